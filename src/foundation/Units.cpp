@@ -1,0 +1,9 @@
+#include "foundation/Units.h"
+
+void InitFoundationUnits()
+{
+}
+
+void DoneFoundationUnits()
+{
+}

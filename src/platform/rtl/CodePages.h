@@ -1,0 +1,21 @@
+#pragma once
+// Single-byte code pages. Text is UTF-8 inside the program; files written in the
+// "ANSI" code page hold one byte per character.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+enum class TCodePage : uint16_t { Cp1250 = 1250, Cp1251 = 1251, Iso8859_2 = 28592 };
+
+// UTF-8 to the code page; a character the page cannot hold becomes '?'.
+std::string Utf8ToCodePage(std::string_view utf8, TCodePage cp);
+// Code page bytes to UTF-8. Bytes the page leaves undefined map to U+0080..U+00FF.
+std::string CodePageToUtf8(std::string_view bytes, TCodePage cp);
+// One code point to its byte in the page; -1 when the page lacks it.
+int CodePointToByte(char32_t cp, TCodePage page);
+char32_t ByteToCodePoint(uint8_t b, TCodePage page);
+
+// The conversion used by the streams: 1251, but a letter that 1251 lacks is written
+// as its 1250 byte (the program's own Polish texts were stored that way), else '?'.
+std::string Utf8ToAnsi(std::string_view utf8);
+std::string AnsiToUtf8(std::string_view bytes);

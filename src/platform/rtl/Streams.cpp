@@ -1,0 +1,197 @@
+#include "platform/rtl/Streams.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+int64_t TStream::GetSize()
+{
+    const int64_t pos = Seek(0, soCurrent);
+    const int64_t size = Seek(0, soEnd);
+    Seek(pos, soBeginning);
+    return size;
+}
+
+void TStream::SetSize(int64_t) { throw EStreamError("Stream size cannot be changed"); }
+
+void TStream::ReadBuffer(void* buffer, int32_t count)
+{
+    if (count != 0 && Read(buffer, count) != count) throw EReadError("Stream read error");
+}
+
+void TStream::WriteBuffer(const void* buffer, int32_t count)
+{
+    if (count != 0 && Write(buffer, count) != count) throw EWriteError("Stream write error");
+}
+
+int64_t TStream::CopyFrom(TStream& source, int64_t count)
+{
+    if (count == 0) {
+        source.SetPosition(0);
+        count = source.GetSize();
+    }
+    const int64_t result = count;
+    std::vector<uint8_t> buf(static_cast<size_t>(std::min<int64_t>(count, 0xF000)));
+    while (count > 0) {
+        const auto n = static_cast<int32_t>(std::min<int64_t>(count, static_cast<int64_t>(buf.size())));
+        source.ReadBuffer(buf.data(), n);
+        WriteBuffer(buf.data(), n);
+        count -= n;
+    }
+    return result;
+}
+
+// --- TMemoryStream ---
+
+int32_t TMemoryStream::Read(void* buffer, int32_t count)
+{
+    if (count <= 0 || FPosition >= GetSize()) return 0;
+    const auto n = static_cast<int32_t>(std::min<int64_t>(count, GetSize() - FPosition));
+    std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
+    FPosition += n;
+    return n;
+}
+
+int32_t TMemoryStream::Write(const void* buffer, int32_t count)
+{
+    if (count <= 0) return 0;
+    const int64_t end = FPosition + count;
+    if (end > GetSize()) {
+        if (end > static_cast<int64_t>(FData.capacity())) FData.reserve(static_cast<size_t>(std::max<int64_t>(end, static_cast<int64_t>(FData.capacity()) * 2)));
+        FData.resize(static_cast<size_t>(end));
+    }
+    std::memcpy(FData.data() + FPosition, buffer, static_cast<size_t>(count));
+    FPosition = end;
+    return count;
+}
+
+int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    switch (origin) {
+    case soBeginning: FPosition = offset; break;
+    case soCurrent: FPosition += offset; break;
+    case soEnd: FPosition = GetSize() + offset; break;
+    }
+    if (FPosition < 0) FPosition = 0;
+    return FPosition;
+}
+
+void TMemoryStream::SetSize(int64_t newSize)
+{
+    if (newSize < 0) newSize = 0;
+    FData.resize(static_cast<size_t>(newSize));
+    if (FPosition > newSize) FPosition = newSize;
+}
+
+void TMemoryStream::Clear()
+{
+    FData.clear();
+    FData.shrink_to_fit();
+    FPosition = 0;
+}
+
+void TMemoryStream::SaveToStream(TStream& dest)
+{
+    if (!FData.empty()) dest.WriteBuffer(FData.data(), static_cast<int32_t>(FData.size()));
+}
+
+void TMemoryStream::LoadFromStream(TStream& source)
+{
+    source.SetPosition(0);
+    const int64_t size = source.GetSize();
+    SetSize(size);
+    if (size != 0) source.ReadBuffer(FData.data(), static_cast<int32_t>(size));
+    FPosition = 0;
+}
+
+void TMemoryStream::SaveToFile(const std::string& fileName)
+{
+    TFileStream f(fileName, fmCreate);
+    SaveToStream(f);
+}
+
+void TMemoryStream::LoadFromFile(const std::string& fileName)
+{
+    TFileStream f(fileName, fmOpenRead);
+    LoadFromStream(f);
+}
+
+// --- TFileStream ---
+
+TFileStream::TFileStream(const std::string& fileName, uint16_t mode) : FFileName(fileName)
+{
+    if (mode == fmCreate) {
+        FHandle = ::open(fileName.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (FHandle < 0)
+            throw EFCreateError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
+        return;
+    }
+    int flags = O_RDONLY;
+    switch (mode & 0x3) {
+    case fmOpenWrite: flags = O_WRONLY; break;
+    case fmOpenReadWrite: flags = O_RDWR; break;
+    default: break;
+    }
+    FHandle = ::open(fileName.c_str(), flags | O_CLOEXEC);
+    if (FHandle >= 0) {
+        struct stat st {};
+        if (::fstat(FHandle, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(FHandle);
+            FHandle = -1;
+            errno = EISDIR;
+        }
+    }
+    if (FHandle < 0)
+        throw EFOpenError("Cannot open file \"" + fileName + "\". " + std::strerror(errno));
+}
+
+TFileStream::~TFileStream()
+{
+    if (FHandle >= 0) ::close(FHandle);
+}
+
+int32_t TFileStream::Read(void* buffer, int32_t count)
+{
+    if (count <= 0) return 0;
+    int32_t done = 0;
+    auto* p = static_cast<uint8_t*>(buffer);
+    while (done < count) {
+        const ssize_t n = ::read(FHandle, p + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<int32_t>(n);
+    }
+    return done;
+}
+
+int32_t TFileStream::Write(const void* buffer, int32_t count)
+{
+    if (count <= 0) return 0;
+    int32_t done = 0;
+    const auto* p = static_cast<const uint8_t*>(buffer);
+    while (done < count) {
+        const ssize_t n = ::write(FHandle, p + done, static_cast<size_t>(count - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<int32_t>(n);
+    }
+    return done;
+}
+
+int64_t TFileStream::Seek(int64_t offset, TSeekOrigin origin)
+{
+    const int whence = origin == soBeginning ? SEEK_SET : origin == soCurrent ? SEEK_CUR : SEEK_END;
+    const off_t r = ::lseek(FHandle, static_cast<off_t>(offset), whence);
+    return r < 0 ? -1 : static_cast<int64_t>(r);
+}
+
+void TFileStream::SetSize(int64_t newSize)
+{
+    const int64_t pos = GetPosition();
+    if (::ftruncate(FHandle, static_cast<off_t>(newSize)) != 0)
+        throw EStreamError("Stream size cannot be changed: " + std::string(std::strerror(errno)));
+    if (pos > newSize) SetPosition(newSize);
+}

@@ -1,0 +1,44 @@
+#include "common/TestUtil.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+const std::string& TestTempDir()
+{
+    static const std::string dir = [] {
+        const char* home = std::getenv("HOME");
+        std::string base = home ? std::string(home) + "/tmp" : fs::temp_directory_path().string();
+        fs::create_directories(base);
+        return base;
+    }();
+    return dir;
+}
+
+std::string TempPath(const std::string& name) { return TestTempDir() + "/" + name; }
+
+std::string TestDataPath(const std::string& name) { return std::string(HV_TEST_DATA_DIR) + "/" + name; }
+
+std::string ScreenshotPath(const std::string& name)
+{
+    const std::string dir = std::string(HV_BUILD_DIR) + "/screenshots";
+    fs::create_directories(dir);
+    return dir + "/" + name;
+}
+
+std::string HexBytes(const void* data, size_t size)
+{
+    std::string s;
+    const auto* p = static_cast<const uint8_t*>(data);
+    char buf[4];
+    for (size_t i = 0; i < size; ++i) {
+        std::snprintf(buf, sizeof buf, "%02X", p[i]);
+        if (i) s += ' ';
+        s += buf;
+    }
+    return s;
+}
+
+std::string HexBytes(const std::vector<uint8_t>& bytes) { return HexBytes(bytes.data(), bytes.size()); }

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "common/TestUtil.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Utf8.h"
+
+TEST(MemoryStream, ShortReadAnswersCountAndReadBufferRaises)
+{
+    TMemoryStream m;
+    const uint8_t data[3] = {1, 2, 3};
+    EXPECT_EQ(m.Write(data, 3), 3);
+    m.SetPosition(1);
+    uint8_t buf[8] = {};
+    EXPECT_EQ(m.Read(buf, 8), 2);
+    EXPECT_EQ(buf[0], 2);
+    EXPECT_EQ(m.Read(buf, 8), 0);
+    m.SetPosition(2);
+    EXPECT_THROW(m.ReadBuffer(buf, 2), EReadError);
+}
+
+TEST(MemoryStream, CopyFromZeroCopiesWholeSource)
+{
+    TMemoryStream a, b;
+    a.Write("hello", 5);
+    EXPECT_EQ(b.CopyFrom(a, 0), 5);
+    EXPECT_EQ(HexBytes(b.Bytes()), "68 65 6C 6C 6F");
+}
+
+TEST(FileStream, ModesAndErrors)
+{
+    const std::string path = TempPath("fs.bin");
+    {
+        TFileStream f(path, fmCreate);
+        EXPECT_EQ(f.Write("abcdef", 6), 6);
+    }
+    {
+        TFileStream f(path, fmOpenRead);
+        EXPECT_EQ(f.GetSize(), 6);
+        char buf[4];
+        EXPECT_EQ(f.Write("x", 1), 0);  // read-only: nothing written
+        EXPECT_EQ(f.Read(buf, 4), 4);
+    }
+    {
+        TFileStream f(path, fmOpenReadWrite);
+        f.SetPosition(6);
+        EXPECT_EQ(f.Write("gh", 2), 2);
+        EXPECT_EQ(f.GetSize(), 8);
+    }
+    EXPECT_THROW(TFileStream(TempPath("missing.bin"), fmOpenRead), EFOpenError);
+    EXPECT_THROW(TFileStream(TempPath("no/such/dir/x.bin"), fmCreate), EFCreateError);
+}
+
+TEST(CodePages, RussianRoundTripsThrough1251)
+{
+    const std::string ru = "Неверная версия файла ёЁ №";
+    const std::string bytes = Utf8ToCodePage(ru, TCodePage::Cp1251);
+    EXPECT_EQ(bytes.size(), Utf8Length(ru));
+    EXPECT_EQ(CodePageToUtf8(bytes, TCodePage::Cp1251), ru);
+    EXPECT_EQ(static_cast<uint8_t>(Utf8ToCodePage("А", TCodePage::Cp1251)[0]), 0xC0);
+}
+
+TEST(CodePages, UnmappableBecomesQuestionMark)
+{
+    EXPECT_EQ(Utf8ToCodePage("a€ł中", TCodePage::Iso8859_2), "a?\xB3?");
+    EXPECT_EQ(Utf8ToCodePage("ł", TCodePage::Cp1250), "\xB3");
+    EXPECT_EQ(Utf8ToCodePage("ł", TCodePage::Cp1251), "?");
+}
+
+TEST(CodePages, AnsiWritesPolishLettersAsTheir1250Bytes)
+{
+    // The program's Polish texts were stored as 1250 bytes and read back as 1251.
+    EXPECT_EQ(AnsiToUtf8(Utf8ToAnsi("Łączniki")), "Ј№czniki");
+    EXPECT_EQ(AnsiToUtf8(Utf8ToAnsi("Радиатор")), "Радиатор");
+}
