@@ -11,6 +11,14 @@
 
 namespace fs = std::filesystem;
 
+// Leaks inside system libraries that the program cannot free (font configuration, bus), so
+// that a sanitizer build passes under plain ctest as well as under scripts/test.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libdbus\n";
+}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+
 int main(int argc, char** argv)
 {
     std::string tmpl = (fs::temp_directory_path() / "hvtest-XXXXXX").string();
