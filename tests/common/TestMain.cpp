@@ -25,11 +25,13 @@ int main(int argc, char** argv)
     const char* home = ::mkdtemp(tmpl.data());
     if (!home) return 2;
     const std::string h = home;
-    for (const char* sub : {"config", "data", "cache"}) fs::create_directories(h + "/" + sub);
+    for (const char* sub : {"config", "data", "cache", "runtime"}) fs::create_directories(h + "/" + sub);
+    fs::permissions(h + "/runtime", fs::perms::owner_all, fs::perm_options::replace);
     ::setenv("HOME", h.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (h + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (h + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (h + "/cache").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (h + "/runtime").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     testing::InitGoogleTest(&argc, argv);
