@@ -60,7 +60,7 @@ TEST(CheckedArithmetic, RaisesTheMathErrors)
         try {
             const double r = c.f();
             EXPECT_EQ(c.error, nullptr) << c.what << " gave " << r;
-            if (!c.error) EXPECT_DOUBLE_EQ(r, c.value) << c.what;
+            if (!c.error) { EXPECT_DOUBLE_EQ(r, c.value) << c.what; }
         } catch (const EMathError& e) {
             ASSERT_NE(c.error, nullptr) << c.what << " raised " << e.ClassName();
             EXPECT_EQ(e.ClassName(), c.error) << c.what;
