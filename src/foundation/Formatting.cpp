@@ -1,8 +1,8 @@
 #include "foundation/Formatting.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "platform/rtl/Utf8.h"
@@ -23,15 +23,7 @@ std::string RightAlign(std::string s, int width)
 // Fixed-point form with the given decimals, right-aligned in Width (wider when it must be).
 std::string StrFixed(double x, int width, int decimals)
 {
-    char buf[400];
-    const int n = std::snprintf(buf, sizeof buf, "%*.*f", std::max(width, 0), std::max(decimals, 0), x);
-    if (n >= static_cast<int>(sizeof buf)) {
-        std::string big(static_cast<size_t>(n) + 1, '\0');
-        std::snprintf(big.data(), big.size(), "%*.*f", std::max(width, 0), std::max(decimals, 0), x);
-        big.resize(static_cast<size_t>(n));
-        return big;
-    }
-    return std::string(buf, static_cast<size_t>(n));
+    return RightAlign(FixedText(x, std::max(decimals, 0)), width);
 }
 
 // Scientific form in a field of Width characters: sign or blank, a digit, the point, the
@@ -40,17 +32,15 @@ std::string StrScientific(double x, int width)
 {
     const int significant = std::clamp(width - 8, 2, 17);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*E", significant - 1, std::fabs(x));
-    std::string s = buf;
-    const size_t e = s.find('E');
-    if (e == std::string::npos) return RightAlign(std::string(std::signbit(x) ? "-" : " ") + s, width);
-    const std::string mantissa = s.substr(0, e);
+    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, significant - 1);
+    std::string s(buf, r.ptr);
+    const size_t e = s.find('e');
+    const std::string sign = std::signbit(x) ? "-" : " ";
+    if (e == std::string::npos) return RightAlign(sign + s, width);
     const char expSign = s[e + 1];
-    int expValue = std::atoi(s.c_str() + e + 2);
-    char expBuf[16];
-    std::snprintf(expBuf, sizeof expBuf, "%04d", expValue);
-    s = std::string(std::signbit(x) ? "-" : " ") + mantissa + "E" + expSign + expBuf;
-    return RightAlign(s, width);
+    std::string digits = s.substr(e + 2);
+    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
+    return RightAlign(sign + s.substr(0, e) + "E" + expSign + digits, width);
 }
 
 void ReplaceFirstPoint(std::string& s)
@@ -71,6 +61,15 @@ std::string IntegerText(int64_t x, int width, bool empty)
 }
 
 } // namespace
+
+std::string FixedText(double X, int Decimals)
+{
+    const int decimals = std::clamp(Decimals, 0, 1000);
+    std::string buf(static_cast<size_t>(decimals) + 330, '\0');
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), X, std::chars_format::fixed, decimals);
+    buf.resize(static_cast<size_t>(r.ptr - buf.data()));
+    return buf;
+}
 
 const std::string& DecimalSeparatorText()
 {
