@@ -1,6 +1,7 @@
 #include "foundation/Tools.h"
 
 #include "foundation/CalcExpress.h"
+#include "foundation/Settings.h"
 
 namespace {
 // Only the first initialisation and the last finalisation act.
@@ -11,11 +12,13 @@ void InitTools()
 {
     if (InitCount++ > 0) return;
     GlobalCalcExpress = new TJwCalcExpress(nullptr);
+    OpenSettingsStores();
 }
 
 void DoneTools()
 {
     if (InitCount == 0 || --InitCount > 0) return;
+    CloseSettingsStores();
     delete GlobalCalcExpress;
     GlobalCalcExpress = nullptr;
 }
