@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/Units.h"
+#include "common/TestUtil.h"
+#include "foundation/MsgBox.h"
 
 namespace fs = std::filesystem;
 
@@ -36,6 +38,10 @@ int main(int argc, char** argv)
 
     testing::InitGoogleTest(&argc, argv);
     InitProgramUnits();
+    // A message box would wait for a user: tests see messages in the silent-mode log instead.
+    SilentMode = true;
+    SilentLogEnabled = true;
+    SilentLogFileName = TempPath("silent.log");
     const int rc = RUN_ALL_TESTS();
     DoneProgramUnits();
     std::error_code ec;
