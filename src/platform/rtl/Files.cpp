@@ -25,6 +25,13 @@ std::string Str(std::string_view s) { return std::string(s); }
 
 bool StatPath(std::string_view path, struct stat& st) { return ::stat(Str(path).c_str(), &st) == 0; }
 
+// Read-only as the program means it: the owner's write permission is off (which holds even
+// for a superuser), or this process may not write the file.
+bool ReadOnlyMode(const std::string& name, const struct stat& st)
+{
+    return (st.st_mode & S_IWUSR) == 0 || ::access(name.c_str(), W_OK) != 0;
+}
+
 // Days between 1899-12-30 and 1970-01-01.
 constexpr double kUnixEpochDays = 25569.0;
 
@@ -137,7 +144,7 @@ int FileGetAttr(std::string_view FileName)
     int attr = 0;
     if (S_ISDIR(st.st_mode)) attr |= faDirectory;
     else attr |= faArchive;
-    if (::access(name.c_str(), W_OK) != 0) attr |= faReadOnly;
+    if (ReadOnlyMode(name, st)) attr |= faReadOnly;
     const std::string base = ExtractFileName(ExcludeTrailingPathDelimiter(name));
     if (base.size() > 1 && base[0] == '.' && base != "..") attr |= faHidden;
     if (::lstat(name.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) attr |= faSymLink;
@@ -194,8 +201,11 @@ std::string FindFileNoCase(std::string_view Path)
             DIR* dir = ::opendir(result.empty() ? "." : result.c_str());
             if (!dir) return {};
             std::string found;
+            // Several names may differ only in case: take the first in byte order, so the
+            // answer does not depend on the order the folder lists them.
             while (const dirent* e = ::readdir(dir)) {
-                if (AnsiSameText(e->d_name, part)) { found = e->d_name; break; }
+                if (AnsiSameText(e->d_name, part) && (found.empty() || found.compare(e->d_name) > 0))
+                    found = e->d_name;
             }
             ::closedir(dir);
             if (found.empty()) return {};
@@ -214,7 +224,7 @@ bool DeleteFile(std::string_view FileName)
     struct stat st {};
     if (name.empty() || ::lstat(name.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
     // As on the system the program came from, a read-only file is not deleted.
-    if (!S_ISLNK(st.st_mode) && ::access(name.c_str(), W_OK) != 0) return false;
+    if (!S_ISLNK(st.st_mode) && ReadOnlyMode(name, st)) return false;
     return ::unlink(name.c_str()) == 0;
 }
 
@@ -316,7 +326,7 @@ std::string CreateTempBeside(const std::string& target, int& fd)
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
     if (exists && S_ISDIR(st.st_mode)) RaiseCreate(target, EISDIR);
-    if (exists && ::access(target.c_str(), W_OK) != 0) RaiseCreate(target, EACCES);
+    if (exists && ReadOnlyMode(target, st)) RaiseCreate(target, EACCES);
     std::string tmp = ExtractFilePath(target) + "." + ExtractFileName(target) + ".XXXXXX";
     fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) RaiseCreate(target, errno);
