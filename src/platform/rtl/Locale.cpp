@@ -28,6 +28,18 @@ void LoadLocaleFormatSettings()
     const std::string dec = loc.decimalPoint().toStdString();
     FormatSettings.DecimalSeparator = dec.empty() ? "." : dec;
     FormatSettings.ThousandSeparator = loc.groupSeparator().toStdString();
+    for (int m = 1; m <= 12; ++m) {
+        FormatSettings.ShortMonthNames[static_cast<size_t>(m - 1)] = loc.monthName(m, QLocale::ShortFormat).toStdString();
+        FormatSettings.LongMonthNames[static_cast<size_t>(m - 1)] = loc.standaloneMonthName(m, QLocale::LongFormat).toStdString();
+    }
+    for (int d = 0; d < 7; ++d) {
+        const int qtDay = d == 0 ? 7 : d;  // Qt counts from Monday, the runtime from Sunday
+        FormatSettings.ShortDayNames[static_cast<size_t>(d)] = loc.dayName(qtDay, QLocale::ShortFormat).toStdString();
+        FormatSettings.LongDayNames[static_cast<size_t>(d)] = loc.dayName(qtDay, QLocale::LongFormat).toStdString();
+    }
+    const std::string timeFmt = ToRuntimeDateFormat(loc.timeFormat(QLocale::LongFormat));
+    for (char c : timeFmt)
+        if (c == ':' || c == '.') { FormatSettings.TimeSeparator = c; break; }
     const std::string shortDate = ToRuntimeDateFormat(loc.dateFormat(QLocale::ShortFormat));
     if (!shortDate.empty()) {
         FormatSettings.ShortDateFormat = shortDate;
