@@ -199,3 +199,20 @@ TEST_F(DateReaders, TimesAndDateTimes)
 }
 
 }  // namespace
+
+namespace {
+
+// The settings read from the locale (C here) must be ones the readers understand.
+TEST(LocaleSettings, DatesRoundTripUnderTheLoadedFormat)
+{
+    const TFormatSettings saved = FormatSettings;
+    LoadLocaleFormatSettings();
+    EXPECT_EQ(FormatSettings.DecimalSeparator, ".");
+    EXPECT_EQ(FormatSettings.LongMonthNames[0], "January");
+    EXPECT_EQ(FormatSettings.ShortDayNames[0], "Sun");
+    const TDateTime d = EncodeDate(2031, 7, 14);
+    EXPECT_EQ(StrToDate(DateToStr(d)), d) << FormatSettings.ShortDateFormat;
+    FormatSettings = saved;
+}
+
+}  // namespace
