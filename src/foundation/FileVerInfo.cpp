@@ -101,14 +101,14 @@ void TObjectStream::OpenFile(int32_t captionId, const std::string& fileName, TFi
     const bool writes = mode == fmOpenWrite || mode == fmCreate;
     const bool reads = mode == fmOpenRead || mode == fmOpenReadWrite;
     if (!signatures || !(writes || reads)) {
-        Stream = std::make_unique<TFileStream>(fileName, mode);
+        FStream = std::make_unique<TFileStream>(fileName, mode);
         Opened = 1;
         return;
     }
     if (writes) {
         if (signatures->WriteIndex >= signatures->Signatures.size())
             throw EFVersionError("No signature to write at index " + std::to_string(signatures->WriteIndex) + ".");
-        Stream = std::make_unique<TFileStream>(fileName, mode);
+        FStream = std::make_unique<TFileStream>(fileName, mode);
         Opened = 1;
         WriteHeader(*signatures, headerFlag);
         return;
@@ -119,12 +119,12 @@ void TObjectStream::OpenFile(int32_t captionId, const std::string& fileName, TFi
     for (TFileVerInfo* set = signatures; set; set = set->OlderSet) {
         if (std::find(tried.begin(), tried.end(), set) != tried.end()) break;
         tried.push_back(set);
-        Stream = std::make_unique<TFileStream>(fileName, mode);
+        FStream = std::make_unique<TFileStream>(fileName, mode);
         if (ReadHeader(*set, headerFlag, edition, programId)) {
             Opened = 1;
             return;
         }
-        Stream.reset();
+        FStream.reset();
     }
     throw EFVersionError(VersionErrorText(fileName, TrimRightBlanks(edition) + " " + TrimBlanks(programId)));
 }
@@ -157,7 +157,7 @@ void TObjectStream::WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag)
 bool TObjectStream::ReadHeader(TFileVerInfo& signatures, uint8_t& headerFlag, std::string& edition,
                                std::string& programId)
 {
-    TStream& s = *Stream;
+    TStream& s = *FStream;
     edition.clear();
     programId.clear();
     // Short reads leave a signature that matches nothing: the file is refused.

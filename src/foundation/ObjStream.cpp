@@ -238,8 +238,11 @@ void RegisterStreamClass(const TStreamClass& cls, int32_t code, int32_t oldCode)
 
 // --- TObjectStream ---
 
-TObjectStream::TObjectStream() : Opened(1), Stream(std::make_unique<TMemoryStream>())
+TObjectStream::TObjectStream() : Opened(1)
 {
+    auto memory = std::make_unique<TMemoryStream>();
+    FMemory = memory.get();
+    FStream = std::move(memory);
     SetLanguageIndex(kEmptyInt);
 }
 
@@ -247,7 +250,7 @@ TObjectStream::TObjectStream(const std::string& fileName, uint16_t mode, bool ve
     : VersionedPut(versioned ? 1 : 0)
 {
     SetLanguageIndex(kEmptyInt);
-    Stream = std::make_unique<TFileStream>(fileName, mode);
+    FStream = std::make_unique<TFileStream>(fileName, mode);
     Opened = 1;
 }
 
@@ -275,16 +278,15 @@ void TObjectStream::SetProgramId(const std::string&) {}
 
 void TObjectStream::RaiseReadError() { throw EReadError("Stream read error"); }
 
-TMemoryStream* TObjectStream::MemoryStream() const
+TMemoryStream& TObjectStream::MemoryOnly()
 {
-    auto* m = dynamic_cast<TMemoryStream*>(Stream.get());
-    if (!m) throw EObjectStream(-12, {Stream ? Stream->ClassName() : std::string(), "TMemoryStream"});
-    return m;
+    if (!FMemory) throw EObjectStream(-12, {FStream->ClassName(), "TMemoryStream"});
+    return *FMemory;
 }
 
-void TObjectStream::ClearMemory() { MemoryStream()->Clear(); }
+void TObjectStream::ClearMemory() { MemoryOnly().Clear(); }
 
-void TObjectStream::SaveMemoryTo(TStream& dest) { MemoryStream()->SaveToStream(dest); }
+void TObjectStream::SaveMemoryTo(TStream& dest) { MemoryOnly().SaveToStream(dest); }
 
 int32_t TObjectStream::ReadSmallIntEx()
 {
@@ -316,7 +318,7 @@ std::string TObjectStream::ReadBytes(uint32_t n)
 {
     // A length read from the data must not make us allocate more than the stream still holds;
     // small counts are left to the read itself, which fails just the same.
-    if (n > 256 && static_cast<int64_t>(n) > Stream->Remaining()) RaiseReadError();
+    if ((FMemory || n > 256) && static_cast<int64_t>(n) > FStream->Remaining()) RaiseReadError();
     std::string s(n, '\0');
     ReadRaw(s.data(), static_cast<int32_t>(n));
     return s;

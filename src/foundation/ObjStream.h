@@ -225,15 +225,16 @@ public:
     int32_t CaptionId = 0;
     uint8_t Opened = 0;
     int32_t VersionIndex = 0;
-    std::unique_ptr<TStream> Stream;
+    // The underlying platform stream, owned; values may also be moved on it directly.
+    TStream& GetStream() { return *FStream; }
 
     // Raw bytes. A read that cannot be satisfied raises EReadError, a short write EWriteError.
     void Read(void* buffer, int32_t count) { ReadRaw(buffer, count); }
     void Write(const void* buffer, int32_t count) { WriteRaw(buffer, count); }
-    int64_t GetPosition() { return Stream->GetPosition(); }
-    void SetPosition(int64_t pos) { Stream->SetPosition(pos); }
-    int64_t GetSize() { return Stream->GetSize(); }
-    int64_t CopyFrom(TStream& source, int64_t count) { return Stream->CopyFrom(source, count); }
+    int64_t GetPosition() { return FStream->GetPosition(); }
+    void SetPosition(int64_t pos) { FStream->SetPosition(pos); }
+    int64_t GetSize() { return FStream->GetSize(); }
+    int64_t CopyFrom(TStream& source, int64_t count) { return FStream->CopyFrom(source, count); }
     // Memory streams only (EObjectStream -12 over a file).
     void ClearMemory();
     void SaveMemoryTo(TStream& dest);
@@ -293,12 +294,23 @@ protected:
                   uint8_t& headerFlag, bool versioned);
 
 private:
+    std::unique_ptr<TStream> FStream;
+    // The stream when it is a memory stream: values then move without a virtual call.
+    TMemoryStream* FMemory = nullptr;
+
     [[noreturn]] static void RaiseReadError();
     void ReadRaw(void* buffer, int32_t count)
     {
-        if (Stream->Read(buffer, count) != count) RaiseReadError();
+        const int32_t n = FMemory ? FMemory->ReadInline(buffer, count) : FStream->Read(buffer, count);
+        if (n != count) RaiseReadError();
     }
-    void WriteRaw(const void* buffer, int32_t count) { Stream->WriteBuffer(buffer, count); }
+    void WriteRaw(const void* buffer, int32_t count)
+    {
+        if (FMemory)
+            FMemory->WriteInline(buffer, count);
+        else
+            FStream->WriteBuffer(buffer, count);
+    }
     template <class V>
     V ReadValue()
     {
@@ -313,7 +325,7 @@ private:
     }
     // Reads n bytes that must lie within the stream (checked before anything is allocated).
     std::string ReadBytes(uint32_t n);
-    TMemoryStream* MemoryStream() const;
+    TMemoryStream& MemoryOnly();
     void WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag);
     bool ReadHeader(TFileVerInfo& signatures, uint8_t& headerFlag, std::string& edition, std::string& programId);
 };

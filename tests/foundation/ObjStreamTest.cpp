@@ -13,7 +13,7 @@ constexpr int32_t kEmptyInt = static_cast<int32_t>(0x80000001u);
 
 std::string StreamHex(TObjectStream& s)
 {
-    return HexBytes(dynamic_cast<TMemoryStream&>(*s.Stream).Bytes());
+    return HexBytes(dynamic_cast<TMemoryStream&>(s.GetStream()).Bytes());
 }
 
 // A stream holding the given bytes, positioned at the start.
