@@ -1,0 +1,361 @@
+#include "foundation/CalcExpress.h"
+
+#include <charconv>
+#include <cmath>
+#include <numbers>
+
+#include "foundation/TextToValue.h"
+
+TJwCalcExpress* GlobalCalcExpress = nullptr;
+
+namespace {
+
+enum : int32_t {
+    tkEnd = 0, tkOpen = 1, tkClose = 2, tkPlus = 3, tkMinus = 4, tkMul = 5, tkDiv = 6,
+    tkNumber = 7, tkName = 8, tkNeg = 9,
+    tkCos = 10, tkSin, tkTg, tkCtg, tkAbs, tkSgn, tkSqrt, tkLn, tkExp, tkArcSin, tkArcCos,
+    tkArcTg, tkArcCtg, tkSh, tkCh, tkTh, tkCth, tkHeaviside = 27,
+    tkPower = 31
+};
+
+struct TFunctionName {
+    const char* Name;
+    int32_t Kind;
+};
+
+constexpr TFunctionName FunctionNames[] = {
+    {"cos", tkCos}, {"sin", tkSin}, {"tg", tkTg}, {"ctg", tkCtg}, {"abs", tkAbs},
+    {"sgn", tkSgn}, {"sign", tkSgn}, {"sqrt", tkSqrt}, {"ln", tkLn}, {"exp", tkExp},
+    {"arcsin", tkArcSin}, {"arccos", tkArcCos}, {"arctg", tkArcTg}, {"arctan", tkArcTg},
+    {"arcctg", tkArcCtg}, {"sh", tkSh}, {"sinh", tkSh}, {"ch", tkCh}, {"cosh", tkCh},
+    {"th", tkTh}, {"tanh", tkTh}, {"cth", tkCth}, {"coth", tkCth},
+    {"heaviside", tkHeaviside}, {"h", tkHeaviside},
+};
+
+// Brackets nested deeper than this, or a longer text, make the text invalid instead of
+// exhausting the stack while parsing, evaluating or freeing the tree.
+constexpr int32_t MaxNesting = 200;
+constexpr size_t MaxLength = 4096;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+
+// Plain doubles give inf and NaN silently; the evaluator reports them as the math errors
+// the rest of the program expects.
+double Checked(double v)
+{
+    if (std::isnan(v)) throw EInvalidOp("Invalid floating point operation");
+    if (std::isinf(v)) throw EOverflow("Floating point overflow");
+    return v;
+}
+
+double Divide(double a, double b)
+{
+    if (b == 0) throw EZeroDivide("Floating point division by zero");
+    return Checked(a / b);
+}
+
+double ToDouble(const std::string& literal, char separator)
+{
+    std::string s = literal;
+    for (char& c : s)
+        if (c == separator) c = '.';
+    double v = 0;
+    const char* first = s.data();
+    const char* last = s.data() + s.size();
+    const auto [end, ec] = std::from_chars(first, last, v);
+    if (ec == std::errc::result_out_of_range) throw EOverflow("Floating point overflow");
+    if (ec != std::errc() || end != last) throw EConvertError("'" + literal + "' is not a valid floating point value");
+    return v;
+}
+
+}  // namespace
+
+struct TJwCalcExpress::TNode {
+    int32_t Kind = 0;
+    std::string Text;
+    std::unique_ptr<TNode> Left;
+    std::unique_ptr<TNode> Right;
+};
+
+TJwCalcExpress::TJwCalcExpress(TComponent* /*owner*/)
+{
+    SetExpression("0");
+}
+
+TJwCalcExpress::~TJwCalcExpress() = default;
+
+void TJwCalcExpress::RaiseError()
+{
+    Error = 1;
+    throw EFormulaException();
+}
+
+void TJwCalcExpress::SetExpression(const std::string& text)
+{
+    FRoot.reset();
+    Error = 0;
+    FExpression = text;
+    for (char& c : FExpression)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    FPrevKind = 0;
+    FKind = 0;
+    FToken = 0;
+    FPos = 1;
+    Depth = 0;
+    FNesting = 0;
+    FSeparator = DecimalSeparatorChar();
+    try {
+        if (FExpression.size() > MaxLength) RaiseError();
+        FRoot = ParseExpression();
+    } catch (const EFormulaException&) {
+        Error = 1;
+    }
+    if (Depth != 0) Error = 1;
+    if (Error) FRoot.reset();
+}
+
+void TJwCalcExpress::ReadNumber(std::string& literal)
+{
+    const std::string& s = FExpression;
+    size_t i = static_cast<size_t>(FPos - 1);
+    const size_t start = i;
+    auto finish = [&](bool ok) {
+        literal += s.substr(start, i - start);
+        FPos = static_cast<int32_t>(i + 1);
+        if (!ok) RaiseError();
+    };
+    while (i < s.size() && IsDigit(s[i])) ++i;
+    if (i < s.size() && s[i] == FSeparator) {
+        ++i;
+        if (i >= s.size() || !IsDigit(s[i])) finish(false);
+        while (i < s.size() && IsDigit(s[i])) ++i;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        ++i;
+        if (i >= s.size()) finish(false);
+        if (s[i] == '+' || s[i] == '-') ++i;
+        if (i >= s.size() || !IsDigit(s[i])) finish(false);
+        while (i < s.size() && IsDigit(s[i])) ++i;
+    }
+    // A literal that begins with the other separator reads as empty.
+    finish(i > start);
+}
+
+int32_t TJwCalcExpress::NextToken()
+{
+    const std::string& s = FExpression;
+    size_t i = static_cast<size_t>(FPos - 1);
+    while (i < s.size() && s[i] == ' ') ++i;
+    FPos = static_cast<int32_t>(i + 1);
+    // The end of the text leaves the kinds as they were.
+    FToken = tkEnd;
+    if (i >= s.size()) return tkEnd;
+
+    int32_t kind = tkEnd;
+    FTokenText.clear();
+    const char c = s[i];
+    auto startsNumber = [](char ch) { return IsDigit(ch) || ch == ',' || ch == '.'; };
+    switch (c) {
+    case '(': kind = tkOpen; ++FPos; break;
+    case ')': kind = tkClose; ++FPos; break;
+    case '+': kind = tkPlus; ++FPos; break;
+    case '*': kind = tkMul; ++FPos; break;
+    case '/': kind = tkDiv; ++FPos; break;
+    case '^': kind = tkPower; ++FPos; break;
+    case '-':
+        ++FPos;
+        kind = tkMinus;
+        // A minus at the start or right after "(" belongs to the number that follows it.
+        if (i + 1 < s.size() && startsNumber(s[i + 1]) && (FKind == tkEnd || FKind == tkOpen)) {
+            FTokenText = "-";
+            ReadNumber(FTokenText);
+            kind = tkNumber;
+        }
+        break;
+    default:
+        if (startsNumber(c)) {
+            ReadNumber(FTokenText);
+            kind = tkNumber;
+        } else if (IsLetter(c)) {
+            size_t j = i;
+            while (j < s.size() && (IsLetter(s[j]) || IsDigit(s[j]) || s[j] == ',' || s[j] == '.')) ++j;
+            FTokenText = s.substr(i, j - i);
+            FPos = static_cast<int32_t>(j + 1);
+            kind = tkName;
+            for (const auto& f : FunctionNames)
+                if (FTokenText == f.Name) kind = f.Kind;
+            if (kind == tkName) RaiseError();  // unknown name
+        } else {
+            RaiseError();  // a character that no token starts with
+        }
+    }
+    FPrevKind = FKind;
+    FKind = kind;
+    FToken = kind;
+    return kind;
+}
+
+std::unique_ptr<TJwCalcExpress::TNode> TJwCalcExpress::ParseExpression()
+{
+    if (++FNesting > MaxNesting) RaiseError();
+    std::unique_ptr<TNode> left = ParseTerm();
+    for (;;) {
+        if (FToken == tkPlus || FToken == tkMinus) {
+            auto node = std::make_unique<TNode>();
+            node->Kind = FToken;
+            node->Left = std::move(left);
+            node->Right = ParseTerm();
+            left = std::move(node);
+        } else if (FToken == tkClose) {
+            --Depth;
+            break;
+        } else if (FToken == tkEnd) {
+            break;
+        } else {
+            RaiseError();
+        }
+    }
+    --FNesting;
+    return left;
+}
+
+std::unique_ptr<TJwCalcExpress::TNode> TJwCalcExpress::ParseTerm()
+{
+    // The kind before the term's first token decides whether a leading sign is a sign.
+    const int32_t before = FKind;
+    NextToken();
+    bool negate = false;
+    if (before == tkEnd || before == tkOpen) {
+        if (FToken == tkMinus) {
+            negate = true;
+            NextToken();
+        }
+        if (FToken == tkPlus) NextToken();
+    }
+    std::unique_ptr<TNode> left = ParseFactor();
+    while (FToken == tkMul || FToken == tkDiv) {
+        auto node = std::make_unique<TNode>();
+        node->Kind = FToken;
+        node->Left = std::move(left);
+        NextToken();
+        node->Right = ParseFactor();
+        left = std::move(node);
+    }
+    if (negate) {
+        auto node = std::make_unique<TNode>();
+        node->Kind = tkNeg;
+        node->Left = std::move(left);
+        left = std::move(node);
+    }
+    return left;
+}
+
+std::unique_ptr<TJwCalcExpress::TNode> TJwCalcExpress::ParseFactor()
+{
+    std::unique_ptr<TNode> node;
+    if (FToken == tkOpen) {
+        ++Depth;
+        node = ParseExpression();
+    } else if (FToken == tkNumber) {
+        node = std::make_unique<TNode>();
+        node->Kind = tkNumber;
+        node->Text = FTokenText;
+    } else if (FToken >= tkCos && FToken <= tkHeaviside) {
+        const int32_t fn = FToken;
+        if (NextToken() != tkOpen) RaiseError();
+        ++Depth;
+        node = std::make_unique<TNode>();
+        node->Kind = fn;
+        node->Left = ParseExpression();
+    } else {
+        RaiseError();
+    }
+    // The token after the factor: a chain of "^" takes numbers (alone or in brackets) only.
+    while (NextToken() == tkPower) {
+        auto power = std::make_unique<TNode>();
+        power->Kind = tkPower;
+        power->Left = std::move(node);
+        int32_t k = NextToken();
+        if (k == tkOpen) {
+            if (NextToken() != tkNumber) RaiseError();
+            power->Right = std::make_unique<TNode>();
+            power->Right->Kind = tkNumber;
+            power->Right->Text = FTokenText;
+            if (NextToken() != tkClose) RaiseError();
+        } else if (k == tkNumber) {
+            power->Right = std::make_unique<TNode>();
+            power->Right->Kind = tkNumber;
+            power->Right->Text = FTokenText;
+        } else {
+            RaiseError();
+        }
+        node = std::move(power);
+    }
+    return node;
+}
+
+double TJwCalcExpress::EvaluateNode(const TNode* node) const
+{
+    if (!node) throw EFormulaException();
+    auto arg = [&] { return EvaluateNode(node->Left.get()); };
+    switch (node->Kind) {
+    case tkPlus: { const double a = arg(); return Checked(a + EvaluateNode(node->Right.get())); }
+    case tkMinus: { const double a = arg(); return Checked(a - EvaluateNode(node->Right.get())); }
+    case tkMul: { const double a = arg(); return Checked(a * EvaluateNode(node->Right.get())); }
+    case tkDiv: {
+        const double b = EvaluateNode(node->Right.get());
+        if (b == 0) throw EFormulaException();
+        return Checked(arg() / b);
+    }
+    case tkPower: {
+        const double base = arg();
+        if (base < 0) throw EFormulaException();
+        const double exponent = EvaluateNode(node->Right.get());
+        if (base == 0 && exponent < 0) throw EZeroDivide("Floating point division by zero");
+        return Checked(std::pow(base, exponent));
+    }
+    case tkNumber: return ToDouble(node->Text, FSeparator);
+    case tkName: return 0;
+    case tkNeg: return -arg();
+    case tkCos: return Checked(std::cos(arg()));
+    case tkSin: return Checked(std::sin(arg()));
+    case tkTg: return Checked(std::tan(arg()));
+    case tkCtg: return Divide(1, std::tan(arg()));
+    case tkAbs: return std::fabs(arg());
+    case tkSgn: { const double x = arg(); return x < 0 ? -1 : (x > 0 ? 1 : 0); }
+    case tkSqrt: return Checked(std::sqrt(arg()));
+    case tkLn: {
+        const double x = arg();
+        if (x == 0) throw EZeroDivide("Floating point division by zero");
+        return Checked(std::log(x));
+    }
+    case tkExp: return Checked(std::exp(arg()));
+    case tkArcSin: return Checked(std::asin(arg()));
+    case tkArcCos: return Checked(std::acos(arg()));
+    case tkArcTg: return std::atan(arg());
+    case tkArcCtg: return std::numbers::pi / 2 - std::atan(arg());
+    case tkSh: { const double x = arg(); return Checked((Checked(std::exp(x)) - Checked(std::exp(-x))) / 2); }
+    case tkCh: { const double x = arg(); return Checked((Checked(std::exp(x)) + Checked(std::exp(-x))) / 2); }
+    case tkTh: {
+        const double x = arg();
+        const double a = Checked(std::exp(x)), b = Checked(std::exp(-x));
+        return Divide(a - b, a + b);
+    }
+    case tkCth: {
+        const double x = arg();
+        const double a = Checked(std::exp(x)), b = Checked(std::exp(-x));
+        return Divide(a + b, a - b);
+    }
+    case tkHeaviside: return arg() >= 0 ? 1 : 0;
+    default: throw EFormulaException();
+    }
+}
+
+double TJwCalcExpress::Evaluate()
+{
+    // A plain number needs no tree walk (and keeps its full precision).
+    double plain = 0;
+    if (StrToFloatPlain(FExpression, plain)) return plain;
+    return EvaluateNode(FRoot.get());
+}

@@ -1,0 +1,24 @@
+#include "foundation/Tools.h"
+
+#include "foundation/CalcExpress.h"
+#include "foundation/Settings.h"
+
+namespace {
+// Only the first initialisation and the last finalisation act.
+int InitCount = 0;
+}  // namespace
+
+void InitTools()
+{
+    if (InitCount++ > 0) return;
+    GlobalCalcExpress = new TJwCalcExpress(nullptr);
+    OpenSettingsStores();
+}
+
+void DoneTools()
+{
+    if (InitCount == 0 || --InitCount > 0) return;
+    CloseSettingsStores();
+    delete GlobalCalcExpress;
+    GlobalCalcExpress = nullptr;
+}

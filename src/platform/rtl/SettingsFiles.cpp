@@ -1,0 +1,147 @@
+#include "platform/rtl/SettingsFiles.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/rtl/Utf8.h"
+
+namespace fs = std::filesystem;
+
+TSettingsFileStamp SettingsFileStamp(const std::string& fileName)
+{
+    TSettingsFileStamp st;
+    struct stat sb {};
+    if (::stat(fileName.c_str(), &sb) != 0) return st;
+    st.Exists = true;
+    st.Size = sb.st_size;
+    st.ModifiedNs = static_cast<int64_t>(sb.st_mtim.tv_sec) * 1000000000 + sb.st_mtim.tv_nsec;
+    st.Inode = sb.st_ino;
+    return st;
+}
+
+bool SettingsReadFile(const std::string& fileName, std::string& bytes)
+{
+    bytes.clear();
+    FILE* f = std::fopen(fileName.c_str(), "rb");
+    if (!f) return false;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
+    const bool ok = !std::ferror(f);
+    std::fclose(f);
+    return ok;
+}
+
+void SettingsWriteFile(const std::string& fileName, const std::string& bytes, bool createFolder)
+{
+    const fs::path target(fileName);
+    std::error_code ec;
+    if (createFolder && target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+    std::string tmpl = fileName + ".XXXXXX";
+    const int fd = ::mkstemp(tmpl.data());
+    if (fd < 0) throw EIniFileException("Unable to write to " + fileName);
+    size_t done = 0;
+    bool ok = true;
+    while (ok && done < bytes.size()) {
+        const ssize_t w = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (w < 0 && errno == EINTR) continue;
+        ok = w > 0;
+        if (ok) done += static_cast<size_t>(w);
+    }
+    ok = ok && ::fsync(fd) == 0;
+    // Keep the permissions of the file being replaced; a new one gets the usual ones.
+    struct stat sb {};
+    const mode_t mode = ::stat(fileName.c_str(), &sb) == 0 ? (sb.st_mode & 07777) : (0666 & ~[] {
+        const mode_t m = ::umask(0);
+        ::umask(m);
+        return m;
+    }());
+    ok = ::fchmod(fd, mode) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmpl.c_str(), fileName.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmpl.c_str());
+        throw EIniFileException("Unable to write to " + fileName);
+    }
+}
+
+bool SettingsIsUtf8WithNonAscii(const std::string& bytes)
+{
+    bool nonAscii = false;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        nonAscii = true;
+        size_t len = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c < 0xE0 ? 2 : 0;
+        if (len == 0 || i + len > bytes.size()) return false;
+        for (size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80) return false;
+        i += len;
+    }
+    return nonAscii;
+}
+
+std::string SettingsTrim(const std::string& s)
+{
+    size_t a = 0, b = s.size();
+    while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
+    while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
+    return s.substr(a, b - a);
+}
+
+std::string SettingsFoldCase(const std::string& s)
+{
+    std::u32string u = Utf8Decode(s);
+    for (char32_t& c : u) {
+        if (c >= U'A' && c <= U'Z')
+            c += 32;
+        else if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x410 && c <= 0x42F))
+            c += 32;
+        else if (c >= 0x400 && c <= 0x40F)
+            c += 80;
+        else if (((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) && c % 2 == 0)
+            c += 1;
+        else if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 1)
+            c += 1;
+    }
+    return Utf8Encode(u);
+}
+
+bool SettingsSameText(const std::string& a, const std::string& b)
+{
+    return a == b || SettingsFoldCase(a) == SettingsFoldCase(b);
+}
+
+std::string SettingsFloatToText(double value)
+{
+    // Fifteen significant digits as the runtime's float text has; never the C locale's comma.
+    char buf[64];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+}
+
+bool SettingsTextToFloat(const std::string& text, double& value)
+{
+    std::string s = SettingsTrim(text);
+    for (char& c : s)
+        if (c == ',') c = '.';
+    const char* first = s.data();
+    const char* last = first + s.size();
+    if (first != last && *first == '+') ++first;
+    double v = 0;
+    const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
+    if (first == last || ec != std::errc() || end != last || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
