@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
 
 class TObjectStream;
@@ -37,7 +38,7 @@ class EObjectStream : public EStreamError {
 public:
     // A stream error by code; the message is the text of string 2502 + |code| (2502 with the
     // code for codes outside -12..-1), formatted with the arguments.
-    EObjectStream(int32_t code, const std::vector<std::string>& args);
+    EObjectStream(int32_t code, const TFormatArgs& args);
     // A plain message ("Class mismatch.").
     explicit EObjectStream(std::string msg) : EStreamError(std::move(msg)) {}
 
