@@ -42,12 +42,14 @@ public:
     uint16_t Flags;
 };
 
-std::vector<std::unique_ptr<TBenchItem>> MakeItems()
+// Symbols in Latin letters, or (russian) in Cyrillic ones, which the stream converts to and from
+// code page 1251.
+std::vector<std::unique_ptr<TBenchItem>> MakeItems(bool russian = false)
 {
     std::vector<std::unique_ptr<TBenchItem>> items;
     items.reserve(kObjects);
     for (int i = 0; i < kObjects; ++i)
-        items.push_back(std::make_unique<TBenchItem>(i, i * 0.25, "PIPE-" + std::to_string(i % 1000),
+        items.push_back(std::make_unique<TBenchItem>(i, i * 0.25, (russian ? "ТРУБА-" : "PIPE-") + std::to_string(i % 1000),
                                                      static_cast<uint16_t>(i)));
     return items;
 }
@@ -61,7 +63,7 @@ void SetRates(benchmark::State& state)
 
 void BM_WriteObjects(benchmark::State& state)
 {
-    const auto items = MakeItems();
+    const auto items = MakeItems(state.range(0) != 0);
     for (auto _ : state) {
         TObjectStream s;
         for (const auto& item : items) s.Put(*item);
@@ -73,7 +75,7 @@ void BM_WriteObjects(benchmark::State& state)
 void BM_ReadObjects(benchmark::State& state)
 {
     TObjectStream s;
-    for (const auto& item : MakeItems()) s.Put(*item);
+    for (const auto& item : MakeItems(state.range(0) != 0)) s.Put(*item);
     std::vector<std::unique_ptr<TStreamableObject>> read;
     read.reserve(kObjects);
     for (auto _ : state) {
@@ -101,9 +103,9 @@ void BM_RewriteObjects(benchmark::State& state)
     SetRates(state);
 }
 
-BENCHMARK(BM_WriteObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteObjects)->ArgName("russian")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RewriteObjects)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadObjects)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadObjects)->ArgName("russian")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

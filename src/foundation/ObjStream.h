@@ -12,13 +12,11 @@
 // (and `static int32_t GetOldRegistrationCode()` when its 16-bit code differs), and is
 // registered once at start-up with RegisterStreamClass<T>().
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <vector>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
