@@ -140,49 +140,65 @@ void TObjectStream::WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag)
     Write(header.data(), static_cast<int32_t>(header.size()));
 }
 
-bool TObjectStream::ReadHeader(TFileVerInfo& signatures, uint8_t& headerFlag, std::string& edition,
-                               std::string& programId)
+bool ReadVersionInfoHeader(TStream& s, TVersionInfoHeader& header)
 {
+<<<<<<< ours
     TStream& s = *FStream;
     edition.clear();
     programId.clear();
+=======
+    header = TVersionInfoHeader();
+>>>>>>> theirs
     // Short reads leave a signature that matches nothing: the file is refused.
     char first[kSignatureLength];
     if (s.Read(first, kSignatureLength) != kSignatureLength) return false;
-    std::string signature(first, kSignatureLength);
-    if (signature == AnsiField(VersionInfoTag, kSignatureLength)) {
-        char sig[kSignatureLength];
-        uint16_t version = 0;
-        int32_t length = 0;
-        if (s.Read(sig, kSignatureLength) != kSignatureLength || s.Read(&version, 2) != 2 || s.Read(&length, 4) != 4)
-            return false;
-        signature.assign(sig, kSignatureLength);
-        int64_t blockEnd = s.GetPosition() + length;
-        uint8_t flag = 0, ext = 0;
-        if (version > 1) {
-            if (s.Read(&flag, 1) != 1) return false;
-            ++blockEnd;
-        }
-        if (version > 2) {
-            if (s.Read(&ext, 1) != 1) return false;
-            ++blockEnd;
-        }
-        char texts[kTextFields][kTextFieldLength];
-        if (s.Read(texts, sizeof texts) != static_cast<int32_t>(sizeof texts)) return false;
-        // The writer always gives the five texts; a shorter block, or one that runs past the
-        // end of the file, is not a file of ours.
-        if (length < VersionInfoBlockLength || blockEnd > s.GetSize()) return false;
-        headerFlag = flag;
-        ExtFlag = ext;
-        auto text = [&](int i) { return AnsiToUtf8(std::string(texts[i], strnlen(texts[i], kTextFieldLength))); };
-        programId = text(0);
-        edition = text(3);
-        SetProgramId(programId);
-        SetLanguage(text(1));
-        s.SetPosition(blockEnd);
-    } else {
-        ExtFlag = 0;
+    header.Signature.assign(first, kSignatureLength);
+    if (header.Signature != AnsiField(VersionInfoTag, kSignatureLength)) return true;
+
+    char sig[kSignatureLength];
+    uint16_t version = 0;
+    int32_t length = 0;
+    if (s.Read(sig, kSignatureLength) != kSignatureLength || s.Read(&version, 2) != 2 || s.Read(&length, 4) != 4)
+        return false;
+    header.Signature.assign(sig, kSignatureLength);
+    int64_t blockEnd = s.GetPosition() + length;
+    if (version > 1) {
+        if (s.Read(&header.HeaderFlag, 1) != 1) return false;
+        ++blockEnd;
     }
+    if (version > 2) {
+        if (s.Read(&header.ExtFlag, 1) != 1) return false;
+        ++blockEnd;
+    }
+    char texts[kTextFields][kTextFieldLength];
+    if (s.Read(texts, sizeof texts) != static_cast<int32_t>(sizeof texts)) return false;
+    // The writer always gives the five texts; a shorter block, or one that runs past the
+    // end of the file, is not a file of ours.
+    if (length < VersionInfoBlockLength || blockEnd > s.GetSize()) return false;
+    auto text = [&](int i) { return AnsiToUtf8(std::string(texts[i], strnlen(texts[i], kTextFieldLength))); };
+    header.HasBlock = true;
+    header.ProgramId = text(0);
+    header.Language = text(1);
+    header.Edition = text(3);
+    s.SetPosition(blockEnd);
+    return true;
+}
+
+bool TObjectStream::ReadHeader(TFileVerInfo& signatures, uint8_t& headerFlag, std::string& edition,
+                               std::string& programId)
+{
+    TVersionInfoHeader header;
+    const bool read = ReadVersionInfoHeader(*FStream, header);
+    edition = header.Edition;
+    programId = header.ProgramId;
+    if (!read) return false;
+    if (header.HasBlock) {
+        headerFlag = header.HeaderFlag;
+        SetProgramId(header.ProgramId);
+        SetLanguage(header.Language);
+    }
+    ExtFlag = header.ExtFlag;
+    const std::string& signature = header.Signature;
 
     std::string alternative;
     if (const size_t p = signature.find("3_6"); p != std::string::npos) alternative = std::string(signature).replace(p, 3, "3.0");

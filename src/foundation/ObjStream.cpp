@@ -51,6 +51,8 @@ bool IsAscii(std::string_view s)
     return true;
 }
 
+}  // namespace
+
 // A 48-bit real: byte 0 the exponent biased by 129 (0 for the value 0), then 39 bits of
 // fraction below an implied leading 1, least significant byte first, the sign in bit 47.
 void DoubleToReal48(double v, uint8_t out[6])
@@ -93,6 +95,8 @@ double Real48ToDouble(const uint8_t in[6])
     const uint64_t bits = (uint64_t{negative} << 63) | (biased << 52) | (fraction << 13);
     return std::bit_cast<double>(bits);
 }
+
+namespace {
 
 std::u16string Utf8ToUtf16(std::string_view s)
 {

@@ -30,6 +30,11 @@ class TFileVerInfo;
 struct TLoad16 {};
 struct TLoadVersioned {};
 
+// The 48-bit real of the older files: the exponent byte biased by 129, 39 fraction bits,
+// the sign in bit 47. NaN and values beyond the range raise; tiny values become 0.
+void DoubleToReal48(double v, uint8_t out[6]);
+double Real48ToDouble(const uint8_t in[6]);
+
 // --- errors ------------------------------------------------------------------------------
 
 class EObjectStream : public EStreamError {
