@@ -1,0 +1,22 @@
+#pragma once
+// The program's shared look-ups. Only the units look-up is here yet; the application shell
+// completes the module later.
+#include <memory>
+
+class TCustomLookUp;
+
+class TDM_System {
+public:
+    TDM_System();
+    ~TDM_System();
+    TDM_System(const TDM_System&) = delete;
+    TDM_System& operator=(const TDM_System&) = delete;
+
+    // Units of quantities; id 35 is the unit of counted pieces, which line items show.
+    std::unique_ptr<TCustomLookUp> LUp_Units;
+};
+
+// The one instance, alive between CreateSystemDataModule and FreeSystemDataModule.
+extern TDM_System* DM_System;
+void CreateSystemDataModule();
+void FreeSystemDataModule();

@@ -1,0 +1,464 @@
+#include "foundation/ObjStream.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cxxabi.h>
+
+#include "foundation/FileVerInfo.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/Utf8.h"
+
+static_assert(std::endian::native == std::endian::little, "the stream writes values as they lie in memory");
+
+namespace {
+
+constexpr int32_t kEmptyInt = static_cast<int32_t>(0x80000001u);
+constexpr size_t kMaxStrLength = 0xFFFF;
+// The cache is emptied when a record is to be added to this many.
+constexpr int kCacheLimit = 20;
+
+std::unique_ptr<TStreamRecordsColl> gStreamRecords;
+
+std::string StreamErrorText(int32_t code, const std::vector<std::string>& args)
+{
+    (void)args;
+    return "Object stream error " + std::to_string(code);
+}
+
+// Whether a class (by its type_info) is `base` or derives from it, walking the base classes
+// that the C++ ABI records for every polymorphic class.
+bool DerivesFrom(const std::type_info& derived, const std::type_info& base)
+{
+    if (derived == base) return true;
+    if (const auto* si = dynamic_cast<const abi::__si_class_type_info*>(&derived))
+        return DerivesFrom(*si->__base_type, base);
+    if (const auto* vmi = dynamic_cast<const abi::__vmi_class_type_info*>(&derived)) {
+        for (unsigned i = 0; i < vmi->__base_count; ++i)
+            if (DerivesFrom(*vmi->__base_info[i].__base_type, base)) return true;
+    }
+    return false;
+}
+
+bool IsAscii(std::string_view s)
+{
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
+}
+
+// A 48-bit real: byte 0 the exponent biased by 129 (0 for the value 0), then 39 bits of
+// fraction below an implied leading 1, least significant byte first, the sign in bit 47.
+void DoubleToReal48(double v, uint8_t out[6])
+{
+    std::memset(out, 0, 6);
+    if (std::isnan(v)) throw EInvalidOp("Invalid floating point operation");
+    if (std::isinf(v)) throw EOverflow("Floating point overflow");
+    const uint64_t bits = std::bit_cast<uint64_t>(v);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0) return;  // zero or a subnormal: far below the 48-bit range
+    uint64_t fraction = bits & ((uint64_t{1} << 52) - 1);
+    // Round the 52-bit fraction to 39 bits, halves to even.
+    const uint64_t dropped = fraction & 0x1FFF;
+    fraction >>= 13;
+    if (dropped > 0x1000 || (dropped == 0x1000 && (fraction & 1))) ++fraction;
+    int exponent = biased - 1023 + 129;
+    if (fraction >> 39) {
+        fraction = 0;
+        ++exponent;
+    }
+    if (exponent > 255) throw EOverflow("Floating point overflow");
+    if (exponent < 1) return;  // too small to show: zero
+    out[0] = static_cast<uint8_t>(exponent);
+    for (int i = 1; i <= 5; ++i) {
+        out[i] = static_cast<uint8_t>(fraction & 0xFF);
+        fraction >>= 8;
+    }
+    if (negative) out[5] |= 0x80;
+}
+
+double Real48ToDouble(const uint8_t in[6])
+{
+    if (in[0] == 0) return 0.0;
+    uint64_t fraction = 0;
+    for (int i = 5; i >= 1; --i) fraction = (fraction << 8) | in[i];
+    const bool negative = (fraction >> 39) & 1;
+    fraction &= (uint64_t{1} << 39) - 1;
+    const uint64_t biased = static_cast<uint64_t>(in[0]) - 129 + 1023;
+    const uint64_t bits = (uint64_t{negative} << 63) | (biased << 52) | (fraction << 13);
+    return std::bit_cast<double>(bits);
+}
+
+std::u16string Utf8ToUtf16(std::string_view s)
+{
+    std::u16string out;
+    for (size_t pos = 0; pos < s.size();) {
+        char32_t c = Utf8Next(s, pos);
+        if (c >= 0x10000) {
+            c -= 0x10000;
+            out += static_cast<char16_t>(0xD800 + (c >> 10));
+            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string Utf16ToUtf8(const char16_t* s)
+{
+    std::string out;
+    for (; *s; ++s) {
+        char32_t c = *s;
+        if (c >= 0xD800 && c < 0xDC00 && s[1] >= 0xDC00 && s[1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (s[1] - 0xDC00);
+            ++s;
+        }
+        Utf8Append(out, c);
+    }
+    return out;
+}
+
+}  // namespace
+
+// --- EObjectStream ---
+
+EObjectStream::EObjectStream(int32_t code, const std::vector<std::string>& args)
+    : EStreamError(StreamErrorText(code, args)), ErrorCode(code)
+{
+}
+
+// --- TStreamableObject ---
+
+void TStreamableObject::GetCopy(TStreamableObject*& Target) const
+{
+    if (Target && !DerivesFrom(typeid(*Target), typeid(*this))) throw EObjectStream("Class mismatch.");
+}
+
+// --- TStreamRecordsColl ---
+
+TStreamRecordsColl::TStreamRecordsColl(bool ownsItems, bool withCache) : FOwnsItems(ownsItems)
+{
+    FItems.reserve(100);
+    if (withCache) Cache = std::make_unique<TStreamRecordsColl>(false, false);
+}
+
+TStreamRecordsColl::~TStreamRecordsColl()
+{
+    // The cache refers to our records: empty it first.
+    Cache.reset();
+    Clear();
+}
+
+void TStreamRecordsColl::Clear()
+{
+    if (FOwnsItems)
+        for (TStreamRec* r : FItems) delete r;
+    FItems.clear();
+    LastCode = -2;
+    LastRec = nullptr;
+    LastIndex = -1;
+}
+
+bool TStreamRecordsColl::Search(int32_t code, int& index) const
+{
+    const auto key = static_cast<uint32_t>(code);
+    auto it = std::lower_bound(FItems.begin(), FItems.end(), key,
+                               [](const TStreamRec* r, uint32_t k) { return static_cast<uint32_t>(r->Code) < k; });
+    index = static_cast<int>(it - FItems.begin());
+    return it != FItems.end() && static_cast<uint32_t>((*it)->Code) == key;
+}
+
+int TStreamRecordsColl::Insert(TStreamRec* rec)
+{
+    int index;
+    if (Search(rec->Code, index)) return -1;
+    FItems.insert(FItems.begin() + index, rec);
+    return index;
+}
+
+bool TStreamRecordsColl::Find(int32_t code, TStreamRec*& rec)
+{
+    if (LastRec && code == LastCode) {
+        rec = LastRec;
+        return true;
+    }
+    int index;
+    if (Cache && Cache->Search(code, index)) {
+        rec = Cache->At(index);
+        return true;
+    }
+    if (!Search(code, index)) {
+        LastIndex = -1;
+        LastCode = -2;
+        LastRec = nullptr;
+        rec = nullptr;
+        return false;
+    }
+    rec = At(index);
+    if (Cache) {
+        if (Cache->Count() > kCacheLimit) Cache->Clear();
+        Cache->Insert(rec);
+    }
+    LastIndex = index;
+    LastCode = code;
+    LastRec = rec;
+    return true;
+}
+
+bool TStreamRecordsColl::FindByOldCode(int32_t oldCode, int& index) const
+{
+    for (size_t i = 0; i < FItems.size(); ++i)
+        if (FItems[i]->OldCode == oldCode) {
+            index = static_cast<int>(i);
+            return true;
+        }
+    index = -1;
+    return false;
+}
+
+TStreamRecordsColl* StreamRecords() { return gStreamRecords.get(); }
+
+void RegisterStreamClass(const TStreamClass& cls, int32_t code, int32_t oldCode)
+{
+    if (!gStreamRecords) gStreamRecords = std::make_unique<TStreamRecordsColl>(true, true);
+    int index;
+    if (gStreamRecords->Search(code, index)) {
+        const TStreamRec* held = gStreamRecords->At(index);
+        if (held->ObjClass.SameClass(cls)) return;
+        throw EObjectStream(-4, {cls.Name, held->ObjClass.Name, std::to_string(code)});
+    }
+    auto rec = std::make_unique<TStreamRec>();
+    rec->Code = code;
+    rec->OldCode = oldCode;
+    rec->ObjClass = cls;
+    gStreamRecords->Insert(rec.release());
+}
+
+// --- TObjectStream ---
+
+TObjectStream::TObjectStream() : Opened(1), Stream(std::make_unique<TMemoryStream>())
+{
+    SetLanguageIndex(kEmptyInt);
+}
+
+TObjectStream::TObjectStream(const std::string& fileName, uint16_t mode, bool versioned)
+    : VersionedPut(versioned ? 1 : 0)
+{
+    SetLanguageIndex(kEmptyInt);
+    Stream = std::make_unique<TFileStream>(fileName, mode);
+    Opened = 1;
+}
+
+TObjectStream::TObjectStream(int32_t captionId, const std::string& fileName, TFileVerInfo* signatures,
+                             uint16_t mode, uint8_t& headerFlag, bool versioned)
+{
+    OpenFile(captionId, fileName, signatures, mode, headerFlag, versioned);
+}
+
+TObjectStream::TObjectStream(int32_t captionId, const std::string& fileName, TFileVerInfo* signatures,
+                             uint16_t mode, bool versioned)
+{
+    uint8_t headerFlag = 0;
+    OpenFile(captionId, fileName, signatures, mode, headerFlag, versioned);
+}
+
+TObjectStream::~TObjectStream() = default;
+
+std::string TObjectStream::GetLanguage() { return VersionInfoLanguage; }
+void TObjectStream::SetLanguage(const std::string&) {}
+int32_t TObjectStream::GetLanguageIndex() { return DefaultStreamLanguageIndex; }
+void TObjectStream::SetLanguageIndex(int32_t) {}
+std::string TObjectStream::GetProgramId() { return VersionInfoProgramId; }
+void TObjectStream::SetProgramId(const std::string&) {}
+
+void TObjectStream::RaiseReadError() { throw EReadError("Stream read error"); }
+
+TMemoryStream* TObjectStream::MemoryStream() const
+{
+    auto* m = dynamic_cast<TMemoryStream*>(Stream.get());
+    if (!m) throw EObjectStream(-12, {Stream ? Stream->ClassName() : std::string(), "TMemoryStream"});
+    return m;
+}
+
+void TObjectStream::ClearMemory() { MemoryStream()->Clear(); }
+
+void TObjectStream::SaveMemoryTo(TStream& dest) { MemoryStream()->SaveToStream(dest); }
+
+int32_t TObjectStream::ReadSmallIntEx()
+{
+    const auto v = ReadValue<int16_t>();
+    return v == INT16_MIN ? kEmptyInt : v;
+}
+
+void TObjectStream::WriteSmallIntEx(int32_t v)
+{
+    if (v < -32767 || v > 32767) v = INT16_MIN;  // the empty integer too
+    WriteValue(static_cast<int16_t>(v));
+}
+
+double TObjectStream::ReadReal48()
+{
+    uint8_t b[6];
+    ReadRaw(b, 6);
+    return Real48ToDouble(b);
+}
+
+void TObjectStream::WriteReal48(double v)
+{
+    uint8_t b[6];
+    DoubleToReal48(v, b);
+    WriteRaw(b, 6);
+}
+
+std::string TObjectStream::ReadBytes(uint32_t n)
+{
+    // A length read from the data must not make us allocate more than the stream still holds;
+    // small counts are left to the read itself, which fails just the same.
+    if (n > 256 && static_cast<int64_t>(n) > Stream->Remaining()) RaiseReadError();
+    std::string s(n, '\0');
+    ReadRaw(s.data(), static_cast<int32_t>(n));
+    return s;
+}
+
+std::string TObjectStream::ReadStr()
+{
+    std::string s = ReadBytes(ReadWord());
+    if (IsAscii(s)) return s;
+    return AnsiToUtf8(s);
+}
+
+std::string TObjectStream::ReadShortStr()
+{
+    std::string s = ReadBytes(ReadByte());
+    if (IsAscii(s)) return s;
+    return AnsiToUtf8(s);
+}
+
+void TObjectStream::WriteStr(std::string_view s)
+{
+    std::string converted;
+    std::string_view bytes = s;
+    if (!IsAscii(s)) {
+        converted = Utf8ToAnsi(s);
+        bytes = converted;
+    }
+    if (bytes.size() > kMaxStrLength)
+        throw EObjectStream("Text too long for the stream: " + std::to_string(bytes.size()) +
+                            " characters, at most 65535.");
+    WriteValue(static_cast<uint16_t>(bytes.size()));
+    WriteRaw(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+std::unique_ptr<char16_t[]> TObjectStream::ReadPChar()
+{
+    const uint16_t n = ReadWord();
+    if (n == 0) return nullptr;
+    const std::u16string text = Utf8ToUtf16(AnsiToUtf8(ReadBytes(n)));
+    auto out = std::make_unique<char16_t[]>(static_cast<size_t>(n) + 2);  // zero-filled
+    std::copy(text.begin(), text.end(), out.get());
+    return out;
+}
+
+void TObjectStream::WritePChar(const char16_t* text)
+{
+    if (!text) {
+        WriteValue<uint16_t>(0);
+        return;
+    }
+    WriteStr(Utf16ToUtf8(text));
+}
+
+// --- object records ---
+
+namespace {
+
+TStreamRec* FindRegistered(int32_t code)
+{
+    TStreamRec* rec = nullptr;
+    if (!gStreamRecords || !gStreamRecords->Find(code, rec)) return nullptr;
+    return rec;
+}
+
+[[noreturn]] void RaiseNoConstructor(const TStreamRec& rec, const char* form)
+{
+    throw EObjectStream("Class " + rec.ObjClass.Name + " cannot be read from its " + form + " form.");
+}
+
+}  // namespace
+
+std::unique_ptr<TStreamableObject> TObjectStream::Get()
+{
+    const int32_t code = ReadInteger();
+    TStreamRec* rec = FindRegistered(code);
+    if (!rec) throw EObjectStream(-6, {std::to_string(code)});
+    if (!rec->ObjClass.Load) RaiseNoConstructor(*rec, "binary");
+    return rec->ObjClass.Load(*this);
+}
+
+void TObjectStream::Put(TStreamableObject& obj)
+{
+    const int32_t code = obj.RegistrationCode();
+    if (!FindRegistered(code)) throw EObjectStream(-9, {obj.ClassName()});
+    WriteInteger(code);
+    obj.Store(*this);
+}
+
+std::unique_ptr<TStreamableObject> TObjectStream::Get16()
+{
+    const int32_t code = ReadValue<int16_t>();
+    int index = -1;
+    if (!gStreamRecords || !gStreamRecords->FindByOldCode(code, index)) throw EObjectStream(-6, {std::to_string(code)});
+    const TStreamRec& rec = *gStreamRecords->At(index);
+    if (!rec.ObjClass.Load16) RaiseNoConstructor(rec, "16-bit-code");
+    return rec.ObjClass.Load16(*this);
+}
+
+void TObjectStream::Put16(TStreamableObject& obj)
+{
+    const TStreamRec* rec = FindRegistered(obj.RegistrationCode());
+    if (!rec) throw EObjectStream(-9, {obj.ClassName()});
+    WriteValue(static_cast<int16_t>(rec->OldCode));
+    obj.Store16(*this);
+}
+
+std::unique_ptr<TStreamableObject> TObjectStream::GetVersioned()
+{
+    const int32_t code = ReadInteger();
+    TStreamRec* rec = FindRegistered(code);
+    if (!rec) throw EObjectStream(-6, {std::to_string(code)});
+    if (!rec->ObjClass.LoadVersioned) RaiseNoConstructor(*rec, "versioned");
+    return rec->ObjClass.LoadVersioned(*this);
+}
+
+void TObjectStream::PutVersioned(TStreamableObject& obj)
+{
+    const int32_t code = obj.RegistrationCode();
+    if (!FindRegistered(code)) throw EObjectStream(-9, {obj.ClassName()});
+    WriteLongWord(static_cast<uint32_t>(code) + obj.GetVersionOffset());
+    obj.StoreVersioned(*this);
+}
+
+// --- unit start-up ---
+
+void InitObjStreamUnit()
+{
+    DefaultStreamLanguageIndex = 0;
+    VersionInfoTag = "JWFILEVERINF";
+    VersionInfoVersion = 1;
+    StandardSignatures = std::make_unique<TFileVerInfo>(true, "STANDARD_4.0");
+    EmptySignatures = std::make_unique<TFileVerInfo>(false, "");
+    if (!gStreamRecords) gStreamRecords = std::make_unique<TStreamRecordsColl>(true, true);
+    // The collections register their classes in their own unit's start-up.
+}
+
+void DoneObjStreamUnit()
+{
+    StandardSignatures.reset();
+    EmptySignatures.reset();
+    gStreamRecords.reset();
+    for (std::string* s : {&VersionInfoProgramId, &VersionInfoLanguage, &VersionInfoBaseLanguage, &VersionInfoEdition,
+                           &VersionInfoReserved, &VersionInfoTag})
+        s->clear();
+}

@@ -1,0 +1,323 @@
+#pragma once
+// Streamable objects, the class registry and the binary object stream.
+//
+// A streamable class re-creates itself from a stream through a constructor that takes the
+// stream: the binary form `T(TObjectStream&)`, the 16-bit-code form `T(TObjectStream&, TLoad16)`,
+// the versioned form `T(TObjectStream&, TLoadVersioned)` and the XML form `T(TObjectXMLStream&)`.
+// Each loading constructor first runs its parent's constructor of the same form, then reads its
+// own fields; each writer (Store, Store16, StoreVersioned, StoreXML) first calls its parent's.
+// A class with a code of its own declares
+//     static int32_t GetRegistrationCode() { return 150; }
+//     int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+// (and `static int32_t GetOldRegistrationCode()` when its 16-bit code differs), and is
+// registered once at start-up with RegisterStreamClass<T>().
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeinfo>
+#include <vector>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+
+class TObjectStream;
+class TObjectXMLStream;
+class TFileVerInfo;
+
+// Tags that select the 16-bit-code and the versioned loading constructors.
+struct TLoad16 {};
+struct TLoadVersioned {};
+
+// --- errors ------------------------------------------------------------------------------
+
+class EObjectStream : public EStreamError {
+public:
+    // A stream error by code; the message is the text of string 2502 + |code| (2502 with the
+    // code for codes outside -12..-1), formatted with the arguments.
+    EObjectStream(int32_t code, const std::vector<std::string>& args);
+    // A plain message ("Class mismatch.").
+    explicit EObjectStream(std::string msg) : EStreamError(std::move(msg)) {}
+
+    int32_t ErrorCode = 0;
+};
+
+// --- streamable objects ------------------------------------------------------------------
+
+class TStreamableObject : public TObject {
+public:
+    TStreamableObject() = default;
+    explicit TStreamableObject(TObjectStream&) {}
+    TStreamableObject(TObjectStream&, TLoad16) {}
+    TStreamableObject(TObjectStream&, TLoadVersioned) {}
+    explicit TStreamableObject(TObjectXMLStream&) {}
+    ~TStreamableObject() override = default;
+
+    // Added to the registration code of a versioned record (0 for the drawing objects).
+    virtual uint32_t GetVersionOffset() const { return 0x80000000u; }
+
+    virtual void Store(TObjectStream&) {}
+    virtual void StoreXML(TObjectXMLStream&) {}
+    virtual void Store16(TObjectStream&) {}
+    virtual void StoreVersioned(TObjectStream&) {}
+
+    virtual void DeleteEmptyItems() {}
+    virtual void DeleteTrailingEmptyItems() {}
+    virtual bool IsEmpty() const { return true; }
+    virtual TStreamableObject* Refresh() { return this; }
+    virtual void Pack() {}
+    // Copies this object into Target. An empty Target is made by the copying class (the caller
+    // then owns it); a Target of another class raises EObjectStream "Class mismatch.".
+    // The base copies nothing.
+    virtual void GetCopy(TStreamableObject*& Target) const;
+    virtual std::string GetClassText() const { return ClassName(); }
+
+    static int32_t GetRegistrationCode() { return 0; }
+    // The code of the class's 16-bit records; the registration code unless a class says otherwise.
+    static int32_t GetOldRegistrationCode() { return GetRegistrationCode(); }
+    virtual int32_t RegistrationCode() const { return GetRegistrationCode(); }
+};
+
+// --- class registry ----------------------------------------------------------------------
+
+// A class reference: the class's name and identity and how to construct it from each form.
+struct TStreamClass {
+    std::string Name;
+    const std::type_info* Type = nullptr;
+    std::unique_ptr<TStreamableObject> (*Load)(TObjectStream&) = nullptr;
+    std::unique_ptr<TStreamableObject> (*Load16)(TObjectStream&) = nullptr;
+    std::unique_ptr<TStreamableObject> (*LoadVersioned)(TObjectStream&) = nullptr;
+    std::unique_ptr<TStreamableObject> (*LoadXML)(TObjectXMLStream&) = nullptr;
+
+    bool SameClass(const TStreamClass& other) const { return *Type == *other.Type; }
+};
+
+class TStreamRec : public TObject {
+public:
+    int32_t Code = 0;
+    int32_t OldCode = 0;
+    TStreamClass ObjClass;
+};
+
+// The registry's records sorted by code (unsigned order, no duplicates), with a memo of the last
+// look-up and a small cache of recently found records.
+class TStreamRecordsColl : public TObject {
+public:
+    // ownsItems: the registry frees its records; the cache only refers to them.
+    TStreamRecordsColl(bool ownsItems, bool withCache);
+    ~TStreamRecordsColl() override;
+    TStreamRecordsColl(const TStreamRecordsColl&) = delete;
+    TStreamRecordsColl& operator=(const TStreamRecordsColl&) = delete;
+
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TStreamRec* At(int index) const { return FItems.at(static_cast<size_t>(index)); }
+    // Binary search by code; index is where the code stands or would be inserted.
+    bool Search(int32_t code, int& index) const;
+    // Sorted insert; a code already present is refused (-1) and the record is not taken over.
+    int Insert(TStreamRec* rec);
+    // Empties the collection, freeing the records only when it owns them.
+    void Clear();
+
+    bool Find(int32_t code, TStreamRec*& rec);
+    bool FindByOldCode(int32_t oldCode, int& index) const;
+
+    int32_t LastCode = -2;
+    TStreamRec* LastRec = nullptr;
+    int32_t LastIndex = -1;
+    std::unique_ptr<TStreamRecordsColl> Cache;
+
+private:
+    std::vector<TStreamRec*> FItems;
+    bool FOwnsItems;
+};
+
+// The program's registry; nullptr before the first registration and after shut-down.
+TStreamRecordsColl* StreamRecords();
+
+void RegisterStreamClass(const TStreamClass& cls, int32_t code, int32_t oldCode);
+
+namespace objstream_detail {
+
+template <class T, class... A>
+std::unique_ptr<TStreamableObject> Construct(A&... a)
+{
+    return std::make_unique<T>(a...);
+}
+template <class T>
+std::unique_ptr<TStreamableObject> Construct16(TObjectStream& s)
+{
+    return std::make_unique<T>(s, TLoad16{});
+}
+template <class T>
+std::unique_ptr<TStreamableObject> ConstructVersioned(TObjectStream& s)
+{
+    return std::make_unique<T>(s, TLoadVersioned{});
+}
+
+}  // namespace objstream_detail
+
+// The class reference of T, with a factory for each loading constructor T has.
+template <class T>
+TStreamClass StreamClassOf()
+{
+    static_assert(std::is_base_of_v<TStreamableObject, T>);
+    TStreamClass c;
+    c.Name = ClassNameOf<T>();
+    c.Type = &typeid(T);
+    if constexpr (std::is_constructible_v<T, TObjectStream&>)
+        c.Load = &objstream_detail::Construct<T, TObjectStream>;
+    if constexpr (std::is_constructible_v<T, TObjectStream&, TLoad16>)
+        c.Load16 = &objstream_detail::Construct16<T>;
+    if constexpr (std::is_constructible_v<T, TObjectStream&, TLoadVersioned>)
+        c.LoadVersioned = &objstream_detail::ConstructVersioned<T>;
+    if constexpr (std::is_constructible_v<T, TObjectXMLStream&>)
+        c.LoadXML = &objstream_detail::Construct<T, TObjectXMLStream>;
+    return c;
+}
+
+// T's old code: its own (or an ancestor's) GetOldRegistrationCode when one of them declares
+// it, else its registration code.
+template <class T>
+int32_t OldRegistrationCodeOf()
+{
+    if (&T::GetOldRegistrationCode == &TStreamableObject::GetOldRegistrationCode) return T::GetRegistrationCode();
+    return T::GetOldRegistrationCode();
+}
+
+// Registers T under its registration code. Registering T again does nothing; another class
+// under a taken code raises EObjectStream -4.
+template <class T>
+void RegisterStreamClass()
+{
+    RegisterStreamClass(StreamClassOf<T>(), T::GetRegistrationCode(), OldRegistrationCodeOf<T>());
+}
+
+// --- binary object stream ----------------------------------------------------------------
+
+class TObjectStream : public TObject {
+public:
+    // Over a new, empty memory stream.
+    TObjectStream();
+    // CreateFileRaw: over a file opened with the platform's mode; no header work.
+    TObjectStream(const std::string& fileName, uint16_t mode, bool versioned);
+    // CreateFileEx: opens the file and, with a signature set, writes (modes 1 and 0xFFFF) or
+    // reads and checks (modes 0 and 2) the signature and version-info header.
+    TObjectStream(int32_t captionId, const std::string& fileName, TFileVerInfo* signatures, uint16_t mode,
+                  uint8_t& headerFlag, bool versioned);
+    // CreateFile: CreateFileEx with a header flag of its own, initially 0.
+    TObjectStream(int32_t captionId, const std::string& fileName, TFileVerInfo* signatures, uint16_t mode,
+                  bool versioned);
+    ~TObjectStream() override;
+    TObjectStream(const TObjectStream&) = delete;
+    TObjectStream& operator=(const TObjectStream&) = delete;
+
+    virtual std::string GetLanguage();
+    virtual void SetLanguage(const std::string& language);
+    virtual int32_t GetLanguageIndex();
+    virtual void SetLanguageIndex(int32_t index);
+    virtual std::string GetProgramId();
+    virtual void SetProgramId(const std::string& programId);
+
+    uint8_t ExtFlag = 0;
+    uint8_t VersionedPut = 0;
+    int32_t CaptionId = 0;
+    uint8_t Opened = 0;
+    int32_t VersionIndex = 0;
+    std::unique_ptr<TStream> Stream;
+
+    // Raw bytes. A read that cannot be satisfied raises EReadError, a short write EWriteError.
+    void Read(void* buffer, int32_t count) { ReadRaw(buffer, count); }
+    void Write(const void* buffer, int32_t count) { WriteRaw(buffer, count); }
+    int64_t GetPosition() { return Stream->GetPosition(); }
+    void SetPosition(int64_t pos) { Stream->SetPosition(pos); }
+    int64_t GetSize() { return Stream->GetSize(); }
+    int64_t CopyFrom(TStream& source, int64_t count) { return Stream->CopyFrom(source, count); }
+    // Memory streams only (EObjectStream -12 over a file).
+    void ClearMemory();
+    void SaveMemoryTo(TStream& dest);
+
+    int32_t ReadInteger() { return ReadValue<int32_t>(); }
+    uint32_t ReadLongWord() { return ReadValue<uint32_t>(); }
+    uint16_t ReadWord() { return ReadValue<uint16_t>(); }
+    void ReadWord(uint16_t& value) { value = ReadWord(); }
+    int32_t ReadSmallIntEx();
+    uint8_t ReadByte() { return ReadValue<uint8_t>(); }
+    int8_t ReadShortInt() { return ReadValue<int8_t>(); }
+    bool ReadBoolean() { return ReadValue<uint8_t>() != 0; }
+    double ReadDouble() { return ReadValue<double>(); }
+    int64_t ReadInt64() { return ReadValue<int64_t>(); }
+    double ReadReal48();
+    void ReadReal48(double& value) { value = ReadReal48(); }
+
+    void WriteInteger(int32_t v) { WriteValue(v); }
+    void WriteLongWord(uint32_t v) { WriteValue(v); }
+    void WriteWord(uint16_t v) { WriteValue(v); }
+    void WriteSmallIntEx(int32_t v);
+    void WriteByte(uint8_t v) { WriteValue(v); }
+    void WriteShortInt(int8_t v) { WriteValue(v); }
+    void WriteDouble(double v) { WriteValue(v); }
+    void WriteInt64(int64_t v) { WriteValue(v); }
+    void WriteReal48(double v);
+    // A single zero byte.
+    void WriteNil() { WriteValue<uint8_t>(0); }
+
+    // 16-bit character count, then the text in the ANSI code page.
+    std::string ReadStr();
+    void ReadStrVar(std::string& s) { s = ReadStr(); }
+    // 8-bit character count, then the text in the ANSI code page.
+    std::string ReadShortStr();
+    // Raises EObjectStream (nothing written) for a text of more than 65535 characters.
+    void WriteStr(std::string_view s);
+    void WriteShortStr(std::string_view s) { WriteStr(s); }
+    // The string form as a new null-terminated UTF-16 text with room for n + 2 characters;
+    // nullptr for an empty text.
+    std::unique_ptr<char16_t[]> ReadPChar();
+    void WritePChar(const char16_t* text);
+
+    // Object records: the registration code, then the object's own writer.
+    std::unique_ptr<TStreamableObject> Get();
+    void Put(TStreamableObject& obj);
+    std::unique_ptr<TStreamableObject> Get16();
+    void Put16(TStreamableObject& obj);
+    std::unique_ptr<TStreamableObject> GetVersioned();
+    void PutVersioned(TStreamableObject& obj);
+
+protected:
+    // For descendants that keep per-stream values: construct without a stream, then call
+    // OpenFile from their own constructor so the header reaches their SetProgramId/SetLanguage.
+    struct TDeferOpen {};
+    explicit TObjectStream(TDeferOpen) {}
+    void OpenFile(int32_t captionId, const std::string& fileName, TFileVerInfo* signatures, uint16_t mode,
+                  uint8_t& headerFlag, bool versioned);
+
+private:
+    [[noreturn]] static void RaiseReadError();
+    void ReadRaw(void* buffer, int32_t count)
+    {
+        if (Stream->Read(buffer, count) != count) RaiseReadError();
+    }
+    void WriteRaw(const void* buffer, int32_t count) { Stream->WriteBuffer(buffer, count); }
+    template <class V>
+    V ReadValue()
+    {
+        V v;
+        ReadRaw(&v, sizeof v);
+        return v;
+    }
+    template <class V>
+    void WriteValue(V v)
+    {
+        WriteRaw(&v, sizeof v);
+    }
+    // Reads n bytes that must lie within the stream (checked before anything is allocated).
+    std::string ReadBytes(uint32_t n);
+    TMemoryStream* MemoryStream() const;
+    void WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag);
+    bool ReadHeader(TFileVerInfo& signatures, uint8_t& headerFlag, std::string& edition, std::string& programId);
+};
+
+// Start-up and shut-down of this unit (called by the foundation's units).
+void InitObjStreamUnit();
+void DoneObjStreamUnit();

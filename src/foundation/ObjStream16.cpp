@@ -1,0 +1,271 @@
+#include "foundation/ObjStream16.h"
+
+#include <cstring>
+
+#include "foundation/Collections16.h"
+#include "foundation/MsgBox16.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/Utf8.h"
+
+bool ResultsFileMode16 = false;
+
+namespace {
+
+// Objects nest (collections of collections); a corrupt file must not nest deep enough
+// to exhaust the stack.
+constexpr int MaxNesting = 256;
+
+// A registry record: a code and the class registered under it.
+class TStreamRec16 : public TObject {
+public:
+    TStreamRec16(uint16_t code, const TStreamClass16* cls) : Code(code), Class(cls) {}
+    uint16_t Code;
+    const TStreamClass16* Class;
+};
+
+// The registry, sorted by code (unsigned), no duplicates.
+class TStreamRecordsColl16 : public TSortedCollection16 {
+public:
+    using TSortedCollection16::TSortedCollection16;
+    int Compare(const void* key1, const void* key2) const override
+    {
+        const auto a = static_cast<const TStreamRec16*>(key1)->Code;
+        const auto b = static_cast<const TStreamRec16*>(key2)->Code;
+        return a < b ? -1 : (a > b ? 1 : 0);
+    }
+};
+
+TStreamRecordsColl16* StreamRecords16 = nullptr;
+
+TStreamRec16* FindRec(uint16_t code)
+{
+    if (!StreamRecords16) return nullptr;
+    TStreamRec16 key(code, nullptr);
+    int32_t index = 0;
+    if (!StreamRecords16->Search(&key, index)) return nullptr;
+    return static_cast<TStreamRec16*>(StreamRecords16->At(index));
+}
+
+std::string ErrorText16(int baseId, int32_t code, int32_t maxCode, const std::vector<std::string>& args)
+{
+    if (code < 0 && code >= -maxCode) return FormatMessage16(baseId - code, args);
+    return FormatMessage16(baseId, {std::to_string(code)});
+}
+
+// UTF-16 code units to UTF-8; a lone surrogate becomes U+FFFD.
+std::string Utf16ToUtf8(const std::vector<uint16_t>& units)
+{
+    std::string out;
+    for (size_t i = 0; i < units.size(); ++i) {
+        char32_t cp = units[i];
+        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
+            ++i;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            cp = 0xFFFD;
+        }
+        Utf8Append(out, cp);
+    }
+    return out;
+}
+
+}  // namespace
+
+void TStreamableObject16::StoreResults(TObjectStream16&)
+{
+    throw EObjectStream16(-9, {ClassName()});
+}
+
+EObjectStream16::EObjectStream16(int32_t code, const std::vector<std::string>& args)
+    : EStreamError(ErrorText16(2502, code, 12, args)), ErrorCode(code)
+{
+}
+
+ECollectionError16::ECollectionError16(int32_t code, const std::vector<std::string>& args)
+    : EListError(ErrorText16(2515, code, 3, args)), ErrorCode(code)
+{
+}
+
+// --- TObjectStream16 ---
+
+TObjectStream16::TObjectStream16() : FStream(std::make_unique<TMemoryStream>()) {}
+
+TObjectStream16::TObjectStream16(const std::string& fileName, uint16_t mode)
+    : FStream(std::make_unique<TFileStream>(fileName, mode)), FFileName(fileName)
+{
+}
+
+TObjectStream16::~TObjectStream16() = default;
+
+int32_t TObjectStream16::Read(void* buffer, int32_t count) { return FStream->Read(buffer, count); }
+int32_t TObjectStream16::Write(const void* buffer, int32_t count) { return FStream->Write(buffer, count); }
+
+void TObjectStream16::ReadBuffer(void* buffer, int32_t count)
+{
+    if (count > 0 && FStream->Read(buffer, count) != count) RaiseCorrupt();
+}
+
+void TObjectStream16::WriteBuffer(const void* buffer, int32_t count)
+{
+    FStream->WriteBuffer(buffer, count);
+}
+
+int64_t TObjectStream16::Seek(int64_t offset, TSeekOrigin origin) { return FStream->Seek(offset, origin); }
+int64_t TObjectStream16::GetPosition() { return FStream->GetPosition(); }
+void TObjectStream16::SetPosition(int64_t pos) { FStream->SetPosition(pos); }
+int64_t TObjectStream16::GetSize() { return FStream->GetSize(); }
+int64_t TObjectStream16::Remaining() { return FStream->Remaining(); }
+
+void TObjectStream16::RaiseCorrupt()
+{
+    throw EReadError(FormatMessage16(50568, {FFileName}));
+}
+
+std::string TObjectStream16::ReadStr()
+{
+    uint16_t n = 0;
+    ReadBuffer(&n, 2);
+    if (n == 0) return {};
+    if (n > Remaining()) RaiseCorrupt();
+    std::string bytes(n, '\0');
+    ReadBuffer(bytes.data(), n);
+    return AnsiToUtf8(bytes);
+}
+
+void TObjectStream16::WriteStr(const std::string& s)
+{
+    const std::string bytes = Utf8ToAnsi(s);
+    if (bytes.size() > 0xFFFF)
+        throw EWriteError("Text of " + std::to_string(bytes.size()) + " characters is too long for the stream");
+    const auto n = static_cast<uint16_t>(bytes.size());
+    WriteBuffer(&n, 2);
+    WriteBuffer(bytes.data(), n);
+}
+
+std::string TObjectStream16::ReadShortStr()
+{
+    uint8_t n = 0;
+    ReadBuffer(&n, 1);
+    std::string bytes(n, '\0');
+    ReadBuffer(bytes.data(), n);
+    return AnsiToUtf8(bytes);
+}
+
+void TObjectStream16::WriteShortStr(const std::string& s)
+{
+    std::string bytes = Utf8ToAnsi(s);
+    if (bytes.size() > 255) bytes.resize(255);
+    const auto n = static_cast<uint8_t>(bytes.size());
+    WriteBuffer(&n, 1);
+    WriteBuffer(bytes.data(), n);
+}
+
+std::unique_ptr<char[]> TObjectStream16::StrRead()
+{
+    uint16_t n = 0;
+    ReadBuffer(&n, 2);
+    if (n == 0) return nullptr;
+    if (n > Remaining()) RaiseCorrupt();
+    std::string bytes(n, '\0');
+    ReadBuffer(bytes.data(), n);
+    const std::string text = AnsiToUtf8(bytes);
+    auto result = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(result.get(), text.c_str(), text.size() + 1);
+    return result;
+}
+
+void TObjectStream16::StrWrite(const char* s)
+{
+    WriteStr(s ? std::string(s) : std::string());
+}
+
+std::string TObjectStream16::ReadWideStr()
+{
+    uint16_t n = 0;
+    ReadBuffer(&n, 2);
+    if (int64_t(n) * 2 > Remaining()) RaiseCorrupt();
+    std::vector<uint16_t> units(n);
+    ReadBuffer(units.data(), n * 2);
+    return Utf16ToUtf8(units);
+}
+
+std::unique_ptr<TStreamableObject16> TObjectStream16::Get()
+{
+    uint16_t code = 0;
+    ReadBuffer(&code, 2);
+    const TStreamRec16* rec = FindRec(code);
+    if (!rec) throw EObjectStream16(-6, {std::to_string(code)});
+    if (FDepth >= MaxNesting) RaiseCorrupt();
+    auto obj = rec->Class->Make();
+    ++FDepth;
+    try {
+        obj->Load(*this);
+    } catch (...) {
+        --FDepth;
+        throw;
+    }
+    --FDepth;
+    return obj;
+}
+
+void TObjectStream16::PutCode(TStreamableObject16& obj, uint16_t offset)
+{
+    const uint16_t code = obj.GetRegistrationCode();
+    if (!FindRec(code)) throw EObjectStream16(-9, {obj.ClassName()});
+    const auto stored = static_cast<uint16_t>(code + offset);
+    WriteBuffer(&stored, 2);
+}
+
+void TObjectStream16::Put(TStreamableObject16& obj)
+{
+    PutCode(obj, 0);
+    obj.Store(*this);
+}
+
+void TObjectStream16::PutResults(TStreamableObject16& obj)
+{
+    PutCode(obj, 10000);
+    obj.StoreResults(*this);
+}
+
+// --- registry ---
+
+void RegisterStreamClass16(const TStreamClass16* cls)
+{
+    RegisterStreamClassAs16(cls, cls->Code);
+}
+
+void RegisterStreamClassAs16(const TStreamClass16* cls, uint16_t code)
+{
+    if (const TStreamRec16* rec = FindRec(code)) {
+        if (rec->Class == cls) return;
+        throw EObjectStream16(-4, {cls->Name, rec->Class->Name, std::to_string(code)});
+    }
+    StreamRecords16->Insert(new TStreamRec16(code, cls));
+}
+
+const TStreamClass16* FindStreamClass16(uint16_t code)
+{
+    const TStreamRec16* rec = FindRec(code);
+    return rec ? rec->Class : nullptr;
+}
+
+void RegisterCollections16()
+{
+    RegisterStreamClass16(StreamClass16<TCollection16>());
+    RegisterStreamClassAs16(StreamClass16<TCollection16>(), 50);
+}
+
+void InitObjStream16Unit()
+{
+    if (StreamRecords16) return;
+    StreamRecords16 = new TStreamRecordsColl16(32);
+    ResultsFileMode16 = false;
+    RegisterCollections16();
+}
+
+void DoneObjStream16Unit()
+{
+    delete StreamRecords16;
+    StreamRecords16 = nullptr;
+}

@@ -1,0 +1,130 @@
+#pragma once
+// The older object framework: objects stored in binary streams under a 16-bit
+// registration code, the class registry of those codes and its two error classes.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/System.h"
+
+class TObjectStream16;
+class TStreamableObject16;
+
+// A class reference of the older framework: the class's name, its own registration
+// code and a maker of a fresh instance, which the stream then fills with Load.
+struct TStreamClass16 {
+    std::string Name;
+    uint16_t Code;
+    std::unique_ptr<TStreamableObject16> (*Make)();
+};
+
+// The one class reference of T; T needs a static ClassCode and a default constructor.
+template <class T>
+const TStreamClass16* StreamClass16()
+{
+    static const TStreamClass16 ref{ClassNameOf<T>(), T::ClassCode,
+                                    []() -> std::unique_ptr<TStreamableObject16> { return std::make_unique<T>(); }};
+    return &ref;
+}
+
+class TStreamableObject16 : public TObject {
+public:
+    // The class's registration code (a descendant answers its ClassCode).
+    virtual uint16_t GetRegistrationCode() const = 0;
+    // Reads into a freshly made object exactly what Store writes.
+    virtual void Load(TObjectStream16& s) = 0;
+    virtual void Store(TObjectStream16& s) = 0;
+    // The result variant kept in results files; a class without one refuses.
+    virtual void StoreResults(TObjectStream16& s);
+};
+
+// Errors of the older framework carry a code; the message comes from the string table.
+class EObjectStream16 : public EStreamError {
+public:
+    EObjectStream16(int32_t code, const std::vector<std::string>& args);
+    int32_t ErrorCode;
+};
+
+class ECollectionError16 : public EListError {
+public:
+    ECollectionError16(int32_t code, const std::vector<std::string>& args);
+    int32_t ErrorCode;
+};
+
+// Set by the results-file reader and writer while they run; model objects leave parts
+// of their record out meanwhile.
+extern bool ResultsFileMode16;
+
+class TObjectStream16 : public TObject {
+public:
+    // Over a new memory stream.
+    TObjectStream16();
+    // Over a file opened with fmOpenRead, fmOpenWrite, fmOpenReadWrite or fmCreate.
+    TObjectStream16(const std::string& fileName, uint16_t mode);
+    ~TObjectStream16() override;
+    TObjectStream16(const TObjectStream16&) = delete;
+    TObjectStream16& operator=(const TObjectStream16&) = delete;
+
+    // Raw bytes: they answer the count moved and raise nothing; a short read leaves
+    // the rest of the buffer as it was.
+    int32_t Read(void* buffer, int32_t count);
+    int32_t Write(const void* buffer, int32_t count);
+    // As Read and Write, but a short count raises (EReadError names the file).
+    void ReadBuffer(void* buffer, int32_t count);
+    void WriteBuffer(const void* buffer, int32_t count);
+
+    int64_t Seek(int64_t offset, TSeekOrigin origin);
+    int64_t GetPosition();
+    void SetPosition(int64_t pos);
+    int64_t GetSize();
+    int64_t Remaining();
+
+    // Texts: 16-bit count and ANSI bytes.
+    std::string ReadStr();
+    void WriteStr(const std::string& s);
+    // 8-bit count and ANSI bytes; a longer text is cut to 255 characters.
+    std::string ReadShortStr();
+    void WriteShortStr(const std::string& s);
+    // Null-terminated texts in the string form; nil is count 0 and count 0 reads as nil.
+    std::unique_ptr<char[]> StrRead();
+    void StrWrite(const char* s);
+    // 16-bit count of UTF-16 code units.
+    std::string ReadWideStr();
+
+    // The next object record, made by its class's Load.
+    std::unique_ptr<TStreamableObject16> Get();
+    void Put(TStreamableObject16& obj);
+    // Under code + 10000, written by StoreResults.
+    void PutResults(TStreamableObject16& obj);
+
+    TStream& Stream() { return *FStream; }
+    // The file behind the stream; empty for a memory stream.
+    const std::string& FileName() const { return FFileName; }
+
+    // A read that cannot be completed: the record is cut short or a count exceeds what
+    // is left. Raises EReadError with the file's name.
+    [[noreturn]] void RaiseCorrupt();
+
+protected:
+    std::unique_ptr<TStream> FStream;
+    std::string FFileName;
+
+private:
+    void PutCode(TStreamableObject16& obj, uint16_t offset);
+    int FDepth = 0;
+};
+
+// Registers the class under its own code, or under an explicit one (older codes that
+// name the same class, result variants under code + 10000).
+void RegisterStreamClass16(const TStreamClass16* cls);
+void RegisterStreamClassAs16(const TStreamClass16* cls, uint16_t code);
+// The class registered under the code, or nil.
+const TStreamClass16* FindStreamClass16(uint16_t code);
+// TCollection16 under 150 and under its older code 50.
+void RegisterCollections16();
+
+void InitObjStream16Unit();
+void DoneObjStream16Unit();

@@ -1,0 +1,259 @@
+#include <gtest/gtest.h>
+
+#include "TestItems16.h"
+#include "common/TestUtil.h"
+#include "foundation/Collections16.h"
+
+namespace {
+
+class Collections16Test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTestClasses16();
+        aliveAtStart = TKeyItem16::Alive;
+    }
+    void TearDown() override { EXPECT_EQ(TKeyItem16::Alive, aliveAtStart) << "items leaked or freed twice"; }
+
+    static std::vector<int32_t> Keys(const TKeyColl16& c)
+    {
+        std::vector<int32_t> keys;
+        for (int32_t i = 0; i < c.GetCount(); ++i) keys.push_back(c.KeyAt(i));
+        return keys;
+    }
+    static std::vector<TObject*> Items(const TCollection16& c)
+    {
+        std::vector<TObject*> items;
+        c.ForEach([&](TObject* item) { items.push_back(item); });
+        return items;
+    }
+
+    int aliveAtStart = 0;
+};
+
+TEST_F(Collections16Test, CapacityGrowsInSteps)
+{
+    TCollection16 c(0);
+    std::vector<int32_t> capacities;
+    for (int i = 0; i < 118; ++i) {
+        const int32_t before = c.GetCapacity();
+        c.Insert(new TKeyItem16(i));
+        if (c.GetCapacity() != before) capacities.push_back(c.GetCapacity());
+    }
+    EXPECT_EQ(capacities, (std::vector<int32_t>{4, 8, 12, 28, 44, 60, 76, 95, 118}));
+}
+
+TEST_F(Collections16Test, StoredFormAndLoadingBack)
+{
+    TCollection16 c(5);
+    c.Insert(new TKeyItem16(1, "a"));
+    c.Insert(new TKeyItem16(2, "b"));
+    TObjectStream16 s;
+    s.Put(c);
+    EXPECT_EQ(HexBytes(static_cast<TMemoryStream&>(s.Stream()).Bytes()),
+              "96 00 02 00 05 00 0A 00 25 03 01 00 00 00 01 00 61 25 03 02 00 00 00 01 00 62");
+
+    s.SetPosition(0);
+    auto back = s.Get();
+    auto* loaded = dynamic_cast<TCollection16*>(back.get());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetCount(), 2);
+    EXPECT_EQ(loaded->GetCapacity(), 5);
+    EXPECT_FALSE(loaded->GetChangedFlag());
+    EXPECT_EQ(static_cast<TKeyItem16*>(loaded->At(1))->Text, "b");
+}
+
+TEST_F(Collections16Test, ResultsFormWritesEveryItemAsItsResultVariant)
+{
+    TKeyColl16 c(2);
+    c.Insert(new TKeyItem16(3, "x"));
+    TObjectStream16 s;
+    c.StoreResults(s);
+    EXPECT_EQ(HexBytes(static_cast<TMemoryStream&>(s.Stream()).Bytes()), "01 00 02 00 0A 00 35 2A 03 00 00 00 00 00");
+}
+
+TEST_F(Collections16Test, NegativeStoredCapacityLoadsAsZero)
+{
+    TObjectStream16 s;
+    const uint8_t bytes[] = {0x96, 0x00, 0x00, 0x00, 0xFB, 0xFF, 0x0A, 0x00};  // count 0, capacity -5
+    s.Write(bytes, sizeof bytes);
+    s.SetPosition(0);
+    auto back = s.Get();
+    auto* c = static_cast<TCollection16*>(back.get());
+    EXPECT_EQ(c->GetCount(), 0);
+    EXPECT_EQ(c->GetCapacity(), 0);
+}
+
+TEST_F(Collections16Test, MoreItemsThanTheCountFieldHoldsAreRefusedWhenStored)
+{
+    for (int32_t n : {32767, 32768, 40000}) {
+        TCollection16 c(n);
+        for (int32_t i = 0; i < n; ++i) c.Insert(new TKeyItem16(i, "t"));
+        TObjectStream16 s;
+        if (n <= TCollection16::MaxStoredCount) {
+            c.Store(s);
+            s.SetPosition(0);
+            TCollection16 back;
+            back.Load(s);
+            EXPECT_EQ(back.GetCount(), n);
+        } else {
+            try {
+                c.Store(s);
+                FAIL() << n << " items stored";
+            } catch (const EListError& e) {
+                EXPECT_EQ(e.Message, "List count out of bounds (" + std::to_string(n) + ")");
+            }
+            EXPECT_EQ(s.GetSize(), 0) << "nothing is written";
+        }
+    }
+}
+
+TEST_F(Collections16Test, InsertingAndRemoving)
+{
+    TCollection16 c(0);
+    auto* a = new TKeyItem16(1);
+    auto* b = new TKeyItem16(2);
+    auto* d = new TKeyItem16(3);
+    c.Insert(a);
+    c.Insert(b);
+    c.Insert(d);
+    auto* e = new TKeyItem16(4);
+    c.AtInsert(7, e);
+    EXPECT_EQ(Items(c), (std::vector<TObject*>{a, b, d, e})) << "an index beyond the count appends";
+    auto* f = new TKeyItem16(5);
+    c.AtInsert(0, f);
+    EXPECT_EQ(Items(c), (std::vector<TObject*>{f, a, b, d, e}));
+
+    EXPECT_EQ(c.Delete(b), 2);
+    EXPECT_EQ(c.Delete(b), -1);
+    c.Free(b);  // not a member any more: freed, collection unchanged
+    EXPECT_EQ(c.GetCount(), 4);
+    c.AtFree(0);
+    EXPECT_EQ(Items(c), (std::vector<TObject*>{a, d, e}));
+    EXPECT_EQ(c.FirstThat([](TObject* i) { return static_cast<TKeyItem16*>(i)->Key > 1; }), d);
+    EXPECT_EQ(c.LastThat([](TObject* i) { return static_cast<TKeyItem16*>(i)->Key > 1; }), e);
+    EXPECT_EQ(c.FirstThat([](TObject*) { return false; }), nullptr);
+
+    c.SetCount(1);  // removes without freeing: d and e are ours again
+    delete d;
+    delete e;
+    EXPECT_EQ(Items(c), (std::vector<TObject*>{a}));
+    c.SetCount(3);
+    EXPECT_EQ(c.At(2), nullptr);
+    c.SetCount(1);
+    c.FreeAll();
+    EXPECT_EQ(c.GetCount(), 0);
+}
+
+TEST_F(Collections16Test, RefusedOperationsRaiseAndLeaveTheCollection)
+{
+    TCollection16 c(0);
+    c.Insert(new TKeyItem16(1));
+    struct Case {
+        const char* name;
+        std::function<void()> op;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"At below 0", [&] { c.At(-1); }, "List index out of bounds (-1)"},
+        {"At the count", [&] { c.At(1); }, "List index out of bounds (1)"},
+        {"AtDelete the count", [&] { c.AtDelete(1); }, "List index out of bounds (1)"},
+        {"AtInsert below 0", [&] { TKeyItem16 x; c.AtInsert(-2, &x); }, "List index out of bounds (-2)"},
+        {"capacity below the count", [&] { c.SetCapacity(0); }, "List capacity out of bounds (0)"},
+        {"capacity too large", [&] { c.SetCapacity(134217728); }, "List capacity out of bounds (134217728)"},
+        {"negative count", [&] { c.SetCount(-1); }, "List count out of bounds (-1)"},
+    };
+    for (const Case& k : cases) {
+        try {
+            k.op();
+            ADD_FAILURE() << k.name << ": no error";
+        } catch (const EListError& e) {
+            EXPECT_EQ(e.Message, k.message) << k.name;
+        }
+        EXPECT_EQ(c.GetCount(), 1) << k.name;
+    }
+    try {
+        c.AtInsert(0, nullptr);
+        FAIL() << "nil inserted";
+    } catch (const ECollectionError16& e) {
+        EXPECT_EQ(e.ErrorCode, -1);
+    }
+    EXPECT_EQ(c.GetCount(), 1);
+}
+
+TEST_F(Collections16Test, SortedInsertWithAndWithoutDuplicates)
+{
+    TKeyColl16 c(0);
+    for (int32_t k : {5, 1, 3}) EXPECT_TRUE(c.Insert(new TKeyItem16(k)));
+    EXPECT_EQ(Keys(c), (std::vector<int32_t>{1, 3, 5}));
+
+    auto* again = new TKeyItem16(3, "second");
+    EXPECT_FALSE(c.Insert(again)) << "an equal key is refused";
+    EXPECT_EQ(c.GetCount(), 3);
+    delete again;  // refused: still ours
+
+    c.SetDuplicates(true);
+    auto* dup = new TKeyItem16(3, "dup");
+    EXPECT_TRUE(c.Insert(dup));
+    EXPECT_EQ(c.At(1), dup) << "a new equal item goes before the equal ones";
+
+    int32_t index = -1;
+    EXPECT_TRUE(c.Search(dup, index));
+    EXPECT_EQ(index, 1);
+    TKeyItem16 key(4);
+    EXPECT_FALSE(c.Search(&key, index));
+    EXPECT_EQ(index, 3);
+
+    c.SetDuplicates(false);
+    EXPECT_EQ(Keys(c), (std::vector<int32_t>{1, 3, 5})) << "switching duplicates off frees all but the first";
+    EXPECT_EQ(static_cast<TKeyItem16*>(c.At(1))->Text, "dup");
+}
+
+TEST_F(Collections16Test, UnsortedCollectionAppendsAndSearchesLinearly)
+{
+    TKeyColl16 c(0);
+    c.SetSorted(false);
+    auto* a = new TKeyItem16(9);
+    EXPECT_TRUE(c.Insert(a));
+    EXPECT_TRUE(c.Insert(new TKeyItem16(2)));
+    EXPECT_TRUE(c.Insert(a)) << "the same object is already held";
+    EXPECT_EQ(Keys(c), (std::vector<int32_t>{9, 2}));
+    int32_t index = 0;
+    TKeyItem16 key(7);
+    EXPECT_FALSE(c.Search(&key, index));
+    EXPECT_EQ(index, -1);
+    c.SetSorted(true);
+    EXPECT_EQ(Keys(c), (std::vector<int32_t>{2, 9}));
+}
+
+TEST_F(Collections16Test, LoadFreesItemsRefusedAsDuplicates)
+{
+    // Written with duplicates on; read back, the collection starts without them.
+    TKeyColl16 c(0);
+    c.SetDuplicates(true);
+    for (int32_t k : {4, 4, 2, 4}) c.Insert(new TKeyItem16(k));
+    TObjectStream16 s;
+    s.Put(c);
+    s.SetPosition(0);
+    auto back = s.Get();
+    auto* loaded = static_cast<TKeyColl16*>(back.get());
+    EXPECT_EQ(Keys(*loaded), (std::vector<int32_t>{2, 4}));
+    EXPECT_TRUE(loaded->GetDuplicates()) << "the flags are read after the items";
+}
+
+TEST_F(Collections16Test, StoredFlagsOfSortedCollections)
+{
+    TKeyColl16 c(0);
+    c.SetDuplicates(true);
+    c.SetSorted(false);
+    TObjectStream16 s;
+    c.Store(s);
+    EXPECT_EQ(HexBytes(static_cast<TMemoryStream&>(s.Stream()).Bytes()), "00 00 00 00 0A 00 01 01");
+    s.SetPosition(0);
+    TKeyColl16 back;
+    back.Load(s);
+    EXPECT_TRUE(back.GetDuplicates());
+    EXPECT_FALSE(back.GetSorted());
+}
+
+}  // namespace

@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "TestItems16.h"
+#include "common/TestUtil.h"
+#include "foundation/ObjStream16.h"
+
+namespace {
+
+class ObjStream16Test : public testing::Test {
+protected:
+    void SetUp() override { RegisterTestClasses16(); }
+
+    std::string Bytes(TObjectStream16& s)
+    {
+        auto& mem = static_cast<TMemoryStream&>(s.Stream());
+        return HexBytes(mem.Bytes());
+    }
+    // A stream holding the given bytes, positioned at the start.
+    static std::unique_ptr<TObjectStream16> Over(const std::vector<uint8_t>& bytes)
+    {
+        auto s = std::make_unique<TObjectStream16>();
+        s->Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+        s->SetPosition(0);
+        return s;
+    }
+};
+
+TEST_F(ObjStream16Test, TextFormsWriteTheirCountAndAnsiBytes)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TObjectStream16&)> write;
+        const char* bytes;
+    };
+    const std::vector<Case> cases = {
+        {"empty string", [](TObjectStream16& s) { s.WriteStr(""); }, "00 00"},
+        {"string", [](TObjectStream16& s) { s.WriteStr("Ab"); }, "02 00 41 62"},
+        {"Cyrillic string", [](TObjectStream16& s) { s.WriteStr("Дом"); }, "03 00 C4 EE EC"},
+        {"short string", [](TObjectStream16& s) { s.WriteShortStr("Ab"); }, "02 41 62"},
+        {"nil null-terminated", [](TObjectStream16& s) { s.StrWrite(nullptr); }, "00 00"},
+        {"null-terminated", [](TObjectStream16& s) { s.StrWrite("xy"); }, "02 00 78 79"},
+    };
+    for (const Case& c : cases) {
+        TObjectStream16 s;
+        c.write(s);
+        EXPECT_EQ(Bytes(s), c.bytes) << c.name;
+    }
+
+    TObjectStream16 longShort;
+    longShort.WriteShortStr(std::string(300, 'x'));
+    EXPECT_EQ(longShort.GetSize(), 256) << "a short string holds at most 255 characters";
+}
+
+TEST_F(ObjStream16Test, TextFormsReadBack)
+{
+    TObjectStream16 s;
+    s.WriteStr("Дом");
+    s.WriteStr("");
+    s.WriteShortStr("ab");
+    s.StrWrite("xy");
+    s.StrWrite(nullptr);
+    s.SetPosition(0);
+    EXPECT_EQ(s.ReadStr(), "Дом");
+    EXPECT_EQ(s.ReadStr(), "");
+    EXPECT_EQ(s.GetPosition(), 7) << "a zero count reads nothing further";
+    EXPECT_EQ(s.ReadShortStr(), "ab");
+    auto p = s.StrRead();
+    ASSERT_NE(p, nullptr);
+    EXPECT_STREQ(p.get(), "xy");
+    EXPECT_EQ(s.StrRead(), nullptr);
+    EXPECT_EQ(s.GetPosition(), s.GetSize());
+}
+
+TEST_F(ObjStream16Test, WideStringReadsCodeUnits)
+{
+    // Count 3: three UTF-16 code units; the byte after them is not read.
+    auto s = Over({0x03, 0x00, 0x14, 0x04, 0x61, 0x00, 0x62, 0x00, 0xEE});
+    EXPECT_EQ(s->ReadWideStr(), "Дab");
+    EXPECT_EQ(s->GetPosition(), 8);
+}
+
+TEST_F(ObjStream16Test, RawReadAtTheEndMovesFewerBytesAndLeavesTheRest)
+{
+    auto s = Over({0x01, 0x02});
+    uint8_t buf[4] = {9, 9, 9, 9};
+    EXPECT_EQ(s->Read(buf, 4), 2);
+    EXPECT_EQ(buf[2], 9);
+    EXPECT_EQ(buf[3], 9);
+}
+
+TEST_F(ObjStream16Test, PutWritesTheCodeAndPutResultsTheCodePlus10000)
+{
+    TKeyItem16 item(7, "a");
+    TObjectStream16 s;
+    s.Put(item);
+    EXPECT_EQ(Bytes(s), "25 03 07 00 00 00 01 00 61");
+
+    TObjectStream16 r;
+    r.PutResults(item);
+    EXPECT_EQ(Bytes(r), "35 2A 07 00 00 00");
+    r.SetPosition(0);
+    auto back = r.Get();
+    auto* result = dynamic_cast<TKeyResult16*>(back.get());
+    ASSERT_NE(result, nullptr) << "the result variant is read by the class under code + 10000";
+    EXPECT_EQ(result->Key, 7);
+}
+
+TEST_F(ObjStream16Test, GetMakesTheRegisteredClass)
+{
+    for (uint16_t code : {50, 150}) {
+        auto s = Over({uint8_t(code & 0xFF), uint8_t(code >> 8), 0, 0, 0, 0, 10, 0});
+        auto obj = s->Get();
+        EXPECT_NE(dynamic_cast<TCollection16*>(obj.get()), nullptr) << code;
+        EXPECT_EQ(typeid(*obj), typeid(TCollection16)) << code;
+    }
+}
+
+TEST_F(ObjStream16Test, UnknownCodeIsReadUnsigned)
+{
+    auto s = Over({0x40, 0x9C});  // 40000
+    try {
+        s->Get();
+        FAIL() << "no error";
+    } catch (const EObjectStream16& e) {
+        EXPECT_EQ(e.ErrorCode, -6);
+    }
+    EXPECT_EQ(FindStreamClass16(40000), nullptr);
+}
+
+TEST_F(ObjStream16Test, RegistrationUnderATakenCode)
+{
+    RegisterStreamClassAs16(StreamClass16<TKeyItem16>(), TKeyItem16::ClassCode);  // same class again: accepted
+    try {
+        RegisterStreamClassAs16(StreamClass16<TKeyResult16>(), TKeyItem16::ClassCode);
+        FAIL() << "no error";
+    } catch (const EObjectStream16& e) {
+        EXPECT_EQ(e.ErrorCode, -4);
+    }
+    EXPECT_EQ(FindStreamClass16(TKeyItem16::ClassCode), StreamClass16<TKeyItem16>());
+}
+
+TEST_F(ObjStream16Test, PutOfAnUnregisteredClassFails)
+{
+    struct TStray : TStreamableObject16 {
+        uint16_t GetRegistrationCode() const override { return 4242; }
+        void Load(TObjectStream16&) override {}
+        void Store(TObjectStream16&) override {}
+    } stray;
+    TObjectStream16 s;
+    for (bool results : {false, true}) {
+        try {
+            results ? s.PutResults(stray) : s.Put(stray);
+            FAIL() << "no error";
+        } catch (const EObjectStream16& e) {
+            EXPECT_EQ(e.ErrorCode, -9);
+        }
+    }
+    EXPECT_EQ(s.GetSize(), 0);
+}
+
+TEST_F(ObjStream16Test, CorruptRecordsRaiseReadErrors)
+{
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        std::function<void(TObjectStream16&)> read;
+    };
+    const std::vector<Case> cases = {
+        {"code cut short", {0x96}, [](TObjectStream16& s) { s.Get(); }},
+        {"string count beyond the end", {0xFF, 0xFF, 0x41}, [](TObjectStream16& s) { s.ReadStr(); }},
+        {"string count cut short", {0x05}, [](TObjectStream16& s) { s.ReadStr(); }},
+        {"short string cut short", {0x05, 0x41}, [](TObjectStream16& s) { s.ReadShortStr(); }},
+        {"null-terminated beyond the end", {0x10, 0x00, 0x41}, [](TObjectStream16& s) { s.StrRead(); }},
+        {"wide string beyond the end", {0xFF, 0x7F, 0x41, 0x00}, [](TObjectStream16& s) { s.ReadWideStr(); }},
+        {"item of a collection cut short", {0x96, 0x00, 0x01, 0x00, 0x01, 0x00, 0x0A, 0x00, 0x25, 0x03, 0x07},
+         [](TObjectStream16& s) { s.Get(); }},
+        {"collection count beyond the end", {0x96, 0x00, 0xFF, 0x7F, 0x00, 0x00, 0x0A, 0x00, 0x25, 0x03},
+         [](TObjectStream16& s) { s.Get(); }},
+    };
+    for (const Case& c : cases) {
+        auto s = Over(c.bytes);
+        EXPECT_THROW(c.read(*s), EReadError) << c.name;
+    }
+}
+
+TEST_F(ObjStream16Test, DeeplyNestedCollectionsAreRefused)
+{
+    // Each level: code 150, count 1, capacity 1, step 10 -- a file that nests without end.
+    std::vector<uint8_t> bytes;
+    for (int i = 0; i < 100000; ++i) bytes.insert(bytes.end(), {0x96, 0x00, 0x01, 0x00, 0x01, 0x00, 0x0A, 0x00});
+    auto s = Over(bytes);
+    EXPECT_THROW(s->Get(), EReadError);
+}
+
+}  // namespace
