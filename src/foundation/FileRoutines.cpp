@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
 namespace fs = std::filesystem;
@@ -21,24 +22,9 @@ bool IsWin98OrNT5 = false;
 
 namespace {
 
-char32_t FoldChar(char32_t c)
-{
-    if (c >= U'A' && c <= U'Z') return c + 32;
-    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x410 && c <= 0x42F)) return c + 32;
-    if (c >= 0x400 && c <= 0x40F) return c + 80;
-    if (((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) && c % 2 == 0) return c + 1;
-    if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 1) return c + 1;
-    return c;
-}
-
 bool SameNameIgnoringCase(const std::string& a, const std::string& b)
 {
-    if (a == b) return true;
-    const std::u32string ua = Utf8Decode(a), ub = Utf8Decode(b);
-    if (ua.size() != ub.size()) return false;
-    for (size_t i = 0; i < ua.size(); ++i)
-        if (FoldChar(ua[i]) != FoldChar(ub[i])) return false;
-    return true;
+    return a == b || AnsiLowerCase(a) == AnsiLowerCase(b);
 }
 
 bool StatPath(const std::string& path, struct stat& sb)
@@ -331,10 +317,7 @@ void GetProjectFileFromCommandLine(std::string& fileName, const std::vector<std:
 {
     std::string joined;
     for (const auto& arg : args) joined += arg + " ";
-    std::string lower = joined;
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    const size_t at = lower.find(".grd");
+    const size_t at = LowerCase(joined).find(".grd");
     if (at != std::string::npos)
         joined.resize(at + 4);
     else
@@ -345,9 +328,7 @@ void GetProjectFileFromCommandLine(std::string& fileName, const std::vector<std:
 bool IsAppDataCommandLine(bool onlySend, const std::vector<std::string>& args)
 {
     if (args.empty()) return false;
-    std::string first = args[0];
-    for (char& c : first)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    const std::string first = LowerCase(args[0]);
     return first == "sendappdata" || (!onlySend && first == "getappdata");
 }
 
@@ -376,18 +357,6 @@ void WindowsVersionFlags()
 // ---------------------------------------------------------------------------------------------
 // Texts
 
-namespace {
-
-std::string TrimControls(const std::string& s)
-{
-    size_t a = 0, b = s.size();
-    while (a < b && static_cast<unsigned char>(s[a]) <= ' ') ++a;
-    while (b > a && static_cast<unsigned char>(s[b - 1]) <= ' ') --b;
-    return s.substr(a, b - a);
-}
-
-}  // namespace
-
 void PolishToAscii(const std::string& text, std::string& out)
 {
     static const std::u32string from = U"ąćęłńóśżźĄĆĘŁŃÓŚŻŹ";
@@ -411,9 +380,8 @@ void FileNameFromText(const std::string& text, std::string& out)
     static const std::u32string kept = U"abcdefghijklmnoprstuwvxyz0123456789_$^~!{}%&-()@";
     static const std::u32string from = U"źóąćęłń";
     static const std::u32string to = U"zoaceln";
-    std::u32string u = Utf8Decode(TrimControls(text));
+    std::u32string u = Utf8Decode(AnsiLowerCase(Trim(text)));
     for (char32_t& c : u) {
-        c = FoldChar(c);
         if (kept.find(c) != std::u32string::npos) continue;
         const size_t at = from.find(c);
         c = at != std::u32string::npos ? to[at] : U'_';
@@ -454,6 +422,6 @@ void ChooseText(bool flag, const std::string& a, const std::string& b, std::stri
 
 void PrefixText(const std::string& prefix, const std::string& text, std::string& out)
 {
-    const bool both = !TrimControls(prefix).empty() && !TrimControls(text).empty();
+    const bool both = !Trim(prefix).empty() && !Trim(text).empty();
     out = both && text.find(prefix) != std::string::npos ? prefix + text : text;
 }
