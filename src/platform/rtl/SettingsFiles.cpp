@@ -25,6 +25,20 @@ TSettingsFileStamp SettingsFileStamp(const std::string& fileName)
     return st;
 }
 
+unsigned NewFileMode()
+{
+    // umask() can only be read by changing it, which races with other threads; the process
+    // status tells it without a change.
+    unsigned mask = 022;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+        std::fclose(f);
+    }
+    return 0666 & ~mask;
+}
+
 bool SettingsReadFile(const std::string& fileName, std::string& bytes)
 {
     bytes.clear();
@@ -57,11 +71,7 @@ void SettingsWriteFile(const std::string& fileName, const std::string& bytes, bo
     ok = ok && ::fsync(fd) == 0;
     // Keep the permissions of the file being replaced; a new one gets the usual ones.
     struct stat sb {};
-    const mode_t mode = ::stat(fileName.c_str(), &sb) == 0 ? (sb.st_mode & 07777) : (0666 & ~[] {
-        const mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }());
+    const mode_t mode = ::stat(fileName.c_str(), &sb) == 0 ? (sb.st_mode & 07777) : NewFileMode();
     ok = ::fchmod(fd, mode) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(tmpl.c_str(), fileName.c_str()) == 0;
