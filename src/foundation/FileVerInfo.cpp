@@ -4,8 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
 std::string VersionInfoTag;
@@ -34,25 +37,8 @@ std::string AnsiField(const std::string& utf8, size_t n)
     return s;
 }
 
-std::string TrimRightBlanks(std::string s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
-    return s;
-}
-
-std::string TrimBlanks(std::string s)
-{
-    s = TrimRightBlanks(std::move(s));
-    size_t i = 0;
-    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
-    return s.substr(i);
-}
-
-std::string VersionErrorText(const std::string& fileName, const std::string& version)
-{
-    (void)version;
-    return "Wrong file version " + fileName;
-}
+// "Wrong file version '%s'. The file is meant only for version '%s'."
+constexpr uint32_t kVersionErrorText = 2521;
 
 }  // namespace
 
@@ -68,7 +54,7 @@ TFileVerInfo::TFileVerInfo(bool writeVersionInfo, const std::string& s1, const s
 
 uint8_t TFileVerInfo::IndexByte(int32_t n)
 {
-    if (n == static_cast<int32_t>(0x80000001u)) return 255;
+    if (n == EmptyInt) return 255;
     const int64_t a = n < 0 ? -static_cast<int64_t>(n) : n;
     return static_cast<uint8_t>(a);
 }
@@ -97,18 +83,18 @@ void TObjectStream::OpenFile(int32_t captionId, const std::string& fileName, TFi
 {
     CaptionId = captionId;
     VersionedPut = versioned ? 1 : 0;
-    SetLanguageIndex(static_cast<int32_t>(0x80000001u));
+    SetLanguageIndex(EmptyInt);
     const bool writes = mode == fmOpenWrite || mode == fmCreate;
     const bool reads = mode == fmOpenRead || mode == fmOpenReadWrite;
     if (!signatures || !(writes || reads)) {
-        Stream = std::make_unique<TFileStream>(fileName, mode);
+        FStream = std::make_unique<TFileStream>(fileName, mode);
         Opened = 1;
         return;
     }
     if (writes) {
         if (signatures->WriteIndex >= signatures->Signatures.size())
             throw EFVersionError("No signature to write at index " + std::to_string(signatures->WriteIndex) + ".");
-        Stream = std::make_unique<TFileStream>(fileName, mode);
+        FStream = std::make_unique<TFileStream>(fileName, mode);
         Opened = 1;
         WriteHeader(*signatures, headerFlag);
         return;
@@ -119,14 +105,14 @@ void TObjectStream::OpenFile(int32_t captionId, const std::string& fileName, TFi
     for (TFileVerInfo* set = signatures; set; set = set->OlderSet) {
         if (std::find(tried.begin(), tried.end(), set) != tried.end()) break;
         tried.push_back(set);
-        Stream = std::make_unique<TFileStream>(fileName, mode);
+        FStream = std::make_unique<TFileStream>(fileName, mode);
         if (ReadHeader(*set, headerFlag, edition, programId)) {
             Opened = 1;
             return;
         }
-        Stream.reset();
+        FStream.reset();
     }
-    throw EFVersionError(VersionErrorText(fileName, TrimRightBlanks(edition) + " " + TrimBlanks(programId)));
+    throw EFVersionError(FmtLoadStr(kVersionErrorText, {fileName, TrimRight(edition) + " " + Trim(programId)}));
 }
 
 void TObjectStream::WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag)
@@ -154,49 +140,59 @@ void TObjectStream::WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag)
     Write(header.data(), static_cast<int32_t>(header.size()));
 }
 
-bool TObjectStream::ReadHeader(TFileVerInfo& signatures, uint8_t& headerFlag, std::string& edition,
-                               std::string& programId)
+bool ReadVersionInfoHeader(TStream& s, TVersionInfoHeader& header)
 {
-    TStream& s = *Stream;
-    edition.clear();
-    programId.clear();
+    header = TVersionInfoHeader();
     // Short reads leave a signature that matches nothing: the file is refused.
     char first[kSignatureLength];
     if (s.Read(first, kSignatureLength) != kSignatureLength) return false;
-    std::string signature(first, kSignatureLength);
-    if (signature == AnsiField(VersionInfoTag, kSignatureLength)) {
-        char sig[kSignatureLength];
-        uint16_t version = 0;
-        int32_t length = 0;
-        if (s.Read(sig, kSignatureLength) != kSignatureLength || s.Read(&version, 2) != 2 || s.Read(&length, 4) != 4)
-            return false;
-        signature.assign(sig, kSignatureLength);
-        int64_t blockEnd = s.GetPosition() + length;
-        uint8_t flag = 0, ext = 0;
-        if (version > 1) {
-            if (s.Read(&flag, 1) != 1) return false;
-            ++blockEnd;
-        }
-        if (version > 2) {
-            if (s.Read(&ext, 1) != 1) return false;
-            ++blockEnd;
-        }
-        char texts[kTextFields][kTextFieldLength];
-        if (s.Read(texts, sizeof texts) != static_cast<int32_t>(sizeof texts)) return false;
-        // The writer always gives the five texts; a shorter block, or one that runs past the
-        // end of the file, is not a file of ours.
-        if (length < VersionInfoBlockLength || blockEnd > s.GetSize()) return false;
-        headerFlag = flag;
-        ExtFlag = ext;
-        auto text = [&](int i) { return AnsiToUtf8(std::string(texts[i], strnlen(texts[i], kTextFieldLength))); };
-        programId = text(0);
-        edition = text(3);
-        SetProgramId(programId);
-        SetLanguage(text(1));
-        s.SetPosition(blockEnd);
-    } else {
-        ExtFlag = 0;
+    header.Signature.assign(first, kSignatureLength);
+    if (header.Signature != AnsiField(VersionInfoTag, kSignatureLength)) return true;
+
+    char sig[kSignatureLength];
+    uint16_t version = 0;
+    int32_t length = 0;
+    if (s.Read(sig, kSignatureLength) != kSignatureLength || s.Read(&version, 2) != 2 || s.Read(&length, 4) != 4)
+        return false;
+    header.Signature.assign(sig, kSignatureLength);
+    int64_t blockEnd = s.GetPosition() + length;
+    if (version > 1) {
+        if (s.Read(&header.HeaderFlag, 1) != 1) return false;
+        ++blockEnd;
     }
+    if (version > 2) {
+        if (s.Read(&header.ExtFlag, 1) != 1) return false;
+        ++blockEnd;
+    }
+    char texts[kTextFields][kTextFieldLength];
+    if (s.Read(texts, sizeof texts) != static_cast<int32_t>(sizeof texts)) return false;
+    // The writer always gives the five texts; a shorter block, or one that runs past the
+    // end of the file, is not a file of ours.
+    if (length < VersionInfoBlockLength || blockEnd > s.GetSize()) return false;
+    auto text = [&](int i) { return AnsiToUtf8(std::string(texts[i], strnlen(texts[i], kTextFieldLength))); };
+    header.HasBlock = true;
+    header.ProgramId = text(0);
+    header.Language = text(1);
+    header.Edition = text(3);
+    s.SetPosition(blockEnd);
+    return true;
+}
+
+bool TObjectStream::ReadHeader(TFileVerInfo& signatures, uint8_t& headerFlag, std::string& edition,
+                               std::string& programId)
+{
+    TVersionInfoHeader header;
+    const bool read = ReadVersionInfoHeader(*FStream, header);
+    edition = header.Edition;
+    programId = header.ProgramId;
+    if (!read) return false;
+    if (header.HasBlock) {
+        headerFlag = header.HeaderFlag;
+        SetProgramId(header.ProgramId);
+        SetLanguage(header.Language);
+    }
+    ExtFlag = header.ExtFlag;
+    const std::string& signature = header.Signature;
 
     std::string alternative;
     if (const size_t p = signature.find("3_6"); p != std::string::npos) alternative = std::string(signature).replace(p, 3, "3.0");

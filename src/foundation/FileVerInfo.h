@@ -8,6 +8,8 @@
 
 #include "platform/rtl/Exceptions.h"
 
+class TStream;
+
 // A file whose signature is not accepted.
 HV_DECLARE_EXCEPTION(EFVersionError, EStreamError)
 
@@ -39,6 +41,22 @@ public:
 private:
     static uint8_t IndexByte(int32_t n);
 };
+
+// The start of a signed file as read: the 12 signature bytes and, when the tag leads, what
+// the version-info block holds.
+struct TVersionInfoHeader {
+    std::string Signature;
+    bool HasBlock = false;
+    uint8_t HeaderFlag = 0;
+    uint8_t ExtFlag = 0;
+    std::string ProgramId;
+    std::string Language;
+    std::string Edition;
+};
+// Reads the optional tag, the signature and the version-info block from the stream's
+// position and leaves the stream at the data; false when they are cut short or the block
+// is malformed. Both generations of file streams read their headers through it.
+bool ReadVersionInfoHeader(TStream& s, TVersionInfoHeader& header);
 
 // The text's first 12 characters, padded with blanks to 12.
 std::string PadSignature(const std::string& text);

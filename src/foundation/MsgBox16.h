@@ -1,9 +1,33 @@
 #pragma once
-// Message texts and message boxes of the older generation.
+// Message texts and message boxes of the older generation. Every box answers the button
+// pressed, or 0 without being shown while MessagesOn16 is off.
 #include <string>
-#include <vector>
+
+#include "platform/rtl/Format.h"
+
+// Off while a control reads its text silently.
+extern bool MessagesOn16;
+
+// Shows one box; replaceable so that a test sees what would be shown.
+using TMessageBoxProc16 = int (*)(const std::string& text, const std::string& caption, int flags);
+extern TMessageBoxProc16 MessageBoxProc16;
 
 // String id's text, cut to 1023 characters.
 std::string LoadResStr16(int id);
-// String id's text formatted with text arguments.
-std::string FormatMessage16(int id, const std::vector<std::string>& args);
+// The same text kept in TextBuffer16.
+const char* LoadResText(int id);
+// String id's text formatted with the arguments; a text that does not take them is
+// answered unformatted.
+std::string FormatMessage16(int id, const TFormatArgs& args);
+
+int MessageBox16(int captionId, const std::string& text, int flags);
+int MessageBoxFmtId16(int captionId, int textId, int flags, const TFormatArgs& args);
+int ShowErrorFmtId(int textId, const TFormatArgs& args = {});
+int ShowInfoId16(int textId, const TFormatArgs& args = {});
+int ShowNoteId16(int textId, const TFormatArgs& args = {});
+int ShowErrorFmt16(const std::string& format, const TFormatArgs& args = {});
+int ShowInfoFmt16(const std::string& format, const TFormatArgs& args = {});
+int ShowErrorCaption(int captionId, const std::string& text);
+int AskYesNoCancelId(int textId, const TFormatArgs& args = {});
+int AskYesNoId(int textId, const TFormatArgs& args = {});
+int AskYesNoErrorId16(int textId, const TFormatArgs& args = {});

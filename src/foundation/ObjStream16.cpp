@@ -46,10 +46,10 @@ TStreamRec16* FindRec(uint16_t code)
     return static_cast<TStreamRec16*>(StreamRecords16->At(index));
 }
 
-std::string ErrorText16(int baseId, int32_t code, int32_t maxCode, const std::vector<std::string>& args)
+std::string ErrorText16(int baseId, int32_t code, int32_t maxCode, const TFormatArgs& args)
 {
     if (code < 0 && code >= -maxCode) return FormatMessage16(baseId - code, args);
-    return FormatMessage16(baseId, {std::to_string(code)});
+    return FormatMessage16(baseId, {code});
 }
 
 // UTF-16 code units to UTF-8; a lone surrogate becomes U+FFFD.
@@ -76,12 +76,12 @@ void TStreamableObject16::StoreResults(TObjectStream16&)
     throw EObjectStream16(-9, {ClassName()});
 }
 
-EObjectStream16::EObjectStream16(int32_t code, const std::vector<std::string>& args)
+EObjectStream16::EObjectStream16(int32_t code, const TFormatArgs& args)
     : EStreamError(ErrorText16(2502, code, 12, args)), ErrorCode(code)
 {
 }
 
-ECollectionError16::ECollectionError16(int32_t code, const std::vector<std::string>& args)
+ECollectionError16::ECollectionError16(int32_t code, const TFormatArgs& args)
     : EListError(ErrorText16(2515, code, 3, args)), ErrorCode(code)
 {
 }
@@ -239,7 +239,7 @@ void RegisterStreamClassAs16(const TStreamClass16* cls, uint16_t code)
 {
     if (const TStreamRec16* rec = FindRec(code)) {
         if (rec->Class == cls) return;
-        throw EObjectStream16(-4, {cls->Name, rec->Class->Name, std::to_string(code)});
+        throw EObjectStream16(-4, {cls->Name, rec->Class->Name, int32_t(code)});
     }
     StreamRecords16->Insert(new TStreamRec16(code, cls));
 }

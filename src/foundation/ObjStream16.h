@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/System.h"
 
@@ -44,13 +45,13 @@ public:
 // Errors of the older framework carry a code; the message comes from the string table.
 class EObjectStream16 : public EStreamError {
 public:
-    EObjectStream16(int32_t code, const std::vector<std::string>& args);
+    EObjectStream16(int32_t code, const TFormatArgs& args);
     int32_t ErrorCode;
 };
 
 class ECollectionError16 : public EListError {
 public:
-    ECollectionError16(int32_t code, const std::vector<std::string>& args);
+    ECollectionError16(int32_t code, const TFormatArgs& args);
     int32_t ErrorCode;
 };
 

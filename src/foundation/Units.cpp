@@ -1,19 +1,24 @@
 #include "foundation/Units.h"
 
 #include "foundation/ObjStream.h"
+#include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/Tools.h"
+#include "foundation/Utils16.h"
 
 void InitFoundationUnits()
 {
     InitObjStreamUnit();
     InitObjStream16Unit();
+    InitHvFileStreamUnit();
+    InitUtils16Unit();
     InitTools();
 }
 
 void DoneFoundationUnits()
 {
     DoneTools();
+    DoneHvFileStreamUnit();
     DoneObjStream16Unit();
     DoneObjStreamUnit();
 }
