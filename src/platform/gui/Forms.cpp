@@ -279,8 +279,9 @@ int TCustomForm::ShowModal()
     HandleNeeded();
     Bridge()->Widget->setWindowModality(Qt::ApplicationModal);
     auto finish = [&] {
-        if (Bridge() && Bridge()->Widget) Bridge()->Widget->setWindowModality(Qt::NonModal);
+        // Hidden first: Qt forgets a modal window only while it still is modal.
         SetVisible(false);
+        if (Bridge() && Bridge()->Widget) Bridge()->Widget->setWindowModality(Qt::NonModal);
         FFormState &= ~fsModal;
         if (Screen && previous) {
             for (int i = 0; i < Screen->FormCount(); ++i)
