@@ -1093,7 +1093,9 @@ void TWinControl::PaintControls(TCanvas&)
 
 void TWinControl::PaintTo(TCanvas& canvas, int X, int Y)
 {
-    if (!FBridge || FBridge->OwnPainted) {
+    // Own controls paint without a window; native ones are rendered by theirs.
+    const bool own = FBridge ? FBridge->OwnPainted : CreateBridge()->OwnPainted;
+    if (own) {
         Perform(WM_PAINT);
         QImage img = *BackBuffer().Image;
         CanvasDrawImage(canvas, X, Y, img);
