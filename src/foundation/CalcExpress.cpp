@@ -1,10 +1,11 @@
 #include "foundation/CalcExpress.h"
 
-#include <charconv>
 #include <cmath>
 #include <numbers>
 
 #include "foundation/TextToValue.h"
+#include "platform/rtl/RtlMath.h"
+#include "platform/rtl/SysUtils.h"
 
 TJwCalcExpress* GlobalCalcExpress = nullptr;
 
@@ -39,35 +40,6 @@ constexpr size_t MaxLength = 4096;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-
-// Plain doubles give inf and NaN silently; the evaluator reports them as the math errors
-// the rest of the program expects.
-double Checked(double v)
-{
-    if (std::isnan(v)) throw EInvalidOp("Invalid floating point operation");
-    if (std::isinf(v)) throw EOverflow("Floating point overflow");
-    return v;
-}
-
-double Divide(double a, double b)
-{
-    if (b == 0) throw EZeroDivide("Floating point division by zero");
-    return Checked(a / b);
-}
-
-double ToDouble(const std::string& literal, char separator)
-{
-    std::string s = literal;
-    for (char& c : s)
-        if (c == separator) c = '.';
-    double v = 0;
-    const char* first = s.data();
-    const char* last = s.data() + s.size();
-    const auto [end, ec] = std::from_chars(first, last, v);
-    if (ec == std::errc::result_out_of_range) throw EOverflow("Floating point overflow");
-    if (ec != std::errc() || end != last) throw EConvertError("'" + literal + "' is not a valid floating point value");
-    return v;
-}
 
 }  // namespace
 
@@ -104,7 +76,7 @@ void TJwCalcExpress::SetExpression(const std::string& text)
     FPos = 1;
     Depth = 0;
     FNesting = 0;
-    FSeparator = DecimalSeparatorChar();
+    FSeparator = FormatSettings.DecimalSeparator.empty() ? "." : FormatSettings.DecimalSeparator;
     try {
         if (FExpression.size() > MaxLength) RaiseError();
         FRoot = ParseExpression();
@@ -126,8 +98,8 @@ void TJwCalcExpress::ReadNumber(std::string& literal)
         if (!ok) RaiseError();
     };
     while (i < s.size() && IsDigit(s[i])) ++i;
-    if (i < s.size() && s[i] == FSeparator) {
-        ++i;
+    if (s.compare(i, FSeparator.size(), FSeparator) == 0) {
+        i += FSeparator.size();
         if (i >= s.size() || !IsDigit(s[i])) finish(false);
         while (i < s.size() && IsDigit(s[i])) ++i;
     }
@@ -300,52 +272,46 @@ double TJwCalcExpress::EvaluateNode(const TNode* node) const
     if (!node) throw EFormulaException();
     auto arg = [&] { return EvaluateNode(node->Left.get()); };
     switch (node->Kind) {
-    case tkPlus: { const double a = arg(); return Checked(a + EvaluateNode(node->Right.get())); }
-    case tkMinus: { const double a = arg(); return Checked(a - EvaluateNode(node->Right.get())); }
-    case tkMul: { const double a = arg(); return Checked(a * EvaluateNode(node->Right.get())); }
+    case tkPlus: { const double a = arg(); return CheckedAdd(a, EvaluateNode(node->Right.get())); }
+    case tkMinus: { const double a = arg(); return CheckedSub(a, EvaluateNode(node->Right.get())); }
+    case tkMul: { const double a = arg(); return CheckedMul(a, EvaluateNode(node->Right.get())); }
     case tkDiv: {
         const double b = EvaluateNode(node->Right.get());
         if (b == 0) throw EFormulaException();
-        return Checked(arg() / b);
+        return CheckedDiv(arg(), b);
     }
     case tkPower: {
         const double base = arg();
         if (base < 0) throw EFormulaException();
-        const double exponent = EvaluateNode(node->Right.get());
-        if (base == 0 && exponent < 0) throw EZeroDivide("Floating point division by zero");
-        return Checked(std::pow(base, exponent));
+        return CheckedPower(base, EvaluateNode(node->Right.get()));
     }
-    case tkNumber: return ToDouble(node->Text, FSeparator);
+    case tkNumber: return StrToFloat(node->Text, FSeparator);
     case tkName: return 0;
     case tkNeg: return -arg();
-    case tkCos: return Checked(std::cos(arg()));
-    case tkSin: return Checked(std::sin(arg()));
-    case tkTg: return Checked(std::tan(arg()));
-    case tkCtg: return Divide(1, std::tan(arg()));
+    case tkCos: return CheckFloat(std::cos(arg()));
+    case tkSin: return CheckFloat(std::sin(arg()));
+    case tkTg: return CheckFloat(std::tan(arg()));
+    case tkCtg: return CheckedDiv(1, std::tan(arg()));
     case tkAbs: return std::fabs(arg());
     case tkSgn: { const double x = arg(); return x < 0 ? -1 : (x > 0 ? 1 : 0); }
-    case tkSqrt: return Checked(std::sqrt(arg()));
-    case tkLn: {
-        const double x = arg();
-        if (x == 0) throw EZeroDivide("Floating point division by zero");
-        return Checked(std::log(x));
-    }
-    case tkExp: return Checked(std::exp(arg()));
-    case tkArcSin: return Checked(std::asin(arg()));
-    case tkArcCos: return Checked(std::acos(arg()));
+    case tkSqrt: return CheckedSqrt(arg());
+    case tkLn: return CheckedLn(arg());
+    case tkExp: return CheckedExp(arg());
+    case tkArcSin: return CheckFloat(std::asin(arg()));
+    case tkArcCos: return CheckFloat(std::acos(arg()));
     case tkArcTg: return std::atan(arg());
     case tkArcCtg: return std::numbers::pi / 2 - std::atan(arg());
-    case tkSh: { const double x = arg(); return Checked((Checked(std::exp(x)) - Checked(std::exp(-x))) / 2); }
-    case tkCh: { const double x = arg(); return Checked((Checked(std::exp(x)) + Checked(std::exp(-x))) / 2); }
+    case tkSh: { const double x = arg(); return CheckedSub(CheckedExp(x), CheckedExp(-x)) / 2; }
+    case tkCh: { const double x = arg(); return CheckedAdd(CheckedExp(x), CheckedExp(-x)) / 2; }
     case tkTh: {
         const double x = arg();
-        const double a = Checked(std::exp(x)), b = Checked(std::exp(-x));
-        return Divide(a - b, a + b);
+        const double a = CheckedExp(x), b = CheckedExp(-x);
+        return CheckedDiv(a - b, CheckedAdd(a, b));
     }
     case tkCth: {
         const double x = arg();
-        const double a = Checked(std::exp(x)), b = Checked(std::exp(-x));
-        return Divide(a + b, a - b);
+        const double a = CheckedExp(x), b = CheckedExp(-x);
+        return CheckedDiv(CheckedAdd(a, b), a - b);
     }
     case tkHeaviside: return arg() >= 0 ? 1 : 0;
     default: throw EFormulaException();

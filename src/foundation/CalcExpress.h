@@ -52,7 +52,7 @@ private:
     int32_t FNesting = 0;  // recursion guard against pathological input
     std::string FExpression;
     std::string FTokenText;
-    char FSeparator = '.';
+    std::string FSeparator = ".";
     std::unique_ptr<TNode> FRoot;
 };
 

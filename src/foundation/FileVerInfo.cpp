@@ -4,8 +4,11 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
 std::string VersionInfoTag;
@@ -34,25 +37,8 @@ std::string AnsiField(const std::string& utf8, size_t n)
     return s;
 }
 
-std::string TrimRightBlanks(std::string s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.pop_back();
-    return s;
-}
-
-std::string TrimBlanks(std::string s)
-{
-    s = TrimRightBlanks(std::move(s));
-    size_t i = 0;
-    while (i < s.size() && static_cast<unsigned char>(s[i]) <= ' ') ++i;
-    return s.substr(i);
-}
-
-std::string VersionErrorText(const std::string& fileName, const std::string& version)
-{
-    (void)version;
-    return "Wrong file version " + fileName;
-}
+// "Wrong file version '%s'. The file is meant only for version '%s'."
+constexpr uint32_t kVersionErrorText = 2521;
 
 }  // namespace
 
@@ -68,7 +54,7 @@ TFileVerInfo::TFileVerInfo(bool writeVersionInfo, const std::string& s1, const s
 
 uint8_t TFileVerInfo::IndexByte(int32_t n)
 {
-    if (n == static_cast<int32_t>(0x80000001u)) return 255;
+    if (n == EmptyInt) return 255;
     const int64_t a = n < 0 ? -static_cast<int64_t>(n) : n;
     return static_cast<uint8_t>(a);
 }
@@ -97,18 +83,18 @@ void TObjectStream::OpenFile(int32_t captionId, const std::string& fileName, TFi
 {
     CaptionId = captionId;
     VersionedPut = versioned ? 1 : 0;
-    SetLanguageIndex(static_cast<int32_t>(0x80000001u));
+    SetLanguageIndex(EmptyInt);
     const bool writes = mode == fmOpenWrite || mode == fmCreate;
     const bool reads = mode == fmOpenRead || mode == fmOpenReadWrite;
     if (!signatures || !(writes || reads)) {
-        Stream = std::make_unique<TFileStream>(fileName, mode);
+        FStream = std::make_unique<TFileStream>(fileName, mode);
         Opened = 1;
         return;
     }
     if (writes) {
         if (signatures->WriteIndex >= signatures->Signatures.size())
             throw EFVersionError("No signature to write at index " + std::to_string(signatures->WriteIndex) + ".");
-        Stream = std::make_unique<TFileStream>(fileName, mode);
+        FStream = std::make_unique<TFileStream>(fileName, mode);
         Opened = 1;
         WriteHeader(*signatures, headerFlag);
         return;
@@ -119,14 +105,14 @@ void TObjectStream::OpenFile(int32_t captionId, const std::string& fileName, TFi
     for (TFileVerInfo* set = signatures; set; set = set->OlderSet) {
         if (std::find(tried.begin(), tried.end(), set) != tried.end()) break;
         tried.push_back(set);
-        Stream = std::make_unique<TFileStream>(fileName, mode);
+        FStream = std::make_unique<TFileStream>(fileName, mode);
         if (ReadHeader(*set, headerFlag, edition, programId)) {
             Opened = 1;
             return;
         }
-        Stream.reset();
+        FStream.reset();
     }
-    throw EFVersionError(VersionErrorText(fileName, TrimRightBlanks(edition) + " " + TrimBlanks(programId)));
+    throw EFVersionError(FmtLoadStr(kVersionErrorText, {fileName, TrimRight(edition) + " " + Trim(programId)}));
 }
 
 void TObjectStream::WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag)
@@ -156,7 +142,13 @@ void TObjectStream::WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag)
 
 bool ReadVersionInfoHeader(TStream& s, TVersionInfoHeader& header)
 {
+<<<<<<< ours
+    TStream& s = *FStream;
+    edition.clear();
+    programId.clear();
+=======
     header = TVersionInfoHeader();
+>>>>>>> theirs
     // Short reads leave a signature that matches nothing: the file is refused.
     char first[kSignatureLength];
     if (s.Read(first, kSignatureLength) != kSignatureLength) return false;
@@ -196,7 +188,7 @@ bool TObjectStream::ReadHeader(TFileVerInfo& signatures, uint8_t& headerFlag, st
                                std::string& programId)
 {
     TVersionInfoHeader header;
-    const bool read = ReadVersionInfoHeader(*Stream, header);
+    const bool read = ReadVersionInfoHeader(*FStream, header);
     edition = header.Edition;
     programId = header.ProgramId;
     if (!read) return false;

@@ -1,10 +1,10 @@
 #include "foundation/Formatting.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Utf8.h"
 
 namespace {
@@ -20,28 +20,9 @@ std::string RightAlign(std::string s, int width)
     return s;
 }
 
-// Fixed-point form with the given decimals, right-aligned in Width (wider when it must be).
-std::string StrFixed(double x, int width, int decimals)
-{
-    return RightAlign(FixedText(x, std::max(decimals, 0)), width);
-}
-
-// Scientific form in a field of Width characters: sign or blank, a digit, the point, the
-// mantissa digits that fit, "E", the exponent's sign and four exponent digits.
-std::string StrScientific(double x, int width)
-{
-    const int significant = std::clamp(width - 8, 2, 17);
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(x), std::chars_format::scientific, significant - 1);
-    std::string s(buf, r.ptr);
-    const size_t e = s.find('e');
-    const std::string sign = std::signbit(x) ? "-" : " ";
-    if (e == std::string::npos) return RightAlign(sign + s, width);
-    const char expSign = s[e + 1];
-    std::string digits = s.substr(e + 2);
-    if (digits.size() < 4) digits.insert(0, 4 - digits.size(), '0');
-    return RightAlign(sign + s.substr(0, e) + "E" + expSign + digits, width);
-}
+// The runtime's width-based forms: fixed-point with decimals >= 0, scientific otherwise.
+std::string StrFixed(double x, int width, int decimals) { return StrReal(x, width, std::max(decimals, 0)); }
+std::string StrScientific(double x, int width) { return StrReal(x, width, -1); }
 
 void ReplaceFirstPoint(std::string& s)
 {
@@ -61,15 +42,6 @@ std::string IntegerText(int64_t x, int width, bool empty)
 }
 
 } // namespace
-
-std::string FixedText(double X, int Decimals)
-{
-    const int decimals = std::clamp(Decimals, 0, 1000);
-    std::string buf(static_cast<size_t>(decimals) + 330, '\0');
-    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), X, std::chars_format::fixed, decimals);
-    buf.resize(static_cast<size_t>(r.ptr - buf.data()));
-    return buf;
-}
 
 const std::string& DecimalSeparatorText()
 {

@@ -62,8 +62,5 @@ void FreeAndClear(T*& Obj)
     delete p;
 }
 
-// X with Decimals decimals and a point, in any locale.
-std::string FixedText(double X, int Decimals);
-
 // The decimal separator that formatted reals carry.
 const std::string& DecimalSeparatorText();

@@ -5,25 +5,29 @@
 #include <cmath>
 #include <cxxabi.h>
 
+#include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/Utf8.h"
 
 static_assert(std::endian::native == std::endian::little, "the stream writes values as they lie in memory");
 
 namespace {
 
-constexpr int32_t kEmptyInt = static_cast<int32_t>(0x80000001u);
 constexpr size_t kMaxStrLength = 0xFFFF;
 // The cache is emptied when a record is to be added to this many.
 constexpr int kCacheLimit = 20;
 
 std::unique_ptr<TStreamRecordsColl> gStreamRecords;
 
-std::string StreamErrorText(int32_t code, const std::vector<std::string>& args)
+// Texts 2503..2514 belong to codes -1..-12; 2502 names any other code.
+constexpr uint32_t kStreamErrorTexts = 2502;
+
+std::string StreamErrorText(int32_t code, const TFormatArgs& args)
 {
-    (void)args;
-    return "Object stream error " + std::to_string(code);
+    if (code >= -12 && code <= -1) return FmtLoadStr(kStreamErrorTexts + static_cast<uint32_t>(-code), args);
+    return FmtLoadStr(kStreamErrorTexts, {code});
 }
 
 // Whether a class (by its type_info) is `base` or derives from it, walking the base classes
@@ -128,7 +132,7 @@ std::string Utf16ToUtf8(const char16_t* s)
 
 // --- EObjectStream ---
 
-EObjectStream::EObjectStream(int32_t code, const std::vector<std::string>& args)
+EObjectStream::EObjectStream(int32_t code, const TFormatArgs& args)
     : EStreamError(StreamErrorText(code, args)), ErrorCode(code)
 {
 }
@@ -231,7 +235,7 @@ void RegisterStreamClass(const TStreamClass& cls, int32_t code, int32_t oldCode)
     if (gStreamRecords->Search(code, index)) {
         const TStreamRec* held = gStreamRecords->At(index);
         if (held->ObjClass.SameClass(cls)) return;
-        throw EObjectStream(-4, {cls.Name, held->ObjClass.Name, std::to_string(code)});
+        throw EObjectStream(-4, {cls.Name, held->ObjClass.Name, code});
     }
     auto rec = std::make_unique<TStreamRec>();
     rec->Code = code;
@@ -242,16 +246,19 @@ void RegisterStreamClass(const TStreamClass& cls, int32_t code, int32_t oldCode)
 
 // --- TObjectStream ---
 
-TObjectStream::TObjectStream() : Opened(1), Stream(std::make_unique<TMemoryStream>())
+TObjectStream::TObjectStream() : Opened(1)
 {
-    SetLanguageIndex(kEmptyInt);
+    auto memory = std::make_unique<TMemoryStream>();
+    FMemory = memory.get();
+    FStream = std::move(memory);
+    SetLanguageIndex(EmptyInt);
 }
 
 TObjectStream::TObjectStream(const std::string& fileName, uint16_t mode, bool versioned)
     : VersionedPut(versioned ? 1 : 0)
 {
-    SetLanguageIndex(kEmptyInt);
-    Stream = std::make_unique<TFileStream>(fileName, mode);
+    SetLanguageIndex(EmptyInt);
+    FStream = std::make_unique<TFileStream>(fileName, mode);
     Opened = 1;
 }
 
@@ -279,21 +286,20 @@ void TObjectStream::SetProgramId(const std::string&) {}
 
 void TObjectStream::RaiseReadError() { throw EReadError("Stream read error"); }
 
-TMemoryStream* TObjectStream::MemoryStream() const
+TMemoryStream& TObjectStream::MemoryOnly()
 {
-    auto* m = dynamic_cast<TMemoryStream*>(Stream.get());
-    if (!m) throw EObjectStream(-12, {Stream ? Stream->ClassName() : std::string(), "TMemoryStream"});
-    return m;
+    if (!FMemory) throw EObjectStream(-12, {FStream->ClassName(), "TMemoryStream"});
+    return *FMemory;
 }
 
-void TObjectStream::ClearMemory() { MemoryStream()->Clear(); }
+void TObjectStream::ClearMemory() { MemoryOnly().Clear(); }
 
-void TObjectStream::SaveMemoryTo(TStream& dest) { MemoryStream()->SaveToStream(dest); }
+void TObjectStream::SaveMemoryTo(TStream& dest) { MemoryOnly().SaveToStream(dest); }
 
 int32_t TObjectStream::ReadSmallIntEx()
 {
     const auto v = ReadValue<int16_t>();
-    return v == INT16_MIN ? kEmptyInt : v;
+    return v == INT16_MIN ? EmptyInt : v;
 }
 
 void TObjectStream::WriteSmallIntEx(int32_t v)
@@ -320,7 +326,7 @@ std::string TObjectStream::ReadBytes(uint32_t n)
 {
     // A length read from the data must not make us allocate more than the stream still holds;
     // small counts are left to the read itself, which fails just the same.
-    if (n > 256 && static_cast<int64_t>(n) > Stream->Remaining()) RaiseReadError();
+    if ((FMemory || n > 256) && static_cast<int64_t>(n) > FStream->Remaining()) RaiseReadError();
     std::string s(n, '\0');
     ReadRaw(s.data(), static_cast<int32_t>(n));
     return s;
@@ -396,7 +402,7 @@ std::unique_ptr<TStreamableObject> TObjectStream::Get()
 {
     const int32_t code = ReadInteger();
     TStreamRec* rec = FindRegistered(code);
-    if (!rec) throw EObjectStream(-6, {std::to_string(code)});
+    if (!rec) throw EObjectStream(-6, {code});
     if (!rec->ObjClass.Load) RaiseNoConstructor(*rec, "binary");
     return rec->ObjClass.Load(*this);
 }
@@ -413,7 +419,7 @@ std::unique_ptr<TStreamableObject> TObjectStream::Get16()
 {
     const int32_t code = ReadValue<int16_t>();
     int index = -1;
-    if (!gStreamRecords || !gStreamRecords->FindByOldCode(code, index)) throw EObjectStream(-6, {std::to_string(code)});
+    if (!gStreamRecords || !gStreamRecords->FindByOldCode(code, index)) throw EObjectStream(-6, {code});
     const TStreamRec& rec = *gStreamRecords->At(index);
     if (!rec.ObjClass.Load16) RaiseNoConstructor(rec, "16-bit-code");
     return rec.ObjClass.Load16(*this);
@@ -431,7 +437,7 @@ std::unique_ptr<TStreamableObject> TObjectStream::GetVersioned()
 {
     const int32_t code = ReadInteger();
     TStreamRec* rec = FindRegistered(code);
-    if (!rec) throw EObjectStream(-6, {std::to_string(code)});
+    if (!rec) throw EObjectStream(-6, {code});
     if (!rec->ObjClass.LoadVersioned) RaiseNoConstructor(*rec, "versioned");
     return rec->ObjClass.LoadVersioned(*this);
 }

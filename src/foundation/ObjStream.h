@@ -12,15 +12,14 @@
 // (and `static int32_t GetOldRegistrationCode()` when its 16-bit code differs), and is
 // registered once at start-up with RegisterStreamClass<T>().
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
-#include <vector>
 
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
 
 class TObjectStream;
@@ -42,7 +41,7 @@ class EObjectStream : public EStreamError {
 public:
     // A stream error by code; the message is the text of string 2502 + |code| (2502 with the
     // code for codes outside -12..-1), formatted with the arguments.
-    EObjectStream(int32_t code, const std::vector<std::string>& args);
+    EObjectStream(int32_t code, const TFormatArgs& args);
     // A plain message ("Class mismatch.").
     explicit EObjectStream(std::string msg) : EStreamError(std::move(msg)) {}
 
@@ -230,15 +229,16 @@ public:
     int32_t CaptionId = 0;
     uint8_t Opened = 0;
     int32_t VersionIndex = 0;
-    std::unique_ptr<TStream> Stream;
+    // The underlying platform stream, owned; values may also be moved on it directly.
+    TStream& GetStream() { return *FStream; }
 
     // Raw bytes. A read that cannot be satisfied raises EReadError, a short write EWriteError.
     void Read(void* buffer, int32_t count) { ReadRaw(buffer, count); }
     void Write(const void* buffer, int32_t count) { WriteRaw(buffer, count); }
-    int64_t GetPosition() { return Stream->GetPosition(); }
-    void SetPosition(int64_t pos) { Stream->SetPosition(pos); }
-    int64_t GetSize() { return Stream->GetSize(); }
-    int64_t CopyFrom(TStream& source, int64_t count) { return Stream->CopyFrom(source, count); }
+    int64_t GetPosition() { return FStream->GetPosition(); }
+    void SetPosition(int64_t pos) { FStream->SetPosition(pos); }
+    int64_t GetSize() { return FStream->GetSize(); }
+    int64_t CopyFrom(TStream& source, int64_t count) { return FStream->CopyFrom(source, count); }
     // Memory streams only (EObjectStream -12 over a file).
     void ClearMemory();
     void SaveMemoryTo(TStream& dest);
@@ -298,12 +298,23 @@ protected:
                   uint8_t& headerFlag, bool versioned);
 
 private:
+    std::unique_ptr<TStream> FStream;
+    // The stream when it is a memory stream: values then move without a virtual call.
+    TMemoryStream* FMemory = nullptr;
+
     [[noreturn]] static void RaiseReadError();
     void ReadRaw(void* buffer, int32_t count)
     {
-        if (Stream->Read(buffer, count) != count) RaiseReadError();
+        const int32_t n = FMemory ? FMemory->ReadInline(buffer, count) : FStream->Read(buffer, count);
+        if (n != count) RaiseReadError();
     }
-    void WriteRaw(const void* buffer, int32_t count) { Stream->WriteBuffer(buffer, count); }
+    void WriteRaw(const void* buffer, int32_t count)
+    {
+        if (FMemory)
+            FMemory->WriteInline(buffer, count);
+        else
+            FStream->WriteBuffer(buffer, count);
+    }
     template <class V>
     V ReadValue()
     {
@@ -318,7 +329,7 @@ private:
     }
     // Reads n bytes that must lie within the stream (checked before anything is allocated).
     std::string ReadBytes(uint32_t n);
-    TMemoryStream* MemoryStream() const;
+    TMemoryStream& MemoryOnly();
     void WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag);
     bool ReadHeader(TFileVerInfo& signatures, uint8_t& headerFlag, std::string& edition, std::string& programId);
 };

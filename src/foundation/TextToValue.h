@@ -3,9 +3,6 @@
 #include <cstdint>
 #include <string>
 
-// The decimal separator that number literals in formulas use.
-char DecimalSeparatorChar();
-
 // Every "," read as "."; the plain number reader; no formulas, no messages.
 // Failure gives the empty real (-1e17).
 bool StrToFloatPlain(const std::string& text, double& value);

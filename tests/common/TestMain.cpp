@@ -8,8 +8,18 @@
 #include <gtest/gtest.h>
 
 #include "app/Units.h"
+#include "common/TestUtil.h"
+#include "foundation/MsgBox.h"
 
 namespace fs = std::filesystem;
+
+// Leaks inside system libraries that the program cannot free (font configuration, bus), so
+// that a sanitizer build passes under plain ctest as well as under scripts/test.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig\nleak:libdbus\n";
+}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 
 int main(int argc, char** argv)
 {
@@ -17,15 +27,21 @@ int main(int argc, char** argv)
     const char* home = ::mkdtemp(tmpl.data());
     if (!home) return 2;
     const std::string h = home;
-    for (const char* sub : {"config", "data", "cache"}) fs::create_directories(h + "/" + sub);
+    for (const char* sub : {"config", "data", "cache", "runtime"}) fs::create_directories(h + "/" + sub);
+    fs::permissions(h + "/runtime", fs::perms::owner_all, fs::perm_options::replace);
     ::setenv("HOME", h.c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (h + "/config").c_str(), 1);
     ::setenv("XDG_DATA_HOME", (h + "/data").c_str(), 1);
     ::setenv("XDG_CACHE_HOME", (h + "/cache").c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", (h + "/runtime").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     testing::InitGoogleTest(&argc, argv);
     InitProgramUnits();
+    // A message box would wait for a user: tests see messages in the silent-mode log instead.
+    SilentMode = true;
+    SilentLogEnabled = true;
+    SilentLogFileName = TempPath("silent.log");
     const int rc = RUN_ALL_TESTS();
     DoneProgramUnits();
     std::error_code ec;

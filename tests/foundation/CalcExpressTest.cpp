@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/CalcExpress.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -103,6 +104,31 @@ TEST(CalcExpress, InvalidFormulasSetError)
         calc.SetExpression(text);
         EXPECT_TRUE(calc.Error) << '"' << text << '"';
     }
+}
+
+// Literals take only the decimal separator in force.
+TEST(CalcExpress, CommaAsDecimalSeparator)
+{
+    const std::string saved = FormatSettings.DecimalSeparator;
+    FormatSettings.DecimalSeparator = ",";
+    TJwCalcExpress calc;
+    struct Case {
+        const char* Text;
+        bool Valid;
+        double Value;
+    };
+    const Case cases[] = {
+        {"1,5*2", true, 3}, {",5+1", true, 1.5}, {"12,5", true, 12.5}, {"2^(0,5)", true, std::sqrt(2.0)},
+        {"-1,5e1", true, -15}, {"1.5*2", false, 0}, {"(-,5)", true, -0.5}, {"1,", false, 0},
+    };
+    for (const auto& c : cases) {
+        calc.SetExpression(c.Text);
+        EXPECT_EQ(!calc.Error, c.Valid) << c.Text;
+        if (c.Valid && !calc.Error) {
+            EXPECT_NEAR(calc.Evaluate(), c.Value, 1e-12) << c.Text;
+        }
+    }
+    FormatSettings.DecimalSeparator = saved;
 }
 
 TEST(CalcExpress, ErrorIsClearedByTheNextExpression)

@@ -5,15 +5,14 @@
 #include <gtest/gtest.h>
 
 #include "common/TestUtil.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 
 namespace {
 
-constexpr int32_t kEmptyInt = static_cast<int32_t>(0x80000001u);
-
 std::string StreamHex(TObjectStream& s)
 {
-    return HexBytes(dynamic_cast<TMemoryStream&>(*s.Stream).Bytes());
+    return HexBytes(dynamic_cast<TMemoryStream&>(s.GetStream()).Bytes());
 }
 
 // A stream holding the given bytes, positioned at the start.
@@ -172,9 +171,9 @@ TEST(ObjStreamValues, SmallIntWithEmptyMarker)
         const char* bytes;
         int32_t readBack;
     } cases[] = {
-        {32767, "FF 7F", 32767},          {-32767, "01 80", -32767},      {-32768, "00 80", kEmptyInt},
-        {40000, "00 80", kEmptyInt},      {kEmptyInt, "00 80", kEmptyInt}, {0, "00 00", 0},
-        {-1, "FF FF", -1},                {-100000, "00 80", kEmptyInt},
+        {32767, "FF 7F", 32767},          {-32767, "01 80", -32767},      {-32768, "00 80", EmptyInt},
+        {40000, "00 80", EmptyInt},      {EmptyInt, "00 80", EmptyInt}, {0, "00 00", 0},
+        {-1, "FF FF", -1},                {-100000, "00 80", EmptyInt},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
@@ -474,7 +473,7 @@ TEST_F(ObjStreamRecords, SixteenBitAndVersionedForms)
     auto b = s.Get16();
     auto c = s.GetVersioned();
     ASSERT_TRUE(dynamic_cast<TTestItem*>(a.get()));
-    EXPECT_EQ(static_cast<TTestItem&>(*a).N, kEmptyInt);
+    EXPECT_EQ(static_cast<TTestItem&>(*a).N, EmptyInt);
     ASSERT_TRUE(dynamic_cast<TTestWide*>(b.get()));
     EXPECT_EQ(static_cast<TTestWide&>(*b).B, 9);
     ASSERT_TRUE(dynamic_cast<TTestWide*>(c.get()));
@@ -643,6 +642,34 @@ TEST_F(ObjStreamRecords, GetCopyClassCheck)
     }
     target = &item;
     EXPECT_THROW(child.GetCopy(target), EObjectStream);  // a parent is not a descendant
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ObjStreamErrors, MessageByCode)
+{
+    const struct {
+        int32_t code;
+        TFormatArgs args;
+        const char* message;
+    } cases[] = {
+        {-4, {"TNew", "TOld", 150}, "-"},
+        {-6, {0}, "-"},
+        {-9, {"TItem"}, "-"},
+        {-12, {"TFileStream", "TMemoryStream"}, "-"},
+        {-1, {}, "-"},
+        {0, {}, "Неизвестная ошибка 0 в объекте TObjectStream."},
+        {-13, {}, "Неизвестная ошибка -13 в объекте TObjectStream."},
+        {7, {"ignored"}, "Неизвестная ошибка 7 в объекте TObjectStream."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.code);
+        const EObjectStream e(c.code, c.args);
+        EXPECT_EQ(e.ErrorCode, c.code);
+        EXPECT_EQ(e.Message, c.message);
+    }
 }
 
 }  // namespace

@@ -1,54 +1,18 @@
 #include "platform/rtl/IniFiles.h"
 
-#include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SettingsFiles.h"
+#include "platform/rtl/SysUtils.h"
 
 // ---------------------------------------------------------------------------------------------
 // TCustomIniFile: the typed readers and writers over ReadString and WriteString.
 
-bool IniTextToInt(const std::string& text, int32_t& value)
-{
-    std::string s = SettingsTrim(text);
-    bool negative = false;
-    size_t i = 0;
-    if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-    int base = 10;
-    if (i < s.size() && s[i] == '$') {
-        base = 16;
-        ++i;
-    } else if (i + 1 < s.size() && s[i] == '0' && (s[i + 1] == 'x' || s[i + 1] == 'X')) {
-        base = 16;
-        i += 2;
-    }
-    if (i >= s.size()) return false;
-    uint64_t magnitude = 0;
-    const char* first = s.data() + i;
-    const char* last = s.data() + s.size();
-    const auto [end, ec] = std::from_chars(first, last, magnitude, base);
-    if (ec != std::errc() || end != last) return false;
-    if (base == 10) {
-        if (magnitude > (negative ? 0x80000000ULL : 0x7FFFFFFFULL)) return false;
-        value = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude));
-        return true;
-    }
-    // Hexadecimal covers the whole 32-bit pattern ($FFFFFFFF is -1).
-    if (magnitude > 0xFFFFFFFFULL) return false;
-    const uint32_t bits = static_cast<uint32_t>(magnitude);
-    value = static_cast<int32_t>(negative ? 0U - bits : bits);
-    return true;
-}
-
 int32_t TCustomIniFile::ReadInteger(const std::string& section, const std::string& ident, int32_t def)
 {
-    int32_t v = def;
-    return IniTextToInt(ReadString(section, ident, ""), v) ? v : def;
+    return StrToIntDef(ReadString(section, ident, ""), def);
 }
 
 void TCustomIniFile::WriteInteger(const std::string& section, const std::string& ident, int32_t value)

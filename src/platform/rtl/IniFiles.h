@@ -63,6 +63,3 @@ private:
     std::string FFileName;
     std::unique_ptr<TLines> FLines;
 };
-
-// The number readers of the INI classes (also used by the registry adapters).
-bool IniTextToInt(const std::string& text, int32_t& value);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/rtl/SettingsFiles.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -528,8 +529,7 @@ void TRegIniFile::WriteString(const std::string& section, const std::string& ide
 
 int32_t TRegIniFile::ReadInteger(const std::string& section, const std::string& ident, int32_t def)
 {
-    int32_t v = def;
-    return IniTextToInt(ReadString(section, ident, ""), v) ? v : def;
+    return StrToIntDef(ReadString(section, ident, ""), def);
 }
 
 void TRegIniFile::WriteInteger(const std::string& section, const std::string& ident, int32_t value)
@@ -600,8 +600,7 @@ int32_t TRegistryIniFile::ReadInteger(const std::string& section, const std::str
         if (type == rdInteger) {
             result = FReg.ReadInteger(ident);
         } else if (type == rdString || type == rdExpandString) {
-            int32_t v = def;
-            result = IniTextToInt(FReg.ReadString(ident), v) ? v : def;
+            result = StrToIntDef(FReg.ReadString(ident), def);
         }
     });
     return result;

@@ -1,8 +1,6 @@
 #include "platform/rtl/SettingsFiles.h"
 
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -10,7 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/rtl/Utf8.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +23,20 @@ TSettingsFileStamp SettingsFileStamp(const std::string& fileName)
     st.ModifiedNs = static_cast<int64_t>(sb.st_mtim.tv_sec) * 1000000000 + sb.st_mtim.tv_nsec;
     st.Inode = sb.st_ino;
     return st;
+}
+
+unsigned NewFileMode()
+{
+    // umask() can only be read by changing it, which races with other threads; the process
+    // status tells it without a change.
+    unsigned mask = 022;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "Umask: %o", &mask) == 1) break;
+        std::fclose(f);
+    }
+    return 0666 & ~mask;
 }
 
 bool SettingsReadFile(const std::string& fileName, std::string& bytes)
@@ -58,11 +71,7 @@ void SettingsWriteFile(const std::string& fileName, const std::string& bytes, bo
     ok = ok && ::fsync(fd) == 0;
     // Keep the permissions of the file being replaced; a new one gets the usual ones.
     struct stat sb {};
-    const mode_t mode = ::stat(fileName.c_str(), &sb) == 0 ? (sb.st_mode & 07777) : (0666 & ~[] {
-        const mode_t m = ::umask(0);
-        ::umask(m);
-        return m;
-    }());
+    const mode_t mode = ::stat(fileName.c_str(), &sb) == 0 ? (sb.st_mode & 07777) : NewFileMode();
     ok = ::fchmod(fd, mode) == 0 && ok;
     ok = ::close(fd) == 0 && ok;
     ok = ok && ::rename(tmpl.c_str(), fileName.c_str()) == 0;
@@ -102,46 +111,21 @@ std::string SettingsTrim(const std::string& s)
 
 std::string SettingsFoldCase(const std::string& s)
 {
-    std::u32string u = Utf8Decode(s);
-    for (char32_t& c : u) {
-        if (c >= U'A' && c <= U'Z')
-            c += 32;
-        else if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x410 && c <= 0x42F))
-            c += 32;
-        else if (c >= 0x400 && c <= 0x40F)
-            c += 80;
-        else if (((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) && c % 2 == 0)
-            c += 1;
-        else if (((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) && c % 2 == 1)
-            c += 1;
-    }
-    return Utf8Encode(u);
+    return AnsiLowerCase(s);
 }
 
 bool SettingsSameText(const std::string& a, const std::string& b)
 {
-    return a == b || SettingsFoldCase(a) == SettingsFoldCase(b);
+    return a == b || AnsiLowerCase(a) == AnsiLowerCase(b);
 }
 
 std::string SettingsFloatToText(double value)
 {
-    // Fifteen significant digits as the runtime's float text has; never the C locale's comma.
-    char buf[64];
-    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-    return ec == std::errc() ? std::string(buf, end) : std::string("0");
+    return FloatToStr(value);
 }
 
 bool SettingsTextToFloat(const std::string& text, double& value)
 {
-    std::string s = SettingsTrim(text);
-    for (char& c : s)
-        if (c == ',') c = '.';
-    const char* first = s.data();
-    const char* last = first + s.size();
-    if (first != last && *first == '+') ++first;
-    double v = 0;
-    const auto [end, ec] = std::from_chars(first, last, v, std::chars_format::general);
-    if (first == last || ec != std::errc() || end != last || !std::isfinite(v)) return false;
-    value = v;
-    return true;
+    // The separator in force, or either of the two usual ones from a file written elsewhere.
+    return TryStrToFloat(text, value) || TryStrToFloat(text, value, ".") || TryStrToFloat(text, value, ",");
 }

@@ -25,6 +25,9 @@ bool SettingsReadFile(const std::string& fileName, std::string& bytes);
 // EIniFileException on failure (the old file stays). With createFolder the folder is made.
 void SettingsWriteFile(const std::string& fileName, const std::string& bytes, bool createFolder = false);
 
+// The permissions a new file gets (0666 less the process's umask).
+unsigned NewFileMode();
+
 bool SettingsIsUtf8WithNonAscii(const std::string& bytes);
 std::string SettingsTrim(const std::string& s);
 // Names of sections, keys and values are compared without regard to case.

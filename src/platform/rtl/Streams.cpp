@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,11 +48,67 @@ int64_t TStream::CopyFrom(TStream& source, int64_t count)
 
 // --- TMemoryStream ---
 
+namespace {
+
+#ifdef __linux__
+// Large blocks are mapped and grown with mremap, with huge pages asked for: growing moves no
+// bytes, and a big stream takes a few page faults instead of thousands.
+constexpr int64_t kMappedBlock = int64_t{2} << 20;
+
+uint8_t* MapBlock(uint8_t* old, int64_t oldCapacity, int64_t capacity)
+{
+    void* p = old ? ::mremap(old, static_cast<size_t>(oldCapacity), static_cast<size_t>(capacity), MREMAP_MAYMOVE)
+                  : ::mmap(nullptr, static_cast<size_t>(capacity), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) return nullptr;
+    ::madvise(p, static_cast<size_t>(capacity), MADV_HUGEPAGE);
+    return static_cast<uint8_t*>(p);
+}
+#else
+constexpr int64_t kMappedBlock = INT64_MAX;
+uint8_t* MapBlock(uint8_t*, int64_t, int64_t) { return nullptr; }
+#endif
+
+void FreeBlock(uint8_t* p, int64_t capacity)
+{
+#ifdef __linux__
+    if (capacity >= kMappedBlock) {
+        ::munmap(p, static_cast<size_t>(capacity));
+        return;
+    }
+#endif
+    std::free(p);
+}
+
+}  // namespace
+
+TMemoryStream::~TMemoryStream() { FreeBlock(FMemory, FCapacity); }
+
+void TMemoryStream::Reserve(int64_t capacity)
+{
+    if (capacity <= FCapacity) return;
+    int64_t grown = std::max<int64_t>({capacity, FCapacity * 2, 256});
+    uint8_t* p = nullptr;
+    if (grown < kMappedBlock) {
+        p = static_cast<uint8_t*>(std::realloc(FMemory, static_cast<size_t>(grown)));
+    } else {
+        grown = (grown + kMappedBlock - 1) / kMappedBlock * kMappedBlock;
+        if (FCapacity >= kMappedBlock) {
+            p = MapBlock(FMemory, FCapacity, grown);
+        } else if ((p = MapBlock(nullptr, 0, grown))) {
+            if (FSize) std::memcpy(p, FMemory, static_cast<size_t>(FSize));
+            std::free(FMemory);
+        }
+    }
+    if (!p) throw EOutOfMemory("Out of memory");
+    FMemory = p;
+    FCapacity = grown;
+}
+
 int32_t TMemoryStream::Read(void* buffer, int32_t count)
 {
-    if (count <= 0 || FPosition >= GetSize()) return 0;
-    const auto n = static_cast<int32_t>(std::min<int64_t>(count, GetSize() - FPosition));
-    std::memcpy(buffer, FData.data() + FPosition, static_cast<size_t>(n));
+    if (count <= 0 || FPosition >= FSize) return 0;
+    const auto n = static_cast<int32_t>(std::min<int64_t>(count, FSize - FPosition));
+    std::memcpy(buffer, FMemory + FPosition, static_cast<size_t>(n));
     FPosition += n;
     return n;
 }
@@ -59,12 +117,12 @@ int32_t TMemoryStream::Write(const void* buffer, int32_t count)
 {
     if (count <= 0) return 0;
     const int64_t end = FPosition + count;
-    if (end > GetSize()) {
-        if (end > static_cast<int64_t>(FData.capacity())) FData.reserve(static_cast<size_t>(std::max<int64_t>(end, static_cast<int64_t>(FData.capacity()) * 2)));
-        FData.resize(static_cast<size_t>(end));
-    }
-    std::memcpy(FData.data() + FPosition, buffer, static_cast<size_t>(count));
+    Reserve(end);
+    // Bytes between the old end and a position beyond it read as zeros.
+    if (FPosition > FSize) std::memset(FMemory + FSize, 0, static_cast<size_t>(FPosition - FSize));
+    std::memcpy(FMemory + FPosition, buffer, static_cast<size_t>(count));
     FPosition = end;
+    if (end > FSize) FSize = end;
     return count;
 }
 
@@ -73,7 +131,7 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
     switch (origin) {
     case soBeginning: FPosition = offset; break;
     case soCurrent: FPosition += offset; break;
-    case soEnd: FPosition = GetSize() + offset; break;
+    case soEnd: FPosition = FSize + offset; break;
     }
     if (FPosition < 0) FPosition = 0;
     return FPosition;
@@ -82,20 +140,24 @@ int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 void TMemoryStream::SetSize(int64_t newSize)
 {
     if (newSize < 0) newSize = 0;
-    FData.resize(static_cast<size_t>(newSize));
+    if (newSize > FSize) {
+        Reserve(newSize);
+        std::memset(FMemory + FSize, 0, static_cast<size_t>(newSize - FSize));
+    }
+    FSize = newSize;
     if (FPosition > newSize) FPosition = newSize;
 }
 
 void TMemoryStream::Clear()
 {
-    FData.clear();
-    FData.shrink_to_fit();
-    FPosition = 0;
+    FreeBlock(FMemory, FCapacity);
+    FMemory = nullptr;
+    FSize = FCapacity = FPosition = 0;
 }
 
 void TMemoryStream::SaveToStream(TStream& dest)
 {
-    if (!FData.empty()) dest.WriteBuffer(FData.data(), static_cast<int32_t>(FData.size()));
+    if (FSize != 0) dest.WriteBuffer(FMemory, static_cast<int32_t>(FSize));
 }
 
 void TMemoryStream::LoadFromStream(TStream& source)
@@ -103,7 +165,7 @@ void TMemoryStream::LoadFromStream(TStream& source)
     source.SetPosition(0);
     const int64_t size = source.GetSize();
     SetSize(size);
-    if (size != 0) source.ReadBuffer(FData.data(), static_cast<int32_t>(size));
+    if (size != 0) source.ReadBuffer(FMemory, static_cast<int32_t>(size));
     FPosition = 0;
 }
 

@@ -3,6 +3,7 @@
 // Read and Write answer the number of bytes moved and never raise on a short count;
 // ReadBuffer and WriteBuffer raise EReadError / EWriteError when the count falls short.
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -40,11 +41,38 @@ public:
 
 class TMemoryStream : public TStream {
 public:
+    TMemoryStream() = default;
+    ~TMemoryStream() override;
+    TMemoryStream(const TMemoryStream&) = delete;
+    TMemoryStream& operator=(const TMemoryStream&) = delete;
+
     int32_t Read(void* buffer, int32_t count) override;
     int32_t Write(const void* buffer, int32_t count) override;
     int64_t Seek(int64_t offset, TSeekOrigin origin) override;
-    int64_t GetSize() override { return static_cast<int64_t>(FData.size()); }
+    int64_t GetSize() override { return FSize; }
     void SetSize(int64_t newSize) override;
+
+    // Read and Write for small values, inline for streams that code value after value.
+    int32_t ReadInline(void* buffer, int32_t count)
+    {
+        if (count > 0 && FPosition + count <= FSize) {
+            std::memcpy(buffer, FMemory + FPosition, static_cast<size_t>(count));
+            FPosition += count;
+            return count;
+        }
+        return TMemoryStream::Read(buffer, count);
+    }
+    void WriteInline(const void* buffer, int32_t count)
+    {
+        const int64_t end = FPosition + count;
+        if (count > 0 && end <= FCapacity && FPosition <= FSize) {
+            std::memcpy(FMemory + FPosition, buffer, static_cast<size_t>(count));
+            FPosition = end;
+            if (end > FSize) FSize = end;
+            return;
+        }
+        TMemoryStream::Write(buffer, count);
+    }
 
     void Clear();
     void SaveToStream(TStream& dest);
@@ -52,12 +80,18 @@ public:
     void SaveToFile(const std::string& fileName);
     void LoadFromFile(const std::string& fileName);
 
-    uint8_t* Memory() { return FData.data(); }
-    const uint8_t* Memory() const { return FData.data(); }
-    const std::vector<uint8_t>& Bytes() const { return FData; }
+    uint8_t* Memory() { return FMemory; }
+    const uint8_t* Memory() const { return FMemory; }
+    // A copy of the content.
+    std::vector<uint8_t> Bytes() const { return std::vector<uint8_t>(FMemory, FMemory + FSize); }
 
 private:
-    std::vector<uint8_t> FData;
+    void Reserve(int64_t capacity);
+
+    // A realloc'ed block: growing a large block moves its pages instead of copying them.
+    uint8_t* FMemory = nullptr;
+    int64_t FSize = 0;
+    int64_t FCapacity = 0;
     int64_t FPosition = 0;
 };
 

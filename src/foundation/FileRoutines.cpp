@@ -1,0 +1,427 @@
+#include "foundation/FileRoutines.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf8.h"
+
+namespace fs = std::filesystem;
+
+bool IsWin9x = false;
+bool IsWin95 = false;
+bool IsWin98OrNT5 = false;
+
+namespace {
+
+bool SameNameIgnoringCase(const std::string& a, const std::string& b)
+{
+    return a == b || AnsiLowerCase(a) == AnsiLowerCase(b);
+}
+
+bool StatPath(const std::string& path, struct stat& sb)
+{
+    return !path.empty() && ::stat(path.c_str(), &sb) == 0;
+}
+
+// The stored spelling of one folder entry; empty when the folder has no such entry.
+std::string FindEntry(const std::string& folder, const std::string& name)
+{
+    struct stat sb {};
+    const std::string exact = (folder.back() == '/' ? folder : folder + "/") + name;
+    if (::lstat(exact.c_str(), &sb) == 0) return name;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return {};
+    std::string found;
+    while (const dirent* e = ::readdir(dir)) {
+        if (SameNameIgnoringCase(e->d_name, name)) {
+            found = e->d_name;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// The existing file as stored, found without regard to case; empty when there is none.
+std::string ExistingPath(const std::string& path)
+{
+    struct stat sb {};
+    if (StatPath(path, sb)) return path;
+    std::string real;
+    RealPathName(path, real);
+    return real != path && StatPath(real, sb) ? real : std::string();
+}
+
+size_t NameStart(const std::string& fileName)
+{
+    const size_t slash = fileName.rfind('/');
+    return slash == std::string::npos ? 0 : slash + 1;
+}
+
+// The position of the extension's dot in the last component, npos without an extension.
+size_t ExtensionDot(const std::string& fileName)
+{
+    const size_t dot = fileName.rfind('.');
+    return dot == std::string::npos || dot < NameStart(fileName) ? std::string::npos : dot;
+}
+
+void ReportFileMessage(int32_t code, const std::string& fileName)
+{
+    (void)code;
+    (void)fileName;
+}
+
+// Copies source to a temporary file beside target and renames it over target: used when the
+// two names lie on different file systems and a plain rename cannot work.
+bool CopyOver(const std::string& source, const std::string& target)
+{
+    std::string tmp = target + ".XXXXXX";
+    const int fd = ::mkstemp(tmp.data());
+    if (fd < 0) return false;
+    bool ok = true;
+    FILE* in = std::fopen(source.c_str(), "rb");
+    ok = in != nullptr;
+    char buf[65536];
+    while (ok) {
+        const size_t n = std::fread(buf, 1, sizeof buf, in);
+        if (n == 0) {
+            ok = !std::ferror(in);
+            break;
+        }
+        size_t done = 0;
+        while (ok && done < n) {
+            const ssize_t w = ::write(fd, buf + done, n - done);
+            if (w < 0 && errno == EINTR) continue;
+            ok = w > 0;
+            if (ok) done += static_cast<size_t>(w);
+        }
+    }
+    if (in) std::fclose(in);
+    struct stat sb {};
+    if (ok && ::stat(source.c_str(), &sb) == 0) ::fchmod(fd, sb.st_mode & 07777);
+    ok = ::fsync(fd) == 0 && ok;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(tmp.c_str(), target.c_str()) == 0;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    ::unlink(source.c_str());
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+std::string BackupFileName(const std::string& fileName)
+{
+    const size_t dot = ExtensionDot(fileName);
+    if (dot == std::string::npos) return fileName + ".~";
+    return fileName.substr(0, dot + 1) + "~" + Utf8Left(fileName.substr(dot + 1), 3);
+}
+
+bool RenameToBackup(const std::string& fileName)
+{
+    return MoveFileOver(fileName, BackupFileName(fileName));
+}
+
+bool RenameToBackupPlain(const std::string& fileName)
+{
+    // rename() replaces an old backup in the same step.
+    return ::rename(fileName.c_str(), BackupFileName(fileName).c_str()) == 0;
+}
+
+void UniqueFileNameWithExt(const std::string& fileName, const std::string& ext, std::string& name)
+{
+    const size_t dot = ExtensionDot(fileName);
+    const std::string base = (dot == std::string::npos ? fileName : fileName.substr(0, dot)) + ext;
+    name = base;
+    const size_t start = NameStart(base);
+    for (int n = 1; !ExistingPath(name).empty(); ++n) {
+        const std::string digits = std::to_string(n);
+        const size_t length = Utf8Length(base.substr(start));
+        if (digits.size() > length) break;  // the whole name is a number already
+        name = base.substr(0, start) + Utf8Left(base.substr(start), length - digits.size()) + digits;
+    }
+}
+
+void TempFileNameFor(const std::string& fileName, std::string& name)
+{
+    UniqueFileNameWithExt(fileName, ".TMP", name);
+}
+
+bool GetFileAttr(const std::string& fileName, uint32_t& attributes)
+{
+    attributes = 0;
+    const std::string path = ExistingPath(fileName);
+    struct stat sb {};
+    if (!StatPath(path, sb)) return false;
+    if ((sb.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) attributes |= faReadOnly;
+    if (path[NameStart(path)] == '.') attributes |= faHidden;
+    if (S_ISDIR(sb.st_mode))
+        attributes |= faDirectory;
+    else
+        attributes |= faArchive;
+    return true;
+}
+
+bool IsReadOnlyFile(const std::string& fileName)
+{
+    uint32_t attributes = 0;
+    return GetFileAttr(fileName, attributes) && (attributes & faReadOnly) != 0;
+}
+
+bool ReportReadOnlyFile(const std::string& fileName)
+{
+    if (!IsReadOnlyFile(fileName)) return false;
+    ReportFileMessage(2953, fileName);
+    return true;
+}
+
+bool DeleteFileChecked(const std::string& fileName)
+{
+    if (IsReadOnlyFile(fileName)) {
+        ReportFileMessage(2954, fileName);
+        return false;
+    }
+    return ::unlink(fileName.c_str()) == 0;
+}
+
+bool MoveFileOver(const std::string& source, const std::string& target)
+{
+    if (IsReadOnlyFile(target)) {
+        ReportFileMessage(2953, target);
+        return false;
+    }
+    struct stat sb {};
+    if (::lstat(source.c_str(), &sb) != 0) return true;
+    // rename() replaces the target in one step, so it is never lost before the move is done.
+    if (::rename(source.c_str(), target.c_str()) == 0) return true;
+    if (errno == EXDEV && CopyOver(source, target)) return true;
+    ReportFileMessage(2953, target);
+    return false;
+}
+
+int64_t GetFileSize64(const std::string& fileName)
+{
+    struct stat sb {};
+    if (!StatPath(ExistingPath(fileName), sb)) return -1;
+    return static_cast<int64_t>(sb.st_size);
+}
+
+void RealPathName(const std::string& path, std::string& text)
+{
+    std::string result = !path.empty() && path[0] == '/' ? "/" : "";
+    size_t i = 0;
+    while (i <= path.size()) {
+        size_t j = path.find('/', i);
+        if (j == std::string::npos) j = path.size();
+        const std::string part = path.substr(i, j - i);
+        if (!part.empty()) {
+            std::string stored = part;
+            if (part != "." && part != "..") {
+                stored = FindEntry(result.empty() ? "." : result, part);
+                if (stored.empty()) {
+                    text = path;
+                    return;
+                }
+            }
+            if (!result.empty() && result.back() != '/') result += '/';
+            result += stored;
+        }
+        i = j + 1;
+    }
+    if (path.size() > 1 && path.back() == '/') result += '/';
+    text = result;
+}
+
+void SpecialFolderPath(int32_t csidl, std::string& text)
+{
+    auto env = [](const char* name, const std::string& fallback) {
+        const char* v = std::getenv(name);
+        return v && *v ? std::string(v) : fallback;
+    };
+    const std::string home = env("HOME", ".");
+    switch (csidl) {
+    case CSIDL_APPDATA:
+    case CSIDL_LOCAL_APPDATA:
+    case CSIDL_COMMON_APPDATA:
+        text = env("XDG_DATA_HOME", home + "/.local/share");
+        break;
+    case CSIDL_PERSONAL:
+    case CSIDL_COMMON_DOCUMENTS:
+        text = home;
+        break;
+    case CSIDL_PROGRAM_FILES_COMMON:
+        text = env("XDG_DATA_HOME", home + "/.local/share");
+        break;
+    default:
+        text.clear();
+    }
+}
+
+void CommonFilesFolder(std::string& text)
+{
+    SpecialFolderPath(CSIDL_PROGRAM_FILES_COMMON, text);
+    std::error_code ec;
+    fs::create_directories(text, ec);
+    if (!fs::is_directory(text, ec)) text.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Command line and environment
+
+std::vector<std::string> CommandLineArguments()
+{
+    std::vector<std::string> args;
+    std::ifstream in("/proc/self/cmdline", std::ios::binary);
+    std::string arg;
+    bool first = true;
+    while (std::getline(in, arg, '\0')) {
+        if (!first) args.push_back(arg);
+        first = false;
+    }
+    return args;
+}
+
+bool FindCommandLineSwitch(const std::string& sw, std::string& value, const std::vector<std::string>& args)
+{
+    if (sw.empty()) return false;
+    for (const auto& arg : args) {
+        if (arg.size() < sw.size() || !SameNameIgnoringCase(arg.substr(0, sw.size()), sw)) continue;
+        if (arg.size() == sw.size()) {
+            value.clear();
+            return true;
+        }
+        const char sep = arg[sw.size()];
+        if (sep == ':' || sep == '=') {
+            value = arg.substr(sw.size() + 1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void GetProjectFileFromCommandLine(std::string& fileName, const std::vector<std::string>& args)
+{
+    std::string joined;
+    for (const auto& arg : args) joined += arg + " ";
+    const size_t at = LowerCase(joined).find(".grd");
+    if (at != std::string::npos)
+        joined.resize(at + 4);
+    else
+        while (!joined.empty() && joined.back() == ' ') joined.pop_back();
+    RealPathName(joined, fileName);
+}
+
+bool IsAppDataCommandLine(bool onlySend, const std::vector<std::string>& args)
+{
+    if (args.empty()) return false;
+    const std::string first = LowerCase(args[0]);
+    return first == "sendappdata" || (!onlySend && first == "getappdata");
+}
+
+void GetEnvVar(const std::string& name, std::string& value)
+{
+    const char* v = std::getenv(name.c_str());
+    value = v ? v : "";
+}
+
+// ---------------------------------------------------------------------------------------------
+// System
+
+int32_t GetWindowsPlatform()
+{
+    return 2;
+}
+
+void WindowsVersionFlags()
+{
+    // Neither the 9x line nor the 2000/XP generation.
+    IsWin9x = false;
+    IsWin95 = false;
+    IsWin98OrNT5 = false;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+void PolishToAscii(const std::string& text, std::string& out)
+{
+    static const std::u32string from = U"ąćęłńóśżźĄĆĘŁŃÓŚŻŹ";
+    static const std::u32string to = U"acelnoszzACELNOSZZ";
+    std::u32string u = Utf8Decode(text);
+    for (char32_t& c : u)
+        if (const size_t at = from.find(c); at != std::u32string::npos) c = to[at];
+    out = Utf8Encode(u);
+}
+
+void IdentifierChars(const std::string& text, std::string& out)
+{
+    std::u32string u = Utf8Decode(text);
+    for (char32_t& c : u)
+        if (!((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'_')) c = U'_';
+    out = Utf8Encode(u);
+}
+
+void FileNameFromText(const std::string& text, std::string& out)
+{
+    static const std::u32string kept = U"abcdefghijklmnoprstuwvxyz0123456789_$^~!{}%&-()@";
+    static const std::u32string from = U"źóąćęłń";
+    static const std::u32string to = U"zoaceln";
+    std::u32string u = Utf8Decode(AnsiLowerCase(Trim(text)));
+    for (char32_t& c : u) {
+        if (kept.find(c) != std::u32string::npos) continue;
+        const size_t at = from.find(c);
+        c = at != std::u32string::npos ? to[at] : U'_';
+    }
+    out = Utf8Encode(u);
+}
+
+void RemoveBlanks(const std::string& text, std::string& out)
+{
+    out.clear();
+    for (char c : text)
+        if (c != ' ') out += c;
+}
+
+void MakeSentence(std::string& text)
+{
+    if (text.empty()) return;
+    if (text.back() == ',' || text.back() == ':')
+        text.back() = '.';
+    else if (text.back() != '.')
+        text += '.';
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 32) c = ' ';
+}
+
+int32_t CountOccurrences(const std::string& part, const std::string& text)
+{
+    if (part.empty()) return 0;
+    int32_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+void ChooseText(bool flag, const std::string& a, const std::string& b, std::string& out)
+{
+    out = flag ? a : b;
+}
+
+void PrefixText(const std::string& prefix, const std::string& text, std::string& out)
+{
+    const bool both = !Trim(prefix).empty() && !Trim(text).empty();
+    out = both && text.find(prefix) != std::string::npos ? prefix + text : text;
+}

@@ -1,0 +1,96 @@
+#pragma once
+// Small routines for files, the command line and the environment, system facts, text
+// transformations, and forms and controls.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TControl;
+class TWinControl;
+class TForm;
+class TStrings;
+
+// ---- Files
+// Paths use "/" between folders. Names are looked up as stored first and then without regard to
+// case, since names the program writes may come back spelled differently.
+
+// file.grd -> file.~grd, file.docx -> file.~doc, file -> file.~
+std::string BackupFileName(const std::string& fileName);
+// MoveFileOver(file, its backup name).
+bool RenameToBackup(const std::string& fileName);
+// Renames the file to its backup name, replacing an old backup, without checks or messages.
+bool RenameToBackupPlain(const std::string& fileName);
+// The name with its extension changed; while such a file exists its last characters are
+// replaced by 1, 2, 3 ... keeping the length (x.TMP, x.TM1, ..., x.T10).
+void UniqueFileNameWithExt(const std::string& fileName, const std::string& ext, std::string& name);
+void TempFileNameFor(const std::string& fileName, std::string& name);
+
+// Attribute bits as the file system reports them to the program.
+enum : uint32_t { faReadOnly = 0x01, faHidden = 0x02, faDirectory = 0x10, faArchive = 0x20 };
+bool GetFileAttr(const std::string& fileName, uint32_t& attributes);
+// Found, and not writable (no write permission at all, or none for this user).
+bool IsReadOnlyFile(const std::string& fileName);
+// A read-only file is reported with message 2953 and gives true.
+bool ReportReadOnlyFile(const std::string& fileName);
+// A read-only file is reported with message 2954 and not deleted.
+bool DeleteFileChecked(const std::string& fileName);
+// Moves source over target. The target is replaced only by the completed move, in one step: on
+// any failure both files stay as they were, message 2953 is shown and the result is false.
+// A missing source leaves the target alone and gives true.
+bool MoveFileOver(const std::string& source, const std::string& target);
+// The size of the file, -1 when there is none.
+int64_t GetFileSize64(const std::string& fileName);
+// The path with every component spelled as stored (found without regard to case); the input
+// unchanged when a component is missing.
+void RealPathName(const std::string& path, std::string& text);
+
+// Shell folder numbers that the program asks for.
+enum : int32_t {
+    CSIDL_PERSONAL = 0x05,
+    CSIDL_APPDATA = 0x1A,
+    CSIDL_LOCAL_APPDATA = 0x1C,
+    CSIDL_COMMON_APPDATA = 0x23,
+    CSIDL_PROGRAM_FILES_COMMON = 0x2B,
+    CSIDL_COMMON_DOCUMENTS = 0x2E
+};
+// The folder for the number, empty for an unknown one.
+void SpecialFolderPath(int32_t csidl, std::string& text);
+// The shared program files folder, created when missing; empty on failure.
+void CommonFilesFolder(std::string& text);
+
+// ---- Command line and environment
+// The program's arguments (without the program itself).
+std::vector<std::string> CommandLineArguments();
+// The first argument that is the switch, or the switch followed by ":" or "=" and a value
+// (compared without regard to case), gives true and the value after the separator. A switch
+// merely contained in an argument (as "/s" in a path) does not count.
+bool FindCommandLineSwitch(const std::string& sw, std::string& value,
+                           const std::vector<std::string>& args = CommandLineArguments());
+// The arguments joined by blanks (a path with blanks given without quotes comes back whole),
+// cut after the first ".grd", spelled as stored.
+void GetProjectFileFromCommandLine(std::string& fileName, const std::vector<std::string>& args = CommandLineArguments());
+// The first argument is "sendappdata" (or, unless onlySend, "getappdata").
+bool IsAppDataCommandLine(bool onlySend, const std::vector<std::string>& args = CommandLineArguments());
+// The whole value of an environment variable, empty when undefined.
+void GetEnvVar(const std::string& name, std::string& value);
+
+// ---- System
+// Windows platform ids: the program runs as on the NT line.
+int32_t GetWindowsPlatform();
+extern bool IsWin9x;
+extern bool IsWin95;
+extern bool IsWin98OrNT5;
+void WindowsVersionFlags();
+
+// ---- Texts
+void PolishToAscii(const std::string& text, std::string& out);
+void IdentifierChars(const std::string& text, std::string& out);
+void FileNameFromText(const std::string& text, std::string& out);
+void RemoveBlanks(const std::string& text, std::string& out);
+void MakeSentence(std::string& text);
+// Flags: 1 case-sensitive, 2 whole word (tested at the first occurrence only), 4 ignore blanks.
+// Without flag 1 the caller passes the word upper-cased.
+bool TextMatches(const std::string& word, const std::string& text, int flags);
+int32_t CountOccurrences(const std::string& part, const std::string& text);
+void ChooseText(bool flag, const std::string& a, const std::string& b, std::string& out);
+void PrefixText(const std::string& prefix, const std::string& text, std::string& out);

@@ -1,0 +1,132 @@
+#include "foundation/MsgBox.h"
+
+#include <fstream>
+
+#include "platform/gui/Dialogs.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/StrTables.h"
+
+bool MessagesEnabled = true;
+bool SilentMode = false;
+bool SilentLogEnabled = false;
+std::string SilentLogFileName;
+std::string MessageTitles[6];
+
+namespace {
+
+std::string ReplaceBars(std::string s)
+{
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        if (c == '|') out += "\r\n";
+        else out += c;
+    }
+    return out;
+}
+
+// Appends one line to the log, creating the file when it is missing; a failure to write is
+// dropped, since the routine never raises to its caller.
+void AppendSilentLog(const std::string& line)
+{
+    std::ofstream f(SilentLogFileName, std::ios::out | std::ios::app | std::ios::binary);
+    if (!f) return;
+    const std::string bytes = Utf8ToAnsi(line) + "\r\n";
+    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Until the program's own box is built, the system box stands in for it.
+int ShowInWindow(const std::string& text, const std::string& caption, int flags)
+{
+    const int set = flags & 0xF;
+    uint32_t mb = MB_OK;
+    if (set >= 1 && set <= 5) mb = static_cast<uint32_t>(set);
+    else if (set >= 6 && set <= 12) mb = MB_YESNOCANCEL;
+    const int icon = flags & 0xF0;
+    mb |= icon == mbiUser ? uint32_t(MB_ICONWARNING) : static_cast<uint32_t>(icon);
+    return MessageBox(text, caption, mb | MB_TOPMOST);
+}
+
+} // namespace
+
+const std::vector<int>& ButtonSetCodes(int set)
+{
+    static const std::vector<int> sets[16] = {
+        {mrOk},
+        {mrOk, mrClose},
+        {mrAbort, mrRetry, mrIgnore},
+        {mrYes, mrNo, mrClose},
+        {mrYes, mrNo},
+        {mrRetry, mrClose},
+        {mrYes, mrNo, mrSkip, mrClose},
+        {mrYes, mrNo, mrSkip, mrSkipAll, mrClose},
+        {mrYes, mrNo, mrIgnore, mrIgnoreAll, mrClose},
+        {mrYes, mrYesToAll, mrNo, mrNoToAll, mrClose},
+        {mrYes, mrYesToAll, mrNo, mrNoToAll, mrSkip, mrClose},
+        {mrYes, mrYesToAll, mrNo, mrNoToAll, mrSkip, mrSkipAll, mrClose},
+        {mrYes, mrYesToAll, mrNo, mrNoToAll, mrIgnore, mrIgnoreAll, mrClose},
+        {}, {}, {}};
+    return sets[set & 0xF];
+}
+
+std::string SilentLogLine(const std::string& caption, const std::string& text)
+{
+    return "   V6311463!! " + caption + ": " + text;
+}
+
+int ShowMessageBoxExt(const std::string& text, const std::string& caption, int flags)
+{
+    try {
+        if (SilentMode) {
+            if (SilentLogEnabled) AppendSilentLog(SilentLogLine(caption, text));
+            // Nobody can answer: the question gets the answer of its first (default) button.
+            const auto& codes = ButtonSetCodes(flags);
+            return codes.empty() ? 0 : codes.front();
+        }
+        return ShowInWindow(text, caption, flags);
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+int ShowMessageById(const std::string& caption, uint32_t messageCode, int flags, const TFormatArgs& args)
+{
+    if (!MessagesEnabled) return 1;
+    std::string text;
+    try {
+        text = args.empty() ? LoadStr(messageCode) : FmtLoadStr(messageCode, args);
+    } catch (const std::exception&) {
+        // Arguments that do not fit the text: the text is shown without them.
+        text = LoadStr(messageCode);
+    }
+    return ShowMessageBoxExt(ReplaceBars(std::move(text)), caption, flags);
+}
+
+int ShowMessageText(const std::string& caption, const std::string& text, int flags, const TFormatArgs& args)
+{
+    if (!MessagesEnabled) return 1;
+    std::string shown = ReplaceBars(text);
+    if (!args.empty()) {
+        try {
+            shown = Format(shown, args);
+        } catch (const std::exception&) {
+        }
+    }
+    return ShowMessageBoxExt(shown, caption, flags);
+}
+
+int ShowInfoFmtById(uint32_t code, const TFormatArgs& args) { return ShowMessageById(MessageTitles[mtPlain], code, 64, args); }
+int ShowInfoById(uint32_t code) { return ShowMessageById(MessageTitles[mtPlain], code, 64); }
+int ShowInfo(const std::string& text) { return ShowMessageText(MessageTitles[mtPlain], text, 64); }
+int ShowHelpText(const std::string& text) { return ShowMessageText(MessageTitles[mtHelp], text, 64); }
+int ShowErrorFmtById(uint32_t code, const TFormatArgs& args) { return ShowMessageById(MessageTitles[mtError], code, 16, args); }
+int ShowErrorById(uint32_t code) { return ShowMessageById(MessageTitles[mtError], code, 16); }
+int ShowErrorFmt(const std::string& text, const TFormatArgs& args) { return ShowMessageText(MessageTitles[mtError], text, 16, args); }
+int ShowError(const std::string& text) { return ShowMessageText(MessageTitles[mtError], text, 16); }
+int ShowWarningFmtById(uint32_t code, const TFormatArgs& args) { return ShowMessageById(MessageTitles[mtWarning], code, 49, args); }
+int ShowWarningById(uint32_t code) { return ShowMessageById(MessageTitles[mtWarning], code, 49); }
+int ShowWarning(const std::string& text) { return ShowMessageText(MessageTitles[mtWarning], text, 49); }
+int ShowSeriousWarning(const std::string& text) { return ShowMessageText(MessageTitles[mtSeriousWarning], text, 129); }
+int ConfirmFmtById(uint32_t code, const TFormatArgs& args) { return ShowMessageById(MessageTitles[mtConfirmation], code, 52, args); }
+int ConfirmById(uint32_t code) { return ShowMessageById(MessageTitles[mtConfirmation], code, 52); }
+int ConfirmCancelFmtById(uint32_t code, const TFormatArgs& args) { return ShowMessageById(MessageTitles[mtConfirmation], code, 35, args); }

@@ -1,0 +1,63 @@
+#pragma once
+// The message routine: every failure, warning, question and help text of the program reaches
+// the user through ShowMessageBoxExt and its wrappers, or, in silent mode, the silent-mode log.
+// The routine never raises to its caller.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Format.h"
+
+// Flags: bits 0..3 the button set (0..12; 13..15 no buttons), bits 4..7 the icon kind.
+enum : int {
+    mbsOk = 0, mbsOkClose = 1, mbsAbortRetryIgnore = 2, mbsYesNoClose = 3, mbsYesNo = 4, mbsRetryClose = 5,
+    mbsYesNoSkipClose = 6, mbsYesNoSkipSkipAllClose = 7, mbsYesNoIgnoreIgnoreAllClose = 8,
+    mbsYesYesAllNoNoAllClose = 9, mbsYesYesAllNoNoAllSkipClose = 10, mbsYesYesAllNoNoAllSkipSkipAllClose = 11,
+    mbsYesYesAllNoNoAllIgnoreIgnoreAllClose = 12
+};
+enum : int { mbiError = 16, mbiQuestion = 32, mbiWarning = 48, mbiInformation = 64, mbiUser = 128 };
+
+// Answers: the code of the pressed button; 2 also for Escape, 0 when the box closed otherwise.
+enum : int {
+    mrOk = 1, mrClose = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrSkip = 10,
+    mrSkipAll = 11, mrIgnoreAll = 12, mrNoToAll = 13, mrYesToAll = 14
+};
+
+// When false every wrapper answers 1 at once; nothing is shown or logged.
+extern bool MessagesEnabled;
+// Set by the start-up for the switch "/S": messages go to the log instead of the screen.
+extern bool SilentMode;
+extern bool SilentLogEnabled;
+extern std::string SilentLogFileName;
+
+// The six titles of the message boxes, set by the start-up before any message is shown.
+enum TMessageTitle { mtPlain, mtWarning, mtSeriousWarning, mtError, mtHelp, mtConfirmation };
+extern std::string MessageTitles[6];
+
+// The result codes of button set 0..15, left to right (empty for 13..15).
+const std::vector<int>& ButtonSetCodes(int set);
+
+int ShowMessageBoxExt(const std::string& text, const std::string& caption, int flags);
+// The text of a message code (low 16 bits: the string number) with the arguments formatted in;
+// every "|" becomes a line break.
+int ShowMessageById(const std::string& caption, uint32_t messageCode, int flags, const TFormatArgs& args = {});
+int ShowMessageText(const std::string& caption, const std::string& text, int flags, const TFormatArgs& args = {});
+
+int ShowInfoFmtById(uint32_t messageCode, const TFormatArgs& args);
+int ShowInfoById(uint32_t messageCode);
+int ShowInfo(const std::string& text);
+int ShowHelpText(const std::string& text);
+int ShowErrorFmtById(uint32_t messageCode, const TFormatArgs& args);
+int ShowErrorById(uint32_t messageCode);
+int ShowErrorFmt(const std::string& text, const TFormatArgs& args);
+int ShowError(const std::string& text);
+int ShowWarningFmtById(uint32_t messageCode, const TFormatArgs& args);
+int ShowWarningById(uint32_t messageCode);
+int ShowWarning(const std::string& text);
+int ShowSeriousWarning(const std::string& text);
+int ConfirmFmtById(uint32_t messageCode, const TFormatArgs& args);
+int ConfirmById(uint32_t messageCode);
+int ConfirmCancelFmtById(uint32_t messageCode, const TFormatArgs& args);
+
+// The line the silent-mode log receives for a message.
+std::string SilentLogLine(const std::string& caption, const std::string& text);

@@ -1,0 +1,1472 @@
+#include "platform/gui/Graphics.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <QRegion>
+#include <QString>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "platform/gui/GuiInternal.h"
+#include "platform/rtl/Streams.h"
+
+// ================================================================ colours
+
+namespace {
+
+// The classic desktop's colour scheme, fixed so that the program looks and measures the same
+// on every machine.
+int32_t SysColorTable(int32_t index)
+{
+    switch (index) {
+    case COLOR_SCROLLBAR: return RGB(200, 200, 200);
+    case COLOR_BACKGROUND: return RGB(0, 0, 0);
+    case COLOR_ACTIVECAPTION: return RGB(153, 180, 209);
+    case COLOR_INACTIVECAPTION: return RGB(191, 205, 219);
+    case COLOR_MENU: return RGB(240, 240, 240);
+    case COLOR_WINDOW: return RGB(255, 255, 255);
+    case COLOR_WINDOWFRAME: return RGB(100, 100, 100);
+    case COLOR_MENUTEXT: return RGB(0, 0, 0);
+    case COLOR_WINDOWTEXT: return RGB(0, 0, 0);
+    case COLOR_CAPTIONTEXT: return RGB(0, 0, 0);
+    case COLOR_ACTIVEBORDER: return RGB(180, 180, 180);
+    case COLOR_INACTIVEBORDER: return RGB(244, 247, 252);
+    case COLOR_APPWORKSPACE: return RGB(171, 171, 171);
+    case COLOR_HIGHLIGHT: return RGB(51, 153, 255);
+    case COLOR_HIGHLIGHTTEXT: return RGB(255, 255, 255);
+    case COLOR_BTNFACE: return RGB(240, 240, 240);
+    case COLOR_BTNSHADOW: return RGB(160, 160, 160);
+    case COLOR_GRAYTEXT: return RGB(109, 109, 109);
+    case COLOR_BTNTEXT: return RGB(0, 0, 0);
+    case COLOR_INACTIVECAPTIONTEXT: return RGB(67, 78, 84);
+    case COLOR_BTNHIGHLIGHT: return RGB(255, 255, 255);
+    case COLOR_3DDKSHADOW: return RGB(105, 105, 105);
+    case COLOR_3DLIGHT: return RGB(227, 227, 227);
+    case COLOR_INFOTEXT: return RGB(0, 0, 0);
+    case COLOR_INFOBK: return RGB(255, 255, 225);
+    case COLOR_HOTLIGHT: return RGB(0, 102, 204);
+    case COLOR_GRADIENTACTIVECAPTION: return RGB(185, 209, 234);
+    case COLOR_GRADIENTINACTIVECAPTION: return RGB(215, 228, 242);
+    case COLOR_MENUHILIGHT: return RGB(51, 153, 255);
+    case COLOR_MENUBAR: return RGB(240, 240, 240);
+    default: return 0;
+    }
+}
+
+TSymbolFontMapper& SymbolMapper()
+{
+    static TSymbolFontMapper mapper;
+    return mapper;
+}
+
+} // namespace
+
+int32_t GetSysColor(int32_t index) { return SysColorTable(index); }
+
+int32_t ColorToRGB(TColor color)
+{
+    if (color < 0) return GetSysColor(color & 0xFF);
+    return color;
+}
+
+int32_t GetNearestColor(int32_t rgb) { return rgb & 0xFFFFFF; }
+
+unsigned int ToQRgb(TColor color)
+{
+    const int32_t c = ColorToRGB(color);
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+TColor FromQRgb(unsigned int rgb) { return RGB(qRed(rgb), qGreen(rgb), qBlue(rgb)); }
+
+QString ToQString(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+std::string FromQString(const QString& s) { return s.toStdString(); }
+
+void SetSymbolFontMapper(TSymbolFontMapper mapper) { SymbolMapper() = std::move(mapper); }
+
+// ================================================================ fonts, pens, brushes
+
+TFont::TFont() = default;
+
+void TFont::Assign(const TFont& src)
+{
+    if (&src == this) return;
+    FName = src.FName;
+    FHeight = src.FHeight;
+    FColor = src.FColor;
+    FStyle = src.FStyle;
+    FCharset = src.FCharset;
+    FOrientation = src.FOrientation;
+    FPitch = src.FPitch;
+    Changed();
+}
+
+bool TFont::Equals(const TFont& o) const
+{
+    return FName == o.FName && FHeight == o.FHeight && FColor == o.FColor && FStyle == o.FStyle &&
+           FCharset == o.FCharset && FOrientation == o.FOrientation && FPitch == o.FPitch;
+}
+
+namespace {
+// a * b / c rounded half away from zero, as the operating system's MulDiv.
+int MulDiv(int a, int b, int c)
+{
+    if (c == 0) return -1;
+    const long long p = static_cast<long long>(a) * b;
+    const long long q = p >= 0 ? (p + std::llabs(c) / 2) / c : (p - std::llabs(c) / 2) / c;
+    return static_cast<int>(c < 0 ? q : q);
+}
+} // namespace
+
+int TFont::GetSize() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
+
+void TFont::SetSize(int points) { SetHeight(-MulDiv(points, FPixelsPerInch, 72)); }
+
+void TFont::SetName(const std::string& v)
+{
+    if (v.empty() || v == FName) return;
+    FName = v;
+    Changed();
+}
+
+void TFont::SetHeight(int v)
+{
+    if (v == FHeight) return;
+    FHeight = v;
+    Changed();
+}
+
+void TFont::SetColor(TColor v)
+{
+    if (v == FColor) return;
+    FColor = v;
+    Changed();
+}
+
+void TFont::SetStyle(TFontStyles v)
+{
+    if (v == FStyle) return;
+    FStyle = v;
+    Changed();
+}
+
+void TFont::SetCharset(TFontCharset v)
+{
+    if (v == FCharset) return;
+    FCharset = v;
+    Changed();
+}
+
+void TFont::SetOrientation(int v)
+{
+    if (v == FOrientation) return;
+    FOrientation = v;
+    Changed();
+}
+
+void TFont::SetPitch(TFontPitch v)
+{
+    if (v == FPitch) return;
+    FPitch = v;
+    Changed();
+}
+
+void TFont::Changed()
+{
+    ++FVersion;
+    if (OnChange) OnChange(this);
+}
+
+void TPen::Assign(const TPen& s)
+{
+    FColor = s.FColor;
+    FWidth = s.FWidth;
+    FStyle = s.FStyle;
+    FMode = s.FMode;
+    Changed();
+}
+void TPen::SetColor(TColor v) { if (v != FColor) { FColor = v; Changed(); } }
+void TPen::SetWidth(int v) { v = std::max(v, 0); if (v != FWidth) { FWidth = v; Changed(); } }
+void TPen::SetStyle(TPenStyle v) { if (v != FStyle) { FStyle = v; Changed(); } }
+void TPen::SetMode(TPenMode v) { if (v != FMode) { FMode = v; Changed(); } }
+
+void TBrush::Assign(const TBrush& s)
+{
+    FColor = s.FColor;
+    FStyle = s.FStyle;
+    FBitmap = s.FBitmap;
+    Changed();
+}
+void TBrush::SetColor(TColor v)
+{
+    if (v == FColor && FStyle != bsClear) return;
+    FColor = v;
+    if (FStyle == bsClear) FStyle = bsSolid;
+    Changed();
+}
+void TBrush::SetStyle(TBrushStyle v) { if (v != FStyle) { FStyle = v; Changed(); } }
+void TBrush::SetBitmap(TBitmap* v) { if (v != FBitmap) { FBitmap = v; Changed(); } }
+
+// ================================================================ Qt application and fonts
+
+void EnsureQtApplication()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char arg0[] = "hv";
+    static char* argv[] = {arg0, nullptr};
+    // Lives until the process ends: Qt objects of the program may outlive the units.
+    new QApplication(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+}
+
+namespace {
+
+bool IsSymbolFontName(const std::string& name)
+{
+    return QString::fromStdString(name).compare(QLatin1String("Symbol"), Qt::CaseInsensitive) == 0;
+}
+
+// Fonts of the original's desktop mapped to the fonts installed with the program.
+QString FamilyFor(const std::string& name)
+{
+    const QString n = QString::fromStdString(name).toLower();
+    if (n == "courier new" || n == "courier" || n == "fixedsys" || n == "terminal" || n == "lucida console")
+        return QStringLiteral("DejaVu Sans Mono");
+    if (n == "times new roman" || n == "times" || n == "georgia")
+        return QStringLiteral("DejaVu Serif");
+    if (n == "ms sans serif" || n == "tahoma" || n == "arial" || n == "verdana" || n == "system" ||
+        n == "ms shell dlg" || n == "ms shell dlg 2" || n == "symbol" || n == "segoe ui" || n == "small fonts")
+        return QStringLiteral("DejaVu Sans");
+    return QString::fromStdString(name);
+}
+
+int PixelSizeOf(const TFont& f)
+{
+    const int h = f.GetHeight();
+    if (h < 0) return -h;
+    if (h == 0) return 11;
+    // A positive height is the cell height; the character height is about six sevenths of it.
+    return std::max(1, static_cast<int>(std::lround(h * 0.86)));
+}
+
+QString MapText(const TFont& font, std::string_view text)
+{
+    if (IsSymbolFontName(font.GetName()) && SymbolMapper()) return ToQString(SymbolMapper()(text));
+    return ToQString(text);
+}
+
+} // namespace
+
+QFont ToQFont(const TFont& f)
+{
+    EnsureQtApplication();
+    QFont q(FamilyFor(f.GetName()));
+    q.setPixelSize(PixelSizeOf(f));
+    const TFontStyles s = f.GetStyle();
+    q.setBold(s & fsBold);
+    q.setItalic(s & fsItalic);
+    q.setUnderline(s & fsUnderline);
+    q.setStrikeOut(s & fsStrikeOut);
+    if (f.GetPitch() == fpFixed) q.setFixedPitch(true);
+    // Crisp glyphs as the classic desktop draws them; it also keeps pixels comparable in tests.
+    q.setStyleStrategy(QFont::NoAntialias);
+    q.setKerning(false);
+    return q;
+}
+
+// ================================================================ paint buffers
+
+TPaintBuffer::TPaintBuffer() : Image(new QImage()), Painter(new QPainter()) {}
+
+TPaintBuffer::~TPaintBuffer()
+{
+    EndPaint();
+    delete Painter;
+    delete Image;
+}
+
+int TPaintBuffer::Width() const { return Image->width(); }
+int TPaintBuffer::Height() const { return Image->height(); }
+
+void TPaintBuffer::Resize(int w, int h, TColor fill)
+{
+    w = std::max(w, 0);
+    h = std::max(h, 0);
+    if (w == Image->width() && h == Image->height()) return;
+    EndPaint();
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(ToQRgb(fill));
+    if (!Image->isNull()) {
+        QPainter p(&img);
+        p.drawImage(0, 0, *Image);
+    }
+    *Image = img;
+}
+
+void TPaintBuffer::Threshold()
+{
+    if (!Monochrome || Image->isNull()) return;
+    for (int y = 0; y < Image->height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(Image->scanLine(y));
+        for (int x = 0; x < Image->width(); ++x)
+            line[x] = (line[x] & 0xFFFFFF) == 0xFFFFFF ? 0xFFFFFFFFu : 0xFF000000u;
+    }
+}
+
+// ================================================================ canvas internals
+
+struct TCanvas::TImpl {
+    TCanvas* Owner = nullptr;
+    TPaintBuffer* Target = nullptr;
+    std::function<void(TCanvas&)> Provider;
+    TPoint BaseOrigin;
+    bool HasBaseClip = false;
+    QRect BaseClip;
+    bool HasUserClip = false;
+    QRegion UserClip; // buffer coordinates
+    bool StateDirty = true;
+    bool Providing = false;
+
+    struct TSaved {
+        int Id;
+        TColor PenColor; int PenWidth; TPenStyle PenStyle; TPenMode PenMode;
+        TColor BrushColor; TBrushStyle BrushStyle; TBitmap* BrushBitmap;
+        std::unique_ptr<TFont> Font;
+        TPoint PenPos, WindowOrg, ViewportOrg;
+        bool HasUserClip; QRegion UserClip;
+    };
+    std::vector<TSaved> Saved;
+    int NextSaveId = 1;
+
+    // Font cache.
+    const TFont* CachedFontOf = nullptr;
+    uint32_t CachedFontVersion = ~0u;
+    QFont CachedFont;
+
+    ~TImpl() { End(); }
+
+    void Resolve()
+    {
+        if (Provider && !Providing) {
+            Providing = true;
+            Provider(*Owner);
+            Providing = false;
+        }
+    }
+
+    void End()
+    {
+        if (Target && Target->Active == this) {
+            Target->Painter->end();
+            Target->Active = nullptr;
+            Target->Threshold();
+        }
+    }
+
+    // Device offset of logical (0, 0).
+    QPoint Offset() const
+    {
+        return {BaseOrigin.X + Owner->FViewportOrg.X - Owner->FWindowOrg.X,
+                BaseOrigin.Y + Owner->FViewportOrg.Y - Owner->FWindowOrg.Y};
+    }
+
+    // The region drawing may touch, in buffer coordinates.
+    QRegion DeviceClip() const
+    {
+        QRegion r(QRect(0, 0, Target->Width(), Target->Height()));
+        if (HasBaseClip) r &= BaseClip;
+        if (HasUserClip) r &= UserClip;
+        return r;
+    }
+
+    QPainter* Begin()
+    {
+        Resolve();
+        if (!Target || Target->Image->isNull()) return nullptr;
+        if (Target->Active != this) {
+            if (Target->Active) Target->Active->End();
+            Target->Painter->begin(Target->Image);
+            Target->Active = this;
+            StateDirty = true;
+        }
+        QPainter* p = Target->Painter;
+        if (StateDirty) {
+            p->resetTransform();
+            p->setClipRegion(DeviceClip());
+            p->translate(Offset());
+            p->setRenderHint(QPainter::Antialiasing, false);
+            p->setRenderHint(QPainter::TextAntialiasing, false);
+            StateDirty = false;
+        }
+        p->setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p->setOpacity(1.0);
+        return p;
+    }
+
+    const QFont& FontOf(const TFont& f)
+    {
+        if (CachedFontOf != &f || CachedFontVersion != f.Version()) {
+            CachedFont = ToQFont(f);
+            CachedFontOf = &f;
+            CachedFontVersion = f.Version();
+        }
+        return CachedFont;
+    }
+};
+
+void CanvasSetSurface(TCanvas& canvas, TPaintBuffer* buffer, TPoint origin, const TRect* clip)
+{
+    auto& im = canvas.Impl();
+    if (im.Target != buffer) im.End();
+    im.Target = buffer;
+    im.BaseOrigin = origin;
+    im.HasBaseClip = clip != nullptr;
+    if (clip) im.BaseClip = QRect(clip->Left, clip->Top, clip->Width(), clip->Height());
+    im.StateDirty = true;
+}
+
+void CanvasSetSurfaceProvider(TCanvas& canvas, std::function<void(TCanvas&)> provider)
+{
+    canvas.Impl().Provider = std::move(provider);
+}
+
+void CanvasEndPaint(TCanvas& canvas) { canvas.Impl().End(); }
+
+void TPaintBuffer::EndPaint()
+{
+    if (Active) Active->End();
+}
+
+// ================================================================ canvas
+
+TCanvas::TCanvas()
+    : FFont(std::make_unique<TFont>()), FPen(std::make_unique<TPen>()), FBrush(std::make_unique<TBrush>()),
+      Font(FFont.get()), Pen(FPen.get()), Brush(FBrush.get()), FImpl(std::make_unique<TImpl>())
+{
+    FImpl->Owner = this;
+}
+
+TCanvas::~TCanvas() = default;
+
+bool TCanvas::HasSurface() const
+{
+    FImpl->Resolve();
+    return FImpl->Target && !FImpl->Target->Image->isNull();
+}
+
+namespace {
+
+QPainter::CompositionMode ModeOf(TPenMode m)
+{
+    switch (m) {
+    case pmBlack: return QPainter::RasterOp_ClearDestination;
+    case pmWhite: return QPainter::RasterOp_SetDestination;
+    case pmNot: return QPainter::RasterOp_NotDestination;
+    case pmNotCopy: return QPainter::RasterOp_NotSource;
+    case pmMergePenNot: return QPainter::RasterOp_SourceOrNotDestination;
+    case pmMaskPenNot: return QPainter::RasterOp_SourceAndNotDestination;
+    case pmMergeNotPen: return QPainter::RasterOp_NotSourceOrDestination;
+    case pmMaskNotPen: return QPainter::RasterOp_NotSourceAndDestination;
+    case pmMerge: return QPainter::RasterOp_SourceOrDestination;
+    case pmNotMerge: return QPainter::RasterOp_NotSourceAndNotDestination;
+    case pmMask: return QPainter::RasterOp_SourceAndDestination;
+    case pmNotMask: return QPainter::RasterOp_NotSourceOrNotDestination;
+    case pmXor: return QPainter::RasterOp_SourceXorDestination;
+    case pmNotXor: return QPainter::RasterOp_NotSourceXorDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+QPen MakePen(const TPen& pen)
+{
+    if (pen.GetStyle() == psClear) return QPen(Qt::NoPen);
+    QPen q{QColor::fromRgb(ToQRgb(pen.GetColor()))};
+    const int w = std::max(pen.GetWidth(), 1);
+    q.setWidth(w == 1 ? 0 : w);
+    q.setCapStyle(Qt::FlatCap);
+    q.setJoinStyle(Qt::MiterJoin);
+    // The dash patterns of the classic desktop's cosmetic pens, in pixels.
+    auto dashes = [&](std::initializer_list<qreal> d) {
+        QList<qreal> v;
+        for (qreal x : d) v << x / (w == 1 ? 1 : w);
+        q.setDashPattern(v);
+    };
+    switch (pen.GetStyle()) {
+    case psDash: dashes({18, 6}); break;
+    case psDot: dashes({3, 3}); break;
+    case psDashDot: dashes({9, 6, 3, 6}); break;
+    case psDashDotDot: dashes({9, 3, 3, 3, 3, 3}); break;
+    default: break;
+    }
+    return q;
+}
+
+QBrush MakeBrush(const TBrush& b)
+{
+    if (b.GetStyle() == bsClear) return QBrush(Qt::NoBrush);
+    const QColor c = QColor::fromRgb(ToQRgb(b.GetColor()));
+    if (b.GetBitmap() && !b.GetBitmap()->GetEmpty()) {
+        const QImage& img = *b.GetBitmap()->Buffer().Image;
+        return QBrush(img.copy(0, 0, std::min(8, img.width()), std::min(8, img.height())));
+    }
+    switch (b.GetStyle()) {
+    case bsHorizontal: return QBrush(c, Qt::HorPattern);
+    case bsVertical: return QBrush(c, Qt::VerPattern);
+    case bsFDiagonal: return QBrush(c, Qt::FDiagPattern);
+    case bsBDiagonal: return QBrush(c, Qt::BDiagPattern);
+    case bsCross: return QBrush(c, Qt::CrossPattern);
+    case bsDiagCross: return QBrush(c, Qt::DiagCrossPattern);
+    default: return QBrush(c);
+    }
+}
+
+bool BrushVisible(const TBrush& b) { return b.GetStyle() != bsClear; }
+bool PenVisible(const TPen& p) { return p.GetStyle() != psClear && p.GetMode() != pmNop; }
+
+} // namespace
+
+void TCanvas::LineTo(int x, int y)
+{
+    const TPoint from = FPenPos;
+    FPenPos = {x, y};
+    if (!PenVisible(*Pen)) return;
+    QPainter* p = FImpl->Begin();
+    if (!p) return;
+    p->setCompositionMode(ModeOf(Pen->GetMode()));
+    p->setPen(MakePen(*Pen));
+    if (from == TPoint{x, y}) return;
+    // A flat-capped cosmetic line leaves out its end point, as the desktop's lines do.
+    p->drawLine(from.X, from.Y, x, y);
+}
+
+void TCanvas::Polyline(const std::vector<TPoint>& pts)
+{
+    if (pts.empty()) return;
+    MoveTo(pts[0].X, pts[0].Y);
+    for (size_t i = 1; i < pts.size(); ++i) LineTo(pts[i].X, pts[i].Y);
+}
+
+void TCanvas::Polygon(const std::vector<TPoint>& pts)
+{
+    if (pts.size() < 2) return;
+    QPainter* p = FImpl->Begin();
+    if (!p) return;
+    QPolygon poly;
+    for (const auto& pt : pts) poly << QPoint(pt.X, pt.Y);
+    p->setCompositionMode(ModeOf(Pen->GetMode()));
+    if (BrushVisible(*Brush) && Pen->GetMode() != pmNop) {
+        p->setPen(Qt::NoPen);
+        p->setBrush(MakeBrush(*Brush));
+        p->drawPolygon(poly, Qt::OddEvenFill);
+    }
+    if (PenVisible(*Pen)) {
+        p->setPen(MakePen(*Pen));
+        p->setBrush(Qt::NoBrush);
+        p->drawPolygon(poly);
+    }
+}
+
+void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (x2 == x1 || y2 == y1) return;
+    QPainter* p = FImpl->Begin();
+    if (!p) return;
+    p->setCompositionMode(ModeOf(Pen->GetMode()));
+    const bool pen = PenVisible(*Pen);
+    if (BrushVisible(*Brush) && Pen->GetMode() != pmNop) {
+        QRect inner(x1, y1, x2 - x1, y2 - y1);
+        if (pen && x2 - x1 > 2 && y2 - y1 > 2) inner.adjust(1, 1, -1, -1);
+        p->fillRect(inner, MakeBrush(*Brush));
+    }
+    if (pen) {
+        p->setPen(MakePen(*Pen));
+        p->setBrush(Qt::NoBrush);
+        const int w = std::max(Pen->GetWidth(), 1);
+        if (w == 1)
+            p->drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+        else
+            p->drawRect(QRect(x1 + w / 2, y1 + w / 2, x2 - x1 - w, y2 - y1 - w));
+    }
+}
+
+void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cx, int cy)
+{
+    QPainter* p = FImpl->Begin();
+    if (!p) return;
+    p->setCompositionMode(ModeOf(Pen->GetMode()));
+    p->setPen(PenVisible(*Pen) ? MakePen(*Pen) : QPen(Qt::NoPen));
+    p->setBrush(MakeBrush(*Brush));
+    p->drawRoundedRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1), cx / 2.0, cy / 2.0);
+}
+
+void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
+{
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    QPainter* p = FImpl->Begin();
+    if (!p) return;
+    p->setCompositionMode(ModeOf(Pen->GetMode()));
+    p->setPen(PenVisible(*Pen) ? MakePen(*Pen) : QPen(Qt::NoPen));
+    p->setBrush(MakeBrush(*Brush));
+    p->drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+void TCanvas::FillRect(const TRect& r)
+{
+    if (IsRectEmpty(r) || !BrushVisible(*Brush)) return;
+    QPainter* p = FImpl->Begin();
+    if (!p) return;
+    p->fillRect(QRect(r.Left, r.Top, r.Width(), r.Height()), MakeBrush(*Brush));
+}
+
+void TCanvas::FrameRect(const TRect& r)
+{
+    if (IsRectEmpty(r)) return;
+    QPainter* p = FImpl->Begin();
+    if (!p) return;
+    const QBrush b = MakeBrush(*Brush);
+    p->fillRect(QRect(r.Left, r.Top, r.Width(), 1), b);
+    p->fillRect(QRect(r.Left, r.Bottom - 1, r.Width(), 1), b);
+    p->fillRect(QRect(r.Left, r.Top, 1, r.Height()), b);
+    p->fillRect(QRect(r.Right - 1, r.Top, 1, r.Height()), b);
+}
+
+void TCanvas::DrawFocusRect(const TRect& r)
+{
+    if (IsRectEmpty(r)) return;
+    QPainter* p = FImpl->Begin();
+    if (!p) return;
+    // Every other pixel of the frame, inverted.
+    QPolygon pts;
+    for (int x = r.Left; x < r.Right; ++x) {
+        if ((x + r.Top) % 2 == 0) pts << QPoint(x, r.Top);
+        if (r.Bottom - 1 > r.Top && (x + r.Bottom - 1) % 2 == 0) pts << QPoint(x, r.Bottom - 1);
+    }
+    for (int y = r.Top + 1; y < r.Bottom - 1; ++y) {
+        if ((r.Left + y) % 2 == 0) pts << QPoint(r.Left, y);
+        if (r.Right - 1 > r.Left && (r.Right - 1 + y) % 2 == 0) pts << QPoint(r.Right - 1, y);
+    }
+    p->setCompositionMode(QPainter::RasterOp_NotDestination);
+    p->setPen(QPen(Qt::black, 0));
+    p->drawPoints(pts);
+}
+
+void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
+{
+    if (!HasSurface() || !BrushVisible(*Brush)) return;
+    FImpl->End();
+    QImage& img = *FImpl->Target->Image;
+    const QPoint off = FImpl->Offset();
+    const QRegion clip = FImpl->DeviceClip();
+    const int sx = x + off.x(), sy = y + off.y();
+    if (!clip.contains(QPoint(sx, sy))) return;
+    const QRgb ref = ToQRgb(color) & 0xFFFFFF;
+    const QRgb fill = ToQRgb(Brush->GetColor());
+    auto inside = [&](int px, int py) {
+        const QRgb c = img.pixel(px, py) & 0xFFFFFF;
+        return style == fsSurface ? c == ref : c != ref;
+    };
+    if (!inside(sx, sy)) return;
+    std::vector<uint8_t> seen(static_cast<size_t>(img.width()) * img.height(), 0);
+    std::deque<QPoint> todo{QPoint(sx, sy)};
+    while (!todo.empty()) {
+        const QPoint q = todo.front();
+        todo.pop_front();
+        if (q.x() < 0 || q.y() < 0 || q.x() >= img.width() || q.y() >= img.height()) continue;
+        uint8_t& s = seen[static_cast<size_t>(q.y()) * img.width() + q.x()];
+        if (s || !clip.contains(q) || !inside(q.x(), q.y())) continue;
+        s = 1;
+        img.setPixel(q, fill);
+        todo.push_back(q + QPoint(1, 0));
+        todo.push_back(q + QPoint(-1, 0));
+        todo.push_back(q + QPoint(0, 1));
+        todo.push_back(q + QPoint(0, -1));
+    }
+    FImpl->Target->Threshold();
+}
+
+TColor TCanvas::GetPixel(int x, int y)
+{
+    if (!HasSurface()) return -1;
+    const QPoint d = QPoint(x, y) + FImpl->Offset();
+    const QImage& img = *FImpl->Target->Image;
+    if (!img.valid(d)) return -1;
+    QRgb c = img.pixel(d);
+    if (FImpl->Target->Monochrome) c = (c & 0xFFFFFF) == 0xFFFFFF ? 0xFFFFFFFF : 0xFF000000;
+    return FromQRgb(c);
+}
+
+void TCanvas::SetPixel(int x, int y, TColor c)
+{
+    if (!HasSurface()) return;
+    FImpl->End();
+    const QPoint d = QPoint(x, y) + FImpl->Offset();
+    QImage& img = *FImpl->Target->Image;
+    if (!img.valid(d) || !FImpl->DeviceClip().contains(d)) return;
+    img.setPixel(d, ToQRgb(c));
+    FImpl->Target->Threshold();
+}
+
+// ---------------------------------------------------------------- text
+
+TCanvas::TTextMetric TCanvas::GetTextMetrics()
+{
+    const QFontMetrics fm(FImpl->FontOf(*Font));
+    return {fm.height(), fm.ascent(), fm.descent(), fm.averageCharWidth(), fm.maxWidth(), fm.leading()};
+}
+
+int TCanvas::TextWidth(std::string_view text) { return TextExtent(text).cx; }
+int TCanvas::TextHeight(std::string_view text) { return TextExtent(text).cy; }
+
+TSize TCanvas::TextExtent(std::string_view text)
+{
+    const QFontMetrics fm(FImpl->FontOf(*Font));
+    return {static_cast<int32_t>(fm.horizontalAdvance(MapText(*Font, text))), fm.height()};
+}
+
+namespace {
+
+// Writes one run of text with its cell's top-left at (x, y), turned by the font's orientation.
+void DrawTextRun(QPainter* p, const QFont& qf, const TFont& font, int x, int y, const QString& s,
+                 const QBrush* background)
+{
+    const QFontMetrics fm(qf);
+    const int w = fm.horizontalAdvance(s);
+    p->save();
+    p->translate(x, y);
+    if (font.GetOrientation() != 0) p->rotate(-font.GetOrientation() / 10.0);
+    if (background) p->fillRect(QRect(0, 0, w, fm.height()), *background);
+    p->setFont(qf);
+    p->setPen(QColor::fromRgb(ToQRgb(font.GetColor())));
+    p->drawText(0, fm.ascent(), s);
+    p->restore();
+}
+
+} // namespace
+
+void TCanvas::TextOut(int x, int y, std::string_view text)
+{
+    ExtTextOut(*this, x, y, TextFlags, nullptr, text);
+    FPenPos = {x + TextWidth(text), y};
+}
+
+void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text)
+{
+    uint32_t opts = ETO_CLIPPED | (TextFlags & ETO_RTLREADING);
+    if (BrushVisible(*Brush)) opts |= ETO_OPAQUE;
+    ExtTextOut(*this, x, y, opts, &r, text);
+}
+
+void ExtTextOut(TCanvas& c, int x, int y, uint32_t options, const TRect* rect, std::string_view text)
+{
+    QPainter* p = c.Impl().Begin();
+    if (!p) return;
+    const QBrush bg = MakeBrush(*c.Brush);
+    p->save();
+    if (rect && (options & ETO_OPAQUE) && c.Brush->GetStyle() != bsClear)
+        p->fillRect(QRect(rect->Left, rect->Top, rect->Width(), rect->Height()), bg);
+    if (rect && (options & ETO_CLIPPED))
+        p->setClipRect(QRect(rect->Left, rect->Top, rect->Width(), rect->Height()), Qt::IntersectClip);
+    const bool opaqueCell = c.Brush->GetStyle() == bsSolid && !(rect && (options & ETO_OPAQUE));
+    DrawTextRun(p, c.Impl().FontOf(*c.Font), *c.Font, x, y, MapText(*c.Font, text), opaqueCell ? &bg : nullptr);
+    p->restore();
+}
+
+// ---------------------------------------------------------------- DrawText
+
+namespace {
+
+struct TTextRow {
+    QString Text;
+    std::vector<int> Underlined; // indexes into Text
+};
+
+// Takes the "&" prefixes out of a line: "&&" is one "&", "&x" underlines x.
+TTextRow StripPrefix(const QString& line, bool noPrefix, bool hidePrefix)
+{
+    TTextRow row;
+    if (noPrefix) {
+        row.Text = line;
+        return row;
+    }
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line[i] == QLatin1Char('&') && i + 1 < line.size()) {
+            ++i;
+            if (line[i] != QLatin1Char('&') && !hidePrefix) row.Underlined.push_back(static_cast<int>(row.Text.size()));
+        }
+        row.Text += line[i];
+    }
+    return row;
+}
+
+TTextRow Mid(const TTextRow& r, qsizetype from, qsizetype len)
+{
+    TTextRow out;
+    out.Text = r.Text.mid(from, len);
+    for (int u : r.Underlined)
+        if (u >= from && u < from + out.Text.size()) out.Underlined.push_back(static_cast<int>(u - from));
+    return out;
+}
+
+// Splits a row into rows no wider than width at blanks; a word wider than width stays whole.
+std::vector<TTextRow> WrapRow(const TTextRow& row, const QFontMetrics& fm, int width)
+{
+    std::vector<TTextRow> out;
+    const QString& t = row.Text;
+    const qsizetype n = t.size();
+    const QChar blank = QLatin1Char(' ');
+    qsizetype start = 0;
+    while (true) {
+        qsizetype i = start, best = -1;
+        while (i < n) {
+            qsizetype e = i;
+            while (e < n && t[e] == blank) ++e;
+            while (e < n && t[e] != blank) ++e;
+            if (best < 0 || fm.horizontalAdvance(t.mid(start, e - start)) <= width) best = e;
+            else break;
+            i = e;
+        }
+        if (best < 0) best = n;
+        out.push_back(Mid(row, start, best - start));
+        start = best;
+        while (start < n && t[start] == blank) ++start;
+        if (start >= n) break;
+    }
+    return out;
+}
+
+QString ExpandTabs(const QString& s)
+{
+    QString out;
+    for (QChar ch : s) {
+        if (ch == QLatin1Char('\t')) {
+            const qsizetype n = 8 - out.size() % 8;
+            out += QString(n, QLatin1Char(' '));
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+int DrawText(TCanvas& canvas, std::string_view text, int count, TRect& rect, uint32_t format)
+{
+    if (count >= 0) {
+        // count counts characters.
+        size_t bytes = 0, n = 0;
+        while (bytes < text.size() && static_cast<int>(n) < count) {
+            const unsigned char b = static_cast<unsigned char>(text[bytes]);
+            bytes += b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            ++n;
+        }
+        text = text.substr(0, std::min(bytes, text.size()));
+    }
+    const QFont& qf = canvas.Impl().FontOf(*canvas.Font);
+    const QFontMetrics fm(qf);
+    const int lineH = fm.height() + ((format & DT_EXTERNALLEADING) ? fm.leading() : 0);
+    QString all = MapText(*canvas.Font, text);
+    if (format & DT_EXPANDTABS) all = ExpandTabs(all);
+
+    std::vector<TTextRow> rows;
+    if (format & DT_SINGLELINE) {
+        all.remove(QLatin1Char('\r'));
+        all.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        rows.push_back(StripPrefix(all, format & DT_NOPREFIX, format & DT_HIDEPREFIX));
+    } else if (!all.isEmpty()) {
+        all.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        all.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QStringList lines = all.split(QLatin1Char('\n'));
+        for (const QString& line : lines) {
+            TTextRow r = StripPrefix(line, format & DT_NOPREFIX, format & DT_HIDEPREFIX);
+            if (format & DT_WORDBREAK) {
+                for (auto& w : WrapRow(r, fm, rect.Width())) rows.push_back(std::move(w));
+            } else {
+                rows.push_back(std::move(r));
+            }
+        }
+    }
+    if (text.empty()) rows.clear();
+
+    int maxW = 0;
+    for (auto& r : rows) {
+        if ((format & DT_END_ELLIPSIS) && fm.horizontalAdvance(r.Text) > rect.Width()) {
+            const QString dots = QStringLiteral("...");
+            QString t = r.Text;
+            while (!t.isEmpty() && fm.horizontalAdvance(t + dots) > rect.Width()) t.chop(1);
+            r.Text = t + dots;
+        }
+        maxW = std::max(maxW, static_cast<int>(fm.horizontalAdvance(r.Text)));
+    }
+    const int total = static_cast<int>(rows.size()) * lineH;
+
+    if (format & DT_CALCRECT) {
+        rect.Right = rect.Left + maxW;
+        rect.Bottom = rect.Top + total;
+        return total;
+    }
+    QPainter* p = canvas.Impl().Begin();
+    if (!p) return total;
+    p->save();
+    if (!(format & DT_NOCLIP)) p->setClipRect(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()), Qt::IntersectClip);
+    int y = rect.Top;
+    if (format & DT_SINGLELINE) {
+        if (format & DT_VCENTER) y = rect.Top + (rect.Height() - lineH) / 2;
+        else if (format & DT_BOTTOM) y = rect.Bottom - lineH;
+    }
+    const QBrush bg = MakeBrush(*canvas.Brush);
+    const bool opaque = canvas.Brush->GetStyle() == bsSolid;
+    const QColor fg = QColor::fromRgb(ToQRgb(canvas.Font->GetColor()));
+    for (const auto& r : rows) {
+        const int w = fm.horizontalAdvance(r.Text);
+        int x = rect.Left;
+        if (format & DT_CENTER) x = rect.Left + (rect.Width() - w) / 2;
+        else if (format & DT_RIGHT) x = rect.Right - w;
+        DrawTextRun(p, qf, *canvas.Font, x, y, r.Text, opaque ? &bg : nullptr);
+        for (int u : r.Underlined) {
+            const int ux = x + fm.horizontalAdvance(r.Text.left(u));
+            const int uw = fm.horizontalAdvance(r.Text.mid(u, 1));
+            p->fillRect(QRect(ux, y + fm.ascent() + 1, uw, 1), fg);
+        }
+        y += lineH;
+    }
+    p->restore();
+    return total;
+}
+
+// ---------------------------------------------------------------- frames
+
+void Frame3D(TCanvas& canvas, TRect& rect, TColor topColor, TColor bottomColor, int width)
+{
+    canvas.Pen->SetWidth(1);
+    QPainter* p = canvas.Impl().Begin();
+    const QColor top = QColor::fromRgb(ToQRgb(topColor));
+    const QColor bottom = QColor::fromRgb(ToQRgb(bottomColor));
+    for (int i = 0; i < width; ++i) {
+        const int l = rect.Left, t = rect.Top, r = rect.Right - 1, b = rect.Bottom - 1;
+        if (r < l || b < t) break;
+        if (p) {
+            // Top-left lines up to the corners that the bottom-right lines own.
+            p->fillRect(QRect(l, t, std::max(r - l, 0), 1), top);
+            p->fillRect(QRect(l, t, 1, std::max(b - t, 0)), top);
+            p->fillRect(QRect(r, t, 1, b - t + 1), bottom);
+            p->fillRect(QRect(l, b, r - l + 1, 1), bottom);
+        }
+        InflateRect(rect, -1, -1);
+    }
+    canvas.Pen->SetColor(bottomColor);
+}
+
+void DrawEdge(TCanvas& canvas, TRect& rect, uint32_t edge, uint32_t flags)
+{
+    const bool flat = flags & (BF_FLAT | BF_MONO);
+    auto ring = [&](TColor tl, TColor br) {
+        QPainter* p = canvas.Impl().Begin();
+        const int l = rect.Left, t = rect.Top, r = rect.Right - 1, b = rect.Bottom - 1;
+        if (p && r >= l && b >= t) {
+            const QColor a = QColor::fromRgb(ToQRgb(tl)), z = QColor::fromRgb(ToQRgb(br));
+            if (flags & BF_TOP) p->fillRect(QRect(l, t, r - l + 1, 1), a);
+            if (flags & BF_LEFT) p->fillRect(QRect(l, t, 1, b - t + 1), a);
+            if (flags & BF_BOTTOM) p->fillRect(QRect(l, b, r - l + 1, 1), z);
+            if (flags & BF_RIGHT) p->fillRect(QRect(r, t, 1, b - t + 1), z);
+        }
+        if (flags & BF_LEFT) ++rect.Left;
+        if (flags & BF_TOP) ++rect.Top;
+        if (flags & BF_RIGHT) --rect.Right;
+        if (flags & BF_BOTTOM) --rect.Bottom;
+    };
+    const TRect saved = rect;
+    if (flat) {
+        if (edge & 0x3) ring(flags & BF_MONO ? clWindowFrame : clBtnShadow, flags & BF_MONO ? clWindowFrame : clBtnShadow);
+        if (edge & 0xC) ring(clBtnFace, clBtnFace);
+    } else {
+        if (edge & BDR_RAISEDOUTER) ring(cl3DLight, cl3DDkShadow);
+        else if (edge & BDR_SUNKENOUTER) ring(clBtnShadow, clBtnHighlight);
+        if (edge & BDR_RAISEDINNER) ring(clBtnHighlight, clBtnShadow);
+        else if (edge & BDR_SUNKENINNER) ring(cl3DDkShadow, cl3DLight);
+    }
+    if (flags & BF_MIDDLE) {
+        canvas.Brush->SetColor(clBtnFace);
+        canvas.FillRect(rect);
+    }
+    if (!(flags & BF_ADJUST)) rect = saved;
+}
+
+void DrawFrameControl(TCanvas& canvas, const TRect& rect, uint32_t type, uint32_t state)
+{
+    TRect r = rect;
+    const bool pushed = state & DFCS_PUSHED;
+    const bool inactive = state & DFCS_INACTIVE;
+    if (type == DFC_BUTTON && (state & DFCS_BUTTONPUSH)) {
+        DrawEdge(canvas, r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST | BF_MIDDLE);
+        return;
+    }
+    if (type == DFC_BUTTON) {
+        // Check box or radio button: a white box with a sunken edge and the mark when checked.
+        canvas.Brush->SetColor(inactive ? clBtnFace : clWindow);
+        DrawEdge(canvas, r, EDGE_SUNKEN, BF_RECT | BF_ADJUST | (state & DFCS_FLAT ? uint32_t(BF_FLAT) : 0u));
+        canvas.FillRect(r);
+        if (state & DFCS_CHECKED) {
+            QPainter* p = canvas.Impl().Begin();
+            if (!p) return;
+            const QColor mark = QColor::fromRgb(ToQRgb(inactive ? clGrayText : clWindowText));
+            if ((state & 0xF) == DFCS_BUTTONRADIO) {
+                p->setPen(Qt::NoPen);
+                p->setBrush(mark);
+                p->drawEllipse(QRect(r.Left + r.Width() / 2 - 2, r.Top + r.Height() / 2 - 2, 4, 4));
+            } else {
+                const int cx = r.Left + r.Width() / 2, cy = r.Top + r.Height() / 2;
+                QPolygon tick;
+                tick << QPoint(cx - 3, cy - 1) << QPoint(cx - 1, cy + 1) << QPoint(cx + 3, cy - 3);
+                p->setPen(QPen(mark, 2));
+                p->setBrush(Qt::NoBrush);
+                p->drawPolyline(tick);
+            }
+        }
+        return;
+    }
+    // Scroll arrows and caption buttons: a raised button with a glyph.
+    DrawEdge(canvas, r, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT | BF_ADJUST | BF_MIDDLE | (state & DFCS_FLAT ? uint32_t(BF_FLAT) : 0u));
+    QPainter* p = canvas.Impl().Begin();
+    if (!p) return;
+    const QColor ink = QColor::fromRgb(ToQRgb(inactive ? clGrayText : clBtnText));
+    const int cx = r.Left + r.Width() / 2 + (pushed ? 1 : 0), cy = r.Top + r.Height() / 2 + (pushed ? 1 : 0);
+    const int s = std::max(1, std::min(r.Width(), r.Height()) / 4);
+    QPolygon tri;
+    if (type == DFC_CAPTION) {
+        p->setPen(QPen(ink, 2));
+        p->drawLine(cx - s, cy - s, cx + s, cy + s);
+        p->drawLine(cx - s, cy + s, cx + s, cy - s);
+        return;
+    }
+    switch (state & 0xF) {
+    case DFCS_SCROLLUP: tri << QPoint(cx - s, cy + s / 2) << QPoint(cx + s, cy + s / 2) << QPoint(cx, cy - s / 2 - 1); break;
+    case DFCS_SCROLLLEFT: tri << QPoint(cx + s / 2, cy - s) << QPoint(cx + s / 2, cy + s) << QPoint(cx - s / 2 - 1, cy); break;
+    case DFCS_SCROLLRIGHT: tri << QPoint(cx - s / 2, cy - s) << QPoint(cx - s / 2, cy + s) << QPoint(cx + s / 2 + 1, cy); break;
+    default: tri << QPoint(cx - s, cy - s / 2) << QPoint(cx + s, cy - s / 2) << QPoint(cx, cy + s / 2 + 1); break;
+    }
+    p->setPen(Qt::NoPen);
+    p->setBrush(ink);
+    p->drawPolygon(tri);
+}
+
+// ---------------------------------------------------------------- clipping and origins
+
+TRect TCanvas::GetClipRect() const
+{
+    FImpl->Resolve();
+    if (!FImpl->Target) return {};
+    const QRect b = FImpl->DeviceClip().boundingRect();
+    const QPoint off = FImpl->Offset();
+    return {b.left() - off.x(), b.top() - off.y(), b.left() - off.x() + b.width(), b.top() - off.y() + b.height()};
+}
+
+void TCanvas::IntersectClipRect(const TRect& r)
+{
+    FImpl->Resolve();
+    const QPoint off = FImpl->Offset();
+    const QRect d(r.Left + off.x(), r.Top + off.y(), r.Width(), r.Height());
+    if (FImpl->HasUserClip) FImpl->UserClip &= d;
+    else FImpl->UserClip = QRegion(d);
+    FImpl->HasUserClip = true;
+    FImpl->StateDirty = true;
+}
+
+void TCanvas::ExcludeClipRect(const TRect& r)
+{
+    FImpl->Resolve();
+    const QPoint off = FImpl->Offset();
+    const QRect d(r.Left + off.x(), r.Top + off.y(), r.Width(), r.Height());
+    if (!FImpl->HasUserClip) {
+        const int w = FImpl->Target ? FImpl->Target->Width() : 0, h = FImpl->Target ? FImpl->Target->Height() : 0;
+        FImpl->UserClip = QRegion(0, 0, w, h);
+    }
+    FImpl->UserClip -= d;
+    FImpl->HasUserClip = true;
+    FImpl->StateDirty = true;
+}
+
+void TCanvas::ResetClip()
+{
+    FImpl->HasUserClip = false;
+    FImpl->UserClip = QRegion();
+    FImpl->StateDirty = true;
+}
+
+void TCanvas::SetWindowOrg(TPoint p)
+{
+    FWindowOrg = p;
+    FImpl->StateDirty = true;
+}
+
+void TCanvas::SetViewportOrg(TPoint p)
+{
+    FViewportOrg = p;
+    FImpl->StateDirty = true;
+}
+
+int TCanvas::SaveState()
+{
+    TImpl::TSaved s;
+    s.Id = FImpl->NextSaveId++;
+    s.PenColor = Pen->GetColor(); s.PenWidth = Pen->GetWidth(); s.PenStyle = Pen->GetStyle(); s.PenMode = Pen->GetMode();
+    s.BrushColor = Brush->GetColor(); s.BrushStyle = Brush->GetStyle(); s.BrushBitmap = Brush->GetBitmap();
+    s.Font = std::make_unique<TFont>();
+    s.Font->Assign(*Font);
+    s.PenPos = FPenPos; s.WindowOrg = FWindowOrg; s.ViewportOrg = FViewportOrg;
+    s.HasUserClip = FImpl->HasUserClip; s.UserClip = FImpl->UserClip;
+    FImpl->Saved.push_back(std::move(s));
+    return FImpl->Saved.back().Id;
+}
+
+void TCanvas::RestoreState(int id)
+{
+    auto& v = FImpl->Saved;
+    auto it = std::find_if(v.begin(), v.end(), [id](const TImpl::TSaved& s) { return s.Id == id; });
+    if (it == v.end()) return;
+    TImpl::TSaved& s = *it;
+    Pen->SetColor(s.PenColor); Pen->SetWidth(s.PenWidth); Pen->SetStyle(s.PenStyle); Pen->SetMode(s.PenMode);
+    Brush->SetColor(s.BrushColor); Brush->SetStyle(s.BrushStyle); Brush->SetBitmap(s.BrushBitmap);
+    Font->Assign(*s.Font);
+    FPenPos = s.PenPos; FWindowOrg = s.WindowOrg; FViewportOrg = s.ViewportOrg;
+    FImpl->HasUserClip = s.HasUserClip; FImpl->UserClip = s.UserClip;
+    FImpl->StateDirty = true;
+    v.erase(it, v.end());
+}
+
+// ---------------------------------------------------------------- bitmaps on canvases
+
+namespace {
+
+QRgb Rop3(uint8_t table, QRgb p, QRgb s, QRgb d)
+{
+    QRgb r = 0;
+    for (int i = 0; i < 8; ++i) {
+        if (!((table >> i) & 1)) continue;
+        r |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+    }
+    return r | 0xFF000000u;
+}
+
+// The source pixels of a canvas as an image (device coordinates of its own surface).
+QImage SourceImage(TCanvas& src, const TRect& r)
+{
+    auto& im = src.Impl();
+    im.Resolve();
+    if (!im.Target || im.Target->Image->isNull()) return {};
+    im.Target->EndPaint();
+    const QPoint off = im.Offset();
+    QImage part = im.Target->Image->copy(r.Left + off.x(), r.Top + off.y(), r.Width(), r.Height());
+    return part.convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+namespace {
+
+void BlitImage(TCanvas& dest, int x, int y, const QImage& srcImg, uint32_t rop)
+{
+    auto& im = dest.Impl();
+    if (srcImg.isNull()) return;
+    if (rop == SRCCOPY) {
+        QPainter* p = im.Begin();
+        if (p) p->drawImage(x, y, srcImg);
+        return;
+    }
+    im.Resolve();
+    if (!im.Target || im.Target->Image->isNull()) return;
+    im.Target->EndPaint();
+    QImage& d = *im.Target->Image;
+    const QPoint off = im.Offset();
+    const QRegion clip = im.DeviceClip() & QRect(x + off.x(), y + off.y(), srcImg.width(), srcImg.height());
+    const uint8_t table = static_cast<uint8_t>((rop >> 16) & 0xFF);
+    const QRgb pat = ToQRgb(dest.Brush->GetColor());
+    for (const QRect& cr : clip) {
+        for (int dy = cr.top(); dy <= cr.bottom(); ++dy) {
+            auto* dl = reinterpret_cast<QRgb*>(d.scanLine(dy));
+            const auto* sl = reinterpret_cast<const QRgb*>(srcImg.constScanLine(dy - y - off.y()));
+            for (int dx = cr.left(); dx <= cr.right(); ++dx) dl[dx] = Rop3(table, pat, sl[dx - x - off.x()], dl[dx]);
+        }
+    }
+    im.Target->Threshold();
+}
+
+QImage BitmapImage(const TBitmap& b)
+{
+    b.Buffer().EndPaint();
+    return *b.Buffer().Image;
+}
+
+} // namespace
+
+void TCanvas::BitBlt(int x, int y, int w, int h, TCanvas& source, int sx, int sy, uint32_t rop)
+{
+    if (w <= 0 || h <= 0) return;
+    const uint8_t table = static_cast<uint8_t>((rop >> 16) & 0xFF);
+    const bool usesSource = ((table >> 2) & 0x33) != (table & 0x33);
+    QImage src;
+    if (usesSource) {
+        src = SourceImage(source, Bounds(sx, sy, w, h));
+    } else {
+        src = QImage(w, h, QImage::Format_RGB32);
+        src.fill(0);
+    }
+    if (src.isNull()) return;
+    BlitImage(*this, x, y, src, rop);
+}
+
+void TCanvas::StretchBlt(const TRect& dest, TCanvas& source, const TRect& sr, uint32_t rop)
+{
+    if (IsRectEmpty(dest) || IsRectEmpty(sr)) return;
+    QImage src = SourceImage(source, sr);
+    if (src.isNull()) return;
+    if (src.width() != dest.Width() || src.height() != dest.Height())
+        src = src.scaled(dest.Width(), dest.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    BlitImage(*this, dest.Left, dest.Top, src, rop);
+}
+
+void TCanvas::CopyRect(const TRect& dest, TCanvas& source, const TRect& sourceRect)
+{
+    StretchBlt(dest, source, sourceRect, CopyMode);
+}
+
+void TCanvas::DrawTransparent(int x, int y, const TBitmap& bmp, TColor transparent)
+{
+    if (bmp.GetEmpty()) return;
+    QImage img = BitmapImage(bmp).convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = ToQRgb(transparent) & 0xFFFFFF;
+    for (int yy = 0; yy < img.height(); ++yy) {
+        auto* l = reinterpret_cast<QRgb*>(img.scanLine(yy));
+        for (int xx = 0; xx < img.width(); ++xx)
+            if ((l[xx] & 0xFFFFFF) == key) l[xx] = 0;
+    }
+    QPainter* p = FImpl->Begin();
+    if (p) p->drawImage(x, y, img);
+}
+
+void TCanvas::Draw(int x, int y, const TGraphic& g)
+{
+    if (g.GetEmpty()) return;
+    g.Draw(*this, Bounds(x, y, g.GetWidth(), g.GetHeight()));
+}
+
+void TCanvas::StretchDraw(const TRect& r, const TGraphic& g)
+{
+    if (g.GetEmpty()) return;
+    g.Draw(*this, r);
+}
+
+// ================================================================ TBitmap
+
+TBitmap::TBitmap() : FBuffer(std::make_unique<TPaintBuffer>()), FCanvas(std::make_unique<TCanvas>())
+{
+    CanvasSetSurface(*FCanvas, FBuffer.get(), {}, nullptr);
+}
+
+TBitmap::TBitmap(int width, int height) : TBitmap() { SetSize(width, height); }
+
+TBitmap::~TBitmap()
+{
+    FBuffer->EndPaint();
+    FCanvas.reset();
+}
+
+void TBitmap::Assign(const TBitmap& src)
+{
+    if (&src == this) return;
+    FBuffer->EndPaint();
+    src.FBuffer->EndPaint();
+    *FBuffer->Image = src.FBuffer->Image->copy();
+    FBuffer->Monochrome = src.FBuffer->Monochrome;
+    FMonochrome = src.FMonochrome;
+    FPixelFormat = src.FPixelFormat;
+    FTransparent = src.FTransparent;
+    FTransparentMode = src.FTransparentMode;
+    FTransparentColor = src.FTransparentColor;
+}
+
+int TBitmap::GetWidth() const { return FBuffer->Width(); }
+int TBitmap::GetHeight() const { return FBuffer->Height(); }
+void TBitmap::SetWidth(int v) { SetSize(v, GetHeight()); }
+void TBitmap::SetHeight(int v) { SetSize(GetWidth(), v); }
+void TBitmap::SetSize(int w, int h) { FBuffer->Resize(w, h, clWhite); }
+bool TBitmap::GetEmpty() const { return GetWidth() == 0 || GetHeight() == 0; }
+
+void TBitmap::SetPixelFormat(TPixelFormat v)
+{
+    FPixelFormat = v == pf1bit ? pf24bit : v;
+    SetMonochrome(v == pf1bit);
+}
+
+void TBitmap::SetMonochrome(bool v)
+{
+    if (v == FMonochrome) return;
+    FMonochrome = v;
+    FBuffer->EndPaint();
+    FBuffer->Monochrome = v;
+    FBuffer->Threshold();
+}
+
+TColor TBitmap::GetTransparentColor() const
+{
+    if (FTransparentMode == tmFixed && FTransparentColor != clDefault) return FTransparentColor;
+    if (GetEmpty()) return clDefault;
+    return GetPixel(0, GetHeight() - 1);
+}
+
+void TBitmap::SetTransparentColor(TColor v)
+{
+    FTransparentColor = v;
+    FTransparentMode = v == clDefault ? tmAuto : tmFixed;
+}
+
+TCanvas* TBitmap::GetCanvas() { return FCanvas.get(); }
+
+TColor TBitmap::GetPixel(int x, int y) const
+{
+    const QImage& img = *FBuffer->Image;
+    if (!img.valid(x, y)) return -1;
+    QRgb c = img.pixel(x, y);
+    if (FMonochrome) c = (c & 0xFFFFFF) == 0xFFFFFF ? 0xFFFFFFFF : 0xFF000000;
+    return FromQRgb(c);
+}
+
+void TBitmap::SetPixel(int x, int y, TColor c)
+{
+    FBuffer->EndPaint();
+    if (!FBuffer->Image->valid(x, y)) return;
+    FBuffer->Image->setPixel(x, y, ToQRgb(c));
+    FBuffer->Threshold();
+}
+
+void TBitmap::Mask(TColor transparentColor)
+{
+    FBuffer->EndPaint();
+    QImage& img = *FBuffer->Image;
+    const QRgb key = ToQRgb(transparentColor) & 0xFFFFFF;
+    for (int y = 0; y < img.height(); ++y) {
+        auto* l = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) l[x] = (l[x] & 0xFFFFFF) == key ? 0xFFFFFFFFu : 0xFF000000u;
+    }
+    FMonochrome = true;
+    FBuffer->Monochrome = true;
+}
+
+void TBitmap::Draw(TCanvas& canvas, const TRect& rect) const
+{
+    if (GetEmpty() || IsRectEmpty(rect)) return;
+    QImage img = BitmapImage(*this);
+    if (img.width() != rect.Width() || img.height() != rect.Height())
+        img = img.scaled(rect.Width(), rect.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    if (FTransparent) {
+        img = img.convertToFormat(QImage::Format_ARGB32);
+        const QRgb key = ToQRgb(GetTransparentColor()) & 0xFFFFFF;
+        for (int y = 0; y < img.height(); ++y) {
+            auto* l = reinterpret_cast<QRgb*>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                if ((l[x] & 0xFFFFFF) == key) l[x] = 0;
+        }
+        QPainter* p = canvas.Impl().Begin();
+        if (p) p->drawImage(rect.Left, rect.Top, img);
+        return;
+    }
+    BlitImage(canvas, rect.Left, rect.Top, img.convertToFormat(QImage::Format_RGB32), canvas.CopyMode);
+}
+
+namespace {
+bool EndsWithPng(const std::string& name)
+{
+    return name.size() >= 4 && QString::fromStdString(name.substr(name.size() - 4)).toLower() == ".png";
+}
+} // namespace
+
+void TBitmap::LoadFromFile(const std::string& fileName)
+{
+    QImage img;
+    if (!img.load(QString::fromStdString(fileName))) throw EFOpenError("Cannot open file \"" + fileName + "\"");
+    FBuffer->EndPaint();
+    *FBuffer->Image = img.convertToFormat(QImage::Format_RGB32);
+    FBuffer->Threshold();
+}
+
+void TBitmap::SaveToFile(const std::string& fileName) const
+{
+    const QImage img = BitmapImage(*this);
+    if (!img.save(QString::fromStdString(fileName), EndsWithPng(fileName) ? "PNG" : "BMP"))
+        throw EFCreateError("Cannot create file \"" + fileName + "\"");
+}
+
+void TBitmap::LoadFromStream(TStream& stream)
+{
+    const int64_t n = stream.Remaining();
+    QByteArray bytes(static_cast<qsizetype>(std::max<int64_t>(n, 0)), '\0');
+    stream.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    QImage img;
+    if (!img.loadFromData(bytes)) throw EReadError("Bitmap image is not valid");
+    FBuffer->EndPaint();
+    *FBuffer->Image = img.convertToFormat(QImage::Format_RGB32);
+    FBuffer->Threshold();
+}
+
+void TBitmap::SaveToStream(TStream& stream) const
+{
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    BitmapImage(*this).save(&buf, "BMP");
+    stream.WriteBuffer(bytes.constData(), static_cast<int32_t>(bytes.size()));
+}
+
+std::unique_ptr<TGraphic> TBitmap::Clone() const
+{
+    auto b = std::make_unique<TBitmap>();
+    b->Assign(*this);
+    return b;
+}
+
+// ================================================================ TPicture
+
+TPicture::TPicture() = default;
+TPicture::~TPicture() = default;
+
+void TPicture::SetGraphic(const TGraphic* g)
+{
+    FGraphic = g ? g->Clone() : nullptr;
+    Changed();
+}
+
+TBitmap* TPicture::GetBitmap()
+{
+    auto* b = dynamic_cast<TBitmap*>(FGraphic.get());
+    if (!b) {
+        FGraphic = std::make_unique<TBitmap>();
+        b = static_cast<TBitmap*>(FGraphic.get());
+        Changed();
+    }
+    return b;
+}
+
+void TPicture::Assign(const TPicture& src)
+{
+    if (&src == this) return;
+    SetGraphic(src.FGraphic.get());
+}
+
+void TPicture::LoadFromFile(const std::string& fileName)
+{
+    auto b = std::make_unique<TBitmap>();
+    b->LoadFromFile(fileName);
+    FGraphic = std::move(b);
+    Changed();
+}

@@ -1,0 +1,188 @@
+#include "platform/net/Http.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkInterface>
+#include <QNetworkProxyFactory>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTcpSocket>
+#include <QUrl>
+
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SettingsFiles.h"
+
+namespace {
+
+// Qt's network classes need an application object; a program without a GUI application (a
+// command-line run, a test) gets a plain one.
+void EnsureApplication()
+{
+    if (QCoreApplication::instance()) return;
+    static int argc = 1;
+    static char name[] = "hv";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+}
+
+void UseSystemProxy()
+{
+    static bool done = false;
+    if (!done) QNetworkProxyFactory::setUseSystemConfiguration(true);
+    done = true;
+}
+
+// The temporary file of a download, removed unless it was renamed into place.
+class TPartFile {
+public:
+    explicit TPartFile(const std::string& target) : FTarget(target) {}
+    ~TPartFile()
+    {
+        if (FFd >= 0) ::close(FFd);
+        if (!FName.empty()) ::unlink(FName.c_str());
+    }
+    TPartFile(const TPartFile&) = delete;
+    TPartFile& operator=(const TPartFile&) = delete;
+
+    // False with errno set when the file cannot be created or written.
+    bool Write(const char* data, size_t size)
+    {
+        if (FFd < 0 && !Create()) return false;
+        size_t done = 0;
+        while (done < size) {
+            const ssize_t w = ::write(FFd, data + done, size - done);
+            if (w < 0 && errno == EINTR) continue;
+            if (w <= 0) return false;
+            done += static_cast<size_t>(w);
+        }
+        return true;
+    }
+
+    bool Commit()
+    {
+        if (FFd < 0 && !Create()) return false;
+        if (::fsync(FFd) != 0 || ::close(FFd) != 0) {
+            FFd = -1;
+            return false;
+        }
+        FFd = -1;
+        if (::rename(FName.c_str(), FTarget.c_str()) != 0) return false;
+        FName.clear();
+        return true;
+    }
+
+private:
+    bool Create()
+    {
+        std::string tmpl = FTarget + ".XXXXXX";
+        FFd = ::mkstemp(tmpl.data());
+        if (FFd < 0) return false;
+        FName = tmpl;
+        ::fchmod(FFd, NewFileMode());
+        return true;
+    }
+
+    std::string FTarget;
+    std::string FName;
+    int FFd = -1;
+};
+
+[[noreturn]] void RaiseFileError(const std::string& fileName, int code)
+{
+    throw EInOutError("Cannot write file " + fileName, code);
+}
+
+bool Connect(const QString& host, quint16 port, int timeoutMs)
+{
+    if (host.isEmpty()) return false;
+    QTcpSocket socket;
+    socket.connectToHost(host, port);
+    const bool ok = socket.waitForConnected(timeoutMs);
+    socket.abort();
+    return ok;
+}
+
+}  // namespace
+
+bool HttpDownloadToFile(const std::string& url, const std::string& fileName, const std::string& agent, int idleTimeoutMs)
+{
+    EnsureApplication();
+    UseSystemProxy();
+    const QUrl qurl(QString::fromStdString(url), QUrl::StrictMode);
+    if (!qurl.isValid() || (qurl.scheme() != "http" && qurl.scheme() != "https")) return false;
+
+    QNetworkAccessManager manager;
+    QNetworkRequest request(qurl);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(agent));
+    request.setTransferTimeout(idleTimeoutMs);
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+
+    TPartFile part(fileName);
+    int fileError = 0;
+    auto failed = [&] {
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        return status.isValid() && (status.toInt() < 200 || status.toInt() > 299);
+    };
+    auto drain = [&] {
+        if (fileError || failed()) return;
+        const QByteArray data = reply->readAll();
+        if (!data.isEmpty() && !part.Write(data.constData(), static_cast<size_t>(data.size()))) {
+            fileError = errno ? errno : EIO;
+            reply->abort();
+        }
+    };
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, drain);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) loop.exec();
+    drain();
+    if (fileError) RaiseFileError(fileName, fileError);
+    if (reply->error() != QNetworkReply::NoError || failed()) return false;
+    if (!part.Commit()) RaiseFileError(fileName, errno ? errno : EIO);
+    return true;
+}
+
+// The reachability tests use blocking sockets only, so they also run on worker threads.
+bool NetPing(const std::string& host, int timeoutMs)
+{
+    QString name = QString::fromStdString(host).trimmed();
+    quint16 port = 80;
+    // "host:port", but not a bare IPv6 address.
+    const qsizetype colon = name.lastIndexOf(':');
+    if (colon > 0 && name.indexOf(':') == colon) {
+        bool ok = false;
+        const uint p = name.mid(colon + 1).toUInt(&ok);
+        if (!ok || p == 0 || p > 65535) return false;
+        port = static_cast<quint16>(p);
+        name = name.left(colon);
+    }
+    return Connect(name, port, timeoutMs);
+}
+
+bool NetConnectedState()
+{
+    EnsureApplication();
+    for (const QNetworkInterface& i : QNetworkInterface::allInterfaces()) {
+        const auto flags = i.flags();
+        if ((flags & QNetworkInterface::IsUp) && (flags & QNetworkInterface::IsRunning) &&
+            !(flags & QNetworkInterface::IsLoopBack) && !i.addressEntries().isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool NetCheckConnection(const std::string& url, int timeoutMs)
+{
+    const QUrl qurl(QString::fromStdString(url), QUrl::StrictMode);
+    if (!qurl.isValid() || qurl.host().isEmpty()) return false;
+    const int port = qurl.port(qurl.scheme() == "https" ? 443 : 80);
+    return Connect(qurl.host(), static_cast<quint16>(port), timeoutMs);
+}

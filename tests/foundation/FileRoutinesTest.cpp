@@ -1,0 +1,274 @@
+// File, command-line and text routines: names they build, files they move, texts they make.
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "common/TestUtil.h"
+#include "foundation/FileRoutines.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteAll(const std::string& name, const std::string& bytes)
+{
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string ReadAll(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// A fresh folder per test.
+std::string Folder(const std::string& name)
+{
+    const std::string f = TempPath("files-" + name);
+    fs::remove_all(f);
+    fs::create_directories(f);
+    return f;
+}
+
+TEST(FileRoutines, BackupNames)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"file.grd", "file.~grd"},
+        {"file.docx", "file.~doc"},
+        {"/x.grd/a.grd", "/x.grd/a.~grd"},  // the extension at the end counts
+        {"/x.grd/a", "/x.grd/a.~"},
+        {"file", "file.~"},
+        {"plan.ąęść", "plan.~ąęś"},  // characters, not bytes
+    };
+    for (const auto& [name, backup] : cases) EXPECT_EQ(BackupFileName(name), backup) << name;
+}
+
+TEST(FileRoutines, TempFileNamesCountUpKeepingTheLength)
+{
+    const std::string dir = Folder("tmp");
+    std::string name;
+    TempFileNameFor(dir + "/b.grd", name);
+    EXPECT_EQ(name, dir + "/b.TMP");
+    WriteAll(dir + "/b.TMP", "");
+    TempFileNameFor(dir + "/b.grd", name);
+    EXPECT_EQ(name, dir + "/b.TM1");
+    for (int i = 1; i <= 9; ++i) WriteAll(dir + "/b.TM" + std::to_string(i), "");
+    TempFileNameFor(dir + "/b.grd", name);
+    EXPECT_EQ(name, dir + "/b.T10");
+    // A name already taken in another case is taken.
+    WriteAll(dir + "/c.tmp", "");
+    TempFileNameFor(dir + "/c", name);
+    EXPECT_EQ(name, dir + "/c.TM1");
+}
+
+TEST(FileRoutines, MoveFileOverReplacesTheTargetOnlyByACompletedMove)
+{
+    const std::string dir = Folder("move");
+    const std::string src = dir + "/new.grd", dst = dir + "/old.grd";
+
+    // The plain case: the target gets the source's contents, the source is gone.
+    WriteAll(src, "new");
+    WriteAll(dst, "old");
+    EXPECT_TRUE(MoveFileOver(src, dst));
+    EXPECT_EQ(ReadAll(dst), "new");
+    EXPECT_FALSE(fs::exists(src));
+
+    // No source: nothing to move, the target stays.
+    EXPECT_TRUE(MoveFileOver(src, dst));
+    EXPECT_EQ(ReadAll(dst), "new");
+
+    // A read-only target is refused and both files stay.
+    WriteAll(src, "newer");
+    fs::permissions(dst, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_FALSE(MoveFileOver(src, dst));
+    EXPECT_EQ(ReadAll(dst), "new");
+    EXPECT_EQ(ReadAll(src), "newer");
+    fs::permissions(dst, fs::perms::owner_write, fs::perm_options::add);
+
+    // A move that cannot be done (the target is a folder with contents) fails and keeps both.
+    const std::string folderTarget = dir + "/folder";
+    fs::create_directories(folderTarget + "/inner");
+    EXPECT_FALSE(MoveFileOver(src, folderTarget));
+    EXPECT_EQ(ReadAll(src), "newer");
+    EXPECT_TRUE(fs::exists(folderTarget + "/inner"));
+
+    // So does a move into a folder that does not exist.
+    EXPECT_FALSE(MoveFileOver(src, dir + "/missing/x.grd"));
+    EXPECT_EQ(ReadAll(src), "newer");
+}
+
+TEST(FileRoutines, RenameToBackupReplacesTheOldBackup)
+{
+    const std::string dir = Folder("backup");
+    WriteAll(dir + "/p.grd", "current");
+    WriteAll(dir + "/p.~grd", "older");
+    EXPECT_TRUE(RenameToBackup(dir + "/p.grd"));
+    EXPECT_EQ(ReadAll(dir + "/p.~grd"), "current");
+    EXPECT_FALSE(fs::exists(dir + "/p.grd"));
+
+    WriteAll(dir + "/q.txt", "plain");
+    WriteAll(dir + "/q.~txt", "older");
+    EXPECT_TRUE(RenameToBackupPlain(dir + "/q.txt"));
+    EXPECT_EQ(ReadAll(dir + "/q.~txt"), "plain");
+    EXPECT_FALSE(RenameToBackupPlain(dir + "/q.txt"));
+}
+
+TEST(FileRoutines, ReadOnlyAndDeleting)
+{
+    const std::string dir = Folder("ro");
+    const std::string f = dir + "/r.grd";
+    WriteAll(f, "x");
+    EXPECT_FALSE(IsReadOnlyFile(f));
+    EXPECT_FALSE(ReportReadOnlyFile(f));
+    fs::permissions(f, fs::perms::owner_read);
+    EXPECT_TRUE(IsReadOnlyFile(f));
+    EXPECT_TRUE(ReportReadOnlyFile(f));
+    EXPECT_FALSE(DeleteFileChecked(f));
+    EXPECT_TRUE(fs::exists(f));
+    fs::permissions(f, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_TRUE(DeleteFileChecked(f));
+    EXPECT_FALSE(fs::exists(f));
+    EXPECT_FALSE(DeleteFileChecked(f));
+    EXPECT_FALSE(IsReadOnlyFile(f));  // not found is not read-only
+
+    uint32_t attr = 1234;
+    EXPECT_FALSE(GetFileAttr(f, attr));
+    EXPECT_EQ(attr, 0u);
+    EXPECT_TRUE(GetFileAttr(dir, attr));
+    EXPECT_EQ(attr & faDirectory, uint32_t(faDirectory));
+}
+
+TEST(FileRoutines, SizesAndRealPathNames)
+{
+    const std::string dir = Folder("real");
+    fs::create_directories(dir + "/My Projects");
+    WriteAll(dir + "/My Projects/A.GRD", "12345");
+    EXPECT_EQ(GetFileSize64(dir + "/My Projects/A.GRD"), 5);
+    EXPECT_EQ(GetFileSize64(dir + "/my projects/a.grd"), 5);  // found without regard to case
+    EXPECT_EQ(GetFileSize64(dir + "/none.grd"), -1);
+
+    std::string real;
+    RealPathName(dir + "/my projects/a.grd", real);
+    EXPECT_EQ(real, dir + "/My Projects/A.GRD");
+    RealPathName(dir + "/MY PROJECTS/", real);
+    EXPECT_EQ(real, dir + "/My Projects/");
+    RealPathName(dir + "/my projects/missing/a.grd", real);
+    EXPECT_EQ(real, dir + "/my projects/missing/a.grd");  // unchanged when a part is missing
+}
+
+TEST(FileRoutines, ProjectFileFromTheCommandLine)
+{
+    const std::string dir = Folder("cmd");
+    fs::create_directories(dir + "/My Projects");
+    WriteAll(dir + "/My Projects/a.GRD", "");
+    std::string name;
+    // A path with a blank given without quotes arrives as two arguments.
+    GetProjectFileFromCommandLine(name, {dir + "/my", "projects/A.grd"});
+    EXPECT_EQ(name, dir + "/My Projects/a.GRD");
+    GetProjectFileFromCommandLine(name, {dir + "/My", "Projects/a.GRD", "extra"});
+    EXPECT_EQ(name, dir + "/My Projects/a.GRD");
+    GetProjectFileFromCommandLine(name, {});
+    EXPECT_EQ(name, "");
+    GetProjectFileFromCommandLine(name, {"/no/such", "file"});
+    EXPECT_EQ(name, "/no/such file");
+}
+
+TEST(FileRoutines, CommandLineSwitchMustStartTheArgument)
+{
+    struct Case {
+        std::vector<std::string> Args;
+        bool Found;
+        const char* Value;
+    };
+    const Case cases[] = {
+        {{"/S=abc"}, true, "abc"},
+        {{"/s:/tmp/test.log"}, true, "/tmp/test.log"},
+        {{"/S"}, true, ""},
+        {{"project.grd", "/S:x.log"}, true, "x.log"},
+        {{"/home/u/data/sets/x.grd"}, false, "-"},  // "/s" inside a path
+        {{"/Shared/plans/a.grd"}, false, "-"},      // a path that begins with "/S"
+        {{"x/S:a"}, false, "-"},
+        {{}, false, "-"},
+    };
+    for (const auto& c : cases) {
+        std::string value = "-";
+        EXPECT_EQ(FindCommandLineSwitch("/s", value, c.Args), c.Found) << (c.Args.empty() ? "" : c.Args[0]);
+        EXPECT_EQ(value, c.Value);
+    }
+}
+
+TEST(FileRoutines, AppDataCommandLine)
+{
+    EXPECT_TRUE(IsAppDataCommandLine(true, {"SendAppData"}));
+    EXPECT_FALSE(IsAppDataCommandLine(true, {"getappdata"}));
+    EXPECT_TRUE(IsAppDataCommandLine(false, {"GETAPPDATA", "x"}));
+    EXPECT_FALSE(IsAppDataCommandLine(false, {"x", "sendappdata"}));
+    EXPECT_FALSE(IsAppDataCommandLine(false, {}));
+}
+
+TEST(FileRoutines, EnvironmentValuesAreReadWhole)
+{
+    const std::string longValue(5000, 'v');
+    ::setenv("HV_TEST_LONG", longValue.c_str(), 1);
+    std::string value = "x";
+    GetEnvVar("HV_TEST_LONG", value);
+    EXPECT_EQ(value, longValue);
+    GetEnvVar("HV_TEST_UNDEFINED_VARIABLE", value);
+    EXPECT_EQ(value, "");
+}
+
+TEST(FileRoutines, TextTransformations)
+{
+    std::string out;
+    PolishToAscii("Zażółć gęślą jaźń ŁÓDŹ", out);
+    EXPECT_EQ(out, "Zazolc gesla jazn LODZ");
+    IdentifierChars("a-b c_1.Ж", out);
+    EXPECT_EQ(out, "a_b_c_1__");
+    const std::pair<const char*, const char*> names[] = {
+        {"  Żółw q.1  ", "_olw___1"},
+        {"ÓŁ", "ol"},
+        {"Ąćęń-(x)@", "acen-(x)@"},
+        {"Plan Śląsk", "plan__lask"},
+    };
+    for (const auto& [text, expected] : names) {
+        FileNameFromText(text, out);
+        EXPECT_EQ(out, expected) << text;
+    }
+    RemoveBlanks(" 1 2  3 ", out);
+    EXPECT_EQ(out, "123");
+}
+
+TEST(FileRoutines, SentencesOccurrencesAndChoices)
+{
+    const std::pair<const char*, const char*> sentences[] = {
+        {"Note:", "Note."}, {"a,", "a."}, {"Abc", "Abc."}, {"Done.", "Done."}, {"", ""}, {"x\ty", "x y."},
+    };
+    for (const auto& [text, expected] : sentences) {
+        std::string s = text;
+        MakeSentence(s);
+        EXPECT_EQ(s, expected) << text;
+    }
+    EXPECT_EQ(CountOccurrences("aa", "aaaa"), 2);
+    EXPECT_EQ(CountOccurrences("aa", "aaa"), 1);
+    EXPECT_EQ(CountOccurrences("x", "abc"), 0);
+    EXPECT_EQ(CountOccurrences("", "abc"), 0);
+
+    std::string out;
+    ChooseText(true, "a", "b", out);
+    EXPECT_EQ(out, "a");
+    ChooseText(false, "a", "b", out);
+    EXPECT_EQ(out, "b");
+    PrefixText("DN", "DN 20", out);
+    EXPECT_EQ(out, "DNDN 20");
+    PrefixText("DN", "20", out);
+    EXPECT_EQ(out, "20");
+    PrefixText(" ", "20", out);
+    EXPECT_EQ(out, "20");
+}
+
+}  // namespace
