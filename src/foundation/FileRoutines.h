@@ -1,6 +1,7 @@
 #pragma once
 // Small routines for files, the command line and the environment, system facts, text
 // transformations, and forms and controls.
+#include "platform/rtl/Files.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,8 +26,6 @@ bool RenameToBackupPlain(const std::string& fileName);
 void UniqueFileNameWithExt(const std::string& fileName, const std::string& ext, std::string& name);
 void TempFileNameFor(const std::string& fileName, std::string& name);
 
-// Attribute bits as the file system reports them to the program.
-enum : uint32_t { faReadOnly = 0x01, faHidden = 0x02, faDirectory = 0x10, faArchive = 0x20 };
 bool GetFileAttr(const std::string& fileName, uint32_t& attributes);
 // Found, and not writable (no write permission at all, or none for this user).
 bool IsReadOnlyFile(const std::string& fileName);
