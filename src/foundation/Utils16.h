@@ -130,7 +130,7 @@ int32_t PaletteColorToGray(int32_t color);
 bool MakeBackupFile(const std::string& name);
 // The name with ".TMP", or the first of PLAN.TM1, PLAN.TM2 ... that does not exist.
 std::string GetTempFileNameFor(const std::string& name);
-// faReadOnly (1) for a file the user cannot write; -1 when it does not exist.
+// The file's attributes (faReadOnly for one the program may not write); -1 when missing.
 int GetFileAttr16(const std::string& name);
 bool IsFileReadOnly16(const std::string& name);
 // Shows message 50661 with the name for a read-only file and answers true.

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "Boxes16.h"
+#include "common/TestUtil.h"
+#include "foundation/MsgBox.h"
 #include "foundation/MsgBox16.h"
+#include "platform/rtl/CodePages.h"
 
 namespace {
 
@@ -53,6 +59,30 @@ TEST(MsgBox16Test, NothingIsShownWhileMessagesAreOff)
     EXPECT_EQ(MessageBox16(0, "t", 0), 0);
     MessagesOn16 = true;
     EXPECT_TRUE(TBoxRecorder16::Shown().empty());
+}
+
+TEST(MsgBox16Test, SilentModeWritesTheLogInstead)
+{
+    TBoxRecorder16 boxes;
+    const std::string log = TempPath("older-silent.log");
+    std::filesystem::remove(log);
+    const std::string savedName = SilentLogFileName;
+    const bool savedEnabled = SilentLogEnabled;
+    SilentMode = true;
+    SilentLogEnabled = true;
+    SilentLogFileName = log;
+    EXPECT_EQ(ShowErrorFmtId(50525, {"AB1234"}), 1);
+    EXPECT_EQ(AskYesNoId(50546), 6) << "a question gets its first button";
+    SilentMode = false;
+    SilentLogEnabled = savedEnabled;
+    SilentLogFileName = savedName;
+    EXPECT_TRUE(TBoxRecorder16::Shown().empty());
+
+    std::ifstream f(log, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    EXPECT_EQ(AnsiToUtf8(ss.str()), "   V6311463!! Talden H.V. - Ошибка: Символ 'AB1234' содержит больше, чем 5 знаков.\r\n"
+                                   "   V6311463!! Talden H.V. - Подтверждение: Отсутствует аргумент\r\n");
 }
 
 TEST(MsgBox16Test, TextsByNumber)
