@@ -15,6 +15,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
@@ -279,6 +280,13 @@ void StrAssignTrimmed16(std::string& dest, std::string_view src)
 void AppendStr(std::string& dest, std::string_view src)
 {
     dest += src;
+}
+
+void MoveToTop(TStrings& list, const std::string& text)
+{
+    const int index = list.IndexOf(text);
+    if (index >= 0) list.Delete(index);
+    list.Insert(0, text);
 }
 
 int StrCompareLocale16(const char* a, const char* b)

@@ -6,6 +6,7 @@
 #include "common/TestUtil.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/HvFileStream.h"
+#include "platform/gui/Graphics.h"
 
 namespace {
 
@@ -200,6 +201,12 @@ TEST(HvFileStreamTest, StatusLine)
     EXPECT_EQ(line.GetText(), "3 of 7");
     EXPECT_EQ(shown, "3 of 7");
     ASSERT_NE(PosLine16, nullptr);
+    ASSERT_NE(FixedFontBold16, nullptr);
+    EXPECT_EQ(FixedFontBold16->GetName(), "Courier New");
+    EXPECT_EQ(FixedFontBold16->GetSize(), 10);
+    EXPECT_EQ(FixedFontBold16->GetStyle(), fsBold);
+    EXPECT_EQ(FixedFont16->GetStyle(), 0);
+    EXPECT_EQ(CurrentFont16, FixedFontBold16);
     EXPECT_EQ(Blanks16, std::string(1024, ' '));
 }
 
