@@ -142,13 +142,7 @@ void TObjectStream::WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag)
 
 bool ReadVersionInfoHeader(TStream& s, TVersionInfoHeader& header)
 {
-<<<<<<< ours
-    TStream& s = *FStream;
-    edition.clear();
-    programId.clear();
-=======
     header = TVersionInfoHeader();
->>>>>>> theirs
     // Short reads leave a signature that matches nothing: the file is refused.
     char first[kSignatureLength];
     if (s.Read(first, kSignatureLength) != kSignatureLength) return false;
