@@ -1,6 +1,7 @@
 #pragma once
 // Small routines for files, the command line and the environment, system facts, text
 // transformations, and forms and controls.
+#include "platform/rtl/Files.h"
 #include <cstdint>
 #include <string>
 #include <vector>

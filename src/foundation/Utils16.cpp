@@ -1,3 +1,4 @@
+#include "platform/rtl/Files.h"
 #include "foundation/Utils16.h"
 
 #include <algorithm>
@@ -93,9 +94,6 @@ std::string BackupFileName16(const std::string& name)
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ".~";
     return name.substr(0, dot + 1) + "~" + name.substr(dot + 1, 3);
 }
-
-constexpr int faReadOnly = 0x01;
-constexpr int faDirectory = 0x10;
 
 }  // namespace
 
