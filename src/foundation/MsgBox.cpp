@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "foundation/SharedUtils.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrTables.h"
@@ -71,7 +72,9 @@ const std::vector<int>& ButtonSetCodes(int set)
 
 std::string SilentLogLine(const std::string& caption, const std::string& text)
 {
-    return "   V6311463!! " + caption + ": " + text;
+    // Caption and text are stripped each on its own: stripped as one line, a "¤" of the text
+    // would pair with the one before the caption and cut both away.
+    return "   V6311463!! " + StripTextMarkup(caption) + ": " + StripTextMarkup(text);
 }
 
 int ShowMessageBoxExt(const std::string& text, const std::string& caption, int flags)

@@ -64,6 +64,20 @@ TEST_F(SilentLog, EachMessageIsOneLineInTheAnsiCodePage)
                                 "   V6311463!! Talden H.V. - Ошибка: Поле не может остаться незаполненным.\r\n"));
 }
 
+TEST_F(SilentLog, MarkupIsStrippedWithoutCuttingTheCaptionOrTheTextAroundIt)
+{
+    struct { const char* caption; const char* text; const char* line; } cases[] = {
+        {"T", "!BBold!b and !!", "   V6311463!! T: Bold and !"},
+        {"T", "!C255\u00A4red!c text", "   V6311463!! T: red text"},
+        {"T", "see !Lhttp://x.y/z\u00A4the page!l now", "   V6311463!! T: see the page now"},
+        {"T", "valve \u00A4Zawor.dxf%S2\u00A4 is shown", "   V6311463!! T: valve  is shown"},
+        {"!BTitle!b", "a lone \u00A4 sign", "   V6311463!! Title: a lone  sign"},
+    };
+    for (const auto& k : cases) EXPECT_EQ(SilentLogLine(k.caption, k.text), k.line) << k.text;
+    ShowMessageBoxExt("x \u00A4hidden\u00A4 y", "Cap", mbiError);
+    EXPECT_EQ(LogText(), "   V6311463!! Cap: x  y\r\n");
+}
+
 TEST_F(SilentLog, BarsBecomeLineBreaksAndArgumentsAreFormattedIn)
 {
     ShowErrorFmt("a|%s", {"b|c"});
