@@ -104,6 +104,12 @@ std::string GetLongHint(const std::string& hint)
     return p == std::string::npos ? hint : hint.substr(p + 1);
 }
 
+TControl* FindControlBySerial(uint64_t Serial)
+{
+    auto it = LiveControls().find(Serial);
+    return it == LiveControls().end() ? nullptr : it->second;
+}
+
 TCustomForm* GetParentForm(const TControl* Control)
 {
     const TControl* c = Control;
