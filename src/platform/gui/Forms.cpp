@@ -639,12 +639,17 @@ void THintWindow::ReleaseHandle()
     SetVisible(false);
 }
 
+void THintWindow::PaintWindow(TCanvas& canvas)
+{
+    TCustomControl::PaintWindow(canvas);
+    canvas.Brush->SetColor(clWindowFrame);
+    canvas.FrameRect(GetClientRect());
+}
+
 void THintWindow::Paint()
 {
     TCanvas& c = *Canvas();
     TRect r = GetClientRect();
-    c.Brush->SetColor(clWindowFrame);
-    c.FrameRect(r);
     InflateRect(r, -2, -2);
     c.Font->Assign(*Font);
     c.Brush->SetStyle(bsClear);
