@@ -158,7 +158,7 @@ private:
     int32_t FStep;
 };
 
-// Fixed-size records in one block.
+// Fixed-size records in one block, up to a capacity set at creation.
 class TDynArray : public TObject {
 public:
     TDynArray(int16_t capacity, uint16_t elementSize);
