@@ -2,9 +2,12 @@
 
 #include "app/DMSystem.h"
 #include "foundation/Units.h"
+#include "platform/rtl/SysUtils.h"
 
 void InitProgramUnits()
 {
+    // The runtime's number and date settings come from the user's locale before any unit runs.
+    LoadLocaleFormatSettings();
     InitFoundationUnits();
     CreateSystemDataModule();
 }

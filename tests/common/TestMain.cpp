@@ -35,6 +35,8 @@ int main(int argc, char** argv)
     ::setenv("XDG_CACHE_HOME", (h + "/cache").c_str(), 1);
     ::setenv("XDG_RUNTIME_DIR", (h + "/runtime").c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Numbers and dates are formatted the same whatever the developer's locale.
+    ::setenv("LC_ALL", "C.UTF-8", 1);
 
     testing::InitGoogleTest(&argc, argv);
     InitProgramUnits();

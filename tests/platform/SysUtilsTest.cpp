@@ -147,3 +147,13 @@ TEST(StringReplace, FirstAllAndIgnoringCase)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CaseMapping, KeepsBytesThatAreNotUtf8)
+{
+    EXPECT_EQ(AnsiUpperCase("a\xFF" "b\xD0"), "A\xFF" "B\xD0");
+    EXPECT_EQ(AnsiLowerCase("\xEF\xBF\xBD" "Ё"), "\xEF\xBF\xBD" "ё");  // a real U+FFFD stays too
+}
+
+}  // namespace

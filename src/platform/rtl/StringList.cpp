@@ -199,25 +199,25 @@ void TStrings::SetText(std::string_view Text)
 
 std::string TStrings::GetDelimitedText() const { return JoinDelimited(Delimiter, QuoteChar); }
 
-std::string TStrings::JoinDelimited(char Delimiter, char QuoteChar) const
+std::string TStrings::JoinDelimited(char delimiter, char quote) const
 {
     const int count = GetCount();
-    if (count == 1 && Get(0).empty()) return std::string(2, QuoteChar);
+    if (count == 1 && Get(0).empty()) return std::string(2, quote);
     std::string r;
     for (int i = 0; i < count; ++i) {
         std::string s = Get(i);
-        const bool quote = std::any_of(s.begin(), s.end(),
-                                       [&](char c) { return IsBlankOrControl(c) || c == QuoteChar || c == Delimiter; });
-        if (quote) {
-            std::string q(1, QuoteChar);
+        const bool needsQuotes = std::any_of(s.begin(), s.end(),
+                                             [&](char c) { return IsBlankOrControl(c) || c == quote || c == delimiter; });
+        if (needsQuotes) {
+            std::string q(1, quote);
             for (char c : s) {
                 q += c;
-                if (c == QuoteChar) q += c;
+                if (c == quote) q += c;
             }
-            q += QuoteChar;
+            q += quote;
             s = std::move(q);
         }
-        if (i) r += Delimiter;
+        if (i) r += delimiter;
         r += s;
     }
     return r;

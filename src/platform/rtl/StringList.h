@@ -86,7 +86,7 @@ protected:
     [[noreturn]] static void Error(const char* Msg, int Data);
 
 private:
-    std::string JoinDelimited(char Delimiter, char QuoteChar) const;
+    std::string JoinDelimited(char delimiter, char quote) const;
 
     int FUpdateCount = 0;
 };

@@ -275,7 +275,9 @@ std::string MapCase(std::string_view s, F f)
     for (size_t pos = 0; pos < s.size();) {
         const size_t start = pos;
         const char32_t c = Utf8Next(s, pos);
-        if (c == 0xFFFD && !(pos - start == 3)) r.append(s.substr(start, pos - start));  // keep bad bytes
+        // A byte that is not UTF-8 decodes as U+FFFD taking one byte: keep it as it was.
+        const bool invalid = c == 0xFFFD && pos - start == 1;
+        if (invalid) r += s[start];
         else Utf8Append(r, f(c));
     }
     return r;

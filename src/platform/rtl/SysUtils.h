@@ -1,6 +1,7 @@
 #pragma once
 // Text and number routines of the runtime: integer and float readers, trimming,
 // case mapping and comparison. Text is UTF-8.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,11 +23,20 @@ struct TFormatSettings {
     std::string LongTimeFormat = "hh:nn:ss";
     std::string TimeAMString = "AM";
     std::string TimePMString = "PM";
+    std::array<std::string, 12> ShortMonthNames = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    std::array<std::string, 12> LongMonthNames = {"January", "February", "March", "April", "May", "June", "July",
+                                                  "August", "September", "October", "November", "December"};
+    std::array<std::string, 7> ShortDayNames = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    std::array<std::string, 7> LongDayNames = {"Sunday", "Monday", "Tuesday", "Wednesday",
+                                               "Thursday", "Friday", "Saturday"};
+    // Two-digit years fall within this many years before the current one and the rest after.
+    int TwoDigitYearCenturyWindow = 50;
 };
 
 // The program-wide settings.
 extern TFormatSettings FormatSettings;
-// Fills FormatSettings from the user's locale (decimal separator, date format).
+// Fills FormatSettings from the user's locale (separators, date format, month and day names).
 void LoadLocaleFormatSettings();
 
 // Integers. The readers accept leading blanks, a sign, decimal digits or "$"/"0x" hexadecimal
