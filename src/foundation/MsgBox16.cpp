@@ -2,8 +2,10 @@
 
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
 bool MessagesOn16 = true;
@@ -106,4 +108,20 @@ int AskYesNoId(int textId, const TFormatArgs& args)
 int AskYesNoErrorId16(int textId, const TFormatArgs& args)
 {
     return MessageBoxFmtId16(CaptionError, textId, MbYesNoStop, args);
+}
+
+std::string HintSecondPart(const std::string& hint)
+{
+    const size_t bar = hint.find('|');
+    return bar == std::string::npos ? std::string() : Utf8Left(std::string_view(hint).substr(bar + 1), 255);
+}
+
+void ShowControlHintOnF1(TControl* control, uint16_t& key)
+{
+    constexpr uint16_t VkF1 = 112;
+    if (key != VkF1 || !control) return;
+    const std::string help = HintSecondPart(control->Hint);
+    if (Trim(help).empty()) return;
+    ShowInfoFmt16(help);
+    key = 0;
 }

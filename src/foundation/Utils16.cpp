@@ -12,6 +12,7 @@
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "platform/gui/Controls.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlMath.h"
@@ -687,6 +688,15 @@ std::string TDateTime::GetText() const
 }  // namespace v16
 
 // --- other routines ---
+
+void SetFocusSafe(TWinControl* control)
+{
+    if (!control) return;
+    try {
+        control->SetFocus();
+    } catch (const Exception&) {
+    }
+}
 
 uint16_t ReadBlockHeader16(TObjectStream16& s)
 {

@@ -13,6 +13,7 @@
 
 class TObjectStream16;
 class TStrings;
+class TWinControl;
 
 // --- number and text formatting ---
 
@@ -209,6 +210,8 @@ public:
 
 // --- other routines ---
 
+// Gives the control the focus; a control that cannot take it is left as it is.
+void SetFocusSafe(TWinControl* control);
 // The first word of a 6-byte block header.
 uint16_t ReadBlockHeader16(TObjectStream16& s);
 // Raises the run-time error of that code (its low 8 bits).
