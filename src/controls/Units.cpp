@@ -1,0 +1,12 @@
+#include "controls/Units.h"
+
+#include "controls/dxBarForm.h"
+
+void InitControlsUnits()
+{
+    GlobalShowHints = true;
+}
+
+void DoneControlsUnits()
+{
+}
