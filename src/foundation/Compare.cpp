@@ -3,6 +3,30 @@
 #include <algorithm>
 
 #include "foundation/ObjStream.h"
+#include "platform/gui/Forms.h"
+
+namespace {
+
+// Shows the wait cursor while it lives, and puts the previous cursor back.
+class TWaitCursor {
+public:
+    TWaitCursor() : FSaved(Screen ? Screen->GetCursor() : crDefault)
+    {
+        if (Screen) Screen->SetCursor(crHourGlass);
+    }
+    ~TWaitCursor()
+    {
+        if (Screen) Screen->SetCursor(FSaved);
+    }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    TCursor FSaved;
+};
+
+} // namespace
+
 
 // ---------------------------------------------------------------- histories
 
@@ -77,6 +101,7 @@ void TCompare::RecordKey(int32_t key)
 void TCompare::SetCompareKey(int32_t key)
 {
     if (key == CompareKey) return;
+    TWaitCursor wait;
     CompareKey = key;
     if (key < 0) return;
     RecordKey(key);

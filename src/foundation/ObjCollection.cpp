@@ -4,10 +4,29 @@
 #include <cmath>
 
 #include "foundation/ObjXmlStream.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/xml/XmlDocument.h"
 
 namespace {
+
+// Shows the wait cursor while it lives, and puts the previous cursor back.
+class TWaitCursor {
+public:
+    TWaitCursor() : FSaved(Screen ? Screen->GetCursor() : crDefault)
+    {
+        if (Screen) Screen->SetCursor(crHourGlass);
+    }
+    ~TWaitCursor()
+    {
+        if (Screen) Screen->SetCursor(FSaved);
+    }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    TCursor FSaved;
+};
 
 std::string CollectionErrorText(int32_t code, const std::string& arg)
 {
@@ -503,6 +522,7 @@ int32_t TObjectCollection::GetLineKind(int32_t Line)
 
 void TObjectCollection::PrepareAll(int32_t A, int32_t B, int32_t C, int32_t D)
 {
+    TWaitCursor wait;
     const int32_t n = FCount;
     for (int32_t i = 0; i < n && i < FCount; ++i) {
         if (TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)])) item->Prepare(A, B, C, D);

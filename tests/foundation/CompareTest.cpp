@@ -4,6 +4,7 @@
 
 #include "foundation/Compare.h"
 #include "foundation/ObjStream.h"
+#include "platform/gui/Forms.h"
 
 TEST(Compare, KeysAreRecordedMostRecentFirst)
 {
@@ -114,4 +115,18 @@ TEST(Compare, KeyIsStoredAsAnInteger)
     s.SetPosition(0);
     c.LoadKey(s);
     EXPECT_EQ(c.CompareKey, 258);
+}
+
+TEST(Compare, WaitCursorWhileTheKeyChanges)
+{
+    const bool ownGui = Screen == nullptr;
+    if (ownGui) InitPlatformGui();
+    Screen->SetCursor(crDefault);
+    TCompare c(nullptr);
+    TCursor during = crDefault;
+    c.OnCompareKeyChange = [&](TObject*, int32_t) { during = Screen->GetCursor(); };
+    c.SetCompareKey(4);
+    EXPECT_EQ(during, crHourGlass);
+    EXPECT_EQ(Screen->GetCursor(), crDefault);
+    if (ownGui) DonePlatformGui();
 }
