@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/Tools.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Utf8.h"
 
@@ -45,8 +46,8 @@ std::string IntegerText(int64_t x, int width, bool empty)
 
 const std::string& DecimalSeparatorText()
 {
-    static const std::string point = ".";
-    return point;
+    // Read from the user's locale by the foundation's start-up.
+    return LocaleDecimalSeparator;
 }
 
 // ---------------------------------------------------------------- numbers
