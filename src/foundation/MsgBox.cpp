@@ -52,19 +52,19 @@ int ShowInWindow(const std::string& text, const std::string& caption, int flags)
 const std::vector<int>& ButtonSetCodes(int set)
 {
     static const std::vector<int> sets[16] = {
-        {mrOk},
-        {mrOk, mrClose},
-        {mrAbort, mrRetry, mrIgnore},
-        {mrYes, mrNo, mrClose},
-        {mrYes, mrNo},
-        {mrRetry, mrClose},
-        {mrYes, mrNo, mrSkip, mrClose},
-        {mrYes, mrNo, mrSkip, mrSkipAll, mrClose},
-        {mrYes, mrNo, mrIgnore, mrIgnoreAll, mrClose},
-        {mrYes, mrYesToAll, mrNo, mrNoToAll, mrClose},
-        {mrYes, mrYesToAll, mrNo, mrNoToAll, mrSkip, mrClose},
-        {mrYes, mrYesToAll, mrNo, mrNoToAll, mrSkip, mrSkipAll, mrClose},
-        {mrYes, mrYesToAll, mrNo, mrNoToAll, mrIgnore, mrIgnoreAll, mrClose},
+        {mbrOk},
+        {mbrOk, mbrClose},
+        {mbrAbort, mbrRetry, mbrIgnore},
+        {mbrYes, mbrNo, mbrClose},
+        {mbrYes, mbrNo},
+        {mbrRetry, mbrClose},
+        {mbrYes, mbrNo, mbrSkip, mbrClose},
+        {mbrYes, mbrNo, mbrSkip, mbrSkipAll, mbrClose},
+        {mbrYes, mbrNo, mbrIgnore, mbrIgnoreAll, mbrClose},
+        {mbrYes, mbrYesToAll, mbrNo, mbrNoToAll, mbrClose},
+        {mbrYes, mbrYesToAll, mbrNo, mbrNoToAll, mbrSkip, mbrClose},
+        {mbrYes, mbrYesToAll, mbrNo, mbrNoToAll, mbrSkip, mbrSkipAll, mbrClose},
+        {mbrYes, mbrYesToAll, mbrNo, mbrNoToAll, mbrIgnore, mbrIgnoreAll, mbrClose},
         {}, {}, {}};
     return sets[set & 0xF];
 }

@@ -19,8 +19,8 @@ enum : int { mbiError = 16, mbiQuestion = 32, mbiWarning = 48, mbiInformation = 
 
 // Answers: the code of the pressed button; 2 also for Escape, 0 when the box closed otherwise.
 enum : int {
-    mrOk = 1, mrClose = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6, mrNo = 7, mrSkip = 10,
-    mrSkipAll = 11, mrIgnoreAll = 12, mrNoToAll = 13, mrYesToAll = 14
+    mbrOk = 1, mbrClose = 2, mbrAbort = 3, mbrRetry = 4, mbrIgnore = 5, mbrYes = 6, mbrNo = 7, mbrSkip = 10,
+    mbrSkipAll = 11, mbrIgnoreAll = 12, mbrNoToAll = 13, mbrYesToAll = 14
 };
 
 // When false every wrapper answers 1 at once; nothing is shown or logged.

@@ -73,11 +73,11 @@ TEST_F(SilentLog, BarsBecomeLineBreaksAndArgumentsAreFormattedIn)
 TEST_F(SilentLog, QuestionsGetTheAnswerOfTheirFirstButton)
 {
     struct { int flags; int want; } cases[] = {
-        {mbsOk, mrOk}, {mbsOkClose, mrOk}, {mbsAbortRetryIgnore, mrAbort}, {mbsYesNoClose, mrYes},
-        {mbsYesNo, mrYes}, {mbsRetryClose, mrRetry}, {mbsYesYesAllNoNoAllClose, mrYes}, {13, 0}, {15, 0}};
+        {mbsOk, mbrOk}, {mbsOkClose, mbrOk}, {mbsAbortRetryIgnore, mbrAbort}, {mbsYesNoClose, mbrYes},
+        {mbsYesNo, mbrYes}, {mbsRetryClose, mbrRetry}, {mbsYesYesAllNoNoAllClose, mbrYes}, {13, 0}, {15, 0}};
     for (const auto& k : cases) EXPECT_EQ(ShowMessageBoxExt("q", "t", k.flags | mbiQuestion), k.want) << k.flags;
-    EXPECT_EQ(ConfirmById(2616), mrYes);
-    EXPECT_EQ(ConfirmCancelFmtById(2616, {}), mrYes);
+    EXPECT_EQ(ConfirmById(2616), mbrYes);
+    EXPECT_EQ(ConfirmCancelFmtById(2616, {}), mbrYes);
 }
 
 TEST_F(SilentLog, DisabledMessagesAnswerOneAndLogNothing)
@@ -91,10 +91,10 @@ TEST_F(SilentLog, DisabledMessagesAnswerOneAndLogNothing)
 TEST_F(SilentLog, AnUnwritableLogNeverReachesTheCaller)
 {
     SilentLogFileName = TempPath("no-such-folder/x.log");
-    EXPECT_NO_THROW(EXPECT_EQ(ShowError("e"), mrOk));
+    EXPECT_NO_THROW(EXPECT_EQ(ShowError("e"), mbrOk));
     SilentLogEnabled = false;
     SilentLogFileName = Log;
-    EXPECT_EQ(ConfirmById(2616), mrYes);
+    EXPECT_EQ(ConfirmById(2616), mbrYes);
     EXPECT_FALSE(std::filesystem::exists(Log));
 }
 

@@ -1470,3 +1470,14 @@ void TPicture::LoadFromFile(const std::string& fileName)
     FGraphic = std::move(b);
     Changed();
 }
+
+// ================================================================ seam helpers
+
+TPaintBuffer* CanvasTarget(TCanvas& canvas) { return canvas.Impl().Target; }
+TPoint CanvasBaseOrigin(TCanvas& canvas) { return canvas.Impl().BaseOrigin; }
+
+void CanvasDrawImage(TCanvas& canvas, int x, int y, const QImage& image)
+{
+    QPainter* p = canvas.Impl().Begin();
+    if (p) p->drawImage(x, y, image);
+}

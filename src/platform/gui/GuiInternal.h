@@ -11,6 +11,7 @@ class QPainter;
 class QFont;
 class QWidget;
 class QString;
+class QObject;
 
 // Pixels that canvases draw on: a bitmap's picture or a control's back buffer. Only one canvas
 // paints into a buffer at a time; a canvas that starts drawing ends the other's painter.
@@ -54,3 +55,65 @@ void CanvasSetSurface(TCanvas& canvas, TPaintBuffer* buffer, TPoint origin, cons
 void CanvasSetSurfaceProvider(TCanvas& canvas, std::function<void(TCanvas&)> provider);
 // Ends the canvas's painter, if it paints.
 void CanvasEndPaint(TCanvas& canvas);
+
+// The surface a canvas draws on now (nullptr when none) and where its (0, 0) lies in it.
+TPaintBuffer* CanvasTarget(TCanvas& canvas);
+TPoint CanvasBaseOrigin(TCanvas& canvas);
+// Draws an image at (x, y) of the canvas (logical coordinates).
+void CanvasDrawImage(TCanvas& canvas, int x, int y, const QImage& image);
+
+class TControl;
+class TWinControl;
+class QEvent;
+struct TMessage;
+
+// The window of a TWinControl: one QWidget that forwards its events into the control's
+// WndProc as messages. Own controls paint their back buffer into it; native controls (buttons,
+// lists ...) are Qt widgets of their own kind and let Qt handle what the control's
+// DefaultHandler passes on.
+class TWidgetBridge {
+public:
+    explicit TWidgetBridge(TWinControl* control);
+    virtual ~TWidgetBridge();
+    TWidgetBridge(const TWidgetBridge&) = delete;
+    TWidgetBridge& operator=(const TWidgetBridge&) = delete;
+
+    // Makes the widget (parent: the parent control's widget, or nullptr for a window).
+    virtual QWidget* MakeWidget(QWidget* parent);
+    void Create(QWidget* parent);
+
+    TWinControl* const Control;
+    QWidget* Widget = nullptr; // owned
+    QObject* Forwarder = nullptr; // child of Widget
+    bool OwnPainted = true;
+    bool NeedsPaint = true;
+    bool InPaint = false;
+    // The message being delivered from a Qt event, and whether it reached DefaultHandler.
+    TMessage* Pending = nullptr;
+    bool NativeAllowed = false;
+
+    virtual void SyncGeometry();
+    virtual void SyncVisible();
+    virtual void SyncEnabled();
+    virtual void SyncText() {}
+    virtual void SyncFont();
+    virtual void SyncColor() {}
+    // WM_GETDLGCODE of the native control.
+    virtual intptr_t DialogCode() const { return 0; }
+    // Repaints through WM_PAINT at the next paint.
+    void Invalidate();
+    // Shows the back buffer as it is (drawing done outside of painting).
+    void Blit();
+    // The control's pixels as they look now.
+    virtual QImage Grab();
+    // Events the generic forwarding leaves to the bridge; true when taken.
+    virtual bool NativeEvent(QEvent* e) { return false; }
+};
+
+// Delivers a message record through the thread's message hook to the window procedure.
+void DeliverMessage(TControl* control, TMessage& message);
+// A key press from the keyboard (see KeyboardKeyDown); answers whether the bridge's native
+// widget may handle it too.
+bool KeyboardKeyDownInternal(TWinControl* target, uint16_t key, uint16_t shift, TMessage* record,
+                             TWidgetBridge* bridge);
+bool MouseInputInternal(TWinControl* target, uint32_t msg, TPoint clientPos, uint16_t shift, TWidgetBridge* bridge);

@@ -1,0 +1,302 @@
+// The seam between the control model and Qt: every windowed control owns one widget whose
+// events become the control's messages.
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "platform/gui/Forms.h"
+#include "platform/gui/GuiInternal.h"
+
+namespace {
+
+uint16_t QtKeyToVK(int key)
+{
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<uint16_t>('A' + (key - Qt::Key_A));
+    if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<uint16_t>('0' + (key - Qt::Key_0));
+    if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return static_cast<uint16_t>(VK_F1 + (key - Qt::Key_F1));
+    switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Return: case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Help: return VK_HELP;
+    case Qt::Key_Menu: return VK_APPS;
+    case Qt::Key_Asterisk: return VK_MULTIPLY;
+    case Qt::Key_Plus: return VK_ADD;
+    case Qt::Key_Minus: return VK_SUBTRACT;
+    case Qt::Key_Slash: return VK_DIVIDE;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
+    case Qt::Key_ScrollLock: return VK_SCROLL;
+    default: return 0;
+    }
+}
+
+TShiftState ShiftOf(Qt::KeyboardModifiers mods, Qt::MouseButtons buttons)
+{
+    TShiftState s = 0;
+    if (mods & Qt::ShiftModifier) s |= ssShift;
+    if (mods & Qt::ControlModifier) s |= ssCtrl;
+    if (mods & Qt::AltModifier) s |= ssAlt;
+    if (buttons & Qt::LeftButton) s |= ssLeft;
+    if (buttons & Qt::RightButton) s |= ssRight;
+    if (buttons & Qt::MiddleButton) s |= ssMiddle;
+    return s;
+}
+
+uint32_t MouseMessage(QEvent::Type t, Qt::MouseButton b)
+{
+    const int base = b == Qt::RightButton ? 3 : b == Qt::MiddleButton ? 6 : 0;
+    switch (t) {
+    case QEvent::MouseButtonPress: return WM_LBUTTONDOWN + base;
+    case QEvent::MouseButtonRelease: return WM_LBUTTONUP + base;
+    case QEvent::MouseButtonDblClick: return WM_LBUTTONDBLCLK + base;
+    default: return WM_MOUSEMOVE;
+    }
+}
+
+// Forwards the events of a bridge's widgets into its control.
+class TForwarder : public QObject {
+public:
+    explicit TForwarder(TWidgetBridge* b) : B(b) {}
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        try {
+            if (B->NativeEvent(e)) return true;
+            return Forward(static_cast<QWidget*>(o), e);
+        } catch (const std::exception& ex) {
+            if (Application) Application->HandleException(B->Control, ex);
+            return true;
+        }
+    }
+
+private:
+    bool Forward(QWidget* w, QEvent* e)
+    {
+        TWinControl* c = B->Control;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            auto* me = static_cast<QMouseEvent*>(e);
+            const QPoint p = w->mapTo(B->Widget, me->position().toPoint());
+            const uint32_t msg = MouseMessage(e->type(), me->button());
+            return !MouseInputInternal(c, msg, {p.x(), p.y()}, ShiftOf(me->modifiers(), me->buttons()), B);
+        }
+        case QEvent::Wheel: {
+            auto* we = static_cast<QWheelEvent*>(e);
+            const int delta = we->angleDelta().y();
+            const TShiftState s = ShiftOf(we->modifiers(), we->buttons());
+            intptr_t keys = 0;
+            if (s & ssShift) keys |= MK_SHIFT;
+            if (s & ssCtrl) keys |= MK_CONTROL;
+            const QPoint g = we->globalPosition().toPoint();
+            TMessage m{WM_MOUSEWHEEL, MakeLParam(static_cast<int>(keys), delta), MakeLParam(g.x(), g.y()), 0};
+            B->Pending = &m;
+            B->NativeAllowed = false;
+            DeliverMessage(c, m);
+            B->Pending = nullptr;
+            return !B->NativeAllowed;
+        }
+        case QEvent::KeyPress: {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            const uint16_t vk = QtKeyToVK(ke->key());
+            const TShiftState s = ShiftOf(ke->modifiers(), Qt::NoButton);
+            bool native = true;
+            TMessage down;
+            if (vk) native = KeyboardKeyDownInternal(c, vk, s, &down, B);
+            const QString text = ke->text();
+            const bool keyDelivered = !vk || down.Msg == WM_KEYDOWN || down.Msg == WM_SYSKEYDOWN;
+            if (keyDelivered && !text.isEmpty() && !(s & ssCtrl)) {
+                for (char32_t ch : text.toUcs4()) {
+                    TMessage m{WM_CHAR, static_cast<intptr_t>(ch), 0, 0};
+                    B->Pending = &m;
+                    B->NativeAllowed = false;
+                    DeliverMessage(c, m);
+                    B->Pending = nullptr;
+                    native = native && B->NativeAllowed;
+                }
+            }
+            return !native;
+        }
+        case QEvent::KeyRelease: {
+            auto* ke = static_cast<QKeyEvent*>(e);
+            const uint16_t vk = QtKeyToVK(ke->key());
+            if (!vk) return false;
+            TMessage m{WM_KEYUP, vk, 0, 0};
+            B->Pending = &m;
+            B->NativeAllowed = false;
+            DeliverMessage(c, m);
+            B->Pending = nullptr;
+            return !B->NativeAllowed;
+        }
+        case QEvent::FocusIn:
+            SendMessage(c, WM_SETFOCUS, 0, 0);
+            return false;
+        case QEvent::FocusOut:
+            SendMessage(c, WM_KILLFOCUS, 0, 0);
+            return false;
+        case QEvent::Enter:
+            if (Application) Application->MouseMovedOver(c);
+            return false;
+        case QEvent::Leave:
+            if (Application && Application->MouseControl() &&
+                (Application->MouseControl() == c || Application->MouseControl()->GetParent() == c))
+                Application->MouseMovedOver(nullptr);
+            return false;
+        case QEvent::ContextMenu:
+        case QEvent::ToolTip:
+        case QEvent::WhatsThis:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    TWidgetBridge* B;
+};
+
+// The widget of an own control: shows the control's back buffer, repainting it through
+// WM_PAINT when the control was invalidated.
+class TOwnWidget : public QWidget {
+public:
+    TOwnWidget(TWidgetBridge* b, QWidget* parent) : QWidget(parent), B(b)
+    {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        try {
+            if (B->NeedsPaint) {
+                B->NeedsPaint = false;
+                B->InPaint = true;
+                SendMessage(B->Control, WM_PAINT, 0, 0);
+                B->InPaint = false;
+            }
+        } catch (const std::exception& ex) {
+            B->InPaint = false;
+            if (Application) Application->HandleException(B->Control, ex);
+        }
+        TPaintBuffer& buf = B->Control->BackBuffer();
+        buf.EndPaint();
+        QPainter p(this);
+        p.drawImage(0, 0, *buf.Image);
+    }
+
+private:
+    TWidgetBridge* B;
+};
+
+} // namespace
+
+TWidgetBridge::TWidgetBridge(TWinControl* control) : Control(control) {}
+
+TWidgetBridge::~TWidgetBridge()
+{
+    if (Widget) {
+        // No event of the dying widget reaches the control any more.
+        if (Forwarder) {
+            Widget->removeEventFilter(Forwarder);
+            if (auto* area = qobject_cast<QAbstractScrollArea*>(Widget)) area->viewport()->removeEventFilter(Forwarder);
+            if (auto* combo = qobject_cast<QComboBox*>(Widget); combo && combo->lineEdit())
+                combo->lineEdit()->removeEventFilter(Forwarder);
+        }
+        delete Widget;
+    }
+}
+
+QWidget* TWidgetBridge::MakeWidget(QWidget* parent) { return new TOwnWidget(this, parent); }
+
+void TWidgetBridge::Create(QWidget* parent)
+{
+    Widget = MakeWidget(parent);
+    Widget->setMouseTracking(true);
+    auto* fwd = new TForwarder(this);
+    fwd->setParent(Widget);
+    Forwarder = fwd;
+    Widget->installEventFilter(fwd);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(Widget)) {
+        area->viewport()->setMouseTracking(true);
+        area->viewport()->installEventFilter(fwd);
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(Widget); combo && combo->lineEdit())
+        combo->lineEdit()->installEventFilter(fwd);
+}
+
+void TWidgetBridge::SyncGeometry()
+{
+    if (!Widget) return;
+    if (Widget->isWindow()) {
+        const TPoint o = Control->ClientOrigin();
+        Widget->setGeometry(o.X, o.Y, std::max(Control->ClientWidth(), 1), std::max(Control->ClientHeight(), 1));
+    } else {
+        Widget->setGeometry(Control->GetLeft(), Control->GetTop(), Control->GetWidth(), Control->GetHeight());
+    }
+}
+
+void TWidgetBridge::SyncVisible()
+{
+    if (Widget) Widget->setVisible(Control->GetVisible());
+}
+
+void TWidgetBridge::SyncEnabled()
+{
+    if (Widget) Widget->setEnabled(Control->GetEnabled());
+}
+
+void TWidgetBridge::SyncFont()
+{
+    if (Widget && !OwnPainted) Widget->setFont(ToQFont(*Control->Font));
+}
+
+void TWidgetBridge::Invalidate()
+{
+    NeedsPaint = true;
+    if (Widget) Widget->update();
+}
+
+void TWidgetBridge::Blit()
+{
+    if (Widget) Widget->update();
+}
+
+QImage TWidgetBridge::Grab()
+{
+    if (OwnPainted) {
+        Control->PaintBackBuffer();
+        return *Control->BackBuffer().Image;
+    }
+    QImage img(std::max(Widget->width(), 1), std::max(Widget->height(), 1), QImage::Format_RGB32);
+    img.fill(ToQRgb(Control->GetColor()));
+    Widget->ensurePolished();
+    Widget->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return img;
+}

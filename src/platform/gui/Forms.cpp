@@ -1,0 +1,983 @@
+#include "platform/gui/Forms.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <climits>
+
+#include "platform/gui/GuiInternal.h"
+#include "platform/gui/Menus.h"
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+// ================================================================ form window
+
+namespace {
+
+class TFormBridge : public TWidgetBridge {
+public:
+    explicit TFormBridge(TCustomForm* f) : TWidgetBridge(f), Form(f) {}
+
+    QWidget* MakeWidget(QWidget* parent) override
+    {
+        QWidget* w = TWidgetBridge::MakeWidget(parent);
+        if (!parent) w->setWindowFlags(FlagsFor(*Form));
+        w->setWindowTitle(ToQString(Form->GetCaption()));
+        return w;
+    }
+
+    static Qt::WindowFlags FlagsFor(const TCustomForm& f)
+    {
+        Qt::WindowFlags fl = Qt::Window;
+        switch (f.GetBorderStyle()) {
+        case bsNone: fl |= Qt::FramelessWindowHint; break;
+        case bsDialog: fl = Qt::Dialog; break;
+        case bsToolWindow: case bsSizeToolWin: fl = Qt::Tool; break;
+        default: break;
+        }
+        if (f.GetBorderStyle() != bsNone) {
+            fl |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+            const TBorderIcons bi = f.GetBorderIcons();
+            if (bi & biSystemMenu) fl |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+            if ((bi & biMinimize) && f.GetBorderStyle() != bsDialog) fl |= Qt::WindowMinimizeButtonHint;
+            if ((bi & biMaximize) && f.GetBorderStyle() != bsDialog) fl |= Qt::WindowMaximizeButtonHint;
+            if (bi & biHelp) fl |= Qt::WindowContextHelpButtonHint;
+        }
+        if (f.GetFormStyle() == fsStayOnTop) fl |= Qt::WindowStaysOnTopHint;
+        return fl;
+    }
+
+    void SyncText() override
+    {
+        if (Widget) Widget->setWindowTitle(ToQString(Form->GetCaption()));
+    }
+
+    void SyncVisible() override
+    {
+        if (!Widget) return;
+        if (!Form->GetVisible()) {
+            Widget->hide();
+            return;
+        }
+        switch (Form->GetWindowState()) {
+        case wsMaximized: Widget->showMaximized(); break;
+        case wsMinimized: Widget->showMinimized(); break;
+        default: Widget->show(); break;
+        }
+    }
+
+    bool NativeEvent(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::Close: {
+            if (Closing) return false;
+            SendMessage(Form, WM_CLOSE, 0, 0);
+            // The form decides: a hidden (or freed) form lets the window go.
+            e->ignore();
+            return true;
+        }
+        case QEvent::WindowActivate:
+            Form->Perform(CM_ACTIVATE);
+            return false;
+        case QEvent::WindowDeactivate:
+            Form->Perform(CM_DEACTIVATE);
+            return false;
+        case QEvent::Resize:
+            if (Widget && Widget->isWindow() && !Syncing) {
+                const QSize s = Widget->size();
+                if (s.width() != Form->ClientWidth() || s.height() != Form->ClientHeight()) {
+                    Syncing = true;
+                    Form->SetClientSize(s.width(), s.height());
+                    Syncing = false;
+                }
+            }
+            return false;
+        default:
+            return false;
+        }
+    }
+
+    void SyncGeometry() override
+    {
+        if (Syncing) return;
+        Syncing = true;
+        TWidgetBridge::SyncGeometry();
+        Syncing = false;
+    }
+
+    TCustomForm* Form;
+    bool Closing = false;
+    bool Syncing = false;
+};
+
+} // namespace
+
+// ================================================================ TCustomForm
+
+TCustomForm::TCustomForm(TComponent* AOwner) : TWinControl(AOwner)
+{
+    FVisible = false;
+    FParentColor = false;
+    FParentFont = false;
+    FColor = clBtnFace;
+    ControlStyle |= csAcceptsControls;
+    FPixelsPerInch = Screen ? Screen->PixelsPerInch : 96;
+    FWidth = 320;
+    FHeight = 240;
+    if (Screen) Screen->AddForm(this);
+}
+
+TCustomForm::~TCustomForm()
+{
+    if (OnDestroy) {
+        try {
+            OnDestroy(this);
+        } catch (...) {
+        }
+    }
+    Destroying();
+    FActiveControl = nullptr;
+    FFocusedControl = nullptr;
+    if (Screen) Screen->RemoveForm(this);
+    if (Application && Application->MainForm == this) Application->MainForm = nullptr;
+}
+
+std::unique_ptr<TWidgetBridge> TCustomForm::CreateBridge() { return std::make_unique<TFormBridge>(this); }
+
+bool TCustomForm::Showing() const
+{
+    if (FParent) return TWinControl::Showing();
+    return FVisible;
+}
+
+void TCustomForm::SetVisible(bool v)
+{
+    if (v == FVisible) return;
+    if (v) {
+        FFormState |= fsShowing;
+        if (!(FFormState & fsVisible)) ApplyPosition();
+        FFormState |= fsVisible;
+        HandleNeeded();
+        TWinControl::SetVisible(true);
+        FFormState &= ~fsShowing;
+        DoShow();
+        if (!FParent) {
+            if (Screen) Screen->SetActiveForm(this);
+            SetActive(true);
+            if (FActiveControl && FActiveControl->Bridge() && FActiveControl->Bridge()->Widget)
+                FActiveControl->Bridge()->Widget->setFocus();
+        }
+    } else {
+        DoHide();
+        TWinControl::SetVisible(false);
+        if (!FParent) {
+            SetActive(false);
+            if (Screen && Screen->ActiveForm() == this) Screen->SetActiveForm(nullptr);
+        }
+    }
+}
+
+void TCustomForm::DoShow()
+{
+    if (OnShow) OnShow(this);
+}
+
+void TCustomForm::DoHide()
+{
+    if (OnHide) OnHide(this);
+}
+
+void TCustomForm::DoClose(TCloseAction& Action)
+{
+    if (OnClose) OnClose(this, Action);
+}
+
+void TCustomForm::Activate()
+{
+    if (OnActivate) OnActivate(this);
+}
+
+void TCustomForm::Deactivate()
+{
+    if (OnDeactivate) OnDeactivate(this);
+}
+
+void TCustomForm::SetActive(bool v)
+{
+    if (v == FActive) return;
+    FActive = v;
+    if (v) {
+        FFormState |= fsActivated;
+        Activate();
+    } else {
+        Deactivate();
+    }
+}
+
+void TCustomForm::TextChanged() {}
+
+bool TCustomForm::CloseQuery()
+{
+    bool can = true;
+    if (OnCloseQuery) OnCloseQuery(this, can);
+    return can;
+}
+
+void TCustomForm::Close()
+{
+    if (FFormState & fsModal) {
+        FModalResult = mrCancel;
+        return;
+    }
+    if (!CloseQuery()) return;
+    TCloseAction action = FFormStyle == fsMDIChild ? ((FBorderIcons & biMinimize) ? caMinimize : caNone) : caHide;
+    DoClose(action);
+    if (action == caNone) return;
+    if (Application && Application->MainForm == this) {
+        Application->Terminate();
+        SetVisible(false);
+    } else if (action == caHide) {
+        SetVisible(false);
+    } else if (action == caMinimize) {
+        SetWindowState(wsMinimized);
+    } else {
+        Release();
+    }
+}
+
+void TCustomForm::CloseModal()
+{
+    TCloseAction action = caNone;
+    if (CloseQuery()) {
+        action = caHide;
+        DoClose(action);
+    }
+    switch (action) {
+    case caNone: FModalResult = mrNone; break;
+    case caFree: Release(); break;
+    default: break;
+    }
+}
+
+int TCustomForm::ShowModal()
+{
+    if (FVisible || !GetEnabled() || (FFormState & fsModal) || FFormStyle == fsMDIChild)
+        throw EInvalidOperation("Cannot make a visible window modal");
+    SetCaptureControl(nullptr);
+    TCustomForm* previous = Screen ? Screen->ActiveForm() : nullptr;
+    const uint64_t self = Serial();
+    FFormState |= fsModal;
+    FModalResult = mrNone;
+    HandleNeeded();
+    Bridge()->Widget->setWindowModality(Qt::ApplicationModal);
+    auto finish = [&] {
+        if (Bridge() && Bridge()->Widget) Bridge()->Widget->setWindowModality(Qt::NonModal);
+        SetVisible(false);
+        FFormState &= ~fsModal;
+        if (Screen && previous) {
+            for (int i = 0; i < Screen->FormCount(); ++i)
+                if (Screen->Forms(i) == previous && previous->GetVisible()) Screen->SetActiveForm(previous);
+        }
+    };
+    try {
+        SetVisible(true);
+        while (true) {
+            if (FModalResult != mrNone) {
+                CloseModal();
+                if (FModalResult != mrNone) break;
+            }
+            Application->HandleMessage();
+            if (Application->GetTerminated()) FModalResult = mrCancel;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    const int result = FModalResult;
+    (void)self;
+    finish();
+    return result;
+}
+
+void TCustomForm::Release() { PostMessage(this, CM_RELEASE, 0, 0); }
+
+void TCustomForm::SetActiveControl(TWinControl* v)
+{
+    if (v == FActiveControl) return;
+    if (v && (v == this || GetParentForm(v) != this || !v->CanFocus()))
+        throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    SetFocusedControl(v);
+}
+
+bool TCustomForm::SetFocusedControl(TWinControl* c)
+{
+    if (c == this) c = nullptr;
+    if (c == FActiveControl && c == FFocusedControl) return true;
+    FFocusedControl = c;
+    TWinControl* a = FActiveControl;
+    while (a && a != this && !a->ContainsControl(c)) {
+        FActiveControl = a;
+        a->Perform(CM_EXIT);
+        a = a->GetParent();
+    }
+    FActiveControl = a == this ? nullptr : a;
+    while (c && FActiveControl != c) {
+        TWinControl* step = c;
+        while (step->GetParent() && step->GetParent() != FActiveControl && step->GetParent() != this)
+            step = step->GetParent();
+        if (FActiveControl && step->GetParent() != FActiveControl) break;
+        FActiveControl = step;
+        step->Perform(CM_ENTER);
+        if (FFocusedControl != c) return false; // a handler moved the focus elsewhere
+    }
+    FActiveControl = c;
+    Perform(CM_FOCUSCHANGED, 0, reinterpret_cast<intptr_t>(c));
+    if (c && c->Bridge() && c->Bridge()->Widget && c->Bridge()->Widget->isVisible() && !c->Bridge()->Widget->hasFocus())
+        c->Bridge()->Widget->setFocus();
+    return true;
+}
+
+void TCustomForm::FocusControl(TWinControl* Control) { SetActiveControl(Control); }
+
+void TCustomForm::DefocusControl(TWinControl* Control, bool Removing)
+{
+    if (!Control) return;
+    if (Removing) {
+        if (Control->ContainsControl(FFocusedControl)) FFocusedControl = nullptr;
+        if (Control->ContainsControl(FActiveControl)) FActiveControl = nullptr;
+        return;
+    }
+    if (Control->ContainsControl(FActiveControl)) SetFocusedControl(nullptr);
+}
+
+void TCustomForm::SetFocus()
+{
+    if (!FVisible || !GetEnabled()) throw EInvalidOperation("Cannot focus a disabled or invisible window");
+    if (Screen) Screen->SetActiveForm(this);
+    SetActive(true);
+    if (Bridge() && Bridge()->Widget) Bridge()->Widget->activateWindow();
+}
+
+void TCustomForm::SetBorderStyle(TFormBorderStyle v)
+{
+    if (v == FBorderStyle) return;
+    const int cw = ClientWidth(), ch = ClientHeight();
+    FBorderStyle = v;
+    // The client area keeps its size, as the window's frame changes around it.
+    SetClientSize(cw, ch);
+    if (Bridge() && !FParent) {
+        const bool vis = Bridge()->Widget->isVisible();
+        Bridge()->Widget->setWindowFlags(TFormBridge::FlagsFor(*this));
+        if (vis) Bridge()->Widget->show();
+    }
+}
+
+void TCustomForm::SetBorderIcons(TBorderIcons v)
+{
+    FBorderIcons = v;
+    if (Bridge() && !FParent) {
+        const bool vis = Bridge()->Widget->isVisible();
+        Bridge()->Widget->setWindowFlags(TFormBridge::FlagsFor(*this));
+        if (vis) Bridge()->Widget->show();
+    }
+}
+
+void TCustomForm::SetFormStyle(TFormStyle v)
+{
+    FFormStyle = v;
+    if (Bridge() && !FParent) {
+        const bool vis = Bridge()->Widget->isVisible();
+        Bridge()->Widget->setWindowFlags(TFormBridge::FlagsFor(*this));
+        if (vis) Bridge()->Widget->show();
+    }
+}
+
+void TCustomForm::SetWindowState(TWindowState v)
+{
+    if (v == FWindowState) return;
+    FWindowState = v;
+    if (Bridge() && FVisible) Bridge()->SyncVisible();
+}
+
+int TCustomForm::FrameWidth() const
+{
+    switch (FBorderStyle) {
+    case bsNone: return 0;
+    case bsSizeable: case bsSizeToolWin: return GetSystemMetrics(SM_CXFRAME);
+    default: return GetSystemMetrics(SM_CXDLGFRAME);
+    }
+}
+
+int TCustomForm::CaptionHeight() const
+{
+    switch (FBorderStyle) {
+    case bsNone: return 0;
+    case bsToolWindow: case bsSizeToolWin: return GetSystemMetrics(SM_CYSMCAPTION);
+    default: return GetSystemMetrics(SM_CYCAPTION);
+    }
+}
+
+TRect TCustomForm::GetClientRect() const
+{
+    const int fw = FrameWidth();
+    return Rect(0, 0, std::max(FWidth - 2 * fw, 0), std::max(FHeight - CaptionHeight() - 2 * fw, 0));
+}
+
+TPoint TCustomForm::ClientOrigin() const
+{
+    const int fw = FrameWidth();
+    TPoint o{FLeft + fw, FTop + fw + CaptionHeight()};
+    if (FParent) {
+        const TPoint p = FParent->ClientOrigin();
+        o.X += p.X;
+        o.Y += p.Y;
+    }
+    return o;
+}
+
+void TCustomForm::SetClientSize(int w, int h)
+{
+    const int fw = FrameWidth();
+    SetBounds(FLeft, FTop, w + 2 * fw, h + CaptionHeight() + 2 * fw);
+}
+
+void TCustomForm::ApplyPosition()
+{
+    if (FParent || !Screen) return;
+    TRect area;
+    switch (FPosition) {
+    case poScreenCenter: {
+        const TRect app = Application ? Application->GetWindowRect() : TRect{};
+        area = Screen->MonitorFromRect(app)->BoundsRect;
+        break;
+    }
+    case poDesktopCenter: area = Screen->DesktopRect(); break;
+    case poMainFormCenter:
+        if (Application && Application->MainForm && Application->MainForm != this)
+            area = Application->MainForm->BoundsRect();
+        else
+            area = Screen->Monitors(0)->BoundsRect;
+        break;
+    case poOwnerFormCenter:
+        if (auto* f = dynamic_cast<TCustomForm*>(Owner())) area = f->BoundsRect();
+        else area = Screen->Monitors(0)->BoundsRect;
+        break;
+    default: return;
+    }
+    SetBounds(area.Left + (area.Width() - FWidth) / 2, area.Top + (area.Height() - FHeight) / 2, FWidth, FHeight);
+}
+
+bool TCustomForm::IsShortCut(uint16_t, TShiftState) { return false; }
+
+void TCustomForm::Dispatch(TMessage& m)
+{
+    switch (m.Msg) {
+    case WM_CLOSE:
+        Close();
+        break;
+    case CM_RELEASE:
+        delete this;
+        return;
+    case CM_ACTIVATE:
+        if (Screen) Screen->SetActiveForm(this);
+        SetActive(true);
+        break;
+    case CM_DEACTIVATE:
+        SetActive(false);
+        break;
+    case CM_DIALOGKEY: {
+        const TShiftState s = GetShiftState();
+        if (!(s & ssAlt)) {
+            if (m.WParam == VK_TAB && !(s & ssCtrl)) {
+                SelectNext(FActiveControl, !(s & ssShift), true);
+                m.Result = 1;
+                return;
+            }
+            if (m.WParam == VK_LEFT || m.WParam == VK_RIGHT || m.WParam == VK_UP || m.WParam == VK_DOWN) {
+                if (FActiveControl && FActiveControl->GetParent()) {
+                    FActiveControl->GetParent()->SelectNext(FActiveControl, m.WParam == VK_RIGHT || m.WParam == VK_DOWN,
+                                                             false);
+                    m.Result = 1;
+                }
+                return;
+            }
+        }
+        TWinControl::Dispatch(m);
+        break;
+    }
+    case WM_HELP: {
+        auto* info = reinterpret_cast<THelpInfo*>(m.LParam);
+        if (info && info->iContextType == HELPINFO_WINDOW) {
+            TControl* c = info->hItemHandle;
+            while (c && c->HelpContext == 0) c = c->GetParent();
+            if (c && Application) Application->HelpContext(c->HelpContext);
+        }
+        break;
+    }
+    default:
+        TWinControl::Dispatch(m);
+        break;
+    }
+}
+
+TCustomForm* ValidParentForm(TControl* Control)
+{
+    TCustomForm* f = GetParentForm(Control);
+    if (!f) throw EInvalidOperation("Control has no parent form");
+    return f;
+}
+
+// ================================================================ hint window
+
+namespace {
+
+class THintBridge : public TWidgetBridge {
+public:
+    using TWidgetBridge::TWidgetBridge;
+    QWidget* MakeWidget(QWidget*) override
+    {
+        QWidget* w = TWidgetBridge::MakeWidget(nullptr);
+        w->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        w->setAttribute(Qt::WA_ShowWithoutActivating);
+        return w;
+    }
+    void SyncGeometry() override
+    {
+        if (Widget) Widget->setGeometry(Control->GetLeft(), Control->GetTop(), std::max(Control->GetWidth(), 1),
+                                        std::max(Control->GetHeight(), 1));
+    }
+};
+
+} // namespace
+
+THintWindow::THintWindow(TComponent* AOwner) : TCustomControl(AOwner)
+{
+    FVisible = false;
+    FParentColor = false;
+    FParentFont = false;
+    FColor = clInfoBk;
+    Font->SetName("Tahoma");
+    Font->SetSize(8);
+    Font->SetColor(clInfoText);
+}
+
+std::unique_ptr<TWidgetBridge> THintWindow::CreateBridge() { return std::make_unique<THintBridge>(this); }
+
+TRect THintWindow::CalcHintRect(int MaxWidth, const std::string& AHint, void*)
+{
+    TRect r = Rect(0, 0, MaxWidth, 0);
+    Canvas()->Font->Assign(*Font);
+    DrawText(*Canvas(), AHint, -1, r, DT_CALCRECT | DT_LEFT | DT_WORDBREAK | DT_NOPREFIX);
+    r.Right += 6;
+    r.Bottom += 2;
+    return r;
+}
+
+void THintWindow::ActivateHint(TRect r, const std::string& AHint)
+{
+    SetCaption(AHint);
+    if (Screen) {
+        const TRect area = Screen->MonitorFromPoint(r.TopLeft())->BoundsRect;
+        const int w = r.Width(), h = r.Height();
+        if (r.Right > area.Right) r.Left = std::max(area.Left, area.Right - w);
+        if (r.Bottom > area.Bottom) r.Top = std::max(area.Top, area.Bottom - h);
+        if (r.Left < area.Left) r.Left = area.Left;
+        if (r.Top < area.Top) r.Top = area.Top;
+        r.Right = r.Left + w;
+        r.Bottom = r.Top + h;
+    }
+    SetBounds(r.Left, r.Top, r.Width(), r.Height());
+    FActive = true;
+    HandleNeeded();
+    Invalidate();
+    SetVisible(true);
+}
+
+void THintWindow::ActivateHintData(TRect Rect, const std::string& AHint, void*) { ActivateHint(Rect, AHint); }
+
+void THintWindow::ReleaseHandle()
+{
+    FActive = false;
+    SetVisible(false);
+}
+
+void THintWindow::Paint()
+{
+    TCanvas& c = *Canvas();
+    TRect r = GetClientRect();
+    c.Brush->SetColor(clWindowFrame);
+    c.FrameRect(r);
+    InflateRect(r, -2, -2);
+    c.Font->Assign(*Font);
+    c.Brush->SetStyle(bsClear);
+    DrawText(c, GetCaption(), -1, r, DT_LEFT | DT_NOPREFIX | DT_WORDBREAK);
+}
+
+THintWindow* CreateStandardHintWindow(TComponent* owner) { return new THintWindow(owner); }
+
+// ================================================================ screen
+
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+TScreen::~TScreen() = default;
+
+void TScreen::LoadMonitors() const
+{
+    if (!FMonitors.empty()) return;
+    EnsureQtApplication();
+    const auto screens = QGuiApplication::screens();
+    int n = 0;
+    for (QScreen* s : screens) {
+        auto m = std::make_unique<TMonitor>();
+        const QRect g = s->geometry(), a = s->availableGeometry();
+        m->MonitorNum = n++;
+        m->BoundsRect = Bounds(g.x(), g.y(), g.width(), g.height());
+        m->WorkareaRect = Bounds(a.x(), a.y(), a.width(), a.height());
+        m->Primary = s == QGuiApplication::primaryScreen();
+        FMonitors.push_back(std::move(m));
+    }
+    if (FMonitors.empty()) {
+        auto m = std::make_unique<TMonitor>();
+        m->BoundsRect = m->WorkareaRect = Rect(0, 0, 800, 600);
+        m->Primary = true;
+        FMonitors.push_back(std::move(m));
+    }
+}
+
+void TScreen::SetMonitorsForTest(const std::vector<TRect>& bounds)
+{
+    FMonitors.clear();
+    int n = 0;
+    for (const TRect& b : bounds) {
+        auto m = std::make_unique<TMonitor>();
+        m->MonitorNum = n;
+        m->BoundsRect = m->WorkareaRect = b;
+        m->Primary = n == 0;
+        ++n;
+        FMonitors.push_back(std::move(m));
+    }
+}
+
+int TScreen::MonitorCount() const
+{
+    LoadMonitors();
+    return static_cast<int>(FMonitors.size());
+}
+
+TMonitor* TScreen::Monitors(int index) const
+{
+    LoadMonitors();
+    return FMonitors.at(static_cast<size_t>(index)).get();
+}
+
+namespace {
+TMonitor* PrimaryOf(const std::vector<std::unique_ptr<TMonitor>>& v)
+{
+    for (const auto& m : v)
+        if (m->Primary) return m.get();
+    return v.front().get();
+}
+} // namespace
+
+int TScreen::Width() const
+{
+    LoadMonitors();
+    return PrimaryOf(FMonitors)->Width();
+}
+
+int TScreen::Height() const
+{
+    LoadMonitors();
+    return PrimaryOf(FMonitors)->Height();
+}
+
+TRect TScreen::DesktopRect() const
+{
+    LoadMonitors();
+    TRect r = FMonitors.front()->BoundsRect;
+    for (const auto& m : FMonitors) r = UnionRect(r, m->BoundsRect);
+    return r;
+}
+
+TRect TScreen::WorkAreaRect() const
+{
+    LoadMonitors();
+    return PrimaryOf(FMonitors)->WorkareaRect;
+}
+
+TMonitor* TScreen::MonitorFromPoint(TPoint p) const
+{
+    LoadMonitors();
+    TMonitor* best = nullptr;
+    long long bestD = LLONG_MAX;
+    for (const auto& m : FMonitors) {
+        const TRect& r = m->BoundsRect;
+        if (PtInRect(r, p)) return m.get();
+        const long long dx = p.X < r.Left ? r.Left - p.X : p.X >= r.Right ? p.X - r.Right + 1 : 0;
+        const long long dy = p.Y < r.Top ? r.Top - p.Y : p.Y >= r.Bottom ? p.Y - r.Bottom + 1 : 0;
+        const long long d = dx * dx + dy * dy;
+        if (d < bestD) {
+            bestD = d;
+            best = m.get();
+        }
+    }
+    return best;
+}
+
+TMonitor* TScreen::MonitorFromRect(const TRect& r) const
+{
+    LoadMonitors();
+    TMonitor* best = nullptr;
+    long long bestArea = 0;
+    for (const auto& m : FMonitors) {
+        TRect i;
+        if (IntersectRect(i, r, m->BoundsRect)) {
+            const long long a = static_cast<long long>(i.Width()) * i.Height();
+            if (a > bestArea) {
+                bestArea = a;
+                best = m.get();
+            }
+        }
+    }
+    if (best) return best;
+    return MonitorFromPoint({r.Left + r.Width() / 2, r.Top + r.Height() / 2});
+}
+
+TMonitor* TScreen::MonitorFromWindow(const TControl* window) const
+{
+    if (!window) return Monitors(0);
+    const TPoint o = window->GetParent() ? window->ClientOrigin() : TPoint{window->GetLeft(), window->GetTop()};
+    return MonitorFromRect(Bounds(o.X, o.Y, window->GetWidth(), window->GetHeight()));
+}
+
+void TScreen::SetCursor(TCursor v)
+{
+    if (v == FCursor) return;
+    FCursor = v;
+    EnsureQtApplication();
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    if (v == crDefault) return;
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (v) {
+    case crHourGlass: case crSQLWait: shape = Qt::WaitCursor; break;
+    case crAppStart: shape = Qt::BusyCursor; break;
+    case crCross: shape = Qt::CrossCursor; break;
+    case crIBeam: shape = Qt::IBeamCursor; break;
+    case crHandPoint: shape = Qt::PointingHandCursor; break;
+    case crSizeAll: shape = Qt::SizeAllCursor; break;
+    case crSizeNS: case crVSplit: shape = Qt::SizeVerCursor; break;
+    case crSizeWE: case crHSplit: shape = Qt::SizeHorCursor; break;
+    case crNo: case crNoDrop: shape = Qt::ForbiddenCursor; break;
+    case crDrag: case crMultiDrag: shape = Qt::DragCopyCursor; break;
+    case crHelp: shape = Qt::WhatsThisCursor; break;
+    case crNone: shape = Qt::BlankCursor; break;
+    default: break;
+    }
+    QApplication::setOverrideCursor(QCursor(shape));
+}
+
+TWinControl* TScreen::ActiveControl() const { return FActiveForm ? FActiveForm->GetActiveControl() : nullptr; }
+
+const std::vector<std::string>& TScreen::Fonts() const
+{
+    if (FFonts.empty()) {
+        EnsureQtApplication();
+        for (const QString& f : QFontDatabase::families()) FFonts.push_back(f.toStdString());
+        for (const char* n : {"MS Sans Serif", "Tahoma", "Arial", "Courier New", "Times New Roman", "Symbol"})
+            if (std::find(FFonts.begin(), FFonts.end(), n) == FFonts.end()) FFonts.push_back(n);
+        std::sort(FFonts.begin(), FFonts.end());
+    }
+    return FFonts;
+}
+
+void TScreen::AddForm(TCustomForm* f) { FForms.push_back(f); }
+
+void TScreen::RemoveForm(TCustomForm* f)
+{
+    FForms.erase(std::remove(FForms.begin(), FForms.end(), f), FForms.end());
+    if (FActiveForm == f) FActiveForm = nullptr;
+}
+
+void TScreen::SetActiveForm(TCustomForm* f)
+{
+    if (f == FActiveForm) return;
+    if (FActiveForm && FActiveForm->GetActive()) FActiveForm->Perform(CM_DEACTIVATE);
+    FActiveForm = f;
+    // The active form goes last: it is the top-most.
+    if (f) {
+        FForms.erase(std::remove(FForms.begin(), FForms.end(), f), FForms.end());
+        FForms.push_back(f);
+    }
+}
+
+// ================================================================ application
+
+struct TApplication::TTimers {
+    QTimer Show;
+    QTimer Hide;
+};
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication()
+{
+    FHintWindow.reset();
+    FTimers.reset();
+}
+
+TRect TApplication::GetWindowRect() const
+{
+    if (!FWindowSet && Screen) {
+        // A window of no size in the middle of the primary monitor.
+        const TRect m = Screen->Monitors(0)->BoundsRect;
+        FWindowRect = Bounds(m.Left + m.Width() / 2, m.Top + m.Height() / 2, 0, 0);
+        FWindowSet = true;
+    }
+    return FWindowRect;
+}
+
+void TApplication::SetWindowPos(int x, int y)
+{
+    GetWindowRect();
+    FWindowSet = true;
+    FWindowRect = Bounds(x, y, FWindowRect.Width(), FWindowRect.Height());
+}
+
+void TApplication::Run()
+{
+    while (!FTerminated) HandleMessage();
+}
+
+void TApplication::ProcessMessages()
+{
+    EnsureQtApplication();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::HandleMessage()
+{
+    EnsureQtApplication();
+    QAbstractEventDispatcher* d = QCoreApplication::eventDispatcher();
+    if (!d || d->processEvents(QEventLoop::AllEvents)) return;
+    d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
+
+void TApplication::HandleException(TObject* Sender, const std::exception& E)
+{
+    if (OnException) OnException(Sender, E);
+}
+
+bool TApplication::HelpContext(int Context)
+{
+    bool callHelp = true;
+    if (OnHelp) return OnHelp(0, Context, callHelp);
+    return false;
+}
+
+void TApplication::MouseMovedOver(TControl* c)
+{
+    if (c == FMouseControl) return;
+    TControl* old = FMouseControl;
+    FMouseControl = c;
+    if (old) old->Perform(CM_MOUSELEAVE);
+    if (c) c->Perform(CM_MOUSEENTER);
+    if (FHintControl && FHintControl != c) HideHint();
+    if (!c || !ShowHint) return;
+    EnsureQtApplication();
+    if (!FTimers) {
+        FTimers = std::make_unique<TTimers>();
+        FTimers->Show.setSingleShot(true);
+        FTimers->Hide.setSingleShot(true);
+        QObject::connect(&FTimers->Show, &QTimer::timeout, [this] { ActivateHint(GetCursorPos()); });
+        QObject::connect(&FTimers->Hide, &QTimer::timeout, [this] { HideHint(); });
+    }
+    FTimers->Show.start(HintPause);
+}
+
+void TApplication::ControlDestroyed(TControl* c)
+{
+    if (FMouseControl == c) FMouseControl = nullptr;
+    if (FHintControl == c) {
+        FHintControl = nullptr;
+        if (FHintWindow) FHintWindow->ReleaseHandle();
+    }
+    if (FHintWindow && c == FHintWindow.get()) FHintWindow.release();
+}
+
+namespace {
+std::string HintOf(TControl* c)
+{
+    for (; c; c = c->GetParent())
+        if (!c->Hint.empty()) return c->Hint;
+    return {};
+}
+} // namespace
+
+void TApplication::ActivateHint(TPoint CursorPos)
+{
+    if (!ShowHint) return;
+    TControl* c = FindDragTarget(CursorPos, true);
+    if (!c || !c->GetShowHint()) {
+        CancelHint();
+        return;
+    }
+    THintInfo info;
+    info.HintControl = c;
+    info.HintWindowClass = HintWindowClass;
+    info.HintPos = {CursorPos.X, CursorPos.Y + 20};
+    info.HintMaxWidth = Screen ? Screen->Width() : 800;
+    info.HintColor = HintColor;
+    info.CursorRect = c->GetClientRect();
+    info.CursorPos = c->ScreenToClient(CursorPos);
+    info.HideTimeout = HintHidePause;
+    info.HintStr = GetShortHint(HintOf(c));
+    if (c->Perform(CM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info)) != 0 || info.HintStr.empty()) {
+        CancelHint();
+        return;
+    }
+    if (!FHintWindow || FHintWindowClassUsed != info.HintWindowClass) {
+        FHintWindow.reset(info.HintWindowClass ? info.HintWindowClass(nullptr) : CreateStandardHintWindow(nullptr));
+        FHintWindowClassUsed = info.HintWindowClass;
+    }
+    FHintWindow->SetColor(info.HintColor);
+    TRect r = FHintWindow->CalcHintRect(info.HintMaxWidth, info.HintStr, info.HintData);
+    OffsetRect(r, info.HintPos.X, info.HintPos.Y);
+    FHintWindow->ActivateHintData(r, info.HintStr, info.HintData);
+    FHintControl = c;
+    if (FTimers && info.HideTimeout > 0) FTimers->Hide.start(info.HideTimeout);
+}
+
+void TApplication::CancelHint()
+{
+    if (FTimers) FTimers->Show.stop();
+    HideHint();
+}
+
+void TApplication::HideHint()
+{
+    if (FHintWindow && FHintWindow->IsActive()) FHintWindow->ReleaseHandle();
+    FHintControl = nullptr;
+}
+
+// ================================================================ start-up
+
+void InitPlatformGui()
+{
+    if (!Screen) Screen = new TScreen(nullptr);
+    if (!Application) Application = new TApplication(nullptr);
+}
+
+void DonePlatformGui()
+{
+    delete Application;
+    Application = nullptr;
+    delete Screen;
+    Screen = nullptr;
+}

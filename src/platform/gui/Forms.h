@@ -1,0 +1,281 @@
+#pragma once
+// Forms, the hint window, the screen with its monitors, and the application with its message
+// loop and hints.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Controls.h"
+
+using TBorderIcons = uint8_t;
+constexpr TBorderIcons biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8;
+enum TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
+enum TPosition {
+    poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter, poMainFormCenter,
+    poOwnerFormCenter
+};
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+using TFormState = uint8_t;
+constexpr TFormState fsCreating = 1, fsVisible = 2, fsShowing = 4, fsModal = 8, fsActivated = 16;
+
+using TModalResult = int;
+constexpr TModalResult mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5, mrYes = 6,
+                       mrNo = 7, mrAll = 8, mrNoToAll = 9, mrYesToAll = 10;
+
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+class TCustomForm : public TWinControl {
+public:
+    explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
+
+    void Dispatch(TMessage& Message) override;
+    void SetVisible(bool v) override;
+    bool Showing() const override;
+
+    // Shows the form and runs the message loop until ModalResult is set; answers it.
+    virtual int ShowModal();
+    void Close();
+    virtual bool CloseQuery();
+    // Frees the form once the messages now waiting have been handled.
+    void Release();
+    TModalResult GetModalResult() const { return FModalResult; }
+    void SetModalResult(TModalResult v) { FModalResult = v; }
+    TFormState FormState() const { return FFormState; }
+    bool GetActive() const { return FActive; }
+
+    TWinControl* GetActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl* v);
+    // The control that has the focus inside the form; sends CM_EXIT and CM_ENTER on a change.
+    bool SetFocusedControl(TWinControl* Control);
+    void FocusControl(TWinControl* Control);
+    void DefocusControl(TWinControl* Control, bool Removing);
+    void SetFocus() override;
+
+    TFormBorderStyle GetBorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle v);
+    TBorderIcons GetBorderIcons() const { return FBorderIcons; }
+    void SetBorderIcons(TBorderIcons v);
+    TFormStyle GetFormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle v);
+    TPosition GetPosition() const { return FPosition; }
+    void SetPosition(TPosition v) { FPosition = v; }
+    TWindowState GetWindowState() const { return FWindowState; }
+    void SetWindowState(TWindowState v);
+    int GetPixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int v) { FPixelsPerInch = v; }
+    bool KeyPreview = false;
+
+    // Frame sizes of the window, from its border style.
+    int FrameWidth() const;
+    int CaptionHeight() const;
+    TRect GetClientRect() const override;
+    TPoint ClientOrigin() const override;
+    void SetClientSize(int w, int h) override;
+
+    // Places the form as Position asks (centred on the screen, on the main form ...).
+    void ApplyPosition();
+    // True when a menu of the form or of the focused control's chain takes the key.
+    virtual bool IsShortCut(uint16_t Key, TShiftState Shift);
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnDestroy;
+    TNotifyEvent OnShow;
+    TNotifyEvent OnHide;
+    TNotifyEvent OnActivate;
+    TNotifyEvent OnDeactivate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+protected:
+    virtual void DoShow();
+    virtual void DoHide();
+    virtual void DoClose(TCloseAction& Action);
+    virtual void Activate();
+    virtual void Deactivate();
+    void TextChanged() override;
+    std::unique_ptr<TWidgetBridge> CreateBridge() override;
+
+private:
+    friend class TApplication;
+    void CloseModal();
+    void SetActive(bool v);
+
+    TModalResult FModalResult = mrNone;
+    TFormState FFormState = 0;
+    TWinControl* FActiveControl = nullptr;
+    TWinControl* FFocusedControl = nullptr;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TBorderIcons FBorderIcons = biSystemMenu | biMinimize | biMaximize;
+    TFormStyle FFormStyle = fsNormal;
+    TPosition FPosition = poDesigned;
+    TWindowState FWindowState = wsNormal;
+    int FPixelsPerInch = 96;
+    bool FActive = false;
+};
+
+class TForm : public TCustomForm {
+public:
+    using TCustomForm::TCustomForm;
+};
+
+// The form of a control, raising EInvalidOperation when it has none.
+TCustomForm* ValidParentForm(TControl* Control);
+
+// ---------------------------------------------------------------- hint window
+class THintWindow : public TCustomControl {
+public:
+    explicit THintWindow(TComponent* AOwner);
+    // The size of the window for the hint text (0, 0, width, height).
+    virtual TRect CalcHintRect(int MaxWidth, const std::string& AHint, void* AData);
+    // Shows the hint in the rectangle (screen coordinates).
+    virtual void ActivateHint(TRect Rect, const std::string& AHint);
+    virtual void ActivateHintData(TRect Rect, const std::string& AHint, void* AData);
+    void ReleaseHandle();
+    // The hint is on the screen.
+    bool IsActive() const { return FActive; }
+
+protected:
+    void Paint() override;
+    std::unique_ptr<TWidgetBridge> CreateBridge() override;
+
+private:
+    bool FActive = false;
+};
+
+using THintWindowClass = THintWindow* (*)(TComponent* owner);
+THintWindow* CreateStandardHintWindow(TComponent* owner);
+
+// ---------------------------------------------------------------- screen and monitors
+class TMonitor : public TObject {
+public:
+    int MonitorNum = 0;
+    TRect BoundsRect;
+    TRect WorkareaRect;
+    bool Primary = false;
+    int Left() const { return BoundsRect.Left; }
+    int Top() const { return BoundsRect.Top; }
+    int Width() const { return BoundsRect.Width(); }
+    int Height() const { return BoundsRect.Height(); }
+};
+
+class TScreen : public TComponent {
+public:
+    explicit TScreen(TComponent* AOwner);
+    ~TScreen() override;
+
+    // Size of the primary monitor.
+    int Width() const;
+    int Height() const;
+    TRect DesktopRect() const;
+    TRect WorkAreaRect() const;
+    int MonitorCount() const;
+    TMonitor* Monitors(int index) const;
+    // The monitor that holds the point, or the nearest one.
+    TMonitor* MonitorFromPoint(TPoint p) const;
+    TMonitor* MonitorFromRect(const TRect& r) const;
+    TMonitor* MonitorFromWindow(const TControl* window) const;
+    // Replaces the monitors the system reports (for tests); an empty list restores them.
+    void SetMonitorsForTest(const std::vector<TRect>& bounds);
+
+    int PixelsPerInch = 96;
+    TCursor GetCursor() const { return FCursor; }
+    // A cursor for the whole application (crDefault lets each control show its own).
+    void SetCursor(TCursor v);
+
+    TCustomForm* ActiveForm() const { return FActiveForm; }
+    TWinControl* ActiveControl() const;
+    int FormCount() const { return static_cast<int>(FForms.size()); }
+    TCustomForm* Forms(int index) const { return FForms.at(static_cast<size_t>(index)); }
+    // Names of the font families the program can draw with.
+    const std::vector<std::string>& Fonts() const;
+
+    // Internal: forms register themselves.
+    void AddForm(TCustomForm* f);
+    void RemoveForm(TCustomForm* f);
+    void SetActiveForm(TCustomForm* f);
+
+private:
+    void LoadMonitors() const;
+    mutable std::vector<std::unique_ptr<TMonitor>> FMonitors;
+    bool FMonitorsForTest = false;
+    TCursor FCursor = crDefault;
+    TCustomForm* FActiveForm = nullptr;
+    std::vector<TCustomForm*> FForms;
+    mutable std::vector<std::string> FFonts;
+};
+
+// ---------------------------------------------------------------- application
+using TExceptionEvent = std::function<void(TObject* Sender, const std::exception& E)>;
+using THelpEvent = std::function<bool(uint16_t Command, intptr_t Data, bool& CallHelp)>;
+
+class TApplication : public TComponent {
+public:
+    explicit TApplication(TComponent* AOwner);
+    ~TApplication() override;
+
+    std::string Title;
+    TCustomForm* MainForm = nullptr;
+    bool GetTerminated() const { return FTerminated; }
+    void Terminate() { FTerminated = true; }
+    // Runs the message loop until Terminate.
+    void Run();
+    // Handles the messages waiting now and returns.
+    void ProcessMessages();
+    // Waits for a message and handles it (and those waiting with it).
+    void HandleMessage();
+    // An exception that reached the message loop: OnException, or dropped.
+    void HandleException(TObject* Sender, const std::exception& E);
+    TExceptionEvent OnException;
+
+    // The hidden main window (owner of the program's windows) in screen coordinates.
+    TRect GetWindowRect() const;
+    void SetWindowPos(int x, int y);
+
+    // ---- hints
+    bool ShowHint = true;
+    TColor HintColor = clInfoBk;
+    int HintPause = 500;
+    int HintShortPause = 50;
+    int HintHidePause = 2500;
+    THintWindowClass HintWindowClass = &CreateStandardHintWindow;
+    // Shows the hint of the control under the screen point (as the hint timer does).
+    void ActivateHint(TPoint CursorPos);
+    void CancelHint();
+    void HideHint();
+    // The hint window on the screen now, or nullptr.
+    THintWindow* CurrentHintWindow() const { return FHintWindow.get(); }
+    // The control whose hint shows now.
+    TControl* HintControl() const { return FHintControl; }
+
+    // ---- help
+    THelpEvent OnHelp;
+    bool HelpContext(int Context);
+
+    // Internal: the mouse moved over a control (hint timing, enter and leave messages).
+    void MouseMovedOver(TControl* Control);
+    TControl* MouseControl() const { return FMouseControl; }
+    void ControlDestroyed(TControl* Control);
+
+private:
+    bool FTerminated = false;
+    mutable bool FWindowSet = false;
+    mutable TRect FWindowRect;
+    std::unique_ptr<THintWindow> FHintWindow;
+    THintWindowClass FHintWindowClassUsed = nullptr;
+    TControl* FHintControl = nullptr;
+    TControl* FMouseControl = nullptr;
+    struct TTimers;
+    std::unique_ptr<TTimers> FTimers;
+};
+
+extern TApplication* Application;
+extern TScreen* Screen;
+
+// Creates and frees Application and Screen (the program's start-up and shut-down).
+void InitPlatformGui();
+void DonePlatformGui();
