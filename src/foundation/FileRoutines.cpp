@@ -1,6 +1,7 @@
 #include "foundation/FileRoutines.h"
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +14,7 @@
 #include "foundation/Formatting.h"
 #include "foundation/MsgBox.h"
 #include "foundation/TextToValue.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
@@ -286,6 +288,37 @@ void WindowsVersionFlags()
     IsWin9x = false;
     IsWin95 = false;
     IsWin98OrNT5 = false;
+}
+
+int32_t MinMonitorWidth()
+{
+    int32_t result = INT32_MAX;
+    if (!Screen) return result;
+    for (int i = 0; i < Screen->MonitorCount(); ++i) result = std::min(result, Screen->Monitors(i)->Width());
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forms and controls
+
+TCustomForm* ParentForm(TControl* control)
+{
+    for (TControl* c = control; c; c = c->GetParent())
+        if (auto* form = dynamic_cast<TCustomForm*>(c)) return form;
+    return nullptr;
+}
+
+void DockFormInto(TCustomForm* form, TWinControl* host, bool show)
+{
+    if (!form || !host || form->GetParent() == host) return;
+    form->SetBorderStyle(bsNone);
+    form->SetBorderIcons(0);
+    form->SetFormStyle(fsNormal);
+    form->SetWindowState(wsNormal);
+    static_cast<TControl*>(form)->SetParent(host);
+    form->SetBoundsRect(host->GetClientRect());
+    form->SetAlign(alClient);
+    if (show) form->Show();
 }
 
 // ---------------------------------------------------------------------------------------------

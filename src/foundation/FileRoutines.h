@@ -10,7 +10,7 @@
 
 class TControl;
 class TWinControl;
-class TForm;
+class TCustomForm;
 class TStrings;
 
 // ---- Files
@@ -84,6 +84,14 @@ extern bool IsWin9x;
 extern bool IsWin95;
 extern bool IsWin98OrNT5;
 void WindowsVersionFlags();
+// The smallest monitor width; the largest integer without monitors.
+int32_t MinMonitorWidth();
+
+// ---- Forms and controls
+// The nearest form among the control and its parents.
+TCustomForm* ParentForm(TControl* control);
+// Makes the form a borderless child filling the host's client area (nothing when it is one already).
+void DockFormInto(TCustomForm* form, TWinControl* host, bool show);
 
 // ---- Texts
 void PolishToAscii(const std::string& text, std::string& out);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/FileRoutines.h"
 #include "foundation/Settings.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/IniFiles.h"
@@ -126,6 +127,36 @@ TEST_F(FormPlacement, PositionOnly)
     child.SetBounds(0, 0, 1, 1);
     RestoreFormSizeByName(&child, "F_Test", true, 1);
     EXPECT_EQ(child.BoundsRect(), Bounds(11, 12, 50, 60));
+}
+
+TEST_F(FormPlacement, FormsOfControlsDockingAndMonitors)
+{
+    TWinControl panel(nullptr);
+    panel.SetBounds(0, 0, 300, 200);
+    static_cast<TControl&>(panel).SetParent(Form.get());
+    TWinControl inner(nullptr);
+    static_cast<TControl&>(inner).SetParent(&panel);
+    EXPECT_EQ(ParentForm(&inner), Form.get());
+    EXPECT_EQ(ParentForm(Form.get()), Form.get());
+    TWinControl loose(nullptr);
+    EXPECT_EQ(ParentForm(&loose), nullptr);
+    EXPECT_EQ(ParentForm(nullptr), nullptr);
+
+    TForm docked(nullptr);
+    docked.SetWindowState(wsMaximized);
+    DockFormInto(&docked, &panel, false);
+    EXPECT_EQ(docked.GetParent(), &panel);
+    EXPECT_EQ(docked.GetBorderStyle(), bsNone);
+    EXPECT_EQ(docked.GetBorderIcons(), 0);
+    EXPECT_EQ(docked.GetWindowState(), wsNormal);
+    EXPECT_EQ(docked.GetAlign(), alClient);
+    EXPECT_EQ(docked.BoundsRect(), panel.GetClientRect());
+    static_cast<TControl&>(docked).SetParent(nullptr);
+    static_cast<TControl&>(inner).SetParent(nullptr);
+    static_cast<TControl&>(panel).SetParent(nullptr);
+
+    Screen->SetMonitorsForTest({{0, 0, 1920, 1080}, {1920, 0, 3200, 1024}});
+    EXPECT_EQ(MinMonitorWidth(), 1280);
 }
 
 }  // namespace
