@@ -255,6 +255,18 @@ void DrawEditButton(TCanvas& canvas, const TRect& rect, int kind, int reserved, 
     }
 }
 
+uint64_t ImageListGlyphKey(const TCustomImageList* list, int index)
+{
+    if (index < 0) return 0;
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(list)) + static_cast<uint64_t>(index) * 0xFFFFFFFFULL;
+}
+
+uint64_t LookUpGlyphKey(const TCustomLookUp* lookUp, int index)
+{
+    return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(lookUp)) +
+           static_cast<uint64_t>(static_cast<uint16_t>(index)) * 0xFFFFFFFFULL;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Colours
 
@@ -386,6 +398,11 @@ double PolygonArea(const std::vector<TPoint>& points)
         sum += double(p.X) * q.Y - double(p.Y) * q.X;
     }
     return sum / 2;
+}
+
+double DcScaleX(const TCanvas& /*dc*/)
+{
+    return 1.0;
 }
 
 int IndexInOrder8(int value)

@@ -9,6 +9,9 @@
 
 #include "platform/gui/Graphics.h"
 
+class TCustomImageList;
+class TCustomLookUp;
+
 // The 16 standard colours: black, blue, aqua, lime, fuchsia, red, yellow, white, navy, teal,
 // green, purple, maroon, olive, grey, silver.
 extern const std::array<TColor, 16> StandardColors;
@@ -30,6 +33,11 @@ void DrawGlyphAndCaption(TCanvas& canvas, int spacing, const TRect& rect, uint32
 // 6 left, 7 small up, 8 small down. State bits: 0 pushed, 1/2 upper/lower half pushed,
 // 3 hot, 4/5 upper/lower half hot.
 void DrawEditButton(TCanvas& canvas, const TRect& rect, int kind, int reserved, bool enabled, uint32_t state);
+
+// Keys that tell which glyph an item shows: the list's address + index x 0xFFFFFFFF (0 for a
+// negative index); a look-up's index is taken as a 16-bit unsigned number.
+uint64_t ImageListGlyphKey(const TCustomImageList* list, int index);
+uint64_t LookUpGlyphKey(const TCustomLookUp* lookUp, int index);
 
 // ---- Colours
 TColor ColorToGray(TColor color);
@@ -53,6 +61,8 @@ bool PointInRectIncl(int x, int y, const TRect& r);
 bool PointNearSegment(TPoint p, TPoint a, TPoint b, double tolerance);
 // Signed area (positive counter-clockwise in a y-up system); 0 for fewer than 3 points.
 double PolygonArea(const std::vector<TPoint>& points);
+// Window extent over viewport extent in x; the canvas maps logical units one to one.
+double DcScaleX(const TCanvas& dc);
 // Position in the order 0, 2, 1, 3, 4, 6, 5, 7; 0 when absent.
 int IndexInOrder8(int value);
 // n less the entries at or below 0 among the first n; -1 when n is out of range.

@@ -188,6 +188,14 @@ TEST(DrawRoutines, Geometry)
     EXPECT_EQ(IndexAmongPositive(3, {5, 0, 7, 2}), 2);
     EXPECT_EQ(IndexAmongPositive(4, {5, 0, 7, 2}), -1);
     EXPECT_EQ(IndexAmongPositive(-1, {5}), -1);
+
+    // Glyph keys: distinct per list and index, 0 for no index.
+    const auto* list = reinterpret_cast<const TCustomImageList*>(uintptr_t(0x1000));
+    EXPECT_EQ(ImageListGlyphKey(list, -1), 0u);
+    EXPECT_EQ(ImageListGlyphKey(list, 0), 0x1000u);
+    EXPECT_EQ(ImageListGlyphKey(list, 2), 0x1000u + 2 * 0xFFFFFFFFull);
+    const auto* lookUp = reinterpret_cast<const TCustomLookUp*>(uintptr_t(0x2000));
+    EXPECT_EQ(LookUpGlyphKey(lookUp, -1), 0x2000u + 0xFFFFull * 0xFFFFFFFFull);
 }
 
 }  // namespace
