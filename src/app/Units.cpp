@@ -1,6 +1,7 @@
 #include "app/Units.h"
 
 #include "app/DMSystem.h"
+#include "controls/Units.h"
 #include "foundation/Units.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -9,11 +10,13 @@ void InitProgramUnits()
     // The runtime's number and date settings come from the user's locale before any unit runs.
     LoadLocaleFormatSettings();
     InitFoundationUnits();
+    InitControlsUnits();
     CreateSystemDataModule();
 }
 
 void DoneProgramUnits()
 {
     FreeSystemDataModule();
+    DoneControlsUnits();
     DoneFoundationUnits();
 }

@@ -1,0 +1,20 @@
+#include "controls/Units.h"
+
+#include "controls/ApplProgress.h"
+
+void InitControlsUnits()
+{
+    ApplProgress = new TApplProgress();
+    ApplPosLine = new TApplPosLine();
+    GaugePanel16 = new TGaugePanel16();
+}
+
+void DoneControlsUnits()
+{
+    delete GaugePanel16;
+    GaugePanel16 = nullptr;
+    delete ApplPosLine;
+    ApplPosLine = nullptr;
+    delete ApplProgress;
+    ApplProgress = nullptr;
+}
