@@ -476,7 +476,7 @@ uint8_t NearestSetBit(uint16_t mask, int position)
 
 // --- grey levels ---
 
-int32_t ColorToGray16(int32_t color)
+int32_t v16::ColorToGray16(int32_t color)
 {
     const int r = color & 0xFF;
     const int g = (color >> 8) & 0xFF;
@@ -504,7 +504,7 @@ int32_t PaletteColorToGray(int32_t color)
     };
     for (const Map& m : table)
         if (m.from == color) return m.to;
-    return ColorToGray16(color);
+    return v16::ColorToGray16(color);
 }
 
 // --- files ---

@@ -123,7 +123,10 @@ uint8_t NearestSetBit(uint16_t mask, int position);
 
 // --- grey levels for monochrome output (colours as 0x00BBGGRR) ---
 
+// The newer drawing routines have a ColorToGray16 of their own; this is the older one.
+namespace v16 {
 int32_t ColorToGray16(int32_t color);
+}
 int32_t ColorToMono16(int32_t color);
 int32_t PaletteColorToGray(int32_t color);
 

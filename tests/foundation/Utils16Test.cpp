@@ -210,14 +210,14 @@ TEST(Utils16Test, BitsAndGreys)
     SetBit16(w, 15);
     EXPECT_EQ(w, 0x8000);
 
-    EXPECT_EQ(ColorToGray16(0x00FF00), 0x969696) << "green: 0.59 x 255 = 150.45";
+    EXPECT_EQ(v16::ColorToGray16(0x00FF00), 0x969696) << "green: 0.59 x 255 = 150.45";
     EXPECT_EQ(ColorToMono16(0xFFFFFF), 0xFFFFFF);
     EXPECT_EQ(ColorToMono16(0xFFFFFE), 0);
     struct Case {
         int32_t colour, grey;
     };
     for (const Case& c : {Case{0x0000FF, 0}, Case{0x00FFFF, 0xC0C0C0}, Case{0x808000, 0x808080}, Case{0xFFFFFF, 0xFFFFFF},
-                          Case{0x123456, ColorToGray16(0x123456)}})
+                          Case{0x123456, v16::ColorToGray16(0x123456)}})
         EXPECT_EQ(PaletteColorToGray(c.colour), c.grey) << std::hex << c.colour;
 }
 
