@@ -77,6 +77,11 @@ public:
         std::memcpy(units, u.data(), u.size() * 2);
         Put(units);
     }
+    void PutSection(const TSectionId16& v)
+    {
+        Put(v.Prefix);
+        Put(v.Number);
+    }
     void PutReal48(double v)
     {
         uint8_t b[6];
@@ -102,6 +107,11 @@ public:
         size_t n = 0;
         while (n < static_cast<size_t>(NameUnits) && units[n] != 0) ++n;
         return Utf8Of(std::u16string(units, n));
+    }
+    void GetSection(TSectionId16& v)
+    {
+        Get(v.Prefix);
+        Get(v.Number);
     }
     double GetReal48()
     {
@@ -154,8 +164,8 @@ void TErrorItem16::Store(TObjectStream16& s) const
     w.PutName(Name3);
     w.Put(IntValue);
     w.Put(ElementNo);
-    w.Put(Section1);
-    w.Put(Section2);
+    w.PutSection(Section1);
+    w.PutSection(Section2);
     w.PutReal48(Value1);
     w.PutReal48(Value2);
     s.WriteBuffer(record, RecordSize);
@@ -179,8 +189,8 @@ void TErrorItem16::Load(TObjectStream16& s)
     Name3 = r.GetName();
     r.Get(IntValue);
     r.Get(ElementNo);
-    r.Get(Section1);
-    r.Get(Section2);
+    r.GetSection(Section1);
+    r.GetSection(Section2);
     Value1 = r.GetReal48();
     Value2 = r.GetReal48();
     LineHeight = NoInt;

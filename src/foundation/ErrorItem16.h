@@ -8,15 +8,12 @@
 
 class TObjectStream16;
 
-#pragma pack(push, 1)
 // The identifier every network section carries: a prefix number (-1 none) and the section
-// number, whose sign tells the side (above 0 supply).
+// number, whose sign tells the side (above 0 supply). Stored as 6 bytes.
 struct TSectionId16 {
     int16_t Prefix = -1;
     int32_t Number = static_cast<int32_t>(0x80000001u);
 };
-#pragma pack(pop)
-static_assert(sizeof(TSectionId16) == 6);
 
 class TErrorItem16 : public TObject {
 public:

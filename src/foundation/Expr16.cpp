@@ -6,6 +6,7 @@
 
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/ObjStream.h"
 #include "foundation/Utils16.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlMath.h"
@@ -280,7 +281,12 @@ int StrToReal48Expr(const std::string& text, double& value)
 {
     double v = EmptyReal;
     const int rc = StrToReal16(text, v);
-    if (v != EmptyReal) v = std::clamp(v, -Real48Limit, Real48Limit);
+    if (v != EmptyReal) {
+        // What the 6-byte form keeps of it.
+        uint8_t r[6];
+        DoubleToReal48(std::clamp(v, -Real48Limit, Real48Limit), r);
+        v = Real48ToDouble(r);
+    }
     value = v;
     return rc;
 }

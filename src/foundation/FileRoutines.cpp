@@ -4,13 +4,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/MsgBox.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
@@ -27,38 +28,10 @@ bool SameNameIgnoringCase(const std::string& a, const std::string& b)
     return a == b || AnsiLowerCase(a) == AnsiLowerCase(b);
 }
 
-bool StatPath(const std::string& path, struct stat& sb)
-{
-    return !path.empty() && ::stat(path.c_str(), &sb) == 0;
-}
-
-// The stored spelling of one folder entry; empty when the folder has no such entry.
-std::string FindEntry(const std::string& folder, const std::string& name)
-{
-    struct stat sb {};
-    const std::string exact = (folder.back() == '/' ? folder : folder + "/") + name;
-    if (::lstat(exact.c_str(), &sb) == 0) return name;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return {};
-    std::string found;
-    while (const dirent* e = ::readdir(dir)) {
-        if (SameNameIgnoringCase(e->d_name, name)) {
-            found = e->d_name;
-            break;
-        }
-    }
-    ::closedir(dir);
-    return found;
-}
-
 // The existing file as stored, found without regard to case; empty when there is none.
 std::string ExistingPath(const std::string& path)
 {
-    struct stat sb {};
-    if (StatPath(path, sb)) return path;
-    std::string real;
-    RealPathName(path, real);
-    return real != path && StatPath(real, sb) ? real : std::string();
+    return FindFileNoCase(path);
 }
 
 size_t NameStart(const std::string& fileName)
@@ -76,8 +49,7 @@ size_t ExtensionDot(const std::string& fileName)
 
 void ReportFileMessage(int32_t code, const std::string& fileName)
 {
-    (void)code;
-    (void)fileName;
+    ShowErrorFmtById(static_cast<uint32_t>(code), {fileName});
 }
 
 // Copies source to a temporary file beside target and renames it over target: used when the
@@ -163,17 +135,9 @@ void TempFileNameFor(const std::string& fileName, std::string& name)
 
 bool GetFileAttr(const std::string& fileName, uint32_t& attributes)
 {
-    attributes = 0;
-    const std::string path = ExistingPath(fileName);
-    struct stat sb {};
-    if (!StatPath(path, sb)) return false;
-    if ((sb.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) attributes |= faReadOnly;
-    if (path[NameStart(path)] == '.') attributes |= faHidden;
-    if (S_ISDIR(sb.st_mode))
-        attributes |= faDirectory;
-    else
-        attributes |= faArchive;
-    return true;
+    const int attr = FileGetAttr(ExistingPath(fileName));
+    attributes = attr < 0 ? 0 : static_cast<uint32_t>(attr);
+    return attr >= 0;
 }
 
 bool IsReadOnlyFile(const std::string& fileName)
@@ -195,7 +159,7 @@ bool DeleteFileChecked(const std::string& fileName)
         ReportFileMessage(2954, fileName);
         return false;
     }
-    return ::unlink(fileName.c_str()) == 0;
+    return DeleteFile(fileName);
 }
 
 bool MoveFileOver(const std::string& source, const std::string& target)
@@ -215,57 +179,31 @@ bool MoveFileOver(const std::string& source, const std::string& target)
 
 int64_t GetFileSize64(const std::string& fileName)
 {
-    struct stat sb {};
-    if (!StatPath(ExistingPath(fileName), sb)) return -1;
-    return static_cast<int64_t>(sb.st_size);
+    const std::string path = ExistingPath(fileName);
+    return path.empty() ? -1 : FileSize(path);
 }
 
 void RealPathName(const std::string& path, std::string& text)
 {
-    std::string result = !path.empty() && path[0] == '/' ? "/" : "";
-    size_t i = 0;
-    while (i <= path.size()) {
-        size_t j = path.find('/', i);
-        if (j == std::string::npos) j = path.size();
-        const std::string part = path.substr(i, j - i);
-        if (!part.empty()) {
-            std::string stored = part;
-            if (part != "." && part != "..") {
-                stored = FindEntry(result.empty() ? "." : result, part);
-                if (stored.empty()) {
-                    text = path;
-                    return;
-                }
-            }
-            if (!result.empty() && result.back() != '/') result += '/';
-            result += stored;
-        }
-        i = j + 1;
-    }
-    if (path.size() > 1 && path.back() == '/') result += '/';
-    text = result;
+    const std::string stored = FindFileNoCase(path);
+    text = stored.empty() ? path : stored;
 }
 
 void SpecialFolderPath(int32_t csidl, std::string& text)
 {
-    auto env = [](const char* name, const std::string& fallback) {
-        const char* v = std::getenv(name);
-        return v && *v ? std::string(v) : fallback;
-    };
-    const std::string home = env("HOME", ".");
     switch (csidl) {
     case CSIDL_APPDATA:
     case CSIDL_LOCAL_APPDATA:
     case CSIDL_COMMON_APPDATA:
-        text = env("XDG_DATA_HOME", home + "/.local/share");
+    case CSIDL_PROGRAM_FILES_COMMON:
+        text = ExcludeTrailingPathDelimiter(UserDataFolder());
         break;
     case CSIDL_PERSONAL:
-    case CSIDL_COMMON_DOCUMENTS:
-        text = home;
+    case CSIDL_COMMON_DOCUMENTS: {
+        const std::string home = GetEnvironmentVariable("HOME");
+        text = home.empty() ? ExcludeTrailingPathDelimiter(GetCurrentDir()) : home;
         break;
-    case CSIDL_PROGRAM_FILES_COMMON:
-        text = env("XDG_DATA_HOME", home + "/.local/share");
-        break;
+    }
     default:
         text.clear();
     }
@@ -285,13 +223,7 @@ void CommonFilesFolder(std::string& text)
 std::vector<std::string> CommandLineArguments()
 {
     std::vector<std::string> args;
-    std::ifstream in("/proc/self/cmdline", std::ios::binary);
-    std::string arg;
-    bool first = true;
-    while (std::getline(in, arg, '\0')) {
-        if (!first) args.push_back(arg);
-        first = false;
-    }
+    for (int i = 1; i <= ParamCount(); ++i) args.push_back(ParamStr(i));
     return args;
 }
 
@@ -334,8 +266,7 @@ bool IsAppDataCommandLine(bool onlySend, const std::vector<std::string>& args)
 
 void GetEnvVar(const std::string& name, std::string& value)
 {
-    const char* v = std::getenv(name.c_str());
-    value = v ? v : "";
+    value = GetEnvironmentVariable(name);
 }
 
 // ---------------------------------------------------------------------------------------------

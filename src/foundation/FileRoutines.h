@@ -26,6 +26,8 @@ bool RenameToBackupPlain(const std::string& fileName);
 void UniqueFileNameWithExt(const std::string& fileName, const std::string& ext, std::string& name);
 void TempFileNameFor(const std::string& fileName, std::string& name);
 
+// The attributes (faReadOnly, faDirectory ... of the runtime) of the file, found without regard
+// to case; false and 0 when there is none.
 bool GetFileAttr(const std::string& fileName, uint32_t& attributes);
 // Found, and not writable (no write permission at all, or none for this user).
 bool IsReadOnlyFile(const std::string& fileName);

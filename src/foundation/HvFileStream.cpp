@@ -1,6 +1,7 @@
 #include "foundation/HvFileStream.h"
 
 #include "foundation/MsgBox16.h"
+#include "platform/gui/Graphics.h"
 #include "platform/rtl/CodePages.h"
 
 FileSignatureTable16 ProjectFileTable16 = {0, {"G_HV-DAT3.80", "G_HV-DAT3.70", "G_HV-DAT3.60", "G_HV-DAT3.50", "G_HV-DAT3.20",
@@ -27,6 +28,9 @@ TPosLine* PosLine16 = nullptr;
 int CurrentActivity16 = 0;
 std::string Blanks16;
 std::string TextBuffer16;
+TFont* FixedFontBold16 = nullptr;
+TFont* FixedFont16 = nullptr;
+TFont* CurrentFont16 = nullptr;
 
 namespace {
 
@@ -112,12 +116,25 @@ void InitHvFileStreamUnit()
     TextBuffer16.clear();
     CurrentActivity16 = 0;
     PosLine16 = new TPosLine;
+    FixedFontBold16 = new TFont;
+    FixedFontBold16->SetName(LoadResStr16(51048));
+    FixedFontBold16->SetSize(10);
+    FixedFontBold16->SetStyle(fsBold);
+    FixedFont16 = new TFont;
+    FixedFont16->SetName(LoadResStr16(51048));
+    FixedFont16->SetSize(10);
+    CurrentFont16 = FixedFontBold16;
 }
 
 void DoneHvFileStreamUnit()
 {
     delete PosLine16;
     PosLine16 = nullptr;
+    CurrentFont16 = nullptr;
+    delete FixedFontBold16;
+    FixedFontBold16 = nullptr;
+    delete FixedFont16;
+    FixedFont16 = nullptr;
     Blanks16.clear();
     TextBuffer16.clear();
 }

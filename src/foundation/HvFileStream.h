@@ -9,6 +9,8 @@
 #include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream16.h"
 
+class TFont;
+
 // The signatures one kind of file may carry, newest first; an unused entry is empty,
 // a used one exactly 12 characters.
 struct FileSignatureTable16 {
@@ -68,6 +70,11 @@ extern int CurrentActivity16;
 // 1024 blanks, and the scratch text of LoadResText.
 extern std::string Blanks16;
 extern std::string TextBuffer16;
+// The fixed-pitch fonts of the older tables: the face of string 51048, 10 points, bold and
+// regular; CurrentFont16 refers to the bold one.
+extern TFont* FixedFontBold16;
+extern TFont* FixedFont16;
+extern TFont* CurrentFont16;
 
 void InitHvFileStreamUnit();
 void DoneHvFileStreamUnit();

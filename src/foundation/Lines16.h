@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/Collections16.h"
+#include "platform/rtl/Classes.h"
 
 class TLinesItem16 : public TStreamableObject16 {
 public:
@@ -24,8 +25,9 @@ extern bool LinesCountMode16;
 
 using TCompareEvent = std::function<void(const void* Key1, const void* Key2, uint8_t SortKey, int32_t& aResult)>;
 
-class TCompare16 : public TObject {
+class TCompare16 : public TComponent {
 public:
+    explicit TCompare16(TComponent* owner) : TComponent(owner) {}
     // -1 unless OnCompareEvent changes it.
     virtual int32_t Compare(const void* key1, const void* key2);
 

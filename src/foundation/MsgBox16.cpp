@@ -1,11 +1,12 @@
 #include "foundation/MsgBox16.h"
 
 #include "foundation/HvFileStream.h"
+#include "foundation/MsgBox.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/Utf8.h"
 
 bool MessagesOn16 = true;
-TMessageBoxProc16 MessageBoxProc16 = nullptr;
 
 namespace {
 
@@ -52,7 +53,9 @@ int MessageBox16(int captionId, const std::string& text, int flags)
 {
     if (!MessagesOn16) return 0;
     const std::string caption = LoadResStr16(captionId == 0 ? CaptionProgram : captionId);
-    return MessageBoxProc16 ? MessageBoxProc16(text, caption, flags) : 0;
+    // The newer routine writes the silent-mode log and answers the default button.
+    if (SilentMode) return ShowMessageBoxExt(text, caption, flags);
+    return MessageBox(text, caption, static_cast<uint32_t>(flags) | MB_TASKMODAL);
 }
 
 int MessageBoxFmtId16(int captionId, int textId, int flags, const TFormatArgs& args)

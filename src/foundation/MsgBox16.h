@@ -1,16 +1,13 @@
 #pragma once
-// Message texts and message boxes of the older generation. Every box answers the button
-// pressed, or 0 without being shown while MessagesOn16 is off.
+// Message texts and message boxes of the older generation: the system's task-modal box.
+// Every box answers the button pressed, or 0 without being shown while MessagesOn16 is off;
+// in silent mode the message goes to the silent-mode log as the newer routine's do.
 #include <string>
 
 #include "platform/rtl/Format.h"
 
 // Off while a control reads its text silently.
 extern bool MessagesOn16;
-
-// Shows one box; replaceable so that a test sees what would be shown.
-using TMessageBoxProc16 = int (*)(const std::string& text, const std::string& caption, int flags);
-extern TMessageBoxProc16 MessageBoxProc16;
 
 // String id's text, cut to 1023 characters.
 std::string LoadResStr16(int id);

@@ -2,6 +2,7 @@
 
 #include "foundation/CalcExpress.h"
 #include "foundation/Settings.h"
+#include "foundation/TextToValue.h"
 
 namespace {
 // Only the first initialisation and the last finalisation act.
@@ -12,6 +13,7 @@ void InitTools()
 {
     if (InitCount++ > 0) return;
     GlobalCalcExpress = new TJwCalcExpress(nullptr);
+    CheckResult = new TCheckResult();
     OpenSettingsStores();
 }
 
@@ -19,6 +21,8 @@ void DoneTools()
 {
     if (InitCount == 0 || --InitCount > 0) return;
     CloseSettingsStores();
+    delete CheckResult;
+    CheckResult = nullptr;
     delete GlobalCalcExpress;
     GlobalCalcExpress = nullptr;
 }

@@ -3,12 +3,14 @@
 #include "foundation/ObjStream.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/SharedUtils.h"
 #include "foundation/Tools.h"
 #include "foundation/Utils16.h"
 
 void InitFoundationUnits()
 {
     InitObjStreamUnit();
+    InitSharedUtilsUnit();
     InitObjStream16Unit();
     InitHvFileStreamUnit();
     InitUtils16Unit();
@@ -20,5 +22,6 @@ void DoneFoundationUnits()
     DoneTools();
     DoneHvFileStreamUnit();
     DoneObjStream16Unit();
+    DoneSharedUtilsUnit();
     DoneObjStreamUnit();
 }

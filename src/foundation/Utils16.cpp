@@ -1,4 +1,3 @@
-#include "platform/rtl/Files.h"
 #include "foundation/Utils16.h"
 
 #include <algorithm>
@@ -7,16 +6,16 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
@@ -73,26 +72,16 @@ std::string FitScientific(int width, double value)
     return StripZeros(m) + "E" + std::to_string(e);
 }
 
-std::string ChangeExtension(const std::string& name, const std::string& ext)
-{
-    const size_t slash = name.find_last_of('/');
-    const size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ext;
-    return name.substr(0, dot) + ext;
-}
-
-bool FileExists16(const std::string& name)
-{
-    struct stat st {};
-    return ::stat(name.c_str(), &st) == 0;
-}
-
 std::string BackupFileName16(const std::string& name)
 {
-    const size_t slash = name.find_last_of('/');
-    const size_t dot = name.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return name + ".~";
-    return name.substr(0, dot + 1) + "~" + name.substr(dot + 1, 3);
+    const std::string ext = ExtractFileExt(name);
+    if (ext.empty()) return name + ".~";
+    return name.substr(0, name.size() - ext.size() + 1) + "~" + ext.substr(1, 3);
+}
+
+bool NameTaken(const std::string& name)
+{
+    return FileGetAttr(name) != -1;
 }
 
 }  // namespace
@@ -291,6 +280,13 @@ void StrAssignTrimmed16(std::string& dest, std::string_view src)
 void AppendStr(std::string& dest, std::string_view src)
 {
     dest += src;
+}
+
+void MoveToTop(TStrings& list, const std::string& text)
+{
+    const int index = list.IndexOf(text);
+    if (index >= 0) list.Delete(index);
+    list.Insert(0, text);
 }
 
 int StrCompareLocale16(const char* a, const char* b)
@@ -520,31 +516,25 @@ bool MakeBackupFile(const std::string& name)
 
 std::string GetTempFileNameFor(const std::string& name)
 {
-    const std::string base = ChangeExtension(name, ".TMP");
-    if (!FileExists16(base)) return base;
+    const std::string base = ChangeFileExt(name, ".TMP");
+    if (!NameTaken(base)) return base;
     for (int n = 1; n < 100000; ++n) {
         std::string candidate = base;
         const std::string digits = std::to_string(n);
         candidate.replace(candidate.size() - digits.size(), digits.size(), digits);
-        if (!FileExists16(candidate)) return candidate;
+        if (!NameTaken(candidate)) return candidate;
     }
     throw EInOutError("No free temporary name for " + name);
 }
 
 int GetFileAttr16(const std::string& name)
 {
-    struct stat st {};
-    if (::stat(name.c_str(), &st) != 0) return -1;
-    int attr = 0;
-    if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) attr |= faReadOnly;
-    if (S_ISDIR(st.st_mode)) attr |= faDirectory;
-    return attr;
+    return FileGetAttr(name);
 }
 
 bool IsFileReadOnly16(const std::string& name)
 {
-    const int attr = GetFileAttr16(name);
-    return attr >= 0 && (attr & faReadOnly) != 0;
+    return FileIsReadOnly(name);
 }
 
 bool CheckFileReadOnly(const std::string& name)

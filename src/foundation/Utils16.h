@@ -12,6 +12,7 @@
 #include "platform/rtl/System.h"
 
 class TObjectStream16;
+class TStrings;
 
 // --- number and text formatting ---
 
@@ -61,6 +62,8 @@ void StrReplaceNew(std::unique_ptr<char[]>& p, const std::string& s);
 // Trimmed, at most 255 characters.
 void StrAssignTrimmed16(std::string& dest, std::string_view src);
 void AppendStr(std::string& dest, std::string_view src);
+// Removes the text where it is and inserts it first.
+void MoveToTop(TStrings& list, const std::string& text);
 // The user's collation: -1, 0 or 1; nil sorts first.
 int StrCompareLocale16(const char* a, const char* b);
 int CompareStrLocale16(std::string_view a, std::string_view b);
@@ -130,7 +133,7 @@ int32_t PaletteColorToGray(int32_t color);
 bool MakeBackupFile(const std::string& name);
 // The name with ".TMP", or the first of PLAN.TM1, PLAN.TM2 ... that does not exist.
 std::string GetTempFileNameFor(const std::string& name);
-// faReadOnly (1) for a file the user cannot write; -1 when it does not exist.
+// The file's attributes (faReadOnly for one the program may not write); -1 when missing.
 int GetFileAttr16(const std::string& name);
 bool IsFileReadOnly16(const std::string& name);
 // Shows message 50661 with the name for a read-only file and answers true.

@@ -1,28 +1,36 @@
 #pragma once
-// Records the boxes of the older generation instead of showing them.
+// Records the boxes of the older generation instead of showing them (the test run's silent
+// mode is off meanwhile).
 #include <string>
 #include <vector>
 
+#include "foundation/MsgBox.h"
 #include "foundation/MsgBox16.h"
+#include "platform/gui/Dialogs.h"
 
 struct TShownBox16 {
     std::string Text;
     std::string Caption;
-    int Flags;
+    int Flags;  // without the task-modal bit every box carries
 };
 
 class TBoxRecorder16 {
 public:
-    TBoxRecorder16()
+    TBoxRecorder16() : FSilent(SilentMode)
     {
+        SilentMode = false;
         Shown().clear();
-        FSaved = MessageBoxProc16;
-        MessageBoxProc16 = [](const std::string& text, const std::string& caption, int flags) {
-            Shown().push_back({text, caption, flags});
+        SetSystemMessageBoxHandler([](const std::string& text, const std::string& caption, uint32_t flags) {
+            EXPECT_TRUE(flags & MB_TASKMODAL);
+            Shown().push_back({text, caption, static_cast<int>(flags & ~uint32_t(MB_TASKMODAL))});
             return Answer();
-        };
+        });
     }
-    ~TBoxRecorder16() { MessageBoxProc16 = FSaved; }
+    ~TBoxRecorder16()
+    {
+        SetSystemMessageBoxHandler(nullptr);
+        SilentMode = FSilent;
+    }
 
     static std::vector<TShownBox16>& Shown()
     {
@@ -37,5 +45,5 @@ public:
     }
 
 private:
-    TMessageBoxProc16 FSaved;
+    bool FSilent;
 };

@@ -113,9 +113,11 @@ TEST(Expr16Test, OperatorSearch)
 TEST(Expr16Test, RelatedReaders)
 {
     TBoxRecorder16 boxes;
-    EXPECT_EQ(StrToReal48("1e39"), 1.7e38);
-    EXPECT_EQ(StrToReal48("-1e39"), -1.7e38);
+    EXPECT_NEAR(StrToReal48("1e39"), 1.7e38, 1e27) << "clamped";
+    EXPECT_NEAR(StrToReal48("-1e39"), -1.7e38, 1e27);
     EXPECT_EQ(StrToReal48(""), EmptyReal);
+    EXPECT_NE(StrToReal48("0.1"), 0.1) << "the 6-byte form holds fewer digits";
+    EXPECT_NEAR(StrToReal48("0.1"), 0.1, 1e-12);
     double v = 0;
     EXPECT_EQ(StrToReal48Expr("2*3", v), 0);
     EXPECT_EQ(v, 6);

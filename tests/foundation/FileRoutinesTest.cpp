@@ -8,6 +8,10 @@
 
 #include "common/TestUtil.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/MsgBox.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/Files.h"
 
 namespace fs = std::filesystem;
 
@@ -24,6 +28,19 @@ std::string ReadAll(const std::string& name)
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+// Messages reach the silent-mode log (in the ANSI code page) in tests.
+std::string TakeLog()
+{
+    const std::string text = AnsiToUtf8(ReadAll(SilentLogFileName));
+    std::ofstream(SilentLogFileName, std::ios::trunc).flush();
+    return text;
+}
+
+bool Reported(const std::string& log, uint32_t code, const std::string& fileName)
+{
+    return log.find(FmtLoadStr(code, {fileName})) != std::string::npos;
 }
 
 // A fresh folder per test.
@@ -72,6 +89,7 @@ TEST(FileRoutines, MoveFileOverReplacesTheTargetOnlyByACompletedMove)
     const std::string src = dir + "/new.grd", dst = dir + "/old.grd";
 
     // The plain case: the target gets the source's contents, the source is gone.
+    TakeLog();
     WriteAll(src, "new");
     WriteAll(dst, "old");
     EXPECT_TRUE(MoveFileOver(src, dst));
@@ -85,9 +103,11 @@ TEST(FileRoutines, MoveFileOverReplacesTheTargetOnlyByACompletedMove)
     // A read-only target is refused and both files stay.
     WriteAll(src, "newer");
     fs::permissions(dst, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    EXPECT_EQ(TakeLog(), "");
     EXPECT_FALSE(MoveFileOver(src, dst));
     EXPECT_EQ(ReadAll(dst), "new");
     EXPECT_EQ(ReadAll(src), "newer");
+    EXPECT_TRUE(Reported(TakeLog(), 2953, dst));
     fs::permissions(dst, fs::perms::owner_write, fs::perm_options::add);
 
     // A move that cannot be done (the target is a folder with contents) fails and keeps both.
@@ -96,10 +116,12 @@ TEST(FileRoutines, MoveFileOverReplacesTheTargetOnlyByACompletedMove)
     EXPECT_FALSE(MoveFileOver(src, folderTarget));
     EXPECT_EQ(ReadAll(src), "newer");
     EXPECT_TRUE(fs::exists(folderTarget + "/inner"));
+    EXPECT_TRUE(Reported(TakeLog(), 2953, folderTarget));
 
     // So does a move into a folder that does not exist.
     EXPECT_FALSE(MoveFileOver(src, dir + "/missing/x.grd"));
     EXPECT_EQ(ReadAll(src), "newer");
+    EXPECT_TRUE(Reported(TakeLog(), 2953, dir + "/missing/x.grd"));
 }
 
 TEST(FileRoutines, RenameToBackupReplacesTheOldBackup)
@@ -123,13 +145,17 @@ TEST(FileRoutines, ReadOnlyAndDeleting)
     const std::string dir = Folder("ro");
     const std::string f = dir + "/r.grd";
     WriteAll(f, "x");
+    TakeLog();
     EXPECT_FALSE(IsReadOnlyFile(f));
     EXPECT_FALSE(ReportReadOnlyFile(f));
+    EXPECT_EQ(TakeLog(), "");
     fs::permissions(f, fs::perms::owner_read);
     EXPECT_TRUE(IsReadOnlyFile(f));
     EXPECT_TRUE(ReportReadOnlyFile(f));
+    EXPECT_TRUE(Reported(TakeLog(), 2953, f));
     EXPECT_FALSE(DeleteFileChecked(f));
     EXPECT_TRUE(fs::exists(f));
+    EXPECT_TRUE(Reported(TakeLog(), 2954, f));
     fs::permissions(f, fs::perms::owner_write, fs::perm_options::add);
     EXPECT_TRUE(DeleteFileChecked(f));
     EXPECT_FALSE(fs::exists(f));

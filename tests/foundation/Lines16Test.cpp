@@ -101,7 +101,7 @@ TEST_F(Lines16Test, RenumberAndPack)
 
 TEST_F(Lines16Test, CompareComponentOrdersThroughItsEvent)
 {
-    TCompare16 cmp;
+    TCompare16 cmp(nullptr);
     int a = 1;
     EXPECT_EQ(cmp.Compare(&a, &a), -1) << "without an event nothing is equal";
 
@@ -120,7 +120,7 @@ TEST_F(Lines16Test, CompareComponentOrdersThroughItsEvent)
 
 TEST_F(Lines16Test, LoadedCollectionKeepsEveryItemInOrder)
 {
-    TCompare16 cmp;
+    TCompare16 cmp(nullptr);
     TLinesTestColl16 c(0, &cmp);
     for (int32_t k : {3, 1, 3}) c.Insert(new TKeyItem16(k, "t"));
     TObjectStream16 s;

@@ -9,6 +9,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/Utils16.h"
+#include "platform/rtl/StringList.h"
 
 namespace {
 
@@ -90,6 +91,12 @@ TEST(Utils16Test, TextPaddingAndWrapping)
         {"copy trimmed", CopyTrimmed("  x y "), "x y"},
     };
     for (const Case& c : cases) EXPECT_EQ(c.text, c.expected) << c.name;
+
+    TStringList recent;
+    for (const char* t : {"a", "b", "c"}) recent.Add(t);
+    MoveToTop(recent, "c");
+    MoveToTop(recent, "new");
+    EXPECT_EQ(recent.GetText(), "new\r\nc\r\na\r\nb\r\n");
 
     struct Wrap {
         const char* text;

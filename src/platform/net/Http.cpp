@@ -17,20 +17,16 @@
 #include <QTcpSocket>
 #include <QUrl>
 
+#include "platform/gui/GuiInternal.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SettingsFiles.h"
 
 namespace {
 
-// Qt's network classes need an application object; a program without a GUI application (a
-// command-line run, a test) gets a plain one.
+// Qt's network classes need the application object; the GUI layer makes the one the program has.
 void EnsureApplication()
 {
-    if (QCoreApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "hv";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication app(argc, argv);
+    EnsureQtApplication();
 }
 
 void UseSystemProxy()
