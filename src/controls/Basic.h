@@ -95,8 +95,11 @@ protected:
     // Scrolls while the left button stays down with the cursor outside (runs its own message loop).
     virtual void WMLButtonDown(TMessage& Message);
     void SizeChanged(bool minimized);
+    // Brings the scroll bars of a new window in line with the setting and the scroller.
+    void ShowBars();
 
 private:
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
     bool FTracking = true;
     bool FAutoScrollTick = false;
     bool FInDragLoop = false;
@@ -127,7 +130,8 @@ public:
 protected:
     void Loaded() override;
     void FontChanged() override;
-    virtual void WMPaint(TMessage& Message);
+    // Sets up the canvas (scroll origin, font, colour) around PaintLines.
+    void Paint() override;
     virtual void WMMouseWheel(TMessage& Message);
     // Measures the cell of the font.
     void UpdateMetrics();

@@ -10,6 +10,9 @@
 constexpr uint32_t WS_HSCROLL = 0x100000;
 constexpr uint32_t WS_VSCROLL = 0x200000;
 
+// WParam of WM_SIZE.
+enum : int { SIZE_RESTORED = 0, SIZE_MINIMIZED = 1, SIZE_MAXIMIZED = 2 };
+
 // Which bar.
 enum : int { SB_HORZ = 0, SB_VERT = 1, SB_BOTH = 3 };
 
