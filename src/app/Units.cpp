@@ -2,12 +2,14 @@
 
 #include "app/DMSystem.h"
 #include "foundation/Units.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 
 void InitProgramUnits()
 {
     // The runtime's number and date settings come from the user's locale before any unit runs.
     LoadLocaleFormatSettings();
+    InitPlatformGui();
     InitFoundationUnits();
     CreateSystemDataModule();
 }
@@ -16,4 +18,5 @@ void DoneProgramUnits()
 {
     FreeSystemDataModule();
     DoneFoundationUnits();
+    DonePlatformGui();
 }
