@@ -13,6 +13,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/Menus.h"
+#include "platform/gui/Scrolling.h"
 
 // ================================================================ process-wide state
 
@@ -726,7 +727,7 @@ void TWinControl::SetParent(TWinControl* AParent)
     if (hadHandle && !FParent) DestroyHandle();
 }
 
-TRect TWinControl::GetClientRect() const { return TControl::GetClientRect(); }
+TRect TWinControl::GetClientRect() const { return ExcludeScrollBars(this, TControl::GetClientRect()); }
 
 TPoint TWinControl::ClientOrigin() const { return TControl::ClientOrigin(); }
 
@@ -1105,6 +1106,7 @@ void TWinControl::PaintTo(TCanvas& canvas, int X, int Y)
         Perform(WM_PAINT);
         QImage img = *BackBuffer().Image;
         CanvasDrawImage(canvas, X, Y, img);
+        PaintScrollBars(this, canvas, X, Y);
     } else {
         HandleNeeded();
         CanvasDrawImage(canvas, X, Y, FBridge->Grab());
