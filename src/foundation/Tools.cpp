@@ -20,6 +20,7 @@ TFont* PrintFont = nullptr;
 TFont* ExportFont = nullptr;
 int32_t PullDownDelay = 200;
 bool LightSelectionStyle = true;
+TComponent* PopupComponent = nullptr;
 
 namespace {
 // Only the first initialisation and the last finalisation act.

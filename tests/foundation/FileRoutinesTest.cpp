@@ -8,6 +8,7 @@
 
 #include "common/TestUtil.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/SharedUtils.h"
 #include "foundation/MsgBox.h"
 #include "foundation/TextToValue.h"
 #include "platform/rtl/StringList.h"
@@ -42,7 +43,8 @@ std::string TakeLog()
 
 bool Reported(const std::string& log, uint32_t code, const std::string& fileName)
 {
-    return log.find(FmtLoadStr(code, {fileName})) != std::string::npos;
+    // The silent log holds messages with their mark-up stripped.
+    return log.find(StripTextMarkup(FmtLoadStr(code, {fileName}))) != std::string::npos;
 }
 
 // A fresh folder per test.
@@ -377,7 +379,7 @@ TEST(FileRoutines, CheckResultShownInTheBoxOfItsLevel)
         ShowCheckResult();
         const std::string log = TakeLog();
         EXPECT_NE(log.find(std::string(c.Title) + ": "), std::string::npos) << c.MessageClass << " " << log;
-        EXPECT_NE(log.find(FmtLoadStr(2653, {"!B@!b"})), std::string::npos) << log;
+        EXPECT_NE(log.find(StripTextMarkup(FmtLoadStr(2653, {"!B@!b"}))), std::string::npos) << log;
     }
     CheckResult->Level = 9;
     ShowCheckResult();
