@@ -1,12 +1,14 @@
 #include "controls/Units.h"
 
 #include "controls/ApplProgress.h"
+#include "controls/dxBarForm.h"
 
 void InitControlsUnits()
 {
     ApplProgress = new TApplProgress();
     ApplPosLine = new TApplPosLine();
     GaugePanel16 = new TGaugePanel16();
+    GlobalShowHints = true;
 }
 
 void DoneControlsUnits()

@@ -313,8 +313,7 @@ TEST(Utils16Test, DynamicArray)
     EXPECT_EQ(b.GetCapacity(), 1);
     EXPECT_EQ(b.GetCount(), 1);
 
-    // Corrupt records: a count beyond the bytes left, a negative count, a capacity far
-    // beyond anything stored.
+    // Corrupt records: a count beyond the bytes left, a negative count, a header cut short.
     const std::vector<std::vector<uint8_t>> corrupt = {
         {0x10, 0x00, 0x10, 0x00, 0x04, 0x00, 0x01, 0x02},
         {0xFF, 0xFF, 0x10, 0x00, 0x04, 0x00},
@@ -327,13 +326,24 @@ TEST(Utils16Test, DynamicArray)
         TDynArray d;
         EXPECT_THROW(d.Load(c), EReadError) << HexBytes(bytes);
     }
+    // The stored capacity holds, but no room is taken before elements come.
     TObjectStream16 big;
-    const uint8_t bytes[] = {0x00, 0x00, 0xFF, 0x7F, 0xFF, 0xFF};
+    const uint8_t bytes[] = {0x01, 0x00, 0xFF, 0x7F, 0xFF, 0xFF, 0x01, 0x02};
     big.Write(bytes, sizeof bytes);
     big.SetPosition(0);
     TDynArray d;
-    d.Load(big);
-    EXPECT_EQ(d.GetCapacity(), 0) << "no room reserved that the file cannot account for";
+    EXPECT_THROW(d.Load(big), EReadError) << "one element of 65535 bytes is not there";
+    const uint8_t roomy[] = {0x01, 0x00, 0xFF, 0x7F, 0x02, 0x00, 0x07, 0x00};
+    TObjectStream16 r;
+    r.Write(roomy, sizeof roomy);
+    r.SetPosition(0);
+    d.Load(r);
+    EXPECT_EQ(d.GetCapacity(), 32767);
+    const int16_t more = 9;
+    for (int i = 0; i < 100; ++i) d.Add(&more);
+    EXPECT_EQ(d.GetCount(), 101);
+    EXPECT_EQ(*static_cast<int16_t*>(d.ItemPtr(0)), 7);
+    EXPECT_EQ(*static_cast<int16_t*>(d.ItemPtr(100)), 9);
 }
 
 TEST(Utils16Test, IntegerVector)
