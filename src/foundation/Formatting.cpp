@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "foundation/Tools.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/DateTime.h"
@@ -50,8 +49,9 @@ std::string IntegerText(int64_t x, int width, bool empty)
 
 const std::string& DecimalSeparatorText()
 {
-    // Read from the user's locale by the foundation's start-up.
-    return LocaleDecimalSeparator;
+    // The user's separator, read from the locale at start-up ("." when the locale gives none).
+    static const std::string point = ".";
+    return FormatSettings.DecimalSeparator.empty() ? point : FormatSettings.DecimalSeparator;
 }
 
 // ---------------------------------------------------------------- numbers
