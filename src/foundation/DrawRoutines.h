@@ -19,6 +19,15 @@ extern const std::array<TColor, 16> StandardColors;
 extern uint8_t GrayLightening;
 
 // ---- Glyphs and buttons
+// Draws the glyph of the bitmap (when it has an image) or of the image list's image, scaled to
+// the destination, through an off-screen copy of the area filled with the brush: normal (greyed
+// when asked, raised when hot on a flat button that is not down) or disabled (embossed).
+void DrawImageListGlyph(TCanvas& dc, const TBrush& background, const TRect& area, TColor backgroundColor, bool down,
+                        bool hot, bool flat, bool grey, bool enabled, int imageIndex, const TCustomImageList* imageList,
+                        const TBitmap* bitmap, const TRect& dest);
+// The shared bitmap with the image on fuchsia (overwritten by the next call); nullptr for an
+// index outside the list.
+TBitmap* ImageListBitmap(const TCustomImageList* list, int index);
 // Fills the rectangle with the button face and draws the bitmap's shape embossed: in the
 // highlight colour one pixel down-right, then in the shadow colour.
 void DrawDisabledBitmap(TCanvas& canvas, const TRect& rect, const TBitmap& bitmap);
