@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/Formatting.h"
 #include "foundation/MarkedText.h"
 #include "platform/gui/ImgList.h"
 #include "platform/rtl/RtlMath.h"
@@ -311,6 +312,14 @@ void DrawEditButton(TCanvas& canvas, const TRect& rect, int kind, int reserved, 
     default:  // 3 and every kind above 8
         DrawFrameControl(canvas, rect, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | frame);
         return;
+    }
+}
+
+void UniqueComponentName(const TComponent* manager, const std::string& prefix, std::string& name)
+{
+    for (int32_t n = 1;; ++n) {
+        name = prefix + IntToText(n, 0);
+        if (!manager || !manager->FindComponent(name)) return;
     }
 }
 

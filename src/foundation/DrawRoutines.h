@@ -9,6 +9,7 @@
 
 #include "platform/gui/Graphics.h"
 
+class TComponent;
 class TCustomImageList;
 class TCustomLookUp;
 
@@ -42,6 +43,9 @@ void DrawGlyphAndCaption(TCanvas& canvas, int spacing, const TRect& rect, uint32
 // 6 left, 7 small up, 8 small down. State bits: 0 pushed, 1/2 upper/lower half pushed,
 // 3 hot, 4/5 upper/lower half hot.
 void DrawEditButton(TCanvas& canvas, const TRect& rect, int kind, int reserved, bool enabled, uint32_t state);
+
+// The prefix followed by 1, 2, 3 ..., the first name no component of the manager has.
+void UniqueComponentName(const TComponent* manager, const std::string& prefix, std::string& name);
 
 // Keys that tell which glyph an item shows: the list's address + index x 0xFFFFFFFF (0 for a
 // negative index); a look-up's index is taken as a 16-bit unsigned number.

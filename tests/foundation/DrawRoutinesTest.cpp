@@ -225,6 +225,18 @@ TEST(DrawRoutines, ImageListBitmaps)
     EXPECT_EQ(b->GetPixel(1, 1), clRed);
     EXPECT_EQ(b->GetPixel(0, 0), clFuchsia);  // the background shows through the mask
 
+    // Names for new bar items: the first number free in the manager.
+    TComponent manager(nullptr);
+    auto* first = new TComponent(&manager);
+    first->SetName("dxBarButton1");
+    auto* third = new TComponent(&manager);
+    third->SetName("dxBarButton3");
+    std::string name;
+    UniqueComponentName(&manager, "dxBarButton", name);
+    EXPECT_EQ(name, "dxBarButton2");
+    UniqueComponentName(&manager, "Other", name);
+    EXPECT_EQ(name, "Other1");
+
     ASSERT_NE(SharedImageList, nullptr);
     EXPECT_EQ(SharedImageList->Count(), 0);
 }
