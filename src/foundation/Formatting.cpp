@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/Tools.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/DateTime.h"
@@ -49,9 +50,9 @@ std::string IntegerText(int64_t x, int width, bool empty)
 
 const std::string& DecimalSeparatorText()
 {
-    // The user's separator, read from the locale at start-up ("." when the locale gives none).
+    // Read from the user's locale by the foundation's start-up.
     static const std::string point = ".";
-    return FormatSettings.DecimalSeparator.empty() ? point : FormatSettings.DecimalSeparator;
+    return LocaleDecimalSeparator.empty() ? point : LocaleDecimalSeparator;
 }
 
 // ---------------------------------------------------------------- numbers
