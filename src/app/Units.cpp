@@ -1,19 +1,25 @@
 #include "app/Units.h"
 
 #include "app/DMSystem.h"
+#include "controls/Units.h"
 #include "foundation/Units.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 
 void InitProgramUnits()
 {
     // The runtime's number and date settings come from the user's locale before any unit runs.
     LoadLocaleFormatSettings();
+    InitPlatformGui();
     InitFoundationUnits();
+    InitControlsUnits();
     CreateSystemDataModule();
 }
 
 void DoneProgramUnits()
 {
     FreeSystemDataModule();
+    DoneControlsUnits();
     DoneFoundationUnits();
+    DonePlatformGui();
 }

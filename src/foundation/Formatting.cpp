@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/Tools.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/DateTime.h"
@@ -49,8 +50,8 @@ std::string IntegerText(int64_t x, int width, bool empty)
 
 const std::string& DecimalSeparatorText()
 {
-    static const std::string point = ".";
-    return FormatSettings.DecimalSeparator.empty() ? point : FormatSettings.DecimalSeparator;
+    // Read from the user's locale by the foundation's start-up.
+    return LocaleDecimalSeparator;
 }
 
 // ---------------------------------------------------------------- numbers

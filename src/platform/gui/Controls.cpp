@@ -13,6 +13,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/Menus.h"
+#include "platform/gui/Scrolling.h"
 
 // ================================================================ process-wide state
 
@@ -102,6 +103,12 @@ std::string GetLongHint(const std::string& hint)
 {
     const size_t p = hint.find('|');
     return p == std::string::npos ? hint : hint.substr(p + 1);
+}
+
+TControl* FindControlBySerial(uint64_t Serial)
+{
+    auto it = LiveControls().find(Serial);
+    return it == LiveControls().end() ? nullptr : it->second;
 }
 
 TCustomForm* GetParentForm(const TControl* Control)
@@ -720,7 +727,7 @@ void TWinControl::SetParent(TWinControl* AParent)
     if (hadHandle && !FParent) DestroyHandle();
 }
 
-TRect TWinControl::GetClientRect() const { return TControl::GetClientRect(); }
+TRect TWinControl::GetClientRect() const { return ExcludeScrollBars(this, TControl::GetClientRect()); }
 
 TPoint TWinControl::ClientOrigin() const { return TControl::ClientOrigin(); }
 
@@ -1093,10 +1100,13 @@ void TWinControl::PaintControls(TCanvas&)
 
 void TWinControl::PaintTo(TCanvas& canvas, int X, int Y)
 {
-    if (!FBridge || FBridge->OwnPainted) {
+    // Own controls paint without a window; native ones are rendered by theirs.
+    const bool own = FBridge ? FBridge->OwnPainted : CreateBridge()->OwnPainted;
+    if (own) {
         Perform(WM_PAINT);
         QImage img = *BackBuffer().Image;
         CanvasDrawImage(canvas, X, Y, img);
+        PaintScrollBars(this, canvas, X, Y);
     } else {
         HandleNeeded();
         CanvasDrawImage(canvas, X, Y, FBridge->Grab());

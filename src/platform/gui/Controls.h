@@ -301,6 +301,7 @@ public:
     bool Showing() const override;
     void SetVisible(bool v) override;
     void SetEnabled(bool v) override;
+    void SetParent(TWinControl* AParent) override;
 
     // Renders the control and its children (as they look now) at (X, Y) of the canvas.
     void PaintTo(TCanvas& Canvas, int X, int Y);
@@ -344,7 +345,6 @@ protected:
     // Called before the window goes.
     virtual void DestroyWnd() {}
     void BoundsChanged() override;
-    void SetParent(TWinControl* AParent) override;
     void Resize() override;
 
     TControlList FControls;
@@ -396,6 +396,9 @@ protected:
 private:
     std::unique_ptr<TCanvas> FCanvas;
 };
+
+// The control with the serial number, or nullptr when it no longer exists.
+TControl* FindControlBySerial(uint64_t Serial);
 
 // The form a control stands on (nullptr when none).
 TCustomForm* GetParentForm(const TControl* Control);

@@ -1,0 +1,81 @@
+#pragma once
+// Data sources of the line windows: a window asks them for its line count, the texts, the
+// printed lines of each row and what to draw; the table data classes derive from them. A row of
+// the newer tables is also described cell by cell (TCustomLineData holding TCustomCelData).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Graphics.h"
+
+class TCustomLineData;
+
+// What a cell reports of its look, as one record.
+struct TCelStyle {
+    int32_t Styles = 0;         // the four style bytes, the first in the lowest byte
+    int32_t State = 0;          // the state character
+    int32_t BackColor = 0;      // background override (clNone: none)
+    int32_t Extra = 0;          // the further style value
+};
+
+class TCustomCelData : public TObject {
+public:
+    TCustomCelData() = default;
+    TCustomCelData(const TCustomCelData&) = delete;
+    TCustomCelData& operator=(const TCustomCelData&) = delete;
+
+    // The cell's own kind, or its row's when the cell's is 4.
+    virtual uint8_t GetKind();
+    virtual int32_t GetDataType() { return 0; }
+    // 0 left, 1 right, 2 centre, from the type code.
+    virtual int32_t GetCellAlignment();
+    virtual int32_t GetDisplayLength() { return 0; }
+    virtual int32_t GetDecimals() { return 0; }
+    virtual int32_t GetAlignment();
+    virtual int32_t GetImageIndex() { return -1; }
+    virtual void GetHint(std::string& text) { text.clear(); }
+    virtual bool IsButtonCell() { return false; }
+    virtual TColor GetFontColor() { return clWindowText; }
+    virtual TColor GetBackgroundColor();
+    virtual void GetCellStyle(TCelStyle& style);
+    virtual void GetText(std::string& text) { text.clear(); }
+    virtual void GetDisplayText(std::string& text) { GetText(text); }
+    virtual int32_t GetTypeCode() { return 1; }
+    // True when the text is empty after trimming.
+    virtual bool IsEmpty();
+
+    TCustomLineData* Row = nullptr;   // set by TCustomLineData::Add
+    uint8_t Style[4] = {0, 1, 1, 0};
+    uint8_t State = 1;
+    TColor BackColor = clNone;
+    int32_t StyleValue = -1;
+    uint8_t Kind = 4;
+};
+
+// The cells of one row; it owns them.
+class TCustomLineData : public TObject {
+public:
+    TCustomLineData() = default;
+    ~TCustomLineData() override;
+    TCustomLineData(const TCustomLineData&) = delete;
+    TCustomLineData& operator=(const TCustomLineData&) = delete;
+
+    // Creates a cell of the row's own cell class, appends and answers it (none in the base).
+    virtual TCustomCelData* AddCell() { return nullptr; }
+    // Appends the cell (taking it over) and makes this row its owner.
+    TCustomCelData* Add(std::unique_ptr<TCustomCelData> cell);
+    void Clear();
+    int32_t GetCellCount() const { return static_cast<int32_t>(FCells.size()); }
+    // The cell at the index; EListError outside 0..count - 1.
+    TCustomCelData* GetCell(int32_t index) const;
+
+    uint8_t Kind = 0;            // used by cells whose own kind is 4
+    int32_t RowIndex = 0;
+    int32_t RowPrnLines = 1;
+    int32_t MinPrnLines = 1;
+
+private:
+    std::vector<std::unique_ptr<TCustomCelData>> FCells;
+};

@@ -1,0 +1,326 @@
+// Scroll bars are QScrollBar children of the control's widget, laid over its right and bottom
+// edges; the control leaves them out of its client area. They keep no value of their own: every
+// click or drag becomes a WM_HSCROLL / WM_VSCROLL message and the thumb moves only when the
+// control sets the position, as the operating system's bars do.
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+
+#include "platform/gui/Forms.h"
+#include "platform/gui/GuiInternal.h"
+#include "platform/gui/Scrolling.h"
+
+namespace {
+
+const char* const BarNames[2] = {"hvHorzScrollBar", "hvVertScrollBar"};
+const char* const CornerName = "hvScrollBarCorner";
+const char* const LayoutName = "hvScrollBarLayout";
+
+QWidget* WidgetOf(const TWinControl* c)
+{
+    return c && c->Bridge() ? c->Bridge()->Widget : nullptr;
+}
+
+QScrollBar* FindBar(const TWinControl* c, int bar)
+{
+    QWidget* w = WidgetOf(c);
+    if (!w || (bar != SB_HORZ && bar != SB_VERT)) return nullptr;
+    return w->findChild<QScrollBar*>(BarNames[bar], Qt::FindDirectChildrenOnly);
+}
+
+bool Shown(const QWidget* w) { return w && !w->isHidden(); }
+
+int Thickness(int bar) { return GetSystemMetrics(bar == SB_HORZ ? SM_CYHSCROLL : SM_CXVSCROLL); }
+
+void Layout(QWidget* w)
+{
+    auto* h = w->findChild<QScrollBar*>(BarNames[SB_HORZ], Qt::FindDirectChildrenOnly);
+    auto* v = w->findChild<QScrollBar*>(BarNames[SB_VERT], Qt::FindDirectChildrenOnly);
+    auto* corner = w->findChild<QWidget*>(CornerName, Qt::FindDirectChildrenOnly);
+    const int cx = Shown(v) ? Thickness(SB_VERT) : 0;
+    const int cy = Shown(h) ? Thickness(SB_HORZ) : 0;
+    const int W = w->width(), H = w->height();
+    if (v) v->setGeometry(W - cx, 0, cx, std::max(H - cy, 0));
+    if (h) h->setGeometry(0, H - cy, std::max(W - cx, 0), cy);
+    if (corner) {
+        corner->setGeometry(W - cx, H - cy, cx, cy);
+        corner->setVisible(cx > 0 && cy > 0);
+        if (cx > 0 && cy > 0) corner->raise();
+    }
+}
+
+// Keeps the bars at the edges when the widget changes size.
+class TBarLayout : public QObject {
+public:
+    explicit TBarLayout(QWidget* w) : QObject(w) { setObjectName(LayoutName); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Resize) Layout(static_cast<QWidget*>(o));
+        return false;
+    }
+};
+
+void Send(TWinControl* c, int bar, int code, int32_t pos)
+{
+    try {
+        SendMessage(c, bar == SB_HORZ ? WM_HSCROLL : WM_VSCROLL, MakeScrollWParam(code, pos), 0);
+    } catch (const std::exception& e) {
+        if (Application) Application->HandleException(c, e);
+    }
+}
+
+void BarAction(TWinControl* c, QScrollBar* b, int bar, int action)
+{
+    int code;
+    int32_t pos = 0;
+    switch (action) {
+    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+    case QAbstractSlider::SliderMove:
+        // A drag reports through sliderMoved; this is the wheel over the bar.
+        if (b->isSliderDown()) return;
+        code = SB_THUMBPOSITION;
+        pos = b->sliderPosition();
+        break;
+    default: return;
+    }
+    // The thumb stays where it is unless the window moves it.
+    b->setSliderPosition(b->value());
+    Send(c, bar, code, pos);
+    Send(c, bar, SB_ENDSCROLL, 0);
+}
+
+void BarReleased(TWinControl* c, QScrollBar* b, int bar)
+{
+    const int32_t pos = b->sliderPosition();
+    Send(c, bar, SB_THUMBPOSITION, pos);
+    Send(c, bar, SB_ENDSCROLL, 0);
+    // Where the window put the thumb, not where it was dropped.
+    b->setSliderPosition(b->value());
+}
+
+void SizeChanged(TWinControl* c)
+{
+    Layout(WidgetOf(c));
+    c->Invalidate();
+    SendMessage(c, WM_SIZE, 0, MakeLParam(c->ClientWidth(), c->ClientHeight()));
+}
+
+QScrollBar* EnsureBar(TWinControl* c, int bar)
+{
+    QWidget* w = WidgetOf(c);
+    if (!w || (bar != SB_HORZ && bar != SB_VERT)) return nullptr;
+    if (QScrollBar* b = FindBar(c, bar)) return b;
+    if (!w->findChild<QObject*>(LayoutName, Qt::FindDirectChildrenOnly)) {
+        w->installEventFilter(new TBarLayout(w));
+        auto* corner = new QWidget(w);
+        corner->setObjectName(CornerName);
+        corner->setAutoFillBackground(true);
+        QPalette pal = corner->palette();
+        pal.setColor(QPalette::Window, QColor::fromRgb(ToQRgb(clBtnFace)));
+        corner->setPalette(pal);
+        corner->hide();
+    }
+    auto* b = new QScrollBar(bar == SB_HORZ ? Qt::Horizontal : Qt::Vertical, w);
+    b->setObjectName(BarNames[bar]);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setTracking(false);
+    b->setRange(0, 0);
+    b->setSingleStep(1);
+    b->setPageStep(1);
+    b->hide();
+    QObject::connect(b, &QAbstractSlider::actionTriggered, b, [c, b, bar](int action) { BarAction(c, b, bar, action); });
+    QObject::connect(b, &QAbstractSlider::sliderMoved, b, [c, bar](int pos) { Send(c, bar, SB_THUMBTRACK, pos); });
+    QObject::connect(b, &QAbstractSlider::sliderReleased, b, [c, b, bar] { BarReleased(c, b, bar); });
+    return b;
+}
+
+int TestButtons = -1;
+
+} // namespace
+
+void ShowScrollBar(TWinControl* control, int bar, bool show)
+{
+    if (bar == SB_BOTH) {
+        ShowScrollBar(control, SB_HORZ, show);
+        ShowScrollBar(control, SB_VERT, show);
+        return;
+    }
+    QScrollBar* b = show ? EnsureBar(control, bar) : FindBar(control, bar);
+    if (!b || Shown(b) == show) return;
+    b->setVisible(show);
+    SizeChanged(control);
+}
+
+bool ScrollBarVisible(const TWinControl* control, int bar) { return Shown(FindBar(control, bar)); }
+
+void SetScrollRange(TWinControl* control, int bar, int32_t minPos, int32_t maxPos)
+{
+    QScrollBar* b = EnsureBar(control, bar);
+    if (!b) return;
+    {
+        const QSignalBlocker quiet(b);
+        b->setRange(minPos, std::max(minPos, maxPos));
+    }
+    ShowScrollBar(control, bar, maxPos > minPos);
+}
+
+void GetScrollRange(const TWinControl* control, int bar, int32_t& minPos, int32_t& maxPos)
+{
+    const QScrollBar* b = FindBar(control, bar);
+    minPos = b ? b->minimum() : 0;
+    maxPos = b ? b->maximum() : 0;
+}
+
+int32_t SetScrollPos(TWinControl* control, int bar, int32_t pos)
+{
+    QScrollBar* b = EnsureBar(control, bar);
+    if (!b) return 0;
+    const int32_t old = b->value();
+    const QSignalBlocker quiet(b);
+    b->setValue(pos);
+    return old;
+}
+
+int32_t GetScrollPos(const TWinControl* control, int bar)
+{
+    const QScrollBar* b = FindBar(control, bar);
+    return b ? b->value() : 0;
+}
+
+TRect ExcludeScrollBars(const TWinControl* control, TRect rect)
+{
+    if (!control || !control->Bridge()) return rect;
+    if (ScrollBarVisible(control, SB_VERT)) rect.Right = std::max(rect.Left, rect.Right - Thickness(SB_VERT));
+    if (ScrollBarVisible(control, SB_HORZ)) rect.Bottom = std::max(rect.Top, rect.Bottom - Thickness(SB_HORZ));
+    return rect;
+}
+
+void PaintScrollBars(const TWinControl* control, TCanvas& canvas, int x, int y)
+{
+    QWidget* w = WidgetOf(control);
+    if (!w) return;
+    Layout(w);
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        QScrollBar* b = FindBar(control, bar);
+        if (!Shown(b) || b->width() <= 0 || b->height() <= 0) continue;
+        QImage img(b->size(), QImage::Format_RGB32);
+        img.fill(ToQRgb(clBtnFace));
+        b->render(&img);
+        CanvasDrawImage(canvas, x + b->x(), y + b->y(), img);
+    }
+    if (auto* corner = w->findChild<QWidget*>(CornerName, Qt::FindDirectChildrenOnly); Shown(corner)) {
+        QImage img(corner->size(), QImage::Format_RGB32);
+        img.fill(ToQRgb(clBtnFace));
+        CanvasDrawImage(canvas, x + corner->x(), y + corner->y(), img);
+    }
+}
+
+void ScrollBarInput(TWinControl* control, int bar, int code, int32_t pos)
+{
+    QScrollBar* b = FindBar(control, bar);
+    if (!b) return;
+    switch (code) {
+    case SB_LINEUP: b->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
+    case SB_LINEDOWN: b->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
+    case SB_PAGEUP: b->triggerAction(QAbstractSlider::SliderPageStepSub); break;
+    case SB_PAGEDOWN: b->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
+    case SB_THUMBTRACK:
+        b->setSliderDown(true);
+        if (b->sliderPosition() == pos) Send(control, bar, SB_THUMBTRACK, pos);
+        else b->setSliderPosition(pos);
+        break;
+    case SB_THUMBPOSITION:
+        if (!b->isSliderDown()) {
+            const QSignalBlocker quiet(b);
+            b->setSliderDown(true);
+        }
+        {
+            const QSignalBlocker quiet(b);
+            b->setSliderPosition(pos);
+        }
+        b->setSliderDown(false);
+        break;
+    default: break;
+    }
+}
+
+void ScrollWindow(TWinControl* control, int dx, int dy)
+{
+    if (!control || !control->HandleAllocated()) return;
+    TWidgetBridge* bridge = control->Bridge();
+    TPaintBuffer& before = control->BackBuffer();
+    before.EndPaint();
+    // A paint already due draws everything anew: there is nothing to keep.
+    const bool keep = !bridge->NeedsPaint && (dx != 0 || dy != 0);
+    const QImage old = keep ? before.Image->copy() : QImage();
+    bridge->NeedsPaint = false;
+    bridge->InPaint = true;
+    try {
+        SendMessage(control, WM_PAINT, 0, 0);
+    } catch (...) {
+        bridge->InPaint = false;
+        throw;
+    }
+    bridge->InPaint = false;
+    TPaintBuffer& after = control->BackBuffer();
+    after.EndPaint();
+    if (keep && old.size() == after.Image->size()) {
+        const QRect all(0, 0, old.width(), old.height());
+        const QRect kept = all.intersected(all.translated(dx, dy));
+        if (!kept.isEmpty()) {
+            QPainter p(after.Image);
+            p.drawImage(kept.topLeft(), old, kept.translated(-dx, -dy));
+        }
+    }
+    bridge->Blit();
+}
+
+void CopyClientPixels(TWinControl* control, TBitmap& bitmap)
+{
+    TPaintBuffer& src = control->BackBuffer();
+    src.EndPaint();
+    bitmap.SetSize(src.Width(), src.Height());
+    TPaintBuffer& dst = bitmap.Buffer();
+    dst.EndPaint();
+    QPainter p(dst.Image);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(0, 0, *src.Image);
+}
+
+bool MouseButtonDown(TMouseButton button)
+{
+    const int wanted = button == mbLeft ? ssLeft : button == mbRight ? ssRight : ssMiddle;
+    if (TestButtons >= 0) return (TestButtons & wanted) != 0;
+    EnsureQtApplication();
+    const Qt::MouseButton qb = button == mbLeft ? Qt::LeftButton : button == mbRight ? Qt::RightButton : Qt::MiddleButton;
+    return (QGuiApplication::mouseButtons() & qb) != 0;
+}
+
+void SetMouseButtonsForTest(int buttons) { TestButtons = buttons < 0 ? -1 : buttons; }
+
+void HandleMessageWithin(int milliseconds)
+{
+    EnsureQtApplication();
+    QAbstractEventDispatcher* d = QCoreApplication::eventDispatcher();
+    if (!d || d->processEvents(QEventLoop::AllEvents)) return;
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.start(std::max(milliseconds, 0));
+    d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+}
