@@ -65,6 +65,14 @@ bool ItemIsEmpty(const TObject* item)
 
 } // namespace
 
+thread_local int TLoadNesting::FDepth = 0;
+
+TLoadNesting::TLoadNesting()
+{
+    if (FDepth >= MaxDepth) throw ECollectionError(-2);
+    ++FDepth;
+}
+
 ECollectionError::ECollectionError(int32_t code, const std::string& arg)
     : EListError(CollectionErrorText(code, arg)), ErrorCode(code)
 {
@@ -618,6 +626,7 @@ void TObjectCollection::PutItemXML(TObjectXMLStream& S, TObject* Item) { S.PutXM
 
 void TObjectCollection::ReadStoredItems(TObjectStream& S, TForm Form, const std::function<TObject*()>& ReadItem)
 {
+    TLoadNesting nesting;
     int32_t n;
     if (Form == TForm::Code16) {
         n = S.ReadSmallIntEx();
@@ -650,6 +659,7 @@ TXmlNode* TObjectCollection::XMLItemsElement(TObjectXMLStream& S)
 
 void TObjectCollection::ReadXMLItems(TObjectXMLStream& S)
 {
+    TLoadNesting nesting;
     TXmlNode* own = S.Current;
     TXmlNode* inner = XMLItemsElement(S);
     if (!inner) return;

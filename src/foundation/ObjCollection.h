@@ -33,6 +33,20 @@ public:
     int32_t ErrorCode;
 };
 
+// Counts the objects being loaded inside one another; a source nested deeper than MaxDepth
+// raises ECollectionError -2 (stack overflow) instead of exhausting the stack.
+class TLoadNesting {
+public:
+    static constexpr int MaxDepth = 256;
+    TLoadNesting();
+    ~TLoadNesting() { --FDepth; }
+    TLoadNesting(const TLoadNesting&) = delete;
+    TLoadNesting& operator=(const TLoadNesting&) = delete;
+
+private:
+    static thread_local int FDepth;
+};
+
 using TCollectionProgressEvent = std::function<void(TObject* Sender, bool& Stop, double Percent)>;
 using TCollectionChangeEvent = std::function<void()>;
 using TItemRoutine = std::function<void(TObject* Item)>;
