@@ -5,6 +5,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/gui/Forms.h"
 #include "platform/net/Http.h"
 
 bool TPingMultiThread::Ping(const std::string& host, int timeoutMs)
@@ -18,7 +19,11 @@ bool TPingMultiThread::Ping(const std::string& host, int timeoutMs)
         state->Answered = NetPing(host, timeoutMs);
         state->Done = true;
     });
-    while (!state->Done) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // The user interface stays alive while the worker waits for the host.
+    while (!state->Done) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        if (Application) Application->ProcessMessages();
+    }
     worker.join();
     return state->Answered;
 }

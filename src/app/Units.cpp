@@ -1,6 +1,7 @@
 #include "app/Units.h"
 
 #include "app/DMSystem.h"
+#include "controls/Units.h"
 #include "foundation/Units.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
@@ -11,12 +12,14 @@ void InitProgramUnits()
     LoadLocaleFormatSettings();
     InitPlatformGui();
     InitFoundationUnits();
+    InitControlsUnits();
     CreateSystemDataModule();
 }
 
 void DoneProgramUnits()
 {
     FreeSystemDataModule();
+    DoneControlsUnits();
     DoneFoundationUnits();
     DonePlatformGui();
 }

@@ -50,7 +50,7 @@ struct TJwCalcExpress::TNode {
     std::unique_ptr<TNode> Right;
 };
 
-TJwCalcExpress::TJwCalcExpress(TComponent* /*owner*/)
+TJwCalcExpress::TJwCalcExpress(TComponent* owner) : TComponent(owner)
 {
     SetExpression("0");
 }

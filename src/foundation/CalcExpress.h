@@ -5,15 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "platform/rtl/Classes.h"
 #include "platform/rtl/Exceptions.h"
-
-class TComponent;
 
 // Raised inside the parser for a syntax error and to the caller of Evaluate for a division
 // by zero or a negative base of "^". The message is empty.
 HV_DECLARE_EXCEPTION(EFormulaException, Exception)
 
-class TJwCalcExpress : public TObject {
+class TJwCalcExpress : public TComponent {
 public:
     explicit TJwCalcExpress(TComponent* owner = nullptr);
     ~TJwCalcExpress() override;

@@ -205,8 +205,12 @@ void TCollection16::LoadItems(TObjectStream16& s)
     int16_t header[3] = {0, 0, 0};  // count, capacity, growth step (ignored)
     s.ReadBuffer(header, sizeof header);
     const int32_t count = header[0];
-    if (count > 0 && count * MinItemBytes > s.Remaining()) s.RaiseCorrupt();
-    SetCapacity(std::max<int32_t>({header[1], 0, FCount}));
+    const int64_t itemsLeft = s.Remaining() / MinItemBytes;
+    if (count > itemsLeft) s.RaiseCorrupt();
+    // The stored capacity, as far as the rest of the stream could fill it: a small file
+    // cannot make the collection reserve much room.
+    const auto capacity = static_cast<int32_t>(std::min<int64_t>(std::max<int16_t>(header[1], 0), itemsLeft));
+    SetCapacity(std::max(capacity, FCount));
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<TStreamableObject16> item = GetItem(s);
         // An item that the collection refuses (a duplicate key) is freed here.

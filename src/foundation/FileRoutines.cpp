@@ -1,6 +1,7 @@
 #include "foundation/FileRoutines.h"
 
 #include <algorithm>
+#include <climits>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "foundation/Formatting.h"
 #include "foundation/MsgBox.h"
+#include "foundation/TextToValue.h"
+#include "platform/gui/Forms.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
@@ -285,6 +290,37 @@ void WindowsVersionFlags()
     IsWin98OrNT5 = false;
 }
 
+int32_t MinMonitorWidth()
+{
+    int32_t result = INT32_MAX;
+    if (!Screen) return result;
+    for (int i = 0; i < Screen->MonitorCount(); ++i) result = std::min(result, Screen->Monitors(i)->Width());
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Forms and controls
+
+TCustomForm* ParentForm(TControl* control)
+{
+    for (TControl* c = control; c; c = c->GetParent())
+        if (auto* form = dynamic_cast<TCustomForm*>(c)) return form;
+    return nullptr;
+}
+
+void DockFormInto(TCustomForm* form, TWinControl* host, bool show)
+{
+    if (!form || !host || form->GetParent() == host) return;
+    form->SetBorderStyle(bsNone);
+    form->SetBorderIcons(0);
+    form->SetFormStyle(fsNormal);
+    form->SetWindowState(wsNormal);
+    static_cast<TControl*>(form)->SetParent(host);
+    form->SetBoundsRect(host->GetClientRect());
+    form->SetAlign(alClient);
+    if (show) form->Show();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Texts
 
@@ -320,6 +356,39 @@ void FileNameFromText(const std::string& text, std::string& out)
     out = Utf8Encode(u);
 }
 
+namespace {
+
+bool IsWordChar(char32_t c)
+{
+    if ((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'_') return true;
+    return c >= 0x80 && UnicodeUpper(c) != UnicodeLower(c);
+}
+
+}  // namespace
+
+bool TextMatches(const std::string& word, const std::string& text, int flags)
+{
+    std::string t = (flags & 1) ? text : AnsiUpperCase(text);
+    if (flags & 4) RemoveBlanks(std::string(t), t);
+    const size_t at = t.find(word);
+    if (at == std::string::npos) return false;
+    if (!(flags & 2)) return true;
+    // Word boundaries on both sides of the first occurrence; a later one is not tried.
+    bool before = true, after = true;
+    if (at > 0) {
+        size_t p = at;
+        do --p;
+        while (p > 0 && (static_cast<unsigned char>(t[p]) & 0xC0) == 0x80);
+        size_t q = p;
+        before = !IsWordChar(Utf8Next(t, q));
+    }
+    if (at + word.size() < t.size()) {
+        size_t q = at + word.size();
+        after = !IsWordChar(Utf8Next(t, q));
+    }
+    return before && after;
+}
+
 void RemoveBlanks(const std::string& text, std::string& out)
 {
     out.clear();
@@ -346,6 +415,18 @@ int32_t CountOccurrences(const std::string& part, const std::string& text)
     return n;
 }
 
+double NthFieldReal(char separator, const std::string& text, int32_t n)
+{
+    size_t start = 0;
+    for (int32_t i = 0; i < n; ++i) {
+        const size_t at = text.find(separator, start);
+        if (at == std::string::npos) return 0;
+        start = at + 1;
+    }
+    const size_t end = text.find(separator, start);
+    return TextToRealValue(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+}
+
 void ChooseText(bool flag, const std::string& a, const std::string& b, std::string& out)
 {
     out = flag ? a : b;
@@ -355,4 +436,35 @@ void PrefixText(const std::string& prefix, const std::string& text, std::string&
 {
     const bool both = !Trim(prefix).empty() && !Trim(text).empty();
     out = both && text.find(prefix) != std::string::npos ? prefix + text : text;
+}
+
+void SetTextIfEmpty(std::string& text, int32_t decimals, double value)
+{
+    if (Trim(text).empty()) text = RealToText(0, decimals, value);
+}
+
+void ShowCheckResult()
+{
+    if (!MessagesEnabled || !CheckResult) return;
+    const std::string text = CheckResult->GetText();
+    switch (CheckResult->Level) {
+    case 1: case 5: ShowInfo(text); break;
+    case 2: ShowHelpText(text); break;
+    case 3: case 6: ShowWarning(text); break;
+    case 7: ShowSeriousWarning(text); break;
+    case 0: case 4: case 8: ShowError(text); break;
+    default: break;
+    }
+}
+
+void AddToHistory(const std::string& text, TStrings& list)
+{
+    const int at = list.IndexOf(text);
+    if (at >= 0) list.Delete(at);
+    list.Insert(0, text);
+}
+
+void RunErrorCode(int code)
+{
+    throw ERunError(code);
 }

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtl/Exceptions.h"
+
 class TControl;
 class TWinControl;
-class TForm;
+class TCustomForm;
 class TStrings;
 
 // ---- Files
@@ -82,6 +84,14 @@ extern bool IsWin9x;
 extern bool IsWin95;
 extern bool IsWin98OrNT5;
 void WindowsVersionFlags();
+// The smallest monitor width; the largest integer without monitors.
+int32_t MinMonitorWidth();
+
+// ---- Forms and controls
+// The nearest form among the control and its parents.
+TCustomForm* ParentForm(TControl* control);
+// Makes the form a borderless child filling the host's client area (nothing when it is one already).
+void DockFormInto(TCustomForm* form, TWinControl* host, bool show);
 
 // ---- Texts
 void PolishToAscii(const std::string& text, std::string& out);
@@ -93,5 +103,22 @@ void MakeSentence(std::string& text);
 // Without flag 1 the caller passes the word upper-cased.
 bool TextMatches(const std::string& word, const std::string& text, int flags);
 int32_t CountOccurrences(const std::string& part, const std::string& text);
+// The real of the field after n separators (fields from 0), read as TextToRealValue does;
+// 0 when the text has fewer separators.
+double NthFieldReal(char separator, const std::string& text, int32_t n);
 void ChooseText(bool flag, const std::string& a, const std::string& b, std::string& out);
 void PrefixText(const std::string& prefix, const std::string& text, std::string& out);
+// A blank text becomes the value with the given decimals.
+void SetTextIfEmpty(std::string& text, int32_t decimals, double value);
+// Shows the check result's text in the box its level chooses (nothing above level 8).
+void ShowCheckResult();
+// Moves (or puts) the text to the top of the list.
+void AddToHistory(const std::string& text, TStrings& list);
+
+// The runtime error of a code (211: an abstract method was called).
+class ERunError : public Exception {
+public:
+    explicit ERunError(int code) : Exception("Runtime error " + std::to_string(code)), ErrorCode(code) {}
+    int ErrorCode;
+};
+[[noreturn]] void RunErrorCode(int code);

@@ -4,12 +4,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "foundation/Tools.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Forms.h"
+#include "platform/rtl/DateTime.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
 namespace {
 
-bool IsTrimmed(unsigned char c) { return c <= ' '; }
+bool IsTrim(unsigned char c) { return c <= ' '; }
 
 int Len(std::string_view s) { return static_cast<int>(Utf8Length(s)); }
 
@@ -45,8 +50,8 @@ std::string IntegerText(int64_t x, int width, bool empty)
 
 const std::string& DecimalSeparatorText()
 {
-    static const std::string point = ".";
-    return point;
+    // Read from the user's locale by the foundation's start-up.
+    return LocaleDecimalSeparator;
 }
 
 // ---------------------------------------------------------------- numbers
@@ -78,7 +83,7 @@ std::string RealToText(int Width, int Decimals, double X)
                 if (Len(s) <= Width) break;
             }
         }
-        s = RightAlign(Trimmed(s), Width);
+        s = RightAlign(Trim(s), Width);
         if (Len(s) > Width) s = Utf8Left(s, static_cast<size_t>(std::max(Width, 0)));
     }
     ReplaceFirstPoint(s);
@@ -94,7 +99,7 @@ std::string ByteToText(uint8_t X, int Width) { return IntegerText(X, Width, X ==
 std::string RealToShortText(int Decimals, double X)
 {
     if (IsEmptyReal(X)) return {};
-    std::string s = Trimmed(RealToText(48, Decimals, X));
+    std::string s = Trim(RealToText(48, Decimals, X));
     // Zeros are trimmed only behind a decimal separator: a huge value written without
     // decimals keeps its digits.
     const std::string& sep = DecimalSeparatorText();
@@ -138,7 +143,7 @@ std::string RealToTextDigits(int Digits, double X)
 
 void CleanNegativeZero(std::string& Text)
 {
-    if (Trimmed(Text) != "-0") return;
+    if (Trim(Text) != "-0") return;
     const size_t p = Text.find('-');
     Text[p] = ' ';
 }
@@ -150,21 +155,15 @@ double ScaleValue(double Factor, double X)
 
 // ---------------------------------------------------------------- texts
 
-std::string GetShortHint(std::string_view Text)
+std::string TrimmedLongHint(std::string_view Text)
 {
     const size_t p = Text.find('|');
-    return std::string(p == std::string_view::npos ? Text : Text.substr(0, p));
-}
-
-std::string GetLongHint(std::string_view Text)
-{
-    const size_t p = Text.find('|');
-    return Trimmed(p == std::string_view::npos ? Text : Text.substr(p + 1));
+    return Trim(p == std::string_view::npos ? Text : Text.substr(p + 1));
 }
 
 bool IsEmptyText(std::string_view Text)
 {
-    return std::all_of(Text.begin(), Text.end(), [](char c) { return IsTrimmed(static_cast<unsigned char>(c)); });
+    return std::all_of(Text.begin(), Text.end(), [](char c) { return IsTrim(static_cast<unsigned char>(c)); });
 }
 
 bool IsEmptyInt(int32_t X) { return X == EmptyInt; }
@@ -173,15 +172,14 @@ bool IsEmptyByte(uint8_t X) { return X == EmptyByte; }
 bool IsEmptyWord(uint16_t X) { return X == EmptyWord; }
 bool IsEmptyShortInt(int8_t X) { return X == EmptyShortInt; }
 
-std::string Trimmed(std::string_view Text)
+bool IsDateText(std::string_view Text, bool RejectEmpty)
 {
-    size_t b = 0, e = Text.size();
-    while (b < e && IsTrimmed(static_cast<unsigned char>(Text[b]))) ++b;
-    while (e > b && IsTrimmed(static_cast<unsigned char>(Text[e - 1]))) --e;
-    return std::string(Text.substr(b, e - b));
+    if (IsEmptyText(Text)) return !RejectEmpty;
+    TDateTime value;
+    return TryStrToDate(Trim(Text), value);
 }
 
-void TrimText(std::string& Text) { Text = Trimmed(Text); }
+void TrimText(std::string& Text) { Text = Trim(Text); }
 
 void TrimBuffer(char* Buffer)
 {
@@ -193,12 +191,7 @@ void TrimBuffer(char* Buffer)
     if (b > 0) std::memmove(Buffer, Buffer + b, n - b + 1);
 }
 
-std::string TrimRightText(std::string_view Text)
-{
-    size_t e = Text.size();
-    while (e > 0 && IsTrimmed(static_cast<unsigned char>(Text[e - 1]))) --e;
-    return std::string(Text.substr(0, e));
-}
+std::string TrimRightText(std::string_view Text) { return TrimRight(Text); }
 
 std::string StripAccelerators(std::string_view Text)
 {
@@ -217,7 +210,7 @@ std::string SpaceString(int Count)
 std::string CenterText(std::string_view Text, int Width)
 {
     if (IsEmptyText(Text)) return SpaceString(Width);
-    std::string s = Trimmed(Text);
+    std::string s = Trim(Text);
     const int n = Len(s);
     if (Width > 0 && n > Width) return Utf8Left(s, static_cast<size_t>(Width));
     const int missing = Width - n;
@@ -228,7 +221,7 @@ std::string CenterText(std::string_view Text, int Width)
 std::string PadRightText(std::string_view Text, int Width, bool Cut)
 {
     if (IsEmptyText(Text)) return SpaceString(Width);
-    std::string s = Trimmed(Text);
+    std::string s = Trim(Text);
     const int n = Len(s);
     if (Cut && n >= Width) return Utf8Left(s, static_cast<size_t>(std::max(Width, 0)));
     return s + SpaceString(Width - n);
@@ -237,7 +230,7 @@ std::string PadRightText(std::string_view Text, int Width, bool Cut)
 std::string PadLeftText(std::string_view Text, int Width, bool Cut)
 {
     if (IsEmptyText(Text)) return SpaceString(Width);
-    std::string s = Trimmed(Text);
+    std::string s = Trim(Text);
     const int n = Len(s);
     if (Cut && n >= Width) return Utf8Left(s, static_cast<size_t>(std::max(Width, 0)));
     return SpaceString(Width - n) + s;
@@ -302,6 +295,37 @@ void BreakLineAtSpace(std::string_view Text, int MaxLength, int& BreakPos, std::
     size_t from = static_cast<size_t>(brk) + 1;
     while (from < u.size() && u[from] == U' ') ++from;
     Rest = Utf8Encode(std::u32string_view(u).substr(from));
+}
+
+// ---------------------------------------------------------------- form layouts
+
+int32_t ControlRightEdge(const TControl* Control, int32_t Left, int32_t Width)
+{
+    if (!Control || !Control->GetVisible()) return 0;
+    return Left + (Width == EmptyInt ? Control->GetWidth() : Width);
+}
+
+int32_t ControlBottomEdge(const TControl* Control, int32_t Top, int32_t Height)
+{
+    if (!Control || !Control->GetVisible()) return 0;
+    return Top + (Height == EmptyInt ? Control->GetHeight() : Height);
+}
+
+TCustomForm* OwnerForm(TComponent* Control)
+{
+    for (TComponent* c = Control ? Control->Owner() : nullptr; c; c = c->Owner())
+        if (auto* form = dynamic_cast<TCustomForm*>(c)) return form;
+    return nullptr;
+}
+
+void SetControlPosition(TControl* Control, int32_t Left, int32_t Top)
+{
+    Control->SetBounds(Left, Top, Control->GetWidth(), Control->GetHeight());
+}
+
+void SetControlPositionWidth(TControl* Control, int32_t Left, int32_t Top, int32_t Width)
+{
+    Control->SetBounds(Left, Top, Width, Control->GetHeight());
 }
 
 bool VisibleInSet(uint8_t Set, int Kind)

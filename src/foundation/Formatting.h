@@ -9,6 +9,10 @@
 
 #include "foundation/EmptyValues.h"
 
+class TComponent;
+class TControl;
+class TCustomForm;
+
 // Numbers to text.
 std::string RealToText(int Width, int Decimals, double X);
 std::string IntToText(int32_t X, int Width);
@@ -23,16 +27,19 @@ void CleanNegativeZero(std::string& Text);
 double ScaleValue(double Factor, double X);
 
 // Texts.
-std::string GetShortHint(std::string_view Text);
-std::string GetLongHint(std::string_view Text);
+// The long part of a hint (after the first "|", the whole text without one), trimmed. The
+// short part is the platform's GetShortHint; its GetLongHint keeps the blanks.
+std::string TrimmedLongHint(std::string_view Text);
 bool IsEmptyText(std::string_view Text);
 bool IsEmptyInt(int32_t X);
 bool IsEmptyReal(double X);
 bool IsEmptyByte(uint8_t X);
 bool IsEmptyWord(uint16_t X);
 bool IsEmptyShortInt(int8_t X);
-// Trims blanks and control characters at both ends.
-std::string Trimmed(std::string_view Text);
+// An empty text answers !RejectEmpty; any other whether the date reader takes it under the
+// user's date format.
+bool IsDateText(std::string_view Text, bool RejectEmpty);
+// Trims blanks and control characters at both ends, in place.
 void TrimText(std::string& Text);
 void TrimBuffer(char* Buffer);
 std::string TrimRightText(std::string_view Text);
@@ -48,6 +55,15 @@ char32_t LastChar(std::string_view Text);
 // blank that ends it, Rest the text for the next line.
 void BreakLineAtSpace(std::string_view Text, int MaxLength, int& BreakPos, std::string& Rest);
 
+// Form layouts: the right (bottom) edge of a shown control, 0 for a hidden one; the empty
+// integer as Width (Height) takes the control's own.
+int32_t ControlRightEdge(const TControl* Control, int32_t Left, int32_t Width);
+int32_t ControlBottomEdge(const TControl* Control, int32_t Top, int32_t Height);
+// The first form among the component's owners, or none.
+TCustomForm* OwnerForm(TComponent* Control);
+void SetControlPosition(TControl* Control, int32_t Left, int32_t Top);
+void SetControlPositionWidth(TControl* Control, int32_t Left, int32_t Top, int32_t Width);
+
 // Visibility set of eight bits: bit 1 hides everything, bit 0 shows everything, otherwise
 // bit Kind decides.
 bool VisibleInSet(uint8_t Set, int Kind);
@@ -62,5 +78,5 @@ void FreeAndClear(T*& Obj)
     delete p;
 }
 
-// The decimal separator that formatted reals carry.
+// The decimal separator that formatted reals carry: the user's, read from the locale at start-up.
 const std::string& DecimalSeparatorText();

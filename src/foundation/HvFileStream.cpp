@@ -1,6 +1,7 @@
 #include "foundation/HvFileStream.h"
 
 #include "foundation/MsgBox16.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/CodePages.h"
 
@@ -101,7 +102,7 @@ void SetFileVersionIndex16(FileSignatureTable16& table, uint8_t index)
 void TPosLine::SetText(const std::string& text)
 {
     FText = text;
-    if (Display) Display(FText);
+    if (Display) Display->SetCaption(FText);
 }
 
 void TPosLine::SetTextFmt(const std::string& format, const TFormatArgs& args)

@@ -9,6 +9,7 @@
 #include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream16.h"
 
+class TControl;
 class TFont;
 
 // The signatures one kind of file may carry, newest first; an unused entry is empty,
@@ -50,15 +51,15 @@ bool CheckFileSignature16(const std::string& fileName, const FileSignatureTable1
 // Writers set 0 before creating a file.
 void SetFileVersionIndex16(FileSignatureTable16& table, uint8_t index);
 
-// The status-line text; shown by a display the application shell attaches.
+// The status-line text; shown as the caption of a control the application shell attaches.
 class TPosLine : public TObject {
 public:
     void SetText(const std::string& text);
     const std::string& GetText() const { return FText; }
     void SetTextFmt(const std::string& format, const TFormatArgs& args);
 
-    // Shows the text; nil until the shell attaches its status-bar control.
-    void (*Display)(const std::string& text) = nullptr;
+    // The main window's status-bar text control; nil until the shell attaches it.
+    TControl* Display = nullptr;
 
 private:
     std::string FText;

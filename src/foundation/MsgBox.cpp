@@ -2,6 +2,9 @@
 
 #include <fstream>
 
+#include "foundation/FileRoutines.h"
+#include "foundation/SharedUtils.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrTables.h"
@@ -71,7 +74,9 @@ const std::vector<int>& ButtonSetCodes(int set)
 
 std::string SilentLogLine(const std::string& caption, const std::string& text)
 {
-    return "   V6311463!! " + caption + ": " + text;
+    // Caption and text are stripped each on its own: stripped as one line, a "¤" of the text
+    // would pair with the one before the caption and cut both away.
+    return "   V6311463!! " + StripTextMarkup(caption) + ": " + StripTextMarkup(text);
 }
 
 int ShowMessageBoxExt(const std::string& text, const std::string& caption, int flags)
@@ -83,15 +88,42 @@ int ShowMessageBoxExt(const std::string& text, const std::string& caption, int f
             const auto& codes = ButtonSetCodes(flags);
             return codes.empty() ? 0 : codes.front();
         }
+        if (IsAppDataCommandLine(false)) return 0;
         return ShowInWindow(text, caption, flags);
     } catch (const std::exception&) {
         return 0;
     }
 }
 
+namespace {
+
+// The focused control before a message, given the focus back afterwards when it still can.
+class TFocusKeeper {
+public:
+    TFocusKeeper()
+    {
+        if (Screen && Screen->ActiveControl()) FSerial = Screen->ActiveControl()->Serial();
+    }
+    ~TFocusKeeper()
+    {
+        if (!FSerial) return;
+        auto* c = dynamic_cast<TWinControl*>(FindControlBySerial(FSerial));
+        try {
+            if (c && c->CanFocus() && !c->Focused()) c->SetFocus();
+        } catch (const std::exception&) {
+        }
+    }
+
+private:
+    uint64_t FSerial = 0;
+};
+
+} // namespace
+
 int ShowMessageById(const std::string& caption, uint32_t messageCode, int flags, const TFormatArgs& args)
 {
     if (!MessagesEnabled) return 1;
+    TFocusKeeper focus;
     std::string text;
     try {
         text = args.empty() ? LoadStr(messageCode) : FmtLoadStr(messageCode, args);
@@ -105,6 +137,7 @@ int ShowMessageById(const std::string& caption, uint32_t messageCode, int flags,
 int ShowMessageText(const std::string& caption, const std::string& text, int flags, const TFormatArgs& args)
 {
     if (!MessagesEnabled) return 1;
+    TFocusKeeper focus;
     std::string shown = ReplaceBars(text);
     if (!args.empty()) {
         try {
@@ -130,3 +163,71 @@ int ShowSeriousWarning(const std::string& text) { return ShowMessageText(Message
 int ConfirmFmtById(uint32_t code, const TFormatArgs& args) { return ShowMessageById(MessageTitles[mtConfirmation], code, 52, args); }
 int ConfirmById(uint32_t code) { return ShowMessageById(MessageTitles[mtConfirmation], code, 52); }
 int ConfirmCancelFmtById(uint32_t code, const TFormatArgs& args) { return ShowMessageById(MessageTitles[mtConfirmation], code, 35, args); }
+
+// ---------------------------------------------------------------- help from hints
+
+int ShowHintAsHelp(TControl* Control, uint16_t& Key)
+{
+    if (Key != VK_F1 || !Control) return 1;
+    std::string hint;
+    TextResolveHook(Control->Hint, hint);
+    const std::string help = GetLongHint(hint);
+    TControl* holder = Control;
+    while (holder->HelpContext == 0 && holder->GetParent()) holder = holder->GetParent();
+    if (help.empty()) return 1;
+    // No other help may start for this key while the hint is shown.
+    const int saved = holder->HelpContext;
+    holder->HelpContext = -1;
+    const uint64_t serial = holder->Serial();
+    Key = 0;
+    const int result = ShowHelpText(help);
+    if (FindControlBySerial(serial) == holder) holder->HelpContext = saved;
+    return result;
+}
+
+int ShowControlHintHelp(TControl* Control)
+{
+    if (!Control) return 1;
+    if (dynamic_cast<TWinControl*>(Control)) {
+        uint16_t key = VK_F1;
+        return ShowHintAsHelp(Control, key);
+    }
+    std::string hint;
+    TextResolveHook(Control->Hint, hint);
+    return ShowHelpText(hint);
+}
+
+void SuppressNextHelpMessage()
+{
+    if (CallWndProcHookInstalled()) return;
+    SetCallWndProcHook([](TMessage& m) {
+        if (m.Msg != WM_HELP) return false;
+        m.Msg = 0;
+        return true;
+    });
+}
+
+TRect ControlScreenRect(TComponent* Component)
+{
+    if (auto* w = dynamic_cast<TWinControl*>(Component)) {
+        if (auto* f = dynamic_cast<TCustomForm*>(w); f && !f->GetParent()) return f->BoundsRect();
+        const TPoint o = w->GetParent() ? w->GetParent()->ClientToScreen({w->GetLeft(), w->GetTop()}) : w->ClientOrigin();
+        return Bounds(o.X, o.Y, w->GetWidth(), w->GetHeight());
+    }
+    if (auto* c = dynamic_cast<TControl*>(Component)) {
+        const TPoint o = c->ClientOrigin();
+        return Bounds(o.X, o.Y, c->GetWidth(), c->GetHeight());
+    }
+    return {};
+}
+
+TMonitor* ControlMonitor(TComponent* Component)
+{
+    if (!Screen) return nullptr;
+    const TPoint p = ControlScreenRect(Component).TopLeft();
+    for (int i = 0; i < Screen->MonitorCount(); ++i) {
+        const TRect& r = Screen->Monitors(i)->BoundsRect;
+        if (p.X > r.Left && p.X < r.Right && p.Y > r.Top && p.Y < r.Bottom) return Screen->Monitors(i);
+    }
+    return Screen->Monitors(0);
+}

@@ -61,3 +61,21 @@ int ConfirmCancelFmtById(uint32_t messageCode, const TFormatArgs& args);
 
 // The line the silent-mode log receives for a message.
 std::string SilentLogLine(const std::string& caption, const std::string& text);
+
+class TControl;
+class TComponent;
+class TMonitor;
+struct TRect;
+
+// F1 (112) shows the long part of the control's hint as help (Key becomes 0); any other key
+// answers 1 at once.
+int ShowHintAsHelp(TControl* Control, uint16_t& Key);
+// A windowed control: ShowHintAsHelp with F1; another control shows its whole hint.
+int ShowControlHintHelp(TControl* Control);
+// Turns the next message sent to a window procedure into nothing when it is WM_HELP.
+void SuppressNextHelpMessage();
+// The control's rectangle on the screen (empty for a component that is no control).
+TRect ControlScreenRect(TComponent* Component);
+// The monitor whose area holds the top-left corner of ControlScreenRect strictly inside its
+// left and top edges; the first monitor when none does.
+TMonitor* ControlMonitor(TComponent* Component);

@@ -2,8 +2,12 @@
 
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Utils16.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
 bool MessagesOn16 = true;
@@ -31,6 +35,34 @@ std::string FormatText(const std::string& text, const TFormatArgs& args)
     }
 }
 
+// Remembers the focused control across a box and gives the focus back; forgets it when the
+// control is freed meanwhile.
+class TFocusKeeper : public TComponent {
+public:
+    TFocusKeeper() : TComponent(nullptr), FControl(Screen ? Screen->ActiveControl() : nullptr)
+    {
+        if (FControl) FControl->FreeNotification(this);
+    }
+    ~TFocusKeeper() override
+    {
+        if (FControl) FControl->RemoveFreeNotification(this);
+    }
+    void Restore()
+    {
+        if (FControl && Screen && Screen->ActiveControl() != FControl) SetFocusSafe(FControl);
+    }
+
+protected:
+    void Notification(TComponent* component, TOperation operation) override
+    {
+        if (operation == opRemove && component == FControl) FControl = nullptr;
+        TComponent::Notification(component, operation);
+    }
+
+private:
+    TWinControl* FControl;
+};
+
 }  // namespace
 
 std::string LoadResStr16(int id)
@@ -55,7 +87,10 @@ int MessageBox16(int captionId, const std::string& text, int flags)
     const std::string caption = LoadResStr16(captionId == 0 ? CaptionProgram : captionId);
     // The newer routine writes the silent-mode log and answers the default button.
     if (SilentMode) return ShowMessageBoxExt(text, caption, flags);
-    return MessageBox(text, caption, static_cast<uint32_t>(flags) | MB_TASKMODAL);
+    TFocusKeeper focus;
+    const int result = MessageBox(text, caption, static_cast<uint32_t>(flags) | MB_TASKMODAL);
+    focus.Restore();
+    return result;
 }
 
 int MessageBoxFmtId16(int captionId, int textId, int flags, const TFormatArgs& args)
@@ -106,4 +141,20 @@ int AskYesNoId(int textId, const TFormatArgs& args)
 int AskYesNoErrorId16(int textId, const TFormatArgs& args)
 {
     return MessageBoxFmtId16(CaptionError, textId, MbYesNoStop, args);
+}
+
+std::string HintSecondPart(const std::string& hint)
+{
+    const size_t bar = hint.find('|');
+    return bar == std::string::npos ? std::string() : Utf8Left(std::string_view(hint).substr(bar + 1), 255);
+}
+
+void ShowControlHintOnF1(TControl* control, uint16_t& key)
+{
+    constexpr uint16_t VkF1 = 112;
+    if (key != VkF1 || !control) return;
+    const std::string help = HintSecondPart(control->Hint);
+    if (Trim(help).empty()) return;
+    ShowInfoFmt16(help);
+    key = 0;
 }

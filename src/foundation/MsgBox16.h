@@ -6,6 +6,8 @@
 
 #include "platform/rtl/Format.h"
 
+class TControl;
+
 // Off while a control reads its text silently.
 extern bool MessagesOn16;
 
@@ -28,3 +30,9 @@ int ShowErrorCaption(int captionId, const std::string& text);
 int AskYesNoCancelId(int textId, const TFormatArgs& args = {});
 int AskYesNoId(int textId, const TFormatArgs& args = {});
 int AskYesNoErrorId16(int textId, const TFormatArgs& args = {});
+
+// The part of a hint after its first "|" (empty without one), at most 255 characters.
+std::string HintSecondPart(const std::string& hint);
+// On F1 (key 112) shows the second part of the control's hint, when it is not blank, as
+// information and sets the key to 0.
+void ShowControlHintOnF1(TControl* control, uint16_t& key);

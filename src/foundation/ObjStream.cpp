@@ -7,6 +7,7 @@
 
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
+#include "foundation/SortedColl.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/Utf8.h"
@@ -16,8 +17,6 @@ static_assert(std::endian::native == std::endian::little, "the stream writes val
 namespace {
 
 constexpr size_t kMaxStrLength = 0xFFFF;
-// The cache is emptied when a record is to be added to this many.
-constexpr int kCacheLimit = 20;
 
 std::unique_ptr<TStreamRecordsColl> gStreamRecords;
 
@@ -144,94 +143,14 @@ void TStreamableObject::GetCopy(TStreamableObject*& Target) const
     if (Target && !DerivesFrom(typeid(*Target), typeid(*this))) throw EObjectStream("Class mismatch.");
 }
 
-// --- TStreamRecordsColl ---
-
-TStreamRecordsColl::TStreamRecordsColl(bool ownsItems, bool withCache) : FOwnsItems(ownsItems)
-{
-    FItems.reserve(100);
-    if (withCache) Cache = std::make_unique<TStreamRecordsColl>(false, false);
-}
-
-TStreamRecordsColl::~TStreamRecordsColl()
-{
-    // The cache refers to our records: empty it first.
-    Cache.reset();
-    Clear();
-}
-
-void TStreamRecordsColl::Clear()
-{
-    if (FOwnsItems)
-        for (TStreamRec* r : FItems) delete r;
-    FItems.clear();
-    LastCode = -2;
-    LastRec = nullptr;
-    LastIndex = -1;
-}
-
-bool TStreamRecordsColl::Search(int32_t code, int& index) const
-{
-    const auto key = static_cast<uint32_t>(code);
-    auto it = std::lower_bound(FItems.begin(), FItems.end(), key,
-                               [](const TStreamRec* r, uint32_t k) { return static_cast<uint32_t>(r->Code) < k; });
-    index = static_cast<int>(it - FItems.begin());
-    return it != FItems.end() && static_cast<uint32_t>((*it)->Code) == key;
-}
-
-int TStreamRecordsColl::Insert(TStreamRec* rec)
-{
-    int index;
-    if (Search(rec->Code, index)) return -1;
-    FItems.insert(FItems.begin() + index, rec);
-    return index;
-}
-
-bool TStreamRecordsColl::Find(int32_t code, TStreamRec*& rec)
-{
-    if (LastRec && code == LastCode) {
-        rec = LastRec;
-        return true;
-    }
-    int index;
-    if (Cache && Cache->Search(code, index)) {
-        rec = Cache->At(index);
-        return true;
-    }
-    if (!Search(code, index)) {
-        LastIndex = -1;
-        LastCode = -2;
-        LastRec = nullptr;
-        rec = nullptr;
-        return false;
-    }
-    rec = At(index);
-    if (Cache) {
-        if (Cache->Count() > kCacheLimit) Cache->Clear();
-        Cache->Insert(rec);
-    }
-    LastIndex = index;
-    LastCode = code;
-    LastRec = rec;
-    return true;
-}
-
-bool TStreamRecordsColl::FindByOldCode(int32_t oldCode, int& index) const
-{
-    for (size_t i = 0; i < FItems.size(); ++i)
-        if (FItems[i]->OldCode == oldCode) {
-            index = static_cast<int>(i);
-            return true;
-        }
-    index = -1;
-    return false;
-}
+// --- class registry ---
 
 TStreamRecordsColl* StreamRecords() { return gStreamRecords.get(); }
 
 void RegisterStreamClass(const TStreamClass& cls, int32_t code, int32_t oldCode)
 {
     if (!gStreamRecords) gStreamRecords = std::make_unique<TStreamRecordsColl>(true, true);
-    int index;
+    int32_t index;
     if (gStreamRecords->Search(code, index)) {
         const TStreamRec* held = gStreamRecords->At(index);
         if (held->ObjClass.SameClass(cls)) return;

@@ -105,37 +105,8 @@ public:
     TStreamClass ObjClass;
 };
 
-// The registry's records sorted by code (unsigned order, no duplicates), with a memo of the last
-// look-up and a small cache of recently found records.
-class TStreamRecordsColl : public TObject {
-public:
-    // ownsItems: the registry frees its records; the cache only refers to them.
-    TStreamRecordsColl(bool ownsItems, bool withCache);
-    ~TStreamRecordsColl() override;
-    TStreamRecordsColl(const TStreamRecordsColl&) = delete;
-    TStreamRecordsColl& operator=(const TStreamRecordsColl&) = delete;
-
-    int Count() const { return static_cast<int>(FItems.size()); }
-    TStreamRec* At(int index) const { return FItems.at(static_cast<size_t>(index)); }
-    // Binary search by code; index is where the code stands or would be inserted.
-    bool Search(int32_t code, int& index) const;
-    // Sorted insert; a code already present is refused (-1) and the record is not taken over.
-    int Insert(TStreamRec* rec);
-    // Empties the collection, freeing the records only when it owns them.
-    void Clear();
-
-    bool Find(int32_t code, TStreamRec*& rec);
-    bool FindByOldCode(int32_t oldCode, int& index) const;
-
-    int32_t LastCode = -2;
-    TStreamRec* LastRec = nullptr;
-    int32_t LastIndex = -1;
-    std::unique_ptr<TStreamRecordsColl> Cache;
-
-private:
-    std::vector<TStreamRec*> FItems;
-    bool FOwnsItems;
-};
+// The registry's records sorted by code (a sorted collection, SortedColl.h).
+class TStreamRecordsColl;
 
 // The program's registry; nullptr before the first registration and after shut-down.
 TStreamRecordsColl* StreamRecords();

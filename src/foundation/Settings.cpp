@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "foundation/TextToValue.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/IniFiles.h"
 #include "platform/rtl/Registry.h"
@@ -150,4 +151,130 @@ bool SettingsReadBool(const std::string& section, const std::string& name, uint8
 {
     TCustomIniFile* s = SettingsStore(store);
     return s ? s->ReadBool(section, name, def) : def;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placement
+
+namespace {
+
+std::string PlacementSection(const std::string& name)
+{
+    return "ControlSize\\" + name;
+}
+
+int DesktopWidth() { return Screen ? Screen->DesktopRect().Width() : 0; }
+int DesktopHeight() { return Screen ? Screen->DesktopRect().Height() : 0; }
+
+}  // namespace
+
+void SaveFormSizeByName(TWinControl* control, const std::string& name, uint8_t store)
+{
+    try {
+        if (!control) return;
+        const std::string section = PlacementSection(name);
+        auto* form = dynamic_cast<TCustomForm*>(control);
+        if (form) {
+            SettingsWriteBool(form->GetWindowState() == wsMaximized, section, "Maximized", store);
+            SettingsWriteBool(form->GetWindowState() == wsMinimized, section, "Minimized", store);
+        }
+        // A maximised form keeps the normal bounds saved before.
+        if (form && form->GetWindowState() == wsMaximized) return;
+        SettingsWriteInteger(control->GetLeft(), section, "Left", store);
+        SettingsWriteInteger(control->GetTop(), section, "Top", store);
+        SettingsWriteInteger(control->GetWidth(), section, "Width", store);
+        SettingsWriteInteger(control->GetHeight(), section, "Height", store);
+    } catch (...) {
+    }
+}
+
+void SaveFormSize(TCustomForm* form, uint8_t store)
+{
+    if (form) SaveFormSizeByName(form, form->GetName(), store);
+}
+
+void RestoreFormSizeByName(TWinControl* control, const std::string& name, bool withSize, uint8_t store)
+{
+    if (!control) return;
+    const std::string section = PlacementSection(name);
+    int left = SettingsReadInteger(section, "Left", store, control->GetLeft());
+    int top = SettingsReadInteger(section, "Top", store, control->GetTop());
+    auto* form = dynamic_cast<TCustomForm*>(control);
+    if (form) {
+        const bool maximized = SettingsReadBool(section, "Maximized", store, form->GetWindowState() == wsMaximized);
+        const bool minimized = SettingsReadBool(section, "Minimized", store, form->GetWindowState() == wsMinimized);
+        form->SetWindowState(maximized ? wsMaximized : minimized ? wsMinimized : wsNormal);
+        TCustomIniFile* ini = SettingsStore(store);
+        if (ini && ini->ValueExists(section, "Maximized")) form->SetPosition(poDesigned);
+        if (form->GetWindowState() != wsNormal) {
+            form->SetBounds(left, top, form->GetWidth(), form->GetHeight());
+            return;
+        }
+    }
+    left = SettingsReadInteger(section, "Left", store, control->GetLeft());
+    top = SettingsReadInteger(section, "Top", store, control->GetTop());
+    int width = control->GetWidth(), height = control->GetHeight();
+    if (withSize) {
+        width = SettingsReadInteger(section, "Width", store, width);
+        height = SettingsReadInteger(section, "Height", store, height);
+    }
+    if (form) {
+        const TSizeConstraints* c = form->GetConstraints();
+        if (c->GetMinHeight() > 0 && height < c->GetMinHeight()) height = c->GetMinHeight();
+        if (c->GetMaxHeight() > 0 && height > c->GetMaxHeight()) height = c->GetMaxHeight();
+        if (c->GetMinWidth() > 0 && width < c->GetMinWidth()) width = c->GetMinWidth();
+        if (c->GetMaxWidth() > 0 && width > c->GetMaxWidth()) width = c->GetMaxWidth();
+        const int dw = DesktopWidth(), dh = DesktopHeight();
+        if (dw > 0 && width > dw) width = dw;
+        if (dh > 0 && height > dh) height = dh;
+        if (dw > 0 && left > dw) left = dw - width;
+        if (dh > 0 && top > dh) top = dh - height;
+    }
+    control->SetBounds(left, top, width, height);
+}
+
+void RestoreFormBounds(TWinControl* control, bool withSize, uint8_t store)
+{
+    if (control) RestoreFormSizeByName(control, control->GetName(), withSize, store);
+}
+
+void RestoreFormSize(TCustomForm* form, uint8_t store)
+{
+    RestoreFormBounds(form, true, store);
+}
+
+void SaveFormPositionByName(TWinControl* control, const std::string& name, uint8_t store)
+{
+    try {
+        if (!control) return;
+        const std::string section = PlacementSection(name);
+        SettingsWriteInteger(control->GetLeft(), section, "Left", store);
+        SettingsWriteInteger(control->GetTop(), section, "Top", store);
+    } catch (...) {
+    }
+}
+
+void SaveFormPosition(TCustomForm* form, uint8_t store)
+{
+    if (form) SaveFormPositionByName(form, form->GetName(), store);
+}
+
+void RestoreFormPositionByName(TWinControl* control, const std::string& name, uint8_t store)
+{
+    if (!control) return;
+    const std::string section = PlacementSection(name);
+    int left = SettingsReadInteger(section, "Left", store, control->GetLeft());
+    int top = SettingsReadInteger(section, "Top", store, control->GetTop());
+    if (auto* form = dynamic_cast<TCustomForm*>(control)) {
+        const int dw = DesktopWidth(), dh = DesktopHeight();
+        if (dw > 0 && left > dw) left = dw - form->GetWidth();
+        if (dh > 0 && top > dh) top = dh - form->GetHeight();
+        if (left != form->GetLeft() || top != form->GetTop()) form->SetPosition(poDesigned);
+    }
+    control->SetBounds(left, top, control->GetWidth(), control->GetHeight());
+}
+
+void RestoreFormPosition(TCustomForm* form, uint8_t store)
+{
+    if (form) RestoreFormPositionByName(form, form->GetName(), store);
 }

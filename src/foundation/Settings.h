@@ -6,7 +6,7 @@
 
 class TCustomIniFile;
 class TWinControl;
-class TForm;
+class TCustomForm;
 
 enum : uint8_t {
     ssMachine = 0,      // machine registry, "Software\Vexlan\" + EditionKey
@@ -48,3 +48,16 @@ uint8_t SettingsReadByte(const std::string& section, const std::string& name, ui
 int64_t SettingsReadInt64(const std::string& section, const std::string& name, uint8_t store, int64_t def);
 double SettingsReadFloat(const std::string& section, const std::string& name, uint8_t store, double def);
 bool SettingsReadBool(const std::string& section, const std::string& name, uint8_t store, bool def);
+
+// ---- Placement of forms and windowed controls, in section "ControlSize\" + name: "Maximized" and
+// "Minimized" (forms only), "Left", "Top", "Width", "Height". Saving never raises.
+void SaveFormSizeByName(TWinControl* control, const std::string& name, uint8_t store);
+void SaveFormSize(TCustomForm* form, uint8_t store);
+// Restores the state and bounds; a form is kept within the desktop's size and its constraints.
+void RestoreFormSizeByName(TWinControl* control, const std::string& name, bool withSize, uint8_t store);
+void RestoreFormBounds(TWinControl* control, bool withSize, uint8_t store);
+void RestoreFormSize(TCustomForm* form, uint8_t store);
+void SaveFormPositionByName(TWinControl* control, const std::string& name, uint8_t store);
+void SaveFormPosition(TCustomForm* form, uint8_t store);
+void RestoreFormPositionByName(TWinControl* control, const std::string& name, uint8_t store);
+void RestoreFormPosition(TCustomForm* form, uint8_t store);

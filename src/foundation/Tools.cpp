@@ -1,8 +1,25 @@
 #include "foundation/Tools.h"
 
 #include "foundation/CalcExpress.h"
+#include "foundation/DrawRoutines.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/FileVerInfo.h"
+#include "foundation/Internet.h"
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
+#include "platform/gui/Graphics.h"
+#include "platform/rtl/SysUtils.h"
+
+int32_t HintReadSpeed = 40;
+int32_t HintMinHidePause = 5000;
+TFileVerInfo* SystemBlockSignatures = nullptr;
+std::string LocaleDecimalSeparator = ".";
+TFont* TableFont = nullptr;
+TFont* WindowFont = nullptr;
+TFont* PrintFont = nullptr;
+TFont* ExportFont = nullptr;
+int32_t PullDownDelay = 200;
+bool LightSelectionStyle = true;
 
 namespace {
 // Only the first initialisation and the last finalisation act.
@@ -12,8 +29,28 @@ int InitCount = 0;
 void InitTools()
 {
     if (InitCount++ > 0) return;
+    HintReadSpeed = 40;
+    HintMinHidePause = 5000;
+    SystemBlockSignatures =
+        new TFileVerInfo(false, "DAZODEZI4.00", "W2QSYSBL1.51", "W2QSYSBL1.50", "W2QSYSBL1.10", "W2QSYSBL1.00");
+    ProgramFolder.clear();
     GlobalCalcExpress = new TJwCalcExpress(nullptr);
+    WindowsVersionFlags();
+    GrayLightening = 0;
+    // The runtime's settings were read from the user's locale before the units started.
+    LocaleDecimalSeparator = FormatSettings.DecimalSeparator.empty() ? "." : FormatSettings.DecimalSeparator;
     CheckResult = new TCheckResult();
+    TableFont = new TFont();
+    TableFont->SetName("Courier New");
+    TableFont->SetSize(10);
+    TableFont->SetStyle(fsBold);
+    TableFont->SetCharset(DEFAULT_CHARSET);
+    for (TFont** copy : {&WindowFont, &PrintFont, &ExportFont}) {
+        *copy = new TFont();
+        (*copy)->Assign(*TableFont);
+    }
+    PullDownDelay = 200;
+    LightSelectionStyle = true;
     OpenSettingsStores();
 }
 
@@ -21,8 +58,16 @@ void DoneTools()
 {
     if (InitCount == 0 || --InitCount > 0) return;
     CloseSettingsStores();
+    for (TFont** font : {&TableFont, &WindowFont, &PrintFont, &ExportFont}) {
+        delete *font;
+        *font = nullptr;
+    }
     delete CheckResult;
     CheckResult = nullptr;
     delete GlobalCalcExpress;
     GlobalCalcExpress = nullptr;
+    delete SystemBlockSignatures;
+    SystemBlockSignatures = nullptr;
+    DoneDrawRoutines();
+    ProgramFolder.clear();
 }

@@ -1,4 +1,29 @@
 #pragma once
-// Start-up and shut-down of the foundation's process-wide globals.
+// The foundation's process-wide globals: default fonts, the locale's decimal separator, the
+// formula evaluator and check result, the settings stores, file signatures and a few switches.
+// InitTools creates and sets them once, before any form; DoneTools releases them.
+#include <cstdint>
+#include <string>
+
+class TFont;
+class TFileVerInfo;
+
+// Hints: reading speed in characters per second and the least time a hint stays.
+extern int32_t HintReadSpeed;
+extern int32_t HintMinHidePause;
+// Signatures of the system-block libraries, newest first.
+extern TFileVerInfo* SystemBlockSignatures;
+// The user locale's decimal separator ("." when the locale gives none).
+extern std::string LocaleDecimalSeparator;
+// "Courier New" 10 points bold, and its copies for text windows, printing and export.
+extern TFont* TableFont;
+extern TFont* WindowFont;
+extern TFont* PrintFont;
+extern TFont* ExportFont;
+// Delay before a pull-down button opens its list, in ms.
+extern int32_t PullDownDelay;
+// List and combo boxes are drawn in the light selection style.
+extern bool LightSelectionStyle;
+
 void InitTools();
 void DoneTools();

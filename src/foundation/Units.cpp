@@ -3,6 +3,7 @@
 #include "foundation/ObjStream.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/PersistUnit.h"
 #include "foundation/SharedUtils.h"
 #include "foundation/Tools.h"
 #include "foundation/Utils16.h"
@@ -11,6 +12,7 @@ void InitFoundationUnits()
 {
     InitObjStreamUnit();
     InitSharedUtilsUnit();
+    InitPersistUnit();
     InitObjStream16Unit();
     InitHvFileStreamUnit();
     InitUtils16Unit();
@@ -22,6 +24,7 @@ void DoneFoundationUnits()
     DoneTools();
     DoneHvFileStreamUnit();
     DoneObjStream16Unit();
+    DonePersistUnit();
     DoneSharedUtilsUnit();
     DoneObjStreamUnit();
 }

@@ -12,6 +12,7 @@
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "platform/gui/Controls.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlMath.h"
@@ -475,7 +476,7 @@ uint8_t NearestSetBit(uint16_t mask, int position)
 
 // --- grey levels ---
 
-int32_t ColorToGray16(int32_t color)
+int32_t v16::ColorToGray16(int32_t color)
 {
     const int r = color & 0xFF;
     const int g = (color >> 8) & 0xFF;
@@ -503,7 +504,7 @@ int32_t PaletteColorToGray(int32_t color)
     };
     for (const Map& m : table)
         if (m.from == color) return m.to;
-    return ColorToGray16(color);
+    return v16::ColorToGray16(color);
 }
 
 // --- files ---
@@ -579,9 +580,7 @@ int32_t TIntvector::Get(int32_t index) const
 // --- TDynArray ---
 
 TDynArray::TDynArray(int16_t capacity, uint16_t elementSize)
-    : FBlock(static_cast<size_t>(std::max<int16_t>(capacity, 0)) * elementSize),
-      FCapacity(std::max<int16_t>(capacity, 0)),
-      FElementSize(elementSize)
+    : FCapacity(std::max<int16_t>(capacity, 0)), FElementSize(elementSize)
 {
 }
 
@@ -599,17 +598,21 @@ void TDynArray::SetItem(int32_t index, const void* element)
 void TDynArray::Add(const void* element)
 {
     if (FCount >= FCapacity) throw EListError(FormatMessage16(MsgCapacityExceeded, {ClassName()}));
+    // The block grows with the elements, up to the capacity.
+    FBlock.resize(static_cast<size_t>(FCount + 1) * FElementSize);
     ++FCount;
     SetItem(FCount - 1, element);
 }
 
 void TDynArray::Shrink(int16_t n)
 {
-    if (n < 0 || n >= FCapacity || FBlock.empty()) return;
-    FBlock.resize(static_cast<size_t>(n) * FElementSize);
-    FBlock.shrink_to_fit();
+    if (n < 0 || n >= FCapacity) return;
     FCapacity = n;
-    if (FCount > n) FCount = n;
+    if (FCount > n) {
+        FCount = n;
+        FBlock.resize(static_cast<size_t>(n) * FElementSize);
+        FBlock.shrink_to_fit();
+    }
 }
 
 void TDynArray::Store(TObjectStream16& s) const
@@ -628,14 +631,12 @@ void TDynArray::Load(TObjectStream16& s)
     if (count < 0) s.RaiseCorrupt();
     const int64_t bytes = int64_t(count) * size;
     if (bytes > s.Remaining()) s.RaiseCorrupt();
-    // Room for the stored capacity, but no spare room the file cannot account for.
-    int16_t capacity = std::max(header[1], count);
-    if ((int64_t(capacity) - count) * size > (int64_t(1) << 20)) capacity = count;
-    std::vector<uint8_t> block(static_cast<size_t>(capacity) * size);
+    // Room for the stored elements only; the rest of the capacity is taken as they come.
+    std::vector<uint8_t> block(static_cast<size_t>(bytes));
     s.ReadBuffer(block.data(), static_cast<int32_t>(bytes));
     FBlock = std::move(block);
     FCount = count;
-    FCapacity = capacity;
+    FCapacity = std::max(header[1], count);
     FElementSize = size;
 }
 
@@ -687,6 +688,15 @@ std::string TDateTime::GetText() const
 }  // namespace v16
 
 // --- other routines ---
+
+void SetFocusSafe(TWinControl* control)
+{
+    if (!control) return;
+    try {
+        control->SetFocus();
+    } catch (const Exception&) {
+    }
+}
 
 uint16_t ReadBlockHeader16(TObjectStream16& s)
 {

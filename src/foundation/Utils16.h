@@ -13,6 +13,7 @@
 
 class TObjectStream16;
 class TStrings;
+class TWinControl;
 
 // --- number and text formatting ---
 
@@ -122,7 +123,10 @@ uint8_t NearestSetBit(uint16_t mask, int position);
 
 // --- grey levels for monochrome output (colours as 0x00BBGGRR) ---
 
+// The newer drawing routines have a ColorToGray16 of their own; this is the older one.
+namespace v16 {
 int32_t ColorToGray16(int32_t color);
+}
 int32_t ColorToMono16(int32_t color);
 int32_t PaletteColorToGray(int32_t color);
 
@@ -158,7 +162,7 @@ private:
     int32_t FStep;
 };
 
-// Fixed-size records in one block.
+// Fixed-size records in one block, up to a capacity set at creation.
 class TDynArray : public TObject {
 public:
     TDynArray(int16_t capacity, uint16_t elementSize);
@@ -209,6 +213,8 @@ public:
 
 // --- other routines ---
 
+// Gives the control the focus; a control that cannot take it is left as it is.
+void SetFocusSafe(TWinControl* control);
 // The first word of a 6-byte block header.
 uint16_t ReadBlockHeader16(TObjectStream16& s);
 // Raises the run-time error of that code (its low 8 bits).

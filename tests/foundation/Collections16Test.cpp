@@ -72,16 +72,27 @@ TEST_F(Collections16Test, ResultsFormWritesEveryItemAsItsResultVariant)
     EXPECT_EQ(HexBytes(static_cast<TMemoryStream&>(s.Stream()).Bytes()), "01 00 02 00 0A 00 35 2A 03 00 00 00 00 00");
 }
 
-TEST_F(Collections16Test, NegativeStoredCapacityLoadsAsZero)
+TEST_F(Collections16Test, StoredCapacityWithinWhatTheStreamCouldHold)
 {
-    TObjectStream16 s;
-    const uint8_t bytes[] = {0x96, 0x00, 0x00, 0x00, 0xFB, 0xFF, 0x0A, 0x00};  // count 0, capacity -5
-    s.Write(bytes, sizeof bytes);
-    s.SetPosition(0);
-    auto back = s.Get();
-    auto* c = static_cast<TCollection16*>(back.get());
-    EXPECT_EQ(c->GetCount(), 0);
-    EXPECT_EQ(c->GetCapacity(), 0);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int32_t capacity;
+    };
+    const Case cases[] = {
+        {"negative", {0x96, 0x00, 0x00, 0x00, 0xFB, 0xFF, 0x0A, 0x00}, 0},
+        {"huge in a tiny stream", {0x96, 0x00, 0x00, 0x00, 0xFF, 0x7F, 0x0A, 0x00}, 0},
+        {"huge, room for three", {0x96, 0x00, 0x00, 0x00, 0xFF, 0x7F, 0x0A, 0x00, 1, 2, 3, 4, 5, 6}, 3},
+    };
+    for (const Case& c : cases) {
+        TObjectStream16 s;
+        s.Write(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
+        s.SetPosition(0);
+        auto back = s.Get();
+        auto* loaded = static_cast<TCollection16*>(back.get());
+        EXPECT_EQ(loaded->GetCount(), 0) << c.name;
+        EXPECT_EQ(loaded->GetCapacity(), c.capacity) << c.name;
+    }
 }
 
 TEST_F(Collections16Test, MoreItemsThanTheCountFieldHoldsAreRefusedWhenStored)

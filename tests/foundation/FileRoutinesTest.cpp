@@ -9,6 +9,8 @@
 #include "common/TestUtil.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
+#include "foundation/TextToValue.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/Files.h"
@@ -295,6 +297,93 @@ TEST(FileRoutines, SentencesOccurrencesAndChoices)
     EXPECT_EQ(out, "20");
     PrefixText(" ", "20", out);
     EXPECT_EQ(out, "20");
+}
+
+TEST(FileRoutines, WordMatches)
+{
+    struct Case {
+        const char* Word;
+        const char* Text;
+        int Flags;
+        bool Result;
+    };
+    const Case cases[] = {
+        {"AB", "xab ab", 2, false},  // only the first occurrence is tried
+        {"AB", "ab-x", 2, true},
+        {"AB", "xab", 0, true},
+        {"AB", "ab", 1, false},      // case-sensitive
+        {"ab", "ab", 1, true},
+        {"AB", "a b", 4, true},      // blanks ignored
+        {"AB", "a b", 0, false},
+        {"АБ", "вабв", 2, false},    // Cyrillic letters are word characters
+        {"АБ", "в аб", 2, true},
+        {"AB", "ab_", 2, false},
+        {"X", "", 0, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(TextMatches(c.Word, c.Text, c.Flags), c.Result) << c.Word << " in " << c.Text;
+}
+
+TEST(FileRoutines, FieldsDefaultsAndHistory)
+{
+    EXPECT_EQ(NthFieldReal(';', "1;2,5;3", 1), 2.5);
+    EXPECT_EQ(NthFieldReal(';', "1;2,5;3", 0), 1);
+    EXPECT_EQ(NthFieldReal(';', "1;2,5;3", 2), 3);
+    EXPECT_EQ(NthFieldReal(';', "1;2", 5), 0);
+
+    std::string t = " ";
+    SetTextIfEmpty(t, 2, 3.14159);
+    EXPECT_EQ(t, "3.14");
+    t = "x";
+    SetTextIfEmpty(t, 2, 3.14159);
+    EXPECT_EQ(t, "x");
+
+    TStringList list;
+    list.Add("a");
+    list.Add("b");
+    AddToHistory("b", list);
+    AddToHistory("c", list);
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list[0], "c");
+    EXPECT_EQ(list[1], "b");
+    EXPECT_EQ(list[2], "a");
+
+    try {
+        RunErrorCode(211);
+        FAIL();
+    } catch (const ERunError& e) {
+        EXPECT_EQ(e.ErrorCode, 211);
+    }
+}
+
+TEST(FileRoutines, CheckResultShownInTheBoxOfItsLevel)
+{
+    std::string saved[6];
+    for (int i = 0; i < 6; ++i) saved[i] = MessageTitles[i];
+    const char* titles[6] = {"PLAIN", "WARNING", "SERIOUS", "ERROR", "HELP", "CONFIRM"};
+    for (int i = 0; i < 6; ++i) MessageTitles[i] = titles[i];
+    struct Case {
+        int MessageClass;
+        const char* Title;  // nullptr: nothing shown
+    };
+    // Message classes give the levels 0, 1, 2, 4, 5, 6, 7, 8, 3.
+    const Case cases[] = {
+        {0, "ERROR"}, {1, "PLAIN"}, {2, "HELP"}, {3, "ERROR"}, {4, "PLAIN"},
+        {5, "WARNING"}, {6, "SERIOUS"}, {7, "ERROR"}, {8, "WARNING"},
+    };
+    for (const auto& c : cases) {
+        TakeLog();
+        CheckResult->Reset();
+        CheckResult->SetMessage(7, (c.MessageClass << 16) | 2653, {"@"});
+        ShowCheckResult();
+        const std::string log = TakeLog();
+        EXPECT_NE(log.find(std::string(c.Title) + ": "), std::string::npos) << c.MessageClass << " " << log;
+        EXPECT_NE(log.find(FmtLoadStr(2653, {"!B@!b"})), std::string::npos) << log;
+    }
+    CheckResult->Level = 9;
+    ShowCheckResult();
+    EXPECT_EQ(TakeLog(), "");
+    CheckResult->Reset();
+    for (int i = 0; i < 6; ++i) MessageTitles[i] = saved[i];
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "foundation/Formatting.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Forms.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
 namespace {
@@ -68,6 +71,25 @@ TEST(Formatting, ShortAndFitForms)
     EXPECT_EQ(RealToTextDigits(12, EmptyReal), "");
 }
 
+TEST(Formatting, RealsCarryTheUsersDecimalSeparator)
+{
+    const std::string saved = FormatSettings.DecimalSeparator;
+    for (const char* sep : {",", "\u066B"}) {
+        FormatSettings.DecimalSeparator = sep;
+        const std::string s = sep;
+        EXPECT_EQ(RealToText(10, -1, 2.5), "       2" + s + "5") << sep;
+        EXPECT_EQ(RealToText(8, 2, -3.14159), "   -3" + s + "14") << sep;
+        EXPECT_EQ(RealToShortText(14, 2.5), "2" + s + "5") << sep;
+        EXPECT_EQ(RealToShortText(14, 3.0), "3") << sep;
+        EXPECT_EQ(RealToShortText(14, 120.0), "120") << sep;
+        EXPECT_EQ(RealToText(6, -1, 1234567.891), "1" + s + "2E+6") << sep;
+        EXPECT_EQ(RealToTextFit(6, 3.14159), "3" + s + "1416") << sep;
+    }
+    FormatSettings.DecimalSeparator = "";
+    EXPECT_EQ(RealToShortText(14, 0.25), "0.25");
+    FormatSettings.DecimalSeparator = saved;
+}
+
 TEST(Formatting, IntegerKindsAndTheirEmptyValues)
 {
     EXPECT_EQ(IntToText(EmptyInt, 0), "");
@@ -110,10 +132,8 @@ TEST(Formatting, PaddingCentringAndShortening)
         {"shorten fits", ShortenLeft("abc", 5), "abc  "},
         {"space string negative", SpaceString(-2), ""},
         {"strip accelerators", StripAccelerators("&Да && &Нет"), "Да  Нет"},
-        {"short hint", GetShortHint("Caption|Long hint"), "Caption"},
-        {"short hint without bar", GetShortHint("Only"), "Only"},
-        {"long hint trimmed", GetLongHint("Caption| Long|hint "), "Long|hint"},
-        {"long hint without bar", GetLongHint(" Only "), "Only"},
+        {"long hint trimmed", TrimmedLongHint("Caption| Long|hint "), "Long|hint"},
+        {"long hint without bar", TrimmedLongHint(" Only "), "Only"},
         {"trim right", TrimRightText("  a b \t"), "  a b"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.actual, c.expected) << c.label;
@@ -174,4 +194,39 @@ TEST(Formatting, VisibleInSetBits)
     EXPECT_TRUE(VisibleInSet(0b1000, 3));
     EXPECT_FALSE(VisibleInSet(0b1000, 4));
     EXPECT_FALSE(VisibleInSet(0xF8, 8));
+}
+
+TEST(Formatting, DateTextsAndFormLayouts)
+{
+    const std::string saved = FormatSettings.ShortDateFormat;
+    const char savedSep = FormatSettings.DateSeparator;
+    FormatSettings.ShortDateFormat = "dd/mm/yyyy";
+    FormatSettings.DateSeparator = '.';
+    EXPECT_TRUE(IsDateText("", false));
+    EXPECT_FALSE(IsDateText("  ", true));
+    EXPECT_TRUE(IsDateText("31.12.2024", true));
+    EXPECT_FALSE(IsDateText("31.13.2024", false));
+    EXPECT_FALSE(IsDateText("yesterday", false));
+    FormatSettings.ShortDateFormat = saved;
+    FormatSettings.DateSeparator = savedSep;
+
+    TComponent owner(nullptr);
+    auto* form = new TForm(&owner);
+    auto* panel = new TComponent(form);
+    auto* control = new TGraphicControl(panel);
+    control->SetBounds(10, 20, 30, 40);
+    EXPECT_EQ(OwnerForm(control), form);
+    EXPECT_EQ(OwnerForm(form), nullptr);
+    EXPECT_EQ(ControlRightEdge(control, 5, EmptyInt), 35);
+    EXPECT_EQ(ControlRightEdge(control, 5, 7), 12);
+    EXPECT_EQ(ControlBottomEdge(control, 5, EmptyInt), 45);
+    SetControlPosition(control, 1, 2);
+    EXPECT_EQ(control->BoundsRect().Left, 1);
+    EXPECT_EQ(control->GetWidth(), 30);
+    SetControlPositionWidth(control, 3, 4, 50);
+    EXPECT_EQ(control->GetWidth(), 50);
+    EXPECT_EQ(control->GetHeight(), 40);
+    control->SetVisible(false);
+    EXPECT_EQ(ControlRightEdge(control, 5, 7), 0);
+    EXPECT_EQ(ControlBottomEdge(control, 5, 7), 0);
 }

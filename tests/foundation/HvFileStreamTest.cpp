@@ -6,6 +6,7 @@
 #include "common/TestUtil.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/HvFileStream.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/Graphics.h"
 
 namespace {
@@ -192,14 +193,14 @@ TEST(HvFileStreamTest, ReadingPastTheEndNamesTheFile)
 
 TEST(HvFileStreamTest, StatusLine)
 {
-    static std::string shown;
     TPosLine line;
     line.SetText("a");
     EXPECT_EQ(line.GetText(), "a");
-    line.Display = [](const std::string& text) { shown = text; };
+    TControl status(nullptr);
+    line.Display = &status;
     line.SetTextFmt("%d of %d", {3, 7});
     EXPECT_EQ(line.GetText(), "3 of 7");
-    EXPECT_EQ(shown, "3 of 7");
+    EXPECT_EQ(status.GetCaption(), "3 of 7");
     ASSERT_NE(PosLine16, nullptr);
     ASSERT_NE(FixedFontBold16, nullptr);
     EXPECT_EQ(FixedFontBold16->GetName(), "Courier New");

@@ -9,6 +9,7 @@
 #include "common/TestUtil.h"
 #include "foundation/MsgBox.h"
 #include "foundation/MsgBox16.h"
+#include "platform/gui/Controls.h"
 #include "platform/rtl/CodePages.h"
 
 namespace {
@@ -83,6 +84,40 @@ TEST(MsgBox16Test, SilentModeWritesTheLogInstead)
     ss << f.rdbuf();
     EXPECT_EQ(AnsiToUtf8(ss.str()), "   V6311463!! Talden H.V. - Ошибка: Символ 'AB1234' содержит больше, чем 5 знаков.\r\n"
                                    "   V6311463!! Talden H.V. - Подтверждение: Отсутствует аргумент\r\n");
+}
+
+TEST(MsgBox16Test, HelpFromTheHintOnF1)
+{
+    TBoxRecorder16 boxes;
+    TControl control(nullptr);
+    struct Case {
+        const char* hint;
+        uint16_t key;
+        uint16_t keyAfter;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"Short|Long help", 112, 0, "Long help"},
+        {"Short|50% of|it", 112, 0, "50% of|it"},
+        {"Short|Long help", 13, 13, nullptr},
+        {"Only short", 112, 112, nullptr},
+        {"Short|   ", 112, 112, nullptr},
+    };
+    for (const Case& c : cases) {
+        TBoxRecorder16::Shown().clear();
+        control.Hint = c.hint;
+        uint16_t key = c.key;
+        ShowControlHintOnF1(&control, key);
+        EXPECT_EQ(key, c.keyAfter) << c.hint;
+        if (c.shown) {
+            ASSERT_EQ(TBoxRecorder16::Shown().size(), 1u) << c.hint;
+            EXPECT_EQ(TBoxRecorder16::Shown()[0].Text, c.shown);
+            EXPECT_EQ(TBoxRecorder16::Shown()[0].Flags, 64);
+        } else {
+            EXPECT_TRUE(TBoxRecorder16::Shown().empty()) << c.hint;
+        }
+    }
+    EXPECT_EQ(HintSecondPart("a|" + std::string(300, 'x')).size(), 255u);
 }
 
 TEST(MsgBox16Test, TextsByNumber)

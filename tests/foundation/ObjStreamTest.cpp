@@ -7,6 +7,7 @@
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
+#include "foundation/SortedColl.h"
 
 namespace {
 

@@ -210,14 +210,14 @@ TEST(Utils16Test, BitsAndGreys)
     SetBit16(w, 15);
     EXPECT_EQ(w, 0x8000);
 
-    EXPECT_EQ(ColorToGray16(0x00FF00), 0x969696) << "green: 0.59 x 255 = 150.45";
+    EXPECT_EQ(v16::ColorToGray16(0x00FF00), 0x969696) << "green: 0.59 x 255 = 150.45";
     EXPECT_EQ(ColorToMono16(0xFFFFFF), 0xFFFFFF);
     EXPECT_EQ(ColorToMono16(0xFFFFFE), 0);
     struct Case {
         int32_t colour, grey;
     };
     for (const Case& c : {Case{0x0000FF, 0}, Case{0x00FFFF, 0xC0C0C0}, Case{0x808000, 0x808080}, Case{0xFFFFFF, 0xFFFFFF},
-                          Case{0x123456, ColorToGray16(0x123456)}})
+                          Case{0x123456, v16::ColorToGray16(0x123456)}})
         EXPECT_EQ(PaletteColorToGray(c.colour), c.grey) << std::hex << c.colour;
 }
 
@@ -313,8 +313,7 @@ TEST(Utils16Test, DynamicArray)
     EXPECT_EQ(b.GetCapacity(), 1);
     EXPECT_EQ(b.GetCount(), 1);
 
-    // Corrupt records: a count beyond the bytes left, a negative count, a capacity far
-    // beyond anything stored.
+    // Corrupt records: a count beyond the bytes left, a negative count, a header cut short.
     const std::vector<std::vector<uint8_t>> corrupt = {
         {0x10, 0x00, 0x10, 0x00, 0x04, 0x00, 0x01, 0x02},
         {0xFF, 0xFF, 0x10, 0x00, 0x04, 0x00},
@@ -327,13 +326,24 @@ TEST(Utils16Test, DynamicArray)
         TDynArray d;
         EXPECT_THROW(d.Load(c), EReadError) << HexBytes(bytes);
     }
+    // The stored capacity holds, but no room is taken before elements come.
     TObjectStream16 big;
-    const uint8_t bytes[] = {0x00, 0x00, 0xFF, 0x7F, 0xFF, 0xFF};
+    const uint8_t bytes[] = {0x01, 0x00, 0xFF, 0x7F, 0xFF, 0xFF, 0x01, 0x02};
     big.Write(bytes, sizeof bytes);
     big.SetPosition(0);
     TDynArray d;
-    d.Load(big);
-    EXPECT_EQ(d.GetCapacity(), 0) << "no room reserved that the file cannot account for";
+    EXPECT_THROW(d.Load(big), EReadError) << "one element of 65535 bytes is not there";
+    const uint8_t roomy[] = {0x01, 0x00, 0xFF, 0x7F, 0x02, 0x00, 0x07, 0x00};
+    TObjectStream16 r;
+    r.Write(roomy, sizeof roomy);
+    r.SetPosition(0);
+    d.Load(r);
+    EXPECT_EQ(d.GetCapacity(), 32767);
+    const int16_t more = 9;
+    for (int i = 0; i < 100; ++i) d.Add(&more);
+    EXPECT_EQ(d.GetCount(), 101);
+    EXPECT_EQ(*static_cast<int16_t*>(d.ItemPtr(0)), 7);
+    EXPECT_EQ(*static_cast<int16_t*>(d.ItemPtr(100)), 9);
 }
 
 TEST(Utils16Test, IntegerVector)

@@ -208,4 +208,18 @@ TEST_F(RegistryFiles, RegIniFileKeepsEveryValueAsText)
     EXPECT_TRUE(store.ReadBool("TF_Main.ToolBar1", "Visible", false));
 }
 
+TEST_F(RegistryFiles, AStoreWhoseKeyCannotBeMadeHoldsNothing)
+{
+    const std::string blocker = TempPath("reg-blocker");
+    WriteAll(blocker, "a plain file where the configuration folder should be");
+    UseConfig(blocker + "/config");
+    TRegistryIniFile store("Software\\Test");
+    EXPECT_EQ(store.ReadString("S", "V", "default"), "default");
+    EXPECT_EQ(store.ReadInteger("S", "V", 7), 7);
+    EXPECT_TRUE(store.ReadSections().empty());
+    EXPECT_THROW(store.WriteString("S", "V", "x"), ERegistryException);
+    EXPECT_THROW(store.WriteInteger("S", "V", 1), ERegistryException);
+    EXPECT_THROW(store.WriteFloat("S", "V", 1.5), ERegistryException);
+}
+
 }  // namespace

@@ -105,6 +105,12 @@ std::string GetLongHint(const std::string& hint)
     return p == std::string::npos ? hint : hint.substr(p + 1);
 }
 
+TControl* FindControlBySerial(uint64_t Serial)
+{
+    auto it = LiveControls().find(Serial);
+    return it == LiveControls().end() ? nullptr : it->second;
+}
+
 TCustomForm* GetParentForm(const TControl* Control)
 {
     const TControl* c = Control;
@@ -1094,7 +1100,9 @@ void TWinControl::PaintControls(TCanvas&)
 
 void TWinControl::PaintTo(TCanvas& canvas, int X, int Y)
 {
-    if (!FBridge || FBridge->OwnPainted) {
+    // Own controls paint without a window; native ones are rendered by theirs.
+    const bool own = FBridge ? FBridge->OwnPainted : CreateBridge()->OwnPainted;
+    if (own) {
         Perform(WM_PAINT);
         QImage img = *BackBuffer().Image;
         CanvasDrawImage(canvas, X, Y, img);

@@ -397,6 +397,9 @@ private:
     std::unique_ptr<TCanvas> FCanvas;
 };
 
+// The control with the serial number, or nullptr when it no longer exists.
+TControl* FindControlBySerial(uint64_t Serial);
+
 // The form a control stands on (nullptr when none).
 TCustomForm* GetParentForm(const TControl* Control);
 

@@ -514,6 +514,15 @@ void TCustomForm::Dispatch(TMessage& m)
         TWinControl::Dispatch(m);
         break;
     }
+    case WM_SYSCOMMAND:
+        switch (static_cast<uint32_t>(m.WParam) & 0xFFF0) {
+        case SC_CLOSE: SendMessage(this, WM_CLOSE, 0, 0); break;
+        case SC_MINIMIZE: SetWindowState(wsMinimized); break;
+        case SC_MAXIMIZE: SetWindowState(wsMaximized); break;
+        case SC_RESTORE: SetWindowState(wsNormal); break;
+        default: TWinControl::Dispatch(m); break;
+        }
+        break;
     case WM_HELP: {
         auto* info = reinterpret_cast<THelpInfo*>(m.LParam);
         if (info && info->iContextType == HELPINFO_WINDOW) {
@@ -527,6 +536,26 @@ void TCustomForm::Dispatch(TMessage& m)
         TWinControl::Dispatch(m);
         break;
     }
+}
+
+std::vector<TSystemMenuItem> GetSystemMenu(const TCustomForm* f)
+{
+    std::vector<TSystemMenuItem> v;
+    if (!f || f->GetBorderStyle() == bsNone || !(f->GetBorderIcons() & biSystemMenu)) return v;
+    const bool sizeable = f->GetBorderStyle() == bsSizeable || f->GetBorderStyle() == bsSizeToolWin;
+    const bool dialog = f->GetBorderStyle() == bsDialog || f->GetBorderStyle() == bsToolWindow ||
+                        f->GetBorderStyle() == bsSizeToolWin;
+    const TWindowState ws = f->GetWindowState();
+    if (!dialog) v.push_back({"&Восстановить", SC_RESTORE, false, false, ws != wsNormal});
+    v.push_back({"&Переместить", SC_MOVE, false, false, ws != wsMaximized});
+    if (sizeable) v.push_back({"&Размер", SC_SIZE, false, false, ws == wsNormal});
+    if (!dialog) {
+        v.push_back({"&Свернуть", SC_MINIMIZE, false, false, ws != wsMinimized && (f->GetBorderIcons() & biMinimize)});
+        v.push_back({"Р&азвернуть", SC_MAXIMIZE, false, false, ws != wsMaximized && (f->GetBorderIcons() & biMaximize)});
+    }
+    v.push_back({"", 0, true});
+    v.push_back({"&Закрыть\tAlt+F4", SC_CLOSE});
+    return v;
 }
 
 TCustomForm* ValidParentForm(TControl* Control)

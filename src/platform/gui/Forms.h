@@ -123,6 +123,17 @@ public:
     using TCustomForm::TCustomForm;
 };
 
+// One entry of a window's system menu.
+struct TSystemMenuItem {
+    std::string Text; // caption, a tab and the shortcut
+    uint32_t Command = 0;
+    bool Separator = false;
+    bool Checked = false;
+    bool Enabled = true;
+};
+// The desktop's system menu of a window, for its border style, icons and state.
+std::vector<TSystemMenuItem> GetSystemMenu(const TCustomForm* Form);
+
 // The form of a control, raising EInvalidOperation when it has none.
 TCustomForm* ValidParentForm(TControl* Control);
 

@@ -558,25 +558,29 @@ TRegistryIniFile::TRegistryIniFile(const std::string& key, THKey root) : FKey(ke
 template <class F>
 bool TRegistryIniFile::WithSection(const std::string& section, bool create, F&& f)
 {
+    // Without its key (it could not be created) the store holds nothing and takes nothing.
+    if (!FReg.HasCurrentKey()) return false;
     const std::string base = FReg.CurrentPath();
-    const bool wasOpen = FReg.HasCurrentKey();
     if (!section.empty() && !FReg.OpenKey(section, create)) return false;
     struct Restore {
         TRegistry& Reg;
         const std::string& Base;
-        bool Open, Moved;
+        bool Moved;
         ~Restore()
         {
-            if (!Moved) return;
-            if (Open)
-                Reg.OpenKey("\\" + Base, false);
-            else
-                Reg.CloseKey();
+            if (Moved) Reg.OpenKey("\\" + Base, false);
         }
-    } restore{FReg, base, wasOpen, !section.empty()};
+    } restore{FReg, base, !section.empty()};
     f();
     return true;
 }
+
+namespace {
+[[noreturn]] void RaiseWriteFailure(const std::string& ident)
+{
+    throw ERegistryException("Failed to set data for '" + ident + "'");
+}
+}  // namespace
 
 std::string TRegistryIniFile::ReadString(const std::string& section, const std::string& ident, const std::string& def)
 {
@@ -589,7 +593,7 @@ std::string TRegistryIniFile::ReadString(const std::string& section, const std::
 
 void TRegistryIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value)
 {
-    WithSection(section, true, [&] { FReg.WriteString(ident, value); });
+    if (!WithSection(section, true, [&] { FReg.WriteString(ident, value); })) RaiseWriteFailure(ident);
 }
 
 int32_t TRegistryIniFile::ReadInteger(const std::string& section, const std::string& ident, int32_t def)
@@ -608,7 +612,7 @@ int32_t TRegistryIniFile::ReadInteger(const std::string& section, const std::str
 
 void TRegistryIniFile::WriteInteger(const std::string& section, const std::string& ident, int32_t value)
 {
-    WithSection(section, true, [&] {
+    const bool done = WithSection(section, true, [&] {
         // A value that exists as text stays text.
         const TRegDataType type = FReg.GetDataType(ident);
         if (type == rdString || type == rdExpandString)
@@ -616,6 +620,7 @@ void TRegistryIniFile::WriteInteger(const std::string& section, const std::strin
         else
             FReg.WriteInteger(ident, value);
     });
+    if (!done) RaiseWriteFailure(ident);
 }
 
 double TRegistryIniFile::ReadFloat(const std::string& section, const std::string& ident, double def)
@@ -635,7 +640,7 @@ double TRegistryIniFile::ReadFloat(const std::string& section, const std::string
 
 void TRegistryIniFile::WriteFloat(const std::string& section, const std::string& ident, double value)
 {
-    WithSection(section, true, [&] { FReg.WriteFloat(ident, value); });
+    if (!WithSection(section, true, [&] { FReg.WriteFloat(ident, value); })) RaiseWriteFailure(ident);
 }
 
 std::vector<std::string> TRegistryIniFile::ReadSection(const std::string& section)

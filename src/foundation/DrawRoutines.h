@@ -1,0 +1,72 @@
+#pragma once
+// Drawing routines shared by the controls: glyphs (normal, disabled), glyph-and-caption layout,
+// the small buttons of edit controls, colours for monochrome output and pen modes, gradients,
+// colour swatches, and a few geometric tests.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/gui/Graphics.h"
+
+class TCustomImageList;
+class TCustomLookUp;
+
+// The 16 standard colours: black, blue, aqua, lime, fuchsia, red, yellow, white, navy, teal,
+// green, purple, maroon, olive, grey, silver.
+extern const std::array<TColor, 16> StandardColors;
+// Lightening of greys while highlighted items are drawn (0, or 100 / 120); 0 at start.
+extern uint8_t GrayLightening;
+
+// ---- Glyphs and buttons
+// Fills the rectangle with the button face and draws the bitmap's shape embossed: in the
+// highlight colour one pixel down-right, then in the shadow colour.
+void DrawDisabledBitmap(TCanvas& canvas, const TRect& rect, const TBitmap& bitmap);
+// The bitmap holds round(width / height) glyphs side by side; the first (or, disabled, the
+// second or an embossed copy) is drawn vertically centred at the rectangle's left edge.
+void DrawGlyphInRect(TCanvas& canvas, const TRect& rect, const TBitmap& bitmap, bool enabled);
+// State flags: 1 hot, 2 or 4 disabled, 0x400 a square glyph of 0.7 x the height.
+// Layout: 0 glyph then caption from the left, 1 right-aligned, 2 centred. Text flag 0x10 wraps.
+void DrawGlyphAndCaption(TCanvas& canvas, int spacing, const TRect& rect, uint32_t textFlags, int glyphWidth,
+                         uint32_t state, int layout, const std::string& caption, const TBitmap* bitmap);
+// Kinds: 0 nothing, 1 up-down pair, 2 ellipsis, 3 (and above 8) combo arrow, 4 up, 5 right,
+// 6 left, 7 small up, 8 small down. State bits: 0 pushed, 1/2 upper/lower half pushed,
+// 3 hot, 4/5 upper/lower half hot.
+void DrawEditButton(TCanvas& canvas, const TRect& rect, int kind, int reserved, bool enabled, uint32_t state);
+
+// Keys that tell which glyph an item shows: the list's address + index x 0xFFFFFFFF (0 for a
+// negative index); a look-up's index is taken as a 16-bit unsigned number.
+uint64_t ImageListGlyphKey(const TCustomImageList* list, int index);
+uint64_t LookUpGlyphKey(const TCustomLookUp* lookUp, int index);
+
+// ---- Colours
+TColor ColorToGray(TColor color);
+// The grey table of the standard colours, else ColorToGray.
+TColor ColorToGray16(TColor color);
+TColor ColorToBlackWhite(TColor color);
+int IndexOfStandardColor(TColor color);
+// The colour a pen of the mode (the 16 raster modes) leaves on the background.
+TColor ColorByPenMode(TColor background, TColor pen, int mode);
+// The shared swatch bitmap (overwritten by the next call): the colour in a black frame on fuchsia.
+TBitmap* ColorSwatchBitmap(TColor color, TColor defaultColor, int width, int height);
+void HorizontalGradient(TCanvas& canvas, const TRect& rect, TColor from, TColor to);
+// Every pixel not of the key colour becomes the grey of its channels' mean.
+void GrayscaleBitmap(TCanvas& dc, TBitmap& bitmap, int width, TColor key, int height);
+
+// ---- Geometry
+// Overlapping or touching (edges inclusive).
+bool RectsIntersect(const TRect& a, const TRect& b);
+bool PointInRectIncl(int x, int y, const TRect& r);
+// |PA| + |PB| - |AB| < tolerance.
+bool PointNearSegment(TPoint p, TPoint a, TPoint b, double tolerance);
+// Signed area (positive counter-clockwise in a y-up system); 0 for fewer than 3 points.
+double PolygonArea(const std::vector<TPoint>& points);
+// Window extent over viewport extent in x; the canvas maps logical units one to one.
+double DcScaleX(const TCanvas& dc);
+// Position in the order 0, 2, 1, 3, 4, 6, 5, 7; 0 when absent.
+int IndexInOrder8(int value);
+// n less the entries at or below 0 among the first n; -1 when n is out of range.
+int IndexAmongPositive(int n, const std::vector<int>& vector);
+
+// Frees the shared bitmap (the unit's finalisation).
+void DoneDrawRoutines();

@@ -1,0 +1,11 @@
+#pragma once
+// Pop-up windows that do not take the focus from the window the user works in: pick lists and
+// pull-down forms. Such a window is told that it lost the focus (WM_KILLFOCUS) when the user
+// presses a mouse button outside it, another window gets the focus, or the program is left.
+class TCustomForm;
+
+// Makes the form's window a borderless, top-most pop-up that is shown without activation.
+// Call it before the form is shown (its window is created when needed).
+void MakeNoActivatePopup(TCustomForm* Form);
+// The form is a pop-up of that kind.
+bool IsNoActivatePopup(const TCustomForm* Form);

@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "foundation/CollectionTestItems.h"
+#include "foundation/Compare.h"
+
+namespace {
+
+class SortedColl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterCollectionTestClasses();
+        liveBefore = TKeyItem::Live;
+    }
+    void TearDown() override { EXPECT_EQ(TKeyItem::Live, liveBefore) << "items leaked or freed twice"; }
+    int liveBefore = 0;
+};
+
+// An item refused by Insert stays the caller's: the helper frees it, as the callers do.
+int32_t InsertOrFree(TCustomSortedCollection& c, TObject* item)
+{
+    const int32_t index = c.Insert(item);
+    if (index < 0) delete item;
+    return index;
+}
+
+std::vector<uint8_t> BytesOf(TObjectStream& s)
+{
+    return dynamic_cast<TMemoryStream&>(s.GetStream()).Bytes();
+}
+
+} // namespace
+
+TEST_F(SortedColl, InsertWithAndWithoutDuplicates)
+{
+    const struct {
+        const char* label;
+        bool duplicates;
+        std::vector<int32_t> keys;
+        std::vector<int32_t> answers;
+        std::vector<int32_t> order;
+    } cases[] = {
+        {"no duplicates", false, {5, 3, 5, 1}, {0, 0, -1, 0}, {1, 3, 5}},
+        {"duplicates", true, {5, 3, 5, 1}, {0, 0, 1, 0}, {1, 3, 5, 5}},
+        {"ascending appends", false, {1, 2, 3}, {0, 1, 2}, {1, 2, 3}},
+        {"descending", true, {3, 2, 1, 1}, {0, 0, 0, 0}, {1, 1, 2, 3}},
+    };
+    for (const auto& t : cases) {
+        TKeySorted c;
+        c.Duplicates = t.duplicates;
+        std::vector<int32_t> answers;
+        for (int32_t k : t.keys) answers.push_back(InsertOrFree(c, new TKeyItem(k)));
+        EXPECT_EQ(answers, t.answers) << t.label;
+        EXPECT_EQ(KeysOf(c), t.order) << t.label;
+    }
+}
+
+TEST_F(SortedColl, RefusedItemIsNotFreedByInsert)
+{
+    TKeySorted c;
+    c.Duplicates = false;
+    c.Insert(new TKeyItem(5));
+    TKeyItem refused(5);  // on the stack: a collection that freed it would crash the test
+    EXPECT_EQ(c.Insert(&refused), -1);
+    EXPECT_EQ(refused.Key, 5);
+    EXPECT_EQ(c.Count(), 1);
+}
+
+TEST_F(SortedColl, SearchFindsFirstEqualKeyAndLastIndexOfKey)
+{
+    TKeySorted c;
+    for (int32_t k : {1, 3, 3, 3, 7}) c.Insert(new TKeyItem(k));
+    const struct {
+        int32_t key;
+        bool found;
+        int32_t index;
+        int32_t last;
+    } cases[] = {{3, true, 1, 3}, {1, true, 0, 0}, {7, true, 4, 4}, {0, false, 0, -1}, {4, false, 4, -1}, {9, false, 5, -1}};
+    for (const auto& t : cases) {
+        TKeyItem key(t.key);
+        int32_t index = -9;
+        EXPECT_EQ(c.Search(&key, index), t.found) << t.key;
+        EXPECT_EQ(index, t.index) << t.key;
+        EXPECT_EQ(c.LastIndexOfKey(&key), t.last) << t.key;
+        EXPECT_EQ(c.IndexOfKey(&key), t.found ? t.index : -1) << t.key;
+    }
+    EXPECT_TRUE(c.HasDuplicateKeys());
+    EXPECT_EQ(static_cast<TKeyItem*>(c.FirstWithDuplicateKey())->Key, 3);
+    EXPECT_EQ(c.FirstWithDuplicateKey(), c.Get(1));
+}
+
+TEST_F(SortedColl, SwitchingDuplicatesOffFreesTheLaterEquals)
+{
+    TKeySorted c;
+    for (int32_t k : {1, 3, 3, 3, 7}) c.Insert(new TKeyItem(k));
+    TObject* firstThree = c.Get(1);
+    c.SetDuplicates(false);
+    EXPECT_EQ(KeysOf(c), (std::vector<int32_t>{1, 3, 7}));
+    EXPECT_EQ(TKeyItem::Live, liveBefore + 3);
+    EXPECT_EQ(c.Get(1), firstThree);
+    EXPECT_FALSE(c.HasDuplicateKeys());
+}
+
+TEST_F(SortedColl, UnsortedKeepsOrderAndRefusesOnlyTheSameObject)
+{
+    TKeySorted c;
+    c.SetSorted(false);
+    c.Duplicates = false;
+    auto* a = new TKeyItem(4);
+    EXPECT_EQ(c.Insert(a), 0);
+    EXPECT_EQ(c.Insert(a), -1);
+    EXPECT_EQ(c.Insert(new TKeyItem(4)), 1);
+    EXPECT_EQ(c.Insert(new TKeyItem(2)), 2);
+    EXPECT_EQ(KeysOf(c), (std::vector<int32_t>{4, 4, 2}));
+    TKeyItem key(2);
+    int32_t index;
+    EXPECT_TRUE(c.Search(&key, index));
+    EXPECT_EQ(index, 2);
+
+    c.SetSorted(true);  // sorted again; duplicates are off, so one 4 goes
+    EXPECT_EQ(KeysOf(c), (std::vector<int32_t>{2, 4}));
+}
+
+TEST_F(SortedColl, CollectionsWithoutAComparison)
+{
+    TCompareObjectSortedCollection byComponent;
+    TCompareEventSortedCollection byEvent;
+    for (TCustomSortedCollection* c : {static_cast<TCustomSortedCollection*>(&byComponent),
+                                       static_cast<TCustomSortedCollection*>(&byEvent)}) {
+        c->Duplicates = false;
+        int32_t expected = 0;
+        for (int32_t k : {3, 1, 2, 1}) EXPECT_EQ(c->Insert(new TKeyItem(k)), expected++);
+        EXPECT_EQ(KeysOf(*c), (std::vector<int32_t>{3, 1, 2, 1}));
+    }
+
+    TFileFormatsColl formats;
+    formats.Duplicates = false;
+    EXPECT_EQ(InsertOrFree(formats, new TKeyItem(1)), 0);
+    EXPECT_EQ(InsertOrFree(formats, new TKeyItem(2)), -1);
+    EXPECT_EQ(formats.Count(), 1);
+}
+
+TEST_F(SortedColl, CompareComponentAndEventOrderTheItems)
+{
+    TCompare cmp(nullptr);
+    cmp.OnCompare = [](const void* a, const void* b, int32_t key, int32_t& result) {
+        const int32_t x = static_cast<const TKeyItem*>(a)->Key, y = static_cast<const TKeyItem*>(b)->Key;
+        result = key == 1 ? (x > y) - (x < y) : (y > x) - (y < x);
+    };
+    cmp.SetCompareKey(1);
+    TCompareObjectSortedCollection c;
+    for (int32_t k : {3, 1, 2}) c.Insert(new TKeyItem(k));
+    c.SetCompareObject(&cmp);  // attaching sorts
+    EXPECT_EQ(KeysOf(c), (std::vector<int32_t>{1, 2, 3}));
+    cmp.SetCompareKey(2);
+    c.Resort();
+    EXPECT_EQ(KeysOf(c), (std::vector<int32_t>{3, 2, 1}));
+
+    TCompareEventSortedCollection e;
+    e.OnCompare = [](const void* a, const void* b) {
+        return static_cast<const TKeyItem*>(a)->Key - static_cast<const TKeyItem*>(b)->Key;
+    };
+    for (int32_t k : {5, 9, 1}) e.Insert(new TKeyItem(k));
+    EXPECT_EQ(KeysOf(e), (std::vector<int32_t>{1, 5, 9}));
+
+    TStreamableObject* copy = nullptr;
+    e.GetCopy(copy);
+    std::unique_ptr<TStreamableObject> owned(copy);
+    auto& ce = dynamic_cast<TCompareEventSortedCollection&>(*copy);
+    ce.Insert(new TKeyItem(6));  // the copy keeps the event
+    EXPECT_EQ(KeysOf(ce), (std::vector<int32_t>{1, 5, 6, 9}));
+}
+
+TEST_F(SortedColl, ComparisonThatRaisesLosesNoItem)
+{
+    TCompareEventSortedCollection c;
+    for (int32_t k : {4, 2, 8, 6}) c.Insert(new TKeyItem(k));
+    int calls = 0;
+    c.OnCompare = [&](const void* a, const void* b) -> int32_t {
+        if (++calls == 3) throw EConvertError("bad key");
+        return static_cast<const TKeyItem*>(a)->Key - static_cast<const TKeyItem*>(b)->Key;
+    };
+    int notified = 0;
+    c.OnNotify = [&](TObjectCollection*, TObject*, uint8_t) { ++notified; };
+    EXPECT_THROW(c.Resort(), EConvertError);
+    EXPECT_EQ(c.Count(), 4);
+    c.Insert(new TKeyItem(1));
+    EXPECT_GT(notified, 0);  // the handler is back in place
+}
+
+TEST_F(SortedColl, StoredFormsKeepTheSettingsAndTheOrder)
+{
+    TKeySorted c;
+    for (int32_t k : {5, 3, 5, 1}) c.Insert(new TKeyItem(k));
+    TObjectStream s;
+    s.Put(c);
+    const std::vector<uint8_t> b = BytesOf(s);
+    EXPECT_EQ(HexBytes(std::vector<uint8_t>(b.end() - 2, b.end())), "01 00");  // duplicates on, sorted
+    s.SetPosition(0);
+    auto back = s.Get();
+    auto& loaded = dynamic_cast<TKeySorted&>(*back);
+    EXPECT_EQ(KeysOf(loaded), (std::vector<int32_t>{1, 3, 5, 5}));
+    EXPECT_EQ(loaded.Duplicates, 1);
+    EXPECT_EQ(loaded.Modified, 0);
+
+    TObjectStream s16;
+    c.SetSorted(false);
+    s16.Put16(c);
+    s16.SetPosition(0);
+    auto back16 = s16.Get16();
+    EXPECT_EQ(dynamic_cast<TKeySorted&>(*back16).Unsorted, 1);
+}
+
+TEST_F(SortedColl, LoadedDuplicateThatTheSettingsRefuseIsFreed)
+{
+    // A file whose items hold a key twice while its settings say "no duplicates": the loader
+    // keeps the first and frees the second (the counts in the fixture show a leak).
+    TKeySorted c;
+    for (int32_t k : {2, 1, 2}) c.Insert(new TKeyItem(k));
+    TObjectStream s;
+    s.Put(c);
+    std::vector<uint8_t> b = BytesOf(s);
+    b[b.size() - 2] = 0;  // duplicates off
+    TObjectStream in;
+    in.Write(b.data(), static_cast<int32_t>(b.size()));
+    in.SetPosition(0);
+    auto back = in.Get();
+    EXPECT_EQ(KeysOf(dynamic_cast<TKeySorted&>(*back)), (std::vector<int32_t>{1, 2}));
+    EXPECT_EQ(TKeyItem::Live, liveBefore + 3 + 2);
+}
+
+TEST_F(SortedColl, SymbolCollectionFindsBySymbolAndNumber)
+{
+    TCustomSortedBySymbolCollection c(0, nullptr, false);
+    c.Duplicates = false;
+    for (const char* sym : {"KZ20", "AB10", "ZA15"}) c.Insert(new TKeyItem(1, sym));
+    EXPECT_EQ(c.FindBySymbol("ab10"), c.Get(0));
+    EXPECT_EQ(c.FindBySymbol("KZ21"), nullptr);
+    EXPECT_FALSE(c.ByNumber);
+
+    // Finding by number switches the comparison and leaves it so; the items keep the symbol
+    // order until they are sorted again.
+    const uint32_t hash = TKeyItem(0, "ZA15").GetSymbolHash();
+    TLinesItem* found = nullptr;
+    c.FindByNumber(hash, found);
+    EXPECT_TRUE(c.ByNumber);
+    EXPECT_EQ(static_cast<TKeyItem*>(c.Get(2))->Sym, "ZA15");
+    c.Resort();
+    ASSERT_TRUE(c.FindByNumber(hash, found));
+    EXPECT_EQ(static_cast<TKeyItem*>(found)->Sym, "ZA15");
+    for (int32_t i = 1; i < c.Count(); ++i)
+        EXPECT_LT(static_cast<TLinesItem*>(c.Get(i - 1))->GetSymbolHash(), static_cast<TLinesItem*>(c.Get(i))->GetSymbolHash());
+}
+
+TEST_F(SortedColl, EqualHashesOfCyrillicSymbolsNeverStandForEachOther)
+{
+    // Code page 1250 holds no Cyrillic letter: both symbols hash as "???", so their hashes are
+    // equal; the texts tell them apart.
+    TKeyItem a(1, "АБВ"), b(2, "ГДЕ");
+    ASSERT_EQ(a.GetSymbolHash(), b.GetSymbolHash());
+    TCustomSortedBySymbolCollection c(0, nullptr, true);
+    c.Duplicates = false;
+    EXPECT_GE(InsertOrFree(c, new TKeyItem(2, "ГДЕ")), 0);
+    EXPECT_GE(InsertOrFree(c, new TKeyItem(1, "АБВ")), 0);
+    EXPECT_EQ(InsertOrFree(c, new TKeyItem(3, "АБВ")), -1);
+    EXPECT_EQ(c.Count(), 2);
+    EXPECT_EQ(static_cast<TKeyItem*>(c.FindByNumber(a.GetSymbolHash(), "АБВ"))->Key, 1);
+    EXPECT_EQ(static_cast<TKeyItem*>(c.FindByNumber(a.GetSymbolHash(), "ГДЕ"))->Key, 2);
+    EXPECT_EQ(c.FindByNumber(a.GetSymbolHash(), "ЖЗИ"), nullptr);
+    EXPECT_NE(c.FindByNumber(a.GetSymbolHash()), nullptr);  // the number alone finds the first
+    EXPECT_EQ(static_cast<TKeyItem*>(c.FindBySymbol("где"))->Key, 2);
+}
+
+TEST_F(SortedColl, ReloadItemsReadsRecordsIntoHeldItems)
+{
+    TCustomSortedBySymbolCollection stored(0, nullptr, false);
+    stored.Insert(new TKeyItem(10, "A"));
+    stored.Insert(new TKeyItem(20, "B"));
+    stored.Insert(new TKeyItem(30, "C"));
+    TObjectStream s;
+    stored.StoreIndexed(s);
+
+    TCustomSortedBySymbolCollection held(0, nullptr, false);
+    auto* b = new TKeyItem(0, "B");
+    held.Insert(b);
+    held.Insert(new TKeyItem(0, "Z"));
+    s.SetPosition(0);
+    held.ReloadItems(s, false);
+    EXPECT_EQ(s.GetPosition(), s.GetSize());
+    EXPECT_EQ(held.Get(0), b);  // the same object, read again
+    EXPECT_EQ(b->Key, 20);
+    EXPECT_EQ(static_cast<TKeyItem*>(held.Get(1))->Key, 0);
+
+    // An end position outside the data is refused.
+    std::vector<uint8_t> bytes = BytesOf(s);
+    bytes[12] = 0xFF;
+    bytes[13] = 0x7F;
+    TObjectStream bad;
+    bad.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    bad.SetPosition(0);
+    EXPECT_THROW(held.ReloadItems(bad, false), EReadError);
+}
