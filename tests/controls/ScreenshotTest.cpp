@@ -56,8 +56,7 @@ TEST(Screenshot, ScrolledLineWindowWithRuler)
     ruler->Font->SetHeight(-10);
     auto* window = new TTextWindow(&form);
     window->SetScrollBars(3);
-    window->Font->SetName("DejaVu Sans Mono");
-    window->Font->SetHeight(-13);
+    window->SetDefaultFont(true);
     window->SetParent(&form);
     window->SetBounds(0, 22, 420, 238);
     window->HandleNeeded();
