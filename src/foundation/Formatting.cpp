@@ -51,7 +51,8 @@ std::string IntegerText(int64_t x, int width, bool empty)
 const std::string& DecimalSeparatorText()
 {
     // Read from the user's locale by the foundation's start-up.
-    return LocaleDecimalSeparator;
+    static const std::string point = ".";
+    return LocaleDecimalSeparator.empty() ? point : LocaleDecimalSeparator;
 }
 
 // ---------------------------------------------------------------- numbers

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/SharedUtils.h"
 #include "common/TestUtil.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
@@ -42,7 +43,8 @@ std::string TakeLog()
 
 bool Reported(const std::string& log, uint32_t code, const std::string& fileName)
 {
-    return log.find(FmtLoadStr(code, {fileName})) != std::string::npos;
+    // The silent-mode log holds the text without its mark-up.
+    return log.find(StripTextMarkup(FmtLoadStr(code, {fileName}))) != std::string::npos;
 }
 
 // A fresh folder per test.
@@ -377,7 +379,7 @@ TEST(FileRoutines, CheckResultShownInTheBoxOfItsLevel)
         ShowCheckResult();
         const std::string log = TakeLog();
         EXPECT_NE(log.find(std::string(c.Title) + ": "), std::string::npos) << c.MessageClass << " " << log;
-        EXPECT_NE(log.find(FmtLoadStr(2653, {"!B@!b"})), std::string::npos) << log;
+        EXPECT_NE(log.find(FmtLoadStr(2653, {"@"})), std::string::npos) << log;
     }
     CheckResult->Level = 9;
     ShowCheckResult();

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "foundation/Tools.h"
 #include "foundation/Formatting.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
@@ -73,9 +74,9 @@ TEST(Formatting, ShortAndFitForms)
 
 TEST(Formatting, RealsCarryTheUsersDecimalSeparator)
 {
-    const std::string saved = FormatSettings.DecimalSeparator;
+    const std::string saved = LocaleDecimalSeparator;
     for (const char* sep : {",", "\u066B"}) {
-        FormatSettings.DecimalSeparator = sep;
+        LocaleDecimalSeparator = sep;
         const std::string s = sep;
         EXPECT_EQ(RealToText(10, -1, 2.5), "       2" + s + "5") << sep;
         EXPECT_EQ(RealToText(8, 2, -3.14159), "   -3" + s + "14") << sep;
@@ -85,9 +86,9 @@ TEST(Formatting, RealsCarryTheUsersDecimalSeparator)
         EXPECT_EQ(RealToText(6, -1, 1234567.891), "1" + s + "2E+6") << sep;
         EXPECT_EQ(RealToTextFit(6, 3.14159), "3" + s + "1416") << sep;
     }
-    FormatSettings.DecimalSeparator = "";
+    LocaleDecimalSeparator = "";
     EXPECT_EQ(RealToShortText(14, 0.25), "0.25");
-    FormatSettings.DecimalSeparator = saved;
+    LocaleDecimalSeparator = saved;
 }
 
 TEST(Formatting, IntegerKindsAndTheirEmptyValues)
