@@ -4,7 +4,9 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/Formatting.h"
 #include "foundation/MarkedText.h"
+#include "platform/gui/ImgList.h"
 #include "platform/rtl/RtlMath.h"
 
 const std::array<TColor, 16> StandardColors = {
@@ -132,6 +134,64 @@ void EllipsisDots(TCanvas& canvas, const TRect& r, bool enabled)
 // ---------------------------------------------------------------------------------------------
 // Glyphs and buttons
 
+void DrawImageListGlyph(TCanvas& dc, const TBrush& background, const TRect& area, TColor backgroundColor, bool down,
+                        bool hot, bool flat, bool grey, bool enabled, int imageIndex, const TCustomImageList* imageList,
+                        const TBitmap* bitmap, const TRect& dest)
+{
+    const bool fromBitmap = bitmap && !bitmap->GetEmpty();
+    if (!fromBitmap && (!imageList || imageIndex < 0 || imageIndex >= imageList->Count())) return;
+    const int gw = fromBitmap ? bitmap->GetWidth() : imageList->GetWidth();
+    const int gh = fromBitmap ? bitmap->GetHeight() : imageList->GetHeight();
+    if (gw <= 0 || gh <= 0 || area.Width() <= 0 || area.Height() <= 0) return;
+
+    // Everything is put together off-screen and copied to the target in one step.
+    TBitmap memory(area.Width(), area.Height());
+    TCanvas& m = *memory.GetCanvas();
+    m.Brush->Assign(background);
+    m.FillRect({0, 0, area.Width(), area.Height()});
+    TRect d = dest;
+    OffsetRect(d, -area.Left, -area.Top);
+
+    TBitmap glyph(gw, gh);
+    if (fromBitmap) {
+        for (int y = 0; y < gh; ++y)
+            for (int x = 0; x < gw; ++x) glyph.SetPixel(x, y, bitmap->GetPixel(x, y));
+    } else {
+        TCanvas& g = *glyph.GetCanvas();
+        g.Brush->SetColor(backgroundColor);
+        g.Brush->SetStyle(bsSolid);
+        g.FillRect({0, 0, gw, gh});
+        imageList->Draw(g, 0, 0, imageIndex, true);
+    }
+    const auto scaled = Scaled(glyph, std::max(d.Width(), 1), std::max(d.Height(), 1));
+    if (enabled) {
+        if (grey) GrayscaleBitmap(m, *scaled, scaled->GetWidth(), BottomLeft(*scaled), scaled->GetHeight());
+        if (hot && flat && !down) {
+            DrawSilhouette(m, d.Left + 1, d.Top + 1, *scaled, clBtnShadow);
+            DrawTransparentAt(m, d.Left - 1, d.Top - 1, *scaled);
+        } else {
+            DrawTransparentAt(m, d.Left, d.Top, *scaled);
+        }
+    } else {
+        if (!flat) DrawSilhouette(m, d.Left + 1, d.Top + 1, *scaled, clBtnHighlight);
+        DrawSilhouette(m, d.Left, d.Top, *scaled, clBtnShadow);
+    }
+    dc.Draw(area.Left, area.Top, memory);
+}
+
+TBitmap* ImageListBitmap(const TCustomImageList* list, int index)
+{
+    if (!list || index < 0 || index >= list->Count()) return nullptr;
+    if (!SharedBitmap) SharedBitmap = std::make_unique<TBitmap>();
+    SharedBitmap->SetSize(list->GetWidth(), list->GetHeight());
+    TCanvas& c = *SharedBitmap->GetCanvas();
+    c.Brush->SetStyle(bsSolid);
+    c.Brush->SetColor(clFuchsia);
+    c.FillRect({0, 0, list->GetWidth(), list->GetHeight()});
+    list->Draw(c, 0, 0, index, true);
+    return SharedBitmap.get();
+}
+
 void DrawDisabledBitmap(TCanvas& canvas, const TRect& rect, const TBitmap& bitmap)
 {
     canvas.Brush->SetColor(clBtnFace);
@@ -252,6 +312,14 @@ void DrawEditButton(TCanvas& canvas, const TRect& rect, int kind, int reserved, 
     default:  // 3 and every kind above 8
         DrawFrameControl(canvas, rect, DFC_SCROLL, DFCS_SCROLLCOMBOBOX | frame);
         return;
+    }
+}
+
+void UniqueComponentName(const TComponent* manager, const std::string& prefix, std::string& name)
+{
+    for (int32_t n = 1;; ++n) {
+        name = prefix + IntToText(n, 0);
+        if (!manager || !manager->FindComponent(name)) return;
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/gui/Graphics.h"
 
+class TComponent;
 class TCustomImageList;
 class TCustomLookUp;
 
@@ -19,6 +20,15 @@ extern const std::array<TColor, 16> StandardColors;
 extern uint8_t GrayLightening;
 
 // ---- Glyphs and buttons
+// Draws the glyph of the bitmap (when it has an image) or of the image list's image, scaled to
+// the destination, through an off-screen copy of the area filled with the brush: normal (greyed
+// when asked, raised when hot on a flat button that is not down) or disabled (embossed).
+void DrawImageListGlyph(TCanvas& dc, const TBrush& background, const TRect& area, TColor backgroundColor, bool down,
+                        bool hot, bool flat, bool grey, bool enabled, int imageIndex, const TCustomImageList* imageList,
+                        const TBitmap* bitmap, const TRect& dest);
+// The shared bitmap with the image on fuchsia (overwritten by the next call); nullptr for an
+// index outside the list.
+TBitmap* ImageListBitmap(const TCustomImageList* list, int index);
 // Fills the rectangle with the button face and draws the bitmap's shape embossed: in the
 // highlight colour one pixel down-right, then in the shadow colour.
 void DrawDisabledBitmap(TCanvas& canvas, const TRect& rect, const TBitmap& bitmap);
@@ -33,6 +43,9 @@ void DrawGlyphAndCaption(TCanvas& canvas, int spacing, const TRect& rect, uint32
 // 6 left, 7 small up, 8 small down. State bits: 0 pushed, 1/2 upper/lower half pushed,
 // 3 hot, 4/5 upper/lower half hot.
 void DrawEditButton(TCanvas& canvas, const TRect& rect, int kind, int reserved, bool enabled, uint32_t state);
+
+// The prefix followed by 1, 2, 3 ..., the first name no component of the manager has.
+void UniqueComponentName(const TComponent* manager, const std::string& prefix, std::string& name);
 
 // Keys that tell which glyph an item shows: the list's address + index x 0xFFFFFFFF (0 for a
 // negative index); a look-up's index is taken as a 16-bit unsigned number.

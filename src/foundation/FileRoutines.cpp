@@ -308,6 +308,24 @@ TCustomForm* ParentForm(TControl* control)
     return nullptr;
 }
 
+bool ShowControlPages(TControl* control)
+{
+    // The platform has no notebook pages or tab sheets yet: no level needs bringing to front.
+    return control != nullptr;
+}
+
+bool ShowAndFocusControl(TControl* control)
+{
+    try {
+        if (!ShowControlPages(control)) return false;
+        if (Application) Application->ProcessMessages();
+        if (auto* w = dynamic_cast<TWinControl*>(control); w && w->CanFocus()) w->SetFocus();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 void DockFormInto(TCustomForm* form, TWinControl* host, bool show)
 {
     if (!form || !host || form->GetParent() == host) return;

@@ -90,6 +90,11 @@ int32_t MinMonitorWidth();
 // ---- Forms and controls
 // The nearest form among the control and its parents.
 TCustomForm* ParentForm(TControl* control);
+// Brings every notebook page and tab sheet that holds the control to the front; false for none.
+bool ShowControlPages(TControl* control);
+// ShowControlPages, one pass of the message loop, then the focus when the control can take it;
+// any error gives false.
+bool ShowAndFocusControl(TControl* control);
 // Makes the form a borderless child filling the host's client area (nothing when it is one already).
 void DockFormInto(TCustomForm* form, TWinControl* host, bool show);
 

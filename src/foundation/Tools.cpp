@@ -8,6 +8,7 @@
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/ImgList.h"
 #include "platform/rtl/SysUtils.h"
 
 int32_t HintReadSpeed = 40;
@@ -18,6 +19,7 @@ TFont* TableFont = nullptr;
 TFont* WindowFont = nullptr;
 TFont* PrintFont = nullptr;
 TFont* ExportFont = nullptr;
+TImageList* SharedImageList = nullptr;
 int32_t PullDownDelay = 200;
 bool LightSelectionStyle = true;
 
@@ -49,6 +51,7 @@ void InitTools()
         *copy = new TFont();
         (*copy)->Assign(*TableFont);
     }
+    SharedImageList = new TImageList(nullptr);
     PullDownDelay = 200;
     LightSelectionStyle = true;
     OpenSettingsStores();
@@ -58,6 +61,8 @@ void DoneTools()
 {
     if (InitCount == 0 || --InitCount > 0) return;
     CloseSettingsStores();
+    delete SharedImageList;
+    SharedImageList = nullptr;
     for (TFont** font : {&TableFont, &WindowFont, &PrintFont, &ExportFont}) {
         delete *font;
         *font = nullptr;

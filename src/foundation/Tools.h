@@ -7,6 +7,7 @@
 
 class TFont;
 class TFileVerInfo;
+class TImageList;
 
 // Hints: reading speed in characters per second and the least time a hint stays.
 extern int32_t HintReadSpeed;
@@ -20,6 +21,8 @@ extern TFont* TableFont;
 extern TFont* WindowFont;
 extern TFont* PrintFont;
 extern TFont* ExportFont;
+// An image list shared by controls, empty at start; its users set its size before filling it.
+extern TImageList* SharedImageList;
 // Delay before a pull-down button opens its list, in ms.
 extern int32_t PullDownDelay;
 // List and combo boxes are drawn in the light selection style.

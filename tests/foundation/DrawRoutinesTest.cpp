@@ -5,6 +5,8 @@
 #include "common/TestUtil.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Tools.h"
+#include "platform/gui/ImgList.h"
 
 namespace {
 
@@ -196,6 +198,89 @@ TEST(DrawRoutines, Geometry)
     EXPECT_EQ(ImageListGlyphKey(list, 2), 0x1000u + 2 * 0xFFFFFFFFull);
     const auto* lookUp = reinterpret_cast<const TCustomLookUp*>(uintptr_t(0x2000));
     EXPECT_EQ(LookUpGlyphKey(lookUp, -1), 0x2000u + 0xFFFFull * 0xFFFFFFFFull);
+}
+
+// A 4 x 4 image list holding one image: a red 2 x 2 square at (1, 1) on white.
+std::unique_ptr<TImageList> RedSquareList()
+{
+    auto list = std::make_unique<TImageList>(nullptr, 4, 4);
+    TBitmap image(4, 4);
+    image.GetCanvas()->Brush->SetColor(clWhite);
+    image.GetCanvas()->FillRect({0, 0, 4, 4});
+    image.GetCanvas()->Brush->SetColor(clRed);
+    image.GetCanvas()->FillRect({1, 1, 3, 3});
+    list->AddMasked(image, clWhite);
+    return list;
+}
+
+TEST(DrawRoutines, ImageListBitmaps)
+{
+    const auto list = RedSquareList();
+    EXPECT_EQ(ImageListBitmap(list.get(), -1), nullptr);
+    EXPECT_EQ(ImageListBitmap(list.get(), 1), nullptr);
+    EXPECT_EQ(ImageListBitmap(nullptr, 0), nullptr);
+    TBitmap* b = ImageListBitmap(list.get(), 0);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->GetWidth(), 4);
+    EXPECT_EQ(b->GetPixel(1, 1), clRed);
+    EXPECT_EQ(b->GetPixel(0, 0), clFuchsia);  // the background shows through the mask
+
+    // Names for new bar items: the first number free in the manager.
+    TComponent manager(nullptr);
+    auto* first = new TComponent(&manager);
+    first->SetName("dxBarButton1");
+    auto* third = new TComponent(&manager);
+    third->SetName("dxBarButton3");
+    std::string name;
+    UniqueComponentName(&manager, "dxBarButton", name);
+    EXPECT_EQ(name, "dxBarButton2");
+    UniqueComponentName(&manager, "Other", name);
+    EXPECT_EQ(name, "Other1");
+
+    ASSERT_NE(SharedImageList, nullptr);
+    EXPECT_EQ(SharedImageList->Count(), 0);
+}
+
+TEST(DrawRoutines, ImageListGlyphStates)
+{
+    const auto list = RedSquareList();
+    TBrush yellow;
+    yellow.SetColor(clYellow);
+    struct Case {
+        bool Hot, Flat, Grey, Enabled;
+        TPoint RedAt;     // a pixel of the glyph's colour (or its grey)
+        TColor Expected;
+        TPoint YellowAt;  // background left alone
+    };
+    const Case cases[] = {
+        {false, false, false, true, {3, 3}, clRed, {2, 2}},
+        {true, true, false, true, {2, 2}, clRed, {6, 6}},  // raised: up-left by one, shadow behind
+        {false, false, true, true, {3, 3}, RGB(85, 85, 85), {2, 2}},
+        {false, true, false, false, {3, 3}, ColorToRGB(clBtnShadow), {5, 5}},
+    };
+    for (const auto& c : cases) {
+        TBitmap target(8, 8);
+        TCanvas& canvas = *target.GetCanvas();
+        canvas.Brush->SetColor(clBlue);
+        canvas.FillRect({0, 0, 8, 8});
+        DrawImageListGlyph(canvas, yellow, {0, 0, 8, 8}, clWhite, false, c.Hot, c.Flat, c.Grey, c.Enabled, 0,
+                           list.get(), nullptr, {2, 2, 6, 6});
+        EXPECT_EQ(target.GetPixel(c.RedAt.X, c.RedAt.Y), c.Expected) << c.Hot << c.Grey << c.Enabled;
+        EXPECT_EQ(target.GetPixel(c.YellowAt.X, c.YellowAt.Y), clYellow) << c.Hot << c.Grey << c.Enabled;
+        if (c.Hot) {
+            EXPECT_EQ(target.GetPixel(5, 5), ColorToRGB(clBtnShadow));
+        }
+    }
+    // A bitmap wins over the list.
+    TBitmap own(2, 2);
+    own.GetCanvas()->Brush->SetColor(clWhite);
+    own.GetCanvas()->FillRect({0, 0, 2, 2});
+    own.SetPixel(0, 0, clLime);
+    TBitmap target(4, 4);
+    DrawImageListGlyph(*target.GetCanvas(), yellow, {0, 0, 4, 4}, clWhite, false, false, false, false, true, 0,
+                       list.get(), &own, {0, 0, 4, 4});
+    EXPECT_EQ(target.GetPixel(1, 1), clLime);  // scaled to the destination
+    EXPECT_EQ(target.GetPixel(3, 3), clYellow);
 }
 
 }  // namespace

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/SharedUtils.h"
 #include "common/TestUtil.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
+#include "foundation/SharedUtils.h"
 #include "foundation/TextToValue.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/CodePages.h"
@@ -41,10 +41,15 @@ std::string TakeLog()
     return text;
 }
 
+// The log holds the message without its mark-up.
+bool Logged(const std::string& log, const std::string& text)
+{
+    return log.find(StripTextMarkup(text)) != std::string::npos;
+}
+
 bool Reported(const std::string& log, uint32_t code, const std::string& fileName)
 {
-    // The silent-mode log holds the text without its mark-up.
-    return log.find(StripTextMarkup(FmtLoadStr(code, {fileName}))) != std::string::npos;
+    return Logged(log, FmtLoadStr(code, {fileName}));
 }
 
 // A fresh folder per test.
@@ -379,7 +384,7 @@ TEST(FileRoutines, CheckResultShownInTheBoxOfItsLevel)
         ShowCheckResult();
         const std::string log = TakeLog();
         EXPECT_NE(log.find(std::string(c.Title) + ": "), std::string::npos) << c.MessageClass << " " << log;
-        EXPECT_NE(log.find(FmtLoadStr(2653, {"@"})), std::string::npos) << log;
+        EXPECT_TRUE(Logged(log, FmtLoadStr(2653, {"!B@!b"}))) << log;
     }
     CheckResult->Level = 9;
     ShowCheckResult();

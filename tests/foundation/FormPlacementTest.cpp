@@ -159,4 +159,18 @@ TEST_F(FormPlacement, FormsOfControlsDockingAndMonitors)
     EXPECT_EQ(MinMonitorWidth(), 1280);
 }
 
+TEST_F(FormPlacement, ShowAndFocusAControl)
+{
+    EXPECT_FALSE(ShowControlPages(nullptr));
+    EXPECT_FALSE(ShowAndFocusControl(nullptr));
+    TWinControl edit(nullptr);
+    edit.SetTabStop(true);
+    static_cast<TControl&>(edit).SetParent(Form.get());
+    Form->Show();
+    EXPECT_TRUE(ShowAndFocusControl(&edit));
+    EXPECT_TRUE(edit.Focused());
+    Form->Hide();
+    static_cast<TControl&>(edit).SetParent(nullptr);
+}
+
 }  // namespace

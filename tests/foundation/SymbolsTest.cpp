@@ -8,6 +8,7 @@
 
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
+#include "foundation/SharedUtils.h"
 #include "foundation/Symbols.h"
 #include "foundation/TextToValue.h"
 #include "platform/rtl/StrTables.h"
@@ -74,11 +75,11 @@ TEST(Symbols, CheckedReadingReportsAndRecords)
     EXPECT_EQ(CheckResult->ValueType, vtSymbol);
     EXPECT_EQ(CheckResult->InputText, "A-1");
     EXPECT_EQ(CheckResult->SymbolErrorText, LoadStr(2622));
-    EXPECT_NE(SilentLog().find(LoadStr(2622)), std::string::npos);
+    EXPECT_NE(SilentLog().find(StripTextMarkup(LoadStr(2622))), std::string::npos);
 
     EXPECT_EQ(SymbolToIntChecked("ABCDEF", v), -1);
     EXPECT_EQ(CheckResult->SymbolErrorText, FmtLoadStr(2623, {"ABCDEF"}));
-    EXPECT_NE(SilentLog().find(FmtLoadStr(2623, {"ABCDEF"})), std::string::npos);
+    EXPECT_NE(SilentLog().find(StripTextMarkup(FmtLoadStr(2623, {"ABCDEF"}))), std::string::npos);
 
     EXPECT_EQ(SymbolToIntChecked("a1", v), 0);
     EXPECT_EQ(v, 10 * 36 + 1);

@@ -11,6 +11,7 @@
 
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
+#include "foundation/SharedUtils.h"
 #include "foundation/TextToValue.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrTables.h"
@@ -38,7 +39,8 @@ protected:
     // The log holds the message's text, formatted as the user sees it.
     static bool Logged(uint32_t code, const TFormatArgs& args = {})
     {
-        const std::string text = args.empty() ? LoadStr(code) : FmtLoadStr(code, args);
+        // The log holds the message without its mark-up.
+        const std::string text = StripTextMarkup(args.empty() ? LoadStr(code) : FmtLoadStr(code, args));
         return !text.empty() && Log().find(text) != std::string::npos;
     }
 };
