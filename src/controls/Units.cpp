@@ -1,7 +1,10 @@
 #include "controls/Units.h"
 
 #include "controls/ApplProgress.h"
+#include "controls/Flibres.h"
+#include "controls/JwCheckBox.h"
 #include "controls/JwHint.h"
+#include "controls/Pulldbtn.h"
 #include "controls/dxBarForm.h"
 
 void InitControlsUnits()
@@ -11,10 +14,15 @@ void InitControlsUnits()
     GaugePanel16 = new TGaugePanel16();
     GlobalShowHints = true;
     InitJwHintUnit();
+    InitJwCheckBoxUnit();
+    InitFlibresUnit();
 }
 
 void DoneControlsUnits()
 {
+    DonePulldbtnUnit();
+    DoneFlibresUnit();
+    DoneJwCheckBoxUnit();
     DoneJwHintUnit();
     delete GaugePanel16;
     GaugePanel16 = nullptr;
