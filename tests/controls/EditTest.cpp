@@ -242,3 +242,34 @@ TEST_F(TEditTest, PictureOfTheErrorLook)
     EXPECT_EQ(picture.GetPixel(Edit->ClientWidth() - 2, Edit->GetHeight() / 2), clRed);
     Edit->SetLookUp(nullptr);
 }
+
+TEST_F(TEditTest, MemoPickersAndRequiredText)
+{
+    auto* memo = new TJwMemo(Form.get());
+    memo->SetParent(Form.get());
+    memo->SetBounds(8, 40, 200, 60);
+    memo->SetText("первая\nвторая");
+    memo->SetFocus();
+    memo->SetSelStart(6);
+    memo->InsertPickedText(memo, "X", std::string());
+    EXPECT_EQ(memo->GetText(), "перваяX\nвторая");
+    memo->GetPickerHandler()(memo, "новый", std::string());
+    EXPECT_EQ(memo->GetText(), "новый");
+    EXPECT_TRUE(memo->GetModified());
+
+    Other->SetFocus();
+    memo->SetText("  ");
+    {
+        TLogWatch log;
+        EXPECT_FALSE(memo->CheckRequiredText(false));
+        EXPECT_EQ(log.Text(), "");
+    }
+    {
+        TLogWatch log;
+        EXPECT_FALSE(memo->CheckRequiredText(true));
+        EXPECT_EQ(log.Count("Поле не может остаться незаполненным."), 1);
+        EXPECT_TRUE(memo->Focused());
+    }
+    memo->SetText("текст");
+    EXPECT_TRUE(memo->CheckRequiredText(true));
+}
