@@ -8,10 +8,22 @@ namespace {
 std::unique_ptr<TDM_System> TheSystemModule;
 }
 
-TDM_System::TDM_System() : LUp_Units(std::make_unique<TCustomLookUp>())
+TDM_System::TDM_System() : LUp_Units(std::make_unique<TCustomLookUp>()), LUp_StandartBtn(std::make_unique<TCustomLookUp>())
 {
     LUp_Units->Name = "LUp_Units";
     LUp_Units->Add(std::make_unique<TCustomLookUpItem>("szt.", 35));
+
+    LUp_StandartBtn->Name = "LUp_StandartBtn";
+    struct {
+        int Id;
+        const char* Caption;
+        const char* Hint;
+    } buttons[] = {
+        {1, "OK", ""}, {2, "&Закрыть", "&Закрыть"}, {3, "П&рервать", ""}, {4, "&Повторить", ""},
+        {5, "&Игнорировать", ""}, {6, "&Да", ""}, {7, "&Нет", ""}, {8, "&Закрыть", ""},
+        {9, "Справк&а", "Справк&а"}, {10, "Пр&опустить", ""}, {11, "Пропустить все", ""},
+        {12, "Игнорировать все", ""}, {13, "Нет - для всех", ""}, {14, "Да - для всех", ""}};
+    for (const auto& b : buttons) LUp_StandartBtn->Add(std::make_unique<TCustomLookUpItem>(b.Caption, b.Id, b.Hint));
 }
 
 TDM_System::~TDM_System() = default;

@@ -14,6 +14,8 @@ public:
 
     // Units of quantities; id 35 is the unit of counted pieces, which line items show.
     std::unique_ptr<TCustomLookUp> LUp_Units;
+    // The standard buttons of the message boxes, by their answer codes 1 to 14.
+    std::unique_ptr<TCustomLookUp> LUp_StandartBtn;
 };
 
 // The one instance, alive between CreateSystemDataModule and FreeSystemDataModule.

@@ -1,6 +1,7 @@
 #include "app/Units.h"
 
 #include "app/DMSystem.h"
+#include "app/MsgTitles.h"
 #include "controls/Units.h"
 #include "foundation/Units.h"
 #include "platform/gui/Forms.h"
@@ -14,6 +15,7 @@ void InitProgramUnits()
     InitFoundationUnits();
     InitControlsUnits();
     CreateSystemDataModule();
+    InitMessageTitles();
 }
 
 void DoneProgramUnits()

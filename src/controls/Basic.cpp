@@ -6,6 +6,8 @@
 #include <limits>
 
 #include "controls/ScrollMath.h"
+#include "controls/dxBarForm.h"
+#include "foundation/Tools.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/rtl/RtlMath.h"
@@ -354,6 +356,7 @@ void TFontWindow::SetDefaultFont(bool on)
 {
     FDefaultFont = on;
     if (on) {
+        if (!HasState(csDesigning) && WindowFont) Font->Assign(*WindowFont);
         SetParentFont(false);
     }
 }
@@ -361,6 +364,7 @@ void TFontWindow::SetDefaultFont(bool on)
 void TFontWindow::Loaded()
 {
     TWindow::Loaded();
+    if (FDefaultFont && !HasState(csDesigning) && WindowFont) Font->Assign(*WindowFont);
 }
 
 void TFontWindow::FontChanged()
@@ -368,6 +372,13 @@ void TFontWindow::FontChanged()
     // Taking the default font changes the font again: that change is this one.
     if (FInFontChange) return;
     FInFontChange = true;
+    try {
+        if (FDefaultFont && !HasState(csDesigning) && WindowFont && !Font->Equals(*WindowFont))
+            Font->Assign(*WindowFont);
+    } catch (...) {
+        FInFontChange = false;
+        throw;
+    }
     FInFontChange = false;
     TWindow::FontChanged();
     UpdateMetrics();
@@ -396,7 +407,8 @@ void TFontWindow::Dispatch(TMessage& m)
         WMMouseWheel(m);
         break;
     case CM_HINTSHOW:
-        TWindow::Dispatch(m);
+        if (GlobalShowHints) TWindow::Dispatch(m);
+        else m.Result = 1;
         break;
     default:
         TWindow::Dispatch(m);

@@ -69,3 +69,37 @@ TCustomCelData* TCustomLineData::GetCell(int32_t index) const
     if (index < 0 || index >= GetCellCount()) TList::Error("List index out of bounds (%d)", index);
     return FCells[static_cast<size_t>(index)].get();
 }
+
+// ---------------------------------------------------------------- TLinesDataSource
+
+TLinesDataSource::TLinesDataSource(TComponent* AOwner) : TCompare(AOwner) {}
+
+int32_t TLinesDataSource::GetCount()
+{
+    if (HasState(csDesigning)) return 10;
+    int32_t count = 0;
+    if (OnGetCount) OnGetCount(this, count);
+    return count;
+}
+
+bool TLinesDataSource::SetCurrent(int32_t index, int32_t count)
+{
+    if (index < 0 || index >= count) return false;
+    FCurrent = index;
+    return true;
+}
+
+int32_t TLinesDataSource::GetMinPrnLines(int32_t index)
+{
+    int32_t count = 1;
+    if (OnGetMinPrnLines) OnGetMinPrnLines(this, index, count);
+    return count;
+}
+
+int32_t TLinesDataSource::GetRowPrnLines(int32_t index, int32_t cXChar, int32_t LineHeight, int32_t FreeLines,
+                                         int32_t BodyWidth)
+{
+    int32_t count = 1;
+    if (OnGetRowPrnLinesNo) OnGetRowPrnLinesNo(this, index, cXChar, LineHeight, FreeLines, BodyWidth, count);
+    return count;
+}

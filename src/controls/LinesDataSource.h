@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/Compare.h"
 #include "platform/gui/Graphics.h"
 
 class TCustomLineData;
@@ -78,4 +79,40 @@ public:
 
 private:
     std::vector<std::unique_ptr<TCustomCelData>> FCells;
+};
+
+using TGetCountEvent = std::function<void(TObject* Sender, int32_t& Count)>;
+using TGetMinPrnLinesEvent = std::function<void(TObject* Sender, int32_t Index, int32_t& Count)>;
+using TGetRowPrnLinesEvent = std::function<void(TObject* Sender, int32_t Index, int32_t cXChar, int32_t LineHeight,
+                                                int32_t FreeLines, int32_t BodyWidth, int32_t& aCount)>;
+
+class TLinesDataSource : public TCompare {
+public:
+    explicit TLinesDataSource(TComponent* AOwner);
+
+    // 10 at design time; otherwise 0 unless OnGetCount sets it.
+    virtual int32_t GetCount();
+    virtual int32_t GetHeaderLines() { return 0; }
+    virtual int32_t GetHeaderRows() { return GetHeaderLines(); }
+    // The index becomes current when it lies in 0..count - 1; answers whether it did.
+    virtual bool SetCurrent(int32_t index, int32_t count);
+    // Lines that must stay together on a printed page from the row on (1 unless the event says).
+    virtual int32_t GetMinPrnLines(int32_t index);
+    // Printed lines the row takes (1 unless the event says).
+    virtual int32_t GetRowPrnLines(int32_t index, int32_t cXChar, int32_t LineHeight, int32_t FreeLines,
+                                   int32_t BodyWidth);
+    virtual void GetLineText(int32_t line, std::string& text) { text.clear(); }
+    virtual void GetHeaderLineText(int32_t line, std::string& text) { text.clear(); }
+    virtual void DrawCell(int32_t row, TCanvas& canvas, uint32_t flags, const TRect& rect) {}
+    virtual TCustomLineData* GetLineData(int32_t row) { return nullptr; }
+    virtual void UpdateLayout() {}
+
+    int32_t GetCurrent() const { return FCurrent; }
+
+    TGetCountEvent OnGetCount;
+    TGetMinPrnLinesEvent OnGetMinPrnLines;
+    TGetRowPrnLinesEvent OnGetRowPrnLinesNo;
+
+private:
+    int32_t FCurrent = 0;
 };

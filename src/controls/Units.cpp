@@ -1,6 +1,7 @@
 #include "controls/Units.h"
 
 #include "controls/ApplProgress.h"
+#include "controls/JwHint.h"
 #include "controls/dxBarForm.h"
 
 void InitControlsUnits()
@@ -9,10 +10,12 @@ void InitControlsUnits()
     ApplPosLine = new TApplPosLine();
     GaugePanel16 = new TGaugePanel16();
     GlobalShowHints = true;
+    InitJwHintUnit();
 }
 
 void DoneControlsUnits()
 {
+    DoneJwHintUnit();
     delete GaugePanel16;
     GaugePanel16 = nullptr;
     delete ApplPosLine;

@@ -3,12 +3,16 @@
 #include <cmath>
 
 #include "app/SystemMenu.h"
+#include "foundation/Tools.h"
 
 bool GlobalShowHints = true;
 
 TdxBar_Form::TdxBar_Form(TComponent* AOwner) : TForm(AOwner) {}
 
-TdxBar_Form::~TdxBar_Form() = default;
+TdxBar_Form::~TdxBar_Form()
+{
+    if (PopupComponent == this) PopupComponent = nullptr;
+}
 
 void TdxBar_Form::Lock()
 {
@@ -126,6 +130,7 @@ void TdxBar_Form::RequestAlign()
 void TdxBar_Form::Notification(TComponent* AComponent, TOperation Operation)
 {
     TForm::Notification(AComponent, Operation);
+    if (Operation == opRemove && PopupComponent == AComponent) PopupComponent = nullptr;
 }
 
 bool TdxBar_Form::IsInsideMDIChild() const
@@ -146,3 +151,91 @@ TDockableForm::TDockableForm(TComponent* AOwner, TDockableSelectEvent OnSelect)
     : TdxBar_Form(AOwner), OnSelect(std::move(OnSelect))
 {
 }
+
+// ================================================================ owned forms
+
+namespace {
+const char* const WrongOwner = "Wrong OwnerObject type";
+}
+
+TOwnedFormsComponent::TOwnedFormsComponent(TComponent* AOwner) : TComponent(AOwner) {}
+
+TOwnedFormsComponent::~TOwnedFormsComponent() { FreeOwnedForms(); }
+
+void TOwnedFormsComponent::FreeOwnedForms()
+{
+    if (TOwnedFormsCollection* c = GetOwnedFormsCollection()) c->FreeForms();
+}
+
+TOwnedForm* TOwnedFormsComponent::FindOwnedForm(int32_t Key)
+{
+    TOwnedFormsCollection* c = GetOwnedFormsCollection();
+    return c ? c->FindByKey(Key) : nullptr;
+}
+
+TOwnedForm::TOwnedForm(TComponent* AOwner, int32_t AKey, TComponent* OwnerObject) : TdxBar_Form(AOwner), Key(AKey)
+{
+    SetOwnerObject(OwnerObject);
+}
+
+TOwnedForm::~TOwnedForm()
+{
+    if (FOwnerObject)
+        if (TOwnedFormsCollection* c = FOwnerObject->GetOwnedFormsCollection()) c->RemoveForm(this);
+}
+
+void TOwnedForm::SetOwnerObject(TComponent* Value)
+{
+    if (Value == FOwnerObject) return;
+    if (FOwnerObject)
+        if (TOwnedFormsCollection* c = FOwnerObject->GetOwnedFormsCollection()) c->RemoveForm(this);
+    if (!Value) {
+        FOwnerObject = nullptr;
+        return;
+    }
+    auto* owner = dynamic_cast<TOwnedFormsComponent*>(Value);
+    if (!owner) throw EFormOwnerError(WrongOwner);
+    FOwnerObject = owner;
+    if (TOwnedFormsCollection* c = owner->GetOwnedFormsCollection()) c->AddForm(this);
+}
+
+namespace {
+TOwnedFormsComponent* CheckedOwner(TComponent* o)
+{
+    auto* owner = dynamic_cast<TOwnedFormsComponent*>(o);
+    if (!owner) throw EFormOwnerError(WrongOwner);
+    return owner;
+}
+} // namespace
+
+TOwnedFormsCollection::TOwnedFormsCollection(TComponent* OwnerObject)
+    : TObjectCollection(0), FOwnerObject(CheckedOwner(OwnerObject))
+{
+}
+
+TOwnedFormsCollection::~TOwnedFormsCollection() = default;
+
+void TOwnedFormsCollection::AddForm(TOwnedForm* Form)
+{
+    if (!Form || IndexOf(Form) >= 0) return;
+    Add(Form);
+    Form->SetOwnerObject(FOwnerObject);
+}
+
+void TOwnedFormsCollection::RemoveForm(TOwnedForm* Form)
+{
+    if (!Form) return;
+    Form->FOwnerObject = nullptr;
+    if (IndexOf(Form) >= 0) Delete(Form);
+}
+
+void TOwnedFormsCollection::RemoveFormByKey(int32_t Key) { RemoveForm(FindByKey(Key)); }
+
+TOwnedForm* TOwnedFormsCollection::FindByKey(int32_t Key) const
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        if (auto* f = static_cast<TOwnedForm*>(Get(i)); f && f->Key == Key) return f;
+    return nullptr;
+}
+
+void TOwnedFormsCollection::FreeForms() { FreeAll(); }

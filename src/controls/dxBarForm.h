@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "foundation/ObjCollection.h"
 #include "platform/gui/Forms.h"
 
 // Hints on or off for the whole program (true at start-up).
@@ -74,4 +75,55 @@ public:
 class EFormOwnerError : public Exception {
 public:
     using Exception::Exception;
+};
+
+class TOwnedForm;
+class TOwnedFormsCollection;
+
+// A non-visual component that keeps forms under integer keys and frees them with itself. A
+// descendant that makes a collection frees its forms in its own destructor as well: by the
+// time the base destructor runs, the descendant's collection is gone.
+class TOwnedFormsComponent : public TComponent {
+public:
+    explicit TOwnedFormsComponent(TComponent* AOwner);
+    ~TOwnedFormsComponent() override;
+    // The component's collection of forms; none in the base (owners make theirs on first need).
+    virtual TOwnedFormsCollection* GetOwnedFormsCollection() { return nullptr; }
+    void FreeOwnedForms();
+    TOwnedForm* FindOwnedForm(int32_t Key);
+};
+
+// A form that belongs to an owner component under a key.
+class TOwnedForm : public TdxBar_Form {
+public:
+    // Raises EFormOwnerError when OwnerObject is given but no TOwnedFormsComponent.
+    TOwnedForm(TComponent* AOwner, int32_t Key, TComponent* OwnerObject);
+    ~TOwnedForm() override;
+
+    int32_t Key;
+    TOwnedFormsComponent* GetOwnerObject() const { return FOwnerObject; }
+    void SetOwnerObject(TComponent* Value);
+
+private:
+    friend class TOwnedFormsCollection;
+    TOwnedFormsComponent* FOwnerObject = nullptr;
+};
+
+// The forms of an owner component; removing a form does not free it, FreeForms frees them all.
+class TOwnedFormsCollection : public TObjectCollection {
+public:
+    // Raises EFormOwnerError when OwnerObject is not a TOwnedFormsComponent.
+    explicit TOwnedFormsCollection(TComponent* OwnerObject);
+    ~TOwnedFormsCollection() override;
+
+    TOwnedFormsComponent* GetOwnerObject() const { return FOwnerObject; }
+    void AddForm(TOwnedForm* Form);
+    void RemoveForm(TOwnedForm* Form);
+    void RemoveFormByKey(int32_t Key);
+    // The first form with the key, in collection order.
+    TOwnedForm* FindByKey(int32_t Key) const;
+    void FreeForms();
+
+private:
+    TOwnedFormsComponent* FOwnerObject;
 };

@@ -5,6 +5,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/SharedUtils.h"
 #include "platform/gui/Forms.h"
+#include "foundation/MsgBoxExt.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrTables.h"
@@ -38,16 +39,42 @@ void AppendSilentLog(const std::string& line)
     f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Until the program's own box is built, the system box stands in for it.
+// Shows the program's box over the active window's monitor and answers its result.
 int ShowInWindow(const std::string& text, const std::string& caption, int flags)
 {
-    const int set = flags & 0xF;
-    uint32_t mb = MB_OK;
-    if (set >= 1 && set <= 5) mb = static_cast<uint32_t>(set);
-    else if (set >= 6 && set <= 12) mb = MB_YESNOCANCEL;
-    const int icon = flags & 0xF0;
-    mb |= icon == mbiUser ? uint32_t(MB_ICONWARNING) : static_cast<uint32_t>(icon);
-    return MessageBox(text, caption, mb | MB_TOPMOST);
+    TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+    const uint64_t activeSerial = active ? active->Serial() : 0;
+    const TRect appRect = Application->GetWindowRect();
+    bool moved = false;
+    if (active && Screen) {
+        TMonitor* mine = Screen->MonitorFromWindow(active);
+        TMonitor* app = Screen->MonitorFromRect(appRect);
+        if (mine != app) {
+            // The box opens on the monitor of the application window: move that one over.
+            const TRect m = mine->BoundsRect;
+            Application->SetWindowPos(m.Left + m.Width() / 2, m.Top + m.Height() / 2);
+            moved = true;
+        }
+    }
+    // Put back whatever happens inside the box.
+    struct TRestore {
+        bool Moved;
+        TRect Rect;
+        uint64_t Active;
+        ~TRestore()
+        {
+            if (Moved) Application->SetWindowPos(Rect.Left, Rect.Top);
+            if (auto* f = dynamic_cast<TCustomForm*>(FindControlBySerial(Active)); f && f->GetVisible()) {
+                try {
+                    f->SetFocus();
+                } catch (const std::exception&) {
+                }
+            }
+        }
+    } restore{moved, appRect, activeSerial};
+    TF_MessageBoxExt box(text, caption, flags);
+    box.ShowModal();
+    return box.Result;
 }
 
 } // namespace

@@ -9,19 +9,15 @@
 #include "platform/rtl/Format.h"
 
 // Flags: bits 0..3 the button set (0..12; 13..15 no buttons), bits 4..7 the icon kind.
-enum : int {
-    mbsOk = 0, mbsOkClose = 1, mbsAbortRetryIgnore = 2, mbsYesNoClose = 3, mbsYesNo = 4, mbsRetryClose = 5,
-    mbsYesNoSkipClose = 6, mbsYesNoSkipSkipAllClose = 7, mbsYesNoIgnoreIgnoreAllClose = 8,
-    mbsYesYesAllNoNoAllClose = 9, mbsYesYesAllNoNoAllSkipClose = 10, mbsYesYesAllNoNoAllSkipSkipAllClose = 11,
-    mbsYesYesAllNoNoAllIgnoreIgnoreAllClose = 12
-};
-enum : int { mbiError = 16, mbiQuestion = 32, mbiWarning = 48, mbiInformation = 64, mbiUser = 128 };
+constexpr int mbsOk = 0, mbsOkClose = 1, mbsAbortRetryIgnore = 2, mbsYesNoClose = 3, mbsYesNo = 4,
+              mbsRetryClose = 5, mbsYesNoSkipClose = 6, mbsYesNoSkipSkipAllClose = 7,
+              mbsYesNoIgnoreIgnoreAllClose = 8, mbsYesYesAllNoNoAllClose = 9, mbsYesYesAllNoNoAllSkipClose = 10,
+              mbsYesYesAllNoNoAllSkipSkipAllClose = 11, mbsYesYesAllNoNoAllIgnoreIgnoreAllClose = 12;
+constexpr int mbiError = 16, mbiQuestion = 32, mbiWarning = 48, mbiInformation = 64, mbiUser = 128;
 
 // Answers: the code of the pressed button; 2 also for Escape, 0 when the box closed otherwise.
-enum : int {
-    mbrOk = 1, mbrClose = 2, mbrAbort = 3, mbrRetry = 4, mbrIgnore = 5, mbrYes = 6, mbrNo = 7, mbrSkip = 10,
-    mbrSkipAll = 11, mbrIgnoreAll = 12, mbrNoToAll = 13, mbrYesToAll = 14
-};
+constexpr int mbrOk = 1, mbrClose = 2, mbrAbort = 3, mbrRetry = 4, mbrIgnore = 5, mbrYes = 6, mbrNo = 7,
+              mbrSkip = 10, mbrSkipAll = 11, mbrIgnoreAll = 12, mbrNoToAll = 13, mbrYesToAll = 14;
 
 // When false every wrapper answers 1 at once; nothing is shown or logged.
 extern bool MessagesEnabled;

@@ -65,6 +65,14 @@ bool ItemIsEmpty(const TObject* item)
 
 } // namespace
 
+thread_local int TLoadNesting::FDepth = 0;
+
+TLoadNesting::TLoadNesting()
+{
+    if (FDepth >= MaxDepth) throw ECollectionError(-2);
+    ++FDepth;
+}
+
 ECollectionError::ECollectionError(int32_t code, const std::string& arg)
     : EListError(CollectionErrorText(code, arg)), ErrorCode(code)
 {
@@ -85,10 +93,8 @@ TObjectCollection::~TObjectCollection()
 
 void TObjectCollection::DiscardItems()
 {
-    const int32_t n = FCount;
-    FCount = 0;
-    for (int32_t i = 0; i < n; ++i) {
-        TObject* item = FItems[static_cast<size_t>(i)];
+    const std::vector<TObject*> former = TakeAll();
+    for (TObject* item : former) {
         Notify(item, cnBeforeFree);
         FreeItem(item);
         Notify(item, cnFreed);
@@ -140,43 +146,35 @@ void TObjectCollection::Grow()
 
 void TObjectCollection::SetCapacity(int32_t NewCapacity)
 {
-    if (NewCapacity < FCount || NewCapacity > MaxCollectionSize)
+    if (NewCapacity < FSlots.Count() || NewCapacity > MaxCollectionSize)
         Error("List capacity out of bounds (%d)", NewCapacity);
-    if (NewCapacity == FCapacity) return;
-    if (NewCapacity == 0) {
-        std::vector<TObject*>().swap(FItems);
-    } else {
-        FItems.resize(static_cast<size_t>(NewCapacity), nullptr);
-        if (NewCapacity < FCapacity) FItems.shrink_to_fit();
-    }
     FCapacity = NewCapacity;
 }
 
 void TObjectCollection::SetCount(int32_t NewCount)
 {
     if (NewCount < 0 || NewCount > MaxCollectionSize) Error("List count out of bounds (%d)", NewCount);
-    if (NewCount > FCount) {
+    if (NewCount > FSlots.Count()) {
         if (NewCount > FCapacity) SetCapacity(NewCount);
-        std::fill(FItems.begin() + FCount, FItems.begin() + NewCount, nullptr);
-        FCount = NewCount;
+        FSlots.Resize(NewCount);
     } else {
-        while (FCount > NewCount) AtDelete(FCount - 1);
+        while (FSlots.Count() > NewCount) AtDelete(FSlots.Count() - 1);
     }
 }
 
 TObject* TObjectCollection::Get(int32_t Index) const
 {
-    if (Index < 0 || Index >= FCount) IndexError(Index);
-    return FItems[static_cast<size_t>(Index)];
+    if (Index < 0 || Index >= FSlots.Count()) IndexError(Index);
+    return FSlots[Index];
 }
 
 void TObjectCollection::SetItem(int32_t Index, TObject* Item)
 {
-    if (Index < 0 || Index >= FCount) IndexError(Index);
-    TObject* old = FItems[static_cast<size_t>(Index)];
+    if (Index < 0 || Index >= FSlots.Count()) IndexError(Index);
+    TObject* old = FSlots[Index];
     if (old) Notify(old, cnBeforeRemove);
     if (Item) Notify(Item, cnBeforeInsert);
-    FItems[static_cast<size_t>(Index)] = Item;
+    FSlots[Index] = Item;
     if (old) Notify(old, cnRemoved);
     if (Item) Notify(Item, cnInserted);
 }
@@ -191,10 +189,10 @@ void TObjectCollection::AtPut(int32_t Index, TObject* Item, bool AllowNil)
 int32_t TObjectCollection::AppendItem(TObject* Item)
 {
     Notify(Item, cnBeforeInsert);
-    if (FCount == FCapacity) Grow();
+    if (FSlots.Count() == FCapacity) Grow();
     TObject* prepared = PrepareItem(Item);
-    FItems[static_cast<size_t>(FCount)] = prepared;
-    const int32_t index = FCount++;
+    FSlots.PushBack(prepared);
+    const int32_t index = FSlots.Count() - 1;
     Notify(prepared, cnInserted);
     return index;
 }
@@ -216,15 +214,13 @@ void TObjectCollection::AtInsert(int32_t Index, TObject* Item)
 {
     if (!Item) throw ECollectionError(-1, ClassName());
     if (Index < 0) IndexError(Index);
-    if (Index >= FCount) {
+    if (Index >= FSlots.Count()) {
         AppendItem(Item);
     } else {
         Notify(Item, cnBeforeInsert);
-        if (FCount == FCapacity) Grow();
+        if (FSlots.Count() == FCapacity) Grow();
         TObject* prepared = PrepareItem(Item);
-        std::move_backward(FItems.begin() + Index, FItems.begin() + FCount, FItems.begin() + FCount + 1);
-        FItems[static_cast<size_t>(Index)] = prepared;
-        ++FCount;
+        FSlots.Insert(Index, prepared);
         Notify(prepared, cnInserted);
     }
     ChangeSteps();
@@ -232,30 +228,28 @@ void TObjectCollection::AtInsert(int32_t Index, TObject* Item)
 
 int32_t TObjectCollection::AddChecked(TObject* Item)
 {
-    if (FCount >= MaxCollectionSize) throw ECollectionError(-3, ClassName());
+    if (FSlots.Count() >= MaxCollectionSize) throw ECollectionError(-3, ClassName());
     return Insert(Item);
 }
 
 void TObjectCollection::AddAllTo(TObjectCollection& Other) const
 {
-    for (int32_t i = 0; i < FCount; ++i) Other.Insert(FItems[static_cast<size_t>(i)]);
+    for (int32_t i = 0; i < FSlots.Count(); ++i) Other.Insert(FSlots[i]);
 }
 
 int32_t TObjectCollection::IndexOf(const TObject* Item) const
 {
-    for (int32_t i = 0; i < FCount; ++i)
-        if (FItems[static_cast<size_t>(i)] == Item) return i;
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (FSlots[i] == Item) return i;
     return -1;
 }
 
 void TObjectCollection::AtDelete(int32_t Index)
 {
-    if (Index < 0 || Index >= FCount) IndexError(Index);
-    TObject* item = FItems[static_cast<size_t>(Index)];
+    if (Index < 0 || Index >= FSlots.Count()) IndexError(Index);
+    TObject* item = FSlots[Index];
     if (item) Notify(item, cnBeforeRemove);
-    std::move(FItems.begin() + Index + 1, FItems.begin() + FCount, FItems.begin() + Index);
-    --FCount;
-    FItems[static_cast<size_t>(FCount)] = nullptr;
+    FSlots.Erase(Index);
     if (item) Notify(item, cnRemoved);
     ChangeSteps();
 }
@@ -271,7 +265,7 @@ void TObjectCollection::AtFree(int32_t Index)
 {
     TObject* item = Get(Index);
     Notify(item, cnBeforeFree);
-    FItems[static_cast<size_t>(Index)] = nullptr;
+    FSlots[Index] = nullptr;
     AtDelete(Index);
     FreeItem(item);
     Notify(item, cnFreed);
@@ -286,11 +280,10 @@ int32_t TObjectCollection::Free(TObject* Item)
 
 void TObjectCollection::DeleteAll()
 {
-    const int32_t n = FCount;
+    const int32_t n = FSlots.Count();
     for (int32_t i = 0; i < n; ++i)
-        if (FItems[static_cast<size_t>(i)]) Notify(FItems[static_cast<size_t>(i)], cnBeforeRemove);
-    std::vector<TObject*> former(FItems.begin(), FItems.begin() + n);
-    FCount = 0;
+        if (FSlots[i]) Notify(FSlots[i], cnBeforeRemove);
+    const std::vector<TObject*> former = TakeAll();
     for (TObject* item : former)
         if (item) Notify(item, cnRemoved);
     SetCapacity(0);
@@ -299,8 +292,7 @@ void TObjectCollection::DeleteAll()
 
 void TObjectCollection::FreeAll()
 {
-    std::vector<TObject*> former(FItems.begin(), FItems.begin() + FCount);
-    FCount = 0;
+    const std::vector<TObject*> former = TakeAll();
     for (TObject* item : former) {
         Notify(item, cnBeforeFree);
         FreeItem(item);
@@ -312,8 +304,7 @@ void TObjectCollection::FreeAll()
 
 void TObjectCollection::FreeAllSafe()
 {
-    std::vector<TObject*> former(FItems.begin(), FItems.begin() + FCount);
-    FCount = 0;
+    const std::vector<TObject*> former = TakeAll();
     for (TObject* item : former) {
         try {
             Notify(item, cnBeforeFree);
@@ -329,34 +320,42 @@ void TObjectCollection::FreeAllSafe()
 
 void TObjectCollection::Clear()
 {
-    while (FCount > 0) AtDelete(FCount - 1);
+    while (FSlots.Count() > 0) AtDelete(FSlots.Count() - 1);
     SetCapacity(0);
     ChangeSteps();
 }
 
 void TObjectCollection::ClearItems()
 {
-    for (int32_t i = 0; i < FCount; ++i)
-        if (TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)])) item->Clear();
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (TLinesItem* item = AsLinesItem(FSlots[i])) item->Clear();
 }
 
 void TObjectCollection::DropNils()
 {
-    for (int32_t i = FCount - 1; i >= 0; --i)
-        if (!FItems[static_cast<size_t>(i)]) AtDelete(i);
+    for (int32_t i = FSlots.Count() - 1; i >= 0; --i)
+        if (!FSlots[i]) AtDelete(i);
     FitCapacity();
+}
+
+std::vector<TObject*> TObjectCollection::TakeAll()
+{
+    std::vector<TObject*> former;
+    former.reserve(static_cast<size_t>(FSlots.Count()));
+    for (int32_t i = 0; i < FSlots.Count(); ++i) former.push_back(FSlots[i]);
+    FSlots.Clear();
+    return former;
 }
 
 void TObjectCollection::TruncateTo(int32_t NewCount)
 {
-    if (NewCount < 0 || NewCount > FCount) return;
-    std::fill(FItems.begin() + NewCount, FItems.begin() + FCount, nullptr);
-    FCount = NewCount;
+    if (NewCount < 0 || NewCount > FSlots.Count()) return;
+    FSlots.Resize(NewCount);
 }
 
 void TObjectCollection::FitCapacity()
 {
-    SetCapacity(FCount);
+    SetCapacity(FSlots.Count());
 }
 
 void TObjectCollection::Move(int32_t FromIndex, int32_t ToIndex)
@@ -364,10 +363,10 @@ void TObjectCollection::Move(int32_t FromIndex, int32_t ToIndex)
     if (FromIndex == ToIndex) return;
     if (ToIndex < 0) IndexError(ToIndex);
     TObject* item = Get(FromIndex);
-    FItems[static_cast<size_t>(FromIndex)] = nullptr;
+    FSlots[FromIndex] = nullptr;
     AtDelete(FromIndex);
     if (item) {
-        if (ToIndex >= FCount)
+        if (ToIndex >= FSlots.Count())
             AppendItem(item);
         else
             AtInsert(ToIndex, item);
@@ -377,27 +376,27 @@ void TObjectCollection::Move(int32_t FromIndex, int32_t ToIndex)
 
 void TObjectCollection::ForEach(const TItemRoutine& Routine) const
 {
-    for (int32_t i = 0; i < FCount; ++i) Routine(FItems[static_cast<size_t>(i)]);
+    for (int32_t i = 0; i < FSlots.Count(); ++i) Routine(FSlots[i]);
 }
 
 TObject* TObjectCollection::FirstThat(const TItemTest& Test) const
 {
-    for (int32_t i = 0; i < FCount; ++i)
-        if (Test(FItems[static_cast<size_t>(i)])) return FItems[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (Test(FSlots[i])) return FSlots[i];
     return nullptr;
 }
 
 TObject* TObjectCollection::LastThat(const TItemTest& Test) const
 {
-    for (int32_t i = FCount - 1; i >= 0; --i)
-        if (Test(FItems[static_cast<size_t>(i)])) return FItems[static_cast<size_t>(i)];
+    for (int32_t i = FSlots.Count() - 1; i >= 0; --i)
+        if (Test(FSlots[i])) return FSlots[i];
     return nullptr;
 }
 
 bool TObjectCollection::Progress(double Percent)
 {
-    if (FCount >= 500 && FCount - 1 > Percent) {
-        const double step = std::max(std::nearbyint(FCount / 500.0), 1.0);
+    if (FSlots.Count() >= 500 && FSlots.Count() - 1 > Percent) {
+        const double step = std::max(std::nearbyint(FSlots.Count() / 500.0), 1.0);
         if (std::fmod(std::nearbyint(Percent), step) != 0) return true;
     }
     bool stop = false;
@@ -407,8 +406,8 @@ bool TObjectCollection::Progress(double Percent)
 
 void TObjectCollection::AssignMissingIds(int32_t& Counter)
 {
-    for (int32_t i = 0; i < FCount; ++i) {
-        TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)]);
+    for (int32_t i = 0; i < FSlots.Count(); ++i) {
+        TLinesItem* item = AsLinesItem(FSlots[i]);
         if (item && item->GetProdSymbol().empty()) item->AssignHashId(Counter);
     }
 }
@@ -417,83 +416,83 @@ void TObjectCollection::AssignMissingIds(int32_t& Counter)
 
 bool TObjectCollection::IsEmpty() const
 {
-    for (int32_t i = 0; i < FCount; ++i)
-        if (TObject* item = FItems[static_cast<size_t>(i)]; item && !ItemIsEmpty(item)) return false;
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (TObject* item = FSlots[i]; item && !ItemIsEmpty(item)) return false;
     return true;
 }
 
 TStreamableObject* TObjectCollection::Refresh()
 {
-    for (int32_t i = 0; i < FCount; ++i)
-        if (TStreamableObject* item = AsStreamable(FItems[static_cast<size_t>(i)])) item->Refresh();
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (TStreamableObject* item = AsStreamable(FSlots[i])) item->Refresh();
     return this;
 }
 
 void TObjectCollection::NotifyRootChanged()
 {
     TLinesItem::NotifyRootChanged();
-    for (int32_t i = 0; i < FCount; ++i)
-        if (TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)])) item->NotifyRootChanged();
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (TLinesItem* item = AsLinesItem(FSlots[i])) item->NotifyRootChanged();
 }
 
 void TObjectCollection::Changed()
 {
     TLinesItem::Changed();
-    for (int32_t i = 0; i < FCount; ++i)
-        if (TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)])) item->Changed();
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (TLinesItem* item = AsLinesItem(FSlots[i])) item->Changed();
 }
 
 void TObjectCollection::Recalc()
 {
     TLinesItem::Recalc();
-    for (int32_t i = 0; i < FCount; ++i)
-        if (TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)])) item->Recalc();
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (TLinesItem* item = AsLinesItem(FSlots[i])) item->Recalc();
 }
 
 void TObjectCollection::Update()
 {
-    for (int32_t i = 0; i < FCount; ++i)
-        if (TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)])) item->Update();
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (TLinesItem* item = AsLinesItem(FSlots[i])) item->Update();
 }
 
 void TObjectCollection::Reset149()
 {
-    for (int32_t i = 0; i < FCount; ++i)
-        if (TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)])) item->Reset149();
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (TLinesItem* item = AsLinesItem(FSlots[i])) item->Reset149();
 }
 
 void TObjectCollection::AssignNumberId(int32_t& Counter)
 {
-    for (int32_t i = 0; i < FCount; ++i)
-        if (TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)])) item->AssignNumberId(Counter);
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (TLinesItem* item = AsLinesItem(FSlots[i])) item->AssignNumberId(Counter);
 }
 
 void TObjectCollection::AssignObjectNumber(int32_t& Counter)
 {
-    for (int32_t i = 0; i < FCount; ++i)
-        if (TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)])) item->AssignObjectNumber(Counter);
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (TLinesItem* item = AsLinesItem(FSlots[i])) item->AssignObjectNumber(Counter);
 }
 
 void TObjectCollection::ItemsChanged()
 {
     CollectionChanged();
-    for (int32_t i = 0; i < FCount; ++i)
-        if (TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)])) item->ItemsChanged();
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (TLinesItem* item = AsLinesItem(FSlots[i])) item->ItemsChanged();
 }
 
 int32_t TObjectCollection::GetLineCount()
 {
     int32_t n = 0;
-    for (int32_t i = 0; i < FCount; ++i)
-        if (TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)])) n += item->GetLineCount();
+    for (int32_t i = 0; i < FSlots.Count(); ++i)
+        if (TLinesItem* item = AsLinesItem(FSlots[i])) n += item->GetLineCount();
     return n;
 }
 
 TObject* TObjectCollection::ItemAtLine(int32_t Line, int32_t& FirstLine)
 {
     int32_t first = 0;
-    for (int32_t i = 0; i < FCount; ++i) {
-        TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)]);
+    for (int32_t i = 0; i < FSlots.Count(); ++i) {
+        TLinesItem* item = AsLinesItem(FSlots[i]);
         if (!item) continue;
         const int32_t n = item->GetLineCount();
         if (Line < first + n) {
@@ -523,9 +522,9 @@ int32_t TObjectCollection::GetLineKind(int32_t Line)
 void TObjectCollection::PrepareAll(int32_t A, int32_t B, int32_t C, int32_t D)
 {
     TWaitCursor wait;
-    const int32_t n = FCount;
-    for (int32_t i = 0; i < n && i < FCount; ++i) {
-        if (TLinesItem* item = AsLinesItem(FItems[static_cast<size_t>(i)])) item->Prepare(A, B, C, D);
+    const int32_t n = FSlots.Count();
+    for (int32_t i = 0; i < n && i < FSlots.Count(); ++i) {
+        if (TLinesItem* item = AsLinesItem(FSlots[i])) item->Prepare(A, B, C, D);
         if (!Progress((i + 1) * 100.0 / n)) break;
     }
     Progress(100);
@@ -535,8 +534,8 @@ void TObjectCollection::PrepareAll(int32_t A, int32_t B, int32_t C, int32_t D)
 
 void TObjectCollection::DeleteEmptyItems()
 {
-    for (int32_t i = 0; i < FCount;) {
-        if (ItemIsEmpty(FItems[static_cast<size_t>(i)]))
+    for (int32_t i = 0; i < FSlots.Count();) {
+        if (ItemIsEmpty(FSlots[i]))
             AtFree(i);
         else
             ++i;
@@ -546,16 +545,16 @@ void TObjectCollection::DeleteEmptyItems()
 
 void TObjectCollection::DeleteTrailingEmptyItems()
 {
-    while (FCount > 0 && ItemIsEmpty(FItems[static_cast<size_t>(FCount - 1)])) AtFree(FCount - 1);
+    while (FSlots.Count() > 0 && ItemIsEmpty(FSlots[FSlots.Count() - 1])) AtFree(FSlots.Count() - 1);
     FitCapacity();
 }
 
 void TObjectCollection::Pack()
 {
-    for (int32_t i = FCount - 1; i >= 0; --i)
-        if (!FItems[static_cast<size_t>(i)]) AtDelete(i);
-    for (int32_t i = 0; i < FCount;) {
-        TObject* item = FItems[static_cast<size_t>(i)];
+    for (int32_t i = FSlots.Count() - 1; i >= 0; --i)
+        if (!FSlots[i]) AtDelete(i);
+    for (int32_t i = 0; i < FSlots.Count();) {
+        TObject* item = FSlots[i];
         if (ItemIsEmpty(item)) {
             AtFree(i);
             continue;
@@ -568,10 +567,10 @@ void TObjectCollection::Pack()
 
 void TObjectCollection::PackBackward()
 {
-    for (int32_t i = FCount - 1; i >= 0; --i)
-        if (!FItems[static_cast<size_t>(i)]) AtDelete(i);
-    for (int32_t i = FCount - 1; i >= 0; --i) {
-        TObject* item = FItems[static_cast<size_t>(i)];
+    for (int32_t i = FSlots.Count() - 1; i >= 0; --i)
+        if (!FSlots[i]) AtDelete(i);
+    for (int32_t i = FSlots.Count() - 1; i >= 0; --i) {
+        TObject* item = FSlots[i];
         if (ItemIsEmpty(item))
             AtFree(i);
         else if (TStreamableObject* s = AsStreamable(item))
@@ -596,8 +595,8 @@ void TObjectCollection::PrepareCopyTarget(TStreamableObject*& Target,
 
 void TObjectCollection::CopyItemsTo(TObjectCollection& Target) const
 {
-    for (int32_t i = 0; i < FCount; ++i) {
-        TObject* item = FItems[static_cast<size_t>(i)];
+    for (int32_t i = 0; i < FSlots.Count(); ++i) {
+        TObject* item = FSlots[i];
         TStreamableObject* copy = nullptr;
         if (item) {
             StreamableItem(item).GetCopy(copy);
@@ -627,6 +626,7 @@ void TObjectCollection::PutItemXML(TObjectXMLStream& S, TObject* Item) { S.PutXM
 
 void TObjectCollection::ReadStoredItems(TObjectStream& S, TForm Form, const std::function<TObject*()>& ReadItem)
 {
+    TLoadNesting nesting;
     int32_t n;
     if (Form == TForm::Code16) {
         n = S.ReadSmallIntEx();
@@ -659,6 +659,7 @@ TXmlNode* TObjectCollection::XMLItemsElement(TObjectXMLStream& S)
 
 void TObjectCollection::ReadXMLItems(TObjectXMLStream& S)
 {
+    TLoadNesting nesting;
     TXmlNode* own = S.Current;
     TXmlNode* inner = XMLItemsElement(S);
     if (!inner) return;
@@ -724,12 +725,12 @@ void TObjectCollection::WriteHeader(TObjectStream& S, bool Short)
 {
     if (Short) {
         // The 16-bit count cannot hold more; refusing beats writing a file that reads back wrong.
-        if (FCount > 32767) throw ECollectionError(-3, ClassName());
-        S.WriteSmallIntEx(FCount);
+        if (FSlots.Count() > 32767) throw ECollectionError(-3, ClassName());
+        S.WriteSmallIntEx(FSlots.Count());
         S.WriteSmallIntEx(std::min(FCapacity, 32767));
         S.WriteSmallIntEx(10);
     } else {
-        S.WriteInteger(FCount);
+        S.WriteInteger(FSlots.Count());
         S.WriteInteger(FCapacity);
         S.WriteInteger(10);
     }
@@ -739,9 +740,9 @@ void TObjectCollection::Store(TObjectStream& S)
 {
     TLinesItem::Store(S);
     WriteHeader(S, false);
-    for (int32_t i = 0; i < FCount; ++i) {
-        PutItem(S, FItems[static_cast<size_t>(i)]);
-        Progress((i + 1) * 100.0 / FCount);
+    for (int32_t i = 0; i < FSlots.Count(); ++i) {
+        PutItem(S, FSlots[i]);
+        Progress((i + 1) * 100.0 / FSlots.Count());
     }
 }
 
@@ -749,9 +750,9 @@ void TObjectCollection::Store16(TObjectStream& S)
 {
     TLinesItem::Store16(S);
     WriteHeader(S, true);
-    for (int32_t i = 0; i < FCount; ++i) {
-        PutItem16(S, FItems[static_cast<size_t>(i)]);
-        Progress((i + 1) * 100.0 / FCount);
+    for (int32_t i = 0; i < FSlots.Count(); ++i) {
+        PutItem16(S, FSlots[i]);
+        Progress((i + 1) * 100.0 / FSlots.Count());
     }
 }
 
@@ -759,26 +760,26 @@ void TObjectCollection::StoreVersioned(TObjectStream& S)
 {
     TLinesItem::StoreVersioned(S);
     WriteHeader(S, false);
-    for (int32_t i = 0; i < FCount; ++i) {
-        PutItemVersioned(S, FItems[static_cast<size_t>(i)]);
-        Progress((i + 1) * 100.0 / FCount);
+    for (int32_t i = 0; i < FSlots.Count(); ++i) {
+        PutItemVersioned(S, FSlots[i]);
+        Progress((i + 1) * 100.0 / FSlots.Count());
     }
 }
 
 void TObjectCollection::StoreIndexed(TObjectStream& S)
 {
     WriteHeader(S, false);
-    for (int32_t i = 0; i < FCount; ++i) {
+    for (int32_t i = 0; i < FSlots.Count(); ++i) {
         const int64_t p = S.GetPosition();
         S.WriteInteger(0);
-        PutItem(S, FItems[static_cast<size_t>(i)]);
+        PutItem(S, FSlots[i]);
         const int64_t end = S.GetPosition();
         if (end > 0) {
             S.SetPosition(p);
             S.WriteInteger(static_cast<int32_t>(end));
             S.SetPosition(end);
         }
-        Progress((i + 1) * 100.0 / FCount);
+        Progress((i + 1) * 100.0 / FSlots.Count());
     }
 }
 
@@ -787,7 +788,7 @@ void TObjectCollection::LoadItemsOfClass(const TStreamClass* AItemClass, TObject
     const int32_t n = S.ReadInteger();
     if (n < 0 || n > MaxCollectionSize) throw ECollectionError(-3, ClassName());
     if (!AItemClass || !AItemClass->Load) throw EObjectStream("Class mismatch.");
-    if (FCount == 0) {
+    if (FSlots.Count() == 0) {
         ItemClass = AItemClass;
         const int64_t left = std::max<int64_t>(S.GetSize() - S.GetPosition(), 0);
         SetCapacity(static_cast<int32_t>(std::min<int64_t>(n, left)));
@@ -800,14 +801,14 @@ void TObjectCollection::LoadItemsOfClass(const TStreamClass* AItemClass, TObject
 
 void TObjectCollection::StoreItemsNoCode(TObjectStream& S)
 {
-    S.WriteInteger(FCount);
-    for (int32_t i = 0; i < FCount; ++i) StreamableItem(FItems[static_cast<size_t>(i)]).Store(S);
+    S.WriteInteger(FSlots.Count());
+    for (int32_t i = 0; i < FSlots.Count(); ++i) StreamableItem(FSlots[i]).Store(S);
 }
 
 void TObjectCollection::StoreItemsNoCodeVersioned(TObjectStream& S)
 {
-    S.WriteInteger(FCount);
-    for (int32_t i = 0; i < FCount; ++i) StreamableItem(FItems[static_cast<size_t>(i)]).StoreVersioned(S);
+    S.WriteInteger(FSlots.Count());
+    for (int32_t i = 0; i < FSlots.Count(); ++i) StreamableItem(FSlots[i]).StoreVersioned(S);
 }
 
 void TObjectCollection::StoreXML(TObjectXMLStream& S)
@@ -818,9 +819,9 @@ void TObjectCollection::StoreXML(TObjectXMLStream& S)
     TXmlNode* inner = S.Current->NodeNew(GetClassText());
     S.Current = inner;
     try {
-        for (int32_t i = 0; i < FCount; ++i) {
-            PutItemXML(S, FItems[static_cast<size_t>(i)]);
-            Progress((i + 1) * 100.0 / FCount);
+        for (int32_t i = 0; i < FSlots.Count(); ++i) {
+            PutItemXML(S, FSlots[i]);
+            Progress((i + 1) * 100.0 / FSlots.Count());
         }
         StoreXMLAttributes(*inner);
     } catch (...) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/LinesItem.h"
+#include "foundation/SlotArray.h"
 
 class TObjectXMLStream;
 class TXmlNode;
@@ -30,6 +31,20 @@ class ECollectionError : public EListError {
 public:
     ECollectionError(int32_t code, const std::string& arg = {});
     int32_t ErrorCode;
+};
+
+// Counts the objects being loaded inside one another; a source nested deeper than MaxDepth
+// raises ECollectionError -2 (stack overflow) instead of exhausting the stack.
+class TLoadNesting {
+public:
+    static constexpr int MaxDepth = 256;
+    TLoadNesting();
+    ~TLoadNesting() { --FDepth; }
+    TLoadNesting(const TLoadNesting&) = delete;
+    TLoadNesting& operator=(const TLoadNesting&) = delete;
+
+private:
+    static thread_local int FDepth;
 };
 
 using TCollectionProgressEvent = std::function<void(TObject* Sender, bool& Stop, double Percent)>;
@@ -58,7 +73,7 @@ public:
     const TStreamClass* ItemClass = nullptr;
     TCollectionChangeEvent OnChange;
 
-    int32_t Count() const { return FCount; }
+    int32_t Count() const { return FSlots.Count(); }
     int32_t Capacity() const { return FCapacity; }
 
     // Stored forms.
@@ -179,12 +194,15 @@ protected:
     void DiscardItems();
     // Cuts the count without freeing or announcing anything.
     void TruncateTo(int32_t NewCount);
+    // Empties the slots and answers what they held, without freeing or announcing anything.
+    std::vector<TObject*> TakeAll();
     void FitCapacity();
     [[noreturn]] void IndexError(int32_t Index) const;
 
 private:
-    std::vector<TObject*> FItems;  // size() == capacity
-    int32_t FCount = 0;
+    // The slots in use; the capacity is the count the collection has grown to, which the slots
+    // do not need in advance.
+    TSlotArray FSlots;
     int32_t FCapacity = 0;
 };
 

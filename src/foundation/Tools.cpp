@@ -22,6 +22,7 @@ TFont* ExportFont = nullptr;
 TImageList* SharedImageList = nullptr;
 int32_t PullDownDelay = 200;
 bool LightSelectionStyle = true;
+TComponent* PopupComponent = nullptr;
 
 namespace {
 // Only the first initialisation and the last finalisation act.

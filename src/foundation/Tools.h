@@ -27,6 +27,9 @@ extern TImageList* SharedImageList;
 extern int32_t PullDownDelay;
 // List and combo boxes are drawn in the light selection style.
 extern bool LightSelectionStyle;
+// The component whose pop-up menu opened last (nil at start-up).
+class TComponent;
+extern TComponent* PopupComponent;
 
 void InitTools();
 void DoneTools();

@@ -4,6 +4,18 @@
 #include "foundation/ObjXmlStream.h"
 #include "platform/xml/XmlDocument.h"
 
+namespace {
+
+// The nested record is read while the nesting is counted (links of links of ...).
+template <class F>
+std::unique_ptr<TStreamableObject> ReadNested(F read)
+{
+    TLoadNesting nesting;
+    return read();
+}
+
+} // namespace
+
 // ---------------------------------------------------------------- TCustomTreeItem
 
 TCustomTreeItem::TCustomTreeItem(int32_t ACaptionId, int32_t AHintId)
@@ -150,17 +162,17 @@ void TCustomTreeItem::GetCopy(TStreamableObject*& Target) const
 
 TTreeItemObjectLink::TTreeItemObjectLink(TObjectStream& S) : TCustomTreeItem(S)
 {
-    TakeLoaded(S.Get());
+    TakeLoaded(ReadNested([&] { return S.Get(); }));
 }
 
 TTreeItemObjectLink::TTreeItemObjectLink(TObjectStream& S, TLoad16 t) : TCustomTreeItem(S, t)
 {
-    TakeLoaded(S.Get16());
+    TakeLoaded(ReadNested([&] { return S.Get16(); }));
 }
 
 TTreeItemObjectLink::TTreeItemObjectLink(TObjectStream& S, TLoadVersioned t) : TCustomTreeItem(S, t)
 {
-    TakeLoaded(S.GetVersioned());
+    TakeLoaded(ReadNested([&] { return S.GetVersioned(); }));
 }
 
 TTreeItemObjectLink::TTreeItemObjectLink(TObjectXMLStream& S) : TCustomTreeItem(S)
@@ -170,7 +182,7 @@ TTreeItemObjectLink::TTreeItemObjectLink(TObjectXMLStream& S) : TCustomTreeItem(
     if (!record) return;
     S.Current = record;
     try {
-        TakeLoaded(S.GetXML());
+        TakeLoaded(ReadNested([&] { return S.GetXML(); }));
     } catch (...) {
         S.Current = own;
         throw;

@@ -6,6 +6,7 @@
 
 #include "app/SystemMenu.h"
 #include "controls/dxBarForm.h"
+#include "foundation/Tools.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/StdCtrls.h"
@@ -178,4 +179,86 @@ TEST(BaseForm, FormsInsideAnMdiChildKnowIt)
     inner.SetParent(&host);
     EXPECT_TRUE(inner.IsInsideMDIChild());
     inner.SetParent(nullptr);
+}
+
+namespace {
+
+class TCatalogProbe : public TOwnedFormsComponent {
+public:
+    using TOwnedFormsComponent::TOwnedFormsComponent;
+    ~TCatalogProbe() override { FreeOwnedForms(); }
+    TOwnedFormsCollection* GetOwnedFormsCollection() override
+    {
+        if (!FForms) FForms = std::make_unique<TOwnedFormsCollection>(this);
+        return FForms.get();
+    }
+
+private:
+    std::unique_ptr<TOwnedFormsCollection> FForms;
+};
+
+} // namespace
+
+TEST(OwnedForms, OwnersOfAnotherClassAreRefused)
+{
+    TComponent plain(nullptr);
+    try {
+        TOwnedFormsCollection c(&plain);
+        FAIL() << "a plain component was taken";
+    } catch (const EFormOwnerError& e) {
+        EXPECT_EQ(e.Message, "Wrong OwnerObject type");
+    }
+    EXPECT_THROW(TOwnedForm(nullptr, 0, &plain), EFormOwnerError);
+    TOwnedForm free(nullptr, 0, nullptr);
+    EXPECT_EQ(free.GetOwnerObject(), nullptr);
+}
+
+TEST(OwnedForms, FormsAreFoundByKeyMovedBetweenOwnersAndFreedOnceWithTheirOwner)
+{
+    int destroyed = 0;
+    auto make = [&](TCatalogProbe& owner, int key) {
+        auto* f = new TOwnedForm(nullptr, key, &owner);
+        f->OnDestroy = [&](TObject*) { ++destroyed; };
+        return f;
+    };
+    auto owner = std::make_unique<TCatalogProbe>(nullptr);
+    TCatalogProbe other(nullptr);
+    TOwnedForm* first = make(*owner, 0);
+    TOwnedForm* second = make(*owner, 0);
+    TOwnedForm* third = make(*owner, 7);
+    EXPECT_EQ(owner->FindOwnedForm(0), first) << "the first added wins";
+    EXPECT_EQ(owner->FindOwnedForm(7), third);
+    EXPECT_EQ(owner->FindOwnedForm(8), nullptr);
+
+    third->SetOwnerObject(&other);
+    EXPECT_EQ(owner->FindOwnedForm(7), nullptr);
+    EXPECT_EQ(other.FindOwnedForm(7), third);
+    EXPECT_EQ(third->GetOwnerObject(), &other);
+
+    owner->GetOwnedFormsCollection()->RemoveForm(second);
+    EXPECT_EQ(second->GetOwnerObject(), nullptr);
+    EXPECT_EQ(destroyed, 0) << "removing does not free";
+
+    delete first;  // a form that goes takes itself out
+    EXPECT_EQ(owner->FindOwnedForm(0), nullptr);
+    EXPECT_EQ(destroyed, 1);
+
+    TOwnedForm* fourth = make(*owner, 3);
+    (void)fourth;
+    owner.reset();
+    EXPECT_EQ(destroyed, 2) << "the owner freed its one remaining form";
+    delete second;
+    EXPECT_EQ(destroyed, 3);
+}
+
+TEST(BaseForm, APopupComponentThatGoesIsForgotten)
+{
+    auto* f = new TdxBar_Form(nullptr);
+    auto* panel = new TPanel(f);
+    PopupComponent = panel;
+    delete panel;
+    EXPECT_EQ(PopupComponent, nullptr);
+    PopupComponent = f;
+    delete f;
+    EXPECT_EQ(PopupComponent, nullptr);
 }

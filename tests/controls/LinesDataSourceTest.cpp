@@ -135,3 +135,52 @@ TEST(LineData, OwnsItsCellsAndChecksIndexes)
     EXPECT_EQ(row.GetCellCount(), 0);
     EXPECT_THROW(row.GetCell(0), EListError);
 }
+
+TEST(LinesDataSource, AnswersFromItsEventsOrTheDefaults)
+{
+    TLinesDataSource ds(nullptr);
+    EXPECT_EQ(ds.GetCount(), 0);
+    EXPECT_EQ(ds.GetHeaderLines(), 0);
+    EXPECT_EQ(ds.GetHeaderRows(), 0);
+    EXPECT_EQ(ds.GetMinPrnLines(4), 1);
+    EXPECT_EQ(ds.GetRowPrnLines(4, 8, 16, 40, 600), 1);
+    EXPECT_EQ(ds.GetLineData(0), nullptr);
+    std::string text = "x";
+    ds.GetLineText(0, text);
+    EXPECT_EQ(text, "");
+
+    ds.OnGetCount = [&](TObject* sender, int32_t& count) {
+        EXPECT_EQ(sender, &ds);
+        EXPECT_EQ(count, 0);
+        count = 7;
+    };
+    ds.OnGetMinPrnLines = [&](TObject* sender, int32_t index, int32_t& count) {
+        EXPECT_EQ(sender, &ds);
+        EXPECT_EQ(count, 1);
+        count = index * 2;
+    };
+    ds.OnGetRowPrnLinesNo = [](TObject*, int32_t index, int32_t cx, int32_t lh, int32_t freeLines, int32_t width,
+                               int32_t& n) {
+        EXPECT_EQ(n, 1);
+        n = index + cx + lh + freeLines + width;
+    };
+    EXPECT_EQ(ds.GetCount(), 7);
+    EXPECT_EQ(ds.GetMinPrnLines(4), 8);
+    EXPECT_EQ(ds.GetRowPrnLines(3, 8, 16, 40, 600), 667);
+    ds.OnGetRowPrnLinesNo = [](TObject*, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t&) {};
+    EXPECT_EQ(ds.GetRowPrnLines(3, 8, 16, 40, 600), 1) << "an event that leaves the value gives the preset";
+
+    struct Case {
+        int32_t index, count;
+        bool taken;
+        int32_t current;
+    };
+    const std::vector<Case> cases = {{4, 5, true, 4}, {5, 5, false, 4}, {-1, 5, false, 4}, {0, 0, false, 4}, {0, 1, true, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ds.SetCurrent(c.index, c.count), c.taken) << c.index << " of " << c.count;
+        EXPECT_EQ(ds.GetCurrent(), c.current) << c.index << " of " << c.count;
+    }
+
+    ds.SetDesigning(true);
+    EXPECT_EQ(ds.GetCount(), 10);
+}

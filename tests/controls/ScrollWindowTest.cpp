@@ -9,6 +9,8 @@
 #include "ScrollTestUtil.h"
 #include "controls/Basic.h"
 #include "controls/ScrollMath.h"
+#include "controls/dxBarForm.h"
+#include "foundation/Tools.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Scrolling.h"
 #include "tables/Tab.h"
@@ -479,6 +481,7 @@ TEST(FontWindow, LineHeightFollowsTheMultiplier)
 TEST(FontWindow, FontChangeMeasuresTheCell)
 {
     TFontWindow w(nullptr);
+    w.SetDefaultFont(false);
     w.Font->SetName("Courier New");
     w.Font->SetSize(10);
     const int16_t smallHeight = w.CharHeight;
@@ -487,6 +490,34 @@ TEST(FontWindow, FontChangeMeasuresTheCell)
     EXPECT_GT(w.CharHeight, smallHeight);
     EXPECT_GT(w.CharWidth, smallWidth);
     EXPECT_EQ(w.LineHeight, static_cast<int32_t>((w.CharHeight + w.Leading) * 1.4));
+}
+
+TEST(FontWindow, TheDefaultFontIsTheWindowFont)
+{
+    ASSERT_NE(WindowFont, nullptr);
+    TFontWindow w(nullptr);
+    EXPECT_TRUE(w.GetDefaultFont());
+    w.Font->SetName("DejaVu Serif");
+    EXPECT_TRUE(w.Font->Equals(*WindowFont)) << "a window on the default font keeps it";
+    const int16_t height = w.CharHeight;
+    w.SetDefaultFont(false);
+    w.Font->SetName("DejaVu Serif");
+    w.Font->SetHeight(-30);
+    EXPECT_EQ(w.Font->GetName(), "DejaVu Serif");
+    EXPECT_GT(w.CharHeight, height);
+    w.SetDefaultFont(true);
+    EXPECT_TRUE(w.Font->Equals(*WindowFont));
+    EXPECT_EQ(w.CharHeight, height);
+}
+
+TEST(FontWindow, HintsOnlyWhileTheProgramShowsThem)
+{
+    TFontWindow w(nullptr);
+    THintInfo info;
+    EXPECT_EQ(w.Perform(CM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info)), 0);
+    GlobalShowHints = false;
+    EXPECT_EQ(w.Perform(CM_HINTSHOW, 0, reinterpret_cast<intptr_t>(&info)), 1);
+    GlobalShowHints = true;
 }
 
 TEST(AutoScroll, DraggingBelowTheWindowScrollsDownAndReportsTheMouse)

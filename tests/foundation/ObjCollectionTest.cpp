@@ -429,3 +429,40 @@ TEST_F(ObjCollection, LineItemOperationsReachEveryItem)
     EXPECT_EQ(counter, 7);
     EXPECT_EQ(static_cast<TKeyItem*>(c->Get(1))->Id, 11);
 }
+
+TEST_F(ObjCollection, DeeplyNestedSourcesRaiseInsteadOfExhaustingTheStack)
+{
+    // A collection holding a collection holding ... far deeper than any file of the program.
+    TObjectStream s;
+    for (int i = 0; i < 100000; ++i) {
+        s.WriteInteger(TObjectCollection::GetRegistrationCode());
+        s.WriteInteger(1);
+        s.WriteInteger(1);
+        s.WriteInteger(10);
+    }
+    s.SetPosition(0);
+    try {
+        s.Get();
+        ADD_FAILURE();
+    } catch (const ECollectionError& e) {
+        EXPECT_EQ(e.ErrorCode, -2);
+        EXPECT_EQ(e.Message, "Переполнение стека");
+    }
+
+    // Links of links of ...
+    TObjectStream links;
+    for (int i = 0; i < 100000; ++i) links.WriteInteger(155);
+    links.SetPosition(0);
+    EXPECT_THROW(links.Get(), ECollectionError);
+
+    // Nesting within the limit still loads.
+    TObjectStream fine;
+    for (int i = 0; i < 50; ++i) {
+        fine.WriteInteger(TObjectCollection::GetRegistrationCode());
+        fine.WriteInteger(i < 49 ? 1 : 0);
+        fine.WriteInteger(1);
+        fine.WriteInteger(10);
+    }
+    fine.SetPosition(0);
+    EXPECT_NO_THROW(fine.Get());
+}

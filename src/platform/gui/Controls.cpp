@@ -871,13 +871,13 @@ void TWinControl::DefaultHandler(TMessage& m)
 
 bool TWinControl::DoKeyDown(TMessage& m)
 {
+    TCustomForm* form = GetParentForm(this);
+    // A form that previews keys sees them first, through its own key handling.
+    if (form && form != static_cast<TControl*>(this) && form->KeyPreview &&
+        static_cast<TWinControl*>(form)->DoKeyDown(m))
+        return true;
     uint16_t key = static_cast<uint16_t>(m.WParam);
     const TShiftState shift = KeyDataToShift(m.LParam);
-    TCustomForm* form = GetParentForm(this);
-    if (form && form != static_cast<TControl*>(this) && form->KeyPreview) {
-        if (form->OnKeyDown) form->OnKeyDown(form, key, shift);
-        if (key == 0) return true;
-    }
     KeyDown(key, shift);
     m.WParam = key;
     return key == 0;
@@ -885,13 +885,12 @@ bool TWinControl::DoKeyDown(TMessage& m)
 
 bool TWinControl::DoKeyUp(TMessage& m)
 {
+    TCustomForm* form = GetParentForm(this);
+    if (form && form != static_cast<TControl*>(this) && form->KeyPreview &&
+        static_cast<TWinControl*>(form)->DoKeyUp(m))
+        return true;
     uint16_t key = static_cast<uint16_t>(m.WParam);
     const TShiftState shift = KeyDataToShift(m.LParam);
-    TCustomForm* form = GetParentForm(this);
-    if (form && form != static_cast<TControl*>(this) && form->KeyPreview) {
-        if (form->OnKeyUp) form->OnKeyUp(form, key, shift);
-        if (key == 0) return true;
-    }
     KeyUp(key, shift);
     m.WParam = key;
     return key == 0;
@@ -899,12 +898,11 @@ bool TWinControl::DoKeyUp(TMessage& m)
 
 bool TWinControl::DoKeyPress(TMessage& m)
 {
-    char32_t ch = static_cast<char32_t>(m.WParam);
     TCustomForm* form = GetParentForm(this);
-    if (form && form != static_cast<TControl*>(this) && form->KeyPreview) {
-        if (form->OnKeyPress) form->OnKeyPress(form, ch);
-        if (ch == 0) return true;
-    }
+    if (form && form != static_cast<TControl*>(this) && form->KeyPreview &&
+        static_cast<TWinControl*>(form)->DoKeyPress(m))
+        return true;
+    char32_t ch = static_cast<char32_t>(m.WParam);
     KeyPress(ch);
     m.WParam = static_cast<intptr_t>(ch);
     return ch == 0;

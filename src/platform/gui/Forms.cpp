@@ -85,10 +85,11 @@ public:
             return true;
         }
         case QEvent::WindowActivate:
-            Form->Perform(CM_ACTIVATE);
+            // Qt tells every widget of the window; only the window's own form is activated.
+            if (Widget && Widget->isWindow()) Form->Perform(CM_ACTIVATE);
             return false;
         case QEvent::WindowDeactivate:
-            Form->Perform(CM_DEACTIVATE);
+            if (Widget && Widget->isWindow()) Form->Perform(CM_DEACTIVATE);
             return false;
         case QEvent::Resize:
             if (Widget && Widget->isWindow() && !Syncing) {
@@ -172,8 +173,12 @@ void TCustomForm::SetVisible(bool v)
         if (!FParent) {
             if (Screen) Screen->SetActiveForm(this);
             SetActive(true);
-            if (FActiveControl && FActiveControl->Bridge() && FActiveControl->Bridge()->Widget)
+            // A form shown without an active control gives the focus to its first one.
+            if (!FActiveControl) {
+                if (TWinControl* first = FindNextControl(nullptr, true, true, false)) SetFocusedControl(first);
+            } else if (FActiveControl->Bridge() && FActiveControl->Bridge()->Widget) {
                 FActiveControl->Bridge()->Widget->setFocus();
+            }
         }
     } else {
         DoHide();
@@ -488,6 +493,7 @@ void TCustomForm::Dispatch(TMessage& m)
         delete this;
         return;
     case CM_ACTIVATE:
+        if (FParent) break;
         if (Screen) Screen->SetActiveForm(this);
         SetActive(true);
         break;
@@ -639,12 +645,17 @@ void THintWindow::ReleaseHandle()
     SetVisible(false);
 }
 
+void THintWindow::PaintWindow(TCanvas& canvas)
+{
+    TCustomControl::PaintWindow(canvas);
+    canvas.Brush->SetColor(clWindowFrame);
+    canvas.FrameRect(GetClientRect());
+}
+
 void THintWindow::Paint()
 {
     TCanvas& c = *Canvas();
     TRect r = GetClientRect();
-    c.Brush->SetColor(clWindowFrame);
-    c.FrameRect(r);
     InflateRect(r, -2, -2);
     c.Font->Assign(*Font);
     c.Brush->SetStyle(bsClear);

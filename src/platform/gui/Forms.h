@@ -152,6 +152,8 @@ public:
 
 protected:
     void Paint() override;
+    // The window's one-pixel border goes round whatever Paint draws.
+    void PaintWindow(TCanvas& Canvas) override;
     std::unique_ptr<TWidgetBridge> CreateBridge() override;
 
 private:

@@ -8,12 +8,15 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <array>
+#include <unordered_map>
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
@@ -30,11 +33,19 @@ QWidget* WidgetOf(const TWinControl* c)
     return c && c->Bridge() ? c->Bridge()->Widget : nullptr;
 }
 
+// The bars of the widgets that have any; every client-area query of every control looks here.
+std::unordered_map<const QWidget*, std::array<QPointer<QScrollBar>, 2>>& BarsOf()
+{
+    static std::unordered_map<const QWidget*, std::array<QPointer<QScrollBar>, 2>> bars;
+    return bars;
+}
+
 QScrollBar* FindBar(const TWinControl* c, int bar)
 {
     QWidget* w = WidgetOf(c);
     if (!w || (bar != SB_HORZ && bar != SB_VERT)) return nullptr;
-    return w->findChild<QScrollBar*>(BarNames[bar], Qt::FindDirectChildrenOnly);
+    auto it = BarsOf().find(w);
+    return it == BarsOf().end() ? nullptr : it->second[static_cast<size_t>(bar)].data();
 }
 
 bool Shown(const QWidget* w) { return w && !w->isHidden(); }
@@ -128,6 +139,7 @@ QScrollBar* EnsureBar(TWinControl* c, int bar)
     if (QScrollBar* b = FindBar(c, bar)) return b;
     if (!w->findChild<QObject*>(LayoutName, Qt::FindDirectChildrenOnly)) {
         w->installEventFilter(new TBarLayout(w));
+        QObject::connect(w, &QObject::destroyed, [w] { BarsOf().erase(w); });
         auto* corner = new QWidget(w);
         corner->setObjectName(CornerName);
         corner->setAutoFillBackground(true);
@@ -144,6 +156,7 @@ QScrollBar* EnsureBar(TWinControl* c, int bar)
     b->setSingleStep(1);
     b->setPageStep(1);
     b->hide();
+    BarsOf()[w][static_cast<size_t>(bar)] = b;
     QObject::connect(b, &QAbstractSlider::actionTriggered, b, [c, b, bar](int action) { BarAction(c, b, bar, action); });
     QObject::connect(b, &QAbstractSlider::sliderMoved, b, [c, bar](int pos) { Send(c, bar, SB_THUMBTRACK, pos); });
     QObject::connect(b, &QAbstractSlider::sliderReleased, b, [c, b, bar] { BarReleased(c, b, bar); });

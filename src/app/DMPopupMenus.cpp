@@ -1,0 +1,3 @@
+#include "app/DMPopupMenus.h"
+
+TDM_dxBarPopUpMenus* DM_dxBarPopUpMenus = nullptr;

@@ -1,0 +1,17 @@
+#include "app/MsgTitles.h"
+
+#include "foundation/MessageTexts.h"
+#include "foundation/MsgBox.h"
+#include "platform/gui/Forms.h"
+
+std::string SiblingProgramTitle;
+
+void InitMessageTitles()
+{
+    const std::string firm = LoadMessage(700), program = LoadMessage(720);
+    const std::vector<std::string> names{"{Firm}", firm, "{Program}", program};
+    const int numbers[6] = {741, 743, 744, 745, 746, 747};
+    for (int i = 0; i < 6; ++i) MessageTitles[i] = LoadMessageWithNames(numbers[i], names);
+    SiblingProgramTitle = LoadMessageWithNames(742, {"{Firm}", firm, "{Program}", LoadMessage(769)});
+    if (Application) Application->Title = LoadMessageWithNames(748, names) + " " + LoadMessage(721);
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Catalog items: the least the hints ask of them until the catalog framework is built.
+#include "platform/rtl/Classes.h"
+
+class TCatItem : public TObject {
+public:
+    // The block item that draws the item (none yet).
+    virtual TCatItem* GetBlockItem() { return nullptr; }
+    // Opens the item's information window (none yet).
+    virtual void ShowInfo(TComponent* Owner) {}
+};

@@ -1,0 +1,71 @@
+#include "foundation/MsgBoxExt.h"
+
+#include "app/SystemButtons.h"
+#include "foundation/CustomMessage.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/StdCtrls.h"
+
+TF_MessageBoxExt::TF_MessageBoxExt(const std::string& Text, const std::string& Caption, int Flags)
+    : TdxBar_Form(nullptr)
+{
+    SetBorderStyle(bsDialog);
+    SetBorderIcons(0);
+    SetFormStyle(fsStayOnTop);
+    SetPosition(poScreenCenter);
+    KeyPreview = true;
+    Font->SetName("MS Sans Serif");
+    Font->SetSize(8);
+    SetCaption(Caption);
+
+    Panel = new TF_CustomMessage(this);
+    Panel->SetParent(this);
+    Panel->SetMessageText(Text);
+    Panel->SetMessageType(Flags & 0xF0);
+
+    FButtons = std::make_unique<TSystemButtonsCreator>(this, this);
+    FButtons->AddStandardButtons(Flags & 15, false, [this](TObject* s) { BtnClick(s); });
+    FButtons->SetHorzAlign(3);
+    FButtons->SetVertAlign(3);
+    int bw = 0, bh = 0;
+    FButtons->GetButtonsSize(bw, bh);
+    bw += 2 * FButtons->Margin;
+    bh += 2 * FButtons->Margin;
+
+    const int borderW = GetWidth() - ClientWidth(), borderH = GetHeight() - ClientHeight();
+    int pw = 0, ph = 0;
+    Panel->CalcSize(bw, Screen->Width() - borderW, Screen->Height() - borderH - bh, 6, pw, ph);
+    ph += 8;
+
+    SetClientSize(std::max(pw, bw), ph + bh + 2);
+    Panel->SetBounds(0, 0, ClientWidth(), ph);
+    Panel->ArrangeControls();
+
+    Shape = new TShape(this);
+    Shape->Pen->SetColor(cl3DLight);
+    Shape->Brush->SetColor(cl3DLight);
+    Shape->SetBounds(1, ph, ClientWidth() - 2, 1);
+    Shape->SetParent(this);
+
+    FButtons->ArrangeButtons();
+    Panel->SetAlign(alTop);
+    Panel->Show();
+}
+
+TF_MessageBoxExt::~TF_MessageBoxExt() = default;
+
+void TF_MessageBoxExt::BtnClick(TObject* Sender)
+{
+    Result = static_cast<int>(static_cast<TComponent*>(Sender)->Tag);
+    Close();
+}
+
+void TF_MessageBoxExt::KeyDown(uint16_t& Key, TShiftState Shift)
+{
+    if (Key == VK_ESCAPE) {
+        Result = 2;
+        Key = 0;
+        Close();
+        return;
+    }
+    TdxBar_Form::KeyDown(Key, Shift);
+}

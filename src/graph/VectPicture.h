@@ -1,0 +1,42 @@
+#pragma once
+// Vector pictures and block items: the least the hints and the message panel ask of the drawing
+// engine until it is built. Pictures named in texts answer "no picture", except picture files.
+#include <memory>
+#include <string>
+
+#include "catalog/CatItems.h"
+#include "platform/gui/Graphics.h"
+
+class TVectPicture : public TObject {
+public:
+    // The picture's extent in its own units.
+    virtual TSize Extent() const { return {0, 0}; }
+    // Draws the whole picture scaled into the rectangle.
+    virtual void DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) const {}
+};
+
+// A catalog item drawn by a block picture.
+class TCatBlockItem : public TCatItem {
+public:
+    TVectPicture* Picture = nullptr;
+    TCatItem* GetBlockItem() override { return this; }
+    // Shrinks the rectangle to the proportions of the block's picture.
+    void FitPictureRect(TCanvas& Canvas, TRect& Rect, int Margin) const;
+};
+
+// Shrinks Rect (top-left kept) to the picture's proportions; answers the new bottom.
+int FitPictureRect(const TVectPicture* Picture, TCanvas& Canvas, TRect& Rect, int Margin);
+// Draws the block item's picture into the rectangle; a diagonal line when it has none.
+void DrawCatBlockPicture(const TCatBlockItem* Item, TCanvas& Canvas, const TRect& Rect, int Margin);
+
+// Set while a hint draws a picture.
+extern bool HintDrawingFlag;
+
+// The vector picture of the block item referred to between two "¤" in a text, and its factor.
+bool FindTextDrawing(const std::string& Text, TVectPicture*& Picture, double& Factor);
+// A hint reference to a catalog item: none can be found yet.
+bool ParseItemWithFactor(const std::string& Text, TCatItem*& Item, double& Factor);
+// A hint reference to a picture: a file name (with ".") is loaded into Loaded; other names are
+// looked up as named pictures. The factor is 1 when empty.
+bool ParsePictureWithFactor(const std::string& Text, std::unique_ptr<TGraphic>& Loaded, TObject*& Picture,
+                            double& Factor);
