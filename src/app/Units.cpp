@@ -3,6 +3,7 @@
 #include "app/DMSystem.h"
 #include "app/MsgTitles.h"
 #include "controls/Units.h"
+#include "datafw/Units.h"
 #include "foundation/Units.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
@@ -14,6 +15,7 @@ void InitProgramUnits()
     InitPlatformGui();
     InitFoundationUnits();
     InitControlsUnits();
+    InitDatafwUnits();
     CreateSystemDataModule();
     InitMessageTitles();
 }
@@ -21,6 +23,7 @@ void InitProgramUnits()
 void DoneProgramUnits()
 {
     FreeSystemDataModule();
+    DoneDatafwUnits();
     DoneControlsUnits();
     DoneFoundationUnits();
     DonePlatformGui();

@@ -1,12 +1,15 @@
 #include "catalog16/VarKat.h"
 
-#include <charconv>
+#include <algorithm>
 
+#include "catalog/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Utils16.h"
+#include "controls/Pulldbtn16.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
@@ -23,18 +26,7 @@ TVarKatFormHandler& FormHandler()
     return h;
 }
 
-bool IsDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
 bool IsSign(char32_t c) { return c == U'+' || c == U'-'; }
-// Names of variables: letters of any alphabet, "_" and, after the first, digits.
-bool IsNameStart(char32_t c) { return c == U'_' || c > 127 || ((c | 0x20) >= U'a' && (c | 0x20) <= U'z'); }
-bool IsNameChar(char32_t c) { return IsNameStart(c) || IsDigit(c); }
-
-std::string ValueText(double v)
-{
-    char buf[64];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return "(" + std::string(buf, r.ptr) + ")";
-}
 
 // Saves the older message switch, turns it off and puts the saved state back.
 class TQuiet16 {
@@ -106,24 +98,15 @@ bool EvaluateVarExpression(const std::string& Text, const TVarKat* Cat, double& 
         ErrText = FormatMessage16(balance > 0 ? MsgMoreOpening : MsgMoreClosing, {});
         return false;
     }
-    // Each name becomes its variable's value; a letter inside a number ("1e5") is no name.
-    std::string expr;
-    for (size_t i = 0; i < s.size();) {
-        const bool inNumber = i > 0 && (IsDigit(s[i - 1]) || s[i - 1] == U'.');
-        if (!IsNameStart(s[i]) || inNumber) {
-            Utf8Append(expr, s[i++]);
-            continue;
-        }
-        size_t j = i;
-        while (j < s.size() && IsNameChar(s[j])) ++j;
-        const std::string name = Utf8Encode(s.substr(i, j - i));
-        const TVarKatItem* v = Cat ? Cat->Find(name) : nullptr;
-        if (!v || v->Value == EmptyReal) {
-            ErrText = FormatMessage16(MsgNotANumber, {name});
-            return false;
-        }
-        expr += ValueText(v->Value);
-        i = j;
+    std::string expr, unknown;
+    const auto lookup = [Cat](const std::string& n, double& v) {
+        const TVarKatItem* item = Cat ? Cat->Find(n) : nullptr;
+        if (item) v = item->Value;
+        return item != nullptr;
+    };
+    if (!ReplaceVariableNames(Utf8Encode(s), lookup, expr, unknown)) {
+        ErrText = FormatMessage16(MsgNotANumber, {unknown});
+        return false;
     }
     double v = EmptyReal;
     {
@@ -150,11 +133,95 @@ bool VarExpressionInRange(const std::string& Text, const TVarKat* Cat, int Messa
     return RealInRangeMsg(MessageId, v, Min, Max);
 }
 
+namespace {
+
+// The variables form as far as the controls need it: the variables to choose from, with the
+// explanatory text above them. Changing variables comes with the older catalog data.
+TVarKatChoice ShowVarKatForm(TVarKat* cat, const std::string& text)
+{
+    TForm form(nullptr);
+    form.SetBorderStyle(bsDialog);
+    form.SetPosition(poScreenCenter);
+    form.SetClientSize(320, 300);
+    auto* label = new TLabel(&form);
+    label->SetParent(&form);
+    label->SetBounds(8, 8, 304, 16);
+    label->SetCaption(text);
+    auto* list = new TListBox(&form);
+    list->SetParent(&form);
+    list->SetBounds(8, 28, 304, 228);
+    for (int i = 0; i < cat->GetCount(); ++i) list->Items->Add(cat->Item(i)->Text);
+    auto* ok = new TButton(&form);
+    ok->SetParent(&form);
+    ok->SetBounds(156, 266, 75, 25);
+    ok->SetCaption("OK");
+    ok->SetDefault(true);
+    ok->ModalResult = mrOk;
+    auto* cancel = new TButton(&form);
+    cancel->SetParent(&form);
+    cancel->SetBounds(237, 266, 75, 25);
+    cancel->SetCaption("Cancel");
+    cancel->Cancel = true;
+    cancel->ModalResult = mrCancel;
+    TVarKatChoice choice;
+    if (form.ShowModal() == mrOk && list->GetItemIndex() >= 0) choice.Chosen = list->Items->Get(list->GetItemIndex());
+    return choice;
+}
+
+// The older pull-down list of variables that is open (one at a time).
+TPullDownForm16* OpenVarList = nullptr;
+
+class TVarKatList : public TPullDownForm16 {
+public:
+    TVarKatList(TWinControl* edit, TVarKat* cat, TVarKatResultEvent onResult)
+        : TPullDownForm16(edit, edit), FEdit(edit), FOnResult(std::move(onResult))
+    {
+        FList = new TListBox(this);
+        FList->SetParent(this);
+        for (int i = 0; i < cat->GetCount(); ++i)
+            if (!Trim(cat->Item(i)->Text).empty()) FList->Items->Add(cat->Item(i)->Text);
+        const int rows = std::max(1, std::min(FList->Items->Count(), 12));
+        SetBounds(GetLeft(), GetTop(), std::max(edit->GetWidth(), 80), rows * FList->GetItemHeight() + 6);
+        FList->SetBounds(1, 1, GetWidth() - 2, GetHeight() - 2);
+        FList->OnClick = [this](TObject*) {
+            const int i = FList->GetItemIndex();
+            if (i >= 0) SelectSymbolText(FEdit, FList->Items->Get(i));
+        };
+        OnSetSymbol = [this](TObject* sender, const char* symbol) {
+            if (FOnResult) FOnResult(sender, symbol);
+            PostMessage(this, WM_KILLFOCUS, 0, 0);
+        };
+        OpenVarList = this;
+    }
+    ~TVarKatList() override
+    {
+        if (OpenVarList == this) OpenVarList = nullptr;
+    }
+
+private:
+    TWinControl* FEdit;
+    TVarKatResultEvent FOnResult;
+    TListBox* FList = nullptr;
+};
+
+} // namespace
+
+void PullDownVarKat(TWinControl* Edit, TVarKat* Cat, const TVarKatResultEvent& OnResult)
+{
+    if (!Cat || !Edit) return;
+    if (Cat->GetCount() >= 48) {
+        TVarKat::Edit(Cat, Edit, 0, std::string(), OnResult);
+        return;
+    }
+    if (OpenVarList) SendMessage(OpenVarList, WM_KILLFOCUS, 0, 0);
+    auto* list = new TVarKatList(Edit, Cat, OnResult);
+    list->Show();
+}
+
 void TVarKat::Edit(TVarKat* Cat, TControl* Control, int Mode, const std::string& Text, const TVarKatResultEvent& OnResult)
 {
     if (!Cat) return;
-    TVarKatChoice choice;
-    if (FormHandler()) choice = FormHandler()(Cat, Control, Mode, Text);
+    const TVarKatChoice choice = FormHandler() ? FormHandler()(Cat, Control, Mode, Text) : ShowVarKatForm(Cat, Text);
     if (choice.Changed) BroadcastVarKatChanged();
     if (!choice.Chosen.empty() && OnResult) OnResult(Control, choice.Chosen);
 }

@@ -1,7 +1,10 @@
 #include "controls/Units.h"
 
 #include "controls/ApplProgress.h"
+#include "controls/Flibres.h"
+#include "controls/JwCheckBox.h"
 #include "controls/JwHint.h"
+#include "controls/Pulldbtn.h"
 #include "controls/dxBarForm.h"
 #include "foundation/MSUnicode.h"
 #include "platform/gui/Graphics.h"
@@ -26,11 +29,15 @@ void InitControlsUnits()
     GaugePanel16 = new TGaugePanel16();
     GlobalShowHints = true;
     InitJwHintUnit();
+    InitJwCheckBoxUnit();
+    InitFlibresUnit();
 }
 
 void DoneControlsUnits()
 {
-    SetSymbolFontMapper(nullptr);
+    DonePulldbtnUnit();
+    DoneFlibresUnit();
+    DoneJwCheckBoxUnit();
     DoneJwHintUnit();
     delete GaugePanel16;
     GaugePanel16 = nullptr;
@@ -38,4 +45,5 @@ void DoneControlsUnits()
     ApplPosLine = nullptr;
     delete ApplProgress;
     ApplProgress = nullptr;
+    SetSymbolFontMapper(nullptr);
 }

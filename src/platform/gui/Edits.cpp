@@ -116,11 +116,24 @@ public:
             CanvasEndPaint(frame);
             CanvasSetSurface(frame, nullptr, {}, nullptr);
         }
+        TRect overlay = Edit->ClientOverlayRect();
+        if (!IsRectEmpty(overlay)) {
+            TCanvas over;
+            TRect clip = overlay;
+            OffsetRect(clip, client.Left, client.Top);
+            CanvasSetSurface(over, &buf, client.TopLeft(), &clip);
+            over.Font->Assign(*Edit->Font);
+            Edit->PaintClientOverlay(over);
+            CanvasEndPaint(over);
+            CanvasSetSurface(over, nullptr, {}, nullptr);
+            overlay = clip;
+        }
         buf.EndPaint();
         QPainter p(w);
         if (!contentPainted) {
             QRegion nc(0, 0, ww, wh);
             nc -= QRegion(client.Left, client.Top, client.Width(), client.Height());
+            if (!IsRectEmpty(overlay)) nc += QRegion(overlay.Left, overlay.Top, overlay.Width(), overlay.Height());
             p.setClipRegion(nc);
         }
         p.drawImage(0, 0, *buf.Image);

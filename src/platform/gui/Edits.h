@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/ExtCtrls.h"
 
 // Edit control messages and the clipboard commands every edit answers.
 enum : uint32_t {
@@ -25,7 +26,6 @@ enum : uint32_t {
 // WParam and the screen point in LParam.
 
 enum TBevelKind { bkNone, bkTile, bkSoft, bkFlat };
-enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
 
 class TEditBridge;
 
@@ -92,6 +92,10 @@ public:
     void SelectionFromWidget(int SelStart, int SelLength);
     bool InternalPaintContent(TCanvas& Canvas);
     void InternalPaintFrame(TCanvas& Canvas);
+    // The part of the client area (client coordinates) that PaintClientOverlay draws over the
+    // text after every paint; empty for none.
+    virtual TRect ClientOverlayRect() { return {}; }
+    virtual void PaintClientOverlay(TCanvas& Canvas) {}
 
 protected:
     // The text changed (by the program or the user).

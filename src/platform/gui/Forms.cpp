@@ -170,7 +170,7 @@ void TCustomForm::SetVisible(bool v)
         TWinControl::SetVisible(true);
         FFormState &= ~fsShowing;
         DoShow();
-        if (!FParent) {
+        if (!FParent && !ShowWithoutActivation) {
             if (Screen) Screen->SetActiveForm(this);
             SetActive(true);
             // A form shown without an active control gives the focus to its first one.

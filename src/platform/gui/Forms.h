@@ -69,6 +69,8 @@ public:
     int GetPixelsPerInch() const { return FPixelsPerInch; }
     void SetPixelsPerInch(int v) { FPixelsPerInch = v; }
     bool KeyPreview = false;
+    // A pop-up that is shown without becoming the active form (see platform/gui/Popups.h).
+    bool ShowWithoutActivation = false;
 
     // Frame sizes of the window, from its border style.
     int FrameWidth() const;

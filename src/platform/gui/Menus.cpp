@@ -154,7 +154,7 @@ TMenuItem* TMenuItem::FindShortCut(TShortCut sc)
 {
     if (sc == scNone) return nullptr;
     for (TMenuItem* i : FItems) {
-        if (!i->Visible || !i->Enabled) continue;
+        if ((!i->Visible && !i->ShortCutWhenHidden) || !i->Enabled) continue;
         if (i->ShortCut == sc) return i;
         if (TMenuItem* sub = i->FindShortCut(sc)) return sub;
     }

@@ -35,6 +35,8 @@ public:
     int GroupIndex = 0;
     int ImageIndex = -1;
     int HelpContext = 0;
+    // A hidden item that still answers its shortcut (menus keep such items for extra keys).
+    bool ShortCutWhenHidden = false;
     TNotifyEvent OnClick;
 
     int Count() const { return static_cast<int>(FItems.size()); }
@@ -70,6 +72,8 @@ public:
     bool AutoPopup = true;
     TComponent* PopupComponent = nullptr;
     TCustomImageList* Images = nullptr;
+    // Help context, or the identity of the control the menu serves (a full pointer-sized value).
+    intptr_t HelpContext = 0;
     TNotifyEvent OnPopup;
 
     // Shows the menu at the screen point and waits for the choice, then clicks the item chosen.

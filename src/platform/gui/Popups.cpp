@@ -88,8 +88,15 @@ void MakeNoActivatePopup(TCustomForm* Form)
     if (!Form) return;
     EnsureWatcher();
     Popups().insert(Form->Serial());
+    Form->ShowWithoutActivation = true;
     Form->HandleNeeded();
     ApplyFlags(Form);
 }
 
 bool IsNoActivatePopup(const TCustomForm* Form) { return Form && Popups().count(Form->Serial()) != 0; }
+
+void PlayPopupSound()
+{
+    // The desktops the program runs on play no sound when a menu pops up, and the pop-up asks
+    // for no default sound.
+}

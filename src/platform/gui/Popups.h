@@ -9,3 +9,5 @@ class TCustomForm;
 void MakeNoActivatePopup(TCustomForm* Form);
 // The form is a pop-up of that kind.
 bool IsNoActivatePopup(const TCustomForm* Form);
+// The system's "menu pops up" sound, asynchronously and without a default sound.
+void PlayPopupSound();

@@ -1,0 +1,71 @@
+#pragma once
+// Catalogs as the controls library meets them: a catalog finds an item by its symbol, lets the
+// user select one and answers its picture; the variables catalog evaluates formulas over its
+// variables. The least the edits use; the catalog framework completes them.
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "controls/EditTypes.h"
+#include "platform/gui/Controls.h"
+
+class TCatItem;
+
+class TCustomCat : public TComponent {
+public:
+    explicit TCustomCat(TComponent* AOwner) : TComponent(AOwner) {}
+    std::string Caption;
+
+    // The item whose symbol equals the trimmed symbol (Deep: also in the linked catalogs);
+    // nullptr for an empty symbol or when none.
+    virtual TCatItem* FindItem(const std::string& Symbol, bool Deep) { return nullptr; }
+    // Lets the user choose an item, starting at Text; the chosen symbol (empty when cancelled).
+    virtual std::string SelectItem(const std::string& Text);
+    // The picture of the item with that symbol, or nullptr.
+    virtual TBitmap* GetItemBitmap(const std::string& Symbol) { return nullptr; }
+    // The object that draws the item with that symbol, or nullptr.
+    virtual TObject* FindBlockItem(const std::string& Symbol) { return nullptr; }
+};
+
+// The variables catalog: named numeric variables for the formulas of numeric fields.
+class TVarCat : public TCustomCat {
+public:
+    explicit TVarCat(TComponent* AOwner) : TCustomCat(AOwner) {}
+
+    void AddVariable(const std::string& Name, double Value);
+    // The value of the variable (case ignored); false when there is none.
+    bool FindVariable(const std::string& Name, double& Value) const;
+    int VariableCount() const { return static_cast<int>(FVars.size()); }
+    const std::string& VariableName(int Index) const { return FVars.at(static_cast<size_t>(Index)).first; }
+
+    // The text as a plain number, else as a formula over the variables; the empty value for a
+    // blank text. The check result's value type becomes the real kind.
+    bool EvaluateFloat(const std::string& Text, double& Value);
+    // EvaluateFloat, then the range check with Mode (messages as the check routine shows them).
+    bool EvaluateInRange(const std::string& Text, int Mode, double Min, double Max);
+
+private:
+    std::vector<std::pair<std::string, double>> FVars;
+};
+
+// Puts each variable's value, in brackets, in place of its name; a letter inside a number
+// ("1e5") starts no name. False, with the name, for a name Lookup does not know.
+bool ReplaceVariableNames(const std::string& Text, const std::function<bool(const std::string&, double&)>& Lookup,
+                          std::string& Out, std::string& UnknownName);
+
+// EvaluateFloat that also explains a failure.
+bool EvaluateWithVarCat(const std::string& Text, TVarCat* Cat, double& Value, std::string& ErrText);
+
+// The variables form for a field, with Prompt as its title text; on OK with a choice the chosen
+// text goes to Result and to OnSetText.
+bool ShowVarCatDialog(TVarCat* Cat, TControl* Control, int Mode, std::string& Result, const std::string& Prompt,
+                      const TSetTextEvent& OnSetText);
+// A pop-up list over the catalog's items under the control; returns at once.
+void PullDownCatList(TWinControl* Control, TCustomCat* Cat, const std::string& Text, const TSetTextEvent& OnSetText);
+
+// Replaces the catalog dialogs (for unattended runs and tests); nullptr restores them. The
+// handler answers the chosen text (empty: cancelled).
+using TCatDialogHandler = std::function<std::string(TCustomCat* Cat, TControl* Control, const std::string& Text)>;
+void SetCatDialogHandler(TCatDialogHandler Handler);

@@ -1,0 +1,36 @@
+#pragma once
+// What the look-up controls give the pop-up forms: placing a pop-up against the control that
+// owns it, and the two drop shadows along a pop-up's right and bottom edges.
+#include "controls/EditTypes.h"
+#include "platform/gui/Forms.h"
+
+// Places a pop-up form under (or, without room, above) the component that owns it.
+void PlacePopupForm(TCustomForm* Form);
+
+// A thin grey window beside a control (the right or the bottom side) that follows it.
+class TShadowWindow : public TCustomForm {
+public:
+    TShadowWindow(TComponent* AOwner, bool Right);
+    // Attaches the shadow to the control (nullptr detaches it).
+    void SetControl(TControl* Control);
+    TControl* GetControl() const { return FControl; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TControl* FControl = nullptr;
+    bool FRight;
+};
+
+class TCustomLookUp;
+
+// Opens the pop-up list of a look-up's items under the control; a chosen item goes back through
+// OnSetText in the form ReturnStr asks. Returns at once.
+void OpenLookUpList(TWinControl* Owner, TCustomLookUp* LookUp, TReturnStr ReturnStr, const std::string& Text,
+                    const TSetTextEvent& OnSetText);
+
+extern TShadowWindow* ShadowRight;
+extern TShadowWindow* ShadowBottom;
+void InitLookUpCtrlsUnit();
+void DoneLookUpCtrlsUnit();
