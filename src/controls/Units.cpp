@@ -6,9 +6,24 @@
 #include "controls/JwHint.h"
 #include "controls/Pulldbtn.h"
 #include "controls/dxBarForm.h"
+#include "foundation/MSUnicode.h"
+#include "platform/gui/Graphics.h"
+#include "platform/rtl/Utf8.h"
+
+namespace {
+// Text in the "Symbol" font: its characters stand on the Latin code points.
+std::string SymbolFontText(std::string_view text)
+{
+    std::u32string cps = Utf8Decode(text);
+    for (char32_t& c : cps)
+        if (c >= 32 && c < 256) c = SymbolCharToUnicode(static_cast<uint8_t>(c), true);
+    return Utf8Encode(cps);
+}
+} // namespace
 
 void InitControlsUnits()
 {
+    SetSymbolFontMapper(&SymbolFontText);
     ApplProgress = new TApplProgress();
     ApplPosLine = new TApplPosLine();
     GaugePanel16 = new TGaugePanel16();
@@ -30,4 +45,5 @@ void DoneControlsUnits()
     ApplPosLine = nullptr;
     delete ApplProgress;
     ApplProgress = nullptr;
+    SetSymbolFontMapper(nullptr);
 }

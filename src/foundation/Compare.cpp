@@ -5,29 +5,6 @@
 #include "foundation/ObjStream.h"
 #include "platform/gui/Forms.h"
 
-namespace {
-
-// Shows the wait cursor while it lives, and puts the previous cursor back.
-class TWaitCursor {
-public:
-    TWaitCursor() : FSaved(Screen ? Screen->GetCursor() : crDefault)
-    {
-        if (Screen) Screen->SetCursor(crHourGlass);
-    }
-    ~TWaitCursor()
-    {
-        if (Screen) Screen->SetCursor(FSaved);
-    }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-    TCursor FSaved;
-};
-
-} // namespace
-
-
 // ---------------------------------------------------------------- histories
 
 void TCustomHistory::SetMaxCount(int32_t n)

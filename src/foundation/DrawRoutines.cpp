@@ -4,9 +4,14 @@
 #include <cmath>
 #include <memory>
 
+#include "foundation/FileRoutines.h"
 #include "foundation/Formatting.h"
 #include "foundation/MarkedText.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/Controls.h"
 #include "platform/gui/ImgList.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StringList.h"
 #include "platform/rtl/RtlMath.h"
 
 const std::array<TColor, 16> StandardColors = {
@@ -192,6 +197,12 @@ TBitmap* ImageListBitmap(const TCustomImageList* list, int index)
     return SharedBitmap.get();
 }
 
+TBitmap* ActionGlyph(const TCustomAction* action)
+{
+    if (!action || !action->GetActionList() || !action->GetActionList()->GetImages()) return nullptr;
+    return ImageListBitmap(action->GetActionList()->GetImages(), action->ImageIndex);
+}
+
 void DrawDisabledBitmap(TCanvas& canvas, const TRect& rect, const TBitmap& bitmap)
 {
     canvas.Brush->SetColor(clBtnFace);
@@ -333,6 +344,153 @@ uint64_t LookUpGlyphKey(const TCustomLookUp* lookUp, int index)
 {
     return static_cast<uint64_t>(reinterpret_cast<uintptr_t>(lookUp)) +
            static_cast<uint64_t>(static_cast<uint16_t>(index)) * 0xFFFFFFFFULL;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Cursors and icons
+
+std::unique_ptr<TCursorHandle> BuildCursor(int hotX, int hotY, const TBitmap& picture, uint32_t overlays,
+                                           bool crosshair)
+{
+    const int cw = GetSystemMetrics(SM_CXCURSOR), ch = GetSystemMetrics(SM_CYCURSOR);
+    TBitmap andMask(cw, ch), xorMask(cw, ch);
+    andMask.GetCanvas()->Brush->SetColor(clWhite);
+    andMask.GetCanvas()->FillRect({0, 0, cw, ch});
+    xorMask.GetCanvas()->Brush->SetColor(clBlack);
+    xorMask.GetCanvas()->FillRect({0, 0, cw, ch});
+
+    const int dx = cw - picture.GetWidth(), dy = ch - picture.GetHeight();
+    for (int bit = 0; bit < 32; ++bit) {
+        if (!(overlays & (1u << bit))) continue;
+        const TColor color = StandardColors[static_cast<size_t>(bit % 16)];
+        for (int y = std::max(0, dy); y < ch; ++y)
+            for (int x = std::max(0, dx); x < cw; ++x) {
+                if (bit >= 16 && (x + y) % 2 != 0) continue;
+                if (ColorToRGB(picture.GetPixel(x - dx, y - dy)) == color) xorMask.SetPixel(x, y, clWhite);
+            }
+    }
+
+    if (crosshair) {
+        // Lines as the system draws them: the end point is left out.
+        auto line = [](TBitmap& b, TPoint from, TPoint to, TColor c) {
+            const int sx = (to.X > from.X) - (to.X < from.X), sy = (to.Y > from.Y) - (to.Y < from.Y);
+            for (TPoint p = from; p.X != to.X || p.Y != to.Y; p.X += sx, p.Y += sy) b.SetPixel(p.X, p.Y, c);
+        };
+        line(andMask, {1, 7}, {5, 7}, clBlack);
+        line(andMask, {9, 7}, {13, 7}, clBlack);
+        line(andMask, {7, 1}, {7, 5}, clBlack);
+        line(andMask, {7, 9}, {7, 13}, clBlack);
+        static const TPoint outline[] = {{6, 0}, {8, 0}, {8, 6}, {14, 6}, {14, 8}, {8, 8}, {8, 14},
+                                         {6, 14}, {6, 8}, {0, 8}, {0, 6}, {6, 6}, {6, 0}};
+        for (size_t i = 0; i + 1 < std::size(outline); ++i) {
+            line(andMask, outline[i], outline[i + 1], clBlack);
+            line(xorMask, outline[i], outline[i + 1], clWhite);
+        }
+    }
+    return CreateCursor(hotX, hotY, andMask, xorMask);
+}
+
+std::unique_ptr<TIconHandle> BitmapToIcon(const TBitmap& bitmap)
+{
+    const int w = GetSystemMetrics(SM_CXICON), h = GetSystemMetrics(SM_CYICON);
+    if (bitmap.GetEmpty()) {
+        TBitmap blank(w, h), mask(w, h);
+        return CreateIconIndirect(blank, mask);
+    }
+    const TColor transparent = ColorToRGB(bitmap.GetTransparentColor());
+    const auto color = Scaled(bitmap, w, h);
+    TBitmap mask(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (ColorToRGB(color->GetPixel(x, y)) == transparent) {
+                color->SetPixel(x, y, clBlack);
+            } else {
+                mask.SetPixel(x, y, clBlack);
+            }
+    return CreateIconIndirect(*color, mask);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs
+
+namespace {
+
+// Runs the dialog, and once more without name and folder when it failed without having sent a
+// notification (it could not start, for example on an invalid initial name).
+bool RunFileDialog(TOpenDialog& dialog)
+{
+    // The caller's own handlers still hear every notification and are back afterwards.
+    struct TTracker {
+        TOpenDialog& Dialog;
+        TNotifyEvent Selection, Folder, Type;
+        bool Notified = false;
+        explicit TTracker(TOpenDialog& d)
+            : Dialog(d), Selection(d.OnSelectionChange), Folder(d.OnFolderChange), Type(d.OnTypeChange)
+        {
+            d.OnSelectionChange = Track(Selection);
+            d.OnFolderChange = Track(Folder);
+            d.OnTypeChange = Track(Type);
+        }
+        ~TTracker()
+        {
+            Dialog.OnSelectionChange = Selection;
+            Dialog.OnFolderChange = Folder;
+            Dialog.OnTypeChange = Type;
+        }
+        TNotifyEvent Track(const TNotifyEvent& chained)
+        {
+            return [this, chained](TObject* sender) {
+                Notified = true;
+                if (chained) chained(sender);
+            };
+        }
+    } tracker(dialog);
+    if (dialog.Execute()) return true;
+    if (tracker.Notified) return false;
+    dialog.FileName.clear();
+    dialog.InitialDir.clear();
+    return dialog.Execute();
+}
+
+void SetUpFileDialog(TOpenDialog& dialog, const std::string& fileName, int helpContext, TOpenOptions options,
+                     const std::string& filter, const std::string& defaultExt, const std::string& title)
+{
+    const bool folderOnly = !fileName.empty() && fileName.back() == PathDelim;
+    dialog.FileName = folderOnly ? "*." + defaultExt : fileName;
+    dialog.HelpContext = helpContext;
+    dialog.Title = title;
+    dialog.DefaultExt = defaultExt;
+    dialog.Filter = filter;
+    dialog.FileEditStyle = fsComboBox;
+    dialog.Options = options | OpenOptionBit(ofOverwritePrompt) | OpenOptionBit(ofHideReadOnly) |
+                     OpenOptionBit(ofShowHelp) | OpenOptionBit(ofEnableSizing);
+    const std::string folder = ExtractFilePath(fileName);
+    dialog.InitialDir = !folder.empty() && DirectoryExists(folder) ? folder : std::string();
+}
+
+}  // namespace
+
+bool ExecuteFileDialog(std::string& fileName, TOpenDialog& dialog, int helpContext, TOpenOptions options,
+                       const std::string& filter, const std::string& defaultExt, const std::string& title)
+{
+    SetUpFileDialog(dialog, fileName, helpContext, options, filter, defaultExt, title);
+    if (!RunFileDialog(dialog)) return false;
+    fileName = dialog.FileName;
+    AddToHistory(fileName, *dialog.GetHistoryList());
+    return true;
+}
+
+bool ExecuteMultiFileDialog(const std::string& fileName, TStrings& list, TOpenPictureDialog& dialog,
+                            TOpenOptions options, const std::string& filter, const std::string& defaultExt,
+                            const std::string& title, int helpContext)
+{
+    SetUpFileDialog(dialog, fileName, helpContext, options | OpenOptionBit(ofAllowMultiSelect), filter, defaultExt,
+                    title);
+    if (!RunFileDialog(dialog)) return false;
+    list.Clear();
+    list.AddStrings(*dialog.GetFiles());
+    if (!fileName.empty()) AddToHistory(fileName, *dialog.GetHistoryList());
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

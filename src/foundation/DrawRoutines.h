@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/Cursors.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/Graphics.h"
 
 class TComponent;
+class TCustomAction;
 class TCustomImageList;
 class TCustomLookUp;
+class TStrings;
 
 // The 16 standard colours: black, blue, aqua, lime, fuchsia, red, yellow, white, navy, teal,
 // green, purple, maroon, olive, grey, silver.
@@ -29,6 +33,8 @@ void DrawImageListGlyph(TCanvas& dc, const TBrush& background, const TRect& area
 // The shared bitmap with the image on fuchsia (overwritten by the next call); nullptr for an
 // index outside the list.
 TBitmap* ImageListBitmap(const TCustomImageList* list, int index);
+// ImageListBitmap of the action's images and image index; nullptr without images.
+TBitmap* ActionGlyph(const TCustomAction* action);
 // Fills the rectangle with the button face and draws the bitmap's shape embossed: in the
 // highlight colour one pixel down-right, then in the shadow colour.
 void DrawDisabledBitmap(TCanvas& canvas, const TRect& rect, const TBitmap& bitmap);
@@ -51,6 +57,28 @@ void UniqueComponentName(const TComponent* manager, const std::string& prefix, s
 // negative index); a look-up's index is taken as a 16-bit unsigned number.
 uint64_t ImageListGlyphKey(const TCustomImageList* list, int index);
 uint64_t LookUpGlyphKey(const TCustomLookUp* lookUp, int index);
+
+// ---- Cursors and icons
+// A cursor of the system cursor size: for each set bit i of the overlays (0..31) the pixels of
+// StandardColors[i mod 16] of the picture (aligned to the bottom-right corner; bits 16..31
+// hatched) invert the screen; the crosshair adds a plus sign round (7, 7).
+std::unique_ptr<TCursorHandle> BuildCursor(int hotX, int hotY, const TBitmap& picture, uint32_t overlays,
+                                           bool crosshair);
+// The bitmap stretched to the system icon size, its transparent colour becoming the mask.
+std::unique_ptr<TIconHandle> BitmapToIcon(const TBitmap& bitmap);
+
+// ---- Dialogs
+// Sets the dialog up (a name ending in the path delimiter starts as "*." + the default
+// extension in that folder) and runs it; when it fails before it has sent any notification it
+// is run once more without name and folder. On success the chosen name is returned and moved
+// to the top of the dialog's history.
+bool ExecuteFileDialog(std::string& fileName, TOpenDialog& dialog, int helpContext, TOpenOptions options,
+                       const std::string& filter, const std::string& defaultExt, const std::string& title);
+// The same on a multi-selection picture dialog: on success the list holds the chosen files and
+// the history gets the given name.
+bool ExecuteMultiFileDialog(const std::string& fileName, TStrings& list, TOpenPictureDialog& dialog,
+                            TOpenOptions options, const std::string& filter, const std::string& defaultExt,
+                            const std::string& title, int helpContext);
 
 // ---- Colours
 TColor ColorToGray(TColor color);

@@ -24,40 +24,18 @@ constexpr int MsgReturn = 51004;
 // The name as the record holds it: at most 32 UTF-16 code units, a pair never split.
 std::u16string NameUnitsOf(const std::string& name)
 {
-    std::u16string out;
-    for (char32_t c : Utf8Decode(name)) {
-        const size_t need = c >= 0x10000 ? 2 : 1;
-        if (out.size() + need > static_cast<size_t>(TErrorItem16::NameLength)) break;
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
-}
-
-std::string Utf8Of(const std::u16string& units)
-{
-    std::string out;
-    for (size_t i = 0; i < units.size(); ++i) {
-        char32_t c = units[i];
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        Utf8Append(out, c);
+    std::u16string out = Utf8ToUtf16(name);
+    if (out.size() > static_cast<size_t>(TErrorItem16::NameLength)) {
+        size_t n = static_cast<size_t>(TErrorItem16::NameLength);
+        if (out[n - 1] >= 0xD800 && out[n - 1] < 0xDC00) --n;  // never split a pair
+        out.resize(n);
     }
     return out;
 }
 
 std::string StoredName(const std::string& name)
 {
-    return Utf8Of(NameUnitsOf(name));
+    return Utf16ToUtf8(NameUnitsOf(name));
 }
 
 // Little-endian record building.
@@ -106,7 +84,7 @@ public:
         Get(units);
         size_t n = 0;
         while (n < static_cast<size_t>(NameUnits) && units[n] != 0) ++n;
-        return Utf8Of(std::u16string(units, n));
+        return Utf16ToUtf8(std::u16string(units, n));
     }
     void GetSection(TSectionId16& v)
     {

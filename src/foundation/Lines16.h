@@ -23,7 +23,9 @@ public:
 // Result items switch it on while they sum the line counts of their parts.
 extern bool LinesCountMode16;
 
+namespace v16 {
 using TCompareEvent = std::function<void(const void* Key1, const void* Key2, uint8_t SortKey, int32_t& aResult)>;
+}
 
 class TCompare16 : public TComponent {
 public:
@@ -31,7 +33,7 @@ public:
     // -1 unless OnCompareEvent changes it.
     virtual int32_t Compare(const void* key1, const void* key2);
 
-    TCompareEvent OnCompareEvent;
+    v16::TCompareEvent OnCompareEvent;
 };
 
 class TLinesColl16 : public TSortedCollection16 {

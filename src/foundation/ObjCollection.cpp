@@ -10,24 +10,6 @@
 
 namespace {
 
-// Shows the wait cursor while it lives, and puts the previous cursor back.
-class TWaitCursor {
-public:
-    TWaitCursor() : FSaved(Screen ? Screen->GetCursor() : crDefault)
-    {
-        if (Screen) Screen->SetCursor(crHourGlass);
-    }
-    ~TWaitCursor()
-    {
-        if (Screen) Screen->SetCursor(FSaved);
-    }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-
-private:
-    TCursor FSaved;
-};
-
 std::string CollectionErrorText(int32_t code, const std::string& arg)
 {
     switch (code) {

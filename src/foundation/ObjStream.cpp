@@ -97,36 +97,6 @@ double Real48ToDouble(const uint8_t in[6])
 
 namespace {
 
-std::u16string Utf8ToUtf16(std::string_view s)
-{
-    std::u16string out;
-    for (size_t pos = 0; pos < s.size();) {
-        char32_t c = Utf8Next(s, pos);
-        if (c >= 0x10000) {
-            c -= 0x10000;
-            out += static_cast<char16_t>(0xD800 + (c >> 10));
-            out += static_cast<char16_t>(0xDC00 + (c & 0x3FF));
-        } else {
-            out += static_cast<char16_t>(c);
-        }
-    }
-    return out;
-}
-
-std::string Utf16ToUtf8(const char16_t* s)
-{
-    std::string out;
-    for (; *s; ++s) {
-        char32_t c = *s;
-        if (c >= 0xD800 && c < 0xDC00 && s[1] >= 0xDC00 && s[1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (s[1] - 0xDC00);
-            ++s;
-        }
-        Utf8Append(out, c);
-    }
-    return out;
-}
-
 }  // namespace
 
 // --- EObjectStream ---
@@ -296,7 +266,7 @@ void TObjectStream::WritePChar(const char16_t* text)
         WriteValue<uint16_t>(0);
         return;
     }
-    WriteStr(Utf16ToUtf8(text));
+    WriteStr(Utf16ToUtf8(std::u16string_view(text)));
 }
 
 // --- object records ---

@@ -52,23 +52,6 @@ std::string ErrorText16(int baseId, int32_t code, int32_t maxCode, const TFormat
     return FormatMessage16(baseId, {code});
 }
 
-// UTF-16 code units to UTF-8; a lone surrogate becomes U+FFFD.
-std::string Utf16ToUtf8(const std::vector<uint16_t>& units)
-{
-    std::string out;
-    for (size_t i = 0; i < units.size(); ++i) {
-        char32_t cp = units[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (units[i + 1] - 0xDC00);
-            ++i;
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        Utf8Append(out, cp);
-    }
-    return out;
-}
-
 }  // namespace
 
 void TStreamableObject16::StoreResults(TObjectStream16&)
@@ -186,7 +169,7 @@ std::string TObjectStream16::ReadWideStr()
     if (int64_t(n) * 2 > Remaining()) RaiseCorrupt();
     std::vector<uint16_t> units(n);
     ReadBuffer(units.data(), n * 2);
-    return Utf16ToUtf8(units);
+    return Utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(units.data()), units.size()));
 }
 
 std::unique_ptr<TStreamableObject16> TObjectStream16::Get()

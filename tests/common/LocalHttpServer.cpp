@@ -65,7 +65,7 @@ void TLocalHttpServer::Run()
         char buf[4096];
         while (request.find("\r\n\r\n") == std::string::npos) {
             pollfd q{fd, POLLIN, 0};
-            if (::poll(&q, 1, 2000) <= 0) break;
+            if (::poll(&q, 1, 10000) <= 0) break;  // generous: loaded test machines are slow
             const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
             if (n <= 0) break;
             request.append(buf, static_cast<size_t>(n));

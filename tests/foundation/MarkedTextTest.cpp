@@ -239,3 +239,12 @@ TEST(MarkedText, WidthHelpersPickThePlainOrTheMarkedPath)
     EXPECT_EQ(w, c.TextWidth("one two"));
     EXPECT_EQ(h, 2 * c.TextHeight("Wy"));
 }
+
+TEST(MarkedText, SymbolFontDrawsTheCharactersOfTheSymbolChart)
+{
+    Surface s(10, 10);
+    TCanvas& c = s.C;
+    const int alpha = c.TextWidth("\u03B1\u03B2");  // the chart puts alpha and beta on "a" and "b"
+    EXPECT_EQ(MarkedTextExtentWidth(c, "!^ab!~"), alpha);
+    EXPECT_EQ(c.Font->GetName(), "Tahoma") << "the canvas font comes back";
+}

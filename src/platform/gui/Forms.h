@@ -294,3 +294,21 @@ extern TScreen* Screen;
 // Creates and frees Application and Screen (the program's start-up and shut-down).
 void InitPlatformGui();
 void DonePlatformGui();
+
+// Shows the wait cursor while it lives, and puts the previous cursor back.
+class TWaitCursor {
+public:
+    TWaitCursor() : FSaved(Screen ? Screen->GetCursor() : crDefault)
+    {
+        if (Screen) Screen->SetCursor(crHourGlass);
+    }
+    ~TWaitCursor()
+    {
+        if (Screen) Screen->SetCursor(FSaved);
+    }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    TCursor FSaved;
+};

@@ -438,7 +438,7 @@ std::string HomeFolder()
 std::string EnvFolder(const char* var, const char* fallbackUnderHome)
 {
     std::string v = GetEnvironmentVariable(var);
-    // The folder specification ignores relative values.
+    // XDG folders must be absolute paths; a relative value is ignored.
     if (v.empty() || v[0] != PathDelim) v = IncludeTrailingPathDelimiter(HomeFolder()) + fallbackUnderHome;
     return IncludeTrailingPathDelimiter(v);
 }

@@ -19,3 +19,7 @@ size_t Utf8Offset(std::string_view s, size_t index);
 std::string Utf8Copy(std::string_view s, size_t index, size_t count = std::string::npos);
 // The first count code points.
 std::string Utf8Left(std::string_view s, size_t count);
+
+// UTF-16 code units (the wide texts of the older files). An unpaired surrogate reads as U+FFFD.
+std::u16string Utf8ToUtf16(std::string_view s);
+std::string Utf16ToUtf8(std::u16string_view units);

@@ -1,0 +1,116 @@
+#include "platform/gui/Cursors.h"
+
+#include <algorithm>
+
+#include <QBitmap>
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+
+#include "platform/gui/GuiInternal.h"
+
+struct TCursorHandle::TImpl {
+    QCursor Cursor;
+    int Width = 0, Height = 0;
+};
+
+struct TIconHandle::TImpl {
+    QIcon Icon;
+    int Width = 0, Height = 0;
+};
+
+namespace {
+
+bool IsWhite(const TBitmap& b, int x, int y)
+{
+    return (static_cast<uint32_t>(ColorToRGB(b.GetPixel(x, y))) & 0xFFFFFF) == 0xFFFFFF;
+}
+
+// A one-bit picture whose set bits are the pixels the predicate picks.
+QBitmap BitsOf(int w, int h, const std::function<bool(int, int)>& set)
+{
+    QImage img(w, h, QImage::Format_Mono);
+    img.setColor(0, qRgb(255, 255, 255));
+    img.setColor(1, qRgb(0, 0, 0));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) img.setPixel(x, y, set(x, y) ? 1 : 0);
+    return QBitmap::fromImage(img);
+}
+
+bool BitSet(const QImage& img, int x, int y)
+{
+    return img.valid(x, y) && (img.pixel(x, y) & 0xFFFFFF) == 0;
+}
+
+}  // namespace
+
+TCursorHandle::TCursorHandle(std::unique_ptr<TImpl> impl) : FImpl(std::move(impl)) {}
+TCursorHandle::~TCursorHandle() = default;
+int TCursorHandle::Width() const { return FImpl->Width; }
+int TCursorHandle::Height() const { return FImpl->Height; }
+
+TPoint TCursorHandle::HotSpot() const
+{
+    const QPoint p = FImpl->Cursor.hotSpot();
+    return {p.x(), p.y()};
+}
+
+TCursorPixel TCursorHandle::Pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= FImpl->Width || y >= FImpl->Height) return cpTransparent;
+    const QImage bits = FImpl->Cursor.bitmap().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage mask = FImpl->Cursor.mask().toImage().convertToFormat(QImage::Format_RGB32);
+    const bool b = BitSet(bits, x, y), m = BitSet(mask, x, y);
+    if (m) return b ? cpBlack : cpWhite;
+    return b ? cpInverted : cpTransparent;
+}
+
+std::unique_ptr<TCursorHandle> CreateCursor(int hotX, int hotY, const TBitmap& andMask, const TBitmap& xorMask)
+{
+    EnsureQtApplication();
+    const int w = std::min(andMask.GetWidth(), xorMask.GetWidth());
+    const int h = std::min(andMask.GetHeight(), xorMask.GetHeight());
+    auto impl = std::make_unique<TCursorHandle::TImpl>();
+    impl->Width = std::max(w, 0);
+    impl->Height = std::max(h, 0);
+    if (w > 0 && h > 0) {
+        // Qt: mask bit = opaque; bitmap bit = black when opaque, inverting when not.
+        const QBitmap mask = BitsOf(w, h, [&](int x, int y) { return !IsWhite(andMask, x, y); });
+        const QBitmap bits = BitsOf(w, h, [&](int x, int y) { return IsWhite(andMask, x, y) == IsWhite(xorMask, x, y); });
+        impl->Cursor = QCursor(bits, mask, std::clamp(hotX, 0, w - 1), std::clamp(hotY, 0, h - 1));
+    }
+    return std::make_unique<TCursorHandle>(std::move(impl));
+}
+
+TIconHandle::TIconHandle(std::unique_ptr<TImpl> impl) : FImpl(std::move(impl)) {}
+TIconHandle::~TIconHandle() = default;
+int TIconHandle::Width() const { return FImpl->Width; }
+int TIconHandle::Height() const { return FImpl->Height; }
+
+TColor TIconHandle::GetPixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= FImpl->Width || y >= FImpl->Height) return clNone;
+    const QImage img = FImpl->Icon.pixmap(QSize(FImpl->Width, FImpl->Height)).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (!img.valid(x, y)) return clNone;
+    const QRgb c = img.pixel(x, y);
+    return qAlpha(c) == 0 ? clNone : FromQRgb(c);
+}
+
+std::unique_ptr<TIconHandle> CreateIconIndirect(const TBitmap& color, const TBitmap& mask)
+{
+    EnsureQtApplication();
+    const int w = std::min(color.GetWidth(), mask.GetWidth());
+    const int h = std::min(color.GetHeight(), mask.GetHeight());
+    auto impl = std::make_unique<TIconHandle::TImpl>();
+    impl->Width = std::max(w, 0);
+    impl->Height = std::max(h, 0);
+    if (w > 0 && h > 0) {
+        QImage img(w, h, QImage::Format_ARGB32);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                img.setPixel(x, y, IsWhite(mask, x, y) ? qRgba(0, 0, 0, 0) : ToQRgb(color.GetPixel(x, y)));
+        impl->Icon = QIcon(QPixmap::fromImage(img));
+    }
+    return std::make_unique<TIconHandle>(std::move(impl));
+}
