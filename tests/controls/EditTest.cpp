@@ -72,8 +72,12 @@ TEST_F(TEditTest, PickersHandTheirChoiceBackThroughOnSetText)
         MouseInput(Edit, WM_LBUTTONUP, {Edit->ClientWidth() + 4, 4}, 0);
         EXPECT_EQ(Edit->GetText(), c.Text);
         EXPECT_EQ(Edit->GetModified(), c.Modified);
-        if (c.Mode == stmReplace && c.Modified) EXPECT_EQ(Edit->GetSelLength(), static_cast<int>(Utf8Length(c.Text)));
-        if (c.Mode == stmInsert && c.Modified) EXPECT_EQ(Edit->GetSelStart(), c.Caret + 2 - (c.Chosen == "L" ? 1 : 0));
+        if (c.Mode == stmReplace && c.Modified) {
+            EXPECT_EQ(Edit->GetSelLength(), static_cast<int>(Utf8Length(c.Text)));
+        }
+        if (c.Mode == stmInsert && c.Modified) {
+            EXPECT_EQ(Edit->GetSelStart(), c.Caret + 2 - (c.Chosen == "L" ? 1 : 0));
+        }
         Other->SetFocus();
     }
     ASSERT_EQ(places.size(), cases.size());
@@ -170,7 +174,9 @@ TEST_F(TEditTest, ExitChecksGiveTheErrorLookWithTheirHint)
         EXPECT_EQ(c.Target->GetText(), c.Shown);
         EXPECT_EQ(c.Target->Valid, c.Hint.empty());
         EXPECT_EQ(c.Target->GetColor(), c.Hint.empty() ? clWindow : clRed);
-        if (!c.Hint.empty()) EXPECT_EQ(c.Target->Hint, c.Hint);
+        if (!c.Hint.empty()) {
+            EXPECT_EQ(c.Target->Hint, c.Hint);
+        }
     }
     // An error message of the edit's own replaces the list's.
     Edit->ErrorMsg = "Нет такого материала";

@@ -10,6 +10,7 @@
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Spin.h"
+#include "platform/gui/StdCtrls.h"
 
 namespace {
 
@@ -246,4 +247,33 @@ TEST(SpinButton, ClickOnAHalfStepsThatWayAndFocusesItsControl)
     MouseInput(spin, WM_LBUTTONUP, {5, 15}, 0);
     EXPECT_EQ(log, "ud");
     EXPECT_TRUE(edit->Focused());
+}
+
+TEST(Memo, ReturnBreaksTheLineEvenWithADefaultButton)
+{
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 300, 200);
+    auto* memo = new TMemo(&form);
+    memo->SetParent(&form);
+    memo->SetBounds(8, 8, 200, 80);
+    auto* ok = new TButton(&form);
+    ok->SetParent(&form);
+    ok->SetTop(100);
+    ok->SetDefault(true);
+    int clicks = 0;
+    ok->OnClick = [&](TObject*) { ++clicks; };
+    form.Show();
+    memo->SetFocus();
+    for (char32_t c : std::u32string(U"ab")) KeyboardChar(memo, c);
+    KeyboardKeyDown(memo, VK_RETURN, 0);
+    KeyboardChar(memo, U'\r');
+    KeyboardChar(memo, U'c');
+    EXPECT_EQ(memo->GetText(), "ab\nc");
+    EXPECT_EQ(clicks, 0);
+    // Tab moves on unless the memo wants it.
+    KeyboardChar(memo, U'\t');
+    EXPECT_EQ(memo->GetText(), "ab\nc");
+    memo->WantTabs = true;
+    KeyboardChar(memo, U'\t');
+    EXPECT_EQ(memo->GetText(), "ab\nc\t");
 }

@@ -653,9 +653,15 @@ void TCustomEdit::DefaultHandler(TMessage& m)
     case WM_PAINT:
         m.Result = 0; // the toolkit draws the text
         return;
-    case WM_GETDLGCODE:
+    case WM_GETDLGCODE: {
         m.Result = DLGC_WANTARROWS | DLGC_WANTCHARS | DLGC_HASSETSEL;
+        // A memo keeps Return (and, when asked, Tab) for its text.
+        if (const auto* memo = dynamic_cast<const TCustomMemo*>(this)) {
+            if (memo->WantReturns) m.Result |= DLGC_WANTALLKEYS;
+            if (memo->WantTabs) m.Result |= DLGC_WANTTAB;
+        }
         return;
+    }
     case WM_CHAR:
         // Typing goes through the control's own editing, so the program sees every change.
         HandleChar(static_cast<char32_t>(m.WParam));
@@ -838,6 +844,10 @@ void TCustomEdit::HandleChar(char32_t ch)
         return;
     }
     if (ch == 27) return;
+    if (ch == 9) {
+        const auto* memo = dynamic_cast<const TCustomMemo*>(this);
+        if (memo && !memo->WantTabs) return;
+    }
     if (ch < 32 && ch != 9) return;
     std::string s;
     Utf8Append(s, ch);
