@@ -68,7 +68,7 @@ TPopupMenu* NewMenu(TComponent* owner, const char* name)
 
 } // namespace
 
-TF_LibRes::TF_LibRes(TComponent* AOwner) : TForm(AOwner)
+TF_LibRes::TF_LibRes(TComponent* AOwner) : TNoHelpForm(AOwner)
 {
     SetName("F_LibRes");
     SetCaption("Ресурсы для библиотеки");

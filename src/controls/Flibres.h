@@ -2,12 +2,13 @@
 // The hidden library resources form: the pop-up menus that edits, data tables, result tables
 // and the error list share. Every command item sends its command to the window that has the
 // keyboard focus, so one menu serves every control that understands the commands.
+#include "controls/Basic16.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
 
 class TSpeedButton;
 
-class TF_LibRes : public TForm {
+class TF_LibRes : public TNoHelpForm {
 public:
     explicit TF_LibRes(TComponent* AOwner);
 
