@@ -1,8 +1,10 @@
 // The administrator's internet settings, the connectivity test (loopback hosts only),
 // downloads and the version marker date.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,8 @@ TEST_F(Internet, ConnectivityTestContactsOnlyConfiguredHosts)
     EXPECT_EQ(server.Connections(), 0);
     // Not honouring the switch: both hosts answer.
     EXPECT_TRUE(IsInternetAvailable(false));
+    // The server's thread counts a connection when it accepts it, which may come a moment later.
+    for (int i = 0; i < 200 && server.Connections() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(server.Connections(), 2);
 
     // The maker's host does not answer and neither does the maker's site: not available.

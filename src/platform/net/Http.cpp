@@ -1,9 +1,13 @@
 #include "platform/net/Http.h"
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,7 +18,6 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QTcpSocket>
 #include <QUrl>
 
 #include "platform/gui/GuiInternal.h"
@@ -96,13 +99,42 @@ private:
     throw EInOutError("Cannot write file " + fileName, code);
 }
 
+// Plain sockets, no Qt objects: the reachability tests run on worker threads, and a Qt object
+// made first on a worker would make Qt take that thread for the main one.
 bool Connect(const QString& host, quint16 port, int timeoutMs)
 {
     if (host.isEmpty()) return false;
-    QTcpSocket socket;
-    socket.connectToHost(host, port);
-    const bool ok = socket.waitForConnected(timeoutMs);
-    socket.abort();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    const std::string name = host.toStdString();
+    if (::getaddrinfo(name.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
+    bool ok = false;
+    for (addrinfo* a = found; a && !ok; a = a->ai_next) {
+        const int fd = ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol);
+        if (fd < 0) continue;
+        if (::connect(fd, a->ai_addr, a->ai_addrlen) == 0) {
+            ok = true;
+        } else if (errno == EINPROGRESS) {
+            for (;;) {
+                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
+                if (left <= 0) break;
+                pollfd p{fd, POLLOUT, 0};
+                const int r = ::poll(&p, 1, static_cast<int>(left));
+                if (r < 0 && errno == EINTR) continue;
+                if (r > 0) {
+                    int err = 0;
+                    socklen_t len = sizeof err;
+                    ok = ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len) == 0 && err == 0;
+                }
+                break;
+            }
+        }
+        ::close(fd);
+    }
+    ::freeaddrinfo(found);
     return ok;
 }
 
