@@ -82,6 +82,19 @@ std::string ControlCharsToBlanks(const std::string& Text)
     return s;
 }
 
+// The control's text with a picked text put in place of the selection, and the caret after it.
+// What follows the selection keeps at most 255 characters.
+static std::string PickedInsertion(const TCustomEdit& edit, const std::string& picked, int& caret)
+{
+    const std::string text = edit.GetText();
+    const size_t start = static_cast<size_t>(edit.GetSelStart());
+    const std::string before = Utf8Copy(text, 0, start);
+    const std::string rest = Utf8Copy(text, start + static_cast<size_t>(edit.GetSelLength()), 255);
+    const std::string insert = ControlCharsToBlanks(picked);
+    caret = static_cast<int>(Utf8Length(before) + Utf8Length(insert));
+    return before + insert + rest;
+}
+
 // ================================================================ commands
 
 intptr_t SendCommandToFocused(uint32_t Command)
@@ -557,13 +570,9 @@ void TCustomJwEdit::InsertPickedText(TObject* Sender, const std::string& NewText
 {
     if (GetReadOnly() || NewText == NothingChosen) return;
     if (!IsBlank(NewText)) {
-        const std::string text = GetText();
-        const size_t start = static_cast<size_t>(GetSelStart());
-        const std::string before = Utf8Copy(text, 0, start);
-        // What follows the selection keeps at most 255 characters.
-        const std::string rest = Utf8Copy(text, start + static_cast<size_t>(GetSelLength()), 255);
-        const std::string insert = ControlCharsToBlanks(NewText);
-        ReplaceText(before + insert + rest, static_cast<int>(Utf8Length(before) + Utf8Length(insert)), 0, true);
+        int caret = 0;
+        const std::string text = PickedInsertion(*this, NewText, caret);
+        ReplaceText(text, caret, 0, true);
         const std::string now = GetText();
         if (!IsBlank(TextPrefix) && !IsBlank(now) && now.find(TextPrefix) == std::string::npos)
             SetTextFromPicker(Sender, now, TextPrefix);
@@ -886,12 +895,9 @@ void TJwCustomMemo::InsertPickedText(TObject* Sender, const std::string& NewText
 {
     if (GetReadOnly() || NewText == NothingChosen) return;
     if (!IsBlank(NewText)) {
-        const std::string text = GetText();
-        const size_t start = static_cast<size_t>(GetSelStart());
-        const std::string before = Utf8Copy(text, 0, start);
-        const std::string rest = Utf8Copy(text, start + static_cast<size_t>(GetSelLength()), 255);
-        const std::string insert = ControlCharsToBlanks(NewText);
-        ReplaceText(before + insert + rest, static_cast<int>(Utf8Length(before) + Utf8Length(insert)), 0, true);
+        int caret = 0;
+        const std::string text = PickedInsertion(*this, NewText, caret);
+        ReplaceText(text, caret, 0, true);
         const std::string now = GetText();
         if (!IsBlank(TextPrefix) && !IsBlank(now) && now.find(TextPrefix) == std::string::npos)
             ReplacePickedText(Sender, now, TextPrefix);
