@@ -31,7 +31,7 @@ constexpr int MsgNotNumber16 = 50544;
 constexpr int PullButtonWidth = 17;
 constexpr double Real48Limit = 1.7e38;
 
-bool IsBlank(const std::string& s) { return Trim(s).empty(); }
+bool IsBlank16(const std::string& s) { return Trim(s).empty(); }
 
 // Switches the older message boxes off and puts the earlier state back, also on exceptions.
 class TMessagesOn16Off {
@@ -226,7 +226,7 @@ void TJwEdit16::DoExit()
     if (FInvalid) {
         SetColor(ErrorColor);
         SetShowHint(true);
-        if (!IsBlank(ErrorMsg)) Hint = ErrorMsg;
+        if (!IsBlank16(ErrorMsg)) Hint = ErrorMsg;
     }
 }
 
@@ -385,7 +385,7 @@ void TNumEdit16::Dispatch(TMessage& m)
         return;
     }
     case WM_VARKATCHANGED:
-        if (!Focused() && !IsBlank(FFormulaText)) {
+        if (!Focused() && !IsBlank16(FFormulaText)) {
             double v = EmptyReal;
             std::string err;
             TMessagesOn16Off quiet;
@@ -480,7 +480,7 @@ void TNumEdit16::DownClick(TObject*)
 void TNumEdit16::DoEnter()
 {
     TNumEdit0::DoEnter();
-    if (!IsBlank(FFormulaText)) {
+    if (!IsBlank16(FFormulaText)) {
         const bool modified = GetModified();
         SetText(FFormulaText);
         SetModified(modified);
@@ -497,7 +497,7 @@ void TNumEdit16::DoExit()
         {
             TMessagesOn16Off quiet;
             FInvalid = false;
-            if (IsBlank(text)) {
+            if (IsBlank16(text)) {
                 SetValue(EmptyReal);
             } else {
                 double v = EmptyReal;
@@ -514,7 +514,7 @@ void TNumEdit16::DoExit()
         }
         if (FInvalid) {
             const double v = GetValue();
-            if (!IsBlank(ErrorMsg)) Hint = ErrorMsg;
+            if (!IsBlank16(ErrorMsg)) Hint = ErrorMsg;
             else if (v != EmptyReal) Hint = FormatMessage16(MsgOutOfRange16, {v, ValMin, ValMax});
             else if (VarKat) Hint = err;
             else Hint = FormatMessage16(MsgNotNumber16, {text});
@@ -529,7 +529,7 @@ bool TNumEdit16::CheckRange(int Mode)
     std::string err;
     bool ok = Evaluate(GetText(), v, err);
     if (ok && ValMax >= ValMin) {
-        const bool blankMsg = !ErrorMsg.empty() && IsBlank(ErrorMsg);
+        const bool blankMsg = !ErrorMsg.empty() && IsBlank16(ErrorMsg);
         const int mode = blankMsg ? Mode : 0;
         ok = RealRequiredInRange(mode, v, ValMin, ValMax);
         if (!ok && mode == 0 && v != EmptyReal && !ErrorMsg.empty()) ShowErrorFmt16(ErrorMsg, {v, ValMin, ValMax});

@@ -26,15 +26,15 @@ constexpr int MsgDivByZero = 50548;
 
 constexpr double Real48Limit = 1.7e38;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit16(char c) { return c >= '0' && c <= '9'; }
 bool IsSign(char c) { return c == '+' || c == '-'; }
 bool IsOperatorChar(char c) { return c == '(' || c == '*' || c == '+' || c == '-' || c == '/' || c == '^'; }
 
 // A sign that belongs to the exponent of a number ("1e-5"), not an operator.
 bool IsExponentSign(const std::string& s, size_t i)
 {
-    return IsSign(s[i]) && i >= 2 && (s[i - 1] == 'e' || s[i - 1] == 'E') && (IsDigit(s[i - 2]) || s[i - 2] == '.') &&
-           i + 1 < s.size() && IsDigit(s[i + 1]);
+    return IsSign(s[i]) && i >= 2 && (s[i - 1] == 'e' || s[i - 1] == 'E') && (IsDigit16(s[i - 2]) || s[i - 2] == '.') &&
+           i + 1 < s.size() && IsDigit16(s[i + 1]);
 }
 
 // The index of the first operator character at or after from; size() for the end.
@@ -50,17 +50,17 @@ bool ReadNumber(const std::string& s, double& value)
 {
     size_t i = 0;
     size_t digits = 0;
-    while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+    while (i < s.size() && IsDigit16(s[i])) ++i, ++digits;
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++digits;
+        while (i < s.size() && IsDigit16(s[i])) ++i, ++digits;
     }
     if (digits == 0) return false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
         ++i;
         if (i < s.size() && IsSign(s[i])) ++i;
         size_t expDigits = 0;
-        while (i < s.size() && IsDigit(s[i])) ++i, ++expDigits;
+        while (i < s.size() && IsDigit16(s[i])) ++i, ++expDigits;
         if (expDigits == 0) return false;
     }
     if (i != s.size()) return false;
@@ -69,7 +69,7 @@ bool ReadNumber(const std::string& s, double& value)
     std::string t = s;
     if (t[0] == '.') t.insert(t.begin(), '0');
     const auto point = t.find('.');
-    if (point != std::string::npos && (point + 1 == t.size() || !IsDigit(t[point + 1]))) t.insert(point + 1, "0");
+    if (point != std::string::npos && (point + 1 == t.size() || !IsDigit16(t[point + 1]))) t.insert(point + 1, "0");
     const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
     return ec == std::errc() && end == t.data() + t.size() && std::isfinite(value);
 }
@@ -193,7 +193,7 @@ int EvalOperand16(const std::string& text, double& value)
         return static_cast<int>(pos);
     }
     const char c = text[pos];
-    if (c != '(' && c != '.' && !IsDigit(c)) {
+    if (c != '(' && c != '.' && !IsDigit16(c)) {
         ShowErrorFmtId(MsgNotANumber, {text});
         return static_cast<int>(pos);
     }
@@ -312,12 +312,12 @@ int16_t LongestDigitRun16(const std::string& text)
     const std::string t = Trim(text);
     size_t best = 0, bestLen = 0;
     for (size_t i = 0; i < t.size();) {
-        if (!IsDigit(t[i])) {
+        if (!IsDigit16(t[i])) {
             ++i;
             continue;
         }
         size_t j = i;
-        while (j < t.size() && IsDigit(t[j])) ++j;
+        while (j < t.size() && IsDigit16(t[j])) ++j;
         if (j - i > bestLen) {
             best = i;
             bestLen = j - i;

@@ -37,13 +37,13 @@ std::string FormatText(const std::string& text, const TFormatArgs& args)
 
 // Remembers the focused control across a box and gives the focus back; forgets it when the
 // control is freed meanwhile.
-class TFocusKeeper : public TComponent {
+class TFocusKeeper16 : public TComponent {
 public:
-    TFocusKeeper() : TComponent(nullptr), FControl(Screen ? Screen->ActiveControl() : nullptr)
+    TFocusKeeper16() : TComponent(nullptr), FControl(Screen ? Screen->ActiveControl() : nullptr)
     {
         if (FControl) FControl->FreeNotification(this);
     }
-    ~TFocusKeeper() override
+    ~TFocusKeeper16() override
     {
         if (FControl) FControl->RemoveFreeNotification(this);
     }
@@ -87,7 +87,7 @@ int MessageBox16(int captionId, const std::string& text, int flags)
     const std::string caption = LoadResStr16(captionId == 0 ? CaptionProgram : captionId);
     // The newer routine writes the silent-mode log and answers the default button.
     if (SilentMode) return ShowMessageBoxExt(text, caption, flags);
-    TFocusKeeper focus;
+    TFocusKeeper16 focus;
     const int result = MessageBox(text, caption, static_cast<uint32_t>(flags) | MB_TASKMODAL);
     focus.Restore();
     return result;

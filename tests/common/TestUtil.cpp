@@ -3,6 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "foundation/MsgBox.h"
+#include "platform/rtl/CodePages.h"
 
 namespace fs = std::filesystem;
 
@@ -16,6 +21,15 @@ const std::string& TestTempDir()
     }();
     return dir;
 }
+
+std::string ReadAll(const std::string& name)
+{
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The log is written in the ANSI code page.
+std::string SilentLogText() { return AnsiToUtf8(ReadAll(SilentLogFileName)); }
 
 std::string TempPath(const std::string& name) { return TestTempDir() + "/" + name; }
 

@@ -12,6 +12,11 @@ std::string TempPath(const std::string& name);
 std::string TestDataPath(const std::string& name);
 // Where tests save pictures to look at (the build folder's "screenshots").
 std::string ScreenshotPath(const std::string& name);
+// The whole content of a file (empty when it cannot be read).
+std::string ReadAll(const std::string& name);
+// The silent-mode log so far, in UTF-8: tests run in silent mode, so a message box becomes a
+// line of it.
+std::string SilentLogText();
 // Bytes as "01 02 FF".
 std::string HexBytes(const std::vector<uint8_t>& bytes);
 std::string HexBytes(const void* data, size_t size);

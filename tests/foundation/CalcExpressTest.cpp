@@ -191,7 +191,9 @@ TEST(CalcExpress, DeepNestingAndHugeTextsAreRejectedNotCrashing)
 TEST(CalcExpress, GlobalInstanceExistsAfterStartUp)
 {
     ASSERT_NE(GlobalCalcExpress, nullptr);
-    EXPECT_EQ(GlobalCalcExpress->Expression(), "0");
+    // Other tests of this process may have used the shared evaluator since; a new one starts
+    // as the shared one did.
+    EXPECT_EQ(TJwCalcExpress(nullptr).Expression(), "0");
 }
 
 }  // namespace

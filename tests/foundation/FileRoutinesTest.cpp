@@ -25,13 +25,6 @@ void WriteAll(const std::string& name, const std::string& bytes)
     std::ofstream(name, std::ios::binary) << bytes;
 }
 
-std::string ReadAll(const std::string& name)
-{
-    std::ifstream in(name, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 // Messages reach the silent-mode log (in the ANSI code page) in tests.
 std::string TakeLog()

@@ -9,17 +9,7 @@
 #include "foundation/SharedUtils.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/CodePages.h"
-
-namespace {
-
-// Tests run in silent mode: a message box becomes a line of the silent-mode log.
-std::string SilentLog()
-{
-    std::ifstream f(SilentLogFileName, std::ios::binary);
-    return AnsiToUtf8(std::string(std::istreambuf_iterator<char>(f), {}));
-}
-
-}  // namespace
+#include "common/TestUtil.h"
 
 TEST(Checksums, KnownVectorsOverCodePage1250)
 {
@@ -49,13 +39,13 @@ TEST(Checksums, Crc16WarnsAboveLimitAndStillSums)
     // Cyrillic letters are one byte each in code page 1250 ("?"), though two in UTF-8.
     const std::string cyrillic = std::string(8190, 'x') + "Жж";
 
-    size_t before = SilentLog().size();
+    size_t before = SilentLogText().size();
     EXPECT_EQ(StrCrc16(atLimit), 0xD554);
     EXPECT_EQ(StrCrc16(cyrillic), StrCrc16(std::string(8190, 'x') + "??"));
-    EXPECT_EQ(SilentLog().size(), before) << "no box at 8192 bytes";
+    EXPECT_EQ(SilentLogText().size(), before) << "no box at 8192 bytes";
 
     EXPECT_EQ(StrCrc16(overLimit), 0xDDD4);
-    const std::string added = SilentLog().substr(before);
+    const std::string added = SilentLogText().substr(before);
     const std::string expected =
         "   V6311463!! CRC16 Error: String \"" + overLimit + "\" is longer than 8192 characters.\r\n";
     EXPECT_EQ(added, expected);

@@ -12,16 +12,9 @@
 #include "foundation/Symbols.h"
 #include "foundation/TextToValue.h"
 #include "platform/rtl/StrTables.h"
+#include "common/TestUtil.h"
 
 namespace {
-
-std::string SilentLog()
-{
-    std::ifstream in(SilentLogFileName, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return AnsiToUtf8(ss.str());  // the log is written in the ANSI code page
-}
 
 TEST(Symbols, TextToNumber)
 {
@@ -75,11 +68,11 @@ TEST(Symbols, CheckedReadingReportsAndRecords)
     EXPECT_EQ(CheckResult->ValueType, vtSymbol);
     EXPECT_EQ(CheckResult->InputText, "A-1");
     EXPECT_EQ(CheckResult->SymbolErrorText, LoadStr(2622));
-    EXPECT_NE(SilentLog().find(StripTextMarkup(LoadStr(2622))), std::string::npos);
+    EXPECT_NE(SilentLogText().find(StripTextMarkup(LoadStr(2622))), std::string::npos);
 
     EXPECT_EQ(SymbolToIntChecked("ABCDEF", v), -1);
     EXPECT_EQ(CheckResult->SymbolErrorText, FmtLoadStr(2623, {"ABCDEF"}));
-    EXPECT_NE(SilentLog().find(StripTextMarkup(FmtLoadStr(2623, {"ABCDEF"}))), std::string::npos);
+    EXPECT_NE(SilentLogText().find(StripTextMarkup(FmtLoadStr(2623, {"ABCDEF"}))), std::string::npos);
 
     EXPECT_EQ(SymbolToIntChecked("a1", v), 0);
     EXPECT_EQ(v, 10 * 36 + 1);

@@ -11,7 +11,7 @@
 namespace {
 
 // A control that records what reaches it.
-class TProbe : public TCustomControl {
+class TControlProbe : public TCustomControl {
 public:
     using TCustomControl::TCustomControl;
     std::vector<std::string> Log;
@@ -87,7 +87,7 @@ T* Make(TComponent* owner, TWinControl* parent, const char* name, TRect r)
 
 TEST(Messages, PerformReachesTheWindowProcedureAndHooksSeeSentMessagesOnce)
 {
-    TProbe p(nullptr);
+    TControlProbe p(nullptr);
     p.SetName("probe");
     EXPECT_EQ(p.Perform(WM_USER + 1), 42);
 
@@ -110,7 +110,7 @@ TEST(Messages, PerformReachesTheWindowProcedureAndHooksSeeSentMessagesOnce)
 
 TEST(Messages, PostedMessagesArriveLaterAndNeverAtAFreedControl)
 {
-    auto p = std::make_unique<TProbe>(nullptr);
+    auto p = std::make_unique<TControlProbe>(nullptr);
     p->SetName("p");
     PostMessage(p.get(), WM_HELP, 0, 0);
     EXPECT_TRUE(p->Log.empty());
@@ -125,7 +125,7 @@ TEST(Messages, PostedMessagesArriveLaterAndNeverAtAFreedControl)
 TEST(Mouse, ParentPassesMouseMessagesToTheGraphicChildUnderThePoint)
 {
     TForm form(nullptr);
-    auto* panel = Make<TProbe>(&form, &form, "panel", Rect(10, 10, 110, 110));
+    auto* panel = Make<TControlProbe>(&form, &form, "panel", Rect(10, 10, 110, 110));
     auto* dot = Make<TDot>(&form, panel, "dot", Rect(20, 30, 40, 50));
 
     MouseInput(panel, WM_LBUTTONDOWN, {25, 35}, ssLeft);
@@ -140,7 +140,7 @@ TEST(Mouse, ParentPassesMouseMessagesToTheGraphicChildUnderThePoint)
 TEST(Mouse, ClickNeedsTheButtonReleasedInsideTheControl)
 {
     TForm form(nullptr);
-    auto* panel = Make<TProbe>(&form, &form, "panel", Rect(0, 0, 100, 100));
+    auto* panel = Make<TControlProbe>(&form, &form, "panel", Rect(0, 0, 100, 100));
     auto* dot = Make<TDot>(&form, panel, "dot", Rect(10, 10, 30, 30));
     int clicks = 0;
     dot->OnClick = [&](TObject*) { ++clicks; };
@@ -157,7 +157,7 @@ TEST(Mouse, ClickNeedsTheButtonReleasedInsideTheControl)
 TEST(Mouse, RightButtonReleaseOpensThePopupMenuOfTheControl)
 {
     TForm form(nullptr);
-    auto* panel = Make<TProbe>(&form, &form, "panel", Rect(0, 0, 100, 100));
+    auto* panel = Make<TControlProbe>(&form, &form, "panel", Rect(0, 0, 100, 100));
     TPopupMenu menu(&form);
     auto* item = new TMenuItem(&form);
     item->Caption = "&Copy";
@@ -183,7 +183,7 @@ TEST(Painting, ControlsPaintIntoABitmapWithGraphicChildrenClippedToTheirBounds)
     TForm form(nullptr);
     form.SetColor(clWhite);
     form.SetClientSize(60, 40);
-    auto* panel = Make<TProbe>(&form, &form, "panel", Rect(10, 5, 50, 35));
+    auto* panel = Make<TControlProbe>(&form, &form, "panel", Rect(10, 5, 50, 35));
     panel->SetColor(clYellow);
     Make<TDot>(&form, panel, "dot", Rect(10, 10, 20, 20));
     TBitmap shot;
@@ -204,7 +204,7 @@ TEST(Painting, ControlsPaintIntoABitmapWithGraphicChildrenClippedToTheirBounds)
 
 TEST(Painting, CanvasDrawingOutsidePaintLandsInTheControlBuffer)
 {
-    TProbe p(nullptr);
+    TControlProbe p(nullptr);
     p.SetBounds(0, 0, 20, 20);
     p.GetCanvas()->Pen->SetColor(clLime);
     p.GetCanvas()->MoveTo(0, 0);
@@ -216,10 +216,10 @@ TEST(Layout, AlignedControlsShareTheClientAreaInOrder)
 {
     TForm form(nullptr);
     form.SetClientSize(200, 100);
-    auto* top = Make<TProbe>(&form, &form, "top", Rect(0, 0, 10, 20));
-    auto* left = Make<TProbe>(&form, &form, "left", Rect(0, 0, 30, 10));
-    auto* client = Make<TProbe>(&form, &form, "client", Rect(0, 0, 10, 10));
-    auto* bottom = Make<TProbe>(&form, &form, "bottom", Rect(0, 0, 10, 15));
+    auto* top = Make<TControlProbe>(&form, &form, "top", Rect(0, 0, 10, 20));
+    auto* left = Make<TControlProbe>(&form, &form, "left", Rect(0, 0, 30, 10));
+    auto* client = Make<TControlProbe>(&form, &form, "client", Rect(0, 0, 10, 10));
+    auto* bottom = Make<TControlProbe>(&form, &form, "bottom", Rect(0, 0, 10, 15));
     top->SetAlign(alTop);
     left->SetAlign(alLeft);
     client->SetAlign(alClient);
@@ -239,9 +239,9 @@ TEST(Layout, AnchorsKeepDistancesToTheRightAndBottomEdges)
 {
     TForm form(nullptr);
     form.SetClientSize(200, 100);
-    auto* ok = Make<TProbe>(&form, &form, "ok", Rect(150, 70, 190, 90));
+    auto* ok = Make<TControlProbe>(&form, &form, "ok", Rect(150, 70, 190, 90));
     ok->SetAnchors(akRight | akBottom);
-    auto* wide = Make<TProbe>(&form, &form, "wide", Rect(10, 10, 190, 30));
+    auto* wide = Make<TControlProbe>(&form, &form, "wide", Rect(10, 10, 190, 30));
     wide->SetAnchors(akLeft | akTop | akRight);
     form.SetClientSize(300, 150);
     EXPECT_EQ(ok->BoundsRect(), Rect(250, 120, 290, 140));
@@ -250,7 +250,7 @@ TEST(Layout, AnchorsKeepDistancesToTheRightAndBottomEdges)
 
 TEST(Layout, ConstraintsLimitTheSize)
 {
-    TProbe p(nullptr);
+    TControlProbe p(nullptr);
     p.GetConstraints()->SetMinWidth(50);
     p.GetConstraints()->SetMaxHeight(30);
     p.SetBounds(0, 0, 10, 100);
@@ -261,7 +261,7 @@ TEST(Layout, ConstraintsLimitTheSize)
 TEST(Properties, ParentFontColourAndShowHintFlowToChildrenUntilSetOwnValues)
 {
     TForm form(nullptr);
-    auto* panel = Make<TProbe>(&form, &form, "panel", Rect(0, 0, 50, 50));
+    auto* panel = Make<TControlProbe>(&form, &form, "panel", Rect(0, 0, 50, 50));
     auto* dot = Make<TDot>(&form, panel, "dot", Rect(0, 0, 5, 5));
     form.Font->SetName("Courier New");
     form.SetColor(clAqua);
@@ -282,15 +282,15 @@ TEST(Focus, EnterAndExitFollowTheFocusThroughNestedControls)
 {
     TForm form(nullptr);
     form.Show();
-    auto* a = Make<TProbe>(&form, &form, "a", Rect(0, 0, 50, 50));
-    auto* b = Make<TProbe>(&form, &form, "b", Rect(50, 0, 100, 50));
-    auto* b1 = Make<TProbe>(&form, b, "b1", Rect(0, 0, 10, 10));
+    auto* a = Make<TControlProbe>(&form, &form, "a", Rect(0, 0, 50, 50));
+    auto* b = Make<TControlProbe>(&form, &form, "b", Rect(50, 0, 100, 50));
+    auto* b1 = Make<TControlProbe>(&form, b, "b1", Rect(0, 0, 10, 10));
     std::vector<std::string> log;
-    for (TProbe* p : {a, b, b1}) p->Log.clear();
+    for (TControlProbe* p : {a, b, b1}) p->Log.clear();
     a->SetFocus();
     b1->SetFocus();
     a->SetFocus();
-    for (TProbe* p : {a, b, b1}) log.insert(log.end(), p->Log.begin(), p->Log.end());
+    for (TControlProbe* p : {a, b, b1}) log.insert(log.end(), p->Log.begin(), p->Log.end());
     EXPECT_EQ(a->Log, (std::vector<std::string>{"a.enter", "a.exit", "a.enter"}));
     EXPECT_EQ(b->Log, (std::vector<std::string>{"b.enter", "b.exit"}));
     EXPECT_EQ(b1->Log, (std::vector<std::string>{"b1.enter", "b1.exit"}));
@@ -305,8 +305,8 @@ TEST(Keys, TabMovesTheFocusAndOtherKeysReachTheFocusedControl)
 {
     TForm form(nullptr);
     form.Show();
-    auto* a = Make<TProbe>(&form, &form, "a", Rect(0, 0, 50, 50));
-    auto* b = Make<TProbe>(&form, &form, "b", Rect(50, 0, 100, 50));
+    auto* a = Make<TControlProbe>(&form, &form, "a", Rect(0, 0, 50, 50));
+    auto* b = Make<TControlProbe>(&form, &form, "b", Rect(50, 0, 100, 50));
     a->SetTabStop(true);
     b->SetTabStop(true);
     a->SetFocus();
@@ -334,8 +334,8 @@ TEST(Keys, F1LeftToDefaultHandlingBecomesHelpForTheControlAndItsParents)
 {
     TForm form(nullptr);
     form.Show();
-    auto* outer = Make<TProbe>(&form, &form, "outer", Rect(0, 0, 50, 50));
-    auto* inner = Make<TProbe>(&form, outer, "inner", Rect(0, 0, 20, 20));
+    auto* outer = Make<TControlProbe>(&form, &form, "outer", Rect(0, 0, 50, 50));
+    auto* inner = Make<TControlProbe>(&form, outer, "inner", Rect(0, 0, 20, 20));
     inner->SetFocus();
     outer->Log.clear();
     inner->Log.clear();
@@ -358,7 +358,7 @@ TEST(Keys, PopupMenuShortcutsWorkFromTheFocusedControl)
 
     TForm form(nullptr);
     form.Show();
-    auto* a = Make<TProbe>(&form, &form, "a", Rect(0, 0, 50, 50));
+    auto* a = Make<TControlProbe>(&form, &form, "a", Rect(0, 0, 50, 50));
     TPopupMenu menu(&form);
     auto* copy = new TMenuItem(&form);
     copy->ShortCut = TextToShortCut("Ctrl+C");
@@ -457,7 +457,7 @@ TEST(Hints, TheHintShowsUnlessTheControlRefusesIt)
     form.SetBorderStyle(bsNone);
     form.SetBounds(100, 100, 200, 200);
     form.Show();
-    auto* a = Make<TProbe>(&form, &form, "a", Rect(10, 10, 60, 60));
+    auto* a = Make<TControlProbe>(&form, &form, "a", Rect(10, 10, 60, 60));
     a->Hint = "Short|Long help";
     a->SetShowHint(true);
     Application->ActivateHint(a->ClientToScreen({5, 5}));
@@ -469,16 +469,16 @@ TEST(Hints, TheHintShowsUnlessTheControlRefusesIt)
     Application->CancelHint();
     EXPECT_FALSE(Application->CurrentHintWindow()->IsActive());
 
-    class TRefuses : public TProbe {
+    class TRefuses : public TControlProbe {
     public:
-        using TProbe::TProbe;
+        using TControlProbe::TControlProbe;
         void Dispatch(TMessage& m) override
         {
             if (m.Msg == CM_HINTSHOW) {
                 m.Result = 1;
                 return;
             }
-            TProbe::Dispatch(m);
+            TControlProbe::Dispatch(m);
         }
     };
     auto* r = Make<TRefuses>(&form, &form, "r", Rect(100, 10, 150, 60));

@@ -267,7 +267,7 @@ TEST(Shape, CircleSitsInTheMiddleOfAWideShape)
     form.SetColor(clWhite);
     form.SetClientSize(60, 20);
     auto* s = Make<TShape>(&form, Rect(0, 0, 60, 20));
-    s->SetShape(stCircle);
+    s->SetShape(TShapeType::stCircle);
     s->Brush->SetColor(clRed);
     s->Pen->SetColor(clRed);
     TBitmap shot;

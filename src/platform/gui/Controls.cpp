@@ -1328,7 +1328,10 @@ bool KeyboardKeyDownInternal(TWinControl* Target, uint16_t Key, TShiftState Shif
 
 void KeyboardKeyDown(TWinControl* Target, uint16_t Key, TShiftState Shift)
 {
+    // A whole key stroke: the modifiers are released again afterwards.
+    const TShiftState saved = CurrentShift;
     KeyboardKeyDownInternal(Target, Key, Shift, nullptr, nullptr);
+    CurrentShift = saved;
 }
 
 void KeyboardChar(TWinControl* Target, char32_t Ch)

@@ -261,14 +261,14 @@ void TShape::Paint()
         --h;
     }
     const int s = std::min(w, h);
-    if (FShape == stSquare || FShape == stRoundSquare || FShape == stCircle) {
+    if (FShape == TShapeType::stSquare || FShape == TShapeType::stRoundSquare || FShape == TShapeType::stCircle) {
         x += (w - s) / 2;
         y += (h - s) / 2;
         w = h = s;
     }
     switch (FShape) {
-    case stRectangle: case stSquare: c.Rectangle(x, y, x + w, y + h); break;
-    case stRoundRect: case stRoundSquare: c.RoundRect(x, y, x + w, y + h, s / 4, s / 4); break;
+    case TShapeType::stRectangle: case TShapeType::stSquare: c.Rectangle(x, y, x + w, y + h); break;
+    case TShapeType::stRoundRect: case TShapeType::stRoundSquare: c.RoundRect(x, y, x + w, y + h, s / 4, s / 4); break;
     default: c.Ellipse(x, y, x + w, y + h); break;
     }
 }

@@ -93,7 +93,8 @@ private:
     bool FTransparent = false;
 };
 
-enum TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
+// Scoped: the program's own shape control names a wider set of shapes the same way.
+enum class TShapeType { stRectangle, stSquare, stRoundRect, stRoundSquare, stEllipse, stCircle };
 
 class TShape : public TGraphicControl {
 public:
@@ -114,7 +115,7 @@ protected:
     void Paint() override;
 
 private:
-    TShapeType FShape = stRectangle;
+    TShapeType FShape = TShapeType::stRectangle;
 };
 
 // A control that leaves its painting to OnPaint.
