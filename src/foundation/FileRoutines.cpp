@@ -174,7 +174,12 @@ bool MoveFileOver(const std::string& source, const std::string& target)
         return false;
     }
     struct stat sb {};
-    if (::lstat(source.c_str(), &sb) != 0) return true;
+    if (::lstat(source.c_str(), &sb) != 0) {
+        // Nothing to move: the target goes all the same, so that the backup of a file that was
+        // never saved is not an older file's.
+        ::unlink(target.c_str());
+        return true;
+    }
     // rename() replaces the target in one step, so it is never lost before the move is done.
     if (::rename(source.c_str(), target.c_str()) == 0) return true;
     if (errno == EXDEV && CopyOver(source, target)) return true;

@@ -166,14 +166,15 @@ bool ReadVersionInfoHeader(TStream& s, TVersionInfoHeader& header)
     }
     char texts[kTextFields][kTextFieldLength];
     if (s.Read(texts, sizeof texts) != static_cast<int32_t>(sizeof texts)) return false;
-    // The writer always gives the five texts; a shorter block, or one that runs past the
-    // end of the file, is not a file of ours.
-    if (length < VersionInfoBlockLength || blockEnd > s.GetSize()) return false;
     auto text = [&](int i) { return AnsiToUtf8(std::string(texts[i], strnlen(texts[i], kTextFieldLength))); };
-    header.HasBlock = true;
+    // Taken before the block is judged, so that a refused file still tells who wrote it.
     header.ProgramId = text(0);
     header.Language = text(1);
     header.Edition = text(3);
+    // The writer always gives the five texts; a shorter block, or one that runs past the
+    // end of the file, is not a file of ours.
+    if (length < VersionInfoBlockLength || blockEnd > s.GetSize()) return false;
+    header.HasBlock = true;
     s.SetPosition(blockEnd);
     return true;
 }

@@ -62,6 +62,12 @@ public:
     // Added to the registration code of a versioned record (0 for the drawing objects).
     virtual uint32_t GetVersionOffset() const { return 0x80000000u; }
 
+    // Reads the object's binary record into this object again, in place: the fields the record
+    // holds are replaced, every other state stays (collections reload their held items so). An
+    // item class whose record has fields of its own overrides it, reading its parent's part
+    // first and then its own fields through the same routine as its binary loading constructor.
+    virtual void LoadFields(TObjectStream&) {}
+
     virtual void Store(TObjectStream&) {}
     virtual void StoreXML(TObjectXMLStream&) {}
     virtual void Store16(TObjectStream&) {}

@@ -92,7 +92,8 @@ std::string ExpandLinkMarkup(std::string_view Text)
         if (p == std::string::npos) break;
         const size_t end = s.find(kCurrency, p + 2);
         if (end != std::string::npos) s.erase(p, end + kCurrency.size() - p);
-        const size_t q = s.find("!l", p);
+        // The first "!l" of the text closes the link, even one that stands before it.
+        const size_t q = s.find("!l");
         if (q == std::string::npos) break;
         s.erase(q, 2);
     }

@@ -418,16 +418,11 @@ void TCustomSortedBySymbolCollection::ReloadItems(TObjectStream& S, bool AByNumb
                 item = FindByNumber(S.ReadLongWord());
             else
                 item = FindBySymbol(S.ReadStr());
-            auto* held = dynamic_cast<TStreamableObject*>(item);
-            TStreamRec* rec = nullptr;
-            if (held && held->RegistrationCode() == code && StreamRecords() && StreamRecords()->Find(code, rec) &&
-                rec->ObjClass.Load) {
-                // The record is read into a fresh object whose fields are then copied into the
-                // item, so references to the item stay good.
+            // The held item reads its record in place: references to it stay good, and what
+            // the record does not hold (an up-to-date stamp, an owner) stays as it was.
+            if (item && item->RegistrationCode() == code) {
                 S.SetPosition(p);
-                std::unique_ptr<TStreamableObject> fresh = rec->ObjClass.Load(S);
-                TStreamableObject* target = held;
-                fresh->GetCopy(target);
+                item->LoadFields(S);
             }
         } catch (const Exception&) {
             // A record that does not read is skipped like one that is not held.

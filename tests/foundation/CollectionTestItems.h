@@ -19,8 +19,7 @@ public:
     // The record starts with the symbol, the key by which indexed stores are read again.
     explicit TKeyItem(TObjectStream& s) : TLinesItem(s)
     {
-        Sym = s.ReadStr();
-        Key = s.ReadInteger();
+        ReadOwnFields(s);
         ++Live;  // counted once fully read: a constructor that raises leaves no object
     }
     TKeyItem(TObjectStream& s, TLoad16 t) : TLinesItem(s, t)
@@ -41,6 +40,12 @@ public:
         ++Live;
     }
     ~TKeyItem() override { --Live; }
+
+    void LoadFields(TObjectStream& s) override
+    {
+        TLinesItem::LoadFields(s);
+        ReadOwnFields(s);
+    }
 
     // Versioned records resolve only for classes with offset 0.
     uint32_t GetVersionOffset() const override { return 0; }
@@ -76,6 +81,13 @@ public:
 
     int32_t Key;
     std::string Sym;
+
+private:
+    void ReadOwnFields(TObjectStream& s)
+    {
+        Sym = s.ReadStr();
+        Key = s.ReadInteger();
+    }
 };
 
 // Sorted by the items' keys; sorts again once loaded, when its comparison is in place.

@@ -4,6 +4,7 @@
 
 #include "foundation/DatObjects.h"
 #include "foundation/MessageTexts.h"
+#include "foundation/SortedColl.h"
 
 namespace {
 
@@ -24,6 +25,52 @@ public:
     }
     void NotifyRootChanged() override { ++RootNotices; }
     std::string GetValueText(int32_t Index) override { return "A" + std::to_string(Index); }
+};
+
+// A data object whose record holds a symbol and a value; kept in collections by its symbol.
+class TStoredDat : public TDatObject {
+public:
+    static int32_t GetRegistrationCode() { return 0x7D11; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+
+    TStoredDat(std::string sym, int32_t value) : Sym(std::move(sym)), Value(value) {}
+    explicit TStoredDat(TObjectStream& S) : TDatObject(S) { ReadOwnFields(S); }
+    void LoadFields(TObjectStream& S) override
+    {
+        TDatObject::LoadFields(S);
+        ReadOwnFields(S);
+    }
+    void Store(TObjectStream& S) override
+    {
+        TDatObject::Store(S);
+        S.WriteStr(Sym);
+        S.WriteInteger(Value);
+    }
+    void GetCopy(TStreamableObject*& Target) const override
+    {
+        if (!Target) Target = new TStoredDat({}, 0);
+        TDatObject::GetCopy(Target);
+        auto& t = static_cast<TStoredDat&>(*Target);
+        t.Sym = Sym;
+        t.Value = Value;
+    }
+    std::string GetProdSymbol() override { return Sym; }
+    bool Calculate() override
+    {
+        ++Calculations;
+        return true;
+    }
+
+    std::string Sym;
+    int32_t Value;
+    int Calculations = 0;
+
+private:
+    void ReadOwnFields(TObjectStream& S)
+    {
+        Sym = S.ReadStr();
+        Value = S.ReadInteger();
+    }
 };
 
 } // namespace
@@ -112,4 +159,31 @@ TEST_F(DatObjects, ResultsAlwaysNeedAnUpdateAndTextsHaveDefaults)
     d.SetOwner(&owner);
     EXPECT_EQ(d.GetOwnerObject(), &owner);
     EXPECT_TRUE(d.IsEmpty());
+}
+
+TEST_F(DatObjects, ReloadingReadsTheRecordAndKeepsWhatItDoesNotHold)
+{
+    RegisterStreamClass<TStoredDat>();
+    TCustomSortedBySymbolCollection stored(0, nullptr, false);
+    stored.Insert(new TStoredDat("PUMP", 7));
+    TObjectStream s;
+    stored.StoreIndexed(s);
+
+    TCustomSortedBySymbolCollection held(0, nullptr, false);
+    auto* pump = new TStoredDat("PUMP", 1);
+    held.Insert(pump);
+    pump->PinUpToDate(true);
+    pump->Owner = &held;
+    pump->Flags = uint64_t{1} << 17;
+    s.SetPosition(0);
+    held.ReloadItems(s, false);
+
+    EXPECT_EQ(held.Get(0), pump);
+    EXPECT_EQ(pump->Value, 7);
+    EXPECT_EQ(pump->Owner, &held);
+    EXPECT_EQ(pump->Flags, uint64_t{1} << 17);
+    // Still pinned up to date: a change of the catalogs does not make it calculate again.
+    CatalogChangeCounter = 3;
+    pump->UpdateIfNeeded();
+    EXPECT_EQ(pump->Calculations, 0);
 }

@@ -98,11 +98,13 @@ TEST(FileRoutines, MoveFileOverReplacesTheTargetOnlyByACompletedMove)
     EXPECT_EQ(ReadAll(dst), "new");
     EXPECT_FALSE(fs::exists(src));
 
-    // No source: nothing to move, the target stays.
+    // No source: the target goes all the same, so no stale copy is left under its name.
     EXPECT_TRUE(MoveFileOver(src, dst));
-    EXPECT_EQ(ReadAll(dst), "new");
+    EXPECT_FALSE(fs::exists(dst));
+    EXPECT_TRUE(MoveFileOver(src, dst));
 
     // A read-only target is refused and both files stay.
+    WriteAll(dst, "new");
     WriteAll(src, "newer");
     fs::permissions(dst, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(TakeLog(), "");
@@ -134,6 +136,9 @@ TEST(FileRoutines, RenameToBackupReplacesTheOldBackup)
     EXPECT_TRUE(RenameToBackup(dir + "/p.grd"));
     EXPECT_EQ(ReadAll(dir + "/p.~grd"), "current");
     EXPECT_FALSE(fs::exists(dir + "/p.grd"));
+    // A file never saved leaves no backup of an older one behind.
+    EXPECT_TRUE(RenameToBackup(dir + "/p.grd"));
+    EXPECT_FALSE(fs::exists(dir + "/p.~grd"));
 
     WriteAll(dir + "/q.txt", "plain");
     WriteAll(dir + "/q.~txt", "older");

@@ -273,25 +273,34 @@ TEST_F(VersionInfoHeader, MalformedAndTruncatedHeadersAreRefused)
         std::memcpy(&v[26], &length, 4);
         return v;
     };
+    // The message names the program and edition whenever the file holds their texts.
+    const std::string named = "TALDEN 3.8 HV_3_8";
     const struct {
         const char* name;
         std::vector<uint8_t> bytes;
+        std::string version;
     } cases[] = {
-        {"empty file", {}},
-        {"part of the tag", std::vector<uint8_t>(good.begin(), good.begin() + 5)},
-        {"tag and part of the signature", std::vector<uint8_t>(good.begin(), good.begin() + 18)},
-        {"no block length", std::vector<uint8_t>(good.begin(), good.begin() + 26)},
-        {"no flag bytes", std::vector<uint8_t>(good.begin(), good.begin() + 30)},
-        {"half the texts", std::vector<uint8_t>(good.begin(), good.begin() + 72)},
-        {"block past the end", withLength(1000)},
-        {"block shorter than its texts", withLength(10)},
-        {"negative block length", withLength(-100)},
+        {"empty file", {}, " "},
+        {"part of the tag", std::vector<uint8_t>(good.begin(), good.begin() + 5), " "},
+        {"tag and part of the signature", std::vector<uint8_t>(good.begin(), good.begin() + 18), " "},
+        {"no block length", std::vector<uint8_t>(good.begin(), good.begin() + 26), " "},
+        {"no flag bytes", std::vector<uint8_t>(good.begin(), good.begin() + 30), " "},
+        {"half the texts", std::vector<uint8_t>(good.begin(), good.begin() + 72), " "},
+        {"block past the end", withLength(1000), named},
+        {"block shorter than its texts", withLength(10), named},
+        {"negative block length", withLength(-100), named},
     };
     const std::string bad = TempPath("bad.dat");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteFileBytes(bad, c.bytes);
-        EXPECT_THROW(TObjectStream(1, bad, &set, fmOpenRead, false), EFVersionError);
+        try {
+            TObjectStream s(1, bad, &set, fmOpenRead, false);
+            ADD_FAILURE() << "opened";
+        } catch (const EFVersionError& e) {
+            EXPECT_EQ(e.Message, "Неверная версия файла !B'" + bad + "'!b. Файл предназначен только для версии !B'" +
+                                     c.version + "'!b.");
+        }
         EXPECT_FALSE(CanOpenWithSignatures(bad, &set));
     }
     // Exactly the header and no data opens.

@@ -14,6 +14,8 @@ TEST(ExpandLinkMarkup, LinksAndHiddenSpans)
         {"end¤", "end¤"},               // so does a final one
         {"1¤a¤2¤b¤3¤c¤4¤d¤5", "1234¤d¤5"},  // at most three hidden spans
         {"!Lno target!l", "!Lno target"},
+        // The marker that goes with a link is the first "!l" of the text, wherever it stands.
+        {"x!ly !Lt¤z!l w", "xy z!l w"},
         {"plain !text", "plain !text"},
         {"", ""},
     };

@@ -1,9 +1,15 @@
 // The settings stores by number: every value kind written and read back in every store, the
-// way values lie in the registry, and writers that never raise.
+// way values lie in the registry, writers that never raise, and two running copies that share
+// a store.
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -38,6 +44,51 @@ protected:
         OpenSettingsStores();
     }
 };
+
+// Two running copies of the program write 300 values each into the same store at once;
+// answers how many of the 600 values the store keeps.
+int ValuesKeptByTwoWriters(uint8_t store)
+{
+    constexpr int kEach = 300;
+    auto name = [](int writer, int i) { return "V" + std::to_string(writer) + "_" + std::to_string(i); };
+    int start[2];
+    if (::pipe(start) != 0) return -1;
+    std::vector<pid_t> writers;
+    for (int w = 0; w < 2; ++w) {
+        const pid_t pid = ::fork();
+        if (pid < 0) break;
+        writers.push_back(pid);
+        if (pid == 0) {
+            // Both begin when the parent closes the pipe, so their writes interleave.
+            ::close(start[1]);
+            char c;
+            while (::read(start[0], &c, 1) < 0 && errno == EINTR) {
+            }
+            for (int i = 0; i < kEach; ++i) SettingsWriteInteger(i, "Shared", name(w, i), store);
+            ::_exit(0);
+        }
+    }
+    ::close(start[0]);
+    ::close(start[1]);
+    for (pid_t pid : writers) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    if (writers.size() < 2) return -1;
+    int kept = 0;
+    for (int w = 0; w < 2; ++w)
+        for (int i = 0; i < kEach; ++i) kept += SettingsReadInteger("Shared", name(w, i), store, -1) == i;
+    return kept;
+}
+
+TEST_F(Settings, TwoRunningCopiesKeepEachOthersValues)
+{
+    for (uint8_t store : {ssUserVersion, ssIniFile}) {
+        SCOPED_TRACE(int(store));
+        EXPECT_EQ(ValuesKeptByTwoWriters(store), 600);
+    }
+}
 
 TEST_F(Settings, EveryKindReadsBackFromEveryStore)
 {

@@ -114,10 +114,10 @@ TIniFile::TIniFile(std::string fileName) : FFileName(std::move(fileName)), FLine
 
 TIniFile::~TIniFile() = default;
 
-void TIniFile::Load()
+void TIniFile::Load(bool reread)
 {
     const TSettingsFileStamp stamp = SettingsFileStamp(FFileName);
-    if (FLines->Loaded && stamp == FLines->Stamp) return;
+    if (!reread && FLines->Loaded && stamp == FLines->Stamp) return;
     FLines->Loaded = true;
     FLines->Lines.clear();
     FLines->Stamp = stamp;
@@ -175,7 +175,8 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 
 void TIniFile::WriteString(const std::string& section, const std::string& ident, const std::string& value)
 {
-    Load();
+    const TSettingsWriteLock lock(FFileName);
+    Load(true);
     auto& lines = FLines->Lines;
     const std::string line = ident + "=" + value;
     size_t first, last;
@@ -227,7 +228,8 @@ std::vector<std::string> TIniFile::ReadSections()
 
 void TIniFile::EraseSection(const std::string& section)
 {
-    Load();
+    const TSettingsWriteLock lock(FFileName);
+    Load(true);
     size_t first, last;
     FindSection(FLines->Lines, section, first, last);
     if (first == std::string::npos) return;
@@ -238,7 +240,8 @@ void TIniFile::EraseSection(const std::string& section)
 
 void TIniFile::DeleteKey(const std::string& section, const std::string& ident)
 {
-    Load();
+    const TSettingsWriteLock lock(FFileName);
+    Load(true);
     size_t first, last;
     FindSection(FLines->Lines, section, first, last);
     if (first == std::string::npos) return;

@@ -40,7 +40,8 @@ public:
 // An INI file in the syntax of the Windows profile routines: "[section]" lines, "name=value"
 // lines, ";" comments; names are compared without regard to case, values are trimmed and lose
 // one pair of enclosing quotes. Every write goes to the file at once, through a temporary file
-// renamed over it, keeping the other lines and comments. The file is read as UTF-8 when it is
+// renamed over it, keeping the other lines and comments; it re-reads the file first, under a
+// lock that the writers of all running copies share, so none loses another's values. The file is read as UTF-8 when it is
 // valid UTF-8, else in the ANSI code page, and written back the way it was read (new files in
 // the ANSI code page).
 class TIniFile : public TCustomIniFile {
@@ -58,7 +59,9 @@ public:
 
 private:
     struct TLines;
-    void Load();
+    // Reads the file when it changed since it was last read (with reread, in any case); writers
+    // read it afresh under the write lock, so that values others wrote meanwhile stay.
+    void Load(bool reread = false);
     void Save();
     std::string FFileName;
     std::unique_ptr<TLines> FLines;

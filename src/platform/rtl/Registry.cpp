@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -130,10 +131,12 @@ class THive {
 public:
     explicit THive(std::string fileName) : FFileName(std::move(fileName)) {}
 
-    void Refresh()
+    // With reread the file is read even when its stamp is unchanged: a change made within the
+    // clock's resolution can leave the stamp as it was.
+    void Refresh(bool reread = false)
     {
         const TSettingsFileStamp stamp = SettingsFileStamp(FFileName);
-        if (FLoaded && stamp == FStamp) return;
+        if (!reread && FLoaded && stamp == FStamp) return;
         FLoaded = true;
         FStamp = stamp;
         FKeys.clear();
@@ -228,6 +231,9 @@ private:
         std::istringstream in(text);
         std::string line;
         TRegKey* key = nullptr;
+        // Where each value stands, by key and folded name: a later line of the same name
+        // replaces it without a search through the key's values.
+        std::map<std::pair<const TRegKey*, std::string>, size_t> index;
         while (std::getline(in, line)) {
             if (!line.empty() && line.back() == '\r') line.pop_back();
             if (line.empty() || line[0] == ';') continue;
@@ -261,10 +267,11 @@ private:
                 }
                 if (!Unescape(s, j, v.Data)) continue;
             }
-            if (TRegValue* old = key->Find(v.Name))
-                *old = std::move(v);
-            else
+            const auto [at, added] = index.try_emplace({key, SettingsFoldCase(v.Name)}, key->Values.size());
+            if (added)
                 key->Values.push_back(std::move(v));
+            else
+                key->Values[at->second] = std::move(v);
         }
     }
 
@@ -276,15 +283,25 @@ private:
 
 std::mutex HiveMutex;
 
-THive& HiveOf(THKey root)
+THive& HiveOf(THKey root, bool reread = false)
 {
     // One hive per file name, so that a test that moves XDG_CONFIG_HOME gets fresh stores.
     static std::map<std::string, std::unique_ptr<THive>> hives;
     const std::string name = RegistryFileName(root);
     auto& slot = hives[name];
     if (!slot) slot = std::make_unique<THive>(name);
-    slot->Refresh();
+    slot->Refresh(reread);
     return *slot;
+}
+
+// Taken before a hive is changed: the file's writers in other programs wait until the change is
+// saved, and the hive, read afresh under the lock, keeps what they saved before.
+TSettingsWriteLock HiveWriteLock(THKey root)
+{
+    const std::string name = RegistryFileName(root);
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(name).parent_path(), ec);
+    return TSettingsWriteLock(name);
 }
 
 }  // namespace
@@ -328,7 +345,8 @@ bool TRegistry::OpenKey(const std::string& key, bool canCreate)
         if (TRegKey* k = hive.Find(path)) {
             FCurrentPath = k->Path;
         } else if (canCreate) {
-            hive.Create(path);
+            const TSettingsWriteLock fileLock = HiveWriteLock(FRoot);
+            HiveOf(FRoot, true).Create(path);
             try {
                 hive.Save();
             } catch (const ERegistryException&) {
@@ -390,7 +408,8 @@ std::vector<std::string> TRegistry::GetKeyNames()
 bool TRegistry::DeleteValue(const std::string& name)
 {
     std::lock_guard lock(HiveMutex);
-    THive& hive = HiveOf(FRoot);
+    const TSettingsWriteLock fileLock = HiveWriteLock(FRoot);
+    THive& hive = HiveOf(FRoot, true);
     TRegKey* key = FOpen ? hive.Find(FCurrentPath) : nullptr;
     if (!key) return false;
     for (auto it = key->Values.begin(); it != key->Values.end(); ++it)
@@ -407,7 +426,8 @@ bool TRegistry::DeleteKey(const std::string& key)
     const std::string path = Resolve(key);
     if (path.empty()) return false;
     std::lock_guard lock(HiveMutex);
-    THive& hive = HiveOf(FRoot);
+    const TSettingsWriteLock fileLock = HiveWriteLock(FRoot);
+    THive& hive = HiveOf(FRoot, true);
     if (!hive.Find(path)) return false;
     hive.Erase(path);
     hive.Save();
@@ -430,7 +450,8 @@ void Store(THKey root, bool open, const std::string& path, const std::string& na
     // Values live in keys, never in the root itself.
     if (!open || path.empty()) throw ERegistryException("Failed to set data for '" + name + "'");
     std::lock_guard lock(HiveMutex);
-    THive& hive = HiveOf(root);
+    const TSettingsWriteLock fileLock = HiveWriteLock(root);
+    THive& hive = HiveOf(root, true);
     TRegKey& key = hive.Create(path);
     if (TRegValue* v = key.Find(name)) {
         v->Type = type;

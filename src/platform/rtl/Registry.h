@@ -2,7 +2,8 @@
 // The registry: keys holding typed values under two roots (the machine's and the user's).
 // Each root lives in a text file under $XDG_CONFIG_HOME/hv/registry (one "[key\path]" section per
 // key, one typed value a line), re-read when another process changed it and replaced through a
-// temporary file on every write, so a crash never leaves a half-written store.
+// temporary file on every write, so a crash never leaves a half-written store. A write re-reads,
+// changes and replaces the file under a lock that the writers of all running copies share.
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,6 +24,26 @@ TSettingsFileStamp SettingsFileStamp(const std::string& fileName)
     st.ModifiedNs = static_cast<int64_t>(sb.st_mtim.tv_sec) * 1000000000 + sb.st_mtim.tv_nsec;
     st.Inode = sb.st_ino;
     return st;
+}
+
+TSettingsWriteLock::TSettingsWriteLock(const std::string& fileName)
+{
+    const fs::path folder = fs::path(fileName).parent_path();
+    FFolder = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (FFolder < 0) return;
+    int rc;
+    while ((rc = ::flock(FFolder, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (rc != 0) {
+        ::close(FFolder);
+        FFolder = -1;
+    }
+}
+
+TSettingsWriteLock::~TSettingsWriteLock()
+{
+    // Closing the descriptor releases the lock.
+    if (FFolder >= 0) ::close(FFolder);
 }
 
 unsigned NewFileMode()

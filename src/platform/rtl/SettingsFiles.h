@@ -25,6 +25,22 @@ bool SettingsReadFile(const std::string& fileName, std::string& bytes);
 // EIniFileException on failure (the old file stays). With createFolder the folder is made.
 void SettingsWriteFile(const std::string& fileName, const std::string& bytes, bool createFolder = false);
 
+// Holds an exclusive advisory lock for writing a settings file, so that programs which re-read,
+// change and replace the same file take turns and never drop each other's values. The lock is
+// taken on the file's folder: the file itself is replaced on every write, and a lock file beside
+// it would stay among the user's files. Where the folder cannot be locked the write goes on
+// unlocked and reports its own errors.
+class TSettingsWriteLock {
+public:
+    explicit TSettingsWriteLock(const std::string& fileName);
+    ~TSettingsWriteLock();
+    TSettingsWriteLock(const TSettingsWriteLock&) = delete;
+    TSettingsWriteLock& operator=(const TSettingsWriteLock&) = delete;
+
+private:
+    int FFolder = -1;
+};
+
 // The permissions a new file gets (0666 less the process's umask).
 unsigned NewFileMode();
 
