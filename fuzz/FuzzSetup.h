@@ -34,8 +34,13 @@ inline std::string Prepare()
 }  // namespace fuzzsetup
 
 // The libFuzzer entry points of a target whose harness namespace gives Setup(folder) and
-// RunInput(data, size).
+// RunInput(data, size); leaks inside the font configuration and bus libraries, which the
+// program cannot free, are not reported.
 #define HV_FUZZ_TARGET(ns)                                                                    \
+    extern "C" const char* __lsan_default_suppressions()                                      \
+    {                                                                                         \
+        return "leak:libfontconfig\nleak:libdbus\n";                                         \
+    }                                                                                         \
     extern "C" int LLVMFuzzerInitialize(int*, char***)                                        \
     {                                                                                         \
         ns::Setup(fuzzsetup::Prepare());                                                      \
