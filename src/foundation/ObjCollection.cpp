@@ -581,7 +581,13 @@ void TObjectCollection::CopyItemsTo(TObjectCollection& Target) const
         TObject* item = FSlots[i];
         TStreamableObject* copy = nullptr;
         if (item) {
-            StreamableItem(item).GetCopy(copy);
+            try {
+                StreamableItem(item).GetCopy(copy);
+            } catch (...) {
+                // A copy made before the item's copier failed is still ours to free.
+                delete copy;
+                throw;
+            }
             if (!copy) throw EObjectStream("Class mismatch.");
         }
         Target.Insert(copy);
@@ -797,8 +803,7 @@ void TObjectCollection::StoreXML(TObjectXMLStream& S)
 {
     TLinesItem::StoreXML(S);
     TXmlNode* saved = S.Current;
-    if (!S.Current) S.Current = S.Document->Root();
-    TXmlNode* inner = S.Current->NodeNew(GetClassText());
+    TXmlNode* inner = S.WriteTarget()->NodeNew(GetClassText());
     S.Current = inner;
     try {
         for (int32_t i = 0; i < FSlots.Count(); ++i) {

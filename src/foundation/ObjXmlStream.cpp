@@ -33,7 +33,7 @@ void TObjectXMLStream::PutXML(TStreamableObject& Obj)
     TStreamRec* rec = nullptr;
     if (!StreamRecords() || !StreamRecords()->Find(code, rec)) throw EObjectStream(-9, {Obj.ClassName()});
     TXmlNode* saved = Current;
-    TXmlNode* parent = Current ? Current : Document->Root();
+    TXmlNode* parent = WriteTarget();
     TXmlNode* element = parent->NodeNew(Obj.GetClassText());
     element->SetAttribute("RegCode", std::to_string(code));
     Current = element;
@@ -56,10 +56,17 @@ std::unique_ptr<TStreamableObject> TObjectXMLStream::GetXML()
     return rec->ObjClass.LoadXML(*this);
 }
 
+TXmlNode* TObjectXMLStream::WriteTarget() const
+{
+    TXmlNode* node = Current ? Current : Document->Root();
+    // After a document that did not load there is no element to write into.
+    if (!node) throw EObjectStream("No XML element to write into.");
+    return node;
+}
+
 void TObjectXMLStream::WriteValue(const std::string& Name, const std::string& Text, const char* Typ)
 {
-    TXmlNode* parent = Current ? Current : Document->Root();
-    TXmlNode* v = parent->NodeFindOrCreate(Name);
+    TXmlNode* v = WriteTarget()->NodeFindOrCreate(Name);
     v->SetValue(Text);
     v->SetAttribute("Typ", Typ);
 }

@@ -43,6 +43,10 @@ public:
     void WriteWord(const std::string& Name, uint16_t Value);
     void WriteByte(const std::string& Name, uint8_t Value);
     void WriteBoolean(const std::string& Name, bool Value);
+    // Where writes go: Current, else the root; EObjectStream when the document has neither
+    // (after a file that did not load).
+    TXmlNode* WriteTarget() const;
+
     // The text of the child of that name; empty when there is none.
     std::string ReadString(const std::string& Name) const;
 

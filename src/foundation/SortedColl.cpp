@@ -42,6 +42,14 @@ std::string HashedText(TLinesItem* item)
     return s.empty() ? item->GetDisplaySymbol() : s;
 }
 
+// The comparison takes every item for a line item: a loaded record of another class (or a nil
+// one) is refused before anything is compared.
+void RefuseOtherItems(const TObjectCollection& c)
+{
+    for (int32_t i = 0; i < c.Count(); ++i)
+        if (!dynamic_cast<TLinesItem*>(c.Get(i))) throw ECollectionError(-3, c.ClassName());
+}
+
 } // namespace
 
 // ---------------------------------------------------------------- TCustomSortedCollection
@@ -314,6 +322,7 @@ TCustomSortedBySymbolCollection::TCustomSortedBySymbolCollection(int32_t ACapaci
 
 TCustomSortedBySymbolCollection::TCustomSortedBySymbolCollection(TObjectStream& S) : TCustomSortedCollection(S)
 {
+    RefuseOtherItems(*this);
     Sort();
     Modified = 0;
 }
@@ -321,6 +330,7 @@ TCustomSortedBySymbolCollection::TCustomSortedBySymbolCollection(TObjectStream& 
 TCustomSortedBySymbolCollection::TCustomSortedBySymbolCollection(TObjectStream& S, TLoad16 t)
     : TCustomSortedCollection(S, t)
 {
+    RefuseOtherItems(*this);
     Sort();
     Modified = 0;
 }
@@ -328,12 +338,14 @@ TCustomSortedBySymbolCollection::TCustomSortedBySymbolCollection(TObjectStream& 
 TCustomSortedBySymbolCollection::TCustomSortedBySymbolCollection(TObjectStream& S, TLoadVersioned t)
     : TCustomSortedCollection(S, t)
 {
+    RefuseOtherItems(*this);
     Sort();
     Modified = 0;
 }
 
 TCustomSortedBySymbolCollection::TCustomSortedBySymbolCollection(TObjectXMLStream& S) : TCustomSortedCollection(S)
 {
+    RefuseOtherItems(*this);
     Sort();
     Modified = 0;
 }

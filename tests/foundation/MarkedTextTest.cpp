@@ -248,3 +248,21 @@ TEST(MarkedText, SymbolFontDrawsTheCharactersOfTheSymbolChart)
     EXPECT_EQ(MarkedTextExtentWidth(c, "!^ab!~"), alpha);
     EXPECT_EQ(c.Font->GetName(), "Tahoma") << "the canvas font comes back";
 }
+
+TEST(MarkedText, SizeMarkersBeyondWhatAFontTakesAreClamped)
+{
+    Surface s(10, 10);
+    TCanvas& c = s.C;
+    TFont largest;
+    largest.Assign(*c.Font);
+    largest.SetSize(1638);
+    TBitmap probe(10, 10);
+    probe.GetCanvas()->Font->Assign(largest);
+    const int tallest = probe.GetCanvas()->TextHeight("Wy");
+    for (const char* text : {"!P1610612736\u00A4x", "!P-1610612736\u00A4x", "!^!P-1610612736\u00A4x!+x"}) {
+        TRect r = Rect(0, 0, 10, 0);
+        DrawMarkedText(c, text, r, 0, DT_CALCRECT, 1);
+        EXPECT_GT(r.Height(), 0) << text;
+        EXPECT_LE(r.Height(), 2 * tallest) << text;
+    }
+}

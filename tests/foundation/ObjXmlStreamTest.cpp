@@ -199,3 +199,18 @@ TEST_F(ObjXmlStream, LoadedDocumentStartsAtTheRootsFirstChild)
     s.LoadFromFile(path);
     EXPECT_EQ(s.Current, s.Document->Root());
 }
+
+TEST_F(ObjXmlStream, WritesAfterARefusedLoadRaiseTheStreamsError)
+{
+    const std::string path = TempPath("unclosed.xml");
+    std::ofstream(path) << "<r><unclosed></r>";
+    TObjectXMLStream s;
+    EXPECT_THROW(s.LoadFromFile(path), EXmlError);
+    TTreeItemObjectLink link;
+    TObjectCollection items;
+    EXPECT_THROW(s.WriteInteger("N", 1), EObjectStream);
+    EXPECT_THROW(s.WriteString("S", "x"), EObjectStream);
+    EXPECT_THROW(s.PutXML(link), EObjectStream);
+    EXPECT_THROW(items.StoreXML(s), EObjectStream);
+    EXPECT_EQ(s.ReadString("N"), "");
+}

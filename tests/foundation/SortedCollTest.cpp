@@ -6,14 +6,35 @@
 #include "common/TestUtil.h"
 #include "foundation/CollectionTestItems.h"
 #include "foundation/Compare.h"
+#include "platform/xml/XmlDocument.h"
 
 namespace {
+
+// A registered by-symbol collection without a copier of its own, as descendants are.
+class TBySymbolSorted : public TCustomSortedBySymbolCollection {
+public:
+    static int32_t GetRegistrationCode() { return 0x7D05; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+    using TCustomSortedBySymbolCollection::TCustomSortedBySymbolCollection;
+};
+
+// A registered record that is not a line item.
+class TPlainRecord : public TStreamableObject {
+public:
+    static int32_t GetRegistrationCode() { return 0x7D06; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+    TPlainRecord() = default;
+    explicit TPlainRecord(TObjectStream& s) : TStreamableObject(s) {}
+    explicit TPlainRecord(TObjectXMLStream&) {}
+};
 
 class SortedColl : public ::testing::Test {
 protected:
     void SetUp() override
     {
         RegisterCollectionTestClasses();
+        RegisterStreamClass<TBySymbolSorted>();
+        RegisterStreamClass<TPlainRecord>();
         liveBefore = TKeyItem::Live;
     }
     void TearDown() override { EXPECT_EQ(TKeyItem::Live, liveBefore) << "items leaked or freed twice"; }
@@ -303,4 +324,56 @@ TEST_F(SortedColl, ReloadItemsReadsRecordsIntoHeldItems)
     bad.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     bad.SetPosition(0);
     EXPECT_THROW(held.ReloadItems(bad, false), EReadError);
+}
+
+TEST_F(SortedColl, SymbolCollectionRefusesLoadedItemsThatAreNotLineItems)
+{
+    // A plain collection holding a record of another class, stored under the by-symbol
+    // collection's code.
+    TObjectCollection plain;
+    plain.Insert(new TKeyItem(1, "B"));
+    plain.Insert(new TPlainRecord);
+    plain.Insert(new TKeyItem(2, "A"));
+
+    TObjectStream s;
+    s.Put(plain);
+    s.WriteByte(0);
+    s.WriteByte(0);
+    const int32_t code = TBySymbolSorted::GetRegistrationCode();
+    s.SetPosition(0);
+    s.WriteInteger(code);
+    s.SetPosition(0);
+    EXPECT_THROW(s.Get(), ECollectionError);
+
+    TObjectXMLStream x;
+    x.PutXML(plain);
+    x.Current = x.Current->FirstElement();
+    x.Current->SetAttribute("RegCode", std::to_string(code));
+    EXPECT_THROW(x.GetXML(), ECollectionError);
+
+    // Line items alone load and come back sorted by symbol.
+    plain.AtFree(1);
+    TObjectStream good;
+    good.Put(plain);
+    good.WriteByte(0);
+    good.WriteByte(0);
+    good.SetPosition(0);
+    good.WriteInteger(code);
+    good.SetPosition(0);
+    auto back = good.Get();
+    EXPECT_EQ(KeysOf(dynamic_cast<TBySymbolSorted&>(*back)), (std::vector<int32_t>{2, 1}));
+}
+
+TEST_F(SortedColl, CopyLeaksNothingWhenAnItemsCopierFails)
+{
+    // The by-symbol collection makes a target of its own class, which the descendant's class
+    // check then refuses: the target made for the item must not be lost.
+    TObjectCollection outer;
+    auto* inner = new TBySymbolSorted(0, nullptr, false);
+    inner->Insert(new TKeyItem(1, "A"));
+    outer.Insert(new TKeyItem(2, "B"));
+    outer.Insert(inner);
+    TStreamableObject* copy = nullptr;
+    EXPECT_THROW(outer.GetCopy(copy), EObjectStream);
+    delete copy;
 }

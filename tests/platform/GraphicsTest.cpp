@@ -2,6 +2,8 @@
 // text layout and clipping.
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "common/TestUtil.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Exceptions.h"
@@ -53,6 +55,25 @@ TEST(Fonts, PointsAndPixelHeightsConvertAtTheScreenResolution)
     f.SetStyle(fsBold);
     f.SetStyle(fsBold);
     EXPECT_EQ(changes, 1);
+}
+
+TEST(Fonts, SizesBeyondWhatAFontTakesAreClamped)
+{
+    const struct {
+        int points, size;
+    } cases[] = {{1610612736, 1638}, {-1610612736, -1638}, {INT_MAX, 1638}, {INT_MIN, -1638}, {1638, 1638}};
+    for (const auto& k : cases) {
+        TFont f;
+        f.SetSize(k.points);
+        EXPECT_EQ(f.GetSize(), k.size) << k.points;
+    }
+    TFont f;
+    f.SetHeight(INT_MIN);
+    EXPECT_EQ(f.GetSize(), 1638);
+    f.SetPixelsPerInch(INT_MAX);
+    f.SetSize(1000);
+    EXPECT_GT(f.GetHeight(), -INT_MAX - 1);
+    EXPECT_LT(f.GetHeight(), 0);
 }
 
 TEST(Canvas, RectangleCoversUpToButNotIncludingItsRightAndBottomEdges)

@@ -34,6 +34,37 @@ TEST(XmlDocument, RoundTripKeepsNamesAttributesTextAndOrder)
     EXPECT_EQ(back.Root()->Elements(2)->NextSibling(), nullptr);
 }
 
+TEST(XmlDocument, NamespacePrefixesAndDeclarationsSurviveReadAndSave)
+{
+    const struct {
+        const char* xml;
+        const char* root;
+        const char* attribute;  // one that must be kept, with its value
+        const char* value;
+    } cases[] = {
+        {"<r xmlns:a=\"u\" a:b=\"\"/>", "r", "xmlns:a", "u"},
+        {"<a:r xmlns:a=\"u\"/>", "a:r", "xmlns:a", "u"},
+        {"<r xmlns=\"d\"><c x=\"1\"/></r>", "r", "xmlns", "d"},
+        {"<r xmlns:a=\"u\"><a:c a:k=\"v\"/></r>", "r", "xmlns:a", "u"},
+    };
+    for (const auto& k : cases) {
+        TXmlDocument doc;
+        doc.LoadFromString(k.xml);
+        ASSERT_NE(doc.Root(), nullptr) << k.xml;
+        EXPECT_EQ(doc.Root()->Name(), k.root) << k.xml;
+        EXPECT_EQ(doc.Root()->AttributeByName(k.attribute), k.value) << k.xml;
+        const std::string saved = doc.SaveToString();
+        TXmlDocument again;
+        ASSERT_NO_THROW(again.LoadFromString(saved)) << saved;
+        EXPECT_EQ(again.SaveToString(), saved) << k.xml;
+    }
+    TXmlDocument doc;
+    doc.LoadFromString("<r xmlns:a=\"u\"><a:c a:k=\"v\"/></r>");
+    ASSERT_EQ(doc.Root()->ElementCount(), 1);
+    EXPECT_EQ(doc.Root()->Elements(0)->Name(), "a:c");
+    EXPECT_EQ(doc.Root()->Elements(0)->AttributeByName("a:k"), "v");
+}
+
 TEST(XmlDocument, SetAttributeTwiceKeepsOneAndFindOrCreateReuses)
 {
     TXmlDocument doc;

@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <deque>
 
@@ -115,19 +116,28 @@ bool TFont::Equals(const TFont& o) const
 }
 
 namespace {
-// a * b / c rounded half away from zero, as the operating system's MulDiv.
+// a * b / c rounded half away from zero, as the operating system's MulDiv; a result beyond
+// the integers saturates (never INT_MIN, so it can be negated).
 int MulDiv(int a, int b, int c)
 {
     if (c == 0) return -1;
     const long long p = static_cast<long long>(a) * b;
     const long long q = p >= 0 ? (p + std::llabs(c) / 2) / c : (p - std::llabs(c) / 2) / c;
-    return static_cast<int>(c < 0 ? q : q);
+    return static_cast<int>(std::clamp<long long>(q, -INT_MAX, INT_MAX));
 }
+
+// The largest size a font takes, in points, as the font dialogs offer; larger requests are
+// clamped.
+constexpr int MaxFontPoints = 1638;
 } // namespace
 
 int TFont::GetSize() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
 
-void TFont::SetSize(int points) { SetHeight(-MulDiv(points, FPixelsPerInch, 72)); }
+void TFont::SetSize(int points)
+{
+    points = std::clamp(points, -MaxFontPoints, MaxFontPoints);
+    SetHeight(-MulDiv(points, FPixelsPerInch, 72));
+}
 
 void TFont::SetName(const std::string& v)
 {
@@ -138,6 +148,8 @@ void TFont::SetName(const std::string& v)
 
 void TFont::SetHeight(int v)
 {
+    const int limit = MulDiv(MaxFontPoints, FPixelsPerInch, 72);
+    v = std::clamp(v, -limit, limit);
     if (v == FHeight) return;
     FHeight = v;
     Changed();

@@ -137,12 +137,19 @@ void TXmlDocument::LoadFromString(const std::string& utf8)
             if (++depth > MaxDepth)
                 throw EXmlError("XML nesting too deep", static_cast<int>(r.lineNumber()),
                                 static_cast<int>(r.columnNumber()));
+            // Names keep their prefixes and the namespace declarations stay attributes, so a
+            // document read and saved reads again as it was.
+            const std::string name = ToStd(r.qualifiedName());
             TXmlNode* n;
             if (!cur) {
-                root = std::make_unique<TXmlNode>(ToStd(r.name()));
+                root = std::make_unique<TXmlNode>(name);
                 n = root.get();
             } else {
-                n = cur->NodeNew(ToStd(r.name()));
+                n = cur->NodeNew(name);
+            }
+            for (const QXmlStreamNamespaceDeclaration& d : r.namespaceDeclarations()) {
+                const std::string prefix = ToStd(d.prefix());
+                n->SetAttribute(prefix.empty() ? "xmlns" : "xmlns:" + prefix, ToStd(d.namespaceUri()));
             }
             for (const QXmlStreamAttribute& a : r.attributes())
                 n->SetAttribute(ToStd(a.qualifiedName()), ToStd(a.value()));
