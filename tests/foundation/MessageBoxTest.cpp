@@ -162,6 +162,9 @@ TEST(MessageBox, ALongTextNeverMakesTheBoxLargerThanTheScreenAndScrolls)
     EXPECT_EQ(panel.L_Help->GetTop() + panel.L_Help->GetHeight(), panel.ClientHeight() - 8) << "the end can be read";
     ScrollBarInput(&panel, SB_VERT, SB_THUMBPOSITION, 0);
     EXPECT_EQ(panel.L_Help->GetTop(), 8);
+    SendMessage(&panel, WM_MOUSEWHEEL, MakeLParam(0, -120), 0);
+    EXPECT_LT(panel.L_Help->GetTop(), 8) << "the wheel turned towards the user scrolls down";
+    ScrollBarInput(&panel, SB_VERT, SB_THUMBPOSITION, 0);
     TBitmap shot;
     box.PaintTo(shot);
     shot.SaveToFile(ScreenshotPath("messagebox-long.png"));
