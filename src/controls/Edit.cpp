@@ -83,13 +83,13 @@ std::string ControlCharsToBlanks(const std::string& Text)
 }
 
 // The control's text with a picked text put in place of the selection, and the caret after it.
-// What follows the selection keeps at most 255 characters.
+// What follows the selection stays whole: cutting it would lose what the user typed.
 static std::string PickedInsertion(const TCustomEdit& edit, const std::string& picked, int& caret)
 {
     const std::string text = edit.GetText();
     const size_t start = static_cast<size_t>(edit.GetSelStart());
     const std::string before = Utf8Copy(text, 0, start);
-    const std::string rest = Utf8Copy(text, start + static_cast<size_t>(edit.GetSelLength()), 255);
+    const std::string rest = Utf8Copy(text, start + static_cast<size_t>(edit.GetSelLength()));
     const std::string insert = ControlCharsToBlanks(picked);
     caret = static_cast<int>(Utf8Length(before) + Utf8Length(insert));
     return before + insert + rest;

@@ -182,7 +182,8 @@ void TJwEdit16::InsertText16(TObject*, const std::string& Text)
     const std::string text = GetText();
     const size_t start = static_cast<size_t>(GetSelStart());
     const std::string before = Utf8Copy(text, 0, start);
-    const std::string rest = Utf8Copy(text, start + static_cast<size_t>(GetSelLength()), 255);
+    // What follows the selection stays whole: cutting it would lose what the user typed.
+    const std::string rest = Utf8Copy(text, start + static_cast<size_t>(GetSelLength()));
     const std::string insert = ControlCharsToBlanks(Text);
     ReplaceText(before + insert + rest, static_cast<int>(Utf8Length(before) + Utf8Length(insert)), 0, true);
     if (CanFocus()) SetFocus();

@@ -41,6 +41,16 @@ void ArrangeGroupItems(TWinControl* Group, const std::vector<TControl*>& Items, 
     }
 }
 
+namespace {
+// Items take the group's enabled state, but a "%-" item stays disabled.
+template <class TButtons>
+void EnableGroupItems(const TButtons& Buttons, const TStrings& Items, bool Enabled)
+{
+    for (size_t i = 0; i < Buttons.size() && static_cast<int>(i) < Items.Count(); ++i)
+        Buttons[i]->SetEnabled(Enabled && SplitGroupItem(Items.Get(static_cast<int>(i))).Enabled);
+}
+} // namespace
+
 // ================================================================ check-box group
 
 TGroupCheckBox::TGroupCheckBox(TCustomJwCheckBoxGroup* Group) : TJwCustomExtCheckBox(Group), FGroup(Group)
@@ -169,7 +179,7 @@ void TCustomJwCheckBoxGroup::Dispatch(TMessage& m)
     switch (m.Msg) {
     case CM_FONTCHANGED: ArrangeButtons(); break;
     case CM_ENABLEDCHANGED:
-        for (TGroupCheckBox* b : FButtons) b->SetEnabled(GetEnabled());
+        EnableGroupItems(FButtons, *FItems, GetEnabled());
         break;
     default: break;
     }
@@ -335,7 +345,7 @@ void TCustomJwRadioGroup::Dispatch(TMessage& m)
     switch (m.Msg) {
     case CM_FONTCHANGED: ArrangeButtons(); break;
     case CM_ENABLEDCHANGED:
-        for (TGroupButton* b : FButtons) b->SetEnabled(GetEnabled());
+        EnableGroupItems(FButtons, *FItems, GetEnabled());
         break;
     default: break;
     }

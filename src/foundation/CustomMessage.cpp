@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "controls/JwControls.h"
 #include "foundation/MarkedText.h"
@@ -10,6 +11,7 @@
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/ImgList.h"
+#include "platform/gui/Scrolling.h"
 
 namespace {
 
@@ -169,18 +171,14 @@ void TF_CustomMessage::CalcSize(int MinWidth, int MaxWidth, int MaxHeight, doubl
         picW += Pic_Drawing->GetWidth() - (icon ? Pic_MsgType->GetWidth() : 0);
         picH += Pic_Drawing->GetHeight();
     }
-    TCanvas probe;
-    probe.Font->Assign(*L_Help->Font);
-    const std::string text = L_Help->GetCaption();
     int rectW = std::min(Screen ? Screen->Width() : MaxWidth, MaxWidth - frameW - picW);
     int textW = 0, textH = 0, previous = -1;
     // The box narrows by a tenth a pass while it is flatter than the ratio asks; a text that
     // cannot get narrower keeps its width and ends the loop (the bound only guards the loop).
     for (int pass = 0; pass < 400; ++pass) {
-        TRect r = Rect(0, 0, std::max(rectW, 0), 10000);
-        DrawTextMarked(probe, text, -1, DT_CALCRECT | DT_WORDBREAK, r);
-        textW = r.Width();
-        textH = r.Height();
+        const TSize measured = MeasureText(rectW);
+        textW = measured.cx;
+        textH = measured.cy;
         Width = frameW + picW + textW;
         Height = std::max(textH, frameH + picH);
         if (pass > 40 || (Height > 0 && static_cast<double>(Width) / Height < 6)) {
@@ -193,6 +191,15 @@ void TF_CustomMessage::CalcSize(int MinWidth, int MaxWidth, int MaxHeight, doubl
     }
     Width = std::max(frameW + picW + textW, MinWidth);
     Height = std::max(frameH + textH, frameH + picH);
+}
+
+TSize TF_CustomMessage::MeasureText(int Width) const
+{
+    TCanvas probe;
+    probe.Font->Assign(*L_Help->Font);
+    TRect r = Rect(0, 0, std::max(Width, 0), 10000);
+    DrawTextMarked(probe, L_Help->GetCaption(), -1, DT_CALCRECT | DT_WORDBREAK, r);
+    return {r.Width(), r.Height()};
 }
 
 void TF_CustomMessage::ArrangeControls()
@@ -208,5 +215,63 @@ void TF_CustomMessage::ArrangeControls()
         Pic_Drawing->SetBounds(8, top, Pic_Drawing->GetWidth(), Pic_Drawing->GetHeight());
         picW += Pic_Drawing->GetWidth() - (icon ? Pic_MsgType->GetWidth() : 0);
     }
-    L_Help->SetBounds(picW + 6, 8, ClientWidth() - picW - 14, ClientHeight() - 16);
+    const int room = ClientHeight() - 16;
+    int textH = MeasureText(ClientWidth() - picW - 14).cy;
+    if (textH > room) {
+        // The bar lives on the window; with it the text is narrower and so taller.
+        HandleNeeded();
+        SetScrollRange(this, SB_VERT, 0, textH - room);
+        textH = MeasureText(ClientWidth() - picW - 14).cy;
+        SetScrollRange(this, SB_VERT, 0, std::max(textH - room, 0));
+    } else if (HandleAllocated()) {
+        SetScrollRange(this, SB_VERT, 0, 0);
+    }
+    L_Help->SetBounds(picW + 6, 8, ClientWidth() - picW - 14, std::max(room, textH));
+    ScrollTextTo(GetScrollPos(this, SB_VERT));
+}
+
+TRect TF_CustomMessage::GetClientRect() const { return ExcludeScrollBars(this, TdxBar_Form::GetClientRect()); }
+
+void TF_CustomMessage::ScrollTextTo(int Pos)
+{
+    int32_t lo = 0, hi = 0;
+    GetScrollRange(this, SB_VERT, lo, hi);
+    Pos = std::clamp(Pos, 0, std::max(hi, 0));
+    SetScrollPos(this, SB_VERT, Pos);
+    L_Help->SetTop(8 - Pos);
+}
+
+void TF_CustomMessage::Dispatch(TMessage& m)
+{
+    auto line = [this] {
+        TCanvas probe;
+        probe.Font->Assign(*L_Help->Font);
+        return std::max(probe.TextHeight("Wg"), 1);
+    };
+    switch (m.Msg) {
+    case WM_VSCROLL: {
+        const int pos = GetScrollPos(this, SB_VERT), page = std::max(ClientHeight() - 16, 1);
+        switch (ScrollCode(m)) {
+        case SB_LINEUP: ScrollTextTo(pos - line()); break;
+        case SB_LINEDOWN: ScrollTextTo(pos + line()); break;
+        case SB_PAGEUP: ScrollTextTo(pos - page); break;
+        case SB_PAGEDOWN: ScrollTextTo(pos + page); break;
+        case SB_THUMBTRACK: case SB_THUMBPOSITION: ScrollTextTo(ScrollThumbPos(m)); break;
+        case SB_TOP: ScrollTextTo(0); break;
+        case SB_BOTTOM: ScrollTextTo(INT32_MAX); break;
+        default: break;
+        }
+        return;
+    }
+    case WM_MOUSEWHEEL:
+        if (ScrollBarVisible(this, SB_VERT)) {
+            const int delta = static_cast<int16_t>(HiWord(m.WParam));
+            ScrollTextTo(GetScrollPos(this, SB_VERT) + (delta > 0 ? -3 : 3) * line());
+            m.Result = 1;
+            return;
+        }
+        break;
+    default: break;
+    }
+    TdxBar_Form::Dispatch(m);
 }

@@ -30,9 +30,19 @@ public:
     // Shows the drawing named in the text (hidden when there is none).
     void PlaceDrawing();
     void CalcSize(int MinWidth, int MaxWidth, int MaxHeight, double Ratio, int& Width, int& Height);
+    // Places the icon, the drawing and the text; a text taller than its room gets a vertical
+    // scroll bar and scrolls.
     void ArrangeControls();
 
+    void Dispatch(TMessage& Message) override;
+    // The client area beside the text's scroll bar.
+    TRect GetClientRect() const override;
+
 private:
+    // Width and height of the text wrapped into the width.
+    TSize MeasureText(int Width) const;
+    void ScrollTextTo(int Pos);
+
     std::string FText;
     int FMsgType = 0;
 };

@@ -99,6 +99,13 @@ const std::vector<int>& ButtonSetCodes(int set)
     return sets[set & 0xF];
 }
 
+void InitMsgBoxUnit()
+{
+    SetShowExceptionHandler([](const std::string& message) { ShowError(message); });
+}
+
+void DoneMsgBoxUnit() { SetShowExceptionHandler(nullptr); }
+
 std::string SilentLogLine(const std::string& caption, const std::string& text)
 {
     // Caption and text are stripped each on its own: stripped as one line, a "¤" of the text

@@ -55,6 +55,10 @@ int ConfirmFmtById(uint32_t messageCode, const TFormatArgs& args);
 int ConfirmById(uint32_t messageCode);
 int ConfirmCancelFmtById(uint32_t messageCode, const TFormatArgs& args);
 
+// Start-up and shut-down: exceptions that reach the message loop are shown through ShowError.
+void InitMsgBoxUnit();
+void DoneMsgBoxUnit();
+
 // The line the silent-mode log receives for a message.
 std::string SilentLogLine(const std::string& caption, const std::string& text);
 

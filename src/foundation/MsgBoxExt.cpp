@@ -1,5 +1,7 @@
 #include "foundation/MsgBoxExt.h"
 
+#include <algorithm>
+
 #include "app/SystemButtons.h"
 #include "foundation/CustomMessage.h"
 #include "platform/gui/ExtCtrls.h"
@@ -35,6 +37,10 @@ TF_MessageBoxExt::TF_MessageBoxExt(const std::string& Text, const std::string& C
     int pw = 0, ph = 0;
     Panel->CalcSize(bw, Screen->Width() - borderW, Screen->Height() - borderH - bh, 6, pw, ph);
     ph += 8;
+    // The box stays on the screen: a text taller than the room left scrolls in the panel, and
+    // a word wider than the screen is cut at its edge.
+    pw = std::min(pw, Screen->Width() - borderW);
+    ph = std::min(ph, Screen->Height() - borderH - bh - 2);
 
     SetClientSize(std::max(pw, bw), ph + bh + 2);
     Panel->SetBounds(0, 0, ClientWidth(), ph);

@@ -2,6 +2,7 @@
 
 #include "foundation/ObjStream.h"
 #include "foundation/HvFileStream.h"
+#include "foundation/MsgBox.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/PersistUnit.h"
 #include "foundation/SharedUtils.h"
@@ -17,10 +18,12 @@ void InitFoundationUnits()
     InitHvFileStreamUnit();
     InitUtils16Unit();
     InitTools();
+    InitMsgBoxUnit();
 }
 
 void DoneFoundationUnits()
 {
+    DoneMsgBoxUnit();
     DoneTools();
     DoneHvFileStreamUnit();
     DoneObjStream16Unit();

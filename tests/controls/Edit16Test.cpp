@@ -2,6 +2,7 @@
 // range check of the owning forms, and the pull-down button inside the edit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -142,6 +143,20 @@ TEST_F(TEdit16Test, SpinButtonStepsTheValueAndKeepsTheTextClearOfIt)
     Other->SetFocus();
     Edit->PaintTo(*picture.GetCanvas(), 0, 0);
     picture.SaveToFile(ScreenshotPath("numedit16_spin.png"));
+
+    // Each half of the small button shows an arrow, not a dot.
+    TBitmap button;
+    Edit->GetSpin()->PaintTo(button);
+    const int half = button.GetHeight() / 2;
+    for (TRect r : {Rect(0, 0, button.GetWidth(), half), Rect(0, half, button.GetWidth(), button.GetHeight())}) {
+        TRect ink{r.Right, r.Bottom, r.Left, r.Top};
+        for (int y = r.Top; y < r.Bottom; ++y)
+            for (int x = r.Left; x < r.Right; ++x)
+                if (button.GetPixel(x, y) == ColorToRGB(clBtnText))
+                    ink = {std::min(ink.Left, x), std::min(ink.Top, y), std::max(ink.Right, x + 1), std::max(ink.Bottom, y + 1)};
+        EXPECT_GE(ink.Width(), 4) << r.Top;
+        EXPECT_GE(ink.Height(), 2) << r.Top;
+    }
 }
 
 TEST_F(TEdit16Test, SixByteRealsKeepTheirLimitsAndTheEmptyValue)
@@ -232,4 +247,14 @@ TEST_F(TEdit16Test, PullDownButtonInsideTheEdit)
     EXPECT_EQ(key, 0);
     EXPECT_EQ(e->GetText(), "2*L");
     EXPECT_EQ(e->GetSelStart(), 3);
+
+    // Whatever follows the caret stays, however long.
+    const std::string tail(400, '7');
+    e->SetText("2*" + tail);
+    e->SetSelStart(2);
+    SetVarKatFormHandler([](TVarKat*, TControl*, int, const std::string&) { return TVarKatChoice{"L", false}; });
+    key = VK_F1;
+    e->ShowHelp16(key);
+    SetVarKatFormHandler(nullptr);
+    EXPECT_EQ(e->GetText(), "2*L" + tail);
 }

@@ -8,6 +8,7 @@
 #include "common/TestUtil.h"
 #include "controls/Edit.h"
 #include "controls/EditTestUtil.h"
+#include "controls/NumEdit.h"
 #include "controls/dxBarForm.h"
 #include "datafw/LookUp.h"
 #include "platform/gui/ExtCtrls.h"
@@ -53,7 +54,7 @@ TEST_F(TEditTest, PickersHandTheirChoiceBackThroughOnSetText)
         {stmReplace, "old", 1, "a\tb", "a b", true},
         {stmInsert, "2*", 2, "L", "2*L", true},
         {stmInsert, "2*", 2, "\n\n", "2*", false},
-        {stmInsert, longText, 10, "XY", std::string(10, 'a') + "XY" + std::string(255, 'a'), true},
+        {stmInsert, longText, 10, "XY", std::string(10, 'a') + "XY" + std::string(290, 'a'), true},
     };
     std::vector<std::string> places;
     for (const TCase& c : cases) {
@@ -278,4 +279,20 @@ TEST_F(TEditTest, MemoPickersAndRequiredText)
     }
     memo->SetText("текст");
     EXPECT_TRUE(memo->CheckRequiredText(true));
+}
+
+TEST_F(TEditTest, APickedTextKeepsAllOfTheTextAfterTheCaret)
+{
+    auto* memo = Add<TJwMemo>(40);
+    auto* number = Add<TNumEdit>(72);
+    const std::string tail(400, '7');
+    for (TCustomEdit* e : {static_cast<TCustomEdit*>(memo), static_cast<TCustomEdit*>(number)}) {
+        SCOPED_TRACE(e->ClassName());
+        e->SetText("2*" + tail);
+        e->SetFocus();
+        e->SetSelStart(2);
+        if (e == memo) memo->InsertPickedText(memo, "L", std::string());
+        else number->GetPickerHandler()(number, "L", std::string()); // numeric edits insert
+        EXPECT_EQ(e->GetText(), "2*L" + tail);
+    }
 }

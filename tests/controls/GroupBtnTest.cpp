@@ -69,6 +69,16 @@ TEST_F(TGroupTest, ItemTextsGiveCaptionHintAndDisabledItems)
         EXPECT_EQ(radios->Item(i)->Hint, expected[i].Hint);
         EXPECT_EQ(radios->Item(i)->GetEnabled(), expected[i].Enabled);
     }
+    // Disabling the group and enabling it again leaves the "%-" item disabled.
+    for (TWinControl* group : {static_cast<TWinControl*>(checks), static_cast<TWinControl*>(radios)}) {
+        group->SetEnabled(false);
+        group->SetEnabled(true);
+    }
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(checks->Item(i)->GetEnabled(), expected[i].Enabled);
+        EXPECT_EQ(radios->Item(i)->GetEnabled(), expected[i].Enabled);
+    }
     // The older group knows no "%-" and keeps the hint as it is.
     EXPECT_EQ(older->Item(1)->GetCaption(), "%-Roof");
     EXPECT_TRUE(older->Item(1)->GetEnabled());

@@ -12,6 +12,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/MsgBoxExt.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Scrolling.h"
 
 namespace {
 
@@ -140,13 +141,38 @@ TEST(MessageBox, AnswersAreTheCodesOfTheButtonsEscapeIsTwoAndClosingIsZero)
     EXPECT_EQ(AnswerBox(mbsOk, [](TF_MessageBoxExt& b) { SendMessage(&b, WM_CLOSE, 0, 0); }), 0);
 }
 
-TEST(MessageBox, ALongTextNeverMakesTheBoxLargerThanTheScreen)
+TEST(MessageBox, ALongTextNeverMakesTheBoxLargerThanTheScreenAndScrolls)
 {
     std::string text;
-    for (int i = 0; i < 400; ++i) text += "Очень длинное сообщение ";
+    for (int i = 0; i < 1000; ++i) text += "Очень длинное сообщение " + std::to_string(i) + " ";
     TF_MessageBoxExt box(text, "Error", mbsOk | mbiError);
     EXPECT_LE(box.GetWidth(), Screen->Width());
+    EXPECT_LE(box.GetHeight(), Screen->Height());
     EXPECT_GE(box.ClientWidth(), 70 + 16);
+
+    TF_CustomMessage& panel = *box.Panel;
+    ASSERT_TRUE(ScrollBarVisible(&panel, SB_VERT));
+    EXPECT_LE(panel.L_Help->GetLeft() + panel.L_Help->GetWidth(), panel.ClientWidth()) << "the text stays clear of the bar";
+    const int top = panel.L_Help->GetTop();
+    ScrollBarInput(&panel, SB_VERT, SB_PAGEDOWN, 0);
+    EXPECT_LT(panel.L_Help->GetTop(), top);
+    int32_t lo = 0, hi = 0;
+    GetScrollRange(&panel, SB_VERT, lo, hi);
+    ScrollBarInput(&panel, SB_VERT, SB_THUMBPOSITION, hi);
+    EXPECT_EQ(panel.L_Help->GetTop() + panel.L_Help->GetHeight(), panel.ClientHeight() - 8) << "the end can be read";
+    ScrollBarInput(&panel, SB_VERT, SB_THUMBPOSITION, 0);
+    EXPECT_EQ(panel.L_Help->GetTop(), 8);
+    SendMessage(&panel, WM_MOUSEWHEEL, MakeLParam(0, -120), 0);
+    EXPECT_LT(panel.L_Help->GetTop(), 8) << "the wheel turned towards the user scrolls down";
+    ScrollBarInput(&panel, SB_VERT, SB_THUMBPOSITION, 0);
+    TBitmap shot;
+    box.PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("messagebox-long.png"));
+
+    TF_MessageBoxExt shortBox("Файл не найден.", "Error", mbsOk | mbiError);
+    EXPECT_FALSE(ScrollBarVisible(shortBox.Panel, SB_VERT));
+    shortBox.PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("messagebox-short.png"));
 }
 
 TEST(MessageBox, Screenshot)

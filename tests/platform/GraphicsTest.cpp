@@ -8,6 +8,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
+#include "platform/rtl/Utf8.h"
 
 namespace {
 
@@ -312,6 +313,37 @@ TEST(Canvas, TextWithSolidBrushFillsItsCell)
     EXPECT_GT(CountColor(*b, Bounds(2, 2, e.cx, e.cy), clBlack), 0);
     EXPECT_EQ(b->GetPixel(2 + e.cx, 2), clWhite);
     EXPECT_EQ(c.GetPenPos(), Point(2 + e.cx, 2));
+}
+
+TEST(Canvas, TextKeepsTheFontsOwnSpacing)
+{
+    // Drawn whole, or a character at a time at the advances the canvas answers, a text looks
+    // the same: its glyphs stand at the font's whole-pixel advances, with no gaps inside words.
+    const std::u32string text = Utf8Decode("Файл не найден: Tahoma Вода 0,75 м²");
+    struct { const char* Name; int Size; TFontStyles Style; } fonts[] = {
+        {"Tahoma", 8, 0}, {"MS Sans Serif", 8, fsBold}, {"Arial", 10, 0}, {"Courier New", 10, 0}};
+    for (const auto& f : fonts) {
+        SCOPED_TRACE(f.Name);
+        auto whole = WhiteBitmap(320, 24), pieces = WhiteBitmap(320, 24);
+        for (TBitmap* b : {whole.get(), pieces.get()}) {
+            b->GetCanvas()->Font->SetName(f.Name);
+            b->GetCanvas()->Font->SetSize(f.Size);
+            b->GetCanvas()->Font->SetStyle(f.Style);
+            b->GetCanvas()->Brush->SetStyle(bsClear);
+        }
+        whole->GetCanvas()->TextOut(2, 2, Utf8Encode(text));
+        int x = 2;
+        for (char32_t ch : text) {
+            const std::string one = Utf8Encode(std::u32string(1, ch));
+            pieces->GetCanvas()->TextOut(x, 2, one);
+            x += pieces->GetCanvas()->TextWidth(one);
+        }
+        EXPECT_EQ(x - 2, whole->GetCanvas()->TextWidth(Utf8Encode(text)));
+        int differing = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int px = 0; px < 320; ++px) differing += whole->GetPixel(px, y) != pieces->GetPixel(px, y);
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 TEST(Frame3D, TopLeftAndBottomRightColoursAndTheRectangleShrinks)

@@ -126,6 +126,7 @@ TControl::TControl(TComponent* AOwner)
 {
     FSerial = NextSerial++;
     LiveControls()[FSerial] = this;
+    FComponentState |= csLoading;
     Font->SetPixelsPerInch(Screen ? Screen->PixelsPerInch : 96);
     Font->OnChange = [this](TObject*) { FontChanged(); };
     FConstraints->OnChange = [this](TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); };
@@ -415,6 +416,8 @@ void TControl::SetParent(TWinControl* AParent)
         if (FParentFont) Perform(CM_PARENTFONTCHANGED);
         if (FParentColor) Perform(CM_PARENTCOLORCHANGED);
         if (FParentShowHint) Perform(CM_PARENTSHOWHINTCHANGED);
+        // A control put on a parent that has loaded loads now, with what it took from it.
+        if (!AParent->HasState(csLoading)) EnsureLoaded();
     }
 }
 
@@ -452,6 +455,31 @@ void TControl::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == FPopupMenu) FPopupMenu = nullptr;
+}
+
+void TControl::EnsureLoaded()
+{
+    if (!HasState(csLoading)) return;
+    TControl* root = this;
+    while (root->FParent && root->FParent->HasState(csLoading)) root = root->FParent;
+    // Parents before their children, then what each control owns; a Loaded that frees a
+    // control of the tree is survived by looking each one up again.
+    std::vector<uint64_t> order;
+    std::vector<const TControl*> seen;
+    std::function<void(TControl*)> collect = [&](TControl* c) {
+        if (std::find(seen.begin(), seen.end(), c) != seen.end()) return;
+        seen.push_back(c);
+        order.push_back(c->FSerial);
+        if (auto* w = dynamic_cast<TWinControl*>(c))
+            for (TControl* child : w->FControls) collect(child);
+        for (int i = 0; i < c->ComponentCount(); ++i)
+            if (auto* owned = dynamic_cast<TControl*>(c->Components(i))) collect(owned);
+    };
+    collect(root);
+    for (uint64_t serial : order) {
+        TControl* c = FindControlBySerial(serial);
+        if (c && c->HasState(csLoading)) c->Loaded();
+    }
 }
 
 void TControl::Loaded()
@@ -1012,6 +1040,7 @@ void TWinControl::HandleNeeded()
 {
     if (FBridge) return;
     if (FParent) FParent->HandleNeeded();
+    else EnsureLoaded();
     if (FBridge) return; // the parent made this one with its children
     EnsureQtApplication();
     FBridge = CreateBridge();
@@ -1098,6 +1127,7 @@ void TWinControl::PaintControls(TCanvas&)
 
 void TWinControl::PaintTo(TCanvas& canvas, int X, int Y)
 {
+    EnsureLoaded();
     // Own controls paint without a window; native ones are rendered by theirs.
     const bool own = FBridge ? FBridge->OwnPainted : CreateBridge()->OwnPainted;
     if (own) {

@@ -200,6 +200,11 @@ public:
     virtual void DblClick();
     // A number that stays with the control and is never reused (posted messages find it by it).
     uint64_t Serial() const { return FSerial; }
+    // Forms and controls are built in code, so the load step a form reader ends with runs here:
+    // a control is loading (csLoading) from its construction until its top-most loading parent's
+    // window is made, that form is shown or painted, or it is put on a parent that has loaded.
+    // Then Loaded runs once for each loading control of that tree, parents before children.
+    void EnsureLoaded();
 
 protected:
     virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);

@@ -12,8 +12,10 @@
 #include <algorithm>
 #include <climits>
 
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/Menus.h"
+#include "platform/rtl/Exceptions.h"
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
@@ -278,37 +280,44 @@ int TCustomForm::ShowModal()
         throw EInvalidOperation("Cannot make a visible window modal");
     SetCaptureControl(nullptr);
     TCustomForm* previous = Screen ? Screen->ActiveForm() : nullptr;
+    const uint64_t previousSerial = previous ? previous->Serial() : 0;
+    // A handler inside the loop may free the form: it is looked up again after every message
+    // and, once gone, never touched.
     const uint64_t self = Serial();
+    auto alive = [self] { return FindControlBySerial(self) != nullptr; };
     FFormState |= fsModal;
     FModalResult = mrNone;
     HandleNeeded();
     Bridge()->Widget->setWindowModality(Qt::ApplicationModal);
     auto finish = [&] {
-        // Hidden first: Qt forgets a modal window only while it still is modal.
-        SetVisible(false);
-        if (Bridge() && Bridge()->Widget) Bridge()->Widget->setWindowModality(Qt::NonModal);
-        FFormState &= ~fsModal;
-        if (Screen && previous) {
-            for (int i = 0; i < Screen->FormCount(); ++i)
-                if (Screen->Forms(i) == previous && previous->GetVisible()) Screen->SetActiveForm(previous);
+        if (alive()) {
+            // Hidden first: Qt forgets a modal window only while it still is modal.
+            SetVisible(false);
+            if (Bridge() && Bridge()->Widget) Bridge()->Widget->setWindowModality(Qt::NonModal);
+            FFormState &= ~fsModal;
         }
+        if (auto* p = dynamic_cast<TCustomForm*>(FindControlBySerial(previousSerial)); p && p->GetVisible() && Screen)
+            Screen->SetActiveForm(p);
     };
+    int result = mrCancel;
     try {
         SetVisible(true);
-        while (true) {
+        while (alive()) {
             if (FModalResult != mrNone) {
                 CloseModal();
-                if (FModalResult != mrNone) break;
+                if (!alive()) break;
+                if (FModalResult != mrNone) {
+                    result = FModalResult;
+                    break;
+                }
             }
             Application->HandleMessage();
-            if (Application->GetTerminated()) FModalResult = mrCancel;
+            if (alive() && Application->GetTerminated()) FModalResult = mrCancel;
         }
     } catch (...) {
         finish();
         throw;
     }
-    const int result = FModalResult;
-    (void)self;
     finish();
     return result;
 }
@@ -910,9 +919,27 @@ void TApplication::HandleMessage()
     d->processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
 }
 
+namespace {
+TShowExceptionHandler& ShowExceptionHandler()
+{
+    static TShowExceptionHandler h;
+    return h;
+}
+} // namespace
+
+void SetShowExceptionHandler(TShowExceptionHandler Handler) { ShowExceptionHandler() = std::move(Handler); }
+
 void TApplication::HandleException(TObject* Sender, const std::exception& E)
 {
+    if (dynamic_cast<const EAbort*>(&E)) return;
     if (OnException) OnException(Sender, E);
+    else ShowException(E);
+}
+
+void TApplication::ShowException(const std::exception& E)
+{
+    if (const TShowExceptionHandler& h = ShowExceptionHandler()) h(E.what());
+    else MessageBox(E.what(), Title, MB_OK | MB_ICONERROR);
 }
 
 bool TApplication::HelpContext(int Context)

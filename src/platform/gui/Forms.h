@@ -243,8 +243,12 @@ public:
     void ProcessMessages();
     // Waits for a message and handles it (and those waiting with it).
     void HandleMessage();
-    // An exception that reached the message loop: OnException, or dropped.
+    // An exception that reached the message loop: OnException when set, else ShowException
+    // (an EAbort is silent).
     void HandleException(TObject* Sender, const std::exception& E);
+    // Shows the exception's message through the handler of SetShowExceptionHandler, else in
+    // the system's message box.
+    void ShowException(const std::exception& E);
     TExceptionEvent OnException;
 
     // The hidden main window (owner of the program's windows) in screen coordinates.
@@ -287,6 +291,11 @@ private:
     struct TTimers;
     std::unique_ptr<TTimers> FTimers;
 };
+
+// The program's own way of showing an exception's message (its message routine); nullptr
+// gives it back to the system's message box.
+using TShowExceptionHandler = std::function<void(const std::string& Message)>;
+void SetShowExceptionHandler(TShowExceptionHandler Handler);
 
 extern TApplication* Application;
 extern TScreen* Screen;

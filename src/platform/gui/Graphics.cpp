@@ -14,7 +14,13 @@
 #include <cmath>
 #include <deque>
 
+#ifdef __linux__
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "platform/gui/GuiInternal.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Streams.h"
 
 // ================================================================ colours
@@ -228,9 +234,24 @@ void TBrush::SetBitmap(TBitmap* v) { if (v != FBitmap) { FBitmap = v; Changed();
 
 // ================================================================ Qt application and fonts
 
+namespace {
+// The process's first thread, the one main() runs on.
+bool IsMainThread()
+{
+#ifdef __linux__
+    return ::getpid() == static_cast<pid_t>(::syscall(SYS_gettid));
+#else
+    return true;
+#endif
+}
+} // namespace
+
 void EnsureQtApplication()
 {
     if (QCoreApplication::instance()) return;
+    // The application object belongs to the thread that makes it; a worker that reaches for
+    // fonts or windows first would take the program's windows with it.
+    if (!IsMainThread()) throw EInvalidOperation("The GUI is used outside the main thread");
     static int argc = 1;
     static char arg0[] = "hv";
     static char* argv[] = {arg0, nullptr};
@@ -291,6 +312,10 @@ QFont ToQFont(const TFont& f)
     // Crisp glyphs as the classic desktop draws them; it also keeps pixels comparable in tests.
     q.setStyleStrategy(QFont::NoAntialias);
     q.setKerning(false);
+    // Whole-pixel advances of the hinted glyphs: without them the monochrome glyphs, which are
+    // always hinted, stand at the unhinted font's fractional places and words get gaps
+    // ("не н айден"), and text drawn in pieces lands elsewhere than text drawn whole.
+    q.setHintingPreference(QFont::PreferFullHinting);
     return q;
 }
 
@@ -1053,24 +1078,28 @@ void DrawFrameControl(TCanvas& canvas, const TRect& rect, uint32_t type, uint32_
     QPainter* p = canvas.Impl().Begin();
     if (!p) return;
     const QColor ink = QColor::fromRgb(ToQRgb(inactive ? clGrayText : clBtnText));
-    const int cx = r.Left + r.Width() / 2 + (pushed ? 1 : 0), cy = r.Top + r.Height() / 2 + (pushed ? 1 : 0);
-    const int s = std::max(1, std::min(r.Width(), r.Height()) / 4);
-    QPolygon tri;
+    const int shift = pushed ? 1 : 0;
+    const int cx = r.Left + r.Width() / 2 + shift, cy = r.Top + r.Height() / 2 + shift;
     if (type == DFC_CAPTION) {
+        const int s = std::max(1, std::min(r.Width(), r.Height()) / 4);
         p->setPen(QPen(ink, 2));
         p->drawLine(cx - s, cy - s, cx + s, cy + s);
         p->drawLine(cx - s, cy + s, cx + s, cy - s);
         return;
     }
-    switch (state & 0xF) {
-    case DFCS_SCROLLUP: tri << QPoint(cx - s, cy + s / 2) << QPoint(cx + s, cy + s / 2) << QPoint(cx, cy - s / 2 - 1); break;
-    case DFCS_SCROLLLEFT: tri << QPoint(cx + s / 2, cy - s) << QPoint(cx + s / 2, cy + s) << QPoint(cx - s / 2 - 1, cy); break;
-    case DFCS_SCROLLRIGHT: tri << QPoint(cx - s / 2, cy - s) << QPoint(cx - s / 2, cy + s) << QPoint(cx + s / 2 + 1, cy); break;
-    default: tri << QPoint(cx - s, cy - s / 2) << QPoint(cx + s, cy - s / 2) << QPoint(cx, cy + s / 2 + 1); break;
+    // The arrow is laid out in whole pixel rows (a row of 2i + 1 pixels for i = 0..k), so that
+    // even the flat halves of a small spin button get a visible arrow, not a dot.
+    const int kind = static_cast<int>(state & 0xF);
+    const bool vertical = kind != DFCS_SCROLLLEFT && kind != DFCS_SCROLLRIGHT;
+    const int across = vertical ? r.Width() : r.Height(), along = vertical ? r.Height() : r.Width();
+    const int k = std::max(1, std::min(across / 4, (along + 1) / 2));
+    const int start = (vertical ? r.Top : r.Left) + (along - (k + 1)) / 2 + shift;
+    const bool pointsBack = kind == DFCS_SCROLLUP || kind == DFCS_SCROLLLEFT;
+    for (int i = 0; i <= k; ++i) {
+        const int half = pointsBack ? i : k - i;
+        if (vertical) p->fillRect(QRect(cx - half, start + i, 2 * half + 1, 1), ink);
+        else p->fillRect(QRect(start + i, cy - half, 1, 2 * half + 1), ink);
     }
-    p->setPen(Qt::NoPen);
-    p->setBrush(ink);
-    p->drawPolygon(tri);
 }
 
 // ---------------------------------------------------------------- clipping and origins

@@ -94,7 +94,8 @@ void TCustomLabel::Loaded()
 
 void TCustomLabel::AdjustBounds()
 {
-    if (HasState(csLoading | csReading | csDestroying) || !FAutoSize) return;
+    // Not while loading only: forms built in code measure their labels as they lay them out.
+    if (HasState(csReading | csDestroying) || !FAutoSize) return;
     TRect r = GetClientRect();
     DoDrawText(r, DT_EXPANDTABS | DT_CALCRECT | (FWordWrap ? uint32_t(DT_WORDBREAK) : 0u));
     int x = FLeft;
