@@ -90,6 +90,14 @@ TEST(WindowInItsOwnEvent, ComboBoxMadeReadOnlyWhileItsListChanges)
     EXPECT_TRUE(c->GetReadOnly());
     EXPECT_FALSE(c->GetEnabled());
     EXPECT_TRUE(c->HandleAllocated());
+
+    // The same from its key handler, while the key is still on its way.
+    auto* d = s.Add<TJwComboBox>(Rect(8, 40, 158, 61));
+    d->OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { d->SetReadOnly(true); };
+    SendKeyEvent(d, VK_F5);
+    Application->ProcessMessages();
+    EXPECT_TRUE(d->GetReadOnly());
+    EXPECT_TRUE(d->HandleAllocated());
 }
 
 TEST(WindowInItsOwnEvent, ComboBoxBorderChangedByItsKeyHandler)

@@ -72,7 +72,7 @@ struct TShot {
 };
 
 // A small form on a screen of the given resolution (a 200 % desktop reports 192 dots per inch).
-TShot ShootForm(int dpi, const std::string& png)
+void ShootForm(int dpi, const std::string& png, TShot& shot)
 {
     const std::string config = TempPath("screen-" + std::to_string(dpi) + ".json");
     std::ofstream(config) << R"({"screens":[{"name":"s","x":0,"y":0,"width":1280,"height":800,"logicalDpi":)"
@@ -81,10 +81,8 @@ TShot ShootForm(int dpi, const std::string& png)
     EXPECT_EQ(RunChild("WindowSystem.SmallFormShownInChild",
                        {{"QT_QPA_PLATFORM", "offscreen:configfile=" + config}, {"HV_SHOT", png}, {"HV_FACTS", facts}}),
               0);
-    TShot shot;
     std::ifstream(facts) >> shot.PixelsPerInch >> shot.ClientWidth;
     shot.Picture.LoadFromFile(png);
-    return shot;
 }
 
 } // namespace
@@ -97,10 +95,10 @@ TEST(WindowSystem, SmallFormShownInChild)
     if (!png || !facts) GTEST_SKIP() << "runs in a child process of ScaledDesktopDrawsOneToOne";
     TForm form(nullptr);
     form.SetBorderStyle(bsNone);
-    form.SetBounds(0, 0, 180, 70);
+    form.SetBounds(0, 0, 260, 70);
     auto* label = new TLabel(&form);
     label->SetParent(&form);
-    label->SetBounds(8, 8, 160, 24);
+    label->SetBounds(8, 6, 240, 28);
     label->SetCaption("Heat output 1200 W");
     auto* frame = new TShape(&form);
     frame->SetParent(&form);
@@ -117,9 +115,10 @@ TEST(WindowSystem, SmallFormShownInChild)
 TEST(WindowSystem, ScaledDesktopDrawsOneToOne)
 {
     for (const int dpi : {96, 192}) {
-        const TShot shot = ShootForm(dpi, ScreenshotPath("form-at-" + std::to_string(dpi * 100 / 96) + "-percent.png"));
+        TShot shot;
+        ShootForm(dpi, ScreenshotPath("form-at-" + std::to_string(dpi * 100 / 96) + "-percent.png"), shot);
         EXPECT_EQ(shot.PixelsPerInch, dpi);
-        ASSERT_EQ(shot.ClientWidth, 180) << dpi;
+        ASSERT_EQ(shot.ClientWidth, 260) << dpi;
         // One form pixel is one screen pixel: the picture is not enlarged, and the frame's
         // one-pixel edge stays one pixel wide.
         EXPECT_EQ(shot.Picture.GetWidth(), shot.ClientWidth) << dpi;
