@@ -12,6 +12,7 @@
 #include "controls/dxBarForm.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
 #include "platform/gui/Scrolling.h"
 #include "tables/Tab.h"
 
@@ -452,6 +453,51 @@ TEST(FontWindow, WheelScrollsOneLinePerMessage)
     for (const Case& c : std::vector<Case>{{120, 48}, {360, 46}, {-120, 48}, {-1, 50}, {0, 52}, {1, 50}}) {
         EXPECT_EQ(w->Perform(WM_MOUSEWHEEL, MakeLParam(0, c.delta), 0), 1);
         EXPECT_EQ(sc.YPos, c.yPos) << "delta " << c.delta;
+    }
+}
+
+// Counts the horizontal wheel messages it gets.
+class TTiltWindow : public TLinesWindow {
+public:
+    using TLinesWindow::TLinesWindow;
+    std::vector<int> Tilts;
+    void Dispatch(TMessage& m) override
+    {
+        if (m.Msg == WM_MOUSEHWHEEL) Tilts.push_back(static_cast<int16_t>(HiWord(m.WParam)));
+        TLinesWindow::Dispatch(m);
+    }
+};
+
+TEST(FontWindow, WheelEventsScrollByWholeNotches)
+{
+    EXPECT_EQ(WheelScrollLines(), 3) << "the desktop's lines per notch";
+    Shown s;
+    auto* w = Place(s, new TTiltWindow(&s.Form), 200, 100);
+    TScroller& sc = *w->Scroller;
+    sc.SetRange(0, 100);
+    sc.ScrollTo(0, 50);
+    struct Case {
+        const char* what;
+        int x, y;
+        int32_t yPos;
+        std::vector<int> tilts;
+    };
+    const std::vector<Case> cases = {
+        {"the end of a touchpad scroll", 0, 0, 50, {}},
+        {"a third of a notch", 0, 40, 50, {}},
+        {"two thirds", 0, 40, 50, {}},
+        {"the notch is full", 0, 40, 49, {}},
+        {"a notch down", 0, -120, 50, {}},
+        {"two notches at once", 0, 240, 48, {}},
+        {"half a notch down", 0, -60, 48, {}},
+        {"half up again starts anew", 0, 60, 48, {}},
+        {"a notch to the left", 120, 0, 48, {-120}},
+        {"a notch to the right", -120, 0, 48, {-120, 120}},
+    };
+    for (const Case& c : cases) {
+        SendWheelEvent(w, {50, 50}, c.x, c.y);
+        EXPECT_EQ(sc.YPos, c.yPos) << c.what;
+        EXPECT_EQ(w->Tilts, c.tilts) << c.what;
     }
 }
 

@@ -886,6 +886,7 @@ void TWinControl::DefaultHandler(TMessage& m)
     case WM_HELP:
     case WM_CONTEXTMENU:
     case WM_MOUSEWHEEL:
+    case WM_MOUSEHWHEEL:
         if (FParent) m.Result = FParent->Perform(m.Msg, m.WParam, m.LParam);
         break;
     case WM_GETDLGCODE:
@@ -1063,7 +1064,7 @@ void TWinControl::DestroyHandle()
         if (auto* w = dynamic_cast<TWinControl*>(c)) w->DestroyHandle();
     if (CaptureControl == this) SetCaptureControl(nullptr);
     DestroyWnd();
-    FBridge.reset();
+    DisposeBridge(std::move(FBridge));
 }
 
 void TWinControl::RecreateWnd()

@@ -448,5 +448,7 @@ enum : int {
     SM_CXEDGE = 45, SM_CYEDGE = 46, SM_CYSMCAPTION = 51, SM_CXDRAG = 68, SM_CYDRAG = 69
 };
 int GetSystemMetrics(int index);
+// Lines one notch of the mouse wheel scrolls, as the desktop sets it (3 unless it says otherwise).
+int WheelScrollLines();
 // Overrides one metric (a negative value restores the default).
 void SetSystemMetricForTest(int index, int value);

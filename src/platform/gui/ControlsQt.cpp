@@ -1,5 +1,8 @@
 // The seam between the control model and Qt: every windowed control owns one widget whose
 // events become the control's messages.
+#include <cstdlib>
+#include <utility>
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
@@ -76,6 +79,18 @@ uint32_t MouseMessage(QEvent::Type t, Qt::MouseButton b)
     }
 }
 
+// Adds a wheel turn to what is left over and answers the whole notches taken from it; a turn
+// the other way starts counting anew.
+int TakeNotches(int& rest, int delta)
+{
+    if (delta == 0) return 0;
+    if ((rest > 0) != (delta > 0)) rest = 0;
+    rest += delta;
+    const int notches = rest / WHEEL_DELTA;
+    rest -= notches * WHEEL_DELTA;
+    return notches;
+}
+
 // Forwards the events of a bridge's widgets into its control.
 class TForwarder : public QObject {
 public:
@@ -84,6 +99,7 @@ public:
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
+        if (B->Detached) return false;
         try {
             if (B->NativeEvent(e)) return true;
             return Forward(static_cast<QWidget*>(o), e);
@@ -109,18 +125,28 @@ private:
         }
         case QEvent::Wheel: {
             auto* we = static_cast<QWheelEvent*>(e);
-            const int delta = we->angleDelta().y();
+            // A turn to the right counts positive on the desktop's horizontal wheel, to the left in Qt.
+            const int vertical = TakeNotches(B->WheelRestY, we->angleDelta().y());
+            const int horizontal = TakeNotches(B->WheelRestX, -we->angleDelta().x());
             const TShiftState s = ShiftOf(we->modifiers(), we->buttons());
             intptr_t keys = 0;
             if (s & ssShift) keys |= MK_SHIFT;
             if (s & ssCtrl) keys |= MK_CONTROL;
             const QPoint g = we->globalPosition().toPoint();
-            TMessage m{WM_MOUSEWHEEL, MakeLParam(static_cast<int>(keys), delta), MakeLParam(g.x(), g.y()), 0};
-            B->Pending = &m;
-            B->NativeAllowed = false;
-            DeliverMessage(c, m);
-            B->Pending = nullptr;
-            return !B->NativeAllowed;
+            // One message a notch, as a notched wheel sends them; part of a notch sends nothing.
+            bool native = vertical || horizontal;
+            for (const auto& [msg, notches] : {std::pair{WM_MOUSEWHEEL, vertical}, std::pair{WM_MOUSEHWHEEL, horizontal}}) {
+                for (int i = 0; i < std::abs(notches) && !B->Detached; ++i) {
+                    const int delta = notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
+                    TMessage m{msg, MakeLParam(static_cast<int>(keys), delta), MakeLParam(g.x(), g.y()), 0};
+                    B->Pending = &m;
+                    B->NativeAllowed = false;
+                    DeliverMessage(c, m);
+                    B->Pending = nullptr;
+                    native = native && B->NativeAllowed;
+                }
+            }
+            return !native;
         }
         case QEvent::KeyPress: {
             auto* ke = static_cast<QKeyEvent*>(e);
@@ -133,6 +159,7 @@ private:
             const bool keyDelivered = !vk || down.Msg == WM_KEYDOWN || down.Msg == WM_SYSKEYDOWN;
             if (keyDelivered && !text.isEmpty() && !(s & ssCtrl)) {
                 for (char32_t ch : text.toUcs4()) {
+                    if (B->Detached) break;
                     TMessage m{WM_CHAR, static_cast<intptr_t>(ch), 0, 0};
                     B->Pending = &m;
                     B->NativeAllowed = false;
@@ -194,6 +221,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override
     {
+        if (B->Detached) return;
         try {
             if (B->NeedsPaint) {
                 B->NeedsPaint = false;
@@ -215,22 +243,57 @@ private:
     TWidgetBridge* B;
 };
 
+// Deletes a detached bridge with its widget.
+class TBridgeHolder : public QObject {
+public:
+    TBridgeHolder(TWidgetBridge* b, QObject* widget) : QObject(widget), B(b) {}
+    ~TBridgeHolder() override { delete B; }
+
+private:
+    TWidgetBridge* B;
+};
+
 } // namespace
 
 TWidgetBridge::TWidgetBridge(TWinControl* control) : Control(control) {}
 
 TWidgetBridge::~TWidgetBridge()
 {
-    if (Widget) {
-        // No event of the dying widget reaches the control any more.
-        if (Forwarder) {
-            Widget->removeEventFilter(Forwarder);
-            if (auto* area = qobject_cast<QAbstractScrollArea*>(Widget)) area->viewport()->removeEventFilter(Forwarder);
-            if (auto* combo = qobject_cast<QComboBox*>(Widget); combo && combo->lineEdit())
-                combo->lineEdit()->removeEventFilter(Forwarder);
-        }
-        delete Widget;
+    // A detached widget is the one being deleted (it deletes this bridge).
+    if (!Widget || Detached) return;
+    Detach();
+    delete Widget;
+}
+
+void TWidgetBridge::Detach()
+{
+    Detached = true;
+    // No event or signal of the dying widget reaches the control any more.
+    if (Forwarder) {
+        Widget->removeEventFilter(Forwarder);
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(Widget)) area->viewport()->removeEventFilter(Forwarder);
+        if (auto* combo = qobject_cast<QComboBox*>(Widget); combo && combo->lineEdit())
+            combo->lineEdit()->removeEventFilter(Forwarder);
     }
+    Widget->blockSignals(true);
+}
+
+void DisposeBridge(std::unique_ptr<TWidgetBridge> bridge)
+{
+    if (!bridge || !bridge->Widget || EventDepth() == 0) return;
+    TWidgetBridge* b = bridge.release();
+    QWidget* w = b->Widget;
+    b->Detach();
+    w->hide();
+    w->setParent(nullptr);
+    new TBridgeHolder(b, w);
+    w->deleteLater();
+}
+
+int WheelScrollLines()
+{
+    EnsureQtApplication();
+    return QApplication::wheelScrollLines();
 }
 
 QWidget* TWidgetBridge::MakeWidget(QWidget* parent) { return new TOwnWidget(this, parent); }

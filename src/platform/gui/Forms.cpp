@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
+#include <QImage>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -154,6 +155,17 @@ TCustomForm::~TCustomForm()
 }
 
 std::unique_ptr<TWidgetBridge> TCustomForm::CreateBridge() { return std::make_unique<TFormBridge>(this); }
+
+void TCustomForm::GetFormImage(TBitmap& Bitmap)
+{
+    HandleNeeded();
+    Bitmap.SetSize(1, 1);
+    TPaintBuffer& buf = Bitmap.Buffer();
+    buf.EndPaint();
+    QImage shown = Bridge()->Widget->grab().toImage().convertToFormat(buf.Image->format());
+    shown.setDevicePixelRatio(1);
+    *buf.Image = shown;
+}
 
 bool TCustomForm::Showing() const
 {
@@ -675,7 +687,11 @@ THintWindow* CreateStandardHintWindow(TComponent* owner) { return new THintWindo
 
 // ================================================================ screen
 
-TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner) {}
+TScreen::TScreen(TComponent* AOwner) : TComponent(AOwner)
+{
+    EnsureQtApplication();
+    PixelsPerInch = ScreenLogPixels();
+}
 TScreen::~TScreen() = default;
 
 void TScreen::LoadMonitors() const
@@ -1040,6 +1056,15 @@ void InitPlatformGui()
 {
     if (!Screen) Screen = new TScreen(nullptr);
     if (!Application) Application = new TApplication(nullptr);
+}
+
+std::string ChooseWindowSystem(const std::vector<std::string>& Args, const char* QpaPlatform, const char* Display)
+{
+    for (size_t i = 0; i + 1 < Args.size(); ++i)
+        if (Args[i] == "-platform" || Args[i] == "--platform") return Args[i + 1];
+    if (QpaPlatform && *QpaPlatform) return {};
+    if (Display && *Display) return "xcb";
+    return {};
 }
 
 void DonePlatformGui()

@@ -79,6 +79,9 @@ public:
     TPoint ClientOrigin() const override;
     void SetClientSize(int w, int h) override;
 
+    // The form's client area as the screen shows it, one bitmap pixel a screen pixel.
+    void GetFormImage(TBitmap& Bitmap);
+
     // Places the form as Position asks (centred on the screen, on the main form ...).
     void ApplyPosition();
     // True when a menu of the form or of the focused control's chain takes the key.
@@ -302,6 +305,11 @@ extern TScreen* Screen;
 
 // Creates and frees Application and Screen (the program's start-up and shut-down).
 void InitPlatformGui();
+// The window system plug-in to start Qt with, "" for Qt's own choice: the one named on the
+// command line ("-platform name"); none while QT_QPA_PLATFORM names one; else X11 where an X
+// display is there, as Wayland places pop-ups, hints and overlays where it likes and not
+// where the program puts them.
+std::string ChooseWindowSystem(const std::vector<std::string>& Args, const char* QpaPlatform, const char* Display);
 void DonePlatformGui();
 
 // Shows the wait cursor while it lives, and puts the previous cursor back.

@@ -7,20 +7,25 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <QScreen>
 #include <QString>
 
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <deque>
+#include <optional>
 
 #ifdef __linux__
 #include <sys/syscall.h>
 #include <unistd.h>
 #endif
 
+#include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 
 // ================================================================ colours
@@ -100,7 +105,6 @@ void SetSymbolFontMapper(TSymbolFontMapper mapper) { SymbolMapper() = std::move(
 
 // ================================================================ fonts, pens, brushes
 
-TFont::TFont() = default;
 
 void TFont::Assign(const TFont& src)
 {
@@ -136,6 +140,9 @@ int MulDiv(int a, int b, int c)
 // clamped.
 constexpr int MaxFontPoints = 1638;
 } // namespace
+
+// The desktop's 8-point default font, at the screen's resolution.
+TFont::TFont() : FHeight(-MulDiv(8, ScreenLogPixels(), 72)), FPixelsPerInch(ScreenLogPixels()) {}
 
 int TFont::GetSize() const { return -MulDiv(FHeight, 72, FPixelsPerInch); }
 
@@ -244,7 +251,51 @@ bool IsMainThread()
     return true;
 #endif
 }
+
+int GEventDepth = 0;
+int GScreenLogPixels = 96;
+
+// Counts the events being delivered (see DisposeBridge).
+class THvApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* e) override
+    {
+        struct TDepth {
+            TDepth() { ++GEventDepth; }
+            ~TDepth() { --GEventDepth; }
+        } depth;
+        return QApplication::notify(receiver, e);
+    }
+};
+
+// Sets or removes an environment variable while it lives, then puts the old value back.
+class TEnvOverride {
+public:
+    TEnvOverride(const char* name, const char* value) : FName(name)
+    {
+        if (const char* old = std::getenv(name)) FOld = old;
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+    ~TEnvOverride()
+    {
+        if (FOld) ::setenv(FName, FOld->c_str(), 1);
+        else ::unsetenv(FName);
+    }
+    TEnvOverride(const TEnvOverride&) = delete;
+    TEnvOverride& operator=(const TEnvOverride&) = delete;
+
+private:
+    const char* FName;
+    std::optional<std::string> FOld;
+};
+
 } // namespace
+
+int EventDepth() { return GEventDepth; }
+int ScreenLogPixels() { return GScreenLogPixels; }
 
 void EnsureQtApplication()
 {
@@ -253,11 +304,28 @@ void EnsureQtApplication()
     // fonts or windows first would take the program's windows with it.
     if (!IsMainThread()) throw EInvalidOperation("The GUI is used outside the main thread");
     static int argc = 1;
+    std::vector<std::string> args;
+    for (int i = 1; i <= ParamCount(); ++i) args.push_back(ParamStr(i));
+    static std::string platform = ChooseWindowSystem(args, std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"));
     static char arg0[] = "hv";
-    static char* argv[] = {arg0, nullptr};
-    // Lives until the process ends: Qt objects of the program may outlive the units.
-    new QApplication(argc, argv);
+    static char arg1[] = "-platform";
+    static char* argv[] = {arg0, arg1, platform.data(), nullptr};
+    if (!platform.empty()) argc = 3;
+    // The canvas counts in device pixels (one-pixel and XOR lines, text extents), so Qt must not
+    // scale: a scaled desktop shows as more pixels per inch. A factor the user asked of Qt
+    // itself is counted into them too.
+    const char* factorText = std::getenv("QT_SCALE_FACTOR");
+    const double factor = factorText && std::atof(factorText) > 0 ? std::atof(factorText) : 1.0;
+    {
+        const TEnvOverride unscaled("QT_ENABLE_HIGHDPI_SCALING", "0");
+        const TEnvOverride noFactor("QT_SCALE_FACTOR", nullptr);
+        const TEnvOverride noScreenFactors("QT_SCREEN_SCALE_FACTORS", nullptr);
+        // Lives until the process ends: Qt objects of the program may outlive the units.
+        new THvApplication(argc, argv);
+    }
     QApplication::setQuitOnLastWindowClosed(false);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        GScreenLogPixels = std::max(1, static_cast<int>(std::lround(screen->logicalDotsPerInch() * factor)));
 }
 
 namespace {

@@ -113,6 +113,9 @@ constexpr TFontCharset SYMBOL_CHARSET = 2;
 constexpr TFontCharset RUSSIAN_CHARSET = 204;
 constexpr TFontCharset EASTEUROPE_CHARSET = 238;
 
+// Pixels per logical inch of the screen (96 until the window system is up).
+int ScreenLogPixels();
+
 class TFont : public TObject {
 public:
     TFont();
@@ -149,13 +152,13 @@ public:
 private:
     void Changed();
     std::string FName = "MS Sans Serif";
-    int FHeight = -11;
+    int FHeight;
     TColor FColor = clWindowText;
     TFontStyles FStyle = 0;
     TFontCharset FCharset = DEFAULT_CHARSET;
     int FOrientation = 0;
     TFontPitch FPitch = fpDefault;
-    int FPixelsPerInch = 96;
+    int FPixelsPerInch;
     uint32_t FVersion = 0;
 };
 

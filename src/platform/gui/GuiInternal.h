@@ -3,6 +3,7 @@
 // types stand here, so no Qt header reaches the rest of the program; the definitions live in
 // the platform's .cpp files.
 #include <functional>
+#include <memory>
 
 #include "platform/gui/Graphics.h"
 
@@ -86,6 +87,8 @@ public:
     QWidget* Widget = nullptr; // owned
     QObject* Forwarder = nullptr; // child of Widget
     bool OwnPainted = true;
+    // Cut off from its control (see DisposeBridge): the widget only waits to be deleted.
+    bool Detached = false;
     bool NeedsPaint = true;
     bool InPaint = false;
     // The message being delivered from a Qt event, and whether it reached DefaultHandler.
@@ -108,7 +111,21 @@ public:
     virtual QImage Grab();
     // Events the generic forwarding leaves to the bridge; true when taken.
     virtual bool NativeEvent(QEvent* e) { return false; }
+    // Wheel turns not yet sent: a message goes out for each whole notch of 120.
+    int WheelRestX = 0;
+    int WheelRestY = 0;
+
+private:
+    friend void DisposeBridge(std::unique_ptr<TWidgetBridge> bridge);
+    void Detach();
 };
+
+// Frees a control's window. While an event is being delivered (the window may be the one
+// handling it, its handler re-creating or destroying it), the widget is cut off from the
+// control, hidden, taken from its parent and deleted with its bridge by the event loop.
+void DisposeBridge(std::unique_ptr<TWidgetBridge> bridge);
+// Number of Qt events being delivered now (nested), 0 outside of any event.
+int EventDepth();
 
 // Delivers a message record through the thread's message hook to the window procedure.
 void DeliverMessage(TControl* control, TMessage& message);

@@ -1,0 +1,76 @@
+#include "platform/gui/InputEvents.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QWheelEvent>
+#include <QWidget>
+
+#include "platform/gui/GuiInternal.h"
+
+namespace {
+
+QWidget* WidgetOf(TWinControl* c)
+{
+    c->HandleNeeded();
+    return c->Bridge()->Widget;
+}
+
+Qt::KeyboardModifiers ModifiersOf(TShiftState s)
+{
+    Qt::KeyboardModifiers m;
+    if (s & ssShift) m |= Qt::ShiftModifier;
+    if (s & ssCtrl) m |= Qt::ControlModifier;
+    if (s & ssAlt) m |= Qt::AltModifier;
+    return m;
+}
+
+int QtKeyOf(uint16_t vk)
+{
+    if (vk >= 'A' && vk <= 'Z') return Qt::Key_A + (vk - 'A');
+    if (vk >= '0' && vk <= '9') return Qt::Key_0 + (vk - '0');
+    if (vk >= VK_F1 && vk <= VK_F12) return Qt::Key_F1 + (vk - VK_F1);
+    switch (vk) {
+    case VK_LEFT: return Qt::Key_Left;
+    case VK_RIGHT: return Qt::Key_Right;
+    case VK_UP: return Qt::Key_Up;
+    case VK_DOWN: return Qt::Key_Down;
+    case VK_RETURN: return Qt::Key_Return;
+    case VK_ESCAPE: return Qt::Key_Escape;
+    case VK_TAB: return Qt::Key_Tab;
+    case VK_SPACE: return Qt::Key_Space;
+    default: return Qt::Key_unknown;
+    }
+}
+
+} // namespace
+
+void SendWheelEvent(TWinControl* Control, TPoint ClientPos, int AngleX, int AngleY, TShiftState Shift)
+{
+    QWidget* w = WidgetOf(Control);
+    const QPointF local(ClientPos.X, ClientPos.Y);
+    QWheelEvent e(local, w->mapToGlobal(local), QPoint(), QPoint(AngleX, AngleY), Qt::NoButton, ModifiersOf(Shift),
+                  Qt::NoScrollPhase, false);
+    QApplication::sendEvent(w, &e);
+}
+
+void SendKeyEvent(TWinControl* Control, uint16_t Key, TShiftState Shift)
+{
+    QWidget* w = WidgetOf(Control);
+    const int key = QtKeyOf(Key);
+    const QString text = Key == VK_SPACE ? QStringLiteral(" ")
+                         : (Key >= '0' && Key <= '9') || (Key >= 'A' && Key <= 'Z')
+                             ? QString(QChar((Shift & ssShift) || Key <= '9' ? Key : Key + 32))
+                             : QString();
+    QKeyEvent press(QEvent::KeyPress, key, ModifiersOf(Shift), text);
+    QApplication::sendEvent(w, &press);
+    // The press may have re-created the window.
+    QKeyEvent release(QEvent::KeyRelease, key, ModifiersOf(Shift), text);
+    QApplication::sendEvent(WidgetOf(Control), &release);
+}
+
+void SendFocusEvent(TWinControl* Control, bool Gained)
+{
+    QFocusEvent e(Gained ? QEvent::FocusIn : QEvent::FocusOut, Qt::OtherFocusReason);
+    QApplication::sendEvent(WidgetOf(Control), &e);
+}

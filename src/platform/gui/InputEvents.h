@@ -1,0 +1,15 @@
+#pragma once
+// Input as the window system hands it to a control's window: real toolkit events sent to the
+// control's widget, which go the way a user's input goes (event filters, the native widget,
+// the control's messages). For automation and tests.
+#include <cstdint>
+
+#include "platform/gui/Controls.h"
+
+// A wheel turn over a client point; angles in eighths of a degree as the toolkit reports them
+// (120 a notch; AngleX positive to the left).
+void SendWheelEvent(TWinControl* Control, TPoint ClientPos, int AngleX, int AngleY, TShiftState Shift = 0);
+// A key pressed and released (letters, digits, F keys, arrows, Return, Escape, Tab, Space).
+void SendKeyEvent(TWinControl* Control, uint16_t Key, TShiftState Shift = 0);
+// The window gains or loses the keyboard focus.
+void SendFocusEvent(TWinControl* Control, bool Gained);
