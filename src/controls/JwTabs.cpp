@@ -8,6 +8,7 @@
 #include "controls/dxBarForm.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/MarkedText.h"
+#include "foundation/TextToValue.h"
 #include "foundation/MessageTexts.h"
 #include "foundation/MsgBox.h"
 #include "graph/VectPicture.h"
@@ -25,18 +26,6 @@ namespace {
 // Set by every left press on a tab set, cleared by every mouse move (shared by all tab sets).
 bool JustPressed = false;
 
-std::string CaptionPart(const std::string& s)
-{
-    const size_t p = s.find('|');
-    return p == std::string::npos ? s : s.substr(0, p);
-}
-
-std::string HintPart(const std::string& s)
-{
-    const size_t p = s.find('|');
-    return p == std::string::npos ? std::string() : s.substr(p + 1);
-}
-
 // Whether the text has Ch as accelerator ("&" before it; "&&" is a plain "&").
 bool IsAccel(char32_t Ch, const std::string& Text)
 {
@@ -53,9 +42,20 @@ bool IsAccel(char32_t Ch, const std::string& Text)
     return false;
 }
 
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 } // namespace
+
+std::string TabCaptionPart(const std::string& s)
+{
+    const size_t p = s.find('|');
+    return p == std::string::npos ? s : s.substr(0, p);
+}
+
+std::string TabHintPart(const std::string& s)
+{
+    const size_t p = s.find('|');
+    return p == std::string::npos ? std::string() : s.substr(p + 1);
+}
 
 // ================================================================ TTabItem
 
@@ -94,14 +94,14 @@ void TTabItem::SetCaptionText(const std::string& v)
 {
     const int p = Position();
     if (p < 0) return;
-    FOwner->Put(p, v + "|" + HintPart(FOwner->Get(p)));
+    FOwner->Put(p, v + "|" + TabHintPart(FOwner->Get(p)));
 }
 
 void TTabItem::SetLongHint(const std::string& v)
 {
     const int p = Position();
     if (p < 0) return;
-    FOwner->Put(p, CaptionPart(FOwner->Get(p)) + "|" + v);
+    FOwner->Put(p, TabCaptionPart(FOwner->Get(p)) + "|" + v);
 }
 
 static std::unique_ptr<TBitmap> CopyBitmap(const TBitmap* v)
@@ -186,7 +186,7 @@ std::string TTabs::GetCaptionAt(int Position)
     TTabItem* t = GetTabAt(Position);
     if (!t) return {};
     if (!t->GetCaption().empty()) return t->GetCaption();
-    return CaptionPart(Get(Position));
+    return TabCaptionPart(Get(Position));
 }
 
 std::string TTabs::GetHintAt(int Position)
@@ -194,7 +194,7 @@ std::string TTabs::GetHintAt(int Position)
     TTabItem* t = GetTabAt(Position);
     if (!t) return {};
     if (!t->GetHint().empty()) return t->GetHint();
-    const std::string h = HintPart(Get(Position));
+    const std::string h = TabHintPart(Get(Position));
     return h.empty() ? GetCaptionAt(Position) : h;
 }
 
@@ -321,8 +321,8 @@ void TTabs::ReadObjects(const std::vector<TTabObjectRecord>& Records)
             t->FEnabled = false;
             text.resize(m);
         }
-        t->ToolBarName = CaptionPart(text);
-        t->Symbol = HintPart(text);
+        t->ToolBarName = TabCaptionPart(text);
+        t->Symbol = TabHintPart(text);
         t->Predefinied = r.Predefinied;
         t->FImageIndex = std::max(r.ImageIndex, -1);
         t->FGlyph = CopyBitmap(r.Glyph.get());
@@ -335,10 +335,10 @@ void TTabs::ReadObjects(const std::vector<TTabObjectRecord>& Records)
 
 TCustomJwTabSet0::TCustomJwTabSet0(TComponent* AOwner) : TCustomControl(AOwner)
 {
-    SetBounds(0, 0, 185, 21);
-    ControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque;
     FTabs = std::make_unique<TTabs>(this);
     FMeasureCanvas = std::make_unique<TCanvas>();
+    SetBounds(0, 0, 185, 21);
+    ControlStyle = csCaptureMouse | csClickEvents | csDoubleClicks | csOpaque;
     SetParentFont(false);
     Font->SetStyle(0);
     CreateDrawObjects();
@@ -744,7 +744,7 @@ int TCustomJwTabSet0::MeasureTabWidth(int Position)
         const TBitmap* g = GetTabGlyph(Position);
         if (!g) return 0;
         if (FPictureWidth > 0) return FPictureWidth;
-        return RoundHalfEven(static_cast<double>(g->GetWidth()) / FNumGlyphs) + 2;
+        return RoundRealToInt(static_cast<double>(g->GetWidth()) / FNumGlyphs) + 2;
     };
     auto picturePart = [&]() {
         TCatItem* item = nullptr;
@@ -871,16 +871,16 @@ void TCustomJwTabSet0::DrawTabGlyph(TCanvas& Canvas, TRect& R, int Position, boo
     if (item) {
         const int h = FTabHeight - 6;
         const int w = FPictureWidth > 0 ? FPictureWidth : h;
-        const int top = R.Top + std::max(RoundHalfEven((R.Height() - h) / 2.0), 0);
+        const int top = R.Top + std::max(RoundRealToInt((R.Height() - h) / 2.0), 0);
         DrawCatItemPicture(Canvas, item, Rect(R.Left, top, R.Left + w, top + h), Selectable ? 32 : 4);
         R.Left += w + FGlyphHMargin;
         return;
     }
     if (!bmp || bmp->GetEmpty()) return;
     const int cells = FNumGlyphs;
-    const int cw = RoundHalfEven(static_cast<double>(bmp->GetWidth()) / cells);
+    const int cw = RoundRealToInt(static_cast<double>(bmp->GetWidth()) / cells);
     const int gh = bmp->GetHeight();
-    const int top = R.Top + std::max(RoundHalfEven((R.Height() - gh) / 2.0), 0);
+    const int top = R.Top + std::max(RoundRealToInt((R.Height() - gh) / 2.0), 0);
     int left = R.Left;
     if (FPictureWidth > 0) left += (FPictureWidth - cw) / 2;
     TBitmap cell(cw, gh);
@@ -924,10 +924,9 @@ void TCustomJwTabSet0::UpdateHint(int Position, int X, int Y)
     if (GlobalShowHints) Application->ActivateHint(ClientToScreen({X, Y}));
 }
 
-void TCustomJwTabSet0::DragScrollTimer(TObject*)
-{
-    FDragScrollTimer.reset();
-}
+// A drag past the ends scrolls at most once per tick; the tick only stops the timer, as it runs
+// inside the timer itself.
+void TCustomJwTabSet0::DragScrollTimer(TObject*) { FDragScrollTimer->SetEnabled(false); }
 
 void TCustomJwTabSet0::MouseMove(TShiftState Shift, int X, int Y)
 {
@@ -943,12 +942,15 @@ void TCustomJwTabSet0::MouseMove(TShiftState Shift, int X, int Y)
             if (target == FDragSource || target == FDragSource + 1) target = -1;
         } else {
             SetCursor(crNoDrop);
-            if (!FDragScrollTimer) {
+            if ((X < 0 || X >= GetWidth()) && !(FDragScrollTimer && FDragScrollTimer->GetEnabled())) {
                 if (X < 0) ScrollLeft();
-                else if (X >= GetWidth()) ScrollRight();
-                FDragScrollTimer = std::make_unique<TTimer>(nullptr);
-                FDragScrollTimer->SetInterval(400);
-                FDragScrollTimer->OnTimer = [this](TObject* s) { DragScrollTimer(s); };
+                else ScrollRight();
+                if (!FDragScrollTimer) {
+                    FDragScrollTimer = std::make_unique<TTimer>(nullptr);
+                    FDragScrollTimer->SetInterval(400);
+                    FDragScrollTimer->OnTimer = [this](TObject* s) { DragScrollTimer(s); };
+                }
+                FDragScrollTimer->SetEnabled(true);
             }
         }
         if (target != FDropTarget) {

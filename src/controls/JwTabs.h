@@ -20,6 +20,10 @@ class TCustomJwTabSet0;
 class TTabs;
 class TTimer;
 
+// The parts of a tab string before and after the first "|" (no "|": all caption, no hint).
+std::string TabCaptionPart(const std::string& s);
+std::string TabHintPart(const std::string& s);
+
 // Raised by a selection handler to make another position the selected one.
 class ESetTabError : public Exception {
 public:

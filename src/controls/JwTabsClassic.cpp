@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "foundation/MarkedText.h"
+#include "foundation/TextToValue.h"
 #include "foundation/MessageTexts.h"
 #include "platform/gui/ImgList.h"
 
@@ -102,10 +103,6 @@ void TTabArrows::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 // ================================================================ TCustomJwTabSet
 
-namespace {
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
-} // namespace
-
 TCustomJwTabSet::TCustomJwTabSet(TComponent* AOwner) : TCustomJwTabSet0(AOwner)
 {
     CreateDrawObjects();
@@ -115,11 +112,8 @@ TCustomJwTabSet::TCustomJwTabSet(TComponent* AOwner) : TCustomJwTabSet0(AOwner)
 
 TCustomJwTabSet::~TCustomJwTabSet() { FreeDrawObjects(); }
 
-void TCustomJwTabSet::CreateDrawObjects()
-{
-    TCustomJwTabSet0::CreateDrawObjects();
-    FOffscreen = std::make_unique<TBitmap>();
-}
+// The engine's brush is made by the engine's constructor already.
+void TCustomJwTabSet::CreateDrawObjects() { FOffscreen = std::make_unique<TBitmap>(); }
 
 void TCustomJwTabSet::FreeDrawObjects()
 {
@@ -409,7 +403,7 @@ void TCustomJwTabSet::Paint()
         } else {
             if (ps == psGlyph || ps == psCaptionGlyph) DrawTabGlyph(c, tr, p, false, selectable);
             if (ps == psPicture || ps == psCaptionPicture) DrawTabGlyph(c, tr, p, true, selectable);
-            tr.Top += RoundHalfEven((H - th) / 2.0);
+            tr.Top += RoundRealToInt((H - th) / 2.0);
             if (ps != psGlyph && ps != psPicture) {
                 c.Brush->SetColor(face);
                 c.Font->SetColor(selectable ? clWindowText : clGrayText);

@@ -5,18 +5,20 @@
 
 #include "foundation/DrawRoutines.h"
 #include "foundation/MarkedText.h"
+#include "foundation/TextToValue.h"
 #include "foundation/Settings.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/ImgList.h"
 
 namespace {
-int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 constexpr int ArrowWidth = 12;
 } // namespace
 
 TCustomJwTabSetExt::TCustomJwTabSetExt(TComponent* AOwner) : TCustomJwTabSet0(AOwner) {}
 
 TCustomJwTabSetExt::~TCustomJwTabSetExt() { FRepeatTimer.reset(); }
+
+bool TCustomJwTabSetExt::Repeating() const { return FRepeatTimer && FRepeatTimer->GetEnabled(); }
 
 void TCustomJwTabSetExt::SetHotUnderline(bool v)
 {
@@ -117,7 +119,7 @@ void TCustomJwTabSetExt::DrawArrows(TCanvas& c)
             if (pressed) Frame3D(c, f, clBtnShadow, clBtnHighlight, 1);
             else Frame3D(c, f, clBtnHighlight, clBtnShadow, 1);
             c.FillRect(f);
-            const int t = r.Top + RoundHalfEven((r.Height() - 11) / 2.0) + (pressed ? 1 : 0);
+            const int t = r.Top + RoundRealToInt((r.Height() - 11) / 2.0) + (pressed ? 1 : 0);
             const int L = r.Left + 3 + (pressed ? 1 : 0);
             const int R = r.Right + (pressed ? 1 : 0);
             const TColor col = enabled ? clBlack : clGrayText;
@@ -158,7 +160,11 @@ void TCustomJwTabSetExt::SetHotTab(int v)
     if (HotLookDiffers()) Invalidate();
 }
 
-void TCustomJwTabSetExt::StopRepeat() { FRepeatTimer.reset(); }
+// The timer is only stopped here: this also runs inside its own tick.
+void TCustomJwTabSetExt::StopRepeat()
+{
+    if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
+}
 
 void TCustomJwTabSetExt::RepeatTick(TObject*)
 {
@@ -355,7 +361,7 @@ void TCustomJwTabSetExt::DrawTab(TCanvas& c, TRect R, int p)
     const int h = c.TextHeight("WY") * lines;
     if (ps == psGlyph || ps == psCaptionGlyph) DrawTabGlyph(c, R, p, false, selectable);
     if (ps == psPicture || ps == psCaptionPicture) DrawTabGlyph(c, R, p, true, selectable);
-    R.Top += top ? RoundHalfEven((Bt - T - h) / 2.0) : RoundHalfEven((Bt - h) / 2.0);
+    R.Top += top ? RoundRealToInt((Bt - T - h) / 2.0) : RoundRealToInt((Bt - h) / 2.0);
     if (ps != psGlyph && ps != psPicture) {
         c.Brush->SetStyle(bsClear);
         DrawTextMarked(c, caption, -1, DT_CENTER, R);
@@ -431,10 +437,13 @@ void TCustomJwTabSetExt::MouseDown(TMouseButton Button, TShiftState Shift, int X
             FPressedArrow = arrow;
             if (arrow == 1) ScrollLeft();
             else ScrollRight();
-            if (!FRepeatTimer) {
-                FRepeatTimer = std::make_unique<TTimer>(nullptr);
+            if (!Repeating()) {
+                if (!FRepeatTimer) {
+                    FRepeatTimer = std::make_unique<TTimer>(nullptr);
+                    FRepeatTimer->OnTimer = [this](TObject* s) { RepeatTick(s); };
+                }
                 FRepeatTimer->SetInterval(200);
-                FRepeatTimer->OnTimer = [this](TObject* s) { RepeatTick(s); };
+                FRepeatTimer->SetEnabled(true);
             }
         } else if (inBand) {
             FDragSource = -1;

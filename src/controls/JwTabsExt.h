@@ -31,7 +31,7 @@ public:
     int HotTab() const { return FHotTab; }
     bool LeftArrowHot() const { return FLeftHot; }
     bool RightArrowHot() const { return FRightHot; }
-    bool Repeating() const { return FRepeatTimer != nullptr; }
+    bool Repeating() const;
 
     void ScrollLeft() override;
     void ScrollRight() override;

@@ -6,22 +6,6 @@
 #include "platform/gui/ImgList.h"
 #include "platform/rtl/SysUtils.h"
 
-namespace {
-
-std::string CaptionPart(const std::string& s)
-{
-    const size_t p = s.find('|');
-    return p == std::string::npos ? s : s.substr(0, p);
-}
-
-std::string HintPart(const std::string& s)
-{
-    const size_t p = s.find('|');
-    return p == std::string::npos ? std::string() : s.substr(p + 1);
-}
-
-} // namespace
-
 // ================================================================ tab control
 
 TCustomJwTabControl0::TCustomJwTabControl0(TComponent* AOwner)
@@ -41,13 +25,13 @@ void TCustomJwTabControl0::Loaded()
 std::string TCustomJwTabControl0::GetTabCaption(int Index) const
 {
     if (Index < 0 || Index >= FFullTabs->GetCount()) return {};
-    return CaptionPart(FFullTabs->Get(Index));
+    return TabCaptionPart(FFullTabs->Get(Index));
 }
 
 std::string TCustomJwTabControl0::GetTabHint(int Index) const
 {
     if (Index < 0 || Index >= FFullTabs->GetCount()) return {};
-    return HintPart(FFullTabs->Get(Index));
+    return TabHintPart(FFullTabs->Get(Index));
 }
 
 void TCustomJwTabControl0::Dispatch(TMessage& m)
@@ -99,7 +83,7 @@ void TCustomJwTabControl::ShowTabTexts()
     TStringList* tabs = GetTabs();
     tabs->BeginUpdate();
     for (int i = 0; i < tabs->GetCount(); ++i) {
-        const std::string caption = CaptionPart(FFullTabs->Get(i));
+        const std::string caption = TabCaptionPart(FFullTabs->Get(i));
         tabs->Put(i, (!FShowCaption || Trim(caption).empty()) ? std::string() : caption);
     }
     tabs->EndUpdate();
