@@ -813,6 +813,27 @@ void TCustomJwTabSet0::Resize()
     RecountAndInvalidate();
 }
 
+void TCustomJwTabSet0::ShowSelectedWithin(int RightLimit)
+{
+    const int n = FTabs->GetCount();
+    if (n <= 0 || FSelected < 0) return;
+    if (FSelected <= FFirstIndex + FVisibleOnScreenTabs - 1) {
+        if (FSelected < FFirstIndex) FFirstIndex = FSelected;
+        return;
+    }
+    if (!HandleAllocated()) return;
+    // Take tabs leftwards from the selected one while they fit between the limits.
+    int x = RightLimit;
+    int first = FSelected;
+    for (int p = FSelected; p >= 0; --p) {
+        const int w = MeasureTabWidth(p);
+        if (x - w - FMargin < FStartMargin + FMargin) break;
+        x -= w + FMargin;
+        first = p;
+    }
+    FFirstIndex = first;
+}
+
 int TCustomJwTabSet0::TotalTabsWidth()
 {
     int w = 2 * FStartMargin + FMargin;

@@ -266,6 +266,8 @@ protected:
     // Layout from a start to a stop coordinate; the number of visible tabs laid out.
     int LayoutTabs(int Start, int Stop);
     int CountFittingTabs();
+    // Moves the first shown position so that the selected tab ends before the limit.
+    void ShowSelectedWithin(int RightLimit);
     int FindSelectablePosition(int Position, bool Forward);
     bool CanChange(int Position);
     bool CanSelect(int Position);

@@ -251,22 +251,9 @@ void TCustomJwTabSet::DrawEdge(int Kind, int X)
 void TCustomJwTabSet::MakeSelectedVisible()
 {
     const int n = GetTabs()->GetCount();
-    if (n <= 0 || FSelected < 0) return;
-    if (FSelected <= FFirstIndex + FVisibleOnScreenTabs - 1) {
-        if (FSelected < FFirstIndex) FFirstIndex = FSelected;
-        return;
-    }
-    if (!HandleAllocated()) return;
-    int x = GetWidth();
-    if (GetAutoScroll() && FVisibleOnScreenTabs < n - 1) x -= ScrollerWidth() + 4;
-    int first = FSelected;
-    for (int p = FSelected; p >= 0; --p) {
-        const int w = MeasureTabWidth(p);
-        if (x - w - GetMargin() < GetStartMargin() + GetMargin()) break;
-        x -= w + GetMargin();
-        first = p;
-    }
-    FFirstIndex = first;
+    int limit = GetWidth();
+    if (GetAutoScroll() && FVisibleOnScreenTabs < n - 1) limit -= ScrollerWidth() + 4;
+    ShowSelectedWithin(limit);
 }
 
 int TCustomJwTabSet::EntryAtPoint(int X, int Y)

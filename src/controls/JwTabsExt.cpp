@@ -184,25 +184,7 @@ void TCustomJwTabSetExt::RepeatTick(TObject*)
 
 // ---- layout helpers
 
-void TCustomJwTabSetExt::MakeSelectedVisible()
-{
-    const int n = GetTabs()->GetCount();
-    if (n <= 0 || FSelected < 0) return;
-    if (FSelected <= FFirstIndex + FVisibleOnScreenTabs - 1) {
-        if (FSelected < FFirstIndex) FFirstIndex = FSelected;
-        return;
-    }
-    if (!HandleAllocated()) return;
-    int x = GetWidth() - 4;
-    int first = FSelected;
-    for (int p = FSelected; p >= 0; --p) {
-        const int w = MeasureTabWidth(p);
-        if (x - w - GetMargin() < GetStartMargin() + GetMargin()) break;
-        x -= w + GetMargin();
-        first = p;
-    }
-    FFirstIndex = first;
-}
+void TCustomJwTabSetExt::MakeSelectedVisible() { ShowSelectedWithin(GetWidth() - 4); }
 
 int TCustomJwTabSetExt::EntryAtPoint(int X, int Y)
 {
