@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/DrawRoutines.h"
 #include "foundation/MarkedText.h"
 #include "foundation/TextToValue.h"
 #include "foundation/MessageTexts.h"
@@ -42,14 +43,11 @@ void TTabArrows::SetPosition(int v)
     if (OnClick) OnClick(this);
 }
 
-// The arrow bitmaps of the three looks are drawn as scroll-bar arrows: raised, pressed or greyed.
+// The arrow bitmaps of the three looks are drawn as the edit buttons' arrows: raised, pressed
+// or greyed.
 void TTabArrows::DrawArrow(TCanvas& c, int x, bool right, bool disabled, bool down)
 {
-    uint32_t state = right ? DFCS_SCROLLRIGHT : DFCS_SCROLLLEFT;
-    if (disabled) state |= DFCS_INACTIVE;
-    if (down) state |= DFCS_PUSHED;
-    if (Look == 2) state |= DFCS_FLAT;
-    DrawFrameControl(c, Rect(x, 0, x + 12, 13), DFC_SCROLL, state);
+    DrawEditButton(c, Rect(x, 0, x + 12, 13), right ? 5 : 6, 0, !disabled, down ? 1u : 0u);
 }
 
 void TTabArrows::Paint()

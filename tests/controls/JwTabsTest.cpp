@@ -499,6 +499,9 @@ TEST(TabScreenshots, ClassicAndExtendedTabSets)
     PaintNow(above);
     const auto span = TabSpan(above, 2, 20);
     MouseInput(above, WM_MOUSEMOVE, {(span.first + span.second) / 2, 20}, 0);
+    // The classic scroller shows itself during the first paint and paints at the next one.
+    PaintNow(classic);
+    Application->ProcessMessages();
     TBitmap shot;
     form.PaintTo(shot);
     shot.SaveToFile(ScreenshotPath("tab-sets.png"));
