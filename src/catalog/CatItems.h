@@ -1,5 +1,5 @@
 #pragma once
-// Catalog items: the least the hints ask of them until the catalog framework is built.
+// Catalog items: the least the hints and tab sets ask of them until the catalog framework is built.
 #include "platform/rtl/Classes.h"
 
 class TCatItem : public TObject {
@@ -8,4 +8,6 @@ public:
     virtual TCatItem* GetBlockItem() { return nullptr; }
     // Opens the item's information window (none yet).
     virtual void ShowInfo(TComponent* Owner) {}
+    // A predefined item stays as long as its catalog (none yet).
+    virtual bool GetPredefinied() const { return false; }
 };

@@ -15,6 +15,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/TextToValue.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Notebooks.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
@@ -315,8 +316,12 @@ TCustomForm* ParentForm(TControl* control)
 
 bool ShowControlPages(TControl* control)
 {
-    // The platform has no notebook pages or tab sheets yet: no level needs bringing to front.
-    return control != nullptr;
+    if (!control) return false;
+    for (TControl* c = control->GetParent(); c; c = c->GetParent()) {
+        if (auto* page = dynamic_cast<TPage*>(c))
+            if (auto* notebook = dynamic_cast<TNotebook*>(page->GetParent())) notebook->ShowControl(page);
+    }
+    return true;
 }
 
 bool ShowAndFocusControl(TControl* control)

@@ -35,6 +35,12 @@ void DrawCatBlockPicture(const TCatBlockItem* Item, TCanvas& Canvas, const TRect
     Canvas.LineTo(Rect.Right, Rect.Bottom);
 }
 
+void DrawCatItemPicture(TCanvas& Canvas, TCatItem* Item, const TRect& Rect, int)
+{
+    if (auto* block = dynamic_cast<TCatBlockItem*>(Item ? Item->GetBlockItem() : nullptr))
+        DrawCatBlockPicture(block, Canvas, Rect, 0);
+}
+
 bool FindTextDrawing(const std::string&, TVectPicture*& Picture, double& Factor)
 {
     Picture = nullptr;

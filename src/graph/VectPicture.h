@@ -29,6 +29,10 @@ int FitPictureRect(const TVectPicture* Picture, TCanvas& Canvas, TRect& Rect, in
 // Draws the block item's picture into the rectangle; a diagonal line when it has none.
 void DrawCatBlockPicture(const TCatBlockItem* Item, TCanvas& Canvas, const TRect& Rect, int Margin);
 
+// Draws a catalog item's picture into the rectangle (state 32 normal, 4 disabled): the picture
+// of a block item; other items have none yet.
+void DrawCatItemPicture(TCanvas& Canvas, TCatItem* Item, const TRect& Rect, int State);
+
 // Set while a hint draws a picture.
 extern bool HintDrawingFlag;
 
