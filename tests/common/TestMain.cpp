@@ -39,13 +39,15 @@ int main(int argc, char** argv)
     ::setenv("LC_ALL", "C.UTF-8", 1);
 
     testing::InitGoogleTest(&argc, argv);
-    InitProgramUnits();
+    // A death test's child that checks the start-up itself asks for none.
+    const bool startUp = std::getenv("HV_TEST_NO_STARTUP") == nullptr;
+    if (startUp) InitProgramUnits();
     // A message box would wait for a user: tests see messages in the silent-mode log instead.
     SilentMode = true;
     SilentLogEnabled = true;
     SilentLogFileName = TempPath("silent.log");
     const int rc = RUN_ALL_TESTS();
-    DoneProgramUnits();
+    if (startUp) DoneProgramUnits();
     std::error_code ec;
     fs::remove_all(h, ec);
     return rc;

@@ -2,6 +2,8 @@
 // message routine (so the silent-mode log gets it) unless OnException takes it; a modal form
 // freed inside its own loop is left alone afterwards; the Qt application belongs to the main
 // thread.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -75,7 +77,8 @@ TEST(MessageLoop, AModalFormFreedInsideItsLoopIsNotTouchedAfterwards)
 TEST(MessageLoopDeathTest, TheQtApplicationIsMadeOnTheMainThreadOnly)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    // A fresh process, where nothing has made the application yet.
+    // A fresh process that skips the program's start-up, so nothing has made the application yet.
+    ::setenv("HV_TEST_NO_STARTUP", "1", 1);
     EXPECT_EXIT(
         {
             bool refused = false;
@@ -93,4 +96,5 @@ TEST(MessageLoopDeathTest, TheQtApplicationIsMadeOnTheMainThreadOnly)
             std::_Exit(refused && mainWorks ? 0 : 1);
         },
         testing::ExitedWithCode(0), "");
+    ::unsetenv("HV_TEST_NO_STARTUP");
 }

@@ -54,6 +54,7 @@ TEST(WindowInItsOwnEvent, FontWindowRecreatedByItsKeyHandler)
     TShownForm s;
     auto* w = s.Add<TMarkWindow>(Rect(8, 8, 208, 108));
     w->SetDefaultFont(false);
+    const int size = w->Font->GetSize();
     int keys = 0;
     w->OnKeyDown = [&](TObject*, uint16_t&, TShiftState) {
         ++keys;
@@ -64,7 +65,7 @@ TEST(WindowInItsOwnEvent, FontWindowRecreatedByItsKeyHandler)
     Application->ProcessMessages();
     EXPECT_EQ(keys, 2);
     ASSERT_TRUE(w->HandleAllocated());
-    EXPECT_EQ(w->Font->GetSize(), 16);
+    EXPECT_EQ(w->Font->GetSize(), size + 8);
     TBitmap shot;
     w->PaintTo(shot);
     EXPECT_EQ(shot.GetPixel(100, 5), clRed) << "the new window paints";

@@ -47,7 +47,9 @@ int RunChild(const std::string& filter, const std::vector<std::pair<std::string,
         const std::string v = *e;
         bool replaced = false;
         for (const auto& [name, value] : env) replaced = replaced || v.rfind(name + "=", 0) == 0;
-        if (!replaced) vars.push_back(v);
+        // The child runs its one test whatever shard of the suite this process is.
+        const bool shard = v.rfind("GTEST_TOTAL_SHARDS=", 0) == 0 || v.rfind("GTEST_SHARD_INDEX=", 0) == 0;
+        if (!replaced && !shard) vars.push_back(v);
     }
     for (const auto& [name, value] : env) vars.push_back(name + "=" + value);
     std::vector<char*> envp;
