@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <cxxabi.h>
 
 #include "foundation/EmptyValues.h"
@@ -41,13 +42,6 @@ bool DerivesFrom(const std::type_info& derived, const std::type_info& base)
             if (DerivesFrom(*vmi->__base_info[i].__base_type, base)) return true;
     }
     return false;
-}
-
-bool IsAscii(std::string_view s)
-{
-    for (char c : s)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
 }
 
 }  // namespace
@@ -221,28 +215,33 @@ std::string TObjectStream::ReadBytes(uint32_t n)
     return s;
 }
 
-std::string TObjectStream::ReadStr()
+std::string TObjectStream::ReadText(uint32_t n)
 {
-    std::string s = ReadBytes(ReadWord());
-    if (IsAscii(s)) return s;
-    return AnsiToUtf8(s);
+    // From a memory stream the text is converted where it lies.
+    if (FMemory) {
+        const uint8_t* bytes = FMemory->ReadInPlace(static_cast<int32_t>(n));
+        if (!bytes) RaiseReadError();
+        return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(bytes), n));
+    }
+    return AnsiToUtf8(ReadBytes(n));
 }
 
-std::string TObjectStream::ReadShortStr()
-{
-    std::string s = ReadBytes(ReadByte());
-    if (IsAscii(s)) return s;
-    return AnsiToUtf8(s);
-}
+std::string TObjectStream::ReadStr() { return ReadText(ReadWord()); }
+
+std::string TObjectStream::ReadShortStr() { return ReadText(ReadByte()); }
 
 void TObjectStream::WriteStr(std::string_view s)
 {
-    std::string converted;
-    std::string_view bytes = s;
-    if (!IsAscii(s)) {
-        converted = Utf8ToAnsi(s);
-        bytes = converted;
+    // A character never takes more bytes in the code page than in UTF-8, so a text of at
+    // most 65535 bytes fits and goes straight into a memory stream's buffer.
+    if (FMemory && s.size() <= kMaxStrLength) {
+        uint8_t* room = FMemory->WriteRoom(static_cast<int32_t>(2 + s.size()));
+        const auto n = static_cast<uint16_t>(Utf8ToAnsiInto(s, reinterpret_cast<char*>(room) + 2));
+        std::memcpy(room, &n, 2);
+        FMemory->WriteCommit(2 + n);
+        return;
     }
+    const std::string bytes = Utf8ToAnsi(s);
     if (bytes.size() > kMaxStrLength)
         throw EObjectStream("Text too long for the stream: " + std::to_string(bytes.size()) +
                             " characters, at most 65535.");
@@ -254,7 +253,7 @@ std::unique_ptr<char16_t[]> TObjectStream::ReadPChar()
 {
     const uint16_t n = ReadWord();
     if (n == 0) return nullptr;
-    const std::u16string text = Utf8ToUtf16(AnsiToUtf8(ReadBytes(n)));
+    const std::u16string text = Utf8ToUtf16(ReadText(n));
     auto out = std::make_unique<char16_t[]>(static_cast<size_t>(n) + 2);  // zero-filled
     std::copy(text.begin(), text.end(), out.get());
     return out;

@@ -306,6 +306,8 @@ private:
     }
     // Reads n bytes that must lie within the stream (checked before anything is allocated).
     std::string ReadBytes(uint32_t n);
+    // n bytes of ANSI text as UTF-8.
+    std::string ReadText(uint32_t n);
     TMemoryStream& MemoryOnly();
     void WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag);
     bool ReadHeader(TFileVerInfo& signatures, uint8_t& headerFlag, std::string& edition, std::string& programId);

@@ -71,7 +71,12 @@ ECollectionError16::ECollectionError16(int32_t code, const TFormatArgs& args)
 
 // --- TObjectStream16 ---
 
-TObjectStream16::TObjectStream16() : FStream(std::make_unique<TMemoryStream>()) {}
+TObjectStream16::TObjectStream16()
+{
+    auto memory = std::make_unique<TMemoryStream>();
+    FMemory = memory.get();
+    FStream = std::move(memory);
+}
 
 TObjectStream16::TObjectStream16(const std::string& fileName, uint16_t mode)
     : FStream(std::make_unique<TFileStream>(fileName, mode)), FFileName(fileName)
@@ -85,12 +90,16 @@ int32_t TObjectStream16::Write(const void* buffer, int32_t count) { return FStre
 
 void TObjectStream16::ReadBuffer(void* buffer, int32_t count)
 {
-    if (count > 0 && FStream->Read(buffer, count) != count) RaiseCorrupt();
+    if (count <= 0) return;
+    if ((FMemory ? FMemory->ReadInline(buffer, count) : FStream->Read(buffer, count)) != count) RaiseCorrupt();
 }
 
 void TObjectStream16::WriteBuffer(const void* buffer, int32_t count)
 {
-    FStream->WriteBuffer(buffer, count);
+    if (FMemory)
+        FMemory->WriteInline(buffer, count);
+    else
+        FStream->WriteBuffer(buffer, count);
 }
 
 int64_t TObjectStream16::Seek(int64_t offset, TSeekOrigin origin) { return FStream->Seek(offset, origin); }
@@ -104,19 +113,39 @@ void TObjectStream16::RaiseCorrupt()
     throw EReadError(FormatMessage16(50568, {FFileName}));
 }
 
-std::string TObjectStream16::ReadStr()
+std::string TObjectStream16::ReadText(uint16_t n)
 {
-    uint16_t n = 0;
-    ReadBuffer(&n, 2);
     if (n == 0) return {};
+    // From a memory stream the text is converted where it lies.
+    if (FMemory) {
+        const uint8_t* bytes = FMemory->ReadInPlace(n);
+        if (!bytes) RaiseCorrupt();
+        return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(bytes), n));
+    }
     if (n > Remaining()) RaiseCorrupt();
     std::string bytes(n, '\0');
     ReadBuffer(bytes.data(), n);
     return AnsiToUtf8(bytes);
 }
 
+std::string TObjectStream16::ReadStr()
+{
+    uint16_t n = 0;
+    ReadBuffer(&n, 2);
+    return ReadText(n);
+}
+
 void TObjectStream16::WriteStr(const std::string& s)
 {
+    // A character never takes more bytes in the code page than in UTF-8, so a text of at
+    // most 65535 bytes fits and goes straight into a memory stream's buffer.
+    if (FMemory && s.size() <= 0xFFFF) {
+        uint8_t* room = FMemory->WriteRoom(static_cast<int32_t>(2 + s.size()));
+        const auto n = static_cast<uint16_t>(Utf8ToAnsiInto(s, reinterpret_cast<char*>(room) + 2));
+        std::memcpy(room, &n, 2);
+        FMemory->WriteCommit(2 + n);
+        return;
+    }
     const std::string bytes = Utf8ToAnsi(s);
     if (bytes.size() > 0xFFFF)
         throw EWriteError("Text of " + std::to_string(bytes.size()) + " characters is too long for the stream");
@@ -129,9 +158,7 @@ std::string TObjectStream16::ReadShortStr()
 {
     uint8_t n = 0;
     ReadBuffer(&n, 1);
-    std::string bytes(n, '\0');
-    ReadBuffer(bytes.data(), n);
-    return AnsiToUtf8(bytes);
+    return ReadText(n);
 }
 
 void TObjectStream16::WriteShortStr(const std::string& s)
@@ -148,10 +175,7 @@ std::unique_ptr<char[]> TObjectStream16::StrRead()
     uint16_t n = 0;
     ReadBuffer(&n, 2);
     if (n == 0) return nullptr;
-    if (n > Remaining()) RaiseCorrupt();
-    std::string bytes(n, '\0');
-    ReadBuffer(bytes.data(), n);
-    const std::string text = AnsiToUtf8(bytes);
+    const std::string text = ReadText(n);
     auto result = std::make_unique<char[]>(text.size() + 1);
     std::memcpy(result.get(), text.c_str(), text.size() + 1);
     return result;

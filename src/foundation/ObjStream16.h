@@ -109,11 +109,14 @@ public:
     // is left. Raises EReadError with the file's name.
     [[noreturn]] void RaiseCorrupt();
 
-protected:
+private:
     std::unique_ptr<TStream> FStream;
+    // The stream when it is a memory stream: values then move without a virtual call.
+    TMemoryStream* FMemory = nullptr;
     std::string FFileName;
 
-private:
+    // n bytes of ANSI text as UTF-8; raises when fewer are left.
+    std::string ReadText(uint16_t n);
     void PutCode(TStreamableObject16& obj, uint16_t offset);
     int FDepth = 0;
 };

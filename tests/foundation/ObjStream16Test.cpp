@@ -5,6 +5,7 @@
 #include "TestItems16.h"
 #include "common/TestUtil.h"
 #include "foundation/ObjStream16.h"
+#include "platform/rtl/Files.h"
 
 namespace {
 
@@ -71,6 +72,55 @@ TEST_F(ObjStream16Test, TextFormsReadBack)
     EXPECT_STREQ(p.get(), "xy");
     EXPECT_EQ(s.StrRead(), nullptr);
     EXPECT_EQ(s.GetPosition(), s.GetSize());
+}
+
+TEST_F(ObjStream16Test, LettersThatCodePage1251LacksGoOutAsTheirBaseLetters)
+{
+    // Never as their 1250 bytes, which would read back as Cyrillic letters ("Krakуw, ul. Ј№kowa").
+    const std::string path = TempPath("polish16.bin");
+    {
+        TObjectStream16 file(path, fmCreate);
+        file.WriteStr("Kraków, ul. Łąkowa");
+        file.WriteShortStr("Ksztaіtki Kształtki");
+        file.StrWrite("Труба Łódź €");
+    }
+    TObjectStream16 memory;
+    memory.WriteStr("Kraków, ul. Łąkowa");
+    memory.WriteShortStr("Ksztaіtki Kształtki");
+    memory.StrWrite("Труба Łódź €");
+    EXPECT_EQ(Bytes(memory), "12 00 4B 72 61 6B 6F 77 2C 20 75 6C 2E 20 4C 61 6B 6F 77 61 "
+                             "13 4B 73 7A 74 61 B3 74 6B 69 20 4B 73 7A 74 61 6C 74 6B 69 "
+                             "0C 00 D2 F0 F3 E1 E0 20 4C 6F 64 7A 20 88");
+    std::string fileBytes;
+    ASSERT_TRUE(ReadFileBytes(path, fileBytes));
+    EXPECT_EQ(HexBytes(fileBytes.data(), fileBytes.size()), Bytes(memory));
+
+    TObjectStream16 file(path, fmOpenRead);
+    memory.SetPosition(0);
+    for (TObjectStream16* s : {&memory, &file}) {
+        EXPECT_EQ(s->ReadStr(), "Krakow, ul. Lakowa");
+        EXPECT_EQ(s->ReadShortStr(), "Ksztaіtki Ksztaltki");
+        EXPECT_STREQ(s->StrRead().get(), "Труба Lodz €");
+    }
+}
+
+TEST_F(ObjStream16Test, StringsWrittenInsideOrBeyondTheData)
+{
+    // Over earlier data: only the string's own bytes change.
+    TObjectStream16 s;
+    s.WriteStr("abcdef");
+    s.SetPosition(0);
+    s.WriteStr("Дa");
+    EXPECT_EQ(Bytes(s), "02 00 C4 61 63 64 65 66");
+    EXPECT_EQ(s.GetPosition(), 4);
+
+    // Beyond the end: the gap reads as zeros.
+    TObjectStream16 t;
+    const uint8_t one = 1;
+    t.Write(&one, 1);
+    t.SetPosition(3);
+    t.WriteStr("ж");
+    EXPECT_EQ(Bytes(t), "01 00 00 01 00 E6");
 }
 
 TEST_F(ObjStream16Test, WideStringReadsCodeUnits)

@@ -8,6 +8,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "foundation/SortedColl.h"
+#include "platform/rtl/Files.h"
 
 namespace {
 
@@ -274,6 +275,50 @@ TEST(ObjStreamValues, Strings)
         second.WriteShortStr(c.text);
         EXPECT_EQ(StreamHex(second), c.bytes);
     }
+}
+
+TEST(ObjStreamValues, LettersThatCodePage1251LacksGoOutAsTheirBaseLetters)
+{
+    // Never as their 1250 bytes, which would read back as Cyrillic letters ("Krakуw, ul. Ј№kowa").
+    const std::string path = TempPath("polish.bin");
+    {
+        TObjectStream file(path, fmCreate, false);
+        file.WriteStr("Kraków, ul. Łąkowa");
+        file.WriteShortStr("Труба Łódź €");
+    }
+    TObjectStream memory;
+    memory.WriteStr("Kraków, ul. Łąkowa");
+    memory.WriteShortStr("Труба Łódź €");
+    EXPECT_EQ(StreamHex(memory), "12 00 4B 72 61 6B 6F 77 2C 20 75 6C 2E 20 4C 61 6B 6F 77 61 "
+                                 "0C 00 D2 F0 F3 E1 E0 20 4C 6F 64 7A 20 88");
+    std::string fileBytes;
+    ASSERT_TRUE(ReadFileBytes(path, fileBytes));
+    EXPECT_EQ(HexBytes(fileBytes.data(), fileBytes.size()), StreamHex(memory));
+
+    TObjectStream file(path, fmOpenRead, false);
+    memory.SetPosition(0);
+    for (TObjectStream* s : {&memory, &file}) {
+        EXPECT_EQ(s->ReadStr(), "Krakow, ul. Lakowa");
+        EXPECT_EQ(s->ReadStr(), "Труба Lodz €");
+    }
+}
+
+TEST(ObjStreamValues, StringsWrittenInsideOrBeyondTheData)
+{
+    // Over earlier data: only the string's own bytes change.
+    TObjectStream s;
+    s.WriteStr("abcdef");
+    s.SetPosition(0);
+    s.WriteStr("Дa");
+    EXPECT_EQ(StreamHex(s), "02 00 C4 61 63 64 65 66");
+    EXPECT_EQ(s.GetPosition(), 4);
+
+    // Beyond the end: the gap reads as zeros.
+    TObjectStream t;
+    t.WriteByte(1);
+    t.SetPosition(3);
+    t.WriteStr("ж");
+    EXPECT_EQ(StreamHex(t), "01 00 00 01 00 E6");
 }
 
 TEST(ObjStreamValues, ShortStrAndStrVar)

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "common/TestUtil.h"
-#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Streams.h"
-#include "platform/rtl/Utf8.h"
 
 TEST(MemoryStream, ShortReadAnswersCountAndReadBufferRaises)
 {
@@ -49,27 +47,4 @@ TEST(FileStream, ModesAndErrors)
     }
     EXPECT_THROW(TFileStream(TempPath("missing.bin"), fmOpenRead), EFOpenError);
     EXPECT_THROW(TFileStream(TempPath("no/such/dir/x.bin"), fmCreate), EFCreateError);
-}
-
-TEST(CodePages, RussianRoundTripsThrough1251)
-{
-    const std::string ru = "Неверная версия файла ёЁ №";
-    const std::string bytes = Utf8ToCodePage(ru, TCodePage::Cp1251);
-    EXPECT_EQ(bytes.size(), Utf8Length(ru));
-    EXPECT_EQ(CodePageToUtf8(bytes, TCodePage::Cp1251), ru);
-    EXPECT_EQ(static_cast<uint8_t>(Utf8ToCodePage("А", TCodePage::Cp1251)[0]), 0xC0);
-}
-
-TEST(CodePages, UnmappableBecomesQuestionMark)
-{
-    EXPECT_EQ(Utf8ToCodePage("a€ł中", TCodePage::Iso8859_2), "a?\xB3?");
-    EXPECT_EQ(Utf8ToCodePage("ł", TCodePage::Cp1250), "\xB3");
-    EXPECT_EQ(Utf8ToCodePage("ł", TCodePage::Cp1251), "?");
-}
-
-TEST(CodePages, AnsiWritesPolishLettersAsTheir1250Bytes)
-{
-    // The program's Polish texts were stored as 1250 bytes and read back as 1251.
-    EXPECT_EQ(AnsiToUtf8(Utf8ToAnsi("Łączniki")), "Ј№czniki");
-    EXPECT_EQ(AnsiToUtf8(Utf8ToAnsi("Радиатор")), "Радиатор");
 }

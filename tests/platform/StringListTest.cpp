@@ -268,11 +268,11 @@ TEST(StringList, FilesInTheAnsiCodePageOrUtf8)
     s.SaveToFile(path);
     std::string bytes;
     ASSERT_TRUE(ReadFileBytes(path, bytes));
-    // Letters that code page 1251 lacks go out as their 1250 bytes, as the program's own texts did.
-    EXPECT_EQ(HexBytes(bytes.data(), bytes.size()), "A3 B9 63 7A 6E 69 6B 69 0D 0A D2 F0 F3 E1 FB 0D 0A");
+    // Letters that code page 1251 lacks go out as their base letters.
+    EXPECT_EQ(HexBytes(bytes.data(), bytes.size()), "4C 61 63 7A 6E 69 6B 69 0D 0A D2 F0 F3 E1 FB 0D 0A");
     TStringList back;
     back.LoadFromFile(path);
-    EXPECT_EQ(Lines(back), (std::vector<std::string>{"Ј№czniki", "Трубы"}));
+    EXPECT_EQ(Lines(back), (std::vector<std::string>{"Laczniki", "Трубы"}));
 
     s.SaveToFile(path, TTextEncoding::Utf8);
     back.LoadFromFile(path, TTextEncoding::Utf8);

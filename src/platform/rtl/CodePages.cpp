@@ -1,104 +1,267 @@
 #include "platform/rtl/CodePages.h"
 
-#include <array>
-#include <unordered_map>
+#include <algorithm>
+#include <bit>
+#include <cstring>
 
 #include "platform/rtl/CodePageTables.inc"
-#include "platform/rtl/Utf8.h"
 
 namespace {
 
-const uint16_t* UpperHalf(TCodePage cp)
-{
-    switch (cp) {
-    case TCodePage::Cp1250: return hv::rtl::cptables::kCp1250;
-    case TCodePage::Cp1251: return hv::rtl::cptables::kCp1251;
-    case TCodePage::Iso8859_2: return hv::rtl::cptables::kIso8859_2;
-    }
-    return hv::rtl::cptables::kCp1251;
-}
+namespace cpt = hv::rtl::cptables;
 
-struct ReverseTable {
-    std::unordered_map<char32_t, uint8_t> map;
-    explicit ReverseTable(TCodePage cp)
+// Words of text are taken apart byte by byte in little-endian order.
+static_assert(std::endian::native == std::endian::little);
+
+// Code points below this have a slot of their own in a page's table from UTF-8; the few
+// signs above (dashes, quotes, the euro, the numero sign) are searched.
+constexpr char32_t kFlatEnd = 0x500;
+
+struct TSign {
+    char32_t Code;
+    uint8_t Byte;
+};
+
+// Both directions of one code page, built at compile time.
+struct TPage {
+    // The UTF-8 bytes of each byte's character, the first in the lowest byte, and their count.
+    uint32_t Seq[256];
+    uint8_t Len[256];
+    // The byte of U+0000..U+04FF; '?' where the page has none.
+    uint8_t Flat[kFlatEnd];
+    TSign Signs[128];
+    int SignCount;
+    // The byte of U+0410 when the 64 letters U+0410..U+044F have consecutive bytes, else 0.
+    uint8_t CyrillicFirst;
+
+    uint8_t SignByte(char32_t cp) const
     {
-        const uint16_t* t = UpperHalf(cp);
-        for (int i = 0; i < 128; ++i)
-            if (t[i] != 0) map.emplace(t[i], static_cast<uint8_t>(0x80 + i));
+        const TSign* end = Signs + SignCount;
+        const TSign* s = std::lower_bound(Signs, end, cp, [](const TSign& a, char32_t c) { return a.Code < c; });
+        return s != end && s->Code == cp ? s->Byte : '?';
     }
 };
 
-const ReverseTable& Reverse(TCodePage cp)
+constexpr char32_t PageCodePoint(const uint16_t (&upper)[128], unsigned b)
 {
-    static const ReverseTable r1250(TCodePage::Cp1250);
-    static const ReverseTable r1251(TCodePage::Cp1251);
-    static const ReverseTable r8859(TCodePage::Iso8859_2);
-    switch (cp) {
-    case TCodePage::Cp1250: return r1250;
-    case TCodePage::Iso8859_2: return r8859;
-    default: return r1251;
+    if (b < 0x80 || upper[b - 0x80] == 0) return b;  // undefined bytes come in as U+0080..U+00FF
+    return upper[b - 0x80];
+}
+
+constexpr TPage MakePage(const uint16_t (&upper)[128], bool baseLetters)
+{
+    TPage p{};
+    for (unsigned b = 0; b < 256; ++b) {
+        const char32_t c = PageCodePoint(upper, b);
+        if (c < 0x80) {
+            p.Seq[b] = c;
+            p.Len[b] = 1;
+        } else if (c < 0x800) {
+            p.Seq[b] = (0xC0 | (c >> 6)) | (0x80 | (c & 0x3F)) << 8;
+            p.Len[b] = 2;
+        } else {
+            p.Seq[b] = (0xE0 | (c >> 12)) | (0x80 | ((c >> 6) & 0x3F)) << 8 | (0x80 | (c & 0x3F)) << 16;
+            p.Len[b] = 3;
+        }
     }
+    for (char32_t c = 0; c < kFlatEnd; ++c) p.Flat[c] = c < 0x80 ? static_cast<uint8_t>(c) : '?';
+    for (unsigned b = 0x80; b < 256; ++b)  // undefined bytes first: a defined byte wins their slot
+        if (upper[b - 0x80] == 0) p.Flat[b] = static_cast<uint8_t>(b);
+    for (unsigned b = 0x80; b < 256; ++b) {
+        const char32_t c = upper[b - 0x80];
+        if (c == 0) continue;
+        if (c < kFlatEnd) {
+            p.Flat[c] = static_cast<uint8_t>(b);
+        } else {
+            int i = p.SignCount++;
+            for (; i > 0 && p.Signs[i - 1].Code > c; --i) p.Signs[i] = p.Signs[i - 1];
+            p.Signs[i] = {c, static_cast<uint8_t>(b)};
+        }
+    }
+    if (baseLetters)
+        for (const auto& [letter, base] : cpt::kBaseLetters)
+            if (p.Flat[letter] == '?' && p.Flat[base] != '?') p.Flat[letter] = p.Flat[base];
+    p.CyrillicFirst = p.Flat[0x410] <= 0xC0 && p.Flat[0x410] >= 0x80 ? p.Flat[0x410] : 0;
+    for (char32_t c = 0x410; c < 0x450 && p.CyrillicFirst; ++c)
+        if (p.Flat[c] != p.CyrillicFirst + (c - 0x410)) p.CyrillicFirst = 0;
+    return p;
+}
+
+constexpr TPage kPage1250 = MakePage(cpt::kCp1250, false);
+constexpr TPage kPage1251 = MakePage(cpt::kCp1251, false);
+constexpr TPage kPageIso8859_2 = MakePage(cpt::kIso8859_2, false);
+constexpr TPage kPageAnsi = MakePage(cpt::kCp1251, true);
+
+const TPage& PageOf(TCodePage cp)
+{
+    switch (cp) {
+    case TCodePage::Cp1250: return kPage1250;
+    case TCodePage::Cp1251: return kPage1251;
+    case TCodePage::Iso8859_2: return kPageIso8859_2;
+    }
+    return kPage1251;
+}
+
+const uint16_t (&UpperHalf(TCodePage cp))[128]
+{
+    switch (cp) {
+    case TCodePage::Cp1250: return cpt::kCp1250;
+    case TCodePage::Cp1251: return cpt::kCp1251;
+    case TCodePage::Iso8859_2: return cpt::kIso8859_2;
+    }
+    return cpt::kCp1251;
+}
+
+constexpr uint64_t kHighBits = 0x8080808080808080ull;
+
+// Whether the eight bytes at p are plain ASCII.
+bool EightAscii(const uint8_t* p)
+{
+    uint64_t word;
+    std::memcpy(&word, p, 8);
+    return (word & kHighBits) == 0;
+}
+
+std::string ToUtf8(std::string_view bytes, const TPage& page)
+{
+    const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
+    const size_t n = bytes.size();
+    size_t length = n;
+    for (size_t i = 0; i < n;) {
+        if (n - i >= 8 && EightAscii(in + i)) {
+            i += 8;
+            continue;
+        }
+        length += page.Len[in[i++]] - 1u;
+    }
+    if (length == n) return std::string(bytes);  // plain ASCII
+
+    // Each byte stores its whole 4-byte sequence word and moves on by its length, so the
+    // chunk keeps 4 bytes of slack; a short result never leaves the string's own buffer.
+    constexpr size_t kChunkIn = 128;
+    char chunk[kChunkIn * 3 + 4];
+    std::string out;
+    out.reserve(length);
+    for (size_t i = 0; i < n;) {
+        char* o = chunk;
+        for (const size_t stop = std::min(n, i + kChunkIn); i < stop;) {
+            if (stop - i >= 8 && EightAscii(in + i)) {
+                std::memcpy(o, in + i, 8);
+                i += 8;
+                o += 8;
+                continue;
+            }
+            const uint32_t seq = page.Seq[in[i]];
+            std::memcpy(o, &seq, 4);
+            o += page.Len[in[i++]];
+        }
+        out.append(chunk, static_cast<size_t>(o - chunk));
+    }
+    return out;
+}
+
+bool Continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
+
+// Eight bytes of UTF-8 that are four letters of the basic Cyrillic alphabet (U+0410..U+044F)
+// as their four bytes in the page; 0 when they are anything else or the page lacks them.
+uint32_t FourBasicCyrillic(uint64_t word, const TPage& page)
+{
+    constexpr uint64_t kLanes = 0x0001000100010001ull;
+    // Each 16-bit lane a two-byte sequence: 110xxxxx then 10xxxxxx.
+    if ((word & 0xC0E0 * kLanes) != 0x80C0 * kLanes) return 0;
+    const uint64_t cp = (word & 0x001F * kLanes) << 6 | (word >> 8 & 0x003F * kLanes);
+    // Every lane within 0x410..0x44F (lanes stay below 0x800, so no carry crosses them).
+    if (((cp + (0x8000 - 0x410) * kLanes) & 0x8000 * kLanes) != 0x8000 * kLanes) return 0;
+    if (((cp + (0x8000 - 0x450) * kLanes) & 0x8000 * kLanes) != 0) return 0;
+    if (!page.CyrillicFirst) return 0;
+    uint64_t bytes = cp - (0x410 - page.CyrillicFirst) * kLanes;
+    bytes = (bytes | bytes >> 8) & 0x0000FFFF0000FFFFull;
+    return static_cast<uint32_t>(bytes | bytes >> 16);
+}
+
+// UTF-8 into the page's bytes, one per character; a malformed byte becomes one '?', as
+// Utf8Next reads it.
+size_t FromUtf8(std::string_view utf8, char* out, const TPage& page)
+{
+    const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
+    const uint8_t* const end = p + utf8.size();
+    char* o = out;
+    while (p < end) {
+        if (end - p >= 8) {
+            uint64_t word;
+            std::memcpy(&word, p, 8);
+            if ((word & kHighBits) == 0) {  // eight ASCII characters
+                std::memcpy(o, p, 8);
+                p += 8;
+                o += 8;
+                continue;
+            }
+            if (const uint32_t four = FourBasicCyrillic(word, page)) {
+                std::memcpy(o, &four, 4);
+                p += 8;
+                o += 4;
+                continue;
+            }
+        }
+        const uint8_t b = *p;
+        const ptrdiff_t left = end - p;
+        if (b < 0x80) {
+            *o++ = static_cast<char>(b);
+            ++p;
+            continue;
+        }
+        if (b >= 0xC2 && b < 0xE0 && left >= 2 && Continuation(p[1])) {
+            const char32_t c = (b & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+            *o++ = static_cast<char>(c < kFlatEnd ? page.Flat[c] : page.SignByte(c));
+            p += 2;
+            continue;
+        }
+        if (b >= 0xE0 && b < 0xF0 && left >= 3 && Continuation(p[1]) && Continuation(p[2])) {
+            const char32_t c = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+                *o++ = static_cast<char>(page.SignByte(c));
+                p += 3;
+                continue;
+            }
+        } else if (b >= 0xF0 && b < 0xF8 && left >= 4 && Continuation(p[1]) && Continuation(p[2]) &&
+                   Continuation(p[3])) {
+            const char32_t c = (b & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+            if (c >= 0x10000 && c <= 0x10FFFF) {  // no single-byte page holds these
+                *o++ = '?';
+                p += 4;
+                continue;
+            }
+        }
+        *o++ = '?';
+        ++p;
+    }
+    return static_cast<size_t>(o - out);
+}
+
+std::string FromUtf8(std::string_view utf8, const TPage& page)
+{
+    std::string out(utf8.size(), '\0');
+    out.resize(FromUtf8(utf8, out.data(), page));
+    return out;
 }
 
 }  // namespace
 
 int CodePointToByte(char32_t cp, TCodePage page)
 {
-    if (cp < 0x80) return static_cast<int>(cp);
-    const auto& m = Reverse(page).map;
-    auto it = m.find(cp);
-    if (it != m.end()) return it->second;
-    // A byte the page leaves undefined came in as U+0080..U+00FF: give it back.
-    if (cp < 0x100 && UpperHalf(page)[cp - 0x80] == 0) return static_cast<int>(cp);
-    return -1;
+    const TPage& p = PageOf(page);
+    const uint8_t b = cp < kFlatEnd ? p.Flat[cp] : p.SignByte(cp);
+    return b == '?' && cp != U'?' ? -1 : b;
 }
 
-char32_t ByteToCodePoint(uint8_t b, TCodePage page)
-{
-    if (b < 0x80) return b;
-    const uint16_t u = UpperHalf(page)[b - 0x80];
-    return u != 0 ? u : b;
-}
+char32_t ByteToCodePoint(uint8_t b, TCodePage page) { return PageCodePoint(UpperHalf(page), b); }
 
-std::string Utf8ToCodePage(std::string_view utf8, TCodePage cp)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t pos = 0; pos < utf8.size();) {
-        const char32_t c = Utf8Next(utf8, pos);
-        const int b = CodePointToByte(c, cp);
-        out += b < 0 ? '?' : static_cast<char>(b);
-    }
-    return out;
-}
+std::string Utf8ToCodePage(std::string_view utf8, TCodePage cp) { return FromUtf8(utf8, PageOf(cp)); }
 
-std::string CodePageToUtf8(std::string_view bytes, TCodePage cp)
-{
-    std::string out;
-    out.reserve(bytes.size() * 2);
-    for (char ch : bytes) Utf8Append(out, ByteToCodePoint(static_cast<uint8_t>(ch), cp));
-    return out;
-}
+std::string CodePageToUtf8(std::string_view bytes, TCodePage cp) { return ToUtf8(bytes, PageOf(cp)); }
 
-std::string Utf8ToAnsi(std::string_view utf8)
-{
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t pos = 0; pos < utf8.size();) {
-        const char32_t c = Utf8Next(utf8, pos);
-        if (c < 0x80) { out += static_cast<char>(c); continue; }
-        int b = CodePointToByte(c, TCodePage::Cp1251);
-        if (b < 0) b = CodePointToByte(c, TCodePage::Cp1250);
-        out += b < 0 ? '?' : static_cast<char>(b);
-    }
-    return out;
-}
+std::string Utf8ToAnsi(std::string_view utf8) { return FromUtf8(utf8, kPageAnsi); }
 
-std::string AnsiToUtf8(std::string_view bytes)
-{
-    // Fast path: plain ASCII needs no conversion.
-    size_t i = 0;
-    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
-    if (i == bytes.size()) return std::string(bytes);
-    return CodePageToUtf8(bytes, TCodePage::Cp1251);
-}
+size_t Utf8ToAnsiInto(std::string_view utf8, char* out) { return FromUtf8(utf8, out, kPageAnsi); }
+
+std::string AnsiToUtf8(std::string_view bytes) { return ToUtf8(bytes, kPage1251); }

@@ -1,6 +1,7 @@
 #pragma once
 // Single-byte code pages. Text is UTF-8 inside the program; files written in the
 // "ANSI" code page hold one byte per character.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,7 +16,11 @@ std::string CodePageToUtf8(std::string_view bytes, TCodePage cp);
 int CodePointToByte(char32_t cp, TCodePage page);
 char32_t ByteToCodePoint(uint8_t b, TCodePage page);
 
-// The conversion used by the streams: 1251, but a letter that 1251 lacks is written
-// as its 1250 byte (the program's own Polish texts were stored that way), else '?'.
+// The conversion used by the streams and the program's other ANSI files: code page 1251.
+// A letter that 1251 lacks is written as its base letter (ł as l, ó as o), any other
+// character it lacks as '?': never as a byte that reads back as another letter.
 std::string Utf8ToAnsi(std::string_view utf8);
+// Utf8ToAnsi into out, which has room for utf8.size() bytes (a character never takes more
+// bytes in the code page than in UTF-8); answers the number of bytes written.
+size_t Utf8ToAnsiInto(std::string_view utf8, char* out);
 std::string AnsiToUtf8(std::string_view bytes);

@@ -126,6 +126,16 @@ int32_t TMemoryStream::Write(const void* buffer, int32_t count)
     return count;
 }
 
+uint8_t* TMemoryStream::GrowRoom(int32_t count)
+{
+    Reserve(FPosition + std::max(count, 0));
+    if (FPosition > FSize) {
+        std::memset(FMemory + FSize, 0, static_cast<size_t>(FPosition - FSize));
+        FSize = FPosition;
+    }
+    return FMemory + FPosition;
+}
+
 int64_t TMemoryStream::Seek(int64_t offset, TSeekOrigin origin)
 {
     switch (origin) {

@@ -73,6 +73,28 @@ public:
         }
         TMemoryStream::Write(buffer, count);
     }
+    // The next count bytes where they lie, the position moved past them; nullptr (position
+    // kept) when fewer are left. Valid until the stream next changes.
+    const uint8_t* ReadInPlace(int32_t count)
+    {
+        if (count < 0 || FPosition + count > FSize) return nullptr;
+        const uint8_t* p = FMemory + FPosition;
+        FPosition += count;
+        return p;
+    }
+    // Room for count bytes at the position, for a writer that fills it in place and then
+    // moves the position with WriteCommit (a gap before the position reads as zeros).
+    uint8_t* WriteRoom(int32_t count)
+    {
+        if (FPosition + count <= FCapacity && FPosition <= FSize) return FMemory + FPosition;
+        return GrowRoom(count);
+    }
+    // Counts the first count bytes of the room as written.
+    void WriteCommit(int32_t count)
+    {
+        FPosition += count;
+        if (FPosition > FSize) FSize = FPosition;
+    }
 
     void Clear();
     void SaveToStream(TStream& dest);
@@ -87,6 +109,7 @@ public:
 
 private:
     void Reserve(int64_t capacity);
+    uint8_t* GrowRoom(int32_t count);
 
     // A realloc'ed block: growing a large block moves its pages instead of copying them.
     uint8_t* FMemory = nullptr;

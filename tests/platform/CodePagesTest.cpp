@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+
+#include "common/TestUtil.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/Utf8.h"
+
+namespace {
+
+const TCodePage kPages[] = {TCodePage::Cp1250, TCodePage::Cp1251, TCodePage::Iso8859_2};
+
+std::string Utf8Of(char32_t cp)
+{
+    std::string s;
+    Utf8Append(s, cp);
+    return s;
+}
+
+// Every byte 0..255 once, and again (longer than one conversion chunk).
+std::string AllBytes()
+{
+    std::string all;
+    for (int round = 0; round < 2; ++round)
+        for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    return all;
+}
+
+// The code point ranges a page's characters come from: the table's own range and the signs.
+void ForEachCodePoint(const std::function<void(char32_t)>& f)
+{
+    for (char32_t cp = 0; cp < 0x500; ++cp) f(cp);
+    for (char32_t cp = 0x2000; cp < 0x2200; ++cp) f(cp);
+}
+
+}  // namespace
+
+TEST(CodePages, RussianRoundTripsThrough1251)
+{
+    const std::string ru = "Неверная версия файла ёЁ №";
+    const std::string bytes = Utf8ToCodePage(ru, TCodePage::Cp1251);
+    EXPECT_EQ(bytes.size(), Utf8Length(ru));
+    EXPECT_EQ(CodePageToUtf8(bytes, TCodePage::Cp1251), ru);
+    EXPECT_EQ(static_cast<uint8_t>(Utf8ToCodePage("А", TCodePage::Cp1251)[0]), 0xC0);
+}
+
+TEST(CodePages, UnmappableBecomesQuestionMark)
+{
+    EXPECT_EQ(Utf8ToCodePage("a€ł中", TCodePage::Iso8859_2), "a?\xB3?");
+    EXPECT_EQ(Utf8ToCodePage("ł", TCodePage::Cp1250), "\xB3");
+    EXPECT_EQ(Utf8ToCodePage("ł", TCodePage::Cp1251), "?");
+}
+
+TEST(CodePages, EveryByteRoundTrips)
+{
+    const std::string all = AllBytes();
+    for (TCodePage page : kPages) {
+        SCOPED_TRACE(static_cast<int>(page));
+        for (int b = 0; b < 256; ++b) {
+            const std::string byte(1, static_cast<char>(b));
+            const std::string utf8 = CodePageToUtf8(byte, page);
+            EXPECT_EQ(utf8, Utf8Of(ByteToCodePoint(static_cast<uint8_t>(b), page))) << b;
+            EXPECT_EQ(Utf8ToCodePage(utf8, page), byte) << b;
+            EXPECT_EQ(CodePointToByte(ByteToCodePoint(static_cast<uint8_t>(b), page), page), b);
+        }
+        const std::string utf8 = CodePageToUtf8(all, page);
+        EXPECT_EQ(Utf8Length(utf8), all.size());
+        EXPECT_EQ(Utf8ToCodePage(utf8, page), all);
+    }
+    EXPECT_EQ(AnsiToUtf8(all), CodePageToUtf8(all, TCodePage::Cp1251));
+    EXPECT_EQ(Utf8ToAnsi(AnsiToUtf8(all)), all);
+}
+
+TEST(CodePages, EveryCodePointGoesToItsByteOrQuestionMark)
+{
+    for (TCodePage page : kPages) {
+        SCOPED_TRACE(static_cast<int>(page));
+        std::set<int> reached;
+        ForEachCodePoint([&](char32_t cp) {
+            const std::string written = Utf8ToCodePage(Utf8Of(cp), page);
+            ASSERT_EQ(written.size(), 1u) << std::hex << static_cast<uint32_t>(cp);
+            const int b = CodePointToByte(cp, page);
+            if (b < 0) {
+                EXPECT_EQ(written, "?") << std::hex << static_cast<uint32_t>(cp);
+                return;
+            }
+            EXPECT_EQ(static_cast<uint8_t>(written[0]), b) << std::hex << static_cast<uint32_t>(cp);
+            EXPECT_EQ(ByteToCodePoint(static_cast<uint8_t>(b), page), cp) << std::hex << static_cast<uint32_t>(cp);
+            EXPECT_EQ(CodePageToUtf8(written, page), Utf8Of(cp));
+            reached.insert(b);
+        });
+        EXPECT_EQ(reached.size(), 256u) << "every byte is some character's";
+    }
+}
+
+TEST(CodePages, AnsiWritesEveryCharacterAsItselfItsBaseLetterOrQuestionMark)
+{
+    ForEachCodePoint([](char32_t cp) {
+        const std::string written = Utf8ToAnsi(Utf8Of(cp));
+        ASSERT_EQ(written.size(), 1u) << std::hex << static_cast<uint32_t>(cp);
+        if (CodePointToByte(cp, TCodePage::Cp1251) >= 0) {
+            EXPECT_EQ(written, Utf8ToCodePage(Utf8Of(cp), TCodePage::Cp1251)) << std::hex << static_cast<uint32_t>(cp);
+            return;
+        }
+        if (written == "?") return;
+        // A base letter: Latin letters become ASCII ones, Cyrillic letters Cyrillic ones.
+        const char32_t back = Utf8Decode(AnsiToUtf8(written))[0];
+        const bool ascii = (back >= U'A' && back <= U'Z') || (back >= U'a' && back <= U'z');
+        const bool cyrillic = back >= 0x410 && back <= 0x44F;
+        if (cp >= 0xC0 && cp < 0x250)
+            EXPECT_TRUE(ascii) << std::hex << static_cast<uint32_t>(cp);
+        else
+            EXPECT_TRUE(cp >= 0x400 && cp < 0x500 && cyrillic) << std::hex << static_cast<uint32_t>(cp);
+    });
+}
+
+TEST(CodePages, AnsiWritesLettersItLacksAsTheirBaseLetters)
+{
+    const struct {
+        const char* text;
+        const char* ansiRead;
+    } cases[] = {
+        {"Kraków, ul. Łąkowa", "Krakow, ul. Lakowa"},
+        {"Zażółć gęślą jaźń ZAŻÓŁĆ GĘŚLĄ JAŹŃ", "Zazolc gesla jazn ZAZOLC GESLA JAZN"},
+        {"Kształtki", "Ksztaltki"},
+        {"Łączniki", "Laczniki"},
+        {"Radiátor Ø 15 ß", "Radiator O 15 ?"},
+        // Signs of 1250 that 1251 lacks (caron, breve, ogonek, acute, times) are no letters.
+        {"ˇ˘˛´×÷", "??????"},
+        {"Радиатор ёЁ № €", "Радиатор ёЁ № €"},
+        {"ӑӐ", "аА"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnsiToUtf8(Utf8ToAnsi(c.text)), c.ansiRead) << c.text;
+        EXPECT_EQ(Utf8ToAnsi(c.text).size(), Utf8Length(c.text)) << "one byte per character: " << c.text;
+    }
+    // Texts that were stored as 1250 bytes and read as 1251 read as they always did.
+    EXPECT_EQ(AnsiToUtf8("\xA3\xB9" "czniki"), "Ј№czniki");
+    EXPECT_EQ(AnsiToUtf8("Kszta\xB3tki"), "Ksztaіtki");
+}
+
+TEST(CodePages, MalformedUtf8GivesOneQuestionMarkPerBadByte)
+{
+    // As Utf8Next reads them: each byte that does not start a well-formed sequence is U+FFFD.
+    const std::string cases[] = {
+        "\xC0\x80",             // overlong
+        "\xE0\x80\x80x",        // overlong
+        "\xED\xA0\x80",         // surrogate
+        "\xF4\x90\x80\x80",     // beyond U+10FFFF
+        "\xF0\x9F\x98\x80",     // well-formed, outside every page
+        "ab\xD0",               // cut short at the end
+        "\xE2\x82",             // cut short at the end
+        "\x80\xBF x \xFF\xFE",  // stray bytes
+        "\xD0\xD0\x96",
+    };
+    for (const std::string& s : cases) {
+        std::string expected;
+        for (char32_t cp : Utf8Decode(s)) {
+            const int b = CodePointToByte(cp, TCodePage::Cp1251);
+            expected += b < 0 ? '?' : static_cast<char>(b);
+        }
+        EXPECT_EQ(Utf8ToCodePage(s, TCodePage::Cp1251), expected) << HexBytes(s.data(), s.size());
+        EXPECT_EQ(Utf8ToAnsi(s), expected) << HexBytes(s.data(), s.size());
+    }
+}
+
+TEST(CodePages, NonAsciiAtEveryPlaceOfALongText)
+{
+    // Plain ASCII goes eight bytes at a time: a letter at any place within such a run counts.
+    for (size_t at = 0; at < 20; ++at) {
+        std::string text(20, 'x');
+        text.replace(at, 1, "ж");
+        std::string bytes(20, 'x');
+        bytes[at] = '\xE6';
+        EXPECT_EQ(Utf8ToAnsi(text), bytes) << at;
+        EXPECT_EQ(AnsiToUtf8(bytes), text) << at;
+    }
+}
+
+TEST(CodePages, ReadTextsTakeTheirExactLength)
+{
+    // Eight bytes of Cyrillic text are twelve in UTF-8: they stay in the string's own buffer.
+    const std::string shortText = AnsiToUtf8("\xD2\xF0\xF3\xE1\xE0-12");
+    EXPECT_EQ(shortText, "Труба-12");
+    EXPECT_LE(shortText.capacity(), std::string().capacity());
+
+    std::string bytes;
+    for (int i = 0; i < 40; ++i) bytes += "\xD2\xF0\xF3\xE1\xE0 15x2 ";
+    const std::string longText = AnsiToUtf8(bytes);
+    EXPECT_EQ(longText.size(), Utf8Length(longText) + 5 * 40);
+    EXPECT_EQ(longText.capacity(), longText.size());
+}
