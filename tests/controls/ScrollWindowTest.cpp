@@ -2,6 +2,7 @@
 // lines, pages and thumb, moving pixels against repainting, auto-scroll and the wheel.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,7 @@ public:
         this->SetScrollBars(scrollBars);
     }
     int Paints = 0;
+    std::vector<TRect> Clips;
 
 protected:
     void CreateWnd() override
@@ -41,6 +43,7 @@ protected:
     void PaintLines(TCanvas& canvas) override
     {
         ++Paints;
+        Clips.push_back(canvas.GetClipRect());
         const int32_t first = this->Scroller ? this->Scroller->YPos : 0;
         const int unit = this->Scroller ? this->Scroller->YUnit : FYUnit;
         const int rows = this->ClientHeight() / unit + 2;
@@ -303,6 +306,21 @@ TEST(Scroller, ScrolledPixelsMatchAFreshPicture)
     }
 }
 
+TEST(Scroller, AScrollPaintsOnlyTheLinesItUncovered)
+{
+    Shown s;
+    auto* w = Place(s, new TLinesWindow(&s.Form, 0, 8, 10), 120, 95);
+    TScroller& sc = *w->Scroller;
+    sc.SetRange(0, 100);
+    const int paints = w->Paints;
+    sc.ScrollTo(0, 3);
+    ASSERT_EQ(w->Paints, paints + 1);
+    EXPECT_EQ(w->Clips.back(), Rect(0, 30 + 65, 120, 30 + 95)) << "three lines at the bottom, in document pixels";
+    sc.ScrollTo(0, 1);
+    ASSERT_EQ(w->Paints, paints + 2);
+    EXPECT_EQ(w->Clips.back(), Rect(0, 10, 120, 30));
+}
+
 TEST(Scroller, WithoutAutoOrgAJumpOfAPageRepaintsAndShorterOnesMovePixels)
 {
     Shown s;
@@ -544,6 +562,30 @@ TEST(AutoScroll, DraggingBelowTheWindowScrollsDownAndReportsTheMouse)
     EXPECT_EQ(sc.YPos, 27) << "three steps of round(0.08 * 10 * 10) + 1 lines";
     EXPECT_EQ(moves, (std::vector<TPoint>(3, TPoint{20, below})));
     EXPECT_EQ(GetCaptureControl(), nullptr) << "the loop gives the mouse back";
+}
+
+TEST(AutoScroll, StepsComeAtMostEveryTenMilliseconds)
+{
+    Shown s;
+    auto* w = Place(s, new TLinesWindow(&s.Form), 200, 100);
+    TScroller& sc = *w->Scroller;
+    sc.SetRange(50, 100000);
+    w->KeepScrolling = true;
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> steps;
+    w->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        SetCursorPos(w->ClientToScreen({20, w->ClientHeight() + 1}));
+    };
+    sc.VPosChanged = [&](TObject*, int32_t) {
+        steps.push_back(Clock::now());
+        if (steps.size() == 6) SetMouseButtonsForTest(0);
+    };
+    SetMouseButtonsForTest(ssLeft);
+    MouseInput(w, WM_LBUTTONDOWN, {20, 20}, ssLeft);
+    SetMouseButtonsForTest(-1);
+    ASSERT_EQ(steps.size(), 6u);
+    for (size_t i = 1; i < steps.size(); ++i)
+        EXPECT_GE(steps[i] - steps[i - 1], std::chrono::milliseconds(10)) << "step " << i;
 }
 
 TEST(AutoScroll, LeftOfTheWindowScrollsBackWithoutMouseMoves)
