@@ -142,6 +142,19 @@ TEST(Canvas, OnePixelLinesKeepTheEndPointRuleInEveryDirection)
     }
 }
 
+TEST(Canvas, LinesReachingFarOutDrawWhatShowsAtOnce)
+{
+    auto b = WhiteBitmap(20, 20);
+    TCanvas* c = b->GetCanvas();
+    c->Pen->SetMode(pmNot);
+    c->MoveTo(-2000000000, 5);
+    c->LineTo(2000000000, 5);
+    EXPECT_EQ(CountColor(*b, Rect(0, 0, 20, 20), clBlack), 20);
+    c->MoveTo(7, 2000000000);
+    c->LineTo(8, -2000000000);
+    EXPECT_EQ(CountColor(*b, Rect(0, 0, 20, 20), clBlack), 20 + 20 - 2) << "the crossing inverted twice";
+}
+
 TEST(Canvas, InvertingOutlinesTouchEachPixelOnce)
 {
     auto b = WhiteBitmap(30, 30);

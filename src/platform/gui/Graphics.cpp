@@ -665,7 +665,8 @@ bool DirectPen(const TPen& pen)
 // Writes pixels of one rule inside the clip rectangles of a surface (buffer coordinates).
 class TPixelWriter {
 public:
-    TPixelWriter(QImage& img, const QRegion* clip, TPixelRule rule) : Img(img), Rule(rule)
+    TPixelWriter(QImage& img, const QRegion* clip, TPixelRule rule)
+        : Bits(img.bits()), Stride(img.bytesPerLine()), Rule(rule)
     {
         if (clip) {
             for (const QRect& r : *clip) Rects.push_back(r);
@@ -679,7 +680,7 @@ public:
         if (!Bounds.contains(x, y)) return;
         if (Rects.size() > 1 && std::none_of(Rects.begin(), Rects.end(), [x, y](const QRect& r) { return r.contains(x, y); }))
             return;
-        QRgb& px = reinterpret_cast<QRgb*>(Img.scanLine(y))[x];
+        QRgb& px = reinterpret_cast<QRgb*>(Bits + y * Stride)[x];
         px = Rule.Apply(px);
     }
     // The pixels from (x0, y0) towards (x1, y1), the last one left out: each pixel is the one
@@ -702,7 +703,34 @@ public:
         int64_t q = floorDiv(num, den), r = num - q * den;
         const int64_t step = 2 * minor;
         const int64_t stepQ = floorDiv(step, den), stepR = step - stepQ * den;
-        for (int64_t i = 0; i < n; ++i) {
+        if (Rects.size() == 1 && Bounds.contains(x0, y0) && Bounds.contains(x1, y1)) {
+            // Wholly inside: no pixel needs its own test.
+            const qsizetype row = Stride / static_cast<qsizetype>(sizeof(QRgb));
+            const qsizetype majorStep = xMajor ? sMajor : sMajor * row, minorStep = xMajor ? row : 1;
+            QRgb* px = reinterpret_cast<QRgb*>(Bits + y0 * Stride) + x0 + q * minorStep;
+            for (int64_t i = 0; i < n; ++i) {
+                *px = Rule.Apply(*px);
+                px += majorStep + stepQ * minorStep;
+                r += stepR;
+                if (r >= den) {
+                    r -= den;
+                    px += minorStep;
+                }
+            }
+            return;
+        }
+        // Only the steps whose major coordinate lies inside the clip: a line reaching far out
+        // costs no more than one across the surface.
+        const int64_t m0 = xMajor ? x0 : y0;
+        const int64_t lo = xMajor ? Bounds.left() : Bounds.top(), hi = xMajor ? Bounds.right() : Bounds.bottom();
+        int64_t first = sMajor > 0 ? lo - m0 : m0 - hi, last = sMajor > 0 ? hi - m0 : m0 - lo;
+        first = std::max<int64_t>(first, 0);
+        last = std::min<int64_t>(last + 1, n);
+        if (first >= last) return;
+        const __int128 start = static_cast<__int128>(n - 1) + static_cast<__int128>(step) * first;
+        q = static_cast<int64_t>(start >= 0 ? start / den : -((-start + den - 1) / den));
+        r = static_cast<int64_t>(start - static_cast<__int128>(q) * den);
+        for (int64_t i = first; i < last; ++i) {
             const int64_t major = int64_t(sMajor) * i;
             if (xMajor) Put(static_cast<int>(x0 + major), static_cast<int>(y0 + q));
             else Put(static_cast<int>(x0 + q), static_cast<int>(y0 + major));
@@ -716,7 +744,8 @@ public:
     }
 
 private:
-    QImage& Img;
+    uchar* Bits;
+    qsizetype Stride;
     TPixelRule Rule;
     std::vector<QRect> Rects;
     QRect Bounds;
