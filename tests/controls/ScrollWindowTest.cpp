@@ -9,6 +9,7 @@
 
 #include "ScrollTestUtil.h"
 #include "controls/Basic.h"
+#include "controls/Basic16.h"
 #include "controls/ScrollMath.h"
 #include "controls/dxBarForm.h"
 #include "foundation/Tools.h"
@@ -577,6 +578,33 @@ TEST(AutoScroll, StepsComeAtMostEveryTenMilliseconds)
         SetCursorPos(w->ClientToScreen({20, w->ClientHeight() + 1}));
     };
     sc.VPosChanged = [&](TObject*, int32_t) {
+        steps.push_back(Clock::now());
+        if (steps.size() == 6) SetMouseButtonsForTest(0);
+    };
+    SetMouseButtonsForTest(ssLeft);
+    MouseInput(w, WM_LBUTTONDOWN, {20, 20}, ssLeft);
+    SetMouseButtonsForTest(-1);
+    ASSERT_EQ(steps.size(), 6u);
+    for (size_t i = 1; i < steps.size(); ++i)
+        EXPECT_GE(steps[i] - steps[i - 1], std::chrono::milliseconds(10)) << "step " << i;
+}
+
+TEST(AutoScroll, TheOlderWindowPacesItsStepsToo)
+{
+    Shown s;
+    auto* w = new TFontWindow16(&s.Form);
+    w->SetParent(&s.Form);
+    w->SetBounds(0, 0, 200, 100);
+    w->HandleNeeded();
+    w->Scroller = std::make_unique<TScroller16>(w, 0, 8, 10, 50, 100000);
+    w->Scroller->SetPageSize();
+    w->KeepScrolling = true;
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> steps;
+    w->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        SetCursorPos(w->ClientToScreen({20, w->ClientHeight() + 1}));
+    };
+    w->Scroller->VPosChanged = [&](TObject*, int32_t) {
         steps.push_back(Clock::now());
         if (steps.size() == 6) SetMouseButtonsForTest(0);
     };
