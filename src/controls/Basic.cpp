@@ -1,7 +1,6 @@
 #include "controls/Basic.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -308,21 +307,19 @@ void TWindow::WMLButtonDown(TMessage&)
     FButtonReleased = false;
     FAutoScrollTick = false;
     SetMouseCapture(true);
-    using Clock = std::chrono::steady_clock;
-    constexpr auto interval = std::chrono::milliseconds(1);
-    auto nextTick = Clock::now() + interval;
+    TAutoScrollPace pace;
     try {
         while (MouseButtonDown(mbLeft)) {
-            HandleMessageWithin(1);
+            HandleMessageWithin(pace.WaitMs());
             if (!*alive) return;
             if (FButtonReleased || !MouseButtonDown(mbLeft)) break;
             if (!Focused() && !KeepScrolling) break;
-            if (Clock::now() >= nextTick) FAutoScrollTick = true;
+            if (pace.Due()) FAutoScrollTick = true;
             if (FAutoScrollTick) {
                 FAutoScrollTick = false;
                 if (Scroller) Scroller->AutoScroll();
                 if (!*alive) return;
-                nextTick = Clock::now() + interval;
+                pace.Restart();
             }
         }
     } catch (...) {

@@ -256,16 +256,19 @@ void TWindow16::WMLButtonDown(TMessage&)
     FInDragLoop = true;
     FButtonReleased = false;
     SetMouseCapture(true);
+    // Steps are paced, so that the scrolling speed does not depend on how fast the machine
+    // runs the loop.
+    TAutoScrollPace pace;
     try {
         while (MouseButtonDown(mbLeft)) {
-            // Waits for a message at most a millisecond, so that the scrolling speed does not
-            // depend on how fast the machine runs the loop.
-            HandleMessageWithin(1);
+            HandleMessageWithin(pace.WaitMs());
             if (!*alive) return;
             if (FButtonReleased || !MouseButtonDown(mbLeft)) break;
             if (!FFocused && !KeepScrolling) break;
+            if (!pace.Due()) continue;
             if (Scroller && Scroller->AutoMode) Scroller->AutoScroll();
             if (!*alive) return;
+            pace.Restart();
         }
     } catch (...) {
         if (*alive) {

@@ -50,3 +50,10 @@ uint32_t ScrollBarStyle(int setting)
     if (setting == 2 || setting == 3) style |= WS_VSCROLL;
     return style;
 }
+
+int TAutoScrollPace::WaitMs() const
+{
+    using namespace std::chrono;
+    const auto left = duration_cast<milliseconds>(FNext - steady_clock::now()).count();
+    return static_cast<int>(std::clamp<long long>(left, 1, AutoScrollInterval));
+}

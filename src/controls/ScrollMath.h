@@ -1,5 +1,6 @@
 #pragma once
 // Arithmetic shared by the scrollers of both window generations.
+#include <chrono>
 #include <cstdint>
 
 // The nearest 32-bit integer (halves to even), limited to the 32-bit range; NaN gives 0.
@@ -15,3 +16,19 @@ int32_t AutoScrollStep(int coord, int size);
 int32_t LineHeightOf(int charHeight, int leading, double multiplier);
 // WS_HSCROLL / WS_VSCROLL of a scroll-bar setting (0 none, 1 horizontal, 2 vertical, 3 both).
 uint32_t ScrollBarStyle(int setting);
+
+// Paces the auto-scroll steps of a drag loop: a step may repaint the whole window, so steps come
+// at most every AutoScrollInterval milliseconds however fast the loop turns.
+constexpr int AutoScrollInterval = 10;
+class TAutoScrollPace {
+public:
+    TAutoScrollPace() { Restart(); }
+    bool Due() const { return std::chrono::steady_clock::now() >= FNext; }
+    // Milliseconds the loop may wait for messages before the next step is due (at least 1).
+    int WaitMs() const;
+    // The next step is due an interval from now.
+    void Restart() { FNext = std::chrono::steady_clock::now() + std::chrono::milliseconds(AutoScrollInterval); }
+
+private:
+    std::chrono::steady_clock::time_point FNext;
+};

@@ -2,12 +2,14 @@
 // lines, pages and thumb, moving pixels against repainting, auto-scroll and the wheel.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ScrollTestUtil.h"
 #include "controls/Basic.h"
+#include "controls/Basic16.h"
 #include "controls/ScrollMath.h"
 #include "controls/dxBarForm.h"
 #include "foundation/Tools.h"
@@ -29,6 +31,7 @@ public:
         this->SetScrollBars(scrollBars);
     }
     int Paints = 0;
+    std::vector<TRect> Clips;
 
 protected:
     void CreateWnd() override
@@ -42,6 +45,7 @@ protected:
     void PaintLines(TCanvas& canvas) override
     {
         ++Paints;
+        Clips.push_back(canvas.GetClipRect());
         const int32_t first = this->Scroller ? this->Scroller->YPos : 0;
         const int unit = this->Scroller ? this->Scroller->YUnit : FYUnit;
         const int rows = this->ClientHeight() / unit + 2;
@@ -302,6 +306,21 @@ TEST(Scroller, ScrolledPixelsMatchAFreshPicture)
             ASSERT_EQ(shown.GetPixel(5, y), fresh.GetPixel(5, y)) << "at line " << target << ", y " << y;
         EXPECT_EQ(shown.GetPixel(5, 0), LineColor(target));
     }
+}
+
+TEST(Scroller, AScrollPaintsOnlyTheLinesItUncovered)
+{
+    Shown s;
+    auto* w = Place(s, new TLinesWindow(&s.Form, 0, 8, 10), 120, 95);
+    TScroller& sc = *w->Scroller;
+    sc.SetRange(0, 100);
+    const int paints = w->Paints;
+    sc.ScrollTo(0, 3);
+    ASSERT_EQ(w->Paints, paints + 1);
+    EXPECT_EQ(w->Clips.back(), Rect(0, 30 + 65, 120, 30 + 95)) << "three lines at the bottom, in document pixels";
+    sc.ScrollTo(0, 1);
+    ASSERT_EQ(w->Paints, paints + 2);
+    EXPECT_EQ(w->Clips.back(), Rect(0, 10, 120, 30));
 }
 
 TEST(Scroller, WithoutAutoOrgAJumpOfAPageRepaintsAndShorterOnesMovePixels)
@@ -590,6 +609,57 @@ TEST(AutoScroll, DraggingBelowTheWindowScrollsDownAndReportsTheMouse)
     EXPECT_EQ(sc.YPos, 27) << "three steps of round(0.08 * 10 * 10) + 1 lines";
     EXPECT_EQ(moves, (std::vector<TPoint>(3, TPoint{20, below})));
     EXPECT_EQ(GetCaptureControl(), nullptr) << "the loop gives the mouse back";
+}
+
+TEST(AutoScroll, StepsComeAtMostEveryTenMilliseconds)
+{
+    Shown s;
+    auto* w = Place(s, new TLinesWindow(&s.Form), 200, 100);
+    TScroller& sc = *w->Scroller;
+    sc.SetRange(50, 100000);
+    w->KeepScrolling = true;
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> steps;
+    w->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        SetCursorPos(w->ClientToScreen({20, w->ClientHeight() + 1}));
+    };
+    sc.VPosChanged = [&](TObject*, int32_t) {
+        steps.push_back(Clock::now());
+        if (steps.size() == 6) SetMouseButtonsForTest(0);
+    };
+    SetMouseButtonsForTest(ssLeft);
+    MouseInput(w, WM_LBUTTONDOWN, {20, 20}, ssLeft);
+    SetMouseButtonsForTest(-1);
+    ASSERT_EQ(steps.size(), 6u);
+    for (size_t i = 1; i < steps.size(); ++i)
+        EXPECT_GE(steps[i] - steps[i - 1], std::chrono::milliseconds(10)) << "step " << i;
+}
+
+TEST(AutoScroll, TheOlderWindowPacesItsStepsToo)
+{
+    Shown s;
+    auto* w = new TFontWindow16(&s.Form);
+    w->SetParent(&s.Form);
+    w->SetBounds(0, 0, 200, 100);
+    w->HandleNeeded();
+    w->Scroller = std::make_unique<TScroller16>(w, 0, 8, 10, 50, 100000);
+    w->Scroller->SetPageSize();
+    w->KeepScrolling = true;
+    using Clock = std::chrono::steady_clock;
+    std::vector<Clock::time_point> steps;
+    w->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        SetCursorPos(w->ClientToScreen({20, w->ClientHeight() + 1}));
+    };
+    w->Scroller->VPosChanged = [&](TObject*, int32_t) {
+        steps.push_back(Clock::now());
+        if (steps.size() == 6) SetMouseButtonsForTest(0);
+    };
+    SetMouseButtonsForTest(ssLeft);
+    MouseInput(w, WM_LBUTTONDOWN, {20, 20}, ssLeft);
+    SetMouseButtonsForTest(-1);
+    ASSERT_EQ(steps.size(), 6u);
+    for (size_t i = 1; i < steps.size(); ++i)
+        EXPECT_GE(steps[i] - steps[i - 1], std::chrono::milliseconds(10)) << "step " << i;
 }
 
 TEST(AutoScroll, LeftOfTheWindowScrollsBackWithoutMouseMoves)

@@ -2,7 +2,11 @@
 // text layout and clipping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "common/TestUtil.h"
 #include "platform/gui/Graphics.h"
@@ -128,6 +132,74 @@ TEST(Canvas, XorPenDrawnTwiceLeavesThePictureAsItWas)
     EXPECT_EQ(b->GetPixel(0, 0), clBlue);
     EXPECT_EQ(b->GetPixel(19, 0), clBlack);
     EXPECT_EQ(b->GetPixel(5, 5), clYellow);
+}
+
+TEST(Canvas, OnePixelLinesKeepTheEndPointRuleInEveryDirection)
+{
+    struct { TPoint From, To; } lines[] = {
+        {{10, 10}, {18, 10}}, {{10, 10}, {2, 10}}, {{10, 10}, {10, 18}}, {{10, 10}, {10, 2}},
+        {{10, 10}, {18, 18}}, {{10, 10}, {2, 2}}, {{10, 10}, {18, 2}}, {{10, 10}, {2, 18}},
+        {{10, 10}, {19, 13}}, {{10, 10}, {1, 6}}, {{10, 10}, {12, 1}}, {{10, 10}, {6, 19}},
+        {{10, 10}, {16, 13}}, {{16, 13}, {10, 10}},
+    };
+    for (const auto& l : lines) {
+        auto copy = WhiteBitmap(21, 21);
+        auto inverted = WhiteBitmap(21, 21);
+        copy->GetCanvas()->Pen->SetColor(clBlack);
+        inverted->GetCanvas()->Pen->SetMode(pmXor);
+        inverted->GetCanvas()->Pen->SetColor(clWhite);
+        for (TBitmap* b : {copy.get(), inverted.get()}) {
+            b->GetCanvas()->MoveTo(l.From.X, l.From.Y);
+            b->GetCanvas()->LineTo(l.To.X, l.To.Y);
+        }
+        const std::string at = std::to_string(l.To.X) + "," + std::to_string(l.To.Y);
+        EXPECT_EQ(copy->GetPixel(l.From.X, l.From.Y), clBlack) << "the start is drawn, to " << at;
+        EXPECT_EQ(copy->GetPixel(l.To.X, l.To.Y), clWhite) << "the end is left out, to " << at;
+        const int n = std::max(std::abs(l.To.X - l.From.X), std::abs(l.To.Y - l.From.Y));
+        EXPECT_EQ(CountColor(*copy, Rect(0, 0, 21, 21), clBlack), n) << "one pixel a step, to " << at;
+        for (int y = 0; y < 21; ++y)
+            for (int x = 0; x < 21; ++x)
+                ASSERT_EQ(inverted->GetPixel(x, y), copy->GetPixel(x, y)) << "XOR and copy pens agree at " << x << "," << y;
+    }
+}
+
+TEST(Canvas, LinesReachingFarOutDrawWhatShowsAtOnce)
+{
+    auto b = WhiteBitmap(20, 20);
+    TCanvas* c = b->GetCanvas();
+    c->Pen->SetMode(pmNot);
+    c->MoveTo(-2000000000, 5);
+    c->LineTo(2000000000, 5);
+    EXPECT_EQ(CountColor(*b, Rect(0, 0, 20, 20), clBlack), 20);
+    c->MoveTo(7, 2000000000);
+    c->LineTo(8, -2000000000);
+    EXPECT_EQ(CountColor(*b, Rect(0, 0, 20, 20), clBlack), 20 + 20 - 2) << "the crossing inverted twice";
+}
+
+TEST(Canvas, InvertingOutlinesTouchEachPixelOnce)
+{
+    auto b = WhiteBitmap(30, 30);
+    TCanvas* c = b->GetCanvas();
+    c->Pen->SetMode(pmXor);
+    c->Pen->SetColor(clWhite);
+    const std::vector<TPoint> outline{{2, 2}, {22, 2}, {22, 12}, {2, 12}, {2, 2}};
+    c->Polyline(outline);
+    EXPECT_EQ(CountColor(*b, Rect(0, 0, 30, 30), clBlack), 2 * 20 + 2 * 10) << "every corner once";
+    const std::vector<TPoint> slanted{{5, 20}, {25, 14}, {15, 28}, {5, 20}};
+    c->Polyline(slanted);
+    c->Polyline(slanted);
+    c->Polyline(outline);
+    EXPECT_EQ(CountColor(*b, Rect(0, 0, 30, 30), clWhite), 30 * 30) << "drawn twice, nothing is left";
+
+    c->Pen->SetMode(pmNot);
+    c->Brush->SetStyle(bsClear);
+    c->IntersectClipRect(Rect(0, 0, 30, 6));
+    c->Rectangle(4, 3, 9, 20);
+    EXPECT_EQ(CountColor(*b, Rect(0, 0, 30, 30), clBlack), 5 + 2 * 2) << "clipped to the top band";
+    c->Rectangle(4, 3, 9, 20);
+    c->ResetClip();
+    c->Rectangle(4, 3, 5, 4);
+    EXPECT_EQ(CountColor(*b, Rect(0, 0, 30, 30), clBlack), 1) << "a one-pixel frame is one pixel";
 }
 
 TEST(Canvas, RasterOperationsCombineSourceDestinationAndBrush)

@@ -336,7 +336,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     AHeight = std::max(AHeight, 0);
     if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
     const bool resized = AWidth != FWidth || AHeight != FHeight;
-    if (FParent && !dynamic_cast<TWinControl*>(this)) FParent->Invalidate();
+    if (FParent && !dynamic_cast<TWinControl*>(this)) FParent->InvalidateRect(BoundsRect());
     FLeft = ALeft;
     FTop = ATop;
     FWidth = AWidth;
@@ -344,7 +344,7 @@ void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight)
     if (FParent) {
         FAnchorRight = FParent->ClientWidth() - (FLeft + FWidth);
         FAnchorBottom = FParent->ClientHeight() - (FTop + FHeight);
-        if (!dynamic_cast<TWinControl*>(this)) FParent->Invalidate();
+        if (!dynamic_cast<TWinControl*>(this)) FParent->InvalidateRect(BoundsRect());
     }
     BoundsChanged();
     if (resized) Resize();
@@ -393,7 +393,7 @@ void TControl::SetVisible(bool v)
     VisibleChanging();
     FVisible = v;
     Perform(CM_VISIBLECHANGED, v ? 1 : 0);
-    if (FParent) FParent->Invalidate();
+    if (FParent) FParent->InvalidateRect(BoundsRect());
     RequestAlign();
 }
 
@@ -526,7 +526,8 @@ void TControl::SetCursor(TCursor v)
 
 void TControl::Invalidate()
 {
-    if (FParent && FVisible) FParent->Invalidate();
+    // A control without a window is painted by its parent: only its own rectangle.
+    if (FParent && FVisible) FParent->InvalidateRect(BoundsRect());
 }
 
 void TControl::Update()
@@ -1081,6 +1082,21 @@ void TWinControl::Invalidate()
     if (FBridge) FBridge->Invalidate();
 }
 
+void TWinControl::InvalidateRect(const TRect& r)
+{
+    if (FBridge) FBridge->InvalidateRegion(TRegion(r));
+}
+
+void TWinControl::InvalidateRegion(const TRegion& r)
+{
+    if (FBridge) FBridge->InvalidateRegion(r);
+}
+
+const TRegion* TWinControl::PaintRegion() const
+{
+    return FBridge && !FBridge->Painting.IsEmpty() ? &FBridge->Painting : nullptr;
+}
+
 void TWinControl::Update()
 {
     if (FBridge && FBridge->Widget) FBridge->Widget->repaint();
@@ -1099,6 +1115,7 @@ void TWinControl::PaintBackBuffer()
     TPaintBuffer& buf = BackBuffer();
     TCanvas canvas;
     CanvasSetSurface(canvas, &buf, {0, 0}, nullptr);
+    if (const TRegion* region = PaintRegion()) CanvasLimitToRegion(canvas, *region);
     if (!(ControlStyle & csOpaque)) {
         canvas.Brush->SetColor(GetColor());
         canvas.FillRect(GetClientRect());
@@ -1114,15 +1131,23 @@ void TWinControl::PaintControls(TCanvas&)
 {
     TPaintBuffer& buf = BackBuffer();
     const TRect client = GetClientRect();
+    const TRegion* region = PaintRegion();
     const TControlList copy = FControls;
     for (TControl* c : copy) {
         auto* g = dynamic_cast<TGraphicControl*>(c);
         if (!g || !g->GetVisible()) continue;
         TRect clip;
         if (!IntersectRect(clip, g->BoundsRect(), client)) continue;
-        CanvasSetSurface(*g->GetCanvas(), &buf, {g->GetLeft(), g->GetTop()}, &clip);
+        TRegion part(clip);
+        if (region) part.Intersect(*region);
+        if (part.IsEmpty()) continue;
+        TCanvas& canvas = *g->GetCanvas();
+        CanvasSetSurface(canvas, &buf, {g->GetLeft(), g->GetTop()}, &clip);
+        if (region) CanvasLimitToRegion(canvas, *region);
         g->Perform(WM_PAINT);
-        CanvasEndPaint(*g->GetCanvas());
+        CanvasEndPaint(canvas);
+        // Drawing outside of painting reaches the whole control again.
+        if (region) CanvasSetSurface(canvas, &buf, {g->GetLeft(), g->GetTop()}, &clip);
     }
 }
 
@@ -1180,16 +1205,23 @@ void TCustomControl::PaintWindow(TCanvas&)
 {
     TPaintBuffer& buf = BackBuffer();
     CanvasSetSurface(*FCanvas, &buf, {0, 0}, nullptr);
+    const TRegion* region = PaintRegion();
+    if (region) CanvasLimitToRegion(*FCanvas, *region);
+    const bool wasIn = Bridge() && Bridge()->InPaint;
     if (Bridge()) Bridge()->InPaint = true;
+    // Drawing outside of painting reaches the whole client area again.
+    auto done = [&] {
+        if (Bridge()) Bridge()->InPaint = wasIn;
+        CanvasEndPaint(*FCanvas);
+        if (region) CanvasSetSurface(*FCanvas, &buf, {0, 0}, nullptr);
+    };
     try {
         Paint();
     } catch (...) {
-        if (Bridge()) Bridge()->InPaint = false;
-        CanvasEndPaint(*FCanvas);
+        done();
         throw;
     }
-    if (Bridge()) Bridge()->InPaint = false;
-    CanvasEndPaint(*FCanvas);
+    done();
 }
 
 TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner), FCanvas(std::make_unique<TCanvas>())

@@ -302,6 +302,9 @@ public:
     TRect GetClientRect() const override;
     TPoint ClientOrigin() const override;
     void Invalidate() override;
+    // Marks a part of the client area to be painted again; the next paint clips to what is marked.
+    void InvalidateRect(const TRect& Rect);
+    void InvalidateRegion(const TRegion& Region);
     void Update() override;
     bool Showing() const override;
     void SetVisible(bool v) override;
@@ -343,6 +346,8 @@ protected:
     // Paints the background and what the control paints itself.
     virtual void PaintWindow(TCanvas& Canvas);
     void PaintControls(TCanvas& Canvas);
+    // The part of the client area the paint under way paints (nullptr: all of it).
+    const TRegion* PaintRegion() const;
     // Creates the window; native controls give their own kind.
     virtual std::unique_ptr<TWidgetBridge> CreateBridge();
     // Called after the window was made.

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -223,14 +224,8 @@ protected:
     {
         if (B->Detached) return;
         try {
-            if (B->NeedsPaint) {
-                B->NeedsPaint = false;
-                B->InPaint = true;
-                SendMessage(B->Control, WM_PAINT, 0, 0);
-                B->InPaint = false;
-            }
+            B->PaintDirty();
         } catch (const std::exception& ex) {
-            B->InPaint = false;
             if (Application) Application->HandleException(B->Control, ex);
         }
         TPaintBuffer& buf = B->Control->BackBuffer();
@@ -342,8 +337,53 @@ void TWidgetBridge::SyncFont()
 
 void TWidgetBridge::Invalidate()
 {
-    NeedsPaint = true;
+    AllDirty = true;
+    Dirty = TRegion();
     if (Widget) Widget->update();
+}
+
+void TWidgetBridge::InvalidateRegion(const TRegion& region)
+{
+    if (region.IsEmpty()) return;
+    if (!AllDirty) Dirty.Unite(region);
+    if (Widget) Widget->update(ToQRegion(region));
+}
+
+void TWidgetBridge::PaintDirty()
+{
+    const TRect client = Control->GetClientRect();
+    TRegion region = AllDirty ? TRegion(client) : Dirty;
+    region.Intersect(client);
+    AllDirty = false;
+    Dirty = TRegion();
+    if (region.IsEmpty()) return;
+    Painting = region;
+    InPaint = true;
+    try {
+        SendMessage(Control, WM_PAINT, 0, 0);
+    } catch (...) {
+        InPaint = false;
+        Painting = TRegion();
+        throw;
+    }
+    InPaint = false;
+    Painting = TRegion();
+}
+
+void TWidgetBridge::ScrollDirty(const TRect& rect, int dx, int dy)
+{
+    if (AllDirty) return;
+    TRegion moved = Dirty;
+    moved.Intersect(rect);
+    moved.Offset(dx, dy);
+    Dirty.Subtract(rect);
+    TRegion uncovered(rect);
+    TRect kept = rect;
+    OffsetRect(kept, dx, dy);
+    uncovered.Subtract(kept);
+    moved.Unite(uncovered);
+    moved.Intersect(rect);
+    Dirty.Unite(moved);
 }
 
 void TWidgetBridge::Blit()

@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QImage>
+#include <QLineF>
 #include <QPainter>
 #include <QRegion>
 #include <QScreen>
@@ -239,6 +240,76 @@ void TBrush::SetColor(TColor v)
 void TBrush::SetStyle(TBrushStyle v) { if (v != FStyle) { FStyle = v; Changed(); } }
 void TBrush::SetBitmap(TBitmap* v) { if (v != FBitmap) { FBitmap = v; Changed(); } }
 
+// ================================================================ regions
+
+QRegion ToQRegion(const TRegion& r)
+{
+    QRegion q;
+    for (const TRect& x : r.Rects()) q += QRect(x.Left, x.Top, x.Width(), x.Height());
+    return q;
+}
+
+TRegion FromQRegion(const QRegion& q)
+{
+    TRegion r;
+    for (const QRect& x : q) r.Unite(Bounds(x.left(), x.top(), x.width(), x.height()));
+    return r;
+}
+
+namespace {
+void Assign(std::vector<TRect>& rects, const QRegion& q)
+{
+    rects.clear();
+    for (const QRect& x : q) rects.push_back(Bounds(x.left(), x.top(), x.width(), x.height()));
+}
+QRect ToQRect(const TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+} // namespace
+
+TRegion::TRegion(const TRect& r)
+{
+    if (!IsRectEmpty(r)) FRects.push_back(r);
+}
+
+TRect TRegion::BoundsRect() const
+{
+    if (FRects.empty()) return {};
+    TRect b = FRects.front();
+    for (const TRect& r : FRects) {
+        b.Left = std::min(b.Left, r.Left);
+        b.Top = std::min(b.Top, r.Top);
+        b.Right = std::max(b.Right, r.Right);
+        b.Bottom = std::max(b.Bottom, r.Bottom);
+    }
+    return b;
+}
+
+bool TRegion::Contains(TPoint p) const
+{
+    return std::any_of(FRects.begin(), FRects.end(), [p](const TRect& r) { return PtInRect(r, p); });
+}
+
+int64_t TRegion::Area() const
+{
+    int64_t a = 0;
+    for (const TRect& r : FRects) a += static_cast<int64_t>(r.Width()) * r.Height();
+    return a;
+}
+
+void TRegion::Unite(const TRect& r)
+{
+    if (!IsRectEmpty(r)) Assign(FRects, ToQRegion(*this) | ToQRect(r));
+}
+
+void TRegion::Unite(const TRegion& r) { Assign(FRects, ToQRegion(*this) | ToQRegion(r)); }
+void TRegion::Intersect(const TRect& r) { Assign(FRects, ToQRegion(*this) & ToQRect(r)); }
+void TRegion::Intersect(const TRegion& r) { Assign(FRects, ToQRegion(*this) & ToQRegion(r)); }
+void TRegion::Subtract(const TRect& r) { Assign(FRects, ToQRegion(*this) - ToQRect(r)); }
+
+void TRegion::Offset(int dx, int dy)
+{
+    for (TRect& r : FRects) OffsetRect(r, dx, dy);
+}
+
 // ================================================================ Qt application and fonts
 
 namespace {
@@ -434,7 +505,7 @@ struct TCanvas::TImpl {
     std::function<void(TCanvas&)> Provider;
     TPoint BaseOrigin;
     bool HasBaseClip = false;
-    QRect BaseClip;
+    QRegion BaseClip; // buffer coordinates
     bool HasUserClip = false;
     QRegion UserClip; // buffer coordinates
     bool StateDirty = true;
@@ -534,7 +605,16 @@ void CanvasSetSurface(TCanvas& canvas, TPaintBuffer* buffer, TPoint origin, cons
     im.Target = buffer;
     im.BaseOrigin = origin;
     im.HasBaseClip = clip != nullptr;
-    if (clip) im.BaseClip = QRect(clip->Left, clip->Top, clip->Width(), clip->Height());
+    if (clip) im.BaseClip = QRegion(clip->Left, clip->Top, clip->Width(), clip->Height());
+    im.StateDirty = true;
+}
+
+void CanvasLimitToRegion(TCanvas& canvas, const TRegion& region)
+{
+    auto& im = canvas.Impl();
+    const QRegion r = ToQRegion(region);
+    im.BaseClip = im.HasBaseClip ? im.BaseClip & r : r;
+    im.HasBaseClip = true;
     im.StateDirty = true;
 }
 
@@ -638,11 +718,173 @@ bool PenVisible(const TPen& p) { return p.GetStyle() != psClear && p.GetMode() !
 
 } // namespace
 
+namespace {
+
+// The pixel rule of a raster mode for one pen colour, as (destination & Mask) ^ Flip: every
+// mode is, bit by bit, one of 0, 1, destination or its inverse.
+struct TPixelRule {
+    QRgb Mask, Flip;
+    QRgb Apply(QRgb d) const { return ((d & Mask) ^ Flip) | 0xFF000000u; }
+};
+
+QRgb ModeBits(TPenMode m, QRgb p, QRgb d)
+{
+    switch (m) {
+    case pmBlack: return 0;
+    case pmWhite: return ~0u;
+    case pmNop: return d;
+    case pmNot: return ~d;
+    case pmCopy: return p;
+    case pmNotCopy: return ~p;
+    case pmMergePenNot: return p | ~d;
+    case pmMaskPenNot: return p & ~d;
+    case pmMergeNotPen: return ~p | d;
+    case pmMaskNotPen: return ~p & d;
+    case pmMerge: return p | d;
+    case pmNotMerge: return ~(p | d);
+    case pmMask: return p & d;
+    case pmNotMask: return ~(p & d);
+    case pmXor: return p ^ d;
+    case pmNotXor: return ~(p ^ d);
+    }
+    return p;
+}
+
+TPixelRule RuleOf(TPenMode m, QRgb pen)
+{
+    const QRgb flip = ModeBits(m, pen, 0);
+    return {ModeBits(m, pen, ~0u) ^ flip, flip};
+}
+
+// Whether the pen's lines go straight into the pixels: one pixel wide and solid, on a plain
+// 32-bit surface. Drawing them there is many times faster than through the painter for the
+// modes that read the destination (inverted and XOR drag outlines), and gives every mode the
+// same pixels.
+bool DirectPen(const TPen& pen)
+{
+    return pen.GetWidth() <= 1 && (pen.GetStyle() == psSolid || pen.GetStyle() == psInsideFrame) &&
+           pen.GetMode() != pmNop;
+}
+
+// Writes pixels of one rule inside the clip rectangles of a surface (buffer coordinates).
+class TPixelWriter {
+public:
+    TPixelWriter(QImage& img, const QRegion* clip, TPixelRule rule)
+        : Bits(img.bits()), Stride(img.bytesPerLine()), Rule(rule)
+    {
+        if (clip) {
+            for (const QRect& r : *clip) Rects.push_back(r);
+        } else {
+            Rects.push_back(QRect(0, 0, img.width(), img.height()));
+        }
+        Bounds = clip ? clip->boundingRect() : Rects.front();
+    }
+    void Put(int x, int y)
+    {
+        if (!Bounds.contains(x, y)) return;
+        if (Rects.size() > 1 && std::none_of(Rects.begin(), Rects.end(), [x, y](const QRect& r) { return r.contains(x, y); }))
+            return;
+        QRgb& px = reinterpret_cast<QRgb*>(Bits + y * Stride)[x];
+        px = Rule.Apply(px);
+    }
+    // The pixels from (x0, y0) towards (x1, y1), the last one left out: each pixel is the one
+    // nearest the ideal line on the minor axis, halves going to the smaller coordinate, so a
+    // line covers the same pixels whichever way it is drawn.
+    void Line(int x0, int y0, int x1, int y1)
+    {
+        const int64_t dx = int64_t(x1) - x0, dy = int64_t(y1) - y0;
+        const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
+        if (adx == 0 && ady == 0) return;
+        const bool xMajor = adx >= ady;
+        const int64_t n = xMajor ? adx : ady;
+        const int64_t minor = xMajor ? dy : dx;
+        const int sMajor = (xMajor ? dx : dy) < 0 ? -1 : 1;
+        // minor offset at step i: ceil((2 * minor * i - n) / (2 * n)), kept as a quotient and a
+        // remainder that grow by minor / n each step.
+        const int64_t den = 2 * n;
+        int64_t num = -n + den - 1; // ceil by floor of (num + den - 1)
+        auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+        int64_t q = floorDiv(num, den), r = num - q * den;
+        const int64_t step = 2 * minor;
+        const int64_t stepQ = floorDiv(step, den), stepR = step - stepQ * den;
+        if (Rects.size() == 1 && Bounds.contains(x0, y0) && Bounds.contains(x1, y1)) {
+            // Wholly inside: no pixel needs its own test.
+            const qsizetype row = Stride / static_cast<qsizetype>(sizeof(QRgb));
+            const qsizetype majorStep = xMajor ? sMajor : sMajor * row, minorStep = xMajor ? row : 1;
+            QRgb* px = reinterpret_cast<QRgb*>(Bits + y0 * Stride) + x0 + q * minorStep;
+            for (int64_t i = 0; i < n; ++i) {
+                *px = Rule.Apply(*px);
+                px += majorStep + stepQ * minorStep;
+                r += stepR;
+                if (r >= den) {
+                    r -= den;
+                    px += minorStep;
+                }
+            }
+            return;
+        }
+        // Only the steps whose major coordinate lies inside the clip: a line reaching far out
+        // costs no more than one across the surface.
+        const int64_t m0 = xMajor ? x0 : y0;
+        const int64_t lo = xMajor ? Bounds.left() : Bounds.top(), hi = xMajor ? Bounds.right() : Bounds.bottom();
+        int64_t first = sMajor > 0 ? lo - m0 : m0 - hi, last = sMajor > 0 ? hi - m0 : m0 - lo;
+        first = std::max<int64_t>(first, 0);
+        last = std::min<int64_t>(last + 1, n);
+        if (first >= last) return;
+        const __int128 start = static_cast<__int128>(n - 1) + static_cast<__int128>(step) * first;
+        q = static_cast<int64_t>(start >= 0 ? start / den : -((-start + den - 1) / den));
+        r = static_cast<int64_t>(start - static_cast<__int128>(q) * den);
+        for (int64_t i = first; i < last; ++i) {
+            const int64_t major = int64_t(sMajor) * i;
+            if (xMajor) Put(static_cast<int>(x0 + major), static_cast<int>(y0 + q));
+            else Put(static_cast<int>(x0 + q), static_cast<int>(y0 + major));
+            q += stepQ;
+            r += stepR;
+            if (r >= den) {
+                r -= den;
+                ++q;
+            }
+        }
+    }
+
+private:
+    uchar* Bits;
+    qsizetype Stride;
+    TPixelRule Rule;
+    std::vector<QRect> Rects;
+    QRect Bounds;
+};
+
+// Runs draw with a writer of the canvas's pen over its surface and the device offset of its
+// logical (0, 0); false when the surface is not one the writer can take.
+template <class F>
+bool DrawDirect(TCanvas& canvas, F&& draw)
+{
+    auto& im = canvas.Impl();
+    im.Resolve();
+    if (!im.Target || im.Target->Image->isNull()) return false;
+    QImage& img = *im.Target->Image;
+    if (img.format() != QImage::Format_RGB32) return false;
+    im.Target->EndPaint();
+    std::optional<QRegion> clip;
+    if (im.HasBaseClip || im.HasUserClip) clip = im.DeviceClip();
+    TPixelWriter w(img, clip ? &*clip : nullptr, RuleOf(canvas.Pen->GetMode(), ToQRgb(canvas.Pen->GetColor())));
+    draw(w, im.Offset());
+    im.Target->Threshold();
+    return true;
+}
+
+} // namespace
+
 void TCanvas::LineTo(int x, int y)
 {
     const TPoint from = FPenPos;
     FPenPos = {x, y};
     if (!PenVisible(*Pen)) return;
+    if (DirectPen(*Pen) && DrawDirect(*this, [&](TPixelWriter& w, QPoint off) {
+            w.Line(from.X + off.x(), from.Y + off.y(), x + off.x(), y + off.y());
+        }))
+        return;
     QPainter* p = FImpl->Begin();
     if (!p) return;
     p->setCompositionMode(ModeOf(Pen->GetMode()));
@@ -684,24 +926,35 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x2 == x1 || y2 == y1) return;
-    QPainter* p = FImpl->Begin();
-    if (!p) return;
-    p->setCompositionMode(ModeOf(Pen->GetMode()));
     const bool pen = PenVisible(*Pen);
     if (BrushVisible(*Brush) && Pen->GetMode() != pmNop) {
+        QPainter* p = FImpl->Begin();
+        if (!p) return;
+        p->setCompositionMode(ModeOf(Pen->GetMode()));
         QRect inner(x1, y1, x2 - x1, y2 - y1);
         if (pen && x2 - x1 > 2 && y2 - y1 > 2) inner.adjust(1, 1, -1, -1);
         p->fillRect(inner, MakeBrush(*Brush));
     }
-    if (pen) {
-        p->setPen(MakePen(*Pen));
-        p->setBrush(Qt::NoBrush);
-        const int w = std::max(Pen->GetWidth(), 1);
-        if (w == 1)
-            p->drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
-        else
-            p->drawRect(QRect(x1 + w / 2, y1 + w / 2, x2 - x1 - w, y2 - y1 - w));
-    }
+    if (!pen) return;
+    // Each pixel of the frame once, so that an inverting frame drawn twice leaves nothing.
+    if (DirectPen(*Pen) && DrawDirect(*this, [&](TPixelWriter& w, QPoint off) {
+            const int l = x1 + off.x(), t = y1 + off.y(), r = x2 + off.x() - 1, b = y2 + off.y() - 1;
+            w.Line(l, t, r + 1, t);
+            if (b > t) w.Line(l, b, r + 1, b);
+            if (b > t) w.Line(l, t + 1, l, b);
+            if (b > t && r > l) w.Line(r, t + 1, r, b);
+        }))
+        return;
+    QPainter* p = FImpl->Begin();
+    if (!p) return;
+    p->setCompositionMode(ModeOf(Pen->GetMode()));
+    p->setPen(MakePen(*Pen));
+    p->setBrush(Qt::NoBrush);
+    const int w = std::max(Pen->GetWidth(), 1);
+    if (w == 1)
+        p->drawRect(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+    else
+        p->drawRect(QRect(x1 + w / 2, y1 + w / 2, x2 - x1 - w, y2 - y1 - w));
 }
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cx, int cy)
@@ -724,6 +977,90 @@ void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
     p->setPen(PenVisible(*Pen) ? MakePen(*Pen) : QPen(Qt::NoPen));
     p->setBrush(MakeBrush(*Brush));
     p->drawEllipse(QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1));
+}
+
+namespace {
+
+enum class TArcKind { Arc, Pie, Chord };
+
+// The ellipse's own angle (in sixteenths of a degree, counter-clockwise, as the painter counts
+// them) of the point where the ray from the centre through (x, y) meets the ellipse.
+double EllipseAngle(const QRectF& r, int x, int y)
+{
+    const double a = r.width() / 2, b = r.height() / 2;
+    if (a <= 0 || b <= 0) return 0;
+    const double dx = (x - r.center().x()) / a, dy = (r.center().y() - y) / b;
+    return std::atan2(dy, dx) * 180 / M_PI * 16;
+}
+
+void DrawArc(TCanvas& c, TArcKind kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    if (x2 == x1 || y2 == y1) return;
+    QPainter* p = c.Impl().Begin();
+    if (!p) return;
+    // The same box as Ellipse draws in.
+    const QRectF box(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    const double start = EllipseAngle(box, x3, y3);
+    double span = EllipseAngle(box, x4, y4) - start;
+    while (span <= 0) span += 360 * 16;
+    const int a = static_cast<int>(std::lround(start)), n = static_cast<int>(std::lround(span));
+    p->setCompositionMode(ModeOf(c.Pen->GetMode()));
+    p->setPen(PenVisible(*c.Pen) ? MakePen(*c.Pen) : QPen(Qt::NoPen));
+    switch (kind) {
+    case TArcKind::Arc:
+        p->drawArc(box, a, n);
+        break;
+    case TArcKind::Pie:
+        p->setBrush(MakeBrush(*c.Brush));
+        p->drawPie(box, a, n);
+        break;
+    case TArcKind::Chord:
+        p->setBrush(MakeBrush(*c.Brush));
+        p->drawChord(box, a, n);
+        break;
+    }
+}
+
+} // namespace
+
+void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    DrawArc(*this, TArcKind::Arc, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    DrawArc(*this, TArcKind::Pie, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
+{
+    DrawArc(*this, TArcKind::Chord, x1, y1, x2, y2, x3, y3, x4, y4);
+}
+
+void TCanvas::PolyBezier(const std::vector<TPoint>& pts)
+{
+    if (pts.size() < 4) return;
+    // Flattened to a line through the curve's pixels, drawn as lines are.
+    std::vector<TPoint> line{pts[0]};
+    for (size_t i = 1; i + 2 < pts.size(); i += 3) {
+        const QPointF p0(line.back().X, line.back().Y), p1(pts[i].X, pts[i].Y), p2(pts[i + 1].X, pts[i + 1].Y),
+            p3(pts[i + 2].X, pts[i + 2].Y);
+        const double hull = QLineF(p0, p1).length() + QLineF(p1, p2).length() + QLineF(p2, p3).length();
+        const int steps = std::clamp(static_cast<int>(std::ceil(hull / 2)), 1, 10000);
+        for (int k = 1; k <= steps; ++k) {
+            const double t = static_cast<double>(k) / steps, u = 1 - t;
+            const QPointF q = p0 * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + p3 * (t * t * t);
+            const TPoint pt{static_cast<int>(std::lround(q.x())), static_cast<int>(std::lround(q.y()))};
+            if (pt != line.back()) line.push_back(pt);
+        }
+    }
+    // The pen position stays where it was.
+    const TPoint pen = FPenPos;
+    Polyline(line);
+    FPenPos = pen;
 }
 
 void TCanvas::FillRect(const TRect& r)
@@ -1578,6 +1915,33 @@ void TPicture::LoadFromFile(const std::string& fileName)
     b->LoadFromFile(fileName);
     FGraphic = std::move(b);
     Changed();
+}
+
+// ================================================================ device capabilities
+
+int GetDeviceCaps(TCanvas& canvas, int index)
+{
+    canvas.Impl().Resolve();
+    const TPaintBuffer* b = CanvasTarget(canvas);
+    if (!b) return 0;
+    const int w = b->Width(), h = b->Height();
+    auto mm = [](int pixels, int dpi) { return static_cast<int>(std::lround(pixels * 25.4 / dpi)); };
+    switch (index) {
+    case TECHNOLOGY: return b->PrinterPage ? DT_RASPRINTER : DT_RASDISPLAY;
+    case HORZSIZE: return mm(w, b->DpiX);
+    case VERTSIZE: return mm(h, b->DpiY);
+    case HORZRES: return w;
+    case VERTRES: return h;
+    case BITSPIXEL: return b->Monochrome ? 1 : 24;
+    case PLANES: return 1;
+    case LOGPIXELSX: return b->DpiX;
+    case LOGPIXELSY: return b->DpiY;
+    case PHYSICALWIDTH: return b->PrinterPage ? b->PaperWidth : 0;
+    case PHYSICALHEIGHT: return b->PrinterPage ? b->PaperHeight : 0;
+    case PHYSICALOFFSETX: return b->PrinterPage ? b->OffsetX : 0;
+    case PHYSICALOFFSETY: return b->PrinterPage ? b->OffsetY : 0;
+    default: return 0;
+    }
 }
 
 // ================================================================ seam helpers

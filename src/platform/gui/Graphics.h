@@ -353,6 +353,32 @@ private:
     std::unique_ptr<TGraphic> FGraphic;
 };
 
+// ---------------------------------------------------------------- regions
+// A set of pixels made of rectangles, as the operating system's regions: what a window must
+// paint again, or where a canvas may draw.
+class TRegion {
+public:
+    TRegion() = default;
+    explicit TRegion(const TRect& r);
+    bool IsEmpty() const { return FRects.empty(); }
+    // The smallest rectangle holding every pixel (empty for an empty region).
+    TRect BoundsRect() const;
+    // Rectangles that do not overlap and together make the region.
+    const std::vector<TRect>& Rects() const { return FRects; }
+    bool Contains(TPoint p) const;
+    int64_t Area() const;
+    void Unite(const TRect& r);
+    void Unite(const TRegion& r);
+    void Intersect(const TRect& r);
+    void Intersect(const TRegion& r);
+    void Subtract(const TRect& r);
+    void Offset(int dx, int dy);
+    bool operator==(const TRegion& o) const { return FRects == o.FRects; }
+
+private:
+    std::vector<TRect> FRects;
+};
+
 // ---------------------------------------------------------------- canvas
 // A drawing surface: a bitmap, a control's back buffer, or nothing (measuring only). Drawing
 // state follows the device context it stands in for: pen, brush and font objects, the pen
@@ -391,6 +417,16 @@ public:
     void RoundRect(int x1, int y1, int x2, int y2, int cx, int cy);
     void Ellipse(int x1, int y1, int x2, int y2);
     void Ellipse(const TRect& r) { Ellipse(r.Left, r.Top, r.Right, r.Bottom); }
+    // Parts of the ellipse in the rectangle (x1, y1)-(x2, y2), counter-clockwise from where the
+    // ray from its centre through (x3, y3) meets it to where the ray through (x4, y4) does (the
+    // whole ellipse when both rays are one): the curve with the pen; the pie also with the lines
+    // to the centre and the chord with the line joining the ends, both filled with the brush.
+    void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    void Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
+    // Cubic Bezier curves: the first point, then three points for each curve (two control points
+    // and the end, where the next curve starts).
+    void PolyBezier(const std::vector<TPoint>& points);
     void FillRect(const TRect& r);
     // A one-pixel frame in the brush colour.
     void FrameRect(const TRect& r);
@@ -448,6 +484,20 @@ private:
     TPoint FWindowOrg;
     TPoint FViewportOrg;
 };
+
+// What a canvas's device is like (the operating system's device capabilities): sizes in
+// pixels of the device, millimetres, and pixels per inch. A printer page's printable part
+// lies at PHYSICALOFFSETX/Y on its paper of PHYSICALWIDTH x PHYSICALHEIGHT pixels; a screen,
+// window or bitmap is all printable.
+enum : int {
+    TECHNOLOGY = 2, HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, BITSPIXEL = 12, PLANES = 14,
+    LOGPIXELSX = 88, LOGPIXELSY = 90, PHYSICALWIDTH = 110, PHYSICALHEIGHT = 111, PHYSICALOFFSETX = 112,
+    PHYSICALOFFSETY = 113
+};
+// Answers of TECHNOLOGY.
+enum : int { DT_RASDISPLAY = 1, DT_RASPRINTER = 2 };
+// 0 for an index not listed above or a canvas without a surface.
+int GetDeviceCaps(TCanvas& canvas, int index);
 
 // The operating system's text drawing with DT_ flags; answers the height of the text.
 int DrawText(TCanvas& canvas, std::string_view text, int count, TRect& rect, uint32_t format);

@@ -13,6 +13,7 @@ class QFont;
 class QWidget;
 class QString;
 class QObject;
+class QRegion;
 
 // Pixels that canvases draw on: a bitmap's picture or a control's back buffer. Only one canvas
 // paints into a buffer at a time; a canvas that starts drawing ends the other's painter.
@@ -35,6 +36,11 @@ struct TPaintBuffer {
     QPainter* Painter;                  // owned; active while a canvas paints
     TCanvas::TImpl* Active = nullptr;   // the canvas that paints now
     bool Monochrome = false;
+    // The device the pixels stand for: its resolution, and for a printer page the paper
+    // around the printable part (Image) in pixels.
+    int DpiX = 96, DpiY = 96;
+    bool PrinterPage = false;
+    int PaperWidth = 0, PaperHeight = 0, OffsetX = 0, OffsetY = 0;
 };
 
 // Creates the Qt application object the first time a window, font or timer needs it.
@@ -46,11 +52,16 @@ unsigned int ToQRgb(TColor color);
 TColor FromQRgb(unsigned int rgb);
 QString ToQString(std::string_view s);
 std::string FromQString(const QString& s);
+QRegion ToQRegion(const TRegion& region);
+TRegion FromQRegion(const QRegion& region);
 
 // Points a canvas at a buffer: its logical (0, 0) lies at origin inside the buffer and its
 // drawing stays inside clip (buffer coordinates; nullptr: the whole buffer). Resets the
 // canvas's own clipping and origins.
 void CanvasSetSurface(TCanvas& canvas, TPaintBuffer* buffer, TPoint origin, const TRect* clip);
+// Limits the canvas's drawing further to a region of its buffer (the part of a window being
+// painted), until the next CanvasSetSurface.
+void CanvasLimitToRegion(TCanvas& canvas, const TRegion& region);
 // A canvas whose surface is looked up anew each time it starts drawing (a control's canvas
 // follows its control's position and its parent's buffer).
 void CanvasSetSurfaceProvider(TCanvas& canvas, std::function<void(TCanvas&)> provider);
@@ -89,7 +100,11 @@ public:
     bool OwnPainted = true;
     // Cut off from its control (see DisposeBridge): the widget only waits to be deleted.
     bool Detached = false;
-    bool NeedsPaint = true;
+    // What must be painted again, in client coordinates: everything, or the dirty region.
+    bool AllDirty = true;
+    TRegion Dirty;
+    // The region the WM_PAINT under way paints (empty outside of it).
+    TRegion Painting;
     bool InPaint = false;
     // The message being delivered from a Qt event, and whether it reached DefaultHandler.
     TMessage* Pending = nullptr;
@@ -103,8 +118,14 @@ public:
     virtual void SyncColor() {}
     // WM_GETDLGCODE of the native control.
     virtual intptr_t DialogCode() const { return 0; }
-    // Repaints through WM_PAINT at the next paint.
+    // Repaints through WM_PAINT at the next paint: everything, or a region of the client area.
     void Invalidate();
+    void InvalidateRegion(const TRegion& region);
+    // Paints what is dirty through one WM_PAINT clipped to it.
+    void PaintDirty();
+    // Pixels of the rectangle moved by (dx, dy): the dirty region inside moves with them and
+    // the strip they uncovered becomes dirty.
+    void ScrollDirty(const TRect& rect, int dx, int dy);
     // Shows the back buffer as it is (drawing done outside of painting).
     void Blit();
     // The control's pixels as they look now.

@@ -275,33 +275,30 @@ void ScrollBarInput(TWinControl* control, int bar, int code, int32_t pos)
 
 void ScrollWindow(TWinControl* control, int dx, int dy)
 {
-    if (!control || !control->HandleAllocated()) return;
+    if (control) ScrollWindow(control, dx, dy, control->GetClientRect());
+}
+
+void ScrollWindow(TWinControl* control, int dx, int dy, const TRect& rect)
+{
+    if (!control || !control->HandleAllocated() || (dx == 0 && dy == 0)) return;
+    TRect area;
+    if (!IntersectRect(area, rect, control->GetClientRect())) return;
     TWidgetBridge* bridge = control->Bridge();
-    TPaintBuffer& before = control->BackBuffer();
-    before.EndPaint();
-    // A paint already due draws everything anew: there is nothing to keep.
-    const bool keep = !bridge->NeedsPaint && (dx != 0 || dy != 0);
-    const QImage old = keep ? before.Image->copy() : QImage();
-    bridge->NeedsPaint = false;
-    bridge->InPaint = true;
-    try {
-        SendMessage(control, WM_PAINT, 0, 0);
-    } catch (...) {
-        bridge->InPaint = false;
-        throw;
-    }
-    bridge->InPaint = false;
-    TPaintBuffer& after = control->BackBuffer();
-    after.EndPaint();
-    if (keep && old.size() == after.Image->size()) {
-        const QRect all(0, 0, old.width(), old.height());
-        const QRect kept = all.intersected(all.translated(dx, dy));
+    // A paint already due for everything draws it anew: there is nothing to move.
+    if (!bridge->AllDirty) {
+        TPaintBuffer& buf = control->BackBuffer();
+        buf.EndPaint();
+        const QRect all(area.Left, area.Top, area.Width(), area.Height());
+        const QRect kept = all & all.translated(dx, dy);
         if (!kept.isEmpty()) {
-            QPainter p(after.Image);
-            p.drawImage(kept.topLeft(), old, kept.translated(-dx, -dy));
+            const QImage moving = buf.Image->copy(kept.translated(-dx, -dy));
+            QPainter p(buf.Image);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(kept.topLeft(), moving);
         }
+        bridge->ScrollDirty(area, dx, dy);
     }
-    bridge->Blit();
+    if (bridge->Widget) bridge->Widget->update(area.Left, area.Top, area.Width(), area.Height());
 }
 
 void CopyClientPixels(TWinControl* control, TBitmap& bitmap)

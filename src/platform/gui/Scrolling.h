@@ -55,9 +55,11 @@ void PaintScrollBars(const TWinControl* control, TCanvas& canvas, int x, int y);
 // the thumb to pos (SB_THUMBTRACK) or lets it go there (SB_THUMBPOSITION).
 void ScrollBarInput(TWinControl* control, int bar, int code, int32_t pos);
 
-// Moves the pixels of the client area by (dx, dy) and repaints at once what was uncovered;
-// the moved part keeps what the window showed. Nothing without a window.
+// Moves the pixels of the client area, or of a rectangle of it, by (dx, dy): the moved part
+// keeps what the window showed, and only the strip uncovered is invalidated (with what was
+// already waiting to be painted, moved along); Update paints it. Nothing without a window.
 void ScrollWindow(TWinControl* control, int dx, int dy);
+void ScrollWindow(TWinControl* control, int dx, int dy, const TRect& rect);
 // The pixels of the client area as they show now (without painting them again).
 void CopyClientPixels(TWinControl* control, TBitmap& bitmap);
 
