@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "foundation/MsgBox.h"
+#include "platform/gui/Graphics.h"
 #include "platform/rtl/CodePages.h"
 
 namespace fs = std::filesystem;
@@ -30,6 +31,15 @@ std::string ReadAll(const std::string& name)
 
 // The log is written in the ANSI code page.
 std::string SilentLogText() { return AnsiToUtf8(ReadAll(SilentLogFileName)); }
+
+int CountColor(const TBitmap& b, const TRect& r, int32_t c)
+{
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+        for (int x = r.Left; x < r.Right; ++x)
+            if (b.GetPixel(x, y) == c) ++n;
+    return n;
+}
 
 std::string TempPath(const std::string& name) { return TestTempDir() + "/" + name; }
 

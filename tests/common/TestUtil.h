@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+class TBitmap;
+struct TRect;
+
 // A fresh temporary folder for this test process (removed at exit).
 const std::string& TestTempDir();
 // A path inside TestTempDir().
@@ -17,6 +20,8 @@ std::string ReadAll(const std::string& name);
 // The silent-mode log so far, in UTF-8: tests run in silent mode, so a message box becomes a
 // line of it.
 std::string SilentLogText();
+// Number of pixels of the colour inside r.
+int CountColor(const TBitmap& b, const TRect& r, int32_t c);
 // Bytes as "01 02 FF".
 std::string HexBytes(const std::vector<uint8_t>& bytes);
 std::string HexBytes(const void* data, size_t size);

@@ -27,15 +27,6 @@ T* Make(TWinControl* parent, TRect r)
     return c;
 }
 
-int Count(const TBitmap& b, const TRect& r, TColor c)
-{
-    int n = 0;
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x)
-            if (b.GetPixel(x, y) == c) ++n;
-    return n;
-}
-
 std::string ReadLog()
 {
     std::ifstream f(SilentLogFileName, std::ios::binary);
@@ -118,8 +109,8 @@ TEST(JwLabel, RaisedFirstLineIsDrawnLowerInsideTheLabel)
     raised->SetCaption("!+x!=");
     TBitmap shot;
     form.PaintTo(shot);
-    EXPECT_EQ(Count(shot, Rect(0, 0, 100, 10), clBlack), 0) << "nothing sticks out above the label";
-    EXPECT_GT(Count(shot, raised->BoundsRect(), clBlack), 0);
+    EXPECT_EQ(CountColor(shot, Rect(0, 0, 100, 10), clBlack), 0) << "nothing sticks out above the label";
+    EXPECT_GT(CountColor(shot, raised->BoundsRect(), clBlack), 0);
 }
 
 TEST(JwLabel, DottedLeaderRunsFromAfterTheTextToTheRightEdge)
@@ -138,14 +129,14 @@ TEST(JwLabel, DottedLeaderRunsFromAfterTheTextToTheRightEdge)
     form.PaintTo(shot);
     const int y = static_cast<int>(std::nearbyint(textH / 2.0));
     const int x1 = textW + static_cast<int>(std::nearbyint(textH / 3.0));
-    EXPECT_EQ(Count(shot, Rect(0, y, textW, y + 1), clSilver), 0);
-    EXPECT_GT(Count(shot, Rect(x1, y, 200, y + 1), clSilver), 50);
-    EXPECT_LT(Count(shot, Rect(x1, y, 200, y + 1), clSilver), 200 - x1) << "a dotted line";
-    EXPECT_EQ(Count(shot, Rect(0, 0, 200, y), clSilver) + Count(shot, Rect(0, y + 1, 200, textH), clSilver), 0);
+    EXPECT_EQ(CountColor(shot, Rect(0, y, textW, y + 1), clSilver), 0);
+    EXPECT_GT(CountColor(shot, Rect(x1, y, 200, y + 1), clSilver), 50);
+    EXPECT_LT(CountColor(shot, Rect(x1, y, 200, y + 1), clSilver), 200 - x1) << "a dotted line";
+    EXPECT_EQ(CountColor(shot, Rect(0, 0, 200, y), clSilver) + CountColor(shot, Rect(0, y + 1, 200, textH), clSilver), 0);
 
     l->SetAutoSize(true);
     form.PaintTo(shot);
-    EXPECT_EQ(Count(shot, Rect(0, 0, 200, 30), clSilver), 0) << "no leader with automatic size";
+    EXPECT_EQ(CountColor(shot, Rect(0, 0, 200, 30), clSilver), 0) << "no leader with automatic size";
 }
 
 TEST(JwListBox, SelectedItemsUseTheLightOrTheStandardHighlight)
@@ -173,7 +164,7 @@ TEST(JwListBox, SelectedItemsUseTheLightOrTheStandardHighlight)
         TBitmap shot;
         form.PaintTo(shot);
         const TRect r = l->ItemRect(1);
-        EXPECT_GT(Count(shot, Rect(r.Left + l->GetLeft(), r.Top, r.Right, r.Bottom), k.back), 50) << k.style;
+        EXPECT_GT(CountColor(shot, Rect(r.Left + l->GetLeft(), r.Top, r.Right, r.Bottom), k.back), 50) << k.style;
     }
 }
 
@@ -267,13 +258,13 @@ TEST(JwPanel, CaptionWithMarkUpIsCentred)
     p->SetCaption("!C255\u00A4Red!c part");
     TBitmap shot;
     form.PaintTo(shot);
-    EXPECT_GT(Count(shot, Rect(0, 0, 160, 40), clRed), 0);
-    EXPECT_EQ(Count(shot, Rect(0, 0, 40, 40), clRed), 0);
+    EXPECT_GT(CountColor(shot, Rect(0, 0, 160, 40), clRed), 0);
+    EXPECT_EQ(CountColor(shot, Rect(0, 0, 40, 40), clRed), 0);
 
     auto* g = Make<TJwGroupBox>(&form, Rect(0, 0, 160, 40));
     g->SetCaption("");
     form.PaintTo(shot);
-    EXPECT_EQ(Count(shot, Rect(2, 2, 158, 38), clRed), 0) << "a group box without caption shows its frame alone";
+    EXPECT_EQ(CountColor(shot, Rect(2, 2, 158, 38), clRed), 0) << "a group box without caption shows its frame alone";
 }
 
 TEST(JwChart, PaintEventDrawsOnTopOfTheFinishedChart)
@@ -324,7 +315,7 @@ TEST(JwLabel, ScreenshotOfAMarkedUpLabel)
     l->SetCaption("!BBold!b, !Iitalic!i, !Uunderlined!u, !C255\u00A4red!c,\r\nH!-2!=O and m!+3!=, !G65535\u00A4marked!g !!");
     TBitmap shot;
     form.PaintTo(shot);
-    EXPECT_GT(Count(shot, l->BoundsRect(), clRed), 0);
-    EXPECT_GT(Count(shot, l->BoundsRect(), clYellow), 0);
+    EXPECT_GT(CountColor(shot, l->BoundsRect(), clRed), 0);
+    EXPECT_GT(CountColor(shot, l->BoundsRect(), clYellow), 0);
     shot.SaveToFile(ScreenshotPath("marked-label.png"));
 }

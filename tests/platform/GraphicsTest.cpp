@@ -24,16 +24,6 @@ std::unique_ptr<TBitmap> WhiteBitmap(int w, int h)
     return b;
 }
 
-// Number of pixels of the colour inside r.
-int CountColor(TBitmap& b, const TRect& r, TColor c)
-{
-    int n = 0;
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x)
-            if (b.GetPixel(x, y) == c) ++n;
-    return n;
-}
-
 } // namespace
 
 TEST(Colors, SystemColorsResolveAndPlainColorsPass)

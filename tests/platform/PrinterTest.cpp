@@ -12,15 +12,6 @@
 
 namespace {
 
-int CountColor(TBitmap& b, const TRect& r, TColor c)
-{
-    int n = 0;
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x)
-            if (b.GetPixel(x, y) == c) ++n;
-    return n;
-}
-
 // A square of one inch, one inch from the top-left of the printable part, as a drawing walk
 // that measures the device it draws on.
 void DrawInchSquare(TCanvas& c)
@@ -28,12 +19,6 @@ void DrawInchSquare(TCanvas& c)
     const int x = GetDeviceCaps(c, LOGPIXELSX), y = GetDeviceCaps(c, LOGPIXELSY);
     c.Brush->SetColor(clBlack);
     c.FillRect(Rect(x, y, 2 * x, 2 * y));
-}
-
-std::string ReadAll(const std::string& path)
-{
-    std::ifstream f(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/TestUtil.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/ExtCtrls.h"
@@ -13,15 +14,6 @@
 #include "platform/gui/StdCtrls.h"
 
 namespace {
-
-int Count(const TBitmap& b, const TRect& r, TColor c)
-{
-    int n = 0;
-    for (int y = r.Top; y < r.Bottom; ++y)
-        for (int x = r.Left; x < r.Right; ++x)
-            if (b.GetPixel(x, y) == c) ++n;
-    return n;
-}
 
 template <class T>
 T* Make(TWinControl* parent, TRect r)
@@ -69,13 +61,13 @@ TEST(Label, PaintsItsTextOnTheParentAndADisabledLabelEmbossed)
     l->SetCaption("HHH");
     TBitmap shot;
     form.PaintTo(shot);
-    EXPECT_GT(Count(shot, l->BoundsRect(), clRed), 0);
-    EXPECT_EQ(Count(shot, Rect(0, 0, 10, 30), clRed), 0);
+    EXPECT_GT(CountColor(shot, l->BoundsRect(), clRed), 0);
+    EXPECT_EQ(CountColor(shot, Rect(0, 0, 10, 30), clRed), 0);
 
     l->SetEnabled(false);
     form.PaintTo(shot);
-    EXPECT_EQ(Count(shot, Rect(0, 0, 100, 30), clRed), 0);
-    EXPECT_GT(Count(shot, Rect(0, 0, 100, 30), ColorToRGB(clBtnShadow)), 0);
+    EXPECT_EQ(CountColor(shot, Rect(0, 0, 100, 30), clRed), 0);
+    EXPECT_GT(CountColor(shot, Rect(0, 0, 100, 30), ColorToRGB(clBtnShadow)), 0);
 }
 
 TEST(Panel, BevelsFrameTheCaptionAndShrinkTheAlignArea)
@@ -99,9 +91,9 @@ TEST(Panel, BevelsFrameTheCaptionAndShrinkTheAlignArea)
     EXPECT_EQ(shot.GetPixel(119, 10), sh);
     EXPECT_EQ(shot.GetPixel(2, 10), sh);    // lowered inner bevel
     EXPECT_EQ(shot.GetPixel(117, 10), hi);
-    const int black = Count(shot, Rect(0, 0, 120, 60), clBlack);
+    const int black = CountColor(shot, Rect(0, 0, 120, 60), clBlack);
     EXPECT_GT(black, 0);
-    EXPECT_EQ(Count(shot, Rect(0, 0, 40, 60), clBlack), 0) << "the caption is centred";
+    EXPECT_EQ(CountColor(shot, Rect(0, 0, 40, 60), clBlack), 0) << "the caption is centred";
 }
 
 TEST(Button, ClickSetsTheModalResultAndDialogKeysPressTheDefaultAndCancelButtons)
@@ -173,8 +165,8 @@ TEST(ListBox, OwnerDrawnItemsArePaintedThroughDrawItem)
     ASSERT_EQ(drawn.size(), 3u);
     EXPECT_EQ(rects[0].Height(), 20);
     EXPECT_EQ(rects[1].Top, rects[0].Bottom);
-    EXPECT_GT(Count(shot, Rect(0, 0, 150, 100), clLime), 0) << "the selected item";
-    EXPECT_GT(Count(shot, Rect(0, 0, 150, 100), clYellow), 0);
+    EXPECT_GT(CountColor(shot, Rect(0, 0, 150, 100), clLime), 0) << "the selected item";
+    EXPECT_GT(CountColor(shot, Rect(0, 0, 150, 100), clYellow), 0);
 
     l->Items->Delete(2);
     EXPECT_EQ(l->Count(), 2);
@@ -250,8 +242,8 @@ TEST(SpeedButton, PaintsItsGlyphTransparentlyAndPressedOnePixelLower)
     b->SetGlyph(glyph);
     TBitmap up;
     form.PaintTo(up);
-    EXPECT_EQ(Count(up, Rect(0, 0, 40, 40), clFuchsia), 0);
-    EXPECT_EQ(Count(up, Rect(0, 0, 40, 40), clRed), 16);
+    EXPECT_EQ(CountColor(up, Rect(0, 0, 40, 40), clFuchsia), 0);
+    EXPECT_EQ(CountColor(up, Rect(0, 0, 40, 40), clRed), 16);
     EXPECT_EQ(up.GetPixel(18, 18), clRed);
     EXPECT_EQ(up.GetPixel(22, 22), ColorToRGB(clBtnFace));
     b->SetGroupIndex(1);
@@ -272,8 +264,8 @@ TEST(Shape, CircleSitsInTheMiddleOfAWideShape)
     s->Pen->SetColor(clRed);
     TBitmap shot;
     form.PaintTo(shot);
-    EXPECT_EQ(Count(shot, Rect(0, 0, 19, 20), clRed), 0);
-    EXPECT_EQ(Count(shot, Rect(41, 0, 60, 20), clRed), 0);
+    EXPECT_EQ(CountColor(shot, Rect(0, 0, 19, 20), clRed), 0);
+    EXPECT_EQ(CountColor(shot, Rect(41, 0, 60, 20), clRed), 0);
     EXPECT_EQ(shot.GetPixel(30, 10), clRed);
 }
 
@@ -294,8 +286,8 @@ TEST(Image, SizesItselfToItsPictureAndLeavesTransparentPixels)
     EXPECT_EQ(img->BoundsRect(), Rect(5, 5, 25, 15));
     TBitmap shot;
     form.PaintTo(shot);
-    EXPECT_EQ(Count(shot, Rect(0, 0, 50, 50), clLime), 0);
-    EXPECT_EQ(Count(shot, Rect(0, 0, 50, 50), clBlue), 60);
+    EXPECT_EQ(CountColor(shot, Rect(0, 0, 50, 50), clLime), 0);
+    EXPECT_EQ(CountColor(shot, Rect(0, 0, 50, 50), clBlue), 60);
 }
 
 TEST(ImageList, StripsAreSplitMasksKeptAndDisabledImagesGreyed)
