@@ -5,6 +5,7 @@
 // The start of each block is kept in two levels, the start of its group of blocks and its offset
 // in the group, so finding the block of an index is a bisection and a change in one block adjusts
 // only the rest of its group and the later group starts.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -84,10 +85,11 @@ bool TSlotArray::Bisect(bool StopAtEqual, int32_t& Index, Probe&& probe) const
 {
     bool found = false;
     int32_t lo = 0, hi = FCount - 1;
+    size_t bl = 0;
     if (lo <= hi) {
         // bl and bh are the blocks of lo and hi; across blocks each probe finds its block
         // between them, within one block the slots are read directly.
-        size_t bl = 0, bh = FBlocks.size() - 1;
+        size_t bh = FBlocks.size() - 1;
         while (lo <= hi && bl != bh) {
             const int32_t mid = lo + (hi - lo) / 2;
             const size_t b = LocateIn(mid, bl, bh);
@@ -123,6 +125,8 @@ bool TSlotArray::Bisect(bool StopAtEqual, int32_t& Index, Probe&& probe) const
             }
         }
     }
+    // The caller's next step is most often an insert or a removal at Index.
+    if (!FBlocks.empty()) FCursor = std::min(bl, FBlocks.size() - 1);
     Index = lo;
     return found;
 }

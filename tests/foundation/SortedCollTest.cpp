@@ -122,8 +122,9 @@ TEST_F(SortedColl, AgreesWithAReferenceUnderRandomWork)
                 delete item;
             }
             ASSERT_EQ(c.Count(), static_cast<int32_t>(ref.size())) << step;
-            if (step % 997 == 0)
+            if (step % 997 == 0) {
                 for (size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(c.Get(static_cast<int32_t>(i)), ref[i]) << step;
+            }
         }
         for (size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(c.Get(static_cast<int32_t>(i)), ref[i]);
         c.OnNotify = nullptr;
