@@ -1,17 +1,26 @@
-// Inserting 1,000,000 keys into a sorted collection and looking each up again.
-#include <benchmark/benchmark.h>
-
+// Sorted collections side by side with a B-tree of item pointers under the same comparison:
+// shuffled insert, find and delete of one heap item per key at 10k, 100k and 1M keys, and an
+// ascending insert by symbol against a B-tree of strings. Each figure is the median of
+// interleaved repetitions, in nanoseconds per key.
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
+#include <string>
 #include <vector>
+
+#ifdef HV_BENCH_ABSL
+#include <absl/container/btree_set.h>
+#endif
 
 #include "app/Units.h"
 #include "foundation/SortedColl.h"
 
 namespace {
-
-constexpr int kKeys = 1'000'000;
 
 class TBenchKey : public TObject {
 public:
@@ -29,58 +38,159 @@ public:
     }
 };
 
-// The keys 0, 2, 4 ... in ascending order (arg 0) or shuffled (arg 1).
-std::vector<int32_t> Keys(bool shuffled)
+struct TKeyLess {
+    bool operator()(const TBenchKey* a, const TBenchKey* b) const { return a->Key < b->Key; }
+};
+
+double NsPerKey(size_t keys, const std::function<void()>& work)
 {
-    std::vector<int32_t> keys(kKeys);
-    for (int i = 0; i < kKeys; ++i) keys[static_cast<size_t>(i)] = 2 * i;
-    if (shuffled) std::shuffle(keys.begin(), keys.end(), std::mt19937(12345));
-    return keys;
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    const auto t1 = std::chrono::steady_clock::now();
+    return std::chrono::duration<double, std::nano>(t1 - t0).count() / static_cast<double>(keys);
 }
 
-void BM_Insert(benchmark::State& state)
+double Median(std::vector<double> v)
 {
-    const std::vector<int32_t> keys = Keys(state.range(0) != 0);
-    for (auto _ : state) {
-        TBenchSorted c;
-        for (int32_t k : keys) c.Insert(new TBenchKey(k));
-        benchmark::DoNotOptimize(c.Count());
-        state.PauseTiming();
-        c.FreeAll();
-        state.ResumeTiming();
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// One container under test: the three phases run in this order on the same keys.
+struct TContender {
+    const char* Name;
+    std::function<void(const std::vector<TBenchKey*>&)> Insert, Find, Delete;
+};
+
+void RunKeys(int n, int reps)
+{
+    std::vector<std::unique_ptr<TBenchKey>> owned;
+    std::vector<TBenchKey*> items, probes;
+    // Items are allocated in insertion (shuffled) order, as a load would.
+    std::vector<int32_t> keys(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) keys[static_cast<size_t>(i)] = 2 * i;
+    std::shuffle(keys.begin(), keys.end(), std::mt19937(12345));
+    for (int32_t k : keys) {
+        owned.push_back(std::make_unique<TBenchKey>(k));
+        items.push_back(owned.back().get());
     }
-    state.counters["inserts/s"] = benchmark::Counter(double(kKeys) * state.iterations(), benchmark::Counter::kIsRate);
-}
+    probes = items;
+    std::shuffle(probes.begin(), probes.end(), std::mt19937(54321));
+    std::vector<TBenchKey> probeKeys;
+    probeKeys.reserve(probes.size());
+    for (TBenchKey* p : probes) probeKeys.emplace_back(p->Key);
+    long sink = 0;
 
-void BM_Search(benchmark::State& state)
-{
-    const std::vector<int32_t> keys = Keys(true);
-    TBenchSorted c;
-    for (int i = 0; i < kKeys; ++i) c.Insert(new TBenchKey(2 * i));
-    for (auto _ : state) {
-        int found = 0;
-        for (int32_t k : keys) {
-            TBenchKey key(state.range(0) ? k + 1 : k);  // arg 1: keys that are not there
-            int32_t index;
-            found += c.Search(&key, index);
+    std::vector<TContender> contenders;
+    auto coll = std::make_shared<std::unique_ptr<TBenchSorted>>();
+    contenders.push_back({"collection",
+                          [coll](const std::vector<TBenchKey*>& v) {
+                              *coll = std::make_unique<TBenchSorted>();
+                              for (TBenchKey* p : v) (*coll)->Insert(p);
+                          },
+                          [coll, &probeKeys, &sink](const std::vector<TBenchKey*>&) {
+                              int32_t index;
+                              for (TBenchKey& k : probeKeys) sink += (*coll)->Search(&k, index) ? index : 0;
+                          },
+                          [coll, &probeKeys](const std::vector<TBenchKey*>&) {
+                              int32_t index;
+                              for (TBenchKey& k : probeKeys)
+                                  if ((*coll)->Search(&k, index)) (*coll)->AtDelete(index);
+                              coll->reset();
+                          }});
+#ifdef HV_BENCH_ABSL
+    auto tree = std::make_shared<absl::btree_set<TBenchKey*, TKeyLess>>();
+    contenders.push_back({"absl::btree_set",
+                          [tree](const std::vector<TBenchKey*>& v) {
+                              for (TBenchKey* p : v) tree->insert(p);
+                          },
+                          [tree, &probeKeys, &sink](const std::vector<TBenchKey*>&) {
+                              for (TBenchKey& k : probeKeys) sink += tree->find(&k) != tree->end();
+                          },
+                          [tree, &probeKeys](const std::vector<TBenchKey*>&) {
+                              for (TBenchKey& k : probeKeys) tree->erase(&k);
+                          }});
+#endif
+    auto rb = std::make_shared<std::set<TBenchKey*, TKeyLess>>();
+    contenders.push_back({"std::set",
+                          [rb](const std::vector<TBenchKey*>& v) {
+                              for (TBenchKey* p : v) rb->insert(p);
+                          },
+                          [rb, &probeKeys, &sink](const std::vector<TBenchKey*>&) {
+                              for (TBenchKey& k : probeKeys) sink += rb->find(&k) != rb->end();
+                          },
+                          [rb, &probeKeys](const std::vector<TBenchKey*>&) {
+                              for (TBenchKey& k : probeKeys) rb->erase(&k);
+                          }});
+
+    std::map<std::string, std::vector<double>> ins, fnd, del;
+    for (int r = 0; r < reps; ++r)
+        for (TContender& c : contenders) {
+            ins[c.Name].push_back(NsPerKey(items.size(), [&] { c.Insert(items); }));
+            fnd[c.Name].push_back(NsPerKey(items.size(), [&] { c.Find(items); }));
+            del[c.Name].push_back(NsPerKey(items.size(), [&] { c.Delete(items); }));
         }
-        benchmark::DoNotOptimize(found);
-    }
-    state.counters["look-ups/s"] = benchmark::Counter(double(kKeys) * state.iterations(), benchmark::Counter::kIsRate);
+    for (TContender& c : contenders)
+        std::printf("%9d  %-16s insert %8.1f  find %8.1f  delete %8.1f  ns/key\n", n, c.Name,
+                    Median(ins[c.Name]), Median(fnd[c.Name]), Median(del[c.Name]));
+    if (sink == 42) std::printf(" ");
 }
 
-BENCHMARK(BM_Insert)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_Search)->ArgName("missing")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+class TBenchBySymbol : public TCustomSortedBySymbolCollection {
+public:
+    TBenchBySymbol() { Duplicates = 0; }
+};
 
-}  // namespace
+// Catalog-like symbols sharing a long prefix, in ascending order.
+std::vector<std::string> Symbols(int n)
+{
+    std::vector<std::string> v;
+    v.reserve(static_cast<size_t>(n));
+    char buf[32];
+    for (int i = 0; i < n; ++i) {
+        std::snprintf(buf, sizeof buf, "%07d", i);
+        v.push_back(std::string(i % 2 ? "КОТЁЛ-ГАЗ " : "PUMP-TOP ") + buf);
+    }
+    // Ascending in the collection's order: every Latin text before every Cyrillic one.
+    std::stable_partition(v.begin(), v.end(), [](const std::string& s) { return s[0] == 'P'; });
+    return v;
+}
 
-int main(int argc, char** argv)
+void RunSymbols(int n, int reps)
+{
+    const std::vector<std::string> syms = Symbols(n);
+    std::vector<std::unique_ptr<TSymbolLinesItem>> owned;
+    for (const std::string& s : syms) owned.push_back(std::make_unique<TSymbolLinesItem>(s, 0));
+    std::vector<double> coll, tree;
+    long sink = 0;
+    for (int r = 0; r < reps; ++r) {
+        coll.push_back(NsPerKey(syms.size(), [&] {
+            TBenchBySymbol c;
+            for (auto& p : owned) c.Insert(p.get());
+            sink += c.Count();
+            c.DeleteAll();
+        }));
+#ifdef HV_BENCH_ABSL
+        tree.push_back(NsPerKey(syms.size(), [&] {
+            absl::btree_set<std::string> t;
+            for (const std::string& s : syms) t.insert(s);
+            sink += static_cast<long>(t.size());
+        }));
+#endif
+    }
+    std::printf("%9d  by symbol, ascending insert: collection %8.1f", n, Median(coll));
+    if (!tree.empty()) std::printf("  absl::btree_set<std::string> %8.1f", Median(tree));
+    std::printf("  ns/key\n");
+    if (sink == 42) std::printf(" ");
+}
+
+} // namespace
+
+int main()
 {
     InitProgramUnits();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    for (int n : {10'000, 100'000, 1'000'000}) RunKeys(n, n >= 1'000'000 ? 5 : 11);
+    for (int n : {10'000, 100'000, 1'000'000}) RunSymbols(n, n >= 1'000'000 ? 5 : 11);
     DoneProgramUnits();
     return 0;
 }

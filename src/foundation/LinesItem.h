@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "foundation/EmptyValues.h"
@@ -126,6 +127,12 @@ public:
     virtual TObject* GetItemRecord() { return GetItemRecordBase(); }
     virtual bool ReservedFlag2() { return false; }
     virtual std::string GetProdSymbol() { return GetD_DisplaySymbol(); }
+    // GetProdSymbol without a copy where the item holds the text; Scratch holds it otherwise.
+    virtual std::string_view ProdSymbolView(std::string& Scratch)
+    {
+        Scratch = GetProdSymbol();
+        return Scratch;
+    }
     virtual std::string GetSearchSymbol() { return GetProdSymbol(); }
     virtual uint32_t GetSymbolHash();
     virtual void SetSymbol(const std::string&) {}
@@ -223,6 +230,8 @@ public:
     std::string Symbol;
     uint32_t Number = 0;
 
-    std::string GetProdSymbol() override { return Symbol; }
+    // Final, so the text and its view cannot part.
+    std::string GetProdSymbol() final { return Symbol; }
+    std::string_view ProdSymbolView(std::string&) final { return Symbol; }
     uint32_t GetSymbolHash() override { return Number; }
 };

@@ -198,6 +198,7 @@ protected:
     std::vector<TObject*> TakeAll();
     void FitCapacity();
     [[noreturn]] void IndexError(int32_t Index) const;
+    const TSlotArray& Slots() const { return FSlots; }
 
 private:
     // The slots in use; the capacity is the count the collection has grown to, which the slots

@@ -1,8 +1,11 @@
 #pragma once
-// The item slots of a collection: an array indexed from 0 whose inserts and removals in the
-// middle move at most one block's worth of slots. The slots lie in blocks of 1024 that are all
-// full except the last, each a ring, so an index finds its slot directly and an insert shifts
-// within one block and passes one slot along each later block.
+// The item slots of a collection: an array indexed from 0 kept in blocks of at most kBlock
+// slots. A full block splits in two and a block that falls under a quarter joins or evens out
+// with a neighbour, so an insert or a removal in the middle shifts the slots of one block only.
+// The start of each block is kept in two levels, the start of its group of blocks and its offset
+// in the group, so finding the block of an index is a bisection and a change in one block adjusts
+// only the rest of its group and the later group starts.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -11,19 +14,24 @@ class TObject;
 
 class TSlotArray {
 public:
-    static constexpr int kShift = 10;
-    static constexpr int32_t kBlock = int32_t{1} << kShift;
+    static constexpr int32_t kBlock = 512;
 
     TSlotArray() = default;
     TSlotArray(const TSlotArray&) = delete;
     TSlotArray& operator=(const TSlotArray&) = delete;
 
     int32_t Count() const { return FCount; }
-    // Index from 0 to Count() - 1; not checked.
-    TObject*& operator[](int32_t i) { return FBlocks[static_cast<size_t>(i >> kShift)].At(i & (kBlock - 1)); }
+    int32_t BlockCount() const { return static_cast<int32_t>(FBlocks.size()); }
+    // Index from 0 to Count() - 1; not checked. Walking the indexes in order costs no search.
+    TObject*& operator[](int32_t i)
+    {
+        const size_t b = Locate(i);
+        return FBlocks[b].Slots[static_cast<size_t>(i - StartOf(b))];
+    }
     TObject* operator[](int32_t i) const
     {
-        return FBlocks[static_cast<size_t>(i >> kShift)].At(i & (kBlock - 1));
+        const size_t b = Locate(i);
+        return FBlocks[b].Slots[static_cast<size_t>(i - StartOf(b))];
     }
 
     void PushBack(TObject* v);
@@ -35,27 +43,90 @@ public:
     void Resize(int32_t n);
     void Clear();
 
+    // The bisection of the sorted collections over the whole array: lo := 0, hi := Count() - 1;
+    // while lo <= hi, Probe(slot at mid = lo + (hi - lo) / 2) < 0 sets lo := mid + 1, else
+    // hi := mid - 1, and a 0 answers true and, when StopAtEqual, sets lo := mid. Index is lo. The
+    // probes are those of a plain array, so the answer is the same for any comparison; the probe
+    // must not change the array.
+    template <class Probe>
+    bool Bisect(bool StopAtEqual, int32_t& Index, Probe&& probe) const;
+
 private:
     struct TBlock {
         std::unique_ptr<TObject*[]> Slots;
-        int32_t Cap = 0;  // a power of two; kBlock for every block but the last
-        int32_t Head = 0;
         int32_t Count = 0;
+        int32_t Cap = 0;  // kBlock for every block but a lone first one, which grows by doubling
 
-        TObject*& At(int32_t off) { return Slots[static_cast<size_t>((Head + off) & (Cap - 1))]; }
-        TObject* At(int32_t off) const { return Slots[static_cast<size_t>((Head + off) & (Cap - 1))]; }
         void Grow(int32_t newCap);
-        void PushBack(TObject* v) { At(Count++) = v; }
-        void PushFront(TObject* v);
-        TObject* PopBack() { return At(--Count); }
-        TObject* PopFront();
-        void InsertAt(int32_t off, TObject* v);
-        TObject* EraseAt(int32_t off);
     };
+    static constexpr int kGroupShift = 6;
 
-    // Room for one more slot at the end.
-    void MakeRoom();
+    int32_t StartOf(size_t b) const { return FGroupStart[b >> kGroupShift] + FBlockStart[b]; }
+    // The block that holds index i, trying the last one used and the one after it first.
+    size_t Locate(int32_t i) const;
+    // The same among blocks lo..hi, the first of which starts at or before i.
+    size_t LocateIn(int32_t i, size_t lo, size_t hi) const;
+    // Adds d to the start of every block after b.
+    void ShiftStarts(size_t b, int32_t d);
+    void RebuildStarts();
+    void Split(size_t b);
+    // Block b fell under a quarter: it joins a neighbour, or the two share their slots evenly.
+    void Rebalance(size_t b);
 
     std::vector<TBlock> FBlocks;
+    std::vector<int32_t> FGroupStart;  // per group of 1 << kGroupShift blocks
+    std::vector<int32_t> FBlockStart;  // per block, from the start of its group
     int32_t FCount = 0;
+    mutable size_t FCursor = 0;
 };
+
+template <class Probe>
+bool TSlotArray::Bisect(bool StopAtEqual, int32_t& Index, Probe&& probe) const
+{
+    bool found = false;
+    int32_t lo = 0, hi = FCount - 1;
+    size_t bl = 0;
+    if (lo <= hi) {
+        // bl and bh are the blocks of lo and hi; across blocks each probe finds its block
+        // between them, within one block the slots are read directly.
+        size_t bh = FBlocks.size() - 1;
+        while (lo <= hi && bl != bh) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            const size_t b = LocateIn(mid, bl, bh);
+            const int32_t start = StartOf(b);
+            const int32_t c = probe(FBlocks[b].Slots[static_cast<size_t>(mid - start)]);
+            if (c < 0) {
+                lo = mid + 1;
+                bl = lo < start + FBlocks[b].Count ? b : b + 1;
+            } else {
+                hi = mid - 1;
+                bh = mid > start ? b : b - (b > 0);
+                if (c == 0) {
+                    found = true;
+                    if (StopAtEqual) lo = mid;
+                }
+            }
+        }
+        if (lo <= hi) {
+            TObject* const* slots = FBlocks[bl].Slots.get();
+            const int32_t start = StartOf(bl);
+            while (lo <= hi) {
+                const int32_t mid = lo + (hi - lo) / 2;
+                const int32_t c = probe(slots[mid - start]);
+                if (c < 0) {
+                    lo = mid + 1;
+                } else {
+                    hi = mid - 1;
+                    if (c == 0) {
+                        found = true;
+                        if (StopAtEqual) lo = mid;
+                    }
+                }
+            }
+        }
+    }
+    // The caller's next step is most often an insert or a removal at Index.
+    if (!FBlocks.empty()) FCursor = std::min(bl, FBlocks.size() - 1);
+    Index = lo;
+    return found;
+}

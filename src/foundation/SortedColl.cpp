@@ -130,23 +130,7 @@ bool TCustomSortedCollection::Search(const void* Key, int32_t& Index)
         Index = -1;
         return false;
     }
-    bool found = false;
-    int32_t lo = 0, hi = Count() - 1;
-    while (lo <= hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const int32_t c = Compare(KeyOf(Get(mid)), Key);
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0) {
-                found = true;
-                if (!Duplicates) lo = mid;
-            }
-        }
-    }
-    Index = lo;
-    return found;
+    return Slots().Bisect(!Duplicates, Index, [&](TObject* item) { return Compare(KeyOf(item), Key); });
 }
 
 int32_t TCustomSortedCollection::Insert(TObject* Item)
@@ -362,7 +346,8 @@ int32_t TCustomSortedBySymbolCollection::Compare(const void* Key1, const void* K
         const int c = CompareStr(t1, t2);
         return c < 0 ? -1 : (c > 0 ? 1 : 0);
     }
-    return AnsiCompareStr(a->GetProdSymbol(), b->GetProdSymbol());
+    std::string s1, s2;
+    return AnsiCompareStr(a->ProdSymbolView(s1), b->ProdSymbolView(s2));
 }
 
 TLinesItem* TCustomSortedBySymbolCollection::FindKey(TSymbolLinesItem& Key)

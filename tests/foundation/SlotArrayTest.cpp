@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -49,4 +50,132 @@ TEST(SlotArray, AgreesWithAPlainArray)
     for (size_t i = 0; i < v.size(); ++i) ASSERT_EQ(a[static_cast<int32_t>(i)], v[i]);
     a.Clear();
     EXPECT_EQ(a.Count(), 0);
+}
+
+namespace {
+
+// Applies the same insert or removal to the array and to a plain vector.
+struct TMirror {
+    TSlotArray a;
+    std::vector<TObject*> v;
+    intptr_t next = 1;
+
+    void Insert(int32_t at)
+    {
+        a.Insert(at, P(next));
+        v.insert(v.begin() + at, P(next++));
+    }
+    void Erase(int32_t at)
+    {
+        ASSERT_EQ(a.Erase(at), v[static_cast<size_t>(at)]);
+        v.erase(v.begin() + at);
+    }
+    void Check(const char* label) const
+    {
+        ASSERT_EQ(a.Count(), static_cast<int32_t>(v.size())) << label;
+        for (size_t i = 0; i < v.size(); ++i) ASSERT_EQ(a[static_cast<int32_t>(i)], v[i]) << label << " @" << i;
+        // Backwards too: every step leaves the remembered block.
+        for (size_t i = v.size(); i-- > 0;) ASSERT_EQ(a[static_cast<int32_t>(i)], v[i]) << label << " @" << i;
+    }
+};
+
+constexpr int32_t kB = TSlotArray::kBlock;
+
+} // namespace
+
+// Full blocks split when an insert reaches them, at the first, middle and last slot of a block
+// and on the border between two; blocks that fall under a quarter join a neighbour or share with
+// it, the last block with the one before it.
+TEST(SlotArray, BlocksSplitWhenFullAndJoinUnderAQuarter)
+{
+    TMirror m;
+    for (int32_t i = 0; i < 3 * kB; ++i) {
+        m.a.PushBack(P(m.next));
+        m.v.push_back(P(m.next++));
+    }
+    EXPECT_EQ(m.a.BlockCount(), 3);  // appends fill each block
+    m.Check("appended");
+    // Into the middle of the second block: it splits, the others stay full.
+    m.Insert(kB + kB / 2);
+    EXPECT_EQ(m.a.BlockCount(), 4);
+    m.Check("middle split");
+    for (int32_t at : {0, kB - 1, 3 * kB, static_cast<int32_t>(m.v.size()) - 1, kB}) {
+        m.Insert(at);
+        m.Check("edge insert");
+    }
+    EXPECT_GE(m.a.BlockCount(), 5);
+    // Removing the front until the first block falls under a quarter: it joins or shares.
+    while (m.v.size() > static_cast<size_t>(2 * kB)) {
+        m.Erase(0);
+        if (m.v.size() % 97 == 0) m.Check("front removal");
+    }
+    m.Check("front removed");
+    // Then from the end, so the last block meets its neighbour.
+    while (m.v.size() > static_cast<size_t>(kB / 8)) {
+        m.Erase(static_cast<int32_t>(m.v.size()) - 1);
+        if (m.v.size() % 89 == 0) m.Check("back removal");
+    }
+    m.Check("back removed");
+    EXPECT_EQ(m.a.BlockCount(), 1);
+    while (!m.v.empty()) m.Erase(static_cast<int32_t>(m.v.size() / 2));
+    EXPECT_EQ(m.a.BlockCount(), 0);
+    // A hole kept open in the middle of many blocks: merges and splits alternate around it.
+    for (int32_t i = 0; i < 6 * kB; ++i) m.Insert(i);
+    std::mt19937 rng(3);
+    for (int step = 0; step < 20000; ++step) {
+        const auto at = static_cast<int32_t>(3 * kB + static_cast<int32_t>(rng() % 64) - 32);
+        if (rng() % 2) m.Insert(at);
+        else m.Erase(at);
+    }
+    m.Check("hole");
+    m.a.Resize(kB + 3);
+    m.v.resize(static_cast<size_t>(kB + 3));
+    m.Check("cut");
+    m.Insert(kB);
+    m.Check("after cut");
+}
+
+// The bisection answers exactly what the same loop over a plain array answers, even for a
+// comparison that does not follow the order of the slots.
+TEST(SlotArray, BisectionProbesAsOverAPlainArray)
+{
+    std::mt19937 rng(11);
+    for (int32_t n : {0, 1, 2, kB - 1, kB, kB + 1, 5 * kB + 17}) {
+        TMirror m;
+        for (int32_t i = 0; i < n; ++i) m.Insert(static_cast<int32_t>(rng() % (m.v.size() + 1)));
+        for (int trial = 0; trial < 200; ++trial) {
+            const uint32_t salt = rng();
+            const bool sorted = trial % 2 == 0;
+            const intptr_t pivot = static_cast<intptr_t>(rng() % static_cast<uint32_t>(n + 2));
+            // Sorted trials compare the slot's position with a pivot; the others answer noise.
+            auto probe = [&](TObject* o) -> int32_t {
+                const auto x = reinterpret_cast<intptr_t>(o);
+                if (sorted) {
+                    const intptr_t pos = std::find(m.v.begin(), m.v.end(), o) - m.v.begin();
+                    return pos < pivot ? -1 : (pos > pivot ? 1 : 0);
+                }
+                return static_cast<int32_t>((static_cast<uint32_t>(x) * 2654435761u ^ salt) % 3) - 1;
+            };
+            for (bool stop : {false, true}) {
+                bool found = false;
+                int32_t lo = 0, hi = n - 1;
+                while (lo <= hi) {
+                    const int32_t mid = lo + (hi - lo) / 2;
+                    const int32_t c = probe(m.v[static_cast<size_t>(mid)]);
+                    if (c < 0) {
+                        lo = mid + 1;
+                    } else {
+                        hi = mid - 1;
+                        if (c == 0) {
+                            found = true;
+                            if (stop) lo = mid;
+                        }
+                    }
+                }
+                int32_t index = -7;
+                ASSERT_EQ(m.a.Bisect(stop, index, probe), found) << n << " " << trial;
+                ASSERT_EQ(index, lo) << n << " " << trial;
+            }
+        }
+    }
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 #include "common/TestUtil.h"
@@ -77,6 +79,77 @@ TEST_F(SortedColl, InsertWithAndWithoutDuplicates)
         for (int32_t k : t.keys) answers.push_back(InsertOrFree(c, new TKeyItem(k)));
         EXPECT_EQ(answers, t.answers) << t.label;
         EXPECT_EQ(KeysOf(c), t.order) << t.label;
+    }
+}
+
+// Random inserts, removals and searches, with duplicates on and off, against a plain vector kept
+// in the collection's order: a new item goes before the items of equal key, and without
+// duplicates an equal key is refused. The collection grows to thousands of items, shrinks to a
+// few and grows again, so its storage splits and joins many times on the way.
+TEST_F(SortedColl, AgreesWithAReferenceUnderRandomWork)
+{
+    using TEvents = std::vector<std::pair<TObject*, uint8_t>>;
+    for (bool dups : {true, false}) {
+        TKeySorted c;
+        c.Duplicates = dups;
+        TEvents events;
+        c.OnNotify = [&](TObjectCollection*, TObject* item, uint8_t action) { events.emplace_back(item, action); };
+        std::vector<TKeyItem*> ref;
+        auto lower = [&](int32_t key) {
+            return std::lower_bound(ref.begin(), ref.end(), key, [](TKeyItem* a, int32_t k) { return a->Key < k; });
+        };
+        std::mt19937 rng(dups ? 5 : 6);
+        for (int step = 0; step < 30000; ++step) {
+            const bool growing = (step / 5000) % 2 == 0;
+            const auto key = static_cast<int32_t>(rng() % 4000);
+            const uint32_t op = rng() % 10;
+            events.clear();
+            const auto at = lower(key);
+            const bool present = at != ref.end() && (*at)->Key == key;
+            const auto pos = static_cast<int32_t>(at - ref.begin());
+            if (op < (growing ? 8u : 2u) || ref.empty()) {
+                auto* item = new TKeyItem(key);
+                const int32_t answer = c.Insert(item);
+                if (present && !dups) {
+                    ASSERT_EQ(answer, -1) << step;
+                    ASSERT_TRUE(events.empty()) << step;
+                    delete item;
+                } else {
+                    ASSERT_EQ(answer, pos) << step;
+                    ASSERT_EQ(events, (TEvents{{item, cnBeforeInsert}, {item, cnInserted}})) << step;
+                    ref.insert(at, item);
+                }
+            } else if (op < 6) {
+                // Found by key and freed.
+                TKeyItem probe(key);
+                int32_t index = -9;
+                ASSERT_EQ(c.Search(&probe, index), present) << step;
+                ASSERT_EQ(index, pos) << step;
+                const int32_t last = present ? static_cast<int32_t>(lower(key + 1) - ref.begin()) - 1 : -1;
+                ASSERT_EQ(c.LastIndexOfKey(&probe), last) << step;
+                if (present) {
+                    TKeyItem* item = *at;
+                    c.AtFree(index);
+                    ASSERT_EQ(events, (TEvents{{item, cnBeforeFree}, {item, cnFreed}})) << step;
+                    ref.erase(at);
+                }
+            } else {
+                // Taken out at an index and freed by the caller.
+                const auto index = static_cast<int32_t>(rng() % ref.size());
+                TKeyItem* item = ref[static_cast<size_t>(index)];
+                c.AtDelete(index);
+                ASSERT_EQ(events, (TEvents{{item, cnBeforeRemove}, {item, cnRemoved}})) << step;
+                ref.erase(ref.begin() + index);
+                delete item;
+            }
+            ASSERT_EQ(c.Count(), static_cast<int32_t>(ref.size())) << step;
+            if (step % 997 == 0) {
+                for (size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(c.Get(static_cast<int32_t>(i)), ref[i]) << step;
+            }
+        }
+        for (size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(c.Get(static_cast<int32_t>(i)), ref[i]);
+        c.OnNotify = nullptr;
+        c.FreeAll();
     }
 }
 

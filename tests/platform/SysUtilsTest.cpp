@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <iterator>
+#include <random>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf8.h"
 
 namespace {
 
@@ -136,6 +140,46 @@ TEST(AnsiCompare, LinguisticOrder)
     EXPECT_EQ(words, (std::vector<std::string>{"ala", "Ala", "cma", "ćma", "lis", "łoś", "zebra", "źle", "Żaba"}));
     EXPECT_TRUE(AnsiSameText("Żółw", "żÓŁW"));
     EXPECT_FALSE(AnsiSameText("zolw", "żółw"));
+}
+
+// Texts that share their start compare as a walk over all their characters does: equal
+// characters go on, the first that differ other than in case decide by their own order, else
+// the first case difference, the shorter text, and last the bytes. The pieces include bytes that
+// are not UTF-8 on their own and the halves of two-byte letters, so shared starts end inside a
+// character.
+int CompareByCharacters(std::string_view a, std::string_view b)
+{
+    size_t pa = 0, pb = 0;
+    int caseDiff = 0;
+    while (pa < a.size() && pb < b.size()) {
+        const size_t sa = pa, sb = pb;
+        const char32_t ca = Utf8Next(a, pa), cb = Utf8Next(b, pb);
+        if (ca == cb) continue;
+        if (UnicodeLower(ca) != UnicodeLower(cb)) return AnsiCompareText(a.substr(sa, pa - sa), b.substr(sb, pb - sb));
+        if (caseDiff == 0) caseDiff = ca == UnicodeLower(ca) ? -1 : 1;
+    }
+    if (pa < a.size() || pb < b.size()) return pa < a.size() ? 1 : -1;
+    if (caseDiff != 0) return caseDiff;
+    const int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+TEST(AnsiCompareStr, SharedStartsCompareAsAWalkOverTheCharacters)
+{
+    const char* pieces[] = {"a", "A", "b", "Z", "z", "0", "9", "-", " ", "é", "É", "ж", "Ж", "з", "ё", "Ё",
+                            "\xD0", "\xB6", "\xB7", "\x80", "\xC3", "\xE2\x82", "\xEF\xBF\xBD", "ł", "Ł"};
+    std::mt19937 rng(17);
+    auto text = [&](int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i) s += pieces[rng() % std::size(pieces)];
+        return s;
+    };
+    for (int trial = 0; trial < 40000; ++trial) {
+        const std::string start = text(static_cast<int>(rng() % 12));
+        const std::string a = start + text(static_cast<int>(rng() % 4));
+        const std::string b = start + text(static_cast<int>(rng() % 4));
+        ASSERT_EQ(AnsiCompareStr(a, b), CompareByCharacters(a, b)) << a << " / " << b;
+    }
 }
 
 TEST(StringReplace, FirstAllAndIgnoringCase)

@@ -1,6 +1,9 @@
 #include "platform/rtl/SysUtils.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstring>
 #include <cmath>
 #include <limits>
 #include <locale.h>
@@ -302,7 +305,7 @@ static_assert(sizeof(kLatinBase) - 1 == 0x180 - 0xE0, "one base letter per code 
 
 // Primary sort weight of a lower-cased code point: symbols, then digits, then letters by
 // script in alphabet order, accented letters right after their base letter.
-uint32_t PrimaryWeight(char32_t c)
+constexpr uint32_t PrimaryWeight(char32_t c)
 {
     if (c >= '0' && c <= '9') return 0x200000 + (c - '0');
     if (c >= 'a' && c <= 'z') return 0x300000 + (c - 'a') * 0x200;
@@ -325,13 +328,49 @@ uint32_t PrimaryWeight(char32_t c)
     return 0x600000 + c;
 }
 
+// Primary weights of the ASCII characters after lower-casing.
+constexpr auto kAsciiWeight = [] {
+    std::array<uint32_t, 128> w{};
+    for (char32_t c = 0; c < 128; ++c) w[c] = PrimaryWeight(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    return w;
+}();
+
 int Sign(int64_t d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
+
+bool IsContinuationAt(std::string_view s, size_t p)
+{
+    return p < s.size() && (static_cast<unsigned char>(s[p]) & 0xC0) == 0x80;
+}
+
+// Where the comparison may start: the end of the common bytes, moved back to a character start.
+// A character never takes in a byte that is not a continuation byte, so with none at that point
+// in either text, both texts decode the same characters before it.
+size_t CommonStart(std::string_view a, std::string_view b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    size_t p = 0;
+    while (p + 8 <= n && std::memcmp(a.data() + p, b.data() + p, 8) == 0) p += 8;
+    while (p < n && a[p] == b[p]) ++p;
+    while (p > 0 && (IsContinuationAt(a, p) || IsContinuationAt(b, p))) --p;
+    return p;
+}
 
 int LinguisticCompare(std::string_view a, std::string_view b, bool ignoreCase)
 {
-    size_t pa = 0, pb = 0;
+    // Equal characters decide nothing, so the common start is skipped.
+    size_t pa = CommonStart(a, b), pb = pa;
     int caseDiff = 0;
     while (pa < a.size() && pb < b.size()) {
+        const auto xa = static_cast<unsigned char>(a[pa]), xb = static_cast<unsigned char>(b[pb]);
+        if ((xa | xb) < 0x80) {
+            ++pa;
+            ++pb;
+            if (xa == xb) continue;
+            const uint32_t wa = kAsciiWeight[xa], wb = kAsciiWeight[xb];
+            if (wa != wb) return wa < wb ? -1 : 1;
+            if (caseDiff == 0 && !ignoreCase) caseDiff = (xa >= 'a' && xa <= 'z') ? -1 : 1;
+            continue;
+        }
         const char32_t ca = Utf8Next(a, pa);
         const char32_t cb = Utf8Next(b, pb);
         if (ca == cb) continue;
