@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include "app/DMPopupMenus.h"
 #include "catalog/CustomCat.h"
 #include "controls/CommandMessages.h"
 #include "controls/dxBarForm.h"
@@ -122,6 +123,7 @@ TCustomJwEdit::TCustomJwEdit(TComponent* AOwner) : TCustomEdit(AOwner)
 {
     ControlStyle &= ~csSetCaption;
     NormalColor = clWindow;
+    if (DM_dxBarPopUpMenus) SetPopupMenu(DM_dxBarPopUpMenus->PMC_Edit);
 }
 
 TCustomJwEdit::~TCustomJwEdit()
@@ -792,6 +794,7 @@ TJwCustomMemo::TJwCustomMemo(TComponent* AOwner) : TCustomMemo(AOwner)
 {
     NormalColor = clWindow;
     Valid = true;
+    if (DM_dxBarPopUpMenus) SetPopupMenu(DM_dxBarPopUpMenus->PMC_Edit);
 }
 
 void TJwCustomMemo::Loaded()

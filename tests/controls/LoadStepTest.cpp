@@ -99,9 +99,10 @@ TEST(LoadStep, MenusOfTheSharedModuleAndControlsAddedLater)
 
         // Made after the form was shown: it loads when it is put on the form.
         auto* late = new TJwEdit(&f);
+        EXPECT_EQ(late->GetPopupMenu(), &editMenu) << "an edit takes the edit menu when made";
+        EXPECT_EQ((new TJwMemo(&f))->GetPopupMenu(), &editMenu) << "so does a memo";
         late->Hint = "Диаметр";
         late->SetColor(clYellow);
-        late->SetPopupMenu(&editMenu);
         late->SetParent(&f);
         late->SetBounds(8, 136, 150, 21);
         EXPECT_EQ(editMenu.HelpContext, reinterpret_cast<intptr_t>(late)) << "its menu knows it";
