@@ -191,3 +191,22 @@ TEST(CodePages, ReadTextsTakeTheirExactLength)
     EXPECT_EQ(longText.size(), Utf8Length(longText) + 5 * 40);
     EXPECT_EQ(longText.capacity(), longText.size());
 }
+
+TEST(CodePages, LongTextsEndExactly)
+{
+    // A long text is converted straight into its result: whatever its last characters take
+    // in UTF-8 (one, two or three bytes), nothing runs past the end or is left out.
+    for (const std::string tail : {"x", "\xE0", "\x88", "\xB9\x88", "\x88\x88\x88", "\xE0x\x88", "12345678\x88"}) {
+        for (size_t length : {257u, 300u, 1000u}) {
+            std::string bytes;
+            for (size_t i = 0; bytes.size() + tail.size() < length; ++i)
+                bytes += static_cast<char>(i % 3 == 0 ? 0xF0 : i % 3 == 1 ? 'a' : 0x96);
+            bytes += tail;
+            std::string expected;
+            for (char b : bytes) expected += Utf8Of(ByteToCodePoint(static_cast<uint8_t>(b), TCodePage::Cp1251));
+            const std::string text = AnsiToUtf8(bytes);
+            EXPECT_EQ(text, expected) << HexBytes(tail.data(), tail.size()) << " " << length;
+            EXPECT_EQ(Utf8ToAnsi(text), bytes);
+        }
+    }
+}
