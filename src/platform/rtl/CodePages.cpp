@@ -172,21 +172,29 @@ std::string ToUtf8(std::string_view bytes, const TPage& page)
 
 bool Continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
-// Eight bytes of UTF-8 that are four letters of the basic Cyrillic alphabet (U+0410..U+044F)
-// as their four bytes in the page; 0 when they are anything else or the page lacks them.
-uint32_t FourBasicCyrillic(uint64_t word, const TPage& page)
+// The letters of the basic Cyrillic alphabet (U+0410..U+044F) that begin eight bytes of UTF-8,
+// 0 to 4 of them, as their bytes in the page (the first in the lowest byte; the bytes past
+// them are undefined); none when the page lacks these letters.
+unsigned LeadingBasicCyrillic(uint64_t word, const TPage& page, uint32_t& bytes)
 {
     constexpr uint64_t kLanes = 0x0001000100010001ull;
-    // Each 16-bit lane a two-byte sequence: 110xxxxx then 10xxxxxx.
-    if ((word & 0xC0E0 * kLanes) != 0x80C0 * kLanes) return 0;
-    const uint64_t cp = (word & 0x001F * kLanes) << 6 | (word >> 8 & 0x003F * kLanes);
-    // Every lane within 0x410..0x44F (lanes stay below 0x800, so no carry crosses them).
-    if (((cp + (0x8000 - 0x410) * kLanes) & 0x8000 * kLanes) != 0x8000 * kLanes) return 0;
-    if (((cp + (0x8000 - 0x450) * kLanes) & 0x8000 * kLanes) != 0) return 0;
+    constexpr uint64_t kTop = 0x8000 * kLanes;
     if (!page.CyrillicFirst) return 0;
-    uint64_t bytes = cp - (0x410 - page.CyrillicFirst) * kLanes;
-    bytes = (bytes | bytes >> 8) & 0x0000FFFF0000FFFFull;
-    return static_cast<uint32_t>(bytes | bytes >> 16);
+    // A lane that is no two-byte sequence (110xxxxx then 10xxxxxx) gets its top bit.
+    const uint64_t shape = (word & 0xC0E0 * kLanes) ^ 0x80C0 * kLanes;
+    const uint64_t misshapen = (((shape & 0x7FFF * kLanes) + 0x7FFF * kLanes) | shape) & kTop;
+    // Code points stay below 0x800 in every lane, so no carry crosses into the next one.
+    const uint64_t cp = (word & 0x001F * kLanes) << 6 | (word >> 8 & 0x003F * kLanes);
+    const uint64_t atLeast410 = (cp + (0x8000 - 0x410) * kLanes) & kTop;
+    const uint64_t below450 = ~(cp + (0x8000 - 0x450) * kLanes) & kTop;
+    const uint64_t bad = misshapen | (kTop & ~(atLeast410 & below450));
+    const auto count = static_cast<unsigned>(std::countr_zero(bad)) / 16;
+    if (count == 0) return 0;
+    // Borrows of the lanes past the letters run upwards only: the letters' own bytes are exact.
+    uint64_t b = cp - (0x410 - page.CyrillicFirst) * kLanes;
+    b = (b | b >> 8) & 0x0000FFFF0000FFFFull;
+    bytes = static_cast<uint32_t>(b | b >> 16);
+    return count;
 }
 
 // UTF-8 into the page's bytes, one per character; a malformed byte becomes one '?', as
@@ -200,16 +208,19 @@ size_t FromUtf8(std::string_view utf8, char* out, const TPage& page)
         if (end - p >= 8) {
             uint64_t word;
             std::memcpy(&word, p, 8);
-            if ((word & kHighBits) == 0) {  // eight ASCII characters
+            // The output never runs ahead of the input, so whole words fit: a run of ASCII
+            // characters or of basic Cyrillic letters at the start of the word goes at once.
+            if (const auto ascii = static_cast<unsigned>(std::countr_zero(word & kHighBits)) / 8) {
                 std::memcpy(o, p, 8);
-                p += 8;
-                o += 8;
+                p += ascii;
+                o += ascii;
                 continue;
             }
-            if (const uint32_t four = FourBasicCyrillic(word, page)) {
-                std::memcpy(o, &four, 4);
-                p += 8;
-                o += 4;
+            uint32_t letters;
+            if (const unsigned count = LeadingBasicCyrillic(word, page, letters)) {
+                std::memcpy(o, &letters, 4);
+                p += 2 * count;
+                o += count;
                 continue;
             }
         }
