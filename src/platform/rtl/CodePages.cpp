@@ -123,14 +123,22 @@ bool EightAscii(const uint8_t* p)
 char* ToUtf8Loose(const uint8_t* in, size_t n, char* out, const TPage& page)
 {
     size_t i = 0;
-    while (i < n) {
-        if (n - i >= 8 && EightAscii(in + i)) {
-            std::memcpy(out, in + i, 8);
-            i += 8;
+    for (; n - i >= 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, in + i, 8);
+        if ((word & kHighBits) == 0) {
+            std::memcpy(out, &word, 8);
             out += 8;
             continue;
         }
-        const uint32_t seq = page.Seq[in[i++]];
+        for (int k = 0; k < 8; ++k, word >>= 8) {
+            const uint32_t seq = page.Seq[word & 0xFF];
+            std::memcpy(out, &seq, 4);
+            out += seq >> 24;
+        }
+    }
+    for (; i < n; ++i) {
+        const uint32_t seq = page.Seq[in[i]];
         std::memcpy(out, &seq, 4);
         out += seq >> 24;
     }
@@ -198,20 +206,29 @@ unsigned LeadingBasicCyrillic(uint64_t word, const TPage& page, uint32_t& bytes)
 }
 
 // UTF-8 into the page's bytes, one per character; a malformed byte becomes one '?', as
-// Utf8Next reads it.
+// Utf8Next reads it. out has room for kAnsiSlack bytes past utf8.size().
 size_t FromUtf8(std::string_view utf8, char* out, const TPage& page)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
     const uint8_t* const end = p + utf8.size();
     char* o = out;
     while (p < end) {
-        if (end - p >= 8) {
+        const ptrdiff_t left = end - p;
+        if (left >= 8 || utf8.size() >= 8) {
+            // The last few bytes are taken from the text's last word, shifted down: the bytes
+            // past the end read as zeros, which are neither ASCII characters taken nor letters.
             uint64_t word;
-            std::memcpy(&word, p, 8);
+            if (left >= 8) {
+                std::memcpy(&word, p, 8);
+            } else {
+                std::memcpy(&word, end - 8, 8);
+                word >>= 8 * (8 - left);
+            }
             // The output never runs ahead of the input, so whole words fit: a run of ASCII
             // characters or of basic Cyrillic letters at the start of the word goes at once.
-            if (const auto ascii = static_cast<unsigned>(std::countr_zero(word & kHighBits)) / 8) {
-                std::memcpy(o, p, 8);
+            if (const auto ascii = std::min(static_cast<unsigned>(std::countr_zero(word & kHighBits)) / 8,
+                                            static_cast<unsigned>(left))) {
+                std::memcpy(o, &word, 8);
                 p += ascii;
                 o += ascii;
                 continue;
@@ -225,7 +242,6 @@ size_t FromUtf8(std::string_view utf8, char* out, const TPage& page)
             }
         }
         const uint8_t b = *p;
-        const ptrdiff_t left = end - p;
         if (b < 0x80) {
             *o++ = static_cast<char>(b);
             ++p;
@@ -261,7 +277,12 @@ size_t FromUtf8(std::string_view utf8, char* out, const TPage& page)
 
 std::string FromUtf8(std::string_view utf8, const TPage& page)
 {
-    std::string out(utf8.size(), '\0');
+    constexpr size_t kStackIn = 256;
+    if (utf8.size() <= kStackIn) {
+        char buffer[kStackIn + kAnsiSlack];
+        return std::string(buffer, FromUtf8(utf8, buffer, page));
+    }
+    std::string out(utf8.size() + kAnsiSlack, '\0');
     out.resize(FromUtf8(utf8, out.data(), page));
     return out;
 }
