@@ -180,68 +180,49 @@ std::string ToUtf8(std::string_view bytes, const TPage& page)
 
 bool Continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
-// The letters of the basic Cyrillic alphabet (U+0410..U+044F) that begin eight bytes of UTF-8,
-// 0 to 4 of them, as their bytes in the page (the first in the lowest byte; the bytes past
-// them are undefined); none when the page lacks these letters.
-unsigned LeadingBasicCyrillic(uint64_t word, const TPage& page, uint32_t& bytes)
+// Eight bytes of UTF-8 that are four letters of the basic Cyrillic alphabet (U+0410..U+044F)
+// as their four bytes in the page; 0 when they are anything else or the page lacks them.
+uint32_t FourBasicCyrillic(uint64_t word, const TPage& page)
 {
     constexpr uint64_t kLanes = 0x0001000100010001ull;
-    constexpr uint64_t kTop = 0x8000 * kLanes;
-    if (!page.CyrillicFirst) return 0;
-    // A lane that is no two-byte sequence (110xxxxx then 10xxxxxx) gets its top bit.
-    const uint64_t shape = (word & 0xC0E0 * kLanes) ^ 0x80C0 * kLanes;
-    const uint64_t misshapen = (((shape & 0x7FFF * kLanes) + 0x7FFF * kLanes) | shape) & kTop;
-    // Code points stay below 0x800 in every lane, so no carry crosses into the next one.
+    // Each 16-bit lane a two-byte sequence: 110xxxxx then 10xxxxxx.
+    if ((word & 0xC0E0 * kLanes) != 0x80C0 * kLanes) return 0;
     const uint64_t cp = (word & 0x001F * kLanes) << 6 | (word >> 8 & 0x003F * kLanes);
-    const uint64_t atLeast410 = (cp + (0x8000 - 0x410) * kLanes) & kTop;
-    const uint64_t below450 = ~(cp + (0x8000 - 0x450) * kLanes) & kTop;
-    const uint64_t bad = misshapen | (kTop & ~(atLeast410 & below450));
-    const auto count = static_cast<unsigned>(std::countr_zero(bad)) / 16;
-    if (count == 0) return 0;
-    // Borrows of the lanes past the letters run upwards only: the letters' own bytes are exact.
-    uint64_t b = cp - (0x410 - page.CyrillicFirst) * kLanes;
-    b = (b | b >> 8) & 0x0000FFFF0000FFFFull;
-    bytes = static_cast<uint32_t>(b | b >> 16);
-    return count;
+    // Every lane within 0x410..0x44F (lanes stay below 0x800, so no carry crosses them).
+    if (((cp + (0x8000 - 0x410) * kLanes) & 0x8000 * kLanes) != 0x8000 * kLanes) return 0;
+    if (((cp + (0x8000 - 0x450) * kLanes) & 0x8000 * kLanes) != 0) return 0;
+    if (!page.CyrillicFirst) return 0;
+    uint64_t bytes = cp - (0x410 - page.CyrillicFirst) * kLanes;
+    bytes = (bytes | bytes >> 8) & 0x0000FFFF0000FFFFull;
+    return static_cast<uint32_t>(bytes | bytes >> 16);
 }
 
 // UTF-8 into the page's bytes, one per character; a malformed byte becomes one '?', as
-// Utf8Next reads it. out has room for kAnsiSlack bytes past utf8.size().
+// Utf8Next reads it.
 size_t FromUtf8(std::string_view utf8, char* out, const TPage& page)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
     const uint8_t* const end = p + utf8.size();
     char* o = out;
     while (p < end) {
-        const ptrdiff_t left = end - p;
-        if (left >= 8 || utf8.size() >= 8) {
-            // The last few bytes are taken from the text's last word, shifted down: the bytes
-            // past the end read as zeros, which are neither ASCII characters taken nor letters.
+        if (end - p >= 8) {
             uint64_t word;
-            if (left >= 8) {
-                std::memcpy(&word, p, 8);
-            } else {
-                std::memcpy(&word, end - 8, 8);
-                word >>= 8 * (8 - left);
-            }
-            // The output never runs ahead of the input, so whole words fit: a run of ASCII
-            // characters or of basic Cyrillic letters at the start of the word goes at once.
-            if (const auto ascii = std::min(static_cast<unsigned>(std::countr_zero(word & kHighBits)) / 8,
-                                            static_cast<unsigned>(left))) {
-                std::memcpy(o, &word, 8);
-                p += ascii;
-                o += ascii;
+            std::memcpy(&word, p, 8);
+            if ((word & kHighBits) == 0) {  // eight ASCII characters
+                std::memcpy(o, p, 8);
+                p += 8;
+                o += 8;
                 continue;
             }
-            uint32_t letters;
-            if (const unsigned count = LeadingBasicCyrillic(word, page, letters)) {
-                std::memcpy(o, &letters, 4);
-                p += 2 * count;
-                o += count;
+            if (const uint32_t four = FourBasicCyrillic(word, page)) {
+                std::memcpy(o, &four, 4);
+                p += 8;
+                o += 4;
                 continue;
             }
         }
         const uint8_t b = *p;
+        const ptrdiff_t left = end - p;
         if (b < 0x80) {
             *o++ = static_cast<char>(b);
             ++p;
@@ -277,12 +258,7 @@ size_t FromUtf8(std::string_view utf8, char* out, const TPage& page)
 
 std::string FromUtf8(std::string_view utf8, const TPage& page)
 {
-    constexpr size_t kStackIn = 256;
-    if (utf8.size() <= kStackIn) {
-        char buffer[kStackIn + kAnsiSlack];
-        return std::string(buffer, FromUtf8(utf8, buffer, page));
-    }
-    std::string out(utf8.size() + kAnsiSlack, '\0');
+    std::string out(utf8.size(), '\0');
     out.resize(FromUtf8(utf8, out.data(), page));
     return out;
 }

@@ -20,9 +20,7 @@ char32_t ByteToCodePoint(uint8_t b, TCodePage page);
 // A letter that 1251 lacks is written as its base letter (ł as l, ó as o), any other
 // character it lacks as '?': never as a byte that reads back as another letter.
 std::string Utf8ToAnsi(std::string_view utf8);
-// Utf8ToAnsi into out, which has room for utf8.size() + kAnsiSlack bytes (a character never
-// takes more bytes in the code page than in UTF-8; the slack lets whole words be stored);
-// answers the number of bytes written.
-constexpr size_t kAnsiSlack = 8;
+// Utf8ToAnsi into out, which has room for utf8.size() bytes (a character never takes more
+// bytes in the code page than in UTF-8); answers the number of bytes written.
 size_t Utf8ToAnsiInto(std::string_view utf8, char* out);
 std::string AnsiToUtf8(std::string_view bytes);
