@@ -217,6 +217,7 @@ std::string TObjectStream::ReadBytes(uint32_t n)
 
 std::string TObjectStream::ReadText(uint32_t n)
 {
+    if (n == 0) return {};  // optional fields are often empty
     // From a memory stream the text is converted where it lies.
     if (FMemory) {
         const uint8_t* bytes = FMemory->ReadInPlace(static_cast<int32_t>(n));
@@ -232,6 +233,10 @@ std::string TObjectStream::ReadShortStr() { return ReadText(ReadByte()); }
 
 void TObjectStream::WriteStr(std::string_view s)
 {
+    if (s.empty()) {  // optional fields are often empty
+        WriteValue<uint16_t>(0);
+        return;
+    }
     // A character never takes more bytes in the code page than in UTF-8, so a text of at
     // most 65535 bytes fits and goes straight into a memory stream's buffer.
     if (FMemory && s.size() <= kMaxStrLength) {

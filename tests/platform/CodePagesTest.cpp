@@ -191,3 +191,45 @@ TEST(CodePages, ReadTextsTakeTheirExactLength)
     EXPECT_EQ(longText.size(), Utf8Length(longText) + 5 * 40);
     EXPECT_EQ(longText.capacity(), longText.size());
 }
+
+TEST(CodePages, MixedTextsConvertAsCharacterByCharacter)
+{
+    // Runs of ASCII and of basic Cyrillic letters go several at a time, broken at any place by
+    // other letters, signs and malformed bytes (cut short by a letter, so that no two pieces
+    // join into one character); each piece alone goes character by character.
+    const char* const pieces[] = {"a", " ", "7", "Ж", "я", "А", "ё", "Ї", "ł", "€", "№", "\xD0z", "\x80", "\xE2\x82z", "😀"};
+    uint32_t seed = 12345;
+    for (int round = 0; round < 500; ++round) {
+        std::string text;
+        std::string expected;
+        const int count = round % 40;
+        for (int i = 0; i < count; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const uint32_t r = seed >> 16;
+            // Mostly letters of the two fast runs, so that runs of every length occur.
+            const char* piece = pieces[r % 4 == 0 ? (r >> 4) % std::size(pieces) : (r >> 4) % 6];
+            text += piece;
+            expected += Utf8ToAnsi(piece);
+        }
+        EXPECT_EQ(Utf8ToAnsi(text), expected) << HexBytes(text.data(), text.size());
+    }
+}
+
+TEST(CodePages, LongTextsEndExactly)
+{
+    // A long text is converted straight into its result: whatever its last characters take
+    // in UTF-8 (one, two or three bytes), nothing runs past the end or is left out.
+    for (const std::string tail : {"x", "\xE0", "\x88", "\xB9\x88", "\x88\x88\x88", "\xE0x\x88", "12345678\x88"}) {
+        for (size_t length : {257u, 300u, 1000u}) {
+            std::string bytes;
+            for (size_t i = 0; bytes.size() + tail.size() < length; ++i)
+                bytes += static_cast<char>(i % 3 == 0 ? 0xF0 : i % 3 == 1 ? 'a' : 0x96);
+            bytes += tail;
+            std::string expected;
+            for (char b : bytes) expected += Utf8Of(ByteToCodePoint(static_cast<uint8_t>(b), TCodePage::Cp1251));
+            const std::string text = AnsiToUtf8(bytes);
+            EXPECT_EQ(text, expected) << HexBytes(tail.data(), tail.size()) << " " << length;
+            EXPECT_EQ(Utf8ToAnsi(text), bytes);
+        }
+    }
+}

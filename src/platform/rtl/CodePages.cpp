@@ -24,9 +24,9 @@ struct TSign {
 
 // Both directions of one code page, built at compile time.
 struct TPage {
-    // The UTF-8 bytes of each byte's character, the first in the lowest byte, and their count.
+    // The UTF-8 bytes of each byte's character, the first in the lowest byte, and their count
+    // in the top byte: one load gives both.
     uint32_t Seq[256];
-    uint8_t Len[256];
     // The byte of U+0000..U+04FF; '?' where the page has none.
     uint8_t Flat[kFlatEnd];
     TSign Signs[128];
@@ -53,16 +53,12 @@ constexpr TPage MakePage(const uint16_t (&upper)[128], bool baseLetters)
     TPage p{};
     for (unsigned b = 0; b < 256; ++b) {
         const char32_t c = PageCodePoint(upper, b);
-        if (c < 0x80) {
-            p.Seq[b] = c;
-            p.Len[b] = 1;
-        } else if (c < 0x800) {
-            p.Seq[b] = (0xC0 | (c >> 6)) | (0x80 | (c & 0x3F)) << 8;
-            p.Len[b] = 2;
-        } else {
-            p.Seq[b] = (0xE0 | (c >> 12)) | (0x80 | ((c >> 6) & 0x3F)) << 8 | (0x80 | (c & 0x3F)) << 16;
-            p.Len[b] = 3;
-        }
+        if (c < 0x80)
+            p.Seq[b] = c | 1u << 24;
+        else if (c < 0x800)
+            p.Seq[b] = (0xC0 | (c >> 6)) | (0x80 | (c & 0x3F)) << 8 | 2u << 24;
+        else
+            p.Seq[b] = (0xE0 | (c >> 12)) | (0x80 | ((c >> 6) & 0x3F)) << 8 | (0x80 | (c & 0x3F)) << 16 | 3u << 24;
     }
     for (char32_t c = 0; c < kFlatEnd; ++c) p.Flat[c] = c < 0x80 ? static_cast<uint8_t>(c) : '?';
     for (unsigned b = 0x80; b < 256; ++b)  // undefined bytes first: a defined byte wins their slot
@@ -122,40 +118,62 @@ bool EightAscii(const uint8_t* p)
     return (word & kHighBits) == 0;
 }
 
+// Converts in[0..n) into out, storing each byte's whole sequence word: out needs 4 bytes of
+// room past the result. Answers the end of the result.
+char* ToUtf8Loose(const uint8_t* in, size_t n, char* out, const TPage& page)
+{
+    size_t i = 0;
+    for (; n - i >= 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, in + i, 8);
+        if ((word & kHighBits) == 0) {
+            std::memcpy(out, &word, 8);
+            out += 8;
+            continue;
+        }
+        for (int k = 0; k < 8; ++k, word >>= 8) {
+            const uint32_t seq = page.Seq[word & 0xFF];
+            std::memcpy(out, &seq, 4);
+            out += seq >> 24;
+        }
+    }
+    for (; i < n; ++i) {
+        const uint32_t seq = page.Seq[in[i]];
+        std::memcpy(out, &seq, 4);
+        out += seq >> 24;
+    }
+    return out;
+}
+
 std::string ToUtf8(std::string_view bytes, const TPage& page)
 {
     const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
+    // A short text (every field of a record) is converted on the stack in one pass and copied
+    // out once at its exact length.
+    constexpr size_t kStackIn = 256;
+    if (n <= kStackIn) {
+        char buffer[kStackIn * 3 + 4];
+        return std::string(buffer, static_cast<size_t>(ToUtf8Loose(in, n, buffer, page) - buffer));
+    }
     size_t length = n;
     for (size_t i = 0; i < n;) {
         if (n - i >= 8 && EightAscii(in + i)) {
             i += 8;
             continue;
         }
-        length += page.Len[in[i++]] - 1u;
+        length += (page.Seq[in[i++]] >> 24) - 1u;
     }
     if (length == n) return std::string(bytes);  // plain ASCII
-
-    // Each byte stores its whole 4-byte sequence word and moves on by its length, so the
-    // chunk keeps 4 bytes of slack; a short result never leaves the string's own buffer.
-    constexpr size_t kChunkIn = 128;
-    char chunk[kChunkIn * 3 + 4];
-    std::string out;
-    out.reserve(length);
-    for (size_t i = 0; i < n;) {
-        char* o = chunk;
-        for (const size_t stop = std::min(n, i + kChunkIn); i < stop;) {
-            if (stop - i >= 8 && EightAscii(in + i)) {
-                std::memcpy(o, in + i, 8);
-                i += 8;
-                o += 8;
-                continue;
-            }
-            const uint32_t seq = page.Seq[in[i]];
-            std::memcpy(o, &seq, 4);
-            o += page.Len[in[i++]];
-        }
-        out.append(chunk, static_cast<size_t>(o - chunk));
+    // A long one straight into the result, sized once; the last few characters are stored
+    // byte by byte so that no word runs past its end.
+    std::string out(length, '\0');
+    size_t tail = n;
+    for (size_t room = 0; tail > 0 && room < 4;) room += page.Seq[in[--tail]] >> 24;
+    char* o = ToUtf8Loose(in, tail, out.data(), page);
+    for (size_t i = tail; i < n; ++i) {
+        const uint32_t seq = page.Seq[in[i]];
+        for (uint32_t k = 0; k < seq >> 24; ++k) *o++ = static_cast<char>(seq >> (8 * k));
     }
     return out;
 }
