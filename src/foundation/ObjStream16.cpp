@@ -140,10 +140,7 @@ void TObjectStream16::WriteStr(const std::string& s)
     // A character never takes more bytes in the code page than in UTF-8, so a text of at
     // most 65535 bytes fits and goes straight into a memory stream's buffer.
     if (FMemory && s.size() <= 0xFFFF) {
-        uint8_t* room = FMemory->WriteRoom(static_cast<int32_t>(2 + s.size()));
-        const auto n = static_cast<uint16_t>(Utf8ToAnsiInto(s, reinterpret_cast<char*>(room) + 2));
-        std::memcpy(room, &n, 2);
-        FMemory->WriteCommit(2 + n);
+        WriteAnsiText16(*FMemory, s);
         return;
     }
     const std::string bytes = Utf8ToAnsi(s);

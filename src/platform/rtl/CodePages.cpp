@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/rtl/CodePageTables.inc"
+#include "platform/rtl/Streams.h"
 
 namespace {
 
@@ -283,3 +284,11 @@ std::string Utf8ToAnsi(std::string_view utf8) { return FromUtf8(utf8, kPageAnsi)
 size_t Utf8ToAnsiInto(std::string_view utf8, char* out) { return FromUtf8(utf8, out, kPageAnsi); }
 
 std::string AnsiToUtf8(std::string_view bytes) { return ToUtf8(bytes, kPage1251); }
+
+void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8)
+{
+    uint8_t* room = stream.WriteRoom(static_cast<int32_t>(2 + utf8.size()));
+    const auto n = static_cast<uint16_t>(Utf8ToAnsiInto(utf8, reinterpret_cast<char*>(room) + 2));
+    std::memcpy(room, &n, 2);
+    stream.WriteCommit(2 + n);
+}

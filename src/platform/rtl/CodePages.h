@@ -23,4 +23,7 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // Utf8ToAnsi into out, which has room for utf8.size() bytes (a character never takes more
 // bytes in the code page than in UTF-8); answers the number of bytes written.
 size_t Utf8ToAnsiInto(std::string_view utf8, char* out);
+// Writes a text of at most 65535 bytes as the object streams store it (a 16-bit length, then
+// the code-page bytes) straight into a memory stream's buffer.
+void WriteAnsiText16(class TMemoryStream& stream, std::string_view utf8);
 std::string AnsiToUtf8(std::string_view bytes);
