@@ -50,6 +50,12 @@ public:
     // must not change the array.
     template <class Probe>
     bool Bisect(bool StopAtEqual, int32_t& Index, Probe&& probe) const;
+    // The same answer as Bisect for a probe that follows the order of the slots (below 0 for a
+    // first run of slots, then 0, then above 0), found with fewer block look-ups: the first slot
+    // of each block is bisected first, then the slots of one block. Among equal slots
+    // StopAtEqual answers the one Bisect meets first.
+    template <class Probe>
+    bool BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) const;
 
 private:
     struct TBlock {
@@ -69,6 +75,10 @@ private:
     // Adds d to the start of every block after b.
     void ShiftStarts(size_t b, int32_t d);
     void RebuildStarts();
+    // The first index whose probe answers Threshold or more, for a probe that follows the order;
+    // At is what the probe answered there (1 at Count()).
+    template <class Probe>
+    int32_t FirstAtLeast(int32_t Threshold, int32_t& At, Probe& probe) const;
     void Split(size_t b);
     // Block b fell under a quarter: it joins a neighbour, or the two share their slots evenly.
     void Rebalance(size_t b);
@@ -129,4 +139,68 @@ bool TSlotArray::Bisect(bool StopAtEqual, int32_t& Index, Probe&& probe) const
     if (!FBlocks.empty()) FCursor = std::min(bl, FBlocks.size() - 1);
     Index = lo;
     return found;
+}
+
+template <class Probe>
+int32_t TSlotArray::FirstAtLeast(int32_t Threshold, int32_t& At, Probe& probe) const
+{
+    At = 1;
+    const size_t n = FBlocks.size();
+    if (n == 0) return 0;
+    // f: the first block whose first slot answers Threshold or more.
+    size_t lo = 0, f = n;
+    while (lo < f) {
+        const size_t mid = lo + (f - lo) / 2;
+        const int32_t c = probe(FBlocks[mid].Slots[0]);
+        if (c < Threshold) {
+            lo = mid + 1;
+        } else {
+            f = mid;
+            At = c;
+        }
+    }
+    if (f == 0) {
+        FCursor = 0;
+        return 0;
+    }
+    // The first slot of block f - 1 answers less; the answer is among its later slots or at the
+    // start of block f.
+    const size_t b = f - 1;
+    TObject* const* slots = FBlocks[b].Slots.get();
+    int32_t a = 1, e = FBlocks[b].Count;
+    while (a < e) {
+        const int32_t mid = a + (e - a) / 2;
+        const int32_t c = probe(slots[mid]);
+        if (c < Threshold) {
+            a = mid + 1;
+        } else {
+            e = mid;
+            At = c;
+        }
+    }
+    FCursor = a < FBlocks[b].Count || f == n ? b : f;
+    return StartOf(b) + a;
+}
+
+template <class Probe>
+bool TSlotArray::BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) const
+{
+    int32_t at;
+    const int32_t first = FirstAtLeast(0, at, probe);
+    Index = first;
+    if (at != 0 || !StopAtEqual || first + 1 == FCount || probe((*this)[first + 1]) != 0) return at == 0;
+    // Equal slots from first to end - 1: replay the plain bisection to the one it meets first.
+    const int32_t end = FirstAtLeast(1, at, probe);
+    int32_t lo = 0, hi = FCount - 1;
+    for (;;) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        if (mid < first)
+            lo = mid + 1;
+        else if (mid >= end)
+            hi = mid - 1;
+        else {
+            Index = mid;
+            return true;
+        }
+    }
 }
