@@ -23,16 +23,12 @@ public:
     int32_t Count() const { return FCount; }
     int32_t BlockCount() const { return static_cast<int32_t>(FBlocks.size()); }
     // Index from 0 to Count() - 1; not checked. Walking the indexes in order costs no search.
-    TObject*& operator[](int32_t i)
-    {
-        const size_t b = Locate(i);
-        return FBlocks[b].Slots[static_cast<size_t>(i - StartOf(b))];
-    }
     TObject* operator[](int32_t i) const
     {
         const size_t b = Locate(i);
         return FBlocks[b].Slots[static_cast<size_t>(i - StartOf(b))];
     }
+    void Set(int32_t i, TObject* v);
 
     void PushBack(TObject* v);
     // Index from 0 to Count(); the later slots move up by one.
@@ -86,6 +82,8 @@ private:
     std::vector<TBlock> FBlocks;
     std::vector<int32_t> FGroupStart;  // per group of 1 << kGroupShift blocks
     std::vector<int32_t> FBlockStart;  // per block, from the start of its group
+    // The first slot of each block, so a search among blocks reads no block.
+    std::vector<TObject*> FFirst;
     int32_t FCount = 0;
     mutable size_t FCursor = 0;
 };
@@ -151,7 +149,7 @@ int32_t TSlotArray::FirstAtLeast(int32_t Threshold, int32_t& At, Probe& probe) c
     size_t lo = 0, f = n;
     while (lo < f) {
         const size_t mid = lo + (f - lo) / 2;
-        const int32_t c = probe(FBlocks[mid].Slots[0]);
+        const int32_t c = probe(FFirst[mid]);
         if (c < Threshold) {
             lo = mid + 1;
         } else {

@@ -33,7 +33,7 @@ TEST(SlotArray, AgreesWithAPlainArray)
             v.erase(v.begin() + at);
         } else if (op == 8) {
             const auto at = static_cast<int32_t>(rng() % v.size());
-            a[at] = P(-next);
+            a.Set(at, P(-next));
             v[static_cast<size_t>(at)] = P(-next);
         } else if (step % 97 == 0) {
             const auto n = static_cast<int32_t>(rng() % 3000);
@@ -205,7 +205,14 @@ TEST(SlotArray, OrderedSearchAnswersAsThePlainBisection)
                 a.Erase(at);
                 v.erase(v.begin() + at);
             }
+            // And some slots replaced by a smaller key that keeps the order, first slots of
+            // blocks among them.
             std::vector<intptr_t> queries = {999, 1000 + spread};
+            for (size_t i = 0; i < v.size(); i += 1 + rng() % 7)
+                if (i == 0 || v[i - 1] < v[i] - 1) {
+                    a.Set(static_cast<int32_t>(i), P(--v[i]));
+                    queries.push_back(v[i]);
+                }
             for (int q = 0; q < 300; ++q) queries.push_back(1000 + static_cast<intptr_t>(rng() % static_cast<uint32_t>(spread)));
             for (intptr_t q : queries) {
                 auto probe = [q](TObject* o) -> int32_t {
