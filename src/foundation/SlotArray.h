@@ -71,10 +71,6 @@ private:
     // Adds d to the start of every block after b.
     void ShiftStarts(size_t b, int32_t d);
     void RebuildStarts();
-    // The first index whose probe answers Threshold or more, for a probe that follows the order;
-    // At is what the probe answered there (1 at Count()).
-    template <class Probe>
-    int32_t FirstAtLeast(int32_t Threshold, int32_t& At, Probe& probe) const;
     void Split(size_t b);
     // Block b fell under a quarter: it joins a neighbour, or the two share their slots evenly.
     void Rebalance(size_t b);
@@ -140,65 +136,52 @@ bool TSlotArray::Bisect(bool StopAtEqual, int32_t& Index, Probe&& probe) const
 }
 
 template <class Probe>
-int32_t TSlotArray::FirstAtLeast(int32_t Threshold, int32_t& At, Probe& probe) const
+bool TSlotArray::BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) const
 {
-    At = 1;
+    // f: the first block whose first slot answers 0 or more, cf what it answered.
     const size_t n = FBlocks.size();
-    if (n == 0) return 0;
-    // f: the first block whose first slot answers Threshold or more.
-    size_t lo = 0, f = n;
-    while (lo < f) {
+    size_t f = n;
+    int32_t cf = 1;
+    for (size_t lo = 0; lo < f;) {
         const size_t mid = lo + (f - lo) / 2;
         const int32_t c = probe(FFirst[mid]);
-        if (c < Threshold) {
+        if (c < 0) {
             lo = mid + 1;
         } else {
             f = mid;
-            At = c;
+            cf = c;
         }
     }
-    if (f == 0) {
-        FCursor = 0;
-        return 0;
-    }
-    // The first slot of block f - 1 answers less; the answer is among its later slots or at the
-    // start of block f.
-    const size_t b = f - 1;
-    TObject* const* slots = FBlocks[b].Slots.get();
-    int32_t a = 1, e = FBlocks[b].Count;
-    while (a < e) {
-        const int32_t mid = a + (e - a) / 2;
-        const int32_t c = probe(slots[mid]);
-        if (c < Threshold) {
-            a = mid + 1;
-        } else {
-            e = mid;
-            At = c;
-        }
-    }
-    FCursor = a < FBlocks[b].Count || f == n ? b : f;
-    return StartOf(b) + a;
-}
-
-template <class Probe>
-bool TSlotArray::BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) const
-{
-    int32_t at;
-    const int32_t first = FirstAtLeast(0, at, probe);
-    Index = first;
-    if (at != 0 || !StopAtEqual || first + 1 == FCount || probe((*this)[first + 1]) != 0) return at == 0;
-    // Equal slots from first to end - 1: replay the plain bisection to the one it meets first.
-    const int32_t end = FirstAtLeast(1, at, probe);
+    // The order implies the answer for the slots up to the first of block f - 1 (below 0) and,
+    // when cf is above 0, for those of block f on; only the other slots are probed, so the
+    // bisection takes the path it takes over the whole array.
+    const int32_t inStart = f > 0 ? StartOf(f - 1) : 0;
+    const int32_t fStart = f < n ? StartOf(f) : FCount;
+    TObject* const* in = f > 0 ? FBlocks[f - 1].Slots.get() : nullptr;
+    bool found = false;
     int32_t lo = 0, hi = FCount - 1;
-    for (;;) {
+    while (lo <= hi) {
         const int32_t mid = lo + (hi - lo) / 2;
-        if (mid < first)
+        int32_t c;
+        if (mid <= inStart && f > 0)
+            c = -1;
+        else if (mid < fStart)
+            c = probe(in[mid - inStart]);
+        else if (mid == fStart || cf > 0)
+            c = cf;
+        else
+            c = probe((*this)[mid]);  // a run of equal slots from the start of block f
+        if (c < 0) {
             lo = mid + 1;
-        else if (mid >= end)
+        } else {
             hi = mid - 1;
-        else {
-            Index = mid;
-            return true;
+            if (c == 0) {
+                found = true;
+                if (StopAtEqual) lo = mid;
+            }
         }
     }
+    FCursor = f > 0 ? f - 1 : 0;
+    Index = lo;
+    return found;
 }
