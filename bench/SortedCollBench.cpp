@@ -38,6 +38,13 @@ public:
     }
 };
 
+// The same collection searching with the probes of a bisection over the whole array, as it does
+// for a comparison that may not follow its order: the baseline of the block-first search.
+class TBenchSortedPlain : public TBenchSorted {
+protected:
+    bool CompareFollowsOrder() const override { return false; }
+};
+
 struct TKeyLess {
     bool operator()(const TBenchKey* a, const TBenchKey* b) const { return a->Key < b->Key; }
 };
@@ -82,22 +89,27 @@ void RunKeys(int n, int reps)
     long sink = 0;
 
     std::vector<TContender> contenders;
-    auto coll = std::make_shared<std::unique_ptr<TBenchSorted>>();
-    contenders.push_back({"collection",
-                          [coll](const std::vector<TBenchKey*>& v) {
-                              *coll = std::make_unique<TBenchSorted>();
-                              for (TBenchKey* p : v) (*coll)->Insert(p);
-                          },
-                          [coll, &probeKeys, &sink](const std::vector<TBenchKey*>&) {
-                              int32_t index;
-                              for (TBenchKey& k : probeKeys) sink += (*coll)->Search(&k, index) ? index : 0;
-                          },
-                          [coll, &probeKeys](const std::vector<TBenchKey*>&) {
-                              int32_t index;
-                              for (TBenchKey& k : probeKeys)
-                                  if ((*coll)->Search(&k, index)) (*coll)->AtDelete(index);
-                              coll->reset();
-                          }});
+    auto addCollection = [&](const char* name, auto make) {
+        auto coll = std::make_shared<std::unique_ptr<TBenchSorted>>();
+        contenders.push_back({name,
+                              [coll, make](const std::vector<TBenchKey*>& v) {
+                                  *coll = make();
+                                  for (TBenchKey* p : v) (*coll)->Insert(p);
+                              },
+                              [coll, &probeKeys, &sink](const std::vector<TBenchKey*>&) {
+                                  int32_t index;
+                                  for (TBenchKey& k : probeKeys) sink += (*coll)->Search(&k, index) ? index : 0;
+                              },
+                              [coll, &probeKeys](const std::vector<TBenchKey*>&) {
+                                  int32_t index;
+                                  for (TBenchKey& k : probeKeys)
+                                      if ((*coll)->Search(&k, index)) (*coll)->AtDelete(index);
+                                  coll->reset();
+                              }});
+    };
+    addCollection("collection", [] { return std::make_unique<TBenchSorted>(); });
+    addCollection("coll, plain probes",
+                  []() -> std::unique_ptr<TBenchSorted> { return std::make_unique<TBenchSortedPlain>(); });
 #ifdef HV_BENCH_ABSL
     auto tree = std::make_shared<absl::btree_set<TBenchKey*, TKeyLess>>();
     contenders.push_back({"absl::btree_set",
@@ -131,7 +143,7 @@ void RunKeys(int n, int reps)
             del[c.Name].push_back(NsPerKey(items.size(), [&] { c.Delete(items); }));
         }
     for (TContender& c : contenders)
-        std::printf("%9d  %-16s insert %8.1f  find %8.1f  delete %8.1f  ns/key\n", n, c.Name,
+        std::printf("%9d  %-20s insert %8.1f  find %8.1f  delete %8.1f  ns/key\n", n, c.Name,
                     Median(ins[c.Name]), Median(fnd[c.Name]), Median(del[c.Name]));
     if (sink == 42) std::printf(" ");
 }

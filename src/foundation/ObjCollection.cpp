@@ -156,7 +156,7 @@ void TObjectCollection::SetItem(int32_t Index, TObject* Item)
     TObject* old = FSlots[Index];
     if (old) Notify(old, cnBeforeRemove);
     if (Item) Notify(Item, cnBeforeInsert);
-    FSlots[Index] = Item;
+    FSlots.Set(Index, Item);
     if (old) Notify(old, cnRemoved);
     if (Item) Notify(Item, cnInserted);
 }
@@ -247,7 +247,7 @@ void TObjectCollection::AtFree(int32_t Index)
 {
     TObject* item = Get(Index);
     Notify(item, cnBeforeFree);
-    FSlots[Index] = nullptr;
+    FSlots.Set(Index, nullptr);
     AtDelete(Index);
     FreeItem(item);
     Notify(item, cnFreed);
@@ -345,7 +345,7 @@ void TObjectCollection::Move(int32_t FromIndex, int32_t ToIndex)
     if (FromIndex == ToIndex) return;
     if (ToIndex < 0) IndexError(ToIndex);
     TObject* item = Get(FromIndex);
-    FSlots[FromIndex] = nullptr;
+    FSlots.Set(FromIndex, nullptr);
     AtDelete(FromIndex);
     if (item) {
         if (ToIndex >= FSlots.Count())

@@ -53,6 +53,14 @@ size_t TSlotArray::LocateIn(int32_t i, size_t lo, size_t hi) const
            1;
 }
 
+void TSlotArray::Set(int32_t i, TObject* v)
+{
+    const size_t b = Locate(i);
+    const int32_t off = i - StartOf(b);
+    FBlocks[b].Slots[static_cast<size_t>(off)] = v;
+    if (off == 0) FFirst[b] = v;
+}
+
 void TSlotArray::ShiftStarts(size_t b, int32_t d)
 {
     const size_t n = FBlocks.size();
@@ -66,8 +74,10 @@ void TSlotArray::RebuildStarts()
     const size_t n = FBlocks.size();
     FGroupStart.resize((n + (size_t{1} << kGroupShift) - 1) >> kGroupShift);
     FBlockStart.resize(n);
+    FFirst.resize(n);
     int32_t start = 0;
     for (size_t b = 0; b < n; ++b) {
+        FFirst[b] = FBlocks[b].Slots[0];
         if ((b & ((size_t{1} << kGroupShift) - 1)) == 0) FGroupStart[b >> kGroupShift] = start;
         FBlockStart[b] = start - FGroupStart[b >> kGroupShift];
         start += FBlocks[b].Count;
@@ -125,6 +135,7 @@ void TSlotArray::PushBack(TObject* v)
         FBlocks.push_back(std::move(block));
         if ((b & ((size_t{1} << kGroupShift) - 1)) == 0) FGroupStart.push_back(FCount);
         FBlockStart.push_back(FCount - FGroupStart.back());
+        FFirst.push_back(v);
     } else if (FBlocks.back().Count == FBlocks.back().Cap) {
         FBlocks.back().Grow(std::min(FBlocks.back().Cap * 2, kBlock));
     }
@@ -158,6 +169,7 @@ void TSlotArray::Insert(int32_t i, TObject* v)
     MoveSlots(block.Slots.get() + off + 1, block.Slots.get() + off, block.Count - off);
     block.Slots[static_cast<size_t>(off)] = v;
     ++block.Count;
+    if (off == 0) FFirst[b] = v;
     ++FCount;
     if (split)
         RebuildStarts();
@@ -174,6 +186,7 @@ TObject* TSlotArray::Erase(int32_t i)
     MoveSlots(block.Slots.get() + off, block.Slots.get() + off + 1, block.Count - off - 1);
     --block.Count;
     --FCount;
+    if (off == 0 && block.Count > 0) FFirst[b] = block.Slots[0];
     if (block.Count < kBlock / 4 && FBlocks.size() > 1) {
         Rebalance(b);
         RebuildStarts();
@@ -205,6 +218,7 @@ void TSlotArray::Clear()
     std::vector<TBlock>().swap(FBlocks);
     std::vector<int32_t>().swap(FGroupStart);
     std::vector<int32_t>().swap(FBlockStart);
+    std::vector<TObject*>().swap(FFirst);
     FCount = 0;
     FCursor = 0;
 }

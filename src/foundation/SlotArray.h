@@ -23,16 +23,12 @@ public:
     int32_t Count() const { return FCount; }
     int32_t BlockCount() const { return static_cast<int32_t>(FBlocks.size()); }
     // Index from 0 to Count() - 1; not checked. Walking the indexes in order costs no search.
-    TObject*& operator[](int32_t i)
-    {
-        const size_t b = Locate(i);
-        return FBlocks[b].Slots[static_cast<size_t>(i - StartOf(b))];
-    }
     TObject* operator[](int32_t i) const
     {
         const size_t b = Locate(i);
         return FBlocks[b].Slots[static_cast<size_t>(i - StartOf(b))];
     }
+    void Set(int32_t i, TObject* v);
 
     void PushBack(TObject* v);
     // Index from 0 to Count(); the later slots move up by one.
@@ -50,6 +46,12 @@ public:
     // must not change the array.
     template <class Probe>
     bool Bisect(bool StopAtEqual, int32_t& Index, Probe&& probe) const;
+    // The same answer as Bisect for a probe that follows the order of the slots (below 0 for a
+    // first run of slots, then 0, then above 0), found with fewer block look-ups: the first slot
+    // of each block is bisected first, then the slots of one block. Among equal slots
+    // StopAtEqual answers the one Bisect meets first.
+    template <class Probe>
+    bool BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) const;
 
 private:
     struct TBlock {
@@ -76,6 +78,8 @@ private:
     std::vector<TBlock> FBlocks;
     std::vector<int32_t> FGroupStart;  // per group of 1 << kGroupShift blocks
     std::vector<int32_t> FBlockStart;  // per block, from the start of its group
+    // The first slot of each block, so a search among blocks reads no block.
+    std::vector<TObject*> FFirst;
     int32_t FCount = 0;
     mutable size_t FCursor = 0;
 };
@@ -127,6 +131,57 @@ bool TSlotArray::Bisect(bool StopAtEqual, int32_t& Index, Probe&& probe) const
     }
     // The caller's next step is most often an insert or a removal at Index.
     if (!FBlocks.empty()) FCursor = std::min(bl, FBlocks.size() - 1);
+    Index = lo;
+    return found;
+}
+
+template <class Probe>
+bool TSlotArray::BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) const
+{
+    // f: the first block whose first slot answers 0 or more, cf what it answered.
+    const size_t n = FBlocks.size();
+    size_t f = n;
+    int32_t cf = 1;
+    for (size_t lo = 0; lo < f;) {
+        const size_t mid = lo + (f - lo) / 2;
+        const int32_t c = probe(FFirst[mid]);
+        if (c < 0) {
+            lo = mid + 1;
+        } else {
+            f = mid;
+            cf = c;
+        }
+    }
+    // The order implies the answer for the slots up to the first of block f - 1 (below 0) and,
+    // when cf is above 0, for those of block f on; only the other slots are probed, so the
+    // bisection takes the path it takes over the whole array.
+    const int32_t inStart = f > 0 ? StartOf(f - 1) : 0;
+    const int32_t fStart = f < n ? StartOf(f) : FCount;
+    TObject* const* in = f > 0 ? FBlocks[f - 1].Slots.get() : nullptr;
+    bool found = false;
+    int32_t lo = 0, hi = FCount - 1;
+    while (lo <= hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        int32_t c;
+        if (mid <= inStart && f > 0)
+            c = -1;
+        else if (mid < fStart)
+            c = probe(in[mid - inStart]);
+        else if (mid == fStart || cf > 0)
+            c = cf;
+        else
+            c = probe((*this)[mid]);  // a run of equal slots from the start of block f
+        if (c < 0) {
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+            if (c == 0) {
+                found = true;
+                if (StopAtEqual) lo = mid;
+            }
+        }
+    }
+    FCursor = f > 0 ? f - 1 : 0;
     Index = lo;
     return found;
 }

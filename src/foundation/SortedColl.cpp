@@ -130,7 +130,9 @@ bool TCustomSortedCollection::Search(const void* Key, int32_t& Index)
         Index = -1;
         return false;
     }
-    return Slots().Bisect(!Duplicates, Index, [&](TObject* item) { return Compare(KeyOf(item), Key); });
+    auto probe = [&](TObject* item) { return Compare(KeyOf(item), Key); };
+    if (CompareFollowsOrder()) return Slots().BisectInOrder(!Duplicates, Index, probe);
+    return Slots().Bisect(!Duplicates, Index, probe);
 }
 
 int32_t TCustomSortedCollection::Insert(TObject* Item)
@@ -300,7 +302,7 @@ void TCompareEventSortedCollection::GetCopy(TStreamableObject*& Target) const
 
 TCustomSortedBySymbolCollection::TCustomSortedBySymbolCollection(int32_t ACapacity, const TStreamClass* AItemClass,
                                                                  bool AByNumber)
-    : TCustomSortedCollection(ACapacity, AItemClass), ByNumber(AByNumber)
+    : TCustomSortedCollection(ACapacity, AItemClass), ByNumber(AByNumber), FOrderByNumber(AByNumber)
 {
 }
 
@@ -350,6 +352,26 @@ int32_t TCustomSortedBySymbolCollection::Compare(const void* Key1, const void* K
     return AnsiCompareStr(a->ProdSymbolView(s1), b->ProdSymbolView(s2));
 }
 
+int32_t TCustomSortedBySymbolCollection::Insert(TObject* Item)
+{
+    // The first two items stand in the order of the comparison they were placed by.
+    if (Count() < 2) {
+        FOrderByNumber = ByNumber;
+        FOrderMixed = false;
+    } else if (ByNumber != FOrderByNumber)
+        FOrderMixed = true;
+    return TCustomSortedCollection::Insert(Item);
+}
+
+void TCustomSortedBySymbolCollection::Sort()
+{
+    if (!Unsorted) {
+        FOrderByNumber = ByNumber;
+        FOrderMixed = false;
+    }
+    TCustomSortedCollection::Sort();
+}
+
 TLinesItem* TCustomSortedBySymbolCollection::FindKey(TSymbolLinesItem& Key)
 {
     int32_t index;
@@ -394,7 +416,10 @@ TLinesItem* TCustomSortedBySymbolCollection::FindByNumber(uint32_t Number, const
 void TCustomSortedBySymbolCollection::GetCopy(TStreamableObject*& Target) const
 {
     CopySortedTo(Target, [this] { return new TCustomSortedBySymbolCollection(Capacity(), ItemClass, ByNumber); });
-    static_cast<TCustomSortedBySymbolCollection&>(*Target).ByNumber = ByNumber;
+    auto& t = static_cast<TCustomSortedBySymbolCollection&>(*Target);
+    t.ByNumber = ByNumber;
+    t.FOrderByNumber = FOrderByNumber;
+    t.FOrderMixed = FOrderMixed;
 }
 
 void TCustomSortedBySymbolCollection::ReloadItems(TObjectStream& S, bool AByNumber)

@@ -50,6 +50,9 @@ public:
     void Resort();
 
 protected:
+    // Whether the items stand in the order of Compare as it is now, so a search may skip to the
+    // block of its key; otherwise it probes exactly as a bisection over the whole array would.
+    virtual bool CompareFollowsOrder() const { return true; }
     // The target of GetCopy of a descendant: made by Create when none is given, marked unsorted
     // while the items are copied, then given this one's settings.
     void CopySortedTo(TStreamableObject*& Target, const std::function<TObjectCollection*()>& Create) const;
@@ -105,6 +108,8 @@ public:
     // symbol the texts compare in the user's order, case-sensitively.
     int32_t Compare(const void* Key1, const void* Key2) override;
     void GetCopy(TStreamableObject*& Target) const override;
+    int32_t Insert(TObject* Item) override;
+    void Sort() override;
 
     // The item of that symbol (upper-cased first); switches ByNumber off.
     TLinesItem* FindBySymbol(const std::string& Text);
@@ -119,8 +124,15 @@ public:
     // an item of the record's class is read again into that item; the others are skipped.
     void ReloadItems(TObjectStream& S, bool AByNumber);
 
+protected:
+    bool CompareFollowsOrder() const override { return !FOrderMixed && ByNumber == FOrderByNumber; }
+
 private:
     TLinesItem* FindKey(TSymbolLinesItem& Key);
+
+    // The comparison the items were placed by; mixed once items were placed by both.
+    uint8_t FOrderByNumber = 0;
+    bool FOrderMixed = false;
 };
 
 // Ordered by object identity, a greater reference first.

@@ -33,7 +33,7 @@ TEST(SlotArray, AgreesWithAPlainArray)
             v.erase(v.begin() + at);
         } else if (op == 8) {
             const auto at = static_cast<int32_t>(rng() % v.size());
-            a[at] = P(-next);
+            a.Set(at, P(-next));
             v[static_cast<size_t>(at)] = P(-next);
         } else if (step % 97 == 0) {
             const auto n = static_cast<int32_t>(rng() % 3000);
@@ -175,6 +175,70 @@ TEST(SlotArray, BisectionProbesAsOverAPlainArray)
                 int32_t index = -7;
                 ASSERT_EQ(m.a.Bisect(stop, index, probe), found) << n << " " << trial;
                 ASSERT_EQ(index, lo) << n << " " << trial;
+            }
+        }
+    }
+}
+
+// For a probe that follows the order of the slots, the block-first search answers what the plain
+// bisection answers: the first of equal slots, or the one the bisection meets first when it stops
+// at an equal one; runs of equal slots cross block borders, and blocks are of every fill.
+TEST(SlotArray, OrderedSearchAnswersAsThePlainBisection)
+{
+    std::mt19937 rng(23);
+    for (int32_t n : {0, 1, 2, 3, kB - 1, kB, kB + 1, 3 * kB, 9 * kB + 5}) {
+        for (int32_t spread : {2, 7, 1000000}) {
+            TSlotArray a;
+            std::vector<intptr_t> v;
+            // Each key goes to a random place among its equals, so blocks split at random.
+            for (int32_t i = 0; i < n + n / 3; ++i) {
+                const intptr_t key = 1000 + static_cast<intptr_t>(rng() % static_cast<uint32_t>(spread));
+                const auto lo = std::lower_bound(v.begin(), v.end(), key);
+                const auto hi = std::upper_bound(v.begin(), v.end(), key);
+                const auto at = lo + static_cast<ptrdiff_t>(rng() % static_cast<uint32_t>(hi - lo + 1));
+                a.Insert(static_cast<int32_t>(at - v.begin()), P(key));
+                v.insert(at, key);
+            }
+            // Then a third removed, so blocks join and even out.
+            while (static_cast<int32_t>(v.size()) > n) {
+                const auto at = static_cast<int32_t>(rng() % v.size());
+                a.Erase(at);
+                v.erase(v.begin() + at);
+            }
+            // And some slots replaced by a smaller key that keeps the order, first slots of
+            // blocks among them.
+            std::vector<intptr_t> queries = {999, 1000 + spread};
+            for (size_t i = 0; i < v.size(); i += 1 + rng() % 7)
+                if (i == 0 || v[i - 1] < v[i] - 1) {
+                    a.Set(static_cast<int32_t>(i), P(--v[i]));
+                    queries.push_back(v[i]);
+                }
+            for (int q = 0; q < 300; ++q) queries.push_back(1000 + static_cast<intptr_t>(rng() % static_cast<uint32_t>(spread)));
+            for (intptr_t q : queries) {
+                auto probe = [q](TObject* o) -> int32_t {
+                    const auto x = reinterpret_cast<intptr_t>(o);
+                    return x < q ? -1 : (x > q ? 1 : 0);
+                };
+                for (bool stop : {false, true}) {
+                    bool found = false;
+                    int32_t lo = 0, hi = static_cast<int32_t>(v.size()) - 1;
+                    while (lo <= hi) {
+                        const int32_t mid = lo + (hi - lo) / 2;
+                        const intptr_t x = v[static_cast<size_t>(mid)];
+                        if (x < q) {
+                            lo = mid + 1;
+                        } else {
+                            hi = mid - 1;
+                            if (x == q) {
+                                found = true;
+                                if (stop) lo = mid;
+                            }
+                        }
+                    }
+                    int32_t index = -7;
+                    ASSERT_EQ(a.BisectInOrder(stop, index, probe), found) << n << " " << spread << " " << q;
+                    ASSERT_EQ(index, lo) << n << " " << spread << " " << q << " " << stop;
+                }
             }
         }
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "common/TestUtil.h"
@@ -127,6 +128,28 @@ TEST_F(SortedColl, AgreesWithAReferenceUnderRandomWork)
                 ASSERT_EQ(index, pos) << step;
                 const int32_t last = present ? static_cast<int32_t>(lower(key + 1) - ref.begin()) - 1 : -1;
                 ASSERT_EQ(c.LastIndexOfKey(&probe), last) << step;
+                if (dups) {
+                    // Searched without duplicates over equal keys: the one a plain bisection meets.
+                    int32_t lo = 0, hi = static_cast<int32_t>(ref.size()) - 1;
+                    while (lo <= hi) {
+                        const int32_t mid = lo + (hi - lo) / 2;
+                        const int32_t k = ref[static_cast<size_t>(mid)]->Key;
+                        if (k < key) {
+                            lo = mid + 1;
+                        } else {
+                            hi = mid - 1;
+                            if (k == key) {
+                                lo = mid;
+                                break;
+                            }
+                        }
+                    }
+                    c.Duplicates = false;
+                    int32_t met = -9;
+                    ASSERT_EQ(c.Search(&probe, met), present) << step;
+                    c.Duplicates = true;
+                    ASSERT_EQ(met, lo) << step;
+                }
                 if (present) {
                     TKeyItem* item = *at;
                     c.AtFree(index);
@@ -348,6 +371,69 @@ TEST_F(SortedColl, SymbolCollectionFindsBySymbolAndNumber)
     EXPECT_EQ(static_cast<TKeyItem*>(found)->Sym, "ZA15");
     for (int32_t i = 1; i < c.Count(); ++i)
         EXPECT_LT(static_cast<TLinesItem*>(c.Get(i - 1))->GetSymbolHash(), static_cast<TLinesItem*>(c.Get(i))->GetSymbolHash());
+}
+
+// A find by the comparison the items are not ordered by answers what the plain bisection over
+// the whole collection answers, across many blocks; once resorted, it finds every item.
+TEST_F(SortedColl, FindsByTheOtherComparisonAsThePlainBisection)
+{
+    TCustomSortedBySymbolCollection c(0, nullptr, false);
+    c.Duplicates = false;
+    std::mt19937 rng(17);
+    std::vector<std::string> syms;
+    for (int i = 0; i < 3000; ++i) syms.push_back("S" + std::to_string(rng() % 100000));
+    for (const std::string& s : syms) InsertOrFree(c, new TKeyItem(1, s));
+    ASSERT_GT(c.Count(), 2 * TSlotArray::kBlock);
+    // The plain bisection under the comparison as the find sets it.
+    auto plain = [&](bool byNumber, TSymbolLinesItem key) -> TObject* {
+        const uint8_t saved = c.ByNumber;
+        c.ByNumber = byNumber;
+        int32_t lo = 0, hi = c.Count() - 1;
+        bool found = false;
+        while (lo <= hi) {
+            const int32_t mid = lo + (hi - lo) / 2;
+            const int32_t r = c.Compare(c.KeyOf(c.Get(mid)), static_cast<TLinesItem*>(&key));
+            if (r < 0) {
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+                if (r == 0) {
+                    found = true;
+                    lo = mid;
+                }
+            }
+        }
+        c.ByNumber = saved;
+        return found ? c.Get(lo) : nullptr;
+    };
+    // Counts what the finds by number and by symbol found.
+    auto check = [&](const char* label, size_t& byNumber, size_t& bySymbol) {
+        byNumber = bySymbol = 0;
+        for (const std::string& s : syms) {
+            const uint32_t hash = TKeyItem(0, s).GetSymbolHash();
+            TObject* want = plain(true, TSymbolLinesItem({}, hash));
+            ASSERT_EQ(c.FindByNumber(hash), want) << label << " " << s;
+            byNumber += want != nullptr;
+            want = plain(false, TSymbolLinesItem(s, 0));
+            ASSERT_EQ(c.FindBySymbol(s), want) << label << " " << s;
+            bySymbol += want != nullptr;
+        }
+    };
+    size_t byNumber, bySymbol;
+    check("by symbol", byNumber, bySymbol);
+    EXPECT_EQ(bySymbol, syms.size());
+    EXPECT_LT(byNumber, syms.size());
+    c.ByNumber = 1;
+    c.Resort();
+    check("by number", byNumber, bySymbol);
+    EXPECT_EQ(byNumber, syms.size());
+    EXPECT_LT(bySymbol, syms.size());
+    // Items placed by symbol into the order by number leave an order of neither.
+    c.ByNumber = 0;
+    for (int i = 0; i < 200; ++i) InsertOrFree(c, new TKeyItem(1, "T" + std::to_string(rng() % 100000)));
+    check("mixed", byNumber, bySymbol);
+    c.Resort();
+    for (const std::string& s : syms) ASSERT_NE(c.FindBySymbol(s), nullptr) << s;
 }
 
 TEST_F(SortedColl, EqualHashesOfCyrillicSymbolsNeverStandForEachOther)
