@@ -23,7 +23,7 @@ inline void RunInput(const uint8_t* data, size_t size)
     c.Font->SetName("Tahoma");
     c.Font->SetSize(8);
     if (mode & 0x40) c.Font->SetOrientation(900);
-    const uint32_t flags = ((mode & 4) ? DT_WORDBREAK : 0) | ((mode & 8) ? DT_NOPREFIX : 0);
+    const uint32_t flags = ((mode & 4) ? uint32_t(DT_WORDBREAK) : 0u) | ((mode & 8) ? uint32_t(DT_NOPREFIX) : 0u);
     const int width = 8 + (mode >> 4) * 8;
     try {
         TRect measured = Rect(0, 0, width, 0);

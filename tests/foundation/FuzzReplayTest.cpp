@@ -26,7 +26,7 @@ using TRunInput = std::function<void(const uint8_t*, size_t)>;
 int ReplayInputs(const std::string& name, const TRunInput& run)
 {
     int replayed = 0;
-    for (const fs::path folder : {fs::path(TestDataPath("fuzz/" + name)), fs::path(TestDataPath("../../fuzz/seeds/" + name))}) {
+    for (const fs::path& folder : {fs::path(TestDataPath("fuzz/" + name)), fs::path(TestDataPath("../../fuzz/seeds/" + name))}) {
         if (!fs::is_directory(folder)) continue;
         for (const auto& e : fs::directory_iterator(folder)) {
             std::ifstream in(e.path(), std::ios::binary);

@@ -205,7 +205,9 @@ TEST_F(ObjCollection, ProgressIsThinnedForLargeCollections)
         int calls = 0;
         c.OnProgress = [&](TObject*, bool&, double p) {
             ++calls;
-            if (t.count >= 500) EXPECT_EQ(static_cast<int64_t>(std::nearbyint(p)) % 2, 0) << p;
+            if (t.count >= 500) {
+                EXPECT_EQ(static_cast<int64_t>(std::nearbyint(p)) % 2, 0) << p;
+            }
         };
         for (int i = 1; i <= t.count; ++i) c.Progress(i * 100.0 / t.count);
         EXPECT_EQ(calls, t.expectedCalls) << t.count;

@@ -44,8 +44,9 @@ TEST(SlotArray, AgreesWithAPlainArray)
             v.push_back(P(next++));
         }
         ASSERT_EQ(a.Count(), static_cast<int32_t>(v.size())) << step;
-        if (step % 500 == 0)
+        if (step % 500 == 0) {
             for (size_t i = 0; i < v.size(); ++i) ASSERT_EQ(a[static_cast<int32_t>(i)], v[i]) << step << " @" << i;
+        }
     }
     for (size_t i = 0; i < v.size(); ++i) ASSERT_EQ(a[static_cast<int32_t>(i)], v[i]);
     a.Clear();
