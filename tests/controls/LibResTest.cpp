@@ -66,6 +66,8 @@ TEST_F(TLibResTest, ShortcutsSendTheirCommandsToTheFocusedWindow)
         {F_LibRes->PopUpMenu_DatTab, VK_INSERT, 0, CMD_INSERTROW},
         {F_LibRes->PopUpMenu_DatTab, VK_BACK, ssCtrl, CMD_DELETEROW},
     };
+    // The menus are shared: a menu opened by an earlier test may have disabled its undo item.
+    F_LibRes->Edit_Undo->Enabled = true;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Menu->GetName() + " " + ShortCutToText(ShortCut(c.Key, c.Shift)));
         Probe->SetPopupMenu(c.Menu);
