@@ -611,19 +611,18 @@ TEST(AutoScroll, DraggingBelowTheWindowScrollsDownAndReportsTheMouse)
     EXPECT_EQ(GetCaptureControl(), nullptr) << "the loop gives the mouse back";
 }
 
-TEST(AutoScroll, StepsComeAtMostEveryTenMilliseconds)
+// Holds the button with the mouse below the window and checks that six auto-scroll steps come
+// at least 10 ms apart.
+template <class TWindowKind, class TPosEvent>
+void ExpectPacedSteps(TWindowKind* w, TPosEvent& vPosChanged)
 {
-    Shown s;
-    auto* w = Place(s, new TLinesWindow(&s.Form), 200, 100);
-    TScroller& sc = *w->Scroller;
-    sc.SetRange(50, 100000);
     w->KeepScrolling = true;
     using Clock = std::chrono::steady_clock;
     std::vector<Clock::time_point> steps;
     w->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
         SetCursorPos(w->ClientToScreen({20, w->ClientHeight() + 1}));
     };
-    sc.VPosChanged = [&](TObject*, int32_t) {
+    vPosChanged = [&](TObject*, int32_t) {
         steps.push_back(Clock::now());
         if (steps.size() == 6) SetMouseButtonsForTest(0);
     };
@@ -633,6 +632,16 @@ TEST(AutoScroll, StepsComeAtMostEveryTenMilliseconds)
     ASSERT_EQ(steps.size(), 6u);
     for (size_t i = 1; i < steps.size(); ++i)
         EXPECT_GE(steps[i] - steps[i - 1], std::chrono::milliseconds(10)) << "step " << i;
+    vPosChanged = nullptr;
+}
+
+TEST(AutoScroll, StepsComeAtMostEveryTenMilliseconds)
+{
+    Shown s;
+    auto* w = Place(s, new TLinesWindow(&s.Form), 200, 100);
+    TScroller& sc = *w->Scroller;
+    sc.SetRange(50, 100000);
+    ExpectPacedSteps(w, sc.VPosChanged);
 }
 
 TEST(AutoScroll, TheOlderWindowPacesItsStepsToo)
@@ -644,22 +653,7 @@ TEST(AutoScroll, TheOlderWindowPacesItsStepsToo)
     w->HandleNeeded();
     w->Scroller = std::make_unique<TScroller16>(w, 0, 8, 10, 50, 100000);
     w->Scroller->SetPageSize();
-    w->KeepScrolling = true;
-    using Clock = std::chrono::steady_clock;
-    std::vector<Clock::time_point> steps;
-    w->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
-        SetCursorPos(w->ClientToScreen({20, w->ClientHeight() + 1}));
-    };
-    w->Scroller->VPosChanged = [&](TObject*, int32_t) {
-        steps.push_back(Clock::now());
-        if (steps.size() == 6) SetMouseButtonsForTest(0);
-    };
-    SetMouseButtonsForTest(ssLeft);
-    MouseInput(w, WM_LBUTTONDOWN, {20, 20}, ssLeft);
-    SetMouseButtonsForTest(-1);
-    ASSERT_EQ(steps.size(), 6u);
-    for (size_t i = 1; i < steps.size(); ++i)
-        EXPECT_GE(steps[i] - steps[i - 1], std::chrono::milliseconds(10)) << "step " << i;
+    ExpectPacedSteps(w, w->Scroller->VPosChanged);
 }
 
 TEST(AutoScroll, LeftOfTheWindowScrollsBackWithoutMouseMoves)
