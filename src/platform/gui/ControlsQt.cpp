@@ -19,6 +19,17 @@
 
 namespace {
 
+// Delivers a message made from a Qt event; answers whether the default handling let the native
+// widget have the event too.
+bool DeliverFromEvent(TWidgetBridge* B, TWinControl* c, TMessage& m)
+{
+    B->Pending = &m;
+    B->NativeAllowed = false;
+    DeliverMessage(c, m);
+    B->Pending = nullptr;
+    return B->NativeAllowed;
+}
+
 uint16_t QtKeyToVK(int key)
 {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<uint16_t>('A' + (key - Qt::Key_A));
@@ -140,11 +151,7 @@ private:
                 for (int i = 0; i < std::abs(notches) && !B->Detached; ++i) {
                     const int delta = notches > 0 ? WHEEL_DELTA : -WHEEL_DELTA;
                     TMessage m{msg, MakeLParam(static_cast<int>(keys), delta), MakeLParam(g.x(), g.y()), 0};
-                    B->Pending = &m;
-                    B->NativeAllowed = false;
-                    DeliverMessage(c, m);
-                    B->Pending = nullptr;
-                    native = native && B->NativeAllowed;
+                    native = DeliverFromEvent(B, c, m) && native;
                 }
             }
             return !native;
@@ -162,11 +169,7 @@ private:
                 for (char32_t ch : text.toUcs4()) {
                     if (B->Detached) break;
                     TMessage m{WM_CHAR, static_cast<intptr_t>(ch), 0, 0};
-                    B->Pending = &m;
-                    B->NativeAllowed = false;
-                    DeliverMessage(c, m);
-                    B->Pending = nullptr;
-                    native = native && B->NativeAllowed;
+                    native = DeliverFromEvent(B, c, m) && native;
                 }
             }
             return !native;
@@ -176,11 +179,7 @@ private:
             const uint16_t vk = QtKeyToVK(ke->key());
             if (!vk) return false;
             TMessage m{WM_KEYUP, vk, 0, 0};
-            B->Pending = &m;
-            B->NativeAllowed = false;
-            DeliverMessage(c, m);
-            B->Pending = nullptr;
-            return !B->NativeAllowed;
+            return !DeliverFromEvent(B, c, m);
         }
         case QEvent::FocusIn:
             SendMessage(c, WM_SETFOCUS, 0, 0);
