@@ -54,6 +54,19 @@ public:
     bool BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) const;
 
 private:
+    // One step of a bisection: the answer c of slot mid narrows [lo, hi].
+    static void BisectStep(int32_t c, int32_t mid, bool StopAtEqual, int32_t& lo, int32_t& hi, bool& found)
+    {
+        if (c < 0) {
+            lo = mid + 1;
+            return;
+        }
+        hi = mid - 1;
+        if (c == 0) {
+            found = true;
+            if (StopAtEqual) lo = mid;
+        }
+    }
     struct TBlock {
         std::unique_ptr<TObject*[]> Slots;
         int32_t Count = 0;
@@ -99,33 +112,16 @@ bool TSlotArray::Bisect(bool StopAtEqual, int32_t& Index, Probe&& probe) const
             const size_t b = LocateIn(mid, bl, bh);
             const int32_t start = StartOf(b);
             const int32_t c = probe(FBlocks[b].Slots[static_cast<size_t>(mid - start)]);
-            if (c < 0) {
-                lo = mid + 1;
-                bl = lo < start + FBlocks[b].Count ? b : b + 1;
-            } else {
-                hi = mid - 1;
-                bh = mid > start ? b : b - (b > 0);
-                if (c == 0) {
-                    found = true;
-                    if (StopAtEqual) lo = mid;
-                }
-            }
+            BisectStep(c, mid, StopAtEqual, lo, hi, found);
+            if (c < 0) bl = lo < start + FBlocks[b].Count ? b : b + 1;
+            else bh = mid > start ? b : b - (b > 0);
         }
         if (lo <= hi) {
             TObject* const* slots = FBlocks[bl].Slots.get();
             const int32_t start = StartOf(bl);
             while (lo <= hi) {
                 const int32_t mid = lo + (hi - lo) / 2;
-                const int32_t c = probe(slots[mid - start]);
-                if (c < 0) {
-                    lo = mid + 1;
-                } else {
-                    hi = mid - 1;
-                    if (c == 0) {
-                        found = true;
-                        if (StopAtEqual) lo = mid;
-                    }
-                }
+                BisectStep(probe(slots[mid - start]), mid, StopAtEqual, lo, hi, found);
             }
         }
     }
@@ -171,15 +167,7 @@ bool TSlotArray::BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) 
             c = cf;
         else
             c = probe((*this)[mid]);  // a run of equal slots from the start of block f
-        if (c < 0) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (c == 0) {
-                found = true;
-                if (StopAtEqual) lo = mid;
-            }
-        }
+        BisectStep(c, mid, StopAtEqual, lo, hi, found);
     }
     FCursor = f > 0 ? f - 1 : 0;
     Index = lo;
