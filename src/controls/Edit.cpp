@@ -407,10 +407,7 @@ void TCustomJwEdit::Dispatch(TMessage& m)
         if (OnAfterExit) OnAfterExit(this);
         return;
     case CM_HINTSHOW:
-        if (!GlobalShowHints) {
-            m.Result = 1;
-            return;
-        }
+        if (RefuseHintWhenOff(m)) return;
         TCustomEdit::Dispatch(m);
         return;
     case CM_PARENTSHOWHINTCHANGED:
@@ -811,10 +808,7 @@ void TJwCustomMemo::Loaded()
 
 void TJwCustomMemo::Dispatch(TMessage& m)
 {
-    if (m.Msg == CM_HINTSHOW && !GlobalShowHints) {
-        m.Result = 1;
-        return;
-    }
+    if (RefuseHintWhenOff(m)) return;
     if (HandleEditCommand(this, m.Msg)) return;
     TCustomMemo::Dispatch(m);
 }

@@ -114,10 +114,7 @@ void TJwCustomCheckBox::Dispatch(TMessage& m)
         }
         break;
     case CM_HINTSHOW:
-        if (!GlobalShowHints) {
-            m.Result = 1;
-            return;
-        }
+        if (RefuseHintWhenOff(m)) return;
         break;
     default: break;
     }
@@ -304,10 +301,7 @@ void TJwCustomExtCheckBox::Dispatch(TMessage& m)
         Invalidate();
         return;
     case CM_HINTSHOW:
-        if (!GlobalShowHints) {
-            m.Result = 1;
-            return;
-        }
+        if (RefuseHintWhenOff(m)) return;
         break;
     default: break;
     }

@@ -30,10 +30,7 @@ void TJwShape::SetShape(TJwShapeType Value)
 
 void TJwShape::Dispatch(TMessage& m)
 {
-    if (m.Msg == CM_HINTSHOW && !GlobalShowHints) {
-        m.Result = 1;
-        return;
-    }
+    if (RefuseHintWhenOff(m)) return;
     TGraphicControl::Dispatch(m);
 }
 

@@ -1025,10 +1025,7 @@ void TCustomJwTabSet0::Dispatch(TMessage& m)
         break;
     }
     case CM_HINTSHOW:
-        if (!GlobalShowHints) {
-            m.Result = 1;
-            return;
-        }
+        if (RefuseHintWhenOff(m)) return;
         break;
     case CM_SYSCOLORCHANGE:
         RebuildLook();

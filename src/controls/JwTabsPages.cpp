@@ -56,10 +56,7 @@ void TCustomJwTabControl0::Dispatch(TMessage& m)
         TCustomTabControl::Dispatch(m);
         return;
     }
-    if (m.Msg == CM_HINTSHOW && !GlobalShowHints) {
-        m.Result = 1;
-        return;
-    }
+    if (RefuseHintWhenOff(m)) return;
     TCustomTabControl::Dispatch(m);
 }
 

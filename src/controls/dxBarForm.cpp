@@ -7,6 +7,13 @@
 
 bool GlobalShowHints = true;
 
+bool RefuseHintWhenOff(TMessage& m)
+{
+    if (m.Msg != CM_HINTSHOW || GlobalShowHints) return false;
+    m.Result = 1;
+    return true;
+}
+
 TdxBar_Form::TdxBar_Form(TComponent* AOwner) : TForm(AOwner) {}
 
 TdxBar_Form::~TdxBar_Form()

@@ -11,6 +11,8 @@
 
 // Hints on or off for the whole program (true at start-up).
 extern bool GlobalShowHints;
+// Refuses a hint (CM_HINTSHOW answered 1) while hints are off; answers whether it did.
+bool RefuseHintWhenOff(TMessage& m);
 
 class TdxBar_Form : public TForm {
 public:
