@@ -241,6 +241,10 @@ public:
     bool IsCaptionStored() const override;
     std::string GetText() override;
     std::string GetDisplayText() override;
+    std::string GetTabText() override;
+    std::string GetTreeText() override;
+    std::string GetTabPrintText() override;
+    std::string GetTabEditText() override;
     std::string GetHint() override;
     virtual bool IsPropertyField() const { return false; }
     virtual void SetLookUp(TCustomLookUp* Value);
@@ -292,8 +296,12 @@ public:
     // The field's value check of a record's check pass.
     virtual bool CheckValue(int Level, uint32_t Options, int32_t Extra) { return true; }
     virtual void SetTextFromPullDown(TObject* Sender, const std::string& NewText, const std::string& TextPrefix);
-    // The effective value as text (Display: the display form).
-    virtual void ValueToText(std::string& Text, bool Display) { Text.clear(); }
+    // The effective value as text (Display: the display form), formatted and fitted.
+    virtual void ValueToText(std::string& Text, bool Display);
+    virtual std::string GetDisplayFormat() const { return FDisplayFormat; }
+    virtual void SetDisplayFormat(const std::string& Value);
+    virtual std::string GetEditFormat() const;
+    virtual void SetEditFormat(const std::string& Value);
     virtual void LoadValue(TObjectStream& S);
     virtual void StoreValue(TObjectStream& S);
     virtual void StoreValueXml(TObjectXMLStream& S);
@@ -345,7 +353,14 @@ public:
     // ---- properties with work in their setters
     std::string GetTabCaption() const;
     void SetTabCaption(const std::string& Value);
-    std::string GetOwnHint() const { return FHint; }
+    // The handler's hint, else the source's or the own hint text.
+    std::string GetOwnHint() const;
+    // The text as a table cell shows it: the compositions of TTextExtDisplayStyle (0: the
+    // field's own TabTextDisplayStyle), fitted to TabDisplayLength for display texts.
+    void BuildExtText(bool Display, int Composition, std::string& Text, const std::string& Sep);
+    void BuildTabText(bool Display, int Composition, std::string& Text, const std::string& Sep);
+    // The text fitted to a width by the alignment.
+    std::string FitToWidth(const std::string& Text, int Width) const;
     void SetHint(const std::string& Value);
     std::string GetUnits() const;
     void SetUnits(const std::string& Value);
@@ -453,7 +468,7 @@ protected:
     bool FReadOnly = false;
 
 private:
-    std::string FCaption, FTabCaption, FHint, FUnits, FErrorMsg;
+    std::string FCaption, FTabCaption, FHint, FUnits, FErrorMsg, FDisplayFormat, FEditFormat;
     bool FEnabled = true;
     bool FRequired = true;
     bool FCalculated = false;
@@ -702,6 +717,9 @@ void SkipValue(TObjectStream& S);
 TAlignment FieldAlignmentToAlignment(TAlignmentEx Alignment);
 // Puts the currency text into the field's units, inside the "[...]" when there is one.
 void SetUnitsBracketText(TCustomJwField* Field);
+// Units as stored: the designer's units ("[" and "]" ignored) by the units table; units the
+// table does not know unchanged.
+std::string TranslateFieldUnits(const std::string& Units);
 // "@$" and the number of a live field: that field's hint; any other text unchanged.
 void ResolveFieldHint(const std::string& Text, std::string& Result);
 

@@ -5,6 +5,7 @@
 
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBString.h"
 #include "foundation/LiveObjects.h"
 #include "foundation/ObjStream.h"
 #include "foundation/SharedUtils.h"
@@ -179,6 +180,7 @@ void InitJwDBUnit()
     gRecordsUpdateLock = 0;
     TableRefreshMode = 0;
     RegisterJwFieldProperties();
+    RegisterJwStringFieldProperties();
 }
 
 void DoneJwDBUnit()

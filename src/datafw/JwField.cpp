@@ -313,23 +313,28 @@ void TCustomJwField::SetTabCaption(const std::string& Value)
 
 std::string TCustomJwField::GetHint()
 {
-    const std::string own = InheritsOption(io_Hint) ? FSourceField->GetOwnHint() : FHint;
-    return own.empty() ? GetCaption() : own;
+    std::string hint = GetOwnHint();
+    if (hint.empty() && InheritsOption(io_Hint) && !HasState(csDesigning)) {
+        hint = FSourceField->GetOwnHint();
+        if (hint.empty()) hint = FSourceField->GetCaption();
+    }
+    return hint.empty() ? GetCaption() : hint;
 }
 
 void TCustomJwField::SetHint(const std::string& Value)
 {
-    if (InheritsOption(io_Hint) && !IsLoadingOrDesigning())
-        FSourceField->SetHint(Value);
-    else
-        FHint = Value == GetCaption() ? std::string() : Value;
+    if (Value == FHint) return;
+    if (InheritsOption(io_Hint) && !IsLoadingOrDesigning()) FSourceField->SetHint(Value);
+    // A hint like the caption, or a reference ("@..."), is no text of its own.
+    FHint = (Value == GetCaption() || Value.rfind("@", 0) == 0) ? std::string() : Value;
 }
 
 std::string TCustomJwField::GetUnits() const { return InheritsOption(io_Units) ? FSourceField->GetUnits() : FUnits; }
 
 void TCustomJwField::SetUnits(const std::string& Value)
 {
-    FUnits = Value;
+    if (Value == GetUnits()) return;
+    FUnits = TranslateFieldUnits(Value);
     UpdateControls(true, false, false);
 }
 

@@ -103,20 +103,6 @@ void TCustomJwField::Clear()
     UpdateControls(false, false, false);
 }
 
-std::string TCustomJwField::GetText()
-{
-    std::string t;
-    ValueToText(t, false);
-    return t;
-}
-
-std::string TCustomJwField::GetDisplayText()
-{
-    std::string t;
-    ValueToText(t, true);
-    return t;
-}
-
 // ---- the text cycle
 
 std::string TCustomJwField::ApplyCharCase(const std::string& Text) const
