@@ -5,6 +5,7 @@
 
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
 #include "foundation/LiveObjects.h"
 #include "foundation/ObjStream.h"
@@ -181,6 +182,7 @@ void InitJwDBUnit()
     TableRefreshMode = 0;
     RegisterJwFieldProperties();
     RegisterJwStringFieldProperties();
+    RegisterJwNumericFieldProperties();
 }
 
 void DoneJwDBUnit()

@@ -172,7 +172,7 @@ std::string TCustomJwField::GetTreeText()
         else
             BuildTabText(true, GetTabTextDisplayStyle(), text, " ");
     }
-    return StripTextMarkup(text, true);
+    return StripTextMarkup(text);
 }
 
 std::string TCustomJwField::GetTabPrintText()
