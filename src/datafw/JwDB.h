@@ -295,6 +295,23 @@ public:
     virtual void Recalculate() {}
     // The field's value check of a record's check pass.
     virtual bool CheckValue(int Level, uint32_t Options, int32_t Extra) { return true; }
+    // Checks of a typed text: 0 when it is acceptable, else the check code it also leaves in
+    // the program-wide check result (a handler's code + 64); messages only with ShowMsg.
+    virtual uint8_t CheckText(const std::string& Text, bool Required, bool ShowMsg);
+    virtual uint8_t CheckTextValue(const std::string& Text, bool Required, bool ShowMsg);
+    // A blank text fails with code 1, whatever Required says.
+    uint8_t CheckTextRequired(const std::string& Text, bool ShowMsg);
+    // The test of the current value.
+    virtual bool CheckValue(bool ShowMsg);
+    bool IsValueValid() { return CheckValue(false); }
+    // The pull-down of a control's button: the OnPullDown handler, else the default one.
+    bool PullDownAt(TControl* Control, const std::string& Text, const TSetTextEvent& OnSetText, int X, int Y, int W,
+                    int H);
+    bool DefaultPullDown(TControl* Control, const std::string& Text, const TSetTextEvent& OnSetText);
+    // Help on the field; False when all it had to show is a blank hint.
+    bool PullDown(TControl* Control, const std::string& Text, const TSetTextEvent& OnSetText);
+    bool CanPullDown();
+    bool UsesTreeList() const;
     virtual void SetTextFromPullDown(TObject* Sender, const std::string& NewText, const std::string& TextPrefix);
     // The effective value as text (Display: the display form), formatted and fitted.
     virtual void ValueToText(std::string& Text, bool Display);
@@ -459,6 +476,8 @@ public:
 protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Puts the field's details into the check result after a failed check of Text.
+    virtual void FillCheckFailure(const std::string& Text);
     // Message 1578 for a type the kind does not hold.
     void ReportNoType(const std::string& TypeName) const;
     // The set text with CharCase applied.

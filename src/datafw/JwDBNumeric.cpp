@@ -71,11 +71,7 @@ uint8_t TJwNumericField::CheckTextValue(const std::string& Text, bool Required, 
                                         : TextToRealRange(Text, -1, GetMinValue(), GetMaxValue(), v);
             if (!ok) {
                 result = static_cast<uint8_t>(CheckResult->Kind());
-                CheckResult->Min = GetMinValue();
-                CheckResult->Max = GetMaxValue();
-                CheckResult->UnitText = GetUnits();
-                CheckResult->ValueType = GetKind();
-                CheckResult->SetText(Text);
+                FillCheckFailure(Text);
             }
         }
     }
@@ -86,34 +82,17 @@ uint8_t TJwNumericField::CheckTextValue(const std::string& Text, bool Required, 
     return result;
 }
 
-uint8_t TJwNumericField::CheckText(const std::string& Text, bool Required, bool ShowMsg)
+void TJwNumericField::FillCheckFailure(const std::string& Text)
 {
-    if (!OnCheckText) return CheckTextValue(Text, Required, ShowMsg);
-    CheckResult->Reset();
-    uint8_t result = 0;
-    bool useDefault = false;
-    std::string t = Trim(Text);
-    OnCheckText(this, ShowMsg, Required, t, result, useDefault);
-    if (result != 0 && CheckResult->Retry) {
-        t = GetText();
-        result = 0;
-        OnCheckText(this, ShowMsg, Required, t, result, useDefault);
-    }
-    if (result != 0) {
-        if (CheckResult->Kind() == ckNone) CheckResult->SetKind(result);
-        CheckResult->Min = GetMinValue();
-        CheckResult->Max = GetMaxValue();
-        CheckResult->UnitText = GetUnits();
-        CheckResult->ValueType = GetKind();
-        CheckResult->SetText(t);
-    }
-    if (useDefault) return CheckTextValue(Text, Required, ShowMsg);
-    return result != 0 ? static_cast<uint8_t>(result | 0x40) : 0;
+    TJwFormulaField::FillCheckFailure(Text);
+    CheckResult->Min = GetMinValue();
+    CheckResult->Max = GetMaxValue();
+    CheckResult->UnitText = GetUnits();
 }
 
 bool TJwNumericField::CheckValue(bool ShowMsg)
 {
-    if (Trim(GetText()) != "=") return CheckTextValue(GetText(), GetRequired(), ShowMsg) == 0;
+    if (Trim(GetText()) != "=") return TJwFormulaField::CheckValue(ShowMsg);
     CheckResult->Reset();
     CheckResult->SetKind(ckInvalid);
     CheckResult->ValueType = GetKind();

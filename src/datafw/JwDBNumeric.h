@@ -24,10 +24,13 @@ public:
     std::string GetText() override;
     // 0 when the text is acceptable, else the check code (a handler's code + 64); the message
     // is shown only with ShowMsg.
-    uint8_t CheckText(const std::string& Text, bool Required, bool ShowMsg);
-    uint8_t CheckTextValue(const std::string& Text, bool Required, bool ShowMsg);
+    uint8_t CheckTextValue(const std::string& Text, bool Required, bool ShowMsg) override;
     // "=" alone is no value.
-    bool CheckValue(bool ShowMsg);
+    bool CheckValue(bool ShowMsg) override;
+
+protected:
+    // The range and units go with a failure too.
+    void FillCheckFailure(const std::string& Text) override;
 };
 
 class TCustomFloatField : public TJwNumericField {

@@ -56,6 +56,8 @@ public:
     bool IsEmpty() override { return GetAsString().empty(); }
     void ValueToText(std::string& Text, bool Display) override;
     std::string GetFormula() override { return GetText(); }
+    // A blank required text fails with 1; with a catalog a symbol it lacks fails with 2.
+    uint8_t CheckTextValue(const std::string& Text, bool Required, bool ShowMsg) override;
 
 protected:
     // The value text from the own text: the own text, or the default when it is empty.
@@ -111,6 +113,7 @@ public:
     void SetStoreForResEnabled(bool) override {}
     bool GetStoreEnabled() const override { return false; }
     bool GetStoreForResEnabled() const override { return false; }
+    uint8_t CheckText(const std::string&, bool, bool) override { return 0; }
 };
 
 // Registers the published properties of the text fields.
