@@ -476,6 +476,8 @@ public:
 protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Code 1 (no value) into the check result, shown with ShowMsg.
+    void ReportMissingValue(bool ShowMsg);
     // Puts the field's details into the check result after a failed check of Text.
     virtual void FillCheckFailure(const std::string& Text);
     // Message 1578 for a type the kind does not hold.

@@ -93,13 +93,7 @@ void TJwNumericField::FillCheckFailure(const std::string& Text)
 bool TJwNumericField::CheckValue(bool ShowMsg)
 {
     if (Trim(GetText()) != "=") return TJwFormulaField::CheckValue(ShowMsg);
-    CheckResult->Reset();
-    CheckResult->SetKind(ckInvalid);
-    CheckResult->ValueType = GetKind();
-    if (ShowMsg) {
-        CheckResult->FieldName = GetCaption();
-        ShowCheckResult();
-    }
+    ReportMissingValue(ShowMsg);
     return false;
 }
 
@@ -209,41 +203,18 @@ std::string TCustomFloatField::GetEditFormat() const
 std::string TCustomFloatField::GetMinValueText() { return FMinValue > FMaxValue ? std::string() : RealToText(0, FNumFp, FMinValue); }
 std::string TCustomFloatField::GetMaxValueText() { return FMinValue > FMaxValue ? std::string() : RealToText(0, FNumFp, FMaxValue); }
 
-int32_t TCustomFloatField::GetAsInteger()
-{
-    const double v = GetAsFloat();
-    return v == EmptyReal ? EmptyInt : static_cast<int32_t>(static_cast<uint32_t>(JwRoundReal(v)));
-}
+namespace {
+int32_t JwFloatToInt(double v) { return v == EmptyReal ? EmptyInt : static_cast<int32_t>(static_cast<uint32_t>(JwRoundReal(v))); }
+uint16_t JwFloatToWord(double v) { return v == EmptyReal ? 0xFFFF : static_cast<uint16_t>(JwRoundReal(v)); }
+uint8_t JwFloatToByte(double v) { return v == EmptyReal ? 255 : static_cast<uint8_t>(JwRoundReal(v)); }
+}  // namespace
 
-uint16_t TCustomFloatField::GetAsWord()
-{
-    const double v = GetAsFloat();
-    return v == EmptyReal ? 0xFFFF : static_cast<uint16_t>(JwRoundReal(v));
-}
-
-uint8_t TCustomFloatField::GetAsByte()
-{
-    const double v = GetAsFloat();
-    return v == EmptyReal ? 255 : static_cast<uint8_t>(JwRoundReal(v));
-}
-
-int32_t TCustomFloatField::GetOwnAsInteger()
-{
-    const double v = GetOwnAsFloat();
-    return v == EmptyReal ? EmptyInt : static_cast<int32_t>(static_cast<uint32_t>(JwRoundReal(v)));
-}
-
-uint16_t TCustomFloatField::GetOwnAsWord()
-{
-    const double v = GetOwnAsFloat();
-    return v == EmptyReal ? 0xFFFF : static_cast<uint16_t>(JwRoundReal(v));
-}
-
-uint8_t TCustomFloatField::GetOwnAsByte()
-{
-    const double v = GetOwnAsFloat();
-    return v == EmptyReal ? 255 : static_cast<uint8_t>(JwRoundReal(v));
-}
+int32_t TCustomFloatField::GetAsInteger() { return JwFloatToInt(GetAsFloat()); }
+uint16_t TCustomFloatField::GetAsWord() { return JwFloatToWord(GetAsFloat()); }
+uint8_t TCustomFloatField::GetAsByte() { return JwFloatToByte(GetAsFloat()); }
+int32_t TCustomFloatField::GetOwnAsInteger() { return JwFloatToInt(GetOwnAsFloat()); }
+uint16_t TCustomFloatField::GetOwnAsWord() { return JwFloatToWord(GetOwnAsFloat()); }
+uint8_t TCustomFloatField::GetOwnAsByte() { return JwFloatToByte(GetOwnAsFloat()); }
 
 std::string TCustomFloatField::GetAsString()
 {

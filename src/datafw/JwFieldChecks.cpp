@@ -19,6 +19,17 @@ void TCustomJwField::FillCheckFailure(const std::string& Text)
     CheckResult->SetText(Text);
 }
 
+void TCustomJwField::ReportMissingValue(bool ShowMsg)
+{
+    CheckResult->Reset();
+    CheckResult->SetKind(ckInvalid);
+    CheckResult->ValueType = GetKind();
+    if (ShowMsg) {
+        CheckResult->FieldName = GetCaption();
+        ShowCheckResult();
+    }
+}
+
 uint8_t TCustomJwField::CheckTextValue(const std::string&, bool, bool)
 {
     CheckResult->Reset();
@@ -48,13 +59,7 @@ uint8_t TCustomJwField::CheckText(const std::string& Text, bool Required, bool S
 uint8_t TCustomJwField::CheckTextRequired(const std::string& Text, bool ShowMsg)
 {
     if (!Trim(Text).empty()) return CheckText(Text, true, ShowMsg);
-    CheckResult->Reset();
-    CheckResult->SetKind(ckInvalid);
-    CheckResult->ValueType = GetKind();
-    if (ShowMsg) {
-        CheckResult->FieldName = GetCaption();
-        ShowCheckResult();
-    }
+    ReportMissingValue(ShowMsg);
     return ckInvalid;
 }
 
