@@ -3,9 +3,14 @@
 #include <algorithm>
 
 #include "catalog/CustomCat.h"
+#include "foundation/LiveObjects.h"
 #include "platform/rtl/SysUtils.h"
 
 std::string CurrencyText;
+
+TCustomCat::TCustomCat(TComponent* AOwner) : TComponent(AOwner), FLiveId(RegisterLiveObject(this)) {}
+
+TCustomCat::~TCustomCat() { UnregisterLiveObject(FLiveId); }
 
 std::string UIntToText(uint32_t Value) { return std::to_string(Value); }
 

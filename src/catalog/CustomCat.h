@@ -16,7 +16,10 @@ class TCatItem;
 
 class TCustomCat : public TComponent {
 public:
-    explicit TCustomCat(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TCustomCat(TComponent* AOwner);
+    ~TCustomCat() override;
+    // The number that names the catalog in hint texts ("¤@" references).
+    uint32_t GetLiveId() const { return FLiveId; }
     std::string Caption;
 
     // The item whose symbol equals the trimmed symbol (Deep: also in the linked catalogs);
@@ -45,6 +48,7 @@ protected:
 
 private:
     std::vector<TComponent*> FFields;
+    uint32_t FLiveId = 0;
 };
 
 // The currency text of prices and units, set by the application shell (empty at start).

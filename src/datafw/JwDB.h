@@ -271,6 +271,12 @@ public:
     virtual bool IsEmptyOrDefault() { return IsEmpty() || IsDefault(); }
     // Whether the effective value came from the default (cached while validating).
     virtual bool IsDefault();
+    // The limits as texts (empty without limits).
+    virtual std::string GetMinValueText() { return {}; }
+    virtual std::string GetMaxValueText() { return {}; }
+    // "%U", "%C" and "%T" (any case) become the units, the caption and the display text, each
+    // followed by "!=".
+    std::string ReplaceFieldMacros(const std::string& Text);
     virtual double GetMinValue() { return -1.1e17; }
     virtual double GetMaxValue() { return 1.1e17; }
     virtual double GetIncrement() { return -1e17; }
@@ -476,6 +482,9 @@ public:
 protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The hint as the running program shows it: with the range and formula of numbers, the
+    // value, or a reference to the catalog item the value names.
+    std::string RuntimeHint(std::string Hint);
     // Code 1 (no value) into the check result, shown with ShowMsg.
     void ReportMissingValue(bool ShowMsg);
     // Puts the field's details into the check result after a failed check of Text.

@@ -63,8 +63,8 @@ public:
     bool IsEmptyOrDefault() override;
     std::string GetDisplayFormat() const override;
     std::string GetEditFormat() const override;
-    std::string GetMinValueText();
-    std::string GetMaxValueText();
+    std::string GetMinValueText() override;
+    std::string GetMaxValueText() override;
     void StoreValue(TObjectStream& S) override;
     void StoreValueXml(TObjectXMLStream& S) override;
     void StoreValueForRes(TObjectStream& S) override;

@@ -318,7 +318,9 @@ std::string TCustomJwField::GetHint()
         hint = FSourceField->GetOwnHint();
         if (hint.empty()) hint = FSourceField->GetCaption();
     }
-    return hint.empty() ? GetCaption() : hint;
+    if (hint.empty()) hint = GetCaption();
+    if (HasState(csDesigning)) return hint;
+    return RuntimeHint(ReplaceFieldMacros(hint));
 }
 
 void TCustomJwField::SetHint(const std::string& Value)

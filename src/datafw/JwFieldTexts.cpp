@@ -2,7 +2,10 @@
 // formats and widths, the units table and the hints.
 #include <utility>
 
+#include "catalog/CatItems.h"
+#include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
+#include "foundation/MsgBox16.h"
 #include "foundation/Formatting.h"
 #include "foundation/SharedUtils.h"
 #include "platform/rtl/Format.h"
@@ -218,4 +221,43 @@ std::string TCustomJwField::GetOwnHint() const
         if (!useDefault) return text;
     }
     return InheritsOption(io_Hint) ? FSourceField->GetOwnHint() : FHint;
+}
+
+std::string TCustomJwField::ReplaceFieldMacros(const std::string& Text)
+{
+    if (Text.find('%') == std::string::npos) return Text;
+    std::string s = StringReplace(Text, "%U", GetUnits() + "!=", rfReplaceAll | rfIgnoreCase);
+    s = StringReplace(s, "%C", GetCaption() + "!=", rfReplaceAll | rfIgnoreCase);
+    return StringReplace(s, "%T", GetDisplayText() + "!=", rfReplaceAll | rfIgnoreCase);
+}
+
+std::string TCustomJwField::RuntimeHint(std::string Hint)
+{
+    static const std::string crlf = "\r\n";
+    const uint8_t kind = GetKind();
+    const bool numeric = (kind >= 2 && kind <= 5) || kind == fkFloat || kind == fkCalculated;
+    if (numeric && !GetReadOnly()) {
+        const std::string lo = GetMinValueText(), hi = GetMaxValueText();
+        const std::string range = !lo.empty() && !hi.empty() ? lo + " .. " + hi : lo + hi;
+        if (!range.empty())
+            Hint += "!=" + crlf + crlf + LoadResStr16(2991) + ": = !B" + range + "!b " + GetUnits() + "!=";
+        const std::string edit = GetText();
+        if (!Trim(edit).empty())
+            Hint += crlf + crlf + LoadResStr16(2990) + ":!=" + crlf + "!B" + edit + " = " + Trim(GetDisplayText()) + "!b " +
+                    GetUnits() + "!=";
+    }
+    TCustomCat* cat = GetCat();
+    if (!cat || GetVarCat()) {
+        // The value shown, when there is one: a field without value keeps a blank hint blank.
+        const std::string shown = Trim(GetDisplayText());
+        return shown.empty() ? Hint : Hint + crlf + crlf + "!B" + shown + "!b";
+    }
+    std::string symbol = GetText();
+    if (Trim(symbol).empty()) symbol = GetDisplayText();
+    TCatItem* item = cat->FindItemBySymbol(symbol, 0);
+    if (!item) return Hint;
+    if (item->GetSymbol() != Hint && item->GetDisplaySymbol() != Hint && item->GetDescription() != Hint) return Hint;
+    // The catalog is named by its live number, never by its address.
+    return "\xC2\xA4@" + UIntToText(cat->GetLiveId()) + "." + item->GetSymbol() + "\xC2\xA4" + Hint + crlf + crlf +
+           item->GetDisplaySymbol() + crlf + item->GetDescription();
 }

@@ -6,16 +6,25 @@
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "common/TestUtil.h"
+#include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
+#include "foundation/LiveObjects.h"
 #include "datafw/LookUp.h"
 #include "foundation/TextToValue.h"
 
 namespace {
 
+class TChecksTestItem : public TCatItem {
+public:
+    std::string GetSymbol() const override { return "PUMP"; }
+    std::string GetDisplaySymbol() const override { return "P-1"; }
+    std::string GetDescription() const override { return "Circulation pump"; }
+};
+
 class TChecksTestCat : public TCustomCat {
 public:
     using TCustomCat::TCustomCat;
-    TCatItem Pump;
+    TChecksTestItem Pump;
     TCatItem* FindItem(const std::string& Symbol, bool) override { return Symbol == "PUMP" ? &Pump : nullptr; }
 };
 
@@ -110,6 +119,42 @@ TEST_F(JwChecks, HelpGivesTheAncestorItsHelpContextBack)
     EXPECT_EQ(during, 0);
     EXPECT_EQ(parent.HelpContext, 7);
     child.SetParent(nullptr);
+}
+
+TEST_F(JwChecks, HintsNameTheCatalogItemByTheCatalogsLiveNumber)
+{
+    uint32_t catId = 0;
+    {
+        TChecksTestCat cat(nullptr);
+        catId = cat.GetLiveId();
+        Field->SetCat(&cat);
+        Field->SetText("PUMP");
+        Field->SetHint("Circulation pump");
+        EXPECT_EQ(Field->GetHint(), "\xC2\xA4@" + std::to_string(catId) + ".PUMP\xC2\xA4" +
+                                        "Circulation pump\r\n\r\nP-1\r\nCirculation pump");
+        EXPECT_EQ(FindLiveObject(catId), &cat);
+        // A hint that is not the item's own text stays as it is.
+        Field->SetHint("Pick a pump");
+        EXPECT_EQ(Field->GetHint(), "Pick a pump");
+        Field->SetCat(nullptr);
+    }
+    EXPECT_EQ(FindLiveObject(catId), nullptr);
+}
+
+TEST_F(JwChecks, NumberHintsShowRangeAndFormula)
+{
+    auto* f = new TDataFloatField(Rec);
+    f->SetName("Mass");
+    f->SetCaption("Mass");
+    f->SetUnits("kg");
+    f->SetMinValue(0);
+    f->SetMaxValue(100);
+    f->SetFormulaEnabled(true);
+    f->SetText("2*3");
+    const std::string hint = f->GetHint();
+    EXPECT_NE(hint.find("Диапазон значения: = !B0 .. 100!b кг!="), std::string::npos) << hint;
+    EXPECT_NE(hint.find("Выражение:!=\r\n!B2*3 = 6!b кг!="), std::string::npos) << hint;
+    EXPECT_NE(hint.find("\r\n\r\n!B6!b"), std::string::npos) << hint;
 }
 
 }  // namespace

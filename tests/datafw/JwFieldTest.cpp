@@ -220,6 +220,10 @@ TEST_F(JwField, HintTokensNameLiveFieldsOnly)
     EXPECT_EQ(f->GetOwnHint(), "");
     TextResolveHook(token, out);
     EXPECT_EQ(out, "Pipe");
+    // The running program's hint ends with the value shown.
+    f->Value = "DN20";
+    TextResolveHook(token, out);
+    EXPECT_EQ(out, "Pipe\r\n\r\n!BDN20!b");
     for (const std::string& text : {std::string("@$"), std::string("@$12x"), std::string("@$99999999"),
                                     std::string("@$0"), std::string("plain"), std::string("@$-1")}) {
         TextResolveHook(text, out);
