@@ -14,6 +14,7 @@
 #include "controls/EditTypes.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/Variants.h"
 
 class TObjectStream;
@@ -23,6 +24,7 @@ class TCustomCat;
 class TVarCat;
 class TCustomLookUp;
 class TErrorItem;
+struct TItemRef;
 class TCustomJwDBRecord;
 class TJwDBRecord0;
 class TJwField0;
@@ -310,6 +312,23 @@ public:
     // The test of the current value.
     virtual bool CheckValue(bool ShowMsg);
     bool IsValueValid() { return CheckValue(false); }
+    // CheckText of the edit text: with Required, and (IsTextValid) never for a read-only field
+    // and without messages.
+    bool CheckOwnText(bool ShowMsg);
+    bool IsTextValid();
+    // The check result's box type from RequiredMsgLevel, for check codes 1 to 10.
+    void SetCheckMessageLevel();
+    // The caption followed by "!_".
+    std::string GetCaptionText() { return GetCaption() + "!_"; }
+    // The checks that report a failure as an error item through the current errors writer,
+    // with the message code, the number, the field's error id and: the element and the caption
+    // text; the arguments; the arguments, one element and the caption text; the arguments, two
+    // elements and the caption text. True when the check passed.
+    virtual bool CheckForErrors(int32_t Code, int32_t Number, const TItemRef* Element);
+    virtual bool CheckForErrors1(int32_t Code, int32_t Number, const TFormatArgs& Args);
+    virtual bool CheckForErrors2(int32_t Code, int32_t Number, const TFormatArgs& Args, const TItemRef& Element);
+    virtual bool CheckForErrors3(int32_t Code, int32_t Number, const TFormatArgs& Args, const TItemRef& Element1,
+                                 const TItemRef& Element2);
     // The pull-down of a control's button: the OnPullDown handler, else the default one.
     bool PullDownAt(TControl* Control, const std::string& Text, const TSetTextEvent& OnSetText, int X, int Y, int W,
                     int H);
@@ -485,6 +504,8 @@ protected:
     // The hint as the running program shows it: with the range and formula of numbers, the
     // value, or a reference to the catalog item the value names.
     std::string RuntimeHint(std::string Hint);
+    // The test of the error-writing checks; Report posts the error item of a failure.
+    bool RunErrorCheck(const std::function<void()>& Report);
     // Code 1 (no value) into the check result, shown with ShowMsg.
     void ReportMissingValue(bool ShowMsg);
     // Puts the field's details into the check result after a failed check of Text.

@@ -114,6 +114,13 @@ public:
     bool GetStoreEnabled() const override { return false; }
     bool GetStoreForResEnabled() const override { return false; }
     uint8_t CheckText(const std::string&, bool, bool) override { return 0; }
+    bool CheckForErrors(int32_t, int32_t, const TItemRef*) override { return true; }
+    bool CheckForErrors1(int32_t, int32_t, const TFormatArgs&) override { return true; }
+    bool CheckForErrors2(int32_t, int32_t, const TFormatArgs&, const TItemRef&) override { return true; }
+    bool CheckForErrors3(int32_t, int32_t, const TFormatArgs&, const TItemRef&, const TItemRef&) override
+    {
+        return true;
+    }
 };
 
 // Registers the published properties of the text fields.

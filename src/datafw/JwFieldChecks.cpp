@@ -1,4 +1,5 @@
 // Fields: checks of typed texts and of the current value, pull-downs and help.
+#include "calc/ErrorsWriter.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBString.h"
@@ -216,4 +217,71 @@ uint8_t TCustomStringField::CheckTextValue(const std::string& Text, bool Require
         ShowCheckResult();
     }
     return result;
+}
+
+bool TCustomJwField::CheckOwnText(bool ShowMsg) { return CheckText(GetText(), GetRequired(), ShowMsg) == 0; }
+
+bool TCustomJwField::IsTextValid() { return CheckText(GetText(), GetRequired() && !GetReadOnly(), false) == 0; }
+
+void TCustomJwField::SetCheckMessageLevel()
+{
+    const int32_t code = CheckResult->Kind();
+    if (code >= 1 && code <= 10) CheckResult->Level = static_cast<uint8_t>(5 + RequiredMsgLevel);
+}
+
+bool TCustomJwField::RunErrorCheck(const std::function<void()>& Report)
+{
+    BeginValidate();
+    bool passed = true;
+    try {
+        CheckResult->Reset();
+        bool useDefault = true;
+        if (OnCheckText) {
+            std::string text = Trim(GetText());
+            if (text.empty()) text = Trim(GetAsString());
+            uint8_t result = 0;
+            useDefault = false;
+            OnCheckText(this, false, GetRequired(), text, result, useDefault);
+            passed = result == 0;
+        }
+        if (useDefault) {
+            if (GetRequired() && !GetCalculated() && GetKind() != fkBoolean)
+                passed = IsValueValid();
+            else
+                passed = IsTextValid();
+            if (!passed) SetCheckMessageLevel();
+        }
+        if (!passed) Report();
+    } catch (...) {
+        EndValidate();
+        throw;
+    }
+    EndValidate();
+    return passed;
+}
+
+bool TCustomJwField::CheckForErrors(int32_t Code, int32_t Number, const TItemRef* Element)
+{
+    return RunErrorCheck([&] { GetErrorsWriter()->AddError(Code & 0xFFFF, 0, GetCaptionText(), Element, Number, GetErrorId(), 0); });
+}
+
+bool TCustomJwField::CheckForErrors1(int32_t Code, int32_t Number, const TFormatArgs& Args)
+{
+    return RunErrorCheck([&] { GetErrorsWriter()->AddErrorArgs(Code & 0xFFFF, 0, "~~", Args, Number, GetErrorId(), 0); });
+}
+
+bool TCustomJwField::CheckForErrors2(int32_t Code, int32_t Number, const TFormatArgs& Args, const TItemRef& Element)
+{
+    return RunErrorCheck([&] {
+        GetErrorsWriter()->AddErrorArgs1(Code & 0xFFFF, 0, GetCaptionText(), Args, Element, Number, GetErrorId(), 0);
+    });
+}
+
+bool TCustomJwField::CheckForErrors3(int32_t Code, int32_t Number, const TFormatArgs& Args, const TItemRef& Element1,
+                                     const TItemRef& Element2)
+{
+    return RunErrorCheck([&] {
+        GetErrorsWriter()->AddErrorArgs2(Code & 0xFFFF, 0, GetCaptionText(), Args, Element1, Element2, Number,
+                                         GetErrorId(), 0);
+    });
 }

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "calc/ErrorsWriter.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "common/TestUtil.h"
@@ -119,6 +120,36 @@ TEST_F(JwChecks, HelpGivesTheAncestorItsHelpContextBack)
     EXPECT_EQ(during, 0);
     EXPECT_EQ(parent.HelpContext, 7);
     child.SetParent(nullptr);
+}
+
+TEST_F(JwChecks, ErrorChecksWriteOneItemPerFailure)
+{
+    TErrorsListWriter writer;
+    SetErrorsWriter(&writer);
+    auto* label = new TLabelField(Rec);
+    label->SetName("Title");
+    TItemRef element;
+    element.CatalogId = 9;
+    // An empty required field fails; a label never reports.
+    EXPECT_FALSE(Field->CheckForErrors(2616, 3, &element));
+    EXPECT_EQ(CheckResult->Level, 8);
+    EXPECT_TRUE(label->CheckForErrors(2616, 4, &element));
+    EXPECT_TRUE(label->CheckForErrors1(2616, 4, {}));
+    ASSERT_EQ(writer.Count(), 1);
+    EXPECT_EQ(writer.Items(0).Code, 2616);
+    EXPECT_EQ(writer.Items(0).GetRow(), 3);
+    EXPECT_EQ(writer.Items(0).GetFieldKey(), Field->GetErrorId());
+    EXPECT_EQ(writer.Items(0).GetTextParam(0), "Symbol!_");
+    EXPECT_EQ(writer.Items(0).GetItemRef(0).CatalogId, 9);
+    Field->SetText("given");
+    EXPECT_TRUE(Field->CheckForErrors(2616, 5, nullptr));
+    // A handler's failure, without text.
+    Field->OnCheckText = [](TCustomJwField*, bool, bool, const std::string&, uint8_t& result, bool&) { result = 2; };
+    EXPECT_FALSE(Field->CheckForErrors1(2617, 6, {"x"}));
+    ASSERT_EQ(writer.Count(), 2);
+    EXPECT_EQ(writer.Items(1).TextCount(), 1);
+    EXPECT_EQ(writer.Items(1).GetTextParam(0), "x");
+    SetErrorsWriter(nullptr);
 }
 
 TEST_F(JwChecks, HintsNameTheCatalogItemByTheCatalogsLiveNumber)
