@@ -20,6 +20,7 @@ enum TLayerEditOptionss {
 using TLayerEditOptions = uint16_t;
 constexpr TLayerEditOptions AllLayerEditOptions = 4095;
 
+// A picture owns its layers: they are made without an owner component.
 class TLayer16 : public TComponent {
 public:
     explicit TLayer16(TComponent* AOwner);

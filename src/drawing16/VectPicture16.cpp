@@ -101,7 +101,7 @@ std::unique_ptr<TVectPicture16> TVectPicture16::Load(TComponent* AOwner, TObject
     s.ReadBuffer(&p.YLimit, 4);
     if (p.XLimit != DrawLimit) p.XLimit = DrawLimit;
     if (p.YLimit != DrawLimit) p.YLimit = DrawLimit;
-    p.ConnectorsLayer = TLayer16::Load(AOwner, s);
+    p.ConnectorsLayer = TLayer16::Load(nullptr, s);
     p.GroupsLayer = TLayer16::Load(nullptr, s);
     p.GroupsLayer->Picture = &p;
     for (int32_t i = 0; i < p.GroupsLayer->Count(); ++i) p.LinkToGroup(p.GroupsLayer->At(i));
@@ -117,7 +117,7 @@ std::unique_ptr<TVectPicture16> TVectPicture16::Load(TComponent* AOwner, TObject
     if (count > s.Remaining() / 59) s.RaiseCorrupt();
     p.Layers.reserve(count);
     for (int32_t i = 0; i < count; ++i) {
-        auto layer = TLayer16::Load(AOwner, s);
+        auto layer = TLayer16::Load(nullptr, s);
         layer->Picture = &p;
         for (int32_t k = 0; k < layer->Count(); ++k) p.LinkToGroup(layer->At(k));
         p.Layers.push_back(std::move(layer));

@@ -28,6 +28,7 @@ extern const char* const GroupsLayerName16;
 extern const char* const SelectorsLayerName16;
 extern const char* const ConnectorsLayerName16;
 
+// A picture made with an owner component is freed by it; one held by a smart pointer has none.
 class TVectPicture16 : public TComponent {
 public:
     explicit TVectPicture16(TComponent* AOwner);

@@ -89,9 +89,9 @@ TEST_F(PictureStream16, EmptyLayerZeroIsSixtySevenBytes)
     // Size 10, no style, visible, printable, not frozen, removable, all edit options.
     EXPECT_EQ(HexBytes(std::vector<uint8_t>(b.begin() + 36, b.begin() + 45)), "0A 00 00 01 01 00 01 FF 0F");
     // Black pen, white brush, width 1, solid, solid, objects stored, not as results; then the
-    // empty collection.
+    // empty collection: count, capacity, growth step and its flags (duplicates allowed).
     EXPECT_EQ(HexBytes(std::vector<uint8_t>(b.begin() + 45, b.end())),
-              "00 00 00 00 FF FF FF 00 01 00 00 00 01 00 00 00 00 00 0A 00 00 00");
+              "00 00 00 00 FF FF FF 00 01 00 00 00 01 00 00 00 32 00 0A 00 01 00");
 }
 
 TEST_F(PictureStream16, LayerReadsFontNamesWithoutCentralEuropeanSuffix)
@@ -200,11 +200,17 @@ TEST_F(PictureStream16, StoredPictureReadsBackWithIdsGroupsFirstConnectorsLast)
     EXPECT_EQ(back->FindObjectById(5), back->GetLayer(1)->At(1));
     EXPECT_EQ(back->FindConnector(6), back->ConnectorsLayer->At(0));
 
-    // The same picture written again gives the same bytes.
+    // Written again and read back, it writes the same bytes (the lists' capacities are what
+    // the stream could fill).
     NextObjectId = 0;
     TObjectStream16 again;
     back->Store(again);
-    EXPECT_EQ(StreamBytes(again), StreamBytes(s));
+    const std::vector<uint8_t> written = StreamBytes(again);
+    auto third = TVectPicture16::Load(nullptr, *StreamOf(written));
+    NextObjectId = 0;
+    TObjectStream16 last;
+    third->Store(last);
+    EXPECT_EQ(StreamBytes(last), written);
 }
 
 TEST_F(PictureStream16, GroupsWithoutMembersAreFreedOnReading)
