@@ -5,7 +5,10 @@
 #include <cmath>
 #include <memory>
 
+#include "TestObjects16.h"
 #include "common/TestUtil.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
 #include "drawing16/DrawWnd.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Forms.h"
@@ -283,19 +286,25 @@ TEST(DeviceContext16, InvertedOutlineDrawnTwiceLeavesTheBackBufferAsItWas)
             ASSERT_EQ(after->GetPixel(x, y), before->GetPixel(x, y)) << x << "," << y;
 }
 
-TEST(DeviceContext16, SameDrawingOnABitmapAndAPrinterPage)
+TEST(DeviceContext16, SameDrawingWalkOnABitmapAndAPrinterPage)
 {
-    auto draw = [](TCanvas& c, int pixelsPerUnit10) {
+    RegisterTestObjects16();
+    TVectPicture16 picture(nullptr);
+    auto layer = std::make_unique<TLayer16>(nullptr);
+    layer->NameStr = "0";
+    layer->SetPenWidth(0);
+    layer->SetBrushStyle(bsClear);
+    layer->AddObject(new TTestBox16(10, 10, 40, 20));
+    layer->AddObject(new TTestBox16(60, 10, 30, 20));
+    picture.AddLayer(std::move(layer));
+    auto walk = [&](TCanvas& c, int pixelsPerTenUnits) {
         SetMapMode(c, MM_ISOTROPIC);
         SetWindowExtEx(c, 10, 10);
-        SetViewportExtEx(c, pixelsPerUnit10, pixelsPerUnit10);
-        c.Pen->SetWidth(0);
-        c.Brush->SetStyle(bsClear);
-        c.Rectangle(10, 10, 50, 30);
-        c.RoundRect(60, 10, 90, 30, 10, 10);
+        SetViewportExtEx(c, pixelsPerTenUnits, pixelsPerTenUnits);
+        picture.PaintForPrint(c, true);
     };
     TBitmap b(100, 40);
-    draw(*b.GetCanvas(), 10);
+    walk(*b.GetCanvas(), 10);
     TPrinter printer;
     printer.PreviewOnly = true;
     printer.SetResolution(192);
@@ -303,13 +312,16 @@ TEST(DeviceContext16, SameDrawingOnABitmapAndAPrinterPage)
     printer.BeginDoc();
     TCanvas& page = *printer.GetCanvas();
     EXPECT_EQ(GetDeviceCaps(page, TECHNOLOGY), DT_RASPRINTER);
-    draw(page, 20);
+    walk(page, 20);
     printer.EndDoc();
     ASSERT_EQ(printer.PageCount(), 1);
+    EXPECT_FALSE(picture.Printing);
     const TRect onBitmap = InkBounds(b);
     const TRect onPage = InkBounds(*printer.Pages[0]);
     EXPECT_EQ(onBitmap, (TRect{10, 10, 90, 30}));
-    // Twice the pixels per unit on the page: twice the size.
+    // Twice the pixels per unit on the page: twice the size, the same one-pixel lines.
     EXPECT_EQ(onPage.Width(), 160);
     EXPECT_EQ(onPage.Height(), 40);
+    EXPECT_EQ(CountColor(b, {0, 0, 100, 40}, clBlack), 2 * (40 + 20 - 2) + 2 * (30 + 20 - 2));
+    EXPECT_EQ(CountColor(*printer.Pages[0], onPage, clBlack), 2 * (80 + 40 - 2) + 2 * (60 + 40 - 2));
 }

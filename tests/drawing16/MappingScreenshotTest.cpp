@@ -28,7 +28,7 @@ void MappingShotDrawing(TCanvas& c)
     c.Font->SetColor(clRed);
     for (int angle : {0, 300, 900}) {
         c.Font->SetOrientation(angle);
-        c.TextOut(120 + angle / 10, 200, "Angle " + std::to_string(angle / 10));
+        c.TextOut(30 + angle / 3, 250, "Angle " + std::to_string(angle / 10));
     }
     c.Font->SetOrientation(0);
 }
