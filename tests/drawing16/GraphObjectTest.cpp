@@ -95,6 +95,34 @@ TEST_F(GraphObjects16, ObjectsDrawIntoTheWindowThroughTheirLayer)
     EXPECT_EQ(box->DrawState, dsNormal16);
 }
 
+TEST_F(GraphObjects16, HandlesAndDragOutlinesRedrawnTwiceLeaveTheWindowAsItWas)
+{
+    TTestBox16* box = Add(-63980, -63980, 60, 40);
+    box->Redraw();
+    auto pixels = [&] {
+        TBitmap shot(200, 200);
+        shot.GetCanvas()->CopyRect({0, 0, 200, 200}, *Wnd->GetCanvas(), {0, 0, 200, 200});
+        std::vector<TColor> v;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) v.push_back(shot.GetPixel(x, y));
+        return v;
+    };
+    const auto before = pixels();
+    auto* handle = new TSelector16(box, -63980, -63980, 3);
+    Picture->SelectorsLayer->AddObject(handle);
+    handle->Redraw();
+    EXPECT_NE(pixels(), before);
+    handle->Redraw();
+    EXPECT_EQ(pixels(), before);
+    box->BeginDrag();
+    EXPECT_EQ(Picture->Dragged, std::vector<TGraphObject16*>{box});
+    box->Redraw();
+    EXPECT_NE(pixels(), before);
+    box->Redraw();
+    EXPECT_EQ(pixels(), before);
+    Picture->FreeGraphObject(handle);
+}
+
 TEST_F(GraphObjects16, FailingDrawLeavesTheObjectListedOnce)
 {
     TTestBox16* bad = Add(-63990, -63990);
