@@ -15,40 +15,9 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/ObjStream16.h"
 #include "platform/gui/DeviceContext.h"
+#include "../tests/drawing16/TestObjects16.h"
 
 namespace fuzzpic16 {
-
-// A box of DX by DY drawing units.
-class TFuzzBox16 : public TGraphObject16 {
-public:
-    static constexpr uint16_t ClassCode = 793;
-    int32_t DX = 0, DY = 0;
-    uint16_t GetRegistrationCode() const override { return ClassCode; }
-    void Load(TObjectStream16& s) override
-    {
-        TGraphObject16::Load(s);
-        s.ReadBuffer(&DX, 4);
-        s.ReadBuffer(&DY, 4);
-    }
-    void Store(TObjectStream16& s) override
-    {
-        TGraphObject16::Store(s);
-        s.WriteBuffer(&DX, 4);
-        s.WriteBuffer(&DY, 4);
-    }
-    void SetText(const std::string&) override {}
-    void Draw(TCanvas& dc, TCanvas*, double) override
-    {
-        dc.Rectangle(X, Y, static_cast<int32_t>(int64_t(X) + DX), static_cast<int32_t>(int64_t(Y) + DY));
-    }
-    void MoveHandle(int16_t, int32_t, int32_t, int32_t, int32_t) override {}
-    int32_t DistanceTo(int32_t AX, int32_t AY) override { return RoundedDistance(X, Y, AX, AY); }
-    bool IntersectsRect(const TDrawRect16& r) override
-    {
-        const int64_t right = int64_t(X) + DX, bottom = int64_t(Y) + DY;
-        return X <= r.Right && right >= r.Left && Y <= r.Bottom && bottom >= r.Top;
-    }
-};
 
 inline std::vector<uint8_t> FuzzPictureBytes(TVectPicture16& p)
 {
@@ -72,7 +41,7 @@ inline std::unique_ptr<TVectPicture16> FuzzReadPicture(const std::vector<uint8_t
 inline void Setup(const std::string&)
 {
     InitDrawing16Units();
-    RegisterStreamClass16(StreamClass16<TFuzzBox16>());
+    RegisterTestObjects16();
 }
 
 inline void RunInput(const uint8_t* data, size_t size)

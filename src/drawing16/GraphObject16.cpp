@@ -60,23 +60,17 @@ void TGraphObject16::GetText(int32_t, int32_t, std::string& text) { GetText(text
 
 // ---------------------------------------------------------------- plain operations
 
-void TGraphObject16::SetX(int32_t value)
+void TGraphObject16::SetCoordinate(int32_t& coordinate, int32_t value)
 {
-    if (value == X) return;
+    if (value == coordinate) return;
     const int16_t previous = DrawState;
     if (DrawState != dsDragged16) SetDrawState(dsErased16);
-    X = value;
+    coordinate = value;
     SetDrawState(previous);
 }
 
-void TGraphObject16::SetY(int32_t value)
-{
-    if (value == Y) return;
-    const int16_t previous = DrawState;
-    if (DrawState != dsDragged16) SetDrawState(dsErased16);
-    Y = value;
-    SetDrawState(previous);
-}
+void TGraphObject16::SetX(int32_t value) { SetCoordinate(X, value); }
+void TGraphObject16::SetY(int32_t value) { SetCoordinate(Y, value); }
 
 void TGraphObject16::SetLocked(bool on)
 {

@@ -170,6 +170,10 @@ public:
     // The object's text (empty in the base); the table-line form comes from the line item.
     using TLinesItem16::GetText;
     virtual void GetText(std::string& text) { text.clear(); }
+
+private:
+    // Erased, moved and drawn again (a dragged object is only moved).
+    void SetCoordinate(int32_t& coordinate, int32_t value);
 };
 
 class TSelector16 : public TGraphObject16 {

@@ -392,17 +392,24 @@ void TLayer16::PaintLayer(TCanvas& dc, const TDrawRect16& rect, double scale)
     }
 }
 
-void TLayer16::PaintTransient(TCanvas& dc, TGraphObject16* obj, TCanvas* target, double scale)
+void TLayer16::PaintTransient(TCanvas& dc, TGraphObject16* obj, TCanvas* target, double scale, int32_t dx, int32_t dy)
 {
     const int16_t state = obj->DrawState;
+    obj->X = AddCoord16(obj->X, dx);
+    obj->Y = AddCoord16(obj->Y, dy);
     obj->DrawState = dsNormal16;
+    auto restore = [&] {
+        obj->DrawState = state;
+        obj->X -= dx;
+        obj->Y -= dy;
+    };
     try {
         obj->Paint(dc, target, scale);
     } catch (...) {
-        obj->DrawState = state;
+        restore();
         throw;
     }
-    obj->DrawState = state;
+    restore();
 }
 
 void TLayer16::PaintLayerShifted(TCanvas& dc1, TCanvas& dc2, double scale, bool onlySelected)
@@ -412,17 +419,7 @@ void TLayer16::PaintLayerShifted(TCanvas& dc1, TCanvas& dc2, double scale, bool 
     for (int32_t i = 0; i < Count(); ++i) {
         TGraphObject16* o = At(i);
         if (onlySelected && o->DrawState != dsSelected16 && o->DrawState != dsSelHighlighted16) continue;
-        o->X = AddCoord16(o->X, PaintOffsetX);
-        o->Y = AddCoord16(o->Y, PaintOffsetY);
-        try {
-            PaintTransient(dc1, o, &dc2, -scale);
-        } catch (...) {
-            o->X -= PaintOffsetX;
-            o->Y -= PaintOffsetY;
-            throw;
-        }
-        o->X -= PaintOffsetX;
-        o->Y -= PaintOffsetY;
+        PaintTransient(dc1, o, &dc2, -scale, PaintOffsetX, PaintOffsetY);
     }
 }
 
@@ -449,18 +446,8 @@ void TLayer16::PaintLayerForPrint(TCanvas& dc, bool monochrome, const TDrawRect1
         for (int32_t i = 0; i < Count(); ++i) {
             TGraphObject16* o = At(i);
             if (o->Undrawable || !o->IntersectsRect(shifted)) continue;
-            o->X = AddCoord16(o->X, PrintOffsetX);
-            o->Y = AddCoord16(o->Y, PrintOffsetY);
-            try {
-                CreateObjectFont16(dc);
-                PaintTransient(dc, o, &dc, -1);
-            } catch (...) {
-                o->X -= PrintOffsetX;
-                o->Y -= PrintOffsetY;
-                throw;
-            }
-            o->X -= PrintOffsetX;
-            o->Y -= PrintOffsetY;
+            CreateObjectFont16(dc);
+            PaintTransient(dc, o, &dc, -1, PrintOffsetX, PrintOffsetY);
         }
     } catch (...) {
         restore();

@@ -103,7 +103,8 @@ private:
     void StoreRecord(TObjectStream16& s, bool results);
     // Shared tools take the layer's font, pen and brush and go into the device context.
     void SelectTools(TCanvas& dc, bool withResolution);
-    void PaintTransient(TCanvas& dc, TGraphObject16* obj, TCanvas* target, double scale);
+    // Paints the object in the normal state, shifted by (dx, dy) for the moment.
+    void PaintTransient(TCanvas& dc, TGraphObject16* obj, TCanvas* target, double scale, int32_t dx, int32_t dy);
 
     TColor FPenColor = clBlack;
     TColor FBrushColor = clWhite;

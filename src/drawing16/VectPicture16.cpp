@@ -31,6 +31,20 @@ std::unique_ptr<TLayer16> VectSpecialLayer(const char* name)
     return layer;
 }
 
+// What another picture's layer of the same name takes over: the tools and the switches.
+void VectCopyDrawSettings(const TLayer16& from, TLayer16& to)
+{
+    to.SetPenColor(from.GetPenColor());
+    to.SetBrushColor(from.GetBrushColor());
+    to.SetPenWidth(from.GetPenWidth());
+    to.SetPenStyle(from.GetPenStyle());
+    to.SetBrushStyle(from.GetBrushStyle());
+    to.SetFont(from.GetFont());
+    to.Printable = from.Printable;
+    to.SetVisible(from.GetVisible());
+    to.Frozen = from.Frozen;
+}
+
 void VectSetConnectorsLayer(TLayer16& layer)
 {
     layer.NameStr = ConnectorsLayerName16;
@@ -166,23 +180,18 @@ void TVectPicture16::Renumber(int32_t startId)
 void TVectPicture16::Store(TObjectStream16& s)
 {
     Renumber(NextObjectId);
-    s.WriteShortStr(NameStr);
-    s.WriteBuffer(&XLimit, 4);
-    s.WriteBuffer(&YLimit, 4);
-    ConnectorsLayer->Store(s);
-    GroupsLayer->Store(s);
-    if (Layers.size() > 32767) throw EGraphError("Too many layers");
-    const int16_t count = static_cast<int16_t>(Layers.size());
-    s.WriteBuffer(&count, 2);
-    s.WriteBuffer(&OriginX, 4);
-    s.WriteBuffer(&OriginY, 4);
-    for (auto& l : Layers) l->Store(s);
+    StoreRecord(s, false);
     Modified = false;
 }
 
 void TVectPicture16::StoreResults(TObjectStream16& s)
 {
     ConnectorsLayer->Objects().Renumber(NextObjectId);
+    StoreRecord(s, true);
+}
+
+void TVectPicture16::StoreRecord(TObjectStream16& s, bool results)
+{
     s.WriteShortStr(NameStr);
     s.WriteBuffer(&XLimit, 4);
     s.WriteBuffer(&YLimit, 4);
@@ -193,7 +202,10 @@ void TVectPicture16::StoreResults(TObjectStream16& s)
     s.WriteBuffer(&count, 2);
     s.WriteBuffer(&OriginX, 4);
     s.WriteBuffer(&OriginY, 4);
-    for (auto& l : Layers) l->StoreResults(s);
+    for (auto& l : Layers) {
+        if (results) l->StoreResults(s);
+        else l->Store(s);
+    }
 }
 
 // ---------------------------------------------------------------- layers
@@ -293,15 +305,7 @@ void TVectPicture16::CopyLayerSettings(TVectPicture16& target) const
         TLayer16* t = target.FindLayer(l->SavedName.empty() ? l->NameStr : l->SavedName);
         if (!t) continue;
         if (!l->SavedName.empty()) t->NameStr = l->NameStr;
-        t->SetPenColor(l->GetPenColor());
-        t->SetBrushColor(l->GetBrushColor());
-        t->SetPenWidth(l->GetPenWidth());
-        t->SetPenStyle(l->GetPenStyle());
-        t->SetBrushStyle(l->GetBrushStyle());
-        t->SetFont(l->GetFont());
-        t->Printable = l->Printable;
-        t->SetVisible(l->GetVisible());
-        t->Frozen = l->Frozen;
+        VectCopyDrawSettings(*l, *t);
     }
 }
 
@@ -318,15 +322,7 @@ void TVectPicture16::AddMissingLayers(TVectPicture16& target) const
             target.AddLayer(std::move(layer));
             target.Updating = updating;
         }
-        t->SetPenColor(l->GetPenColor());
-        t->SetBrushColor(l->GetBrushColor());
-        t->SetPenWidth(l->GetPenWidth());
-        t->SetPenStyle(l->GetPenStyle());
-        t->SetBrushStyle(l->GetBrushStyle());
-        t->SetFont(l->GetFont());
-        t->Printable = l->Printable;
-        t->SetVisible(l->GetVisible());
-        t->Frozen = l->Frozen;
+        VectCopyDrawSettings(*l, *t);
     }
 }
 

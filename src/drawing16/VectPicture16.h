@@ -142,6 +142,7 @@ public:
     void PaintForExport(TCanvas& dc1, TCanvas& dc2, bool onlySelected);
 
 private:
+    void StoreRecord(TObjectStream16& s, bool results);
     void LinkToGroup(TGraphObject16* obj);
     void CheckNewLayer(TLayer16& layer) const;
 };

@@ -293,3 +293,27 @@ TEST_F(PictureStream16, BadRecordsAreRefused)
         EXPECT_THROW(TVectPicture16::Load(nullptr, *StreamOf(c.bytes)), EStreamError);
     }
 }
+
+TEST_F(PictureStream16, WrittenElsewherePictureReads)
+{
+    // A picture written byte by byte from the record layouts (the fuzz target's seed).
+    const std::string bytes = ReadAll(TestDataPath("../../fuzz/seeds/picture16/two-layers"));
+    ASSERT_FALSE(bytes.empty());
+    auto picture = TVectPicture16::Load(nullptr, *StreamOf(std::vector<uint8_t>(bytes.begin(), bytes.end())));
+    EXPECT_EQ(picture->NameStr, "RR 1");
+    EXPECT_EQ(picture->OriginX, 150);
+    EXPECT_EQ(picture->OriginY, -250);
+    ASSERT_EQ(picture->LayerCount(), 2);
+    EXPECT_EQ(picture->GetLayer(1)->GetFont().GetName(), "Arial");
+    ASSERT_EQ(picture->GroupsLayer->Count(), 1);
+    TGraphObject16* group = picture->GroupsLayer->At(0);
+    EXPECT_EQ(group->Attached.size(), 2u);
+    EXPECT_EQ(picture->GetLayer(0)->At(0)->Group, group);
+    EXPECT_EQ(picture->GetLayer(1)->At(0)->Group, group);
+    EXPECT_EQ(picture->GetLayer(0)->At(1)->Group, nullptr);
+    ASSERT_EQ(picture->ConnectorsLayer->Count(), 1);
+    EXPECT_EQ(picture->FindConnector(9), picture->ConnectorsLayer->At(0));
+    auto* box = static_cast<TTestBox16*>(picture->GetLayer(0)->At(1));
+    EXPECT_EQ(box->X, -500);
+    EXPECT_EQ(box->DX, 60);
+}

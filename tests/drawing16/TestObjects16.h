@@ -1,7 +1,9 @@
 #pragma once
-// A small graph object for the tests: a box of DX by DY drawing units with its reference
-// point at the top-left corner, that can be told to fail while drawing and what to answer
-// when it is asked to connect.
+// A small graph object for the tests and the picture fuzz target: a box of DX by DY drawing
+// units with its reference point at the top-left corner, that can be told to fail while
+// drawing and what to answer when it is asked to connect.
+#include <algorithm>
+#include <climits>
 #include <functional>
 
 #include "drawing16/GraphObject16.h"
@@ -16,6 +18,9 @@ public:
 
     int32_t DX = 10;
     int32_t DY = 10;
+    // The far corner; read boxes may reach beyond the integers.
+    int32_t Right() const { return static_cast<int32_t>(std::clamp<int64_t>(int64_t(X) + DX, INT_MIN, INT_MAX)); }
+    int32_t Bottom() const { return static_cast<int32_t>(std::clamp<int64_t>(int64_t(Y) + DY, INT_MIN, INT_MAX)); }
     bool FailDraw = false;
     int Draws = 0;
     std::function<bool(TTestBox16*)> OnConnect;
@@ -39,7 +44,7 @@ public:
     {
         ++Draws;
         if (FailDraw) throw Exception("cannot draw");
-        dc.Rectangle(X, Y, X + DX, Y + DY);
+        dc.Rectangle(X, Y, Right(), Bottom());
     }
     void MoveHandle(int16_t, int32_t, int32_t, int32_t DX_, int32_t DY_) override
     {
@@ -49,11 +54,11 @@ public:
     int32_t DistanceTo(int32_t AX, int32_t AY) override { return RoundedDistance(X, Y, AX, AY); }
     bool IntersectsRect(const TDrawRect16& r) override
     {
-        return X <= r.Right && X + DX >= r.Left && Y <= r.Bottom && Y + DY >= r.Top;
+        return X <= r.Right && Right() >= r.Left && Y <= r.Bottom && Bottom() >= r.Top;
     }
     void AddBounds(TUpdateRegion16& region) override
     {
-        region.AddRect(X, Y, X + DX, Y + DY);
+        region.AddRect(X, Y, Right(), Bottom());
         TGraphObject16::AddBounds(region);
     }
     bool ConnectWithOthers() override

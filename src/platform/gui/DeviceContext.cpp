@@ -176,26 +176,23 @@ int SetMapMode(TCanvas& dc, int mode)
 
 int GetMapMode(TCanvas& dc) { return DcStateOf(dc).Map.Mode; }
 
-bool SetWindowExtEx(TCanvas& dc, int cx, int cy, TSize* old)
+namespace {
+bool DcSetExtent(TCanvas& dc, TSize TDcMapping::*extent, int cx, int cy, TSize* old)
 {
     TDcState& s = DcStateOf(dc);
-    if (old) *old = s.Map.WindowExt;
+    if (old) *old = s.Map.*extent;
     if (s.Map.Mode == MM_TEXT) return true;
     if (cx == 0 || cy == 0) return false;
-    s.Map.WindowExt = {cx, cy};
+    s.Map.*extent = {cx, cy};
     if (s.Map.Mode == MM_ISOTROPIC) DcFixIsotropic(dc, s.Map);
     return true;
 }
+} // namespace
 
+bool SetWindowExtEx(TCanvas& dc, int cx, int cy, TSize* old) { return DcSetExtent(dc, &TDcMapping::WindowExt, cx, cy, old); }
 bool SetViewportExtEx(TCanvas& dc, int cx, int cy, TSize* old)
 {
-    TDcState& s = DcStateOf(dc);
-    if (old) *old = s.Map.ViewportExt;
-    if (s.Map.Mode == MM_TEXT) return true;
-    if (cx == 0 || cy == 0) return false;
-    s.Map.ViewportExt = {cx, cy};
-    if (s.Map.Mode == MM_ISOTROPIC) DcFixIsotropic(dc, s.Map);
-    return true;
+    return DcSetExtent(dc, &TDcMapping::ViewportExt, cx, cy, old);
 }
 
 TSize GetWindowExt(TCanvas& dc) { return DcStateOf(dc).Map.WindowExt; }
