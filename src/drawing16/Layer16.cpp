@@ -349,6 +349,15 @@ TGraphObject16* TLayer16::FindObjectById(int32_t id) const
     return nullptr;
 }
 
+void TLayer16::ExportLayerToDxf(TDXFCanvas& canvas, TCanvas& dc)
+{
+    dc.Font->SetName(FFont->GetName());
+    dc.Font->SetStyle(FFont->GetStyle());
+    dc.Font->SetSize(FFont->GetSize());
+    for (int32_t i = 0; i < Count(); ++i)
+        if (!At(i)->IsHidden()) At(i)->ExportDXF(canvas, &dc);
+}
+
 int32_t TLayer16::ToPictureX(int32_t x) const
 {
     return Picture ? SubCoord16(x, Picture->OriginX) : x;

@@ -86,6 +86,8 @@ public:
                                          uint8_t kind);
     TGraphObject16* FindObjectByIdFast(int32_t id) const;
     TGraphObject16* FindObjectById(int32_t id) const;
+    // Each object that is not hidden writes itself; texts are measured in the layer's font.
+    void ExportLayerToDxf(TDXFCanvas& canvas, TCanvas& dc);
     int32_t ToPictureX(int32_t x) const;
     int32_t ToPictureY(int32_t y) const;
     void RefreshWindows();

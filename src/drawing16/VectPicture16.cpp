@@ -126,9 +126,9 @@ std::unique_ptr<TVectPicture16> TVectPicture16::Load(TComponent* AOwner, TObject
     if (count < 0) s.RaiseCorrupt();
     s.ReadBuffer(&p.OriginX, 4);
     s.ReadBuffer(&p.OriginY, 4);
-    // Each layer record takes at least its 59 fixed bytes: a count the stream cannot hold
-    // reserves nothing.
-    if (count > s.Remaining() / 59) s.RaiseCorrupt();
+    // A layer record takes at least 58 bytes (no name, no objects): a count the stream
+    // cannot hold reserves nothing.
+    if (count > s.Remaining() / 58) s.RaiseCorrupt();
     p.Layers.reserve(count);
     for (int32_t i = 0; i < count; ++i) {
         auto layer = TLayer16::Load(nullptr, s);

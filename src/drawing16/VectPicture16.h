@@ -61,8 +61,9 @@ public:
     std::vector<TGraphObject16*> PendingConnections;
     bool Updating = false;
     bool ResultsPicture = false;
-    // The current handle and twelve more of the selected object (owned).
+    // The handles of the selected object (owned): the current handle and twelve more.
     std::array<TSelector16*, 13> Handles{};
+    TSelector16*& CurrentHandle() { return Handles[0]; }
     bool Modified = false;
     std::unique_ptr<TSelector16> ActiveHandle;
     std::vector<TDrawWnd16*> Windows;

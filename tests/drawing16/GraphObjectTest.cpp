@@ -16,6 +16,7 @@
 #include "foundation/ObjStream16.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Forms.h"
+#include "printing/DXFCanvas.h"
 
 namespace {
 
@@ -313,6 +314,22 @@ TEST_F(GraphObjects16, LayerAndPictureLookups)
     EXPECT_EQ(copy->Count(), 0);
     EXPECT_EQ(copy->Picture, nullptr);
     EXPECT_FALSE(copy->CanRemove);
+}
+
+TEST_F(GraphObjects16, HiddenObjectsNeitherDrawNorExport)
+{
+    TTestBox16* shown = Add(-63990, -63990);
+    TTestBox16* hidden = Add(-63990, -63990);
+    hidden->SetHidden(1);
+    shown->Redraw();
+    hidden->Redraw();
+    EXPECT_EQ(shown->Draws, 1);
+    EXPECT_EQ(hidden->Draws, 0);
+    TDXFCanvas dxf;
+    TBitmap measure(1, 1);
+    Layer->ExportLayerToDxf(dxf, *measure.GetCanvas());
+    EXPECT_EQ(shown->Exports, 1);
+    EXPECT_EQ(hidden->Exports, 0);
 }
 
 TEST(GraphObject16Numbers, RoundedDistanceAndDrawRange)

@@ -317,3 +317,22 @@ TEST_F(PictureStream16, WrittenElsewherePictureReads)
     EXPECT_EQ(box->X, -500);
     EXPECT_EQ(box->DX, 60);
 }
+
+TEST_F(PictureStream16, ShortestLayerRecordsReadBack)
+{
+    // Layers without a name that keep no objects: the shortest records there are.
+    TVectPicture16 picture(nullptr);
+    for (int i = 0; i < 3; ++i) {
+        auto layer = std::make_unique<TLayer16>(nullptr);
+        layer->NameStr = std::string(1, char('a' + i));
+        layer->StoreObjects = 0;
+        picture.AddLayer(std::move(layer));
+    }
+    for (int i = 0; i < 3; ++i) picture.GetLayer(i)->NameStr.clear();
+    TObjectStream16 s;
+    picture.Store(s);
+    s.SetPosition(0);
+    auto back = TVectPicture16::Load(nullptr, s);
+    ASSERT_EQ(back->LayerCount(), 3);
+    EXPECT_EQ(back->GetLayer(2)->StoreObjects, 0);
+}

@@ -25,6 +25,7 @@ public:
     int Draws = 0;
     std::function<bool(TTestBox16*)> OnConnect;
     int Connects = 0;
+    int Exports = 0;
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override
@@ -46,6 +47,7 @@ public:
         if (FailDraw) throw Exception("cannot draw");
         dc.Rectangle(X, Y, Right(), Bottom());
     }
+    void ExportDXF(TDXFCanvas&, TCanvas*) override { ++Exports; }
     void MoveHandle(int16_t, int32_t, int32_t, int32_t DX_, int32_t DY_) override
     {
         DX += DX_;
