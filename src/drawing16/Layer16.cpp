@@ -96,6 +96,9 @@ std::unique_ptr<TLayer16> TLayer16::Load(TComponent* AOwner, TObjectStream16& s)
         objects->Load(s);
         for (int32_t i = 0; i < objects->GetCount(); ++i)
             if (!dynamic_cast<TGraphObject16*>(objects->At(i))) s.RaiseCorrupt();
+        // The room the file asked for is only taken as far as the stream could fill it; a read
+        // list keeps room for its objects alone, so a picture writes the same bytes each time.
+        objects->SetCapacity(objects->GetCount());
         l.FObjects = std::move(objects);
         for (int32_t i = 0; i < l.Count(); ++i) l.At(i)->Layer = &l;
     }

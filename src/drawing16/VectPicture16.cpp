@@ -150,6 +150,7 @@ std::unique_ptr<TVectPicture16> TVectPicture16::Load(TComponent* AOwner, TObject
             freed = true;
         }
     }
+    p.GroupsLayer->Objects().SetCapacity(p.GroupsLayer->Count());
     return picture;
 }
 

@@ -26,6 +26,8 @@ public:
     std::vector<TGraphObject16*> Forgotten;
 };
 
+} // namespace
+
 // A picture with one layer "0", shown in a window of a visible form.
 class GraphObjects16 : public testing::Test {
 protected:
@@ -69,8 +71,6 @@ protected:
     std::unique_ptr<TVectPicture16> Picture;
     TLayer16* Layer = nullptr;
 };
-
-} // namespace
 
 TEST_F(GraphObjects16, ObjectsDrawIntoTheWindowThroughTheirLayer)
 {

@@ -38,6 +38,8 @@ std::unique_ptr<TLayer16> NamedLayer(const std::string& name)
     return l;
 }
 
+} // namespace
+
 class PictureStream16 : public testing::Test {
 protected:
     void SetUp() override
@@ -46,8 +48,6 @@ protected:
         NextObjectId = 0;
     }
 };
-
-} // namespace
 
 TEST_F(PictureStream16, ObjectRecordIsSeventeenBytes)
 {
