@@ -4,6 +4,7 @@
 #include "app/MsgTitles.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"
+#include "drawing16/Units.h"
 #include "foundation/Units.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
@@ -16,6 +17,7 @@ void InitProgramUnits()
     InitFoundationUnits();
     InitControlsUnits();
     InitDatafwUnits();
+    InitDrawing16Units();
     CreateSystemDataModule();
     InitMessageTitles();
 }
@@ -23,6 +25,7 @@ void InitProgramUnits()
 void DoneProgramUnits()
 {
     FreeSystemDataModule();
+    DoneDrawing16Units();
     DoneDatafwUnits();
     DoneControlsUnits();
     DoneFoundationUnits();

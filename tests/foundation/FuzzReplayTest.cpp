@@ -10,6 +10,7 @@
 
 #include "../../fuzz/MarkupHarness.h"
 #include "../../fuzz/ObjStreamHarness.h"
+#include "../../fuzz/Picture16Harness.h"
 #include "../../fuzz/SettingsHarness.h"
 #include "../../fuzz/ValuesHarness.h"
 #include "../../fuzz/VersionHeaderHarness.h"
@@ -55,12 +56,14 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
     fuzzxml::Setup(folder);
     fuzzver::Setup(folder);
     fuzzsettings::Setup(folder);
+    fuzzpic16::Setup(folder);
     const struct {
         const char* name;
         TRunInput run;
     } targets[] = {
         {"objstream", fuzzobj::RunInput},   {"xmlstream", fuzzxml::RunInput}, {"verheader", fuzzver::RunInput},
         {"values", fuzzvalues::RunInput},   {"markup", fuzzmarkup::RunInput},
+        {"picture16", fuzzpic16::RunInput},
     };
     for (const auto& t : targets) {
         SCOPED_TRACE(t.name);

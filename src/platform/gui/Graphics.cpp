@@ -24,6 +24,7 @@
 #endif
 
 #include "platform/gui/Forms.h"
+#include "platform/gui/DeviceContextInternal.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
@@ -510,6 +511,8 @@ struct TCanvas::TImpl {
     QRegion UserClip; // buffer coordinates
     bool StateDirty = true;
     bool Providing = false;
+    // Mapping and the other device-context state, once used.
+    std::unique_ptr<TDcState> Dc;
 
     struct TSaved {
         int Id;
@@ -624,6 +627,15 @@ void CanvasSetSurfaceProvider(TCanvas& canvas, std::function<void(TCanvas&)> pro
 }
 
 void CanvasEndPaint(TCanvas& canvas) { canvas.Impl().End(); }
+
+TDcState& DcStateOf(TCanvas& canvas)
+{
+    auto& dc = canvas.Impl().Dc;
+    if (!dc) dc = std::make_unique<TDcState>();
+    return *dc;
+}
+
+TDcState* DcStateIfAny(TCanvas& canvas) { return canvas.Impl().Dc.get(); }
 
 void TPaintBuffer::EndPaint()
 {
@@ -878,6 +890,7 @@ bool DrawDirect(TCanvas& canvas, F&& draw)
 
 void TCanvas::LineTo(int x, int y)
 {
+    if (DcMapped(*this)) return DcLineTo(*this, x, y);
     const TPoint from = FPenPos;
     FPenPos = {x, y};
     if (!PenVisible(*Pen)) return;
@@ -903,6 +916,7 @@ void TCanvas::Polyline(const std::vector<TPoint>& pts)
 
 void TCanvas::Polygon(const std::vector<TPoint>& pts)
 {
+    if (DcMapped(*this)) return DcPolygon(*this, pts);
     if (pts.size() < 2) return;
     QPainter* p = FImpl->Begin();
     if (!p) return;
@@ -923,6 +937,7 @@ void TCanvas::Polygon(const std::vector<TPoint>& pts)
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 {
+    if (DcMapped(*this)) return DcRectangle(*this, x1, y1, x2, y2);
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     if (x2 == x1 || y2 == y1) return;
@@ -959,6 +974,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2)
 
 void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cx, int cy)
 {
+    if (DcMapped(*this)) return DcRoundRect(*this, x1, y1, x2, y2, cx, cy);
     QPainter* p = FImpl->Begin();
     if (!p) return;
     p->setCompositionMode(ModeOf(Pen->GetMode()));
@@ -969,6 +985,7 @@ void TCanvas::RoundRect(int x1, int y1, int x2, int y2, int cx, int cy)
 
 void TCanvas::Ellipse(int x1, int y1, int x2, int y2)
 {
+    if (DcMapped(*this)) return DcEllipse(*this, x1, y1, x2, y2);
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     QPainter* p = FImpl->Begin();
@@ -1027,16 +1044,19 @@ void DrawArc(TCanvas& c, TArcKind kind, int x1, int y1, int x2, int y2, int x3, 
 
 void TCanvas::Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
+    if (DcMapped(*this)) return DcArc(*this, 0, x1, y1, x2, y2, x3, y3, x4, y4);
     DrawArc(*this, TArcKind::Arc, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
 void TCanvas::Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
+    if (DcMapped(*this)) return DcArc(*this, 1, x1, y1, x2, y2, x3, y3, x4, y4);
     DrawArc(*this, TArcKind::Pie, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
 void TCanvas::Chord(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4)
 {
+    if (DcMapped(*this)) return DcArc(*this, 2, x1, y1, x2, y2, x3, y3, x4, y4);
     DrawArc(*this, TArcKind::Chord, x1, y1, x2, y2, x3, y3, x4, y4);
 }
 
@@ -1065,6 +1085,7 @@ void TCanvas::PolyBezier(const std::vector<TPoint>& pts)
 
 void TCanvas::FillRect(const TRect& r)
 {
+    if (DcMapped(*this)) return DcFillRect(*this, r, false);
     if (IsRectEmpty(r) || !BrushVisible(*Brush)) return;
     QPainter* p = FImpl->Begin();
     if (!p) return;
@@ -1073,6 +1094,7 @@ void TCanvas::FillRect(const TRect& r)
 
 void TCanvas::FrameRect(const TRect& r)
 {
+    if (DcMapped(*this)) return DcFillRect(*this, r, true);
     if (IsRectEmpty(r)) return;
     QPainter* p = FImpl->Begin();
     if (!p) return;
@@ -1139,6 +1161,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style)
 
 TColor TCanvas::GetPixel(int x, int y)
 {
+    if (DcMapped(*this)) return DcGetPixel(*this, x, y);
     if (!HasSurface()) return -1;
     const QPoint d = QPoint(x, y) + FImpl->Offset();
     const QImage& img = *FImpl->Target->Image;
@@ -1150,6 +1173,7 @@ TColor TCanvas::GetPixel(int x, int y)
 
 void TCanvas::SetPixel(int x, int y, TColor c)
 {
+    if (DcMapped(*this)) return DcSetPixel(*this, x, y, c);
     if (!HasSurface()) return;
     FImpl->End();
     const QPoint d = QPoint(x, y) + FImpl->Offset();
@@ -1163,6 +1187,7 @@ void TCanvas::SetPixel(int x, int y, TColor c)
 
 TCanvas::TTextMetric TCanvas::GetTextMetrics()
 {
+    if (DcMapped(*this)) return DcTextMetrics(*this);
     const QFontMetrics fm(FImpl->FontOf(*Font));
     return {fm.height(), fm.ascent(), fm.descent(), fm.averageCharWidth(), fm.maxWidth(), fm.leading()};
 }
@@ -1172,6 +1197,7 @@ int TCanvas::TextHeight(std::string_view text) { return TextExtent(text).cy; }
 
 TSize TCanvas::TextExtent(std::string_view text)
 {
+    if (DcMapped(*this)) return DcTextExtent(*this, text);
     const QFontMetrics fm(FImpl->FontOf(*Font));
     return {static_cast<int32_t>(fm.horizontalAdvance(MapText(*Font, text))), fm.height()};
 }
@@ -1211,6 +1237,7 @@ void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text)
 
 void ExtTextOut(TCanvas& c, int x, int y, uint32_t options, const TRect* rect, std::string_view text)
 {
+    if (DcText(c)) return DcExtTextOut(c, x, y, options, rect, text);
     QPainter* p = c.Impl().Begin();
     if (!p) return;
     const QBrush bg = MakeBrush(*c.Brush);
@@ -1511,6 +1538,7 @@ void DrawFrameControl(TCanvas& canvas, const TRect& rect, uint32_t type, uint32_
 
 TRect TCanvas::GetClipRect() const
 {
+    if (DcMapped(*const_cast<TCanvas*>(this))) return DcGetClipRect(*const_cast<TCanvas*>(this));
     FImpl->Resolve();
     if (!FImpl->Target) return {};
     const QRect b = FImpl->DeviceClip().boundingRect();
@@ -1520,6 +1548,7 @@ TRect TCanvas::GetClipRect() const
 
 void TCanvas::IntersectClipRect(const TRect& r)
 {
+    if (DcMapped(*this)) return DcClipRect(*this, r, false);
     FImpl->Resolve();
     const QPoint off = FImpl->Offset();
     const QRect d(r.Left + off.x(), r.Top + off.y(), r.Width(), r.Height());
@@ -1531,6 +1560,7 @@ void TCanvas::IntersectClipRect(const TRect& r)
 
 void TCanvas::ExcludeClipRect(const TRect& r)
 {
+    if (DcMapped(*this)) return DcClipRect(*this, r, true);
     FImpl->Resolve();
     const QPoint off = FImpl->Offset();
     const QRect d(r.Left + off.x(), r.Top + off.y(), r.Width(), r.Height());
@@ -1573,6 +1603,7 @@ int TCanvas::SaveState()
     s.PenPos = FPenPos; s.WindowOrg = FWindowOrg; s.ViewportOrg = FViewportOrg;
     s.HasUserClip = FImpl->HasUserClip; s.UserClip = FImpl->UserClip;
     FImpl->Saved.push_back(std::move(s));
+    DcSaveState(*this, FImpl->Saved.back().Id);
     return FImpl->Saved.back().Id;
 }
 
@@ -1589,6 +1620,7 @@ void TCanvas::RestoreState(int id)
     FImpl->HasUserClip = s.HasUserClip; FImpl->UserClip = s.UserClip;
     FImpl->StateDirty = true;
     v.erase(it, v.end());
+    DcRestoreState(*this, id);
 }
 
 // ---------------------------------------------------------------- bitmaps on canvases

@@ -1,0 +1,7 @@
+#include "app/Config.h"
+
+TConfig& Config()
+{
+    static TConfig config;
+    return config;
+}

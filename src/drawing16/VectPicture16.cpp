@@ -1,0 +1,653 @@
+#include "drawing16/VectPicture16.h"
+
+#include <algorithm>
+#include <set>
+
+#include "drawing16/DrawUndo.h"
+#include "drawing16/DrawWnd.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "foundation/MsgBox16.h"
+#include "foundation/ObjStream16.h"
+#include "platform/gui/DeviceContext.h"
+#include "platform/rtl/Format.h"
+
+const char* const GroupsLayerName16 = "Grupy";
+const char* const SelectorsLayerName16 = "Selektory";
+const char* const ConnectorsLayerName16 = "Ј№czniki";
+
+namespace {
+
+template <class T>
+void VectEraseFrom(std::vector<T*>& list, T* item)
+{
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+std::unique_ptr<TLayer16> VectSpecialLayer(const char* name)
+{
+    auto layer = std::make_unique<TLayer16>(nullptr);
+    layer->NameStr = name;
+    return layer;
+}
+
+// What another picture's layer of the same name takes over: the tools and the switches.
+void VectCopyDrawSettings(const TLayer16& from, TLayer16& to)
+{
+    to.SetPenColor(from.GetPenColor());
+    to.SetBrushColor(from.GetBrushColor());
+    to.SetPenWidth(from.GetPenWidth());
+    to.SetPenStyle(from.GetPenStyle());
+    to.SetBrushStyle(from.GetBrushStyle());
+    to.SetFont(from.GetFont());
+    to.Printable = from.Printable;
+    to.SetVisible(from.GetVisible());
+    to.Frozen = from.Frozen;
+}
+
+void VectSetConnectorsLayer(TLayer16& layer)
+{
+    layer.NameStr = ConnectorsLayerName16;
+    layer.SetBrushColor(clWhite);
+    layer.SetPenColor(clBlack);
+}
+
+} // namespace
+
+TVectPicture16::TVectPicture16(TComponent* AOwner) : TComponent(AOwner)
+{
+    SelectorsLayer = VectSpecialLayer(SelectorsLayerName16);
+    SelectorsLayer->SetBrushColor(clGreen);
+    GroupsLayer = VectSpecialLayer(GroupsLayerName16);
+    GroupsLayer->SetPenColor(clBlack);
+    ConnectorsLayer = VectSpecialLayer(ConnectorsLayerName16);
+    VectSetConnectorsLayer(*ConnectorsLayer);
+    for (TLayer16* l : {SelectorsLayer.get(), GroupsLayer.get(), ConnectorsLayer.get()}) l->Picture = this;
+    XLimit = YLimit = DrawLimit;
+}
+
+TVectPicture16::~TVectPicture16()
+{
+    ActiveHandle.reset();
+    for (TSelector16*& h : Handles) {
+        delete h;
+        h = nullptr;
+    }
+    for (TDrawWnd16* w : Windows) w->PictureChanged(nullptr);
+    Windows.clear();
+    Selection.clear();
+    Dragged.clear();
+    PendingConnections.clear();
+    Highlighted = PointedObject = nullptr;
+    GroupsLayer.reset();
+    SelectorsLayer.reset();
+    ConnectorsLayer.reset();
+    for (auto& l : Layers) l->Picture = nullptr;
+    Layers.clear();
+}
+
+// ---------------------------------------------------------------- stream
+
+void TVectPicture16::LinkToGroup(TGraphObject16* obj)
+{
+    if (obj->GroupId == -1) return;
+    // Ids are written cut to 16 bits; the groups of one picture differ in their low 16 bits.
+    const uint16_t key = static_cast<uint16_t>(obj->GroupId);
+    for (int32_t i = 0; i < GroupsLayer->Count(); ++i) {
+        TGraphObject16* group = GroupsLayer->At(i);
+        if (group == obj || static_cast<uint16_t>(group->Id) != key) continue;
+        // A damaged file may make groups contain each other: such a link is left out.
+        for (TGraphObject16* up = group; up; up = up->Group)
+            if (up == obj) return;
+        if (std::find(group->Attached.begin(), group->Attached.end(), obj) == group->Attached.end())
+            group->Attached.push_back(obj);
+        obj->Group = group;
+        return;
+    }
+}
+
+std::unique_ptr<TVectPicture16> TVectPicture16::Load(TComponent* AOwner, TObjectStream16& s)
+{
+    auto picture = std::make_unique<TVectPicture16>(AOwner);
+    TVectPicture16& p = *picture;
+    p.NameStr = s.ReadShortStr();
+    s.ReadBuffer(&p.XLimit, 4);
+    s.ReadBuffer(&p.YLimit, 4);
+    if (p.XLimit != DrawLimit) p.XLimit = DrawLimit;
+    if (p.YLimit != DrawLimit) p.YLimit = DrawLimit;
+    p.ConnectorsLayer = TLayer16::Load(nullptr, s);
+    p.GroupsLayer = TLayer16::Load(nullptr, s);
+    p.GroupsLayer->Picture = &p;
+    for (int32_t i = 0; i < p.GroupsLayer->Count(); ++i) p.LinkToGroup(p.GroupsLayer->At(i));
+    VectSetConnectorsLayer(*p.ConnectorsLayer);
+    p.ConnectorsLayer->Picture = &p;
+    int16_t count = 0;
+    s.ReadBuffer(&count, 2);
+    if (count < 0) s.RaiseCorrupt();
+    s.ReadBuffer(&p.OriginX, 4);
+    s.ReadBuffer(&p.OriginY, 4);
+    // A layer record takes at least 58 bytes (no name, no objects): a count the stream
+    // cannot hold reserves nothing.
+    if (count > s.Remaining() / 58) s.RaiseCorrupt();
+    p.Layers.reserve(count);
+    for (int32_t i = 0; i < count; ++i) {
+        auto layer = TLayer16::Load(nullptr, s);
+        layer->Picture = &p;
+        for (int32_t k = 0; k < layer->Count(); ++k) p.LinkToGroup(layer->At(k));
+        p.Layers.push_back(std::move(layer));
+    }
+    p.CurLayer = p.Layers.empty() ? nullptr : p.Layers.front().get();
+    p.Modified = false;
+    p.AreaSelection = true;
+    // A group whose members were only groups freed here is left without members too.
+    for (bool freed = true; freed;) {
+        freed = false;
+        for (int32_t i = p.GroupsLayer->Count() - 1; i >= 0; --i) {
+            if (i >= p.GroupsLayer->Count()) continue;
+            TGraphObject16* group = p.GroupsLayer->At(i);
+            if (!group->Attached.empty()) continue;
+            p.FreeGraphObject(group);
+            freed = true;
+        }
+    }
+    p.GroupsLayer->Objects().SetCapacity(p.GroupsLayer->Count());
+    return picture;
+}
+
+void TVectPicture16::AfterLoad()
+{
+    for (auto& l : Layers) l->ResolveAllLinks();
+    for (auto& l : Layers) l->NotifyAllChanged();
+}
+
+void TVectPicture16::Renumber(int32_t startId)
+{
+    NextObjectId = startId;
+    GroupsLayer->Objects().Renumber(NextObjectId);
+    const TDrawRect16 space{-64000, -64000, XLimit - 64000, YLimit - 64000};
+    for (size_t i = 0; i < Layers.size(); ++i) {
+        TLayer16& layer = *Layers[i];
+        layer.Index = static_cast<int16_t>(i);
+        for (int32_t k = layer.Count() - 1; k >= 0; --k) {
+            if (k >= layer.Count()) continue;
+            TGraphObject16* o = layer.At(k);
+            if (!o->IntersectsRect(space)) FreeGraphObject(o);
+        }
+        layer.Objects().Renumber(NextObjectId);
+    }
+    ConnectorsLayer->Objects().Renumber(NextObjectId);
+}
+
+void TVectPicture16::Store(TObjectStream16& s)
+{
+    Renumber(NextObjectId);
+    StoreRecord(s, false);
+    Modified = false;
+}
+
+void TVectPicture16::StoreResults(TObjectStream16& s)
+{
+    ConnectorsLayer->Objects().Renumber(NextObjectId);
+    StoreRecord(s, true);
+}
+
+void TVectPicture16::StoreRecord(TObjectStream16& s, bool results)
+{
+    s.WriteShortStr(NameStr);
+    s.WriteBuffer(&XLimit, 4);
+    s.WriteBuffer(&YLimit, 4);
+    ConnectorsLayer->Store(s);
+    GroupsLayer->Store(s);
+    if (Layers.size() > 32767) throw EGraphError("Too many layers");
+    const int16_t count = static_cast<int16_t>(Layers.size());
+    s.WriteBuffer(&count, 2);
+    s.WriteBuffer(&OriginX, 4);
+    s.WriteBuffer(&OriginY, 4);
+    for (auto& l : Layers) {
+        if (results) l->StoreResults(s);
+        else l->Store(s);
+    }
+}
+
+// ---------------------------------------------------------------- layers
+
+void TVectPicture16::CheckNewLayer(TLayer16& layer) const
+{
+    if (layer.NameStr.empty()) layer.NameStr = layer.GetName();
+    if (FindLayer(layer.NameStr))
+        throw EGraphError(Format(LoadResStr16(52031), {GetName(), layer.NameStr}));
+}
+
+void TVectPicture16::AddLayer(std::unique_ptr<TLayer16> layer)
+{
+    InsertLayer(LayerCount(), std::move(layer));
+}
+
+void TVectPicture16::InsertLayer(int32_t index, std::unique_ptr<TLayer16> layer)
+{
+    if (!layer) return;
+    for (auto& l : Layers)
+        if (l.get() == layer.get()) {
+            layer.release();
+            return;
+        }
+    CheckNewLayer(*layer);
+    layer->Picture = this;
+    TLayer16* added = layer.get();
+    index = std::clamp<int32_t>(index, 0, LayerCount());
+    Layers.insert(Layers.begin() + index, std::move(layer));
+    if (Layers.size() == 1) CurLayer = added;
+    RepaintWindows();
+}
+
+std::unique_ptr<TLayer16> TVectPicture16::RemoveLayer(TLayer16* layer)
+{
+    auto it = std::find_if(Layers.begin(), Layers.end(), [layer](const auto& l) { return l.get() == layer; });
+    if (it == Layers.end()) return nullptr;
+    Selection.clear();
+    Dragged.clear();
+    ActiveHandle.reset();
+    SelectorsLayer->ReleaseAll();
+    for (TSelector16*& h : Handles) {
+        delete h;
+        h = nullptr;
+    }
+    std::unique_ptr<TLayer16> removed = std::move(*it);
+    Layers.erase(it);
+    removed->Picture = nullptr;
+    if (CurLayer == layer) CurLayer = Layers.empty() ? nullptr : Layers.front().get();
+    RepaintWindows();
+    return removed;
+}
+
+TLayer16* TVectPicture16::FindLayer(const std::string& name, const std::string& altName1,
+                                    const std::string& altName2) const
+{
+    auto find = [this](const std::string& n) -> TLayer16* {
+        for (auto& l : Layers)
+            if (l->NameStr == n) return l.get();
+        return nullptr;
+    };
+    if (TLayer16* l = find(name)) return l;
+    if (!altName1.empty())
+        if (TLayer16* l = find(altName1)) return l;
+    if (!altName2.empty()) return find(altName2);
+    return nullptr;
+}
+
+TLayer16* TVectPicture16::RenameFixedLayer(const std::string& name, const std::string& altName1,
+                                           const std::string& altName2)
+{
+    TLayer16* found = FindLayer(name, altName1, altName2);
+    if (!found || found->GetCanRemove()) return found;
+    found->NameStr = name;
+    for (size_t i = 0; i < Layers.size();) {
+        TLayer16* other = Layers[i].get();
+        const bool merge = other != found && !other->GetCanRemove() &&
+                           ((!altName1.empty() && other->NameStr == altName1) ||
+                            (!altName2.empty() && other->NameStr == altName2));
+        if (!merge) {
+            ++i;
+            continue;
+        }
+        while (other->Count() > 0) {
+            TGraphObject16* o = other->At(other->Count() - 1);
+            other->RemoveObject(o);
+            found->AddObject(o);
+        }
+        RemoveLayer(other);
+    }
+    return found;
+}
+
+void TVectPicture16::CopyLayerSettings(TVectPicture16& target) const
+{
+    for (auto& l : Layers) {
+        TLayer16* t = target.FindLayer(l->SavedName.empty() ? l->NameStr : l->SavedName);
+        if (!t) continue;
+        if (!l->SavedName.empty()) t->NameStr = l->NameStr;
+        VectCopyDrawSettings(*l, *t);
+    }
+}
+
+void TVectPicture16::AddMissingLayers(TVectPicture16& target) const
+{
+    for (auto& l : Layers) {
+        TLayer16* t = target.FindLayer(l->NameStr);
+        if (!t) {
+            auto layer = std::make_unique<TLayer16>(nullptr);
+            layer->NameStr = l->NameStr;
+            t = layer.get();
+            const bool updating = target.Updating;
+            target.Updating = true;
+            target.AddLayer(std::move(layer));
+            target.Updating = updating;
+        }
+        VectCopyDrawSettings(*l, *t);
+    }
+}
+
+void TVectPicture16::DropLayersMissingIn(TVectPicture16& target) const
+{
+    for (int32_t i = target.LayerCount() - 1; i >= 0; --i) {
+        TLayer16* t = target.GetLayer(i);
+        if (!FindLayer(t->NameStr)) target.RemoveLayer(t);
+    }
+}
+
+void TVectPicture16::SaveLayerNames()
+{
+    for (auto& l : Layers) l->SavedName = l->NameStr;
+}
+
+void TVectPicture16::ClearSavedLayerNames()
+{
+    for (auto& l : Layers) l->SavedName.clear();
+}
+
+bool TVectPicture16::IsEmpty() const
+{
+    return std::all_of(Layers.begin(), Layers.end(), [](const auto& l) { return l->Count() == 0; });
+}
+
+void TVectPicture16::MirrorAll(int32_t axis)
+{
+    for (auto& l : Layers) l->MirrorAll(axis);
+}
+
+void TVectPicture16::ForEachLayer(const std::function<void(TLayer16&)>& action) const
+{
+    for (auto& l : Layers) action(*l);
+    action(*GroupsLayer);
+    action(*ConnectorsLayer);
+}
+
+// ---------------------------------------------------------------- windows
+
+void TVectPicture16::AddWindow(TDrawWnd16* window)
+{
+    if (std::find(Windows.begin(), Windows.end(), window) != Windows.end()) return;
+    Windows.push_back(window);
+    window->PictureChanged(this);
+}
+
+void TVectPicture16::RemoveWindow(TDrawWnd16* window)
+{
+    auto it = std::find(Windows.begin(), Windows.end(), window);
+    if (it == Windows.end()) return;
+    Windows.erase(it);
+    window->PictureChanged(nullptr);
+    if (!Updating && !DrawingSuspended) window->Invalidate();
+}
+
+void TVectPicture16::RepaintWindows()
+{
+    if (Updating || DrawingSuspended) return;
+    for (TDrawWnd16* w : Windows)
+        if (w->Showing()) w->Invalidate();
+}
+
+void TVectPicture16::RepaintAllWindows()
+{
+    for (TDrawWnd16* w : Windows) w->Invalidate();
+}
+
+void TVectPicture16::SetViewOnly(bool value)
+{
+    if (value == ViewOnly) return;
+    ViewOnly = value;
+    const bool updating = Updating;
+    Updating = true;
+    for (TSelector16*& h : Handles) {
+        delete h;
+        h = nullptr;
+    }
+    SelectorsLayer->SetVisible(!value);
+    Updating = updating;
+}
+
+bool TVectPicture16::SetOrigin(int32_t X, int32_t Y)
+{
+    if (X == OriginX && Y == OriginY) return false;
+    OriginX = X;
+    OriginY = Y;
+    RepaintWindows();
+    return true;
+}
+
+void TVectPicture16::SetXLimit(int32_t)
+{
+    if (XLimit == DrawLimit) return;
+    XLimit = DrawLimit;
+    for (TDrawWnd16* w : Windows) w->UpdateMapping();
+}
+
+void TVectPicture16::SetYLimit(int32_t)
+{
+    if (YLimit == DrawLimit) return;
+    YLimit = DrawLimit;
+    for (TDrawWnd16* w : Windows) w->UpdateMapping();
+}
+
+// ---------------------------------------------------------------- objects
+
+void TVectPicture16::AddToConnectorsLayer(TGraphObject16* obj)
+{
+    if (obj->Layer) return;
+    ConnectorsLayer->AddObject(obj);
+    obj->Redraw();
+}
+
+TGraphObject16* TVectPicture16::FindNearestObject(int32_t X, int32_t Y, int32_t maxDistance, TGraphObject16* except)
+{
+    TGraphObject16* best = nullptr;
+    int32_t bestDistance = maxDistance;
+    for (auto& l : Layers) {
+        if (!l->GetVisible()) continue;
+        TGraphObject16* o = l->FindGraphObject(X, Y, bestDistance, except);
+        if (o) {
+            best = o;
+            bestDistance = o->DistanceTo(X, Y);
+        }
+    }
+    return best;
+}
+
+TGraphObject16* TVectPicture16::FindObjectById(int32_t id) const
+{
+    for (auto& l : Layers)
+        if (TGraphObject16* o = l->FindObjectByIdFast(id); o && o->Id == id) return o;
+    for (auto& l : Layers)
+        if (TGraphObject16* o = l->FindObjectById(id)) return o;
+    return nullptr;
+}
+
+TGraphObject16* TVectPicture16::FindConnector(int32_t id) const { return ConnectorsLayer->FindObjectByIdFast(id); }
+
+TGraphObject16* TVectPicture16::GetObjectFor(TGraphObject16* obj, int32_t X, int32_t Y)
+{
+    TGraphObject16* found = nullptr;
+    if (OnGetObjectFor) OnGetObjectFor(this, obj, X, Y, found);
+    return found;
+}
+
+void TVectPicture16::DoObjectSelChange(TGraphObject16* obj, bool selected)
+{
+    if (OnObjectSelChange) OnObjectSelChange(this, obj, selected);
+}
+
+void TVectPicture16::DoBeginMulSelect()
+{
+    if (OnBeginMulSelect) OnBeginMulSelect(this);
+}
+
+void TVectPicture16::DoEndMulSelect()
+{
+    if (OnEndMulSelect) OnEndMulSelect(this);
+}
+
+bool TVectPicture16::CanUndo() const { return Undo && Undo->CanUndo(); }
+
+void TVectPicture16::ForgetInUndo(TGraphObject16* obj)
+{
+    if (Undo) Undo->Forget(obj);
+}
+
+int32_t TVectPicture16::AddToConnect(TGraphObject16* obj)
+{
+    auto it = std::find(PendingConnections.begin(), PendingConnections.end(), obj);
+    if (it != PendingConnections.end()) return static_cast<int32_t>(it - PendingConnections.begin()) + 1;
+    auto at = std::upper_bound(PendingConnections.begin(), PendingConnections.end(), obj,
+                               [](TGraphObject16* a, TGraphObject16* b) { return a->ObjectKind < b->ObjectKind; });
+    PendingConnections.insert(at, obj);
+    return 0;
+}
+
+void TVectPicture16::RemoveFromConnect(TGraphObject16* obj) { VectEraseFrom(PendingConnections, obj); }
+
+void TVectPicture16::ConnectPending()
+{
+    // Each object runs once: one that answers false without leaving the queue, or that
+    // queues itself again, is taken off, so the loop always ends.
+    std::set<TGraphObject16*> done;
+    try {
+        while (!PendingConnections.empty()) {
+            TGraphObject16* first = PendingConnections.front();
+            if (!done.insert(first).second) {
+                RemoveFromConnect(first);
+                continue;
+            }
+            first->ConnectWithOthers();
+            auto it = std::find(PendingConnections.begin(), PendingConnections.end(), first);
+            if (it != PendingConnections.end()) PendingConnections.erase(it);
+        }
+    } catch (...) {
+        PendingConnections.clear();
+        throw;
+    }
+    PendingConnections.clear();
+}
+
+void TVectPicture16::RemoveLooseConnectors()
+{
+    for (int32_t i = ConnectorsLayer->Count() - 1; i >= 0; --i) {
+        if (i >= ConnectorsLayer->Count()) continue;
+        TGraphObject16* c = ConnectorsLayer->At(i);
+        if (c->Attached.empty()) FreeGraphObject(c);
+    }
+}
+
+void TVectPicture16::FreeGraphObject(TGraphObject16* obj)
+{
+    if (!obj) return;
+    VectEraseFrom(Selection, obj);
+    VectEraseFrom(Dragged, obj);
+    RemoveFromConnect(obj);
+    if (Highlighted == obj) Highlighted = nullptr;
+    if (PointedObject == obj) PointedObject = nullptr;
+    for (TSelector16*& h : Handles)
+        if (h && h->Target == obj) {
+            delete h;
+            h = nullptr;
+        }
+    if (ActiveHandle && ActiveHandle->Target == obj) ActiveHandle.reset();
+    ForgetInUndo(obj);
+    delete obj;
+}
+
+void TVectPicture16::CopyPicture(TVectPicture16*& target)
+{
+    if (!target) target = new TVectPicture16(nullptr);
+    target->NameStr = NameStr;
+    target->XLimit = XLimit;
+    target->YLimit = YLimit;
+    target->ResultsPicture = ResultsPicture;
+    std::vector<TLayer16*> layers;
+    for (auto& l : target->Layers) layers.push_back(l.get());
+    TLayer16* ref = target->Layers.empty() ? nullptr : target->Layers.front().get();
+    auto copyLayer = [&](TLayer16& l) {
+        for (int32_t i = 0; i < l.Count(); ++i) {
+            TGraphObject16* o = l.At(i);
+            if (o->Group) continue;
+            o->Flags |= gfBeingCopied16;
+            TGraphObject16* copy = nullptr;
+            try {
+                o->CopyTo(&layers, ref, copy);
+            } catch (...) {
+                o->Flags &= ~gfBeingCopied16;
+                throw;
+            }
+            o->Flags &= ~gfBeingCopied16;
+        }
+    };
+    for (auto& l : Layers) copyLayer(*l);
+    copyLayer(*GroupsLayer);
+}
+
+void TVectPicture16::GetBounds(bool onlySelected, TDrawRect16& rect)
+{
+    TUpdateRegion16 region;
+    for (auto& l : Layers) {
+        if (!l->GetVisible()) continue;
+        for (int32_t i = 0; i < l->Count(); ++i) {
+            TGraphObject16* o = l->At(i);
+            if (onlySelected && o->DrawState != dsSelected16 && o->DrawState != dsSelHighlighted16) continue;
+            o->AddBounds(region);
+        }
+    }
+    if (region.IsEmpty()) {
+        rect = {0, 0, 1, 1};
+        return;
+    }
+    rect = {region.MinX - 7, region.MinY - 7, region.MaxX + 7, region.MaxY + 7};
+}
+
+// ---------------------------------------------------------------- painting
+
+void TVectPicture16::Paint(TCanvas& dc, const TDrawRect16& rect, double scale)
+{
+    for (auto& l : Layers)
+        if (l->GetVisible()) l->PaintLayer(dc, rect, scale);
+    GroupsLayer->PaintLayer(dc, rect, scale);
+}
+
+void TVectPicture16::PaintForPrint(TCanvas& dc, bool monochrome)
+{
+    Printing = true;
+    const TRect box = GetClipBox(dc);
+    DrawClipRect16 = {box.Left, box.Top, box.Right, box.Bottom};
+    try {
+        for (auto& l : Layers)
+            if (l->Printable) l->PaintLayerForPrint(dc, monochrome, {box.Left, box.Top, box.Right, box.Bottom});
+    } catch (...) {
+        DrawClipRect16 = {-128000, -128000, 128000, 128000};
+        Printing = false;
+        throw;
+    }
+    DrawClipRect16 = {-128000, -128000, 128000, 128000};
+    Printing = false;
+}
+
+void TVectPicture16::PaintForExport(TCanvas& dc1, TCanvas& dc2, bool onlySelected)
+{
+    const HPEN pen = CreatePenFrom(GraphPen16());
+    const HBRUSH brush = CreateBrushFrom(GraphBrush16());
+    const HFONT font = CreateFontFrom(GraphFont16());
+    const HGDIOBJ oldPen = SelectObject(dc1, pen), oldBrush = SelectObject(dc1, brush), oldFont = SelectObject(dc1, font);
+    auto done = [&] {
+        SelectObject(dc1, oldPen);
+        SelectObject(dc1, oldBrush);
+        SelectObject(dc1, oldFont);
+        DeleteObject(pen);
+        DeleteObject(brush);
+        DeleteObject(font);
+    };
+    try {
+        for (auto& l : Layers)
+            if (l->Printable) l->PaintLayerShifted(dc1, dc2, 1, onlySelected);
+    } catch (...) {
+        done();
+        throw;
+    }
+    done();
+}

@@ -1,0 +1,149 @@
+#pragma once
+// The picture of the older drawing engine: its layers and, through them, its objects; the
+// windows that show it, the selection, the dragged objects, the handles and the objects that
+// wait to be connected; its stream record.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "drawing16/GraphObject16.h"
+#include "platform/rtl/Classes.h"
+
+class TLayer16;
+class TDrawUndo;
+class TVectPicturesPlotData16;
+class TObjectStream16;
+
+using TGetObjectForEvent16 =
+    std::function<void(TObject* Sender, TGraphObject16* GraphObject, int32_t X, int32_t Y, TGraphObject16*& Found)>;
+using TObjectSelChangeEvent16 = std::function<void(TObject* Sender, TGraphObject16* GraphObject, bool Selected)>;
+using TMulSelectEvent = std::function<void(TObject* Sender)>;
+using TAddedLayersDuringPasteEvent16 = std::function<void(TObject* Sender)>;
+
+// Fixed names of the three special layers.
+extern const char* const GroupsLayerName16;
+extern const char* const SelectorsLayerName16;
+extern const char* const ConnectorsLayerName16;
+
+// A picture made with an owner component is freed by it; one held by a smart pointer has none.
+class TVectPicture16 : public TComponent {
+public:
+    explicit TVectPicture16(TComponent* AOwner);
+    ~TVectPicture16() override;
+
+    // Reads a picture record; stream errors reach the caller and no picture is made.
+    static std::unique_ptr<TVectPicture16> Load(TComponent* AOwner, TObjectStream16& s);
+    virtual void Store(TObjectStream16& s);
+    virtual void StoreResults(TObjectStream16& s);
+    virtual void AfterLoad();
+    virtual int PictureKind() const { return 0; }
+    virtual bool AcceptsObject(TGraphObject16* obj) { return true; }
+
+    bool Printing = false;
+    std::string NameStr;
+    TLayer16* CurLayer = nullptr;
+    bool UseRegions = false;
+    TGetObjectForEvent16 OnGetObjectFor;
+    TObjectSelChangeEvent16 OnObjectSelChange;
+    TAddedLayersDuringPasteEvent16 OnAddedLayersDuringPaste;
+    TMulSelectEvent OnBeginMulSelect;
+    TMulSelectEvent OnEndMulSelect;
+    int32_t XLimit = 128000;
+    int32_t YLimit = 128000;
+    std::unique_ptr<TLayer16> SelectorsLayer;
+    TGraphObject16* Highlighted = nullptr;
+    TGraphObject16* PointedObject = nullptr;
+    bool ViewOnly = false;
+    // Objects that must still run ConnectWithOthers, in ascending kind order.
+    std::vector<TGraphObject16*> PendingConnections;
+    bool Updating = false;
+    bool ResultsPicture = false;
+    // The handles of the selected object (owned): the current handle and twelve more.
+    std::array<TSelector16*, 13> Handles{};
+    TSelector16*& CurrentHandle() { return Handles[0]; }
+    bool Modified = false;
+    std::unique_ptr<TSelector16> ActiveHandle;
+    std::vector<TDrawWnd16*> Windows;
+    std::vector<TGraphObject16*> Selection;
+    std::vector<TGraphObject16*> Dragged;
+    std::vector<std::unique_ptr<TLayer16>> Layers;
+    std::unique_ptr<TLayer16> GroupsLayer;
+    int32_t OriginX = 0;
+    int32_t OriginY = 0;
+    int32_t SelectedCount = 0;
+    TDrawRect16 DragRect;
+    int32_t OverX = 0;
+    int32_t OverY = 0;
+    std::unique_ptr<TLayer16> ConnectorsLayer;
+    TDrawUndo* Undo = nullptr;
+    bool AreaSelection = true;
+    TVectPicturesPlotData16* PlotData = nullptr;
+
+    // ---- layers
+    void AddLayer(std::unique_ptr<TLayer16> layer);
+    void InsertLayer(int32_t index, std::unique_ptr<TLayer16> layer);
+    // Takes the layer out and hands it back (nullptr when it is not one of the picture's).
+    std::unique_ptr<TLayer16> RemoveLayer(TLayer16* layer);
+    int32_t LayerCount() const { return static_cast<int32_t>(Layers.size()); }
+    TLayer16* GetLayer(int32_t index) const { return Layers[index].get(); }
+    TLayer16* FindLayer(const std::string& name, const std::string& altName1 = {},
+                        const std::string& altName2 = {}) const;
+    TLayer16* RenameFixedLayer(const std::string& name, const std::string& altName1, const std::string& altName2);
+    void CopyLayerSettings(TVectPicture16& target) const;
+    void AddMissingLayers(TVectPicture16& target) const;
+    void DropLayersMissingIn(TVectPicture16& target) const;
+    void SaveLayerNames();
+    void ClearSavedLayerNames();
+    bool IsEmpty() const;
+    void MirrorAll(int32_t axis);
+
+    // ---- windows
+    void AddWindow(TDrawWnd16* window);
+    void RemoveWindow(TDrawWnd16* window);
+    TDrawWnd16* FirstWindow() const { return Windows.empty() ? nullptr : Windows.front(); }
+    void RepaintWindows();
+    void RepaintAllWindows();
+    void SetUpdating(bool value) { Updating = value; }
+    void SetViewOnly(bool value);
+    bool SetOrigin(int32_t X, int32_t Y);
+    void SetXLimit(int32_t value);
+    void SetYLimit(int32_t value);
+
+    // ---- objects
+    void AddToConnectorsLayer(TGraphObject16* obj);
+    TGraphObject16* FindNearestObject(int32_t X, int32_t Y, int32_t maxDistance, TGraphObject16* except);
+    TGraphObject16* FindObjectById(int32_t id) const;
+    TGraphObject16* FindConnector(int32_t id) const;
+    TGraphObject16* GetObjectFor(TGraphObject16* obj, int32_t X, int32_t Y);
+    void DoObjectSelChange(TGraphObject16* obj, bool selected);
+    void DoBeginMulSelect();
+    void DoEndMulSelect();
+    bool HasSelection() const { return !Selection.empty(); }
+    bool CanUndo() const;
+    void ForgetInUndo(TGraphObject16* obj);
+    int32_t AddToConnect(TGraphObject16* obj);
+    void RemoveFromConnect(TGraphObject16* obj);
+    void ConnectPending();
+    void RemoveLooseConnectors();
+    // Frees an object of the picture after every holder let go of it: the selection, the
+    // dragged list, the pending connections, the highlight, its handles and the undo list.
+    void FreeGraphObject(TGraphObject16* obj);
+    void CopyPicture(TVectPicture16*& target);
+    void GetBounds(bool onlySelected, TDrawRect16& rect);
+    void Renumber(int32_t startId);
+    // Every layer the object may be on: ordinary, groups and connectors.
+    void ForEachLayer(const std::function<void(TLayer16&)>& action) const;
+
+    // ---- painting
+    void Paint(TCanvas& dc, const TDrawRect16& rect, double scale);
+    void PaintForPrint(TCanvas& dc, bool monochrome);
+    void PaintForExport(TCanvas& dc1, TCanvas& dc2, bool onlySelected);
+
+private:
+    void StoreRecord(TObjectStream16& s, bool results);
+    void LinkToGroup(TGraphObject16* obj);
+    void CheckNewLayer(TLayer16& layer) const;
+};
