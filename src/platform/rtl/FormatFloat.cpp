@@ -25,7 +25,7 @@ std::vector<std::string> FormatFloatSections(std::string_view picture)
     return sections;
 }
 
-struct TPicture {
+struct TFloatPicture {
     std::string Prefix, Suffix;
     int IntZeros = 0;      // "0" before the point, from the first "0" on
     int IntPlaces = 0;     // "0" and "#" before the point
@@ -37,9 +37,9 @@ struct TPicture {
     int ExpDigits = 0;
 };
 
-TPicture ParsePicture(const std::string& s)
+TFloatPicture ParsePicture(const std::string& s)
 {
-    TPicture p;
+    TFloatPicture p;
     bool seenPlace = false, seenPoint = false, done = false;
     char quote = 0;
     for (size_t i = 0; i < s.size(); ++i) {
@@ -107,7 +107,7 @@ std::string GroupThousands(const std::string& digits, const std::string& sep)
 }
 
 // Digits after the point: the decimal places, trailing zeros dropped down to the last "0".
-std::string FractionDigits(const TFloatRec& rec, int from, const TPicture& p)
+std::string FractionDigits(const TFloatRec& rec, int from, const TFloatPicture& p)
 {
     std::string frac;
     for (int i = 0; i < p.DecPlaces; ++i) {
@@ -118,7 +118,7 @@ std::string FractionDigits(const TFloatRec& rec, int from, const TPicture& p)
     return frac;
 }
 
-std::string FormatNumber(const TPicture& p, double value, const TFormatSettings& fs, bool& allZero)
+std::string FormatNumber(const TFloatPicture& p, double value, const TFormatSettings& fs, bool& allZero)
 {
     std::string intPart, frac, exponent;
     if (p.Scientific) {
@@ -160,7 +160,7 @@ std::string FormatFloat(std::string_view Picture, double Value, const TFormatSet
     } else if (Value == 0 && sections.size() > 2 && !sections[2].empty()) {
         section = sections[2];
     }
-    const TPicture p = ParsePicture(section);
+    const TFloatPicture p = ParsePicture(section);
     bool allZero = true;
     const std::string number = FormatNumber(p, std::fabs(Value), Settings, allZero);
     // A value that rounds to nothing loses its sign.
