@@ -245,29 +245,60 @@ const uint8_t* OtherToByte(const uint8_t* p, const uint8_t* end, char* o, const 
     return p + 1;
 }
 
-// Bytes past the result that FromUtf8Loose may overwrite.
+// Bytes past the result that FromUtf8Into may overwrite when loose.
 constexpr size_t kLooseRoom = 8;
+// From this many bytes of input on, at least eight characters (each of at most four bytes)
+// follow: a store of eight bytes lands within the result.
+constexpr size_t kLooseInput = 4 * kLooseRoom;
+
+// The first count (1..8) bytes of v at o, and nothing past them.
+void StoreExactly(char* o, uint64_t v, size_t count)
+{
+    if (count >= 4) {
+        const auto low = static_cast<uint32_t>(v);
+        const auto high = static_cast<uint32_t>(v >> (8 * (count - 4)));
+        std::memcpy(o, &low, 4);
+        std::memcpy(o + count - 4, &high, 4);
+    } else if (count >= 2) {
+        const auto low = static_cast<uint16_t>(v);
+        const auto high = static_cast<uint16_t>(v >> (8 * (count - 2)));
+        std::memcpy(o, &low, 2);
+        std::memcpy(o + count - 2, &high, 2);
+    } else {
+        *o = static_cast<char>(v);
+    }
+}
 
 // UTF-8 into the page's bytes, one per character, eight bytes of input at a time: a run of
 // ASCII and a run of basic Cyrillic letters each go in one step. out needs room for
-// utf8.size() + kLooseRoom bytes; whatever lies past the result may be overwritten.
-size_t FromUtf8Loose(std::string_view utf8, char* out, const TPage& page)
+// utf8.size() + kLooseRoom bytes. Loose (true): whatever lies past the result may be
+// overwritten; else nothing past it is touched.
+size_t FromUtf8Into(std::string_view utf8, char* out, const TPage& page, bool loose = true)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
     const uint8_t* const end = p + utf8.size();
     char* o = out;
     // The output never runs ahead of the input, so each store of eight stays within the room.
+    const size_t looseFrom = loose ? 0 : kLooseInput;
     while (p < end) {
         const size_t left = static_cast<size_t>(end - p);
-        uint64_t word = 0;  // the last few bytes padded with zeros, which count as ASCII
-        if (left >= 8)
+        // The last few bytes come padded with zeros, which count as ASCII.
+        uint64_t word = 0;
+        if (left >= 8) {
             std::memcpy(&word, p, 8);
-        else
-            std::memcpy(&word, p, left);
+        } else if (utf8.size() >= 8) {
+            std::memcpy(&word, end - 8, 8);
+            word >>= 8 * (8 - left);
+        } else {
+            for (size_t i = 0; i < left; ++i) word |= uint64_t{p[i]} << (8 * i);
+        }
         const uint64_t high = word & kHighBits;
         if (high == 0 || (high & 0x80) == 0) {
             const size_t ascii = std::min<size_t>(high ? static_cast<size_t>(std::countr_zero(high)) / 8 : 8, left);
-            std::memcpy(o, &word, 8);
+            if (left >= looseFrom)
+                std::memcpy(o, &word, 8);
+            else
+                StoreExactly(o, word, ascii);
             p += ascii;
             o += ascii;
             continue;
@@ -275,7 +306,10 @@ size_t FromUtf8Loose(std::string_view utf8, char* out, const TPage& page)
         uint32_t bytes;
         if (const int letters = LeadingBasicCyrillic(word, page, bytes)) {
             // Padding never reads as a letter, so the letters lie within the text.
-            std::memcpy(o, &bytes, 4);
+            if (left >= looseFrom)
+                std::memcpy(o, &bytes, 4);
+            else
+                StoreExactly(o, bytes, static_cast<size_t>(letters));
             p += 2 * letters;
             o += letters;
             continue;
@@ -288,7 +322,7 @@ size_t FromUtf8Loose(std::string_view utf8, char* out, const TPage& page)
 std::string FromUtf8(std::string_view utf8, const TPage& page)
 {
     std::string out(utf8.size() + kLooseRoom, '\0');
-    out.resize(FromUtf8Loose(utf8, out.data(), page));
+    out.resize(FromUtf8Into(utf8, out.data(), page));
     return out;
 }
 
@@ -314,18 +348,14 @@ std::string AnsiToUtf8(std::string_view bytes) { return ToUtf8(bytes, kPage1251)
 
 void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8)
 {
-    // At the end of the stream the text is converted straight into its buffer (what the
-    // converter leaves past the text is not the stream's); within the stream through a copy,
-    // so that no later byte is touched.
+    // At the end of the stream the text is converted straight into its buffer with loose
+    // stores (what they leave past the text is not the stream's); within the stream with
+    // exact ones near its end, so that no later byte is touched.
     const auto room = static_cast<int32_t>(2 + utf8.size() + kLooseRoom);
-    if (uint8_t* at = stream.AppendRoom(room)) {
-        const auto n = static_cast<uint16_t>(FromUtf8Loose(utf8, reinterpret_cast<char*>(at) + 2, kPageAnsi));
-        std::memcpy(at, &n, 2);
-        stream.WriteCommit(2 + n);
-        return;
-    }
-    const std::string bytes = FromUtf8(utf8, kPageAnsi);
-    const auto n = static_cast<uint16_t>(bytes.size());
-    stream.WriteInline(&n, 2);
-    stream.WriteInline(bytes.data(), n);
+    uint8_t* at = stream.AppendRoom(room);
+    const bool loose = at != nullptr;
+    if (!loose) at = stream.WriteRoom(room);
+    const auto n = static_cast<uint16_t>(FromUtf8Into(utf8, reinterpret_cast<char*>(at) + 2, kPageAnsi, loose));
+    std::memcpy(at, &n, 2);
+    stream.WriteCommit(2 + n);
 }
