@@ -331,6 +331,33 @@ void BM_CyrillicWrite_Stream(benchmark::State& state)
     SetRecordRates(state, static_cast<size_t>(s.GetSize()));
 }
 
+// Records through the plain reader and writer, with the given routine for their texts.
+template <void (TPlainBuffer::*WriteText)(const std::string&)>
+void WritePlainRecords(TPlainBuffer& plain, const std::vector<TRecord>& records)
+{
+    plain.Rewind();
+    for (const auto& r : records) {
+        plain.Write(r.Id);
+        plain.Write(r.Value);
+        (plain.*WriteText)(r.Symbol);
+        (plain.*WriteText)(r.Name);
+        plain.Write(r.Flags);
+    }
+}
+
+template <std::string (TPlainBuffer::*ReadText)()>
+void ReadPlainRecords(TPlainBuffer& plain, std::vector<TRecord>& read)
+{
+    plain.Rewind();
+    for (auto& r : read) {
+        r.Id = plain.Read<int32_t>();
+        r.Value = plain.Read<double>();
+        r.Symbol = (plain.*ReadText)();
+        r.Name = (plain.*ReadText)();
+        r.Flags = plain.Read<uint16_t>();
+    }
+}
+
 void BM_CyrillicWrite_Memcpy(benchmark::State& state)
 {
     const auto records = MakeRecords(state.range(0) != 0);
@@ -338,20 +365,10 @@ void BM_CyrillicWrite_Memcpy(benchmark::State& state)
     for (const auto& r : records) WriteRecord(s, r);
     const std::vector<uint8_t> expected = StreamBytes(s);
     TPlainBuffer plain(std::vector<uint8_t>(expected.size()));
-    const auto writeAll = [&] {
-        plain.Rewind();
-        for (const auto& r : records) {
-            plain.Write(r.Id);
-            plain.Write(r.Value);
-            plain.WriteStr(r.Symbol);
-            plain.WriteStr(r.Name);
-            plain.Write(r.Flags);
-        }
-    };
-    writeAll();
+    WritePlainRecords<&TPlainBuffer::WriteStr>(plain, records);
     if (plain.Bytes() != expected) state.SkipWithError("the plain writer's bytes differ from the stream's");
     for (auto _ : state) {
-        writeAll();
+        WritePlainRecords<&TPlainBuffer::WriteStr>(plain, records);
         benchmark::DoNotOptimize(plain.Size());
         benchmark::ClobberMemory();
     }
@@ -385,20 +402,10 @@ void BM_CyrillicRead_Memcpy(benchmark::State& state)
     for (const auto& r : records) WriteRecord(s, r);
     TPlainBuffer plain(StreamBytes(s));
     std::vector<TRecord> read(kRecords);
-    const auto readAll = [&] {
-        plain.Rewind();
-        for (auto& r : read) {
-            r.Id = plain.Read<int32_t>();
-            r.Value = plain.Read<double>();
-            r.Symbol = plain.ReadStr();
-            r.Name = plain.ReadStr();
-            r.Flags = plain.Read<uint16_t>();
-        }
-    };
-    readAll();
+    ReadPlainRecords<&TPlainBuffer::ReadStr>(plain, read);
     if (read != records) state.SkipWithError("the plain reader's texts differ from the records");
     for (auto _ : state) {
-        readAll();
+        ReadPlainRecords<&TPlainBuffer::ReadStr>(plain, read);
         benchmark::DoNotOptimize(read.data());
         benchmark::ClobberMemory();
     }
@@ -418,14 +425,7 @@ void BM_CyrillicWrite_RawBytes(benchmark::State& state)
         r.Name = Utf8ToCodePage(r.Name, TCodePage::Cp1251);
     }
     for (auto _ : state) {
-        plain.Rewind();
-        for (const auto& r : records) {
-            plain.Write(r.Id);
-            plain.Write(r.Value);
-            plain.WriteBytes(r.Symbol);
-            plain.WriteBytes(r.Name);
-            plain.Write(r.Flags);
-        }
+        WritePlainRecords<&TPlainBuffer::WriteBytes>(plain, records);
         benchmark::DoNotOptimize(plain.Size());
         benchmark::ClobberMemory();
     }
@@ -439,14 +439,7 @@ void BM_CyrillicRead_RawBytes(benchmark::State& state)
     TPlainBuffer plain(StreamBytes(s));
     std::vector<TRecord> read(kRecords);
     for (auto _ : state) {
-        plain.Rewind();
-        for (auto& r : read) {
-            r.Id = plain.Read<int32_t>();
-            r.Value = plain.Read<double>();
-            r.Symbol = plain.ReadBytes();
-            r.Name = plain.ReadBytes();
-            r.Flags = plain.Read<uint16_t>();
-        }
+        ReadPlainRecords<&TPlainBuffer::ReadBytes>(plain, read);
         benchmark::DoNotOptimize(read.data());
         benchmark::ClobberMemory();
     }
