@@ -1,4 +1,7 @@
 // Writing and reading registered objects through a memory object stream.
+// The stream beside the plain reader and writer, medians of interleaved runs:
+//   QT_QPA_PLATFORM=offscreen bench_objstream --benchmark_filter=Cyrillic --benchmark_repetitions=15
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -111,9 +114,11 @@ BENCHMARK(BM_ReadObjects)->ArgName("russian")->Arg(0)->Arg(1)->Unit(benchmark::k
 
 // --- Cyrillic records: the object stream beside a plain memcpy reader and writer ---
 //
-// A record of a catalog item: number, value, symbol, name and flags. The stream converts the
-// texts between UTF-8 and code page 1251; the plain reader and writer move the same bytes with
-// memcpy and keep the texts as they lie in the buffer.
+// A record of a catalog item: number, value, symbol, name and flags. Both sides give the same
+// result: the reader a UTF-8 std::string per text, the writer the same code-page 1251 bytes
+// (checked before timing). The plain side moves values with memcpy and converts texts the
+// straightforward way, through a table of each byte's UTF-8 sequence and a flat table from
+// code point to byte.
 
 constexpr int kRecords = 100'000;
 
@@ -123,6 +128,8 @@ struct TRecord {
     std::string Symbol;
     std::string Name;
     uint16_t Flags = 0;
+
+    bool operator==(const TRecord&) const = default;
 };
 
 // Symbols of 7 to 9 Cyrillic characters; names (arg 1) of 24 to 40 characters, else empty.
@@ -161,12 +168,50 @@ void ReadRecord(TObjectStream& s, TRecord& r)
     r.Flags = s.ReadWord();
 }
 
+// The plain side's tables for code page 1251.
+struct TPlainTables {
+    char Seq[256][3];
+    uint8_t Len[256];
+    uint8_t Byte[0x500];
+
+    TPlainTables()
+    {
+        for (unsigned b = 0; b < 256; ++b) {
+            const char32_t c = ByteToCodePoint(static_cast<uint8_t>(b), TCodePage::Cp1251);
+            if (c < 0x80) {
+                Seq[b][0] = static_cast<char>(c);
+                Len[b] = 1;
+            } else if (c < 0x800) {
+                Seq[b][0] = static_cast<char>(0xC0 | (c >> 6));
+                Seq[b][1] = static_cast<char>(0x80 | (c & 0x3F));
+                Len[b] = 2;
+            } else {
+                Seq[b][0] = static_cast<char>(0xE0 | (c >> 12));
+                Seq[b][1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+                Seq[b][2] = static_cast<char>(0x80 | (c & 0x3F));
+                Len[b] = 3;
+            }
+        }
+        for (char32_t c = 0; c < 0x500; ++c) {
+            const int b = CodePointToByte(c, TCodePage::Cp1251);
+            Byte[c] = static_cast<uint8_t>(b < 0 ? '?' : b);
+        }
+    }
+};
+
+const TPlainTables& PlainTables()
+{
+    static const TPlainTables tables;
+    return tables;
+}
+
 // The plain reader and writer over the same layout.
 class TPlainBuffer {
 public:
     explicit TPlainBuffer(std::vector<uint8_t> bytes) : FBytes(std::move(bytes)) {}
     void Rewind() { FPos = 0; }
     size_t Size() const { return FPos; }
+    const std::vector<uint8_t>& Bytes() const { return FBytes; }
 
     template <class V>
     V Read()
@@ -176,7 +221,31 @@ public:
         FPos += sizeof v;
         return v;
     }
+    // The length in UTF-8 first, then one pass.
     std::string ReadStr()
+    {
+        const auto n = Read<uint16_t>();
+        const uint8_t* in = FBytes.data() + FPos;
+        FPos += n;
+        const TPlainTables& t = PlainTables();
+        size_t length = 0;
+        for (size_t i = 0; i < n; ++i) length += t.Len[in[i]];
+        std::string s(length, '\0');
+        char* o = s.data();
+        for (size_t i = 0; i < n; ++i) {
+            const uint8_t b = in[i];
+            if (b < 0x80) {
+                *o++ = static_cast<char>(b);
+                continue;
+            }
+            *o++ = t.Seq[b][0];
+            *o++ = t.Seq[b][1];
+            if (t.Len[b] == 3) *o++ = t.Seq[b][2];
+        }
+        return s;
+    }
+    // The code-page bytes as they lie: less work than the stream does (no conversion).
+    std::string ReadBytes()
     {
         const auto n = Read<uint16_t>();
         std::string s(reinterpret_cast<const char*>(FBytes.data() + FPos), n);
@@ -189,7 +258,40 @@ public:
         std::memcpy(FBytes.data() + FPos, &v, sizeof v);
         FPos += sizeof v;
     }
-    void WriteStr(const std::string& bytes)
+    // Character by character: ASCII as it is, two-byte sequences through the flat table,
+    // anything else through the library.
+    void WriteStr(const std::string& utf8)
+    {
+        const size_t lengthPos = FPos;
+        FPos += 2;
+        const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
+        const uint8_t* const end = p + utf8.size();
+        uint8_t* const out = FBytes.data() + FPos;
+        uint8_t* o = out;
+        const TPlainTables& t = PlainTables();
+        while (p < end) {
+            const uint8_t b = *p;
+            if (b < 0x80) {
+                *o++ = b;
+                ++p;
+            } else if ((b & 0xE0) == 0xC0 && end - p >= 2 && (p[1] & 0xC0) == 0x80) {
+                const char32_t c = (b & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+                *o++ = c < 0x500 ? t.Byte[c] : '?';
+                p += 2;
+            } else {
+                const std::string rest = Utf8ToAnsi(std::string_view(reinterpret_cast<const char*>(p),
+                                                                     static_cast<size_t>(end - p)));
+                std::memcpy(o, rest.data(), rest.size());
+                o += rest.size();
+                break;
+            }
+        }
+        FPos += static_cast<size_t>(o - out);
+        const auto n = static_cast<uint16_t>(o - out);
+        std::memcpy(FBytes.data() + lengthPos, &n, 2);
+    }
+    // Code-page bytes given ready: less work than the stream does (no conversion).
+    void WriteBytes(const std::string& bytes)
     {
         Write(static_cast<uint16_t>(bytes.size()));
         std::memcpy(FBytes.data() + FPos, bytes.data(), bytes.size());
@@ -224,29 +326,49 @@ void BM_CyrillicWrite_Stream(benchmark::State& state)
         s.SetPosition(0);
         for (const auto& r : records) WriteRecord(s, r);
         benchmark::DoNotOptimize(s.GetPosition());
+        benchmark::ClobberMemory();
     }
     SetRecordRates(state, static_cast<size_t>(s.GetSize()));
 }
 
+// Records through the plain reader and writer, with the given routine for their texts.
+template <void (TPlainBuffer::*WriteText)(const std::string&)>
+void WritePlainRecords(TPlainBuffer& plain, const std::vector<TRecord>& records)
+{
+    plain.Rewind();
+    for (const auto& r : records) {
+        plain.Write(r.Id);
+        plain.Write(r.Value);
+        (plain.*WriteText)(r.Symbol);
+        (plain.*WriteText)(r.Name);
+        plain.Write(r.Flags);
+    }
+}
+
+template <std::string (TPlainBuffer::*ReadText)()>
+void ReadPlainRecords(TPlainBuffer& plain, std::vector<TRecord>& read)
+{
+    plain.Rewind();
+    for (auto& r : read) {
+        r.Id = plain.Read<int32_t>();
+        r.Value = plain.Read<double>();
+        r.Symbol = (plain.*ReadText)();
+        r.Name = (plain.*ReadText)();
+        r.Flags = plain.Read<uint16_t>();
+    }
+}
+
 void BM_CyrillicWrite_Memcpy(benchmark::State& state)
 {
-    auto records = MakeRecords(state.range(0) != 0);
+    const auto records = MakeRecords(state.range(0) != 0);
     TObjectStream s;
     for (const auto& r : records) WriteRecord(s, r);
-    TPlainBuffer plain(StreamBytes(s));
-    for (auto& r : records) {  // the writer is given the bytes it stores
-        r.Symbol = Utf8ToCodePage(r.Symbol, TCodePage::Cp1251);
-        r.Name = Utf8ToCodePage(r.Name, TCodePage::Cp1251);
-    }
+    const std::vector<uint8_t> expected = StreamBytes(s);
+    TPlainBuffer plain(std::vector<uint8_t>(expected.size()));
+    WritePlainRecords<&TPlainBuffer::WriteStr>(plain, records);
+    if (plain.Bytes() != expected) state.SkipWithError("the plain writer's bytes differ from the stream's");
     for (auto _ : state) {
-        plain.Rewind();
-        for (const auto& r : records) {
-            plain.Write(r.Id);
-            plain.Write(r.Value);
-            plain.WriteStr(r.Symbol);
-            plain.WriteStr(r.Name);
-            plain.Write(r.Flags);
-        }
+        WritePlainRecords<&TPlainBuffer::WriteStr>(plain, records);
         benchmark::DoNotOptimize(plain.Size());
         benchmark::ClobberMemory();
     }
@@ -255,12 +377,18 @@ void BM_CyrillicWrite_Memcpy(benchmark::State& state)
 
 void BM_CyrillicRead_Stream(benchmark::State& state)
 {
+    const auto records = MakeRecords(state.range(0) != 0);
     TObjectStream s;
-    for (const auto& r : MakeRecords(state.range(0) != 0)) WriteRecord(s, r);
+    for (const auto& r : records) WriteRecord(s, r);
     std::vector<TRecord> read(kRecords);
-    for (auto _ : state) {
+    const auto readAll = [&] {
         s.SetPosition(0);
         for (auto& r : read) ReadRecord(s, r);
+    };
+    readAll();
+    if (read != records) state.SkipWithError("the stream's texts differ from the records");
+    for (auto _ : state) {
+        readAll();
         benchmark::DoNotOptimize(read.data());
         benchmark::ClobberMemory();
     }
@@ -269,19 +397,49 @@ void BM_CyrillicRead_Stream(benchmark::State& state)
 
 void BM_CyrillicRead_Memcpy(benchmark::State& state)
 {
+    const auto records = MakeRecords(state.range(0) != 0);
+    TObjectStream s;
+    for (const auto& r : records) WriteRecord(s, r);
+    TPlainBuffer plain(StreamBytes(s));
+    std::vector<TRecord> read(kRecords);
+    ReadPlainRecords<&TPlainBuffer::ReadStr>(plain, read);
+    if (read != records) state.SkipWithError("the plain reader's texts differ from the records");
+    for (auto _ : state) {
+        ReadPlainRecords<&TPlainBuffer::ReadStr>(plain, read);
+        benchmark::DoNotOptimize(read.data());
+        benchmark::ClobberMemory();
+    }
+    SetRecordRates(state, plain.Size());
+}
+
+// The earlier yardsticks, which do less than the stream: the writer is given the code-page
+// bytes, the reader keeps them (no UTF-8).
+void BM_CyrillicWrite_RawBytes(benchmark::State& state)
+{
+    auto records = MakeRecords(state.range(0) != 0);
+    TObjectStream s;
+    for (const auto& r : records) WriteRecord(s, r);
+    TPlainBuffer plain(StreamBytes(s));
+    for (auto& r : records) {
+        r.Symbol = Utf8ToCodePage(r.Symbol, TCodePage::Cp1251);
+        r.Name = Utf8ToCodePage(r.Name, TCodePage::Cp1251);
+    }
+    for (auto _ : state) {
+        WritePlainRecords<&TPlainBuffer::WriteBytes>(plain, records);
+        benchmark::DoNotOptimize(plain.Size());
+        benchmark::ClobberMemory();
+    }
+    SetRecordRates(state, plain.Size());
+}
+
+void BM_CyrillicRead_RawBytes(benchmark::State& state)
+{
     TObjectStream s;
     for (const auto& r : MakeRecords(state.range(0) != 0)) WriteRecord(s, r);
     TPlainBuffer plain(StreamBytes(s));
     std::vector<TRecord> read(kRecords);
     for (auto _ : state) {
-        plain.Rewind();
-        for (auto& r : read) {
-            r.Id = plain.Read<int32_t>();
-            r.Value = plain.Read<double>();
-            r.Symbol = plain.ReadStr();
-            r.Name = plain.ReadStr();
-            r.Flags = plain.Read<uint16_t>();
-        }
+        ReadPlainRecords<&TPlainBuffer::ReadBytes>(plain, read);
         benchmark::DoNotOptimize(read.data());
         benchmark::ClobberMemory();
     }
@@ -292,6 +450,8 @@ BENCHMARK(BM_CyrillicWrite_Stream)->ArgName("names")->Arg(0)->Arg(1)->Unit(bench
 BENCHMARK(BM_CyrillicWrite_Memcpy)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CyrillicRead_Stream)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CyrillicRead_Memcpy)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CyrillicWrite_RawBytes)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CyrillicRead_RawBytes)->ArgName("names")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -215,34 +215,8 @@ std::string TObjectStream::ReadBytes(uint32_t n)
     return s;
 }
 
-std::string TObjectStream::ReadText(uint32_t n)
+void TObjectStream::WriteStrCounted(std::string_view s)
 {
-    if (n == 0) return {};  // optional fields are often empty
-    // From a memory stream the text is converted where it lies.
-    if (FMemory) {
-        const uint8_t* bytes = FMemory->ReadInPlace(static_cast<int32_t>(n));
-        if (!bytes) RaiseReadError();
-        return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(bytes), n));
-    }
-    return AnsiToUtf8(ReadBytes(n));
-}
-
-std::string TObjectStream::ReadStr() { return ReadText(ReadWord()); }
-
-std::string TObjectStream::ReadShortStr() { return ReadText(ReadByte()); }
-
-void TObjectStream::WriteStr(std::string_view s)
-{
-    if (s.empty()) {  // optional fields are often empty
-        WriteValue<uint16_t>(0);
-        return;
-    }
-    // A character never takes more bytes in the code page than in UTF-8, so a text of at
-    // most 65535 bytes fits and goes straight into a memory stream's buffer.
-    if (FMemory && s.size() <= kMaxStrLength) {
-        WriteAnsiText16(*FMemory, s);
-        return;
-    }
     const std::string bytes = Utf8ToAnsi(s);
     if (bytes.size() > kMaxStrLength)
         throw EObjectStream("Text too long for the stream: " + std::to_string(bytes.size()) +

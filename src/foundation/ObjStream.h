@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <typeinfo>
 
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/Streams.h"
@@ -246,12 +247,24 @@ public:
     void WriteNil() { WriteValue<uint8_t>(0); }
 
     // 16-bit character count, then the text in the ANSI code page.
-    std::string ReadStr();
+    std::string ReadStr() { return ReadText(ReadWord()); }
     void ReadStrVar(std::string& s) { s = ReadStr(); }
     // 8-bit character count, then the text in the ANSI code page.
-    std::string ReadShortStr();
+    std::string ReadShortStr() { return ReadText(ReadByte()); }
     // Raises EObjectStream (nothing written) for a text of more than 65535 characters.
-    void WriteStr(std::string_view s);
+    void WriteStr(std::string_view s)
+    {
+        if (s.empty()) {  // optional fields are often empty
+            WriteValue<uint16_t>(0);
+            return;
+        }
+        // A character never takes more bytes in the code page than in UTF-8, so a text of at
+        // most 65535 bytes fits and goes straight into a memory stream's buffer.
+        if (FMemory && s.size() <= 0xFFFF)
+            WriteAnsiText16(*FMemory, s);
+        else
+            WriteStrCounted(s);
+    }
     void WriteShortStr(std::string_view s) { WriteStr(s); }
     // The string form as a new null-terminated UTF-16 text with room for n + 2 characters;
     // nullptr for an empty text.
@@ -306,8 +319,17 @@ private:
     }
     // Reads n bytes that must lie within the stream (checked before anything is allocated).
     std::string ReadBytes(uint32_t n);
-    // n bytes of ANSI text as UTF-8.
-    std::string ReadText(uint32_t n);
+    // n bytes of ANSI text as UTF-8; from a memory stream converted where they lie.
+    std::string ReadText(uint32_t n)
+    {
+        if (n == 0) return {};  // optional fields are often empty
+        if (!FMemory) return AnsiToUtf8(ReadBytes(n));
+        const uint8_t* bytes = FMemory->ReadInPlace(static_cast<int32_t>(n));
+        if (!bytes) RaiseReadError();
+        return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(bytes), n));
+    }
+    // The text converted first, its length checked, then written.
+    void WriteStrCounted(std::string_view s);
     TMemoryStream& MemoryOnly();
     void WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag);
     bool ReadHeader(TFileVerInfo& signatures, uint8_t& headerFlag, std::string& edition, std::string& programId);

@@ -8,6 +8,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "foundation/SortedColl.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/Files.h"
 
 namespace {
@@ -319,6 +320,33 @@ TEST(ObjStreamValues, StringsWrittenInsideOrBeyondTheData)
     t.SetPosition(3);
     t.WriteStr("ж");
     EXPECT_EQ(StreamHex(t), "01 00 00 01 00 E6");
+}
+
+TEST(ObjStreamValues, LongerStringsWrittenInsideTheDataTouchNothingAfterThem)
+{
+    // Texts of every length up to well past the point where several characters go at once,
+    // ending in a letter, a digit, a sign or a stray byte: the bytes after them stay.
+    const std::string ends[] = {"ж", "7", "€", "\xD0"};
+    for (const std::string& end : ends) {
+        std::string text;
+        for (int length = 0; length < 60; ++length) {
+            const std::string written = text + end;
+            const std::string bytes = Utf8ToAnsi(written);
+            TObjectStream s;
+            const std::vector<uint8_t> filler(written.size() + 20, 0xAA);
+            s.Write(filler.data(), static_cast<int32_t>(filler.size()));
+            s.SetPosition(0);
+            s.WriteStr(written);
+            EXPECT_EQ(s.GetPosition(), static_cast<int64_t>(2 + bytes.size()));
+            std::vector<uint8_t> expected(2 + bytes.size());
+            expected[0] = static_cast<uint8_t>(bytes.size());
+            std::copy(bytes.begin(), bytes.end(), expected.begin() + 2);
+            expected.resize(filler.size(), 0xAA);
+            const auto held = static_cast<TMemoryStream&>(s.GetStream()).Bytes();
+            EXPECT_EQ(HexBytes(held), HexBytes(expected)) << HexBytes(written.data(), written.size());
+            text += length % 5 == 4 ? " " : "Ф";
+        }
+    }
 }
 
 TEST(ObjStreamValues, ShortStrAndStrVar)

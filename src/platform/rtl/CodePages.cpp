@@ -111,12 +111,34 @@ const uint16_t (&UpperHalf(TCodePage cp))[128]
 
 constexpr uint64_t kHighBits = 0x8080808080808080ull;
 
-// Whether the eight bytes at p are plain ASCII.
-bool EightAscii(const uint8_t* p)
+// Every page gives the bytes 0xC0..0xFF (letters) two-byte sequences: a word of them needs no
+// look-up to be measured.
+constexpr bool HighBytesTakeTwo(const TPage& p)
 {
-    uint64_t word;
-    std::memcpy(&word, p, 8);
-    return (word & kHighBits) == 0;
+    for (unsigned b = 0xC0; b < 256; ++b)
+        if (p.Seq[b] >> 24 != 2) return false;
+    return true;
+}
+static_assert(HighBytesTakeTwo(kPage1250) && HighBytesTakeTwo(kPage1251) && HighBytesTakeTwo(kPageIso8859_2));
+
+// The length in UTF-8 of in[0..n), a word at a time.
+size_t Utf8LengthOf(const uint8_t* in, size_t n, const TPage& page)
+{
+    size_t length = n;
+    size_t i = 0;
+    for (; n - i >= 8; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, in + i, 8);
+        const uint64_t high = word & kHighBits;
+        length += static_cast<size_t>(std::popcount(high));
+        // Bytes 0x80..0xBF may be signs of three bytes.
+        for (uint64_t low = high & ~(word << 1); low != 0; low &= low - 1) {
+            const unsigned at = static_cast<unsigned>(std::countr_zero(low)) / 8;
+            length += (page.Seq[in[i + at]] >> 24) - 2u;
+        }
+    }
+    for (; i < n; ++i) length += (page.Seq[in[i]] >> 24) - 1u;
+    return length;
 }
 
 // Converts in[0..n) into out, storing each byte's whole sequence word: out needs 4 bytes of
@@ -146,29 +168,15 @@ char* ToUtf8Loose(const uint8_t* in, size_t n, char* out, const TPage& page)
     return out;
 }
 
+// Measured first, then converted in one pass straight into the result.
 std::string ToUtf8(std::string_view bytes, const TPage& page)
 {
     const auto* in = reinterpret_cast<const uint8_t*>(bytes.data());
     const size_t n = bytes.size();
-    // A short text (every field of a record) is converted on the stack in one pass and copied
-    // out once at its exact length.
-    constexpr size_t kStackIn = 256;
-    if (n <= kStackIn) {
-        char buffer[kStackIn * 3 + 4];
-        return std::string(buffer, static_cast<size_t>(ToUtf8Loose(in, n, buffer, page) - buffer));
-    }
-    size_t length = n;
-    for (size_t i = 0; i < n;) {
-        if (n - i >= 8 && EightAscii(in + i)) {
-            i += 8;
-            continue;
-        }
-        length += (page.Seq[in[i++]] >> 24) - 1u;
-    }
+    const size_t length = Utf8LengthOf(in, n, page);
     if (length == n) return std::string(bytes);  // plain ASCII
-    // A long one straight into the result, sized once; the last few characters are stored
-    // byte by byte so that no word runs past its end.
     std::string out(length, '\0');
+    // The last few characters are stored byte by byte so that no word runs past the end.
     size_t tail = n;
     for (size_t room = 0; tail > 0 && room < 4;) room += page.Seq[in[--tail]] >> 24;
     char* o = ToUtf8Loose(in, tail, out.data(), page);
@@ -181,86 +189,140 @@ std::string ToUtf8(std::string_view bytes, const TPage& page)
 
 bool Continuation(uint8_t b) { return (b & 0xC0) == 0x80; }
 
-// Eight bytes of UTF-8 that are four letters of the basic Cyrillic alphabet (U+0410..U+044F)
-// as their four bytes in the page; 0 when they are anything else or the page lacks them.
-uint32_t FourBasicCyrillic(uint64_t word, const TPage& page)
+// How many of the four 16-bit lanes of eight bytes of UTF-8, from the first, are letters of
+// the basic Cyrillic alphabet (U+0410..U+044F); their bytes in the page go to `bytes`, the
+// first in the lowest byte. 0 when the page does not hold them as one run.
+int LeadingBasicCyrillic(uint64_t word, const TPage& page, uint32_t& bytes)
 {
     constexpr uint64_t kLanes = 0x0001000100010001ull;
-    // Each 16-bit lane a two-byte sequence: 110xxxxx then 10xxxxxx.
-    if ((word & 0xC0E0 * kLanes) != 0x80C0 * kLanes) return 0;
-    const uint64_t cp = (word & 0x001F * kLanes) << 6 | (word >> 8 & 0x003F * kLanes);
-    // Every lane within 0x410..0x44F (lanes stay below 0x800, so no carry crosses them).
-    if (((cp + (0x8000 - 0x410) * kLanes) & 0x8000 * kLanes) != 0x8000 * kLanes) return 0;
-    if (((cp + (0x8000 - 0x450) * kLanes) & 0x8000 * kLanes) != 0) return 0;
+    constexpr uint64_t kTop = 0x8000 * kLanes;
     if (!page.CyrillicFirst) return 0;
-    uint64_t bytes = cp - (0x410 - page.CyrillicFirst) * kLanes;
-    bytes = (bytes | bytes >> 8) & 0x0000FFFF0000FFFFull;
-    return static_cast<uint32_t>(bytes | bytes >> 16);
+    // Each lane a two-byte sequence, 110xxxxx then 10xxxxxx: the masked lane equals the pattern.
+    const uint64_t diff = (word & 0xC0E0 * kLanes) ^ 0x80C0 * kLanes;
+    const uint64_t formed = ~(((diff & 0x7FFF * kLanes) + 0x7FFF * kLanes) | diff) & kTop;
+    // The code point of every lane stays below 0x800, so no carry crosses a lane.
+    const uint64_t cp = (word & 0x001F * kLanes) << 6 | (word >> 8 & 0x003F * kLanes);
+    const uint64_t atLeast = (cp + (0x8000 - 0x410) * kLanes) & kTop;
+    const uint64_t below = ~(cp + (0x8000 - 0x450) * kLanes) & kTop;
+    const uint64_t bad = ~(formed & atLeast & below) & kTop;
+    const int count = bad ? std::countr_zero(bad) / 16 : 4;
+    uint64_t b = cp - (0x410 - page.CyrillicFirst) * kLanes;
+    b = (b | b >> 8) & 0x0000FFFF0000FFFFull;
+    bytes = static_cast<uint32_t>(b | b >> 16);
+    return count;
 }
 
-// UTF-8 into the page's bytes, one per character; a malformed byte becomes one '?', as
-// Utf8Next reads it.
-size_t FromUtf8(std::string_view utf8, char* out, const TPage& page)
+// One character that is neither ASCII nor a basic Cyrillic letter, at p (before end), as one
+// byte at o; a malformed byte becomes one '?', as Utf8Next reads it. Answers the next character.
+const uint8_t* OtherToByte(const uint8_t* p, const uint8_t* end, char* o, const TPage& page)
+{
+    const uint8_t b = *p;
+    const ptrdiff_t left = end - p;
+    if (b < 0x80) {
+        *o = static_cast<char>(b);
+        return p + 1;
+    }
+    if (b >= 0xC2 && b < 0xE0 && left >= 2 && Continuation(p[1])) {
+        const char32_t c = (b & 0x1Fu) << 6 | (p[1] & 0x3Fu);
+        *o = static_cast<char>(c < kFlatEnd ? page.Flat[c] : page.SignByte(c));
+        return p + 2;
+    }
+    if (b >= 0xE0 && b < 0xF0 && left >= 3 && Continuation(p[1]) && Continuation(p[2])) {
+        const char32_t c = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
+        if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
+            *o = static_cast<char>(page.SignByte(c));
+            return p + 3;
+        }
+    } else if (b >= 0xF0 && b < 0xF8 && left >= 4 && Continuation(p[1]) && Continuation(p[2]) &&
+               Continuation(p[3])) {
+        const char32_t c = (b & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
+        if (c >= 0x10000 && c <= 0x10FFFF) {  // no single-byte page holds these
+            *o = '?';
+            return p + 4;
+        }
+    }
+    *o = '?';
+    return p + 1;
+}
+
+// Bytes past the result that FromUtf8Into may overwrite when loose.
+constexpr size_t kLooseRoom = 8;
+// From this many bytes of input on, at least eight characters (each of at most four bytes)
+// follow: a store of eight bytes lands within the result.
+constexpr size_t kLooseInput = 4 * kLooseRoom;
+
+// The first count (1..8) bytes of v at o, and nothing past them.
+void StoreExactly(char* o, uint64_t v, size_t count)
+{
+    if (count >= 4) {
+        const auto low = static_cast<uint32_t>(v);
+        const auto high = static_cast<uint32_t>(v >> (8 * (count - 4)));
+        std::memcpy(o, &low, 4);
+        std::memcpy(o + count - 4, &high, 4);
+    } else if (count >= 2) {
+        const auto low = static_cast<uint16_t>(v);
+        const auto high = static_cast<uint16_t>(v >> (8 * (count - 2)));
+        std::memcpy(o, &low, 2);
+        std::memcpy(o + count - 2, &high, 2);
+    } else {
+        *o = static_cast<char>(v);
+    }
+}
+
+// UTF-8 into the page's bytes, one per character, eight bytes of input at a time: a run of
+// ASCII and a run of basic Cyrillic letters each go in one step. out needs room for
+// utf8.size() + kLooseRoom bytes. Loose (true): whatever lies past the result may be
+// overwritten; else nothing past it is touched.
+size_t FromUtf8Into(std::string_view utf8, char* out, const TPage& page, bool loose = true)
 {
     const auto* p = reinterpret_cast<const uint8_t*>(utf8.data());
     const uint8_t* const end = p + utf8.size();
     char* o = out;
+    // The output never runs ahead of the input, so each store of eight stays within the room.
+    const size_t looseFrom = loose ? 0 : kLooseInput;
     while (p < end) {
-        if (end - p >= 8) {
-            uint64_t word;
+        const size_t left = static_cast<size_t>(end - p);
+        // The last few bytes come padded with zeros, which count as ASCII.
+        uint64_t word = 0;
+        if (left >= 8) {
             std::memcpy(&word, p, 8);
-            if ((word & kHighBits) == 0) {  // eight ASCII characters
-                std::memcpy(o, p, 8);
-                p += 8;
-                o += 8;
-                continue;
-            }
-            if (const uint32_t four = FourBasicCyrillic(word, page)) {
-                std::memcpy(o, &four, 4);
-                p += 8;
-                o += 4;
-                continue;
-            }
+        } else if (utf8.size() >= 8) {
+            std::memcpy(&word, end - 8, 8);
+            word >>= 8 * (8 - left);
+        } else {
+            for (size_t i = 0; i < left; ++i) word |= uint64_t{p[i]} << (8 * i);
         }
-        const uint8_t b = *p;
-        const ptrdiff_t left = end - p;
-        if (b < 0x80) {
-            *o++ = static_cast<char>(b);
-            ++p;
+        const uint64_t high = word & kHighBits;
+        if (high == 0 || (high & 0x80) == 0) {
+            const size_t ascii = std::min<size_t>(high ? static_cast<size_t>(std::countr_zero(high)) / 8 : 8, left);
+            if (left >= looseFrom)
+                std::memcpy(o, &word, 8);
+            else
+                StoreExactly(o, word, ascii);
+            p += ascii;
+            o += ascii;
             continue;
         }
-        if (b >= 0xC2 && b < 0xE0 && left >= 2 && Continuation(p[1])) {
-            const char32_t c = (b & 0x1Fu) << 6 | (p[1] & 0x3Fu);
-            *o++ = static_cast<char>(c < kFlatEnd ? page.Flat[c] : page.SignByte(c));
-            p += 2;
+        uint32_t bytes;
+        if (const int letters = LeadingBasicCyrillic(word, page, bytes)) {
+            // Padding never reads as a letter, so the letters lie within the text.
+            if (left >= looseFrom)
+                std::memcpy(o, &bytes, 4);
+            else
+                StoreExactly(o, bytes, static_cast<size_t>(letters));
+            p += 2 * letters;
+            o += letters;
             continue;
         }
-        if (b >= 0xE0 && b < 0xF0 && left >= 3 && Continuation(p[1]) && Continuation(p[2])) {
-            const char32_t c = (b & 0x0Fu) << 12 | (p[1] & 0x3Fu) << 6 | (p[2] & 0x3Fu);
-            if (c >= 0x800 && (c < 0xD800 || c > 0xDFFF)) {
-                *o++ = static_cast<char>(page.SignByte(c));
-                p += 3;
-                continue;
-            }
-        } else if (b >= 0xF0 && b < 0xF8 && left >= 4 && Continuation(p[1]) && Continuation(p[2]) &&
-                   Continuation(p[3])) {
-            const char32_t c = (b & 0x07u) << 18 | (p[1] & 0x3Fu) << 12 | (p[2] & 0x3Fu) << 6 | (p[3] & 0x3Fu);
-            if (c >= 0x10000 && c <= 0x10FFFF) {  // no single-byte page holds these
-                *o++ = '?';
-                p += 4;
-                continue;
-            }
-        }
-        *o++ = '?';
-        ++p;
+        p = OtherToByte(p, end, o++, page);
     }
     return static_cast<size_t>(o - out);
 }
 
 std::string FromUtf8(std::string_view utf8, const TPage& page)
 {
-    std::string out(utf8.size(), '\0');
-    out.resize(FromUtf8(utf8, out.data(), page));
+    std::string out(utf8.size() + kLooseRoom, '\0');
+    out.resize(FromUtf8Into(utf8, out.data(), page));
     return out;
 }
 
@@ -281,14 +343,19 @@ std::string CodePageToUtf8(std::string_view bytes, TCodePage cp) { return ToUtf8
 
 std::string Utf8ToAnsi(std::string_view utf8) { return FromUtf8(utf8, kPageAnsi); }
 
-size_t Utf8ToAnsiInto(std::string_view utf8, char* out) { return FromUtf8(utf8, out, kPageAnsi); }
 
 std::string AnsiToUtf8(std::string_view bytes) { return ToUtf8(bytes, kPage1251); }
 
 void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8)
 {
-    uint8_t* room = stream.WriteRoom(static_cast<int32_t>(2 + utf8.size()));
-    const auto n = static_cast<uint16_t>(Utf8ToAnsiInto(utf8, reinterpret_cast<char*>(room) + 2));
-    std::memcpy(room, &n, 2);
+    // At the end of the stream the text is converted straight into its buffer with loose
+    // stores (what they leave past the text is not the stream's); within the stream with
+    // exact ones near its end, so that no later byte is touched.
+    const auto room = static_cast<int32_t>(2 + utf8.size() + kLooseRoom);
+    uint8_t* at = stream.AppendRoom(room);
+    const bool loose = at != nullptr;
+    if (!loose) at = stream.WriteRoom(room);
+    const auto n = static_cast<uint16_t>(FromUtf8Into(utf8, reinterpret_cast<char*>(at) + 2, kPageAnsi, loose));
+    std::memcpy(at, &n, 2);
     stream.WriteCommit(2 + n);
 }

@@ -20,9 +20,6 @@ char32_t ByteToCodePoint(uint8_t b, TCodePage page);
 // A letter that 1251 lacks is written as its base letter (ł as l, ó as o), any other
 // character it lacks as '?': never as a byte that reads back as another letter.
 std::string Utf8ToAnsi(std::string_view utf8);
-// Utf8ToAnsi into out, which has room for utf8.size() bytes (a character never takes more
-// bytes in the code page than in UTF-8); answers the number of bytes written.
-size_t Utf8ToAnsiInto(std::string_view utf8, char* out);
 // Writes a text of at most 65535 bytes as the object streams store it (a 16-bit length, then
 // the code-page bytes) straight into a memory stream's buffer.
 void WriteAnsiText16(class TMemoryStream& stream, std::string_view utf8);

@@ -89,6 +89,9 @@ public:
         if (FPosition + count <= FCapacity && FPosition <= FSize) return FMemory + FPosition;
         return GrowRoom(count);
     }
+    // WriteRoom when the position is the end of the stream, so that the room holds none of
+    // its bytes; nullptr when the position lies within the stream.
+    uint8_t* AppendRoom(int32_t count) { return FPosition < FSize ? nullptr : WriteRoom(count); }
     // Counts the first count bytes of the room as written.
     void WriteCommit(int32_t count)
     {
