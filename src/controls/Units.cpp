@@ -1,5 +1,7 @@
 #include "controls/Units.h"
 
+#include "controls/JwdxBar.h"
+
 #include "controls/ApplProgress.h"
 #include "controls/Flibres.h"
 #include "controls/JwCheckBox.h"
@@ -35,6 +37,7 @@ void InitControlsUnits()
 
 void DoneControlsUnits()
 {
+    DoneJwdxBarUnit();
     DonePulldbtnUnit();
     DoneFlibresUnit();
     DoneJwCheckBoxUnit();
