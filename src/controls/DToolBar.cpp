@@ -45,6 +45,17 @@ TDToolbar::~TDToolbar()
     }
 }
 
+void TDToolbar::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TBaseDToolBar::Notification(AComponent, Operation);
+    if (Operation != opRemove) return;
+    // The lists belong to the form and may go first.
+    for (TMDocklist*& l : FLists)
+        if (l == AComponent) l = nullptr;
+    if (FCurList == AComponent) FCurList = nullptr;
+    if (FDockSite == AComponent) FDockSite = nullptr;
+}
+
 TMDocklist* TDToolbar::DockList(TDockStatus Side) const
 {
     return Side <= dsRight ? FLists[Side] : nullptr;
@@ -166,6 +177,7 @@ void TDToolbar::Loaded()
     Active = true;
     FDockSite = GetParent();
     if (!FDockSite) return;
+    FDockSite->FreeNotification(this);
     DisableAlign();
     FSectionPrefix = FDockSite->ClassName();
     CalcCaptionHeight();
@@ -522,6 +534,8 @@ void TDToolbar::AlignControls(TControl* AControl, TRect& Rect)
 
 void TDToolbar::Rearrange()
 {
+    // Docked, the list places the bar: its bounds are where it is.
+    if (FDockStatus != dsFloat && FCurList && GetParent() == FCurList) StoreBounds();
     if (FItems.empty() && !FControls.empty()) BuildItemList();
     if (!HasState(csDesigning)) {
         BuildShapes();

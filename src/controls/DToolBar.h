@@ -50,7 +50,7 @@ public:
     TInitBarEvent OnInitBar;
     TSaveBarEvent OnSaveBar;
 
-    // The list the bar is docked in (a floating bar keeps none).
+    // The list the bar is docked in (a floating bar keeps the top list).
     TMDocklist* CurrentList() const { return FCurList; }
     // The form's list of a side (dsTop ... dsRight), found or made at loading.
     TMDocklist* DockList(TDockStatus Side) const;
@@ -81,6 +81,7 @@ public:
 
 protected:
     void Loaded() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
     void AlignControls(TControl* AControl, TRect& Rect) override;
     void Paint() override;
     void Dispatch(TMessage& Message) override;

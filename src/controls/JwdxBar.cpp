@@ -150,6 +150,23 @@ void TdxPullDown2BarButton::DropDown(TdxBarControl* Control, TdxBarItemLink* Lin
         TdxBarButton::DropDown(Control, Link);
 }
 
+// ---- the hint window
+
+void TJwdxBarHintWindow::ActivateHint(TRect Rect, const std::string& AHint)
+{
+    FRawHint = AHint;
+    const TRect r = CalcHintRect(Rect.Width(), FRawHint, HintObject());
+    Rect.Right = Rect.Left + r.Width();
+    Rect.Bottom = Rect.Top + r.Height();
+    TJwHintWindow::ActivateHint(Rect, AHint);
+}
+
+namespace {
+
+THintWindow* JwdxCreateBarHintWindow(TComponent* Owner) { return new TJwdxBarHintWindow(Owner); }
+
+} // namespace
+
 // ---- the pop-up menu container
 
 TdxBarPopupMenuContainer::~TdxBarPopupMenuContainer() { Destroying(); }
@@ -414,8 +431,11 @@ void SetBarGroupPaintStyle(TdxBarGroup* Group, TdxBarPaintStyle PaintStyle)
     for (TdxBarItem* item : Group->Items) SetItemLinksPaintStyle(item, PaintStyle);
 }
 
+void InitJwdxBarUnit() { BarHintWindowClass = &JwdxCreateBarHintWindow; }
+
 void DoneJwdxBarUnit()
 {
+    BarHintWindowClass = nullptr;
     JwdxFreePullDownTimer();
     PullState().Button = nullptr;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/Edit.h"
+#include "controls/JwHint.h"
 #include "platform/gui/Bars.h"
 
 class TCustomLookUp;
@@ -40,6 +41,18 @@ public:
     TdxPullDown2BarButton(TComponent* AOwner, TdxBarManager* Manager);
     TJwPullDownEvent OnPullDown;
     void DropDown(TdxBarControl* Control, TdxBarItemLink* Link) override;
+};
+
+// The hint window of bar items: marked-up texts and catalog-item pictures, as the program's own
+// hint window shows them, sized again for the raw text when it is shown.
+class TJwdxBarHintWindow : public TJwHintWindow {
+public:
+    using TJwHintWindow::TJwHintWindow;
+    void ActivateHint(TRect Rect, const std::string& AHint) override;
+    const std::string& RawHint() const { return FRawHint; }
+
+private:
+    std::string FRawHint;
 };
 
 // A standard pop-up menu that shows a bar pop-up menu in place of its own items.
@@ -85,5 +98,6 @@ void SetBarGroupPaintStyle(TdxBarGroup* Group, TdxBarPaintStyle PaintStyle);
 // The mark that an item was added once (section: manager's owner name "\" manager name).
 bool ItemAddedMark(TdxBarManager* Manager, TdxBarItem* Item);
 
-// Frees the pull-down timer (unit finalisation).
+// Installs the bar hint window; frees the pull-down timer.
+void InitJwdxBarUnit();
 void DoneJwdxBarUnit();

@@ -1,11 +1,10 @@
 #include "controls/Units.h"
 
-#include "controls/JwdxBar.h"
-
 #include "controls/ApplProgress.h"
 #include "controls/Flibres.h"
 #include "controls/JwCheckBox.h"
 #include "controls/JwHint.h"
+#include "controls/JwdxBar.h"
 #include "controls/Pulldbtn.h"
 #include "controls/dxBarForm.h"
 #include "foundation/MSUnicode.h"
@@ -31,6 +30,7 @@ void InitControlsUnits()
     GaugePanel16 = new TGaugePanel16();
     GlobalShowHints = true;
     InitJwHintUnit();
+    InitJwdxBarUnit();
     InitJwCheckBoxUnit();
     InitFlibresUnit();
 }

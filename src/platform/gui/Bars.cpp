@@ -4,8 +4,11 @@
 
 #include <algorithm>
 
+#include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/rtl/SysUtils.h"
+
+THintWindow* (*BarHintWindowClass)(TComponent* Owner) = nullptr;
 
 // ---- links
 
@@ -333,6 +336,30 @@ TdxBar* TdxBarManager::BarByName(const std::string& Name) const
     return nullptr;
 }
 
+void TdxBarManager::ShowItemHint(TdxBarItemLink* Link, TPoint ScreenPos)
+{
+    const std::string hint = Link && Link->GetItem() ? GetShortHint(Link->GetItem()->Hint) : std::string();
+    if (hint.empty()) {
+        HideItemHint();
+        return;
+    }
+    if (!FHintWindow) FHintWindow = (BarHintWindowClass ? BarHintWindowClass : &CreateStandardHintWindow)(this);
+    TRect r = FHintWindow->CalcHintRect(GetSystemMetrics(SM_CXSCREEN), hint, nullptr);
+    OffsetRect(r, ScreenPos.X, ScreenPos.Y);
+    FHintWindow->ActivateHint(r, hint);
+}
+
+void TdxBarManager::HideItemHint()
+{
+    if (FHintWindow) FHintWindow->ReleaseHandle();
+}
+
+void TdxBarManager::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FHintWindow) FHintWindow = nullptr;
+}
+
 TdxBarPopupMenu::TdxBarPopupMenu(TComponent* AOwner, TdxBarManager* Manager)
     : TComponent(AOwner), FManager(Manager), FLinks(std::make_unique<TdxBarItemLinks>(Manager))
 {
@@ -465,8 +492,7 @@ void TdxBarControl::MouseMove(TShiftState Shift, int X, int Y)
     if (l == FHot) return;
     FHot = l;
     Invalidate();
-    TdxBarManager* m = FBar->GetBarManager();
-    if (m && m->OnShowHint) m->OnShowHint(this, l, ClientToScreen({X, Y + 20}));
+    if (TdxBarManager* m = FBar->GetBarManager()) m->ShowItemHint(l, ClientToScreen({X, Y + 20}));
 }
 
 void TdxBarControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
@@ -490,8 +516,7 @@ void TdxBarControl::Dispatch(TMessage& Message)
     if (Message.Msg == CM_MOUSELEAVE && FHot) {
         FHot = nullptr;
         Invalidate();
-        TdxBarManager* m = FBar->GetBarManager();
-        if (m && m->OnShowHint) m->OnShowHint(this, nullptr, {});
+        if (TdxBarManager* m = FBar->GetBarManager()) m->HideItemHint();
     }
     TCustomControl::Dispatch(Message);
 }

@@ -18,6 +18,10 @@ class TdxBarItem;
 class TdxBarItemLinks;
 class TdxBarManager;
 class TdxBarPopupMenu;
+class THintWindow;
+
+// Makes the window that shows the hints of bar items (nullptr: the standard hint window).
+extern THintWindow* (*BarHintWindowClass)(TComponent* Owner);
 
 enum TdxBarPaintStyle { psStandard, psCaption, psCaptionInMenu, psCaptionGlyph };
 enum TdxBarButtonStyle { bsDefault, bsChecked, bsDropDown };
@@ -205,14 +209,21 @@ public:
     bool IsCustomizing() const { return false; }
     // Big or small buttons: the height of a bar row.
     int ButtonHeight = 22;
-    // Shows the hint of an item under the mouse (nullptr hides it); set by the program to show
-    // its own hint window.
-    std::function<void(TdxBarControl* Control, TdxBarItemLink* Link, TPoint ScreenPos)> OnShowHint;
+    // Shows the short hint of the link's item with its top-left at the screen point; a link
+    // without a hint (or none) hides the hint.
+    void ShowItemHint(TdxBarItemLink* Link, TPoint ScreenPos);
+    void HideItemHint();
+    // The window showing the hints (made on first use), nullptr before.
+    THintWindow* HintWindow() const { return FHintWindow; }
 
 private:
     friend class TdxBarItem;
     std::vector<std::unique_ptr<TdxBar>> FBars;
     std::vector<TdxBarItem*> FItems;
+    THintWindow* FHintWindow = nullptr;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 };
 
 // A pop-up menu made of item links.
