@@ -35,7 +35,7 @@ TDToolbar::~TDToolbar()
     Destroying();
     auto& all = AllDockBars();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
-    if (FLoadedOnce && FDockSite) {
+    if (FLoadedOnce && !FSectionPrefix.empty()) {
         DoSaveBar();
         WriteState();
     }

@@ -9,6 +9,7 @@
 #include "common/TestUtil.h"
 #include "controls/DTDlist.h"
 #include "controls/DToolBar.h"
+#include "platform/gui/Bars.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Overlay.h"
 #include "platform/rtl/Registry.h"
@@ -140,7 +141,9 @@ TEST_F(TDockBarsTest, BarsDockInRowsOnEachSideFloatAndDockAgain)
     EXPECT_EQ(a->GetParent(), top);
     EXPECT_EQ(Row(a), 1);
     EXPECT_EQ(Row(b), 1) << "bars at the same place share a row";
-    EXPECT_GE(b->GetLeft(), a->GetLeft() + a->GetWidth() - 2) << "no overlap beyond the shared border";
+    // The later one at the same place goes in front; the two share one border's width.
+    EXPECT_EQ(b->GetLeft(), 0);
+    EXPECT_EQ(a->GetLeft(), b->GetLeft() + b->GetWidth() - 2);
     EXPECT_EQ(top->GetHeight(), 33 - 2);
     EXPECT_EQ(c->GetParent(), a->DockList(dsLeft));
     EXPECT_EQ(c->GetWidth(), 25 + 2 * 6);
@@ -308,7 +311,27 @@ TEST_F(TDockBarsTest, DockWindowWidthWrittenAndReadUnderOneName)
 TEST_F(TDockBarsTest, ScreenshotOfDockedBars)
 {
     MakeForm();
-    AddBar("BarA", 5);
+    TDToolbar* a = AddBar("BarA", 2);
+    // The bar manager's buttons on a dockable bar: a glyph, a caption and a drop-down.
+    auto* manager = new TdxBarManager(Form.get());
+    TdxBar* standard = manager->AddBar("Standard");
+    for (const char* caption : {"", "Pipes", "Zoom"}) {
+        auto* button = new TdxBarButton(Form.get(), manager);
+        button->Caption = caption;
+        if (!*caption) {
+            TBitmap* g = button->GetGlyph();
+            g->SetSize(16, 16);
+            g->GetCanvas()->Brush->SetColor(clFuchsia);
+            g->GetCanvas()->FillRect(Rect(0, 0, 16, 16));
+            g->GetCanvas()->Brush->SetColor(clRed);
+            g->GetCanvas()->Ellipse(2, 2, 14, 14);
+        }
+        if (std::string(caption) == "Zoom") button->SetButtonStyle(bsDropDown);
+        standard->ItemLinks()->Add()->SetItem(button);
+    }
+    standard->ItemLinks()->Items(1)->SetBeginGroup(true);
+    TdxBarControl* shown = standard->CreateControl(a);
+    shown->SetBounds(70, 0, shown->GetWidth(), shown->GetHeight());
     TDToolbar* b = AddBar("BarB", 3);
     AddBar("BarC", 3, dsLeft);
     AddBar("BarD", 6, dsBottom);
