@@ -2,10 +2,10 @@
 // item was added once; the buttons on a shown bar answering real mouse input.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "common/TestUtil.h"
 #include "controls/JwdxBar.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
@@ -49,17 +49,6 @@ struct TBarItemsTest : testing::Test {
         for (const auto& n : names) links->Add()->SetItem(Button(n));
     }
 };
-
-template <class F>
-bool BarsWaitFor(F done, int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        Application->ProcessMessages();
-    }
-    return true;
-}
 
 } // namespace
 
@@ -264,7 +253,7 @@ TEST_F(TBarItemsTest, PullDownButtonHandsOverItsScreenRectangle)
     // Held: the delay passes while the button is down.
     MouseInput(c, WM_LBUTTONDOWN, at, ssLeft);
     EXPECT_TRUE(calls.empty()) << "not before the delay";
-    EXPECT_TRUE(BarsWaitFor([&] { return !calls.empty(); }, 3000));
+    EXPECT_TRUE(WaitFor([&] { return !calls.empty(); }, 3000));
     MouseInput(c, WM_LBUTTONUP, at, 0);
     ASSERT_EQ(calls.size(), 1u) << "the release does not pull down again";
     const TPoint o = c->ClientToScreen({r.Left, r.Top});
@@ -274,12 +263,12 @@ TEST_F(TBarItemsTest, PullDownButtonHandsOverItsScreenRectangle)
     MouseInput(c, WM_LBUTTONDOWN, at, ssLeft);
     MouseInput(c, WM_LBUTTONUP, at, 0);
     EXPECT_EQ(calls.size(), 2u);
-    BarsWaitFor([] { return false; }, PullDownDelay + 100);
+    Pause(PullDownDelay + 100);
     EXPECT_EQ(calls.size(), 2u) << "the timer went with the release";
 
     zoom->QuickPullDown = true;
     MouseInput(c, WM_LBUTTONDOWN, at, ssLeft);
-    EXPECT_TRUE(BarsWaitFor([&] { return calls.size() == 3; }, 150)) << "at once with QuickPullDown";
+    EXPECT_TRUE(WaitFor([&] { return calls.size() == 3; }, 150)) << "at once with QuickPullDown";
     MouseInput(c, WM_LBUTTONUP, at, 0);
     EXPECT_EQ(calls.size(), 3u);
 }

@@ -347,3 +347,78 @@ TEST_F(TDockBarsTest, ScreenshotOfDockedBars)
     EXPECT_GT(CountColor(shot, Bounds(p.X - f.X, p.Y - f.Y, b->GetWidth(), b->GetHeight()), clNavy), 100)
         << "the bar's controls are drawn in its second row";
 }
+
+TEST_F(TDockBarsTest, FloatingBarSizesBetweenItsShapesAndClosesByItsBox)
+{
+    MakeForm();
+    TDToolbar* bar = AddBar("Three", 3);
+    Show();
+    bar->SetDockStatus(dsFloat);
+    ASSERT_EQ(bar->Shapes().size(), 3u);
+    ASSERT_EQ(bar->FloatIndex, 1);
+    const int fw = bar->FrameWidth(), extra = 2 * fw + bar->CaptionHeight() + 1;
+    EXPECT_EQ(bar->GetHeight(), bar->Shapes()[1].Height + extra);
+
+    // The bottom edge sizes: dragged below every shape, the bar takes the tallest one.
+    const int h = bar->GetHeight();
+    MouseInput(bar, WM_MOUSEMOVE, {20, h - 2}, 0);
+    EXPECT_EQ(bar->GetCursor(), crSizeNS);
+    MouseInput(bar, WM_LBUTTONDOWN, {20, h - 2}, ssLeft);
+    MouseInput(bar, WM_MOUSEMOVE, {20, h + 40}, ssLeft);
+    ASSERT_EQ(ScreenOutlines().size(), 1u);
+    EXPECT_EQ(ScreenOutlines()[0].Rect.Height(), bar->Shapes()[2].Height + extra);
+    MouseInput(bar, WM_LBUTTONUP, {20, h + 40}, 0);
+    EXPECT_EQ(bar->GetDockStatus(), dsFloat);
+    EXPECT_EQ(bar->FloatIndex, 2) << "past the last shape is the last one";
+    EXPECT_EQ(bar->GetHeight(), bar->Shapes()[2].Height + extra);
+    EXPECT_EQ(bar->GetWidth(), bar->Shapes()[2].Width + 2 * fw);
+
+    // The right edge: counted from the narrow end, the first shape wider than the dragged width.
+    const int w = bar->GetWidth();
+    MouseInput(bar, WM_MOUSEMOVE, {w - 2, 40}, 0);
+    EXPECT_EQ(bar->GetCursor(), crSizeWE);
+    MouseInput(bar, WM_LBUTTONDOWN, {w - 2, 40}, ssLeft);
+    MouseInput(bar, WM_MOUSEMOVE, {w + 8, 40}, ssLeft);
+    MouseInput(bar, WM_LBUTTONUP, {w + 8, 40}, 0);
+    EXPECT_EQ(bar->FloatIndex, 1);
+    EXPECT_EQ(bar->GetHeight(), bar->Shapes()[1].Height + extra);
+    EXPECT_EQ(bar->GetWidth(), bar->Shapes()[1].Width + 2 * fw);
+
+    // A click released in the close box hides the bar; released outside, nothing.
+    MouseInput(bar, WM_MOUSEMOVE, {20, 20}, 0);
+    const TPoint close{bar->GetWidth() - fw - 1 - bar->CaptionHeight() / 2, fw + bar->CaptionHeight() / 2};
+    MouseInput(bar, WM_LBUTTONDOWN, close, ssLeft);
+    MouseInput(bar, WM_LBUTTONUP, {5, bar->GetHeight() / 2}, 0);
+    EXPECT_TRUE(bar->GetVisible());
+    MouseInput(bar, WM_LBUTTONDOWN, close, ssLeft);
+    MouseInput(bar, WM_LBUTTONUP, close, 0);
+    EXPECT_FALSE(bar->GetVisible());
+    EXPECT_TRUE(ScreenOutlines().empty());
+}
+
+TEST_F(TDockBarsTest, InitAndSaveEventsSeeTheState)
+{
+    MakeForm();
+    TDToolbar* bar = AddBar("BarA", 2);
+    bar->OnInitBar = [](TObject*, TDockStatus& status, TDockStatus& last, int&, int& top, int&, int&, int& index,
+                        int& left, int&, int&, int&) {
+        status = dsFloat;
+        last = dsBottom;
+        index = 0;
+        left = 40;
+        top = 0;
+    };
+    int saved = -1;
+    bar->OnSaveBar = [&](TObject*, TDockStatus status, TDockStatus, int, int, int, int, int index, int left, int,
+                         int, int) { saved = status * 1000 + index * 100 + left; };
+    Show();
+    EXPECT_EQ(bar->GetDockStatus(), dsFloat);
+    EXPECT_EQ(bar->LastDockedStatus, dsBottom);
+    EXPECT_EQ(bar->FloatRect().Left, 40);
+    EXPECT_EQ(bar->FloatRect().Width(), bar->Shapes()[0].Width + 2 * bar->FrameWidth()) << "the chosen shape";
+    MouseInput(bar, WM_LBUTTONDBLCLK, {20, 20}, ssLeft | ssDouble);
+    EXPECT_EQ(bar->GetDockStatus(), dsBottom) << "the double click docks on the last docked side";
+    EXPECT_EQ(bar->GetParent(), bar->DockList(dsBottom));
+    Form.reset();
+    EXPECT_EQ(saved, dsBottom * 1000 + 0 * 100 + 40);
+}
