@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "datafw/LookUp.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/Formatting.h"
 #include "foundation/Settings.h"
 #include "foundation/Tools.h"
 #include "platform/gui/ExtCtrls.h"
@@ -148,6 +150,83 @@ void TdxPullDown2BarButton::DropDown(TdxBarControl* Control, TdxBarItemLink* Lin
         JwdxCallPullDown(OnPullDown, this, Control, Link);
     else
         TdxBarButton::DropDown(Control, Link);
+}
+
+// ---- the look-up combo
+
+TJwdxBarLookupCombo::~TJwdxBarLookupCombo() { SetLookUp(nullptr); }
+
+void TJwdxBarLookupCombo::SetLookUp(TCustomLookUp* Value)
+{
+    if (FLookUp == Value) return;
+    if (FLookUp) FLookUp->RemoveFreeNotification(this);
+    FLookUp = Value;
+    if (FLookUp) FLookUp->FreeNotification(this);
+    Refill();
+}
+
+void TJwdxBarLookupCombo::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TdxBarCustomCombo::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FLookUp) {
+        FLookUp = nullptr;
+        Refill();
+    }
+}
+
+void TJwdxBarLookupCombo::SetDisplayStyle(TDisplayStyle Value)
+{
+    FDisplayStyle = Value;
+    ItemsChanged();
+}
+
+int TJwdxBarLookupCombo::GetPictureWidth() const
+{
+    if (FPictureWidth > 0 || HasState(csDesigning)) return FPictureWidth;
+    switch (FDisplayStyle) {
+    case dsGlyph: case dsCaptionGlyph: case dsIdStrGlyph: case dsIdGlyph: return 16;
+    case dsPicture: case dsCaptionPicture: case dsIdStrPicture: case dsIdPicture: return 30;
+    default: return 0;
+    }
+}
+
+void TJwdxBarLookupCombo::Refill()
+{
+    Items()->Clear();
+    for (int i = 0; FLookUp && i < FLookUp->Count(); ++i) Items()->AddObject(FLookUp->GetItem(i)->Caption, FLookUp->GetItem(i));
+    ItemsChanged();
+}
+
+std::string TJwdxBarLookupCombo::ItemText(int Index) const
+{
+    if (!FLookUp || Index < 0 || Index >= FLookUp->Count()) return {};
+    const TCustomLookUpItem* item = FLookUp->GetItem(Index);
+    switch (FDisplayStyle) {
+    case dsIdStr: case dsIdStrGlyph: case dsIdStrPicture: return item->GetIdStr();
+    case dsId: case dsIdGlyph: case dsIdPicture: return IsEmptyInt(item->GetId()) ? std::string() : IntToText(item->GetId(), 0);
+    default: return StripAccelerators(item->Caption);
+    }
+}
+
+void TJwdxBarLookupCombo::DrawItem(TCanvas& Canvas, int Index, TRect Rect, TOwnerDrawState State)
+{
+    Canvas.Brush->SetColor(State & odSelected ? clHighlight : clWindow);
+    Canvas.FillRect(Rect);
+    if (!FLookUp || Index < 0 || Index >= FLookUp->Count()) return;
+    const int spacing = Canvas.Font->GetSize() / 5 + 1;
+    bool enabled = !(State & odDisabled) || ReadOnly;
+    if (!Enabled || !FLookUp->GetItem(Index)->GetEnabled()) enabled = false;
+    InflateRect(Rect, -2, -2);
+    Canvas.Font->SetColor(State & odSelected ? clHighlightText : clWindowText);
+    FLookUp->DrawItem(nullptr, Canvas, GetPictureWidth(), enabled, 0, Rect, spacing, Index, FDisplayStyle);
+}
+
+void TJwdxBarLookupCombo::DropDown(TCustomComboBox* Control)
+{
+    const int pw = GetPictureWidth();
+    if (pw <= 0 || !FLookUp) return;
+    TCanvas* c = Control->GetCanvas();
+    for (int i = 0; i < FLookUp->Count(); ++i) DropDownWidth = std::max(DropDownWidth, c->TextWidth(ItemText(i)) + pw + 8);
 }
 
 // ---- the hint window

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/Edit.h"
+#include "controls/EditTypes.h"
 #include "controls/JwHint.h"
 #include "platform/gui/Bars.h"
 
@@ -41,6 +42,35 @@ public:
     TdxPullDown2BarButton(TComponent* AOwner, TdxBarManager* Manager);
     TJwPullDownEvent OnPullDown;
     void DropDown(TdxBarControl* Control, TdxBarItemLink* Link) override;
+};
+
+// A combo box on a bar whose lines are the items of a look-up.
+class TJwdxBarLookupCombo : public TdxBarCustomCombo {
+public:
+    using TdxBarCustomCombo::TdxBarCustomCombo;
+    ~TJwdxBarLookupCombo() override;
+    TCustomLookUp* GetLookUp() const { return FLookUp; }
+    void SetLookUp(TCustomLookUp* Value);
+    TDisplayStyle GetDisplayStyle() const { return FDisplayStyle; }
+    void SetDisplayStyle(TDisplayStyle Value);
+    // The glyph or picture column: the value set, else 16 for glyph styles, 30 for picture
+    // styles, 0 for text styles.
+    int GetPictureWidth() const;
+    void SetPictureWidth(int Value) { FPictureWidth = Value; }
+    // Fills the lines from the look-up again (after its items changed).
+    void Refill();
+    // The text of look-up item Index as the display style shows it; empty outside the look-up.
+    std::string ItemText(int Index) const;
+    void DrawItem(TCanvas& Canvas, int Index, TRect Rect, TOwnerDrawState State) override;
+    void DropDown(TCustomComboBox* Control) override;
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TCustomLookUp* FLookUp = nullptr;
+    TDisplayStyle FDisplayStyle = dsCaption;
+    int FPictureWidth = 0;
 };
 
 // The hint window of bar items: marked-up texts and catalog-item pictures, as the program's own

@@ -158,9 +158,9 @@ TEST_F(TBarItemsTest, LinksOfAnItemAndOfAGroupChangeTogether)
     EXPECT_FALSE(Menu->ItemLinks()->Items(0)->GetVisible()) << "every link of the item";
     EXPECT_FALSE(Bar->ItemLinks()->Items(1)->GetVisible());
     EXPECT_TRUE(Bar->ItemLinks()->Items(0)->GetVisible());
-    SetBarGroupPaintStyle(&group, psCaptionGlyph);
-    EXPECT_EQ(Menu->ItemLinks()->Items(0)->GetUserPaintStyle(), psCaptionGlyph);
-    EXPECT_EQ(Bar->ItemLinks()->Items(0)->GetUserPaintStyle(), psStandard);
+    SetBarGroupPaintStyle(&group, bpsCaptionGlyph);
+    EXPECT_EQ(Menu->ItemLinks()->Items(0)->GetUserPaintStyle(), bpsCaptionGlyph);
+    EXPECT_EQ(Bar->ItemLinks()->Items(0)->GetUserPaintStyle(), bpsStandard);
 
     b->Tag = 77;
     EXPECT_EQ(FindBarItemByTag(Manager, 77), b);
@@ -303,4 +303,64 @@ TEST_F(TBarItemsTest, ContainerShowsTheBarMenuAndAnswersItsShortcuts)
     EXPECT_EQ(Menu->ItemLinks()->Count(), 0);
     delete Menu;
     EXPECT_EQ(container.GetdxBarPopupMenu(), nullptr) << "a freed bar menu is forgotten";
+}
+
+TEST_F(TBarItemsTest, LookupComboShowsTheLookupOnTheBar)
+{
+    auto* lookUp = new TCustomLookUp(&Form);
+    lookUp->Add("&Steel", "steel pipes", 7, "ST");
+    lookUp->Add("Copper", "", EmptyInt, "CU").Enabled = false;
+    auto* combo = new TJwdxBarLookupCombo(&Form, Manager);
+    combo->SetLookUp(lookUp);
+    ASSERT_EQ(combo->Items()->Count(), 2);
+    EXPECT_EQ(combo->Items()->Get(0), "&Steel");
+    EXPECT_EQ(combo->Items()->Objects(0), lookUp->GetItem(0));
+
+    struct {
+        TDisplayStyle Style;
+        const char* Text0;
+        const char* Text1;
+        int PictureWidth;
+    } cases[] = {
+        {dsCaption, "Steel", "Copper", 0},   {dsCaptionGlyph, "Steel", "Copper", 16},
+        {dsIdStr, "ST", "CU", 0},            {dsIdStrGlyph, "ST", "CU", 16},
+        {dsId, "7", "", 0},                  {dsIdPicture, "7", "", 30},
+        {dsPicture, "Steel", "Copper", 30},  {dsGlyph, "Steel", "Copper", 16},
+    };
+    for (const auto& c : cases) {
+        combo->SetDisplayStyle(c.Style);
+        EXPECT_EQ(combo->ItemText(0), c.Text0) << c.Style;
+        EXPECT_EQ(combo->ItemText(1), c.Text1) << c.Style;
+        EXPECT_EQ(combo->ItemText(2), "") << "outside the look-up";
+        EXPECT_EQ(combo->GetPictureWidth(), c.PictureWidth) << c.Style;
+    }
+    combo->SetPictureWidth(40);
+    EXPECT_EQ(combo->GetPictureWidth(), 40);
+
+    // On a shown bar the combo is a combo box with the look-up's lines.
+    Form.SetClientSize(300, 80);
+    Form.Show();
+    Bar->ItemLinks()->Add()->SetItem(combo);
+    auto* bar = Bar->CreateControl(&Form);
+    Application->ProcessMessages();
+    ASSERT_EQ(bar->ControlCount(), 1);
+    auto* box = dynamic_cast<TdxBarComboControl*>(bar->Controls(0));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Items->Count(), 2);
+    EXPECT_EQ(box->BoundsRect(), Bar->ItemLinks()->Items(0)->ItemRect);
+    int changes = 0;
+    combo->OnChange = [&](TObject*) { ++changes; };
+    box->ItemChosen(1);
+    EXPECT_EQ(combo->GetItemIndex(), 1);
+    EXPECT_EQ(combo->GetText(), "Copper");
+    EXPECT_EQ(changes, 1);
+    combo->DropDown(box);
+    EXPECT_GE(combo->DropDownWidth, box->GetCanvas()->TextWidth("Copper") + 40 + 8);
+
+    delete lookUp;
+    EXPECT_EQ(combo->GetLookUp(), nullptr);
+    EXPECT_EQ(combo->Items()->Count(), 0);
+    EXPECT_EQ(box->Items->Count(), 0) << "the box follows its item";
+    Bar->ItemLinks()->Items(0)->SetVisible(false);
+    EXPECT_EQ(bar->ControlCount(), 0) << "a hidden link has no box";
 }

@@ -153,13 +153,13 @@ namespace {
 
 bool BarsShowsGlyph(TdxBarItem* item, TdxBarItemLink* link)
 {
-    return item->HasGlyph() && link->GetUserPaintStyle() != psCaption;
+    return item->HasGlyph() && link->GetUserPaintStyle() != bpsCaption;
 }
 
 bool BarsShowsCaption(TdxBarItem* item, TdxBarItemLink* link)
 {
-    return !item->HasGlyph() || link->GetUserPaintStyle() == psCaption ||
-           link->GetUserPaintStyle() == psCaptionGlyph;
+    return !item->HasGlyph() || link->GetUserPaintStyle() == bpsCaption ||
+           link->GetUserPaintStyle() == bpsCaptionGlyph;
 }
 
 std::string BarsCaptionText(const std::string& caption)
@@ -278,6 +278,113 @@ void TdxBarButton::DrawControl(TdxBarControl* Control, TdxBarItemLink* Link, TCa
         Canvas.Polygon({{cx - 3, cy - 1}, {cx + 3, cy - 1}, {cx, cy + 2}});
     }
     TdxBarItem::DrawControl(Control, Link, Canvas, body);
+}
+
+// ---- combo items
+
+TdxBarCustomCombo::TdxBarCustomCombo(TComponent* AOwner, TdxBarManager* Manager)
+    : TdxBarItem(AOwner, Manager), FItems(std::make_unique<TStringList>())
+{
+}
+
+TdxBarCustomCombo::~TdxBarCustomCombo() = default;
+
+void TdxBarCustomCombo::SetItemIndex(int Value)
+{
+    if (Value < -1 || Value >= FItems->Count()) Value = -1;
+    FItemIndex = Value;
+    FText = Value >= 0 ? FItems->Get(Value) : std::string();
+    ItemsChanged();
+    if (OnChange) OnChange(this);
+}
+
+void TdxBarCustomCombo::SetText(const std::string& Value)
+{
+    if (FText == Value) return;
+    FText = Value;
+    FItemIndex = FItems->IndexOf(Value);
+    ItemsChanged();
+    if (OnChange) OnChange(this);
+}
+
+void TdxBarCustomCombo::TextEdited(const std::string& Value) { SetText(Value); }
+
+void TdxBarCustomCombo::ItemsChanged()
+{
+    for (TdxBarItemLink* l : Links()) {
+        TdxBar* bar = nullptr;
+        TdxBarManager* m = GetBarManager();
+        for (int i = 0; m && i < m->BarCount() && !bar; ++i)
+            if (m->Bars(i)->ItemLinks() == l->Owner()) bar = m->Bars(i);
+        if (bar && bar->GetControl())
+            for (int i = 0; i < bar->GetControl()->ControlCount(); ++i)
+                if (auto* c = dynamic_cast<TdxBarComboControl*>(bar->GetControl()->Controls(i)); c && c->GetLink() == l)
+                    c->SyncFromItem();
+    }
+}
+
+void TdxBarCustomCombo::DrawItem(TCanvas& Canvas, int Index, TRect Rect, TOwnerDrawState State)
+{
+    Canvas.Brush->SetColor(State & odSelected ? clHighlight : clWindow);
+    Canvas.FillRect(Rect);
+    if (Index < 0 || Index >= FItems->Count()) return;
+    Canvas.Font->SetColor(State & odSelected ? clHighlightText : clWindowText);
+    Canvas.Brush->SetStyle(bsClear);
+    Canvas.TextOut(Rect.Left + 2, Rect.Top + (Rect.Height() - Canvas.TextHeight("Ag")) / 2, FItems->Get(Index));
+    Canvas.Brush->SetStyle(bsSolid);
+}
+
+TdxBarComboControl::TdxBarComboControl(TdxBarControl* Bar, TdxBarItemLink* Link) : TComboBox(nullptr), FLink(Link)
+{
+    SetStyle(csOwnerDrawFixed);
+    SetParent(Bar);
+    SyncFromItem();
+}
+
+TdxBarCustomCombo* TdxBarComboControl::Combo() const { return dynamic_cast<TdxBarCustomCombo*>(FLink->GetItem()); }
+
+void TdxBarComboControl::SyncFromItem()
+{
+    TdxBarCustomCombo* combo = Combo();
+    if (!combo) return;
+    FSyncing = true;
+    Items->Clear();
+    Items->AddStrings(*combo->Items());
+    if (combo->ItemHeight > 0) SetItemHeight(combo->ItemHeight);
+    SetItemIndex(combo->GetItemIndex());
+    SetText(combo->GetText());
+    SetEnabled(combo->Enabled);
+    FSyncing = false;
+}
+
+void TdxBarComboControl::DrawItem(int Index, TRect Rect, TOwnerDrawState State)
+{
+    TdxBarCustomCombo* combo = Combo();
+    if (!combo) return;
+    if (combo->OnDrawItem) combo->OnDrawItem(this, Index, Rect, State);
+    else combo->DrawItem(*Canvas(), Index, Rect, State);
+}
+
+void TdxBarComboControl::DropDown()
+{
+    if (TdxBarCustomCombo* combo = Combo()) combo->DropDown(this);
+    TComboBox::DropDown();
+}
+
+void TdxBarComboControl::Select()
+{
+    TComboBox::Select();
+    if (TdxBarCustomCombo* combo = Combo(); combo && !FSyncing) combo->SetItemIndex(GetItemIndex());
+}
+
+void TdxBarComboControl::Dispatch(TMessage& Message)
+{
+    // The typed text is taken when the box loses the focus; Escape takes back what was typed.
+    if (Message.Msg == WM_KEYDOWN && Message.WParam == VK_ESCAPE) SyncFromItem();
+    if (Message.Msg == CM_EXIT && !FSyncing)
+        if (TdxBarCustomCombo* combo = Combo(); combo && !combo->ReadOnly && combo->GetText() != GetText())
+            combo->TextEdited(GetText());
+    TComboBox::Dispatch(Message);
 }
 
 void TdxBarGroup::Notification(TComponent* AComponent, TOperation Operation)
@@ -432,6 +539,25 @@ void TdxBarControl::RebuildLinks()
         l->ItemRect = Rect(x, 2, x + w, 2 + h);
         x += w;
         first = false;
+    }
+    // One combo box per shown link of a combo item; boxes of links that went are freed.
+    std::vector<TdxBarComboControl*> keep;
+    for (TdxBarComboControl* c : FCombos) {
+        TdxBarItemLink* l = c->GetLink();
+        if (links->IndexOf(l) >= 0 && c->Combo() && l->GetVisible()) keep.push_back(c);
+        else delete c;
+    }
+    FCombos = keep;
+    for (int i = 0; i < links->Count(); ++i) {
+        TdxBarItemLink* l = links->Items(i);
+        if (!dynamic_cast<TdxBarCustomCombo*>(l->GetItem()) || !l->GetVisible()) continue;
+        auto it = std::find_if(FCombos.begin(), FCombos.end(), [l](TdxBarComboControl* c) { return c->GetLink() == l; });
+        TdxBarComboControl* c = it != FCombos.end() ? *it : nullptr;
+        if (!c) {
+            c = new TdxBarComboControl(this, l);
+            FCombos.push_back(c);
+        }
+        c->SetBoundsRect(l->ItemRect);
     }
     SetBounds(GetLeft(), GetTop(), x + 2, h + 4);
     Invalidate();

@@ -11,6 +11,7 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Menus.h"
+#include "platform/gui/StdCtrls.h"
 
 class TdxBar;
 class TdxBarControl;
@@ -23,7 +24,7 @@ class THintWindow;
 // Makes the window that shows the hints of bar items (nullptr: the standard hint window).
 extern THintWindow* (*BarHintWindowClass)(TComponent* Owner);
 
-enum TdxBarPaintStyle { psStandard, psCaption, psCaptionInMenu, psCaptionGlyph };
+enum TdxBarPaintStyle { bpsStandard, bpsCaption, bpsCaptionInMenu, bpsCaptionGlyph };
 enum TdxBarButtonStyle { bsDefault, bsChecked, bsDropDown };
 
 // One appearance of an item in a bar or a pop-up menu.
@@ -55,7 +56,7 @@ private:
     TdxBarItem* FItem = nullptr;
     bool FVisible = true;
     bool FBeginGroup = false;
-    TdxBarPaintStyle FPaintStyle = psStandard;
+    TdxBarPaintStyle FPaintStyle = bpsStandard;
 };
 
 // The links of a bar or a pop-up menu, in order; the list owns them.
@@ -151,6 +152,67 @@ public:
 private:
     TdxBarButtonStyle FButtonStyle = bsDefault;
     bool FDown = false;
+};
+
+// A combo box on a bar: its lines, the chosen one and the text. On a shown bar each link of the
+// item is an owner-drawn combo box that draws its lines through DrawItem.
+class TdxBarCustomCombo : public TdxBarItem {
+public:
+    TdxBarCustomCombo(TComponent* AOwner, TdxBarManager* Manager);
+    ~TdxBarCustomCombo() override;
+    TStringList* Items() const { return FItems.get(); }
+    int GetItemIndex() const { return FItemIndex; }
+    // Chooses a line (-1: none); the text becomes the line's.
+    void SetItemIndex(int Value);
+    const std::string& GetText() const { return FText; }
+    void SetText(const std::string& Value);
+    int Width = 100;
+    // Width of the drop-down list (0: the combo box's own).
+    int DropDownWidth = 0;
+    // Height of a line of the list (0: the font's).
+    int ItemHeight = 0;
+    bool ReadOnly = false;
+    TDrawItemEvent OnDrawItem;
+    TNotifyEvent OnChange;
+
+    // Draws line Index of the list on the canvas of the combo box.
+    virtual void DrawItem(TCanvas& Canvas, int Index, TRect Rect, TOwnerDrawState State);
+    // Runs before the list drops down.
+    virtual void DropDown(TCustomComboBox* Control) {}
+    // The lines changed: every combo box showing the item shows them again.
+    void ItemsChanged();
+    int ControlWidth(TdxBarControl* Control, TdxBarItemLink* Link) override { return Width; }
+    void DrawControl(TdxBarControl* Control, TdxBarItemLink* Link, TCanvas& Canvas, const TRect& R) override {}
+
+protected:
+    // The text typed in a combo box is taken when it loses the focus.
+    virtual void TextEdited(const std::string& Value);
+
+private:
+    friend class TdxBarComboControl;
+    std::unique_ptr<TStringList> FItems;
+    int FItemIndex = -1;
+    std::string FText;
+};
+
+// The combo box that shows a combo item on a bar.
+class TdxBarComboControl : public TComboBox {
+public:
+    TdxBarComboControl(TdxBarControl* Bar, TdxBarItemLink* Link);
+    TdxBarItemLink* GetLink() const { return FLink; }
+    TdxBarCustomCombo* Combo() const;
+    // Shows the item's lines and choice again.
+    void SyncFromItem();
+
+protected:
+    void DrawItem(int Index, TRect Rect, TOwnerDrawState State) override;
+    void DropDown() override;
+    void Select() override;
+    void Dispatch(TMessage& Message) override;
+
+private:
+    TdxBarItemLink* FLink;
+    bool FSyncing = false;
 };
 
 // A set of items that are shown, hidden or restyled together (not owned).
@@ -269,6 +331,7 @@ private:
     TdxBarItemLink* FPressed = nullptr;
     TdxBarItemLink* FHot = nullptr;
     bool FMouseDown = false;
+    std::vector<TdxBarComboControl*> FCombos;
 };
 
 // A panel that may float above its form: without a parent, when FloatingWindow answers true, its
