@@ -422,3 +422,26 @@ TEST_F(TDockBarsTest, InitAndSaveEventsSeeTheState)
     Form.reset();
     EXPECT_EQ(saved, dsBottom * 1000 + 0 * 100 + 40);
 }
+
+TEST_F(TDockBarsTest, WithoutSavePosNothingIsReadOrWritten)
+{
+    {
+        TRegIniFile ini(Store);
+        ini.WriteInteger(TF_DockTest(nullptr).ClassName() + ".Window", "FloatIndex", 0);
+        ini.WriteInteger(TF_DockTest(nullptr).ClassName() + ".Window", "Status", dsRight);
+    }
+    MakeForm();
+    TDToolbar* w = AddBar("Window", 0);
+    w->GetOptions()->SavePos = false;
+    w->SetToolBarType(ttDockWindow);
+    w->SetBounds(0, 0, 120, 40);
+    Show();
+    EXPECT_EQ(w->GetDockStatus(), dsTop) << "the stored status is not read";
+    EXPECT_EQ(w->HorzRect().Width(), 80) << "twice the height";
+    EXPECT_EQ(w->VertRect().Height(), 80);
+    EXPECT_EQ(w->VertRect().Width(), 40);
+    const std::string sec = w->SectionName();
+    w->SetDockStatus(dsLeft);
+    Form.reset();
+    EXPECT_EQ(TRegIniFile(Store).ReadString(sec, "Status", ""), "3") << "nothing written";
+}
