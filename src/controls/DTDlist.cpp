@@ -1,6 +1,7 @@
 #include "controls/DTDlist.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "controls/DToolBar.h"
 
@@ -294,6 +295,87 @@ void TMDocklist::LayoutDockRows()
         pos = r->Row == row ? pos + 1 : 1;
         row = r->Row;
         r->Pos = pos;
+    }
+    // Each row's dock windows share its free space; the last row only in bottom and right
+    // lists (in the others a row of dock windows is followed by a row of its own).
+    for (int first = 0; first < ItemCount();) {
+        int last = first;
+        while (last + 1 < ItemCount() && Item(last + 1)->Row == Item(first)->Row) ++last;
+        const bool lastRow = last + 1 == ItemCount();
+        if (!lastRow || Side() == dsBottom || Side() == dsRight) ShareRowSpace(first, last);
+        first = last + 1;
+    }
+    Busy = false;
+}
+
+namespace {
+
+bool DockIsWindow(const TControl* c)
+{
+    auto* bar = dynamic_cast<const TDToolbar*>(c);
+    return bar && bar->GetToolBarType() == ttDockWindow;
+}
+
+int DockMinLength(const TControl* c)
+{
+    auto* bar = dynamic_cast<const TDToolbar*>(c);
+    return (bar ? bar->GetLRSpace() : 0) + 2 * BorderThickness(c);
+}
+
+} // namespace
+
+void TMDocklist::ShareRowSpace(int First, int Last)
+{
+    TControl* firstControl = Item(First)->Control;
+    const int rs = DockRowStart(firstControl), re = DockRowEnd(firstControl);
+    int free = 0, total = 0, windows = 0;
+    for (int k = First; k <= Last; ++k) {
+        TDockListItem* r = Item(k);
+        const int prevEnd = k == First ? rs : Item(k - 1)->AlongEnd - BorderThickness(Item(k - 1)->Control);
+        free += r->AlongStart - prevEnd;
+        if (DockIsWindow(r->Control)) {
+            total += r->AlongEnd - r->AlongStart;
+            ++windows;
+        }
+    }
+    free += re - Item(Last)->AlongEnd;
+    if (windows == 0 || free == 0 || total <= 0) return;
+    Busy = true;
+    int p = rs, taken = 0, seen = 0, lastWindow = -1;
+    for (int k = First; k <= Last; ++k) {
+        TDockListItem* r = Item(k);
+        int len = r->AlongEnd - r->AlongStart;
+        if (DockIsWindow(r->Control)) {
+            ++seen;
+            const int share = seen == windows ? free - taken
+                                              : static_cast<int>(std::nearbyint(double(len) / total * free));
+            const int grown = std::max(len + share, DockMinLength(r->Control));
+            taken += grown - len;
+            len = grown;
+            lastWindow = k;
+        }
+        r->AlongStart = p;
+        r->AlongEnd = p + len;
+        ApplyItemBounds(r);
+        p = r->AlongEnd - BorderThickness(r->Control);
+    }
+    // Minimal lengths took more than there was: the last dock windows give it back.
+    int excess = taken - free;
+    for (int k = lastWindow; k >= First && excess > 0; --k) {
+        TDockListItem* r = Item(k);
+        if (!DockIsWindow(r->Control)) continue;
+        const int give = std::min(excess, r->AlongEnd - r->AlongStart - DockMinLength(r->Control));
+        if (give <= 0) continue;
+        r->AlongEnd -= give;
+        excess -= give;
+        ApplyItemBounds(r);
+        for (int j = k + 1; j <= Last; ++j) {
+            TDockListItem* q = Item(j);
+            const int len = q->AlongEnd - q->AlongStart;
+            q->AlongStart = Item(j - 1)->AlongEnd - BorderThickness(Item(j - 1)->Control);
+            q->AlongEnd = q->AlongStart + len;
+            ApplyItemBounds(q);
+        }
     }
     Busy = false;
 }

@@ -49,6 +49,8 @@ public:
     void ReinsertDockItem(TControl* Bar, const TRect& Rect);
     void ShiftDockRows(int Row, const TControl* Control, const TRect& Rect, bool Move);
     void LayoutDockRows();
+    // Shares the free space of the row of records First..Last among its dock windows.
+    void ShareRowSpace(int First, int Last);
     void FitDockListSize();
     // Where rows start across: 0, or -2 for a bar whose border hides under the list's edge.
     int SideOffset(const TControl* Bar) const;

@@ -3,6 +3,7 @@
 // drag, and the state kept between runs.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -444,4 +445,30 @@ TEST_F(TDockBarsTest, WithoutSavePosNothingIsReadOrWritten)
     w->SetDockStatus(dsLeft);
     Form.reset();
     EXPECT_EQ(TRegIniFile(Store).ReadString(sec, "Status", ""), "3") << "nothing written";
+}
+
+TEST_F(TDockBarsTest, DockWindowsShareTheirRowInProportion)
+{
+    MakeForm();
+    TDToolbar* small = AddBar("Small", 0, dsBottom);
+    TDToolbar* large = AddBar("Large", 0, dsBottom);
+    for (TDToolbar* w : {small, large}) {
+        w->GetOptions()->SavePos = false;
+        w->SetToolBarType(ttDockWindow);
+    }
+    small->SetBounds(0, 0, 100, 40);
+    large->SetBounds(0, 0, 100, 80);
+    Show();
+    TMDocklist* bottom = small->DockList(dsBottom);
+    ASSERT_EQ(Row(small), Row(large));
+    // Small, alone, took the whole row (from -2 to the width + 2); Large (160 long) then came
+    // after it and the overflow was shared in proportion to their lengths.
+    const int row = bottom->ClientWidth() + 4;
+    const int overflow = row + 160 - 2 - row;
+    const int smallShare = static_cast<int>(std::nearbyint(double(row) / (row + 160) * overflow));
+    EXPECT_EQ(small->GetLeft(), -2);
+    EXPECT_EQ(small->GetWidth(), row - smallShare);
+    EXPECT_EQ(large->GetLeft(), small->GetLeft() + small->GetWidth() - 2);
+    EXPECT_EQ(large->GetWidth(), 160 - (overflow - smallShare));
+    EXPECT_EQ(large->GetLeft() + large->GetWidth(), bottom->ClientWidth() + 2) << "the row is filled";
 }
