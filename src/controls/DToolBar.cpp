@@ -67,7 +67,6 @@ std::string TDToolbar::SectionName() const { return FSectionPrefix + "." + GetNa
 
 void TDToolbar::ReadState()
 {
-    FStateRead = false;
     const int W = GetWidth(), H = GetHeight();
     if (!GetOptions()->SavePos) {
         FloatIndex = -1;
@@ -86,7 +85,6 @@ void TDToolbar::ReadState()
     FloatIndex = ini.ReadInteger(sec, "FloatIndex", -1);
     SetVisible(ini.ReadBool(sec, "Visible", true));
     if (FloatIndex != -1) {
-        FStateRead = true;
         const int fl = ini.ReadInteger(sec, "FloatLeft", 0), ft = ini.ReadInteger(sec, "FloatTop", 0);
         FFloatRect = Rect(fl, ft, fl + FFloatRect.Width(), ft + FFloatRect.Height());
         const int last = ini.ReadInteger(sec, "LastDockedStatus", 0);

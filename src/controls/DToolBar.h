@@ -106,7 +106,8 @@ private:
     // Runs a change of status: Apply does the move between the events and the focus care.
     void ChangeStatus(TDockStatus Prev, const std::function<void()>& Apply);
     void SwitchWindow(bool WasFloating);
-    void DragOutline(bool Erase);
+    // Draws the drag's outline; drawn again, it goes.
+    void DragOutline();
     TRect OutlineForPoint(TPoint Screen);
     TRect SizeOutline(TPoint Screen);
     void EndDrag(bool Drop);
@@ -119,7 +120,6 @@ private:
     TRect FHorzRect{}, FVertRect{}, FFloatRect{};
     std::string FSectionPrefix;
     bool FFloatVisible = false;
-    bool FStateRead = false;
     int FCaptionHeight = 0;
     int FFrameWidth = 4;
     TMDocklist* FCurList = nullptr;

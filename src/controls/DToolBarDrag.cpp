@@ -198,7 +198,7 @@ void TDToolbar::Dispatch(TMessage& Message)
     case WM_MBUTTONDOWN:
     case WM_RBUTTONDOWN:
         if (BarDrag().Bar == this && BarDrag().Moved) {
-            DragOutline(true);
+            DragOutline();
             BarDrag() = TBarDrag{};
             SetMouseCapture(false);
         }
@@ -250,7 +250,7 @@ TRect TDToolbar::LeftBoxRect() const
     return Bounds(FFrameWidth, FFrameWidth, FCaptionHeight, FCaptionHeight);
 }
 
-void TDToolbar::DragOutline(bool)
+void TDToolbar::DragOutline()
 {
     const TBarDrag& d = BarDrag();
     // Drawing the same outline again takes it away.
@@ -294,7 +294,7 @@ void TDToolbar::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
         InflateRect(d.Outline, grow, grow);
     }
     d.SizeFrom = d.Outline.TopLeft();
-    DragOutline(false);
+    DragOutline();
     const int t = BorderThickness(this);
     for (int s = dsTop; s <= dsRight; ++s) {
         TMDocklist* l = FLists[s];
@@ -415,17 +415,17 @@ void TDToolbar::MouseMove(TShiftState Shift, int X, int Y)
     if (r == oldOutline && d.Thick == oldThick) return;
     const bool newThick = d.Thick;
     d.Thick = oldThick;
-    DragOutline(true);
+    DragOutline();
     d.Outline = r;
     d.Thick = newThick;
-    DragOutline(false);
+    DragOutline();
     d.Moved = true;
 }
 
 void TDToolbar::EndDrag(bool Drop)
 {
     TBarDrag d = BarDrag();
-    DragOutline(true);
+    DragOutline();
     BarDrag() = TBarDrag{};
     if (!Drop || !d.Moved) return;
     const TDockStatus prev = FDockStatus;

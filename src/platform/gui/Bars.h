@@ -265,10 +265,6 @@ public:
     int ItemCount() const { return static_cast<int>(FItems.size()); }
     TdxBarItem* Items(int Index) const { return FItems.at(static_cast<size_t>(Index)); }
 
-    // The window the manager's drop-down lists belong to (usually the form).
-    TWinControl* DockControl = nullptr;
-    // The user customises the bars (never in this program).
-    bool IsCustomizing() const { return false; }
     // Big or small buttons: the height of a bar row.
     int ButtonHeight = 22;
     // Shows the short hint of the link's item with its top-left at the screen point; a link
