@@ -256,7 +256,8 @@ void TMDocklist::LayoutDockRows()
             int a = SideOffset(c);
             for (int k = rowFirst; i > 0 && k < i; ++k) {
                 TDockListItem* p = Item(k);
-                a = std::max(a, IsBorderlessCustomBar(p->Control) ? p->AcrossEnd : p->AcrossEnd - BorderThickness(p->Control));
+                const int end = IsBorderlessCustomBar(p->Control) ? p->AcrossEnd : p->AcrossEnd - BorderThickness(p->Control);
+                a = std::max(a, end);
             }
             across = i == 0 ? SideOffset(c) : a;
             ++rowCounter;

@@ -349,7 +349,9 @@ TRect TDToolbar::SizeOutline(TPoint p)
     if (FSizingEdge == 3) r.Bottom += dy;
     if (FSizingEdge == 2) r.Left += dx;
     if (FSizingEdge == 4) r.Right += dx;
-    if (FToolBarType == ttDockWindow || FShapes.empty()) return FShapes.empty() && FToolBarType != ttDockWindow ? BoundsRect() : r;
+    if (FToolBarType == ttDockWindow) return r;
+    // A tool bar snaps to its shapes; without any it keeps its size.
+    if (FShapes.empty()) return BoundsRect();
     const int n = static_cast<int>(FShapes.size());
     int idx;
     if (vert) {

@@ -193,7 +193,10 @@ int TJwdxBarLookupCombo::GetPictureWidth() const
 void TJwdxBarLookupCombo::Refill()
 {
     Items()->Clear();
-    for (int i = 0; FLookUp && i < FLookUp->Count(); ++i) Items()->AddObject(FLookUp->GetItem(i)->Caption, FLookUp->GetItem(i));
+    for (int i = 0; FLookUp && i < FLookUp->Count(); ++i) {
+        TCustomLookUpItem* item = FLookUp->GetItem(i);
+        Items()->AddObject(item->Caption, item);
+    }
     ItemsChanged();
 }
 
@@ -203,7 +206,8 @@ std::string TJwdxBarLookupCombo::ItemText(int Index) const
     const TCustomLookUpItem* item = FLookUp->GetItem(Index);
     switch (FDisplayStyle) {
     case dsIdStr: case dsIdStrGlyph: case dsIdStrPicture: return item->GetIdStr();
-    case dsId: case dsIdGlyph: case dsIdPicture: return IsEmptyInt(item->GetId()) ? std::string() : IntToText(item->GetId(), 0);
+    case dsId: case dsIdGlyph: case dsIdPicture:
+        return IsEmptyInt(item->GetId()) ? std::string() : IntToText(item->GetId(), 0);
     default: return StripAccelerators(item->Caption);
     }
 }

@@ -2,6 +2,7 @@
 // item was added once; the buttons on a shown bar answering real mouse input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -249,6 +250,15 @@ TEST_F(TBarItemsTest, PullDownButtonHandsOverItsScreenRectangle)
     };
     const TRect r = Bar->ItemLinks()->Items(0)->ItemRect;
     const TPoint at{r.Left + 4, r.Top + 4};
+    // The pull-down mark: a small black triangle in the bottom-right corner.
+    const int a = static_cast<int>(std::nearbyint(r.Height() / 4.5));
+    const TRect corner = Rect(r.Right - a, r.Bottom - a, r.Right, r.Bottom);
+    TBitmap shot;
+    c->PaintTo(shot);
+    EXPECT_GE(CountColor(shot, corner, clBlack), a) << "the mark is drawn";
+    zoom->SetDrawBlackTriangle(false);
+    c->PaintTo(shot);
+    EXPECT_EQ(CountColor(shot, corner, clBlack), 0);
 
     // Held: the delay passes while the button is down.
     MouseInput(c, WM_LBUTTONDOWN, at, ssLeft);

@@ -347,6 +347,17 @@ TEST_F(TDockBarsTest, ScreenshotOfDockedBars)
     const TPoint f = Form->ClientToScreen({0, 0});
     EXPECT_GT(CountColor(shot, Bounds(p.X - f.X, p.Y - f.Y, b->GetWidth(), b->GetHeight()), clNavy), 100)
         << "the bar's controls are drawn in its second row";
+
+    // Floating: a window with a frame, a caption band with its close box, and the controls.
+    b->GetOptions()->GetFloatOptions()->SetCaption("Pipes");
+    b->SetDockStatus(dsFloat);
+    TBitmap floating;
+    b->PaintTo(floating);
+    floating.SaveToFile(ScreenshotPath("floating-tool-bar.png"));
+    const int fw = b->FrameWidth();
+    const TRect band = Rect(fw, fw, b->GetWidth() - fw, fw + b->CaptionHeight());
+    EXPECT_GT(CountColor(floating, band, ColorToRGB(clActiveCaption)), 20);
+    EXPECT_GT(CountColor(floating, Rect(0, fw + b->CaptionHeight(), b->GetWidth(), b->GetHeight()), clNavy), 100);
 }
 
 TEST_F(TDockBarsTest, FloatingBarSizesBetweenItsShapesAndClosesByItsBox)
