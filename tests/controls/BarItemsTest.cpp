@@ -24,7 +24,6 @@ struct TBarItemsTest : testing::Test {
 
     void SetUp() override
     {
-        OpenSettingsStores();
         Form.SetName("F_Bars");
         Manager = new TdxBarManager(&Form);
         Manager->SetName("BarManager1");
