@@ -4,6 +4,7 @@
 #include "controls/Flibres.h"
 #include "controls/JwCheckBox.h"
 #include "controls/JwHint.h"
+#include "controls/JwdxBar.h"
 #include "controls/Pulldbtn.h"
 #include "controls/dxBarForm.h"
 #include "foundation/MSUnicode.h"
@@ -29,12 +30,14 @@ void InitControlsUnits()
     GaugePanel16 = new TGaugePanel16();
     GlobalShowHints = true;
     InitJwHintUnit();
+    InitJwdxBarUnit();
     InitJwCheckBoxUnit();
     InitFlibresUnit();
 }
 
 void DoneControlsUnits()
 {
+    DoneJwdxBarUnit();
     DonePulldbtnUnit();
     DoneFlibresUnit();
     DoneJwCheckBoxUnit();

@@ -1,5 +1,6 @@
 #include "common/TestUtil.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -7,6 +8,7 @@
 #include <iterator>
 
 #include "foundation/MsgBox.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/CodePages.h"
 
@@ -66,3 +68,18 @@ std::string HexBytes(const void* data, size_t size)
 }
 
 std::string HexBytes(const std::vector<uint8_t>& bytes) { return HexBytes(bytes.data(), bytes.size()); }
+
+bool WaitFor(const std::function<bool()>& done, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        Application->ProcessMessages();
+    }
+    return true;
+}
+
+void Pause(int ms)
+{
+    WaitFor([] { return false; }, ms);
+}

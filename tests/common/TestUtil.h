@@ -1,6 +1,7 @@
 #pragma once
 // Helpers shared by the test executables.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,3 +26,7 @@ int CountColor(const TBitmap& b, const TRect& r, int32_t c);
 // Bytes as "01 02 FF".
 std::string HexBytes(const std::vector<uint8_t>& bytes);
 std::string HexBytes(const void* data, size_t size);
+// Lets the message loop run until done() holds or ms milliseconds passed; answers done().
+bool WaitFor(const std::function<bool()>& done, int ms);
+// Lets the message loop run for ms milliseconds.
+void Pause(int ms);

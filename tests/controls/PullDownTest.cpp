@@ -2,10 +2,10 @@
 // pull-down form at a time, closed when it loses the focus; the older form hands back one choice.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
+#include "common/TestUtil.h"
 #include "controls/EditTestUtil.h"
 #include "controls/PullDownForm.h"
 #include "controls/Pulldbtn.h"
@@ -13,23 +13,6 @@
 #include "foundation/Settings.h"
 
 namespace {
-
-// Lets the message loop run until the test holds or the time is up.
-template <class F>
-bool WaitFor(F done, int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end) return false;
-        Application->ProcessMessages();
-    }
-    return true;
-}
-
-void Pause(int ms)
-{
-    WaitFor([] { return false; }, ms);
-}
 
 struct TPullDownTest : testing::Test, TEditForm {
     void SetUp() override
