@@ -173,15 +173,25 @@ void FreeIntSetSearchKey()
     IntSetSearchKey = nullptr;
 }
 
+namespace {
+
+// The range as an unsigned number in the order of the signed ranges.
+uint32_t RangeNumber(const void* Sub)
+{
+    return static_cast<uint32_t>(static_cast<const TIntSetByteSubSet*>(Sub)->Range) ^ 0x80000000u;
+}
+
+} // namespace
+
 TByteSetsCollection::TByteSetsCollection()
 {
     Duplicates = 0;
+    OrderByNumber(RangeNumber);
 }
 
 int32_t TByteSetsCollection::Compare(const void* Key1, const void* Key2)
 {
-    const int32_t a = static_cast<const TIntSetByteSubSet*>(Key1)->Range;
-    const int32_t b = static_cast<const TIntSetByteSubSet*>(Key2)->Range;
+    const uint32_t a = RangeNumber(Key1), b = RangeNumber(Key2);
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
