@@ -261,5 +261,6 @@ bool TSlotArray::BisectKey(uint32_t Key, bool StopAtEqual, int32_t& Index) const
     return BisectBlocksFirst(
         StopAtEqual, Index, [&](size_t b) { return compare(FFirstKey[b]); },
         [&](size_t b, int32_t off) { return compare(FBlocks[b].Keys[static_cast<size_t>(off)]); },
+        [](size_t) {},  // the first keys lie in one small array
         [&](size_t b, int32_t off) { __builtin_prefetch(&FBlocks[b].Keys[static_cast<size_t>(off)]); });
 }

@@ -107,9 +107,11 @@ private:
     void Put(size_t b, int32_t off, TObject* v);
     void RefreshFirst(size_t b);
     // The ordered search with probes first(b) of the first slot of block b and at(b, off) of a
-    // slot; hint(b, off) is told of slots the next steps may probe, so their reads can start.
-    template <class First, class At, class Hint>
-    bool BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& first, At&& at, Hint&& hint) const;
+    // slot; hintFirst(b) and hint(b, off) are told of the slots the next step may probe, so
+    // their reads start while this step's probe waits for its own.
+    template <class First, class At, class HintFirst, class Hint>
+    bool BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& first, At&& at, HintFirst&& hintFirst,
+                           Hint&& hint) const;
 
     std::vector<TBlock> FBlocks;
     std::vector<int32_t> FGroupStart;  // per group of 1 << kGroupShift blocks
@@ -162,11 +164,13 @@ bool TSlotArray::BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) 
     return BisectBlocksFirst(
         StopAtEqual, Index, [&](size_t b) { return probe(FFirst[b]); },
         [&](size_t b, int32_t off) { return probe(FBlocks[b].Slots[static_cast<size_t>(off)]); },
+        [&](size_t b) { __builtin_prefetch(FFirst[b]); },
         [&](size_t b, int32_t off) { __builtin_prefetch(FBlocks[b].Slots[static_cast<size_t>(off)]); });
 }
 
-template <class First, class At, class Hint>
-bool TSlotArray::BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& first, At&& at, Hint&& hint) const
+template <class First, class At, class HintFirst, class Hint>
+bool TSlotArray::BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& first, At&& at, HintFirst&& hintFirst,
+                                   Hint&& hint) const
 {
     // f: the first block whose first slot answers 0 or more, cf what it answered.
     const size_t n = FBlocks.size();
@@ -174,6 +178,8 @@ bool TSlotArray::BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& fir
     int32_t cf = 1;
     for (size_t lo = 0; lo < f;) {
         const size_t mid = lo + (f - lo) / 2;
+        if (mid > lo) hintFirst(lo + (mid - lo) / 2);
+        if (mid + 1 < f) hintFirst(mid + 1 + (f - mid - 1) / 2);
         const int32_t c = first(mid);
         if (c < 0) {
             lo = mid + 1;
