@@ -175,7 +175,8 @@ void FreeIntSetSearchKey()
 
 namespace {
 
-// The range as an unsigned number in the order of the signed ranges.
+// The range as an unsigned number in the order of Compare's signed ranges, kept beside each
+// sub-set.
 uint32_t RangeNumber(const void* Sub)
 {
     return static_cast<uint32_t>(static_cast<const TIntSetByteSubSet*>(Sub)->Range) ^ 0x80000000u;
@@ -191,7 +192,8 @@ TByteSetsCollection::TByteSetsCollection()
 
 int32_t TByteSetsCollection::Compare(const void* Key1, const void* Key2)
 {
-    const uint32_t a = RangeNumber(Key1), b = RangeNumber(Key2);
+    const int32_t a = static_cast<const TIntSetByteSubSet*>(Key1)->Range;
+    const int32_t b = static_cast<const TIntSetByteSubSet*>(Key2)->Range;
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 

@@ -486,7 +486,7 @@ namespace {
 // The cache is emptied when a record is to be added to this many.
 constexpr int32_t kCacheLimit = 20;
 
-// Records are ordered by their code as an unsigned number.
+// The number the records are ordered by: Compare's, kept beside each record.
 uint32_t RecordNumber(const void* Rec)
 {
     return static_cast<uint32_t>(static_cast<const TStreamRec*>(Rec)->Code);
@@ -526,7 +526,8 @@ void TStreamRecordsColl::Clear()
 
 int32_t TStreamRecordsColl::Compare(const void* Key1, const void* Key2)
 {
-    const uint32_t a = RecordNumber(Key1), b = RecordNumber(Key2);
+    const auto a = static_cast<uint32_t>(static_cast<const TStreamRec*>(Key1)->Code);
+    const auto b = static_cast<uint32_t>(static_cast<const TStreamRec*>(Key2)->Code);
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
