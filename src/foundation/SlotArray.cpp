@@ -262,5 +262,13 @@ bool TSlotArray::BisectKey(uint32_t Key, bool StopAtEqual, int32_t& Index) const
         StopAtEqual, Index, [&](size_t b) { return compare(FFirstKey[b]); },
         [&](size_t b, int32_t off) { return compare(FBlocks[b].Keys[static_cast<size_t>(off)]); },
         [](size_t) {},  // the first keys lie in one small array
-        [&](size_t b, int32_t off) { __builtin_prefetch(&FBlocks[b].Keys[static_cast<size_t>(off)]); });
+        [&](size_t b, int32_t lo, int32_t hi) {
+            // Keys are read without a load before them, so the step after the next one starts too.
+            const uint32_t* keys = FBlocks[b].Keys.get();
+            const int32_t off = ProbedOffset(b, lo, hi);
+            if (off < 0) return;
+            __builtin_prefetch(keys + off);
+            for (const int32_t next : {ProbedOffset(b, lo, off - 1), ProbedOffset(b, off + 1, hi)})
+                if (next >= 0) __builtin_prefetch(keys + next);
+        });
 }

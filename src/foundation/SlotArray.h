@@ -106,9 +106,17 @@ private:
     // Slot off of block b becomes v.
     void Put(size_t b, int32_t off, TObject* v);
     void RefreshFirst(size_t b);
+    // The offset a bisection of lo..hi in block b probes first, or -1 when it is not one the
+    // ordered search reads (the block's first slot is known from the fences).
+    int32_t ProbedOffset(size_t b, int32_t lo, int32_t hi) const
+    {
+        const int32_t mid = lo + (hi - lo) / 2;
+        return lo <= hi && mid > 0 && mid < FBlocks[b].Count ? mid : -1;
+    }
     // The ordered search with probes first(b) of the first slot of block b and at(b, off) of a
-    // slot; hintFirst(b) and hint(b, off) are told of the slots the next step may probe, so
-    // their reads start while this step's probe waits for its own.
+    // slot; hintFirst(b) is told of the slots the next step may probe, and hint(b, lo, hi) of the
+    // two ranges of offsets the next step may bisect, so their reads start while this step's
+    // probe waits for its own.
     template <class First, class At, class HintFirst, class Hint>
     bool BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& first, At&& at, HintFirst&& hintFirst,
                            Hint&& hint) const;
@@ -165,7 +173,10 @@ bool TSlotArray::BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) 
         StopAtEqual, Index, [&](size_t b) { return probe(FFirst[b]); },
         [&](size_t b, int32_t off) { return probe(FBlocks[b].Slots[static_cast<size_t>(off)]); },
         [&](size_t b) { __builtin_prefetch(FFirst[b]); },
-        [&](size_t b, int32_t off) { __builtin_prefetch(FBlocks[b].Slots[static_cast<size_t>(off)]); });
+        [&](size_t b, int32_t lo, int32_t hi) {
+            if (const int32_t off = ProbedOffset(b, lo, hi); off >= 0)
+                __builtin_prefetch(FBlocks[b].Slots[static_cast<size_t>(off)]);
+        });
 }
 
 template <class First, class At, class HintFirst, class Hint>
@@ -193,7 +204,6 @@ bool TSlotArray::BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& fir
     // bisection takes the path it takes over the whole array.
     const int32_t inStart = f > 0 ? StartOf(f - 1) : 0;
     const int32_t fStart = f < n ? StartOf(f) : FCount;
-    auto probed = [&](int32_t i) { return f > 0 && i > inStart && i < fStart; };
     bool found = false;
     int32_t lo = 0, hi = FCount - 1;
     while (lo <= hi) {
@@ -202,10 +212,8 @@ bool TSlotArray::BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& fir
         if (mid <= inStart && f > 0) {
             c = -1;
         } else if (mid < fStart) {
-            // The two slots the next step may probe, so their items are on the way meanwhile.
-            const int32_t below = lo + (mid - 1 - lo) / 2, above = mid + 1 + (hi - mid - 1) / 2;
-            if (below < mid && probed(below)) hint(f - 1, below - inStart);
-            if (above <= hi && probed(above)) hint(f - 1, above - inStart);
+            hint(f - 1, lo - inStart, mid - 1 - inStart);
+            hint(f - 1, mid + 1 - inStart, hi - inStart);
             c = at(f - 1, mid - inStart);
         } else if (mid == fStart || cf > 0) {
             c = cf;
