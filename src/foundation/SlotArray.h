@@ -8,6 +8,7 @@
 // beside each slot, so an ordered search by that number reads no item.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
