@@ -1,6 +1,8 @@
-// Sorted collections side by side with a B-tree of item pointers under the same comparison:
-// shuffled insert, find and delete of one heap item per key at 10k, 100k and 1M keys, and an
-// ascending insert by symbol against a B-tree of strings. Each figure is the median of
+// Sorted collections side by side with a B-tree and a red-black tree of item pointers under the
+// same comparison: shuffled insert, find and delete of one heap item per key at 10k, 100k and 1M
+// keys, for the class registry (ordered by a number it keeps beside the items) and for a
+// collection ordered by a virtual Compare, and an ascending insert by symbol against a B-tree of
+// strings. Each figure is the median of
 // interleaved repetitions, in nanoseconds per key.
 #include <algorithm>
 #include <chrono>
@@ -18,14 +20,14 @@
 #endif
 
 #include "app/Units.h"
+#include "foundation/ObjStream.h"
 #include "foundation/SortedColl.h"
 
 namespace {
 
 class TBenchKey : public TObject {
 public:
-    explicit TBenchKey(int32_t key) : Key(key) {}
-    int32_t Key;
+    int32_t Key = 0;
 };
 
 class TBenchSorted : public TCustomSortedCollection {
@@ -49,6 +51,14 @@ struct TKeyLess {
     bool operator()(const TBenchKey* a, const TBenchKey* b) const { return a->Key < b->Key; }
 };
 
+// The class registry's order: codes as unsigned numbers.
+struct TCodeLess {
+    bool operator()(const TStreamRec* a, const TStreamRec* b) const
+    {
+        return static_cast<uint32_t>(a->Code) < static_cast<uint32_t>(b->Code);
+    }
+};
+
 double NsPerKey(size_t keys, const std::function<void()>& work)
 {
     const auto t0 = std::chrono::steady_clock::now();
@@ -65,44 +75,100 @@ double Median(std::vector<double> v)
 
 // One container under test: the three phases run in this order on the same keys.
 struct TContender {
-    const char* Name;
-    std::function<void(const std::vector<TBenchKey*>&)> Insert, Find, Delete;
+    std::string Name;
+    std::function<void()> Insert, Find, Delete;
 };
 
+// Items of one kind, allocated in insertion (shuffled) order as a load would, and search keys of
+// the same kind in another shuffled order.
+template <class Item>
+struct TKeySet {
+    std::vector<std::unique_ptr<Item>> Owned;
+    std::vector<Item*> Items;
+    std::vector<Item> Probes;
+
+    template <class Make>
+    TKeySet(int n, Make make)
+    {
+        std::vector<int32_t> keys(static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) keys[static_cast<size_t>(i)] = 2 * i;
+        std::shuffle(keys.begin(), keys.end(), std::mt19937(12345));
+        for (int32_t k : keys) {
+            Owned.push_back(std::make_unique<Item>());
+            make(*Owned.back(), k);
+            Items.push_back(Owned.back().get());
+        }
+        std::shuffle(keys.begin(), keys.end(), std::mt19937(54321));
+        Probes.resize(keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) make(Probes[i], keys[i]);
+    }
+};
+
+// A B-tree and a red-black tree of item pointers under the same comparison.
+template <class Item, class Less>
+void AddTrees(std::vector<TContender>& contenders, TKeySet<Item>& set, long& sink)
+{
+#ifdef HV_BENCH_ABSL
+    auto tree = std::make_shared<absl::btree_set<Item*, Less>>();
+    contenders.push_back({"absl::btree_set",
+                          [tree, &set] {
+                              for (Item* p : set.Items) tree->insert(p);
+                          },
+                          [tree, &set, &sink] {
+                              for (Item& k : set.Probes) sink += tree->find(&k) != tree->end();
+                          },
+                          [tree, &set] {
+                              for (Item& k : set.Probes) tree->erase(&k);
+                          }});
+#endif
+    auto rb = std::make_shared<std::set<Item*, Less>>();
+    contenders.push_back({"std::set",
+                          [rb, &set] {
+                              for (Item* p : set.Items) rb->insert(p);
+                          },
+                          [rb, &set, &sink] {
+                              for (Item& k : set.Probes) sink += rb->find(&k) != rb->end();
+                          },
+                          [rb, &set] {
+                              for (Item& k : set.Probes) rb->erase(&k);
+                          }});
+}
+
+void Run(const char* title, int n, int reps, std::vector<TContender>& contenders)
+{
+    std::map<std::string, std::vector<double>> ins, fnd, del;
+    const auto keys = static_cast<size_t>(n);
+    for (int r = 0; r < reps; ++r)
+        for (TContender& c : contenders) {
+            ins[c.Name].push_back(NsPerKey(keys, c.Insert));
+            fnd[c.Name].push_back(NsPerKey(keys, c.Find));
+            del[c.Name].push_back(NsPerKey(keys, c.Delete));
+        }
+    for (TContender& c : contenders)
+        std::printf("%9d  %-8s %-20s insert %8.1f  find %8.1f  delete %8.1f  ns/key\n", n, title, c.Name.c_str(),
+                    Median(ins[c.Name]), Median(fnd[c.Name]), Median(del[c.Name]));
+}
+
+// A collection of the program's own kind, ordered by a virtual Compare of the items' keys.
 void RunKeys(int n, int reps)
 {
-    std::vector<std::unique_ptr<TBenchKey>> owned;
-    std::vector<TBenchKey*> items, probes;
-    // Items are allocated in insertion (shuffled) order, as a load would.
-    std::vector<int32_t> keys(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) keys[static_cast<size_t>(i)] = 2 * i;
-    std::shuffle(keys.begin(), keys.end(), std::mt19937(12345));
-    for (int32_t k : keys) {
-        owned.push_back(std::make_unique<TBenchKey>(k));
-        items.push_back(owned.back().get());
-    }
-    probes = items;
-    std::shuffle(probes.begin(), probes.end(), std::mt19937(54321));
-    std::vector<TBenchKey> probeKeys;
-    probeKeys.reserve(probes.size());
-    for (TBenchKey* p : probes) probeKeys.emplace_back(p->Key);
+    TKeySet<TBenchKey> set(n, [](TBenchKey& k, int32_t key) { k.Key = key; });
     long sink = 0;
-
     std::vector<TContender> contenders;
     auto addCollection = [&](const char* name, auto make) {
         auto coll = std::make_shared<std::unique_ptr<TBenchSorted>>();
         contenders.push_back({name,
-                              [coll, make](const std::vector<TBenchKey*>& v) {
+                              [coll, make, &set] {
                                   *coll = make();
-                                  for (TBenchKey* p : v) (*coll)->Insert(p);
+                                  for (TBenchKey* p : set.Items) (*coll)->Insert(p);
                               },
-                              [coll, &probeKeys, &sink](const std::vector<TBenchKey*>&) {
+                              [coll, &set, &sink] {
                                   int32_t index;
-                                  for (TBenchKey& k : probeKeys) sink += (*coll)->Search(&k, index) ? index : 0;
+                                  for (TBenchKey& k : set.Probes) sink += (*coll)->Search(&k, index) ? index : 0;
                               },
-                              [coll, &probeKeys](const std::vector<TBenchKey*>&) {
+                              [coll, &set] {
                                   int32_t index;
-                                  for (TBenchKey& k : probeKeys)
+                                  for (TBenchKey& k : set.Probes)
                                       if ((*coll)->Search(&k, index)) (*coll)->AtDelete(index);
                                   coll->reset();
                               }});
@@ -110,41 +176,35 @@ void RunKeys(int n, int reps)
     addCollection("collection", [] { return std::make_unique<TBenchSorted>(); });
     addCollection("coll, plain probes",
                   []() -> std::unique_ptr<TBenchSorted> { return std::make_unique<TBenchSortedPlain>(); });
-#ifdef HV_BENCH_ABSL
-    auto tree = std::make_shared<absl::btree_set<TBenchKey*, TKeyLess>>();
-    contenders.push_back({"absl::btree_set",
-                          [tree](const std::vector<TBenchKey*>& v) {
-                              for (TBenchKey* p : v) tree->insert(p);
-                          },
-                          [tree, &probeKeys, &sink](const std::vector<TBenchKey*>&) {
-                              for (TBenchKey& k : probeKeys) sink += tree->find(&k) != tree->end();
-                          },
-                          [tree, &probeKeys](const std::vector<TBenchKey*>&) {
-                              for (TBenchKey& k : probeKeys) tree->erase(&k);
-                          }});
-#endif
-    auto rb = std::make_shared<std::set<TBenchKey*, TKeyLess>>();
-    contenders.push_back({"std::set",
-                          [rb](const std::vector<TBenchKey*>& v) {
-                              for (TBenchKey* p : v) rb->insert(p);
-                          },
-                          [rb, &probeKeys, &sink](const std::vector<TBenchKey*>&) {
-                              for (TBenchKey& k : probeKeys) sink += rb->find(&k) != rb->end();
-                          },
-                          [rb, &probeKeys](const std::vector<TBenchKey*>&) {
-                              for (TBenchKey& k : probeKeys) rb->erase(&k);
-                          }});
+    AddTrees<TBenchKey, TKeyLess>(contenders, set, sink);
+    Run("compare", n, reps, contenders);
+    if (sink == 42) std::printf(" ");
+}
 
-    std::map<std::string, std::vector<double>> ins, fnd, del;
-    for (int r = 0; r < reps; ++r)
-        for (TContender& c : contenders) {
-            ins[c.Name].push_back(NsPerKey(items.size(), [&] { c.Insert(items); }));
-            fnd[c.Name].push_back(NsPerKey(items.size(), [&] { c.Find(items); }));
-            del[c.Name].push_back(NsPerKey(items.size(), [&] { c.Delete(items); }));
-        }
-    for (TContender& c : contenders)
-        std::printf("%9d  %-20s insert %8.1f  find %8.1f  delete %8.1f  ns/key\n", n, c.Name,
-                    Median(ins[c.Name]), Median(fnd[c.Name]), Median(del[c.Name]));
+// The class registry, a collection ordered by a 32-bit number: records looked up by code.
+void RunRegistry(int n, int reps)
+{
+    TKeySet<TStreamRec> set(n, [](TStreamRec& r, int32_t key) { r.Code = key; });
+    long sink = 0;
+    std::vector<TContender> contenders;
+    auto coll = std::make_shared<std::unique_ptr<TStreamRecordsColl>>();
+    contenders.push_back({"TStreamRecordsColl",
+                          [coll, &set] {
+                              *coll = std::make_unique<TStreamRecordsColl>(false, false);
+                              for (TStreamRec* p : set.Items) (*coll)->Insert(p);
+                          },
+                          [coll, &set, &sink] {
+                              int32_t index;
+                              for (TStreamRec& r : set.Probes) sink += (*coll)->Search(r.Code, index) ? index : 0;
+                          },
+                          [coll, &set] {
+                              int32_t index;
+                              for (TStreamRec& r : set.Probes)
+                                  if ((*coll)->Search(r.Code, index)) (*coll)->AtDelete(index);
+                              coll->reset();
+                          }});
+    AddTrees<TStreamRec, TCodeLess>(contenders, set, sink);
+    Run("registry", n, reps, contenders);
     if (sink == 42) std::printf(" ");
 }
 
@@ -201,6 +261,7 @@ void RunSymbols(int n, int reps)
 int main()
 {
     InitProgramUnits();
+    for (int n : {10'000, 100'000, 1'000'000}) RunRegistry(n, n >= 1'000'000 ? 5 : 11);
     for (int n : {10'000, 100'000, 1'000'000}) RunKeys(n, n >= 1'000'000 ? 5 : 11);
     for (int n : {10'000, 100'000, 1'000'000}) RunSymbols(n, n >= 1'000'000 ? 5 : 11);
     DoneProgramUnits();

@@ -173,9 +173,21 @@ void FreeIntSetSearchKey()
     IntSetSearchKey = nullptr;
 }
 
+namespace {
+
+// The range as an unsigned number in the order of Compare's signed ranges, kept beside each
+// sub-set.
+uint32_t RangeNumber(const void* Sub)
+{
+    return static_cast<uint32_t>(static_cast<const TIntSetByteSubSet*>(Sub)->Range) ^ 0x80000000u;
+}
+
+} // namespace
+
 TByteSetsCollection::TByteSetsCollection()
 {
     Duplicates = 0;
+    OrderByNumber(RangeNumber);
 }
 
 int32_t TByteSetsCollection::Compare(const void* Key1, const void* Key2)

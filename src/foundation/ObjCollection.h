@@ -199,6 +199,7 @@ protected:
     void FitCapacity();
     [[noreturn]] void IndexError(int32_t Index) const;
     const TSlotArray& Slots() const { return FSlots; }
+    void KeepSlotKeys(TSlotArray::TKeyOf KeyOf) { FSlots.KeepKeys(KeyOf); }
 
 private:
     // The slots in use; the capacity is the count the collection has grown to, which the slots

@@ -5,19 +5,33 @@
 
 namespace {
 
-void MoveSlots(TObject** to, TObject* const* from, int32_t n)
+template <class T>
+void MoveSlots(T* to, const T* from, int32_t n)
 {
-    if (n > 0) std::memmove(to, from, static_cast<size_t>(n) * sizeof(TObject*));
+    if (n > 0) std::memmove(to, from, static_cast<size_t>(n) * sizeof(T));
 }
 
 } // namespace
 
+TSlotArray::TBlock::TBlock(int32_t cap, bool keyed)
+    : Slots(std::make_unique<TObject*[]>(static_cast<size_t>(cap))),
+      Keys(keyed ? std::make_unique<uint32_t[]>(static_cast<size_t>(cap)) : nullptr), Cap(cap)
+{
+}
+
 void TSlotArray::TBlock::Grow(int32_t newCap)
 {
-    auto slots = std::make_unique<TObject*[]>(static_cast<size_t>(newCap));
-    MoveSlots(slots.get(), Slots.get(), Count);
-    Slots = std::move(slots);
+    TBlock grown(newCap, Keys != nullptr);
+    grown.MoveFrom(0, *this, 0, Count);
+    Slots = std::move(grown.Slots);
+    Keys = std::move(grown.Keys);
     Cap = newCap;
+}
+
+void TSlotArray::TBlock::MoveFrom(int32_t to, const TBlock& src, int32_t from, int32_t n)
+{
+    MoveSlots(Slots.get() + to, src.Slots.get() + from, n);
+    if (Keys) MoveSlots(Keys.get() + to, src.Keys.get() + from, n);
 }
 
 size_t TSlotArray::Locate(int32_t i) const
@@ -56,9 +70,21 @@ size_t TSlotArray::LocateIn(int32_t i, size_t lo, size_t hi) const
 void TSlotArray::Set(int32_t i, TObject* v)
 {
     const size_t b = Locate(i);
-    const int32_t off = i - StartOf(b);
-    FBlocks[b].Slots[static_cast<size_t>(off)] = v;
-    if (off == 0) FFirst[b] = v;
+    Put(b, i - StartOf(b), v);
+}
+
+void TSlotArray::Put(size_t b, int32_t off, TObject* v)
+{
+    TBlock& block = FBlocks[b];
+    block.Slots[static_cast<size_t>(off)] = v;
+    if (FKeyOf) block.Keys[static_cast<size_t>(off)] = KeyFor(v);
+    if (off == 0) RefreshFirst(b);
+}
+
+void TSlotArray::RefreshFirst(size_t b)
+{
+    FFirst[b] = FBlocks[b].Slots[0];
+    if (FKeyOf) FFirstKey[b] = FBlocks[b].Keys[0];
 }
 
 void TSlotArray::ShiftStarts(size_t b, int32_t d)
@@ -75,9 +101,10 @@ void TSlotArray::RebuildStarts()
     FGroupStart.resize((n + (size_t{1} << kGroupShift) - 1) >> kGroupShift);
     FBlockStart.resize(n);
     FFirst.resize(n);
+    FFirstKey.resize(FKeyOf ? n : 0);
     int32_t start = 0;
     for (size_t b = 0; b < n; ++b) {
-        FFirst[b] = FBlocks[b].Slots[0];
+        RefreshFirst(b);
         if ((b & ((size_t{1} << kGroupShift) - 1)) == 0) FGroupStart[b >> kGroupShift] = start;
         FBlockStart[b] = start - FGroupStart[b >> kGroupShift];
         start += FBlocks[b].Count;
@@ -86,13 +113,11 @@ void TSlotArray::RebuildStarts()
 
 void TSlotArray::Split(size_t b)
 {
-    TBlock right;
-    right.Slots = std::make_unique<TObject*[]>(static_cast<size_t>(kBlock));
-    right.Cap = kBlock;
+    TBlock right(kBlock, FKeyOf != nullptr);
     TBlock& left = FBlocks[b];
     right.Count = left.Count / 2;
     left.Count -= right.Count;
-    MoveSlots(right.Slots.get(), left.Slots.get() + left.Count, right.Count);
+    right.MoveFrom(0, left, left.Count, right.Count);
     FBlocks.insert(FBlocks.begin() + static_cast<ptrdiff_t>(b) + 1, std::move(right));
 }
 
@@ -104,7 +129,7 @@ void TSlotArray::Rebalance(size_t b)
     const int32_t total = left.Count + right.Count;
     if (total <= kBlock / 2 + kBlock / 4) {
         if (left.Cap < total) left.Grow(kBlock);
-        MoveSlots(left.Slots.get() + left.Count, right.Slots.get(), right.Count);
+        left.MoveFrom(left.Count, right, 0, right.Count);
         left.Count = total;
         FBlocks.erase(FBlocks.begin() + static_cast<ptrdiff_t>(l) + 1);
         return;
@@ -112,14 +137,14 @@ void TSlotArray::Rebalance(size_t b)
     const int32_t half = total / 2;
     if (left.Count < half) {
         const int32_t n = half - left.Count;
-        MoveSlots(left.Slots.get() + left.Count, right.Slots.get(), n);
-        MoveSlots(right.Slots.get(), right.Slots.get() + n, right.Count - n);
+        left.MoveFrom(left.Count, right, 0, n);
+        right.MoveFrom(0, right, n, right.Count - n);
         left.Count += n;
         right.Count -= n;
     } else {
         const int32_t n = left.Count - half;
-        MoveSlots(right.Slots.get() + n, right.Slots.get(), right.Count);
-        MoveSlots(right.Slots.get(), left.Slots.get() + half, n);
+        right.MoveFrom(n, right, 0, right.Count);
+        right.MoveFrom(0, left, half, n);
         left.Count -= n;
         right.Count += n;
     }
@@ -128,19 +153,16 @@ void TSlotArray::Rebalance(size_t b)
 void TSlotArray::PushBack(TObject* v)
 {
     if (FBlocks.empty() || FBlocks.back().Count == kBlock) {
-        TBlock block;
-        block.Cap = FBlocks.empty() ? 4 : kBlock;
-        block.Slots = std::make_unique<TObject*[]>(static_cast<size_t>(block.Cap));
         const size_t b = FBlocks.size();
-        FBlocks.push_back(std::move(block));
+        FBlocks.emplace_back(FBlocks.empty() ? 4 : kBlock, FKeyOf != nullptr);
         if ((b & ((size_t{1} << kGroupShift) - 1)) == 0) FGroupStart.push_back(FCount);
         FBlockStart.push_back(FCount - FGroupStart.back());
         FFirst.push_back(v);
+        if (FKeyOf) FFirstKey.push_back(0);
     } else if (FBlocks.back().Count == FBlocks.back().Cap) {
         FBlocks.back().Grow(std::min(FBlocks.back().Cap * 2, kBlock));
     }
-    TBlock& last = FBlocks.back();
-    last.Slots[static_cast<size_t>(last.Count++)] = v;
+    Put(FBlocks.size() - 1, FBlocks.back().Count++, v);
     ++FCount;
 }
 
@@ -166,10 +188,9 @@ void TSlotArray::Insert(int32_t i, TObject* v)
         }
     }
     TBlock& block = FBlocks[b];
-    MoveSlots(block.Slots.get() + off + 1, block.Slots.get() + off, block.Count - off);
-    block.Slots[static_cast<size_t>(off)] = v;
+    block.MoveFrom(off + 1, block, off, block.Count - off);
     ++block.Count;
-    if (off == 0) FFirst[b] = v;
+    Put(b, off, v);
     ++FCount;
     if (split)
         RebuildStarts();
@@ -183,10 +204,10 @@ TObject* TSlotArray::Erase(int32_t i)
     TBlock& block = FBlocks[b];
     const int32_t off = i - StartOf(b);
     TObject* v = block.Slots[static_cast<size_t>(off)];
-    MoveSlots(block.Slots.get() + off, block.Slots.get() + off + 1, block.Count - off - 1);
+    block.MoveFrom(off, block, off + 1, block.Count - off - 1);
     --block.Count;
     --FCount;
-    if (off == 0 && block.Count > 0) FFirst[b] = block.Slots[0];
+    if (off == 0 && block.Count > 0) RefreshFirst(b);
     if (block.Count < kBlock / 4 && FBlocks.size() > 1) {
         Rebalance(b);
         RebuildStarts();
@@ -219,6 +240,35 @@ void TSlotArray::Clear()
     std::vector<int32_t>().swap(FGroupStart);
     std::vector<int32_t>().swap(FBlockStart);
     std::vector<TObject*>().swap(FFirst);
+    std::vector<uint32_t>().swap(FFirstKey);
     FCount = 0;
     FCursor = 0;
+}
+
+void TSlotArray::KeepKeys(TKeyOf keyOf)
+{
+    FKeyOf = keyOf;
+    for (TBlock& block : FBlocks) {
+        block.Keys = std::make_unique<uint32_t[]>(static_cast<size_t>(block.Cap));
+        for (int32_t i = 0; i < block.Count; ++i) block.Keys[static_cast<size_t>(i)] = KeyFor(block.Slots[static_cast<size_t>(i)]);
+    }
+    RebuildStarts();
+}
+
+bool TSlotArray::BisectKey(uint32_t Key, bool StopAtEqual, int32_t& Index) const
+{
+    auto compare = [Key](uint32_t k) { return k < Key ? -1 : (k > Key ? 1 : 0); };
+    return BisectBlocksFirst(
+        StopAtEqual, Index, [&](size_t b) { return compare(FFirstKey[b]); },
+        [&](size_t b, int32_t off) { return compare(FBlocks[b].Keys[static_cast<size_t>(off)]); },
+        [](size_t) {},  // the first keys lie in one small array
+        [&](size_t b, int32_t lo, int32_t hi) {
+            // Keys are read without a load before them, so the step after the next one starts too.
+            const uint32_t* keys = FBlocks[b].Keys.get();
+            const int32_t off = ProbedOffset(b, lo, hi);
+            if (off < 0) return;
+            __builtin_prefetch(keys + off);
+            for (const int32_t next : {ProbedOffset(b, lo, off - 1), ProbedOffset(b, off + 1, hi)})
+                if (next >= 0) __builtin_prefetch(keys + next);
+        });
 }

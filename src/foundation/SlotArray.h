@@ -4,9 +4,11 @@
 // with a neighbour, so an insert or a removal in the middle shifts the slots of one block only.
 // The start of each block is kept in two levels, the start of its group of blocks and its offset
 // in the group, so finding the block of an index is a bisection and a change in one block adjusts
-// only the rest of its group and the later group starts.
+// only the rest of its group and the later group starts. An array may keep a 32-bit number key
+// beside each slot, so an ordered search by that number reads no item.
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -15,6 +17,8 @@ class TObject;
 class TSlotArray {
 public:
     static constexpr int32_t kBlock = 512;
+    // The number key of a slot's item; nil slots have key 0.
+    using TKeyOf = uint32_t (*)(const void* Item);
 
     TSlotArray() = default;
     TSlotArray(const TSlotArray&) = delete;
@@ -39,6 +43,10 @@ public:
     void Resize(int32_t n);
     void Clear();
 
+    // From now on keeps keyOf of every slot beside it, the present slots included.
+    void KeepKeys(TKeyOf keyOf);
+    bool KeepsKeys() const { return FKeyOf != nullptr; }
+
     // The bisection of the sorted collections over the whole array: lo := 0, hi := Count() - 1;
     // while lo <= hi, Probe(slot at mid = lo + (hi - lo) / 2) < 0 sets lo := mid + 1, else
     // hi := mid - 1, and a 0 answers true and, when StopAtEqual, sets lo := mid. Index is lo. The
@@ -52,6 +60,9 @@ public:
     // StopAtEqual answers the one Bisect meets first.
     template <class Probe>
     bool BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) const;
+    // BisectInOrder for the probe that compares the kept key of a slot with Key as unsigned
+    // numbers; only for an array that keeps keys.
+    bool BisectKey(uint32_t Key, bool StopAtEqual, int32_t& Index) const;
 
 private:
     // One step of a bisection: the answer c of slot mid narrows [lo, hi].
@@ -69,10 +80,15 @@ private:
     }
     struct TBlock {
         std::unique_ptr<TObject*[]> Slots;
+        std::unique_ptr<uint32_t[]> Keys;  // only while the array keeps keys
         int32_t Count = 0;
         int32_t Cap = 0;  // kBlock for every block but a lone first one, which grows by doubling
 
+        TBlock() = default;
+        TBlock(int32_t cap, bool keyed);
         void Grow(int32_t newCap);
+        // Moves n slots (and their keys) from slot from of block src to slot to of this one.
+        void MoveFrom(int32_t to, const TBlock& src, int32_t from, int32_t n);
     };
     static constexpr int kGroupShift = 6;
 
@@ -87,12 +103,32 @@ private:
     void Split(size_t b);
     // Block b fell under a quarter: it joins a neighbour, or the two share their slots evenly.
     void Rebalance(size_t b);
+    uint32_t KeyFor(TObject* v) const { return v ? FKeyOf(v) : 0; }
+    // Slot off of block b becomes v.
+    void Put(size_t b, int32_t off, TObject* v);
+    void RefreshFirst(size_t b);
+    // The offset a bisection of lo..hi in block b probes first, or -1 when it is not one the
+    // ordered search reads (the block's first slot is known from the fences).
+    int32_t ProbedOffset(size_t b, int32_t lo, int32_t hi) const
+    {
+        const int32_t mid = lo + (hi - lo) / 2;
+        return lo <= hi && mid > 0 && mid < FBlocks[b].Count ? mid : -1;
+    }
+    // The ordered search with probes first(b) of the first slot of block b and at(b, off) of a
+    // slot; hintFirst(b) is told of the slots the next step may probe, and hint(b, lo, hi) of the
+    // two ranges of offsets the next step may bisect, so their reads start while this step's
+    // probe waits for its own.
+    template <class First, class At, class HintFirst, class Hint>
+    bool BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& first, At&& at, HintFirst&& hintFirst,
+                           Hint&& hint) const;
 
     std::vector<TBlock> FBlocks;
     std::vector<int32_t> FGroupStart;  // per group of 1 << kGroupShift blocks
     std::vector<int32_t> FBlockStart;  // per block, from the start of its group
     // The first slot of each block, so a search among blocks reads no block.
     std::vector<TObject*> FFirst;
+    std::vector<uint32_t> FFirstKey;  // the key of each first slot, while keys are kept
+    TKeyOf FKeyOf = nullptr;
     int32_t FCount = 0;
     mutable size_t FCursor = 0;
 };
@@ -134,13 +170,29 @@ bool TSlotArray::Bisect(bool StopAtEqual, int32_t& Index, Probe&& probe) const
 template <class Probe>
 bool TSlotArray::BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) const
 {
+    return BisectBlocksFirst(
+        StopAtEqual, Index, [&](size_t b) { return probe(FFirst[b]); },
+        [&](size_t b, int32_t off) { return probe(FBlocks[b].Slots[static_cast<size_t>(off)]); },
+        [&](size_t b) { __builtin_prefetch(FFirst[b]); },
+        [&](size_t b, int32_t lo, int32_t hi) {
+            if (const int32_t off = ProbedOffset(b, lo, hi); off >= 0)
+                __builtin_prefetch(FBlocks[b].Slots[static_cast<size_t>(off)]);
+        });
+}
+
+template <class First, class At, class HintFirst, class Hint>
+bool TSlotArray::BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& first, At&& at, HintFirst&& hintFirst,
+                                   Hint&& hint) const
+{
     // f: the first block whose first slot answers 0 or more, cf what it answered.
     const size_t n = FBlocks.size();
     size_t f = n;
     int32_t cf = 1;
     for (size_t lo = 0; lo < f;) {
         const size_t mid = lo + (f - lo) / 2;
-        const int32_t c = probe(FFirst[mid]);
+        if (mid > lo) hintFirst(lo + (mid - lo) / 2);
+        if (mid + 1 < f) hintFirst(mid + 1 + (f - mid - 1) / 2);
+        const int32_t c = first(mid);
         if (c < 0) {
             lo = mid + 1;
         } else {
@@ -153,20 +205,24 @@ bool TSlotArray::BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) 
     // bisection takes the path it takes over the whole array.
     const int32_t inStart = f > 0 ? StartOf(f - 1) : 0;
     const int32_t fStart = f < n ? StartOf(f) : FCount;
-    TObject* const* in = f > 0 ? FBlocks[f - 1].Slots.get() : nullptr;
     bool found = false;
     int32_t lo = 0, hi = FCount - 1;
     while (lo <= hi) {
         const int32_t mid = lo + (hi - lo) / 2;
         int32_t c;
-        if (mid <= inStart && f > 0)
+        if (mid <= inStart && f > 0) {
             c = -1;
-        else if (mid < fStart)
-            c = probe(in[mid - inStart]);
-        else if (mid == fStart || cf > 0)
+        } else if (mid < fStart) {
+            hint(f - 1, lo - inStart, mid - 1 - inStart);
+            hint(f - 1, mid + 1 - inStart, hi - inStart);
+            c = at(f - 1, mid - inStart);
+        } else if (mid == fStart || cf > 0) {
             c = cf;
-        else
-            c = probe((*this)[mid]);  // a run of equal slots from the start of block f
+        } else {
+            // A run of equal slots from the start of block f.
+            const size_t b = Locate(mid);
+            c = at(b, mid - StartOf(b));
+        }
         BisectStep(c, mid, StopAtEqual, lo, hi, found);
     }
     FCursor = f > 0 ? f - 1 : 0;

@@ -130,6 +130,7 @@ bool TCustomSortedCollection::Search(const void* Key, int32_t& Index)
         Index = -1;
         return false;
     }
+    if (FNumber && CompareFollowsOrder()) return Slots().BisectKey(FNumber(Key), !Duplicates, Index);
     auto probe = [&](TObject* item) { return Compare(KeyOf(item), Key); };
     if (CompareFollowsOrder()) return Slots().BisectInOrder(!Duplicates, Index, probe);
     return Slots().Bisect(!Duplicates, Index, probe);
@@ -198,6 +199,12 @@ void TCustomSortedCollection::Sort()
     }
     Modified = 1;
     CollectionChanged();
+}
+
+void TCustomSortedCollection::OrderByNumber(TSlotArray::TKeyOf Number)
+{
+    FNumber = Number;
+    KeepSlotKeys(Number);
 }
 
 int32_t TCustomSortedCollection::IndexOfKey(TObject* Item)
@@ -478,12 +485,19 @@ void TFileFormatsColl::GetCopy(TStreamableObject*& Target) const
 namespace {
 // The cache is emptied when a record is to be added to this many.
 constexpr int32_t kCacheLimit = 20;
+
+// The number the records are ordered by: Compare's, kept beside each record.
+uint32_t RecordNumber(const void* Rec)
+{
+    return static_cast<uint32_t>(static_cast<const TStreamRec*>(Rec)->Code);
+}
 } // namespace
 
 TStreamRecordsColl::TStreamRecordsColl(bool ownsItems, bool withCache)
     : TCustomSortedCollection(100), FOwnsItems(ownsItems)
 {
     Duplicates = 0;
+    OrderByNumber(RecordNumber);
     if (withCache) Cache = std::make_unique<TStreamRecordsColl>(false, false);
 }
 

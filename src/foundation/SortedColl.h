@@ -58,6 +58,13 @@ protected:
     void CopySortedTo(TStreamableObject*& Target, const std::function<TObjectCollection*()>& Create) const;
     void StoreXMLAttributes(TXmlNode& Element) const override;
     void ReadSettings(TObjectStream& S);
+    // For a collection whose KeyOf answers the item itself and whose Compare answers as
+    // Number of the two keys compare unsigned: the numbers are kept beside the items, so a
+    // search reads no item.
+    void OrderByNumber(TSlotArray::TKeyOf Number);
+
+private:
+    TSlotArray::TKeyOf FNumber = nullptr;
 };
 
 // Ordered by a compare component; without one every pair compares as -1.

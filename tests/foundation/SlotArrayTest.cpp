@@ -244,3 +244,95 @@ TEST(SlotArray, OrderedSearchAnswersAsThePlainBisection)
         }
     }
 }
+
+namespace {
+
+uint32_t SlotKeyOfValue(const void* item)
+{
+    return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item));
+}
+
+// The plain bisection over a sorted vector of keys: the answer and the index.
+std::pair<bool, int32_t> SlotKeyPlainBisect(const std::vector<intptr_t>& v, intptr_t q, bool stop)
+{
+    bool found = false;
+    int32_t lo = 0, hi = static_cast<int32_t>(v.size()) - 1;
+    while (lo <= hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const intptr_t x = v[static_cast<size_t>(mid)];
+        if (x < q) {
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+            if (x == q) {
+                found = true;
+                if (stop) lo = mid;
+            }
+        }
+    }
+    return {found, lo};
+}
+
+} // namespace
+
+// An array that keeps number keys beside its slots answers the search by key as the plain
+// bisection answers, while inserts, removals, replaced slots, splits, joins and cuts move the
+// keys with their slots; keys are taken for the slots present when keeping starts.
+TEST(SlotArray, KeptKeysMoveWithTheirSlots)
+{
+    std::mt19937 rng(29);
+    for (int32_t n : {1, 3, 5, kB, kB + 1, 4 * kB + 9}) {
+        for (int32_t spread : {3, 1000000}) {
+            TSlotArray a;
+            std::vector<intptr_t> v;
+            auto check = [&](const char* label) {
+                ASSERT_EQ(a.Count(), static_cast<int32_t>(v.size())) << label;
+                std::vector<intptr_t> queries = {999, 1000 + spread};
+                for (int q = 0; q < 60; ++q)
+                    queries.push_back(1000 + static_cast<intptr_t>(rng() % static_cast<uint32_t>(spread)));
+                for (size_t i = 0; i < v.size(); i += 1 + v.size() / 40) queries.push_back(v[i]);
+                for (intptr_t q : queries)
+                    for (bool stop : {false, true}) {
+                        const auto [found, lo] = SlotKeyPlainBisect(v, q, stop);
+                        int32_t index = -7;
+                        ASSERT_EQ(a.BisectKey(static_cast<uint32_t>(q), stop, index), found)
+                            << label << " " << n << " " << spread << " " << q;
+                        ASSERT_EQ(index, lo) << label << " " << n << " " << spread << " " << q << " " << stop;
+                    }
+            };
+            auto insert = [&] {
+                const intptr_t key = 1000 + static_cast<intptr_t>(rng() % static_cast<uint32_t>(spread));
+                const auto lo = std::lower_bound(v.begin(), v.end(), key);
+                const auto hi = std::upper_bound(v.begin(), v.end(), key);
+                const auto at = lo + static_cast<ptrdiff_t>(rng() % static_cast<uint32_t>(hi - lo + 1));
+                a.Insert(static_cast<int32_t>(at - v.begin()), P(key));
+                v.insert(at, key);
+            };
+            for (int32_t i = 0; i < n; ++i) insert();
+            a.KeepKeys(SlotKeyOfValue);
+            ASSERT_TRUE(a.KeepsKeys());
+            check("kept after filling");
+            for (int32_t i = 0; i < n; ++i) insert();
+            check("grown");
+            for (size_t i = 0; i < v.size(); i += 1 + rng() % 5)
+                if (i == 0 || v[i - 1] < v[i] - 1) a.Set(static_cast<int32_t>(i), P(--v[i]));
+            check("replaced");
+            while (v.size() > static_cast<size_t>(n / 3)) {
+                const auto at = static_cast<int32_t>(rng() % v.size());
+                a.Erase(at);
+                v.erase(v.begin() + at);
+            }
+            check("shrunk");
+            a.Resize(static_cast<int32_t>(v.size() / 2));
+            v.resize(v.size() / 2);
+            check("cut");
+            for (int32_t i = 0; i < n; ++i) insert();
+            check("grown again");
+            a.Clear();
+            v.clear();
+            check("cleared");
+            insert();
+            check("after clear");
+        }
+    }
+}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -9,6 +10,8 @@
 #include "common/TestUtil.h"
 #include "foundation/CollectionTestItems.h"
 #include "foundation/Compare.h"
+#include "foundation/IntSets.h"
+#include "foundation/ObjStream.h"
 #include "platform/xml/XmlDocument.h"
 
 namespace {
@@ -174,6 +177,109 @@ TEST_F(SortedColl, AgreesWithAReferenceUnderRandomWork)
         c.OnNotify = nullptr;
         c.FreeAll();
     }
+}
+
+// The collections ordered by a number of their items (the class registry by unsigned code, the
+// sub-sets of an integer set by signed range) agree, under random work with duplicates on and
+// off, with a plain vector kept in the order of their own Compare: where an insert goes, what a
+// search answers, and which equal item a search without duplicates meets. Codes and ranges of
+// both signs are mixed, so the two orders differ.
+TEST_F(SortedColl, NumberOrderedCollectionsAgreeWithTheirCompare)
+{
+    const struct {
+        const char* label;
+        std::function<std::unique_ptr<TCustomSortedCollection>()> make;
+        std::function<TObject*(int32_t)> item;
+        std::function<int32_t(TObject*)> key;
+    } cases[] = {
+        {"registry", [] { return std::make_unique<TStreamRecordsColl>(true, false); },
+         [](int32_t key) -> TObject* {
+             auto* rec = new TStreamRec;
+             rec->Code = key;
+             return rec;
+         },
+         [](TObject* item) { return static_cast<TStreamRec*>(item)->Code; }},
+        {"sub-sets", [] { return std::make_unique<TByteSetsCollection>(); },
+         [](int32_t key) -> TObject* {
+             auto* sub = new TIntSetByteSubSet;
+             sub->Range = key;
+             return sub;
+         },
+         [](TObject* item) { return static_cast<TIntSetByteSubSet*>(item)->Range; }},
+    };
+    for (const auto& t : cases)
+        for (bool dups : {true, false}) {
+            std::unique_ptr<TCustomSortedCollection> c = t.make();
+            c->Duplicates = dups;
+            std::vector<TObject*> ref;
+            auto compare = [&](TObject* a, TObject* b) { return c->Compare(c->KeyOf(a), c->KeyOf(b)); };
+            std::mt19937 rng(dups ? 8 : 9);
+            for (int step = 0; step < 20000; ++step) {
+                const bool growing = (step / 4000) % 2 == 0;
+                const auto key = static_cast<int32_t>(static_cast<uint32_t>(rng() % 3000) * 1431655u);
+                std::unique_ptr<TObject> probe(t.item(key));
+                const auto at = std::lower_bound(ref.begin(), ref.end(), probe.get(),
+                                                 [&](TObject* a, TObject* b) { return compare(a, b) < 0; });
+                const bool present = at != ref.end() && compare(*at, probe.get()) == 0;
+                const auto pos = static_cast<int32_t>(at - ref.begin());
+                const uint32_t op = rng() % 10;
+                if (op < (growing ? 7u : 2u) || ref.empty()) {
+                    TObject* item = probe.release();
+                    const int32_t answer = c->Insert(item);
+                    if (present && !dups) {
+                        ASSERT_EQ(answer, -1) << t.label << " " << step;
+                        delete item;
+                    } else {
+                        ASSERT_EQ(answer, pos) << t.label << " " << step;
+                        ref.insert(at, item);
+                    }
+                } else if (op < 6) {
+                    int32_t index = -9;
+                    ASSERT_EQ(c->Search(probe.get(), index), present) << t.label << " " << step;
+                    ASSERT_EQ(index, pos) << t.label << " " << step;
+                    if (dups) {
+                        int32_t lo = 0, hi = static_cast<int32_t>(ref.size()) - 1;
+                        while (lo <= hi) {
+                            const int32_t mid = lo + (hi - lo) / 2;
+                            const int32_t r = compare(ref[static_cast<size_t>(mid)], probe.get());
+                            if (r < 0) {
+                                lo = mid + 1;
+                            } else {
+                                hi = mid - 1;
+                                if (r == 0) lo = mid;
+                            }
+                        }
+                        c->Duplicates = false;
+                        int32_t met = -9;
+                        ASSERT_EQ(c->Search(probe.get(), met), present) << t.label << " " << step;
+                        c->Duplicates = true;
+                        ASSERT_EQ(met, lo) << t.label << " " << step;
+                    }
+                    if (present) {
+                        c->AtFree(index);
+                        ref.erase(at);
+                    }
+                } else if (op < 8) {
+                    const auto index = static_cast<int32_t>(rng() % ref.size());
+                    TObject* item = ref[static_cast<size_t>(index)];
+                    c->AtDelete(index);
+                    ref.erase(ref.begin() + index);
+                    delete item;
+                } else {
+                    // Replaced in place by another item of the same number.
+                    const auto index = static_cast<int32_t>(rng() % ref.size());
+                    TObject*& slot = ref[static_cast<size_t>(index)];
+                    probe.reset(t.item(t.key(slot)));
+                    c->AtPut(index, probe.get());
+                    delete slot;
+                    slot = probe.release();
+                }
+                ASSERT_EQ(c->Count(), static_cast<int32_t>(ref.size())) << t.label << " " << step;
+                if (step % 997 == 0)
+                    for (size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(c->Get(static_cast<int32_t>(i)), ref[i]) << step;
+            }
+            for (size_t i = 0; i < ref.size(); ++i) ASSERT_EQ(c->Get(static_cast<int32_t>(i)), ref[i]) << t.label;
+        }
 }
 
 TEST_F(SortedColl, RefusedItemIsNotFreedByInsert)
