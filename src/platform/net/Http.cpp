@@ -155,6 +155,7 @@ bool HttpDownloadToFile(const std::string& url, const std::string& fileName, con
 
     TPartFile part(fileName);
     int fileError = 0;
+    qint64 received = 0;
     auto failed = [&] {
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         return status.isValid() && (status.toInt() < 200 || status.toInt() > 299);
@@ -162,6 +163,7 @@ bool HttpDownloadToFile(const std::string& url, const std::string& fileName, con
     auto drain = [&] {
         if (fileError || failed()) return;
         const QByteArray data = reply->readAll();
+        received += data.size();
         if (!data.isEmpty() && !part.Write(data.constData(), static_cast<size_t>(data.size()))) {
             fileError = errno ? errno : EIO;
             reply->abort();
@@ -174,6 +176,12 @@ bool HttpDownloadToFile(const std::string& url, const std::string& fileName, con
     drain();
     if (fileError) RaiseFileError(fileName, fileError);
     if (reply->error() != QNetworkReply::NoError || failed()) return false;
+    // A connection cut short is not always reported as an error (the transfer may be retried and
+    // its bytes delivered again): the body must have exactly the length the server announced.
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (length.isValid() && (encoding.isEmpty() || encoding == "identity") && length.toLongLong() != received)
+        return false;
     if (!part.Commit()) RaiseFileError(fileName, errno ? errno : EIO);
     return true;
 }
