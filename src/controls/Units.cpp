@@ -3,6 +3,7 @@
 #include "controls/ApplProgress.h"
 #include "controls/Flibres.h"
 #include "controls/JwCheckBox.h"
+#include "controls/JwClipboard.h"
 #include "controls/JwHint.h"
 #include "controls/Pulldbtn.h"
 #include "controls/dxBarForm.h"
@@ -31,10 +32,12 @@ void InitControlsUnits()
     InitJwHintUnit();
     InitJwCheckBoxUnit();
     InitFlibresUnit();
+    InitJwClipboardUnit();
 }
 
 void DoneControlsUnits()
 {
+    DoneJwClipboardUnit();
     DonePulldbtnUnit();
     DoneFlibresUnit();
     DoneJwCheckBoxUnit();
