@@ -4,6 +4,7 @@
 #include "controls/Flibres.h"
 #include "controls/JwCheckBox.h"
 #include "controls/JwClipboard.h"
+#include "controls/JwcxTreeList.h"
 #include "controls/JwHint.h"
 #include "controls/Pulldbtn.h"
 #include "controls/dxBarForm.h"
@@ -33,10 +34,12 @@ void InitControlsUnits()
     InitJwCheckBoxUnit();
     InitFlibresUnit();
     InitJwClipboardUnit();
+    InitJwcxTreeListUnit();
 }
 
 void DoneControlsUnits()
 {
+    DoneJwcxTreeListUnit();
     DoneJwClipboardUnit();
     DonePulldbtnUnit();
     DoneFlibresUnit();
