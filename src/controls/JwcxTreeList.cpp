@@ -658,6 +658,9 @@ void TJwCustomcxTreeList::LoadLayout(const std::string& Section, uint8_t Store)
     try {
         OptionsView.ColumnAutoWidth = SettingsReadBool(Section, "ColumnAutoWidth", Store, OptionsView.ColumnAutoWidth);
         OptionsView.CellAutoHeight = SettingsReadBool(Section, "CellAutoHeight", Store, OptionsView.CellAutoHeight);
+        // The data source's values first: a changed row mask builds the columns anew, which
+        // would drop widths read before it.
+        if (FTreeListData) FTreeListData->LoadSettings(Section, Store);
         if (FTreeListData && FTreeListData->StoreColumnsWidth) {
             for (int i = 0; i < BandCount(); ++i) {
                 Bands(i)->Visible = SettingsReadBool(Section + GetName(), "BVisible", Store, Bands(i)->Visible);
@@ -667,7 +670,6 @@ void TJwCustomcxTreeList::LoadLayout(const std::string& Section, uint8_t Store)
                 Columns(i)->SetWidth(
                     SettingsReadInteger(Section + Columns(i)->GetName(), "CWidth", Store, Columns(i)->GetWidth()));
         }
-        if (FTreeListData) FTreeListData->LoadSettings(Section, Store);
     } catch (...) {
         EndUpdate();
         throw;

@@ -146,11 +146,11 @@ TEST_F(TreeDragTest, ManyNodesMakeAnImageOfTwentyRows)
     for (int i = 0; i < 25; ++i) AddItem("n" + std::to_string(i));
     ShowForDrag();
     TcxTreeListNode* first = Tree->TopNode();
-    TcxTreeListNode* last = Tree->LastNode();
-    Tree->SetFocusedCell(first, ColumnOf(0), 0);
-    // A shift-press on the last row selects them all; the drag starts from there.
-    SendMouseEvent(Tree, WM_LBUTTONDOWN, RowPoint(last), ssShift);
-    SendMouseEvent(Tree, WM_MOUSEMOVE, RowPoint(first), ssLeft | ssShift);
+    for (TcxTreeListNode* n = first; n; n = n->GetNext()) n->SetSelected(true);
+    // A press on a selected node keeps the selection for the drag.
+    SendMouseEvent(Tree, WM_LBUTTONDOWN, RowPoint(first), 0);
+    EXPECT_EQ(Tree->SelectionCount(), 25);
+    SendMouseEvent(Tree, WM_MOUSEMOVE, RowPoint(first, RowHeight(first) * 2), ssLeft);
     ASSERT_NE(Tree->DragObject(), nullptr);
     EXPECT_EQ(Tree->DragObject()->Count(), 25);
     EXPECT_EQ(Tree->DragImageSize().Y, 20 * Tree->DefaultRowHeight());

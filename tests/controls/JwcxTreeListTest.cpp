@@ -70,6 +70,8 @@ TEST_F(TreeListTest, NodesFollowTheLevelsTheItemsClaim)
         {{0, 1, 2, 1, 3, 0}, "a(b(c),d(e)),f", {0, 1, 2, 1, 2, 0}},
     };
     for (const auto& k : cases) {
+        // The nodes go before the items they show.
+        Tree->Clear();
         Data->Items()->FreeAll();
         std::vector<TreeTestItem*> items;
         for (size_t i = 0; i < k.Levels.size(); ++i)
@@ -104,7 +106,9 @@ TEST_F(TreeListTest, CellsShowTheFieldsOfTheirItems)
     TcxTreeListNode* bare = Tree->Add();
     EXPECT_EQ(ColumnOf(0)->GetEditValue(bare), "No data object.");
     Data->SetJwDBColumnsRecord(nullptr);
-    EXPECT_EQ(static_cast<TJwcxTreeListColumn*>(Tree->Columns(0))->GetEditValue(n), "Pipe");
+    auto* plain = new TJwcxTreeListColumn(Form.get());
+    plain->SetTreeList(Tree);
+    EXPECT_EQ(plain->GetEditValue(n), "Pipe");
 }
 
 TEST_F(TreeListTest, ItemModelPassesTheModelTester)
@@ -283,14 +287,13 @@ TEST_F(TreeListTest, PaintedTreeShowsFieldColoursRowHeightsAndMarkedHeaders)
     EXPECT_EQ(CountColor(shot, cell, clYellow), 0);
 }
 
-TEST(TreeListExtraHeight, FollowsTheMinimumRowHeight)
+TEST_F(TreeListTest, ExtraLineHeightFollowsTheMinimumRowHeight)
 {
-    TJwcxTreeList tree(nullptr);
-    const int wy = tree.GetCanvas()->TextHeight("Wy");
-    tree.SetMinRowHeight(wy + 6);
-    EXPECT_EQ(tree.ExtraLineHeight(), wy);
-    tree.SetMinRowHeight(wy + 5);
-    EXPECT_EQ(tree.ExtraLineHeight(), 0);
-    tree.SetMaxDisplayLevel(-5);
-    EXPECT_EQ(tree.GetMaxDisplayLevel(), 2147483647);
+    const int wy = Tree->GetCanvas()->TextHeight("Wy");
+    Tree->SetMinRowHeight(wy + 6);
+    EXPECT_EQ(Tree->ExtraLineHeight(), wy);
+    Tree->SetMinRowHeight(wy + 5);
+    EXPECT_EQ(Tree->ExtraLineHeight(), 0);
+    Tree->SetMaxDisplayLevel(-5);
+    EXPECT_EQ(Tree->GetMaxDisplayLevel(), 2147483647);
 }

@@ -201,6 +201,8 @@ public:
     QPoint ViewportOffset() const { return viewport()->geometry().topLeft(); }
 
 protected:
+    // Dragging is the tree list's own; the view only keeps a pressed selection for it.
+    void startDrag(Qt::DropActions) override {}
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override
     {
         TcxNavigateDirection d;
@@ -360,7 +362,7 @@ QWidget* TTreeListView::MakeWidget(QWidget* parent)
                        QAbstractItemView::SelectedClicked);
     w->setSortingEnabled(false);
     w->setAllColumnsShowFocus(false);
-    w->setDragEnabled(false);
+    w->setDragEnabled(true);
     w->setFocusPolicy(Qt::StrongFocus);
     w->header()->setSectionsClickable(true);
     w->header()->setSectionsMovable(true);
