@@ -7,6 +7,7 @@
 #include "common/TestUtil.h"
 #include "foundation/ObjStream.h"
 #include "foundation/Settings.h"
+#include "controls/dxBarForm.h"
 #include "platform/gui/InputEvents.h"
 
 namespace {
@@ -296,4 +297,31 @@ TEST_F(TreeListTest, ExtraLineHeightFollowsTheMinimumRowHeight)
     EXPECT_EQ(Tree->ExtraLineHeight(), 0);
     Tree->SetMaxDisplayLevel(-5);
     EXPECT_EQ(Tree->GetMaxDisplayLevel(), 2147483647);
+}
+
+TEST_F(TreeListTest, HintsFollowTheMouseAndAreRefusedWhileHintsAreOff)
+{
+    Name->Hint = "The name";
+    Count->Hint = "How many";
+    AddItem("Boiler")->Count = 3;
+    Show();
+    Tree->Hint = "tree";
+    Tree->DefaultHint = "tree";
+    TcxTreeListNode* n = Tree->TopNode();
+    Tree->SetFocusedCell(n, ColumnOf(0), 0);
+    const TRect nameCell = Tree->CellRect(n, ColumnOf(0));
+    const TRect countCell = Tree->CellRect(n, ColumnOf(1));
+    const bool old = GlobalShowHints;
+    GlobalShowHints = false;
+    SendMouseEvent(Tree, WM_MOUSEMOVE, {countCell.Left + 5, countCell.Top + 3});
+    EXPECT_EQ(Tree->Hint, "3") << "outside the focused column: the value";
+    SendMouseEvent(Tree, WM_MOUSEMOVE, {nameCell.Left + 5, nameCell.Top + 3});
+    EXPECT_EQ(Tree->Hint, "The name") << "in the focused column: the field's hint";
+    SendMouseEvent(Tree, WM_MOUSEMOVE, {countCell.Left + 5, Tree->NodesArea().Top - 4});
+    EXPECT_EQ(Tree->Hint, "How many") << "over a header: the column's hint";
+    SendMouseEvent(Tree, WM_MOUSEMOVE, {countCell.Left + 5, Tree->NodesArea().Bottom - 2});
+    EXPECT_EQ(Tree->Hint, "tree") << "elsewhere: the default hint";
+    EXPECT_EQ(Tree->Perform(CM_HINTSHOW, 0, 0), 1);
+    GlobalShowHints = old;
+    EXPECT_EQ(Tree->Perform(CM_HINTSHOW, 0, 0), 0);
 }

@@ -347,6 +347,8 @@ TcxTreeList::TcxTreeList(TComponent* AOwner)
       FCanvasBitmap(std::make_unique<TBitmap>())
 {
     FRoot->FExpanded = true;
+    SetParentColor(false);
+    SetColor(clWindow);
     SetTabStop(true);
     SetBounds(0, 0, 250, 150);
     FCanvasBitmap->SetSize(1, 1);
@@ -878,6 +880,7 @@ void TcxTreeList::ViewColumnMoved() {}
 void TcxTreeList::CreateWnd()
 {
     TWinControl::CreateWnd();
+    View()->ForwardHeaderEvents();
     SyncView();
 }
 

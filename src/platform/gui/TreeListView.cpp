@@ -534,6 +534,13 @@ TcxTreeListNode* TTreeListView::NodeAt(TPoint p) const
     return row.isValid() && p.Y >= o.y() ? TreeNodeOf(row) : nullptr;
 }
 
+void TTreeListView::ForwardHeaderEvents()
+{
+    QHeaderView* h = QtView()->header();
+    h->viewport()->setMouseTracking(true);
+    h->viewport()->installEventFilter(Forwarder);
+}
+
 void TTreeListView::EditCell(TcxTreeListNode* node, int itemIndex)
 {
     const QModelIndex i = Model->IndexOf(node, itemIndex);

@@ -48,6 +48,8 @@ public:
     TRect CellRect(TcxTreeListNode* node, int itemIndex) const;
     TcxTreeListNode* NodeAt(TPoint p) const;
 
+    // The header's mouse goes to the control too.
+    void ForwardHeaderEvents();
     void EditCell(TcxTreeListNode* node, int itemIndex);
     void CloseEditor(bool accept);
 
