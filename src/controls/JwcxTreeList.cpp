@@ -9,6 +9,7 @@
 #include "foundation/SharedUtils.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
 
 bool TreeListCopyChildNodes = true;
@@ -31,7 +32,7 @@ TObject* TreeNodeObject(TcxTreeListNode* Node)
     return item ? item->GetLinkedObject() : nullptr;
 }
 
-bool IsNumericKind(uint8_t k) { return (k >= 2 && k <= 5) || (k >= 7 && k <= 10); }
+bool FieldKindIsNumeric(uint8_t k) { return (k >= 2 && k <= 5) || (k >= 7 && k <= 10); }
 
 TAlignment CellAlignmentOf(TCustomJwField* Field)
 {
@@ -228,7 +229,7 @@ TcxCustomEditProperties* TJwcxTreeListColumn::GetEditProperties(TcxTreeListNode*
         p->ReadOnly = f->GetReadOnly();
         p->AllowGrayed = false;
         result = p;
-    } else if (IsNumericKind(kind) && f->BtnStyle == 1) {
+    } else if (FieldKindIsNumeric(kind) && f->BtnStyle == 1) {
         auto* p = static_cast<TJwDBcxSpinEditProperties*>(TreeListSpinItem()->Properties());
         p->Field = f;
         p->ValueType = (kind >= 2 && kind <= 5) || kind == 8 || kind == 9 ? evtInteger : evtFloat;
@@ -269,7 +270,10 @@ std::string TJwcxTreeListColumn::GetEditValue(TcxTreeListNode* Node)
 
 // ---------------------------------------------------------------- the tree list
 
-TJwCustomcxTreeList::TJwCustomcxTreeList(TComponent* AOwner) : TcxTreeList(AOwner) {}
+TJwCustomcxTreeList::TJwCustomcxTreeList(TComponent* AOwner) : TcxTreeList(AOwner)
+{
+    DragThreshold = static_cast<int>(Round(DefaultRowHeight() / 2.0));
+}
 
 TJwCustomcxTreeList::~TJwCustomcxTreeList()
 {
@@ -581,7 +585,7 @@ void TJwCustomcxTreeList::InitEdit(TcxCustomEdit& Edit)
     const uint8_t kind = cell.Field->GetKind();
     if (auto* check = dynamic_cast<TcxCustomCheckBox*>(&Edit); check && kind == 6) {
         check->SetChecked(FieldValueTrue(cell.Field));
-    } else if (auto* spin = dynamic_cast<TcxCustomSpinEdit*>(&Edit); spin && IsNumericKind(kind) && !cell.Field->IsEmpty()) {
+    } else if (auto* spin = dynamic_cast<TcxCustomSpinEdit*>(&Edit); spin && FieldKindIsNumeric(kind) && !cell.Field->IsEmpty()) {
         const TFieldValue v = cell.Field->GetValue();
         if (const auto* i = std::get_if<int64_t>(&v)) spin->SetValue(static_cast<double>(*i));
         if (const auto* d = std::get_if<double>(&v)) spin->SetValue(*d);
