@@ -14,7 +14,7 @@ TCatItemJwHint* SharedCatItemHint = nullptr;
 
 namespace {
 
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
+int HintRoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 std::string Resolved(const std::string& text)
 {
@@ -38,8 +38,8 @@ void TCustomJwHint::SetScale(double x)
     FScale = x;
 }
 
-int TCustomJwHint::PictureWidth() const { return RoundEven(FScale * 130); }
-int TCustomJwHint::PictureHeight() const { return RoundEven(FScale * 130); }
+int TCustomJwHint::PictureWidth() const { return HintRoundEven(FScale * 130); }
+int TCustomJwHint::PictureHeight() const { return HintRoundEven(FScale * 130); }
 
 // ================================================================ TCatItemJwHint
 
@@ -67,7 +67,7 @@ TVectPicture* TCatItemJwHint::VectPicture() const { return dynamic_cast<TVectPic
 
 TGraphic* TCatItemJwHint::Graphic() const { return dynamic_cast<TGraphic*>(FPicture); }
 
-void TCatItemJwHint::SetTextWidthLimit(int MaxWidth) { FTextWidthLimit = RoundEven(MaxWidth * 0.5); }
+void TCatItemJwHint::SetTextWidthLimit(int MaxWidth) { FTextWidthLimit = HintRoundEven(MaxWidth * 0.5); }
 
 int TCatItemJwHint::TextWidth() const
 {
@@ -111,7 +111,7 @@ void TCatItemJwHint::CalcHintRect(TCanvas& c, int MaxWidth, TRect& Rect, const s
         width = picW + textW + 6;
         height = std::max(std::max(picH, textH), 5);
         if (width >= 4 * height && FTextWidthLimit >= PictureWidth()) {
-            const int next = RoundEven(FTextWidthLimit * 0.8);
+            const int next = HintRoundEven(FTextWidthLimit * 0.8);
             if (next == FTextWidthLimit) break;
             FTextWidthLimit = next;
             continue;

@@ -944,7 +944,7 @@ void TcxTreeList::DefaultHandler(TMessage& Message)
 {
     // While a drag runs the mouse is the drag's: the view neither selects nor scrolls.
     const bool mouse = Message.Msg >= WM_MOUSEMOVE && Message.Msg <= WM_MBUTTONDBLCLK;
-    if (mouse && (FDrag || Message.Msg == WM_LBUTTONUP && FDragEnded)) {
+    if (mouse && (FDrag || (Message.Msg == WM_LBUTTONUP && FDragEnded))) {
         FDragEnded = false;
         return;
     }
