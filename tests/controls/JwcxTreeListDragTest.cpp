@@ -55,6 +55,12 @@ TEST_F(TreeDragTest, DroppingInTheUpperHalfInsertsBeforeTheNode)
     ASSERT_NE(Tree->DragObject(), nullptr);
     EXPECT_EQ(Tree->DropMode(), 0);
     EXPECT_EQ(Tree->DropLevel(), 0);
+    // The drop mark: a black line along the top of the target row.
+    TBitmap shot;
+    Tree->PaintTo(shot);
+    const TRect cell = Tree->CellRect(target, ColumnOf(1));
+    EXPECT_GE(CountColor(shot, TRect{cell.Left, cell.Top, cell.Right, cell.Top + 3}, clBlack), cell.Width());
+    EXPECT_EQ(CountColor(shot, TRect{cell.Left, cell.Bottom - 3, cell.Right, cell.Bottom}, clBlack), 0);
     Release(upper);
     EXPECT_EQ(Shape(), "d,a(b),c");
     EXPECT_EQ(Tree->DragObject(), nullptr);

@@ -325,3 +325,31 @@ TEST_F(TreeListTest, HintsFollowTheMouseAndAreRefusedWhileHintsAreOff)
     GlobalShowHints = old;
     EXPECT_EQ(Tree->Perform(CM_HINTSHOW, 0, 0), 0);
 }
+
+TEST_F(TreeListTest, SortAndColumnDialogsRunOnlyWhenEnabled)
+{
+    Show();
+    int asked = 0;
+    ColumnMaskDialog = [&](TObject* source, TCustomJwDBRecord* record, const std::string& caption, int64_t mask) {
+        ++asked;
+        EXPECT_EQ(source, Data);
+        EXPECT_EQ(record, Record);
+        EXPECT_EQ(caption, "");
+        return mask & ~int64_t(2);
+    };
+    SortKeyDialog = [&](TObject*, TCustomJwDBRecord*, const std::string&, int32_t) {
+        ++asked;
+        return 3;
+    };
+    Tree->EditColumns();
+    Tree->EditSortKey();
+    EXPECT_EQ(asked, 0);
+    Data->FormatEnabled = Data->SortEnabled = true;
+    Tree->EditColumns();
+    Tree->EditSortKey();
+    EXPECT_EQ(asked, 2);
+    EXPECT_FALSE(ColumnOf(1)->GetVisible());
+    EXPECT_EQ(Data->CompareKey, 3);
+    ColumnMaskDialog = nullptr;
+    SortKeyDialog = nullptr;
+}

@@ -873,8 +873,6 @@ void TcxTreeList::ViewColumnResized(int ItemIndex, int Width)
     if (ItemIndex >= 0 && ItemIndex < ColumnCount()) Columns(ItemIndex)->FWidth = Width;
 }
 
-void TcxTreeList::ViewColumnMoved() {}
-
 // ---- window and mouse
 
 void TcxTreeList::CreateWnd()

@@ -411,7 +411,6 @@ public:
     void ViewExpandedChanged(TcxTreeListNode* Node, bool Expanded);
     void ViewHeaderClicked(int ItemIndex);
     void ViewColumnResized(int ItemIndex, int Width);
-    void ViewColumnMoved();
     void ViewEditorMade(std::unique_ptr<TcxCustomEdit> Edit);
     void ViewEditorDone(TcxCustomEdit* Edit, bool Accept);
     bool ViewNavigate(TcxNavigateDirection Direction, TShiftState Shift);
@@ -423,7 +422,6 @@ public:
     int ViewRowHeight(TcxTreeListNode* Node);
     int ViewCellSpan(TcxTreeListNode* Node, TcxTreeListColumn* Column) { return CellSpanWidth(Node, Column); }
     std::string ViewDisplayText(TcxTreeListNode* Node, int ItemIndex);
-    TcxTreeListNode* NodeOfView(void* ModelNode) const { return static_cast<TcxTreeListNode*>(ModelNode); }
     // Internal: checks the item model under the toolkit's model tester; the first fault found,
     // empty when none.
     std::string CheckItemModel();
