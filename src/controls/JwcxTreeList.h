@@ -285,6 +285,7 @@ protected:
     void DrawCell(TCanvas& Canvas, TcxTreeListCellDraw& Cell) override;
     bool DrawNodeImage(TCanvas& Canvas, const TRect& Rect, TcxTreeListNode* Node) override;
     int CellSpanWidth(TcxTreeListNode* Node, TcxTreeListColumn* Column) override;
+    void DrawIndent(TCanvas& Canvas, const TRect& Rect, TcxTreeListNode* Node) override;
     void DrawHeaderText(TCanvas& Canvas, const TRect& Rect, const std::string& Text, TAlignment Align) override;
     int GetNodeHeight(TcxTreeListNode* Node) override;
     void CalcHitTest(TcxTreeListHitTest& Hit) override;
@@ -309,7 +310,8 @@ protected:
 
 private:
     void ClearItemLinks();
-    void DropLine(TCanvas& Canvas, const TcxTreeListCellDraw& Cell);
+    // The drop mark of the focused node through a part of its row.
+    void DropLine(TCanvas& Canvas, TcxTreeListNode* Node, const TRect& Part, int Y);
     void PaintField(TCanvas& Canvas, TRect R, TCustomJwField* Field, TcxTreeListCellDraw& Cell);
 
     TJwCustomTreeListData* FTreeListData = nullptr;

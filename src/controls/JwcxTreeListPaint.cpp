@@ -64,7 +64,8 @@ void TJwCustomcxTreeList::DrawCell(TCanvas& Canvas, TcxTreeListCellDraw& Cell)
             DefaultDrawCell(Canvas, Cell);
         }
     }
-    if (Dragging() && Cell.Node == GetFocusedNode()) DropLine(Canvas, Cell);
+    if (Dragging() && Cell.Node == GetFocusedNode())
+        DropLine(Canvas, Cell.Node, Cell.Bounds, FDropMode == 0 ? Cell.Bounds.Top + 1 : Cell.Bounds.Bottom - 1);
 }
 
 void TJwCustomcxTreeList::PaintField(TCanvas& Canvas, TRect R, TCustomJwField* Field, TcxTreeListCellDraw& Cell)
@@ -193,18 +194,23 @@ int TJwCustomcxTreeList::GetNodeHeight(TcxTreeListNode* Node)
     return h;
 }
 
-void TJwCustomcxTreeList::DropLine(TCanvas& Canvas, const TcxTreeListCellDraw& Cell)
+void TJwCustomcxTreeList::DropLine(TCanvas& Canvas, TcxTreeListNode* Node, const TRect& Part, int Y)
 {
     if (FDropMode != 0 && FDropMode != 1) return;
     TcxTreeListColumn* first = VisibleColumnCount() ? VisibleColumns(0) : nullptr;
-    const TRect row = CellRect(Cell.Node, first);
-    const int x = row.Left + IndentWidth() * (FDropLevel - Cell.Node->Level());
-    const int y = FDropMode == 0 ? Cell.Bounds.Top + 1 : Cell.Bounds.Bottom - 1;
-    const int from = std::max(x, Cell.Bounds.Left);
-    if (from >= Cell.Bounds.Right) return;
+    const TRect row = CellRect(Node, first);
+    const int x = row.Left + IndentWidth() * (FDropLevel - Node->Level());
+    const int from = std::max(x, Part.Left);
+    if (from >= Part.Right) return;
     Canvas.Pen->SetColor(clBlack);
     Canvas.Pen->SetWidth(3);
-    Canvas.MoveTo(from, y);
-    Canvas.LineTo(Cell.Bounds.Right, y);
+    Canvas.MoveTo(from, Y);
+    Canvas.LineTo(Part.Right, Y);
     Canvas.Pen->SetWidth(1);
+}
+
+void TJwCustomcxTreeList::DrawIndent(TCanvas& Canvas, const TRect& Rect, TcxTreeListNode* Node)
+{
+    if (Dragging() && Node == GetFocusedNode())
+        DropLine(Canvas, Node, Rect, FDropMode == 0 ? Rect.Top + 1 : Rect.Bottom - 2);
 }

@@ -68,6 +68,28 @@ TEST_F(TreeDragTest, DroppingInTheUpperHalfInsertsBeforeTheNode)
     EXPECT_EQ(Tree->AutoScrollTimer(), nullptr);
 }
 
+TEST_F(TreeDragTest, AnOutdentingDropMarksTheIndentToo)
+{
+    AddItem("a");
+    TreeTestItem* b = AddItem("b", 1);
+    TreeTestItem* c = AddItem("c");
+    ShowForDrag();
+    TcxTreeListNode* target = NodeOf(b);
+    const TPoint upper = RowPoint(target, -RowHeight(target) / 2 + 2, 2);
+    DragTo(NodeOf(c), upper);
+    EXPECT_EQ(Tree->DropMode(), 0);
+    EXPECT_EQ(Tree->DropLevel(), 0);
+    TBitmap shot;
+    Tree->PaintTo(shot);
+    const TRect cell = Tree->CellRect(target, ColumnOf(0));
+    const int indent = Tree->IndentWidth();
+    EXPECT_GE(CountColor(shot, TRect{cell.Left - indent, cell.Top, cell.Left, cell.Top + 3}, clBlack), indent)
+        << "the line starts one indent left of the node";
+    Release(upper);
+    // No top-level place lies between a and its first child: c goes in before b.
+    EXPECT_EQ(Shape(), "a(c,b)");
+}
+
 TEST_F(TreeDragTest, BelowTheLastRowAppendsAtTheEnd)
 {
     AddItem("a");

@@ -417,6 +417,7 @@ public:
     void ViewPaintCell(TCanvas& Canvas, TcxTreeListCellDraw& Cell);
     void ViewPaintHeader(TCanvas& Canvas, const TRect& Rect, TcxTreeListColumn* Column);
     bool ViewPaintImage(TCanvas& Canvas, const TRect& Rect, TcxTreeListNode* Node);
+    void ViewPaintIndent(TCanvas& Canvas, const TRect& Rect, TcxTreeListNode* Node) { DrawIndent(Canvas, Rect, Node); }
     void ViewInitEdit(TcxCustomEdit& Edit) { InitEdit(Edit); }
     void ViewEditValueChanged(TcxCustomEdit& Edit) { EditValueChanged(Edit); }
     int ViewRowHeight(TcxTreeListNode* Node);
@@ -449,6 +450,8 @@ protected:
     virtual void DrawCell(TCanvas& Canvas, TcxTreeListCellDraw& Cell);
     // The platform's cell painting: background, then text or check box.
     void DefaultDrawCell(TCanvas& Canvas, TcxTreeListCellDraw& Cell);
+    // Paints over the indent left of a node's first cell (after the expand buttons).
+    virtual void DrawIndent(TCanvas& Canvas, const TRect& Rect, TcxTreeListNode* Node) {}
     // Extra width a cell is painted with over the cells right of it.
     virtual int CellSpanWidth(TcxTreeListNode* Node, TcxTreeListColumn* Column) { return 0; }
     // Paints the node's image into its rectangle; false leaves it empty.

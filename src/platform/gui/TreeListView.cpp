@@ -60,11 +60,13 @@ TShiftState TreeShiftOf(Qt::KeyboardModifiers m)
 // Runs a canvas over a rectangle of a widget's painter, in the tree list's client coordinates;
 // what it painted goes to the widget unless the painting step answers false.
 template <class TPaint>
-void PaintTreeListPart(QPainter* painter, const QRect& rect, QPoint clientOffset, TPaint paint)
+void PaintTreeListPart(QPainter* painter, const QRect& rect, QPoint clientOffset, TPaint paint,
+                       const QImage* under = nullptr)
 {
     if (rect.width() <= 0 || rect.height() <= 0) return;
     TPaintBuffer buf;
     buf.Resize(rect.width(), rect.height(), clWhite);
+    if (under) *buf.Image = under->convertToFormat(buf.Image->format());
     TCanvas canvas;
     const TPoint at{rect.x() + clientOffset.x(), rect.y() + clientOffset.y()};
     CanvasSetSurface(canvas, &buf, {-at.X, -at.Y}, nullptr);
@@ -203,6 +205,25 @@ public:
 protected:
     // Dragging is the tree list's own; the view only keeps a pressed selection for it.
     void startDrag(Qt::DropActions) override {}
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override
+    {
+        if (rect.width() <= 0 || rect.height() <= 0) return;
+        // The view's expand buttons first, then what the tree list paints over them.
+        QImage under(rect.size(), QImage::Format_RGB32);
+        under.fill(QColor::fromRgb(ToQRgb(B->List->GetColor())));
+        {
+            QPainter p(&under);
+            p.translate(-rect.topLeft());
+            QTreeView::drawBranches(&p, rect, index);
+        }
+        PaintTreeListPart(
+            painter, rect, ViewportOffset(),
+            [&](TCanvas& canvas, const TRect& r) {
+                B->List->ViewPaintIndent(canvas, r, TreeNodeOf(index));
+                return true;
+            },
+            &under);
+    }
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers mods) override
     {
         TcxNavigateDirection d;
