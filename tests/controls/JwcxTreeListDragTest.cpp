@@ -163,6 +163,8 @@ TEST_F(TreeDragTest, CopyingDropMovesNothingAndRunsTheHook)
     const TPoint upperA = RowPoint(Tree->TopNode(), -RowHeight(Tree->TopNode()) / 2 + 2);
     DragTo(NodeOf(b), upperA);
     Release(upperA, ssCtrl);
+    // Ctrl is let go again (the input state outlives the test).
+    SendMouseEvent(Tree, WM_MOUSEMOVE, upperA, 0);
     EXPECT_EQ(Shape(), "a,b,c");
     EXPECT_EQ(static_cast<CopyCountingTree*>(Tree)->Copies, 1);
     ASSERT_EQ(Tree->SelectionCount(), 1);
