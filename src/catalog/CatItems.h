@@ -1,5 +1,7 @@
 #pragma once
 // Catalog items: the least the hints and tab sets ask of them until the catalog framework is built.
+#include <string>
+
 #include "platform/rtl/Classes.h"
 
 class TCatItem : public TObject {
@@ -10,4 +12,7 @@ public:
     virtual void ShowInfo(TComponent* Owner) {}
     // A predefined item stays as long as its catalog (none yet).
     virtual bool GetPredefinied() const { return false; }
+    virtual std::string GetSymbol() const { return {}; }
+    virtual std::string GetDisplaySymbol() const { return GetSymbol(); }
+    virtual std::string GetDescription() const { return {}; }
 };

@@ -2,6 +2,7 @@
 // Catalogs as the controls library meets them: a catalog finds an item by its symbol, lets the
 // user select one and answers its picture; the variables catalog evaluates formulas over its
 // variables. The least the edits use; the catalog framework completes them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,7 +16,10 @@ class TCatItem;
 
 class TCustomCat : public TComponent {
 public:
-    explicit TCustomCat(TComponent* AOwner) : TComponent(AOwner) {}
+    explicit TCustomCat(TComponent* AOwner);
+    ~TCustomCat() override;
+    // The number that names the catalog in hint texts ("¤@" references).
+    uint32_t GetLiveId() const { return FLiveId; }
     std::string Caption;
 
     // The item whose symbol equals the trimmed symbol (Deep: also in the linked catalogs);
@@ -27,7 +31,30 @@ public:
     virtual TBitmap* GetItemBitmap(const std::string& Symbol) { return nullptr; }
     // The object that draws the item with that symbol, or nullptr.
     virtual TObject* FindBlockItem(const std::string& Symbol) { return nullptr; }
+
+    // The fields that show the catalog's items (not owned; no duplicates).
+    void AddField(TComponent* Field);
+    void RemoveField(TComponent* Field);
+    int FieldCount() const { return static_cast<int>(FFields.size()); }
+    // FindItem of the trimmed symbol through the linked catalogs; nullptr for an empty symbol.
+    TCatItem* FindItemBySymbol(const std::string& Symbol, int Mode);
+    // Items are known by the CRC-32 of their symbol.
+    bool CRC32Search = false;
+    // The item whose symbol has that CRC-32; nullptr for the empty integer or no match.
+    virtual TCatItem* FindItemByCrc(uint32_t Value) { return nullptr; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    std::vector<TComponent*> FFields;
+    uint32_t FLiveId = 0;
 };
+
+// The currency text of prices and units, set by the application shell (empty at start).
+extern std::string CurrencyText;
+// An unsigned number as decimal text.
+std::string UIntToText(uint32_t Value);
 
 // The variables catalog: named numeric variables for the formulas of numeric fields.
 class TVarCat : public TCustomCat {

@@ -1,7 +1,16 @@
 #include "datafw/Units.h"
 
+#include "datafw/JwDB.h"
 #include "datafw/LookUpCtrls.h"
 
-void InitDatafwUnits() { InitLookUpCtrlsUnit(); }
+void InitDatafwUnits()
+{
+    InitJwDBUnit();
+    InitLookUpCtrlsUnit();
+}
 
-void DoneDatafwUnits() { DoneLookUpCtrlsUnit(); }
+void DoneDatafwUnits()
+{
+    DoneLookUpCtrlsUnit();
+    DoneJwDBUnit();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// The styles data module: the colours with which fields mark values shown from a default,
+// calculated values and values that are not required. The least the fields use; the
+// application shell completes it.
+#include <string>
+
+#include "controls/EditTypes.h"
+#include "platform/gui/Graphics.h"
+
+struct TFieldStyle {
+    TColor Color;
+    TColor TextColor;
+};
+
+class TDM_Styles {
+public:
+    TFieldStyle St_DefaultValue{clNone, 0x808080};
+    TFieldStyle St_CalculatedValue{0xF0F0F0, 0x800000};
+    TFieldStyle St_NotRequiredValue{0xF8F8F8, 0x000000};
+    // The placeholder of a default value in a focused edit.
+    TFieldStyle st_FocusedDefaultText{clNone, 0xA0A0A0};
+    // "!C", the default-value text colour as a number and "¤": list captions shown from a default.
+    std::string DefaultValuePrefix() const;
+};
+
+// The one instance (created on first use).
+TDM_Styles* DM_Styles();
+
+class TControl;
+// Opens the text editor form for a field's text; none is connected yet, so nothing is edited.
+bool EditTextInEditor(TControl* Control, bool MultiLine, bool ReadOnly, const TSetTextEvent& OnSetText,
+                      const std::string& Text, int CharSet, int MaxLength);

@@ -1,0 +1,40 @@
+// The catalog's list of the fields that show its items, and the texts the fields take from the
+// catalog framework.
+#include <algorithm>
+
+#include "catalog/CustomCat.h"
+#include "foundation/LiveObjects.h"
+#include "platform/rtl/SysUtils.h"
+
+std::string CurrencyText;
+
+TCustomCat::TCustomCat(TComponent* AOwner) : TComponent(AOwner), FLiveId(RegisterLiveObject(this)) {}
+
+TCustomCat::~TCustomCat() { UnregisterLiveObject(FLiveId); }
+
+std::string UIntToText(uint32_t Value) { return std::to_string(Value); }
+
+void TCustomCat::AddField(TComponent* Field)
+{
+    if (!Field || std::find(FFields.begin(), FFields.end(), Field) != FFields.end()) return;
+    FFields.push_back(Field);
+    FreeNotification(Field);
+}
+
+void TCustomCat::RemoveField(TComponent* Field)
+{
+    auto it = std::find(FFields.begin(), FFields.end(), Field);
+    if (it != FFields.end()) FFields.erase(it);
+}
+
+void TCustomCat::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TComponent::Notification(AComponent, Operation);
+    if (Operation == opRemove) RemoveField(AComponent);
+}
+
+TCatItem* TCustomCat::FindItemBySymbol(const std::string& Symbol, int Mode)
+{
+    const std::string s = Trim(Symbol);
+    return s.empty() ? nullptr : FindItem(s, true);
+}

@@ -1,0 +1,219 @@
+// Fields: checks of typed texts and of the current value, pull-downs and help.
+#include "catalog/CustomCat.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBString.h"
+#include "datafw/LookUp.h"
+#include "app/DMStyles.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/MsgBox.h"
+#include "foundation/TextToValue.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+bool JwIsBooleanKind(uint8_t Kind) { return Kind == fkBoolean || Kind == fkBooleanExt; }
+}  // namespace
+
+void TCustomJwField::FillCheckFailure(const std::string& Text)
+{
+    CheckResult->ValueType = GetKind();
+    CheckResult->SetText(Text);
+}
+
+void TCustomJwField::ReportMissingValue(bool ShowMsg)
+{
+    CheckResult->Reset();
+    CheckResult->SetKind(ckInvalid);
+    CheckResult->ValueType = GetKind();
+    if (ShowMsg) {
+        CheckResult->FieldName = GetCaption();
+        ShowCheckResult();
+    }
+}
+
+uint8_t TCustomJwField::CheckTextValue(const std::string&, bool, bool)
+{
+    CheckResult->Reset();
+    return 0;
+}
+
+uint8_t TCustomJwField::CheckText(const std::string& Text, bool Required, bool ShowMsg)
+{
+    if (!OnCheckText) return CheckTextValue(Text, Required, ShowMsg);
+    CheckResult->Reset();
+    uint8_t result = 0;
+    bool useDefault = false;
+    std::string t = GetCat() ? Trim(Text) : Text;
+    OnCheckText(this, ShowMsg, Required, t, result, useDefault);
+    if (result != 0 && CheckResult->Retry) {
+        t = GetText();
+        result = 0;
+        OnCheckText(this, ShowMsg, Required, t, result, useDefault);
+    }
+    if (useDefault) return CheckTextValue(Text, Required, ShowMsg);
+    if (result == 0) return 0;
+    if (CheckResult->Kind() != result) CheckResult->SetKind(result);
+    FillCheckFailure(t);
+    return static_cast<uint8_t>(result + 64);
+}
+
+uint8_t TCustomJwField::CheckTextRequired(const std::string& Text, bool ShowMsg)
+{
+    if (!Trim(Text).empty()) return CheckText(Text, true, ShowMsg);
+    ReportMissingValue(ShowMsg);
+    return ckInvalid;
+}
+
+bool TCustomJwField::CheckValue(bool ShowMsg)
+{
+    if (GetKind() == fkBoolean) return true;
+    const std::string text = GetText();
+    const uint8_t r = CheckTextRequired(text, ShowMsg && !(Trim(text).empty() && IsDefault()));
+    if (r == 0 || r == 64) return true;
+    // A value shown from its default is tested by the text it shows.
+    if (!IsDefault()) return false;
+    std::string display;
+    ValueToText(display, true);
+    return CheckTextRequired(display, ShowMsg) == 0;
+}
+
+bool TCustomJwField::UsesTreeList() const
+{
+    if (PullDownDisplayStyle == pdsTreeList) return true;
+    return PullDownDisplayStyle == pdsTreeListIfManyItems && FLookUp && FLookUp->Count() > 60;
+}
+
+bool TCustomJwField::CanPullDown()
+{
+    if (OnPullDown || !GetReadOnly()) return true;
+    return GetCat() || GetKind() == fkString || !Trim(GetHint()).empty();
+}
+
+bool TCustomJwField::PullDownAt(TControl* Control, const std::string& Text, const TSetTextEvent& OnSetText, int X,
+                                int Y, int W, int H)
+{
+    if (OnBeforePullDown) OnBeforePullDown(this, Text);
+    if (OnPullDown) {
+        OnPullDown(Control, OnSetText, Text, X, Y, W, H);
+        return true;
+    }
+    return DefaultPullDown(Control, Text, OnSetText);
+}
+
+namespace {
+// The field's hint as help; false when it is blank.
+bool JwShowFieldHint(TCustomJwField& f)
+{
+    const std::string hint = f.GetHint();
+    if (Trim(hint).empty()) return false;
+    ShowHelpText(hint);
+    return true;
+}
+
+// The catalog's select dialog; the chosen symbol goes to OnSetText.
+void JwSelectFromCat(TCustomCat* Cat, const std::string& Text, const TSetTextEvent& OnSetText, TObject* Sender)
+{
+    const std::string chosen = Cat->SelectItem(Text);
+    if (!chosen.empty() && OnSetText) OnSetText(Sender, chosen, {});
+}
+}  // namespace
+
+bool TCustomJwField::DefaultPullDown(TControl* Control, const std::string& Text, const TSetTextEvent& OnSetText)
+{
+    auto* winControl = dynamic_cast<TWinControl*>(Control);
+    if (FLookUp && !GetReadOnly() && !UsesTreeList()) {
+        FLookUp->PullDown(winControl, LookUpReturnStr, Text, OnSetText);
+        return true;
+    }
+    TCustomCat* cat = GetCat();
+    TVarCat* varCat = GetVarCat();
+    const bool isString = dynamic_cast<TCustomStringField*>(this) != nullptr;
+    if (!cat || varCat) {
+        if (GetReadOnly()) {
+            if (isString) {
+                EditTextInEditor(Control, static_cast<TCustomStringField*>(this)->MultyLine, true, OnSetText, Text, 0,
+                                 GetMaxLength());
+                return true;
+            }
+            if (Trim(GetHint()).empty()) return false;
+            ShowHelpText(GetHint());
+            return true;
+        }
+        if (isString) {
+            EditTextInEditor(Control, static_cast<TCustomStringField*>(this)->MultyLine, false, OnSetText, Text, 0,
+                             GetMaxLength());
+            return true;
+        }
+        if (varCat) {
+            PullDownCatList(winControl, varCat, Text, OnSetText);
+            return true;
+        }
+        return PullDown(Control, Text, OnSetText);
+    }
+    if (OnSetText && !GetReadOnly()) JwSelectFromCat(cat, Text, OnSetText, this);
+    return true;
+}
+
+bool TCustomJwField::PullDown(TControl* Control, const std::string& Text, const TSetTextEvent& OnSetText)
+{
+    const std::string text = Trim(Text).empty() ? GetDisplayText() : Text;
+    if (OnBeforeHelp) OnBeforeHelp(this, text);
+    // The system's help of the control's ancestor stays quiet while the field helps; the
+    // ancestor gets its help context back afterwards.
+    TControl* helpOwner = nullptr;
+    int savedContext = 0;
+    if (auto* w = dynamic_cast<TWinControl*>(Control)) {
+        TControl* c = w;
+        while (c->HelpContext == 0 && c->GetParent()) c = c->GetParent();
+        helpOwner = c;
+        savedContext = c->HelpContext;
+        c->HelpContext = 0;
+    }
+    bool result = true;
+    TCustomCat* cat = GetCat();
+    TVarCat* varCat = GetVarCat();
+    if (OnHelp) {
+        OnHelp(Control, OnSetText, text);
+    } else if (!cat || varCat) {
+        if (GetReadOnly()) {
+            result = JwShowFieldHint(*this);
+        } else if (varCat) {
+            std::string chosen;
+            ShowVarCatDialog(varCat, Control, 1, chosen, GetHint(), OnSetText);
+        } else if (FLookUp) {
+            FLookUp->PullDown(dynamic_cast<TWinControl*>(Control), LookUpReturnStr, text, OnSetText);
+        } else {
+            result = JwShowFieldHint(*this);
+        }
+    } else if (!GetReadOnly() && OnSetText) {
+        JwSelectFromCat(cat, text, OnSetText, this);
+    }
+    if (helpOwner) helpOwner->HelpContext = savedContext;
+    if (result) SuppressNextHelpMessage();
+    return result;
+}
+
+uint8_t TCustomStringField::CheckTextValue(const std::string& Text, bool Required, bool ShowMsg)
+{
+    CheckResult->Reset();
+    const std::string t = Trim(Text);
+    uint8_t result = 0;
+    TCustomCat* cat = GetCat();
+    if (t.empty()) {
+        if (Required) {
+            CheckResult->SetKind(ckInvalid);
+            CheckResult->ValueType = GetKind();
+            result = ckInvalid;
+        }
+    } else if (cat && !cat->FindItemBySymbol(AnsiUpperCase(t), 0)) {
+        CheckResult->SetKind(ckNoItem);
+        CheckResult->ValueType = GetKind();
+        CheckResult->SetText(AnsiUpperCase(t));
+        CheckResult->CatalogName = cat->Caption;
+        result = ckNoItem;
+    }
+    if (result != 0 && ShowMsg) {
+        CheckResult->FieldName = GetCaption();
+        ShowCheckResult();
+    }
+    return result;
+}
