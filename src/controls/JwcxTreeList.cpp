@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "controls/dxBarForm.h"
+#include "datafw/JwDBLookUp.h"
+#include "datafw/JwDBString.h"
 #include "foundation/LinesItem.h"
 #include "foundation/NumUtils.h"
 #include "foundation/Settings.h"
@@ -36,20 +38,14 @@ bool FieldKindIsNumeric(uint8_t k) { return (k >= 2 && k <= 5) || (k >= 7 && k <
 
 TAlignment CellAlignmentOf(TCustomJwField* Field)
 {
-    switch (GetFieldCellAlignment(Field)) {
+    switch (Field->GetFieldCellAlignment()) {
     case 1: return taRightJustify;
     case 2: return taCenter;
     default: return taLeftJustify;
     }
 }
 
-bool FieldValueTrue(TCustomJwField* Field)
-{
-    const TFieldValue v = Field->GetValue();
-    if (const auto* b = std::get_if<bool>(&v)) return *b;
-    if (const auto* i = std::get_if<int64_t>(&v)) return *i != 0;
-    return false;
-}
+bool FieldValueTrue(TCustomJwField* Field) { return Field->GetAsVariant().AsBoolean(); }
 } // namespace
 
 TJwTreeRecordLink::TJwTreeRecordLink(TCustomJwDBRecord* Record, TcxTreeListNode* Node, bool Relink) : R(Record)
@@ -143,9 +139,9 @@ TCustomJwDBRecord* ButtonEditRecord(TcxTreeList* Parent)
     return linked ? dynamic_cast<TCustomJwDBRecord*>(linked->GetItemRecord()) : nullptr;
 }
 
-void ButtonEditResult(void* Data, TControl*, const std::string& Text, const std::string& Prefix)
+TSetTextEvent ButtonEditResult(TJwDBcxButtonEdit* Edit)
 {
-    static_cast<TJwDBcxButtonEdit*>(Data)->SetResult(Text, Prefix);
+    return [Edit](TObject*, const std::string& Text, const std::string& Prefix) { Edit->SetResult(Text, Prefix); };
 }
 } // namespace
 
@@ -160,7 +156,7 @@ void TJwDBcxButtonEdit::DoButtonClick(int ButtonIndex)
     TJwTreeRecordLink link(record, Parent ? Parent->GetFocusedNode() : nullptr, false);
     const TRect r = GetBounds();
     const TPoint at = Parent ? Parent->ClientToScreen({r.Left, r.Top}) : TPoint{r.Left, r.Top};
-    props->Field->PullDownAt(Parent, GetText(), at.X, at.Y, r.Width(), r.Height(), &ButtonEditResult, this);
+    props->Field->PullDownAt(Parent, GetText(), ButtonEditResult(this), at.X, at.Y, r.Width(), r.Height());
 }
 
 void TJwDBcxButtonEdit::KeyUp(uint16_t& Key, TShiftState Shift)
@@ -172,11 +168,13 @@ void TJwDBcxButtonEdit::KeyUp(uint16_t& Key, TShiftState Shift)
     }
     TCustomJwDBRecord* record = ButtonEditRecord(Parent);
     TJwTreeRecordLink link(record, Parent ? Parent->GetFocusedNode() : nullptr, false);
-    props->Field->Help(Parent, GetText(), &ButtonEditResult, this);
+    props->Field->PullDown(Parent, GetText(), ButtonEditResult(this));
 }
 
 void TJwDBcxButtonEdit::SetResult(const std::string& Text, const std::string& Prefix)
 {
+    // Two line feeds: nothing was chosen, the text stays.
+    if (Text == NothingChosen) return;
     const std::string text = !Text.empty() && !Prefix.empty() && Text.find(Prefix) != std::string::npos ? Prefix + Text : Text;
     SetText(text);
     auto* tl = dynamic_cast<TJwCustomcxTreeList*>(Parent);
@@ -222,6 +220,7 @@ TcxCustomEditProperties* TJwcxTreeListColumn::GetEditProperties(TcxTreeListNode*
     Options.Focusing = f->GetEnabled() && cell.Entry->GetColumnVisible() && !dynamic_cast<TLabelField*>(f);
     Options.Editing = cell.Entry->GetColumnVisible() && f->GetEnabled() && Options.Focusing &&
                       (!tl->PaintBooleansAsText || kind != 6);
+    const int btnStyle = f->GetBtnStyle();
     TcxCustomEditProperties* result = nullptr;
     if (kind == 6 && !tl->PaintBooleansAsText) {
         auto* p = static_cast<TJwDBcxCheckBoxProperties*>(TreeListCheckBoxItem()->Properties());
@@ -229,12 +228,12 @@ TcxCustomEditProperties* TJwcxTreeListColumn::GetEditProperties(TcxTreeListNode*
         p->ReadOnly = f->GetReadOnly();
         p->AllowGrayed = false;
         result = p;
-    } else if (FieldKindIsNumeric(kind) && f->BtnStyle == 1) {
+    } else if (FieldKindIsNumeric(kind) && btnStyle == btnsSpin) {
         auto* p = static_cast<TJwDBcxSpinEditProperties*>(TreeListSpinItem()->Properties());
         p->Field = f;
         p->ValueType = (kind >= 2 && kind <= 5) || kind == 8 || kind == 9 ? evtInteger : evtFloat;
-        f->GetDisplayFormat(p->DisplayFormat);
-        f->GetEditFormat(p->EditFormat);
+        p->DisplayFormat = f->GetDisplayFormat();
+        p->EditFormat = f->GetEditFormat();
         p->ReadOnly = f->GetReadOnly();
         p->MaxValue = f->GetMaxValue();
         p->MinValue = f->GetMinValue();
@@ -246,9 +245,9 @@ TcxCustomEditProperties* TJwcxTreeListColumn::GetEditProperties(TcxTreeListNode*
         p->ReadOnly = f->GetReadOnly();
         if (p->Buttons.empty()) p->Buttons.emplace_back();
         TcxEditButton& b = p->Buttons.front();
-        b.Visible = kind != 6 && f->BtnStyle != 0;
-        if (f->BtnStyle == 2) b.Kind = bkEllipsis;
-        if (f->BtnStyle >= 3 && f->BtnStyle <= 6) b.Kind = bkDown;
+        b.Visible = kind != fkBoolean && btnStyle != btnsNo;
+        if (btnStyle == btnsDots) b.Kind = bkEllipsis;
+        if (btnStyle >= btnsArrowDown && btnStyle <= BtnsArrowLeft) b.Kind = bkDown;
         result = p;
     }
     result->AlignVert = taVCenter;
@@ -263,9 +262,7 @@ std::string TJwcxTreeListColumn::GetEditValue(TcxTreeListNode* Node)
     if (!cell.Field) return TcxTreeListColumn::GetEditValue(Node);
     TJwTreeRecordLink link(cell.Record, Node, false);
     if (cell.Field->GetKind() == 6) return FieldValueTrue(cell.Field) ? "1" : "0";
-    std::string text;
-    cell.Field->GetText(text);
-    return ExpandLinkMarkup(StripTextMarkup(Trim(text)));
+    return ExpandLinkMarkup(StripTextMarkup(Trim(cell.Field->GetText())));
 }
 
 // ---------------------------------------------------------------- the tree list
@@ -458,7 +455,7 @@ TJwCellField TJwCustomcxTreeList::GetCellField(TcxTreeListColumn* Column, TcxTre
     if (!c || !Node) return cell;
     cell.Record = c->GetRecord(Node);
     if (!cell.Record || c->FieldIndex < 0 || cell.Record->GetFieldCount() <= c->FieldIndex) return cell;
-    cell.Entry = cell.Record->GetItem(c->FieldIndex);
+    cell.Entry = cell.Record->GetFieldComponent(c->FieldIndex);
     cell.Field = cell.Record->GetField(c->FieldIndex);
     return cell;
 }
@@ -467,7 +464,7 @@ TcxTreeListColumn* TJwCustomcxTreeList::ColumnShowingField(int32_t FieldIndex)
 {
     TCustomJwDBRecord* record = FTreeListData ? FTreeListData->GetJwDBColumnsRecord() : nullptr;
     auto shown = [&](int32_t i) -> TcxTreeListColumn* {
-        if (record && (i >= record->GetFieldCount() || !record->GetItem(i)->GetColumnVisible())) return nullptr;
+        if (record && (i >= record->GetFieldCount() || !record->GetFieldComponent(i)->GetColumnVisible())) return nullptr;
         for (int k = 0; k < ColumnCount(); ++k) {
             auto* c = dynamic_cast<TJwcxTreeListColumn*>(Columns(k));
             if (c && c->FieldIndex == i && c->GetVisible()) return c;
@@ -488,7 +485,7 @@ int TJwCustomcxTreeList::SpanWidth(TCustomJwDBRecord* Record, int32_t FieldIndex
     const uint64_t mask = static_cast<uint64_t>(FTreeListData->ColMask);
     int width = 0;
     for (int32_t j = FieldIndex + 1; j < Record->GetFieldCount() && j < ColumnCount(); ++j) {
-        TJwField0* e = Record->GetItem(j);
+        TJwField0* e = Record->GetFieldComponent(j);
         if (e->GetColumnVisible()) break;
         if (!e->GetVisible() || !IsBitSet64(j, mask)) continue;
         for (int k = 0; k < ColumnCount(); ++k)
@@ -506,9 +503,7 @@ std::string TJwCustomcxTreeList::GetDisplayText(TcxTreeListNode* Node, TcxTreeLi
     if (cell.Record) {
         if (!cell.Field) return {};
         TJwTreeRecordLink link(cell.Record, Node, false);
-        std::string text;
-        cell.Field->GetDisplayText(text);
-        return Trim(text);
+        return Trim(cell.Field->GetDisplayText());
     }
     const int data = Column ? Column->ItemIndex() : -1;
     if (data == 0) return item->GetPlainCaption();
@@ -586,9 +581,7 @@ void TJwCustomcxTreeList::InitEdit(TcxCustomEdit& Edit)
     if (auto* check = dynamic_cast<TcxCustomCheckBox*>(&Edit); check && kind == 6) {
         check->SetChecked(FieldValueTrue(cell.Field));
     } else if (auto* spin = dynamic_cast<TcxCustomSpinEdit*>(&Edit); spin && FieldKindIsNumeric(kind) && !cell.Field->IsEmpty()) {
-        const TFieldValue v = cell.Field->GetValue();
-        if (const auto* i = std::get_if<int64_t>(&v)) spin->SetValue(static_cast<double>(*i));
-        if (const auto* d = std::get_if<double>(&v)) spin->SetValue(*d);
+        spin->SetValue(cell.Field->GetAsVariant().AsDouble());
     }
 }
 
@@ -598,7 +591,7 @@ void TJwCustomcxTreeList::EditValueChanged(TcxCustomEdit& Edit)
     const TJwCellField cell = GetCellField(GetFocusedColumn(), GetFocusedNode());
     if (!check || !cell.Field || cell.Field->GetKind() != 6) return;
     TJwTreeRecordLink link(cell.Record, GetFocusedNode(), false);
-    cell.Field->SetValue(TFieldValue(check->GetChecked()));
+    cell.Field->SetAsVariant(Variant(check->GetChecked()));
     Invalidate();
 }
 
@@ -618,8 +611,7 @@ void TJwCustomcxTreeList::MouseMove(TShiftState Shift, int X, int Y)
             if (hit.HitColumn == GetFocusedColumn()) {
                 hint = cell.Field->GetHint();
             } else {
-                cell.Field->GetValueHint(hint);
-                hint = Trim(hint);
+                hint = Trim(cell.Field->GetValueHint());
             }
         }
     }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "controls/LinesDataSource.h"
-#include "datafw/TreeListRecords.h"
+#include "datafw/JwDB.h"
 #include "platform/gui/TreeList.h"
 
 class TLinesItem;
@@ -31,7 +31,7 @@ extern TColor StFlatFocusedSelectionColor;
 
 // ---------------------------------------------------------------- data sources
 
-class TJwCustomTreeListData : public TLinesDataSource, public TJwDBRecordClient {
+class TJwCustomTreeListData : public TLinesDataSource {
 public:
     explicit TJwCustomTreeListData(TComponent* AOwner);
     ~TJwCustomTreeListData() override;
@@ -74,7 +74,6 @@ public:
     // Fills the filling target from a collection of line items by their tree levels.
     void BuildNodes(TObjectCollection& Collection, int32_t Extra);
     void ApplyColMask(TcxTreeList* TreeList);
-    void RecordDestroying(TCustomJwDBRecord* Record) override { SetJwDBColumnsRecord(nullptr); }
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -44,7 +44,7 @@ TJwCustomTreeListData::TJwCustomTreeListData(TComponent* AOwner) : TLinesDataSou
 TJwCustomTreeListData::~TJwCustomTreeListData()
 {
     while (!FAttached.empty()) DetachTreeList(FAttached.front());
-    if (FColumnsRecord) FColumnsRecord->RemoveClient(this);
+    if (FColumnsRecord) FColumnsRecord->DetachView(this);
 }
 
 void TJwCustomTreeListData::AttachTreeList(TcxTreeList* TreeList)
@@ -80,9 +80,9 @@ void TJwCustomTreeListData::RebuildAllColumns()
 void TJwCustomTreeListData::SetJwDBColumnsRecord(TCustomJwDBRecord* Value)
 {
     if (Value == FColumnsRecord) return;
-    if (FColumnsRecord) FColumnsRecord->RemoveClient(this);
+    if (FColumnsRecord) FColumnsRecord->DetachView(this);
     FColumnsRecord = Value;
-    if (FColumnsRecord) FColumnsRecord->AddClient(this);
+    if (FColumnsRecord) FColumnsRecord->AttachView(this);
     RebuildAllColumns();
     ResetColMask();
 }
@@ -95,7 +95,7 @@ void TJwCustomTreeListData::ResetColMask()
     }
     uint64_t mask = 0;
     for (int32_t i = 0; i < FColumnsRecord->GetFieldCount(); ++i) {
-        TJwField0* e = FColumnsRecord->GetItem(i);
+        TJwField0* e = FColumnsRecord->GetFieldComponent(i);
         if (e->GetVisible() && e->GetColumnVisible()) SetBit64(mask, i);
     }
     SetColMask(static_cast<int64_t>(mask));
@@ -165,7 +165,7 @@ void TJwCustomTreeListData::EditCompareKey()
         TLinesDataSource::EditCompareKey();
         return;
     }
-    SetCompareKey(EditTreeListSortKey(this, FColumnsRecord, GetCaption(), CompareKey));
+    SetCompareKey(ChooseCompareKey(this, FColumnsRecord, GetCaption(), CompareKey));
 }
 
 void TJwCustomTreeListData::EditFormat()
@@ -174,7 +174,7 @@ void TJwCustomTreeListData::EditFormat()
         TLinesDataSource::EditFormat();
         return;
     }
-    SetColMask(EditTreeListColumnMask(this, FColumnsRecord, GetCaption(), ColMask));
+    SetColMask(ChooseColumnMask(this, FColumnsRecord, GetCaption(), ColMask));
 }
 
 void TJwCustomTreeListData::ResetCompareKey()
@@ -227,7 +227,7 @@ void TJwCustomTreeListData::BuildColumns(TJwCustomcxTreeList* TreeList)
     TreeList->UpdateExtraLineHeight();
     uint64_t mask = static_cast<uint64_t>(ColMask);
     for (int32_t i = 0; i < FColumnsRecord->GetFieldCount(); ++i) {
-        TJwField0* entry = FColumnsRecord->GetItem(i);
+        TJwField0* entry = FColumnsRecord->GetFieldComponent(i);
         TCustomJwField* field = FColumnsRecord->GetField(i);
         if (!entry->GetVisible()) {
             if (!autoCreate && c < TreeList->ColumnCount()) {
@@ -263,9 +263,8 @@ void TJwCustomTreeListData::BuildColumns(TJwCustomcxTreeList* TreeList)
             if (FShowUnits && !units.empty())
                 caption = units[0] == '[' ? caption + " " + units : caption + "!_" + " [" + units + "!_" + "]";
             col->Caption.Text = caption;
-            col->Caption.AlignHorz = GetFieldCellAlignment(field) == 1 ? taRightJustify
-                                     : GetFieldCellAlignment(field) == 2 ? taCenter
-                                                                          : taLeftJustify;
+            const int align = field->GetFieldCellAlignment();
+            col->Caption.AlignHorz = align == 1 ? taRightJustify : align == 2 ? taCenter : taLeftJustify;
         }
         col->SetVisible(IsBitSet64(i, mask) && entry->GetColumnVisible());
         SetBit64Flag(mask, i, col->GetVisible());

@@ -34,16 +34,16 @@ void TJwCustomcxTreeList::DrawCell(TCanvas& Canvas, TcxTreeListCellDraw& Cell)
 {
     const TJwCellField cell = GetCellField(Cell.Column, Cell.Node);
     TJwTreeRecordLink link(cell.Record, Cell.Node, true);
-    const int32_t fieldColor = cell.Field ? cell.Field->GetBackGroundColor() : NoFieldColor;
+    const TColor fieldColor = cell.Field ? cell.Field->GetBackGroundColor() : clNone;
     if (!Dragging() || FDropMode == 2) {
         if (Cell.Selected)
             Cell.Color = StFlatSelectionColor;
         else if (Cell.Focused)
             Cell.Color = StFlatFocusedSelectionColor;
-        else if (fieldColor != NoFieldColor)
+        else if (fieldColor != clNone)
             Cell.Color = fieldColor;
     } else {
-        Cell.Color = fieldColor != NoFieldColor ? fieldColor : GetColor();
+        Cell.Color = fieldColor != clNone ? fieldColor : GetColor();
         Cell.TextColor = Font->GetColor();
     }
     if (cell.Field && !cell.Entry->GetColumnVisible()) {
@@ -70,21 +70,20 @@ void TJwCustomcxTreeList::DrawCell(TCanvas& Canvas, TcxTreeListCellDraw& Cell)
 
 void TJwCustomcxTreeList::PaintField(TCanvas& Canvas, TRect R, TCustomJwField* Field, TcxTreeListCellDraw& Cell)
 {
-    const TDisplayStyle style = Field->DisplayStyle;
+    const TDisplayStyle style = Field->GetDisplayStyle();
     const TBitmap* glyph = HasGlyphStyle(style) ? Field->GetGlyph() : nullptr;
     const uint32_t state = Field->GetEnabled() ? 0 : 4;
     int lookUpIndex = -1;
-    if (Field->GetKind() == 11 && Field->LookUp && Field->LookUp->DrawStyle == ldsLookUpDraw)
-        lookUpIndex = Field->GetLookUpItemIndex();
+    TCustomLookUp* lookUp = Field->GetLookUp();
+    if (Field->GetKind() == fkLookUp && lookUp && lookUp->DrawStyle == ldsLookUpDraw) lookUpIndex = Field->GetLookUpIndex();
     Canvas.Brush->SetColor(Cell.Color);
     Canvas.FillRect(R);
-    Canvas.Font->SetColor(Field->GetFontColor() != NoFieldColor ? Field->GetFontColor() : Cell.TextColor);
+    Canvas.Font->SetColor(Field->GetFontColor() != clNone ? Field->GetFontColor() : Cell.TextColor);
     R.Left += 2;
     R.Top -= 1;
     std::string text;
     if (style != dsGlyph && style != dsPicture) {
-        Field->GetDisplayText(text);
-        text = Trim(text);
+        text = Trim(Field->GetDisplayText());
     }
     uint32_t flags = 0;
     if (!text.empty() && OptionsView.CellAutoHeight) {
@@ -95,22 +94,22 @@ void TJwCustomcxTreeList::PaintField(TCanvas& Canvas, TRect R, TCustomJwField* F
     Canvas.IntersectClipRect(R);
     if (Field->OnDraw) {
         bool useDefault = false;
-        Field->OnDraw(Field, Canvas, R, 0, useDefault);
+        Field->OnDraw(Field, &Canvas, R, 0, useDefault);
         if (!useDefault) return;
     }
     const int spacing = Canvas.Font->GetSize() / 5 + 1;
-    const int align = FieldAlignmentToAlignment(GetFieldCellAlignment(Field));
-    const int pictureWidth = Field->TabPictureWidth;
+    const int align = static_cast<int>(FieldAlignmentToAlignment(Field->GetFieldCellAlignment()));
+    const int pictureWidth = Field->GetTabPictureWidth();
     Canvas.Brush->SetStyle(bsClear);
     if (lookUpIndex >= 0) {
-        Field->LookUp->DrawItem(this, Canvas, pictureWidth, state == 0, align, R, 0, lookUpIndex, style);
+        lookUp->DrawItem(this, Canvas, pictureWidth, state == 0, align, R, 0, lookUpIndex, style);
     } else if (style == dsGlyph) {
         DrawGlyphAndCaption(Canvas, spacing, R, flags, 0, state, align, {}, glyph);
     } else if (HasGlyphStyle(style)) {
         DrawGlyphAndCaption(Canvas, spacing, R, flags, 0, state, align, text, glyph);
     } else if (HasPictureStyle(style)) {
         // Pictures that are bitmaps draw as glyphs of the picture width.
-        const auto* picture = dynamic_cast<const TBitmap*>(Field->GetPicture());
+        const auto* picture = dynamic_cast<const TBitmap*>(Field->GetGlyphObject());
         DrawGlyphAndCaption(Canvas, spacing, R, flags, pictureWidth, state, align, style == dsPicture ? std::string() : text,
                             picture);
     } else {
@@ -179,7 +178,7 @@ int TJwCustomcxTreeList::GetNodeHeight(TcxTreeListNode* Node)
         const TBitmap* icon = nullptr;
         {
             TJwTreeRecordLink link(cell.Record, Node, true);
-            if (cell.Field) icon = HasGlyphStyle(cell.Field->DisplayStyle) ? cell.Field->GetGlyph() : nullptr;
+            if (cell.Field) icon = HasGlyphStyle(cell.Field->GetDisplayStyle()) ? cell.Field->GetGlyph() : nullptr;
         }
         if (!cell.Field) {
             TLinesItem* item = PaintNodeItem(Node);

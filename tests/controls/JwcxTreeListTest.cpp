@@ -9,6 +9,7 @@
 #include "foundation/Settings.h"
 #include "controls/dxBarForm.h"
 #include "platform/gui/InputEvents.h"
+#include "platform/rtl/StringList.h"
 
 namespace {
 struct TreeListTest : testing::Test, TreeListFixture {};
@@ -28,17 +29,18 @@ TEST_F(TreeListTest, FreshDataSourceDefaults)
 
 TEST_F(TreeListTest, ColumnsComeFromTheFieldsWithUnitsAndMask)
 {
-    Count->Units = "m";
-    Name->Units = "[kg]";
-    Pick->ColumnVisible = false;
+    Count->SetUnits("m");
+    Name->SetUnits("[pcs]");
+    ASSERT_EQ(Name->GetUnits(), "[pcs]") << "units the units table does not know stay as they are";
+    Pick->SetColumnVisible(false);
     Data->SetJwDBColumnsRecord(nullptr);
     Data->SetShowUnits(true);
     Show();
     Data->SetJwDBColumnsRecord(Record);
     ASSERT_EQ(Tree->ColumnCount(), 4);
     EXPECT_EQ(Tree->Columns(0)->GetName(), "Col_Name");
-    EXPECT_EQ(Tree->Columns(0)->Caption.Text, "Name [kg]");
-    EXPECT_EQ(Tree->Columns(1)->Caption.Text, "Count!_ [m!_]");
+    EXPECT_EQ(Tree->Columns(0)->Caption.Text, "Name [pcs]");
+    EXPECT_EQ(Tree->Columns(1)->Caption.Text, "Count!_ [" + Count->GetUnits() + "!_]");
     EXPECT_EQ(Tree->Columns(1)->Caption.AlignHorz, taRightJustify);
     // The mask holds the visible, column-visible fields; the field without a column is hidden.
     EXPECT_EQ(Data->ColMask, 0b0111);
@@ -98,10 +100,14 @@ TEST_F(TreeListTest, CellsShowTheFieldsOfTheirItems)
     a->Count = 12;
     AddItem("Pump");
     Show();
+    TreeTestItem outside("outside");
+    Record->LinkObject(&outside);
     TcxTreeListNode* n = NodeOf(a);
     auto* col = static_cast<TJwcxTreeListColumn*>(ColumnOf(1));
     EXPECT_EQ(col->GetEditValue(n), "12");
-    EXPECT_EQ(Record->LinkDepth(), 0) << "every link is taken back";
+    EXPECT_EQ(ColumnOf(0)->GetEditValue(n), "Pipe");
+    EXPECT_EQ(Record->GetLinkedObject(), &outside) << "every link is taken back";
+    Record->LinkObject(nullptr);
 
     // A node whose data is no line item, and an item without a record.
     TcxTreeListNode* bare = Tree->Add();
@@ -172,6 +178,8 @@ TEST_F(TreeListTest, EditingACellUsesTheFieldsEditor)
     TreeTestItem* a = AddItem("Valve");
     a->Count = 7;
     Show();
+    TreeTestItem outside("outside");
+    Record->LinkObject(&outside);
     TcxTreeListNode* n = NodeOf(a);
     std::vector<std::string> edited;
     Tree->OnEdited = [&](TObject*, TcxTreeListNode*, TcxTreeListColumn*, const std::string& v) { edited.push_back(v); };
@@ -201,17 +209,16 @@ TEST_F(TreeListTest, EditingACellUsesTheFieldsEditor)
     ASSERT_EQ(edited.size(), 2u);
     EXPECT_EQ(edited.back(), "8");
 
-    // The button pulls the field's list down; the chosen text goes to the look-up field.
+    // The button pulls the field's list down; the chosen text goes to the look-up field, which
+    // stores the id of the item of that caption.
     int pulled = 0, helped = 0;
-    Pick->OnPullDown = [&](TCustomJwField*, const std::string&, std::string& chosen) {
+    Pick->OnPullDown = [&](TObject* sender, const TSetTextEvent& setText, const std::string&, int, int, int, int) {
         ++pulled;
-        chosen = "DN20";
-        return true;
+        setText(sender, "DN20", {});
     };
-    Pick->OnHelp = [&](TCustomJwField*, const std::string&, std::string& chosen) {
+    Pick->OnHelp = [&](TObject* sender, const TSetTextEvent& setText, const std::string&) {
         ++helped;
-        chosen = "DN25";
-        return true;
+        setText(sender, "DN25", {});
     };
     Tree->SetFocusedCell(n, ColumnOf(3), 0);
     ASSERT_TRUE(Tree->ShowEditor());
@@ -223,14 +230,22 @@ TEST_F(TreeListTest, EditingACellUsesTheFieldsEditor)
     button->ClickButton(0);
     EXPECT_EQ(pulled, 1);
     EXPECT_EQ(button->GetText(), "DN20");
-    EXPECT_EQ(a->Pick, "DN20");
+    EXPECT_EQ(a->Pick, 20);
     // F1 runs the field's help, not the pull-down.
     button->SendKey(VK_F1);
     EXPECT_EQ(helped, 1);
     EXPECT_EQ(pulled, 1);
-    EXPECT_EQ(a->Pick, "DN25");
+    EXPECT_EQ(a->Pick, 25);
+    // A pull-down that ends with nothing chosen leaves the text and the value.
+    Pick->OnPullDown = [&](TObject* sender, const TSetTextEvent& setText, const std::string&, int, int, int, int) {
+        setText(sender, NothingChosen, {});
+    };
+    button->ClickButton(0);
+    EXPECT_EQ(button->GetText(), "DN25");
+    EXPECT_EQ(a->Pick, 25);
     Tree->HideEditor(false);
-    EXPECT_EQ(Record->LinkDepth(), 0);
+    EXPECT_EQ(Record->GetLinkedObject(), &outside);
+    Record->LinkObject(nullptr);
 }
 
 TEST_F(TreeListTest, ArrowKeysMoveBetweenCellsAndSkipFieldsWithoutAColumn)
@@ -249,7 +264,7 @@ TEST_F(TreeListTest, ArrowKeysMoveBetweenCellsAndSkipFieldsWithoutAColumn)
     EXPECT_EQ(Tree->GetFocusedColumn(), ColumnOf(1));
 
     // Count loses its own column: Name's cell spans it, and the keys land on Name.
-    Count->ColumnVisible = false;
+    Count->SetColumnVisible(false);
     Data->SetJwDBColumnsRecord(nullptr);
     Data->SetJwDBColumnsRecord(Record);
     Data->SetColMask(0b1111);
@@ -262,9 +277,9 @@ TEST_F(TreeListTest, ArrowKeysMoveBetweenCellsAndSkipFieldsWithoutAColumn)
 
 TEST_F(TreeListTest, PaintedTreeShowsFieldColoursRowHeightsAndMarkedHeaders)
 {
-    Count->Units = "m";
+    Count->SetUnits("m");
     Data->SetShowUnits(true);
-    Count->BackGroundColor = clYellow;
+    Count->SetBackGroundColor(clYellow);
     for (int i = 0; i < 6; ++i) {
         TreeTestItem* item = AddItem("Item " + std::to_string(i), i % 3);
         item->Count = i * 10;
@@ -301,8 +316,8 @@ TEST_F(TreeListTest, ExtraLineHeightFollowsTheMinimumRowHeight)
 
 TEST_F(TreeListTest, HintsFollowTheMouseAndAreRefusedWhileHintsAreOff)
 {
-    Name->Hint = "The name";
-    Count->Hint = "How many";
+    Name->SetHint("The name");
+    Count->SetHint("How many");
     AddItem("Boiler")->Count = 3;
     Show();
     Tree->Hint = "tree";
@@ -316,7 +331,7 @@ TEST_F(TreeListTest, HintsFollowTheMouseAndAreRefusedWhileHintsAreOff)
     SendMouseEvent(Tree, WM_MOUSEMOVE, {countCell.Left + 5, countCell.Top + 3});
     EXPECT_EQ(Tree->Hint, "3") << "outside the focused column: the value";
     SendMouseEvent(Tree, WM_MOUSEMOVE, {nameCell.Left + 5, nameCell.Top + 3});
-    EXPECT_EQ(Tree->Hint, "The name") << "in the focused column: the field's hint";
+    EXPECT_EQ(Tree->Hint, "The name\r\n\r\n!BBoiler!b") << "in the focused column: the field's hint with its value";
     SendMouseEvent(Tree, WM_MOUSEMOVE, {countCell.Left + 5, Tree->NodesArea().Top - 4});
     EXPECT_EQ(Tree->Hint, "How many") << "over a header: the column's hint";
     SendMouseEvent(Tree, WM_MOUSEMOVE, {countCell.Left + 5, Tree->NodesArea().Bottom - 2});
@@ -329,27 +344,34 @@ TEST_F(TreeListTest, HintsFollowTheMouseAndAreRefusedWhileHintsAreOff)
 TEST_F(TreeListTest, SortAndColumnDialogsRunOnlyWhenEnabled)
 {
     Show();
-    int asked = 0;
-    ColumnMaskDialog = [&](TObject* source, TCustomJwDBRecord* record, const std::string& caption, int64_t mask) {
-        ++asked;
+    std::vector<std::string> asked;
+    bool ok = true;
+    SortFormatDialog = [&](TComponent* source, const TStringList& titles, uint8_t mode, const std::string& caption,
+                           int64_t& value) {
+        asked.push_back(caption);
         EXPECT_EQ(source, Data);
-        EXPECT_EQ(record, Record);
-        EXPECT_EQ(caption, "");
-        return mask & ~int64_t(2);
-    };
-    SortKeyDialog = [&](TObject*, TCustomJwDBRecord*, const std::string&, int32_t) {
-        ++asked;
-        return 3;
+        EXPECT_EQ(titles.Count(), 4) << "one line per field of the columns record";
+        value = mode == 0 ? value & ~int64_t(2) : 3;
+        return ok;
     };
     Tree->EditColumns();
     Tree->EditSortKey();
-    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(asked.empty());
     Data->FormatEnabled = Data->SortEnabled = true;
     Tree->EditColumns();
     Tree->EditSortKey();
-    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0], "\xD0\xA4\xD0\xBE\xD1\x80\xD0\xBC\xD0\xB0\xD1\x82\xD0\xB8\xD1\x80\xD0\xBE\xD0\xB2\xD0\xB0\xD0\xBD\xD0\xB8\xD0\xB5");
+    EXPECT_EQ(asked[1], "\xD0\xA1\xD0\xBE\xD1\x80\xD1\x82\xD0\xB8\xD1\x80\xD0\xBE\xD0\xB2\xD0\xBA\xD0\xB0");
     EXPECT_FALSE(ColumnOf(1)->GetVisible());
     EXPECT_EQ(Data->CompareKey, 3);
-    ColumnMaskDialog = nullptr;
-    SortKeyDialog = nullptr;
+    // Cancel keeps the key and the mask.
+    ok = false;
+    Data->SetCompareKey(5);
+    const int64_t mask = Data->ColMask;
+    Tree->EditColumns();
+    Tree->EditSortKey();
+    EXPECT_EQ(Data->CompareKey, 5);
+    EXPECT_EQ(Data->ColMask, mask);
+    SortFormatDialog = nullptr;
 }

@@ -1,15 +1,19 @@
 #pragma once
 // A tree list on a shown form, fed by a data source whose columns record reads and writes the
-// fields of small line items.
+// members of small line items through its fields.
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "controls/JwcxTreeList.h"
+#include "datafw/JwDBLookUp.h"
+#include "datafw/JwDBString.h"
+#include "datafw/LookUp.h"
 #include "foundation/LinesItem.h"
 #include "foundation/ObjCollection.h"
 #include "platform/gui/Forms.h"
+#include "platform/rtl/SysUtils.h"
 
 struct TreeTestItem : TLinesItem {
     explicit TreeTestItem(std::string name, uint16_t level = 0, int16_t rank = 0)
@@ -17,7 +21,7 @@ struct TreeTestItem : TLinesItem {
     std::string Name;
     int64_t Count = 0;
     bool Flag = false;
-    std::string Pick;
+    int32_t Pick = EmptyInt;
     uint16_t Level;
     int16_t Rank;
     TObject* Node = nullptr;
@@ -30,31 +34,60 @@ struct TreeTestItem : TLinesItem {
     void SetTreeNode(TObject* n) override { Node = n; }
 };
 
-// A field reading and writing one member of the item its record is linked to.
-template <class TBase>
-struct TreeTestFieldT : TBase {
-    using TGet = std::function<TFieldValue(TreeTestItem&)>;
-    using TSet = std::function<void(TreeTestItem&, const TFieldValue&)>;
-    TreeTestFieldT(TComponent* owner, uint8_t kind, TGet get, TSet set)
-        : TBase(owner), Kind(kind), Get(std::move(get)), Set(std::move(set)) {}
-    uint8_t Kind;
-    TGet Get;
-    TSet Set;
-    TreeTestItem* Item() const { return this->Record ? dynamic_cast<TreeTestItem*>(this->Record->LinkedObject()) : nullptr; }
-    uint8_t GetKind() const override { return Kind; }
-    TFieldValue GetValue() override { return Item() ? Get(*Item()) : TFieldValue{}; }
-    void SetValue(const TFieldValue& v) override
+// The item a field's record is linked to.
+inline TreeTestItem* TreeTestItemOf(TCustomJwField* Field)
+{
+    return dynamic_cast<TreeTestItem*>(Field->GetLinkedObject());
+}
+
+// The integer and Boolean families of fields come later: small kinds of the test's own on the
+// field core, on a member of the linked item.
+struct TreeTestIntField : TJwField {
+    using TJwField::TJwField;
+    uint8_t GetKind() const override { return fkInteger; }
+    int32_t GetAsInteger() override
     {
-        if (Item()) Set(*Item(), v);
+        TreeTestItem* i = TreeTestItemOf(this);
+        return i ? static_cast<int32_t>(i->Count) : EmptyInt;
     }
-    bool IsEmpty() override { return std::holds_alternative<std::monostate>(GetValue()); }
-    void SetText(const std::string& t) override
+    Variant GetAsVariant() override { return Variant(GetAsInteger()); }
+    bool IsEmpty() override { return GetAsInteger() == EmptyInt; }
+    std::string GetAsString() override { return IsEmpty() ? std::string() : IntToStr(GetAsInteger()); }
+    void SetAsInteger(int32_t v) override
     {
-        if (!this->ReadOnly) SetValue(TFieldValue(t));
+        TreeTestItem* i = TreeTestItemOf(this);
+        if (!i || i->Count == v) return;
+        i->Count = v;
+        Change();
     }
+    void SetAsString(const std::string& t) override
+    {
+        int32_t v = 0;
+        if (TryStrToInt(Trim(t), v)) SetAsInteger(v);
+    }
+    void SetAsVariantValue(const Variant& v) override { SetAsInteger(v.AsInteger()); }
 };
-using TreeTestField = TreeTestFieldT<TCustomJwField>;
-using TreeTestLookUpField = TreeTestFieldT<TCustomLookUpField>;
+
+struct TreeTestBoolField : TJwField {
+    using TJwField::TJwField;
+    uint8_t GetKind() const override { return fkBoolean; }
+    bool GetAsBoolean() override
+    {
+        TreeTestItem* i = TreeTestItemOf(this);
+        return i && i->Flag;
+    }
+    Variant GetAsVariant() override { return Variant(GetAsBoolean()); }
+    bool IsEmpty() override { return !GetAsBoolean(); }
+    std::string GetAsString() override { return GetAsBoolean() ? "1" : "0"; }
+    void SetAsBoolean(bool v) override
+    {
+        TreeTestItem* i = TreeTestItemOf(this);
+        if (!i || i->Flag == v) return;
+        i->Flag = v;
+        Change();
+    }
+    void SetAsVariantValue(const Variant& v) override { SetAsBoolean(v.AsBoolean()); }
+};
 
 struct TreeListFixture {
     // The tree list is made by the factory given (a plain TJwcxTreeList without one).
@@ -63,21 +96,34 @@ struct TreeListFixture {
         Form = std::make_unique<TForm>(nullptr);
         Form->SetBounds(0, 0, 420, 260);
         Form->Show();
-        Record = new TCustomJwDBRecord(Form.get());
-        Name = AddField(1, "Name", "Name", [](TreeTestItem& i) { return TFieldValue(i.Name); },
-                        [](TreeTestItem& i, const TFieldValue& v) { i.Name = std::get<std::string>(v); });
-        Count = AddField(3, "Count", "Count", [](TreeTestItem& i) { return TFieldValue(i.Count); },
-                         [](TreeTestItem& i, const TFieldValue& v) { i.Count = std::get<int64_t>(v); });
-        Count->BtnStyle = 1;
-        Count->Alignment = taxRight;
-        Flag = AddField(6, "Flag", "On", [](TreeTestItem& i) { return TFieldValue(i.Flag); },
-                        [](TreeTestItem& i, const TFieldValue& v) { i.Flag = std::get<bool>(v); });
-        Pick = new TreeTestLookUpField(Form.get(), 11, [](TreeTestItem& i) { return TFieldValue(i.Pick); },
-                                       [](TreeTestItem& i, const TFieldValue& v) { i.Pick = std::get<std::string>(v); });
-        Pick->SetName("Pick");
-        Pick->TabCaption = "Pick";
-        Pick->BtnStyle = 2;
-        Record->AddEntry(Pick);
+        Record = new TJwDBRecord(Form.get());
+        Name = new TEventStringField(Form.get());
+        Name->OnGetText = [](TCustomJwField* f, std::string& text, bool, bool&) {
+            if (TreeTestItem* i = TreeTestItemOf(f)) text = i->Name;
+        };
+        Name->OnSetText = [](TCustomJwField* f, const std::string& text, bool&) {
+            if (TreeTestItem* i = TreeTestItemOf(f)) i->Name = text;
+        };
+        Join(Name, "Name", "Name");
+        Count = new TreeTestIntField(Form.get());
+        Count->SetBtnStyle(btnsSpin);
+        Count->SetAlignment(taRightJustify);
+        Join(Count, "Count", "Count");
+        Flag = new TreeTestBoolField(Form.get());
+        Join(Flag, "Flag", "On");
+        Sizes = new TCustomLookUp(Form.get());
+        Sizes->Add("DN20", {}, 20);
+        Sizes->Add("DN25", {}, 25);
+        Pick = new TEventLookUpField(Form.get());
+        Pick->OnGetValue = [](TCustomJwField* f, int32_t& v) {
+            if (TreeTestItem* i = TreeTestItemOf(f)) v = i->Pick;
+        };
+        Pick->OnSetValue = [](TCustomJwField* f, int32_t v) {
+            if (TreeTestItem* i = TreeTestItemOf(f)) i->Pick = v;
+        };
+        Pick->SetLookUp(Sizes);
+        Pick->SetBtnStyle(btnsDots);
+        Join(Pick, "Pick", "Pick");
         Data = new TJwTreeListData(Form.get());
         Data->DataOwnsCollection = true;
         Tree = make ? make(Form.get()) : new TJwcxTreeList(Form.get());
@@ -87,14 +133,12 @@ struct TreeListFixture {
         Tree->SetAutoCreateColumns(true);
         Data->SetJwDBColumnsRecord(Record);
     }
-    TreeTestField* AddField(uint8_t kind, const std::string& name, const std::string& caption, TreeTestField::TGet get,
-                            TreeTestField::TSet set)
+    // Names the field and puts it into the record as its last field.
+    void Join(TCustomJwField* f, const std::string& name, const std::string& caption)
     {
-        auto* f = new TreeTestField(Form.get(), kind, std::move(get), std::move(set));
         f->SetName(name);
-        f->TabCaption = caption;
-        Record->AddEntry(f);
-        return f;
+        f->SetTabCaption(caption);
+        f->SetRecord(Record);
     }
     TreeTestItem* AddItem(const std::string& name, uint16_t level = 0, int16_t rank = 0)
     {
@@ -137,11 +181,12 @@ struct TreeListFixture {
     }
 
     std::unique_ptr<TForm> Form;
-    TCustomJwDBRecord* Record = nullptr;
-    TreeTestField* Name = nullptr;
-    TreeTestField* Count = nullptr;
-    TreeTestField* Flag = nullptr;
-    TreeTestLookUpField* Pick = nullptr;
+    TJwDBRecord* Record = nullptr;
+    TEventStringField* Name = nullptr;
+    TreeTestIntField* Count = nullptr;
+    TreeTestBoolField* Flag = nullptr;
+    TCustomLookUp* Sizes = nullptr;
+    TEventLookUpField* Pick = nullptr;
     TJwTreeListData* Data = nullptr;
     TJwcxTreeList* Tree = nullptr;
 };
