@@ -53,11 +53,7 @@ int TCustomLookUpField::IndexOfText(const std::string& Text) const
 int TCustomLookUpField::ValueItemIndex()
 {
     TCustomLookUp* lookUp = GetLookUp();
-    if (!lookUp) return -1;
-    const int32_t v = GetAsInteger();
-    for (int i = 0; i < lookUp->Count(); ++i)
-        if (lookUp->GetItem(i)->GetId() == v) return i;
-    return -1;
+    return lookUp ? lookUp->IndexOfId(GetAsInteger()) : -1;
 }
 
 void TCustomLookUpField::SetAsString(const std::string& Value)

@@ -26,25 +26,15 @@ int TCustomJwField::GetLookUpIndex()
 {
     TCustomLookUp* lookUp = GetLookUp();
     if (!lookUp) return -1;
+    // Whole-number kinds hold the item's id.
+    const uint8_t kind = GetKind();
+    if ((kind >= 2 && kind <= fkByte) || kind == fkLookUp || kind == fkBooleanExt) return lookUp->IndexOfId(GetAsInteger());
     int index = -1;
-    switch (GetKind()) {
-    case 2: case fkInteger: case fkWord: case fkByte: case fkLookUp: case fkBooleanExt: {
-        const int32_t id = GetAsInteger();
-        for (int i = 0; i < lookUp->Count() && index < 0; ++i)
-            if (lookUp->GetItem(i)->GetId() == id) index = i;
-        return index;
-    }
-    default: break;
-    }
     switch (LookUpReturnStr) {
     case rsCaption: index = lookUp->IndexOfCaption(GetText()); break;
     case rsHint: index = lookUp->IndexOfHint(GetText()); break;
     case rsIdStr: index = lookUp->IndexOfIdStr(GetText()); break;
-    default: {
-        const int32_t id = GetAsInteger();
-        for (int i = 0; i < lookUp->Count() && index < 0; ++i)
-            if (lookUp->GetItem(i)->GetId() == id) index = i;
-    }
+    default: index = lookUp->IndexOfId(GetAsInteger());
     }
     return index >= 0 && index < lookUp->Count() ? index : -1;
 }
