@@ -50,12 +50,6 @@ int TCustomLookUpField::IndexOfText(const std::string& Text) const
     }
 }
 
-int TCustomLookUpField::ValueItemIndex()
-{
-    TCustomLookUp* lookUp = GetLookUp();
-    return lookUp ? lookUp->IndexOfId(GetAsInteger()) : -1;
-}
-
 void TCustomLookUpField::SetAsString(const std::string& Value)
 {
     if (Value == NothingChosen) return;
@@ -77,7 +71,7 @@ std::string TCustomLookUpField::GetAsString()
 {
     TCustomLookUp* lookUp = GetLookUp();
     const int32_t v = GetAsInteger();
-    const int i = ValueItemIndex();
+    const int i = GetLookUpIndex();
     if (!lookUp || i < 0) {
         if (v == EmptyInt || (lookUp && !AcceptNotLookUpValues)) return {};
         return IntToStr(v);

@@ -30,8 +30,6 @@ public:
     void SetAsVariantValue(const Variant& Value) override;
     // The position of a typed text in the look-up by LookUpReturnStr; -1 without a look-up.
     int IndexOfText(const std::string& Text) const;
-    // The position of the value's item, -1 when the look-up does not hold it.
-    int ValueItemIndex();
 };
 
 class TEventLookUpField : public TCustomLookUpField {
