@@ -303,6 +303,33 @@ TEST_F(TreeListTest, PaintedTreeShowsFieldColoursRowHeightsAndMarkedHeaders)
     EXPECT_EQ(CountColor(shot, cell, clYellow), 0);
 }
 
+TEST_F(TreeListTest, LookUpCellsShowTheGlyphOfTheValuesItem)
+{
+    TBitmap lime;
+    lime.SetSize(12, 12);
+    lime.GetCanvas()->Brush->SetColor(clLime);
+    lime.GetCanvas()->FillRect({0, 0, 12, 12});
+    // The bottom-left pixel is the glyph's transparent colour.
+    lime.GetCanvas()->Brush->SetColor(clBlack);
+    lime.GetCanvas()->FillRect({0, 11, 12, 12});
+    Sizes->GetItem(0)->Glyph = &lime;
+    Pick->SetDisplayStyle(dsCaptionGlyph);
+    AddItem("with")->Pick = 20;
+    AddItem("other")->Pick = 25;
+    Show();
+    Tree->ClearSelection();
+    const TRect withCell = Tree->CellRect(Tree->TopNode(), ColumnOf(3));
+    const TRect otherCell = Tree->CellRect(Tree->TopNode()->GetNextSibling(), ColumnOf(3));
+    // Drawn by the look-up itself, or by the tree list from the field's glyph.
+    for (TLookUpDrawStyle drawStyle : {ldsLookUpDraw, ldsStandard}) {
+        Sizes->DrawStyle = drawStyle;
+        TBitmap shot;
+        Tree->PaintTo(shot);
+        EXPECT_GT(CountColor(shot, withCell, clLime), 50) << drawStyle;
+        EXPECT_EQ(CountColor(shot, otherCell, clLime), 0) << drawStyle;
+    }
+}
+
 TEST_F(TreeListTest, ExtraLineHeightFollowsTheMinimumRowHeight)
 {
     const int wy = Tree->GetCanvas()->TextHeight("Wy");
