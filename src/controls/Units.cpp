@@ -3,6 +3,8 @@
 #include "controls/ApplProgress.h"
 #include "controls/Flibres.h"
 #include "controls/JwCheckBox.h"
+#include "controls/JwClipboard.h"
+#include "controls/JwcxTreeList.h"
 #include "controls/JwHint.h"
 #include "controls/JwdxBar.h"
 #include "controls/Pulldbtn.h"
@@ -33,10 +35,14 @@ void InitControlsUnits()
     InitJwdxBarUnit();
     InitJwCheckBoxUnit();
     InitFlibresUnit();
+    InitJwClipboardUnit();
+    InitJwcxTreeListUnit();
 }
 
 void DoneControlsUnits()
 {
+    DoneJwcxTreeListUnit();
+    DoneJwClipboardUnit();
     DoneJwdxBarUnit();
     DonePulldbtnUnit();
     DoneFlibresUnit();

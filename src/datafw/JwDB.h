@@ -337,6 +337,17 @@ public:
     bool PullDown(TControl* Control, const std::string& Text, const TSetTextEvent& OnSetText);
     bool CanPullDown();
     bool UsesTreeList() const;
+    // The OnGetValueHint handler's text, else the edit text, else (blank) the display text.
+    std::string GetValueHint();
+    // The position of the value's item in the look-up, -1 without a look-up or an item.
+    int GetLookUpIndex();
+    // The picture of the value: the OnGetGlyph handler's, the catalog item's of the text, else
+    // the look-up item's.
+    TBitmap* GetGlyph();
+    // The object that draws the value: the look-up item's picture.
+    TObject* GetGlyphObject();
+    // The cell alignment of trees and tables: 1 right, 2 centre (also for taNoJustify), else 0.
+    int GetFieldCellAlignment() const;
     virtual void SetTextFromPullDown(TObject* Sender, const std::string& NewText, const std::string& TextPrefix);
     // The effective value as text (Display: the display form), formatted and fitted.
     virtual void ValueToText(std::string& Text, bool Display);
@@ -773,6 +784,19 @@ void SetUnitsBracketText(TCustomJwField* Field);
 std::string TranslateFieldUnits(const std::string& Units);
 // "@$" and the number of a live field: that field's hint; any other text unchanged.
 void ResolveFieldHint(const std::string& Text, std::string& Result);
+
+// The sort and column form of the tables over a record's field descriptions (Mode 1: the sort
+// key, 0: the column mask); answers whether it closed with OK, the chosen value in Value.
+using TSortFormatDialog = std::function<bool(TComponent* Data, const TStringList& Titles, uint8_t Mode,
+                                             const std::string& Caption, int64_t& Value)>;
+// Set by the tables' forms; without it the dialogs keep the current value.
+extern TSortFormatDialog SortFormatDialog;
+// The sort-key and column dialogs of a tree list's data over a record: the chosen value on OK,
+// else the current one.
+int32_t ChooseCompareKey(TComponent* TreeListData, TCustomJwDBRecord* Record, const std::string& Caption,
+                         int32_t Key);
+int64_t ChooseColumnMask(TComponent* TreeListData, TCustomJwDBRecord* Record, const std::string& Caption,
+                         int64_t Mask);
 
 // The shared cache of error checks.
 extern TValidatingData* ValidatingData;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calc/ErrorsWriter.h"
+#include "controls/JwcxTreeList.h"
 #include "datafw/JwDB.h"
 #include "foundation/ItemNumbers.h"
 #include "foundation/MsgBox.h"
@@ -18,6 +19,10 @@ TCustomJwDBRecord::TCustomJwDBRecord(TComponent* AOwner) : TComponent(AOwner) {}
 TCustomJwDBRecord::~TCustomJwDBRecord()
 {
     FNameIndex.reset();
+    // Tree list data that shows this record forgets it.
+    for (TComponent* v : std::vector<TComponent*>(FViews))
+        if (auto* data = dynamic_cast<TJwCustomTreeListData*>(v); data && data->GetJwDBColumnsRecord() == this)
+            data->SetJwDBColumnsRecord(nullptr);
     FViews.clear();
     FChildren.clear();
 }

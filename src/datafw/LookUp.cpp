@@ -103,17 +103,20 @@ int TCustomLookUp::IndexOfIdText(const std::string& Text) const
         throw;
     }
     MessagesEnabled = saved;
-    if (!ok) return -1;
+    return ok ? IndexOfId(id) : -1;
+}
+
+int TCustomLookUp::IndexOfId(int32_t Id) const
+{
     for (int i = 0; i < Count(); ++i)
-        if (GetItem(i)->GetId() == id) return i;
+        if (GetItem(i)->GetId() == Id) return i;
     return -1;
 }
 
 TCustomLookUpItem* TCustomLookUp::FindItemById(int32_t Id) const
 {
-    for (int i = 0; i < Count(); ++i)
-        if (GetItem(i)->GetId() == Id) return GetItem(i);
-    return nullptr;
+    const int i = IndexOfId(Id);
+    return i >= 0 ? GetItem(i) : nullptr;
 }
 
 void TCustomLookUp::LinkControl(TControl* Control)

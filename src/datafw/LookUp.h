@@ -65,6 +65,8 @@ public:
     int IndexOfIdStr(const std::string& Text) const;
     // The text read as an integer, silently; the item with that id, -1 when none.
     int IndexOfIdText(const std::string& Text) const;
+    // The position of the first item whose id equals Id; -1 when none.
+    int IndexOfId(int32_t Id) const;
     // The item whose id equals Id (the first, should two share it); nullptr when none.
     TCustomLookUpItem* FindItemById(int32_t Id) const;
 

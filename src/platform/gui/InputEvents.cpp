@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -67,6 +68,33 @@ void SendKeyEvent(TWinControl* Control, uint16_t Key, TShiftState Shift)
     // The press may have re-created the window.
     QKeyEvent release(QEvent::KeyRelease, key, ModifiersOf(Shift), text);
     QApplication::sendEvent(WidgetOf(Control), &release);
+}
+
+void SendMouseEvent(TWinControl* Control, uint32_t Msg, TPoint ClientPos, TShiftState Shift)
+{
+    QWidget* w = WidgetOf(Control);
+    const QPoint at(ClientPos.X, ClientPos.Y);
+    QWidget* target = w->childAt(at);
+    if (!target) target = w;
+    const QPointF local = target->mapFrom(w, at);
+    Qt::MouseButtons held;
+    if (Shift & ssLeft) held |= Qt::LeftButton;
+    if (Shift & ssRight) held |= Qt::RightButton;
+    if (Shift & ssMiddle) held |= Qt::MiddleButton;
+    QEvent::Type type = QEvent::MouseMove;
+    Qt::MouseButton button = Qt::NoButton;
+    switch (Msg) {
+    case WM_LBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::LeftButton; break;
+    case WM_LBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::LeftButton; break;
+    case WM_LBUTTONDBLCLK: type = QEvent::MouseButtonDblClick; button = Qt::LeftButton; break;
+    case WM_RBUTTONDOWN: type = QEvent::MouseButtonPress; button = Qt::RightButton; break;
+    case WM_RBUTTONUP: type = QEvent::MouseButtonRelease; button = Qt::RightButton; break;
+    default: break;
+    }
+    if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) held |= button;
+    if (type == QEvent::MouseButtonRelease) held &= ~Qt::MouseButtons(button);
+    QMouseEvent e(type, local, target->mapToGlobal(local), button, held, ModifiersOf(Shift));
+    QApplication::sendEvent(target, &e);
 }
 
 void SendFocusEvent(TWinControl* Control, bool Gained)

@@ -11,5 +11,8 @@
 void SendWheelEvent(TWinControl* Control, TPoint ClientPos, int AngleX, int AngleY, TShiftState Shift = 0);
 // A key pressed and released (letters, digits, F keys, arrows, Return, Escape, Tab, Space).
 void SendKeyEvent(TWinControl* Control, uint16_t Key, TShiftState Shift = 0);
+// A mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN ...) at a client point, sent to the widget under
+// it; the buttons held come from Shift (ssLeft ...).
+void SendMouseEvent(TWinControl* Control, uint32_t Msg, TPoint ClientPos, TShiftState Shift = 0);
 // The window gains or loses the keyboard focus.
 void SendFocusEvent(TWinControl* Control, bool Gained);

@@ -1,0 +1,110 @@
+// The platform's tree list: nodes in tree order, moves and their guard, sorting by a header
+// click, the item model under the toolkit's model tester.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/TreeList.h"
+
+namespace {
+
+// Cells show the names kept beside the nodes.
+struct NamedTreeList : TcxTreeList {
+    using TcxTreeList::TcxTreeList;
+    std::map<const TcxTreeListNode*, std::string> Names;
+    TcxTreeListNode* AddNamed(TcxTreeListNode* parent, const std::string& name)
+    {
+        TcxTreeListNode* n = parent ? parent->AddChild() : Add();
+        Names[n] = name;
+        return n;
+    }
+    std::string GetDisplayText(TcxTreeListNode* Node, TcxTreeListColumn*) override { return Names[Node]; }
+    std::string Order()
+    {
+        std::string s;
+        for (TcxTreeListNode* n = TopNode(); n; n = n->GetNext()) s += Names[n] + std::to_string(n->Level()) + " ";
+        return s;
+    }
+};
+
+struct PlatformTreeTest : testing::Test {
+    void SetUp() override
+    {
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetBounds(0, 0, 300, 200);
+        Form->Show();
+        Tree = new NamedTreeList(Form.get());
+        Tree->SetParent(Form.get());
+        Tree->SetBounds(0, 0, 280, 180);
+        Tree->CreateColumn()->Caption.Text = "Name";
+        a = Tree->AddNamed(nullptr, "a");
+        b = Tree->AddNamed(a, "b");
+        c = Tree->AddNamed(b, "c");
+        d = Tree->AddNamed(nullptr, "d");
+    }
+    std::unique_ptr<TForm> Form;
+    NamedTreeList* Tree = nullptr;
+    TcxTreeListNode *a = nullptr, *b = nullptr, *c = nullptr, *d = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlatformTreeTest, NodesKnowTheirPlaceInTreeOrder)
+{
+    EXPECT_EQ(Tree->Order(), "a0 b1 c2 d0 ");
+    EXPECT_EQ(c->AbsoluteIndex(), 2);
+    EXPECT_EQ(d->GetPrev(), c);
+    EXPECT_EQ(Tree->LastNode(), d);
+    EXPECT_TRUE(c->HasAsParent(a));
+    EXPECT_EQ(d->GetPrevVisible(), a) << "a is collapsed";
+    a->Expand(true);
+    EXPECT_EQ(d->GetPrevVisible(), c);
+    EXPECT_EQ(Tree->VisibleNodes().size(), 4u);
+}
+
+TEST_F(PlatformTreeTest, MovesKeepSubtreesAndRefuseTheirOwnInside)
+{
+    b->MoveTo(d, tlamAddChild);
+    EXPECT_EQ(Tree->Order(), "a0 d0 b1 c2 ");
+    d->MoveTo(c, tlamAddChild);
+    EXPECT_EQ(Tree->Order(), "a0 d0 b1 c2 ") << "a node never goes into its own subtree";
+    c->MoveTo(a, tlamInsert);
+    EXPECT_EQ(Tree->Order(), "c0 a0 d0 b1 ");
+    a->MoveTo(d, tlamAdd);
+    EXPECT_EQ(Tree->Order(), "c0 d0 b1 a0 ");
+    d->SetSelected(true);
+    Tree->SetFocusedNode(d);
+    d->Delete();
+    EXPECT_EQ(Tree->Order(), "c0 a0 ");
+    EXPECT_EQ(Tree->SelectionCount(), 0);
+    // The focus goes to a node that is still there.
+    EXPECT_TRUE(Tree->GetFocusedNode() == nullptr || Tree->GetFocusedNode() == a || Tree->GetFocusedNode() == c);
+}
+
+TEST_F(PlatformTreeTest, HeaderClickSortsEveryLevel)
+{
+    Tree->AddNamed(nullptr, "0");
+    Tree->AddNamed(a, "A");
+    Tree->FullExpand();
+    const TRect cell = Tree->CellRect(a, Tree->Columns(0));
+    const TPoint header{cell.Left + 5, Tree->NodesArea().Top - Tree->HeaderHeight() / 2};
+    ASSERT_TRUE(Tree->HitTest(header).HitAtColumnHeader);
+    SendMouseEvent(Tree, WM_LBUTTONDOWN, header);
+    SendMouseEvent(Tree, WM_LBUTTONUP, header);
+    EXPECT_EQ(Tree->Order(), "00 a0 A1 b1 c2 d0 ");
+    EXPECT_TRUE(Tree->IsSorted());
+    SendMouseEvent(Tree, WM_LBUTTONDOWN, header);
+    SendMouseEvent(Tree, WM_LBUTTONUP, header);
+    EXPECT_EQ(Tree->Order(), "d0 a0 b1 c2 A1 00 ");
+}
+
+TEST_F(PlatformTreeTest, ItemModelPassesTheModelTester)
+{
+    Tree->CreateColumn()->Caption.Text = "Second";
+    Tree->FullExpand();
+    EXPECT_EQ(Tree->CheckItemModel(), "");
+}
