@@ -417,10 +417,23 @@ public:
     void SetErrorMsg(const std::string& Value);
     TColor GetErrorColor() const { return FErrorColor; }
     void SetErrorColor(TColor Value);
-    TColor GetBackGroundColor() const { return FBackGroundColor; }
+    // The record's colour when the field has a record that sets one, else the field's own
+    // background, or its current text colour (design colour or default-value colour).
+    TColor GetBackGroundColor() const;
+    TColor GetFontColor() const;
+    // The published colours as set on the field.
+    TColor GetOwnBackGroundColor() const { return FBackGroundColor; }
+    TColor GetOwnFontColor() const { return FFontColor; }
+    // At run time clNone brings back the design colour.
     void SetBackGroundColor(TColor Value);
-    TColor GetFontColor() const { return FFontColor; }
     void SetFontColor(TColor Value);
+    void RestoreBackGroundColor();
+    // The colours of bound editing controls: the field's or record's colours when set, else
+    // those of the styles for calculated, default, required and not required values.
+    TColor GetEditColor() const;
+    TColor GetEditFontColor() const;
+    TColor GetDesignBackColor() const { return FDesignBackGroundColor == clNone ? clWindow : FDesignBackGroundColor; }
+    TColor GetDesignFontColor() const { return FDesignFontColor == clNone ? clWindowText : FDesignFontColor; }
     TBtnStyle GetBtnStyle() const { return FBtnStyle; }
     void SetBtnStyle(TBtnStyle Value);
     TAlignmentEx GetAlignment() const { return FAlignment; }
@@ -515,6 +528,8 @@ protected:
     // The set text with CharCase applied.
     std::string ApplyCharCase(const std::string& Text) const;
     bool IsLoadingOrDesigning() const { return HasState(csLoading | csReading | csDesigning); }
+    // A caption as shown at run time: "%U" (any case) becomes the units followed by "!=".
+    std::string RuntimeCaption(const std::string& Caption) const;
 
     bool FReadOnly = false;
 
@@ -711,8 +726,9 @@ private:
     bool FLinking = false;
     TObject* FLinkedObject = nullptr;
     std::string FHint;
-    TColor FBackGroundColor = clDefault;
-    TColor FFontColor = clDefault;
+    // Unset (the stored default 536870911): the fields' own colours apply.
+    TColor FBackGroundColor = clNone;
+    TColor FFontColor = clNone;
     std::vector<TComponent*> FViews;
     std::vector<TCustomJwDBRecord*> FChildren;
     std::unique_ptr<std::vector<TObject*>> FLinkStack;

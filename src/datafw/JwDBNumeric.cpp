@@ -143,7 +143,7 @@ double TCustomFloatField::GetDefaultValue()
         ValueIsDefault = true;
         CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
     } else {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
     }
     return v;
 }
@@ -152,11 +152,11 @@ double TCustomFloatField::EffectiveFromOwn(double Own)
 {
     ValueIsDefault = false;
     if (Own != EmptyReal) {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
         return Own;
     }
     if (GetFormulaEnabled() && !Trim(GetFormula()).empty()) {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
         return EmptyReal;
     }
     return GetDefaultValue();
@@ -489,7 +489,7 @@ double TPropertyFloatField::GetDefaultValue()
         ValueIsDefault = true;
         CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
     } else {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
     }
     return v;
 }

@@ -75,7 +75,7 @@ std::string TCustomStringField::GetDefaultAsString()
     if (DefaultGetterBusy) return {};
     TJwDefaultGuard guard(*this);
     if (!OnGetDefaultValue) {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
         return DefaultValue;
     }
     std::string text;
@@ -84,7 +84,7 @@ std::string TCustomStringField::GetDefaultAsString()
         ValueIsDefault = true;
         CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
     } else {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
     }
     return text;
 }
@@ -93,7 +93,7 @@ std::string TCustomStringField::ValueFromOwn(const std::string& Own)
 {
     ValueIsDefault = false;
     if (!Own.empty()) {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
         return Own;
     }
     return GetDefaultAsString();
@@ -259,7 +259,7 @@ std::string TPropertyStringField::GetDefaultAsString()
             ValueIsDefault = true;
             CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
         } else {
-            CurrentTextColor = GetFontColor();
+            CurrentTextColor = GetOwnFontColor();
         }
     }
     if (cache) {
