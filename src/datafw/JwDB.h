@@ -230,6 +230,13 @@ struct TValidatingData {
     std::string ValueText;
     bool HasDefaultText = false;
     std::string DefaultText;
+    // Real fields keep their value and default as numbers.
+    bool HasValueReal = false;
+    double ValueReal = 0;
+    bool HasDefaultReal = false;
+    double DefaultReal = 0;
+    // Whether the cached value came from the default.
+    bool ValueFromDefault = false;
 };
 
 class TCustomJwField : public TJwField0 {

@@ -233,13 +233,14 @@ std::string TPropertyStringField::GetAsString()
 {
     TValidatingData* cache = GetValidatingData();
     if (cache && cache->HasValueText) {
-        ValueIsDefault = cache->HasIsDefault && cache->IsDefaultValue;
+        ValueIsDefault = cache->ValueFromDefault;
         return cache->ValueText;
     }
     const std::string text = ValueFromOwn(GetOwnAsString());
     if (cache) {
         cache->HasValueText = true;
         cache->ValueText = text;
+        cache->ValueFromDefault = ValueIsDefault;
     }
     return text;
 }
