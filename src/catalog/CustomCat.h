@@ -38,6 +38,11 @@ public:
     int FieldCount() const { return static_cast<int>(FFields.size()); }
     // FindItem of the trimmed symbol through the linked catalogs; nullptr for an empty symbol.
     TCatItem* FindItemBySymbol(const std::string& Symbol, int Mode);
+    // The catalog whose items count after this one's, and the catalog that links this one
+    // (each catalog has at most one); linking a catalog takes it from its former owner.
+    TCustomCat* GetLinkedCat() const { return FLinkedCat; }
+    TCustomCat* GetLinkOwner() const { return FLinkOwner; }
+    void SetLinkedCat(TCustomCat* Value);
     // Items are known by the CRC-32 of their symbol.
     bool CRC32Search = false;
     // The item whose symbol has that CRC-32; nullptr for the empty integer or no match.
@@ -49,6 +54,8 @@ protected:
 private:
     std::vector<TComponent*> FFields;
     uint32_t FLiveId = 0;
+    TCustomCat* FLinkedCat = nullptr;
+    TCustomCat* FLinkOwner = nullptr;
 };
 
 // The currency text of prices and units, set by the application shell (empty at start).

@@ -22,6 +22,7 @@ class TObjectXMLStream;
 class TStringList;
 class TCustomCat;
 class TVarCat;
+class TReplacerCat;
 class TCustomLookUp;
 class TErrorItem;
 struct TItemRef;
@@ -392,6 +393,10 @@ public:
 
     TCustomCat* GetCat() const;
     TVarCat* GetVarCat() const;
+    TReplacerCat* GetReplacerCat() const { return FReplacerCat; }
+    void SetReplacerCat(TReplacerCat* Value);
+    // The text as the replacer catalog maps it; unchanged without one.
+    void ApplyReplacerCat(const std::string& Text, std::string& Result) const;
     TCustomCat* GetPictureCat() const { return GetCat(); }
     TCustomLookUp* GetLookUp() const { return FLookUp; }
     void UpdateCatLookUp(int SubSet);
@@ -530,6 +535,8 @@ protected:
     void ReportMissingValue(bool ShowMsg);
     // Puts the field's details into the check result after a failed check of Text.
     virtual void FillCheckFailure(const std::string& Text);
+    // The code an OnCheckText handler reported goes into the check result (unless already there).
+    virtual void SetHandlerCheckCode(uint8_t Code);
     // Message 1578 for a type the kind does not hold.
     void ReportNoType(const std::string& TypeName) const;
     // The set text with CharCase applied.
@@ -571,6 +578,7 @@ private:
     TCustomJwField* FSourceField = nullptr;
     TCustomCat* FCat = nullptr;
     TCustomLookUp* FLookUp = nullptr;
+    TReplacerCat* FReplacerCat = nullptr;
     bool FHasFieldId = false;
     uint32_t FFieldId = 0;
     bool FHasErrorId = false;

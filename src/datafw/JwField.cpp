@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/CustomCat.h"
+#include "catalog/ReplacerCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/FileRoutines.h"
@@ -525,6 +526,17 @@ void TCustomJwField::SetLookUp(TCustomLookUp* Value)
     UpdateControls(false, false, false);
 }
 
+void TCustomJwField::SetReplacerCat(TReplacerCat* Value)
+{
+    FReplacerCat = Value;
+    if (Value) FreeNotification(Value);
+}
+
+void TCustomJwField::ApplyReplacerCat(const std::string& Text, std::string& Result) const
+{
+    ReplaceByCat(FReplacerCat, Text, Result);
+}
+
 void TCustomJwField::SetCat(TCustomCat* Value)
 {
     if (Value == FCat) return;
@@ -695,6 +707,7 @@ void TCustomJwField::Notification(TComponent* AComponent, TOperation Operation)
     if (AComponent == FSourceField) FSourceField = nullptr;
     if (AComponent == FCat) SetCat(nullptr);
     if (AComponent == FLookUp) FLookUp = nullptr;
+    if (AComponent == FReplacerCat) FReplacerCat = nullptr;
 }
 
 // ---- validation cache
