@@ -29,6 +29,8 @@ public:
     virtual std::string SelectItem(const std::string& Text);
     // The picture of the item with that symbol, or nullptr.
     virtual TBitmap* GetItemBitmap(const std::string& Symbol) { return nullptr; }
+    // The item with that symbol as a 64-bit id; -1 for an empty symbol or none.
+    virtual int64_t GetItemId(const std::string& Symbol) { return -1; }
     // The object that draws the item with that symbol, or nullptr.
     virtual TObject* FindBlockItem(const std::string& Symbol) { return nullptr; }
 

@@ -40,6 +40,8 @@ enum TMsgLevel { msglHelp, msglWarning, msglSeriousWarning, msglFatalError };
 // The alignments of TAlignment and one more: no justification.
 using TAlignmentEx = int;
 constexpr TAlignmentEx taNoJustify = 3;
+// How a look-up-bound value names its item: by position, or by the item's id.
+enum TValueMode { vmDefault, vmItemIndex, vmItemId };
 enum TPullDownDisplayStyle { pdsStandard, pdsTreeList, pdsTreeListIfManyItems };
 enum THelpDisplayStyle { hsStandard, hsTreeList };
 
@@ -393,6 +395,23 @@ public:
 
     TCustomCat* GetCat() const;
     TVarCat* GetVarCat() const;
+    // ---- the look-up item of the value and the texts and pictures taken from it
+    TValueMode GetValueMode() const { return FValueMode; }
+    // Look-up fields have no default mode.
+    void SetValueMode(TValueMode Value);
+    // -1 without a look-up or item.
+    int GetLookUpIndex();
+    std::string GetLookUpCaption();
+    std::string GetLookUpText();
+    // The empty integer without an item.
+    int32_t GetLookUpId();
+    // The text of a display style: the display text for caption styles, else the look-up
+    // item's caption, id text or id (a glyph leaves Text as it is).
+    void GetStyleText(TDisplayStyle Style, std::string& Text);
+    // The picture of the value: the handler's, the catalog item's or the look-up item's.
+    TBitmap* GetGlyph();
+    // The same as an id; -1 when none.
+    int64_t GetGlyphId();
     TReplacerCat* GetReplacerCat() const { return FReplacerCat; }
     void SetReplacerCat(TReplacerCat* Value);
     // The text as the replacer catalog maps it; unchanged without one.
@@ -542,6 +561,8 @@ protected:
     // The set text with CharCase applied.
     std::string ApplyCharCase(const std::string& Text) const;
     bool IsLoadingOrDesigning() const { return HasState(csLoading | csReading | csDesigning); }
+    // The symbol a catalog item of the value has: the edit text, or the display text when blank.
+    std::string ValueSymbol();
     // A caption as shown at run time: "%U" (any case) becomes the units followed by "!=".
     std::string RuntimeCaption(const std::string& Caption) const;
 
@@ -579,6 +600,7 @@ private:
     TCustomCat* FCat = nullptr;
     TCustomLookUp* FLookUp = nullptr;
     TReplacerCat* FReplacerCat = nullptr;
+    TValueMode FValueMode = vmDefault;
     bool FHasFieldId = false;
     uint32_t FFieldId = 0;
     bool FHasErrorId = false;

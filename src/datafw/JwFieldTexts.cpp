@@ -136,9 +136,13 @@ std::string TCustomJwField::GetDisplayText()
         OnGetText(this, text, true, useDefault);
         if (!useDefault && GetDisplayLength() > 0) text = FitToWidth(text, GetDisplayLength());
     }
-    // Look-up styles answer the look-up item's texts once look-up fields show them; every other
-    // style shows the value.
-    if (useDefault) ValueToText(text, true);
+    if (useDefault) {
+        const TDisplayStyle style = GetDisplayStyle();
+        if (style == dsCaption || style == dsCaptionGlyph || style == dsCaptionPicture)
+            ValueToText(text, true);
+        else
+            GetStyleText(style, text);
+    }
     return text == "-0" ? "0" : text;
 }
 
@@ -196,7 +200,7 @@ std::string TCustomJwField::GetTabText()
         if (!useDefault) return GetTabDisplayLength() > 0 ? FitToWidth(text, GetTabDisplayLength()) : text;
     }
     if (GetTabTextDisplayStyle() == 1) {
-        text = GetDisplayText();
+        GetStyleText(GetDisplayStyle(), text);
         return GetTabDisplayLength() > 0 ? FitToWidth(text, GetTabDisplayLength()) : text;
     }
     BuildTabText(true, GetTabTextDisplayStyle(), text, " ");
@@ -213,7 +217,7 @@ std::string TCustomJwField::GetTreeText()
     }
     if (useDefault) {
         if (GetTabTextDisplayStyle() == 1)
-            text = GetDisplayText();
+            GetStyleText(GetDisplayStyle(), text);
         else
             BuildTabText(true, GetTabTextDisplayStyle(), text, " ");
     }
@@ -294,9 +298,7 @@ std::string TCustomJwField::RuntimeHint(std::string Hint)
         const std::string shown = Trim(GetDisplayText());
         return shown.empty() ? Hint : Hint + crlf + crlf + "!B" + shown + "!b";
     }
-    std::string symbol = GetText();
-    if (Trim(symbol).empty()) symbol = GetDisplayText();
-    TCatItem* item = cat->FindItemBySymbol(symbol, 0);
+    TCatItem* item = cat->FindItemBySymbol(ValueSymbol(), 0);
     if (!item) return Hint;
     if (item->GetSymbol() != Hint && item->GetDisplaySymbol() != Hint && item->GetDescription() != Hint) return Hint;
     // The catalog is named by its live number, never by its address.
