@@ -347,6 +347,15 @@ public:
     bool PullDown(TControl* Control, const std::string& Text, const TSetTextEvent& OnSetText);
     bool CanPullDown();
     bool UsesTreeList() const;
+    // A tree of the catalog: a tree list without look-up, or with a catalog look-up of no items.
+    bool UsesCatalogTree() const;
+    bool HelpAsTreeList() const { return HelpDisplayStyle == hsTreeList; }
+    // Cell alignment in trees and tables: 0 left, 1 right, 2 centre; headers are centred.
+    int GetFieldCellAlignment() const
+    {
+        return FAlignment == taRightJustify ? 1 : FAlignment == taCenter || FAlignment == taNoJustify ? 2 : 0;
+    }
+    int GetFieldHeaderAlignment() const { return 2; }
     virtual void SetTextFromPullDown(TObject* Sender, const std::string& NewText, const std::string& TextPrefix);
     // The effective value as text (Display: the display form), formatted and fitted.
     virtual void ValueToText(std::string& Text, bool Display);

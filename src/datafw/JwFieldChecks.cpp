@@ -11,7 +11,6 @@
 #include "platform/rtl/SysUtils.h"
 
 namespace {
-bool JwIsBooleanKind(uint8_t Kind) { return Kind == fkBoolean || Kind == fkBooleanExt; }
 
 // The names of the catalog and of the catalogs linked after it. A catalog follows one owner
 // only, so a chain that turns back returns to its start, and ends there.

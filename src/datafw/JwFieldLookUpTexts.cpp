@@ -23,6 +23,13 @@ int JwLookUpIndexOfId(const TCustomLookUp& LookUp, int32_t Id)
 }
 }  // namespace
 
+bool TCustomJwField::UsesCatalogTree() const
+{
+    if (!UsesTreeList()) return false;
+    const auto* catLookUp = dynamic_cast<const TCatLookUp*>(GetLookUp());
+    return !GetLookUp() || (catLookUp && catLookUp->Count() == 0);
+}
+
 std::string TCustomJwField::ValueSymbol()
 {
     std::string symbol = GetText();

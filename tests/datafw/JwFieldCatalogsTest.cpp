@@ -40,14 +40,14 @@ TEST_F(JwCatalogs, ReplacerCatalogRewritesTypedTexts)
         const char* Text;
         const char* Result;
     } cases[] = {
-        {"dn20 dN25", "Ø20 Ø25"},      // every occurrence, any case
-        {" zv ", " zv "},              // whole words compare exactly, after trimming
-        {" ZV ", "zawór"},             // the whole text is the symbol
-        {"zv dn15", "zv Ø15"},          // a whole-words symbol inside a text stays
-        {"x-ray", "x-ray"},            // same symbol in other case: no replacement
-        {"pipe", "pipe"},              // disabled entry
-        {"dn15|ZV|a", "Ø15\tzawór\ta"},    // parts get passes of their own
-        {"   ", "   "},               // blank texts stay
+        {"dn20 dN25", "Ø20 Ø25"},        // every occurrence, any case
+        {" zv ", " zv "},                // whole words compare exactly, after trimming
+        {" ZV ", "zawór"},               // the whole text is the symbol
+        {"zv dn15", "zv Ø15"},           // a whole-words symbol inside a text stays
+        {"x-ray", "x-ray"},              // same symbol in other case: no replacement
+        {"pipe", "pipe"},                // disabled entry
+        {"dn15|ZV|a", "Ø15\tzawór\ta"},  // parts get passes of their own
+        {"   ", "   "},                  // blank texts stay
     };
     std::string result;
     for (const Case& c : cases) {

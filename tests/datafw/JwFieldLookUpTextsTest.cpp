@@ -161,4 +161,33 @@ TEST_F(JwLookUpTexts, PicturesFromHandlerCatalogOrItem)
     Text->SetCat(nullptr);
 }
 
+TEST_F(JwLookUpTexts, CatalogTreesAndCellAlignments)
+{
+    TCatLookUp catLookUp(nullptr);
+    struct Case {
+        TPullDownDisplayStyle Style;
+        TCustomLookUp* LookUp;
+        bool CatalogTree;
+    } cases[] = {
+        {pdsTreeList, nullptr, true},    {pdsTreeList, &catLookUp, true}, {pdsTreeList, LookUp, false},
+        {pdsStandard, nullptr, false},   {pdsTreeListIfManyItems, &catLookUp, false},
+    };
+    for (const Case& c : cases) {
+        Text->PullDownDisplayStyle = c.Style;
+        Text->SetLookUp(c.LookUp);
+        EXPECT_EQ(Text->UsesCatalogTree(), c.CatalogTree) << c.Style;
+    }
+    Text->PullDownDisplayStyle = pdsTreeList;
+    catLookUp.Add("filled");
+    Text->SetLookUp(&catLookUp);
+    EXPECT_FALSE(Text->UsesCatalogTree());
+    Text->SetLookUp(nullptr);
+    const int cells[] = {0, 1, 2, 2};
+    for (TAlignmentEx a : {0, 1, 2, 3}) {
+        Text->SetAlignment(a);
+        EXPECT_EQ(Text->GetFieldCellAlignment(), cells[a]) << a;
+        EXPECT_EQ(Text->GetFieldHeaderAlignment(), 2);
+    }
+}
+
 }  // namespace
