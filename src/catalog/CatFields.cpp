@@ -10,7 +10,23 @@ std::string CurrencyText;
 
 TCustomCat::TCustomCat(TComponent* AOwner) : TComponent(AOwner), FLiveId(RegisterLiveObject(this)) {}
 
-TCustomCat::~TCustomCat() { UnregisterLiveObject(FLiveId); }
+TCustomCat::~TCustomCat()
+{
+    if (FLinkOwner) FLinkOwner->FLinkedCat = nullptr;
+    if (FLinkedCat) FLinkedCat->FLinkOwner = nullptr;
+    UnregisterLiveObject(FLiveId);
+}
+
+void TCustomCat::SetLinkedCat(TCustomCat* Value)
+{
+    if (Value == FLinkedCat || Value == this) return;
+    if (FLinkedCat) FLinkedCat->FLinkOwner = nullptr;
+    FLinkedCat = Value;
+    if (!Value) return;
+    // A catalog follows one owner only: the former owner forgets it.
+    if (Value->FLinkOwner) Value->FLinkOwner->FLinkedCat = nullptr;
+    Value->FLinkOwner = this;
+}
 
 std::string UIntToText(uint32_t Value) { return std::to_string(Value); }
 

@@ -29,6 +29,8 @@ public:
     virtual std::string SelectItem(const std::string& Text);
     // The picture of the item with that symbol, or nullptr.
     virtual TBitmap* GetItemBitmap(const std::string& Symbol) { return nullptr; }
+    // The item with that symbol as a 64-bit id; -1 for an empty symbol or none.
+    virtual int64_t GetItemId(const std::string& Symbol) { return -1; }
     // The object that draws the item with that symbol, or nullptr.
     virtual TObject* FindBlockItem(const std::string& Symbol) { return nullptr; }
 
@@ -38,6 +40,11 @@ public:
     int FieldCount() const { return static_cast<int>(FFields.size()); }
     // FindItem of the trimmed symbol through the linked catalogs; nullptr for an empty symbol.
     TCatItem* FindItemBySymbol(const std::string& Symbol, int Mode);
+    // The catalog whose items count after this one's, and the catalog that links this one
+    // (each catalog has at most one); linking a catalog takes it from its former owner.
+    TCustomCat* GetLinkedCat() const { return FLinkedCat; }
+    TCustomCat* GetLinkOwner() const { return FLinkOwner; }
+    void SetLinkedCat(TCustomCat* Value);
     // Items are known by the CRC-32 of their symbol.
     bool CRC32Search = false;
     // The item whose symbol has that CRC-32; nullptr for the empty integer or no match.
@@ -49,6 +56,8 @@ protected:
 private:
     std::vector<TComponent*> FFields;
     uint32_t FLiveId = 0;
+    TCustomCat* FLinkedCat = nullptr;
+    TCustomCat* FLinkOwner = nullptr;
 };
 
 // The currency text of prices and units, set by the application shell (empty at start).

@@ -22,6 +22,7 @@ class TObjectXMLStream;
 class TStringList;
 class TCustomCat;
 class TVarCat;
+class TReplacerCat;
 class TCustomLookUp;
 class TErrorItem;
 struct TItemRef;
@@ -39,6 +40,8 @@ enum TMsgLevel { msglHelp, msglWarning, msglSeriousWarning, msglFatalError };
 // The alignments of TAlignment and one more: no justification.
 using TAlignmentEx = int;
 constexpr TAlignmentEx taNoJustify = 3;
+// How a look-up-bound value names its item: by position, or by the item's id.
+enum TValueMode { vmDefault, vmItemIndex, vmItemId };
 enum TPullDownDisplayStyle { pdsStandard, pdsTreeList, pdsTreeListIfManyItems };
 enum THelpDisplayStyle { hsStandard, hsTreeList };
 
@@ -230,6 +233,13 @@ struct TValidatingData {
     std::string ValueText;
     bool HasDefaultText = false;
     std::string DefaultText;
+    // Real fields keep their value and default as numbers.
+    bool HasValueReal = false;
+    double ValueReal = 0;
+    bool HasDefaultReal = false;
+    double DefaultReal = 0;
+    // Whether the cached value came from the default.
+    bool ValueFromDefault = false;
 };
 
 class TCustomJwField : public TJwField0 {
@@ -339,15 +349,17 @@ public:
     bool UsesTreeList() const;
     // The OnGetValueHint handler's text, else the edit text, else (blank) the display text.
     std::string GetValueHint();
-    // The position of the value's item in the look-up, -1 without a look-up or an item.
-    int GetLookUpIndex();
-    // The picture of the value: the OnGetGlyph handler's, the catalog item's of the text, else
-    // the look-up item's.
-    TBitmap* GetGlyph();
     // The object that draws the value: the look-up item's picture.
     TObject* GetGlyphObject();
-    // The cell alignment of trees and tables: 1 right, 2 centre (also for taNoJustify), else 0.
-    int GetFieldCellAlignment() const;
+    // A tree of the catalog: a tree list without look-up, or with a catalog look-up of no items.
+    bool UsesCatalogTree() const;
+    bool HelpAsTreeList() const { return HelpDisplayStyle == hsTreeList; }
+    // Cell alignment in trees and tables: 0 left, 1 right, 2 centre; headers are centred.
+    int GetFieldCellAlignment() const
+    {
+        return FAlignment == taRightJustify ? 1 : FAlignment == taCenter || FAlignment == taNoJustify ? 2 : 0;
+    }
+    int GetFieldHeaderAlignment() const { return 2; }
     virtual void SetTextFromPullDown(TObject* Sender, const std::string& NewText, const std::string& TextPrefix);
     // The effective value as text (Display: the display form), formatted and fitted.
     virtual void ValueToText(std::string& Text, bool Display);
@@ -396,6 +408,27 @@ public:
 
     TCustomCat* GetCat() const;
     TVarCat* GetVarCat() const;
+    // ---- the look-up item of the value and the texts and pictures taken from it
+    TValueMode GetValueMode() const { return FValueMode; }
+    // Look-up fields have no default mode.
+    void SetValueMode(TValueMode Value);
+    // -1 without a look-up or item.
+    int GetLookUpIndex();
+    std::string GetLookUpCaption();
+    std::string GetLookUpText();
+    // The empty integer without an item.
+    int32_t GetLookUpId();
+    // The text of a display style: the display text for caption styles, else the look-up
+    // item's caption, id text or id (a glyph leaves Text as it is).
+    void GetStyleText(TDisplayStyle Style, std::string& Text);
+    // The picture of the value: the handler's, the catalog item's or the look-up item's.
+    TBitmap* GetGlyph();
+    // The same as an id; -1 when none.
+    int64_t GetGlyphId();
+    TReplacerCat* GetReplacerCat() const { return FReplacerCat; }
+    void SetReplacerCat(TReplacerCat* Value);
+    // The text as the replacer catalog maps it; unchanged without one.
+    void ApplyReplacerCat(const std::string& Text, std::string& Result) const;
     TCustomCat* GetPictureCat() const { return GetCat(); }
     TCustomLookUp* GetLookUp() const { return FLookUp; }
     void UpdateCatLookUp(int SubSet);
@@ -428,10 +461,23 @@ public:
     void SetErrorMsg(const std::string& Value);
     TColor GetErrorColor() const { return FErrorColor; }
     void SetErrorColor(TColor Value);
-    TColor GetBackGroundColor() const { return FBackGroundColor; }
+    // The record's colour when the field has a record that sets one, else the field's own
+    // background, or its current text colour (design colour or default-value colour).
+    TColor GetBackGroundColor() const;
+    TColor GetFontColor() const;
+    // The published colours as set on the field.
+    TColor GetOwnBackGroundColor() const { return FBackGroundColor; }
+    TColor GetOwnFontColor() const { return FFontColor; }
+    // At run time clNone brings back the design colour.
     void SetBackGroundColor(TColor Value);
-    TColor GetFontColor() const { return FFontColor; }
     void SetFontColor(TColor Value);
+    void RestoreBackGroundColor();
+    // The colours of bound editing controls: the field's or record's colours when set, else
+    // those of the styles for calculated, default, required and not required values.
+    TColor GetEditColor() const;
+    TColor GetEditFontColor() const;
+    TColor GetDesignBackColor() const { return FDesignBackGroundColor == clNone ? clWindow : FDesignBackGroundColor; }
+    TColor GetDesignFontColor() const { return FDesignFontColor == clNone ? clWindowText : FDesignFontColor; }
     TBtnStyle GetBtnStyle() const { return FBtnStyle; }
     void SetBtnStyle(TBtnStyle Value);
     TAlignmentEx GetAlignment() const { return FAlignment; }
@@ -521,11 +567,17 @@ protected:
     void ReportMissingValue(bool ShowMsg);
     // Puts the field's details into the check result after a failed check of Text.
     virtual void FillCheckFailure(const std::string& Text);
+    // The code an OnCheckText handler reported goes into the check result (unless already there).
+    virtual void SetHandlerCheckCode(uint8_t Code);
     // Message 1578 for a type the kind does not hold.
     void ReportNoType(const std::string& TypeName) const;
     // The set text with CharCase applied.
     std::string ApplyCharCase(const std::string& Text) const;
     bool IsLoadingOrDesigning() const { return HasState(csLoading | csReading | csDesigning); }
+    // The symbol a catalog item of the value has: the edit text, or the display text when blank.
+    std::string ValueSymbol();
+    // A caption as shown at run time: "%U" (any case) becomes the units followed by "!=".
+    std::string RuntimeCaption(const std::string& Caption) const;
 
     bool FReadOnly = false;
 
@@ -560,6 +612,8 @@ private:
     TCustomJwField* FSourceField = nullptr;
     TCustomCat* FCat = nullptr;
     TCustomLookUp* FLookUp = nullptr;
+    TReplacerCat* FReplacerCat = nullptr;
+    TValueMode FValueMode = vmDefault;
     bool FHasFieldId = false;
     uint32_t FFieldId = 0;
     bool FHasErrorId = false;
@@ -722,8 +776,9 @@ private:
     bool FLinking = false;
     TObject* FLinkedObject = nullptr;
     std::string FHint;
-    TColor FBackGroundColor = clDefault;
-    TColor FFontColor = clDefault;
+    // Unset (the stored default 536870911): the fields' own colours apply.
+    TColor FBackGroundColor = clNone;
+    TColor FFontColor = clNone;
     std::vector<TComponent*> FViews;
     std::vector<TCustomJwDBRecord*> FChildren;
     std::unique_ptr<std::vector<TObject*>> FLinkStack;

@@ -143,7 +143,7 @@ double TCustomFloatField::GetDefaultValue()
         ValueIsDefault = true;
         CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
     } else {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
     }
     return v;
 }
@@ -152,11 +152,11 @@ double TCustomFloatField::EffectiveFromOwn(double Own)
 {
     ValueIsDefault = false;
     if (Own != EmptyReal) {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
         return Own;
     }
     if (GetFormulaEnabled() && !Trim(GetFormula()).empty()) {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
         return EmptyReal;
     }
     return GetDefaultValue();
@@ -446,6 +446,22 @@ double TPropertyFloatField::GetOwnAsFloat()
     return PropertyValue(ValueProperty, 0);
 }
 
+double TPropertyFloatField::GetAsFloat()
+{
+    TValidatingData* cache = GetValidatingData();
+    if (cache && cache->HasValueReal) {
+        ValueIsDefault = cache->ValueFromDefault;
+        return cache->ValueReal;
+    }
+    const double v = EffectiveFromOwn(GetOwnAsFloat());
+    if (cache) {
+        cache->HasValueReal = true;
+        cache->ValueReal = v;
+        cache->ValueFromDefault = ValueIsDefault;
+    }
+    return v;
+}
+
 void TPropertyFloatField::SetAsFloat(double Value)
 {
     if (Value == GetOwnAsFloat() || !GetLinkedObject()) return;
@@ -474,22 +490,34 @@ void TPropertyFloatField::SetFormula(const std::string& Text)
 
 double TPropertyFloatField::GetDefaultValue()
 {
-    if (OnGetDefaultValue) return TCustomFloatField::GetDefaultValue();
-    if (DefaultGetterBusy) return EmptyReal;
-    DefaultGetterBusy = true;
-    double v = EmptyReal;
-    try {
-        v = PropertyValue(DefaultValueProperty, 1);
-    } catch (...) {
-        DefaultGetterBusy = false;
-        throw;
+    TValidatingData* cache = GetValidatingData();
+    if (cache && cache->HasDefaultReal) {
+        if (cache->DefaultReal != EmptyReal) ValueIsDefault = true;
+        return cache->DefaultReal;
     }
-    DefaultGetterBusy = false;
-    if (v != EmptyReal) {
-        ValueIsDefault = true;
-        CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
+    double v = EmptyReal;
+    if (OnGetDefaultValue) {
+        v = TCustomFloatField::GetDefaultValue();
     } else {
-        CurrentTextColor = GetFontColor();
+        if (DefaultGetterBusy) return EmptyReal;
+        DefaultGetterBusy = true;
+        try {
+            v = PropertyValue(DefaultValueProperty, 1);
+        } catch (...) {
+            DefaultGetterBusy = false;
+            throw;
+        }
+        DefaultGetterBusy = false;
+        if (v != EmptyReal) {
+            ValueIsDefault = true;
+            CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
+        } else {
+            CurrentTextColor = GetOwnFontColor();
+        }
+    }
+    if (cache) {
+        cache->HasDefaultReal = true;
+        cache->DefaultReal = v;
     }
     return v;
 }

@@ -157,7 +157,8 @@ public:
     // A name switches formulas on, a blank one off.
     void SetFormulaProperty(const std::string& Value);
     double GetOwnAsFloat() override;
-    double GetAsFloat() override { return EffectiveFromOwn(GetOwnAsFloat()); }
+    // The value and the default are read once per check (the validation cache).
+    double GetAsFloat() override;
     void SetAsFloat(double Value) override;
     void WriteOwnValue(double Value) override;
     std::string GetFormula() override;

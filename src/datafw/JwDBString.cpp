@@ -75,7 +75,7 @@ std::string TCustomStringField::GetDefaultAsString()
     if (DefaultGetterBusy) return {};
     TJwDefaultGuard guard(*this);
     if (!OnGetDefaultValue) {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
         return DefaultValue;
     }
     std::string text;
@@ -84,7 +84,7 @@ std::string TCustomStringField::GetDefaultAsString()
         ValueIsDefault = true;
         CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
     } else {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
     }
     return text;
 }
@@ -93,7 +93,7 @@ std::string TCustomStringField::ValueFromOwn(const std::string& Own)
 {
     ValueIsDefault = false;
     if (!Own.empty()) {
-        CurrentTextColor = GetFontColor();
+        CurrentTextColor = GetOwnFontColor();
         return Own;
     }
     return GetDefaultAsString();
@@ -233,13 +233,14 @@ std::string TPropertyStringField::GetAsString()
 {
     TValidatingData* cache = GetValidatingData();
     if (cache && cache->HasValueText) {
-        ValueIsDefault = cache->HasIsDefault && cache->IsDefaultValue;
+        ValueIsDefault = cache->ValueFromDefault;
         return cache->ValueText;
     }
     const std::string text = ValueFromOwn(GetOwnAsString());
     if (cache) {
         cache->HasValueText = true;
         cache->ValueText = text;
+        cache->ValueFromDefault = ValueIsDefault;
     }
     return text;
 }
@@ -259,7 +260,7 @@ std::string TPropertyStringField::GetDefaultAsString()
             ValueIsDefault = true;
             CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
         } else {
-            CurrentTextColor = GetFontColor();
+            CurrentTextColor = GetOwnFontColor();
         }
     }
     if (cache) {

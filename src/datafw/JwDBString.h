@@ -58,8 +58,13 @@ public:
     std::string GetFormula() override { return GetText(); }
     // A blank required text fails with 1; with a catalog a symbol it lacks fails with 2.
     uint8_t CheckTextValue(const std::string& Text, bool Required, bool ShowMsg) override;
+    // A blank text is checked as the display text; a handler's failure names the field's
+    // catalogs and is shown with ShowMsg.
+    uint8_t CheckText(const std::string& Text, bool Required, bool ShowMsg) override;
 
 protected:
+    void SetHandlerCheckCode(uint8_t Code) override;
+    void FillCheckFailure(const std::string& Text) override;
     // The value text from the own text: the own text, or the default when it is empty.
     std::string ValueFromOwn(const std::string& Own);
 };

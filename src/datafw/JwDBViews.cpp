@@ -1,5 +1,5 @@
-// What fields and records give the views that show them: value hints, look-up positions and
-// pictures of values, cell alignments, and the sort-key and column dialogs of tree list data.
+// What fields and records give the views that show them: value hints, the drawing object of a
+// value, and the sort-key and column dialogs of tree list data.
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
@@ -22,54 +22,10 @@ std::string TCustomJwField::GetValueHint()
     return text;
 }
 
-int TCustomJwField::GetLookUpIndex()
-{
-    TCustomLookUp* lookUp = GetLookUp();
-    if (!lookUp) return -1;
-    // Whole-number kinds hold the item's id.
-    const uint8_t kind = GetKind();
-    if ((kind >= 2 && kind <= fkByte) || kind == fkLookUp || kind == fkBooleanExt) return lookUp->IndexOfId(GetAsInteger());
-    int index = -1;
-    switch (LookUpReturnStr) {
-    case rsCaption: index = lookUp->IndexOfCaption(GetText()); break;
-    case rsHint: index = lookUp->IndexOfHint(GetText()); break;
-    case rsIdStr: index = lookUp->IndexOfIdStr(GetText()); break;
-    default: index = lookUp->IndexOfId(GetAsInteger());
-    }
-    return index >= 0 && index < lookUp->Count() ? index : -1;
-}
-
-TBitmap* TCustomJwField::GetGlyph()
-{
-    if (OnGetGlyph) {
-        TBitmap* glyph = nullptr;
-        int64_t id = -1;
-        bool useDefault = false;
-        OnGetGlyph(this, false, glyph, id, useDefault);
-        if (!useDefault) return glyph;
-    }
-    if (TCustomCat* cat = GetCat()) {
-        std::string text = GetText();
-        if (Trim(text).empty()) text = GetDisplayText();
-        return cat->GetItemBitmap(text);
-    }
-    const int i = GetLookUpIndex();
-    return i >= 0 ? GetLookUp()->GetItem(i)->GetGlyph() : nullptr;
-}
-
 TObject* TCustomJwField::GetGlyphObject()
 {
     const int i = GetLookUpIndex();
     return i >= 0 ? GetLookUp()->GetItem(i)->GetPicture() : nullptr;
-}
-
-int TCustomJwField::GetFieldCellAlignment() const
-{
-    switch (GetAlignment()) {
-    case taRightJustify: return 1;
-    case taCenter: case taNoJustify: return 2;
-    default: return 0;
-    }
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/CustomCat.h"
+#include "catalog/ReplacerCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/FileRoutines.h"
@@ -282,11 +283,12 @@ void TCustomJwField::SetFieldCatRef(TCustomCat* Value)
 
 std::string TCustomJwField::GetCaption() const
 {
-    return InheritsOption(io_Caption) ? FSourceField->GetCaption() : FCaption;
+    return InheritsOption(io_Caption) ? FSourceField->GetCaption() : RuntimeCaption(FCaption);
 }
 
 void TCustomJwField::SetCaption(const std::string& Value)
 {
+    if (Value == GetCaption()) return;
     if (InheritsOption(io_Caption) && !IsLoadingOrDesigning())
         FSourceField->SetCaption(Value);
     else
@@ -299,7 +301,7 @@ bool TCustomJwField::IsCaptionStored() const { return !InheritsOption(io_Caption
 std::string TCustomJwField::GetTabCaption() const
 {
     if (InheritsOption(io_TabCaption)) return FSourceField->GetTabCaption();
-    return FTabCaption.empty() ? GetCaption() : FTabCaption;
+    return FTabCaption.empty() ? GetCaption() : RuntimeCaption(FTabCaption);
 }
 
 void TCustomJwField::SetTabCaption(const std::string& Value)
@@ -382,9 +384,13 @@ void TCustomJwField::SetErrorColor(TColor Value)
 
 void TCustomJwField::SetBackGroundColor(TColor Value)
 {
+    if (Value == FBackGroundColor) return;
+    if (Value == clNone && FDesignBackGroundColor != clNone && !HasState(csDesigning)) Value = FDesignBackGroundColor;
     FBackGroundColor = Value;
     UpdateControls(true, false, false);
 }
+
+void TCustomJwField::RestoreBackGroundColor() { SetBackGroundColor(FDesignBackGroundColor); }
 
 void TCustomJwField::SetFontColor(TColor Value)
 {
@@ -520,6 +526,17 @@ void TCustomJwField::SetLookUp(TCustomLookUp* Value)
     UpdateControls(false, false, false);
 }
 
+void TCustomJwField::SetReplacerCat(TReplacerCat* Value)
+{
+    FReplacerCat = Value;
+    if (Value) FreeNotification(Value);
+}
+
+void TCustomJwField::ApplyReplacerCat(const std::string& Text, std::string& Result) const
+{
+    ReplaceByCat(FReplacerCat, Text, Result);
+}
+
 void TCustomJwField::SetCat(TCustomCat* Value)
 {
     if (Value == FCat) return;
@@ -639,7 +656,7 @@ void TCustomJwField::ApplyInheritance()
     if (has(io_SampleText)) SampleText = s->SampleText;
     if (has(io_ErrorColor)) SetErrorColor(s->GetErrorColor());
     if (has(io_BackGroundColor)) SetBackGroundColor(s->GetBackGroundColor());
-    if (has(io_FontColor)) SetFontColor(s->GetFontColor());
+    if (has(io_FontColor)) SetFontColor(s->GetOwnFontColor());
     if (has(io_BtnStyle)) SetBtnStyle(s->GetBtnStyle());
     if (has(io_HelpContext)) HelpContext = s->HelpContext;
     if (has(io_Alignment)) SetAlignment(s->GetAlignment());
@@ -690,6 +707,7 @@ void TCustomJwField::Notification(TComponent* AComponent, TOperation Operation)
     if (AComponent == FSourceField) FSourceField = nullptr;
     if (AComponent == FCat) SetCat(nullptr);
     if (AComponent == FLookUp) FLookUp = nullptr;
+    if (AComponent == FReplacerCat) FReplacerCat = nullptr;
 }
 
 // ---- validation cache

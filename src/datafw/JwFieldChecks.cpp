@@ -11,13 +11,27 @@
 #include "platform/rtl/SysUtils.h"
 
 namespace {
-bool JwIsBooleanKind(uint8_t Kind) { return Kind == fkBoolean || Kind == fkBooleanExt; }
+
+// The names of the catalog and of the catalogs linked after it. A catalog follows one owner
+// only, so a chain that turns back returns to its start, and ends there.
+std::string JwCatChainNames(const TCustomCat* Cat)
+{
+    if (!Cat) return {};
+    std::string names = Cat->Caption;
+    for (const TCustomCat* c = Cat->GetLinkedCat(); c && c != Cat; c = c->GetLinkedCat()) names += "!b , !B" + c->Caption;
+    return names;
+}
 }  // namespace
 
 void TCustomJwField::FillCheckFailure(const std::string& Text)
 {
     CheckResult->ValueType = GetKind();
     CheckResult->SetText(Text);
+}
+
+void TCustomJwField::SetHandlerCheckCode(uint8_t Code)
+{
+    if (CheckResult->Kind() != Code) CheckResult->SetKind(Code);
 }
 
 void TCustomJwField::ReportMissingValue(bool ShowMsg)
@@ -52,7 +66,7 @@ uint8_t TCustomJwField::CheckText(const std::string& Text, bool Required, bool S
     }
     if (useDefault) return CheckTextValue(Text, Required, ShowMsg);
     if (result == 0) return 0;
-    if (CheckResult->Kind() != result) CheckResult->SetKind(result);
+    SetHandlerCheckCode(result);
     FillCheckFailure(t);
     return static_cast<uint8_t>(result + 64);
 }
@@ -191,6 +205,30 @@ bool TCustomJwField::PullDown(TControl* Control, const std::string& Text, const 
     if (helpOwner) helpOwner->HelpContext = savedContext;
     if (result) SuppressNextHelpMessage();
     return result;
+}
+
+uint8_t TCustomStringField::CheckText(const std::string& Text, bool Required, bool ShowMsg)
+{
+    const std::string text = Trim(Text).empty() ? Trim(GetDisplayText()) : Text;
+    const uint8_t result = TJwFormulaField::CheckText(text, Required, ShowMsg);
+    if (result > 64 && ShowMsg) {
+        CheckResult->FieldName = GetCaption();
+        ShowCheckResult();
+    }
+    return result;
+}
+
+void TCustomStringField::SetHandlerCheckCode(uint8_t Code)
+{
+    // A handler that set its own message keeps it.
+    if (CheckResult->Kind() != ckMessage) TJwFormulaField::SetHandlerCheckCode(Code);
+}
+
+void TCustomStringField::FillCheckFailure(const std::string& Text)
+{
+    TJwFormulaField::FillCheckFailure(Text);
+    CheckResult->CatalogName = JwCatChainNames(GetCat());
+    CheckResult->AddText(Text);
 }
 
 uint8_t TCustomStringField::CheckTextValue(const std::string& Text, bool Required, bool ShowMsg)

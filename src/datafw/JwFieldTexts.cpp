@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "catalog/CatItems.h"
+#include "app/DMStyles.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "foundation/MsgBox16.h"
@@ -41,7 +42,48 @@ const std::pair<const char*, const char*> JwUnitsTable[] = {
     {"cm", "см"}, {"K", "K"}, {"kg", "кг"}, {"h", "ч"}, {"PLN", ""}, {"W", "Вт"}, {"W/m!+2!=", "Вт/м!+2!="},
     {"m!+3!-/h; -; Pa", "м!+3!-/ч; -; Па"}, {"kJ", "кДж"},
 };
+
+// Colours a screen can show; system colours stay as they are.
+TColor JwScreenColor(TColor Color)
+{
+    if ((static_cast<uint32_t>(Color) & 0xFF000000u) == static_cast<uint32_t>(clSystemColor)) return Color;
+    return NearestScreenColor(Color);
+}
 }  // namespace
+
+std::string TCustomJwField::RuntimeCaption(const std::string& Caption) const
+{
+    return HasState(csDesigning) ? Caption : JwReplaceUnitsMacro(Caption, GetUnits() + "!=");
+}
+
+TColor TCustomJwField::GetBackGroundColor() const
+{
+    if (FRecord && FRecord->GetBackGroundColor() != clNone) return FRecord->GetBackGroundColor();
+    return FBackGroundColor;
+}
+
+TColor TCustomJwField::GetFontColor() const
+{
+    if (FRecord && FRecord->GetFontColor() != clNone) return FRecord->GetFontColor();
+    return CurrentTextColor;
+}
+
+TColor TCustomJwField::GetEditColor() const
+{
+    if (const TColor c = GetBackGroundColor(); c != clNone) return JwScreenColor(c);
+    if (GetCalculated()) return JwScreenColor(DM_Styles()->St_CalculatedValue.Color);
+    if (GetRequired()) return JwScreenColor(GetDesignBackColor());
+    return JwScreenColor(DM_Styles()->St_NotRequiredValue.Color);
+}
+
+TColor TCustomJwField::GetEditFontColor() const
+{
+    if (const TColor c = GetFontColor(); c != clNone) return JwScreenColor(c);
+    if (GetCalculated()) return JwScreenColor(DM_Styles()->St_CalculatedValue.TextColor);
+    if (ValueIsDefault) return DM_Styles()->St_DefaultValue.TextColor;
+    if (GetRequired()) return FDesignFontColor == clNone ? clWindowText : JwScreenColor(FDesignFontColor);
+    return JwScreenColor(DM_Styles()->St_NotRequiredValue.TextColor);
+}
 
 std::string TranslateFieldUnits(const std::string& Units)
 {
@@ -94,9 +136,13 @@ std::string TCustomJwField::GetDisplayText()
         OnGetText(this, text, true, useDefault);
         if (!useDefault && GetDisplayLength() > 0) text = FitToWidth(text, GetDisplayLength());
     }
-    // Look-up styles answer the look-up item's texts once look-up fields show them; every other
-    // style shows the value.
-    if (useDefault) ValueToText(text, true);
+    if (useDefault) {
+        const TDisplayStyle style = GetDisplayStyle();
+        if (style == dsCaption || style == dsCaptionGlyph || style == dsCaptionPicture)
+            ValueToText(text, true);
+        else
+            GetStyleText(style, text);
+    }
     return text == "-0" ? "0" : text;
 }
 
@@ -154,7 +200,7 @@ std::string TCustomJwField::GetTabText()
         if (!useDefault) return GetTabDisplayLength() > 0 ? FitToWidth(text, GetTabDisplayLength()) : text;
     }
     if (GetTabTextDisplayStyle() == 1) {
-        text = GetDisplayText();
+        GetStyleText(GetDisplayStyle(), text);
         return GetTabDisplayLength() > 0 ? FitToWidth(text, GetTabDisplayLength()) : text;
     }
     BuildTabText(true, GetTabTextDisplayStyle(), text, " ");
@@ -171,7 +217,7 @@ std::string TCustomJwField::GetTreeText()
     }
     if (useDefault) {
         if (GetTabTextDisplayStyle() == 1)
-            text = GetDisplayText();
+            GetStyleText(GetDisplayStyle(), text);
         else
             BuildTabText(true, GetTabTextDisplayStyle(), text, " ");
     }
@@ -252,9 +298,7 @@ std::string TCustomJwField::RuntimeHint(std::string Hint)
         const std::string shown = Trim(GetDisplayText());
         return shown.empty() ? Hint : Hint + crlf + crlf + "!B" + shown + "!b";
     }
-    std::string symbol = GetText();
-    if (Trim(symbol).empty()) symbol = GetDisplayText();
-    TCatItem* item = cat->FindItemBySymbol(symbol, 0);
+    TCatItem* item = cat->FindItemBySymbol(ValueSymbol(), 0);
     if (!item) return Hint;
     if (item->GetSymbol() != Hint && item->GetDisplaySymbol() != Hint && item->GetDescription() != Hint) return Hint;
     // The catalog is named by its live number, never by its address.

@@ -128,7 +128,8 @@ bool JwFieldVariantsDiffer(const Variant& a, const Variant& b)
 
 void TCustomJwField::SetText(const std::string& Text)
 {
-    if (GetReadOnly()) return;
+    // The cancel marker reaches neither the handler nor the value.
+    if (GetReadOnly() || Text == NothingChosen) return;
     bool useDefault = true;
     const bool trim = GetCat() != nullptr;
     if (OnSetText) {

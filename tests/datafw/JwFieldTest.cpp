@@ -293,6 +293,21 @@ TEST_F(JwField, BoldTabCaptionLosesItsMarkAtRunTimeOnly)
     Root->SetDesigning(false);
 }
 
+TEST_F(JwField, UnitsInCaptionsAtRunTimeOnly)
+{
+    auto* f = Add<TTestTextField>("Flow");
+    f->SetUnits("l/h");
+    f->SetCaption("Flow [%u]");
+    EXPECT_EQ(f->GetCaption(), "Flow [л/ч!=]");
+    EXPECT_EQ(f->GetTabCaption(), "Flow [л/ч!=]");
+    f->SetTabCaption("Q, %U");
+    EXPECT_EQ(f->GetTabCaption(), "Q, л/ч!=");
+    Root->SetDesigning(true);
+    EXPECT_EQ(f->GetCaption(), "Flow [%u]");
+    EXPECT_EQ(f->GetTabCaption(), "Q, %U");
+    Root->SetDesigning(false);
+}
+
 TEST_F(JwField, PublishedFieldPropertiesByName)
 {
     auto* f = Add<TTestTextField>("Name");

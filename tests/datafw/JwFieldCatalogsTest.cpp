@@ -1,0 +1,131 @@
+// Catalogs seen from text fields: the replacer catalog applied to typed texts, linked catalogs
+// and the catalog names a failed check of a text reports.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "catalog/ReplacerCat.h"
+#include "common/TestUtil.h"
+#include "datafw/JwDBString.h"
+#include "foundation/TextToValue.h"
+
+namespace {
+
+class JwCatalogs : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Root = std::make_unique<TComponent>(nullptr);
+        Rec = new TJwDBRecord(Root.get());
+        Field = new TDataStringField(Rec);
+        Field->SetName("Symbol");
+        Field->SetRecord(Rec);
+        Field->SetCaption("Symbol");
+    }
+    std::unique_ptr<TComponent> Root;
+    TJwDBRecord* Rec = nullptr;
+    TDataStringField* Field = nullptr;
+    size_t LogStart = SilentLogText().size();
+};
+
+TEST_F(JwCatalogs, ReplacerCatalogRewritesTypedTexts)
+{
+    auto* cat = new TReplacerCat(Root.get());
+    cat->AddItem("dn", "Ø");
+    cat->AddItem("ZV", "zawór", true);
+    cat->AddItem("x", "X");
+    cat->AddItem("", "never");
+    cat->AddItem("pipe", "tube").Disabled = true;
+    struct Case {
+        const char* Text;
+        const char* Result;
+    } cases[] = {
+        {"dn20 dN25", "Ø20 Ø25"},        // every occurrence, any case
+        {" zv ", " zv "},                // whole words compare exactly, after trimming
+        {" ZV ", "zawór"},               // the whole text is the symbol
+        {"zv dn15", "zv Ø15"},           // a whole-words symbol inside a text stays
+        {"x-ray", "x-ray"},              // same symbol in other case: no replacement
+        {"pipe", "pipe"},                // disabled entry
+        {"dn15|ZV|a", "Ø15\tzawór\ta"},  // parts get passes of their own
+        {"   ", "   "},                  // blank texts stay
+    };
+    std::string result;
+    for (const Case& c : cases) {
+        Field->ApplyReplacerCat(c.Text, result);
+        EXPECT_EQ(result, c.Text) << "no replacer catalog yet";
+    }
+    Field->SetReplacerCat(cat);
+    for (const Case& c : cases) {
+        Field->ApplyReplacerCat(c.Text, result);
+        EXPECT_EQ(result, c.Result) << c.Text;
+    }
+    // A freed catalog leaves the field.
+    delete cat;
+    EXPECT_EQ(Field->GetReplacerCat(), nullptr);
+    Field->ApplyReplacerCat("dn20", result);
+    EXPECT_EQ(result, "dn20");
+}
+
+TEST_F(JwCatalogs, LinkedCatalogsFollowOneOwner)
+{
+    TCustomCat a(nullptr), b(nullptr), c(nullptr);
+    a.SetLinkedCat(&b);
+    EXPECT_EQ(b.GetLinkOwner(), &a);
+    // b moves to c: a forgets it.
+    c.SetLinkedCat(&b);
+    EXPECT_EQ(a.GetLinkedCat(), nullptr);
+    EXPECT_EQ(b.GetLinkOwner(), &c);
+    c.SetLinkedCat(&c);
+    EXPECT_EQ(c.GetLinkedCat(), &b);
+    {
+        TCustomCat d(nullptr);
+        b.SetLinkedCat(&d);
+        a.SetLinkedCat(&c);
+    }
+    EXPECT_EQ(b.GetLinkedCat(), nullptr);
+    c.SetLinkedCat(nullptr);
+    EXPECT_EQ(b.GetLinkOwner(), nullptr);
+}
+
+TEST_F(JwCatalogs, HandlerFailuresNameTheCatalogChain)
+{
+    TCustomCat pumps(nullptr), valves(nullptr), fittings(nullptr);
+    pumps.Caption = "Pumps";
+    valves.Caption = "Valves";
+    fittings.Caption = "Fittings";
+    pumps.SetLinkedCat(&valves);
+    valves.SetLinkedCat(&fittings);
+    Field->SetCat(&pumps);
+    std::string checked;
+    Field->OnCheckText = [&](TCustomJwField*, bool, bool, const std::string& t, uint8_t& result, bool&) {
+        checked = t;
+        result = 2;
+    };
+    EXPECT_EQ(Field->CheckText(" wp-25 ", true, false), 66);
+    EXPECT_EQ(checked, "wp-25");
+    EXPECT_EQ(CheckResult->Kind(), 2);
+    EXPECT_EQ(CheckResult->CatalogName, "Pumps!b , !BValves!b , !BFittings");
+    EXPECT_EQ(CheckResult->InputText, "wp-25");
+    EXPECT_EQ(CheckResult->GetTextParam(0), "wp-25");
+    EXPECT_EQ(CheckResult->ValueType, fkString);
+    EXPECT_EQ(SilentLogText().size(), LogStart);
+    // A chain that turns back names each catalog once.
+    fittings.SetLinkedCat(&pumps);
+    Field->CheckText("wp-25", true, false);
+    EXPECT_EQ(CheckResult->CatalogName, "Pumps!b , !BValves!b , !BFittings");
+    // Shown when asked; a blank text is checked as the display text shows it.
+    Field->SetText("p-1");
+    EXPECT_EQ(Field->CheckText("  ", true, true), 66);
+    EXPECT_EQ(checked, "p-1");
+    EXPECT_NE(SilentLogText().find("p-1", LogStart), std::string::npos) << SilentLogText().substr(LogStart);
+    // A handler that set its own message keeps it.
+    Field->OnCheckText = [](TCustomJwField*, bool, bool, const std::string&, uint8_t& result, bool&) {
+        CheckResult->SetMessage(fkString, 2617, {"own"});
+        result = 4;
+    };
+    EXPECT_EQ(Field->CheckText("x", true, false), 68);
+    EXPECT_EQ(CheckResult->Kind(), ckMessage);
+    Field->SetCat(nullptr);
+}
+
+}  // namespace
