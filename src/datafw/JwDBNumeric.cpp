@@ -124,16 +124,13 @@ void TCustomFloatField::Changed()
     UpdateControls(false, false, false);
 }
 
-double TCustomFloatField::GetDefaultValue()
+double TCustomFloatField::ReadDefault(const std::function<double()>& Read)
 {
     if (DefaultGetterBusy) return EmptyReal;
     DefaultGetterBusy = true;
     double v = EmptyReal;
     try {
-        if (OnGetDefaultValue)
-            OnGetDefaultValue(this, v);
-        else
-            v = DefaultValue;
+        v = Read();
     } catch (...) {
         DefaultGetterBusy = false;
         throw;
@@ -146,6 +143,18 @@ double TCustomFloatField::GetDefaultValue()
         CurrentTextColor = GetOwnFontColor();
     }
     return v;
+}
+
+double TCustomFloatField::GetDefaultValue()
+{
+    return ReadDefault([this] {
+        double v = EmptyReal;
+        if (OnGetDefaultValue)
+            OnGetDefaultValue(this, v);
+        else
+            v = DefaultValue;
+        return v;
+    });
 }
 
 double TCustomFloatField::EffectiveFromOwn(double Own)
@@ -496,25 +505,10 @@ double TPropertyFloatField::GetDefaultValue()
         return cache->DefaultReal;
     }
     double v = EmptyReal;
-    if (OnGetDefaultValue) {
+    if (OnGetDefaultValue)
         v = TCustomFloatField::GetDefaultValue();
-    } else {
-        if (DefaultGetterBusy) return EmptyReal;
-        DefaultGetterBusy = true;
-        try {
-            v = PropertyValue(DefaultValueProperty, 1);
-        } catch (...) {
-            DefaultGetterBusy = false;
-            throw;
-        }
-        DefaultGetterBusy = false;
-        if (v != EmptyReal) {
-            ValueIsDefault = true;
-            CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
-        } else {
-            CurrentTextColor = GetOwnFontColor();
-        }
-    }
+    else
+        v = ReadDefault([this] { return PropertyValue(DefaultValueProperty, 1); });
     if (cache) {
         cache->HasDefaultReal = true;
         cache->DefaultReal = v;

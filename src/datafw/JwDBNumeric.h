@@ -97,6 +97,9 @@ protected:
     // stands empty) the default.
     double EffectiveFromOwn(double Own);
     std::string NumberText(double Value) const;
+    // A default read once at a time (a getter that asks for the default again gets none); a
+    // default found shows in the default colour.
+    double ReadDefault(const std::function<double()>& Read);
 
 private:
     int32_t FNumFp = 0;

@@ -8,25 +8,11 @@
 #include "common/TestUtil.h"
 #include "datafw/JwDBString.h"
 #include "foundation/TextToValue.h"
+#include "JwTestFields.h"
 
 namespace {
 
-class JwCatalogs : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Root = std::make_unique<TComponent>(nullptr);
-        Rec = new TJwDBRecord(Root.get());
-        Field = new TDataStringField(Rec);
-        Field->SetName("Symbol");
-        Field->SetRecord(Rec);
-        Field->SetCaption("Symbol");
-    }
-    std::unique_ptr<TComponent> Root;
-    TJwDBRecord* Rec = nullptr;
-    TDataStringField* Field = nullptr;
-    size_t LogStart = SilentLogText().size();
-};
+using JwCatalogs = TStringFieldTest;
 
 TEST_F(JwCatalogs, ReplacerCatalogRewritesTypedTexts)
 {

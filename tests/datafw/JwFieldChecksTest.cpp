@@ -12,6 +12,7 @@
 #include "foundation/LiveObjects.h"
 #include "datafw/LookUp.h"
 #include "foundation/TextToValue.h"
+#include "JwTestFields.h"
 
 namespace {
 
@@ -36,22 +37,7 @@ public:
     void PullDown(TWinControl*, TReturnStr, const std::string&, const TSetTextEvent&) override { ++PullDowns; }
 };
 
-class JwChecks : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        Root = std::make_unique<TComponent>(nullptr);
-        Rec = new TJwDBRecord(Root.get());
-        Field = new TDataStringField(Rec);
-        Field->SetName("Symbol");
-        Field->SetRecord(Rec);
-        Field->SetCaption("Symbol");
-    }
-    std::unique_ptr<TComponent> Root;
-    TJwDBRecord* Rec = nullptr;
-    TDataStringField* Field = nullptr;
-    size_t LogStart = SilentLogText().size();
-};
+using JwChecks = TStringFieldTest;
 
 TEST_F(JwChecks, CodesOfTextChecks)
 {

@@ -1,9 +1,14 @@
 #pragma once
 // Small field kinds of the tests' own on the field core: a text field that keeps its value
 // itself or in a published property of the linked object, with a default, and an integer field.
+#include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
+#include "common/TestUtil.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBString.h"
 #include "foundation/ObjStream.h"
 #include "platform/gui/Controls.h"
 #include "platform/rtl/SysUtils.h"
@@ -113,3 +118,21 @@ public:
 
 // Registers the properties of the test classes (again in every test: registering replaces).
 void RegisterJwTestProperties();
+
+// A data string field "Symbol" in a record, owned by a root component freed after each test.
+class TStringFieldTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Root = std::make_unique<TComponent>(nullptr);
+        Rec = new TJwDBRecord(Root.get());
+        Field = new TDataStringField(Rec);
+        Field->SetName("Symbol");
+        Field->SetRecord(Rec);
+        Field->SetCaption("Symbol");
+    }
+    std::unique_ptr<TComponent> Root;
+    TJwDBRecord* Rec = nullptr;
+    TDataStringField* Field = nullptr;
+    size_t LogStart = SilentLogText().size();
+};

@@ -184,6 +184,31 @@ TEST(SlotArray, BisectionProbesAsOverAPlainArray)
 // For a probe that follows the order of the slots, the block-first search answers what the plain
 // bisection answers: the first of equal slots, or the one the bisection meets first when it stops
 // at an equal one; runs of equal slots cross block borders, and blocks are of every fill.
+namespace {
+
+// The plain bisection over a sorted vector of keys: the answer and the index.
+std::pair<bool, int32_t> SlotKeyPlainBisect(const std::vector<intptr_t>& v, intptr_t q, bool stop)
+{
+    bool found = false;
+    int32_t lo = 0, hi = static_cast<int32_t>(v.size()) - 1;
+    while (lo <= hi) {
+        const int32_t mid = lo + (hi - lo) / 2;
+        const intptr_t x = v[static_cast<size_t>(mid)];
+        if (x < q) {
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+            if (x == q) {
+                found = true;
+                if (stop) lo = mid;
+            }
+        }
+    }
+    return {found, lo};
+}
+
+}  // namespace
+
 TEST(SlotArray, OrderedSearchAnswersAsThePlainBisection)
 {
     std::mt19937 rng(23);
@@ -221,21 +246,7 @@ TEST(SlotArray, OrderedSearchAnswersAsThePlainBisection)
                     return x < q ? -1 : (x > q ? 1 : 0);
                 };
                 for (bool stop : {false, true}) {
-                    bool found = false;
-                    int32_t lo = 0, hi = static_cast<int32_t>(v.size()) - 1;
-                    while (lo <= hi) {
-                        const int32_t mid = lo + (hi - lo) / 2;
-                        const intptr_t x = v[static_cast<size_t>(mid)];
-                        if (x < q) {
-                            lo = mid + 1;
-                        } else {
-                            hi = mid - 1;
-                            if (x == q) {
-                                found = true;
-                                if (stop) lo = mid;
-                            }
-                        }
-                    }
+                    const auto [found, lo] = SlotKeyPlainBisect(v, q, stop);
                     int32_t index = -7;
                     ASSERT_EQ(a.BisectInOrder(stop, index, probe), found) << n << " " << spread << " " << q;
                     ASSERT_EQ(index, lo) << n << " " << spread << " " << q << " " << stop;
@@ -252,26 +263,6 @@ uint32_t SlotKeyOfValue(const void* item)
     return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(item));
 }
 
-// The plain bisection over a sorted vector of keys: the answer and the index.
-std::pair<bool, int32_t> SlotKeyPlainBisect(const std::vector<intptr_t>& v, intptr_t q, bool stop)
-{
-    bool found = false;
-    int32_t lo = 0, hi = static_cast<int32_t>(v.size()) - 1;
-    while (lo <= hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const intptr_t x = v[static_cast<size_t>(mid)];
-        if (x < q) {
-            lo = mid + 1;
-        } else {
-            hi = mid - 1;
-            if (x == q) {
-                found = true;
-                if (stop) lo = mid;
-            }
-        }
-    }
-    return {found, lo};
-}
 
 } // namespace
 
