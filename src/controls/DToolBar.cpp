@@ -40,6 +40,7 @@ TDToolbar::~TDToolbar()
         WriteState();
     }
     if (FCurList && !FCurList->HasState(csDestroying) && FCurList->FindDockItem(this) >= 0) {
+        FreeBarSeparator();
         FCurList->RemoveDockItem(this, true);
         FCurList->Realign();
     }
@@ -196,7 +197,10 @@ void TDToolbar::Loaded()
     } else {
         SetParent(FCurList);
         ApplyBoundsForStatus();
-        if (GetVisible()) FCurList->InsertDockItem(this, false, true, BoundsRect());
+        if (GetVisible()) {
+            FCurList->InsertDockItem(this, false, true, BoundsRect());
+            AddBarSeparator(false);
+        }
     }
     FCurList->Realign();
     EnableAlign();

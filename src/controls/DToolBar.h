@@ -76,6 +76,11 @@ public:
     void StoreBounds();
     void ApplyBoundsForStatus();
 
+    // A docked dock window's row splitter: made (or moved out to the bar's thickness) after
+    // the bar was inserted; freed when the bar leaves a row it had alone.
+    void AddBarSeparator(bool RunTime);
+    void FreeBarSeparator();
+
     virtual void DoInitBar();
     virtual void DoSaveBar();
 

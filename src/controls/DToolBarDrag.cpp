@@ -4,6 +4,7 @@
 
 #include "controls/DToolBar.h"
 #include "controls/DTDlist.h"
+#include "controls/DTWinSep.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/Overlay.h"
 
@@ -100,7 +101,11 @@ void TDToolbar::DockBarInto(const TRect& ScreenOutline, bool Snap)
         SetBoundsRect(r);
         FArranging = false;
     }
-    if (GetVisible()) list->ReinsertDockItem(this, BoundsRect());
+    if (GetVisible()) {
+        FreeBarSeparator();
+        list->ReinsertDockItem(this, BoundsRect());
+        AddBarSeparator(true);
+    }
     list->Realign();
 }
 
@@ -114,25 +119,40 @@ TRect TDToolbar::SnapToRow(TMDocklist* List, const TRect& Outline)
     // The rows of the other items: (row, start across, height).
     struct TRowInfo {
         int Row, Start, Height;
+        bool Splitter;
     };
     std::vector<TRowInfo> rows;
     for (int i = 0; i < List->ItemCount(); ++i) {
         const TDockListItem* r = List->Item(i);
         if (r->Control == this) continue;
+        auto* sep = dynamic_cast<const TWinSeparator*>(r->Control);
+        const bool rowSep = sep && sep->RowSplitter();
         if (rows.empty() || rows.back().Row != r->Row)
-            rows.push_back({r->Row, r->AcrossStart, List->DockRowHeight(r->Row, this)});
-        else
+            rows.push_back({r->Row, r->AcrossStart, List->DockRowHeight(r->Row, this), rowSep});
+        else {
             rows.back().Start = std::min(rows.back().Start, r->AcrossStart);
+            rows.back().Splitter = rows.back().Splitter && rowSep;
+        }
     }
     bool taken = false;
+    // A row splitter belongs to the row beside it: no bar joins it or comes between them. In
+    // bottom and right lists it stands in front of its row, so a new row opens in front of it.
+    const TRowInfo* pending = nullptr;
     for (const TRowInfo& row : rows) {
+        if (row.Splitter) {
+            pending = (List->Side() == dsBottom || List->Side() == dsRight) ? &row : nullptr;
+            continue;
+        }
         const int s = row.Start, d = row.Height;
-        p = s;
+        const TRowInfo& front = pending ? *pending : row;
+        pending = nullptr;
+        p = front.Start;
         if (cs < s - h) {
-            List->ShiftDockRows(row.Row, this, Outline, true);
+            List->ShiftDockRows(front.Row, this, Outline, true);
             taken = true;
             break;
         }
+        p = s;
         if ((cs <= s + d - h && ce <= s + d + h) || (s - h < cs && cs < s + h)) {
             taken = true;
             break;
@@ -169,10 +189,12 @@ void TDToolbar::VisibleChanged()
     TMDocklist* list = dynamic_cast<TMDocklist*>(GetParent());
     if (!list) return;
     if (!GetVisible() && FPrevStatus != dsFloat && list->FindDockItem(this) >= 0) {
+        FreeBarSeparator();
         list->RemoveDockItem(this, true);
         list->Realign();
     } else if (GetVisible() && FDockStatus != dsFloat) {
         list->InsertDockItem(this, true, false, BoundsRect());
+        AddBarSeparator(true);
         list->Realign();
     }
 }

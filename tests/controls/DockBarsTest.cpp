@@ -447,6 +447,8 @@ TEST_F(TDockBarsTest, WithoutSavePosNothingIsReadOrWritten)
     w->GetOptions()->SavePos = false;
     w->SetToolBarType(ttDockWindow);
     w->SetBounds(0, 0, 120, 40);
+    // Hidden, it keeps the rectangles it was given (a docked dock window fills its row).
+    w->SetVisible(false);
     Show();
     EXPECT_EQ(w->GetDockStatus(), dsTop) << "the stored status is not read";
     EXPECT_EQ(w->HorzRect().Width(), 80) << "twice the height";
@@ -462,7 +464,7 @@ TEST_F(TDockBarsTest, DockWindowsShareTheirRowInProportion)
 {
     MakeForm();
     TDToolbar* small = AddBar("Small", 0, dsBottom);
-    TDToolbar* large = AddBar("Large", 0, dsBottom);
+    TDToolbar* large = AddBar("Large", 0, dsFloat);
     for (TDToolbar* w : {small, large}) {
         w->GetOptions()->SavePos = false;
         w->SetToolBarType(ttDockWindow);
@@ -470,16 +472,22 @@ TEST_F(TDockBarsTest, DockWindowsShareTheirRowInProportion)
     small->SetBounds(0, 0, 100, 40);
     large->SetBounds(0, 0, 100, 80);
     Show();
+    // Large docks beside Small, which alone had taken the whole row: Small gives up what
+    // Large needs, and Large gives the splitter between them the frame width.
+    const int needed = large->HorzRect().Width();
+    large->SetDockStatus(dsBottom);
     TMDocklist* bottom = small->DockList(dsBottom);
     ASSERT_EQ(Row(small), Row(large));
-    // Small, alone, took the whole row (from -2 to the width + 2); Large (160 long) then came
-    // after it and the overflow was shared in proportion to their lengths.
-    const int row = bottom->ClientWidth() + 4;
-    const int overflow = row + 160 - 2 - row;
-    const int smallShare = static_cast<int>(std::nearbyint(double(row) / (row + 160) * overflow));
+    const int fw = GetSystemMetrics(SM_CXFRAME);
     EXPECT_EQ(small->GetLeft(), -2);
-    EXPECT_EQ(small->GetWidth(), row - smallShare);
-    EXPECT_EQ(large->GetLeft(), small->GetLeft() + small->GetWidth() - 2);
-    EXPECT_EQ(large->GetWidth(), 160 - (overflow - smallShare));
+    EXPECT_EQ(large->GetWidth(), needed - fw);
     EXPECT_EQ(large->GetLeft() + large->GetWidth(), bottom->ClientWidth() + 2) << "the row is filled";
+    // A wider form: the free space goes to the dock windows in proportion to their lengths.
+    const int smallLen = small->GetWidth(), largeLen = large->GetWidth();
+    Form->SetClientSize(700, 400);
+    Application->ProcessMessages();
+    const int smallShare = static_cast<int>(std::nearbyint(double(smallLen) / (smallLen + largeLen) * 100));
+    EXPECT_EQ(small->GetWidth(), smallLen + smallShare);
+    EXPECT_EQ(large->GetWidth(), largeLen + 100 - smallShare);
+    EXPECT_EQ(large->GetLeft() + large->GetWidth(), bottom->ClientWidth() + 2);
 }
