@@ -65,6 +65,9 @@ public:
     std::string SectionName() const;
     // Hides (remembering their visibility) or shows again the floating bars of a form.
     static void ShowFloatingBars(TWinControl* DockSite, bool Show);
+    // One bar of the program hooks its form so that the floating bars hide and show with it.
+    void InstallFormHook();
+    void RemoveFormHook();
 
     // Builds the item list, the shapes and the rectangles again and arranges the controls.
     void Rearrange();

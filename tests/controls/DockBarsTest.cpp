@@ -290,6 +290,39 @@ TEST_F(TDockBarsTest, FloatingBarKeepsItsVisibilityInTheStore)
     EXPECT_EQ(ini.ReadString(sa, "Visible", ""), "1") << "hidden with its form: its own visibility";
 }
 
+TEST_F(TDockBarsTest, FloatingBarsHideAndShowWithTheirForm)
+{
+    MakeForm();
+    int hides = 0, shows = 0;
+    Form->OnHide = [&](TObject*) { ++hides; };
+    Form->OnShow = [&](TObject*) { ++shows; };
+    TDToolbar* a = AddBar("BarA", 2);
+    TDToolbar* b = AddBar("BarB", 2);
+    TDToolbar* c = AddBar("BarC", 2);
+    Show();
+    a->SetDockStatus(dsFloat);
+    b->SetDockStatus(dsFloat);
+    b->Hide();
+    Form->Hide();
+    Application->ProcessMessages();
+    EXPECT_FALSE(a->GetVisible()) << "a floating bar hides with its form";
+    EXPECT_TRUE(c->GetVisible()) << "a docked one is the form's own child";
+    EXPECT_EQ(hides, 1) << "the form's own handler still runs";
+    Form->Show();
+    Application->ProcessMessages();
+    EXPECT_TRUE(a->GetVisible()) << "and comes back with it";
+    EXPECT_FALSE(b->GetVisible()) << "a bar the user closed stays closed";
+    EXPECT_EQ(shows, 2);
+    // The hook goes with the bar that set it; another bar of the form takes it over.
+    delete a;
+    c->SetDockStatus(dsFloat);
+    Form->Hide();
+    EXPECT_FALSE(c->GetVisible());
+    Form->Show();
+    EXPECT_TRUE(c->GetVisible());
+    EXPECT_EQ(hides, 2);
+}
+
 TEST_F(TDockBarsTest, DockWindowWidthWrittenAndReadUnderOneName)
 {
     MakeForm();
