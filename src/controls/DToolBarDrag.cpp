@@ -6,6 +6,7 @@
 #include "controls/DTDlist.h"
 #include "controls/DTWinSep.h"
 #include "platform/gui/Bars.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Overlay.h"
 
 namespace {
@@ -38,7 +39,14 @@ int BarScale(int v, int to, int from) { return from ? static_cast<int>(std::near
 void TDToolbar::ChangeStatus(TDockStatus Prev, const std::function<void()>& Apply)
 {
     if (OnChangingStatus) OnChangingStatus(this, Prev);
+    // The bar hides on the way: the form's focused control gets the focus back afterwards.
+    auto* form = dynamic_cast<TCustomForm*>(FDockSite);
+    TWinControl* active = form ? form->GetActiveControl() : nullptr;
+    const uint64_t focused = active && active != this ? active->Serial() : 0;
+    if (focused) form->DefocusControl(this, false);
     Apply();
+    if (auto* c = focused ? dynamic_cast<TWinControl*>(FindControlBySerial(focused)) : nullptr; c && c->CanFocus())
+        c->SetFocus();
     if (OnChangeStatus && Prev != FDockStatus) OnChangeStatus(this, Prev);
     FPrevStatus = FDockStatus;
 }

@@ -11,6 +11,7 @@
 #include "controls/DTDlist.h"
 #include "controls/DToolBar.h"
 #include "platform/gui/Bars.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Overlay.h"
 #include "platform/rtl/Registry.h"
@@ -321,6 +322,24 @@ TEST_F(TDockBarsTest, FloatingBarsHideAndShowWithTheirForm)
     Form->Show();
     EXPECT_TRUE(c->GetVisible());
     EXPECT_EQ(hides, 2);
+}
+
+TEST_F(TDockBarsTest, FocusStaysWithItsControlAcrossAStatusChange)
+{
+    MakeForm();
+    TDToolbar* bar = AddBar("Bar", 1);
+    auto* edit = new TEdit(Form.get());
+    edit->SetBounds(40, 0, 80, 22);
+    edit->SetParent(bar);
+    Show();
+    edit->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_EQ(Form->GetActiveControl(), edit);
+    // The bar hides while it moves to another side; its control keeps the focus.
+    bar->SetDockStatus(dsLeft);
+    Application->ProcessMessages();
+    EXPECT_EQ(Form->GetActiveControl(), edit);
+    EXPECT_TRUE(edit->Focused());
 }
 
 TEST_F(TDockBarsTest, DockWindowWidthWrittenAndReadUnderOneName)
