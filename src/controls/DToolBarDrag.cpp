@@ -562,6 +562,22 @@ void TDToolbar::PaintFloating(TCanvas& c)
         c.TextRect(tr, x, tr.Top + (tr.Height() - c.TextHeight(text)) / 2, text);
         c.Brush->SetStyle(bsSolid);
     }
+    if (fo->GetCloseBox() && !NewLook) {
+        // The old looks close the window by a box at the left holding a shadowed dash.
+        const TRect box = Rect(band.Left, band.Top, band.Left + FCaptionHeight, band.Bottom);
+        c.Brush->SetColor(clBtnFace);
+        c.FillRect(box);
+        c.Pen->SetColor(lineColor);
+        c.MoveTo(box.Right, box.Top);
+        c.LineTo(box.Right, box.Bottom);
+        const int y = box.Top + (box.Height() - 3) / 2, x1 = box.Left + 3, x2 = box.Right - 3;
+        c.Brush->SetColor(clGray);
+        c.FillRect(Rect(x1, y, x2, y + 3));
+        c.Brush->SetColor(clBlack);
+        c.FillRect(Rect(x1 + 1, y + 1, x2, y + 3));
+        c.Brush->SetColor(clWhite);
+        c.FillRect(Rect(x1, y, x2 - 1, y + 2));
+    }
     if (fo->GetCloseBox() && NewLook) {
         TRect b = CloseButtonRect();
         const int in = static_cast<int>(std::nearbyint(FCaptionHeight / 10.0));

@@ -410,6 +410,18 @@ TEST_F(TDockBarsTest, ScreenshotOfDockedBars)
     const TRect band = Rect(fw, fw, b->GetWidth() - fw, fw + b->CaptionHeight());
     EXPECT_GT(CountColor(floating, band, ColorToRGB(clActiveCaption)), 20);
     EXPECT_GT(CountColor(floating, Rect(0, fw + b->CaptionHeight(), b->GetWidth(), b->GetHeight()), clNavy), 100);
+
+    // The old look closes the window by a box at the left of the band, holding a dash.
+    b->SetStyle(tsWin31);
+    TBitmap old;
+    b->PaintTo(old);
+    old.SaveToFile(ScreenshotPath("floating-tool-bar-old-look.png"));
+    const int ch = b->CaptionHeight();
+    const TRect box = Bounds(fw, fw, ch, ch);
+    EXPECT_GT(CountColor(old, box, ColorToRGB(clBtnFace)), ch * ch / 3);
+    EXPECT_GT(CountColor(old, box, ColorToRGB(clWhite)), 2) << "the dash";
+    EXPECT_GT(CountColor(old, box, ColorToRGB(clBlack)), 2);
+    b->SetStyle(tsAutoDetect);
 }
 
 TEST_F(TDockBarsTest, FloatingBarSizesBetweenItsShapesAndClosesByItsBox)
