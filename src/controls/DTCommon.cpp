@@ -4,6 +4,7 @@
 
 #include "controls/DToolBar.h"
 #include "controls/DTDlist.h"
+#include "controls/DTWinSep.h"
 
 bool NewLook = true;
 bool Win31Look = false;
@@ -180,13 +181,17 @@ bool HasSingleBorder(const TControl* Control)
 {
     if (Win31Look) return true;
     auto* bar = dynamic_cast<const TBaseDToolBar*>(Control);
-    return bar && bar->GetStyle() == tsCustom && bar->GetBorderStyle() == bsSingle;
+    if (bar) return bar->GetStyle() == tsCustom && bar->GetBorderStyle() == bsSingle;
+    auto* sep = dynamic_cast<const TWinSeparator*>(Control);
+    return sep && sep->Style == tsCustom && sep->BorderStyle == bsSingle;
 }
 
 int BorderThickness(const TControl* Control)
 {
     if (NewLook) return 2;
-    if (dynamic_cast<const TMDocklist*>(Control) || HasSingleBorder(Control)) return 1;
+    if (dynamic_cast<const TMDocklist*>(Control) || dynamic_cast<const TWinSeparator*>(Control) ||
+        HasSingleBorder(Control))
+        return 1;
     return 0;
 }
 

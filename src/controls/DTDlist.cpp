@@ -187,9 +187,12 @@ void TMDocklist::InsertDockItem(TControl* Control, bool KeepRows, bool NewRecord
         } else if (r.AcrossStart > rec->AcrossStart) {
             if (rowFound) break;
             at = i;
-            rec->Row = r.Row;
             rec->Pos = 1;
-            if (!KeepRows) ShiftDockRows(r.Row, Control, Rect, false);
+            // Rows already opened by the caller are kept; otherwise the record opens one.
+            if (!KeepRows || rec->Row >= r.Row) {
+                rec->Row = r.Row;
+                ShiftDockRows(r.Row, Control, Rect, false);
+            }
             break;
         } else {
             rec->Row = r.Row + 1;
@@ -197,8 +200,10 @@ void TMDocklist::InsertDockItem(TControl* Control, bool KeepRows, bool NewRecord
             at = i + 1;
         }
     }
-    (void)Rect;
+    const bool bar = dynamic_cast<TDToolbar*>(Control) != nullptr;
+    if (bar) FitBarIntoRow(rec.get(), at, Rect);
     FItems.insert(FItems.begin() + static_cast<std::ptrdiff_t>(at), std::move(rec));
+    if (bar) RebuildSeparators(KeepRows);
 }
 
 void TMDocklist::RemoveDockItem(TControl* Control, bool FreeRecord)
@@ -213,6 +218,7 @@ void TMDocklist::RemoveDockItem(TControl* Control, bool FreeRecord)
     }
     for (size_t k = static_cast<size_t>(i); k < FItems.size(); ++k)
         if (FItems[k]->Row == row) --FItems[k]->Pos;
+    if (FreeRecord && dynamic_cast<TDToolbar*>(Control)) RebuildSeparators(true);
 }
 
 void TMDocklist::ReinsertDockItem(TControl* Bar, const TRect& Rect)
@@ -223,6 +229,7 @@ void TMDocklist::ReinsertDockItem(TControl* Bar, const TRect& Rect)
 
 void TMDocklist::ShiftDockRows(int Row, const TControl* Control, const TRect& Rect, bool Move)
 {
+    const bool wasBusy = Busy;
     Busy = true;
     int first = -1;
     DockRowItem(Row, first, rmFirst);
@@ -238,7 +245,7 @@ void TMDocklist::ShiftDockRows(int Row, const TControl* Control, const TRect& Re
             ApplyItemBounds(r);
         }
     }
-    Busy = false;
+    Busy = wasBusy;
 }
 
 void TMDocklist::LayoutDockRows()
@@ -309,9 +316,7 @@ void TMDocklist::LayoutDockRows()
     Busy = false;
 }
 
-namespace {
-
-bool DockIsWindow(const TControl* c)
+bool IsDockWindow(const TControl* c)
 {
     auto* bar = dynamic_cast<const TDToolbar*>(c);
     return bar && bar->GetToolBarType() == ttDockWindow;
@@ -323,8 +328,6 @@ int DockMinLength(const TControl* c)
     return (bar ? bar->GetLRSpace() : 0) + 2 * BorderThickness(c);
 }
 
-} // namespace
-
 void TMDocklist::ShareRowSpace(int First, int Last)
 {
     TControl* firstControl = Item(First)->Control;
@@ -334,19 +337,20 @@ void TMDocklist::ShareRowSpace(int First, int Last)
         TDockListItem* r = Item(k);
         const int prevEnd = k == First ? rs : Item(k - 1)->AlongEnd - BorderThickness(Item(k - 1)->Control);
         free += r->AlongStart - prevEnd;
-        if (DockIsWindow(r->Control)) {
+        if (IsDockWindow(r->Control)) {
             total += r->AlongEnd - r->AlongStart;
             ++windows;
         }
     }
     free += re - Item(Last)->AlongEnd;
     if (windows == 0 || free == 0 || total <= 0) return;
+    const bool wasBusy = Busy;
     Busy = true;
     int p = rs, taken = 0, seen = 0, lastWindow = -1;
     for (int k = First; k <= Last; ++k) {
         TDockListItem* r = Item(k);
         int len = r->AlongEnd - r->AlongStart;
-        if (DockIsWindow(r->Control)) {
+        if (IsDockWindow(r->Control)) {
             ++seen;
             const int share = seen == windows ? free - taken
                                               : static_cast<int>(std::nearbyint(double(len) / total * free));
@@ -364,7 +368,7 @@ void TMDocklist::ShareRowSpace(int First, int Last)
     int excess = taken - free;
     for (int k = lastWindow; k >= First && excess > 0; --k) {
         TDockListItem* r = Item(k);
-        if (!DockIsWindow(r->Control)) continue;
+        if (!IsDockWindow(r->Control)) continue;
         const int give = std::min(excess, r->AlongEnd - r->AlongStart - DockMinLength(r->Control));
         if (give <= 0) continue;
         r->AlongEnd -= give;
@@ -378,7 +382,7 @@ void TMDocklist::ShareRowSpace(int First, int Last)
             ApplyItemBounds(q);
         }
     }
-    Busy = false;
+    Busy = wasBusy;
 }
 
 void TMDocklist::FitDockListSize()
@@ -404,9 +408,10 @@ void TMDocklist::FitDockListSize()
     default: b.Left = b.Right - thick; break;
     }
     if (b != BoundsRect()) {
+        const bool wasBusy = Busy;
         Busy = true;
         SetBoundsRect(b);
-        Busy = false;
+        Busy = wasBusy;
         if (!Horizontal()) {
             if (Neighbour1) Neighbour1->Invalidate();
             if (Neighbour2) Neighbour2->Invalidate();

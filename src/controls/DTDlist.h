@@ -14,7 +14,13 @@ struct TDockListItem {
     int AlongStart = 0, AlongEnd = 0, AcrossStart = 0, AcrossEnd = 0;
 };
 
+// A dock window is a bar of type ttDockWindow; it is never shorter than its minimal length.
+bool IsDockWindow(const TControl* Control);
+int DockMinLength(const TControl* Control);
+
 enum TDockRowMode { rmAt, rmFirst, rmNext, rmPrev, rmLast, rmLaterRow, rmEarlierRow };
+
+class TWinSeparator;
 
 class TMDocklist : public TCustomPanel {
 public:
@@ -54,6 +60,20 @@ public:
     void FitDockListSize();
     // Where rows start across: 0, or -2 for a bar whose border hides under the list's edge.
     int SideOffset(const TControl* Bar) const;
+    // The dock windows of a row: their count and the sum of their lengths.
+    int DockRowWindows(int Row, int& Length) const;
+    int DockRowFreeSpace(int Row, const TControl* Control) const;
+    // Makes a splitter for a bar: Across lays it across a row (between two dock windows),
+    // otherwise it runs along the list as a row of its own. RunTime moves the rows behind.
+    TWinSeparator* AddDockSeparator(const TRect& Rect, bool RunTime, TControl* Bar, bool Across, int Row);
+    // The row splitter beside a row of dock windows, or nullptr.
+    TDockListItem* RowSeparatorItem(int Row) const;
+    // Puts window splitters between neighbouring dock windows and frees the others.
+    void RebuildSeparators(bool KeepRows);
+    // A splitter moved: the dock windows beside it follow.
+    void ApplySeparatorMove(TWinSeparator* Sep, int Amount);
+    // How far a splitter's left (or top) may go, in client coordinates.
+    void SeparatorLimits(const TWinSeparator* Sep, int& Low, int& High) const;
 
 protected:
     void AlignControls(TControl* AControl, TRect& Rect) override;
@@ -62,6 +82,10 @@ protected:
 
 private:
     int Along(const TRect& r, bool start) const;
+    // Makes room in its row for a bar about to be inserted at index At.
+    void FitBarIntoRow(TDockListItem* Rec, size_t At, const TRect& Rect);
+    void AddWindowSeparator(int Index, bool InFront, bool RunTime);
+    void PackRow(int From, int Last, int Start);
     std::vector<std::unique_ptr<TDockListItem>> FItems;
     // A record taken out for re-insertion.
     std::unique_ptr<TDockListItem> FSpare;

@@ -19,7 +19,63 @@ std::vector<TDToolbar*>& AllDockBars()
 
 bool DockIsVertical(TDockStatus s) { return s == dsLeft || s == dsRight || s == dsFloat; }
 
+// The one hook on a form that hides its floating bars with it: the form's own show and hide
+// handlers are kept and called after the bars'.
+struct TDockFormHook {
+    TDToolbar* Bar = nullptr;
+    TCustomForm* Form = nullptr;
+    TNotifyEvent PrevShow, PrevHide;
+    // The form hid its floating bars; showing it shows them again.
+    bool BarsHidden = false;
+};
+
+TDockFormHook& DockFormHook()
+{
+    static TDockFormHook h;
+    return h;
+}
+
 } // namespace
+
+void TDToolbar::InstallFormHook()
+{
+    TDockFormHook& h = DockFormHook();
+    auto* form = dynamic_cast<TCustomForm*>(FDockSite);
+    if (h.Bar || !form || HasState(csDesigning)) return;
+    h.Bar = this;
+    h.Form = form;
+    h.PrevShow = form->OnShow;
+    h.PrevHide = form->OnHide;
+    h.BarsHidden = false;
+    form->OnShow = [form](TObject* Sender) {
+        TDockFormHook& hook = DockFormHook();
+        if (hook.BarsHidden) {
+            hook.BarsHidden = false;
+            ShowFloatingBars(form, true);
+        }
+        if (hook.PrevShow) hook.PrevShow(Sender);
+    };
+    form->OnHide = [form](TObject* Sender) {
+        TDockFormHook& hook = DockFormHook();
+        if (!hook.BarsHidden) {
+            hook.BarsHidden = true;
+            ShowFloatingBars(form, false);
+        }
+        if (hook.PrevHide) hook.PrevHide(Sender);
+    };
+}
+
+void TDToolbar::RemoveFormHook()
+{
+    TDockFormHook& h = DockFormHook();
+    if (h.Bar != this) return;
+    // A form being destroyed has no handlers left to put back.
+    if (h.Form && h.Form == FDockSite && !h.Form->HasState(csDestroying)) {
+        h.Form->OnShow = h.PrevShow;
+        h.Form->OnHide = h.PrevHide;
+    }
+    h = TDockFormHook{};
+}
 
 TDToolbar::TDToolbar(TComponent* AOwner) : TBaseDToolBar(AOwner)
 {
@@ -35,11 +91,23 @@ TDToolbar::~TDToolbar()
     Destroying();
     auto& all = AllDockBars();
     all.erase(std::remove(all.begin(), all.end(), this), all.end());
+    if (DockFormHook().Bar == this) {
+        const bool hidden = DockFormHook().BarsHidden;
+        RemoveFormHook();
+        // Another bar of the form takes the hook over.
+        for (TDToolbar* b : all)
+            if (b->FDockSite == FDockSite && FDockSite && !FDockSite->HasState(csDestroying) && b->FLoadedOnce) {
+                b->InstallFormHook();
+                DockFormHook().BarsHidden = hidden;
+                break;
+            }
+    }
     if (FLoadedOnce && !FSectionPrefix.empty()) {
         DoSaveBar();
         WriteState();
     }
     if (FCurList && !FCurList->HasState(csDestroying) && FCurList->FindDockItem(this) >= 0) {
+        FreeBarSeparator();
         FCurList->RemoveDockItem(this, true);
         FCurList->Realign();
     }
@@ -196,10 +264,14 @@ void TDToolbar::Loaded()
     } else {
         SetParent(FCurList);
         ApplyBoundsForStatus();
-        if (GetVisible()) FCurList->InsertDockItem(this, false, true, BoundsRect());
+        if (GetVisible()) {
+            FCurList->InsertDockItem(this, false, true, BoundsRect());
+            AddBarSeparator(false);
+        }
     }
     FCurList->Realign();
     EnableAlign();
+    InstallFormHook();
 }
 
 void TDToolbar::FindDockLists()

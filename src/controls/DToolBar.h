@@ -65,6 +65,9 @@ public:
     std::string SectionName() const;
     // Hides (remembering their visibility) or shows again the floating bars of a form.
     static void ShowFloatingBars(TWinControl* DockSite, bool Show);
+    // One bar of the program hooks its form so that the floating bars hide and show with it.
+    void InstallFormHook();
+    void RemoveFormHook();
 
     // Builds the item list, the shapes and the rectangles again and arranges the controls.
     void Rearrange();
@@ -75,6 +78,11 @@ public:
     // Copies the bounds back into the docked rectangle of the side.
     void StoreBounds();
     void ApplyBoundsForStatus();
+
+    // A docked dock window's row splitter: made (or moved out to the bar's thickness) after
+    // the bar was inserted; freed when the bar leaves a row it had alone.
+    void AddBarSeparator(bool RunTime);
+    void FreeBarSeparator();
 
     virtual void DoInitBar();
     virtual void DoSaveBar();

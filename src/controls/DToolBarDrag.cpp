@@ -4,7 +4,9 @@
 
 #include "controls/DToolBar.h"
 #include "controls/DTDlist.h"
+#include "controls/DTWinSep.h"
 #include "platform/gui/Bars.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Overlay.h"
 
 namespace {
@@ -37,7 +39,14 @@ int BarScale(int v, int to, int from) { return from ? static_cast<int>(std::near
 void TDToolbar::ChangeStatus(TDockStatus Prev, const std::function<void()>& Apply)
 {
     if (OnChangingStatus) OnChangingStatus(this, Prev);
+    // The bar hides on the way: the form's focused control gets the focus back afterwards.
+    auto* form = dynamic_cast<TCustomForm*>(FDockSite);
+    TWinControl* active = form ? form->GetActiveControl() : nullptr;
+    const uint64_t focused = active && active != this ? active->Serial() : 0;
+    if (focused) form->DefocusControl(this, false);
     Apply();
+    if (auto* c = focused ? dynamic_cast<TWinControl*>(FindControlBySerial(focused)) : nullptr; c && c->CanFocus())
+        c->SetFocus();
     if (OnChangeStatus && Prev != FDockStatus) OnChangeStatus(this, Prev);
     FPrevStatus = FDockStatus;
 }
@@ -100,7 +109,11 @@ void TDToolbar::DockBarInto(const TRect& ScreenOutline, bool Snap)
         SetBoundsRect(r);
         FArranging = false;
     }
-    if (GetVisible()) list->ReinsertDockItem(this, BoundsRect());
+    if (GetVisible()) {
+        FreeBarSeparator();
+        list->ReinsertDockItem(this, BoundsRect());
+        AddBarSeparator(true);
+    }
     list->Realign();
 }
 
@@ -114,25 +127,40 @@ TRect TDToolbar::SnapToRow(TMDocklist* List, const TRect& Outline)
     // The rows of the other items: (row, start across, height).
     struct TRowInfo {
         int Row, Start, Height;
+        bool Splitter;
     };
     std::vector<TRowInfo> rows;
     for (int i = 0; i < List->ItemCount(); ++i) {
         const TDockListItem* r = List->Item(i);
         if (r->Control == this) continue;
+        auto* sep = dynamic_cast<const TWinSeparator*>(r->Control);
+        const bool rowSep = sep && sep->RowSplitter();
         if (rows.empty() || rows.back().Row != r->Row)
-            rows.push_back({r->Row, r->AcrossStart, List->DockRowHeight(r->Row, this)});
-        else
+            rows.push_back({r->Row, r->AcrossStart, List->DockRowHeight(r->Row, this), rowSep});
+        else {
             rows.back().Start = std::min(rows.back().Start, r->AcrossStart);
+            rows.back().Splitter = rows.back().Splitter && rowSep;
+        }
     }
     bool taken = false;
+    // A row splitter belongs to the row beside it: no bar joins it or comes between them. In
+    // bottom and right lists it stands in front of its row, so a new row opens in front of it.
+    const TRowInfo* pending = nullptr;
     for (const TRowInfo& row : rows) {
+        if (row.Splitter) {
+            pending = (List->Side() == dsBottom || List->Side() == dsRight) ? &row : nullptr;
+            continue;
+        }
         const int s = row.Start, d = row.Height;
-        p = s;
+        const TRowInfo& front = pending ? *pending : row;
+        pending = nullptr;
+        p = front.Start;
         if (cs < s - h) {
-            List->ShiftDockRows(row.Row, this, Outline, true);
+            List->ShiftDockRows(front.Row, this, Outline, true);
             taken = true;
             break;
         }
+        p = s;
         if ((cs <= s + d - h && ce <= s + d + h) || (s - h < cs && cs < s + h)) {
             taken = true;
             break;
@@ -169,10 +197,12 @@ void TDToolbar::VisibleChanged()
     TMDocklist* list = dynamic_cast<TMDocklist*>(GetParent());
     if (!list) return;
     if (!GetVisible() && FPrevStatus != dsFloat && list->FindDockItem(this) >= 0) {
+        FreeBarSeparator();
         list->RemoveDockItem(this, true);
         list->Realign();
     } else if (GetVisible() && FDockStatus != dsFloat) {
         list->InsertDockItem(this, true, false, BoundsRect());
+        AddBarSeparator(true);
         list->Realign();
     }
 }
@@ -531,6 +561,22 @@ void TDToolbar::PaintFloating(TCanvas& c)
         c.Brush->SetStyle(bsClear);
         c.TextRect(tr, x, tr.Top + (tr.Height() - c.TextHeight(text)) / 2, text);
         c.Brush->SetStyle(bsSolid);
+    }
+    if (fo->GetCloseBox() && !NewLook) {
+        // The old looks close the window by a box at the left holding a shadowed dash.
+        const TRect box = Rect(band.Left, band.Top, band.Left + FCaptionHeight, band.Bottom);
+        c.Brush->SetColor(clBtnFace);
+        c.FillRect(box);
+        c.Pen->SetColor(lineColor);
+        c.MoveTo(box.Right, box.Top);
+        c.LineTo(box.Right, box.Bottom);
+        const int y = box.Top + (box.Height() - 3) / 2, x1 = box.Left + 3, x2 = box.Right - 3;
+        c.Brush->SetColor(clGray);
+        c.FillRect(Rect(x1, y, x2, y + 3));
+        c.Brush->SetColor(clBlack);
+        c.FillRect(Rect(x1 + 1, y + 1, x2, y + 3));
+        c.Brush->SetColor(clWhite);
+        c.FillRect(Rect(x1, y, x2 - 1, y + 2));
     }
     if (fo->GetCloseBox() && NewLook) {
         TRect b = CloseButtonRect();

@@ -11,6 +11,7 @@
 #include "controls/DTDlist.h"
 #include "controls/DToolBar.h"
 #include "platform/gui/Bars.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Overlay.h"
 #include "platform/rtl/Registry.h"
@@ -290,6 +291,57 @@ TEST_F(TDockBarsTest, FloatingBarKeepsItsVisibilityInTheStore)
     EXPECT_EQ(ini.ReadString(sa, "Visible", ""), "1") << "hidden with its form: its own visibility";
 }
 
+TEST_F(TDockBarsTest, FloatingBarsHideAndShowWithTheirForm)
+{
+    MakeForm();
+    int hides = 0, shows = 0;
+    Form->OnHide = [&](TObject*) { ++hides; };
+    Form->OnShow = [&](TObject*) { ++shows; };
+    TDToolbar* a = AddBar("BarA", 2);
+    TDToolbar* b = AddBar("BarB", 2);
+    TDToolbar* c = AddBar("BarC", 2);
+    Show();
+    a->SetDockStatus(dsFloat);
+    b->SetDockStatus(dsFloat);
+    b->Hide();
+    Form->Hide();
+    Application->ProcessMessages();
+    EXPECT_FALSE(a->GetVisible()) << "a floating bar hides with its form";
+    EXPECT_TRUE(c->GetVisible()) << "a docked one is the form's own child";
+    EXPECT_EQ(hides, 1) << "the form's own handler still runs";
+    Form->Show();
+    Application->ProcessMessages();
+    EXPECT_TRUE(a->GetVisible()) << "and comes back with it";
+    EXPECT_FALSE(b->GetVisible()) << "a bar the user closed stays closed";
+    EXPECT_EQ(shows, 2);
+    // The hook goes with the bar that set it; another bar of the form takes it over.
+    delete a;
+    c->SetDockStatus(dsFloat);
+    Form->Hide();
+    EXPECT_FALSE(c->GetVisible());
+    Form->Show();
+    EXPECT_TRUE(c->GetVisible());
+    EXPECT_EQ(hides, 2);
+}
+
+TEST_F(TDockBarsTest, FocusStaysWithItsControlAcrossAStatusChange)
+{
+    MakeForm();
+    TDToolbar* bar = AddBar("Bar", 1);
+    auto* edit = new TEdit(Form.get());
+    edit->SetBounds(40, 0, 80, 22);
+    edit->SetParent(bar);
+    Show();
+    edit->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_EQ(Form->GetActiveControl(), edit);
+    // The bar hides while it moves to another side; its control keeps the focus.
+    bar->SetDockStatus(dsLeft);
+    Application->ProcessMessages();
+    EXPECT_EQ(Form->GetActiveControl(), edit);
+    EXPECT_TRUE(edit->Focused());
+}
+
 TEST_F(TDockBarsTest, DockWindowWidthWrittenAndReadUnderOneName)
 {
     MakeForm();
@@ -358,6 +410,18 @@ TEST_F(TDockBarsTest, ScreenshotOfDockedBars)
     const TRect band = Rect(fw, fw, b->GetWidth() - fw, fw + b->CaptionHeight());
     EXPECT_GT(CountColor(floating, band, ColorToRGB(clActiveCaption)), 20);
     EXPECT_GT(CountColor(floating, Rect(0, fw + b->CaptionHeight(), b->GetWidth(), b->GetHeight()), clNavy), 100);
+
+    // The old look closes the window by a box at the left of the band, holding a dash.
+    b->SetStyle(tsWin31);
+    TBitmap old;
+    b->PaintTo(old);
+    old.SaveToFile(ScreenshotPath("floating-tool-bar-old-look.png"));
+    const int ch = b->CaptionHeight();
+    const TRect box = Bounds(fw, fw, ch, ch);
+    EXPECT_GT(CountColor(old, box, ColorToRGB(clBtnFace)), ch * ch / 3);
+    EXPECT_GT(CountColor(old, box, ColorToRGB(clWhite)), 2) << "the dash";
+    EXPECT_GT(CountColor(old, box, ColorToRGB(clBlack)), 2);
+    b->SetStyle(tsAutoDetect);
 }
 
 TEST_F(TDockBarsTest, FloatingBarSizesBetweenItsShapesAndClosesByItsBox)
@@ -447,6 +511,8 @@ TEST_F(TDockBarsTest, WithoutSavePosNothingIsReadOrWritten)
     w->GetOptions()->SavePos = false;
     w->SetToolBarType(ttDockWindow);
     w->SetBounds(0, 0, 120, 40);
+    // Hidden, it keeps the rectangles it was given (a docked dock window fills its row).
+    w->SetVisible(false);
     Show();
     EXPECT_EQ(w->GetDockStatus(), dsTop) << "the stored status is not read";
     EXPECT_EQ(w->HorzRect().Width(), 80) << "twice the height";
@@ -462,7 +528,7 @@ TEST_F(TDockBarsTest, DockWindowsShareTheirRowInProportion)
 {
     MakeForm();
     TDToolbar* small = AddBar("Small", 0, dsBottom);
-    TDToolbar* large = AddBar("Large", 0, dsBottom);
+    TDToolbar* large = AddBar("Large", 0, dsFloat);
     for (TDToolbar* w : {small, large}) {
         w->GetOptions()->SavePos = false;
         w->SetToolBarType(ttDockWindow);
@@ -470,16 +536,22 @@ TEST_F(TDockBarsTest, DockWindowsShareTheirRowInProportion)
     small->SetBounds(0, 0, 100, 40);
     large->SetBounds(0, 0, 100, 80);
     Show();
+    // Large docks beside Small, which alone had taken the whole row: Small gives up what
+    // Large needs, and Large gives the splitter between them the frame width.
+    const int needed = large->HorzRect().Width();
+    large->SetDockStatus(dsBottom);
     TMDocklist* bottom = small->DockList(dsBottom);
     ASSERT_EQ(Row(small), Row(large));
-    // Small, alone, took the whole row (from -2 to the width + 2); Large (160 long) then came
-    // after it and the overflow was shared in proportion to their lengths.
-    const int row = bottom->ClientWidth() + 4;
-    const int overflow = row + 160 - 2 - row;
-    const int smallShare = static_cast<int>(std::nearbyint(double(row) / (row + 160) * overflow));
+    const int fw = GetSystemMetrics(SM_CXFRAME);
     EXPECT_EQ(small->GetLeft(), -2);
-    EXPECT_EQ(small->GetWidth(), row - smallShare);
-    EXPECT_EQ(large->GetLeft(), small->GetLeft() + small->GetWidth() - 2);
-    EXPECT_EQ(large->GetWidth(), 160 - (overflow - smallShare));
+    EXPECT_EQ(large->GetWidth(), needed - fw);
     EXPECT_EQ(large->GetLeft() + large->GetWidth(), bottom->ClientWidth() + 2) << "the row is filled";
+    // A wider form: the free space goes to the dock windows in proportion to their lengths.
+    const int smallLen = small->GetWidth(), largeLen = large->GetWidth();
+    Form->SetClientSize(700, 400);
+    Application->ProcessMessages();
+    const int smallShare = static_cast<int>(std::nearbyint(double(smallLen) / (smallLen + largeLen) * 100));
+    EXPECT_EQ(small->GetWidth(), smallLen + smallShare);
+    EXPECT_EQ(large->GetWidth(), largeLen + 100 - smallShare);
+    EXPECT_EQ(large->GetLeft() + large->GetWidth(), bottom->ClientWidth() + 2);
 }
