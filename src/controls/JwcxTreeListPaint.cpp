@@ -90,6 +90,16 @@ void TJwCustomcxTreeList::PaintField(TCanvas& Canvas, TRect R, TCustomJwField* F
         flags = DT_WORDBREAK;
         if (!glyph) R.Left += 2;
         R.Right -= 2;
+        if (glyph) {
+            // A text shorter than the glyph sits with it in the middle of a tall row.
+            TRect textRect;
+            CalcMarkedTextRect(Canvas, text, true, textRect, std::max(R.Width() - glyph->GetWidth() - 4, 1));
+            const int glyphHeight = glyph->GetHeight();
+            if (textRect.Height() < glyphHeight && glyphHeight < R.Height()) {
+                R.Top += static_cast<int>(Round((R.Height() - glyphHeight) / 2.0));
+                R.Bottom = R.Top + glyphHeight;
+            }
+        }
     }
     Canvas.IntersectClipRect(R);
     if (Field->OnDraw) {
