@@ -26,14 +26,14 @@ int TJwCustomcxTreeList::CellSpanWidth(TcxTreeListNode* Node, TcxTreeListColumn*
     const TJwCellField cell = GetCellField(Column, Node);
     auto* own = dynamic_cast<TJwcxTreeListColumn*>(Column);
     if (!cell.Field || !own) return 0;
-    TJwTreeRecordLink link(cell.Record, Node, true);
+    TJwTreeRecordLink link(cell, Node, true);
     return cell.Entry->GetColumnVisible() ? SpanWidth(cell.Record, own->FieldIndex) : 0;
 }
 
 void TJwCustomcxTreeList::DrawCell(TCanvas& Canvas, TcxTreeListCellDraw& Cell)
 {
     const TJwCellField cell = GetCellField(Cell.Column, Cell.Node);
-    TJwTreeRecordLink link(cell.Record, Cell.Node, true);
+    TJwTreeRecordLink link(cell, Cell.Node, true);
     const TColor fieldColor = cell.Field ? cell.Field->GetBackGroundColor() : clNone;
     if (!Dragging() || FDropMode == 2) {
         if (Cell.Selected)
@@ -187,7 +187,7 @@ int TJwCustomcxTreeList::GetNodeHeight(TcxTreeListNode* Node)
         const TJwCellField cell = GetCellField(c, Node);
         const TBitmap* icon = nullptr;
         {
-            TJwTreeRecordLink link(cell.Record, Node, true);
+            TJwTreeRecordLink link(cell, Node, true);
             if (cell.Field) icon = HasGlyphStyle(cell.Field->GetDisplayStyle()) ? cell.Field->GetGlyph() : nullptr;
         }
         if (!cell.Field) {

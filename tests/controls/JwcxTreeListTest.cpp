@@ -375,6 +375,34 @@ TEST_F(TreeListTest, WrappedCellsCentreAShortTextWithItsGlyph)
     }
 }
 
+TEST_F(TreeListTest, APaintedCellsFieldWorksOutItsTextBeforeItsGlyph)
+{
+    TBitmap lime;
+    lime.SetSize(12, 12);
+    lime.GetCanvas()->Brush->SetColor(clLime);
+    lime.GetCanvas()->FillRect({0, 0, 12, 12});
+    lime.GetCanvas()->Brush->SetColor(clBlack);
+    lime.GetCanvas()->FillRect({0, 11, 12, 12});
+    // The glyph depends on what the field worked out for the text of the same item.
+    TreeTestItem* textOf = nullptr;
+    Pick->OnGetText = [&](TCustomJwField* f, std::string&, bool, bool& useDefault) {
+        textOf = TreeTestItemOf(f);
+        useDefault = true;
+    };
+    Pick->OnGetGlyph = [&](TCustomJwField* f, bool, TBitmap*& glyph, int64_t&, bool&) {
+        glyph = textOf && textOf == TreeTestItemOf(f) ? &lime : nullptr;
+    };
+    Pick->SetDisplayStyle(dsGlyph);
+    AddItem("first")->Pick = 20;
+    AddItem("second")->Pick = 25;
+    Show();
+    Tree->ClearSelection();
+    TBitmap shot;
+    Tree->PaintTo(shot);
+    for (TcxTreeListNode* n : {Tree->TopNode(), Tree->TopNode()->GetNextSibling()})
+        EXPECT_GT(CountColor(shot, Tree->CellRect(n, ColumnOf(3)), clLime), 50);
+}
+
 TEST_F(TreeListTest, ExtraLineHeightFollowsTheMinimumRowHeight)
 {
     const int wy = Tree->GetCanvas()->TextHeight("Wy");
