@@ -34,6 +34,12 @@ void SetCatDialogHandler(TCatDialogHandler Handler) { DialogHandler() = std::mov
 
 std::string TCustomCat::SelectItem(const std::string& Text) { return RunDialog(this, nullptr, Text); }
 
+void TCustomCat::PullDownTree(TWinControl* Control, const std::string& Text, const std::string&, TCustomLookUp*,
+                              const TSetTextEvent& OnSetText)
+{
+    PullDownCatList(Control, this, Text, OnSetText);
+}
+
 bool ReplaceVariableNames(const std::string& Text, const std::function<bool(const std::string&, double&)>& Lookup,
                           std::string& Out, std::string& UnknownName)
 {

@@ -13,6 +13,7 @@
 #include "platform/gui/Controls.h"
 
 class TCatItem;
+class TCustomLookUp;
 
 class TCustomCat : public TComponent {
 public:
@@ -33,6 +34,10 @@ public:
     virtual int64_t GetItemId(const std::string& Symbol) { return -1; }
     // The object that draws the item with that symbol, or nullptr.
     virtual TObject* FindBlockItem(const std::string& Symbol) { return nullptr; }
+    // The catalog's tree of items under the control, starting at Text; the chosen symbol goes to
+    // OnSetText. Returns at once; Caption titles the tree and LookUp is the look-up it serves.
+    virtual void PullDownTree(TWinControl* Control, const std::string& Text, const std::string& Caption,
+                              TCustomLookUp* LookUp, const TSetTextEvent& OnSetText);
 
     // The fields that show the catalog's items (not owned; no duplicates).
     void AddField(TComponent* Field);

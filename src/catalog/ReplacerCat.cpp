@@ -27,7 +27,7 @@ std::string ReplacerPass(const TReplacerCat& Cat, std::string Text)
 }
 }  // namespace
 
-void ReplaceByCat(const TReplacerCat* Cat, const std::string& Text, std::string& Result)
+void TReplacerCat::ReplaceText(const TReplacerCat* Cat, const std::string& Text, std::string& Result)
 {
     Result = Text;
     if (!Cat || Trim(Text).empty()) return;

@@ -25,11 +25,11 @@ public:
     TReplacerItem& AddItem(const std::string& Symbol, const std::string& NewSymbol, bool WholeWords = false);
     int GetCount() const { return static_cast<int>(FItems.size()); }
     TReplacerItem* Items(int Index) const { return FItems.at(static_cast<size_t>(Index)).get(); }
+    // The text with the catalog's entries applied in one pass; every "|" then becomes a tab, and
+    // a text of several tab-separated parts gets one more pass per part. A blank text, or no
+    // catalog, leaves the text as it is.
+    static void ReplaceText(const TReplacerCat* Cat, const std::string& Text, std::string& Result);
 
 private:
     std::vector<std::unique_ptr<TReplacerItem>> FItems;
 };
-
-// The text with the catalog's entries applied in one pass; every "|" then becomes a tab, and a
-// text of several tab-separated parts gets one more pass per part. A blank text stays as it is.
-void ReplaceByCat(const TReplacerCat* Cat, const std::string& Text, std::string& Result);

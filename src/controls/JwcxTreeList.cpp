@@ -56,6 +56,12 @@ TJwTreeRecordLink::TJwTreeRecordLink(TCustomJwDBRecord* Record, TcxTreeListNode*
     R->LinkObject(TreeNodeObject(Node));
 }
 
+TJwTreeRecordLink::TJwTreeRecordLink(const TJwCellField& Cell, TcxTreeListNode* Node, bool Relink)
+    : TJwTreeRecordLink(Cell.Record, Node, Relink)
+{
+    if (R && Cell.Field) Cell.Field->GetDisplayText();
+}
+
 TJwTreeRecordLink::~TJwTreeRecordLink()
 {
     if (R) R->PopLinkedObject();
@@ -181,7 +187,7 @@ void TJwDBcxButtonEdit::SetResult(const std::string& Text, const std::string& Pr
     if (!tl || !tl->GetFocusedColumn() || !tl->GetFocusedNode()) return;
     TJwCellField cell = tl->GetCellField(tl->GetFocusedColumn(), tl->GetFocusedNode());
     if (auto* lookUp = dynamic_cast<TCustomLookUpField*>(cell.Field)) {
-        TJwTreeRecordLink link(cell.Record, tl->GetFocusedNode(), false);
+        TJwTreeRecordLink link(cell, tl->GetFocusedNode(), false);
         lookUp->SetText(text);
     }
 }
@@ -214,7 +220,7 @@ TcxCustomEditProperties* TJwcxTreeListColumn::GetEditProperties(TcxTreeListNode*
     if (!tl) return Properties;
     const TJwCellField cell = tl->GetCellField(this, Node);
     if (!cell.Field) return Properties;
-    TJwTreeRecordLink link(cell.Record, Node, false);
+    TJwTreeRecordLink link(cell, Node, false);
     TCustomJwField* f = cell.Field;
     const uint8_t kind = f->GetKind();
     Options.Focusing = f->GetEnabled() && cell.Entry->GetColumnVisible() && !dynamic_cast<TLabelField*>(f);
@@ -260,7 +266,7 @@ std::string TJwcxTreeListColumn::GetEditValue(TcxTreeListNode* Node)
     TJwCustomcxTreeList* tl = OwnList();
     const TJwCellField cell = tl ? tl->GetCellField(this, Node) : TJwCellField();
     if (!cell.Field) return TcxTreeListColumn::GetEditValue(Node);
-    TJwTreeRecordLink link(cell.Record, Node, false);
+    TJwTreeRecordLink link(cell, Node, false);
     if (cell.Field->GetKind() == 6) return FieldValueTrue(cell.Field) ? "1" : "0";
     return ExpandLinkMarkup(StripTextMarkup(Trim(cell.Field->GetText())));
 }
@@ -525,7 +531,7 @@ void TJwCustomcxTreeList::CalcHitTest(TcxTreeListHitTest& Hit)
     if (!Hit.HitNode || !Hit.HitColumn) return;
     TJwCellField cell = GetCellField(Hit.HitColumn, Hit.HitNode);
     if (!cell.Field) return;
-    TJwTreeRecordLink link(cell.Record, Hit.HitNode, true);
+    TJwTreeRecordLink link(cell, Hit.HitNode, true);
     if (!(Hit.HitColumn == GetFocusedColumn() && Hit.HitNode != GetFocusedNode())) SetColumnOptionsForField(Hit.HitColumn, cell);
     if (cell.Entry->GetColumnVisible()) return;
     auto* own = dynamic_cast<TJwcxTreeListColumn*>(Hit.HitColumn);
@@ -547,7 +553,7 @@ bool TJwCustomcxTreeList::GetNextCell(TcxTreeListNode*& Node, TcxTreeListColumn*
         if (!c) return false;
         const TJwCellField cell = GetCellField(c, Node);
         if (cell.Field) {
-            TJwTreeRecordLink link(cell.Record, Node, true);
+            TJwTreeRecordLink link(cell, Node, true);
             SetColumnOptionsForField(c, cell);
         }
         return c->Options.Editing;
@@ -564,7 +570,7 @@ bool TJwCustomcxTreeList::GetNextCell(TcxTreeListNode*& Node, TcxTreeListColumn*
     }
     const TJwCellField cell = GetCellField(Column, Node);
     if (!cell.Field) return true;
-    TJwTreeRecordLink link(cell.Record, Node, true);
+    TJwTreeRecordLink link(cell, Node, true);
     if (cell.Entry->GetColumnVisible()) return true;
     TcxTreeListColumn* shows = ColumnShowingField(static_cast<TJwcxTreeListColumn*>(Column)->FieldIndex);
     if (!shows) return false;
@@ -576,7 +582,7 @@ void TJwCustomcxTreeList::InitEdit(TcxCustomEdit& Edit)
 {
     const TJwCellField cell = GetCellField(GetFocusedColumn(), GetFocusedNode());
     if (!cell.Field) return;
-    TJwTreeRecordLink link(cell.Record, GetFocusedNode(), false);
+    TJwTreeRecordLink link(cell, GetFocusedNode(), false);
     const uint8_t kind = cell.Field->GetKind();
     if (auto* check = dynamic_cast<TcxCustomCheckBox*>(&Edit); check && kind == 6) {
         check->SetChecked(FieldValueTrue(cell.Field));
@@ -590,7 +596,7 @@ void TJwCustomcxTreeList::EditValueChanged(TcxCustomEdit& Edit)
     auto* check = dynamic_cast<TcxCustomCheckBox*>(&Edit);
     const TJwCellField cell = GetCellField(GetFocusedColumn(), GetFocusedNode());
     if (!check || !cell.Field || cell.Field->GetKind() != 6) return;
-    TJwTreeRecordLink link(cell.Record, GetFocusedNode(), false);
+    TJwTreeRecordLink link(cell, GetFocusedNode(), false);
     cell.Field->SetAsVariant(Variant(check->GetChecked()));
     Invalidate();
 }
@@ -607,7 +613,7 @@ void TJwCustomcxTreeList::MouseMove(TShiftState Shift, int X, int Y)
     } else if (hit.HitNode && hit.HitColumn) {
         const TJwCellField cell = GetCellField(hit.HitColumn, hit.HitNode);
         if (cell.Field) {
-            TJwTreeRecordLink link(cell.Record, hit.HitNode, true);
+            TJwTreeRecordLink link(cell, hit.HitNode, true);
             if (hit.HitColumn == GetFocusedColumn()) {
                 hint = cell.Field->GetHint();
             } else {

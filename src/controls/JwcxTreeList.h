@@ -181,10 +181,12 @@ struct TJwCellField {
 
 // Links a record to the object of a node's item for the life of the scope (first to none when
 // Relink, so that a record linked to that object already is linked again); the earlier link
-// comes back also when an exception passes.
+// comes back also when an exception passes. Linked for a cell, the cell's field is asked for its
+// display text at once, so that what the field works out for it is there for the glyph and value.
 class TJwTreeRecordLink {
 public:
     TJwTreeRecordLink(TCustomJwDBRecord* Record, TcxTreeListNode* Node, bool Relink);
+    TJwTreeRecordLink(const TJwCellField& Cell, TcxTreeListNode* Node, bool Relink);
     ~TJwTreeRecordLink();
     TJwTreeRecordLink(const TJwTreeRecordLink&) = delete;
     TJwTreeRecordLink& operator=(const TJwTreeRecordLink&) = delete;

@@ -26,14 +26,14 @@ int TJwCustomcxTreeList::CellSpanWidth(TcxTreeListNode* Node, TcxTreeListColumn*
     const TJwCellField cell = GetCellField(Column, Node);
     auto* own = dynamic_cast<TJwcxTreeListColumn*>(Column);
     if (!cell.Field || !own) return 0;
-    TJwTreeRecordLink link(cell.Record, Node, true);
+    TJwTreeRecordLink link(cell, Node, true);
     return cell.Entry->GetColumnVisible() ? SpanWidth(cell.Record, own->FieldIndex) : 0;
 }
 
 void TJwCustomcxTreeList::DrawCell(TCanvas& Canvas, TcxTreeListCellDraw& Cell)
 {
     const TJwCellField cell = GetCellField(Cell.Column, Cell.Node);
-    TJwTreeRecordLink link(cell.Record, Cell.Node, true);
+    TJwTreeRecordLink link(cell, Cell.Node, true);
     const TColor fieldColor = cell.Field ? cell.Field->GetBackGroundColor() : clNone;
     if (!Dragging() || FDropMode == 2) {
         if (Cell.Selected)
@@ -90,6 +90,16 @@ void TJwCustomcxTreeList::PaintField(TCanvas& Canvas, TRect R, TCustomJwField* F
         flags = DT_WORDBREAK;
         if (!glyph) R.Left += 2;
         R.Right -= 2;
+        if (glyph) {
+            // A text shorter than the glyph sits with it in the middle of a tall row.
+            TRect textRect;
+            CalcMarkedTextRect(Canvas, text, true, textRect, std::max(R.Width() - glyph->GetWidth() - 4, 1));
+            const int glyphHeight = glyph->GetHeight();
+            if (textRect.Height() < glyphHeight && glyphHeight < R.Height()) {
+                R.Top += static_cast<int>(Round((R.Height() - glyphHeight) / 2.0));
+                R.Bottom = R.Top + glyphHeight;
+            }
+        }
     }
     Canvas.IntersectClipRect(R);
     if (Field->OnDraw) {
@@ -177,7 +187,7 @@ int TJwCustomcxTreeList::GetNodeHeight(TcxTreeListNode* Node)
         const TJwCellField cell = GetCellField(c, Node);
         const TBitmap* icon = nullptr;
         {
-            TJwTreeRecordLink link(cell.Record, Node, true);
+            TJwTreeRecordLink link(cell, Node, true);
             if (cell.Field) icon = HasGlyphStyle(cell.Field->GetDisplayStyle()) ? cell.Field->GetGlyph() : nullptr;
         }
         if (!cell.Field) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "controls/PullDownForm.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
@@ -21,6 +22,8 @@ struct TPullDownState {
     TdxPullDownBarButton* Button = nullptr;
     // The timer already pulled the button down for this press: the click does not again.
     bool Pulled = false;
+    // A pull-down form was opened for the current button (it stays so while the form is open).
+    bool DroppedDown = false;
 };
 
 TPullDownState& PullState()
@@ -77,10 +80,35 @@ void TdxPullDownBarButton::SetDrawBlackTriangle(bool Value)
 
 void TdxPullDownBarButton::PullDown(TdxBarControl* Control, TdxBarItemLink* Link)
 {
-    if (OnPullDown)
+    if (OnPullDown) {
+        TPullDownState& s = PullState();
+        s.Button = this;
+        s.ControlSerial = Control->Serial();
+        s.DroppedDown = true;
         JwdxCallPullDown(OnPullDown, this, Control, Link);
-    else
+    } else {
         DropDown(Control, Link);
+    }
+}
+
+bool TdxPullDownBarButton::ControlDroppedDown(TdxBarControl* Control, TdxBarItemLink*) const
+{
+    const TPullDownState& s = PullState();
+    return s.Button == this && s.DroppedDown && s.ControlSerial == Control->Serial() && CurrentPullDownForm;
+}
+
+void TdxPullDownBarButton::ControlActivate(TdxBarControl* Control, TdxBarItemLink* Link)
+{
+    TdxBarButton::ControlActivate(Control, Link);
+    TPullDownState& s = PullState();
+    if (!s.Button || s.Button == this) return;
+    if (!OnPullDown) DropDown(Control, Link);
+    // The open pull-down now belongs to this button.
+    s.Button = this;
+    s.ControlSerial = Control->Serial();
+    s.Pulled = false;
+    SetButtonStyle(bsDefault);
+    SetButtonStyle(bsChecked);
 }
 
 void TdxPullDownBarButton::ControlPress(TdxBarControl* Control, TdxBarItemLink* Link)
@@ -90,6 +118,7 @@ void TdxPullDownBarButton::ControlPress(TdxBarControl* Control, TdxBarItemLink* 
     s.ControlSerial = Control->Serial();
     s.Button = this;
     s.Pulled = false;
+    s.DroppedDown = false;
     if (!s.Timer) {
         s.Timer = std::make_unique<TTimer>(nullptr);
         s.Timer->SetInterval(PullDownDelay);

@@ -28,6 +28,11 @@ public:
     void ControlPress(TdxBarControl* Control, TdxBarItemLink* Link) override;
     void ControlUnclick(TdxBarControl* Control, TdxBarItemLink* Link) override;
     void ControlClick(TdxBarControl* Control, TdxBarItemLink* Link) override;
+    // Takes over from the pull-down button that is current: drops down (without OnPullDown) and
+    // shows itself down.
+    void ControlActivate(TdxBarControl* Control, TdxBarItemLink* Link) override;
+    // The button is current, pulled down, and its pull-down form is still open.
+    bool ControlDroppedDown(TdxBarControl* Control, TdxBarItemLink* Link) const override;
     void DrawControl(TdxBarControl* Control, TdxBarItemLink* Link, TCanvas& Canvas, const TRect& R) override;
     // The pull-down: OnPullDown with the link's screen rectangle, else the drop-down menu.
     void PullDown(TdxBarControl* Control, TdxBarItemLink* Link);

@@ -534,7 +534,7 @@ void TCustomJwField::SetReplacerCat(TReplacerCat* Value)
 
 void TCustomJwField::ApplyReplacerCat(const std::string& Text, std::string& Result) const
 {
-    ReplaceByCat(FReplacerCat, Text, Result);
+    TReplacerCat::ReplaceText(FReplacerCat, Text, Result);
 }
 
 void TCustomJwField::SetCat(TCustomCat* Value)

@@ -164,7 +164,13 @@ bool TCustomJwField::DefaultPullDown(TControl* Control, const std::string& Text,
         }
         return PullDown(Control, Text, OnSetText);
     }
-    if (OnSetText && !GetReadOnly()) JwSelectFromCat(cat, Text, OnSetText, this);
+    if (!OnSetText || GetReadOnly()) return true;
+    if (auto* catLookUp = dynamic_cast<TCatLookUp*>(FLookUp); catLookUp && UsesTreeList()) {
+        UpdateCatLookUp(0);
+        cat->PullDownTree(winControl, Text, GetCaption(), catLookUp, OnSetText);
+        return true;
+    }
+    JwSelectFromCat(cat, Text, OnSetText, this);
     return true;
 }
 

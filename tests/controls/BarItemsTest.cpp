@@ -8,6 +8,7 @@
 
 #include "common/TestUtil.h"
 #include "controls/JwdxBar.h"
+#include "controls/PullDownForm.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Settings.h"
@@ -280,6 +281,63 @@ TEST_F(TBarItemsTest, PullDownButtonHandsOverItsScreenRectangle)
     EXPECT_TRUE(WaitFor([&] { return calls.size() == 3; }, 150)) << "at once with QuickPullDown";
     MouseInput(c, WM_LBUTTONUP, at, 0);
     EXPECT_EQ(calls.size(), 3u);
+}
+
+TEST_F(TBarItemsTest, PullDownButtonTakesOverWhileAnotherIsDroppedDown)
+{
+    Form.SetClientSize(300, 80);
+    Form.Show();
+    std::vector<TdxPullDownBarButton*> buttons;
+    for (const char* name : {"Draw", "Zoom", "Undo"}) {
+        auto* b = new TdxPullDownBarButton(&Form, Manager);
+        b->Caption = name;
+        Bar->ItemLinks()->Add()->SetItem(b);
+        buttons.push_back(b);
+    }
+    auto* plain = Button("Plain");
+    Bar->ItemLinks()->Add()->SetItem(plain);
+    TdxBarControl* c = Bar->CreateControl(&Form);
+    Application->ProcessMessages();
+    std::vector<std::string> pulled;
+    TPullDownForm* open = nullptr;
+    buttons[0]->OnPullDown = [&](TObject*, const TSetTextEvent&, const std::string& text, int, int, int, int) {
+        pulled.push_back(text);
+        open = new TPullDownForm(&Form);
+        open->Show();
+        open->Perform(CM_ACTIVATE);
+    };
+    buttons[1]->OnPullDown = [&](TObject*, const TSetTextEvent&, const std::string& text, int, int, int, int) {
+        pulled.push_back(text);
+    };
+    const auto at = [&](int i) {
+        const TRect r = Bar->ItemLinks()->Items(i)->ItemRect;
+        return TPoint{r.Left + 4, r.Top + 4};
+    };
+    // Hovering with nothing dropped down activates nothing.
+    MouseInput(c, WM_MOUSEMOVE, at(1), 0);
+    EXPECT_EQ(buttons[1]->GetButtonStyle(), bsDefault);
+
+    MouseInput(c, WM_LBUTTONDOWN, at(0), ssLeft);
+    MouseInput(c, WM_LBUTTONUP, at(0), 0);
+    ASSERT_EQ(pulled, std::vector<std::string>{"Draw"});
+    ASSERT_EQ(CurrentPullDownForm, open);
+    // While its form is open, the next pull-down button under the mouse takes over.
+    MouseInput(c, WM_MOUSEMOVE, at(1), 0);
+    EXPECT_EQ(buttons[1]->GetButtonStyle(), bsChecked);
+    EXPECT_EQ(pulled.size(), 1u) << "a button with OnPullDown does not pull down on activation";
+    MouseInput(c, WM_MOUSEMOVE, at(2), 0);
+    EXPECT_EQ(buttons[2]->GetButtonStyle(), bsChecked) << "the taken-over button is the current one";
+    MouseInput(c, WM_MOUSEMOVE, at(3), 0);
+    EXPECT_EQ(plain->GetButtonStyle(), bsDefault) << "an ordinary button is not a pull-down";
+
+    // Once the form is gone the bar is no longer dropped down.
+    buttons[1]->SetButtonStyle(bsDefault);
+    SendMessage(open, WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(CurrentPullDownForm, nullptr);
+    Application->ProcessMessages();
+    MouseInput(c, WM_MOUSEMOVE, at(1), 0);
+    EXPECT_EQ(buttons[1]->GetButtonStyle(), bsDefault);
+    EXPECT_EQ(pulled.size(), 1u);
 }
 
 TEST_F(TBarItemsTest, ContainerShowsTheBarMenuAndAnswersItsShortcuts)

@@ -3,6 +3,8 @@
 // between cells, the painted look and the item model.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "JwcxTreeListTestUtil.h"
 #include "common/TestUtil.h"
 #include "foundation/ObjStream.h"
@@ -328,6 +330,77 @@ TEST_F(TreeListTest, LookUpCellsShowTheGlyphOfTheValuesItem)
         EXPECT_GT(CountColor(shot, withCell, clLime), 50) << drawStyle;
         EXPECT_EQ(CountColor(shot, otherCell, clLime), 0) << drawStyle;
     }
+}
+
+TEST_F(TreeListTest, WrappedCellsCentreAShortTextWithItsGlyph)
+{
+    TBitmap lime;
+    lime.SetSize(24, 24);
+    lime.GetCanvas()->Brush->SetColor(clLime);
+    lime.GetCanvas()->FillRect({0, 0, 24, 24});
+    // The bottom-left pixel is the glyph's transparent colour.
+    lime.GetCanvas()->Brush->SetColor(clBlack);
+    lime.GetCanvas()->FillRect({0, 23, 24, 24});
+    Sizes->GetItem(0)->Glyph = &lime;
+    Sizes->GetItem(1)->Glyph = &lime;
+    Sizes->GetItem(1)->Caption = "DN25 with a caption long enough to wrap over several lines of the cell, however wide "
+                                 "the column of the look-up field happens to be in this tree list";
+    Pick->SetDisplayStyle(dsCaptionGlyph);
+    AddItem("short")->Pick = 20;
+    AddItem("long")->Pick = 25;
+    Tree->SetMinRowHeight(41);
+    Show();
+    std::vector<TRect> drawn;
+    Pick->OnDraw = [&](TCustomJwField*, TCanvas*, const TRect& r, uint16_t, bool& useDefault) {
+        drawn.push_back(r);
+        useDefault = true;
+    };
+    for (bool wrap : {false, true}) {
+        Tree->OptionsView.CellAutoHeight = wrap;
+        drawn.clear();
+        TBitmap shot;
+        Tree->PaintTo(shot);
+        ASSERT_EQ(drawn.size(), 2u) << wrap;
+        const TRect cell = Tree->CellRect(Tree->TopNode(), ColumnOf(3));
+        if (wrap) {
+            // The painted rectangle starts one above the cell; the glyph's band in its middle.
+            const int above = static_cast<int>(std::nearbyint((cell.Height() + 1 - 24) / 2.0));
+            EXPECT_EQ(drawn[0].Top, cell.Top - 1 + above) << "the short text sits with its glyph";
+            EXPECT_EQ(drawn[0].Height(), 24);
+            EXPECT_GT(drawn[1].Height(), 24) << "a text taller than the glyph keeps the whole cell";
+        } else {
+            EXPECT_EQ(drawn[0].Top, cell.Top - 1) << "without wrapping the cell is not narrowed";
+        }
+        EXPECT_GT(CountColor(shot, cell, clLime), 50) << wrap;
+    }
+}
+
+TEST_F(TreeListTest, APaintedCellsFieldWorksOutItsTextBeforeItsGlyph)
+{
+    TBitmap lime;
+    lime.SetSize(12, 12);
+    lime.GetCanvas()->Brush->SetColor(clLime);
+    lime.GetCanvas()->FillRect({0, 0, 12, 12});
+    lime.GetCanvas()->Brush->SetColor(clBlack);
+    lime.GetCanvas()->FillRect({0, 11, 12, 12});
+    // The glyph depends on what the field worked out for the text of the same item.
+    TreeTestItem* textOf = nullptr;
+    Pick->OnGetText = [&](TCustomJwField* f, std::string&, bool, bool& useDefault) {
+        textOf = TreeTestItemOf(f);
+        useDefault = true;
+    };
+    Pick->OnGetGlyph = [&](TCustomJwField* f, bool, TBitmap*& glyph, int64_t&, bool&) {
+        glyph = textOf && textOf == TreeTestItemOf(f) ? &lime : nullptr;
+    };
+    Pick->SetDisplayStyle(dsGlyph);
+    AddItem("first")->Pick = 20;
+    AddItem("second")->Pick = 25;
+    Show();
+    Tree->ClearSelection();
+    TBitmap shot;
+    Tree->PaintTo(shot);
+    for (TcxTreeListNode* n : {Tree->TopNode(), Tree->TopNode()->GetNextSibling()})
+        EXPECT_GT(CountColor(shot, Tree->CellRect(n, ColumnOf(3)), clLime), 50);
 }
 
 TEST_F(TreeListTest, ExtraLineHeightFollowsTheMinimumRowHeight)

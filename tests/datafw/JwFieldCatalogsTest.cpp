@@ -7,12 +7,73 @@
 #include "catalog/ReplacerCat.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDBString.h"
+#include "datafw/LookUp.h"
 #include "foundation/TextToValue.h"
 #include "JwTestFields.h"
 
 namespace {
 
 using JwCatalogs = TStringFieldTest;
+
+// Records what a tree pull-down is given before the catalog opens its tree.
+class TTreeRecordingCat : public TCustomCat {
+public:
+    using TCustomCat::TCustomCat;
+    void PullDownTree(TWinControl* Control, const std::string& Text, const std::string& Caption, TCustomLookUp* LookUp,
+                      const TSetTextEvent& OnSetText) override
+    {
+        ++Trees;
+        GivenCaption = Caption;
+        GivenLookUp = LookUp;
+        TCustomCat::PullDownTree(Control, Text, Caption, LookUp, OnSetText);
+    }
+    int Trees = 0;
+    std::string GivenCaption;
+    TCustomLookUp* GivenLookUp = nullptr;
+};
+
+TEST_F(JwCatalogs, TreePullDownOfACatalogLookUpHandsTheChoiceOver)
+{
+    TTreeRecordingCat cat(nullptr);
+    TCatLookUp lookUp(nullptr);
+    lookUp.Cat = &cat;
+    Field->SetLookUp(&lookUp);
+    Field->SetPullDownDisplayStyle(pdsTreeList);
+    TWinControl control(nullptr);
+    std::string dialogText;
+    int dialogs = 0;
+    SetCatDialogHandler([&](TCustomCat* c, TControl* ctl, const std::string& text) {
+        ++dialogs;
+        EXPECT_EQ(c, &cat);
+        EXPECT_EQ(ctl, &control);
+        dialogText = text;
+        return text == "none" ? std::string() : std::string("P-2");
+    });
+    std::vector<std::string> chosen;
+    const TSetTextEvent onSetText = [&](TObject* sender, const std::string& value, const std::string& prefix) {
+        EXPECT_EQ(sender, &control);
+        EXPECT_EQ(prefix, "");
+        chosen.push_back(value);
+    };
+    EXPECT_TRUE(Field->DefaultPullDown(&control, "p", onSetText));
+    EXPECT_EQ(cat.Trees, 1);
+    EXPECT_EQ(cat.GivenCaption, "Symbol");
+    EXPECT_EQ(cat.GivenLookUp, &lookUp);
+    EXPECT_EQ(dialogText, "p");
+    EXPECT_EQ(chosen, std::vector<std::string>{"P-2"});
+    // A cancelled tree sets nothing.
+    Field->DefaultPullDown(&control, "none", onSetText);
+    EXPECT_EQ(chosen.size(), 1u);
+    // A read-only field, or no call-back, opens no tree.
+    Field->DefaultPullDown(&control, "p", nullptr);
+    Field->SetReadOnly(true);
+    Field->DefaultPullDown(&control, "p", onSetText);
+    EXPECT_EQ(cat.Trees, 2);
+    Field->SetReadOnly(false);
+    EXPECT_EQ(dialogs, 2);
+    SetCatDialogHandler(nullptr);
+    Field->SetLookUp(nullptr);
+}
 
 TEST_F(JwCatalogs, ReplacerCatalogRewritesTypedTexts)
 {
@@ -50,6 +111,13 @@ TEST_F(JwCatalogs, ReplacerCatalogRewritesTypedTexts)
     EXPECT_EQ(Field->GetReplacerCat(), nullptr);
     Field->ApplyReplacerCat("dn20", result);
     EXPECT_EQ(result, "dn20");
+    // The catalog's own call, as the fields use it.
+    TReplacerCat own(nullptr);
+    own.AddItem("dn", "Ø");
+    for (const Case& c : {Case{"dn15|dn20", "Ø15\tØ20"}, Case{"", ""}, Case{"a|b", "a\tb"}}) {
+        TReplacerCat::ReplaceText(&own, c.Text, result);
+        EXPECT_EQ(result, c.Result) << c.Text;
+    }
 }
 
 TEST_F(JwCatalogs, LinkedCatalogsFollowOneOwner)

@@ -619,6 +619,16 @@ void TdxBarControl::MouseMove(TShiftState Shift, int X, int Y)
     FHot = l;
     Invalidate();
     if (TdxBarManager* m = FBar->GetBarManager()) m->ShowItemHint(l, ClientToScreen({X, Y + 20}));
+    if (!l || FMouseDown || !l->GetItem()->Enabled) return;
+    // Moving onto another item while one is dropped down activates it, as in a menu bar.
+    TdxBarItemLinks* links = FBar->ItemLinks();
+    for (int i = 0; i < links->Count(); ++i) {
+        TdxBarItemLink* other = links->Items(i);
+        if (other != l && other->GetItem() && other->GetItem()->ControlDroppedDown(this, other)) {
+            l->GetItem()->ControlActivate(this, l);
+            return;
+        }
+    }
 }
 
 void TdxBarControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)

@@ -116,6 +116,10 @@ public:
     virtual void ControlUnclick(TdxBarControl* Control, TdxBarItemLink* Link);
     // A click on the item: by default the item's own Click.
     virtual void ControlClick(TdxBarControl* Control, TdxBarItemLink* Link);
+    // The mouse came onto the item while another item of the same bar is dropped down.
+    virtual void ControlActivate(TdxBarControl* Control, TdxBarItemLink* Link) {}
+    // The item's pull-down is open under its link (the bar is in its dropped-down state).
+    virtual bool ControlDroppedDown(TdxBarControl* Control, TdxBarItemLink* Link) const { return false; }
     // Paints the item in its rectangle.
     virtual void DrawControl(TdxBarControl* Control, TdxBarItemLink* Link, TCanvas& Canvas, const TRect& R);
     // Width the item takes in a bar.
