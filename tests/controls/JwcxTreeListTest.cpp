@@ -308,12 +308,7 @@ TEST_F(TreeListTest, PaintedTreeShowsFieldColoursRowHeightsAndMarkedHeaders)
 TEST_F(TreeListTest, LookUpCellsShowTheGlyphOfTheValuesItem)
 {
     TBitmap lime;
-    lime.SetSize(12, 12);
-    lime.GetCanvas()->Brush->SetColor(clLime);
-    lime.GetCanvas()->FillRect({0, 0, 12, 12});
-    // The bottom-left pixel is the glyph's transparent colour.
-    lime.GetCanvas()->Brush->SetColor(clBlack);
-    lime.GetCanvas()->FillRect({0, 11, 12, 12});
+    FillGlyph(lime, 12, clLime);
     Sizes->GetItem(0)->Glyph = &lime;
     Pick->SetDisplayStyle(dsCaptionGlyph);
     AddItem("with")->Pick = 20;
@@ -335,12 +330,7 @@ TEST_F(TreeListTest, LookUpCellsShowTheGlyphOfTheValuesItem)
 TEST_F(TreeListTest, WrappedCellsCentreAShortTextWithItsGlyph)
 {
     TBitmap lime;
-    lime.SetSize(24, 24);
-    lime.GetCanvas()->Brush->SetColor(clLime);
-    lime.GetCanvas()->FillRect({0, 0, 24, 24});
-    // The bottom-left pixel is the glyph's transparent colour.
-    lime.GetCanvas()->Brush->SetColor(clBlack);
-    lime.GetCanvas()->FillRect({0, 23, 24, 24});
+    FillGlyph(lime, 24, clLime);
     Sizes->GetItem(0)->Glyph = &lime;
     Sizes->GetItem(1)->Glyph = &lime;
     Sizes->GetItem(1)->Caption = "DN25 with a caption long enough to wrap over several lines of the cell, however wide "
@@ -378,11 +368,7 @@ TEST_F(TreeListTest, WrappedCellsCentreAShortTextWithItsGlyph)
 TEST_F(TreeListTest, APaintedCellsFieldWorksOutItsTextBeforeItsGlyph)
 {
     TBitmap lime;
-    lime.SetSize(12, 12);
-    lime.GetCanvas()->Brush->SetColor(clLime);
-    lime.GetCanvas()->FillRect({0, 0, 12, 12});
-    lime.GetCanvas()->Brush->SetColor(clBlack);
-    lime.GetCanvas()->FillRect({0, 11, 12, 12});
+    FillGlyph(lime, 12, clLime);
     // The glyph depends on what the field worked out for the text of the same item.
     TreeTestItem* textOf = nullptr;
     Pick->OnGetText = [&](TCustomJwField* f, std::string&, bool, bool& useDefault) {

@@ -13,6 +13,7 @@
 #include "foundation/LinesItem.h"
 #include "foundation/ObjCollection.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
 #include "platform/rtl/SysUtils.h"
 
 struct TreeTestItem : TLinesItem {
@@ -33,6 +34,17 @@ struct TreeTestItem : TLinesItem {
     TObject* GetTreeNode() override { return Node; }
     void SetTreeNode(TObject* n) override { Node = n; }
 };
+
+// A square glyph of one colour whose bottom row is black: the bottom-left pixel is a glyph's
+// transparent colour.
+inline void FillGlyph(TBitmap& Glyph, int Size, TColor Color)
+{
+    Glyph.SetSize(Size, Size);
+    Glyph.GetCanvas()->Brush->SetColor(Color);
+    Glyph.GetCanvas()->FillRect({0, 0, Size, Size});
+    Glyph.GetCanvas()->Brush->SetColor(clBlack);
+    Glyph.GetCanvas()->FillRect({0, Size - 1, Size, Size});
+}
 
 // The item a field's record is linked to.
 inline TreeTestItem* TreeTestItemOf(TCustomJwField* Field)
