@@ -11,6 +11,7 @@
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
 #include "foundation/Tools.h"
+#include "platform/rtl/RtlMath.h"
 
 namespace {
 
@@ -21,8 +22,6 @@ bool RefuseHint(TMessage& m)
     m.Result = 1;
     return true;
 }
-
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 uint32_t AlignFlags(TAlignment a)
 {
@@ -162,8 +161,8 @@ void TCustomJwLabel::DoDrawText(TRect& Rect, uint32_t Flags)
     DrawMarkedText(c, text, r, align, Flags, FLineSpaceing);
     if (!measuring && FAddDotsStyle == adsDots && !GetAutoSize() && GetAlignment() == taLeftJustify) {
         DoDrawText(r, Flags | DT_CALCRECT);
-        const int y = RoundEven((r.Top + r.Bottom) / 2.0);
-        const int gap = RoundEven((r.Bottom - r.Top) / 3.0);
+        const int y = RoundInt((r.Top + r.Bottom) / 2.0);
+        const int gap = RoundInt((r.Bottom - r.Top) / 3.0);
         const int x1 = r.Right + gap, x2 = Rect.Right;
         if (x1 < x2) {
             c.Pen->SetColor(clSilver);

@@ -8,13 +8,12 @@
 #include "foundation/SharedUtils.h"
 #include "foundation/TextToValue.h"
 #include "graph/VectPicture.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/rtl/Utf8.h"
 
 TCatItemJwHint* SharedCatItemHint = nullptr;
 
 namespace {
-
-int HintRoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 std::string Resolved(const std::string& text)
 {
@@ -38,8 +37,8 @@ void TCustomJwHint::SetScale(double x)
     FScale = x;
 }
 
-int TCustomJwHint::PictureWidth() const { return HintRoundEven(FScale * 130); }
-int TCustomJwHint::PictureHeight() const { return HintRoundEven(FScale * 130); }
+int TCustomJwHint::PictureWidth() const { return RoundInt(FScale * 130); }
+int TCustomJwHint::PictureHeight() const { return RoundInt(FScale * 130); }
 
 // ================================================================ TCatItemJwHint
 
@@ -67,7 +66,7 @@ TVectPicture* TCatItemJwHint::VectPicture() const { return dynamic_cast<TVectPic
 
 TGraphic* TCatItemJwHint::Graphic() const { return dynamic_cast<TGraphic*>(FPicture); }
 
-void TCatItemJwHint::SetTextWidthLimit(int MaxWidth) { FTextWidthLimit = HintRoundEven(MaxWidth * 0.5); }
+void TCatItemJwHint::SetTextWidthLimit(int MaxWidth) { FTextWidthLimit = RoundInt(MaxWidth * 0.5); }
 
 int TCatItemJwHint::TextWidth() const
 {
@@ -111,7 +110,7 @@ void TCatItemJwHint::CalcHintRect(TCanvas& c, int MaxWidth, TRect& Rect, const s
         width = picW + textW + 6;
         height = std::max(std::max(picH, textH), 5);
         if (width >= 4 * height && FTextWidthLimit >= PictureWidth()) {
-            const int next = HintRoundEven(FTextWidthLimit * 0.8);
+            const int next = RoundInt(FTextWidthLimit * 0.8);
             if (next == FTextWidthLimit) break;
             FTextWidthLimit = next;
             continue;

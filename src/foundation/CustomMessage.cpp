@@ -12,6 +12,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Scrolling.h"
+#include "platform/rtl/RtlMath.h"
 
 namespace {
 
@@ -61,8 +62,6 @@ void AddIcons(TImageList& list)
     sign(128, "!", clWhite);
     list.AddMasked(strip, IconKey);
 }
-
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 } // namespace
 
@@ -145,7 +144,7 @@ void TF_CustomMessage::PlaceDrawing()
     }
     double units = std::min(factor, 3.0);
     if (units * 130 > ClientWidth() - 16) units = (ClientWidth() - 16) / 130.0;
-    const int side = RoundEven(units * 130);
+    const int side = RoundInt(units * 130);
     TRect r = Rect(0, 0, side, side);
     TCanvas probe;
     FitPictureRect(picture, probe, r, 0);
@@ -187,7 +186,7 @@ void TF_CustomMessage::CalcSize(int MinWidth, int MaxWidth, int MaxHeight, doubl
                 break;
         }
         previous = Width;
-        rectW = RoundEven(0.9 * rectW);
+        rectW = RoundInt(0.9 * rectW);
     }
     Width = std::max(frameW + picW + textW, MinWidth);
     Height = std::max(frameH + textH, frameH + picH);

@@ -29,8 +29,6 @@ const std::array<TColor, 16> StandardGrays = {
 
 std::unique_ptr<TBitmap> SharedBitmap;
 
-int RoundInt(double x) { return static_cast<int>(Round(x)); }
-
 // The bitmap's pixels scaled to the size, as a new bitmap.
 std::unique_ptr<TBitmap> Scaled(const TBitmap& bitmap, int width, int height)
 {

@@ -7,13 +7,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/rtl/RtlMath.h"
 #include "platform/rtl/Utf8.h"
 
 namespace {
 
 constexpr char32_t kValueEnd = U'\u00A4'; // "¤" closes the value of a parameterised marker
-
-int RoundEven(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // An integer as the runtime's text-to-integer conversion reads it: decimal or "$"/"0x" hex.
 std::optional<int32_t> ParseInt(const std::u32string& s)
@@ -218,7 +217,7 @@ private:
 
     void SetLevelFontSize()
     {
-        int size = RoundEven(std::pow(0.8, std::abs(Level)) * BaseSize);
+        int size = RoundInt(std::pow(0.8, std::abs(Level)) * BaseSize);
         if (!Symbol) size = std::max(size, 7);
         C.Font->SetSize(size);
     }
@@ -235,7 +234,7 @@ private:
             if (Level != 0) y -= 0.2 * size;
             else y = static_cast<double>(T) - (C.TextHeight("D") - H);
         }
-        V = RoundEven(y);
+        V = RoundInt(y);
         TrackRowHeight();
         if (CalcRect && !Measuring) {
             if (V < VT) VT = V;
@@ -244,7 +243,7 @@ private:
 
     void TrackRowHeight()
     {
-        const int h = RoundEven(C.TextHeight("Wy") * LineSpacing);
+        const int h = RoundInt(C.TextHeight("Wy") * LineSpacing);
         Raised = std::max(Raised, T - V);
         Lowest = std::max(Lowest, V + h);
     }
@@ -388,7 +387,7 @@ private:
         if (!firstRow) T += raised;
         U = UL;
         if (Align == 1 && !CalcRect) U = UR - width;
-        else if (Align == 2 && !CalcRect) U = UL + RoundEven(((UR - UL) - width) / 2.0);
+        else if (Align == 2 && !CalcRect) U = UL + RoundInt(((UR - UL) - width) / 2.0);
         ApplyLevel();
         Process(tokens, pos, rowEnd);
         if (CalcRect) {

@@ -5,6 +5,8 @@
 
 // Nearest integer, halves to even. NaN, infinities and values outside Int64 raise EInvalidOp.
 int64_t Round(double x);
+// Round for sizes and positions that fit an int.
+inline int RoundInt(double x) { return static_cast<int>(Round(x)); }
 // Towards zero; the same errors as Round.
 int64_t Trunc(double x);
 
