@@ -2,6 +2,7 @@
 // The styles data module: the colours with which fields mark values shown from a default,
 // calculated values and values that are not required. The least the fields use; the
 // application shell completes it.
+#include <memory>
 #include <string>
 
 #include "controls/EditTypes.h"
@@ -19,8 +20,16 @@ public:
     TFieldStyle St_NotRequiredValue{0xF8F8F8, 0x000000};
     // The placeholder of a default value in a focused edit.
     TFieldStyle st_FocusedDefaultText{clNone, 0xA0A0A0};
+    // Selected cells of the flat-look tables.
+    TFieldStyle St_Flat_Selection{0xF0D8C0, clWindowText};
     // "!C", the default-value text colour as a number and "¤": list captions shown from a default.
     std::string DefaultValuePrefix() const;
+    // Image Index of the pattern images; image 0 is the 8 x 8 hatch of cells that take no
+    // input (black lines on white). Nothing for another index.
+    TBitmap* Wzorek(int Index);
+
+private:
+    std::unique_ptr<TBitmap> FWzorek0;
 };
 
 // The one instance (created on first use).

@@ -1,11 +1,14 @@
 #include "datafw/Units.h"
 
 #include "datafw/JwDB.h"
+#include "datafw/JwDBViewFormats.h"
 #include "datafw/LookUpCtrls.h"
 
 void InitDatafwUnits()
 {
     InitJwDBUnit();
+    InitViewFormatUnit();
+    InitJwDBViewFormats();
     InitLookUpCtrlsUnit();
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/MarkedText.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/DeviceContext.h"
 #include "platform/gui/ImgList.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StringList.h"
@@ -521,6 +522,10 @@ int IndexOfStandardColor(TColor color)
         if (StandardColors[i] == color) return static_cast<int>(i);
     return -1;
 }
+
+TColor BlendColors(TColor Color1, TColor Color2, int Operation) { return ColorByPenMode(Color1, Color2, Operation); }
+
+int TextWidthDC(TCanvas& DC, std::string_view Text) { return GetTextExtentPoint32(DC, Text).cx; }
 
 TColor ColorByPenMode(TColor background, TColor pen, int mode)
 {

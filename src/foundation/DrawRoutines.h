@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/gui/Cursors.h"
@@ -88,6 +89,11 @@ TColor ColorToBlackWhite(TColor color);
 int IndexOfStandardColor(TColor color);
 // The colour a pen of the mode (the 16 raster modes) leaves on the background.
 TColor ColorByPenMode(TColor background, TColor pen, int mode);
+// Colour1 and Colour2 combined as a pen of the raster mode Operation (Colour2) leaves them on
+// Colour1: 0 black, 1 white, 4 Colour2, 12 both ANDed (selected table cells).
+TColor BlendColors(TColor Color1, TColor Color2, int Operation);
+// The width of a text in the device context's current font.
+int TextWidthDC(TCanvas& DC, std::string_view Text);
 // The shared swatch bitmap (overwritten by the next call): the colour in a black frame on fuchsia.
 TBitmap* ColorSwatchBitmap(TColor color, TColor defaultColor, int width, int height);
 void HorizontalGradient(TCanvas& canvas, const TRect& rect, TColor from, TColor to);

@@ -1986,3 +1986,19 @@ void CanvasDrawImage(TCanvas& canvas, int x, int y, const QImage& image)
     QPainter* p = canvas.Impl().Begin();
     if (p) p->drawImage(x, y, image);
 }
+
+void MaskBitmapWithColor(TBitmap& Bitmap, TColor Color)
+{
+    const uint32_t c = static_cast<uint32_t>(ColorToRGB(Color)) & 0xFFFFFF;
+    for (int y = 0; y < Bitmap.GetHeight(); ++y)
+        for (int x = 0; x < Bitmap.GetWidth(); ++x)
+            Bitmap.SetPixel(x, y, static_cast<TColor>((static_cast<uint32_t>(Bitmap.GetPixel(x, y)) & 0xFFFFFF) & c));
+}
+
+TFontCharset CharsetOfDigit(char32_t Digit)
+{
+    static constexpr TFontCharset sets[10] = {ANSI_CHARSET,    DEFAULT_CHARSET, SYMBOL_CHARSET,  GREEK_CHARSET,
+                                              TURKISH_CHARSET, BALTIC_CHARSET,  RUSSIAN_CHARSET, EASTEUROPE_CHARSET,
+                                              OEM_CHARSET,     ANSI_CHARSET};
+    return Digit >= U'0' && Digit <= U'9' ? sets[Digit - U'0'] : DEFAULT_CHARSET;
+}

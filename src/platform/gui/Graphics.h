@@ -112,6 +112,13 @@ constexpr TFontCharset DEFAULT_CHARSET = 1;
 constexpr TFontCharset SYMBOL_CHARSET = 2;
 constexpr TFontCharset RUSSIAN_CHARSET = 204;
 constexpr TFontCharset EASTEUROPE_CHARSET = 238;
+constexpr TFontCharset GREEK_CHARSET = 161;
+constexpr TFontCharset TURKISH_CHARSET = 162;
+constexpr TFontCharset BALTIC_CHARSET = 186;
+constexpr TFontCharset OEM_CHARSET = 255;
+// The character set a digit code '0' .. '9' selects (0 ANSI, 1 DEFAULT, 2 SYMBOL, 3 GREEK,
+// 4 TURKISH, 5 BALTIC, 6 RUSSIAN, 7 EASTEUROPE, 8 OEM, 9 ANSI); DEFAULT for any other character.
+TFontCharset CharsetOfDigit(char32_t Digit);
 
 // Pixels per logical inch of the screen (96 until the window system is up).
 int ScreenLogPixels();
@@ -328,6 +335,10 @@ private:
     TTransparentMode FTransparentMode = tmAuto;
     TColor FTransparentColor = clDefault;
 };
+
+// The pattern ANDed with a colour, as a fill with the mask pen leaves it: the pattern's white
+// takes the colour, its black stays black.
+void MaskBitmapWithColor(TBitmap& Bitmap, TColor Color);
 
 // Holds one graphic (a bitmap unless another kind is given).
 class TPicture : public TObject {
