@@ -376,6 +376,34 @@ void TCustomTabData::EnterCell(int32_t Row, int32_t Col)
     CellEnter(Row, Col);
 }
 
+namespace {
+bool TabDataButton(const TCellButtonDownEvent& event, TObject* editor, int32_t row, int32_t col, int32_t x, int32_t y,
+                   int32_t w, int32_t h, const std::string& text)
+{
+    bool useDefault = true;
+    if (event) event(editor, row, col, x, y, w, h, Trim(text), useDefault);
+    return useDefault;
+}
+}  // namespace
+
+bool TCustomTabData::CellPullDown(TObject* Editor, int32_t Row, int32_t Col, int32_t X, int32_t Y, int32_t W,
+                                  int32_t H, const std::string& Text)
+{
+    return TabDataButton(OnCellPullDown, Editor, Row, Col, X, Y, W, H, Text);
+}
+
+bool TCustomTabData::CellUpButton(TObject* Editor, int32_t Row, int32_t Col, int32_t X, int32_t Y, int32_t W,
+                                  int32_t H, const std::string& Text)
+{
+    return TabDataButton(OnCellUpBtnDown, Editor, Row, Col, X, Y, W, H, Text);
+}
+
+bool TCustomTabData::CellDownButton(TObject* Editor, int32_t Row, int32_t Col, int32_t X, int32_t Y, int32_t W,
+                                    int32_t H, const std::string& Text)
+{
+    return TabDataButton(OnCellDownBtnDown, Editor, Row, Col, X, Y, W, H, Text);
+}
+
 void GetListItemOrEmpty(int32_t Index, const TStringList* List, std::string& Text)
 {
     Text.clear();

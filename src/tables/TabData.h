@@ -12,6 +12,7 @@
 #include "controls/EditTypes.h"
 #include "controls/LinesDataSource.h"
 
+class TBitmap;
 class TCanvas;
 class TObjectCollection;
 class TObjectStream;
@@ -63,6 +64,15 @@ using TChangeCellEvent =
                        const std::string& NewCellUPCASE, const std::string& NewCell)>;
 using TGetHintEvent = std::function<void(TObject* Sender, int32_t Row, int32_t Col, std::string& aHint)>;
 using TCellEnterEvent = std::function<void(TObject* Sender, int32_t Row, int32_t Col)>;
+using TTabMoveRowsEvent =
+    std::function<void(TObject* Sender, int32_t SRow, int32_t Count, int32_t DRow, bool& CanMove)>;
+using TTabRevertRowsEvent = std::function<void(TObject* Sender, bool& CanRevert)>;
+using TMultiCellEvent = std::function<void(TObject* Sender, uint8_t EventType)>;
+using TCellButtonDownEvent = std::function<void(TObject* Sender, int32_t Row, int32_t Col, int32_t X, int32_t Y,
+                                                int32_t W, int32_t H, const std::string& Cell, bool& UseDefaulProc)>;
+using TCellObjectEvent = std::function<void(TObject* Sender, int32_t Row, int32_t Col, TObject*& aObject)>;
+using TChangeCellTextEvent =
+    std::function<void(TObject* Sender, int32_t Row, int32_t Col, const std::string& NewText)>;
 
 class TCustomTabData : public TLinesDataSource {
 public:
@@ -94,6 +104,15 @@ public:
     TChangeCellEvent OnChangeCell;
     TGetHintEvent OnGetHint;
     TCellEnterEvent OnCellEnter;
+    TTabMoveRowsEvent OnMoveRows;
+    TTabRevertRowsEvent OnRevertRows;
+    TMultiCellEvent OnMultiCell;
+    TCellButtonDownEvent OnCellPullDown;
+    TCellButtonDownEvent OnCellUpBtnDown;
+    TCellButtonDownEvent OnCellDownBtnDown;
+    TCellObjectEvent OnGetObject;
+    TCellObjectEvent OnPutObject;
+    TChangeCellTextEvent OnChangeCellText;
 
     // ---- lists
     TStringList& HeaderLines() { return *FHeaderLines; }
@@ -157,6 +176,16 @@ public:
     virtual void GetRowFormatHint(int32_t Row, std::string& Text);
     virtual void GetRowFormatTitle(int32_t Row, std::string& Text);
     virtual void RecordChanged() { UpdateColumnCount(); }
+    virtual bool SelectRow(int32_t Row) { return false; }
+    virtual TObject* GetRowObject(int32_t Row) { return nullptr; }
+    // The editor's buttons; Col arrives as a data column and Text is passed trimmed. Each
+    // answers whether the default action should follow.
+    virtual bool CellPullDown(TObject* Editor, int32_t Row, int32_t Col, int32_t X, int32_t Y, int32_t W, int32_t H,
+                              const std::string& Text);
+    virtual bool CellUpButton(TObject* Editor, int32_t Row, int32_t Col, int32_t X, int32_t Y, int32_t W, int32_t H,
+                              const std::string& Text);
+    virtual bool CellDownButton(TObject* Editor, int32_t Row, int32_t Col, int32_t X, int32_t Y, int32_t W,
+                                int32_t H, const std::string& Text);
 
     // ---- lines and cells
     // Cuts the columns ColMask hides out of a line laid out like header line 0.
@@ -251,5 +280,8 @@ private:
 int32_t TabStyleToDrawFlags(uint16_t Style);
 void GetListItemOrEmpty(int32_t Index, const TStringList* List, std::string& Text);
 bool SamePoint(TPoint A, TPoint B);
+// Draws a glyph and caption into the cell, inside a margin (half of it at top and bottom).
+void DrawTabCellGlyph(TCanvas& Canvas, int32_t Margin, uint32_t Flags, int32_t Alignment, const std::string& Caption,
+                      const TBitmap* Bitmap, const TRect& Rect);
 // The width of the first Count characters of a text.
 int32_t TextWidthOf(TCanvas& DC, const std::string& Text, int32_t Count);

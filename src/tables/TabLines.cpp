@@ -7,6 +7,7 @@
 #include "foundation/Formatting.h"
 #include "foundation/MarkedText.h"
 #include "foundation/SharedUtils.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
@@ -392,6 +393,14 @@ void TCustomTabData::DrawLine(int32_t Row, TCanvas& Canvas, uint16_t Style, cons
         from = to + 1;
     }
     Canvas.Font->SetCharset(ownCharset);
+}
+
+void DrawTabCellGlyph(TCanvas& Canvas, int32_t Margin, uint32_t Flags, int32_t Alignment, const std::string& Caption,
+                      const TBitmap* Bitmap, const TRect& Rect)
+{
+    const int32_t half = RoundInt(Margin / 2.0);
+    const TRect inner{Rect.Left + Margin, Rect.Top + half, Rect.Right - Margin, Rect.Bottom - half};
+    DrawGlyphAndCaption(Canvas, Margin, inner, Flags, 0, 0, Alignment, Caption, Bitmap);
 }
 
 int32_t TextWidthOf(TCanvas& DC, const std::string& Text, int32_t Count)

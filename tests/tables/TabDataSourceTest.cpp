@@ -163,6 +163,9 @@ TEST(TabDataSource, WindowsAreNotifiedInShownColumns)
     EXPECT_TRUE(tab->Repaints.empty()) << "a refused cell is not repainted";
 
     f.Data->GotoCell(-1, true, false);
+    EXPECT_TRUE(tab->SelectedRows.empty()) << "a negative row goes nowhere";
+    f.Data->GotoCell(1, true, false);
+    EXPECT_EQ(tab->SelectedRows, std::vector<int32_t>{1});
     tab.reset();
     EXPECT_EQ(f.Data->GetWindowCount(), 0) << "a freed window leaves the list";
 }
@@ -210,4 +213,37 @@ TEST(TabDataSource, RowEventsGuardAndPrinterSwitch)
     f.Data->PrintPreview(0, "");
     NoPrinter = false;
     EXPECT_NE(SilentLogText().find("драйвер", logStart), std::string::npos);
+}
+
+TEST(TabDataSource, HintsAndButtonsHearDataColumns)
+{
+    TabDataFixture f({"a|b|c"}, {"1|2|3"});
+    f.Data->ColHints().Add("hint a");
+    f.Data->ColHints().Add("hint b");
+    f.Data->ColHints().Add("hint c");
+    f.Data->SetColMask(0b101);
+    std::string hint;
+    f.Data->GetCellHint(5, 1, hint, "default");
+    EXPECT_EQ(hint, "default") << "no list named for hints";
+    f.Data->HintColTitlesSource = cts_UseHints;
+    int32_t hintRow = -1, hintCol = -1;
+    f.Data->OnGetHint = [&](TObject*, int32_t row, int32_t col, std::string&) {
+        hintRow = row;
+        hintCol = col;
+    };
+    f.Data->GetCellHint(5, 1, hint, "default");
+    EXPECT_EQ(hint, "hint c") << "shown column 1 is data column 2";
+    EXPECT_EQ(hintRow, 0) << "the row is clamped to the rows";
+    EXPECT_EQ(hintCol, 2);
+
+    EXPECT_TRUE(f.Data->CellPullDown(nullptr, 0, 2, 0, 0, 10, 10, "  x  ")) << "no handler: the default";
+    std::string seen;
+    f.Data->OnCellPullDown = [&](TObject*, int32_t, int32_t col, int32_t, int32_t, int32_t, int32_t,
+                                 const std::string& cell, bool& useDefault) {
+        seen = std::to_string(col) + ":" + cell;
+        useDefault = false;
+    };
+    EXPECT_FALSE(f.Data->CellPullDown(nullptr, 0, 2, 0, 0, 10, 10, "  x  "));
+    EXPECT_EQ(seen, "2:x");
+    EXPECT_TRUE(f.Data->CellUpButton(nullptr, 0, 2, 0, 0, 10, 10, "x")) << "each button its own event";
 }

@@ -20,6 +20,8 @@ class TTabDataTestTab : public TTab {
 public:
     using TTab::TTab;
     std::vector<TabDataRepaint> Repaints;
+    std::vector<int32_t> SelectedRows;
+    void SelectRow(int32_t Row, bool, bool, bool) override { SelectedRows.push_back(Row); }
     void InvalidateCellRect(int32_t Col1, int32_t Row1, int32_t Col2, int32_t Row2, bool Erase) override
     {
         Repaints.push_back({Col1, Row1, Col2, Row2, Erase});
