@@ -247,3 +247,38 @@ TEST(TabDataSource, HintsAndButtonsHearDataColumns)
     EXPECT_EQ(seen, "2:x");
     EXPECT_TRUE(f.Data->CellUpButton(nullptr, 0, 2, 0, 0, 10, 10, "x")) << "each button its own event";
 }
+
+TEST(TabDataSource, OpenEditorsPostBeforeRowsChange)
+{
+    TabDataFixture f({"a|b"}, {"1|2", "3|4"});
+    TTabDataTestTab tab(nullptr);
+    tab.SetTabData(f.Data.get());
+    tab.EditorOpen = true;
+    f.Data->SetCompareKey(3);
+    EXPECT_EQ(tab.CommitsWithMessages, std::vector<bool>{false}) << "posted quietly";
+    EXPECT_FALSE(tab.EditorOpen);
+    EXPECT_TRUE(MessagesEnabled) << "the switch is restored";
+    tab.EditorOpen = true;
+    f.Data->SetColMask(0b01);
+    EXPECT_EQ(tab.CommitsWithMessages.size(), 1u) << "a column mask closes without posting";
+    EXPECT_FALSE(tab.EditorOpen);
+}
+
+TEST(TabDataSource, RowsAreAppendedUntilThePageIsFull)
+{
+    TabDataFixture f({"a"}, {"1"});
+    TTabDataTestTab tab(nullptr);
+    tab.SetTabData(f.Data.get());
+    tab.YPage = 3;
+    f.Data->OnInsRow = [&](TObject*, int32_t row, bool& ok) {
+        EXPECT_EQ(row, static_cast<int32_t>(f.Body.size()));
+        f.Body.push_back("n");
+        ok = true;
+    };
+    f.Data->RowCountChanged();
+    EXPECT_EQ(f.Body.size(), 4u) << "one row more than the page";
+    tab.SetReadOnly(true);
+    f.Body.resize(1);
+    f.Data->RowCountChanged();
+    EXPECT_EQ(f.Body.size(), 1u) << "a read-only window appends nothing";
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/MsgBox.h"
 #include "platform/rtl/StringList.h"
 #include "tables/Tab.h"
 #include "tables/TabData.h"
@@ -22,11 +23,23 @@ public:
     std::vector<TabDataRepaint> Repaints;
     std::vector<int32_t> SelectedRows;
     void SelectRow(int32_t Row, bool, bool, bool) override { SelectedRows.push_back(Row); }
+    // An editor that is open until hidden; its commits note whether messages were on.
+    bool EditorOpen = false;
+    std::vector<bool> CommitsWithMessages;
+    bool HasEditor() const override { return EditorOpen; }
+    bool EndEdit(bool) override;
+    void HideEditor() override { EditorOpen = false; }
     void InvalidateCellRect(int32_t Col1, int32_t Row1, int32_t Col2, int32_t Row2, bool Erase) override
     {
         Repaints.push_back({Col1, Row1, Col2, Row2, Erase});
     }
 };
+
+inline bool TTabDataTestTab::EndEdit(bool)
+{
+    CommitsWithMessages.push_back(MessagesEnabled);
+    return true;
+}
 
 // "¦" written as "|" in the tests' texts.
 inline std::string TabDataLine(std::string text)
