@@ -394,3 +394,32 @@ TEST_F(ViewFormatRecords, FieldValueTravelsWithTheFormat)
     EXPECT_EQ(Length->Value, "12 m");
     EXPECT_EQ(s.GetPosition(), s.GetSize());
 }
+
+TEST(ViewFormatStore, FormatControlFlagsShapeTheWalkAndTheLinks)
+{
+    VfTree tree({1, 2});
+    auto listed = [&] {
+        std::vector<std::string> items;
+        tree.Root->ForEachVisible(0, false, [&](void*, int32_t level, TCustomItemViewFormat* f) {
+            items.push_back(std::to_string(level) + ":" + std::to_string(f->Index));
+        }, nullptr);
+        return items;
+    };
+    auto collected = [&] {
+        TObjectStream s;
+        tree.Root->StoreLinks(s, 0, false, true);
+        s.SetPosition(0);
+        return s.ReadInteger();
+    };
+    // A child's level counts its ancestors, plus one.
+    EXPECT_EQ(listed(), (std::vector<std::string>{"0:0", "2:1", "2:2"}));
+    EXPECT_EQ(collected(), 3);
+    tree.Root->SetVisibilityInFormatControl(tree.Root->GetVisibilityInFormatControl() | ivBit(iv_DontAddSelf));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"2:1", "2:2"}));
+    EXPECT_EQ(collected(), 2) << "the children hang under the walk's root";
+    tree.Part(2)->SetVisibilityInFormatControl(ivBit(iv_Printer));
+    EXPECT_EQ(listed(), (std::vector<std::string>{"2:1"})) << "offered for the printer only; the screen is on";
+    EXPECT_EQ(collected(), 1);
+    tree.Root->SetVisibilityInFormatControl(tree.Root->GetVisibilityInFormatControl() | ivBit(iv_DontAddChildren));
+    EXPECT_TRUE(listed().empty());
+}
