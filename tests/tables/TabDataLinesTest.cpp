@@ -92,6 +92,11 @@ TEST(TabDataLines, ColumnMaskCutsHiddenColumns)
     EXPECT_EQ(f.Data->ApplyColumnMask(body), TabDataLine("%%1 | 3 "));
     f.Data->SetFirstLineOnly(true);
     EXPECT_EQ(f.Data->ApplyColumnMask(body), body) << "first line only";
+
+    // A code in the header takes no width, so the body's columns stay apart.
+    TabDataFixture coded({"%Hab|cd|ef"});
+    coded.Data->SetColMask(0b101);
+    EXPECT_EQ(coded.Data->ApplyColumnMask(TabDataLine("%Eab|cd|ef")), TabDataLine("%Eab|ef"));
 }
 
 TEST(TabDataLines, ColumnNumberingUnderMasks)
