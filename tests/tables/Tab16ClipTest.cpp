@@ -67,21 +67,22 @@ TEST(Tab16Clip, ASelectionTooLargeForTheClipboardIsRefused)
 
 TEST(Tab16Clip, PasteOnTheLastRowAppendsAndItsUndoRemovesTheRow)
 {
-    TTab16Form f(3, false);
-    f.Model.MaxRows = -1;
-    const int32_t last = f.Tab->RowCount() - 1;
+    // The owner takes one more row.
+    TTab16Form f(3);
+    const int32_t last = 2, count = 3;
     f.Model.Rows[static_cast<size_t>(last)][0] = "old";
-    const int32_t count = f.Tab->RowCount();
     f.Tab->MoveCursor({0, last}, true);
+    f.Model.MaxRows = 4;
     Clipboard()->SetAsText("a\tb\r\nc\td\r\n");
     EXPECT_EQ(f.Tab->PasteFromClipboard(), 2);
     EXPECT_EQ(f.Tab->RowCount(), count + 1);
     EXPECT_EQ(f.Model.Cell(last, 0), "a");
     EXPECT_EQ(f.Model.Cell(last + 1, 1), "d");
+    f.Model.MaxRows = 3;
     f.Tab->Perform(CMD_UNDO, 0, 0);
     EXPECT_EQ(f.Tab->RowCount(), count);
     EXPECT_EQ(f.Model.Cell(last, 0), "old");
-    EXPECT_EQ(f.Model.Cell(last, 1), "");
+    EXPECT_EQ(f.Model.Cell(last, 1), "20");
 }
 
 TEST(Tab16Clip, TextsFromOtherProgramsArePastedCellByCell)

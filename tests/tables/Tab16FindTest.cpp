@@ -86,9 +86,10 @@ TEST(Tab16FindEngine, DialogsKeepTextsHistoriesAndModes)
         next = "t" + std::to_string(i);
         e.ExecuteFind("p");
     }
+    EXPECT_EQ(e.SearchHistory.size(), 10u) << "the oldest texts dropped";
+    EXPECT_EQ(e.SearchHistory.back(), "t2");
     next = "t5";
     e.ExecuteFind("p");
-    EXPECT_EQ(e.SearchHistory.size(), 10u);
     EXPECT_EQ(e.SearchHistory.front(), "t5");
     EXPECT_EQ(std::count(e.SearchHistory.begin(), e.SearchHistory.end(), "t5"), 1);
     result = 8;

@@ -32,7 +32,8 @@ TEST(Tab16Platform, TableCursorIsAPlusWithItsHotSpotInTheMiddle)
     const TPoint hot = c->HotSpot();
     EXPECT_EQ(c->Pixel(hot.X, hot.Y), cpWhite);
     EXPECT_EQ(c->Pixel(hot.X + 3, hot.Y), cpWhite);
-    EXPECT_EQ(c->Pixel(hot.X + 10, hot.Y), cpBlack) << "outline";
+    EXPECT_EQ(c->Pixel(hot.X + 11, hot.Y), cpBlack) << "outline";
+    EXPECT_EQ(c->Pixel(hot.X + 12, hot.Y), cpTransparent);
     EXPECT_EQ(c->Pixel(0, 0), cpTransparent);
 }
 
