@@ -7,7 +7,7 @@
 
 namespace {
 
-TFindReplDialog& DialogRoutine()
+TFindReplDialog& FindReplDialogRoutine()
 {
     static TFindReplDialog dialog;
     return dialog;
@@ -51,12 +51,12 @@ TFindRepl& FindRepl()
     return engine;
 }
 
-void SetFindReplDialog(TFindReplDialog Dialog) { DialogRoutine() = std::move(Dialog); }
+void SetFindReplDialog(TFindReplDialog Dialog) { FindReplDialogRoutine() = std::move(Dialog); }
 
 int TFindRepl::Execute(bool replace, const std::string& text)
 {
     const std::string proposed = Trim(text).empty() ? SearchText : text;
-    const TFindReplDialog& dialog = DialogRoutine();
+    const TFindReplDialog& dialog = FindReplDialogRoutine();
     const int result = dialog ? dialog(*this, replace, proposed) : 2;
     if (result == 2) return result;
     FindReplRemember(SearchHistory, SearchText);

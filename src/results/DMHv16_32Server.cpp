@@ -2,7 +2,7 @@
 
 namespace {
 
-std::function<void(bool, TTabData16*)>& ExportHandler()
+std::function<void(bool, TTabData16*)>& Hv16ServerExportHandler()
 {
     static std::function<void(bool, TTabData16*)> handler;
     return handler;
@@ -16,9 +16,9 @@ TDM_Hv16_32Server& DM_Hv16_32Server()
     return server;
 }
 
-void SetExportTab16Handler(std::function<void(bool, TTabData16*)> Handler) { ExportHandler() = std::move(Handler); }
+void SetExportTab16Handler(std::function<void(bool, TTabData16*)> Handler) { Hv16ServerExportHandler() = std::move(Handler); }
 
 void TDM_Hv16_32Server::ExportTab16(bool Showheader, TTabData16* Data)
 {
-    if (Data && ExportHandler()) ExportHandler()(Showheader, Data);
+    if (Data && Hv16ServerExportHandler()) Hv16ServerExportHandler()(Showheader, Data);
 }

@@ -495,12 +495,7 @@ void TTab16::SetPos(TTabPos16 Pos, bool OpenEditor)
 {
     FNotEntered = false;
     FSelectionShown = false;
-    HideEditor();
-    FCur = {std::max(0, Pos.Col), std::clamp(Pos.Row, 0, std::max(0, RowCount() - 1))};
-    LoadLine(FCur.Row);
-    FAnchor = FSelStart = FSelEnd = FCur;
-    if (Scroller) Scroller->SetRange(Scroller->XRange, RowCount() - Scroller->YPage);
-    Invalidate();
+    MoveCursor(Pos, false);
     ScrollIntoView(FCur);
     if (OpenEditor) ShowEditor();
 }

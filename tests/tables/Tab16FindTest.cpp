@@ -193,18 +193,24 @@ TEST_F(Tab16FindFixture, ReplaceChangesTheOccurrenceThatWasFound)
 
 TEST_F(Tab16FindFixture, ReplaceAllPassesOncePerOccurrenceAndUndoes)
 {
-    TTab16Form f(4);
-    f.Model.Rows[1][1] = "xx yy xx";
-    f.Model.Rows[3][0] = "xx";
-    f.Data->DataChanged();
-    f.Tab->MoveCursor({0, 0}, true);
-    Answer("xx", "z", 8);
-    f.Tab->Perform(CMD_REPLACE, 0, 0);
-    EXPECT_EQ(f.Model.Cell(1, 1), "z yy z");
-    EXPECT_EQ(f.Model.Cell(3, 0), "z");
-    f.Tab->Perform(CMD_UNDO, 0, 0);
-    EXPECT_EQ(f.Model.Cell(1, 1), "xx yy xx");
-    EXPECT_EQ(f.Model.Cell(3, 0), "xx");
+    for (const bool down : {true, false}) {
+        SCOPED_TRACE(down ? "down" : "up");
+        FindRepl() = TFindRepl{};
+        FindRepl().SearchDown = down;
+        FindRepl().SearchUp = !down;
+        TTab16Form f(4);
+        f.Model.Rows[1][1] = "xx yy xx";
+        f.Model.Rows[3][0] = "xx";
+        f.Data->DataChanged();
+        f.Tab->MoveCursor({0, 0}, true);
+        Answer("xx", "z", 8);
+        f.Tab->Perform(CMD_REPLACE, 0, 0);
+        EXPECT_EQ(f.Model.Cell(1, 1), "z yy z");
+        EXPECT_EQ(f.Model.Cell(3, 0), "z");
+        f.Tab->Perform(CMD_UNDO, 0, 0);
+        EXPECT_EQ(f.Model.Cell(1, 1), "xx yy xx");
+        EXPECT_EQ(f.Model.Cell(3, 0), "xx");
+    }
 }
 
 TEST_F(Tab16FindFixture, ReplaceWithTheSearchTextInsideDoesNotLoop)

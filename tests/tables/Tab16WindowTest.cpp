@@ -217,6 +217,25 @@ TEST(Tab16Window, HeaderClickSelectsWholeColumnsAndShiftExtends)
     EXPECT_EQ(f.Tab->GetSelEnd(), (TTabPos16{2, 5}));
 }
 
+TEST(Tab16Window, GotoLineSelectsTheWholeRowAndWheelScrolls)
+{
+    TTab16Form f(40);
+    f.Data->GotoLine(30);
+    EXPECT_EQ(f.Tab->GetCursor().Row, 30);
+    EXPECT_EQ(f.Tab->GetSelStart(), (TTabPos16{0, 30}));
+    EXPECT_EQ(f.Tab->GetSelEnd().Row, 30);
+    EXPECT_GE(f.Tab->GetSelEnd().Col, 2);
+    EXPECT_EQ(f.Tab->GetEditor(), nullptr);
+    EXPECT_LE(f.Tab->Scroller->YPos, 30);
+    EXPECT_GT(f.Tab->Scroller->YPos + f.Tab->Scroller->YPage, 30);
+    f.Data->GotoLine(99);
+    EXPECT_EQ(f.Tab->GetCursor().Row, 30) << "a row outside the data is ignored";
+    const int32_t y = f.Tab->Scroller->YPos;
+    f.Tab->Perform(WM_MOUSEWHEEL, MakeLParam(0, -120), MakeLParam(5, 5));
+    TTab16Form::Pump();
+    EXPECT_EQ(f.Tab->Scroller->YPos, y + 1);
+}
+
 TEST(Tab16Window, ReadOnlyTableChangesNothing)
 {
     TTab16Form f(4);

@@ -4,21 +4,21 @@
 
 namespace {
 
-struct TCaretState {
+struct TOwnCaretState {
     TWinControl* Owner = nullptr;
     TRect Rect;
     bool Shown = false;
 };
 
-TCaretState& CaretState()
+TOwnCaretState& OwnCaretState()
 {
-    static TCaretState state;
+    static TOwnCaretState state;
     return state;
 }
 
-void InvalidateCaret()
+void InvalidateOwnCaret()
 {
-    TCaretState& c = CaretState();
+    TOwnCaretState& c = OwnCaretState();
     if (c.Owner && c.Owner->HandleAllocated()) c.Owner->InvalidateRect(c.Rect);
 }
 
@@ -28,8 +28,8 @@ int CaretWidthFor(int textHeight) { return textHeight / 10 + 1; }
 
 void CreateCaret(TWinControl* owner, int width, int height)
 {
-    InvalidateCaret();
-    TCaretState& c = CaretState();
+    InvalidateOwnCaret();
+    TOwnCaretState& c = OwnCaretState();
     c.Owner = owner;
     c.Rect = TRect{0, 0, width, height};
     c.Shown = false;
@@ -37,42 +37,42 @@ void CreateCaret(TWinControl* owner, int width, int height)
 
 void DestroyCaret(TWinControl* owner)
 {
-    TCaretState& c = CaretState();
+    TOwnCaretState& c = OwnCaretState();
     if (c.Owner != owner) return;
-    InvalidateCaret();
-    c = TCaretState{};
+    InvalidateOwnCaret();
+    c = TOwnCaretState{};
 }
 
 void SetCaretPos(TWinControl* owner, int x, int y)
 {
-    TCaretState& c = CaretState();
+    TOwnCaretState& c = OwnCaretState();
     if (c.Owner != owner) return;
     if (c.Rect.Left == x && c.Rect.Top == y) return;
-    InvalidateCaret();
+    InvalidateOwnCaret();
     const int w = c.Rect.Width(), h = c.Rect.Height();
     c.Rect = TRect{x, y, x + w, y + h};
-    InvalidateCaret();
+    InvalidateOwnCaret();
 }
 
 void ShowCaret(TWinControl* owner)
 {
-    TCaretState& c = CaretState();
+    TOwnCaretState& c = OwnCaretState();
     if (c.Owner != owner || c.Shown) return;
     c.Shown = true;
-    InvalidateCaret();
+    InvalidateOwnCaret();
 }
 
 void HideCaret(TWinControl* owner)
 {
-    TCaretState& c = CaretState();
+    TOwnCaretState& c = OwnCaretState();
     if (c.Owner != owner || !c.Shown) return;
     c.Shown = false;
-    InvalidateCaret();
+    InvalidateOwnCaret();
 }
 
 TRect CaretRect(const TWinControl* owner)
 {
-    const TCaretState& c = CaretState();
+    const TOwnCaretState& c = OwnCaretState();
     if (c.Owner != owner || !c.Shown || !owner) return TRect{};
     return c.Rect;
 }
