@@ -4,6 +4,7 @@
 
 #include "controls/CommandMessages.h"
 #include "platform/gui/Caret.h"
+#include "platform/gui/Clipbrd.h"
 #include "tables/Tab16.h"
 #include "tables/Tab16TestUtil.h"
 #include "tables/Tab16Undo.h"
@@ -234,6 +235,21 @@ TEST(Tab16Window, GotoLineSelectsTheWholeRowAndWheelScrolls)
     f.Tab->Perform(WM_MOUSEWHEEL, MakeLParam(0, -120), MakeLParam(5, 5));
     TTab16Form::Pump();
     EXPECT_EQ(f.Tab->Scroller->YPos, y + 1);
+}
+
+TEST(Tab16Window, DraggingOverCellsSelectsABlockThatCopies)
+{
+    TTab16Form f(6);
+    const TPoint from = f.CellPoint(0, 1), to = f.CellPoint(1, 3);
+    MouseInput(f.Tab, WM_LBUTTONDOWN, from, ssLeft);
+    MouseInput(f.Tab, WM_MOUSEMOVE, to, ssLeft);
+    MouseInput(f.Tab, WM_LBUTTONUP, to, 0);
+    TTab16Form::Pump();
+    EXPECT_EQ(f.Tab->GetSelStart(), (TTabPos16{0, 1}));
+    EXPECT_EQ(f.Tab->GetSelEnd(), (TTabPos16{1, 3}));
+    EXPECT_EQ(f.Tab->GetEditor(), nullptr) << "a block has no editor";
+    f.Tab->Perform(CMD_COPY, 0, 0);
+    EXPECT_EQ(Clipboard()->GetAsText(), "r1    \t10      \r\nr2    \t20      \r\nr3    \t30      \r\n");
 }
 
 TEST(Tab16Window, ReadOnlyTableChangesNothing)
