@@ -252,6 +252,28 @@ TEST(Tab16Window, DraggingOverCellsSelectsABlockThatCopies)
     EXPECT_EQ(Clipboard()->GetAsText(), "r1    \t10      \r\nr2    \t20      \r\nr3    \t30      \r\n");
 }
 
+TEST(Tab16Window, DoubleClickAsksTheCellsHelp)
+{
+    TTab16Form f(4);
+    std::string asked;
+    f.Data->OnHelp = [&](TObject*, int32_t r, int32_t c, std::string& text, bool& show) {
+        asked = std::to_string(r) + "," + std::to_string(c) + ":" + text;
+        text = "from help";
+        show = false;
+    };
+    f.Click(1, 2);
+    TTabEdit16* e = f.Tab->GetEditor();
+    ASSERT_NE(e, nullptr);
+    MouseInput(e, WM_LBUTTONDBLCLK, {5, 5}, ssLeft | ssDouble);
+    MouseInput(e, WM_LBUTTONUP, {5, 5}, 0);
+    TTab16Form::Pump();
+    EXPECT_EQ(asked, "2,1:20");
+    EXPECT_EQ(f.EditorText(), "from help");
+    int a = -1, b = -1;
+    f.Tab->GetEditor()->GetSelection(a, b);
+    EXPECT_EQ(b - a, 9) << "the help's text selected";
+}
+
 TEST(Tab16Window, ReadOnlyTableChangesNothing)
 {
     TTab16Form f(4);
