@@ -8,6 +8,7 @@
 #include "foundation/Units.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Tab16.h"
 
 void InitProgramUnits()
 {
@@ -17,6 +18,7 @@ void InitProgramUnits()
     InitFoundationUnits();
     InitControlsUnits();
     InitDatafwUnits();
+    InitTab16Unit();
     InitDrawing16Units();
     CreateSystemDataModule();
     InitMessageTitles();
@@ -26,6 +28,7 @@ void DoneProgramUnits()
 {
     FreeSystemDataModule();
     DoneDrawing16Units();
+    DoneTab16Unit();
     DoneDatafwUnits();
     DoneControlsUnits();
     DoneFoundationUnits();

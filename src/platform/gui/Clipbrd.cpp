@@ -78,3 +78,21 @@ std::vector<uint8_t> TClipboard::GetAsBytes(uint32_t format) const
     const QByteArray b = d->data(mime);
     return {b.begin(), b.end()};
 }
+
+std::vector<std::string> SplitClipboardRows(std::string_view text)
+{
+    std::vector<std::string> rows;
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t lf = text.find('\n', start);
+        if (lf == std::string_view::npos) {
+            rows.emplace_back(text.substr(start));
+            break;
+        }
+        size_t end = lf;
+        if (end > start && text[end - 1] == '\r') --end;
+        rows.emplace_back(text.substr(start, end - start));
+        start = lf + 1;
+    }
+    return rows;
+}

@@ -2,6 +2,7 @@
 // The system clipboard: text, and data of formats the program registers by name.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum : uint32_t { CF_TEXT = 1, CF_UNICODETEXT = 13 };
@@ -16,6 +17,10 @@ public:
     void SetAsBytes(uint32_t format, const std::vector<uint8_t>& data);
     std::vector<uint8_t> GetAsBytes(uint32_t format) const;
 };
+
+// The rows of a clipboard text: each row ends with CR LF; a lone LF (as other programs write)
+// ends a row as well; a last row without an ending counts; nothing follows the final ending.
+std::vector<std::string> SplitClipboardRows(std::string_view text);
 
 // The one clipboard of the program.
 TClipboard* Clipboard();

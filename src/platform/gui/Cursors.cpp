@@ -1,6 +1,7 @@
 #include "platform/gui/Cursors.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <QBitmap>
 #include <QCursor>
@@ -114,3 +115,45 @@ std::unique_ptr<TIconHandle> CreateIconIndirect(const TBitmap& color, const TBit
     }
     return std::make_unique<TIconHandle>(std::move(impl));
 }
+
+namespace {
+
+std::unique_ptr<TCursorHandle>& TabCursorSlot()
+{
+    static std::unique_ptr<TCursorHandle> cursor;
+    return cursor;
+}
+
+// A white plus sign with a black outline, the hot spot in its middle.
+std::unique_ptr<TCursorHandle> MakeTabCursor()
+{
+    constexpr int size = 32, mid = 15, arm = 10, half = 2;
+    TBitmap andMask(size, size), xorMask(size, size);
+    andMask.GetCanvas()->Brush->SetColor(clWhite);
+    andMask.GetCanvas()->FillRect(TRect{0, 0, size, size});
+    xorMask.GetCanvas()->Brush->SetColor(clBlack);
+    xorMask.GetCanvas()->FillRect(TRect{0, 0, size, size});
+    auto inBar = [&](int x, int y, int h) {
+        return (std::abs(x - mid) <= h && std::abs(y - mid) <= arm + h - half) ||
+               (std::abs(y - mid) <= h && std::abs(x - mid) <= arm + h - half);
+    };
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            if (!inBar(x, y, half + 1)) continue;
+            andMask.SetPixel(x, y, clBlack);
+            if (inBar(x, y, half)) xorMask.SetPixel(x, y, clWhite);
+        }
+    return CreateCursor(mid, mid, andMask, xorMask);
+}
+
+} // namespace
+
+const TCursorHandle* LoadCursorResource(const std::string& name)
+{
+    if (name != "TABCURSOR") return nullptr;
+    std::unique_ptr<TCursorHandle>& slot = TabCursorSlot();
+    if (!slot) slot = MakeTabCursor();
+    return slot.get();
+}
+
+void FreeCursorResources() { TabCursorSlot().reset(); }

@@ -2,6 +2,7 @@
 // Cursors and icons made by the program from monochrome masks. The platform cursor and icon
 // behind a handle live inside the platform layer.
 #include <memory>
+#include <string>
 
 #include "platform/gui/Graphics.h"
 
@@ -53,3 +54,8 @@ private:
 
 // An icon from a colour image and a mask of the same size: white mask pixels are transparent.
 std::unique_ptr<TIconHandle> CreateIconIndirect(const TBitmap& color, const TBitmap& mask);
+
+// A cursor of the program's resources by name ("TABCURSOR": the cell cursor of the tables);
+// made once and kept until FreeCursorResources; nil for an unknown name.
+const TCursorHandle* LoadCursorResource(const std::string& name);
+void FreeCursorResources();
