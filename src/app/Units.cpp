@@ -1,5 +1,6 @@
 #include "app/Units.h"
 
+#include "app/DMGlyphs.h"
 #include "app/DMSystem.h"
 #include "app/MsgTitles.h"
 #include "controls/Units.h"
@@ -18,6 +19,7 @@ void InitProgramUnits()
     InitControlsUnits();
     InitDatafwUnits();
     InitDrawing16Units();
+    CreateGlyphsDataModule();
     CreateSystemDataModule();
     InitMessageTitles();
 }
@@ -25,6 +27,7 @@ void InitProgramUnits()
 void DoneProgramUnits()
 {
     FreeSystemDataModule();
+    FreeGlyphsDataModule();
     DoneDrawing16Units();
     DoneDatafwUnits();
     DoneControlsUnits();

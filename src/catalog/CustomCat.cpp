@@ -5,6 +5,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "foundation/TextToValue.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
@@ -84,6 +85,48 @@ bool TVarCat::EvaluateFloat(const std::string& Text, double& Value)
 {
     std::string err;
     return EvaluateWithVarCat(Text, this, Value, err);
+}
+
+namespace {
+// A whole number above the limit gives Above, a negative one Below, else the rounded number.
+template <class T>
+T VarCatWhole(double v, double limit, T empty, T above, T below)
+{
+    if (v == EmptyReal) return empty;
+    if (v > limit) return above;
+    if (v < below) return below;
+    return static_cast<T>(Round(v));
+}
+} // namespace
+
+bool TVarCat::EvaluateInteger(const std::string& Text, int32_t& Value)
+{
+    double v = EmptyReal;
+    const bool ok = EvaluateFloat(Text, v);
+    CheckResult->ValueType = vtIntRange;
+    if (!ok || v == EmptyReal) Value = EmptyInt;
+    else if (v > 2147483647.0) Value = 2147483647;
+    else if (v < -2147483646.0) Value = static_cast<int32_t>(0x80000002u);
+    else Value = static_cast<int32_t>(Round(v));
+    return ok;
+}
+
+bool TVarCat::EvaluateWord(const std::string& Text, uint16_t& Value)
+{
+    double v = EmptyReal;
+    const bool ok = EvaluateFloat(Text, v);
+    CheckResult->ValueType = 4;
+    Value = ok ? VarCatWhole<uint16_t>(v, 65535.0, EmptyWord, EmptyWord, 0) : EmptyWord;
+    return ok;
+}
+
+bool TVarCat::EvaluateByte(const std::string& Text, uint8_t& Value)
+{
+    double v = EmptyReal;
+    const bool ok = EvaluateFloat(Text, v);
+    CheckResult->ValueType = 5;
+    Value = ok ? VarCatWhole<uint8_t>(v, 255.0, EmptyByte, EmptyByte, 0) : EmptyByte;
+    return ok;
 }
 
 bool TVarCat::EvaluateInRange(const std::string& Text, int Mode, double Min, double Max)

@@ -75,7 +75,7 @@ void TJwCustomcxTreeList::PaintField(TCanvas& Canvas, TRect R, TCustomJwField* F
     const uint32_t state = Field->GetEnabled() ? 0 : 4;
     int lookUpIndex = -1;
     TCustomLookUp* lookUp = Field->GetLookUp();
-    if (Field->GetKind() == fkLookUp && lookUp && lookUp->DrawStyle == ldsLookUpDraw) lookUpIndex = Field->GetLookUpIndex();
+    if (Field->GetKind() == fkLookUp && lookUp && lookUp->GetDrawStyle() == ldsLookUpDraw) lookUpIndex = Field->GetLookUpIndex();
     Canvas.Brush->SetColor(Cell.Color);
     Canvas.FillRect(R);
     Canvas.Font->SetColor(Field->GetFontColor() != clNone ? Field->GetFontColor() : Cell.TextColor);
@@ -112,7 +112,7 @@ void TJwCustomcxTreeList::PaintField(TCanvas& Canvas, TRect R, TCustomJwField* F
     const int pictureWidth = Field->GetTabPictureWidth();
     Canvas.Brush->SetStyle(bsClear);
     if (lookUpIndex >= 0) {
-        lookUp->DrawItem(this, Canvas, pictureWidth, state == 0, align, R, 0, lookUpIndex, style);
+        lookUp->DrawItem(this, Canvas, style, lookUpIndex, 0, R, align, state == 0 ? 0 : odDisabled, pictureWidth);
     } else if (style == dsGlyph) {
         DrawGlyphAndCaption(Canvas, spacing, R, flags, 0, state, align, {}, glyph);
     } else if (HasGlyphStyle(style)) {

@@ -1,4 +1,5 @@
 // Fields: the look-up item of the value, and the texts and pictures taken from it.
+#include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
