@@ -267,26 +267,6 @@ uint8_t TCustomLookUpField::CheckTextValue(const std::string& Text, bool, bool S
     return ckNotInList;
 }
 
-uint8_t TCustomLookUpField::CheckText(const std::string& Text, bool Required, bool ShowMsg)
-{
-    if (!OnCheckText) return CheckTextValue(Text, Required, ShowMsg);
-    CheckResult->Reset();
-    uint8_t result = 0;
-    bool useDefault = false;
-    const std::string t = Trim(Text);
-    OnCheckText(this, ShowMsg, Required, t, result, useDefault);
-    if (result != 0 && CheckResult->Retry) {
-        result = 0;
-        OnCheckText(this, ShowMsg, Required, t, result, useDefault);
-    }
-    if (useDefault) return CheckTextValue(Text, Required, ShowMsg);
-    if (result == 0) return 0;
-    SetHandlerCheckCode(result);
-    CheckResult->ValueType = fkLookUp;
-    CheckResult->SetText(t);
-    return static_cast<uint8_t>(result | 0x40);
-}
-
 uint8_t TCustomLookUpField::CheckTextRequired(const std::string& Text, bool ShowMsg)
 {
     if (GetAsInteger() != EmptyInt) return TJwField::CheckTextRequired(Text, ShowMsg);

@@ -40,7 +40,6 @@ public:
     bool SetValueFromFormula(const std::string& Text) override;
     // A text no item has fails with code 10 (messages 2620 and 2621).
     uint8_t CheckTextValue(const std::string& Text, bool Required, bool ShowMsg) override;
-    uint8_t CheckText(const std::string& Text, bool Required, bool ShowMsg) override;
     // Tests the value, not the text: no value fails with code 1.
     uint8_t CheckTextRequired(const std::string& Text, bool ShowMsg) override;
     virtual int32_t GetDefaultValue();
