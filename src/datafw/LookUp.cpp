@@ -123,7 +123,8 @@ TObject* TCustomLookUpItem::GetPicture() const
 std::string GetLookUpItemTextPart(const TCustomLookUpItem* Item, int N)
 {
     if (!Item) return {};
-    std::string_view rest = Item->GetIdStr();
+    const std::string idStr = Item->GetIdStr();
+    std::string_view rest = idStr;
     for (int i = 0; i < N; ++i) {
         const size_t bar = rest.find('|');
         if (bar == std::string_view::npos) return {};
@@ -649,7 +650,6 @@ void TCustomLookUp::DrawItem(TControl* Control, TCanvas& Canvas, TDisplayStyle D
     // A list draws glyphs and pictures itself.
     const bool inList = IsLookUpListControl(Control);
     const TBitmap* glyph = inList ? nullptr : item->GetGlyph();
-    const int pw = inList ? 0 : PictureWidth_ > 0 ? PictureWidth_ : GetPictureWidth();
     const uint32_t state = (State & (odDisabled | odGrayed)) ? 2 : 0;
     std::string text;
     switch (DisplayStyle) {
@@ -659,12 +659,13 @@ void TCustomLookUp::DrawItem(TControl* Control, TCanvas& Canvas, TDisplayStyle D
     default: text = item->Caption; break;
     }
     if (IsPictureStyle(DisplayStyle)) {
+        const int pw = inList ? 0 : PictureWidth_ > 0 ? PictureWidth_ : GetPictureWidth();
         DrawCatItemPicture(Canvas, Margin, Rect, inList ? nullptr : item->GetPicture(), text, Alignment, State, pw, 0);
         return;
     }
     const bool withGlyph = IsGlyphStyle(DisplayStyle);
-    DrawGlyphAndCaption(Canvas, Margin, Rect, 0, withGlyph && glyph ? std::max(pw, glyph->GetWidth()) : 0, state, Alignment,
-                        text, withGlyph ? glyph : nullptr);
+    DrawGlyphAndCaption(Canvas, Margin, Rect, 0, withGlyph && glyph ? glyph->GetWidth() : 0, state, Alignment, text,
+                        withGlyph ? glyph : nullptr);
 }
 
 void TCustomLookUp::PullDown(TWinControl* Control, TReturnStr ReturnStr, const TSetTextEvent& OnSetText,
