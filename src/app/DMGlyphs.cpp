@@ -7,8 +7,8 @@
 TDM_Glyphs* DM_Glyphs = nullptr;
 
 namespace {
-constexpr int kGlyphCount = 457;
-constexpr int kGlyphSize = 16;
+constexpr int kDMGlyphCount = 457;
+constexpr int kDMGlyphSize = 16;
 
 // A colour of its own for each placeholder image.
 TColor GlyphPlaceholderColor(int Index)
@@ -18,15 +18,15 @@ TColor GlyphPlaceholderColor(int Index)
 }
 } // namespace
 
-TDM_Glyphs::TDM_Glyphs() : ImageList(new TImageList(nullptr, kGlyphSize, kGlyphSize)), StateGlyph(new TBitmap())
+TDM_Glyphs::TDM_Glyphs() : ImageList(new TImageList(nullptr, kDMGlyphSize, kDMGlyphSize)), StateGlyph(new TBitmap())
 {
-    TBitmap strip(kGlyphCount * kGlyphSize, kGlyphSize);
+    TBitmap strip(kDMGlyphCount * kDMGlyphSize, kDMGlyphSize);
     TCanvas& c = *strip.GetCanvas();
-    for (int i = 0; i < kGlyphCount; ++i) {
+    for (int i = 0; i < kDMGlyphCount; ++i) {
         c.Brush->SetColor(clBlack);
-        c.FillRect(Rect(i * kGlyphSize, 0, (i + 1) * kGlyphSize, kGlyphSize));
+        c.FillRect(Rect(i * kDMGlyphSize, 0, (i + 1) * kDMGlyphSize, kDMGlyphSize));
         c.Brush->SetColor(GlyphPlaceholderColor(i));
-        c.FillRect(Rect(i * kGlyphSize + 1, 1, (i + 1) * kGlyphSize - 1, kGlyphSize - 1));
+        c.FillRect(Rect(i * kDMGlyphSize + 1, 1, (i + 1) * kDMGlyphSize - 1, kDMGlyphSize - 1));
     }
     ImageList->Add(strip, nullptr);
 }

@@ -88,14 +88,18 @@ bool TVarCat::EvaluateFloat(const std::string& Text, double& Value)
 }
 
 namespace {
-// A whole number above the limit gives Above, a negative one Below, else the rounded number.
+// EvaluateFloat, then a word or byte: blank or above the limit gives the empty value, a
+// negative number 0.
 template <class T>
-T VarCatWhole(double v, double limit, T empty, T above, T below)
+bool VarCatEvaluateUnsigned(TVarCat& Cat, const std::string& Text, T& Value, uint8_t Kind, double Limit, T Empty)
 {
-    if (v == EmptyReal) return empty;
-    if (v > limit) return above;
-    if (v < below) return below;
-    return static_cast<T>(Round(v));
+    double v = EmptyReal;
+    const bool ok = Cat.EvaluateFloat(Text, v);
+    CheckResult->ValueType = Kind;
+    if (!ok || v == EmptyReal || v > Limit) Value = Empty;
+    else if (v < 0) Value = 0;
+    else Value = static_cast<T>(Round(v));
+    return ok;
 }
 } // namespace
 
@@ -113,20 +117,12 @@ bool TVarCat::EvaluateInteger(const std::string& Text, int32_t& Value)
 
 bool TVarCat::EvaluateWord(const std::string& Text, uint16_t& Value)
 {
-    double v = EmptyReal;
-    const bool ok = EvaluateFloat(Text, v);
-    CheckResult->ValueType = 4;
-    Value = ok ? VarCatWhole<uint16_t>(v, 65535.0, EmptyWord, EmptyWord, 0) : EmptyWord;
-    return ok;
+    return VarCatEvaluateUnsigned<uint16_t>(*this, Text, Value, 4, 65535.0, EmptyWord);
 }
 
 bool TVarCat::EvaluateByte(const std::string& Text, uint8_t& Value)
 {
-    double v = EmptyReal;
-    const bool ok = EvaluateFloat(Text, v);
-    CheckResult->ValueType = 5;
-    Value = ok ? VarCatWhole<uint8_t>(v, 255.0, EmptyByte, EmptyByte, 0) : EmptyByte;
-    return ok;
+    return VarCatEvaluateUnsigned<uint8_t>(*this, Text, Value, 5, 255.0, EmptyByte);
 }
 
 bool TVarCat::EvaluateInRange(const std::string& Text, int Mode, double Min, double Max)

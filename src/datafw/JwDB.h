@@ -558,6 +558,14 @@ public:
 protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Runs a default getter once at a time (a getter that asks for the default again gets
+    // none); Read answers whether it found a value. A found default shows in the default-value
+    // colour and, with MarkDefault, counts as the value's source; none brings back the design
+    // colour.
+    bool ReadDefaultGuarded(const std::function<bool()>& Read, bool MarkDefault);
+    // The OnGetGlyph handler's glyph (or id); false when there is no handler or it asks for
+    // the default processing.
+    bool GlyphFromHandler(bool OnlyId, TBitmap*& Glyph, int64_t& Id);
     // The hint as the running program shows it: with the range and formula of numbers, the
     // value, or a reference to the catalog item the value names.
     std::string RuntimeHint(std::string Hint);

@@ -3,7 +3,6 @@
 #include <cstdlib>
 
 #include "app/DMGlyphs.h"
-#include "app/DMStyles.h"
 #include "datafw/LookUp.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/Formatting.h"
@@ -151,13 +150,9 @@ uint8_t TCustomBooleanField::CheckTextValue(const std::string& Text, bool, bool 
 
 TBitmap* TCustomBooleanField::GetGlyph()
 {
-    if (OnGetGlyph) {
-        TBitmap* glyph = nullptr;
-        int64_t id = -1;
-        bool useDefault = false;
-        OnGetGlyph(this, false, glyph, id, useDefault);
-        if (!useDefault) return glyph;
-    }
+    TBitmap* glyph = nullptr;
+    int64_t id = -1;
+    if (GlyphFromHandler(false, glyph, id)) return glyph;
     if (TCustomLookUp* lookUp = GetLookUp()) {
         const TCustomLookUpItem* item = lookUp->FindItemById(GetAsInteger());
         return item ? item->GetGlyph() : nullptr;
@@ -290,22 +285,8 @@ void TCustomBooleanExtField::SetAsInteger(int32_t Value)
 
 int8_t TCustomBooleanExtField::ReadDefault(const std::function<int8_t()>& Read)
 {
-    if (DefaultGetterBusy) return BoolExtNoValue;
-    DefaultGetterBusy = true;
     int8_t v = BoolExtNoValue;
-    try {
-        v = Read();
-    } catch (...) {
-        DefaultGetterBusy = false;
-        throw;
-    }
-    DefaultGetterBusy = false;
-    if (v >= 0) {
-        ValueIsDefault = true;
-        CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
-    } else {
-        CurrentTextColor = GetOwnFontColor();
-    }
+    ReadDefaultGuarded([&] { return (v = Read()) >= 0; }, true);
     return v;
 }
 

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/DMStyles.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "datafw/LookUp.h"
@@ -42,30 +41,6 @@ int32_t JwIntProperty(TCustomJwField& F, const std::string& Name, int Which, int
     }
 }
 
-// The formula property's setter: a name switches formulas on, a blank one off.
-void JwIntSetFormulaProperty(TJwFormulaField& F, std::string& Stored, const std::string& Value)
-{
-    if (Value == Stored) return;
-    Stored = Value;
-    F.SetFormulaEnabled(!Trim(Value).empty());
-}
-
-// The formula text of a property variant.
-std::string JwIntPropertyFormula(TJwFormulaField& F, const std::string& FormulaProperty)
-{
-    if (!F.GetLinkedObject() || !F.GetFormulaEnabled()) return {};
-    return VarToStr(F.ReadLinkedProperty(FormulaProperty, 2));
-}
-
-// Writes a formula text into the formula property and applies it.
-void JwIntSetPropertyFormula(TJwFormulaField& F, const std::string& FormulaProperty, const std::string& ValueProperty,
-                             const std::string& Text)
-{
-    if (!F.GetFormulaEnabled() || Text == NothingChosen || !F.GetLinkedObject() || Text == F.GetFormula()) return;
-    if (IsPublishedProp(F.GetLinkedObject(), ValueProperty)) F.WriteLinkedProperty(FormulaProperty, 2, Variant(Text));
-    F.ApplyFormulaText(Text);
-    F.UpdateControls(false, false, false);
-}
 }  // namespace
 
 // --------------------------------------------------------------------------- TJwIntegerField0
@@ -80,22 +55,8 @@ void TJwIntegerField0::Changed()
 
 int32_t TJwIntegerField0::ReadDefault(const std::function<int32_t()>& Read, int32_t Empty, bool SetsDefaultBit)
 {
-    if (DefaultGetterBusy) return Empty;
-    DefaultGetterBusy = true;
     int32_t v = Empty;
-    try {
-        v = Read();
-    } catch (...) {
-        DefaultGetterBusy = false;
-        throw;
-    }
-    DefaultGetterBusy = false;
-    if (v != Empty) {
-        if (SetsDefaultBit) ValueIsDefault = true;
-        CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
-    } else {
-        CurrentTextColor = GetOwnFontColor();
-    }
+    ReadDefaultGuarded([&] { return (v = Read()) != Empty; }, SetsDefaultBit);
     return v;
 }
 
@@ -333,16 +294,8 @@ void TCustomIntegerField::StoreValue(TObjectStream& S)
 
 void TCustomIntegerField::StoreValueForRes(TObjectStream& S)
 {
-    const bool formula = GetFormulaEnabled();
-    SetFormulaEnabled(false);
     int32_t v = EmptyInt;
-    try {
-        v = GetAsInteger();
-    } catch (...) {
-        SetFormulaEnabled(formula);
-        throw;
-    }
-    SetFormulaEnabled(formula);
+    WithFormulasOff([&] { v = GetAsInteger(); });
     S.WriteByte(fkInteger);
     S.WriteInteger(v);
 }
@@ -398,23 +351,9 @@ void TEventIntegerField::WriteOwnValue(int32_t Value)
     if (OnSetValue) OnSetValue(this, Value);
 }
 
-std::string TEventIntegerField::GetFormula()
-{
-    std::string t;
-    if (GetFormulaEnabled() && OnGetFormula) OnGetFormula(this, t);
-    return t;
-}
+std::string TEventIntegerField::GetFormula() { return FormulaFromHandler(OnGetFormula); }
 
-void TEventIntegerField::SetFormula(const std::string& Text)
-{
-    if (Text == GetFormula() || Text == NothingChosen) return;
-    ApplyFormulaText(Text);
-    if (GetFormulaEnabled() && OnSetFormula) {
-        bool useDefault = false;
-        OnSetFormula(this, Text, useDefault);
-    }
-    UpdateControls(false, false, false);
-}
+void TEventIntegerField::SetFormula(const std::string& Text) { PassFormula(OnGetFormula, OnSetFormula, Text); }
 
 int32_t TDataIntegerField::GetOwnAsInteger()
 {
@@ -440,14 +379,7 @@ void TDataIntegerField::SetAsInteger(int32_t Value)
     }
 }
 
-void TDataIntegerField::SetFormula(const std::string& Text)
-{
-    if (Text == GetFormula() || Text == NothingChosen) return;
-    FFormula = Text;
-    ApplyFormulaText(Text);
-    if (!GetFormulaEnabled()) FFormula.clear();
-    UpdateControls(false, false, false);
-}
+void TDataIntegerField::SetFormula(const std::string& Text) { StoreFormula(FFormula, Text); }
 
 void TDataIntegerField::LoadValue(TObjectStream& S)
 {
@@ -461,7 +393,7 @@ void TDataIntegerField::StoreValue(TObjectStream& S)
     if (StoreDefaultValue) S.WriteInteger(DefaultValue);
 }
 
-void TPropertyIntegerField::SetFormulaProperty(const std::string& Value) { JwIntSetFormulaProperty(*this, FFormulaProperty, Value); }
+void TPropertyIntegerField::SetFormulaProperty(const std::string& Value) { SetFormulaPropertyName(FFormulaProperty, Value); }
 
 int32_t TPropertyIntegerField::GetOwnAsInteger()
 {
@@ -496,12 +428,9 @@ void TPropertyIntegerField::SetAsInteger(int32_t Value)
 
 void TPropertyIntegerField::WriteOwnValue(int32_t Value) { WriteLinkedProperty(ValueProperty, 0, Variant(Value)); }
 
-std::string TPropertyIntegerField::GetFormula() { return JwIntPropertyFormula(*this, FFormulaProperty); }
+std::string TPropertyIntegerField::GetFormula() { return PropertyFormula(FFormulaProperty); }
 
-void TPropertyIntegerField::SetFormula(const std::string& Text)
-{
-    JwIntSetPropertyFormula(*this, FFormulaProperty, ValueProperty, Text);
-}
+void TPropertyIntegerField::SetFormula(const std::string& Text) { SetPropertyFormula(FFormulaProperty, ValueProperty, Text); }
 
 int32_t TPropertyIntegerField::GetDefaultValue()
 {
@@ -603,16 +532,8 @@ void TCustomWordField::StoreValue(TObjectStream& S)
 
 void TCustomWordField::StoreValueForRes(TObjectStream& S)
 {
-    const bool formula = GetFormulaEnabled();
-    SetFormulaEnabled(false);
     uint16_t v = 0xFFFF;
-    try {
-        v = GetAsWord();
-    } catch (...) {
-        SetFormulaEnabled(formula);
-        throw;
-    }
-    SetFormulaEnabled(formula);
+    WithFormulasOff([&] { v = GetAsWord(); });
     S.WriteByte(fkWord);
     S.WriteWord(v);
 }
@@ -635,7 +556,7 @@ void TCustomWordField::SaveToSettings(const std::string& Key, uint8_t Store)
     SettingsWriteWord(IsDefault() ? 0xFFFF : GetAsWord(), Key + "\\" + GetName(), "V", Store);
 }
 
-void TPropertyWordField::SetFormulaProperty(const std::string& Value) { JwIntSetFormulaProperty(*this, FFormulaProperty, Value); }
+void TPropertyWordField::SetFormulaProperty(const std::string& Value) { SetFormulaPropertyName(FFormulaProperty, Value); }
 
 uint16_t TPropertyWordField::GetOwnAsWord()
 {
@@ -656,12 +577,9 @@ void TPropertyWordField::WriteOwnValue(uint16_t Value)
     WriteLinkedProperty(ValueProperty, 0, Variant(static_cast<int32_t>(Value)));
 }
 
-std::string TPropertyWordField::GetFormula() { return JwIntPropertyFormula(*this, FFormulaProperty); }
+std::string TPropertyWordField::GetFormula() { return PropertyFormula(FFormulaProperty); }
 
-void TPropertyWordField::SetFormula(const std::string& Text)
-{
-    JwIntSetPropertyFormula(*this, FFormulaProperty, ValueProperty, Text);
-}
+void TPropertyWordField::SetFormula(const std::string& Text) { SetPropertyFormula(FFormulaProperty, ValueProperty, Text); }
 
 uint16_t TPropertyWordField::GetDefaultValue()
 {
@@ -753,16 +671,8 @@ void TCustomByteField::StoreValue(TObjectStream& S)
 
 void TCustomByteField::StoreValueForRes(TObjectStream& S)
 {
-    const bool formula = GetFormulaEnabled();
-    SetFormulaEnabled(false);
     uint8_t v = 255;
-    try {
-        v = GetAsByte();
-    } catch (...) {
-        SetFormulaEnabled(formula);
-        throw;
-    }
-    SetFormulaEnabled(formula);
+    WithFormulasOff([&] { v = GetAsByte(); });
     S.WriteByte(fkByte);
     S.WriteByte(v);
 }
@@ -802,16 +712,9 @@ void TDataByteField::SetAsByte(uint8_t Value)
     Changed();
 }
 
-void TDataByteField::SetFormula(const std::string& Text)
-{
-    if (Text == GetFormula() || Text == NothingChosen) return;
-    FFormula = Text;
-    ApplyFormulaText(Text);
-    if (!GetFormulaEnabled()) FFormula.clear();
-    UpdateControls(false, false, false);
-}
+void TDataByteField::SetFormula(const std::string& Text) { StoreFormula(FFormula, Text); }
 
-void TPropertyByteField::SetFormulaProperty(const std::string& Value) { JwIntSetFormulaProperty(*this, FFormulaProperty, Value); }
+void TPropertyByteField::SetFormulaProperty(const std::string& Value) { SetFormulaPropertyName(FFormulaProperty, Value); }
 
 uint8_t TPropertyByteField::GetOwnAsByte()
 {
@@ -832,12 +735,9 @@ void TPropertyByteField::WriteOwnValue(uint8_t Value)
     WriteLinkedProperty(ValueProperty, 0, Variant(static_cast<int32_t>(Value)));
 }
 
-std::string TPropertyByteField::GetFormula() { return JwIntPropertyFormula(*this, FFormulaProperty); }
+std::string TPropertyByteField::GetFormula() { return PropertyFormula(FFormulaProperty); }
 
-void TPropertyByteField::SetFormula(const std::string& Text)
-{
-    JwIntSetPropertyFormula(*this, FFormulaProperty, ValueProperty, Text);
-}
+void TPropertyByteField::SetFormula(const std::string& Text) { SetPropertyFormula(FFormulaProperty, ValueProperty, Text); }
 
 uint8_t TPropertyByteField::GetDefaultValue()
 {

@@ -1,6 +1,5 @@
 #include "datafw/JwDBLookUp.h"
 
-#include "app/DMStyles.h"
 #include "catalog/CustomCat.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
@@ -48,22 +47,8 @@ void TCustomLookUpField::Changed()
 
 int32_t TCustomLookUpField::ReadDefault(const std::function<int32_t()>& Read)
 {
-    if (DefaultGetterBusy) return EmptyInt;
-    DefaultGetterBusy = true;
     int32_t v = EmptyInt;
-    try {
-        v = Read();
-    } catch (...) {
-        DefaultGetterBusy = false;
-        throw;
-    }
-    DefaultGetterBusy = false;
-    if (v != EmptyInt) {
-        ValueIsDefault = true;
-        CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
-    } else {
-        CurrentTextColor = GetOwnFontColor();
-    }
+    ReadDefaultGuarded([&] { return (v = Read()) != EmptyInt; }, true);
     return v;
 }
 

@@ -404,7 +404,7 @@ TCustomLookUpItem* TCustomLookUp::FindItemByTextPart(const std::string& Text, in
 
 namespace {
 template <class Get>
-std::string FirstNonBlank(const TCustomLookUp& L, Get get)
+std::string LookUpFirstNonBlank(const TCustomLookUp& L, Get get)
 {
     for (int i = 0; i < L.Count(); ++i) {
         std::string s = get(L.GetItem(i));
@@ -414,9 +414,9 @@ std::string FirstNonBlank(const TCustomLookUp& L, Get get)
 }
 } // namespace
 
-std::string TCustomLookUp::FirstCaption() const { return FirstNonBlank(*this, [](auto* i) { return i->Caption; }); }
-std::string TCustomLookUp::FirstHint() const { return FirstNonBlank(*this, [](auto* i) { return i->GetHint(); }); }
-std::string TCustomLookUp::FirstIdStr() const { return FirstNonBlank(*this, [](auto* i) { return i->GetIdStr(); }); }
+std::string TCustomLookUp::FirstCaption() const { return LookUpFirstNonBlank(*this, [](auto* i) { return i->Caption; }); }
+std::string TCustomLookUp::FirstHint() const { return LookUpFirstNonBlank(*this, [](auto* i) { return i->GetHint(); }); }
+std::string TCustomLookUp::FirstIdStr() const { return LookUpFirstNonBlank(*this, [](auto* i) { return i->GetIdStr(); }); }
 
 int32_t TCustomLookUp::FirstId() const
 {
@@ -564,17 +564,14 @@ void TCustomLookUp::SetImages(TCustomImageList* Value)
 // ------------------------------------------------------------------------------------ drawing
 
 namespace {
-bool IsGlyphStyle(TDisplayStyle S) { return S == dsGlyph || S == dsCaptionGlyph || S == dsIdStrGlyph || S == dsIdGlyph; }
-bool IsPictureStyle(TDisplayStyle S) { return S >= dsPicture && S <= dsIdPicture; }
-bool IsTextStyle(TDisplayStyle S) { return S != dsGlyph && S != dsPicture; }
-std::string IdText(int32_t Id) { return IntToText(Id, 0); }
+std::string LookUpIdText(int32_t Id) { return IntToText(Id, 0); }
 } // namespace
 
 int TCustomLookUp::GetPictureWidth() const
 {
     if (PictureWidth > 0 || HasState(csDesigning)) return PictureWidth;
-    int w = IsPictureStyle(FDisplayStyle) ? 30 : 0;
-    if (IsGlyphStyle(FDisplayStyle)) w = std::max(w, GetImages() ? GetImages()->GetWidth() : 16);
+    int w = IsPictureDisplayStyle(FDisplayStyle) ? 30 : 0;
+    if (IsGlyphDisplayStyle(FDisplayStyle)) w = std::max(w, GetImages() ? GetImages()->GetWidth() : 16);
     return w;
 }
 
@@ -582,15 +579,15 @@ int TCustomLookUp::GetItemHeight() const
 {
     if (ItemHeight > 0 || HasState(csDesigning)) return ItemHeight;
     int h = 0;
-    if (IsTextStyle(FDisplayStyle)) {
+    if (IsTextDisplayStyle(FDisplayStyle)) {
         TCustomForm* form = Application ? (Application->MainForm ? Application->MainForm : Screen ? Screen->ActiveForm() : nullptr)
                                         : nullptr;
         TBitmap probe(1, 1);
         if (form) probe.GetCanvas()->Font->Assign(*form->Font);
         h = probe.GetCanvas()->TextHeight("Њy");
     }
-    if (IsPictureStyle(FDisplayStyle)) h = std::max(h, 30);
-    if (IsGlyphStyle(FDisplayStyle)) h = std::max(h, GetImages() ? GetImages()->GetHeight() : 16);
+    if (IsPictureDisplayStyle(FDisplayStyle)) h = std::max(h, 30);
+    if (IsGlyphDisplayStyle(FDisplayStyle)) h = std::max(h, GetImages() ? GetImages()->GetHeight() : 16);
     return h;
 }
 
@@ -654,16 +651,16 @@ void TCustomLookUp::DrawItem(TControl* Control, TCanvas& Canvas, TDisplayStyle D
     std::string text;
     switch (DisplayStyle) {
     case dsIdStr: case dsIdStrGlyph: case dsIdStrPicture: text = item->GetIdStr(); break;
-    case dsId: case dsIdGlyph: case dsIdPicture: text = IdText(item->GetId()); break;
+    case dsId: case dsIdGlyph: case dsIdPicture: text = LookUpIdText(item->GetId()); break;
     case dsGlyph: case dsPicture: break;
     default: text = item->Caption; break;
     }
-    if (IsPictureStyle(DisplayStyle)) {
+    if (IsPictureDisplayStyle(DisplayStyle)) {
         const int pw = inList ? 0 : PictureWidth_ > 0 ? PictureWidth_ : GetPictureWidth();
         DrawCatItemPicture(Canvas, Margin, Rect, inList ? nullptr : item->GetPicture(), text, Alignment, State, pw, 0);
         return;
     }
-    const bool withGlyph = IsGlyphStyle(DisplayStyle);
+    const bool withGlyph = IsGlyphDisplayStyle(DisplayStyle);
     DrawGlyphAndCaption(Canvas, Margin, Rect, 0, withGlyph && glyph ? glyph->GetWidth() : 0, state, Alignment, text,
                         withGlyph ? glyph : nullptr);
 }
@@ -687,9 +684,9 @@ std::string TCustomLookUp::ReturnText(int Index, TReturnStr ReturnStr) const
     const TCustomLookUpItem* item = GetItem(Index);
     switch (ReturnStr) {
     case rsHint: return item->GetHint();
-    case rsId: return item->GetId() == EmptyInt ? std::string() : IdText(item->GetId());
+    case rsId: return item->GetId() == EmptyInt ? std::string() : LookUpIdText(item->GetId());
     case rsIdStr: return item->GetIdStr();
-    case rsNo: return IdText(Index);
+    case rsNo: return LookUpIdText(Index);
     default: return item->Caption;
     }
 }

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "JwTestFields.h"
 #include "app/DMGlyphs.h"
 #include "app/DMStyles.h"
 #include "datafw/JwDBBoolean.h"
@@ -19,16 +20,6 @@ class TBooleanTestObject : public TPersistent {
 public:
     bool Open = true;
 };
-
-std::string BooleanStoredBytes(TCustomJwField& F)
-{
-    TObjectStream s;
-    F.StoreValue(s);
-    std::string bytes(static_cast<size_t>(s.GetSize()), '\0');
-    s.SetPosition(0);
-    s.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
 
 class JwBoolean : public testing::Test {
 protected:
@@ -141,14 +132,14 @@ TEST_F(JwBoolean, ThreeStateDefaultsAndTheSetNoValue)
     EXPECT_EQ(three->GetAsInteger(), 1);
     EXPECT_TRUE(three->IsDefault());
     EXPECT_EQ(three->CurrentTextColor, DM_Styles()->St_DefaultValue.TextColor);
-    EXPECT_EQ(BooleanStoredBytes(*three), std::string("\x0C\x80", 2)) << "a default is stored as no value";
+    EXPECT_EQ(StoredValueBytes(*three), std::string("\x0C\x80", 2)) << "a default is stored as no value";
     three->SetAsBooleanExt(static_cast<uint8_t>(BoolExtSetNoValue));
     EXPECT_EQ(three->GetAsInteger(), -127) << "the set no-value ignores the default";
     EXPECT_EQ(three->GetDisplayText(), "");
     three->SetAsBooleanExt(0);
     three->SetAsBoolean(true);
     EXPECT_EQ(three->GetAsInteger(), 1);
-    EXPECT_EQ(BooleanStoredBytes(*three), std::string("\x0C\x01", 2));
+    EXPECT_EQ(StoredValueBytes(*three), std::string("\x0C\x01", 2));
     three->SetAsInteger(7);
     EXPECT_EQ(three->GetAsInteger(), 1);
     three->SetAsInteger(-3);
@@ -165,7 +156,7 @@ TEST_F(JwBoolean, ThreeStateDefaultsAndTheSetNoValue)
     three->SetDefaultValue(0);
     three->StoreDefaultValue = true;
     three->SetAsBooleanExt(1);
-    EXPECT_EQ(BooleanStoredBytes(*three), std::string("\x0C\x01\x00", 3)) << "the default follows the value";
+    EXPECT_EQ(StoredValueBytes(*three), std::string("\x0C\x01\x00", 3)) << "the default follows the value";
 
     // With a look-up, texts name items whose ids are the values.
     TLookUp look(Root.get());
@@ -183,7 +174,7 @@ TEST_F(JwBoolean, ThreeStateDefaultsAndTheSetNoValue)
 TEST_F(JwBoolean, StoredFormsAndGlyphs)
 {
     Two->SetAsBoolean(true);
-    EXPECT_EQ(BooleanStoredBytes(*Two), std::string("\x06\x01", 2));
+    EXPECT_EQ(StoredValueBytes(*Two), std::string("\x06\x01", 2));
     TObjectStream s;
     s.WriteByte(6);
     s.WriteByte(0);

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "JwTestFields.h"
 #include "app/DMStyles.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
@@ -44,17 +45,6 @@ public:
     TIntegerTestItem Item;
     TCatItem* FindItemByCrc(uint32_t Value) override { return Value == StrCrc32("PUMP-1") ? &Item : nullptr; }
 };
-
-// The bytes a field stores.
-std::string IntegerStoredBytes(TCustomJwField& F)
-{
-    TObjectStream s;
-    F.StoreValue(s);
-    std::string bytes(static_cast<size_t>(s.GetSize()), '\0');
-    s.SetPosition(0);
-    s.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
 
 class JwInteger : public testing::Test {
 protected:
@@ -221,12 +211,12 @@ TEST_F(JwInteger, DefaultsShowInTheDefaultColour)
     EXPECT_EQ(Int->CurrentTextColor, defaultColour);
     EXPECT_EQ(Int->GetText(), "") << "a default is edited as an empty box";
     EXPECT_TRUE(Int->IsDefault());
-    EXPECT_EQ(IntegerStoredBytes(*Int), std::string("\x03\x01\x00\x00\x80", 5)) << "a default is stored as the empty integer";
+    EXPECT_EQ(StoredValueBytes(*Int), std::string("\x03\x01\x00\x00\x80", 5)) << "a default is stored as the empty integer";
     Int->SetAsInteger(42);
     EXPECT_EQ(Int->GetDisplayText(), "42");
     EXPECT_NE(Int->CurrentTextColor, defaultColour);
     Int->StoreDefaultValue = true;
-    EXPECT_EQ(IntegerStoredBytes(*Int), std::string("\x03\x2A\x00\x00\x00\x05\x00\x00\x00", 9)) << "the default follows";
+    EXPECT_EQ(StoredValueBytes(*Int), std::string("\x03\x2A\x00\x00\x00\x05\x00\x00\x00", 9)) << "the default follows";
     TObjectStream s;
     Int->StoreValue(s);
     s.SetPosition(0);
@@ -244,9 +234,9 @@ TEST_F(JwInteger, DefaultsShowInTheDefaultColour)
     EXPECT_EQ(Byte->GetText(), "7");
 
     Byte->SetAsByte(9);
-    EXPECT_EQ(IntegerStoredBytes(*Byte), std::string("\x05\x09", 2));
+    EXPECT_EQ(StoredValueBytes(*Byte), std::string("\x05\x09", 2));
     Word->SetAsWord(0x1234);
-    EXPECT_EQ(IntegerStoredBytes(*Word), std::string("\x04\x34\x12", 3));
+    EXPECT_EQ(StoredValueBytes(*Word), std::string("\x04\x34\x12", 3));
 }
 
 TEST_F(JwInteger, TypedTextsGoThroughTheWidthsConversions)
