@@ -10,10 +10,10 @@ std::unique_ptr<TDM_System> TheSystemModule;
 
 TDM_System::TDM_System() : LUp_Units(std::make_unique<TCustomLookUp>()), LUp_StandartBtn(std::make_unique<TCustomLookUp>())
 {
-    LUp_Units->Name = "LUp_Units";
+    LUp_Units->SetName("LUp_Units");
     LUp_Units->Add(std::make_unique<TCustomLookUpItem>("szt.", 35));
 
-    LUp_StandartBtn->Name = "LUp_StandartBtn";
+    LUp_StandartBtn->SetName("LUp_StandartBtn");
     struct {
         int Id;
         const char* Caption;

@@ -25,7 +25,7 @@ TButton* TSystemButtonsCreator::AddStandardButton(int Id, bool Arrange, const TN
     auto* b = new TButton(FForm);
     b->SetParent(FParent);
     b->SetCaption(item->Caption);
-    b->Hint = item->Hint;
+    b->Hint = item->GetHint();
     b->Tag = Id;
     b->OnClick = OnClick;
     TCanvas probe;

@@ -1,5 +1,6 @@
 #include "app/Units.h"
 
+#include "app/DMGlyphs.h"
 #include "app/DMSystem.h"
 #include "app/MsgTitles.h"
 #include "controls/Units.h"
@@ -20,6 +21,7 @@ void InitProgramUnits()
     InitDatafwUnits();
     InitTab16Unit();
     InitDrawing16Units();
+    CreateGlyphsDataModule();
     CreateSystemDataModule();
     InitMessageTitles();
 }
@@ -27,6 +29,7 @@ void InitProgramUnits()
 void DoneProgramUnits()
 {
     FreeSystemDataModule();
+    FreeGlyphsDataModule();
     DoneDrawing16Units();
     DoneTab16Unit();
     DoneDatafwUnits();

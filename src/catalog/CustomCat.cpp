@@ -5,6 +5,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "foundation/TextToValue.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
@@ -84,6 +85,44 @@ bool TVarCat::EvaluateFloat(const std::string& Text, double& Value)
 {
     std::string err;
     return EvaluateWithVarCat(Text, this, Value, err);
+}
+
+namespace {
+// EvaluateFloat, then a word or byte: blank or above the limit gives the empty value, a
+// negative number 0.
+template <class T>
+bool VarCatEvaluateUnsigned(TVarCat& Cat, const std::string& Text, T& Value, uint8_t Kind, double Limit, T Empty)
+{
+    double v = EmptyReal;
+    const bool ok = Cat.EvaluateFloat(Text, v);
+    CheckResult->ValueType = Kind;
+    if (!ok || v == EmptyReal || v > Limit) Value = Empty;
+    else if (v < 0) Value = 0;
+    else Value = static_cast<T>(Round(v));
+    return ok;
+}
+} // namespace
+
+bool TVarCat::EvaluateInteger(const std::string& Text, int32_t& Value)
+{
+    double v = EmptyReal;
+    const bool ok = EvaluateFloat(Text, v);
+    CheckResult->ValueType = vtIntRange;
+    if (!ok || v == EmptyReal) Value = EmptyInt;
+    else if (v > 2147483647.0) Value = 2147483647;
+    else if (v < -2147483646.0) Value = static_cast<int32_t>(0x80000002u);
+    else Value = static_cast<int32_t>(Round(v));
+    return ok;
+}
+
+bool TVarCat::EvaluateWord(const std::string& Text, uint16_t& Value)
+{
+    return VarCatEvaluateUnsigned<uint16_t>(*this, Text, Value, 4, 65535.0, EmptyWord);
+}
+
+bool TVarCat::EvaluateByte(const std::string& Text, uint8_t& Value)
+{
+    return VarCatEvaluateUnsigned<uint8_t>(*this, Text, Value, 5, 255.0, EmptyByte);
 }
 
 bool TVarCat::EvaluateInRange(const std::string& Text, int Mode, double Min, double Max)

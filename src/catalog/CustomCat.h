@@ -84,6 +84,12 @@ public:
     // The text as a plain number, else as a formula over the variables; the empty value for a
     // blank text. The check result's value type becomes the real kind.
     bool EvaluateFloat(const std::string& Text, double& Value);
+    // EvaluateFloat, then the conversions of the whole-number readers: a blank text gives the
+    // empty value; an integer above the range gives its maximum and below it 0x80000002; a word
+    // or byte above the range gives its empty value and a negative one 0.
+    bool EvaluateInteger(const std::string& Text, int32_t& Value);
+    bool EvaluateWord(const std::string& Text, uint16_t& Value);
+    bool EvaluateByte(const std::string& Text, uint8_t& Value);
     // EvaluateFloat, then the range check with Mode (messages as the check routine shows them).
     bool EvaluateInRange(const std::string& Text, int Mode, double Min, double Max);
 

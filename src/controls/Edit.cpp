@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "app/DMPopupMenus.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "controls/CommandMessages.h"
 #include "controls/dxBarForm.h"
@@ -128,7 +129,7 @@ TCustomJwEdit::TCustomJwEdit(TComponent* AOwner) : TCustomEdit(AOwner)
 
 TCustomJwEdit::~TCustomJwEdit()
 {
-    if (FLookUp) FLookUp->UnlinkControl(this);
+    if (FLookUp) FLookUp->RemoveControl(this);
 }
 
 void TCustomJwEdit::SetLinkedComponent(TComponent* v)
@@ -143,12 +144,12 @@ void TCustomJwEdit::SetLookUp(TCustomLookUp* v)
 {
     if (v == FLookUp) return;
     if (FLookUp) {
-        FLookUp->UnlinkControl(this);
+        FLookUp->RemoveControl(this);
         FLookUp->RemoveFreeNotification(this);
     }
     FLookUp = v;
     if (v) {
-        v->LinkControl(this);
+        v->AddControl(this);
         v->FreeNotification(this);
     }
     Invalidate();
@@ -617,7 +618,7 @@ void TCustomJwEdit::ShowFieldHelp()
     } else if (!IsBlank(Hint)) {
         ShowControlHintHelp(this);
     } else if (TCustomLookUp* l = GetLookUp()) {
-        l->PullDown(this, GetLookUpReturnStr(), GetText(), handler);
+        l->PullDown(this, GetLookUpReturnStr(), handler, GetText());
         SuppressNextHelpMessage();
     }
 }
@@ -629,7 +630,7 @@ void TCustomJwEdit::ButtonClick(int X, int Y, int W, int H)
     if (Application) Application->ProcessMessages();
     const TSetTextEvent handler = GetPickerHandler();
     if (OnPullDown) OnPullDown(this, handler, GetText(), X, Y, W, H);
-    else if (TCustomLookUp* l = GetLookUp()) l->PullDown(this, GetLookUpReturnStr(), GetText(), handler);
+    else if (TCustomLookUp* l = GetLookUp()) l->PullDown(this, GetLookUpReturnStr(), handler, GetText());
     else if (TVarCat* vc = GetVarCat()) PullDownCatList(this, vc, GetText(), handler);
     else ShowFieldHelp();
 }
@@ -704,9 +705,9 @@ void TCustomJwEdit::PaintValue(TCanvas& c)
     r.Left = 3;
     int index = -1;
     TCustomLookUp* l = GetLookUp();
-    if (Valid && l && l->DrawStyle == ldsLookUpDraw) index = GetLookUpIndex();
+    if (Valid && l && l->GetDrawStyle() == ldsLookUpDraw) index = GetLookUpIndex();
     if (index >= 0) {
-        l->DrawItem(this, c, PictureWidth, GetEnabled(), FAlignment, r, 0, index, FDisplayStyle);
+        l->DrawItem(this, c, FDisplayStyle, index, 0, r, FAlignment, GetEnabled() ? 0 : odDisabled, PictureWidth);
         return;
     }
     const int spacing = Font->GetSize() / 5 + 1;

@@ -16,6 +16,10 @@ enum TDisplayStyle {
     dsIdStrPicture, dsIdPicture
 };
 enum TReturnStr { rsCaption, rsHint, rsId, rsIdStr, rsNo };
+// The styles that draw a glyph, those that draw a picture, and those that show a text.
+constexpr bool IsGlyphDisplayStyle(TDisplayStyle S) { return S == dsGlyph || S == dsCaptionGlyph || S == dsIdStrGlyph || S == dsIdGlyph; }
+constexpr bool IsPictureDisplayStyle(TDisplayStyle S) { return S >= dsPicture && S <= dsIdPicture; }
+constexpr bool IsTextDisplayStyle(TDisplayStyle S) { return S != dsGlyph && S != dsPicture; }
 
 // What a picker hands back; NewText of two line feeds means that nothing was chosen.
 using TSetTextEvent =

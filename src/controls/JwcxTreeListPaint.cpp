@@ -12,13 +12,6 @@
 
 namespace {
 TLinesItem* PaintNodeItem(TcxTreeListNode* Node) { return Node ? dynamic_cast<TLinesItem*>(Node->Data) : nullptr; }
-
-bool HasGlyphStyle(TDisplayStyle s) { return s == dsGlyph || s == dsCaptionGlyph || s == dsIdStrGlyph || s == dsIdGlyph; }
-bool HasPictureStyle(TDisplayStyle s)
-{
-    return s == dsPicture || s == dsCaptionPicture || s == dsIdStrPicture || s == dsIdPicture;
-}
-
 } // namespace
 
 int TJwCustomcxTreeList::CellSpanWidth(TcxTreeListNode* Node, TcxTreeListColumn* Column)
@@ -71,11 +64,11 @@ void TJwCustomcxTreeList::DrawCell(TCanvas& Canvas, TcxTreeListCellDraw& Cell)
 void TJwCustomcxTreeList::PaintField(TCanvas& Canvas, TRect R, TCustomJwField* Field, TcxTreeListCellDraw& Cell)
 {
     const TDisplayStyle style = Field->GetDisplayStyle();
-    const TBitmap* glyph = HasGlyphStyle(style) ? Field->GetGlyph() : nullptr;
+    const TBitmap* glyph = IsGlyphDisplayStyle(style) ? Field->GetGlyph() : nullptr;
     const uint32_t state = Field->GetEnabled() ? 0 : 4;
     int lookUpIndex = -1;
     TCustomLookUp* lookUp = Field->GetLookUp();
-    if (Field->GetKind() == fkLookUp && lookUp && lookUp->DrawStyle == ldsLookUpDraw) lookUpIndex = Field->GetLookUpIndex();
+    if (Field->GetKind() == fkLookUp && lookUp && lookUp->GetDrawStyle() == ldsLookUpDraw) lookUpIndex = Field->GetLookUpIndex();
     Canvas.Brush->SetColor(Cell.Color);
     Canvas.FillRect(R);
     Canvas.Font->SetColor(Field->GetFontColor() != clNone ? Field->GetFontColor() : Cell.TextColor);
@@ -112,12 +105,12 @@ void TJwCustomcxTreeList::PaintField(TCanvas& Canvas, TRect R, TCustomJwField* F
     const int pictureWidth = Field->GetTabPictureWidth();
     Canvas.Brush->SetStyle(bsClear);
     if (lookUpIndex >= 0) {
-        lookUp->DrawItem(this, Canvas, pictureWidth, state == 0, align, R, 0, lookUpIndex, style);
+        lookUp->DrawItem(this, Canvas, style, lookUpIndex, 0, R, align, state == 0 ? 0 : odDisabled, pictureWidth);
     } else if (style == dsGlyph) {
         DrawGlyphAndCaption(Canvas, spacing, R, flags, 0, state, align, {}, glyph);
-    } else if (HasGlyphStyle(style)) {
+    } else if (IsGlyphDisplayStyle(style)) {
         DrawGlyphAndCaption(Canvas, spacing, R, flags, 0, state, align, text, glyph);
-    } else if (HasPictureStyle(style)) {
+    } else if (IsPictureDisplayStyle(style)) {
         // Pictures that are bitmaps draw as glyphs of the picture width.
         const auto* picture = dynamic_cast<const TBitmap*>(Field->GetGlyphObject());
         DrawGlyphAndCaption(Canvas, spacing, R, flags, pictureWidth, state, align, style == dsPicture ? std::string() : text,
@@ -188,7 +181,7 @@ int TJwCustomcxTreeList::GetNodeHeight(TcxTreeListNode* Node)
         const TBitmap* icon = nullptr;
         {
             TJwTreeRecordLink link(cell, Node, true);
-            if (cell.Field) icon = HasGlyphStyle(cell.Field->GetDisplayStyle()) ? cell.Field->GetGlyph() : nullptr;
+            if (cell.Field) icon = IsGlyphDisplayStyle(cell.Field->GetDisplayStyle()) ? cell.Field->GetGlyph() : nullptr;
         }
         if (!cell.Field) {
             TLinesItem* item = PaintNodeItem(Node);

@@ -188,9 +188,15 @@ TJwdxBarLookupCombo::~TJwdxBarLookupCombo() { SetLookUp(nullptr); }
 void TJwdxBarLookupCombo::SetLookUp(TCustomLookUp* Value)
 {
     if (FLookUp == Value) return;
-    if (FLookUp) FLookUp->RemoveFreeNotification(this);
+    if (FLookUp) {
+        FLookUp->RemoveControl(this);
+        FLookUp->RemoveFreeNotification(this);
+    }
     FLookUp = Value;
-    if (FLookUp) FLookUp->FreeNotification(this);
+    if (FLookUp) {
+        FLookUp->FreeNotification(this);
+        FLookUp->AddControl(this);
+    }
     Refill();
 }
 
@@ -251,7 +257,7 @@ void TJwdxBarLookupCombo::DrawItem(TCanvas& Canvas, int Index, TRect Rect, TOwne
     if (!Enabled || !FLookUp->GetItem(Index)->GetEnabled()) enabled = false;
     InflateRect(Rect, -2, -2);
     Canvas.Font->SetColor(State & odSelected ? clHighlightText : clWindowText);
-    FLookUp->DrawItem(nullptr, Canvas, GetPictureWidth(), enabled, 0, Rect, spacing, Index, FDisplayStyle);
+    FLookUp->DrawItem(nullptr, Canvas, FDisplayStyle, Index, spacing, Rect, 0, enabled ? 0 : odDisabled, GetPictureWidth());
 }
 
 void TJwdxBarLookupCombo::DropDown(TCustomComboBox* Control)
@@ -475,14 +481,14 @@ TdxBarButton* JwdxLookupButton(TCustomLookUp* lookUp, int i, TdxBarManager* m, c
     TCustomLookUpItem* li = lookUp->GetItem(i);
     const int32_t id = li->GetId();
     if (skipEmpty && id == EmptyInt) return nullptr;
-    const std::string name = lookUp->Name + "_" + (id == EmptyInt ? std::string() : std::to_string(id));
+    const std::string name = lookUp->GetName() + "_" + (id == EmptyInt ? std::string() : std::to_string(id));
     TComponent* owner = m->Owner();
     TComponent* existing = owner ? owner->FindComponent(name) : nullptr;
     if (reuse)
         if (auto* b = dynamic_cast<TdxBarButton*>(existing)) return b;
     auto* b = new TdxBarButton(owner, m);
     b->Caption = li->Caption;
-    b->Hint = li->Hint;
+    b->Hint = li->GetHint();
     b->Enabled = li->GetEnabled();
     b->Tag = id;
     b->ShortCut = TextToShortCut(li->GetIdStr());

@@ -318,7 +318,7 @@ public:
     virtual uint8_t CheckText(const std::string& Text, bool Required, bool ShowMsg);
     virtual uint8_t CheckTextValue(const std::string& Text, bool Required, bool ShowMsg);
     // A blank text fails with code 1, whatever Required says.
-    uint8_t CheckTextRequired(const std::string& Text, bool ShowMsg);
+    virtual uint8_t CheckTextRequired(const std::string& Text, bool ShowMsg);
     // The test of the current value.
     virtual bool CheckValue(bool ShowMsg);
     bool IsValueValid() { return CheckValue(false); }
@@ -350,7 +350,7 @@ public:
     // The OnGetValueHint handler's text, else the edit text, else (blank) the display text.
     std::string GetValueHint();
     // The object that draws the value: the look-up item's picture.
-    TObject* GetGlyphObject();
+    virtual TObject* GetGlyphObject();
     // A tree of the catalog: a tree list without look-up, or with a catalog look-up of no items.
     bool UsesCatalogTree() const;
     bool HelpAsTreeList() const { return HelpDisplayStyle == hsTreeList; }
@@ -422,7 +422,7 @@ public:
     // item's caption, id text or id (a glyph leaves Text as it is).
     void GetStyleText(TDisplayStyle Style, std::string& Text);
     // The picture of the value: the handler's, the catalog item's or the look-up item's.
-    TBitmap* GetGlyph();
+    virtual TBitmap* GetGlyph();
     // The same as an id; -1 when none.
     int64_t GetGlyphId();
     TReplacerCat* GetReplacerCat() const { return FReplacerCat; }
@@ -558,6 +558,14 @@ public:
 protected:
     void Loaded() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // Runs a default getter once at a time (a getter that asks for the default again gets
+    // none); Read answers whether it found a value. A found default shows in the default-value
+    // colour and, with MarkDefault, counts as the value's source; none brings back the design
+    // colour.
+    bool ReadDefaultGuarded(const std::function<bool()>& Read, bool MarkDefault);
+    // The OnGetGlyph handler's glyph (or id); false when there is no handler or it asks for
+    // the default processing.
+    bool GlyphFromHandler(bool OnlyId, TBitmap*& Glyph, int64_t& Id);
     // The hint as the running program shows it: with the range and formula of numbers, the
     // value, or a reference to the catalog item the value names.
     std::string RuntimeHint(std::string Hint);
@@ -852,6 +860,10 @@ int32_t ChooseCompareKey(TComponent* TreeListData, TCustomJwDBRecord* Record, co
                          int32_t Key);
 int64_t ChooseColumnMask(TComponent* TreeListData, TCustomJwDBRecord* Record, const std::string& Caption,
                          int64_t Mask);
+
+// The value text put into a format as its one string argument; a format that does not take
+// it leaves the text as it was.
+std::string JwApplyFormat(const std::string& Fmt, const std::string& Text);
 
 // The shared cache of error checks.
 extern TValidatingData* ValidatingData;

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "app/DMStyles.h"
 #include "catalog/CustomCat.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
@@ -126,22 +125,8 @@ void TCustomFloatField::Changed()
 
 double TCustomFloatField::ReadDefault(const std::function<double()>& Read)
 {
-    if (DefaultGetterBusy) return EmptyReal;
-    DefaultGetterBusy = true;
     double v = EmptyReal;
-    try {
-        v = Read();
-    } catch (...) {
-        DefaultGetterBusy = false;
-        throw;
-    }
-    DefaultGetterBusy = false;
-    if (v != EmptyReal) {
-        ValueIsDefault = true;
-        CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
-    } else {
-        CurrentTextColor = GetOwnFontColor();
-    }
+    ReadDefaultGuarded([&] { return (v = Read()) != EmptyReal; }, true);
     return v;
 }
 
@@ -297,17 +282,8 @@ void TCustomFloatField::StoreValue(TObjectStream& S)
 
 void TCustomFloatField::StoreValueForRes(TObjectStream& S)
 {
-    // The value as calculated, without its formula.
-    const bool formula = GetFormulaEnabled();
-    SetFormulaEnabled(false);
     double v = EmptyReal;
-    try {
-        v = GetAsFloat();
-    } catch (...) {
-        SetFormulaEnabled(formula);
-        throw;
-    }
-    SetFormulaEnabled(formula);
+    WithFormulasOff([&] { v = GetAsFloat(); });
     S.WriteByte(fkFloat);
     S.WriteDouble(v);
 }
@@ -375,23 +351,9 @@ void TEventFloatField::WriteOwnValue(double Value)
     if (OnSetValue) OnSetValue(this, Value);
 }
 
-std::string TEventFloatField::GetFormula()
-{
-    std::string t;
-    if (GetFormulaEnabled() && OnGetFormula) OnGetFormula(this, t);
-    return t;
-}
+std::string TEventFloatField::GetFormula() { return FormulaFromHandler(OnGetFormula); }
 
-void TEventFloatField::SetFormula(const std::string& Text)
-{
-    if (Text == GetFormula() || Text == NothingChosen) return;
-    ApplyFormulaText(Text);
-    if (GetFormulaEnabled() && OnSetFormula) {
-        bool useDefault = false;
-        OnSetFormula(this, Text, useDefault);
-    }
-    UpdateControls(false, false, false);
-}
+void TEventFloatField::SetFormula(const std::string& Text) { PassFormula(OnGetFormula, OnSetFormula, Text); }
 
 double TDataFloatField::GetOwnAsFloat()
 {
@@ -409,14 +371,7 @@ void TDataFloatField::SetAsFloat(double Value)
 
 std::string TDataFloatField::GetFormula() { return GetFormulaEnabled() ? FFormula : std::string(); }
 
-void TDataFloatField::SetFormula(const std::string& Text)
-{
-    if (Text == GetFormula() || Text == NothingChosen) return;
-    FFormula = Text;
-    ApplyFormulaText(Text);
-    if (!GetFormulaEnabled()) FFormula.clear();
-    UpdateControls(false, false, false);
-}
+void TDataFloatField::SetFormula(const std::string& Text) { StoreFormula(FFormula, Text); }
 
 void TDataFloatField::LoadValue(TObjectStream& S)
 {
@@ -430,12 +385,7 @@ void TDataFloatField::StoreValue(TObjectStream& S)
     if (StoreDefaultValue) S.WriteDouble(DefaultValue);
 }
 
-void TPropertyFloatField::SetFormulaProperty(const std::string& Value)
-{
-    if (Value == FFormulaProperty) return;
-    FFormulaProperty = Value;
-    SetFormulaEnabled(!Trim(Value).empty());
-}
+void TPropertyFloatField::SetFormulaProperty(const std::string& Value) { SetFormulaPropertyName(FFormulaProperty, Value); }
 
 double TPropertyFloatField::PropertyValue(const std::string& Name, int Which)
 {
@@ -483,19 +433,9 @@ void TPropertyFloatField::SetAsFloat(double Value)
 
 void TPropertyFloatField::WriteOwnValue(double Value) { WriteLinkedProperty(ValueProperty, 0, Variant(Value)); }
 
-std::string TPropertyFloatField::GetFormula()
-{
-    if (!GetLinkedObject() || !GetFormulaEnabled()) return {};
-    return VarToStr(ReadLinkedProperty(FFormulaProperty, 2));
-}
+std::string TPropertyFloatField::GetFormula() { return PropertyFormula(FFormulaProperty); }
 
-void TPropertyFloatField::SetFormula(const std::string& Text)
-{
-    if (!GetFormulaEnabled() || Text == NothingChosen || !GetLinkedObject() || Text == GetFormula()) return;
-    if (IsPublishedProp(GetLinkedObject(), ValueProperty)) WriteLinkedProperty(FFormulaProperty, 2, Variant(Text));
-    ApplyFormulaText(Text);
-    UpdateControls(false, false, false);
-}
+void TPropertyFloatField::SetFormula(const std::string& Text) { SetPropertyFormula(FFormulaProperty, ValueProperty, Text); }
 
 double TPropertyFloatField::GetDefaultValue()
 {

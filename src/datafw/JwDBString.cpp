@@ -28,6 +28,69 @@ bool TJwFormulaField::IsDefault()
     return !IsEmpty() && Trim(GetFormula()).empty();
 }
 
+void TJwFormulaField::StoreFormula(std::string& Stored, const std::string& Text)
+{
+    if (Text == GetFormula() || Text == NothingChosen) return;
+    Stored = Text;
+    ApplyFormulaText(Text);
+    if (!GetFormulaEnabled()) Stored.clear();
+    UpdateControls(false, false, false);
+}
+
+std::string TJwFormulaField::FormulaFromHandler(const std::function<void(TCustomJwField*, std::string&)>& OnGetFormula)
+{
+    std::string t;
+    if (GetFormulaEnabled() && OnGetFormula) OnGetFormula(this, t);
+    return t;
+}
+
+void TJwFormulaField::PassFormula(const std::function<void(TCustomJwField*, std::string&)>& OnGetFormula,
+                                  const TJwFieldSetTextEvent& OnSetFormula, const std::string& Text)
+{
+    if (Text == FormulaFromHandler(OnGetFormula) || Text == NothingChosen) return;
+    ApplyFormulaText(Text);
+    if (GetFormulaEnabled() && OnSetFormula) {
+        bool useDefault = false;
+        OnSetFormula(this, Text, useDefault);
+    }
+    UpdateControls(false, false, false);
+}
+
+void TJwFormulaField::SetFormulaPropertyName(std::string& Stored, const std::string& Value)
+{
+    if (Value == Stored) return;
+    Stored = Value;
+    SetFormulaEnabled(!Trim(Value).empty());
+}
+
+std::string TJwFormulaField::PropertyFormula(const std::string& FormulaProperty)
+{
+    if (!GetLinkedObject() || !GetFormulaEnabled()) return {};
+    return VarToStr(ReadLinkedProperty(FormulaProperty, 2));
+}
+
+void TJwFormulaField::SetPropertyFormula(const std::string& FormulaProperty, const std::string& ValueProperty,
+                                         const std::string& Text)
+{
+    if (!GetFormulaEnabled() || Text == NothingChosen || !GetLinkedObject() || Text == GetFormula()) return;
+    if (IsPublishedProp(GetLinkedObject(), ValueProperty)) WriteLinkedProperty(FormulaProperty, 2, Variant(Text));
+    ApplyFormulaText(Text);
+    UpdateControls(false, false, false);
+}
+
+void TJwFormulaField::WithFormulasOff(const std::function<void()>& Read)
+{
+    const bool formula = GetFormulaEnabled();
+    SetFormulaEnabled(false);
+    try {
+        Read();
+    } catch (...) {
+        SetFormulaEnabled(formula);
+        throw;
+    }
+    SetFormulaEnabled(formula);
+}
+
 // ------------------------------------------------------------------------- TCustomStringField
 
 namespace {

@@ -19,6 +19,22 @@ public:
     // With formulas on: a value that has no formula of its own.
     bool IsDefault() override;
 
+protected:
+    // The data variants' formula setter: the text is kept in Stored (with formulas on) and applied.
+    void StoreFormula(std::string& Stored, const std::string& Text);
+    // The event variants': the handler's text with formulas on; a new text is applied and handed
+    // to the setter.
+    std::string FormulaFromHandler(const std::function<void(TCustomJwField*, std::string&)>& OnGetFormula);
+    void PassFormula(const std::function<void(TCustomJwField*, std::string&)>& OnGetFormula,
+                     const TJwFieldSetTextEvent& OnSetFormula, const std::string& Text);
+    // The property variants': the formula lives in the linked object's FormulaProperty; a name
+    // switches formulas on, a blank one off.
+    void SetFormulaPropertyName(std::string& Stored, const std::string& Value);
+    std::string PropertyFormula(const std::string& FormulaProperty);
+    void SetPropertyFormula(const std::string& FormulaProperty, const std::string& ValueProperty, const std::string& Text);
+    // Runs Read with formulas off (the calculated value, as the results store it).
+    void WithFormulasOff(const std::function<void()>& Read);
+
 private:
     bool FFormulaEnabled = false;
 };

@@ -2,6 +2,7 @@
 // inheritance from a source field.
 #include <algorithm>
 
+#include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "catalog/ReplacerCat.h"
 #include "datafw/JwDB.h"

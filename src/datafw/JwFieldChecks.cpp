@@ -1,5 +1,6 @@
 // Fields: checks of typed texts and of the current value, pull-downs and help.
 #include "calc/ErrorsWriter.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBString.h"
@@ -136,7 +137,7 @@ bool TCustomJwField::DefaultPullDown(TControl* Control, const std::string& Text,
 {
     auto* winControl = dynamic_cast<TWinControl*>(Control);
     if (FLookUp && !GetReadOnly() && !UsesTreeList()) {
-        FLookUp->PullDown(winControl, LookUpReturnStr, Text, OnSetText);
+        FLookUp->PullDown(winControl, LookUpReturnStr, OnSetText, Text);
         return true;
     }
     TCustomCat* cat = GetCat();
@@ -201,7 +202,7 @@ bool TCustomJwField::PullDown(TControl* Control, const std::string& Text, const 
             std::string chosen;
             ShowVarCatDialog(varCat, Control, 1, chosen, GetHint(), OnSetText);
         } else if (FLookUp) {
-            FLookUp->PullDown(dynamic_cast<TWinControl*>(Control), LookUpReturnStr, text, OnSetText);
+            FLookUp->PullDown(dynamic_cast<TWinControl*>(Control), LookUpReturnStr, OnSetText, text);
         } else {
             result = JwShowFieldHint(*this);
         }

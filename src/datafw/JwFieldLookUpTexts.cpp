@@ -1,8 +1,10 @@
 // Fields: the look-up item of the value, and the texts and pictures taken from it.
+#include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
+#include "app/DMStyles.h"
 #include "foundation/Formatting.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -101,15 +103,42 @@ void TCustomJwField::GetStyleText(TDisplayStyle Style, std::string& Text)
     }
 }
 
+bool TCustomJwField::ReadDefaultGuarded(const std::function<bool()>& Read, bool MarkDefault)
+{
+    if (DefaultGetterBusy) return false;
+    DefaultGetterBusy = true;
+    bool found = false;
+    try {
+        found = Read();
+    } catch (...) {
+        DefaultGetterBusy = false;
+        throw;
+    }
+    DefaultGetterBusy = false;
+    if (found) {
+        if (MarkDefault) ValueIsDefault = true;
+        CurrentTextColor = DM_Styles()->St_DefaultValue.TextColor;
+    } else {
+        CurrentTextColor = GetOwnFontColor();
+    }
+    return found;
+}
+
+bool TCustomJwField::GlyphFromHandler(bool OnlyId, TBitmap*& Glyph, int64_t& Id)
+{
+    Glyph = nullptr;
+    Id = -1;
+    if (!OnGetGlyph) return false;
+    bool useDefault = false;
+    OnGetGlyph(this, OnlyId, Glyph, Id, useDefault);
+    return !useDefault;
+}
+
 TBitmap* TCustomJwField::GetGlyph()
 {
-    if (OnGetGlyph) {
-        TBitmap* glyph = nullptr;
-        int64_t id = -1;
-        bool useDefault = false;
-        OnGetGlyph(this, false, glyph, id, useDefault);
-        if (!useDefault) return glyph;
-    }
+    TBitmap* glyph = nullptr;
+    int64_t id = -1;
+    if (GlyphFromHandler(false, glyph, id)) return glyph;
     if (TCustomCat* cat = GetCat()) {
         return cat->GetItemBitmap(ValueSymbol());
     }
@@ -119,13 +148,9 @@ TBitmap* TCustomJwField::GetGlyph()
 
 int64_t TCustomJwField::GetGlyphId()
 {
-    if (OnGetGlyph) {
-        TBitmap* glyph = nullptr;
-        int64_t id = -1;
-        bool useDefault = false;
-        OnGetGlyph(this, true, glyph, id, useDefault);
-        if (!useDefault) return id;
-    }
+    TBitmap* glyph = nullptr;
+    int64_t id = -1;
+    if (GlyphFromHandler(true, glyph, id)) return id;
     if (TCustomCat* cat = GetCat()) {
         return cat->GetItemId(ValueSymbol());
     }

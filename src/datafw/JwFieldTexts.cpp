@@ -20,17 +20,6 @@ std::string JwReplaceUnitsMacro(const std::string& Text, const std::string& With
     return StringReplace(Text, "%U", With, rfReplaceAll | rfIgnoreCase);
 }
 
-// The value text put into a format as its one string argument; a format that does not take
-// it leaves the text as it was.
-std::string JwApplyFormat(const std::string& Fmt, const std::string& Text)
-{
-    try {
-        return Format(Fmt, {Text});
-    } catch (const Exception&) {
-        return Text;
-    }
-}
-
 // Units as the program writes them, by the units the designer gave.
 const std::pair<const char*, const char*> JwUnitsTable[] = {
     {"m!+2!-", "м!+2!-"}, {"m!+2!=", "м!+2!="}, {"m!+3!-", "м!+3!-"}, {"m!+3!=", "м!+3!="},
@@ -93,6 +82,15 @@ std::string TranslateFieldUnits(const std::string& Units)
     for (const auto& [given, stored] : JwUnitsTable)
         if (key == given) return stored;
     return Units;
+}
+
+std::string JwApplyFormat(const std::string& Fmt, const std::string& Text)
+{
+    try {
+        return Format(Fmt, {Text});
+    } catch (const Exception&) {
+        return Text;
+    }
 }
 
 std::string TCustomJwField::FitToWidth(const std::string& Text, int Width) const

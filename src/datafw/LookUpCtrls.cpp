@@ -97,8 +97,9 @@ constexpr uint32_t WM_CANCELMOUSEMODE = 45060;
 
 class TLookUpList : public TPullDownForm {
 public:
-    TLookUpList(TWinControl* owner, TCustomLookUp* lookUp, TReturnStr returnStr, const std::string& text,
-                TSetTextEvent onSetText)
+    // Without an owner the list stands at the place rectangle.
+    TLookUpList(TWinControl* owner, const TRect& place, TCustomLookUp* lookUp, TReturnStr returnStr,
+                const std::string& text, TSetTextEvent onSetText)
         : TPullDownForm(owner), FOwnerControl(owner), FLookUp(lookUp), FReturnStr(returnStr),
           FOnSetText(std::move(onSetText))
     {
@@ -106,12 +107,13 @@ public:
         FList->SetParent(this);
         for (int i = 0; i < lookUp->Count(); ++i) FList->Items->Add(lookUp->GetItem(i)->Caption);
         const int rows = std::clamp(lookUp->Count(), 1, 8);
-        SetBounds(0, 0, std::max(owner->GetWidth(), 80), rows * FList->GetItemHeight() + 6);
+        const int width = owner ? owner->GetWidth() : place.Width();
+        SetBounds(place.Left, place.Bottom, std::max(width, 80), rows * FList->GetItemHeight() + 6);
         FList->SetBounds(1, 1, GetWidth() - 2, GetHeight() - 2);
         FList->SetItemIndex(lookUp->IndexOfCaption(text));
         FList->OnClick = [this](TObject*) { Choose(FList->GetItemIndex()); };
         lookUp->FreeNotification(this);
-        PlacePopupForm(this);
+        if (owner) PlacePopupForm(this);
     }
 
 protected:
@@ -149,6 +151,16 @@ void OpenLookUpList(TWinControl* Owner, TCustomLookUp* LookUp, TReturnStr Return
         cap->Perform(WM_CANCELMOUSEMODE, 0, 0);
         SetCaptureControl(nullptr);
     }
-    auto* list = new TLookUpList(Owner, LookUp, ReturnStr, Text, OnSetText);
+    auto* list = new TLookUpList(Owner, TRect{}, LookUp, ReturnStr, Text, OnSetText);
     list->Show();
 }
+
+void OpenLookUpListAt(const TRect& Place, TCustomLookUp* LookUp, TReturnStr ReturnStr, const std::string& Text,
+                      const TSetTextEvent& OnSetText)
+{
+    if (!LookUp) return;
+    auto* list = new TLookUpList(nullptr, Place, LookUp, ReturnStr, Text, OnSetText);
+    list->Show();
+}
+
+bool IsLookUpListControl(const TControl* Control) { return dynamic_cast<const TLookUpList*>(Control) != nullptr; }

@@ -30,6 +30,12 @@ class TCustomLookUp;
 void OpenLookUpList(TWinControl* Owner, TCustomLookUp* LookUp, TReturnStr ReturnStr, const std::string& Text,
                     const TSetTextEvent& OnSetText);
 
+// The same list without owner, placed under the rectangle of the screen; freed when closed.
+void OpenLookUpListAt(const TRect& Place, TCustomLookUp* LookUp, TReturnStr ReturnStr, const std::string& Text,
+                      const TSetTextEvent& OnSetText);
+// Whether the control is a look-up's pop-up list (which draws glyphs and pictures itself).
+bool IsLookUpListControl(const TControl* Control);
+
 extern TShadowWindow* ShadowRight;
 extern TShadowWindow* ShadowBottom;
 void InitLookUpCtrlsUnit();

@@ -306,6 +306,28 @@ bool TIntSet::IsEmpty() const
     return true;
 }
 
+std::vector<int32_t> TIntSet::Members() const
+{
+    std::vector<int32_t> out;
+    for (int v = 0; v < 256; ++v)
+        if (BitOf(LowBits, v)) out.push_back(v);
+    if (SubSets)
+        for (int32_t i = 0; i < SubSets->Count(); ++i) {
+            const TIntSetByteSubSet* sub = SubSets->At(i);
+            for (int b = 0; b < 256; ++b) {
+                if (!BitOf(sub->Bits, b)) continue;
+                // The bit is the distance from range * 256, on the side of the range's sign.
+                const int64_t base = static_cast<int64_t>(sub->Range) * 256;
+                const int64_t v = sub->Range > 0 ? base + b : base - b;
+                if (v >= INT32_MIN && v <= INT32_MAX && v != EmptyInt && Contains(static_cast<int32_t>(v)))
+                    out.push_back(static_cast<int32_t>(v));
+            }
+        }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
 int32_t TIntSet::LowBound() const
 {
     if (!SubSets || SubSets->Count() == 0) return 0;

@@ -100,6 +100,8 @@ public:
     void Exclude(int32_t Value);
     bool Contains(int32_t Value) const;
     bool IsEmpty() const;
+    // The members but the empty integer, ascending; as many steps as members, whatever their spread.
+    std::vector<int32_t> Members() const;
     // Bounds that enclose every member but the empty integer.
     int32_t LowBound() const;
     int32_t HighBound() const;

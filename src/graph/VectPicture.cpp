@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controls/JwHint.h"
+#include "foundation/DrawRoutines.h"
 #include "foundation/EmptyValues.h"
 
 bool HintDrawingFlag = false;
@@ -39,6 +40,28 @@ void DrawCatItemPicture(TCanvas& Canvas, TCatItem* Item, const TRect& Rect, int)
 {
     if (auto* block = dynamic_cast<TCatBlockItem*>(Item ? Item->GetBlockItem() : nullptr))
         DrawCatBlockPicture(block, Canvas, Rect, 0);
+}
+
+void DrawCatItemPicture(TCanvas& Canvas, int Spacing, const TRect& Rect, TObject* Picture, const std::string& Text,
+                        int Alignment, uint16_t State, int PictureWidth, uint32_t TextFlags)
+{
+    TRect pic = Rect;
+    pic.Right = std::min(Rect.Right, Rect.Left + std::max(PictureWidth, 0));
+    if (pic.Width() > 1 && pic.Height() > 1) {
+        if (auto* block = dynamic_cast<TCatItem*>(Picture)) {
+            DrawCatItemPicture(Canvas, block, pic, 32);
+        } else if (auto* vect = dynamic_cast<TVectPicture*>(Picture)) {
+            TRect fitted = pic;
+            FitPictureRect(vect, Canvas, fitted, 0);
+            vect->DrawInRect(Canvas, fitted, 0);
+        } else if (auto* graphic = dynamic_cast<TGraphic*>(Picture)) {
+            Canvas.StretchDraw(pic, *graphic);
+        }
+    }
+    if (Text.empty()) return;
+    TRect text = Rect;
+    text.Left = pic.Right + (PictureWidth > 0 ? Spacing : 0);
+    DrawGlyphAndCaption(Canvas, Spacing, text, TextFlags, 0, (State & 6) ? 2 : 0, Alignment, Text, nullptr);
 }
 
 bool FindTextDrawing(const std::string&, TVectPicture*& Picture, double& Factor)

@@ -32,6 +32,11 @@ void DrawCatBlockPicture(const TCatBlockItem* Item, TCanvas& Canvas, const TRect
 // Draws a catalog item's picture into the rectangle (state 32 normal, 4 disabled): the picture
 // of a block item; other items have none yet.
 void DrawCatItemPicture(TCanvas& Canvas, TCatItem* Item, const TRect& Rect, int State);
+// The look-ups' form: the picture (a block item's vector picture fitted, a bitmap scaled) in a
+// column of PictureWidth at the rectangle's left, the text beside it (state bits odDisabled and
+// odGrayed draw it greyed).
+void DrawCatItemPicture(TCanvas& Canvas, int Spacing, const TRect& Rect, TObject* Picture, const std::string& Text,
+                        int Alignment, uint16_t State, int PictureWidth, uint32_t TextFlags);
 
 // Set while a hint draws a picture.
 extern bool HintDrawingFlag;

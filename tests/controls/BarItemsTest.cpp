@@ -173,7 +173,7 @@ TEST_F(TBarItemsTest, LinksOfAnItemAndOfAGroupChangeTogether)
 TEST_F(TBarItemsTest, LookupButtonsAreNamedAfterTheLookupAndId)
 {
     TCustomLookUp lookUp(nullptr);
-    lookUp.Name = "Units";
+    lookUp.SetName("Units");
     lookUp.Add("&Metres", "length", 1, "Ctrl+M");
     lookUp.Add("None", "", EmptyInt);
     lookUp.Add("Kilograms", "mass", 3);

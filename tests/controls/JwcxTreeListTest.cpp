@@ -319,7 +319,7 @@ TEST_F(TreeListTest, LookUpCellsShowTheGlyphOfTheValuesItem)
     const TRect otherCell = Tree->CellRect(Tree->TopNode()->GetNextSibling(), ColumnOf(3));
     // Drawn by the look-up itself, or by the tree list from the field's glyph.
     for (TLookUpDrawStyle drawStyle : {ldsLookUpDraw, ldsStandard}) {
-        Sizes->DrawStyle = drawStyle;
+        Sizes->SetDrawStyle(drawStyle);
         TBitmap shot;
         Tree->PaintTo(shot);
         EXPECT_GT(CountColor(shot, withCell, clLime), 50) << drawStyle;

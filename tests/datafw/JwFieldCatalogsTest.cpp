@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "catalog/CatLookUp.h"
 #include "catalog/ReplacerCat.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDBString.h"

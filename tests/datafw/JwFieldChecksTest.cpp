@@ -34,7 +34,7 @@ class TChecksTestLookUp : public TCustomLookUp {
 public:
     using TCustomLookUp::TCustomLookUp;
     int PullDowns = 0;
-    void PullDown(TWinControl*, TReturnStr, const std::string&, const TSetTextEvent&) override { ++PullDowns; }
+    void PullDown(TWinControl*, TReturnStr, const TSetTextEvent&, const std::string&, int) override { ++PullDowns; }
 };
 
 using JwChecks = TStringFieldTest;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "JwTestFields.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"

@@ -23,3 +23,13 @@ void RegisterJwTestProperties()
             [](TTestLinkedObject&, std::string) { throw EConvertError("disk gone"); }),
     });
 }
+
+std::string StoredValueBytes(TCustomJwField& Field)
+{
+    TObjectStream s;
+    Field.StoreValue(s);
+    std::string bytes(static_cast<size_t>(s.GetSize()), '\0');
+    s.SetPosition(0);
+    s.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}

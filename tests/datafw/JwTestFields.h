@@ -118,6 +118,8 @@ public:
 
 // Registers the properties of the test classes (again in every test: registering replaces).
 void RegisterJwTestProperties();
+// The bytes a field's StoreValue writes.
+std::string StoredValueBytes(TCustomJwField& Field);
 
 // A data string field "Symbol" in a record, owned by a root component freed after each test.
 class TStringFieldTest : public testing::Test {
