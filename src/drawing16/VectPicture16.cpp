@@ -537,6 +537,16 @@ void TVectPicture16::RemoveLooseConnectors()
     }
 }
 
+TSelector16* TVectPicture16::PlaceSelector(int32_t slot, TGraphObject16* target, int32_t X, int32_t Y, int16_t kind)
+{
+    TSelector16*& held = Handles.at(static_cast<size_t>(slot - 1));
+    delete held;
+    held = new TSelector16(target, X, Y, kind);
+    SelectorsLayer->AddObject(held);
+    held->Redraw();
+    return held;
+}
+
 void TVectPicture16::FreeGraphObject(TGraphObject16* obj)
 {
     if (!obj) return;

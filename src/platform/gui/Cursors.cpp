@@ -1,6 +1,7 @@
 #include "platform/gui/Cursors.h"
 
 #include <algorithm>
+#include <map>
 
 #include <QBitmap>
 #include <QCursor>
@@ -82,6 +83,24 @@ std::unique_ptr<TCursorHandle> CreateCursor(int hotX, int hotY, const TBitmap& a
     }
     return std::make_unique<TCursorHandle>(std::move(impl));
 }
+
+namespace {
+std::map<int, std::unique_ptr<TCursorHandle>>& CursorSlots()
+{
+    static std::map<int, std::unique_ptr<TCursorHandle>> held;
+    return held;
+}
+} // namespace
+
+void SetCursorSlot(int slot, std::unique_ptr<TCursorHandle> cursor) { CursorSlots()[slot] = std::move(cursor); }
+
+const TCursorHandle* CursorSlot(int slot)
+{
+    auto it = CursorSlots().find(slot);
+    return it == CursorSlots().end() ? nullptr : it->second.get();
+}
+
+void ClearCursorSlots() { CursorSlots().clear(); }
 
 TIconHandle::TIconHandle(std::unique_ptr<TImpl> impl) : FImpl(std::move(impl)) {}
 TIconHandle::~TIconHandle() = default;
