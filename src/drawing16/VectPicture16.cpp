@@ -592,6 +592,9 @@ void TVectPicture16::CopyPicture(TVectPicture16*& target)
     };
     for (auto& l : Layers) copyLayer(*l);
     copyLayer(*GroupsLayer);
+    // Layers made on the way while the target had none to refer to join it now.
+    for (TLayer16* l : layers)
+        if (!l->Picture) target->AddLayer(std::unique_ptr<TLayer16>(l));
 }
 
 void TVectPicture16::GetBounds(bool onlySelected, TDrawRect16& rect)
