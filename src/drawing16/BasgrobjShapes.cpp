@@ -46,6 +46,13 @@ const std::string& ShapesLayerName(const TGraphObject16& obj)
     return obj.Layer ? obj.Layer->GetNameStr() : none;
 }
 
+// The handle the drawing window drags right after placing a new object.
+TSelector16* ShapesCurrentHandle(const TGraphObject16& obj)
+{
+    TVectPicture16* p = obj.GetPicture();
+    return p ? p->CurrentHandle() : nullptr;
+}
+
 bool ShapesBoxesMeet(int32_t l, int32_t t, int32_t r, int32_t b, const TDrawRect16& rect)
 {
     return l <= rect.Right && r >= rect.Left && t <= rect.Bottom && b >= rect.Top;
@@ -115,11 +122,7 @@ void TPointObject::MoveHandle(int16_t, int32_t, int32_t, int32_t DX, int32_t DY)
     Y = AddCoord16(Y, DY);
 }
 
-TSelector16* TPointObject::GetActiveSelector()
-{
-    TVectPicture16* p = GetPicture();
-    return p ? p->CurrentHandle() : nullptr;
-}
+TSelector16* TPointObject::GetActiveSelector() { return ShapesCurrentHandle(*this); }
 
 // ---------------------------------------------------------------- connector
 
@@ -390,11 +393,7 @@ bool TLineObject::GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t)
     return true;
 }
 
-TSelector16* TLineObject::GetActiveSelector()
-{
-    TVectPicture16* p = GetPicture();
-    return p ? p->CurrentHandle() : nullptr;
-}
+TSelector16* TLineObject::GetActiveSelector() { return ShapesCurrentHandle(*this); }
 
 // ---------------------------------------------------------------- rectangle
 

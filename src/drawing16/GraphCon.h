@@ -1,8 +1,8 @@
 #pragma once
 // Engine-wide values of the older drawing engine: the drawing space, the switches that mass
 // operations save and put back, the object counter shared by a document's pictures, and the
-// pen, brush and font that objects prepare before they draw. The engine's constants, cursors
-// and small classes.
+// pen, brush and font that objects prepare before they draw; the colour helpers, the tool
+// cursors and the auto-scroll step of the drawing windows.
 #include <cstdint>
 #include <string>
 

@@ -498,7 +498,7 @@ int32_t TVectPicture16::AddToConnect(TGraphObject16* obj)
     auto it = std::find(PendingConnections.begin(), PendingConnections.end(), obj);
     if (it != PendingConnections.end()) return static_cast<int32_t>(it - PendingConnections.begin()) + 1;
     auto at = std::upper_bound(PendingConnections.begin(), PendingConnections.end(), obj,
-                               [](TGraphObject16* a, TGraphObject16* b) { return a->ObjectKind < b->ObjectKind; });
+                               [](TGraphObject16* a, TGraphObject16* b) { return GraphObjKindCompare16(a, b) < 0; });
     PendingConnections.insert(at, obj);
     return 0;
 }

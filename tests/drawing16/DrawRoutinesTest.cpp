@@ -6,6 +6,7 @@
 #include <climits>
 #include <vector>
 
+#include "app/Config.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -237,6 +238,16 @@ TEST(EngineHelpers16, AutoScrollSteps)
         {-100, -50}, {-1, -1}, {0, 0}, {100, 0}, {200, 0}, {201, 1}, {210, 9}, {INT_MAX, 50}, {INT_MIN, -50},
     };
     for (const Case& c : cases) EXPECT_EQ(AutoScrollStep16(c.pos, 200), c.step) << c.pos;
+}
+
+TEST(EngineHelpers16, ConnectionHelpSetsTheCatchDistance)
+{
+    EXPECT_EQ(ConnectionCatchDistance, 6);
+    Config().SetConnectionHelp(false);
+    EXPECT_EQ(ConnectionCatchDistance, 0);
+    Config().SetDefaults();
+    EXPECT_TRUE(Config().GetConnectionHelp());
+    EXPECT_EQ(ConnectionCatchDistance, 6);
 }
 
 TEST(EngineHelpers16, ToolCursors)
