@@ -1,5 +1,5 @@
 #pragma once
-// The program's working parameters. Only the drawing editor's colours are kept here yet.
+// The program's working parameters. Only what the drawing editor reads is kept here yet.
 #include "platform/gui/Graphics.h"
 
 class TConfig {
@@ -8,6 +8,17 @@ public:
     TColor SelectionColor = clGreen;
     TColor HighlightColor = clLime;
     TColor SelHighlightColor = clAqua;
+    // A rubber band selects what lies in it (else what it crosses).
+    bool SelectInWindow = true;
+    // Connection help: new and moved objects join what lies within the catch distance.
+    bool GetConnectionHelp() const { return FConnectionHelp; }
+    // Also gives the drawing engine its catch distance: 6 with the help on, 0 with it off.
+    void SetConnectionHelp(bool on);
+    // Every value back to its default, the engine's catch distance with them.
+    void SetDefaults();
+
+private:
+    bool FConnectionHelp = true;
 };
 
 // The parameters in effect.

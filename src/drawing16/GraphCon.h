@@ -1,16 +1,14 @@
 #pragma once
 // Engine-wide values of the older drawing engine: the drawing space, the switches that mass
 // operations save and put back, the object counter shared by a document's pictures, and the
-// pen, brush and font that objects prepare before they draw. The engine's constants, cursors
-// and small classes complete this unit.
+// pen, brush and font that objects prepare before they draw; the colour helpers, the tool
+// cursors and the auto-scroll step of the drawing windows.
 #include <cstdint>
+#include <string>
 
+#include "platform/gui/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 
-class TPen;
-class TBrush;
-class TFont;
-class TCanvas;
 class TGraphObject16;
 
 HV_DECLARE_EXCEPTION(EGraphError, Exception)
@@ -23,6 +21,12 @@ extern bool DrawingSuspended;
 extern bool HighlightEnabled;
 // Set while a drawing window scrolls itself during a drag.
 extern bool AutoScrolling;
+// While set, picture objects draw without their picture contents.
+extern bool SkipPictureContents;
+// Catch distance for connections and margin of the drag rectangle (0 with connection help off).
+extern int32_t ConnectionCatchDistance;
+// Set while a rubber-band selection runs: a selection lying inside an object does not catch it.
+extern bool SelectingInRect16;
 // The object picked first by the link tool.
 extern TGraphObject16* LinkSource;
 // Next id that renumbering gives; shared by all pictures of a document.
@@ -46,6 +50,37 @@ struct TDrawClipRect16 {
     int32_t Left, Top, Right, Bottom;
 };
 extern TDrawClipRect16 DrawClipRect16;
+
+// Recolouring of metafile pictures placed in drawings: 1 colours unchanged, 2 grey by
+// luminance, 3 standard colours to fixed greys, 4 black and white, 5 WashedGray16,
+// 6 PictureShade, 7 white, 8 PictureCustomColour.
+extern uint8_t PictureColourMode;
+extern uint8_t PictureLightening;
+extern TColor PictureCustomColour;
+extern bool RecolourBrushes;
+extern TColor PictureShade;
+
+// A colour with red, green and blue each moved by a signed amount, kept within 0..255.
+TColor AdjustColor16(TColor color, int32_t dR, int32_t dG, int32_t dB);
+// The colour's grey by luminance, lightened by PictureLightening.
+TColor WashedGray16(TColor color);
+
+// Tool cursors live in cursor slot 15; the code loaded last is kept so that a tool change to
+// the same tool loads nothing.
+constexpr int ToolCursorSlot16 = 15;
+extern int16_t LastToolCursor;
+// The cursor image's name for a tool code, empty when the code has no cursor.
+std::string ToolCursorName16(int16_t code);
+int16_t LoadToolCursor(int16_t code);
+// The program's own cursors of moving and selecting (slots 3, 5 and 6).
+void LoadEngineCursors16();
+
+// One auto-scroll step along an axis while the pointer lies outside the client area: the
+// pointer's client coordinate and the client extent give a step of at most 50 units.
+int32_t AutoScrollStep16(int32_t pos, int32_t extent);
+
+// Order of the pending connections: by object kind, ascending; equal kinds compare equal.
+int GraphObjKindCompare16(const TGraphObject16* a, const TGraphObject16* b);
 
 // The shared drawing tools (made by InitGraphConUnit).
 TPen& GraphPen16();

@@ -400,7 +400,12 @@ void TLayer16::PaintLayer(TCanvas& dc, const TDrawRect16& rect, double scale)
     for (int32_t i = 0; i < Count(); ++i) {
         TGraphObject16* o = At(i);
         if (o->DrawState == dsErased16 || o->DrawState == dsDragged16 || o->Undrawable) continue;
-        if (o->IntersectsRect(rect)) o->Paint(dc, &dc, -scale);
+        try {
+            if (o->IntersectsRect(rect)) o->Paint(dc, &dc, -scale);
+        } catch (const std::exception&) {
+            // An object whose coordinates leave the integers is skipped; the others are painted.
+            o->Undrawable = true;
+        }
     }
 }
 

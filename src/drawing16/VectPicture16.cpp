@@ -498,7 +498,7 @@ int32_t TVectPicture16::AddToConnect(TGraphObject16* obj)
     auto it = std::find(PendingConnections.begin(), PendingConnections.end(), obj);
     if (it != PendingConnections.end()) return static_cast<int32_t>(it - PendingConnections.begin()) + 1;
     auto at = std::upper_bound(PendingConnections.begin(), PendingConnections.end(), obj,
-                               [](TGraphObject16* a, TGraphObject16* b) { return a->ObjectKind < b->ObjectKind; });
+                               [](TGraphObject16* a, TGraphObject16* b) { return GraphObjKindCompare16(a, b) < 0; });
     PendingConnections.insert(at, obj);
     return 0;
 }
@@ -535,6 +535,16 @@ void TVectPicture16::RemoveLooseConnectors()
         TGraphObject16* c = ConnectorsLayer->At(i);
         if (c->Attached.empty()) FreeGraphObject(c);
     }
+}
+
+TSelector16* TVectPicture16::PlaceSelector(int32_t slot, TGraphObject16* target, int32_t X, int32_t Y, int16_t kind)
+{
+    TSelector16*& held = Handles.at(static_cast<size_t>(slot - 1));
+    delete held;
+    held = new TSelector16(target, X, Y, kind);
+    SelectorsLayer->AddObject(held);
+    held->Redraw();
+    return held;
 }
 
 void TVectPicture16::FreeGraphObject(TGraphObject16* obj)
@@ -582,6 +592,9 @@ void TVectPicture16::CopyPicture(TVectPicture16*& target)
     };
     for (auto& l : Layers) copyLayer(*l);
     copyLayer(*GroupsLayer);
+    // Layers made on the way while the target had none to refer to join it now.
+    for (TLayer16* l : layers)
+        if (!l->Picture) target->AddLayer(std::unique_ptr<TLayer16>(l));
 }
 
 void TVectPicture16::GetBounds(bool onlySelected, TDrawRect16& rect)

@@ -64,6 +64,9 @@ public:
     // The handles of the selected object (owned): the current handle and twelve more.
     std::array<TSelector16*, 13> Handles{};
     TSelector16*& CurrentHandle() { return Handles[0]; }
+    // Puts a new handle of the object into a slot (1 the current handle, 2 to 8 the next ones),
+    // freeing the one it held, and shows it on the selectors layer.
+    TSelector16* PlaceSelector(int32_t slot, TGraphObject16* target, int32_t X, int32_t Y, int16_t kind);
     bool Modified = false;
     std::unique_ptr<TSelector16> ActiveHandle;
     std::vector<TDrawWnd16*> Windows;

@@ -1,7 +1,44 @@
 #pragma once
-// The DXF writer of the export, to which drawing objects write themselves. The export builds
-// the writer; the engine only passes it on.
+// The DXF writer of the export, to which drawing objects write their entities. Coordinates
+// are drawing units with Y downward; the file has Y upward, so every Y is negated on output.
+// Entities go on the DXF name of the drawing layer's display name, filled ones on its fill
+// layer. The sections around the entities come with the export itself.
+#include <cstdint>
+#include <string>
+
 #include "platform/rtl/System.h"
 
+class TStream;
+
 class TDXFCanvas : public TObject {
+public:
+    // Writes into the stream, which stays the caller's.
+    explicit TDXFCanvas(TStream& output) : Output(output) {}
+
+    int32_t ExtMinX = 0;
+    int32_t ExtMinY = 0;
+    int32_t ExtMaxX = 0;
+    int32_t ExtMaxY = 0;
+    TStream& Output;
+
+    void LineRel(const std::string& layer, double x, double y, double dx, double dy);
+    void Line(const std::string& layer, double x1, double y1, double x2, double y2);
+    void Point(const std::string& layer, double x, double y);
+    // Four corners in DXF order, on the fill layer.
+    void Solid(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+               double y4);
+    // Top, right, bottom and left edges.
+    void RectangleRel(const std::string& layer, double x, double y, double w, double h);
+    void FillRectangleRel(const std::string& layer, double x, double y, double w, double h);
+
+private:
+    void WriteLine(const std::string& text);
+    void WriteGroup(int code, const std::string& value);
+    void WriteReal(int code, double value);
 };
+
+// A name as DXF R12 takes it: letters, digits and underscores, at most 39, upper case.
+std::string DXFName(const std::string& name);
+// A real as the writer puts it: 23 characters, sign place, 15 significant digits, E and a
+// signed four-digit exponent.
+std::string DXFReal(double value);

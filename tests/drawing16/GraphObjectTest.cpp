@@ -16,6 +16,7 @@
 #include "foundation/ObjStream16.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Forms.h"
+#include "platform/rtl/Streams.h"
 #include "printing/DXFCanvas.h"
 
 namespace {
@@ -325,7 +326,8 @@ TEST_F(GraphObjects16, HiddenObjectsNeitherDrawNorExport)
     hidden->Redraw();
     EXPECT_EQ(shown->Draws, 1);
     EXPECT_EQ(hidden->Draws, 0);
-    TDXFCanvas dxf;
+    TMemoryStream out;
+    TDXFCanvas dxf(out);
     TBitmap measure(1, 1);
     Layer->ExportLayerToDxf(dxf, *measure.GetCanvas());
     EXPECT_EQ(shown->Exports, 1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <map>
 
 #include <QBitmap>
 #include <QCursor>
@@ -83,6 +84,24 @@ std::unique_ptr<TCursorHandle> CreateCursor(int hotX, int hotY, const TBitmap& a
     }
     return std::make_unique<TCursorHandle>(std::move(impl));
 }
+
+namespace {
+std::map<int, std::unique_ptr<TCursorHandle>>& CursorSlots()
+{
+    static std::map<int, std::unique_ptr<TCursorHandle>> held;
+    return held;
+}
+} // namespace
+
+void SetCursorSlot(int slot, std::unique_ptr<TCursorHandle> cursor) { CursorSlots()[slot] = std::move(cursor); }
+
+const TCursorHandle* CursorSlot(int slot)
+{
+    auto it = CursorSlots().find(slot);
+    return it == CursorSlots().end() ? nullptr : it->second.get();
+}
+
+void ClearCursorSlots() { CursorSlots().clear(); }
 
 TIconHandle::TIconHandle(std::unique_ptr<TImpl> impl) : FImpl(std::move(impl)) {}
 TIconHandle::~TIconHandle() = default;

@@ -34,6 +34,13 @@ private:
 // Both masks must have the same size; the hot spot is clamped into it.
 std::unique_ptr<TCursorHandle> CreateCursor(int hotX, int hotY, const TBitmap& andMask, const TBitmap& xorMask);
 
+// The application's numbered cursor slots: a slot holds the cursor last put into it (the one
+// before is freed); an empty slot answers nullptr.
+void SetCursorSlot(int slot, std::unique_ptr<TCursorHandle> cursor);
+const TCursorHandle* CursorSlot(int slot);
+// Frees every slot (at shut-down).
+void ClearCursorSlots();
+
 class TIconHandle {
 public:
     struct TImpl;

@@ -1,0 +1,544 @@
+#include "drawing16/BasgrobjShapes.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "drawing16/Basgrobj.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/MsgBox16.h"
+#include "foundation/ObjStream16.h"
+#include "platform/gui/DeviceContext.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/RtlMath.h"
+#include "printing/DXFCanvas.h"
+
+namespace v16 {
+
+namespace {
+// 2 * axis - x, raising the overflow error outside 32 bits.
+int32_t ShapesMirror(int32_t axis, int32_t x)
+{
+    const int64_t r = 2 * int64_t(axis) - x;
+    if (r > INT32_MAX || r < INT32_MIN) throw EIntOverflow("Integer overflow");
+    return static_cast<int32_t>(r);
+}
+
+std::string ShapesHundredths(double value) { return FloatToStrF(value / 100, ffFixed, 15, 2); }
+
+std::string ShapesLayerPart(const TGraphObject16& obj)
+{
+    return "  " + LoadResStr16(51000) + ": " + GetLayerDisplayName(obj.Layer ? obj.Layer->GetNameStr() : std::string());
+}
+
+int32_t ShapesPictureX(const TGraphObject16& obj, int32_t x) { return obj.Layer ? obj.Layer->ToPictureX(x) : x; }
+int32_t ShapesPictureY(const TGraphObject16& obj, int32_t y)
+{
+    return obj.Layer ? obj.Layer->ToPictureY(y) : SubCoord16(0, y);
+}
+
+const std::string& ShapesLayerName(const TGraphObject16& obj)
+{
+    static const std::string none;
+    return obj.Layer ? obj.Layer->GetNameStr() : none;
+}
+
+// The handle the drawing window drags right after placing a new object.
+TSelector16* ShapesCurrentHandle(const TGraphObject16& obj)
+{
+    TVectPicture16* p = obj.GetPicture();
+    return p ? p->CurrentHandle() : nullptr;
+}
+
+bool ShapesBoxesMeet(int32_t l, int32_t t, int32_t r, int32_t b, const TDrawRect16& rect)
+{
+    return l <= rect.Right && r >= rect.Left && t <= rect.Bottom && b >= rect.Top;
+}
+} // namespace
+
+// ---------------------------------------------------------------- point
+
+void TPointObject::Load(TObjectStream16& s)
+{
+    TGraphObject16::Load(s);
+    ObjectKind = okPoint;
+}
+
+void TPointObject::GetDescription(std::string& text)
+{
+    text = LoadResStr16(52042) + "  X=" + ShapesHundredths(ShapesPictureX(*this, X)) +
+           "  Y=" + ShapesHundredths(ShapesPictureY(*this, Y)) + ShapesLayerPart(*this);
+}
+
+void TPointObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
+{
+    if (!copy) copy = new TPointObject(X, Y);
+    TGraphObject16::CopyTo(layers, refLayer, copy);
+}
+
+void TPointObject::AddBounds(TUpdateRegion16& region)
+{
+    TGraphObject16::AddBounds(region);
+    region.AddRect(X, Y, X, Y);
+}
+
+void TPointObject::Draw(TCanvas& dc, TCanvas*, double)
+{
+    if (DrawState == dsDragged16) {
+        GraphPen16().SetStyle(psSolid);
+        GraphPen16().SetColor(clBlack);
+        SetROP2(dc, R2_NOT);
+        SelectPen16(dc);
+    }
+    DrawLine16(dc, SubCoord16(X, 1), Y, AddCoord16(X, 1), Y);
+    DrawLine16(dc, X, SubCoord16(Y, 1), X, AddCoord16(Y, 1));
+}
+
+void TPointObject::ExportDXF(TDXFCanvas& canvas, TCanvas*) { canvas.Point(ShapesLayerName(*this), X, Y); }
+
+void TPointObject::MirrorX(int32_t axis) { X = ShapesMirror(axis, X); }
+
+int32_t TPointObject::DistanceTo(int32_t AX, int32_t AY) { return RoundedDistance(X, Y, AX, AY); }
+
+bool TPointObject::IntersectsRect(const TDrawRect16& r)
+{
+    return r.Left <= X && X <= r.Right && r.Top <= Y && Y <= r.Bottom;
+}
+
+void TPointObject::Select()
+{
+    TGraphObject16::Select();
+    if (Group) return;
+    if (TVectPicture16* p = GetPicture()) p->PlaceSelector(1, this, X, Y, 1);
+    if (Owner) Owner->AttachedSelected(this);
+}
+
+void TPointObject::MoveHandle(int16_t, int32_t, int32_t, int32_t DX, int32_t DY)
+{
+    X = AddCoord16(X, DX);
+    Y = AddCoord16(Y, DY);
+}
+
+TSelector16* TPointObject::GetActiveSelector() { return ShapesCurrentHandle(*this); }
+
+// ---------------------------------------------------------------- connector
+
+void TConnector::Load(TObjectStream16& s)
+{
+    TPointObject::Load(s);
+    ObjectKind = okConnector16;
+}
+
+bool TConnector::IsLocked() const
+{
+    return std::none_of(Attached.begin(), Attached.end(), [](TGraphObject16* a) { return !a->IsLocked(); });
+}
+
+void TConnector::Draw(TCanvas& dc, TCanvas*, double scale)
+{
+    if (std::fabs(scale) >= 3 || IsLocked()) return;
+    dc.Rectangle(SubCoord16(X, 3), SubCoord16(Y, 3), AddCoord16(X, 3), AddCoord16(Y, 3));
+}
+
+void TConnector::AddBounds(TUpdateRegion16& region)
+{
+    region.AddRect(SubCoord16(X, 4), SubCoord16(Y, 4), AddCoord16(X, 4), AddCoord16(Y, 4));
+}
+
+bool TConnector::IntersectsRect(const TDrawRect16& r)
+{
+    return ShapesBoxesMeet(SubCoord16(X, 3), SubCoord16(Y, 3), AddCoord16(X, 3), AddCoord16(Y, 3), r);
+}
+
+void TConnector::CopyTo(std::vector<TLayer16*>*, TLayer16*, TGraphObject16*&) {}
+
+void TConnector::BeginDrag()
+{
+    if (DrawState == dsDragged16) return;
+    DrawState = dsDragged16;
+    if (TVectPicture16* p = GetPicture()) p->Dragged.push_back(this);
+}
+
+void TConnector::Erase()
+{
+    if (DrawingSuspended) return;
+    TUpdateRegion16 region;
+    AddBounds(region);
+    DrawState = dsErased16;
+    region.Invalidate(GetWindow(), true);
+}
+
+int32_t TConnector::AttachObject(TGraphObject16* obj)
+{
+    auto it = std::find(Attached.begin(), Attached.end(), obj);
+    if (it != Attached.end()) return static_cast<int32_t>(it - Attached.begin()) + 1;
+    Attached.push_back(obj);
+    return 0;
+}
+
+void TConnector::DetachObject(TGraphObject16* obj)
+{
+    auto it = std::find(Attached.begin(), Attached.end(), obj);
+    if (it == Attached.end()) return;
+    Attached.erase(it);
+    obj->OwnerRemoved(this);
+}
+
+bool IsConnectorApart(TConnector* connector)
+{
+    TLayer16* layer = connector->Layer;
+    if (!layer) return true;
+    auto valveSet = [](const TGraphObject16* o) -> const TGraphObject16* {
+        for (const TGraphObject16* a : o->Attached)
+            if (a->ObjectKind == 55) return a;
+        return nullptr;
+    };
+    const TGraphObject16* own = valveSet(connector);
+    for (int32_t i = 0; i < layer->Count(); ++i) {
+        TGraphObject16* o = layer->At(i);
+        if (o == connector) continue;
+        if (std::llabs(int64_t(o->X) - connector->X) > 4 || std::llabs(int64_t(o->Y) - connector->Y) > 4) continue;
+        if (own && valveSet(o) == own) continue;
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- line
+
+TLineObject::TLineObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+    : TGraphObject16(X1, Y1), DX(SubCoord16(X2, X1)), DY(SubCoord16(Y2, Y1))
+{
+    ObjectKind = okLine;
+}
+
+void TLineObject::Load(TObjectStream16& s)
+{
+    TGraphObject16::Load(s);
+    s.ReadBuffer(&DX, 4);
+    s.ReadBuffer(&DY, 4);
+    if (DX == 0 && DY == 0) DX = 1;
+    // The sign is not kept: a far extent is read as the greatest positive one.
+    if (std::llabs(int64_t(DX)) > 128000) DX = 128000;
+    if (std::llabs(int64_t(DY)) > 128000) DY = 128000;
+    ObjectKind = okLine;
+    Recompute();
+}
+
+void TLineObject::Store(TObjectStream16& s)
+{
+    TGraphObject16::Store(s);
+    s.WriteBuffer(&DX, 4);
+    s.WriteBuffer(&DY, 4);
+}
+
+void TLineObject::SetGeometry(int32_t AX, int32_t AY, int32_t ADX, int32_t ADY)
+{
+    X = AX;
+    Y = AY;
+    DX = ADX;
+    DY = ADY;
+    Recompute();
+}
+
+void TLineObject::SetStartPoint(int32_t AX, int32_t AY)
+{
+    const int32_t ex = AddCoord16(X, DX), ey = AddCoord16(Y, DY);
+    const int32_t ndx = SubCoord16(ex, AX), ndy = SubCoord16(ey, AY);
+    SetGeometry(AX, AY, ndx, ndy);
+}
+
+void TLineObject::SetEndPoint(int32_t AX, int32_t AY)
+{
+    const int32_t ndx = SubCoord16(AX, X), ndy = SubCoord16(AY, Y);
+    DX = ndx;
+    DY = ndy;
+    Recompute();
+}
+
+void TLineObject::Recompute()
+{
+    if (DX != 0) {
+        Slope = RoundToReal48(-double(DY) / DX);
+        Intercept = RoundToReal48(-Slope * X - Y);
+        Norm = RoundToReal48(std::sqrt(Slope * Slope + 1));
+    } else {
+        Slope = Intercept = Norm = EmptyReal;
+    }
+    UpdateLong();
+}
+
+std::string TLineObject::DescriptionFields(bool withLength) const
+{
+    std::string text = "  X=" + ShapesHundredths(ShapesPictureX(*this, X)) +
+                       "  Y=" + ShapesHundredths(ShapesPictureY(*this, Y)) + "  dX=" + ShapesHundredths(DX) +
+                       "  dY=" + ShapesHundredths(DY);
+    if (withLength) text += "  L=" + ShapesHundredths(std::sqrt(double(DX) * DX + double(DY) * DY));
+    return text + ShapesLayerPart(*this);
+}
+
+void TLineObject::GetDescription(std::string& text) { text = LoadResStr16(52043) + DescriptionFields(true); }
+
+void TLineObject::CopyLineFields(TLineObject& copy) const
+{
+    copy.Long = Long;
+    copy.Slope = Slope;
+    copy.Intercept = Intercept;
+    copy.Norm = Norm;
+    copy.DX = DX;
+    copy.DY = DY;
+}
+
+void TLineObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
+{
+    if (!copy) copy = new TLineObject(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+    TGraphObject16::CopyTo(layers, refLayer, copy);
+    if (auto* line = dynamic_cast<TLineObject*>(copy)) CopyLineFields(*line);
+}
+
+void TLineObject::AddBounds(TUpdateRegion16& region)
+{
+    TGraphObject16::AddBounds(region);
+    region.AddRect(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+}
+
+void TLineObject::MirrorX(int32_t axis)
+{
+    const int32_t nx = ShapesMirror(axis, X), ndx = SubCoord16(0, DX);
+    X = nx;
+    DX = ndx;
+    Recompute();
+}
+
+void TLineObject::Draw(TCanvas& dc, TCanvas*, double)
+{
+    if (Long)
+        DrawLongLine16(dc, X, Y, DX, DY);
+    else
+        DrawPolyline16(dc, {{X, Y}, {AddCoord16(X, DX), AddCoord16(Y, DY)}});
+}
+
+void TLineObject::ExportDXF(TDXFCanvas& canvas, TCanvas*) { canvas.LineRel(ShapesLayerName(*this), X, Y, DX, DY); }
+
+void TLineObject::SelectEnds()
+{
+    if (Group) return;
+    TGraphObject16::Select();
+    TVectPicture16* p = GetPicture();
+    if (p) p->PlaceSelector(1, this, X, Y, 1);
+    if (Owner) Owner->AttachedSelected(this);
+    if (p) p->PlaceSelector(2, this, AddCoord16(X, DX), AddCoord16(Y, DY), 2);
+}
+
+void TLineObject::Select() { SelectEnds(); }
+
+int32_t TLineObject::DistanceTo(int32_t AX, int32_t AY)
+{
+    return PointSegmentDistance16(AX, AY, X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+}
+
+bool TLineObject::IntersectsRect(const TDrawRect16& r)
+{
+    return RectMeetsSelection(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY), r.Left, r.Top, r.Right, r.Bottom);
+}
+
+bool TLineObject::IsInsideRect(const TDrawRect16& r)
+{
+    const int32_t w = SubCoord16(r.Right, r.Left), h = SubCoord16(r.Bottom, r.Top);
+    return PointInRectClosed(X, Y, r.Left, r.Top, w, h) &&
+           PointInRectClosed(AddCoord16(X, DX), AddCoord16(Y, DY), r.Left, r.Top, w, h);
+}
+
+void TLineObject::EndChange()
+{
+    if (DX == 0 && DY == 0) DX = DY = 1;
+    TGraphObject16::EndChange();
+    Recompute();
+}
+
+void TLineObject::MoveEndHandle(int16_t kind, int32_t ADX, int32_t ADY)
+{
+    if (kind == 1) {
+        const int32_t nx = AddCoord16(X, ADX), ny = AddCoord16(Y, ADY);
+        const int32_t ndx = SubCoord16(DX, ADX), ndy = SubCoord16(DY, ADY);
+        X = nx;
+        Y = ny;
+        DX = ndx;
+        DY = ndy;
+    } else {
+        const int32_t ndx = AddCoord16(DX, ADX), ndy = AddCoord16(DY, ADY);
+        DX = ndx;
+        DY = ndy;
+    }
+    Recompute();
+    for (TGraphObject16* a : std::vector<TGraphObject16*>(Attached)) {
+        int32_t ax = a->X, ay = a->Y;
+        GetAnchorPoint(ax, ay, a->ObjectKind);
+        if (ax == a->X && ay == a->Y) continue;
+        a->RedrawWithAttached();
+        a->DragBy(ax, ay, SubCoord16(ax, a->X), SubCoord16(ay, a->Y));
+        a->ChangeDone();
+        a->RedrawWithAttached();
+    }
+}
+
+void TLineObject::MoveHandle(int16_t kind, int32_t, int32_t, int32_t ADX, int32_t ADY) { MoveEndHandle(kind, ADX, ADY); }
+
+bool TLineObject::GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t)
+{
+    ProjectPointToLine16(AX, AY, X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+    return true;
+}
+
+TSelector16* TLineObject::GetActiveSelector() { return ShapesCurrentHandle(*this); }
+
+// ---------------------------------------------------------------- rectangle
+
+void TRectangleObject::Load(TObjectStream16& s)
+{
+    TLineObject::Load(s);
+    ObjectKind = okRectangle;
+}
+
+void TRectangleObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
+{
+    if (!copy) copy = new TRectangleObject(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+    TLineObject::CopyTo(layers, refLayer, copy);
+}
+
+void TRectangleObject::GetDescription(std::string& text)
+{
+    if (Group && IsLocked()) {
+        Group->GetDescription(text);
+        return;
+    }
+    text = LoadResStr16(52044) + DescriptionFields(false);
+}
+
+void TRectangleObject::Draw(TCanvas& dc, TCanvas*, double)
+{
+    if (Long)
+        DrawRectOutline16(dc, X, Y, DX, DY);
+    else
+        DrawRectPolyline16(dc, X, Y, DX, DY);
+}
+
+void TRectangleObject::ExportDXF(TDXFCanvas& canvas, TCanvas*)
+{
+    canvas.RectangleRel(ShapesLayerName(*this), X, Y, DX, DY);
+}
+
+void TRectangleObject::Select()
+{
+    SelectEnds();
+    TVectPicture16* p = GetPicture();
+    if (!p) return;
+    const int32_t x2 = AddCoord16(X, DX), y2 = AddCoord16(Y, DY);
+    const int32_t mx = AddCoord16(X, static_cast<int32_t>(Round(DX / 2.0)));
+    const int32_t my = AddCoord16(Y, static_cast<int32_t>(Round(DY / 2.0)));
+    p->PlaceSelector(3, this, X, y2, 3);
+    p->PlaceSelector(4, this, x2, Y, 4);
+    p->PlaceSelector(5, this, mx, Y, 5);
+    p->PlaceSelector(6, this, mx, y2, 6);
+    p->PlaceSelector(7, this, X, my, 7);
+    p->PlaceSelector(8, this, x2, my, 8);
+}
+
+void TRectangleObject::ApplyMinimumSize()
+{
+    if (std::llabs(int64_t(DX)) < 2 && std::llabs(int64_t(DY)) < 2) DX = DY = 1;
+}
+
+void TRectangleObject::EndChange()
+{
+    ApplyMinimumSize();
+    TLineObject::EndChange();
+}
+
+void TRectangleObject::MoveHandle(int16_t kind, int32_t, int32_t, int32_t ADX, int32_t ADY)
+{
+    // Each case computes every new value before it stores one: an overflow leaves no half move.
+    switch (kind) {
+    case 1:
+    case 2: MoveEndHandle(kind, ADX, ADY); break;
+    case 3: {
+        const int32_t nx = AddCoord16(X, ADX), ndx = SubCoord16(DX, ADX), ndy = AddCoord16(DY, ADY);
+        X = nx, DX = ndx, DY = ndy;
+        break;
+    }
+    case 4: {
+        const int32_t ny = AddCoord16(Y, ADY), ndy = SubCoord16(DY, ADY), ndx = AddCoord16(DX, ADX);
+        Y = ny, DY = ndy, DX = ndx;
+        break;
+    }
+    case 5: {
+        const int32_t ny = AddCoord16(Y, ADY), ndy = SubCoord16(DY, ADY);
+        Y = ny, DY = ndy;
+        break;
+    }
+    case 6: DY = AddCoord16(DY, ADY); break;
+    case 7: {
+        const int32_t nx = AddCoord16(X, ADX), ndx = SubCoord16(DX, ADX);
+        X = nx, DX = ndx;
+        break;
+    }
+    case 8: DX = AddCoord16(DX, ADX); break;
+    default: return;
+    }
+    UpdateLong();
+    ApplyMinimumSize();
+}
+
+int32_t TRectangleObject::DistanceTo(int32_t AX, int32_t AY)
+{
+    return RectInnerOutlineDistance16(AX, AY, X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+}
+
+bool TRectangleObject::GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t)
+{
+    NearestPointOnRectOutline16(AX, AY, X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+    return true;
+}
+
+bool TRectangleObject::IntersectsRect(const TDrawRect16& r) { return TLineObject::IntersectsRect(r); }
+
+// ---------------------------------------------------------------- filled rectangle
+
+void TFillRectangleObject::Load(TObjectStream16& s)
+{
+    TRectangleObject::Load(s);
+    ApplyMinimumSize();
+    ObjectKind = okFillRectangle;
+}
+
+void TFillRectangleObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
+{
+    if (!copy) copy = new TFillRectangleObject(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+    TRectangleObject::CopyTo(layers, refLayer, copy);
+}
+
+void TFillRectangleObject::GetDescription(std::string& text) { text = LoadResStr16(52045) + DescriptionFields(false); }
+
+void TFillRectangleObject::Draw(TCanvas& dc, TCanvas*, double)
+{
+    dc.Rectangle(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+}
+
+void TFillRectangleObject::ExportDXF(TDXFCanvas& canvas, TCanvas*)
+{
+    canvas.FillRectangleRel(ShapesLayerName(*this), X, Y, DX, DY);
+}
+
+void RegisterBasgrobjShapes()
+{
+    RegisterStreamClass16(StreamClass16<TPointObject>());
+    RegisterStreamClass16(StreamClass16<TLineObject>());
+    RegisterStreamClass16(StreamClass16<TRectangleObject>());
+    RegisterStreamClass16(StreamClass16<TFillRectangleObject>());
+    RegisterStreamClass16(StreamClass16<TConnector>());
+}
+
+} // namespace v16

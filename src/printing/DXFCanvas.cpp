@@ -1,0 +1,123 @@
+#include "printing/DXFCanvas.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+
+#include "drawing16/Basgrobj.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/Utf8.h"
+
+std::string DXFName(const std::string& name)
+{
+    static const std::map<char32_t, char> replacements = [] {
+        std::map<char32_t, char> m;
+        const std::u32string polish = U"ąćęłńóśżźĄĆĘŁŃÓŚŻŹ";
+        const std::string polishLatin = "acelnoszzACELNOSZZ";
+        for (size_t i = 0; i < polish.size(); ++i) m[polish[i]] = polishLatin[i];
+        m[U'‰'] = ' ';
+        const std::u32string cyrillic = U"АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯ";
+        const std::string cyrillicLatin = "ABWGDEEZZIIKLMNOPRSTUFXCUSCBYBEJJ";
+        for (size_t i = 0; i < cyrillic.size(); ++i) {
+            m[cyrillic[i]] = cyrillicLatin[i];
+            // The lower-case letters follow their capitals in Unicode (Ё's is ё, U+0451).
+            m[cyrillic[i] == U'Ё' ? U'ё' : cyrillic[i] + 0x20] = cyrillicLatin[i];
+        }
+        return m;
+    }();
+    std::string out;
+    for (size_t pos = 0; pos < name.size();) {
+        const char32_t c = Utf8Next(name, pos);
+        if ((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') || c == U'_') {
+            out += static_cast<char>(c);
+        } else {
+            auto it = replacements.find(c);
+            out += it != replacements.end() ? it->second : '_';
+        }
+    }
+    if (out.size() > 39) out.resize(39);
+    for (char& ch : out)
+        if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+    return out;
+}
+
+std::string DXFReal(double value)
+{
+    char digits[40];
+    const auto r = std::to_chars(digits, digits + sizeof digits, std::fabs(value), std::chars_format::scientific, 14);
+    std::string mantissa(digits, r.ptr);
+    const size_t e = mantissa.find('e');
+    const int exponent = std::stoi(mantissa.substr(e + 1));
+    mantissa.resize(e);
+    char exp[16];
+    std::snprintf(exp, sizeof exp, "%c%04d", exponent < 0 ? '-' : '+', std::abs(exponent));
+    return std::string(1, std::signbit(value) ? '-' : ' ') + mantissa + "E" + exp;
+}
+
+void TDXFCanvas::WriteLine(const std::string& text)
+{
+    const std::string bytes = Utf8ToAnsi(text) + "\r\n";
+    Output.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+void TDXFCanvas::WriteGroup(int code, const std::string& value)
+{
+    WriteLine(std::to_string(code));
+    WriteLine(value);
+}
+
+void TDXFCanvas::WriteReal(int code, double value) { WriteGroup(code, DXFReal(value)); }
+
+void TDXFCanvas::LineRel(const std::string& layer, double x, double y, double dx, double dy)
+{
+    WriteGroup(0, "LINE");
+    WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
+    WriteReal(10, x);
+    WriteReal(20, -y);
+    WriteGroup(30, "0.0");
+    WriteReal(11, x + dx);
+    WriteReal(21, (-y) - dy);
+    WriteGroup(31, "0.0");
+}
+
+void TDXFCanvas::Line(const std::string& layer, double x1, double y1, double x2, double y2)
+{
+    LineRel(layer, x1, y1, RoundToReal48(x2 - x1), RoundToReal48(y2 - y1));
+}
+
+void TDXFCanvas::Point(const std::string& layer, double x, double y)
+{
+    WriteGroup(0, "POINT");
+    WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
+    WriteReal(10, x);
+    WriteReal(20, -y);
+    WriteGroup(30, "0.0");
+}
+
+void TDXFCanvas::Solid(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3,
+                       double x4, double y4)
+{
+    WriteGroup(0, "SOLID");
+    WriteGroup(8, DXFName("ZZZ_" + GetLayerDisplayName(layer)));
+    const double corners[4][2] = {{x1, y1}, {x2, y2}, {x3, y3}, {x4, y4}};
+    for (int i = 0; i < 4; ++i) {
+        WriteReal(10 + i, corners[i][0]);
+        WriteReal(20 + i, -corners[i][1]);
+        WriteGroup(30 + i, "0.0");
+    }
+}
+
+void TDXFCanvas::RectangleRel(const std::string& layer, double x, double y, double w, double h)
+{
+    LineRel(layer, x, y, w, 0);
+    LineRel(layer, x + w, y, 0, h);
+    LineRel(layer, x, y + h, w, 0);
+    LineRel(layer, x, y, 0, h);
+}
+
+void TDXFCanvas::FillRectangleRel(const std::string& layer, double x, double y, double w, double h)
+{
+    Solid(layer, x, y, x + w, y, x, y + h, x + w, y + h);
+    RectangleRel(layer, x, y, w, h);
+}
