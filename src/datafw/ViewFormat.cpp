@@ -467,7 +467,7 @@ std::string TCustomLookUpItemViewVisibilityFormat::GetCaption()
 
 std::string TCustomLookUpItemViewVisibilityFormat::GetHint()
 {
-    return LookUpItem ? LookUpItem->Hint : TCustomItemViewVisibilityFormat::GetHint();
+    return LookUpItem ? LookUpItem->GetHint() : TCustomItemViewVisibilityFormat::GetHint();
 }
 
 std::string TCustomObjectViewVisibilityFormat::GetCaption()
