@@ -2,6 +2,7 @@
 
 #include "app/DMSystem.h"
 #include "app/MsgTitles.h"
+#include "catalog/Units.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"
 #include "drawing16/Units.h"
@@ -17,6 +18,7 @@ void InitProgramUnits()
     InitFoundationUnits();
     InitControlsUnits();
     InitDatafwUnits();
+    InitCatalogUnits();
     InitDrawing16Units();
     CreateSystemDataModule();
     InitMessageTitles();
@@ -26,6 +28,7 @@ void DoneProgramUnits()
 {
     FreeSystemDataModule();
     DoneDrawing16Units();
+    DoneCatalogUnits();
     DoneDatafwUnits();
     DoneControlsUnits();
     DoneFoundationUnits();
