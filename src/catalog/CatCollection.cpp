@@ -104,7 +104,12 @@ TCatItem* TCatCollection::ReadEntry(TObjectStream& S, TBody Form)
 int32_t TCatCollection::ReadBodyHeader(TObjectStream& S, TBody Form)
 {
     int32_t count, limit;
-    if (Form == TBody::Form16) {
+    if (Form == TBody::Form16 && !SkipsDamagedEntries()) {
+        // The index reads the older count and limit as unsigned words.
+        count = S.ReadWord();
+        limit = S.ReadWord();
+        S.ReadSmallIntEx();
+    } else if (Form == TBody::Form16) {
         count = S.ReadSmallIntEx();
         limit = S.ReadSmallIntEx();
         S.ReadSmallIntEx();
@@ -127,7 +132,7 @@ void TCatCollection::ReadEntries(TObjectStream& S, TBody Form, int32_t Count, bo
         const int32_t end = S.ReadInteger();
         // The end position decides where the next entry starts: it must lie after this one's
         // start and within the file, so a damaged entry can never send the read back or beyond.
-        if (Skip && (end <= start || end > size)) RaiseEntryOutOfPlace(start, end);
+        if (end <= start || end > size) RaiseEntryOutOfPlace(start, end);
         std::unique_ptr<TCatItem> item;
         try {
             item.reset(ReadEntry(S, Form));

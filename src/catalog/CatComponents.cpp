@@ -219,7 +219,12 @@ void TCustomCat::CloneTo(TCustomCat*& Target)
     copy->HelpContext = HelpContext;
     for (int32_t i = 0; i < GetCount(); ++i) {
         TStreamableObject* item = nullptr;
-        GetChainItem(i)->GetCopy(item);
+        try {
+            GetChainItem(i)->GetCopy(item);
+        } catch (...) {
+            delete item;
+            throw;
+        }
         copy->AddItem(static_cast<TCatItem*>(item), false);
     }
     copy->AttachItems();

@@ -61,6 +61,8 @@ public:
     void StoreVersioned(TObjectStream& S) override;
     void GetCopy(TStreamableObject*& Target) const override;
     bool IsEmpty() const override;
+    // Versioned records carry the plain code, so that the versioned readers find the class.
+    uint32_t GetVersionOffset() const override { return 0; }
 
     // --- flags, types and date
     uint32_t GetFlags() const { return FFlags; }

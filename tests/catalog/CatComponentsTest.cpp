@@ -24,6 +24,11 @@ public:
         if (Uses) Uses->RemoveUser(this);
     }
     void AfterAddToCat(TCustomCat* Cat) override { SortedWhenAttached = Cat->GetSortMode() == 1; }
+    void GetCopy(TStreamableObject*& Target) const override
+    {
+        if (!Target) Target = new TCatCompItem(std::string());
+        TCatTestItem::GetCopy(Target);
+    }
     TCatItem* Uses = nullptr;
     bool SortedWhenAttached = false;
 };

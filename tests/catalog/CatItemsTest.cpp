@@ -81,7 +81,7 @@ TEST_F(CatItems, RecordsByteForByteInTheThreeForms)
     {
         TObjectStream s;
         s.PutVersioned(*item);
-        EXPECT_EQ(HexBytes(CatItemsBytes(s)), "31 75 00 80 " + header32 + " 02 00 41 42 04 00 44 65 73 63 " + producer);
+        EXPECT_EQ(HexBytes(CatItemsBytes(s)), "31 75 00 00 " + header32 + " 02 00 41 42 04 00 44 65 73 63 " + producer);
         s.SetPosition(0);
         auto back = CatItemsAs<TCatTestItem>(s.GetVersioned());
         EXPECT_EQ(back->GetSymbol(), "AB");
