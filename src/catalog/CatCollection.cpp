@@ -68,19 +68,29 @@ void TCatCollection::PrepareItems(int32_t A, int32_t B, int32_t C, int32_t D)
 
 // --- reading
 
-void TCatCollection::OpenStream(uint8_t& HeaderFlag)
+void TCatCollection::OpenStream(uint8_t& HeaderFlag, bool Whole)
 {
     FStream.reset();
-    FStream = std::make_unique<TObjectStreamExt>(msgCatLoading, FileName, Signatures, fmOpenRead, HeaderFlag, EmptyInt);
+    auto stream = std::make_unique<TObjectStreamExt>(msgCatLoading, FileName, Signatures, fmOpenRead, HeaderFlag, EmptyInt);
     FWideStrings = HeaderFlag != 0;
-    FStream->WideStrings = FWideStrings;
+    if (Whole) {
+        // Read at once, the records are then read from memory, at their positions in the file.
+        auto memory = std::make_unique<TObjectStreamExt>(stream->OwnLanguage());
+        const int64_t data = stream->GetPosition();
+        stream->SetPosition(0);
+        memory->CopyFrom(stream->GetStream(), stream->GetSize());
+        memory->SetPosition(data);
+        stream = std::move(memory);
+    }
+    stream->WideStrings = FWideStrings;
+    FStream = std::move(stream);
 }
 
 TObjectStreamExt& TCatCollection::GetStream()
 {
     if (!FStream) {
         uint8_t headerFlag = 0;
-        OpenStream(headerFlag);
+        OpenStream(headerFlag, false);
     }
     return *FStream;
 }
@@ -184,7 +194,7 @@ bool TCatCollection::ReadFile(const std::string& AFileName, bool Form16, bool Sh
     bool headerRead = false;
     try {
         uint8_t headerFlag = 0;
-        OpenStream(headerFlag);
+        OpenStream(headerFlag, true);
         // Full items read their texts in the code page of the file's language; the index
         // keeps the program's.
         if (full && !FWideStrings && (!Form16 || FStream->GetLanguageIndex() != 0)) FStream->UseLanguageCodePage();
@@ -204,21 +214,27 @@ bool TCatCollection::ReadFile(const std::string& AFileName, bool Form16, bool Sh
 
 // --- writing
 
+void TCatCollection::StoreEntries(TObjectStream& S, void (TObjectStream::*Put)(TStreamableObject&))
+{
+    for (int32_t i = 0; i < Count(); ++i) {
+        // The end position goes in front of the record, written once the record's end is known.
+        const int64_t at = S.GetPosition();
+        S.WriteInteger(static_cast<int32_t>(at));
+        (S.*Put)(*Items(i));
+        const int64_t end = S.GetPosition();
+        S.SetPosition(at);
+        S.WriteInteger(static_cast<int32_t>(end));
+        S.SetPosition(end);
+    }
+}
+
 void TCatCollection::Store(TObjectStream& S)
 {
     Modified = 0;
     S.WriteInteger(Count());
     S.WriteInteger(Capacity());
     S.WriteInteger(kDelta);
-    for (int32_t i = 0; i < Count(); ++i) {
-        const int64_t at = S.GetPosition();
-        S.WriteInteger(static_cast<int32_t>(at));
-        S.Put(*Items(i));
-        const int64_t end = S.GetPosition();
-        S.SetPosition(at);
-        S.WriteInteger(static_cast<int32_t>(end));
-        S.SetPosition(end);
-    }
+    StoreEntries(S, &TObjectStream::Put);
 }
 
 void TCatCollection::Store16(TObjectStream& S)
@@ -230,15 +246,7 @@ void TCatCollection::Store16(TObjectStream& S)
     S.WriteSmallIntEx(Count());
     S.WriteSmallIntEx(std::min(Capacity(), kMaxCount16));
     S.WriteSmallIntEx(kDelta);
-    for (int32_t i = 0; i < Count(); ++i) {
-        const int64_t at = S.GetPosition();
-        S.WriteInteger(static_cast<int32_t>(at));
-        S.Put16(*Items(i));
-        const int64_t end = S.GetPosition();
-        S.SetPosition(at);
-        S.WriteInteger(static_cast<int32_t>(end));
-        S.SetPosition(end);
-    }
+    StoreEntries(S, &TObjectStream::Put16);
 }
 
 void TCatCollection::StoreVersioned(TObjectStream& S)
@@ -246,15 +254,7 @@ void TCatCollection::StoreVersioned(TObjectStream& S)
     S.WriteInteger(Count());
     S.WriteInteger(Capacity());
     S.WriteInteger(kDelta);
-    for (int32_t i = 0; i < Count(); ++i) {
-        const int64_t at = S.GetPosition();
-        S.WriteInteger(static_cast<int32_t>(at));
-        S.PutVersioned(*Items(i));
-        const int64_t end = S.GetPosition();
-        S.SetPosition(at);
-        S.WriteInteger(static_cast<int32_t>(end));
-        S.SetPosition(end);
-    }
+    StoreEntries(S, &TObjectStream::PutVersioned);
 }
 
 void TCatCollection::WriteEmpty16(TObjectStream& S)

@@ -84,7 +84,9 @@ protected:
     virtual bool SkipsDamagedEntries() const { return true; }
 
 private:
-    void OpenStream(uint8_t& HeaderFlag);
+    // Whole: the file read into memory at once, for reading it through.
+    void OpenStream(uint8_t& HeaderFlag, bool Whole);
+    void StoreEntries(TObjectStream& S, void (TObjectStream::*Put)(TStreamableObject&));
     std::unique_ptr<TObjectStreamExt> FStream;
     bool FWideStrings = false;
 };

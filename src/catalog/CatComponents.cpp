@@ -322,9 +322,16 @@ bool TCustomCat::SaveToFile(const std::string& FileName, TFileVerInfo* Signature
     const bool wasModified = IsModified();
     try {
         uint8_t headerFlag = 0;
-        TObjectStreamExt s(msgCatSaveFailed, temp, Signatures, fmCreate, headerFlag, EmptyInt);
-        s.UseLanguageCodePage();
-        Form16 ? Store16(s) : Store(s);
+        TObjectStreamExt file(msgCatSaveFailed, temp, Signatures, fmCreate, headerFlag, EmptyInt);
+        // The body is written in memory, at the positions it takes in the file, then at once.
+        TObjectStreamExt body(file.OwnLanguage());
+        body.UseLanguageCodePage();
+        const int64_t data = file.GetPosition();
+        body.GetStream().SetSize(data);
+        body.SetPosition(data);
+        Form16 ? Store16(body) : Store(body);
+        body.SetPosition(data);
+        file.CopyFrom(body.GetStream(), body.GetSize() - data);
     } catch (const Exception& e) {
         ShowErrorFmtById(msgCatSaveFailed, {FileName, e.Message});
         DeleteFile(temp);

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "app/DMSystem.h"
 #include "catalog/CustomCat.h"
 #include "foundation/EmptyValues.h"
+#include "platform/gui/Graphics.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
@@ -252,6 +254,8 @@ TCatItem* TCatItem::GetBlockItem()
     TCatItem* found = FCat->PicturesCat->FindItem(symbol, false);
     return found && found->GetBlockItem() == found ? found : nullptr;
 }
+
+TObject* TCatItem::GetBitmap() { return DM_System ? DM_System->DefaultItemPicture.get() : nullptr; }
 
 // --- users
 

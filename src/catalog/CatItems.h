@@ -178,6 +178,9 @@ public:
     // The block item that draws the item: itself when it is one, else the pictures catalog's
     // block item named by the picture symbol; nullptr when none.
     virtual TCatItem* GetBlockItem();
+    // The picture of the item's type: the system module's default item picture until the
+    // catalogs answer pictures by type.
+    TObject* GetBitmap() override;
     // Opens the item's information window (none yet).
     virtual void ShowInfo(TComponent* Owner) {}
     virtual bool GetIsSeries() { return false; }

@@ -26,6 +26,8 @@ public:
     void SetLanguageByName(const std::string& Name) { SetLanguage(Name); }
     // Switches the stream's single-byte strings to the code page of its own language.
     void UseLanguageCodePage();
+    // The language the stream was given or read (the empty integer when none).
+    int32_t OwnLanguage() const { return FLanguage; }
 
     std::string Text;
 

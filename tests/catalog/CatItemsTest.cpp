@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "CatTestItems.h"
+#include "app/DMSystem.h"
 #include "catalog/CatItems.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
+#include "platform/gui/Graphics.h"
 
 namespace {
 
@@ -164,6 +166,9 @@ TEST_F(CatItems, FlagPairsVisibilityAndRanges)
     EXPECT_EQ(item.GetBackgroundColor(), CatalogColors[ccHidden]);
     item.SetTyp(3);
     EXPECT_EQ(item.GetBackgroundColor(), CatalogColors[ccRemoved]);
+    // Without a picture by type, the system module's default picture.
+    ASSERT_NE(DM_System, nullptr);
+    EXPECT_EQ(item.GetBitmap(), static_cast<TObject*>(DM_System->DefaultItemPicture.get()));
 }
 
 TEST_F(CatItems, UsersAreCountedOnceAndHearNotices)
