@@ -73,6 +73,8 @@ bool CatFileHasTemp(const std::string& Folder)
     return false;
 }
 
+}  // namespace
+
 class CatFile : public testing::Test {
 protected:
     void SetUp() override
@@ -87,8 +89,6 @@ protected:
     TFileVerInfo Signatures{true, "HVCATTEST1.0"};
     std::string Folder;
 };
-
-}  // namespace
 
 TEST_F(CatFile, WrittenFileReadsBackWithItsEndPositions)
 {

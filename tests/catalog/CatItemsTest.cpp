@@ -40,12 +40,12 @@ std::unique_ptr<T> CatItemsAs(std::unique_ptr<TStreamableObject> obj)
     return std::unique_ptr<T>(t);
 }
 
+}  // namespace
+
 class CatItems : public testing::Test {
 protected:
     void SetUp() override { RegisterCatTestItems(); }
 };
-
-}  // namespace
 
 TEST_F(CatItems, RecordsByteForByteInTheThreeForms)
 {
