@@ -1,6 +1,7 @@
 #include "app/DMSystem.h"
 
 #include "datafw/LookUp.h"
+#include "platform/gui/Graphics.h"
 
 TDM_System* DM_System = nullptr;
 
@@ -8,7 +9,10 @@ namespace {
 std::unique_ptr<TDM_System> TheSystemModule;
 }
 
-TDM_System::TDM_System() : LUp_Units(std::make_unique<TCustomLookUp>()), LUp_StandartBtn(std::make_unique<TCustomLookUp>())
+TDM_System::TDM_System()
+    : LUp_Units(std::make_unique<TCustomLookUp>()),
+      LUp_StandartBtn(std::make_unique<TCustomLookUp>()),
+      DefaultItemPicture(std::make_unique<TBitmap>())
 {
     LUp_Units->SetName("LUp_Units");
     LUp_Units->Add(std::make_unique<TCustomLookUpItem>("szt.", 35));

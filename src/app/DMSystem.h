@@ -3,6 +3,7 @@
 // completes the module later.
 #include <memory>
 
+class TBitmap;
 class TCustomLookUp;
 
 class TDM_System {
@@ -16,6 +17,8 @@ public:
     std::unique_ptr<TCustomLookUp> LUp_Units;
     // The standard buttons of the message boxes, by their answer codes 1 to 14.
     std::unique_ptr<TCustomLookUp> LUp_StandartBtn;
+    // The picture of a catalog item whose catalog has none for its type (an empty one yet).
+    std::unique_ptr<TBitmap> DefaultItemPicture;
 };
 
 // The one instance, alive between CreateSystemDataModule and FreeSystemDataModule.

@@ -3,6 +3,7 @@
 #include "app/DMGlyphs.h"
 #include "app/DMSystem.h"
 #include "app/MsgTitles.h"
+#include "catalog/Units.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"
 #include "drawing16/Units.h"
@@ -20,6 +21,7 @@ void InitProgramUnits()
     InitControlsUnits();
     InitDatafwUnits();
     InitTab16Unit();
+    InitCatalogUnits();
     InitDrawing16Units();
     CreateGlyphsDataModule();
     CreateSystemDataModule();
@@ -31,6 +33,7 @@ void DoneProgramUnits()
     FreeSystemDataModule();
     FreeGlyphsDataModule();
     DoneDrawing16Units();
+    DoneCatalogUnits();
     DoneTab16Unit();
     DoneDatafwUnits();
     DoneControlsUnits();

@@ -2,6 +2,7 @@
 // catalog framework.
 #include <algorithm>
 
+#include "catalog/CatCollection.h"
 #include "catalog/CustomCat.h"
 #include "foundation/LiveObjects.h"
 #include "platform/rtl/SysUtils.h"
@@ -12,6 +13,7 @@ TCustomCat::TCustomCat(TComponent* AOwner) : TComponent(AOwner), FLiveId(Registe
 
 TCustomCat::~TCustomCat()
 {
+    Close(true);
     if (FLinkOwner) FLinkOwner->FLinkedCat = nullptr;
     if (FLinkedCat) FLinkedCat->FLinkOwner = nullptr;
     UnregisterLiveObject(FLiveId);

@@ -13,10 +13,27 @@
 #include "platform/gui/Controls.h"
 
 class TCatItem;
+class TCatCollection;
+class TCompare;
 class TCustomLookUp;
+class TFileVerInfo;
+class TObjectStream;
+
+// What a catalog's window is doing.
+enum TCatDisplayMode : uint8_t { cdmSelectItem, cdmViewItems, cdmEditItems, cdmEditandSelectItems };
+
+// The catalog release switch: on, a block item left without users frees itself; a catalog
+// that frees its items in bulk switches it off meanwhile.
+extern bool CatReleaseEnabled;
+// The program runs only to send or fetch usage data: catalogs read and write no files. Set by
+// the start-up from the command line.
+extern bool CatUsageDataMode;
+
+using TItemSelChangeEvent = std::function<void(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)>;
 
 class TCustomCat : public TComponent {
 public:
+    // On demand (no items until loaded), sorted.
     explicit TCustomCat(TComponent* AOwner);
     ~TCustomCat() override;
     // The number that names the catalog in hint texts ("¤@" references).
@@ -55,14 +72,131 @@ public:
     // The item whose symbol has that CRC-32; nullptr for the empty integer or no match.
     virtual TCatItem* FindItemByCrc(uint32_t Value) { return nullptr; }
 
+    // --- the items (CatComponents.cpp)
+    TCompare* CompareObject = nullptr;  // not owned
+    TCustomCat* PicturesCat = nullptr;  // not owned
+    TCustomCat* BlocksCat = nullptr;    // not owned
+    // The item whose own record holds this catalog, or nullptr.
+    TCatItem* OwnerItem = nullptr;
+    std::string Hint;
+    uint8_t Id = 0;
+    bool System = true;
+    int32_t HelpContext = 0;
+    int32_t MaxSymbolLength = 0;
+    TCatDisplayMode DisplayMode = cdmSelectItem;
+    // Read from a 16-bit form file: index items read their records in that form.
+    bool Form16 = false;
+    TItemSelChangeEvent OnItemSelChange;
+
+    // The collection, created empty on first use.
+    TCatCollection* GetCollection();
+    int32_t GetCount();
+    TCatItem* GetItem(int32_t Index);
+    // Below the own count the own item; further on into the linked catalog; nullptr past it.
+    TCatItem* GetChainItem(int32_t Index);
+    int32_t IndexOfChain(TCatItem* Item);
+    // Inserts the item (sorted in sort mode 1); an item without a catalog gets this one. Tell:
+    // the item's SetCat and AfterAddToCat run.
+    void AddItem(TCatItem* Item, bool Tell);
+    void AtInsert(int32_t Index, TCatItem* Item);
+    // Remove without freeing; an item of this catalog forgets it.
+    void AtDelete(int32_t Index);
+    void Delete(TCatItem* Item);
+    void AtFree(int32_t Index);
+    void FreeItem(TCatItem* Item);
+    // Every item forgets this catalog and leaves it unfreed; the file stream is closed.
+    void DetachAll();
+    // Frees the items no one uses first, pass by pass, then the rest; the release switch is
+    // off meanwhile.
+    void FreeItems();
+    // Frees every item whose flag word has none of the mask's bits.
+    void KeepOnlyFlagged(uint32_t Mask);
+    void ReleaseAllItemUsers();
+    // Tells every item its catalog; an unsorted catalog of 11 or more is sorted meanwhile.
+    virtual void AttachItems();
+    // A copy of the catalog and its chain's items (a non-nil target is freed first).
+    virtual void CloneTo(TCustomCat*& Target);
+    // A new, empty catalog of this one's class.
+    virtual TCustomCat* CreateEmpty(TComponent* AOwner, int32_t Capacity) const;
+
+    uint8_t GetSortMode() const { return FSortMode; }
+    // 1: the items are held sorted (re-sorted now); 0: insertion order.
+    void SetSortMode(uint8_t Mode);
+    // The mode alone, without re-sorting.
+    void SetSortModeFlag(uint8_t Mode);
+    void SetCompareObject(TCompare* Value);
+
+    // --- files
+    // Reads the file in its form (the signature set's older set: the 16-bit form); false in
+    // usage-data mode or when it could not be read (message 2705 when ShowMessages).
+    virtual bool LoadFromFile(const std::string& FileName, TFileVerInfo* Signatures, uint8_t SortMode,
+                              bool ShowMessages);
+    virtual bool LoadFromFile16(const std::string& FileName, TFileVerInfo* Signatures, uint8_t SortMode,
+                                bool ShowMessages);
+    void ReadFrom(TObjectStream& S);
+    void ReadFrom16(TObjectStream& S);
+    void ReadVersionedFrom(TObjectStream& S);
+    void Store(TObjectStream& S);
+    void Store16(TObjectStream& S);
+    // Writes the file through a temporary file that replaces it only when complete, the old
+    // one kept under its backup name. A failure (messages 2953, 2706) leaves the old file and
+    // the catalog modified; answers whether the file was written.
+    bool SaveToFile(const std::string& FileName, TFileVerInfo* Signatures);
+    bool NeedsLoading();
+    bool IsModified();
+    void SetModified(bool Value);
+    // Frees the items (and the collection when asked); the catalog is on demand again.
+    virtual void Close(bool FreeCollection = false);
+
+    // The item last announced, else the first item, else nullptr.
+    TCatItem* GetCurrentItem();
+    void DoItemSelChange(TCatItem* Item, bool GetDataFromItem);
+    // The collection tells the catalog that an item leaves it.
+    void ItemLeaving(TCatItem* Item);
+
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The collection of this catalog's class (the index catalog holds index items).
+    virtual TCatCollection* NewCollection(int32_t Capacity) const;
+    void SetCollection(std::unique_ptr<TCatCollection> Value);
+    bool FOnDemand = true;
 
 private:
     std::vector<TComponent*> FFields;
     uint32_t FLiveId = 0;
     TCustomCat* FLinkedCat = nullptr;
     TCustomCat* FLinkOwner = nullptr;
+    std::unique_ptr<TCatCollection> FCollection;
+    TCatItem* FCurrentItem = nullptr;
+    uint8_t FSortMode = 1;
+    bool FModified = false;
+};
+
+// The published catalog of the data modules.
+class TCat : public TCustomCat {
+public:
+    using TCustomCat::TCustomCat;
+    TCustomCat* CreateEmpty(TComponent* AOwner, int32_t Capacity) const override;
+};
+
+// The index catalog: light index items over a large catalog file, read in full on demand.
+class TIndCat : public TCustomCat {
+public:
+    explicit TIndCat(TComponent* AOwner);
+    TCustomCat* CreateEmpty(TComponent* AOwner, int32_t Capacity) const override;
+    bool LoadFromFile(const std::string& FileName, TFileVerInfo* Signatures, uint8_t SortMode,
+                      bool ShowMessages) override;
+    bool LoadFromFile16(const std::string& FileName, TFileVerInfo* Signatures, uint8_t SortMode,
+                        bool ShowMessages) override;
+    // The file stays open between reads of full items.
+    bool KeepStreamOpen = false;
+
+protected:
+    TCatCollection* NewCollection(int32_t Capacity) const override;
+
+private:
+    void ReadIndex(const std::string& FileName, TFileVerInfo* Signatures, uint8_t SortMode, bool ShowMessages,
+                   bool AForm16);
 };
 
 // The currency text of prices and units, set by the application shell (empty at start).

@@ -2,32 +2,61 @@
 
 #include "platform/rtl/SysUtils.h"
 
+TReplacerItem::TReplacerItem(TObjectStream& S) : TSDCatItem(S), NewSymbol(S.ReadStr()) {}
+
+TReplacerItem::TReplacerItem(TObjectStream& S, TLoad16 t) : TSDCatItem(S, t), NewSymbol(S.ReadStr()) {}
+
+void TReplacerItem::Store(TObjectStream& S)
+{
+    TSDCatItem::Store(S);
+    S.WriteStr(NewSymbol);
+}
+
+void TReplacerItem::Store16(TObjectStream& S)
+{
+    TSDCatItem::Store16(S);
+    S.WriteStr(NewSymbol);
+}
+
+void TReplacerItem::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) Target = new TReplacerItem;
+    TSDCatItem::GetCopy(Target);
+    static_cast<TReplacerItem&>(*Target).NewSymbol = NewSymbol;
+}
+
+TReplacerCat::TReplacerCat(TComponent* AOwner) : TCustomCat(AOwner) { SetSortMode(0); }
+
+TCustomCat* TReplacerCat::CreateEmpty(TComponent* AOwner, int32_t) const { return new TReplacerCat(AOwner); }
+
 TReplacerItem& TReplacerCat::AddItem(const std::string& Symbol, const std::string& NewSymbol, bool WholeWords)
 {
-    auto item = std::make_unique<TReplacerItem>();
-    item->Symbol = Symbol;
+    auto* item = new TReplacerItem;
+    item->SetSymbol(Symbol);
     item->NewSymbol = NewSymbol;
-    item->WholeWords = WholeWords;
-    FItems.push_back(std::move(item));
-    return *FItems.back();
+    item->SetWholeWords(WholeWords);
+    AddItem(item, false);
+    return *item;
 }
 
 namespace {
-std::string ReplacerPass(const TReplacerCat& Cat, std::string Text)
+std::string ReplacerPass(TCustomCat& Cat, std::string Text)
 {
-    for (int i = 0; i < Cat.GetCount(); ++i) {
-        const TReplacerItem& e = *Cat.Items(i);
-        if (e.WholeWords) {
-            if (Trim(Text) == Trim(e.Symbol)) Text = e.NewSymbol;
-        } else if (!e.Disabled && !e.Symbol.empty() && AnsiUpperCase(e.Symbol) != AnsiUpperCase(e.NewSymbol)) {
-            Text = StringReplace(Text, e.Symbol, e.NewSymbol, rfReplaceAll | rfIgnoreCase);
+    for (int32_t i = 0; i < Cat.GetCount(); ++i) {
+        auto* e = dynamic_cast<TReplacerItem*>(Cat.GetItem(i));
+        if (!e) continue;
+        const std::string symbol = e->GetProdSymbol();
+        if (e->GetWholeWords()) {
+            if (Trim(Text) == Trim(symbol)) Text = e->NewSymbol;
+        } else if (!e->GetDisabled() && !symbol.empty() && AnsiUpperCase(symbol) != AnsiUpperCase(e->NewSymbol)) {
+            Text = StringReplace(Text, symbol, e->NewSymbol, rfReplaceAll | rfIgnoreCase);
         }
     }
     return Text;
 }
 }  // namespace
 
-void TReplacerCat::ReplaceText(const TReplacerCat* Cat, const std::string& Text, std::string& Result)
+void ReplaceByCat(TCustomCat* Cat, const std::string& Text, std::string& Result)
 {
     Result = Text;
     if (!Cat || Trim(Text).empty()) return;

@@ -535,7 +535,7 @@ void TCustomJwField::SetReplacerCat(TReplacerCat* Value)
 
 void TCustomJwField::ApplyReplacerCat(const std::string& Text, std::string& Result) const
 {
-    TReplacerCat::ReplaceText(FReplacerCat, Text, Result);
+    ReplaceByCat(FReplacerCat, Text, Result);
 }
 
 void TCustomJwField::SetCat(TCustomCat* Value)

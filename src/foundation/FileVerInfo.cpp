@@ -83,9 +83,10 @@ void TObjectStream::OpenFile(int32_t captionId, const std::string& fileName, TFi
 {
     CaptionId = captionId;
     VersionedPut = versioned ? 1 : 0;
-    SetLanguageIndex(EmptyInt);
     const bool writes = mode == fmOpenWrite || mode == fmCreate;
     const bool reads = mode == fmOpenRead || mode == fmOpenReadWrite;
+    // A file read takes its language from its header; a file written keeps the one it was given.
+    if (!writes) SetLanguageIndex(EmptyInt);
     if (!signatures || !(writes || reads)) {
         FStream = std::make_unique<TFileStream>(fileName, mode);
         Opened = 1;
@@ -129,8 +130,9 @@ void TObjectStream::WriteHeader(TFileVerInfo& signatures, uint8_t headerFlag)
         header.append(reinterpret_cast<const char*>(&length), sizeof length);
         if (version > 1) header += static_cast<char>(headerFlag);
         if (version > 2) header += static_cast<char>(ExtFlag);
-        for (const std::string* text : {&VersionInfoProgramId, &VersionInfoLanguage, &VersionInfoBaseLanguage,
-                                        &VersionInfoEdition, &VersionInfoReserved}) {
+        const std::string language = GetLanguage();
+        for (const std::string* text : std::initializer_list<const std::string*>{
+                 &VersionInfoProgramId, &language, &VersionInfoBaseLanguage, &VersionInfoEdition, &VersionInfoReserved}) {
             // At most 16 characters, a zero byte after a shorter text, zeros to the field's end.
             std::string field = Utf8ToAnsi(*text);
             field.resize(kTextFieldLength, '\0');

@@ -208,6 +208,9 @@ public:
     virtual void ReservedStep5() {}
     virtual void ReservedStep6() {}
     virtual int32_t ReservedQuery4(int32_t, int32_t) { return 0; }
+    // A catalog item this item uses tells it: 1 just before the catalog item goes (drop the
+    // reference), 2 after its symbol changed (refresh what shows it).
+    virtual void CatItemNotify(TLinesItem* Item, int32_t Code) {}
 
     TLinesItem* GetLinkedLineItem() { return dynamic_cast<TLinesItem*>(GetLinkedObject()); }
     bool HasRoot();

@@ -215,9 +215,18 @@ std::string TObjectStream::ReadBytes(uint32_t n)
     return s;
 }
 
+std::string TObjectStream::ReadWideText(uint32_t n)
+{
+    if (n == 0) return {};
+    if (static_cast<int64_t>(n) * 2 > FStream->Remaining()) RaiseReadError();
+    std::u16string units(n, u'\0');
+    ReadRaw(units.data(), static_cast<int32_t>(n * 2));
+    return Utf16ToUtf8(units);
+}
+
 void TObjectStream::WriteStrCounted(std::string_view s)
 {
-    const std::string bytes = Utf8ToAnsi(s);
+    const std::string bytes = Utf8ToAnsi(s, FCodePage);
     if (bytes.size() > kMaxStrLength)
         throw EObjectStream("Text too long for the stream: " + std::to_string(bytes.size()) +
                             " characters, at most 65535.");
@@ -229,7 +238,7 @@ std::unique_ptr<char16_t[]> TObjectStream::ReadPChar()
 {
     const uint16_t n = ReadWord();
     if (n == 0) return nullptr;
-    const std::u16string text = Utf8ToUtf16(ReadText(n));
+    const std::u16string text = Utf8ToUtf16(ReadCounted(n));
     auto out = std::make_unique<char16_t[]>(static_cast<size_t>(n) + 2);  // zero-filled
     std::copy(text.begin(), text.end(), out.get());
     return out;

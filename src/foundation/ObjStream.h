@@ -207,6 +207,12 @@ public:
     int32_t CaptionId = 0;
     uint8_t Opened = 0;
     int32_t VersionIndex = 0;
+    // The ANSI code page of the stream's single-byte strings (1251 unless set).
+    TCodePage GetCodePage() const { return FCodePage; }
+    void SetCodePage(TCodePage Value) { FCodePage = Value; }
+    // Strings stored with two bytes per character: a 16-bit count of UTF-16 units, then the
+    // units. Set by readers whose file header says so; the writers keep single bytes.
+    bool WideStrings = false;
     // The underlying platform stream, owned; values may also be moved on it directly.
     TStream& GetStream() { return *FStream; }
 
@@ -247,10 +253,10 @@ public:
     void WriteNil() { WriteValue<uint8_t>(0); }
 
     // 16-bit character count, then the text in the ANSI code page.
-    std::string ReadStr() { return ReadText(ReadWord()); }
+    std::string ReadStr() { return ReadCounted(ReadWord()); }
     void ReadStrVar(std::string& s) { s = ReadStr(); }
     // 8-bit character count, then the text in the ANSI code page.
-    std::string ReadShortStr() { return ReadText(ReadByte()); }
+    std::string ReadShortStr() { return ReadCounted(ReadByte()); }
     // Raises EObjectStream (nothing written) for a text of more than 65535 characters.
     void WriteStr(std::string_view s)
     {
@@ -261,7 +267,7 @@ public:
         // A character never takes more bytes in the code page than in UTF-8, so a text of at
         // most 65535 bytes fits and goes straight into a memory stream's buffer.
         if (FMemory && s.size() <= 0xFFFF)
-            WriteAnsiText16(*FMemory, s);
+            WriteAnsiText16(*FMemory, s, FCodePage);
         else
             WriteStrCounted(s);
     }
@@ -289,6 +295,7 @@ protected:
 
 private:
     std::unique_ptr<TStream> FStream;
+    TCodePage FCodePage = TCodePage::Cp1251;
     // The stream when it is a memory stream: values then move without a virtual call.
     TMemoryStream* FMemory = nullptr;
 
@@ -323,11 +330,15 @@ private:
     std::string ReadText(uint32_t n)
     {
         if (n == 0) return {};  // optional fields are often empty
-        if (!FMemory) return AnsiToUtf8(ReadBytes(n));
+        if (!FMemory) return CodePageToUtf8(ReadBytes(n), FCodePage);
         const uint8_t* bytes = FMemory->ReadInPlace(static_cast<int32_t>(n));
         if (!bytes) RaiseReadError();
-        return AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(bytes), n));
+        return CodePageToUtf8(std::string_view(reinterpret_cast<const char*>(bytes), n), FCodePage);
     }
+    // n characters of the stream's string form.
+    std::string ReadCounted(uint32_t n) { return WideStrings ? ReadWideText(n) : ReadText(n); }
+    // n UTF-16 units as UTF-8 (checked against the bytes left before anything is allocated).
+    std::string ReadWideText(uint32_t n);
     // The text converted first, its length checked, then written.
     void WriteStrCounted(std::string_view s);
     TMemoryStream& MemoryOnly();

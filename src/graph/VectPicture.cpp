@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalog/CustomCat.h"
 #include "controls/JwHint.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/EmptyValues.h"
@@ -24,6 +25,21 @@ int FitPictureRect(const TVectPicture* Picture, TCanvas&, TRect& Rect, int Margi
 void TCatBlockItem::FitPictureRect(TCanvas& Canvas, TRect& Rect, int Margin) const
 {
     ::FitPictureRect(Picture, Canvas, Rect, Margin);
+}
+
+TCatBlockItem* TCatBlockItem::GetMirrorVariant(bool Horizontally, bool Vertically)
+{
+    TCatBlockItem* variant = Horizontally && Vertically ? MirrorHV : Horizontally ? MirrorH : Vertically ? MirrorV : nullptr;
+    return variant ? variant : this;
+}
+
+void TCatBlockItem::RemoveUser(TLinesItem* User)
+{
+    const bool had = HasUser(User);
+    TCatItem::RemoveUser(User);
+    if (!had || UserCount() > 0 || GetPredefinied() || !CatReleaseEnabled) return;
+    if (TCustomCat* cat = GetCat()) cat->Delete(this);
+    delete this;
 }
 
 void DrawCatBlockPicture(const TCatBlockItem* Item, TCanvas& Canvas, const TRect& Rect, int Margin)

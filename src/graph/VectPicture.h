@@ -15,13 +15,24 @@ public:
     virtual void DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) const {}
 };
 
-// A catalog item drawn by a block picture.
+// A catalog item drawn by a block picture: its fit, its mirror variants and its self-freeing
+// rule only, until the drawing module completes it.
 class TCatBlockItem : public TCatItem {
 public:
     TVectPicture* Picture = nullptr;
+    // The items that draw the block mirrored horizontally, vertically and both ways (not owned).
+    TCatBlockItem* MirrorH = nullptr;
+    TCatBlockItem* MirrorV = nullptr;
+    TCatBlockItem* MirrorHV = nullptr;
     TCatItem* GetBlockItem() override { return this; }
+    TVectPicture* GetPicture() const { return Picture; }
     // Shrinks the rectangle to the proportions of the block's picture.
     void FitPictureRect(TCanvas& Canvas, TRect& Rect, int Margin) const;
+    // The item to draw for the mirroring asked; this one when none is asked or set.
+    TCatBlockItem* GetMirrorVariant(bool Horizontally, bool Vertically);
+    // Left without users, an item that is not predefined leaves its catalog and frees itself
+    // while the catalog release switch is on.
+    void RemoveUser(TLinesItem* User) override;
 };
 
 // Shrinks Rect (top-left kept) to the picture's proportions; answers the new bottom.

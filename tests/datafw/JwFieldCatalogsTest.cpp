@@ -83,7 +83,7 @@ TEST_F(JwCatalogs, ReplacerCatalogRewritesTypedTexts)
     cat->AddItem("ZV", "zawór", true);
     cat->AddItem("x", "X");
     cat->AddItem("", "never");
-    cat->AddItem("pipe", "tube").Disabled = true;
+    cat->AddItem("pipe", "tube").SetDisabled(true);
     struct Case {
         const char* Text;
         const char* Result;
@@ -116,7 +116,7 @@ TEST_F(JwCatalogs, ReplacerCatalogRewritesTypedTexts)
     TReplacerCat own(nullptr);
     own.AddItem("dn", "Ø");
     for (const Case& c : {Case{"dn15|dn20", "Ø15\tØ20"}, Case{"", ""}, Case{"a|b", "a\tb"}}) {
-        TReplacerCat::ReplaceText(&own, c.Text, result);
+        ReplaceByCat(&own, c.Text, result);
         EXPECT_EQ(result, c.Result) << c.Text;
     }
 }

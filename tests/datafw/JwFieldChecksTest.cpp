@@ -18,9 +18,9 @@ namespace {
 
 class TChecksTestItem : public TCatItem {
 public:
-    std::string GetSymbol() const override { return "PUMP"; }
-    std::string GetDisplaySymbol() const override { return "P-1"; }
-    std::string GetDescription() const override { return "Circulation pump"; }
+    std::string GetSymbol() override { return "PUMP"; }
+    std::string GetDisplaySymbol() override { return "P-1"; }
+    std::string GetDescription() override { return "Circulation pump"; }
 };
 
 class TChecksTestCat : public TCustomCat {

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <optional>
 
+#include "../../fuzz/CatalogHarness.h"
 #include "../../fuzz/MarkupHarness.h"
 #include "../../fuzz/ObjStreamHarness.h"
 #include "../../fuzz/Picture16Harness.h"
@@ -57,13 +58,14 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
     fuzzver::Setup(folder);
     fuzzsettings::Setup(folder);
     fuzzpic16::Setup(folder);
+    fuzzcat::Setup(folder);
     const struct {
         const char* name;
         TRunInput run;
     } targets[] = {
         {"objstream", fuzzobj::RunInput},   {"xmlstream", fuzzxml::RunInput}, {"verheader", fuzzver::RunInput},
         {"values", fuzzvalues::RunInput},   {"markup", fuzzmarkup::RunInput},
-        {"picture16", fuzzpic16::RunInput},
+        {"picture16", fuzzpic16::RunInput}, {"catalog", fuzzcat::RunInput},
     };
     for (const auto& t : targets) {
         SCOPED_TRACE(t.name);

@@ -86,14 +86,28 @@ constexpr TPage MakePage(const uint16_t (&upper)[128], bool baseLetters)
 
 constexpr TPage kPage1250 = MakePage(cpt::kCp1250, false);
 constexpr TPage kPage1251 = MakePage(cpt::kCp1251, false);
+constexpr TPage kPage1252 = MakePage(cpt::kCp1252, false);
 constexpr TPage kPageIso8859_2 = MakePage(cpt::kIso8859_2, false);
 constexpr TPage kPageAnsi = MakePage(cpt::kCp1251, true);
+constexpr TPage kPageAnsi1250 = MakePage(cpt::kCp1250, true);
+constexpr TPage kPageAnsi1252 = MakePage(cpt::kCp1252, true);
+
+// The ANSI page of a stream: what it lacks goes by the base-letter rule.
+const TPage& AnsiPageOf(TCodePage cp)
+{
+    switch (cp) {
+    case TCodePage::Cp1250: return kPageAnsi1250;
+    case TCodePage::Cp1252: return kPageAnsi1252;
+    default: return kPageAnsi;
+    }
+}
 
 const TPage& PageOf(TCodePage cp)
 {
     switch (cp) {
     case TCodePage::Cp1250: return kPage1250;
     case TCodePage::Cp1251: return kPage1251;
+    case TCodePage::Cp1252: return kPage1252;
     case TCodePage::Iso8859_2: return kPageIso8859_2;
     }
     return kPage1251;
@@ -104,6 +118,7 @@ const uint16_t (&UpperHalf(TCodePage cp))[128]
     switch (cp) {
     case TCodePage::Cp1250: return cpt::kCp1250;
     case TCodePage::Cp1251: return cpt::kCp1251;
+    case TCodePage::Cp1252: return cpt::kCp1252;
     case TCodePage::Iso8859_2: return cpt::kIso8859_2;
     }
     return cpt::kCp1251;
@@ -119,7 +134,8 @@ constexpr bool HighBytesTakeTwo(const TPage& p)
         if (p.Seq[b] >> 24 != 2) return false;
     return true;
 }
-static_assert(HighBytesTakeTwo(kPage1250) && HighBytesTakeTwo(kPage1251) && HighBytesTakeTwo(kPageIso8859_2));
+static_assert(HighBytesTakeTwo(kPage1250) && HighBytesTakeTwo(kPage1251) && HighBytesTakeTwo(kPage1252) &&
+              HighBytesTakeTwo(kPageIso8859_2));
 
 // The length in UTF-8 of in[0..n), a word at a time.
 size_t Utf8LengthOf(const uint8_t* in, size_t n, const TPage& page)
@@ -343,10 +359,13 @@ std::string CodePageToUtf8(std::string_view bytes, TCodePage cp) { return ToUtf8
 
 std::string Utf8ToAnsi(std::string_view utf8) { return FromUtf8(utf8, kPageAnsi); }
 
+std::string Utf8ToAnsi(std::string_view utf8, TCodePage cp) { return FromUtf8(utf8, AnsiPageOf(cp)); }
 
 std::string AnsiToUtf8(std::string_view bytes) { return ToUtf8(bytes, kPage1251); }
 
-void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8)
+void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8) { WriteAnsiText16(stream, utf8, TCodePage::Cp1251); }
+
+void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8, TCodePage cp)
 {
     // At the end of the stream the text is converted straight into its buffer with loose
     // stores (what they leave past the text is not the stream's); within the stream with
@@ -355,7 +374,7 @@ void WriteAnsiText16(TMemoryStream& stream, std::string_view utf8)
     uint8_t* at = stream.AppendRoom(room);
     const bool loose = at != nullptr;
     if (!loose) at = stream.WriteRoom(room);
-    const auto n = static_cast<uint16_t>(FromUtf8Into(utf8, reinterpret_cast<char*>(at) + 2, kPageAnsi, loose));
+    const auto n = static_cast<uint16_t>(FromUtf8Into(utf8, reinterpret_cast<char*>(at) + 2, AnsiPageOf(cp), loose));
     std::memcpy(at, &n, 2);
     stream.WriteCommit(2 + n);
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-enum class TCodePage : uint16_t { Cp1250 = 1250, Cp1251 = 1251, Iso8859_2 = 28592 };
+enum class TCodePage : uint16_t { Cp1250 = 1250, Cp1251 = 1251, Cp1252 = 1252, Iso8859_2 = 28592 };
 
 // UTF-8 to the code page; a character the page cannot hold becomes '?'.
 std::string Utf8ToCodePage(std::string_view utf8, TCodePage cp);
@@ -24,3 +24,7 @@ std::string Utf8ToAnsi(std::string_view utf8);
 // the code-page bytes) straight into a memory stream's buffer.
 void WriteAnsiText16(class TMemoryStream& stream, std::string_view utf8);
 std::string AnsiToUtf8(std::string_view bytes);
+// The same conversions for a stream whose language has another ANSI code page (1250, 1251 or
+// 1252), with the same rule for the letters the page lacks.
+std::string Utf8ToAnsi(std::string_view utf8, TCodePage cp);
+void WriteAnsiText16(class TMemoryStream& stream, std::string_view utf8, TCodePage cp);

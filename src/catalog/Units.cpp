@@ -1,0 +1,18 @@
+#include "catalog/Units.h"
+
+#include "catalog/CatItems.h"
+#include "catalog/CustomCat.h"
+#include "catalog/ReplacerCat.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/ObjStream.h"
+
+void InitCatalogUnits()
+{
+    InitCatalogColors();
+    CatReleaseEnabled = true;
+    CatUsageDataMode = IsAppDataCommandLine(false);
+    RegisterStreamClass<TSymbol>();
+    RegisterStreamClass<TReplacerItem>();
+}
+
+void DoneCatalogUnits() { CatReleaseEnabled = true; }
