@@ -34,8 +34,8 @@ void IntegerTestRegister()
 
 class TIntegerTestItem : public TCatItem {
 public:
-    std::string GetSymbol() const override { return "PUMP-1"; }
-    std::string GetDisplaySymbol() const override { return "Pump 1"; }
+    std::string GetSymbol() override { return "PUMP-1"; }
+    std::string GetDisplaySymbol() override { return "Pump 1"; }
 };
 
 // Items are known by the CRC-32 of their symbols.
