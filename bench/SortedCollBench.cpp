@@ -6,6 +6,7 @@
 // interleaved repetitions, in nanoseconds per key.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -13,6 +14,7 @@
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #ifdef HV_BENCH_ABSL
@@ -258,12 +260,19 @@ void RunSymbols(int n, int reps)
 
 } // namespace
 
-int main()
+// Arguments, both optional: which runs (registry, compare or symbols; all when absent) and one
+// size of them (10k, 100k and 1M when absent).
+int main(int argc, char** argv)
 {
     InitProgramUnits();
-    for (int n : {10'000, 100'000, 1'000'000}) RunRegistry(n, n >= 1'000'000 ? 5 : 11);
-    for (int n : {10'000, 100'000, 1'000'000}) RunKeys(n, n >= 1'000'000 ? 5 : 11);
-    for (int n : {10'000, 100'000, 1'000'000}) RunSymbols(n, n >= 1'000'000 ? 5 : 11);
+    const std::string only = argc > 1 ? argv[1] : "";
+    std::vector<int> sizes = {10'000, 100'000, 1'000'000};
+    if (argc > 2) sizes = {std::atoi(argv[2])};
+    const std::pair<const char*, void (*)(int, int)> runs[] = {
+        {"registry", RunRegistry}, {"compare", RunKeys}, {"symbols", RunSymbols}};
+    for (const auto& [name, run] : runs)
+        if (only.empty() || only == name)
+            for (int n : sizes) run(n, n >= 1'000'000 ? 5 : 11);
     DoneProgramUnits();
     return 0;
 }

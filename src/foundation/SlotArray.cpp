@@ -15,7 +15,8 @@ void MoveSlots(T* to, const T* from, int32_t n)
 
 TSlotArray::TBlock::TBlock(int32_t cap, bool keyed)
     : Slots(std::make_unique<TObject*[]>(static_cast<size_t>(cap))),
-      Keys(keyed ? std::make_unique<uint32_t[]>(static_cast<size_t>(cap)) : nullptr), Cap(cap)
+      Keys(keyed ? std::make_unique<uint32_t[]>(static_cast<size_t>(cap)) : nullptr),
+      Sub(std::make_unique<TObject*[]>(static_cast<size_t>((cap + kSubStride - 1) >> kSubShift))), Cap(cap)
 {
 }
 
@@ -25,7 +26,9 @@ void TSlotArray::TBlock::Grow(int32_t newCap)
     grown.MoveFrom(0, *this, 0, Count);
     Slots = std::move(grown.Slots);
     Keys = std::move(grown.Keys);
+    Sub = std::move(grown.Sub);
     Cap = newCap;
+    RefreshSub(0);
 }
 
 void TSlotArray::TBlock::MoveFrom(int32_t to, const TBlock& src, int32_t from, int32_t n)
@@ -78,6 +81,7 @@ void TSlotArray::Put(size_t b, int32_t off, TObject* v)
     TBlock& block = FBlocks[b];
     block.Slots[static_cast<size_t>(off)] = v;
     if (FKeyOf) block.Keys[static_cast<size_t>(off)] = KeyFor(v);
+    if ((off & (kSubStride - 1)) == 0) block.Sub[static_cast<size_t>(off >> kSubShift)] = v;
     if (off == 0) RefreshFirst(b);
 }
 
@@ -118,6 +122,7 @@ void TSlotArray::Split(size_t b)
     right.Count = left.Count / 2;
     left.Count -= right.Count;
     right.MoveFrom(0, left, left.Count, right.Count);
+    right.RefreshSub(0);
     FBlocks.insert(FBlocks.begin() + static_cast<ptrdiff_t>(b) + 1, std::move(right));
 }
 
@@ -131,6 +136,7 @@ void TSlotArray::Rebalance(size_t b)
         if (left.Cap < total) left.Grow(kBlock);
         left.MoveFrom(left.Count, right, 0, right.Count);
         left.Count = total;
+        left.RefreshSub(0);
         FBlocks.erase(FBlocks.begin() + static_cast<ptrdiff_t>(l) + 1);
         return;
     }
@@ -148,6 +154,8 @@ void TSlotArray::Rebalance(size_t b)
         left.Count -= n;
         right.Count += n;
     }
+    left.RefreshSub(0);
+    right.RefreshSub(0);
 }
 
 void TSlotArray::PushBack(TObject* v)
@@ -191,6 +199,7 @@ void TSlotArray::Insert(int32_t i, TObject* v)
     block.MoveFrom(off + 1, block, off, block.Count - off);
     ++block.Count;
     Put(b, off, v);
+    block.RefreshSub(off);
     ++FCount;
     if (split)
         RebuildStarts();
@@ -207,6 +216,7 @@ TObject* TSlotArray::Erase(int32_t i)
     block.MoveFrom(off, block, off + 1, block.Count - off - 1);
     --block.Count;
     --FCount;
+    block.RefreshSub(off);
     if (off == 0 && block.Count > 0) RefreshFirst(b);
     if (block.Count < kBlock / 4 && FBlocks.size() > 1) {
         Rebalance(b);
@@ -259,9 +269,10 @@ bool TSlotArray::BisectKey(uint32_t Key, bool StopAtEqual, int32_t& Index) const
 {
     auto compare = [Key](uint32_t k) { return k < Key ? -1 : (k > Key ? 1 : 0); };
     return BisectBlocksFirst(
-        StopAtEqual, Index, [&](size_t b) { return compare(FFirstKey[b]); },
+        StopAtEqual, Index, [&](size_t b) { return compare(FFirstKey[b]); }, nullptr,
         [&](size_t b, int32_t off) { return compare(FBlocks[b].Keys[static_cast<size_t>(off)]); },
         [](size_t) {},  // the first keys lie in one small array
+        nullptr,
         [&](size_t b, int32_t lo, int32_t hi) {
             // Keys are read without a load before them, so the step after the next one starts too.
             const uint32_t* keys = FBlocks[b].Keys.get();

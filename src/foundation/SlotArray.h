@@ -4,12 +4,15 @@
 // with a neighbour, so an insert or a removal in the middle shifts the slots of one block only.
 // The start of each block is kept in two levels, the start of its group of blocks and its offset
 // in the group, so finding the block of an index is a bisection and a change in one block adjusts
-// only the rest of its group and the later group starts. An array may keep a 32-bit number key
-// beside each slot, so an ordered search by that number reads no item.
+// only the rest of its group and the later group starts. Each block also keeps every
+// kSubStride-th slot in a small array of its own, so an ordered search reads a few lines of a
+// block, not one per probe. An array may keep a 32-bit number key beside each slot, so an
+// ordered search by that number reads no item.
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 class TObject;
@@ -56,7 +59,8 @@ public:
     bool Bisect(bool StopAtEqual, int32_t& Index, Probe&& probe) const;
     // The same answer as Bisect for a probe that follows the order of the slots (below 0 for a
     // first run of slots, then 0, then above 0), found with fewer block look-ups: the first slot
-    // of each block is bisected first, then the slots of one block. Among equal slots
+    // of each block is bisected first, then every kSubStride-th slot of one block, then the
+    // slots between two of those. Among equal slots
     // StopAtEqual answers the one Bisect meets first.
     template <class Probe>
     bool BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) const;
@@ -78,9 +82,13 @@ private:
             if (StopAtEqual) lo = mid;
         }
     }
+    static constexpr int kSubShift = 4;
+    static constexpr int32_t kSubStride = 1 << kSubShift;
     struct TBlock {
         std::unique_ptr<TObject*[]> Slots;
         std::unique_ptr<uint32_t[]> Keys;  // only while the array keeps keys
+        // Slot k * kSubStride for each k below SubCount().
+        std::unique_ptr<TObject*[]> Sub;
         int32_t Count = 0;
         int32_t Cap = 0;  // kBlock for every block but a lone first one, which grows by doubling
 
@@ -89,6 +97,13 @@ private:
         void Grow(int32_t newCap);
         // Moves n slots (and their keys) from slot from of block src to slot to of this one.
         void MoveFrom(int32_t to, const TBlock& src, int32_t from, int32_t n);
+        int32_t SubCount() const { return (Count + kSubStride - 1) >> kSubShift; }
+        // Takes the kept slots again from slot from on.
+        void RefreshSub(int32_t from)
+        {
+            for (int32_t k = from >> kSubShift, n = SubCount(); k < n; ++k)
+                Sub[static_cast<size_t>(k)] = Slots[static_cast<size_t>(k) << kSubShift];
+        }
     };
     static constexpr int kGroupShift = 6;
 
@@ -115,12 +130,14 @@ private:
         return lo <= hi && mid > 0 && mid < FBlocks[b].Count ? mid : -1;
     }
     // The ordered search with probes first(b) of the first slot of block b and at(b, off) of a
-    // slot; hintFirst(b) is told of the slots the next step may probe, and hint(b, lo, hi) of the
-    // two ranges of offsets the next step may bisect, so their reads start while this step's
-    // probe waits for its own.
-    template <class First, class At, class HintFirst, class Hint>
-    bool BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& first, At&& at, HintFirst&& hintFirst,
-                           Hint&& hint) const;
+    // slot; hintFirst(b) is told of the slots the next step may probe, so their reads start while
+    // this step's probe waits for its own. With sub(b, k), the probe of kept slot k of block b,
+    // hintSub(b, k) and hint(b, off) are told of every kept slot and every slot the search may
+    // read in the block; without (nullptr) hint(b, lo, hi) is told of the two ranges of offsets
+    // the next step may bisect.
+    template <class First, class Sub, class At, class HintFirst, class HintSub, class Hint>
+    bool BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& first, Sub&& sub, At&& at,
+                           HintFirst&& hintFirst, HintSub&& hintSub, Hint&& hint) const;
 
     std::vector<TBlock> FBlocks;
     std::vector<int32_t> FGroupStart;  // per group of 1 << kGroupShift blocks
@@ -172,17 +189,16 @@ bool TSlotArray::BisectInOrder(bool StopAtEqual, int32_t& Index, Probe&& probe) 
 {
     return BisectBlocksFirst(
         StopAtEqual, Index, [&](size_t b) { return probe(FFirst[b]); },
+        [&](size_t b, int32_t k) { return probe(FBlocks[b].Sub[static_cast<size_t>(k)]); },
         [&](size_t b, int32_t off) { return probe(FBlocks[b].Slots[static_cast<size_t>(off)]); },
         [&](size_t b) { __builtin_prefetch(FFirst[b]); },
-        [&](size_t b, int32_t lo, int32_t hi) {
-            if (const int32_t off = ProbedOffset(b, lo, hi); off >= 0)
-                __builtin_prefetch(FBlocks[b].Slots[static_cast<size_t>(off)]);
-        });
+        [&](size_t b, int32_t k) { __builtin_prefetch(FBlocks[b].Sub[static_cast<size_t>(k)]); },
+        [&](size_t b, int32_t off) { __builtin_prefetch(FBlocks[b].Slots[static_cast<size_t>(off)]); });
 }
 
-template <class First, class At, class HintFirst, class Hint>
-bool TSlotArray::BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& first, At&& at, HintFirst&& hintFirst,
-                                   Hint&& hint) const
+template <class First, class Sub, class At, class HintFirst, class HintSub, class Hint>
+bool TSlotArray::BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& first, Sub&& sub, At&& at,
+                                   HintFirst&& hintFirst, HintSub&& hintSub, Hint&& hint) const
 {
     // f: the first block whose first slot answers 0 or more, cf what it answered.
     const size_t n = FBlocks.size();
@@ -203,8 +219,37 @@ bool TSlotArray::BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& fir
     // The order implies the answer for the slots up to the first of block f - 1 (below 0) and,
     // when cf is above 0, for those of block f on; only the other slots are probed, so the
     // bisection takes the path it takes over the whole array.
-    const int32_t inStart = f > 0 ? StartOf(f - 1) : 0;
-    const int32_t fStart = f < n ? StartOf(f) : FCount;
+    int32_t inStart = f > 0 ? StartOf(f - 1) : 0;
+    int32_t fStart = f < n ? StartOf(f) : FCount;
+    const size_t in = f - 1;  // the block probed slot by slot
+    int32_t inOff = 0;        // the offset of inStart in it
+    constexpr bool kSubs = !std::is_null_pointer_v<std::remove_cvref_t<Sub>>;
+    if constexpr (kSubs) {
+        if (f > 0) {
+            // The same among the kept slots of block f - 1, whose first one answered below 0:
+            // g is the first that answers 0 or more, and the range narrows to the slots before it.
+            const int32_t subs = FBlocks[in].SubCount();
+            // The kept slots and then the slots between two of them lie in a few lines, so all
+            // their items are asked for at once: the probes then wait for one read, not one each.
+            for (int32_t k = 1; k < subs; ++k) hintSub(in, k);
+            int32_t g = subs;
+            for (int32_t lo = 1; lo < g;) {
+                const int32_t mid = lo + (g - lo) / 2;
+                const int32_t c = sub(in, mid);
+                if (c < 0) {
+                    lo = mid + 1;
+                } else {
+                    g = mid;
+                    cf = c;
+                }
+            }
+            inOff = (g - 1) << kSubShift;
+            inStart += inOff;
+            if (g < subs) fStart = inStart + kSubStride;
+            for (int32_t off = inOff + 1, end = std::min(inOff + kSubStride, FBlocks[in].Count); off < end; ++off)
+                hint(in, off);
+        }
+    }
     bool found = false;
     int32_t lo = 0, hi = FCount - 1;
     while (lo <= hi) {
@@ -213,13 +258,15 @@ bool TSlotArray::BisectBlocksFirst(bool StopAtEqual, int32_t& Index, First&& fir
         if (mid <= inStart && f > 0) {
             c = -1;
         } else if (mid < fStart) {
-            hint(f - 1, lo - inStart, mid - 1 - inStart);
-            hint(f - 1, mid + 1 - inStart, hi - inStart);
-            c = at(f - 1, mid - inStart);
+            if constexpr (!kSubs) {
+                hint(in, lo - inStart, mid - 1 - inStart);
+                hint(in, mid + 1 - inStart, hi - inStart);
+            }
+            c = at(in, inOff + mid - inStart);
         } else if (mid == fStart || cf > 0) {
             c = cf;
         } else {
-            // A run of equal slots from the start of block f.
+            // A run of equal slots from fStart on.
             const size_t b = Locate(mid);
             c = at(b, mid - StartOf(b));
         }

@@ -212,7 +212,7 @@ std::pair<bool, int32_t> SlotKeyPlainBisect(const std::vector<intptr_t>& v, intp
 TEST(SlotArray, OrderedSearchAnswersAsThePlainBisection)
 {
     std::mt19937 rng(23);
-    for (int32_t n : {0, 1, 2, 3, kB - 1, kB, kB + 1, 3 * kB, 9 * kB + 5}) {
+    for (int32_t n : {0, 1, 2, 3, 15, 16, 17, 33, kB - 1, kB, kB + 1, 3 * kB, 9 * kB + 5}) {
         for (int32_t spread : {2, 7, 1000000}) {
             TSlotArray a;
             std::vector<intptr_t> v;
@@ -230,6 +230,16 @@ TEST(SlotArray, OrderedSearchAnswersAsThePlainBisection)
                 const auto at = static_cast<int32_t>(rng() % v.size());
                 a.Erase(at);
                 v.erase(v.begin() + at);
+            }
+            // Then the end cut off and grown again, so the slots every search step of a block
+            // starts from are taken again past the cut.
+            const auto cut = static_cast<int32_t>(std::min<size_t>(v.size(), 21));
+            a.Resize(n - cut);
+            v.resize(v.size() - static_cast<size_t>(cut));
+            for (int32_t i = 0; i < cut; ++i) {
+                const intptr_t key = (v.empty() ? 1000 : v.back()) + static_cast<intptr_t>(rng() % 2);
+                a.Insert(a.Count(), P(key));
+                v.push_back(key);
             }
             // And some slots replaced by a smaller key that keeps the order, first slots of
             // blocks among them.
