@@ -4,6 +4,7 @@
 #include "app/DMSystem.h"
 #include "app/MsgTitles.h"
 #include "catalog/Units.h"
+#include "catalog16/Units.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"
 #include "drawing16/Units.h"
@@ -22,6 +23,7 @@ void InitProgramUnits()
     InitDatafwUnits();
     InitTab16Unit();
     InitCatalogUnits();
+    InitCatalog16Units();
     InitDrawing16Units();
     CreateGlyphsDataModule();
     CreateSystemDataModule();

@@ -1,5 +1,4 @@
 // The catalog component's items, files and copies; the published, index and replacer catalogs.
-#include <filesystem>
 #include <vector>
 
 #include "catalog/CatCollection.h"
@@ -29,18 +28,6 @@ public:
 private:
     bool FSaved;
 };
-
-// Keeps the old file under its backup name while leaving it in place, so that a failed move of
-// the new file leaves it as it was.
-bool KeepBackup(const std::string& FileName)
-{
-    std::string existing;
-    RealPathName(FileName, existing);
-    if (!FileExists(existing)) return true;
-    std::error_code ec;
-    std::filesystem::copy_file(existing, BackupFileName(existing), std::filesystem::copy_options::overwrite_existing, ec);
-    return !ec;
-}
 
 }  // namespace
 
@@ -339,7 +326,7 @@ bool TCustomCat::SaveToFile(const std::string& FileName, TFileVerInfo* Signature
         return false;
     }
     // The old file is kept under its backup name and replaced only by the completed move.
-    if (!KeepBackup(FileName)) {
+    if (!KeepBackupCopy(FileName)) {
         ShowErrorFmtById(msgFileReadOnly, {FileName});
         DeleteFile(temp);
         SetModified(wasModified);

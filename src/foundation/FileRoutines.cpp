@@ -120,6 +120,16 @@ bool RenameToBackupPlain(const std::string& fileName)
     return ::rename(fileName.c_str(), BackupFileName(fileName).c_str()) == 0;
 }
 
+bool KeepBackupCopy(const std::string& fileName)
+{
+    std::string existing;
+    RealPathName(fileName, existing);
+    if (!FileExists(existing)) return true;
+    std::error_code ec;
+    std::filesystem::copy_file(existing, BackupFileName(existing), std::filesystem::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
 void UniqueFileNameWithExt(const std::string& fileName, const std::string& ext, std::string& name)
 {
     const size_t dot = ExtensionDot(fileName);

@@ -21,6 +21,9 @@ class TStrings;
 std::string BackupFileName(const std::string& fileName);
 // MoveFileOver(file, its backup name).
 bool RenameToBackup(const std::string& fileName);
+// Copies the file to its backup name, leaving it in place, so that a failed replacement of the
+// file leaves it as it was; true when there is no file.
+bool KeepBackupCopy(const std::string& fileName);
 // Renames the file to its backup name, replacing an old backup, without checks or messages.
 bool RenameToBackupPlain(const std::string& fileName);
 // The name with its extension changed; while such a file exists its last characters are

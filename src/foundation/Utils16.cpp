@@ -125,6 +125,18 @@ std::string FloatToStrAuto(double value)
     return StripZeros(Trim(FloatToStrW(15, 5, value)));
 }
 
+std::string FloatToStrFit(int width, double value)
+{
+    if (value == EmptyReal) return std::string(static_cast<size_t>(std::max(width, 0)), ' ');
+    char text[512];
+    for (int decimals = std::max(width - 2, 0); decimals > 0; --decimals) {
+        std::snprintf(text, sizeof text, "%*.*f", width, decimals, value);
+        if (static_cast<int>(std::strlen(text)) <= width) return text;
+    }
+    std::snprintf(text, sizeof text, "%*.0f", width, value);
+    return text;
+}
+
 int DecimalExponent16(double value)
 {
     const double a = std::fabs(value);

@@ -29,6 +29,9 @@ std::string FloatToStrWTrim(int width, int decimals, double value);
 std::string FloatToStrWidth(int width, int decimals, double value);
 // Width 15 with 5 decimals, trimmed, trailing zeros and point removed; empty for the empty real.
 std::string FloatToStrAuto(double value);
+// The number right-aligned in the width with as many decimals as fit (none when even the whole
+// number is wider); the empty real gives width blanks.
+std::string FloatToStrFit(int width, double value);
 // The number in at most width characters, the last decimal cut rather than rounded.
 std::string FloatToPCharFit16(int width, double value);
 // The power of ten of the number's first digit (3 for 1234.5, -3 for 0.00123).

@@ -1,0 +1,198 @@
+#pragma once
+// The base of every fitting of the older catalogs: symbol and texts, fitting kind, the sizes it
+// is made in, the connection codes of its ends and links to other items; the standard DN list,
+// the kinds' names and the number formats of the fittings' description lines.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog16/Kat0.h"
+
+class TDKDzt0;
+
+// The standard nominal sizes, size indexes 0 to 18.
+constexpr int StandardDnCount = 19;
+extern const int16_t StandardDns[StandardDnCount];
+// The DN of a standard size index; -32768 for an index beyond the list.
+int16_t StandardDn(int index);
+
+// What the fittings ask of the holder of the older catalogs. Until a holder fills them in, every
+// look-up answers none.
+struct TDztHolderLinks {
+    // The pipe series being read (nil outside one).
+    std::function<TObject*()> SeriesBeingLoaded;
+    // True while the radiator fittings file is read.
+    std::function<bool()> RadiatorFileLoading;
+    // A fitting of the general catalogs by symbol.
+    std::function<TDKDzt0*(const std::string&)> FindFitting;
+    // A fitting for a fitting list: in the pipe series of the catalog code, then the general catalogs.
+    std::function<TDKDzt0*(uint8_t, const std::string&)> FindListFitting;
+    // Placement data of a Kv valve set of that Kv, for "KV=" symbols no catalog holds.
+    std::function<TDKDzt0*(double)> MakeKvSetData;
+    // The companion item of that symbol for an item of the pipe series.
+    std::function<TDKDzt0*(TObject*, const std::string&)> FindCompanion;
+    // The DN of a row of a pipe series' size table (-32768 for none) and the row of a DN (255 for none).
+    std::function<int16_t(TObject*, int)> SeriesRowDn;
+    std::function<int(TObject*, int)> SeriesRowForDn;
+    // The name of a kind of 1000 or more that the fittings catalog defines (empty for none).
+    std::function<std::string(int32_t)> CatalogKindName;
+};
+extern TDztHolderLinks DztHolder;
+
+// The texts of the fitting kinds: the built-in kinds 0 to 84, the manifolds and the settable-Kv
+// fitting; every other kind is "Другие".
+std::string FittingKindName(int32_t kind);
+// The name of the glyph that shows the kind.
+std::string FittingKindGlyphName(int32_t kind);
+// "KV=" and a number (point or comma): true and the Kv (within the 6-byte real's range); false and
+// the empty real for any other text.
+bool ParseKvSymbol(const std::string& symbol, double& kv);
+// 7 characters: 3 decimals below 100, 2 below 10000, none above; 7 blanks for the empty real.
+std::string FormatValue7(double value);
+// A setting of a description line, filled with blanks to the width (see the .cpp).
+std::string FormatSettingValue(int width, double value);
+double FloorToStep(double value, double step);
+double CeilToStep(double value, double step);
+
+constexpr uint8_t NoSize = 255;
+
+class TDKDzt0 : public TKatItem {
+public:
+    TDKDzt0() = default;
+    ~TDKDzt0() override;
+    TDKDzt0(const TDKDzt0&) = delete;
+    TDKDzt0& operator=(const TDKDzt0&) = delete;
+
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    // The state that placement data keep in a fitting list; catalog items have none.
+    virtual void StorePlacementState(TObjectStream16&) {}
+    virtual void LoadPlacementState(TObjectStream16&) {}
+    virtual void DescriptionLine(int line, std::string& text);
+    virtual int DescriptionLineCount() { return 0; }
+    std::string GetTypeName() const override { return FittingKindName(FullTypeCode()); }
+    // False for the parts a bill of materials leaves out (flags bit 30, kinds 33-39, 83, 84, 106).
+    virtual bool IsListedPart() const;
+    // True for fitting sets, which have members.
+    virtual bool HasMembers() const { return false; }
+    void AttachToCatalog(TKat0* catalog) override { ResolveLinks(catalog); }
+    void ResolveLinks(TKat0* catalog);
+    virtual void ResolveSecondLink(TKat0* catalog);
+
+    virtual bool IsSet() const { return false; }
+    virtual std::string SecondLinkText() const { return FSecondLinkText; }
+    virtual void SetLinkText(const std::string& text) { FLinkText = text; }
+    virtual void SetSecondLinkText(const std::string& text) { FSecondLinkText = text; }
+    virtual std::string LinkText() const { return FLinkText; }
+    virtual uint32_t GetFlags() const { return 0; }
+    virtual uint8_t GetOptions() const { return 0; }
+    virtual bool AcceptsSizes(int, int) const { return false; }
+    virtual uint32_t ConnectableSizes() const { return 0; }
+    virtual uint32_t GetSizeMask() const { return 0; }
+    virtual uint32_t SizeAsMask(int i) const { return i >= 0 && i < 32 ? 1u << i : 0; }
+    virtual int NearestSize(int i) const { return i; }
+    virtual int SelectedSize(int i) const { return i; }
+    virtual double Kv(int size, double flow) { return 1000000.0; }
+    virtual double PressureLoss(int size, double flow);
+    virtual double PressureLossAtSetting(int size, double setting, double flow);
+    virtual double PresetLoss(int size, double setting, double flow);
+    virtual double PressureLossFor(int size, double setting, double flow, double limit);
+    // The item serving that end (1 or 2 for a fitting's outlets) and how it serves it.
+    virtual int MemberForEnd(TDKDzt0*& item, int end);
+    virtual double SizeLimit(int size) const;
+    virtual bool HasPlacementData() const { return false; }
+    virtual void DescriptionLine2(std::string& text);
+    virtual int32_t GetTag() const { return 0; }
+    virtual void SetTag(int32_t) {}
+    // The placement data of the item for a fitting list; the item itself by default.
+    virtual TDKDzt0* CreateData(bool always) { return this; }
+    virtual bool IsPlacementData() const { return false; }
+    int16_t InletDn(int size) const { return DnAt(0, size); }
+    int16_t OutletDn(int size) const { return DnAt(1, size); }
+    int16_t BranchDn(int size) const { return DnAt(2, size); }
+    // The size that stands for the given one (255 when the item offers none).
+    virtual int EffectiveSize(int size, int mode) const { return size; }
+    bool OffersDn(double dn) const;
+    virtual int16_t GetHeadCode() const { return 0; }
+    virtual int ConnectionKind(int end) const { return 0; }
+    virtual int RawConnectionKind(int end) const { return ConnectionKind(end); }
+    virtual TDKDzt0* SecondLinkItem() const { return SecondLink; }
+    TDKDzt0* FinalSecondLinkItem() const;
+    bool UsesStandardDns() const { return UsesStandardDnsAt(0); }
+    // Fitting sets answer their members.
+    virtual TDKDzt0* Member(int i) { return this; }
+    virtual int MemberCount() const { return 0; }
+
+    bool UsesStandardDnsAt(int end) const;
+    // dn 0 asks for no size (255, true); otherwise the size index offered for that DN.
+    bool FindDnIndex(int& index, double dn) const;
+    std::string SymbolOrWasher() const;
+    std::string LinkListText() const;
+    bool InLinkList(const std::string& text) const;
+
+    uint8_t ChosenSize = NoSize;
+    TDKDzt0* Link = nullptr;
+    std::vector<std::string> LinkList;
+    TDKDzt0* SecondLink = nullptr;
+    TObject* PipeSeries = nullptr;
+    uint8_t FixedSize = NoSize;
+
+protected:
+    int16_t DnAt(int end, int size) const;
+    // The DN's size index in the sizes offered, or 255.
+    int DnIndexOf(double dn) const;
+
+    std::string FLinkText;
+    std::string FSecondLinkText;
+    bool FLinkConsumed = false;
+    bool FLinksResolved = false;
+    bool FSecondLinkResolved = false;
+};
+
+class TDKDzt : public TDKDzt0 {
+public:
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    void DescriptionLine(int line, std::string& text) override;
+    int DescriptionLineCount() override { return (FittingFlags & 0x200) ? 1 : 0; }
+    std::string GetSymbol() const override { return Symbol; }
+    std::string GetDescription() override { return Description; }
+    std::string GetProducer() const override { return Producer; }
+    std::string GetText4() const { return Text4; }
+    void SetSymbol(const std::string& text) override { Symbol = text; }
+    void SetDescription(const std::string& text) override { Description = text; }
+    void SetProducer(const std::string& text) override { Producer = text; }
+    void SetText4(const std::string& text) { Text4 = text; }
+    void ResolveSecondLink(TKat0* catalog) override;
+
+    uint32_t GetFlags() const override { return FittingFlags; }
+    uint8_t GetOptions() const override { return Options; }
+    uint32_t ConnectableSizes() const override;
+    uint32_t GetSizeMask() const override { return SizeMask; }
+    int NearestSize(int i) const override;
+    int MemberForEnd(TDKDzt0*& item, int end) override;
+    int32_t GetTag() const override { return Tag; }
+    void SetTag(int32_t value) override { Tag = value; }
+    int EffectiveSize(int size, int mode) const override;
+    int16_t GetHeadCode() const override { return HeadCode == 255 ? int16_t(-32768) : HeadCode; }
+    int ConnectionKind(int end) const override;
+    int RawConnectionKind(int end) const override;
+
+    std::string Symbol;
+    std::string Description;
+    std::string Producer;
+    std::string Text4;
+    int32_t Tag = 0;
+    // The stored flags of the fitting (not the catalog item's flags word).
+    uint32_t FittingFlags = 0;
+    uint8_t Options = 0;
+    uint32_t SizeMask = 0;
+    uint8_t InletConnection = 0;
+    uint8_t OutletConnection = 0;
+    uint8_t HeadCode = 255;
+    std::string CompanionSymbol;
+    // The item of CompanionSymbol, once resolved for an item of a pipe series.
+    TDKDzt0* Companion = nullptr;
+};

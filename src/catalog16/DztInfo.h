@@ -1,0 +1,61 @@
+#pragma once
+// The fitting-info list of a pipe: one entry per fitting placed on it, holding the fitting's
+// data object and what the network model and the calculation keep with it.
+#include <cstdint>
+#include <vector>
+
+#include "catalog16/Dzt0.h"
+
+struct TDztInfoItem {
+    // The fitting's data object: placement data (owned unless EntryFlags bit 4) or a catalog item.
+    TDKDzt0* Item = nullptr;
+    int16_t EntrySize = 255;
+    int16_t EntrySize2 = 255;
+    int16_t Count = 255;
+    double Preset1 = -1e17;
+    double Preset2 = -1e17;
+    uint16_t EntryFlags = 0;
+    uint8_t Always = 0;
+    int32_t ObjectNumber = -1;
+    TObject* PlacedObject = nullptr;
+
+    void Init() { *this = TDztInfoItem(); }
+    bool OwnsItem() const;
+};
+
+class TDztInfo {
+public:
+    // The count is stored as a byte.
+    static constexpr int MaxEntries = 255;
+
+    TDztInfo() = default;
+    ~TDztInfo();
+    TDztInfo(const TDztInfo&) = delete;
+    TDztInfo& operator=(const TDztInfo&) = delete;
+
+    // Appends; a full list refuses (false) and keeps its entries.
+    bool Add(const TDztInfoItem& entry);
+    bool Insert(int position, const TDztInfoItem& entry);
+    // Removes the entry without freeing its item.
+    void Delete(int index);
+    // Frees an owned item and removes the entry.
+    void FreeEntry(int index);
+    void Move(int from, int to);
+    // Frees the owned items and removes every entry.
+    void Clear();
+
+    // Count byte, catalog code byte, then each entry: its item's symbol, object number, count,
+    // flag byte (bit 0 Always, bit 1 a fitting set) and the item's placement state.
+    void Load(TObjectStream16& s);
+    void Store(TObjectStream16& s, uint8_t catalogCode);
+
+    int Count() const { return static_cast<int>(FEntries.size()); }
+    // The storage: the count rounded up to a multiple of 10.
+    int Capacity() const { return FCapacity; }
+    TDztInfoItem& operator[](int index) { return FEntries.at(static_cast<size_t>(index)); }
+
+private:
+    void FitCapacity();
+    std::vector<TDztInfoItem> FEntries;
+    int FCapacity = 0;
+};

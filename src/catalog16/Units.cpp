@@ -1,0 +1,10 @@
+#include "catalog16/Units.h"
+
+#include "catalog16/Kat0.h"
+#include "catalog16/VarKat.h"
+
+void InitCatalog16Units()
+{
+    RegisterKat0Classes();
+    RegisterStreamClass16(StreamClass16<TVarItem>());
+}

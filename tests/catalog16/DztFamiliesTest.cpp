@@ -1,0 +1,299 @@
+// The fitting family bases (size tables, regulator rows and their conversion) and the fitting-info
+// list of a pipe.
+#include <gtest/gtest.h>
+
+#include "catalog16/DztFamilies.h"
+#include "catalog16/DztInfo.h"
+#include "common/TestUtil.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/StreamValues16.h"
+
+namespace {
+
+struct TFamRow {
+    double C1, C2, C3;
+};
+
+// A stored flow-regulator size: rows of three reals, the scale and the name.
+std::unique_ptr<TObjectStream16> FamRegulatorRecord(const std::vector<TFamRow>& rows, double scale,
+                                                    const std::string& name = "DN15", uint16_t rowSize = 18)
+{
+    TDynArray16 table;
+    table.RowCount = table.Capacity = static_cast<uint16_t>(rows.size());
+    table.ElementSize = rowSize;
+    table.Data.assign(rows.size() * rowSize, 0);
+    for (size_t r = 0; r < rows.size(); ++r) {
+        table.SetReal(static_cast<int>(r), 0, rows[r].C1);
+        table.SetReal(static_cast<int>(r), 1, rows[r].C2);
+        table.SetReal(static_cast<int>(r), 2, rows[r].C3);
+    }
+    auto s = std::make_unique<TObjectStream16>();
+    table.Write(*s);
+    WriteReal48Value16(*s, scale);
+    WriteName21(*s, name);
+    s->SetPosition(0);
+    return s;
+}
+
+class TFamOrifice : public TDKKryza0 {
+public:
+    uint16_t GetRegistrationCode() const override { return 9310; }
+};
+
+class TFamRegulator : public TDKRG0 {
+public:
+    uint16_t GetRegistrationCode() const override { return 9313; }
+};
+
+// Placement data that count their frees and keep one byte of state.
+class TFamData : public TDKDzt {
+public:
+    explicit TFamData(int* freed = nullptr) : Freed(freed) {}
+    ~TFamData() override
+    {
+        if (Freed) ++*Freed;
+    }
+    uint16_t GetRegistrationCode() const override { return 9399; }
+    bool IsPlacementData() const override { return true; }
+    void StorePlacementState(TObjectStream16& s) override { WriteValue16<uint8_t>(s, State); }
+    void LoadPlacementState(TObjectStream16& s) override { State = ReadValue16<uint8_t>(s); }
+    int* Freed;
+    uint8_t State = 0;
+};
+
+}  // namespace
+
+TEST(DztFamilies, RegulatorSizesTakeTheirScaleAndUnits)
+{
+    struct TCase {
+        double Scale;
+        int16_t Multiplier;
+        uint8_t Negative;
+        double Factor;
+    };
+    for (const TCase c : {TCase{-3, 3, 1, 3}, TCase{2.6, 3, 0, 3}, TCase{EmptyReal, -32768, 0, 1}, TCase{0, 0, 1, 1}}) {
+        SCOPED_TRACE(c.Scale);
+        auto s = FamRegulatorRecord({{10, 0.1, 0.5}, {20, 0.2, 0.7}}, c.Scale);
+        TRGDNItem item;
+        item.Read(*s);
+        EXPECT_EQ(item.Multiplier, c.Multiplier);
+        EXPECT_EQ(item.ScaleNegative, c.Negative);
+        EXPECT_EQ(item.Scale, EmptyReal);
+        EXPECT_EQ(item.DnName, "DN15");
+        EXPECT_NEAR(item.C(1, 1), 0.2 * c.Factor, 1e-9);
+        EXPECT_NEAR(item.C(1, 2), 0.7 * c.Factor, 1e-9);
+        EXPECT_EQ(item.Table.ElementSize, 19);
+    }
+
+    // The compact form: two rows describe the range of flows.
+    auto s = FamRegulatorRecord({{10, -0.1, 0.5}, {100, -0.5, 0.1}}, EmptyReal);
+    TRGDNItem compact;
+    compact.Read(*s);
+    ASSERT_EQ(compact.Table.Count(), 5);
+    const double flows[] = {0.1, 0.2, 0.3, 0.4, 0.5};
+    const double settings[] = {10, 32.5, 55, 77.5, 100};
+    for (int k = 0; k < 5; ++k) {
+        EXPECT_NEAR(compact.C(k, 1), flows[k], 1e-9);
+        EXPECT_NEAR(compact.C(k, 0), settings[k], 1e-9);
+        EXPECT_NEAR(compact.C(k, 2), flows[k] * 5, 1e-9);
+    }
+
+    struct TUnit {
+        std::vector<TFamRow> Rows;
+        int Row;
+        uint8_t Unit;
+        double C1;
+    };
+    const TUnit units[] = {
+        {{{150, 0.15, 0}, {1, 0.3, 0}}, 0, 1, 150},    {{{50, 0.5, 0}, {1, 1.0, 0}}, 0, 5, 50},
+        {{{0, 0.5, 0}, {1, 1.0, 0}}, 0, 0, 0},         {{{0.5, 0.5, 0}, {1, 1.0, 0}}, 0, 2, 0.5},
+        {{{2.5, 9, 0}, {1, 10, 0}}, 0, 3, 2.5},   {{{150, 9, 0}, {1, 10, 0}}, 0, 4, 150},
+        {{{7, 3, 0}, {1, 10, 0}}, 0, 0, 7},
+    };
+    for (const TUnit& u : units) {
+        SCOPED_TRACE(u.Rows[0].C1);
+        auto us = FamRegulatorRecord(u.Rows, EmptyReal);
+        TRGDNItem item;
+        item.Read(*us);
+        EXPECT_EQ(item.Unit(u.Row), u.Unit);
+        EXPECT_NEAR(item.C(u.Row, 0), u.C1, 1e-9);
+    }
+
+    // Written items read back alike: no scale any more, units recomputed.
+    TFamRegulator regulator;
+    regulator.CalcMode = 2;
+    auto rs = FamRegulatorRecord({{50, 0.05, 1}, {100, 0.1, 2}}, 2);
+    regulator.DnItems.emplace_back(3);
+    regulator.DnItems.back().Read(*rs);
+    TObjectStream16 out;
+    regulator.Store(out);
+    out.SetPosition(0);
+    TFamRegulator back;
+    back.Load(out);
+    EXPECT_EQ(out.GetPosition(), out.GetSize());
+    ASSERT_EQ(back.DnItems.size(), 1u);
+    EXPECT_EQ(back.CalcMode, 2);
+    EXPECT_EQ(back.DnItems[0].Multiplier, -32768);
+    for (int r = 0; r < 2; ++r) {
+        EXPECT_EQ(back.DnItems[0].Unit(r), regulator.DnItems[0].Unit(r));
+        EXPECT_EQ(back.DnItems[0].C(r, 1), regulator.DnItems[0].C(r, 1));
+        EXPECT_EQ(back.DnItems[0].C(r, 0), regulator.DnItems[0].C(r, 0));
+    }
+    EXPECT_EQ(back.DnItems[0].Unit(0), 1);
+    EXPECT_NEAR(back.DnItems[0].C(0, 1), 0.1, 1e-9);
+}
+
+TEST(DztFamilies, BadRegulatorRecordsAreStreamErrors)
+{
+    struct TCase {
+        const char* What;
+        std::vector<TFamRow> Rows;
+        double Scale;
+        uint16_t RowSize;
+    };
+    const TCase cases[] = {
+        {"step 0", {{10, -0.1, 0.5}, {100, -0.5, 0}}, EmptyReal, 18},
+        {"negative step", {{10, -0.1, 0.5}, {100, -0.5, -0.1}}, EmptyReal, 18},
+        {"one row", {{10, -0.1, 0.5}, {100, -0.1, 0.1}}, EmptyReal, 18},
+        {"too many rows", {{10, -0.1, 0.5}, {100, -1e6, 1e-6}}, EmptyReal, 18},
+        {"short rows", {{10, 0.1, 0.5}}, EmptyReal, 12},
+        {"huge scale", {{10, 0.1, 0.5}}, 1e9, 18},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto s = FamRegulatorRecord(c.Rows, c.Scale, "DN15", c.RowSize);
+        TRGDNItem item;
+        EXPECT_ANY_THROW(item.Read(*s));
+    }
+    // A name longer than 20 characters and a row count beyond the stream.
+    TObjectStream16 name;
+    const uint8_t longName[21] = {25};
+    name.WriteBuffer(longName, 21);
+    name.SetPosition(0);
+    EXPECT_ANY_THROW(ReadName21(name));
+    TObjectStream16 rows;
+    for (uint16_t v : {uint16_t(60000), uint16_t(60000), uint16_t(43)}) WriteValue16(rows, v);
+    rows.SetPosition(0);
+    TDynArray16 table;
+    EXPECT_ANY_THROW(table.Read(rows));
+}
+
+TEST(DztFamilies, OrificesOfferTwentyEightIndexesAndReferenceArraysMayBeEmpty)
+{
+    TFamOrifice orifice;
+    orifice.SizeMask = 0xF0000003;
+    TObjectStream16 s;
+    orifice.Store(s);
+    s.SetPosition(0);
+    TFamOrifice back;
+    back.Load(s);
+    EXPECT_EQ(back.SizeMask, 0x0FFFFFFFu);
+    EXPECT_EQ(back.InletDn(18), 500);
+    EXPECT_EQ(back.InletDn(19), -32768);
+    EXPECT_EQ(back.InletDn(27), -32768);
+
+    TFamRegulator empty;
+    TObjectStream16 e;
+    empty.Store(e);
+    e.SetPosition(0);
+    TFamRegulator emptyBack;
+    emptyBack.Load(e);
+    EXPECT_TRUE(emptyBack.DnItems.empty());
+    EXPECT_EQ(e.GetPosition(), e.GetSize());
+}
+
+TEST(DztInfoList, StorageStepsLimitAndOwnership)
+{
+    int freed = 0;
+    {
+        TDztInfo list;
+        TDztInfoItem entry;
+        EXPECT_EQ(entry.Count, 255);
+        EXPECT_EQ(entry.ObjectNumber, -1);
+        EXPECT_EQ(entry.Preset1, EmptyReal);
+        for (int i = 0; i < 11; ++i) {
+            entry.Item = new TFamData(&freed);
+            ASSERT_TRUE(list.Add(entry));
+        }
+        EXPECT_EQ(list.Capacity(), 20);
+        list.FreeEntry(10);
+        EXPECT_EQ(freed, 1);
+        EXPECT_EQ(list.Capacity(), 10);
+        // Not owned: bit 4 of the entry flags.
+        TFamData kept;
+        entry.Item = &kept;
+        entry.EntryFlags = 16;
+        ASSERT_TRUE(list.Insert(0, entry));
+        list.Move(0, 10);
+        EXPECT_EQ(list[10].Item, &kept);
+        for (int i = list.Count(); i < TDztInfo::MaxEntries; ++i) {
+            entry.Item = nullptr;
+            ASSERT_TRUE(list.Add(entry));
+        }
+        entry.Item = nullptr;
+        EXPECT_FALSE(list.Add(entry));
+        EXPECT_FALSE(list.Insert(0, entry));
+        EXPECT_EQ(list.Count(), 255);
+        EXPECT_EQ(list.Capacity(), 260);
+        list.Delete(10);
+        EXPECT_EQ(freed, 1);
+    }
+    EXPECT_EQ(freed, 11);
+}
+
+TEST(DztInfoList, StoredEntriesFindTheirItemsAgain)
+{
+    // The catalog item stands in the list itself when it makes no placement data.
+    class TPlain : public TDKDzt {
+    public:
+        uint16_t GetRegistrationCode() const override { return 9398; }
+    } plain;
+    plain.Symbol = "PLAIN";
+    DztHolder.FindListFitting = [&](uint8_t code, const std::string& symbol) -> TDKDzt0* {
+        return code == 4 && symbol == "PLAIN" ? &plain : nullptr;
+    };
+    DztHolder.MakeKvSetData = [](double kv) -> TDKDzt0* {
+        auto* data = new TFamData;
+        data->Symbol = "KV=" + std::to_string(kv);
+        return data;
+    };
+    TDztInfo list;
+    TDztInfoItem entry;
+    entry.Item = &plain;
+    entry.ObjectNumber = 77;
+    entry.Count = 2;
+    entry.Always = 1;
+    list.Add(entry);
+    auto* kvData = new TFamData;
+    kvData->Symbol = "KV=2,5";
+    kvData->State = 9;
+    entry.Item = kvData;
+    entry.Always = 0;
+    list.Add(entry);
+    auto* unknown = new TFamData;
+    unknown->Symbol = "NOWHERE";
+    entry.Item = unknown;
+    list.Add(entry);
+
+    TObjectStream16 s;
+    list.Store(s, 4);
+    s.SetPosition(0);
+    const size_t logStart = SilentLogText().size();
+    TDztInfo back;
+    back.Load(s);
+    DztHolder.FindListFitting = nullptr;
+    DztHolder.MakeKvSetData = nullptr;
+    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(back[0].Item, &plain);
+    EXPECT_EQ(back[0].ObjectNumber, 77);
+    EXPECT_EQ(back[0].Count, 2);
+    EXPECT_EQ(back[0].Always, 1);
+    auto* kv = dynamic_cast<TFamData*>(back[1].Item);
+    ASSERT_NE(kv, nullptr);
+    EXPECT_EQ(kv->Symbol, "KV=2.500000");
+    EXPECT_EQ(kv->State, 9);
+    EXPECT_TRUE(back[1].OwnsItem());
+    EXPECT_EQ(back[2].Item, nullptr);
+    EXPECT_NE(SilentLogText().find("NOWHERE", logStart), std::string::npos);
+    EXPECT_EQ(back.Capacity(), 10);
+}
