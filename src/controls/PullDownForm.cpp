@@ -1,6 +1,7 @@
 #include "controls/PullDownForm.h"
 
 #include "datafw/LookUpCtrls.h"
+#include "datafw/LookUpList.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/Settings.h"
 #include "platform/gui/Popups.h"
@@ -74,7 +75,7 @@ TPullDownForm::TPullDownForm(TComponent* AOwner, bool AKeepSize, uint8_t, const 
     if (KeepSize) ReadSize(this, SizeSection(AOwner, SizeKey));
     OnSelect = std::move(AOnSelect);
     FText = Text;
-    PlacePopupForm(this);
+    PlacePopUpAtOwner(this);
     AttachShadows(this);
 }
 
@@ -89,7 +90,7 @@ void TPullDownForm::CreateWnd()
 {
     TdxBar_Form::CreateWnd();
     PlayPopupSound();
-    PlacePopupForm(this);
+    PlacePopUpAtOwner(this);
 }
 
 void TPullDownForm::DoShow()
@@ -147,7 +148,7 @@ TPullDownDockPlaceForm::TPullDownDockPlaceForm(TComponent* AOwner, bool AKeepSiz
     if (KeepSize) ReadSize(this, SizeSection(AOwner, SizeKey));
     OnSelect = AOnSelect;
     FText = Text;
-    PlacePopupForm(this);
+    PlacePopUpAtOwner(this);
     AttachShadows(this);
     if (DockClass) {
         DockedForm = DockClass(this, AOnSelect);

@@ -5,42 +5,13 @@
 
 #include "controls/PullDownForm.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpList.h"
 #include "platform/gui/Popups.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/RtlMath.h"
 
 TShadowWindow* ShadowRight = nullptr;
 TShadowWindow* ShadowBottom = nullptr;
-
-void PlacePopupForm(TCustomForm* Form)
-{
-    if (!Form) return;
-    auto* owner = dynamic_cast<TControl*>(Form->Owner());
-    if (!owner || owner->GetWidth() <= 0 || owner->GetHeight() <= 0) return;
-    const int fw = Form->GetWidth(), fh = Form->GetHeight();
-    const int ow = owner->GetWidth(), oh = owner->GetHeight();
-    // The owner's window rectangle on the screen.
-    TPoint origin = owner->ClientToScreen({0, 0});
-    if (auto* w = dynamic_cast<TWinControl*>(owner); w && w->GetParent()) {
-        origin = w->GetParent()->ClientToScreen({w->GetLeft(), w->GetTop()});
-    }
-    int x = fw < ow ? ow - fw : 0;
-    int y = oh;
-    x += origin.X;
-    y += origin.Y;
-    const TRect desk = Screen ? Screen->DesktopRect() : Rect(0, 0, 800, 600);
-    if (y + fh > desk.Bottom) {
-        y = y - fh - oh;
-        if (y < 0) {
-            y = 0;
-            x += ow;
-        }
-    }
-    const TPoint cursor = GetCursorPos();
-    if (cursor.X < x) x = std::max(cursor.X - static_cast<int>(Round(fw / 2.0)), origin.X);
-    if (x + fw > desk.Right) x = desk.Right - fw;
-    Form->SetBounds(x, y, fw, fh);
-}
 
 TShadowWindow::TShadowWindow(TComponent* AOwner, bool Right) : TCustomForm(AOwner), FRight(Right)
 {
@@ -95,51 +66,25 @@ namespace {
 // The private message that ends another window's mouse mode before a list opens.
 constexpr uint32_t WM_CANCELMOUSEMODE = 45060;
 
-class TLookUpList : public TPullDownForm {
-public:
-    // Without an owner the list stands at the place rectangle.
-    TLookUpList(TWinControl* owner, const TRect& place, TCustomLookUp* lookUp, TReturnStr returnStr,
-                const std::string& text, TSetTextEvent onSetText)
-        : TPullDownForm(owner), FOwnerControl(owner), FLookUp(lookUp), FReturnStr(returnStr),
-          FOnSetText(std::move(onSetText))
-    {
-        FList = new TListBox(this);
-        FList->SetParent(this);
-        for (int i = 0; i < lookUp->Count(); ++i) FList->Items->Add(lookUp->GetItem(i)->Caption);
-        const int rows = std::clamp(lookUp->Count(), 1, 8);
-        const int width = owner ? owner->GetWidth() : place.Width();
-        SetBounds(place.Left, place.Bottom, std::max(width, 80), rows * FList->GetItemHeight() + 6);
-        FList->SetBounds(1, 1, GetWidth() - 2, GetHeight() - 2);
-        FList->SetItemIndex(lookUp->IndexOfCaption(text));
-        FList->OnClick = [this](TObject*) { Choose(FList->GetItemIndex()); };
-        lookUp->FreeNotification(this);
-        if (owner) PlacePopupForm(this);
+void LookUpCtrlsOpen(TWinControl* Owner, const TRect& Place, TCustomLookUp* LookUp, TReturnStr ReturnStr,
+                     const TSetTextEvent& OnSetText)
+{
+    if (TControl* cap = GetCaptureControl(); cap && cap != Owner) {
+        cap->Perform(WM_CANCELMOUSEMODE, 0, 0);
+        SetCaptureControl(nullptr);
     }
-
-protected:
-    void Notification(TComponent* AComponent, TOperation Operation) override
-    {
-        TPullDownForm::Notification(AComponent, Operation);
-        if (Operation == opRemove && AComponent == FLookUp) FLookUp = nullptr;
-    }
-
-private:
-    void Choose(int index)
-    {
-        if (index < 0 || !FLookUp || index >= FLookUp->Count()) return;
-        const std::string chosen = FLookUp->ReturnText(index, FReturnStr);
-        const TSetTextEvent handler = FOnSetText;
-        TControl* owner = FOwnerControl;
-        Close();
-        if (handler) handler(owner, chosen, std::string());
-    }
-
-    TWinControl* FOwnerControl;
-    TCustomLookUp* FLookUp;
-    TReturnStr FReturnStr;
-    TSetTextEvent FOnSetText;
-    TListBox* FList = nullptr;
-};
+    auto* list = new TLookUpList(Owner);
+    list->PlaceRect = Place;
+    list->LookUpReturnStr = ReturnStr;
+    list->SetDisplayStyle(LookUp->GetDisplayStyle());
+    list->SetColumns(LookUp->Columns);
+    list->SetLookUp(LookUp);
+    // The choice reaches the owner as the sender, as its set-text handlers expect.
+    list->OnSetText = [Owner, OnSetText](TObject*, const std::string& Text, const std::string& Prefix) {
+        if (OnSetText) OnSetText(Owner, Text, Prefix);
+    };
+    list->Popup();
+}
 
 } // namespace
 
@@ -147,20 +92,14 @@ void OpenLookUpList(TWinControl* Owner, TCustomLookUp* LookUp, TReturnStr Return
                     const TSetTextEvent& OnSetText)
 {
     if (!Owner || !LookUp) return;
-    if (TControl* cap = GetCaptureControl(); cap && cap != Owner) {
-        cap->Perform(WM_CANCELMOUSEMODE, 0, 0);
-        SetCaptureControl(nullptr);
-    }
-    auto* list = new TLookUpList(Owner, TRect{}, LookUp, ReturnStr, Text, OnSetText);
-    list->Show();
+    LookUpCtrlsOpen(Owner, TRect{}, LookUp, ReturnStr, OnSetText);
 }
 
 void OpenLookUpListAt(const TRect& Place, TCustomLookUp* LookUp, TReturnStr ReturnStr, const std::string& Text,
                       const TSetTextEvent& OnSetText)
 {
     if (!LookUp) return;
-    auto* list = new TLookUpList(nullptr, Place, LookUp, ReturnStr, Text, OnSetText);
-    list->Show();
+    LookUpCtrlsOpen(nullptr, Place, LookUp, ReturnStr, OnSetText);
 }
 
-bool IsLookUpListControl(const TControl* Control) { return dynamic_cast<const TLookUpList*>(Control) != nullptr; }
+bool IsLookUpListControl(const TControl* Control) { return dynamic_cast<const TCustomLookUpList*>(Control) != nullptr; }

@@ -1,11 +1,9 @@
 #pragma once
-// What the look-up controls give the pop-up forms: placing a pop-up against the control that
-// owns it, and the two drop shadows along a pop-up's right and bottom edges.
+// What the look-up controls give the pop-up forms: the two drop shadows along a pop-up's right
+// and bottom edges, and the pop-up list of a look-up.
 #include "controls/EditTypes.h"
 #include "platform/gui/Forms.h"
 
-// Places a pop-up form under (or, without room, above) the component that owns it.
-void PlacePopupForm(TCustomForm* Form);
 
 // A thin grey window beside a control (the right or the bottom side) that follows it.
 class TShadowWindow : public TCustomForm {

@@ -40,6 +40,9 @@ int QtKeyOf(uint16_t vk)
     case VK_ESCAPE: return Qt::Key_Escape;
     case VK_TAB: return Qt::Key_Tab;
     case VK_SPACE: return Qt::Key_Space;
+    case VK_SHIFT: return Qt::Key_Shift;
+    case VK_CONTROL: return Qt::Key_Control;
+    case VK_MENU: return Qt::Key_Alt;
     default: return Qt::Key_unknown;
     }
 }

@@ -2,10 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWidget>
 
 #include <set>
 
+#include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 
@@ -61,6 +64,90 @@ protected:
     }
 };
 
+TPopupInputRoute& Route()
+{
+    static TPopupInputRoute r;
+    return r;
+}
+
+QWidget* RouteWidget()
+{
+    TWinControl* p = Route().Popup;
+    return p && p->Bridge() ? p->Bridge()->Widget : nullptr;
+}
+
+// Sends program-wide input to the current pop-up while a route is set.
+class TPopupRouter : public QObject {
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        QWidget* popup = RouteWidget();
+        if (!popup || !o->isWidgetType() || Inside(popup, o)) return false;
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride: {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Control || k->key() == Qt::Key_Shift) return false;
+            if (e->type() == QEvent::ShortcutOverride) return true;
+            QKeyEvent copy(k->type(), k->key(), k->modifiers(), k->text(), k->isAutoRepeat(), k->count());
+            TWinControl* target = Route().KeyTarget;
+            QWidget* to = target && target->Bridge() ? target->Bridge()->Widget : popup;
+            try {
+                QCoreApplication::sendEvent(to, &copy);
+            } catch (...) {
+                // A failing pop-up must not break the input of the program.
+            }
+            return true;
+        }
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            auto* m = static_cast<QMouseEvent*>(e);
+            const QPoint global = m->globalPosition().toPoint();
+            if (popup->rect().contains(popup->mapFromGlobal(global))) {
+                QWidget* target = popup->childAt(popup->mapFromGlobal(global));
+                if (!target) target = popup;
+                QMouseEvent copy(m->type(), QPointF(target->mapFromGlobal(global)), m->globalPosition(), m->button(),
+                                 m->buttons(), m->modifiers());
+                try {
+                    QCoreApplication::sendEvent(target, &copy);
+                } catch (...) {
+                    Route() = TPopupInputRoute{};
+                }
+                return true;
+            }
+            if (e->type() == QEvent::MouseButtonPress && m->button() == Qt::LeftButton) {
+                const auto close = Route().OnOutsideLeftPress;
+                if (close) close();
+                return false;
+            }
+            return true;
+        }
+        case QEvent::WindowDeactivate: {
+            auto* w = static_cast<QWidget*>(o);
+            if (w->isWindow() && w != popup->window()) {
+                const auto close = Route().OnDeactivate;
+                if (close) close();
+            }
+            return false;
+        }
+        default: return false;
+        }
+    }
+};
+
+void EnsureRouter()
+{
+    static TPopupRouter* router = nullptr;
+    if (router) return;
+    EnsureQtApplication();
+    router = new TPopupRouter;
+    router->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(router);
+}
+
 void EnsureWatcher()
 {
     static TPopupWatcher* watcher = nullptr;
@@ -99,4 +186,15 @@ void PlayPopupSound()
 {
     // The desktops the program runs on play no sound when a menu pops up, and the pop-up asks
     // for no default sound.
+}
+
+void SetPopupInputRoute(const TPopupInputRoute& R)
+{
+    EnsureRouter();
+    Route() = R;
+}
+
+void ClearPopupInputRoute(const TWinControl* Popup)
+{
+    if (Route().Popup == Popup) Route() = TPopupInputRoute{};
 }

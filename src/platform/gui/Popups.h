@@ -11,3 +11,22 @@ void MakeNoActivatePopup(TCustomForm* Form);
 bool IsNoActivatePopup(const TCustomForm* Form);
 // The system's "menu pops up" sound, asynchronously and without a default sound.
 void PlayPopupSound();
+
+#include <functional>
+
+class TWinControl;
+
+// While a route is set, the input of the whole program goes to its pop-up first: every key but
+// Ctrl and Shift goes to the pop-up and no further; mouse input inside the pop-up goes to it;
+// outside, a left press calls OnOutsideLeftPress and passes on, any other mouse input is
+// swallowed; another window's deactivation calls OnDeactivate.
+struct TPopupInputRoute {
+    TWinControl* Popup = nullptr;
+    // Where the keys go (the pop-up when none).
+    TWinControl* KeyTarget = nullptr;
+    std::function<void()> OnOutsideLeftPress;
+    std::function<void()> OnDeactivate;
+};
+void SetPopupInputRoute(const TPopupInputRoute& Route);
+// Ends the route when it is the one of that pop-up.
+void ClearPopupInputRoute(const TWinControl* Popup);
