@@ -142,7 +142,8 @@ std::string TDocItem0::OwnOrTypeCaption() const
 {
     if (!FCaption.empty()) return FCaption;
     int32_t n = 0;
-    const TDocTableRow* row = FindDocRow(DocCaptionTypes(n), n, CaptionTyp);
+    const TDocTableRow* rows = DocCaptionTypes(n);
+    const TDocTableRow* row = FindDocRow(rows, n, CaptionTyp);
     return row ? row->Caption : std::string();
 }
 
@@ -201,6 +202,7 @@ int32_t TDocItem0::FirstPage() const
 int32_t TDocItem0::GetCaptionTypImage() const
 {
     int32_t n = 0;
-    const TDocTableRow* row = FindDocRow(DocCaptionTypes(n), n, CaptionTyp);
+    const TDocTableRow* rows = DocCaptionTypes(n);
+    const TDocTableRow* row = FindDocRow(rows, n, CaptionTyp);
     return row ? row->Image : -1;
 }

@@ -23,7 +23,7 @@ constexpr int32_t ReplacementTyp = 255;
 constexpr uint64_t StateSymbolChanged = 4;
 constexpr uint64_t StateMatched = 8;
 // Replacement entries that name each other would otherwise be followed without end.
-constexpr int MaxReplacementDepth = 16;
+constexpr int MaxReplacementDepth = 8;
 int CatSearchReplacementDepth = 0;
 
 TRenameItemDialog& CatSearchRenameDialog()

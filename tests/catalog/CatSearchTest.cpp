@@ -44,8 +44,6 @@ TReplacerItem* CatSearchReplacement(TCustomCat& Cat, const std::string& Old, con
     return entry;
 }
 
-std::string CatSearchSymbolOf(TCatItem* Item) { return Item ? Item->GetDisplaySymbol() : "(nil)"; }
-
 // Tests answer the rename window; it restores the plain acceptance afterwards.
 struct TCatSearchRenameAnswer {
     explicit TCatSearchRenameAnswer(TRenameItemDialog Handler) { SetRenameItemDialog(std::move(Handler)); }
@@ -295,16 +293,18 @@ TEST(CatSearch, NumberedAndUniqueSymbols)
     taken.Insert(copy);
     MakeNumberedSymbol(&cat, "A", true, out, &taken);
     EXPECT_EQ(out, "3_A");
-    cat.MaxSymbolLength = 3;
-    MakeNumberedSymbol(&cat, "ABC", true, out, nullptr);
+    // Candidates are cut to the longest symbol the catalog takes.
+    TCat shortCat(nullptr);
+    shortCat.MaxSymbolLength = 3;
+    MakeNumberedSymbol(&shortCat, "ABC", true, out, nullptr);
     EXPECT_EQ(out, "ABC");
-    CatSearchItem(cat, "ABC");
-    MakeNumberedSymbol(&cat, "ABC", true, out, nullptr);
+    CatSearchItem(shortCat, "ABC");
+    MakeNumberedSymbol(&shortCat, "ABC", true, out, nullptr);
     EXPECT_EQ(out, "1_A");
     // When every candidate is taken there is none, rather than no end.
-    cat.MaxSymbolLength = 1;
-    for (char d = '1'; d <= '9'; ++d) CatSearchItem(cat, std::string(1, d));
-    MakeNumberedSymbol(&cat, "ABC", true, out, nullptr);
+    shortCat.MaxSymbolLength = 1;
+    for (char d = '1'; d <= '9'; ++d) CatSearchItem(shortCat, std::string(1, d));
+    MakeNumberedSymbol(&shortCat, "ABC", true, out, nullptr);
     EXPECT_EQ(out, "");
 
     MakeUniqueSymbol(&cat, " V ", out);

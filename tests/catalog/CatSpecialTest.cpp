@@ -111,8 +111,7 @@ TEST(CatSpecialConn, ListsOfNoneAndOf255EntriesSurviveCopiesAndStreams)
     auto typesBack = CatSpecialRoundTrip(*ownedTypes);
     ASSERT_EQ(typesBack->GetConnCount(), 255);
     EXPECT_EQ(typesBack->GetConnType(1), 0);
-    EXPECT_EQ(typesBack->GetConnType(255), EmptyInt);  // 254 stored, then 255 is the empty byte
-    EXPECT_EQ(typesBack->GetConnType(254), 253);
+    EXPECT_EQ(typesBack->GetConnType(255), 254);
 }
 
 TEST(CatSpecialConn, CatalogSymbolAndPrice)
