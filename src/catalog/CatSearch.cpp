@@ -214,40 +214,44 @@ TCatItem* TCustomCat::FindBySymbolExact(const std::string& Symbol, bool Flag)
     return ResolveReplacement(found, Flag);
 }
 
-TCatItem* TCustomCat::FindBySymbolAndPipeSymbol(const std::string& Symbol, const std::string& PipeSymbol)
+namespace {
+// The search by a symbol (as SymbolOf reads it from an item) and a pipe symbol; the linked
+// catalog is asked through Linked.
+template <class SymbolOf, class Linked>
+TCatItem* CatSearchWithPipe(TCustomCat& Cat, const std::string& Symbol, const std::string& PipeSymbol,
+                            const SymbolOf& SymbolOfItem, const Linked& LinkedSearch)
 {
     const std::string s = Trim(Symbol), pipe = Trim(PipeSymbol);
     if (s.empty()) return nullptr;
     TCatItem* found = nullptr;
-    if (OnFindCatItemEx) {
-        OnFindCatItemEx(s, pipe, found);
+    if (Cat.OnFindCatItemEx) {
+        Cat.OnFindCatItemEx(s, pipe, found);
     } else {
         const auto matches = [&](TCatItem* i) {
-            return AnsiSameText(i->GetProdSymbol(), s) && AnsiSameText(i->GetPipeSymbol(), pipe);
+            return AnsiSameText(SymbolOfItem(i), s) && AnsiSameText(i->GetPipeSymbol(), pipe);
         };
-        found = CatSearchWalk(*this, matches);
-        if (!found && FLinkedCat) found = FLinkedCat->FindBySymbolAndPipeSymbol(s, pipe);
-        if (!found && IndCat) found = TakeOver(CatSearchWalk(*IndCat, matches));
+        found = CatSearchWalk(Cat, matches);
+        if (!found && Cat.GetLinkedCat()) found = LinkedSearch(*Cat.GetLinkedCat(), s, pipe);
+        if (!found && Cat.IndCat) found = Cat.TakeOver(CatSearchWalk(*Cat.IndCat, matches));
     }
-    return ResolveReplacement(found, true);
+    return Cat.ResolveReplacement(found, true);
+}
+}  // namespace
+
+TCatItem* TCustomCat::FindBySymbolAndPipeSymbol(const std::string& Symbol, const std::string& PipeSymbol)
+{
+    return CatSearchWithPipe(
+        *this, Symbol, PipeSymbol, [](TCatItem* i) { return i->GetProdSymbol(); },
+        [](TCustomCat& c, const std::string& s, const std::string& p) { return c.FindBySymbolAndPipeSymbol(s, p); });
 }
 
 TCatItem* TCustomCat::FindByDisplaySymbolAndPipeSymbol(const std::string& Symbol, const std::string& PipeSymbol)
 {
-    const std::string s = Trim(Symbol), pipe = Trim(PipeSymbol);
-    if (s.empty()) return nullptr;
-    TCatItem* found = nullptr;
-    if (OnFindCatItemEx) {
-        OnFindCatItemEx(s, pipe, found);
-    } else {
-        const auto matches = [&](TCatItem* i) {
-            return AnsiSameText(i->GetDisplaySymbol(), s) && AnsiSameText(i->GetPipeSymbol(), pipe);
-        };
-        found = CatSearchWalk(*this, matches);
-        if (!found && FLinkedCat) found = FLinkedCat->FindByDisplaySymbolAndPipeSymbol(s, pipe);
-        if (!found && IndCat) found = TakeOver(CatSearchWalk(*IndCat, matches));
-    }
-    return ResolveReplacement(found, true);
+    return CatSearchWithPipe(
+        *this, Symbol, PipeSymbol, [](TCatItem* i) { return i->GetDisplaySymbol(); },
+        [](TCustomCat& c, const std::string& s, const std::string& p) {
+            return c.FindByDisplaySymbolAndPipeSymbol(s, p);
+        });
 }
 
 TCustomCat* TCustomCat::GetRootCat()
