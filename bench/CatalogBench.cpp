@@ -1,9 +1,11 @@
 // A catalog file of 20,000 items read by the full and the index catalog and written, beside a
 // plain object-stream loop over the same records (no entry positions, no order, no temporary
-// file): QT_QPA_PLATFORM=offscreen bench_catalog --benchmark_repetitions=9
+// file); 100,000 keyed look-ups in the catalog beside a binary search of a sorted vector:
+//     QT_QPA_PLATFORM=offscreen bench_catalog --benchmark_repetitions=9
 //     --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -134,7 +136,34 @@ void BM_PlainWrite(benchmark::State& state)
     }
 }
 
+// 100,000 look-ups by display symbol through the catalog's keyed search.
+void BM_KeyedLookUp(benchmark::State& state)
+{
+    TCat& cat = BenchCat();
+    for (auto _ : state)
+        for (int i = 0; i < 100'000; ++i)
+            if (!cat.FindByDisplaySymbol("РАД-" + std::to_string(100000 + (i * 31) % kItems), true))
+                state.SkipWithError("not found");
+}
+
+// The plain side: the same look-ups as a binary search of a sorted vector of the symbols.
+void BM_PlainLookUp(benchmark::State& state)
+{
+    TCat& cat = BenchCat();
+    std::vector<std::string> symbols;
+    for (int32_t i = 0; i < cat.GetCount(); ++i) symbols.push_back(cat.GetItem(i)->GetDisplaySymbol());
+    const auto less = [](const std::string& a, const std::string& b) { return CompareCatSymbols(a, b) < 0; };
+    std::sort(symbols.begin(), symbols.end(), less);
+    for (auto _ : state)
+        for (int i = 0; i < 100'000; ++i) {
+            const std::string key = "РАД-" + std::to_string(100000 + (i * 31) % kItems);
+            if (!std::binary_search(symbols.begin(), symbols.end(), key, less)) state.SkipWithError("not found");
+        }
+}
+
 BENCHMARK(BM_CatalogRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_KeyedLookUp)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLookUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_IndexRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CatalogWrite)->Unit(benchmark::kMillisecond);

@@ -184,6 +184,14 @@ public:
     // Opens the item's information window (none yet).
     virtual void ShowInfo(TComponent* Owner) {}
     virtual bool GetIsSeries() { return false; }
+    // The symbol a replacement entry (type 255) names; empty for other items.
+    virtual std::string GetNewSymbol() { return {}; }
+    // An item of the catalog was renamed from Old to New (block items tell their pictures).
+    virtual void RenameSymbol(const std::string& Old, const std::string& New) {}
+    // Options bit 0: case counts; bit 1: whole words; bit 2: blanks ignored (the text comes
+    // upper-cased without bit 0). Fields bit 0: product symbol; bit 1: description; bit 2:
+    // producer.
+    bool MatchesText(const std::string& Text, uint32_t Options, uint32_t Data) override;
     virtual void ApplyToSubItems(int32_t) {}
 
     // --- users

@@ -16,6 +16,7 @@ class TCatItem;
 class TCatCollection;
 class TCompare;
 class TCustomLookUp;
+class TIndCat;
 class TFileVerInfo;
 class TObjectStream;
 
@@ -42,15 +43,15 @@ public:
 
     // The item whose symbol equals the trimmed symbol (Deep: also in the linked catalogs);
     // nullptr for an empty symbol or when none.
-    virtual TCatItem* FindItem(const std::string& Symbol, bool Deep) { return nullptr; }
+    virtual TCatItem* FindItem(const std::string& Symbol, bool Deep);
     // Lets the user choose an item, starting at Text; the chosen symbol (empty when cancelled).
     virtual std::string SelectItem(const std::string& Text);
     // The picture of the item with that symbol, or nullptr.
-    virtual TBitmap* GetItemBitmap(const std::string& Symbol) { return nullptr; }
+    virtual TBitmap* GetItemBitmap(const std::string& Symbol);
     // The item with that symbol as a 64-bit id; -1 for an empty symbol or none.
-    virtual int64_t GetItemId(const std::string& Symbol) { return -1; }
+    virtual int64_t GetItemId(const std::string& Symbol) { return FindItemHandle(Symbol); }
     // The object that draws the item with that symbol, or nullptr.
-    virtual TObject* FindBlockItem(const std::string& Symbol) { return nullptr; }
+    virtual TObject* FindBlockItem(const std::string& Symbol);
     // The catalog's tree of items under the control, starting at Text; the chosen symbol goes to
     // OnSetText. Returns at once; Caption titles the tree and LookUp is the look-up it serves.
     virtual void PullDownTree(TWinControl* Control, const std::string& Text, const std::string& Caption,
@@ -70,7 +71,53 @@ public:
     // Items are known by the CRC-32 of their symbol.
     bool CRC32Search = false;
     // The item whose symbol has that CRC-32; nullptr for the empty integer or no match.
-    virtual TCatItem* FindItemByCrc(uint32_t Value) { return nullptr; }
+    virtual TCatItem* FindItemByCrc(uint32_t Value) { return FindByCRC32(Value); }
+
+    // --- searches (CatSearch.cpp). Each trims the symbol (empty: nullptr) and looks in this
+    // catalog, then in the linked catalog, then in the index catalog, whose found item is read
+    // in full and taken over; a found replacement entry gives the item it names, never itself.
+    // Keyed: in a sorted catalog a binary search by display symbol comes first.
+    virtual TCatItem* FindByDisplaySymbol(const std::string& Symbol, bool Keyed);
+    virtual TCatItem* FindOtherByDisplaySymbol(const std::string& Symbol, TCatItem* Excluded, bool Flag);
+    virtual TCatItem* FindByDisplaySymbolExact(const std::string& Symbol, bool Keyed);
+    virtual TCatItem* FindByCRC32(uint32_t Value);
+    virtual TCatItem* FindByNumber(int32_t Value);
+    virtual TCatItem* FindBySymbol(const std::string& Symbol, bool Flag);
+    virtual TCatItem* FindBySymbolExact(const std::string& Symbol, bool Flag);
+    TCatItem* FindBySymbolAndPipeSymbol(const std::string& Symbol, const std::string& PipeSymbol);
+    TCatItem* FindByDisplaySymbolAndPipeSymbol(const std::string& Symbol, const std::string& PipeSymbol);
+    // The item a replacement entry (type 255) names in this catalog; nullptr for none.
+    TCatItem* ResolveReplacement(TCatItem* Item, bool Flag);
+    // The index item's full item, added to this catalog; any other item unchanged.
+    TCatItem* TakeOver(TCatItem* Found);
+    // Answers the finding instead of the plain symbol-and-pipe-symbol match when assigned.
+    std::function<void(const std::string& Symbol, const std::string& PipeSymbol, TCatItem*& CatItem)> OnFindCatItemEx;
+    // The first catalog of the chain of linked catalogs.
+    TCustomCat* GetRootCat();
+    TIndCat* IndCat = nullptr;  // not owned
+    // The editable item lists accept two items with one symbol.
+    bool AllowDuplicates = false;
+    // Captions, glyphs and hints of the item types by type index (not owned).
+    TCustomLookUp* ItemsTypeLookUp = nullptr;
+    // The glyph of the type index's entry; nullptr without a look-up or entry.
+    TBitmap* GetItemTypeGlyph(int32_t TypeIndex);
+    // The block item, or the item itself, as a 64-bit value; -1 when none.
+    int64_t FindBlockItemHandle(const std::string& Symbol);
+    int64_t FindItemHandle(const std::string& Symbol);
+
+    // --- symbol services (CatSearch.cpp)
+    // Asks for the new symbol (the rename window); true and the items told when accepted.
+    bool RenameItem(TCatItem* Item, const std::string& NewSymbol);
+    // Flags bit 0: case counts; bit 2: blanks are ignored. Marks the matching items with state
+    // flag 8.
+    void MarkMatches(const std::string& Text, uint32_t Flags, uint32_t SearchFields);
+    bool AnyMatches(const std::string& Text, uint32_t Flags, uint32_t SearchFields);
+    std::function<void(TObject* Sender, uint32_t Flags)> OnBeforeSearch;
+    std::function<void(TObject* Sender, uint32_t Flags)> OnAfterSeach;
+    // The decision when an edited item's symbol may clash: 0 refused, 1 no clash, 2 nothing to
+    // decide, 3 replace the existing item of this catalog, 4 the clashing item of another
+    // catalog of the chain was removed.
+    int32_t CheckReplace(TCatItem*& Existing, TCatItem* Edited, bool Ask);
 
     // --- the items (CatComponents.cpp)
     TCompare* CompareObject = nullptr;  // not owned
@@ -169,7 +216,10 @@ private:
     std::unique_ptr<TCatCollection> FCollection;
     TCatItem* FCurrentItem = nullptr;
     uint8_t FSortMode = 1;
+    // 2 once a keyed search has re-sorted the catalog.
+    uint8_t FSortState = 1;
     bool FModified = false;
+    TCatItem* KeyedSearch(const std::string& Symbol);
 };
 
 // The published catalog of the data modules.
@@ -190,6 +240,14 @@ public:
                         bool ShowMessages) override;
     // The file stays open between reads of full items.
     bool KeepStreamOpen = false;
+    // Plain walks of the index items, then the linked catalog; nothing is taken over.
+    TCatItem* FindByDisplaySymbol(const std::string& Symbol, bool Keyed) override;
+    TCatItem* FindOtherByDisplaySymbol(const std::string& Symbol, TCatItem* Excluded, bool Flag) override;
+    TCatItem* FindByDisplaySymbolExact(const std::string& Symbol, bool Keyed) override;
+    TCatItem* FindByCRC32(uint32_t Value) override;
+    TCatItem* FindByNumber(int32_t Value) override;
+    TCatItem* FindBySymbol(const std::string& Symbol, bool Flag) override;
+    TCatItem* FindBySymbolExact(const std::string& Symbol, bool Flag) override;
 
 protected:
     TCatCollection* NewCollection(int32_t Capacity) const override;
@@ -250,3 +308,16 @@ void PullDownCatList(TWinControl* Control, TCustomCat* Cat, const std::string& T
 // handler answers the chosen text (empty: cancelled).
 using TCatDialogHandler = std::function<std::string(TCustomCat* Cat, TControl* Control, const std::string& Text)>;
 void SetCatDialogHandler(TCatDialogHandler Handler);
+
+// The first of the base (trimmed), base1, base2, ... that the catalog does not hold.
+void MakeUniqueSymbol(TCustomCat* Cat, const std::string& Base, std::string& Symbol);
+// A symbol for a copy: the symbol itself when TryPlain and free, else "1_", "2_" ... before it
+// (cut to the catalog's MaxSymbolLength); free means neither the catalog nor the collection
+// (exact display symbol; may be nullptr) holds it.
+void MakeNumberedSymbol(TCustomCat* Cat, const std::string& Symbol, bool TryPlain, std::string& Result,
+                        TCatCollection* Collection);
+// 11 with message 1951 in the check result when another item has the symbol, else 0.
+int32_t CheckSymbolUnique(TCustomCat* Cat, const std::string& Symbol, TCatItem* Item);
+// Replaces the rename window (tests); the handler may change the new symbol and answers OK.
+using TRenameItemDialog = std::function<bool(TCatItem* Item, std::string& NewSymbol)>;
+void SetRenameItemDialog(TRenameItemDialog Handler);

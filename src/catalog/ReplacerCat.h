@@ -18,6 +18,7 @@ public:
     void Store(TObjectStream& S) override;
     void Store16(TObjectStream& S) override;
     void GetCopy(TStreamableObject*& Target) const override;
+    std::string GetNewSymbol() override { return NewSymbol; }
 
     std::string NewSymbol;
 };

@@ -1,6 +1,8 @@
 #include "catalog/Units.h"
 
 #include "catalog/CatItems.h"
+#include "catalog/CatSeriesItems.h"
+#include "catalog/CatSpecialItems.h"
 #include "catalog/CustomCat.h"
 #include "catalog/ReplacerCat.h"
 #include "foundation/FileRoutines.h"
@@ -13,6 +15,12 @@ void InitCatalogUnits()
     CatUsageDataMode = IsAppDataCommandLine(false);
     RegisterStreamClass<TSymbol>();
     RegisterStreamClass<TReplacerItem>();
+    RegisterStreamClass<TCustomMatCatItem>();
+    RegisterStreamClass<TCatDocItem>();
+    RegisterStreamClass<TCatDocViewerItem>();
+    RegisterStreamClass<TCatReplaceItem>();
+    RegisterStreamClass<TSeriesItem>();
+    RegisterStreamClass<TCatSeriesItem>();
 }
 
 void DoneCatalogUnits() { CatReleaseEnabled = true; }
