@@ -128,14 +128,14 @@ void TSOPKatItem::Store(TObjectStream16& s)
 
 void TSOPKatItem::SetProducer(const std::string& producer) { FProducer = Kat0Trimmed(producer, Kat0ProducerLength); }
 
-void TCatReplaceItem::Load(TObjectStream16& s)
+void v16::TCatReplaceItem::Load(TObjectStream16& s)
 {
     TSOPKatItem::Load(s);
     Value = ReadValue16<uint16_t>(s);
     Visible = false;
 }
 
-void TCatReplaceItem::Store(TObjectStream16& s)
+void v16::TCatReplaceItem::Store(TObjectStream16& s)
 {
     TSOPKatItem::Store(s);
     WriteValue16<uint16_t>(s, Value);
@@ -424,5 +424,5 @@ void TKat0::CloseStream() { FStream.reset(); }
 void RegisterKat0Classes()
 {
     RegisterStreamClass16(StreamClass16<v16::TSymbol>());
-    RegisterStreamClass16(StreamClass16<TCatReplaceItem>());
+    RegisterStreamClass16(StreamClass16<v16::TCatReplaceItem>());
 }

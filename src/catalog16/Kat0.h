@@ -108,6 +108,8 @@ protected:
     std::string FProducer;
 };
 
+namespace v16 {
+
 // Sends a search for its symbol on to the item named in its producer field.
 class TCatReplaceItem : public TSOPKatItem {
 public:
@@ -119,6 +121,8 @@ public:
 
     uint16_t Value = 0;
 };
+
+}  // namespace v16
 
 // An entry of an indexed catalog: the symbol and producer of a record in the catalog file,
 // whose description and full item are read from the file when asked for.

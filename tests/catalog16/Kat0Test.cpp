@@ -42,9 +42,9 @@ std::vector<uint8_t> Kat0ReplaceRecord(uint16_t type, const std::string& symbol,
     return r;
 }
 
-TCatReplaceItem* Kat0AddReplace(TKat0& cat, uint16_t type, const std::string& symbol, const std::string& producer)
+v16::TCatReplaceItem* Kat0AddReplace(TKat0& cat, uint16_t type, const std::string& symbol, const std::string& producer)
 {
-    auto item = std::make_unique<TCatReplaceItem>();
+    auto item = std::make_unique<v16::TCatReplaceItem>();
     item->TypeCode = type;
     item->SetSymbol(symbol);
     item->SetProducer(producer);
@@ -72,7 +72,7 @@ TEST(Kat0Body, StoresAndReadsItemsBehindTheirEndPositions)
     TKat0 back(1, 3, nullptr);
     back.Load(s);
     ASSERT_EQ(back.GetCount(), 1);
-    auto* item = dynamic_cast<TCatReplaceItem*>(back.Item(0));
+    auto* item = dynamic_cast<v16::TCatReplaceItem*>(back.Item(0));
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(item->GetSymbol(), "A");
     EXPECT_EQ(item->GetProducer(), "B");
@@ -308,7 +308,7 @@ TEST(Kat0File, IndexEntriesReadTheirDescriptionsFromTheFile)
     EXPECT_EQ(index.Item(0)->GetDescription(), "first");
     EXPECT_EQ(index.Item(1)->GetDescription(), longText);
     auto full = static_cast<TIndKatItem*>(index.Item(1))->ReadFullItem();
-    auto* v = dynamic_cast<TCatReplaceItem*>(full.get());
+    auto* v = dynamic_cast<v16::TCatReplaceItem*>(full.get());
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->GetDescription(), longText);
 
