@@ -327,3 +327,35 @@ TEST(TabWndData, FillHandleCopiesTheSourceRowDown)
     EXPECT_EQ(f.Tab->FFillRow, -1);
     EXPECT_EQ(f.Checks, (std::vector<std::string>{"2,1=10", "3,1=10"}));
 }
+
+TEST(TabWndPaint, DisabledWindowPaintsItsTextsGrey)
+{
+    TabWndForm f(10, 10);
+    const int cw = f.Tab->CharWidth;
+    const TRect texts{0, f.Tab->GetRowTop(3) + 1, 20 * cw, f.Tab->GetRowTop(6) - 1};
+    const auto enabledShot = f.Picture();
+    EXPECT_GT(CountColor(*enabledShot, texts, ColorToRGB(clWindowText)), 5);
+    f.Tab->SetEnabled(false);
+    const auto disabledShot = f.Picture();
+    EXPECT_EQ(CountColor(*disabledShot, texts, ColorToRGB(clWindowText)), 0);
+    EXPECT_GT(CountColor(*disabledShot, texts, ColorToRGB(clGrayText)), 5);
+}
+
+TEST(TabWndPaint, FillDragKeepsTheSourceRowInItsFillColour)
+{
+    TabWndForm f(10, 10);
+    f.Tab->SetCell(1, 1);
+    f.Key(VK_DOWN, ssShift);
+    f.Key(VK_DOWN, ssShift);
+    const TRect r = f.Tab->GetCellRange(1, 1, 3, 1);
+    MouseInput(f.Tab, WM_LBUTTONDOWN, {r.Right - 2, r.Bottom - 2}, ssLeft);
+    const auto shot = f.Picture();
+    const int lh = f.Tab->LineHeight;
+    const int32_t fill = 0xAAFFAA;
+    const TRect source{r.Left + 3, f.Tab->GetRowTop(1) + 2, r.Right - 3, f.Tab->GetRowTop(1) + lh - 3};
+    const TRect below{r.Left + 3, f.Tab->GetRowTop(2) + 2, r.Right - 3, f.Tab->GetRowTop(2) + lh - 3};
+    EXPECT_GT(CountColor(*shot, source, fill), source.Width() * source.Height() / 3);
+    EXPECT_EQ(CountColor(*shot, below, fill), 0);
+    MouseInput(f.Tab, WM_LBUTTONUP, {r.Right - 2, r.Bottom - 2}, 0);
+    f.Pump();
+}
