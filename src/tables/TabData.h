@@ -86,6 +86,9 @@ public:
     TColTitlesSource SortColTitlesSource = cts_None;
     TColTitlesSource HintColTitlesSource = cts_None;
     bool DisableInsRow = false;
+    // The header buttons: sort by a column; hide and show columns.
+    bool SortEnabled = false;
+    bool FormatEnabled = false;
     uint8_t MultiOperationFlags = 0;
     bool Modified = false;
     // The width of a line in characters, from header line 0.
