@@ -81,8 +81,18 @@ void TJwDBRecordsGroup::AddRecord(TCustomJwDBRecord* Record)
         GroupsAppendName(*FMemberNames, GroupsQualifiedName(Record));
         return;
     }
+    // A group inside itself would expand without end: such a member is left out.
+    if (Record == this) return;
+    if (auto* g = dynamic_cast<TJwDBRecordsGroup*>(Record); g && g->Holds(this)) return;
     FMembers.push_back(Record);
     FreeNotification(Record);
+}
+
+bool TJwDBRecordsGroup::Holds(const TJwDBRecordsGroup* Group) const
+{
+    for (TCustomJwDBRecord* m : FMembers)
+        if (auto* g = dynamic_cast<TJwDBRecordsGroup*>(m); g && (g == Group || g->Holds(Group))) return true;
+    return false;
 }
 
 void TJwDBRecordsGroup::ClearRecords()

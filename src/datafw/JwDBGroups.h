@@ -16,7 +16,9 @@ public:
     explicit TJwDBRecordsGroup(TComponent* AOwner);
     ~TJwDBRecordsGroup() override;
 
+    // At run time a member that is this group, or a group holding it, is left out.
     void AddRecord(TCustomJwDBRecord* Record);
+    bool Holds(const TJwDBRecordsGroup* Group) const;
     void ClearRecords();
     // Design time: the member names; run time: the expanded records.
     int GetRecordCount();

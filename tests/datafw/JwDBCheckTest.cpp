@@ -10,6 +10,8 @@
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBLookUp.h"
+#include "datafw/JwDBTabSet.h"
+#include "datafw/JwDBTrackBar.h"
 #include "datafw/LookUp.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
@@ -69,7 +71,7 @@ TEST_F(JwDBCheck, CheckBoxWritesBeforeItsSingleChange)
     Form->Show();
     std::vector<bool> seen;
     box->OnChange = [&](TObject*, bool Checked) { seen.push_back(Checked && heated->GetAsBoolean()); };
-    CheckClick(box);
+    box->Click();
     EXPECT_TRUE(heated->GetAsBoolean());
     EXPECT_EQ(seen, std::vector<bool>{true});
     // The field's refresh shows a value set elsewhere without writing it back.
@@ -80,7 +82,7 @@ TEST_F(JwDBCheck, CheckBoxWritesBeforeItsSingleChange)
     EXPECT_EQ(changes, 1);
     // A read-only field keeps its box from toggling.
     heated->SetReadOnly(true);
-    CheckClick(box);
+    box->Click();
     EXPECT_FALSE(box->GetChecked());
     EXPECT_FALSE(heated->GetAsBoolean());
 }
@@ -120,12 +122,12 @@ TEST_F(JwDBCheck, CheckBoxGroupHoldsTheBitsOfAnIntegerField)
     EXPECT_FALSE(group->Item(1)->GetChecked());
     EXPECT_TRUE(group->Item(2)->GetChecked());
     Form->Show();
-    CheckClick(group->Item(1));
+    group->Item(1)->Click();
     EXPECT_EQ(mask->GetAsInteger(), 7);
     // A negative value sets the high bits; only 32 of them go back into the field.
     mask->SetAsInteger(-1);
     EXPECT_EQ(group->GetValue(), ~uint64_t(0));
-    CheckClick(group->Item(0));
+    group->Item(0)->Click();
     EXPECT_EQ(mask->GetAsInteger(), -2);
 }
 
@@ -211,6 +213,44 @@ TEST_F(JwDBCheck, FieldsOfTheWrongFamilyAreRefused)
     EXPECT_EQ(box->GetJwField(), container);
     EXPECT_EQ(box->GetField(), nullptr);
     EXPECT_FALSE(box->GetVisible());
+}
+
+TEST_F(JwDBCheck, FormOfBoundChoiceControls)
+{
+    auto* heated = Field<TDataBooleanField>("Heated");
+    auto* mask = Field<TDataIntegerField>("Mask");
+    auto* kind = Field<TDataLookUpField>("Kind");
+    kind->SetLookUp(Look);
+    kind->SetValueMode(vmItemIndex);
+    mask->SetLookUp(Look);
+    mask->SetMaxValue(2);
+    auto* box = Control<TJwDBCheckBox>(Rect(10, 10, 150, 30));
+    auto* radio = Control<TJwDBRadioButton>(Rect(10, 40, 123, 57));
+    auto* checks = Control<TJwDBCheckBoxGroup>(Rect(160, 10, 330, 110));
+    auto* radios = Control<TJwDBRadioGroup>(Rect(160, 120, 330, 220));
+    auto* tabs = Control<TJwDBTabSetExt>(Rect(10, 240, 330, 265));
+    auto* bar = Control<TJwDBTrackBar>(Rect(10, 280, 200, 325));
+    box->SetJwField(heated);
+    radio->SetJwField(heated);
+    checks->SetJwField(mask);
+    checks->SetItemsFormLookUp(true);
+    radios->SetJwField(kind);
+    radios->SetItemsFormLookUp(true);
+    tabs->SetTabsFromFieldLookUp(true);
+    tabs->SetJwField(kind);
+    bar->SetJwField(mask);
+    heated->SetAsBoolean(true);
+    mask->SetAsInteger(2);
+    kind->SetAsInteger(1);
+    Form->Show();
+    Application->ProcessMessages();
+    EXPECT_TRUE(box->GetChecked() && radio->GetChecked());
+    EXPECT_EQ(radios->GetItemIndex(), 1);
+    EXPECT_EQ(tabs->GetTabIndex(), 1);
+    EXPECT_EQ(bar->GetPosition(), 2);
+    TBitmap shot;
+    Form->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("bound-choice-controls.png"));
 }
 
 } // namespace

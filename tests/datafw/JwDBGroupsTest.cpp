@@ -127,28 +127,35 @@ TEST_F(GroupsModule, ShownRecordAtSkipsInvisibleRecords)
 TEST_F(GroupsModule, RecordsGroupReadFromItemsWaitsForStartUp)
 {
     TJwDBRecord* a = NewRecord("R_A", 2);
-    auto* other = std::make_unique<TComponent>(nullptr).release();
-    std::unique_ptr<TComponent> otherOwner(other);
-    other->SetName("DM_Other");
-    RegisterGlobalComponent(other);
-    auto* b = new TJwDBRecord(other);
+    TJwDBRecord* c = NewRecord("R_C", 1);
+    TComponent other(nullptr);
+    other.SetName("DM_Other");
+    RegisterGlobalComponent(&other);
+    struct Unregister {
+        TComponent* C;
+        ~Unregister() { UnregisterGlobalComponent(C); }
+    } unregister{&other};
+    auto* b = new TJwDBRecord(&other);
     b->SetName("R_B");
     auto* f = new TTestTextField(b);
     f->SetName("F");
     f->SetRecord(b);
-    auto* g = ReadGroup<TJwDBRecordsGroup>("G", {"DM_Groups.R_A", "DM_Other.R_B", "DM_Groups.Missing", "R_A",
-                                                 "DM_Groups.G"});
+    auto* g = ReadGroup<TJwDBRecordsGroup>("G", {"DM_Groups.R_A", "DM_Other.R_B", "DM_Groups.Missing", "R_C",
+                                                 "DM_Groups.G", "DM_Groups.R_A"});
     EXPECT_TRUE(g->HasPendingNames());
     EXPECT_EQ(g->MemberCount(), 0);
     ResolveDeferredGroups();
     ResolveDeferredRecordGroups();
     EXPECT_FALSE(g->HasPendingNames());
-    // The missing name is skipped; "R_A" again adds nothing new; the group is not a record of itself.
-    ASSERT_EQ(g->GetRecordCount(), 2);
+    // The missing name is skipped, the repeated one read once; the group is no member of itself.
+    ASSERT_EQ(g->GetRecordCount(), 3);
     EXPECT_EQ(g->GetRecord(0), a);
     EXPECT_EQ(g->GetRecord(1), b);
-    EXPECT_EQ(g->WriteItems(), (std::vector<std::string>{"DM_Groups.R_A", "DM_Other.R_B"}));
-    UnregisterGlobalComponent(other);
+    EXPECT_EQ(g->GetRecord(2), c);
+    EXPECT_EQ(g->GetFieldCount(), 4);
+    EXPECT_EQ(g->WriteItems(), (std::vector<std::string>{"DM_Groups.R_A", "DM_Other.R_B", "DM_Groups.R_C"}));
+    delete b;
+    EXPECT_EQ(g->GetRecordCount(), 2);
 }
 
 TEST_F(GroupsModule, NamedGroupPropagatesToControlsFieldsAndGroups)
@@ -218,7 +225,7 @@ TEST_F(GroupsModule, FieldsGroupResolvedAtStartUpAppliesItsOverrides)
     g->SetName("G");
     g->HiddenOverride = true;
     g->BeginLoad();
-    g->ReadItems({"R_A.R_A_F0", "DM_Groups.R_A.R_A_F1", "DM_Groups.Nothing"});
+    g->ReadItems({"DM_Groups.R_A.R_A_F0", "DM_Groups.R_A.R_A_F1", "R_A.R_A_F0", "DM_Groups.Nothing"});
     g->EndLoad();
     EXPECT_EQ(g->GetItemCount(), 0);
     ResolveDeferredGroups();

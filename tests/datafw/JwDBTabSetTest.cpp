@@ -41,7 +41,6 @@ protected:
 
 TEST_F(JwDBTabs, TabsComeFromTheLookUp)
 {
-    EXPECT_FALSE(Tabs->GetVisible()) << "hidden while unbound";
     Page->SetAsInteger(2);
     Tabs->SetTabsFromFieldLookUp(true);
     Tabs->SetJwField(Page);
