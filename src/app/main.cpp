@@ -1,6 +1,7 @@
 // The program's entry point.
 #include "app/Edition.h"
 #include "app/Units.h"
+#include "datafw/JwDBGroups.h"
 
 int main(int argc, char** argv)
 {
@@ -8,6 +9,9 @@ int main(int argc, char** argv)
     (void)argv;
     InitProgramUnits();
     InitEdition(true);
+    // All data modules exist: their groups find their members by name, named groups first.
+    ResolveDeferredGroups();
+    ResolveDeferredRecordGroups();
     // The application shell is not built yet: the program initialises its units and ends.
     DoneProgramUnits();
     return 0;

@@ -1,0 +1,98 @@
+// The track bar bound to a numeric field.
+#include "datafw/JwDBTrackBar.h"
+
+#include <cmath>
+
+#include "datafw/JwDBNumeric.h"
+
+namespace {
+bool TrackAnyField(const TCustomJwField*) { return true; }
+} // namespace
+
+TJwDBTrackBar::TJwDBTrackBar(TComponent* AOwner)
+    : TTrackBar(AOwner), TJwDBChoiceBinding(this, TrackAnyField, std::string())
+{
+    SetVisible(false);
+}
+
+TJwDBTrackBar::~TJwDBTrackBar() = default;
+
+void TJwDBTrackBar::SetJwField(TJwField0* Value)
+{
+    Rebind(Value);
+    UpdateValue();
+}
+
+void TJwDBTrackBar::UpdateFromField(bool State)
+{
+    if (State) UpdateState();
+    else UpdateValue();
+}
+
+void TJwDBTrackBar::UpdateState()
+{
+    if (FPosting) return;
+    TCustomJwField* f = GetField();
+    if (!f) return;
+    HelpContext = f->HelpContext;
+    // The window takes the range when it is next created; positions are clamped to it now.
+    StoreRange(static_cast<int>(std::lround(f->GetMinValue())), static_cast<int>(std::lround(f->GetMaxValue())));
+    ApplyVisibility(f);
+}
+
+void TJwDBTrackBar::UpdateValue()
+{
+    if (FPosting) return;
+    TCustomJwField* f = GetField();
+    if (!f) {
+        if (!HasState(csDesigning)) SetVisible(false);
+        return;
+    }
+    UpdateState();
+    if (f->IsEmpty()) return;
+    const Variant v = f->GetAsVariant();
+    double value = v.IsNull() ? 0 : v.AsDouble();
+    if (auto* real = dynamic_cast<TCustomFloatField*>(f)) value *= real->GetDisplayScale();
+    FRefreshing = true;
+    try {
+        SetPosition(static_cast<int>(std::lround(value)));
+    } catch (...) {
+        FRefreshing = false;
+        throw;
+    }
+    FRefreshing = false;
+}
+
+void TJwDBTrackBar::PostValue()
+{
+    TCustomJwField* f = GetField();
+    if (!f || FPosting) return;
+    Post([this](TCustomJwField* Field) {
+        if (auto* real = dynamic_cast<TCustomFloatField*>(Field))
+            Field->SetAsVariant(Variant(GetPosition() / real->GetDisplayScale()));
+        else
+            Field->SetAsVariant(Variant(static_cast<int32_t>(GetPosition())));
+    });
+    if (f->IsDefault()) UpdateValue();
+}
+
+void TJwDBTrackBar::DoChange()
+{
+    TTrackBar::DoChange();
+    // Showing the field's value is no edit of it.
+    if (SetFieldDataOnChange && !FRefreshing) PostValue();
+}
+
+void TJwDBTrackBar::DoEnter()
+{
+    TTrackBar::DoEnter();
+    if (TCustomJwField* f = GetField()) f->DoControlEnter(this);
+}
+
+void TJwDBTrackBar::DoExit()
+{
+    if (HasState(csDestroying)) return;
+    if (SetFieldDataOnExit && GetField()) PostValue();
+    TTrackBar::DoExit();
+    if (TCustomJwField* f = GetField()) f->DoControlExit(this);
+}
