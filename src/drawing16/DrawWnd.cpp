@@ -357,8 +357,9 @@ void TDrawWnd16::RedrawObject(TGraphObject16* obj)
     if (!obj || !FPicture || !obj->Layer) return;
     TUpdateRegion16 bounds;
     obj->AddBounds(bounds);
-    if (!bounds.IsEmpty() && (bounds.MaxX < PaintRect.Left || bounds.MinX > PaintRect.Right ||
-                              bounds.MaxY < PaintRect.Top || bounds.MinY > PaintRect.Bottom))
+    const TDrawRect16 v = GetVisibleRect();
+    if (!bounds.IsEmpty() &&
+        (bounds.MaxX < v.Left || bounds.MinX > v.Right || bounds.MaxY < v.Top || bounds.MinY > v.Bottom))
         return;
     TCanvas& dc = *GetCanvas();
     const int saved = SaveDC(dc);

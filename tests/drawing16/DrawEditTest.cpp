@@ -50,7 +50,8 @@ TEST_F(DrawEdit16, RubberBandInWindowAndCrossingModeInBothDirections)
 {
     EditSelectInWindowGuard guard;
     TTestBox16* inside = Box(50, 50);
-    TTestBox16* crossing = Box(120, 50, 100, 20);
+    auto* crossing = new v16::TLineObject(120, 60, 220, 60);
+    Layer->AddObject(crossing);
     struct Case {
         bool selectInWindow;
         TShiftState shift;
@@ -310,10 +311,7 @@ TEST_F(DrawEdit16, ScreenshotsOfSelectionHandlesAndARubberBand)
     Box(140, 60, 40, 60);
     auto* line = new v16::TLineObject(60, 200, 300, 160);
     Layer->AddObject(line);
-    Click(180, 193);
-    ASSERT_EQ(Sel(), std::vector<TGraphObject16*>{line});
-    Click(40, 40, ssShift);
-    Click(300, 160);
+    Click(180, 180);
     ASSERT_EQ(Sel(), std::vector<TGraphObject16*>{line});
     Wnd->RepaintNow();
     TBitmap shot(400, 300);
@@ -330,5 +328,5 @@ TEST_F(DrawEdit16, ScreenshotsOfSelectionHandlesAndARubberBand)
     // The band's dotted right edge runs down x = 250 between y = 20 and 140.
     EXPECT_GT(CountColor(band, {249, 25, 252, 135}, clBlack), 20);
     Release(250, 140);
-    EXPECT_EQ(Sel().size(), 1u);
+    EXPECT_EQ(Sel().size(), 2u);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // A picture with one layer "0" shown in a 400 x 300 drawing window of a visible form, zoomed so
-// that client pixel (x, y) is picture point (x, y); mouse input goes through real events.
+// that client pixel (x, y) is picture point (x, y); mouse input takes the platform's input path.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -50,10 +50,10 @@ protected:
     }
     void Press(int x, int y, TShiftState shift = 0)
     {
-        SendMouseEvent(Wnd, WM_LBUTTONDOWN, {x, y}, shift | ssLeft);
+        MouseInput(Wnd, WM_LBUTTONDOWN, {x, y}, shift | ssLeft);
     }
-    void MoveTo(int x, int y, TShiftState shift = ssLeft) { SendMouseEvent(Wnd, WM_MOUSEMOVE, {x, y}, shift); }
-    void Release(int x, int y, TShiftState shift = 0) { SendMouseEvent(Wnd, WM_LBUTTONUP, {x, y}, shift); }
+    void MoveTo(int x, int y, TShiftState shift = ssLeft) { MouseInput(Wnd, WM_MOUSEMOVE, {x, y}, shift); }
+    void Release(int x, int y, TShiftState shift = 0) { MouseInput(Wnd, WM_LBUTTONUP, {x, y}, shift); }
     static void WaitDragDelay() { std::this_thread::sleep_for(DragDelay16 + std::chrono::milliseconds(20)); }
     void Click(int x, int y, TShiftState shift = 0)
     {
