@@ -1,14 +1,55 @@
 #pragma once
-// The drawing window of the older engine, as far as the picture and its objects need one:
-// it shows a picture at a scale through the isotropic mapping and draws single objects into
-// its back buffer outside of painting. Scrolling, zooming and editing come with the rest of
-// the window.
+// The drawing window of the older engine: the view of one picture at a scale through the
+// isotropic mapping, with zooming, scrolling and panning, and the editing gestures and
+// commands that select, drag, create and delete objects.
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 
+#include "drawing16/GraphObject16.h"
 #include "platform/gui/Controls.h"
 
 class TVectPicture16;
-class TGraphObject16;
+class TLayer16;
+class TUndoMove;
+class TUndoMovePoint;
+class TUndoPaste;
+class TUndoDelete;
+
+enum TSelType16 { stInWindow16, stCrossingWindow16 };
+
+using TGetNewGraphObjectEvent16 = std::function<void(TObject* Sender, int32_t SelMode, int32_t X, int32_t Y,
+                                                     TLayer16*& Layer, TGraphObject16*& GraphObject)>;
+using TScaleEvent16 = std::function<void(TObject* Sender, double XScale, double YScale, int32_t NewXPos,
+                                         int32_t NewYPos)>;
+using TPosEvent16 = std::function<void(TObject* Sender, int32_t NewPos)>;
+
+// Commands the main window sends to the focused drawing window.
+enum : uint32_t {
+    cmCopy16 = 4040, cmCut16 = 4041, cmPaste16 = 4042, cmDelete16 = 4043, cmUndo16 = 4045, cmGroup16 = 4061,
+    cmUngroup16 = 4062, cmMirrorH16 = 4065, cmMirrorV16 = 4066, cmZoomIn16 = 4083, cmZoomOut16 = 4084,
+    cmZoomAll16 = 4085, cmZoomSheet16 = 4086, cmZoomWindow16 = 4087, cmZoomPrevious16 = 4088, cmRepaint16 = 4089,
+    cmPan16 = 4090
+};
+
+// The drawing tool shared by all windows, and the tool a temporary tool saved.
+extern int32_t SelMode;
+extern int16_t SelCursor;
+extern TKindSet16 SelKinds;
+extern int32_t PrevSelMode;
+extern int16_t PrevSelCursor;
+extern TKindSet16 PrevSelKinds;
+extern bool OrthoMode;
+// Set by a host while it locates an element: showing an object zooms in on it.
+extern bool LocateZoom;
+extern TDrawWnd16* ActiveDrawWnd16;
+// Zoom steps in per cent, ascending.
+extern const std::array<double, 17> ZoomTable16;
+// The selection holds at most this many objects.
+constexpr int32_t MaxSelection16 = 16380;
+// A press starts a drag only after this pause.
+constexpr std::chrono::milliseconds DragDelay16{200};
 
 class TDrawWnd16 : public TCustomControl {
 public:
@@ -17,24 +58,89 @@ public:
 
     TVectPicture16* GetPicture() const { return FPicture; }
     void SetPicture(TVectPicture16* picture);
-    // Drawing units per pixel, as the device mapping realised them.
+
+    int16_t Snap = 1;
+    bool SnapOn = true;
+    bool GetShowGrid() const { return FShowGrid; }
+    void SetShowGrid(bool v);
+    int16_t GetGrid() const { return FGrid; }
+    void SetGrid(int16_t v);
+    TSelType16 SelType = stCrossingWindow16;
+    bool Editable = true;
+
+    // Drawing units per pixel: as asked, and as the device mapping realised them.
     double Scale = 1.0;
     double XScale = 1.0;
     double YScale = 1.0;
-    // Scroll position in pixels.
+    double PrevScale = 1.0;
+    // Scroll position, ranges, pages and line steps in pixels of the window space.
     int32_t XPos = 0;
     int32_t YPos = 0;
+    int32_t XRange = 1;
+    int32_t YRange = 1;
+    int32_t XPage = 0;
+    int32_t YPage = 0;
+    int32_t XLine = 1;
+    int32_t YLine = 1;
+    int32_t LastX = 0, LastY = 0, AnchorX = 0, AnchorY = 0;
+    TDrawRect16 PaintRect;
 
+    TScaleEvent16 OnScaleChange;
+    TPosEvent16 OnHPosChange;
+    TPosEvent16 OnVPosChange;
+    TGetNewGraphObjectEvent16 OnGetNewGraphObject;
+
+    // ---- view
     void SetScale(double value);
+    void ClampScale(double& S) const;
+    void ZoomRect(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
+    void ZoomAll();
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomSheet();
+    void ZoomPrevious();
+    void ZoomAt(int32_t X, int32_t Y, double f);
+    void StartPan();
+    void ScrollTo(int32_t x, int32_t y);
+    void ScrollToRegion(const TUpdateRegion16& region);
+    void ShowObject(TGraphObject16* obj);
+    void DeviceToPicture(int32_t& X, int32_t& Y) const;
+    TDrawRect16 DeviceRectToPicture(const TRect& r) const;
+    TDrawRect16 GetVisibleRect() const;
+    void SnapToGrid(int32_t& X, int32_t& Y, TShiftState shift) const;
     // Sets the isotropic mapping on a canvas of the window and reads the scales back.
     void UpdateMapping();
+    void UpdateScrollRange();
     void PrepareDC(TCanvas& dc);
     // Draws one object as it is now, outside of painting.
     void RedrawObject(TGraphObject16* obj);
-    // Brings an object into view (the window does not scroll yet).
-    void ShowObject(TGraphObject16* obj) {}
     // A rectangle of the client area to paint again.
     void InvalidateDeviceRect(const TRect& r, bool erase);
+    // Paints what is invalid now, unless painting is suspended.
+    void RepaintNow();
+    // Draws the dragged objects' outlines inverted: once shows them, again removes them.
+    void DrawDragImages(TCanvas& dc);
+
+    // ---- editing
+    TGraphObject16* HotObject = nullptr;
+    TSelector16* HotHandle = nullptr;
+    TGraphObject16* ClickedObject = nullptr;
+    bool LeftDown = false;
+    bool Dragging = false;
+    bool WasSelected = false;
+    int32_t SelCount = 0;
+    TGraphObject16* SelectObject(TGraphObject16* obj, bool toggle);
+    TGraphObject16* AddToSelection(TGraphObject16* obj, bool toggle);
+    void DeselectObject(TGraphObject16* obj);
+    void SelectInRect(int32_t X1, int32_t Y1, bool toggle, int32_t X2, int32_t Y2, TShiftState shift = 0);
+    void DeleteSelection();
+    void GroupSelection();
+    void UngroupSelection();
+    void DragSelectionBy(int32_t X, int32_t Y, int32_t DX, int32_t DY);
+    void MoveHandleBy(int32_t X, int32_t Y, int32_t DX, int32_t DY);
+    void DrawRubberBand(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    // Runs one of the commands 4040 to 4090; true when the number is one of them.
+    bool Command(uint32_t cmd);
 
     // Internal: the picture's own bookkeeping.
     void PictureChanged(TVectPicture16* picture) { FPicture = picture; }
@@ -42,7 +148,34 @@ public:
 protected:
     void Paint() override;
     void Resize() override;
+    void WndProc(TMessage& Message) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+    void DblClick() override;
 
 private:
+    void DrawGrid(TCanvas& dc, const TDrawRect16& r);
+    void DrawRubberRect(TCanvas& dc, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    void RestoreSavedTool();
+    int32_t HitTolerance() const;
+    TSelector16* FindHandle(int32_t X, int32_t Y) const;
+    void EndGesture(TShiftState Shift, int32_t X0, int32_t Y0);
+    bool TimerRunning() const;
+    void Copy();
+    void Mirror(bool vertical);
+
     TVectPicture16* FPicture = nullptr;
+    bool FShowGrid = true;
+    int16_t FGrid = 10;
+    bool FPanByMiddle = false;
+    bool FOrthoAtPress = false;
+    bool FTimerOn = false;
+    std::chrono::steady_clock::time_point FPressTime;
+    TUndoMove* FPendingMove = nullptr;
+    TUndoMovePoint* FPendingMovePoint = nullptr;
+    TUndoPaste* FPendingPaste = nullptr;
+    TUndoDelete* FPendingDelete = nullptr;
+    int32_t FStartX = 0, FStartY = 0;
 };

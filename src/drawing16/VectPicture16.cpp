@@ -561,7 +561,6 @@ void TVectPicture16::FreeGraphObject(TGraphObject16* obj)
             h = nullptr;
         }
     if (ActiveHandle && ActiveHandle->Target == obj) ActiveHandle.reset();
-    ForgetInUndo(obj);
     delete obj;
 }
 

@@ -140,6 +140,18 @@ public:
     // Every layer the object may be on: ordinary, groups and connectors.
     void ForEachLayer(const std::function<void(TLayer16&)>& action) const;
 
+    // ---- selection, dragging and pasting
+    void ClearSelectors();
+    // The same, but the active handle stays and goes back on the selectors layer.
+    void HideSelectorsKeepActive();
+    void ClearSelection(TGraphObject16* except = nullptr);
+    void BeginMoveSelection();
+    // Keeps the dragged objects inside the drawing space, paying back what was held back.
+    void LimitDragDelta(int32_t& DX, int32_t& DY);
+    void EndMoveSelection();
+    void DrawDraggedOutlines();
+    void EraseDraggedObjects(bool connectorsOnly);
+
     // ---- painting
     void Paint(TCanvas& dc, const TDrawRect16& rect, double scale);
     void PaintForPrint(TCanvas& dc, bool monochrome);

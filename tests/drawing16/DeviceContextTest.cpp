@@ -70,7 +70,7 @@ TEST(DeviceContext16, DrawingWindowReadsTheRealisedIsotropicExtents)
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " + std::to_string(c.scale));
         wnd.SetBounds(0, 0, c.w, c.h);
-        wnd.SetScale(c.scale);
+        wnd.Scale = c.scale;
         TCanvas& dc = *wnd.GetCanvas();
         wnd.PrepareDC(dc);
         EXPECT_EQ(GetWindowExt(dc), c.wext);

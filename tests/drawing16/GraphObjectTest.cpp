@@ -21,10 +21,12 @@
 
 namespace {
 
-class TRecordingUndo16 : public TDrawUndo {
+class TRecordingUndo16 : public TUndoItem {
 public:
+    explicit TRecordingUndo16(std::vector<TGraphObject16*>& forgotten) : Forgotten(forgotten) {}
+    void Undo(TVectPicture16&) override {}
     void Forget(TGraphObject16* obj) override { Forgotten.push_back(obj); }
-    std::vector<TGraphObject16*> Forgotten;
+    std::vector<TGraphObject16*>& Forgotten;
 };
 
 } // namespace
@@ -154,7 +156,9 @@ TEST_F(GraphObjects16, FailingDrawLeavesTheObjectListedOnce)
 
 TEST_F(GraphObjects16, RenumberFreesObjectsOutsideTheDrawingSpaceThroughEveryHolder)
 {
-    TRecordingUndo16 undo;
+    std::vector<TGraphObject16*> forgotten;
+    TDrawUndo undo(Picture.get());
+    undo.Add(std::make_unique<TRecordingUndo16>(forgotten));
     Picture->Undo = &undo;
     TTestBox16* owner = Add(0, 0);
     TTestBox16* far = Add(90000, 0);
@@ -175,7 +179,7 @@ TEST_F(GraphObjects16, RenumberFreesObjectsOutsideTheDrawingSpaceThroughEveryHol
     EXPECT_TRUE(Picture->Dragged.empty());
     EXPECT_TRUE(Picture->PendingConnections.empty());
     EXPECT_EQ(Picture->Highlighted, nullptr);
-    EXPECT_EQ(undo.Forgotten, std::vector<TGraphObject16*>{far});
+    EXPECT_EQ(forgotten, std::vector<TGraphObject16*>{far});
     EXPECT_EQ(owner->Id, 0);
     EXPECT_EQ(partner->Id, 1);
     Picture->Undo = nullptr;

@@ -1,0 +1,79 @@
+#pragma once
+// A picture with one layer "0" shown in a 400 x 300 drawing window of a visible form, zoomed so
+// that client pixel (x, y) is picture point (x, y); mouse input takes the platform's input path.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "drawing16/DrawUndo.h"
+#include "drawing16/DrawWnd.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+
+class DrawWnd16Fixture : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        SelMode = 1;
+        SelCursor = 6;
+        SelKinds.set(255);
+        Form = std::make_unique<TForm>(nullptr);
+        Form->SetBounds(0, 0, 420, 320);
+        Wnd = new TDrawWnd16(Form.get());
+        Wnd->SetParent(Form.get());
+        Wnd->SetBounds(0, 0, 400, 300);
+        Picture = std::make_unique<TVectPicture16>(nullptr);
+        auto layer = std::make_unique<TLayer16>(nullptr);
+        layer->NameStr = "0";
+        Layer = layer.get();
+        Picture->AddLayer(std::move(layer));
+        Picture->CurLayer = Layer;
+        Undo = std::make_unique<TDrawUndo>(Picture.get());
+        Picture->Undo = Undo.get();
+        Wnd->SetPicture(Picture.get());
+        Form->Show();
+        Wnd->ZoomRect(0, 0, 400, 300);
+    }
+    void TearDown() override
+    {
+        Picture->Undo = nullptr;
+        Undo.reset();
+        Picture.reset();
+        Form.reset();
+        SelMode = 1;
+    }
+    void Press(int x, int y, TShiftState shift = 0)
+    {
+        MouseInput(Wnd, WM_LBUTTONDOWN, {x, y}, shift | ssLeft);
+    }
+    void MoveTo(int x, int y, TShiftState shift = ssLeft) { MouseInput(Wnd, WM_MOUSEMOVE, {x, y}, shift); }
+    void Release(int x, int y, TShiftState shift = 0) { MouseInput(Wnd, WM_LBUTTONUP, {x, y}, shift); }
+    static void WaitDragDelay() { std::this_thread::sleep_for(DragDelay16 + std::chrono::milliseconds(20)); }
+    void Click(int x, int y, TShiftState shift = 0)
+    {
+        Press(x, y, shift);
+        Release(x, y, shift);
+    }
+    // Press, wait for the drag delay, move in two steps and release.
+    void Drag(int x1, int y1, int x2, int y2, TShiftState shift = 0)
+    {
+        Press(x1, y1, shift);
+        WaitDragDelay();
+        MoveTo((x1 + x2) / 2, (y1 + y2) / 2, shift | ssLeft);
+        MoveTo(x2, y2, shift | ssLeft);
+        Release(x2, y2, shift);
+    }
+    intptr_t Cmd(uint32_t cmd) { return Wnd->Perform(cmd); }
+
+    std::unique_ptr<TForm> Form;
+    TDrawWnd16* Wnd = nullptr;
+    std::unique_ptr<TVectPicture16> Picture;
+    std::unique_ptr<TDrawUndo> Undo;
+    TLayer16* Layer = nullptr;
+};
