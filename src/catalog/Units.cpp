@@ -2,7 +2,7 @@
 
 #include "catalog/CatItems.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CatSpecialItems.h"
+#include "catalog/CatExtraItems.h"
 #include "catalog/CustomCat.h"
 #include "catalog/ReplacerCat.h"
 #include "foundation/FileRoutines.h"

@@ -8,7 +8,7 @@
 #include "CatTestItems.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatSeriesItems.h"
-#include "catalog/CatSpecialItems.h"
+#include "catalog/CatExtraItems.h"
 #include "catalog/CustomCat.h"
 #include "catalog/ReplacerCat.h"
 #include "catalogs/MatCat.h"
@@ -20,7 +20,7 @@
 
 namespace {
 
-TCatTestItem* CatSpecialAdd(TCustomCat& Cat, const std::string& Symbol)
+TCatTestItem* CatExtraAdd(TCustomCat& Cat, const std::string& Symbol)
 {
     auto* item = new TCatTestItem;
     item->SetSymbol(Symbol);
@@ -31,7 +31,7 @@ TCatTestItem* CatSpecialAdd(TCustomCat& Cat, const std::string& Symbol)
 }
 
 template <class T>
-std::unique_ptr<T> CatSpecialItemsBack(TStreamableObject& Item)
+std::unique_ptr<T> CatExtraItemsBack(TStreamableObject& Item)
 {
     TObjectStream s;
     s.Put(Item);
@@ -46,7 +46,7 @@ std::unique_ptr<T> CatSpecialItemsBack(TStreamableObject& Item)
 
 }  // namespace
 
-TEST(CatSpecialItems, ReplacementRecordsPutTheirMarkOnce)
+TEST(CatExtraItems, ReplacementRecordsPutTheirMarkOnce)
 {
     TCatReplaceItem item;
     EXPECT_EQ(item.GetTyp(), 255);
@@ -63,19 +63,19 @@ TEST(CatSpecialItems, ReplacementRecordsPutTheirMarkOnce)
     item.ReplaceType = 2;
     EXPECT_EQ(item.GetNewSymbol(), "NEW");
     EXPECT_EQ(item.GetBackgroundColor(), CatalogColors[ccReplacement]);
-    auto back = CatSpecialItemsBack<TCatReplaceItem>(item);
+    auto back = CatExtraItemsBack<TCatReplaceItem>(item);
     EXPECT_EQ(back->GetSymbol(), "~OLD");
     EXPECT_EQ(back->GetNewSymbol(), "NEW");
     EXPECT_EQ(back->ReplaceType, 2);
     EXPECT_EQ(back->GetTyp(), 255);
     // Searches follow it to the item it names.
     TCat cat(nullptr);
-    TCatItem* target = CatSpecialAdd(cat, "NEW");
+    TCatItem* target = CatExtraAdd(cat, "NEW");
     cat.AddItem(back.release(), false);
     EXPECT_EQ(cat.FindBySymbol("~old", true), target);
 }
 
-TEST(CatSpecialItems, DocumentViewerItemsWriteTheirShownEntries)
+TEST(CatExtraItems, DocumentViewerItemsWriteTheirShownEntries)
 {
     TCatDocViewerItem viewer;
     viewer.SetSymbol("V");
@@ -86,7 +86,7 @@ TEST(CatSpecialItems, DocumentViewerItemsWriteTheirShownEntries)
         viewer.GetDocItems()->Insert(entry);
     }
     static_cast<TDocItem*>(viewer.GetDocItems()->At(2))->Visible = false;
-    auto back = CatSpecialItemsBack<TCatDocViewerItem>(viewer);
+    auto back = CatExtraItemsBack<TCatDocViewerItem>(viewer);
     ASSERT_EQ(back->GetDocItems()->Count(), 1);
     auto* entry = dynamic_cast<TDocItem*>(back->GetDocItems()->At(0));
     ASSERT_NE(entry, nullptr);
@@ -111,10 +111,10 @@ TEST(CatSpecialItems, DocumentViewerItemsWriteTheirShownEntries)
     TCatDocItem doc;
     doc.SetSymbol("D");
     doc.TreeLevel = 3;
-    EXPECT_EQ(CatSpecialItemsBack<TCatDocItem>(doc)->GetTreeLevel(), 3);
+    EXPECT_EQ(CatExtraItemsBack<TCatDocItem>(doc)->GetTreeLevel(), 3);
 }
 
-TEST(CatSpecialItems, MaterialItemsCarryThePipeSymbolInTheirSymbolLine)
+TEST(CatExtraItems, MaterialItemsCarryThePipeSymbolInTheirSymbolLine)
 {
     struct Case {
         const char* Symbol;
@@ -137,14 +137,14 @@ TEST(CatSpecialItems, MaterialItemsCarryThePipeSymbolInTheirSymbolLine)
         s.SetPosition(2 + 4 + 8);
         EXPECT_EQ(s.ReadStr(), c.Line) << c.Symbol << c.Pipe;
         EXPECT_EQ(item.GetSymbol(), c.Symbol);
-        auto back = CatSpecialItemsBack<TCustomMatCatItem>(item);
+        auto back = CatExtraItemsBack<TCustomMatCatItem>(item);
         EXPECT_EQ(back->GetSymbol(), c.Symbol);
         EXPECT_EQ(back->GetPipeSymbol(), c.Pipe);
         EXPECT_EQ(back->GetSecondSymbol(), c.Second);
     }
 }
 
-TEST(CatSpecialItems, MaterialItemsStandForTheirSourceItem)
+TEST(CatExtraItems, MaterialItemsStandForTheirSourceItem)
 {
     TCat source(nullptr);
     TMatCat materials(nullptr);
@@ -175,16 +175,16 @@ TEST(CatSpecialItems, MaterialItemsStandForTheirSourceItem)
     EXPECT_EQ(alone->GetSymbol(), "A");
 }
 
-class CatSpecialFiles : public testing::Test {
+class CatExtraFiles : public testing::Test {
 protected:
     void SetUp() override
     {
         RegisterCatTestItems();
-        Folder = TempPath("catspecial-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        Folder = TempPath("catextra-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::create_directories(Folder);
         File = Folder + "/producer.cat";
         TCat full(nullptr);
-        for (int i = 0; i < 21; ++i) CatSpecialAdd(full, "S" + std::to_string(i));
+        for (int i = 0; i < 21; ++i) CatExtraAdd(full, "S" + std::to_string(i));
         for (auto [from, to] : {std::pair{"OLD", "S3"}, std::pair{"GONE", "MISSING"}}) {
             auto* entry = new TReplacerItem;
             entry->SetSymbol(from);
@@ -201,7 +201,7 @@ protected:
     TIndCat Index{nullptr};
 };
 
-TEST_F(CatSpecialFiles, RecentlyUsedCatalogKeepsTwentyFullItems)
+TEST_F(CatExtraFiles, RecentlyUsedCatalogKeepsTwentyFullItems)
 {
     TCat recent(nullptr);
     TCatItem* item = nullptr;
@@ -232,14 +232,14 @@ TEST_F(CatSpecialFiles, RecentlyUsedCatalogKeepsTwentyFullItems)
 }
 
 namespace {
-TSeriesItem* CatSpecialMember(const std::string& Symbol)
+TSeriesItem* CatExtraMember(const std::string& Symbol)
 {
     auto* member = new TSeriesItem;
     member->SetSymbol(Symbol);
     return member;
 }
 
-std::string CatSpecialMembers(TCatSeriesItem& Series)
+std::string CatExtraMembers(TCatSeriesItem& Series)
 {
     std::string out;
     for (int32_t i = 0; i < Series.GetSubItemCount(); ++i)
@@ -248,16 +248,16 @@ std::string CatSpecialMembers(TCatSeriesItem& Series)
 }
 }  // namespace
 
-TEST_F(CatSpecialFiles, SeriesMembersResolveThroughIndexItemsAndReplacements)
+TEST_F(CatExtraFiles, SeriesMembersResolveThroughIndexItemsAndReplacements)
 {
     // The catalog takes the members over from its index catalog as its searches do.
     TCat cat(nullptr);
     cat.IndCat = &Index;
     auto* series = new TCatSeriesItem;
     series->SetSymbol("SER");
-    for (const char* symbol : {"S2", "old", "gone", "nothing"}) series->InsertMember(99, CatSpecialMember(symbol));
+    for (const char* symbol : {"S2", "old", "gone", "nothing"}) series->InsertMember(99, CatExtraMember(symbol));
     cat.AddItem(series, true);
-    EXPECT_EQ(CatSpecialMembers(*series), "S2>S2;old>S3;");
+    EXPECT_EQ(CatExtraMembers(*series), "S2>S2;old>S3;");
     EXPECT_EQ(series->GetTyp(), 1);
     EXPECT_TRUE(series->GetIsSeries());
 
@@ -266,29 +266,29 @@ TEST_F(CatSpecialFiles, SeriesMembersResolveThroughIndexItemsAndReplacements)
     auto* other = new TCatSeriesItem;
     other->SetSymbol("OTHER");
     plain.AddItem(other, false);
-    other->InsertMember(0, CatSpecialMember("OLD"));
-    other->InsertMember(0, CatSpecialMember("S4"));
-    other->InsertMember(5, CatSpecialMember("GONE"));
+    other->InsertMember(0, CatExtraMember("OLD"));
+    other->InsertMember(0, CatExtraMember("S4"));
+    other->InsertMember(5, CatExtraMember("GONE"));
     other->SetCat(&Index);
-    EXPECT_EQ(CatSpecialMembers(*other), "S4>S4;OLD>S3;");
+    EXPECT_EQ(CatExtraMembers(*other), "S4>S4;OLD>S3;");
     ASSERT_NE(plain.FindBySymbol("S3", true), nullptr);
     EXPECT_EQ(dynamic_cast<TIndCatItem*>(plain.FindBySymbol("S3", true)), nullptr);
     EXPECT_EQ(plain.GetCount(), 3);
 }
 
-TEST(CatSpecialItems, SeriesStreamsTheirMembersButRefuseTheSixteenBitForm)
+TEST(CatExtraItems, SeriesStreamsTheirMembersButRefuseTheSixteenBitForm)
 {
     TCat cat(nullptr);
     cat.Caption = "Valves";
-    CatSpecialAdd(cat, "A");
-    CatSpecialAdd(cat, "B");
+    CatExtraAdd(cat, "A");
+    CatExtraAdd(cat, "B");
     auto* series = new TCatSeriesItem;
     series->SetSymbol("SER");
-    series->InsertMember(0, CatSpecialMember("B"));
-    series->InsertMember(0, CatSpecialMember("A"));
+    series->InsertMember(0, CatExtraMember("B"));
+    series->InsertMember(0, CatExtraMember("A"));
     cat.AddItem(series, true);
-    ASSERT_EQ(CatSpecialMembers(*series), "A>A;B>B;");
-    auto back = CatSpecialItemsBack<TCatSeriesItem>(*series);
+    ASSERT_EQ(CatExtraMembers(*series), "A>A;B>B;");
+    auto back = CatExtraItemsBack<TCatSeriesItem>(*series);
     ASSERT_EQ(back->GetSubItemCount(), 2);
     EXPECT_EQ(back->GetMember(1)->GetProdSymbol(), "B");
     EXPECT_EQ(back->GetMember(1)->Series, back.get());

@@ -13,7 +13,7 @@ namespace {
 
 // Stores the object, then builds T from the stored record.
 template <class T>
-std::unique_ptr<T> CatSpecialRoundTrip(T& Item, int64_t* Size = nullptr)
+std::unique_ptr<T> CatExtraRoundTrip(T& Item, int64_t* Size = nullptr)
 {
     TObjectStream s;
     Item.Store(s);
@@ -26,7 +26,7 @@ std::unique_ptr<T> CatSpecialRoundTrip(T& Item, int64_t* Size = nullptr)
 
 }  // namespace
 
-TEST(CatSpecialConn, ConnectionTypesGrowAndKeepTheEmptyByte)
+TEST(CatExtraConn, ConnectionTypesGrowAndKeepTheEmptyByte)
 {
     TConnTypesSDPPicBloCatItem item;
     item.SetConnType(3, 7);
@@ -46,7 +46,7 @@ TEST(CatSpecialConn, ConnectionTypesGrowAndKeepTheEmptyByte)
     EXPECT_THROW(item.Resize(256), EListError);
 }
 
-TEST(CatSpecialConn, ConnectionCodesSplitIntoTypeAndSize)
+TEST(CatExtraConn, ConnectionCodesSplitIntoTypeAndSize)
 {
     TConnDataItemCommon data;
     data.SetType(1, 2);
@@ -76,14 +76,14 @@ TEST(CatSpecialConn, ConnectionCodesSplitIntoTypeAndSize)
     EXPECT_TRUE(blank.IsEmpty());
 }
 
-TEST(CatSpecialConn, ListsOfNoneAndOf255EntriesSurviveCopiesAndStreams)
+TEST(CatExtraConn, ListsOfNoneAndOf255EntriesSurviveCopiesAndStreams)
 {
     TConnDataItemCommon none;
     TDatOrResObject base;
     TObjectStream baseStream;
     base.Store(baseStream);
     int64_t size = 0;
-    auto back = CatSpecialRoundTrip(none, &size);
+    auto back = CatExtraRoundTrip(none, &size);
     EXPECT_EQ(size, baseStream.GetSize() + 1);
     EXPECT_EQ(back->GetConnCount(), 0);
 
@@ -98,7 +98,7 @@ TEST(CatSpecialConn, ListsOfNoneAndOf255EntriesSurviveCopiesAndStreams)
     std::unique_ptr<TConnDataItemCommon> owned(static_cast<TConnDataItemCommon*>(copy));
     ASSERT_EQ(owned->GetConnCount(), 255);
     EXPECT_EQ(owned->GetCode(255), 255000);
-    auto streamed = CatSpecialRoundTrip(*owned);
+    auto streamed = CatExtraRoundTrip(*owned);
     ASSERT_EQ(streamed->GetConnCount(), 255);
     EXPECT_EQ(streamed->GetCode(1), 1000);
     EXPECT_EQ(streamed->GetCode(255), 255000);
@@ -108,13 +108,13 @@ TEST(CatSpecialConn, ListsOfNoneAndOf255EntriesSurviveCopiesAndStreams)
     TStreamableObject* typesCopy = nullptr;
     types.GetCopy(typesCopy);
     std::unique_ptr<TConnTypesSDPPicBloCatItem> ownedTypes(static_cast<TConnTypesSDPPicBloCatItem*>(typesCopy));
-    auto typesBack = CatSpecialRoundTrip(*ownedTypes);
+    auto typesBack = CatExtraRoundTrip(*ownedTypes);
     ASSERT_EQ(typesBack->GetConnCount(), 255);
     EXPECT_EQ(typesBack->GetConnType(1), 0);
     EXPECT_EQ(typesBack->GetConnType(255), 254);
 }
 
-TEST(CatSpecialConn, CatalogSymbolAndPrice)
+TEST(CatExtraConn, CatalogSymbolAndPrice)
 {
     TSDPPicBloCatSymbolCatItem item;
     EXPECT_EQ(item.GetItemPrice(), EmptyReal);
@@ -127,12 +127,12 @@ TEST(CatSpecialConn, CatalogSymbolAndPrice)
     EXPECT_EQ(number, "K-100");
     EXPECT_EQ(item.GetSubItemCount(), 1);
     EXPECT_EQ(item.GetSubItem(5), &item);
-    auto back = CatSpecialRoundTrip(item);
+    auto back = CatExtraRoundTrip(item);
     EXPECT_EQ(back->GetCatSymbol(), "K-100");
     EXPECT_EQ(back->GetItemPrice(), 12.5);
 }
 
-TEST(CatSpecialDoc, CaptionsReferencesAndPages)
+TEST(CatExtraDoc, CaptionsReferencesAndPages)
 {
     TDocItem0 entry;
     EXPECT_TRUE(entry.Visible);
@@ -170,7 +170,7 @@ TEST(CatSpecialDoc, CaptionsReferencesAndPages)
     EXPECT_EQ(entry.GetLevel(), 0);
 }
 
-TEST(CatSpecialDoc, FileNamesInsideTheDocumentationFolder)
+TEST(CatExtraDoc, FileNamesInsideTheDocumentationFolder)
 {
     const std::string saved = GetDocumentationFolder();
     SetDocumentationFolder("/data/Vorplan/Documentation/");
@@ -204,7 +204,7 @@ TEST(CatSpecialDoc, FileNamesInsideTheDocumentationFolder)
     entry.CaptionTyp = 3;
     entry.SetTyp(5);
     entry.Visible = false;
-    auto back = CatSpecialRoundTrip(entry);
+    auto back = CatExtraRoundTrip(entry);
     EXPECT_EQ(back->GetFileName(), "/other/karta.pdf");
     EXPECT_EQ(back->GetCaption(), "Karta");
     EXPECT_EQ(back->GetHint(), "hint");

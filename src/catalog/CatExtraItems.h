@@ -1,5 +1,5 @@
 #pragma once
-// Special catalog items: the hidden replacement record, the items of the documentation
+// Catalog items beyond the product kinds: the hidden replacement record, the items of the documentation
 // catalog and of document viewers with their entries, and the material item that stands for
 // an item of a source catalog; and the recently-used catalog of items taken from an index.
 #include <memory>

@@ -1,4 +1,4 @@
-#include "catalog/CatSpecialItems.h"
+#include "catalog/CatExtraItems.h"
 
 #include "catalog/CatCollection.h"
 #include "catalog/CustomCat.h"
@@ -13,23 +13,23 @@
 
 namespace {
 enum : uint32_t { msgItemReplaced = 1970 };
-constexpr int32_t CatSpecialReplacementTyp = 255;
+constexpr int32_t CatExtraReplacementTyp = 255;
 // The recently-used catalog holds this many full items.
-constexpr int32_t CatSpecialRecentItems = 20;
+constexpr int32_t CatExtraRecentItems = 20;
 }  // namespace
 
 // --- replacement records
 
-TCatReplaceItem::TCatReplaceItem() : ReplaceType(EmptyInt) { TCatItem::SetTyp(CatSpecialReplacementTyp); }
+TCatReplaceItem::TCatReplaceItem() : ReplaceType(EmptyInt) { TCatItem::SetTyp(CatExtraReplacementTyp); }
 
 TCatReplaceItem::TCatReplaceItem(TObjectStream& S) : TSDPCatItem(S), ReplaceType(S.ReadInteger())
 {
-    TCatItem::SetTyp(CatSpecialReplacementTyp);
+    TCatItem::SetTyp(CatExtraReplacementTyp);
 }
 
 TCatReplaceItem::TCatReplaceItem(TObjectStream& S, TLoadVersioned t) : TSDPCatItem(S, t), ReplaceType(EmptyInt)
 {
-    TCatItem::SetTyp(CatSpecialReplacementTyp);
+    TCatItem::SetTyp(CatExtraReplacementTyp);
 }
 
 void TCatReplaceItem::Store(TObjectStream& S)
@@ -262,6 +262,6 @@ bool FindOrTakeIndCatItem(const std::string& Symbol, TCustomCat* Cat, TIndCat* I
     Cat->AddItem(full.release(), false);
     Item->SetCat(IndCat);
     Item->AfterAddToCat(IndCat);
-    if (Cat->GetCount() > CatSpecialRecentItems) Cat->AtFree(0);
+    if (Cat->GetCount() > CatExtraRecentItems) Cat->AtFree(0);
     return true;
 }
