@@ -67,6 +67,17 @@ void TJwDBChoiceBinding::ApplyVisibility(TCustomJwField* Field)
     FSelf->SetEnabled(Field->GetEnabled());
 }
 
+void TJwDBChoiceBinding::ShowFieldState()
+{
+    if (FPosting) return;
+    TCustomJwField* f = GetField();
+    if (!f) return;
+    FSelf->SetCaption(f->GetCaption());
+    FSelf->HelpContext = f->HelpContext;
+    ApplyVisibility(f);
+    FSelf->Invalidate();
+}
+
 void TJwDBChoiceBinding::Post(const std::function<void(TCustomJwField*)>& Write)
 {
     TCustomJwField* f = GetField();
@@ -218,16 +229,7 @@ void TJwDBRadioButton::UpdateValue()
     }
 }
 
-void TJwDBRadioButton::UpdateState()
-{
-    if (FPosting) return;
-    TCustomJwField* f = GetField();
-    if (!f) return;
-    SetCaption(f->GetCaption());
-    HelpContext = f->HelpContext;
-    ApplyVisibility(f);
-    Invalidate();
-}
+void TJwDBRadioButton::UpdateState() { ShowFieldState(); }
 
 void TJwDBRadioButton::PostState()
 {
@@ -314,16 +316,7 @@ void TJwDBCheckBoxGroup::UpdateValue()
     }
 }
 
-void TJwDBCheckBoxGroup::UpdateState()
-{
-    if (FPosting) return;
-    TCustomJwField* f = GetField();
-    if (!f) return;
-    SetCaption(f->GetCaption());
-    HelpContext = f->HelpContext;
-    ApplyVisibility(f);
-    Invalidate();
-}
+void TJwDBCheckBoxGroup::UpdateState() { ShowFieldState(); }
 
 void TJwDBCheckBoxGroup::PostValue()
 {
@@ -402,16 +395,7 @@ void TJwDBRadioGroup::UpdateValue()
     }
 }
 
-void TJwDBRadioGroup::UpdateState()
-{
-    if (FPosting) return;
-    TCustomJwField* f = GetField();
-    if (!f) return;
-    SetCaption(f->GetCaption());
-    HelpContext = f->HelpContext;
-    ApplyVisibility(f);
-    Invalidate();
-}
+void TJwDBRadioGroup::UpdateState() { ShowFieldState(); }
 
 void TJwDBRadioGroup::PostValue()
 {

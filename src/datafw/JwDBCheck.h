@@ -29,6 +29,9 @@ protected:
     bool Rebind(TJwField0* Value);
     // Visible as the field says (shown while designing when unbound, hidden otherwise).
     void ApplyVisibility(TCustomJwField* Field);
+    // Caption, help context and visibility from the bound field, then a repaint; nothing while
+    // posting or unbound.
+    void ShowFieldState();
     // Writes through Write with the posting flag raised (cleared also when writing fails).
     void Post(const std::function<void(TCustomJwField*)>& Write);
     bool FPosting = false;
