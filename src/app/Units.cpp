@@ -11,6 +11,7 @@
 #include "foundation/Units.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
+#include "printing/DMPrinting.h"
 #include "tables/Tab16.h"
 
 void InitProgramUnits()
@@ -27,11 +28,13 @@ void InitProgramUnits()
     InitDrawing16Units();
     CreateGlyphsDataModule();
     CreateSystemDataModule();
+    CreatePrintingDataModule();
     InitMessageTitles();
 }
 
 void DoneProgramUnits()
 {
+    FreePrintingDataModule();
     FreeSystemDataModule();
     FreeGlyphsDataModule();
     DoneDrawing16Units();

@@ -47,6 +47,8 @@ public:
     // The own glyph, the borrowed one, else the owner's image of ImageIndex.
     virtual TBitmap* GetGlyph() const;
     virtual TObject* GetPicture() const;
+    // An item whose caption a tool button should not show.
+    virtual bool HidesCaption() const { return false; }
     // The hint; an item without a hint of its own answers its caption.
     std::string GetHint() const { return FHint.empty() ? Caption : FHint; }
     // The hint as stored: empty when it equals the caption.
@@ -198,6 +200,11 @@ public:
     virtual void Changed();
     virtual void UpdateItems();
     bool HasHiddenItems() const { return FHiddenItems; }
+    // Set while a list fetches an item: a look-up may show an entry differently inside a list.
+    bool IsReadByList() const { return FReadByList; }
+    void SetReadByList(bool Value) { FReadByList = Value; }
+    // The index a list stored for its chosen item; the empty integer when none.
+    int32_t SelectedIndex = EmptyInt;
 
     // ---- what the catalog look-up and the groups use
     virtual TCustomLookUp* GetSubLookUp() const { return nullptr; }
@@ -251,6 +258,7 @@ private:
     bool FSlimRows = false;
     bool FAddEditItem = false;
     bool FHiddenItems = false;
+    bool FReadByList = false;
     int FUpdateCount = 0;
     TCustomImageList* FImages = nullptr;
     TCustomLookUpGroup* FGroup = nullptr;

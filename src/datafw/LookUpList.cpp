@@ -587,22 +587,36 @@ void TLookUpList::SetLookUp(TCustomLookUp* Value)
     }
     FLookUp = Value;
     if (!Value) return;
+    Value->SelectedIndex = EmptyInt;
     Value->AddControl(this);
     Value->FreeNotification(this);
     SetSlimRows(Value->GetSlimRows());
     CalcLayout();
 }
 
+TCustomLookUpItem* TLookUpList::ListItem(int Index) const
+{
+    FLookUp->SetReadByList(true);
+    try {
+        TCustomLookUpItem* item = FLookUp->GetItem(Index);
+        FLookUp->SetReadByList(false);
+        return item;
+    } catch (...) {
+        FLookUp->SetReadByList(false);
+        throw;
+    }
+}
+
 bool TLookUpList::GetAddEditItem() const { return FLookUp && FLookUp->GetAddEditItem(); }
 
 int TLookUpList::GetItemCount() const { return FLookUp ? FLookUp->Count() : 0; }
 
-TCustomLookUpItem* TLookUpList::GetListItem(int Index) const { return InLookUp(Index) ? FLookUp->GetItem(Index) : nullptr; }
+TCustomLookUpItem* TLookUpList::GetListItem(int Index) const { return InLookUp(Index) ? ListItem(Index) : nullptr; }
 
 std::string TLookUpList::GetItemCaption(int Index, bool StripDefault) const
 {
     if (!InLookUp(Index)) return TCustomLookUpList::GetItemCaption(Index, StripDefault);
-    std::string s = StripAccelerators(FLookUp->GetItem(Index)->Caption);
+    std::string s = StripAccelerators(ListItem(Index)->Caption);
     const std::string& prefix = DM_Styles()->DefaultValuePrefix();
     if (StripDefault && !prefix.empty() && s.rfind(prefix, 0) == 0 && s.size() >= prefix.size() + 2)
         s = s.substr(prefix.size(), s.size() - prefix.size() - 2);
@@ -611,33 +625,34 @@ std::string TLookUpList::GetItemCaption(int Index, bool StripDefault) const
 
 std::string TLookUpList::GetItemHint(int Index) const
 {
-    return InLookUp(Index) ? FLookUp->GetItem(Index)->GetHint() : TCustomLookUpList::GetItemHint(Index);
+    return InLookUp(Index) ? ListItem(Index)->GetHint() : TCustomLookUpList::GetItemHint(Index);
 }
 
 std::string TLookUpList::GetItemIdStr(int Index) const
 {
-    return InLookUp(Index) ? FLookUp->GetItem(Index)->GetIdStr() : TCustomLookUpList::GetItemIdStr(Index);
+    return InLookUp(Index) ? ListItem(Index)->GetIdStr() : TCustomLookUpList::GetItemIdStr(Index);
 }
 
 int32_t TLookUpList::GetItemId(int Index) const
 {
-    return InLookUp(Index) ? FLookUp->GetItem(Index)->GetId() : TCustomLookUpList::GetItemId(Index);
+    return InLookUp(Index) ? ListItem(Index)->GetId() : TCustomLookUpList::GetItemId(Index);
 }
 
 TBitmap* TLookUpList::GetItemGlyph(int Index) const
 {
-    return InLookUp(Index) ? FLookUp->GetItem(Index)->GetGlyph() : TCustomLookUpList::GetItemGlyph(Index);
+    return InLookUp(Index) ? ListItem(Index)->GetGlyph() : TCustomLookUpList::GetItemGlyph(Index);
 }
 
 bool TLookUpList::IsItemEnabled(int Index) const
 {
     if (!InLookUp(Index)) return TCustomLookUpList::IsItemEnabled(Index);
-    return GetEnabled() && FLookUp->GetItem(Index)->GetEnabled();
+    return GetEnabled() && ListItem(Index)->GetEnabled();
 }
 
 void TLookUpList::SelectItem(int Index)
 {
     if (Application) Application->CancelHint();
+    if (FLookUp) FLookUp->SelectedIndex = Index;
     if (GetAddEditItem() && Index == GetItemCount()) {
         EditListItems();
         return;

@@ -148,6 +148,8 @@ protected:
 
 private:
     bool InLookUp(int Index) const { return FLookUp && Index >= 0 && Index < FLookUp->Count(); }
+    // The look-up's item, fetched with its read-by-a-list flag set.
+    TCustomLookUpItem* ListItem(int Index) const;
     TCustomLookUp* FLookUp = nullptr;
 };
 

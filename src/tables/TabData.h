@@ -74,6 +74,14 @@ using TCellObjectEvent = std::function<void(TObject* Sender, int32_t Row, int32_
 using TChangeCellTextEvent =
     std::function<void(TObject* Sender, int32_t Row, int32_t Col, const std::string& NewText)>;
 
+// A read-only view of the lines kept beside the table windows (a grid).
+class TTabDataView {
+public:
+    virtual ~TTabDataView() = default;
+    // The lines or their count changed.
+    virtual void TabDataChanged() = 0;
+};
+
 class TCustomTabData : public TLinesDataSource {
 public:
     explicit TCustomTabData(TComponent* AOwner);
@@ -223,6 +231,9 @@ public:
     void AttachWindow(TTab* Window);
     void DetachWindow(TTab* Window);
     int32_t GetWindowCount() const { return static_cast<int32_t>(FWindows.size()); }
+    void AttachView(TTabDataView* View);
+    void DetachView(TTabDataView* View);
+    int32_t GetViewCount() const { return static_cast<int32_t>(FViews.size()); }
 
     bool DoInsRow(int32_t Row);
     bool DoDelRow(int32_t Row);
@@ -259,6 +270,7 @@ private:
         FColHints;
     std::unique_ptr<TTabViewFormat> FViewFormat;
     std::vector<TTab*> FWindows;
+    std::vector<TTabDataView*> FViews;
     std::string FHint;
     bool FVisible = true;
     bool FShowheader = true;

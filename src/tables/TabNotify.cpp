@@ -23,6 +23,16 @@ void TCustomTabData::DetachWindow(TTab* Window)
     Window->FTabData = nullptr;
 }
 
+void TCustomTabData::AttachView(TTabDataView* View)
+{
+    if (View && std::find(FViews.begin(), FViews.end(), View) == FViews.end()) FViews.push_back(View);
+}
+
+void TCustomTabData::DetachView(TTabDataView* View)
+{
+    FViews.erase(std::remove(FViews.begin(), FViews.end(), View), FViews.end());
+}
+
 void TCustomTabData::DataChanged()
 {
     if (Loading() || FRowEvent) return;
@@ -40,6 +50,7 @@ void TCustomTabData::DataChanged()
         ClearUndoList();
         ClearRedoList();
     }
+    for (TTabDataView* view : std::vector<TTabDataView*>(FViews)) view->TabDataChanged();
 }
 
 void TCustomTabData::InvalidateTabs()
@@ -50,6 +61,7 @@ void TCustomTabData::InvalidateTabs()
         tab->FFirstPaint = true;
         tab->Invalidate();
     }
+    for (TTabDataView* view : std::vector<TTabDataView*>(FViews)) view->TabDataChanged();
 }
 
 void TCustomTabData::ColumnsChanged()

@@ -50,3 +50,17 @@ void TCustomAction::SetActionList(TCustomActionList* Value)
     FActionList = Value;
     if (FActionList) FActionList->FActions.push_back(this);
 }
+
+bool TCustomAction::Execute()
+{
+    if (!Enabled || !OnExecute) return false;
+    OnExecute(this);
+    return true;
+}
+
+bool TCustomAction::Update()
+{
+    if (!OnUpdate) return false;
+    OnUpdate(this);
+    return true;
+}

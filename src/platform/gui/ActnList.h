@@ -1,5 +1,7 @@
 #pragma once
 // Actions and action lists: the least that glyph look-ups need (an action's images and index).
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/rtl/Classes.h"
@@ -38,6 +40,18 @@ class TCustomAction : public TComponent {
 public:
     explicit TCustomAction(TComponent* AOwner);
     ~TCustomAction() override;
+
+    std::string Caption;
+    std::string Hint;
+    bool Enabled = true;
+    bool Visible = true;
+    bool Checked = false;
+    std::function<void(TObject* Sender)> OnExecute;
+    std::function<void(TObject* Sender)> OnUpdate;
+    // Runs OnExecute of an enabled action; answers whether it ran.
+    virtual bool Execute();
+    // Lets OnUpdate set the action's state; answers whether there is a handler.
+    virtual bool Update();
 
     TCustomActionList* GetActionList() const { return FActionList; }
     // Moves the action into another list (nullptr: into none).

@@ -29,3 +29,15 @@ std::vector<TFontFamilyInfo> InstalledFontFamilies()
     std::sort(out.begin(), out.end(), [](const TFontFamilyInfo& a, const TFontFamilyInfo& b) { return a.Name < b.Name; });
     return out;
 }
+
+std::vector<int> RasterFontPointSizes(const std::string& Family)
+{
+    EnsureQtApplication();
+    const QString family = QString::fromStdString(Family);
+    std::vector<int> out;
+    if (!QFontDatabase::families().contains(family) || QFontDatabase::isScalable(family)) return out;
+    for (int size : QFontDatabase::pointSizes(family)) out.push_back(size);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}

@@ -22,3 +22,7 @@ constexpr TFontDialogOptions fdAnsiOnly = 1u << 0, fdTrueTypeOnly = 1u << 1, fdE
                              fdNoStyleSel = 1u << 9, fdNoVectorFonts = 1u << 10, fdShowHelp = 1u << 11,
                              fdWysiwyg = 1u << 12, fdLimitSize = 1u << 13, fdScalableOnly = 1u << 14,
                              fdApplyButton = 1u << 15;
+
+// The sizes in points that a family without scalable outlines offers, ascending; empty for a
+// scalable family or an unknown one.
+std::vector<int> RasterFontPointSizes(const std::string& Family);

@@ -73,3 +73,32 @@ private:
 
 // The program's printer.
 TPrinter* Printer();
+
+// ---- the installed printers, their papers and bins
+struct TPrinterPaper {
+    std::string Name;
+    int16_t Number = 0; // the paper numbers of the printer drivers: A4 9, A3 8, A5 11 ...
+};
+
+// What the system tells of its printers. The default one asks the print system; a machine
+// that reports no printers gives empty lists.
+class TPrinterSystem {
+public:
+    virtual ~TPrinterSystem() = default;
+    // Raises on a failure of the print system.
+    virtual std::vector<std::string> PrinterNames() = 0;
+    // Papers and bins of printer Index (-1 the default one); empty when the driver does not tell.
+    virtual std::vector<TPrinterPaper> Papers(int Index) = 0;
+    virtual std::vector<TPrinterPaper> Bins(int Index) = 0;
+};
+
+TPrinterSystem& PrinterSystem();
+// Replaces the system's answers (nullptr restores the print system's own).
+void SetPrinterSystem(std::unique_ptr<TPrinterSystem> System);
+// The paper number of a paper size in millimetres (portrait); 0 for a size without one.
+int16_t PaperNumberOfSize(double WidthMm, double HeightMm);
+
+// The current printer: -1 the default one, else a position in PrinterNames.
+int CurrentPrinterIndex();
+// Raises EPrinter for an index that names no printer.
+void SetCurrentPrinterIndex(int Index);
