@@ -4,6 +4,7 @@
 #include "app/DMSystem.h"
 #include "app/MsgTitles.h"
 #include "catalog/Units.h"
+#include "datafw/FCatViewFormatStyleItemEdit.h"
 #include "catalog16/Units.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"
@@ -12,6 +13,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DMPrinting.h"
+#include "tables/FSortFormat.h"
 #include "tables/Tab16.h"
 
 void InitProgramUnits()
@@ -23,17 +25,20 @@ void InitProgramUnits()
     InitControlsUnits();
     InitDatafwUnits();
     InitTab16Unit();
+    InitSortFormatUnit();
     InitCatalogUnits();
     InitCatalog16Units();
     InitDrawing16Units();
     CreateGlyphsDataModule();
     CreateSystemDataModule();
     CreatePrintingDataModule();
+    InitStyleOperations();
     InitMessageTitles();
 }
 
 void DoneProgramUnits()
 {
+    DoneStyleOperations();
     FreePrintingDataModule();
     FreeSystemDataModule();
     FreeGlyphsDataModule();

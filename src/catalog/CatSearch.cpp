@@ -358,9 +358,9 @@ int64_t TCustomCat::FindItemHandle(const std::string& Symbol)
 
 void MakeUniqueSymbol(TCustomCat* Cat, const std::string& Base, std::string& Symbol)
 {
-    const std::string base = Trim(Base);
-    Symbol = base;
-    for (int32_t n = 1; Cat && Cat->FindByDisplaySymbol(Symbol, true); ++n) Symbol = base + std::to_string(n);
+    // The numbered forms keep the base as given: "Формат " gives "Формат 1".
+    Symbol = Trim(Base);
+    for (int32_t n = 1; Cat && Cat->FindByDisplaySymbol(Symbol, true); ++n) Symbol = Base + std::to_string(n);
 }
 
 void MakeNumberedSymbol(TCustomCat* Cat, const std::string& Symbol, bool TryPlain, std::string& Result,

@@ -35,6 +35,8 @@ void SetCatDialogHandler(TCatDialogHandler Handler) { DialogHandler() = std::mov
 
 std::string TCustomCat::SelectItem(const std::string& Text) { return RunDialog(this, nullptr, Text); }
 
+std::string TCustomCat::EditItem(const std::string& Symbol) { return RunDialog(this, nullptr, Symbol); }
+
 void TCustomCat::PullDownTree(TWinControl* Control, const std::string& Text, const std::string&, TCustomLookUp*,
                               const TSetTextEvent& OnSetText)
 {

@@ -46,6 +46,9 @@ public:
     virtual TCatItem* FindItem(const std::string& Symbol, bool Deep);
     // Lets the user choose an item, starting at Text; the chosen symbol (empty when cancelled).
     virtual std::string SelectItem(const std::string& Text);
+    // Lets the user choose or edit an item, starting at Symbol; the chosen symbol (empty when
+    // cancelled).
+    virtual std::string EditItem(const std::string& Symbol);
     // The picture of the item with that symbol, or nullptr.
     virtual TBitmap* GetItemBitmap(const std::string& Symbol);
     // The item with that symbol as a 64-bit id; -1 for an empty symbol or none.
@@ -309,7 +312,8 @@ void PullDownCatList(TWinControl* Control, TCustomCat* Cat, const std::string& T
 using TCatDialogHandler = std::function<std::string(TCustomCat* Cat, TControl* Control, const std::string& Text)>;
 void SetCatDialogHandler(TCatDialogHandler Handler);
 
-// The first of the base (trimmed), base1, base2, ... that the catalog does not hold.
+// The first of the base (trimmed), then the base as given followed by 1, 2, ... that the
+// catalog does not hold.
 void MakeUniqueSymbol(TCustomCat* Cat, const std::string& Base, std::string& Symbol);
 // A symbol for a copy: the symbol itself when TryPlain and free, else "1_", "2_" ... before it
 // (cut to the catalog's MaxSymbolLength); free means neither the catalog nor the collection

@@ -73,8 +73,6 @@ protected:
     int ByLayerCount() const { return FAddByLayer ? 1 : 0; }
     // Fills the by-layer entry (caption, image 94, id -1).
     void FillByLayer(TLookUpItemId64& Item) const;
-    // Pen widths and styles: the caption's width and the base sizes.
-    void MeasureWithCaption(TCanvas& Canvas, int Index, int& TextWidth, int& ItemHeight, int& PictureWidth);
 
 private:
     bool FAddByLayer = false;
@@ -272,30 +270,44 @@ protected:
     void FillItem(int Index, TLookUpItemId64& Item) const override;
 };
 
-class TPenWidthLookUp : public TCustomGDILookUp {
+// Pen widths and styles: entries drawn as lines, measured by their caption.
+class TCustomPenLookUp : public TCustomGDILookUp {
 public:
-    explicit TPenWidthLookUp(TComponent* AOwner = nullptr);
+    explicit TCustomPenLookUp(TComponent* AOwner = nullptr);
     void MeasureItem(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int& TextWidth,
                      int& ItemHeight, int& PictureWidth) override;
     void DrawItem(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int Margin,
                   const TRect& Rect, int Alignment, TOwnerDrawState State, int PictureWidth) override;
+
+protected:
+    // Entry is the width or style (the by-layer entry draws as the base does); the rectangle is
+    // filled and the pen is restored afterwards.
+    virtual void DrawPenEntry(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int Entry,
+                              int Margin, const TRect& Rect, int Alignment, TOwnerDrawState State) = 0;
+    // The entry's number written on the glyph.
+    void FillPenItem(int Index, TLookUpItemId64& Item, const std::string& Hint) const;
+};
+
+class TPenWidthLookUp : public TCustomPenLookUp {
+public:
+    using TCustomPenLookUp::TCustomPenLookUp;
 
 protected:
     int GetCount() const override { return ByLayerCount() + 17; }
     void FillItem(int Index, TLookUpItemId64& Item) const override;
+    void DrawPenEntry(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int Entry, int Margin,
+                      const TRect& Rect, int Alignment, TOwnerDrawState State) override;
 };
 
-class TPenStyleLookUp : public TCustomGDILookUp {
+class TPenStyleLookUp : public TCustomPenLookUp {
 public:
-    explicit TPenStyleLookUp(TComponent* AOwner = nullptr);
-    void MeasureItem(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int& TextWidth,
-                     int& ItemHeight, int& PictureWidth) override;
-    void DrawItem(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int Margin,
-                  const TRect& Rect, int Alignment, TOwnerDrawState State, int PictureWidth) override;
+    using TCustomPenLookUp::TCustomPenLookUp;
 
 protected:
     int GetCount() const override { return ByLayerCount() + 5; }
     void FillItem(int Index, TLookUpItemId64& Item) const override;
+    void DrawPenEntry(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int Entry, int Margin,
+                      const TRect& Rect, int Alignment, TOwnerDrawState State) override;
 };
 
 // ---------------------------------------------------------------- actions

@@ -110,8 +110,9 @@ void TNumLookUp::SetNumFp(int Value)
 
 int TNumLookUp::GetCount() const
 {
-    // Worked out in reals: a tiny step must give "too many", not an overflow.
-    const double n = std::fabs(std::trunc(std::fabs(FMaxValue - FMinValue + 1e-12) / FIncrement)) + 1;
+    // Worked out in reals: a tiny step must give "too many", not an overflow. The tolerance
+    // widens the range in either direction, so a falling list keeps its last value.
+    const double n = std::fabs(std::trunc((std::fabs(FMaxValue - FMinValue) + 1e-12) / FIncrement)) + 1;
     return n > 1000 || !std::isfinite(n) ? 0 : static_cast<int>(n);
 }
 
@@ -291,53 +292,57 @@ void TBrushStyleLookUp::FillItem(int Index, TLookUpItemId64& Item) const
     Item.Glyph = &b;
 }
 
-void TCustomGDILookUp::MeasureWithCaption(TCanvas& Canvas, int Index, int& TextWidth, int& ItemHeight_,
-                                          int& PictureWidth_)
-{
-    PictureWidth_ = GetPictureWidth();
-    TextWidth = Index >= 0 && Index < Count() ? MarkedTextWidth(Canvas, GetItem(Index)->Caption) : 0;
-    ItemHeight_ = GetItemHeight();
-}
-
-TPenWidthLookUp::TPenWidthLookUp(TComponent* AOwner) : TCustomGDILookUp(AOwner)
+TCustomPenLookUp::TCustomPenLookUp(TComponent* AOwner) : TCustomGDILookUp(AOwner)
 {
     SetDisplayStyle(dsCaption);
     SetDrawStyle(ldsLookUpDraw);
 }
 
-void TPenWidthLookUp::FillItem(int Index, TLookUpItemId64& Item) const
+void TCustomPenLookUp::FillPenItem(int Index, TLookUpItemId64& Item, const std::string& Hint) const
 {
     Item.GlyphKey = LookUpGlyphKey(this, Index);
     if (GetAddByLayer() && Index == 0) return FillByLayer(Item);
-    const int w = Index - ByLayerCount();
-    GdiLookUpTexts(Item, IntToStr(w), IntToStr(w));
-    Item.SetId(w);
+    const int entry = Index - ByLayerCount();
+    GdiLookUpTexts(Item, IntToStr(entry), Hint);
+    Item.SetId(entry);
     TBitmap& b = SharedGlyph(16, 16, clFuchsia);
-    GdiLookUpTextGlyph(b, IntToStr(w));
+    GdiLookUpTextGlyph(b, IntToStr(entry));
     Item.Glyph = &b;
 }
 
-void TPenWidthLookUp::MeasureItem(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index,
-                                  int& TextWidth, int& ItemHeight_, int& PictureWidth_)
+void TCustomPenLookUp::MeasureItem(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index,
+                                   int& TextWidth, int& ItemHeight_, int& PictureWidth_)
 {
-    if (OnMeasureItem) return TCustomGDILookUp::MeasureItem(Control, Canvas, DisplayStyle, Index, TextWidth, ItemHeight_,
-                                                            PictureWidth_);
-    MeasureWithCaption(Canvas, Index, TextWidth, ItemHeight_, PictureWidth_);
+    if (OnMeasureItem)
+        return TCustomGDILookUp::MeasureItem(Control, Canvas, DisplayStyle, Index, TextWidth, ItemHeight_, PictureWidth_);
+    PictureWidth_ = GetPictureWidth();
+    TextWidth = Index >= 0 && Index < Count() ? MarkedTextWidth(Canvas, GetItem(Index)->Caption) : 0;
+    ItemHeight_ = GetItemHeight();
 }
 
-void TPenWidthLookUp::DrawItem(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int Margin,
-                               const TRect& R, int Alignment, TOwnerDrawState State, int PictureWidth_)
+void TCustomPenLookUp::DrawItem(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int Margin,
+                                const TRect& R, int Alignment, TOwnerDrawState State, int PictureWidth_)
 {
     if (OnDrawItem || Index < 0 || Index >= Count() || (GetAddByLayer() && Index == 0))
         return TCustomGDILookUp::DrawItem(Control, Canvas, DisplayStyle, Index, Margin, R, Alignment, State,
                                           PictureWidth_);
     TGdiLookUpPenKeeper keep(Canvas);
     Canvas.FillRect(R);
-    const int w = Index - ByLayerCount();
-    const int half = RoundInt(w / 2.0);
+    DrawPenEntry(Control, Canvas, DisplayStyle, Index, Index - ByLayerCount(), Margin, R, Alignment, State);
+}
+
+void TPenWidthLookUp::FillItem(int Index, TLookUpItemId64& Item) const
+{
+    FillPenItem(Index, Item, IntToStr(Index - ByLayerCount()));
+}
+
+void TPenWidthLookUp::DrawPenEntry(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int Entry,
+                                   int Margin, const TRect& R, int Alignment, TOwnerDrawState)
+{
+    const int half = RoundInt(Entry / 2.0);
     Canvas.Pen->SetColor(Canvas.Font->GetColor());
     Canvas.Pen->SetStyle(psSolid);
-    Canvas.Pen->SetWidth(w);
+    Canvas.Pen->SetWidth(Entry);
     if (IsLookUpListControl(Control)) {
         GdiLookUpHLine(Canvas, R, R.Left + half + 5, R.Right - half - 5);
         return;
@@ -348,42 +353,14 @@ void TPenWidthLookUp::DrawItem(TControl* Control, TCanvas& Canvas, TDisplayStyle
     GdiLookUpHLine(Canvas, R, R.Left + Margin + 5 + half + Canvas.TextWidth(caption) + 1, R.Right - half - 5);
 }
 
-TPenStyleLookUp::TPenStyleLookUp(TComponent* AOwner) : TCustomGDILookUp(AOwner)
-{
-    SetDisplayStyle(dsCaption);
-    SetDrawStyle(ldsLookUpDraw);
-}
+// A style entry has no hint of its own: the caption serves.
+void TPenStyleLookUp::FillItem(int Index, TLookUpItemId64& Item) const { FillPenItem(Index, Item, {}); }
 
-void TPenStyleLookUp::FillItem(int Index, TLookUpItemId64& Item) const
+void TPenStyleLookUp::DrawPenEntry(TControl*, TCanvas& Canvas, TDisplayStyle, int, int Entry, int, const TRect& R, int,
+                                   TOwnerDrawState State)
 {
-    Item.GlyphKey = LookUpGlyphKey(this, Index);
-    if (GetAddByLayer() && Index == 0) return FillByLayer(Item);
-    const int p = Index - ByLayerCount();
-    GdiLookUpTexts(Item, IntToStr(p), {});
-    Item.SetId(p);
-    TBitmap& b = SharedGlyph(16, 16, clFuchsia);
-    GdiLookUpTextGlyph(b, IntToStr(p));
-    Item.Glyph = &b;
-}
-
-void TPenStyleLookUp::MeasureItem(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index,
-                                  int& TextWidth, int& ItemHeight_, int& PictureWidth_)
-{
-    if (OnMeasureItem) return TCustomGDILookUp::MeasureItem(Control, Canvas, DisplayStyle, Index, TextWidth, ItemHeight_,
-                                                            PictureWidth_);
-    MeasureWithCaption(Canvas, Index, TextWidth, ItemHeight_, PictureWidth_);
-}
-
-void TPenStyleLookUp::DrawItem(TControl* Control, TCanvas& Canvas, TDisplayStyle DisplayStyle, int Index, int Margin,
-                               const TRect& R, int Alignment, TOwnerDrawState State, int PictureWidth_)
-{
-    if (OnDrawItem || Index < 0 || Index >= Count() || (GetAddByLayer() && Index == 0))
-        return TCustomGDILookUp::DrawItem(Control, Canvas, DisplayStyle, Index, Margin, R, Alignment, State,
-                                          PictureWidth_);
-    TGdiLookUpPenKeeper keep(Canvas);
-    Canvas.FillRect(R);
     Canvas.Pen->SetWidth(0);
-    Canvas.Pen->SetStyle(static_cast<TPenStyle>(Index - ByLayerCount()));
+    Canvas.Pen->SetStyle(static_cast<TPenStyle>(Entry));
     Canvas.Pen->SetColor((State & odDisabled) ? clGrayText : Canvas.Font->GetColor());
     GdiLookUpHLine(Canvas, R, R.Left + 5, R.Right - 5);
 }

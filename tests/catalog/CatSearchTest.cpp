@@ -307,8 +307,10 @@ TEST(CatSearch, NumberedAndUniqueSymbols)
     MakeNumberedSymbol(&shortCat, "ABC", true, out, nullptr);
     EXPECT_EQ(out, "");
 
-    MakeUniqueSymbol(&cat, " V ", out);
+    MakeUniqueSymbol(&cat, "V", out);
     EXPECT_EQ(out, "V2");
+    MakeUniqueSymbol(&cat, "V ", out);
+    EXPECT_EQ(out, "V 1") << "the numbered forms keep the blank";
     MakeUniqueSymbol(&cat, "W", out);
     EXPECT_EQ(out, "W");
 }

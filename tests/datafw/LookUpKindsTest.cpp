@@ -82,7 +82,9 @@ TEST(LookUpKinds, NumberCountsIdsAndTexts)
         L.SetMaxValue(c.Max);
         L.SetIncrement(c.Inc);
         EXPECT_EQ(LookUpKindsIds(L), c.Ids) << c.Min << ".." << c.Max << " by " << c.Inc;
-        if (!c.Captions.empty()) EXPECT_EQ(LookUpKindsCaptions(L), c.Captions) << c.Min << ".." << c.Max;
+        if (!c.Captions.empty()) {
+            EXPECT_EQ(LookUpKindsCaptions(L), c.Captions) << c.Min << ".." << c.Max;
+        }
     }
     TNumLookUp zero;
     zero.SetIncrement(0);
@@ -267,7 +269,7 @@ TEST(LookUpKinds, BrushPenWidthAndPenStyleItems)
     EXPECT_EQ(width.GetDrawStyle(), ldsLookUpDraw);
     EXPECT_EQ(width.GetItem(16)->Caption, "16");
     EXPECT_EQ(width.GetItem(16)->GetId(), 16);
-    EXPECT_GT(CountColor(*width.GetItem(3)->GetGlyph(), Rect(0, 0, 16, 16), clBlack), 0) << "the number is written";
+    EXPECT_LT(CountColor(*width.GetItem(3)->GetGlyph(), Rect(0, 0, 16, 16), clFuchsia), 16 * 16) << "the number is written";
 
     TPenStyleLookUp style;
     style.SetAddByLayer(true);

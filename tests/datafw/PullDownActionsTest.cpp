@@ -103,7 +103,7 @@ TEST_F(TPullDownActionTest, EveryChoiceExecutesAndShowsTheItem)
 TEST_F(TPullDownActionTest, SymbolByReturnKind)
 {
     TLookUp L;
-    L.Add("Seven|Item seven", {}, 7, "VII");
+    L.Add("Seven", "Item seven", 7, "VII");
     L.Add("Eight", {}, 8, "VIII");
     struct Case {
         TReturnStr Kind;
@@ -111,7 +111,7 @@ TEST_F(TPullDownActionTest, SymbolByReturnKind)
     };
     for (const Case& c : std::vector<Case>{{rsId, "7", "7"},
                                            {rsIdStr, "VIII", "VIII"},
-                                           {rsCaption, "Seven|Item seven", "Seven|Item seven"},
+                                           {rsCaption, "Seven", "Seven"},
                                            {rsHint, "Item seven", "Item seven"}}) {
         TLookUpAction* a = MakeAction("Tool", {});
         a->LookUpReturnStr = c.Kind;

@@ -12,6 +12,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/Utf8.h"
+#include "results/DMHv16_32Server.h"
 #include "tables/Tab16.h"
 #include "tables/Tab16Interface.h"
 #include "TabDataTestUtil.h"
@@ -76,6 +77,25 @@ TEST(TabData16Interface, ForwardsLinesCountsAndPrintedLines)
     EXPECT_FALSE(adapter.OnGetRowPrnLinesNo);
     EXPECT_EQ(adapter.HeaderLines().Get(0), TabDataLine("Name|Length|Cost")) << "the last link's header stays";
     EXPECT_EQ(adapter.GetCount(), 0);
+}
+
+TEST(TabData16Interface, TheSpreadsheetExportOfAnOlderTableReadsItThroughTheAdapter)
+{
+    TTabData16 old(nullptr);
+    old.SetHeaderLines({TabDataLine("Name|Length")});
+    old.OnGetCount = [](TObject*, int32_t& Count) { Count = 2; };
+    old.OnGetLine = [](TObject*, int32_t Row, std::string& Line) { Line = TabDataLine("Pipe|" + std::to_string(Row)); };
+    std::vector<std::string> exported;
+    bool header = false;
+    SetExportTab16Handler([&](bool Showheader, TCustomTabData* Data) {
+        header = Showheader && Data->GetShowheader();
+        for (int32_t r = 0; r < Data->GetCount(); ++r) exported.push_back(TabGridViewsLine(*Data, r));
+    });
+    DM_Hv16_32Server().ExportTab16(true, &old);
+    SetExportTab16Handler(nullptr);
+    EXPECT_TRUE(header);
+    EXPECT_EQ(exported, (std::vector<std::string>{TabDataLine("Pipe|0"), TabDataLine("Pipe|1")}));
+    EXPECT_EQ(DM_Hv16_32Server().TD_Tab16Excel()->GetTabData16(), nullptr) << "unlinked after the export";
 }
 
 TEST(TabData16Interface, MissingHandlersAndAFreedSource)
