@@ -31,7 +31,8 @@ TEST(TabData16Interface, ForwardsLinesCountsAndPrintedLines)
 {
     TTabData16 old(nullptr);
     TTabFormat16 format(nullptr);
-    old.SetHeaderLines({TabDataLine("Name|Length|Cost")});
+    // The older lines are fixed-width: each cell as wide as its header column.
+    old.SetHeaderLines({"Name  |Le|Cost"});
     old.LoadFromStrings();
     old.SetTabFormat(&format);
     format.SetColMask(~0x2);
@@ -39,7 +40,7 @@ TEST(TabData16Interface, ForwardsLinesCountsAndPrintedLines)
     std::vector<TObject*> senders;
     old.OnGetLine = [&](TObject* Sender, int32_t Row, std::string& Line) {
         senders.push_back(Sender);
-        Line = TabDataLine("Pipe " + std::to_string(Row) + "|12|3.5");
+        Line = TabDataLine("Pipe " + std::to_string(Row) + "|12|3.5 ");
     };
     old.OnGetCount = [](TObject*, int32_t& Count) { Count = 4; };
     old.OnGetMinPrnLines = [](int32_t Index, int32_t& Count) { Count = Index + 10; };
@@ -52,8 +53,8 @@ TEST(TabData16Interface, ForwardsLinesCountsAndPrintedLines)
     EXPECT_EQ(adapter.GetCount(), 4);
     EXPECT_EQ(adapter.GetColumnCount(), 100) << "whatever the lines hold";
     EXPECT_EQ(adapter.GetDataColumnCount(), 100);
-    EXPECT_EQ(adapter.HeaderLines().Get(0), TabDataLine("Name|Length|Cost"));
-    EXPECT_EQ(TabGridViewsLine(adapter, 2), TabDataLine("Pipe 2|3.5")) << "the hidden column disappears";
+    EXPECT_EQ(adapter.HeaderLines().Get(0), old.GetHeaderLines()[0]);
+    EXPECT_EQ(TabGridViewsLine(adapter, 2), TabDataLine("Pipe 2|3.5 ")) << "the hidden column disappears";
     ASSERT_EQ(senders.size(), 1u);
     EXPECT_EQ(senders[0], &adapter);
     int32_t n = 0;
@@ -75,7 +76,7 @@ TEST(TabData16Interface, ForwardsLinesCountsAndPrintedLines)
     EXPECT_FALSE(adapter.OnGetCount);
     EXPECT_FALSE(adapter.OnGetMinPrnLines);
     EXPECT_FALSE(adapter.OnGetRowPrnLinesNo);
-    EXPECT_EQ(adapter.HeaderLines().Get(0), TabDataLine("Name|Length|Cost")) << "the last link's header stays";
+    EXPECT_EQ(adapter.HeaderLines().Get(0), old.GetHeaderLines()[0]) << "the last link's header stays";
     EXPECT_EQ(adapter.GetCount(), 0);
 }
 
