@@ -3,6 +3,7 @@
 #include "app/DMGlyphs.h"
 #include "app/DMSystem.h"
 #include "app/MsgTitles.h"
+#include "catalog/DMDocItem.h"
 #include "catalog/Units.h"
 #include "catalog16/Units.h"
 #include "controls/Units.h"
@@ -27,11 +28,13 @@ void InitProgramUnits()
     InitDrawing16Units();
     CreateGlyphsDataModule();
     CreateSystemDataModule();
+    CreateDocItemDataModule();
     InitMessageTitles();
 }
 
 void DoneProgramUnits()
 {
+    FreeDocItemDataModule();
     FreeSystemDataModule();
     FreeGlyphsDataModule();
     DoneDrawing16Units();
