@@ -18,17 +18,23 @@ TColor GlyphPlaceholderColor(int Index)
 }
 } // namespace
 
+void AddPlaceholderGlyphs(TCustomImageList& List, int Count)
+{
+    const int w = List.GetWidth(), h = List.GetHeight();
+    TBitmap strip(Count * w, h);
+    TCanvas& c = *strip.GetCanvas();
+    for (int i = 0; i < Count; ++i) {
+        c.Brush->SetColor(clBlack);
+        c.FillRect(Rect(i * w, 0, (i + 1) * w, h));
+        c.Brush->SetColor(GlyphPlaceholderColor(i));
+        c.FillRect(Rect(i * w + 1, 1, (i + 1) * w - 1, h - 1));
+    }
+    List.Add(strip, nullptr);
+}
+
 TDM_Glyphs::TDM_Glyphs() : ImageList(new TImageList(nullptr, kDMGlyphSize, kDMGlyphSize)), StateGlyph(new TBitmap())
 {
-    TBitmap strip(kDMGlyphCount * kDMGlyphSize, kDMGlyphSize);
-    TCanvas& c = *strip.GetCanvas();
-    for (int i = 0; i < kDMGlyphCount; ++i) {
-        c.Brush->SetColor(clBlack);
-        c.FillRect(Rect(i * kDMGlyphSize, 0, (i + 1) * kDMGlyphSize, kDMGlyphSize));
-        c.Brush->SetColor(GlyphPlaceholderColor(i));
-        c.FillRect(Rect(i * kDMGlyphSize + 1, 1, (i + 1) * kDMGlyphSize - 1, kDMGlyphSize - 1));
-    }
-    ImageList->Add(strip, nullptr);
+    AddPlaceholderGlyphs(*ImageList, kDMGlyphCount);
 }
 
 TDM_Glyphs::~TDM_Glyphs()

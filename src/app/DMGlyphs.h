@@ -17,6 +17,9 @@ public:
     TBitmap* StateGlyph;
 };
 
+// Appends Count placeholder images, each of its own colour (the list's size).
+void AddPlaceholderGlyphs(TCustomImageList& List, int Count);
+
 // The one instance, alive between CreateGlyphsDataModule and FreeGlyphsDataModule.
 extern TDM_Glyphs* DM_Glyphs;
 void CreateGlyphsDataModule();

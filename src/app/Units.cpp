@@ -3,6 +3,7 @@
 #include "app/DMGlyphs.h"
 #include "app/DMSystem.h"
 #include "app/MsgTitles.h"
+#include "catalog/DMDocItem.h"
 #include "catalog/Units.h"
 #include "datafw/FCatViewFormatStyleItemEdit.h"
 #include "catalog16/Units.h"
@@ -33,11 +34,13 @@ void InitProgramUnits()
     CreateSystemDataModule();
     CreatePrintingDataModule();
     InitStyleOperations();
+    CreateDocItemDataModule();
     InitMessageTitles();
 }
 
 void DoneProgramUnits()
 {
+    FreeDocItemDataModule();
     DoneStyleOperations();
     FreePrintingDataModule();
     FreeSystemDataModule();

@@ -27,7 +27,7 @@ constexpr int32_t kDelta = 10;
 
 }  // namespace
 
-int32_t CompareCatSymbols(const std::string& A, const std::string& B) { return AnsiCompareStr(A, B); }
+int32_t CompareCatSymbols(std::string_view A, std::string_view B) { return AnsiCompareStr(A, B); }
 
 // --- TCatCollection
 
@@ -46,7 +46,8 @@ int32_t TCatCollection::Compare(const void* Key1, const void* Key2)
     if (CompareObject) return CompareObject->Compare(Key1, Key2);
     auto* a = static_cast<TCatItem*>(const_cast<void*>(Key1));
     auto* b = static_cast<TCatItem*>(const_cast<void*>(Key2));
-    return CompareCatSymbols(a->GetDisplaySymbol(), b->GetDisplaySymbol());
+    std::string scratchA, scratchB;
+    return CompareCatSymbols(a->DisplaySymbolView(scratchA), b->DisplaySymbolView(scratchB));
 }
 
 void TCatCollection::Notify(TObject* Item, uint8_t Action)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "catalog/CatItems.h"
 #include "foundation/SortedColl.h"
@@ -21,7 +22,7 @@ class TObjectStreamExt;
 enum : uint32_t { msgCatLoading = 2704, msgCatLoadFailed = 2705, msgCatSaveFailed = 2706, msgFileReadOnly = 2953 };
 
 // The catalogs' one order of symbols: the user's linguistic order, case and accents counting.
-int32_t CompareCatSymbols(const std::string& A, const std::string& B);
+int32_t CompareCatSymbols(std::string_view A, std::string_view B);
 
 class TCatCollection : public TCompareObjectSortedCollection {
 public:
@@ -108,6 +109,12 @@ public:
     TIndCatItem(TObjectStream& S, bool Form16, bool WideStrings);
 
     std::string GetProdSymbol() override { return FSymbol.empty() ? GetSecondSymbol() : FSymbol; }
+    std::string_view ProdSymbolView(std::string& Scratch) override
+    {
+        if (!FSymbol.empty()) return FSymbol;
+        Scratch = GetSecondSymbol();
+        return Scratch;
+    }
     void SetProdSymbol(const std::string& Value) override;
     std::string GetProducer() override { return FProducer; }
     void SetProducer(const std::string& Value) override;

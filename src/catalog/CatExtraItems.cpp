@@ -27,6 +27,12 @@ TCatReplaceItem::TCatReplaceItem(TObjectStream& S) : TSDPCatItem(S), ReplaceType
     TCatItem::SetTyp(CatExtraReplacementTyp);
 }
 
+TCatReplaceItem::TCatReplaceItem(TObjectStream& S, TLoad16 t) : TSDPCatItem(S, t), ReplaceType(S.ReadSmallIntEx())
+{
+    TCatItem::SetTyp(CatExtraReplacementTyp);
+    SetProdSymbol(FSymbol);
+}
+
 TCatReplaceItem::TCatReplaceItem(TObjectStream& S, TLoadVersioned t) : TSDPCatItem(S, t), ReplaceType(EmptyInt)
 {
     TCatItem::SetTyp(CatExtraReplacementTyp);
@@ -36,6 +42,15 @@ void TCatReplaceItem::Store(TObjectStream& S)
 {
     TSDPCatItem::Store(S);
     S.WriteInteger(ReplaceType);
+}
+
+void TCatReplaceItem::Store16(TObjectStream& S)
+{
+    TCatItem::Store16(S);
+    S.WriteStr(!FSymbol.empty() && FSymbol[0] == '~' ? FSymbol.substr(1) : FSymbol);
+    S.WriteStr(FDescription);
+    WriteProducer(S);
+    S.WriteSmallIntEx(ReplaceType);
 }
 
 void TCatReplaceItem::GetCopy(TStreamableObject*& Target) const
@@ -66,6 +81,24 @@ void TDocItem::GetCopy(TStreamableObject*& Target) const
 }
 
 std::string TDocItem::GetCatDocSymbol() const { return IsDocItem() ? FCaption.substr(1, FCaption.size() - 2) : ""; }
+
+namespace {
+TCustomCat*& CatExtraDocumentationCat()
+{
+    static TCustomCat* cat = nullptr;
+    return cat;
+}
+}  // namespace
+
+TCustomCat* GetDocumentationCat() { return CatExtraDocumentationCat(); }
+void SetDocumentationCat(TCustomCat* Cat) { CatExtraDocumentationCat() = Cat; }
+
+TCatItem* TDocItem::GetCatDocItem() const
+{
+    const std::string symbol = GetCatDocSymbol();
+    TCustomCat* cat = GetDocumentationCat();
+    return cat && !symbol.empty() ? cat->FindBySymbol(symbol, true) : nullptr;
+}
 
 TCatDocItem::TCatDocItem(TObjectStream& S) : TSDPCatItem(S), TreeLevel(S.ReadWord()) {}
 
@@ -181,6 +214,12 @@ std::string_view TCustomMatCatItem::ProdSymbolView(std::string& Scratch)
 std::string TCustomMatCatItem::GetD_DisplaySymbol()
 {
     return FMatItem ? FMatItem->GetDisplaySymbol() : TSDPCatItem::GetD_DisplaySymbol();
+}
+
+std::string_view TCustomMatCatItem::DisplaySymbolView(std::string& Scratch)
+{
+    Scratch = GetDisplaySymbol();
+    return Scratch;
 }
 
 std::string TCustomMatCatItem::GetD_Description()

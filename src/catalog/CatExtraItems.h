@@ -18,11 +18,16 @@ class TCatReplaceItem : public TSDPCatItem {
 public:
     TCatReplaceItem();
     explicit TCatReplaceItem(TObjectStream& S);
+    // The older record: the symbol (given its "~"), description, new symbol and a 16-bit
+    // replace type.
+    TCatReplaceItem(TObjectStream& S, TLoad16 t);
     TCatReplaceItem(TObjectStream& S, TLoadVersioned t);
     static int32_t GetRegistrationCode() { return 387; }
     int32_t RegistrationCode() const override { return GetRegistrationCode(); }
     // Writes the replace type too, so that the record reads back as it was.
     void Store(TObjectStream& S) override;
+    // The older record as it is read, its symbol without the "~" the older catalogs never had.
+    void Store16(TObjectStream& S) override;
     void GetCopy(TStreamableObject*& Target) const override;
     bool IsEmpty() const override;
 
@@ -43,7 +48,14 @@ public:
     void GetCopy(TStreamableObject*& Target) const override;
     // The symbol between "<" and ">", empty when the caption names no item.
     std::string GetCatDocSymbol() const;
+    // The documentation catalog's item the caption names; nil when it names none.
+    TCatItem* GetCatDocItem() const;
 };
+
+// The documentation catalog that document entries refer to (not owned; nil while none is open).
+// The documentation catalog's data module sets it.
+TCustomCat* GetDocumentationCat();
+void SetDocumentationCat(TCustomCat* Cat);
 
 // An item of the documentation catalog, at its level of the documentation tree.
 class TCatDocItem : public TSDPCatItem {
@@ -101,6 +113,7 @@ public:
     std::string GetProdSymbol() override;
     std::string_view ProdSymbolView(std::string& Scratch) override;
     std::string GetD_DisplaySymbol() override;
+    std::string_view DisplaySymbolView(std::string& Scratch) override;
     std::string GetD_Description() override;
     std::string GetProducer() override;
     std::string GetPipeSymbol() override;

@@ -202,6 +202,11 @@ void TCatItem::SetLastUpdateDateStr(const std::string& Text)
 
 std::string TCatItem::GetD_DisplaySymbol() { return FSecondSymbol.empty() ? GetProdSymbol() : FSecondSymbol; }
 
+std::string_view TCatItem::DisplaySymbolView(std::string& Scratch)
+{
+    return FSecondSymbol.empty() ? ProdSymbolView(Scratch) : std::string_view(FSecondSymbol);
+}
+
 void TCatItem::SetD_DisplaySymbol(const std::string& Value)
 {
     const std::string v = Trim(Value);

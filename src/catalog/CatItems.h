@@ -134,6 +134,9 @@ public:
     virtual void SetProdSymbol(const std::string& Value) {}
     // The second symbol, or the product symbol when that is empty.
     std::string GetD_DisplaySymbol() override;
+    // The same text as GetDisplaySymbol: a kind that overrides GetD_DisplaySymbol overrides
+    // this too.
+    std::string_view DisplaySymbolView(std::string& Scratch) override;
     void SetD_DisplaySymbol(const std::string& Value) override;
     virtual std::string GetSecondSymbol() { return FSecondSymbol; }
     virtual void SetSecondSymbol(const std::string& Value) { FSecondSymbol = Value; }

@@ -7,6 +7,7 @@
 #include "foundation/ObjStream.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf8.h"
 
 namespace {
 constexpr int32_t CatSeriesReplacementTyp = 255;
@@ -34,6 +35,13 @@ void TSeriesItem::SetSymbol(const std::string& Value)
     } catch (const Exception&) {
         FCatItem = nullptr;
     }
+}
+
+std::string TSeriesItem::GetLineText(int32_t, int32_t)
+{
+    std::string symbol = Utf8Left(Trim(FSymbol), 6);
+    symbol.append(6 - Utf8Length(symbol), ' ');
+    return "%P" + symbol + " ";
 }
 
 TCatSeriesItem::TCatSeriesItem() : FMembers(std::make_unique<TObjectCollection>(2)) {}
@@ -113,6 +121,14 @@ void TCatSeriesItem::InsertMember(int32_t Index, TSeriesItem* Member)
 void TCatSeriesItem::DeleteMember(int32_t Index)
 {
     if (Index >= 0 && Index < FMembers->Count()) FMembers->AtFree(Index);
+}
+
+void TCatSeriesItem::Pack()
+{
+    FMembers->Pack();
+    SetTyp(EmptyInt);
+    SetCat(GetCat());
+    AfterAddToCat(GetCat());
 }
 
 TCatItem* TCatSeriesItem::ResolveMember(TCustomCat* Cat, const std::string& Symbol)

@@ -19,6 +19,8 @@ public:
     void GetCopy(TStreamableObject*& Target) const override;
     // Trimmed; the item is looked up at once in the series' catalog (none without one).
     void SetSymbol(const std::string& Value) override;
+    // "%P" and the symbol in a column of 6 characters and a blank, for printed listings.
+    std::string GetLineText(int32_t Line, int32_t Column) override;
     TCatSeriesItem* Series = nullptr;
 };
 
@@ -44,6 +46,8 @@ public:
     // At the index, or appended at or past the end; the series owns the member.
     void InsertMember(int32_t Index, TSeriesItem* Member);
     void DeleteMember(int32_t Index);
+    // Drops the empty members, clears the type and resolves the members again.
+    void Pack() override;
     // Resolves the members through the series' catalog, then Cat; members naming nothing go.
     void SetCat(TCustomCat* Cat) override;
 

@@ -25,6 +25,8 @@ void TReplacerItem::GetCopy(TStreamableObject*& Target) const
     static_cast<TReplacerItem&>(*Target).NewSymbol = NewSymbol;
 }
 
+bool TReplacerItem::IsEmpty() const { return TSDCatItem::IsEmpty() && NewSymbol.empty(); }
+
 TReplacerCat::TReplacerCat(TComponent* AOwner) : TCustomCat(AOwner) { SetSortMode(0); }
 
 TCustomCat* TReplacerCat::CreateEmpty(TComponent* AOwner, int32_t) const { return new TReplacerCat(AOwner); }

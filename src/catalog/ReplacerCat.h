@@ -18,7 +18,11 @@ public:
     void Store(TObjectStream& S) override;
     void Store16(TObjectStream& S) override;
     void GetCopy(TStreamableObject*& Target) const override;
+    // An entry with a new symbol is not empty even without a symbol.
+    bool IsEmpty() const override;
     std::string GetNewSymbol() override { return NewSymbol; }
+    // Blanks count in what an entry replaces: the symbol is kept as given.
+    void SetProdSymbol(const std::string& Value) override { FSymbol = Value; }
 
     std::string NewSymbol;
 };

@@ -139,6 +139,12 @@ public:
     virtual std::string GetD_DisplaySymbol() { return {}; }
     virtual void SetD_DisplaySymbol(const std::string&) {}
     virtual std::string GetDisplaySymbol();
+    // GetDisplaySymbol without a copy where the item holds the text; Scratch holds it otherwise.
+    virtual std::string_view DisplaySymbolView(std::string& Scratch)
+    {
+        Scratch = GetDisplaySymbol();
+        return Scratch;
+    }
     virtual std::string GetSortSymbol() { return GetProdSymbol(); }
     virtual std::string GetR_DisplaySymbol() { return GetDisplaySymbol(); }
     virtual TObject* GetLinkedObject() { return this; }
