@@ -44,6 +44,15 @@ std::vector<DrawBenchShape> DrawBenchShapes()
     return shapes;
 }
 
+// Pixels that are not white: what a paint drew.
+int DrawBenchInked(TBitmap& b)
+{
+    int n = 0;
+    for (int y = 0; y < b.GetHeight(); y += 2)
+        for (int x = 0; x < b.GetWidth(); x += 2) n += b.GetPixel(x, y) != clWhite;
+    return n;
+}
+
 struct DrawBenchWindow {
     DrawBenchWindow()
     {
@@ -87,8 +96,11 @@ void DrawWnd16RepaintWhole(benchmark::State& state)
     DrawBenchWindow w;
     w.Wnd->ZoomAll();
     for (auto _ : state) w.Paint();
+    TBitmap shot;
+    w.Wnd->PaintTo(shot);
     state.counters["objects"] = w.Objects;
     state.counters["percent"] = 100 / w.Wnd->Scale;
+    state.counters["inked"] = DrawBenchInked(shot);
 }
 
 void DrawWnd16Repaint100(benchmark::State& state)
@@ -136,6 +148,7 @@ void DrawWnd16PlainWhole(benchmark::State& state)
         }
         benchmark::DoNotOptimize(b.GetPixel(5, 5));
     }
+    state.counters["inked"] = DrawBenchInked(b);
 }
 
 } // namespace

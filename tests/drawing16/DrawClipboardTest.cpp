@@ -58,22 +58,8 @@ protected:
     // clipboard where the paste tool presses.
     void MakeOther(std::unique_ptr<TVectPicture16> picture)
     {
-        OtherForm = std::make_unique<TForm>(nullptr);
-        OtherForm->SetBounds(0, 0, 420, 320);
-        OtherWnd = new TDrawWnd16(OtherForm.get());
-        OtherWnd->SetParent(OtherForm.get());
-        OtherWnd->SetBounds(0, 0, 400, 300);
         Other = std::move(picture);
-        auto layer = std::make_unique<TLayer16>(nullptr);
-        layer->NameStr = "0";
-        OtherLayer = layer.get();
-        Other->AddLayer(std::move(layer));
-        Other->CurLayer = OtherLayer;
-        OtherUndo = std::make_unique<TDrawUndo>(Other.get());
-        Other->Undo = OtherUndo.get();
-        OtherWnd->SetPicture(Other.get());
-        OtherForm->Show();
-        OtherWnd->ZoomRect(0, 0, 400, 300);
+        OpenWindow(*Other, OtherForm, OtherWnd, OtherUndo, OtherLayer);
         OtherWnd->OnGetNewGraphObject = [this](TObject*, int32_t mode, int32_t x, int32_t y, TLayer16*&,
                                                TGraphObject16*&) {
             if (mode == 17) Other->PasteAt(x, y);
