@@ -78,8 +78,9 @@ void TVectPicture16::BeginMoveSelection()
     TUpdateRegion16 region;
     HideSelectorsKeepActive();
     if (ActiveHandle) SelectorsLayer->RemoveObject(ActiveHandle.get());
-    if (SelMode == 26) {
-        // A drag with Ctrl moves a copy, pasted over the selection, and leaves the originals.
+    if (SelMode == 26 && !ActiveHandle) {
+        // A drag with Ctrl moves a copy, pasted over the selection, and leaves the originals;
+        // a handle dragged with Ctrl changes the object itself.
         CopySelectionToClipboard();
         ClearSelection();
         PasteAt(GraphClipBoard16->Bounds.MinX, GraphClipBoard16->Bounds.MaxY);

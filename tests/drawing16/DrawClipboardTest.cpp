@@ -288,7 +288,7 @@ TEST_F(DrawClip16, APasteNearTheEdgeIsMovedInside)
     EXPECT_EQ(r2.MinX, 0);
 }
 
-TEST_F(DrawClip16, ADragWithCtrlMovesACopyAndUndoTakesItAway)
+TEST_F(DrawClip16, ADragWithCtrlMovesACopyAndUndoTakesItAwayButAHandleIsNotCopied)
 {
     v16::TRectangleObject* rect = Rect(*Layer, 50, 50, 90, 90);
     // Pressed on the edge away from the handles.
@@ -309,4 +309,15 @@ TEST_F(DrawClip16, ADragWithCtrlMovesACopyAndUndoTakesItAway)
     Cmd(cmUndo16);
     EXPECT_EQ(Layer->Count(), 1);
     EXPECT_EQ(rect->X, 50);
+
+    // A handle pressed with Ctrl moves the handle and copies nothing.
+    Click(60, 50);
+    Press(90, 90, ssCtrl);
+    WaitDragDelay();
+    MoveTo(100, 95, ssCtrl | ssLeft);
+    MoveTo(110, 100, ssCtrl | ssLeft);
+    Release(110, 100, ssCtrl);
+    EXPECT_EQ(Layer->Count(), 1);
+    EXPECT_EQ(ClipBoundsOf({rect}).MaxX, 110);
+    EXPECT_EQ(ClipBoundsOf({rect}).MinX, 50);
 }
