@@ -3,22 +3,86 @@
 #include <algorithm>
 #include <climits>
 
+#include "drawing16/GraphClipBoard16.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
+#include "foundation/MsgBox16.h"
+#include "foundation/ObjStream16.h"
 #include "platform/gui/Graphics.h"
 
 namespace v16 {
 
-void TGroupObject::AddMember(TGraphObject16* obj)
+// Room labels of the installation never join a group.
+constexpr uint8_t okRoomLabel16 = 64;
+
+TGroupObject::TGroupObject(const std::vector<TGraphObject16*>& members) : TGroupObject() { Build(members); }
+
+void TGroupObject::Build(const std::vector<TGraphObject16*>& members)
 {
-    if (Attached.empty()) {
-        TUpdateRegion16 r;
-        obj->AddBounds(r);
-        X = r.IsEmpty() ? obj->X : r.MinX;
-        Y = r.IsEmpty() ? obj->Y : r.MinY;
+    TUpdateRegion16 region;
+    for (TGraphObject16* o : members) {
+        if (!MayJoin(o)) continue;
+        o->DrawState = dsNormal16;
+        o->Group = this;
+        Attached.push_back(o);
+        o->AddBounds(region);
     }
-    Attached.push_back(obj);
-    obj->Group = this;
+    TakeRect(region);
 }
+
+TGroupObject::TGroupObject(int32_t AX, int32_t AY) : TGroupObject()
+{
+    X = AX;
+    Y = AY;
+    SetStyle(1);
+}
+
+void TGroupObject::TakeRect(const TUpdateRegion16& region)
+{
+    if (region.IsEmpty()) return;
+    X = region.MinX;
+    Y = region.MinY;
+    Width = region.MaxX - region.MinX;
+    Height = region.MaxY - region.MinY;
+}
+
+void TGroupObject::Load(TObjectStream16& s)
+{
+    TGraphObject16::Load(s);
+    ObjectKind = okGroup16;
+    s.ReadBuffer(&Width, 4);
+    s.ReadBuffer(&Height, 4);
+    // The members find their group through their stored group ids.
+    int16_t count = 0;
+    s.ReadBuffer(&count, 2);
+}
+
+void TGroupObject::Store(TObjectStream16& s)
+{
+    TGraphObject16::Store(s);
+    s.WriteBuffer(&Width, 4);
+    s.WriteBuffer(&Height, 4);
+    const auto count = static_cast<int16_t>(std::min<size_t>(Attached.size(), INT16_MAX));
+    s.WriteBuffer(&count, 2);
+}
+
+bool TGroupObject::MayJoin(const TGraphObject16* obj) { return !obj->Group && obj->ObjectKind != okRoomLabel16; }
+
+void TGroupObject::AddObject(TGraphObject16* obj)
+{
+    if (!MayJoin(obj)) return;
+    obj->DrawState = dsNormal16;
+    obj->Group = this;
+    const bool first = Attached.empty();
+    Attached.push_back(obj);
+    TUpdateRegion16 region;
+    obj->AddBounds(region);
+    if (!first || IsLed()) region.AddRect(X, Y, AddCoord16(X, Width), AddCoord16(Y, Height));
+    TakeRect(region);
+}
+
+void TGroupObject::GetDescription(std::string& text) { text = LoadResStr16(52049); }
 
 void TGroupObject::Draw(TCanvas& dc, TCanvas*, double scale)
 {
@@ -29,6 +93,31 @@ void TGroupObject::Draw(TCanvas& dc, TCanvas*, double scale)
     if (r.IsEmpty()) return;
     dc.Brush->SetStyle(bsClear);
     dc.Rectangle(r.MinX, r.MinY, r.MaxX, r.MaxY);
+}
+
+void TGroupObject::MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY)
+{
+    if (!IsLed() || Attached.empty()) return;
+    TUpdateRegion16 region;
+    for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) {
+        m->Redraw();
+        m->MoveHandle(kind, AX, AY, DX, DY);
+        m->AddBounds(region);
+        m->Redraw();
+    }
+    TakeRect(region);
+}
+
+void TGroupObject::MoveBy(int32_t DX, int32_t DY)
+{
+    TGraphObject16::MoveBy(DX, DY);
+    for (TGraphObject16* m : Attached) m->MoveBy(DX, DY);
+}
+
+void TGroupObject::DragBy(int32_t AX, int32_t AY, int32_t DX, int32_t DY)
+{
+    TGraphObject16::DragBy(AX, AY, DX, DY);
+    for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) m->DragBy(AX, AY, DX, DY);
 }
 
 int32_t TGroupObject::DistanceTo(int32_t AX, int32_t AY)
@@ -56,12 +145,19 @@ void TGroupObject::AddBounds(TUpdateRegion16& region)
 
 void TGroupObject::Select()
 {
+    TVectPicture16* picture = GetPicture();
+    const int32_t before = picture ? picture->SelectedCount : 0;
     OnSelect();
-    for (TGraphObject16* m : Attached)
+    TUpdateRegion16 region;
+    for (TGraphObject16* m : Attached) {
+        m->AddBounds(region);
         if (m->DrawState == dsNormal16) {
             m->DrawState = dsSelected16;
             m->Redraw();
         }
+    }
+    TakeRect(region);
+    if (IsLed() && !Attached.empty() && before <= 1) Attached.front()->Select();
 }
 
 void TGroupObject::DoUnselect()
@@ -72,5 +168,52 @@ void TGroupObject::DoUnselect()
             m->Redraw();
         }
 }
+
+void TGroupObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
+{
+    const bool pasting = StateFlags & sfPasting16;
+    const uint32_t marks = StateFlags & (sfPasting16 | sfClipboardCopy16);
+    TVectPicture16* target = pasting && refLayer ? refLayer->Picture : nullptr;
+    std::vector<TGraphObject16*> copies;
+    copies.reserve(Attached.size());
+    for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) {
+        if (target && !target->AcceptsObject(m)) {
+            RefusedObjects16 = true;
+            continue;
+        }
+        TGraphObject16* c = nullptr;
+        const uint32_t had = m->StateFlags & marks;
+        m->StateFlags |= marks;
+        try {
+            m->CopyTo(layers, refLayer, c);
+        } catch (...) {
+            m->StateFlags = (m->StateFlags & ~marks) | had;
+            throw;
+        }
+        m->StateFlags = (m->StateFlags & ~marks) | had;
+        if (c) copies.push_back(c);
+    }
+    auto* group = dynamic_cast<TGroupObject*>(copy);
+    if (group) {
+        for (TGraphObject16* m : group->Attached) m->Group = nullptr;
+        group->Attached.clear();
+        group->Build(copies);
+    } else {
+        // Without a member copy there is nothing to group.
+        if (copies.empty()) return;
+        group = new TGroupObject(copies);
+        copy = group;
+    }
+    const int32_t x = group->X, y = group->Y;
+    TGraphObject16::CopyTo(nullptr, nullptr, copy);
+    // The copy's rectangle is the box of its own members, which a mirror may have moved.
+    if (!group->Attached.empty()) {
+        group->X = x;
+        group->Y = y;
+    }
+    if (refLayer) refLayer->AddObject(group);
+}
+
+void RegisterBasgrobjGroup() { RegisterStreamClass16(StreamClass16<TGroupObject>()); }
 
 } // namespace v16

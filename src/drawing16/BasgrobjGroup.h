@@ -1,6 +1,7 @@
 #pragma once
 // A group of drawing objects: its members stay on their own layers and list the group as
-// theirs; the group itself lives on the picture's groups layer.
+// theirs; the group itself lives on the picture's groups layer. A group led by its first
+// member (style 1) selects that member with it and passes handle moves to its members.
 #include "drawing16/GraphObject16.h"
 
 namespace v16 {
@@ -9,18 +10,43 @@ class TGroupObject : public TGraphObject16 {
 public:
     static constexpr uint16_t ClassCode = 704;
     TGroupObject() { ObjectKind = okGroup16; }
+    // A group of those objects that may join, its rectangle their box.
+    explicit TGroupObject(const std::vector<TGraphObject16*>& members);
+    // An empty group led by its first member, at (X, Y).
+    TGroupObject(int32_t AX, int32_t AY);
+
+    // The group rectangle's extents from (X, Y).
+    int32_t Width = 0;
+    int32_t Height = 0;
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
-    void AddMember(TGraphObject16* obj);
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    // Objects in another group and room labels stay out.
+    static bool MayJoin(const TGraphObject16* obj);
+    void AddObject(TGraphObject16* obj);
+    bool IsLed() const { return ObjectSubtype == 1; }
     void SetText(const std::string&) override {}
+    void GetDescription(std::string& text) override;
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
-    void MoveHandle(int16_t, int32_t, int32_t, int32_t, int32_t) override {}
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    void MoveBy(int32_t DX, int32_t DY) override;
+    void DragBy(int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
     int32_t DistanceTo(int32_t AX, int32_t AY) override;
     bool IntersectsRect(const TDrawRect16& rect) override;
     bool IsInsideRect(const TDrawRect16& rect) override;
     void AddBounds(TUpdateRegion16& region) override;
     void Select() override;
     void DoUnselect() override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+
+private:
+    // Takes those of the objects that may join; the rectangle becomes their box.
+    void Build(const std::vector<TGraphObject16*>& members);
+    // The rectangle becomes the region's box; an empty region leaves it as it is.
+    void TakeRect(const TUpdateRegion16& region);
 };
+
+void RegisterBasgrobjGroup();
 
 } // namespace v16

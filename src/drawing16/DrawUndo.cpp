@@ -167,6 +167,13 @@ void TUndoUnGroup::Undo(TVectPicture16& picture)
 
 // ---------------------------------------------------------------- creation
 
+TUndoPaste* PendingUndoPaste16 = nullptr;
+
+TUndoPaste::~TUndoPaste()
+{
+    if (PendingUndoPaste16 == this) PendingUndoPaste16 = nullptr;
+}
+
 void TUndoPaste::Forget(TGraphObject16* obj) { std::erase(Objects, obj); }
 
 void TUndoPaste::Undo(TVectPicture16& picture)
@@ -208,6 +215,13 @@ void TUndoDelete::AddObject(TGraphObject16* obj)
     TGraphObject16* partner = obj->GetLinkedObject();
     if (partner) obj->SetLinkedObject(nullptr);
     if (obj->Group) return;
+    std::vector<TGraphObject16*> members;
+    if (obj->ObjectKind == okGroup16) {
+        // The members follow as objects of their own.
+        members = std::move(obj->Attached);
+        obj->Attached.clear();
+        for (TGraphObject16* m : members) m->Group = nullptr;
+    }
     while (!obj->Attached.empty()) {
         TGraphObject16* a = obj->Attached.front();
         obj->DetachObject(a);
@@ -228,14 +242,16 @@ void TUndoDelete::AddObject(TGraphObject16* obj)
         if (picture->Highlighted == obj) picture->Highlighted = nullptr;
         if (picture->PointedObject == obj) picture->PointedObject = nullptr;
     }
-    Objects.push_back({obj, layer, partner});
+    Objects.push_back({obj, layer, partner, std::move(members)});
 }
 
 void TUndoDelete::Forget(TGraphObject16* obj)
 {
     // A partner freed meanwhile is not paired again; the held object comes back unpaired.
-    for (THeld& h : Objects)
+    for (THeld& h : Objects) {
         if (h.Partner == obj) h.Partner = nullptr;
+        std::erase(h.Members, obj);
+    }
     std::erase_if(Objects, [obj](const THeld& h) { return h.Object == obj; });
 }
 
@@ -253,6 +269,10 @@ void TUndoDelete::Undo(TVectPicture16& picture)
             h.Object->Layer = nullptr;
             if (h.Layer) h.Layer->AddObject(h.Object);
             if (h.Partner) h.Object->SetLinkedObject(h.Partner);
+            for (TGraphObject16* m : h.Members) {
+                m->Group = h.Object;
+                h.Object->Attached.push_back(m);
+            }
             h.Object->DrawState = dsSelected16;
             if (w) w->AddToSelection(h.Object, false);
             else picture.Selection.push_back(h.Object);

@@ -61,6 +61,7 @@ public:
 
 class TUndoPaste : public TUndoItem {
 public:
+    ~TUndoPaste() override;
     std::vector<TGraphObject16*> Objects;
     void Undo(TVectPicture16& picture) override;
     void Forget(TGraphObject16* obj) override;
@@ -74,12 +75,18 @@ public:
         TGraphObject16* Object;
         TLayer16* Layer;
         TGraphObject16* Partner;
+        // A group's members, linked to it again by the undo.
+        std::vector<TGraphObject16*> Members;
     };
     std::vector<THeld> Objects;
     void AddObject(TGraphObject16* obj);
     void Undo(TVectPicture16& picture) override;
     void Forget(TGraphObject16* obj) override;
 };
+
+// The paste item of the gesture or paste in progress: its copies join it, and a drag of them
+// adds no move item. Nil outside; cleared when the item goes.
+extern TUndoPaste* PendingUndoPaste16;
 
 class TDrawUndo {
 public:

@@ -466,5 +466,9 @@ void TDrawWnd16::WndProc(TMessage& Message)
         Message.Result = 135;
         return;
     }
+    if (Message.Msg == WM_CONTEXTMENU) {
+        ObjectContextMenu(Message);
+        return;
+    }
     TCustomControl::WndProc(Message);
 }

@@ -28,7 +28,7 @@ using TPosEvent16 = std::function<void(TObject* Sender, int32_t NewPos)>;
 // Commands the main window sends to the focused drawing window.
 enum : uint32_t {
     cmCopy16 = 4040, cmCut16 = 4041, cmPaste16 = 4042, cmDelete16 = 4043, cmUndo16 = 4045, cmGroup16 = 4061,
-    cmUngroup16 = 4062, cmMirrorH16 = 4065, cmMirrorV16 = 4066, cmZoomIn16 = 4083, cmZoomOut16 = 4084,
+    cmUngroup16 = 4062, cmMirrorLeft16 = 4065, cmMirrorRight16 = 4066, cmZoomIn16 = 4083, cmZoomOut16 = 4084,
     cmZoomAll16 = 4085, cmZoomSheet16 = 4086, cmZoomWindow16 = 4087, cmZoomPrevious16 = 4088, cmRepaint16 = 4089,
     cmPan16 = 4090
 };
@@ -163,8 +163,9 @@ private:
     TSelector16* FindHandle(int32_t X, int32_t Y) const;
     void EndGesture(TShiftState Shift, int32_t X0, int32_t Y0);
     bool TimerRunning() const;
-    void Copy();
-    void Mirror(bool vertical);
+    // The pop-up menu of the object under the last right press, shown in place of the window's.
+    void ObjectContextMenu(TMessage& Message);
+    void Mirror(bool right);
 
     TVectPicture16* FPicture = nullptr;
     bool FShowGrid = true;
@@ -175,7 +176,8 @@ private:
     std::chrono::steady_clock::time_point FPressTime;
     TUndoMove* FPendingMove = nullptr;
     TUndoMovePoint* FPendingMovePoint = nullptr;
-    TUndoPaste* FPendingPaste = nullptr;
     TUndoDelete* FPendingDelete = nullptr;
     int32_t FStartX = 0, FStartY = 0;
+    bool FRightPressed = false;
+    int32_t FRightX = 0, FRightY = 0;
 };

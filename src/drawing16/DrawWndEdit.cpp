@@ -7,6 +7,7 @@
 #include "drawing16/BasgrobjGroup.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/DrawWnd.h"
+#include "drawing16/GraphClipBoard16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -202,6 +203,11 @@ void TDrawWnd16::DeleteSelection()
     DrawingSuspended = true;
     try {
         for (TGraphObject16* o : sel) o->AddBounds(region);
+        // A group goes with its members, each right after it.
+        for (size_t i = 0; i < sel.size(); ++i)
+            if (sel[i]->ObjectKind == okGroup16)
+                sel.insert(sel.begin() + static_cast<std::ptrdiff_t>(i) + 1, sel[i]->Attached.begin(),
+                           sel[i]->Attached.end());
         while (!sel.empty()) {
             TGraphObject16* o = sel.front();
             o->MarkRemoved();
@@ -291,6 +297,11 @@ void TDrawWnd16::MouseDown(TMouseButton Button, TShiftState Shift, int x, int y)
     UpdateMapping();
     int32_t X0 = x, Y0 = y;
     DeviceToPicture(X0, Y0);
+    if (Button == mbRight) {
+        FRightPressed = true;
+        FRightX = X0;
+        FRightY = Y0;
+    }
     AnchorX = LastX = X0;
     AnchorY = LastY = Y0;
     if (OnMouseDown) OnMouseDown(this, Button, Shift, X0, Y0);
@@ -317,7 +328,7 @@ void TDrawWnd16::MouseDown(TMouseButton Button, TShiftState Shift, int x, int y)
             if (p.Undo) {
                 auto item = std::make_unique<TUndoPaste>();
                 item->Objects.push_back(obj);
-                FPendingPaste = item.get();
+                PendingUndoPaste16 = item.get();
                 p.Undo->Add(std::move(item));
             }
             p.ClearSelection();
@@ -437,7 +448,7 @@ void TDrawWnd16::MouseMove(TShiftState Shift, int x, int y)
             if (p.Highlighted && p.Highlighted->DrawState == dsHighlighted16) p.Highlighted->DrawState = dsNormal16;
             p.Highlighted = nullptr;
             if (!Dragging) {
-                if (p.Undo && !FPendingPaste && !FPendingMovePoint && !p.ActiveHandle && SelMode != 26) {
+                if (p.Undo && !PendingUndoPaste16 && !FPendingMovePoint && !p.ActiveHandle && SelMode != 26) {
                     auto item = std::make_unique<TUndoMove>(LastX, LastY);
                     FPendingMove = item.get();
                     p.Undo->Add(std::move(item));
@@ -504,7 +515,7 @@ void TDrawWnd16::MouseUp(TMouseButton Button, TShiftState Shift, int x, int y)
 void TDrawWnd16::EndGesture(TShiftState Shift, int32_t X0, int32_t Y0)
 {
     TVectPicture16& p = *FPicture;
-    FPendingPaste = nullptr;
+    PendingUndoPaste16 = nullptr;
     if (SelMode == 17) {
         SelMode = 1;
         SelCursor = 5;
@@ -564,6 +575,27 @@ void TDrawWnd16::DblClick()
     if (ClickedObject) ClickedObject->DoubleClick(this);
 }
 
+void TDrawWnd16::ObjectContextMenu(TMessage& Message)
+{
+    TGraphObject16* obj = nullptr;
+    if (FRightPressed && FPicture) obj = FPicture->FindNearestObject(FRightX, FRightY, HitTolerance(), nullptr);
+    FRightPressed = false;
+    TPopupMenu* menu = obj ? obj->GetPopupMenu() : nullptr;
+    if (!menu) {
+        TCustomControl::WndProc(Message);
+        return;
+    }
+    TPopupMenu* own = GetPopupMenu();
+    SetPopupMenu(menu);
+    try {
+        TCustomControl::WndProc(Message);
+    } catch (...) {
+        SetPopupMenu(own);
+        throw;
+    }
+    SetPopupMenu(own);
+}
+
 // ---------------------------------------------------------------- commands
 
 bool TDrawWnd16::Command(uint32_t cmd)
@@ -587,6 +619,27 @@ bool TDrawWnd16::Command(uint32_t cmd)
     if (!FPicture) return cmd >= 4040 && cmd <= 4090;
     TVectPicture16& p = *FPicture;
     switch (cmd) {
+    case cmCopy16:
+        if (!p.Selection.empty()) p.CopySelectionToClipboard();
+        return true;
+    case cmCut16:
+        if (p.Selection.empty() || p.ViewOnly) return true;
+        p.CopySelectionToClipboard();
+        Command(cmDelete16);
+        p.Modified = true;
+        return true;
+    case cmPaste16:
+        if (!GraphClipBoard16 || GraphClipBoard16->IsEmpty() || p.ViewOnly) return true;
+        PrevSelMode = SelMode;
+        PrevSelCursor = SelCursor;
+        SelMode = 17;
+        SelCursor = 8;
+        p.Modified = true;
+        return true;
+    case cmMirrorLeft16:
+    case cmMirrorRight16:
+        if (!p.Selection.empty() && !p.ViewOnly) Mirror(cmd == cmMirrorRight16);
+        return true;
     case cmDelete16:
         if (p.Selection.empty() || p.ViewOnly) return true;
         if (p.Undo) {
@@ -620,6 +673,22 @@ bool TDrawWnd16::Command(uint32_t cmd)
     }
 }
 
+// A mirrored copy of the selection beside it, selected in its place.
+void TDrawWnd16::Mirror(bool right)
+{
+    TVectPicture16& p = *FPicture;
+    p.CopySelectionToClipboard();
+    v16::TGraphClipBoard& clip = *GraphClipBoard16;
+    if (!(right ? clip.MirrorRight() : clip.MirrorLeft())) return;
+    const TUpdateRegion16 region = clip.Bounds;
+    p.PasteAt(region.MinX, region.MaxY);
+    // The paste item stays the undo step; later gestures get items of their own.
+    PendingUndoPaste16 = nullptr;
+    ScrollToRegion(region);
+    p.BeginMoveSelection();
+    p.EndMoveSelection();
+}
+
 // ---------------------------------------------------------------- groups
 
 void TDrawWnd16::GroupSelection()
@@ -628,16 +697,15 @@ void TDrawWnd16::GroupSelection()
     TVectPicture16& p = *FPicture;
     auto& sel = p.Selection;
     if (sel.size() < 2 || static_cast<int32_t>(sel.size()) >= MaxSelection16) return;
-    auto joins = [](const TGraphObject16* o) { return !o->Group && o->ObjectKind != 64; };
-    if (std::count_if(sel.begin(), sel.end(), joins) < 2) return;
-    auto group = std::make_unique<v16::TGroupObject>();
+    if (std::count_if(sel.begin(), sel.end(), v16::TGroupObject::MayJoin) < 2) return;
+    std::vector<TGraphObject16*> members;
     for (TGraphObject16* o : std::vector<TGraphObject16*>(sel)) {
-        if (!joins(o)) continue;
+        if (!v16::TGroupObject::MayJoin(o)) continue;
         std::erase(sel, o);
-        o->DrawState = dsNormal16;
         o->StateFlags &= ~sfSelected16;
-        group->AddMember(o);
+        members.push_back(o);
     }
+    auto group = std::make_unique<v16::TGroupObject>(members);
     v16::TGroupObject* g = group.get();
     p.GroupsLayer->AddObject(group.release());
     sel.push_back(g);

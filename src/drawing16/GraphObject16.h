@@ -16,6 +16,7 @@ class TVectPicture16;
 class TDrawWnd16;
 class TUpdateRegion16;
 class TSelector16;
+class TPopupMenu;
 
 // A set of object kind codes.
 using TKindSet16 = std::bitset<256>;
@@ -26,7 +27,12 @@ enum : int16_t {
     dsDragged16 = 32, dsRemoved16 = 64
 };
 // Run-time marks of StateFlags.
-enum : uint32_t { sfChanging16 = 0x80, sfClipboardCopy16 = 0x800, sfSelected16 = 0x2000 };
+// sfKeepUnselected16: a pasted copy stays unselected; sfClipboardCopy16 and sfPasting16 mark
+// the source object while it is copied into the clipboard or out of it.
+enum : uint32_t {
+    sfChanging16 = 0x80, sfKeepUnselected16 = 0x200, sfClipboardCopy16 = 0x800, sfPasting16 = 0x1000,
+    sfSelected16 = 0x2000
+};
 // Stored Flags.
 enum : uint16_t { gfStaysOnOwnerChange16 = 0x100, gfLocked16 = 0x400, gfBeingCopied16 = 0x1000 };
 // Kind codes the engine tests itself.
@@ -164,7 +170,7 @@ public:
     virtual void ResetState() { StateFlags = 0; }
     virtual void ResetStatePartly() { StateFlags &= 0x2000000u; }
     // Dispatched by index in the original; the drawing window asks for them.
-    virtual TObject* GetPopupMenu() { return nullptr; }
+    virtual TPopupMenu* GetPopupMenu() { return nullptr; }
     virtual void DoubleClick(TDrawWnd16* window) {}
 
     // The object's text (empty in the base); the table-line form comes from the line item.

@@ -139,17 +139,7 @@ std::unique_ptr<TVectPicture16> TVectPicture16::Load(TComponent* AOwner, TObject
     p.CurLayer = p.Layers.empty() ? nullptr : p.Layers.front().get();
     p.Modified = false;
     p.AreaSelection = true;
-    // A group whose members were only groups freed here is left without members too.
-    for (bool freed = true; freed;) {
-        freed = false;
-        for (int32_t i = p.GroupsLayer->Count() - 1; i >= 0; --i) {
-            if (i >= p.GroupsLayer->Count()) continue;
-            TGraphObject16* group = p.GroupsLayer->At(i);
-            if (!group->Attached.empty()) continue;
-            p.FreeGraphObject(group);
-            freed = true;
-        }
-    }
+    p.DropEmptyGroups();
     p.GroupsLayer->Objects().SetCapacity(p.GroupsLayer->Count());
     return picture;
 }
@@ -178,8 +168,24 @@ void TVectPicture16::Renumber(int32_t startId)
     ConnectorsLayer->Objects().Renumber(NextObjectId);
 }
 
+void TVectPicture16::DropEmptyGroups()
+{
+    // A group whose members were only groups dropped here is left without members too.
+    for (bool freed = true; freed;) {
+        freed = false;
+        for (int32_t i = GroupsLayer->Count() - 1; i >= 0; --i) {
+            if (i >= GroupsLayer->Count()) continue;
+            TGraphObject16* group = GroupsLayer->At(i);
+            if (!group->Attached.empty()) continue;
+            FreeGraphObject(group);
+            freed = true;
+        }
+    }
+}
+
 void TVectPicture16::Store(TObjectStream16& s)
 {
+    DropEmptyGroups();
     Renumber(NextObjectId);
     StoreRecord(s, false);
     Modified = false;
@@ -187,6 +193,7 @@ void TVectPicture16::Store(TObjectStream16& s)
 
 void TVectPicture16::StoreResults(TObjectStream16& s)
 {
+    DropEmptyGroups();
     ConnectorsLayer->Objects().Renumber(NextObjectId);
     StoreRecord(s, true);
 }

@@ -150,6 +150,12 @@ public:
     void LimitDragDelta(int32_t& DX, int32_t& DY);
     void EndMoveSelection();
     void DrawDraggedOutlines();
+    // A new drawing clipboard with copies of the selection (of the whole picture).
+    void CopySelectionToClipboard();
+    void CopyPictureToClipboard();
+    // Inserts the clipboard's contents with their left-bottom corner at (X, Y), moved inside
+    // the drawing space; nothing without a clipboard.
+    void PasteAt(int32_t X, int32_t Y);
     void EraseDraggedObjects(bool connectorsOnly);
 
     // ---- painting
@@ -160,5 +166,7 @@ public:
 private:
     void StoreRecord(TObjectStream16& s, bool results);
     void LinkToGroup(TGraphObject16* obj);
+    // Groups that lost all their members are not kept.
+    void DropEmptyGroups();
     void CheckNewLayer(TLayer16& layer) const;
 };

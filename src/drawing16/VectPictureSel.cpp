@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "drawing16/DrawWnd.h"
+#include "drawing16/GraphClipBoard16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -77,6 +78,13 @@ void TVectPicture16::BeginMoveSelection()
     TUpdateRegion16 region;
     HideSelectorsKeepActive();
     if (ActiveHandle) SelectorsLayer->RemoveObject(ActiveHandle.get());
+    if (SelMode == 26 && !ActiveHandle) {
+        // A drag with Ctrl moves a copy, pasted over the selection, and leaves the originals;
+        // a handle dragged with Ctrl changes the object itself.
+        CopySelectionToClipboard();
+        ClearSelection();
+        PasteAt(GraphClipBoard16->Bounds.MinX, GraphClipBoard16->Bounds.MaxY);
+    }
     DoBeginMulSelect();
     {
         DrawingSuspended = true;
@@ -215,4 +223,42 @@ void TVectPicture16::EraseDraggedObjects(bool connectorsOnly)
         throw;
     }
     SelResetClip16();
+}
+
+// ---------------------------------------------------------------- clipboard
+
+void TVectPicture16::CopySelectionToClipboard()
+{
+    GraphClipBoard16.reset();
+    GraphClipBoard16 = std::make_unique<v16::TGraphClipBoard>();
+    GraphClipBoard16->CopySelection(*this);
+}
+
+void TVectPicture16::CopyPictureToClipboard()
+{
+    GraphClipBoard16.reset();
+    GraphClipBoard16 = std::make_unique<v16::TGraphClipBoard>();
+    GraphClipBoard16->CopyPicture(*this);
+}
+
+void TVectPicture16::PasteAt(int32_t X, int32_t Y)
+{
+    if (!GraphClipBoard16) return;
+    v16::TGraphClipBoard& clip = *GraphClipBoard16;
+    ClearSelection();
+    DoBeginMulSelect();
+    struct TPasteAtEnd {
+        TVectPicture16& Picture;
+        ~TPasteAtEnd() { Picture.DoEndMulSelect(); }
+    } end{*this};
+    const TUpdateRegion16& b = clip.Bounds;
+    const bool none = b.IsEmpty();
+    const int64_t w = none ? 0 : int64_t(b.MaxX) - b.MinX;
+    const int64_t h = none ? 0 : int64_t(b.MaxY) - b.MinY;
+    if (X + w >= int64_t(XLimit) - DrawOffset) X = static_cast<int32_t>(XLimit - DrawOffset - w - 1);
+    if (Y - h <= -int64_t(DrawOffset)) Y = static_cast<int32_t>(h - DrawOffset + 1);
+    clip.OffsetX = none ? 0 : SubCoord16(X, b.MinX);
+    clip.OffsetY = none ? 0 : SubCoord16(Y, b.MaxY);
+    clip.PasteInto(*this);
+    if (LayersAdded && OnAddedLayersDuringPaste) OnAddedLayersDuringPaste(this);
 }

@@ -23,22 +23,28 @@ protected:
         SelMode = 1;
         SelCursor = 6;
         SelKinds.set(255);
-        Form = std::make_unique<TForm>(nullptr);
-        Form->SetBounds(0, 0, 420, 320);
-        Wnd = new TDrawWnd16(Form.get());
-        Wnd->SetParent(Form.get());
-        Wnd->SetBounds(0, 0, 400, 300);
         Picture = std::make_unique<TVectPicture16>(nullptr);
-        auto layer = std::make_unique<TLayer16>(nullptr);
-        layer->NameStr = "0";
-        Layer = layer.get();
-        Picture->AddLayer(std::move(layer));
-        Picture->CurLayer = Layer;
-        Undo = std::make_unique<TDrawUndo>(Picture.get());
-        Picture->Undo = Undo.get();
-        Wnd->SetPicture(Picture.get());
-        Form->Show();
-        Wnd->ZoomRect(0, 0, 400, 300);
+        OpenWindow(*Picture, Form, Wnd, Undo, Layer);
+    }
+    // Shows the picture, given a layer "0" and an undo list, in a window of a new form.
+    static void OpenWindow(TVectPicture16& picture, std::unique_ptr<TForm>& form, TDrawWnd16*& wnd,
+                           std::unique_ptr<TDrawUndo>& undo, TLayer16*& layer)
+    {
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 420, 320);
+        wnd = new TDrawWnd16(form.get());
+        wnd->SetParent(form.get());
+        wnd->SetBounds(0, 0, 400, 300);
+        auto zero = std::make_unique<TLayer16>(nullptr);
+        zero->NameStr = "0";
+        layer = zero.get();
+        picture.AddLayer(std::move(zero));
+        picture.CurLayer = layer;
+        undo = std::make_unique<TDrawUndo>(&picture);
+        picture.Undo = undo.get();
+        wnd->SetPicture(&picture);
+        form->Show();
+        wnd->ZoomRect(0, 0, 400, 300);
     }
     void TearDown() override
     {
