@@ -48,6 +48,14 @@ private:
     int Execute(bool replace, const std::string& text);
 };
 
+// Where a search text occurs in a table line from Position (a "%" code at Position is skipped),
+// with the case and whole-word rules of the search engines; searching up, the last occurrence
+// whose index is below Position + UpOffset. -1 when none or no search text.
+int32_t FindTextInLine(const std::u32string& LineText, int32_t Position, const std::string& SearchText, bool CaseSens,
+                       bool WordsOnly, bool Down, int32_t UpOffset);
+// Puts a text first into a history of at most 10 texts, once.
+void FindReplRemember(std::vector<std::string>& history, const std::string& text);
+
 // The one engine of the program.
 TFindRepl& FindRepl();
 // The routine that stands in for the dialogs (nil: every dialog answers Cancel).

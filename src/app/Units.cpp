@@ -12,6 +12,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/Tab16.h"
+#include "tables/TabViewFormat.h"
 
 void InitProgramUnits()
 {
@@ -22,6 +23,7 @@ void InitProgramUnits()
     InitControlsUnits();
     InitDatafwUnits();
     InitTab16Unit();
+    InitTabViewFormatUnit();
     InitCatalogUnits();
     InitCatalog16Units();
     InitDrawing16Units();
@@ -36,6 +38,7 @@ void DoneProgramUnits()
     FreeGlyphsDataModule();
     DoneDrawing16Units();
     DoneCatalogUnits();
+    DoneTabViewFormatUnit();
     DoneTab16Unit();
     DoneDatafwUnits();
     DoneControlsUnits();
