@@ -22,6 +22,13 @@ bool FindReplIsWordChar(char32_t c)
     return (c >= 0x00C0 && c <= 0x024F && c != 0x00D7 && c != 0x00F7) || (c >= 0x0370 && c <= 0x052F);
 }
 
+void FindReplRemember(std::vector<std::string>& history, const std::string& text)
+{
+    if (history.size() > 9) history.pop_back();
+    history.erase(std::remove(history.begin(), history.end(), text), history.end());
+    history.insert(history.begin(), text);
+}
+
 std::u32string FindReplUpper(const std::u32string& s)
 {
     std::u32string r = s;
@@ -38,13 +45,6 @@ std::u32string FindReplUpper(const std::u32string& s)
 
 } // namespace
 
-void FindReplRemember(std::vector<std::string>& history, const std::string& text)
-{
-    if (history.size() > 9) history.pop_back();
-    history.erase(std::remove(history.begin(), history.end(), text), history.end());
-    history.insert(history.begin(), text);
-}
-
 TFindRepl& FindRepl()
 {
     static TFindRepl engine;
@@ -53,18 +53,22 @@ TFindRepl& FindRepl()
 
 void SetFindReplDialog(TFindReplDialog Dialog) { FindReplDialogRoutine() = std::move(Dialog); }
 
-int TFindRepl::Execute(bool replace, const std::string& text)
+void TSearchEngineState::TakeDialogResult(bool replace, int result)
 {
-    const std::string proposed = Trim(text).empty() ? SearchText : text;
-    const TFindReplDialog& dialog = FindReplDialogRoutine();
-    const int result = dialog ? dialog(*this, replace, proposed) : 2;
-    if (result == 2) return result;
     FindReplRemember(SearchHistory, SearchText);
     if (replace) {
         FindReplRemember(ReplaceHistory, ReplaceText);
         ReplaceAll = result == 8;
     }
     ReplaceMode = replace;
+}
+
+int TFindRepl::Execute(bool replace, const std::string& text)
+{
+    const std::string proposed = Trim(text).empty() ? SearchText : text;
+    const TFindReplDialog& dialog = FindReplDialogRoutine();
+    const int result = dialog ? dialog(*this, replace, proposed) : 2;
+    if (result != 2) TakeDialogResult(replace, result);
     return result;
 }
 

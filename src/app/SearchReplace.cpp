@@ -1,6 +1,5 @@
 #include "app/SearchReplace.h"
 
-#include "app/FindRepl.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -24,13 +23,7 @@ int TSearchReplaceEngin::Execute(bool replace, const std::string& text, TCustomJ
     const std::string proposed = Trim(text).empty() ? SearchText : text;
     const TSearchReplaceDialog& dialog = SearchReplaceDialogRoutine();
     const int result = dialog ? dialog(*this, replace, proposed, field) : 2;
-    if (result == 2) return result;
-    FindReplRemember(SearchHistory, SearchText);
-    if (replace) {
-        FindReplRemember(ReplaceHistory, ReplaceText);
-        ReplaceAll = result == 8;
-    }
-    ReplaceMode = replace;
+    if (result != 2) TakeDialogResult(replace, result);
     return result;
 }
 
@@ -40,5 +33,5 @@ int TSearchReplaceEngin::Replace(const std::string& Text, TCustomJwField* Field)
 
 int32_t TSearchReplaceEngin::Find(const std::u32string& LineText, int32_t Start) const
 {
-    return FindTextInLine(LineText, Start, SearchText, CaseSens, WordsOnly, SearchDown, BackwardAllowance - 1);
+    return FindTextInLine(LineText, Start, SearchText, CASESens, WordsOnly, SearchDown, BackwardAllowance - 1);
 }

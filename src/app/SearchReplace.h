@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/FindRepl.h"
+
 class TCustomJwField;
 class TSearchReplaceEngin;
 
@@ -16,37 +18,17 @@ class TSearchReplaceEngin;
 using TSearchReplaceDialog =
     std::function<int(TSearchReplaceEngin& Engine, bool Replace, const std::string& Proposed, TCustomJwField* Field)>;
 
-class TSearchReplaceEngin {
+class TSearchReplaceEngin : public TSearchEngineState {
 public:
+    TSearchReplaceEngin() : TSearchEngineState(true) {}
     int Search(const std::string& Text);
     int Replace(const std::string& Text, TCustomJwField* Field);
     // The index of the search text in the line from Start (a "%" code at Start is skipped),
     // forwards with SearchDown, else backwards within the backward allowance; -1 when none.
     int32_t Find(const std::u32string& LineText, int32_t Start) const;
 
-    std::vector<std::string> SearchHistory;
-    std::string SearchText;
-    std::vector<std::string> ReplaceHistory;
-    std::string ReplaceText;
-    bool CaseSens = false;
-    bool WordsOnly = false;
-    bool Global = true;
-    bool Selection = false;
-    bool Column = false;
-    bool SearchUp = false;
-    bool SearchDown = true;
-    bool FromCaret = true;
-    bool FromStart = false;
-    bool Question = true;
-    bool ReplaceAll = false;
-    // The last dialog was the replace dialog.
-    bool ReplaceMode = false;
     // Searching up, an occurrence counts when its index + 1 is below the start + this.
     int32_t BackwardAllowance = 0;
-    // Written by the tables: where the last occurrence is.
-    int32_t FoundRow = 0;
-    int32_t FoundCol = 0;
-    int32_t FoundOffset = 0;
 
 private:
     int Execute(bool replace, const std::string& text, TCustomJwField* field);

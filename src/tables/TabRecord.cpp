@@ -198,6 +198,13 @@ void TCustomDBTabData::SetJwDBRecord(TCustomJwDBRecord* Value)
     ColumnsChanged();
 }
 
+void TCustomDBTabData::SetJwDBRowRecord(TCustomJwDBRecord* Value)
+{
+    FRowRecord = Value;
+    // Told when the record goes, so that no row is linked through a freed record.
+    if (Value) Value->FreeNotification(this);
+}
+
 void TCustomDBTabData::RecordChanged()
 {
     if (FInRecordChanged || HasState(csLoading) || !FHeaderRecord) return;

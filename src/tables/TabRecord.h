@@ -63,7 +63,7 @@ public:
     // Header and row record become Value.
     void SetJwDBRecord(TCustomJwDBRecord* Value);
     TCustomJwDBRecord* GetJwDBRowRecord() const { return FRowRecord; }
-    void SetJwDBRowRecord(TCustomJwDBRecord* Value) { FRowRecord = Value; }
+    void SetJwDBRowRecord(TCustomJwDBRecord* Value);
     // The row whose object was linked last.
     int32_t GetCurrentRow() const { return FCurrentRow; }
 

@@ -25,9 +25,9 @@ TEST(SearchReplaceEngin, FindsInALineByTheOptions)
     e.WordsOnly = false;
     e.SearchText = "AB";
     EXPECT_EQ(SearchReplaceFind(e, "xxab", 0), 2);
-    e.CaseSens = true;
+    e.CASESens = true;
     EXPECT_EQ(SearchReplaceFind(e, "xxab", 0), -1);
-    e.CaseSens = false;
+    e.CASESens = false;
     e.SearchDown = false;
     e.BackwardAllowance = 1;
     EXPECT_EQ(SearchReplaceFind(e, "ab ab ab", 6), 3) << "the last one starting before 6";

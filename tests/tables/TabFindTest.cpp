@@ -50,7 +50,7 @@ TEST(TabFind, SearchAndSearchNextWalkTheRowsWithTheEnginesOptions)
     EXPECT_TRUE(f.Data->GetUndoList()->Count() == 0) << "searching pushes no undo step";
 
     // Case-sensitive whole words: only "gamma alpha".
-    e.CaseSens = true;
+    e.CASESens = true;
     e.WordsOnly = true;
     f.Window->MoveCursor({0, 0}, false);
     f.Window->SearchCaret = 0;
@@ -58,7 +58,7 @@ TEST(TabFind, SearchAndSearchNextWalkTheRowsWithTheEnginesOptions)
     EXPECT_EQ(e.FoundRow, 3);
 
     // Upward from the last row finds the row above first.
-    e.CaseSens = false;
+    e.CASESens = false;
     e.WordsOnly = false;
     e.SearchDown = false;
     e.SearchUp = true;
