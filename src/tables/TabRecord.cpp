@@ -640,6 +640,22 @@ bool TCustomDBTabData::CellDownButton(TObject* Editor, int32_t Row, int32_t Col,
 
 // ---------------------------------------------------------------- the two row sources
 
+void TCustomDBTabData::LinkRow(int32_t Row, TObject* Object)
+{
+    if (FRowRecord) {
+        // The records' controls are not refreshed for every row a table reads.
+        LockRecordsUpdate();
+        try {
+            FRowRecord->LinkObject(Object);
+        } catch (...) {
+            UnlockRecordsUpdate();
+            throw;
+        }
+        UnlockRecordsUpdate();
+    }
+    FCurrentRow = Row;
+}
+
 void TDBTabData::SetVisibleAsRecord(bool Value)
 {
     if (Value == VisibleAsRecord) return;
@@ -650,17 +666,7 @@ void TDBTabData::SetVisibleAsRecord(bool Value)
 bool TDBTabData::SelectRow(int32_t Row)
 {
     TObject* object = GetRowObject(Row);
-    if (FRowRecord) {
-        LockRecordsUpdate();
-        try {
-            FRowRecord->LinkObject(object);
-        } catch (...) {
-            UnlockRecordsUpdate();
-            throw;
-        }
-        UnlockRecordsUpdate();
-    }
-    FCurrentRow = Row;
+    LinkRow(Row, object);
     return FRowRecord != nullptr;
 }
 
@@ -676,17 +682,7 @@ bool TDBTabDataEx::SelectRow(int32_t Row)
     FRowRecord = nullptr;
     TObject* object = nullptr;
     if (OnGetRowRecordAndObject) OnGetRowRecordAndObject(this, Row, FRowRecord, object);
-    if (FRowRecord) {
-        LockRecordsUpdate();
-        try {
-            FRowRecord->LinkObject(object);
-        } catch (...) {
-            UnlockRecordsUpdate();
-            throw;
-        }
-        UnlockRecordsUpdate();
-    }
-    FCurrentRow = Row;
+    LinkRow(Row, object);
     return FRowRecord && object;
 }
 

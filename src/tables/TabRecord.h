@@ -129,12 +129,19 @@ protected:
     std::vector<TCustomJwField*> ShownFields(TCustomJwDBRecord* Record) const;
     // Whether the record supplies the header lines (the table has none of its own).
     bool UsesBuiltHeader();
+    // Links the row record to a row's object, which becomes the current row.
+    void LinkRow(int32_t Row, TObject* Object);
 
     int32_t FCurrentRow = -1;
     TCustomJwDBRecord* FHeaderRecord = nullptr;  // not owned
     TCustomJwDBRecord* FRowRecord = nullptr;     // not owned
 
 private:
+    // A placed table's cells (header: the header line, else -1) and its grid lines.
+    using TPlacedCellRoutine = std::function<void(TCustomJwField* Field, int32_t Header, const TRect& Cell)>;
+    using TPlacedLineRoutine = std::function<void(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)>;
+    bool WalkPlacedTable(TRect& Rect, int32_t LineHeight, int32_t CharWidth, const TPlacedCellRoutine& Cell,
+                         const TPlacedLineRoutine& Line);
     bool DrawFieldCell(TCustomJwField* Field, TCanvas& Canvas, int32_t LineIndex, uint16_t Style,
                        const TRect& Rect, int32_t Inset);
     bool FInRecordChanged = false;

@@ -126,80 +126,80 @@ bool TCustomDBTabData::DrawFieldCell(TCustomJwField* Field, TCanvas& Canvas, int
 
 // ---------------------------------------------------------------- tables on drawings
 
-void TCustomDBTabData::DrawToCanvas(TCanvas& Canvas, TRect& Rect, int32_t LineHeight, int32_t TextHeight,
-                                    int32_t CharWidth)
+bool TCustomDBTabData::WalkPlacedTable(TRect& Rect, int32_t LineHeight, int32_t CharWidth,
+                                       const TPlacedCellRoutine& Cell, const TPlacedLineRoutine& Line)
 {
-    if (!ShowsHeader() || !FHeaderRecord) return;
+    if (!ShowsHeader() || !FHeaderRecord) return false;
     const int32_t headerLines = GetHeaderLineCount(), rows = GetCount();
-    const int32_t textTop = (LineHeight - TextHeight) / 2;
     int32_t y = Rect.Top, right = Rect.Left;
-    Canvas.Brush->SetStyle(bsClear);
     for (int32_t line = 0; line < headerLines + rows; ++line) {
         const bool header = line < headerLines;
         if (!header) SelectRow(line - headerLines);
         int32_t x = Rect.Left;
         for (TCustomJwField* f : ShownFields(header ? FHeaderRecord : FRowRecord)) {
             const int32_t w = CharWidth * f->GetTabDisplayLength();
-            if (header) {
-                TRect r{x, y + textTop, x + w, y + LineHeight};
-                TabRecordDrawText(Canvas, line == 0 ? f->GetTabCaption() : f->GetUnits(), r, 2);
-            } else {
-                TRect r{x + CharWidth / 2, y + textTop, x + w - CharWidth / 2, y + LineHeight};
-                TabRecordDrawText(Canvas, Trim(f->GetTabText()), r, f->GetFieldCellAlignment());
-            }
+            Cell(f, header ? line : -1, TRect{x, y, x + w, y + LineHeight});
             x += w;
-            TabRecordLine(Canvas, x, y, x, y + LineHeight);
-            TabRecordLine(Canvas, x - w, y + LineHeight, x, y + LineHeight);
+            Line(x, y, x, y + LineHeight);
+            Line(x - w, y + LineHeight, x, y + LineHeight);
         }
         right = std::max(right, x);
         y += LineHeight;
     }
-    Canvas.Brush->SetStyle(bsSolid);
-    TabRecordLine(Canvas, Rect.Left, Rect.Top, right, Rect.Top);
-    TabRecordLine(Canvas, Rect.Left, Rect.Top, Rect.Left, y);
+    Line(Rect.Left, Rect.Top, right, Rect.Top);
+    Line(Rect.Left, Rect.Top, Rect.Left, y);
     Rect.Right = right;
     Rect.Bottom = y;
+    return true;
+}
+
+void TCustomDBTabData::DrawToCanvas(TCanvas& Canvas, TRect& Rect, int32_t LineHeight, int32_t TextHeight,
+                                    int32_t CharWidth)
+{
+    const int32_t textTop = (LineHeight - TextHeight) / 2;
+    Canvas.Brush->SetStyle(bsClear);
+    WalkPlacedTable(
+        Rect, LineHeight, CharWidth,
+        [&](TCustomJwField* f, int32_t header, const TRect& c) {
+            if (header >= 0) {
+                TabRecordDrawText(Canvas, header == 0 ? f->GetTabCaption() : f->GetUnits(),
+                                  TRect{c.Left, c.Top + textTop, c.Right, c.Bottom}, 2);
+            } else {
+                TabRecordDrawText(Canvas, Trim(f->GetTabText()),
+                                  TRect{c.Left + CharWidth / 2, c.Top + textTop, c.Right - CharWidth / 2, c.Bottom},
+                                  f->GetFieldCellAlignment());
+            }
+        },
+        [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) { TabRecordLine(Canvas, x1, y1, x2, y2); });
+    Canvas.Brush->SetStyle(bsSolid);
 }
 
 void TCustomDBTabData::DrawToDxfCanvas(TDXFDWGCanvas& DxfCanvas, TRect& Rect, int32_t LineHeight, int32_t TextHeight,
                                        int32_t CharWidth)
 {
-    if (!ShowsHeader() || !FHeaderRecord) return;
-    const int32_t headerLines = GetHeaderLineCount(), rows = GetCount();
     const double textTop = (LineHeight - TextHeight) / 2.0;
     const double h = TextHeight;
-    int32_t y = Rect.Top, right = Rect.Left;
-    for (int32_t line = 0; line < headerLines + rows; ++line) {
-        const bool header = line < headerLines;
-        if (!header) SelectRow(line - headerLines);
-        int32_t x = Rect.Left;
-        for (TCustomJwField* f : ShownFields(header ? FHeaderRecord : FRowRecord)) {
-            const int32_t w = CharWidth * f->GetTabDisplayLength();
-            if (header) {
-                const std::string text = Trim(StripTextMarkup(line == 0 ? f->GetTabCaption() : f->GetUnits()));
+    WalkPlacedTable(
+        Rect, LineHeight, CharWidth,
+        [&](TCustomJwField* f, int32_t header, const TRect& c) {
+            const double w = c.Width();
+            if (header >= 0) {
+                const std::string text = Trim(StripTextMarkup(header == 0 ? f->GetTabCaption() : f->GetUnits()));
                 if (!text.empty())
-                    DxfCanvas.TextEntity(x + (w - DxfCanvas.TextWidth(text, h)) / 2.0, y + textTop, h, text);
-            } else {
-                const std::string text = Trim(StripTextMarkup(f->GetDisplayText()));
-                const double left = x + CharWidth / 2.0, width = w - CharWidth;
-                const double tw = DxfCanvas.TextWidth(text, h);
-                double tx = left;
-                switch (f->GetFieldCellAlignment()) {
-                case 1: tx = left + width - tw; break;
-                case 2: tx = left + (width - tw) / 2.0; break;
-                default: break;
-                }
-                if (!text.empty()) DxfCanvas.TextEntity(tx, y + textTop, h, text);
+                    DxfCanvas.TextEntity(c.Left + (w - DxfCanvas.TextWidth(text, h)) / 2.0, c.Top + textTop, h, text);
+                return;
             }
-            x += w;
-            DxfCanvas.LineEntity(x, y, x, y + LineHeight);
-            DxfCanvas.LineEntity(x - w, y + LineHeight, x, y + LineHeight);
-        }
-        right = std::max(right, x);
-        y += LineHeight;
-    }
-    DxfCanvas.LineEntity(Rect.Left, Rect.Top, right, Rect.Top);
-    DxfCanvas.LineEntity(Rect.Left, Rect.Top, Rect.Left, y);
-    Rect.Right = right;
-    Rect.Bottom = y;
+            const std::string text = Trim(StripTextMarkup(f->GetDisplayText()));
+            if (text.empty()) return;
+            const double left = c.Left + CharWidth / 2.0, width = w - CharWidth;
+            const double tw = DxfCanvas.TextWidth(text, h);
+            double tx = left;
+            switch (f->GetFieldCellAlignment()) {
+            case 1: tx = left + width - tw; break;
+            case 2: tx = left + (width - tw) / 2.0; break;
+            default: break;
+            }
+            DxfCanvas.TextEntity(tx, c.Top + textTop, h, text);
+        },
+        [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) { DxfCanvas.LineEntity(x1, y1, x2, y2); });
 }

@@ -99,6 +99,13 @@ struct TabRecordFixture {
         return Window;
     }
 
+    void Select(TPoint from, TPoint to)
+    {
+        Window->MoveCursor(from, false);
+        Window->MoveCursor(to, true);
+    }
+    void Send(uint32_t msg) { Window->Perform(msg, 0, 0); }
+
     std::string Line(int row)
     {
         std::string s;

@@ -17,12 +17,6 @@ struct TabUndoFixture : TabRecordFixture {
         ShowWindow();
         Pause(5);
     }
-    void Select(TPoint from, TPoint to)
-    {
-        Window->MoveCursor(from, false);
-        Window->MoveCursor(to, true);
-    }
-    void Send(uint32_t msg) { Window->Perform(msg, 0, 0); }
     std::vector<std::string> Names() const
     {
         std::vector<std::string> n;
