@@ -249,3 +249,17 @@ TEST(TabRecordWindow, PaintsHeaderAndBodyThroughTheFields)
     const TRect header{cw, 1, 7 * cw, lh - 2};
     EXPECT_GT(CountColor(b, header, ColorToRGB(clBtnFace)), header.Width() * header.Height() / 3);
 }
+
+TEST(TabRecordLines, ARowRecordOfItsOwnIsForgottenWhenFreed)
+{
+    TabRecordFixture f;
+    auto rows = std::make_unique<TJwDBRecord>(nullptr);
+    f.Data->SetJwDBRowRecord(rows.get());
+    EXPECT_EQ(f.Data->GetJwDBRowRecord(), rows.get());
+    rows.reset();
+    EXPECT_EQ(f.Data->GetJwDBRowRecord(), nullptr);
+    std::string line = "kept";
+    f.Data->GetLine(0, line);
+    EXPECT_EQ(line, "") << "no row record: the line comes from OnGetLine, which is not set";
+    EXPECT_EQ(f.Data->GetJwDBRecord(), f.Rec) << "the header record stays";
+}
