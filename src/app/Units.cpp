@@ -16,6 +16,7 @@
 #include "printing/DMPrinting.h"
 #include "tables/FSortFormat.h"
 #include "tables/Tab16.h"
+#include "tables/TabViewFormat.h"
 
 void InitProgramUnits()
 {
@@ -26,6 +27,7 @@ void InitProgramUnits()
     InitControlsUnits();
     InitDatafwUnits();
     InitTab16Unit();
+    InitTabViewFormatUnit();
     InitSortFormatUnit();
     InitCatalogUnits();
     InitCatalog16Units();
@@ -47,6 +49,7 @@ void DoneProgramUnits()
     FreeGlyphsDataModule();
     DoneDrawing16Units();
     DoneCatalogUnits();
+    DoneTabViewFormatUnit();
     DoneTab16Unit();
     DoneDatafwUnits();
     DoneControlsUnits();

@@ -296,7 +296,8 @@ bool TTab::DeleteRowAt(int32_t Row)
     if (FReadOnly || !FTabData || Row >= GetRowCount() || !FTabData->DoDelRow(Row)) return false;
     FTabData->Modified = true;
     HideEditor();
-    if (Scroller && Scroller->YPage >= GetRowCount()) InsertRowAt(GetRowCount());
+    // A window that appends no rows to fill its page does not after a deletion either.
+    if (Scroller && !NoAppend && Scroller->YPage >= GetRowCount()) InsertRowAt(GetRowCount());
     if (Scroller) Scroller->SetRange(Scroller->XRange, GetRowCount() - Scroller->YPage);
     ShowEditor();
     return true;

@@ -3,6 +3,7 @@
 // keeps the cursor cell and the selection, paints, and answers keys, the mouse and scrolling.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,8 @@
 
 class TCustomTabData;
 class TErrorItem;
+class TObjectsCollection2;
+class TUndoItem;
 class TPopupMenu;
 
 using TTabScrollEvent = std::function<void(TObject* Sender, int32_t NewXPos, int32_t NewYPos)>;
@@ -149,6 +152,31 @@ public:
     virtual bool InsertRowAt(int32_t Row);
     // Collapses selection, anchor and selection end onto the cursor cell.
     void CollapseSelection();
+
+    // ---- block clipboard, search and undo
+    // Copies a block selection as text (rows ended by CR LF, cells by TAB) with its cell objects.
+    bool CopyBlock();
+    void ClearBlock();
+    // Pastes from the cursor cell on, appending rows as needed; answers the lines pasted.
+    int32_t PasteText(const std::string& Text, TObjectsCollection2* Objects);
+    void PasteFromClipboard();
+    bool CanPaste() const;
+    int64_t GetBlockTextSize();
+    void GetBlockText(std::string& Buffer, TObjectsCollection2* Objects);
+    void Search();
+    void Replace();
+    void SearchNext();
+    bool FindNext();
+    bool ReplaceFound();
+    void GotoFound();
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // Pushes a step onto the data's undo list; False when the command must not go on.
+    bool PushUndo(std::unique_ptr<TUndoItem> Step);
+    // The clipboard, search and undo messages; False for any other.
+    bool DispatchBlockCommand(TMessage& Message);
+    // Where the next search starts within the cursor cell (the editor's caret, as it would be).
+    int32_t SearchCaret = 0;
 
     // ---- state the data source sets and the painting reads
     bool FEditAllowed = true;

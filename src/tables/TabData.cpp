@@ -13,6 +13,7 @@
 #include "platform/rtl/Utf8.h"
 #include "printing/PrintForms.h"
 #include "tables/Tab.h"
+#include "tables/TabUndo.h"
 #include "tables/TabViewFormat.h"
 
 namespace {
@@ -39,6 +40,7 @@ TCustomTabData::TCustomTabData(TComponent* AOwner)
       FColHints(std::make_unique<TStringList>())
 {
     ColMask = EveryColumnMask;
+    FUndoList = std::make_unique<TTabUndo>(this, false);
 }
 
 TCustomTabData::~TCustomTabData()
@@ -195,6 +197,30 @@ bool TCustomTabData::CanShowColumnAfter(int32_t Col)
 {
     const int32_t c = VisibleToDataColumn(Col) + 1;
     return c < GetDataColumnCount() && !IsColumnShown(c);
+}
+
+// ---------------------------------------------------------------- undo lists
+
+void TCustomTabData::ClearUndoList()
+{
+    if (FUndoList) FUndoList->Clear();
+}
+
+void TCustomTabData::ClearRedoList()
+{
+    if (FRedoList) FRedoList->Clear();
+}
+
+void TCustomTabData::SetUndoEnabled(bool Value)
+{
+    if (Value == GetUndoEnabled()) return;
+    FUndoList = Value ? std::make_unique<TTabUndo>(this, false) : nullptr;
+}
+
+void TCustomTabData::SetRedoEnabled(bool Value)
+{
+    if (Value == GetRedoEnabled()) return;
+    FRedoList = Value ? std::make_unique<TTabUndo>(this, true) : nullptr;
 }
 
 // ---------------------------------------------------------------- format

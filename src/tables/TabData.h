@@ -19,6 +19,7 @@ class TObjectStream;
 class TStringList;
 class TTab;
 class TTabViewFormat;
+class TTabUndo;
 class TTabLineData;
 
 constexpr int64_t EveryColumnMask = 0x7FFFFFFFFFFFFFFFLL;
@@ -202,7 +203,7 @@ public:
     // Cuts the columns ColMask hides out of a line laid out like header line 0.
     std::string ApplyColumnMask(const std::string& Text);
     // The shared line object, refilled from the row's (or header line's) text.
-    TTabLineData* GetLineData(int32_t Row, int32_t cXChar, int32_t LineHeight, int32_t FreeLines, int32_t BodyWidth,
+    virtual TCustomLineData* GetLineData(int32_t Row, int32_t cXChar, int32_t LineHeight, int32_t FreeLines, int32_t BodyWidth,
                               bool IsHeader);
     void DrawLine(int32_t Row, TCanvas& Canvas, uint16_t Style, const TRect& Rect, TPaintLineData& PaintData);
 
@@ -242,8 +243,15 @@ public:
     bool ShowsHeader();
     bool ShowsUnits();
     void EnterCell(int32_t Row, int32_t Col);
-    void ClearUndoList() {}
-    void ClearRedoList() {}
+    // ---- undo and redo lists (undo on, redo off at creation)
+    void ClearUndoList();
+    void ClearRedoList();
+    TTabUndo* GetUndoList() const { return FUndoList.get(); }
+    TTabUndo* GetRedoList() const { return FRedoList.get(); }
+    bool GetUndoEnabled() const { return FUndoList != nullptr; }
+    void SetUndoEnabled(bool Value);
+    bool GetRedoEnabled() const { return FRedoList != nullptr; }
+    void SetRedoEnabled(bool Value);
 
     void LoadFormatSettings(const std::string& TableName, uint8_t Store);
     void PrintPreview(uint8_t Mode, const std::string& SettingsName);
@@ -269,6 +277,7 @@ private:
     std::unique_ptr<TStringList> FHeaderLines, FColFormatTitles, FRowFormatTitles, FRowFormatHints, FColSortTitles,
         FColHints;
     std::unique_ptr<TTabViewFormat> FViewFormat;
+    std::unique_ptr<TTabUndo> FUndoList, FRedoList;
     std::vector<TTab*> FWindows;
     std::vector<TTabDataView*> FViews;
     std::string FHint;

@@ -26,7 +26,7 @@ void TTab::Dispatch(TMessage& m)
         Invalidate();
         break;
     default:
-        TFontWindow::Dispatch(m);
+        if (!DispatchBlockCommand(m)) TFontWindow::Dispatch(m);
         break;
     }
 }

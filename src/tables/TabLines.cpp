@@ -184,7 +184,7 @@ std::string TCustomTabData::ApplyColumnMask(const std::string& Text)
 
 // ---------------------------------------------------------------- cell objects
 
-TTabLineData* TCustomTabData::GetLineData(int32_t Row, int32_t cXChar, int32_t LineHeight, int32_t FreeLines,
+TCustomLineData* TCustomTabData::GetLineData(int32_t Row, int32_t cXChar, int32_t LineHeight, int32_t FreeLines,
                                           int32_t BodyWidth, bool IsHeader)
 {
     TTabLineData& line = TabLinesShared();

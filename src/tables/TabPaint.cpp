@@ -72,7 +72,7 @@ void TTab::PaintLines(TCanvas& canvas)
     }
 
     int32_t last = yPos + Scroller->YPage;
-    if (last >= GetRowCount() && !ThumbTracking) InsertRowAt(GetRowCount());
+    if (last >= GetRowCount() && !ThumbTracking && !NoAppend) InsertRowAt(GetRowCount());
     last = std::min(last, GetRowCount() - 1);
     int32_t bottom = h * lh;
     for (int32_t row = yPos; row <= last; ++row) {

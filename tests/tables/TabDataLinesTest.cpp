@@ -12,7 +12,7 @@ TEST(TabDataLines, CellsCutFromABodyLine)
     FormatSettings.DecimalSeparator = ".";
     TabDataFixture f({"aaaa|bbbbbb|cccc|dddd|eeee|ffff|gggg"},
                      {"%%10|%E12.5|  7 |   7|12,50|%Habc|%Xtext"});
-    TTabLineData* line = f.Data->GetLineData(0, 8, 16, 10, 500, false);
+    auto* line = static_cast<TTabLineData*>(f.Data->GetLineData(0, 8, 16, 10, 500, false));
     ASSERT_EQ(line->GetCellCount(), 7);
     struct Row { const char* what; std::string text; double value; int32_t decimals; uint8_t align; int32_t back; };
     const Row rows[] = {
@@ -45,7 +45,7 @@ TEST(TabDataLines, CellsCutFromABodyLine)
 TEST(TabDataLines, HeaderCellsAreCentredOnSilver)
 {
     TabDataFixture f({"Name|  12|%Hx"});
-    TTabLineData* line = f.Data->GetLineData(0, 8, 16, 10, 500, true);
+    auto* line = static_cast<TTabLineData*>(f.Data->GetLineData(0, 8, 16, 10, 500, true));
     ASSERT_EQ(line->GetCellCount(), 3);
     EXPECT_EQ(line->Kind, 1);
     for (int i = 0; i < 3; ++i) {

@@ -63,7 +63,14 @@ std::string Utf8Encode(std::u32string_view s)
 size_t Utf8Length(std::string_view s)
 {
     size_t n = 0;
-    for (size_t pos = 0; pos < s.size(); ++n) Utf8Next(s, pos);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(s.data());
+    for (size_t pos = 0; pos < s.size(); ++n) {
+        // Plain ASCII, the common case, without the decoder's call.
+        if (bytes[pos] < 0x80)
+            ++pos;
+        else
+            Utf8Next(s, pos);
+    }
     return n;
 }
 
