@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "common/TestUtil.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
@@ -36,6 +37,8 @@ TEST(FocusSuccessor, KillFocusNamesTheWindowThatGainsTheFocus)
     other->SetParent(&form);
     other->SetBounds(120, 0, 50, 50);
     form.Show();
+    // The window becomes active through the event loop.
+    Pause(5);
     probe->SetFocus();
     button->SetFocus();
     probe->SetFocus();
