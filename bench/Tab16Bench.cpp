@@ -10,6 +10,7 @@
 #include "foundation/MsgBox.h"
 #include "platform/gui/Forms.h"
 #include "tables/Tab16.h"
+#include "TableBenchBaseline.h"
 
 namespace {
 
@@ -86,54 +87,10 @@ void Tab16ScrollOneRow(benchmark::State& state)
     state.counters["lines"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
 }
 
-// The same page's texts and grid lines drawn straight onto a bitmap.
-void Tab16PlainPage(benchmark::State& state)
-{
-    TBitmap b(1200, 1000);
-    TCanvas& c = *b.GetCanvas();
-    const int lh = c.TextHeight("W") * 14 / 10, cx = c.TextWidth("W");
-    for (auto _ : state) {
-        c.Brush->SetColor(clWhite);
-        c.FillRect(TRect{0, 0, 1200, 1000});
-        for (int r = 0; r < Tab16BenchPage + 1; ++r) {
-            const int y = r * lh;
-            for (int col = 0; col < Tab16BenchCells; ++col) {
-                const int x = col * 9 * cx;
-                c.TextOut(x + cx / 2, y + 2, std::to_string(r * 13 + col));
-                c.MoveTo(x, y + lh - 1);
-                c.LineTo(x + 9 * cx, y + lh - 1);
-            }
-        }
-        benchmark::DoNotOptimize(b.GetPixel(5, 5));
-    }
-}
-
-// One row scrolled by hand: the bitmap moved up a row and the new row's texts drawn.
-void Tab16PlainRow(benchmark::State& state)
-{
-    TBitmap b(1200, 1000);
-    TCanvas& c = *b.GetCanvas();
-    const int lh = c.TextHeight("W") * 14 / 10, cx = c.TextWidth("W");
-    int32_t row = 0;
-    for (auto _ : state) {
-        c.BitBlt(0, 0, 1200, 1000 - lh, c, 0, lh, SRCCOPY);
-        c.Brush->SetColor(clWhite);
-        const int y = Tab16BenchPage * lh;
-        c.FillRect(TRect{0, y, 1200, y + lh});
-        for (int col = 0; col < Tab16BenchCells; ++col) {
-            const int x = col * 9 * cx;
-            c.TextOut(x + cx / 2, y + 2, std::to_string(++row * 13 + col));
-            c.MoveTo(x, y + lh - 1);
-            c.LineTo(x + 9 * cx, y + lh - 1);
-        }
-        benchmark::DoNotOptimize(b.GetPixel(5, 5));
-    }
-}
-
 } // namespace
 
-BENCHMARK(Tab16PlainRow)->Unit(benchmark::kMillisecond);
-BENCHMARK(Tab16PlainPage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TablePlainRow, tab16, Tab16BenchCells, Tab16BenchPage)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(TablePlainPage, tab16, Tab16BenchCells, Tab16BenchPage)->Unit(benchmark::kMillisecond);
 BENCHMARK(Tab16PaintPage)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Tab16ScrollOneRow)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/DMPopupMenus.h"
 #include "calc/ErrorsWriter.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/rtl/SysUtils.h"
@@ -88,10 +89,18 @@ void TTabScroller::ScrollTo(int32_t x, int32_t y)
 
 // ---------------------------------------------------------------- window
 
-TTab::TTab(TComponent* AOwner) : TFontWindow(AOwner) { SetTabStop(true); }
+TTab::TTab(TComponent* AOwner) : TFontWindow(AOwner)
+{
+    SetTabStop(true);
+    if (DM_dxBarPopUpMenus) SetPopupMenu(DM_dxBarPopUpMenus->PMC_Tab);
+}
 
 TTab::~TTab()
 {
+    if (FEditor) {
+        FEditAllowed = true;
+        HideEditor();
+    }
     if (FTabData) FTabData->DetachWindow(this);
 }
 
@@ -646,15 +655,4 @@ void TTab::MoveRows(int32_t Delta)
     FSel.Bottom += Delta;
     FAnchor = FCursor = {FSel.Left, FSel.Top};
     Invalidate();
-}
-
-void TTab::ShowEditor()
-{
-    if (FCursor.Y >= 0) {
-        LoadLine(FCursor.Y);
-        FCursor.X = std::clamp(FCursor.X, 0, std::max(0, LineCellCount() - 1));
-    }
-    if (OnCellEnter && FTabData && GetRowCount() > 0)
-        OnCellEnter(this, std::min(FCursor.Y, GetRowCount() - 1), ToDataColumn(FCursor.X));
-    if (FTabData && FCursor.Y >= 0) FTabData->EnterCell(FCursor.Y, FCursor.X);
 }

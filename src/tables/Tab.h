@@ -14,6 +14,7 @@ class TErrorItem;
 class TObjectsCollection2;
 class TUndoItem;
 class TPopupMenu;
+class TTabEdit;
 
 using TTabScrollEvent = std::function<void(TObject* Sender, int32_t NewXPos, int32_t NewYPos)>;
 using TTabCellEnterEvent = std::function<void(TObject* Sender, int32_t Row, int32_t Col)>;
@@ -75,8 +76,6 @@ public:
     TNotifyEvent OnPaint;
     TTabScrollEvent OnScroll;
     TTabCellEnterEvent OnCellEnter;
-    // The table pop-up menu of the application, when the pop-up-menu module exists.
-    TPopupMenu* TabPopupMenu = nullptr;
 
     // The number of cells of the window's line layout: the shown columns of header line 0.
     int32_t GetCellCount() const;
@@ -137,10 +136,15 @@ public:
     TRect HotHeaderRect() const { return FHotHeaderRect; }
 
     // ---- operations the data source calls
-    virtual bool HasEditor() const { return false; }
+    virtual bool HasEditor() const { return FEditor != nullptr; }
     // Commits the editor's value; answers whether it was taken.
-    virtual bool EndEdit(bool FocusRefused) { return true; }
-    virtual void HideEditor() {}
+    virtual bool EndEdit(bool FocusRefused);
+    virtual void HideEditor();
+    TTabEdit* GetEditor() const { return FEditor; }
+    // The editor is being freed by its owner.
+    void EditorGone(TTabEdit* Editor);
+    // A fill drag from the cursor cell (the editor's fill handle).
+    void StartFillDrag();
     virtual void Reset();
     virtual void InvalidateCells(bool Erase);
     // The cells (Col1, Row1) .. (Col2, Row2), columns as the window shows them.
@@ -195,6 +199,8 @@ public:
     bool FFirstFocus = true;
     bool FColumnSelect = false;
     bool FSortClick = false;
+    // True while the editor is opened or freed: focus changes are then ignored.
+    bool FEditorBusy = false;
     // The first column the window shows (its horizontal scroll in columns).
     int32_t FirstCol = 0;
 
@@ -228,8 +234,17 @@ private:
     void FillDragEnd();
     void DragStep(int32_t dx, int32_t dy);
     bool HandleKey(uint16_t Key, TShiftState Shift);
+    // The editor, its commands and the help key (TabEditing.cpp).
+    bool DispatchEditing(TMessage& Message);
+    bool HelpKey();
+    void InsertRowCommand();
+    void DeleteRowCommand();
+    void EditorLeft(TTabEdit* Editor);
+    void FocusLeaving();
 
     TCustomTabData* FTabData = nullptr;  // not owned
+    TTabEdit* FEditor = nullptr;         // a child component: freed by HideEditor or with the window
+    TWinControl* FFocusTo = nullptr;     // the window that takes the focus while this one loses it
     bool FReadOnly = false;
     TColor FHeaderColor = clBtnFace;
     bool FShowFormatBtn = true;

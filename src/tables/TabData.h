@@ -72,6 +72,9 @@ using TMultiCellEvent = std::function<void(TObject* Sender, uint8_t EventType)>;
 using TCellButtonDownEvent = std::function<void(TObject* Sender, int32_t Row, int32_t Col, int32_t X, int32_t Y,
                                                 int32_t W, int32_t H, const std::string& Cell, bool& UseDefaulProc)>;
 using TCellObjectEvent = std::function<void(TObject* Sender, int32_t Row, int32_t Col, TObject*& aObject)>;
+using TTabHelpEvent = std::function<void(TObject* Sender, int32_t Row, int32_t Col, std::string& Cell,
+                                         TSetTextMode& SetTextMode, const std::string& DefaulHelp,
+                                         bool& ShowDefaulHelp)>;
 using TChangeCellTextEvent =
     std::function<void(TObject* Sender, int32_t Row, int32_t Col, const std::string& NewText)>;
 
@@ -111,6 +114,7 @@ public:
     TOwnerDrawCellExtEvent OnOwnerDrawCellExt;
     TLineEvent OnInsRow;
     TLineEvent OnDelRow;
+    TTabHelpEvent OnHelp;
     TMultiLineEvent OnMultiLine;
     TCheckCellEvent OnCheckCell;
     TChangeCellEvent OnChangeCell;
@@ -196,6 +200,10 @@ public:
                               const std::string& Text);
     virtual bool CellUpButton(TObject* Editor, int32_t Row, int32_t Col, int32_t X, int32_t Y, int32_t W, int32_t H,
                               const std::string& Text);
+    // The help key in a cell: the editor's trimmed text goes to OnHelp, and what it answers back
+    // into the editor (Col a data column).
+    virtual void CellHelp(TObject* Editor, int32_t Row, int32_t Col, const std::string& Text,
+                          const std::string& DefaultHelp, TSetTextMode& SetTextMode, bool& ShowDefaultHelp);
     virtual bool CellDownButton(TObject* Editor, int32_t Row, int32_t Col, int32_t X, int32_t Y, int32_t W,
                                 int32_t H, const std::string& Text);
 

@@ -8,9 +8,11 @@
 #include "platform/gui/Messages.h"
 #include "tables/Tab.h"
 #include "tables/TabData.h"
+#include "tables/TabEdit.h"
 
 void TTab::Dispatch(TMessage& m)
 {
+    if (DispatchEditing(m)) return;
     switch (m.Msg) {
     case TabDragStepMsg:
         if (Scroller) DragStep(static_cast<int32_t>(m.WParam), static_cast<int32_t>(m.LParam));
@@ -35,6 +37,11 @@ void TTab::Dispatch(TMessage& m)
 
 void TTab::KeyDown(uint16_t& Key, TShiftState Shift)
 {
+    if (Key == VK_F1) {
+        if (FTabData && HelpKey()) Key = 0;
+        else TFontWindow::KeyDown(Key, Shift);
+        return;
+    }
     switch (Key) {
     case VK_TAB: case VK_RETURN: case VK_PRIOR: case VK_NEXT: case VK_END: case VK_HOME:
     case VK_LEFT: case VK_UP: case VK_RIGHT: case VK_DOWN:
@@ -393,17 +400,23 @@ void TTab::FocusChanged()
 {
     TFontWindow::FocusChanged();
     if (Focused()) {
+        if (FEditor) FEditor->FInPullDown = false;
         if (FCursor.X < 0) FCursor.X = 0;
         if (FCursor.Y < 0) FCursor.Y = 0;
+        if (FEditorBusy) return;
         if (GetRowCount() > 0) {
             FFirstFocus = false;
             FHasFocusMarks = true;
             LoadLine(FCursor.Y);
             if (HasBlockSelection()) InvalidateRect(GetCellRange(FSel.Left, FSel.Top, FSel.Bottom, FSel.Right));
-            else if (!HasEditor()) ShowEditor();
+            else ShowEditor();
         }
         if (OnEnter) OnEnter(this);
     } else {
+        // The focus went into the window's own editor: the window still counts as focused.
+        if (FEditorBusy || (FEditor && FFocusTo == FEditor)) return;
+        if (FEditor && FEditor->FInPullDown) return;
+        FocusLeaving();
         FHasFocusMarks = false;
         if (HasBlockSelection() && HandleAllocated())
             InvalidateRect(GetCellRange(FSel.Left, FSel.Top, FSel.Bottom, FSel.Right));

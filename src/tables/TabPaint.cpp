@@ -8,6 +8,7 @@
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab.h"
 #include "tables/TabData.h"
+#include "tables/TabEdit.h"
 
 namespace {
 // Paint flags handed to the line painter with each line.
@@ -27,7 +28,7 @@ void TTab::PaintLines(TCanvas& canvas)
     const TColor tint = DM_Styles()->St_Flat_Selection.Color;
     uint16_t flags = TabPaintAlways;
     if (!GetEnabled()) flags |= TabPaintDisabled;
-    if (!Focused()) flags |= TabPaintNoFocus;
+    if (!Focused() && !(FEditor && FEditor->Focused())) flags |= TabPaintNoFocus;
     if (HasEditor() && FCursor.Y >= GetRowCount()) HideEditor();
     const int32_t cw = std::max<int32_t>(1, CharWidth), lh = std::max<int32_t>(1, LineHeight);
     if (FFirstPaint) {

@@ -13,6 +13,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/Menus.h"
+#include "platform/gui/MouseState.h"
 #include "platform/gui/Scrolling.h"
 
 // ================================================================ process-wide state
@@ -27,6 +28,7 @@ std::unordered_map<uint64_t, TControl*>& LiveControls()
 uint64_t NextSerial = 1;
 TControl* CaptureControl = nullptr;
 TShiftState CurrentShift = 0;
+TShiftState HeldMouseButtons = 0;
 std::function<bool(TMessage&)> WndProcHook;
 std::map<int, int>& MetricOverrides()
 {
@@ -1298,6 +1300,8 @@ bool CallWndProcHookInstalled() { return static_cast<bool>(WndProcHook); }
 
 TShiftState GetShiftState() { return CurrentShift; }
 
+TShiftState GetMouseButtonsHeld() { return HeldMouseButtons; }
+
 TControl* GetCaptureControl() { return CaptureControl; }
 
 void SetCaptureControl(TControl* Control)
@@ -1413,6 +1417,9 @@ bool MouseInputInternal(TWinControl* Target, uint32_t Msg, TPoint ClientPos, TSh
 {
     if (!Target) return false;
     CurrentShift = Shift & (ssShift | ssAlt | ssCtrl);
+    // Only presses and releases change what is held: moves may be synthetic.
+    if (Msg != WM_MOUSEMOVE && Msg != WM_MOUSEWHEEL && Msg != WM_MOUSEHWHEEL)
+        HeldMouseButtons = Shift & (ssLeft | ssRight | ssMiddle);
     const TPoint screen = Target->ClientToScreen(ClientPos);
     LastCursorPos = screen;
     CursorPosSet = true;
@@ -1454,7 +1461,7 @@ int GetSystemMetrics(int index)
     switch (index) {
     case SM_CXSCREEN: return Screen ? Screen->Width() : 800;
     case SM_CYSCREEN: return Screen ? Screen->Height() : 600;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
+    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CXHSCROLL: case SM_CYVTHUMB: case SM_CXHTHUMB: return 17;
     case SM_CYCAPTION: return 19;
     case SM_CXBORDER: case SM_CYBORDER: return 1;
     case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 3;

@@ -103,10 +103,13 @@ int TakeNotches(int& rest, int delta)
     return notches;
 }
 
+TWinControl* ControlOfWidget(QWidget* w);
+
 // Forwards the events of a bridge's widgets into its control.
 class TForwarder : public QObject {
 public:
     explicit TForwarder(TWidgetBridge* b) : B(b) {}
+    TWidgetBridge* Bridge() const { return B; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -185,7 +188,8 @@ private:
             SendMessage(c, WM_SETFOCUS, 0, 0);
             return false;
         case QEvent::FocusOut:
-            SendMessage(c, WM_KILLFOCUS, 0, 0);
+            // As the system does: WParam names the window that gains the focus (0 for none).
+            SendMessage(c, WM_KILLFOCUS, reinterpret_cast<intptr_t>(ControlOfWidget(QApplication::focusWidget())), 0);
             return false;
         case QEvent::Enter:
             if (Application) Application->MouseMovedOver(c);
@@ -206,6 +210,15 @@ private:
 
     TWidgetBridge* B;
 };
+
+// The control whose window is the widget or holds it.
+TWinControl* ControlOfWidget(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        for (QObject* o : w->children())
+            if (auto* f = dynamic_cast<TForwarder*>(o); f && !f->Bridge()->Detached) return f->Bridge()->Control;
+    return nullptr;
+}
 
 // The widget of an own control: shows the control's back buffer, repainting it through
 // WM_PAINT when the control was invalidated.

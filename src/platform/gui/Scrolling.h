@@ -55,6 +55,9 @@ void PaintScrollBars(const TWinControl* control, TCanvas& canvas, int x, int y);
 // the thumb to pos (SB_THUMBTRACK) or lets it go there (SB_THUMBPOSITION).
 void ScrollBarInput(TWinControl* control, int bar, int code, int32_t pos);
 
+// The system metric of a horizontal scroll-bar arrow's width (GetSystemMetrics).
+constexpr int SM_CXHSCROLL = 21;
+
 // Moves the pixels of the client area, or of a rectangle of it, by (dx, dy): the moved part
 // keeps what the window showed, and only the strip uncovered is invalidated (with what was
 // already waiting to be painted, moved along); Update paints it. Nothing without a window.
