@@ -336,8 +336,7 @@ public:
     TQtCombo(TCustomComboBox* c, QWidget* parent) : QComboBox(parent), Combo(c) {}
     void showPopup() override
     {
-        Combo->DroppingDown();
-        QComboBox::showPopup();
+        if (Combo->DroppingDown()) QComboBox::showPopup();
     }
 
 protected:
@@ -785,11 +784,13 @@ void TCustomComboBox::TextEdited(const std::string& Text)
 
 void TCustomComboBox::ItemChosen(int Index)
 {
+    // As the window shows it when the notification arrives: the entry and its text.
     FItemIndex = Index >= 0 && Index < Items->Count() ? Index : -1;
+    FText = FItemIndex >= 0 ? Items->Get(FItemIndex) : std::string();
     SendMessage(this, CN_COMMAND, MakeLParam(0, CBN_SELCHANGE), 0);
 }
 
-void TCustomComboBox::DroppingDown() { SendMessage(this, CN_COMMAND, MakeLParam(0, CBN_DROPDOWN), 0); }
+bool TCustomComboBox::DroppingDown() { return SendMessage(this, CN_COMMAND, MakeLParam(0, CBN_DROPDOWN), 0) == 0; }
 
 int TCustomComboBox::MeasuredItemHeight(int Index)
 {
@@ -819,7 +820,6 @@ void TCustomComboBox::DropDown()
 void TCustomComboBox::Dispatch(TMessage& m)
 {
     if (m.Msg == CN_COMMAND && HiWord(m.WParam) == CBN_SELCHANGE) {
-        if (FItemIndex >= 0) FText = Items->Get(FItemIndex);
         if (auto* b = static_cast<TComboBridge*>(Bridge())) b->SyncText();
         Click();
         Select();

@@ -214,8 +214,10 @@ public:
     void ItemsChanged();
     // Internal: the height of an entry of csOwnerDrawVariable.
     int MeasuredItemHeight(int Index);
-    // Internal: the native list is about to drop down (the control hears CBN_DROPDOWN).
-    void DroppingDown();
+    // Internal: the native list is about to drop down (the control hears CBN_DROPDOWN). False
+    // when the control answered non-zero: it opened a list of its own and the native one stays
+    // closed.
+    bool DroppingDown();
 
 protected:
     virtual void Change();
