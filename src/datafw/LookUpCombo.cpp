@@ -119,7 +119,7 @@ void TCustomLookUpComboBox::ReloadItems()
     const std::string text = GetText();
     Items->BeginUpdate();
     if (Items->Count() > 0) Items->Clear();
-    for (int i = 0; i < GetItemCount(); ++i) Items->Add(GetItemCaption(i));
+    for (int i = 0; i < GetItemCount(); ++i) Items->Add(GetItemEntry(i));
     if (GetAddEditItem()) Items->Add(StripAccelerators(LookUpEditItemCaption));
     Items->EndUpdate();
     SetItemIndex(Items->IndexOf(text));

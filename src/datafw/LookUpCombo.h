@@ -37,6 +37,8 @@ public:
     virtual int32_t GetItemId(int Index) const;
     virtual bool IsItemEnabled(int) const { return true; }
     virtual void EditLookUpItems() {}
+    // The string of an entry in the box's items.
+    virtual std::string GetItemEntry(int Index) const { return GetItemCaption(Index); }
     void ReloadItems() override;
 
     // The text the box showed before the edit entry was chosen.
