@@ -12,6 +12,7 @@ std::unique_ptr<TDM_System> TheSystemModule;
 TDM_System::TDM_System()
     : LUp_Units(std::make_unique<TCustomLookUp>()),
       LUp_StandartBtn(std::make_unique<TCustomLookUp>()),
+      LUp_CheckExtGreen(std::make_unique<TCustomLookUp>()),
       DefaultItemPicture(std::make_unique<TBitmap>())
 {
     LUp_Units->SetName("LUp_Units");
@@ -28,6 +29,22 @@ TDM_System::TDM_System()
         {9, "Справк&а", "Справк&а"}, {10, "Пр&опустить", ""}, {11, "Пропустить все", ""},
         {12, "Игнорировать все", ""}, {13, "Нет - для всех", ""}, {14, "Да - для всех", ""}};
     for (const auto& b : buttons) LUp_StandartBtn->Add(std::make_unique<TCustomLookUpItem>(b.Caption, b.Id, b.Hint));
+
+    LUp_CheckExtGreen->SetName("LUp_CheckExtGreen");
+    struct {
+        int32_t Id;
+        const char* Caption;
+        const char* Hint;
+        const char* IdStr;
+        bool Visible;
+    } states[] = {{EmptyInt, "По умолчанию", "Значение по умолчанию", "", true},
+                  {1, "Да", "", "Д", true},
+                  {0, "Нет", "", "Н", true},
+                  {2, "Да", "Да - По умолчанию", "Д", false},
+                  {-2, "Нет", "Нет - По умолчанию", "Н", false}};
+    for (const auto& st : states)
+        LUp_CheckExtGreen->Add(std::make_unique<TCustomLookUpItem>(st.Caption, st.Id, st.Hint, st.IdStr)).Visible =
+            st.Visible;
 }
 
 TDM_System::~TDM_System() = default;

@@ -17,6 +17,9 @@ public:
     std::unique_ptr<TCustomLookUp> LUp_Units;
     // The standard buttons of the message boxes, by their answer codes 1 to 14.
     std::unique_ptr<TCustomLookUp> LUp_StandartBtn;
+    // The extended check states by id: default (empty id), yes 1, no 0, and the hidden yes and
+    // no taken from the default, 2 and -2.
+    std::unique_ptr<TCustomLookUp> LUp_CheckExtGreen;
     // The picture of a catalog item whose catalog has none for its type (an empty one yet).
     std::unique_ptr<TBitmap> DefaultItemPicture;
 };

@@ -481,6 +481,7 @@ void TCustomLookUp::RefreshControls()
         if (std::find(FLinked.begin(), FLinked.end(), c) == FLinked.end()) continue;
         if (auto* sub = dynamic_cast<TCustomLookUp*>(c)) sub->Changed();
         else if (auto* combo = dynamic_cast<TJwdxBarLookupCombo*>(c)) combo->Refill();
+        else if (auto* view = dynamic_cast<ILookUpItemsView*>(c)) view->ReloadItems();
         else if (auto* control = dynamic_cast<TControl*>(c)) control->Invalidate();
     }
 }

@@ -104,6 +104,13 @@ using TLookUpDrawItemEvent =
                        const TRect& Rect, int Alignment, TOwnerDrawState State, int PictureWidth)>;
 using TEditItemsEvent = std::function<void(TObject* Sender, const TSetTextEvent& OnSetText)>;
 
+// A control that shows a look-up's items and takes them again when the look-up changes.
+class ILookUpItemsView {
+public:
+    virtual ~ILookUpItemsView() = default;
+    virtual void ReloadItems() = 0;
+};
+
 class TCustomLookUp : public TComponent {
 public:
     explicit TCustomLookUp(TComponent* AOwner = nullptr);

@@ -16,14 +16,12 @@
 #include "platform/rtl/SysUtils.h"
 
 bool FlatLook = true;
+const char* const LookUpEditItemCaption = "Правка";
+const char* const LookUpEditItemHint = "Добавление и удаление элементов списка.";
 
 namespace {
 
 TCustomLookUpList* LookUpListCurrent = nullptr;
-
-// The caption of the add/edit entry and its hint.
-const char* const LookUpListEditCaption = "Правка";
-const char* const LookUpListEditHint = "Добавление и удаление элементов списка.";
 
 bool LookUpListGlyphStyle(TDisplayStyle s)
 {
@@ -170,12 +168,12 @@ void TCustomLookUpList::SetAlignment(TAlignment Value)
 
 std::string TCustomLookUpList::GetItemCaption(int, bool) const
 {
-    return GetAddEditItem() ? std::string(LookUpListEditCaption) : std::string();
+    return GetAddEditItem() ? std::string(LookUpEditItemCaption) : std::string();
 }
 
 std::string TCustomLookUpList::GetItemHint(int) const
 {
-    return GetAddEditItem() ? std::string(LookUpListEditHint) : std::string();
+    return GetAddEditItem() ? std::string(LookUpEditItemHint) : std::string();
 }
 
 int32_t TCustomLookUpList::GetItemId(int) const { return EmptyInt; }

@@ -18,6 +18,9 @@ enum class TLookUpListBorderStyle { bsNone, bsSingle, bsEveryItem };
 
 // The program-wide flat look of lists and menus; on from start-up.
 extern bool FlatLook;
+// The caption of the add/edit entry that ends a look-up's lists, and its hint.
+extern const char* const LookUpEditItemCaption;
+extern const char* const LookUpEditItemHint;
 
 class TCustomLookUpList : public TCustomControl {
 public:

@@ -156,6 +156,22 @@ TEST_F(TLookUpListTest, ClicksOutsideCloseOnlyWithTheLeftButton)
     EXPECT_EQ(otherPresses, 1) << "the left click still reaches the clicked control";
 }
 
+TEST_F(TLookUpListTest, AClickOnAnItemChoosesIt)
+{
+    Fill(3);
+    TLookUpList* list = Open();
+    const TRect second = list->ItemRect(1);
+    const TPoint at{second.Left + 4, second.Top + 3};
+    // The press and release reach the pop-up's window as the mouse sends them.
+    SendMouseEvent(list, WM_MOUSEMOVE, at);
+    SendMouseEvent(list, WM_LBUTTONDOWN, at, ssLeft);
+    EXPECT_NE(CurrentLookUpList(), nullptr) << "the press alone chooses nothing";
+    SendMouseEvent(list, WM_MOUSEMOVE, {at.X + 1, at.Y}, ssLeft);
+    SendMouseEvent(list, WM_LBUTTONUP, {at.X + 1, at.Y});
+    EXPECT_EQ(Chosen, std::vector<std::string>{"Material number 1 of the list"});
+    EXPECT_EQ(CurrentLookUpList(), nullptr);
+}
+
 TEST_F(TLookUpListTest, AChoiceHandsTheShortCaptionAndTheEditEntryOpensTheEditor)
 {
     LookUp->Add("Steel|long text");

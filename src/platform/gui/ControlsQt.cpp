@@ -309,6 +309,10 @@ void TWidgetBridge::Create(QWidget* parent)
 {
     Widget = MakeWidget(parent);
     Widget->setMouseTracking(true);
+    // A mouse message belongs to the window under the mouse alone: one the native widget leaves
+    // unhandled must not reach the parent's control as a second message (a press there would take
+    // the capture from this control). Wheel turns go on to the parent through the messages.
+    Widget->setAttribute(Qt::WA_NoMousePropagation);
     auto* fwd = new TForwarder(this);
     fwd->setParent(Widget);
     Forwarder = fwd;

@@ -274,7 +274,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
-        if (List->GetStyle() != lbStandard) s.setHeight(List->GetItemHeight());
+        if (List->GetStyle() == lbOwnerDrawVariable) s.setHeight(List->MeasuredItemHeight(index.row()));
+        else if (List->GetStyle() != lbStandard) s.setHeight(List->GetItemHeight());
         return s;
     }
     TCustomListBox* List;
@@ -287,7 +288,7 @@ public:
     {
         auto* w = new QListWidget(parent);
         w->setItemDelegate(new TListDelegate(List, w));
-        w->setUniformItemSizes(true);
+        w->setUniformItemSizes(List->GetStyle() != lbOwnerDrawVariable);
         w->setFocusPolicy(Qt::StrongFocus);
         QObject::connect(w, &QListWidget::itemSelectionChanged, [this] { List->SelectionChangedByUser(); });
         return w;
@@ -333,6 +334,10 @@ public:
 class TQtCombo : public QComboBox {
 public:
     TQtCombo(TCustomComboBox* c, QWidget* parent) : QComboBox(parent), Combo(c) {}
+    void showPopup() override
+    {
+        if (Combo->DroppingDown()) QComboBox::showPopup();
+    }
 
 protected:
     void paintEvent(QPaintEvent* e) override
@@ -372,8 +377,8 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
-        if (Combo->GetStyle() == csOwnerDrawFixed || Combo->GetStyle() == csOwnerDrawVariable)
-            s.setHeight(Combo->GetItemHeight());
+        if (Combo->GetStyle() == csOwnerDrawFixed) s.setHeight(Combo->GetItemHeight());
+        else if (Combo->GetStyle() == csOwnerDrawVariable) s.setHeight(Combo->MeasuredItemHeight(index.row()));
         return s;
     }
     TCustomComboBox* Combo;
@@ -563,7 +568,10 @@ void TCustomListBox::SetStyle(TListBoxStyle v)
 {
     if (v == FStyle) return;
     FStyle = v;
-    if (auto* b = static_cast<TListBridge*>(Bridge())) b->Rebuild();
+    if (auto* b = static_cast<TListBridge*>(Bridge()); b && b->View()) {
+        b->View()->setUniformItemSizes(v != lbOwnerDrawVariable);
+        b->Rebuild();
+    }
 }
 
 void TCustomListBox::SetMultiSelect(bool v)
@@ -643,11 +651,24 @@ void TCustomListBox::SelectionChangedByUser()
     for (int i = 0; i < w->count() && i < static_cast<int>(FSelected.size()); ++i)
         FSelected[static_cast<size_t>(i)] = w->item(i)->isSelected();
     FItemIndex = w->currentRow();
-    Click();
+    SendMessage(this, CN_COMMAND, MakeLParam(0, LBN_SELCHANGE), 0);
 }
+
+int TCustomListBox::MeasuredItemHeight(int Index)
+{
+    int h = FItemHeight;
+    MeasureItem(Index, h);
+    return h;
+}
+
+void TCustomListBox::MeasureItem(int, int&) {}
 
 void TCustomListBox::Dispatch(TMessage& m)
 {
+    if (m.Msg == CN_COMMAND && HiWord(m.WParam) == LBN_SELCHANGE) {
+        Click();
+        return;
+    }
     if (m.Msg == CN_DRAWITEM) {
         auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
         const TOwnerDrawState state = static_cast<TOwnerDrawState>(d->itemState & 0xFFFF);
@@ -738,7 +759,6 @@ void TCustomComboBox::SetDroppedDown(bool v)
     HandleNeeded();
     auto* b = static_cast<TComboBridge*>(Bridge());
     if (v) {
-        DropDown();
         b->Box()->showPopup();
     } else {
         b->Box()->hidePopup();
@@ -764,11 +784,22 @@ void TCustomComboBox::TextEdited(const std::string& Text)
 
 void TCustomComboBox::ItemChosen(int Index)
 {
-    FItemIndex = Index;
-    FText = Index >= 0 && Index < Items->Count() ? Items->Get(Index) : std::string();
-    Click();
-    Select();
+    // As the window shows it when the notification arrives: the entry and its text.
+    FItemIndex = Index >= 0 && Index < Items->Count() ? Index : -1;
+    FText = FItemIndex >= 0 ? Items->Get(FItemIndex) : std::string();
+    SendMessage(this, CN_COMMAND, MakeLParam(0, CBN_SELCHANGE), 0);
 }
+
+bool TCustomComboBox::DroppingDown() { return SendMessage(this, CN_COMMAND, MakeLParam(0, CBN_DROPDOWN), 0) == 0; }
+
+int TCustomComboBox::MeasuredItemHeight(int Index)
+{
+    int h = FItemHeight;
+    MeasureItem(Index, h);
+    return h;
+}
+
+void TCustomComboBox::MeasureItem(int, int&) {}
 
 void TCustomComboBox::Change()
 {
@@ -788,6 +819,21 @@ void TCustomComboBox::DropDown()
 
 void TCustomComboBox::Dispatch(TMessage& m)
 {
+    if (m.Msg == CN_COMMAND && HiWord(m.WParam) == CBN_SELCHANGE) {
+        if (auto* b = static_cast<TComboBridge*>(Bridge())) b->SyncText();
+        Click();
+        Select();
+        return;
+    }
+    if (m.Msg == CN_COMMAND && HiWord(m.WParam) == CBN_DROPDOWN) {
+        DropDown();
+        return;
+    }
+    if (m.Msg == WM_CANCELMODE) {
+        // Closes the native list.
+        if (auto* b = static_cast<TComboBridge*>(Bridge()); b && b->Box()) b->Box()->hidePopup();
+        return;
+    }
     if (m.Msg == CN_DRAWITEM) {
         auto* d = reinterpret_cast<TDrawItemStruct*>(m.LParam);
         const TOwnerDrawState state = static_cast<TOwnerDrawState>(d->itemState & 0xFFFF);

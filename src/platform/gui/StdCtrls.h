@@ -12,6 +12,10 @@ constexpr TOwnerDrawState odSelected = 0x1, odGrayed = 0x2, odDisabled = 0x4, od
                           odDefault = 0x20, odHotLight = 0x40, odInactive = 0x80, odNoAccel = 0x100,
                           odNoFocusRect = 0x200, odComboBoxEdit = 0x1000;
 using TDrawItemEvent = std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
+// Codes of the control notification (CN_COMMAND, code in the high word of WParam) of list and
+// combo boxes.
+constexpr uint16_t LBN_SELCHANGE = 1, CBN_SELCHANGE = 1, CBN_DROPDOWN = 7;
 
 // ---------------------------------------------------------------- label
 class TCustomLabel : public TGraphicControl {
@@ -152,9 +156,13 @@ public:
     // Internal: the selection the user made.
     void SelectionChangedByUser();
     void ItemsChanged();
+    // Internal: the height of an entry of a variable-height list.
+    int MeasuredItemHeight(int Index);
 
 protected:
     virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+    // Entries of lbOwnerDrawVariable: Height starts as ItemHeight.
+    virtual void MeasureItem(int Index, int& Height);
     std::unique_ptr<TWidgetBridge> CreateBridge() override;
     void CreateWnd() override;
     TCanvas* Canvas() const { return FCanvas.get(); }
@@ -204,12 +212,20 @@ public:
     void TextEdited(const std::string& Text);
     void ItemChosen(int Index);
     void ItemsChanged();
+    // Internal: the height of an entry of csOwnerDrawVariable.
+    int MeasuredItemHeight(int Index);
+    // Internal: the native list is about to drop down (the control hears CBN_DROPDOWN). False
+    // when the control answered non-zero: it opened a list of its own and the native one stays
+    // closed.
+    bool DroppingDown();
 
 protected:
     virtual void Change();
     virtual void Select();
     virtual void DropDown();
     virtual void DrawItem(int Index, TRect Rect, TOwnerDrawState State);
+    // Entries of csOwnerDrawVariable: Height starts as ItemHeight.
+    virtual void MeasureItem(int Index, int& Height);
     std::unique_ptr<TWidgetBridge> CreateBridge() override;
     void CreateWnd() override;
     TCanvas* Canvas() const { return FCanvas.get(); }
