@@ -6,6 +6,7 @@
 
 #include "JwTestFields.h"
 #include "catalog/CustomCat.h"
+#include "controls/dxBarForm.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDBContainers.h"
 #include "datafw/JwDBInteger.h"
@@ -16,6 +17,7 @@
 #include "datafw/JwDBString.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Messages.h"
 
 namespace {
 
@@ -144,6 +146,25 @@ TEST_F(JwDBDisplay, UnboundLabelsAreHiddenAtRunTimeAndMarkedWhileDesigned)
     blank->SetCaption("  ");
     marked->SetJwField(blank);
     EXPECT_EQ(marked->GetLabelText(), "??") << "a blank caption is marked too";
+}
+
+TEST_F(JwDBDisplay, ImageFollowsItsFieldsVisibilityAndTheHintSwitch)
+{
+    auto* f = Field<TDataStringField>("Photo");
+    auto* image = Control<TJwDBImage>(Rect(10, 10, 60, 60));
+    image->Hint = "Own hint";
+    image->SetShowHint(true);
+    EXPECT_FALSE(image->GetVisible()) << "hidden until bound";
+    image->SetJwField(f);
+    EXPECT_TRUE(image->GetVisible());
+    f->SetVisible(false);
+    EXPECT_FALSE(image->GetVisible());
+    const bool saved = GlobalShowHints;
+    GlobalShowHints = false;
+    EXPECT_EQ(image->Perform(CM_HINTSHOW, 0, 0), 1) << "refused while hints are off";
+    GlobalShowHints = true;
+    EXPECT_EQ(image->Perform(CM_HINTSHOW, 0, 0), 0);
+    GlobalShowHints = saved;
 }
 
 TEST_F(JwDBDisplay, TextLabelSizesKeepingItsRightEdgeAndCentre)
