@@ -2,6 +2,7 @@
 #include "datafw/JwDBCheck.h"
 
 #include "datafw/JwDBBoolean.h"
+#include "datafw/JwDBEdit.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/LookUp.h"
@@ -56,15 +57,14 @@ bool TJwDBChoiceBinding::Rebind(TJwField0* Value)
     return true;
 }
 
-void TJwDBChoiceBinding::ApplyVisibility(TCustomJwField* Field)
+void TJwDBChoiceBinding::ApplyVisibility(TCustomJwField* Field, bool AndEnabled)
 {
     if (!Field) {
         FSelf->SetVisible(FSelf->HasState(csDesigning));
         return;
     }
-    FSelf->SetVisible(Field->GetVisible() && !(Field->GetHideContrtolsIfEmpty() && Field->IsEmptyOrDefault()) &&
-                      !(Field->GetHideContrtolsIfDefaultValue() && Field->IsDefault()));
-    FSelf->SetEnabled(Field->GetEnabled());
+    FSelf->SetVisible(TJwFieldBinding::VisibleByField(Field));
+    if (AndEnabled) FSelf->SetEnabled(Field->GetEnabled());
 }
 
 void TJwDBChoiceBinding::ShowFieldState()

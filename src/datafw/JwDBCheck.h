@@ -27,8 +27,9 @@ protected:
     // Binds to Value; a value of the wrong family is refused with an error box and the binding
     // stays. False when nothing changed.
     bool Rebind(TJwField0* Value);
-    // Visible as the field says (shown while designing when unbound, hidden otherwise).
-    void ApplyVisibility(TCustomJwField* Field);
+    // Visible as the field says (shown while designing when unbound, hidden otherwise); the
+    // enabled state follows the field's with AndEnabled.
+    void ApplyVisibility(TCustomJwField* Field, bool AndEnabled = true);
     // Caption, help context and visibility from the bound field, then a repaint; nothing while
     // posting or unbound.
     void ShowFieldState();

@@ -1,12 +1,20 @@
 // The track bar bound to a numeric field.
 #include "datafw/JwDBTrackBar.h"
 
-#include <cmath>
+#include <algorithm>
+#include <limits>
 
 #include "datafw/JwDBNumeric.h"
+#include "platform/rtl/RtlMath.h"
 
 namespace {
 bool TrackAnyField(const TCustomJwField*) { return true; }
+
+// To the nearest integer, halves to even; a field without limits gives the ends of int.
+int TrackToInt(double Value)
+{
+    return RoundInt(std::clamp(Value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
 } // namespace
 
 TJwDBTrackBar::TJwDBTrackBar(TComponent* AOwner)
@@ -36,7 +44,7 @@ void TJwDBTrackBar::UpdateState()
     if (!f) return;
     HelpContext = f->HelpContext;
     // The window takes the range when it is next created; positions are clamped to it now.
-    StoreRange(static_cast<int>(std::lround(f->GetMinValue())), static_cast<int>(std::lround(f->GetMaxValue())));
+    StoreRange(TrackToInt(f->GetMinValue()), TrackToInt(f->GetMaxValue()));
     ApplyVisibility(f);
 }
 
@@ -55,7 +63,7 @@ void TJwDBTrackBar::UpdateValue()
     if (auto* real = dynamic_cast<TCustomFloatField*>(f)) value *= real->GetDisplayScale();
     FRefreshing = true;
     try {
-        SetPosition(static_cast<int>(std::lround(value)));
+        SetPosition(TrackToInt(value));
     } catch (...) {
         FRefreshing = false;
         throw;

@@ -92,7 +92,7 @@ TF_CustomMessage::TF_CustomMessage(TComponent* AOwner) : TdxBar_Form(AOwner)
     Pic_Drawing = new TPictureWnd(this);
     Pic_Drawing->SetBounds(8, 38, 130, 130);
     Pic_Drawing->SetColor(clWindow);
-    Pic_Drawing->BorderColor = clGray;
+    Pic_Drawing->SetBorderColor(clGray);
     Pic_Drawing->SetVisible(false);
     Pic_Drawing->SetParent(this);
 }

@@ -198,6 +198,8 @@ int32_t AdjustSysColor(int32_t SysColorIndex, int DR, int DG, int DB)
 
 int32_t NearestScreenColor(int32_t Color)
 {
+    // A system colour is one the screen shows; taken as RGB it would turn almost black.
+    if ((static_cast<uint32_t>(Color) & 0xFF000000u) == static_cast<uint32_t>(clSystemColor)) return Color;
     return GetNearestColor(Color);
 }
 

@@ -49,7 +49,7 @@ void InstallDefaultHooks();
 // clamped to 0..255. A system colour (negative value) is resolved first.
 int32_t AdjustSysColor(int32_t SysColorIndex, int DR, int DG, int DB);
 int32_t AdjustColor(int32_t Color, int DR, int DG, int DB);
-// The nearest colour that the screen can show.
+// The nearest colour that the screen can show; system colours stay as they are.
 int32_t NearestScreenColor(int32_t Color);
 
 // Colours of message levels (0x00BBGGRR). A level is 1 to 8, an index 0 to 7.

@@ -87,11 +87,17 @@ bool FindTextDrawing(const std::string&, TVectPicture*& Picture, double& Factor)
     return false;
 }
 
-bool ParseItemWithFactor(const std::string&, TCatItem*& Item, double& Factor)
+TCustomCat* DrawingBlocksCat = nullptr;
+
+bool ParseItemWithFactor(const std::string& Text, TCatItem*& Item, double& Factor)
 {
     Item = nullptr;
-    Factor = 1;
-    return false;
+    std::string name;
+    ParseHintReference(Text, name, Factor);
+    if (Factor == EmptyReal) Factor = 1;
+    if (!DrawingBlocksCat || name.empty()) return false;
+    Item = DrawingBlocksCat->FindBySymbol(name, false);
+    return Item != nullptr;
 }
 
 bool ParsePictureWithFactor(const std::string& Text, std::unique_ptr<TGraphic>& Loaded, TObject*& Picture,

@@ -1,0 +1,30 @@
+#pragma once
+// Push buttons with a glyph beside the caption; the OK, Cancel and Help kinds bring their own
+// glyph, caption and modal result.
+#include <memory>
+
+#include "platform/gui/StdCtrls.h"
+
+enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp };
+
+class TBitBtn : public TButton {
+public:
+    explicit TBitBtn(TComponent* AOwner);
+    ~TBitBtn() override;
+    void Click() override;
+
+    TBitBtnKind GetKind() const { return FKind; }
+    // OK: caption "OK", modal result mrOk, the default button; Cancel: "Cancel", mrCancel, the
+    // cancel button; Help: "&Help", a click shows the help of HelpContext.
+    void SetKind(TBitBtnKind Value);
+    // The glyph shown for the custom kind (the other kinds draw their own).
+    TBitmap* GetGlyph() const { return FGlyph.get(); }
+    void SetGlyph(const TBitmap& Value);
+
+protected:
+    std::unique_ptr<TWidgetBridge> CreateBridge() override;
+
+private:
+    TBitBtnKind FKind = bkCustom;
+    std::unique_ptr<TBitmap> FGlyph;
+};
