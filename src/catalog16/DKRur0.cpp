@@ -79,7 +79,8 @@ void TDKRur0::Store(TObjectStream16& s)
     WriteReal48Value16(s, FrictionCorrection);
     WriteValue16<uint32_t>(s, Value32);
     for (double c : Emission) WriteReal48Value16(s, c);
-    WriteValue16<uint16_t>(s, Flags);
+    // The outer-diameter flag goes back into the word, or a written series would lose it.
+    WriteValue16<uint16_t>(s, static_cast<uint16_t>(Flags | (DnIsOuter ? RurOuterDnFlag : 0)));
     WriteValue16<int16_t>(s, DefaultDn);
     s.WriteStr(SeriesGroup);
     // The rows as they are now, over the bytes each element held beyond them.

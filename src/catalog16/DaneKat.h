@@ -6,10 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "foundation/HvFileStream.h"
 
+class TComponent;
 class TDKDzt0;
 class TDKRur;
 class TIndKatalog;
@@ -100,6 +102,12 @@ public:
     // k in mm; 0 takes the series' own roughness.
     int CheckPipeRoughness(const std::string& symbol, double& roughness);
 
+    // The size window of the series over the size of the current text; the chosen DN as text,
+    // "0" for the program's choice, nothing when cancelled or when the series is unknown (54180,
+    // 54179).
+    std::optional<std::string> PickPipeSize(TComponent* owner, const std::string& symbol, bool withAutomaticRow,
+                                            const std::string& currentText);
+
     static std::string ConnectionCode(int index);
 
     std::unique_ptr<TIndKatalog> PipeIndex;
@@ -137,7 +145,9 @@ public:
 
 private:
     // The cached item of the symbol, read from the index on first use.
-    TKatItem* LoadOnFirstUse(TKatalog& cache, TIndKatalog* index, const std::string& symbol);
+    // An item of another kind than the cache keeps is not taken.
+    TKatItem* LoadOnFirstUse(TKatalog& cache, TIndKatalog* index, const std::string& symbol,
+                             bool (*accepts)(TKatItem*));
     void FreeCaches();
 };
 

@@ -4,6 +4,7 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
+#include "catalog16/FRurSelDn.h"
 #include "catalog16/Katalog.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
@@ -13,11 +14,19 @@
 namespace {
 constexpr int DaneKatLookupMsgReading = 50575;
 constexpr double DaneKatRoughnessSlack = 1e-8;
+constexpr int DaneKatMsgPipeUnknown = 54179;
+constexpr int DaneKatMsgPipeNotGiven = 54180;
+
+bool DaneKatIsPipe(TKatItem* item) { return dynamic_cast<TDKRur*>(item) != nullptr; }
+bool DaneKatIsFitting(TKatItem* item) { return dynamic_cast<TDKDzt0*>(item) != nullptr; }
+// Radiators come with their own classes; until then any item but a replacement entry.
+bool DaneKatIsRadiator(TKatItem* item) { return item->GetTypeCode() != KatReplacementType; }
 }  // namespace
 
 // --- items
 
-TKatItem* TDaneKat::LoadOnFirstUse(TKatalog& cache, TIndKatalog* index, const std::string& symbol)
+TKatItem* TDaneKat::LoadOnFirstUse(TKatalog& cache, TIndKatalog* index, const std::string& symbol,
+                                   bool (*accepts)(TKatItem*))
 {
     if (TKatItem* cached = cache.FindBySymbol(symbol)) return cached;
     auto* entry = index ? dynamic_cast<TIndKatItem*>(index->FindBySymbol(symbol)) : nullptr;
@@ -30,7 +39,7 @@ TKatItem* TDaneKat::LoadOnFirstUse(TKatalog& cache, TIndKatalog* index, const st
         return nullptr;
     }
     auto* item = dynamic_cast<TKatItem*>(loaded.get());
-    if (!item || item->GetTypeCode() == KatReplacementType) return nullptr;
+    if (!item || !accepts(item)) return nullptr;
     // A replacement entry of the index names an item that may be cached already.
     if (TKatItem* cached = cache.FindBySymbol(item->GetSymbol())) return cached;
     if (!cache.Insert(item)) return nullptr;
@@ -42,7 +51,7 @@ TKatItem* TDaneKat::LoadOnFirstUse(TKatalog& cache, TIndKatalog* index, const st
 
 TDKRur* TDaneKat::FindPipe(const std::string& symbol)
 {
-    if (auto* pipe = dynamic_cast<TDKRur*>(LoadOnFirstUse(*PipeCache, PipeIndex.get(), symbol))) return pipe;
+    if (auto* pipe = dynamic_cast<TDKRur*>(LoadOnFirstUse(*PipeCache, PipeIndex.get(), symbol, DaneKatIsPipe))) return pipe;
     const std::string key = Trim(symbol);
     if (key == "CU") return DefaultCopperPipe.get();
     if (key == "FE") return DefaultSteelPipe.get();
@@ -51,12 +60,12 @@ TDKRur* TDaneKat::FindPipe(const std::string& symbol)
 
 TDKDzt0* TDaneKat::FindFitting(const std::string& symbol)
 {
-    return dynamic_cast<TDKDzt0*>(LoadOnFirstUse(*FittingCache, FittingIndex.get(), symbol));
+    return dynamic_cast<TDKDzt0*>(LoadOnFirstUse(*FittingCache, FittingIndex.get(), symbol, DaneKatIsFitting));
 }
 
 TKatItem* TDaneKat::FindRadiator(const std::string& symbol)
 {
-    return LoadOnFirstUse(*RadiatorCache, RadiatorIndex.get(), symbol);
+    return LoadOnFirstUse(*RadiatorCache, RadiatorIndex.get(), symbol, DaneKatIsRadiator);
 }
 
 TDKDzt0* TDaneKat::FindPipeFitting(int slot, const std::string& symbol)
@@ -276,6 +285,24 @@ int TDaneKat::CheckPipeRoughness(const std::string& symbol, double& roughness)
     // Steel pipes may be given a smoother wall than the catalog's, down to a quarter of it.
     const double least = pipe->GetTypeCode() == 1 ? pipe->Roughness / 4 : pipe->Roughness;
     return roughness / 1000 >= least - DaneKatRoughnessSlack ? PipeCheckOk : PipeCheckNotAllowed;
+}
+
+// --- dialogs
+
+std::optional<std::string> TDaneKat::PickPipeSize(TComponent* owner, const std::string& symbol, bool withAutomaticRow,
+                                                  const std::string& currentText)
+{
+    TDKRur* pipe = FindPipe(symbol);
+    if (!pipe) {
+        if (Trim(symbol).empty())
+            ShowErrorFmtId(DaneKatMsgPipeNotGiven);
+        else
+            ShowErrorFmtId(DaneKatMsgPipeUnknown, {symbol});
+        return std::nullopt;
+    }
+    int32_t dn = 0;
+    const int row = TryStrToInt(Trim(currentText), dn) && dn != 0 ? pipe->RowOfDn(dn) : PipeRowNotFound;
+    return ChoosePipeDn(pipe, owner, row, withAutomaticRow);
 }
 
 // --- texts
