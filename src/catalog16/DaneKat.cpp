@@ -11,6 +11,9 @@ TDaneKat* DaneKat = nullptr;
 
 namespace {
 
+// The holder whose look-ups the fittings' links call.
+TDaneKat* DaneKatLinksOwner = nullptr;
+
 constexpr int DaneKatMsgReading = 50575;
 constexpr uint8_t DaneKatPipeType = 1;
 constexpr uint8_t DaneKatRadiatorType = 2;
@@ -53,6 +56,7 @@ TDaneKat::TDaneKat(const std::string& catalogFolder)
     RadiatorFittings = std::make_unique<TKatalog>(0, DaneKatFittingType, nullptr);
     ResetCaches();
 
+    DaneKatLinksOwner = this;
     DztHolder.SeriesBeingLoaded = []() -> TObject* { return PipeBeingLinked; };
     DztHolder.RadiatorFileLoading = [this] { return RadiatorFileLoading; };
     DztHolder.FindFitting = [this](const std::string& symbol) -> TDKDzt0* {
@@ -79,7 +83,10 @@ TDaneKat::TDaneKat(const std::string& catalogFolder)
 
 TDaneKat::~TDaneKat()
 {
-    DztHolder = TDztHolderLinks();
+    if (DaneKatLinksOwner == this) {
+        DztHolder = TDztHolderLinks();
+        DaneKatLinksOwner = nullptr;
+    }
     if (DaneKat == this) DaneKat = nullptr;
     FreeCaches();
 }
@@ -144,16 +151,15 @@ void TDaneKat::KeepDefaultPipes()
 {
     const auto take = [this](std::initializer_list<const char*> symbols) -> std::unique_ptr<TDKRur> {
         for (const char* symbol : symbols) {
+            if (!HasPipeInIndex(symbol)) continue;
             TDKRur* pipe = FindPipe(symbol);
-            if (!pipe) continue;
             // The holder owns the default now; other series stay the cache's.
-            PipeCache->Delete(pipe);
-            return std::unique_ptr<TDKRur>(pipe);
+            if (pipe && PipeCache->Delete(pipe) >= 0) return std::unique_ptr<TDKRur>(pipe);
         }
         return nullptr;
     };
-    DefaultCopperPipe = take({"CU", "МЕДЬ", "MIEDZ"});
-    DefaultSteelPipe = take({"FE"});
+    if (auto copper = take({"CU", "МЕДЬ", "MIEDZ"})) DefaultCopperPipe = std::move(copper);
+    if (auto steel = take({"FE"})) DefaultSteelPipe = std::move(steel);
     for (const char* symbol : {"CU", "FE"}) {
         while (TKatItem* entry = PipeIndex->FindBySymbol(symbol)) {
             if (entry->GetSymbol() != symbol) break;

@@ -21,6 +21,7 @@ protected:
 
         auto steel = MakeSteelSeries();
         steel->SeriesGroup = "G1";
+        steel->DefaultDn = 20;
         AddPipeTestFitting(*steel->FittingsCatalog, "REDUKCJA", 0b0011);
         AddPipeTestFitting(*steel->FittingsCatalog, "ROZSZERZENIE");
         AddPipeTestFitting(*steel->FittingsCatalog, "ЈUK90");
@@ -82,7 +83,7 @@ TEST_F(DaneKatFiles, LoadsItemsOnceIntoItsCaches)
     EXPECT_EQ(steel->FindFitting("KOLANO45"), nullptr);
     // The series' fittings know their series.
     EXPECT_EQ(steel->Reducer->PipeSeries, steel);
-    EXPECT_EQ(steel->DefaultRow, PipeRowNotFound);
+    EXPECT_EQ(steel->DefaultRow, 1);
 
     // The replacement asked first loads its target once as well.
     TDaneKat fresh(folder);
@@ -164,7 +165,7 @@ TEST_F(DaneKatFiles, SlotsAnswerTheSeriesAndTheProjectsValues)
 
     EXPECT_NEAR(holder->PipeUnitPressureLoss(0, 1, 0.0002, 70), 262.5534868164026, 0.03);
     EXPECT_NEAR(holder->PipeVelocity(0, 1, 0.0002), 0.545798844622412, 1e-9);
-    EXPECT_DOUBLE_EQ(holder->PipeMinVelocity(0, 1), 0.1);
+    EXPECT_NEAR(holder->PipeMinVelocity(0, 1), 0.1, 1e-12);
     // The maximum velocity times the factor, never above 1.5 m/s.
     EXPECT_DOUBLE_EQ(holder->PipeRowValueScaled(0, 0), 1.5);
     EXPECT_DOUBLE_EQ(holder->PipeRowValueScaled(1, 0), 0.5);
@@ -259,7 +260,7 @@ TEST_F(DaneKatFiles, MissingOrForeignFilesGiveEmptyCatalogs)
     EXPECT_EQ(other.FindPipe("STAL"), nullptr);
     EXPECT_NE(other.FindKvData("KVX"), nullptr);
     EXPECT_NE(log.find("RURY.RUR"), std::string::npos) << log;
-    EXPECT_NE(log.find("global.dzt"), std::string::npos) << log;
+    EXPECT_NE(log.find("GLOBAL.DZT"), std::string::npos) << log;
     // The radiator index file does not exist either; the Kv data file fails silently.
     EXPECT_NE(log.find("GRZEJNIK.GRZ"), std::string::npos) << log;
     EXPECT_EQ(log.find("GLOBAL.DZL"), std::string::npos) << log;

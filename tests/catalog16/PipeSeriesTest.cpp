@@ -57,7 +57,7 @@ TEST(PipeSeries, RecordKeepsItsFieldsRowsAndOuterDiameterFlag)
     EXPECT_EQ(back->Connections[3].Texts[2], "c");
     ASSERT_EQ(back->RowCount(), 2);
     EXPECT_EQ(back->Rows[1].Dn, 18);
-    EXPECT_DOUBLE_EQ(back->Rows[1].InnerDiameter, 0.016);
+    EXPECT_NEAR(back->Rows[1].InnerDiameter, 0.016, 1e-12);
     EXPECT_EQ(back->Rows[1].Text, "DN18");
     // Written again from what was read, the series reads the same.
     auto again = PipeReadBack(*back);

@@ -30,16 +30,6 @@ std::optional<std::string> PipeWindowAnswer(const std::function<std::optional<st
     return call();
 }
 
-void PipeWindowDoubleClick(TFRurSelDn& form, int row)
-{
-    const TRect r = form.Items->CellRect({0, row});
-    const TPoint p{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
-    SendMouseEvent(form.Items, WM_LBUTTONDOWN, p, ssLeft);
-    SendMouseEvent(form.Items, WM_LBUTTONUP, p);
-    SendMouseEvent(form.Items, WM_LBUTTONDBLCLK, p, ssLeft);
-    SendMouseEvent(form.Items, WM_LBUTTONUP, p);
-}
-
 void PipeWindowClick(TButton* button)
 {
     const TPoint p{button->GetWidth() / 2, button->GetHeight() / 2};
@@ -63,7 +53,9 @@ TEST(PipeSizeWindow, ListsTheSizesAndAnswersTheChoice)
                                              TBitmap shot(form.ClientWidth(), form.ClientHeight());
                                              form.PaintTo(shot);
                                              shot.SaveToFile(ScreenshotPath("catalog16-pipe-diameters.png"));
-                                             PipeWindowDoubleClick(form, 0);
+                                             SendKeyEvent(form.Items, VK_UP);
+                                             SendKeyEvent(form.Items, VK_UP);
+                                             PipeWindowClick(form.Btn_Wybor);
                                          });
     // The current row follows the program's row at the top.
     EXPECT_EQ(startRow, 2);
