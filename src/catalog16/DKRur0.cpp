@@ -44,6 +44,9 @@ void RurEncodeRow(const TPipeRow& row, uint8_t* p)
     std::memcpy(p + 34, text.data(), text.size());
 }
 
+// A real of a row; 0 for a row past the table.
+double RurRowReal(const TPipeRow* row, double TPipeRow::*field) { return row ? row->*field : 0; }
+
 }  // namespace
 
 void TDKRur0::Load(TObjectStream16& s)
@@ -185,29 +188,13 @@ void TDKRur0::MaskAvailableSizes(uint32_t& rowMask, uint32_t mask, bool byCode) 
     rowMask &= rows;
 }
 
-double TDKRur0::RowOuterDiameter(int row) const
-{
-    const TPipeRow* r = Row(row);
-    return r ? r->OuterDiameter : 0;
-}
+double TDKRur0::RowOuterDiameter(int row) const { return RurRowReal(Row(row), &TPipeRow::OuterDiameter); }
 
-double TDKRur0::RowInnerDiameter(int row) const
-{
-    const TPipeRow* r = Row(row);
-    return r ? r->InnerDiameter : 0;
-}
+double TDKRur0::RowInnerDiameter(int row) const { return RurRowReal(Row(row), &TPipeRow::InnerDiameter); }
 
-double TDKRur0::RowMinVelocity(int row) const
-{
-    const TPipeRow* r = Row(row);
-    return r ? r->MinVelocity : 0;
-}
+double TDKRur0::RowMinVelocity(int row) const { return RurRowReal(Row(row), &TPipeRow::MinVelocity); }
 
-double TDKRur0::RowMaxVelocity(int row) const
-{
-    const TPipeRow* r = Row(row);
-    return r ? r->MaxVelocity : 0;
-}
+double TDKRur0::RowMaxVelocity(int row) const { return RurRowReal(Row(row), &TPipeRow::MaxVelocity); }
 
 std::string TDKRur0::RowText(int row) const
 {

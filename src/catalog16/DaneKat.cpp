@@ -14,7 +14,6 @@ namespace {
 // The holder whose look-ups the fittings' links call.
 TDaneKat* DaneKatLinksOwner = nullptr;
 
-constexpr int DaneKatMsgReading = 50575;
 constexpr uint8_t DaneKatPipeType = 1;
 constexpr uint8_t DaneKatRadiatorType = 2;
 constexpr uint8_t DaneKatFittingType = 3;
