@@ -299,7 +299,7 @@ void TKat0::LoadSkipping(TObjectStream16& s)
     }
 }
 
-void TKat0::StoreBody(TObjectStream16& s, uint32_t mask, bool results)
+void TKat0::StoreBody(TObjectStream16& s, uint32_t mask, bool results, bool countAsCapacity)
 {
     Modified = false;
     std::vector<TKatItem*> items;
@@ -308,7 +308,7 @@ void TKat0::StoreBody(TObjectStream16& s, uint32_t mask, bool results)
     if (items.size() > static_cast<size_t>(MaxStoredCount)) Error("Too many catalog items: %d", static_cast<int32_t>(items.size()));
     const auto count = static_cast<uint16_t>(items.size());
     WriteValue16<uint16_t>(s, count);
-    WriteValue16<uint16_t>(s, mask ? count : static_cast<uint16_t>(std::min(GetCapacity(), 65535)));
+    WriteValue16<uint16_t>(s, mask || countAsCapacity ? count : static_cast<uint16_t>(std::min(GetCapacity(), 65535)));
     WriteValue16<uint16_t>(s, Kat0Delta);
     for (TKatItem* item : items) {
         const int64_t p = s.GetPosition();
@@ -330,6 +330,8 @@ void TKat0::StoreResults(TObjectStream16& s) { StoreBody(s, 0, true); }
 
 void TKat0::StoreMarked(TObjectStream16& s, uint32_t mask) { StoreBody(s, mask, false); }
 
+void TKat0::StoreFlaggedBody(TObjectStream16& s, uint32_t mask) { StoreBody(s, mask, false, true); }
+
 void TKat0::ClearFlags(uint32_t mask)
 {
     for (int32_t i = 0; i < GetCount(); ++i) Item(i)->Flags &= ~mask;
@@ -337,12 +339,18 @@ void TKat0::ClearFlags(uint32_t mask)
 
 bool TKat0::SaveToFile(TKat0& catalog, const std::string& fileName, FileSignatureTable16& table)
 {
+    return WriteFileSafely(fileName, table, [&](TObjectStream16& s) { catalog.Store(s); });
+}
+
+bool TKat0::WriteFileSafely(const std::string& fileName, FileSignatureTable16& table,
+                            const std::function<void(TObjectStream16&)>& write)
+{
     if (ReportReadOnlyFile(fileName) || CatUsageDataMode) return false;
     std::string temp;
     TempFileNameFor(fileName, temp);
     try {
         THvFileStream s(Kat0MsgReading, fmCreate, table, temp);
-        catalog.Store(s);
+        write(s);
     } catch (const Exception& e) {
         DeleteFile(temp);
         ShowErrorCaption(Kat0MsgSaveFailed, e.Message);

@@ -139,6 +139,8 @@ public:
     void ShowInfo() override;
     // The full item of the record, read from the catalog file.
     std::unique_ptr<TStreamableObject16> ReadFullItem();
+    void SetCatalog(TKat0* catalog) { FCatalog = catalog; }
+    TKat0* GetCatalog() const { return FCatalog; }
 
 private:
     TKat0* FCatalog;
@@ -159,6 +161,9 @@ public:
     // Writes the catalog file under a temporary name that only a complete write moves over the
     // file (the old one kept as its backup). Read-only files are reported (2953) and not written.
     static bool SaveToFile(TKat0& catalog, const std::string& fileName, FileSignatureTable16& table);
+    // The same for any writer of the file's body; errors are shown captioned by message 50576.
+    static bool WriteFileSafely(const std::string& fileName, FileSignatureTable16& table,
+                                const std::function<void(TObjectStream16&)>& write);
 
     // The body inside another file: an item that cannot be read stops the read and raises.
     void Load(TObjectStream16& s) override;
@@ -168,6 +173,8 @@ public:
     void StoreResults(TObjectStream16& s) override;
     // Only the items whose flags hold every bit of the mask.
     void StoreMarked(TObjectStream16& s, uint32_t mask);
+    // As StoreMarked, with the count of the items written as the capacity.
+    void StoreFlaggedBody(TObjectStream16& s, uint32_t mask);
     void ClearFlags(uint32_t mask);
 
     // The first item in list order whose symbol is the trimmed symbol (40 characters at most),
@@ -202,7 +209,7 @@ private:
     void ReadHeader(TObjectStream16& s, int32_t& count, int32_t& capacity);
     // Reads one item and files it; false when the stream cannot tell where the next one starts.
     bool ReadOneItem(TObjectStream16& s, bool skipBad);
-    void StoreBody(TObjectStream16& s, uint32_t mask, bool results);
+    void StoreBody(TObjectStream16& s, uint32_t mask, bool results, bool countAsCapacity = false);
     TKatItem* FindOwn(const std::string& symbol) const;
 
     std::unique_ptr<TObjectStream16> FStream;

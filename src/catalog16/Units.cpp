@@ -1,5 +1,6 @@
 #include "catalog16/Units.h"
 
+#include "catalog16/DKRur.h"
 #include "catalog16/Kat0.h"
 #include "catalog16/VarKat.h"
 
@@ -7,4 +8,5 @@ void InitCatalog16Units()
 {
     RegisterKat0Classes();
     RegisterStreamClass16(StreamClass16<TVarItem>());
+    RegisterStreamClass16(StreamClass16<TDKRur>());
 }

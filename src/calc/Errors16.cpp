@@ -1,0 +1,50 @@
+#include "calc/Errors16.h"
+
+#include "foundation/ErrorItem16.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/MsgBox16.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+
+namespace {
+constexpr int Errors16MsgCaption = 50001;
+constexpr int Errors16CalculationMode = 1;
+}  // namespace
+
+TErrors::TErrors() = default;
+
+TErrors::~TErrors() = default;
+
+void TErrors::AddMessageName(uint16_t messageId, const std::string& name)
+{
+    Item = std::make_unique<TErrorItem16>(0, 0, 0, 0, messageId);
+    Item->Name1 = name;
+    Post();
+}
+
+void TErrors::Post()
+{
+    std::unique_ptr<TErrorItem16> item = std::move(Item);
+    if (!item) return;
+    if (CurrentActivity16 != Errors16CalculationMode) {
+        std::string text;
+        item->GetText(text);
+        try {
+            text = Format(text, {std::string()});
+        } catch (const Exception&) {
+            // A stray "%" in a name: the text is shown as it stands.
+        }
+        ShowErrorCaption(Errors16MsgCaption, text);
+        HasErrors = 1;
+        return;
+    }
+    if (!Enabled) return;
+    if (Stream) item->Store(*Stream);
+    HasErrors = 1;
+}
+
+TErrors& Errors16()
+{
+    static TErrors errors;
+    return errors;
+}

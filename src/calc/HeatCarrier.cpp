@@ -1,0 +1,30 @@
+#include "calc/HeatCarrier.h"
+
+double CalcMeanTemperature = 0.0;
+double KvFactor = 1.0;
+uint8_t BypassSizingSwitch = 0;
+uint8_t RegulatorSwitch = 0;
+
+double WaterDensity(double t)
+{
+    if (t <= 20) return 999.9 + 0.045 * t - 0.0065 * t * t;
+    return 1003.4 - 0.1796 * t - 0.0027 * t * t;
+}
+
+double WaterViscosity(double t)
+{
+    if (t <= 20) return 1.789e-6 - 5.745e-8 * t + 9.15e-10 * t * t;
+    return 1.46467e-6 - 2.7929e-8 * t + 2.3039e-10 * t * t - 6.78e-13 * t * t * t;
+}
+
+double WaterSpecificHeat(double t)
+{
+    if (t <= 20) return 4212 - 2.75 * t + 0.065 * t * t;
+    return 4190.2 - 0.7983 * t + 0.0107 * t * t;
+}
+
+double HeatCarrierDensity(double t) { return WaterDensity(t); }
+
+double HeatCarrierViscosity(double t) { return WaterViscosity(t); }
+
+double HeatCarrierSpecificHeat(double t) { return WaterSpecificHeat(t); }

@@ -1,0 +1,23 @@
+#pragma once
+// Properties of the heat carrier and the run-wide values of the hydraulic calculation that the
+// catalog formulas read. Only water is known so far; the glycol tables come with the carrier choice.
+#include <cstdint>
+
+// Pure water, t in °C: density kg/m³, kinematic viscosity m²/s, specific heat J/(kg·K).
+double WaterDensity(double t);
+double WaterViscosity(double t);
+double WaterSpecificHeat(double t);
+
+// The active carrier's properties (water until a carrier is chosen).
+double HeatCarrierDensity(double t);
+double HeatCarrierViscosity(double t);
+double HeatCarrierSpecificHeat(double t);
+
+// The installation's mean design temperature (°C) of the current run.
+extern double CalcMeanTemperature;
+// Multiplier of every catalog Kv, set at the start of a run from the carrier's viscosity.
+extern double KvFactor;
+// On while the one-pipe bypass sizing sizes its valves.
+extern uint8_t BypassSizingSwitch;
+// On while a circuit whose flow regulators take up surplus pressure is processed.
+extern uint8_t RegulatorSwitch;

@@ -1,0 +1,168 @@
+#include "catalog16/DaneKat.h"
+
+#include "catalog16/DKRur.h"
+#include "catalog16/Dzt0.h"
+#include "catalog16/Katalog.h"
+#include "foundation/MsgBox16.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+
+TDaneKat* DaneKat = nullptr;
+
+namespace {
+
+// The holder whose look-ups the fittings' links call.
+TDaneKat* DaneKatLinksOwner = nullptr;
+
+constexpr uint8_t DaneKatPipeType = 1;
+constexpr uint8_t DaneKatRadiatorType = 2;
+constexpr uint8_t DaneKatFittingType = 3;
+
+FileSignatureTable16 DaneKatTable(const char* signature)
+{
+    FileSignatureTable16 table;
+    table.Signatures[0] = signature;
+    return table;
+}
+
+}  // namespace
+
+std::string CatalogDataFolder()
+{
+    return IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(ExecutableFolder()) + "Dane katalogowe Hv");
+}
+
+TDaneKat0::TDaneKat0(const std::string& catalogFolder, const std::string& userFolder)
+    : CatalogFolder(catalogFolder), UserFolder(userFolder)
+{
+}
+
+TDaneKat0::~TDaneKat0() = default;
+
+TDaneKat::TDaneKat(const std::string& catalogFolder)
+    : TDaneKat0(catalogFolder, catalogFolder),
+      KvDataTable(DaneKatTable("TDQKDZTG3.00")),
+      FittingTable(DaneKatTable("TDQKDZTG3.00")),
+      PipeTable(DaneKatTable("TDQDKRUR3.00")),
+      RadiatorFittingTable(DaneKatTable("DQDZTGRZ3.00")),
+      RadiatorTable(DaneKatTable("TDQDKGRZ3.00"))
+{
+    PipeIndex = std::make_unique<TIndKatalog>("", false, DaneKatPipeType, nullptr, nullptr);
+    RadiatorIndex = std::make_unique<TIndKatalog>("", false, DaneKatRadiatorType, nullptr, nullptr);
+    FittingIndex = std::make_unique<TIndKatalog>("", false, DaneKatFittingType, nullptr, nullptr);
+    KvData = std::make_unique<TKatalog>(0, DaneKatFittingType, nullptr);
+    ExtraFittings = std::make_unique<TKatalog>(0, DaneKatFittingType, nullptr);
+    RadiatorFittings = std::make_unique<TKatalog>(0, DaneKatFittingType, nullptr);
+    ResetCaches();
+
+    DaneKatLinksOwner = this;
+    DztHolder.SeriesBeingLoaded = []() -> TObject* { return PipeBeingLinked; };
+    DztHolder.RadiatorFileLoading = [this] { return RadiatorFileLoading; };
+    DztHolder.FindFitting = [this](const std::string& symbol) -> TDKDzt0* {
+        if (TDKDzt0* item = FindKvData(symbol)) return item;
+        if (TDKDzt0* item = FindFitting(symbol)) return item;
+        return dynamic_cast<TDKDzt0*>(ExtraFittings->FindBySymbol(symbol));
+    };
+    DztHolder.FindListFitting = [this](uint8_t slot, const std::string& symbol) {
+        return dynamic_cast<TDKDzt0*>(FindAnyFitting(slot, symbol));
+    };
+    DztHolder.FindCompanion = [](TObject* series, const std::string& symbol) -> TDKDzt0* {
+        auto* pipe = dynamic_cast<TDKRur*>(series);
+        return pipe ? pipe->FindFitting(symbol) : nullptr;
+    };
+    DztHolder.SeriesRowDn = [](TObject* series, int row) -> int16_t {
+        auto* pipe = dynamic_cast<TDKRur0*>(series);
+        return pipe ? pipe->GetRowDn(row) : int16_t(-32768);
+    };
+    DztHolder.SeriesRowForDn = [](TObject* series, int dn) -> int {
+        auto* pipe = dynamic_cast<TDKRur0*>(series);
+        return pipe ? pipe->RowOfDn(dn) : NoSize;
+    };
+}
+
+TDaneKat::~TDaneKat()
+{
+    if (DaneKatLinksOwner == this) {
+        DztHolder = TDztHolderLinks();
+        DaneKatLinksOwner = nullptr;
+    }
+    if (DaneKat == this) DaneKat = nullptr;
+    FreeCaches();
+}
+
+void TDaneKat::FreeCaches()
+{
+    Slots.fill(nullptr);
+    FittingCache.reset();
+    PipeCache.reset();
+    RadiatorCache.reset();
+}
+
+void TDaneKat::ResetCaches()
+{
+    FreeCaches();
+    RadiatorCache = std::make_unique<TKatalog>(200, DaneKatRadiatorType, nullptr);
+    PipeCache = std::make_unique<TKatalog>(50, DaneKatPipeType, nullptr);
+    FittingCache = std::make_unique<TKatalog>(200, DaneKatFittingType, nullptr);
+}
+
+void TDaneKat::OpenFiles()
+{
+    ResetCaches();
+    ResultsFlag = 0;
+    const auto fileOf = [this](const char* name) {
+        const std::string path = CatalogFolder + name;
+        const std::string found = FindFileNoCase(path);
+        return found.empty() ? path : found;
+    };
+    KvData = std::make_unique<TKatalog>(0, DaneKatFittingType, nullptr);
+    KvData->LoadFromFile(fileOf("GLOBAL.DZL"), false, &KvDataTable);
+    ExtraFittings = std::make_unique<TKatalog>(0, DaneKatFittingType, nullptr);
+    PipeIndex = std::make_unique<TIndKatalog>(fileOf("RURY.RUR"), true, DaneKatPipeType, nullptr, &PipeTable);
+    FittingIndex = std::make_unique<TIndKatalog>(fileOf("GLOBAL.DZT"), true, DaneKatFittingType, nullptr, &FittingTable);
+    RadiatorFittings = std::make_unique<TKatalog>(0, DaneKatFittingType, nullptr);
+    RadiatorFileLoading = true;
+    RadiatorFittings->LoadFromFile(fileOf("GRZEJNIK.DZT"), true, &RadiatorFittingTable);
+    RadiatorFileLoading = false;
+    RadiatorIndex = std::make_unique<TIndKatalog>(fileOf("GRZEJNIK.GRZ"), true, DaneKatRadiatorType, nullptr, &RadiatorTable);
+
+    for (TKatalog* catalog : {KvData.get(), ExtraFittings.get(), RadiatorFittings.get()}) {
+        RadiatorFileLoading = catalog == RadiatorFittings.get();
+        for (int32_t i = 0; i < catalog->GetCount(); ++i) {
+            TKatItem* item = catalog->Item(i);
+            item->AttachToCatalog(catalog);
+            if (auto* fitting = dynamic_cast<TDKDzt0*>(item)) fitting->ResolveSecondLink(catalog);
+        }
+    }
+    RadiatorFileLoading = false;
+    for (TIndKatalog* index : {RadiatorIndex.get(), PipeIndex.get(), FittingIndex.get()}) index->AttachItems();
+    PipeIndex->OnTypeName = [this](int32_t type) {
+        TDKRur0 kind;
+        kind.TypeCode = static_cast<uint16_t>(type);
+        return kind.GetKindName();
+    };
+    // The fittings' and radiators' kind names come with their catalogs.
+    FittingIndex->OnTypeName = nullptr;
+    RadiatorIndex->OnTypeName = nullptr;
+}
+
+void TDaneKat::KeepDefaultPipes()
+{
+    const auto take = [this](std::initializer_list<const char*> symbols) -> std::unique_ptr<TDKRur> {
+        for (const char* symbol : symbols) {
+            if (!HasPipeInIndex(symbol)) continue;
+            TDKRur* pipe = FindPipe(symbol);
+            // The holder owns the default now; other series stay the cache's.
+            if (pipe && PipeCache->Delete(pipe) >= 0) return std::unique_ptr<TDKRur>(pipe);
+        }
+        return nullptr;
+    };
+    if (auto copper = take({"CU", "МЕДЬ", "MIEDZ"})) DefaultCopperPipe = std::move(copper);
+    if (auto steel = take({"FE"})) DefaultSteelPipe = std::move(steel);
+    for (const char* symbol : {"CU", "FE"}) {
+        while (TKatItem* entry = PipeIndex->FindBySymbol(symbol)) {
+            if (entry->GetSymbol() != symbol) break;
+            PipeIndex->Free(entry);
+        }
+    }
+}

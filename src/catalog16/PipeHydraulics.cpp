@@ -1,0 +1,157 @@
+// The hydraulic and thermal formulas of a pipe section of a series.
+#include <cmath>
+#include <numbers>
+
+#include "calc/HeatCarrier.h"
+#include "catalog16/DKRur0.h"
+#include "drawing16/Basgrobj.h"
+#include "foundation/EmptyValues.h"
+
+namespace {
+
+constexpr double PipeLaminarLimit = 2300;
+constexpr double PipeTurbulentLimit = 4000;
+constexpr double PipeBlendSquare = 2890000;  // 1700²
+constexpr double PipeNoResistanceKv = 1000000;
+// 100 000 · 3600² · π² · 2 / 16 over a density of 1000 kg/m³.
+constexpr double PipeZetaFactor = 1598875913;
+constexpr int PipeMaxPasses = 100;
+
+double PipeLog10Term(double x) { return 1 / (-2 * std::log10(x)); }
+
+}  // namespace
+
+double TurbulentFrictionFactor(double re, double relativeRoughness)
+{
+    double t = PipeLog10Term(6.1 * std::pow(re, -0.915) + 0.268 * relativeRoughness);
+    double lambda = RoundToReal48(t * t);
+    // Bounded: a wall so rough that the logarithm turns the sign gives no fixed point.
+    for (int pass = 0; pass < PipeMaxPasses && std::isfinite(lambda) && lambda > 0; ++pass) {
+        t = PipeLog10Term(relativeRoughness / 3.72 + 2.51 / (re * std::sqrt(lambda)));
+        const double next = RoundToReal48(t * t);
+        const bool settled = std::fabs(next - lambda) / next < 0.001;
+        lambda = next;
+        if (settled) break;
+    }
+    return lambda;
+}
+
+double TDKRur0::Velocity(int row, double flow, double scale) const
+{
+    if (flow == 0) return 0;
+    const double d = RowInnerDiameter(row) - 2 * scale;
+    // No bore left (a missing row or a scale layer filling it) carries no flow.
+    if (d <= 0) return 0;
+    return 4 * flow / (std::numbers::pi * d * d);
+}
+
+double TDKRur0::FrictionFactor(int row, double velocity, double t, double roughness) const
+{
+    const double d = RowInnerDiameter(row);
+    const double nu = HeatCarrierViscosity(t);
+    if (d <= 0 || nu <= 0) return 0;
+    const double re = RoundToReal48(velocity * d / nu);
+    if (re == 0) return 0;
+    if (re <= PipeLaminarLimit) return RoundToReal48(64 / re);
+    const double lambdaT = TurbulentFrictionFactor(re, roughness / d);
+    if (re > PipeTurbulentLimit) return lambdaT;
+    const double lambdaP =
+        0.27114857008 - 0.00024625733716 * re + 7.9979928298e-08 * re * re - 8.2172627165e-12 * re * re * re;
+    const double x = re - PipeLaminarLimit;
+    return RoundToReal48(lambdaP + (lambdaT - lambdaP) * (x * x / PipeBlendSquare));
+}
+
+double TDKRur0::DynamicPressure(int row, double flow, double t, double scale) const
+{
+    if (flow == 0) return 0;
+    const double v = Velocity(row, flow, scale);
+    return v * v * HeatCarrierDensity(t) / 2;
+}
+
+double TDKRur0::UnitPressureLoss(int row, double flow, double t, double roughness, double scale) const
+{
+    if (flow <= 0) return 0;
+    const double d = RowInnerDiameter(row) - 2 * scale;
+    if (d <= 0) return 0;
+    const double v = Velocity(row, flow, scale);
+    const double lambda = FrictionFactor(row, v, t, roughness);
+    return lambda * FrictionCorrection / d * HeatCarrierDensity(t) * v * v / 2;
+}
+
+double TDKRur0::SectionPressureLoss(int row, double flow, double t, double length, double kv, double roughness,
+                                    double scale) const
+{
+    if (flow == 0) return 0;
+    const double q = 3600 * flow / kv;
+    double loss = 100000 * q * q;
+    if (length > 0) loss += UnitPressureLoss(row, flow, t, roughness, scale) * length;
+    return loss;
+}
+
+uint8_t TDKRur0::SelectSize(uint32_t allowedRows, int lowestRow, double flow, double roughness, double scale,
+                            double maxVelocityFactor, double rMax, int highestRow) const
+{
+    const int rows = std::min(RowCount(), int(PipeNoRow));
+    if (rows == 0) return PipeNoRow;
+    const double t = CalcMeanTemperature;
+    const auto passes = [&](int i) {
+        const double vMax = std::min(RowMaxVelocity(i) * maxVelocityFactor, PipeVelocityCap);
+        return UnitPressureLoss(i, flow, t, roughness, scale) <= rMax && i >= lowestRow &&
+               Velocity(i, flow, scale) <= vMax;
+    };
+    int remembered = -1;
+    for (int i = 0; i < rows && i < 32; ++i) {
+        if (!(allowedRows & (1u << i))) continue;
+        remembered = i;
+        if (passes(i) || i >= highestRow) return static_cast<uint8_t>(i);
+    }
+    if (remembered >= 0 && remembered >= lowestRow && remembered <= highestRow) return static_cast<uint8_t>(remembered);
+    for (int i = 0; i < rows; ++i)
+        if (passes(i) || i >= highestRow) return static_cast<uint8_t>(i);
+    return static_cast<uint8_t>(rows - 1);
+}
+
+double TDKRur0::LossCoefficient(int row, double kv) const
+{
+    if (kv == EmptyReal || kv == 0) return EmptyReal;
+    if (kv >= PipeNoResistanceKv) return 0;
+    const double d = RowInnerDiameter(row);
+    return PipeZetaFactor * d * d * d * d / (kv * kv);
+}
+
+double TDKRur0::WaterVolume(int row, double length) const
+{
+    const double d = RowInnerDiameter(row);
+    return 1000 * std::numbers::pi * d * d / 4 * length;
+}
+
+void TDKRur0::Quantities(int row, double length, double& volume, double& amount, double& mass) const
+{
+    const TPipeRow* r = Row(row);
+    const double outer = r ? r->OuterDiameter : 0;
+    const double inner = r ? r->InnerDiameter : 0;
+    volume = WaterVolume(row, length);
+    mass = std::numbers::pi * (outer * outer - inner * inner) / 4 * length * Density;
+    amount = (r ? r->PerMetre : 0) * length;
+    for (double* v : {&volume, &amount, &mass})
+        if (*v < 0) *v = EmptyReal;
+}
+
+double TDKRur0::HeatEmission(int row, double insulationPercent, double tWater, double tAmbient, double massFlow,
+                             double length, double verticalLength) const
+{
+    if (length == 0 || tWater <= tAmbient || massFlow == 0) return 0;
+    const double lv = std::min(std::fabs(verticalLength), length);
+    const double dt = tWater - tAmbient;
+    const double cg = HeatCarrierSpecificHeat(CalcMeanTemperature) * massFlow;
+    const double d = RowOuterDiameter(row);
+    const auto emitted = [&](double c1, double c2, double m) {
+        const double perKelvin = c1 * std::pow(d, c2) * length;
+        // Without an exponent the water cools exponentially along the pipe (the limit of m → 0).
+        if (m == 0) return cg * dt * (1 - std::exp(-perKelvin / cg));
+        return cg * dt * (1 - std::pow(1 + m * perKelvin * std::pow(dt, m) / cg, -1 / m));
+    };
+    const double qVertical = emitted(Emission[0], Emission[1], Emission[2]);
+    const double qHorizontal = emitted(Emission[3], Emission[4], Emission[5]);
+    return (qVertical * lv / length + qHorizontal * (length - lv) / length) * (1 - insulationPercent / 100);
+}

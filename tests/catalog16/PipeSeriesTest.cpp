@@ -1,0 +1,255 @@
+// Pipe series: the stored record, the size table and the hydraulic and thermal formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "calc/HeatCarrier.h"
+#include "common/TestUtil.h"
+#include "foundation/EmptyValues.h"
+#include "PipeFixtures.h"
+
+namespace {
+
+// Sets the mean design temperature for one test.
+class TPipeMeanTemperature {
+public:
+    explicit TPipeMeanTemperature(double t) : FBefore(CalcMeanTemperature) { CalcMeanTemperature = t; }
+    ~TPipeMeanTemperature() { CalcMeanTemperature = FBefore; }
+
+private:
+    double FBefore;
+};
+
+void ExpectRelative(double actual, double expected, double tolerance, const char* what)
+{
+    EXPECT_NEAR(actual, expected, std::fabs(expected) * tolerance) << what;
+}
+
+std::unique_ptr<TDKRur0> PipeReadBack(TDKRur0& pipe)
+{
+    TObjectStream16 s;
+    pipe.TDKRur0::Store(s);
+    s.SetPosition(0);
+    auto back = std::make_unique<TDKRur0>();
+    back->Load(s);
+    EXPECT_EQ(s.GetPosition(), s.GetSize());
+    return back;
+}
+
+}  // namespace
+
+TEST(PipeSeries, RecordKeepsItsFieldsRowsAndOuterDiameterFlag)
+{
+    auto pipe = MakePipeSeries("CU 15", 3, {{15, 0.015, 0.013, 0.5}, {18, 0.018, 0.016, 0.6}});
+    pipe->SeriesGroup = "copper";
+    pipe->DefaultDn = 18;
+    pipe->Emission = {1, 2, 3, 4, 5, 6};
+    pipe->Flags = 0x4000 | 0x0001;
+    pipe->Connections[3].Texts = {"a", "b", "c", "d"};
+    auto back = PipeReadBack(*pipe);
+    EXPECT_EQ(back->GetSymbol(), "CU 15");
+    EXPECT_EQ(back->GetTypeCode(), 3);
+    EXPECT_EQ(back->DnIsOuter, 1);
+    EXPECT_EQ(back->Flags, 0x0001);
+    EXPECT_EQ(back->DefaultDn, 18);
+    EXPECT_EQ(back->SeriesGroup, "copper");
+    EXPECT_EQ(back->Emission[5], 6);
+    EXPECT_EQ(back->Connections[3].Texts[2], "c");
+    ASSERT_EQ(back->RowCount(), 2);
+    EXPECT_EQ(back->Rows[1].Dn, 18);
+    EXPECT_NEAR(back->Rows[1].InnerDiameter, 0.016, 1e-12);
+    EXPECT_EQ(back->Rows[1].Text, "DN18");
+    // Written again from what was read, the series reads the same.
+    auto again = PipeReadBack(*back);
+    EXPECT_EQ(again->DnIsOuter, 1);
+    EXPECT_EQ(again->Flags, 0x0001);
+    EXPECT_EQ(again->Rows[0].Dn, 15);
+}
+
+TEST(PipeSeries, RefusesSizeTablesItCannotHold)
+{
+    auto pipe = MakeSteelSeries();
+    TObjectStream16 s;
+    pipe->TDKRur0::Store(s);
+    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
+    s.SetPosition(0);
+    s.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    // The table header follows the group text: count, capacity, element size.
+    const size_t table = 2 + (2 + 4) + (2 + std::string("series STAL").size()) + 2 + 6 + 2 + 6 + 6 + 4 + 36 + 2 + 2 + 2;
+    ASSERT_EQ(bytes[table], 4);
+    ASSERT_EQ(bytes[table + 4], 55);
+    struct {
+        const char* Case;
+        size_t Offset;
+        uint8_t Value;
+    } cases[] = {{"element size below a row", table + 4, 54}, {"count beyond the record", table, 0x7F}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> bad = bytes;
+        bad[c.Offset] = c.Value;
+        TObjectStream16 in;
+        in.WriteBuffer(bad.data(), static_cast<int32_t>(bad.size()));
+        in.SetPosition(0);
+        TDKRur0 item;
+        EXPECT_THROW(item.Load(in), Exception) << c.Case;
+    }
+}
+
+TEST(PipeSeries, SizesAndSizeTexts)
+{
+    auto steel = MakeSteelSeries();
+    TDKRur0 empty;
+    EXPECT_EQ(empty.RowOfDn(0), PipeNoRow);
+    EXPECT_EQ(empty.RowOfDn(20), PipeRowNotFound);
+    EXPECT_EQ(steel->RowOfDn(0), PipeNoRow);
+    EXPECT_EQ(steel->RowOfDn(25), 2);
+    EXPECT_EQ(steel->RowOfDn(17), PipeRowNotFound);
+    EXPECT_TRUE(steel->HasDn(32));
+    EXPECT_FALSE(steel->HasDn(31.5));
+    EXPECT_EQ(steel->GetRowDn(7), EmptySmallInt);
+    EXPECT_EQ(steel->ClampSizeIndex(254), 254);
+    EXPECT_EQ(steel->ClampSizeIndex(9), 3);
+    EXPECT_EQ(steel->GetSizeCode(9), 3);
+    EXPECT_EQ(steel->RowOfSizeCode(2), 2);
+    EXPECT_EQ(steel->RowOfSizeCode(40), 3);
+    uint32_t rows = 0xFF;
+    steel->MaskAvailableSizes(rows, 0b0110, true);
+    EXPECT_EQ(rows, 0b0110u);
+    rows = 0xFF;
+    steel->MaskAvailableSizes(rows, 0b1000000, false);
+    EXPECT_EQ(rows, 0b1000000u);
+    // A steel series shows the DN only, whatever the wall.
+    EXPECT_EQ(steel->SizeText(1, true), "20");
+    EXPECT_EQ(steel->SizeText(4, true), "");
+
+    auto copper = MakePipeSeries("CU", 3, {{15, 0.0, 0.013, 0.5}, {-32768, 0.0, 0.01, 0.5}});
+    copper->DnIsOuter = 1;
+    EXPECT_EQ(copper->SizeText(0, true), "15x1");
+    EXPECT_EQ(copper->SizeText(0, false), "15");
+    EXPECT_EQ(copper->SizeText(1, true), "");
+    auto plastic = MakePipeSeries("PE", 2, {{20, 0.020, 0.0162, 0.5}});
+    EXPECT_EQ(plastic->SizeText(0, true), "20x1.9");
+    EXPECT_EQ(plastic->GetKindName(), "Трубы полимерные");
+    EXPECT_EQ(plastic->GetGlyphName(), "gl_RuryPlast");
+    EXPECT_EQ(steel->GetGlyphName(), "gl_RuryStal");
+    plastic->TypeCode = 7;
+    EXPECT_EQ(plastic->GetKindName(), "Другие");
+}
+
+TEST(PipeHydraulics, VelocityFrictionAndLossesMatchWorkedValues)
+{
+    auto pipe = MakeSteelSeries();
+    const double t = 70;
+    const double v = pipe->Velocity(1, 0.0002, 0);
+    ExpectRelative(v, 0.545798844622412, 1e-12, "velocity");
+    ExpectRelative(pipe->FrictionFactor(1, v, t, 0.0002), 0.03894717918906837, 1e-4, "turbulent friction factor");
+    ExpectRelative(pipe->UnitPressureLoss(1, 0.0002, t, 0.0002, 0), 262.5534868164026, 1e-4, "unit loss");
+    ExpectRelative(pipe->SectionPressureLoss(1, 0.0002, t, 10, 5, 0.0002, 0), 4699.134868164027, 1e-4, "section loss");
+    // The friction correction of the series multiplies the unit loss.
+    pipe->FrictionCorrection = 1.5;
+    ExpectRelative(pipe->UnitPressureLoss(1, 0.0002, t, 0.0002, 0), 1.5 * 262.5534868164026, 1e-4, "corrected loss");
+    // A scale layer narrows the bore.
+    EXPECT_GT(pipe->Velocity(1, 0.0002, 0.001), v);
+    EXPECT_EQ(pipe->Velocity(1, 0.0002, 0.011), 0);
+    for (double flow : {0.0, -0.0001}) {
+        EXPECT_EQ(pipe->UnitPressureLoss(1, flow, t, 0.0002, 0), 0);
+        EXPECT_EQ(pipe->DynamicPressure(1, 0, t, 0), 0);
+    }
+    EXPECT_EQ(pipe->Velocity(1, 0, 0), 0);
+    EXPECT_EQ(pipe->SectionPressureLoss(1, 0, t, 10, 5, 0.0002, 0), 0);
+    ExpectRelative(pipe->DynamicPressure(1, 0.0002, t, 0), v * v * HeatCarrierDensity(t) / 2, 1e-12, "dynamic");
+}
+
+TEST(PipeHydraulics, FrictionFactorAcrossTheFlowRegimes)
+{
+    auto pipe = MakeSteelSeries();
+    const double d = 0.0216;
+    const double t = 70;
+    const double nu = HeatCarrierViscosity(t);
+    const auto at = [&](double re) { return pipe->FrictionFactor(1, re * nu / d, t, 0.0002); };
+    struct {
+        const char* Case;
+        double Re;
+        double Lambda;
+    } cases[] = {
+        {"laminar", 1000, 0.064},
+        {"at 2300 still laminar", 2300, 64.0 / 2300},
+        {"in the blend", 3000, 0.03387626927181532},
+        {"at 4000 the turbulent value", 4000, 0.04841371283013149},
+        {"turbulent", 100000, 0.0375019869408104},
+    };
+    for (const auto& c : cases) ExpectRelative(at(c.Re), c.Lambda, 1e-4, c.Case);
+    EXPECT_EQ(pipe->FrictionFactor(1, 0, t, 0.0002), 0);
+    ExpectRelative(TurbulentFrictionFactor(100000, 0.0002 / d), 0.0375019869408104, 1e-4, "free function");
+}
+
+TEST(PipeHydraulics, LossCoefficientVolumeAndQuantities)
+{
+    auto pipe = MakeSteelSeries();
+    ExpectRelative(pipe->LossCoefficient(1, 4), 21.75253028046421, 1e-9, "zeta");
+    EXPECT_EQ(pipe->LossCoefficient(1, 1000000), 0);
+    EXPECT_EQ(pipe->LossCoefficient(1, 5e6), 0);
+    EXPECT_EQ(pipe->LossCoefficient(1, 0), EmptyReal);
+    EXPECT_EQ(pipe->LossCoefficient(1, EmptyReal), EmptyReal);
+    ExpectRelative(pipe->WaterVolume(1, 10), 3.6643536711471345, 1e-12, "volume");
+    double volume = 0, amount = 0, mass = 0;
+    pipe->Quantities(1, 10, volume, amount, mass);
+    ExpectRelative(volume, 3.6643536711471345, 1e-12, "volume");
+    ExpectRelative(mass, 15.848097935253149, 1e-9, "mass");
+    EXPECT_DOUBLE_EQ(amount, 10);
+    pipe->Quantities(1, -1, volume, amount, mass);
+    EXPECT_EQ(volume, EmptyReal);
+    EXPECT_EQ(amount, EmptyReal);
+    EXPECT_EQ(mass, EmptyReal);
+}
+
+TEST(PipeHydraulics, HeatEmissionOfPartlyVerticalAndInsulatedSections)
+{
+    TPipeMeanTemperature mean(0);
+    auto pipe = MakeSteelSeries();
+    pipe->Emission = {8.0, 0.9, 0.25, 9.0, 0.9, 0.25};
+    const double qv = 502.9889596276776;
+    const double qh = 564.0894788971688;
+    ExpectRelative(pipe->HeatEmission(1, 0, 80, 20, 0.05, 10, 4), qv * 0.4 + qh * 0.6, 1e-9, "mixed");
+    ExpectRelative(pipe->HeatEmission(1, 0, 80, 20, 0.05, 10, -4), qv * 0.4 + qh * 0.6, 1e-9, "downwards");
+    ExpectRelative(pipe->HeatEmission(1, 50, 80, 20, 0.05, 10, 15), qv * 0.5, 1e-9, "vertical beyond the length");
+    EXPECT_EQ(pipe->HeatEmission(1, 100, 80, 20, 0.05, 10, 4), 0);
+    EXPECT_EQ(pipe->HeatEmission(1, 0, 20, 20, 0.05, 10, 4), 0);
+    EXPECT_EQ(pipe->HeatEmission(1, 0, 80, 20, 0, 10, 4), 0);
+    EXPECT_EQ(pipe->HeatEmission(1, 0, 80, 20, 0.05, 0, 4), 0);
+    // Without an exponent the emission is the exponential cooling's, not a division by zero.
+    pipe->Emission = {8.0, 0.9, 0, 8.0, 0.9, 0};
+    const double cg = HeatCarrierSpecificHeat(0) * 0.05;
+    const double expected = cg * 60 * (1 - std::exp(-8.0 * std::pow(0.0269, 0.9) * 10 / cg));
+    ExpectRelative(pipe->HeatEmission(1, 0, 80, 20, 0.05, 10, 0), expected, 1e-12, "no exponent");
+}
+
+TEST(PipeHydraulics, SelectSizeInBothPasses)
+{
+    TPipeMeanTemperature mean(70);
+    auto pipe = MakeSteelSeries();
+    struct {
+        const char* Case;
+        uint32_t Mask;
+        int Lowest;
+        double Flow;
+        double Factor;
+        double RMax;
+        int Highest;
+        int Row;
+    } cases[] = {
+        {"first row under both limits", 0xF, 0, 0.0002, 1, 300, 3, 1},
+        {"a row left out of the mask", 0b1101, 0, 0.0002, 1, 300, 3, 2},
+        {"the lowest row", 0xF, 3, 0.0002, 1, 300, 3, 3},
+        {"the highest row reached", 0xF, 0, 0.0002, 1, 300, 0, 0},
+        {"no allowed row: second pass", 0, 0, 0.0002, 1, 300, 3, 1},
+        {"last allowed row within the limits stands", 0b0001, 0, 0.0002, 1, 300, 3, 0},
+        {"last allowed row below the lowest: second pass", 0b0001, 1, 0.0002, 1, 300, 3, 1},
+        {"nothing passes: the last row", 0, 0, 0.0006, 1, 100, 255, 3},
+        {"equal limits pass", 0xF, 0, 0.0002, 1, pipe->UnitPressureLoss(1, 0.0002, 70, 0.0002, 0), 3, 1},
+        {"the velocity cap holds against a large factor", 0xF, 0, 0.0004, 10, 1e9, 3, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pipe->SelectSize(c.Mask, c.Lowest, c.Flow, 0.0002, 0, c.Factor, c.RMax, c.Highest), c.Row) << c.Case;
+    TDKRur0 empty;
+    EXPECT_EQ(empty.SelectSize(0xF, 0, 0.0002, 0.0002, 0, 1, 300, 3), PipeNoRow);
+}
