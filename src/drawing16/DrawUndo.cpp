@@ -7,6 +7,8 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 
+namespace draw16 {
+
 namespace {
 
 // The undo list stays away while an undo step replays window commands, so that they record
@@ -304,3 +306,5 @@ void TUndoDelete::Undo(TVectPicture16& picture)
     picture.DoEndMulSelect();
     UndoSelectSingle(picture);
 }
+
+} // namespace draw16

@@ -9,6 +9,8 @@ class TGraphObject16;
 class TLayer16;
 class TVectPicture16;
 
+namespace draw16 {
+
 class TUndoItem {
 public:
     virtual ~TUndoItem() = default;
@@ -105,3 +107,5 @@ public:
 private:
     std::unique_ptr<TUndoItem> Item;
 };
+
+} // namespace draw16

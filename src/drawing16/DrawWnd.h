@@ -12,10 +12,12 @@
 
 class TVectPicture16;
 class TLayer16;
+namespace draw16 {
 class TUndoMove;
 class TUndoMovePoint;
 class TUndoPaste;
 class TUndoDelete;
+} // namespace draw16
 
 enum TSelType16 { stInWindow16, stCrossingWindow16 };
 
@@ -174,9 +176,9 @@ private:
     bool FOrthoAtPress = false;
     bool FTimerOn = false;
     std::chrono::steady_clock::time_point FPressTime;
-    TUndoMove* FPendingMove = nullptr;
-    TUndoMovePoint* FPendingMovePoint = nullptr;
-    TUndoDelete* FPendingDelete = nullptr;
+    draw16::TUndoMove* FPendingMove = nullptr;
+    draw16::TUndoMovePoint* FPendingMovePoint = nullptr;
+    draw16::TUndoDelete* FPendingDelete = nullptr;
     int32_t FStartX = 0, FStartY = 0;
     bool FRightPressed = false;
     int32_t FRightX = 0, FRightY = 0;

@@ -326,9 +326,9 @@ void TDrawWnd16::MouseDown(TMouseButton Button, TShiftState Shift, int x, int y)
             created = true;
             p.Modified = true;
             if (p.Undo) {
-                auto item = std::make_unique<TUndoPaste>();
+                auto item = std::make_unique<draw16::TUndoPaste>();
                 item->Objects.push_back(obj);
-                PendingUndoPaste16 = item.get();
+                draw16::PendingUndoPaste16 = item.get();
                 p.Undo->Add(std::move(item));
             }
             p.ClearSelection();
@@ -448,14 +448,14 @@ void TDrawWnd16::MouseMove(TShiftState Shift, int x, int y)
             if (p.Highlighted && p.Highlighted->DrawState == dsHighlighted16) p.Highlighted->DrawState = dsNormal16;
             p.Highlighted = nullptr;
             if (!Dragging) {
-                if (p.Undo && !PendingUndoPaste16 && !FPendingMovePoint && !p.ActiveHandle && SelMode != 26) {
-                    auto item = std::make_unique<TUndoMove>(LastX, LastY);
+                if (p.Undo && !draw16::PendingUndoPaste16 && !FPendingMovePoint && !p.ActiveHandle && SelMode != 26) {
+                    auto item = std::make_unique<draw16::TUndoMove>(LastX, LastY);
                     FPendingMove = item.get();
                     p.Undo->Add(std::move(item));
                 }
                 p.BeginMoveSelection();
                 if (p.ActiveHandle && p.Undo && !FPendingMovePoint) {
-                    auto item = std::make_unique<TUndoMovePoint>(p.ActiveHandle->Target, p.ActiveHandle->HandleKind,
+                    auto item = std::make_unique<draw16::TUndoMovePoint>(p.ActiveHandle->Target, p.ActiveHandle->HandleKind,
                                                                  LastX, LastY);
                     FPendingMovePoint = item.get();
                     p.Undo->Add(std::move(item));
@@ -515,7 +515,7 @@ void TDrawWnd16::MouseUp(TMouseButton Button, TShiftState Shift, int x, int y)
 void TDrawWnd16::EndGesture(TShiftState Shift, int32_t X0, int32_t Y0)
 {
     TVectPicture16& p = *FPicture;
-    PendingUndoPaste16 = nullptr;
+    draw16::PendingUndoPaste16 = nullptr;
     if (SelMode == 17) {
         SelMode = 1;
         SelCursor = 5;
@@ -643,7 +643,7 @@ bool TDrawWnd16::Command(uint32_t cmd)
     case cmDelete16:
         if (p.Selection.empty() || p.ViewOnly) return true;
         if (p.Undo) {
-            auto item = std::make_unique<TUndoDelete>();
+            auto item = std::make_unique<draw16::TUndoDelete>();
             FPendingDelete = item.get();
             p.Undo->Add(std::move(item));
         }
@@ -683,7 +683,7 @@ void TDrawWnd16::Mirror(bool right)
     const TUpdateRegion16 region = clip.Bounds;
     p.PasteAt(region.MinX, region.MaxY);
     // The paste item stays the undo step; later gestures get items of their own.
-    PendingUndoPaste16 = nullptr;
+    draw16::PendingUndoPaste16 = nullptr;
     ScrollToRegion(region);
     p.BeginMoveSelection();
     p.EndMoveSelection();
@@ -715,14 +715,14 @@ void TDrawWnd16::GroupSelection()
     if (sel.size() == 1) g->Select();
     g->RedrawWithAttached();
     p.SelectedCount = static_cast<int32_t>(sel.size());
-    if (p.Undo) p.Undo->Add(std::make_unique<TUndoGroup>(g));
+    if (p.Undo) p.Undo->Add(std::make_unique<draw16::TUndoGroup>(g));
 }
 
 void TDrawWnd16::UngroupSelection()
 {
     if (!FPicture) return;
     TVectPicture16& p = *FPicture;
-    if (p.Undo) p.Undo->Add(std::make_unique<TUndoUnGroup>(p));
+    if (p.Undo) p.Undo->Add(std::make_unique<draw16::TUndoUnGroup>(p));
     for (TGraphObject16* g : std::vector<TGraphObject16*>(p.Selection)) {
         if (g->ObjectKind != okGroup16 || g->Group || g->ObjectSubtype == 1 || g->IsLocked()) continue;
         std::erase(p.Selection, g);

@@ -97,13 +97,13 @@ void TGraphClipBoard::PasteInto(TVectPicture16& picture)
     if (!Layers.empty()) picture.ClearSelection();
     TDrawWnd16* w = picture.FirstWindow();
     if (picture.Undo) {
-        auto item = std::make_unique<TUndoPaste>();
+        auto item = std::make_unique<draw16::TUndoPaste>();
         item->Objects.reserve(50);
-        TUndoPaste* pending = item.get();
+        draw16::TUndoPaste* pending = item.get();
         picture.Undo->Add(std::move(item));
-        PendingUndoPaste16 = pending;
+        draw16::PendingUndoPaste16 = pending;
     } else {
-        PendingUndoPaste16 = nullptr;
+        draw16::PendingUndoPaste16 = nullptr;
     }
     RefusedObjects16 = false;
     picture.DoBeginMulSelect();
@@ -127,7 +127,7 @@ void TGraphClipBoard::PasteInto(TVectPicture16& picture)
             DrawingSuspended = false;
             return;
         }
-        if (PendingUndoPaste16) PendingUndoPaste16->Objects.push_back(copy);
+        if (draw16::PendingUndoPaste16) draw16::PendingUndoPaste16->Objects.push_back(copy);
         copy->MoveBy(OffsetX, OffsetY);
         DrawingSuspended = false;
         copy->EndChange();

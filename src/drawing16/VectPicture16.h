@@ -13,7 +13,9 @@
 #include "platform/rtl/Classes.h"
 
 class TLayer16;
+namespace draw16 {
 class TDrawUndo;
+} // namespace draw16
 class TVectPicturesPlotData16;
 class TObjectStream16;
 
@@ -81,7 +83,7 @@ public:
     int32_t OverX = 0;
     int32_t OverY = 0;
     std::unique_ptr<TLayer16> ConnectorsLayer;
-    TDrawUndo* Undo = nullptr;
+    draw16::TDrawUndo* Undo = nullptr;
     bool AreaSelection = true;
     TVectPicturesPlotData16* PlotData = nullptr;
 

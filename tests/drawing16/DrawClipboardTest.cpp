@@ -83,7 +83,7 @@ protected:
     std::unique_ptr<TForm> OtherForm;
     TDrawWnd16* OtherWnd = nullptr;
     std::unique_ptr<TVectPicture16> Other;
-    std::unique_ptr<TDrawUndo> OtherUndo;
+    std::unique_ptr<draw16::TDrawUndo> OtherUndo;
     TLayer16* OtherLayer = nullptr;
 };
 

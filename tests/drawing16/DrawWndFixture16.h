@@ -28,7 +28,7 @@ protected:
     }
     // Shows the picture, given a layer "0" and an undo list, in a window of a new form.
     static void OpenWindow(TVectPicture16& picture, std::unique_ptr<TForm>& form, TDrawWnd16*& wnd,
-                           std::unique_ptr<TDrawUndo>& undo, TLayer16*& layer)
+                           std::unique_ptr<draw16::TDrawUndo>& undo, TLayer16*& layer)
     {
         form = std::make_unique<TForm>(nullptr);
         form->SetBounds(0, 0, 420, 320);
@@ -40,7 +40,7 @@ protected:
         layer = zero.get();
         picture.AddLayer(std::move(zero));
         picture.CurLayer = layer;
-        undo = std::make_unique<TDrawUndo>(&picture);
+        undo = std::make_unique<draw16::TDrawUndo>(&picture);
         picture.Undo = undo.get();
         wnd->SetPicture(&picture);
         form->Show();
@@ -80,6 +80,6 @@ protected:
     std::unique_ptr<TForm> Form;
     TDrawWnd16* Wnd = nullptr;
     std::unique_ptr<TVectPicture16> Picture;
-    std::unique_ptr<TDrawUndo> Undo;
+    std::unique_ptr<draw16::TDrawUndo> Undo;
     TLayer16* Layer = nullptr;
 };

@@ -21,7 +21,7 @@
 
 namespace {
 
-class TRecordingUndo16 : public TUndoItem {
+class TRecordingUndo16 : public draw16::TUndoItem {
 public:
     explicit TRecordingUndo16(std::vector<TGraphObject16*>& forgotten) : Forgotten(forgotten) {}
     void Undo(TVectPicture16&) override {}
@@ -157,7 +157,7 @@ TEST_F(GraphObjects16, FailingDrawLeavesTheObjectListedOnce)
 TEST_F(GraphObjects16, RenumberFreesObjectsOutsideTheDrawingSpaceThroughEveryHolder)
 {
     std::vector<TGraphObject16*> forgotten;
-    TDrawUndo undo(Picture.get());
+    draw16::TDrawUndo undo(Picture.get());
     undo.Add(std::make_unique<TRecordingUndo16>(forgotten));
     Picture->Undo = &undo;
     TTestBox16* owner = Add(0, 0);
