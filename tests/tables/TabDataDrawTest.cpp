@@ -14,7 +14,6 @@ namespace {
 constexpr int TabDrawCell = 30;  // every test cell: two characters of 10 pixels and the separator
 constexpr int TabDrawHeight = 20;
 
-TRect TabDrawCellRect(int i) { return {i * TabDrawCell, 0, (i + 1) * TabDrawCell, TabDrawHeight}; }
 // The inside of a cell, away from its frame lines.
 TRect TabDrawInside(int i) { return {i * TabDrawCell + 2, 2, (i + 1) * TabDrawCell - 2, TabDrawHeight - 2}; }
 TRect TabDrawBottom(int i) { return {i * TabDrawCell + 1, TabDrawHeight - 1, (i + 1) * TabDrawCell - 2, TabDrawHeight}; }
