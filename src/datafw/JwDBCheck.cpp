@@ -27,21 +27,18 @@ TJwDBChoiceBinding::TJwDBChoiceBinding(TControl* Self, TAccepts Accepts, std::st
 
 TJwDBChoiceBinding::~TJwDBChoiceBinding()
 {
-    if (TCustomJwField* f = GetField()) f->RemoveControl(FSelf);
+    FBinding.Bind(FSelf, nullptr);
 }
 
 TCustomJwField* TJwDBChoiceBinding::GetField() const
 {
-    if (!FJwField) return nullptr;
-    TCustomJwField* f = FJwField->GetField();
+    TCustomJwField* f = FBinding.GetField();
     return f && FAccepts(f) ? f : nullptr;
 }
 
 bool TJwDBChoiceBinding::Rebind(TJwField0* Value)
 {
-    TCustomJwField* old = GetField();
-    if (Value && Value == old) return false;
-    if (!Value && !FJwField) return false;
+    if (Value && Value == GetField()) return false;
     if (Value && !dynamic_cast<TJwFieldContainer*>(Value)) {
         auto* f = dynamic_cast<TCustomJwField*>(Value);
         if (!f || !FAccepts(f)) {
@@ -49,10 +46,8 @@ bool TJwDBChoiceBinding::Rebind(TJwField0* Value)
             return false;
         }
     }
-    if (old) old->RemoveControl(FSelf);
-    FJwField = Value;
+    if (!FBinding.Bind(FSelf, Value)) return false;
     TCustomJwField* now = GetField();
-    if (now) now->AddControl(FSelf);
     FSelf->Hint = now ? now->GetHintToken() : std::string();
     return true;
 }

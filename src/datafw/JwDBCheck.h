@@ -9,6 +9,7 @@
 #include "controls/GroupBtn.h"
 #include "controls/JwCheckBox.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBEdit.h"
 #include "platform/gui/RadioButton.h"
 
 // What a choice control keeps of its binding: the field or container it holds and whether it
@@ -18,7 +19,7 @@ public:
     // The field the binding resolves to: the field itself, or the container's current field,
     // nullptr when that is not of the accepted family.
     TCustomJwField* GetField() const;
-    TJwField0* GetJwField() const { return FJwField; }
+    TJwField0* GetJwField() const { return FBinding.GetJwField(); }
 
 protected:
     using TAccepts = std::function<bool(const TCustomJwField*)>;
@@ -41,7 +42,7 @@ private:
     TControl* FSelf;
     TAccepts FAccepts;
     std::string FWrongTypeText;
-    TJwField0* FJwField = nullptr;
+    TJwFieldBinding FBinding;
 };
 
 class TJwDBCheckBox : public TJwCustomExtCheckBox, public TJwDBChoiceBinding, public IJwFieldControl {

@@ -1,5 +1,7 @@
 #include "datafw/JwDBCombo.h"
 
+#include <type_traits>
+
 #include "app/DMSystem.h"
 #include "datafw/LookUp.h"
 #include "foundation/Formatting.h"
@@ -48,11 +50,19 @@ void JwDBComboShowState(TBox& Box, TCustomJwField* f)
     Box.SetEnabled(f->GetEnabled());
 }
 
+// The combo boxes' own part of the state: the edit part's limit and the default-value flag.
+void JwDBComboShowLimit(TCustomComboBox& Box, TJwFieldBinding& Binding, TCustomJwField* f)
+{
+    Box.SetMaxLength(BoundMaxLength(f));
+    Binding.IsDefault = f->IsDefault();
+}
+
 template <class TBox>
 void JwDBComboUnbound(TBox& Box)
 {
     if (Box.HasState(csDesigning)) {
         Box.HelpContext = 0;
+        if constexpr (std::is_base_of_v<TCustomComboBox, TBox>) Box.SetMaxLength(0);
         Box.Invalidate();
     } else {
         Box.SetVisible(false);
@@ -81,12 +91,6 @@ TJwDBComboBox::~TJwDBComboBox()
 {
     Destroying();
     FBinding.Bind(this, nullptr);
-}
-
-void TJwDBComboBox::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TJwCustomComboBox::Notification(AComponent, Operation);
-    if (Operation == opRemove) FBinding.Forget(this, AComponent);
 }
 
 void TJwDBComboBox::SetJwField(TJwField0* Value)
@@ -121,7 +125,7 @@ void TJwDBComboBox::UpdateState()
     TCustomJwField* f = GetField();
     if (FBinding.Posting || !f) return;
     JwDBComboShowState(*this, f);
-    FBinding.IsDefault = f->IsDefault();
+    JwDBComboShowLimit(*this, FBinding, f);
     if (f->GetBackGroundColor() != clNone) SetColor(NearestScreenColor(f->GetBackGroundColor()));
     Invalidate();
 }
@@ -183,12 +187,6 @@ TJwDBLookUpComboBox::~TJwDBLookUpComboBox()
     FBinding.Bind(this, nullptr);
 }
 
-void TJwDBLookUpComboBox::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TLookUpComboBox0::Notification(AComponent, Operation);
-    if (Operation == opRemove) FBinding.Forget(this, AComponent);
-}
-
 void TJwDBLookUpComboBox::SetJwField(TJwField0* Value)
 {
     if (FBinding.Bind(this, Value)) UpdateValue();
@@ -238,7 +236,7 @@ void TJwDBLookUpComboBox::UpdateState()
     TCustomJwField* f = GetField();
     if (FBinding.Posting || !f) return;
     JwDBComboShowState(*this, f);
-    FBinding.IsDefault = f->IsDefault();
+    JwDBComboShowLimit(*this, FBinding, f);
     SetReadOnly(f->GetReadOnly());
     SetEnabled(f->GetEnabled() && !f->GetReadOnly());
     if (FFieldDisplayStyle) {
@@ -373,12 +371,6 @@ TJwDBListBox::~TJwDBListBox()
     FBinding.Bind(this, nullptr);
 }
 
-void TJwDBListBox::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TJwCustomListBox::Notification(AComponent, Operation);
-    if (Operation == opRemove) FBinding.Forget(this, AComponent);
-}
-
 void TJwDBListBox::SetJwField(TJwField0* Value)
 {
     if (FBinding.Bind(this, Value)) UpdateValue();
@@ -460,12 +452,6 @@ TJwDBLookUpListBox::~TJwDBLookUpListBox()
 {
     Destroying();
     FBinding.Bind(this, nullptr);
-}
-
-void TJwDBLookUpListBox::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TLookUpListBox0::Notification(AComponent, Operation);
-    if (Operation == opRemove) FBinding.Forget(this, AComponent);
 }
 
 void TJwDBLookUpListBox::SetJwField(TJwField0* Value)

@@ -29,7 +29,6 @@ public:
 protected:
     void DoEnter() override;
     void DoExit() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     TJwFieldBinding FBinding;
@@ -66,7 +65,6 @@ protected:
     void Change() override;
     void DoEnter() override;
     void DoExit() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     void ApplyColors(TCustomJwField* Field);
@@ -98,7 +96,6 @@ public:
 protected:
     void DoEnter() override;
     void DoExit() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     TJwFieldBinding FBinding;
@@ -127,7 +124,6 @@ public:
 protected:
     void DoEnter() override;
     void DoExit() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     TJwFieldBinding FBinding;

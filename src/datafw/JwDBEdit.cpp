@@ -26,29 +26,65 @@ TCustomJwField* ResolveBoundField(TJwField0* Value)
     return nullptr;
 }
 
+int BoundMaxLength(TCustomJwField* Field) { return Field->GetMaxLength() == 0 ? 32768 : Field->GetMaxLength(); }
+
+// Stands for the binding in the free notifications of the value and the listed field, so that
+// every kind of bound control hears of them without a hook of its own.
+class TJwFieldBinding::TWatch : public TComponent {
+public:
+    explicit TWatch(TJwFieldBinding& Binding) : TComponent(nullptr), FBinding(Binding) {}
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override
+    {
+        TComponent::Notification(AComponent, Operation);
+        if (Operation == opRemove) FBinding.Forget(AComponent);
+    }
+
+private:
+    TJwFieldBinding& FBinding;
+};
+
+TJwFieldBinding::TJwFieldBinding() : FWatch(std::make_unique<TWatch>(*this)) {}
+
+TJwFieldBinding::~TJwFieldBinding()
+{
+    if (FListed && FControl) FListed->RemoveControl(FControl);
+}
+
 bool TJwFieldBinding::Bind(TControl* Control, TJwField0* Value)
 {
     // The value itself is not resolved: the field a bound container stands for keeps the container.
-    if (Value == GetField()) return false;
-    if (FListed) FListed->RemoveControl(Control);
-    if (FValue && FValue != FListed) FValue->RemoveFreeNotification(Control);
+    if (Value ? Value == FValue || Value == GetField() : !FValue) return false;
+    FControl = Control;
+    if (FListed) {
+        FListed->RemoveControl(Control);
+        FWatch->RemoveFreeNotification(FListed);
+    }
+    if (FValue) FWatch->RemoveFreeNotification(FValue);
     FValue = Value;
     FListed = nullptr;
-    if (Value) Value->FreeNotification(Control);
+    if (Value) FWatch->FreeNotification(Value);
     if (TCustomJwField* f = GetField()) {
         f->AddControl(Control);
+        FWatch->FreeNotification(f);
         FListed = f;
     }
     return true;
 }
 
-void TJwFieldBinding::Forget(TControl* Control, TComponent* Freed)
+void TJwFieldBinding::Forget(TComponent* Freed)
 {
     if (Freed == FListed) FListed = nullptr;
     if (Freed != FValue) return;
-    if (FListed) FListed->RemoveControl(Control);
+    if (FListed) {
+        FListed->RemoveControl(FControl);
+        FWatch->RemoveFreeNotification(FListed);
+    }
     FListed = nullptr;
     FValue = nullptr;
+    if (FControl->HasState(csDestroying)) return;
+    if (auto* bound = dynamic_cast<IJwFieldControl*>(FControl)) bound->UpdateFromField(false);
 }
 
 bool TJwFieldBinding::VisibleByField(TCustomJwField* Field)
@@ -108,15 +144,6 @@ TJwDBEdit::~TJwDBEdit()
 {
     Destroying();
     FBinding.Bind(this, nullptr);
-}
-
-void TJwDBEdit::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TJwCustomNumEdit::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    const bool wasValue = AComponent == FBinding.GetJwField();
-    FBinding.Forget(this, AComponent);
-    if (wasValue && !HasState(csDestroying)) UpdateValue();
 }
 
 void TJwDBEdit::SetJwField(TJwField0* Value)
@@ -181,7 +208,7 @@ void TJwDBEdit::UpdateState()
     TCustomJwField* f = GetField();
     if (FBinding.Posting || !f) return;
     HelpContext = f->HelpContext;
-    SetMaxLength(f->GetMaxLength() == 0 ? 32768 : f->GetMaxLength());
+    SetMaxLength(BoundMaxLength(f));
     SetReadOnly(f->GetReadOnly());
     SetVisible(TJwFieldBinding::VisibleByField(f));
     SetEnabled(f->GetEnabled());
@@ -535,15 +562,6 @@ TJwDBMemo::~TJwDBMemo()
     FBinding.Bind(this, nullptr);
 }
 
-void TJwDBMemo::Notification(TComponent* AComponent, TOperation Operation)
-{
-    TJwCustomMemo::Notification(AComponent, Operation);
-    if (Operation != opRemove) return;
-    const bool wasValue = AComponent == FBinding.GetJwField();
-    FBinding.Forget(this, AComponent);
-    if (wasValue && !HasState(csDestroying)) UpdateValue();
-}
-
 void TJwDBMemo::SetJwField(TJwField0* Value)
 {
     if (!FBinding.Bind(this, Value)) return;
@@ -592,7 +610,7 @@ void TJwDBMemo::UpdateState()
     }
     if (!NormalHint.empty() && Valid) Hint = NormalHint;
     HelpContext = f->HelpContext;
-    SetMaxLength(f->GetMaxLength() == 0 ? 32768 : f->GetMaxLength());
+    SetMaxLength(BoundMaxLength(f));
     SetReadOnly(f->GetReadOnly());
     SetVisible(TJwFieldBinding::VisibleByField(f));
     SetEnabled(f->GetEnabled());

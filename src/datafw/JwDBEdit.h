@@ -2,6 +2,7 @@
 // The bound edit and memo: controls that show one record field (or the field a container stands
 // for), write the user's text back on exit or on every change, and take caption, limits, colours,
 // visibility and read-only state from it.
+#include <memory>
 #include <string>
 
 #include "controls/NumEdit.h"
@@ -13,17 +14,24 @@ bool OwnHintsEnabled();
 // The field a binding value resolves to: the field itself, a container's current field, or none.
 TCustomJwField* ResolveBoundField(TJwField0* Value);
 
+// The text limit a bound control takes from its field: MaxLength, 0 meaning 32768 characters.
+int BoundMaxLength(TCustomJwField* Field);
+
 // What every bound control keeps of its binding: the value it was given, the field whose list
-// it is in, and the flags of the writing cycle.
+// it is in, and the flags of the writing cycle. The binding hears itself when the value (a field
+// or a container) or the listed field is freed, forgets it and has the control show that.
 class TJwFieldBinding {
 public:
+    TJwFieldBinding();
+    ~TJwFieldBinding();
+    TJwFieldBinding(const TJwFieldBinding&) = delete;
+    TJwFieldBinding& operator=(const TJwFieldBinding&) = delete;
+
     TJwField0* GetJwField() const { return FValue; }
     TCustomJwField* GetField() const { return ResolveBoundField(FValue); }
     // Leaves the old field's list and joins the new field's; false when Value already resolves
     // to the bound field (nothing changes then).
     bool Bind(TControl* Control, TJwField0* Value);
-    // The value was freed: forget it and leave the listed field.
-    void Forget(TControl* Control, TComponent* Freed);
     // Visible := the field's visibility unless hidden for empty or default values.
     static bool VisibleByField(TCustomJwField* Field);
 
@@ -32,6 +40,11 @@ public:
     bool Editing = false;
 
 private:
+    class TWatch;
+    friend class TWatch;
+    void Forget(TComponent* Freed);
+    std::unique_ptr<TWatch> FWatch;
+    TControl* FControl = nullptr;
     TJwField0* FValue = nullptr;
     TJwField0* FListed = nullptr;
 };
@@ -110,7 +123,6 @@ protected:
     void Change() override;
     void DoEnter() override;
     void DoExit() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     bool ShowsPlaceholder();
@@ -165,7 +177,6 @@ protected:
     void Change() override;
     void DoEnter() override;
     void DoExit() override;
-    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     bool ShowsPlaceholder();

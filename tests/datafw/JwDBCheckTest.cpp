@@ -215,6 +215,45 @@ TEST_F(JwDBCheck, FieldsOfTheWrongFamilyAreRefused)
     EXPECT_FALSE(box->GetVisible());
 }
 
+TEST_F(JwDBCheck, FreeingTheBoundContainerLeavesNoDanglingBinding)
+{
+    auto* heated = Field<TDataBooleanField>("Heated");
+    auto* mask = Field<TDataIntegerField>("Mask");
+    auto* kind = Field<TDataLookUpField>("Kind");
+    kind->SetLookUp(Look);
+    auto* box = Control<TJwDBCheckBox>(Rect(10, 10, 150, 30));
+    auto* checks = Control<TJwDBCheckBoxGroup>(Rect(160, 10, 330, 110));
+    auto* tabs = Control<TJwDBTabSetExt>(Rect(10, 240, 330, 265));
+    auto* bar = Control<TJwDBTrackBar>(Rect(10, 280, 200, 325));
+    struct Case {
+        TJwDBChoiceBinding* Control;
+        IJwFieldControl* Bound;
+        TCustomJwField* Field;
+    };
+    const Case cases[] = {{box, box, heated}, {checks, checks, mask}, {tabs, tabs, kind}, {bar, bar, mask}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Field->GetName());
+        // Owned elsewhere than the form, as the containers of a data module are.
+        auto owner = std::make_unique<TComponent>(nullptr);
+        auto* container = new TJwFieldContainer(owner.get());
+        container->SetJwField(c.Field);
+        c.Bound->SetJwField(container);
+        ASSERT_EQ(c.Control->GetJwField(), container);
+        ASSERT_EQ(c.Control->GetField(), c.Field);
+        const int listed = c.Field->ControlCount();
+        owner.reset();
+        EXPECT_EQ(c.Control->GetJwField(), nullptr);
+        EXPECT_EQ(c.Control->GetField(), nullptr);
+        EXPECT_EQ(c.Field->ControlCount(), listed - 1) << "the control left the field's list";
+        // Rebinding and refreshing touch nothing freed.
+        c.Bound->SetJwField(c.Field);
+        EXPECT_EQ(c.Control->GetJwField(), c.Field);
+        c.Field->UpdateControls(false, false, true);
+        c.Bound->SetJwField(nullptr);
+        EXPECT_EQ(c.Field->ControlCount(), listed - 1);
+    }
+}
+
 TEST_F(JwDBCheck, FormOfBoundChoiceControls)
 {
     auto* heated = Field<TDataBooleanField>("Heated");

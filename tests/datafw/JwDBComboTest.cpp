@@ -4,12 +4,14 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "JwTestFields.h"
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpList.h"
+#include "foundation/SharedUtils.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
 
@@ -108,6 +110,36 @@ TEST_F(JwDBCombo, AReadOnlyFieldDisablesOnlyTheLookUpCombo)
     EXPECT_TRUE(lookUpBox->GetVisible()) << "a bound look-up combo is shown by its field";
 }
 
+TEST_F(JwDBCombo, TheEditPartTakesTheFieldsMaxLength)
+{
+    auto* plain = Control<TJwDBComboBox>(10);
+    auto* lookUpBox = Control<TJwDBLookUpComboBox>(40);
+    plain->SetJwField(Kind);
+    lookUpBox->SetJwField(Kind);
+    EXPECT_EQ(plain->GetMaxLength(), 32768) << "MaxLength 0 allows 32768 characters";
+    EXPECT_EQ(lookUpBox->GetMaxLength(), 32768);
+    Kind->SetMaxLength(4);
+    EXPECT_EQ(plain->GetMaxLength(), 4);
+    EXPECT_EQ(lookUpBox->GetMaxLength(), 4);
+    Form->Show();
+    plain->SetText("");
+    plain->SetFocus();
+    for (uint16_t key : {'A', 'B', 'C', 'D', 'E', 'F'}) SendKeyEvent(plain, key);
+    EXPECT_EQ(plain->GetText(), "ABCD") << "typing stops at the limit";
+    // A value longer than the limit is still shown whole: as much ink as without a limit.
+    const auto inkOf = [&](int MaxLength) {
+        Kind->SetMaxLength(MaxLength);
+        plain->SetText("Наружная стена");
+        TBitmap shot;
+        plain->PaintTo(shot);
+        return CountColor(shot, Rect(0, 0, shot.GetWidth(), shot.GetHeight()), ColorToRGB(clWindowText));
+    };
+    const int whole = inkOf(0);
+    EXPECT_GT(whole, 20);
+    EXPECT_EQ(inkOf(2), whole);
+    EXPECT_EQ(plain->GetText(), "Наружная стена");
+}
+
 TEST_F(JwDBCombo, TheDefaultValueIsNotWrittenOnExit)
 {
     Kind->DefaultValue = 20;
@@ -153,6 +185,59 @@ TEST_F(JwDBCombo, DroppingDownOpensTheFieldsListOrTheNativeOne)
     EXPECT_EQ(dropDowns, 1);
     EXPECT_TRUE(box->GetDroppedDown());
     box->SetDroppedDown(false);
+}
+
+TEST_F(JwDBCombo, AFieldThatCannotPullDownLeavesTheNativeList)
+{
+    auto* box = Control<TJwDBLookUpComboBox>(10);
+    box->SetJwField(Kind);
+    Kind->SetReadOnly(true);
+    ASSERT_FALSE(Kind->CanPullDown()) << "read-only, no handler, no catalog, no hint";
+    Form->Show();
+    int dropDowns = 0;
+    box->OnDropDown = [&](TObject*) { ++dropDowns; };
+    ASSERT_TRUE(box->LookUpDropDown);
+    box->SetDroppedDown(true);
+    Application->ProcessMessages();
+    EXPECT_EQ(CurrentLookUpList(), nullptr);
+    EXPECT_EQ(dropDowns, 1);
+    EXPECT_TRUE(box->GetDroppedDown());
+    box->SetDroppedDown(false);
+}
+
+TEST_F(JwDBCombo, EnteringAndLeavingTakeTheEntryColoursAndTellTheField)
+{
+    Kind->SetBackGroundColor(0x2080C0);
+    auto* plain = Control<TJwDBComboBox>(10);
+    auto* lookUpBox = Control<TJwDBLookUpComboBox>(40);
+    auto* lookUpList = Control<TJwDBLookUpListBox>(70);
+    plain->SetJwField(Kind);
+    lookUpBox->SetJwField(Kind);
+    lookUpList->SetJwField(Kind);
+    Form->Show();
+    std::vector<TControl*> entered, left;
+    Kind->OnControlEnter = [&](TJwField0*, TControl* C) { entered.push_back(C); };
+    Kind->OnControlExit = [&](TJwField0*, TControl* C) { left.push_back(C); };
+    const TColor entry = Kind->GetEditColor();
+    const TColor entryText = Kind->GetEditFontColor();
+    ASSERT_NE(entry, clRed);
+    for (TWinControl* c : std::initializer_list<TWinControl*>{plain, lookUpBox, lookUpList}) {
+        SCOPED_TRACE(c->GetName() + std::to_string(c->GetTop()));
+        entered.clear();
+        left.clear();
+        c->SetColor(clRed);
+        c->Font->SetColor(clRed);
+        c->SetFocus();
+        EXPECT_EQ(ColorToRGB(c->GetColor()), ColorToRGB(NearestScreenColor(entry)));
+        EXPECT_EQ(c->Font->GetColor(), entryText);
+        EXPECT_EQ(entered, std::vector<TControl*>{c});
+        c->SetColor(clRed);
+        Form->FocusControl(nullptr);
+        EXPECT_EQ(ColorToRGB(c->GetColor()), ColorToRGB(NearestScreenColor(entry))) << "taken again on exit";
+        EXPECT_EQ(left, std::vector<TControl*>{c});
+    }
+    EXPECT_EQ(plain->Hint, Kind->GetHint()) << "the combo boxes show the field's hint text after exit";
+    EXPECT_EQ(lookUpBox->Hint, Kind->GetHint());
 }
 
 TEST_F(JwDBCombo, PictureOfAFormOfBoundBoxes)

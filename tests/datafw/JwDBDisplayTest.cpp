@@ -191,6 +191,26 @@ TEST_F(JwDBDisplay, TextLabelSizesKeepingItsRightEdgeAndCentre)
     EXPECT_NEAR(2 * label->GetLeft() + label->GetWidth(), middle2, 1);
 }
 
+TEST_F(JwDBDisplay, TextLabelShowingIdsSizesToItsText)
+{
+    auto* byId = Field<TDataIntegerField>("Code");
+    byId->SetDisplayStyle(dsId);
+    byId->SetAsInteger(4711);
+    auto* byCaption = Field<TDataIntegerField>("Number");
+    byCaption->SetAsInteger(4711);
+    auto* idLabel = Control<TJwDBTextLabel>(Rect(10, 10, 20, 30));
+    auto* captionLabel = Control<TJwDBTextLabel>(Rect(10, 40, 20, 60));
+    idLabel->SetJwField(byId);
+    captionLabel->SetJwField(byCaption);
+    ASSERT_EQ(idLabel->GetLabelText(), "4711");
+    EXPECT_EQ(idLabel->GetWidth(), captionLabel->GetWidth()) << "measured as its text";
+    EXPECT_EQ(idLabel->GetHeight(), captionLabel->GetHeight());
+    const int width = idLabel->GetWidth();
+    EXPECT_GT(width, 4);
+    byId->SetAsInteger(471147114);
+    EXPECT_GT(idLabel->GetWidth(), width);
+}
+
 TEST_F(JwDBDisplay, DisabledTextLabelPaintsGrey)
 {
     auto* f = Field<TDataStringField>("Name");

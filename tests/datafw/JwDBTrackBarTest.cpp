@@ -107,6 +107,17 @@ TEST_F(JwDBTrack, TheWindowTakesANewRangeWhenRecreated)
     Bar->HandleNeeded();
     EXPECT_EQ(Bar->WindowMax(), 20);
     EXPECT_EQ(Bar->WindowPosition(), 20);
+
+    // A field that asks its controls to recreate their windows: the focused bar gets a new
+    // window with the new range and keeps the focus.
+    f->SetMaxValue(30);
+    f->UpdateControls(true, false, false);
+    EXPECT_EQ(Bar->WindowMax(), 20);
+    Bar->SetFocus();
+    ASSERT_TRUE(Bar->Focused());
+    f->UpdateControls(true, true, false);
+    EXPECT_EQ(Bar->WindowMax(), 30);
+    EXPECT_TRUE(Bar->Focused());
 }
 
 TEST_F(JwDBTrack, MaximumBelowMinimumIsRefusedAtTheNextPosition)

@@ -818,6 +818,13 @@ void TWinControl::Dispatch(TMessage& m)
         break;
     case CM_ENTER: DoEnter(); break;
     case CM_EXIT: DoExit(); break;
+    case CM_RECREATEWND: {
+        // The new window takes the focus the old one had.
+        const bool wasFocused = Focused();
+        RecreateWnd();
+        if (wasFocused && CanFocus()) SetFocus();
+        break;
+    }
     case CM_DIALOGKEY:
     case CM_DIALOGCHAR:
     case CM_FOCUSCHANGED:

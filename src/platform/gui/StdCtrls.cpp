@@ -417,7 +417,13 @@ public:
         if (!w) return;
         const QSignalBlocker block(w);
         w->setCurrentIndex(Combo->GetItemIndex());
-        if (w->isEditable() && w->lineEdit()) w->lineEdit()->setText(ToQString(Combo->GetText()));
+        if (w->isEditable() && w->lineEdit()) {
+            // A text set by the program is shown whole even when it is longer than the limit.
+            const QString text = ToQString(Combo->GetText());
+            const int limit = Combo->GetMaxLength() > 0 ? Combo->GetMaxLength() : 32767;
+            w->lineEdit()->setMaxLength(std::max(limit, static_cast<int>(text.size())));
+            w->lineEdit()->setText(text);
+        }
     }
     intptr_t DialogCode() const override { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
     TCustomComboBox* Combo;
@@ -741,6 +747,12 @@ void TCustomComboBox::SetStyle(TComboBoxStyle v)
     if (v == FStyle) return;
     FStyle = v;
     RecreateWnd();
+}
+
+void TCustomComboBox::SetMaxLength(int v)
+{
+    FMaxLength = std::max(v, 0);
+    if (auto* b = static_cast<TComboBridge*>(Bridge())) b->SyncText();
 }
 
 void TCustomComboBox::SetItemHeight(int v)

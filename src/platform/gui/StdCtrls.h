@@ -199,6 +199,9 @@ public:
     int GetItemHeight() const { return FItemHeight; }
     void SetItemHeight(int v);
     int DropDownCount = 8;
+    // Longest text the user can type into the edit part; 0 leaves the platform's own limit.
+    int GetMaxLength() const { return FMaxLength; }
+    void SetMaxLength(int v);
     bool GetDroppedDown() const;
     void SetDroppedDown(bool v);
     TCanvas* GetCanvas() const { return FCanvas.get(); }
@@ -236,6 +239,7 @@ private:
     std::unique_ptr<TCanvas> FCanvas;
     int FItemIndex = -1;
     int FItemHeight = 16;
+    int FMaxLength = 0;
     TComboBoxStyle FStyle = csDropDown;
 };
 
