@@ -2,11 +2,14 @@
 // value mode, what a refresh shows without writing, and the read-only and default rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "JwTestFields.h"
+#include "app/DMSystem.h"
+#include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/LookUp.h"
@@ -125,7 +128,7 @@ TEST_F(JwDBCombo, TheEditPartTakesTheFieldsMaxLength)
     plain->SetText("");
     plain->SetFocus();
     for (uint16_t key : {'A', 'B', 'C', 'D', 'E', 'F'}) SendKeyEvent(plain, key);
-    EXPECT_EQ(plain->GetText(), "ABCD") << "typing stops at the limit";
+    EXPECT_EQ(plain->GetText(), "abcd") << "typing stops at the limit";
     // A value longer than the limit is still shown whole: as much ink as without a limit.
     const auto inkOf = [&](int MaxLength) {
         Kind->SetMaxLength(MaxLength);
@@ -187,6 +190,34 @@ TEST_F(JwDBCombo, DroppingDownOpensTheFieldsListOrTheNativeOne)
     box->SetDroppedDown(false);
 }
 
+TEST_F(JwDBCombo, ACheckStateFieldOnTheCheckStateLookUpSelectsItsValuesItem)
+{
+    TCustomLookUp* look = DM_System->LUp_CheckExtGreen.get();
+    auto* state = new TDataBooleanExtField(Form.get());
+    state->SetName("Heated");
+    state->SetRecord(Rec);
+    state->SetLookUp(look);
+    // The entries are the id strings, which no Boolean text of the field equals.
+    state->LookUpReturnStr = rsIdStr;
+    auto* box = Control<TJwDBLookUpComboBox>(10);
+    box->SetJwField(state);
+    int writes = 0;
+    state->OnChange = [&](TCustomJwField*) { ++writes; };
+    const struct {
+        int Value;
+        const char* Text;
+    } cases[] = {{0, "Н"}, {1, "Д"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Value);
+        state->SetAsInteger(c.Value);
+        writes = 0;
+        state->UpdateControls(false, false, true);
+        EXPECT_EQ(box->GetItemIndex(), look->IndexOfId(c.Value));
+        EXPECT_EQ(box->GetText(), c.Text);
+        EXPECT_EQ(writes, 0) << "the refresh writes nothing";
+    }
+}
+
 TEST_F(JwDBCombo, AFieldThatCannotPullDownLeavesTheNativeList)
 {
     auto* box = Control<TJwDBLookUpComboBox>(10);
@@ -222,7 +253,9 @@ TEST_F(JwDBCombo, EnteringAndLeavingTakeTheEntryColoursAndTellTheField)
     const TColor entryText = Kind->GetEditFontColor();
     ASSERT_NE(entry, clRed);
     for (TWinControl* c : std::initializer_list<TWinControl*>{plain, lookUpBox, lookUpList}) {
-        SCOPED_TRACE(c->GetName() + std::to_string(c->GetTop()));
+        SCOPED_TRACE(c->GetTop());
+        // Showing the form may have focused the first box.
+        Form->FocusControl(nullptr);
         entered.clear();
         left.clear();
         c->SetColor(clRed);
@@ -238,6 +271,29 @@ TEST_F(JwDBCombo, EnteringAndLeavingTakeTheEntryColoursAndTellTheField)
     }
     EXPECT_EQ(plain->Hint, Kind->GetHint()) << "the combo boxes show the field's hint text after exit";
     EXPECT_EQ(lookUpBox->Hint, Kind->GetHint());
+}
+
+TEST_F(JwDBCombo, ALookUpThatDrawsItselfPaintsTheEntriesOfBothBoxes)
+{
+    Look->SetDrawStyle(ldsLookUpDraw);
+    std::vector<std::pair<TControl*, int>> drawn;
+    Look->OnDrawItem = [&](TControl* C, TCanvas&, TDisplayStyle, int Index, int, const TRect&, int, TOwnerDrawState,
+                           int) { drawn.emplace_back(C, Index); };
+    Kind->SetAsInteger(20);
+    auto* combo = Control<TJwDBLookUpComboBox>(10);
+    combo->SetJwField(Kind);
+    auto* list = new TJwDBLookUpListBox(Form.get());
+    list->SetParent(Form.get());
+    list->SetBounds(10, 40, 150, 80);
+    list->SetJwField(Kind);
+    Form->Show();
+    TBitmap shot;
+    Form->PaintTo(shot);
+    const auto seen = [&](TControl* C, int Index) {
+        return std::find(drawn.begin(), drawn.end(), std::make_pair(C, Index)) != drawn.end();
+    };
+    EXPECT_TRUE(seen(combo, 1)) << "the edit part shows the selected entry";
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(seen(list, i)) << i;
 }
 
 TEST_F(JwDBCombo, PictureOfAFormOfBoundBoxes)

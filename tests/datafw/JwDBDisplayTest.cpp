@@ -193,11 +193,15 @@ TEST_F(JwDBDisplay, TextLabelSizesKeepingItsRightEdgeAndCentre)
 
 TEST_F(JwDBDisplay, TextLabelShowingIdsSizesToItsText)
 {
+    auto* look = new TLookUp(Form.get());
+    look->Add("Wall", "", 4711, "");
+    look->Add("Floor", "", 471147114, "");
     auto* byId = Field<TDataIntegerField>("Code");
+    byId->SetLookUp(look);
     byId->SetDisplayStyle(dsId);
     byId->SetAsInteger(4711);
-    auto* byCaption = Field<TDataIntegerField>("Number");
-    byCaption->SetAsInteger(4711);
+    auto* byCaption = Field<TDataStringField>("Number");
+    byCaption->SetAsString("4711");
     auto* idLabel = Control<TJwDBTextLabel>(Rect(10, 10, 20, 30));
     auto* captionLabel = Control<TJwDBTextLabel>(Rect(10, 40, 20, 60));
     idLabel->SetJwField(byId);
