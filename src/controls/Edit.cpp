@@ -186,7 +186,7 @@ void TCustomJwEdit::GetBoolCaptions(TBoolCaptionPair& Pair)
 
 TCustomCat* TCustomJwEdit::GetCat()
 {
-    if (auto* l = dynamic_cast<TCatLookUp*>(GetLookUp())) return l->Cat;
+    if (auto* l = dynamic_cast<TCatLookUp*>(GetLookUp())) return l->GetCat();
     return nullptr;
 }
 

@@ -551,7 +551,7 @@ TCustomCat* TCustomJwField::GetCat() const
     if (FCat) return FCat;
     if (HasState(csDestroying)) return nullptr;
     auto* cl = dynamic_cast<TCatLookUp*>(FLookUp);
-    return cl ? cl->Cat : nullptr;
+    return cl ? cl->GetCat() : nullptr;
 }
 
 TVarCat* TCustomJwField::GetVarCat() const { return dynamic_cast<TVarCat*>(GetCat()); }
@@ -560,7 +560,7 @@ void TCustomJwField::UpdateCatLookUp(int SubSet)
 {
     auto* cl = dynamic_cast<TCatLookUp*>(FLookUp);
     if (!cl) return;
-    if (FCat) cl->Cat = FCat;
+    if (FCat) cl->SetCat(FCat);
     UpdateControls(false, false, false);
 }
 

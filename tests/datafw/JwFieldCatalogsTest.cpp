@@ -37,7 +37,7 @@ TEST_F(JwCatalogs, TreePullDownOfACatalogLookUpHandsTheChoiceOver)
 {
     TTreeRecordingCat cat(nullptr);
     TCatLookUp lookUp(nullptr);
-    lookUp.Cat = &cat;
+    lookUp.SetCat(&cat);
     Field->SetLookUp(&lookUp);
     Field->SetPullDownDisplayStyle(pdsTreeList);
     TWinControl control(nullptr);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "JwTestFields.h"
+#include "catalog/CatItemKinds.h"
 #include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "datafw/JwDBString.h"
@@ -179,7 +180,11 @@ TEST_F(JwLookUpTexts, CatalogTreesAndCellAlignments)
         EXPECT_EQ(Text->UsesCatalogTree(), c.CatalogTree) << c.Style;
     }
     Text->PullDownDisplayStyle = pdsTreeList;
-    catLookUp.Add("filled");
+    TCat filled(nullptr);
+    auto* item = new TSDCatItem();
+    item->SetSymbol("filled");
+    filled.AddItem(item, false);
+    catLookUp.SetCat(&filled);
     Text->SetLookUp(&catLookUp);
     EXPECT_FALSE(Text->UsesCatalogTree());
     Text->SetLookUp(nullptr);

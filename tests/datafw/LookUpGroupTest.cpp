@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "catalog/CatLookUp.h"
 #include "datafw/LookUpGroup.h"
@@ -46,10 +48,12 @@ public:
     }
 };
 
-std::string GroupSelectionData(const std::string& Text, int32_t Id, const std::string& Hint, int32_t Type)
+// A catalog look-up's record: its current symbol and its chosen list.
+std::string GroupSelectionData(const std::string& Text, const std::vector<std::string>& Chosen)
 {
     TGroupBytes b;
-    b.Str(Text).Int(3).Str(std::to_string(Id)).Str(Hint).Str(std::to_string(Type));
+    b.Str(Text).Int(static_cast<int32_t>(Chosen.size()));
+    for (const std::string& c : Chosen) b.Str(c);
     return b.Bytes;
 }
 
@@ -94,15 +98,12 @@ protected:
 TEST_F(LookUpGroups, TheBlockHoldsEachLookUpsRecord)
 {
     Pipes->RememberedText = "DN20";
-    Pipes->RememberedId = 7;
-    Pipes->RememberedHint = "Steel pipe";
-    Pipes->ItemType = 3;
     TObjectStream s;
     Group->StoreSelections(s);
 
     TGroupBytes expected;
     expected.Tag().Int(2);
-    expected.Record(0, 1, "LU_Pipes", GroupSelectionData("DN20", 7, "Steel pipe", 3));
+    expected.Record(0, 1, "LU_Pipes", GroupSelectionData("DN20", {}));
     expected.Record(0, 0, "LU_Plain", "");
     EXPECT_EQ(GroupStreamBytes(s), expected.Bytes);
 
@@ -115,9 +116,6 @@ TEST_F(LookUpGroups, TheBlockHoldsEachLookUpsRecord)
     group.LoadSelections(s);
     EXPECT_EQ(s.GetPosition(), s.GetSize());
     EXPECT_EQ(pipes->RememberedText, "DN20");
-    EXPECT_EQ(pipes->RememberedId, 7);
-    EXPECT_EQ(pipes->RememberedHint, "Steel pipe");
-    EXPECT_EQ(pipes->GetRememberedItemType(), 3);
 
     Group->RefreshLookUps();
     EXPECT_EQ(Pipes->RememberedText, "") << "the group's look-ups forget their choices";
@@ -154,7 +152,7 @@ TEST_F(LookUpGroups, RecordsTheGroupCannotUseAreSkipped)
     TGroupBytes broken;
     broken.Str("x").Int(1000000);
     damaged.Record(0, 1, "LU_Pipes", broken.Bytes);
-    damaged.Record(0, 1, "LU_Extra", GroupSelectionData("kept", 1, "h", 2));
+    damaged.Record(0, 1, "LU_Extra", GroupSelectionData("kept", {"h"}));
     TObjectStream d;
     GroupWrite(d, damaged.Bytes);
     d.WriteInteger(77);
@@ -171,7 +169,7 @@ TEST_F(LookUpGroups, BadBlocksLeaveTheStreamWhereTheBlockBegan)
     Pipes->RememberedText = "before";
     TGroupBytes backward;
     backward.Tag().Int(1).Int(24).Int(1).Str("LU_Pipes");
-    backward.Bytes += GroupSelectionData("after", 1, "", 0);
+    backward.Bytes += GroupSelectionData("after", {});
     TGroupBytes pastEnd;
     pastEnd.Tag().Int(1).Int(100000).Int(1).Str("LU_Pipes");
     TGroupBytes longName;
