@@ -17,6 +17,12 @@ public:
     int Shown = 0;
 };
 
+// An older item with a producer field.
+class TKat0TestMadeItem : public TSOPKatItem {
+public:
+    uint16_t GetRegistrationCode() const override { return 30002; }
+};
+
 struct TKat0Producers : testing::Test {
     void SetUp() override
     {
@@ -37,7 +43,7 @@ struct TKat0Producers : testing::Test {
 
 TEST_F(TKat0Producers, FindsTheProducerAndShowsItsInformation)
 {
-    TSOPKatItem item;
+    TKat0TestMadeItem item;
     item.SetProducer(" acme ");
     EXPECT_EQ(item.ProducerItem(), Acme) << "trimmed, case ignored";
     EXPECT_TRUE(item.ProducerNotUpdated());
@@ -51,7 +57,7 @@ TEST_F(TKat0Producers, FindsTheProducerAndShowsItsInformation)
 
 TEST_F(TKat0Producers, AnUnknownProducerIsReported)
 {
-    TSOPKatItem item;
+    TKat0TestMadeItem item;
     item.SetProducer("NOBODY");
     EXPECT_EQ(item.ProducerItem(), nullptr);
     EXPECT_FALSE(item.ProducerNotUpdated());
