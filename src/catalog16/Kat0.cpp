@@ -3,7 +3,9 @@
 #include <cmath>
 #include <set>
 
+#include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatProducers.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
@@ -17,6 +19,7 @@ namespace {
 constexpr int Kat0MsgReading = 50575;
 constexpr int Kat0MsgSaveFailed = 50576;
 constexpr int Kat0MsgNoItemInfo = 53001;
+constexpr int Kat0MsgNoProducerInfo = 53000;
 constexpr size_t Kat0SymbolLength = 40;
 constexpr size_t Kat0ProducerLength = 20;
 constexpr uint16_t Kat0Delta = 10;
@@ -54,6 +57,27 @@ void TKatItem::GetText(int32_t, int32_t, std::string& text) { text = GetSymbol()
 void TKatItem::SetProducer(const std::string&) { RunErrorCode(211); }
 
 void TKatItem::ShowInfo() { ShowErrorFmtId(Kat0MsgNoItemInfo, {GetSymbol()}); }
+
+void TKatItem::ShowProducerInfo()
+{
+    if (TCatItem* producer = ProducerItem())
+        producer->ShowInfo(nullptr);
+    else
+        ShowErrorFmtId(Kat0MsgNoProducerInfo, {GetProducer()});
+}
+
+TCatItem* TKatItem::ProducerItem() const
+{
+    TCatItem* item = nullptr;
+    if (DM_CatProducers) DM_CatProducers->FindProducer(GetProducer(), item);
+    return item;
+}
+
+bool TKatItem::ProducerNotUpdated() const
+{
+    TCatItem* item = ProducerItem();
+    return item && item->GetNotUpdated();
+}
 
 int32_t TKatItem::FullTypeCode() const
 {

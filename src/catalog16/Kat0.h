@@ -10,6 +10,7 @@
 #include "foundation/Lines16.h"
 
 struct FileSignatureTable16;
+class TCatItem;
 class TKat0;
 
 namespace v16 {
@@ -54,6 +55,13 @@ public:
     virtual void AttachToCatalog(TKat0*) {}
     // Error box 53001 with the symbol; items with more to say override it.
     virtual void ShowInfo();
+    // The producer's information from the producers catalog, or error box 53000 with the
+    // producer text when it has no item there.
+    virtual void ShowProducerInfo();
+    // The producers catalog's item named by the producer; nil when there is none.
+    TCatItem* ProducerItem() const;
+    // The producer item's not-updated mark; false without an item.
+    bool ProducerNotUpdated() const;
 
     // The stored type code of 1000 or more (not 65535) when there was one, else the type code.
     int32_t FullTypeCode() const;

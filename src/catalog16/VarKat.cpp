@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "catalog16/FVarEdit.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
 #include "foundation/MsgBox16.h"
@@ -381,39 +382,6 @@ bool VarExpressionInRange(const std::string& Text, const TVarKat* Cat, int Messa
 
 namespace {
 
-// The variables form as far as the controls need it: the variables to choose from, with the
-// explanatory text above them. Changing variables comes with the older catalog data.
-TVarKatChoice ShowVarKatForm(TVarKat* cat, const std::string& text)
-{
-    TForm form(nullptr);
-    form.SetBorderStyle(bsDialog);
-    form.SetPosition(poScreenCenter);
-    form.SetClientSize(320, 300);
-    auto* label = new TLabel(&form);
-    label->SetParent(&form);
-    label->SetBounds(8, 8, 304, 16);
-    label->SetCaption(text);
-    auto* list = new TListBox(&form);
-    list->SetParent(&form);
-    list->SetBounds(8, 28, 304, 228);
-    for (int i = 0; i < cat->GetCount(); ++i) list->Items->Add(cat->Item(i)->GetSymbol());
-    auto* ok = new TButton(&form);
-    ok->SetParent(&form);
-    ok->SetBounds(156, 266, 75, 25);
-    ok->SetCaption("OK");
-    ok->SetDefault(true);
-    ok->ModalResult = mrOk;
-    auto* cancel = new TButton(&form);
-    cancel->SetParent(&form);
-    cancel->SetBounds(237, 266, 75, 25);
-    cancel->SetCaption("Cancel");
-    cancel->Cancel = true;
-    cancel->ModalResult = mrCancel;
-    TVarKatChoice choice;
-    if (form.ShowModal() == mrOk && list->GetItemIndex() >= 0) choice.Chosen = list->Items->Get(list->GetItemIndex());
-    return choice;
-}
-
 // The older pull-down list of variables that is open (one at a time).
 TPullDownForm16* OpenVarList = nullptr;
 
@@ -467,7 +435,9 @@ void PullDownVarKat(TWinControl* Edit, TVarKat* Cat, const TVarKatResultEvent& O
 void TVarKat::Edit(TVarKat* Cat, TControl* Control, int Mode, const std::string& Text, const TVarKatResultEvent& OnResult)
 {
     if (!Cat) return;
-    const TVarKatChoice choice = VarKatFormHandler() ? VarKatFormHandler()(Cat, Control, Mode, Text) : ShowVarKatForm(Cat, Text);
+    // Mode 0 (a field's help key) edits; the other modes pick a variable.
+    const TVarKatChoice choice = VarKatFormHandler() ? VarKatFormHandler()(Cat, Control, Mode, Text)
+                                                     : RunVarEditForm(Cat, nullptr, Mode != 0, Text);
     if (choice.Changed) {
         Cat->Modified = true;
         BroadcastVarKatChanged();
