@@ -102,3 +102,35 @@ TEST(PipeSizeWindow, HolderOpensItOnTheRowOfTheTextOrReportsTheSeries)
     EXPECT_EQ(holder.PickPipeSize(nullptr, "  ", false, "15"), std::nullopt);
     EXPECT_NE(SilentLogText().substr(logStart).find("Еще не задан каталожный символ труб"), std::string::npos);
 }
+
+TEST(PipeSizeWindow, DoubleClickBesideTheCellEditorChoosesTheSize)
+{
+    auto copper = MakePipeSeries("CU", 3, {{15, 0.015, 0.013, 0.5}, {18, 0.018, 0.016, 0.6}, {22, 0.022, 0.02, 0.8}});
+    // Rows: the program's choice, then 15, 18 and 22. The first click opens the cell editor on
+    // the clicked cell: a second click on it is the editor's own press (no help box), one beside
+    // it is the list's double click.
+    struct {
+        bool OnTheCell;
+        bool Closes;
+    } cases[] = {{true, false}, {false, true}};
+    for (const auto& c : cases) {
+        bool helpShown = false, closed = false;
+        const auto choice = PipeWindowAnswer([&] { return ChoosePipeDn(copper.get(), nullptr, 0, true); },
+                                             [&](TFRurSelDn& form) {
+                                                 const TRect cell = form.Items->CellRect({2, 3});
+                                                 const int y = (cell.Top + cell.Bottom) / 2;
+                                                 const TPoint p{c.OnTheCell ? (cell.Left + cell.Right) / 2 : cell.Right + 3, y};
+                                                 EXPECT_LT(p.X, form.Items->ClientWidth());
+                                                 const size_t logStart = SilentLogText().size();
+                                                 for (uint32_t msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+                                                     SendMouseEvent(form.Items, msg, p, msg == WM_LBUTTONUP ? 0 : ssLeft);
+                                                 Application->ProcessMessages();
+                                                 helpShown = SilentLogText().size() != logStart;
+                                                 closed = form.GetModalResult() == mrOk;
+                                                 if (!closed) PipeWindowClick(form.Btn_Wybor);
+                                             });
+        EXPECT_EQ(choice, std::optional<std::string>("22")) << c.OnTheCell;
+        EXPECT_EQ(closed, c.Closes) << c.OnTheCell;
+        EXPECT_FALSE(helpShown) << c.OnTheCell;
+    }
+}

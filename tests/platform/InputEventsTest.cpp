@@ -1,7 +1,8 @@
 // Toolkit input sent to a control's window: a press, the moves while the button is held and the
-// release reach the control that took the press.
+// release reach the control that took the press; a double click counts in the window of the first click.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,15 @@ public:
     using TCustomControl::TCustomControl;
     std::vector<std::string> Log;
 
+    // Called on the first press: lets the press open a window under the mouse.
+    std::function<void(int, int)> OnFirstPress;
+
 protected:
-    void MouseDown(TMouseButton, TShiftState, int x, int y) override { Note("down", x, y); }
+    void MouseDown(TMouseButton, TShiftState shift, int x, int y) override
+    {
+        Note(shift & ssDouble ? "double" : "down", x, y);
+        if (auto open = std::move(OnFirstPress)) open(x, y);
+    }
     void MouseMove(TShiftState, int x, int y) override { Note("move", x, y); }
     void MouseUp(TMouseButton, TShiftState, int x, int y) override { Note("up", x, y); }
 
@@ -54,4 +62,38 @@ TEST(InputEvents, MovesAndTheReleaseAfterAPressReachTheControlThatTookIt)
     SendMouseEvent(other, WM_LBUTTONUP, {7, 8});
     EXPECT_EQ(other->Log, (std::vector<std::string>{"down 7,8", "up 7,8"}));
     EXPECT_EQ(probe->Log.size(), 4u);
+}
+
+TEST(InputEvents, ADoubleClickCountsOnlyInTheWindowThatTookTheFirstClick)
+{
+    TForm form(nullptr);
+    form.SetBounds(50, 50, 300, 200);
+    auto* probe = new TInputEventsProbe(&form);
+    probe->SetBounds(10, 10, 200, 150);
+    probe->SetParent(&form);
+    form.Show();
+    int doubleClicks = 0;
+    probe->OnDblClick = [&](TObject*) { ++doubleClicks; };
+
+    // Both clicks on one window: the second is its double click.
+    for (uint32_t msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        SendMouseEvent(probe, msg, {5, 6}, msg == WM_LBUTTONUP ? 0 : ssLeft);
+    EXPECT_EQ(probe->Log, (std::vector<std::string>{"down 5,6", "up 5,6", "double 5,6", "up 5,6"}));
+    EXPECT_EQ(doubleClicks, 1);
+
+    // The first click opens a window under the mouse (as a table opens its cell editor): the
+    // second click is that window's plain press, and no double click of either.
+    TInputEventsProbe* opened = nullptr;
+    probe->Log.clear();
+    probe->OnFirstPress = [&](int x, int y) {
+        opened = new TInputEventsProbe(&form);
+        opened->SetBounds(x - 10, y - 10, 40, 20);
+        opened->SetParent(probe);
+    };
+    for (uint32_t msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        SendMouseEvent(probe, msg, {60, 70}, msg == WM_LBUTTONUP ? 0 : ssLeft);
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(probe->Log, (std::vector<std::string>{"down 60,70", "up 60,70"}));
+    EXPECT_EQ(opened->Log, (std::vector<std::string>{"down 10,10", "up 10,10"}));
+    EXPECT_EQ(doubleClicks, 1);
 }

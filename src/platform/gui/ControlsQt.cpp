@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QRegion>
 #include <QWheelEvent>
 #include <QWidget>
@@ -105,6 +106,22 @@ int TakeNotches(int& rest, int delta)
 
 TWinControl* ControlOfWidget(QWidget* w);
 
+// The window that took the last button press, and the button. Qt sends a double click to the
+// widget under the mouse, which may be another window than the one the first click went to
+// (a cell editor the first click opened there); as on the desktop, a double click counts only
+// in the window that took the first click, elsewhere it is a plain press.
+QPointer<QWidget> LastPressWindow;
+Qt::MouseButton LastPressButton = Qt::NoButton;
+
+QEvent::Type PressOrDoubleClick(QEvent::Type t, QWidget* window, Qt::MouseButton b)
+{
+    if (t != QEvent::MouseButtonPress && t != QEvent::MouseButtonDblClick) return t;
+    const bool sameWindow = LastPressWindow == window && LastPressButton == b;
+    LastPressWindow = window;
+    LastPressButton = b;
+    return t == QEvent::MouseButtonDblClick && !sameWindow ? QEvent::MouseButtonPress : t;
+}
+
 // Forwards the events of a bridge's widgets into its control.
 class TForwarder : public QObject {
 public:
@@ -135,7 +152,7 @@ private:
         case QEvent::MouseMove: {
             auto* me = static_cast<QMouseEvent*>(e);
             const QPoint p = w->mapTo(B->Widget, me->position().toPoint());
-            const uint32_t msg = MouseMessage(e->type(), me->button());
+            const uint32_t msg = MouseMessage(PressOrDoubleClick(e->type(), B->Widget, me->button()), me->button());
             return !MouseInputInternal(c, msg, {p.x(), p.y()}, ShiftOf(me->modifiers(), me->buttons()), B);
         }
         case QEvent::Wheel: {
