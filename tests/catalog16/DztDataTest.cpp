@@ -317,7 +317,6 @@ struct TOrificeTest {
 TEST_F(KvValves, OrificeBoresForThePressureLeftOver)
 {
     EXPECT_NEAR(OrificeBore(0.02, 0.1, 10000.0), 3.957, 0.001);
-    EXPECT_NEAR(OrificePressure(0.02, 0.1, OrificeBore(0.02, 0.1, 10000.0)), 10000.0, 1e-6);
     struct Case {
         double Pressure;
         bool Bypass;

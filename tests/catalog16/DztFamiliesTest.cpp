@@ -2,10 +2,12 @@
 // list of a pipe.
 #include <gtest/gtest.h>
 
-#include "catalog16/DztFamilies.h"
-#include "catalog16/DztData.h"
-#include "catalog16/DztInfo.h"
+#include <vector>
+
 #include "calc/HeatCarrier.h"
+#include "catalog16/DztData.h"
+#include "catalog16/DztFamilies.h"
+#include "catalog16/DztInfo.h"
 #include "foundation/ObjStream16.h"
 #include "platform/rtl/Exceptions.h"
 #include "common/TestUtil.h"
@@ -63,6 +65,18 @@ public:
     void LoadPlacementState(TObjectStream16& s) override { State = ReadValue16<uint8_t>(s); }
     int* Freed;
     uint8_t State = 0;
+};
+
+// A catalog item whose placements get data of their own.
+class TFamMaker : public TDKDzt {
+public:
+    uint16_t GetRegistrationCode() const override { return 9397; }
+    TDKDzt0* CreateData(bool) override
+    {
+        auto* data = new TFamData;
+        data->Symbol = Symbol;
+        return data;
+    }
 };
 
 }  // namespace
@@ -245,6 +259,27 @@ TEST(DztInfoList, StorageStepsLimitAndOwnership)
     EXPECT_EQ(freed, 11);
 }
 
+TEST(DztInfoList, MoveTakesTheEntryOutAndPutsItAtTheTarget)
+{
+    struct Case {
+        int From;
+        int To;
+        std::vector<int> Order;
+    } cases[] = {{3, 0, {3, 0, 1, 2, 4}}, {0, 3, {1, 2, 3, 0, 4}}, {2, 2, {0, 1, 2, 3, 4}}, {4, 9, {0, 1, 2, 3, 4}}};
+    for (const Case& c : cases) {
+        TDztInfo list;
+        TDztInfoItem entry;
+        for (int i = 0; i < 5; ++i) {
+            entry.ObjectNumber = i;
+            list.Add(entry);
+        }
+        list.Move(c.From, c.To);
+        std::vector<int> order;
+        for (int i = 0; i < list.Count(); ++i) order.push_back(list[i].ObjectNumber);
+        EXPECT_EQ(order, c.Order) << c.From << " " << c.To;
+    }
+}
+
 TEST(DztInfoList, StoredEntriesFindTheirItemsAgain)
 {
     // The catalog item stands in the list itself when it makes no placement data.
@@ -253,7 +288,7 @@ TEST(DztInfoList, StoredEntriesFindTheirItemsAgain)
         uint16_t GetRegistrationCode() const override { return 9398; }
     } plain;
     plain.Symbol = "PLAIN";
-    TFamData placed;
+    TFamMaker placed;
     placed.Symbol = "PLACED";
     int lookedUpSlot = -1;
     DztHolder.FindListFitting = [&](uint8_t slot, const std::string& symbol) -> TDKDzt0* {
@@ -303,7 +338,7 @@ TEST(DztInfoList, StoredEntriesFindTheirItemsAgain)
 
 TEST(DztInfoList, AnUnknownSymbolEndsTheReadWithTheStreamError)
 {
-    TFamData placed;
+    TFamMaker placed;
     placed.Symbol = "PLACED";
     DztHolder.FindListFitting = [&](uint8_t, const std::string& symbol) -> TDKDzt0* {
         return symbol == "PLACED" ? &placed : nullptr;
@@ -339,7 +374,7 @@ TEST(DztInfoList, AnUnknownSymbolEndsTheReadWithTheStreamError)
 
 TEST(DztInfoList, FuzzedListsNeverBreakTheReader)
 {
-    TFamData placed;
+    TFamMaker placed;
     placed.Symbol = "PLACED";
     DztHolder.FindListFitting = [&](uint8_t, const std::string& symbol) -> TDKDzt0* {
         return symbol == "PLACED" ? &placed : nullptr;
