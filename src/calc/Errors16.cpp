@@ -22,6 +22,23 @@ void TErrors::AddMessageName(uint16_t messageId, const std::string& name)
     Post();
 }
 
+void TErrors::AddErrorObjectNameValues(const TCheckContext& context, uint16_t messageId, const std::string& name,
+                                       double value1, double value2)
+{
+    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, 0, messageId);
+    Item->Name1 = name;
+    Item->Value1 = value1;
+    Item->Value2 = value2;
+    Item->Section1 = context.Section1;
+    Item->Section2 = context.Section2;
+    Post();
+}
+
+void TErrors::AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name)
+{
+    AddErrorObjectNameValues(context, messageId, name, -1e17);
+}
+
 void TErrors::Post()
 {
     std::unique_ptr<TErrorItem16> item = std::move(Item);

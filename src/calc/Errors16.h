@@ -6,8 +6,19 @@
 #include <memory>
 #include <string>
 
+#include "foundation/ErrorItem16.h"
+
 class TErrorItem16;
 class TObjectStream16;
+
+// Where a check after the calculation found a problem: the level of the record and the section's
+// object references.
+struct TCheckContext {
+    uint8_t Level = 0;
+    int32_t ObjectNo = 0;
+    TSectionId16 Section1;
+    TSectionId16 Section2;
+};
 
 class TErrors {
 public:
@@ -18,6 +29,10 @@ public:
 
     // A bare message with one name for %S, without place or objects.
     void AddMessageName(uint16_t messageId, const std::string& name);
+    // A problem of an object in a section: its name for %S and up to two values for %R.
+    void AddErrorObjectNameValues(const TCheckContext& context, uint16_t messageId, const std::string& name,
+                                  double value1, double value2 = -1e17);
+    void AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name);
     // Writes the record being built to the errors file while a calculation runs (when enabled),
     // else shows its text in an error box.
     void Post();

@@ -2,6 +2,7 @@
 
 double CalcMeanTemperature = 0.0;
 double KvFactor = 1.0;
+double ResultsKvFactor = 1.0;
 uint8_t BypassSizingSwitch = 0;
 uint8_t RegulatorSwitch = 0;
 

@@ -17,6 +17,8 @@ double HeatCarrierSpecificHeat(double t);
 extern double CalcMeanTemperature;
 // Multiplier of every catalog Kv, set at the start of a run from the carrier's viscosity.
 extern double KvFactor;
+// The Kv factor stored with the results being read.
+extern double ResultsKvFactor;
 // On while the one-pipe bypass sizing sizes its valves.
 extern uint8_t BypassSizingSwitch;
 // On while a circuit whose flow regulators take up surplus pressure is processed.

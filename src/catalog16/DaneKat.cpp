@@ -78,6 +78,10 @@ TDaneKat::TDaneKat(const std::string& catalogFolder)
         auto* pipe = dynamic_cast<TDKRur0*>(series);
         return pipe ? pipe->RowOfDn(dn) : NoSize;
     };
+    DztHolder.SeriesRowInnerDiameter = [](TObject* series, int row) -> double {
+        auto* pipe = dynamic_cast<TDKRur0*>(series);
+        return pipe ? pipe->RowInnerDiameter(row) : 0.0;
+    };
 }
 
 TDaneKat::~TDaneKat()

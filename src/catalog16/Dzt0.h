@@ -11,6 +11,7 @@
 #include "catalog16/Kat0.h"
 
 class TDKDzt0;
+struct TCheckContext;
 
 // The standard nominal sizes, size indexes 0 to 18.
 constexpr int StandardDnCount = 19;
@@ -29,13 +30,13 @@ struct TDztHolderLinks {
     std::function<TDKDzt0*(const std::string&)> FindFitting;
     // A fitting for a fitting list: in the pipe series of the catalog code, then the general catalogs.
     std::function<TDKDzt0*(uint8_t, const std::string&)> FindListFitting;
-    // Placement data of a Kv valve set of that Kv, for "KV=" symbols no catalog holds.
-    std::function<TDKDzt0*(double)> MakeKvSetData;
     // The companion item of that symbol for an item of the pipe series.
     std::function<TDKDzt0*(TObject*, const std::string&)> FindCompanion;
     // The DN of a row of a pipe series' size table (-32768 for none) and the row of a DN (255 for none).
     std::function<int16_t(TObject*, int)> SeriesRowDn;
     std::function<int(TObject*, int)> SeriesRowForDn;
+    // The inner diameter of a row of a pipe series' size table.
+    std::function<double(TObject*, int)> SeriesRowInnerDiameter;
     // The name of a kind of 1000 or more that the fittings catalog defines (empty for none).
     std::function<std::string(int32_t)> CatalogKindName;
 };
@@ -103,6 +104,19 @@ public:
     virtual int MemberForEnd(TDKDzt0*& item, int end);
     virtual double SizeLimit(int size) const;
     virtual bool HasPlacementData() const { return false; }
+    // Sizes or presets the fitting for the pressure left over at it (Pa, decreased by what the
+    // fitting takes up); answers the data that now stands for the fitting.
+    virtual TDKDzt0* Select(int size, double& pressure, int mode, double flow) { return this; }
+    // After the calculation: checks the working point and posts what is wrong to the error list.
+    virtual void CheckResult(int size, const TCheckContext& context, double flow) {}
+    // The pressure (Pa) the fitting throttles on top of its own loss.
+    virtual void SetExtraValue(double) {}
+    virtual double ExtraValue() const { return 0; }
+    // The valve authority.
+    virtual void SetLossOffset(double) {}
+    virtual double LossOffset() const { return -1e17; }
+    // Chooses and keeps the size of a placement; true when it differs from the size asked for.
+    virtual bool ChooseSize(int size) { return false; }
     virtual void DescriptionLine2(std::string& text);
     virtual int32_t GetTag() const { return 0; }
     virtual void SetTag(int32_t) {}

@@ -1,11 +1,15 @@
 #include "catalog16/DztInfo.h"
 
-#include "foundation/MsgBox16.h"
+#include "calc/Errors16.h"
+#include "catalog16/DztData.h"
+#include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
 
 namespace {
 constexpr int DztInfoMsgUnknownSymbol = 54184;
 constexpr int DztInfoStep = 10;
+// The results file keeps the series byte 18 below the pipe-series slot it names.
+constexpr int DztInfoSlotShift = 18;
 }  // namespace
 
 bool TDztInfoItem::OwnsItem() const { return Item && Item->IsPlacementData() && !(EntryFlags & 16); }
@@ -73,24 +77,27 @@ void TDztInfo::Load(TObjectStream16& s)
 {
     Clear();
     const int count = ReadValue16<uint8_t>(s);
-    const uint8_t catalogCode = ReadValue16<uint8_t>(s);
+    const uint8_t slot = static_cast<uint8_t>(ReadValue16<uint8_t>(s) + DztInfoSlotShift);
     for (int i = 0; i < count; ++i) {
         TDztInfoItem entry;
         const std::string symbol = s.ReadStr();
         entry.ObjectNumber = ReadValue16<int32_t>(s);
         entry.Count = ReadValue16<int16_t>(s);
         entry.Always = ReadValue16<uint8_t>(s) & 1;
-        TDKDzt0* item = DztHolder.FindListFitting ? DztHolder.FindListFitting(catalogCode, symbol) : nullptr;
+        TDKDzt0* item = DztHolder.FindListFitting ? DztHolder.FindListFitting(slot, symbol) : nullptr;
         double kv = 0;
         if (item)
             entry.Item = item->CreateData(entry.Always != 0);
-        else if (ParseKvSymbol(symbol, kv) && DztHolder.MakeKvSetData)
-            entry.Item = DztHolder.MakeKvSetData(kv);
-        if (entry.Item)
-            entry.Item->LoadPlacementState(s);
-        else
-            ShowErrorFmtId(DztInfoMsgUnknownSymbol, {symbol});
+        else if (ParseKvSymbol(symbol, kv))
+            entry.Item = new TDKSetKVDztDat(0);
+        if (!entry.Item) {
+            // The state that follows has the length of the class the symbol named: nothing
+            // behind it can be read.
+            Errors16().AddMessageName(DztInfoMsgUnknownSymbol, symbol);
+            s.RaiseCorrupt();
+        }
         FEntries.push_back(entry);
         FitCapacity();
+        entry.Item->LoadPlacementState(s);
     }
 }

@@ -1,6 +1,7 @@
 #include "catalog16/Units.h"
 
 #include "catalog16/DKRur.h"
+#include "catalog16/DztData.h"
 #include "catalog16/Kat0.h"
 #include "catalog16/VarKat.h"
 
@@ -9,4 +10,5 @@ void InitCatalog16Units()
     RegisterKat0Classes();
     RegisterStreamClass16(StreamClass16<TVarItem>());
     RegisterStreamClass16(StreamClass16<TDKRur>());
+    RegisterDztDataClasses();
 }

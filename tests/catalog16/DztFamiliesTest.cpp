@@ -2,8 +2,14 @@
 // list of a pipe.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "calc/HeatCarrier.h"
+#include "catalog16/DztData.h"
 #include "catalog16/DztFamilies.h"
 #include "catalog16/DztInfo.h"
+#include "foundation/ObjStream16.h"
+#include "platform/rtl/Exceptions.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/StreamValues16.h"
@@ -59,6 +65,18 @@ public:
     void LoadPlacementState(TObjectStream16& s) override { State = ReadValue16<uint8_t>(s); }
     int* Freed;
     uint8_t State = 0;
+};
+
+// A catalog item whose placements get data of their own.
+class TFamMaker : public TDKDzt {
+public:
+    uint16_t GetRegistrationCode() const override { return 9397; }
+    TDKDzt0* CreateData(bool) override
+    {
+        auto* data = new TFamData;
+        data->Symbol = Symbol;
+        return data;
+    }
 };
 
 }  // namespace
@@ -241,6 +259,27 @@ TEST(DztInfoList, StorageStepsLimitAndOwnership)
     EXPECT_EQ(freed, 11);
 }
 
+TEST(DztInfoList, MoveTakesTheEntryOutAndPutsItAtTheTarget)
+{
+    struct Case {
+        int From;
+        int To;
+        std::vector<int> Order;
+    } cases[] = {{3, 0, {3, 0, 1, 2, 4}}, {0, 3, {1, 2, 3, 0, 4}}, {2, 2, {0, 1, 2, 3, 4}}, {4, 9, {0, 1, 2, 3, 4}}};
+    for (const Case& c : cases) {
+        TDztInfo list;
+        TDztInfoItem entry;
+        for (int i = 0; i < 5; ++i) {
+            entry.ObjectNumber = i;
+            list.Add(entry);
+        }
+        list.Move(c.From, c.To);
+        std::vector<int> order;
+        for (int i = 0; i < list.Count(); ++i) order.push_back(list[i].ObjectNumber);
+        EXPECT_EQ(order, c.Order) << c.From << " " << c.To;
+    }
+}
+
 TEST(DztInfoList, StoredEntriesFindTheirItemsAgain)
 {
     // The catalog item stands in the list itself when it makes no placement data.
@@ -249,14 +288,16 @@ TEST(DztInfoList, StoredEntriesFindTheirItemsAgain)
         uint16_t GetRegistrationCode() const override { return 9398; }
     } plain;
     plain.Symbol = "PLAIN";
-    DztHolder.FindListFitting = [&](uint8_t code, const std::string& symbol) -> TDKDzt0* {
-        return code == 4 && symbol == "PLAIN" ? &plain : nullptr;
+    TFamMaker placed;
+    placed.Symbol = "PLACED";
+    int lookedUpSlot = -1;
+    DztHolder.FindListFitting = [&](uint8_t slot, const std::string& symbol) -> TDKDzt0* {
+        lookedUpSlot = slot;
+        if (symbol == "PLAIN") return &plain;
+        return symbol == "PLACED" ? &placed : nullptr;
     };
-    DztHolder.MakeKvSetData = [](double kv) -> TDKDzt0* {
-        auto* data = new TFamData;
-        data->Symbol = "KV=" + std::to_string(kv);
-        return data;
-    };
+    const double savedFactor = KvFactor;
+    KvFactor = 1.0;
     TDztInfo list;
     TDztInfoItem entry;
     entry.Item = &plain;
@@ -264,36 +305,120 @@ TEST(DztInfoList, StoredEntriesFindTheirItemsAgain)
     entry.Count = 2;
     entry.Always = 1;
     list.Add(entry);
-    auto* kvData = new TFamData;
-    kvData->Symbol = "KV=2,5";
-    kvData->State = 9;
-    entry.Item = kvData;
+    auto* kvSet = new TDKSetKVDztDat(2.5);
+    kvSet->Authority = 0.4;
+    entry.Item = kvSet;
     entry.Always = 0;
-    list.Add(entry);
-    auto* unknown = new TFamData;
-    unknown->Symbol = "NOWHERE";
-    entry.Item = unknown;
     list.Add(entry);
 
     TObjectStream16 s;
     list.Store(s, 4);
     s.SetPosition(0);
-    const size_t logStart = SilentLogText().size();
+    // A Kv set is read back with the Kv of its state, not of its symbol.
+    KvFactor = 2.0;
     TDztInfo back;
     back.Load(s);
+    KvFactor = savedFactor;
     DztHolder.FindListFitting = nullptr;
-    DztHolder.MakeKvSetData = nullptr;
-    ASSERT_EQ(back.Count(), 3);
+    EXPECT_EQ(s.GetPosition(), s.GetSize());
+    EXPECT_EQ(lookedUpSlot, 4 + 18);
+    ASSERT_EQ(back.Count(), 2);
     EXPECT_EQ(back[0].Item, &plain);
     EXPECT_EQ(back[0].ObjectNumber, 77);
     EXPECT_EQ(back[0].Count, 2);
     EXPECT_EQ(back[0].Always, 1);
-    auto* kv = dynamic_cast<TFamData*>(back[1].Item);
+    auto* kv = dynamic_cast<TDKSetKVDztDat*>(back[1].Item);
     ASSERT_NE(kv, nullptr);
-    EXPECT_EQ(kv->Symbol, "KV=2.500000");
-    EXPECT_EQ(kv->State, 9);
+    EXPECT_NEAR(kv->KvValue, 2.5, 1e-9);
+    EXPECT_NEAR(kv->Authority, 0.4, 1e-9);
+    EXPECT_EQ(kv->FromResults, 1);
     EXPECT_TRUE(back[1].OwnsItem());
-    EXPECT_EQ(back[2].Item, nullptr);
-    EXPECT_NE(SilentLogText().find("NOWHERE", logStart), std::string::npos);
     EXPECT_EQ(back.Capacity(), 10);
+}
+
+TEST(DztInfoList, AnUnknownSymbolEndsTheReadWithTheStreamError)
+{
+    TFamMaker placed;
+    placed.Symbol = "PLACED";
+    DztHolder.FindListFitting = [&](uint8_t, const std::string& symbol) -> TDKDzt0* {
+        return symbol == "PLACED" ? &placed : nullptr;
+    };
+    TDztInfo list;
+    TDztInfoItem entry;
+    auto* first = new TFamData;
+    first->Symbol = "PLACED";
+    first->State = 7;
+    entry.Item = first;
+    list.Add(entry);
+    auto* unknown = new TFamData;
+    unknown->Symbol = "NOWHERE";
+    unknown->State = 9;
+    entry.Item = unknown;
+    list.Add(entry);
+    entry.Item = new TFamData;
+    list.Add(entry);
+
+    TObjectStream16 s;
+    list.Store(s, 0);
+    s.SetPosition(0);
+    const size_t logStart = SilentLogText().size();
+    TDztInfo back;
+    EXPECT_THROW(back.Load(s), EReadError);
+    DztHolder.FindListFitting = nullptr;
+    EXPECT_NE(SilentLogText().find("NOWHERE", logStart), std::string::npos);
+    // What was read before the unknown entry stays with the list, which frees it.
+    ASSERT_EQ(back.Count(), 1);
+    ASSERT_NE(back[0].Item, nullptr);
+    EXPECT_EQ(back[0].Item->GetSymbol(), "PLACED");
+}
+
+TEST(DztInfoList, FuzzedListsNeverBreakTheReader)
+{
+    TFamMaker placed;
+    placed.Symbol = "PLACED";
+    DztHolder.FindListFitting = [&](uint8_t, const std::string& symbol) -> TDKDzt0* {
+        return symbol == "PLACED" ? &placed : nullptr;
+    };
+    TDztInfo list;
+    TDztInfoItem entry;
+    for (int i = 0; i < 12; ++i) {
+        auto* data = i % 3 == 2 ? static_cast<TDKDzt0*>(new TDKSetKVDztDat(1.0 + i)) : new TFamData;
+        if (auto* fam = dynamic_cast<TFamData*>(data)) {
+            fam->Symbol = "PLACED";
+            fam->State = static_cast<uint8_t>(i);
+        }
+        entry.Item = data;
+        list.Add(entry);
+    }
+    TObjectStream16 good;
+    list.Store(good, 1);
+    std::string bytes(static_cast<size_t>(good.GetSize()), '\0');
+    good.SetPosition(0);
+    good.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    uint32_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 8;
+    };
+    int failures = 0;
+    for (int round = 0; round < 2000; ++round) {
+        std::string mutated = bytes;
+        const int edits = 1 + static_cast<int>(next() % 4);
+        for (int e = 0; e < edits; ++e)
+            mutated[next() % mutated.size()] = static_cast<char>(next() & 0xFF);
+        if (round % 5 == 0) mutated.resize(next() % mutated.size());
+        TObjectStream16 s;
+        s.Write(mutated.data(), static_cast<int32_t>(mutated.size()));
+        s.SetPosition(0);
+        TDztInfo back;
+        try {
+            back.Load(s);
+            EXPECT_LE(s.GetPosition(), s.GetSize());
+        } catch (const EReadError&) {
+            ++failures;
+        }
+        EXPECT_LE(back.Count(), TDztInfo::MaxEntries);
+    }
+    DztHolder.FindListFitting = nullptr;
+    EXPECT_GT(failures, 0);
 }

@@ -1,0 +1,61 @@
+#pragma once
+// Presettable valves: per size a table of presets (setting, Kv, dPmax) from the most open to the
+// most closed; the placement picks the size and setting that take up the pressure left over.
+#include <cstdint>
+#include <string>
+
+#include "catalog16/DztData.h"
+
+class TDKRKvDzt : public TDKRKvDzt0 {
+public:
+    static constexpr uint16_t ClassCode = 312;
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void ShowInfo() override {}
+    TDKDzt0* CreateData(bool always) override;
+    double SizeLimit(int size) const override;
+    std::string SizeName(int size) const;
+    bool Continuous() const { return CalcMode != 0; }
+
+    // The presets of a size (a size beyond the items raises EListError).
+    int PresetCount(int size) const { return DnItem(size).Table.Count(); }
+    double PresetSetting(int size, int preset) const { return DnItem(size).Table.Real(preset, 0); }
+    // The Kv of a preset with the Kv factor applied.
+    double PresetKvAt(int size, int preset) const;
+    double PresetDpMaxAt(int size, int preset) const { return DnItem(size).Table.Real(preset, 2); }
+
+private:
+    const TRDztDNItem& DnItem(int size) const;
+};
+
+class TDKRKvDztDat : public TDKDztDat0 {
+public:
+    explicit TDKRKvDztDat(TDKRKvDzt& item) : TDKDztDat0(item), Valve(item) {}
+
+    bool ChooseSize(int size) override;
+    int SelectedSize(int size) const override { return ChosenSize != NoSize ? ChosenSize : size; }
+    double Kv(int size, double flow) override;
+    double PressureLoss(int size, double flow) override;
+    double PressureLossAtSetting(int size, double setting, double flow) override;
+    double PresetLoss(int size, double setting, double flow) override;
+    double PressureLossFor(int size, double setting, double flow, double limit) override;
+    TDKDzt0* Select(int size, double& pressure, int mode, double flow) override;
+    double SizeLimit(int size) const override { return Valve.SizeLimit(size); }
+    int DescriptionLineCount() override { return 2; }
+    void SetLossOffset(double value) override { Authority = value; }
+    double LossOffset() const override { return Authority; }
+    void StorePlacementState(TObjectStream16& s) override;
+    void LoadPlacementState(TObjectStream16& s) override;
+    void CheckResult(int size, const TCheckContext& context, double flow) override;
+
+    TDKRKvDzt& Valve;
+    double Authority = -1e17;
+    double PresetKv = -1e17;
+    double Setting = -1e17;
+    double PresetDpMax = -1e17;
+    uint8_t Adjusted = 0;
+    double LastKv = -1e17;
+
+private:
+    double MinimumLossKv(int size, double flow, double kv);
+    void TakePreset(int preset);
+};

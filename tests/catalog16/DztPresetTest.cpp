@@ -1,0 +1,337 @@
+// Presettable valves and flow regulators: presetting for the pressure left over, the working
+// point of a regulator, their checks and the state they keep in the results file.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
+#include "catalog16/DztPreset.h"
+#include "catalog16/DztRegulators.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/ErrorItem16.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/ObjStream16.h"
+
+namespace {
+
+struct TPresetTestRow {
+    double Setting;
+    double Kv;
+    double DpMax = EmptyReal;
+};
+
+// A presettable valve of that kind offering size 2 with these presets.
+std::unique_ptr<TDKRKvDzt> PresetTestValve(uint16_t kind, const std::vector<TPresetTestRow>& rows, bool continuous,
+                                           uint32_t flags = 0)
+{
+    auto valve = std::make_unique<TDKRKvDzt>();
+    valve->Symbol = "RV";
+    valve->TypeCode = kind;
+    valve->FittingFlags = flags;
+    valve->CalcMode = continuous ? 1 : 0;
+    valve->SizeMask = 1u << 2;
+    valve->DnItems.resize(3);
+    TDynArray16& table = valve->DnItems[2].Table;
+    table.ElementSize = 30;
+    table.RowCount = table.Capacity = static_cast<uint16_t>(rows.size());
+    table.Data.assign(rows.size() * 30, 0);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        table.SetReal(static_cast<int>(i), 0, rows[i].Setting);
+        table.SetReal(static_cast<int>(i), 1, rows[i].Kv);
+        table.SetReal(static_cast<int>(i), 2, rows[i].DpMax);
+    }
+    return valve;
+}
+
+struct TRegTestRow {
+    double Setting;
+    double Flow;
+    double Kv;
+    uint8_t Unit = 2;
+};
+
+// A flow regulator whose sizes are given by their rows; the sizes with rows are offered.
+template <class T>
+std::unique_ptr<T> RegTestItem(const std::vector<std::vector<TRegTestRow>>& sizes, uint32_t flags = 0)
+{
+    auto item = std::make_unique<T>();
+    item->Symbol = "RG";
+    item->TypeCode = 9;
+    item->FittingFlags = flags;
+    for (size_t s = 0; s < sizes.size(); ++s) {
+        TRGDNItem dn;
+        dn.Table.ElementSize = 19;
+        dn.Table.RowCount = dn.Table.Capacity = static_cast<uint16_t>(sizes[s].size());
+        dn.Table.Data.assign(sizes[s].size() * 19, 0);
+        for (size_t r = 0; r < sizes[s].size(); ++r) {
+            const TRegTestRow& row = sizes[s][r];
+            dn.Table.SetReal(static_cast<int>(r), 0, row.Setting);
+            dn.Table.SetReal(static_cast<int>(r), 1, row.Flow);
+            dn.Table.SetReal(static_cast<int>(r), 2, row.Kv);
+            dn.Table.Data[r * 19 + 18] = row.Unit;
+        }
+        if (!sizes[s].empty()) item->SizeMask |= 1u << s;
+        item->DnItems.push_back(dn);
+    }
+    return item;
+}
+
+class PresetValves : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FSavedFactor = KvFactor;
+        KvFactor = 1.0;
+        CurrentActivity16 = 1;
+        Errors16().Stream = &FErrors;
+    }
+    void TearDown() override
+    {
+        KvFactor = FSavedFactor;
+        BypassSizingSwitch = 0;
+        RegulatorSwitch = 0;
+        Errors16().Stream = nullptr;
+        CurrentActivity16 = FSavedActivity;
+    }
+    // The message numbers posted since the last call.
+    std::vector<int> Posted()
+    {
+        std::vector<int> ids;
+        const int64_t end = FErrors.GetPosition();
+        FErrors.SetPosition(FRead);
+        while (FErrors.GetPosition() < end) {
+            TErrorItem16 item;
+            item.Load(FErrors);
+            ids.push_back(item.MessageId);
+        }
+        FRead = end;
+        return ids;
+    }
+    double FSavedFactor = 1.0;
+    int FSavedActivity = CurrentActivity16;
+    TObjectStream16 FErrors;
+    int64_t FRead = 0;
+};
+
+// The pressure left over that asks a valve of open Kv 2.0 for KvReq 1.5 at 1 m³/h.
+constexpr double PresetTestPressure = 100000.0 / 2.25 - 25000.0;
+
+}  // namespace
+
+TEST_F(PresetValves, PresetsBetweenTwoRows)
+{
+    struct Case {
+        bool Continuous;
+        uint32_t Flags;
+        bool Bypass;
+        double Setting;
+        double Kv;
+    } cases[] = {
+        {true, 1u << 10, false, 1.5, 1.5},
+        {false, 0, false, 1.0, 2.0},
+        {false, 0, true, 2.0, 1.0},
+        // Continuous without bit 10: the setting rounds to a step within 10 % of KvReq.
+        {true, 0, false, 1.5, 1.5},
+    };
+    for (const Case& c : cases) {
+        auto valve = PresetTestValve(1, {{1, 2.0, 40}, {2, 1.0, 60}}, c.Continuous, c.Flags);
+        TDKRKvDztDat data(*valve);
+        BypassSizingSwitch = c.Bypass;
+        double h = PresetTestPressure;
+        EXPECT_EQ(data.Select(2, h, 0, 1.0), &data);
+        EXPECT_NEAR(data.Setting, c.Setting, 1e-9) << c.Continuous << c.Bypass;
+        EXPECT_NEAR(data.PresetKv, c.Kv, 1e-9) << c.Continuous << c.Bypass;
+        EXPECT_NEAR(h, 100000.0 / 2.25 - DztLossOfKv(1.0, c.Kv), 1e-6);
+        EXPECT_EQ(data.Kv(2, 1.0), data.PresetKv);
+        // Presetting happens once.
+        double again = 5000.0;
+        data.Select(2, again, 0, 1.0);
+        EXPECT_EQ(again, 5000.0);
+    }
+    // Continuous presets interpolate dPmax too.
+    auto valve = PresetTestValve(1, {{1, 2.0, 40}, {2, 1.0, 60}}, true, 1u << 10);
+    TDKRKvDztDat data(*valve);
+    double h = PresetTestPressure;
+    data.Select(2, h, 0, 1.0);
+    EXPECT_NEAR(data.PresetDpMax, 50.0, 1e-9);
+}
+
+TEST_F(PresetValves, OpenValvesAndValvesWithoutFlowStayFullyOpen)
+{
+    struct Case {
+        double Pressure;
+        double Flow;
+    } cases[] = {
+        // The open valve passes less than KvReq already.
+        {-20000.0, 1.0},
+        // No flow, and no pressure to take up: the required Kv has no value.
+        {0.0, 0.0},
+        {-25000.0, 1.0},
+        {-90000.0, 1.0},
+    };
+    for (const Case& c : cases) {
+        auto valve = PresetTestValve(14, {{1, 2.0, 40}, {2, 1.0, 60}}, true);
+        TDKRKvDztDat data(*valve);
+        data.SetExtraValue(100.0);
+        double h = c.Pressure;
+        data.Select(2, h, 0, c.Flow);
+        EXPECT_EQ(data.Setting, 1.0) << c.Pressure;
+        EXPECT_EQ(data.PresetKv, 2.0) << c.Pressure;
+        EXPECT_EQ(data.PresetDpMax, 40.0) << c.Pressure;
+        EXPECT_NEAR(h, c.Pressure + 100.0, 1e-6) << c.Pressure;
+    }
+    // The check presets a valve nothing has preset: without flow that no longer fails.
+    auto valve = PresetTestValve(14, {{1, 2.0, 40}, {2, 1.0, 60}}, true, 0x4000);
+    TDKRKvDztDat data(*valve);
+    TCheckContext context;
+    data.CheckResult(2, context, 0.0);
+    EXPECT_EQ(data.Adjusted, 1);
+    EXPECT_EQ(data.PresetKv, 2.0);
+    EXPECT_EQ(Posted(), std::vector<int>{60221});
+}
+
+TEST_F(PresetValves, LossesChecksAndStoredState)
+{
+    auto valve = PresetTestValve(15, {{1, 2.0, 40}, {2, 1.0, 60}}, true);
+    TDKRKvDztDat data(*valve);
+    EXPECT_NEAR(data.PressureLoss(2, 1.0), 25000.0, 1e-6);
+    EXPECT_NEAR(data.PressureLossAtSetting(2, 0, 1.0), 100000.0, 1e-6);
+    EXPECT_NEAR(data.PresetLoss(2, 0, 1.0), 75000.0, 1e-6);
+    EXPECT_NEAR(data.PressureLossFor(2, 0, 1.0, 50000.0), 50000.0, 1e-9);
+    EXPECT_NEAR(data.PressureLossFor(2, 0, 1.0, 10.0), 25000.0, 1e-6);
+    EXPECT_NEAR(data.PressureLossFor(2, 0, 1.0, 1e6), 100000.0, 1e-6);
+    data.PairedSignal = 1;
+    EXPECT_EQ(data.PresetLoss(2, 0, 1.0), 0.0);
+
+    // Thermostatic kind: dPmax 40 falls to 35 kPa; 1.9 m³/h through Kv 2.0 loses 90.25 kPa.
+    TCheckContext context;
+    double h = -1000;
+    data.Select(2, h, 0, 1.9);
+    data.CheckResult(2, context, 1.9);
+    EXPECT_EQ(Posted(), std::vector<int>{60127});
+    data.CheckResult(2, context, 1.1);
+    EXPECT_TRUE(Posted().empty());
+
+    data.SetLossOffset(0.42);
+    TObjectStream16 s;
+    data.StorePlacementState(s);
+    EXPECT_EQ(s.GetSize(), 19);
+    s.SetPosition(0);
+    TDKRKvDztDat back(*valve);
+    back.LoadPlacementState(s);
+    EXPECT_EQ(back.PresetKv, 2.0);
+    EXPECT_EQ(back.Setting, 1.0);
+    EXPECT_NEAR(back.LossOffset(), 0.42, 1e-9);
+    EXPECT_EQ(back.ChosenSize, 2);
+    std::unique_ptr<TDKDzt0> made(valve->CreateData(false));
+    EXPECT_NE(dynamic_cast<TDKRKvDztDat*>(made.get()), nullptr);
+}
+
+TEST_F(PresetValves, RegulatorWorkingPoints)
+{
+    const std::vector<std::vector<TRegTestRow>> rows = {{{1, 0.125, 0.5, 1}, {2, 0.25, 1.0, 2}}};
+    struct Case {
+        uint32_t Flags;
+        const char* Producer;
+        double Flow;
+        double Kv;
+        double Setting;
+        uint8_t Unit;
+    } cases[] = {
+        {1u << 19, "", 0.1875, 0.75, 1.5, 1},
+        {0, "", 0.1875, 1.0, 2, 1},
+        {0, "", 0.125, 0.5, 1, 1},
+        // The maker whose Kv is given at the row's flow: scaled to the working flow.
+        {0, "FLOWCON", 0.1875, 0.75, 2, 1},
+        // Beyond the largest flow: the last row.
+        {0, "", 0.5, 1.0, 2, 2},
+    };
+    for (const Case& c : cases) {
+        auto item = RegTestItem<TDKRG>(rows, c.Flags);
+        item->Producer = c.Producer;
+        std::unique_ptr<TDKDzt0> made(item->CreateData(false));
+        auto& data = dynamic_cast<TDKRGDat&>(*made);
+        EXPECT_NEAR(data.Kv(0, c.Flow), c.Kv, 1e-9) << c.Flow << c.Producer;
+        EXPECT_NEAR(data.Setting, c.Setting, 1e-9) << c.Flow << c.Producer;
+        EXPECT_EQ(data.SettingUnit, c.Unit) << c.Flow << c.Producer;
+        EXPECT_NEAR(data.WorkingFlow, c.Flow, 1e-12);
+        EXPECT_NEAR(data.QminAll, 0.125, 1e-9);
+        EXPECT_NEAR(data.QmaxAll, 0.25, 1e-9);
+    }
+
+    // Surplus pressure: at most 3 bar is taken, and only while the switch is on.
+    auto item = RegTestItem<TDKRG>(rows, 1u << 19);
+    TDKRGDat data(*item, item->DnItems);
+    double h = 500000.0;
+    data.Select(0, h, 0, 0.1875);
+    EXPECT_EQ(h, 500000.0);
+    EXPECT_NEAR(data.KvValue, 0.75, 1e-9);
+    RegulatorSwitch = 1;
+    data.Select(0, h, 0, 0.1875);
+    EXPECT_EQ(h, 200000.0);
+    EXPECT_NEAR(data.KvValue, 0.1875 / std::sqrt(0.0625 + 3.0), 1e-9);
+    EXPECT_NEAR(data.PressureLossAtSetting(0, 0, 0.1875) - data.PressureLoss(0, 0.1875), 300000.0, 1e-6);
+}
+
+TEST_F(PresetValves, RegulatorSizesAndChecks)
+{
+    // Sizes 1 and 3 offered, ranges 0.1-0.2 and 0.3-0.6 m³/h.
+    auto item = RegTestItem<TDKRG>({{}, {{1, 0.1, 0.5}, {2, 0.2, 1.0}}, {}, {{1, 0.3, 2.0}, {2, 0.6, 4.0}}});
+    struct Case {
+        int Size;
+        double Flow;
+        int Chosen;
+        std::vector<int> Messages;
+    } cases[] = {
+        {3, 0.15, 1, {}},
+        {3, 0.4, 3, {}},
+        {1, 0.4, 3, {}},
+        {3, 0.05, 1, {60129}},
+        {3, 0.9, 3, {60130}},
+    };
+    TCheckContext context;
+    for (const Case& c : cases) {
+        TDKRGDat data(*item, item->DnItems);
+        data.CheckResult(c.Size, context, c.Flow);
+        EXPECT_EQ(data.ChosenSize, c.Chosen) << c.Flow;
+        EXPECT_EQ(Posted(), c.Messages) << c.Flow;
+        EXPECT_NEAR(data.RegulatorMaxFlow(), 0.6, 1e-9);
+    }
+    // Meters report their own range messages and no loss.
+    auto meter = RegTestItem<TDKLC>({{{1, 0.1, 0.05}, {2, 0.2, 0.1}}});
+    std::unique_ptr<TDKDzt0> made(meter->CreateData(false));
+    made->CheckResult(0, context, 0.3);
+    EXPECT_EQ(Posted(), std::vector<int>{60132});
+    EXPECT_EQ(made->DescriptionLineCount(), -2);
+}
+
+TEST_F(PresetValves, RegulatorUnitsTravelInTheSigns)
+{
+    auto item = RegTestItem<TDKRG>({{{1, 0.1, 0.5}, {2, 0.2, 1.0}}});
+    for (uint8_t unit = 0; unit <= 5; ++unit) {
+        for (bool empty : {false, true}) {
+            TDKRGDat data(*item, item->DnItems);
+            if (!empty) {
+                data.Kv(0, 0.1875);
+                data.Setting = 1.25;
+            }
+            data.SettingUnit = unit;
+            data.ChosenSize = 0;
+            TObjectStream16 s;
+            data.StorePlacementState(s);
+            EXPECT_EQ(s.GetSize(), 25);
+            s.SetPosition(0);
+            TDKRGDat back(*item, item->DnItems);
+            back.LoadPlacementState(s);
+            EXPECT_EQ(back.SettingUnit, unit) << int(unit) << empty;
+            EXPECT_NEAR(back.KvValue, data.KvValue, 1e-9) << int(unit) << empty;
+            EXPECT_NEAR(back.WorkingFlow, data.WorkingFlow, 1e-9) << int(unit) << empty;
+            EXPECT_NEAR(back.QmaxAll, data.QmaxAll, 1e-9) << int(unit) << empty;
+            EXPECT_EQ(back.Setting, data.Setting);
+            EXPECT_EQ(back.ChosenSize, 0);
+        }
+    }
+}
