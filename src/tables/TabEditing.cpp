@@ -149,21 +149,21 @@ bool TTab::EndEdit(bool)
 {
     if (!FEditor) return true;
     if (GetRowCount() == 0 || FEditor->FInButtonAction || !FTabData) return true;
+    const bool modified = FEditor->IsModified();
+    if (modified) FTabData->Modified = true;
     // The cell's value before the commit; kept only when the new value is taken, so that a
     // refused value leaves no step that changes nothing.
     std::unique_ptr<TUndoItem> step;
-    if (FEditor->IsModified()) {
-        step = std::make_unique<TUndoCell>(*this);
-        FTabData->Modified = true;
-    }
     FEditAllowed = false;
     bool ok = true;
     try {
         FCursor.X = std::max(0, FCursor.X);
         LoadLine(FCursor.Y);
         const char32_t k = CellKind(FCursor.X);
-        if (!TabEditingKindIn(k, U"-DR"))
+        if (!TabEditingKindIn(k, U"-DR")) {
+            if (modified) step = std::make_unique<TUndoCell>(*this);
             ok = PutCellText(FCursor.Y, FCursor.X, false, StripTextMarkup(FEditor->GetControlText()));
+        }
     } catch (...) {
         FEditAllowed = true;
         throw;
