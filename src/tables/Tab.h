@@ -179,8 +179,11 @@ public:
     bool PushUndo(std::unique_ptr<TUndoItem> Step);
     // The clipboard, search and undo messages; False for any other.
     bool DispatchBlockCommand(TMessage& Message);
-    // Where the next search starts within the cursor cell (the editor's caret, as it would be).
+    // Where the next search starts within the cursor cell while no editor is open on it; an
+    // open editor's caret takes its place.
     int32_t SearchCaret = 0;
+    // The editor when it is open on the cursor cell.
+    TTabEdit* FindEditor() const;
 
     // ---- state the data source sets and the painting reads
     bool FEditAllowed = true;

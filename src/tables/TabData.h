@@ -14,6 +14,7 @@
 
 class TBitmap;
 class TCanvas;
+class TCustomJwField;
 class TObjectCollection;
 class TObjectStream;
 class TStringList;
@@ -194,6 +195,8 @@ public:
     virtual void RecordChanged() { UpdateColumnCount(); }
     virtual bool SelectRow(int32_t Row) { return false; }
     virtual TObject* GetRowObject(int32_t Row) { return nullptr; }
+    // The field behind a cell (Col a data column); plain tables have none.
+    virtual TCustomJwField* GetCellField(int32_t Row, int32_t Col) { return nullptr; }
     // The editor's buttons; Col arrives as a data column and Text is passed trimmed. Each
     // answers whether the default action should follow.
     virtual bool CellPullDown(TObject* Editor, int32_t Row, int32_t Col, int32_t X, int32_t Y, int32_t W, int32_t H,

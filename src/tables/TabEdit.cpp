@@ -8,6 +8,7 @@
 
 #include "app/DMStyles.h"
 #include "catalog/CustomCat.h"
+#include "datafw/JwDB.h"
 #include "controls/CommandMessages.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/FileRoutines.h"
@@ -22,6 +23,7 @@
 #include "platform/gui/MouseState.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab.h"
 #include "tables/TabData.h"
@@ -51,8 +53,10 @@ int TabEditRound(double v) { return static_cast<int>(std::nearbyint(v)); }
 TTabEdit::TTabEdit(TTab* Tab, const TRect& Bounds, const std::string& Text, TPoint Cell,
                    const TTabEditOptions& Options)
     : TCustomControl(Tab), FTab(Tab), FStyle(Options.Style), FBtnStyle(Options.BtnStyle), FCell(Cell),
-      FCat(Options.Cat)
+      FCat(Options.Cat), FField(Options.Field)
 {
+    // The field may go while the editor is open (its record rebuilt).
+    if (FField) FField->FreeNotification(this);
     ControlStyle &= ~csCaptureMouse;
     SetVisible(false);
     SetTabStop(true);
@@ -80,7 +84,14 @@ TTabEdit::~TTabEdit()
 {
     if (FRepeatTimer) FRepeatTimer->SetEnabled(false);
     DestroyCaret(this);
+    if (FField) FField->RemoveControl(this);
     FTab->EditorGone(this);
+}
+
+void TTabEdit::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomControl::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == FField) FField = nullptr;
 }
 
 // ---------------------------------------------------------------- text
@@ -138,6 +149,7 @@ void TTabEdit::ReplaceText(TObject*, const std::string& Value, const std::string
     SetEditText(Value, Prefix);
     SetSelection(0, static_cast<int>(FText.size()));
     if (CanFocus()) SetFocus();
+    if (FField) FField->DoControlEnter(this);
 }
 
 void TTabEdit::InsertText(TObject* Sender, const std::string& Value, const std::string& Prefix)
@@ -594,6 +606,7 @@ void TTabEdit::Paint()
         c.Font->SetColor(fc);
         c.Brush->SetStyle(bsClear);
         c.TextOut(text.Left, text.Top, Utf8Encode(FText.substr(static_cast<size_t>(first))));
+        if (FText.empty()) PaintPlaceholder(c, text.Left, text.Top);
         if ((FShowSel || FKeepSel) && !(FStyle & tesGray) && FSelEnd > FSelStart && FSelEnd > first) {
             const int a = xOf(FSelStart), b = xOf(FSelEnd);
             c.Brush->SetStyle(bsSolid);
@@ -619,6 +632,20 @@ void TTabEdit::Paint()
         c.FrameRect(TRect{0, 0, w, h});
         c.FrameRect(TRect{1, 1, w - 1, h - 1});
     }
+}
+
+// An empty cell shows what its field would give it, in the focused-default colour.
+void TTabEdit::PaintPlaceholder(TCanvas& Canvas, int X, int Y)
+{
+    TCustomTabData* data = FTab->GetTabData();
+    if (!FField || !data) return;
+    // Asking the data links the field's record to the editor's row again.
+    TCustomJwField* field = data->GetCellField(FCell.Y, FTab->ToDataColumn(FCell.X));
+    if (!field) return;
+    const std::string shown = Trim(field->GetDisplayText());
+    if (shown.empty()) return;
+    Canvas.Font->SetColor(DM_Styles()->st_FocusedDefaultText.TextColor);
+    Canvas.TextOut(X, Y, shown);
 }
 
 // ---------------------------------------------------------------- mouse and button

@@ -9,6 +9,8 @@
 #include "controls/EditTypes.h"
 #include "platform/gui/Controls.h"
 
+class TCustomJwField;
+class TCanvas;
 class TPopupMenu;
 class TTab;
 class TTimer;
@@ -33,6 +35,8 @@ struct TTabEditOptions {
     TVarCat* Cat = nullptr;
     uint8_t CharSet = 1;
     bool ReadOnly = false;
+    // The field behind the cell, when the data has one.
+    TCustomJwField* Field = nullptr;
 };
 
 class TTabEdit : public TCustomControl {
@@ -60,6 +64,7 @@ public:
     void PullDown();
     TTab* GetTab() const { return FTab; }
     TVarCat* GetCat() const { return FCat; }
+    TCustomJwField* GetJwField() const { return FField; }
     bool GetReadOnly() const { return FReadOnly; }
     uint16_t GetStyle() const { return FStyle; }
     TBtnStyle GetBtnStyle() const { return FBtnStyle; }
@@ -91,6 +96,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     void Layout();
@@ -99,6 +105,7 @@ private:
     void InsertTyped(const std::u32string& Text);
     void DeleteSelection();
     void DeleteChar(bool Before);
+    void PaintPlaceholder(TCanvas& Canvas, int X, int Y);
     void Revert();
     void Redo();
     void Copy();
@@ -131,5 +138,6 @@ private:
     TPoint FCell;
     int FOrigLeft = 0, FOrigWidth = 0;
     TVarCat* FCat = nullptr;
+    TCustomJwField* FField = nullptr;
     std::unique_ptr<TTimer> FRepeatTimer;
 };

@@ -15,6 +15,7 @@
 #include "tables/Tab.h"
 #include "tables/TabData.h"
 #include "tables/TabEdit.h"
+#include "tables/TabUndo.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ void TTab::ShowEditor()
                     if ((o.Style & tesReadOnlyKind) && !GetReadOnly()) o.Style |= tesRed;
                     if (o.Style & tesVarCat) o.Cat = static_cast<TVarCat*>(params);
                     if (GetReadOnly() && o.BtnStyle == btnsSpin) o.BtnStyle = btnsNo;
+                    o.Field = FTabData->GetCellField(FCursor.Y, dcol);
                     o.ReadOnly = TabEditingKindIn(k, U"-NRX") || (o.Style & tesClearOnly) || GetReadOnly() ||
                                  (o.Style & tesReadOnlyKind);
                     const int32_t cw = CharWidth;
@@ -147,20 +149,27 @@ bool TTab::EndEdit(bool)
 {
     if (!FEditor) return true;
     if (GetRowCount() == 0 || FEditor->FInButtonAction || !FTabData) return true;
-    if (FEditor->IsModified()) FTabData->Modified = true;
+    const bool modified = FEditor->IsModified();
+    if (modified) FTabData->Modified = true;
+    // The cell's value before the commit; kept only when the new value is taken, so that a
+    // refused value leaves no step that changes nothing.
+    std::unique_ptr<TUndoItem> step;
     FEditAllowed = false;
     bool ok = true;
     try {
         FCursor.X = std::max(0, FCursor.X);
         LoadLine(FCursor.Y);
         const char32_t k = CellKind(FCursor.X);
-        if (!TabEditingKindIn(k, U"-DR"))
+        if (!TabEditingKindIn(k, U"-DR")) {
+            if (modified) step = std::make_unique<TUndoCell>(*this);
             ok = PutCellText(FCursor.Y, FCursor.X, false, StripTextMarkup(FEditor->GetControlText()));
+        }
     } catch (...) {
         FEditAllowed = true;
         throw;
     }
     FEditAllowed = true;
+    if (ok && step) PushUndo(std::move(step));
     if (!FEditor) return ok;
     FEditor->SetCommitted(ok);
     if (ok) return true;
@@ -217,6 +226,7 @@ void TTab::FocusLeaving()
 void TTab::InsertRowCommand()
 {
     if (GetReadOnly() || !FTabData) return;
+    if (!PushUndo(std::make_unique<TUndoInsRow>(*this))) return;
     MoveCursor(FCursor, false);
     UpdateAfterMove(true, true, false);
     HideEditor();
@@ -243,6 +253,7 @@ void TTab::DeleteRowCommand()
     FSel.Top = std::min(FSel.Top, last);
     FSel.Bottom = std::min(FSel.Bottom, last);
     if (GetReadOnly()) return;
+    if (!PushUndo(std::make_unique<TUndoDelRow>(*this))) return;
     MoveCursor(FCursor, false);
     UpdateAfterMove(true, true, false);
     if (DeleteRowAt(FCursor.Y)) {

@@ -13,6 +13,7 @@
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab.h"
 #include "tables/TabData.h"
+#include "tables/TabEdit.h"
 #include "tables/TabRecord.h"
 #include "tables/TabUndo.h"
 
@@ -64,7 +65,24 @@ private:
     bool FFromCaret, FGlobal;
 };
 
+// The blanks before the editor's text: its caret counts them, the cell offsets do not.
+int32_t TabFindLeadingBlanks(const TTabEdit& Editor)
+{
+    const std::string text = Editor.GetControlText();
+    const size_t first = text.find_first_not_of(' ');
+    return static_cast<int32_t>(first == std::string::npos ? text.size() : first);
+}
+
+// The editor's caret as an offset in the cell's trimmed text.
+int32_t TabFindEditorOffset(const TTabEdit& Editor)
+{
+    const int32_t length = static_cast<int32_t>(Utf8Length(Trim(Editor.GetControlText())));
+    return std::clamp(Editor.GetCaretPos() - TabFindLeadingBlanks(Editor), 0, length);
+}
+
 }  // namespace
+
+TTabEdit* TTab::FindEditor() const { return FEditor && FEditor->GetCell() == FCursor ? FEditor : nullptr; }
 
 bool TTab::FindNext()
 {
@@ -115,8 +133,10 @@ bool TTab::FindNext()
             return col < cells ? starts[static_cast<size_t>(col)] : static_cast<int32_t>(line.size()) + 1;
         };
         int32_t start;
-        if (row == FCursor.Y && caretRow)
-            start = std::min(cellStart(FCursor.X) + SearchCaret, static_cast<int32_t>(line.size()));
+        if (row == FCursor.Y && caretRow) {
+            const int32_t caret = FindEditor() ? TabFindEditorOffset(*FindEditor()) : SearchCaret;
+            start = std::min(cellStart(FCursor.X) + caret, static_cast<int32_t>(line.size()));
+        }
         else
             start = down ? cellStart(colFirst) : cellStart(colLast == INT_MAX ? cells : colLast + 1);
         const int32_t pos = E.Find(line, start);
@@ -159,6 +179,9 @@ bool TTab::ReplaceFound()
     const int32_t repLen = static_cast<int32_t>(replacement.size());
     E.FoundOffset = E.SearchDown ? E.FoundOffset + repLen : std::max(0, E.FoundOffset - repLen);
     const std::string now = Utf8Encode(text);
+    // An editor open on the cell holds the text before: it goes unsaved, or leaving the cell
+    // would write that text back over the replacement.
+    if (FEditor && FEditor->GetCell() == TPoint{E.FoundCol, E.FoundRow}) HideEditor();
     if (!PutCellText(E.FoundRow, E.FoundCol, false, now)) {
         ShowErrorById(2674);
         return false;
@@ -176,12 +199,25 @@ void TTab::GotoFound()
     SearchCaret = E.SearchDown && !E.ReplaceMode ? E.FoundOffset + static_cast<int32_t>(Utf8Length(E.SearchText))
                                                  : E.FoundOffset;
     UpdateAfterMove(true, true, false);
+    TTabEdit* editor = FindEditor();
+    if (!editor) return;
+    // The editor shows the occurrence selected, its caret where the next search starts.
+    const int32_t length = static_cast<int32_t>(Utf8Length(E.ReplaceMode ? E.ReplaceText : E.SearchText));
+    const int32_t at = SearchCaret + TabFindLeadingBlanks(*editor);
+    editor->FKeepSel = true;
+    if (E.SearchDown) editor->SetSelection(std::max(0, at - length), at);
+    else editor->SetSelection(at + length, at);
 }
 
 namespace {
-// The text a search starts from: the cursor cell's, trimmed.
+// The text a search starts from, trimmed: an open editor's, from its caret, else the cursor cell's.
 std::string TabFindStartText(TTab& Tab, TSearchReplaceEngin& E)
 {
+    if (TTabEdit* editor = Tab.FindEditor()) {
+        Tab.SearchCaret = TabFindEditorOffset(*editor);
+        E.FoundOffset = Tab.SearchCaret;
+        return Trim(editor->GetControlText());
+    }
     std::string text;
     Tab.GetCellText(Tab.FCursor.Y, Tab.FCursor.X, text);
     Tab.SearchCaret = E.SearchDown ? 0 : static_cast<int32_t>(Utf8Length(text));
@@ -266,6 +302,12 @@ void TTab::SearchNext()
     {
         TTabFindOptions saved(E);
         E.FromCaret = true;
+        // Searching up goes on before the selected occurrence.
+        if (TTabEdit* editor = FindEditor(); editor && !E.SearchDown) {
+            int a = 0, b = 0;
+            editor->GetSelection(a, b);
+            editor->SetCaret(a);
+        }
         found = FindNext();
     }
     if (!found) {

@@ -15,6 +15,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab.h"
+#include "tables/TabEdit.h"
 #include "tables/TabViewFormat.h"
 
 namespace {
@@ -49,6 +50,30 @@ std::string TabRecordHeaderCell(TCustomJwField* Field, int32_t Index)
     if (Index == 0) return width > 0 ? CenterText(caption, width) : caption;
     return CenterText(Field->GetUnits(), width > 0 ? width : static_cast<int>(Utf8Length(caption)));
 }
+
+// The active window's editor counts as a control of a field while a cell is checked, so that
+// the field's messages and refreshes reach it.
+class TTabRecordEditorLink {
+public:
+    explicit TTabRecordEditorLink(TCustomTabData& Data)
+    {
+        TTab* tab = Data.ActiveTab();
+        FEditor = tab ? tab->GetEditor() : nullptr;
+    }
+    ~TTabRecordEditorLink() { Link(nullptr); }
+    TTabRecordEditorLink(const TTabRecordEditorLink&) = delete;
+    TTabRecordEditorLink& operator=(const TTabRecordEditorLink&) = delete;
+    void Link(TCustomJwField* Field)
+    {
+        if (FField && FEditor) FField->RemoveControl(FEditor);
+        FField = Field;
+        if (FField && FEditor) FField->AddControl(FEditor);
+    }
+
+private:
+    TTabEdit* FEditor = nullptr;
+    TCustomJwField* FField = nullptr;
+};
 
 // A failed check refuses the cell when its message was an error box.
 bool TabRecordCheckRefuses(uint8_t Code)
@@ -496,6 +521,8 @@ bool TCustomDBTabData::CheckCell(int32_t Row, int32_t Col, const std::string& Ce
 {
     if (!SelectRow(Row)) return true;
     TCustomJwField* field = GetCellField(Row, Col);
+    TTabRecordEditorLink link(*this);
+    link.Link(field);
     const int32_t lastShown = GetShownColumnCount() - 1;
     // Writes one value into a field; answers False when the field refuses it.
     auto store = [&](TCustomJwField* f, std::string value, bool checked, uint8_t code) {
@@ -522,6 +549,7 @@ bool TCustomDBTabData::CheckCell(int32_t Row, int32_t Col, const std::string& Ce
         for (size_t k = 0; k < parts.size() && ok; ++k, ++col) {
             TCustomJwField* f = k == 0 ? field : GetCellField(Row, col);
             if (!f) break;
+            link.Link(f);
             std::string part = parts[k].empty() ? " " : parts[k];
             if (OnCheckCell) {
                 OnCheckCell(this, Row, col, AnsiUpperCase(part), part, ok);
@@ -583,12 +611,6 @@ void TCustomDBTabData::GetCellEditOptions(int32_t Row, int32_t Col, int32_t& Max
         if (f->TabEditStretch) Style |= 0x0008;
     }
     TCustomTabData::GetCellEditOptions(Row, Col, MaxLen, Style, BtnStyle, Params);
-}
-
-void TCustomDBTabData::CellEnter(int32_t Row, int32_t Col)
-{
-    if (FRowRecord) FRowRecord->UpdateControls(-1, false);
-    TCustomTabData::CellEnter(Row, Col);
 }
 
 bool TCustomDBTabData::StepCellText(TCustomJwField* Field, bool Up, std::string& Text)

@@ -96,11 +96,16 @@ public:
     void RecordChanged() override;
     bool CellUpButton(TObject* Editor, int32_t Row, int32_t Col, int32_t X, int32_t Y, int32_t W, int32_t H,
                       const std::string& Text) override;
+    // The cell's field helps and pulls down into the editor (TabRecordEdit.cpp).
+    void CellHelp(TObject* Editor, int32_t Row, int32_t Col, const std::string& Text, const std::string& DefaultHelp,
+                  TSetTextMode& SetTextMode, bool& ShowDefaultHelp) override;
+    bool CellPullDown(TObject* Editor, int32_t Row, int32_t Col, int32_t X, int32_t Y, int32_t W, int32_t H,
+                      const std::string& Text) override;
     bool CellDownButton(TObject* Editor, int32_t Row, int32_t Col, int32_t X, int32_t Y, int32_t W, int32_t H,
                         const std::string& Text) override;
 
     // ---- fields of cells and columns (Col a data column; a negative Row the header record)
-    TCustomJwField* GetCellField(int32_t Row, int32_t Col);
+    TCustomJwField* GetCellField(int32_t Row, int32_t Col) override;
     TCustomJwField* GetColumnField(int32_t Row, int32_t Col);
     // The letter the row record's field at Col gives for the row linked last; 0 when none.
     char16_t GetCellStyleLetter(int32_t Col);
