@@ -96,7 +96,6 @@ TF_VarEdit::TF_VarEdit(TComponent* owner, TVarKat* cat, bool selectionMode, cons
         if (key == VK_ESCAPE) SetModalResult(mrCancel);
     };
     Tab->SetTabData(TabData1);
-    SetActiveControl(Tab);
     TabData1->DataChanged();
 }
 
