@@ -57,7 +57,7 @@ TDM_VisibilityFormat::TDM_VisibilityFormat(TComponent* AOwner) : TComponent(AOwn
     R_RootItemVisility->SetName("R_RootItemVisility");
     R_Label = new TJwDBRecord(this);
     R_Label->SetName("R_Label");
-    PF_LabelCaption = new TLabelField(this);
+    PF_LabelCaption = new TLabelField(R_Label);
     DMVisibilityJoin(PF_LabelCaption, R_Label, "PF_LabelCaption", "Описание");
     BuildRecord(R_ItemVisility, FPlaces, FAdd);
     BuildRecord(R_RootItemVisility, FRootPlaces, FRootAdd);
@@ -66,22 +66,22 @@ TDM_VisibilityFormat::TDM_VisibilityFormat(TComponent* AOwner) : TComponent(AOwn
 void TDM_VisibilityFormat::BuildRecord(TJwDBRecord* Record, std::array<TCustomJwField*, VisibilityPlaceCount>& Places,
                                        TCustomJwField*& Add)
 {
-    // Field names are unique per record, so both records use the same names.
-    auto* caption = new TLabelField(this);
+    // Each record owns its fields, so both records can use the same names.
+    auto* caption = new TLabelField(Record);
     DMVisibilityJoin(caption, Record, "PF_IVCaption", "Описание");
     for (int i = 0; i < VisibilityPlaceCount; ++i) {
-        auto* f = new TPropertyBooleanField(this);
+        auto* f = new TPropertyBooleanField(Record);
         f->ValueProperty = DMVisibilityPlaces[i].Property;
         DMVisibilityJoin(f, Record, DMVisibilityPlaces[i].Field, DMVisibilityPlaces[i].Caption);
         Places[static_cast<size_t>(i)] = f;
     }
-    auto* readOnly = new TPropertyBooleanField(this);
+    auto* readOnly = new TPropertyBooleanField(Record);
     readOnly->ValueProperty = "IVReadOnly";
     DMVisibilityJoin(readOnly, Record, "PF_IVReadOnly", "ReadOnly");
     readOnly->SetStoreEnabled(false);
     readOnly->SetColumnVisible(false);
     // The one place of a format limited to one, as a column of its own.
-    auto* add = new TEventBooleanField(this);
+    auto* add = new TEventBooleanField(Record);
     DMVisibilityJoin(add, Record, "PF_IVAdd", "Показать");
     add->SetStoreEnabled(false);
     add->SetColumnVisible(false);

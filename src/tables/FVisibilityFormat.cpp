@@ -145,6 +145,8 @@ TF_VisibilityFormat::TF_VisibilityFormat(TComponent* AOwner) : TdxBar_Form(AOwne
     TLD_Format->DataOwnsCollection = true;
     TLD_Format->SetShowUnits(false);
     TLD_Format->SetMaxDisplayLevel(1000);
+    // The place columns follow the edited format's mode, never a stored layout.
+    TLD_Format->StoreColumnsVisibility = false;
     if (DM_VisibilityFormat) TLD_Format->SetJwDBColumnsRecord(DM_VisibilityFormat->R_RootItemVisility);
 
     PWcx_TreeList = new TVisibilityFormatTreeList(this);
