@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "datafw/DMVisibilityFormat.h"
+#include "datafw/JwDB.h"
 #include "datafw/ViewFormat.h"
 #include "tables/FVisibilityFormat.h"
 
