@@ -1,5 +1,6 @@
 #include "datafw/Units.h"
 
+#include "datafw/DMVisibilityFormat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBViewFormats.h"
 #include "datafw/LookUpCtrls.h"
@@ -8,6 +9,7 @@ void InitDatafwUnits()
 {
     InitJwDBUnit();
     InitViewFormatUnit();
+    InitDMVisibilityFormat();
     InitJwDBViewFormats();
     InitLookUpCtrlsUnit();
 }
@@ -15,5 +17,6 @@ void InitDatafwUnits()
 void DoneDatafwUnits()
 {
     DoneLookUpCtrlsUnit();
+    DoneDMVisibilityFormat();
     DoneJwDBUnit();
 }

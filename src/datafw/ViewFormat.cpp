@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "datafw/DMVisibilityFormat.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
@@ -279,6 +280,35 @@ TCustomJwDBRecord* TCustomItemViewFormat::GetEditRecord()
     TCustomJwDBRecord* record = nullptr;
     if (OnEditRecord) OnEditRecord(this, record);
     return record;
+}
+
+TObject* TCustomItemViewFormat::GetItemRecord() { return GetEditRecord(); }
+
+// A record of the visibility module whose first field shows the format's caption and hint.
+TCustomJwDBRecord* ViewFormatCaptionRecord(TCustomItemViewFormat& Format, TJwDBRecord* Record)
+{
+    if (!Record || Record->GetFieldCount() == 0) return Record;
+    TJwField0* first = Record->GetFieldComponent(0);
+    first->SetCaption(Format.GetPlainCaption());
+    if (auto* f = dynamic_cast<TCustomJwField*>(first)) {
+        const std::string hint = Format.GetPlainHint();
+        f->SetHint(hint.substr(0, hint.find_first_of("\r\n")));
+    }
+    return Record;
+}
+
+TCustomJwDBRecord* TCustomLabelViewFormat::GetEditRecord()
+{
+    return ViewFormatCaptionRecord(*this, DM_VisibilityFormat ? DM_VisibilityFormat->R_Label : nullptr);
+}
+
+TCustomJwDBRecord* TCustomItemViewVisibilityFormat::GetEditRecord()
+{
+    if (TCustomJwDBRecord* r = TCustomItemViewFormat::GetEditRecord()) return r;
+    if (!DM_VisibilityFormat) return nullptr;
+    return ViewFormatCaptionRecord(*this, FVisibilityInFormatControl & ivBit(iv_NoCheckBox)
+                                              ? DM_VisibilityFormat->R_Label
+                                              : DM_VisibilityFormat->R_ItemVisility);
 }
 
 void TCustomItemViewFormat::Clear()

@@ -87,6 +87,8 @@ public:
     void ForEachVisible(int32_t Level, bool SkipSelf, const TForEachVisibleRoutine& Callback, void* Data);
     void RefreshVisible(TDisplayDevice Mode);
     virtual TCustomJwDBRecord* GetEditRecord();
+    // The format tree's rows are edited with the format's edit record.
+    TObject* GetItemRecord() override;
 
     // ---- virtual operations of the format tree
     virtual void SetMode(TDisplayDevice Value);
@@ -137,6 +139,7 @@ private:
 class TCustomLabelViewFormat : public TCustomItemViewFormat {
 public:
     using TCustomItemViewFormat::TCustomItemViewFormat;
+    TCustomJwDBRecord* GetEditRecord() override;
 };
 
 class TLabelViewFormat : public TCustomLabelViewFormat {
@@ -168,6 +171,8 @@ public:
     void SetIVFile(bool Value) { SetIVDevice(iv_File, Value); }
     void SetIVExcel(bool Value) { SetIVDevice(iv_Excel, Value); }
     bool GetIVReadOnly() const { return (FVisibilityInFormatControl & ivBit(iv_ReadOnly)) != 0; }
+    // The handler's record, else the label record (no check boxes) or the visibility record.
+    TCustomJwDBRecord* GetEditRecord() override;
 
     void SetVisibleInActualMode(bool Visible) override;
     bool IsVisibleInMode(TDisplayDevice Mode) override;
