@@ -9,7 +9,9 @@
 #include "CatTestItems.h"
 #include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
+#include "controls/EditTestUtil.h"
 #include "datafw/LookUpGroup.h"
+#include "datafw/LookUpList.h"
 #include "foundation/LiveObjects.h"
 #include "foundation/ObjStream.h"
 #include "foundation/SharedUtils.h"
@@ -201,4 +203,24 @@ TEST(CatLookUp, LongChosenListsOpenTheCatalogsDialog)
         }
     }
     lookUp.SetCat(nullptr);
+}
+
+// Up to 60 chosen entries open the pop-up list (61 open the dialog, above); closing the form
+// with the list open must leave nothing behind.
+TEST(CatLookUp, ChosenListsOfUpToSixtyOpenThePopUpList)
+{
+    TCat cat(nullptr);
+    for (int i = 0; i < 60; ++i) CatLookUpItem(cat, "P" + std::to_string(100 + i));
+    TCatLookUp lookUp;
+    lookUp.SetCat(&cat);
+    for (int i = 0; i < 60; ++i) lookUp.AddChosenSymbol("P" + std::to_string(100 + i));
+    TEditForm f;
+    auto* edit = f.Add<TEdit>(8, 150);
+    f.Show();
+    edit->SetFocus();
+    TCatLookUpDialogs dialogs("P105");
+    lookUp.PullDown(edit, rsCaption, nullptr, "P1");
+    EXPECT_TRUE(dialogs.Asked.empty());
+    ASSERT_NE(CurrentLookUpList(), nullptr);
+    EXPECT_EQ(lookUp.Count(), 60);
 }

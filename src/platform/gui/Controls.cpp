@@ -14,6 +14,7 @@
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/MouseState.h"
+#include "platform/gui/Popups.h"
 #include "platform/gui/Scrolling.h"
 
 // ================================================================ process-wide state
@@ -578,6 +579,9 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 TWinControl::~TWinControl()
 {
     Destroying();
+    // A pop-up's input route must not outlive it: the toolkit events the rest of the destruction
+    // raises would otherwise be routed through a half-destroyed control.
+    ClearPopupInputRoute(this);
     if (TCustomForm* f = GetParentForm(this); f && f != static_cast<TControl*>(this)) f->DefocusControl(this, true);
     // Children go first: their windows live inside this one.
     while (!FControls.empty()) {
