@@ -20,7 +20,7 @@
 
 namespace {
 
-TCatTestItem* CatSpecialAdd(TCustomCat& Cat, const std::string& Symbol, int32_t Typ = 1)
+TCatTestItem* CatRepSerAdd(TCustomCat& Cat, const std::string& Symbol, int32_t Typ = 1)
 {
     auto* item = new TCatTestItem;
     item->SetSymbol(Symbol);
@@ -29,7 +29,7 @@ TCatTestItem* CatSpecialAdd(TCustomCat& Cat, const std::string& Symbol, int32_t 
     return item;
 }
 
-std::string CatSpecialBytes(TObjectStream& S)
+std::string CatRepSerBytes(TObjectStream& S)
 {
     std::string bytes(static_cast<size_t>(S.GetSize()), '\0');
     S.SetPosition(0);
@@ -38,7 +38,7 @@ std::string CatSpecialBytes(TObjectStream& S)
 }
 
 // The bytes of an older replacement record.
-std::string CatSpecialOldRecord(const std::string& Symbol, int32_t ReplaceType)
+std::string CatRepSerOldRecord(const std::string& Symbol, int32_t ReplaceType)
 {
     TObjectStream s;
     s.WriteSmallIntEx(387);
@@ -47,10 +47,10 @@ std::string CatSpecialOldRecord(const std::string& Symbol, int32_t ReplaceType)
     s.WriteStr("was here");
     s.WriteStr("NEW");
     s.WriteSmallIntEx(ReplaceType);
-    return CatSpecialBytes(s);
+    return CatRepSerBytes(s);
 }
 
-std::string CatSpecialMembers(TCatSeriesItem& Series)
+std::string CatRepSerMembers(TCatSeriesItem& Series)
 {
     std::string out;
     for (int32_t i = 0; i < Series.GetSubItemCount(); ++i) {
@@ -62,10 +62,10 @@ std::string CatSpecialMembers(TCatSeriesItem& Series)
 
 }  // namespace
 
-TEST(CatSpecialItems, ReplacementRecordsReadAndWriteTheOlderForm)
+TEST(CatReplaceSeries, ReplacementRecordsReadAndWriteTheOlderForm)
 {
     for (int32_t replaceType : {5, EmptyInt}) {
-        const std::string bytes = CatSpecialOldRecord("OLD", replaceType);
+        const std::string bytes = CatRepSerOldRecord("OLD", replaceType);
         TObjectStream s;
         s.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
         s.SetPosition(0);
@@ -82,11 +82,11 @@ TEST(CatSpecialItems, ReplacementRecordsReadAndWriteTheOlderForm)
         // Written back, the record is the older one again: its symbol without the mark.
         TObjectStream out;
         out.Put16(*item);
-        EXPECT_EQ(CatSpecialBytes(out), bytes);
+        EXPECT_EQ(CatRepSerBytes(out), bytes);
     }
 }
 
-TEST(CatSpecialItems, ReplacerEntriesKeepTheirSymbolAsGiven)
+TEST(CatReplaceSeries, ReplacerEntriesKeepTheirSymbolAsGiven)
 {
     TReplacerItem entry;
     EXPECT_TRUE(entry.IsEmpty());
@@ -116,18 +116,18 @@ TEST(CatSpecialItems, ReplacerEntriesKeepTheirSymbolAsGiven)
     EXPECT_EQ(result, "20mm");
 }
 
-TEST(CatSpecialItems, PackingASeriesDropsEmptyMembersAndResolvesTheRestAgain)
+TEST(CatReplaceSeries, PackingASeriesDropsEmptyMembersAndResolvesTheRestAgain)
 {
     RegisterCatTestItems();
     TCat cat(nullptr);
-    CatSpecialAdd(cat, "A", 4);
-    CatSpecialAdd(cat, "B", 6);
+    CatRepSerAdd(cat, "A", 4);
+    CatRepSerAdd(cat, "B", 6);
     auto* series = new TCatSeriesItem;
     series->SetSymbol("SER");
     series->InsertMember(0, new TSeriesItem);
     series->GetMember(0)->SetSymbol("A");
     cat.AddItem(series, true);
-    ASSERT_EQ(CatSpecialMembers(*series), "A>A;");
+    ASSERT_EQ(CatRepSerMembers(*series), "A>A;");
     ASSERT_EQ(series->GetTyp(), 4);
     // Members added later stay unresolved until the series is packed.
     series->InsertMember(0, new TSeriesItem);
@@ -135,13 +135,13 @@ TEST(CatSpecialItems, PackingASeriesDropsEmptyMembersAndResolvesTheRestAgain)
     series->GetMember(2)->SetSymbol("B");
     series->GetMember(2)->SetCatItem(nullptr);
     series->SetTyp(9);
-    ASSERT_EQ(CatSpecialMembers(*series), ">-;A>A;B>-;");
+    ASSERT_EQ(CatRepSerMembers(*series), ">-;A>A;B>-;");
     series->Pack();
-    EXPECT_EQ(CatSpecialMembers(*series), "A>A;B>B;");
+    EXPECT_EQ(CatRepSerMembers(*series), "A>A;B>B;");
     EXPECT_EQ(series->GetTyp(), 4);
 }
 
-TEST(CatSpecialItems, SeriesMembersListTheirSymbolInASixCharacterColumn)
+TEST(CatReplaceSeries, SeriesMembersListTheirSymbolInASixCharacterColumn)
 {
     struct Case {
         const char* Symbol;
@@ -161,11 +161,11 @@ TEST(CatSpecialItems, SeriesMembersListTheirSymbolInASixCharacterColumn)
     }
 }
 
-TEST(CatSpecialItems, DocumentEntriesFindTheDocumentationItemTheyName)
+TEST(CatReplaceSeries, DocumentEntriesFindTheDocumentationItemTheyName)
 {
     TCat docs(nullptr);
-    TCatItem* pump = CatSpecialAdd(docs, "PUMP");
-    TCatItem* a = CatSpecialAdd(docs, "A");
+    TCatItem* pump = CatRepSerAdd(docs, "PUMP");
+    TCatItem* a = CatRepSerAdd(docs, "A");
     TDocItem entry;
     entry.SetCaption("<PUMP>");
     EXPECT_EQ(entry.GetCatDocItem(), nullptr);
@@ -181,7 +181,7 @@ TEST(CatSpecialItems, DocumentEntriesFindTheDocumentationItemTheyName)
     SetDocumentationCat(nullptr);
 }
 
-TEST(CatSpecialItems, DocumentDataModuleHoldsItsFourTables)
+TEST(CatReplaceSeries, DocumentDataModuleHoldsItsFourTables)
 {
     ASSERT_NE(DM_DocItem, nullptr);
     const TDM_DocItem& dm = *DM_DocItem;
@@ -218,7 +218,7 @@ TEST(CatSpecialItems, DocumentDataModuleHoldsItsFourTables)
     EXPECT_EQ(dm.LUp_Types->GetImages(), dm.Glyphs);
 }
 
-TEST(CatSpecialItems, SortedCatalogsOrderByDisplaySymbol)
+TEST(CatReplaceSeries, SortedCatalogsOrderByDisplaySymbol)
 {
     RegisterCatTestItems();
     TCat source(nullptr);
@@ -228,10 +228,10 @@ TEST(CatSpecialItems, SortedCatalogsOrderByDisplaySymbol)
     source.AddItem(shown, false);
     TMatCat cat(nullptr);
     cat.SourceCat = &source;
-    CatSpecialAdd(cat, "C");
-    TCatItem* second = CatSpecialAdd(cat, "A");
+    CatRepSerAdd(cat, "C");
+    TCatItem* second = CatRepSerAdd(cat, "A");
     second->SetSecondSymbol("Z");
-    TCatItem* bare = CatSpecialAdd(cat, "");
+    TCatItem* bare = CatRepSerAdd(cat, "");
     bare->SetSecondSymbol("E");
     // Stands for the source item and so shows its display symbol "D".
     auto* mat = new TCustomMatCatItem;
