@@ -2,6 +2,7 @@
 
 #include "app/DMGlyphs.h"
 #include "app/DMSystem.h"
+#include "app/FGlyphs.h"
 #include "app/MsgTitles.h"
 #include "catalog/DMDocItem.h"
 #include "catalog/Units.h"
@@ -37,11 +38,13 @@ void InitProgramUnits()
     CreatePrintingDataModule();
     InitStyleOperations();
     CreateDocItemDataModule();
+    CreateGlyphsResForm();
     InitMessageTitles();
 }
 
 void DoneProgramUnits()
 {
+    FreeGlyphsResForm();
     FreeDocItemDataModule();
     DoneStyleOperations();
     FreePrintingDataModule();

@@ -1,0 +1,84 @@
+#include "app/FGlyphs.h"
+
+#include "platform/rtl/SysUtils.h"
+#include "platform/gui/Graphics.h"
+
+#include <iterator>
+
+TFGlyphsRes* FGlyphsRes = nullptr;
+
+namespace {
+constexpr int kResGlyphSize = 16;
+
+// The speed buttons of the form, by topic. New glyphs are added to the list of their topic.
+constexpr std::string_view kResGlyphNames[] = {
+    // Radiators
+    "gl_Grz", "gl_GrzCzlonowy", "gl_GrzPlytowy",
+    // Floor heating
+    "GL_GrzPodl",
+    // Fittings
+    "gl_Dzt", "gl_DztZawor", "gl_DztZaworSkosny", "gl_DztZaworKulowy", "gl_DztRozdz2Boczny",
+    "gl_DztRozdz2DolnyGora", "gl_DztRozdz2DolnyGoraDol", "gl_DztKompM",
+    // Pumps
+    "gl_Pompa", "gl_PompaBliz",
+    // Pipes
+    "gl_PrzewPow", "gl_Przew1Rur", "gl_PrzewZas",
+};
+
+std::string ResGlyphKey(std::string_view Name)
+{
+    return AnsiUpperCase(Name);
+}
+
+// A colour of its own for each name.
+TColor ResGlyphColor(std::string_view Name)
+{
+    unsigned h = 2166136261u;
+    for (const char ch : ResGlyphKey(Name)) h = (h ^ static_cast<unsigned char>(ch)) * 16777619u;
+    const int r = static_cast<int>(h % 200) + 20, g = static_cast<int>((h >> 8) % 200) + 20,
+              b = static_cast<int>((h >> 16) % 200) + 20;
+    return static_cast<TColor>(r | (g << 8) | (b << 16));
+}
+} // namespace
+
+TFGlyphsRes::TFGlyphsRes()
+{
+    for (const std::string_view name : kResGlyphNames) {
+        auto bmp = std::make_unique<TBitmap>(kResGlyphSize, kResGlyphSize);
+        TCanvas& c = *bmp->GetCanvas();
+        c.Brush->SetColor(clBlack);
+        c.FillRect(Rect(0, 0, kResGlyphSize, kResGlyphSize));
+        c.Brush->SetColor(ResGlyphColor(name));
+        c.FillRect(Rect(1, 1, kResGlyphSize - 1, kResGlyphSize - 1));
+        FGlyphs.emplace(ResGlyphKey(name), std::move(bmp));
+    }
+}
+
+TFGlyphsRes::~TFGlyphsRes() = default;
+
+const TBitmap* TFGlyphsRes::Glyph(std::string_view Name) const
+{
+    const auto it = FGlyphs.find(ResGlyphKey(Name));
+    return it == FGlyphs.end() ? nullptr : it->second.get();
+}
+
+bool TFGlyphsRes::HasGlyph(std::string_view Name) const
+{
+    return Glyph(Name) != nullptr;
+}
+
+void CreateGlyphsResForm()
+{
+    if (!FGlyphsRes) FGlyphsRes = new TFGlyphsRes();
+}
+
+void FreeGlyphsResForm()
+{
+    delete FGlyphsRes;
+    FGlyphsRes = nullptr;
+}
+
+const TBitmap* GlyphsResGlyph(std::string_view Name)
+{
+    return FGlyphsRes ? FGlyphsRes->Glyph(Name) : nullptr;
+}
