@@ -303,6 +303,12 @@ bool TTab::InsertRowAt(int32_t Row)
 bool TTab::DeleteRowAt(int32_t Row)
 {
     if (FReadOnly || !FTabData || Row >= GetRowCount() || !FTabData->DoDelRow(Row)) return false;
+    // A cursor left on the row that went would append a blank row the moment its line is loaded.
+    if (const int32_t last = GetRowCount() - 1; last >= 0 && FCursor.Y > last) {
+        FCursor.Y = last;
+        FAnchor = FCursor;
+        FSel = {FCursor.X, FCursor.Y, FCursor.X, FCursor.Y};
+    }
     FTabData->Modified = true;
     HideEditor();
     // A window that appends no rows to fill its page does not after a deletion either.

@@ -86,7 +86,13 @@ public:
     {
         FCommitted = Ok;
         FCommittedText = FText;
+        if (Ok) {
+            FAccepted = true;
+            FAcceptedText = FText;
+        }
     }
+    // The text stands in the cell already: a commit taken earlier, the editor still open.
+    bool TextAccepted() const { return FAccepted && FText == FAcceptedText; }
     uint8_t FButtonState = 0;
 
 protected:
@@ -123,7 +129,8 @@ private:
     void SpinAction(bool Up);
 
     TTab* FTab;
-    std::u32string FText, FOrigText, FRedoText, FCommittedText;
+    std::u32string FText, FOrigText, FRedoText, FCommittedText, FAcceptedText;
+    bool FAccepted = false;
     int FCapacity = 1;
     bool FModified = false;
     bool FCanRedo = false;

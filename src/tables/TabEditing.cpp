@@ -161,7 +161,8 @@ bool TTab::EndEdit(bool)
         LoadLine(FCursor.Y);
         const char32_t k = CellKind(FCursor.X);
         if (!TabEditingKindIn(k, U"-DR")) {
-            if (modified) step = std::make_unique<TUndoCell>(*this);
+            // A text committed before is one step already, however often it is committed again.
+            if (modified && !FEditor->TextAccepted()) step = std::make_unique<TUndoCell>(*this);
             ok = PutCellText(FCursor.Y, FCursor.X, false, StripTextMarkup(FEditor->GetControlText()));
         }
     } catch (...) {
@@ -256,9 +257,10 @@ void TTab::DeleteRowCommand()
     if (!PushUndo(std::make_unique<TUndoDelRow>(*this))) return;
     MoveCursor(FCursor, false);
     UpdateAfterMove(true, true, false);
-    if (DeleteRowAt(FCursor.Y)) {
+    const int32_t row = FCursor.Y;
+    if (DeleteRowAt(row)) {
         if (HandleAllocated())
-            ScrollWindow(this, 0, -LineHeight, TRect{0, GetRowTop(FCursor.Y), (XPage + 1) * CharWidth, ClientHeight()});
+            ScrollWindow(this, 0, -LineHeight, TRect{0, GetRowTop(row), (XPage + 1) * CharWidth, ClientHeight()});
         InvalidateRow(FCursor.Y);
     }
     UpdateAfterMove(true, true, false);

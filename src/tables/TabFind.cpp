@@ -289,7 +289,14 @@ void TTab::Replace()
         GotoFound();
     else
         ShowErrorFmtById(2671, {E.SearchText});
-    if (all) Invalidate();
+    if (all) {
+        Invalidate();
+        // An editor open now may show a text from before the passes: it is opened afresh.
+        if (FEditor) {
+            HideEditor();
+            ShowEditor();
+        }
+    }
     if (step && step->CellCount() > 0) PushUndo(std::move(step));
 }
 

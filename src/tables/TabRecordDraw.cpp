@@ -5,14 +5,19 @@
 
 #include "app/DMStyles.h"
 #include "datafw/JwDB.h"
+#include "datafw/LookUp.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/MarkedText.h"
 #include "foundation/SharedUtils.h"
+#include "graph/VectPicture.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DXFDWGCanvas.h"
 #include "tables/TabRecord.h"
 
 namespace {
+
+// The table text composition that is the value's text alone.
+constexpr int TabRecordPlainText = 1;
 
 int32_t TabRecordDrawRound(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
@@ -102,17 +107,31 @@ bool TCustomDBTabData::DrawFieldCell(TCustomJwField* Field, TCanvas& Canvas, int
     }
     const TDisplayStyle display = Field->GetDisplayStyle();
     const int32_t half = TabRecordDrawRound(Inset / 2.0);
+    const TRect inner{Rect.Left + Inset, Rect.Top + half, Rect.Right - Inset, Rect.Bottom - half};
+    const int32_t pictureWidth = 2 * Field->GetTabPictureWidth() * Inset;
+    // A look-up value is drawn by its look-up, as its item appears in the look-up's lists.
+    if (TCustomLookUp* lookUp = Field->GetLookUp();
+        lookUp && Field->GetKind() == fkLookUp && Field->GetTabTextDisplayStyle() == TabRecordPlainText &&
+        !Field->OnGetText) {
+        if (prepare()) return true;
+        const int32_t value = Field->GetAsInteger();
+        const int index = Field->GetValueMode() == vmItemIndex ? value : lookUp->IndexOfId(value);
+        if (Field->GetValueMode() != vmItemIndex && index < 0) return false;
+        lookUp->DrawItem(nullptr, Canvas, display, index, Inset, inner, Field->GetFieldCellAlignment(), 0,
+                         pictureWidth);
+        return true;
+    }
     if (display != dsCaption && display != dsIdStr) {
         if (prepare()) return true;
         if (display == dsId) return true;
         Canvas.Brush->SetStyle(bsClear);
-        const TRect inner{Rect.Left + Inset, Rect.Top + half, Rect.Right - Inset, Rect.Bottom - half};
         std::string caption;
         if (display != dsGlyph && display != dsPicture) caption = Trim(Field->GetTabText());
-        // Pictures of catalog items are not drawn yet: their cells show the text part only.
-        const TBitmap* glyph = IsGlyphDisplayStyle(display) ? Field->GetGlyph() : nullptr;
-        DrawGlyphAndCaption(Canvas, Inset, inner, flags, 2 * Field->GetTabPictureWidth() * Inset, 0, 0, caption,
-                            glyph);
+        if (IsPictureDisplayStyle(display))
+            DrawCatItemPicture(Canvas, Inset, inner, Field->GetGlyphObject(), caption, 0, 0, pictureWidth, flags);
+        else
+            DrawGlyphAndCaption(Canvas, Inset, inner, flags, pictureWidth, 0, 0, caption,
+                                IsGlyphDisplayStyle(display) ? Field->GetGlyph() : nullptr);
         Canvas.Brush->SetStyle(bsSolid);
         return true;
     }

@@ -89,10 +89,10 @@ std::string TUndoDelRow::GetCaption() { return LoadStr(2939); }
 
 std::string TUndoDelRow::GetSecondCaption() { return LoadStr(2938); }
 
-std::unique_ptr<TUndoItem> TUndoDelRow::CreateInverse(TTab& Tab)
+std::unique_ptr<TUndoItem> TUndoDelRow::CreateInverse(TTab&)
 {
-    TabUndoSetCursor(Tab, Cell);
-    return std::make_unique<TUndoInsRow>(Tab);
+    // The deleted row may have been the last: a cursor set there would append a blank row.
+    return std::make_unique<TUndoInsRow>(Cell);
 }
 
 void TUndoDelRow::Apply(TTab& Tab)

@@ -37,6 +37,8 @@ struct TUndoBlock {
 class TUndoInsRow : public TUndoItem {
 public:
     explicit TUndoInsRow(TTab& Tab);
+    // An insertion at a row that is gone: the window's cursor may not stand there.
+    explicit TUndoInsRow(TPoint ACell) : Cell(ACell) {}
     std::string GetCaption() override;
     std::string GetSecondCaption() override;
     std::unique_ptr<TUndoItem> CreateInverse(TTab& Tab) override;
@@ -110,7 +112,7 @@ public:
     void Apply(TTab& Tab) override;
     // Records the window's cursor cell; False when the replacement must stop.
     bool Record(TTab& Tab);
-    int32_t CellCount() const { return static_cast<int32_t>(Items.size()); }
+    virtual int32_t CellCount() const { return static_cast<int32_t>(Items.size()); }
     // Newest first.
     std::vector<TUnduReplaceItem> Items;
     bool Overflowing = false;

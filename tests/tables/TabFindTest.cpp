@@ -6,6 +6,7 @@
 #include "common/TestUtil.h"
 #include "platform/rtl/StrTables.h"
 #include "tables/TabClipboard.h"
+#include "tables/TabEdit.h"
 #include "tables/TabRecordTestUtil.h"
 #include "tables/TabUndo.h"
 
@@ -111,6 +112,31 @@ TEST(TabFind, ReplaceAllAndItsUndo)
     EXPECT_EQ(f.Rows[0]->Name, "Alpha");
     EXPECT_EQ(f.Rows[2]->Name, "alphabet");
     EXPECT_EQ(f.Rows[3]->Name, "gamma alpha");
+}
+
+TEST(TabFind, ReplaceAllOpensTheEditorAfreshOnTheCursorCell)
+{
+    // The editor that showed the last occurrence selected is closed; a new one shows the cell.
+    TabFindFixture f;
+    TSearchReplaceEngin& e = SearchReplaceEngin();
+    e.FromCaret = false;
+    e.FromStart = true;
+    e.Question = false;
+    f.Window->SetFocus();
+    f.Window->MoveCursor({2, 1}, false);
+    f.Window->UpdateAfterMove(true, true, false);
+    Pause(5);
+    ASSERT_NE(f.Window->GetEditor(), nullptr);
+    ASSERT_EQ(f.Window->GetEditor()->GetCell(), (TPoint{2, 1}));
+    f.Answer("alpha", "Z", 8);
+    f.Window->Perform(TabCmdReplace, 0, 0);
+    ASSERT_EQ(f.Rows[3]->Name, "gamma Z");
+    TTabEdit* editor = f.Window->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->GetCell(), (TPoint{0, 3})) << "the cell of the last replacement";
+    EXPECT_EQ(f.Window->FCursor, (TPoint{0, 3}));
+    EXPECT_EQ(editor->GetControlText(), "gamma Z");
+    EXPECT_FALSE(editor->FKeepSel) << "a fresh editor, not the one that showed the occurrence";
 }
 
 TEST(TabFind, ReplaceChangesTheOccurrenceTheSearchFound)

@@ -129,3 +129,61 @@ TEST(TabUndoEdit, ReadOnlyRowCommandsPushNothing)
     EXPECT_EQ(f.Names(), (std::vector<std::string>{"p0", "p1", "p2"}));
     EXPECT_FALSE(f.Window->CanUndo());
 }
+
+TEST(TabUndoEdit, DeletingTheLastRowLeavesNoBlankRowBehind)
+{
+    // The cursor moves to the new last row, by the command and by a redo alike; a cursor left
+    // on the deleted row's index would append a blank row there.
+    TabUndoEditForm f;
+    KeyboardKeyDown(f.Window, VK_END, ssCtrl);
+    Pause(5);
+    ASSERT_EQ(f.Window->FCursor.Y, 2);
+    f.Send(CMD_DELETEROW);
+    EXPECT_EQ(f.Names(), (std::vector<std::string>{"p0", "p1"}));
+    EXPECT_EQ(f.Window->FCursor.Y, 1);
+    ASSERT_NE(f.Window->GetEditor(), nullptr);
+    EXPECT_EQ(f.Window->GetEditor()->GetCell().Y, 1) << "the editor opens on the new last row";
+
+    f.Send(TabWmUndo);
+    ASSERT_EQ(f.Names(), (std::vector<std::string>{"p0", "p1", "p2"}));
+    EXPECT_EQ(f.Window->FCursor.Y, 2);
+    f.Send(TabCmdRedo);
+    EXPECT_EQ(f.Names(), (std::vector<std::string>{"p0", "p1"}));
+    EXPECT_EQ(f.Window->FCursor.Y, 1);
+
+    // Moving about the rows that are left appends nothing.
+    KeyboardKeyDown(f.Window, VK_UP, 0);
+    KeyboardKeyDown(f.Window, VK_DOWN, 0);
+    Pause(5);
+    EXPECT_EQ(f.Names(), (std::vector<std::string>{"p0", "p1"}));
+    EXPECT_EQ(f.Window->FCursor.Y, 1);
+}
+
+TEST(TabUndoEdit, OneValueCommittedTwiceIsOneStep)
+{
+    // Up in the top row commits the editor and leaves it open; a second Up commits it again.
+    TabUndoEditForm f;
+    f.Window->MoveCursor({0, 0}, false);
+    f.Window->UpdateAfterMove(true, true, false);
+    Pause(5);
+    TTabEdit* e = f.Window->GetEditor();
+    ASSERT_NE(e, nullptr);
+    KeyboardChar(e, 'q');
+    KeyboardKeyDown(e, VK_UP, 0);
+    Pause(5);
+    ASSERT_EQ(f.Window->GetEditor(), e) << "the editor stays open on the cell";
+    ASSERT_EQ(f.Rows[0]->Name, "q");
+    KeyboardKeyDown(e, VK_UP, 0);
+    Pause(5);
+    EXPECT_EQ(f.Data->GetUndoList()->Count(), 1);
+    // A further change to the open editor is a step of its own.
+    KeyboardChar(e, 'r');
+    KeyboardKeyDown(e, VK_UP, 0);
+    Pause(5);
+    ASSERT_EQ(f.Rows[0]->Name, "qr");
+    EXPECT_EQ(f.Data->GetUndoList()->Count(), 2);
+    f.Send(TabWmUndo);
+    EXPECT_EQ(f.Rows[0]->Name, "q");
+    f.Send(TabWmUndo);
+    EXPECT_EQ(f.Rows[0]->Name, "p0");
+}
