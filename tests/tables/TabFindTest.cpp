@@ -32,6 +32,15 @@ struct TabFindFixture : TabRecordFixture {
         });
     }
     TPoint Cursor() const { return Window->FCursor; }
+    // The whole table from its first row, replaced without asking.
+    TSearchReplaceEngin& FromStartWithoutQuestions()
+    {
+        TSearchReplaceEngin& e = SearchReplaceEngin();
+        e.FromCaret = false;
+        e.FromStart = true;
+        e.Question = false;
+        return e;
+    }
 };
 
 }  // namespace
@@ -93,10 +102,7 @@ TEST(TabFind, ColumnAndSelectionRanges)
 TEST(TabFind, ReplaceAllAndItsUndo)
 {
     TabFindFixture f;
-    TSearchReplaceEngin& e = SearchReplaceEngin();
-    e.FromCaret = false;
-    e.FromStart = true;
-    e.Question = false;
+    f.FromStartWithoutQuestions();
     std::vector<int> events;
     f.Data->OnMultiCell = [&](TObject*, uint8_t ev) { events.push_back(ev); };
     f.Answer("alpha", "Z", 8);
@@ -118,10 +124,7 @@ TEST(TabFind, ReplaceAllOpensTheEditorAfreshOnTheCursorCell)
 {
     // The editor that showed the last occurrence selected is closed; a new one shows the cell.
     TabFindFixture f;
-    TSearchReplaceEngin& e = SearchReplaceEngin();
-    e.FromCaret = false;
-    e.FromStart = true;
-    e.Question = false;
+    f.FromStartWithoutQuestions();
     f.Window->SetFocus();
     f.Window->MoveCursor({2, 1}, false);
     f.Window->UpdateAfterMove(true, true, false);
