@@ -155,6 +155,7 @@ TF_VisibilityFormat::TF_VisibilityFormat(TComponent* AOwner) : TdxBar_Form(AOwne
     PWcx_TreeList->SetAlign(alClient);
     PWcx_TreeList->Hint = "Описание элемента";
     PWcx_TreeList->MultiSelect = true;
+    PWcx_TreeList->OptionsBehavior.AlwaysShowEditor = true;
     PWcx_TreeList->SetAutoCreateColumns(true);
 
     act_FullExpand->OnExecute = [this](TObject*) {
