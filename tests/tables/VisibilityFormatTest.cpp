@@ -26,6 +26,10 @@ namespace {
 struct VisibilityDialogFixture {
     explicit VisibilityDialogFixture(TDisplayDevice Mode) : Table({"A |B |C "})
     {
+        Table.Data->TabTitle = "Pipes";
+        for (const char* title : {"Length of the section", "Diameter", "Velocity of the water"})
+            Table.Data->ColFormatTitles().Add(title);
+        Table.Data->FormatColTitlesSource = cts_UseFormatTitles;
         Table.Data->SetHasViewFormat(true);
         Format = Table.Data->GetViewFormat();
         Format->SetMode(Mode);
@@ -124,6 +128,15 @@ TEST(VisibilityFormat, PrintDialogShowsOnlyThePlacesOfItsMode)
         EXPECT_TRUE(!form->C_IVAll || !form->C_IVAll->GetVisible());
         EXPECT_EQ(form->M_applyFormat, nullptr) << "the dialog's own buttons apply the format";
         EXPECT_FALSE(f.PlaceRows().empty());
+        // The columns cannot be sized: the description takes the width the places leave.
+        auto columnsWidth = [&] {
+            int w = 0;
+            for (int i = 0; i < f.Tree->VisibleColumnCount(); ++i) w += f.Tree->VisibleColumns(i)->GetWidth();
+            return w;
+        };
+        EXPECT_EQ(columnsWidth(), f.Tree->NodesArea().Width());
+        f.Dialog->SetBounds(0, 0, 800, 420);
+        EXPECT_EQ(columnsWidth(), f.Tree->NodesArea().Width());
     }
 }
 
