@@ -84,6 +84,14 @@ void TCustomBooleanField::SetAsInteger(int32_t Value)
     else SetAsBoolean(Value > 0);
 }
 
+void TCustomBooleanField::SetAsVariantValue(const Variant& Value)
+{
+    if (Value.VarType() == varBoolean)
+        SetAsBoolean(Value.AsBoolean());
+    else
+        SetAsInteger(Value.AsInteger());
+}
+
 void TCustomBooleanField::Changed(bool NewValue)
 {
     Change();

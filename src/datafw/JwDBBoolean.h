@@ -37,7 +37,9 @@ public:
     Variant GetOwnAsVariant() override { return Variant(GetOwnAsBoolean()); }
     // A negative number clears; any other sets True above 0.
     void SetAsInteger(int32_t Value) override;
-    void SetAsVariantValue(const Variant& Value) override { SetAsInteger(Value.AsInteger()); }
+    // A Boolean variant sets that value (as an integer True would be -1 and clear the field);
+    // any other goes through SetAsInteger.
+    void SetAsVariantValue(const Variant& Value) override;
     bool IsEmpty() override { return !GetAsBoolean(); }
     TBitmap* GetGlyph() override;
     TObject* GetGlyphObject() override;

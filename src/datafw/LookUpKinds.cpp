@@ -7,9 +7,11 @@
 #include "datafw/LookUpCtrls.h"
 #include "datafw/ViewFormat.h"
 #include "foundation/DrawRoutines.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Printers.h"
 #include "platform/rtl/Format.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DMPrinting.h"
@@ -194,20 +196,29 @@ void TFontSizeLookUp::FillItems()
 {
     BeginUpdate();
     StartItems(EmptyInt);
-    const std::vector<int> fixed = FFontName.empty() ? std::vector<int>() : RasterFontPointSizes(FFontName);
+    const std::vector<TRasterFontSize> fixed =
+        FFontName.empty() ? std::vector<TRasterFontSize>() : RasterFontSizes(FFontName);
     if (fixed.empty()) {
         for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
             if (FMaxFontSize == 0 || size <= FMaxFontSize) Add(IntToStr(size), {}, size);
     } else {
-        std::vector<int> sizes;
-        for (int size : fixed) {
-            if (std::find(sizes.begin(), sizes.end(), size) != sizes.end()) continue;
-            if (FMaxFontSize != 0 && size > FMaxFontSize) continue;
-            sizes.insert(std::upper_bound(sizes.begin(), sizes.end(), size), size);
-        }
-        for (int size : sizes) Add(IntToStr(size), {}, size);
+        for (int size : RasterFacePointSizes(fixed, ScreenLogPixels(), FMaxFontSize)) Add(IntToStr(size), {}, size);
     }
     EndUpdate();
+}
+
+std::vector<int> RasterFacePointSizes(const std::vector<TRasterFontSize>& Sizes, int PixelsPerInchY, int MaxFontSize)
+{
+    std::vector<int> points;
+    if (PixelsPerInchY <= 0) return points;
+    for (const TRasterFontSize& s : Sizes) {
+        const int size = RoundInt((s.Height - s.InternalLeading) * 72.0 / PixelsPerInchY);
+        // The limit holds for every size alike, as for the standard sizes.
+        if (MaxFontSize != 0 && size > MaxFontSize) continue;
+        if (std::find(points.begin(), points.end(), size) != points.end()) continue;
+        points.insert(std::upper_bound(points.begin(), points.end(), size), size);
+    }
+    return points;
 }
 
 // ------------------------------------------------------------------------ printers and papers

@@ -133,6 +133,11 @@ private:
     std::string FFontName;
 };
 
+// The point sizes of a face with fixed sizes, ascending and each once: a size counts by its
+// height less its internal leading at PixelsPerInchY; sizes above MaxFontSize (when not 0) are
+// left out.
+std::vector<int> RasterFacePointSizes(const std::vector<TRasterFontSize>& Sizes, int PixelsPerInchY, int MaxFontSize);
+
 // ---------------------------------------------------------------- printers and papers
 
 // The printer index that lists the default paper sizes instead of a printer's.

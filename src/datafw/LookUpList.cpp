@@ -10,6 +10,7 @@
 #include "foundation/MarkedText.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
 #include "platform/gui/Popups.h"

@@ -12,6 +12,7 @@
 #include "platform/gui/Controls.h"
 
 class TCustomForm;
+class TTimer;
 
 enum TLookUpListStyle { lsDefault, lsStandsrd, lsEnhanced, lsFlat };
 enum class TLookUpListBorderStyle { bsNone, bsSingle, bsEveryItem };
@@ -148,9 +149,14 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    void CreateWnd() override;
 
 private:
     bool InLookUp(int Index) const { return FLookUp && Index >= 0 && Index < FLookUp->Count(); }
+    // An embedded list of actions repaints, every 100 ms, the entries whose action changed its
+    // shown state.
+    void RefreshActions();
+    std::unique_ptr<TTimer> FActionsTimer;
     // The look-up's item, fetched with its read-by-a-list flag set.
     TCustomLookUpItem* ListItem(int Index) const;
     TCustomLookUp* FLookUp = nullptr;

@@ -33,6 +33,11 @@ protected:
         FForm->PWcx_TreeListEditValueChanged(GetFocusedColumn());
     }
     void FocusedNodeChanged() override { FForm->ReportItem(GetFocusedNode()); }
+    void Resize() override
+    {
+        TJwcxTreeList::Resize();
+        FForm->FitDescriptionColumn();
+    }
 
 private:
     TF_VisibilityFormat* FForm;
@@ -44,6 +49,8 @@ TCustomItemViewFormat* VisibilityFormatOfItem(TObject* Item)
     if (auto* link = dynamic_cast<TViewFormatObjectLink*>(Item)) return link->GetLinkedFormat();
     return dynamic_cast<TCustomItemViewFormat*>(Item);
 }
+
+constexpr int VisibilityDescriptionMinWidth = 100;
 
 std::string VisibilityLayoutKey(const TComponent& Form) { return Form.GetName() + "\\M_MultiLine_Down"; }
 
@@ -155,6 +162,7 @@ TF_VisibilityFormat::TF_VisibilityFormat(TComponent* AOwner) : TdxBar_Form(AOwne
     PWcx_TreeList->SetAlign(alClient);
     PWcx_TreeList->Hint = "Описание элемента";
     PWcx_TreeList->MultiSelect = true;
+    PWcx_TreeList->OptionsBehavior.AlwaysShowEditor = true;
     PWcx_TreeList->SetAutoCreateColumns(true);
 
     act_FullExpand->OnExecute = [this](TObject*) {
@@ -225,6 +233,19 @@ void TF_VisibilityFormat::BindColumns()
         *byField[c->FieldIndex] = c;
         c->SetName(names[c->FieldIndex]);
     }
+    FitDescriptionColumn();
+}
+
+void TF_VisibilityFormat::FitDescriptionColumn()
+{
+    // Columns cannot be sized by the user: the description takes what the places leave.
+    if (!C_Description || !C_Description->GetVisible()) return;
+    int places = 0;
+    for (int i = 0; i < PWcx_TreeList->VisibleColumnCount(); ++i)
+        if (PWcx_TreeList->VisibleColumns(i) != C_Description) places += PWcx_TreeList->VisibleColumns(i)->GetWidth();
+    const int room = PWcx_TreeList->HandleAllocated() ? PWcx_TreeList->NodesArea().Width()
+                                                      : PWcx_TreeList->GetClientRect().Width();
+    C_Description->SetWidth(std::max(room - places, VisibilityDescriptionMinWidth));
 }
 
 void TF_VisibilityFormat::LoadLinks()

@@ -72,6 +72,8 @@ public:
     void ReportItem(TcxTreeListNode* Node);
     // Internal: the tree's report of a changed cell value.
     void PWcx_TreeListEditValueChanged(TcxTreeListColumn* AColumn);
+    // Internal: the description column takes the width the place columns leave.
+    void FitDescriptionColumn();
 
 private:
     void FormCreate();

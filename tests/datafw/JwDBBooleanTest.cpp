@@ -196,3 +196,35 @@ TEST_F(JwBoolean, StoredFormsAndGlyphs)
     EXPECT_EQ(GetStateGlyph(1), nullptr);
     EXPECT_NE(GetStateGlyph(3), nullptr);
 }
+
+TEST_F(JwBoolean, VariantsSetTheValue)
+{
+    // A Boolean variant sets its value (True as an integer would be -1, which clears); a number
+    // clears when negative and sets True above 0.
+    auto* p = new TPropertyBooleanField(Root.get());
+    p->SetName("Opened");
+    p->ValueProperty = "Open";
+    p->SetRecord(Rec);
+    TBooleanTestObject obj;
+    Rec->LinkObject(&obj);
+    struct Case {
+        Variant Value;
+        bool Start;
+        bool Result;
+    };
+    const Case cases[] = {
+        {Variant(true), false, true}, {Variant(false), true, false}, {Variant(int32_t{1}), false, true},
+        {Variant(int32_t{0}), true, false}, {Variant(int32_t{-1}), true, false},
+    };
+    for (TCustomBooleanField* f : {static_cast<TCustomBooleanField*>(Two), static_cast<TCustomBooleanField*>(p)}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(f->GetName() + " " + std::to_string(c.Value.AsInteger()) + " " +
+                         std::to_string(c.Value.VarType()));
+            f->SetAsBoolean(c.Start);
+            f->SetAsVariant(c.Value);
+            EXPECT_EQ(f->GetAsBoolean(), c.Result);
+        }
+    }
+    EXPECT_FALSE(obj.Open);
+    Rec->LinkObject(nullptr);
+}

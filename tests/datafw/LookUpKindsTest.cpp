@@ -380,6 +380,33 @@ TEST_F(TLookUpKindsPrinterTest, NoPrintersAndAFailingListing)
     EXPECT_EQ(printers.Count(), 0);
 }
 
+TEST(LookUpKinds, RasterFaceSizesCountWithoutTheirLeading)
+{
+    struct Case {
+        std::vector<TRasterFontSize> Sizes;
+        int PixelsPerInch;
+        int MaxFontSize;
+        std::vector<int> Points;
+    };
+    const Case cases[] = {
+        // 13 pixels with 2 of leading make 11 pixels: 8 points at 96 per inch, not 10.
+        {{{13, 2}, {16, 3}, {19, 3}}, 96, 0, {8, 10, 12}},
+        {{{13, 2}}, 120, 0, {7}},
+        // Smaller sizes after larger ones go before them; a size met twice is listed once.
+        {{{27, 3}, {13, 2}, {16, 3}, {17, 4}}, 96, 0, {8, 10, 18}},
+        // Halves round to even: 10 pixels at 96 per inch are 7.5 points.
+        {{{12, 2}, {14, 2}}, 96, 0, {8, 9}},
+        // The limit leaves out what is larger, wherever it comes in the list.
+        {{{27, 3}, {13, 2}, {16, 3}}, 96, 10, {8, 10}},
+        {{{40, 8}}, 96, 24, {24}},
+        {{}, 96, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.Points));
+        EXPECT_EQ(RasterFacePointSizes(c.Sizes, c.PixelsPerInch, c.MaxFontSize), c.Points);
+    }
+}
+
 TEST(LookUpKinds, ActionEntriesFollowTheirActions)
 {
     TComponent owner(nullptr);

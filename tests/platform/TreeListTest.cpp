@@ -8,6 +8,7 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/TreeList.h"
 
 namespace {
@@ -107,4 +108,71 @@ TEST_F(PlatformTreeTest, ItemModelPassesTheModelTester)
     Tree->CreateColumn()->Caption.Text = "Second";
     Tree->FullExpand();
     EXPECT_EQ(Tree->CheckItemModel(), "");
+}
+
+namespace {
+
+// A tree list of one check column; each node's value is kept beside it.
+struct CheckTreeList : TcxTreeList {
+    using TcxTreeList::TcxTreeList;
+    std::map<const TcxTreeListNode*, bool> Values;
+
+protected:
+    void EditValueChanged(TcxCustomEdit& Edit) override
+    {
+        if (auto* check = dynamic_cast<TcxCustomCheckBox*>(&Edit)) Values[GetFocusedNode()] = check->GetChecked();
+    }
+};
+
+struct CheckColumn : TcxTreeListColumn {
+    using TcxTreeListColumn::TcxTreeListColumn;
+    std::string GetEditValue(TcxTreeListNode* Node) override
+    {
+        return static_cast<CheckTreeList*>(GetTreeList())->Values[Node] ? "1" : "0";
+    }
+};
+
+}  // namespace
+
+TEST(PlatformTreeEditor, AlwaysShownEditorTakesThePlainClickOfTheFocusedCell)
+{
+    for (const bool always : {false, true}) {
+        SCOPED_TRACE(always);
+        TcxCustomCheckBoxProperties props;
+        TForm form(nullptr);
+        form.SetBounds(0, 0, 300, 200);
+        form.Show();
+        auto* tree = new CheckTreeList(&form);
+        tree->SetParent(&form);
+        tree->SetBounds(0, 0, 280, 180);
+        tree->OptionsBehavior.AlwaysShowEditor = always;
+        auto* column = new CheckColumn(&form);
+        column->SetTreeList(tree);
+        column->Properties = &props;
+        TcxTreeListNode* rows[3] = {tree->Add(), tree->Add(), tree->Add()};
+        // Clicks apart by more than a double click's distance.
+        auto click = [&](TcxTreeListNode* n, TShiftState shift, int dx = 0) {
+            const TRect r = tree->CellRect(n, column);
+            const TPoint p{(r.Left + r.Right) / 2 + dx, (r.Top + r.Bottom) / 2};
+            SendMouseEvent(tree, WM_LBUTTONDOWN, p, shift | ssLeft);
+            SendMouseEvent(tree, WM_LBUTTONUP, p, shift);
+        };
+        click(rows[0], 0);
+        click(rows[2], ssCtrl);
+        ASSERT_EQ(tree->SelectionCount(), 2);
+        ASSERT_EQ(tree->GetFocusedNode(), rows[2]);
+        click(rows[2], 0, 20);
+        // Without the option the click only starts the editor later; the selection stays.
+        EXPECT_EQ(tree->SelectionCount(), 2);
+        EXPECT_EQ(tree->Values[rows[2]], always) << "the check box toggled at once";
+        EXPECT_FALSE(tree->IsEditing() && always) << "a check box closes again";
+        if (!always) continue;
+        SendKeyEvent(tree, VK_SPACE);
+        EXPECT_FALSE(tree->Values[rows[2]]);
+        EXPECT_EQ(tree->SelectionCount(), 2);
+        // A click with Ctrl still goes to the selection.
+        click(rows[1], ssCtrl, -20);
+        EXPECT_EQ(tree->SelectionCount(), 3);
+        EXPECT_FALSE(tree->Values[rows[1]]);
+    }
 }

@@ -1,6 +1,9 @@
 #include "platform/gui/FontList.h"
 
+#include <QFont>
 #include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QList>
 #include <QStringList>
 
@@ -30,14 +33,20 @@ std::vector<TFontFamilyInfo> InstalledFontFamilies()
     return out;
 }
 
-std::vector<int> RasterFontPointSizes(const std::string& Family)
+std::vector<TRasterFontSize> RasterFontSizes(const std::string& Family)
 {
     EnsureQtApplication();
     const QString family = QString::fromStdString(Family);
-    std::vector<int> out;
+    std::vector<TRasterFontSize> out;
     if (!QFontDatabase::families().contains(family) || QFontDatabase::isScalable(family)) return out;
-    for (int size : QFontDatabase::pointSizes(family)) out.push_back(size);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
+    QList<int> sizes = QFontDatabase::pointSizes(family);
+    std::sort(sizes.begin(), sizes.end());
+    for (int points : sizes) {
+        QFont font(family);
+        font.setPointSize(points);
+        const QFontMetrics metrics(font);
+        const int em = QFontInfo(font).pixelSize();
+        out.push_back({metrics.height(), std::max(0, metrics.height() - em)});
+    }
     return out;
 }

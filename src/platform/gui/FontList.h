@@ -23,6 +23,13 @@ constexpr TFontDialogOptions fdAnsiOnly = 1u << 0, fdTrueTypeOnly = 1u << 1, fdE
                              fdWysiwyg = 1u << 12, fdLimitSize = 1u << 13, fdScalableOnly = 1u << 14,
                              fdApplyButton = 1u << 15;
 
-// The sizes in points that a family without scalable outlines offers, ascending; empty for a
-// scalable family or an unknown one.
-std::vector<int> RasterFontPointSizes(const std::string& Family);
+// One size of a face without scalable outlines, in screen pixels: the cell height and the
+// internal leading (the part of the height above the letters' em square).
+struct TRasterFontSize {
+    int Height = 0;
+    int InternalLeading = 0;
+};
+
+// The sizes a family without scalable outlines offers, smallest first; empty for a scalable
+// family or an unknown one.
+std::vector<TRasterFontSize> RasterFontSizes(const std::string& Family);

@@ -946,7 +946,58 @@ void TcxTreeList::DefaultHandler(TMessage& Message)
         FDragEnded = false;
         return;
     }
+    if (OptionsBehavior.AlwaysShowEditor) {
+        const bool plain = !(Message.WParam & (MK_SHIFT | MK_CONTROL));
+        if ((Message.Msg == WM_LBUTTONDOWN || Message.Msg == WM_LBUTTONDBLCLK) && plain &&
+            TakeCellClick(MessagePos(Message))) {
+            FEditorTookPress = true;
+            return;
+        }
+        if (Message.Msg == WM_LBUTTONUP && FEditorTookPress) {
+            FEditorTookPress = false;
+            return;
+        }
+    }
     TWinControl::DefaultHandler(Message);
+}
+
+bool TcxTreeList::TakeCellClick(TPoint P)
+{
+    // The view would make a plain click on a selected row the only selection; on the focused
+    // node the click belongs to the cell's editor instead.
+    const TcxTreeListHitTest hit = HitTest(P);
+    if (!hit.HitNode || hit.HitNode != FFocusedNode || !hit.HitColumn || hit.HitAtIndent) return false;
+    // A column may set its options as it gives the cell's editor.
+    if (!hit.HitColumn->GetEditProperties(hit.HitNode) || !hit.HitColumn->Options.Editing) return false;
+    if (IsEditing()) HideEditor(true);
+    SetFocusedColumn(hit.HitColumn);
+    EditFocusedCellAtOnce();
+    return true;
+}
+
+void TcxTreeList::EditFocusedCellAtOnce()
+{
+    if (!ShowEditor()) return;
+    auto* check = dynamic_cast<TcxCustomCheckBox*>(FEdit.get());
+    if (!check) return;
+    if (!check->Properties->ReadOnly) {
+        check->SetChecked(!check->GetChecked());
+        EditValueChanged(*check);
+    }
+    if (FEdit.get() == check) HideEditor(true);
+}
+
+void TcxTreeList::KeyDown(uint16_t& Key, TShiftState Shift)
+{
+    TWinControl::KeyDown(Key, Shift);
+    if (Key != VK_SPACE || !OptionsBehavior.AlwaysShowEditor || (Shift & (ssShift | ssCtrl | ssAlt)) || IsEditing())
+        return;
+    if (!FFocusedNode || !FFocusedColumn ||
+        !dynamic_cast<TcxCustomCheckBoxProperties*>(FFocusedColumn->GetEditProperties(FFocusedNode)) ||
+        !FFocusedColumn->Options.Editing)
+        return;
+    EditFocusedCellAtOnce();
+    Key = 0;
 }
 
 void TcxTreeList::DoStartDrag(std::unique_ptr<TDragControlObject>& DragObject) {}

@@ -278,6 +278,9 @@ struct TcxTreeListOptionsView {
 struct TcxTreeListOptionsBehavior {
     bool CellHints = true;
     bool AutoDragCopy = false;
+    // The focused node's cells take a plain click and the space key into their editors: the
+    // selection stays, and a check box toggles at once.
+    bool AlwaysShowEditor = false;
 };
 
 // Where a point of the client area lies.
@@ -441,6 +444,7 @@ protected:
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void DefaultHandler(TMessage& Message) override;
 
     // ---- steps descendants replace
@@ -512,6 +516,11 @@ private:
     void ColumnRemoved(TcxTreeListColumn* Column);
     void ColumnChanged();
     void SortNodes(TcxTreeListNode* Parent, TcxTreeListColumn* Column);
+    // A plain click on a cell of the focused node that has an editor: the cell gets the focus
+    // and the input; false leaves the click to the view.
+    bool TakeCellClick(TPoint P);
+    // Opens the focused cell's editor; a check box toggles and closes again.
+    void EditFocusedCellAtOnce();
 
     std::unique_ptr<TcxTreeListNode> FRoot;
     std::vector<TcxTreeListColumn*> FColumns;
@@ -532,4 +541,6 @@ private:
     bool FDragAccept = false;
     // A drag ended on this button release: the view does not get it.
     bool FDragEnded = false;
+    // The press went to a cell's editor: its release does not reach the view.
+    bool FEditorTookPress = false;
 };

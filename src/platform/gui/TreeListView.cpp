@@ -6,6 +6,7 @@
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -328,12 +329,16 @@ public:
         L->ViewEditorMade(std::move(edit));
         return w;
     }
-    void setEditorData(QWidget*, const QModelIndex& index) const override
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override
     {
         TcxCustomEdit* edit = B->List->InplaceEditor();
         if (!edit || B->InitDone) return;
         B->InitDone = true;
-        edit->SetText(FromQString(index.data(Qt::EditRole).toString()));
+        {
+            // The editor starts from the cell's value: that is no change of the value.
+            const QSignalBlocker block(editor);
+            edit->SetText(FromQString(index.data(Qt::EditRole).toString()));
+        }
         B->List->ViewInitEdit(*edit);
     }
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override { B->Accept = true; }
@@ -565,7 +570,8 @@ void TTreeListView::ForwardHeaderEvents()
 void TTreeListView::EditCell(TcxTreeListNode* node, int itemIndex)
 {
     const QModelIndex i = Model->IndexOf(node, itemIndex);
-    QtView()->setCurrentIndex(i);
+    // Making the cell current again would make its row the only selected one.
+    if (QtView()->currentIndex() != i) QtView()->setCurrentIndex(i);
     QtView()->edit(i);
 }
 
