@@ -27,6 +27,8 @@ void TCustomCat::SetLinkedCat(TCustomCat* Value)
     if (!Value) return;
     // A catalog follows one owner only: the former owner forgets it.
     if (Value->FLinkOwner) Value->FLinkOwner->FLinkedCat = nullptr;
+    Value->SelectEx = GetSelectEx();
+    Value->ViewEx = GetViewEx();
     Value->FLinkOwner = this;
 }
 
@@ -48,7 +50,9 @@ void TCustomCat::RemoveField(TComponent* Field)
 void TCustomCat::Notification(TComponent* AComponent, TOperation Operation)
 {
     TComponent::Notification(AComponent, Operation);
-    if (Operation == opRemove) RemoveField(AComponent);
+    if (Operation != opRemove) return;
+    RemoveField(AComponent);
+    DialogRemoved(AComponent);
 }
 
 TCatItem* TCustomCat::FindItemBySymbol(const std::string& Symbol, int Mode)

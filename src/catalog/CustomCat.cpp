@@ -33,9 +33,21 @@ std::string RunDialog(TCustomCat* cat, TControl* control, const std::string& tex
 
 void SetCatDialogHandler(TCatDialogHandler Handler) { DialogHandler() = std::move(Handler); }
 
-std::string TCustomCat::SelectItem(const std::string& Text) { return RunDialog(this, nullptr, Text); }
+std::string TCustomCat::SelectItem(const std::string& Text)
+{
+    if (DialogHandler()) return DialogHandler()(this, nullptr, Text);
+    std::string result;
+    SelectItem(Text, nullptr, result);
+    return result == Text ? std::string() : result;
+}
 
-std::string TCustomCat::EditItem(const std::string& Symbol) { return RunDialog(this, nullptr, Symbol); }
+std::string TCustomCat::EditItem(const std::string& Symbol)
+{
+    if (DialogHandler()) return DialogHandler()(this, nullptr, Symbol);
+    std::string result;
+    EditItem(Symbol, nullptr, result);
+    return result == Symbol ? std::string() : result;
+}
 
 void TCustomCat::PullDownTree(TWinControl* Control, const std::string& Text, const std::string&, TCustomLookUp*,
                               const TSetTextEvent& OnSetText)

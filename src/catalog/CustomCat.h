@@ -14,6 +14,9 @@
 
 class TCatItem;
 class TCatCollection;
+class TCatDlg;
+class TCatManagerDlg;
+class TIntSet;
 class TCompare;
 class TCustomLookUp;
 class TIndCat;
@@ -31,6 +34,10 @@ extern bool CatReleaseEnabled;
 extern bool CatUsageDataMode;
 
 using TItemSelChangeEvent = std::function<void(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)>;
+// Told of a symbol chosen through a catalog dialog: the form that asked, the catalog or dialog,
+// the symbol and an extra object.
+using TCatChoiceEvent =
+    std::function<void(TObject* Form, TObject* Sender, const std::string& Symbol, TObject* Extra)>;
 
 class TCustomCat : public TComponent {
 public:
@@ -44,10 +51,11 @@ public:
     // The item whose symbol equals the trimmed symbol (Deep: also in the linked catalogs);
     // nullptr for an empty symbol or when none.
     virtual TCatItem* FindItem(const std::string& Symbol, bool Deep);
-    // Lets the user choose an item, starting at Text; the chosen symbol (empty when cancelled).
+    // Lets the user choose an item, starting at Text; the chosen symbol (empty when cancelled or
+    // unchanged).
     virtual std::string SelectItem(const std::string& Text);
     // Lets the user choose or edit an item, starting at Symbol; the chosen symbol (empty when
-    // cancelled).
+    // cancelled or unchanged).
     virtual std::string EditItem(const std::string& Symbol);
     // The picture of the item with that symbol, or nullptr.
     virtual TBitmap* GetItemBitmap(const std::string& Symbol);
@@ -198,6 +206,48 @@ public:
     // Frees the items (and the collection when asked); the catalog is on demand again.
     virtual void Close(bool FreeCollection = false);
 
+    // --- dialogs (CatDlgOps.cpp). Each operation hands the call to a larger index catalog, and
+    // answers the chosen symbol in Result (the symbol itself when nothing else was chosen).
+    TCatDlg* GetSelectCatDlg() const { return FSelectCatDlg; }
+    TCatDlg* GetViewCatDlg() const { return FViewCatDlg; }
+    TCatDlg* GetEditCatDlg() const { return FEditCatDlg; }
+    TCatManagerDlg* GetCatManagerDlg() const { return FCatManagerDlg; }
+    void SetSelectCatDlg(TCatDlg* Value);
+    void SetViewCatDlg(TCatDlg* Value);
+    void SetEditCatDlg(TCatDlg* Value);
+    void SetCatManagerDlg(TCatManagerDlg* Value);
+    // Choose and view through the extended window; the stored values, but off when the view
+    // dialog forbids the extended window.
+    bool SelectEx = false;
+    bool ViewEx = false;
+    bool GetSelectEx() const;
+    bool GetViewEx() const;
+    // A catalog window is showing the catalog for a dialog.
+    bool InDialog = false;
+    TCatDisplayMode SavedDisplayMode = cdmSelectItem;
+    // The mode of the catalog and its chain of linked catalogs.
+    void SetDialogMode(TCatDisplayMode Mode);
+    void SaveDialogMode();
+    void RestoreDialogMode();
+    bool IsEditing() const { return DisplayMode == cdmEditItems || DisplayMode == cdmEditandSelectItems; }
+    // The dialog that fits the display mode, the others in turn when it is missing.
+    TCatDlg* GetCurrentDialog() const;
+    void SelectItem(const std::string& Symbol, const TIntSet* ItemTypes, std::string& Result);
+    void SelectItemOfTypes(const std::string& Symbol, const TIntSet* ItemTypes, std::string& Result);
+    void SelectItemNotify(const std::string& Symbol, const TIntSet* ItemTypes, std::string& Result,
+                          const TCatChoiceEvent& Callback, TObject* Form);
+    // SelectItemNotify that also drops the click that closed a pop-up.
+    void SelectItemEx(const std::string& Symbol, const TIntSet* ItemTypes, std::string& Result,
+                      const TCatChoiceEvent& Callback, TObject* Form);
+    void EditItem(const std::string& Symbol, const TIntSet* ItemTypes, std::string& Result);
+    void EditItemNotify(const std::string& Symbol, const TIntSet* ItemTypes, std::string& Result,
+                        const TCatChoiceEvent& Callback, TObject* Form);
+    void EditItemAt(const std::string& Symbol, bool Modal, std::string& Result, TCustomCat* CatToShow,
+                    TObject* ErrorItem, TControl* Control, int32_t ExtraValue);
+    void ViewItem(const std::string& Symbol, const TIntSet* ItemTypes, std::string& Result);
+    // Message 1966 for a symbol the catalog lacks, then the view window in either case.
+    void ViewItemBySymbol(const std::string& Symbol);
+
     // The item last announced, else the first item, else nullptr.
     TCatItem* GetCurrentItem();
     void DoItemSelChange(TCatItem* Item, bool GetDataFromItem);
@@ -223,6 +273,14 @@ private:
     uint8_t FSortState = 1;
     bool FModified = false;
     TCatItem* KeyedSearch(const std::string& Symbol);
+    TCatDlg* FSelectCatDlg = nullptr;
+    TCatDlg* FViewCatDlg = nullptr;
+    TCatDlg* FEditCatDlg = nullptr;
+    TCatManagerDlg* FCatManagerDlg = nullptr;
+    // A removed dialog is forgotten.
+    void DialogRemoved(TComponent* AComponent);
+    // The catalog that takes a dialog call: a larger index catalog, else this one.
+    TCustomCat* DialogTarget();
 };
 
 // The published catalog of the data modules.

@@ -97,3 +97,29 @@ TEST(InputEvents, ADoubleClickCountsOnlyInTheWindowThatTookTheFirstClick)
     EXPECT_EQ(opened->Log, (std::vector<std::string>{"down 10,10", "up 10,10"}));
     EXPECT_EQ(doubleClicks, 1);
 }
+
+TEST(InputEvents, RemovingPendingMouseInputDropsOnlyTheLeftButtonAndTheMoves)
+{
+    TForm form(nullptr);
+    form.SetBounds(50, 50, 300, 200);
+    auto* probe = new TInputEventsProbe(&form);
+    probe->SetBounds(10, 10, 100, 80);
+    probe->SetParent(&form);
+    form.Show();
+
+    PostMouseEvent(probe, WM_LBUTTONDOWN, {5, 6}, ssLeft);
+    PostMouseEvent(probe, WM_MOUSEMOVE, {7, 8}, ssLeft);
+    PostMouseEvent(probe, WM_LBUTTONUP, {9, 10});
+    PostMouseEvent(probe, WM_RBUTTONDOWN, {11, 12}, ssRight);
+    EXPECT_TRUE(probe->Log.empty()) << "posted input waits for the message loop";
+    RemovePendingMouseInput();
+    Application->ProcessMessages();
+    EXPECT_EQ(probe->Log, (std::vector<std::string>{"down 11,12"}));
+
+    // Input queued afterwards is delivered as usual.
+    probe->Log.clear();
+    PostMouseEvent(probe, WM_LBUTTONDOWN, {5, 6}, ssLeft);
+    PostMouseEvent(probe, WM_LBUTTONUP, {5, 6});
+    Application->ProcessMessages();
+    EXPECT_EQ(probe->Log, (std::vector<std::string>{"down 5,6", "up 5,6"}));
+}

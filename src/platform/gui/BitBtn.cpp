@@ -37,6 +37,7 @@ public:
         case bkOK: return QApplication::style()->standardIcon(QStyle::SP_DialogOkButton);
         case bkCancel: return QApplication::style()->standardIcon(QStyle::SP_DialogCancelButton);
         case bkHelp: return QApplication::style()->standardIcon(QStyle::SP_DialogHelpButton);
+        case bkClose: return QApplication::style()->standardIcon(QStyle::SP_DialogCloseButton);
         case bkCustom: break;
         }
         const TBitmap* g = Button->GetGlyph();
@@ -76,6 +77,11 @@ void TBitBtn::SetKind(TBitBtnKind Value)
         SetCaption("&Help");
         ModalResult = mrNone;
         break;
+    case bkClose:
+        SetCaption("&Close");
+        ModalResult = mrNone;
+        Cancel = true;
+        break;
     case bkCustom: break;
     }
     if (auto* b = static_cast<TBitBtnBridge*>(Bridge())) b->SyncText();
@@ -91,4 +97,6 @@ void TBitBtn::Click()
 {
     if (FKind == bkHelp && Application) Application->HelpContext(HelpContext);
     TButton::Click();
+    if (FKind == bkClose)
+        if (TCustomForm* form = GetParentForm(this)) form->Close();
 }

@@ -5,7 +5,7 @@
 
 #include "platform/gui/StdCtrls.h"
 
-enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp };
+enum TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkClose };
 
 class TBitBtn : public TButton {
 public:
@@ -15,7 +15,8 @@ public:
 
     TBitBtnKind GetKind() const { return FKind; }
     // OK: caption "OK", modal result mrOk, the default button; Cancel: "Cancel", mrCancel, the
-    // cancel button; Help: "&Help", a click shows the help of HelpContext.
+    // cancel button; Help: "&Help", a click shows the help of HelpContext; Close: "&Close", the
+    // cancel button, a click closes the form.
     void SetKind(TBitBtnKind Value);
     // The glyph shown for the custom kind (the other kinds draw their own).
     TBitmap* GetGlyph() const { return FGlyph.get(); }

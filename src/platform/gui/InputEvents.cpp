@@ -7,6 +7,8 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include <memory>
+
 #include "platform/gui/GuiInternal.h"
 
 namespace {
@@ -73,13 +75,17 @@ void SendKeyEvent(TWinControl* Control, uint16_t Key, TShiftState Shift)
     QApplication::sendEvent(WidgetOf(Control), &release);
 }
 
-void SendMouseEvent(TWinControl* Control, uint32_t Msg, TPoint ClientPos, TShiftState Shift)
+namespace {
+
+// The toolkit's event for a mouse message at a client point, and the widget under the point.
+std::unique_ptr<QMouseEvent> MouseEventOf(TWinControl* Control, uint32_t Msg, TPoint ClientPos, TShiftState Shift,
+                                          QWidget*& Target)
 {
     QWidget* w = WidgetOf(Control);
     const QPoint at(ClientPos.X, ClientPos.Y);
-    QWidget* target = w->childAt(at);
-    if (!target) target = w;
-    const QPointF local = target->mapFrom(w, at);
+    Target = w->childAt(at);
+    if (!Target) Target = w;
+    const QPointF local = Target->mapFrom(w, at);
     Qt::MouseButtons held;
     if (Shift & ssLeft) held |= Qt::LeftButton;
     if (Shift & ssRight) held |= Qt::RightButton;
@@ -96,8 +102,43 @@ void SendMouseEvent(TWinControl* Control, uint32_t Msg, TPoint ClientPos, TShift
     }
     if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) held |= button;
     if (type == QEvent::MouseButtonRelease) held &= ~Qt::MouseButtons(button);
-    QMouseEvent e(type, local, target->mapToGlobal(local), button, held, ModifiersOf(Shift));
-    QApplication::sendEvent(target, &e);
+    return std::make_unique<QMouseEvent>(type, local, Target->mapToGlobal(local), button, held, ModifiersOf(Shift));
+}
+
+// Swallows left presses, left releases and moves while it is installed.
+class TLeftMouseInputEater : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseMove) return true;
+        if (e->type() != QEvent::MouseButtonPress && e->type() != QEvent::MouseButtonRelease) return false;
+        return static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton;
+    }
+};
+
+} // namespace
+
+void SendMouseEvent(TWinControl* Control, uint32_t Msg, TPoint ClientPos, TShiftState Shift)
+{
+    QWidget* target = nullptr;
+    const std::unique_ptr<QMouseEvent> e = MouseEventOf(Control, Msg, ClientPos, Shift, target);
+    QApplication::sendEvent(target, e.get());
+}
+
+void PostMouseEvent(TWinControl* Control, uint32_t Msg, TPoint ClientPos, TShiftState Shift)
+{
+    QWidget* target = nullptr;
+    QApplication::postEvent(target, MouseEventOf(Control, Msg, ClientPos, Shift, target).release());
+}
+
+void RemovePendingMouseInput()
+{
+    if (!QCoreApplication::instance()) return;
+    TLeftMouseInputEater eater;
+    QCoreApplication::instance()->installEventFilter(&eater);
+    for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseMove, QEvent::MouseButtonRelease})
+        QCoreApplication::sendPostedEvents(nullptr, t);
+    QCoreApplication::instance()->removeEventFilter(&eater);
 }
 
 void SendFocusEvent(TWinControl* Control, bool Gained)

@@ -14,5 +14,10 @@ void SendKeyEvent(TWinControl* Control, uint16_t Key, TShiftState Shift = 0);
 // A mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN ...) at a client point, sent to the widget under
 // it; the buttons held come from Shift (ssLeft ...).
 void SendMouseEvent(TWinControl* Control, uint32_t Msg, TPoint ClientPos, TShiftState Shift = 0);
+// The same mouse message queued, as the window system queues input; the message loop delivers it.
+void PostMouseEvent(TWinControl* Control, uint32_t Msg, TPoint ClientPos, TShiftState Shift = 0);
+// Drops the queued left-button presses and releases and the mouse moves, so that the click that
+// closed a pop-up does not reach the control beneath it; other queued input is delivered now.
+void RemovePendingMouseInput();
 // The window gains or loses the keyboard focus.
 void SendFocusEvent(TWinControl* Control, bool Gained);
