@@ -7,7 +7,6 @@
 #include "calc/HeatCarrier.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztFamilies.h"
-#include "foundation/Collections16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox16.h"
@@ -513,11 +512,7 @@ void TGrzTsz::Load(TObjectStream16& s)
         (Producer[0] == '-' ? Marker1 : Marker2) = true;
         Producer = Utf8Left(Producer.substr(1), GrzSeriesProducerLength);
     }
-    TCollection16 symbols;
-    symbols.Load(s);
-    MemberSymbols.clear();
-    for (int32_t i = 0; i < symbols.GetCount(); ++i)
-        if (auto* symbol = dynamic_cast<v16::TSymbol*>(symbols.At(i))) MemberSymbols.push_back(symbol->Text);
+    MemberSymbols = ReadSymbolTexts(s);
 }
 
 void TGrzTsz::Store(TObjectStream16& s)
@@ -526,15 +521,9 @@ void TGrzTsz::Store(TObjectStream16& s)
     s.WriteStr(Symbol);
     s.WriteStr(Description);
     s.WriteStr((Marker1 ? "-" : (Marker2 ? "~" : "")) + Producer);
-    TCollection16 symbols;
-    const auto add = [&](const std::string& text) {
-        auto* symbol = new v16::TSymbol;
-        symbol->Text = text;
-        symbols.Insert(symbol);
-    };
-    for (const std::string& text : MemberSymbols) add(text);
-    for (TDKGrz0* member : Members) add(member->GetSymbol());
-    symbols.Store(s);
+    std::vector<std::string> symbols = MemberSymbols;
+    for (TDKGrz0* member : Members) symbols.push_back(member->GetSymbol());
+    WriteSymbolTexts(s, symbols);
 }
 
 void TGrzTsz::AttachToCatalog(TKat0*)

@@ -1,7 +1,6 @@
 #include "catalog16/DztSeries.h"
 
 #include "catalog16/DztRegulators.h"
-#include "foundation/Collections16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Utils16.h"
 
@@ -34,6 +33,20 @@ auto SeriesAsk(TDKDzt0* member, F question)
     return question(*data);
 }
 
+// A question of a size for the series: to the member chosen by flow when the series is, else to
+// the member given; without members, the answer of a fitting without resistance.
+template <class F>
+double SeriesAnswer(TDztTsz& series, int size, double flow, TDKDzt0* member, F question, double none)
+{
+    if (series.FittingFlags & SeriesByFlowFlag) {
+        TDKDzt0* data = series.GetMemberForFlow(size, flow);
+        const double answer = data ? question(*data) : none;
+        SeriesRelease(data, nullptr);
+        return answer;
+    }
+    return member ? SeriesAsk(member, question) : none;
+}
+
 }  // namespace
 
 void RegisterDztSeriesClasses() { RegisterStreamClass16(StreamClass16<TDztTsz>()); }
@@ -48,11 +61,7 @@ void TDztTsz::Load(TObjectStream16& s)
     Description = s.ReadStr();
     Producer = ApplyProducerMarker(s.ReadStr(), SeriesProducerLength);
     Text4 = s.ReadStr();
-    TCollection16 symbols;
-    symbols.Load(s);
-    MemberSymbols.clear();
-    for (int32_t i = 0; i < symbols.GetCount(); ++i)
-        if (auto* symbol = dynamic_cast<v16::TSymbol*>(symbols.At(i))) MemberSymbols.push_back(symbol->Text);
+    MemberSymbols = ReadSymbolTexts(s);
     if (Description.compare(0, 3, "#CU") == 0) Options |= 2;
     FixedSize = NoSize;
     ChosenSize = NoSize;
@@ -66,15 +75,9 @@ void TDztTsz::Store(TObjectStream16& s)
     const char* marker = Marker1 ? "-" : Marker2 ? "~" : Marker3 ? "^" : !Visible ? ">" : "";
     s.WriteStr(marker + Producer);
     s.WriteStr(Text4);
-    TCollection16 symbols;
-    const auto add = [&](const std::string& text) {
-        auto* symbol = new v16::TSymbol;
-        symbol->Text = text;
-        symbols.Insert(symbol);
-    };
-    for (const std::string& text : MemberSymbols) add(text);
-    for (TDKDzt0* member : Members) add(member->GetSymbol());
-    symbols.Store(s);
+    std::vector<std::string> symbols = MemberSymbols;
+    for (TDKDzt0* member : Members) symbols.push_back(member->GetSymbol());
+    WriteSymbolTexts(s, symbols);
 }
 
 void TDztTsz::AttachToCatalog(TKat0* catalog)
@@ -170,40 +173,20 @@ bool TDztTsz::OffersDn(double dn) const
 
 double TDztTsz::Kv(int size, double flow)
 {
-    if (FittingFlags & SeriesByFlowFlag) {
-        TDKDzt0* data = GetMemberForFlow(size, flow);
-        const double kv = data ? data->Kv(size, flow) : TDKDzt0::Kv(size, flow);
-        SeriesRelease(data, nullptr);
-        return kv;
-    }
-    TDKDzt0* member = MemberFor(size);
-    return member ? SeriesAsk(member, [&](TDKDzt0& d) { return d.Kv(size, flow); }) : TDKDzt0::Kv(size, flow);
+    return SeriesAnswer(*this, size, flow, MemberFor(size), [&](TDKDzt0& d) { return d.Kv(size, flow); }, 1000000.0);
 }
 
 double TDztTsz::PressureLoss(int size, double flow)
 {
-    if (FittingFlags & SeriesByFlowFlag) {
-        TDKDzt0* data = GetMemberForFlow(size, flow);
-        const double loss = data ? data->PressureLoss(size, flow) : TDKDzt0::PressureLoss(size, flow);
-        SeriesRelease(data, nullptr);
-        return loss;
-    }
-    TDKDzt0* member = MemberFor(size);
-    return member ? SeriesAsk(member, [&](TDKDzt0& d) { return d.PressureLoss(size, flow); })
-                  : TDKDzt0::PressureLoss(size, flow);
+    return SeriesAnswer(*this, size, flow, MemberFor(size), [&](TDKDzt0& d) { return d.PressureLoss(size, flow); },
+                        DztLossOfKv(flow, 1000000.0));
 }
 
 double TDztTsz::PressureLossAtSetting(int size, double setting, double flow)
 {
-    if (FittingFlags & SeriesByFlowFlag) {
-        TDKDzt0* data = GetMemberForFlow(size, flow);
-        const double loss = data ? data->PressureLossAtSetting(size, setting, flow) : TDKDzt0::PressureLoss(size, flow);
-        SeriesRelease(data, nullptr);
-        return loss;
-    }
-    TDKDzt0* member = LastMemberFor(size);
-    return member ? SeriesAsk(member, [&](TDKDzt0& d) { return d.PressureLossAtSetting(size, setting, flow); })
-                  : TDKDzt0::PressureLoss(size, flow);
+    return SeriesAnswer(*this, size, flow, LastMemberFor(size),
+                        [&](TDKDzt0& d) { return d.PressureLossAtSetting(size, setting, flow); },
+                        DztLossOfKv(flow, 1000000.0));
 }
 
 double TDztTsz::PressureLossFor(int size, double setting, double flow, double limit)

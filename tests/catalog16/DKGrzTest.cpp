@@ -43,19 +43,6 @@ std::unique_ptr<TCDKGrz> GrzTestRadiator(const std::vector<int16_t>& counts, dou
     return r;
 }
 
-// The item written to a stream and read back by its registration code.
-template <class T>
-std::unique_ptr<T> GrzTestReload(T& item)
-{
-    TObjectStream16 s;
-    s.Put(item);
-    s.SetPosition(0);
-    std::unique_ptr<TStreamableObject16> read = s.Get();
-    auto* typed = dynamic_cast<T*>(read.get());
-    if (typed) read.release();
-    return std::unique_ptr<T>(typed);
-}
-
 class Radiators : public ::testing::Test {
 protected:
     void SetUp() override
@@ -97,7 +84,7 @@ TEST_F(Radiators, HeatOutputFollowsTheStoredModel)
     auto stored = GrzTestRadiator({10});
     // The catalog gives the exponent n; reading keeps n - 1.
     stored->A2 = 1.3;
-    auto r = GrzTestReload(*stored);
+    auto r = ReloadedByCode(*stored);
     ASSERT_NE(r, nullptr);
     EXPECT_NEAR(r->A2, 0.3, 1e-9);
     EXPECT_NEAR(r->GetHeatOutput(0, 0, 70, 20, 0.02, 1), 1592.16, 0.01);
@@ -298,7 +285,7 @@ TEST_F(Radiators, SizeTableFixUpsWhenRead)
     for (const auto& c : cases) {
         auto stored = GrzTestRadiator({});
         stored->Rows = c.Stored;
-        auto r = GrzTestReload(*stored);
+        auto r = ReloadedByCode(*stored);
         ASSERT_NE(r, nullptr) << c.Name;
         std::vector<int16_t> counts;
         std::vector<uint8_t> variants;
@@ -312,7 +299,7 @@ TEST_F(Radiators, SizeTableFixUpsWhenRead)
     // Expanded rows carry no output factor; the first keeps its own and its spare byte.
     auto stored = GrzTestRadiator({});
     stored->Rows = cases[0].Stored;
-    auto r = GrzTestReload(*stored);
+    auto r = ReloadedByCode(*stored);
     EXPECT_EQ(r->Rows[0].OutputFactor, 1.5);
     EXPECT_EQ(r->Rows[0].Spare, 7);
     EXPECT_EQ(r->Rows[5].OutputFactor, EmptyReal);
@@ -334,7 +321,7 @@ TEST_F(Radiators, RecordKeepsItsFieldsAndTextList)
     stored->CapacityBase = 1;
     stored->CapacityPerElement = 0.5;
     stored->AmountBase = -10;
-    auto r = GrzTestReload(*stored);
+    auto r = ReloadedByCode(*stored);
     ASSERT_NE(r, nullptr);
     EXPECT_EQ(r->Description, " Panel");
     EXPECT_EQ(r->GetCatalogText(), "Catalog");
@@ -360,11 +347,11 @@ TEST_F(Radiators, RecordKeepsItsFieldsAndTextList)
     // Without character 1 there is no list; a catalog text that begins with it is empty.
     stored->CatalogText = "";
     stored->TextList = std::vector<std::string>{"only"};
-    r = GrzTestReload(*stored);
+    r = ReloadedByCode(*stored);
     EXPECT_EQ(r->GetCatalogText(), "");
     EXPECT_EQ(*r->TextList, std::vector<std::string>{"only"});
     stored->TextList.reset();
-    r = GrzTestReload(*stored);
+    r = ReloadedByCode(*stored);
     EXPECT_FALSE(r->TextList.has_value());
     r->GetListText(0, text);
     EXPECT_EQ(text, "");
@@ -560,7 +547,7 @@ TEST_F(RadiatorFiles, SeriesLinksItsMembersAndAnswersThroughTheFirst)
     EXPECT_EQ(items[0]->Name1, "RB");
 
     // The series writes the record it reads.
-    auto again = GrzTestReload(*series);
+    auto again = ReloadedByCode(*series);
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->MemberSymbols, (std::vector<std::string>{"RA", "RB"}));
     EXPECT_EQ(again->GetProducer(), "PRODUCER-NA");

@@ -46,6 +46,20 @@ inline std::unique_ptr<TDKKvDzt> KvTestValve(uint16_t kind, const std::vector<TK
     return valve;
 }
 
+// The item written to a stream and read back by its registration code; nil when another class
+// comes back.
+template <class T>
+std::unique_ptr<T> ReloadedByCode(T& item)
+{
+    TObjectStream16 s;
+    s.Put(item);
+    s.SetPosition(0);
+    std::unique_ptr<TStreamableObject16> read = s.Get();
+    auto* typed = dynamic_cast<T*>(read.get());
+    if (typed) read.release();
+    return std::unique_ptr<T>(typed);
+}
+
 // Collects what the checks post, as a calculation run would write them to its errors file.
 class TKvTestErrors {
 public:

@@ -13,21 +13,10 @@
 #include "foundation/ObjStream16.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "DztFixtures.h"
 #include "PipeFixtures.h"
 
 namespace {
-
-template <class T>
-std::unique_ptr<T> SetsTestReload(T& item)
-{
-    TObjectStream16 s;
-    s.Put(item);
-    s.SetPosition(0);
-    std::unique_ptr<TStreamableObject16> read = s.Get();
-    auto* typed = dynamic_cast<T*>(read.get());
-    if (typed) read.release();
-    return std::unique_ptr<T>(typed);
-}
 
 // A one-size set offering the sizes of the mask, each row named "DN" and its index.
 std::unique_ptr<TDztZesMat1DN> SetsTestOneSize(uint32_t mask)
@@ -209,7 +198,7 @@ TEST(FittingSets, RecordsReadBack)
     auto three = SetsTestTwoSize<TDztZesMat3DN>({{}, {{0, 1}, {1, 1}}});
     three->ThirdConnection = 6;
     three->ElementSymbols = {"E1", "E2"};
-    auto t = SetsTestReload(*three);
+    auto t = ReloadedByCode(*three);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->SizeMask, 0b10u);
     ASSERT_EQ(t->SizeRows.size(), 2u);
@@ -224,7 +213,7 @@ TEST(FittingSets, RecordsReadBack)
     plain.Symbol = "ZM";
     plain.Value = 2.5;
     plain.SizeText = "1/2\"";
-    auto p = SetsTestReload(plain);
+    auto p = ReloadedByCode(plain);
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->SizeName(3), "1/2\"");
     EXPECT_EQ(p->SizeLimit(0), 2.5);
@@ -237,7 +226,7 @@ TEST(FittingSets, RecordsReadBack)
     kit.Symbol = "KIT";
     kit.Kvs[0] = 1.0;
     kit.HelpTopic = 77;
-    auto k = SetsTestReload(kit);
+    auto k = ReloadedByCode(kit);
     ASSERT_NE(k, nullptr);
     EXPECT_NEAR(k->PressureLoss(0, 0.5), 25000, 1e-6);
     EXPECT_NEAR(k->PressureLossAtSetting(0, 3, 0.5), 25000, 1e-6);
@@ -277,7 +266,7 @@ TEST(FittingSets, ZeroMaskIsWarnedAndTheSetStillLoads)
     auto two = SetsTestTwoSize<TDztZesMat2DN>({{}});
     two->Symbol = "NOMASK";
     const std::string before = ReadAll(SilentLogFileName);
-    auto read = SetsTestReload(*two);
+    auto read = ReloadedByCode(*two);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->GetSymbol(), "NOMASK");
     const std::string log = ReadAll(SilentLogFileName).substr(before.size());
@@ -299,7 +288,7 @@ TEST(FittingSets, ConnectionsFindTheirElements)
     stored.Symbol = "POL";
     stored.Description = "Connection";
     stored.ElementSymbols = {"E1", "MISSING", ""};
-    auto connection = SetsTestReload(stored);
+    auto connection = ReloadedByCode(stored);
     ASSERT_NE(connection, nullptr);
     connection->AttachToCatalog(nullptr);
     EXPECT_EQ(connection->Elements[0], holder.FindKvData("E1"));
@@ -310,7 +299,7 @@ TEST(FittingSets, ConnectionsFindTheirElements)
     EXPECT_EQ(connection->GetTypeCode(), 107);
     EXPECT_EQ(connection->GetFlags(), 0u);
     // Written back with the symbols it was read with.
-    auto again = SetsTestReload(*connection);
+    auto again = ReloadedByCode(*connection);
     EXPECT_EQ(again->ElementSymbols, (std::array<std::string, 3>{"E1", "MISSING", ""}));
     DaneKat = saved;
 }
