@@ -13,7 +13,7 @@ constexpr int kResGlyphSize = 16;
 // The speed buttons of the form, by topic. New glyphs are added to the list of their topic.
 constexpr std::string_view kResGlyphNames[] = {
     // Radiators
-    "gl_Grz", "gl_GrzCzlonowy", "gl_GrzPlytowy",
+    "gl_Grz", "gl_GrzCzlonowy", "gl_GrzPlytowy", "gl_GrzPlytowyVK", "gl_GrzKonwektorowy", "gl_GrzKonwektorowyVK", "gl_GrzKLazienkowy", "gl_GrzRuraOzebr1", "gl_GrzRuraOzebr2", "gl_GrzRuraOzebr3", "gl_GrzRuraOzebr4", "gl_GrzRuraGlad1", "gl_GrzRuraGlad2", "gl_GrzRuraGlad3", "gl_GrzRuraGlad4", "gl_GrzPlytowyVKDol", "gl_GrzKonwektorowyVKDol", "gl_GrzKLazienkowyVKDol", "gl_Sciana", "gl_GrzCzlonowyVk", "gl_GrzCzlonowyVkDol",
     // Floor heating
     "GL_GrzPodl",
     // Fittings

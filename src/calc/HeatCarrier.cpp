@@ -1,6 +1,7 @@
 #include "calc/HeatCarrier.h"
 
 double CalcMeanTemperature = 0.0;
+double CalcSpecificHeat = 4212.0;
 double KvFactor = 1.0;
 double ResultsKvFactor = 1.0;
 uint8_t BypassSizingSwitch = 0;

@@ -15,6 +15,8 @@ double HeatCarrierSpecificHeat(double t);
 
 // The installation's mean design temperature (°C) of the current run.
 extern double CalcMeanTemperature;
+// The carrier's specific heat (J/(kg·K)) at that temperature, kept with it by the calculation.
+extern double CalcSpecificHeat;
 // Multiplier of every catalog Kv, set at the start of a run from the carrier's viscosity.
 extern double KvFactor;
 // The Kv factor stored with the results being read.

@@ -1,6 +1,7 @@
 // The holder's look-ups of items, its slot table and the checks of project input.
 #include <cmath>
 
+#include "catalog16/DKGrz.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
@@ -19,8 +20,7 @@ constexpr int DaneKatMsgPipeNotGiven = 54180;
 
 bool DaneKatIsPipe(TKatItem* item) { return dynamic_cast<TDKRur*>(item) != nullptr; }
 bool DaneKatIsFitting(TKatItem* item) { return dynamic_cast<TDKDzt0*>(item) != nullptr; }
-// Radiators come with their own classes; until then any item but a replacement entry.
-bool DaneKatIsRadiator(TKatItem* item) { return item->GetTypeCode() != KatReplacementType; }
+bool DaneKatIsRadiator(TKatItem* item) { return dynamic_cast<TDKGrz0*>(item) != nullptr; }
 }  // namespace
 
 // --- items

@@ -128,7 +128,7 @@ public:
     int16_t BranchDn(int size) const { return DnAt(2, size); }
     // The size that stands for the given one (255 when the item offers none).
     virtual int EffectiveSize(int size, int mode) const { return size; }
-    bool OffersDn(double dn) const;
+    virtual bool OffersDn(double dn) const;
     virtual int16_t GetHeadCode() const { return 0; }
     virtual int ConnectionKind(int end) const { return 0; }
     virtual int RawConnectionKind(int end) const { return ConnectionKind(end); }
@@ -138,6 +138,14 @@ public:
     // Fitting sets answer their members.
     virtual TDKDzt0* Member(int i) { return this; }
     virtual int MemberCount() const { return 0; }
+    // Fitting sets keep the sizes chosen for the ends of a placement: the size of an end, a
+    // request for an end (answered with the size now selected), forgetting them, the element of
+    // the set for a pipe-series slot, and the DN (a set's packed code of its DNs).
+    virtual int SelectedSizeAt(int end, int size) const { return SelectedSize(size); }
+    virtual int MapSize(int end, bool raw, int size) { return size; }
+    virtual void PrepareSizes() {}
+    virtual TDKDzt0* PartItem(int slot, int k) { return nullptr; }
+    virtual int32_t DnCode(int size) const { return InletDn(size); }
 
     bool UsesStandardDnsAt(int end) const;
     // dn 0 asks for no size (255, true); otherwise the size index offered for that DN.

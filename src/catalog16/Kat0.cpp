@@ -6,6 +6,7 @@
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCatProducers.h"
+#include "foundation/Collections16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
@@ -457,4 +458,25 @@ void RegisterKat0Classes()
 {
     RegisterStreamClass16(StreamClass16<v16::TSymbol>());
     RegisterStreamClass16(StreamClass16<v16::TCatReplaceItem>());
+}
+
+std::vector<std::string> ReadSymbolTexts(TObjectStream16& s)
+{
+    TCollection16 symbols;
+    symbols.Load(s);
+    std::vector<std::string> texts;
+    for (int32_t i = 0; i < symbols.GetCount(); ++i)
+        if (auto* symbol = dynamic_cast<v16::TSymbol*>(symbols.At(i))) texts.push_back(symbol->Text);
+    return texts;
+}
+
+void WriteSymbolTexts(TObjectStream16& s, const std::vector<std::string>& texts)
+{
+    TCollection16 symbols;
+    for (const std::string& text : texts) {
+        auto* symbol = new v16::TSymbol;
+        symbol->Text = text;
+        symbols.Insert(symbol);
+    }
+    symbols.Store(s);
 }

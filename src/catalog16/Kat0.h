@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "foundation/Lines16.h"
 
@@ -222,5 +223,9 @@ private:
 
     std::unique_ptr<TObjectStream16> FStream;
 };
+
+// The texts of a stored collection of symbol items, and such a collection written from texts.
+std::vector<std::string> ReadSymbolTexts(TObjectStream16& s);
+void WriteSymbolTexts(TObjectStream16& s, const std::vector<std::string>& texts);
 
 void RegisterKat0Classes();

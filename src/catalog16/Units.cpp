@@ -1,7 +1,11 @@
 #include "catalog16/Units.h"
 
+#include "catalog16/DKGrz.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DztData.h"
+#include "catalog16/DztOnePipe.h"
+#include "catalog16/DztSeries.h"
+#include "catalog16/DztSets.h"
 #include "catalog16/Kat0.h"
 #include "catalog16/VarKat.h"
 
@@ -11,4 +15,8 @@ void InitCatalog16Units()
     RegisterStreamClass16(StreamClass16<TVarItem>());
     RegisterStreamClass16(StreamClass16<TDKRur>());
     RegisterDztDataClasses();
+    RegisterRadiatorClasses();
+    RegisterDztSetClasses();
+    RegisterDztSeriesClasses();
+    RegisterDztOnePipeClasses();
 }
