@@ -19,6 +19,7 @@ constexpr std::string_view kResGlyphNames[] = {
     // Fittings
     "gl_Dzt", "gl_DztZawor", "gl_DztZaworSkosny", "gl_DztZaworKulowy", "gl_DztRozdz2Boczny",
     "gl_DztRozdz2DolnyGora", "gl_DztRozdz2DolnyGoraDol", "gl_DztKompM",
+    "gl_DztZaworKol", "gl_DztZaworSkosnyKol", "gl_DztZaworKulowyKoln", "gl_DztRdP", "gl_DztRdPKol", "gl_DztRG", "gl_DztRGKol", "gl_DztPrzepluwom", "gl_DztZaworZwr", "gl_DztZaworZwrKoln", "gl_DztZaworTermost", "gl_DztZaworGrzZas", "gl_DztZaworGrzPow", "gl_DztZaworTermZesp", "gl_DztZaworGrzZesp", "gl_DztFiltr", "gl_DztOdmulacz", "gl_DztKolano90", "gl_DztLuk90", "gl_DztKolano45", "gl_DztLuk45", "gl_DztKompU", "gl_DztRed", "gl_DztRoz", "gl_DztObejscie", "gl_DztOdsadzka", "gl_DztRozdz", "gl_DztRozdzZaw", "gl_DztRozdzRur", "gl_DztZaworGrzZespDol", "gl_DztDystrGrzTerm", "gl_DztDystrGrzTermS", "gl_DZTZaworGrzVK", "gl_DztZawor3D", "gl_DztZawor3DKoln", "gl_DztZawor4D", "gl_DztZawor4DKoln", "gl_DztZawor2D", "gl_DztZawor2DKoln", "gl_DztZaworTermost1Rur", "gl_DztZaworGrzZas1Rur", "gl_DztZaworGrzPow1Rur", "gl_DztZaworTermZesp1Rur", "gl_DztZaworGrzZesp1Rur", "gl_DztZaworGrzZespDol1Rur", "gl_DztDystrGrzTerm1Rur", "gl_DztDystrGrzTermS1Rur", "gl_DZTZaworGrzVK1Rur", "gl_DztZaworTerm3D1Rur", "gl_DZTModulPomp", "gl_DztModulPompByp", "gl_DztModulPomp3D", "gl_DztModulPomp3DByp", "gl_DztModulPomp4D", "gl_DztModulPomp4DByp", "gl_DZTRozdzGrzCU", "gl_DZTRozdzGrz",
     // Pumps
     "gl_Pompa", "gl_PompaBliz",
     // Pipes

@@ -63,8 +63,11 @@ TDaneKat::TDaneKat(const std::string& catalogFolder)
         if (TDKDzt0* item = FindFitting(symbol)) return item;
         return dynamic_cast<TDKDzt0*>(ExtraFittings->FindBySymbol(symbol));
     };
-    DztHolder.FindListFitting = [this](uint8_t slot, const std::string& symbol) {
-        return dynamic_cast<TDKDzt0*>(FindAnyFitting(slot, symbol));
+    DztHolder.FindListFitting = [this](uint8_t slot, const std::string& symbol, bool isSet) -> TDKDzt0* {
+        TDKDzt0* item = ResultsFlag && isSet ? FindFittingForSlot(slot, symbol) : FindPipeFitting(slot, symbol);
+        if (!item) item = FindFittingForSlot(slot, symbol);
+        if (!item) item = dynamic_cast<TDKDzt0*>(FindRadiatorFitting(symbol));
+        return item;
     };
     DztHolder.FindCompanion = [](TObject* series, const std::string& symbol) -> TDKDzt0* {
         auto* pipe = dynamic_cast<TDKRur*>(series);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/FGlyphs.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
 #include "foundation/FileRoutines.h"
@@ -159,6 +160,13 @@ std::string FittingKindGlyphName(int32_t kind)
     case 184: return "gl_DztKompM";
     default: return "gl_Dzt";
     }
+}
+
+const TBitmap* FittingKindGlyph(int32_t kind)
+{
+    if (kind >= 1000 && kind != 65535 && DztHolder.CatalogKindGlyph)
+        if (const TBitmap* glyph = DztHolder.CatalogKindGlyph(kind)) return glyph;
+    return GlyphsResGlyph(FittingKindGlyphName(kind));
 }
 
 bool ParseKvSymbol(const std::string& symbol, double& kv)

@@ -10,6 +10,7 @@
 
 #include "catalog16/Kat0.h"
 
+class TBitmap;
 class TDKDzt0;
 struct TCheckContext;
 
@@ -28,8 +29,9 @@ struct TDztHolderLinks {
     std::function<bool()> RadiatorFileLoading;
     // A fitting of the general catalogs by symbol.
     std::function<TDKDzt0*(const std::string&)> FindFitting;
-    // A fitting for a fitting list: in the pipe series of the catalog code, then the general catalogs.
-    std::function<TDKDzt0*(uint8_t, const std::string&)> FindListFitting;
+    // A fitting for a fitting list read from results: in the pipe series of the slot, then the
+    // general catalogs; a fitting set looks in the Kv data first while results are read.
+    std::function<TDKDzt0*(uint8_t, const std::string&, bool)> FindListFitting;
     // The companion item of that symbol for an item of the pipe series.
     std::function<TDKDzt0*(TObject*, const std::string&)> FindCompanion;
     // The DN of a row of a pipe series' size table (-32768 for none) and the row of a DN (255 for none).
@@ -39,6 +41,8 @@ struct TDztHolderLinks {
     std::function<double(TObject*, int)> SeriesRowInnerDiameter;
     // The name of a kind of 1000 or more that the fittings catalog defines (empty for none).
     std::function<std::string(int32_t)> CatalogKindName;
+    // The picture of such a kind (nil for none).
+    std::function<const TBitmap*(int32_t)> CatalogKindGlyph;
 };
 extern TDztHolderLinks DztHolder;
 
@@ -47,6 +51,9 @@ extern TDztHolderLinks DztHolder;
 std::string FittingKindName(int32_t kind);
 // The name of the glyph that shows the kind.
 std::string FittingKindGlyphName(int32_t kind);
+// The picture of the kind: the fittings catalog's for its own kinds, else the glyph resource
+// form's (nil while the form does not exist).
+const TBitmap* FittingKindGlyph(int32_t kind);
 // "KV=" and a number (point or comma): true and the Kv (within the 6-byte real's range); false and
 // the empty real for any other text.
 bool ParseKvSymbol(const std::string& symbol, double& kv);
@@ -83,6 +90,8 @@ public:
     virtual void ResolveSecondLink(TKat0* catalog);
 
     virtual bool IsSet() const { return false; }
+    // A differential-pressure regulator pairs itself with the fitting it serves.
+    virtual void AttachPartner(TDKDzt0*) {}
     virtual std::string SecondLinkText() const { return FSecondLinkText; }
     virtual void SetLinkText(const std::string& text) { FLinkText = text; }
     virtual void SetSecondLinkText(const std::string& text) { FSecondLinkText = text; }
@@ -118,14 +127,21 @@ public:
     // Chooses and keeps the size of a placement; true when it differs from the size asked for.
     virtual bool ChooseSize(int size) { return false; }
     virtual void DescriptionLine2(std::string& text);
+    // The preset text and the Xp text of the results tables.
+    virtual void DescriptionLine3(std::string& text) { text.clear(); }
+    virtual void DescriptionLine4(int, std::string& text) { text.clear(); }
     virtual int32_t GetTag() const { return 0; }
     virtual void SetTag(int32_t) {}
     // The placement data of the item for a fitting list; the item itself by default.
     virtual TDKDzt0* CreateData(bool always) { return this; }
     virtual bool IsPlacementData() const { return false; }
+    // The setting (or bore) the placement found; empty for catalog items.
+    virtual double SettingResult() const { return -1e17; }
     int16_t InletDn(int size) const { return DnAt(0, size); }
     int16_t OutletDn(int size) const { return DnAt(1, size); }
     int16_t BranchDn(int size) const { return DnAt(2, size); }
+    // The name of a size in the item's size table; empty beyond it.
+    virtual std::string SizeText(int) const { return {}; }
     // The size that stands for the given one (255 when the item offers none).
     virtual int EffectiveSize(int size, int mode) const { return size; }
     virtual bool OffersDn(double dn) const;

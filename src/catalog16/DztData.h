@@ -29,6 +29,18 @@ void DztCheckLoss(const TDKDzt0& item, const TCheckContext& context, double dp, 
 // Posts 60221 for a fitting that wants a regulator and has none.
 void DztCheckPaired(const TDKDztDat0& data, const TCheckContext& context);
 
+// The catalog items of differential-pressure regulators derive from this as well: it tells the
+// placements they pair with whether the regulator gives a pressure signal.
+class TDztPressureRegulatorItem {
+public:
+    virtual ~TDztPressureRegulatorItem() = default;
+    virtual bool SignalFlag() const = 0;
+};
+// The flow-and-pressure regulator types of the fixed list (exact symbols).
+bool IsListedFlowPressureRegulatorSymbol(const std::string& symbol);
+// Trimmed, centred in the width; a longer text stays whole.
+std::string DztCentred(const std::string& text, int width);
+
 class TDKDztDat0 : public TDKDzt0 {
 public:
     explicit TDKDztDat0(TDKDzt0& item);
@@ -56,6 +68,13 @@ public:
     bool IsPlacementData() const override { return true; }
     void SetExtraValue(double value) override { ExtraLoss = value < 0 ? 0 : value; }
     double ExtraValue() const override { return ExtraLoss; }
+    std::string SizeText(int size) const override { return Item.SizeText(size); }
+    // A regulator's data mark the fitting as paired, handing on the regulator's signal flag.
+    void AttachPartner(TDKDzt0* fitting) override;
+    // The item is a differential-pressure regulator of the fixed list.
+    bool IsListedFlowPressureRegulator() const;
+    // The item is a differential-pressure regulator that gives a pressure signal.
+    bool HasRegulatorSignalFlag() const;
 
     // The catalog item the data were made from (not owned).
     TDKDzt0& Item;
@@ -102,7 +121,7 @@ public:
     double SizeLimit(int size) const override { return KvRows().RowThird(size); }
     void CheckResult(int size, const TCheckContext& context, double flow) override;
     TDKDzt0* CreateData(bool always) override;
-    std::string SizeName(int size) const { return KvRows().RowName(size); }
+    std::string SizeText(int size) const override { return KvRows().RowName(size); }
     TDztKvRows KvRows() const { return TDztKvRows(Rows, {1, 2, 18}); }
 };
 
@@ -115,7 +134,7 @@ public:
     double SizeLimit(int size) const override { return KvRows().RowThird(size); }
     void CheckResult(int size, const TCheckContext& context, double flow) override;
     TDKDzt0* CreateData(bool always) override;
-    std::string SizeName(int size) const { return KvRows().RowName(size); }
+    std::string SizeText(int size) const override { return KvRows().RowName(size); }
     TDztKvRows KvRows() const { return TDztKvRows(Rows, {3, 4, 30}); }
 };
 
@@ -133,6 +152,7 @@ public:
     TDKDzt0* Select(int size, double& pressure, int mode, double flow) override;
     double SizeLimit(int size) const override { return Item.SizeLimit(ChosenSize); }
     int DescriptionLineCount() override { return Authority != -1e17 || SizeChanged ? -1 : 0; }
+    void DescriptionLine(int line, std::string& text) override;
     void SetLossOffset(double value) override { Authority = value; }
     double LossOffset() const override { return Authority; }
     void StorePlacementState(TObjectStream16& s) override;

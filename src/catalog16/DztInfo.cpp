@@ -83,8 +83,9 @@ void TDztInfo::Load(TObjectStream16& s)
         const std::string symbol = s.ReadStr();
         entry.ObjectNumber = ReadValue16<int32_t>(s);
         entry.Count = ReadValue16<int16_t>(s);
-        entry.Always = ReadValue16<uint8_t>(s) & 1;
-        TDKDzt0* item = DztHolder.FindListFitting ? DztHolder.FindListFitting(slot, symbol) : nullptr;
+        const uint8_t flags = ReadValue16<uint8_t>(s);
+        entry.Always = flags & 1;
+        TDKDzt0* item = DztHolder.FindListFitting ? DztHolder.FindListFitting(slot, symbol, (flags & 2) != 0) : nullptr;
         double kv = 0;
         if (item)
             entry.Item = item->CreateData(entry.Always != 0);

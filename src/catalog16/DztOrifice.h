@@ -30,6 +30,11 @@ public:
     double PressureLossFor(int size, double setting, double flow, double limit) override;
     TDKDzt0* Select(int size, double& pressure, int mode, double flow) override;
     int DescriptionLineCount() override { return KvValue != -1e17 ? 1 : 0; }
+    void DescriptionLine(int line, std::string& text) override;
+    void DescriptionLine2(std::string& text) override;
+    void DescriptionLine3(std::string& text) override;
+    void DescriptionLine4(int, std::string& text) override;
+    double SettingResult() const override { return Diameter; }
     void StorePlacementState(TObjectStream16& s) override;
     void LoadPlacementState(TObjectStream16& s) override;
     void CheckResult(int size, const TCheckContext& context, double flow) override;

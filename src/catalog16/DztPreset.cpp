@@ -38,7 +38,7 @@ double TDKRKvDzt::SizeLimit(int size) const
     return size >= 0 && size < static_cast<int>(DnItems.size()) ? DnItems[static_cast<size_t>(size)].Dn : EmptyReal;
 }
 
-std::string TDKRKvDzt::SizeName(int size) const
+std::string TDKRKvDzt::SizeText(int size) const
 {
     return size >= 0 && size < static_cast<int>(DnItems.size()) ? DnItems[static_cast<size_t>(size)].DnName
                                                                 : std::string();

@@ -13,7 +13,7 @@ public:
     void ShowInfo() override {}
     TDKDzt0* CreateData(bool always) override;
     double SizeLimit(int size) const override;
-    std::string SizeName(int size) const;
+    std::string SizeText(int size) const override;
     bool Continuous() const { return CalcMode != 0; }
 
     // The presets of a size (a size beyond the items raises EListError).
@@ -41,6 +41,11 @@ public:
     TDKDzt0* Select(int size, double& pressure, int mode, double flow) override;
     double SizeLimit(int size) const override { return Valve.SizeLimit(size); }
     int DescriptionLineCount() override { return 2; }
+    void DescriptionLine(int line, std::string& text) override;
+    void DescriptionLine2(std::string& text) override;
+    void DescriptionLine3(std::string& text) override;
+    void DescriptionLine4(int, std::string& text) override;
+    double SettingResult() const override { return Setting; }
     void SetLossOffset(double value) override { Authority = value; }
     double LossOffset() const override { return Authority; }
     void StorePlacementState(TObjectStream16& s) override;

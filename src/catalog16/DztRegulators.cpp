@@ -34,6 +34,17 @@ TDKDzt0* TDKRQT::CreateData(bool) { return new TDKRQTDat(*this, DnItems); }
 
 TDKDzt0* TDKLC::CreateData(bool) { return new TDKLCDat(*this, DnItems); }
 
+namespace {
+std::string RegulatorSizeName(const std::vector<TRGDNItem>& sizes, int size)
+{
+    return size >= 0 && size < static_cast<int>(sizes.size()) ? sizes[static_cast<size_t>(size)].DnName : std::string();
+}
+}  // namespace
+
+std::string TDKRG::SizeText(int size) const { return RegulatorSizeName(DnItems, size); }
+
+std::string TDKRQT::SizeText(int size) const { return RegulatorSizeName(DnItems, size); }
+
 const TRGDNItem& TDKRGDat::SizeItem(int size) const
 {
     if (size < 0 || size >= static_cast<int>(Sizes.size()) || Sizes[static_cast<size_t>(size)].Table.Count() == 0)

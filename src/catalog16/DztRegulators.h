@@ -11,6 +11,7 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void ShowInfo() override {}
     TDKDzt0* CreateData(bool always) override;
+    std::string SizeText(int size) const override;
 };
 
 class TDKRQT : public TDKRQT0 {
@@ -19,6 +20,7 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void ShowInfo() override {}
     TDKDzt0* CreateData(bool always) override;
+    std::string SizeText(int size) const override;
 };
 
 class TDKLC : public TDKRG {
@@ -40,6 +42,11 @@ public:
     TDKDzt0* Select(int size, double& pressure, int mode, double flow) override;
     double SizeLimit(int size) const override;
     int DescriptionLineCount() override { return 2; }
+    void DescriptionLine(int line, std::string& text) override;
+    void DescriptionLine2(std::string& text) override;
+    void DescriptionLine3(std::string& text) override;
+    void DescriptionLine4(int, std::string& text) override;
+    double SettingResult() const override { return Setting; }
     void StorePlacementState(TObjectStream16& s) override;
     void LoadPlacementState(TObjectStream16& s) override;
     void CheckResult(int size, const TCheckContext& context, double flow) override;
@@ -56,6 +63,10 @@ public:
     uint8_t SettingUnit = 0;
 
 protected:
+    // The setting and its unit; a blank between them unless packed.
+    std::string SettingText(bool packed) const;
+    // The DN of the chosen size, right-aligned in 3 characters.
+    std::string ChosenDnText() const;
     // The check of the flow range and the regulator pairing.
     void CheckRange(const TCheckContext& context, double flow, int belowMessage, int aboveMessage, bool belowChecked);
     bool Corrected() const;
@@ -78,5 +89,8 @@ public:
     using TDKRGDat::TDKRGDat;
     double PressureLossAtSetting(int size, double, double flow) override { return PressureLoss(size, flow); }
     int DescriptionLineCount() override { return -2; }
+    void DescriptionLine(int line, std::string& text) override;
+    void DescriptionLine2(std::string& text) override;
+    void DescriptionLine3(std::string& text) override { text.clear(); }
     void CheckResult(int size, const TCheckContext& context, double flow) override;
 };

@@ -83,6 +83,12 @@ TF_VarEdit::TF_VarEdit(TComponent* owner, TVarKat* cat, bool selectionMode, cons
     TabData1->OnGetCount = [this](TObject* s, int32_t& n) { TabData1GetCount(s, n); };
     TabData1->OnGetLine = [this](TObject* s, int32_t r, std::string& l) { TabData1GetLine(s, r, l); };
     TabData1->OnGetHint = [this](TObject* s, int32_t r, int32_t c, std::string& h) { TabData1GetHint(s, r, c, h); };
+    // The value cell is edited as the expression typed, not as the number it gave: storing the
+    // cell unchanged must not replace a formula by its value.
+    TabData1->OnGetCellTextEven = [this](TObject*, int32_t r, int32_t c, std::string& cell, int32_t&, uint16_t&,
+                                         TVarKat*&) {
+        if (TabData1->ToDataCol(c) == VarEditColValue && r >= 0 && r < Cat->GetCount()) cell = Cat->Item(r)->ValueText;
+    };
     TabData1->OnInsRow = [this](TObject* s, int32_t r, bool& ok) { TabData1InsRow(s, r, ok); };
     TabData1->OnCheckCell = [this](TObject* s, int32_t r, int32_t c, const std::string& t, const std::string&,
                                    bool& ok) { TabData1CheckCell(s, r, c, t, ok); };

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "catalog16/DaneKat.h"
+#include "catalog16/DztInfo.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "platform/rtl/Files.h"
@@ -211,6 +212,44 @@ TEST_F(DaneKatFiles, FittingLookUpsGoThroughSeriesAndGeneralCatalogs)
     // Without the radiator fitting the fitting index answers its entry, not a loaded item.
     EXPECT_NE(dynamic_cast<TIndKatItem*>(holder->FindRadiatorFitting("ZAW")), nullptr);
     EXPECT_EQ(holder->FindKvData("ZAW"), nullptr);
+}
+
+TEST_F(DaneKatFiles, ResultsListsLookFittingSetsUpInTheKvDataFirst)
+{
+    // The results file names the series 18 below its slot.
+    holder->SetSlotSeries(18, holder->FindPipe("STAL"));
+    TDKRur* steel = holder->SlotSeries(18);
+    // The same symbol in the series' fittings and in its Kv data.
+    TDKDzt0* fitting = AddPipeTestFitting(*steel->FittingsCatalog, "KVS");
+    auto* kvData = dynamic_cast<TDKDzt0*>(steel->KvDataCatalog->FindBySymbol("KVS"));
+    ASSERT_NE(kvData, nullptr);
+    TDKDzt0* radiatorFitting = dynamic_cast<TDKDzt0*>(holder->RadiatorFittings->FindBySymbol("RADV"));
+    struct {
+        uint8_t Results;
+        uint8_t Flags;
+        TDKDzt0* Expected;
+    } cases[] = {{1, 2, kvData}, {1, 3, kvData}, {1, 0, fitting}, {0, 2, fitting}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.Results) << " " << int(c.Flags));
+        holder->ResultsFlag = c.Results;
+        TObjectStream16 s;
+        WriteValue16<uint8_t>(s, 2);
+        WriteValue16<uint8_t>(s, 0);
+        for (const char* symbol : {"KVS", "RADV"}) {
+            s.WriteStr(symbol);
+            WriteValue16<int32_t>(s, 7);
+            WriteValue16<int16_t>(s, 1);
+            WriteValue16<uint8_t>(s, c.Flags);
+        }
+        s.SetPosition(0);
+        TDztInfo list;
+        list.Load(s);
+        ASSERT_EQ(list.Count(), 2);
+        EXPECT_EQ(list[0].Item, c.Expected);
+        EXPECT_EQ(list[0].Always, c.Flags & 1);
+        EXPECT_EQ(list[1].Item, radiatorFitting);
+        EXPECT_EQ(s.GetPosition(), s.GetSize());
+    }
 }
 
 TEST_F(DaneKatFiles, ChecksOfProjectInput)

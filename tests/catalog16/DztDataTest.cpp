@@ -338,3 +338,65 @@ TEST_F(KvValves, OrificeChecksAndBadInput)
     EXPECT_EQ(back.KvValue, 1.25);
     EXPECT_EQ(h, 10000.0);
 }
+
+TEST_F(KvValves, ValvesAndOrificesWriteTheirResultsLines)
+{
+    const std::string start = std::string(21, ' ') + "¦";
+    const std::string end = "¦        ";
+    auto valve = KvTestValve(1, {{2, 2.5}});
+    struct Case {
+        bool Chosen;
+        double Authority;
+        const char* Line;
+    } cases[] = {
+        {true, EmptyReal, " V1          dn  20 мм             Kv=  2.500 м3/ч    "},
+        {true, 0.42, " V1          dn  20 мм авт.= 0.42  Kv=  2.500 м3/ч    "},
+        // Read back before a size was chosen: neither DN nor Kv.
+        {false, 0.42, " V1          dn     мм авт.= 0.42  Kv=        м3/ч    "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Line);
+        std::unique_ptr<TDKDzt0> made(valve->CreateData(true));
+        if (c.Chosen) made->ChooseSize(2);
+        made->SetLossOffset(c.Authority);
+        std::string text;
+        made->DescriptionLine(0, text);
+        EXPECT_EQ(text, start + c.Line + end);
+        EXPECT_EQ(made->DescriptionLineCount(), c.Authority != EmptyReal ? -1 : 0);
+    }
+
+    TOrificeTest t({3, 4, 5});
+    std::unique_ptr<TDKDzt0> made(t.Orifice.CreateData(false));
+    double h = 10000.0;
+    made->Select(4, h, 0, 0.1);
+    std::string text;
+    made->DescriptionLine(0, text);
+    EXPECT_EQ(text, start + " Шайба          dkr= 4 мм          Kv =  0.325 м3/ч   " + end);
+    made->DescriptionLine2(text);
+    EXPECT_EQ(text, "Шайба       ¦dk=  4   ");
+    made->DescriptionLine3(text);
+    EXPECT_EQ(text, "K 4");
+    made->DescriptionLine4(0, text);
+    EXPECT_EQ(text, " dk =   4.0 мм");
+    EXPECT_EQ(made->SettingResult(), 4.0);
+    // An orifice of another kind shows its symbol.
+    t.Orifice.TypeCode = 0;
+    made->DescriptionLine2(text);
+    EXPECT_EQ(text, "SH          ¦dk=  4   ");
+}
+
+TEST_F(KvValves, SizeNamesOfTheRowsAndTheSettingOfPlainItems)
+{
+    auto valve = KvTestValve(1, {{2, 2.5}});
+    const std::string name = "DN 20 \"";
+    const size_t at = 2 * 39 + 18;
+    valve->Rows.Data[at] = static_cast<uint8_t>(name.size());
+    std::copy(name.begin(), name.end(), valve->Rows.Data.begin() + static_cast<std::ptrdiff_t>(at) + 1);
+    std::unique_ptr<TDKDzt0> made(valve->CreateData(true));
+    for (TDKDzt0* item : {static_cast<TDKDzt0*>(valve.get()), made.get()}) {
+        EXPECT_EQ(item->SizeText(2), name);
+        EXPECT_EQ(item->SizeText(0), "");
+        EXPECT_EQ(item->SizeText(3), "");
+        EXPECT_EQ(item->SettingResult(), EmptyReal);
+    }
+}

@@ -291,7 +291,7 @@ TEST(DztInfoList, StoredEntriesFindTheirItemsAgain)
     TFamMaker placed;
     placed.Symbol = "PLACED";
     int lookedUpSlot = -1;
-    DztHolder.FindListFitting = [&](uint8_t slot, const std::string& symbol) -> TDKDzt0* {
+    DztHolder.FindListFitting = [&](uint8_t slot, const std::string& symbol, bool) -> TDKDzt0* {
         lookedUpSlot = slot;
         if (symbol == "PLAIN") return &plain;
         return symbol == "PLACED" ? &placed : nullptr;
@@ -340,7 +340,7 @@ TEST(DztInfoList, AnUnknownSymbolEndsTheReadWithTheStreamError)
 {
     TFamMaker placed;
     placed.Symbol = "PLACED";
-    DztHolder.FindListFitting = [&](uint8_t, const std::string& symbol) -> TDKDzt0* {
+    DztHolder.FindListFitting = [&](uint8_t, const std::string& symbol, bool) -> TDKDzt0* {
         return symbol == "PLACED" ? &placed : nullptr;
     };
     TDztInfo list;
@@ -376,7 +376,7 @@ TEST(DztInfoList, FuzzedListsNeverBreakTheReader)
 {
     TFamMaker placed;
     placed.Symbol = "PLACED";
-    DztHolder.FindListFitting = [&](uint8_t, const std::string& symbol) -> TDKDzt0* {
+    DztHolder.FindListFitting = [&](uint8_t, const std::string& symbol, bool) -> TDKDzt0* {
         return symbol == "PLACED" ? &placed : nullptr;
     };
     TDztInfo list;

@@ -8,12 +8,14 @@
 
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
+#include "catalog16/DaneKat.h"
 #include "catalog16/DztPreset.h"
 #include "catalog16/DztRegulators.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/Utils16.h"
 
 namespace {
 
@@ -23,27 +25,38 @@ struct TPresetTestRow {
     double DpMax = EmptyReal;
 };
 
-// A presettable valve of that kind offering size 2 with these presets.
-std::unique_ptr<TDKRKvDzt> PresetTestValve(uint16_t kind, const std::vector<TPresetTestRow>& rows, bool continuous,
-                                           uint32_t flags = 0)
+// A presettable valve of that kind offering the sizes given, each with its presets.
+std::unique_ptr<TDKRKvDzt> PresetTestSizes(uint16_t kind, const std::vector<std::vector<TPresetTestRow>>& sizes,
+                                           bool continuous, uint32_t flags = 0)
 {
     auto valve = std::make_unique<TDKRKvDzt>();
     valve->Symbol = "RV";
     valve->TypeCode = kind;
     valve->FittingFlags = flags;
     valve->CalcMode = continuous ? 1 : 0;
-    valve->SizeMask = 1u << 2;
-    valve->DnItems.resize(3);
-    TDynArray16& table = valve->DnItems[2].Table;
-    table.ElementSize = 30;
-    table.RowCount = table.Capacity = static_cast<uint16_t>(rows.size());
-    table.Data.assign(rows.size() * 30, 0);
-    for (size_t i = 0; i < rows.size(); ++i) {
-        table.SetReal(static_cast<int>(i), 0, rows[i].Setting);
-        table.SetReal(static_cast<int>(i), 1, rows[i].Kv);
-        table.SetReal(static_cast<int>(i), 2, rows[i].DpMax);
+    valve->DnItems.resize(sizes.size());
+    for (size_t s = 0; s < sizes.size(); ++s) {
+        const std::vector<TPresetTestRow>& rows = sizes[s];
+        if (rows.empty()) continue;
+        valve->SizeMask |= 1u << s;
+        TDynArray16& table = valve->DnItems[s].Table;
+        table.ElementSize = 30;
+        table.RowCount = table.Capacity = static_cast<uint16_t>(rows.size());
+        table.Data.assign(rows.size() * 30, 0);
+        for (size_t i = 0; i < rows.size(); ++i) {
+            table.SetReal(static_cast<int>(i), 0, rows[i].Setting);
+            table.SetReal(static_cast<int>(i), 1, rows[i].Kv);
+            table.SetReal(static_cast<int>(i), 2, rows[i].DpMax);
+        }
     }
     return valve;
+}
+
+// A presettable valve of that kind offering size 2 with these presets.
+std::unique_ptr<TDKRKvDzt> PresetTestValve(uint16_t kind, const std::vector<TPresetTestRow>& rows, bool continuous,
+                                           uint32_t flags = 0)
+{
+    return PresetTestSizes(kind, {{}, {}, rows}, continuous, flags);
 }
 
 struct TRegTestRow {
@@ -333,5 +346,304 @@ TEST_F(PresetValves, RegulatorUnitsTravelInTheSigns)
             EXPECT_EQ(back.Setting, data.Setting);
             EXPECT_EQ(back.ChosenSize, 0);
         }
+    }
+}
+
+TEST_F(PresetValves, ShutOffValvesPresetThemselvesToTheMinimumLoss)
+{
+    TDaneKat holder("");
+    TDaneKat* const saved = DaneKat;
+    DaneKat = &holder;
+    // At 1 m³/h the open valve (Kv 2.0) loses 25000 Pa, the closed one (Kv 1.0) 100000 Pa.
+    struct Case {
+        uint16_t Kind;
+        bool Continuous;
+        double MinLoss;
+        double Kv;
+        double Extra;
+    } cases[] = {
+        // KvReq 1.5 lies between the presets: continuous valves reach it.
+        {1, true, 100000.0 / 2.25, 1.5, 100000.0 / 2.25 - 25000.0},
+        // The others take the first preset at or below 0.995 · KvReq.
+        {1, false, 100000.0 / 2.25, 1.0, 75000.0},
+        {6, false, 100000.0 / 2.25, 1.0, 75000.0},
+        // The minimum caps at the closed loss.
+        {5, true, 200000.0, 1.0, 75000.0},
+        // The open valve loses enough already.
+        {1, true, 20000.0, 2.0, 0.0},
+        // No minimum set, and kinds that are no shut-off valves.
+        {1, true, 0.1, 2.0, 100.0},
+        {14, true, 100000.0 / 2.25, 2.0, 100.0},
+        {7, false, 100000.0 / 2.25, 2.0, 100.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Kind << " " << c.Continuous << " " << c.MinLoss);
+        holder.MinPresetLoss = c.MinLoss;
+        auto valve = PresetTestValve(c.Kind, {{1, 2.0, 40}, {2, 1.0, 60}}, c.Continuous);
+        TDKRKvDztDat data(*valve);
+        data.SetExtraValue(100.0);
+        EXPECT_NEAR(data.Kv(2, 1.0), c.Kv, 1e-9);
+        EXPECT_NEAR(data.LastKv, c.Kv, 1e-9);
+        EXPECT_NEAR(data.ExtraValue(), c.Extra, 1e-6);
+        EXPECT_EQ(data.MinLossSize, NoSize);
+    }
+
+    // Valves that fit every size (flag bit 6) first look for the smallest size whose open Kv is
+    // ample: 0.75 · Kv above KvReq.
+    const std::vector<std::vector<TPresetTestRow>> sizes = {
+        {}, {{1, 1.0}, {2, 0.25}}, {{1, 2.0}, {2, 0.5}}, {{1, 4.0}, {2, 1.0}}};
+    struct Walk {
+        uint32_t Flags;
+        double MinLoss;
+        int MinLossSize;
+        int Chosen;
+        double Kv;
+    } walks[] = {
+        // KvReq 1.2: sizes 1 (0.75) and 2 (1.5 > 1.2) are tried; at size 2 the closed preset.
+        {1u << 6, 100000.0 / 1.44, 2, 2, 0.5},
+        // KvReq 3.16: no size is ample, the walk ends at the size asked for.
+        {1u << 6, 10000.0, 3, 3, 1.0},
+        // Without the flag the size stays.
+        {0, 100000.0 / 1.44, NoSize, 3, 1.0},
+    };
+    for (const Walk& w : walks) {
+        SCOPED_TRACE(w.MinLoss);
+        holder.MinPresetLoss = w.MinLoss;
+        auto valve = PresetTestSizes(1, sizes, false, w.Flags);
+        TDKRKvDztDat data(*valve);
+        EXPECT_NEAR(data.Kv(3, 1.0), w.Kv, 1e-9);
+        EXPECT_EQ(data.MinLossSize, w.MinLossSize);
+        EXPECT_EQ(data.ChosenSize, w.Chosen);
+        // The extra loss counts from the open valve of the size asked for (Kv 4.0: 6250 Pa).
+        EXPECT_NEAR(data.ExtraValue(), DztLossOfKv(1.0, w.Kv) - 6250.0, 1e-6);
+    }
+    // A fixed size is never walked.
+    holder.MinPresetLoss = 100000.0 / 1.44;
+    auto valve = PresetTestSizes(1, sizes, false, 1u << 6);
+    TDKRKvDztDat fixed(*valve);
+    fixed.FixedSize = 3;
+    fixed.Kv(3, 1.0);
+    EXPECT_EQ(fixed.MinLossSize, NoSize);
+    EXPECT_EQ(fixed.ChosenSize, 3);
+    DaneKat = saved;
+}
+
+TEST_F(PresetValves, ValvesForEverySizeMoveDownToTheSizeThatCanTakeThePressure)
+{
+    // Open and closed Kv: size 1 1.0/0.5, size 2 1.8/1.0, size 3 4.0/2.0.
+    const std::vector<std::vector<TPresetTestRow>> sizes = {
+        {}, {{1, 1.0}, {2, 0.5}}, {{1, 1.8}, {2, 1.0}}, {{1, 4.0}, {2, 2.0}}};
+    struct Case {
+        uint32_t Flags;
+        uint8_t Fixed;
+        double KvReq;
+        int Chosen;
+        double PresetKv;
+    } cases[] = {
+        // Size 3 cannot close to 1.5; size 2 opens to 1.8 and closes to 1.0.
+        {1u << 6, NoSize, 1.5, 2, 1.8},
+        // Down to size 1, whose closed preset 0.5 lies below 0.6.
+        {1u << 6, NoSize, 0.6, 1, 1.0},
+        // Size 3 closes to 2.0 already.
+        {1u << 6, NoSize, 2.5, 3, 4.0},
+        // Size 2 would not open to 1.9: the walk stops at size 3, closed.
+        {1u << 6, NoSize, 1.9, 3, 2.0},
+        // Without the flag, or with a fixed size, the size stays.
+        {0, NoSize, 0.6, 3, 2.0},
+        {1u << 6, 3, 0.6, 3, 2.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Flags << " " << c.KvReq);
+        auto valve = PresetTestSizes(1, sizes, false, c.Flags);
+        TDKRKvDztDat data(*valve);
+        data.FixedSize = c.Fixed;
+        // The pressure that, with the open loss at size 3 (6250 Pa), asks for KvReq at 1 m³/h.
+        double h = DztLossOfKv(1.0, c.KvReq) - 6250.0;
+        data.Select(3, h, 0, 1.0);
+        EXPECT_EQ(data.ChosenSize, c.Chosen);
+        EXPECT_NEAR(data.PresetKv, c.PresetKv, 1e-9);
+    }
+}
+
+namespace {
+// A differential-pressure regulator item as its family answers the pairing.
+class TPresetTestRegulator : public TDKDzt, public TDztPressureRegulatorItem {
+public:
+    uint16_t GetRegistrationCode() const override { return 314; }
+    bool SignalFlag() const override { return Signal; }
+    bool Signal = false;
+};
+}  // namespace
+
+TEST_F(PresetValves, RegulatorsPairWithTheValvesTheyServe)
+{
+    struct Case {
+        const char* Symbol;
+        bool Signal;
+        bool Listed;
+    } cases[] = {{"PVC-30", true, true}, {"FRESE PV60ИН", false, true}, {"PVC-30 ", true, false}, {"pvc-30", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Symbol);
+        TPresetTestRegulator regulator;
+        regulator.Symbol = c.Symbol;
+        regulator.Signal = c.Signal;
+        TDKDztDat0 regulatorData(regulator);
+        EXPECT_EQ(regulatorData.IsListedFlowPressureRegulator(), c.Listed);
+        EXPECT_EQ(regulatorData.HasRegulatorSignalFlag(), c.Signal);
+
+        auto valve = PresetTestValve(15, {{1, 2.0, 40}, {2, 1.0, 60}}, true, 0x4000);
+        TDKRKvDztDat data(*valve);
+        regulatorData.AttachPartner(&data);
+        EXPECT_EQ(data.Paired, 1);
+        EXPECT_EQ(data.PairedSignal, c.Signal ? 1 : 0);
+        // A signal makes the setting free of loss; a paired valve wants no regulator.
+        EXPECT_NEAR(data.PresetLoss(2, 0, 1.0), c.Signal ? 0.0 : 75000.0, 1e-6);
+        TCheckContext context;
+        data.CheckResult(2, context, 0.1);
+        EXPECT_TRUE(Posted().empty());
+    }
+    // Other placements pair nothing; a valve is no regulator.
+    auto valve = PresetTestValve(15, {{1, 2.0, 40}, {2, 1.0, 60}}, true, 0x4000);
+    TDKRKvDztDat first(*valve);
+    TDKRKvDztDat second(*valve);
+    first.AttachPartner(&second);
+    EXPECT_EQ(second.Paired, 0);
+    EXPECT_FALSE(first.IsListedFlowPressureRegulator());
+    EXPECT_FALSE(first.HasRegulatorSignalFlag());
+    TPresetTestRegulator regulator;
+    regulator.Signal = true;
+    TDKDztDat0 regulatorData(regulator);
+    regulatorData.AttachPartner(valve.get());
+    regulatorData.AttachPartner(nullptr);
+}
+
+namespace {
+// The start and the end of every results-table line of a fitting.
+const std::string PresetLineStart = std::string(21, ' ') + "¦";
+const std::string PresetLineEnd = "¦        ";
+}  // namespace
+
+TEST_F(PresetValves, PresettableValvesWriteTheirResultsLines)
+{
+    struct Case {
+        uint32_t Flags;
+        double Authority;
+        const char* Line0;
+        const char* Line1;
+        const char* Columns;
+        const char* Preset;
+        const char* Xp;
+    } cases[] = {
+        {0, EmptyReal, "%B RV            настройка 1.5         dn  20 мм        ",
+         "                                   Kv =  1.500 м3/ч   ", "RV          ¦    1.5  ", "n 1.5", ""},
+        {(1u << 10) | (1u << 8), 0.5, "%B RV             Xp = 1.5    K        dn  20 мм        ",
+         "                авторитет  0.50    Kv =  1.500 м3/ч   ", "RV          ¦Xp= 1.5  ", "", "    Xp =  1.50"},
+        {(1u << 22) | (1u << 8), EmptyReal, "%B Вент.отоп.пр  настройка 1.5         dn  20 мм        ",
+         "                                   Kv =  1.500 м3/ч   ", "Вент.от.пр  ¦    1.5  ", "n 1.5", "n  1.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Flags);
+        auto valve = PresetTestValve(1, {{1, 2.0, 40}, {2, 1.0, 60}}, true, c.Flags);
+        std::unique_ptr<TDKDzt0> made(valve->CreateData(false));
+        double h = PresetTestPressure;
+        made->Select(2, h, 0, 1.0);
+        made->SetLossOffset(c.Authority);
+        EXPECT_EQ(made->DescriptionLineCount(), 2);
+        std::string text;
+        made->DescriptionLine(0, text);
+        EXPECT_EQ(text, PresetLineStart + c.Line0 + PresetLineEnd);
+        made->DescriptionLine(1, text);
+        EXPECT_EQ(text, PresetLineStart + c.Line1 + PresetLineEnd);
+        made->DescriptionLine2(text);
+        EXPECT_EQ(text, c.Columns);
+        made->DescriptionLine3(text);
+        EXPECT_EQ(text, c.Preset);
+        made->DescriptionLine4(0, text);
+        EXPECT_EQ(text, c.Xp);
+        EXPECT_NEAR(made->SettingResult(), 1.5, 1e-9);
+    }
+}
+
+TEST_F(PresetValves, RegulatorsAndMetersWriteTheirResultsLines)
+{
+    const std::vector<std::vector<TRegTestRow>> rows = {{{1, 0.125, 0.5, 1}, {2, 0.25, 1.0, 2}}};
+    struct Case {
+        uint8_t Unit;
+        double Setting;
+        const char* Line0;
+        const char* Columns;
+        const char* Preset;
+    } cases[] = {
+        {2, 2, "%B RG            настройка 2 м3/ч      dn  10 мм        ", "RG          ¦  2м3/ч  ", "n 2 м3/ч"},
+        // A text wider than its column stays whole.
+        {4, 12.5, "%B RG            настройка 12.5 л/мин  dn  10 мм        ", "RG          ¦12.5л/мин",
+         "n 12.5 л/мин"},
+        {5, 50, "%B RG            настройка  50%        dn  10 мм        ", "RG          ¦   50%   ", " 50%"},
+        {0, -6665, "%B RG            настройка   ab        dn  10 мм        ", "RG          ¦   ab    ", "n ab    "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.Unit));
+        auto item = RegTestItem<TDKRG>(rows, 1u << 8);
+        std::unique_ptr<TDKDzt0> made(item->CreateData(false));
+        auto& data = dynamic_cast<TDKRGDat&>(*made);
+        data.Kv(0, 0.25);
+        data.SettingUnit = c.Unit;
+        data.Setting = c.Setting;
+        std::string text;
+        made->DescriptionLine(0, text);
+        EXPECT_EQ(text, PresetLineStart + c.Line0 + PresetLineEnd);
+        made->DescriptionLine(1, text);
+        EXPECT_EQ(text, PresetLineStart + "                Q =   0.250 м3/ч   Kv =  1.000 м3/ч   " + PresetLineEnd);
+        made->DescriptionLine2(text);
+        EXPECT_EQ(text, c.Columns);
+        made->DescriptionLine3(text);
+        EXPECT_EQ(text, c.Preset);
+        made->DescriptionLine4(0, text);
+        EXPECT_EQ(text, "настройка" + FloatToStrW(5, 2, c.Setting));
+        EXPECT_EQ(made->SettingResult(), c.Setting);
+    }
+    // Without flag bit 8 there is no Xp text.
+    auto item = RegTestItem<TDKRG>(rows);
+    TDKRGDat plain(*item, item->DnItems);
+    std::string text = "x";
+    plain.DescriptionLine4(0, text);
+    EXPECT_EQ(text, "");
+
+    auto meter = RegTestItem<TDKLC>({{{1, 0.1, 0.05}, {2, 0.2, 0.1}}});
+    std::unique_ptr<TDKDzt0> made(meter->CreateData(false));
+    made->Kv(0, 0.2);
+    made->DescriptionLine(0, text);
+    EXPECT_EQ(text, PresetLineStart + "%B RG             Qn =  0.200 м3/ч     dn  10 мм        " + PresetLineEnd);
+    made->DescriptionLine(1, text);
+    EXPECT_EQ(text, PresetLineStart + "                Q  =  0.200 м3/ч   Kv =  0.100 м3/ч   " + PresetLineEnd);
+    made->DescriptionLine2(text);
+    EXPECT_EQ(text, "RG          ¦         ");
+    made->DescriptionLine3(text);
+    EXPECT_EQ(text, "");
+    // A meter read back from results has no size yet: no DN.
+    TDKLCDat back(*meter, meter->DnItems);
+    back.DescriptionLine(0, text);
+    EXPECT_EQ(text, PresetLineStart + "%B RG             Qn =        м3/ч     dn     мм        " + PresetLineEnd);
+}
+
+TEST_F(PresetValves, SizeNamesAnswerThroughThePlacements)
+{
+    auto valve = PresetTestValve(1, {{1, 2.0, 40}, {2, 1.0, 60}}, true);
+    valve->DnItems[2].DnName = "DN 20 1/2";
+    auto regulator = RegTestItem<TDKRG>({{{1, 0.1, 0.5}}});
+    regulator->DnItems[0].DnName = "R 10";
+    auto second = RegTestItem<TDKRQT>({{{1, 0.1, 0.5}}});
+    second->DnItems[0].DnName = "Q 10";
+    struct Case {
+        TDKDzt0* Item;
+        int Size;
+        const char* Name;
+    } cases[] = {{valve.get(), 2, "DN 20 1/2"}, {valve.get(), 3, ""}, {valve.get(), -1, ""},
+                 {regulator.get(), 0, "R 10"},  {regulator.get(), 1, ""}, {second.get(), 0, "Q 10"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(c.Item->SizeText(c.Size), c.Name);
+        std::unique_ptr<TDKDzt0> made(c.Item->CreateData(true));
+        EXPECT_EQ(made->SizeText(c.Size), c.Name);
     }
 }

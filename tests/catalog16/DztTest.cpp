@@ -2,6 +2,9 @@
 // stored record and links.
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "app/FGlyphs.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/DztFamilies.h"
 #include "common/TestUtil.h"
@@ -181,6 +184,29 @@ TEST(DztTexts, KindsKvSymbolsAndNumberFormats)
     EXPECT_EQ(FloatToStrFit(5, EmptyReal), "     ");
     EXPECT_DOUBLE_EQ(FloorToStep(0.37, 0.1), 0.3);
     EXPECT_DOUBLE_EQ(CeilToStep(0.31, 0.1), 0.4);
+}
+
+TEST(DztTexts, EveryKindShowsAPictureOfItsOwnName)
+{
+    const bool hadForm = FGlyphsRes != nullptr;
+    CreateGlyphsResForm();
+    std::vector<int32_t> kinds = {85, 105, 106, 181, 182, 183, 184, 188, 999, 1500, 65535};
+    for (int32_t k = 0; k <= 84; ++k) kinds.push_back(k);
+    for (const int32_t kind : kinds) {
+        SCOPED_TRACE(kind);
+        const TBitmap* glyph = FittingKindGlyph(kind);
+        ASSERT_NE(glyph, nullptr);
+        EXPECT_EQ(glyph, FGlyphsRes->Glyph(FittingKindGlyphName(kind)));
+    }
+    // The catalog's own kinds show the catalog's picture when it has one.
+    const TBitmap* own = FGlyphsRes->Glyph("gl_DztFiltr");
+    DztHolder.CatalogKindGlyph = [&](int32_t kind) { return kind == 1500 ? own : nullptr; };
+    EXPECT_EQ(FittingKindGlyph(1500), own);
+    EXPECT_EQ(FittingKindGlyph(1501), FGlyphsRes->Glyph("gl_Dzt"));
+    EXPECT_EQ(FittingKindGlyph(19), own);
+    EXPECT_NE(FittingKindGlyph(65535), own);
+    DztHolder.CatalogKindGlyph = nullptr;
+    if (!hadForm) FreeGlyphsResForm();
 }
 
 TEST(DztRecord, ReadsMarkersHeadCodesDescriptionsAndLinks)

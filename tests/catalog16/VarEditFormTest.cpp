@@ -131,3 +131,56 @@ TEST_F(TVarEditForm, EditsChecksAndCancels)
     EXPECT_DOUBLE_EQ(Cat.Find("TI")->Value, 25.0);
     EXPECT_GT(Cat.GetCount(), 4);
 }
+
+TEST_F(TVarEditForm, RefusesValuesBeyondTheLimitsAndMarksThemInvalid)
+{
+    Cat.UpperLimit = 999999999;
+    std::string editorText, hint, otherHint;
+    const size_t logStart = SilentLogText().size();
+    Run(0, "", [&](TF_VarEdit& form) {
+        Click(form, 1, 1);
+        Type(form, "2000000000", VK_UP);
+        editorText = form.Tab->GetEditor() ? form.Tab->GetEditor()->GetText() : "<none>";
+        SendKeyEvent(form.Tab->GetEditor(), VK_ESCAPE);
+        Pause(5);
+        // The value's hint tells why the value is refused.
+        form.TabData1GetHint(nullptr, 1, 1, hint);
+        form.TabData1GetHint(nullptr, 0, 1, otherHint);
+        SendKeyEvent(form.Tab, VK_ESCAPE);
+    });
+    const std::string log = SilentLogText().substr(logStart);
+    EXPECT_NE(log.find("Значение введенного выражения 2000000000 не помещается в диапазон"), std::string::npos) << log;
+    EXPECT_EQ(editorText, "2000000000");
+    EXPECT_EQ(hint.rfind("Неправильно введено выражение.", 0), 0u) << hint;
+    EXPECT_EQ(otherHint.rfind("Значение переменной", 0), 0u) << otherHint;
+    const TVarItem* ti = Cat.Find("TI");
+    ASSERT_NE(ti, nullptr);
+    EXPECT_EQ(ti->Invalid, 1);
+    EXPECT_EQ(ti->Value, EmptyReal);
+}
+
+TEST_F(TVarEditForm, ANewSymbolTypedIntoAnAppendedRowBecomesAVariable)
+{
+    std::string line;
+    const std::string got = Run(2, "", [&](TF_VarEdit& form) {
+        Click(form, 0, 2);
+        Type(form, "TW", VK_UP);
+        // An expression whose text differs from the number it gives.
+        Click(form, 1, 2);
+        Type(form, "021", VK_UP);
+        line = Cat.LineText(2);
+        // Passing the cell again stores what its editor shows.
+        Click(form, 1, 2);
+        SendKeyEvent(form.Tab, VK_RETURN);
+    });
+    EXPECT_EQ(got, "TW");
+    EXPECT_EQ(line.rfind("TW      ¦     21.00¦", 0), 0u) << line;
+    const TVarItem* tw = Cat.Find("TW");
+    ASSERT_NE(tw, nullptr);
+    EXPECT_DOUBLE_EQ(tw->Value, 21.0);
+    EXPECT_EQ(tw->ValueText, "021");
+    EXPECT_TRUE(Cat.Modified);
+    // The blank rows went with OK; the new variable stays behind the others.
+    ASSERT_EQ(Cat.GetCount(), 3);
+    EXPECT_EQ(Cat.Item(2), tw);
+}
