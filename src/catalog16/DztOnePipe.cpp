@@ -49,7 +49,7 @@ double OnePipeShare(double radiatorKv, double bypassKv)
 
 TDKDzt0* TDKRKvDzt1Rur::CreateData(bool) { return new TDKRKvDzt1RurDat(*this); }
 
-std::string TDKRKvDzt1Rur::SizeName(int size) const
+std::string TDKRKvDzt1Rur::SizeText(int size) const
 {
     return size >= 0 && size < static_cast<int>(DnItems.size()) ? DnItems[static_cast<size_t>(size)].DnName : std::string();
 }
@@ -177,14 +177,14 @@ void TDKRKvDzt1RurDat::DescriptionLine2(std::string& text)
     text += PadStrLeft(FormatSettingValue(6, Preset), 6);
 }
 
-void TDKRKvDzt1RurDat::DescriptionLine3(std::string& text) const
+void TDKRKvDzt1RurDat::DescriptionLine3(std::string& text)
 {
     text.clear();
     if (GetFlags() & OnePipeXpFlag) return;
     text = Trim(LoadResStr16(OnePipeMsgN) + FormatSettingValue(0, Preset));
 }
 
-void TDKRKvDzt1RurDat::DescriptionLine4(int, std::string& text) const
+void TDKRKvDzt1RurDat::DescriptionLine4(int, std::string& text)
 {
     text.clear();
     const uint32_t flags = GetFlags();

@@ -14,7 +14,7 @@ public:
     void ShowInfo() override {}
     TDKDzt0* CreateData(bool always) override;
     // The name of size item i (empty beyond them).
-    std::string SizeName(int size) const;
+    std::string SizeText(int size) const override;
     // The preset table of a size; a size beyond the items raises EListError.
     const TDynArray16& PresetTable(int size) const;
 };
@@ -34,12 +34,12 @@ public:
     double Kv(int size, double flow) override;
     int32_t DnCode(int size) const override { return Item.InletDn(SelectedSize(size)); }
     double SizeLimit(int size) const override;
-    double SettingResult() const { return Preset; }
+    double SettingResult() const override { return Preset; }
     int DescriptionLineCount() override { return 2; }
     void DescriptionLine(int line, std::string& text) override;
     void DescriptionLine2(std::string& text) override;
-    void DescriptionLine3(std::string& text) const;
-    void DescriptionLine4(int, std::string& text) const;
+    void DescriptionLine3(std::string& text) override;
+    void DescriptionLine4(int, std::string& text) override;
     void StorePlacementState(TObjectStream16& s) override;
     void LoadPlacementState(TObjectStream16& s) override;
     // Posts 60127 when the drop at the flow exceeds the allowed drop.

@@ -145,7 +145,7 @@ void TDztZesMat::Load(TObjectStream16& s)
     Value = ReadReal48Value16(s);
     uint8_t raw[SetsTextBytes];
     s.ReadBuffer(raw, SetsTextBytes);
-    SizeText = SetsText(raw, s);
+    SizeCaption = SetsText(raw, s);
     LoadElements(s);
     FittingFlags |= SetsNoSizeFlag;
 }
@@ -155,7 +155,7 @@ void TDztZesMat::Store(TObjectStream16& s)
     TDKDzt::Store(s);
     WriteReal48Value16(s, Value);
     uint8_t raw[SetsTextBytes] = {};
-    SetsPutText(raw, SizeText);
+    SetsPutText(raw, SizeCaption);
     s.WriteBuffer(raw, SetsTextBytes);
     StoreElements(s);
 }
@@ -312,7 +312,7 @@ bool TDztZesMat2DN::AcceptsSizes(int i, int j) const
     return TDztZesMat1DN::AcceptsSizes(i, j) && i < static_cast<int>(SizeRows.size()) && FindEntry(i, j);
 }
 
-std::string TDztZesMat2DN::SizeName(int i) const
+std::string TDztZesMat2DN::SizeText(int i) const
 {
     const TSizeRow& row = SizeRow(i);
     return row.Entries.empty() ? std::string() : row.Entries.front().Text;
@@ -485,6 +485,11 @@ int32_t TDztZesMat2DNDat::DnCode(int) const { return Item.InletDn(First) * 1000 
 std::string TDztZesMat2DNDat::SizeName(int i)
 {
     if (First == NoSize) MapSize(0, true, i);
+    return SizeText(i);
+}
+
+std::string TDztZesMat2DNDat::SizeText(int) const
+{
     const TDztZesMat2DN::TEntry* entry = Set2().FindEntry(First, Second);
     return entry ? entry->Text : std::string();
 }
@@ -537,6 +542,11 @@ int32_t TDztZesMat3DNDat::DnCode(int) const
 std::string TDztZesMat3DNDat::SizeName(int i)
 {
     if (First == NoSize) MapSize(0, true, i);
+    return SizeText(i);
+}
+
+std::string TDztZesMat3DNDat::SizeText(int) const
+{
     const TDztZesMat2DN::TEntry* entry = Set3().FindEntry(First, Second, Third);
     return entry ? entry->Text : std::string();
 }
@@ -589,4 +599,4 @@ void TDztZesMatRozdzDat::LoadPlacementState(TObjectStream16& s)
     Outlet = ReadValue16<int32_t>(s);
 }
 
-void TDztZesMatRozdzDat::DescriptionLine4(int, std::string& text) const { text = LoadResStr16(SetsMsgManifoldXp); }
+void TDztZesMatRozdzDat::DescriptionLine4(int, std::string& text) { text = LoadResStr16(SetsMsgManifoldXp); }

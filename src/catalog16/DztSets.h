@@ -59,11 +59,11 @@ public:
     int16_t GetHeadCode() const override { return 0; }
     double SizeLimit(int) const override { return Value; }
     int32_t DnCode(int) const override { return EmptyInt32; }
-    std::string SizeName(int) const { return SizeText; }
+    std::string SizeText(int) const override { return SizeCaption; }
 
     static constexpr int32_t EmptyInt32 = static_cast<int32_t>(0x80000001u);
     double Value = -1e17;
-    std::string SizeText;
+    std::string SizeCaption;
 };
 
 // A one-size set: per offered size index a row of a size text and a value.
@@ -80,7 +80,7 @@ public:
     bool AcceptsSizes(int i, int j) const override;
     TDKDzt0* CreateData(bool always) override;
     // Row i; a size beyond the table raises EListError.
-    std::string SizeName(int i) const { return Row(i).Text; }
+    std::string SizeText(int i) const override { return Row(i).Text; }
     const TRow& Row(int i) const;
     int RowCount() const { return static_cast<int>(Rows.size()); }
 
@@ -109,7 +109,7 @@ public:
     bool AcceptsSizes(int i, int j) const override;
     TDKDzt0* CreateData(bool always) override;
     // The text of the first entry of row i.
-    std::string SizeName(int i) const;
+    std::string SizeText(int i) const override;
     // Row i; a size beyond the table raises EListError.
     const TSizeRow& SizeRow(int i) const;
     // The entry of row i with these sizes (third -1: any); nil when the row has none.
@@ -209,7 +209,7 @@ public:
     bool IsSet() const override { return true; }
     void StorePlacementState(TObjectStream16& s) override;
     void LoadPlacementState(TObjectStream16& s) override;
-    std::string SizeName(int) const { return Set().Row(First).Text; }
+    std::string SizeText(int) const override { return Set().Row(First).Text; }
 
     int32_t First = NoSize;
 
@@ -234,6 +234,8 @@ public:
     void LoadPlacementState(TObjectStream16& s) override;
     // The text of the entry with the selected sizes; with no first size, i is selected first.
     std::string SizeName(int i);
+    // The text of the entry with the selected sizes, empty while none is selected.
+    std::string SizeText(int) const override;
 
     int32_t Second = NoSize;
 };
@@ -251,6 +253,7 @@ public:
     void StorePlacementState(TObjectStream16& s) override;
     void LoadPlacementState(TObjectStream16& s) override;
     std::string SizeName(int i);
+    std::string SizeText(int) const override;
     uint32_t ThirdSizeMask(int i, int j) const { return Set3().ThirdSizeMask(i, j); }
 
     int32_t Third = NoSize;
@@ -271,9 +274,9 @@ public:
     uint32_t SizeAsMask(int) const override { return FManifold.SecondMask; }
     void StorePlacementState(TObjectStream16& s) override;
     void LoadPlacementState(TObjectStream16& s) override;
-    std::string SizeName(int) const { return FManifold.OutletRow(Outlet).Text; }
+    std::string SizeText(int) const override { return FManifold.OutletRow(Outlet).Text; }
     // "dn1/dn2/N.ответвлен."
-    void DescriptionLine4(int, std::string& text) const;
+    void DescriptionLine4(int, std::string& text) override;
     int GetOutletCount() const { return FManifold.OutletRow(Outlet).Outlets; }
 
     int32_t Outlet = 0;

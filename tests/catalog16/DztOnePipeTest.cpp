@@ -124,8 +124,8 @@ TEST(OnePipeValves, KvBeforeAPresetAndWithoutLoss)
     EXPECT_EQ(fresh->SelectedSize(9), 1) << "the nearest offered size";
     EXPECT_EQ(fresh->DnCode(0), 15);
     EXPECT_EQ(fresh->SizeLimit(1), 15);
-    EXPECT_EQ(valve->SizeName(1), "DN15");
-    EXPECT_EQ(valve->SizeName(5), "");
+    EXPECT_EQ(valve->SizeText(1), "DN15");
+    EXPECT_EQ(valve->SizeText(5), "");
 
     // No size chosen: no preset table.
     auto unsized = std::unique_ptr<TDKRKvDzt1RurDat>(dynamic_cast<TDKRKvDzt1RurDat*>(valve->CreateData(false)));

@@ -71,7 +71,7 @@ TEST(FittingSets, OneSizeSelectionTakesTheNearestAndNeverDecreases)
     }
     std::unique_ptr<TDKDzt0> data(set->CreateData(false));
     data->MapSize(0, true, 4);
-    EXPECT_EQ(dynamic_cast<TDztZesMat1DNDat&>(*data).SizeName(0), "DN5");
+    EXPECT_EQ(dynamic_cast<TDztZesMat1DNDat&>(*data).SizeText(0), "DN5");
     EXPECT_EQ(data->SizeLimit(0), 2.5);
     EXPECT_EQ(data->DnCode(0), 40);
     EXPECT_TRUE(data->IsSet());
@@ -178,7 +178,7 @@ TEST(FittingSets, ManifoldOutletsAndCode)
     }
     data->MapSize(3, true, 6);
     EXPECT_EQ(data->DnCode(0), 25020006);
-    EXPECT_EQ(d.SizeName(0), "6 outl");
+    EXPECT_EQ(d.SizeText(0), "6 outl");
     EXPECT_EQ(data->SizeAsMask(9), 1u << 2);
     std::string text;
     d.DescriptionLine4(0, text);
@@ -212,10 +212,10 @@ TEST(FittingSets, RecordsReadBack)
     TDztZesMat plain;
     plain.Symbol = "ZM";
     plain.Value = 2.5;
-    plain.SizeText = "1/2\"";
+    plain.SizeCaption = "1/2\"";
     auto p = ReloadedByCode(plain);
     ASSERT_NE(p, nullptr);
-    EXPECT_EQ(p->SizeName(3), "1/2\"");
+    EXPECT_EQ(p->SizeText(3), "1/2\"");
     EXPECT_EQ(p->SizeLimit(0), 2.5);
     EXPECT_EQ(p->GetSizeMask(), 0x0FFFFFFFu);
     EXPECT_EQ(p->GetHeadCode(), 0);
