@@ -1,9 +1,13 @@
 #include "catalog16/Units.h"
 
+#include "catalog16/DKGrzPodl.h"
+#include "catalog16/DKProd.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DztData.h"
 #include "catalog16/Kat0.h"
+#include "catalog16/KatMat.h"
 #include "catalog16/VarKat.h"
+#include "catalog16/Warstwa.h"
 
 void InitCatalog16Units()
 {
@@ -11,4 +15,8 @@ void InitCatalog16Units()
     RegisterStreamClass16(StreamClass16<TVarItem>());
     RegisterStreamClass16(StreamClass16<TDKRur>());
     RegisterDztDataClasses();
+    RegisterStreamClass16(StreamClass16<TDKProd0>());
+    RegisterMaterialClasses();
+    RegisterLayerClasses();
+    RegisterFloorHeatingClasses();
 }
