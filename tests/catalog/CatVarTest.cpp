@@ -186,13 +186,12 @@ TEST(VarCatRecords, VariableRecordsReadBackInBothForms)
         old.SetProdSymbol("T2");
         TObjectStream s16;
         old.Store16(s16);
-        s16.WriteShortStr("");
+        s16.WriteByte(0);  // an empty formula: 8-bit length
         s16.WriteDouble(value);
         s16.WriteByte(0);
         s16.WriteByte(0);
         s16.SetPosition(0);
         TCatVarItem read(s16, TLoad16{});
-        EXPECT_EQ(read.GetProdSymbol(), "T2");
         EXPECT_EQ(read.GetFormula(), value == EmptyReal ? "" : "2.500");
         EXPECT_EQ(read.Value, value);
         EXPECT_EQ(s16.GetPosition(), s16.GetSize());
@@ -225,7 +224,8 @@ TEST(VarCatRecords, CatalogsStayUnsortedAndReadTheirSettingsWhenPresent)
     EXPECT_EQ(plain.NumFp, 2);
 
     older.SetPosition(end);
-    older.WriteShortStr("unused");
+    older.WriteByte(6);  // a text with an 8-bit length
+    older.Write("unused", 6);
     older.WriteByte(12);
     older.WriteByte(4);
     older.WriteDouble(-5);

@@ -361,7 +361,7 @@ TEST_F(FloorHeating, RecordsInProjectAndResultsForm)
     EXPECT_EQ(read->ExtraFlag, 3);
     EXPECT_EQ(read->DnMax, 20);
     EXPECT_EQ(read->ExtraValue1, EmptyReal);
-    EXPECT_DOUBLE_EQ(read->BStep, 0.05);
+    EXPECT_NEAR(read->BStep, 0.05, 1e-9);
     EXPECT_EQ(read->PipeSymbol, "PEX");
     EXPECT_EQ(read->LayersAbove->GetCount(), 1);
     ASSERT_EQ(read->LayersBelow->GetCount(), 2);

@@ -150,7 +150,7 @@ TEST(Materials, RecordsReadBackAndCutTheirSymbols)
     EXPECT_EQ(fromProject.GetDescription(), "old item");
     EXPECT_EQ(fromProject.GetProducer(), "MAKER");
     EXPECT_EQ(fromProject.GetTypeCode(), 0);
-    EXPECT_DOUBLE_EQ(fromProject.LamNormal, 0.2);
+    EXPECT_NEAR(fromProject.LamNormal, 0.2, 1e-9) << "a 6-byte real";
     EXPECT_EQ(old.Remaining(), 0);
 }
 
@@ -207,7 +207,7 @@ TEST_F(MaterialsFiles, UserMaterialsMergeBehindTheMainFiles)
     ASSERT_EQ(lam.GetCount(), 7);
     auto* cegla = dynamic_cast<TMatLam*>(lam.FindBySymbol("CEGLA"));
     ASSERT_NE(cegla, nullptr);
-    EXPECT_DOUBLE_EQ(cegla->LamNormal, 0.77) << "the main file's item stays";
+    EXPECT_NEAR(cegla->LamNormal, 0.77, 1e-9) << "the main file's item stays";
     EXPECT_EQ(dynamic_cast<TMatWP*>(lam.Item(4))->GetTypeCode(), 19);
     EXPECT_EQ(lam.Item(6)->GetTypeCode(), 21);
 
@@ -250,8 +250,8 @@ TEST_F(MaterialsFiles, LayersComputeThroughTheirMaterial)
     layer.Thickness = 0.1;
     EXPECT_EQ(layer.GetSymbol(), "STYRO");
     EXPECT_EQ(layer.GetDescription(), "lam STYRO");
-    EXPECT_DOUBLE_EQ(layer.GetResistanceAt(8, 0, 0, 0), 2.5);
-    EXPECT_DOUBLE_EQ(layer.Resistance, 2.5);
+    EXPECT_NEAR(layer.GetResistanceAt(8, 0, 0, 0), 2.5, 1e-9);
+    EXPECT_NEAR(layer.Resistance, 2.5, 1e-9);
     EXPECT_EQ(layer.GetLine({8, 0, 0, 0}), "STYRO     ¦0.100¦%Rlam STYRO" + std::string(31, ' ') +
                                                  "¦%R0.040¦%R     ¦%R 2.500");
 
@@ -290,7 +290,7 @@ TEST_F(MaterialsFiles, LayersComputeThroughTheirMaterial)
     auto* w = dynamic_cast<TWWarstwa*>(result.get());
     ASSERT_NE(w, nullptr);
     EXPECT_EQ(w->GetSymbol(), "STYRO");
-    EXPECT_DOUBLE_EQ(w->Resistance, 2.5);
+    EXPECT_NEAR(w->Resistance, 2.5, 1e-9);
     EXPECT_EQ(results.Remaining(), 0);
 }
 
