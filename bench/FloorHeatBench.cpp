@@ -28,7 +28,9 @@ struct TBenchFloor {
 
     TBenchFloor()
     {
+        // The holder finds no catalog files here: their error boxes go nowhere.
         MessagesEnabled = false;
+        SilentMode = true;
         Holder = std::make_unique<TDaneKat>("");
         DaneKat = Holder.get();
         const std::pair<const char*, double> materials[] = {{"JASTR", 1.2}, {"STYRO", 0.04}, {"BETON", 1.7}};
