@@ -39,6 +39,33 @@ void TErrors::AddErrorNameObject(const TCheckContext& context, uint16_t messageI
     AddErrorObjectNameValues(context, messageId, name, -1e17);
 }
 
+// --- entries of the catalog checks
+
+void TErrors::AddErrorName(uint8_t level, uint16_t messageId, int32_t objectNo, int32_t row, uint8_t column,
+                           const std::string& name)
+{
+    AddErrorNameValues(level, messageId, objectNo, row, column, name, -1e17, -1e17);
+}
+
+void TErrors::AddErrorTwoNames(uint8_t level, uint16_t messageId, int32_t objectNo, int32_t row, uint8_t column,
+                               const std::string& name1, const std::string& name2)
+{
+    Item = std::make_unique<TErrorItem16>(level, objectNo, row, column, messageId);
+    Item->Name1 = name1;
+    Item->Name2 = name2;
+    Post();
+}
+
+void TErrors::AddErrorNameValues(uint8_t level, uint16_t messageId, int32_t objectNo, int32_t row, uint8_t column,
+                                 const std::string& name, double value1, double value2)
+{
+    Item = std::make_unique<TErrorItem16>(level, objectNo, row, column, messageId);
+    Item->Name1 = name;
+    Item->Value1 = value1;
+    Item->Value2 = value2;
+    Post();
+}
+
 void TErrors::Post()
 {
     std::unique_ptr<TErrorItem16> item = std::move(Item);

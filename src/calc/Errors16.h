@@ -33,6 +33,15 @@ public:
     void AddErrorObjectNameValues(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                   double value1, double value2 = -1e17);
     void AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name);
+    // --- entries of the catalog checks: the level byte, the object's number, the row (a layer's
+    // number, or the code of the field the edit dialog focuses) and the column to show.
+    void AddErrorName(uint8_t level, uint16_t messageId, int32_t objectNo, int32_t row, uint8_t column,
+                      const std::string& name);
+    void AddErrorTwoNames(uint8_t level, uint16_t messageId, int32_t objectNo, int32_t row, uint8_t column,
+                          const std::string& name1, const std::string& name2);
+    void AddErrorNameValues(uint8_t level, uint16_t messageId, int32_t objectNo, int32_t row, uint8_t column,
+                            const std::string& name, double value1, double value2);
+
     // Writes the record being built to the errors file while a calculation runs (when enabled),
     // else shows its text in an error box.
     void Post();

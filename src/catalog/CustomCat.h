@@ -191,8 +191,8 @@ public:
                               bool ShowMessages);
     virtual bool LoadFromFile16(const std::string& FileName, TFileVerInfo* Signatures, uint8_t SortMode,
                                 bool ShowMessages);
-    void ReadFrom(TObjectStream& S);
-    void ReadFrom16(TObjectStream& S);
+    virtual void ReadFrom(TObjectStream& S);
+    virtual void ReadFrom16(TObjectStream& S);
     void ReadVersionedFrom(TObjectStream& S);
     void Store(TObjectStream& S);
     void Store16(TObjectStream& S);
@@ -323,19 +323,36 @@ extern std::string CurrencyText;
 // An unsigned number as decimal text.
 std::string UIntToText(uint32_t Value);
 
-// The variables catalog: named numeric variables for the formulas of numeric fields.
-class TVarCat : public TCustomCat {
+// The variables catalog: named numeric variables (TCatVarItem, CatVar.h) for the formulas of
+// numeric fields. Always unsorted, so variables keep the order they were entered in.
+class TVarCat : public TCat {
 public:
-    explicit TVarCat(TComponent* AOwner) : TCustomCat(AOwner) {}
+    explicit TVarCat(TComponent* AOwner);
+    // A catalog stored as an object: the body, then the settings (8-byte reals in the 32-bit
+    // form, older 6-byte reals in the 16-bit form).
+    TVarCat(TComponent* AOwner, TObjectStream& S, bool Form16);
+    TCustomCat* CreateEmpty(TComponent* AOwner, int32_t Capacity) const override;
+    // The body; a 16-bit body is followed by the settings, read when the stream holds them.
+    void ReadFrom(TObjectStream& S) override;
+    void ReadFrom16(TObjectStream& S) override;
+    // Loads unsorted whatever the sort mode asked.
+    bool LoadFromFile(const std::string& FileName, TFileVerInfo* Signatures, uint8_t SortMode,
+                      bool ShowMessages) override;
+    bool LoadFromFile16(const std::string& FileName, TFileVerInfo* Signatures, uint8_t SortMode,
+                        bool ShowMessages) override;
 
+    // Shown in the variables table: symbol width, decimals, and the value field's limits.
+    uint8_t MaxSymbolSize = 8;
+    uint8_t NumFp = 2;
+    double MinValue = 0;
+    double MaxValue = 0;
+
+    // Adds a variable with that name and value.
     void AddVariable(const std::string& Name, double Value);
-    // The value of the variable (case ignored); false when there is none.
-    bool FindVariable(const std::string& Name, double& Value) const;
-    int VariableCount() const { return static_cast<int>(FVars.size()); }
-    const std::string& VariableName(int Index) const { return FVars.at(static_cast<size_t>(Index)).first; }
 
     // The text as a plain number, else as a formula over the variables; the empty value for a
-    // blank text. The check result's value type becomes the real kind.
+    // blank text. A division by zero or a negative base found while a formula is computed
+    // raises EFormulaException. The check result's value type becomes the real kind.
     bool EvaluateFloat(const std::string& Text, double& Value);
     // EvaluateFloat, then the conversions of the whole-number readers: a blank text gives the
     // empty value; an integer above the range gives its maximum and below it 0x80000002; a word
@@ -345,18 +362,26 @@ public:
     bool EvaluateByte(const std::string& Text, uint8_t& Value);
     // EvaluateFloat, then the range check with Mode (messages as the check routine shows them).
     bool EvaluateInRange(const std::string& Text, int Mode, double Min, double Max);
+    // The integer readers with error boxes allowed or not for the call. A unit character other
+    // than a blank must end the text and is taken off it (message 2618 otherwise).
+    bool EvaluateIntegerQuiet(const std::string& Text, bool ShowMessages, int32_t& Value);
+    bool EvaluateIntegerUnit(const std::string& Text, bool ShowMessages, int32_t& Value, char Unit);
+    bool EvaluateIntegerUnitInRange(const std::string& Text, bool ShowMessages, int32_t& Value, char Unit,
+                                    int32_t Min, int32_t Max);
+    // As EvaluateIntegerUnitInRange, but a blank text or the unit alone is refused (message 2612).
+    bool EvaluateIntegerUnitChecked(const std::string& Text, bool ShowMessages, int32_t& Value, char Unit,
+                                    int32_t Min, int32_t Max);
 
 private:
-    std::vector<std::pair<std::string, double>> FVars;
+    void ReadSettings(TObjectStream& S, bool Real48);
 };
 
-// Puts each variable's value, in brackets, in place of its name; a letter inside a number
-// ("1e5") starts no name. False, with the name, for a name Lookup does not know.
-bool ReplaceVariableNames(const std::string& Text, const std::function<bool(const std::string&, double&)>& Lookup,
-                          std::string& Out, std::string& UnknownName);
-
-// EvaluateFloat that also explains a failure.
-bool EvaluateWithVarCat(const std::string& Text, TVarCat* Cat, double& Value, std::string& ErrText);
+// Evaluates the text with the catalog's variables (Cat may be nullptr); answers true when there
+// was an error, which ErrText then explains. A blank text gives the empty value. A division by
+// zero or a negative base found while a formula is computed raises EFormulaException.
+bool EvaluateText(const std::string& Text, TVarCat* Cat, double& Value, std::string& ErrText);
+// The negation of EvaluateText.
+bool EvaluateTextOk(const std::string& Text, TVarCat* Cat, double& Value, std::string& ErrText);
 
 // The variables form for a field, with Prompt as its title text; on OK with a choice the chosen
 // text goes to Result and to OnSetText.

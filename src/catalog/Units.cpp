@@ -2,6 +2,7 @@
 
 #include "catalog/CatItems.h"
 #include "catalog/CatSeriesItems.h"
+#include "catalog/CatVar.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CustomCat.h"
 #include "catalog/ReplacerCat.h"
@@ -21,6 +22,13 @@ void InitCatalogUnits()
     RegisterStreamClass<TCatReplaceItem>();
     RegisterStreamClass<TSeriesItem>();
     RegisterStreamClass<TCatSeriesItem>();
+    RegisterStreamClass<TCatVarItem>();
+    if (!GlobalCalcVarExpress) GlobalCalcVarExpress = new TJwCalcVarExpress(nullptr);
 }
 
-void DoneCatalogUnits() { CatReleaseEnabled = true; }
+void DoneCatalogUnits()
+{
+    CatReleaseEnabled = true;
+    delete GlobalCalcVarExpress;
+    GlobalCalcVarExpress = nullptr;
+}

@@ -32,13 +32,6 @@ std::string CatalogDataFolder()
     return IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(ExecutableFolder()) + "Dane katalogowe Hv");
 }
 
-TDaneKat0::TDaneKat0(const std::string& catalogFolder, const std::string& userFolder)
-    : CatalogFolder(catalogFolder), UserFolder(userFolder)
-{
-}
-
-TDaneKat0::~TDaneKat0() = default;
-
 TDaneKat::TDaneKat(const std::string& catalogFolder)
     : TDaneKat0(catalogFolder, catalogFolder),
       KvDataTable(DaneKatTable("TDQKDZTG3.00")),
@@ -94,6 +87,8 @@ TDaneKat::~TDaneKat()
         DaneKatLinksOwner = nullptr;
     }
     if (DaneKat == this) DaneKat = nullptr;
+    for (FileSignatureTable16* table : {&KvDataTable, &FittingTable, &PipeTable, &RadiatorFittingTable, &RadiatorTable})
+        if (CurrentFileVersionTable16 == table) CurrentFileVersionTable16 = nullptr;
     FreeCaches();
 }
 

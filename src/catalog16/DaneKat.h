@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "catalog16/DaneKat0.h"
 #include "foundation/HvFileStream.h"
 
 class TComponent;
@@ -17,19 +18,6 @@ class TDKRur;
 class TIndKatalog;
 class TKatItem;
 class TKatalog;
-
-// The producers and materials data set under the holder. The least the holder needs: the two
-// folders (the materials files come with the materials).
-class TDaneKat0 {
-public:
-    TDaneKat0(const std::string& catalogFolder, const std::string& userFolder);
-    virtual ~TDaneKat0();
-    TDaneKat0(const TDaneKat0&) = delete;
-    TDaneKat0& operator=(const TDaneKat0&) = delete;
-
-    std::string CatalogFolder;
-    std::string UserFolder;
-};
 
 // Check answers of project input.
 enum : int { PipeCheckOk = 0, PipeCheckUnknown = 1, PipeCheckNotAllowed = 2, PipeCheckEmpty = 3 };

@@ -1,13 +1,17 @@
 #include "catalog16/Units.h"
 
 #include "catalog16/DKGrz.h"
+#include "catalog16/DKGrzPodl.h"
+#include "catalog16/DKProd.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztOnePipe.h"
 #include "catalog16/DztSeries.h"
 #include "catalog16/DztSets.h"
 #include "catalog16/Kat0.h"
+#include "catalog16/KatMat.h"
 #include "catalog16/VarKat.h"
+#include "catalog16/Warstwa.h"
 
 void InitCatalog16Units()
 {
@@ -19,4 +23,8 @@ void InitCatalog16Units()
     RegisterDztSetClasses();
     RegisterDztSeriesClasses();
     RegisterDztOnePipeClasses();
+    RegisterStreamClass16(StreamClass16<TDKProd0>());
+    RegisterMaterialClasses();
+    RegisterLayerClasses();
+    RegisterFloorHeatingClasses();
 }

@@ -65,7 +65,7 @@ bool TJwCustomNumEdit::EvaluateText(const std::string& Text, double& Value, std:
 {
     if (TVarCat* vc = GetVarCat()) {
         std::string err;
-        const bool ok = EvaluateWithVarCat(Text, vc, Value, err);
+        const bool ok = EvaluateTextOk(Text, vc, Value, err);
         if (ErrText) *ErrText = err;
         return ok;
     }

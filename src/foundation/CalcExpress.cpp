@@ -57,11 +57,19 @@ TJwCalcExpress::TJwCalcExpress(TComponent* owner) : TComponent(owner)
 
 TJwCalcExpress::~TJwCalcExpress() = default;
 
-void TJwCalcExpress::RaiseError()
+void TJwCalcExpress::RaiseError() { ParseError(2650, FExpression); }
+
+void TJwCalcExpress::ParseError(int32_t, const std::string&)
 {
     Error = 1;
     throw EFormulaException();
 }
+
+void TJwCalcExpress::AcceptName(const std::string&) { RaiseError(); }
+
+double TJwCalcExpress::NameValue(const std::string&) const { return 0; }
+
+void TJwCalcExpress::EvaluateError(int32_t, double) const { throw EFormulaException(); }
 
 void TJwCalcExpress::SetExpression(const std::string& text)
 {
@@ -157,7 +165,14 @@ int32_t TJwCalcExpress::NextToken()
             kind = tkName;
             for (const auto& f : FunctionNames)
                 if (FTokenText == f.Name) kind = f.Kind;
-            if (kind == tkName) RaiseError();  // unknown name
+            if (kind == tkName) AcceptName(FTokenText);
+        } else if (OtherCharsStartNames()) {
+            size_t j = i;
+            while (j < s.size() && static_cast<unsigned char>(s[j]) > ' ') ++j;
+            FTokenText = s.substr(i, j - i);
+            FPos = static_cast<int32_t>(j + 1);
+            kind = tkName;
+            AcceptName(FTokenText);
         } else {
             RaiseError();  // a character that no token starts with
         }
@@ -229,9 +244,9 @@ std::unique_ptr<TJwCalcExpress::TNode> TJwCalcExpress::ParseFactor()
     if (FToken == tkOpen) {
         ++Depth;
         node = ParseExpression();
-    } else if (FToken == tkNumber) {
+    } else if (FToken == tkNumber || FToken == tkName) {
         node = std::make_unique<TNode>();
-        node->Kind = tkNumber;
+        node->Kind = FToken;
         node->Text = FTokenText;
     } else if (FToken >= tkCos && FToken <= tkHeaviside) {
         const int32_t fn = FToken;
@@ -243,25 +258,21 @@ std::unique_ptr<TJwCalcExpress::TNode> TJwCalcExpress::ParseFactor()
     } else {
         RaiseError();
     }
-    // The token after the factor: a chain of "^" takes numbers (alone or in brackets) only.
+    // The token after the factor: a chain of "^" takes numbers or names (alone or in
+    // brackets) only.
+    const auto operand = [](int32_t k) { return k == tkNumber || k == tkName; };
     while (NextToken() == tkPower) {
         auto power = std::make_unique<TNode>();
         power->Kind = tkPower;
         power->Left = std::move(node);
-        int32_t k = NextToken();
-        if (k == tkOpen) {
-            if (NextToken() != tkNumber) RaiseError();
-            power->Right = std::make_unique<TNode>();
-            power->Right->Kind = tkNumber;
-            power->Right->Text = FTokenText;
-            if (NextToken() != tkClose) RaiseError();
-        } else if (k == tkNumber) {
-            power->Right = std::make_unique<TNode>();
-            power->Right->Kind = tkNumber;
-            power->Right->Text = FTokenText;
-        } else {
-            RaiseError();
-        }
+        const int32_t k = NextToken();
+        const bool bracketed = k == tkOpen;
+        if (bracketed) NextToken();
+        if (!operand(FToken)) RaiseError();
+        power->Right = std::make_unique<TNode>();
+        power->Right->Kind = FToken;
+        power->Right->Text = FTokenText;
+        if (bracketed && NextToken() != tkClose) RaiseError();
         node = std::move(power);
     }
     return node;
@@ -277,16 +288,16 @@ double TJwCalcExpress::EvaluateNode(const TNode* node) const
     case tkMul: { const double a = arg(); return CheckedMul(a, EvaluateNode(node->Right.get())); }
     case tkDiv: {
         const double b = EvaluateNode(node->Right.get());
-        if (b == 0) throw EFormulaException();
+        if (b == 0) EvaluateError(2654, 0);
         return CheckedDiv(arg(), b);
     }
     case tkPower: {
         const double base = arg();
-        if (base < 0) throw EFormulaException();
+        if (base < 0) EvaluateError(2655, base);
         return CheckedPower(base, EvaluateNode(node->Right.get()));
     }
     case tkNumber: return StrToFloat(node->Text, FSeparator);
-    case tkName: return 0;
+    case tkName: return NameValue(node->Text);
     case tkNeg: return -arg();
     case tkCos: return CheckFloat(std::cos(arg()));
     case tkSin: return CheckFloat(std::sin(arg()));

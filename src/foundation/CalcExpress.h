@@ -35,6 +35,19 @@ public:
 
     struct TNode;
 
+protected:
+    // A name that is no function: refused here; a variables evaluator looks it up and returns
+    // when it knows the name.
+    virtual void AcceptName(const std::string& Name);
+    // A character that starts no token begins a name running to the next blank.
+    virtual bool OtherCharsStartNames() const { return false; }
+    // A refused text (Msg 2650 with the text, or the code of a name look-up); raises.
+    [[noreturn]] virtual void ParseError(int32_t Msg, const std::string& Arg);
+    // The value of a name accepted by AcceptName.
+    virtual double NameValue(const std::string& Name) const;
+    // A division by zero (Msg 2654) or a negative base of "^" (2655, Base); raises.
+    [[noreturn]] virtual void EvaluateError(int32_t Msg, double Base) const;
+
 private:
     int32_t NextToken();
     void ReadNumber(std::string& literal);

@@ -15,21 +15,13 @@
 
 TCheckResult* CheckResult = nullptr;
 
+TMessagesSwitch::TMessagesSwitch(bool on) : FSaved(MessagesEnabled) { MessagesEnabled = on; }
+
+TMessagesSwitch::~TMessagesSwitch() { MessagesEnabled = FSaved; }
+
 namespace {
 
 constexpr int32_t EmptyOverflowInt = static_cast<int32_t>(0x80000002u);
-
-// Switches messages on or off for one call, restoring them also on exceptions.
-class TMessagesSwitch {
-public:
-    explicit TMessagesSwitch(bool on) : FSaved(MessagesEnabled) { MessagesEnabled = on; }
-    ~TMessagesSwitch() { MessagesEnabled = FSaved; }
-    TMessagesSwitch(const TMessagesSwitch&) = delete;
-    TMessagesSwitch& operator=(const TMessagesSwitch&) = delete;
-
-private:
-    bool FSaved;
-};
 
 // A message code's text with the arguments, "%G" reals in the user's decimal separator.
 std::string MsgText(int32_t code, const TFormatArgs& args)
@@ -187,7 +179,10 @@ bool IsOperatorChar(char c) { return c == '*' || c == '+' || c == '-' || c == '/
 
 class TFallbackParser {
 public:
-    explicit TFallbackParser(std::string text) : FText(std::move(text)) {}
+    TFallbackParser(std::string text, const TVariableLookup* variables)
+        : FText(std::move(text)), FVariables(variables)
+    {
+    }
 
     double Evaluate()
     {
@@ -249,8 +244,11 @@ private:
             FPos = FText.size();
             return v;
         }
-        const char c = start < FText.size() ? FText[start] : '\0';
-        if (!(c == '(' || c == '+' || c == ',' || c == '-' || c == '.' || (c >= '0' && c <= '9')))
+        // An operator at the end leaves its operand missing.
+        if (start >= FText.size()) throw TParseFailure{2652, {}};
+        const char c = FText[start];
+        const bool letter = FVariables && c >= 'A' && c <= 'Z';
+        if (!(c == '(' || c == '+' || c == ',' || c == '-' || c == '.' || (c >= '0' && c <= '9') || letter))
             throw TParseFailure{2650, {TermText(start)}};
         bool negative = false;
         if (c == '+' || c == '-') {
@@ -270,8 +268,8 @@ private:
             bool hasOperator = false;
             for (size_t i = 1; i < inner.size(); ++i) hasOperator = hasOperator || IsOperatorChar(inner[i]);
             if (hasOperator) {
-                v = TFallbackParser(inner).Evaluate();
-            } else if (!TryStrToFloat(inner, v, ".")) {
+                v = TFallbackParser(inner, FVariables).Evaluate();
+            } else if (!Atom(inner, v)) {
                 throw TParseFailure{2650, {FText.substr(start, FPos - start)}};
             }
         } else {
@@ -279,19 +277,36 @@ private:
             while (k < FText.size() && !IsOperatorChar(FText[k]) && FText[k] != '(') ++k;
             const std::string number = FText.substr(FPos, k - FPos);
             FPos = k;
-            if (!TryStrToFloat(number, v, ".")) throw TParseFailure{2650, {FText.substr(start, k - start)}};
+            if (!Atom(number, v)) throw TParseFailure{2650, {FText.substr(start, k - start)}};
         }
         return negative ? -v : v;
     }
 
+    // A number, or with variables a name that begins with a letter.
+    bool Atom(const std::string& atom, double& v) const
+    {
+        if (FVariables && !atom.empty() && atom[0] >= 'A' && atom[0] <= 'Z') {
+            if (const int32_t code = (*FVariables)(atom, v)) throw TParseFailure{code, {atom}};
+            return true;
+        }
+        return TryStrToFloat(atom, v, ".");
+    }
+
     std::string FText;
     size_t FPos = 0;
+    const TVariableLookup* FVariables;
 };
 
-void ReportParseFailure(const std::string& text, int32_t code, const TFormatArgs& args)
+void ReportParseFailure(const std::string& text, int32_t code, const TFormatArgs& args, const std::string& caption)
 {
     ShowErrorFmtById(static_cast<uint32_t>(code), args);
-    CheckResult->SetKind(code == 2650 ? ckWrongValue : ckSymbolError);
+    if (code == 2659 || code == 2661) {
+        CheckResult->SetKind(code == 2659 ? ckUnknownVariable : ckVariableNoValue);
+        CheckResult->VariableSymbol = args.empty() ? std::string() : args[0].S;
+        CheckResult->CatalogName = caption;
+    } else {
+        CheckResult->SetKind(code == 2650 ? ckWrongValue : ckSymbolError);
+    }
     CheckResult->SymbolErrorText = MsgText(code, args);
     CheckResult->InputText = text;
     CheckResult->ValueType = vtReal;
@@ -300,6 +315,12 @@ void ReportParseFailure(const std::string& text, int32_t code, const TFormatArgs
 }  // namespace
 
 bool ParseNumberExpression(const std::string& text, double& value)
+{
+    return ParseNumberExpression(text, value, nullptr, std::string());
+}
+
+bool ParseNumberExpression(const std::string& text, double& value, const TVariableLookup* variables,
+                           const std::string& catalogCaption)
 {
     value = EmptyReal;
     const std::string original = Utf8Left(text, 1024);
@@ -311,7 +332,8 @@ bool ParseNumberExpression(const std::string& text, double& value)
     for (; i < original.size(); ++i) {
         const char c = original[i];
         if (c == ' ') continue;
-        s += c == ',' ? '.' : c;
+        if (variables && c >= 'a' && c <= 'z') s += static_cast<char>(c - 'a' + 'A');
+        else s += c == ',' ? '.' : c;
     }
     try {
         for (size_t k = 0; k + 1 < s.size(); ++k)
@@ -324,14 +346,14 @@ bool ParseNumberExpression(const std::string& text, double& value)
         }
         if (open > close) throw TParseFailure{2648, {}};
         if (close > open) throw TParseFailure{2649, {}};
-        const double v = TFallbackParser(s).Evaluate();
+        const double v = TFallbackParser(s, variables).Evaluate();
         if (v == EmptyReal) throw TParseFailure{2650, {text}};
         value = v;
         return true;
     } catch (const TParseFailure& f) {
-        ReportParseFailure(text, f.Code, f.Args);
+        ReportParseFailure(text, f.Code, f.Args, catalogCaption);
     } catch (const std::exception&) {
-        ReportParseFailure(text, 2650, {text});
+        ReportParseFailure(text, 2650, {text}, catalogCaption);
     }
     value = EmptyReal;
     return false;

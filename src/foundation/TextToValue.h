@@ -3,6 +3,7 @@
 // describes the last conversion or check.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,18 @@ public:
 // The program-wide check result, created by the foundation's start-up.
 extern TCheckResult* CheckResult;
 
+// Switches messages on or off for one call, restoring them also on exceptions.
+class TMessagesSwitch {
+public:
+    explicit TMessagesSwitch(bool on);
+    ~TMessagesSwitch();
+    TMessagesSwitch(const TMessagesSwitch&) = delete;
+    TMessagesSwitch& operator=(const TMessagesSwitch&) = delete;
+
+private:
+    bool FSaved;
+};
+
 // ---- Text to value. True on success; on failure the value is the type's empty value.
 bool TextToReal(const std::string& text, double& value);
 bool TextToInt(const std::string& text, int32_t& value);
@@ -118,3 +131,10 @@ void AddToReal(double& a, double b);
 // The fallback parser of TextToReal: it reports exactly what is wrong with a formula. Operators
 // of equal precedence work left to right ("8/2/-2" is -2); "^" binds tightest, from the right.
 bool ParseNumberExpression(const std::string& text, double& value);
+// Resolves a variable of a formula: 0 with its value, else the message code (2659 no such
+// variable, 2661 no usable value).
+using TVariableLookup = std::function<int32_t(const std::string& Name, double& Value)>;
+// The same with variables: Latin letters are upper-cased and an atom that begins with a letter
+// is a variable; a failed look-up names the variable and the catalog's caption.
+bool ParseNumberExpression(const std::string& text, double& value, const TVariableLookup* variables,
+                           const std::string& catalogCaption);
