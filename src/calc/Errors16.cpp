@@ -39,6 +39,16 @@ void TErrors::AddErrorNameObject(const TCheckContext& context, uint16_t messageI
     AddErrorObjectNameValues(context, messageId, name, -1e17);
 }
 
+void TErrors::AddFieldError(uint8_t place, int32_t row, uint8_t column, uint16_t messageId, const std::string& name,
+                            double value1, double value2)
+{
+    Item = std::make_unique<TErrorItem16>(place, 0, row, column, messageId);
+    Item->Name1 = name;
+    Item->Value1 = value1;
+    Item->Value2 = value2;
+    Post();
+}
+
 void TErrors::Post()
 {
     std::unique_ptr<TErrorItem16> item = std::move(Item);

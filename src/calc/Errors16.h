@@ -33,6 +33,11 @@ public:
     void AddErrorObjectNameValues(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                   double value1, double value2 = -1e17);
     void AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name);
+    // Checks of the project's input data: a message on a field of a form (place the object group,
+    // row the line of a table, column the field code) with a name for %S and two values for %R.
+    void AddFieldError(uint8_t place, int32_t row, uint8_t column, uint16_t messageId, const std::string& name = {},
+                       double value1 = -1e17, double value2 = -1e17);
+
     // Writes the record being built to the errors file while a calculation runs (when enabled),
     // else shows its text in an error box.
     void Post();
