@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/Config.h"
-#include "catalog16/Units.h"
 #include "drawing16/Units.h"
 #include "model/Dane.h"
 #include "model/Units.h"
@@ -33,7 +32,6 @@ inline std::string FuzzProjectRead(const std::string& name)
 inline void Setup(const std::string& folder)
 {
     Folder() = folder;
-    InitCatalog16Units();
     InitDrawing16Units();
     InitModelUnits();
 }

@@ -172,7 +172,7 @@ TEST(ProjectFileTest, OlderVersionsAreRead)
         uint8_t Version;
         int Pictures;
     };
-    const TVersionCase cases[] = {{"3.70", 1, 3}, {"3.20", 4, 2}, {"3.10", 5, 2}, {"3.00", 6, 1}, {"2.10", 7, 1},
+    const TVersionCase cases[] = {{"3.80", 0, 2}, {"3.70", 1, 3}, {"3.20", 4, 2}, {"3.10", 5, 2}, {"3.00", 6, 1}, {"2.10", 7, 1},
                                   {"2.00", 8, 1}};
     for (const TVersionCase& c : cases) {
         const std::string name = TempPath(std::string("old") + c.What + ".grd");
@@ -186,7 +186,8 @@ TEST(ProjectFileTest, OlderVersionsAreRead)
         EXPECT_EQ(ReadAll(name), before) << "reading leaves the file alone";
         EXPECT_FALSE(doc->Untitled) << c.What;
         EXPECT_EQ(doc->General->ProjectName, "Dom") << c.What;
-        EXPECT_DOUBLE_EQ(EquipmentData().FlatStations.Settings.ColdWater, 10) << c.What << ": no flat-station data";
+        EXPECT_DOUBLE_EQ(EquipmentData().FlatStations.Settings.ColdWater, c.Version == 0 ? 8 : 10)
+            << c.What << ": flat-station data in 3.80 only";
         EXPECT_EQ(doc->LabelMasks[11], 111) << c.What;
         EXPECT_NE(doc->TemperatureVars->Find("TE"), nullptr) << c.What;
         EXPECT_EQ(Config().Layout.RoomStep1000, 1) << c.What << ": the parameters after the palettes are read";

@@ -4,6 +4,7 @@
 
 #include "app/Config.h"
 #include "app/PullDownSBtnRes.h"
+#include "catalogs/EquipmentData.h"
 #include "catalog16/VarKat.h"
 #include "drawing16/GraphCon.h"
 #include "foundation/HvFileStream.h"
@@ -80,6 +81,11 @@ void WriteProjectFixture(const std::string& fileName, uint8_t version, const TOg
         s.WriteBuffer(directory, sizeof directory);
     }
     WriteOgolRecord(s, version, f);
+    if (version == 0) {
+        TDM_DatFlatStation flat;
+        flat.Settings.ColdWater = 8;
+        flat.StoreSettings(s);
+    }
     if (withDirectory) {
         FixtureCatalogHeader(s, 10);
         FixtureCatalogHeader(s, 0);
