@@ -1,5 +1,7 @@
 // Reading and writing the project file (*.grd).
+#include <climits>
 #include <cstdio>
+#include <vector>
 
 #include "app/Config.h"
 #include "app/PullDownSBtnRes.h"
@@ -55,7 +57,19 @@ TDane::TDane(TLoadFromFile, bool reportErrors)
 
 void TDane::ReadProject()
 {
-    THvFileStream s(DaneFileMsgReading, fmOpenRead, ProjectFileTable16, ProjectFileName);
+    // The file is read in one piece: its records are many small values.
+    TObjectStream16 s;
+    {
+        THvFileStream file(DaneFileMsgReading, fmOpenRead, ProjectFileTable16, ProjectFileName);
+        const int64_t start = file.GetPosition();
+        const int64_t size = file.GetSize();
+        if (size > INT32_MAX) file.RaiseCorrupt();
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        file.SetPosition(0);
+        if (size > 0) file.ReadBuffer(bytes.data(), static_cast<int32_t>(size));
+        if (size > 0) s.WriteBuffer(bytes.data(), static_cast<int32_t>(size));
+        s.SetPosition(start);
+    }
     const uint8_t version = ProjectFileTable16.VersionIndex;
     const bool withDirectory = version <= DaneFileDirectoryVersion;
     if (withDirectory) {
@@ -152,7 +166,10 @@ void TDane::ReadProject()
 void TDane::WriteProject(const std::string& fileName)
 {
     SetFileVersionIndex16(ProjectFileTable16, 0);
-    THvFileStream s(DaneFileMsgSaving, fmCreate, ProjectFileTable16, fileName);
+    // Written in memory at the positions the file will have, then into the file in one piece.
+    TObjectStream16 s;
+    const std::string signature = ProjectFileTable16.Signatures[0];
+    s.WriteBuffer(signature.data(), static_cast<int32_t>(signature.size()));
     NextObjectId = 0;
     const int64_t directoryPos = DaneFilePos(s);
     const uint8_t placeholder[DaneFileDirectorySize] = {};
@@ -185,6 +202,12 @@ void TDane::WriteProject(const std::string& fileName)
     Config().WriteLayout(s);
     s.SetPosition(directoryPos);
     s.WriteBuffer(directory, sizeof directory);
+    std::vector<uint8_t> body(static_cast<size_t>(s.GetSize() - directoryPos));
+    s.SetPosition(directoryPos);
+    s.ReadBuffer(body.data(), static_cast<int32_t>(body.size()));
+    THvFileStream file(DaneFileMsgSaving, fmCreate, ProjectFileTable16, fileName);
+    if (file.GetPosition() != directoryPos) file.RaiseCorrupt();
+    file.WriteBuffer(body.data(), static_cast<int32_t>(body.size()));
 }
 
 // The old project file stays until the complete new one replaces it in one step; the document
