@@ -1,6 +1,75 @@
 #pragma once
-// The program's working parameters. Only what the drawing editor reads is kept here yet.
+// The program's working parameters. Kept so far: what the drawing editor reads, the back-up
+// switch, and the layout section that project files carry.
+#include <array>
+#include <cstdint>
+#include <string>
+
 #include "platform/gui/Graphics.h"
+
+class TObjectStream16;
+
+// A font as the parameters store it: name (31 characters at most), size in points, style bits.
+struct TConfigFont {
+    std::string Name;
+    int16_t Size = 10;
+    uint8_t Style = fsBold;
+    bool operator==(const TConfigFont&) const = default;
+};
+
+// The page layout of result prints.
+struct TConfigPageLayout {
+    double MargT = 2.0, MargB = 2.0, MargL = 2.0, MargR = 2.0, Gutter = 0;
+    int32_t PenWidth = 0, PaperSize = 9, PaperSource = 1, Orientation = 1;
+    // A single blank names the default printer.
+    std::string PrinterName = " ";
+    uint8_t PrintPageNumber = 1, PrintHeader = 1, PrintFooter = 1;
+    int32_t StartPageNo = 1;
+    bool operator==(const TConfigPageLayout&) const = default;
+};
+
+// The plot layout: a page layout and the plotting values.
+struct TConfigPictureLayout {
+    TConfigPageLayout Page;
+    int32_t StandardScale = 100, Scale = 100;
+    uint8_t PlotWindow = 0, ShowPageNumbers = 0, ShowPagenation = 0, ColorMode = 1;
+    bool operator==(const TConfigPictureLayout&) const = default;
+};
+
+// The format of one result table.
+struct TConfigTabFormat {
+    uint8_t FirstLineOnly = 0;
+    int32_t SortKey = 0;
+    int32_t RowMask = 0x0FFFFFFF;
+    int32_t ColumnMask = 0x0FFFFFFF;
+    bool operator==(const TConfigTabFormat&) const = default;
+};
+
+// The view settings of a drawing pane.
+struct TConfigPaneView {
+    double Scale = 1.0;
+    int16_t GridStep = 10;
+    int16_t SnapStep = 5;
+    uint8_t ShowGrid = 0, SnapOn = 1, HorzRuler = 1, VertRuler = 1;
+    bool operator==(const TConfigPaneView&) const = default;
+};
+
+// What a project file carries of the parameters: numbering steps, print font, page and plot
+// layouts, the print selections, the result table formats and the pane settings.
+struct TConfigLayout {
+    TConfigLayout();
+    uint8_t RoomStep100 = 1, RoomStep1000 = 0, PipeStep100 = 1, PipeStep1000 = 0;
+    TConfigFont PrintFont;
+    TConfigPageLayout PageLayout;
+    TConfigPictureLayout PictureLayout;
+    uint32_t PrintTables = 0xFFFF, PrintFurtherTables = 0xFFFF;
+    // Rooms, radiators, pipes, presets, circuits, fittings, other receivers, floor-heating
+    // catalog data, floor-heating loops, pumps.
+    std::array<TConfigTabFormat, 10> Formats;
+    // Data drawing left and right, results drawing left and right.
+    std::array<TConfigPaneView, 4> Panes;
+    bool operator==(const TConfigLayout&) const = default;
+};
 
 class TConfig {
 public:
@@ -16,6 +85,14 @@ public:
     void SetConnectionHelp(bool on);
     // Every value back to its default, the engine's catch distance with them.
     void SetDefaults();
+
+    // The layout section: defaults first, then the record; stream errors reach the caller.
+    void ReadLayout(TObjectStream16& s);
+    void WriteLayout(TObjectStream16& s) const;
+
+    // Keep a back-up copy when data are saved.
+    bool BackupData = true;
+    TConfigLayout Layout;
 
 private:
     bool FConnectionHelp = true;

@@ -12,6 +12,7 @@
 #include "datafw/Units.h"
 #include "drawing16/Units.h"
 #include "foundation/Units.h"
+#include "model/Units.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DMPrinting.h"
@@ -33,6 +34,7 @@ void InitProgramUnits()
     InitCatalogUnits();
     InitCatalog16Units();
     InitDrawing16Units();
+    InitModelUnits();
     CreateGlyphsDataModule();
     CreateSystemDataModule();
     CreatePrintingDataModule();
@@ -50,6 +52,7 @@ void DoneProgramUnits()
     FreePrintingDataModule();
     FreeSystemDataModule();
     FreeGlyphsDataModule();
+    DoneModelUnits();
     DoneDrawing16Units();
     DoneCatalogUnits();
     DoneTabViewFormatUnit();

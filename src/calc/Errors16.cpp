@@ -66,6 +66,12 @@ void TErrors::AddErrorNameValues(uint8_t level, uint16_t messageId, int32_t obje
     Post();
 }
 
+void TErrors::AddFieldError(uint8_t place, int32_t row, uint8_t column, uint16_t messageId, const std::string& name,
+                            double value1, double value2)
+{
+    AddErrorNameValues(place, messageId, 0, row, column, name, value1, value2);
+}
+
 void TErrors::Post()
 {
     std::unique_ptr<TErrorItem16> item = std::move(Item);

@@ -41,6 +41,10 @@ public:
                           const std::string& name1, const std::string& name2);
     void AddErrorNameValues(uint8_t level, uint16_t messageId, int32_t objectNo, int32_t row, uint8_t column,
                             const std::string& name, double value1, double value2);
+    // Checks of the project's input data: a message on a field of a form (place the object group,
+    // row the line of a table, column the field code) with a name for %S and two values for %R.
+    void AddFieldError(uint8_t place, int32_t row, uint8_t column, uint16_t messageId, const std::string& name = {},
+                       double value1 = -1e17, double value2 = -1e17);
 
     // Writes the record being built to the errors file while a calculation runs (when enabled),
     // else shows its text in an error box.

@@ -30,3 +30,27 @@ double HeatCarrierDensity(double t) { return WaterDensity(t); }
 double HeatCarrierViscosity(double t) { return WaterViscosity(t); }
 
 double HeatCarrierSpecificHeat(double t) { return WaterSpecificHeat(t); }
+
+namespace {
+uint8_t HeatCarrierActiveKind = 0;
+double HeatCarrierActiveConcentration = 0;
+}  // namespace
+
+void SetHeatCarrier(uint8_t kind, double concentration)
+{
+    const bool glycol = (kind == 1 || kind == 2) && concentration > 0;
+    HeatCarrierActiveKind = glycol ? kind : 0;
+    HeatCarrierActiveConcentration = glycol ? concentration : 0;
+}
+
+uint8_t HeatCarrierKind() { return HeatCarrierActiveKind; }
+
+double HeatCarrierFreezingPoint(double c)
+{
+    // Coefficients from the highest power down.
+    static constexpr double freezing[2][4] = {{-0.0001004, -0.0026851, -0.3567856, 0.1237065},
+                                              {-0.0001849, 0.0029006, -0.3582284, 0.0470509}};
+    if (HeatCarrierActiveKind == 0) return 0.0;
+    const double* a = freezing[HeatCarrierActiveKind - 1];
+    return ((a[0] * c + a[1]) * c + a[2]) * c + a[3];
+}

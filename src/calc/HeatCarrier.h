@@ -13,6 +13,14 @@ double HeatCarrierDensity(double t);
 double HeatCarrierViscosity(double t);
 double HeatCarrierSpecificHeat(double t);
 
+// The carrier of the next check or run: 0 water, 1 ethylene glycol, 2 propylene glycol, with its
+// concentration in percent (0 or less behaves as water). The glycols' density, viscosity and
+// specific heat tables are not kept yet: the property functions answer water's.
+void SetHeatCarrier(uint8_t kind, double concentration);
+uint8_t HeatCarrierKind();
+// The freezing point (°C) of the active carrier at the concentration; 0 for water.
+double HeatCarrierFreezingPoint(double concentration);
+
 // The installation's mean design temperature (°C) of the current run.
 extern double CalcMeanTemperature;
 // The carrier's specific heat (J/(kg·K)) at that temperature, kept with it by the calculation.

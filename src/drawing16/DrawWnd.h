@@ -59,6 +59,8 @@ public:
     ~TDrawWnd16() override;
 
     TVectPicture16* GetPicture() const { return FPicture; }
+    // How far from a point an object is still hit, in drawing units at the window's scale.
+    int32_t HitTolerance() const;
     void SetPicture(TVectPicture16* picture);
 
     int16_t Snap = 1;
@@ -161,7 +163,6 @@ private:
     void DrawGrid(TCanvas& dc, const TDrawRect16& r);
     void DrawRubberRect(TCanvas& dc, int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
     void RestoreSavedTool();
-    int32_t HitTolerance() const;
     TSelector16* FindHandle(int32_t X, int32_t Y) const;
     void EndGesture(TShiftState Shift, int32_t X0, int32_t Y0);
     bool TimerRunning() const;

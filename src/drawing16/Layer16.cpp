@@ -248,6 +248,7 @@ bool TLayer16::AddObject(TGraphObject16* obj)
     FObjects->Insert(obj);
     obj->Layer = this;
     obj->Undrawable = false;
+    if (Picture && Picture->OnObjectChanged) Picture->OnObjectChanged(Picture, obj, true);
     return true;
 }
 
@@ -260,12 +261,15 @@ void TLayer16::RemoveObject(TGraphObject16* obj)
     }
     FObjects->Delete(obj);
     obj->Layer = nullptr;
+    if (Picture && Picture->OnObjectChanged) Picture->OnObjectChanged(Picture, obj, false);
 }
 
 void TLayer16::ReleaseAll()
 {
-    for (int32_t i = 0; i < Count(); ++i)
+    for (int32_t i = 0; i < Count(); ++i) {
         if (At(i)->CanRemoveFromLayer(this)) At(i)->Layer = nullptr;
+        if (Picture && Picture->OnObjectChanged) Picture->OnObjectChanged(Picture, At(i), false);
+    }
     FObjects->DeleteAll();
 }
 
@@ -277,6 +281,7 @@ void TLayer16::FreeAll()
         TGraphObject16* obj = At(Count() - 1);
         FObjects->AtDelete(Count() - 1);
         obj->Layer = nullptr;
+        if (Picture && Picture->OnObjectChanged) Picture->OnObjectChanged(Picture, obj, false);
         delete obj;
     }
 }

@@ -109,7 +109,15 @@ void TVectPicture16::LinkToGroup(TGraphObject16* obj)
 std::unique_ptr<TVectPicture16> TVectPicture16::Load(TComponent* AOwner, TObjectStream16& s)
 {
     auto picture = std::make_unique<TVectPicture16>(AOwner);
-    TVectPicture16& p = *picture;
+    picture->LoadRecord(s);
+    return picture;
+}
+
+void TVectPicture16::LoadRecord(TObjectStream16& s)
+{
+    TVectPicture16& p = *this;
+    for (auto& l : Layers) l->Picture = nullptr;
+    Layers.clear();
     p.NameStr = s.ReadShortStr();
     s.ReadBuffer(&p.XLimit, 4);
     s.ReadBuffer(&p.YLimit, 4);
@@ -141,7 +149,6 @@ std::unique_ptr<TVectPicture16> TVectPicture16::Load(TComponent* AOwner, TObject
     p.AreaSelection = true;
     p.DropEmptyGroups();
     p.GroupsLayer->Objects().SetCapacity(p.GroupsLayer->Count());
-    return picture;
 }
 
 void TVectPicture16::AfterLoad()

@@ -53,6 +53,9 @@ public:
     TAddedLayersDuringPasteEvent16 OnAddedLayersDuringPaste;
     TMulSelectEvent OnBeginMulSelect;
     TMulSelectEvent OnEndMulSelect;
+    // Told of every object that joins or leaves one of the picture's layers (its owner keeps
+    // lists of them); inserted is false also for an object freed with its layer.
+    std::function<void(TVectPicture16* Picture, TGraphObject16* Object, bool Inserted)> OnObjectChanged;
     int32_t XLimit = 128000;
     int32_t YLimit = 128000;
     std::unique_ptr<TLayer16> SelectorsLayer;
@@ -164,6 +167,10 @@ public:
     void Paint(TCanvas& dc, const TDrawRect16& rect, double scale);
     void PaintForPrint(TCanvas& dc, bool monochrome);
     void PaintForExport(TCanvas& dc1, TCanvas& dc2, bool onlySelected);
+
+protected:
+    // Reads the picture record into this picture (Load of a picture class of its own).
+    void LoadRecord(TObjectStream16& s);
 
 private:
     void StoreRecord(TObjectStream16& s, bool results);

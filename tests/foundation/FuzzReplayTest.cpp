@@ -12,6 +12,7 @@
 #include "../../fuzz/MarkupHarness.h"
 #include "../../fuzz/ObjStreamHarness.h"
 #include "../../fuzz/Picture16Harness.h"
+#include "../../fuzz/ProjectHarness.h"
 #include "../../fuzz/SettingsHarness.h"
 #include "../../fuzz/ValuesHarness.h"
 #include "../../fuzz/VersionHeaderHarness.h"
@@ -71,6 +72,13 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
         SCOPED_TRACE(t.name);
         EXPECT_GT(ReplayInputs(t.name, t.run), 0);
     }
+}
+
+TEST(FuzzReplay, KeptProjectFilesAreReadOrRefused)
+{
+    // The program's start-up registered the classes already.
+    fuzzproject::Folder() = TestTempDir();
+    EXPECT_GT(ReplayInputs("project", fuzzproject::RunInput), 0);
 }
 
 TEST(FuzzReplay, KeptSettingsFilesAreReadOrRefused)

@@ -1,0 +1,120 @@
+#pragma once
+// The project document: everything a project file holds (general data, floor-heating
+// constructions, variables, label masks, installation pictures, tool palettes), the lists of
+// drawn objects that feed the data tables, the modified state, and reading and writing the file.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogs/EquipmentData.h"
+
+class TDOgol;
+class TGraphObject16;
+class THvVectPicture;
+class TKatalog;
+class TPullDownSBtnRes;
+class TVarKat;
+class TVectPicture16;
+struct TToolBarSelections;
+
+// The data tables window as the document sees it: the tab shown, and rows that appeared or went.
+class TDataTablesView {
+public:
+    virtual ~TDataTablesView() = default;
+    virtual bool PanelVisible() const = 0;
+    virtual int CurrentTab() const = 0;
+    virtual void SwitchToTab(int tab) = 0;
+    virtual int CurrentRow(int tab) const = 0;
+    virtual void RowInserted(int tab, int index, bool select) = 0;
+    virtual void RowRemoved(int tab, int index) = 0;
+    virtual bool Modified(int tab) const = 0;
+    virtual void ClearModified() = 0;
+};
+
+// The data tables window while it exists.
+extern TDataTablesView* DataTablesWindow;
+
+// The document's lists, in the order of its data tables.
+enum TDaneList : int {
+    dlPipes,
+    dlMixingSystems,
+    dlRadiators,
+    dlFloorHeating,
+    dlOtherReceivers,
+    dlRooms,
+    dlFittings,
+    dlTexts,
+    DaneListCount
+};
+
+class TDane {
+public:
+    struct TLoadFromFile {};
+
+    // A new empty project.
+    TDane();
+    // The project of ProjectFileName; a file that cannot be read gives an empty untitled project
+    // and, with reportErrors, an error box (50577) with the reason.
+    TDane(TLoadFromFile, bool reportErrors);
+    ~TDane();
+    TDane(const TDane&) = delete;
+    TDane& operator=(const TDane&) = delete;
+
+    // Writes ProjectFileName; false when nothing was written over it.
+    bool SaveProject();
+
+    bool IsModified() const;
+    void ClearModified();
+
+    // A new installation picture bound to this document, with its undo.
+    std::unique_ptr<THvVectPicture> NewPicture();
+    void CreateDefaultPictures();
+    int PictureCount() const { return static_cast<int>(Pictures.size()); }
+    THvVectPicture* Picture(int index) const { return Pictures[static_cast<size_t>(index)].get(); }
+    // Frees the picture; its objects leave the lists.
+    void FreePicture(THvVectPicture* picture);
+    // The picture's layer set goes to every other picture.
+    void CopyLayerSet(TVectPicture16* picture);
+
+    // Picture hooks.
+    TGraphObject16* FindAttachTarget(uint8_t kind, int32_t X, int32_t Y);
+    void BeginPictureChange();
+    void PictureObjectChanged(TVectPicture16* picture, TGraphObject16* obj, bool inserted);
+    void EndPictureChange();
+    bool TablesVisible() const;
+
+    void EnsureOutdoorTemperature();
+    void ClearEquipmentData();
+
+    uint8_t RunOutcome = 0;
+    bool Untitled = true;
+    std::unique_ptr<TDOgol> General;
+    std::unique_ptr<TKatalog> FloorConstructions;
+    std::unique_ptr<TVarKat> TemperatureVars, SizeVars, GlobalVars;
+    std::array<int32_t, 12> LabelMasks{};
+    std::array<TObjectRefList, DaneListCount> Lists;
+    std::array<uint8_t, 13> RememberedRows{};
+    std::unique_ptr<TPullDownSBtnRes> Palettes;
+    std::unique_ptr<TToolBarSelections> ToolBar;
+    bool TableUpdates = true;
+    bool Modified = false;
+    bool CoolingMode = false;
+    uint8_t LastInsertedKind = 255;
+    std::vector<std::unique_ptr<THvVectPicture>> Pictures;
+    THvVectPicture* CurrentPicture = nullptr;
+
+private:
+    void Initialise();
+    void CreateDefaultVariableCatalogs();
+    void BindPicture(THvVectPicture& picture);
+    void FreePictures();
+    void ReadProject();
+    void WriteProject(const std::string& fileName);
+};
+
+extern TDane* ProjectDocument;
+extern std::string ProjectFileName;
+extern std::string DxfFileName, EmfFileName, PrnFileName, PltFileName;
+void SetDefaultProjectNames();

@@ -1,0 +1,241 @@
+// Reading and writing the project file (*.grd).
+#include <climits>
+#include <cstdio>
+#include <vector>
+
+#include "app/Config.h"
+#include "app/PullDownSBtnRes.h"
+#include "catalog16/Katalog.h"
+#include "catalog16/VarKat.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/MsgBox16.h"
+#include "foundation/StreamValues16.h"
+#include "foundation/Utils16.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+
+namespace {
+
+constexpr int DaneFileMsgReading = 50577;
+constexpr int DaneFileMsgSaving = 50578;
+constexpr int DaneFileMsgCannotWrite = 50661;
+constexpr int DaneFileMsgPicturesRead = 50589;
+constexpr int DaneFileDirectorySize = 128;
+constexpr int DaneFileDirectoryEntries = 9;
+// Versions 3.00 and newer have the directory, the catalogs and the picture count; only 3.80
+// the flat-station settings.
+constexpr uint8_t DaneFileDirectoryVersion = 6;
+constexpr uint8_t DaneFileLayeredMaterials = 9;
+constexpr uint8_t DaneFileResistanceMaterials = 10;
+// The least a picture record takes: an empty room list and a picture without layers.
+constexpr int64_t DaneFileLeastPicture = 8 + 1 + 8 + 2 * 58 + 2 + 8;
+constexpr int32_t DaneFileLimit = 128000;
+
+int64_t DaneFilePos(TObjectStream16& s) { return s.GetPosition(); }
+
+}  // namespace
+
+TDane::TDane(TLoadFromFile, bool reportErrors)
+{
+    ProjectDocument = this;
+    CurrentPicture = nullptr;
+    TableUpdates = true;
+    ClearEquipmentData();
+    LastInsertedKind = 255;
+    try {
+        ReadProject();
+    } catch (const Exception& e) {
+        FreePictures();
+        Initialise();
+        if (reportErrors) ShowErrorCaption(DaneFileMsgReading, e.Message);
+    }
+}
+
+void TDane::ReadProject()
+{
+    // The file is read in one piece: its records are many small values.
+    TObjectStream16 s;
+    {
+        THvFileStream file(DaneFileMsgReading, fmOpenRead, ProjectFileTable16, ProjectFileName);
+        const int64_t start = file.GetPosition();
+        const int64_t size = file.GetSize();
+        if (size > INT32_MAX) file.RaiseCorrupt();
+        std::vector<uint8_t> bytes(static_cast<size_t>(size));
+        file.SetPosition(0);
+        if (size > 0) file.ReadBuffer(bytes.data(), static_cast<int32_t>(size));
+        if (size > 0) s.WriteBuffer(bytes.data(), static_cast<int32_t>(size));
+        s.SetPosition(start);
+    }
+    const uint8_t version = ProjectFileTable16.VersionIndex;
+    const bool withDirectory = version <= DaneFileDirectoryVersion;
+    if (withDirectory) {
+        uint8_t directory[DaneFileDirectorySize];
+        s.ReadBuffer(directory, sizeof directory);
+    }
+    General = std::make_unique<TDOgol>();
+    General->Load(s);
+    TDM_DatFlatStation& flat = EquipmentData().FlatStations;
+    flat.ResetProject();
+    if (version == 0) flat.LoadSettings(s);
+    FloorConstructions = std::make_unique<TKatalog>(10, 0, nullptr);
+    if (withDirectory) {
+        FloorConstructions->Load(s);
+        // The materials the constructions use are read past; the program's material catalogs
+        // take them over once the older catalog data keep materials.
+        for (uint8_t type : {DaneFileLayeredMaterials, DaneFileResistanceMaterials}) {
+            TKatalog materials(10, type, nullptr);
+            materials.Load(s);
+        }
+        CreateDefaultVariableCatalogs();
+        TemperatureVars->Load(s);
+        SizeVars->Load(s);
+        GlobalVars->Load(s);
+    } else {
+        CreateDefaultVariableCatalogs();
+    }
+    for (int32_t& mask : LabelMasks) mask = ReadValue16<int32_t>(s);
+
+    FreePictures();
+    bool picturesFailed = false;
+    std::string failure;
+    if (withDirectory) {
+        const int16_t count = ReadValue16<int16_t>(s);
+        if (count < 0 || count > s.Remaining() / DaneFileLeastPicture) s.RaiseCorrupt();
+        Pictures.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            try {
+                Pictures.push_back(THvVectPicture::Load(nullptr, s));
+            } catch (const Exception& e) {
+                picturesFailed = true;
+                failure = e.Message;
+                break;
+            }
+        }
+    } else {
+        CreateDefaultPictures();
+        FreePicture(Pictures.front().get());
+        auto first = THvVectPicture::Load(nullptr, s);
+        first->NameStr = "RR 1";
+        THvVectPicture* riser = first.get();
+        Pictures.insert(Pictures.begin(), std::move(first));
+        CopyLayerSet(riser);
+    }
+    for (auto& p : Pictures) {
+        p->SetXLimit(DaneFileLimit);
+        p->SetYLimit(DaneFileLimit);
+    }
+    CurrentPicture = Pictures.empty() ? nullptr : Pictures.front().get();
+    ToolBar = std::make_unique<TToolBarSelections>();
+
+    Palettes = std::make_unique<TPullDownSBtnRes>();
+    if (picturesFailed) {
+        Config().SetDefaults();
+        // The pictures after the bad one are lost to this load: say so, so that nobody saves the
+        // project unawares.
+        ShowErrorCaption(DaneFileMsgReading,
+                         failure + "\r\n" + FormatMessage16(DaneFileMsgPicturesRead, {static_cast<int>(Pictures.size())}));
+    } else if (Palettes->Load(s, version)) {
+        try {
+            Config().ReadLayout(s);
+        } catch (const Exception&) {
+            Config().SetDefaults();
+        }
+    } else {
+        Config().SetDefaults();
+    }
+
+    Untitled = false;
+    for (auto& p : Pictures) {
+        BindPicture(*p);
+        p->AfterLoad();
+        THvVectPicture* picture = p.get();
+        picture->ForEachLayer([&](TLayer16& layer) {
+            for (int32_t i = 0; i < layer.Count(); ++i) PictureObjectChanged(picture, layer.At(i), true);
+        });
+    }
+    LastInsertedKind = 255;
+    CoolingMode = false;
+    EnsureOutdoorTemperature();
+    ClearModified();
+}
+
+void TDane::WriteProject(const std::string& fileName)
+{
+    SetFileVersionIndex16(ProjectFileTable16, 0);
+    // Written in memory at the positions the file will have, then into the file in one piece.
+    TObjectStream16 s;
+    const std::string signature = ProjectFileTable16.Signatures[0];
+    s.WriteBuffer(signature.data(), static_cast<int32_t>(signature.size()));
+    NextObjectId = 0;
+    const int64_t directoryPos = DaneFilePos(s);
+    const uint8_t placeholder[DaneFileDirectorySize] = {};
+    s.WriteBuffer(placeholder, sizeof placeholder);
+    int32_t directory[DaneFileDirectoryEntries] = {};
+    directory[0] = static_cast<int32_t>(DaneFilePos(s));
+    General->Store(s);
+    EquipmentData().FlatStations.StoreSettings(s);
+    directory[1] = static_cast<int32_t>(DaneFilePos(s));
+    FloorConstructions->Store(s);
+    // No material is marked used while the constructions carry no layers of their own.
+    for (int entry : {2, 3}) {
+        directory[entry] = static_cast<int32_t>(DaneFilePos(s));
+        TKatalog materials(0, entry == 2 ? DaneFileLayeredMaterials : DaneFileResistanceMaterials, nullptr);
+        materials.StoreMarked(s, KatItemUsedFlag);
+    }
+    directory[6] = static_cast<int32_t>(DaneFilePos(s));
+    TemperatureVars->Store(s);
+    directory[7] = static_cast<int32_t>(DaneFilePos(s));
+    SizeVars->Store(s);
+    directory[8] = static_cast<int32_t>(DaneFilePos(s));
+    GlobalVars->Store(s);
+    for (int32_t mask : LabelMasks) WriteValue16<int32_t>(s, mask);
+    NextObjectId = 0;
+    WriteValue16<int16_t>(s, static_cast<int16_t>(Pictures.size()));
+    for (auto& p : Pictures) p->Store(s);
+    directory[4] = static_cast<int32_t>(DaneFilePos(s));
+    Palettes->Store(s);
+    directory[5] = static_cast<int32_t>(DaneFilePos(s));
+    Config().WriteLayout(s);
+    s.SetPosition(directoryPos);
+    s.WriteBuffer(directory, sizeof directory);
+    std::vector<uint8_t> body(static_cast<size_t>(s.GetSize() - directoryPos));
+    s.SetPosition(directoryPos);
+    s.ReadBuffer(body.data(), static_cast<int32_t>(body.size()));
+    THvFileStream file(DaneFileMsgSaving, fmCreate, ProjectFileTable16, fileName);
+    if (file.GetPosition() != directoryPos) file.RaiseCorrupt();
+    file.WriteBuffer(body.data(), static_cast<int32_t>(body.size()));
+}
+
+// The old project file stays until the complete new one replaces it in one step; the document
+// says saved only after that.
+bool TDane::SaveProject()
+{
+    const std::string target = ProjectFileName;
+    if (CheckFileReadOnly(target)) return false;
+    std::string temp;
+    try {
+        temp = GetTempFileNameFor(target);
+    } catch (const Exception&) {
+        ShowErrorFmtId(DaneFileMsgCannotWrite, {target});
+        return false;
+    }
+    try {
+        WriteProject(temp);
+    } catch (const Exception& e) {
+        std::remove(temp.c_str());
+        ShowErrorCaption(DaneFileMsgSaving, e.Message);
+        return false;
+    }
+    const bool backedUp = !Config().BackupData || KeepBackupCopy(target);
+    if (!backedUp || std::rename(temp.c_str(), target.c_str()) != 0) {
+        ShowErrorFmtId(DaneFileMsgCannotWrite, {temp});
+        return false;
+    }
+    Untitled = false;
+    ClearModified();
+    return true;
+}

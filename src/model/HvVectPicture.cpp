@@ -1,0 +1,258 @@
+#include "model/HvVectPicture.h"
+
+#include <algorithm>
+
+#include "drawing16/DrawUndo.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/MsgBox16.h"
+#include "foundation/StreamValues16.h"
+#include "foundation/Symbols16.h"
+#include "foundation/Utils16.h"
+#include "platform/gui/Graphics.h"
+#include "platform/rtl/CodePages.h"
+
+namespace hvlayer {
+const char* const HeatSources = "Źródła ciepła";
+const char* const Radiators = "Grzejniki";
+const char* const FloorHeating = "Grzejniki podłogowe";
+const char* const Rooms = "Pomieszczenia";
+const char* const Ceilings = "Stropy";
+const char* const RemoteConnections = "Połączenia odległych przewodów";
+const char* const ReturnPipes = "Przewody powrót";
+const char* const SupplyPipes = "Przewody zasilanie";
+const char* const OnePipePipes = "Przewody jednorurowe";
+const char* const Fittings = "Armatura";
+const char* const ShapedFittings = "Kształtki";
+const char* const OtherReceivers = "Inne odbiorniki";
+const char* const MixingSystems = "Układy mieszające";
+const char* const Equipment = "Urządzenia i akces.";
+}  // namespace hvlayer
+
+namespace {
+
+// Project files older than 3.60 keep a room's symbol as a number.
+constexpr uint8_t HvPicNumericSymbolsAbove = 2;
+
+struct THvLayerKind {
+    const char* Name;
+    int FontSize;
+    TFontStyles FontStyle;
+    int16_t PenWidth;
+    TColor Pen;
+    TColor Brush;
+    uint16_t Mask;
+    bool Results;
+    bool Printable;
+};
+
+constexpr TFontStyles HvPicBoldItalic = fsBold | fsItalic;
+
+// The typed layers in the order a new picture makes them.
+const THvLayerKind HvPicLayers[] = {
+    {"0", 10, 0, 1, clBlack, clWhite, 4094, false, true},
+    {hvlayer::HeatSources, 11, fsItalic, 1, clBlack, clWhite, 3578, true, true},
+    {hvlayer::Radiators, 11, fsItalic, 1, clBlack, clYellow, 3578, true, true},
+    {hvlayer::FloorHeating, 11, fsItalic, 1, clBlack, clYellow, 3578, true, true},
+    {"Grzejniki podłogowe rzuty", 12, HvPicBoldItalic, 3, clBlack, clYellow, 3578, true, true},
+    {hvlayer::Rooms, 10, fsItalic, 1, clGray, clWhite, 3578, true, true},
+    {hvlayer::Ceilings, 10, fsItalic, 1, clBlack, clTeal, 3578, false, true},
+    {hvlayer::MixingSystems, 12, HvPicBoldItalic, 1, clGray, clWhite, 3578, true, true},
+    {hvlayer::RemoteConnections, 10, fsItalic, 1, clOlive, clWhite, 3582, true, false},
+    {hvlayer::ReturnPipes, 10, fsItalic, 3, clBlue, clBlue, 3578, true, true},
+    {hvlayer::SupplyPipes, 10, fsItalic, 3, clRed, clRed, 3578, true, true},
+    {hvlayer::OnePipePipes, 10, fsItalic, 3, clMaroon, clMaroon, 3578, true, true},
+    {"Grzejniki rzuty", 12, HvPicBoldItalic, 1, clBlack, clBlack, 3578, true, true},
+    {hvlayer::Fittings, 10, fsItalic, 1, clBlack, clWhite, 3578, true, true},
+    {hvlayer::ShapedFittings, 10, fsItalic, 1, clBlack, clWhite, 3582, true, false},
+    {hvlayer::OtherReceivers, 11, fsItalic, 1, clBlack, clWhite, 3578, true, true},
+    {"Instalacje jednorurowe", 12, HvPicBoldItalic, 1, clBlack, clBlack, 2048, true, true},
+    {hvlayer::Equipment, 10, fsItalic, 1, clBlack, clWhite, 3578, false, true},
+    {"Etykiety pomieszczeń", 12, HvPicBoldItalic, 1, clBlack, clWhite, 4090, false, true},
+    {"Etykiety przewodów", 10, fsItalic, 1, clBlack, clWhite, 4090, false, true},
+    {"Etykiety grzejników", 10, fsItalic, 1, clBlack, clWhite, 4090, false, true},
+    {"Etykiety armatury", 10, fsItalic, 1, clBlack, clWhite, 4090, false, true},
+    {"Etykiety", 10, fsItalic, 1, clBlack, clWhite, 4090, false, true},
+    {"Rzędne", 10, fsItalic, 0, clBlack, clWhite, 4090, false, true},
+};
+
+// The stored form of a Polish name: its code page 1250 bytes, read as code page 1251.
+std::string HvPicStoredName(const char* name)
+{
+    return CodePageToUtf8(Utf8ToCodePage(name, TCodePage::Cp1250), TCodePage::Cp1251);
+}
+
+std::unique_ptr<TLayer16> HvPicMakeLayer(const THvLayerKind& kind)
+{
+    auto layer = std::make_unique<TLayer16>(nullptr);
+    layer->NameStr = HvPicStoredName(kind.Name);
+    layer->CanRemove = false;
+    TFont font;
+    font.SetName(LoadResStr16(51049));
+    font.SetSize(kind.FontSize);
+    font.SetStyle(kind.FontStyle);
+    layer->SetFont(font);
+    layer->SetPenWidth(kind.PenWidth);
+    layer->SetPenColor(kind.Pen);
+    layer->SetBrushColor(kind.Brush);
+    layer->EditOptions = kind.Mask;
+    layer->StoreAsResults = kind.Results ? 1 : 0;
+    layer->Printable = kind.Printable;
+    return layer;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- room
+
+void TPom::Load(TObjectStream16& s)
+{
+    Id = ReadValue16<int32_t>(s);
+    Imported = ReadValue16<uint8_t>(s) ? 1 : 0;
+    if (ProjectFileTable16.VersionIndex > HvPicNumericSymbolsAbove)
+        Symbol = IntToSymbol16(ReadValue16<int32_t>(s), 0);
+    else
+        Symbol = s.ReadShortStr();
+    DesignTemperature = ReadValue16<int16_t>(s);
+    HeatLoss = ReadValue16<int32_t>(s);
+    HeatGains = ReadValue16<int32_t>(s);
+    Description = s.ReadStr();
+}
+
+void TPom::Store(TObjectStream16& s)
+{
+    WriteValue16<int32_t>(s, Id);
+    WriteValue16<uint8_t>(s, Imported);
+    s.WriteShortStr(Symbol);
+    WriteValue16<int16_t>(s, DesignTemperature);
+    WriteValue16<int32_t>(s, HeatLoss);
+    WriteValue16<int32_t>(s, HeatGains);
+    s.WriteStr(Description);
+}
+
+bool TPom::IsEmpty()
+{
+    return Symbol.empty() && DesignTemperature == -32768 && HeatLoss == EmptyInt && HeatGains == EmptyInt &&
+           IsBlankStr(Description) && Rectangles.empty();
+}
+
+// ---------------------------------------------------------------- picture
+
+THvVectPicture::THvVectPicture(TComponent* AOwner)
+    : TVectPicture16(AOwner), RoomList(std::make_unique<TLinesColl16>(10, nullptr))
+{
+    CreateTypedLayers();
+}
+
+THvVectPicture::~THvVectPicture() { Undo = nullptr; }
+
+void THvVectPicture::CreateUndo()
+{
+    FUndo = std::make_unique<draw16::TDrawUndo>(this);
+    Undo = FUndo.get();
+}
+
+void THvVectPicture::CreateTypedLayers()
+{
+    for (const THvLayerKind& kind : HvPicLayers) AddLayer(HvPicMakeLayer(kind));
+    CurLayer = Layers.empty() ? nullptr : Layers.front().get();
+}
+
+void THvVectPicture::AddMissingTypedLayers()
+{
+    for (const THvLayerKind& kind : HvPicLayers)
+        if (!FindLayer(HvPicStoredName(kind.Name))) AddLayer(HvPicMakeLayer(kind));
+    if (!CurLayer && !Layers.empty()) CurLayer = Layers.front().get();
+}
+
+std::unique_ptr<THvVectPicture> THvVectPicture::Load(TComponent* AOwner, TObjectStream16& s)
+{
+    auto picture = std::make_unique<THvVectPicture>(AOwner);
+    picture->RoomList->Load(s);
+    picture->LoadRecord(s);
+    picture->AddMissingTypedLayers();
+    picture->Modified = false;
+    return picture;
+}
+
+void THvVectPicture::Store(TObjectStream16& s)
+{
+    RemoveEmptyRooms();
+    for (int32_t i = 0; i < RoomList->GetCount(); ++i) static_cast<TPom*>(RoomList->At(i))->Id = NextObjectId++;
+    // A read layer keeps room for its objects alone: so do the stored ones, and a project that is
+    // saved, read and saved again gives the same bytes.
+    ForEachLayer([](TLayer16& layer) { layer.Objects().SetCapacity(layer.Count()); });
+    RoomList->Store(s);
+    TVectPicture16::Store(s);
+}
+
+TPom* THvVectPicture::FindRoom(const std::string& symbol) const
+{
+    if (IsBlankStr(symbol)) return nullptr;
+    for (int32_t i = 0; i < RoomList->GetCount(); ++i) {
+        auto* room = static_cast<TPom*>(RoomList->At(i));
+        if (room->Symbol == symbol) return room;
+    }
+    return nullptr;
+}
+
+void THvVectPicture::RemoveEmptyRooms()
+{
+    for (int32_t i = RoomList->GetCount() - 1; i >= 0; --i)
+        if (static_cast<TPom*>(RoomList->At(i))->IsEmpty()) RoomList->AtFree(i);
+}
+
+TLayer16* THvVectPicture::TypedLayer(const char* name) const { return FindLayer(HvPicStoredName(name)); }
+
+TGraphObject16* THvVectPicture::FindInLayers(std::initializer_list<const char*> names, int32_t X, int32_t Y,
+                                             int32_t tolerance)
+{
+    for (const char* name : names) {
+        TLayer16* layer = TypedLayer(name);
+        if (!layer) continue;
+        if (TGraphObject16* found = layer->FindGraphObject(X, Y, tolerance, nullptr)) return found;
+    }
+    return nullptr;
+}
+
+TGraphObject16* THvVectPicture::FindObjectAt(int32_t X, int32_t Y, int32_t tolerance)
+{
+    using namespace hvlayer;
+    return FindInLayers({Fittings, Equipment, SupplyPipes, ReturnPipes, OnePipePipes, Radiators, FloorHeating,
+                         OtherReceivers, HeatSources, MixingSystems},
+                        X, Y, tolerance);
+}
+
+TGraphObject16* THvVectPicture::FindCeilingAt(int32_t X, int32_t Y, int32_t tolerance)
+{
+    return FindInLayers({hvlayer::Ceilings}, X, Y, tolerance);
+}
+
+TGraphObject16* THvVectPicture::FindPipeAt(int32_t X, int32_t Y, int32_t tolerance)
+{
+    return FindInLayers({hvlayer::SupplyPipes, hvlayer::ReturnPipes}, X, Y, tolerance);
+}
+
+TGraphObject16* THvVectPicture::FindSupplyConnectableAt(int32_t X, int32_t Y, int32_t tolerance)
+{
+    using namespace hvlayer;
+    return FindInLayers({Radiators, FloorHeating, OtherReceivers, HeatSources, SupplyPipes, OnePipePipes}, X, Y,
+                        tolerance);
+}
+
+TGraphObject16* THvVectPicture::FindReturnConnectableAt(int32_t X, int32_t Y, int32_t tolerance)
+{
+    using namespace hvlayer;
+    return FindInLayers({Radiators, FloorHeating, OtherReceivers, HeatSources, ReturnPipes, OnePipePipes}, X, Y,
+                        tolerance);
+}
+
+TGraphObject16* THvVectPicture::FindOnePipeConnectableAt(int32_t X, int32_t Y, int32_t tolerance)
+{
+    using namespace hvlayer;
+    return FindInLayers({OnePipePipes, SupplyPipes, ReturnPipes, Radiators}, X, Y, tolerance);
+}
+
+void RegisterHvVectPictureClasses() { RegisterStreamClass16(StreamClass16<TPom>()); }

@@ -1,0 +1,91 @@
+#pragma once
+// The installation picture: a picture of the older drawing engine with the typed layers that the
+// installation objects live on and the list of the rooms its room rectangles belong to.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "drawing16/VectPicture16.h"
+#include "foundation/Lines16.h"
+
+class TLayer16;
+
+// A room of the picture's room list.
+class TPom : public TLinesItem16 {
+public:
+    static constexpr uint16_t ClassCode = 809;
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    void GetText(int32_t line, int32_t column, std::string& text) override { text = Symbol; }
+    // No symbol, no values, no description and no rectangle.
+    bool IsEmpty() override;
+
+    std::string Symbol;
+    int16_t DesignTemperature = -32768;
+    int32_t HeatLoss = static_cast<int32_t>(0x80000001u);
+    int32_t HeatGains = static_cast<int32_t>(0x80000001u);
+    std::string Description;
+    uint8_t Imported = 0;
+    double DeliveredHeat = 0;
+    // The room's rectangles (references).
+    std::vector<TGraphObject16*> Rectangles;
+};
+
+class THvVectPicture : public TVectPicture16 {
+public:
+    explicit THvVectPicture(TComponent* AOwner);
+    ~THvVectPicture() override;
+
+    // The room list, then the picture record; typed layers that the file lacks are created.
+    static std::unique_ptr<THvVectPicture> Load(TComponent* AOwner, TObjectStream16& s);
+    // Drops the empty rooms, numbers the rooms from the engine's object counter, writes the room
+    // list and then the picture record.
+    void Store(TObjectStream16& s) override;
+    // The riser diagram's name begins with "R".
+    int PictureKind() const override { return NameStr.empty() || NameStr[0] != 'R' ? 1 : 0; }
+
+    TPom* FindRoom(const std::string& symbol) const;
+    void RemoveEmptyRooms();
+    // The typed layer of that name (its name as this program spells it), or nil.
+    TLayer16* TypedLayer(const char* name) const;
+
+    // Searches at a point, with the tolerance, over the layers that such an attachment uses.
+    TGraphObject16* FindObjectAt(int32_t X, int32_t Y, int32_t tolerance);
+    TGraphObject16* FindCeilingAt(int32_t X, int32_t Y, int32_t tolerance);
+    TGraphObject16* FindPipeAt(int32_t X, int32_t Y, int32_t tolerance);
+    TGraphObject16* FindSupplyConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
+    TGraphObject16* FindReturnConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
+    TGraphObject16* FindOnePipeConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
+
+    // Gives the picture a one-step undo of its own.
+    void CreateUndo();
+
+    std::unique_ptr<TLinesColl16> RoomList;
+
+private:
+    std::unique_ptr<draw16::TDrawUndo> FUndo;
+    void CreateTypedLayers();
+    void AddMissingTypedLayers();
+    TGraphObject16* FindInLayers(std::initializer_list<const char*> names, int32_t X, int32_t Y, int32_t tolerance);
+};
+
+// Names of the typed layers as this program spells them (UTF-8 of the names' stored form).
+namespace hvlayer {
+extern const char* const HeatSources;
+extern const char* const Radiators;
+extern const char* const FloorHeating;
+extern const char* const Rooms;
+extern const char* const Ceilings;
+extern const char* const RemoteConnections;
+extern const char* const ReturnPipes;
+extern const char* const SupplyPipes;
+extern const char* const OnePipePipes;
+extern const char* const Fittings;
+extern const char* const ShapedFittings;
+extern const char* const OtherReceivers;
+extern const char* const MixingSystems;
+extern const char* const Equipment;
+}  // namespace hvlayer
+
+void RegisterHvVectPictureClasses();

@@ -1,0 +1,7 @@
+#include "model/Units.h"
+
+#include "model/HvVectPicture.h"
+
+void InitModelUnits() { RegisterHvVectPictureClasses(); }
+
+void DoneModelUnits() {}

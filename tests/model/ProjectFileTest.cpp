@@ -1,0 +1,290 @@
+// The project file: the bytes of a saved project, reading every version, and what a failed save
+// or a bad file leaves behind.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ProjectFixtures.h"
+#include "app/Config.h"
+#include "app/PullDownSBtnRes.h"
+#include "catalog16/Katalog.h"
+#include "catalog16/VarKat.h"
+#include "common/TestUtil.h"
+#include "drawing16/Layer16.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/IntSets.h"
+#include "foundation/ObjStream16.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "platform/rtl/Files.h"
+
+namespace {
+
+int32_t PfInt32(const std::string& bytes, size_t pos)
+{
+    int32_t v = 0;
+    std::memcpy(&v, bytes.data() + pos, 4);
+    return v;
+}
+
+int16_t PfInt16(const std::string& bytes, size_t pos)
+{
+    int16_t v = 0;
+    std::memcpy(&v, bytes.data() + pos, 2);
+    return v;
+}
+
+void PfWrite(const std::string& name, const std::string& bytes)
+{
+    std::filesystem::remove(name);
+    TObjectStream16 s(name, fmCreate);
+    s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+// A project with something in each part, saved under the name.
+std::string PfSaveSample(const std::string& name)
+{
+    std::filesystem::remove(name);
+    TDane doc;
+    doc.General->ProjectName = "Школа";
+    doc.General->Zone = 33;
+    doc.TemperatureVars->Add("TW", 21.5);
+    doc.LabelMasks[2] = 3;
+    auto* room = new TPom;
+    room->Symbol = "101";
+    room->HeatLoss = 1200;
+    doc.Picture(1)->RoomList->Insert(room);
+    doc.Picture(1)->GetLayer(0)->AddObject(new v16::TLineObject(0, 0, 500, 300));
+    doc.EnsureOutdoorTemperature();
+    doc.Modified = true;
+    ProjectFileName = name;
+    EXPECT_TRUE(doc.SaveProject());
+    EXPECT_FALSE(doc.Untitled);
+    EXPECT_FALSE(doc.IsModified());
+    return ReadAll(name);
+}
+
+std::unique_ptr<TDane> PfLoad(const std::string& name)
+{
+    ProjectFileName = name;
+    return std::make_unique<TDane>(TDane::TLoadFromFile{}, true);
+}
+
+}  // namespace
+
+TEST(ProjectFileTest, SavedProjectByteByByte)
+{
+    const std::string name = TempPath("bytes.grd");
+    const std::string bytes = PfSaveSample(name);
+    ASSERT_GT(bytes.size(), 1300u);
+    EXPECT_EQ(bytes.substr(0, 12), "G_HV-DAT3.80");
+    std::vector<int32_t> dir;
+    for (int i = 0; i < 9; ++i) dir.push_back(PfInt32(bytes, 12 + 4 * size_t(i)));
+    EXPECT_EQ(dir[0], 140);
+    EXPECT_EQ(bytes.substr(12 + 36, 92), std::string(92, '\0')) << "the reserved directory bytes";
+    EXPECT_LT(dir[3], dir[6]);
+    EXPECT_LT(dir[6], dir[7]);
+    EXPECT_LT(dir[7], dir[8]);
+    EXPECT_LT(dir[8], dir[4]);
+    EXPECT_LT(dir[4], dir[5]);
+    // The flat-station settings follow the general data.
+    EXPECT_EQ(dir[0] + TDOgol::RecordSize, 1231);
+    double coldWater = 0;
+    std::memcpy(&coldWater, bytes.data() + 1231, 8);
+    EXPECT_DOUBLE_EQ(coldWater, 10);
+    // Empty constructions, and no material marked used.
+    const std::vector<int16_t> constructions = {PfInt16(bytes, size_t(dir[1])), PfInt16(bytes, size_t(dir[1]) + 2),
+                                                PfInt16(bytes, size_t(dir[1]) + 4)};
+    EXPECT_EQ(constructions, (std::vector<int16_t>{0, 10, 10}));
+    EXPECT_EQ(dir[2], dir[1] + 6);
+    for (int entry : {2, 3}) {
+        const size_t p = size_t(dir[size_t(entry)]);
+        EXPECT_EQ((std::vector<int16_t>{PfInt16(bytes, p), PfInt16(bytes, p + 2), PfInt16(bytes, p + 4)}),
+                  (std::vector<int16_t>{0, 0, 10}))
+            << "materials entry " << entry;
+    }
+    EXPECT_EQ(dir[6], dir[3] + 6);
+    // The variables, then the masks and the pictures.
+    TObjectStream16 s(name, fmOpenRead);
+    s.SetPosition(dir[8]);
+    TVarKat globals;
+    globals.Load(s);
+    const size_t masks = size_t(s.GetPosition());
+    std::vector<int32_t> read;
+    for (int i = 0; i < 12; ++i) read.push_back(PfInt32(bytes, masks + 4 * size_t(i)));
+    EXPECT_EQ(read, (std::vector<int32_t>{15, 7, 3, 7, 65535, 65535, 15, 15, 7, 7, 65535, 65535}));
+    EXPECT_EQ(PfInt16(bytes, masks + 48), 15) << "the picture count";
+    // The palettes and the configuration close the file.
+    s.SetPosition(dir[4]);
+    TPullDownSBtnRes palettes;
+    EXPECT_TRUE(palettes.Load(s, 0));
+    EXPECT_EQ(s.GetPosition(), dir[5]);
+    TConfig config;
+    config.ReadLayout(s);
+    EXPECT_EQ(s.GetPosition(), int64_t(bytes.size()));
+    EXPECT_EQ(config.Layout, TConfigLayout());
+}
+
+TEST(ProjectFileTest, SavedReadAndSavedAgainGivesTheSameBytes)
+{
+    const std::string name = TempPath("again.grd");
+    const std::string first = PfSaveSample(name);
+    const auto resave = [&] {
+        auto doc = PfLoad(name);
+        EXPECT_FALSE(doc->Untitled);
+        EXPECT_FALSE(doc->IsModified());
+        EXPECT_TRUE(doc->SaveProject());
+        return doc;
+    };
+    {
+        auto doc = resave();
+        EXPECT_EQ(doc->General->ProjectName, "Школа");
+        EXPECT_EQ(doc->General->Zone, 33);
+        ASSERT_EQ(doc->PictureCount(), 15);
+        ASSERT_NE(doc->Picture(1)->FindRoom("101"), nullptr);
+        EXPECT_EQ(doc->Picture(1)->FindRoom("101")->HeatLoss, 1200);
+        EXPECT_NE(doc->TemperatureVars->Find("TW"), nullptr);
+        ASSERT_NE(doc->TemperatureVars->Find("TE"), nullptr);
+        EXPECT_DOUBLE_EQ(doc->TemperatureVars->Find("TE")->Value, -20);
+    }
+    const std::string second = ReadAll(name);
+    EXPECT_EQ(ReadAll(name.substr(0, name.size() - 3) + "~grd"), first) << "the backup is the file saved before";
+    resave();
+    EXPECT_EQ(ReadAll(name), second);
+    // A read palette offers a few kinds more than a new project's (list 16): the rest of a
+    // new project's file is already what every later save writes.
+    const size_t palettes = size_t(PfInt32(second, 12 + 16));
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_EQ(first.substr(0, palettes), second.substr(0, palettes));
+    const size_t config = size_t(PfInt32(second, 12 + 20));
+    EXPECT_EQ(first.substr(config), second.substr(config));
+}
+
+TEST(ProjectFileTest, OlderVersionsAreRead)
+{
+    struct TVersionCase {
+        const char* What;
+        uint8_t Version;
+        int Pictures;
+    };
+    const TVersionCase cases[] = {{"3.80", 0, 2}, {"3.70", 1, 3}, {"3.20", 4, 2}, {"3.10", 5, 2}, {"3.00", 6, 1}, {"2.10", 7, 1},
+                                  {"2.00", 8, 1}};
+    for (const TVersionCase& c : cases) {
+        const std::string name = TempPath(std::string("old") + c.What + ".grd");
+        TOgolFixture f;
+        WriteProjectFixture(name, c.Version, f, c.Pictures);
+        const std::string before = ReadAll(name);
+        EquipmentData().FlatStations.Settings.ColdWater = 12;
+        const std::string log = SilentLogText();
+        auto doc = PfLoad(name);
+        EXPECT_EQ(SilentLogText(), log) << c.What << " loads without a message";
+        EXPECT_EQ(ReadAll(name), before) << "reading leaves the file alone";
+        EXPECT_FALSE(doc->Untitled) << c.What;
+        EXPECT_EQ(doc->General->ProjectName, "Dom") << c.What;
+        EXPECT_DOUBLE_EQ(EquipmentData().FlatStations.Settings.ColdWater, c.Version == 0 ? 8 : 10)
+            << c.What << ": flat-station data in 3.80 only";
+        EXPECT_EQ(doc->LabelMasks[11], 111) << c.What;
+        EXPECT_NE(doc->TemperatureVars->Find("TE"), nullptr) << c.What;
+        EXPECT_EQ(Config().Layout.RoomStep1000, 1) << c.What << ": the parameters after the palettes are read";
+        if (c.Version <= 6) {
+            ASSERT_EQ(doc->PictureCount(), c.Pictures) << c.What;
+            EXPECT_NE(doc->TemperatureVars->Find("TI"), nullptr) << c.What;
+            EXPECT_EQ(doc->Picture(0)->NameStr, "P1");
+        } else {
+            ASSERT_EQ(doc->PictureCount(), 15) << c.What;
+            EXPECT_EQ(doc->Picture(0)->NameStr, "RR 1") << c.What;
+            for (int i = 1; i < 15; ++i) EXPECT_EQ(doc->Picture(i)->NameStr, "KK " + std::to_string(i)) << c.What;
+            EXPECT_EQ(doc->Picture(5)->LayerCount(), doc->Picture(0)->LayerCount()) << c.What;
+            EXPECT_EQ(doc->TemperatureVars->Find("TI"), nullptr) << c.What << ": no variables before 3.00";
+        }
+        // A room symbol stored as a number before 3.60.
+        EXPECT_NE(doc->Picture(0)->FindRoom("10"), nullptr) << c.What;
+        if (c.Version >= 5 && c.Version <= 6) {
+            EXPECT_EQ(doc->General->Zone, 20) << c.What;
+            EXPECT_EQ(doc->General->GainsShare, 100) << c.What;
+        }
+        const TIntSet& nine = doc->Palettes->List(9).TypeSet();
+        EXPECT_TRUE(nine.Contains(22)) << c.What;
+        EXPECT_FALSE(doc->Palettes->List(13).TypeSet().Contains(41)) << c.What << ": the orifice kinds are not offered";
+    }
+    Config().SetDefaults();
+    ProjectFileTable16.VersionIndex = 0;
+}
+
+TEST(ProjectFileTest, ReadOnlyProjectIsNotWritten)
+{
+    const std::string name = TempPath("readonly.grd");
+    const std::string before = PfSaveSample(name);
+    ASSERT_TRUE(FileSetReadOnly(name, true));
+    TDane doc;
+    doc.Modified = true;
+    ProjectFileName = name;
+    const size_t logBefore = SilentLogText().size();
+    EXPECT_FALSE(doc.SaveProject());
+    EXPECT_NE(SilentLogText().substr(logBefore).find("Информацию невозможно записать в файл '" + name), std::string::npos);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ReadAll(name), before);
+    FileSetReadOnly(name, false);
+}
+
+TEST(ProjectFileTest, FailedReplaceKeepsTheOldFileAndTheNewOne)
+{
+    // A folder stands where the project file goes: the finished file cannot take its place.
+    const std::string folder = TempPath("taken.grd");
+    std::filesystem::create_directories(folder + "/inside");
+    TDane doc;
+    doc.Modified = true;
+    ProjectFileName = folder;
+    const size_t logBefore = SilentLogText().size();
+    EXPECT_FALSE(doc.SaveProject());
+    const std::string temp = TempPath("taken.TMP");
+    EXPECT_NE(SilentLogText().substr(logBefore).find(temp), std::string::npos) << "the message names the written file";
+    EXPECT_TRUE(std::filesystem::is_directory(folder + "/inside"));
+    EXPECT_EQ(ReadAll(temp).substr(0, 12), "G_HV-DAT3.80") << "the written project is kept";
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.Untitled);
+    std::filesystem::remove(temp);
+}
+
+TEST(ProjectFileTest, UnknownSignatureGivesAnEmptyProject)
+{
+    const std::string name = TempPath("alien.grd");
+    PfWrite(name, "G_HV-DAT9.99" + std::string(400, '\x01'));
+    const size_t logBefore = SilentLogText().size();
+    auto doc = PfLoad(name);
+    EXPECT_TRUE(doc->Untitled);
+    EXPECT_EQ(ProjectFileName, "BEZNAZWY.grd");
+    EXPECT_EQ(doc->PictureCount(), 15);
+    EXPECT_NE(SilentLogText().substr(logBefore).find("Неверная версия файла"), std::string::npos);
+    EXPECT_EQ(ReadAll(name), "G_HV-DAT9.99" + std::string(400, '\x01'));
+}
+
+TEST(ProjectFileTest, CutFilesNeverLeaveAPartProject)
+{
+    const std::string sample = TempPath("whole.grd");
+    const std::string bytes = PfSaveSample(sample);
+    const int32_t palettes = PfInt32(bytes, 12 + 16);
+    const std::string cut = TempPath("cut.grd");
+    for (size_t length : {size_t(12), size_t(100), size_t(600), size_t(1231), size_t(1300)}) {
+        PfWrite(cut, bytes.substr(0, length));
+        const size_t logBefore = SilentLogText().size();
+        auto doc = PfLoad(cut);
+        EXPECT_TRUE(doc->Untitled) << length;
+        EXPECT_EQ(doc->PictureCount(), 15) << length;
+        EXPECT_EQ(doc->General->ProjectName, "") << length;
+        EXPECT_NE(SilentLogText().size(), logBefore) << length << ": the failure is reported";
+    }
+    // Cut inside the pictures: those read are kept, and the loss is told.
+    PfWrite(cut, bytes.substr(0, size_t(palettes) - 10));
+    const size_t logBefore = SilentLogText().size();
+    auto doc = PfLoad(cut);
+    EXPECT_FALSE(doc->Untitled);
+    EXPECT_EQ(doc->PictureCount(), 14);
+    EXPECT_NE(SilentLogText().substr(logBefore).find("Считано рисунков: 14."), std::string::npos);
+    Config().SetDefaults();
+}
