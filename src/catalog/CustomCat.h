@@ -19,6 +19,7 @@ class TCustomLookUp;
 class TIndCat;
 class TFileVerInfo;
 class TObjectStream;
+class TCustomCatItemForm0;
 
 // What a catalog's window is doing.
 enum TCatDisplayMode : uint8_t { cdmSelectItem, cdmViewItems, cdmEditItems, cdmEditandSelectItems };
@@ -31,6 +32,10 @@ extern bool CatReleaseEnabled;
 extern bool CatUsageDataMode;
 
 using TItemSelChangeEvent = std::function<void(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)>;
+// Supplies the form that shows Item in Mode (Sender hosts it); Form may come in as the form
+// already shown, to be kept or replaced.
+using TGetFormExEvent =
+    std::function<void(TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form)>;
 
 class TCustomCat : public TComponent {
 public:
@@ -137,6 +142,11 @@ public:
     // Read from a 16-bit form file: index items read their records in that form.
     bool Form16 = false;
     TItemSelChangeEvent OnItemSelChange;
+    // --- item forms and item windows
+    TGetFormExEvent OnGetFormEx;
+    // The windows show the current item's form beside the list (view, select).
+    bool ViewEx = false;
+    bool SelectEx = false;
 
     // The collection, created empty on first use.
     TCatCollection* GetCollection();

@@ -1,6 +1,8 @@
 #include "catalog/Units.h"
 
 #include "catalog/CatItems.h"
+#include "catalog/CatProducers.h"
+#include "catalog/CatStartup.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CustomCat.h"
@@ -10,7 +12,7 @@
 
 void InitCatalogUnits()
 {
-    InitCatalogColors();
+    InitCatalogStartupDefaults();
     CatReleaseEnabled = true;
     CatUsageDataMode = IsAppDataCommandLine(false);
     RegisterStreamClass<TSymbol>();
@@ -21,6 +23,12 @@ void InitCatalogUnits()
     RegisterStreamClass<TCatReplaceItem>();
     RegisterStreamClass<TSeriesItem>();
     RegisterStreamClass<TCatSeriesItem>();
+    RegisterStreamClass<TCatProdItem>();
+    RegisterCatProdItemProperties();
 }
 
-void DoneCatalogUnits() { CatReleaseEnabled = true; }
+void DoneCatalogUnits()
+{
+    CatReleaseEnabled = true;
+    DoneCatalogStartupDefaults();
+}
