@@ -303,7 +303,7 @@ void TDM_CatProducers::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool
         R_CatItem->LinkObjectQuiet(nullptr);
         return;
     }
-    R_CatItem->LinkObject(NewItem);
+    R_CatItem->LinkObjectAndUpdate(NewItem);
     if (TCustomCatItemForm0* form = GetFirstCatForm(cat); form && form->OnItemSelChange)
         form->OnItemSelChange(this, NewItem, false);
 }

@@ -48,7 +48,8 @@ TEST(CatItemPages, HiddenTabsAndTheStoredPage)
         EXPECT_FALSE(CatItemPagesTabShown(form, 1));
         EXPECT_FALSE(CatItemPagesTabShown(form, 2)) << "the description tab";
         EXPECT_TRUE(CatItemPagesTabShown(form, 3));
-        form.JwTabSetChange(3);
+        form.JwTabSet->SetTabIndex(3);
+        EXPECT_EQ(form.Notebook->GetPageIndex(), 3) << "the notebook follows the tab set";
     }
     EXPECT_EQ(SettingsReadInteger("F_CatItemPagesTest", "TabIndex", 1, -1), 3);
     // A stored hidden tab shows no visible tab, but the notebook follows it.

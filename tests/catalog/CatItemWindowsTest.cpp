@@ -125,6 +125,7 @@ TEST(CatItemWindows, OkClosesTheEditWindowOnlyWhenTheCatalogAccepts)
         auto* source = new TCatTestItem;
         source->SetSymbol("OLD");
         w.Cat.AddItem(source, true);
+        w.Cat.SetModified(false);
         TCatTestItem edited;
         edited.SetSymbol(c.EditedSymbol);
         int asked = 0;
@@ -182,9 +183,10 @@ TEST(CatItemWindows, PopUpListOpensUnderTheEditWithoutTakingTheFocus)
         cat.AddItem(item, true);
     }
     PullDownCatList(edit, &cat, cdmSelectItem, "A1", "A1", nullptr);
-    Application->ProcessMessages();
-    TCustomLookUpList* list = CurrentLookUpList();
-    ASSERT_NE(list, nullptr);
+    TLookUpList* list = nullptr;
+    for (int i = 0; i < edit->ComponentCount(); ++i)
+        if (auto* l = dynamic_cast<TLookUpList*>(edit->Components(i))) list = l;
+    ASSERT_NE(list, nullptr) << "the list belongs to the edit";
     ASSERT_NE(list->GetPopupWindow(), nullptr);
     EXPECT_TRUE(list->GetPopupWindow()->GetVisible());
     EXPECT_GE(list->Count(), 3) << "the two items and the add-or-edit entry";

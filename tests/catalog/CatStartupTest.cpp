@@ -16,7 +16,8 @@ std::string CatStartupSignedFile(const std::string& Name, const std::string& Sig
 {
     const std::string path = TempPath(Name);
     TFileVerInfo sig(false, Signature);
-    TObjectStreamExt s(0, path, &sig, fmCreate, 0, -1);
+    uint8_t headerFlag = 0;
+    TObjectStreamExt s(0, path, &sig, fmCreate, headerFlag, -1);
     s.WriteInteger(0);
     return path;
 }

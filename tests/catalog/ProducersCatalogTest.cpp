@@ -11,7 +11,9 @@
 #include "catalog/FCatProducerItem.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"
+#include "controls/JwTabsExt.h"
 #include "datafw/JwDBEdit.h"
+#include "datafw/JwDBString.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Settings.h"
 #include "platform/gui/Forms.h"
@@ -62,7 +64,9 @@ struct ProducersCatalog : testing::Test {
 TEST_F(ProducersCatalog, TheProducersFileFillsTheIndexWithProducers)
 {
     Module.DataFolder = ProducersFolder("producers-ok", OldProducersSignatures.get());
+    const size_t before = SilentLogText().size();
     Module.LoadCatalog();
+    EXPECT_EQ(SilentLogText().substr(before), "");
     ASSERT_EQ(Module.IndCat->GetCount(), 2);
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Module.IndCat->GetItem(i)->GetTyp(), 1);
     TCatItem* found = nullptr;
@@ -110,11 +114,11 @@ TEST_F(ProducersCatalog, NotUpdatedProducersShowTheRedFlagAndTheNotice)
     const std::string notice = TDM_CatProducers::GetNotUpdatedNotice();
     EXPECT_EQ(notice.rfind("Производитель не обновляет технические данных своей продукции.\r\n", 0), 0u) << notice;
     EXPECT_EQ(Module.PFL_NotUpdatedText->GetCaption(), notice);
-    Module.R_CatItem->LinkObject(old);
+    Module.R_CatItem->LinkObjectAndUpdate(old);
     EXPECT_TRUE(Module.PF_NotUpdated->GetVisible());
     EXPECT_EQ(Module.PF_NotUpdated->GetOwnBackGroundColor(), clRed);
     EXPECT_TRUE(Module.PFL_NotUpdatedText->GetVisible());
-    Module.R_CatItem->LinkObject(fresh);
+    Module.R_CatItem->LinkObjectAndUpdate(fresh);
     EXPECT_FALSE(Module.PF_NotUpdated->GetVisible());
     EXPECT_EQ(Module.PF_NotUpdated->GetOwnBackGroundColor(), clBtnFace);
     EXPECT_FALSE(Module.PFL_NotUpdatedText->GetVisible());
@@ -131,7 +135,7 @@ TEST_F(ProducersCatalog, FieldsAreWritableOnlyInTheEditMode)
         TCustomCatItemForm0* form = nullptr;
         Module.CatGetFormEx(&host, mode, acme, form);
         ASSERT_NE(dynamic_cast<TF_CatProducerItem*>(form), nullptr);
-        EXPECT_EQ(form->GetDisplayMode(), cdmViewItems) << "the form starts viewing";
+        EXPECT_EQ(form->GetDisplayMode(), mode);
         for (int i = 0; i < Module.R_CatItem->GetFieldCount(); ++i) {
             TCustomJwField* f = Module.R_CatItem->GetField(i);
             EXPECT_EQ(f->GetReadOnly(), mode != cdmEditItems) << f->GetName();
