@@ -9,35 +9,21 @@
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Notebooks.h"
 
-namespace {
-
-template <class C>
-C* CatItemPagesControl(TWinControl* Parent, const char* Name, int Left, int Top, int Width, int Height)
-{
-    auto* c = new C(Parent);
-    c->SetName(Name);
-    c->SetParent(Parent);
-    c->SetBounds(Left, Top, Width, Height);
-    return c;
-}
-
-}  // namespace
-
 TF_CustomCatItem::TF_CustomCatItem(TComponent* AOwner) : TCustomCatItemForm0(AOwner)
 {
     SetBorderStyle(bsNone);
     SetClientSize(420, 360);
-    L_Symbol = CatItemPagesControl<TJwDBCaptionLabel>(this, "L_Symbol", 4, 6, 80, 16);
-    ED_Symbol = CatItemPagesControl<TJwDBEdit>(this, "ED_Symbol", 88, 4, 160, 21);
+    L_Symbol = NewItemFormControl<TJwDBCaptionLabel>(this, "L_Symbol", 4, 6, 80, 16);
+    ED_Symbol = NewItemFormControl<TJwDBEdit>(this, "ED_Symbol", 88, 4, 160, 21);
     ED_Symbol->Hint = "Symbol armatury.";
-    L_Producer = CatItemPagesControl<TJwDBCaptionLabel>(this, "L_Producer", 256, 6, 60, 16);
-    ED_Producer = CatItemPagesControl<TJwDBEdit>(this, "ED_Producer", 316, 4, 76, 21);
+    L_Producer = NewItemFormControl<TJwDBCaptionLabel>(this, "L_Producer", 256, 6, 60, 16);
+    ED_Producer = NewItemFormControl<TJwDBEdit>(this, "ED_Producer", 316, 4, 76, 21);
     ED_Producer->Hint = "Symbol producenta lub dystrybutora armatury.";
-    SB_ProducerInfo = CatItemPagesControl<TSpeedButton>(this, "SB_ProducerInfo", 394, 4, 22, 21);
+    SB_ProducerInfo = NewItemFormControl<TSpeedButton>(this, "SB_ProducerInfo", 394, 4, 22, 21);
     SB_ProducerInfo->Hint = "|Informacja o producencie.";
     SB_ProducerInfo->OnClick = [this](TObject*) { SB_ProducerInfoClick(); };
-    L_Description = CatItemPagesControl<TJwDBCaptionLabel>(this, "L_Description", 4, 30, 80, 16);
-    MB_Description = CatItemPagesControl<TJwDBDescriptionMemo>(this, "MB_Description", 4, 48, 412, 40);
+    L_Description = NewItemFormControl<TJwDBCaptionLabel>(this, "L_Description", 4, 30, 80, 16);
+    MB_Description = NewItemFormControl<TJwDBDescriptionMemo>(this, "MB_Description", 4, 48, 412, 40);
     MB_Description->Hint = "Описание арматуры";
     JwTabSet = new TJwTabSetExt(this);
     JwTabSet->SetName("JwTabSet");

@@ -11,6 +11,17 @@ class TJwTabSetExt;
 class TNotebook;
 class TSpeedButton;
 
+// A control of an item form: named, on Parent, at the bounds.
+template <class C>
+C* NewItemFormControl(TWinControl* Parent, const char* Name, int Left, int Top, int Width, int Height)
+{
+    auto* c = new C(Parent);
+    c->SetName(Name);
+    c->SetParent(Parent);
+    c->SetBounds(Left, Top, Width, Height);
+    return c;
+}
+
 class TF_CustomCatItem : public TCustomCatItemForm0 {
 public:
     // Builds the head and the tab set; a descendant adds its pages, then runs its FormCreate.

@@ -55,24 +55,14 @@ bool ProducerFormHasScheme(const std::string& Text)
     return true;
 }
 
-template <class C>
-C* ProducerFormControl(TWinControl* Parent, const char* Name, int Left, int Top, int Width, int Height)
-{
-    auto* c = new C(Parent);
-    c->SetName(Name);
-    c->SetParent(Parent);
-    c->SetBounds(Left, Top, Width, Height);
-    return c;
-}
-
 // A caption label and an edit of a field, on one row.
 TJwDBEdit* ProducerFormRow(TWinControl* Page, TJwDBRecord* Record, const char* Field, int Top, int Width)
 {
     TCustomJwField* f = Record->FieldByName(Field);
     const std::string name = std::string(Field).substr(3);
-    auto* label = ProducerFormControl<TJwDBCaptionLabel>(Page, ("L_" + name).c_str(), 4, Top + 3, 110, 16);
+    auto* label = NewItemFormControl<TJwDBCaptionLabel>(Page, ("L_" + name).c_str(), 4, Top + 3, 110, 16);
     label->SetJwField(f);
-    auto* edit = ProducerFormControl<TJwDBEdit>(Page, ("ED_" + name).c_str(), 118, Top, Width, 21);
+    auto* edit = NewItemFormControl<TJwDBEdit>(Page, ("ED_" + name).c_str(), 118, Top, Width, 21);
     edit->SetJwField(f);
     return edit;
 }
@@ -81,9 +71,9 @@ TJwDBLookUpComboBox* ProducerFormCombo(TWinControl* Page, TJwDBRecord* Record, c
 {
     TCustomJwField* f = Record->FieldByName(Field);
     const std::string name = std::string(Field).substr(3);
-    auto* label = ProducerFormControl<TJwDBCaptionLabel>(Page, ("L_" + name).c_str(), 4, Top + 3, 110, 16);
+    auto* label = NewItemFormControl<TJwDBCaptionLabel>(Page, ("L_" + name).c_str(), 4, Top + 3, 110, 16);
     label->SetJwField(f);
-    auto* combo = ProducerFormControl<TJwDBLookUpComboBox>(Page, ("CB_" + name).c_str(), 118, Top, 180, 21);
+    auto* combo = NewItemFormControl<TJwDBLookUpComboBox>(Page, ("CB_" + name).c_str(), 118, Top, 180, 21);
     combo->SetJwField(f);
     return combo;
 }
@@ -99,7 +89,7 @@ TF_CatProducerItem::TF_CatProducerItem(TComponent* AOwner, TDM_CatProducers* Mod
             "строительных материалов.";
     HelpContext = ProducerFormHelpContext;
     TJwDBRecord* r = Module->R_CatItem;
-    CB_NotUpdated = ProducerFormControl<TJwDBCheckBox>(this, "CB_NotUpdated", 256, 28, 160, 18);
+    CB_NotUpdated = NewItemFormControl<TJwDBCheckBox>(this, "CB_NotUpdated", 256, 28, 160, 18);
     CB_NotUpdated->SetCaption("Nieaktualizowany");
     CB_NotUpdated->SetJwField(Module->PF_NotUpdated);
 
@@ -121,28 +111,28 @@ TF_CatProducerItem::TF_CatProducerItem(TComponent* AOwner, TDM_CatProducers* Mod
     ProducerFormRow(general, r, "PF_Fax", next(), 290);
     const int wwwTop = next();
     ED_WWW = ProducerFormRow(general, r, "PF_WWW", wwwTop, 262);
-    Btn_WWW = ProducerFormControl<TButton>(general, "Btn_WWW", 384, wwwTop, 24, 21);
+    Btn_WWW = NewItemFormControl<TButton>(general, "Btn_WWW", 384, wwwTop, 24, 21);
     Btn_WWW->SetCaption("...");
     Btn_WWW->Hint = "Открыть страницу|Открывается Интернет - страница производителя.";
     const int emailTop = next();
     ED_Email = ProducerFormRow(general, r, "PF_Email", emailTop, 262);
-    Btn_Email = ProducerFormControl<TButton>(general, "Btn_Email", 384, emailTop, 24, 21);
+    Btn_Email = NewItemFormControl<TButton>(general, "Btn_Email", 384, emailTop, 24, 21);
     Btn_Email->SetCaption("@");
     Btn_Email->Hint = "Отправить E-mail|Отправка E-mail сообщения к производителю.";
     ProducerFormRow(general, r, "PF_SkypePhone", next(), 150);
     ProducerFormCombo(general, r, "PF_Typ", next());
     ProducerFormRow(general, r, "PF_LastUpdateDate", next(), 100);
     ProducerFormRow(general, r, "PF_PictureSymbol", next(), 150);
-    auto* activities = ProducerFormControl<TJwDBCheckBoxGroup>(general, "G_Activities", 4, next(), 300, 40);
+    auto* activities = NewItemFormControl<TJwDBCheckBoxGroup>(general, "G_Activities", 4, next(), 300, 40);
     activities->SetJwField(r->FieldByName("PF_Activities"));
     for (const char* field : {"PF_Visible", "PF_DocVisible"}) {
-        auto* box = ProducerFormControl<TJwDBCheckBox>(general, (std::string("CB_") + (field + 3)).c_str(), 4,
+        auto* box = NewItemFormControl<TJwDBCheckBox>(general, (std::string("CB_") + (field + 3)).c_str(), 4,
                                                        next(), 300, 18);
         box->SetJwField(r->FieldByName(field));
     }
-    L_NotUpdatedText = ProducerFormControl<TJwDBTextLabel>(general, "L_NotUpdatedText", 4, top, 404, 32);
+    L_NotUpdatedText = NewItemFormControl<TJwDBTextLabel>(general, "L_NotUpdatedText", 4, top, 404, 32);
     L_NotUpdatedText->SetJwField(Module->PFL_NotUpdatedText);
-    Btn_GoogleShow = ProducerFormControl<TButton>(general, "Btn_GoogleShow", 300, 4 + 24 * 2 + 24, 108, 21);
+    Btn_GoogleShow = NewItemFormControl<TButton>(general, "Btn_GoogleShow", 300, 4 + 24 * 2 + 24, 108, 21);
     Btn_GoogleShow->SetCaption("Показать на карте");
     Btn_GoogleShow->Hint = "Отображает местонахождение на картах Google.";
 
@@ -151,7 +141,7 @@ TF_CatProducerItem::TF_CatProducerItem(TComponent* AOwner, TDM_CatProducers* Mod
         ProducerFormRow(invoice, r, field, next(), 290);
     ProducerFormCombo(invoice, r, "PF_InvCountry", next());
     for (const char* field : {"PF_InvNIP", "PF_BankName", "PF_BankAccount"}) ProducerFormRow(invoice, r, field, next(), 290);
-    ED_D_InvPerson = ProducerFormControl<TEdit>(invoice, "ED_D_InvPerson", 118, next(), 290, 21);
+    ED_D_InvPerson = NewItemFormControl<TEdit>(invoice, "ED_D_InvPerson", 118, next(), 290, 21);
     ED_D_InvPerson->Hint = "Osoba do której ma trafić faktura";
 
     ED_WWW->OnChange = [this](TObject*) { ED_WWWChange(); };
