@@ -4,7 +4,6 @@
 
 #include "catalog/CatItems.h"
 #include "foundation/FileVerInfo.h"
-#include "foundation/Settings.h"
 
 std::string CatEditionId;
 std::string CatProgramId;
@@ -45,12 +44,10 @@ void UnregisterEditTreeList(TObject* List)
 
 void InitCatalogStartupDefaults()
 {
-    // Edition defaults; the edition's own set-up may set all of them again later.
+    // Edition defaults; the edition's own set-up sets them again and opens the settings stores
+    // under its keys, so the stores are left as the foundation opened them.
     CatEditionId = "Hv3_8_Talden";
     CatProgramId = "Hv3_8";
-    EditionKey = CatEditionId;
-    VersionKey = CatProgramId;
-    OpenSettingsStores();
     MetafileDescription.clear();
     VersionInfoVersion = 1;
     OldProducersSignatures = std::make_unique<TFileVerInfo>(false, "TDQKAPRO3.00");
