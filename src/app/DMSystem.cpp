@@ -13,6 +13,7 @@ TDM_System::TDM_System()
     : LUp_Units(std::make_unique<TCustomLookUp>()),
       LUp_StandartBtn(std::make_unique<TCustomLookUp>()),
       LUp_CheckExtGreen(std::make_unique<TCustomLookUp>()),
+      LUp_Countries(std::make_unique<TCustomLookUp>()),
       DefaultItemPicture(std::make_unique<TBitmap>())
 {
     LUp_Units->SetName("LUp_Units");
@@ -29,6 +30,11 @@ TDM_System::TDM_System()
         {9, "Справк&а", "Справк&а"}, {10, "Пр&опустить", ""}, {11, "Пропустить все", ""},
         {12, "Игнорировать все", ""}, {13, "Нет - для всех", ""}, {14, "Да - для всех", ""}};
     for (const auto& b : buttons) LUp_StandartBtn->Add(std::make_unique<TCustomLookUpItem>(b.Caption, b.Id, b.Hint));
+
+    LUp_Countries->SetName("LUp_Countries");
+    for (const auto& [id, caption] : std::initializer_list<std::pair<int32_t, const char*>>{
+             {1, "Польша"}, {2, "Германия"}, {3, "Россия"}, {4, "Чехия"}, {5, "Италия"}, {6, "Дания"}})
+        LUp_Countries->Add(std::make_unique<TCustomLookUpItem>(caption, id));
 
     LUp_CheckExtGreen->SetName("LUp_CheckExtGreen");
     struct {

@@ -20,6 +20,8 @@ public:
     // The extended check states by id: default (empty id), yes 1, no 0, and the hidden yes and
     // no taken from the default, 2 and -2.
     std::unique_ptr<TCustomLookUp> LUp_CheckExtGreen;
+    // Countries by id; producers keep these ids as their countries.
+    std::unique_ptr<TCustomLookUp> LUp_Countries;
     // The picture of a catalog item whose catalog has none for its type (an empty one yet).
     std::unique_ptr<TBitmap> DefaultItemPicture;
 };

@@ -15,3 +15,5 @@ void InitMessageTitles()
     SiblingProgramTitle = LoadMessageWithNames(742, {"{Firm}", firm, "{Program}", LoadMessage(769)});
     if (Application) Application->Title = LoadMessageWithNames(748, names) + " " + LoadMessage(721);
 }
+
+std::string GetProgramTitle() { return LoadMessage(700) + " " + LoadMessage(720) + " " + LoadMessage(721); }

@@ -8,3 +8,6 @@ extern std::string SiblingProgramTitle;
 
 // Run at start-up before any message can be shown.
 void InitMessageTitles();
+
+// The program's title: the firm's name, the program's name and its version.
+std::string GetProgramTitle();

@@ -148,7 +148,9 @@ void TCatCollection::ReadEntries(TObjectStream& S, TBody Form, int32_t Count, bo
         try {
             item.reset(ReadEntry(S, Form));
             if (Insert(item.get()) >= 0) item.release();
-            if (Form != TBody::Form16) S.SetPosition(end);
+            // Index items read only the head of a record: the rest of an older record (a
+            // producer's addresses ...) is passed over by its end position too.
+            if (Form != TBody::Form16 || !Skip) S.SetPosition(end);
         } catch (const Exception&) {
             if (!Skip) throw;
             S.SetPosition(end);

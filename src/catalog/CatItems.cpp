@@ -23,14 +23,14 @@ constexpr char kDescriptionSeparator = '\x01';
 
 void InitCatalogColors()
 {
-    // The screen shows every colour as it is: no nearest-colour mapping to make.
-    CatalogColors[ccOnOrder] = Rgb(255, 210, 255);
-    CatalogColors[ccRemoved] = Rgb(255, 179, 179);
-    CatalogColors[ccNotRecommended] = Rgb(226, 226, 226);
-    CatalogColors[ccEmptyEntry] = Rgb(255, 255, 191);
-    CatalogColors[ccHidden] = Rgb(200, 200, 200);
-    CatalogColors[ccReplacement] = Rgb(198, 226, 255);
-    CatalogColors[ccRecommended] = Rgb(149, 236, 155);
+    // Lists paint them as solid backgrounds: the display's own colour, not a dither.
+    CatalogColors[ccOnOrder] = GetNearestColor(Rgb(255, 210, 255));
+    CatalogColors[ccRemoved] = GetNearestColor(Rgb(255, 179, 179));
+    CatalogColors[ccNotRecommended] = GetNearestColor(Rgb(226, 226, 226));
+    CatalogColors[ccEmptyEntry] = GetNearestColor(Rgb(255, 255, 191));
+    CatalogColors[ccHidden] = GetNearestColor(Rgb(200, 200, 200));
+    CatalogColors[ccReplacement] = GetNearestColor(Rgb(198, 226, 255));
+    CatalogColors[ccRecommended] = GetNearestColor(Rgb(149, 236, 155));
 }
 
 // --- TCatItem: life and stream forms

@@ -184,8 +184,8 @@ public:
     // The picture of the item's type: the system module's default item picture until the
     // catalogs answer pictures by type.
     TObject* GetBitmap() override;
-    // Opens the item's information window (none yet).
-    virtual void ShowInfo(TComponent* Owner) {}
+    // Opens the item's information window (the catalog's item form, modally).
+    virtual void ShowInfo(TComponent* Owner);
     virtual bool GetIsSeries() { return false; }
     // The symbol a replacement entry (type 255) names; empty for other items.
     virtual std::string GetNewSymbol() { return {}; }
@@ -194,7 +194,7 @@ public:
     // Options bit 0: case counts; bit 1: whole words; bit 2: blanks ignored (the text comes
     // upper-cased without bit 0). Fields bit 0: product symbol; bit 1: description; bit 2:
     // producer.
-    bool MatchesText(const std::string& Text, uint32_t Options, uint32_t Data) override;
+    bool MatchesText(const std::string& Text, uint32_t Options, uint64_t Data) override;
     virtual void ApplyToSubItems(int32_t) {}
 
     // --- users

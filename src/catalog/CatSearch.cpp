@@ -461,7 +461,7 @@ int32_t TCustomCat::CheckReplace(TCatItem*& Existing, TCatItem* Edited, bool Ask
 
 // --- matching a search text
 
-bool TCatItem::MatchesText(const std::string& Text, uint32_t Options, uint32_t Data)
+bool TCatItem::MatchesText(const std::string& Text, uint32_t Options, uint64_t Data)
 {
     if (TLinesItem::MatchesText(Text, Options, Data)) return true;
     const int flags = static_cast<int>(Options & 7);

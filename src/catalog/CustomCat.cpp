@@ -42,7 +42,8 @@ std::string TCustomCat::EditItem(const std::string& Symbol)
 void TCustomCat::PullDownTree(TWinControl* Control, const std::string& Text, const std::string&, TCustomLookUp*,
                               const TSetTextEvent& OnSetText)
 {
-    PullDownCatList(Control, this, Text, OnSetText);
+    const std::string chosen = RunDialog(this, Control, Text);
+    if (!chosen.empty() && OnSetText) OnSetText(Control, chosen, std::string());
 }
 
 bool ShowVarCatDialog(TVarCat* Cat, TControl* Control, int, std::string& Result, const std::string& Prompt,
@@ -54,8 +55,3 @@ bool ShowVarCatDialog(TVarCat* Cat, TControl* Control, int, std::string& Result,
     return true;
 }
 
-void PullDownCatList(TWinControl* Control, TCustomCat* Cat, const std::string& Text, const TSetTextEvent& OnSetText)
-{
-    const std::string chosen = RunDialog(Cat, Control, Text);
-    if (!chosen.empty() && OnSetText) OnSetText(Control, chosen, std::string());
-}

@@ -22,6 +22,7 @@ class TCustomLookUp;
 class TIndCat;
 class TFileVerInfo;
 class TObjectStream;
+class TCustomCatItemForm0;
 
 // What a catalog's window is doing.
 enum TCatDisplayMode : uint8_t { cdmSelectItem, cdmViewItems, cdmEditItems, cdmEditandSelectItems };
@@ -38,6 +39,10 @@ using TItemSelChangeEvent = std::function<void(TObject* Sender, TCatItem* NewIte
 // the symbol and an extra object.
 using TCatChoiceEvent =
     std::function<void(TObject* Form, TObject* Sender, const std::string& Symbol, TObject* Extra)>;
+// Supplies the form that shows Item in Mode (Sender hosts it); Form may come in as the form
+// already shown, to be kept or replaced.
+using TGetFormExEvent =
+    std::function<void(TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form)>;
 
 class TCustomCat : public TComponent {
 public:
@@ -145,6 +150,11 @@ public:
     // Read from a 16-bit form file: index items read their records in that form.
     bool Form16 = false;
     TItemSelChangeEvent OnItemSelChange;
+    // --- item forms and item windows
+    TGetFormExEvent OnGetFormEx;
+    // The windows show the current item's form beside the list (view, select).
+    bool ViewEx = false;
+    bool SelectEx = false;
 
     // The collection, created empty on first use.
     TCatCollection* GetCollection();

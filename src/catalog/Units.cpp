@@ -1,6 +1,8 @@
 #include "catalog/Units.h"
 
 #include "catalog/CatItems.h"
+#include "catalog/CatProducers.h"
+#include "catalog/CatStartup.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CatVar.h"
 #include "catalog/CatExtraItems.h"
@@ -11,7 +13,7 @@
 
 void InitCatalogUnits()
 {
-    InitCatalogColors();
+    InitCatalogStartupDefaults();
     CatReleaseEnabled = true;
     CatUsageDataMode = IsAppDataCommandLine(false);
     RegisterStreamClass<TSymbol>();
@@ -24,6 +26,8 @@ void InitCatalogUnits()
     RegisterStreamClass<TCatSeriesItem>();
     RegisterStreamClass<TCatVarItem>();
     if (!GlobalCalcVarExpress) GlobalCalcVarExpress = new TJwCalcVarExpress(nullptr);
+    RegisterStreamClass<TCatProdItem>();
+    RegisterCatProdItemProperties();
 }
 
 void DoneCatalogUnits()
@@ -31,4 +35,5 @@ void DoneCatalogUnits()
     CatReleaseEnabled = true;
     delete GlobalCalcVarExpress;
     GlobalCalcVarExpress = nullptr;
+    DoneCatalogStartupDefaults();
 }

@@ -207,7 +207,8 @@ public:
     virtual void PrepareAll(int32_t, int32_t, int32_t, int32_t) {}
     virtual void Prepare(int32_t, int32_t, int32_t, int32_t) {}
     virtual bool FindLine(int32_t& Line, TObject*& Record, TObject*& Item);
-    virtual bool MatchesText(const std::string& Text, uint32_t Options, uint32_t Data) { return false; }
+    // Data: the set of search fields, one bit per field (bits beyond 31 for the address fields).
+    virtual bool MatchesText(const std::string& Text, uint32_t Options, uint64_t Data) { return false; }
     virtual bool Search(const void* Key, int32_t& Index) { return false; }
     virtual void ReservedStep3() {}
     virtual void ReservedStep4() {}

@@ -1,0 +1,63 @@
+#pragma once
+// The base of the item forms that show an item's symbol, description and producer above a
+// notebook of pages chosen by a tab set. The selected page and the tab layout are kept per form.
+#include "catalog/CatItemForm.h"
+
+class TCustomJwField;
+class TJwDBCaptionLabel;
+class TJwDBDescriptionMemo;
+class TJwDBEdit;
+class TJwTabSetExt;
+class TNotebook;
+class TSpeedButton;
+
+// A control of an item form: named, on Parent, at the bounds.
+template <class C>
+C* NewItemFormControl(TWinControl* Parent, const char* Name, int Left, int Top, int Width, int Height)
+{
+    auto* c = new C(Parent);
+    c->SetName(Name);
+    c->SetParent(Parent);
+    c->SetBounds(Left, Top, Width, Height);
+    return c;
+}
+
+class TF_CustomCatItem : public TCustomCatItemForm0 {
+public:
+    // Builds the head and the tab set; a descendant adds its pages, then runs its FormCreate.
+    explicit TF_CustomCatItem(TComponent* AOwner);
+    ~TF_CustomCatItem() override;
+
+    // The chain number of the tab that is always hidden, and of the tab whose page covers the
+    // whole form.
+    int HiddenTab = 1;
+    int DescriptionTab = 2;
+    TNotebook* Notebook = nullptr;
+
+    TJwDBCaptionLabel* L_Symbol = nullptr;
+    TJwDBCaptionLabel* L_Description = nullptr;
+    TJwDBCaptionLabel* L_Producer = nullptr;
+    TJwDBEdit* ED_Symbol = nullptr;
+    TJwDBDescriptionMemo* MB_Description = nullptr;
+    TJwDBEdit* ED_Producer = nullptr;
+    TSpeedButton* SB_ProducerInfo = nullptr;
+    TJwTabSetExt* JwTabSet = nullptr;
+
+    void BindFields(TCustomJwField* SymbolField, TCustomJwField* DescriptionField, TCustomJwField* ProducerField);
+    // The object linked to the symbol field's record; nil without one.
+    TObject* GetEditedObject();
+    // What the catalog asks the form to show; nothing in the base.
+    virtual void ShowItem(TObject* Sender, TCatItem* Item, bool TakeData) {}
+    virtual void JwTabSetChange(int OryginalNewTab);
+    virtual void ArrangeControls();
+    void SB_ProducerInfoClick();
+
+protected:
+    // Restores the stored page and the tab layout, hides the tabs that are not shown.
+    virtual void FormCreate();
+    // Stores the page and the tab layout; a descendant that stores otherwise overrides it.
+    virtual void FormDestroy();
+    void Resize() override;
+    // True once FormCreate has run: page changes before it only select.
+    bool FCreated = false;
+};
