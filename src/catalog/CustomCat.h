@@ -152,9 +152,6 @@ public:
     TItemSelChangeEvent OnItemSelChange;
     // --- item forms and item windows
     TGetFormExEvent OnGetFormEx;
-    // The windows show the current item's form beside the list (view, select).
-    bool ViewEx = false;
-    bool SelectEx = false;
 
     // The collection, created empty on first use.
     TCatCollection* GetCollection();
