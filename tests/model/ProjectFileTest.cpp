@@ -14,6 +14,7 @@
 #include "catalog16/Katalog.h"
 #include "catalog16/VarKat.h"
 #include "common/TestUtil.h"
+#include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/IntSets.h"
