@@ -31,7 +31,7 @@ public:
     TCatItem* GetBlockItem() override;
     // The removed bit of other items: the producer no longer updates its data.
     bool GetNotUpdated() override { return Flag(cifRemoved); }
-    void SetNotUpdated(bool On) { SetFlag(cifRemoved, On); }
+    void SetNotUpdated(bool On) override { SetFlag(cifRemoved, On); }
     std::string GetProdDescription() { return GetDescription(); }
 
     // After the base test: address (bit 30), phone (31), Skype (39), fax (32), WWW (33),

@@ -119,7 +119,7 @@ bool TTabEdit::HasPullDownButton() const
     return (FStyle & (tesPullDown | tesButtonOutside)) && !(FStyle & tesGray);
 }
 
-void TTabEdit::Changed()
+void TTabEdit::CellTextChanged()
 {
     TCustomTabData* data = FTab->GetTabData();
     if (data && data->OnChangeCellText)
@@ -140,7 +140,7 @@ void TTabEdit::SetEditText(const std::string& Value, const std::string& Prefix)
     FFirstVisible = 0;
     Layout();
     Invalidate();
-    Changed();
+    CellTextChanged();
 }
 
 void TTabEdit::ReplaceText(TObject*, const std::string& Value, const std::string& Prefix)
@@ -182,7 +182,7 @@ void TTabEdit::SetSelection(int A, int B)
     FSelEnd = std::clamp(std::max(A, B), 0, len);
     FCaret = FSelEnd;
     Invalidate();
-    Changed();
+    CellTextChanged();
 }
 
 void TTabEdit::SetCaret(int Position)
@@ -206,7 +206,7 @@ void TTabEdit::DeleteSelection()
     FCaret = FSelEnd = FSelAnchor = FSelStart;
     Layout();
     Invalidate();
-    Changed();
+    CellTextChanged();
 }
 
 void TTabEdit::DeleteChar(bool Before)
@@ -216,7 +216,7 @@ void TTabEdit::DeleteChar(bool Before)
     FText.erase(static_cast<size_t>(at), 1);
     FCaret = FSelStart = FSelEnd = FSelAnchor = at;
     Invalidate();
-    Changed();
+    CellTextChanged();
 }
 
 void TTabEdit::TypeChar(char32_t Ch)
@@ -239,7 +239,7 @@ void TTabEdit::TypeChar(char32_t Ch)
         SetCaret(FCaret);
     }
     Layout();
-    Changed();
+    CellTextChanged();
 }
 
 void TTabEdit::Revert()
@@ -251,7 +251,7 @@ void TTabEdit::Revert()
     FCanRedo = true;
     Layout();
     Invalidate();
-    Changed();
+    CellTextChanged();
 }
 
 void TTabEdit::Redo()
@@ -262,14 +262,14 @@ void TTabEdit::Redo()
     FCanRedo = false;
     Layout();
     Invalidate();
-    Changed();
+    CellTextChanged();
 }
 
 void TTabEdit::Copy()
 {
     if (FSelStart == FSelEnd) return;
     Clipboard()->SetAsText(GetSelText());
-    Changed();
+    CellTextChanged();
 }
 
 void TTabEdit::Paste()

@@ -106,7 +106,8 @@ protected:
 
 private:
     void Layout();
-    void Changed();
+    // Tells the data that the cell's text changed while editing.
+    void CellTextChanged();
     void TypeChar(char32_t Ch);
     void InsertTyped(const std::u32string& Text);
     void DeleteSelection();
