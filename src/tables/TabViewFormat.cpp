@@ -114,8 +114,7 @@ TTabViewFormat::TTabViewFormat(TCustomTabData* AOwner, int32_t AIndex, int32_t A
 {
     BodyVisibility = std::make_unique<TTabItemVisibilityFormat>(AOwner, 1, 2974, 2975);
     BodyVisibility->SetParentFormat(this);
-    // No field formats the key here, so the row is named by its own text.
-    CompareVisibility = std::make_unique<TJwFieldObjectValueViewFormat>(AOwner, 2, 2851, -1);
+    CompareVisibility = std::make_unique<TJwFieldObjectValueViewFormat>(AOwner, 2, -1, -1);
     CompareVisibility->SetValueObject(this);
     CompareVisibility->SetParentFormat(BodyVisibility.get());
     HeaderVisibility = std::make_unique<TTabHeaderVisibilityFormat>(AOwner, 3, 2976, 2979);

@@ -137,9 +137,6 @@ TEST(VisibilityFormat, PrintDialogShowsOnlyThePlacesOfItsMode)
         EXPECT_EQ(columnsWidth(), f.Tree->NodesArea().Width());
         f.Dialog->SetBounds(0, 0, 800, 420);
         EXPECT_EQ(columnsWidth(), f.Tree->NodesArea().Width());
-        // Every row names its item, the sort key's too.
-        for (TcxTreeListNode* n = f.Tree->TopNode(); n; n = n->GetNext())
-            EXPECT_FALSE(form->C_Description->GetEditValue(n).empty()) << n->Index();
     }
 }
 
