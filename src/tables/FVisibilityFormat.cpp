@@ -206,7 +206,12 @@ void TF_VisibilityFormat::FormCreate()
     PWcx_TreeList->SetTreeListData(TLD_Format);
     PWcx_TreeList->LoadLayout(VisibilityLayoutKey(*this), ssUserVersion);
     M_MultiLine->SetDown(PWcx_TreeList->OptionsView.CellAutoHeight);
-    Bar->CreateControl(dxBarDockControl1);
+    // The dock is as high as the rows the bar wraps into at the dock's width.
+    Bar->CreateControl(dxBarDockControl1)->OnResize = [this](TObject*) {
+        dxBarDockControl1->SetHeight(Bar->GetControl()->GetHeight());
+    };
+    dxBarDockControl1->OnResize = [this](TObject*) { Bar->RebuildControl(); };
+    dxBarDockControl1->SetHeight(Bar->GetControl()->GetHeight());
     BindColumns();
 }
 

@@ -140,6 +140,49 @@ TEST(VisibilityFormat, PrintDialogShowsOnlyThePlacesOfItsMode)
     }
 }
 
+TEST(VisibilityFormat, BarButtonsShowTheirWholeCaptionsAtEveryWidth)
+{
+    VisibilityDialogFixture f(iv_Printer);
+    TF_VisibilityFormat* form = f.Dialog->F_VisibilityFormat;
+    TdxBarControl* bar = form->Bar->GetControl();
+    ASSERT_NE(bar, nullptr);
+    const int row = form->BarManager->ButtonHeight;
+    struct Case {
+        int Width;
+        bool OneRow;
+    };
+    // 1600 holds every button in one row; the narrower dialogs wrap them.
+    for (const Case& c : {Case{640, false}, Case{420, false}, Case{1600, true}, Case{640, false}}) {
+        SCOPED_TRACE(c.Width);
+        f.Dialog->SetBounds(0, 0, c.Width, 420);
+        TPanel* dock = form->dxBarDockControl1;
+        ASSERT_LE(dock->GetWidth(), form->ClientWidth());
+        EXPECT_EQ(dock->GetHeight() == row + 4, c.OneRow) << dock->GetHeight();
+        EXPECT_GE(form->Panel1->GetTop(), dock->GetTop() + dock->GetHeight()) << "the tree starts below the bar";
+        TBitmap measure;
+        measure.SetSize(8, 8);
+        measure.GetCanvas()->Font->Assign(*bar->Font);
+        std::vector<TRect> shown;
+        for (int i = 0; i < form->Bar->ItemLinks()->Count(); ++i) {
+            TdxBarItemLink* link = form->Bar->ItemLinks()->Items(i);
+            const TRect r = link->ItemRect;
+            const std::string caption = link->GetItem()->Caption;
+            SCOPED_TRACE(caption);
+            // The caption is drawn 5 pixels in from the button's left edge.
+            EXPECT_GE(r.Width(), measure.GetCanvas()->TextWidth(caption) + 6);
+            EXPECT_GE(bar->GetLeft() + r.Left, 0);
+            EXPECT_LE(bar->GetLeft() + r.Right, dock->ClientWidth());
+            EXPECT_LE(bar->GetTop() + r.Bottom, dock->ClientHeight());
+            for (const TRect& other : shown)
+                EXPECT_FALSE(r.Left < other.Right && other.Left < r.Right && r.Top < other.Bottom &&
+                             other.Top < r.Bottom)
+                    << "buttons overlap";
+            shown.push_back(r);
+        }
+        EXPECT_EQ(shown.size(), 7u);
+    }
+}
+
 TEST(VisibilityFormat, APlaceSetInOneSelectedRowIsSetInAll)
 {
     VisibilityDialogFixture f(iv_Printer);

@@ -526,7 +526,9 @@ void TdxBarControl::RebuildLinks()
     if (links->IndexOf(FPressed) < 0) FPressed = nullptr;
     if (links->IndexOf(FHot) < 0) FHot = nullptr;
     const int h = FBar->GetBarManager() ? FBar->GetBarManager()->ButtonHeight : 22;
-    int x = 2;
+    // On a window too narrow for one row the buttons wrap into further rows, so no caption is cut.
+    const int limit = GetParent() && GetParent()->ClientWidth() > 0 ? GetParent()->ClientWidth() : 0;
+    int x = 2, y = 2, right = 2;
     bool first = true;
     for (int i = 0; i < links->Count(); ++i) {
         TdxBarItemLink* l = links->Items(i);
@@ -534,10 +536,17 @@ void TdxBarControl::RebuildLinks()
             l->ItemRect = TRect{};
             continue;
         }
-        if (l->GetBeginGroup() && !first) x += 6;
         const int w = l->GetItem()->ControlWidth(this, l);
-        l->ItemRect = Rect(x, 2, x + w, 2 + h);
+        const int gap = l->GetBeginGroup() && !first ? 6 : 0;
+        if (!first && limit > 0 && x + gap + w + 2 > limit) {
+            x = 2;
+            y += h;
+        } else {
+            x += gap;
+        }
+        l->ItemRect = Rect(x, y, x + w, y + h);
         x += w;
+        right = std::max(right, x);
         first = false;
     }
     // One combo box per shown link of a combo item; boxes of links that went are freed.
@@ -559,7 +568,7 @@ void TdxBarControl::RebuildLinks()
         }
         c->SetBoundsRect(l->ItemRect);
     }
-    SetBounds(GetLeft(), GetTop(), x + 2, h + 4);
+    SetBounds(GetLeft(), GetTop(), right + 2, y + h + 2);
     Invalidate();
 }
 
@@ -584,14 +593,15 @@ void TdxBarControl::Paint()
     for (int i = 0; i < links->Count(); ++i) {
         TdxBarItemLink* l = links->Items(i);
         if (!l->GetItem() || !l->GetVisible()) continue;
-        if (l->GetBeginGroup() && !first) {
+        // A group that begins a wrapped row needs no separator.
+        if (l->GetBeginGroup() && !first && l->ItemRect.Left > 2) {
             const int x = l->ItemRect.Left - 4;
             c.Pen->SetColor(clBtnShadow);
-            c.MoveTo(x, 3);
-            c.LineTo(x, ClientHeight() - 3);
+            c.MoveTo(x, l->ItemRect.Top + 1);
+            c.LineTo(x, l->ItemRect.Bottom - 1);
             c.Pen->SetColor(clBtnHighlight);
-            c.MoveTo(x + 1, 3);
-            c.LineTo(x + 1, ClientHeight() - 3);
+            c.MoveTo(x + 1, l->ItemRect.Top + 1);
+            c.LineTo(x + 1, l->ItemRect.Bottom - 1);
         }
         first = false;
         l->GetItem()->DrawControl(this, l, c, l->ItemRect);
