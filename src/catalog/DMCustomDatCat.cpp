@@ -35,7 +35,7 @@ struct TDatCatFieldDef {
     const char* Default;
     const char* Hint;
     int MaxLength;  // 0: the field's own
-    bool Required;
+    bool NotRequired;  // else the field's default
     bool UpperCase;
 };
 
@@ -46,30 +46,30 @@ const char* const DatCatDescriptionHint =
     "Поле редактирования, содержащее краткое описание элемента каталога. Поле может остаться незаполненным.";
 
 const TDatCatFieldDef DatCatItemFields[] = {
-    {"PF_Symbol", TDatCatFieldKind::String, "Символ", "D_DisplaySymbol", "DisplaySymbol", DatCatSymbolHint, 512, true,
+    {"PF_Symbol", TDatCatFieldKind::String, "Символ", "D_DisplaySymbol", "DisplaySymbol", DatCatSymbolHint, 512, false,
      true},
     {"PF_Description", TDatCatFieldKind::String, "Описание", "D_Description", "Description", DatCatDescriptionHint, 0,
-     false, false},
+     true, false},
     {"PF_AddDescription", TDatCatFieldKind::String, "Дополнительное описание", "D_AddDescription", "AddDescription",
-     "В это поле следует ввести дополнительное описание элемента.", 0, false, false},
+     "В это поле следует ввести дополнительное описание элемента.", 0, true, false},
     {"PF_Producer", TDatCatFieldKind::String, "Производитель", "Producer", "",
      "Поле редактирования, предназначенное для символа производителя элемента каталога. Поле может остаться "
      "незаполненным.",
-     20, false, true},
-    {"PF_Typ", TDatCatFieldKind::LookUp, "Тип", "Typ", "", "Информация о типе элемента каталога.", 0, false, false},
+     20, true, true},
+    {"PF_Typ", TDatCatFieldKind::LookUp, "Тип", "Typ", "", "Информация о типе элемента каталога.", 0, true, false},
     {"PF_NeedOrder", TDatCatFieldKind::Boolean, "На заказ", "NeedOrder", "", "Элемент доступен по специальному заказу.",
-     0, true, false},
+     0, false, false},
     {"PF_Removed", TDatCatFieldKind::Boolean, "Изъят из производства", "Removed", "", "Элемент изъят из производства.",
-     0, true, false},
-    {"PF_Visible", TDatCatFieldKind::Boolean, "Видимый ", "Visible", "", "Элемент видимый для проектировщика.", 0, true,
+     0, false, false},
+    {"PF_Visible", TDatCatFieldKind::Boolean, "Видимый ", "Visible", "", "Элемент видимый для проектировщика.", 0, false,
      false},
     {"PF_Predefinied", TDatCatFieldKind::Boolean, "Заранее определенный", "Predefinied", "",
-     "Заранее определенный элемент. У проектировщика нет возможности изменить его параметры .", 0, true, false},
-    {"PF_Recommended", TDatCatFieldKind::Boolean, "Рекомендуемый", "Recommended", "", "Рекомендуемый элемент.", 0, true,
+     "Заранее определенный элемент. У проектировщика нет возможности изменить его параметры .", 0, false, false},
+    {"PF_Recommended", TDatCatFieldKind::Boolean, "Рекомендуемый", "Recommended", "", "Рекомендуемый элемент.", 0, false,
      false},
-    {"PF_IsDefault", TDatCatFieldKind::Boolean, "По умолчанию", "IsDefault", "", "Элемент по умолчанию.", 0, true,
+    {"PF_IsDefault", TDatCatFieldKind::Boolean, "По умолчанию", "IsDefault", "", "Элемент по умолчанию.", 0, false,
      false},
-    {"PF_NotUpdated", TDatCatFieldKind::Boolean, "не обновляемый", "NotUpdated", "", "", 0, true, false},
+    {"PF_NotUpdated", TDatCatFieldKind::Boolean, "не обновляемый", "NotUpdated", "", "", 0, false, false},
 };
 
 template <class F>
@@ -80,9 +80,9 @@ F* DatCatMakeField(TJwDBRecord* Record, const TDatCatFieldDef& D)
     f->SetCaption(D.Caption);
     f->SetRecord(Record);
     f->ValueProperty = D.Value;
-    f->DefaultValueProperty = D.Default;
+    if constexpr (requires { f->DefaultValueProperty; }) f->DefaultValueProperty = D.Default;
     if (*D.Hint) f->SetHint(D.Hint);
-    f->SetRequired(D.Required);
+    if (D.NotRequired) f->SetRequired(false);
     return f;
 }
 
@@ -182,9 +182,9 @@ TDM_CustomDatCat::TDM_CustomDatCat(TComponent* AOwner)
     R_CatTreeList->SetName("R_CatTreeList");
     const TDatCatFieldDef columns[] = {
         {"PFC_Symbol", TDatCatFieldKind::String, "Символ", "D_DisplaySymbol", "DisplaySymbol", DatCatSymbolHint, 512,
-         true, true},
+         false, true},
         {"PFC_Description", TDatCatFieldKind::String, "Описание", "D_Description", "Description",
-         DatCatDescriptionHint, 512, false, false},
+         DatCatDescriptionHint, 512, true, false},
     };
     for (const TDatCatFieldDef& d : columns) DatCatField(R_CatTreeList, d);
     PFC_Symbol = R_CatTreeList->FieldByName("PFC_Symbol");
@@ -222,7 +222,7 @@ void TDM_CustomDatCat::DataModuleCreate()
     IndCat->SelectEx = SettingsReadBool(indSection, "SelectEx", DatCatSettingsStore, true);
     IndCat->ViewEx = SettingsReadBool(indSection, "ViewEx", DatCatSettingsStore, true);
     IndCatInitialDir = SettingsReadString(indSection, "InitialDir", DatCatSettingsStore, folder);
-    R_CatTreeList->SetCaption(Cat->Caption);
+    R_CatTreeList->Caption = Cat->Caption;
     PF_NotUpdated->SetHint(TDM_CatProducers::GetNotUpdatedNotice());
 }
 

@@ -38,6 +38,12 @@ public:
     TFileVerInfo* GetFileVerInfo() override { return &Signatures; }
     TFileVerInfo Signatures{true, "HVCATTEST1.0"};
     int FormsMade = 0;
+    int Checks = 0;
+    bool CheckControls() override
+    {
+        ++Checks;
+        return TDM_CustomDatCat::CheckControls();
+    }
 
 protected:
     TCustomCatItemForm0* CreateItemForm(TCatItem*, TComponent* Owner, TCustomCatItemForm0* Old,
@@ -100,7 +106,7 @@ TEST_F(DatCatModule, MissingSettingsGiveTheDefaultsAndSavedOnesReadBack)
     EXPECT_EQ(M->IndCatInitialDir, UserCatalogDataFolder());
     EXPECT_EQ(UserCatalogDataFolder().rfind(IncludeTrailingPathDelimiter(UserDataFolder()), 0), 0u);
     EXPECT_NE(UserCatalogDataFolder(), SharedCatalogDataFolder());
-    EXPECT_EQ(M->R_CatTreeList->GetCaption(), "Pompy");
+    EXPECT_EQ(M->R_CatTreeList->Caption, "Pompy");
     EXPECT_TRUE(M->PF_Predefinied->GetReadOnly());
 
     M->Cat->SelectEx = false;
@@ -290,20 +296,46 @@ TEST_F(DatCatModule, SelectionLinksTheItemOnlyWhenTheCatalogShowsIt)
     EXPECT_EQ(M->R_CatItem->GetLinkedObject(), nullptr);
 }
 
-TEST_F(DatCatModule, TheCheckCycleIsSkippedWhileUpdatingAndOutsideEditing)
+TEST_F(DatCatModule, TheCheckCycleRunsOnceASelectionSettlesAndOnlyWhileEditing)
 {
     TCatItem* item = DatCatItem(*M->Cat, "A");
-    M->LinkObject(item);
-    M->Cat->DisplayMode = cdmViewItems;
-    EXPECT_FALSE(M->IsEditing());
-    M->Cat->DisplayMode = cdmEditItems;
-    EXPECT_TRUE(M->IsEditing());
+    M->Cat->ViewEx = true;
+    struct TCase {
+        TCatDisplayMode Mode;
+        bool Updating;
+        int Checks;
+    };
+    // Editing, a selection checks the item once: the change events of its fields wait for it.
+    const std::vector<TCase> cases = {
+        {cdmEditItems, false, 1}, {cdmEditandSelectItems, false, 1}, {cdmViewItems, false, 0},
+        {cdmSelectItem, false, 0}, {cdmEditItems, true, 0},
+    };
+    for (const TCase& c : cases) {
+        M->Cat->DisplayMode = c.Mode;
+        M->Checks = 0;
+        if (c.Updating) M->BeginUpdate(false);
+        M->CatItemSelChange(M->Cat, item, false);
+        if (c.Updating) M->EndUpdate(false);
+        EXPECT_EQ(M->Checks, c.Checks) << int(c.Mode) << c.Updating;
+        EXPECT_EQ(CatSelChangeCount(), 0);
+        EXPECT_FALSE(M->IsUpdating());
+    }
+
+    M->Checks = 0;
+    M->PF_Description->Change();
+    EXPECT_EQ(M->Checks, 1) << "a field change checks the item being edited";
     M->BeginUpdate(false);
-    EXPECT_TRUE(M->IsUpdating());
     M->CalcCurrentItem();
     M->EndUpdate(false);
-    EXPECT_FALSE(M->IsUpdating());
+    EXPECT_EQ(M->Checks, 1) << "nothing runs while updating";
+    const uint8_t refresh = TableRefreshMode;
     M->CalcCurrentItemSafe();
+    EXPECT_EQ(M->Checks, 2);
+    EXPECT_EQ(TableRefreshMode, refresh);
     EXPECT_EQ(M->R_CatItem->GetLinkedObject(), item) << "the cycle gives back the linked item";
-    EXPECT_EQ(M->GetUpdateCount(), 0);
+    M->UnlinkItemRecord();
+    M->CalcCurrentItem();
+    EXPECT_EQ(M->Checks, 2) << "nothing runs without a linked item";
+    LowerCatSelChangeCount();
+    EXPECT_EQ(CatSelChangeCount(), 0);
 }
