@@ -98,6 +98,8 @@ protected:
 
 TEST_F(DatCatModule, MissingSettingsGiveTheDefaultsAndSavedOnesReadBack)
 {
+    // A name of its own: the settings it writes stay out of the other tests.
+    M = std::make_unique<TDatCatTestModule>("DM_CatSettingsTest", Folder);
     for (TCustomCat* c : {static_cast<TCustomCat*>(M->Cat), static_cast<TCustomCat*>(M->IndCat)}) {
         EXPECT_TRUE(c->SelectEx);
         EXPECT_TRUE(c->ViewEx);
@@ -113,8 +115,8 @@ TEST_F(DatCatModule, MissingSettingsGiveTheDefaultsAndSavedOnesReadBack)
     M->IndCat->ViewEx = false;
     M->IndCatInitialDir = "/elsewhere/";
     M->SaveSettings();
-    EXPECT_FALSE(SettingsReadBool("Cat\\DM_CatTest", "SelectEx", 1, true));
-    TDatCatTestModule again("DM_CatTest", Folder);
+    EXPECT_FALSE(SettingsReadBool("Cat\\DM_CatSettingsTest", "SelectEx", 1, true));
+    TDatCatTestModule again("DM_CatSettingsTest", Folder);
     EXPECT_FALSE(again.Cat->SelectEx);
     EXPECT_TRUE(again.Cat->ViewEx);
     EXPECT_TRUE(again.IndCat->SelectEx);
