@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "CatTestItems.h"
-#include "TestUtil.h"
+#include "common/TestUtil.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/DMCustomDatCat.h"
 #include "datafw/JwDB.h"
