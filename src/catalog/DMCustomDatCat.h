@@ -1,0 +1,134 @@
+#pragma once
+// The bases of the product catalog modules: the update count, and the catalog skeleton (the
+// catalog with its index, the item record, the look-up selections kept with a project, the
+// dialog settings, loading, saving and releasing the catalog file, and the check and
+// recalculation cycle of the current item). Product modules fill the hooks.
+#include <cstdint>
+#include <string>
+
+#include "catalog/CustomCat.h"
+#include "catalog/DMCustomDatItem.h"
+
+class TCatItem;
+class TCustomCatItemForm0;
+class TCustomJwDBRecord;
+class TCustomJwField;
+class TFileVerInfo;
+class TJwDBRecord;
+class TLookUpGroup;
+class TCatLookUp;
+class TSubLookUp;
+
+class TDM_CustomDatCat0 : public TDM_CustomDatItem {
+public:
+    using TDM_CustomDatItem::TDM_CustomDatItem;
+    // Checks of the current item are skipped while updating; LockRecords also holds the
+    // program-wide record update lock.
+    void BeginUpdate(bool LockRecords);
+    void EndUpdate(bool LockRecords);
+    bool IsUpdating() const { return FUpdateCount > 0; }
+    int32_t GetUpdateCount() const { return FUpdateCount; }
+
+private:
+    int32_t FUpdateCount = 0;
+};
+
+class TDM_CustomDatCat : public TDM_CustomDatCat0 {
+public:
+    // Builds the components; a product module sets its name, caption and file name, then calls
+    // DataModuleCreate.
+    explicit TDM_CustomDatCat(TComponent* AOwner);
+    ~TDM_CustomDatCat() override;
+
+    // Settings, signatures and the record's fixed states; run once the module has its name.
+    void DataModuleCreate();
+
+    // --- stream hooks: a placeholder, the calculation parameters, then the look-up selections
+    void LoadFromStream(TObjectStream& S) override;
+    void StoreToStream(TObjectStream& S) override;
+    // The dialog switches and folders of both catalogs; write errors are ignored.
+    void SaveSettings() override;
+    void ReleaseItems(bool RefreshLookUps) override;
+    void ReleaseItemUsers() override;
+    void CheckCurrentItem() override;
+    void CalcCurrentItem() override;
+
+    virtual int32_t GetClipboardFormatCode() { return 0; }
+    // The signature of the module's catalog file (owned by the module).
+    virtual TFileVerInfo* GetFileVerInfo() = 0;
+    virtual void CloseCatalogs();
+    virtual void StripItemFlags();
+    virtual void LoadSelections(TObjectStream& S);
+    virtual void StoreSelections(TObjectStream& S);
+    // Opens only the index over the catalog file; Cat waits to be loaded on demand.
+    virtual void LoadCatalogs(uint8_t SortMode, bool WithDocuments, bool WithBlocks, bool WithPictures);
+    virtual void LoadFullCatalog(uint8_t SortMode, bool WithDocuments, bool WithBlocks, bool WithPictures);
+    virtual void SaveCatalog(uint8_t Flag);
+    virtual void AttachItems(bool Full);
+    virtual bool CheckControls();
+    virtual void CalcCurrentItemSafe();
+    virtual void UpdateControls();
+    virtual void SaveExtraCatalogs(uint8_t) {}
+    virtual void PushLinkedObject();
+    virtual void PopLinkedObject();
+    virtual void UnlinkItemRecord();
+    virtual void LinkObject(TObject* Object);
+    virtual void DoChangeAll(TObject* Object);
+    virtual void EditItemBySymbol(const std::string& Symbol, std::string& Result);
+
+    TCatItem* GetCurrentCatItem() const;
+    TCatItem* GetLinkedCatItem() const { return GetCurrentCatItem(); }
+    bool IsEditing() const;
+    bool FindCatItem(const std::string& Symbol, TCatItem*& Item);
+    bool FindFullCatItem(const std::string& Symbol, TCatItem*& Item);
+    // Writes the items the user made (not predefined) to the shared catalog data folder; never
+    // raises.
+    void SaveUserItems();
+    void DisableExtendedDialogs();
+
+    // --- handlers of the catalogs and the record
+    void CatGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem, TCustomCatItemForm0*& Form);
+    void CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
+    void OnChangeCheckCurrentItem();
+    void OnChangeCalcCurrentItem() { CalcCurrentItemSafe(); }
+
+    // The file name of the catalog in the catalog data folders; set by the product module.
+    std::string FileName;
+    // The folders of the open and save dialogs of Cat and IndCat.
+    std::string CatInitialDir;
+    std::string IndCatInitialDir;
+    // Where catalog files are read from and saved back to; the catalog data folder by default.
+    std::string DataFolder;
+    // Where the user's own items are written.
+    std::string SharedDataFolder;
+
+    TCat* Cat = nullptr;
+    TIndCat* IndCat = nullptr;
+    TJwDBRecord* R_CatItem = nullptr;
+    TJwDBRecord* R_CatTreeList = nullptr;
+    TJwDBRecord* R_CalcParams = nullptr;
+    TLookUpGroup* LUpG_AllSelections = nullptr;
+    TSubLookUp* SLUp_Temp = nullptr;
+    TCustomJwField* PF_Symbol = nullptr;
+    TCustomJwField* PFC_Symbol = nullptr;
+    TCustomJwField* PF_Description = nullptr;
+    TCustomJwField* PF_Producer = nullptr;
+    TCustomJwField* PF_Visible = nullptr;
+    TCustomJwField* PF_Predefinied = nullptr;
+    TCustomJwField* PF_NotUpdated = nullptr;
+
+protected:
+    // The form that shows the item in that mode, replacing Old; nullptr when the item has none.
+    virtual TCustomCatItemForm0* CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0* Old,
+                                                TCatDisplayMode Mode);
+};
+
+// Raised while a newly selected item's change events run, so that the checks of the current
+// item wait for the selection to settle; lowering never goes below 0.
+void RaiseCatSelChangeCount();
+void LowerCatSelChangeCount();
+int32_t CatSelChangeCount();
+
+// The user's catalog data folder (default of the dialogs' folder) and the shared one.
+std::string UserCatalogDataFolder();
+std::string SharedCatalogDataFolder();
