@@ -158,7 +158,9 @@ TEST(NetworkRecords, PipeRecordsByteByByte)
         const std::vector<uint8_t> bytes = NetBytes(s);
         EXPECT_EQ(HexBytes(bytes),
                   std::string(c.Code) + " " + NetLineHex + " " + NetSectionHex + " " + c.Data);
-        if (c.Letter == ' ') EXPECT_EQ(bytes.size(), 60u);
+        if (c.Letter == ' ') {
+            EXPECT_EQ(bytes.size(), 60u);
+        }
 
         s.SetPosition(0);
         auto read = s.Get();
