@@ -271,6 +271,7 @@ TEST(NetworkRecords, NodesComeBackWithThePicture)
     s.SetPosition(0);
     auto read = THvVectPicture::Load(nullptr, s);
     ASSERT_TRUE(read);
+    read->AfterLoad();
     ASSERT_EQ(read->ConnectorsLayer->Count(), 2);
     TLayer16* readPipes = read->TypedLayer(hvlayer::SupplyPipes);
     ASSERT_EQ(readPipes->Count(), 2);
