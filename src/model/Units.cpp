@@ -1,7 +1,12 @@
 #include "model/Units.h"
 
 #include "model/HvVectPicture.h"
+#include "model/Przew.h"
 
-void InitModelUnits() { RegisterHvVectPictureClasses(); }
+void InitModelUnits()
+{
+    RegisterHvVectPictureClasses();
+    RegisterPipeClasses();
+}
 
 void DoneModelUnits() {}

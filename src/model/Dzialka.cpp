@@ -1,0 +1,60 @@
+#include "model/Dzialka.h"
+
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
+#include "foundation/StreamValues16.h"
+
+TDzialka::TDzialka() = default;
+
+TDzialka::TDzialka(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TLineObject(X1, Y1, X2, Y2) {}
+
+void TDzialka::Load(TObjectStream16& s)
+{
+    TLineObject::Load(s);
+    ObjectNumber = ReadValue16<int32_t>(s);
+    StartNodeIndex = ReadValue16<int32_t>(s);
+    EndNodeIndex = ReadValue16<int32_t>(s);
+    Designation.Prefix = ReadValue16<int16_t>(s);
+    Designation.Number = ReadValue16<int32_t>(s);
+    StartNode = EndNode = nullptr;
+    IsResult = false;
+}
+
+void TDzialka::Store(TObjectStream16& s)
+{
+    StartNodeIndex = StartNode ? StartNode->Id : -1;
+    EndNodeIndex = EndNode ? EndNode->Id : -1;
+    TLineObject::Store(s);
+    WriteValue16<int32_t>(s, ObjectNumber);
+    WriteValue16<int32_t>(s, StartNodeIndex);
+    WriteValue16<int32_t>(s, EndNodeIndex);
+    WriteValue16<int16_t>(s, Designation.Prefix);
+    WriteValue16<int32_t>(s, Designation.Number);
+}
+
+v16::TConnector* TDzialka::ResolveNode(int32_t id)
+{
+    TVectPicture16* picture = GetPicture();
+    if (id < 0 || !picture) return nullptr;
+    auto* node = dynamic_cast<v16::TConnector*>(picture->FindConnector(id));
+    if (node && node->Id != id) node = nullptr;
+    // The node lists the sections that meet there.
+    if (node) node->AttachObject(this);
+    return node;
+}
+
+void TDzialka::ResolveLinks()
+{
+    StartNode = ResolveNode(StartNodeIndex);
+    EndNode = ResolveNode(EndNodeIndex);
+}
+
+void TDzialka::OwnerRemoved(TGraphObject16* owner)
+{
+    if (owner == StartNode)
+        StartNode = nullptr;
+    else if (owner == EndNode)
+        EndNode = nullptr;
+    else
+        TLineObject::OwnerRemoved(owner);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The network section: the common base of every installation object that carries water between
+// two nodes (pipes, heat sources, receivers). It is a line of the older engine whose record adds
+// the element number, the ids of its two nodes and its designation.
+#include <cstdint>
+#include <string>
+
+#include "drawing16/BasgrobjShapes.h"
+#include "foundation/ErrorItem16.h"
+
+class TPom;
+
+class TDzialka : public v16::TLineObject {
+public:
+    TDzialka();
+    TDzialka(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+
+    // The line's record, then the section's: element number, node ids, designation. Nodes stay
+    // empty until ResolveLinks.
+    void Load(TObjectStream16& s) override;
+    // Takes the node ids from the nodes (-1 for none) before writing.
+    void Store(TObjectStream16& s) override;
+    // Node ids back to the picture's connectors; an id that names none leaves the node empty.
+    void ResolveLinks() override;
+    // A node that goes leaves its slot empty.
+    void OwnerRemoved(TGraphObject16* owner) override;
+
+    int32_t ElementNumber() const { return ObjectNumber; }
+
+    int32_t StartNodeIndex = -1;
+    int32_t EndNodeIndex = -1;
+    v16::TConnector* StartNode = nullptr;
+    v16::TConnector* EndNode = nullptr;
+    // Riser part (-1 none) and number (0x80000001 none; negative on return pipes).
+    TSectionId16 Designation;
+    bool IsResult = false;
+    uint8_t SeriesIndex = 0;
+    uint8_t DiameterIndex = 255;
+    double HeightDifference = 0;
+    std::string RoomName;
+    TPom* Room = nullptr;
+
+private:
+    v16::TConnector* ResolveNode(int32_t id);
+};

@@ -1,0 +1,106 @@
+#include "model/Przew.h"
+
+#include "drawing16/GraphCon.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/StreamValues16.h"
+#include "foundation/Symbols16.h"
+
+namespace {
+// Files older than 3.60 (version index above this) hold the room symbol as an int32.
+constexpr uint8_t PipeNumericRoomAbove = 2;
+// A new pipe has no section number yet.
+constexpr int32_t PipeNoNumber = 0x7FFFFFFF;
+} // namespace
+
+TPrzewod::TPrzewod(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TDzialka(X1, Y1, X2, Y2) {}
+
+void TPrzewod::Load(TObjectStream16& s)
+{
+    TDzialka::Load(s);
+    const std::string letter = s.ReadShortStr();
+    TypeLetter = letter.empty() ? ' ' : letter[0];
+    EnteredLength = ReadReal48Value16(s);
+    InsulationSoundness = ReadValue16<int16_t>(s);
+    Dn = ReadValue16<int16_t>(s);
+    if (ProjectFileTable16.VersionIndex > PipeNumericRoomAbove)
+        RoomSymbol = IntToSymbol16(ReadValue16<int32_t>(s), 0);
+    else
+        RoomSymbol = s.ReadShortStr();
+    BranchCode = ReadValue16<uint8_t>(s);
+    BendCode = ReadValue16<uint8_t>(s);
+}
+
+void TPrzewod::Store(TObjectStream16& s)
+{
+    TDzialka::Store(s);
+    s.WriteShortStr(std::string(1, TypeLetter));
+    WriteReal48Value16(s, EnteredLength);
+    WriteValue16<int16_t>(s, InsulationSoundness);
+    WriteValue16<int16_t>(s, Dn);
+    s.WriteShortStr(RoomSymbol);
+    WriteValue16<uint8_t>(s, BranchCode);
+    WriteValue16<uint8_t>(s, BendCode);
+}
+
+void TPrzewod::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
+{
+    TLineObject::CopyTo(layers, refLayer, copy);
+    auto* pipe = dynamic_cast<TPrzewod*>(copy);
+    if (!pipe) return;
+    pipe->Flags = Flags;
+    pipe->TypeLetter = TypeLetter;
+    pipe->Designation = Designation;
+    pipe->EnteredLength = EnteredLength;
+    pipe->CalculatedLength = CalculatedLength;
+    pipe->InsulationSoundness = InsulationSoundness;
+    pipe->Dn = Dn;
+    pipe->RoomSymbol = RoomSymbol;
+    pipe->BranchCode = BranchCode;
+    pipe->BendCode = BendCode;
+    pipe->PreparationMark = PreparationMark;
+}
+
+TPrzewodZ::TPrzewodZ() { ObjectKind = okSupplyPipe; }
+
+TPrzewodZ::TPrzewodZ(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TPrzewod(X1, Y1, X2, Y2)
+{
+    ObjectKind = okSupplyPipe;
+    Designation.Number = PipeNoNumber;
+}
+
+void TPrzewodZ::Load(TObjectStream16& s)
+{
+    TPrzewod::Load(s);
+    ObjectKind = okSupplyPipe;
+}
+
+void TPrzewodZ::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
+{
+    if (!copy) copy = new TPrzewodZ(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+    TPrzewod::CopyTo(layers, refLayer, copy);
+}
+
+TPrzewodP::TPrzewodP() { ObjectKind = okReturnPipe; }
+
+TPrzewodP::TPrzewodP(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TPrzewodZ(X1, Y1, X2, Y2)
+{
+    ObjectKind = okReturnPipe;
+}
+
+void TPrzewodP::Load(TObjectStream16& s)
+{
+    TPrzewod::Load(s);
+    ObjectKind = okReturnPipe;
+}
+
+void TPrzewodP::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
+{
+    if (!copy) copy = new TPrzewodP(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+    TPrzewodZ::CopyTo(layers, refLayer, copy);
+}
+
+void RegisterPipeClasses()
+{
+    RegisterStreamClass16(StreamClass16<TPrzewodZ>());
+    RegisterStreamClass16(StreamClass16<TPrzewodP>());
+}
