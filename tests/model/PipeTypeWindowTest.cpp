@@ -142,7 +142,7 @@ TEST_F(PipeTypeWindowTest, OpensOnTheCurrentTypeAndAnswersTheChosenLetter)
                                                  });
         EXPECT_EQ(startRow, c.StartRow) << c.Current;
         EXPECT_EQ(answer, c.Answer) << c.Current;
-        if (c.Action == DoubleClick) EXPECT_TRUE(closedByDoubleClick) << c.Current;
+        EXPECT_EQ(closedByDoubleClick, c.Action == DoubleClick) << c.Current;
     }
     EXPECT_FALSE(FOgol.Modified) << "choosing a type does not change the general data";
 }
