@@ -4,10 +4,12 @@
 // the summary values that a calculation fills.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/rtl/System.h"
 
+class TComponent;
 class TObjectStream16;
 
 // Written in place in the project and results files (not through the class registry).
@@ -59,6 +61,8 @@ public:
     void Load(TObjectStream16& s);
     void Store(TObjectStream16& s);
 
+    // Runs the pipe types window; the chosen letter, nothing when cancelled.
+    std::optional<std::string> SelectPipeType(TComponent* owner, const std::string& current) const;
     void UpdateFixedPipeTypes();
     void SetPressureLoss(double value) { SourcePressureLoss = value; }
     double GetSourcePressure() const;
