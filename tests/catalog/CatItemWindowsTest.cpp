@@ -13,6 +13,7 @@
 #include "datafw/LookUpList.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/Edits.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
@@ -164,16 +165,19 @@ TEST(CatItemWindows, ConfirmingTheReplacementOfASiblingKeepsTheEditWindowOpen)
     edited.SetSymbol("FIXED");
     int asked = 0;
     bool openAfterOk = false;
+    // Once the question is answered and the window is back, it is closed otherwise.
+    TTimer closer(nullptr);
+    closer.SetInterval(10);
     w.OnShown = [&](TCustomCatItemForm0* Container) {
         auto* edit = dynamic_cast<TF_CatItemEditContainer*>(Container);
         ASSERT_NE(edit, nullptr);
-        edit->OnShow = [&, edit](TObject*) {
-            edit->Btn_OK->Click();
-            Application->ProcessMessages();
+        edit->OnShow = [edit](TObject*) { edit->Btn_OK->Click(); };
+        edit->OnCloseQuery = [&asked](TObject*, bool&) { ++asked; };
+        closer.OnTimer = [&, edit](TObject*) {
+            if (asked != 1 || Screen->ActiveForm() != edit || openAfterOk) return;
             openAfterOk = edit->GetVisible();
             PostMessage(edit, WM_CLOSE, 0, 0);
         };
-        edit->OnCloseQuery = [&asked](TObject*, bool&) { ++asked; };
     };
     int result = -1;
     const std::vector<std::string> boxes =

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "app/SystemButtons.h"
+#include "controls/JwControls.h"
 #include "foundation/CustomMessage.h"
 #include "foundation/MsgBox.h"
 #include "foundation/MsgBoxExt.h"
