@@ -142,6 +142,8 @@ public:
     // The item whose own record holds this catalog, or nullptr.
     TCatItem* OwnerItem = nullptr;
     std::string Hint;
+    // Start folder of the catalog's open and save dialogs.
+    std::string InitialDir;
     uint8_t Id = 0;
     bool System = true;
     int32_t HelpContext = 0;

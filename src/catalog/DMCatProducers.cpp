@@ -5,6 +5,7 @@
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatStartup.h"
+#include "catalog/FCatBlockItem.h"
 #include "catalog/FCatProducerItem.h"
 #include "catalog16/DaneKat.h"
 #include "datafw/JwDB.h"
@@ -120,6 +121,8 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
     CatPictures->Caption = "Producenci - Obrazki";
     CatPictures->Id = 120;
     CatPictures->IndCat = IndCatPictures;
+    for (TCustomCat* c : {static_cast<TCustomCat*>(CatPictures), static_cast<TCustomCat*>(IndCatPictures)})
+        c->OnGetFormEx = CatPicturesGetFormEx;
 
     IndCat = new TIndCat(this);
     IndCat->SetName("IndCat");
@@ -153,6 +156,8 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
     Cat->ViewEx = SettingsReadBool(section, "ViewEx", 1, true);
     IndCat->SelectEx = SettingsReadBool(indSection, "SelectEx", 1, true);
     IndCat->ViewEx = SettingsReadBool(indSection, "ViewEx", 1, true);
+    Cat->InitialDir = SettingsReadString(section, "InitialDir", 1, UserCatalogDataFolder());
+    IndCat->InitialDir = SettingsReadString(indSection, "InitialDir", 1, UserCatalogDataFolder());
 
     R_CatItem = new TJwDBRecord(this);
     R_CatItem->SetName("R_CatItem");
@@ -292,6 +297,25 @@ void TDM_CatProducers::CatGetFormEx(TComponent* Sender, TCatDisplayMode DisplayM
         Form->SetDisplayMode(DisplayMode);
     }
     R_CatItem->SetFieldsReadOnly(DisplayMode != cdmEditItems, true);
+}
+
+void TDM_CatProducers::CatPicturesGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem,
+                                            TCustomCatItemForm0*& Form)
+{
+    if (Form || !CatItem) return;
+    Form = new TF_CatBlockItem(Sender);
+    Form->SetDisplayMode(DisplayMode);
+}
+
+void TDM_CatProducers::ViewProducer(const std::string& Symbol, const TIntSet* Data, std::string& Result)
+{
+    try {
+        Cat->ViewItem(Symbol, Data, Result);
+    } catch (...) {
+        Cat->DoItemSelChange(nullptr, false);
+        throw;
+    }
+    Cat->DoItemSelChange(nullptr, false);
 }
 
 void TDM_CatProducers::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)

@@ -28,6 +28,9 @@ public:
     bool FindByDisplaySymbol(const std::string& Symbol, TCatItem*& Item);
     // The information of the producer of that name, or message 1934 and false.
     bool ShowProducer(TComponent* Form, const std::string& Name);
+    // Views the producer through the catalog's view dialog; the catalog then announces that no
+    // item is shown, also when the view fails.
+    void ViewProducer(const std::string& Symbol, const TIntSet* Data, std::string& Result);
     // The block item that draws the producer's picture; nil for a blank symbol or none.
     TCatItem* GetProducerPicture(const std::string& PictureSymbol);
     // True while the producer shown in the record is edited in its catalog's edit mode.
@@ -38,6 +41,9 @@ public:
     // Handlers of the catalogs and the record.
     void CatGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem, TCustomCatItemForm0*& Form);
     void CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
+    // A block item form for a picture item; an existing form stays, no item gives none.
+    static void CatPicturesGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem,
+                                     TCustomCatItemForm0*& Form);
     void R_CatItemLinkObject(TCustomJwDBRecord* Sender);
     // 1 for a blank text when strict, 0 for a blank text or a date, else 13.
     static void PF_LastUpdateDateCheckText(TCustomJwField* Sender, bool ShowErrMsg, bool ValidateStric,

@@ -13,6 +13,7 @@
 #include "datafw/LookUpList.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/Edits.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
@@ -145,6 +146,50 @@ TEST(CatItemWindows, OkClosesTheEditWindowOnlyWhenTheCatalogAccepts)
         EXPECT_EQ(w.Cat.IsModified(), false);
     }
     MessagesEnabled = savedEnabled;
+}
+
+TEST(CatItemWindows, ConfirmingTheReplacementOfASiblingKeepsTheEditWindowOpen)
+{
+    // Yes to replacing another item of the same catalog leaves the choice to the user: the
+    // window stays open with the input, and nothing of the catalog changes.
+    RegisterCatTestItems();
+    TItemWindowsCat w;
+    auto* fixed = new TCatTestItem;
+    fixed->SetSymbol("FIXED");
+    w.Cat.AddItem(fixed, true);
+    auto* source = new TCatTestItem;
+    source->SetSymbol("OLD");
+    w.Cat.AddItem(source, true);
+    w.Cat.SetModified(false);
+    TCatTestItem edited;
+    edited.SetSymbol("FIXED");
+    int asked = 0;
+    bool openAfterOk = false;
+    // Once the question is answered and the window is back, it is closed otherwise.
+    TTimer closer(nullptr);
+    closer.SetInterval(10);
+    w.OnShown = [&](TCustomCatItemForm0* Container) {
+        auto* edit = dynamic_cast<TF_CatItemEditContainer*>(Container);
+        ASSERT_NE(edit, nullptr);
+        edit->OnShow = [edit](TObject*) { edit->Btn_OK->Click(); };
+        edit->OnCloseQuery = [&asked](TObject*, bool&) { ++asked; };
+        closer.OnTimer = [&, edit](TObject*) {
+            if (asked != 1 || Screen->ActiveForm() != edit || openAfterOk) return;
+            openAfterOk = edit->GetVisible();
+            PostMessage(edit, WM_CLOSE, 0, 0);
+        };
+    };
+    int result = -1;
+    const std::vector<std::string> boxes =
+        AnswerMessageBoxes(mbrYes, [&] { result = EditCatItemInForm(nullptr, &edited, source, &w.Cat); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("FIXED"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(openAfterOk);
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(w.Cat.GetCount(), 2);
+    EXPECT_EQ(w.Cat.FindByDisplaySymbol("FIXED", false), fixed);
+    EXPECT_FALSE(w.Cat.IsModified());
 }
 
 TEST(CatItemWindows, SecondItemFormReplacesTheFirst)

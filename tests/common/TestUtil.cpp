@@ -7,9 +7,15 @@
 #include <fstream>
 #include <iterator>
 
+#include "app/SystemButtons.h"
+#include "controls/JwControls.h"
+#include "foundation/CustomMessage.h"
 #include "foundation/MsgBox.h"
+#include "foundation/MsgBoxExt.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/CodePages.h"
 
 namespace fs = std::filesystem;
@@ -82,4 +88,30 @@ bool WaitFor(const std::function<bool()>& done, int ms)
 void Pause(int ms)
 {
     WaitFor([] { return false; }, ms);
+}
+
+std::vector<std::string> AnswerMessageBoxes(int Code, const std::function<void()>& Act)
+{
+    const bool silent = SilentMode;
+    SilentMode = false;
+    std::vector<std::string> asked;
+    TF_MessageBoxExt* answered = nullptr;
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) {
+        auto* box = dynamic_cast<TF_MessageBoxExt*>(Screen->ActiveForm());
+        if (!box || box == answered) return;
+        answered = box;
+        asked.push_back(box->Panel->L_Help->GetCaption());
+        for (TButton* b : box->Buttons().Buttons())
+            if (b->Tag == Code) b->Click();
+    };
+    try {
+        Act();
+    } catch (...) {
+        SilentMode = silent;
+        throw;
+    }
+    SilentMode = silent;
+    return asked;
 }

@@ -30,3 +30,6 @@ std::string HexBytes(const void* data, size_t size);
 bool WaitFor(const std::function<bool()>& done, int ms);
 // Lets the message loop run for ms milliseconds.
 void Pause(int ms);
+// Runs Act with the message boxes shown and answers each by clicking its button of Code;
+// answers the texts of the boxes shown.
+std::vector<std::string> AnswerMessageBoxes(int Code, const std::function<void()>& Act);

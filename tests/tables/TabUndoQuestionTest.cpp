@@ -24,34 +24,6 @@
 
 namespace {
 
-// Runs Act with the message boxes shown and answers each with the button of Code; answers the
-// texts of the boxes shown.
-std::vector<std::string> TabQuestionAnswer(int Code, const std::function<void()>& Act)
-{
-    const bool silent = SilentMode;
-    SilentMode = false;
-    std::vector<std::string> asked;
-    TF_MessageBoxExt* answered = nullptr;
-    TTimer timer(nullptr);
-    timer.SetInterval(10);
-    timer.OnTimer = [&](TObject*) {
-        auto* box = dynamic_cast<TF_MessageBoxExt*>(Screen->ActiveForm());
-        if (!box || box == answered) return;
-        answered = box;
-        asked.push_back(box->Panel->L_Help->GetCaption());
-        for (TButton* b : box->Buttons().Buttons())
-            if (b->Tag == Code) b->Click();
-    };
-    try {
-        Act();
-    } catch (...) {
-        SilentMode = silent;
-        throw;
-    }
-    SilentMode = silent;
-    return asked;
-}
-
 // A replace step that holds as many cells as one may.
 class TTabFullReplaceStep : public TUndoReplace {
 public:
@@ -89,7 +61,7 @@ TEST(TabUndoQuestion, ARowTooLargeToKeepIsDeletedOnlyWithYes)
         };
         f.Tab->MoveCursor({0, 1}, false);
         hugeCells = 3;
-        const auto asked = TabQuestionAnswer(c.Answer, [&] { f.Tab->Perform(CMD_DELETEROW, 0, 0); });
+        const auto asked = AnswerMessageBoxes(c.Answer, [&] { f.Tab->Perform(CMD_DELETEROW, 0, 0); });
         EXPECT_EQ(hugeCells, 0);
         ASSERT_EQ(asked.size(), 1u) << c.Answer;
         EXPECT_EQ(asked[0], LoadStr(2629));
@@ -104,18 +76,18 @@ TEST(TabUndoQuestion, AReplaceStepThatIsFullGoesOnOnlyWithYes)
     f.ShowWindow();
     f.Window->MoveCursor({0, 1}, false);
     TTabFullReplaceStep step;
-    const auto refused = TabQuestionAnswer(mbrNo, [&] { EXPECT_FALSE(step.Record(*f.Window)); });
+    const auto refused = AnswerMessageBoxes(mbrNo, [&] { EXPECT_FALSE(step.Record(*f.Window)); });
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0], LoadStr(2630));
     EXPECT_TRUE(step.Items.empty()) << "nothing recorded";
     EXPECT_FALSE(step.Overflowing);
 
-    const auto accepted = TabQuestionAnswer(mbrYes, [&] { EXPECT_TRUE(step.Record(*f.Window)); });
+    const auto accepted = AnswerMessageBoxes(mbrYes, [&] { EXPECT_TRUE(step.Record(*f.Window)); });
     EXPECT_EQ(accepted.size(), 1u);
     EXPECT_TRUE(step.Overflowing);
     // Overflowing, each new cell pushes out the oldest, without asking again.
     f.Window->MoveCursor({0, 0}, false);
-    EXPECT_TRUE(TabQuestionAnswer(mbrNo, [&] { EXPECT_TRUE(step.Record(*f.Window)); }).empty());
+    EXPECT_TRUE(AnswerMessageBoxes(mbrNo, [&] { EXPECT_TRUE(step.Record(*f.Window)); }).empty());
     ASSERT_EQ(step.Items.size(), 1u);
     EXPECT_EQ(step.Items[0].Cell, (TPoint{0, 0}));
     EXPECT_EQ(step.Items[0].Text, "p0");
