@@ -5,6 +5,7 @@
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatStartup.h"
+#include "catalog/DMCustomDatCat.h"
 #include "catalog/FCatBlockItem.h"
 #include "catalog/FCatProducerItem.h"
 #include "catalog16/DaneKat.h"

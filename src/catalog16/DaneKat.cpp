@@ -32,13 +32,6 @@ std::string CatalogDataFolder()
     return IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(ExecutableFolder()) + "Dane katalogowe Hv");
 }
 
-std::string UserCatalogDataFolder()
-{
-    const std::string program = ExtractFileName(ExcludeTrailingPathDelimiter(ExecutableFolder()));
-    return IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(UserDataFolder()) + program) +
-                                        "Dane katalogowe Hv");
-}
-
 TDaneKat::TDaneKat(const std::string& catalogFolder)
     : TDaneKat0(catalogFolder, catalogFolder),
       KvDataTable(DaneKatTable("TDQKDZTG3.00")),

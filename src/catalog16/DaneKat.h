@@ -144,9 +144,6 @@ extern TDaneKat* DaneKat;
 
 // The catalog data folder: the program folder and "Dane katalogowe Hv".
 std::string CatalogDataFolder();
-// The user's catalog data folder: the user's data folder, the program folder's name and
-// "Dane katalogowe Hv"; the start folder of the catalogs' open and save dialogs.
-std::string UserCatalogDataFolder();
 // The name a bill of materials shows for a pipe fitting's symbol.
 std::string FittingDisplayName(const std::string& symbol);
 // A packed DN code for the fittings bill of materials: "a/b" or "a/b/c" centred in 11 characters.

@@ -10,6 +10,7 @@
 #include "catalog/CatDlg.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatProducers.h"
+#include "catalog/DMCustomDatCat.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/FCatBlockItem.h"
 #include "catalog16/DaneKat.h"
