@@ -117,6 +117,10 @@ TTabViewFormat::TTabViewFormat(TCustomTabData* AOwner, int32_t AIndex, int32_t A
     CompareVisibility = std::make_unique<TJwFieldObjectValueViewFormat>(AOwner, 2, -1, -1);
     CompareVisibility->SetValueObject(this);
     CompareVisibility->SetParentFormat(BodyVisibility.get());
+    // The sort key is carried with the format but has no place to set: the format editor shows
+    // no row for it (its links are still stored).
+    CompareVisibility->SetVisibilityInFormatControl(CompareVisibility->GetVisibilityInFormatControl() |
+                                                    ivBit(iv_DontAddSelf));
     HeaderVisibility = std::make_unique<TTabHeaderVisibilityFormat>(AOwner, 3, 2976, 2979);
     HeaderVisibility->SetParentFormat(BodyVisibility.get());
     HeaderVisibility->UnitsVisibility = std::make_unique<TTabItemVisibilityFormat>(AOwner, 101, 2977, 2980);

@@ -10,6 +10,7 @@
 #include "datafw/DMVisibilityFormat.h"
 #include "datafw/JwDB.h"
 #include "datafw/ViewFormat.h"
+#include "foundation/ObjStream.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Bars.h"
@@ -243,6 +244,30 @@ TEST(VisibilityFormat, APlaceSetInOneSelectedRowIsSetInAll)
     f.Dialog->PaintTo(shot);
     shot.SaveToFile(ScreenshotPath("visibility_format.png"));
     EXPECT_GT(shot.GetWidth(), 0);
+}
+
+TEST(VisibilityFormat, EveryRowNamesItsElement)
+{
+    // The sort key travels with the table's format but is no element to place: no blank row.
+    VisibilityDialogFixture f(iv_Printer);
+    TF_VisibilityFormat* form = f.Dialog->F_VisibilityFormat;
+    std::vector<std::string> captions;
+    for (TcxTreeListNode* n = f.Tree->TopNode(); n; n = n->GetNext())
+        captions.push_back(f.Tree->ViewDisplayText(n, form->C_Description->ItemIndex()));
+    const std::vector<std::string> expected = {"Pipes",  "Таблица", "Верхний колонтитул", "Единицы",
+                                               "Условные обозначения", "Столбцы", "Length of the section",
+                                               "Diameter", "Velocity of the water"};
+    EXPECT_EQ(captions, expected);
+
+    // The stored format still holds the sort key's entry: one link more than the rows shown.
+    auto linkCount = [&](bool CheckControl) {
+        TObjectStream s;
+        f.Format->StoreLinks(s, 0, false, CheckControl);
+        s.SetPosition(0);
+        return s.ReadInteger();
+    };
+    EXPECT_EQ(linkCount(true), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(linkCount(false), linkCount(true) + 1);
 }
 
 TEST(VisibilityFormat, BarButtonsFoldTheTreeAndRowsReportTheirTable)
