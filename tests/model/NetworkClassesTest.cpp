@@ -369,11 +369,16 @@ TEST(NetworkClasses, IdsThatNameNothingLeaveLinksEmpty)
     EXPECT_EQ(connection->EndNode, node);
     EXPECT_EQ(node->Attached, (std::vector<TGraphObject16*>{connection}));
 
-    // A node that goes leaves the connection's end free; both ends on one node are freed together.
+    // A damaged file may give both ends one node: when it goes, neither end keeps it.
     connection->StartNode = node;
+    supply->StartNodeIndex = supply->EndNodeIndex = node->Id;
+    supply->ResolveLinks();
+    ASSERT_EQ(supply->EndNode, node);
     picture.FreeGraphObject(node);
     EXPECT_EQ(connection->StartNode, nullptr);
     EXPECT_EQ(connection->EndNode, nullptr);
+    EXPECT_EQ(supply->StartNode, nullptr);
+    EXPECT_EQ(supply->EndNode, nullptr);
 }
 
 namespace {
