@@ -51,10 +51,11 @@ void TDzialka::ResolveLinks()
 
 void TDzialka::OwnerRemoved(TGraphObject16* owner)
 {
-    if (owner == StartNode)
-        StartNode = nullptr;
-    else if (owner == EndNode)
-        EndNode = nullptr;
-    else
+    if (!owner || (owner != StartNode && owner != EndNode)) {
         TLineObject::OwnerRemoved(owner);
+        return;
+    }
+    // A damaged file may give both ends the same node.
+    if (owner == StartNode) StartNode = nullptr;
+    if (owner == EndNode) EndNode = nullptr;
 }

@@ -37,6 +37,14 @@ public:
     uint8_t SeriesIndex = 0;
     uint8_t DiameterIndex = 255;
     double HeightDifference = 0;
+    // Values of the calculation that results records carry: water temperature at the start (degC),
+    // mass flow (kg/s), volume flow (m3/h), heat (W) and the value shown last in the results line.
+    double InletTemperature = -1e17;
+    double Flow = -1e17;
+    double VolumeFlow = -1e17;
+    double DesignHeat = -1e17;
+    double ShownValue = -1e17;
+    // The resolved room symbol.
     std::string RoomName;
     TPom* Room = nullptr;
 

@@ -1,5 +1,7 @@
 #include "model/Przew.h"
 
+#include "catalog16/DztInfo.h"
+
 #include "drawing16/GraphCon.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
@@ -10,9 +12,21 @@ namespace {
 constexpr uint8_t PipeNumericRoomAbove = 2;
 // A new pipe has no section number yet.
 constexpr int32_t PipeNoNumber = 0x7FFFFFFF;
+// Result variants address the results' copy of the project's pipe types.
+constexpr uint8_t PipeResultsSeriesShift = 18;
 } // namespace
 
+TPrzewod::TPrzewod() = default;
+
 TPrzewod::TPrzewod(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TDzialka(X1, Y1, X2, Y2) {}
+
+TPrzewod::~TPrzewod() = default;
+
+std::string TPrzewod::ReadRoomSymbol(TObjectStream16& s)
+{
+    if (ProjectFileTable16.VersionIndex > PipeNumericRoomAbove) return IntToSymbol16(ReadValue16<int32_t>(s), 0);
+    return s.ReadShortStr();
+}
 
 void TPrzewod::Load(TObjectStream16& s)
 {
@@ -22,24 +36,63 @@ void TPrzewod::Load(TObjectStream16& s)
     EnteredLength = ReadReal48Value16(s);
     InsulationSoundness = ReadValue16<int16_t>(s);
     Dn = ReadValue16<int16_t>(s);
-    if (ProjectFileTable16.VersionIndex > PipeNumericRoomAbove)
-        RoomSymbol = IntToSymbol16(ReadValue16<int32_t>(s), 0);
-    else
-        RoomSymbol = s.ReadShortStr();
+    RoomSymbol = ReadRoomSymbol(s);
     BranchCode = ReadValue16<uint8_t>(s);
     BendCode = ReadValue16<uint8_t>(s);
 }
 
-void TPrzewod::Store(TObjectStream16& s)
+void TPrzewod::StoreData(TObjectStream16& s, int16_t insulation)
 {
     TDzialka::Store(s);
     s.WriteShortStr(std::string(1, TypeLetter));
     WriteReal48Value16(s, EnteredLength);
-    WriteValue16<int16_t>(s, InsulationSoundness);
+    WriteValue16<int16_t>(s, insulation);
     WriteValue16<int16_t>(s, Dn);
     s.WriteShortStr(RoomSymbol);
     WriteValue16<uint8_t>(s, BranchCode);
     WriteValue16<uint8_t>(s, BendCode);
+}
+
+void TPrzewod::Store(TObjectStream16& s) { StoreData(s, InsulationSoundness); }
+
+void TPrzewod::StoreResults(TObjectStream16& s)
+{
+    StoreData(s, InsulationSoundness);
+    for (double v : {CalculatedLength, Flow, ShownValue, FittingsKv, LocalLoss, UnitLoss, Velocity, InletTemperature,
+                     DesignHeat, VolumeFlow})
+        WriteReal48Value16(s, v);
+    s.WriteShortStr(RoomName);
+    WriteReal48Value16(s, HeatGain);
+    WriteValue16<uint8_t>(s, SeriesIndex);
+    WriteValue16<uint8_t>(s, DiameterIndex);
+    WriteValue16<int16_t>(s, ResultDn);
+    WriteValue16<uint8_t>(s, PreparationMark);
+    if (FittingList)
+        FittingList->Store(s, SeriesIndex);
+    else
+        TDztInfo().Store(s, SeriesIndex);
+}
+
+void TPrzewod::LoadResults(TObjectStream16& s)
+{
+    Load(s);
+    for (double* v : {&CalculatedLength, &Flow, &ShownValue, &FittingsKv, &LocalLoss, &UnitLoss, &Velocity,
+                      &InletTemperature, &DesignHeat, &VolumeFlow})
+        *v = ReadReal48Value16(s);
+    RoomName = ReadRoomSymbol(s);
+    HeatGain = ReadReal48Value16(s);
+    SeriesIndex = ReadValue16<uint8_t>(s);
+    DiameterIndex = ReadValue16<uint8_t>(s);
+    Dn = ReadValue16<int16_t>(s);
+    PreparationMark = ReadValue16<uint8_t>(s);
+    // Reading the fittings may switch the version index to a catalog's.
+    const uint8_t version = ProjectFileTable16.VersionIndex;
+    FittingList = std::make_unique<TDztInfo>();
+    FittingList->Load(s);
+    SetFileVersionIndex16(ProjectFileTable16, version);
+    SeriesIndex = static_cast<uint8_t>(SeriesIndex + PipeResultsSeriesShift);
+    StateFlags = 0;
+    IsResult = true;
 }
 
 void TPrzewod::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)

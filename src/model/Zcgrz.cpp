@@ -18,10 +18,8 @@ void TZCGrzObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
 void TZCGrzObject::DetachObject(TGraphObject16* obj)
 {
     TGraphObject16::DetachObject(obj);
-    if (obj == StartNode)
-        StartNode = nullptr;
-    else if (obj == EndNode)
-        EndNode = nullptr;
+    if (obj == StartNode) StartNode = nullptr;
+    if (obj == EndNode) EndNode = nullptr;
 }
 
 void TZCGrzObject::OwnerRemoved(TGraphObject16* owner)

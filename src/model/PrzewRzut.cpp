@@ -1,0 +1,91 @@
+#include "model/PrzewRzut.h"
+
+#include "drawing16/GraphCon.h"
+#include "drawing16/VectPicture16.h"
+#include "foundation/StreamValues16.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+
+TGraphObject16* FindProjectObjectById(TVectPicture16* own, int32_t id)
+{
+    if (id < 0) return nullptr;
+    if (own)
+        if (TGraphObject16* o = own->FindObjectById(id)) return o;
+    if (!ProjectDocument) return nullptr;
+    for (int i = 0; i < ProjectDocument->PictureCount(); ++i) {
+        THvVectPicture* p = ProjectDocument->Picture(i);
+        if (p == own) continue;
+        if (TGraphObject16* o = p->FindObjectById(id)) return o;
+    }
+    return nullptr;
+}
+
+TPrzewodZRzut::TPrzewodZRzut() { ObjectKind = okSupplyPipeView; }
+
+TPrzewodZRzut::TPrzewodZRzut(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TDzialka(X1, Y1, X2, Y2)
+{
+    ObjectKind = okSupplyPipeView;
+}
+
+void TPrzewodZRzut::Load(TObjectStream16& s)
+{
+    TDzialka::Load(s);
+    LinkedPipeId = ReadValue16<int32_t>(s);
+    ObjectKind = okSupplyPipeView;
+}
+
+void TPrzewodZRzut::Store(TObjectStream16& s)
+{
+    LinkedPipeId = LinkedObject ? LinkedObject->Id : -1;
+    TDzialka::Store(s);
+    WriteValue16<int32_t>(s, LinkedPipeId);
+}
+
+void TPrzewodZRzut::ResolveLinks()
+{
+    TDzialka::ResolveLinks();
+    TVectPicture16* picture = GetPicture();
+    IsResult = picture && picture->ResultsPicture;
+    if (LinkedPipeId == -1) return;
+    TGraphObject16* pipe = FindProjectObjectById(picture, LinkedPipeId);
+    TKindSet16 kinds;
+    GetLinkableKinds(kinds);
+    if (pipe && pipe != this && kinds.test(pipe->ObjectKind)) SetLinkedObject(pipe);
+}
+
+void TPrzewodZRzut::GetLinkableKinds(TKindSet16& kinds)
+{
+    kinds.reset();
+    kinds.set(58);
+}
+
+void TPrzewodZRzut::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
+{
+    if (!copy) copy = new TPrzewodZRzut(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+    TLineObject::CopyTo(layers, refLayer, copy);
+}
+
+TPrzewodPRzut::TPrzewodPRzut() { ObjectKind = okReturnPipeView; }
+
+TPrzewodPRzut::TPrzewodPRzut(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TPrzewodZRzut(X1, Y1, X2, Y2)
+{
+    ObjectKind = okReturnPipeView;
+}
+
+void TPrzewodPRzut::Load(TObjectStream16& s)
+{
+    TPrzewodZRzut::Load(s);
+    ObjectKind = okReturnPipeView;
+}
+
+void TPrzewodPRzut::GetLinkableKinds(TKindSet16& kinds)
+{
+    kinds.reset();
+    kinds.set(59);
+}
+
+void TPrzewodPRzut::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
+{
+    if (!copy) copy = new TPrzewodPRzut(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+    TPrzewodZRzut::CopyTo(layers, refLayer, copy);
+}

@@ -1,0 +1,43 @@
+#pragma once
+// Pipes of the plan views: light sections linked to one supply or return pipe of the installation
+// drawing. They show that pipe's texts and take no part in the calculation.
+#include <cstdint>
+
+#include "model/Dzialka.h"
+
+// Kind codes of the plan-view pipes.
+enum : uint8_t { okSupplyPipeView = 104, okReturnPipeView = 105 };
+
+class TPrzewodZRzut : public TDzialka {
+public:
+    static constexpr uint16_t ClassCode = 825;
+    TPrzewodZRzut();
+    TPrzewodZRzut(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+
+    // The section record, then the linked pipe's id.
+    void Load(TObjectStream16& s) override;
+    // Takes the id from the partner (-1 without one) and keeps it.
+    void Store(TObjectStream16& s) override;
+    // Nodes, then the partner: looked up by id among the project's pictures; an id that names
+    // nothing, or an object this pipe cannot link to, leaves the link empty.
+    void ResolveLinks() override;
+    void GetLinkableKinds(TKindSet16& kinds) override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+
+    int32_t LinkedPipeId = -1;
+};
+
+class TPrzewodPRzut : public TPrzewodZRzut {
+public:
+    static constexpr uint16_t ClassCode = 826;
+    TPrzewodPRzut();
+    TPrzewodPRzut(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void Load(TObjectStream16& s) override;
+    void GetLinkableKinds(TKindSet16& kinds) override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+};
+
+// The object of that id in the open project's pictures (the given picture first), or nil.
+TGraphObject16* FindProjectObjectById(TVectPicture16* own, int32_t id);
