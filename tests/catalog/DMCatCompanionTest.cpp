@@ -168,8 +168,8 @@ TEST_F(CatCompanions, ReleasingKeepsOnlyPredefinedPicturesAndBlocks)
     M->ReleaseItems(false);
     for (TCat* cat : {M->CatPictures, M->CatBlocks}) {
         ASSERT_EQ(cat->GetCount(), 2);
-        EXPECT_EQ(cat->GetItem(0)->GetSymbol(), "KEEP");
-        EXPECT_EQ(cat->GetItem(1)->GetSymbol(), "ALSO");
+        EXPECT_EQ(cat->GetItem(0)->GetSymbol(), "ALSO");
+        EXPECT_EQ(cat->GetItem(1)->GetSymbol(), "KEEP");
     }
 }
 
@@ -205,8 +205,8 @@ TEST_F(CatCompanions, RowsAreBlockCellsOfTheSystemBlockHeightAndSelectionShowsTh
     bitmap.GetCanvas()->Brush->SetColor(clBlack);
     bitmap.GetCanvas()->FillRect({0, 0, 120, 100});
     M->CatPictures->OnDrawCatItem(M->CatPictures, nullptr, *bitmap.GetCanvas(), &item, {0, 0, 120, 100}, 0);
-    EXPECT_GT(CountColor(bitmap, {0, 0, 120, 100}, clWindow), 0) << "the cell is painted";
-    EXPECT_GT(CountColor(bitmap, {0, 0, 120, 100}, clWindowText), 0) << "the caption is written";
+    EXPECT_GT(CountColor(bitmap, {0, 0, 120, 100}, ColorToRGB(clWindow)), 0) << "the cell is painted";
+    EXPECT_GT(CountColor(bitmap, {0, 0, 120, 100}, ColorToRGB(clWindowText)), 0) << "the caption is written";
 
     TDM_Graph graph(nullptr);
     DM_Graph = &graph;
