@@ -220,3 +220,55 @@ TEST_F(CatCompanions, RowsAreBlockCellsOfTheSystemBlockHeightAndSelectionShowsTh
     EXPECT_EQ(graph.R_Block->GetLinkedObject(), nullptr) << "a catalog that shows no item links none";
     DM_Graph = nullptr;
 }
+
+namespace {
+
+// A window that confirms at once with the symbol it was told to choose.
+class TCompanionChooser : public TCustomCatDlgForm {
+public:
+    TCompanionChooser(TComponent* AOwner, const std::string& Choice) : TCustomCatDlgForm(AOwner), FChoice(Choice) {}
+    int ShowModal() override
+    {
+        SymbolText = FChoice;
+        return mrOk;
+    }
+
+private:
+    std::string FChoice;
+};
+
+}  // namespace
+
+TEST_F(CatCompanions, ThePictureAndBlockFieldsWriteTheChosenSymbolBack)
+{
+    std::string choice;
+    SetCatWindowFactory([&choice](TCatWindowKind, TComponent*, TComponent* AOwner) {
+        return new TCompanionChooser(AOwner, choice);
+    });
+    struct TCase {
+        TCustomJwField* Field;
+        std::string Start, Chosen;
+        bool Told;
+    };
+    const std::vector<TCase> cases = {
+        {M->PF_PictureSymbol, "OLD", "PIC", true},
+        {M->PF_BlockForDiagramSymbol, "OLD", "BLO", true},
+        {M->PF_BlockForPlanSymbol, "SAME", "SAME", false},
+    };
+    for (const TCase& c : cases) {
+        choice = c.Chosen;
+        std::string told;
+        TObject* sender = nullptr;
+        const TSetTextEvent setText = [&](TObject* Sender, const std::string& Text, const std::string&) {
+            sender = Sender;
+            told = Text;
+        };
+        c.Field->OnPullDown(c.Field, setText, c.Start, 0, 0, 0, 0);
+        EXPECT_EQ(told, c.Told ? c.Chosen : "") << c.Field->GetName();
+        EXPECT_EQ(sender, c.Told ? c.Field : nullptr);
+        told.clear();
+        c.Field->OnHelp(c.Field, setText, c.Start);
+        EXPECT_EQ(told, c.Told ? c.Chosen : "") << c.Field->GetName();
+    }
+    SetCatWindowFactory(nullptr);
+}

@@ -300,3 +300,28 @@ TEST_F(DatCatCycle, PassesOverAllItemsFollowTheMask)
     EXPECT_EQ(b->Changes, 1);
     EXPECT_TRUE(M->UpdateItems());
 }
+
+TEST_F(DatCatCycle, EditingAtAControlLoadsTheCatalogAndKeepsTheUsersItemsApart)
+{
+    {
+        TCat file(nullptr);
+        auto* item = new TDatCycleItem;
+        item->SetSymbol("A");
+        file.AddItem(item, true);
+        ASSERT_TRUE(file.SaveToFile(IncludeTrailingPathDelimiter(M->DataFolder) + "Pompy.pum", &M->Signatures));
+    }
+    M->LoadCatalogs(1, false, true, true);
+    ASSERT_TRUE(M->Cat->NeedsLoading());
+    std::string result;
+    M->EditCatItemAt("A", nullptr, result, 0);
+    EXPECT_FALSE(M->Cat->NeedsLoading());
+    EXPECT_EQ(result, "A") << "without a window the symbol stays";
+    EXPECT_TRUE(FileExists(IncludeTrailingPathDelimiter(M->SharedDataFolder) + "Pompy.pum"));
+
+    std::string told = "none";
+    TObject data;
+    TObject* toldData = nullptr;
+    M->EditCatItem("A", [&](TObject* Data, const std::string& Symbol) { toldData = Data, told = Symbol; }, &data);
+    EXPECT_EQ(told, "A");
+    EXPECT_EQ(toldData, &data);
+}
