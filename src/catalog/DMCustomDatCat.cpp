@@ -77,6 +77,18 @@ const TDatCatFieldDef DatCatItemFields[] = {
     {"PF_NotUpdated", TDatCatFieldKind::Boolean, "не обновляемый", "NotUpdated", "", "", 0, false, false},
 };
 
+// Table and tree widths of the item's columns, in characters.
+struct TDatCatWidths {
+    const char* Name;
+    int Table;
+    int Tree;
+};
+const TDatCatWidths DatCatItemWidths[] = {
+    {"PF_Symbol", 10, 20},  {"PF_Description", 40, 40}, {"PF_AddDescription", 55, 55}, {"PF_Producer", 20, 20},
+    {"PF_Typ", 2, 2},       {"PF_NeedOrder", 1, 1},     {"PF_Removed", 1, 1},           {"PF_Visible", 3, 3},
+    {"PF_Predefinied", 3, 3}, {"PF_NotUpdated", 4, 4},
+};
+
 template <class F>
 F* DatCatMakeField(TJwDBRecord* Record, const TDatCatFieldDef& D)
 {
@@ -223,6 +235,11 @@ TDM_CustomDatCat::TDM_CustomDatCat(TComponent* AOwner)
     R_CatItem = new TJwDBRecord(this);
     R_CatItem->SetName("R_CatItem");
     for (const TDatCatFieldDef& d : DatCatItemFields) DatCatField(R_CatItem, d);
+    for (const TDatCatWidths& w : DatCatItemWidths) {
+        TCustomJwField* f = R_CatItem->FieldByName(w.Name);
+        f->SetTabDisplayLength(w.Table);
+        f->SetTreeDisplayLength(w.Tree);
+    }
     PF_Symbol = R_CatItem->FieldByName("PF_Symbol");
     PF_Description = R_CatItem->FieldByName("PF_Description");
     PF_Producer = R_CatItem->FieldByName("PF_Producer");
