@@ -3,6 +3,8 @@
 #include "datafw/LookUp.h"
 #include "platform/gui/Graphics.h"
 
+#include <utility>
+
 TDM_System* DM_System = nullptr;
 
 namespace {
@@ -14,10 +16,15 @@ TDM_System::TDM_System()
       LUp_StandartBtn(std::make_unique<TCustomLookUp>()),
       LUp_CheckExtGreen(std::make_unique<TCustomLookUp>()),
       LUp_Countries(std::make_unique<TCustomLookUp>()),
+      LUp_CatSearchFields(std::make_unique<TCustomLookUp>()),
       DefaultItemPicture(std::make_unique<TBitmap>())
 {
     LUp_Units->SetName("LUp_Units");
     LUp_Units->Add(std::make_unique<TCustomLookUpItem>("szt.", 35));
+    LUp_CatSearchFields->SetName("LUp_CatSearchFields");
+    for (const auto& [caption, id] : {std::pair<const char*, int32_t>{"Символ", 0}, {"Описание", 1},
+                                      {"Дополнительное описание", 2}, {"Производитель", 3}})
+        LUp_CatSearchFields->Add(std::make_unique<TCustomLookUpItem>(caption, id));
 
     LUp_StandartBtn->SetName("LUp_StandartBtn");
     struct {

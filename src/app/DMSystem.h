@@ -22,6 +22,9 @@ public:
     std::unique_ptr<TCustomLookUp> LUp_CheckExtGreen;
     // Countries by id; producers keep these ids as their countries.
     std::unique_ptr<TCustomLookUp> LUp_Countries;
+    // The fields a catalog search may look in, by their search-field numbers; the catalog
+    // dialogs offer these when they have no look-up of their own.
+    std::unique_ptr<TCustomLookUp> LUp_CatSearchFields;
     // The picture of a catalog item whose catalog has none for its type (an empty one yet).
     std::unique_ptr<TBitmap> DefaultItemPicture;
 };

@@ -1,5 +1,7 @@
 #include "calc/ErrorsWriter.h"
 
+#include <algorithm>
+
 namespace {
 TErrorsListWriter& DefaultErrorsWriter()
 {
@@ -72,4 +74,11 @@ TErrorItem* TCustomErrorsWriter::AddErrorArgs2(int32_t Code, int32_t Reserved, c
         item->AddItemRef(Element2);
     }
     return item;
+}
+
+uint8_t TErrorsListWriter::HighestLevel() const
+{
+    uint8_t level = 0;
+    for (const auto& item : FItems) level = std::max(level, item->Level);
+    return level;
 }

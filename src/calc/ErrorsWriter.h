@@ -23,6 +23,8 @@ public:
     int32_t Locate1 = 0;
     int32_t Locate2 = 0;
     int32_t GroupRef = -1;
+    // How grave the entry is; the errors module shows the highest level of the current writer.
+    uint8_t Level = 1;
 
     int32_t GetRow() const { return Locate1; }
     uint32_t GetFieldKey() const { return static_cast<uint32_t>(Locate2); }
@@ -33,6 +35,10 @@ constexpr uint8_t ErrorColumnWholeRow = 255;
 
 class TCustomErrorsWriter : public TObject {
 public:
+    // Forgets the entries written so far (a writer that keeps none has nothing to forget).
+    virtual void Clear() {}
+    // The highest level of the entries it keeps; 0 when none.
+    virtual uint8_t HighestLevel() const { return 0; }
     // One item with the code, the row, the field key, the element and the text (Reserved
     // arguments are 0).
     TErrorItem* AddError(int32_t Code, int32_t Reserved, const std::string& Text, const TItemRef* Element,
@@ -57,7 +63,8 @@ class TErrorsListWriter : public TCustomErrorsWriter {
 public:
     int Count() const { return static_cast<int>(FItems.size()); }
     TErrorItem& Items(int Index) const { return *FItems.at(static_cast<size_t>(Index)); }
-    void Clear() { FItems.clear(); }
+    void Clear() override { FItems.clear(); }
+    uint8_t HighestLevel() const override;
 
 protected:
     TErrorItem* Post(std::unique_ptr<TErrorItem> Item) override;

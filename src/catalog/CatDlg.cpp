@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "app/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/Menus.h"
@@ -123,6 +124,12 @@ void TCatDlg::Notification(TComponent* AComponent, TOperation Operation)
     if (Operation == opRemove && AComponent == FCat) FCat = nullptr;
 }
 
+TCustomLookUp* TCatDlg::GetSearchFieldsLookUp()
+{
+    if (SearchFieldsLookUp) return SearchFieldsLookUp;
+    return DM_System ? DM_System->LUp_CatSearchFields.get() : nullptr;
+}
+
 TCustomCatDlgForm* TCatDlg::GetWindow() const
 {
     if (FWindow || !FCat) return FWindow;
@@ -227,6 +234,7 @@ TModalResult TCatDlg::RunSimple(const std::string& Symbol, std::string& Result)
     w->Cat = FCat;
     w->SymbolText = Trim(Symbol);
     w->SetCaption(GetCaption());
+    w->Icon = FCat->GetBitmap();
     w->HelpContext = HelpContext;
     if (auto* label = dynamic_cast<TControl*>(w->FindComponent("SymboleItems"))) label->SetCaption(GetListCaption());
 
@@ -282,6 +290,7 @@ TModalResult TCatDlg::RunExtended(const std::string& Symbol, bool Modal, std::st
     w->WithoutControl = Control == nullptr;
     w->SymbolText = Trim(Symbol);
     w->ExtraValue = ExtraValue;
+    w->Icon = FCat->GetBitmap();
     w->SetCaption(GetCaption());
     w->HelpContext = HelpContext;
     FCat->InDialog = true;

@@ -47,6 +47,8 @@ public:
     bool NoModalLoop = false;
     // Run when a window shown without a modal loop goes: the dialog ends its call then.
     std::function<void()> OnModelessEnd;
+    // The window's icon, made from the catalog's picture; nullptr when the catalog has none.
+    std::unique_ptr<TBitmap> Icon;
 };
 
 enum TCatWindowKind : uint8_t { cwkSimple, cwkExtended, cwkManager };
@@ -100,7 +102,8 @@ public:
     // CatToShow and ErrorItem serve the tree dialogs; this window always shows the dialog's catalog.
     virtual void ShowExtended(const std::string& Symbol, bool Modal, std::string& Result, TCustomCat* CatToShow,
                               TObject* ErrorItem, TControl* Control, int32_t ExtraValue);
-    virtual TCustomLookUp* GetSearchFieldsLookUp() { return SearchFieldsLookUp; }
+    // SearchFieldsLookUp, else the program's default catalog search fields.
+    virtual TCustomLookUp* GetSearchFieldsLookUp();
     // Hands the window to the catalog data commands of the windows.
     virtual void OpenCatalogData(TCustomForm*) {}
 

@@ -3,6 +3,7 @@
 #include "catalog/CatCollection.h"
 #include "catalog/CatItems.h"
 #include "controls/EditTypes.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/StringList.h"
 
 namespace {
@@ -87,7 +88,11 @@ bool TCatManagerDlg::Execute()
         if (auto* l = dynamic_cast<TControl*>(w->FindComponent("L_Source"))) l->SetCaption(SourCaption);
     if (!DesCaption.empty())
         if (auto* l = dynamic_cast<TControl*>(w->FindComponent("L_Dest"))) l->SetCaption(DesCaption);
+    w->Icon = FCat->GetBitmap();
     w->HelpContext = HelpContext;
+    // Catalogs that measure their rows (pictures, blocks) draw the chosen list themselves.
+    if (FCat->OnMeasureCatItem)
+        if (auto* dest = dynamic_cast<TCustomListBox*>(w->FindComponent("LB_Dest"))) dest->SetStyle(lbOwnerDrawVariable);
     CatDlgShowComponent(w.get(), "Btn_Open", HasCatOption(FOptions, voOpenBtn));
     for (const char* name : {"Btn_Info", "M_Characteristics"})
         CatDlgShowComponent(w.get(), name, HasCatOption(FOptions, voInfoItemBtn));

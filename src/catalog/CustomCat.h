@@ -23,6 +23,8 @@ class TIndCat;
 class TFileVerInfo;
 class TObjectStream;
 class TCustomCatItemForm0;
+class TCustomImageList;
+class TObjectCollection;
 
 // What a catalog's window is doing.
 enum TCatDisplayMode : uint8_t { cdmSelectItem, cdmViewItems, cdmEditItems, cdmEditandSelectItems };
@@ -43,6 +45,21 @@ using TCatChoiceEvent =
 // already shown, to be kept or replaced.
 using TGetFormExEvent =
     std::function<void(TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form)>;
+// How the controls' data reach the item: taken as they are, checked first, or only checked.
+enum TValidateMode : uint8_t { vm_NoValidate, vm_Validate, vm_OnlyValidate };
+using TGetDataFromControlsEvent = std::function<void(TObject* Sender, TCatItem* CatItem, bool ShowErrMsg,
+                                                     TValidateMode ValidateMode, bool& Modified, bool& Result)>;
+using TGetNewItemEvent = std::function<void(TObject* Sender, TCatItem*& NewItem)>;
+using TItemQueryEvent = std::function<void(TObject* Sender, TCatItem* Item, bool& CanDoIt)>;
+// Open and save commands: the handler may do the work itself and clear UseDefaultProc.
+using TCatFileEvent = std::function<void(TObject* Sender, const std::string& FileName, bool& UseDefaultProc)>;
+using TBeginSQLExportEvent = std::function<void(TObject* Sender, bool& UseDefaultProc)>;
+// Owner-drawn rows of the lists and trees; State carries the owner-draw state bits.
+using TDrawCatItemEvent = std::function<void(TObject* Sender, TControl* Control, TCanvas& Canvas, TCatItem* Item,
+                                             const TRect& Rect, uint32_t State)>;
+using TMeasureCatItemEvent = std::function<void(TObject* Sender, TControl* Control, TCatItem* Item, int32_t& Height)>;
+// The documents of an item (nullptr: none).
+using TGetDocItemsEvent = std::function<void(TObject* Sender, TCatItem* CatItem, TObjectCollection*& DocItems)>;
 
 class TCustomCat : public TComponent {
 public:
@@ -257,6 +274,59 @@ public:
     // Message 1966 for a symbol the catalog lacks, then the view window in either case.
     void ViewItemBySymbol(const std::string& Symbol);
 
+    // --- the settings and events the windows and data modules read (CatCatalogPasses.cpp)
+    std::string DefaultExt;
+    std::string Filter;
+    int32_t FilterIndex = 1;
+    std::string OpenTitle;
+    std::string StoreTitle;
+    std::string SQLTableName;
+    bool FormatEnabled = false;
+    bool SortEnabled = false;
+    bool ExportSQLTables = false;
+    bool SearchEx = false;
+    bool AllowEmptySymbols = false;
+    int32_t NewCatItemClassTypeId = static_cast<int32_t>(0x80000001u);
+    // Makes an item of the class of new items; unassigned: the catalog has none.
+    std::function<TCatItem*()> NewItemClass;
+    int32_t ImageIndex = -1;
+    int32_t TabImageIndex = -1;
+    TCustomImageList* Images = nullptr;  // not owned
+    TGetDataFromControlsEvent OnGetDataFromControls;
+    TGetNewItemEvent OnGetNewItem;
+    TItemQueryEvent OnInsertItemQuery;
+    TCatFileEvent OnLoadItems;
+    TCatFileEvent OnStoreItems;
+    TBeginSQLExportEvent OnBeginSQLExport;
+    TDrawCatItemEvent OnDrawCatItem;
+    TMeasureCatItemEvent OnMeasureCatItem;
+    TGetDocItemsEvent OnGetDocItems;
+    // Answers the signature of the catalog's file (its data module's); nullptr when unassigned.
+    std::function<TFileVerInfo*()> OnGetFileVerInfo;
+    TFileVerInfo* GetFileVerInfo() const { return OnGetFileVerInfo ? OnGetFileVerInfo() : nullptr; }
+    // OnGetDataFromControls with the result preset to true; true when unassigned.
+    bool GetDataFromControls(TCatItem* Item, bool ShowErrMsg, TValidateMode ValidateMode, bool& Modified);
+    // Registers the items' clipboard format under Name (Caption when empty) and Description
+    // (Hint when empty); code 0 registers nothing.
+    void RegisterClipboardFormat(int32_t Code, const std::string& Name, const std::string& Description);
+    int32_t GetClipboardFormat() const { return FClipboardFormat; }
+    bool HasClipboardFormat() const { return FClipboardFormat != 0; }
+    // The image of ImageIndex in Images, or nullptr.
+    std::unique_ptr<TBitmap> GetBitmap() const;
+    int32_t GetTabImageIndex() const { return TabImageIndex == -1 ? ImageIndex : TabImageIndex; }
+    // The checks over the items (with a mask: only items whose state flags share a bit with it),
+    // true when every visited item passes; a stop request of the progress ends the walk.
+    bool CheckItemsHasRoot(uint64_t Mask);
+    bool CheckItemsRoot(uint64_t Mask);
+    bool CheckItemsHasOwnerInfo(uint64_t Mask);
+    bool CheckItemsOwner();
+    // One item operation over every item, in order.
+    void ChangeAllItems();
+    void RecalcAllItems();
+    void RecomputeAllItems();
+    void UpdateAllItems();
+    void ResetItems();
+
     // The item last announced, else the first item, else nullptr.
     TCatItem* GetCurrentItem();
     void DoItemSelChange(TCatItem* Item, bool GetDataFromItem);
@@ -286,6 +356,7 @@ private:
     TCatDlg* FViewCatDlg = nullptr;
     TCatDlg* FEditCatDlg = nullptr;
     TCatManagerDlg* FCatManagerDlg = nullptr;
+    int32_t FClipboardFormat = 0;
     // A removed dialog is forgotten.
     void DialogRemoved(TComponent* AComponent);
     // The catalog that takes a dialog call: a larger index catalog, else this one.
@@ -296,6 +367,8 @@ private:
 class TCat : public TCustomCat {
 public:
     using TCustomCat::TCustomCat;
+    // No window fires it; the browser shows its tab-edit commands while it is assigned.
+    std::function<void(TComponent* aOwner)> OnTabEdit;
     TCustomCat* CreateEmpty(TComponent* AOwner, int32_t Capacity) const override;
 };
 

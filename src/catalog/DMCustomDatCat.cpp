@@ -2,10 +2,14 @@
 
 #include <algorithm>
 
+#include "calc/DMErrors.h"
 #include "catalog/CatCollection.h"
+#include "catalog/CatDlg.h"
+#include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatLookUp.h"
+#include "catalog/CatManagerDlg.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog16/DaneKat.h"
 #include "datafw/JwDB.h"
@@ -17,6 +21,7 @@
 #include "foundation/Settings.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Files.h"
+#include "tables/TabRecord.h"
 
 namespace {
 
@@ -72,6 +77,18 @@ const TDatCatFieldDef DatCatItemFields[] = {
     {"PF_NotUpdated", TDatCatFieldKind::Boolean, "не обновляемый", "NotUpdated", "", "", 0, false, false},
 };
 
+// Table and tree widths of the item's columns, in characters.
+struct TDatCatWidths {
+    const char* Name;
+    int Table;
+    int Tree;
+};
+const TDatCatWidths DatCatItemWidths[] = {
+    {"PF_Symbol", 10, 20},  {"PF_Description", 40, 40}, {"PF_AddDescription", 55, 55}, {"PF_Producer", 20, 20},
+    {"PF_Typ", 2, 2},       {"PF_NeedOrder", 1, 1},     {"PF_Removed", 1, 1},           {"PF_Visible", 3, 3},
+    {"PF_Predefinied", 3, 3}, {"PF_NotUpdated", 4, 4},
+};
+
 template <class F>
 F* DatCatMakeField(TJwDBRecord* Record, const TDatCatFieldDef& D)
 {
@@ -110,6 +127,30 @@ std::string DatCatProgramName()
 
 int32_t DatCatSelChangeCount = 0;
 
+constexpr TCatDisplayOptions DatCatDlgOptions = CatOption(voInfoItemBtn) | CatOption(voInfoProdBtn) |
+                                                CatOption(voSelProd) | CatOption(voSeltyp) | CatOption(voProd);
+
+TCatDlg* DatCatNewDlg(TComponent* Owner, const char* Name)
+{
+    auto* d = new TCatDlg(Owner);
+    d->SetName(Name);
+    d->SetOptions(DatCatDlgOptions);
+    d->StoreSize = true;
+    return d;
+}
+
+TCatManagerDlg* DatCatNewManagerDlg(TComponent* Owner, const char* Name)
+{
+    auto* d = new TCatManagerDlg(Owner);
+    d->SetName(Name);
+    d->DesCaption = "Выбранные элементы";
+    d->SourCaption = "Доступные элементы";
+    d->SetOptions(DatCatDlgOptions);
+    d->SelNoLimit = 48;
+    d->StoreSize = true;
+    return d;
+}
+
 }  // namespace
 
 void RaiseCatSelChangeCount() { ++DatCatSelChangeCount; }
@@ -143,16 +184,45 @@ void TDM_CustomDatCat0::EndUpdate(bool LockRecords)
 TDM_CustomDatCat::TDM_CustomDatCat(TComponent* AOwner)
     : TDM_CustomDatCat0(AOwner), DataFolder(CatalogDataFolder()), SharedDataFolder(SharedCatalogDataFolder())
 {
+    CatManDlg = DatCatNewManagerDlg(this, "CatManDlg");
+    IndCatManDlg = DatCatNewManagerDlg(this, "IndCatManDlg");
+    CatDlg = DatCatNewDlg(this, "CatDlg");
+    IndCatDlg = DatCatNewDlg(this, "IndCatDlg");
     IndCat = new TIndCat(this);
     IndCat->SetName("IndCat");
-    IndCat->HelpContext = DatCatHelpContext;
+    IndCat->SetCatManagerDlg(IndCatManDlg);
+    IndCat->SetSelectCatDlg(IndCatDlg);
+    IndCat->SetViewCatDlg(IndCatDlg);
     Cat = new TCat(this);
     Cat->SetName("Cat");
     Cat->Caption = "Каталог";
-    Cat->HelpContext = DatCatHelpContext;
+    Cat->SetCatManagerDlg(CatManDlg);
+    Cat->SetEditCatDlg(CatDlg);
+    Cat->SetSelectCatDlg(CatDlg);
+    Cat->SetViewCatDlg(CatDlg);
     Cat->IndCat = IndCat;
     Cat->AllowDuplicates = false;
+    Cat->AllowEmptySymbols = true;
+    Cat->DefaultExt = "xxx";
+    Cat->Filter = "Все файлы (*.*)|*.*|xxx (*.xxx)|*.xxx";
+    Cat->FilterIndex = 2;
+    Cat->ExportSQLTables = true;
+    Cat->OpenTitle = "Открыть";
+    Cat->StoreTitle = "Сохранить";
+    Cat->OnGetDataFromControls = [this](TObject* Sender, TCatItem* Item, bool ShowErrMsg, TValidateMode Mode,
+                                        bool& Modified, bool& Result) {
+        CatGetDataFromControls(Sender, Item, ShowErrMsg, Mode, Modified, Result);
+    };
+    Cat->OnGetNewItem = [this](TObject* Sender, TCatItem*& Item) { CatGetNewItem(Sender, Item); };
+    // Every insertion is allowed, and the catalog loads and stores its files itself.
+    Cat->OnInsertItemQuery = [](TObject*, TCatItem*, bool&) {};
+    Cat->OnLoadItems = Cat->OnStoreItems = [](TObject*, const std::string&, bool&) {};
+    Cat->OnTabEdit = [](TComponent*) {};
     for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)}) {
+        c->HelpContext = DatCatHelpContext;
+        c->FormatEnabled = c->SortEnabled = true;
+        c->ImageIndex = 3;
+        c->TabImageIndex = 4;
         c->OnGetFormEx = [this](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
             CatGetFormEx(Sender, Mode, Item, Form);
         };
@@ -165,16 +235,29 @@ TDM_CustomDatCat::TDM_CustomDatCat(TComponent* AOwner)
     R_CatItem = new TJwDBRecord(this);
     R_CatItem->SetName("R_CatItem");
     for (const TDatCatFieldDef& d : DatCatItemFields) DatCatField(R_CatItem, d);
+    for (const TDatCatWidths& w : DatCatItemWidths) {
+        TCustomJwField* f = R_CatItem->FieldByName(w.Name);
+        f->SetTabDisplayLength(w.Table);
+        f->SetTreeDisplayLength(w.Tree);
+    }
     PF_Symbol = R_CatItem->FieldByName("PF_Symbol");
     PF_Description = R_CatItem->FieldByName("PF_Description");
     PF_Producer = R_CatItem->FieldByName("PF_Producer");
     PF_Visible = R_CatItem->FieldByName("PF_Visible");
     PF_Predefinied = R_CatItem->FieldByName("PF_Predefinied");
     PF_NotUpdated = R_CatItem->FieldByName("PF_NotUpdated");
+    PF_AddDescription = R_CatItem->FieldByName("PF_AddDescription");
+    PF_Typ = R_CatItem->FieldByName("PF_Typ");
+    PF_AddDescription->SetBackGroundColor(15400938);
+    for (TCustomJwField* f : {PF_AddDescription, PF_Producer, PF_Typ}) f->SetBtnStyle(btnsArrowDown);
     PF_NotUpdated->SetTabCaption("Вид");
     PF_NotUpdated->SetReadOnly(true);
     if (DM_CatProducers) PF_Producer->SetCat(DM_CatProducers->IndCat);
     PF_Symbol->OnChange = [this](TCustomJwField*) { CheckCurrentItem(); };
+    PF_Symbol->OnCheckText = [this](TCustomJwField* Sender, bool ShowErrMsg, bool Strict, const std::string& Text,
+                                    uint8_t& Result, bool& UseDefaultProc) {
+        PF_SymbolCheckText(Sender, ShowErrMsg, Strict, Text, Result, UseDefaultProc);
+    };
     for (TCustomJwField* f : {PF_Description, PF_Producer, R_CatItem->FieldByName("PF_Typ")})
         f->OnChange = [this](TCustomJwField*) { OnChangeCheckCurrentItem(); };
 
@@ -199,6 +282,22 @@ TDM_CustomDatCat::TDM_CustomDatCat(TComponent* AOwner)
     LUpG_AllSelections->AddLookUp(pullDown);
     SLUp_Temp = new TSubLookUp(this);
     SLUp_Temp->SetName("SLUp_Temp");
+
+    TD_CatItems = new TDBTabData(this);
+    TD_CatItems->SetName("TD_CatItems");
+    TD_CatItems->SetJwDBRecord(R_CatItem);
+    TD_CatItems->SetJwDBRowRecord(R_CatItem);
+    TD_CatItems->SetRowMask(268435455);
+    TD_CatItems->SetColMask(INT64_MAX);
+    TD_CatItems->SetFirstLineOnly(false);
+    TD_CatItems->SetShowUnits(false);
+    TD_CatItems->SetCompareKey(0);
+    TD_CatItems->OnGetCount = [this](TObject* Sender, int32_t& Count) { TD_CatItemsGetCount(Sender, Count); };
+    TD_CatItems->OnGetRecordLinkedObject = [this](TObject* Sender, int32_t Row, TObject*& Object) {
+        TD_CatItemsGetRecordLinkedObject(Sender, Row, Object);
+    };
+    TD_CatItems->OnDelRow = [this](TObject* Sender, int32_t Row, bool& IsOk) { TD_CatItemsDelRow(Sender, Row, IsOk); };
+    TD_CatItems->OnInsRow = [this](TObject* Sender, int32_t Row, bool& IsOk) { TD_CatItemsInsRow(Sender, Row, IsOk); };
 }
 
 TDM_CustomDatCat::~TDM_CustomDatCat()
@@ -212,6 +311,8 @@ void TDM_CustomDatCat::DataModuleCreate()
 {
     PF_Predefinied->SetReadOnly(true);
     PF_Visible->SetVisible(false);
+    Cat->OnGetFileVerInfo = IndCat->OnGetFileVerInfo = [this] { return GetFileVerInfo(); };
+    Cat->RegisterClipboardFormat(GetClipboardFormatCode(), Cat->Caption, {});
     Cat->MaxSymbolLength = DatCatSymbolLength;
     const std::string section = "Cat\\" + GetName();
     const std::string indSection = "IndCat\\" + GetName();
@@ -344,6 +445,8 @@ void TDM_CustomDatCat::SaveUserItems()
 
 void TDM_CustomDatCat::DisableExtendedDialogs()
 {
+    for (TCatDlg* d : {CatDlg, IndCatDlg}) d->SetOptions(d->GetOptions() & ~CatOption(voInfoItemBtn));
+    for (TCatManagerDlg* d : {CatManDlg, IndCatManDlg}) d->SetOptions(d->GetOptions() & ~CatOption(voInfoItemBtn));
     Cat->SelectEx = Cat->ViewEx = false;
     IndCat->SelectEx = IndCat->ViewEx = false;
 }
@@ -396,17 +499,38 @@ void TDM_CustomDatCat::DoChangeAll(TObject*)
 void TDM_CustomDatCat::CheckCurrentItem()
 {
     if (!R_CatItem->GetLinkedObject() || IsUpdating() || CatSelChangeCount() > 0 || !IsEditing()) return;
+    RunItemCheck(false);
+}
+
+void TDM_CustomDatCat::CheckCurrentItemCalc()
+{
+    if (R_CatItem->GetLinkedObject()) RunItemCheck(true);
+}
+
+void TDM_CustomDatCat::RunItemCheck(bool Calc)
+{
+    TCatItem* item = GetCurrentCatItem();
     PushLinkedObject();
     BeginUpdate(true);
-    try {
-        CheckControls();
-    } catch (...) {
+    const auto finish = [this] {
         PopLinkedObject();
         EndUpdate(true);
+        DM_Errors().RefreshErrorLevel();
+    };
+    try {
+        if (!Calc) CheckControls();
+        // The data check starts a fresh list; the calculation check adds to it.
+        DM_Errors().ItemErrData.CheckItem(item, !Calc, [&] {
+            if (Calc)
+                CheckItemCalc(item);
+            else
+                CheckItemData(item);
+        });
+    } catch (...) {
+        finish();
         throw;
     }
-    PopLinkedObject();
-    EndUpdate(true);
+    finish();
 }
 
 void TDM_CustomDatCat::OnChangeCheckCurrentItem()
@@ -420,15 +544,19 @@ void TDM_CustomDatCat::CalcCurrentItem()
     if (!R_CatItem->GetLinkedObject() || IsUpdating()) return;
     CheckCurrentItem();
     BeginUpdate(true);
+    const auto finish = [this] {
+        EndUpdate(true);
+        DM_Errors().RefreshErrorLevel();
+        UpdateControls();
+    };
     try {
+        GetCurrentCatItem()->Recalc();
         CheckCurrentItemCalc();
     } catch (...) {
-        EndUpdate(true);
-        UpdateControls();
+        finish();
         throw;
     }
-    EndUpdate(true);
-    UpdateControls();
+    finish();
 }
 
 void TDM_CustomDatCat::CalcCurrentItemSafe()
@@ -486,19 +614,29 @@ void TDM_CustomDatCat::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool
 {
     auto* cat = dynamic_cast<TCustomCat*>(Sender);
     if (GetDataFromItem) {
+        if (!cat) return;
+        const bool wasModified = cat->IsModified();
+        bool modified = false;
+        bool taken = false;
         BeginUpdate(true);
         try {
-            R_CatItem->PostControls();
+            taken = cat->GetDataFromControls(nullptr, false, vm_NoValidate, modified);
         } catch (...) {
             EndUpdate(true);
             throw;
         }
         EndUpdate(true);
+        if (taken) cat->SetModified(wasModified || modified);
         return;
     }
     UnlinkItemRecord();
     if (!NewItem || !cat) return;
     if (!cat->ViewEx && !cat->SelectEx && cat->DisplayMode != cdmEditItems) return;
+    if (dynamic_cast<TCustomMatCatItem*>(NewItem)) {
+        // Material items carry their own records: the full link lets them fill the controls.
+        R_CatItem->LinkObject(NewItem);
+        return;
+    }
     BeginUpdate(true);
     LinkObject(NewItem);
     EndUpdate(true);

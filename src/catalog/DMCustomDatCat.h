@@ -4,12 +4,17 @@
 // dialog settings, loading, saving and releasing the catalog file, and the check and
 // recalculation cycle of the current item). Product modules fill the hooks.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatItem.h"
 
+class TCatDlg;
 class TCatItem;
+class TCatManagerDlg;
+class TDBTabData;
+class TIntSet;
 class TCustomCatItemForm0;
 class TCustomJwDBRecord;
 class TCustomJwField;
@@ -51,7 +56,18 @@ public:
     void ReleaseItems(bool RefreshLookUps) override;
     void ReleaseItemUsers() override;
     void CheckCurrentItem() override;
+    void CheckCurrentItemCalc() override;
     void CalcCurrentItem() override;
+    // --- whole-catalog passes, each handed to Cat
+    bool CheckItemsRoots(int32_t Mask) override;
+    bool CheckItemsData(int32_t Mask) override;
+    bool CheckItemsOwners() override;
+    bool CheckItemsCalc() override;
+    void ComputeItems() override;
+    void ChangeItems() override;
+    void RecalcItems() override;
+    bool UpdateItems() override;
+    void ResetItems() override;
 
     virtual int32_t GetClipboardFormatCode() { return 0; }
     // The signature of the module's catalog file (owned by the module).
@@ -75,6 +91,16 @@ public:
     virtual void LinkObject(TObject* Object);
     virtual void DoChangeAll(TObject* Object);
     virtual void EditItemBySymbol(const std::string& Symbol, std::string& Result);
+    // Loads the catalog when needed, lets the user edit or choose at the control (centred
+    // without one), then keeps the user's items apart.
+    virtual void EditCatItemAt(const std::string& Symbol, TControl* Control, std::string& Result,
+                               int32_t ExtraValue);
+    // EditItemBySymbol, then Callback with Data and the resulting symbol.
+    virtual void EditCatItem(const std::string& Symbol,
+                             const std::function<void(TObject* Data, const std::string& Symbol)>& Callback,
+                             TObject* Data);
+    // The catalog's view; the selection then changes to no item, also when the view raises.
+    void ViewCatItem(const std::string& Symbol, const TIntSet* Data, std::string& Result);
 
     TCatItem* GetCurrentCatItem() const;
     TCatItem* GetLinkedCatItem() const { return GetCurrentCatItem(); }
@@ -85,12 +111,25 @@ public:
     // raises.
     void SaveUserItems();
     void DisableExtendedDialogs();
+    // The signature of the document catalogs ("VORCDDOC1.00").
+    static TFileVerInfo* GetDocFileVerInfo();
 
     // --- handlers of the catalogs and the record
     void CatGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem, TCustomCatItemForm0*& Form);
     void CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
     void OnChangeCheckCurrentItem();
     void OnChangeCalcCurrentItem() { CalcCurrentItemSafe(); }
+    void CatGetDataFromControls(TObject* Sender, TCatItem* CatItem, bool ShowErrMsg, TValidateMode ValidateMode,
+                                bool& Modified, bool& Result);
+    void CatGetNewItem(TObject* Sender, TCatItem*& NewItem);
+    // A read-only field takes any text; else the field's own check, then no other item of the
+    // catalog chain may carry the symbol (message 1951).
+    void PF_SymbolCheckText(TCustomJwField* Sender, bool ShowErrMsg, bool ValidateStrict, const std::string& Text,
+                            uint8_t& Result, bool& UseDefaultProc);
+    void TD_CatItemsGetCount(TObject* Sender, int32_t& Count);
+    void TD_CatItemsGetRecordLinkedObject(TObject* Sender, int32_t Row, TObject*& Object);
+    void TD_CatItemsDelRow(TObject* Sender, int32_t Row, bool& IsOk);
+    void TD_CatItemsInsRow(TObject* Sender, int32_t Row, bool& IsOk);
 
     // The file name of the catalog in the catalog data folders; set by the product module.
     std::string FileName;
@@ -116,8 +155,22 @@ public:
     TCustomJwField* PF_Visible = nullptr;
     TCustomJwField* PF_Predefinied = nullptr;
     TCustomJwField* PF_NotUpdated = nullptr;
+    TCustomJwField* PF_AddDescription = nullptr;
+    TCustomJwField* PF_Typ = nullptr;
+    TCatDlg* CatDlg = nullptr;
+    TCatDlg* IndCatDlg = nullptr;
+    TCatManagerDlg* CatManDlg = nullptr;
+    TCatManagerDlg* IndCatManDlg = nullptr;
+    TDBTabData* TD_CatItems = nullptr;
 
 protected:
+    // The item's data check and calculation check, posting what they find through the current
+    // errors writer; product modules fill them.
+    virtual void CheckItemData(TCatItem*) {}
+    virtual void CheckItemCalc(TCatItem*) {}
+    // The errors module's run of one check over the current item, with the linked object,
+    // the update count and the error-level display restored also when the check raises.
+    void RunItemCheck(bool Calc);
     // The form that shows the item in that mode, replacing Old; nullptr when the item has none.
     virtual TCustomCatItemForm0* CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0* Old,
                                                 TCatDisplayMode Mode);

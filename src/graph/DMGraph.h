@@ -1,0 +1,31 @@
+#pragma once
+// The drawing data module as the catalog modules use it: the record of the current block or
+// picture item, the row height of the system-block lists and the cell drawing of a block item.
+// The least they need; the drawing module completes it.
+#include <cstdint>
+
+#include "platform/rtl/Classes.h"
+#include "platform/gui/Graphics.h"
+
+class TCatItem;
+class TControl;
+class TJwDBRecord;
+
+class TDM_Graph : public TComponent {
+public:
+    explicit TDM_Graph(TComponent* AOwner);
+    ~TDM_Graph() override;
+    // Shows the current block or picture item.
+    TJwDBRecord* R_Block = nullptr;
+};
+
+// The one drawing data module (created by the application; nullptr until then).
+extern TDM_Graph* DM_Graph;
+// The height of every row of the system-block lists and of the picture and block catalogs.
+extern int32_t SystemBlockRowHeight;
+
+// Owner-draws one block item in a list cell: the highlight (selected) or a separator line at the
+// bottom, and the caption in a line as high as the text "Wy". The picture preview below it comes
+// with the drawing module.
+void DrawBlockItemCell(TControl* Control, TCanvas& Canvas, TCatItem* Item, bool ShowPicture, uint32_t State,
+                       const TRect& Rect);
