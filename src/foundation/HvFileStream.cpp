@@ -73,8 +73,6 @@ THvFileStream::THvFileStream(int captionId, uint16_t mode, FileSignatureTable16&
         std::string signature = Utf8ToAnsi(table.Signatures[table.VersionIndex]);
         signature.resize(SignatureLength, ' ');
         WriteBuffer(signature.data(), SignatureLength);
-        // Records that depend on the version are written in the form of this file's version.
-        CurrentFileVersionTable16 = &table;
         return;
     }
     TVersionInfoHeader header;

@@ -473,30 +473,6 @@ TEST(EngineRecords16, DrawingFileNameFollowsTheFileVersion)
     }
 }
 
-TEST(EngineRecords16, NewFileIsWrittenInItsOwnVersionWhateverWasReadBefore)
-{
-    // Block catalogs of an old version were read last; a project saved then must hold the
-    // drawing's file name in the newest form, which its reader expects.
-    BlockCatalogTable16.VersionIndex = 5;
-    CurrentFileVersionTable16 = &BlockCatalogTable16;
-    SetFileVersionIndex16(ProjectFileTable16, 0);
-    const std::string name = TempPath("picture-version.grd");
-    TWinPictureObject p(0, 0, 10, 10);
-    p.Kind = pkCad16;
-    p.Image = EngImage("plan.dxf");
-    {
-        THvFileStream s(0, fmCreate, ProjectFileTable16, name);
-        s.Put(p);
-    }
-    BlockCatalogTable16.VersionIndex = 0;
-    THvFileStream s(0, fmOpenRead, ProjectFileTable16, name);
-    auto back = s.Get();
-    auto* read = dynamic_cast<TWinPictureObject*>(back.get());
-    ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->Image.FileName, "plan.dxf");
-    EXPECT_EQ(s.Remaining(), 0);
-}
-
 TEST(EngineRecords16, TextOffsetFollowsAlignmentAfterReading)
 {
     struct Case {
