@@ -169,10 +169,10 @@ std::vector<EngCase> EngCases()
             o->Direction = ldLeft16;
             o->Length = 57;
             o->Thickness = 4;
-            o->Text = "Kocioł 2";
+            o->Text = "Котёл 2";
             return o;
         };
-        const std::string ansi = "Koci\xEE\xEB 2";
+        const std::string ansi = "\xCA\xEE\xF2\xB8\xEB 2";
         EngRecord r, again;
         r.Line(707, 2, -5, 7, 20, 0).I32(-1).U8(1).I32(57).I32(4).ShortStr(ansi);
         // Reading sets the shelf length to 20 whatever was stored.
@@ -410,7 +410,7 @@ TEST(EngineRecords16, PictureKindsWithoutStoredGraphicReadAsEmpty)
         auto* p = dynamic_cast<TWinPictureObject*>(back.get());
         ASSERT_NE(p, nullptr);
         EXPECT_EQ(p->GetKind(), c.Read) << int(c.Stored);
-        EXPECT_EQ(EngStored(*p)[28], c.Read) << int(c.Stored);
+        EXPECT_EQ(EngStored(*p)[30], c.Read) << int(c.Stored);
     }
 }
 
@@ -463,7 +463,7 @@ TEST(EngineRecords16, DrawingFileNameFollowsTheFileVersion)
         p.Kind = pkCad16;
         p.Image = EngImage(longName);
         const std::vector<uint8_t> bytes = EngStored(p);
-        EXPECT_EQ(bytes.size(), 2 + 23 + 5 + 68 + c.FieldBytes + 1 + 10 + 4 + 9) << int(c.Version);
+        EXPECT_EQ(bytes.size(), 2 + 17 + 8 + 5 + 68 + c.FieldBytes + 1 + 10 + 4 + 9) << int(c.Version);
         auto back = EngStream(bytes)->Get();
         auto* read = dynamic_cast<TWinPictureObject*>(back.get());
         ASSERT_NE(read, nullptr);
@@ -551,10 +551,14 @@ TEST(EngineRecords16, PictureWithEveryClassSavesReadsAndSavesTheSameBytes)
     auto* ellipse = new TEllipseObject(50, 20, 60);
     ellipse->Ry = 10;
     walls.AddObject(ellipse);
-    walls.AddObject(new TFillEllipseObject(80, 5, 60));
+    auto* disc = new TFillEllipseObject(80, 5, 60);
+    disc->Ry = 5;
+    walls.AddObject(disc);
     walls.AddObject(new TArcObject(100, 100, 150, 150));
     walls.AddObject(new TFillArcObject(100, 100, 50, 50));
-    walls.AddObject(new TFillTraingleObject(7, 8));
+    auto* triangle = new TFillTraingleObject(7, 8);
+    triangle->DX = 30;
+    walls.AddObject(triangle);
     auto* bitmap = new TWinPictureObject(-100, -100, 0, 0);
     bitmap->Kind = pkBitmap16;
     bitmap->GraphicData = EngRecord().I32(4).Block({1, 2, 3, 4}).Bytes;
@@ -567,6 +571,9 @@ TEST(EngineRecords16, PictureWithEveryClassSavesReadsAndSavesTheSameBytes)
     cabinet->SetSymbol("szk");
     picture.GroupsLayer->AddObject(cabinet);
 
+    // Layers read back are as large as their contents; so are these.
+    for (TLayer16* l : {&walls, &notes, picture.GroupsLayer.get(), picture.ConnectorsLayer.get()})
+        l->Objects().SetCapacity(l->Count());
     const std::vector<uint8_t> first = EngStoredPicture(picture);
     auto back = TVectPicture16::Load(nullptr, *EngStream(first));
     back->AfterLoad();
