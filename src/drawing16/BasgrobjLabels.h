@@ -1,0 +1,68 @@
+#pragma once
+// Labels: a line from the owner's label point to the leader end, with a shelf and a text box.
+// The plain label shows its owner's text, the text label a text of its own. For now they keep
+// their records and their owner; otherwise they behave as lines.
+#include <cstdint>
+#include <string>
+
+#include "drawing16/BasgrobjShapes.h"
+
+namespace v16 {
+
+enum : uint8_t { okLabel16 = 10, okTextLabel16 = 11 };
+// Shelf directions.
+enum : uint8_t { ldLeft16 = 1, ldRight16 = 2, ldUp16 = 4, ldDown16 = 8 };
+
+class TLabelObject : public TLineObject {
+public:
+    static constexpr uint16_t ClassCode = 706;
+    TLabelObject() { ObjectKind = okLabel16; }
+    TLabelObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TLineObject(X1, Y1, X2, Y2) { ObjectKind = okLabel16; }
+
+    // The owner's id as stored; -1 for none.
+    int32_t OwnerId = -1;
+    uint8_t Direction = ldRight16;
+    // The part the last hit test found: 1 the leader, 2 the text box, 0 neither.
+    uint8_t Grip = 2;
+    int32_t Length = 20;
+    int32_t Thickness = 3;
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // The stored owner becomes the owner again; an id naming nothing leaves the label without one.
+    void ResolveLinks() override;
+
+protected:
+    void CopyLabelFields(TLabelObject& copy) const;
+};
+
+class TTextLabelObject : public TLabelObject {
+public:
+    static constexpr uint16_t ClassCode = 707;
+    TTextLabelObject() { ObjectKind = okTextLabel16; }
+    TTextLabelObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TLabelObject(X1, Y1, X2, Y2)
+    {
+        ObjectKind = okTextLabel16;
+    }
+
+    std::string Text;
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    using TGraphObject16::GetText;
+    void GetText(std::string& text) override { text = Text; }
+    void SetText(const std::string& text) override { Text = text; }
+    void GetLabelText(std::string& text) override { text = Text; }
+};
+
+// The object of the picture that a stored id names, when it may own `obj`: not `obj` itself
+// nor one of the objects `obj` owns, directly or further down. Nil otherwise.
+TGraphObject16* FindStoredOwner16(TGraphObject16& obj, int32_t id);
+
+void RegisterBasgrobjLabels();
+
+} // namespace v16

@@ -1,0 +1,185 @@
+#include "drawing16/GrobjPicture.h"
+
+#include <cstring>
+
+#include "drawing16/GraphCon.h"
+#include "drawing16/GrobjShapes.h"
+#include "foundation/ObjStream16.h"
+#include "platform/rtl/CodePages.h"
+
+namespace v16 {
+
+namespace {
+// Files of this version index and older hold the CAD file name in a fixed field of 256 bytes.
+constexpr uint8_t PictureFixedNameFrom = 3;
+constexpr int32_t PictureFixedNameSize = 256;
+
+// A block led by its 32-bit length, kept whole; `countsItself` when the length includes its own
+// four bytes. A length the stream cannot hold is a damaged record.
+std::vector<uint8_t> PictureReadBlock(TObjectStream16& s, bool countsItself)
+{
+    int32_t length = 0;
+    s.ReadBuffer(&length, 4);
+    const int64_t rest = int64_t(length) - (countsItself ? 4 : 0);
+    if (rest < 0 || rest > s.Remaining()) s.RaiseCorrupt();
+    std::vector<uint8_t> block(4 + static_cast<size_t>(rest));
+    std::memcpy(block.data(), &length, 4);
+    if (rest > 0) s.ReadBuffer(block.data() + 4, static_cast<int32_t>(rest));
+    return block;
+}
+
+bool PictureReadFlag(TObjectStream16& s)
+{
+    uint8_t b = 0;
+    s.ReadBuffer(&b, 1);
+    return b != 0;
+}
+
+void PictureWriteFlag(TObjectStream16& s, bool value)
+{
+    const uint8_t b = value ? 1 : 0;
+    s.WriteBuffer(&b, 1);
+}
+
+void PictureWriteBlock(TObjectStream16& s, const std::vector<uint8_t>& block)
+{
+    if (!block.empty()) s.WriteBuffer(block.data(), static_cast<int32_t>(block.size()));
+}
+
+// The metafile's trailer: four reserved bytes.
+void PictureReadMetafile(TObjectStream16& s, std::vector<uint8_t>& metafile)
+{
+    metafile = PictureReadBlock(s, true);
+    uint8_t reserved[4];
+    s.ReadBuffer(reserved, 4);
+}
+
+void PictureWriteMetafile(TObjectStream16& s, const std::vector<uint8_t>& metafile)
+{
+    PictureWriteBlock(s, metafile);
+    const uint8_t reserved[4] = {0, 0, 0, 0};
+    s.WriteBuffer(reserved, 4);
+}
+} // namespace
+
+// ---------------------------------------------------------------- CAD image record
+
+void TVIPImageRecord16::Load(TObjectStream16& s)
+{
+    s.ReadBuffer(Head.data(), static_cast<int32_t>(Head.size()));
+    if (StreamFileVersion16() < PictureFixedNameFrom) {
+        FileName = s.ReadStr();
+    } else {
+        uint8_t field[PictureFixedNameSize];
+        s.ReadBuffer(field, PictureFixedNameSize);
+        FileName = AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field + 1), field[0]));
+    }
+    HasMetafile = PictureReadFlag(s);
+    Metafile.clear();
+    if (HasMetafile) PictureReadMetafile(s, Metafile);
+    Drawing = PictureReadBlock(s, false);
+    // No drawing is kept as an empty block.
+    if (Drawing.size() == 4) Drawing.clear();
+}
+
+void TVIPImageRecord16::Store(TObjectStream16& s) const
+{
+    s.WriteBuffer(Head.data(), static_cast<int32_t>(Head.size()));
+    if (StreamFileVersion16() < PictureFixedNameFrom) {
+        s.WriteStr(FileName);
+    } else {
+        uint8_t field[PictureFixedNameSize] = {};
+        std::string bytes = Utf8ToAnsi(FileName);
+        if (bytes.size() > PictureFixedNameSize - 1) bytes.resize(PictureFixedNameSize - 1);
+        field[0] = static_cast<uint8_t>(bytes.size());
+        std::memcpy(field + 1, bytes.data(), bytes.size());
+        s.WriteBuffer(field, PictureFixedNameSize);
+    }
+    PictureWriteFlag(s, HasMetafile);
+    if (HasMetafile) PictureWriteMetafile(s, Metafile);
+    if (Drawing.empty()) {
+        const int32_t none = 0;
+        s.WriteBuffer(&none, 4);
+    } else {
+        PictureWriteBlock(s, Drawing);
+    }
+}
+
+// ---------------------------------------------------------------- picture object
+
+void TWinPictureObject::Load(TObjectStream16& s)
+{
+    TFillRectangleObject::Load(s);
+    FreeAspect = PictureReadFlag(s);
+    NaturalSize = PictureReadFlag(s);
+    ShowFrame = PictureReadFlag(s);
+    uint8_t kind = pkNone16;
+    s.ReadBuffer(&kind, 1);
+    Filled = PictureReadFlag(s);
+    GraphicData.clear();
+    Image = TVIPImageRecord16();
+    switch (kind) {
+    case pkMetafile16:
+    case pkEnhMetafile16:
+        PictureReadMetafile(s, GraphicData);
+        Kind = kind;
+        break;
+    case pkBitmap16:
+        GraphicData = PictureReadBlock(s, false);
+        Kind = kind;
+        break;
+    case pkCadRead16:
+    case pkCad16:
+        Image.Load(s);
+        Kind = pkCad16;
+        break;
+    default:
+        // Icons are not stored: nothing follows, and the object is left without a graphic.
+        Kind = pkNone16;
+    }
+    ObjectKind = okWinPicture16;
+}
+
+void TWinPictureObject::Store(TObjectStream16& s)
+{
+    TLineObject::Store(s);
+    PictureWriteFlag(s, FreeAspect);
+    PictureWriteFlag(s, NaturalSize);
+    PictureWriteFlag(s, ShowFrame);
+    s.WriteBuffer(&Kind, 1);
+    PictureWriteFlag(s, Filled);
+    switch (Kind) {
+    case pkMetafile16:
+    case pkEnhMetafile16:
+        PictureWriteMetafile(s, GraphicData);
+        break;
+    case pkBitmap16:
+        PictureWriteBlock(s, GraphicData);
+        break;
+    case pkCad16:
+        Image.Store(s);
+        break;
+    default:
+        break;
+    }
+}
+
+void TWinPictureObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
+{
+    if (!copy) copy = new TWinPictureObject(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+    TFillRectangleObject::CopyTo(layers, refLayer, copy);
+    if (auto* p = dynamic_cast<TWinPictureObject*>(copy)) {
+        p->NaturalSize = NaturalSize;
+        p->FreeAspect = FreeAspect;
+        p->Filled = Filled;
+        p->ShowFrame = ShowFrame;
+        p->Aspect = Aspect;
+        p->Kind = Kind;
+        p->GraphicData = GraphicData;
+        p->Image = Image;
+    }
+}
+
+void RegisterGrobjPicture() { RegisterStreamClass16(StreamClass16<TWinPictureObject>()); }
+
+} // namespace v16
