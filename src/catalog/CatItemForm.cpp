@@ -56,6 +56,20 @@ int CatItemWindowRun(std::unique_ptr<TF_CustomCatItemContainer>& Container, TCus
 
 void TCatItem::ShowInfo(TComponent* Owner) { ShowCatItemInfo(Owner, this, nullptr); }
 
+bool TCustomCat::GetDataFromControls(TCatItem* CatItem, bool ShowErrMsg, TValidateMode ValidateMode, bool& Modified)
+{
+    bool result = true;
+    if (OnGetDataFromControls) OnGetDataFromControls(this, CatItem, ShowErrMsg, ValidateMode, Modified, result);
+    return result;
+}
+
+TObjectCollection* TCatItem::GetDocItems()
+{
+    TObjectCollection* items = nullptr;
+    if (TCustomCat* cat = GetCat(); cat && cat->OnGetDocItems) cat->OnGetDocItems(this, items);
+    return items;
+}
+
 TCustomCatItemForm0::TCustomCatItemForm0(TComponent* AOwner) : TOwnedForm(AOwner, 0, nullptr) {}
 
 TCustomCatItemForm0::TCustomCatItemForm0(TComponent* AOwner, TCatDisplayMode Mode, TCustomCat* Catalog)

@@ -34,6 +34,15 @@ extern bool CatReleaseEnabled;
 // the start-up from the command line.
 extern bool CatUsageDataMode;
 
+class TObjectCollection;
+// How the data of an item form's controls is taken: without checking, after checking, or only
+// checked.
+enum TValidateMode : uint8_t { vm_NoValidate, vm_Validate, vm_OnlyValidate };
+// Takes the controls' data into CatItem (nil: the item linked to the controls).
+using TGetDataFromControlsEvent = std::function<void(TObject* Sender, TCatItem* CatItem, bool ShowErrMsg,
+                                                     TValidateMode ValidateMode, bool& Modified, bool& Result)>;
+// The document entries of a catalog item (not owned by the caller).
+using TGetDocItemsEvent = std::function<void(TCatItem* CatItem, TObjectCollection*& DocItems)>;
 using TItemSelChangeEvent = std::function<void(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)>;
 // Told of a symbol chosen through a catalog dialog: the form that asked, the catalog or dialog,
 // the symbol and an extra object.
@@ -154,6 +163,10 @@ public:
     TItemSelChangeEvent OnItemSelChange;
     // --- item forms and item windows
     TGetFormExEvent OnGetFormEx;
+    TGetDocItemsEvent OnGetDocItems;
+    TGetDataFromControlsEvent OnGetDataFromControls;
+    // OnGetDataFromControls with the result preset to true; true when it is not assigned.
+    bool GetDataFromControls(TCatItem* CatItem, bool ShowErrMsg, TValidateMode ValidateMode, bool& Modified);
 
     // The collection, created empty on first use.
     TCatCollection* GetCollection();
