@@ -56,17 +56,10 @@ int CatItemWindowRun(std::unique_ptr<TF_CustomCatItemContainer>& Container, TCus
 
 void TCatItem::ShowInfo(TComponent* Owner) { ShowCatItemInfo(Owner, this, nullptr); }
 
-bool TCustomCat::GetDataFromControls(TCatItem* CatItem, bool ShowErrMsg, TValidateMode ValidateMode, bool& Modified)
-{
-    bool result = true;
-    if (OnGetDataFromControls) OnGetDataFromControls(this, CatItem, ShowErrMsg, ValidateMode, Modified, result);
-    return result;
-}
-
 TObjectCollection* TCatItem::GetDocItems()
 {
     TObjectCollection* items = nullptr;
-    if (TCustomCat* cat = GetCat(); cat && cat->OnGetDocItems) cat->OnGetDocItems(this, items);
+    if (TCustomCat* cat = GetCat(); cat && cat->OnGetDocItems) cat->OnGetDocItems(cat, this, items);
     return items;
 }
 

@@ -23,6 +23,7 @@ class TIndCat;
 class TFileVerInfo;
 class TObjectStream;
 class TCustomCatItemForm0;
+class TObjectCollection;
 
 // What a catalog's window is doing.
 enum TCatDisplayMode : uint8_t { cdmSelectItem, cdmViewItems, cdmEditItems, cdmEditandSelectItems };
@@ -34,15 +35,6 @@ extern bool CatReleaseEnabled;
 // the start-up from the command line.
 extern bool CatUsageDataMode;
 
-class TObjectCollection;
-// How the data of an item form's controls is taken: without checking, after checking, or only
-// checked.
-enum TValidateMode : uint8_t { vm_NoValidate, vm_Validate, vm_OnlyValidate };
-// Takes the controls' data into CatItem (nil: the item linked to the controls).
-using TGetDataFromControlsEvent = std::function<void(TObject* Sender, TCatItem* CatItem, bool ShowErrMsg,
-                                                     TValidateMode ValidateMode, bool& Modified, bool& Result)>;
-// The document entries of a catalog item (not owned by the caller).
-using TGetDocItemsEvent = std::function<void(TCatItem* CatItem, TObjectCollection*& DocItems)>;
 using TItemSelChangeEvent = std::function<void(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)>;
 // Told of a symbol chosen through a catalog dialog: the form that asked, the catalog or dialog,
 // the symbol and an extra object.
@@ -52,6 +44,12 @@ using TCatChoiceEvent =
 // already shown, to be kept or replaced.
 using TGetFormExEvent =
     std::function<void(TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form)>;
+// How the controls' data reach the item: taken as they are, checked first, or only checked.
+enum TValidateMode : uint8_t { vm_NoValidate, vm_Validate, vm_OnlyValidate };
+using TGetDataFromControlsEvent = std::function<void(TObject* Sender, TCatItem* CatItem, bool ShowErrMsg,
+                                                     TValidateMode ValidateMode, bool& Modified, bool& Result)>;
+// The documents of an item (nullptr: none).
+using TGetDocItemsEvent = std::function<void(TObject* Sender, TCatItem* CatItem, TObjectCollection*& DocItems)>;
 
 class TCustomCat : public TComponent {
 public:
@@ -163,10 +161,6 @@ public:
     TItemSelChangeEvent OnItemSelChange;
     // --- item forms and item windows
     TGetFormExEvent OnGetFormEx;
-    TGetDocItemsEvent OnGetDocItems;
-    TGetDataFromControlsEvent OnGetDataFromControls;
-    // OnGetDataFromControls with the result preset to true; true when it is not assigned.
-    bool GetDataFromControls(TCatItem* CatItem, bool ShowErrMsg, TValidateMode ValidateMode, bool& Modified);
 
     // The collection, created empty on first use.
     TCatCollection* GetCollection();
@@ -269,6 +263,17 @@ public:
     void ViewItem(const std::string& Symbol, const TIntSet* ItemTypes, std::string& Result);
     // Message 1966 for a symbol the catalog lacks, then the view window in either case.
     void ViewItemBySymbol(const std::string& Symbol);
+
+    // --- the events the item forms and windows fire
+    TGetDataFromControlsEvent OnGetDataFromControls;
+    TGetDocItemsEvent OnGetDocItems;
+    // OnGetDataFromControls with the result preset to true; true when unassigned.
+    bool GetDataFromControls(TCatItem* Item, bool ShowErrMsg, TValidateMode ValidateMode, bool& Modified)
+    {
+        bool result = true;
+        if (OnGetDataFromControls) OnGetDataFromControls(this, Item, ShowErrMsg, ValidateMode, Modified, result);
+        return result;
+    }
 
     // The item last announced, else the first item, else nullptr.
     TCatItem* GetCurrentItem();

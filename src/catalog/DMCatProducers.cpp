@@ -160,7 +160,9 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
             CatGetFormEx(Sender, Mode, Item, Form);
         };
         c->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) { CatItemSelChange(Sender, Item, Take); };
-        c->OnGetDocItems = [this](TCatItem* Item, TObjectCollection*& DocItems) { CatGetDocItems(Item, DocItems); };
+        c->OnGetDocItems = [this](TObject*, TCatItem* Item, TObjectCollection*& DocItems) {
+            CatGetDocItems(Item, DocItems);
+        };
     }
     IndCat->OnFindCatItemEx = [this](const std::string& Symbol, const std::string&, TCatItem*& Item) {
         FindProducer(Symbol, Item);

@@ -20,13 +20,18 @@ constexpr int ProducersDlgHelpContext = 62520;
 constexpr int32_t ProducersTableRowMask = 268435455;
 
 template <class F>
-F* ProducersSeriesField(TJwDBRecord* Record, const char* Name, const char* Caption, const char* Value)
+F* ProducersSeriesField(TJwDBRecord* Record, const char* Name, const char* Caption, const char* Value, int Width = 0)
 {
     auto* f = new F(Record);
     f->SetName(Name);
     f->SetCaption(Caption);
     f->SetRecord(Record);
     f->ValueProperty = Value;
+    if (Width > 0) {
+        f->SetDisplayLength(Width);
+        f->SetTabDisplayLength(Width);
+        f->SetTreeDisplayLength(Width);
+    }
     return f;
 }
 
@@ -50,7 +55,7 @@ void TDM_CatProducers::CreateSeriesRecords()
     R_SeriesCatItem = new TJwDBRecord(this);
     R_SeriesCatItem->SetName("R_SeriesCatItem");
     TJwDBRecord* r = R_SeriesCatItem;
-    auto* symbol = ProducersSeriesField<TPropertyStringField>(r, "PF_SeriesSymbol", "Символ", "Symbol");
+    auto* symbol = ProducersSeriesField<TPropertyStringField>(r, "PF_SeriesSymbol", "Символ", "Symbol", 20);
     symbol->SetHint("Символ производителя.");
     symbol->SetMaxLength(20);
     symbol->SetCharCase(ecUpperCase);
@@ -66,7 +71,7 @@ void TDM_CatProducers::CreateSeriesRecords()
     ProducersSeriesField<TPropertyWordField>(r, "PF_SeriesTyp", "Тип", "Typ")->SetLookUp(LUp_Types);
     ProducersSeriesField<TPropertyBooleanField>(r, "PF_SeriesVisible", "Видимый", "Visible");
     auto* cat2 = ProducersSeriesField<TPropertyBooleanField>(r, "PF_SeriesIn16BitCat2", "W drugim katalogu",
-                                                             "In16BitCat2");
+                                                             "In16BitCat2", 4);
     cat2->SetTabCaption("Kat2");
     cat2->SetHint("W wersji 16 bitowej grzejnik ma być umieszczany w drugim katalogu.");
     auto* picture =
@@ -83,7 +88,7 @@ void TDM_CatProducers::CreateSeriesRecords()
 
     R_Series = new TJwDBRecord(this);
     R_Series->SetName("R_Series");
-    auto* member = ProducersSeriesField<TPropertyStringField>(R_Series, "PF_SeriesItemSymbol", "Символ", "Symbol");
+    auto* member = ProducersSeriesField<TPropertyStringField>(R_Series, "PF_SeriesItemSymbol", "Символ", "Symbol", 22);
     member->SetHint("Символ производителя, находящегося в типоряде.");
     member->SetMaxLength(20);
     member->SetCharCase(ecUpperCase);

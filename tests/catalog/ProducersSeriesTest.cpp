@@ -217,7 +217,7 @@ TEST_F(ProducersSeries, ThePictureChoiceWritesOnlyANewSymbolBack)
     struct Case {
         const char* Answer;
         std::vector<std::string> Written;
-    } cases[] = {{"LOGO2", {"LOGO2"}}, {"LOGO", {}}, {"", {}}};
+    } cases[] = {{"LOGO2", {"LOGO2"}}, {"LOGO", {}}, {NothingChosen.c_str(), {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Answer);
         dlg->Answer = c.Answer;
@@ -261,6 +261,12 @@ TEST_F(ProducersSeries, SeriesFormShowsItsMembers)
     auto* series = static_cast<TF_CatProducersSeriesItem*>(form);
     EXPECT_EQ(series->ED_Symbol->GetText(), "PAIR");
     EXPECT_EQ(series->ED_SeriesDescription->GetText(), "Acme pumps");
+    // The member column is wide enough for whole symbols.
+    for (int32_t row = 0; row < 2; ++row) {
+        std::string line;
+        Module.TD_Series->GetLine(row, line);
+        EXPECT_NE(line.find(row == 0 ? "ACME" : "BEST"), std::string::npos) << line;
+    }
     form->Show();
     TBitmap shot;
     form->PaintTo(shot);
