@@ -86,7 +86,7 @@ public:
     int32_t RegistrationCode() const override { return GetRegistrationCode(); }
     // Only the visible entries with a caption are written.
     void Store(TObjectStream& S) override;
-    TObjectCollection* GetDocItems() { return FDocItems.get(); }
+    TObjectCollection* GetDocItems() override { return FDocItems.get(); }
 
 private:
     std::unique_ptr<TObjectCollection> FDocItems;

@@ -115,6 +115,8 @@ bool TF_CatItemEditContainer::CloseQuery()
     if (!TF_CustomCatItemContainer::CloseQuery()) return false;
     TCustomCat* cat = GetCatalog();
     if (GetModalResult() != mrOk || !cat) return true;
+    // Input that fails its check was not taken: closing with OK would drop it.
+    if (!cat->GetDataFromControls(nullptr, true, vm_Validate, ItemModified)) return false;
     TCatItem* existing = SourceItem;
     const int32_t code = cat->CheckReplace(existing, EditedItem, true);
     // 0: refused, 3: the user keeps the existing item; either way the input stays.

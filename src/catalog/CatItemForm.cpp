@@ -56,6 +56,13 @@ int CatItemWindowRun(std::unique_ptr<TF_CustomCatItemContainer>& Container, TCus
 
 void TCatItem::ShowInfo(TComponent* Owner) { ShowCatItemInfo(Owner, this, nullptr); }
 
+TObjectCollection* TCatItem::GetDocItems()
+{
+    TObjectCollection* items = nullptr;
+    if (TCustomCat* cat = GetCat(); cat && cat->OnGetDocItems) cat->OnGetDocItems(cat, this, items);
+    return items;
+}
+
 TCustomCatItemForm0::TCustomCatItemForm0(TComponent* AOwner) : TOwnedForm(AOwner, 0, nullptr) {}
 
 TCustomCatItemForm0::TCustomCatItemForm0(TComponent* AOwner, TCatDisplayMode Mode, TCustomCat* Catalog)

@@ -9,21 +9,35 @@
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Notebooks.h"
 
+TItemFormHead NewItemFormHead(TWinControl* Parent)
+{
+    TItemFormHead h;
+    h.L_Symbol = NewItemFormControl<TJwDBCaptionLabel>(Parent, "L_Symbol", 4, 6, 80, 16);
+    h.ED_Symbol = NewItemFormControl<TJwDBEdit>(Parent, "ED_Symbol", 88, 4, 160, 21);
+    h.L_Producer = NewItemFormControl<TJwDBCaptionLabel>(Parent, "L_Producer", 256, 6, 60, 16);
+    h.ED_Producer = NewItemFormControl<TJwDBEdit>(Parent, "ED_Producer", 316, 4, 76, 21);
+    h.SB_ProducerInfo = NewItemFormControl<TSpeedButton>(Parent, "SB_ProducerInfo", 394, 4, 22, 21);
+    h.SB_ProducerInfo->Hint = "|Informacja o producencie.";
+    h.L_Description = NewItemFormControl<TJwDBCaptionLabel>(Parent, "L_Description", 4, 30, 80, 16);
+    h.MB_Description = NewItemFormControl<TJwDBDescriptionMemo>(Parent, "MB_Description", 4, 48, 412, 40);
+    return h;
+}
+
 TF_CustomCatItem::TF_CustomCatItem(TComponent* AOwner) : TCustomCatItemForm0(AOwner)
 {
     SetBorderStyle(bsNone);
     SetClientSize(420, 360);
-    L_Symbol = NewItemFormControl<TJwDBCaptionLabel>(this, "L_Symbol", 4, 6, 80, 16);
-    ED_Symbol = NewItemFormControl<TJwDBEdit>(this, "ED_Symbol", 88, 4, 160, 21);
+    const TItemFormHead head = NewItemFormHead(this);
+    L_Symbol = head.L_Symbol;
+    ED_Symbol = head.ED_Symbol;
     ED_Symbol->Hint = "Symbol armatury.";
-    L_Producer = NewItemFormControl<TJwDBCaptionLabel>(this, "L_Producer", 256, 6, 60, 16);
-    ED_Producer = NewItemFormControl<TJwDBEdit>(this, "ED_Producer", 316, 4, 76, 21);
+    L_Producer = head.L_Producer;
+    ED_Producer = head.ED_Producer;
     ED_Producer->Hint = "Symbol producenta lub dystrybutora armatury.";
-    SB_ProducerInfo = NewItemFormControl<TSpeedButton>(this, "SB_ProducerInfo", 394, 4, 22, 21);
-    SB_ProducerInfo->Hint = "|Informacja o producencie.";
+    SB_ProducerInfo = head.SB_ProducerInfo;
     SB_ProducerInfo->OnClick = [this](TObject*) { SB_ProducerInfoClick(); };
-    L_Description = NewItemFormControl<TJwDBCaptionLabel>(this, "L_Description", 4, 30, 80, 16);
-    MB_Description = NewItemFormControl<TJwDBDescriptionMemo>(this, "MB_Description", 4, 48, 412, 40);
+    L_Description = head.L_Description;
+    MB_Description = head.MB_Description;
     MB_Description->Hint = "Описание арматуры";
     JwTabSet = new TJwTabSetExt(this);
     JwTabSet->SetName("JwTabSet");

@@ -22,6 +22,19 @@ C* NewItemFormControl(TWinControl* Parent, const char* Name, int Left, int Top, 
     return c;
 }
 
+// The head of an item form: symbol and producer with its information button on the first row,
+// the description below.
+struct TItemFormHead {
+    TJwDBCaptionLabel* L_Symbol;
+    TJwDBEdit* ED_Symbol;
+    TJwDBCaptionLabel* L_Producer;
+    TJwDBEdit* ED_Producer;
+    TSpeedButton* SB_ProducerInfo;
+    TJwDBCaptionLabel* L_Description;
+    TJwDBDescriptionMemo* MB_Description;
+};
+TItemFormHead NewItemFormHead(TWinControl* Parent);
+
 class TF_CustomCatItem : public TCustomCatItemForm0 {
 public:
     // Builds the head and the tab set; a descendant adds its pages, then runs its FormCreate.

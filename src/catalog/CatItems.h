@@ -11,6 +11,7 @@
 
 class TComponent;
 class TCustomCat;
+class TObjectCollection;
 
 // Flag word of a catalog item.
 enum : uint32_t {
@@ -186,6 +187,8 @@ public:
     TObject* GetBitmap() override;
     // Opens the item's information window (the catalog's item form, modally).
     virtual void ShowInfo(TComponent* Owner);
+    // The item's document entries as the catalog's OnGetDocItems gives them; nil without.
+    virtual TObjectCollection* GetDocItems();
     virtual bool GetIsSeries() { return false; }
     // The symbol a replacement entry (type 255) names; empty for other items.
     virtual std::string GetNewSymbol() { return {}; }

@@ -2,12 +2,16 @@
 
 #include "app/DMSystem.h"
 #include "catalog/CatCollection.h"
+#include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
+#include "catalog/CatSeriesItems.h"
 #include "catalog/CatStartup.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/FCatBlockItem.h"
+#include "catalog/FCatMatItem.h"
 #include "catalog/FCatProducerItem.h"
+#include "catalog/FCatProducersSeriesItem.h"
 #include "catalog16/DaneKat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
@@ -22,6 +26,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/TabRecord.h"
 
 namespace {
 
@@ -124,6 +129,14 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
     CatPictures->IndCat = IndCatPictures;
     for (TCustomCat* c : {static_cast<TCustomCat*>(CatPictures), static_cast<TCustomCat*>(IndCatPictures)})
         c->OnGetFormEx = CatPicturesGetFormEx;
+    CatPictures->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) {
+        CatPicturesItemSelChange(Sender, Item, Take);
+    };
+    IndCatDoc = new TIndCat(this);
+    IndCatDoc->SetName("IndCatDoc");
+    TempCatDoc = new TCat(this);
+    TempCatDoc->SetName("TempCatDoc");
+    TempCatDoc->IndCat = IndCatDoc;
 
     IndCat = new TIndCat(this);
     IndCat->SetName("IndCat");
@@ -147,6 +160,9 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
             CatGetFormEx(Sender, Mode, Item, Form);
         };
         c->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) { CatItemSelChange(Sender, Item, Take); };
+        c->OnGetDocItems = [this](TObject*, TCatItem* Item, TObjectCollection*& DocItems) {
+            CatGetDocItems(Item, DocItems);
+        };
     }
     IndCat->OnFindCatItemEx = [this](const std::string& Symbol, const std::string&, TCatItem*& Item) {
         FindProducer(Symbol, Item);
@@ -199,6 +215,11 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
     picture->ValueProperty = "PictureSymbol";
     picture->SetCat(CatPictures);
     picture->SetStoreEnabled(false);
+    picture->OnPullDown = [this](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int,
+                                 int, int) { PF_PictureSymbolPullDown(Sender, OnSetText, Text); };
+    picture->OnHelp = [this](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text) {
+        PF_PictureSymbolPullDown(Sender, OnSetText, Text);
+    };
     auto* activities = ProducersField<TPropertyIntegerField>(r, "PF_Activities", "Zakres działalności");
     activities->ValueProperty = "Activities";
     activities->SetLookUp(LUp_Activities);
@@ -226,11 +247,19 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
                              "PF_PictureSymbol", "PF_Typ"})
         R_CatItem->FieldByName(name)->SetVisible(false);
     PF_NotUpdated->SetReadOnly(true);
+    CreateSeriesRecords();
+    CreateDialogs();
 }
 
 TDM_CatProducers::~TDM_CatProducers()
 {
     if (DM_CatProducers == this) DM_CatProducers = nullptr;
+    // The catalogs may announce while they go; the tables and records they reach may be gone.
+    for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat),
+                          static_cast<TCustomCat*>(CatPictures)}) {
+        c->OnItemSelChange = nullptr;
+        c->OnGetDocItems = nullptr;
+    }
 }
 
 void TDM_CatProducers::LoadCatalog()
@@ -289,15 +318,25 @@ std::string TDM_CatProducers::GetNotUpdatedNotice()
 void TDM_CatProducers::CatGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem,
                                     TCustomCatItemForm0*& Form)
 {
-    R_CatItem->LinkObjectQuiet(nullptr);
+    for (TJwDBRecord* r : {R_CatItem, R_Series, R_SeriesCatItem}) r->LinkObjectQuiet(nullptr);
     if (Form && CatItem && CatItem->RegistrationCode() == Form->Tag) return;
     if (!CatItem) {
         Form = nullptr;
+    } else if (dynamic_cast<TCustomMatCatItem*>(CatItem)) {
+        // The material form keeps no display mode of its own.
+        if (!dynamic_cast<TF_CatMatItem*>(Form)) {
+            auto* form = new TF_CatMatItem(Sender);
+            BindMatItemFields(form, R_CatItem);
+            Form = form;
+        }
+    } else if (dynamic_cast<TCatSeriesItem*>(CatItem)) {
+        if (!dynamic_cast<TF_CatProducersSeriesItem*>(Form)) Form = new TF_CatProducersSeriesItem(Sender, this);
+        Form->SetDisplayMode(DisplayMode);
     } else if (!dynamic_cast<TF_CatProducerItem*>(Form)) {
         Form = new TF_CatProducerItem(Sender, this);
         Form->SetDisplayMode(DisplayMode);
     }
-    R_CatItem->SetFieldsReadOnly(DisplayMode != cdmEditItems, true);
+    for (TJwDBRecord* r : {R_Series, R_CatItem}) r->SetFieldsReadOnly(DisplayMode != cdmEditItems, true);
 }
 
 void TDM_CatProducers::CatPicturesGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem,
@@ -323,14 +362,21 @@ void TDM_CatProducers::CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool
 {
     if (GetDataFromItem) R_CatItem->PostControls();
     auto* cat = dynamic_cast<TCustomCat*>(Sender);
-    if (!cat || !(cat->ViewEx || cat->SelectEx || cat->DisplayMode == cdmEditItems)) return;
-    if (!NewItem) {
-        R_CatItem->LinkObjectQuiet(nullptr);
-        return;
+    if (cat && (cat->GetViewEx() || cat->GetSelectEx() || cat->DisplayMode == cdmEditItems)) {
+        if (!NewItem || dynamic_cast<TCustomMatCatItem*>(NewItem)) {
+            R_CatItem->LinkObjectQuiet(NewItem);
+        } else {
+            R_CatItem->LinkObjectAndUpdate(NewItem);
+            if (TCustomCatItemForm0* form = GetFirstCatForm(cat); form && form->OnItemSelChange)
+                form->OnItemSelChange(this, NewItem, false);
+        }
     }
-    R_CatItem->LinkObjectAndUpdate(NewItem);
-    if (TCustomCatItemForm0* form = GetFirstCatForm(cat); form && form->OnItemSelChange)
-        form->OnItemSelChange(this, NewItem, false);
+    // The member table follows the series now linked, and shows its first member's producer.
+    TD_Series->DataChanged();
+    TD_Series->EnterCell(0, 0);
+    // Without rows no cell is entered: the producer of a member of the former series would stay
+    // linked, and that item may be freed with its catalog.
+    if (TD_Series->GetCount() == 0) TD_SeriesCellEnter(TD_Series, 0, 0);
 }
 
 void TDM_CatProducers::R_CatItemLinkObject(TCustomJwDBRecord*)

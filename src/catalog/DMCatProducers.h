@@ -6,8 +6,12 @@
 
 #include "catalog/CustomCat.h"
 
+class TCatDlg;
 class TCatItem;
 class TCat;
+class TCanvas;
+class TDBTabData;
+class TObjectCollection;
 class TCustomJwDBRecord;
 class TCustomJwField;
 class TIndCat;
@@ -45,6 +49,26 @@ public:
     static void CatPicturesGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem,
                                      TCustomCatItemForm0*& Form);
     void R_CatItemLinkObject(TCustomJwDBRecord* Sender);
+    // The document item of a producer: held in the working set, else taken from the index.
+    bool FindDocumentItem(const std::string& Symbol, TCatItem*& Item);
+    // The document list of the producer's document item; nil when it has none.
+    void CatGetDocItems(TCatItem* CatItem, TObjectCollection*& DocItems);
+
+    // The table of all producers and the member table of the series linked to R_CatItem.
+    void TD_CatProdItemsGetCount(TObject* Sender, int32_t& Count);
+    void TD_CatProdItemsGetRecordLinkedObject(TObject* Sender, int32_t Row, TObject*& Object);
+    void TD_SeriesGetCount(TObject* Sender, int32_t& Count);
+    void TD_SeriesGetRecordLinkedObject(TObject* Sender, int32_t Row, TObject*& Object);
+    // R_SeriesCatItem shows the item the member at Row names.
+    void TD_SeriesCellEnter(TObject* Sender, int32_t Row, int32_t Col);
+    // Members are inserted and deleted only while the series is edited in its catalog.
+    void TD_SeriesInsRow(TObject* Sender, int32_t Row, bool& IsOk);
+    void TD_SeriesDelRow(TObject* Sender, int32_t Row, bool& IsOk);
+
+    // The pictures catalog: the chosen picture item is shown in the first form of the catalog.
+    void CatPicturesItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
+    // Chooses a picture in the pictures catalog; a different symbol goes back to the field.
+    void PF_PictureSymbolPullDown(TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text);
     // 1 for a blank text when strict, 0 for a blank text or a date, else 13.
     static void PF_LastUpdateDateCheckText(TCustomJwField* Sender, bool ShowErrMsg, bool ValidateStric,
                                            const std::string& Text, uint8_t& Result, bool& UseDefaultProc);
@@ -56,12 +80,28 @@ public:
     TIndCat* IndCat = nullptr;
     TCat* CatPictures = nullptr;
     TIndCat* IndCatPictures = nullptr;
+    TCatDlg* CatDlg = nullptr;
+    TCatDlg* IndCatDlg = nullptr;
+    TCatDlg* CatPicturesDlg = nullptr;
+    // The producers' document items: their index and the working set taken from it.
+    TIndCat* IndCatDoc = nullptr;
+    TCat* TempCatDoc = nullptr;
     TLookUp* LUp_Types = nullptr;
     TLookUp* LUp_Activities = nullptr;
     // The producer shown in the forms; fields named as the forms bind them.
     TJwDBRecord* R_CatItem = nullptr;
     TCustomJwField* PF_NotUpdated = nullptr;
     TLabelField* PFL_NotUpdatedText = nullptr;
+    // The producer a series member names, and the member row of a series.
+    TJwDBRecord* R_SeriesCatItem = nullptr;
+    TJwDBRecord* R_Series = nullptr;
+    TJwDBRecord* R_CalcParams = nullptr;
+    TDBTabData* TD_CatProdItems = nullptr;
+    TDBTabData* TD_Series = nullptr;
+
+private:
+    void CreateSeriesRecords();
+    void CreateDialogs();
 };
 
 // The producers module of the running program (nil until the start-up creates it).

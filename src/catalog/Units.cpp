@@ -1,5 +1,6 @@
 #include "catalog/Units.h"
 
+#include "catalog/CatItemProps.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatProducers.h"
 #include "catalog/CatStartup.h"
@@ -28,6 +29,7 @@ void InitCatalogUnits()
     if (!GlobalCalcVarExpress) GlobalCalcVarExpress = new TJwCalcVarExpress(nullptr);
     RegisterStreamClass<TCatProdItem>();
     RegisterCatProdItemProperties();
+    RegisterCatItemProperties();
 }
 
 void DoneCatalogUnits()

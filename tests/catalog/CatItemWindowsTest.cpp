@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "CatTestItems.h"
@@ -146,6 +147,54 @@ TEST(CatItemWindows, OkClosesTheEditWindowOnlyWhenTheCatalogAccepts)
         EXPECT_EQ(w.Cat.IsModified(), false);
     }
     MessagesEnabled = savedEnabled;
+}
+
+TEST(CatItemWindows, OkTakesTheFormsDataBeforeClosing)
+{
+    // The form's data is taken, checked with messages, on every OK. A change it reports marks
+    // the catalog modified once the window closes; a failed check keeps the window open with the
+    // input (nothing was taken) until it is closed otherwise.
+    RegisterCatTestItems();
+    struct Case {
+        bool CheckPasses;
+        int Result;
+        int Asked;
+        bool Modified;
+    } cases[] = {{true, mrOk, 1, true}, {false, mrCancel, 2, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.CheckPasses);
+        TItemWindowsCat w;
+        auto* source = new TCatTestItem;
+        source->SetSymbol("OLD");
+        w.Cat.AddItem(source, true);
+        w.Cat.SetModified(false);
+        TCatTestItem edited;
+        edited.SetSymbol("NEW");
+        std::vector<std::string> calls;
+        w.Cat.OnGetDataFromControls = [&](TObject* Sender, TCatItem* Item, bool ShowErrMsg, TValidateMode Mode,
+                                          bool& Modified, bool& Result) {
+            EXPECT_EQ(Sender, &w.Cat);
+            EXPECT_TRUE(Result) << "preset";
+            calls.push_back(std::string(Item ? "item" : "nil") + (ShowErrMsg ? " messages" : "") +
+                            (Mode == vm_Validate ? " validate" : " other"));
+            Modified = c.CheckPasses;
+            Result = c.CheckPasses;
+        };
+        int asked = 0;
+        w.OnShown = [&](TCustomCatItemForm0* Container) {
+            auto* edit = dynamic_cast<TF_CatItemEditContainer*>(Container);
+            ASSERT_NE(edit, nullptr);
+            edit->OnShow = [edit](TObject*) {
+                edit->Btn_OK->Click();
+                PostMessage(edit, WM_CLOSE, 0, 0);
+            };
+            edit->OnCloseQuery = [&asked](TObject*, bool&) { ++asked; };
+        };
+        EXPECT_EQ(EditCatItemInForm(nullptr, &edited, source, &w.Cat), c.Result);
+        EXPECT_EQ(asked, c.Asked);
+        EXPECT_EQ(calls, std::vector<std::string>{"nil messages validate"});
+        EXPECT_EQ(w.Cat.IsModified(), c.Modified);
+    }
 }
 
 TEST(CatItemWindows, ConfirmingTheReplacementOfASiblingKeepsTheEditWindowOpen)

@@ -1,0 +1,57 @@
+#include "catalog/CatItemProps.h"
+
+#include "catalog/CatItems.h"
+#include "catalog/CatSeriesItems.h"
+#include "platform/rtl/TypInfo.h"
+
+void RegisterCatItemProperties()
+{
+    using C = TCatItem;
+    std::vector<TPropInfo> props;
+    props.push_back(MakeProp<C>(
+        "DisplaySymbol", [](const C& c) { return const_cast<C&>(c).GetDisplaySymbol(); },
+        [](C&, const std::string&) {}));
+    props.push_back(MakeProp<C>(
+        "D_DisplaySymbol", [](const C& c) { return const_cast<C&>(c).GetD_DisplaySymbol(); },
+        [](C& c, const std::string& v) { c.SetD_DisplaySymbol(v); }));
+    props.push_back(MakeProp<C>(
+        "Symbol", [](const C& c) { return const_cast<C&>(c).GetProdSymbol(); },
+        [](C& c, const std::string& v) { c.SetSymbol(v); }));
+    props.push_back(MakeProp<C>(
+        "D_Description", [](const C& c) { return const_cast<C&>(c).GetD_Description(); },
+        [](C& c, const std::string& v) { c.SetDescription(v); }));
+    // Writing the shown description does nothing in the base.
+    props.push_back(MakeProp<C>(
+        "Description", [](const C& c) { return const_cast<C&>(c).GetDescription(); }, [](C&, const std::string&) {}));
+    props.push_back(MakeProp<C>(
+        "Producer", [](const C& c) { return const_cast<C&>(c).GetProducer(); },
+        [](C& c, const std::string& v) { c.SetProducer(v); }));
+    props.push_back(MakeProp<C>(
+        "DisplayProducer", [](const C& c) { return const_cast<C&>(c).GetDisplayProducer(); },
+        [](C& c, const std::string& v) { c.SetDisplayProducer(v); }));
+    props.push_back(MakeProp<C>(
+        "PictureSymbol", [](const C& c) { return const_cast<C&>(c).GetPictureSymbol(); },
+        [](C& c, const std::string& v) { c.SetPictureSymbol(v); }));
+    props.push_back(MakeProp<C>(
+        "Typ", [](const C& c) { return const_cast<C&>(c).GetTyp(); }, [](C& c, int32_t v) { c.SetTyp(v); }));
+    props.push_back(MakeProp<C>(
+        "Visible", [](const C& c) { return c.GetVisible(); }, [](C& c, bool v) { c.SetVisible(v); }));
+    props.push_back(MakeProp<C>(
+        "DocVisible", [](const C& c) { return c.GetDocVisible(); }, [](C& c, bool v) { c.SetDocVisible(v); }));
+    props.push_back(MakeProp<C>(
+        "In16BitCat2", [](const C& c) { return c.GetIn16BitCat2(); }, [](C& c, bool v) { c.SetIn16BitCat2(v); }));
+    props.push_back(MakeProp<C>(
+        "LastUpdateDateStr", [](const C& c) { return c.GetLastUpdateDateStr(); },
+        [](C& c, const std::string& v) { c.SetLastUpdateDateStr(v); }));
+    props.push_back(MakeProp<C>(
+        "IsSeries", [](const C& c) { return const_cast<C&>(c).GetIsSeries(); }, [](C&, bool) {}));
+    RegisterPublishedProperties<C>(std::move(props));
+
+    // A member of a series shows the symbol it names.
+    using M = TSeriesItem;
+    std::vector<TPropInfo> member;
+    member.push_back(MakeProp<M>(
+        "Symbol", [](const M& m) { return const_cast<M&>(m).GetProdSymbol(); },
+        [](M& m, const std::string& v) { m.SetSymbol(v); }));
+    RegisterPublishedProperties<M>(std::move(member));
+}
