@@ -7,6 +7,7 @@
 
 #include "model/DOgol.h"
 #include "platform/gui/Forms.h"
+#include "platform/rtl/Format.h"
 
 class TButton;
 class TCheckBox;

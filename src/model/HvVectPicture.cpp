@@ -240,9 +240,7 @@ void THvVectPicture::MatchTypedLayers()
         // Connectors have no place among the shaped fittings.
         for (int32_t i = found->Count() - 1; i >= 0; --i) {
             TGraphObject16* obj = found->At(i);
-            if (obj->ObjectKind != HvPicConnectorKind) continue;
-            found->RemoveObject(obj);
-            FreeGraphObject(obj);
+            if (obj->ObjectKind == HvPicConnectorKind) FreeGraphObject(obj);
         }
     }
     for (const THvLayerPlace& place : HvPicInsertedLayers) {

@@ -125,7 +125,7 @@ TEST_F(GeneralDataFormTest, ShowsTheDataAndCancelChangesNothing)
                                             caption = form.GetCaption();
                                             projectName = form.Mem_ProjName->GetText();
                                             zone = form.LB_StrKlim->GetItemIndex();
-                                            zoneText = form.LB_StrKlim->Items->Strings(zone);
+                                            zoneText = form.LB_StrKlim->Items->Get(zone);
                                             variant = form.CBox_WariantObl->GetItemIndex();
                                             concentrationShown = form.ED_Concentr->GetVisible();
                                             addFittingsShown = form.CB_AddZlacz->GetVisible();
@@ -408,6 +408,8 @@ TEST_F(GeneralDataFormTest, AnErrorItemFocusesItsField)
                            EXPECT_EQ(form.ErrorItem, nullptr) << "the item is used once";
                        }});
         EXPECT_EQ(focused, c.Focused);
-        if (c.Column == 19) EXPECT_EQ(row, 5);
+        if (c.Column == 19) {
+            EXPECT_EQ(row, 5);
+        }
     }
 }
