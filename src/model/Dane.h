@@ -103,6 +103,9 @@ public:
     // The chosen symbol, or the given one when nothing was chosen.
     std::string PickFloorConstruction(TComponent* owner, const std::string& symbol);
     TDKGrzPodl* FindFloorConstruction(const std::string& symbol) const;
+    // The floor-heating constructions of another project file the user picks; nothing when
+    // cancelled, when the file has none (54011 or, for files before 3.00, 54010) or cannot be read.
+    std::unique_ptr<TKatalog> ImportFloorConstructions(bool skipRead);
     // Moves every construction of the collection into the project, asking before one replaces
     // a construction of the same symbol; the collection ends empty.
     void AddFloorConstructions(TKatalog& constructions);

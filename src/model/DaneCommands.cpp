@@ -6,14 +6,22 @@
 #include "catalog16/Katalog.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
 #include "model/HvVectPicture.h"
+#include "platform/gui/FileDialogs.h"
 
 namespace {
 constexpr int DaneCmdMsgReplaceConstruction = 54009;
 constexpr int DaneCmdAnswerYes = 6;
+constexpr int DaneCmdMsgReading = 50577;
+constexpr int DaneCmdMsgOlderFile = 54010;
+constexpr int DaneCmdMsgNoConstructions = 54011;
+// Files from 3.00 on have the directory whose second entry is the constructions' position.
+constexpr uint8_t DaneCmdDirectoryVersion = 6;
+constexpr int DaneCmdDirectoryEntries = 9;
 }  // namespace
 
 void TDane::ShowDataTables(TComponent* owner) { DocumentForms().ShowDataTables(owner, *this); }
@@ -46,6 +54,38 @@ std::string TDane::PickFloorConstruction(TComponent* owner, const std::string& s
 TDKGrzPodl* TDane::FindFloorConstruction(const std::string& symbol) const
 {
     return dynamic_cast<TDKGrzPodl*>(FloorConstructions->FindBySymbol(symbol));
+}
+
+std::unique_ptr<TKatalog> TDane::ImportFloorConstructions(bool skipRead)
+{
+    TOpenDialog dialog(nullptr);
+    dialog.Filter = "*.grd|*.grd";
+    if (!dialog.Execute()) return nullptr;
+    const std::string file = dialog.FileName;
+    // Reading another file must not change the version the open project was read in.
+    const uint8_t version = ProjectFileTable16.VersionIndex;
+    std::unique_ptr<TKatalog> constructions;
+    try {
+        THvFileStream s(DaneCmdMsgReading, fmOpenRead, ProjectFileTable16, file);
+        if (ProjectFileTable16.VersionIndex > DaneCmdDirectoryVersion) {
+            ShowErrorFmtId(DaneCmdMsgOlderFile, {file});
+        } else {
+            int32_t directory[DaneCmdDirectoryEntries];
+            s.ReadBuffer(directory, sizeof directory);
+            auto read = std::make_unique<TKatalog>(10, 0, nullptr);
+            if (!skipRead) {
+                if (directory[1] < s.GetPosition() || directory[1] >= s.GetSize()) s.RaiseCorrupt();
+                s.SetPosition(directory[1]);
+                read->Load(s);
+            }
+            if (read->GetCount() == 0) ShowErrorFmtId(DaneCmdMsgNoConstructions, {file});
+            else constructions = std::move(read);
+        }
+    } catch (const Exception& e) {
+        ShowErrorCaption(DaneCmdMsgReading, e.Message);
+    }
+    SetFileVersionIndex16(ProjectFileTable16, version);
+    return constructions;
 }
 
 void TDane::AddFloorConstructions(TKatalog& constructions)

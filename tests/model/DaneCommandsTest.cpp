@@ -9,12 +9,16 @@
 
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/Katalog.h"
+#include "ProjectFixtures.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
+#include "foundation/HvFileStream.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
 #include "model/HvVectPicture.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/rtl/Files.h"
 
 namespace {
 
@@ -205,4 +209,59 @@ TEST_F(DaneCommandsTest, LayerPropertiesOrderAndSetGoToTheOtherPictures)
     EXPECT_NE(other->FindLayer("Moja"), nullptr);
     EXPECT_NE(Doc.Picture(14)->FindLayer("Moja"), nullptr);
     EXPECT_EQ(Forms->Calls, std::vector<std::string>{"layers"});
+}
+
+TEST_F(DaneCommandsTest, ImportedConstructionsComeFromAnotherProjectFile)
+{
+    const std::string withTwo = TempPath("import-two.grd"), without = TempPath("import-none.grd");
+    const std::string older = TempPath("import-200.grd"), garbage = TempPath("import-bad.grd");
+    for (const std::string& name : {withTwo, without}) {
+        std::remove(name.c_str());
+        TDane other;
+        if (name == withTwo) {
+            other.FloorConstructions->Insert(CmdConstruction("FH1", "CU"));
+            other.FloorConstructions->Insert(CmdConstruction("FH2", "PEX"));
+        }
+        ProjectFileName = name;
+        ASSERT_TRUE(other.SaveProject());
+    }
+    WriteProjectFixture(older, 8, TOgolFixture{}, 1);
+    {
+        TFileStream bad(garbage, fmCreate);
+        bad.WriteBuffer("NOT A PROJECT FILE", 18);
+    }
+    struct {
+        const char* Label;
+        std::string File;  // empty: the dialog is cancelled
+        bool SkipRead;
+        int Count;  // -1: nothing answered
+        const char* Message;
+    } cases[] = {
+        {"two constructions", withTwo, false, 2, ""},
+        {"skipped", withTwo, true, -1, "не содержит соответствующих данных"},
+        {"none in the file", without, false, -1, "не содержит соответствующих данных"},
+        {"2.00 file", older, false, -1, "был создан более ранней версией программы"},
+        {"no project file", garbage, false, -1, "Неверная версия файла"},
+        {"cancelled", "", false, -1, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        SetFileDialogRunner([&](TOpenDialog& d) {
+            d.FileName = c.File;
+            return !c.File.empty();
+        });
+        SetFileVersionIndex16(ProjectFileTable16, 3);
+        const size_t logStart = SilentLogText().size();
+        auto imported = Doc.ImportFloorConstructions(c.SkipRead);
+        SetFileDialogRunner(nullptr);
+        const std::string log = SilentLogText().substr(logStart);
+        EXPECT_EQ(ProjectFileTable16.VersionIndex, 3) << "the open project's version stays";
+        EXPECT_EQ(imported ? imported->GetCount() : -1, c.Count);
+        if (*c.Message) {
+            EXPECT_NE(log.find(c.Message), std::string::npos) << log;
+            EXPECT_NE(log.find(c.File), std::string::npos) << log;
+        } else {
+            EXPECT_EQ(log, "");
+        }
+    }
 }
