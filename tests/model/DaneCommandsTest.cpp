@@ -13,10 +13,12 @@
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
+#include "foundation/MsgBox.h"
 #include "foundation/HvFileStream.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
 #include "model/HvVectPicture.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/rtl/Files.h"
 
@@ -152,7 +154,17 @@ TEST_F(DaneCommandsTest, AddedConstructionsReplaceOnlyWhenAskedTo)
         TKatalog imported(10, 0, nullptr);
         imported.Insert(CmdConstruction("A", "IMPORTED"));
         imported.Insert(CmdConstruction("B", "IMPORTED"));
-        const auto asked = AnswerMessageBoxes(c.Answer, [&] { Doc.AddFloorConstructions(imported); });
+        // The question box of the older generation, answered as the case says.
+        std::vector<std::string> asked;
+        const bool silent = SilentMode;
+        SilentMode = false;
+        SetSystemMessageBoxHandler([&](const std::string& text, const std::string&, uint32_t) {
+            asked.push_back(text);
+            return c.Answer;
+        });
+        Doc.AddFloorConstructions(imported);
+        SetSystemMessageBoxHandler(nullptr);
+        SilentMode = silent;
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_NE(asked[0].find("'A'"), std::string::npos) << asked[0];
         EXPECT_EQ(imported.GetCount(), 0) << "every construction left the collection";
