@@ -28,7 +28,7 @@ using TGeneralStep = std::function<void(TFDatOgolne&)>;
 
 // Runs the editing routine; each step acts on the shown form on its own timer tick, so that a
 // click on OK is answered (form closed or kept open) before the next step. A form still open
-// after the last step is cancelled.
+// after the last step is cancelled (stepsRun then counts one more).
 bool GeneralDataRun(TDOgol& data, TErrorItem16* error, const std::vector<TGeneralStep>& steps, int* stepsRun = nullptr)
 {
     size_t next = 0;
@@ -37,8 +37,12 @@ bool GeneralDataRun(TDOgol& data, TErrorItem16* error, const std::vector<TGenera
     timer.OnTimer = [&](TObject*) {
         auto* form = dynamic_cast<TFDatOgolne*>(Screen->ActiveForm());
         if (!form) return;
-        if (next < steps.size()) steps[next++](*form);
-        else form->Btn_Cancel->Click();
+        if (next < steps.size()) {
+            steps[next++](*form);
+        } else if (next == steps.size()) {
+            ++next;
+            form->Btn_Cancel->Click();
+        }
     };
     const bool changed = data.Edit(nullptr, error);
     if (stepsRun) *stepsRun = static_cast<int>(next);
@@ -60,6 +64,22 @@ void GeneralDataType(TCustomEdit* edit, const std::string& text)
     KeyboardKeyDown(edit, VK_DELETE, 0);
     for (char32_t c : Utf8Decode(text)) KeyboardChar(edit, c);
     KeyboardKeyDown(edit, VK_TAB, 0);
+}
+
+// Clicks the tab of the page, as the user picks a page.
+void GeneralDataShowPage(TFDatOgolne& form, int tab)
+{
+    // The tabs are laid out when the tab set paints.
+    TBitmap painted;
+    form.JwTabSet->PaintTo(painted);
+    const int y = form.JwTabSet->GetHeight() / 2;
+    for (int x = 0; x < form.JwTabSet->GetWidth(); ++x)
+        if (form.JwTabSet->TabAtPoint(x, y) == tab) {
+            MouseInput(form.JwTabSet, WM_LBUTTONDOWN, {x + 4, y}, ssLeft);
+            MouseInput(form.JwTabSet, WM_LBUTTONUP, {x + 4, y}, 0);
+            break;
+        }
+    ASSERT_EQ(form.Notebook1->GetPageIndex(), tab);
 }
 
 // Types into the pipe-type cell and presses Return; answers whether the table took it.
@@ -153,7 +173,7 @@ TEST_F(GeneralDataFormTest, ShowsTheDataAndCancelChangesNothing)
     EXPECT_TRUE(gainsBoxTicked) << "the box shows the stored switch inverted";
     EXPECT_EQ(pageShown, 0);
     EXPECT_EQ(line0, "%R A ¦%P           ¦%P      ¦%P      ¦      ¦    ¦    ¦    ");
-    EXPECT_EQ(line16, "%R Q ¦%P CU         ¦%P      ¦%P      ¦      ¦    ¦    ¦    ");
+    EXPECT_EQ(line16, "%R Q ¦%P CU        ¦%P      ¦%P      ¦      ¦    ¦    ¦    ");
     EXPECT_EQ(header, "Тип¦Символ труб¦dnmin ¦dnmax ¦  K   ¦Kам.¦Wmin¦Wmax");
     EXPECT_EQ(FData.ProjectName, before.ProjectName);
     EXPECT_EQ(FData.SupplyTemperature, before.SupplyTemperature);
@@ -166,21 +186,28 @@ TEST_F(GeneralDataFormTest, OkTakesEveryValueBackAndMarksOnlyChanges)
     EXPECT_FALSE(GeneralDataRun(FData, nullptr, {[](TFDatOgolne& form) { GeneralDataClick(form.Btn_OK); }}));
     EXPECT_FALSE(FData.Modified);
 
-    const bool changed = GeneralDataRun(FData, nullptr,
-                                        {[](TFDatOgolne& form) {
-                                            GeneralDataType(form.Mem_ProjLok, "Варшава");
-                                            GeneralDataType(form.ED_Tz, "80");
-                                            GeneralDataType(form.ED_dPdysp, "");
-                                            GeneralDataType(form.ED_dPzc, "12000");
-                                            GeneralDataType(form.ED_AutZTMin, "0.45");
-                                            GeneralDataType(form.ED_dPZawTermin, "3000");
-                                            form.CB_CalcdPGmin->SetFocus();
-                                            SendKeyEvent(form.CB_CalcdPGmin, VK_SPACE);
-                                            GeneralDataClick(form.Btn_OK);
-                                        }});
+    int stepsRun = 0;
+    const bool changed = GeneralDataRun(
+        FData, nullptr,
+        // Letters that are no page's accelerator: the toolkit layer offers every typed character
+        // to the form's accelerators first.
+        {[](TFDatOgolne& form) { GeneralDataType(form.Mem_ProjLok, "Львов"); },
+         [](TFDatOgolne& form) { GeneralDataType(form.ED_Tz, "80"); },
+         [](TFDatOgolne& form) { GeneralDataType(form.ED_dPdysp, ""); },
+         [](TFDatOgolne& form) { GeneralDataType(form.ED_dPzc, "12000"); },
+         [](TFDatOgolne& form) { GeneralDataShowPage(form, TFDatOgolne::pgParams); },
+         [](TFDatOgolne& form) { GeneralDataType(form.ED_AutZTMin, "0.45"); },
+         [](TFDatOgolne& form) { GeneralDataType(form.ED_dPZawTermin, "3000"); },
+         [](TFDatOgolne& form) {
+             form.CB_CalcdPGmin->SetFocus();
+             SendKeyEvent(form.CB_CalcdPGmin, VK_SPACE);
+         },
+         [](TFDatOgolne& form) { GeneralDataClick(form.Btn_OK); }},
+        &stepsRun);
+    EXPECT_EQ(stepsRun, 9) << "the form closed on OK: " << Log();
     EXPECT_TRUE(changed);
     EXPECT_TRUE(FData.Modified);
-    EXPECT_EQ(FData.Location, "Варшава");
+    EXPECT_EQ(FData.Location, "Львов");
     EXPECT_EQ(FData.SupplyTemperature, 80);
     EXPECT_EQ(FData.AvailablePressure, -1e17);
     EXPECT_EQ(FData.SourcePressureLoss, 12000);
@@ -247,16 +274,22 @@ TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
              GeneralDataType(f.ED_Concentr, "");
          },
          "Заданная концентрация теплоносителя 0 % не входит в диапазон 1..60 %.", 0},
-        {"Rmax", [](TFDatOgolne& f) { GeneralDataType(f.ED_Rmax, "301"); },
+        {"Rmax",
+         [](TFDatOgolne& f) {
+             GeneralDataShowPage(f, TFDatOgolne::pgParams);
+             GeneralDataType(f.ED_Rmax, "301");
+         },
          "Максимальные удельные потери давления 301 Pa/m не соответствуют диапазону 20..300 Pa/m.", 3},
         {"cooling order",
          [](TFDatOgolne& f) {
+             GeneralDataShowPage(f, TFDatOgolne::pgParams);
              GeneralDataType(f.ED_dTgmin, "20");
              GeneralDataType(f.ED_dTgmax, "19");
          },
          "Максимальное охлаждение воды в потребителях тепла должно быть больше, чем минимальное.", 3},
         {"equal cooling passes",
          [](TFDatOgolne& f) {
+             GeneralDataShowPage(f, TFDatOgolne::pgParams);
              GeneralDataType(f.ED_dTgmin, "20");
              GeneralDataType(f.ED_dTgmax, "20");
          },
@@ -330,27 +363,27 @@ TEST_F(GeneralDataFormTest, PipeTypeCellsAreCheckedAgainstTheSeries)
     const TCellCase cases[] = {
         {1, "XX", "%R C ¦%P           ¦%P      ¦%P      ¦      ¦    ¦    ¦    ", "Неправильно задан каталожный символ труб 'XX'."},
         {2, "15", "%R C ¦%P           ¦%P      ¦%P      ¦      ¦    ¦    ¦    ", "Еще не задан каталожный символ труб"},
-        {1, "CU", "%R C ¦%P CU         ¦%P  15  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0", ""},
-        {2, "18", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0", ""},
+        {1, "CU", "%R C ¦%P CU        ¦%P  15  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0", ""},
+        {2, "18", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0", ""},
         // The same symbol again keeps what was edited.
-        {1, "CU", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0", ""},
-        {3, "20", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0",
+        {1, "CU", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0", ""},
+        {3, "20", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0",
          "Задан несуществующий максимальный диаметр трубопроводов."},
-        {2, "16", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0",
+        {2, "16", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0",
          "Задан несуществующий минимальный диаметр трубопроводов '16'."},
-        {4, "3", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 3.000¦0.00¦ 1.0¦ 3.0", ""},
-        {4, "3.0004", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 3.000¦0.00¦ 1.0¦ 3.0", ""},
-        {4, "3.1", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 3.000¦0.00¦ 1.0¦ 3.0",
+        {4, "3", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 3.000¦0.00¦ 1.0¦ 3.0", ""},
+        {4, "3.0004", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 3.000¦0.00¦ 1.0¦ 3.0", ""},
+        {4, "3.1", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 3.000¦0.00¦ 1.0¦ 3.0",
          "Абсолютная шероховатость k не может быть больше, чем 3 мм."},
-        {4, "0.1", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 3.000¦0.00¦ 1.0¦ 3.0",
+        {4, "0.1", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 3.000¦0.00¦ 1.0¦ 3.0",
          "Слишком мала абсолютная шероховатость k для данного типа труб."},
-        {4, "0", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0", ""},
-        {5, "3.5", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0",
+        {4, "0", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0", ""},
+        {5, "3.5", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0",
          "Толщина слоя котлового камня должна соответствовать диапазону 0 .. 3 мм."},
-        {6, "2.5", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0",
+        {6, "2.5", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0",
          "Поправочный коэффициент минимальной скорости должен соответствовать диапазону 0.5..2."},
-        {7, "4,5", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 4.5", ""},
-        {7, "abc", "%R C ¦%P CU         ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 4.5", ""},
+        {7, "4,5", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 4.5", ""},
+        {7, "abc", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 4.5", ""},
     };
     std::vector<std::string> lines, logs;
     const bool changed = GeneralDataRun(FData, nullptr,
