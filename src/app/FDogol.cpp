@@ -292,8 +292,6 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
 void TFDatOgolne::LoadFrom(const TDOgol& data)
 {
     FModifiedWas = data.Modified;
-    FVariantWas = data.Variant;
-    FParamsWas = data.Params;
     Mem_ProjName->SetText(data.ProjectName);
     Mem_ProjLok->SetText(data.Location);
     Mem_Projektant->SetText(data.Designer);

@@ -104,9 +104,7 @@ private:
     bool Refuse(TWinControl* control, int page, int messageId, const TFormatArgs& args);
     void CheckPipeSymbol(int32_t row, const std::string& text, bool& ok);
 
-    int16_t FVariantWas = TDOgol::EmptyInt16;
     bool FModifiedWas = false;
-    TDOgol::TParams FParamsWas;
 };
 
 // Installs the shell's runner of the document's forms.
