@@ -2,6 +2,7 @@
 
 #include "app/DMGlyphs.h"
 #include "app/DMSystem.h"
+#include "app/FDogol.h"
 #include "app/FGlyphs.h"
 #include "app/MsgTitles.h"
 #include "catalog/DMDocItem.h"
@@ -35,6 +36,7 @@ void InitProgramUnits()
     InitCatalog16Units();
     InitDrawing16Units();
     InitModelUnits();
+    InstallShellDocumentForms();
     CreateGlyphsDataModule();
     CreateSystemDataModule();
     CreatePrintingDataModule();

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <set>
 
+#include "controls/ApplProgress.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/TextToValue.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/Format.h"
 
@@ -17,6 +19,14 @@ const char* const SelectorsLayerName16 = "Selektory";
 const char* const ConnectorsLayerName16 = "Ј№czniki";
 
 namespace {
+
+// Loading and storing report each layer within the range the caller gave the progress panel.
+void VectReportLayer(int32_t done, int32_t count)
+{
+    if (!GaugePanel16 || !GaugePanel16->Running() || count <= 0) return;
+    GaugePanel16->SetProgress(RoundRealToInt(static_cast<double>(done) / count * (ProgressMax - ProgressMin)) +
+                              ProgressMin);
+}
 
 template <class T>
 void VectEraseFrom(std::vector<T*>& list, T* item)
@@ -139,6 +149,7 @@ void TVectPicture16::LoadRecord(TObjectStream16& s)
     if (count > s.Remaining() / 58) s.RaiseCorrupt();
     p.Layers.reserve(count);
     for (int32_t i = 0; i < count; ++i) {
+        VectReportLayer(i + 1, count);
         auto layer = TLayer16::Load(nullptr, s);
         layer->Picture = &p;
         for (int32_t k = 0; k < layer->Count(); ++k) p.LinkToGroup(layer->At(k));
@@ -217,7 +228,9 @@ void TVectPicture16::StoreRecord(TObjectStream16& s, bool results)
     s.WriteBuffer(&count, 2);
     s.WriteBuffer(&OriginX, 4);
     s.WriteBuffer(&OriginY, 4);
-    for (auto& l : Layers) {
+    for (int32_t i = 0; i < count; ++i) {
+        VectReportLayer(i + 1, count);
+        TLayer16* l = Layers[static_cast<size_t>(i)].get();
         if (results) l->StoreResults(s);
         else l->Store(s);
     }

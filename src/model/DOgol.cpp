@@ -12,6 +12,7 @@
 #include "foundation/StreamValues16.h"
 #include "platform/rtl/CodePages.h"
 #include "foundation/Utils16.h"
+#include "model/DocumentForms.h"
 #include "platform/rtl/SysUtils.h"
 
 double CalcAuthorityLimit = 0.304;
@@ -119,6 +120,11 @@ TDOgol::TDOgol()
 {
     UpdateFixedPipeTypes();
     Modified = false;
+}
+
+bool TDOgol::Edit(TComponent* owner, TErrorItem16* error)
+{
+    return DocumentForms().EditGeneralData(owner, *this, error);
 }
 
 double TDOgol::ZoneTemperature(int zone)

@@ -10,6 +10,7 @@
 #include "platform/rtl/System.h"
 
 class TComponent;
+class TErrorItem16;
 class TObjectStream16;
 
 // Written in place in the project and results files (not through the class registry).
@@ -61,6 +62,9 @@ public:
     void Load(TObjectStream16& s);
     void Store(TObjectStream16& s);
 
+    // Runs the general data form, on the field of the error item when one is given; true when
+    // it closed with OK and something changed.
+    bool Edit(TComponent* owner, TErrorItem16* error);
     // Runs the pipe types window; the chosen letter, nothing when cancelled.
     std::optional<std::string> SelectPipeType(TComponent* owner, const std::string& current) const;
     void UpdateFixedPipeTypes();

@@ -5,12 +5,16 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "catalogs/EquipmentData.h"
 
+class TComponent;
+class TDKGrzPodl;
 class TDOgol;
+class TErrorItem16;
 class TGraphObject16;
 class THvVectPicture;
 class TKatalog;
@@ -87,6 +91,31 @@ public:
 
     void EnsureOutdoorTemperature();
     void ClearEquipmentData();
+
+    // Commands of the main window and its forms (the forms through DocumentForms()).
+    void ShowDataTables(TComponent* owner);
+    void RunCalculation(TComponent* owner);
+    void EditRooms(TComponent* owner, TErrorItem16* error);
+    void EditPictureList(TComponent* owner);
+    // The chosen construction's symbol after OK, nothing when cancelled or read-only.
+    std::optional<std::string> EditFloorConstructions(TComponent* owner, bool readOnly, TErrorItem16* error,
+                                                      const std::string& symbol);
+    // The chosen symbol, or the given one when nothing was chosen.
+    std::string PickFloorConstruction(TComponent* owner, const std::string& symbol);
+    TDKGrzPodl* FindFloorConstruction(const std::string& symbol) const;
+    // The floor-heating constructions of another project file the user picks; nothing when
+    // cancelled, when the file has none (54011 or, for files before 3.00, 54010) or cannot be read.
+    std::unique_ptr<TKatalog> ImportFloorConstructions(bool skipRead);
+    // Moves every construction of the collection into the project, asking before one replaces
+    // a construction of the same symbol; the collection ends empty.
+    void AddFloorConstructions(TKatalog& constructions);
+    void GeneralDataChanged() {}
+    // Numbers the objects and rooms of every picture from one counter.
+    void NumberObjects();
+    void RepaintPictures();
+    void CopyLayerProperties(TVectPicture16* picture);
+    void CopyLayerOrder(TVectPicture16* picture);
+    void PictureLayersChanged(TVectPicture16* picture);
 
     uint8_t RunOutcome = 0;
     bool Untitled = true;

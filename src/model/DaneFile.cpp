@@ -7,12 +7,14 @@
 #include "app/PullDownSBtnRes.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/VarKat.h"
+#include "controls/ApplProgress.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
+#include "foundation/TextToValue.h"
 #include "foundation/Utils16.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
@@ -37,6 +39,32 @@ constexpr int32_t DaneFileLimit = 128000;
 
 int64_t DaneFilePos(TObjectStream16& s) { return s.GetPosition(); }
 
+// The progress panel of one load or save: shown with its caption, and always given back the
+// whole range and hidden at the end, also when the load or save fails.
+class TDaneFileProgress {
+public:
+    explicit TDaneFileProgress(int captionId)
+    {
+        if (GaugePanel16) GaugePanel16->Start(LoadResStr16(captionId));
+    }
+    ~TDaneFileProgress()
+    {
+        ProgressMin = 0;
+        ProgressMax = 100;
+        if (GaugePanel16) GaugePanel16->Stop();
+    }
+    TDaneFileProgress(const TDaneFileProgress&) = delete;
+    TDaneFileProgress& operator=(const TDaneFileProgress&) = delete;
+
+    // Picture i (from 0) of n reports within its share of 10 to 90 percent.
+    static void Picture(int i, int n)
+    {
+        ProgressMin = 10 + RoundRealToInt(80.0 * i / n);
+        ProgressMax = 10 + RoundRealToInt(80.0 * (i + 1) / n);
+        if (GaugePanel16) GaugePanel16->SetProgress(ProgressMin);
+    }
+};
+
 }  // namespace
 
 TDane::TDane(TLoadFromFile, bool reportErrors)
@@ -47,6 +75,7 @@ TDane::TDane(TLoadFromFile, bool reportErrors)
     ClearEquipmentData();
     LastInsertedKind = 255;
     try {
+        TDaneFileProgress progress(DaneFileMsgReading);
         ReadProject();
     } catch (const Exception& e) {
         FreePictures();
@@ -107,6 +136,7 @@ void TDane::ReadProject()
         if (count < 0 || count > s.Remaining() / DaneFileLeastPicture) s.RaiseCorrupt();
         Pictures.reserve(static_cast<size_t>(count));
         for (int i = 0; i < count; ++i) {
+            TDaneFileProgress::Picture(i, count);
             try {
                 Pictures.push_back(THvVectPicture::Load(nullptr, s));
             } catch (const Exception& e) {
@@ -195,7 +225,10 @@ void TDane::WriteProject(const std::string& fileName)
     for (int32_t mask : LabelMasks) WriteValue16<int32_t>(s, mask);
     NextObjectId = 0;
     WriteValue16<int16_t>(s, static_cast<int16_t>(Pictures.size()));
-    for (auto& p : Pictures) p->Store(s);
+    for (size_t i = 0; i < Pictures.size(); ++i) {
+        TDaneFileProgress::Picture(static_cast<int>(i), static_cast<int>(Pictures.size()));
+        Pictures[i]->Store(s);
+    }
     directory[4] = static_cast<int32_t>(DaneFilePos(s));
     Palettes->Store(s);
     directory[5] = static_cast<int32_t>(DaneFilePos(s));
@@ -224,6 +257,7 @@ bool TDane::SaveProject()
         return false;
     }
     try {
+        TDaneFileProgress progress(DaneFileMsgSaving);
         WriteProject(temp);
     } catch (const Exception& e) {
         std::remove(temp.c_str());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "drawing16/Basgrobj.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -103,6 +104,67 @@ std::unique_ptr<TLayer16> HvPicMakeLayer(const THvLayerKind& kind)
     return layer;
 }
 
+// How a read picture finds its typed layers: the name, then the spelling of older files whose
+// Polish names went through the wrong code page, then the spelling without diacritics. The
+// found layer takes the name and swallows layers found under the other spellings.
+struct THvLayerSpelling {
+    const char* Name;
+    const char* Variant1;
+    const char* Variant2;
+};
+
+const THvLayerSpelling HvPicLookupOrder[] = {
+    {hvlayer::ShapedFittings, "Ksztaіtki", "Ksztaltki"},
+    {hvlayer::Fittings, "", ""},
+    {hvlayer::Radiators, "", ""},
+    {hvlayer::HeatSources, "Џrуdіa ciepіa", "Zrodla ciepla"},
+    {"0", "", ""},
+    {hvlayer::OtherReceivers, "", ""},
+    {"Instalacje jednorurowe", "", ""},
+    {hvlayer::Equipment, "Urz№dzenia i akces.", "Urzadzenia i akces."},
+    {hvlayer::Rooms, "", ""},
+    {hvlayer::Ceilings, "", ""},
+    {hvlayer::SupplyPipes, "", ""},
+    {hvlayer::ReturnPipes, "Przewody powrуt", "Przewody powrot"},
+    {hvlayer::OnePipePipes, "", ""},
+    {"Etykiety pomieszczeń", "Etykiety pomieszczeс", "Etykiety pomieszczen"},
+    {"Etykiety przewodów", "Etykiety przewodуw", "Etykiety przewodow"},
+    {"Etykiety grzejników", "Etykiety grzejnikуw", "Etykiety grzejnikow"},
+    {"Etykiety armatury", "", ""},
+    {"Etykiety", "", ""},
+    {"Rzędne", "Rzкdne", "Rzedne"},
+    {hvlayer::RemoteConnections, "Poі№czenia odlegіych przewodуw", "Polaczenia odleglych przewodow"},
+    {"Grzejniki rzuty", "", ""},
+    {hvlayer::FloorHeating, "Grzejniki podіogowe", "Grzejniki podlogowe"},
+    {"Grzejniki podłogowe rzuty", "Grzejniki podіogowe rzuty", "Grzejniki podlogowe rzuty"},
+    {hvlayer::MixingSystems, "Ukіady mieszaj№ce", "Uklady mieszajace"},
+};
+
+// Layers that older files lack, put beside the layer they belong with.
+struct THvLayerPlace {
+    const char* Name;
+    const char* After;
+    int Offset;
+};
+
+const THvLayerPlace HvPicInsertedLayers[] = {
+    {hvlayer::OnePipePipes, hvlayer::SupplyPipes, 1},
+    {"Instalacje jednorurowe", hvlayer::OtherReceivers, 1},
+    {"Grzejniki rzuty", hvlayer::SupplyPipes, 2},
+    {hvlayer::FloorHeating, "Grzejniki rzuty", 1},
+    {"Grzejniki podłogowe rzuty", hvlayer::FloorHeating, 1},
+    {hvlayer::MixingSystems, hvlayer::Ceilings, 1},
+};
+
+constexpr uint8_t HvPicConnectorKind = 66;
+
+const THvLayerKind& HvPicKindOf(const char* name)
+{
+    const auto it = std::find_if(std::begin(HvPicLayers), std::end(HvPicLayers),
+                                 [name](const THvLayerKind& k) { return std::string_view(k.Name) == name; });
+    return *it;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- room
@@ -160,6 +222,45 @@ void THvVectPicture::CreateTypedLayers()
     CurLayer = Layers.empty() ? nullptr : Layers.front().get();
 }
 
+void THvVectPicture::MatchTypedLayers()
+{
+    for (const THvLayerSpelling& spelling : HvPicLookupOrder) {
+        const std::string name = HvPicStoredName(spelling.Name);
+        TLayer16* found = RenameFixedLayer(name, spelling.Variant1, spelling.Variant2);
+        if (std::string_view(spelling.Name) != hvlayer::ShapedFittings) continue;
+        for (size_t i = 0; i < Layers.size();) {
+            TLayer16* other = Layers[i].get();
+            if (other != found && !other->GetCanRemove() && other->NameStr == spelling.Variant2) RemoveLayer(other);
+            else ++i;
+        }
+        if (!found) {
+            AddLayer(HvPicMakeLayer(HvPicKindOf(spelling.Name)));
+            found = Layers.back().get();
+        }
+        // Connectors have no place among the shaped fittings.
+        for (int32_t i = found->Count() - 1; i >= 0; --i) {
+            TGraphObject16* obj = found->At(i);
+            if (obj->ObjectKind == HvPicConnectorKind) FreeGraphObject(obj);
+        }
+    }
+    for (const THvLayerPlace& place : HvPicInsertedLayers) {
+        if (TypedLayer(place.Name)) continue;
+        TLayer16* after = TypedLayer(place.After);
+        const auto it = std::find_if(Layers.begin(), Layers.end(), [after](const auto& l) { return l.get() == after; });
+        const int32_t index = after ? static_cast<int32_t>(it - Layers.begin()) : -1;
+        InsertLayer(std::clamp(index + place.Offset, 0, LayerCount()), HvPicMakeLayer(HvPicKindOf(place.Name)));
+    }
+    // A project whose layers carry the names the program shows is matched by those.
+    for (const THvLayerKind& kind : HvPicLayers) {
+        const std::string_view name = kind.Name;
+        if (name == "0" || name == hvlayer::OnePipePipes || TypedLayer(kind.Name)) continue;
+        const std::string stored = HvPicStoredName(kind.Name);
+        const std::string shownName = GetLayerDisplayName(stored);
+        if (shownName.empty() || shownName == stored) continue;
+        if (TLayer16* shown = FindLayer(shownName)) shown->NameStr = stored;
+    }
+}
+
 void THvVectPicture::AddMissingTypedLayers()
 {
     for (const THvLayerKind& kind : HvPicLayers)
@@ -172,6 +273,7 @@ std::unique_ptr<THvVectPicture> THvVectPicture::Load(TComponent* AOwner, TObject
     auto picture = std::make_unique<THvVectPicture>(AOwner);
     picture->RoomList->Load(s);
     picture->LoadRecord(s);
+    picture->MatchTypedLayers();
     picture->AddMissingTypedLayers();
     picture->Modified = false;
     return picture;

@@ -67,6 +67,9 @@ private:
     std::unique_ptr<draw16::TDrawUndo> FUndo;
     void CreateTypedLayers();
     void AddMissingTypedLayers();
+    // Finds the typed layers of a read picture under their older spellings and puts the ones
+    // older files lack in their places.
+    void MatchTypedLayers();
     TGraphObject16* FindInLayers(std::initializer_list<const char*> names, int32_t X, int32_t Y, int32_t tolerance);
 };
 

@@ -1,0 +1,111 @@
+#pragma once
+// The general data form "Данные - Общие": title data, calculation variant, climate zone, carrier
+// and heat source, the pipe types "A" to "Q" and the calculation parameters of a project.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/DOgol.h"
+#include "platform/gui/Forms.h"
+#include "platform/rtl/Format.h"
+
+class TButton;
+class TCheckBox;
+class TComboBox;
+class TErrorItem16;
+class TGroupBox;
+class TJwMemo;
+class TJwTabSetExt;
+class TLabel;
+class TListBox;
+class TNotebook;
+class TNumEdit;
+class TTab16;
+class TTabData16;
+class TWinControl;
+
+class TFDatOgolne : public TForm {
+public:
+    // The form's working copy of the pipe types it shows.
+    static constexpr int TypeRows = TDOgol::StoredPipeTypes + 1;
+    enum TPage : int { pgData, pgFlatStations, pgSystem, pgParams, pgOnePipe };
+
+    explicit TFDatOgolne(TComponent* owner);
+
+    // Fills every control from the general data.
+    void LoadFrom(const TDOgol& data);
+    // After OK: whether anything differs from the general data (or it was already modified).
+    bool ChangedFrom(const TDOgol& data) const;
+    // After OK: every value back into the general data.
+    void StoreTo(TDOgol& data) const;
+
+    TErrorItem16* ErrorItem = nullptr;
+
+    TJwTabSetExt* JwTabSet;
+    TNotebook* Notebook1;
+    TJwMemo* Mem_ProjName;
+    TJwMemo* Mem_ProjLok;
+    TJwMemo* Mem_Projektant;
+    TComboBox* CBox_WariantObl;
+    TListBox* LB_StrKlim;
+    TGroupBox* GB_Carrier;
+    TGroupBox* GB_Source;
+    TComboBox* CB_Fluid;
+    TNumEdit* ED_Tz;
+    TNumEdit* ED_dT;
+    TLabel* L_Concentr;
+    TLabel* L_ConcentrUnit;
+    TNumEdit* ED_Concentr;
+    TTab16* Tab_Rury;
+    TTabData16* TabData_Rury;
+    TNumEdit* ED_dPzc;
+    TNumEdit* Ed_Vzc;
+    TNumEdit* ED_dPdysp;
+    TNumEdit* ED_Rmax;
+    TNumEdit* ED_DpGrProc;
+    TNumEdit* ED_dTgmin;
+    TNumEdit* ED_dTgmax;
+    TNumEdit* ED_ZCProc;
+    TNumEdit* ED_UwzglZCProc;
+    TNumEdit* ED_dPZawTermin;
+    TNumEdit* ED_dPZawRegmin;
+    TNumEdit* ED_dPRegdPmin;
+    TNumEdit* ED_AutZTMin;
+    TNumEdit* ED_FgInc;
+    TCheckBox* CB_CalcAutZT;
+    TCheckBox* CB_Fg15Inc;
+    TCheckBox* CB_AnalRozpl;
+    TCheckBox* CB_CorectDN;
+    TCheckBox* CB_AddZlacz;
+    TCheckBox* CB_AdddPzcToAutZT;
+    TCheckBox* CB_CalcdPGmin;
+    TButton* Btn_OK;
+    TButton* Btn_Cancel;
+    std::array<TDOgol::TPipeType, TypeRows> PipeTypes;
+
+    void FormActivate(TObject* Sender);
+    void FormCloseQuery(TObject* Sender, bool& CanClose);
+    void JwTabSetChange(int Tab);
+    void CB_FluidChange(TObject* Sender);
+    void ED_TzExit(TObject* Sender);
+    void Tab_RuryKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
+    void TabData_RuryGetCount(TObject* Sender, int32_t& count);
+    void TabData_RuryGetLine(TObject* Sender, int32_t row, std::string& line);
+    void TabData_RuryGetHint(TObject* Sender, int32_t row, int32_t col, std::string& hint);
+    void TabData_RuryCellPullDown(TObject* Sender, int32_t row, int32_t col, std::string& cell);
+    void TabData_RuryCheckCell(TObject* Sender, int32_t row, int32_t col, const std::string& cell, bool& ok);
+
+private:
+    // The group captions and colours of a heating or a cooling installation.
+    void ShowCarrierCaptions(double supply);
+    // The first failed check of the closing order, shown and focused; true when all pass.
+    bool CheckOnClose();
+    bool CheckRange(TNumEdit* edit, int page, int messageId, bool emptyAllowed);
+    bool Refuse(TWinControl* control, int page, int messageId, const TFormatArgs& args);
+    void CheckPipeSymbol(int32_t row, const std::string& text, bool& ok);
+
+    bool FModifiedWas = false;
+};
+
+// Installs the shell's runner of the document's forms.
+void InstallShellDocumentForms();

@@ -1,0 +1,448 @@
+// The general data form, opened through the general data's editing routine and driven by
+// keyboard and mouse input.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "app/FDogol.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/PipeFixtures.h"
+#include "common/TestUtil.h"
+#include "controls/NumEdit.h"
+#include "controls/JwTabsExt.h"
+#include "foundation/ErrorItem16.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Notebooks.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Utf8.h"
+#include "tables/Tab16.h"
+#include "tables/TabEdit16.h"
+
+namespace {
+
+using TGeneralStep = std::function<void(TFDatOgolne&)>;
+
+// Runs the editing routine; each step acts on the shown form on its own timer tick, so that a
+// click on OK is answered (form closed or kept open) before the next step. A form still open
+// after the last step is cancelled (stepsRun then counts one more).
+bool GeneralDataRun(TDOgol& data, TErrorItem16* error, const std::vector<TGeneralStep>& steps, int* stepsRun = nullptr)
+{
+    size_t next = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) {
+        auto* form = dynamic_cast<TFDatOgolne*>(Screen->ActiveForm());
+        if (!form) return;
+        if (next < steps.size()) {
+            steps[next++](*form);
+        } else if (next == steps.size()) {
+            ++next;
+            form->Btn_Cancel->Click();
+        }
+    };
+    const bool changed = data.Edit(nullptr, error);
+    if (stepsRun) *stepsRun = static_cast<int>(next);
+    return changed;
+}
+
+void GeneralDataClick(TButton* button)
+{
+    const TPoint p{button->GetWidth() / 2, button->GetHeight() / 2};
+    SendMouseEvent(button, WM_LBUTTONDOWN, p, ssLeft);
+    SendMouseEvent(button, WM_LBUTTONUP, p);
+}
+
+// Enters the edit, types the text over what it holds and leaves it by Tab.
+void GeneralDataType(TCustomEdit* edit, const std::string& text)
+{
+    edit->SetFocus();
+    edit->SelectAll();
+    KeyboardKeyDown(edit, VK_DELETE, 0);
+    for (char32_t c : Utf8Decode(text)) KeyboardChar(edit, c);
+    KeyboardKeyDown(edit, VK_TAB, 0);
+}
+
+// Clicks the tab of the page, as the user picks a page.
+void GeneralDataShowPage(TFDatOgolne& form, int tab)
+{
+    // The tabs are laid out when the tab set paints.
+    TBitmap painted;
+    form.JwTabSet->PaintTo(painted);
+    const int y = form.JwTabSet->GetHeight() / 2;
+    for (int x = 0; x < form.JwTabSet->GetWidth(); ++x)
+        if (form.JwTabSet->TabAtPoint(x, y) == tab) {
+            MouseInput(form.JwTabSet, WM_LBUTTONDOWN, {x + 4, y}, ssLeft);
+            MouseInput(form.JwTabSet, WM_LBUTTONUP, {x + 4, y}, 0);
+            break;
+        }
+    ASSERT_EQ(form.Notebook1->GetPageIndex(), tab);
+}
+
+// Types into the pipe-type cell and presses Return; answers whether the table took it.
+void GeneralDataTypeCell(TFDatOgolne& form, int col, int row, const std::string& text)
+{
+    form.Tab_Rury->SetFocus();
+    form.Tab_Rury->MoveCursor({col, row}, true);
+    Pause(5);
+    TTabEdit16* e = form.Tab_Rury->GetEditor();
+    ASSERT_NE(e, nullptr);
+    e->SetSelection(0, 64);
+    for (char32_t c : Utf8Decode(text)) KeyboardChar(e, c);
+    KeyboardKeyDown(e, VK_RETURN, 0);
+    Pause(5);
+}
+
+std::string GeneralDataLine(TFDatOgolne& form, int row)
+{
+    std::string line;
+    form.TabData_RuryGetLine(nullptr, row, line);
+    return line;
+}
+
+// General data that pass every check of the form, over a holder with one copper series.
+class GeneralDataFormTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FHolder.DefaultCopperPipe = MakePipeSeries("CU", 3, {{15, 0.015, 0.013, 0.5}, {18, 0.018, 0.016, 0.6},
+                                                             {22, 0.022, 0.02, 0.8}});
+        FSaved = DaneKat;
+        DaneKat = &FHolder;
+        FData.UpdateFixedPipeTypes();
+        FData.ProjectName = "Дом";
+        FData.Variant = 0;
+        FData.Zone = 20;
+        FData.SupplyTemperature = 70;
+        FData.TemperatureDifference = 20;
+        FData.SourcePressureLoss = 5000;
+        FData.WaterVolume = 100;
+        FData.Modified = false;
+        FLogStart = SilentLogText().size();
+    }
+    void TearDown() override { DaneKat = FSaved; }
+    std::string Log() const { return SilentLogText().substr(FLogStart); }
+
+    TDaneKat FHolder{""};
+    TDaneKat* FSaved = nullptr;
+    TDOgol FData;
+    size_t FLogStart = 0;
+};
+
+}  // namespace
+
+TEST_F(GeneralDataFormTest, ShowsTheDataAndCancelChangesNothing)
+{
+    std::string caption, projectName, zoneText, line0, line16, header;
+    int zone = -2, variant = -2, pageShown = -1;
+    bool concentrationShown = true, addFittingsShown = true, gainsBoxTicked = false;
+    const TDOgol before = FData;
+    const bool changed = GeneralDataRun(FData, nullptr,
+                                        {[&](TFDatOgolne& form) {
+                                            caption = form.GetCaption();
+                                            projectName = form.Mem_ProjName->GetText();
+                                            zone = form.LB_StrKlim->GetItemIndex();
+                                            zoneText = form.LB_StrKlim->Items->Get(zone);
+                                            variant = form.CBox_WariantObl->GetItemIndex();
+                                            concentrationShown = form.ED_Concentr->GetVisible();
+                                            addFittingsShown = form.CB_AddZlacz->GetVisible();
+                                            gainsBoxTicked = form.CB_CalcdPGmin->GetChecked();
+                                            pageShown = form.Notebook1->GetPageIndex();
+                                            line0 = GeneralDataLine(form, 0);
+                                            line16 = GeneralDataLine(form, 16);
+                                            header = form.TabData_Rury->GetHeaderLine(0);
+                                            TBitmap shot(form.ClientWidth(), form.ClientHeight());
+                                            form.PaintTo(shot);
+                                            shot.SaveToFile(ScreenshotPath("app-general-data.png"));
+                                            // Typed and chosen, then cancelled.
+                                            GeneralDataType(form.Mem_ProjName, "XYZ");
+                                            GeneralDataType(form.ED_Tz, "90");
+                                            GeneralDataClick(form.Btn_Cancel);
+                                        }});
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(caption, "Данные - Общие");
+    EXPECT_EQ(projectName, "Дом");
+    EXPECT_EQ(zone, 20);
+    EXPECT_EQ(zoneText, "Темп. наружная tн = -20 °C");
+    EXPECT_EQ(variant, 0);
+    EXPECT_FALSE(concentrationShown) << "water has no concentration";
+    EXPECT_FALSE(addFittingsShown);
+    EXPECT_TRUE(gainsBoxTicked) << "the box shows the stored switch inverted";
+    EXPECT_EQ(pageShown, 0);
+    EXPECT_EQ(line0, "%R A ¦%P           ¦%P      ¦%P      ¦      ¦    ¦    ¦    ");
+    EXPECT_EQ(line16, "%R Q ¦%P CU        ¦%P      ¦%P      ¦      ¦    ¦    ¦    ");
+    EXPECT_EQ(header, "Тип¦Символ труб¦dnmin ¦dnmax ¦  K   ¦Kам.¦Wmin¦Wmax");
+    EXPECT_EQ(FData.ProjectName, before.ProjectName);
+    EXPECT_EQ(FData.SupplyTemperature, before.SupplyTemperature);
+    EXPECT_FALSE(FData.Modified);
+}
+
+TEST_F(GeneralDataFormTest, OkTakesEveryValueBackAndMarksOnlyChanges)
+{
+    // OK without a change leaves the data unmodified.
+    EXPECT_FALSE(GeneralDataRun(FData, nullptr, {[](TFDatOgolne& form) { GeneralDataClick(form.Btn_OK); }}));
+    EXPECT_FALSE(FData.Modified);
+
+    int stepsRun = 0;
+    const bool changed = GeneralDataRun(
+        FData, nullptr,
+        // Letters that are no page's accelerator: the toolkit layer offers every typed character
+        // to the form's accelerators first.
+        {[](TFDatOgolne& form) { GeneralDataType(form.Mem_ProjLok, "Львов"); },
+         [](TFDatOgolne& form) { GeneralDataType(form.ED_Tz, "80"); },
+         [](TFDatOgolne& form) { GeneralDataType(form.ED_dPdysp, ""); },
+         [](TFDatOgolne& form) { GeneralDataType(form.ED_dPzc, "12000"); },
+         [](TFDatOgolne& form) { GeneralDataShowPage(form, TFDatOgolne::pgParams); },
+         [](TFDatOgolne& form) { GeneralDataType(form.ED_AutZTMin, "0.45"); },
+         [](TFDatOgolne& form) { GeneralDataType(form.ED_dPZawTermin, "3000"); },
+         [](TFDatOgolne& form) {
+             form.CB_CalcdPGmin->SetFocus();
+             SendKeyEvent(form.CB_CalcdPGmin, VK_SPACE);
+         },
+         [](TFDatOgolne& form) { GeneralDataClick(form.Btn_OK); }},
+        &stepsRun);
+    EXPECT_EQ(stepsRun, 9) << "the form closed on OK: " << Log();
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(FData.Modified);
+    EXPECT_EQ(FData.Location, "Львов");
+    EXPECT_EQ(FData.SupplyTemperature, 80);
+    EXPECT_EQ(FData.AvailablePressure, -1e17);
+    EXPECT_EQ(FData.SourcePressureLoss, 12000);
+    EXPECT_DOUBLE_EQ(FData.MinAuthority, 0.45);
+    EXPECT_EQ(FData.MinThermostaticLoss, 3000);
+    EXPECT_EQ(FData.Params.SkipMinPresetLoss, 1) << "the box was cleared";
+    EXPECT_EQ(FData.OutdoorTemperature, -20);
+
+    // A modified flag set before stays set after OK without a change.
+    EXPECT_TRUE(GeneralDataRun(FData, nullptr, {[](TFDatOgolne& form) { GeneralDataClick(form.Btn_OK); }}));
+    EXPECT_TRUE(FData.Modified);
+}
+
+TEST_F(GeneralDataFormTest, ClosingChecksTheTemperatures)
+{
+    struct {
+        const char* Supply;
+        const char* Difference;
+        const char* Message;  // empty: the form closes
+    } cases[] = {
+        {"70", "45", ""},
+        {"70", "46", "Слишком низкая температура воды в обратном трубопроводе Tо=Tп-dT=24 oC."},
+        {"18", "8", ""},
+        {"18", "9", "Слишком высокая температура воды в обратном трубопроводе системы Tо=Tп+dT=27 oC."},
+        {"20", "5", "Температура холодной воды на подаче 20 oC не соответствует диапазону -10..18 oC."},
+        {"151", "20", "Температура воды на подаче 151 oC не соответствует диапазону -10..150 oC."},
+        {"70", "", "Разность температур 0 K не соответствует диапазону 2..70 K."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.Supply) + " / " + c.Difference);
+        TDOgol data = FData;
+        const size_t logStart = SilentLogText().size();
+        bool keptOpen = false;
+        GeneralDataRun(data, nullptr,
+                       {[&](TFDatOgolne& form) {
+                            GeneralDataType(form.ED_Tz, c.Supply);
+                            GeneralDataType(form.ED_dT, c.Difference);
+                            GeneralDataClick(form.Btn_OK);
+                        },
+                        [&](TFDatOgolne&) { keptOpen = true; }});
+        const std::string log = SilentLogText().substr(logStart);
+        EXPECT_EQ(keptOpen, *c.Message != 0);
+        if (*c.Message) EXPECT_NE(log.find(c.Message), std::string::npos) << log;
+        else EXPECT_EQ(log, "");
+    }
+}
+
+TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
+{
+    struct {
+        const char* Label;
+        TGeneralStep Change;
+        const char* Message;
+        int Page;
+    } cases[] = {
+        {"no variant", [](TFDatOgolne& f) { f.CBox_WariantObl->SetItemIndex(-1); },
+         "Не выбран вариант, относительно которого должны проводиться расчеты.", 0},
+        {"no zone", [](TFDatOgolne& f) { f.LB_StrKlim->SetItemIndex(-1); },
+         "Не задана климатическая зона, в которой расположено здание с проектируемой системой.", 0},
+        {"glycol without concentration",
+         [](TFDatOgolne& f) {
+             f.CB_Fluid->SetItemIndex(1);
+             f.CB_FluidChange(f.CB_Fluid);
+             GeneralDataType(f.ED_Concentr, "");
+         },
+         "Заданная концентрация теплоносителя 0 % не входит в диапазон 1..60 %.", 0},
+        {"Rmax",
+         [](TFDatOgolne& f) {
+             GeneralDataShowPage(f, TFDatOgolne::pgParams);
+             GeneralDataType(f.ED_Rmax, "301");
+         },
+         "Максимальные удельные потери давления 301 Pa/m не соответствуют диапазону 20..300 Pa/m.", 3},
+        {"cooling order",
+         [](TFDatOgolne& f) {
+             GeneralDataShowPage(f, TFDatOgolne::pgParams);
+             GeneralDataType(f.ED_dTgmin, "20");
+             GeneralDataType(f.ED_dTgmax, "19");
+         },
+         "Максимальное охлаждение воды в потребителях тепла должно быть больше, чем минимальное.", 3},
+        {"equal cooling passes",
+         [](TFDatOgolne& f) {
+             GeneralDataShowPage(f, TFDatOgolne::pgParams);
+             GeneralDataType(f.ED_dTgmin, "20");
+             GeneralDataType(f.ED_dTgmax, "20");
+         },
+         "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TDOgol data = FData;
+        const size_t logStart = SilentLogText().size();
+        bool keptOpen = false;
+        int page = -1;
+        GeneralDataRun(data, nullptr,
+                       {[&](TFDatOgolne& form) {
+                            c.Change(form);
+                            GeneralDataClick(form.Btn_OK);
+                        },
+                        [&](TFDatOgolne& form) {
+                            keptOpen = true;
+                            page = form.Notebook1->GetPageIndex();
+                        }});
+        const std::string log = SilentLogText().substr(logStart);
+        EXPECT_EQ(keptOpen, *c.Message != 0);
+        if (*c.Message) {
+            EXPECT_NE(log.find(c.Message), std::string::npos) << log;
+            EXPECT_EQ(page, c.Page);
+        }
+    }
+}
+
+TEST_F(GeneralDataFormTest, CarrierChoiceShowsTheConcentration)
+{
+    bool shownForGlycol = false, shownForWater = true;
+    double waterConcentration = -1;
+    std::string coolingCaption;
+    TColor coolingColour = clNone;
+    const bool changed = GeneralDataRun(FData, nullptr,
+                                        {[&](TFDatOgolne& form) {
+                                            form.CB_Fluid->SetFocus();
+                                            SendKeyEvent(form.CB_Fluid, VK_DOWN);
+                                            shownForGlycol = form.ED_Concentr->GetVisible();
+                                            GeneralDataType(form.ED_Concentr, "35");
+                                            form.CB_Fluid->SetFocus();
+                                            SendKeyEvent(form.CB_Fluid, VK_UP);
+                                            shownForWater = form.ED_Concentr->GetVisible();
+                                            waterConcentration = form.ED_Concentr->GetValue();
+                                            GeneralDataType(form.ED_Tz, "15");
+                                            GeneralDataType(form.ED_dT, "5");
+                                            coolingCaption = form.GB_Carrier->GetCaption();
+                                            coolingColour = form.GB_Source->Font->GetColor();
+                                            GeneralDataClick(form.Btn_OK);
+                                        }});
+    EXPECT_TRUE(changed);
+    EXPECT_TRUE(shownForGlycol);
+    EXPECT_FALSE(shownForWater);
+    EXPECT_EQ(waterConcentration, 0);
+    EXPECT_EQ(coolingCaption, "Параметры холодоносителя");
+    EXPECT_EQ(coolingColour, clBlue);
+    EXPECT_EQ(FData.Carrier, 0);
+    EXPECT_EQ(FData.Concentration, 0);
+    EXPECT_EQ(FData.SupplyTemperature, 15);
+}
+
+TEST_F(GeneralDataFormTest, PipeTypeCellsAreCheckedAgainstTheSeries)
+{
+    struct TCellCase {
+        int Col;
+        const char* Text;
+        const char* Line;     // row C after the entry
+        const char* Message;  // shown when refused
+    };
+    const TCellCase cases[] = {
+        {1, "XX", "%R C ¦%P           ¦%P      ¦%P      ¦      ¦    ¦    ¦    ", "Неправильно задан каталожный символ труб 'XX'."},
+        {2, "15", "%R C ¦%P           ¦%P      ¦%P      ¦      ¦    ¦    ¦    ", "Еще не задан каталожный символ труб"},
+        {1, "CU", "%R C ¦%P CU        ¦%P  15  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0", ""},
+        {2, "18", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0", ""},
+        // The same symbol again keeps what was edited.
+        {1, "CU", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0", ""},
+        {3, "20", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0",
+         "Задан несуществующий максимальный диаметр трубопроводов."},
+        {2, "16", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0",
+         "Задан несуществующий минимальный диаметр трубопроводов '16'."},
+        {4, "3", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 3.000¦0.00¦ 1.0¦ 3.0", ""},
+        {4, "3.0004", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 3.000¦0.00¦ 1.0¦ 3.0", ""},
+        {4, "3.1", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 3.000¦0.00¦ 1.0¦ 3.0",
+         "Абсолютная шероховатость k не может быть больше, чем 3 мм."},
+        {4, "0.1", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 3.000¦0.00¦ 1.0¦ 3.0",
+         "Слишком мала абсолютная шероховатость k для данного типа труб."},
+        {4, "0", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0", ""},
+        {5, "3.5", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0",
+         "Толщина слоя котлового камня должна соответствовать диапазону 0 .. 3 мм."},
+        {6, "2.5", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 3.0",
+         "Поправочный коэффициент минимальной скорости должен соответствовать диапазону 0.5..2."},
+        {7, "4,5", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 4.5", ""},
+        {7, "abc", "%R C ¦%P CU        ¦%P  18  ¦%P  22  ¦ 0.200¦0.00¦ 1.0¦ 4.5", ""},
+    };
+    std::vector<std::string> lines, logs;
+    const bool changed = GeneralDataRun(FData, nullptr,
+                                        {[&](TFDatOgolne& form) {
+                                            for (const TCellCase& c : cases) {
+                                                const size_t logStart = SilentLogText().size();
+                                                GeneralDataTypeCell(form, c.Col, 2, c.Text);
+                                                // A refused cell keeps its editor open: Escape drops it.
+                                                if (form.Tab_Rury->GetEditor())
+                                                    form.Tab_Rury->GetEditor()->SetText("");
+                                                lines.push_back(GeneralDataLine(form, 2));
+                                                logs.push_back(SilentLogText().substr(logStart));
+                                            }
+                                            form.TabData_Rury->HideEditor();
+                                            GeneralDataClick(form.Btn_OK);
+                                        }});
+    ASSERT_EQ(lines.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::to_string(i) + ": " + cases[i].Text);
+        EXPECT_EQ(lines[i], cases[i].Line);
+        if (*cases[i].Message) EXPECT_NE(logs[i].find(cases[i].Message), std::string::npos) << logs[i];
+        else EXPECT_EQ(logs[i], "");
+    }
+    EXPECT_TRUE(changed);
+    const TDOgol::TPipeType& c = FData.PipeTypes[2];
+    EXPECT_EQ(c.Symbol, "CU");
+    EXPECT_EQ(c.MinDn, 18);
+    EXPECT_EQ(c.MaxDn, 22);
+    EXPECT_DOUBLE_EQ(c.Roughness, 0.2);
+    EXPECT_EQ(c.MaxVelocityFactor, 4.5);
+}
+
+TEST_F(GeneralDataFormTest, AnErrorItemFocusesItsField)
+{
+    struct {
+        uint8_t Column;
+        int32_t Row;
+        const char* Focused;
+    } cases[] = {
+        {11, 0, "Mem_ProjName"}, {15, 0, "ED_Tz"}, {18, 0, "Ed_Vzc"}, {21, 0, "LB_StrKlim"}, {19, 5, "Tab_Rury"},
+        // The concentration of water is hidden: nothing takes the focus from the first control.
+        {23, 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.Column));
+        TErrorItem16 error(10, 0, c.Row, c.Column, 59022);
+        std::string focused;
+        int row = -1;
+        GeneralDataRun(FData, &error, {[&](TFDatOgolne& form) {
+                           TWinControl* active = form.GetActiveControl();
+                           focused = active && active->Focused() && active->GetName() != "Mem_ProjName"
+                                         ? active->GetName()
+                                         : (form.Mem_ProjName->Focused() && c.Column == 11 ? "Mem_ProjName" : "");
+                           row = form.Tab_Rury->GetCursor().Row;
+                           EXPECT_EQ(form.ErrorItem, nullptr) << "the item is used once";
+                       }});
+        EXPECT_EQ(focused, c.Focused);
+        if (c.Column == 19) {
+            EXPECT_EQ(row, 5);
+        }
+    }
+}

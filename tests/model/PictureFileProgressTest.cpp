@@ -1,0 +1,237 @@
+// What the progress panel shows while a project is saved and read, and how a read picture finds
+// its typed layers under the spellings of older files.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "controls/ApplProgress.h"
+#include "drawing16/BasgrobjShapes.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/MsgBox16.h"
+#include "foundation/ObjStream16.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "platform/gui/Gauges.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Exceptions.h"
+
+namespace {
+
+struct TProgressSeen {
+    int Min, Max, Before, After;
+    std::string Caption;
+    bool operator==(const TProgressSeen&) const = default;
+};
+
+// A picture that notes what the progress panel showed around its own store.
+class TProgressPicture : public THvVectPicture {
+public:
+    TProgressPicture(std::vector<TProgressSeen>& seen, TLabel& caption, bool fail)
+        : THvVectPicture(nullptr), FSeen(seen), FCaption(caption), FFail(fail)
+    {
+    }
+    void Store(TObjectStream16& s) override
+    {
+        const int before = GaugePanel16->GetProgress();
+        if (FFail) throw Exception("disk full");
+        THvVectPicture::Store(s);
+        FSeen.push_back({ProgressMin, ProgressMax, before, GaugePanel16->GetProgress(), FCaption.GetCaption()});
+    }
+
+private:
+    std::vector<TProgressSeen>& FSeen;
+    TLabel& FCaption;
+    bool FFail;
+};
+
+// The progress panel of the test: a gauge and a caption, given back after the test.
+class PictureFileProgressTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FSavedGauge = GaugePanel16->Gauge;
+        FSavedCaption = GaugePanel16->CaptionPanel;
+        GaugePanel16->Gauge = &Gauge;
+        GaugePanel16->CaptionPanel = &Caption;
+    }
+    void TearDown() override
+    {
+        GaugePanel16->Gauge = FSavedGauge;
+        GaugePanel16->CaptionPanel = FSavedCaption;
+    }
+    TGauge Gauge{nullptr};
+    TLabel Caption{nullptr};
+
+private:
+    TGauge* FSavedGauge = nullptr;
+    TControl* FSavedCaption = nullptr;
+};
+
+std::vector<std::string> PfpLayerNames(const TVectPicture16& p)
+{
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < p.LayerCount(); ++i) names.push_back(p.GetLayer(i)->NameStr);
+    return names;
+}
+
+int PfpIndexOf(const TVectPicture16& p, const std::string& name)
+{
+    for (int32_t i = 0; i < p.LayerCount(); ++i)
+        if (p.GetLayer(i)->NameStr == name) return i;
+    return -1;
+}
+
+// The picture written and read as a project file does it.
+std::unique_ptr<THvVectPicture> PfpStoreAndLoad(THvVectPicture& picture)
+{
+    SetFileVersionIndex16(ProjectFileTable16, 0);
+    TObjectStream16 s;
+    NextObjectId = 0;
+    picture.Store(s);
+    s.SetPosition(0);
+    return THvVectPicture::Load(nullptr, s);
+}
+
+TLayer16* PfpAddFixedLayer(THvVectPicture& p, const std::string& name)
+{
+    auto layer = std::make_unique<TLayer16>(nullptr);
+    layer->NameStr = name;
+    layer->CanRemove = false;
+    TLayer16* added = layer.get();
+    p.AddLayer(std::move(layer));
+    return added;
+}
+
+}  // namespace
+
+TEST_F(PictureFileProgressTest, SavingGivesEachPictureItsShareAndReadingReportsToo)
+{
+    const std::string name = TempPath("progress.grd");
+    std::filesystem::remove(name);
+    std::vector<TProgressSeen> seen;
+    {
+        TDane doc;
+        doc.CurrentPicture = nullptr;
+        doc.Pictures.clear();
+        for (int i = 0; i < 3; ++i) doc.Pictures.push_back(std::make_unique<TProgressPicture>(seen, Caption, false));
+        ProjectFileName = name;
+        ASSERT_TRUE(doc.SaveProject());
+    }
+    const std::string caption = " " + LoadResStr16(50578);
+    // Each picture starts at the low end of its share; its layers take it to the high end.
+    const std::vector<TProgressSeen> expected = {
+        {10, 37, 10, 37, caption}, {37, 63, 37, 63, caption}, {63, 90, 63, 90, caption}};
+    EXPECT_EQ(seen, expected);
+    EXPECT_FALSE(GaugePanel16->Running());
+    EXPECT_EQ(ProgressMin, 0);
+    EXPECT_EQ(ProgressMax, 100);
+
+    Gauge.SetProgress(0);
+    ProjectFileName = name;
+    TDane read(TDane::TLoadFromFile{}, true);
+    EXPECT_EQ(read.PictureCount(), 3);
+    EXPECT_EQ(Caption.GetCaption(), " " + LoadResStr16(50577));
+    EXPECT_EQ(Gauge.GetProgress(), 90) << "the last picture's layers reached the end of its share";
+    EXPECT_FALSE(GaugePanel16->Running());
+    EXPECT_EQ(ProgressMin, 0);
+    EXPECT_EQ(ProgressMax, 100);
+}
+
+TEST_F(PictureFileProgressTest, AFailedSaveOrLoadPutsThePanelAway)
+{
+    const std::string name = TempPath("progress-failed.grd");
+    std::filesystem::remove(name);
+    std::vector<TProgressSeen> seen;
+    TDane doc;
+    doc.CurrentPicture = nullptr;
+    doc.Pictures.clear();
+    doc.Pictures.push_back(std::make_unique<TProgressPicture>(seen, Caption, false));
+    doc.Pictures.push_back(std::make_unique<TProgressPicture>(seen, Caption, true));
+    ProjectFileName = name;
+    EXPECT_FALSE(doc.SaveProject());
+    EXPECT_FALSE(std::filesystem::exists(name));
+    EXPECT_FALSE(GaugePanel16->Running());
+    EXPECT_EQ(ProgressMin, 0);
+    EXPECT_EQ(ProgressMax, 100);
+
+    ProjectFileName = TempPath("no-such-project.grd");
+    TDane missing(TDane::TLoadFromFile{}, false);
+    EXPECT_FALSE(GaugePanel16->Running());
+    EXPECT_EQ(ProgressMax, 100);
+}
+
+TEST(PictureLayersTest, OlderSpellingsAreMergedUnderTheProgramsNames)
+{
+    THvVectPicture picture(nullptr);
+    // "Kształtki" as the oldest files spell it, plus a second layer under the wrong code page's
+    // spelling, holding a connector that has no place there.
+    TLayer16* plain = picture.FindLayer("Ksztaіtki");
+    ASSERT_NE(plain, nullptr);
+    plain->NameStr = "Ksztaltki";
+    plain->AddObject(new v16::TLineObject(0, 0, 10, 10));
+    TLayer16* garbled = PfpAddFixedLayer(picture, "Ksztaіtki");
+    garbled->AddObject(new v16::TLineObject(0, 0, 20, 20));
+    garbled->AddObject(new v16::TConnector(5, 5));
+    picture.FindLayer("Џrуdіa ciepіa")->NameStr = "Zrodla ciepla";
+    picture.FindLayer("Rzкdne")->NameStr = "Rzedne";
+    // A layer named as the program shows it.
+    picture.FindLayer("Armatura")->NameStr = LoadResStr16(56186);
+    // A layer the user may remove keeps its name even when it looks like an older spelling.
+    auto user = std::make_unique<TLayer16>(nullptr);
+    user->NameStr = "Przewody powrot";
+    picture.AddLayer(std::move(user));
+    const int before = picture.LayerCount();
+
+    auto read = PfpStoreAndLoad(picture);
+    TLayer16* shaped = read->FindLayer("Ksztaіtki");
+    ASSERT_NE(shaped, nullptr);
+    EXPECT_EQ(shaped->Count(), 2) << "both lines, no connector";
+    for (int32_t i = 0; i < shaped->Count(); ++i) EXPECT_NE(shaped->At(i)->ObjectKind, 66);
+    EXPECT_EQ(read->FindLayer("Ksztaltki"), nullptr);
+    EXPECT_NE(read->FindLayer("Џrуdіa ciepіa"), nullptr);
+    EXPECT_EQ(read->FindLayer("Zrodla ciepla"), nullptr);
+    EXPECT_NE(read->FindLayer("Rzкdne"), nullptr);
+    EXPECT_NE(read->FindLayer("Armatura"), nullptr);
+    EXPECT_NE(read->FindLayer("Przewody powrot"), nullptr);
+    EXPECT_NE(read->TypedLayer(hvlayer::ReturnPipes), nullptr);
+    EXPECT_EQ(read->LayerCount(), before - 1) << "only the merged layer went";
+}
+
+TEST(PictureLayersTest, LayersOlderFilesLackArePutInTheirPlaces)
+{
+    struct {
+        const char* Label;
+        std::vector<std::string> Dropped;
+    } cases[] = {
+        {"all six", {"Przewody jednorurowe", "Instalacje jednorurowe", "Grzejniki rzuty", "Grzejniki podіogowe",
+                     "Grzejniki podіogowe rzuty", "Ukіady mieszaj№ce"}},
+        {"mixing systems without ceilings", {"Ukіady mieszaj№ce", "Stropy"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        THvVectPicture picture(nullptr);
+        for (const std::string& name : c.Dropped) picture.RemoveLayer(picture.FindLayer(name));
+        auto read = PfpStoreAndLoad(picture);
+        const int supply = PfpIndexOf(*read, "Przewody zasilanie");
+        const int ceilings = PfpIndexOf(*read, "Stropy");
+        if (c.Dropped.size() == 6) {
+            EXPECT_EQ(PfpIndexOf(*read, "Przewody jednorurowe"), supply + 1);
+            EXPECT_EQ(PfpIndexOf(*read, "Grzejniki rzuty"), supply + 2);
+            EXPECT_EQ(PfpIndexOf(*read, "Grzejniki podіogowe"), supply + 3);
+            EXPECT_EQ(PfpIndexOf(*read, "Grzejniki podіogowe rzuty"), supply + 4);
+            EXPECT_EQ(PfpIndexOf(*read, "Instalacje jednorurowe"), PfpIndexOf(*read, "Inne odbiorniki") + 1);
+            EXPECT_EQ(PfpIndexOf(*read, "Ukіady mieszaj№ce"), ceilings + 1);
+        } else {
+            // Without its neighbour the layer goes first; the neighbour comes back last.
+            EXPECT_EQ(PfpIndexOf(*read, "Ukіady mieszaj№ce"), 0);
+            EXPECT_EQ(ceilings, read->LayerCount() - 1);
+        }
+        EXPECT_EQ(read->LayerCount(), THvVectPicture(nullptr).LayerCount()) << ::testing::PrintToString(PfpLayerNames(*read));
+    }
+}
