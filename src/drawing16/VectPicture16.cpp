@@ -201,10 +201,15 @@ void TVectPicture16::DropEmptyGroups()
     }
 }
 
-void TVectPicture16::Store(TObjectStream16& s)
+void TVectPicture16::NumberForStore()
 {
     DropEmptyGroups();
     Renumber(NextObjectId);
+}
+
+void TVectPicture16::Store(TObjectStream16& s)
+{
+    NumberForStore();
     StoreRecord(s, false);
     Modified = false;
 }

@@ -142,6 +142,9 @@ public:
     void CopyPicture(TVectPicture16*& target);
     void GetBounds(bool onlySelected, TDrawRect16& rect);
     void Renumber(int32_t startId);
+    // What storing does first: drops the groups left empty, then numbers the objects on from the
+    // engine's object counter.
+    void NumberForStore();
     // Every layer the object may be on: ordinary, groups and connectors.
     void ForEachLayer(const std::function<void(TLayer16&)>& action) const;
 

@@ -196,6 +196,9 @@ void TDane::ReadProject()
 void TDane::WriteProject(const std::string& fileName)
 {
     SetFileVersionIndex16(ProjectFileTable16, 0);
+    // Records whose form depends on the file version are written in the project's newest form,
+    // whatever file was read last.
+    CurrentFileVersionTable16 = &ProjectFileTable16;
     // Written in memory at the positions the file will have, then into the file in one piece.
     TObjectStream16 s;
     const std::string signature = ProjectFileTable16.Signatures[0];
@@ -223,6 +226,10 @@ void TDane::WriteProject(const std::string& fileName)
     directory[8] = static_cast<int32_t>(DaneFilePos(s));
     GlobalVars->Store(s);
     for (int32_t mask : LabelMasks) WriteValue16<int32_t>(s, mask);
+    // Objects link to objects of other pictures by id (a plan-view pipe to its pipe in the riser
+    // diagram): every picture is numbered before the first is written.
+    NextObjectId = 0;
+    for (auto& p : Pictures) p->NumberObjects();
     NextObjectId = 0;
     WriteValue16<int16_t>(s, static_cast<int16_t>(Pictures.size()));
     for (size_t i = 0; i < Pictures.size(); ++i) {

@@ -279,6 +279,19 @@ std::unique_ptr<THvVectPicture> THvVectPicture::Load(TComponent* AOwner, TObject
     return picture;
 }
 
+void THvVectPicture::NumberObjects()
+{
+    // Twice: objects outside the drawing space go in the first pass and may leave a group empty,
+    // which the second drops as storing would.
+    const int32_t first = NextObjectId;
+    for (int pass = 0; pass < 2; ++pass) {
+        NextObjectId = first;
+        RemoveEmptyRooms();
+        for (int32_t i = 0; i < RoomList->GetCount(); ++i) static_cast<TPom*>(RoomList->At(i))->Id = NextObjectId++;
+        NumberForStore();
+    }
+}
+
 void THvVectPicture::Store(TObjectStream16& s)
 {
     RemoveEmptyRooms();

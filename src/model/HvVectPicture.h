@@ -47,6 +47,9 @@ public:
 
     TPom* FindRoom(const std::string& symbol) const;
     void RemoveEmptyRooms();
+    // Gives the rooms and objects the ids the next Store writes, counting on from the engine's
+    // object counter.
+    void NumberObjects();
     // The typed layer of that name (its name as this program spells it), or nil.
     TLayer16* TypedLayer(const char* name) const;
 

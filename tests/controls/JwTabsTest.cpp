@@ -20,6 +20,7 @@
 #include "foundation/Settings.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
+#include "platform/gui/InputEvents.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/StdCtrls.h"
@@ -351,6 +352,33 @@ TEST_F(TTabsTest, MarginFollowsTheStyle)
     t->SetSelTabHeight(t->GetTabHeight());
     EXPECT_EQ(t->StoredSelTabHeight(), 0);
     EXPECT_EQ(t->GetSelTabHeight(), t->GetTabHeight());
+}
+
+TEST_F(TTabsTest, TypedLettersPickATabOnlyWhenTheFocusedControlTakesNoCharacters)
+{
+    auto* t = Add<TJwTabSetExt>(Bounds(0, 200, 480, 24), {"&One", "&Two", "Th&ree"});
+    auto* edit = new TEdit(Form.get());
+    edit->SetParent(Form.get());
+    edit->SetBounds(10, 10, 200, 24);
+    auto* button = new TButton(Form.get());
+    button->SetParent(Form.get());
+    button->SetBounds(10, 50, 100, 24);
+    button->SetCaption("Button");
+    ASSERT_EQ(t->GetTabIndex(), 0);
+
+    // Keys as the keyboard sends them, and characters as the key helper types them.
+    ASSERT_TRUE(ShowAndFocusControl(edit));
+    SendKeyEvent(edit, 'T');
+    KeyboardChar(edit, U'r');
+    EXPECT_EQ(edit->GetText(), "tr") << "the edit keeps what is typed into it";
+    EXPECT_EQ(t->GetTabIndex(), 0);
+
+    ASSERT_TRUE(ShowAndFocusControl(button));
+    SendKeyEvent(button, 'T');
+    EXPECT_EQ(t->GetTabIndex(), 1);
+    KeyboardChar(button, U'r');
+    EXPECT_EQ(t->GetTabIndex(), 2);
+    EXPECT_EQ(edit->GetText(), "tr");
 }
 
 TEST_F(TTabsTest, NotebookFollowsItsTabSetBothWays)

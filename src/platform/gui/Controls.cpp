@@ -1415,8 +1415,17 @@ void KeyboardKeyDown(TWinControl* Target, uint16_t Key, TShiftState Shift)
 void KeyboardChar(TWinControl* Target, char32_t Ch)
 {
     if (!Target) return;
-    if (TCustomForm* form = GetParentForm(Target); form && form->Perform(CM_DIALOGCHAR, Ch) != 0) return;
+    if (OfferDialogChar(Target, Ch)) return;
     SendMessage(Target, WM_CHAR, static_cast<intptr_t>(Ch), 0);
+}
+
+bool OfferDialogChar(TWinControl* Target, char32_t Ch)
+{
+    // A control that takes typed characters (an edit, a table) keeps them: a letter typed into it
+    // never picks a tab or button with that accelerator.
+    if ((Target->Perform(WM_GETDLGCODE) & DLGC_WANTCHARS) != 0) return false;
+    TCustomForm* form = GetParentForm(Target);
+    return form && form->Perform(CM_DIALOGCHAR, Ch) != 0;
 }
 
 void MouseInput(TWinControl* Target, uint32_t Msg, TPoint ClientPos, TShiftState Shift)

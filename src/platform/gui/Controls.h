@@ -429,6 +429,9 @@ bool CallWndProcHookInstalled();
 // handling becomes WM_HELP.
 void KeyboardKeyDown(TWinControl* Target, uint16_t Key, TShiftState Shift);
 void KeyboardChar(TWinControl* Target, char32_t Ch);
+// Offers a typed character to the accelerators of Target's form unless Target takes characters
+// itself; true when an accelerator took it.
+bool OfferDialogChar(TWinControl* Target, char32_t Ch);
 // A mouse action at a client point of a windowed control, routed to the graphic child under it;
 // a right button release is followed by WM_CONTEXTMENU.
 void MouseInput(TWinControl* Target, uint32_t Msg, TPoint ClientPos, TShiftState Shift);

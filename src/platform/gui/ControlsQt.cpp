@@ -188,6 +188,10 @@ private:
             if (keyDelivered && !text.isEmpty() && !(s & ssCtrl)) {
                 for (char32_t ch : text.toUcs4()) {
                     if (B->Detached) break;
+                    if (OfferDialogChar(c, ch)) {
+                        native = false;
+                        continue;
+                    }
                     TMessage m{WM_CHAR, static_cast<intptr_t>(ch), 0, 0};
                     native = DeliverFromEvent(B, c, m) && native;
                 }
