@@ -1,12 +1,14 @@
 #include "model/Units.h"
 
 #include "model/HvVectPicture.h"
+#include "model/InstallationUnits.h"
 #include "model/Przew.h"
 
 void InitModelUnits()
 {
     RegisterHvVectPictureClasses();
     RegisterPipeClasses();
+    RegisterInstallationClasses();
 }
 
 void DoneModelUnits() {}
