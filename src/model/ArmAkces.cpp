@@ -189,6 +189,7 @@ TRozdzielaczObject::~TRozdzielaczObject()
     if (TRozdzielaczGroupObject* group = GetGroup()) {
         if (group->SupplyManifold == this) group->SupplyManifold = nullptr;
         if (group->ReturnManifold == this) group->ReturnManifold = nullptr;
+        group->UpdateBounds();
     }
 }
 

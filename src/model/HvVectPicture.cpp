@@ -179,6 +179,11 @@ std::unique_ptr<THvVectPicture> THvVectPicture::Load(TComponent* AOwner, TObject
 
 void THvVectPicture::Store(TObjectStream16& s)
 {
+    // Objects outside the picture's space go before anything is counted or written, so that
+    // neither a layer's room nor a room that loses its last rectangle keeps a trace of them.
+    const int32_t firstId = NextObjectId;
+    Renumber(firstId);
+    NextObjectId = firstId;
     RemoveEmptyRooms();
     for (int32_t i = 0; i < RoomList->GetCount(); ++i) static_cast<TPom*>(RoomList->At(i))->Id = NextObjectId++;
     // A read layer keeps room for its objects alone: so do the stored ones, and a project that is

@@ -731,3 +731,42 @@ TEST(InstallationRecords, ProjectRoundTripKeepsObjectsAndLinks)
     ASSERT_TRUE(again.SaveProject());
     EXPECT_TRUE(ReadAll(name) == second);
 }
+
+// Objects that lie outside the picture's space are dropped as the picture is written; a room
+// whose only rectangle goes so (it keeps its symbol, so it stays), and a double manifold that
+// loses one manifold so, are written as the project reads back, and the next save gives the
+// same bytes.
+TEST(InstallationRecords, ObjectsOutsideThePictureLeaveNoTrace)
+{
+    const std::string name = TempPath("outside.grd");
+    std::filesystem::remove(name);
+    {
+        TDane doc;
+        THvVectPicture& p = *doc.Picture(1);
+        auto* room = new TPom;
+        room->Symbol = "7";
+        p.RoomList->Insert(room);
+        auto* far = new TPomObject(0, 2000000000, 100, 2000000100);
+        InstAdd(p, hvlayer::Rooms, far);
+        room->AddRoomObject(far);
+        auto* group = new TRozdzielaczGroupObject(800, 500, true);
+        p.GroupsLayer->AddObject(group);
+        group->SupplyManifold->Y = -500000000;
+        InstAdd(p, hvlayer::Fittings, group->SupplyManifold);
+        InstAdd(p, hvlayer::Fittings, group->ReturnManifold);
+        doc.EnsureOutdoorTemperature();
+        ProjectFileName = name;
+        ASSERT_TRUE(doc.SaveProject());
+    }
+    const std::string first = ReadAll(name);
+    TDane doc(TDane::TLoadFromFile{}, true);
+    ASSERT_NE(doc.Picture(1)->FindRoom("7"), nullptr);
+    EXPECT_TRUE(doc.Picture(1)->FindRoom("7")->Rectangles.empty());
+    EXPECT_EQ(doc.Picture(1)->TypedLayer(hvlayer::Rooms)->Count(), 0);
+    ASSERT_TRUE(doc.SaveProject());
+    const std::string second = ReadAll(name);
+    int32_t palettes = 0;
+    std::memcpy(&palettes, second.data() + 12 + 16, 4);
+    ASSERT_EQ(first.size(), second.size());
+    EXPECT_TRUE(first.compare(0, size_t(palettes), second, 0, size_t(palettes)) == 0);
+}
