@@ -47,6 +47,13 @@ private:
     void TakeRect(const TUpdateRegion16& region);
 };
 
+// The group under another class name, so that block groups can be told apart; it reads and
+// writes as the group and is not registered under a code of its own.
+class TBlockGroupObject : public TGroupObject {
+public:
+    using TGroupObject::TGroupObject;
+};
+
 void RegisterBasgrobjGroup();
 
 } // namespace v16

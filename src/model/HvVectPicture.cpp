@@ -279,23 +279,26 @@ std::unique_ptr<THvVectPicture> THvVectPicture::Load(TComponent* AOwner, TObject
     return picture;
 }
 
+void THvVectPicture::NumberRooms()
+{
+    // Objects outside the picture's space go before anything is counted or written, so that
+    // neither a layer's room nor a room that loses its last rectangle keeps a trace of them.
+    const int32_t firstId = NextObjectId;
+    Renumber(firstId);
+    NextObjectId = firstId;
+    RemoveEmptyRooms();
+    for (int32_t i = 0; i < RoomList->GetCount(); ++i) static_cast<TPom*>(RoomList->At(i))->Id = NextObjectId++;
+}
+
 void THvVectPicture::NumberObjects()
 {
-    // Twice: objects outside the drawing space go in the first pass and may leave a group empty,
-    // which the second drops as storing would.
-    const int32_t first = NextObjectId;
-    for (int pass = 0; pass < 2; ++pass) {
-        NextObjectId = first;
-        RemoveEmptyRooms();
-        for (int32_t i = 0; i < RoomList->GetCount(); ++i) static_cast<TPom*>(RoomList->At(i))->Id = NextObjectId++;
-        NumberForStore();
-    }
+    NumberRooms();
+    NumberForStore();
 }
 
 void THvVectPicture::Store(TObjectStream16& s)
 {
-    RemoveEmptyRooms();
-    for (int32_t i = 0; i < RoomList->GetCount(); ++i) static_cast<TPom*>(RoomList->At(i))->Id = NextObjectId++;
+    NumberRooms();
     // A read layer keeps room for its objects alone: so do the stored ones, and a project that is
     // saved, read and saved again gives the same bytes.
     ForEachLayer([](TLayer16& layer) { layer.Objects().SetCapacity(layer.Count()); });

@@ -9,15 +9,22 @@
 #include "foundation/Lines16.h"
 
 class TLayer16;
+class TPomObject;
 
 // A room of the picture's room list.
 class TPom : public TLinesItem16 {
 public:
     static constexpr uint16_t ClassCode = 809;
+    // Its rectangles lose their room.
+    ~TPom() override;
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
     void GetText(int32_t line, int32_t column, std::string& text) override { text = Symbol; }
+    // The rectangle joins the room (once) and names it as its room.
+    void AddRoomObject(TPomObject* rect);
+    // The rectangle leaves the room and has no room.
+    void RemoveRoomObject(TPomObject* rect);
     // No symbol, no values, no description and no rectangle.
     bool IsEmpty() override;
 
@@ -50,6 +57,12 @@ public:
     // Gives the rooms and objects the ids the next Store writes, counting on from the engine's
     // object counter.
     void NumberObjects();
+
+private:
+    // Drops the objects outside the picture's space and the empty rooms, then numbers the rooms.
+    void NumberRooms();
+
+public:
     // The typed layer of that name (its name as this program spells it), or nil.
     TLayer16* TypedLayer(const char* name) const;
 

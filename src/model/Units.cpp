@@ -1,6 +1,7 @@
 #include "model/Units.h"
 
 #include "model/HvVectPicture.h"
+#include "model/InstallationUnits.h"
 #include "model/NetworkClasses.h"
 #include "model/Przew.h"
 
@@ -9,6 +10,7 @@ void InitModelUnits()
     RegisterHvVectPictureClasses();
     RegisterPipeClasses();
     RegisterNetworkClasses();
+    RegisterInstallationClasses();
 }
 
 void DoneModelUnits() {}

@@ -545,6 +545,36 @@ TEST(NetworkClasses, ProjectWithEveryClassKeepsItsBytesAndLinks)
     EXPECT_EQ(ReadAll(name), second);
 }
 
+// Ids are given as the pictures are written: a plan-view pipe written before its pipe's picture
+// still names the pipe, also after objects were added in front of it.
+TEST(NetworkClasses, PlanPipeKeepsItsLinkToAPipeOfALaterPicture)
+{
+    const std::string name = TempPath("network-later.grd");
+    {
+        TDane doc;
+        THvVectPicture* plan = doc.Picture(0);
+        THvVectPicture* riser = doc.Picture(1);
+        auto* supply = new TPrzewodZ(0, 0, 100, 0);
+        NclFillPipe(*supply);
+        riser->TypedLayer(hvlayer::SupplyPipes)->AddObject(supply);
+        auto* view = new TPrzewodZRzut(0, 0, 100, 0);
+        plan->TypedLayer(hvlayer::SupplyPipes)->AddObject(view);
+        view->SetLinkedObject(supply);
+        ProjectFileName = name;
+        ASSERT_TRUE(doc.SaveProject());
+        // More objects in front of the pipe move its id at the next save.
+        for (int i = 0; i < 3; ++i) plan->TypedLayer(hvlayer::ReturnPipes)->AddObject(new TPrzewodP(0, 10 * i, 50, 10 * i));
+        ASSERT_TRUE(doc.SaveProject());
+    }
+    auto doc = NclReadProject(name);
+    ASSERT_FALSE(doc->Untitled);
+    auto* view = NclFirstOf<TPrzewodZRzut>(doc->Picture(0)->TypedLayer(hvlayer::SupplyPipes));
+    auto* supply = NclFirstOf<TPrzewodZ>(doc->Picture(1)->TypedLayer(hvlayer::SupplyPipes));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(supply, nullptr);
+    EXPECT_EQ(view->LinkedObject, supply);
+}
+
 // Results records of pipes: the data record, the calculated values, the chosen size and the
 // fitting list; bypasses add the ids of their receivers and connection pipes.
 TEST(NetworkClasses, PipeResultsRecords)

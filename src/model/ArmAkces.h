@@ -1,0 +1,172 @@
+#pragma once
+// Objects that sit on the pipes of the installation picture: the common base that keeps an
+// object on its owner pipe, fittings and valves, manifolds and their double-manifold group, and
+// the accessories (pumps, vents, gauges, supports).
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "drawing16/BasgrobjGroup.h"
+#include "drawing16/BasgrobjShapes.h"
+
+// Kind codes of the objects on pipes.
+enum : uint8_t { okAccessory = 51, okFitting = 52, okManifold = 53, okManifoldGroup = 78 };
+
+// The base of every object on a pipe: the owner is the pipe (or manifold, valve set) it sits
+// on; the owner's id, the pipe's direction, the user's half turn and the direction switch are
+// stored with it.
+class TOnPrzewObject : public v16::TPointObject {
+public:
+    TOnPrzewObject() = default;
+    TOnPrzewObject(int32_t AX, int32_t AY) : TPointObject(AX, AY) {}
+
+    // The point's record, then owner id, direction, turn and direction switch.
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    // The owner from its id; an id that names nothing (or the object itself) leaves no owner.
+    void ResolveLinks() override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+
+    int32_t ExtentUp = 5;
+    int32_t ExtentDown = 5;
+    uint8_t Reversed = 0;
+    int32_t OwnerId = -1;
+    double Angle = 0;
+    int16_t HalfWidth = 5;
+    double Rotation = 0;
+    uint8_t InResults = 0;
+};
+
+// Draws a fitting by its kind; it stores nothing of its own.
+class TArmObject0 : public TOnPrzewObject {
+public:
+    using TOnPrzewObject::TOnPrzewObject;
+};
+
+class TArmObject : public TArmObject0 {
+public:
+    static constexpr uint16_t ClassCode = 803;
+    TArmObject() : TArmObject(0, 0) {}
+    TArmObject(int32_t AX, int32_t AY);
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    // The on-pipe record, then element number, symbol, DN and the two entry values.
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    // The record, then the room name, Kv and the pressure loss the calculation left.
+    void StoreResults(TObjectStream16& s) override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+
+    std::string Symbol;
+    int16_t Dn = -32768;
+    uint8_t OwnedByReceiver = 0;
+    double Kv = -1e17;
+    double EntryValue1 = -1e17;
+    double EntryValue2 = -1e17;
+    double PressureLoss = -1e17;
+    std::string RoomName;
+};
+
+class TRozdzielaczGroupObject;
+
+// A manifold: a bar from X to X + HalfWidth with outlet positions at a fixed pitch, and the
+// connectors of the pipes at its outlets.
+class TRozdzielaczObject : public TArmObject {
+public:
+    static constexpr uint16_t ClassCode = 814;
+    TRozdzielaczObject() : TRozdzielaczObject(0, 0, 0) {}
+    TRozdzielaczObject(uint8_t kind, int32_t AX, int32_t AY);
+    ~TRozdzielaczObject() override;
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    // The fitting's record, then the length and the ids of the outlet connectors.
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    // The fitting's results, then the id of the first section after the manifold (-1 none).
+    void StoreResults(TObjectStream16& s) override;
+    // Outlet ids back to connectors; ids that name none are dropped.
+    void ResolveLinks() override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // An outlet connector that goes leaves the outlets.
+    void OwnerRemoved(TGraphObject16* owner) override;
+    void Changed() override;
+
+    // Pitch, margin and extents of the kind, and the length of a new manifold of it.
+    void SetGeometryByKind();
+    // The outlet positions that the length holds, at most 26.
+    void UpdateOutletCount();
+    int32_t Length() const { return HalfWidth; }
+    TRozdzielaczGroupObject* GetGroup() const;
+
+    int32_t OutletPitch = 20;
+    int32_t EndMargin = 10;
+    std::vector<v16::TConnector*> Outlets;
+    // The stored outlet ids until ResolveLinks.
+    std::vector<int32_t> OutletIds;
+    uint8_t OutletCount = 3;
+
+private:
+    void SetGeometryOfKind(bool newManifold);
+};
+
+// A double manifold: a group holding a supply and a return manifold.
+class TRozdzielaczGroupObject : public v16::TBlockGroupObject {
+public:
+    static constexpr uint16_t ClassCode = 868;
+    TRozdzielaczGroupObject() { ObjectKind = okManifoldGroup; }
+    // An empty group at the point, or one with a new supply manifold there and a return manifold
+    // 30 below it.
+    TRozdzielaczGroupObject(int32_t AX, int32_t AY, bool withMembers);
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void Load(TObjectStream16& s) override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // Finds the two manifolds among the members again.
+    void Changed() override;
+    // Both manifolds are members; the group's box holds them.
+    void UpdateBounds();
+    TRozdzielaczObject* GetSupplyManifold();
+    TRozdzielaczObject* GetReturnManifold();
+
+    TRozdzielaczObject* SupplyManifold = nullptr;
+    TRozdzielaczObject* ReturnManifold = nullptr;
+};
+
+// A pump, vent, gauge, vessel, safety valve, circulation bridge or pipe support on a pipe.
+class TAkcesObject : public TOnPrzewObject {
+public:
+    static constexpr uint16_t ClassCode = 807;
+    TAkcesObject() : TAkcesObject(0, 0) {}
+    TAkcesObject(int32_t AX, int32_t AY);
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    // The on-pipe record, then five texts (only files of the newest version have them).
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+
+    // Each setter keeps the text trimmed.
+    void SetSymbol(const std::string& v);
+    void SetSize(const std::string& v);
+    void SetDescription(const std::string& v);
+    void SetCatSymbol(const std::string& v);
+    void SetProducer(const std::string& v);
+
+    std::string Symbol;
+    std::string Size;
+    std::string D_Description;
+    std::string CatSymbol;
+    std::string Producer;
+};
+
+// The object of obj's picture with that id when it may become obj's owner: not obj itself, not
+// one that obj already carries (directly or further down), and only while obj has no owner.
+TGraphObject16* FindOwnerById(TGraphObject16& obj, int32_t id);
+// Puts obj into the owner's attached list (once) without the owner's attach hooks.
+void JoinOwnerDirectly(TGraphObject16& obj, TGraphObject16& owner);
+// Takes obj off the node's list of the objects that meet there, without telling obj.
+void LeaveNode(v16::TConnector* node, TGraphObject16* obj);
+// The connector of the object's picture with that id; nil when none has it.
+v16::TConnector* FindNodeById(const TGraphObject16& obj, int32_t id);
+
+void RegisterArmAkcesClasses();

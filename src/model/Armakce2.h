@@ -1,0 +1,82 @@
+#pragma once
+// Radiator valve sets, which join a radiator to its supply and return pipes, and the fitting
+// symbol on floor plans, which stands for a fitting of the riser diagram.
+#include <cstdint>
+
+#include "model/ArmAkces.h"
+
+class TZCGrzObject;
+
+// Kind codes of the valve sets and the plan-view fitting.
+enum : uint8_t { okValveSet = 55, okBottomValveSet = 56, okRadiator = 60, okPlanFitting = 103 };
+
+class TZawZespObject : public TArmObject {
+public:
+    static constexpr uint16_t ClassCode = 813;
+    TZawZespObject() : TZawZespObject(0, 0) {}
+    TZawZespObject(int32_t AX, int32_t AY);
+    // Its nodes and points no longer list it.
+    ~TZawZespObject() override;
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    // The fitting's record, then the connection spacing and the ids of the two nodes, the two
+    // radiator points and the radiator.
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    // Nodes, points and radiator from their ids; ids that name nothing leave the link empty.
+    void ResolveLinks() override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    void DetachObject(TGraphObject16* obj) override;
+    void OwnerRemoved(TGraphObject16* owner) override;
+
+    int32_t SupplyNodeId = -1;
+    int32_t ReturnNodeId = -1;
+    int32_t RadiatorSupplyPointId = -1;
+    int32_t RadiatorReturnPointId = -1;
+    int32_t RadiatorId = -1;
+    int16_t ConnectionSpacing = 50;
+    v16::TConnector* SupplyNode = nullptr;
+    v16::TConnector* ReturnNode = nullptr;
+    v16::TConnector* RadiatorSupplyPoint = nullptr;
+    v16::TConnector* RadiatorReturnPoint = nullptr;
+    TZCGrzObject* Radiator = nullptr;
+
+private:
+    // The link that the object is, cleared.
+    void ForgetLink(TGraphObject16* obj);
+};
+
+// The bottom valve set: a valve set without a head of its own.
+class TZawZespDolObject : public TZawZespObject {
+public:
+    static constexpr uint16_t ClassCode = 816;
+    TZawZespDolObject() : TZawZespDolObject(0, 0) {}
+    TZawZespDolObject(int32_t AX, int32_t AY);
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void Load(TObjectStream16& s) override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+};
+
+// A fitting symbol on a floor plan, linked to its fitting of the riser diagram.
+class TArmObjectRzut : public TArmObject0 {
+public:
+    static constexpr uint16_t ClassCode = 824;
+    TArmObjectRzut() : TArmObjectRzut(0, 0) {}
+    TArmObjectRzut(int32_t AX, int32_t AY);
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    // The on-pipe record, then the linked fitting's id (-1 none).
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    // The fitting from its id; a fitting that is not there leaves style 0.
+    void ResolveLinks() override;
+    // Takes the style of the fitting it is linked to; unlinked it has style 1.
+    void SetLinkedObject(TGraphObject16* obj) override;
+    void GetLinkableKinds(TKindSet16& kinds) override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+
+    int32_t LinkedFittingId = -1;
+};
+
+void RegisterArmakce2Classes();

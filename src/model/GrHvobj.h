@@ -1,0 +1,67 @@
+#pragma once
+// Ceilings between storeys on the riser diagram, and the labels that show the lines of one
+// installation object on a storey plan.
+#include <cstdint>
+
+#include "drawing16/BasgrobjShapes.h"
+
+// Kind codes.
+enum : uint8_t { okCeiling = 65, okObjectLabel = 100, okPlanRoomLabel = 106 };
+
+// A floor slab: its left end, its length (DX) and its thickness (DY).
+class TStropObject : public v16::TRectangleObject {
+public:
+    static constexpr uint16_t ClassCode = 808;
+    TStropObject() { ObjectKind = okCeiling; }
+    TStropObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TRectangleObject(X1, Y1, X2, Y2)
+    {
+        ObjectKind = okCeiling;
+    }
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void Load(TObjectStream16& s) override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+};
+
+// A label linked to one installation object. Its record starts with the rectangle's, which is
+// all of the text object's base that it stores.
+class TObjectLabel : public v16::TRectangleObject {
+public:
+    static constexpr uint16_t ClassCode = 823;
+    TObjectLabel() : TObjectLabel(0, 0) {}
+    TObjectLabel(int32_t AX, int32_t AY);
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    // The rectangle's record, then the linked object's id (-1 none) and the alignment.
+    void Load(TObjectStream16& s) override;
+    void Store(TObjectStream16& s) override;
+    // The linked object from its id; an id that names nothing leaves the label unlinked.
+    void ResolveLinks() override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+
+    // 0x10 centred on X, 0x20 ending at X.
+    uint8_t Alignment = 0x10;
+    int32_t LinkedObjectId = -1;
+    bool OnResultPicture = false;
+};
+
+// The label of a room rectangle on plans.
+class TPomLabelObjectRzut : public TObjectLabel {
+public:
+    static constexpr uint16_t ClassCode = 827;
+    TPomLabelObjectRzut() : TPomLabelObjectRzut(0, 0) {}
+    TPomLabelObjectRzut(int32_t AX, int32_t AY) : TObjectLabel(AX, AY) { ObjectKind = okPlanRoomLabel; }
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void Load(TObjectStream16& s) override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+};
+
+// The object label of result pictures.
+class TWObjectLabel : public TObjectLabel {
+public:
+    static constexpr uint16_t ClassCode = 10823;
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+};
+
+void RegisterGrHvobjClasses();
