@@ -112,6 +112,8 @@ void PalSetKinds(TPullDownKatalog& list, std::initializer_list<std::vector<int32
 TPullDownSBtnRes::TPullDownSBtnRes()
 {
     for (int n = 1; n <= ListCount; ++n) MakeList(n);
+    // A new project's lists are the ones it reads back after its first save.
+    ApplyKindRules();
     ApplyRemovalsAndExtras();
 }
 
@@ -144,10 +146,6 @@ bool TPullDownSBtnRes::Load(TObjectStream16& s, uint8_t versionIndex)
 {
     ReadComplete = true;
     for (int n : PalStoredFirst) ReadList(s, n);
-    PalSetKinds(List(13), {{17, 18, 40, 41, 42, 43}});
-    List(21).TypeSet().Include(13);
-    for (int32_t k : {0, 56, 57, 60, 61}) List(16).TypeSet().Include(k);
-    List(6).TypeSet().Include(21);
     if (versionIndex <= PalVersionWith33) {
         for (int n : PalStoredSince6) ReadList(s, n);
     } else {
@@ -168,6 +166,18 @@ bool TPullDownSBtnRes::Load(TObjectStream16& s, uint8_t versionIndex)
     } else {
         for (int n : PalStoredSince4) MakeList(n);
     }
+    for (int n : {24, 25, 26, 27}) MakeList(n);
+    for (int n = 35; n <= ListCount; ++n) MakeList(n);
+    ApplyKindRules();
+    ApplyRemovalsAndExtras();
+    return ReadComplete;
+}
+
+void TPullDownSBtnRes::ApplyKindRules()
+{
+    PalSetKinds(List(13), {{17, 18, 40, 41, 42, 43}});
+    List(21).TypeSet().Include(13);
+    for (int32_t k : {0, 56, 57, 60, 61}) List(16).TypeSet().Include(k);
     PalSetKinds(List(9), {{22}});
     PalSetKinds(List(5), {{1, 23, 24}});
     PalSetKinds(List(2), {{3, 19}});
@@ -176,11 +186,7 @@ bool TPullDownSBtnRes::Load(TObjectStream16& s, uint8_t versionIndex)
     PalSetKinds(List(12), {{14, 15, 16, 62, 71}});
     PalSetKinds(List(14), {{62, 63, 64, 71}});
     PalSetKinds(List(15), {PalRange(65, 70)});
-    for (int n : {24, 25, 26, 27}) MakeList(n);
-    for (int n = 35; n <= ListCount; ++n) MakeList(n);
     for (int32_t k : {9, 56, 57, 10}) List(19).TypeSet().Include(k);
-    ApplyRemovalsAndExtras();
-    return ReadComplete;
 }
 
 void TPullDownSBtnRes::Store(TObjectStream16& s)

@@ -36,6 +36,8 @@ private:
     void MakeList(int n);
     void ReadList(TObjectStream16& s, int n);
     void ApplyRemovalsAndExtras();
+    // The kinds every project's lists offer, whatever its file stored.
+    void ApplyKindRules();
 };
 
 // The element tools' current choices, read by the drawing window's object factory.

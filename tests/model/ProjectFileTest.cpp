@@ -157,13 +157,8 @@ TEST(ProjectFileTest, SavedReadAndSavedAgainGivesTheSameBytes)
     EXPECT_EQ(ReadAll(name.substr(0, name.size() - 3) + "~grd"), first) << "the backup is the file saved before";
     resave();
     EXPECT_EQ(ReadAll(name), second);
-    // A read palette offers a few kinds more than a new project's (list 16): the rest of a
-    // new project's file is already what every later save writes.
-    const size_t palettes = size_t(PfInt32(second, 12 + 16));
-    ASSERT_EQ(first.size(), second.size());
-    EXPECT_EQ(first.substr(0, palettes), second.substr(0, palettes));
-    const size_t config = size_t(PfInt32(second, 12 + 20));
-    EXPECT_EQ(first.substr(config), second.substr(config));
+    // A new project's file is already what every later save writes, palettes included.
+    EXPECT_EQ(first, second);
 }
 
 TEST(ProjectFileTest, OlderVersionsAreRead)
