@@ -44,7 +44,7 @@ std::string TDKSDPDat::SettingsText(bool compact) const
 {
     const std::string s1 = FormatSettingValue(0, Setting);
     if (Regulator().HasFixedLoss) return FormatSettingValue(0, Setting2) + (compact ? "%" : "% ") + s1;
-    return compact ? FormatSettingValue(6, Setting) : s1;
+    return compact ? PadStrLeft(s1, 6) : s1;
 }
 
 std::string TDKSDPDat::DnText() const { return SmallIntToStrWidth(InletDn(SizeIndex), 3); }
