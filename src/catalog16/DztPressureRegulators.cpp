@@ -312,7 +312,9 @@ int TDKSDPDat::SizeForFlowDown(int size, double flow) const
 
 double TDKSDPDat::BaseKv(const TSDPDNItem& item, double flow) const
 {
-    return FRegulator.HasFixedLoss ? flow / std::sqrt(-item.KvPart / 100.0) : item.Kvs * KvFactor;
+    if (!FRegulator.HasFixedLoss) return item.Kvs * KvFactor;
+    // Without flow a fixed loss stands for no Kv at all: the section loses nothing.
+    return flow > 0 && SdpSet(item.KvPart) && item.KvPart < 0 ? flow / std::sqrt(-item.KvPart / 100.0) : SdpNoLossKv;
 }
 
 double TDKSDPDat::Kv(int size, double flow)

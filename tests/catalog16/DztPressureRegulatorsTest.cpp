@@ -370,6 +370,47 @@ TEST_F(PressureRegulators, OperatingPointChecks)
     }
 }
 
+TEST_F(PressureRegulators, CurveRegulatorsCheckAgainstTheirMeasuredCurves)
+{
+    struct Case {
+        double DPst;
+        double Flow;
+        int Message;
+        double Value1;
+        double Value2;
+    } cases[] = {
+        // DN 20 at 0.5 m³/h: the line of the setting 30 gives at most 31.04 kPa.
+        {40, 0.5, 60133, 40, 31.0398},
+        // At 25 kPa the measured flows run from 0.11298 to 1.14569 m³/h.
+        {25, 1.5, 60135, 1.5, 1.14569},
+        {25, 0.05, 60136, 0.05, 0.11298},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Message);
+        auto regulator = SdpTestRegulator("RP-4007 20", {{2, SdpTestSize(0.5, 10)}});
+        ASSERT_TRUE(regulator->IsCurveType());
+        TDKSDPDat data(*regulator);
+        data.SizeIndex = 2;
+        data.KvValue = 10;
+        data.DPst = c.DPst;
+        TCheckContext context;
+        data.CheckResult(2, context, c.Flow);
+        const auto posted = Errors.Items();
+        ASSERT_EQ(posted.size(), 1u);
+        EXPECT_EQ(posted[0]->MessageId, c.Message);
+        EXPECT_NEAR(posted[0]->Value1, c.Value1, 1e-4);
+        EXPECT_NEAR(posted[0]->Value2, c.Value2, 1e-4);
+    }
+    // The set pressure starts from the lowest setting's line, raised to what the branch needs.
+    auto regulator = SdpTestRegulator("RP-4007 20", {{2, SdpTestSize(0.5, 10)}});
+    TDKSDPDat data(*regulator);
+    data.SizeIndex = 2;
+    EXPECT_NEAR(data.FitSetPressure(2000, 0.5), (3.4354 - 2) * 1000, 0.1);
+    EXPECT_NEAR(data.DPstUsed, 3.4354, 1e-4);
+    EXPECT_NEAR(data.FitSetPressure(5000, 0.5), 0, 1e-9);
+    EXPECT_DOUBLE_EQ(data.DPst, 5);
+}
+
 TEST_F(PressureRegulators, PartnerOutsideTheLinkListIsReported)
 {
     auto regulator = SdpTestRegulator("R", {{2, SdpTestSize(0.5, 10, SdpTestThreeRows())}});
