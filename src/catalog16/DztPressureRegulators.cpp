@@ -19,6 +19,8 @@ constexpr int SdpLastSize = 18;
 constexpr int64_t SdpSizeBytes = 7 * 6 + 21 + 5 * 6;
 constexpr int64_t SdpRowBytes = 9 * 6;
 constexpr int64_t SdpCommonRowBytes = 3 * 6;
+// A partner valve's row: the setting and its Kv.
+constexpr int SdpValveRowBytes = 2 * 6;
 constexpr double SdpKvMinShare = 0.02;
 constexpr double SdpNoLossKv = 1000000.0;
 constexpr double SdpDefaultSetPressure = 10.0;
@@ -196,6 +198,8 @@ void TDKSDPV0::Load(TObjectStream16& s)
 {
     TDKSDP0::Load(s);
     ReadRDztDNItems(s, ValveItems);
+    for (const TRDztDNItem& item : ValveItems)
+        if (item.Table.Count() > 0 && item.Table.ElementSize < SdpValveRowBytes) s.RaiseCorrupt();
 }
 
 void TDKSDPV0::Store(TObjectStream16& s)

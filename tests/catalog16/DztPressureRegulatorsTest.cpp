@@ -99,6 +99,29 @@ TEST_F(PressureRegulators, FixedLossGivesKvAndLossOfThatLoss)
     EXPECT_NEAR(data.PressureLoss(2, 1.0), 10000, 1e-6);
 }
 
+TEST_F(PressureRegulators, LeastRegulatorDropThrottlesAnOpenRegulator)
+{
+    struct Case {
+        double Drop;
+        double Kv;
+        double Extra;
+    } cases[] = {
+        // Open, the regulator loses 1000 Pa at 1 m³/h: a least drop of 5000 Pa throttles it by 4000.
+        {5000, 1 / std::sqrt(0.05), 4000},
+        {500, 10, 0},
+        {EmptyReal, 10, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Drop);
+        MinRegulatorDrop = c.Drop;
+        auto regulator = SdpTestRegulator("R", {{2, SdpTestSize(0.5, 10)}});
+        TDKSDPDat data(*regulator);
+        data.SetExtraValue(123);
+        EXPECT_NEAR(data.Kv(2, 1.0), c.Kv, 1e-9);
+        EXPECT_NEAR(data.ExtraValue(), c.Drop == EmptyReal ? 123 : c.Extra, 1e-6);
+    }
+}
+
 TEST_F(PressureRegulators, FixedLossRegulatorLimitsFlowInPercentOfTheRow)
 {
     struct Case {
@@ -606,6 +629,17 @@ TEST_F(PressureRegulators, PartnerValveRecordAndSetting)
     ASSERT_TRUE(read);
     ASSERT_EQ(read->ValveItems.size(), 3u);
     EXPECT_EQ(read->ValveItems[2].Table.Real(1, 1), 3.0);
+
+    // A valve table whose rows are too short for a setting and a Kv is no valve table.
+    auto broken = SdpTestRegulator<TDKSDPV>("RV", {});
+    broken->ValveItems.assign(1, valve);
+    broken->ValveItems[0].Table.ElementSize = 6;
+    broken->ValveItems[0].Table.Data.resize(18);
+    TObjectStream16 bad;
+    broken->Store(bad);
+    bad.SetPosition(0);
+    TDKSDPV badRead;
+    EXPECT_THROW(badRead.Load(bad), EReadError);
 
     std::unique_ptr<TDKDzt0> made(read->CreateData(true));
     auto* data = dynamic_cast<TDKSDPVDat*>(made.get());
