@@ -241,6 +241,15 @@ int TDKSDPDat::LastOffered() const
     return NoSize;
 }
 
+int TDKSDPDat::FirstSizeTaking(double flow) const
+{
+    for (int s = 0; s <= SdpLastSize; ++s) {
+        const double max = Offered(s) ? MaxFlow(s) : EmptyReal;
+        if (SdpSet(max) && max >= flow) return s;
+    }
+    return LastOffered();
+}
+
 double TDKSDPDat::MaxFlow(int size) const
 {
     if (SdpSet(QMaxOverride)) return QMaxOverride;
@@ -344,15 +353,7 @@ double TDKSDPDat::Kv(int size, double flow)
     }
     SetExtraValue(0);
     if ((GetFlags() & SdpSearchSize) && FixedSize == NoSize) {
-        int found = LastOffered();
-        for (int s = 0; s <= SdpLastSize; ++s) {
-            const double max = Offered(s) ? MaxFlow(s) : EmptyReal;
-            if (SdpSet(max) && max >= flow) {
-                found = s;
-                break;
-            }
-        }
-        SizeIndex = static_cast<uint8_t>(found);
+        SizeIndex = static_cast<uint8_t>(FirstSizeTaking(flow));
         item = SizeItem(SizeIndex);
         if (!item) return EmptyReal;
     }
@@ -370,17 +371,7 @@ double TDKSDPDat::PressureLoss(int size, double flow)
 double TDKSDPDat::PressureLossAtSetting(int size, double mode, double flow)
 {
     if (GetFlags() & SdpSearchSize) {
-        size = FirstOffered();
-        if (GetFlags() & SdpSizeByFlow) {
-            size = LastOffered();
-            for (int s = 0; s <= SdpLastSize; ++s) {
-                const double max = Offered(s) ? MaxFlow(s) : EmptyReal;
-                if (SdpSet(max) && max >= flow) {
-                    size = s;
-                    break;
-                }
-            }
-        }
+        size = (GetFlags() & SdpSizeByFlow) ? FirstSizeTaking(flow) : FirstOffered();
         if (size == NoSize) return 0;
     }
     const TSDPDNItem* item = SizeItem(size);

@@ -148,6 +148,8 @@ private:
     bool Offered(int size) const;
     int FirstOffered() const;
     int LastOffered() const;
+    // The first offered size whose largest flow takes the flow, else the last offered.
+    int FirstSizeTaking(double flow) const;
     // The Kv of the size that the regulator's own loss stands on.
     double BaseKv(const TSDPDNItem& item, double flow) const;
     // Answers the setting row taken (nil without rows).
