@@ -8,8 +8,11 @@
 
 namespace {
 constexpr int Errors16MsgCaption = 50001;
-constexpr int Errors16CalculationMode = 1;
 }  // namespace
+
+int ErrorsMode() { return CurrentActivity16; }
+
+void SetErrorsMode(int mode) { CurrentActivity16 = mode; }
 
 TErrors::TErrors() = default;
 
@@ -37,6 +40,17 @@ void TErrors::AddErrorObjectNameValues(const TCheckContext& context, uint16_t me
 void TErrors::AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name)
 {
     AddErrorObjectNameValues(context, messageId, name, -1e17);
+}
+
+void TErrors::AddErrorObjectTwoNames(const TCheckContext& context, uint16_t messageId, const std::string& name1,
+                                     const std::string& name2)
+{
+    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, 0, messageId);
+    Item->Name1 = name1;
+    Item->Name2 = name2;
+    Item->Section1 = context.Section1;
+    Item->Section2 = context.Section2;
+    Post();
 }
 
 // --- entries of the catalog checks
@@ -76,7 +90,7 @@ void TErrors::Post()
 {
     std::unique_ptr<TErrorItem16> item = std::move(Item);
     if (!item) return;
-    if (CurrentActivity16 != Errors16CalculationMode) {
+    if (CurrentActivity16 != ErrorsCalculationMode) {
         std::string text;
         item->GetText(text);
         try {

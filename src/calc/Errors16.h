@@ -20,6 +20,12 @@ struct TCheckContext {
     TSectionId16 Section2;
 };
 
+// The errors writer's mode: ErrorsCalculationMode while a calculation runs and its errors go to
+// the errors file (pipes are not deleted then). It is the activity the older framework keeps.
+constexpr int ErrorsCalculationMode = 1;
+int ErrorsMode();
+void SetErrorsMode(int mode);
+
 class TErrors {
 public:
     TErrors();
@@ -33,6 +39,9 @@ public:
     void AddErrorObjectNameValues(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                   double value1, double value2 = -1e17);
     void AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name);
+    // The same with two names for the two %S.
+    void AddErrorObjectTwoNames(const TCheckContext& context, uint16_t messageId, const std::string& name1,
+                                const std::string& name2);
     // --- entries of the catalog checks: the level byte, the object's number, the row (a layer's
     // number, or the code of the field the edit dialog focuses) and the column to show.
     void AddErrorName(uint8_t level, uint16_t messageId, int32_t objectNo, int32_t row, uint8_t column,

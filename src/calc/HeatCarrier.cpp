@@ -6,6 +6,8 @@ double KvFactor = 1.0;
 double ResultsKvFactor = 1.0;
 uint8_t BypassSizingSwitch = 0;
 uint8_t RegulatorSwitch = 0;
+double RegulatorPressureShift = 0.0;
+double MinRegulatorDrop = -1e17;
 
 double WaterDensity(double t)
 {

@@ -33,3 +33,9 @@ extern double ResultsKvFactor;
 extern uint8_t BypassSizingSwitch;
 // On while a circuit whose flow regulators take up surplus pressure is processed.
 extern uint8_t RegulatorSwitch;
+// The change of a differential-pressure regulator's set pressure (Pa) that its selection made;
+// the sections' preset update reads it.
+extern double RegulatorPressureShift;
+// The general data's least pressure drop over differential-pressure regulators (Pa), taken over
+// at the start of a run; empty while none is given.
+extern double MinRegulatorDrop;

@@ -142,6 +142,12 @@ public:
     int16_t BranchDn(int size) const { return DnAt(2, size); }
     // The name of a size in the item's size table; empty beyond it.
     virtual std::string SizeText(int) const { return {}; }
+    // Differential-pressure regulators choose their set pressure for the pressure (Pa) the branch
+    // needs and answer its excess over it (Pa), the set pressure (kPa) and its highest value (Pa).
+    virtual double FitSetPressure(double required, double flow) { return 0; }
+    virtual double SetPressureSurplus() const { return 0; }
+    virtual double SetPressure() const { return -1e17; }
+    virtual double MaxSetPressure() const { return -1e17; }
     // The size that stands for the given one (255 when the item offers none).
     virtual int EffectiveSize(int size, int mode) const { return size; }
     virtual bool OffersDn(double dn) const;

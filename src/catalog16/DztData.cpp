@@ -153,8 +153,7 @@ void TDKCompensatorDzt::CheckResult(int size, const TCheckContext& context, doub
     DztCheckLoss(*this, context, dp, DztCheckLimit(*this, KvRows().RowDpMax(size)));
 }
 
-// The compensator's own placement data are another unit's; until then it takes a Kv valve's.
-TDKDzt0* TDKCompensatorDzt::CreateData(bool) { return new TDKKvDztDat(*this); }
+TDKDzt0* TDKCompensatorDzt::CreateData(bool) { return new TDKCompensatorDztDat(*this); }
 
 // --- Kv valve placement data
 
@@ -255,6 +254,20 @@ void TDKKvDztDat::LoadPlacementState(TObjectStream16& s)
     Authority = ReadReal48Value16(s);
     ChosenSize = ReadValue16<uint8_t>(s);
     SizeChanged = ReadValue16<uint8_t>(s);
+}
+
+void TDKCompensatorDztDat::StorePlacementState(TObjectStream16& s)
+{
+    TDKKvDztDat::StorePlacementState(s);
+    WriteReal48Value16(s, ElongationExtra);
+    WriteReal48Value16(s, Elongation);
+}
+
+void TDKCompensatorDztDat::LoadPlacementState(TObjectStream16& s)
+{
+    TDKKvDztDat::LoadPlacementState(s);
+    ElongationExtra = ReadReal48Value16(s);
+    Elongation = ReadReal48Value16(s);
 }
 
 void TDKKvDztDat::CheckResult(int size, const TCheckContext& context, double flow)

@@ -166,6 +166,19 @@ private:
     bool SizedForPressure() const;
 };
 
+// A compensator's placement: the elongation (mm) it takes up, with a second one shown after it.
+class TDKCompensatorDztDat : public TDKKvDztDat {
+public:
+    explicit TDKCompensatorDztDat(TDKDzt0& item) : TDKKvDztDat(item) {}
+    void StorePlacementState(TObjectStream16& s) override;
+    void LoadPlacementState(TObjectStream16& s) override;
+    void DescriptionLine2(std::string& text) override;
+    void DescriptionLine3(std::string& text) override;
+
+    double ElongationExtra = -1e17;
+    double Elongation = 0;
+};
+
 // A valve described by nothing but a Kv typed after "KV=".
 class TDKSetKVDzt : public TDKDzt0 {
 public:

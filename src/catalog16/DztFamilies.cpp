@@ -115,6 +115,10 @@ void TRDztDNItem::Write(TObjectStream16& s) const
     Table.Write(s);
 }
 
+void ReadRDztDNItems(TObjectStream16& s, std::vector<TRDztDNItem>& items) { DztFamReadItems(s, items, TRDztDNItem()); }
+
+void WriteRDztDNItems(TObjectStream16& s, const std::vector<TRDztDNItem>& items) { DztFamWriteItems(s, items); }
+
 // --- flow-regulator sizes
 
 void TRGDNItem::Read(TObjectStream16& s)
@@ -262,14 +266,14 @@ void TDKRKvDzt0::Load(TObjectStream16& s)
 {
     TDKDzt::Load(s);
     CalcMode = ReadValue16<uint8_t>(s);
-    DztFamReadItems(s, DnItems, TRDztDNItem());
+    ReadRDztDNItems(s, DnItems);
 }
 
 void TDKRKvDzt0::Store(TObjectStream16& s)
 {
     TDKDzt::Store(s);
     WriteValue16<uint8_t>(s, CalcMode);
-    DztFamWriteItems(s, DnItems);
+    WriteRDztDNItems(s, DnItems);
 }
 
 template <int Reals>

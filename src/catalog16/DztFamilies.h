@@ -37,6 +37,11 @@ struct TRDztDNItem {
     void Write(TObjectStream16& s) const;
 };
 
+// The sizes of presettable valves as their families store them: an older dynamic array of 4-byte
+// references whose count tells how many size items follow, then the items.
+void ReadRDztDNItems(TObjectStream16& s, std::vector<TRDztDNItem>& items);
+void WriteRDztDNItems(TObjectStream16& s, const std::vector<TRDztDNItem>& items);
+
 // A size of a flow regulator: rows of c1 (the setting), c2 (the flow at it, m³/h), c3 and a unit
 // byte telling how c1 was given (0 unknown, 1 l/h, 2 m³/h, 3 l/s, 4 l/min, 5 percent of the
 // size's largest flow). The second generation has seven reals per row.

@@ -7,6 +7,7 @@
 #include "catalog16/DztPreset.h"
 #include "catalog16/DztRegulators.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Formatting.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Utils16.h"
 #include "platform/rtl/SysUtils.h"
@@ -107,6 +108,25 @@ void TDKKvDztDat::DescriptionLine(int, std::string& text)
                                    : std::string(11, ' ');
     const double kv = ChosenSize != NoSize ? Item.Kv(ChosenSize, 1.0) : EmptyReal;
     text += "  Kv=" + FormatValue7(kv) + LoadResStr16(LinesMsgM3h) + "   " + LinesEnd;
+}
+
+// --- compensators
+
+void TDKCompensatorDztDat::DescriptionLine2(std::string& text)
+{
+    const std::string e = RealToText(0, 0, Elongation);
+    const std::string shown = ElongationExtra == EmptyReal
+                                  ? e + LoadResStr16(LinesMsgMm)
+                                  : e + "/+" + RealToText(0, 0, ElongationExtra) + Trim(LoadResStr16(LinesMsgMm));
+    text = StrPadRight(GetSymbol(), 12) + "¦" + PadStrCenter(shown, 9);
+}
+
+void TDKCompensatorDztDat::DescriptionLine3(std::string& text)
+{
+    text = " dL " + RealToText(0, 0, Elongation);
+    text += ElongationExtra == EmptyReal ? LoadResStr16(LinesMsgMm)
+                                         : "/+" + RealToText(0, 0, ElongationExtra) + LoadResStr16(LinesMsgMm);
+    text = Trim(text);
 }
 
 // --- presettable valves

@@ -6,6 +6,7 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztOnePipe.h"
+#include "catalog16/DztPressureRegulators.h"
 #include "catalog16/DztSeries.h"
 #include "catalog16/DztSets.h"
 #include "catalog16/Kat0.h"
@@ -19,6 +20,7 @@ void InitCatalog16Units()
     RegisterStreamClass16(StreamClass16<TVarItem>());
     RegisterStreamClass16(StreamClass16<TDKRur>());
     RegisterDztDataClasses();
+    RegisterPressureRegulatorClasses();
     RegisterRadiatorClasses();
     RegisterDztSetClasses();
     RegisterDztSeriesClasses();

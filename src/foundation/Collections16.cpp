@@ -220,6 +220,14 @@ void TCollection16::LoadItems(TObjectStream16& s)
     Changed();
 }
 
+int ReadCollectionHeader16(TObjectStream16& s)
+{
+    int16_t header[3] = {0, 0, 0};
+    s.ReadBuffer(header, sizeof header);
+    if (header[0] < 0) s.RaiseCorrupt();
+    return header[0];
+}
+
 void TCollection16::Load(TObjectStream16& s)
 {
     LoadItems(s);

@@ -76,6 +76,10 @@ protected:
     bool FChanged = false;
 };
 
+// Reads the header of an older collection (count, capacity, growth step: 16 bits each) and answers
+// the count; a negative count is a stream error.
+int ReadCollectionHeader16(TObjectStream16& s);
+
 class TSortedCollection16 : public TCollection16 {
 public:
     static constexpr uint16_t ClassCode = 250;
