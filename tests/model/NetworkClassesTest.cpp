@@ -545,6 +545,29 @@ TEST(NetworkClasses, ProjectWithEveryClassKeepsItsBytesAndLinks)
     EXPECT_EQ(ReadAll(name), second);
 }
 
+// A section that goes leaves the lists of its nodes, which stay.
+TEST(NetworkClasses, FreedSectionsLeaveTheirNodes)
+{
+    TDane doc;
+    THvVectPicture* riser = doc.Picture(0);
+    auto* a = new v16::TConnector(0, 0);
+    auto* b = new v16::TConnector(100, 0);
+    riser->ConnectorsLayer->AddObject(a);
+    riser->ConnectorsLayer->AddObject(b);
+    auto* pipe = new TPrzewodZ(0, 0, 100, 0);
+    NclJoin(*pipe, a, b);
+    riser->TypedLayer(hvlayer::SupplyPipes)->AddObject(pipe);
+    auto* source = new TZCObject(0, 0);
+    NclJoin(*source, a, nullptr);
+    riser->TypedLayer(hvlayer::HeatSources)->AddObject(source);
+    ASSERT_EQ(a->Attached.size(), 2u);
+    delete pipe;
+    EXPECT_EQ(a->Attached, std::vector<TGraphObject16*>{source});
+    EXPECT_TRUE(b->Attached.empty());
+    delete source;
+    EXPECT_TRUE(a->Attached.empty());
+}
+
 // Ids are given as the pictures are written: a plan-view pipe written before its pipe's picture
 // still names the pipe, also after objects were added in front of it.
 TEST(NetworkClasses, PlanPipeKeepsItsLinkToAPipeOfALaterPicture)
