@@ -2,11 +2,13 @@
 
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
+#include "model/ReceiverUnits.h"
 
 void InitModelUnits()
 {
     RegisterHvVectPictureClasses();
     RegisterPipeClasses();
+    RegisterReceiverClasses();
 }
 
 void DoneModelUnits() {}
