@@ -40,6 +40,7 @@ public:
     std::string RoomName;
     TPom* Room = nullptr;
 
-private:
+protected:
+    // The picture's connector of that id, told that this object is attached; nil when none.
     v16::TConnector* ResolveNode(int32_t id);
 };

@@ -1,6 +1,5 @@
 #include "model/Odbior.h"
 
-#include "drawing16/VectPicture16.h"
 #include "foundation/StreamValues16.h"
 #include "drawing16/GraphCon.h"
 #include "platform/rtl/SysUtils.h"
@@ -41,21 +40,11 @@ void TReciver4Connectors::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLa
     if (auto* target = dynamic_cast<TReciver4Connectors*>(copy)) CopyReceiverTo(*target);
 }
 
-v16::TConnector* TReciver4Connectors::ResolveSecondNode(int32_t id)
-{
-    TVectPicture16* picture = GetPicture();
-    if (id < 0 || !picture) return nullptr;
-    auto* node = dynamic_cast<v16::TConnector*>(picture->FindConnector(id));
-    if (node && node->Id != id) node = nullptr;
-    if (node) node->AttachObject(this);
-    return node;
-}
-
 void TReciver4Connectors::ResolveLinks()
 {
     TOdbiornik::ResolveLinks();
-    SecondSupplyNode = ResolveSecondNode(SecondSupplyNodeId);
-    SecondReturnNode = ResolveSecondNode(SecondReturnNodeId);
+    SecondSupplyNode = ResolveNode(SecondSupplyNodeId);
+    SecondReturnNode = ResolveNode(SecondReturnNodeId);
 }
 
 void TReciver4Connectors::DetachObject(TGraphObject16* obj)

@@ -54,7 +54,4 @@ public:
 protected:
     // Copies the receiver's part into a copy that the subclass made.
     void CopyReceiverTo(TReciver4Connectors& copy) const;
-
-private:
-    v16::TConnector* ResolveSecondNode(int32_t id);
 };
