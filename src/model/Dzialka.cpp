@@ -8,6 +8,12 @@ TDzialka::TDzialka() = default;
 
 TDzialka::TDzialka(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TLineObject(X1, Y1, X2, Y2) {}
 
+TDzialka::~TDzialka()
+{
+    if (StartNode) StartNode->DetachObject(this);
+    if (EndNode) EndNode->DetachObject(this);
+}
+
 void TDzialka::Load(TObjectStream16& s)
 {
     TLineObject::Load(s);

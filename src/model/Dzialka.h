@@ -14,6 +14,8 @@ class TDzialka : public v16::TLineObject {
 public:
     TDzialka();
     TDzialka(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    // Nodes list their sections without owning them: a section that goes leaves its nodes.
+    ~TDzialka() override;
 
     // The line's record, then the section's: element number, node ids, designation. Nodes stay
     // empty until ResolveLinks.

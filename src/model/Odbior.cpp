@@ -1,8 +1,14 @@
 #include "model/Odbior.h"
 
-#include "foundation/StreamValues16.h"
 #include "drawing16/GraphCon.h"
+#include "foundation/StreamValues16.h"
 #include "platform/rtl/SysUtils.h"
+
+TReciver4Connectors::~TReciver4Connectors()
+{
+    if (SecondSupplyNode) SecondSupplyNode->DetachObject(this);
+    if (SecondReturnNode) SecondReturnNode->DetachObject(this);
+}
 
 void TReciver4Connectors::Load(TObjectStream16& s)
 {

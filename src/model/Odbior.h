@@ -26,6 +26,8 @@ class TReciver4Connectors : public TOdbiornik {
 public:
     TReciver4Connectors() = default;
     TReciver4Connectors(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TOdbiornik(X1, Y1, X2, Y2) {}
+    // Leaves the second pair's nodes, which list the receiver without owning it.
+    ~TReciver4Connectors() override;
 
     // The section's record, then the catalog symbol, the ids of the second pair's nodes and
     // the mirrored flag. The second nodes stay empty until ResolveLinks.

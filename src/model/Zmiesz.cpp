@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
@@ -11,18 +12,23 @@ namespace {
 // Only 3.80 files (version index 0) hold the vessel length.
 constexpr uint8_t ZmieszVesselLengthVersion = 0;
 
-// The fitting when it is still attached to the system, else nil: a fitting that went or was
-// never attached is not written.
-TGraphObject16* ZmieszAttachedOrNull(const TGraphObject16& system, TGraphObject16* fitting)
+// The fitting while it is attached to the system or lies on a layer of its picture, else nil:
+// a fitting that went is not written (only addresses are compared, nothing is read through a
+// reference that may have gone).
+TGraphObject16* ZmieszLiveOrNull(const TGraphObject16& system, TGraphObject16* fitting)
 {
     if (!fitting) return nullptr;
     const auto& attached = system.Attached;
-    return std::find(attached.begin(), attached.end(), fitting) != attached.end() ? fitting : nullptr;
+    if (std::find(attached.begin(), attached.end(), fitting) != attached.end()) return fitting;
+    bool onLayer = false;
+    if (TVectPicture16* picture = system.GetPicture())
+        picture->ForEachLayer([&](TLayer16& layer) { onLayer = onLayer || layer.IndexOf(fitting) >= 0; });
+    return onLayer ? fitting : nullptr;
 }
 
 int32_t ZmieszIdOf(const TGraphObject16& system, TGraphObject16* fitting)
 {
-    TGraphObject16* f = ZmieszAttachedOrNull(system, fitting);
+    TGraphObject16* f = ZmieszLiveOrNull(system, fitting);
     return f ? f->Id : -1;
 }
 } // namespace
@@ -30,6 +36,12 @@ int32_t ZmieszIdOf(const TGraphObject16& system, TGraphObject16* fitting)
 TZmieszObject0::TZmieszObject0() = default;
 
 TZmieszObject0::TZmieszObject0(int32_t AX, int32_t AY) { SetGeometry(AX, AY, 75, 75); }
+
+TZmieszObject0::~TZmieszObject0()
+{
+    for (v16::TConnector* c : Connectors)
+        if (c) c->DetachObject(this);
+}
 
 void TZmieszObject0::Load(TObjectStream16& s)
 {

@@ -14,6 +14,8 @@ class TZmieszObject0 : public v16::TRectangleObject {
 public:
     TZmieszObject0();
     TZmieszObject0(int32_t AX, int32_t AY);
+    // Leaves its connectors, which list the system without owning it.
+    ~TZmieszObject0() override;
 
     // The line's record, the offsets, the vessel length (3.80 files only), the rotation and the
     // connector ids. Connectors stay empty until ResolveLinks.

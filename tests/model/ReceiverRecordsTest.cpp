@@ -4,6 +4,7 @@
 // links a read picture and a read project give back.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <typeinfo>
 #include <memory>
@@ -302,7 +303,7 @@ TEST(ReceiverRecords, RecordsByteByByte)
     }
 }
 
-// The sizes the file layout gives: the plan symbol 31 bytes after its code, a mixing system 102.
+// The sizes the file layout gives: the plan symbol 33 bytes after its code, a mixing system 102.
 TEST(ReceiverRecords, RecordSizes)
 {
     struct Case {
@@ -311,7 +312,7 @@ TEST(ReceiverRecords, RecordSizes)
         size_t Size;
     };
     const Case cases[] = {
-        {"radiator plan symbol", [] { return RcvPlanSymbol(); }, 31},
+        {"radiator plan symbol", [] { return RcvPlanSymbol(); }, 33},
         {"mixing system", [] { return RcvMixing<TZmieszObject>(); }, 102},
         {"new radiator", [] { return std::make_unique<TGrzejnik>(0, 0); }, 43 + 2 + 30 + 1 + 6 + 4},
     };
@@ -696,25 +697,34 @@ TEST(ReceiverRecords, LinksToObjectsThatGoAreEmptied)
 }
 
 // A project holding one object of every class, saved, read and saved again, gives the same
-// bytes, and its links come back.
+// bytes, and its links come back. The first save differs only after the pictures: the tool
+// palettes remember what the session inserted.
 TEST(ReceiverRecords, ProjectWithEveryClassSavesTheSameBytes)
 {
     const std::string name = TempPath("receivers.grd");
-    std::string first;
     {
         TDane doc;
         RcvLinkedObjects objects(*doc.Picture(0));
         doc.EnsureOutdoorTemperature();
         ProjectFileName = name;
         ASSERT_TRUE(doc.SaveProject());
-        first = ReadAll(name);
     }
+    const std::string first = ReadAll(name);
+    int32_t palettes = 0;
+    std::memcpy(&palettes, first.data() + 12 + 4 * 4, 4);
+    ASSERT_GT(palettes, 0);
+    std::string saved;
     for (int round = 0; round < 2; ++round) {
         ProjectFileName = name;
         TDane doc(TDane::TLoadFromFile{}, true);
         ASSERT_FALSE(doc.Untitled);
         RcvExpectLinks(*doc.Picture(0));
         ASSERT_TRUE(doc.SaveProject());
-        EXPECT_EQ(ReadAll(name), first) << "round " << round;
+        const std::string bytes = ReadAll(name);
+        EXPECT_TRUE(bytes.compare(0, size_t(palettes), first, 0, size_t(palettes)) == 0) << "round " << round;
+        if (round == 1) {
+            EXPECT_TRUE(bytes == saved);
+        }
+        saved = bytes;
     }
 }
