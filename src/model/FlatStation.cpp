@@ -38,4 +38,11 @@ void TFlatStation::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
 {
     if (!copy) copy = new TFlatStation(X, Y);
     TReciver4Connectors::CopyTo(layers, refLayer, copy);
+    auto* station = dynamic_cast<TFlatStation*>(copy);
+    if (!station) return;
+    station->D_QHW_lmin = D_QHW_lmin;
+    station->D_SymbolPumpHv = D_SymbolPumpHv;
+    station->D_SymbolPumpHWcir = D_SymbolPumpHWcir;
+    station->QvlsCyr = QvlsCyr;
+    station->Tmix = Tmix;
 }

@@ -225,6 +225,83 @@ void RcvExpectRecordsEqual(TStreamableObject16& written, TStreamableObject16& re
 
 } // namespace
 
+// A copy carries the designer's data: written after the fields a copy starts afresh (id,
+// element number, designation, calculated values) are set as the original's, it gives the
+// original's bytes.
+TEST(ReceiverRecords, CopiesCarryTheDesignersData)
+{
+    struct Case {
+        const char* What;
+        std::function<std::unique_ptr<TGraphObject16>()> Make;
+        std::function<void(TGraphObject16&)> SetAfresh;
+    };
+    const auto section = [](TGraphObject16& g) {
+        auto& d = dynamic_cast<TDzialka&>(g);
+        d.ObjectNumber = 7;
+        d.Designation = {2, 12};
+    };
+    const auto mixing = [](TGraphObject16& g) {
+        auto& m = dynamic_cast<TZmieszObject&>(g);
+        m.TZmiesz = 55;
+        m.G1 = 0.5;
+        m.G2 = 1.5;
+    };
+    const Case cases[] = {
+        {"radiator", [] { return RcvRadiator(); },
+         [&](TGraphObject16& g) {
+             section(g);
+             auto& r = dynamic_cast<TGrzejnik&>(g);
+             r.SupplyPosition = 3;
+             r.ReturnPosition = 7;
+         }},
+        {"floor heater", [] { return RcvFloorHeater(); },
+         [&](TGraphObject16& g) {
+             section(g);
+             dynamic_cast<TGrzPodl&>(g).DesignCooling = 8;
+         }},
+        {"floor-heating plan area", [] { return RcvFloorArea(); }, [](TGraphObject16&) {}},
+        {"mixing system", [] { return RcvMixing<TZmieszObject>(); }, mixing},
+        {"pump module",
+         [] {
+             auto p = RcvMixing<TPumpModuleObject>();
+             p->Symbol = "PM";
+             p->D_SymbolPump = "P2";
+             return p;
+         },
+         mixing},
+        {"heat buffer",
+         [] {
+             auto b = RcvMixing<THeatBufferObject>();
+             b->D_Size = "200";
+             return b;
+         },
+         mixing},
+        {"other receiver", [] { return RcvOther(); },
+         [&](TGraphObject16& g) {
+             section(g);
+             auto& o = dynamic_cast<TOdbInny&>(g);
+             o.SupplyPosition = 1;
+             o.ReturnPosition = 2;
+         }},
+        {"flat station", [] { return RcvStation(); }, section},
+        {"radiator plan symbol", [] { return RcvPlanSymbol(); }, [](TGraphObject16&) {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto original = c.Make();
+        TGraphObject16* copy = nullptr;
+        original->CopyTo(nullptr, nullptr, copy);
+        ASSERT_NE(copy, nullptr);
+        std::unique_ptr<TGraphObject16> owned(copy);
+        const TGraphObject16& copyRef = *copy;
+        const TGraphObject16& originalRef = *original;
+        EXPECT_EQ(typeid(copyRef), typeid(originalRef));
+        copy->Id = original->Id;
+        c.SetAfresh(*copy);
+        RcvExpectRecordsEqual(*original, *copy);
+    }
+}
+
 // Each class's record from given values: its code, its base's record and its own fields, in the
 // order and widths the file has; read back, it is the same object and writes the same bytes.
 TEST(ReceiverRecords, RecordsByteByByte)
