@@ -14,7 +14,7 @@ class TDzialka : public v16::TLineObject {
 public:
     TDzialka();
     TDzialka(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
-    // Leaves its nodes' lists: the nodes outlive it.
+    // Nodes list their sections without owning them: a section that goes leaves its nodes.
     ~TDzialka() override;
 
     // The line's record, then the section's: element number, node ids, designation. Nodes stay
@@ -50,6 +50,7 @@ public:
     std::string RoomName;
     TPom* Room = nullptr;
 
-private:
+protected:
+    // The picture's connector of that id, told that this object is attached; nil when none.
     v16::TConnector* ResolveNode(int32_t id);
 };

@@ -4,6 +4,7 @@
 #include "model/InstallationUnits.h"
 #include "model/NetworkClasses.h"
 #include "model/Przew.h"
+#include "model/ReceiverUnits.h"
 
 void InitModelUnits()
 {
@@ -11,6 +12,7 @@ void InitModelUnits()
     RegisterPipeClasses();
     RegisterNetworkClasses();
     RegisterInstallationClasses();
+    RegisterReceiverClasses();
 }
 
 void DoneModelUnits() {}

@@ -51,7 +51,7 @@ TEST_F(Collections16Test, StoredFormAndLoadingBack)
     TObjectStream16 s;
     s.Put(c);
     EXPECT_EQ(HexBytes(static_cast<TMemoryStream&>(s.Stream()).Bytes()),
-              "96 00 02 00 05 00 0A 00 25 03 01 00 00 00 01 00 61 25 03 02 00 00 00 01 00 62");
+              "96 00 02 00 05 00 0A 00 8A 03 01 00 00 00 01 00 61 8A 03 02 00 00 00 01 00 62");
 
     s.SetPosition(0);
     auto back = s.Get();
@@ -69,7 +69,7 @@ TEST_F(Collections16Test, ResultsFormWritesEveryItemAsItsResultVariant)
     c.Insert(new TKeyItem16(3, "x"));
     TObjectStream16 s;
     c.StoreResults(s);
-    EXPECT_EQ(HexBytes(static_cast<TMemoryStream&>(s.Stream()).Bytes()), "01 00 02 00 0A 00 35 2A 03 00 00 00 00 00");
+    EXPECT_EQ(HexBytes(static_cast<TMemoryStream&>(s.Stream()).Bytes()), "01 00 02 00 0A 00 9A 2A 03 00 00 00 00 00");
 }
 
 TEST_F(Collections16Test, StoredCapacityWithinWhatTheStreamCouldHold)

@@ -145,11 +145,11 @@ TEST_F(ObjStream16Test, PutWritesTheCodeAndPutResultsTheCodePlus10000)
     TKeyItem16 item(7, "a");
     TObjectStream16 s;
     s.Put(item);
-    EXPECT_EQ(Bytes(s), "25 03 07 00 00 00 01 00 61");
+    EXPECT_EQ(Bytes(s), "8A 03 07 00 00 00 01 00 61");
 
     TObjectStream16 r;
     r.PutResults(item);
-    EXPECT_EQ(Bytes(r), "35 2A 07 00 00 00");
+    EXPECT_EQ(Bytes(r), "9A 2A 07 00 00 00");
     r.SetPosition(0);
     auto back = r.Get();
     auto* result = dynamic_cast<TKeyResult16*>(back.get());

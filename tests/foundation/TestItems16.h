@@ -10,7 +10,7 @@
 // what was freed.
 class TKeyItem16 : public TLinesItem16 {
 public:
-    static constexpr uint16_t ClassCode = 805;
+    static constexpr uint16_t ClassCode = 906;
     static inline int Alive = 0;
 
     TKeyItem16() { ++Alive; }
@@ -46,7 +46,7 @@ public:
 // Its result variant, read back under code + 10000.
 class TKeyResult16 : public TStreamableObject16 {
 public:
-    static constexpr uint16_t ClassCode = 10805;
+    static constexpr uint16_t ClassCode = 10906;
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override { s.ReadBuffer(&Key, 4); }
     void Store(TObjectStream16& s) override { s.WriteBuffer(&Key, 4); }

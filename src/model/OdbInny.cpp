@@ -1,0 +1,110 @@
+#include "model/OdbInny.h"
+
+#include "drawing16/GraphCon.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/StreamValues16.h"
+#include "platform/rtl/RtlMath.h"
+
+namespace {
+// Files from 3.00 on (version index below this) hold the text offsets.
+constexpr uint8_t OdbInnyTextOffsetsBelow = 7;
+// Only 3.80 files (version index 0) hold the display texts.
+constexpr uint8_t OdbInnyTextsVersion = 0;
+// Older files drew the connection point 10 units lower.
+constexpr int32_t OdbInnyOldPointShift = 10;
+} // namespace
+
+TOdbInny::TOdbInny() { ObjectKind = Kind; }
+
+TOdbInny::TOdbInny(int32_t AX, int32_t AY)
+{
+    SetGeometry(AX, AY, 25, -10);
+    ObjectKind = Kind;
+    TextHeight = 20;
+    SymbolWidth = 25;
+}
+
+void TOdbInny::SetDefaultGeometry()
+{
+    switch (ObjectSubtype) {
+    case 0: SetGeometry(X, Y, 30, 0); break;
+    case 1:
+    case 2: SetGeometry(X, Y, 70, -100); break;
+    case 3: SetGeometry(X, Y, 200, -20); break;
+    default: break;
+    }
+    TextX = RoundInt(DX / 2.0);
+    TextY = DY;
+}
+
+void TOdbInny::Load(TObjectStream16& s)
+{
+    TOdbiornik::Load(s);
+    Description = s.ReadStr();
+    HeatOutput = ReadValue16<int32_t>(s);
+    DesignCooling = ReadValue16<uint8_t>(s);
+    DesignFlow = ReadReal48Value16(s);
+    Resistance = ReadValue16<int32_t>(s);
+    Capacity = ReadValue16<int16_t>(s);
+    Mirrored = ReadValue16<uint8_t>(s);
+    SupplyPosition = ReadValue16<uint8_t>(s);
+    ReturnPosition = ReadValue16<uint8_t>(s);
+    const uint8_t version = ProjectFileTable16.VersionIndex;
+    if (version < OdbInnyTextOffsetsBelow) {
+        TextX = ReadValue16<int32_t>(s);
+        TextY = ReadValue16<int32_t>(s);
+    } else {
+        SetDefaultGeometry();
+        if (ObjectSubtype == 0) Y = SubCoord16(Y, OdbInnyOldPointShift);
+    }
+    if (version == OdbInnyTextsVersion) {
+        DisplaySymbol = s.ReadStr();
+        Size = s.ReadStr();
+        DisplayProducer = s.ReadStr();
+        CatSymbol = s.ReadStr();
+    }
+    Room = nullptr;
+    ObjectKind = Kind;
+    TextHeight = 20;
+}
+
+void TOdbInny::Store(TObjectStream16& s)
+{
+    TOdbiornik::Store(s);
+    s.WriteStr(Description);
+    WriteValue16<int32_t>(s, HeatOutput);
+    WriteValue16<uint8_t>(s, DesignCooling);
+    WriteReal48Value16(s, DesignFlow);
+    WriteValue16<int32_t>(s, Resistance);
+    WriteValue16<int16_t>(s, Capacity);
+    WriteValue16<uint8_t>(s, Mirrored);
+    WriteValue16<uint8_t>(s, SupplyPosition);
+    WriteValue16<uint8_t>(s, ReturnPosition);
+    WriteValue16<int32_t>(s, TextX);
+    WriteValue16<int32_t>(s, TextY);
+    s.WriteStr(DisplaySymbol);
+    s.WriteStr(Size);
+    s.WriteStr(DisplayProducer);
+    s.WriteStr(CatSymbol);
+}
+
+void TOdbInny::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
+{
+    if (!copy) copy = new TOdbInny(X, Y);
+    TZCGrzObject::CopyTo(layers, refLayer, copy);
+    auto* other = dynamic_cast<TOdbInny*>(copy);
+    if (!other) return;
+    other->SetGeometry(other->X, other->Y, DX, DY);
+    other->TextX = TextX;
+    other->TextY = TextY;
+    other->DisplaySymbol = DisplaySymbol;
+    other->Size = Size;
+    other->DisplayProducer = DisplayProducer;
+    other->CatSymbol = CatSymbol;
+    other->Description = Description;
+    other->HeatOutput = HeatOutput;
+    other->DesignCooling = DesignCooling;
+    other->Resistance = Resistance;
+    other->Capacity = Capacity;
+    other->DesignFlow = DesignFlow;
+}

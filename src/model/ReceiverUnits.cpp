@@ -1,0 +1,24 @@
+#include "model/ReceiverUnits.h"
+
+#include "model/FlatStation.h"
+#include "model/Grzejnik.h"
+#include "model/GrzPodl.h"
+#include "model/GrzRzut.h"
+#include "model/HotWaterTank.h"
+#include "model/OdbInny.h"
+#include "model/Zmiesz.h"
+
+void RegisterReceiverClasses()
+{
+    RegisterStreamClass16(StreamClass16<TGrzejnik>());
+    RegisterStreamClass16(StreamClass16<TGrzPodl>());
+    RegisterStreamClass16(StreamClass16<TGrzPodlRzut>());
+    RegisterStreamClass16(StreamClass16<TZmieszObject>());
+    RegisterStreamClass16(StreamClass16<TLowLossHeaderObject>());
+    RegisterStreamClass16(StreamClass16<THeatBufferObject>());
+    RegisterStreamClass16(StreamClass16<TPumpModuleObject>());
+    RegisterStreamClass16(StreamClass16<TOdbInny>());
+    RegisterStreamClass16(StreamClass16<TFlatStation>());
+    RegisterStreamClass16(StreamClass16<THotWaterTank>());
+    RegisterStreamClass16(StreamClass16<TGrzRzut>());
+}
