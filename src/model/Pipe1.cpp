@@ -145,17 +145,17 @@ void TByPass1PipeZZ::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, 
 
 // ---------------------------------------------------------------- loop receiver
 
-TOnePipeOdb::TOnePipeOdb() : TZCGrzObject(0, 0, 5, 5) { ObjectKind = okOnePipeLoop; }
+TOnePipeOdb::TOnePipeOdb() : TOdbiornik(0, 0, 5, 5) { ObjectKind = okOnePipeLoop; }
 
 void TOnePipeOdb::Load(TObjectStream16& s)
 {
-    TZCGrzObject::Load(s);
+    TOdbiornik::Load(s);
     ObjectKind = okOnePipeLoop;
 }
 
 void TOnePipeOdb::StoreResults(TObjectStream16& s)
 {
-    TZCGrzObject::Store(s);
+    TOdbiornik::Store(s);
     TDynArray ids(static_cast<int16_t>(std::clamp<size_t>(ElementIds.size(), 10, 32767)), sizeof(int32_t));
     for (int32_t id : ElementIds) ids.Add(&id);
     ids.Store(s);

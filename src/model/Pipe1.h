@@ -8,7 +8,7 @@
 
 #include "model/PrzewRzut.h"
 #include "model/Przew.h"
-#include "model/Zcgrz.h"
+#include "model/Odbior.h"
 
 enum : uint8_t {
     okOnePipe = 72, okBypassV = 75, okBypassH = 76, okBypassZZ = 77, okOnePipeView = 107, okOnePipeLoop = 108
@@ -86,7 +86,7 @@ public:
 
 // A whole one-pipe loop as one receiver of the main network. The calculation makes it; the
 // project file never holds it, the results file does (with the ids of the loop's elements).
-class TOnePipeOdb : public TZCGrzObject {
+class TOnePipeOdb : public TOdbiornik {
 public:
     static constexpr uint16_t ClassCode = 832;
     TOnePipeOdb();
