@@ -364,6 +364,7 @@ TEST_F(TTabsTest, TypedLettersPickATabOnlyWhenTheFocusedControlTakesNoCharacters
     button->SetParent(Form.get());
     button->SetBounds(10, 50, 100, 24);
     button->SetCaption("Button");
+    t->SetTabIndex(0);
     ASSERT_EQ(t->GetTabIndex(), 0);
 
     // Keys as the keyboard sends them, and characters as the key helper types them.
