@@ -19,6 +19,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "platform/gui/Forms.h"
 
 namespace {
 
@@ -55,6 +56,8 @@ public:
     }
     TDaneFileProgress(const TDaneFileProgress&) = delete;
     TDaneFileProgress& operator=(const TDaneFileProgress&) = delete;
+
+    TWaitCursor Wait;
 
     // Picture i (from 0) of n reports within its share of 10 to 90 percent.
     static void Picture(int i, int n)

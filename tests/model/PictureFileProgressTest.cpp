@@ -17,6 +17,7 @@
 #include "foundation/ObjStream16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Gauges.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Exceptions.h"
@@ -26,6 +27,7 @@ namespace {
 struct TProgressSeen {
     int Min, Max, Before, After;
     std::string Caption;
+    bool Waiting;
     bool operator==(const TProgressSeen&) const = default;
 };
 
@@ -41,7 +43,8 @@ public:
         const int before = GaugePanel16->GetProgress();
         if (FFail) throw Exception("disk full");
         THvVectPicture::Store(s);
-        FSeen.push_back({ProgressMin, ProgressMax, before, GaugePanel16->GetProgress(), FCaption.GetCaption()});
+        FSeen.push_back({ProgressMin, ProgressMax, before, GaugePanel16->GetProgress(), FCaption.GetCaption(),
+                         Screen->GetCursor() == crHourGlass});
     }
 
 private:
@@ -126,8 +129,9 @@ TEST_F(PictureFileProgressTest, SavingGivesEachPictureItsShareAndReadingReportsT
     const std::string caption = " " + LoadResStr16(50578);
     // Each picture starts at the low end of its share; its layers take it to the high end.
     const std::vector<TProgressSeen> expected = {
-        {10, 37, 10, 37, caption}, {37, 63, 37, 63, caption}, {63, 90, 63, 90, caption}};
+        {10, 37, 10, 37, caption, true}, {37, 63, 37, 63, caption, true}, {63, 90, 63, 90, caption, true}};
     EXPECT_EQ(seen, expected);
+    EXPECT_EQ(Screen->GetCursor(), crDefault) << "the wait cursor goes with the panel";
     EXPECT_FALSE(GaugePanel16->Running());
     EXPECT_EQ(ProgressMin, 0);
     EXPECT_EQ(ProgressMax, 100);
@@ -156,6 +160,7 @@ TEST_F(PictureFileProgressTest, AFailedSaveOrLoadPutsThePanelAway)
     ProjectFileName = name;
     EXPECT_FALSE(doc.SaveProject());
     EXPECT_FALSE(std::filesystem::exists(name));
+    EXPECT_EQ(Screen->GetCursor(), crDefault);
     EXPECT_FALSE(GaugePanel16->Running());
     EXPECT_EQ(ProgressMin, 0);
     EXPECT_EQ(ProgressMax, 100);
