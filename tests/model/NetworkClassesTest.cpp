@@ -11,7 +11,14 @@
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "drawing16/BasgrobjLabels.h"
+#include "drawing16/BasgrobjLevels.h"
+#include "drawing16/BasgrobjText.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/GrobjDim.h"
+#include "drawing16/GrobjPicture.h"
+#include "drawing16/GrobjShapes.h"
+#include "drawing16/SysGroupObject.h"
 #include "drawing16/Layer16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
@@ -464,6 +471,33 @@ void NclBuildProject(TDane& doc)
     supplyView->SetLinkedObject(supply);
     returnView->SetLinkedObject(ret);
     loopView->SetLinkedObject(loopIn);
+
+    // The drawing's own classes beside the network: labels owned by a pipe, texts, level marks,
+    // a dimension, shapes, a picture object and a system group.
+    TLayer16* notes = plan->GetLayer(0);
+    auto* label = new v16::TLabelObject(50, 0, 80, -40);
+    auto* textLabel = new v16::TTextLabelObject(20, 0, 30, 40);
+    textLabel->Text = "Z1";
+    for (TGraphObject16* o : std::initializer_list<TGraphObject16*>{label, textLabel}) {
+        notes->AddObject(o);
+        supplyView->AttachObject(o);
+    }
+    auto* text = new v16::TTextObject(10, 300);
+    text->Text = "Plan";
+    notes->AddObject(text);
+    notes->AddObject(new v16::TKota0Object(0, 400));
+    notes->AddObject(new v16::TDimObject(0, 500, 300, 500, v16::dkHorizontal16));
+    auto* ellipse = new v16::TEllipseObject(400, 400, 60);
+    ellipse->Ry = 10;
+    notes->AddObject(ellipse);
+    notes->AddObject(new v16::TFillArcObject(500, 500, 50, 50));
+    auto* bitmap = new v16::TWinPictureObject(600, 600, 700, 700);
+    bitmap->Kind = v16::pkBitmap16;
+    bitmap->GraphicData = {4, 0, 0, 0, 1, 2, 3, 4};
+    notes->AddObject(bitmap);
+    auto* cabinet = new v16::TSysGroupObject(std::vector<TGraphObject16*>{ellipse, bitmap});
+    cabinet->SetSymbol("szk");
+    plan->GroupsLayer->AddObject(cabinet);
 }
 
 std::unique_ptr<TDane> NclReadProject(const std::string& name)
@@ -537,6 +571,17 @@ TEST(NetworkClasses, ProjectWithEveryClassKeepsItsBytesAndLinks)
     EXPECT_EQ(supply->LinkedObject, supplyView);
     EXPECT_EQ(returnView->LinkedObject, ret);
     EXPECT_EQ(loopView->LinkedObject, loopIn);
+    // The drawing's classes come back with their kinds, the labels on their pipe.
+    TLayer16* notes = plan->GetLayer(0);
+    std::vector<std::string> kinds;
+    for (int32_t i = 0; i < notes->Count(); ++i) kinds.push_back(typeid(*notes->At(i)).name());
+    const std::vector<std::string> expectedKinds = {
+        typeid(v16::TLabelObject).name(),   typeid(v16::TTextLabelObject).name(), typeid(v16::TTextObject).name(),
+        typeid(v16::TKota0Object).name(),   typeid(v16::TDimObject).name(),       typeid(v16::TEllipseObject).name(),
+        typeid(v16::TFillArcObject).name(), typeid(v16::TWinPictureObject).name()};
+    EXPECT_EQ(kinds, expectedKinds);
+    EXPECT_EQ(supplyView->Attached.size(), 2u);
+    EXPECT_NE(NclFirstOf<v16::TSysGroupObject>(plan->GroupsLayer.get()), nullptr);
 
     doc.reset();
     doc = NclReadProject(name);
