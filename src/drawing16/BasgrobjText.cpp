@@ -1,5 +1,6 @@
 #include "drawing16/BasgrobjText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 

@@ -4,6 +4,7 @@
 // a picture of each kind, selected and not, at two zooms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -466,7 +467,9 @@ TEST_F(LevelMarks16, ScreenshotsOfTextsMarksAndDimensions)
             EXPECT_GT(MarkInk(b), zoom == 1 ? 600 : 150) << name;
             if (selected) continue;
             EXPECT_GT(CountColor(b, {0, 0, 400, 300}, clNavy), zoom == 1 ? 300 : 60) << name;
-            if (zoom == 1) EXPECT_GT(CountColor(b, {140, 200, 220, 252}, TColor(255)), 5) << name;
+            if (zoom == 1) {
+                EXPECT_GT(CountColor(b, {140, 200, 220, 252}, TColor(255)), 5) << name;
+            }
         }
     }
 }

@@ -3,6 +3,7 @@
 // box, the stored record, and the lines of the table of texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
