@@ -154,7 +154,7 @@ TEST_F(LevelMarks16, OneReferenceMarkPerLayerAndItsMovesUpdateTheLayer)
     zero->GetDescription(d);
     EXPECT_EQ(d, "Отметка соответствия (нулевая)  X=0.00  Y=0.00");
     here->GetDescription(d);
-    EXPECT_EQ(d, "Отметка  X=1.00  Y=2.50");
+    EXPECT_EQ(d, "Отметка  X=0.50  Y=2.50");
 }
 
 TEST_F(LevelMarks16, DrawnBelowScale20OnlyAndTheReferenceInRed)
