@@ -5,12 +5,16 @@
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
+#include "printing/DXFCanvas.h"
 
 namespace v16 {
 
@@ -60,31 +64,102 @@ int32_t TKotaObject::BoxTop() const { return RoundToDrawRange(double(Y) - BoxHei
 int32_t TKotaObject::BoxRight() const { return RoundToDrawRange(double(X) + TextWidth); }
 int32_t TKotaObject::BoxBottom() const { return RoundToDrawRange(double(Y) + BoxDepth); }
 
+void TKotaObject::Measure(TCanvas& target, std::string& sign, std::string& number)
+{
+    LevelTexts(sign, number);
+    const int32_t h = TextHeight16(target, "9");
+    SymbolHeight = h;
+    BoxHeight = AddCoord16(h, h);
+    TextWidth = TextWidth16(target, number + "w");
+    BoxDepth = 0;
+}
+
 void TKotaObject::Draw(TCanvas& dc, TCanvas* target, double scale)
 {
     if (std::fabs(scale) > 19) return;
     std::string sign, number;
-    LevelTexts(sign, number);
-    TCanvas& measure = target ? *target : dc;
-    const int32_t h = TextHeight16(measure, "9");
-    const int32_t w = TextWidth16(measure, number + "w");
-    SymbolHeight = h;
-    BoxHeight = 2 * h;
-    TextWidth = w;
-    BoxDepth = 0;
-    DrawLine16(dc, X, SubCoord16(Y, 2 * h), X, Y);
+    Measure(target ? *target : dc, sign, number);
+    const int32_t h = SymbolHeight, w = TextWidth;
+    DrawLine16(dc, X, SubCoord16(Y, BoxHeight), X, Y);
     DrawLine16(dc, X, Y, SubCoord16(X, h), SubCoord16(Y, h));
     DrawLine16(dc, SubCoord16(X, h), SubCoord16(Y, h), AddCoord16(X, w), SubCoord16(Y, h));
     if (DrawState == dsDragged16) return;
     SetBkMode(dc, TRANSPARENT);
     const int32_t fifth = RoundInt(h / 5.0);
-    TextOut16(dc, SubCoord16(X, h - 1 - fifth), SubCoord16(Y, 2 * h), sign);
-    TextOut16(dc, AddCoord16(X, fifth + 1), SubCoord16(Y, 2 * h), number);
+    TextOut16(dc, AddCoord16(SubCoord16(X, h), 1 + fifth), SubCoord16(Y, BoxHeight), sign);
+    TextOut16(dc, AddCoord16(X, fifth + 1), SubCoord16(Y, BoxHeight), number);
+}
+
+// DXF has no text entity in our writer yet: the strokes go out, the texts stay on the drawing.
+void TKotaObject::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
+{
+    if (!target) return;
+    std::string sign, number;
+    Measure(*target, sign, number);
+    const std::string layer = Layer ? Layer->GetNameStr() : std::string();
+    const double x = X, y = Y, h = SymbolHeight, w = TextWidth;
+    canvas.Line(layer, x, y - 2 * h, x, y);
+    canvas.Line(layer, x, y, x - h, y - h);
+    canvas.Line(layer, x - h, y - h, x + w, y - h);
+}
+
+void TKotaObject::UpdateLevel()
+{
+    TVectPicture16* p = GetPicture();
+    Level = p ? SubCoord16(p->OriginY, Y) : EmptyInt;
+}
+
+std::string TKotaObject::DescriptionFields() const
+{
+    const int32_t px = Layer ? Layer->ToPictureX(X) : X;
+    const int32_t py = Layer ? Layer->ToPictureY(Y) : SubCoord16(0, Y);
+    return "  X=" + FloatToStrF(double(px) / 100, ffFixed, 15, 2) + "  Y=" + FloatToStrF(double(py) / 100, ffFixed, 15, 2);
+}
+
+void TKotaObject::GetDescription(std::string& text) { text = LoadResStr16(52076) + DescriptionFields(); }
+
+void TKotaObject::MirrorX(int32_t axis)
+{
+    const int64_t r = 2 * int64_t(axis) - X;
+    if (r > INT32_MAX || r < INT32_MIN) throw EIntOverflow("Integer overflow");
+    X = static_cast<int32_t>(r);
+}
+
+void TKotaObject::Select()
+{
+    Redraw();
+    if (Owner) Owner->AttachedSelected(this);
+}
+
+void TKotaObject::Unselect()
+{
+    Redraw();
+    if (Owner) Owner->AttachedUnselected(this);
+}
+
+void TKotaObject::EndChange()
+{
+    TGraphObject16::EndChange();
+    if (Owner) Owner->DetachObject(this);
+    if (TVectPicture16* p = GetPicture()) {
+        if (TGraphObject16* found = p->GetObjectFor(this, X, Y)) {
+            int32_t ax = X, ay = Y;
+            found->GetAnchorPoint(ax, ay, ObjectKind);
+            SetX(ax);
+            SetY(ay);
+            found->AttachObject(this);
+        }
+    }
+    Erase();
+    UpdateLevel();
+    DrawState = dsNormal16;
+    RedrawWithAttached();
 }
 
 int32_t TKotaObject::DistanceTo(int32_t AX, int32_t AY)
 {
-    return PointRectDistance16(AX, AY, BoxLeft(), BoxTop(), BoxRight(), BoxBottom());
+    const int32_t d = PointRectDistance16(AX, AY, BoxLeft(), BoxTop(), BoxRight(), BoxBottom());
+    return Layer ? d - RoundInt(Layer->GetPenWidth() / 2.0) : d;
 }
 
 bool TKotaObject::IntersectsRect(const TDrawRect16& r)
@@ -122,6 +197,57 @@ void TKota0Object::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
 {
     if (!copy) copy = new TKota0Object(X, Y);
     TKotaObject::CopyTo(layers, refLayer, copy);
+}
+
+void TKota0Object::GetDescription(std::string& text) { text = LoadResStr16(52077) + DescriptionFields(); }
+
+bool TKota0Object::CanAddToLayer(TLayer16* layer)
+{
+    if (!layer) return true;
+    for (int32_t i = 0; i < layer->Count(); ++i)
+        if (layer->At(i)->ObjectKind == okZeroLevelMark16) return false;
+    return true;
+}
+
+void TKota0Object::Draw(TCanvas& dc, TCanvas* target, double scale)
+{
+    if (std::fabs(scale) > 19) return;
+    if (DrawState != dsNormal16) {
+        TKotaObject::Draw(dc, target, scale);
+        return;
+    }
+    TFont& font = GraphFont16();
+    const TColor own = font.GetColor();
+    font.SetColor(MonochromeMark16 ? clBlack : TColor(255));
+    CreateObjectFont16(dc);
+    TKotaObject::Draw(dc, target, scale);
+    font.SetColor(own);
+    CreateObjectFont16(dc);
+}
+
+void TKota0Object::EndChange()
+{
+    TVectPicture16* p = GetPicture();
+    if (p && Layer && p->SetOrigin(X, Y)) {
+        for (int32_t i = 0; i < Layer->Count(); ++i) {
+            TGraphObject16* o = Layer->At(i);
+            if (o->ObjectKind != okZeroLevelMark16) o->EndChange();
+        }
+        const bool suspended = DrawingSuspended;
+        DrawingSuspended = false;
+        p->RepaintWindows();
+        DrawingSuspended = suspended;
+    }
+    TKotaObject::EndChange();
+}
+
+void TKota0Object::Detach()
+{
+    if (GetPicture() && Layer)
+        for (int32_t i = 0; i < Layer->Count(); ++i)
+            if (auto* mark = dynamic_cast<TKotaObject*>(Layer->At(i)); mark && mark->ObjectKind == okLevelMark16)
+                mark->UpdateLevel();
+    TKotaObject::Detach();
 }
 
 void RegisterBasgrobjLevels()

@@ -1,7 +1,7 @@
 #pragma once
 // Level marks: a small triangle at (X, Y) with the height of that point above the picture's
-// origin written on its shelf; the reference mark sets the origin. For now they keep their
-// records and their owner, and draw, measure and hit with the box of their last paint.
+// origin written on its shelf; the reference mark sets the origin. A mark measures itself at
+// every paint and hits with the box of that paint.
 #include <cstdint>
 #include <string>
 
@@ -32,6 +32,12 @@ public:
     void Store(TObjectStream16& s) override;
     void SetText(const std::string&) override {}
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    void GetDescription(std::string& text) override;
+    void MirrorX(int32_t axis) override;
+    void Select() override;
+    void Unselect() override;
+    void EndChange() override;
     void MoveHandle(int16_t, int32_t, int32_t, int32_t, int32_t) override {}
     int32_t DistanceTo(int32_t AX, int32_t AY) override;
     bool IntersectsRect(const TDrawRect16& rect) override;
@@ -41,8 +47,13 @@ public:
     void ResolveLinks() override;
     // The sign and the number written beside the mark.
     void LevelTexts(std::string& sign, std::string& number) const;
+    // The height above the picture's origin, or empty without one.
+    void UpdateLevel();
 
 protected:
+    // The measures of the mark's strokes and texts in the context.
+    void Measure(TCanvas& target, std::string& sign, std::string& number);
+    std::string DescriptionFields() const;
     int32_t BoxLeft() const;
     int32_t BoxTop() const;
     int32_t BoxRight() const;
@@ -59,6 +70,12 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    void GetDescription(std::string& text) override;
+    // A layer holds one reference mark at most.
+    bool CanAddToLayer(TLayer16* layer) override;
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void EndChange() override;
+    void Detach() override;
 };
 
 void RegisterBasgrobjLevels();
