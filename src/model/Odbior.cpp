@@ -118,6 +118,35 @@ void TOdbiornik::GetCircuitHeaderText(std::string& text)
     text = "%H" + LoadStr(56142) + WordToSymbol16(static_cast<uint16_t>(Designation.Prefix), 6) + LoadStr(56143);
 }
 
+void TOdbiornik::TraceCircuit()
+{
+    if (!Parent) return;
+    TDzialka* s = GetSupplySection();
+    TDzialka* r = GetReturnSection();
+    while (s) {
+        s = s->FirstOfRun();
+        while (r && s->LevelValue > r->LevelValue) r = r->FirstOfRun()->Parent;
+        if (r && r->LevelValue == s->LevelValue && !s->PartnerMismatch) {
+            r = r->FirstOfRun();
+            r->Partner = s;
+            s->Partner = r;
+        } else {
+            if (s->Partner) {
+                s->Partner->Partner = nullptr;
+                s->Partner->PartnerMismatch = true;
+            }
+            s->Partner = nullptr;
+            s->PartnerMismatch = true;
+            if (r) {
+                r->Partner = nullptr;
+                r->PartnerMismatch = true;
+            }
+        }
+        s = s->Parent;
+        if (r && (r->StateFlags & sfEquipmentConnection)) r = r->Parent;
+    }
+}
+
 double TOdbiornik::GetAvailablePressure(double pressure) const
 {
     if (!Stabiliser) return pressure + CalcValues[2];

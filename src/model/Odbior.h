@@ -41,6 +41,9 @@ public:
     // The design heat output (W) the flow is computed from.
     virtual double DesignHeatOutput() { return DesignHeat; }
     virtual void MarkNoDiameter() { DiameterIndex = 254; }
+    // Pairs the tops of the supply and the return runs that serve the same receivers; runs
+    // whose level values never meet are marked as a mismatch.
+    virtual void TraceCircuit();
     virtual void ClearCircuitMark() { CircuitMark = 0; }
     virtual double SumFittingValues() { return CalcValues[1]; }
     virtual void AfterNumbering() {}

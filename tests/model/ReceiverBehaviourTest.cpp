@@ -373,3 +373,55 @@ TEST(ReceiverBehaviour, FourConnectorReceiverTakesNearPipeEnds)
         EXPECT_EQ(d->StartNode, supply->StartNode);
     }
 }
+
+// Two receivers on two supply and two return runs joining at one tee each.
+TEST(ReceiverBehaviour, SupplyAndReturnChainsPair)
+{
+    for (bool meet : {true, false}) {
+        SCOPED_TRACE(meet ? "levels meet" : "levels never meet");
+        auto sTop = RcvPipe(58), s1 = RcvPipe(58), s2 = RcvPipe(58);
+        auto pTop = RcvPipe(59), p1 = RcvPipe(59), p2 = RcvPipe(59);
+        TRcvSmall r(0, 0, 50, 0);
+        for (auto* child : {s1.get(), s2.get()}) {
+            sTop->AddChild(child);
+            child->Parent = sTop.get();
+            child->LevelValue = 1;
+        }
+        for (auto* child : {p1.get(), p2.get()}) {
+            pTop->AddChild(child);
+            child->Parent = pTop.get();
+            child->LevelValue = 1;
+        }
+        sTop->LevelValue = pTop->LevelValue = 2;
+        if (!meet) p1->LevelValue = 5;
+        v16::TConnector supplyNode(0, 0), returnNode(50, 0);
+        supplyNode.Attached = {&r, s1.get()};
+        returnNode.Attached = {p1.get(), &r};
+        r.StartNode = &supplyNode;
+        r.EndNode = &returnNode;
+
+        // Outside the calculated tree nothing happens.
+        r.TraceCircuit();
+        EXPECT_EQ(s1->Partner, nullptr);
+        EXPECT_FALSE(s1->PartnerMismatch);
+
+        r.Parent = s1.get();
+        r.TraceCircuit();
+        if (meet) {
+            EXPECT_EQ(s1->Partner, p1.get());
+            EXPECT_EQ(p1->Partner, s1.get());
+            EXPECT_EQ(sTop->Partner, pTop.get());
+            EXPECT_EQ(pTop->Partner, sTop.get());
+            EXPECT_FALSE(s1->PartnerMismatch || sTop->PartnerMismatch);
+        } else {
+            EXPECT_TRUE(s1->PartnerMismatch);
+            EXPECT_TRUE(sTop->PartnerMismatch);
+            EXPECT_TRUE(p1->PartnerMismatch);
+            EXPECT_EQ(pTop->Partner, nullptr);
+        }
+        EXPECT_EQ(s2->Partner, nullptr);
+        supplyNode.Attached.clear();
+        returnNode.Attached.clear();
+        r.StartNode = r.EndNode = nullptr;
+    }
+}
