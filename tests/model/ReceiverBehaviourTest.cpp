@@ -425,3 +425,15 @@ TEST(ReceiverBehaviour, SupplyAndReturnChainsPair)
         r.StartNode = r.EndNode = nullptr;
     }
 }
+
+TEST(ReceiverBehaviour, CircuitHeaderLine)
+{
+    TRcvSmall r(0, 0, 50, 0);
+    std::string text;
+    r.Designation.Prefix = 10;
+    r.GetCircuitHeaderText(text);
+    EXPECT_EQ(text, "%H Стояк" "A     " "         Цирк. кольцо ");
+    r.Designation.Prefix = -1;
+    r.GetCircuitHeaderText(text);
+    EXPECT_EQ(text, "%H Стояк" "      " "         Цирк. кольцо ");
+}
