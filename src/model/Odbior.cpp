@@ -14,6 +14,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/Pom.h"
 #include "model/Przew.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
@@ -145,6 +146,20 @@ void TOdbiornik::TraceCircuit()
         s = s->Parent;
         if (r && (r->StateFlags & sfEquipmentConnection)) r = r->Parent;
     }
+}
+
+void TOdbiornik::AssignRoomAt(int32_t AX, int32_t AY, bool& changed, bool& missing)
+{
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    TLayer16* rooms = picture ? picture->TypedLayer(hvlayer::Rooms) : nullptr;
+    for (int32_t i = 0; rooms && i < rooms->Count(); ++i) {
+        auto* rect = dynamic_cast<TPomObject*>(rooms->At(i));
+        if (!rect || !PointInRectOpen(AX, AY, rect->X, rect->Y, rect->DX, rect->DY)) continue;
+        if (Room && Room != rect->Room) changed = true;
+        Room = rect->Room;
+        return;
+    }
+    missing = true;
 }
 
 double TOdbiornik::GetAvailablePressure(double pressure) const

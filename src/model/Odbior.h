@@ -49,6 +49,9 @@ public:
     virtual void AfterNumbering() {}
     virtual void GetCircuitHeaderText(std::string& text);
 
+    // The room whose rectangle holds the point strictly inside becomes the receiver's room;
+    // changed is set when it had another room, missing when no rectangle holds the point.
+    void AssignRoomAt(int32_t AX, int32_t AY, bool& changed, bool& missing);
     // The pressure (Pa) the receiver's valve has to work with.
     double GetAvailablePressure(double pressure) const;
     // Gives the valve data its authority at the section's flow.

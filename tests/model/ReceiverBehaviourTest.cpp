@@ -16,6 +16,7 @@
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "model/Odbior.h"
+#include "model/Pom.h"
 #include "model/Przew.h"
 
 namespace {
@@ -436,4 +437,36 @@ TEST(ReceiverBehaviour, CircuitHeaderLine)
     r.Designation.Prefix = -1;
     r.GetCircuitHeaderText(text);
     EXPECT_EQ(text, "%H Стояк" "      " "         Цирк. кольцо ");
+}
+
+TEST(ReceiverBehaviour, RoomFoundUnderThePoint)
+{
+    THvVectPicture picture(nullptr);
+    auto* r = new TRcvSmall(40, 60, 60, 60);
+    picture.TypedLayer(hvlayer::Radiators)->AddObject(r);
+    TPom kitchen, hall;
+    auto* rect = new TPomObject(0, 0, 100, 100);
+    picture.TypedLayer(hvlayer::Rooms)->AddObject(rect);
+    rect->Room = &kitchen;
+    struct Case {
+        TPom* Before;
+        int32_t X, Y;
+        TPom* After;
+        bool Changed, Missing;
+    };
+    const Case cases[] = {{nullptr, 50, 50, &kitchen, false, false},
+                          {&kitchen, 50, 50, &kitchen, false, false},
+                          {&hall, 99, 1, &kitchen, true, false},
+                          {&hall, 100, 50, &hall, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.X) + "," + std::to_string(c.Y));
+        r->Room = c.Before;
+        bool changed = false, missing = false;
+        r->AssignRoomAt(c.X, c.Y, changed, missing);
+        EXPECT_EQ(r->Room, c.After);
+        EXPECT_EQ(changed, c.Changed);
+        EXPECT_EQ(missing, c.Missing);
+    }
+    r->Room = nullptr;
+    rect->Room = nullptr;
 }
