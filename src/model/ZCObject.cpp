@@ -230,14 +230,14 @@ void TZCObject::Draw(TCanvas& dc, TCanvas*, double scale)
 
 void TZCObject::MirrorX(int32_t axis)
 {
-    X = SubCoord16(AddCoord16(axis, axis), X);
-    DX = SubCoord16(0, DX);
-    if (ObjectSubtype == hsSupplyPoint) {
-        X = SubCoord16(X, 10);
-        DX = AddCoord16(DX, 20);
-    } else {
-        Mirrored = Mirrored ? 0 : 1;
+    // Boilers and exchangers keep the sign of their extents, so that their connections stay on
+    // the symbol; a supply point's points come out mirrored with the extent turned round.
+    if (ObjectSubtype != hsSupplyPoint) {
+        TZCGrzObject::MirrorX(axis);
+        return;
     }
+    X = SubCoord16(SubCoord16(AddCoord16(axis, axis), X), 10);
+    DX = SubCoord16(20, DX);
     Recompute();
 }
 

@@ -41,7 +41,7 @@ public:
     }
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
     TSelector16* GetActiveSelector() override { return nullptr; }
-    // Boilers and exchangers toggle the mirrored flag; a supply point widens instead.
+    // Boilers and exchangers toggle the mirrored flag; a supply point turns its extent round.
     void MirrorX(int32_t axis) override;
     void GetDescription(std::string& text) override;
     void GetLabelText(std::string& text) override { text = KindName(); }

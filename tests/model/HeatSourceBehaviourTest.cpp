@@ -272,14 +272,32 @@ TEST(HeatSourceBehaviour, FiveKindsPlainAndMirrored)
 
     // Boilers in the layer's colour; supply marks red, return marks blue.
     EXPECT_EQ(b.GetPixel(60, 110), clBlack);
-    EXPECT_EQ(b.GetPixel(100, 200), clBlue);
+    EXPECT_EQ(b.GetPixel(100, 140), clBlue);
     EXPECT_EQ(b.GetPixel(100, 80), clRed);
     // The wall boiler's supply mark sits on the right, mirrored on the left.
     EXPECT_EQ(b.GetPixel(210 + 40, 170), clRed);
     EXPECT_EQ(b.GetPixel(210 + 20, 170), clBlue);
     EXPECT_EQ(b.GetPixel(210 + 20, 400), clRed);
     EXPECT_EQ(b.GetPixel(210 + 40, 400), clBlue);
-    // The supply point's two triangles.
+    // The supply point's two triangles; mirrored, the return one stands on the right.
     EXPECT_GT(CountColor(b, {660, 170, 690, 200}, clRed), 20);
     EXPECT_GT(CountColor(b, {660, 170, 690, 200}, clBlue), 20);
+    EXPECT_GT(CountColor(b, {675, 400, 690, 425}, clBlue), 20);
+    EXPECT_GT(CountColor(b, {655, 400, 675, 425}, clRed), 20);
+}
+
+TEST(HeatSourceBehaviour, SupplyPointMirroredTwiceComesBack)
+{
+    auto point = HsMake(hsSupplyPoint, 0, 0);
+    point->MirrorX(100);
+    // Its return point (5, 5) and supply point (20, 5) land at 195 and 180.
+    int32_t x = 0, y = 0;
+    EXPECT_EQ(point->GetAnchorPosition(x, y, 59), 2);
+    EXPECT_EQ(x, 195);
+    EXPECT_EQ(point->GetAnchorPosition(x, y, 58), 1);
+    EXPECT_EQ(x, 180);
+    EXPECT_EQ(point->Mirrored, 0);
+    point->MirrorX(100);
+    EXPECT_EQ(point->X, 0);
+    EXPECT_EQ(point->DX, 25);
 }
