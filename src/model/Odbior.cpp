@@ -173,8 +173,13 @@ void TOdbiornik::ComputeValveAuthority(double pressure)
     ValvePressure = GetAvailablePressure(pressure);
     if (!ValveData) return;
     const double kv = ValveData->Kv(DiameterIndex, VolumeFlow);
+    // Without a Kv, a flow or a pressure the authority stays unknown (and is not checked).
+    if (!(kv > 0) || VolumeFlow == EmptyReal || ValvePressure == EmptyReal || ValvePressure == 0) {
+        ValveData->SetLossOffset(EmptyReal);
+        return;
+    }
     const double dp = (VolumeFlow / kv) * (VolumeFlow / kv) * 100000;
-    ValveData->SetLossOffset(ValvePressure != 0 ? dp / ValvePressure : EmptyReal);
+    ValveData->SetLossOffset(dp / ValvePressure);
 }
 
 void TOdbiornik::CheckValvePlacement()

@@ -470,3 +470,24 @@ TEST(ReceiverBehaviour, RoomFoundUnderThePoint)
     r->Room = nullptr;
     rect->Room = nullptr;
 }
+
+TEST(ReceiverBehaviour, ValveAuthorityFromTheFlow)
+{
+    auto valve = KvTestValve(1, {{2, 2.5}});
+    TRcvSmall r(0, 0, 50, 0);
+    r.DiameterIndex = 2;
+    r.VolumeFlow = 0.5;
+    r.CalcValues[2] = 2000;
+    r.SetValveData(std::make_unique<TDKKvDztDat>(*valve));
+    // (0.5 / 2.5)^2 bar = 4000 Pa of the 12000 Pa available.
+    r.ComputeValveAuthority(10000);
+    EXPECT_DOUBLE_EQ(r.ValvePressure, 12000);
+    EXPECT_NEAR(r.ValveData->LossOffset(), 1.0 / 3, 1e-9);
+    // No flow, no authority, and so no message.
+    r.VolumeFlow = EmptyReal;
+    r.ComputeValveAuthority(10000);
+    EXPECT_EQ(r.ValveData->LossOffset(), EmptyReal);
+    TKvTestErrors errors;
+    r.CheckValvePlacement();
+    EXPECT_TRUE(errors.Items().empty());
+}
