@@ -301,3 +301,37 @@ TEST(HeatSourceBehaviour, SupplyPointMirroredTwiceComesBack)
     EXPECT_EQ(point->X, 0);
     EXPECT_EQ(point->DX, 25);
 }
+
+TEST(HeatSourceBehaviour, NearPipeEndsJoinTheirSide)
+{
+    const int32_t saved = ConnectionCatchDistance;
+    ConnectionCatchDistance = 10;
+    THvVectPicture picture(nullptr);
+    auto* source = new TZCObject(0, 200);
+    source->ObjectSubtype = hsExchanger;
+    source->SetDefaultSize();
+    picture.TypedLayer(hvlayer::HeatSources)->AddObject(source);
+    // Ends 4 units right of the exchanger and far away.
+    auto* supply = new TPrzewodZ(34, 120, 34, -300);
+    auto* far = new TPrzewodZ(500, 500, 600, 500);
+    auto* ret = new TPrzewodP(300, 190, 32, 190);
+    picture.TypedLayer(hvlayer::SupplyPipes)->AddObject(far);
+    picture.TypedLayer(hvlayer::SupplyPipes)->AddObject(supply);
+    picture.TypedLayer(hvlayer::ReturnPipes)->AddObject(ret);
+    EXPECT_TRUE(source->ConnectWithOthers());
+    ConnectionCatchDistance = saved;
+
+    ASSERT_NE(source->StartNode, nullptr);
+    EXPECT_EQ(source->StartNode, supply->StartNode);
+    EXPECT_EQ(source->SupplyPosition, 1);
+    // The right edge, 20 above the symbol.
+    EXPECT_EQ(source->StartNode->X, 30);
+    EXPECT_EQ(source->StartNode->Y, 100);
+    ASSERT_NE(source->EndNode, nullptr);
+    EXPECT_EQ(source->EndNode, ret->EndNode);
+    EXPECT_EQ(source->ReturnPosition, 2);
+    EXPECT_EQ(source->EndNode->Y, 180);
+    EXPECT_EQ(far->StartNode, nullptr);
+    EXPECT_EQ(source->GetSupplySection(), supply);
+    EXPECT_EQ(source->GetReturnSection(), ret);
+}
