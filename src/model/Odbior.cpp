@@ -354,11 +354,7 @@ void TReciver4Connectors::FreeLooseNodes()
         v16::TConnector* node = *slot;
         if (!node || node->AttachedCount() >= 2) continue;
         *slot = nullptr;
-        node->DetachObject(this);
-        if (TVectPicture16* picture = node->GetPicture())
-            picture->FreeGraphObject(node);
-        else if (!node->Layer)
-            delete node;
+        FreeNodeOf(node, this);
     }
 }
 

@@ -34,18 +34,16 @@ TZcgrzNodeMatch ZcgrzSearchNode(const v16::TConnector& node, bool supply, TDzial
     return TZcgrzNodeMatch::NotFound;
 }
 
-void ZcgrzDropNode(v16::TConnector*& slot, TGraphObject16* valveSet)
+} // namespace
+
+void FreeNodeOf(v16::TConnector* node, TGraphObject16* holder)
 {
-    v16::TConnector* node = slot;
-    slot = nullptr;
-    node->DetachObject(valveSet);
+    node->DetachObject(holder);
     if (TVectPicture16* picture = node->GetPicture())
         picture->FreeGraphObject(node);
     else if (!node->Layer)
         delete node;
 }
-
-} // namespace
 
 void TZCGrzObject::Load(TObjectStream16& s)
 {
@@ -81,7 +79,9 @@ TDzialka* TZCGrzObject::FindSectionOnValveSet(bool supply)
     for (TGraphObject16* obj : node->Attached)
         if (obj != valveSet) return dynamic_cast<TDzialka*>(obj);
     // A node that holds nothing but the valve set leads nowhere.
-    ZcgrzDropNode(node, valveSet);
+    v16::TConnector* dropped = node;
+    node = nullptr;
+    FreeNodeOf(dropped, valveSet);
     return nullptr;
 }
 

@@ -60,6 +60,8 @@ private:
     TDzialka* FindSectionOnValveSet(bool supply);
 };
 
+// The node lets go of the holder and is freed (by its picture when it lies on one).
+void FreeNodeOf(v16::TConnector* node, TGraphObject16* holder);
 // Kind codes of the valve sets that carry heat sources and receivers.
 bool IsValveSetKind(uint8_t kind);
 // Kind code of the one-pipe loop pipe, which may take either node of a receiver.
