@@ -113,11 +113,14 @@ TEST(ReceiverBehaviour, LoopPipeGivesWayToRealPipes)
     EXPECT_EQ(r.EndNode, &node);
     EXPECT_EQ(r.ReturnPosition, 1);
     EXPECT_EQ(r.SupplyPosition, 255);
-    // Now a return pipe leaves it where it is: the supply node is free.
+    // Once the supply pipe holds the supply node a return pipe leaves the loop pipe where it is.
+    v16::TConnector supplyNode(0, 0);
+    r.StartNode = &supplyNode;
     r.ShiftOnePipeConnection(59);
     EXPECT_EQ(r.EndNode, &node);
+    EXPECT_EQ(r.StartNode, &supplyNode);
     node.Attached.clear();
-    r.EndNode = nullptr;
+    r.StartNode = r.EndNode = nullptr;
 }
 
 TEST(ReceiverBehaviour, OnValveSetTheSetsNodesCount)
@@ -276,8 +279,9 @@ TEST(ReceiverBehaviour, ValveAuthorityMessages)
         EXPECT_EQ(items[0]->Place, 50);
         EXPECT_EQ(items[0]->ObjectNo, 12);
         EXPECT_EQ(items[0]->Name1, "RV-15");
-        EXPECT_DOUBLE_EQ(items[0]->Value1, c.A);
-        EXPECT_DOUBLE_EQ(items[0]->Value2, c.Message % 2 ? c.Amin : 0.7);
+        // The record holds 6-byte reals.
+        EXPECT_NEAR(items[0]->Value1, c.A, 1e-9);
+        EXPECT_NEAR(items[0]->Value2, c.Message % 2 ? c.Amin : 0.7, 1e-9);
         EXPECT_EQ(items[0]->Section1.Number, 4);
         if (c.Stabiliser) {
             EXPECT_EQ(items[0]->Name2, "ST-1");
