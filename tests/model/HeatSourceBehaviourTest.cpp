@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/Errors16.h"
+#include "catalog16/DztFixtures.h"
 #include "common/TestUtil.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -28,48 +28,12 @@ std::unique_ptr<TZCObject> HsMake(uint8_t kind, int32_t x = 100, int32_t y = 200
     return source;
 }
 
-// The records the checks post while a calculation runs.
-class HsErrors {
-public:
-    HsErrors() : FSaved(CurrentActivity16)
-    {
-        CurrentActivity16 = ErrorsCalculationMode;
-        Errors16().Stream = &FStream;
-    }
-    ~HsErrors()
-    {
-        Errors16().Stream = nullptr;
-        CurrentActivity16 = FSaved;
-    }
-    std::vector<uint16_t> Messages()
-    {
-        std::vector<uint16_t> ids;
-        const int64_t end = FStream.GetPosition();
-        FStream.SetPosition(FRead);
-        while (FStream.GetPosition() < end) {
-            TErrorItem16 item;
-            item.Load(FStream);
-            ids.push_back(item.MessageId);
-        }
-        FRead = end;
-        return ids;
-    }
-
-private:
-    TObjectStream16 FStream;
-    int64_t FRead = 0;
-    int FSaved;
-};
-
-std::unique_ptr<TZCObject> HsReloaded(TZCObject& source)
+// The message ids the checks posted since the last call.
+std::vector<uint16_t> HsMessages(TKvTestErrors& errors)
 {
-    TObjectStream16 s;
-    s.Put(source);
-    s.SetPosition(0);
-    std::unique_ptr<TStreamableObject16> read = s.Get();
-    auto* typed = dynamic_cast<TZCObject*>(read.get());
-    if (typed) read.release();
-    return std::unique_ptr<TZCObject>(typed);
+    std::vector<uint16_t> ids;
+    for (const auto& item : errors.Items()) ids.push_back(item->MessageId);
+    return ids;
 }
 
 } // namespace
@@ -147,7 +111,7 @@ TEST(HeatSourceBehaviour, SupplyPointHitNearItsPoints)
 
 TEST(HeatSourceBehaviour, ConnectionChecks)
 {
-    HsErrors errors;
+    TKvTestErrors errors;
     THvVectPicture picture(nullptr);
     auto* source = new TZCObject(0, 300);
     source->SetDefaultSize();
@@ -155,14 +119,14 @@ TEST(HeatSourceBehaviour, ConnectionChecks)
     picture.TypedLayer(hvlayer::HeatSources)->AddObject(source);
 
     source->CheckHeatSource();
-    EXPECT_EQ(errors.Messages(), std::vector<uint16_t>{59112});
+    EXPECT_EQ(HsMessages(errors), std::vector<uint16_t>{59112});
 
     auto* returnNode = new v16::TConnector(40, 330);
     picture.AddToConnectorsLayer(returnNode);
     returnNode->AttachObject(source);
     source->EndNode = returnNode;
     source->CheckHeatSource();
-    EXPECT_EQ(errors.Messages(), std::vector<uint16_t>{59113});
+    EXPECT_EQ(HsMessages(errors), std::vector<uint16_t>{59113});
     EXPECT_EQ(source->HeightDifference, 0);
 
     auto* supplyNode = new v16::TConnector(40, 210);
@@ -170,13 +134,13 @@ TEST(HeatSourceBehaviour, ConnectionChecks)
     supplyNode->AttachObject(source);
     source->StartNode = supplyNode;
     source->CheckHeatSource();
-    EXPECT_TRUE(errors.Messages().empty());
+    EXPECT_TRUE(HsMessages(errors).empty());
     EXPECT_DOUBLE_EQ(source->HeightDifference, 1.2);
 
     source->EndNode = nullptr;
     returnNode->DetachObject(source);
     source->CheckHeatSource();
-    EXPECT_EQ(errors.Messages(), std::vector<uint16_t>{59114});
+    EXPECT_EQ(HsMessages(errors), std::vector<uint16_t>{59114});
 
     // A second heat source whose corner lies inside the first.
     auto* other = new TZCObject(70, 250);
@@ -184,7 +148,7 @@ TEST(HeatSourceBehaviour, ConnectionChecks)
     other->SetDefaultSize();
     picture.TypedLayer(hvlayer::HeatSources)->AddObject(other);
     other->CheckHeatSource();
-    const std::vector<uint16_t> overlap = errors.Messages();
+    const std::vector<uint16_t> overlap = HsMessages(errors);
     ASSERT_FALSE(overlap.empty());
     EXPECT_EQ(overlap.front(), 59117);
 }
@@ -195,7 +159,7 @@ TEST(HeatSourceBehaviour, MirroredFlagKeptOverSaving)
     boiler->MirrorX(100);
     EXPECT_EQ(boiler->Mirrored, 1);
     boiler->SymbolText = "WB-24";
-    auto read = HsReloaded(*boiler);
+    auto read = ReloadedByCode(*boiler);
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->Mirrored, 1);
     EXPECT_EQ(read->SymbolText, "WB-24");
@@ -237,7 +201,7 @@ TEST(HeatSourceBehaviour, OlderProjectsTakeTheDefaultSize)
     // The newest files keep what was drawn.
     auto source = HsMake(hsFloorBoiler);
     source->SetGeometry(100, 200, 40, -40);
-    auto read = HsReloaded(*source);
+    auto read = ReloadedByCode(*source);
     EXPECT_EQ(read->DX, 40);
     EXPECT_EQ(read->DY, -40);
 }
