@@ -18,6 +18,12 @@ TErrors::TErrors() = default;
 
 TErrors::~TErrors() = default;
 
+void TErrors::AddError(uint8_t level, int32_t objectNo, uint16_t messageId)
+{
+    Item = std::make_unique<TErrorItem16>(level, objectNo, 0, 0, messageId);
+    Post();
+}
+
 void TErrors::AddMessageName(uint16_t messageId, const std::string& name)
 {
     Item = std::make_unique<TErrorItem16>(0, 0, 0, 0, messageId);
@@ -40,6 +46,19 @@ void TErrors::AddErrorObjectNameValues(const TCheckContext& context, uint16_t me
 void TErrors::AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name)
 {
     AddErrorObjectNameValues(context, messageId, name, -1e17);
+}
+
+void TErrors::AddErrorObjectNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,
+                                        const std::string& name2, double value1, double value2)
+{
+    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, 0, messageId);
+    Item->Name1 = name1;
+    Item->Name2 = name2;
+    Item->Value1 = value1;
+    Item->Value2 = value2;
+    Item->Section1 = context.Section1;
+    Item->Section2 = context.Section2;
+    Post();
 }
 
 void TErrors::AddErrorObjectTwoNames(const TCheckContext& context, uint16_t messageId, const std::string& name1,

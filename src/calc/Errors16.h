@@ -33,12 +33,17 @@ public:
     TErrors(const TErrors&) = delete;
     TErrors& operator=(const TErrors&) = delete;
 
+    // A message on an element, without names or values.
+    void AddError(uint8_t level, int32_t objectNo, uint16_t messageId);
     // A bare message with one name for %S, without place or objects.
     void AddMessageName(uint16_t messageId, const std::string& name);
     // A problem of an object in a section: its name for %S and up to two values for %R.
     void AddErrorObjectNameValues(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                   double value1, double value2 = -1e17);
     void AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name);
+    // Two names and two values; the context's second section is named too.
+    void AddErrorObjectNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,
+                                   const std::string& name2, double value1, double value2);
     // The same with two names for the two %S.
     void AddErrorObjectTwoNames(const TCheckContext& context, uint16_t messageId, const std::string& name1,
                                 const std::string& name2);

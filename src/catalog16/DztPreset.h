@@ -59,6 +59,9 @@ public:
     double PresetDpMax = -1e17;
     uint8_t Adjusted = 0;
     double LastKv = -1e17;
+    // Two pressures the receivers compare before they call an authority too big (empty unset).
+    double CheckP = -1e17;
+    double CheckQ = -1e17;
 
 private:
     double MinimumLossKv(int size, double flow, double kv);

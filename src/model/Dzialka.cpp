@@ -65,3 +65,11 @@ void TDzialka::OwnerRemoved(TGraphObject16* owner)
     if (owner == StartNode) StartNode = nullptr;
     if (owner == EndNode) EndNode = nullptr;
 }
+
+TDzialka* TDzialka::FirstOfRun()
+{
+    TDzialka* section = this;
+    while (!(section->StateFlags & sfEquipmentConnection) && section->Parent && section->Parent->ChildCount() == 1)
+        section = section->Parent;
+    return section;
+}

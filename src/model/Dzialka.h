@@ -4,11 +4,15 @@
 // the element number, the ids of its two nodes and its designation.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/ErrorItem16.h"
 
 class TPom;
+
+// State bit of a section that connects a piece of equipment.
+constexpr uint32_t sfEquipmentConnection = 0x80000;
 
 class TDzialka : public v16::TLineObject {
 public:
@@ -29,6 +33,14 @@ public:
 
     int32_t ElementNumber() const { return ObjectNumber; }
 
+    // The calculated network tree.
+    void AddChild(TDzialka* child) { Children.push_back(child); }
+    int32_t ChildCount() const { return static_cast<int32_t>(Children.size()); }
+    TDzialka* GetChild(int32_t index) const { return Children[static_cast<size_t>(index)]; }
+    // The top of the section's unbranched run: climbs while the section is no equipment
+    // connection and its parent has no other child.
+    TDzialka* FirstOfRun();
+
     int32_t StartNodeIndex = -1;
     int32_t EndNodeIndex = -1;
     v16::TConnector* StartNode = nullptr;
@@ -46,6 +58,13 @@ public:
     double VolumeFlow = -1e17;
     double DesignHeat = -1e17;
     double ShownValue = -1e17;
+    // Links of the calculated tree (not owned); a partner mismatch pairs the section with none.
+    TDzialka* Parent = nullptr;
+    std::vector<TDzialka*> Children;
+    TDzialka* Partner = nullptr;
+    bool PartnerMismatch = false;
+    // Summed from the children into each parent by the numbering walks.
+    int32_t LevelValue = 0;
     // The resolved room symbol.
     std::string RoomName;
     TPom* Room = nullptr;

@@ -1,8 +1,259 @@
 #include "model/Odbior.h"
 
+#include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
+#include "catalog16/DztPreset.h"
+#include "drawing16/Basgrobj.h"
+#include "drawing16/BasgrobjLabels.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
 #include "foundation/StreamValues16.h"
+#include "foundation/Symbols16.h"
+#include "foundation/Utils16.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "model/Pom.h"
+#include "model/Przew.h"
+#include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
+
+namespace {
+
+// Authorities above this are too big.
+constexpr double OdbMaxAuthority = 0.7;
+constexpr double OdbNoMessageUpTo = 0.705;
+// Above these the message is the stronger one (its id plus 1000).
+constexpr double OdbMuchTooBig = 0.9;
+constexpr double OdbTooSmallShare = 0.983333333333;
+constexpr double OdbMuchTooSmallShare = 0.666666666667;
+
+// Half the amount by which the symbol is wider than the line, halves to even.
+int32_t OdbSymbolOverhang(int32_t width, int32_t dx)
+{
+    return static_cast<int32_t>(Round(SubCoord16(width, dx) / 2.0));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- receiver
+
+TOdbiornik::TOdbiornik() = default;
+
+TOdbiornik::TOdbiornik(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TZCGrzObject(X1, Y1, X2, Y2) {}
+
+TOdbiornik::~TOdbiornik() = default;
+
+void TOdbiornik::SetValveData(std::unique_ptr<TDKDzt0> data) { ValveData = std::move(data); }
+
+int32_t TOdbiornik::DistanceTo(int32_t AX, int32_t AY)
+{
+    const int32_t top = SubCoord16(AddCoord16(Y, DY), TextHeight);
+    if (DX >= SymbolWidth) return PointRectDistance16(AX, AY, X, top, AddCoord16(X, DX), Y);
+    const int32_t g = OdbSymbolOverhang(SymbolWidth, DX);
+    return PointRectDistance16(AX, AY, SubCoord16(X, g), top, AddCoord16(AddCoord16(X, DX), g), Y);
+}
+
+bool TOdbiornik::IntersectsRect(const TDrawRect16& r)
+{
+    const int32_t left = SubCoord16(X, OdbSymbolOverhang(SymbolWidth, DX));
+    if (r.Right < left || AddCoord16(left, SymbolWidth) < r.Left) return false;
+    return !(r.Bottom < SubCoord16(AddCoord16(Y, DY), TextHeight) || Y < r.Top);
+}
+
+void TOdbiornik::AddBounds(TUpdateRegion16& region)
+{
+    const int32_t left = SubCoord16(X, OdbSymbolOverhang(SymbolWidth, DX));
+    region.AddRect(left, Y, AddCoord16(left, SymbolWidth), SubCoord16(AddCoord16(Y, DY), TextHeight));
+    for (TGraphObject16* a : Attached)
+        if (!a->IsSelected()) a->AddBounds(region);
+}
+
+void TOdbiornik::OnSelect()
+{
+    TVectPicture16* picture = GetPicture();
+    if (!picture) return;
+    picture->DoObjectSelChange(this, true);
+    if (LinkedObject) LinkedObject->Highlight();
+}
+
+void TOdbiornik::DoUnselect()
+{
+    if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, false);
+}
+
+void TOdbiornik::AttachedSelected(TGraphObject16* obj)
+{
+    if (!dynamic_cast<v16::TLabelObject*>(obj) || DrawState == dsSelected16) return;
+    if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, true);
+}
+
+void TOdbiornik::AttachedUnselected(TGraphObject16* obj)
+{
+    if (!dynamic_cast<v16::TLabelObject*>(obj)) return;
+    if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, false);
+}
+
+void TOdbiornik::ResetCalculation()
+{
+    CalculationMark = 0;
+    CircuitMark = 0;
+    CalcValues.fill(EmptyReal);
+    ValveSection = StabiliserSection = nullptr;
+    Stabiliser = nullptr;
+    ValveData.reset();
+    ReportedNumber = -1;
+}
+
+double TOdbiornik::ComputeFlow(double t1, double t2)
+{
+    const double output = DesignHeatOutput();
+    if (output == EmptyReal || !(t1 > t2)) return EmptyReal;
+    return output / (HeatCarrierSpecificHeat((t1 + t2) / 2) * (t1 - t2));
+}
+
+void TOdbiornik::GetCircuitHeaderText(std::string& text)
+{
+    text = "%H" + LoadStr(56142) + WordToSymbol16(static_cast<uint16_t>(Designation.Prefix), 6) + LoadStr(56143);
+}
+
+void TOdbiornik::TraceCircuit()
+{
+    if (!Parent) return;
+    TDzialka* s = GetSupplySection();
+    TDzialka* r = GetReturnSection();
+    while (s) {
+        s = s->FirstOfRun();
+        while (r && s->LevelValue > r->LevelValue) r = r->FirstOfRun()->Parent;
+        if (r && r->LevelValue == s->LevelValue && !s->PartnerMismatch) {
+            r = r->FirstOfRun();
+            r->Partner = s;
+            s->Partner = r;
+        } else {
+            if (s->Partner) {
+                s->Partner->Partner = nullptr;
+                s->Partner->PartnerMismatch = true;
+            }
+            s->Partner = nullptr;
+            s->PartnerMismatch = true;
+            if (r) {
+                r->Partner = nullptr;
+                r->PartnerMismatch = true;
+            }
+        }
+        s = s->Parent;
+        if (r && (r->StateFlags & sfEquipmentConnection)) r = r->Parent;
+    }
+}
+
+void TOdbiornik::AssignRoomAt(int32_t AX, int32_t AY, bool& changed, bool& missing)
+{
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    TLayer16* rooms = picture ? picture->TypedLayer(hvlayer::Rooms) : nullptr;
+    for (int32_t i = 0; rooms && i < rooms->Count(); ++i) {
+        auto* rect = dynamic_cast<TPomObject*>(rooms->At(i));
+        if (!rect || !PointInRectOpen(AX, AY, rect->X, rect->Y, rect->DX, rect->DY)) continue;
+        if (Room && Room != rect->Room) changed = true;
+        Room = rect->Room;
+        return;
+    }
+    missing = true;
+}
+
+double TOdbiornik::GetAvailablePressure(double pressure) const
+{
+    if (!Stabiliser) return pressure + CalcValues[2];
+    return Stabiliser->SetPressure() * 1000 + CalcValues[2] - CalcValues[3];
+}
+
+void TOdbiornik::ComputeValveAuthority(double pressure)
+{
+    ValvePressure = GetAvailablePressure(pressure);
+    if (!ValveData) return;
+    const double kv = ValveData->Kv(DiameterIndex, VolumeFlow);
+    // Without a Kv, a flow or a pressure the authority stays unknown (and is not checked).
+    if (!(kv > 0) || VolumeFlow == EmptyReal || ValvePressure == EmptyReal || ValvePressure == 0) {
+        ValveData->SetLossOffset(EmptyReal);
+        return;
+    }
+    const double dp = (VolumeFlow / kv) * (VolumeFlow / kv) * 100000;
+    ValveData->SetLossOffset(dp / ValvePressure);
+}
+
+void TOdbiornik::CheckValvePlacement()
+{
+    if (!ValveData) return;
+    const double a = ValveData->LossOffset();
+    if (a == EmptyReal) return;
+    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    const double amin = general ? general->MinAuthority : 0.3;
+    const bool option = general ? general->Params.RequiredAuthority != 0 : true;
+
+    uint16_t message;
+    double limit;
+    if (a < OdbTooSmallShare * amin) {
+        message = 58001;
+        limit = amin;
+        if (a < OdbMuchTooSmallShare * amin) message += 1000;
+    } else if (a <= OdbNoMessageUpTo) {
+        return;
+    } else {
+        const auto* valve = dynamic_cast<const TDKRKvDztDat*>(ValveData.get());
+        if (valve && valve->CheckP != EmptyReal && valve->CheckP - valve->CheckQ > 0.05 * valve->CheckP) return;
+        message = 58000;
+        limit = OdbMaxAuthority;
+        if (a > OdbMuchTooBig) message += 1000;
+    }
+    if (option) message += StabiliserSection ? 4 : 2;
+
+    TCheckContext context;
+    context.Level = ReportsOwnNumber() ? 40 : 50;
+    context.ObjectNo = ReportsOwnNumber() ? ElementNumber() : ReportedNumber;
+    if (ValveSection) context.Section1 = ValveSection->Designation;
+    if (StabiliserSection) context.Section2 = StabiliserSection->Designation;
+    const std::string name = ValveData->GetSymbol();
+    if (option && StabiliserSection)
+        Errors16().AddErrorObjectNamesValues(context, message, name, Stabiliser ? Stabiliser->GetSymbol() : "", a,
+                                             limit);
+    else
+        Errors16().AddErrorObjectNameValues(context, message, name, a, limit);
+}
+
+// ---------------------------------------------------------------- four-connector receiver
+
+namespace {
+
+// Restores the redraw switch however the connection search ends.
+class TOdbDrawingSuspendedScope {
+public:
+    explicit TOdbDrawingSuspendedScope(const TVectPicture16* picture) : FSaved(DrawingSuspended)
+    {
+        // A large move keeps single redraws suspended; the window repaints the area once.
+        if (picture && picture->SelectedCount < 100) DrawingSuspended = false;
+    }
+    ~TOdbDrawingSuspendedScope() { DrawingSuspended = FSaved; }
+    TOdbDrawingSuspendedScope(const TOdbDrawingSuspendedScope&) = delete;
+    TOdbDrawingSuspendedScope& operator=(const TOdbDrawingSuspendedScope&) = delete;
+
+private:
+    bool FSaved;
+};
+
+TDzialka* OdbPipeOnNode(const v16::TConnector* node, uint8_t kind)
+{
+    if (!node) return nullptr;
+    const int32_t count = node->AttachedCount();
+    for (int32_t i = 0; i < count && i < 3; ++i)
+        if (node->Attached[i]->ObjectKind == kind) return dynamic_cast<TDzialka*>(node->Attached[i]);
+    return nullptr;
+}
+
+// A pipe end that a receiver may take: its node is missing or joins nothing else yet.
+bool OdbEndIsFree(const v16::TConnector* node) { return !node || node->AttachedCount() < 2; }
+
+} // namespace
 
 TReciver4Connectors::~TReciver4Connectors()
 {
@@ -34,10 +285,7 @@ void TReciver4Connectors::Store(TObjectStream16& s)
     WriteValue16<uint8_t>(s, Mirrored);
 }
 
-void TReciver4Connectors::CopyReceiverTo(TReciver4Connectors& copy) const
-{
-    copy.Symbol = Symbol;
-}
+void TReciver4Connectors::CopyReceiverTo(TReciver4Connectors& copy) const { copy.Symbol = Symbol; }
 
 void TReciver4Connectors::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
 {
@@ -72,10 +320,124 @@ void TReciver4Connectors::OwnerRemoved(TGraphObject16* owner)
         TOdbiornik::OwnerRemoved(owner);
 }
 
+void TReciver4Connectors::ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner)
+{
+    v16::TConnector** slot = nullptr;
+    if (oldOwner && oldOwner == SecondSupplyNode)
+        slot = &SecondSupplyNode;
+    else if (oldOwner && oldOwner == SecondReturnNode)
+        slot = &SecondReturnNode;
+    if (!slot) {
+        TOdbiornik::ChangeOwner(oldOwner, newOwner);
+        return;
+    }
+    oldOwner->DetachObject(this);
+    *slot = dynamic_cast<v16::TConnector*>(newOwner);
+    if (*slot) (*slot)->AttachObject(this);
+}
+
+void TReciver4Connectors::BeginDrag()
+{
+    for (v16::TConnector* node : {SecondSupplyNode, SecondReturnNode}) {
+        if (!node) continue;
+        for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached))
+            if (dynamic_cast<TPrzewod*>(obj) && !obj->IsSelected()) AttachObject(obj);
+    }
+    TOdbiornik::BeginDrag();
+}
+
+void TReciver4Connectors::GetTextLine(int32_t, std::string& text) { text = StrPadRight(Symbol, 20); }
+
+void TReciver4Connectors::FreeLooseNodes()
+{
+    for (v16::TConnector** slot : {&StartNode, &EndNode, &SecondSupplyNode, &SecondReturnNode}) {
+        v16::TConnector* node = *slot;
+        if (!node || node->AttachedCount() >= 2) continue;
+        *slot = nullptr;
+        FreeNodeOf(node, this);
+    }
+}
+
+void TReciver4Connectors::ResetCalculation()
+{
+    TOdbiornik::ResetCalculation();
+    FreeLooseNodes();
+}
+
+bool TReciver4Connectors::ConnectWithOthers()
+{
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    TOdbDrawingSuspendedScope suspended(picture);
+    FreeLooseNodes();
+    if (!picture) return true;
+    struct TSlot {
+        v16::TConnector** Node;
+        const char* LayerName;
+    };
+    std::vector<TSlot> slots = {{&StartNode, hvlayer::SupplyPipes}, {&EndNode, hvlayer::ReturnPipes}};
+    if (HasSecondConnectorPair()) {
+        slots.push_back({&SecondSupplyNode, hvlayer::SupplyPipes});
+        slots.push_back({&SecondReturnNode, hvlayer::ReturnPipes});
+    }
+    for (const TSlot& slot : slots) {
+        TLayer16* layer = picture->TypedLayer(slot.LayerName);
+        if (!layer) continue;
+        for (int32_t made = 0; !*slot.Node;) {
+            TPrzewod* best = nullptr;
+            bool bestAtStart = true;
+            int32_t bestDistance = ConnectionCatchDistance;
+            for (int32_t i = 0; i < layer->Count(); ++i) {
+                auto* pipe = dynamic_cast<TPrzewod*>(layer->At(i));
+                if (!pipe) continue;
+                for (bool atStart : {true, false}) {
+                    if (!OdbEndIsFree(atStart ? pipe->StartNode : pipe->EndNode)) continue;
+                    const int32_t px = atStart ? pipe->X : AddCoord16(pipe->X, pipe->DX);
+                    const int32_t py = atStart ? pipe->Y : AddCoord16(pipe->Y, pipe->DY);
+                    const int32_t distance = DistanceTo(px, py);
+                    if (distance >= bestDistance) continue;
+                    best = pipe;
+                    bestAtStart = atStart;
+                    bestDistance = distance;
+                }
+            }
+            if (!best) break;
+            JoinPipeEnd(*best, bestAtStart);
+            // A pipe that fills no slot would be found again and again.
+            if (++made > layer->Count() + 1) return true;
+        }
+    }
+    return true;
+}
+
+void TReciver4Connectors::JoinPipeEnd(TPrzewod& pipe, bool atStart)
+{
+    v16::TConnector** slot = nullptr;
+    if (pipe.ObjectKind == okSupplyPipe)
+        slot = !StartNode ? &StartNode : (HasSecondConnectorPair() && !SecondSupplyNode ? &SecondSupplyNode : nullptr);
+    else if (pipe.ObjectKind == okReturnPipe)
+        slot = !EndNode ? &EndNode : (HasSecondConnectorPair() && !SecondReturnNode ? &SecondReturnNode : nullptr);
+    if (!slot) return;
+    v16::TConnector*& end = atStart ? pipe.StartNode : pipe.EndNode;
+    if (!end) {
+        end = new v16::TConnector(atStart ? pipe.X : AddCoord16(pipe.X, pipe.DX),
+                                  atStart ? pipe.Y : AddCoord16(pipe.Y, pipe.DY));
+        if (TVectPicture16* picture = GetPicture()) picture->AddToConnectorsLayer(end);
+        end->AttachObject(&pipe);
+    }
+    end->AttachObject(this);
+    *slot = end;
+    ConnectionsChanged();
+}
+
+TDzialka* TReciver4Connectors::GetSupplyPipe() const { return OdbPipeOnNode(SecondSupplyNode, okSupplyPipe); }
+
+TDzialka* TReciver4Connectors::GetReturnPipe() const { return OdbPipeOnNode(SecondReturnNode, okReturnPipe); }
+
 void TReciver4Connectors::SetSymbol(const std::string& value)
 {
     const std::string upper = AnsiUpperCase(value);
     if (upper == Symbol) return;
     Symbol = upper;
     CatalogItem = nullptr;
+    if (const void* item = GetCatalogItem()) ObjectSubtype = CatalogItemSubtype(item);
 }

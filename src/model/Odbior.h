@@ -1,25 +1,80 @@
 #pragma once
 // Receivers: the base of every heat receiver on the installation picture and the base of the
 // receivers with a second pair of connections (flat stations, hot-water tanks).
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/EmptyValues.h"
 #include "model/Zcgrz.h"
 
+class TDKDzt0;
+class TPrzewod;
+
 class TOdbiornik : public TZCGrzObject {
 public:
-    TOdbiornik() = default;
-    TOdbiornik(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TZCGrzObject(X1, Y1, X2, Y2) {}
+    TOdbiornik();
+    TOdbiornik(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    ~TOdbiornik() override;
 
     void SetResultValue(double value) { ResultValue = value; }
+    void SetValveData(std::unique_ptr<TDKDzt0> data);
 
-    // Height of the text band above the symbol and width of the symbol, for the hit test.
+    // The symbol rectangle stands on the base line, centred on it; a line wider than the symbol
+    // is hit over its whole length.
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    bool IntersectsRect(const TDrawRect16& rect) override;
+    void AddBounds(TUpdateRegion16& region) override;
+    void OnSelect() override;
+    void DoUnselect() override;
+    void AttachedSelected(TGraphObject16* obj) override;
+    void AttachedUnselected(TGraphObject16* obj) override;
+
+    // Clears the values of the last calculation run; the result value stays.
+    virtual void ResetCalculation();
+    virtual TOdbiornik* GetMainReceiver() { return this; }
+    virtual bool ReportsOwnNumber() { return false; }
+    // The design mass flow (kg/s) between a supply and a return temperature; empty without an
+    // output or a cooling. The concrete receivers give their own.
+    virtual double ComputeFlow(double t1, double t2);
+    // The design heat output (W) the flow is computed from.
+    virtual double DesignHeatOutput() { return DesignHeat; }
+    virtual void MarkNoDiameter() { DiameterIndex = 254; }
+    // Pairs the tops of the supply and the return runs that serve the same receivers; runs
+    // whose level values never meet are marked as a mismatch.
+    virtual void TraceCircuit();
+    virtual void ClearCircuitMark() { CircuitMark = 0; }
+    virtual double SumFittingValues() { return CalcValues[1]; }
+    virtual void AfterNumbering() {}
+    virtual void GetCircuitHeaderText(std::string& text);
+
+    // The room whose rectangle holds the point strictly inside becomes the receiver's room;
+    // changed is set when it had another room, missing when no rectangle holds the point.
+    void AssignRoomAt(int32_t AX, int32_t AY, bool& changed, bool& missing);
+    // The pressure (Pa) the receiver's valve has to work with.
+    double GetAvailablePressure(double pressure) const;
+    // Gives the valve data its authority at the section's flow.
+    void ComputeValveAuthority(double pressure);
+    // Reports an authority of the regulating valve outside its limits.
+    virtual void CheckValvePlacement();
+
+    // Height H and width W of the symbol rectangle.
     int32_t TextHeight = 20;
     int32_t SymbolWidth = 25;
     // Kept with the receiver by the calculation or the results reader; empty until then.
     double ResultValue = EmptyReal;
     double AddedPressure = 0;
+    // The regulating valve's data (owned).
+    std::unique_ptr<TDKDzt0> ValveData;
+    uint8_t CircuitMark = 0;
+    // Excess pressure, fitting sum, gravity term and its counterpart, loop flows.
+    std::array<double, 6> CalcValues{EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal};
+    TDzialka* ValveSection = nullptr;
+    TDzialka* StabiliserSection = nullptr;
+    TDKDzt0* Stabiliser = nullptr;
+    int32_t ReportedNumber = -1;
+    double ValvePressure = EmptyReal;
 };
 
 class TReciver4Connectors : public TOdbiornik {
@@ -40,10 +95,25 @@ public:
     void ResolveLinks() override;
     void DetachObject(TGraphObject16* obj) override;
     void OwnerRemoved(TGraphObject16* owner) override;
+    void ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner) override;
+    void BeginDrag() override;
+    TSelector16* GetActiveSelector() override { return nullptr; }
+    void GetTextLine(int32_t index, std::string& text) override;
+    void GetText(std::string& text) override { text = Symbol; }
+    // Frees the nodes that join nothing, then looks for pipe ends near each empty slot.
+    bool ConnectWithOthers() override;
+    void ResetCalculation() override;
 
-    // Upper-cased; a changed symbol drops the cached catalog item.
+    // Upper-cased; a changed symbol drops the cached catalog item and takes the item's subtype.
     virtual void SetSymbol(const std::string& value);
+    // The catalog item of the symbol (not owned); the devices look theirs up.
+    virtual const void* GetCatalogItem() { return CatalogItem; }
+    // The subtype the catalog item gives the receiver.
+    virtual uint8_t CatalogItemSubtype(const void*) { return ObjectSubtype; }
     virtual bool HasSecondConnectorPair() { return true; }
+    // The pipe of the second pair's supply (58) or return (59) node, nil when none.
+    TDzialka* GetSupplyPipe() const;
+    TDzialka* GetReturnPipe() const;
 
     std::string Symbol;
     v16::TConnector* SecondSupplyNode = nullptr;
@@ -56,4 +126,9 @@ public:
 protected:
     // Copies the receiver's part into a copy that the subclass made.
     void CopyReceiverTo(TReciver4Connectors& copy) const;
+
+private:
+    void FreeLooseNodes();
+    // Joins the pipe's free end to the slot its kind fills (nothing when that slot is taken).
+    void JoinPipeEnd(TPrzewod& pipe, bool atStart);
 };

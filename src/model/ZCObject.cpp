@@ -1,8 +1,24 @@
 #include "model/ZCObject.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "calc/Errors16.h"
+#include "controls/GDICtrls16.h"
+#include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
+#include "foundation/Utils16.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "model/Przew.h"
+#include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 // Files older than 3.00 (version index above this) knew other sizes.
@@ -12,6 +28,31 @@ struct THeatSourceSize {
     int32_t DX, DY;
 };
 constexpr THeatSourceSize HeatSourceSizes[] = {{80, -120}, {60, -90}, {30, -120}, {60, -90}, {25, 0}};
+// How far from the symbol the connections of each kind lie.
+constexpr int32_t HeatSourceConnectionOffsets[] = {30, 20, 20, 20, 5};
+constexpr uint16_t HeatSourceKindNames = 54131;
+// A supply point is hit this near to one of its reference points.
+constexpr int32_t HeatSourcePointCatch = 5;
+
+int32_t HeatSourceHalf(int32_t value) { return static_cast<int32_t>(Round(value / 2.0)); }
+
+// The colour of a connection mark: the pipes' layer colour in the normal state, grey when
+// printing in black and white; the current pen colour otherwise.
+TColor HeatSourceMarkColor(const TZCObject& source, const char* layerName, TColor current)
+{
+    if (source.DrawState != dsNormal16) return current;
+    auto* picture = dynamic_cast<THvVectPicture*>(source.GetPicture());
+    TLayer16* layer = picture ? picture->TypedLayer(layerName) : nullptr;
+    if (!layer) return current;
+    return MonochromeMark16 ? PaletteColorToGray16(layer->GetPenColor()) : layer->GetPenColor();
+}
+
+void HeatSourceMark(TCanvas& dc, TColor color, int32_t x, int32_t y, int32_t r)
+{
+    dc.Pen->SetColor(color);
+    dc.Brush->SetColor(color);
+    DrawRoundMarker16(dc, x, y, r);
+}
 } // namespace
 
 TZCObject::TZCObject() { ObjectKind = okHeatSource; }
@@ -69,4 +110,297 @@ void TZCObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGrap
     target->ValueB = ValueB;
     target->SupplyTemperature = SupplyTemperature;
     target->TemperatureDifference = TemperatureDifference;
+}
+
+std::string TZCObject::KindName() const
+{
+    return ObjectSubtype <= hsSupplyPoint ? LoadStr(HeatSourceKindNames + ObjectSubtype) : std::string();
+}
+
+uint8_t TZCObject::GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind)
+{
+    if (!StartNode) SupplyPosition = 255;
+    if (!EndNode) ReturnPosition = 255;
+    if ((kind == okSupplyPipe && StartNode) || (kind == okReturnPipe && EndNode)) return 255;
+    if (ObjectSubtype > hsSupplyPoint) return 255;
+    const bool supply = kind == okSupplyPipe;
+    const int32_t k = HeatSourceConnectionOffsets[ObjectSubtype];
+    const int32_t right = AddCoord16(X, DX);
+    switch (ObjectSubtype) {
+    case hsFloorBoiler:
+    case hsPlateExchanger:
+        AX = AddCoord16(X, HeatSourceHalf(DX));
+        AY = supply ? AddCoord16(AddCoord16(Y, DY), k) : SubCoord16(Y, k);
+        return supply ? 1 : 2;
+    case hsWallBoiler:
+        AY = Y;
+        if (!Mirrored) {
+            AX = supply ? SubCoord16(right, 20) : AddCoord16(X, 20);
+            return supply ? 1 : 2;
+        }
+        if (kind == okReturnPipe) {
+            AX = SubCoord16(right, 20);
+            return 1;
+        }
+        AX = AddCoord16(X, 20);
+        return 2;
+    case hsExchanger: {
+        // A pipe end halfway between the edges goes to the right one.
+        const int64_t toLeft = std::llabs(int64_t(AX) - X), toRight = std::llabs(int64_t(AX) - right);
+        AX = toLeft < toRight ? X : right;
+        AY = supply ? AddCoord16(AddCoord16(Y, DY), 20) : SubCoord16(Y, 20);
+        return supply ? 1 : 2;
+    }
+    default:
+        if (supply) {
+            AX = SubCoord16(right, 5);
+            AY = AddCoord16(AddCoord16(Y, DY), 5);
+            return 1;
+        }
+        AX = AddCoord16(X, 5);
+        AY = AddCoord16(Y, 5);
+        return 2;
+    }
+}
+
+void TZCObject::Draw(TCanvas& dc, TCanvas*, double scale)
+{
+    if (Layer) {
+        if (DrawState == dsNormal16) dc.Pen->SetColor(Layer->GetPenColor());
+        if (DrawState != dsDragged16) dc.Pen->SetWidth(Layer->GetPenWidth());
+    }
+    const TColor body = dc.Pen->GetColor();
+    const TColor brush = dc.Brush->GetColor();
+    const TColor supply = HeatSourceMarkColor(*this, hvlayer::SupplyPipes, body);
+    const TColor ret = HeatSourceMarkColor(*this, hvlayer::ReturnPipes, body);
+    const int32_t right = AddCoord16(X, DX), bottom = AddCoord16(Y, DY);
+    const int32_t c = AddCoord16(X, HeatSourceHalf(DX));
+    switch (ObjectSubtype) {
+    case hsFloorBoiler:
+    case hsPlateExchanger: {
+        const int32_t k = ObjectSubtype == hsFloorBoiler ? 30 : 20;
+        DrawRectPolyline16(dc, X, Y, DX, DY);
+        HeatSourceMark(dc, ret, c, SubCoord16(Y, k), 2);
+        HeatSourceMark(dc, supply, c, AddCoord16(bottom, k), 2);
+        break;
+    }
+    case hsWallBoiler: {
+        DrawRectPolyline16(dc, X, Y, DX, DY);
+        DrawLine16(dc, X, SubCoord16(Y, 25), right, SubCoord16(Y, 25));
+        const int32_t left20 = AddCoord16(X, 20), right20 = SubCoord16(right, 20);
+        HeatSourceMark(dc, ret, Mirrored ? right20 : left20, Y, 2);
+        HeatSourceMark(dc, supply, Mirrored ? left20 : right20, Y, 2);
+        break;
+    }
+    case hsExchanger: {
+        DrawRectPolyline16(dc, AddCoord16(X, 5), Y, SubCoord16(DX, 10), DY);
+        const int32_t top20 = SubCoord16(Y, 20), below20 = AddCoord16(bottom, 20);
+        dc.Pen->SetColor(ret);
+        DrawLine16(dc, X, top20, AddCoord16(X, 5), top20);
+        DrawLine16(dc, SubCoord16(right, 5), top20, right, top20);
+        DrawLine16(dc, X, SubCoord16(Y, 15), X, SubCoord16(Y, 25));
+        DrawLine16(dc, right, SubCoord16(Y, 15), right, SubCoord16(Y, 25));
+        dc.Pen->SetColor(supply);
+        DrawLine16(dc, AddCoord16(X, 5), below20, X, below20);
+        DrawLine16(dc, SubCoord16(right, 5), below20, right, below20);
+        DrawLine16(dc, X, AddCoord16(bottom, 15), X, AddCoord16(bottom, 25));
+        DrawLine16(dc, right, AddCoord16(bottom, 15), right, AddCoord16(bottom, 25));
+        break;
+    }
+    case hsSupplyPoint: {
+        const int32_t rx = AddCoord16(X, 5), ry = AddCoord16(Y, 5);
+        if (IsPointInDrawRange(dc, rx, ry, scale)) {
+            HeatSourceMark(dc, ret, rx, ry, 3);
+            dc.Polygon({{rx, AddCoord16(Y, 20)}, {X, AddCoord16(Y, 10)}, {AddCoord16(X, 10), AddCoord16(Y, 10)}});
+        }
+        const int32_t sx = SubCoord16(right, 5), sy = AddCoord16(bottom, 5);
+        if (IsPointInDrawRange(dc, sx, sy, scale)) {
+            HeatSourceMark(dc, supply, sx, sy, 3);
+            dc.Polygon({{sx, AddCoord16(bottom, 10)},
+                        {SubCoord16(right, 10), AddCoord16(bottom, 20)},
+                        {right, AddCoord16(bottom, 20)}});
+        }
+        break;
+    }
+    default: break;
+    }
+    dc.Pen->SetColor(body);
+    dc.Brush->SetColor(brush);
+}
+
+void TZCObject::MirrorX(int32_t axis)
+{
+    // Boilers and exchangers keep the sign of their extents, so that their connections stay on
+    // the symbol; a supply point's points come out mirrored with the extent turned round.
+    if (ObjectSubtype != hsSupplyPoint) {
+        TZCGrzObject::MirrorX(axis);
+        return;
+    }
+    X = SubCoord16(SubCoord16(AddCoord16(axis, axis), X), 10);
+    DX = SubCoord16(20, DX);
+    Recompute();
+}
+
+void TZCObject::GetDescription(std::string& text)
+{
+    const int32_t px = Layer ? Layer->ToPictureX(X) : X;
+    const int32_t py = Layer ? Layer->ToPictureY(Y) : Y;
+    text = KindName() + "  X=" + FloatToStrWidth(0, 2, px / 100.0) + "  Y=" + FloatToStrWidth(0, 2, py / 100.0);
+}
+
+bool TZCObject::ConnectWithOthers()
+{
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    if (!picture) return true;
+    for (bool supply : {true, false}) {
+        if (supply ? StartNode : EndNode) continue;
+        TLayer16* layer = picture->TypedLayer(supply ? hvlayer::SupplyPipes : hvlayer::ReturnPipes);
+        if (!layer) continue;
+        TPrzewod* best = nullptr;
+        int32_t bestDistance = ConnectionCatchDistance;
+        for (int32_t i = 0; i < layer->Count(); ++i) {
+            auto* pipe = dynamic_cast<TPrzewod*>(layer->At(i));
+            if (!pipe) continue;
+            for (bool atStart : {true, false}) {
+                if (atStart ? pipe->StartNode : pipe->EndNode) continue;
+                const int32_t d = atStart ? DistanceTo(pipe->X, pipe->Y)
+                                          : DistanceTo(AddCoord16(pipe->X, pipe->DX), AddCoord16(pipe->Y, pipe->DY));
+                if (d >= bestDistance) continue;
+                best = pipe;
+                bestDistance = d;
+            }
+        }
+        if (best) JoinPipe(*best);
+    }
+    return true;
+}
+
+void TZCObject::JoinPipe(TPrzewod& pipe)
+{
+    for (bool atStart : {true, false}) {
+        v16::TConnector*& end = atStart ? pipe.StartNode : pipe.EndNode;
+        if (end) continue;
+        int32_t x = atStart ? pipe.X : AddCoord16(pipe.X, pipe.DX);
+        int32_t y = atStart ? pipe.Y : AddCoord16(pipe.Y, pipe.DY);
+        if (DistanceTo(x, y) >= ConnectionCatchDistance) continue;
+        const uint8_t code = GetAnchorPosition(x, y, pipe.ObjectKind);
+        if (code == 255) continue;
+        end = new v16::TConnector(x, y);
+        if (TVectPicture16* picture = GetPicture()) picture->AddToConnectorsLayer(end);
+        end->AttachObject(&pipe);
+        end->AttachObject(this);
+        if (pipe.ObjectKind == okSupplyPipe) {
+            StartNode = end;
+            SupplyPosition = code;
+        } else {
+            EndNode = end;
+            ReturnPosition = code;
+        }
+        ConnectionsChanged();
+    }
+}
+
+void TZCObject::MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t ADX, int32_t ADY)
+{
+    if (kind != 1 && kind != 2) return;
+    TLineObject::MoveHandle(kind, AX, AY, ADX, ADY);
+    const bool supply = (kind == 2) != (Mirrored != 0);
+    TDzialka* section = supply ? GetSupplySection() : GetReturnSection();
+    v16::TConnector* node = supply ? StartNode : EndNode;
+    if (!section || section->IsSelected() || section->Group) return;
+    section->Redraw();
+    if (node) node->DrawState = dsErased16;
+    section->DragBy(AX, AY, ADX, ADY);
+    section->Redraw();
+}
+
+int32_t TZCObject::DistanceTo(int32_t AX, int32_t AY)
+{
+    if (ObjectSubtype != hsSupplyPoint) return TZCGrzObject::DistanceTo(AX, AY);
+    const int32_t left = AddCoord16(X, 5), right = SubCoord16(AddCoord16(X, DX), 5);
+    const int32_t bottom = AddCoord16(Y, DY);
+    const int32_t least = std::min({PointDistance16(AX, AY, left, AddCoord16(Y, 5)),
+                                    PointDistance16(AX, AY, right, AddCoord16(bottom, 5)),
+                                    PointDistance16(AX, AY, left, AddCoord16(bottom, 15)),
+                                    PointDistance16(AX, AY, right, AddCoord16(bottom, 15))});
+    return least <= HeatSourcePointCatch ? 0 : least;
+}
+
+bool TZCObject::IntersectsRect(const TDrawRect16& r)
+{
+    if (ObjectSubtype != hsSupplyPoint) return TZCGrzObject::IntersectsRect(r);
+    const int32_t right = AddCoord16(X, DX), bottom = AddCoord16(Y, DY);
+    return RectMeetsSelection(X, Y, right, bottom, r.Left, r.Top, r.Right, r.Bottom) ||
+           RectMeetsSelection(X, AddCoord16(Y, 20), right, AddCoord16(bottom, 20), r.Left, r.Top, r.Right, r.Bottom);
+}
+
+void TZCObject::AddBounds(TUpdateRegion16& region)
+{
+    TZCGrzObject::AddBounds(region);
+    if (ObjectSubtype != hsSupplyPoint) return;
+    const int32_t right = AddCoord16(X, DX), bottom = AddCoord16(Y, DY);
+    region.AddRect(X, AddCoord16(Y, 2), AddCoord16(X, 10), AddCoord16(Y, 20));
+    region.AddRect(SubCoord16(right, 10), AddCoord16(bottom, 2), right, AddCoord16(bottom, 20));
+}
+
+void TZCObject::Select()
+{
+    TZCGrzObject::Select();
+    if (ObjectSubtype != hsSupplyPoint || Group) return;
+    if (TVectPicture16* picture = GetPicture()) {
+        picture->PlaceSelector(1, this, X, AddCoord16(Y, 10), 1);
+        picture->PlaceSelector(2, this, AddCoord16(X, DX), AddCoord16(AddCoord16(Y, DY), 10), 2);
+    }
+    if (Owner) Owner->AttachedSelected(this);
+}
+
+double TZCObject::GetTemperature() const
+{
+    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    return general ? general->SupplyTemperature : EmptyReal;
+}
+
+double TZCObject::CombinedValue() const
+{
+    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    return general ? general->SupplyTemperature - general->TemperatureDifference : EmptyReal;
+}
+
+void TZCObject::CheckHeatSource()
+{
+    TErrors& errors = Errors16();
+    std::vector<std::pair<int32_t, int32_t>> points;
+    const int32_t right = AddCoord16(X, DX), bottom = AddCoord16(Y, DY);
+    if (ObjectSubtype == hsSupplyPoint) {
+        points = {{AddCoord16(X, 5), AddCoord16(Y, 5)}, {SubCoord16(right, 5), AddCoord16(bottom, 5)}};
+    } else {
+        const int32_t mx = AddCoord16(X, HeatSourceHalf(DX)), my = AddCoord16(Y, HeatSourceHalf(DY));
+        points = {{X, Y},      {right, bottom}, {right, Y},  {X, bottom}, {mx, Y},
+                  {mx, bottom}, {right, my},    {X, my},     {mx, my}};
+    }
+    if (auto* picture = dynamic_cast<THvVectPicture*>(GetPicture())) {
+        const std::pair<const char*, uint16_t> layers[] = {
+            {hvlayer::HeatSources, 59117}, {hvlayer::Radiators, 59118}, {hvlayer::OtherReceivers, 59119}};
+        bool found = false;
+        for (const auto& [name, message] : layers) {
+            TLayer16* layer = picture->TypedLayer(name);
+            for (int32_t i = 0; layer && !found && i < layer->Count(); ++i) {
+                auto* line = dynamic_cast<v16::TLineObject*>(layer->At(i));
+                if (!line || line == this) continue;
+                for (const auto& [px, py] : points)
+                    if (PointInRectOpen(px, py, line->X, line->Y, line->DX, line->DY)) found = true;
+            }
+            if (found) {
+                errors.AddError(0, ElementNumber(), message);
+                break;
+            }
+        }
+    }
+    if (StartNode && StartNode->AttachedCount() >= 3) errors.AddError(0, ElementNumber(), 59115);
+    if (EndNode && EndNode->AttachedCount() >= 3) errors.AddError(0, ElementNumber(), 59116);
+    if (!StartNode)
+        errors.AddError(0, ElementNumber(), EndNode ? 59113 : 59112);
+    else if (!EndNode)
+        errors.AddError(0, ElementNumber(), 59114);
+    HeightDifference = StartNode && EndNode ? (int64_t(EndNode->Y) - StartNode->Y) / 100.0 : 0;
 }

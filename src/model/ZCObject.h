@@ -7,6 +7,8 @@
 
 #include "model/Zcgrz.h"
 
+class TPrzewod;
+
 enum : uint8_t { okHeatSource = 62 };
 // Kinds of heat source (the style byte).
 enum : uint8_t { hsFloorBoiler, hsWallBoiler, hsExchanger, hsPlateExchanger, hsSupplyPoint };
@@ -28,10 +30,44 @@ public:
 
     // DX and DY of the kind; other kinds keep their size.
     void SetDefaultSize();
+    void SetSymbolText(const std::string& text) { SymbolText = text; }
+
+    // Supply (code 1) above the symbol, return side (code 2) below; 255 when that side is taken
+    // or the kind unknown.
+    uint8_t GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind) override;
+    bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override
+    {
+        return GetAnchorPosition(AX, AY, kind) != 255;
+    }
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    TSelector16* GetActiveSelector() override { return nullptr; }
+    // Boilers and exchangers toggle the mirrored flag; a supply point turns its extent round.
+    void MirrorX(int32_t axis) override;
+    void GetDescription(std::string& text) override;
+    void GetLabelText(std::string& text) override { text = KindName(); }
+    // Takes the nearest free pipe end of the supply and of the return pipes' layer.
+    bool ConnectWithOthers() override;
+    // The end handles move the line's ends; the pipe on the moved end follows.
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    bool IntersectsRect(const TDrawRect16& rect) override;
+    void AddBounds(TUpdateRegion16& region) override;
+    void Select() override;
+
+    std::string KindName() const;
+    // The general data's design supply temperature and return temperature (degC).
+    double GetTemperature() const;
+    double CombinedValue() const;
+    // Connection and overlap check of a calculation run; sets the level difference.
+    void CheckHeatSource();
 
     std::string SymbolText;
     double ValueA = -1e17;
     double ValueB = -1e17;
     int16_t SupplyTemperature = static_cast<int16_t>(0x8000);
     int16_t TemperatureDifference = static_cast<int16_t>(0x8000);
+
+private:
+    // Joins the pipe's free ends within the catch distance to the side its kind takes.
+    void JoinPipe(TPrzewod& pipe);
 };

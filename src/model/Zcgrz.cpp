@@ -1,11 +1,154 @@
 #include "model/Zcgrz.h"
 
+#include "drawing16/Basgrobj.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/VectPicture16.h"
+#include "model/Armakce2.h"
+#include "model/Przew.h"
+
 bool IsValveSetKind(uint8_t kind) { return kind >= 55 && kind <= 57; }
+
+namespace {
+
+bool ZcgrzAcceptsSection(const TGraphObject16* obj, bool supply)
+{
+    const uint8_t kind = obj->ObjectKind;
+    return kind == OnePipeLoopPipeKind || kind == (supply ? okSupplyPipe : okReturnPipe);
+}
+
+enum class TZcgrzNodeMatch { Found, NoneStop, NotFound };
+
+// Positions 0 to 2 of the node; a node holding a single object that does not match ends the
+// whole search.
+TZcgrzNodeMatch ZcgrzSearchNode(const v16::TConnector& node, bool supply, TDzialka*& found)
+{
+    const int32_t count = node.AttachedCount();
+    for (int32_t i = 0; i < count && i < 3; ++i) {
+        TGraphObject16* obj = node.Attached[i];
+        if (ZcgrzAcceptsSection(obj, supply)) {
+            found = dynamic_cast<TDzialka*>(obj);
+            if (found) return TZcgrzNodeMatch::Found;
+        }
+        if (i == 0 && count == 1) return TZcgrzNodeMatch::NoneStop;
+    }
+    return TZcgrzNodeMatch::NotFound;
+}
+
+} // namespace
+
+void FreeNodeOf(v16::TConnector* node, TGraphObject16* holder)
+{
+    node->DetachObject(holder);
+    if (TVectPicture16* picture = node->GetPicture())
+        picture->FreeGraphObject(node);
+    else if (!node->Layer)
+        delete node;
+}
 
 void TZCGrzObject::Load(TObjectStream16& s)
 {
     TDzialka::Load(s);
     SupplyPosition = ReturnPosition = 255;
+}
+
+void TZCGrzObject::MirrorX(int32_t axis)
+{
+    X = SubCoord16(SubCoord16(AddCoord16(axis, axis), X), DX);
+    Mirrored = Mirrored ? 0 : 1;
+    Recompute();
+}
+
+int32_t TZCGrzObject::DistanceTo(int32_t AX, int32_t AY)
+{
+    return PointRectDistance16(AX, AY, X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
+}
+
+TDzialka* TZCGrzObject::FindSectionOnValveSet(bool supply)
+{
+    if (!ValveSet) {
+        for (TGraphObject16* a : Attached)
+            if (IsValveSetKind(a->ObjectKind)) {
+                ValveSet = a;
+                break;
+            }
+    }
+    auto* valveSet = dynamic_cast<TZawZespObject*>(ValveSet);
+    if (!valveSet) return nullptr;
+    v16::TConnector*& node = supply ? valveSet->SupplyNode : valveSet->ReturnNode;
+    if (!node) return nullptr;
+    for (TGraphObject16* obj : node->Attached)
+        if (obj != valveSet) return dynamic_cast<TDzialka*>(obj);
+    // A node that holds nothing but the valve set leads nowhere.
+    v16::TConnector* dropped = node;
+    node = nullptr;
+    FreeNodeOf(dropped, valveSet);
+    return nullptr;
+}
+
+TDzialka* TZCGrzObject::FindSection(bool supply)
+{
+    if (OnValveSet == 1) return FindSectionOnValveSet(supply);
+    TDzialka* found = nullptr;
+    v16::TConnector* first = supply ? StartNode : EndNode;
+    v16::TConnector* second = supply ? EndNode : StartNode;
+    if (first) {
+        const TZcgrzNodeMatch match = ZcgrzSearchNode(*first, supply, found);
+        if (match == TZcgrzNodeMatch::Found) return found;
+        if (match == TZcgrzNodeMatch::NoneStop) return nullptr;
+    }
+    if (second && ZcgrzSearchNode(*second, supply, found) == TZcgrzNodeMatch::Found) return found;
+    return nullptr;
+}
+
+void TZCGrzObject::ShiftOnePipeConnection(uint8_t kind)
+{
+    if (kind == okSupplyPipe) {
+        if (!StartNode || EndNode) return;
+        TDzialka* section = GetSupplySection();
+        if (!section || section->ObjectKind != OnePipeLoopPipeKind) return;
+        EndNode = StartNode;
+        StartNode = nullptr;
+    } else if (kind == okReturnPipe) {
+        if (!EndNode || StartNode) return;
+        TDzialka* section = GetReturnSection();
+        if (!section || section->ObjectKind != OnePipeLoopPipeKind) return;
+        StartNode = EndNode;
+        EndNode = nullptr;
+    } else {
+        return;
+    }
+    std::swap(SupplyPosition, ReturnPosition);
+}
+
+void TZCGrzObject::BeginDrag()
+{
+    for (v16::TConnector* node : {StartNode, EndNode}) {
+        if (!node) continue;
+        for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached))
+            if (dynamic_cast<TPrzewod*>(obj) && !obj->IsSelected()) AttachObject(obj);
+    }
+    TDzialka::BeginDrag();
+}
+
+void TZCGrzObject::EndChange()
+{
+    TVectPicture16* picture = Layer ? GetPicture() : nullptr;
+    for (size_t i = 0; i < Attached.size();) {
+        TGraphObject16* obj = Attached[i];
+        if (!dynamic_cast<TPrzewod*>(obj)) {
+            ++i;
+            continue;
+        }
+        DetachObject(obj);
+        if (!obj->IsSelected()) {
+            obj->EndChange();
+            obj->RedrawWithAttached();
+            obj->SetDrawState(dsNormal16);
+        }
+        if (picture) picture->AddToConnect(obj);
+    }
+    TDzialka::EndChange();
+    if (picture) picture->AddToConnect(this);
 }
 
 void TZCGrzObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
@@ -18,8 +161,30 @@ void TZCGrzObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
 void TZCGrzObject::DetachObject(TGraphObject16* obj)
 {
     TGraphObject16::DetachObject(obj);
-    if (obj == StartNode) StartNode = nullptr;
-    if (obj == EndNode) EndNode = nullptr;
+    if (obj == StartNode)
+        StartNode = nullptr;
+    else if (obj == EndNode)
+        EndNode = nullptr;
+}
+
+void TZCGrzObject::ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner)
+{
+    v16::TConnector** slot = nullptr;
+    if (oldOwner && oldOwner == StartNode)
+        slot = &StartNode;
+    else if (oldOwner && oldOwner == EndNode)
+        slot = &EndNode;
+    if (slot) {
+        oldOwner->DetachObject(this);
+        *slot = dynamic_cast<v16::TConnector*>(newOwner);
+        if (*slot) (*slot)->AttachObject(this);
+        return;
+    }
+    if (oldOwner && oldOwner->ObjectKind == okConnector16) {
+        oldOwner->DetachObject(this);
+        return;
+    }
+    TDzialka::ChangeOwner(oldOwner, newOwner);
 }
 
 void TZCGrzObject::OwnerRemoved(TGraphObject16* owner)

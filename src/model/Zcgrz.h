@@ -12,9 +12,37 @@ public:
     TZCGrzObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TDzialka(X1, Y1, X2, Y2) {}
 
     void Load(TObjectStream16& s) override;
+    // The right edge becomes the left one about the axis; the extents stay, the flag toggles.
+    void MirrorX(int32_t axis) override;
+    // 0 inside the rectangle of the base line's two points.
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    void Select() override { OnSelect(); }
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
     void DetachObject(TGraphObject16* obj) override;
+    bool GetLabelPoint(int32_t&, int32_t&, int16_t) override { return false; }
+    // Lets go of the pipes that were dragged along and has them and itself connected anew.
+    void EndChange() override;
+    // Unselected pipes on the nodes are dragged along.
+    void BeginDrag() override;
+    void ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner) override;
     void OwnerRemoved(TGraphObject16* owner) override;
+
+    virtual double GetLevelDifference() { return HeightDifference; }
+    virtual void AddToTotals() {}
+    virtual void CheckData() {}
+    virtual void CheckConnections(int32_t) {}
+    virtual void ConnectionsChanged() {}
+    // The supply pipe (or one-pipe loop pipe) serving the object, nil when none.
+    virtual TDzialka* GetSupplySection() { return FindSection(true); }
+    virtual TDzialka* GetReturnSection() { return FindSection(false); }
+    // A one-pipe loop connection made first gives up the slot a real supply (58) or return (59)
+    // pipe about to be connected needs.
+    void ShiftOnePipeConnection(uint8_t kind);
+    // Where a pipe of that kind joins the object: the point and a position code; 255 refuses.
+    virtual uint8_t GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind)
+    {
+        return GetAnchorPoint(AX, AY, kind) ? 0 : 255;
+    }
 
     // The valve set carrying the object (not owned); found among the attached objects on demand.
     TGraphObject16* ValveSet = nullptr;
@@ -26,7 +54,15 @@ public:
     uint8_t SupplyPosition = 255;
     uint8_t ReturnPosition = 255;
     uint8_t Mirrored = 0;
+
+private:
+    TDzialka* FindSection(bool supply);
+    TDzialka* FindSectionOnValveSet(bool supply);
 };
 
+// The node lets go of the holder and is freed (by its picture when it lies on one).
+void FreeNodeOf(v16::TConnector* node, TGraphObject16* holder);
 // Kind codes of the valve sets that carry heat sources and receivers.
 bool IsValveSetKind(uint8_t kind);
+// Kind code of the one-pipe loop pipe, which may take either node of a receiver.
+constexpr uint8_t OnePipeLoopPipeKind = 72;
