@@ -20,13 +20,19 @@ void TStropObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
 
 // ---------------------------------------------------------------- object label
 
-TObjectLabel::TObjectLabel(int32_t AX, int32_t AY) : TRectangleObject(AX, AY, AX, AY) { ObjectKind = okObjectLabel; }
+TObjectLabel::TObjectLabel(int32_t AX, int32_t AY) : TTextObject0(AX, AY)
+{
+    ObjectKind = okObjectLabel;
+    SetAlignment(Alignment);
+}
 
 void TObjectLabel::Load(TObjectStream16& s)
 {
     TRectangleObject::Load(s);
     LinkedObjectId = ReadValue16<int32_t>(s);
     Alignment = ReadValue16<uint8_t>(s);
+    SetAlignment(Alignment & (v16::tfCentred16 | v16::tfRightAligned16));
+    UpdateOffset();
     ObjectKind = okObjectLabel;
     LinkedObject = nullptr;
     OnResultPicture = false;
@@ -54,6 +60,12 @@ void TObjectLabel::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
 {
     if (!copy) copy = new TObjectLabel(X, Y);
     TRectangleObject::CopyTo(layers, refLayer, copy);
+    if (auto* label = dynamic_cast<TObjectLabel*>(copy)) {
+        label->Framed = Framed;
+        label->Offset = Offset;
+        label->TextFlags = TextFlags;
+        label->Alignment = Alignment;
+    }
 }
 
 void TPomLabelObjectRzut::Load(TObjectStream16& s)

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/BasgrobjText.h"
 
 // Kind codes.
 enum : uint8_t { okCeiling = 65, okObjectLabel = 100, okPlanRoomLabel = 106 };
@@ -23,16 +24,17 @@ public:
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
 };
 
-// A label linked to one installation object. Its record starts with the rectangle's, which is
-// all of the text object's base that it stores.
-class TObjectLabel : public v16::TRectangleObject {
+// A text showing the lines of one linked installation object. Its record starts with the
+// rectangle's, which is all of the text object's base that it stores.
+class TObjectLabel : public v16::TTextObject0 {
 public:
     static constexpr uint16_t ClassCode = 823;
     TObjectLabel() : TObjectLabel(0, 0) {}
     TObjectLabel(int32_t AX, int32_t AY);
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
-    // The rectangle's record, then the linked object's id (-1 none) and the alignment.
+    // The rectangle's record, then the linked object's id (-1 none) and the alignment, which
+    // places the text about X.
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
     // The linked object from its id; an id that names nothing leaves the label unlinked.

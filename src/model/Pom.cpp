@@ -6,7 +6,6 @@
 #include "drawing16/GraphCon.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/StreamValues16.h"
-#include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
 
 namespace {
@@ -94,32 +93,21 @@ void TPomObject::DetachObject(TGraphObject16* obj)
 
 void TPomLabelObject::Load(TObjectStream16& s)
 {
-    TLineObject::Load(s);
-    OwnerId = ReadValue16<int32_t>(s);
-    Direction = ReadValue16<uint8_t>(s);
-    Length = ReadValue16<int32_t>(s);
-    Thickness = ReadValue16<int32_t>(s);
+    TLabelObject::Load(s);
     Outside = ReadValue16<uint8_t>(s);
     ObjectKind = okRoomLabel;
 }
 
 void TPomLabelObject::Store(TObjectStream16& s)
 {
-    OwnerId = Owner ? Owner->Id : -1;
-    TLineObject::Store(s);
-    WriteValue16<int32_t>(s, OwnerId);
-    WriteValue16<uint8_t>(s, Direction);
-    WriteValue16<int32_t>(s, Length);
-    WriteValue16<int32_t>(s, Thickness);
+    TLabelObject::Store(s);
     WriteValue16<uint8_t>(s, Outside);
 }
 
 void TPomLabelObject::ResolveLinks()
 {
-    TGraphObject16* owner = FindOwnerById(*this, OwnerId);
-    if (!owner) return;
-    JoinOwnerDirectly(*this, *owner);
-    if (auto* rect = dynamic_cast<TPomObject*>(owner)) rect->Label = this;
+    TLabelObject::ResolveLinks();
+    if (auto* rect = dynamic_cast<TPomObject*>(Owner)) rect->Label = this;
 }
 
 void RegisterPomClasses()

@@ -2,6 +2,7 @@
 // Room rectangles: where a room of the picture's room list lies on the drawing.
 #include <cstdint>
 
+#include "drawing16/BasgrobjLabels.h"
 #include "drawing16/BasgrobjShapes.h"
 
 class TPom;
@@ -40,29 +41,25 @@ public:
     int32_t PendingLabelDY = static_cast<int32_t>(0x80000001u);
 };
 
-// The label of a room rectangle: the label's line from the rectangle to the text, the owner's
-// id, the frame style and the text box. The label record is read here as long as no label class
-// of the drawing engine is at hand.
-class TPomLabelObject : public v16::TLineObject {
+// The label of a room rectangle, owned by it: the engine's label with the Outside flag.
+class TPomLabelObject : public v16::TLabelObject {
 public:
     static constexpr uint16_t ClassCode = 806;
     TPomLabelObject() { ObjectKind = okRoomLabel; }
-    TPomLabelObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TLineObject(X1, Y1, X2, Y2)
+    TPomLabelObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TLabelObject(X1, Y1, X2, Y2)
     {
         ObjectKind = okRoomLabel;
     }
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
-    // The line's record, owner id, frame style, text-box width and height, then Outside.
+    // The label's record, then Outside.
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
-    // The owner from its id; a rectangle owner takes the label as its label.
+    // The label's owner; a rectangle owner takes the label as its label.
     void ResolveLinks() override;
+    // No copy: a copied rectangle makes its own label.
+    void CopyTo(std::vector<TLayer16*>*, TLayer16*, TGraphObject16*&) override {}
 
-    int32_t OwnerId = -1;
-    uint8_t Direction = 2;
-    int32_t Length = 20;
-    int32_t Thickness = 3;
     // The text point lies outside the rectangle.
     uint8_t Outside = 0;
 };

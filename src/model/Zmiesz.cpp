@@ -7,6 +7,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
+#include "model/Przew.h"
 
 namespace {
 // Only 3.80 files (version index 0) hold the vessel length.
@@ -103,6 +104,8 @@ TZmieszObject::TZmieszObject(int32_t AX, int32_t AY) : TZmieszObject0(AX, AY)
     ObjectSubtype = 1;
 }
 
+TZmieszObject::~TZmieszObject() = default;
+
 void TZmieszObject::Load(TObjectStream16& s)
 {
     TZmieszObject0::Load(s);
@@ -136,6 +139,18 @@ void TZmieszObject::Store(TObjectStream16& s)
     WriteReal48Value16(s, D_dPpump);
 }
 
+void TZmieszObject::StoreResults(TObjectStream16& s)
+{
+    Store(s);
+    // Outside a run there is no pipe; an empty one keeps the record readable.
+    if (SecondValvePipe)
+        SecondValvePipe->StoreResults(s);
+    else
+        TPrzewodP().StoreResults(s);
+    for (TGraphObject16* section : {FirstSection, FourthSection, ThirdSection, SecondSection})
+        WriteValue16<int32_t>(s, section ? section->Id : -1);
+}
+
 void TZmieszObject::CopyMixingTo(TZmieszObject& copy) const
 {
     copy.SetStyle(ObjectSubtype);
@@ -164,6 +179,18 @@ void TZmieszObject::ResolveLinks()
     Valve = find(ValveId);
     SecondValve = find(SecondValveId);
     Accessory = find(AccessoryId);
+    // Valves stored without a kind of their own (0 or 106) take the variant's.
+    const auto unset = [](const TGraphObject16* v) { return v && (v->ObjectSubtype == 0 || v->ObjectSubtype == 106); };
+    if (unset(Valve)) {
+        switch (ObjectSubtype) {
+        case 0: case 3: Valve->SetStyle(61); break;
+        case 2: case 10: Valve->SetStyle(59); break;
+        case 7: case 8: Valve->SetStyle(0); break;
+        case 5: case 12: case 13: case 14: case 15: break;
+        default: Valve->SetStyle(56); break;
+        }
+    }
+    if (unset(SecondValve)) SecondValve->SetStyle(2);
 }
 
 void TZmieszObject::DetachObject(TGraphObject16* obj)
@@ -286,5 +313,29 @@ void TPumpModuleObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLaye
     if (auto* module = dynamic_cast<TPumpModuleObject*>(copy)) {
         module->Symbol = Symbol;
         module->D_SymbolPump = D_SymbolPump;
+    }
+}
+
+// ---------------------------------------------------------------- result variant
+
+void TWZmieszObject::Load(TObjectStream16& s)
+{
+    TZmieszObject::Load(s);
+    IsResult = true;
+    auto pipe = std::make_unique<TPrzewodP>();
+    pipe->LoadResults(s);
+    SecondValvePipe = std::move(pipe);
+    ResultSectionIds.fill(-1);
+    if (ResultsFileTable16.VersionIndex == 0)
+        for (int32_t& id : ResultSectionIds) id = ReadValue16<int32_t>(s);
+}
+
+void TWZmieszObject::ResolveLinks()
+{
+    TZmieszObject::ResolveLinks();
+    TVectPicture16* picture = GetPicture();
+    for (size_t i = 0; i < ResultSections.size(); ++i) {
+        TGraphObject16* found = picture && ResultSectionIds[i] >= 0 ? picture->FindObjectById(ResultSectionIds[i]) : nullptr;
+        ResultSections[i] = dynamic_cast<TDzialka*>(found) ? found : nullptr;
     }
 }

@@ -4,10 +4,13 @@
 // module).
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/EmptyValues.h"
+
+class TPrzewod;
 
 // Geometry and the four connectors; never stored by itself.
 class TZmieszObject0 : public v16::TRectangleObject {
@@ -42,12 +45,16 @@ public:
     static constexpr uint8_t Kind = 69;
     TZmieszObject();
     TZmieszObject(int32_t AX, int32_t AY);
+    ~TZmieszObject() override;
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     // The base record, the ids of the valves and the pump symbol, then the temperatures, flows
     // and pump pressures.
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
+    // The record, the second valve's pipe's results, then the ids of the first, fourth, third
+    // and second sections (-1 none).
+    void StoreResults(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
     // The connectors, then the valves and the pump symbol by id; they follow the system.
     void ResolveLinks() override;
@@ -66,9 +73,32 @@ public:
     int32_t ValveId = -1;
     int32_t SecondValveId = -1;
     int32_t AccessoryId = -1;
+    // The sections joined at the four connectors in the calculated network (not owned).
+    TGraphObject16* FirstSection = nullptr;
+    TGraphObject16* SecondSection = nullptr;
+    TGraphObject16* ThirdSection = nullptr;
+    TGraphObject16* FourthSection = nullptr;
+    // The pipe that carries the second valve in the calculation.
+    std::unique_ptr<TPrzewod> SecondValvePipe;
+    // Of a result: the sections in stored order (first, fourth, third, second) and their ids.
+    std::array<int32_t, 4> ResultSectionIds{-1, -1, -1, -1};
+    std::array<TGraphObject16*, 4> ResultSections{};
 
 protected:
     void CopyMixingTo(TZmieszObject& copy) const;
+};
+
+// A mixing system read back from the results file.
+class TWZmieszObject : public TZmieszObject {
+public:
+    static constexpr uint16_t ClassCode = 10822;
+    TWZmieszObject() { IsResult = true; }
+
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    // What StoreResults wrote; results files before the newest hold no section ids.
+    void Load(TObjectStream16& s) override;
+    // The mixing system's links, then the result sections by id.
+    void ResolveLinks() override;
 };
 
 // Equipment found by a catalog symbol; never stored by itself.
