@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "catalog16/FGrzKons.h"
+
 #include "calc/Errors16.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
@@ -475,4 +477,9 @@ void RegisterFloorHeatingClasses()
 {
     RegisterStreamClass16(StreamClass16<TDKGrzPodl>());
     RegisterStreamClass16(StreamClass16<TWDKGrzPodl>());
+}
+
+int TDKGrzPodl::Edit(TComponent* owner, bool& changed, TErrorItem16* error)
+{
+    return EditFloorConstruction(*this, owner, changed, error);
 }
