@@ -3,11 +3,10 @@
 #include <cmath>
 #include <numbers>
 
-#include "catalog16/FGrzKons.h"
-
 #include "calc/Errors16.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
+#include "catalog16/FGrzKons.h"
 #include "catalog16/KatMat.h"
 #include "catalog16/VarKat.h"
 #include "catalog16/Warstwa.h"

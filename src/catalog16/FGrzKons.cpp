@@ -22,6 +22,7 @@
 
 namespace {
 constexpr int GrzKonsMsgAskCancel = 50517;
+constexpr int GrzKonsMsgOutOfRange = 50522;
 constexpr int GrzKonsMsgNoSymbol = 60036;
 constexpr int GrzKonsMsgReplace = 53011;
 constexpr int GrzKonsMsgThickness = 53506;
@@ -71,6 +72,8 @@ TNumEdit16* GrzKonsNumEdit(TForm* form, int left, int top, double min, double ma
     e->SetNumLen(len);
     e->SetNumFP(decimals);
     e->VarKat = GrzKonsVars();
+    // A blank message makes the range check report with the message it is given.
+    e->ErrorMsg = " ";
     return e;
 }
 
@@ -338,14 +341,14 @@ bool TF_GrzKons::CheckData()
     const std::string pipeSymbol = Trim(ED_SymbolRur->GetText());
     if (pipeSymbol.empty()) return Refuse(ED_SymbolRur, 60023);
     if (!DaneKat || !DaneKat->FindPipe(pipeSymbol)) return Refuse(ED_SymbolRur, 60024, pipeSymbol);
-    if (!ED_DnMin->CheckRange(0) || !ED_DnMax->CheckRange(0)) return false;
+    if (!ED_DnMin->CheckRange(GrzKonsMsgOutOfRange) || !ED_DnMax->CheckRange(GrzKonsMsgOutOfRange)) return false;
     const double dnMin = ED_DnMin->GetValue(), dnMax = ED_DnMax->GetValue();
     if (DaneKat->CheckPipeDn(pipeSymbol, dnMin) == 2) return Refuse(ED_DnMin, 60025, pipeSymbol);
     if (DaneKat->CheckPipeDn(pipeSymbol, dnMax) == 2) return Refuse(ED_DnMax, 60025, pipeSymbol);
     if (dnMin > dnMax) return Refuse(ED_DnMin, 60027);
     if (CB_Lokalizacja->GetItemIndex() < 0) return Refuse(CB_Lokalizacja, 60026);
     for (TNumEdit16* e : {ED_LMax, ED_Bmin, ED_Bmax, ED_BSkok})
-        if (!e->CheckRange(0)) return false;
+        if (!e->CheckRange(GrzKonsMsgOutOfRange)) return false;
     if (ED_Bmax->GetValue() < ED_Bmin->GetValue()) return Refuse(ED_Bmin, 60028);
     return true;
 }
