@@ -17,9 +17,9 @@ constexpr int GrzDlgMsgAutomatic = 56052;
 constexpr int GrzDlgMsgCountHint = 56048;
 constexpr int GrzDlgMsgLengthHint = 56051;
 
-TLabel* GrzDlgLabel(TWinControl* parent, const std::string& caption, int left, int top)
+TLabel* GrzDlgLabel(TForm* owner, TWinControl* parent, const std::string& caption, int left, int top)
 {
-    auto* label = new TLabel(parent->GetOwner() ? parent->GetOwner() : parent);
+    auto* label = new TLabel(owner);
     label->SetParent(parent);
     label->SetLeft(left);
     label->SetTop(top);
@@ -111,7 +111,7 @@ TFGrzUsytuowanie::TFGrzUsytuowanie(TComponent* owner) : TFGrzFactorDialog(owner)
         {"Отопительный прибор установлен под перекрытием.", RB_3, 92},
     };
     for (const auto& l : labels) {
-        TLabel* label = GrzDlgLabel(Panel1, l.text, 68, l.top);
+        TLabel* label = GrzDlgLabel(this, Panel1, l.text, 68, l.top);
         TRadioButton* radio = l.radio;
         label->OnClick = [radio](TObject*) { radio->SetChecked(true); };
         label->OnDblClick = [this](TObject* s) { Choose(s); };
@@ -137,13 +137,11 @@ TFGrzOsloniecie::TFGrzOsloniecie(TComponent* owner) : TFGrzFactorDialog(owner)
         auto* image = new TImage(this);
         image->SetParent(Panel1);
         image->SetBounds(left + column * columnWidth, 8, 48, 48);
-        TBitmap sketch;
-        GrzDlgDrawCover(sketch, column);
-        image->GetPicture()->Assign(&sketch);
+        GrzDlgDrawCover(*image->GetPicture()->GetBitmap(), column);
         Images.push_back(image);
     }
-    GrzDlgLabel(Panel1, "L", 8, 8);
-    GrzDlgLabel(Panel1, "[мм]", 8, 26);
+    GrzDlgLabel(this, Panel1, "L", 8, 8);
+    GrzDlgLabel(this, Panel1, "[мм]", 8, 26);
     const char* gaps[] = {"50", "70", "100", ">=150"};
     const char* gapHints[] = {"|Зазор 50 мм", "|Зазор 70 мм", "|Зазор 100 мм", "|Зазор 150 мм и больше"};
     const char* factors[4][6] = {{nullptr, nullptr, "1.30", "1.40", "1.35", "1.05"},
@@ -151,7 +149,7 @@ TFGrzOsloniecie::TFGrzOsloniecie(TComponent* owner) : TFGrzFactorDialog(owner)
                                  {"1.05", "1.05", "1.20", "1.25", "1.20", "1.00"},
                                  {"1.00", "1.00", "1.10", "1.10", "1.10", "1.00"}};
     for (int row = 0; row < 4; ++row) {
-        TLabel* gap = GrzDlgLabel(Panel1, gaps[row], 8, top + row * rowHeight + 2);
+        TLabel* gap = GrzDlgLabel(this, Panel1, gaps[row], 8, top + row * rowHeight + 2);
         gap->Hint = gapHints[row];
         for (int column = 0; column < 6; ++column) {
             if (!factors[row][column]) continue;

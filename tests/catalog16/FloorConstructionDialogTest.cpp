@@ -18,6 +18,7 @@
 #include "foundation/ErrorItem16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
+#include "foundation/CustomMessage.h"
 #include "foundation/MsgBoxExt.h"
 #include "app/SystemButtons.h"
 #include "model/Dane.h"
@@ -246,8 +247,9 @@ TEST_F(FloorConstructionDialog, LayerCellsTakeMaterialsAndCheckThicknesses)
         auto* layer = static_cast<TWarstwa*>(c.LayersAbove->At(0));
         EXPECT_EQ(layer->GetSymbol(), k.symbol) << k.name;
         EXPECT_NEAR(layer->Thickness, k.thickness, 1e-9) << k.name;
-        if (!k.message) EXPECT_TRUE(boxes.empty()) << k.name;
-        if (k.message) {
+        if (!k.message) {
+            EXPECT_TRUE(boxes.empty()) << k.name;
+        } else {
             ASSERT_EQ(boxes.size(), 1u) << k.name;
             EXPECT_NE(boxes[0].find(k.message), std::string::npos) << boxes[0];
         }
