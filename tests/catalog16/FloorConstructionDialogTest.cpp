@@ -14,6 +14,7 @@
 #include "catalog16/Warstwa.h"
 #include "common/TestUtil.h"
 #include "controls/Edit16.h"
+#include "controls/JwControls.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/FileRoutines.h"
