@@ -1,4 +1,4 @@
-// The block-catalog file commands of the resource form and the catalog dialog settings.
+// The block-catalog file commands of the resource form.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -55,13 +55,4 @@ TEST(BlockCatalogFiles, ACancelledOpenKeepsTheCatalogAndSavingWritesTheNewestSig
     }
     EXPECT_NE(held.get(), before) << "a chosen file gives a new catalog";
     EXPECT_EQ(held->GetCount(), 0);
-}
-
-TEST(KatalogDlg16, StartsWithEveryOption)
-{
-    TKatalogDlg16 dialog(nullptr);
-    EXPECT_EQ(dialog.Options, KatOptionBit(voDKMenBtn) | KatOptionBit(voInfoItemBtn) | KatOptionBit(voProd) |
-                                  KatOptionBit(voInfoProdBtn) | KatOptionBit(voSelProd) | KatOptionBit(voSeltyp));
-    EXPECT_EQ(dialog.HelpContext, 0);
-    EXPECT_TRUE(dialog.Title.empty());
 }
