@@ -44,12 +44,15 @@ TWarstwa* GrzKonsLayer(TLinesColl16* layers, int32_t row)
     return row >= 0 && row < layers->GetCount() ? static_cast<TWarstwa*>(layers->At(row)) : nullptr;
 }
 
+// The table keeps its page filled with blank rows; those are no layers and are left out.
 std::unique_ptr<TLinesColl16> GrzKonsCopyLayers(const TLinesColl16& from, int32_t capacity)
 {
     auto to = std::make_unique<TLinesColl16>(capacity, nullptr);
     for (int32_t i = 0; i < from.GetCount(); ++i) {
+        auto* layer = static_cast<TWarstwa*>(from.At(i));
+        if (layer->IsEmpty()) continue;
         std::unique_ptr<TWarstwa> copy;
-        static_cast<TWarstwa*>(from.At(i))->CopyTo(copy);
+        layer->CopyTo(copy);
         to->AtInsert(to->GetCount(), copy.release());
     }
     return to;

@@ -242,6 +242,7 @@ void TProducCB16::Refill()
 {
     Items->BeginUpdate();
     Items->Clear();
+    SetItemIndex(-1);
     Items->SetSorted(true);
     KatListForEachItem(FCatalog, [&](TKatItem& item) {
         const int32_t kind = KatListItemKind(item);
@@ -304,6 +305,7 @@ void TTypyUrzCB16::Refill()
 {
     Items->BeginUpdate();
     Items->Clear();
+    SetItemIndex(-1);
     Items->SetSorted(false);
     KatListForEachItem(FCatalog, [&](TKatItem& item) {
         const int32_t kind = KatListItemKind(item);

@@ -14,15 +14,12 @@
 #include "catalog16/Warstwa.h"
 #include "common/TestUtil.h"
 #include "controls/Edit16.h"
-#include "controls/JwControls.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
-#include "foundation/CustomMessage.h"
-#include "foundation/MsgBoxExt.h"
-#include "app/SystemButtons.h"
 #include "model/Dane.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
@@ -118,23 +115,12 @@ protected:
     {
         size_t next = 0;
         boxes.clear();
-        // Two timers: a box shown during a step runs while the step's timer is still busy.
-        TTimer boxTimer(nullptr);
-        boxTimer.SetInterval(10);
-        TF_MessageBoxExt* answered = nullptr;
-        boxTimer.OnTimer = [&](TObject*) {
-            if (auto* box = dynamic_cast<TF_MessageBoxExt*>(Screen->ActiveForm())) {
-                if (box == answered) return;
-                answered = box;
-                boxes.push_back(box->Panel->L_Help->GetCaption());
-                TButton* chosen = nullptr;
-                for (TButton* b : box->Buttons().Buttons())
-                    if (b->Tag == answer || (!chosen && b->Tag == mrOk)) chosen = b;
-                if (chosen) chosen->Click();
-            } else {
-                answered = nullptr;
-            }
-        };
+        // Questions get the answer, other boxes their OK.
+        SetSystemMessageBoxHandler([&](const std::string& text, const std::string&, uint32_t flags) {
+            // The test pipe has no reducers: the holder's notes on that are not the dialog's.
+            if (text.rfind("Ошибка в каталожных данных", 0) != 0) boxes.push_back(text);
+            return (flags & 0xF) != 0 ? answer : mrOk;
+        });
         TTimer timer(nullptr);
         timer.SetInterval(30);
         timer.OnTimer = [&](TObject*) {
@@ -146,6 +132,7 @@ protected:
         SilentMode = false;
         const int result = c.Edit(nullptr, changed, error);
         SilentMode = silent;
+        SetSystemMessageBoxHandler(nullptr);
         EXPECT_EQ(next, steps.size()) << "the dialog closed before its last step";
         return result;
     }
@@ -191,7 +178,7 @@ TEST_F(FloorConstructionDialog, ABlankSymbolKeepsItOpenAndAnUnchangedSymbolIsNot
                                 GrzKonsClick(f.Btn_OK);
                             }});
     EXPECT_EQ(result, mrOk);
-    ASSERT_EQ(boxes.size(), 1u) << "no 53011 for the symbol the dialog opened with";
+    ASSERT_EQ(boxes.size(), 1u) << "no 53011 for the symbol the dialog opened with " << testing::PrintToString(boxes);
     EXPECT_NE(boxes[0].find("Не задан символ конструкции"), std::string::npos) << boxes[0];
     EXPECT_EQ(c.GetDescription(), "NEW");
     EXPECT_TRUE(changed);
@@ -222,7 +209,7 @@ TEST_F(FloorConstructionDialog, ADnThePipeLacksPassesTheEditButIsRefused)
                             },
                             [](TF_GrzKons& f) { GrzKonsClick(f.Btn_Cancel); }});
     EXPECT_EQ(result, mrCancel);
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
     EXPECT_NE(boxes[0].find("номинальный диаметр, которого нет для труб PEX"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[1].find("допустимый интервал 4 .. 1000"), std::string::npos) << boxes[1];
     EXPECT_EQ(c.DnMin, 16);

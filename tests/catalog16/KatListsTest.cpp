@@ -54,7 +54,7 @@ struct KatListFixture {
         KatListAdd(own, 1, "V2", "", "valve two");
         KatListAdd(own, 2, "R1", "Beta", "regulator");
         KatListAdd(own, 3, "H1", "Alpha")->Visible = false;
-        KatListAdd(own, 255, "OLD", "V1");
+        KatListAdd(own, 255, "OLD", "V1")->Visible = false;  // as replacement entries are
         KatListAdd(linked, 2, "L1", "Gamma");
         KatListAdd(linked, 3, "L2", "");
         own.Chained = &linked;

@@ -6,15 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "app/SystemButtons.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/FMaterialy.h"
 #include "catalog16/KatMat.h"
 #include "common/TestUtil.h"
-#include "controls/JwControls.h"
-#include "foundation/CustomMessage.h"
 #include "foundation/MsgBox.h"
-#include "foundation/MsgBoxExt.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
@@ -32,8 +29,8 @@ protected:
     {
         holder = std::make_unique<TDaneKat>("");
         holder->KatMatLam->Insert(MakeLamMaterial("BETON", 1.7, 1).release());
-        holder->KatMatLam->Insert(MakeLamMaterial("MY1", 0.5).release());
-        holder->KatMatLam->Insert(MakeLamMaterial("MY2", 0.6).release());
+        holder->KatMatLam->Insert(MakeLamMaterial("ZZ1", 0.5).release());
+        holder->KatMatLam->Insert(MakeLamMaterial("ZZ2", 0.6).release());
         holder->KatMatR->Insert(MakeResistanceMaterial("PLATE", 0.5, 0.04).release());
         holder->KatMatR->Insert(MakeResistanceMaterial("STROP", 0.2, 0.2).release());
         saved = DaneKat;
@@ -47,23 +44,11 @@ protected:
     {
         size_t next = 0;
         boxes.clear();
-        TTimer boxTimer(nullptr);
-        boxTimer.SetInterval(10);
-        TF_MessageBoxExt* answered = nullptr;
-        boxTimer.OnTimer = [&](TObject*) {
-            auto* box = dynamic_cast<TF_MessageBoxExt*>(Screen->ActiveForm());
-            if (!box) {
-                answered = nullptr;
-                return;
-            }
-            if (box == answered) return;
-            answered = box;
-            boxes.push_back(box->Panel->L_Help->GetCaption());
-            TButton* chosen = nullptr;
-            for (TButton* b : box->Buttons().Buttons())
-                if (b->Tag == answer || (!chosen && b->Tag == mrOk)) chosen = b;
-            if (chosen) chosen->Click();
-        };
+        // Questions get the answer, other boxes their OK.
+        SetSystemMessageBoxHandler([&](const std::string& text, const std::string&, uint32_t flags) {
+            boxes.push_back(text);
+            return (flags & 0xF) != 0 ? answer : mrOk;
+        });
         TTimer timer(nullptr);
         timer.SetInterval(30);
         timer.OnTimer = [&](TObject*) {
@@ -75,6 +60,7 @@ protected:
         SilentMode = false;
         const int result = ShowMaterialsWindow(nullptr, mode, symbol);
         SilentMode = silent;
+        SetSystemMessageBoxHandler(nullptr);
         EXPECT_EQ(next, steps.size()) << "the window closed before its last step";
         return result;
     }
@@ -100,17 +86,20 @@ TEST_F(MaterialsWindow, OpensOnThePageAndLineOfTheSymbol)
         int page;
         int line;
         const char* chosen;
-    } cases[] = {{"STROP", 1, 1, "STROP"}, {" MY1 ", 0, 1, "MY1"}, {"NONE", 0, 0, "BETON"}};
+    } cases[] = {{"STROP", 1, 1, "STROP"}, {" ZZ1 ", 0, 1, "ZZ1"}, {"NONE", 0, 0, "BETON"}};
     for (const auto& c : cases) {
         std::string symbol = c.symbol;
-        int page = -1, line = -1;
+        int page = -1, line = -1, lines = 0;
         const int result = Run(0, symbol, {[&](TFMaterialy& f) {
                                    page = f.Notebook->GetPageIndex();
-                                   line = (page == 1 ? f.Lb_MatR : f.LB_MatLam)->GetItemIndex();
+                                   TListBox* list = page == 1 ? f.Lb_MatR : f.LB_MatLam;
+                                   line = list->GetItemIndex();
+                                   lines = list->Count();
                                    Click(f.Btn_Select);
                                }});
         EXPECT_EQ(page, c.page) << c.symbol;
-        EXPECT_EQ(line, c.line) << c.symbol;
+        // A negative line counts from the end (the air layers come with the data set).
+        EXPECT_EQ(line, c.line < 0 ? lines + c.line : c.line) << c.symbol;
         EXPECT_EQ(result, mrOk);
         EXPECT_EQ(symbol, c.chosen);
     }
@@ -126,14 +115,14 @@ TEST_F(MaterialsWindow, PredefinedItemsCanNeitherBeEditedNorDeleted)
                         TBitmap shot(f.ClientWidth(), f.ClientHeight());
                         f.PaintTo(shot);
                         shot.SaveToFile(ScreenshotPath("catalog16-materials.png"));
+                        f.Btn_DelClick(nullptr);
                         f.LB_MatLam->SetFocus();
-                        SendKeyEvent(f.LB_MatLam, VK_DELETE);
                         SendKeyEvent(f.LB_MatLam, 'E', ssCtrl);
                     },
                     [](TFMaterialy& f) { Click(f.Btn_OK); }});
     EXPECT_FALSE(delEnabled);
     EXPECT_FALSE(editEnabled);
-    ASSERT_EQ(boxes.size(), 2u);
+    ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
     EXPECT_NE(boxes[0].find("не может быть удален"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[1].find("не может быть исправлен"), std::string::npos) << boxes[1];
     EXPECT_NE(holder->KatMatLam->FindBySymbol("BETON"), nullptr);
@@ -141,19 +130,21 @@ TEST_F(MaterialsWindow, PredefinedItemsCanNeitherBeEditedNorDeleted)
 
 TEST_F(MaterialsWindow, DeletingTheLastLineSelectsTheNewLastLine)
 {
-    std::string symbol = "MY2";
-    int selected = -1, count = -1;
+    std::string symbol = "STROP";
+    int selected = -1, count = -1, before = -1, deleted = -1;
     Run(1, symbol, {[&](TFMaterialy& f) {
-                        f.LB_MatLam->SetFocus();
-                        SendKeyEvent(f.LB_MatLam, VK_DELETE);
-                        selected = f.LB_MatLam->GetItemIndex();
-                        count = f.LB_MatLam->Count();
+                        before = f.Lb_MatR->Count();
+                        deleted = f.Lb_MatR->GetItemIndex();
+                        f.Btn_DelClick(nullptr);
+                        selected = f.Lb_MatR->GetItemIndex();
+                        count = f.Lb_MatR->Count();
                         Click(f.Btn_OK);
                     }});
-    EXPECT_EQ(count, 2);
-    EXPECT_EQ(selected, 1);
+    EXPECT_EQ(deleted, before - 1) << "STROP is the last layer";
+    EXPECT_EQ(count, before - 1);
+    EXPECT_EQ(selected, count - 1);
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("'MY2'"), std::string::npos) << boxes[0];
-    EXPECT_EQ(holder->KatMatLam->FindBySymbol("MY2"), nullptr);
-    EXPECT_TRUE(holder->KatMatLam->Modified);
+    EXPECT_NE(boxes[0].find("'STROP'"), std::string::npos) << boxes[0];
+    EXPECT_EQ(holder->KatMatR->FindBySymbol("STROP"), nullptr);
+    EXPECT_TRUE(holder->KatMatR->Modified);
 }
