@@ -24,6 +24,8 @@ constexpr std::string_view kResGlyphNames[] = {
     "gl_Pompa", "gl_PompaBliz",
     // Pipes
     "gl_PrzewPow", "gl_Przew1Rur", "gl_PrzewZas",
+    // Catalog lists
+    "gl_All",
 };
 
 std::string ResGlyphKey(std::string_view Name)

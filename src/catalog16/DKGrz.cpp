@@ -7,6 +7,7 @@
 #include "calc/HeatCarrier.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztFamilies.h"
+#include "catalog16/FGrzDialogs.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox16.h"
@@ -165,6 +166,11 @@ int TDKGrz0::NearestValveSize(int size, uint32_t mask)
     for (int k = std::max(size + 1, 0); k <= 30; ++k)
         if (mask & (1u << k)) return k;
     return NoSize;
+}
+
+std::optional<std::string> TDKGrz::PickSize(TComponent* owner, bool withAutomaticRow)
+{
+    return RunRadiatorSizeDialog(owner, this, withAutomaticRow);
 }
 
 // --- TDKGrz: record

@@ -128,6 +128,7 @@ public:
     double GetConnectionFactor(int connection) const override;
     TDKDzt0* GetResistanceFitting() const override { return ResistanceFitting; }
     std::string GetResistanceSymbol() const override { return ResistanceSymbol; }
+    std::optional<std::string> PickSize(TComponent* owner, bool withAutomaticRow) override;
 
     std::string Symbol;
     std::string Description;

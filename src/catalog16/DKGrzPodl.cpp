@@ -6,6 +6,7 @@
 #include "calc/Errors16.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
+#include "catalog16/FGrzKons.h"
 #include "catalog16/KatMat.h"
 #include "catalog16/VarKat.h"
 #include "catalog16/Warstwa.h"
@@ -475,4 +476,9 @@ void RegisterFloorHeatingClasses()
 {
     RegisterStreamClass16(StreamClass16<TDKGrzPodl>());
     RegisterStreamClass16(StreamClass16<TWDKGrzPodl>());
+}
+
+int TDKGrzPodl::Edit(TComponent* owner, bool& changed, TErrorItem16* error)
+{
+    return EditFloorConstruction(*this, owner, changed, error);
 }

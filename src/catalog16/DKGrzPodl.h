@@ -8,7 +8,9 @@
 
 #include "catalog16/Katalog.h"
 
+class TComponent;
 class TDKRur;
+class TErrorItem16;
 class TLinesColl16;
 class TVarKat;
 
@@ -61,6 +63,9 @@ public:
     // failed formula, or one outside its range, empties the value. False when LMax failed.
     bool EvaluateFormulas(TVarKat* Vars);
     void CopyTo(std::unique_ptr<TDKGrzPodl>& Target) const;
+    // The construction dialog on this construction, placed on the error entry when one is given;
+    // changed becomes set when the dialog changed anything. Answers the modal result.
+    int Edit(TComponent* owner, bool& changed, TErrorItem16* error);
     // Adds the error entries of the construction's data.
     void Check(TVarKat* Vars);
     // The symbol in 16 characters and the description in 40; longer texts are not cut.

@@ -1,5 +1,6 @@
 #include "catalog16/DKProd.h"
 
+#include "catalog16/FProdInfo.h"
 #include "foundation/ObjStream16.h"
 #include "platform/rtl/Utf8.h"
 
@@ -43,3 +44,5 @@ void TDKProd0::Store(TObjectStream16& s)
     s.WriteStr(DKProdJoin(Fax, Email));
     s.WriteStr(Address);
 }
+
+void TDKProd0::ShowProducerInfo() { RunProducerInfo(nullptr, *this); }

@@ -14,6 +14,8 @@ public:
     void Load(TObjectStream16& s) override;
     // Writes the pairs back joined by "|", so that nothing is lost on reading them again.
     void Store(TObjectStream16& s) override;
+    // The producer's own information window.
+    void ShowProducerInfo() override;
 
     const std::string& GetPhone() const { return Phone; }
     const std::string& GetFax() const { return Fax; }

@@ -5,6 +5,7 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
+#include "catalog16/FGrzDialogs.h"
 #include "catalog16/FRurSelDn.h"
 #include "catalog16/Katalog.h"
 #include "foundation/EmptyValues.h"
@@ -342,3 +343,7 @@ std::string FormatFittingDnCode(int32_t code)
         text = IntToStr(code / 1000) + "/" + IntToStr(code % 1000);
     return PadStrCenter(text, 11);
 }
+
+std::optional<std::string> TDaneKat::PickRadiatorPlacement(TComponent* owner) { return RunPlacementDialog(owner); }
+
+std::optional<std::string> TDaneKat::PickRadiatorCover(TComponent* owner) { return RunCoverDialog(owner); }

@@ -11,6 +11,7 @@
 #include "foundation/Lines16.h"
 
 struct FileSignatureTable16;
+class TBitmap;
 class TCatItem;
 class TKat0;
 
@@ -48,6 +49,8 @@ public:
     virtual std::string GetProducer() const { return {}; }
     virtual std::string GetTypeName() const { return {}; }
     virtual uint16_t GetTypeCode() const { return TypeCode; }
+    // The glyph the catalog lists draw beside the item; nil for none.
+    virtual const TBitmap* GetBitmap() const { return nullptr; }
     virtual std::string GetDisplayDescription() { return GetDescription(); }
     virtual void SetSymbol(const std::string&) {}
     virtual void SetDescription(const std::string&) {}

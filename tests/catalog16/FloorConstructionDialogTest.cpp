@@ -1,0 +1,279 @@
+// The floor-heating construction dialog, driven by real input events.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog16/DKGrzPodl.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/FGrzKons.h"
+#include "catalog16/KatMat.h"
+#include "catalog16/Katalog.h"
+#include "catalog16/Warstwa.h"
+#include "common/TestUtil.h"
+#include "controls/Edit16.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/ErrorItem16.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/MsgBox.h"
+#include "model/Dane.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Files.h"
+#include "tables/Tab16.h"
+#include "tables/TabEdit16.h"
+#include "MaterialFixtures.h"
+#include "PipeFixtures.h"
+
+namespace {
+
+using TGrzKonsStep = std::function<void(TF_GrzKons&)>;
+
+void GrzKonsAddLayer(TLinesColl16& layers, const std::string& symbol, double thickness)
+{
+    auto* layer = new TWarstwa;
+    layer->SetSymbol(symbol);
+    layer->Thickness = thickness;
+    layers.AtInsert(layers.GetCount(), layer);
+}
+
+void GrzKonsClick(TWinControl* control)
+{
+    const TPoint p{control->GetWidth() / 2, control->GetHeight() / 2};
+    SendMouseEvent(control, WM_LBUTTONDOWN, p, ssLeft);
+    SendMouseEvent(control, WM_LBUTTONUP, p);
+}
+
+void GrzKonsType(TWinControl* control, const std::string& text)
+{
+    control->SetFocus();
+    control->SetText("");
+    for (char ch : text) SendKeyEvent(control, static_cast<uint16_t>(ch), (ch >= 'A' && ch <= 'Z') ? ssShift : 0);
+}
+
+class FloorConstructionDialog : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int folders = 0;
+        folder = IncludeTrailingPathDelimiter(TempPath("floor-dialog-" + std::to_string(++folders)));
+        ForceDirectories(folder);
+        FileSignatureTable16 pipeTable;
+        pipeTable.Signatures[0] = "TDQDKRUR3.00";
+        auto pex = MakePipeSeries("PEX", 2, {{16, 0.016, 0.012, 1.0}, {20, 0.02, 0.016, 1.0}});
+        WriteCatalogFile(folder + "RURY.RUR", pipeTable, {PipeRecordOf(*pex)});
+        TKatalog lam(0, 9, nullptr);
+        lam.Insert(MakeLamMaterial("JASTR", 1.2, 1).release());
+        lam.Insert(MakeLamMaterial("STYRO", 0.04, 1).release());
+        FileSignatureTable16 lamTable;
+        lamTable.Signatures[0] = "DKMATLAM3.50";
+        ASSERT_TRUE(TKat0::SaveToFile(lam, folder + "MatLam.MLA", lamTable));
+        TKatalog r(0, 10, nullptr);
+        r.Insert(MakeResistanceMaterial("PLATE", 0.5, 0.04, 1).release());
+        FileSignatureTable16 rTable;
+        rTable.Signatures[0] = "DKMATR3.50  ";
+        ASSERT_TRUE(TKat0::SaveToFile(r, folder + "MatR.MR", rTable));
+        holder = std::make_unique<TDaneKat>(folder);
+        holder->OpenFiles();
+        saved = DaneKat;
+        DaneKat = holder.get();
+        savedDocument = ProjectDocument;
+        ProjectDocument = &document;
+
+        c.SetSymbol("PODL1");
+        c.SetDescription("Screed over insulation");
+        c.PipeSymbol = "PEX";
+        c.DnMin = 16;
+        c.DnMax = 20;
+        c.LMax = 100;
+        c.BMin = 0.1;
+        c.BMax = 0.3;
+        c.BStep = 0.05;
+        c.Location = FloorBetweenStoreys;
+        GrzKonsAddLayer(*c.LayersAbove, "JASTR", 0.065);
+        GrzKonsAddLayer(*c.LayersBelow, "STYRO", 0.05);
+        for (const char* symbol : {"PODL1", "PODL2"}) {
+            auto stored = std::make_unique<TDKGrzPodl>();
+            stored->SetSymbol(symbol);
+            document.FloorConstructions->Insert(stored.release());
+        }
+    }
+    void TearDown() override
+    {
+        ProjectDocument = savedDocument;
+        DaneKat = saved;
+    }
+
+    // Runs the dialog on the construction, one step per timer tick while it is the active
+    // window. Questions get the answer, other boxes their OK; their texts land in boxes.
+    int Run(const std::vector<TGrzKonsStep>& steps, int answer = mrNo, TErrorItem16* error = nullptr)
+    {
+        size_t next = 0;
+        boxes.clear();
+        // Questions get the answer, other boxes their OK.
+        SetSystemMessageBoxHandler([&](const std::string& text, const std::string&, uint32_t flags) {
+            // The test pipe has no reducers: the holder's notes on that are not the dialog's.
+            if (text.rfind("Ошибка в каталожных данных", 0) != 0) boxes.push_back(text);
+            return (flags & 0xF) != 0 ? answer : mrOk;
+        });
+        TTimer timer(nullptr);
+        timer.SetInterval(30);
+        timer.OnTimer = [&](TObject*) {
+            auto* form = dynamic_cast<TF_GrzKons*>(Screen->ActiveForm());
+            if (!form || next >= steps.size()) return;
+            steps[next++](*form);
+        };
+        const bool silent = SilentMode;
+        SilentMode = false;
+        const int result = c.Edit(nullptr, changed, error);
+        SilentMode = silent;
+        SetSystemMessageBoxHandler(nullptr);
+        EXPECT_EQ(next, steps.size()) << "the dialog closed before its last step";
+        return result;
+    }
+
+    std::string folder;
+    std::unique_ptr<TDaneKat> holder;
+    TDaneKat* saved = nullptr;
+    TDane document;
+    TDane* savedDocument = nullptr;
+    TDKGrzPodl c;
+    bool changed = false;
+    std::vector<std::string> boxes;
+};
+
+}  // namespace
+
+TEST_F(FloorConstructionDialog, EscapeAfterAChangeAsksButTheCancelButtonDoesNot)
+{
+    const int result = Run({[](TF_GrzKons& f) {
+                                TBitmap shot(f.ClientWidth(), f.ClientHeight());
+                                f.PaintTo(shot);
+                                shot.SaveToFile(ScreenshotPath("catalog16-floor-construction.png"));
+                                GrzKonsType(f.ED_Opis, "X");
+                                SendKeyEvent(f.ED_Opis, VK_ESCAPE);
+                            },
+                            [](TF_GrzKons& f) { GrzKonsClick(f.Btn_Cancel); }});
+    EXPECT_EQ(result, mrCancel);
+    ASSERT_EQ(boxes.size(), 1u) << "No to the question keeps the dialog open";
+    EXPECT_NE(boxes[0].find("аннулировать"), std::string::npos) << boxes[0];
+    EXPECT_EQ(c.GetDescription(), "Screed over insulation");
+    EXPECT_FALSE(changed);
+}
+
+TEST_F(FloorConstructionDialog, ABlankSymbolKeepsItOpenAndAnUnchangedSymbolIsNotQuestioned)
+{
+    const int result = Run({[](TF_GrzKons& f) {
+                                f.Ed_Symbol->SetText("  ");
+                                GrzKonsClick(f.Btn_OK);
+                            },
+                            [](TF_GrzKons& f) {
+                                f.Ed_Symbol->SetText("PODL1");
+                                GrzKonsType(f.ED_Opis, "NEW");
+                                GrzKonsClick(f.Btn_OK);
+                            }});
+    EXPECT_EQ(result, mrOk);
+    ASSERT_EQ(boxes.size(), 1u) << "no 53011 for the symbol the dialog opened with " << testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("Не задан символ конструкции"), std::string::npos) << boxes[0];
+    EXPECT_EQ(c.GetDescription(), "NEW");
+    EXPECT_TRUE(changed);
+
+    // Another construction's symbol is questioned; No keeps the dialog open.
+    const int renamed = Run({[](TF_GrzKons& f) {
+                                 f.Ed_Symbol->SetText("PODL2");
+                                 GrzKonsClick(f.Btn_OK);
+                             },
+                             [](TF_GrzKons& f) { GrzKonsClick(f.Btn_Cancel); }});
+    EXPECT_EQ(renamed, mrCancel);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("'PODL2'"), std::string::npos) << boxes[0];
+    EXPECT_EQ(c.GetSymbol(), "PODL1");
+}
+
+TEST_F(FloorConstructionDialog, ADnThePipeLacksPassesTheEditButIsRefused)
+{
+    bool dnMinFocused = false;
+    const int result = Run({[](TF_GrzKons& f) {
+                                GrzKonsType(f.ED_DnMin, "80");
+                                GrzKonsClick(f.Btn_OK);
+                            },
+                            [&](TF_GrzKons& f) {
+                                dnMinFocused = f.GetActiveControl() == f.ED_DnMin;
+                                GrzKonsType(f.ED_DnMin, "2000");
+                                GrzKonsClick(f.Btn_OK);
+                            },
+                            [](TF_GrzKons& f) { GrzKonsClick(f.Btn_Cancel); }});
+    EXPECT_EQ(result, mrCancel);
+    ASSERT_EQ(boxes.size(), 2u) << testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("номинальный диаметр, которого нет для труб PEX"), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[1].find("допустимый интервал 4 .. 1000"), std::string::npos) << boxes[1];
+    EXPECT_EQ(c.DnMin, 16);
+    EXPECT_TRUE(dnMinFocused) << "the refused DN keeps the focus";
+}
+
+TEST_F(FloorConstructionDialog, LayerCellsTakeMaterialsAndCheckThicknesses)
+{
+    const struct {
+        const char* name;
+        int col;
+        const char* text;
+        bool ok;
+        std::string symbol;
+        double thickness;
+        const char* message;
+    } cases[] = {
+        {"resistance material fills the thickness", 0, "PLATE", true, "PLATE", 0.04, nullptr},
+        {"unknown material", 0, "NOPE", false, "JASTR", 0.065, "несуществующий 'NOPE'"},
+        {"thickness in range", 1, "0.08", true, "JASTR", 0.08, nullptr},
+        {"thickness too small", 1, "0.0005", false, "JASTR", EmptyReal, "0.001 .. 9.999"},
+    };
+    for (const auto& k : cases) {
+        bool ok = true;
+        Run({[&](TF_GrzKons& f) {
+            ok = f.TD_WarstwyG->CheckCell(0, f.TD_WarstwyG->ToViewCol(k.col), k.text, "");
+            GrzKonsClick(f.Btn_OK);
+        }});
+        EXPECT_EQ(ok, k.ok) << k.name;
+        EXPECT_EQ(c.LayersAbove->GetCount(), 1) << k.name;
+        auto* layer = static_cast<TWarstwa*>(c.LayersAbove->At(0));
+        EXPECT_EQ(layer->GetSymbol(), k.symbol) << k.name;
+        EXPECT_NEAR(layer->Thickness, k.thickness, 1e-9) << k.name;
+        if (!k.message) {
+            EXPECT_TRUE(boxes.empty()) << k.name;
+        } else {
+            ASSERT_EQ(boxes.size(), 1u) << k.name;
+            EXPECT_NE(boxes[0].find(k.message), std::string::npos) << boxes[0];
+        }
+        c.LayersAbove->FreeAll();
+        GrzKonsAddLayer(*c.LayersAbove, "JASTR", 0.065);
+    }
+}
+
+TEST_F(FloorConstructionDialog, AnErrorEntryFocusesItsFieldOrTable)
+{
+    const struct {
+        uint8_t place;
+        int32_t row;
+        const char* control;
+    } cases[] = {{200, 201, "Ed_Symbol"}, {200, 205, "ED_DnMin"}, {200, 204, "CB_Lokalizacja"},
+                 {46, 0, "Tab_WarstwyG"}, {47, 0, "Tab_WarstwyD"}};
+    for (const auto& k : cases) {
+        TErrorItem16 entry(k.place, c.Number, k.row, 0, 60025);
+        std::string focused;
+        Run({[&](TF_GrzKons& f) {
+                 const std::pair<TWinControl*, const char*> controls[] = {
+                     {f.Ed_Symbol, "Ed_Symbol"}, {f.ED_DnMin, "ED_DnMin"}, {f.CB_Lokalizacja, "CB_Lokalizacja"},
+                     {f.Tab_WarstwyG, "Tab_WarstwyG"}, {f.Tab_WarstwyD, "Tab_WarstwyD"}};
+                 for (const auto& [control, name] : controls)
+                     if (control == f.GetActiveControl()) focused = name;
+                 GrzKonsClick(f.Btn_Cancel);
+             }},
+            mrNo, &entry);
+        EXPECT_EQ(focused, k.control) << int(k.place) << " " << k.row;
+    }
+}
