@@ -115,6 +115,8 @@ public:
 
 // Rooms of pipes number on by 100 when set, else by 1000.
 extern bool SmallRoomNumberingSteps;
+// Section numbers round up to the next multiple of this step.
+extern int32_t SectionNumberingStep;
 // Which of the document's label masks pipes use: data and result labels.
 enum : int { PipeDataLabelMask = 0, PipeResultLabelMask = 6 };
 

@@ -15,6 +15,7 @@
 #include "model/Przew.h"
 
 bool SmallRoomNumberingSteps = false;
+int32_t SectionNumberingStep = 100;
 
 namespace {
 
@@ -128,9 +129,9 @@ void TPrzewod::GetLabelText(std::string& text)
 void TPrzewod::RoundSize()
 {
     const int32_t step = SmallRoomNumberingSteps ? 100 : 1000;
-    if (PipeTextHasNumber(Designation.Number) && Designation.Number != static_cast<int32_t>(0x80000001u)) {
+    if (PipeTextHasNumber(Designation.Number) && SectionNumberingStep > 0) {
         const int64_t magnitude = std::llabs(Designation.Number);
-        const int64_t raised = (magnitude / step + 1) * step;
+        const int64_t raised = (magnitude / SectionNumberingStep + 1) * SectionNumberingStep;
         if (raised < PipeTextNoNumber)
             Designation.Number = static_cast<int32_t>(Designation.Number < 0 ? -raised : raised);
     }
