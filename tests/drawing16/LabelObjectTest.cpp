@@ -128,8 +128,10 @@ TEST(LabelObject, MirrorSwapsLeftAndRightAndTwiceRestores)
     for (const uint8_t d : {v16::ldLeft16, v16::ldRight16, v16::ldUp16, v16::ldDown16}) {
         label.Direction = d;
         label.MirrorX(0);
-        const uint8_t once = label.Direction;
-        EXPECT_EQ(once, d == v16::ldLeft16 ? v16::ldRight16 : d == v16::ldRight16 ? v16::ldLeft16 : d);
+        uint8_t expected = d;
+        if (d == v16::ldLeft16) expected = v16::ldRight16;
+        if (d == v16::ldRight16) expected = v16::ldLeft16;
+        EXPECT_EQ(label.Direction, expected);
         label.MirrorX(0);
         EXPECT_EQ(label.Direction, d);
         EXPECT_EQ(label.X, 10);
