@@ -255,4 +255,23 @@ TEST_F(PipeJoin, LeavingANodeMergesTwoCollinearPipes)
     }
 }
 
+TEST_F(PipeJoin, NearestPipeEndPrefersTheEndOnATie)
+{
+    auto* pipe = AddPipe<TPrzewodZ>({0, 0, 10, 0});
+    struct TCase {
+        int32_t X, Y;
+        bool Found;
+        int End;
+    };
+    const TCase cases[] = {{5, 0, true, 2}, {1, 2, true, 1}, {12, 0, true, 2}, {20, 0, false, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.X << "," << c.Y);
+        int end = -1;
+        TGraphObject16* found = picture->NearestPipeEnd(c.X, c.Y, 6, end);
+        EXPECT_EQ(found, c.Found ? pipe : nullptr);
+        EXPECT_EQ(end, c.End);
+        EXPECT_EQ(picture->NearestReturnPipeEnd(c.X, c.Y, 6, end), nullptr);
+    }
+}
+
 } // namespace
