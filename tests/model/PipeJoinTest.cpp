@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "calc/Errors16.h"
+#include "common/TestUtil.h"
+#include "drawing16/BasgrobjLabels.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "model/Dane.h"
@@ -272,6 +274,49 @@ TEST_F(PipeJoin, NearestPipeEndPrefersTheEndOnATie)
         EXPECT_EQ(end, c.End);
         EXPECT_EQ(picture->NearestReturnPipeEnd(c.X, c.Y, 6, end), nullptr);
     }
+}
+
+TEST_F(PipeJoin, ScreenshotOfASmallRiser)
+{
+    // The receiver at the top, its supply pipe on the left and its return pipe on the right.
+    receiver->SetGeometry(120, 60, 80, 0);
+    auto* up = AddPipe<TPrzewodZ>({120, 280, 120, 63});
+    TLayer16* returns = picture->TypedLayer(hvlayer::ReturnPipes);
+    auto* down = AddPipe<TPrzewodP>({200, 63, 200, 280}, returns);
+    up->TypeLetter = 'A';
+    up->Dn = 20;
+    down->TypeLetter = 'A';
+    down->Dn = 15;
+    for (TPrzewod* p : {static_cast<TPrzewod*>(up), static_cast<TPrzewod*>(down)}) ASSERT_TRUE(p->ConnectWithOthers());
+    ASSERT_NE(receiver->StartNode, nullptr);
+    ASSERT_NE(receiver->EndNode, nullptr);
+    EXPECT_EQ(up->Y + up->DY, 60);
+    EXPECT_EQ(down->Y, 60);
+    TLayer16* labels = picture->FindLayer("Etykiety przewod\xC3\xB3w");
+    ASSERT_NE(labels, nullptr);
+    for (TPrzewod* p : {static_cast<TPrzewod*>(up), static_cast<TPrzewod*>(down)}) {
+        const int32_t x = p->X;
+        auto* label = new v16::TLabelObject(x, 170, x == 120 ? 60 : 260, 200);
+        label->Direction = x == 120 ? v16::ldLeft16 : v16::ldRight16;
+        ASSERT_TRUE(labels->AddObject(label));
+        p->AttachObject(label);
+        EXPECT_EQ(label->Owner, p);
+    }
+
+    TBitmap b(340, 320);
+    TCanvas& dc = *b.GetCanvas();
+    dc.Brush->SetColor(clWhite);
+    dc.FillRect({0, 0, 340, 320});
+    const TDrawRect16 all{-64000, -64000, 64000, 64000};
+    picture->Paint(dc, all, 1.0);
+    picture->ConnectorsLayer->PaintLayer(dc, all, 1.0);
+    b.SaveToFile(ScreenshotPath("model-riser.png"));
+    // The supply pipe is solid, the return pipe dashed: fewer of its pixels are inked.
+    const int solid = 600 - CountColor(b, {118, 80, 121, 280}, clWhite);
+    const int dashed = 600 - CountColor(b, {198, 80, 201, 280}, clWhite);
+    EXPECT_GE(solid, 200);
+    EXPECT_LT(dashed, solid * 8 / 10);
+    EXPECT_GT(dashed, solid * 4 / 10);
 }
 
 } // namespace
