@@ -63,13 +63,7 @@ void TPrzewod::ConnectToSource(TGraphObject16* given)
         node->AttachObject(target);
         *slot = node;
         (start ? StartNode : EndNode) = node;
-        if (ax != px || ay != py) {
-            const int16_t state = DrawState;
-            MarkErased();
-            MoveHandle(start ? 1 : 2, ax, ay, SubCoord16(ax, px), SubCoord16(ay, py));
-            DrawState = state;
-            Redraw();
-        }
+        MoveEndTo(start, ax, ay);
         if (TVectPicture16* p = GetPicture())
             p->AddToConnectorsLayer(node);
         else if (TVectPicture16* tp = target->GetPicture())

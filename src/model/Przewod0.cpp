@@ -268,13 +268,18 @@ void TPrzewod0::ConnectEnd(bool start, int32_t tolerance)
     if (!node) return;
     if ((start ? EndNode : StartNode) == node) return;
     slot = node;
-    if (px != jx || py != jy) {
-        const int16_t state = DrawState;
-        MarkErased();
-        MoveHandle(start ? 1 : 2, jx, jy, SubCoord16(jx, px), SubCoord16(jy, py));
-        DrawState = state;
-        Redraw();
-    }
+    MoveEndTo(start, jx, jy);
+}
+
+void TPrzewod0::MoveEndTo(bool start, int32_t AX, int32_t AY)
+{
+    const int32_t px = start ? X : Pipe0EndX(*this), py = start ? Y : Pipe0EndY(*this);
+    if (px == AX && py == AY) return;
+    const int16_t state = DrawState;
+    MarkErased();
+    MoveHandle(start ? 1 : 2, AX, AY, SubCoord16(AX, px), SubCoord16(AY, py));
+    DrawState = state;
+    Redraw();
 }
 
 void TPrzewod0::ConnectEnds()

@@ -52,6 +52,8 @@ public:
 protected:
     // Frees the pipe through the picture so that no list keeps it; the caller returns at once.
     void RemoveFromPicture();
+    // The start (or end) moves onto the point, the pipe keeping its drawing state.
+    void MoveEndTo(bool start, int32_t AX, int32_t AY);
     bool IsTooShort() const { return std::abs(int64_t(DX)) < 5 && std::abs(int64_t(DY)) < 5; }
 
 private:
