@@ -79,7 +79,7 @@ TLayer16* PipeLayerForKind(TVectPicture16* picture, uint8_t kind)
 TLayer16* TPrzewod0::GetLabelLayer()
 {
     THvVectPicture* picture = Pipe0Picture(*this);
-    return picture ? picture->FindLayer("Etykiety przewod\xC3\xB3w") : nullptr;
+    return picture ? picture->TypedLayer("Etykiety przewod\xC3\xB3w") : nullptr;
 }
 
 bool TPrzewod0::GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind)

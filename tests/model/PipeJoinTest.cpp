@@ -292,7 +292,7 @@ TEST_F(PipeJoin, ScreenshotOfASmallRiser)
     ASSERT_NE(receiver->EndNode, nullptr);
     EXPECT_EQ(up->Y + up->DY, 60);
     EXPECT_EQ(down->Y, 60);
-    TLayer16* labels = picture->FindLayer("Etykiety przewod\xC3\xB3w");
+    TLayer16* labels = picture->TypedLayer("Etykiety przewod\xC3\xB3w");
     ASSERT_NE(labels, nullptr);
     for (TPrzewod* p : {static_cast<TPrzewod*>(up), static_cast<TPrzewod*>(down)}) {
         const int32_t x = p->X;
