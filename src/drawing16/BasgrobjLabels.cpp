@@ -327,7 +327,11 @@ bool TLabelObject::LeavesOwnerOnChange() const
 void TLabelObject::OwnerAttached(TGraphObject16* owner)
 {
     int32_t lx = X, ly = Y;
-    owner->GetLabelPoint(lx, ly, ObjectKind);
+    // An owner without a label point leaves the label where it is.
+    if (!owner->GetLabelPoint(lx, ly, ObjectKind)) {
+        lx = X;
+        ly = Y;
+    }
     const int16_t state = DrawState;
     if (TLayer16* labels = owner->GetLabelLayer(); labels && labels != Layer && Layer) {
         Layer->RemoveObject(this);
