@@ -21,7 +21,7 @@ TZCGrzObject* PipeJoinFindSource(THvVectPicture& picture, uint8_t kind, int32_t 
 {
     const int32_t tolerance = ConnectionCatchDistance;
     for (const char* name : {hvlayer::HeatSources, hvlayer::OtherReceivers, hvlayer::Radiators, hvlayer::FloorHeating}) {
-        if (kind == okOnePipe && name == hvlayer::HeatSources) continue;
+        if (kind == PipeKindOnePipe && name == hvlayer::HeatSources) continue;
         TLayer16* layer = picture.TypedLayer(name);
         if (!layer) continue;
         TGraphObject16* found = layer->FindGraphObject(x, y, tolerance, nullptr);
@@ -49,7 +49,7 @@ void TPrzewod::ConnectToSource(TGraphObject16* given)
         v16::TConnector** slot = nullptr;
         if (ObjectKind == okReturnPipe)
             slot = target->EndNode ? nullptr : &target->EndNode;
-        else if (ObjectKind == okOnePipe)
+        else if (ObjectKind == PipeKindOnePipe)
             slot = !target->StartNode ? &target->StartNode : (!target->EndNode ? &target->EndNode : nullptr);
         else
             slot = target->StartNode ? nullptr : &target->StartNode;

@@ -22,7 +22,7 @@ THvVectPicture* Pipe0Picture(const TGraphObject16& o) { return dynamic_cast<THvV
 
 TLayer16* Pipe0Layer(THvVectPicture* picture, const char* name) { return picture ? picture->TypedLayer(name) : nullptr; }
 
-bool Pipe0IsBypass(uint8_t kind) { return kind == okBypassV || kind == okBypassH; }
+bool Pipe0IsBypass(uint8_t kind) { return kind == PipeKindBypassV || kind == PipeKindBypassH; }
 
 bool Pipe0Near(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t tolerance)
 {
@@ -63,7 +63,7 @@ void Pipe0MoveToNode(TGraphObject16* obj, v16::TConnector* from, v16::TConnector
 
 bool IsPipeKind(uint8_t kind)
 {
-    return kind == 58 || kind == 59 || kind == okOnePipe || kind == okBypassV || kind == okBypassH || kind == 77 ||
+    return kind == 58 || kind == 59 || kind == PipeKindOnePipe || kind == PipeKindBypassV || kind == PipeKindBypassH || kind == 77 ||
            kind == 104 || kind == 105 || kind == 107;
 }
 
@@ -72,7 +72,7 @@ TLayer16* PipeLayerForKind(TVectPicture16* picture, uint8_t kind)
     auto* hv = dynamic_cast<THvVectPicture*>(picture);
     if (kind == 58 || kind == 104) return Pipe0Layer(hv, hvlayer::SupplyPipes);
     if (kind == 59 || kind == 105) return Pipe0Layer(hv, hvlayer::ReturnPipes);
-    if (kind == okOnePipe) return Pipe0Layer(hv, hvlayer::OnePipePipes);
+    if (kind == PipeKindOnePipe) return Pipe0Layer(hv, hvlayer::OnePipePipes);
     return nullptr;
 }
 
@@ -84,7 +84,7 @@ TLayer16* TPrzewod0::GetLabelLayer()
 
 bool TPrzewod0::GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind)
 {
-    if (IsLocked() && (kind == 58 || kind == 59 || kind == okOnePipe)) {
+    if (IsLocked() && (kind == 58 || kind == 59 || kind == PipeKindOnePipe)) {
         // At equal distance the end point wins.
         ChooseNearerPoint16(AX, AY, X, Y, Pipe0EndX(*this), Pipe0EndY(*this));
         return true;
@@ -201,8 +201,8 @@ TPrzewod0* TPrzewod0::FindCandidate(int32_t px, int32_t py, int32_t tolerance, b
     const auto add = [&](TLayer16* l) {
         if (l && std::find(layers.begin(), layers.end(), l) == layers.end()) layers.push_back(l);
     };
-    if (ObjectKind == 58 || ObjectKind == 59 || ObjectKind == okOnePipe) add(Pipe0Layer(picture, hvlayer::OnePipePipes));
-    if (ObjectKind == okOnePipe || (ObjectKind != 58 && ObjectKind != 59)) {
+    if (ObjectKind == 58 || ObjectKind == 59 || ObjectKind == PipeKindOnePipe) add(Pipe0Layer(picture, hvlayer::OnePipePipes));
+    if (ObjectKind == PipeKindOnePipe || (ObjectKind != 58 && ObjectKind != 59)) {
         add(Pipe0Layer(picture, hvlayer::SupplyPipes));
         add(Pipe0Layer(picture, hvlayer::ReturnPipes));
     }
@@ -239,7 +239,7 @@ void TPrzewod0::ConnectEnd(bool start, int32_t tolerance)
     if (!c || (Pipe0IsBypass(ObjectKind) && Pipe0IsBypass(c->ObjectKind))) return;
     int32_t jx = px, jy = py;
     double ix = px, iy = py;
-    if (c->ObjectKind == okOnePipe || Pipe0IsBypass(c->ObjectKind)) {
+    if (c->ObjectKind == PipeKindOnePipe || Pipe0IsBypass(c->ObjectKind)) {
         ChooseNearerPoint16(jx, jy, c->X, c->Y, Pipe0EndX(*c), Pipe0EndY(*c));
     } else if (LineIntersection(*this, *c, ix, iy) && std::hypot(ix - px, iy - py) <= tolerance) {
         jx = static_cast<int32_t>(std::nearbyint(ix));
@@ -253,13 +253,13 @@ void TPrzewod0::ConnectEnd(bool start, int32_t tolerance)
     } else {
         return;
     }
-    if (ObjectKind == okBypassV)
+    if (ObjectKind == PipeKindBypassV)
         jx = px;
-    else if (ObjectKind == okBypassH)
+    else if (ObjectKind == PipeKindBypassH)
         jy = py;
-    else if (c->ObjectKind == okBypassV)
+    else if (c->ObjectKind == PipeKindBypassV)
         jx = c->X;
-    else if (c->ObjectKind == okBypassH)
+    else if (c->ObjectKind == PipeKindBypassH)
         jy = c->Y;
 
     v16::TConnector*& slot = start ? StartNode : EndNode;

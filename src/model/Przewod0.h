@@ -7,7 +7,7 @@
 #include "model/Dzialka.h"
 
 // Kinds of the bypasses, which never join each other.
-enum : uint8_t { okOnePipe = 72, okBypassV = 75, okBypassH = 76 };
+constexpr uint8_t PipeKindOnePipe = 72, PipeKindBypassV = 75, PipeKindBypassH = 76;
 // State bit of a pipe connecting in split mode (only around one ConnectWithOthers call).
 constexpr uint32_t sfSplitMode16 = 0x10000;
 // State bits of nodes: split off while a pipe moves, already rejoined.
