@@ -203,7 +203,9 @@ TEST_F(PipeJoin, TooShortPipesLeaveThePictureByItsRemovalPath)
         SetErrorsMode(c.Calculating ? ErrorsCalculationMode : 0);
         TLayer16* layer = c.PlanView ? picture->TypedLayer(hvlayer::ReturnPipes) : supply;
         const int32_t before = layer->Count();
-        const TJoinSegment s{-500, -500, -500 + c.Size, c.Size == 5 ? -500 : -500 + c.Size};
+        // Each case on a place of its own, away from the pipes the earlier cases kept.
+        const int32_t at = -500 - 100 * static_cast<int32_t>(&c - cases);
+        const TJoinSegment s{at, at, at + c.Size, c.Size == 5 ? at : at + c.Size};
         TPrzewod0* pipe = c.PlanView ? static_cast<TPrzewod0*>(AddPipe<TPrzewodPRzut>(s, layer))
                                      : static_cast<TPrzewod0*>(AddPipe<TPrzewodZ>(s, layer));
         picture->Selection.push_back(pipe);
