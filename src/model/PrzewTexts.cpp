@@ -43,6 +43,13 @@ int PipeTextKindMessage(uint8_t kind)
 
 bool PipeTextHasNumber(int32_t n) { return n != PipeTextNoNumber && n != -PipeTextNoNumber; }
 
+// Circuit and section as "circuit/section", each trimmed; a number that is none stays blank.
+std::string PipeTextNumbers(const TSectionId16& id)
+{
+    const std::string section = PipeTextHasNumber(id.Number) ? IntToSymbol16(std::abs(id.Number), 5) : std::string();
+    return PipeTextTrim(WordToSymbol16(static_cast<uint16_t>(id.Prefix), 3)) + "/" + PipeTextTrim(section);
+}
+
 } // namespace
 
 char TPrzewod::EffectiveTypeLetter() const { return IsLocked() ? 'R' : TypeLetter; }
@@ -86,8 +93,7 @@ void TPrzewod::GetTextLine(int32_t index, std::string& text)
         text = LoadResStr16(56007) + SmallIntToStrWidth(Dn, 0) + " " + TypeLetter;
         return;
     }
-    text = "%B" + PipeTextTrim(WordToSymbol16(static_cast<uint16_t>(Designation.Prefix), 3)) + "/" +
-           PipeTextTrim(IntToSymbol16(std::abs(Designation.Number), 5));
+    text = "%B" + PipeTextNumbers(Designation);
 }
 
 void TPrzewod::GetLabelTexts(std::string& number, std::string& type, std::string& flow)
@@ -97,9 +103,7 @@ void TPrzewod::GetLabelTexts(std::string& number, std::string& type, std::string
     flow.clear();
     const int32_t mask = ProjectDocument ? ProjectDocument->LabelMasks[IsResult ? PipeResultLabelMask : PipeDataLabelMask]
                                          : 0x1F;
-    if (mask & 1)
-        number = PipeTextTrim(WordToSymbol16(static_cast<uint16_t>(Designation.Prefix), 3)) + "/" +
-                 PipeTextTrim(IntToSymbol16(std::abs(Designation.Number), 5));
+    if (mask & 1) number = PipeTextNumbers(Designation);
     if (mask & 2) type = LoadResStr16(56007) + SmallIntToStrWidth(IsResult ? ResultDn : Dn, 0);
     if (mask & 4) type += (!IsResult && ObjectSubtype >= 1 && ObjectSubtype <= 3) ? std::string(" Q ") : std::string(" ") + TypeLetter;
     if (IsResult) {

@@ -65,10 +65,7 @@ TEST_F(PipeTexts, TextLinesByNumbers)
         EXPECT_EQ(pipe->GetTextLineCount(), c.Count);
         std::string line;
         pipe->GetTextLine(0, line);
-        if (c.Count == 2 && c.Number == 0x7FFFFFFF)
-            EXPECT_EQ(line.rfind(c.First, 0), 0u) << line;
-        else
-            EXPECT_EQ(line, c.First);
+        EXPECT_EQ(line, c.First);
         pipe->GetTextLine(1, line);
         EXPECT_EQ(line, "dn 20 A");
     }
