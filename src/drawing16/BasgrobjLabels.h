@@ -1,7 +1,6 @@
 #pragma once
 // Labels: a line from the owner's label point to the leader end, with a shelf and a text box.
-// The plain label shows its owner's text, the text label a text of its own. For now they keep
-// their records and their owner; otherwise they behave as lines.
+// The plain label shows its owner's text, the text label a text of its own.
 #include <cstdint>
 #include <string>
 
@@ -34,6 +33,40 @@ public:
     // The stored owner becomes the owner again; an id naming nothing leaves the label without one.
     void ResolveLinks() override;
 
+    // The text box beside the leader end by the owner's kind, and the shelf's far end.
+    TDrawRect16 TextBox() const;
+    void ShelfEnd(int32_t& AX, int32_t& AY) const;
+    // The shelf turns to the side the leader end lies on.
+    void UpdateDirection();
+    int32_t MinShelfLength() const { return 20; }
+
+    void GetDescription(std::string& text) override;
+    void GetLabelText(std::string& text) override;
+    // Nothing at scales above 19; else the leader and the text on its shelf.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    virtual void DrawLabelText(TCanvas& dc, TCanvas* target);
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    void AddBounds(TUpdateRegion16& region) override;
+    bool IntersectsRect(const TDrawRect16& rect) override;
+    bool IsInsideRect(const TDrawRect16& rect) override;
+    void Select() override;
+    void OnSelect() override;
+    void DoUnselect() override;
+    TSelector16* GetActiveSelector() override { return nullptr; }
+    // Handle 1 moves the owner point, handle 2 turns the shelf.
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    void DragBy(int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    void MoveSelfBy(int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    void MoveWithAttached(int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    void MirrorX(int32_t axis) override;
+    bool LeavesOwnerOnChange() const override;
+    void OwnerAttached(TGraphObject16* owner) override;
+    // Finds an owner at the label point (once more with a catch distance of 6); always true.
+    bool ConnectWithOthers() override;
+    void EndChange() override;
+    void Detach() override;
+    void DoubleClick(TDrawWnd16* window) override;
+
 protected:
     void CopyLabelFields(TLabelObject& copy) const;
 };
@@ -57,6 +90,9 @@ public:
     void GetText(std::string& text) override { text = Text; }
     void SetText(const std::string& text) override { Text = text; }
     void GetLabelText(std::string& text) override { text = Text; }
+    void GetDescription(std::string& text) override;
+    void OnSelect() override;
+    void DoUnselect() override;
 };
 
 // The object of the picture that a stored id names, when it may own `obj`: not `obj` itself

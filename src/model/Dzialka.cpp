@@ -73,3 +73,35 @@ TDzialka* TDzialka::FirstOfRun()
         section = section->Parent;
     return section;
 }
+
+void TDzialka::ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner)
+{
+    if (oldOwner != StartNode && oldOwner != EndNode) {
+        if (oldOwner && oldOwner->ObjectKind == okConnector16)
+            oldOwner->DetachObject(this);
+        else
+            TLineObject::ChangeOwner(oldOwner, newOwner);
+        return;
+    }
+    auto* node = dynamic_cast<v16::TConnector*>(newOwner);
+    const bool start = oldOwner == StartNode, end = oldOwner == EndNode;
+    oldOwner->DetachObject(this);
+    if (node) node->AttachObject(this);
+    if (start) StartNode = node;
+    if (end) EndNode = node;
+}
+
+void TDzialka::Unlink()
+{
+    v16::TConnector* nodes[2] = {StartNode, EndNode == StartNode ? nullptr : EndNode};
+    for (v16::TConnector* node : nodes) {
+        if (!node) continue;
+        node->DetachObject(this);
+        if (!node->Attached.empty()) continue;
+        if (TVectPicture16* picture = node->GetPicture())
+            picture->FreeGraphObject(node);
+        else
+            delete node;
+    }
+    StartNode = EndNode = nullptr;
+}

@@ -30,6 +30,10 @@ public:
     void ResolveLinks() override;
     // A node that goes leaves its slot empty.
     void OwnerRemoved(TGraphObject16* owner) override;
+    // A node handing the section on to another node: the section's slot follows.
+    void ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner) override;
+    // Before the section is freed: lets go of its nodes, freeing those that join nothing else.
+    virtual void Unlink();
 
     int32_t ElementNumber() const { return ObjectNumber; }
 

@@ -74,6 +74,17 @@ public:
     TGraphObject16* FindReturnConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
     TGraphObject16* FindOnePipeConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
 
+    // The nearest pipe end within the tolerance on the supply layer, the return layer, both
+    // (any pipe) or the one-pipe layer; `end` is 1 for a start and 2 for an end point, and a tie
+    // goes to the end point. Nil when none lies near.
+    TGraphObject16* NearestSupplyPipeEnd(int32_t X, int32_t Y, int32_t tolerance, int& end);
+    TGraphObject16* NearestReturnPipeEnd(int32_t X, int32_t Y, int32_t tolerance, int& end);
+    TGraphObject16* NearestPipeEnd(int32_t X, int32_t Y, int32_t tolerance, int& end);
+    TGraphObject16* NearestOtherPipeEnd(int32_t X, int32_t Y, int32_t tolerance, int& end);
+    // The nearest manifold (kind 53) or valve set (kinds 55 to 57) on the fittings layer.
+    TGraphObject16* NearestManifold(int32_t X, int32_t Y, int32_t tolerance);
+    TGraphObject16* NearestValveSet(int32_t X, int32_t Y, int32_t tolerance);
+
     // Gives the picture a one-step undo of its own.
     void CreateUndo();
 
@@ -87,6 +98,9 @@ private:
     // older files lack in their places.
     void MatchTypedLayers();
     TGraphObject16* FindInLayers(std::initializer_list<const char*> names, int32_t X, int32_t Y, int32_t tolerance);
+    TGraphObject16* NearestEndIn(std::initializer_list<const char*> names, int32_t X, int32_t Y, int32_t tolerance,
+                                 int& end);
+    TGraphObject16* NearestOfKinds(int32_t X, int32_t Y, int32_t tolerance, uint8_t low, uint8_t high);
 };
 
 // Names of the typed layers as this program spells them (UTF-8 of the names' stored form).

@@ -18,7 +18,7 @@ constexpr uint8_t PipeResultsSeriesShift = 18;
 
 TPrzewod::TPrzewod() = default;
 
-TPrzewod::TPrzewod(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TDzialka(X1, Y1, X2, Y2) {}
+TPrzewod::TPrzewod(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TPrzewod0(X1, Y1, X2, Y2) {}
 
 TPrzewod::~TPrzewod() = default;
 

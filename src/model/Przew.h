@@ -5,14 +5,16 @@
 #include <memory>
 #include <string>
 
-#include "model/Dzialka.h"
+#include "model/Przewod0.h"
 
 class TDztInfo;
 
 // Kind codes of the pipes.
 enum : uint8_t { okSupplyPipe = 58, okReturnPipe = 59 };
+// State bit of a pipe drawn dimmed.
+constexpr uint32_t PipeDimmedFlag = 0x2000000;
 
-class TPrzewod : public TDzialka {
+class TPrzewod : public TPrzewod0 {
 public:
     TPrzewod();
     TPrzewod(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
@@ -32,9 +34,38 @@ public:
     bool IsSupply() const { return ObjectKind == okSupplyPipe; }
     bool IsReturn() const { return ObjectKind == okReturnPipe; }
 
+    // Joins both ends to equipment and pipes; false when the pipe was too short and is gone.
+    bool ConnectWithOthers() override;
+    // Joins a free end to the heat source or receiver at it (or to `target` when given).
+    void ConnectToSource(TGraphObject16* target = nullptr);
+    bool GetConnectionPoint(TGraphObject16* obj, int32_t& AX, int32_t& AY) override;
+    void Unlink() override;
+    bool SameDataAs(const TPrzewod0& c) const override;
+    void GetLinkableKinds(TKindSet16& kinds) override;
+
+    // Series of the type letter: 0 for "A" to 17 for "R"; 255 for a blank or any other letter.
+    uint8_t SeriesFromTypeLetter() const;
+    // The letter the pipe's series comes from: "R" for a locked pipe.
+    char EffectiveTypeLetter() const;
+    // Catalog symbol of the pipe's type in the general data; empty without one.
+    std::string GetTypeName() const;
+    int16_t GetInsulationSoundness() const;
+    void GetDescription(std::string& text) override;
+    int32_t GetTextLineCount() override;
+    void GetTextLine(int32_t index, std::string& text) override;
+    // Number text, type line and flow line of the pipe's label, by the document's label masks.
+    virtual void GetLabelTexts(std::string& number, std::string& type, std::string& flow);
+    void GetLabelText(std::string& text) override;
+    void RoundSize() override;
+    void GrowBy(int16_t kind, int32_t amount) override;
+    void ShrinkBy(int16_t kind, int32_t amount) override;
+    void AttachedSelected(TGraphObject16* obj) override;
+    void AttachedUnselected(TGraphObject16* obj) override;
+    void OnSelect() override;
+    void DoUnselect() override;
+
     // Blank for no type; "A" to "R" one of the project's pipe types.
     char TypeLetter = ' ';
-    double EnteredLength = -1e17;
     double CalculatedLength = -1e17;
     // Percent; 0x8000 takes the project's default.
     int16_t InsulationSoundness = static_cast<int16_t>(0x8000);
@@ -68,6 +99,7 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
 };
 
 class TPrzewodP : public TPrzewodZ {
@@ -78,6 +110,14 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
 };
+
+// Rooms of pipes number on by 100 when set, else by 1000.
+extern bool SmallRoomNumberingSteps;
+// Section numbers round up to the next multiple of this step.
+extern int32_t SectionNumberingStep;
+// Which of the document's label masks pipes use: data and result labels.
+enum : int { PipeDataLabelMask = 0, PipeResultLabelMask = 6 };
 
 void RegisterPipeClasses();

@@ -5,6 +5,10 @@
 #include "foundation/StreamValues16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/Przew.h"
+#include "drawing16/Basgrobj.h"
+#include "drawing16/BasgrobjLabels.h"
+#include "foundation/MsgBox16.h"
 
 TGraphObject16* FindProjectObjectById(TVectPicture16* own, int32_t id)
 {
@@ -22,7 +26,7 @@ TGraphObject16* FindProjectObjectById(TVectPicture16* own, int32_t id)
 
 TPrzewodZRzut::TPrzewodZRzut() { ObjectKind = okSupplyPipeView; }
 
-TPrzewodZRzut::TPrzewodZRzut(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TDzialka(X1, Y1, X2, Y2)
+TPrzewodZRzut::TPrzewodZRzut(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TPrzewod0(X1, Y1, X2, Y2)
 {
     ObjectKind = okSupplyPipeView;
 }
@@ -88,4 +92,62 @@ void TPrzewodPRzut::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, T
 {
     if (!copy) copy = new TPrzewodPRzut(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
     TPrzewodZRzut::CopyTo(layers, refLayer, copy);
+}
+
+bool TPrzewodZRzut::ConnectWithOthers()
+{
+    ConnectEnds();
+    AttachNearbyFittings();
+    if (IsTooShort()) {
+        RemoveFromPicture();
+        return false;
+    }
+    if (!PipeReconnectMode) ReconnectTouchingPipes();
+    return true;
+}
+
+void TPrzewodZRzut::GetDescription(std::string& text)
+{
+    if (LinkedObject)
+        LinkedObject->GetDescription(text);
+    else
+        text = LoadResStr16(56129);
+}
+
+void TPrzewodZRzut::GetLabelTexts(std::string& number, std::string& type, std::string& flow)
+{
+    if (auto* pipe = dynamic_cast<TPrzewod*>(LinkedObject)) {
+        pipe->GetLabelTexts(number, type, flow);
+        return;
+    }
+    number = LoadResStr16(56123);
+    type = LoadResStr16(56126);
+    flow.clear();
+}
+
+void TPrzewodZRzut::GetLabelText(std::string& text)
+{
+    if (LinkedObject) {
+        LinkedObject->GetLabelText(text);
+        return;
+    }
+    std::string number, type, flow;
+    GetLabelTexts(number, type, flow);
+    text = number + type;
+}
+
+void TPrzewodZRzut::AttachedSelected(TGraphObject16* obj)
+{
+    if (dynamic_cast<v16::TLabelObject*>(obj) && DrawState != dsSelected16) Select();
+}
+
+void TPrzewodZRzut::Draw(TCanvas& dc, TCanvas* target, double scale) { TLineObject::Draw(dc, target, scale); }
+
+void TPrzewodPRzut::Draw(TCanvas& dc, TCanvas* target, double scale)
+{
+    const int32_t ex = AddCoord16(X, DX), ey = AddCoord16(Y, DY);
+    if (DrawState == dsDragged16)
+        DrawLine16(dc, X, Y, ex, ey);
+    else
+        DrawLineSymbol16(dc, X, Y, ex, ey);
 }

@@ -3,12 +3,14 @@
 // drawing. They show that pipe's texts and take no part in the calculation.
 #include <cstdint>
 
-#include "model/Dzialka.h"
+#include <string>
+
+#include "model/Przewod0.h"
 
 // Kind codes of the plan-view pipes.
 enum : uint8_t { okSupplyPipeView = 104, okReturnPipeView = 105 };
 
-class TPrzewodZRzut : public TDzialka {
+class TPrzewodZRzut : public TPrzewod0 {
 public:
     static constexpr uint16_t ClassCode = 825;
     TPrzewodZRzut();
@@ -24,6 +26,16 @@ public:
     void ResolveLinks() override;
     void GetLinkableKinds(TKindSet16& kinds) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // Joins pipes at its ends; a pipe shorter than 5 both ways is freed (even in a calculation)
+    // and false answered.
+    bool ConnectWithOthers() override;
+    // The linked pipe's description; "unlinked" without one.
+    void GetDescription(std::string& text) override;
+    // The linked pipe's label texts; "unlinked pipe" without one.
+    void GetLabelTexts(std::string& number, std::string& type, std::string& flow);
+    void GetLabelText(std::string& text) override;
+    void AttachedSelected(TGraphObject16* obj) override;
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
 
     int32_t LinkedPipeId = -1;
 };
@@ -37,6 +49,8 @@ public:
     void Load(TObjectStream16& s) override;
     void GetLinkableKinds(TKindSet16& kinds) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // Dashed, solid while dragged.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
 };
 
 // The object of that id in the open project's pictures (the given picture first), or nil.

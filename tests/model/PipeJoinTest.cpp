@@ -1,0 +1,324 @@
+// Pipes joining receivers and each other at nodes, too-short pipes leaving the picture, and the
+// pipe base's node handling, on the riser picture of a project document.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/Errors16.h"
+#include "common/TestUtil.h"
+#include "drawing16/BasgrobjLabels.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "model/Przew.h"
+#include "model/PrzewRzut.h"
+#include "model/Zcgrz.h"
+
+namespace {
+
+// A small receiver: supply connection at its start, return connection at its end.
+class TJoinTestReceiver : public TZCGrzObject {
+public:
+    TJoinTestReceiver(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TZCGrzObject(X1, Y1, X2, Y2)
+    {
+        ObjectKind = 60;
+    }
+    bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override
+    {
+        AX = kind == okReturnPipe ? AddCoord16(X, DX) : X;
+        AY = kind == okReturnPipe ? AddCoord16(Y, DY) : Y;
+        return true;
+    }
+};
+
+struct TJoinSegment {
+    int32_t X1, Y1, X2, Y2;
+};
+
+class PipeJoin : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedCatch = ConnectionCatchDistance;
+        ConnectionCatchDistance = 6;
+        Fresh();
+    }
+    // A new document whose riser holds the receiver alone.
+    void Fresh()
+    {
+        doc.reset();
+        doc = std::make_unique<TDane>();
+        picture = doc->Pictures.front().get();
+        supply = picture->TypedLayer(hvlayer::SupplyPipes);
+        ASSERT_NE(supply, nullptr);
+        receiver = new TJoinTestReceiver(100, 100, 140, 100);
+        ASSERT_TRUE(picture->TypedLayer(hvlayer::Radiators)->AddObject(receiver));
+    }
+    void TearDown() override
+    {
+        ConnectionCatchDistance = savedCatch;
+        SetErrorsMode(0);
+    }
+    template <class T>
+    T* AddPipe(const TJoinSegment& s, TLayer16* layer = nullptr)
+    {
+        auto* p = new T(s.X1, s.Y1, s.X2, s.Y2);
+        EXPECT_TRUE((layer ? layer : supply)->AddObject(p));
+        return p;
+    }
+    int32_t savedCatch = 6;
+    std::unique_ptr<TDane> doc;
+    THvVectPicture* picture = nullptr;
+    TLayer16* supply = nullptr;
+    TJoinTestReceiver* receiver = nullptr;
+};
+
+int JoinCountOf(const std::vector<TGraphObject16*>& list, const TGraphObject16* o)
+{
+    return static_cast<int>(std::count(list.begin(), list.end(), o));
+}
+
+TEST_F(PipeJoin, JoinsReceiversAndPipesAtNodes)
+{
+    struct TCase {
+        const char* Name;
+        int32_t Catch;
+        std::vector<TJoinSegment> Before;
+        TJoinSegment Drawn;
+        int32_t StartX, StartY;
+        // Objects on the new pipe's start node (0: no node); pipes on the supply layer after.
+        int NodeObjects;
+        int Pipes;
+        bool OnReceiver;
+    };
+    const TCase cases[] = {
+        {"snaps onto the receiver", 6, {}, {100, 97, 100, 0}, 100, 100, 2, 1, true},
+        {"second pipe joins the node, not the receiver again", 6, {{100, 97, 100, 0}}, {100, 97, 60, 0}, 100, 100, 3, 2,
+         true},
+        {"connection support off", 0, {}, {100, 97, 100, 0}, 100, 97, 0, 1, false},
+        {"end to end", 6, {{-300, 50, -200, 50}}, {-198, 50, -198, 0}, -198, 50, 2, 2, false},
+        {"at a mid-point", 6, {{-200, -100, 0, -100}}, {-100, -97, -100, -50}, -100, -100, 3, 3, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        ConnectionCatchDistance = c.Catch;
+        for (const TJoinSegment& s : c.Before) ASSERT_TRUE(AddPipe<TPrzewodZ>(s)->ConnectWithOthers());
+        v16::TConnector* receiverNode = receiver->StartNode;
+        auto* pipe = AddPipe<TPrzewodZ>(c.Drawn);
+        EXPECT_TRUE(pipe->ConnectWithOthers());
+        EXPECT_EQ(pipe->X, c.StartX);
+        EXPECT_EQ(pipe->Y, c.StartY);
+        EXPECT_EQ(supply->Count(), c.Pipes);
+        if (c.NodeObjects == 0) {
+            EXPECT_EQ(pipe->StartNode, nullptr);
+        } else {
+            ASSERT_NE(pipe->StartNode, nullptr);
+            EXPECT_EQ(pipe->StartNode->X, c.StartX);
+            EXPECT_EQ(pipe->StartNode->Y, c.StartY);
+            EXPECT_EQ(static_cast<int>(pipe->StartNode->Attached.size()), c.NodeObjects);
+            EXPECT_EQ(pipe->StartNode->Layer, picture->ConnectorsLayer.get());
+        }
+        if (c.OnReceiver) {
+            ASSERT_NE(receiver->StartNode, nullptr);
+            EXPECT_EQ(receiver->StartNode, pipe->StartNode);
+            EXPECT_EQ(JoinCountOf(receiver->StartNode->Attached, receiver), 1);
+            if (receiverNode) {
+                EXPECT_EQ(receiver->StartNode, receiverNode);
+            }
+        } else {
+            EXPECT_EQ(receiver->StartNode, nullptr);
+        }
+        // Every node on the picture lists only pipes and equipment that name it back.
+        for (int32_t i = 0; i < picture->ConnectorsLayer->Count(); ++i) {
+            TGraphObject16* node = picture->ConnectorsLayer->At(i);
+            for (TGraphObject16* o : node->Attached) {
+                auto* section = dynamic_cast<TDzialka*>(o);
+                ASSERT_NE(section, nullptr);
+                EXPECT_TRUE(section->StartNode == node || section->EndNode == node);
+            }
+        }
+    }
+}
+
+TEST_F(PipeJoin, MidPointSplitSharesEnteredLengthAndKeepsTheFarNode)
+{
+    auto* base = AddPipe<TPrzewodZ>({0, -100, 400, -100});
+    base->SetLength(10);
+    auto* far = AddPipe<TPrzewodZ>({400, -100, 400, 0});
+    ASSERT_TRUE(far->ConnectWithOthers());
+    ASSERT_NE(base->EndNode, nullptr);
+    v16::TConnector* farNode = base->EndNode;
+    auto* branch = AddPipe<TPrzewodZ>({100, -97, 100, -40});
+    ASSERT_TRUE(branch->ConnectWithOthers());
+    ASSERT_EQ(supply->Count(), 4);
+    TPrzewodZ* copy = nullptr;
+    for (int32_t i = 0; i < supply->Count(); ++i)
+        if (auto* p = dynamic_cast<TPrzewodZ*>(supply->At(i)); p && p != base && p != far && p != branch) copy = p;
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(base->DX, 100);
+    EXPECT_EQ(copy->X, 100);
+    EXPECT_EQ(copy->DX, 300);
+    EXPECT_DOUBLE_EQ(base->EnteredLength, 2.5);
+    EXPECT_DOUBLE_EQ(copy->EnteredLength, 7.5);
+    EXPECT_EQ(copy->EndNode, farNode);
+    EXPECT_EQ(JoinCountOf(farNode->Attached, base), 0);
+    EXPECT_EQ(copy->StartNode, base->EndNode);
+    EXPECT_EQ(copy->StartNode, branch->StartNode);
+}
+
+TEST_F(PipeJoin, LockedPipeIsNotSplit)
+{
+    auto* base = AddPipe<TPrzewodZ>({0, -100, 400, -100});
+    base->SetLocked(true);
+    auto* branch = AddPipe<TPrzewodZ>({100, -97, 100, -40});
+    ASSERT_TRUE(branch->ConnectWithOthers());
+    EXPECT_EQ(supply->Count(), 2);
+    EXPECT_EQ(branch->StartNode, nullptr);
+}
+
+TEST_F(PipeJoin, TooShortPipesLeaveThePictureByItsRemovalPath)
+{
+    struct TCase {
+        const char* Name;
+        bool PlanView;
+        int32_t Size;
+        bool Calculating;
+        bool Kept;
+    };
+    const TCase cases[] = {
+        {"4 x 4 pipe outside a calculation", false, 4, false, false},
+        {"4 x 4 pipe during a calculation", false, 4, true, true},
+        {"5 x 0 pipe", false, 5, false, true},
+        {"3 x 3 plan-view pipe outside a calculation", true, 3, false, false},
+        {"3 x 3 plan-view pipe during a calculation", true, 3, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetErrorsMode(c.Calculating ? ErrorsCalculationMode : 0);
+        TLayer16* layer = c.PlanView ? picture->TypedLayer(hvlayer::ReturnPipes) : supply;
+        const int32_t before = layer->Count();
+        // Each case on a place of its own, away from the pipes the earlier cases kept.
+        const int32_t at = -500 - 100 * static_cast<int32_t>(&c - cases);
+        const TJoinSegment s{at, at, at + c.Size, c.Size == 5 ? at : at + c.Size};
+        TPrzewod0* pipe = c.PlanView ? static_cast<TPrzewod0*>(AddPipe<TPrzewodPRzut>(s, layer))
+                                     : static_cast<TPrzewod0*>(AddPipe<TPrzewodZ>(s, layer));
+        picture->Selection.push_back(pipe);
+        picture->Dragged.push_back(pipe);
+        picture->AddToConnect(pipe);
+        const bool answer = pipe->ConnectWithOthers();
+        EXPECT_EQ(answer, c.Kept && c.Size == 5);
+        EXPECT_EQ(layer->Count(), before + (c.Kept ? 1 : 0));
+        if (!c.Kept) {
+            EXPECT_TRUE(picture->Selection.empty());
+            EXPECT_TRUE(picture->Dragged.empty());
+            EXPECT_TRUE(picture->PendingConnections.empty());
+            EXPECT_FALSE(doc->Lists[dlPipes].Contains(pipe));
+        } else {
+            picture->Selection.clear();
+            picture->Dragged.clear();
+            picture->RemoveFromConnect(pipe);
+        }
+    }
+}
+
+TEST_F(PipeJoin, LeavingANodeMergesTwoCollinearPipes)
+{
+    struct TCase {
+        const char* Name;
+        double EnteredLength;
+        int PipesAfter;
+    };
+    const TCase cases[] = {{"merged", -1e17, 1}, {"entered length keeps them apart", 3.0, 2}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        auto* left = AddPipe<TPrzewodZ>({0, 0, 100, 0});
+        auto* right = AddPipe<TPrzewodZ>({100, 0, 200, 0});
+        right->SetLength(c.EnteredLength);
+        auto* third = AddPipe<TPrzewodZ>({100, 0, 100, 80});
+        for (TPrzewodZ* p : {left, right, third}) ASSERT_TRUE(p->ConnectWithOthers());
+        ASSERT_NE(third->StartNode, nullptr);
+        ASSERT_EQ(third->StartNode->Attached.size(), 3u);
+        // The third pipe is dragged away from the node.
+        third->BeginDrag();
+        third->BeginChange();
+        EXPECT_EQ(supply->Count(), c.PipesAfter + 1);
+        if (c.PipesAfter == 1) {
+            EXPECT_EQ(left->X, 0);
+            EXPECT_EQ(left->DX, 200);
+            EXPECT_EQ(left->StartNode, nullptr);
+        }
+        EXPECT_EQ(third->StartNode, nullptr);
+        picture->Dragged.clear();
+    }
+}
+
+TEST_F(PipeJoin, NearestPipeEndPrefersTheEndOnATie)
+{
+    auto* pipe = AddPipe<TPrzewodZ>({0, 0, 10, 0});
+    struct TCase {
+        int32_t X, Y;
+        bool Found;
+        int End;
+    };
+    const TCase cases[] = {{5, 0, true, 2}, {1, 2, true, 1}, {12, 0, true, 2}, {20, 0, false, 0}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.X << "," << c.Y);
+        int end = -1;
+        TGraphObject16* found = picture->NearestPipeEnd(c.X, c.Y, 6, end);
+        EXPECT_EQ(found, c.Found ? pipe : nullptr);
+        EXPECT_EQ(end, c.End);
+        EXPECT_EQ(picture->NearestReturnPipeEnd(c.X, c.Y, 6, end), nullptr);
+    }
+}
+
+TEST_F(PipeJoin, ScreenshotOfASmallRiser)
+{
+    // The receiver at the top, its supply pipe on the left and its return pipe on the right.
+    receiver->SetGeometry(120, 60, 80, 0);
+    auto* up = AddPipe<TPrzewodZ>({120, 280, 120, 63});
+    TLayer16* returns = picture->TypedLayer(hvlayer::ReturnPipes);
+    auto* down = AddPipe<TPrzewodP>({200, 63, 200, 280}, returns);
+    up->TypeLetter = 'A';
+    up->Dn = 20;
+    down->TypeLetter = 'A';
+    down->Dn = 15;
+    for (TPrzewod* p : {static_cast<TPrzewod*>(up), static_cast<TPrzewod*>(down)}) ASSERT_TRUE(p->ConnectWithOthers());
+    ASSERT_NE(receiver->StartNode, nullptr);
+    ASSERT_NE(receiver->EndNode, nullptr);
+    EXPECT_EQ(up->Y + up->DY, 60);
+    EXPECT_EQ(down->Y, 60);
+    TLayer16* labels = picture->TypedLayer("Etykiety przewod\xC3\xB3w");
+    ASSERT_NE(labels, nullptr);
+    for (TPrzewod* p : {static_cast<TPrzewod*>(up), static_cast<TPrzewod*>(down)}) {
+        const int32_t x = p->X;
+        auto* label = new v16::TLabelObject(x, 170, x == 120 ? 60 : 260, 200);
+        label->Direction = x == 120 ? v16::ldLeft16 : v16::ldRight16;
+        ASSERT_TRUE(labels->AddObject(label));
+        p->AttachObject(label);
+        EXPECT_EQ(label->Owner, p);
+    }
+
+    TBitmap b(340, 320);
+    TCanvas& dc = *b.GetCanvas();
+    dc.Brush->SetColor(clWhite);
+    dc.FillRect({0, 0, 340, 320});
+    const TDrawRect16 all{-64000, -64000, 64000, 64000};
+    picture->Paint(dc, all, 1.0);
+    picture->ConnectorsLayer->PaintLayer(dc, all, 1.0);
+    b.SaveToFile(ScreenshotPath("model-riser.png"));
+    // The supply pipe is solid, the return pipe dashed: fewer of its pixels are inked.
+    const int solid = 600 - CountColor(b, {118, 80, 121, 280}, clWhite);
+    const int dashed = 600 - CountColor(b, {198, 80, 201, 280}, clWhite);
+    EXPECT_GE(solid, 200);
+    EXPECT_LT(dashed, solid * 8 / 10);
+    EXPECT_GT(dashed, solid * 4 / 10);
+}
+
+} // namespace
