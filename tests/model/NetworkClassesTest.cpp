@@ -571,16 +571,18 @@ TEST(NetworkClasses, ProjectWithEveryClassKeepsItsBytesAndLinks)
     EXPECT_EQ(supply->LinkedObject, supplyView);
     EXPECT_EQ(returnView->LinkedObject, ret);
     EXPECT_EQ(loopView->LinkedObject, loopIn);
-    // The drawing's classes come back with their kinds, the labels on their pipe.
+    // The drawing's classes come back with their kinds, the labels on their pipe (which keeps
+    // them on its labels' layer).
     TLayer16* notes = plan->GetLayer(0);
     std::vector<std::string> kinds;
     for (int32_t i = 0; i < notes->Count(); ++i) kinds.push_back(typeid(*notes->At(i)).name());
     const std::vector<std::string> expectedKinds = {
-        typeid(v16::TLabelObject).name(),   typeid(v16::TTextLabelObject).name(), typeid(v16::TTextObject).name(),
-        typeid(v16::TKota0Object).name(),   typeid(v16::TDimObject).name(),       typeid(v16::TEllipseObject).name(),
-        typeid(v16::TFillArcObject).name(), typeid(v16::TWinPictureObject).name()};
+        typeid(v16::TTextObject).name(),      typeid(v16::TKota0Object).name(),   typeid(v16::TDimObject).name(),
+        typeid(v16::TEllipseObject).name(),   typeid(v16::TFillArcObject).name(), typeid(v16::TWinPictureObject).name()};
     EXPECT_EQ(kinds, expectedKinds);
-    EXPECT_EQ(supplyView->Attached.size(), 2u);
+    ASSERT_EQ(supplyView->Attached.size(), 2u);
+    EXPECT_EQ(typeid(*supplyView->Attached[0]), typeid(v16::TLabelObject));
+    EXPECT_EQ(typeid(*supplyView->Attached[1]), typeid(v16::TTextLabelObject));
     EXPECT_NE(NclFirstOf<v16::TSysGroupObject>(plan->GroupsLayer.get()), nullptr);
 
     doc.reset();
