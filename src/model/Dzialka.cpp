@@ -38,16 +38,18 @@ void TDzialka::Store(TObjectStream16& s)
     WriteValue16<int32_t>(s, Designation.Number);
 }
 
-v16::TConnector* TDzialka::ResolveNode(int32_t id)
+v16::TConnector* ResolveNodeOf(TGraphObject16& obj, int32_t id)
 {
-    TVectPicture16* picture = GetPicture();
+    TVectPicture16* picture = obj.GetPicture();
     if (id < 0 || !picture) return nullptr;
     auto* node = dynamic_cast<v16::TConnector*>(picture->FindConnector(id));
     if (node && node->Id != id) node = nullptr;
-    // The node lists the sections that meet there.
-    if (node) node->AttachObject(this);
+    // The node lists the objects that meet there.
+    if (node) node->AttachObject(&obj);
     return node;
 }
+
+v16::TConnector* TDzialka::ResolveNode(int32_t id) { return ResolveNodeOf(*this, id); }
 
 void TDzialka::ResolveLinks()
 {

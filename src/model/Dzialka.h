@@ -14,6 +14,10 @@ class TPom;
 // State bit of a section that connects a piece of equipment.
 constexpr uint32_t sfEquipmentConnection = 0x80000;
 
+// The picture's node of that id, which then lists obj among the objects meeting there; nil for an
+// id that names no node.
+v16::TConnector* ResolveNodeOf(TGraphObject16& obj, int32_t id);
+
 class TDzialka : public v16::TLineObject {
 public:
     TDzialka();

@@ -3,6 +3,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/StreamValues16.h"
+#include "model/Dzialka.h"
 
 TPrzewCONObject::TPrzewCONObject() { ObjectKind = okRemoteConnection; }
 
@@ -39,20 +40,10 @@ void TPrzewCONObject::Store(TObjectStream16& s)
     WriteValue16<int32_t>(s, EndNodeIndex);
 }
 
-v16::TConnector* TPrzewCONObject::ResolveNode(int32_t id)
-{
-    TVectPicture16* picture = GetPicture();
-    if (id < 0 || !picture) return nullptr;
-    auto* node = dynamic_cast<v16::TConnector*>(picture->FindConnector(id));
-    if (node && node->Id != id) node = nullptr;
-    if (node) node->AttachObject(this);
-    return node;
-}
-
 void TPrzewCONObject::ResolveLinks()
 {
-    StartNode = ResolveNode(StartNodeIndex);
-    EndNode = ResolveNode(EndNodeIndex);
+    StartNode = ResolveNodeOf(*this, StartNodeIndex);
+    EndNode = ResolveNodeOf(*this, EndNodeIndex);
 }
 
 void TPrzewCONObject::ClearSideWithoutNodes()

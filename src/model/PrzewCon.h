@@ -38,6 +38,5 @@ public:
     int32_t PendingManifoldY = static_cast<int32_t>(0x80000001u);
 
 private:
-    v16::TConnector* ResolveNode(int32_t id);
     void ClearSideWithoutNodes();
 };
