@@ -1,6 +1,7 @@
 #include "catalog16/FGrzDialogs.h"
 
 #include "catalog16/DKGrz.h"
+#include "catalog16/FRurSelDn.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
@@ -210,12 +211,7 @@ TFGrzSelNL::TFGrzSelNL(TComponent* owner, TDKGrz0* radiator, bool withAutomaticR
     Items->SetTabData(TabData1);
 
     const auto button = [this](int top, const char* caption, int result) {
-        auto* b = new TButton(this);
-        b->SetParent(this);
-        b->SetBounds(166, top, 78, 25);
-        b->SetCaption(caption);
-        b->ModalResult = result;
-        return b;
+        return NewChoiceButton(this, 166, top, caption, result);
     };
     Btn_Wybor = button(8, "Выбрать", mrOk);
     Btn_Wybor->SetDefault(true);

@@ -36,12 +36,7 @@ TFRurSelDn::TFRurSelDn(TComponent* owner, TDKRur0* pipe, bool offerProgramSelect
     Items->SetTabData(TabData1);
 
     const auto button = [this](int top, const char* caption, int result) {
-        auto* b = new TButton(this);
-        b->SetParent(this);
-        b->SetBounds(166, top, 78, 25);
-        b->SetCaption(caption);
-        b->ModalResult = result;
-        return b;
+        return NewChoiceButton(this, 166, top, caption, result);
     };
     Btn_Wybor = button(8, "&Выбрать", mrOk);
     Btn_Wybor->SetDefault(true);
@@ -49,6 +44,16 @@ TFRurSelDn::TFRurSelDn(TComponent* owner, TDKRur0* pipe, bool offerProgramSelect
     Btn_Cancel->Cancel = true;
     Btn_Help = button(72, "&Справка", mrNone);
     TabData1->DataChanged();
+}
+
+TButton* NewChoiceButton(TForm* form, int left, int top, const std::string& caption, int modalResult)
+{
+    auto* b = new TButton(form);
+    b->SetParent(form);
+    b->SetBounds(left, top, 78, 25);
+    b->SetCaption(caption);
+    b->ModalResult = modalResult;
+    return b;
 }
 
 void TFRurSelDn::TabData1GetCount(TObject*, int32_t& count) { count = Pipe->RowCount() + OfferSelection; }

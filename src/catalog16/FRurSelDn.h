@@ -29,6 +29,10 @@ public:
     void ItemsDblClick(TObject* Sender);
 };
 
+// A button of the column beside a choice list: 78 × 25 at left, top, closing the window with
+// modalResult.
+TButton* NewChoiceButton(TForm* form, int left, int top, const std::string& caption, int modalResult);
+
 // Runs the window on the row (255: none); the chosen DN as text, "0" for the program's choice,
 // nothing when cancelled.
 std::optional<std::string> ChoosePipeDn(TDKRur0* pipe, TComponent* owner, int currentRow, bool offerProgramSelection);

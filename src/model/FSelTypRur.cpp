@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "catalog16/FRurSelDn.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Utils16.h"
 #include "model/DOgol.h"
@@ -37,12 +38,7 @@ TFSelTypRur::TFSelTypRur(TComponent* owner, const TDOgol& ogol) : TForm(owner), 
     Items->SetTabData(TabData1);
 
     const auto button = [this](int top, const char* caption, int result) {
-        auto* b = new TButton(this);
-        b->SetParent(this);
-        b->SetBounds(128, top, 78, 25);
-        b->SetCaption(caption);
-        b->ModalResult = result;
-        return b;
+        return NewChoiceButton(this, 128, top, caption, result);
     };
     Btn_Wybor = button(8, "&Выбрать", mrOk);
     Btn_Wybor->SetDefault(true);
