@@ -29,10 +29,21 @@ void TCustomCat::SetLinkedCat(TCustomCat* Value)
     if (Value->FLinkOwner) Value->FLinkOwner->FLinkedCat = nullptr;
     Value->SelectEx = GetSelectEx();
     Value->ViewEx = GetViewEx();
+    // Items of the linked catalog open, select and list their documents as this catalog's do,
+    // unless the linked catalog brings handlers of its own.
+    if (!Value->OnGetFormEx) Value->OnGetFormEx = OnGetFormEx;
+    if (!Value->OnItemSelChange) Value->OnItemSelChange = OnItemSelChange;
+    if (!Value->OnGetDocItems) Value->OnGetDocItems = OnGetDocItems;
     Value->FLinkOwner = this;
 }
 
 std::string UIntToText(uint32_t Value) { return std::to_string(Value); }
+
+void UsePlainItemHandling(TCustomCat& Cat)
+{
+    Cat.OnInsertItemQuery = [](TObject*, TCatItem*, bool&) {};
+    Cat.OnLoadItems = Cat.OnStoreItems = [](TObject*, const std::string&, bool&) {};
+}
 
 void TCustomCat::AddField(TComponent* Field)
 {

@@ -404,6 +404,8 @@ private:
 extern std::string CurrencyText;
 // An unsigned number as decimal text.
 std::string UIntToText(uint32_t Value);
+// Handlers of a catalog that allows every insertion and loads and stores its files itself.
+void UsePlainItemHandling(TCustomCat& Cat);
 
 // The variables catalog: named numeric variables (TCatVarItem, CatVar.h) for the formulas of
 // numeric fields. Always unsorted, so variables keep the order they were entered in.

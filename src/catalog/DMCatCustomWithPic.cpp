@@ -99,8 +99,7 @@ void TDM_CatCustomWithPic::BindPictureEvents(TCat* Catalog)
     // No new pictures or blocks are made here, every insertion is allowed, the catalog loads and
     // stores its files itself, and there is no item form.
     Catalog->OnGetNewItem = [](TObject*, TCatItem*& Item) { Item = nullptr; };
-    Catalog->OnInsertItemQuery = [](TObject*, TCatItem*, bool&) {};
-    Catalog->OnLoadItems = Catalog->OnStoreItems = [](TObject*, const std::string&, bool&) {};
+    UsePlainItemHandling(*Catalog);
     Catalog->OnGetFormEx = [](TComponent*, TCatDisplayMode, TCatItem*, TCustomCatItemForm0*&) {};
 }
 

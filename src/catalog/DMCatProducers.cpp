@@ -164,6 +164,12 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
             CatGetDocItems(Item, DocItems);
         };
     }
+    // Producers are read from their file, never made in the editor; the catalog's own loading,
+    // storing and SQL export serve, and inserting an existing producer is always allowed.
+    Cat->OnGetNewItem = [](TObject*, TCatItem*& Item) { Item = nullptr; };
+    UsePlainItemHandling(*Cat);
+    Cat->OnBeginSQLExport = [](TObject*, bool&) {};
+    Cat->OnTabEdit = [](TComponent*) {};
     IndCat->OnFindCatItemEx = [this](const std::string& Symbol, const std::string&, TCatItem*& Item) {
         FindProducer(Symbol, Item);
     };

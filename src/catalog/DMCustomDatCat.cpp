@@ -215,8 +215,7 @@ TDM_CustomDatCat::TDM_CustomDatCat(TComponent* AOwner)
     };
     Cat->OnGetNewItem = [this](TObject* Sender, TCatItem*& Item) { CatGetNewItem(Sender, Item); };
     // Every insertion is allowed, and the catalog loads and stores its files itself.
-    Cat->OnInsertItemQuery = [](TObject*, TCatItem*, bool&) {};
-    Cat->OnLoadItems = Cat->OnStoreItems = [](TObject*, const std::string&, bool&) {};
+    UsePlainItemHandling(*Cat);
     Cat->OnTabEdit = [](TComponent*) {};
     for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)}) {
         c->HelpContext = DatCatHelpContext;

@@ -59,6 +59,31 @@ TEST(CatComponents, ChainItemsContinueIntoTheLinkedCatalog)
     CatCompFreed.clear();
 }
 
+TEST(CatComponents, ALinkedCatalogTakesTheHandlersItLacks)
+{
+    TCat own(nullptr), bare(nullptr), equipped(nullptr);
+    std::string calls;
+    own.OnGetFormEx = [&](TComponent*, TCatDisplayMode, TCatItem*, TCustomCatItemForm0*&) { calls += "own-form "; };
+    own.OnItemSelChange = [&](TObject*, TCatItem*, bool) { calls += "own-sel "; };
+    own.OnGetDocItems = [&](TObject*, TCatItem*, TObjectCollection*&) { calls += "own-docs "; };
+    equipped.OnGetFormEx = [&](TComponent*, TCatDisplayMode, TCatItem*, TCustomCatItemForm0*&) { calls += "eq-form "; };
+
+    own.SetLinkedCat(&bare);
+    TCustomCatItemForm0* form = nullptr;
+    TObjectCollection* docs = nullptr;
+    ASSERT_TRUE(bare.OnGetFormEx && bare.OnItemSelChange && bare.OnGetDocItems);
+    bare.OnGetFormEx(nullptr, TCatDisplayMode{}, nullptr, form);
+    bare.OnItemSelChange(nullptr, nullptr, false);
+    bare.OnGetDocItems(nullptr, nullptr, docs);
+    EXPECT_EQ(calls, "own-form own-sel own-docs ");
+
+    calls.clear();
+    own.SetLinkedCat(&equipped);
+    equipped.OnGetFormEx(nullptr, TCatDisplayMode{}, nullptr, form);
+    equipped.OnItemSelChange(nullptr, nullptr, false);
+    EXPECT_EQ(calls, "eq-form own-sel ");
+}
+
 TEST(CatComponents, FreeItemsFreesUnusedItemsFirst)
 {
     CatCompFreed.clear();
