@@ -40,12 +40,23 @@ void TErrors::AddErrorObjectNameValues(const TCheckContext& context, uint16_t me
     Item->Value2 = value2;
     Item->Section1 = context.Section1;
     Item->Section2 = context.Section2;
+    Item->Column = context.Code;
     Post();
 }
 
 void TErrors::AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name)
 {
     AddErrorObjectNameValues(context, messageId, name, -1e17);
+}
+
+void TErrors::AddErrorNameObjectInt(const TCheckContext& context, uint16_t messageId, const std::string& name,
+                                    int32_t value)
+{
+    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, context.Code, messageId);
+    Item->Name1 = name;
+    Item->IntValue = value;
+    Item->Section1 = context.Section1;
+    Post();
 }
 
 void TErrors::AddErrorObjectNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,
