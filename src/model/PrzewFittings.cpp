@@ -148,7 +148,8 @@ void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
     if (fitting.Flags & FitPlacedNearest) entry.EntryFlags = 0x140;
 
     double kv = -1e17;
-    if (ParseKvSymbol(fitting.Symbol, kv)) {
+    ParseKvSymbol(fitting.Symbol, kv);
+    if (fitting.Symbol.compare(0, 3, "KV=") == 0) {
         if (kv == -1e17)
             errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgNoKv, fitting.Symbol);
         else if (kv < 0.01 * (1 - 1e-9) || kv > 1000000.0 * (1 + 1e-9))
