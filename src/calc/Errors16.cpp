@@ -49,6 +49,16 @@ void TErrors::AddErrorNameObject(const TCheckContext& context, uint16_t messageI
     AddErrorObjectNameValues(context, messageId, name, -1e17);
 }
 
+void TErrors::AddErrorObjectIntValue(const TCheckContext& context, uint16_t messageId, double value,
+                                     int32_t intValue)
+{
+    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, context.Code, messageId);
+    Item->Value1 = value;
+    Item->IntValue = intValue;
+    Item->Section1 = context.Section1;
+    Post();
+}
+
 void TErrors::AddErrorNameObjectInt(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                     int32_t value)
 {

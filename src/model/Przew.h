@@ -142,6 +142,9 @@ public:
     void GetResultLine(std::string& text) { GetLineText(0, text); }
     void GetDataLine(std::string& text);
     void AddToMaterials(TMaterialy& materials, TWyniki& results);
+    // The values the results record carries (result DN, velocity, R, local loss) and their
+    // checks, for a pipe of the installation picture; empty elsewhere.
+    void ComputeResultValues();
 
     // Rows of the series the pipe may take; a further Kv in series with the fittings (0 none).
     uint32_t AdmissibleMask = 0x0FFFFFFF;

@@ -33,6 +33,7 @@ constexpr uint8_t CalcLevel = 70;
 constexpr int CalcMsgNoType = 59134, CalcMsgBadType = 59175, CalcMsgTypeNotChosen = 57032, CalcMsgNoInsulation = 59136;
 constexpr int CalcMsgBadDn = 59139, CalcMsgDnRequired = 59138, CalcMsgNotJoined = 60147, CalcMsgNoRoom = 59150;
 constexpr int CalcMsgManyRooms = 59186, CalcMsgOutsideRooms = 59185, CalcMsgNoDiameter = 59171;
+constexpr int CalcMsgSlow = 57023, CalcMsgFast = 59178, CalcMsgSteep = 59180;
 constexpr int16_t CalcNoDn = static_cast<int16_t>(0x8000);
 
 const TDOgol* CalcGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
@@ -326,6 +327,33 @@ void TPrzewod::GetDataLine(std::string& text)
     line += FloatToStrWidth(7, 2, EnteredLength) + "¦" + PadStrLeft(CalcTrim(RoomSymbol), 8) + "¦ ";
     line += BranchCodeText(BranchCode == 255 ? 255 : BranchCode) + " ¦%P" + BendCodeText(BendCode) + "  ";
     text = line;
+}
+
+void TPrzewod::ComputeResultValues()
+{
+    TVectPicture16* picture = Layer ? GetPicture() : nullptr;
+    if (!picture || picture->NameStr.empty() || picture->NameStr[0] != 'R' || ObjectKind == 77 || !DaneKat) {
+        ResultDn = CalcNoDn;
+        Velocity = UnitLoss = LocalLoss = -1e17;
+        return;
+    }
+    const double flow = CalcVolumeFlow() / 3600;
+    ResultDn = PipeDn();
+    Velocity = DaneKat->PipeVelocity(SeriesIndex, DiameterIndex, flow);
+    UnitLoss = DaneKat->PipeUnitPressureLoss(SeriesIndex, DiameterIndex, flow, InletTemperature);
+    LocalLoss = DaneKat->PipeLossCoefficient(SeriesIndex, DiameterIndex, FittingsKvValue);
+    if (StateFlags & 0x8000000) return;
+    TErrors& errors = Errors16();
+    const TCheckContext context = PipeCheckContext(*this, CalcLevel, ObjectNumber);
+    const bool bypass = ObjectKind == PipeKindBypassV || ObjectKind == PipeKindBypassH;
+    const double highest = bypass ? 2.0 : 1.1 * DaneKat->PipeRowValueScaled(SeriesIndex, DiameterIndex);
+    if (DaneKat->PipeMinVelocity(SeriesIndex, DiameterIndex) > Velocity)
+        errors.AddErrorObjectIntValue(context, CalcMsgSlow, Velocity, ResultDn);
+    else if (Velocity > highest)
+        errors.AddErrorObjectIntValue(context, CalcMsgFast, Velocity, ResultDn);
+    const TDOgol* general = CalcGeneral();
+    if (!bypass && general && UnitLoss > 1.3 * general->Params.Rmax)
+        errors.AddErrorObjectNameValues(context, CalcMsgSteep, {}, UnitLoss);
 }
 
 void TPrzewod::AddToMaterials(TMaterialy& materials, TWyniki& results)

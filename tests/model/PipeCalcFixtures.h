@@ -33,6 +33,8 @@ public:
         Holder->SetSlotSeries(0, Series.get());
         Holder->SetSlotSeries(17, Series.get());
         Holder->HighestRow.fill(4);
+        Holder->MinVelocityFactor.fill(1.0);
+        Holder->MaxVelocityFactor.fill(1.0);
         FSavedHolder = DaneKat;
         DaneKat = Holder.get();
         Doc = std::make_unique<TDane>();

@@ -224,6 +224,49 @@ TEST_F(PipeCalc, BillOfMaterialsAndSettings)
     EXPECT_TRUE(none.Pipes.empty());
 }
 
+TEST_F(PipeCalc, VelocityAndUnitLossWarnings)
+{
+    // DN 15: 0.016 m inside, velocities 0.1 to 0.5 m/s; m³/h for a velocity.
+    const double area = 3.14159265358979 / 4 * 0.016 * 0.016;
+    auto perHour = [&](double velocity) { return velocity * area * 3600; };
+    struct Case {
+        const char* What;
+        uint8_t Kind;
+        double Velocity;
+        std::vector<int> Messages;
+    } cases[] = {
+        {"too slow", 58, 0.05, {57023}},
+        {"within the row's limits", 58, 0.3, {}},
+        {"too fast and too steep", 58, 1.8, {59178, 59180}},
+        {"a bypass may run up to 2 m/s", 75, 1.8, {}},
+        {"a bypass above 2 m/s", 75, 2.5, {59178}},
+    };
+    TLayer16* layer = project.Doc->Picture(0)->TypedLayer(hvlayer::SupplyPipes);
+    for (const Case& c : cases) {
+        auto* pipe = new TPrzewodZ(0, 0, 300, 0);
+        layer->AddObject(pipe);
+        pipe->ResetCalculation();
+        pipe->ObjectKind = c.Kind;
+        pipe->SeriesIndex = 0;
+        pipe->DiameterIndex = 0;
+        pipe->InletTemperature = 70;
+        pipe->VolumeFlow = perHour(c.Velocity);
+        pipe->ComputeResultValues();
+        EXPECT_NEAR(pipe->Velocity, c.Velocity, 1e-6) << c.What;
+        EXPECT_EQ(pipe->ResultDn, 15) << c.What;
+        EXPECT_EQ(project.Messages(), c.Messages) << c.What;
+        delete pipe;
+    }
+    // Off the installation picture the pipe carries no result values.
+    auto loose = MakeCalcPipe();
+    loose->DiameterIndex = 0;
+    loose->VolumeFlow = perHour(1.8);
+    loose->ComputeResultValues();
+    EXPECT_EQ(loose->ResultDn, static_cast<int16_t>(0x8000));
+    EXPECT_EQ(loose->Velocity, -1e17);
+    EXPECT_TRUE(project.Messages().empty());
+}
+
 TEST_F(PipeCalc, WaterVolumeOfTheChosenRow)
 {
     auto pipe = MakeCalcPipe();
