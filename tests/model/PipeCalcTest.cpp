@@ -267,6 +267,21 @@ TEST_F(PipeCalc, VelocityAndUnitLossWarnings)
     EXPECT_TRUE(project.Messages().empty());
 }
 
+TEST_F(PipeCalc, PressureLossStoresTheFittingsKv)
+{
+    auto pipe = MakeCalcPipe();
+    pipe->DiameterIndex = 1;
+    pipe->CalculatedLength = 0;
+    pipe->InletTemperature = 70;
+    pipe->VolumeFlow = 1.0;
+    project.Place(*pipe, "KV=2");
+    pipe->FillFittingList();
+    EXPECT_NEAR(pipe->PressureLoss(), 100000 * 0.25, 1e-6);
+    EXPECT_DOUBLE_EQ(pipe->FittingsKvValue, 2);
+    pipe->CalculatedLength = 10;
+    EXPECT_GT(pipe->PressureLoss(), 100000 * 0.25) << "the pipe's own friction on top";
+}
+
 TEST_F(PipeCalc, WaterVolumeOfTheChosenRow)
 {
     auto pipe = MakeCalcPipe();
