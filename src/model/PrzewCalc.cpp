@@ -75,6 +75,52 @@ std::string CalcTrim(const std::string& s)
     return s.substr(b, s.find_last_not_of(' ') - b + 1);
 }
 
+bool CalcNodeKind(uint8_t kind)
+{
+    return kind == okSupplyPipe || kind == okReturnPipe || kind == PipeKindOnePipe || kind == PipeKindBypassV ||
+           kind == PipeKindBypassH;
+}
+
+// The end of the section that the node holds.
+bool CalcEndAt(const TDzialka& section, const v16::TConnector* node, int32_t& x, int32_t& y)
+{
+    if (section.StartNode == node) {
+        x = section.X, y = section.Y;
+        return true;
+    }
+    if (section.EndNode == node) {
+        x = AddCoord16(section.X, section.DX), y = AddCoord16(section.Y, section.DY);
+        return true;
+    }
+    return false;
+}
+
+// A node that is not where the section's end is: the section and every other pipe there whose
+// end is elsewhere let it go; a node left joining less than two objects goes as well.
+void CalcDropMisplacedNode(TDzialka& section, v16::TConnector* node)
+{
+    int32_t x, y;
+    if (!node || !CalcEndAt(section, node, x, y) || (node->X == x && node->Y == y)) return;
+    std::vector<TDzialka*> leaving{&section};
+    for (TGraphObject16* obj : node->Attached) {
+        auto* other = dynamic_cast<TDzialka*>(obj);
+        if (other && other != &section && CalcNodeKind(other->ObjectKind) && CalcEndAt(*other, node, x, y) &&
+            (node->X != x || node->Y != y))
+            leaving.push_back(other);
+    }
+    for (TDzialka* s : leaving) {
+        if (s->StartNode == node) s->StartNode = nullptr;
+        if (s->EndNode == node) s->EndNode = nullptr;
+        node->DetachObject(s);
+        if (s->Owner == node) s->Owner = nullptr;
+    }
+    if (node->Attached.size() > 1) return;
+    if (TVectPicture16* picture = node->GetPicture())
+        picture->FreeGraphObject(node);
+    else
+        delete node;
+}
+
 } // namespace
 
 void TPrzewod::PrepareForCalculation()
@@ -124,9 +170,11 @@ void TPrzewod::CheckConnections()
     if (StateFlags & 0x8000000) return;
     TErrors& errors = Errors16();
     if ((!StartNode || !EndNode) && GetPicture() && !ConnectWithOthers()) return;
-    if (!StartNode || !EndNode) {
+    if (!StartNode || !EndNode)
         errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgNotJoined, {});
-    } else {
+    CalcDropMisplacedNode(*this, StartNode);
+    CalcDropMisplacedNode(*this, EndNode);
+    if (StartNode && EndNode) {
         X = StartNode->X;
         Y = StartNode->Y;
         DX = SubCoord16(EndNode->X, StartNode->X);

@@ -118,6 +118,35 @@ TEST_F(PipeCalc, RoomOfThePipeByItsMidpointAndEnds)
     }
 }
 
+TEST_F(PipeCalc, MisplacedNodeIsLetGo)
+{
+    THvVectPicture* picture = project.Doc->Picture(0);
+    TLayer16* pipes = picture->TypedLayer(hvlayer::SupplyPipes);
+    auto* pipe = new TPrzewodZ(0, 0, 300, 0);
+    auto* other = new TPrzewodZ(300, 0, 300, 300);
+    pipes->AddObject(pipe);
+    pipes->AddObject(other);
+    auto node = [&](int32_t x, int32_t y, std::vector<TDzialka*> sections) {
+        auto* n = new v16::TConnector(x, y);
+        picture->AddToConnectorsLayer(n);
+        for (TDzialka* s : sections) n->AttachObject(s);
+        return n;
+    };
+    v16::TConnector* stray = node(50, 50, {pipe});
+    v16::TConnector* shared = node(300, 0, {pipe, other});
+    pipe->StartNode = stray;
+    pipe->EndNode = shared;
+    other->StartNode = shared;
+    const int32_t before = picture->ConnectorsLayer->Count();
+    pipe->ResetCalculation();
+    pipe->CheckConnections();
+    EXPECT_EQ(pipe->StartNode, nullptr);
+    EXPECT_EQ(picture->ConnectorsLayer->Count(), before - 1) << "a node that joins nothing goes";
+    EXPECT_EQ(pipe->EndNode, shared);
+    EXPECT_EQ(other->StartNode, shared);
+    EXPECT_EQ(pipe->X, 0) << "not snapped with a node missing";
+}
+
 TEST_F(PipeCalc, DiameterChoice)
 {
     // A locked pipe above DN 32 goes down to DN 20.
