@@ -50,9 +50,10 @@ void TErrors::AddErrorNameObject(const TCheckContext& context, uint16_t messageI
 }
 
 void TErrors::AddErrorObjectIntValue(const TCheckContext& context, uint16_t messageId, double value,
-                                     int32_t intValue)
+                                     int32_t intValue, const std::string& name)
 {
     Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, context.Code, messageId);
+    Item->Name1 = name;
     Item->Value1 = value;
     Item->IntValue = intValue;
     Item->Section1 = context.Section1;
@@ -62,35 +63,7 @@ void TErrors::AddErrorObjectIntValue(const TCheckContext& context, uint16_t mess
 void TErrors::AddErrorNameObjectInt(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                     int32_t value)
 {
-    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, context.Code, messageId);
-    Item->Name1 = name;
-    Item->IntValue = value;
-    Item->Section1 = context.Section1;
-    Post();
-}
-
-void TErrors::AddErrorObjectNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,
-                                        const std::string& name2, double value1, double value2)
-{
-    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, 0, messageId);
-    Item->Name1 = name1;
-    Item->Name2 = name2;
-    Item->Value1 = value1;
-    Item->Value2 = value2;
-    Item->Section1 = context.Section1;
-    Item->Section2 = context.Section2;
-    Post();
-}
-
-void TErrors::AddErrorObjectTwoNames(const TCheckContext& context, uint16_t messageId, const std::string& name1,
-                                     const std::string& name2)
-{
-    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, 0, messageId);
-    Item->Name1 = name1;
-    Item->Name2 = name2;
-    Item->Section1 = context.Section1;
-    Item->Section2 = context.Section2;
-    Post();
+    AddErrorObjectIntValue(context, messageId, -1e17, value, name);
 }
 
 // --- entries of the catalog checks

@@ -43,8 +43,9 @@ public:
     void AddErrorObjectNameValues(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                   double value1, double value2 = -1e17);
     void AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name);
-    // The section, a value and an integer (a DN).
-    void AddErrorObjectIntValue(const TCheckContext& context, uint16_t messageId, double value, int32_t intValue);
+    // The section, a value and an integer (a DN), and a name when given.
+    void AddErrorObjectIntValue(const TCheckContext& context, uint16_t messageId, double value, int32_t intValue,
+                                const std::string& name = {});
     // A name, the section and an integer (a DN).
     void AddErrorNameObjectInt(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                int32_t value);
