@@ -24,7 +24,6 @@
 #include "model/Przew.h"
 #include "results/Wyniki.h"
 
-// Set while the results table of pipes leaves the fittings out.
 bool PipeResultsHideFittings = false;
 
 namespace {

@@ -10,6 +10,9 @@ class TDKDzt0;
 class TGraphObject16;
 class TPrzewod;
 
+// Set while the results table of pipes leaves the fittings out (a main-window option).
+extern bool PipeResultsHideFittings;
+
 // The pipe's check context: its identifier as the section, the level, the object's number and
 // the extra code.
 TCheckContext PipeCheckContext(const TPrzewod& pipe, uint8_t level, int32_t objectNo, uint8_t code = 0);

@@ -11,9 +11,8 @@
 #include "model/HvVectPicture.h"
 #include "model/Materialy.h"
 #include "model/Pom.h"
+#include "model/PrzewCalc.h"
 #include "results/Wyniki.h"
-
-extern bool PipeResultsHideFittings;
 
 namespace {
 
