@@ -187,7 +187,7 @@ TEST_F(PipeCalc, ResultAndDataLines)
     pipe->Flow = 0.05;
     pipe->Velocity = 0.5;
     pipe->UnitLoss = 120.5;
-    pipe->LocalLoss = 300.25;
+    pipe->LocalLoss = 300.26;
     pipe->ShownValue = 4500;
     std::string line;
     pipe->GetLineText(0, line);
