@@ -66,6 +66,30 @@ void TErrors::AddErrorNameObjectInt(const TCheckContext& context, uint16_t messa
     AddErrorObjectIntValue(context, messageId, -1e17, value, name);
 }
 
+void TErrors::AddErrorObjectNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,
+                                        const std::string& name2, double value1, double value2)
+{
+    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, 0, messageId);
+    Item->Name1 = name1;
+    Item->Name2 = name2;
+    Item->Value1 = value1;
+    Item->Value2 = value2;
+    Item->Section1 = context.Section1;
+    Item->Section2 = context.Section2;
+    Post();
+}
+
+void TErrors::AddErrorObjectTwoNames(const TCheckContext& context, uint16_t messageId, const std::string& name1,
+                                     const std::string& name2)
+{
+    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, 0, messageId);
+    Item->Name1 = name1;
+    Item->Name2 = name2;
+    Item->Section1 = context.Section1;
+    Item->Section2 = context.Section2;
+    Post();
+}
+
 // --- entries of the catalog checks
 
 void TErrors::AddErrorName(uint8_t level, uint16_t messageId, int32_t objectNo, int32_t row, uint8_t column,
