@@ -169,6 +169,7 @@ void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
         return;
     }
     if (fitting.Symbol != item->GetSymbol()) fitting.Symbol = item->GetSymbol();
+    entry.Item = item;
     entry.Preset1 = fitting.EntryValue1;
     entry.Preset2 = fitting.EntryValue2;
     const TDKRur* series = FitSeries(SeriesIndex);

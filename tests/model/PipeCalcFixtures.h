@@ -23,6 +23,10 @@ public:
         ForceDirectories(folder);
         Holder = std::make_unique<TDaneKat>(folder);
         Holder->OpenFiles();
+        FSavedHolder = DaneKat;
+        DaneKat = Holder.get();
+        // A new project fills the slots from its pipe types: the test's series come after it.
+        Doc = std::make_unique<TDane>();
         // DN 15 to 40, rows 0 to 4.
         Series = MakePipeSeries("STAL", 1,
                                 {{15, 0.0213, 0.016, 0.5},
@@ -35,9 +39,6 @@ public:
         Holder->HighestRow.fill(4);
         Holder->MinVelocityFactor.fill(1.0);
         Holder->MaxVelocityFactor.fill(1.0);
-        FSavedHolder = DaneKat;
-        DaneKat = Holder.get();
-        Doc = std::make_unique<TDane>();
     }
     ~PipeCalcProject()
     {

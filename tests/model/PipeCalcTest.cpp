@@ -191,7 +191,7 @@ TEST_F(PipeCalc, ResultAndDataLines)
     pipe->ShownValue = 4500;
     std::string line;
     pipe->GetLineText(0, line);
-    EXPECT_EQ(line, "%R П ¦ A ¦   1 ¦     C ¦   2.80¦   20¦   1500¦  0.050¦  0.500¦  120.5¦   300.3¦    4500");
+    EXPECT_EQ(line, "%R П ¦ A ¦ 1   ¦ C     ¦   2.80¦   20¦   1500¦  0.050¦  0.500¦  120.5¦   300.3¦    4500");
     pipe->EnteredLength = 2.5;
     pipe->Dn = 20;
     pipe->InsulationSoundness = static_cast<int16_t>(0x8000);
@@ -199,7 +199,7 @@ TEST_F(PipeCalc, ResultAndDataLines)
     pipe->BranchCode = 1;
     pipe->BendCode = 0;
     pipe->GetDataLine(line);
-    EXPECT_EQ(line, "%R П ¦ A ¦  1 ¦    C¦%G    ¦  20¦   2.50¦      12¦ TRO  ¦%PДУГА   ");
+    EXPECT_EQ(line, "%R П ¦ A ¦1   ¦C    ¦%G    ¦  20¦   2.50¦      12¦ TRO  ¦%PДУГА   ");
 }
 
 TEST_F(PipeCalc, ReturnSectionListsItsFittingsFromTheFarEnd)
