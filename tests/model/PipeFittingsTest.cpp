@@ -145,6 +145,44 @@ TEST_F(PipeFittings, LossUpToTheFirstSelectedFitting)
     EXPECT_NEAR(loss, 4.0 * 100000 * 3 / (265.0 * 265.0), 1e-6) << "without a selected fitting the whole list";
 }
 
+TEST_F(PipeFittings, ValvePlacementWarningsAndThePlacedValvesValues)
+{
+    project.AddCatalogFitting("TERMO", 14);
+    project.AddCatalogFitting("ODCINAJACY", 15);
+    struct Case {
+        const char* What;
+        bool Supply;
+        int Children;
+        bool Equipment;
+        std::vector<int> Messages;
+    } cases[] = {
+        {"feeds two receivers", true, 2, false, {60167, 60169}},
+        {"collects from two receivers", false, 2, false, {60168, 60170}},
+        {"one receiver", true, 1, false, {}},
+        {"an equipment connection skips the thermostatic test", true, 2, true, {60169}},
+    };
+    for (const Case& c : cases) {
+        auto pipe = MakeCalcPipe(300, 400, c.Supply);
+        if (c.Supply) pipe->StateFlags |= 1;
+        if (c.Equipment) pipe->StateFlags |= sfEquipmentConnection;
+        std::vector<std::unique_ptr<TDzialka>> children;
+        for (int i = 0; i < c.Children; ++i) {
+            children.push_back(std::make_unique<TDzialka>());
+            pipe->AddChild(children.back().get());
+        }
+        pipe->VolumeFlow = 2.0;
+        TArmObject* thermo = project.Place(*pipe, "TERMO");
+        project.Place(*pipe, "ODCINAJACY");
+        pipe->RoomSymbol = "12";
+        pipe->FillFittingList();
+        pipe->CheckValvePlacement();
+        EXPECT_EQ(project.Messages(), c.Messages) << c.What;
+        EXPECT_EQ(thermo->RoomName, "12") << c.What;
+        EXPECT_DOUBLE_EQ(thermo->Kv, 265) << c.What;
+        EXPECT_NEAR(thermo->PressureLoss, 100000 * (2.0 / 265) * (2.0 / 265), 1e-9) << c.What;
+    }
+}
+
 TEST_F(PipeFittings, AnglesBetweenPipes)
 {
     struct Case {
