@@ -40,12 +40,30 @@ void TErrors::AddErrorObjectNameValues(const TCheckContext& context, uint16_t me
     Item->Value2 = value2;
     Item->Section1 = context.Section1;
     Item->Section2 = context.Section2;
+    Item->Column = context.Code;
     Post();
 }
 
 void TErrors::AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name)
 {
     AddErrorObjectNameValues(context, messageId, name, -1e17);
+}
+
+void TErrors::AddErrorObjectIntValue(const TCheckContext& context, uint16_t messageId, double value,
+                                     int32_t intValue, const std::string& name)
+{
+    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, context.Code, messageId);
+    Item->Name1 = name;
+    Item->Value1 = value;
+    Item->IntValue = intValue;
+    Item->Section1 = context.Section1;
+    Post();
+}
+
+void TErrors::AddErrorNameObjectInt(const TCheckContext& context, uint16_t messageId, const std::string& name,
+                                    int32_t value)
+{
+    AddErrorObjectIntValue(context, messageId, -1e17, value, name);
 }
 
 void TErrors::AddErrorObjectNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,

@@ -18,6 +18,8 @@ struct TCheckContext {
     int32_t ObjectNo = 0;
     TSectionId16 Section1;
     TSectionId16 Section2;
+    // The extra code the record carries (a hint where the data lie).
+    uint8_t Code = 0;
 };
 
 // The errors writer's mode: ErrorsCalculationMode while a calculation runs and its errors go to
@@ -41,6 +43,12 @@ public:
     void AddErrorObjectNameValues(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                   double value1, double value2 = -1e17);
     void AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name);
+    // The section, a value and an integer (a DN), and a name when given.
+    void AddErrorObjectIntValue(const TCheckContext& context, uint16_t messageId, double value, int32_t intValue,
+                                const std::string& name = {});
+    // A name, the section and an integer (a DN).
+    void AddErrorNameObjectInt(const TCheckContext& context, uint16_t messageId, const std::string& name,
+                               int32_t value);
     // Two names and two values; the context's second section is named too.
     void AddErrorObjectNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,
                                    const std::string& name2, double value1, double value2);

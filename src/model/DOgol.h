@@ -61,6 +61,8 @@ public:
     // Reads the record of the current project file version.
     void Load(TObjectStream16& s);
     void Store(TObjectStream16& s);
+    // The record, then the run's summary values and the date and time of writing.
+    void StoreResults(TObjectStream16& s);
 
     // Runs the general data form, on the field of the error item when one is given; true when
     // it closed with OK and something changed.

@@ -4,6 +4,7 @@
 // drawn objects that feed the data tables, the modified state, and reading and writing the file.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,6 +69,8 @@ public:
 
     // Writes ProjectFileName; false when nothing was written over it.
     bool SaveProject();
+    // Writes the results of the run beside the project file (".grr"); failures are shown.
+    void SaveResults();
 
     bool IsModified() const;
     void ClearModified();
@@ -141,6 +144,12 @@ private:
     void FreePictures();
     void ReadProject();
     void WriteProject(const std::string& fileName);
+    void WriteResults(const std::string& fileName);
+    // Writes a file for the target under a temporary name, with the progress panel captioned
+    // by the message; the temporary name, or empty when the target is read-only, no name was
+    // free or writing failed (shown, and nothing left behind).
+    std::string WriteTemporary(const std::string& target, int captionId,
+                               const std::function<void(const std::string&)>& write);
 };
 
 extern TDane* ProjectDocument;

@@ -1,6 +1,7 @@
 // Reading and writing the project file (*.grd).
 #include <climits>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include "app/Config.h"
@@ -253,27 +254,36 @@ void TDane::WriteProject(const std::string& fileName)
     file.WriteBuffer(body.data(), static_cast<int32_t>(body.size()));
 }
 
-// The old project file stays until the complete new one replaces it in one step; the document
-// says saved only after that.
-bool TDane::SaveProject()
+std::string TDane::WriteTemporary(const std::string& target, int captionId,
+                                  const std::function<void(const std::string&)>& write)
 {
-    const std::string target = ProjectFileName;
-    if (CheckFileReadOnly(target)) return false;
+    if (CheckFileReadOnly(target)) return {};
     std::string temp;
     try {
         temp = GetTempFileNameFor(target);
     } catch (const Exception&) {
         ShowErrorFmtId(DaneFileMsgCannotWrite, {target});
-        return false;
+        return {};
     }
     try {
-        TDaneFileProgress progress(DaneFileMsgSaving);
-        WriteProject(temp);
+        TDaneFileProgress progress(captionId);
+        write(temp);
     } catch (const Exception& e) {
         std::remove(temp.c_str());
-        ShowErrorCaption(DaneFileMsgSaving, e.Message);
-        return false;
+        ShowErrorCaption(captionId, e.Message);
+        return {};
     }
+    return temp;
+}
+
+// The old project file stays until the complete new one replaces it in one step; the document
+// says saved only after that. When the replacing fails the new file is kept under its
+// temporary name, so that the work is not lost.
+bool TDane::SaveProject()
+{
+    const std::string target = ProjectFileName;
+    const std::string temp = WriteTemporary(target, DaneFileMsgSaving, [this](const std::string& t) { WriteProject(t); });
+    if (temp.empty()) return false;
     const bool backedUp = !Config().BackupData || KeepBackupCopy(target);
     if (!backedUp || std::rename(temp.c_str(), target.c_str()) != 0) {
         ShowErrorFmtId(DaneFileMsgCannotWrite, {temp});

@@ -2,6 +2,7 @@
 // The network section: the common base of every installation object that carries water between
 // two nodes (pipes, heat sources, receivers). It is a line of the older engine whose record adds
 // the element number, the ids of its two nodes and its designation.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "foundation/ErrorItem16.h"
 
 class TPom;
+class TZmieszObject;
 
 // State bit of a section that connects a piece of equipment.
 constexpr uint32_t sfEquipmentConnection = 0x80000;
@@ -76,6 +78,33 @@ public:
     // The resolved room symbol.
     std::string RoomName;
     TPom* Room = nullptr;
+
+    // --- values of the calculation's passes
+    bool IsEquipmentConnection() const { return (StateFlags & sfEquipmentConnection) != 0; }
+    // The water temperature at the far end, after the section's heat exchange.
+    virtual double CombinedValue() const { return EndTemperature != -1e17 ? EndTemperature : InletTemperature; }
+    // Pa; sections other than pipes keep what the calculation gave them.
+    virtual double PressureLoss() { return PressureLossValue; }
+    virtual void ComputeHeatGain() {}
+    // The mean of the second and of the fourth flat-station value over the stations behind.
+    double MeanFlatStationLoad2() const { return FlatStationCount > 0 ? FlatValues[1] / FlatStationCount : 0; }
+    double MeanFlatStationLoad4() const { return FlatStationCount > 0 ? FlatValues[3] / FlatStationCount : 0; }
+
+    // The design flow gathered from the receivers (kg/s).
+    double FlowSum = -1e17;
+    double EndTemperature = -1e17;
+    double PressureLossValue = -1e17;
+    // Metres added to the section's length.
+    double ExtraLength = 0;
+    // The calculation's accumulated value of the section and the sum over its subtree.
+    double AccumulatedValue = 0;
+    double SubtreeValue = 0;
+    // Flat stations behind the section (kept by the tree building) and the four accumulators of
+    // their values: maximum, sum, maximum, sum.
+    int32_t FlatStationCount = 0;
+    std::array<double, 4> FlatValues{};
+    // The mixing system of an equipment connection (not owned).
+    TZmieszObject* Equipment = nullptr;
 
 protected:
     // The picture's connector of that id, told that this object is attached; nil when none.

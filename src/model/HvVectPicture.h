@@ -37,6 +37,8 @@ public:
     double DeliveredHeat = 0;
     // The room's rectangles (references).
     std::vector<TGraphObject16*> Rectangles;
+    // Pipes that found the room in their connection check (references).
+    std::vector<TGraphObject16*> Pipes;
 };
 
 class THvVectPicture : public TVectPicture16 {

@@ -1,13 +1,23 @@
 #pragma once
 // Supply and return pipes of the installation picture: network sections with the designer's
 // pipe data (type letter, length, insulation, DN, room, fitting codes).
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "model/Przewod0.h"
 
+class TArmObject;
+class TDKDzt0;
 class TDztInfo;
+class TMaterialy;
+class TNastDztItems;
+class TWyniki;
+struct TDztInfoItem;
+
+// A set of fitting kinds (0 to 255).
+using TFittingKindSet = std::bitset<256>;
 
 // Kind codes of the pipes.
 enum : uint8_t { okSupplyPipe = 58, okReturnPipe = 59 };
@@ -78,13 +88,69 @@ public:
     uint8_t PreparationMark = 0;
     // Results of the calculation.
     double HeatGain = -1e17;
-    double FittingsKv = -1e17;
+    double FittingsKvValue = -1e17;
     double Velocity = -1e17;
     double LocalLoss = -1e17;
     double UnitLoss = -1e17;
     // DN of the chosen size row; 0x8000 without results.
     int16_t ResultDn = static_cast<int16_t>(0x8000);
     std::unique_ptr<TDztInfo> FittingList;
+
+    // --- in the calculation: the fitting list (PrzewFittings.cpp)
+    // Marks of the fittings taken, read by the calculation (in StateFlags).
+    static constexpr uint32_t MarkReduction = 0x400, MarkExpansion = 0x800, MarkDnFixed = 0x80;
+    static constexpr uint32_t MarkRegulator = 0x8000, MarkKind36 = 0x4000;
+    // Empties the values of the last run and gives the pipe a new empty fitting list.
+    void ResetCalculation();
+    // The fittings on the pipe, the radiator valve sets at its nodes and a fed manifold.
+    void FillFittingList();
+    void CollectFitting(TArmObject& fitting, bool collect);
+    void AddFittingBySymbol(const std::string& text);
+    void AddKvFitting(double kv, bool first);
+    // False when the entry was not added (left out, or the list is full).
+    bool TakeFitting(TDztInfoItem& entry);
+    // The equivalent Kv of the fittings in series at the volume flow (m³/h).
+    double FittingsKv(double volumeFlow);
+    uint32_t AdmissibleSizes();
+    TDKDzt0* CountFittingsOfKinds(const TFittingKindSet& kinds, int& count, int32_t& objectNo, uint16_t messageId,
+                                  int limit);
+    void CheckValvePlacement();
+    TDKDzt0* LossUpToFitting(uint32_t selection, double& loss);
+    void AddPresetItems(TNastDztItems& presets, int32_t mask);
+    double SumFittingValues();
+    int32_t FittingObjectNumber(const TDKDzt0* item);
+    int FindFittingOfKinds(const TFittingKindSet& kinds);
+    void CopyMissingFrom(const TPrzewod& neighbour);
+    void CopyMissingFromReturn(const TPrzewod& neighbour);
+    // The fitting's size index that matches the pipe's series and row.
+    int FittingSizeFor(const TDKDzt0& item) const;
+
+    // --- in the calculation: the pipe's own work (PrzewCalc.cpp)
+    void PrepareForCalculation();
+    void CheckConnections();
+    void SelectDiameter();
+    double PressureLoss() override;
+    void ComputeHeatGain() override;
+    double CombinedValue() const override;
+    double WaterVolume();
+    double GetCalcLength() const { return CalculatedLength; }
+    double GetHeatGain() const { return HeatGain; }
+    static constexpr uint8_t GetErrorLevel() { return 70; }
+    int16_t PipeDn() const;
+    int32_t LineCount();
+    void GetLineText(int index, std::string& text);
+    void GetResultLine(std::string& text) { GetLineText(0, text); }
+    void GetDataLine(std::string& text);
+    void AddToMaterials(TMaterialy& materials, TWyniki& results);
+    // The values the results record carries (result DN, velocity, R, local loss) and their
+    // checks, for a pipe of the installation picture; empty elsewhere.
+    void ComputeResultValues();
+
+    // Rows of the series the pipe may take; a further Kv in series with the fittings (0 none).
+    uint32_t AdmissibleMask = 0x0FFFFFFF;
+    double AdditionalKv = 0;
+    // The volume flow (m³/h) the fittings' Kv is computed for.
+    double CalcVolumeFlow() const { return VolumeFlow == -1e17 ? 0 : VolumeFlow; }
 
 private:
     void StoreData(TObjectStream16& s, int16_t insulation);

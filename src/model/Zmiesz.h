@@ -84,6 +84,17 @@ public:
     std::array<int32_t, 4> ResultSectionIds{-1, -1, -1, -1};
     std::array<TGraphObject16*, 4> ResultSections{};
 
+    // --- what the network passes ask of the system (ZmieszCalc.cpp)
+    // The flow (kg/s) the system draws from the section it is connected to.
+    double ConnectionFlow() const;
+    double GetTZmiesz() const { return TZmiesz; }
+    void SetTZmieszDane(double t) { TZmieszDane = t; }
+    // The return temperature (°C) on the primary side.
+    double GetTpPrim() const;
+    // The supply section's flow changed to g (kg/s).
+    void UpdateFromSupply(double g);
+    double TpPrim = EmptyReal;
+
 protected:
     void CopyMixingTo(TZmieszObject& copy) const;
 };

@@ -1,0 +1,134 @@
+#include "calc/CalcWalks.h"
+
+#include "catalogs/EquipmentData.h"
+#include "catalogs/Simultaneity.h"
+#include "foundation/StreamValues16.h"
+#include "model/Odbior.h"
+
+uint32_t CalcSectionMarks = 0;
+
+namespace {
+
+bool WalkIsPipe(const TDzialka& s) { return s.ObjectKind == 58 || s.ObjectKind == 59; }
+
+constexpr uint8_t WalkFlatStationKind = 73;
+
+void WalkNumberReturn(TDzialka& section, int32_t& counter)
+{
+    if (!WalkIsPipe(section)) {
+        section.LevelValue = ++counter;
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(&section)) receiver->AfterNumbering();
+        return;
+    }
+    section.LevelValue = 0;
+    for (TDzialka* child : section.Children) {
+        WalkNumberReturn(*child, counter);
+        section.LevelValue += child->LevelValue;
+    }
+}
+
+void WalkSumSupply(TDzialka& section)
+{
+    if (!WalkIsPipe(section)) return;
+    section.LevelValue = 0;
+    for (TDzialka* child : section.Children) {
+        WalkSumSupply(*child);
+        section.LevelValue += child->LevelValue;
+    }
+}
+
+// The next section of an unbranched run: a single pipe child that is no equipment connection.
+TDzialka* WalkNextOfRun(TDzialka& section)
+{
+    if (section.ChildCount() != 1) return nullptr;
+    TDzialka* child = section.GetChild(0);
+    return WalkIsPipe(*child) && !child->IsEquipmentConnection() ? child : nullptr;
+}
+
+} // namespace
+
+void NumberingWalk(TDzialka* returnRoot, TDzialka* supplyRoot)
+{
+    int32_t counter = 0;
+    if (returnRoot) WalkNumberReturn(*returnRoot, counter);
+    if (supplyRoot) WalkSumSupply(*supplyRoot);
+}
+
+void ForEachSectionOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine)
+{
+    for (TDzialka* s = section; s; s = WalkNextOfRun(*s)) routine(*s);
+}
+
+void ForEachPipeOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine)
+{
+    ForEachSectionOfRun(section, [&](TDzialka& s) {
+        if (WalkIsPipe(s)) routine(s);
+    });
+}
+
+void PressureLossPass(TDzialka* section)
+{
+    if (!section) return;
+    if (!WalkIsPipe(*section)) {
+        if (section->StateFlags & 1) section->PressureLossValue = section->PressureLoss();
+        return;
+    }
+    section->PressureLossValue = section->PressureLoss();
+    for (TDzialka* child : section->Children) PressureLossPass(child);
+}
+
+void SubtreeSumPass(TDzialka* section)
+{
+    if (!section) return;
+    section->SubtreeValue = 0;
+    if (WalkIsPipe(*section)) {
+        section->AccumulatedValue = 0;
+        for (TDzialka* child : section->Children) {
+            SubtreeSumPass(child);
+            section->SubtreeValue += child->SubtreeValue;
+        }
+    } else if (section->ObjectKind == WalkFlatStationKind) {
+        section->AccumulatedValue = section->DesignHeat == -1e17 ? 0 : section->DesignHeat;
+    } else {
+        section->SubtreeValue = section->AccumulatedValue;
+    }
+}
+
+void SubtreeLoadPass(TDzialka* section)
+{
+    if (!section) return;
+    section->FlatValues = {};
+    if (section->ObjectKind == WalkFlatStationKind) return;
+    if (!WalkIsPipe(*section)) {
+        section->AccumulatedValue = section->SubtreeValue;
+        return;
+    }
+    for (TDzialka* child : section->Children) {
+        SubtreeLoadPass(child);
+        // A flat station's load counts as its largest and as its summed value.
+        const bool flat = child->ObjectKind == WalkFlatStationKind;
+        const double largest = flat ? child->AccumulatedValue : child->FlatValues[2];
+        const double sum = flat ? child->AccumulatedValue : child->FlatValues[3];
+        section->FlatValues[2] = std::max(section->FlatValues[2], largest);
+        section->FlatValues[3] += sum;
+    }
+    const int32_t n = section->FlatStationCount;
+    if (section->ChildCount() == 1 && section->GetChild(0)->ObjectKind == WalkFlatStationKind) {
+        section->AccumulatedValue = section->GetChild(0)->AccumulatedValue;
+    } else if (n <= 0) {
+        section->AccumulatedValue = section->SubtreeValue;
+    } else {
+        const TFlatStationSettings& settings = EquipmentData().FlatStations.Settings;
+        const double phi = SimultaneityFactor(n, EquipmentData().FlatStations.SystemKind(), settings.SimultaneityVariant);
+        section->AccumulatedValue =
+            section->SubtreeValue + std::max(section->FlatValues[2], phi * section->MeanFlatStationLoad4());
+    }
+}
+
+void TCircuits::StoreResults(TObjectStream16& s) const { WriteValue16<int16_t>(s, Count); }
+
+TCircuits& CalcCircuits()
+{
+    static TCircuits circuits;
+    return circuits;
+}

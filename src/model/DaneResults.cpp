@@ -1,0 +1,109 @@
+// Writing the results file (*.grr) after a successful calculation: the general data with the
+// run's summary, the floor-heating constructions and the materials they use, the circuits and
+// every picture that holds objects, each object under its registration code plus 10000.
+#include <cmath>
+
+#include "calc/CalcWalks.h"
+#include "calc/HeatCarrier.h"
+#include "catalog16/Katalog.h"
+#include "controls/ApplProgress.h"
+#include "drawing16/GraphCon.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/ObjStream16.h"
+#include "foundation/StreamValues16.h"
+#include "foundation/TextToValue.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "foundation/Utils16.h"
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Streams.h"
+
+namespace {
+
+constexpr int ResultsMsgSaving = 50580;
+constexpr uint8_t ResultsLayeredMaterials = 9;
+constexpr uint8_t ResultsResistanceMaterials = 10;
+
+// Objects leave parts of their record out while results are written, also when writing fails.
+class TResultsWriting {
+public:
+    TResultsWriting() { ResultsFileMode16 = true; }
+    ~TResultsWriting() { ResultsFileMode16 = false; }
+    TResultsWriting(const TResultsWriting&) = delete;
+    TResultsWriting& operator=(const TResultsWriting&) = delete;
+};
+
+// A summary value in hundredths as a 16-bit number: beyond the range it stays at the nearest
+// end instead of wrapping; -32768 is kept for the empty value.
+int16_t ResultsHundredths(double value)
+{
+    const double v = std::nearbyint(value * 100);
+    if (v >= 32767) return 32767;
+    if (v <= -32767) return -32767;
+    return static_cast<int16_t>(v);
+}
+
+} // namespace
+
+void TDOgol::StoreResults(TObjectStream16& s)
+{
+    Store(s);
+    s.WriteBuffer(Summary.data(), SummarySize);
+    WriteReal48Value16(s, Summary2);
+    WriteValue16<float>(s, Summary3 == -1e17 ? -1e10f : static_cast<float>(Summary3));
+    if (Summary4 == -1e17) Summary4 = 0;
+    WriteValue16<int16_t>(s, ResultsHundredths(Summary4));
+    const TDateTime now = Now();
+    int year, month, day, hour, minute, second, msec;
+    DecodeDate(now, year, month, day);
+    DecodeTime(now, hour, minute, second, msec);
+    for (int v : {year, month, day, DayOfWeek(now), hour, minute}) WriteValue16<int16_t>(s, static_cast<int16_t>(v));
+    WriteReal48Value16(s, KvFactor);
+    WriteReal48Value16(s, ResultsOnlyValue);
+}
+
+void TDane::WriteResults(const std::string& fileName)
+{
+    SetFileVersionIndex16(ProjectFileTable16, 0);
+    SetFileVersionIndex16(ResultsFileTable16, 0);
+    CurrentFileVersionTable16 = &ProjectFileTable16;
+    THvFileStream s(ResultsMsgSaving, fmCreate, ResultsFileTable16, fileName);
+    TResultsWriting writing;
+    const int64_t positionField = s.GetPosition();
+    WriteValue16<int32_t>(s, 0);
+    General->StoreResults(s);
+    FloorConstructions->StoreResults(s);
+    const auto materialsPosition = static_cast<int32_t>(s.GetPosition());
+    // No material is marked used while the constructions carry no layers of their own.
+    for (uint8_t kind : {ResultsLayeredMaterials, ResultsResistanceMaterials}) {
+        TKatalog materials(0, kind, nullptr);
+        materials.StoreMarked(s, KatItemUsedFlag);
+    }
+    CalcCircuits().StoreResults(s);
+    std::vector<THvVectPicture*> written;
+    for (auto& p : Pictures)
+        if (!p->IsEmpty()) written.push_back(p.get());
+    // A reader needs at least one picture: the first stands in when all are empty.
+    if (written.empty() && !Pictures.empty()) written.push_back(Pictures.front().get());
+    const int n = static_cast<int>(written.size());
+    WriteValue16<int16_t>(s, static_cast<int16_t>(n));
+    for (int i = 0; i < n; ++i) {
+        ProgressMin = 10 + RoundRealToInt(80.0 * i / n);
+        ProgressMax = 10 + RoundRealToInt(80.0 * (i + 1) / n);
+        written[static_cast<size_t>(i)]->StoreResults(s);
+    }
+    s.SetPosition(positionField);
+    WriteValue16<int32_t>(s, materialsPosition);
+}
+
+// Results come again from the next run: a temporary file that cannot replace the old results
+// goes.
+void TDane::SaveResults()
+{
+    const std::string target = ChangeFileExt(ProjectFileName, ".grr");
+    const std::string temp = WriteTemporary(target, ResultsMsgSaving, [this](const std::string& t) { WriteResults(t); });
+    if (!temp.empty()) ReplaceFile16(temp, target);
+}

@@ -1,0 +1,421 @@
+// A pipe's own work in the calculation: data preparation, the connection and room check, the
+// diameter choice, pressure loss, heat gain and water content, its result and data lines and
+// its share of the bill of materials.
+#include <cmath>
+
+#include "calc/CalcWalks.h"
+#include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
+#include "catalog16/DKRur.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/DztInfo.h"
+#include "drawing16/Basgrobj.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "foundation/MsgBox16.h"
+#include "foundation/Symbols16.h"
+#include "foundation/Utils16.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "model/Materialy.h"
+#include "model/Pom.h"
+#include "model/PrzewCalc.h"
+#include "model/Przew.h"
+#include "results/Wyniki.h"
+
+bool PipeResultsHideFittings = false;
+
+namespace {
+
+constexpr uint8_t CalcLevel = 70;
+constexpr int CalcMsgNoType = 59134, CalcMsgBadType = 59175, CalcMsgTypeNotChosen = 57032, CalcMsgNoInsulation = 59136;
+constexpr int CalcMsgBadDn = 59139, CalcMsgDnRequired = 59138, CalcMsgNotJoined = 60147, CalcMsgNoRoom = 59150;
+constexpr int CalcMsgManyRooms = 59186, CalcMsgOutsideRooms = 59185, CalcMsgNoDiameter = 59171;
+constexpr int CalcMsgSlow = 57023, CalcMsgFast = 59178, CalcMsgSteep = 59180;
+constexpr int16_t CalcNoDn = static_cast<int16_t>(0x8000);
+
+const TDOgol* CalcGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
+
+bool CalcCooling() { return ProjectDocument && ProjectDocument->CoolingMode; }
+
+TDKRur* CalcSeries(uint8_t series) { return DaneKat && series < 37 ? DaneKat->SlotSeries(series) : nullptr; }
+
+uint32_t CalcRowsUpTo(int count) { return count >= 32 ? 0xFFFFFFFFu : count <= 0 ? 0u : (1u << count) - 1; }
+
+// The rows from the series' smallest to its largest allowed row.
+uint32_t CalcRowWindow(uint8_t series, int rowCount)
+{
+    const int low = DaneKat->SlotLowestRow(series);
+    int high = DaneKat->SlotHighestRow(series);
+    if (high >= rowCount) high = rowCount - 1;
+    return CalcRowsUpTo(high + 1) & ~CalcRowsUpTo(low);
+}
+
+TPom* CalcRoomAt(TLayer16* rooms, int32_t x, int32_t y)
+{
+    for (int32_t i = 0; rooms && i < rooms->Count(); ++i) {
+        auto* rect = dynamic_cast<TPomObject*>(rooms->At(i));
+        if (rect && rect->Room && PointInRectOpen(x, y, rect->X, rect->Y, rect->DX, rect->DY)) return rect->Room;
+    }
+    return nullptr;
+}
+
+void CalcRegister(TPrzewod& pipe, TPom* room)
+{
+    pipe.Room = room;
+    room->Pipes.push_back(&pipe);
+}
+
+std::string CalcTrim(const std::string& s)
+{
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+bool CalcNodeKind(uint8_t kind)
+{
+    return kind == okSupplyPipe || kind == okReturnPipe || kind == PipeKindOnePipe || kind == PipeKindBypassV ||
+           kind == PipeKindBypassH;
+}
+
+// The end of the section that the node holds.
+bool CalcEndAt(const TDzialka& section, const v16::TConnector* node, int32_t& x, int32_t& y)
+{
+    if (section.StartNode == node) {
+        x = section.X, y = section.Y;
+        return true;
+    }
+    if (section.EndNode == node) {
+        x = AddCoord16(section.X, section.DX), y = AddCoord16(section.Y, section.DY);
+        return true;
+    }
+    return false;
+}
+
+// A node that is not where the section's end is: the section and every other pipe there whose
+// end is elsewhere let it go; a node left joining less than two objects goes as well.
+void CalcDropMisplacedNode(TDzialka& section, v16::TConnector* node)
+{
+    int32_t x, y;
+    if (!node || !CalcEndAt(section, node, x, y) || (node->X == x && node->Y == y)) return;
+    std::vector<TDzialka*> leaving{&section};
+    for (TGraphObject16* obj : node->Attached) {
+        auto* other = dynamic_cast<TDzialka*>(obj);
+        if (other && other != &section && CalcNodeKind(other->ObjectKind) && CalcEndAt(*other, node, x, y) &&
+            (node->X != x || node->Y != y))
+            leaving.push_back(other);
+    }
+    for (TDzialka* s : leaving) {
+        if (s->StartNode == node) s->StartNode = nullptr;
+        if (s->EndNode == node) s->EndNode = nullptr;
+        node->DetachObject(s);
+        if (s->Owner == node) s->Owner = nullptr;
+    }
+    if (node->Attached.size() > 1) return;
+    if (TVectPicture16* picture = node->GetPicture())
+        picture->FreeGraphObject(node);
+    else
+        delete node;
+}
+
+} // namespace
+
+void TPrzewod::PrepareForCalculation()
+{
+    TErrors& errors = Errors16();
+    const char letter = EffectiveTypeLetter();
+    SeriesIndex = 255;
+    if (letter == ' ') {
+        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 3), CalcMsgNoType, {});
+    } else if (letter < 'A' || letter - 'A' >= TDOgol::PipeTypeCount) {
+        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 3), CalcMsgBadType,
+                                  std::string(1, letter));
+    } else {
+        SeriesIndex = static_cast<uint8_t>(letter - 'A');
+        if (!CalcSeries(SeriesIndex))
+            errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 1), CalcMsgTypeNotChosen,
+                                      std::string(1, letter));
+    }
+    const double drawn = std::hypot(double(DX), double(DY)) / 100.0;
+    CalculatedLength = (EnteredLength != -1e17 ? EnteredLength : drawn) + ExtraLength;
+    if (GetInsulationSoundness() == CalcNoDn && !CalcCooling())
+        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 4), CalcMsgNoInsulation, {});
+    if (Dn != 0 && Dn != CalcNoDn) {
+        uint8_t row = PipeRowNotFound;
+        if (CalcSeries(SeriesIndex)) {
+            if (DaneKat->PipeRowOfDn(SeriesIndex, Dn, row))
+                DiameterIndex = row;
+            else
+                errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 5), CalcMsgBadDn, {});
+        }
+        StateFlags |= MarkDnFixed;
+    } else {
+        Dn = 0;
+        const TDOgol* general = CalcGeneral();
+        if (general && general->Variant == 1)
+            errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 5), CalcMsgDnRequired, {});
+        else
+            DiameterIndex = PipeNoRow;
+    }
+    FillFittingList();
+    CalcSectionMarks |= StateFlags;
+    PreparationMark = 255;
+}
+
+void TPrzewod::CheckConnections()
+{
+    if (StateFlags & 0x8000000) return;
+    TErrors& errors = Errors16();
+    if ((!StartNode || !EndNode) && GetPicture() && !ConnectWithOthers()) return;
+    if (!StartNode || !EndNode)
+        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgNotJoined, {});
+    CalcDropMisplacedNode(*this, StartNode);
+    CalcDropMisplacedNode(*this, EndNode);
+    if (StartNode && EndNode) {
+        X = StartNode->X;
+        Y = StartNode->Y;
+        DX = SubCoord16(EndNode->X, StartNode->X);
+        DY = SubCoord16(EndNode->Y, StartNode->Y);
+    }
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    if (!picture) return;
+    const std::string symbol = CalcTrim(RoomSymbol);
+    if (!symbol.empty()) {
+        TPom* room = picture->FindRoom(symbol);
+        if (!room) {
+            errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 7), CalcMsgNoRoom, symbol);
+            return;
+        }
+        CalcRegister(*this, room);
+        RoomName = RoomSymbol;
+        return;
+    }
+    if (CalcCooling()) return;
+    TLayer16* rooms = picture->TypedLayer(hvlayer::Rooms);
+    const auto midX = static_cast<int32_t>(std::nearbyint(X + DX / 2.0));
+    const auto midY = static_cast<int32_t>(std::nearbyint(Y + DY / 2.0));
+    TPom* mid = CalcRoomAt(rooms, midX, midY);
+    if (!mid) {
+        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgOutsideRooms, {});
+        RoomName.clear();
+        return;
+    }
+    TPom* start = CalcRoomAt(rooms, X, Y);
+    TPom* end = CalcRoomAt(rooms, AddCoord16(X, DX), AddCoord16(Y, DY));
+    if (start == end || start == mid || end == mid) {
+        RoomName = mid->Symbol;
+        CalcRegister(*this, mid);
+    } else {
+        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgManyRooms, {});
+    }
+}
+
+void TPrzewod::SelectDiameter()
+{
+    TDKRur* series = CalcSeries(SeriesIndex);
+    if (!series) return;
+    const uint32_t own = AdmissibleSizes();
+    uint32_t m = own;
+    if (IsLocked()) {
+        if (Dn > 32) {
+            Dn = 20;
+            DiameterIndex = 2;
+        }
+    } else if (ObjectKind == PipeKindBypassV || ObjectKind == PipeKindBypassH) {
+        const uint32_t b = own & CalcRowWindow(SeriesIndex, series->RowCount());
+        if (!(m & b)) m = b;
+    }
+    if (!m) {
+        Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgNoDiameter, {});
+        return;
+    }
+    if (StateFlags & MarkDnFixed) return;
+    const int lowest = DaneKat->SlotLowestRow(SeriesIndex);
+    const int highest = DaneKat->SlotHighestRow(SeriesIndex);
+    if (Children.size() == 1) {
+        auto* child = dynamic_cast<TPrzewod*>(Children[0]);
+        const int c = child ? child->DiameterIndex : 255;
+        if (child && c < 32 && (m & (1u << c)) && DaneKat->SameSeries(child->SeriesIndex, SeriesIndex) &&
+            !child->IsEquipmentConnection() && c >= lowest && c <= highest) {
+            DiameterIndex = static_cast<uint8_t>(c);
+            return;
+        }
+    }
+    int r0 = 0;
+    if (ObjectKind != PipeKindOnePipe && ObjectKind != PipeKindBypassV && ObjectKind != PipeKindBypassH) {
+        int code0 = -1;
+        for (TDzialka* child : Children) {
+            if (child->DiameterIndex >= PipeNoRow || child->IsEquipmentConnection() || child->ObjectSubtype != 0)
+                continue;
+            if (DaneKat->SameSeries(child->SeriesIndex, SeriesIndex)) {
+                r0 = std::max<int>(r0, child->DiameterIndex);
+            } else if (TDKRur* other = CalcSeries(child->SeriesIndex)) {
+                const int code = other->GetSizeCode(child->DiameterIndex);
+                if (code > code0 && code > series->GetSizeCode(r0)) {
+                    code0 = code;
+                    r0 = series->RowOfSizeCode(code);
+                }
+            }
+        }
+    }
+    r0 = std::max(r0, lowest);
+    const TDOgol* general = CalcGeneral();
+    const double t = general && general->SupplyTemperature != TDOgol::EmptyInt16 ? general->SupplyTemperature : 70;
+    const double g = Flow == -1e17 ? 0 : Flow;
+    const double volume = g / HeatCarrierDensity(t);
+    DiameterIndex = series->SelectSize(m, r0, volume, DaneKat->SlotRoughness(SeriesIndex) / 1000,
+                                       DaneKat->SlotScale(SeriesIndex) / 1000, DaneKat->SlotMaxFactor(SeriesIndex),
+                                       general ? general->Params.Rmax : 150, highest);
+    VolumeFlow = volume * 3600;
+}
+
+double TPrzewod::PressureLoss()
+{
+    FittingsKvValue = FittingsKv(CalcVolumeFlow());
+    TDKRur* series = CalcSeries(SeriesIndex);
+    if (!series || !series->IsRowIndex(DiameterIndex)) return 0;
+    return series->SectionPressureLoss(DiameterIndex, CalcVolumeFlow() / 3600, InletTemperature, CalculatedLength,
+                                       FittingsKvValue, DaneKat->SlotRoughness(SeriesIndex) / 1000,
+                                       DaneKat->SlotScale(SeriesIndex) / 1000);
+}
+
+void TPrzewod::ComputeHeatGain()
+{
+    HeatGain = 0;
+    TDKRur* series = CalcSeries(SeriesIndex);
+    if (CalcCooling() || !series || !series->IsRowIndex(DiameterIndex) || !Room ||
+        Room->DesignTemperature == TDOgol::EmptyInt16)
+        return;
+    const double gain = series->HeatEmission(DiameterIndex, GetInsulationSoundness(), InletTemperature,
+                                             Room->DesignTemperature, Flow == -1e17 ? 0 : Flow, CalculatedLength,
+                                             HeightDifference);
+    HeatGain = gain > 0 ? gain : 0;
+}
+
+double TPrzewod::CombinedValue() const
+{
+    if (InletTemperature == -1e17) return EndTemperature;
+    if (Flow == -1e17 || Flow <= 0 || HeatGain <= 0 || HeatGain == -1e17) return InletTemperature;
+    return InletTemperature - HeatGain / (Flow * CalcSpecificHeat);
+}
+
+double TPrzewod::WaterVolume()
+{
+    TDKRur* series = CalcSeries(SeriesIndex);
+    if (!series || DiameterIndex == 255 || CalculatedLength == -1e17 || CalculatedLength <= 0) return 0;
+    return series->WaterVolume(DiameterIndex, CalculatedLength);
+}
+
+int16_t TPrzewod::PipeDn() const { return DaneKat ? DaneKat->PipeDn(SeriesIndex, DiameterIndex) : CalcNoDn; }
+
+int32_t TPrzewod::LineCount()
+{
+    if (PipeResultsHideFittings) return 1;
+    int32_t count = 1;
+    const int n = FittingList ? FittingList->Count() : 0;
+    for (int i = 0; i < n; ++i) count += std::abs((*FittingList)[i].Item->DescriptionLineCount());
+    return count;
+}
+
+namespace {
+
+std::string CalcKindPrefix(uint8_t kind)
+{
+    switch (kind) {
+    case okSupplyPipe: return "%R" + LoadResStr16(56035);
+    case okReturnPipe: return "%X" + LoadResStr16(56036);
+    case PipeKindOnePipe: return "%M" + LoadResStr16(56037);
+    case PipeKindBypassV: case PipeKindBypassH: case 77: return "%M" + LoadResStr16(56038);
+    default: return {};
+    }
+}
+
+} // namespace
+
+void TPrzewod::GetLineText(int index, std::string& text)
+{
+    if (index == 0) {
+        std::string line = CalcKindPrefix(ObjectKind) + "¦ " + std::string(1, TypeLetter) + " ¦ ";
+        line += WordToSymbol16(static_cast<uint16_t>(Designation.Prefix), 3) + " ¦ ";
+        line += IntToSymbol16(Designation.Number, 5) + " ¦";
+        line += FloatToStrWidth(7, 2, CalculatedLength) + "¦" + SmallIntToStrWidth(PipeDn(), 5) + "¦";
+        line += FloatToStrWidth(7, 0, DesignHeat) + "¦" + FloatToStrWidth(7, 3, Flow) + "¦";
+        line += FloatToStrWidth(7, 3, Velocity) + "¦" + FloatToStrWidth(7, 1, UnitLoss) + "¦";
+        line += FloatToStrWidth(8, 1, LocalLoss) + "¦" + FloatToStrWidth(8, 0, ShownValue);
+        text += line;
+        return;
+    }
+    text.clear();
+    if (index < 0 || index >= LineCount() || !FittingList) return;
+    const int n = FittingList->Count();
+    int first = 1;
+    for (int k = 0; k < n; ++k) {
+        // A return section lists its fittings from the far end.
+        const int i = Designation.Number > 0 ? k : n - 1 - k;
+        TDKDzt0* item = (*FittingList)[i].Item;
+        const int lines = std::abs(item->DescriptionLineCount());
+        if (index < first + lines) {
+            item->DescriptionLine(index - first, text);
+            return;
+        }
+        first += lines;
+    }
+}
+
+void TPrzewod::GetDataLine(std::string& text)
+{
+    std::string line = ObjectKind == 77 ? std::string() : CalcKindPrefix(ObjectKind);
+    line += "¦ " + std::string(1, TypeLetter) + " ¦" + WordToSymbol16(static_cast<uint16_t>(Designation.Prefix), 3);
+    line += " ¦" + IntToSymbol16(Designation.Number, 5) + "¦";
+    if (InsulationSoundness == CalcNoDn) line += "%G";
+    line += SmallIntToStrWidth(GetInsulationSoundness(), 4) + "¦" + SmallIntToStrWidth(Dn, 4) + "¦";
+    line += FloatToStrWidth(7, 2, EnteredLength) + "¦" + PadStrLeft(CalcTrim(RoomSymbol), 8) + "¦ ";
+    line += BranchCodeText(BranchCode == 255 ? 255 : BranchCode) + " ¦%P" + BendCodeText(BendCode) + "  ";
+    text = line;
+}
+
+void TPrzewod::ComputeResultValues()
+{
+    TVectPicture16* picture = Layer ? GetPicture() : nullptr;
+    if (!picture || picture->NameStr.empty() || picture->NameStr[0] != 'R' || ObjectKind == 77 || !DaneKat) {
+        ResultDn = CalcNoDn;
+        Velocity = UnitLoss = LocalLoss = -1e17;
+        return;
+    }
+    const double flow = CalcVolumeFlow() / 3600;
+    ResultDn = PipeDn();
+    Velocity = DaneKat->PipeVelocity(SeriesIndex, DiameterIndex, flow);
+    UnitLoss = DaneKat->PipeUnitPressureLoss(SeriesIndex, DiameterIndex, flow, InletTemperature);
+    LocalLoss = DaneKat->PipeLossCoefficient(SeriesIndex, DiameterIndex, FittingsKvValue);
+    if (StateFlags & 0x8000000) return;
+    TErrors& errors = Errors16();
+    const TCheckContext context = PipeCheckContext(*this, CalcLevel, ObjectNumber);
+    const bool bypass = ObjectKind == PipeKindBypassV || ObjectKind == PipeKindBypassH;
+    const double highest = bypass ? 2.0 : 1.1 * DaneKat->PipeRowValueScaled(SeriesIndex, DiameterIndex);
+    if (DaneKat->PipeMinVelocity(SeriesIndex, DiameterIndex) > Velocity)
+        errors.AddErrorObjectIntValue(context, CalcMsgSlow, Velocity, ResultDn);
+    else if (Velocity > highest)
+        errors.AddErrorObjectIntValue(context, CalcMsgFast, Velocity, ResultDn);
+    const TDOgol* general = CalcGeneral();
+    if (!bypass && general && UnitLoss > 1.3 * general->Params.Rmax)
+        errors.AddErrorObjectNameValues(context, CalcMsgSteep, {}, UnitLoss);
+}
+
+void TPrzewod::AddToMaterials(TMaterialy& materials, TWyniki& results)
+{
+    if (IsLocked()) return;
+    materials.AddPipe(SeriesIndex, DiameterIndex, CalculatedLength);
+    const int n = FittingList ? FittingList->Count() : 0;
+    for (int i = 0; i < n; ++i) {
+        TDztInfoItem& entry = (*FittingList)[i];
+        const int kind = entry.Item->GetTypeCode();
+        if ((kind >= 31 && kind <= 33) || (kind >= 181 && kind <= 183) || kind == 188) {
+            results.AddSettingItem(entry.Item, this);
+        } else if (!entry.PlacedObject) {
+            uint8_t row = DiameterIndex;
+            materials.AddFitting(SeriesIndex, row, entry.Item, entry.Count, -1e17);
+        }
+    }
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the calculation asks of pipes beside their members: the error context of a pipe, the
+// fittings' values, angles between pipes, the branch and bend codes.
+#include <cstdint>
+#include <string>
+
+#include "calc/Errors16.h"
+
+class TDKDzt0;
+class TGraphObject16;
+class TPrzewod;
+
+// Set while the results table of pipes leaves the fittings out (a main-window option).
+extern bool PipeResultsHideFittings;
+
+// The pipe's check context: its identifier as the section, the level, the object's number and
+// the extra code.
+TCheckContext PipeCheckContext(const TPrzewod& pipe, uint8_t level, int32_t objectNo, uint8_t code = 0);
+// A taken fitting's checks against the pipe's kind and, for an entry that follows the pipe's
+// size (255), against the pipe's size.
+void CheckFittingPlacement(TPrzewod& pipe, TDKDzt0& item, int32_t number, int entrySize);
+// Entry i's Kv at the flow; size receives the size it was taken at.
+double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow);
+
+// Degrees 0 to 360 of the direction (dx, dy).
+double DirectionAngle(double dx, double dy);
+// Degrees 0 to 180 between two pipes at their shared node; 180 without one.
+double AngleBetweenPipes(const TPrzewod& a, const TPrzewod& b);
+// 255 for a blank text, -1 for a text that is none of the codes.
+int BranchCodeIndex(const std::string& text);
+int BendCodeIndex(const std::string& text);
+// The code padded to 4 (branch) or 5 (bend) characters; blanks for 255.
+std::string BranchCodeText(int index);
+std::string BendCodeText(int index);
+TPrzewod* FirstAttachedPipe(TGraphObject16& obj);

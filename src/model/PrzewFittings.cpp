@@ -1,0 +1,583 @@
+// A pipe's fitting list in the calculation: collecting the fittings that act on its flow,
+// checking them, and the values derived from the list; angles between pipes and the branch and
+// bend code tables.
+#include <cmath>
+#include <numbers>
+
+#include "calc/Errors16.h"
+#include "catalog16/DKRur.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/DztData.h"
+#include "catalog16/DztInfo.h"
+#include "model/ArmAkces.h"
+#include "model/Armakce2.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/NastDzt.h"
+#include "model/PrzewCalc.h"
+#include "model/Przew.h"
+
+namespace {
+
+constexpr uint32_t FitFlagOnSupply = 1, FitFlagOnReturn = 2, FitFlagOnBoth = 4;
+constexpr uint32_t FitFlagListOnly = 0x800000;
+constexpr uint8_t FitLevel = 50;
+constexpr int FitMsgBlankSymbol = 59140, FitMsgNoKv = 59162, FitMsgKvRange = 59164, FitMsgListFull = 59174;
+constexpr int FitMsgCopperOnly = 60218, FitMsgNoDn = 59145, FitMsgNotOnSupply = 59142, FitMsgNotOnReturn = 59141;
+constexpr int FitMsgNotOnOnePipe = 59143, FitMsgSize = 59169, FitMsgUnknown = 59144;
+constexpr int FitMsgThermoSupply = 60167, FitMsgThermoReturn = 60168, FitMsgValveSupply = 60169,
+              FitMsgValveReturn = 60170;
+// Bit 14 of a placed fitting's flags: take the nearest size when its DN is not offered.
+constexpr uint32_t FitPlacedNearest = 0x4000;
+// The second valve of a lower valve set carries this flag.
+constexpr uint32_t FitSecondValveFlag = 8;
+
+bool FitKindIn(int kind, std::initializer_list<int> kinds)
+{
+    for (int k : kinds)
+        if (k == kind) return true;
+    return false;
+}
+
+bool FitThermostaticKind(int kind)
+{
+    return FitKindIn(kind, {14, 17, 41, 42, 65, 68, 69, 71}) || (kind >= 56 && kind <= 62);
+}
+
+bool FitRegulatorKind(int kind) { return (kind >= 31 && kind <= 33) || (kind >= 181 && kind <= 183) || kind == 188; }
+
+bool FitFrontKind(int kind)
+{
+    return (kind >= 21 && kind <= 24) || (kind >= 31 && kind <= 38) || (kind >= 181 && kind <= 183) || kind == 188;
+}
+
+// A coupling that is not in the catalog is no fault of the drawing.
+bool FitIsCoupling(const std::string& symbol) { return symbol == "ЊRUBUNEK-P" || symbol == "ЊRUBUNEK-K"; }
+
+std::string FitTrim(const std::string& s)
+{
+    const size_t b = s.find_first_not_of(' ');
+    if (b == std::string::npos) return {};
+    return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+bool FitFullList()
+{
+    return ProjectDocument && ProjectDocument->General && ProjectDocument->General->Params.FullFittingsList != 0;
+}
+
+const TDKRur* FitSeries(uint8_t series) { return DaneKat && series < 37 ? DaneKat->SlotSeries(series) : nullptr; }
+
+const char* const FitBranchCodes[] = {"TRP", "TRO", "CZWP", "CZWO", "ROZG"};
+const char* const FitBendCodes[] = {"ДУГА", "ОТВ"};
+
+} // namespace
+
+TCheckContext PipeCheckContext(const TPrzewod& pipe, uint8_t level, int32_t objectNo, uint8_t code)
+{
+    TCheckContext c;
+    c.Level = level;
+    c.ObjectNo = objectNo;
+    c.Section1 = pipe.Designation;
+    c.Code = code;
+    return c;
+}
+
+void TPrzewod::ResetCalculation()
+{
+    Parent = nullptr;
+    Children.clear();
+    StateFlags &= ~(MarkReduction | MarkExpansion);
+    AdmissibleMask = 0x0FFFFFFF;
+    DiameterIndex = 255;
+    HeightDifference = 0;
+    HeatGain = 0;
+    FittingsKvValue = 0;
+    AdditionalKv = 0;
+    FittingList = std::make_unique<TDztInfo>();
+}
+
+int TPrzewod::FittingSizeFor(const TDKDzt0& item) const
+{
+    const TDKRur* series = FitSeries(SeriesIndex);
+    if (!series || !series->IsRowIndex(DiameterIndex)) return NoSize;
+    if (!item.UsesStandardDns()) return series->GetSizeCode(DiameterIndex);
+    int index = NoSize;
+    item.FindDnIndex(index, series->GetRowDn(DiameterIndex));
+    return index;
+}
+
+void TPrzewod::FillFittingList()
+{
+    if (!FittingList) FittingList = std::make_unique<TDztInfo>();
+    const bool collect = FitSeries(SeriesIndex) != nullptr;
+    for (TGraphObject16* obj : std::vector<TGraphObject16*>(Attached))
+        if (obj->ObjectKind == okFitting)
+            if (auto* fitting = dynamic_cast<TArmObject*>(obj)) CollectFitting(*fitting, collect);
+    if (ObjectKind != okSupplyPipe && ObjectKind != PipeKindOnePipe) return;
+    for (v16::TConnector* node : {StartNode, EndNode}) {
+        if (!node) continue;
+        for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached)) {
+            auto* set = dynamic_cast<TZawZespObject*>(obj);
+            if (!set || set->ObjectKind < 55 || set->ObjectKind > 57 || set->SupplyNode != node) continue;
+            const int subtype = set->ObjectSubtype;
+            if ((subtype >= 65 && subtype <= 70) || subtype == 83 || subtype == 84) continue;
+            CollectFitting(*set, collect);
+            if (set->ObjectKind != 56) continue;
+            for (TGraphObject16* part : set->Attached)
+                if (auto* second = dynamic_cast<TArmObject*>(part); second && (second->Flags & FitSecondValveFlag))
+                    CollectFitting(*second, collect);
+        }
+    }
+}
+
+void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
+{
+    if (fitting.ObjectSubtype == 82) return;
+    TErrors& errors = Errors16();
+    const int32_t number = fitting.ObjectNumber;
+    if (FitTrim(fitting.Symbol).empty()) {
+        errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgBlankSymbol, fitting.Symbol);
+        return;
+    }
+    if (!collect) return;
+    TDztInfoItem entry;
+    entry.Count = 1;
+    entry.ObjectNumber = number;
+    entry.PlacedObject = &fitting;
+    if (fitting.Flags & FitPlacedNearest) entry.EntryFlags = 0x140;
+
+    double kv = -1e17;
+    ParseKvSymbol(fitting.Symbol, kv);
+    if (fitting.Symbol.compare(0, 3, "KV=") == 0) {
+        if (kv == -1e17)
+            errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgNoKv, fitting.Symbol);
+        else if (kv < 0.01 * (1 - 1e-9) || kv > 1000000.0 * (1 + 1e-9))
+            errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgKvRange, fitting.Symbol);
+        entry.Item = new TDKSetKVDztDat(kv == -1e17 ? 0 : kv);
+        if (!FittingList->Add(entry)) {
+            delete entry.Item;
+            errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgListFull, fitting.Symbol);
+        }
+        return;
+    }
+
+    TDKDzt0* item = DaneKat ? DaneKat->FindPipeFittingOrKvData(SeriesIndex, fitting.Symbol) : nullptr;
+    if (!item) {
+        if (!FitIsCoupling(fitting.Symbol))
+            errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgUnknown, fitting.Symbol);
+        return;
+    }
+    if (fitting.Symbol != item->GetSymbol()) fitting.Symbol = item->GetSymbol();
+    entry.Item = item;
+    entry.Preset1 = fitting.EntryValue1;
+    entry.Preset2 = fitting.EntryValue2;
+    const TDKRur* series = FitSeries(SeriesIndex);
+    if ((item->GetOptions() & 2) && series && series->TypeCode != 3)
+        errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number), FitMsgCopperOnly, fitting.Symbol);
+    if (fitting.Dn != -32768) {
+        int index = NoSize;
+        if (item->FindDnIndex(index, fitting.Dn))
+            entry.EntrySize = static_cast<int16_t>(index);
+        else if (fitting.Flags & FitPlacedNearest)
+            entry.EntrySize = static_cast<int16_t>(item->NearestSize(0));
+        else
+            errors.AddErrorNameObject(PipeCheckContext(*this, FitLevel, number, 1), FitMsgNoDn, fitting.Symbol);
+    } else if (auto* owner = dynamic_cast<TArmObject*>(fitting.Owner); owner && owner->ObjectKind == 56) {
+        if (TDKDzt0* ownerItem = DaneKat->FindPipeFitting(SeriesIndex, owner->Symbol)) {
+            int s = NoSize;
+            if (owner->Dn == -32768 || owner->Dn == 0 || !ownerItem->FindDnIndex(s, owner->Dn))
+                s = ownerItem->NearestSize(1);
+            entry.EntrySize = static_cast<int16_t>(item->NearestSize(s));
+        }
+    }
+    TakeFitting(entry);
+    CheckFittingPlacement(*this, *item, number, entry.EntrySize);
+    fitting.ObjectSubtype = static_cast<uint8_t>(item->GetTypeCode());
+}
+
+// The checks of a taken fitting that do not depend on where it was placed: the pipe kinds it
+// may sit on and the pipe sizes it can be joined to.
+void CheckFittingPlacement(TPrzewod& pipe, TDKDzt0& item, int32_t number, int entrySize)
+{
+    TErrors& errors = Errors16();
+    const uint32_t flags = item.GetFlags();
+    const std::string symbol = item.GetSymbol();
+    const int kind = item.GetTypeCode();
+    if (pipe.ObjectKind == okSupplyPipe && !(flags & (FitFlagOnSupply | FitFlagOnBoth)))
+        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnSupply, symbol);
+    if (pipe.ObjectKind == okReturnPipe && !(flags & (FitFlagOnReturn | FitFlagOnBoth)))
+        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnReturn, symbol);
+    if ((pipe.ObjectKind == PipeKindOnePipe || pipe.ObjectKind == PipeKindBypassV ||
+         pipe.ObjectKind == PipeKindBypassH) &&
+        ((kind >= 7 && kind <= 11) || kind == 14 || kind == 39 || (kind >= 56 && kind <= 62)))
+        errors.AddErrorNameObject(PipeCheckContext(pipe, FitLevel, number), FitMsgNotOnOnePipe, symbol);
+    const TDKRur* series = FitSeries(pipe.SeriesIndex);
+    if (!series || pipe.DiameterIndex == 255 || pipe.DiameterIndex == 254) return;
+    const int size = item.UsesStandardDns() ? series->GetSizeCode(pipe.DiameterIndex) : pipe.DiameterIndex;
+    // Only entries that follow the pipe's size are checked.
+    if (entrySize != 255) return;
+    if (size < 0 || size > 31 || !(item.ConnectableSizes() & (1u << size)))
+        errors.AddErrorNameObjectInt(PipeCheckContext(pipe, FitLevel, number, 1), FitMsgSize, symbol,
+                                     series->GetRowDn(pipe.DiameterIndex));
+}
+
+void TPrzewod::AddFittingBySymbol(const std::string& text)
+{
+    const std::string symbol = FitTrim(text);
+    if (symbol.empty()) return;
+    if (!FittingList) FittingList = std::make_unique<TDztInfo>();
+    TDKDzt0* item = DaneKat ? DaneKat->FindPipeFitting(SeriesIndex, symbol) : nullptr;
+    if (!item) {
+        Errors16().AddErrorNameObject(PipeCheckContext(*this, FitLevel, -1), FitMsgUnknown, symbol);
+        return;
+    }
+    TDztInfoItem entry;
+    entry.Count = 1;
+    entry.Item = item;
+    TakeFitting(entry);
+    const TDKRur* series = FitSeries(SeriesIndex);
+    if ((item->GetOptions() & 2) && series && series->TypeCode != 3)
+        Errors16().AddErrorNameObject(PipeCheckContext(*this, FitLevel, -1), FitMsgCopperOnly, symbol);
+    CheckFittingPlacement(*this, *item, -1, entry.EntrySize);
+}
+
+void TPrzewod::AddKvFitting(double kv, bool first)
+{
+    if (!FittingList) FittingList = std::make_unique<TDztInfo>();
+    TDztInfoItem entry;
+    entry.Count = 1;
+    entry.ObjectNumber = -1;
+    entry.Item = new TDKSetKVDztDat(kv);
+    const bool added = first ? FittingList->Insert(0, entry) : FittingList->Add(entry);
+    if (!added) delete entry.Item;
+}
+
+bool TPrzewod::TakeFitting(TDztInfoItem& entry)
+{
+    TDKDzt0* item = entry.Item;
+    const uint32_t flags = item->GetFlags();
+    if ((flags & FitFlagListOnly) && !FitFullList()) return false;
+    const int kind = item->GetTypeCode();
+    if (flags & 0x1000) StateFlags |= 0x10;
+    if (flags & 0x20) StateFlags |= kind == 39 ? 0x04000008u : 0x8u;
+    if (FitThermostaticKind(kind) || item->FullTypeCode() == 10009) StateFlags |= 0x200;
+    if (kind == 34 || kind == 37) StateFlags |= 0x1000;
+    if (kind == 35 || kind == 38) StateFlags |= 0x2000;
+    if (kind == 36) StateFlags |= MarkKind36;
+    if (FitRegulatorKind(kind)) StateFlags |= MarkRegulator;
+    if (!(flags & FitFlagListOnly)) entry.Item = item->CreateData(false);
+    if (!FittingList->Add(entry)) {
+        if (entry.OwnsItem() && entry.Item != item) delete entry.Item;
+        entry.Item = item;
+        Errors16().AddErrorNameObject(PipeCheckContext(*this, FitLevel, entry.ObjectNumber), FitMsgListFull,
+                                      item->GetSymbol());
+        return false;
+    }
+    if (FitFrontKind(kind)) FittingList->Move(FittingList->Count() - 1, 0);
+    return true;
+}
+
+double TPrzewod::FittingsKv(double volumeFlow)
+{
+    double sum = AdditionalKv > 1e-9 ? 1.0 / (AdditionalKv * AdditionalKv) : 0.0;
+    uint32_t flags = 0;
+    const int count = FittingList ? FittingList->Count() : 0;
+    for (int i = 0; i < count; ++i) {
+        TDztInfoItem& entry = (*FittingList)[i];
+        if (entry.Item->GetFlags() & FitFlagListOnly) continue;
+        flags |= entry.Item->GetFlags();
+        int size = NoSize;
+        const double kv = SectionFittingValue(*this, i, size, volumeFlow);
+        // A Kv not above 0 was reported when the fitting was collected; it resists nothing here.
+        if (kv > 0) sum += entry.Count / (kv * kv);
+    }
+    StateFlags &= ~(MarkReduction | MarkExpansion);
+    if (Parent && Parent->DiameterIndex != DiameterIndex && !(StateFlags & MarkRegulator) && DaneKat) {
+        const double r1 = DaneKat->PipeLinkedValue(SeriesIndex, DiameterIndex);
+        const double r2 = DaneKat->PipeLinkedValue2(SeriesIndex, DiameterIndex);
+        const bool parentSmaller = Parent->DiameterIndex < DiameterIndex;
+        const bool supply = (StateFlags & 1) != 0;
+        const bool expansion = supply == parentSmaller;
+        if (expansion && !(flags & 0x10) && r2 > 0) {
+            sum += 1.0 / (r2 * r2);
+            StateFlags |= MarkExpansion;
+        } else if (!expansion && !(flags & 8) && r1 > 0) {
+            sum += 1.0 / (r1 * r1);
+            StateFlags |= MarkReduction;
+        }
+    }
+    return sum > 0 ? 1.0 / std::sqrt(sum) : 1000000.0;
+}
+
+double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow)
+{
+    TDztInfoItem& entry = (*pipe.FittingList)[index];
+    if (entry.EntrySize == 255) {
+        size = pipe.FittingSizeFor(*entry.Item);
+    } else {
+        size = entry.EntrySize;
+        if (entry.Item->IsPlacementData()) entry.Item->FixedSize = static_cast<uint8_t>(entry.EntrySize);
+    }
+    return entry.Item->Kv(size, flow);
+}
+
+uint32_t TPrzewod::AdmissibleSizes()
+{
+    const TDKRur* series = FitSeries(SeriesIndex);
+    uint32_t set = series ? (series->RowCount() >= 32 ? 0xFFFFFFFFu : (1u << series->RowCount()) - 1) : 0;
+    set &= AdmissibleMask;
+    const int count = FittingList ? FittingList->Count() : 0;
+    for (int i = 0; series && i < count; ++i) {
+        TDztInfoItem& entry = (*FittingList)[i];
+        if (entry.EntrySize == 255 && !(entry.EntryFlags & 0x40))
+            series->MaskAvailableSizes(set, entry.Item->ConnectableSizes(), entry.Item->UsesStandardDns());
+    }
+    return set;
+}
+
+TDKDzt0* TPrzewod::CountFittingsOfKinds(const TFittingKindSet& kinds, int& count, int32_t& objectNo,
+                                        uint16_t messageId, int limit)
+{
+    TDKDzt0* result = nullptr;
+    const int n = FittingList ? FittingList->Count() : 0;
+    for (int i = 0; i < n; ++i) {
+        TDztInfoItem& entry = (*FittingList)[i];
+        const int kind = entry.Item->GetTypeCode();
+        if (kind < 0 || kind > 255 || !kinds.test(static_cast<size_t>(kind))) continue;
+        count += entry.Count;
+        objectNo = entry.ObjectNumber;
+        if (count > limit)
+            Errors16().AddErrorNameObject(PipeCheckContext(*this, GetErrorLevel(), entry.ObjectNumber), messageId,
+                                          entry.Item->GetSymbol());
+        else
+            result = entry.Item;
+    }
+    return result;
+}
+
+void TPrzewod::CheckValvePlacement()
+{
+    const int n = FittingList ? FittingList->Count() : 0;
+    int consumers = 0;
+    for (TDzialka* child : Children)
+        if (!child->IsEquipmentConnection()) ++consumers;
+    const bool supplySide = (StateFlags & 1) != 0;
+    const double flow = CalcVolumeFlow();
+    for (int i = 0; i < n; ++i) {
+        TDztInfoItem& entry = (*FittingList)[i];
+        const int kind = entry.Item->GetTypeCode();
+        const std::string symbol = entry.Item->GetSymbol();
+        const TCheckContext context = PipeCheckContext(*this, GetErrorLevel(), entry.ObjectNumber);
+        if (!IsEquipmentConnection() && FitThermostaticKind(kind) && consumers > 1)
+            Errors16().AddErrorNameObject(context, supplySide ? FitMsgThermoSupply : FitMsgThermoReturn, symbol);
+        else if ((kind == 15 || kind == 16) && ChildCount() > 1)
+            Errors16().AddErrorNameObject(context, supplySide ? FitMsgValveSupply : FitMsgValveReturn, symbol);
+        const int size = entry.EntrySize == 255 ? FittingSizeFor(*entry.Item) : entry.EntrySize;
+        entry.Item->CheckResult(size, context, flow);
+        auto* placed = dynamic_cast<TArmObject*>(entry.PlacedObject);
+        if (!placed) continue;
+        if (!FitTrim(RoomSymbol).empty()) placed->RoomName = RoomSymbol;
+        placed->Kv = entry.Item->Kv(size, flow);
+        placed->PressureLoss = placed->Kv > 0 ? (flow / placed->Kv) * (flow / placed->Kv) * 100000.0 : -1e17;
+    }
+}
+
+TDKDzt0* TPrzewod::LossUpToFitting(uint32_t selection, double& loss)
+{
+    const double v = CalcVolumeFlow();
+    const int n = FittingList ? FittingList->Count() : 0;
+    auto term = [&](TDztInfoItem& entry) {
+        const double k = entry.Item->Kv(FittingSizeFor(*entry.Item), v);
+        return k > 0 ? entry.Count / (k * k) : 0.0;
+    };
+    auto sizeTerms = [&]() {
+        double s = 0;
+        auto add = [&s](double k) {
+            if (k > 0) s += 1.0 / (k * k);
+        };
+        if (DaneKat && (StateFlags & MarkReduction)) add(DaneKat->PipeLinkedValue(SeriesIndex, DiameterIndex));
+        if (DaneKat && (StateFlags & MarkExpansion)) add(DaneKat->PipeLinkedValue2(SeriesIndex, DiameterIndex));
+        return s;
+    };
+    auto ownTermOff = [&](const TDKDzt0& item) {
+        const uint32_t f = item.GetFlags();
+        return (IsSupply() && (f & 0x80)) || (IsReturn() && (f & 0x10000000));
+    };
+    TDKDzt0* result = nullptr;
+    double s = 0;
+    if (selection & 0x20) {
+        s = sizeTerms();
+        for (int i = 0; i < n; ++i) {
+            TDztInfoItem& entry = (*FittingList)[i];
+            const double t = term(entry);
+            s += t;
+            if ((entry.Item->GetFlags() & selection) && entry.Item->GetTypeCode() == 39) {
+                result = entry.Item;
+                if (ownTermOff(*entry.Item)) s -= t;
+                break;
+            }
+        }
+    }
+    if (!result) {
+        s = sizeTerms();
+        for (int i = 0; i < n; ++i) {
+            TDztInfoItem& entry = (*FittingList)[i];
+            const double t = term(entry);
+            s += t;
+            if (entry.Item->GetFlags() & selection) {
+                result = entry.Item;
+                if ((selection & (0x1000 | 0x20)) && ownTermOff(*entry.Item)) s -= t;
+                break;
+            }
+        }
+    }
+    loss = v * v * 100000.0 * s;
+    if (loss < 1e-6) loss = 0;
+    return result;
+}
+
+void TPrzewod::AddPresetItems(TNastDztItems& presets, int32_t mask)
+{
+    const int n = FittingList ? FittingList->Count() : 0;
+    for (int i = 0; i < n; ++i) {
+        TDztInfoItem& entry = (*FittingList)[i];
+        const uint32_t f = entry.Item->GetFlags();
+        if (f & (0x80000000u | FitFlagListOnly)) continue;
+        if (mask != -1 && !(f & static_cast<uint32_t>(mask))) continue;
+        presets.AddEntry(entry.Item, entry.Count, entry.ObjectNumber, entry.EntrySize, entry.Preset1, entry.Preset2,
+                         this);
+    }
+}
+
+double TPrzewod::SumFittingValues()
+{
+    double sum = 0;
+    const int n = FittingList ? FittingList->Count() : 0;
+    for (int i = 0; i < n; ++i) sum += (*FittingList)[i].Item->SetPressureSurplus() * (*FittingList)[i].Count;
+    return sum;
+}
+
+int32_t TPrzewod::FittingObjectNumber(const TDKDzt0* item)
+{
+    const int n = FittingList ? FittingList->Count() : 0;
+    for (int i = 0; i < n; ++i)
+        if ((*FittingList)[i].Item == item) return (*FittingList)[i].ObjectNumber;
+    return 0;
+}
+
+int TPrzewod::FindFittingOfKinds(const TFittingKindSet& kinds)
+{
+    const int n = FittingList ? FittingList->Count() : 0;
+    for (int i = 0; i < n; ++i) {
+        const int kind = (*FittingList)[i].Item->GetTypeCode();
+        if (kind >= 0 && kind < 256 && kinds.test(static_cast<size_t>(kind))) return i;
+    }
+    return -1;
+}
+
+namespace {
+
+constexpr int32_t FitNoNumber = static_cast<int32_t>(0x80000001u);
+
+bool FitHasNumber(int32_t n) { return n != FitNoNumber && n != 0x7FFFFFFF && n != -0x7FFFFFFF; }
+
+void FitCopyMissing(TPrzewod& pipe, const TPrzewod& from, bool negateNumber)
+{
+    if (static_cast<uint16_t>(pipe.Designation.Prefix) == 0xFFFF) pipe.Designation.Prefix = from.Designation.Prefix;
+    if (!FitHasNumber(pipe.Designation.Number)) {
+        if (!negateNumber)
+            pipe.Designation.Number = from.Designation.Number;
+        else if (FitHasNumber(from.Designation.Number))
+            pipe.Designation.Number = -from.Designation.Number;
+    }
+    if (pipe.InsulationSoundness == static_cast<int16_t>(0x8000)) pipe.InsulationSoundness = from.InsulationSoundness;
+    if (pipe.BendCode == 255) pipe.BendCode = from.BendCode;
+    if (pipe.TypeLetter == ' ') pipe.TypeLetter = from.TypeLetter;
+    const uint8_t a = pipe.SeriesFromTypeLetter(), b = from.SeriesFromTypeLetter();
+    if (from.Dn > 0 && (pipe.Dn == static_cast<int16_t>(0x8000) || pipe.Dn == 0) && a != 255 && b != 255 && DaneKat &&
+        DaneKat->SameSeries(a, b))
+        pipe.Dn = from.Dn;
+}
+
+} // namespace
+
+void TPrzewod::CopyMissingFrom(const TPrzewod& neighbour) { FitCopyMissing(*this, neighbour, false); }
+
+void TPrzewod::CopyMissingFromReturn(const TPrzewod& neighbour) { FitCopyMissing(*this, neighbour, true); }
+
+double DirectionAngle(double dx, double dy)
+{
+    if (dx == 0) return dy < 0 ? 270.0 : 90.0;
+    double a = std::atan(dy / dx) * 180.0 / std::numbers::pi;
+    if (dx < 0)
+        a += 180.0;
+    else if (dy < 0)
+        a += 360.0;
+    return a;
+}
+
+double AngleBetweenPipes(const TPrzewod& a, const TPrzewod& b)
+{
+    const int64_t ax1 = a.X, ay1 = a.Y, ax2 = int64_t(a.X) + a.DX, ay2 = int64_t(a.Y) + a.DY;
+    const int64_t bx1 = b.X, by1 = b.Y, bx2 = int64_t(b.X) + b.DX, by2 = int64_t(b.Y) + b.DY;
+    int64_t sx, sy, fax, fay, fbx, fby;
+    if (ax1 == bx1 && ay1 == by1) {
+        sx = ax1, sy = ay1, fax = ax2, fay = ay2, fbx = bx2, fby = by2;
+    } else if (ax2 == bx2 && ay2 == by2) {
+        sx = ax2, sy = ay2, fax = ax1, fay = ay1, fbx = bx1, fby = by1;
+    } else if (ax1 == bx2 && ay1 == by2) {
+        sx = ax1, sy = ay1, fax = ax2, fay = ay2, fbx = bx1, fby = by1;
+    } else if (ax2 == bx1 && ay2 == by1) {
+        sx = ax2, sy = ay2, fax = ax1, fay = ay1, fbx = bx2, fby = by2;
+    } else {
+        return 180.0;
+    }
+    double d = std::fabs(DirectionAngle(double(fbx - sx), double(fby - sy)) -
+                         DirectionAngle(double(fax - sx), double(fay - sy)));
+    if (d > 180) d = 360 - d;
+    return d;
+}
+
+int BranchCodeIndex(const std::string& text)
+{
+    const std::string t = FitTrim(text);
+    if (t.empty()) return 255;
+    for (int i = 0; i < 5; ++i)
+        if (text == FitBranchCodes[i]) return i;
+    return -1;
+}
+
+int BendCodeIndex(const std::string& text)
+{
+    if (FitTrim(text).empty()) return 255;
+    for (int i = 0; i < 2; ++i)
+        if (text == FitBendCodes[i]) return i;
+    return -1;
+}
+
+namespace {
+std::string FitPad(std::string s, size_t width)
+{
+    // The codes are Cyrillic in part: width counts characters, not bytes.
+    size_t chars = 0;
+    for (unsigned char c : s)
+        if ((c & 0xC0) != 0x80) ++chars;
+    if (chars < width) s.append(width - chars, ' ');
+    return s;
+}
+} // namespace
+
+std::string BranchCodeText(int index)
+{
+    return FitPad(index >= 0 && index < 5 ? FitBranchCodes[index] : "", 4);
+}
+
+std::string BendCodeText(int index) { return FitPad(index >= 0 && index < 2 ? FitBendCodes[index] : "", 5); }
+
+TPrzewod* FirstAttachedPipe(TGraphObject16& obj)
+{
+    for (TGraphObject16* a : obj.Attached)
+        if (auto* pipe = dynamic_cast<TPrzewod*>(a)) return pipe;
+    return nullptr;
+}

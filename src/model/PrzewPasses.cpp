@@ -1,0 +1,254 @@
+#include "model/PrzewPasses.h"
+
+#include <algorithm>
+
+#include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
+#include "catalogs/EquipmentData.h"
+#include "catalogs/Simultaneity.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/FlatStation.h"
+#include "model/Przew.h"
+#include "model/Zmiesz.h"
+
+namespace {
+
+constexpr uint8_t PassFlatStationKind = 73;
+constexpr double PassNoFlow = 1e-9;
+
+bool PassIsPipe(const TDzialka& s) { return s.ObjectKind == okSupplyPipe || s.ObjectKind == okReturnPipe; }
+
+double PassValue(double v) { return v == -1e17 ? 0 : v; }
+
+// The general data's design supply and return temperatures.
+void PassDesignTemperatures(double& supply, double& ret)
+{
+    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    supply = general && general->SupplyTemperature != TDOgol::EmptyInt16 ? general->SupplyTemperature : 70;
+    const double dt =
+        general && general->TemperatureDifference != TDOgol::EmptyInt16 ? general->TemperatureDifference : 20;
+    ret = supply - dt;
+}
+
+double PassDesignFlow(TDzialka& leaf)
+{
+    auto* receiver = dynamic_cast<TOdbiornik*>(&leaf);
+    if (!receiver) return 0;
+    double ts, tr;
+    PassDesignTemperatures(ts, tr);
+    return PassValue(receiver->ComputeFlow(ts, tr));
+}
+
+// A child's flow that the equipment it connects replaces.
+bool PassEquipmentFlow(const TDzialka& child, double& flow)
+{
+    if (!child.IsEquipmentConnection() || !child.Equipment) return false;
+    flow = child.Equipment->ConnectionFlow();
+    return true;
+}
+
+// A flat station's own values: its heating circuit's flow sum for the first two, its G for the
+// other two.
+double PassFlatValue(TDzialka& section, int i)
+{
+    if (section.ObjectKind != PassFlatStationKind) return section.FlatValues[static_cast<size_t>(i)];
+    if (i >= 2) return PassValue(section.Flow);
+    auto* station = dynamic_cast<TFlatStation*>(&section);
+    if (!station || !station->HasSecondConnectorPair() || !station->SecondSupplyNode) return 0;
+    for (TGraphObject16* obj : station->SecondSupplyNode->Attached)
+        if (auto* pipe = dynamic_cast<TPrzewod*>(obj); pipe && pipe->IsSupply()) return PassValue(pipe->FlowSum);
+    return 0;
+}
+
+void PassFlatStations(TDzialka& section, bool supply)
+{
+    if (!PassIsPipe(section)) return;
+    section.FlatValues = {};
+    for (TDzialka* child : section.Children) {
+        PassFlatStations(*child, supply);
+        section.FlatValues[1] += PassFlatValue(*child, 1);
+        section.FlatValues[3] += PassFlatValue(*child, 3);
+        section.FlatValues[0] = std::max(section.FlatValues[0], PassFlatValue(*child, 0));
+        section.FlatValues[2] = std::max(section.FlatValues[2], PassFlatValue(*child, 2));
+    }
+    const double flowSum = PassValue(section.FlowSum);
+    const int32_t n = section.FlatStationCount;
+    if (section.ChildCount() == 1 && section.GetChild(0)->ObjectKind == PassFlatStationKind) {
+        section.Flow = section.GetChild(0)->Flow;
+    } else if (n > 0) {
+        const TDM_DatFlatStation& data = EquipmentData().FlatStations;
+        const double phi = SimultaneityFactor(n, data.SystemKind(), data.Settings.SimultaneityVariant);
+        double g = flowSum + std::max(section.FlatValues[2], phi * section.MeanFlatStationLoad4());
+        if (data.Settings.HWPriority >= 1) g -= std::max(section.FlatValues[0], phi * section.MeanFlatStationLoad2());
+        section.Flow = std::max(flowSum, g);
+    } else {
+        section.Flow = flowSum;
+    }
+    if (supply && section.IsEquipmentConnection() && section.Equipment) section.Equipment->UpdateFromSupply(section.Flow);
+}
+
+double PassDensityFlow(double g, double t) { return PassValue(g) * 3600 / HeatCarrierDensity(t); }
+
+template <typename F>
+void PassChildrenFirst(TDzialka* section, F&& routine)
+{
+    if (!section) return;
+    for (TDzialka* child : section->Children) PassChildrenFirst(child, routine);
+    if (auto* pipe = dynamic_cast<TPrzewod*>(section); pipe && PassIsPipe(*pipe)) routine(*pipe);
+}
+
+} // namespace
+
+bool NetworkFlowsPass(TDzialka* supplyRoot, TDzialka* returnRoot)
+{
+    if (returnRoot) ReturnFlowsPass(returnRoot);
+    if (supplyRoot) SupplyFlowsPass(supplyRoot);
+    if (returnRoot) ReturnFlatStationPass(returnRoot);
+    if (supplyRoot) SupplyFlatStationPass(supplyRoot);
+    return !Errors16().HasErrors;
+}
+
+void ReturnFlowsPass(TDzialka* section)
+{
+    if (PassIsPipe(*section)) {
+        section->InletTemperature = 0;
+        section->FlowSum = 0;
+        for (TDzialka* child : section->Children) {
+            ReturnFlowsPass(child);
+            double flow;
+            if (PassEquipmentFlow(*child, flow))
+                section->FlowSum = flow;
+            else
+                section->FlowSum += PassValue(child->FlowSum);
+            section->InletTemperature += PassValue(child->CombinedValue()) * PassValue(child->FlowSum);
+        }
+        if (section->FlowSum < PassNoFlow)
+            section->InletTemperature = section->Children.empty() ? 0 : section->Children.back()->CombinedValue();
+        else
+            section->InletTemperature /= section->FlowSum;
+    } else if (section->ObjectKind == PassFlatStationKind) {
+        if (section->Flow == -1e17) section->Flow = PassDesignFlow(*section);
+    } else {
+        section->FlowSum = section->Flow != -1e17 ? section->Flow : PassDesignFlow(*section);
+    }
+}
+
+void SupplyFlowsPass(TDzialka* section)
+{
+    if (!PassIsPipe(*section)) return;
+    section->FlowSum = 0;
+    for (TDzialka* child : section->Children) {
+        SupplyFlowsPass(child);
+        double flow;
+        if (PassEquipmentFlow(*child, flow))
+            section->FlowSum = flow;
+        else
+            section->FlowSum += PassValue(child->FlowSum);
+    }
+}
+
+void ReturnFlatStationPass(TDzialka* section) { PassFlatStations(*section, false); }
+
+void SupplyFlatStationPass(TDzialka* section) { PassFlatStations(*section, true); }
+
+void SupplyTemperaturePass(TDzialka* section)
+{
+    if (section->Parent) section->InletTemperature = section->Parent->CombinedValue();
+    if (section->IsEquipmentConnection() && section->Equipment) {
+        TZmieszObject& mixing = *section->Equipment;
+        const uint8_t kind = mixing.ObjectKind, subtype = mixing.ObjectSubtype;
+        if (kind == 79 || kind == 80 || subtype == 7 || subtype == 8 || subtype == 16)
+            mixing.SetTZmieszDane(section->InletTemperature);
+        else
+            section->InletTemperature = mixing.GetTZmiesz();
+    }
+    section->ComputeHeatGain();
+    if (!PassIsPipe(*section)) return;
+    for (TDzialka* child : section->Children) SupplyTemperaturePass(child);
+}
+
+void ReturnTemperaturePass(TDzialka* section)
+{
+    if (!PassIsPipe(*section)) return;
+    double sum = 0;
+    for (TDzialka* child : section->Children) {
+        if (PassIsPipe(*child)) ReturnTemperaturePass(child);
+        sum += PassValue(child->Flow) * PassValue(child->CombinedValue());
+    }
+    const double g = PassValue(section->Flow);
+    if (g < PassNoFlow) {
+        if (!section->Children.empty()) section->InletTemperature = section->Children.front()->CombinedValue();
+    } else if (section->ChildCount() == 1 && section->GetChild(0)->IsEquipmentConnection() &&
+               section->GetChild(0)->Equipment) {
+        section->InletTemperature = section->GetChild(0)->Equipment->GetTpPrim();
+    } else {
+        section->InletTemperature = sum / g;
+    }
+    section->ComputeHeatGain();
+}
+
+void SupplyVolumePass(TDzialka* section)
+{
+    if (section->Parent) section->InletTemperature = section->Parent->CombinedValue();
+    if (section->IsEquipmentConnection() && section->Equipment) section->InletTemperature = section->Equipment->GetTZmiesz();
+    section->ComputeHeatGain();
+    if (!PassIsPipe(*section)) {
+        const double mean = (section->InletTemperature + section->CombinedValue()) / 2;
+        section->VolumeFlow = PassDensityFlow(section->Flow, mean);
+        return;
+    }
+    section->VolumeFlow = PassDensityFlow(section->Flow, section->InletTemperature);
+    for (TDzialka* child : section->Children) SupplyVolumePass(child);
+}
+
+void ReturnVolumePass(TDzialka* section)
+{
+    if (!PassIsPipe(*section)) return;
+    double sum = 0;
+    for (TDzialka* child : section->Children) {
+        if (PassIsPipe(*child)) ReturnVolumePass(child);
+        sum += PassValue(child->CombinedValue()) * PassValue(child->FlowSum);
+    }
+    const double flowSum = PassValue(section->FlowSum);
+    if (flowSum < PassNoFlow) {
+        if (!section->Children.empty()) section->InletTemperature = section->Children.front()->CombinedValue();
+    } else if (section->ChildCount() == 1 && section->GetChild(0)->IsEquipmentConnection() &&
+               PassValue(section->GetChild(0)->FlowSum) > PassNoFlow) {
+        section->InletTemperature = sum / section->GetChild(0)->FlowSum;
+    } else {
+        section->InletTemperature = sum / flowSum;
+    }
+    section->ComputeHeatGain();
+    section->VolumeFlow = PassDensityFlow(section->Flow, section->InletTemperature);
+}
+
+bool DiameterPass(TDzialka* supplyRoot, TDzialka* returnRoot)
+{
+    PassChildrenFirst(supplyRoot, [](TPrzewod& pipe) { pipe.SelectDiameter(); });
+    PassChildrenFirst(returnRoot, [](TPrzewod& pipe) {
+        if (pipe.DiameterIndex == 254) pipe.SelectDiameter();
+    });
+    return !Errors16().HasErrors;
+}
+
+namespace {
+
+void PassValveChecks(TDzialka* section, bool pipesOnly)
+{
+    if (!section) return;
+    if (auto* pipe = dynamic_cast<TPrzewod*>(section))
+        pipe->CheckValvePlacement();
+    else if (auto* receiver = dynamic_cast<TOdbiornik*>(section); receiver && !pipesOnly)
+        receiver->CheckValvePlacement();
+    if (PassIsPipe(*section))
+        for (TDzialka* child : section->Children) PassValveChecks(child, pipesOnly);
+}
+
+} // namespace
+
+void ValveCheckPass(TDzialka* supplyRoot, TDzialka* returnRoot)
+{
+    PassValveChecks(supplyRoot, false);
+    PassValveChecks(returnRoot, true);
+}

@@ -1,0 +1,217 @@
+// The passes over small supply and return trees built by hand, in the order a calculation runs
+// them: numbering, flows, flat-station loads, temperatures, subtree sums.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "calc/CalcWalks.h"
+#include "catalogs/EquipmentData.h"
+#include "catalogs/Simultaneity.h"
+#include "model/FlatStation.h"
+#include "model/Odbior.h"
+#include "model/Przew.h"
+#include "model/PrzewPasses.h"
+#include "model/Zmiesz.h"
+
+namespace {
+
+// The sections of one test tree; pipes know their parents as the tree building leaves them.
+class NetTree {
+public:
+    template <typename T = TPrzewodP>
+    T* Pipe(TDzialka* parent = nullptr)
+    {
+        auto pipe = std::make_unique<T>(0, 0, 100, 0);
+        pipe->ResetCalculation();
+        T* p = pipe.get();
+        Link(parent, p);
+        FSections.push_back(std::move(pipe));
+        return p;
+    }
+    // A receiver with its flow (kg/s) and the temperature it gives back.
+    TOdbiornik* Receiver(TDzialka* parent, double flow, double end)
+    {
+        auto r = std::make_unique<TOdbiornik>(0, 0, 100, 0);
+        r->Flow = flow;
+        r->EndTemperature = end;
+        TOdbiornik* p = r.get();
+        Link(parent, p);
+        FSections.push_back(std::move(r));
+        return p;
+    }
+    TFlatStation* Station(TDzialka* parent, double flow)
+    {
+        auto s = std::make_unique<TFlatStation>(0, 0);
+        s->Flow = flow;
+        TFlatStation* p = s.get();
+        Link(parent, p);
+        FSections.push_back(std::move(s));
+        return p;
+    }
+
+private:
+    static void Link(TDzialka* parent, TDzialka* child)
+    {
+        if (!parent) return;
+        parent->AddChild(child);
+        child->Parent = parent;
+    }
+    std::vector<std::unique_ptr<TDzialka>> FSections;
+};
+
+TEST(NetworkPasses, ReturnFlowsMixTheChildrensTemperatures)
+{
+    struct Case {
+        const char* What;
+        double Flow1, End1, Flow2, End2;
+        double Sum, Temperature;
+    } cases[] = {
+        {"two radiators", 100, 60, 300, 50, 400, 52.5},
+        {"no flow takes the last child's temperature", 0, 60, 0, 50, 0, 50},
+    };
+    for (const Case& c : cases) {
+        NetTree tree;
+        auto* root = tree.Pipe();
+        tree.Receiver(root, c.Flow1, c.End1);
+        tree.Receiver(root, c.Flow2, c.End2);
+        ReturnFlowsPass(root);
+        EXPECT_DOUBLE_EQ(root->FlowSum, c.Sum) << c.What;
+        EXPECT_DOUBLE_EQ(root->InletTemperature, c.Temperature) << c.What;
+    }
+}
+
+TEST(NetworkPasses, MixingSystemFlowReplacesTheSum)
+{
+    NetTree tree;
+    auto* root = tree.Pipe<TPrzewodZ>();
+    tree.Receiver(root, 0.2, 60)->FlowSum = 0.2;
+    auto* feed = tree.Pipe<TPrzewodZ>(root);
+    TZmieszObject mixing(0, 0);
+    mixing.G1 = 0.7;
+    feed->StateFlags |= sfEquipmentConnection;
+    feed->Equipment = &mixing;
+    tree.Receiver(feed, 1.5, 40)->FlowSum = 1.5;
+    tree.Receiver(feed, 0.5, 40)->FlowSum = 0.5;
+    SupplyFlowsPass(root);
+    EXPECT_DOUBLE_EQ(feed->FlowSum, 2.0) << "the system's own circuit";
+    EXPECT_DOUBLE_EQ(root->FlowSum, 0.7) << "what the system draws, not its circuit's sum";
+}
+
+TEST(NetworkPasses, FlatStationLoads)
+{
+    EquipmentData().FlatStations.ResetProject();
+    // One flat station: its G without the simultaneity factor.
+    {
+        NetTree tree;
+        auto* root = tree.Pipe();
+        root->FlatStationCount = 1;
+        tree.Station(root, 0.33);
+        ReturnFlowsPass(root);
+        ReturnFlatStationPass(root);
+        EXPECT_DOUBLE_EQ(root->Flow, 0.33);
+    }
+    // Two stations of 0.1 and 0.3 kg/s: two flats draw at once, so twice the mean.
+    {
+        NetTree tree;
+        auto* root = tree.Pipe();
+        root->FlatStationCount = 2;
+        tree.Station(root, 0.1);
+        tree.Station(root, 0.3);
+        tree.Receiver(root, 0.05, 50);
+        ReturnFlowsPass(root);
+        ReturnFlatStationPass(root);
+        EXPECT_DOUBLE_EQ(root->FlowSum, 0.05);
+        EXPECT_DOUBLE_EQ(root->Flow, 0.05 + 0.4);
+    }
+    // Without stations the flow is the sum.
+    {
+        NetTree tree;
+        auto* root = tree.Pipe();
+        tree.Receiver(root, 0.25, 50);
+        NetworkFlowsPass(nullptr, root);
+        EXPECT_DOUBLE_EQ(root->Flow, 0.25);
+    }
+}
+
+TEST(NetworkPasses, SupplyTemperaturesFollowTheParents)
+{
+    NetTree tree;
+    auto* root = tree.Pipe<TPrzewodZ>();
+    root->InletTemperature = 70;
+    auto* branch = tree.Pipe<TPrzewodZ>(root);
+    auto* mixed = tree.Pipe<TPrzewodZ>(root);
+    TZmieszObject mixing(0, 0);
+    mixing.TZmiesz = 45;
+    mixed->StateFlags |= sfEquipmentConnection;
+    mixed->Equipment = &mixing;
+    tree.Receiver(branch, 0.1, 50);
+    SupplyTemperaturePass(root);
+    EXPECT_DOUBLE_EQ(branch->InletTemperature, 70) << "no heat given off without a room";
+    EXPECT_DOUBLE_EQ(mixed->InletTemperature, 45) << "the mixing system's temperature";
+}
+
+TEST(NetworkPasses, NumberingAndRuns)
+{
+    NetTree tree;
+    auto* ret = tree.Pipe();
+    auto* left = tree.Pipe(ret);
+    auto* right = tree.Pipe(ret);
+    auto* r1 = tree.Receiver(left, 0.1, 50);
+    auto* r2 = tree.Receiver(left, 0.1, 50);
+    auto* r3 = tree.Receiver(right, 0.1, 50);
+    auto* sup = tree.Pipe<TPrzewodZ>();
+    auto* run = tree.Pipe<TPrzewodZ>(sup);
+    run->AddChild(r1);
+    run->AddChild(r2);
+    run->AddChild(r3);
+    NumberingWalk(ret, sup);
+    EXPECT_EQ(r1->LevelValue, 1);
+    EXPECT_EQ(r2->LevelValue, 2);
+    EXPECT_EQ(r3->LevelValue, 3);
+    EXPECT_EQ(left->LevelValue, 3);
+    EXPECT_EQ(right->LevelValue, 3);
+    EXPECT_EQ(ret->LevelValue, 6);
+    EXPECT_EQ(sup->LevelValue, 6) << "the supply tree sums the same receivers";
+
+    std::vector<TDzialka*> visited;
+    ForEachSectionOfRun(sup, [&](TDzialka& s) { visited.push_back(&s); });
+    EXPECT_EQ(visited, (std::vector<TDzialka*>{sup, run})) << "the run ends where it branches";
+    visited.clear();
+    ForEachPipeOfRun(left, [&](TDzialka& s) { visited.push_back(&s); });
+    EXPECT_EQ(visited, (std::vector<TDzialka*>{left}));
+}
+
+TEST(NetworkPasses, SubtreeSums)
+{
+    EquipmentData().FlatStations.ResetProject();
+    NetTree tree;
+    auto* root = tree.Pipe();
+    auto* plain = tree.Pipe(root);
+    tree.Receiver(plain, 0.1, 50)->AccumulatedValue = 5;
+    tree.Receiver(plain, 0.1, 50)->AccumulatedValue = 7;
+    auto* flats = tree.Pipe(root);
+    flats->FlatStationCount = 1;
+    tree.Station(flats, 0.1)->DesignHeat = 30;
+    SubtreeSumPass(root);
+    EXPECT_DOUBLE_EQ(plain->SubtreeValue, 12);
+    EXPECT_DOUBLE_EQ(root->SubtreeValue, 12);
+    SubtreeLoadPass(root);
+    EXPECT_DOUBLE_EQ(plain->AccumulatedValue, 12);
+    EXPECT_DOUBLE_EQ(flats->AccumulatedValue, 30) << "a single flat station's own load";
+}
+
+TEST(NetworkPasses, SimultaneityFactor)
+{
+    struct Case {
+        int32_t N, System, Variant;
+        double Factor;
+    } cases[] = {
+        {0, 0, 0, 0},    {1, 0, 0, 1},      {2, 0, 0, 2},       {15, 0, 0, 3},     {16, 0, 0, 4},
+        {1059, 0, 0, 18}, {1060, 0, 0, 19}, {100, 17, 2, 10.0}, {100, 17, 9, 6.0}, {50, 3, 0, 2.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(SimultaneityFactor(c.N, c.System, c.Variant), c.Factor, 1e-12) << c.N << "/" << c.System;
+}
+
+}  // namespace

@@ -1,0 +1,322 @@
+// A pipe's own work in the calculation: data preparation, the room it belongs to, the diameter
+// choice, its result and data lines and its share of the bill of materials.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "PipeCalcFixtures.h"
+#include "catalog16/DztInfo.h"
+#include "drawing16/Layer16.h"
+#include "model/DOgol.h"
+#include "model/HvVectPicture.h"
+#include "model/Materialy.h"
+#include "model/Pom.h"
+#include "model/PrzewCalc.h"
+#include "results/Wyniki.h"
+
+namespace {
+
+class PipeCalc : public testing::Test {
+protected:
+    PipeCalcProject project;
+
+    // Only the messages of the room check.
+    std::vector<int> RoomMessages()
+    {
+        std::vector<int> ids = project.Messages();
+        std::erase_if(ids, [](int id) { return id != 59150 && id != 59185 && id != 59186; });
+        return ids;
+    }
+};
+
+TEST_F(PipeCalc, PreparationTakesTheLengthAndChecksTheData)
+{
+    struct Case {
+        const char* What;
+        char Letter;
+        double Entered;
+        int16_t Dn;
+        int16_t Variant;
+        double Length;
+        uint8_t Row;
+        std::vector<int> Messages;
+    } cases[] = {
+        {"entered length plus the extra", 'A', 2.5, 0, 0, 2.8, 254, {}},
+        {"drawn 300 x 400", 'A', -1e17, 0, 0, 5.3, 254, {}},
+        {"variant 1 wants the DN", 'A', 2.5, 0, 1, 2.8, 255, {59138}},
+        {"a DN of the series", 'A', 2.5, 20, 0, 2.8, 1, {}},
+        {"a DN the series lacks", 'A', 2.5, 50, 0, 2.8, 255, {59139}},
+        {"no type", ' ', 2.5, 0, 0, 2.8, 254, {59134}},
+        {"letter S", 'S', 2.5, 0, 0, 2.8, 254, {59175}},
+        {"a type without series", 'D', 2.5, 0, 0, 2.8, 254, {57032}},
+    };
+    for (const Case& c : cases) {
+        project.Doc->General->Variant = c.Variant;
+        auto pipe = MakeCalcPipe();
+        pipe->TypeLetter = c.Letter;
+        pipe->EnteredLength = c.Entered;
+        pipe->ExtraLength = 0.3;
+        pipe->Dn = c.Dn;
+        pipe->PrepareForCalculation();
+        EXPECT_NEAR(pipe->CalculatedLength, c.Length, 1e-9) << c.What;
+        EXPECT_EQ(pipe->DiameterIndex, c.Row) << c.What;
+        EXPECT_EQ(project.Messages(), c.Messages) << c.What;
+        EXPECT_EQ(pipe->PreparationMark, 255) << c.What;
+        EXPECT_EQ((pipe->StateFlags & 0x80) != 0, c.Dn > 0) << c.What;
+    }
+}
+
+TEST_F(PipeCalc, RoomOfThePipeByItsMidpointAndEnds)
+{
+    THvVectPicture* picture = project.Doc->Picture(1);
+    TLayer16* rooms = picture->TypedLayer(hvlayer::Rooms);
+    TLayer16* pipes = picture->TypedLayer(hvlayer::SupplyPipes);
+    auto addRoom = [&](const char* symbol, int32_t x1, int32_t x2) {
+        auto* room = new TPom;
+        room->Symbol = symbol;
+        picture->RoomList->Insert(room);
+        auto* rect = new TPomObject(x1, -100, x2, 100);
+        room->AddRoomObject(rect);
+        rooms->AddObject(rect);
+        return room;
+    };
+    TPom* a = addRoom("A1", 0, 1000);
+    TPom* b = addRoom("B1", 1000, 2000);
+    addRoom("C1", 2000, 3000);
+    struct Case {
+        const char* What;
+        int32_t X1, Y1, X2, Y2;
+        const char* Symbol;
+        TPom* Room;
+        std::vector<int> Messages;
+    } cases[] = {
+        {"midpoint and start in A, end in B", 100, 0, 1500, 0, "", a, {}},
+        {"three rooms", 500, 0, 2500, 0, "", nullptr, {59186}},
+        {"both ends outside every room", 500, -300, 500, 300, "", a, {}},
+        {"midpoint outside every room", -3000, 0, 100, 0, "", nullptr, {59185}},
+        {"the entered room", -3000, 0, 100, 0, "B1", b, {}},
+        {"an entered room that is not there", 100, 0, 200, 0, "X9", nullptr, {59150}},
+    };
+    for (const Case& c : cases) {
+        auto* pipe = new TPrzewodZ(c.X1, c.Y1, c.X2, c.Y2);
+        pipe->TypeLetter = 'A';
+        pipe->RoomSymbol = c.Symbol;
+        pipes->AddObject(pipe);
+        pipe->ResetCalculation();
+        pipe->CheckConnections();
+        EXPECT_EQ(RoomMessages(), c.Messages) << c.What;
+        EXPECT_EQ(pipe->Room, c.Room) << c.What;
+        if (c.Room) {
+            EXPECT_EQ(pipe->RoomName, c.Room->Symbol) << c.What;
+            EXPECT_NE(std::find(c.Room->Pipes.begin(), c.Room->Pipes.end(), pipe), c.Room->Pipes.end()) << c.What;
+        }
+        // The next case's pipe must not meet this one.
+        std::erase(a->Pipes, pipe);
+        std::erase(b->Pipes, pipe);
+        delete pipe;
+    }
+}
+
+TEST_F(PipeCalc, MisplacedNodeIsLetGo)
+{
+    THvVectPicture* picture = project.Doc->Picture(0);
+    TLayer16* pipes = picture->TypedLayer(hvlayer::SupplyPipes);
+    auto* pipe = new TPrzewodZ(0, 0, 300, 0);
+    auto* other = new TPrzewodZ(300, 0, 300, 300);
+    pipes->AddObject(pipe);
+    pipes->AddObject(other);
+    auto node = [&](int32_t x, int32_t y, std::vector<TDzialka*> sections) {
+        auto* n = new v16::TConnector(x, y);
+        picture->AddToConnectorsLayer(n);
+        for (TDzialka* s : sections) n->AttachObject(s);
+        return n;
+    };
+    v16::TConnector* stray = node(50, 50, {pipe});
+    v16::TConnector* shared = node(300, 0, {pipe, other});
+    pipe->StartNode = stray;
+    pipe->EndNode = shared;
+    other->StartNode = shared;
+    const int32_t before = picture->ConnectorsLayer->Count();
+    pipe->ResetCalculation();
+    pipe->CheckConnections();
+    EXPECT_EQ(pipe->StartNode, nullptr);
+    EXPECT_EQ(picture->ConnectorsLayer->Count(), before - 1) << "a node that joins nothing goes";
+    EXPECT_EQ(pipe->EndNode, shared);
+    EXPECT_EQ(other->StartNode, shared);
+    EXPECT_EQ(pipe->X, 0) << "not snapped with a node missing";
+}
+
+TEST_F(PipeCalc, DiameterChoice)
+{
+    // A locked pipe above DN 32 goes down to DN 20.
+    auto locked = MakeCalcPipe();
+    locked->Flags |= gfLocked16;
+    locked->Dn = 40;
+    locked->PrepareForCalculation();
+    EXPECT_EQ(locked->SeriesIndex, 17) << "a locked pipe is of type R";
+    locked->SelectDiameter();
+    EXPECT_EQ(locked->Dn, 20);
+    EXPECT_EQ(locked->DiameterIndex, 2);
+
+    // A run of one series goes on with its child's row without a new choice.
+    auto parent = MakeCalcPipe();
+    auto child = MakeCalcPipe();
+    child->DiameterIndex = 2;
+    parent->AddChild(child.get());
+    parent->Flow = 0.001;
+    parent->SelectDiameter();
+    EXPECT_EQ(parent->DiameterIndex, 2);
+
+    // A fixed DN keeps its row.
+    auto fixed = MakeCalcPipe();
+    fixed->Dn = 15;
+    fixed->PrepareForCalculation();
+    fixed->Flow = 5.0;
+    fixed->SelectDiameter();
+    EXPECT_EQ(fixed->DiameterIndex, 0);
+    EXPECT_TRUE(project.Messages().empty());
+}
+
+TEST_F(PipeCalc, ResultAndDataLines)
+{
+    auto pipe = MakeCalcPipe();
+    pipe->Designation = {1, 12};
+    pipe->DiameterIndex = 1;
+    pipe->CalculatedLength = 2.8;
+    pipe->DesignHeat = 1500;
+    pipe->Flow = 0.05;
+    pipe->Velocity = 0.5;
+    pipe->UnitLoss = 120.5;
+    pipe->LocalLoss = 300.26;
+    pipe->ShownValue = 4500;
+    std::string line;
+    pipe->GetLineText(0, line);
+    EXPECT_EQ(line, "%R П ¦ A ¦ 1   ¦ C     ¦   2.80¦   20¦   1500¦  0.050¦  0.500¦  120.5¦   300.3¦    4500");
+    pipe->EnteredLength = 2.5;
+    pipe->Dn = 20;
+    pipe->InsulationSoundness = static_cast<int16_t>(0x8000);
+    pipe->RoomSymbol = "12";
+    pipe->BranchCode = 1;
+    pipe->BendCode = 0;
+    pipe->GetDataLine(line);
+    EXPECT_EQ(line, "%R П ¦ A ¦1   ¦C    ¦%G    ¦  20¦   2.50¦      12¦ TRO  ¦%PДУГА   ");
+}
+
+TEST_F(PipeCalc, ReturnSectionListsItsFittingsFromTheFarEnd)
+{
+    project.AddCatalogFitting("PIERWSZY", 5, 4 | 0x200);
+    project.AddCatalogFitting("DRUGI", 6, 4 | 0x200);
+    for (bool supply : {true, false}) {
+        auto pipe = MakeCalcPipe(300, 400, supply);
+        pipe->Designation = {1, supply ? 12 : -12};
+        project.Place(*pipe, "PIERWSZY");
+        project.Place(*pipe, "DRUGI");
+        pipe->FillFittingList();
+        ASSERT_EQ(pipe->LineCount(), 3);
+        std::string first, second;
+        pipe->GetLineText(1, first);
+        pipe->GetLineText(2, second);
+        const bool inOrder = first.find("PIERWSZY") != std::string::npos && second.find("DRUGI") != std::string::npos;
+        const bool reversed = first.find("DRUGI") != std::string::npos && second.find("PIERWSZY") != std::string::npos;
+        EXPECT_TRUE(supply ? inOrder : reversed) << first << " / " << second;
+        PipeResultsHideFittings = true;
+        EXPECT_EQ(pipe->LineCount(), 1);
+        PipeResultsHideFittings = false;
+    }
+}
+
+TEST_F(PipeCalc, BillOfMaterialsAndSettings)
+{
+    project.AddCatalogFitting("NASTAWA", 31);
+    project.AddCatalogFitting("KOLANO", 5);
+    auto pipe = MakeCalcPipe();
+    pipe->DiameterIndex = 1;
+    pipe->CalculatedLength = 2.8;
+    project.Place(*pipe, "NASTAWA");
+    project.Place(*pipe, "KOLANO");
+    pipe->FillFittingList();
+    pipe->AddFittingBySymbol(" KOLANO ");
+    TMaterialy materials;
+    TWyniki results;
+    pipe->AddToMaterials(materials, results);
+    EXPECT_EQ(materials.Pipes, (std::vector<TMaterialy::TPipeEntry>{{0, 1, 2.8}}));
+    ASSERT_EQ(materials.Fittings.size(), 1u) << "placed fittings are counted with the drawing";
+    EXPECT_EQ(materials.Fittings[0].Item->GetSymbol(), "KOLANO");
+    EXPECT_EQ(materials.Fittings[0].Length, -1e17);
+    ASSERT_EQ(results.Settings.size(), 1u);
+    EXPECT_EQ(results.Settings[0].Item->GetSymbol(), "NASTAWA");
+
+    pipe->Flags |= gfLocked16;
+    TMaterialy none;
+    pipe->AddToMaterials(none, results);
+    EXPECT_TRUE(none.Pipes.empty());
+}
+
+TEST_F(PipeCalc, VelocityAndUnitLossWarnings)
+{
+    // DN 15: 0.016 m inside, velocities 0.1 to 0.5 m/s; m³/h for a velocity.
+    const double area = 3.14159265358979 / 4 * 0.016 * 0.016;
+    auto perHour = [&](double velocity) { return velocity * area * 3600; };
+    struct Case {
+        const char* What;
+        uint8_t Kind;
+        double Velocity;
+        std::vector<int> Messages;
+    } cases[] = {
+        {"too slow", 58, 0.05, {57023}},
+        {"within the row's limits", 58, 0.3, {}},
+        {"too fast and too steep", 58, 1.8, {59178, 59180}},
+        {"a bypass may run up to 2 m/s", 75, 1.8, {}},
+        {"a bypass above 2 m/s", 75, 2.5, {59178}},
+    };
+    TLayer16* layer = project.Doc->Picture(0)->TypedLayer(hvlayer::SupplyPipes);
+    for (const Case& c : cases) {
+        auto* pipe = new TPrzewodZ(0, 0, 300, 0);
+        layer->AddObject(pipe);
+        pipe->ResetCalculation();
+        pipe->ObjectKind = c.Kind;
+        pipe->SeriesIndex = 0;
+        pipe->DiameterIndex = 0;
+        pipe->InletTemperature = 70;
+        pipe->VolumeFlow = perHour(c.Velocity);
+        pipe->ComputeResultValues();
+        EXPECT_NEAR(pipe->Velocity, c.Velocity, 1e-6) << c.What;
+        EXPECT_EQ(pipe->ResultDn, 15) << c.What;
+        EXPECT_EQ(project.Messages(), c.Messages) << c.What;
+        delete pipe;
+    }
+    // Off the installation picture the pipe carries no result values.
+    auto loose = MakeCalcPipe();
+    loose->DiameterIndex = 0;
+    loose->VolumeFlow = perHour(1.8);
+    loose->ComputeResultValues();
+    EXPECT_EQ(loose->ResultDn, static_cast<int16_t>(0x8000));
+    EXPECT_EQ(loose->Velocity, -1e17);
+    EXPECT_TRUE(project.Messages().empty());
+}
+
+TEST_F(PipeCalc, PressureLossStoresTheFittingsKv)
+{
+    auto pipe = MakeCalcPipe();
+    pipe->DiameterIndex = 1;
+    pipe->CalculatedLength = 0;
+    pipe->InletTemperature = 70;
+    pipe->VolumeFlow = 1.0;
+    project.Place(*pipe, "KV=2");
+    pipe->FillFittingList();
+    EXPECT_NEAR(pipe->PressureLoss(), 100000 * 0.25, 1e-6);
+    EXPECT_DOUBLE_EQ(pipe->FittingsKvValue, 2);
+    pipe->CalculatedLength = 10;
+    EXPECT_GT(pipe->PressureLoss(), 100000 * 0.25) << "the pipe's own friction on top";
+}
+
+TEST_F(PipeCalc, WaterVolumeOfTheChosenRow)
+{
+    auto pipe = MakeCalcPipe();
+    pipe->CalculatedLength = 10;
+    EXPECT_EQ(pipe->WaterVolume(), 0) << "no row chosen yet";
+    pipe->DiameterIndex = 0;
+    EXPECT_NEAR(pipe->WaterVolume(), 3.14159265 / 4 * 0.016 * 0.016 * 10 * 1000, 1e-6);
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// A pipe's fitting list in the calculation: what the placed fittings add and report, the
+// equivalent Kv, angles between pipes and the branch and bend codes.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PipeCalcFixtures.h"
+#include "catalog16/DztInfo.h"
+#include "model/PrzewCalc.h"
+
+namespace {
+
+class PipeFittings : public testing::Test {
+protected:
+    PipeCalcProject project;
+};
+
+TEST_F(PipeFittings, PlacedSymbolsAddEntriesAndReportTheirFaults)
+{
+    project.AddCatalogFitting("ZAW", 5);
+    project.AddCatalogFitting("ZWROTNY", 6, 2);
+    struct Case {
+        const char* Symbol;
+        int Entries;
+        std::vector<int> Messages;
+        double Kv;
+    } cases[] = {
+        {"KV=2.5", 1, {}, 2.5},
+        {"KV=0.001", 1, {59164}, 0.001},
+        {"KV=", 1, {59162}, -1},
+        {"NIEZNANY", 0, {59144}, -1},
+        {"ЊRUBUNEK-K", 0, {}, -1},
+        {"   ", 0, {59140}, -1},
+        {"ZAW", 1, {}, 10},
+        // Only allowed on return pipes.
+        {"ZWROTNY", 1, {59142}, 10},
+    };
+    for (const Case& c : cases) {
+        auto pipe = MakeCalcPipe();
+        project.Place(*pipe, c.Symbol);
+        pipe->FillFittingList();
+        ASSERT_EQ(pipe->FittingList->Count(), c.Entries) << c.Symbol;
+        EXPECT_EQ(project.Messages(), c.Messages) << c.Symbol;
+        if (c.Kv > 0) {
+            EXPECT_DOUBLE_EQ((*pipe->FittingList)[0].Item->Kv(0, 1.0), c.Kv) << c.Symbol;
+        }
+    }
+}
+
+TEST_F(PipeFittings, WithoutASeriesOnlyTheBlankSymbolIsChecked)
+{
+    auto pipe = MakeCalcPipe();
+    pipe->SeriesIndex = 3;
+    project.Place(*pipe, "NIEZNANY");
+    project.Place(*pipe, "");
+    pipe->FillFittingList();
+    EXPECT_EQ(pipe->FittingList->Count(), 0);
+    EXPECT_EQ(project.Messages(), std::vector<int>{59140});
+}
+
+TEST_F(PipeFittings, FrontKindsMoveFirstAndMarkThePipe)
+{
+    project.AddCatalogFitting("ZAW", 5);
+    project.AddCatalogFitting("KULOWY", 6);
+    project.AddCatalogFitting("REG36", 36);
+    auto pipe = MakeCalcPipe();
+    for (const char* s : {"ZAW", "KULOWY", "REG36"}) project.Place(*pipe, s);
+    pipe->FillFittingList();
+    ASSERT_EQ(pipe->FittingList->Count(), 3);
+    EXPECT_EQ((*pipe->FittingList)[0].Item->GetSymbol(), "REG36");
+    EXPECT_EQ((*pipe->FittingList)[1].Item->GetSymbol(), "ZAW");
+    EXPECT_EQ((*pipe->FittingList)[2].Item->GetSymbol(), "KULOWY");
+    EXPECT_TRUE(pipe->StateFlags & 0x4000);
+    EXPECT_FALSE(pipe->StateFlags & 0x8000);
+}
+
+TEST_F(PipeFittings, PlacedDnChoosesTheEntrySize)
+{
+    project.AddCatalogFitting("ZAW", 5);
+    auto pipe = MakeCalcPipe();
+    project.Place(*pipe, "ZAW", 20);
+    project.Place(*pipe, "ZAW", 65);
+    pipe->FillFittingList();
+    ASSERT_EQ(pipe->FittingList->Count(), 2);
+    EXPECT_EQ((*pipe->FittingList)[0].EntrySize, 2) << "DN 20 is the third standard size";
+    EXPECT_EQ((*pipe->FittingList)[1].EntrySize, 255);
+    EXPECT_EQ(project.Messages(), std::vector<int>{59145});
+}
+
+TEST_F(PipeFittings, EquivalentKvOfFittingsInSeries)
+{
+    struct Case {
+        std::vector<const char*> Symbols;
+        double Kv;
+    } cases[] = {
+        {{}, 1000000},
+        {{"KV=2", "KV=2"}, std::sqrt(2.0)},
+        {{"KV=4"}, 4},
+        // A Kv of 0 was reported when collected and resists nothing: no division by zero.
+        {{"KV=0", "KV=2"}, 2},
+    };
+    for (const Case& c : cases) {
+        auto pipe = MakeCalcPipe();
+        for (const char* s : c.Symbols) project.Place(*pipe, s);
+        pipe->FillFittingList();
+        EXPECT_NEAR(pipe->FittingsKv(1.0), c.Kv, 1e-9) << c.Symbols.size();
+        project.Messages();
+    }
+}
+
+TEST_F(PipeFittings, SizeChangeAddsTheReductionOrExpansionOnce)
+{
+    TDzialka parent;
+    parent.DiameterIndex = 1;
+    auto pipe = MakeCalcPipe();
+    pipe->Parent = &parent;
+    pipe->DiameterIndex = 2;
+    pipe->StateFlags |= 1;
+    // Without reducer and expansion items the series answers 1 000 000 for both.
+    EXPECT_NEAR(pipe->FittingsKv(1.0), 1000000, 1e-3);
+    EXPECT_TRUE(pipe->StateFlags & 0x800) << "the supply widens after a smaller parent";
+    EXPECT_FALSE(pipe->StateFlags & 0x400);
+    pipe->StateFlags &= ~1u;
+    pipe->FittingsKv(1.0);
+    EXPECT_TRUE(pipe->StateFlags & 0x400) << "the return narrows towards a smaller parent";
+    EXPECT_FALSE(pipe->StateFlags & 0x800);
+}
+
+TEST_F(PipeFittings, LossUpToTheFirstSelectedFitting)
+{
+    project.AddCatalogFitting("ZAW", 5, 4);
+    project.AddCatalogFitting("WYBRANY", 6, 4 | 0x100);
+    auto pipe = MakeCalcPipe();
+    pipe->DiameterIndex = 255;
+    pipe->VolumeFlow = 2.0;
+    for (const char* s : {"ZAW", "WYBRANY", "ZAW"}) project.Place(*pipe, s);
+    pipe->FillFittingList();
+    double loss = 0;
+    const TDKDzt0* found = pipe->LossUpToFitting(0x100, loss);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetSymbol(), "WYBRANY");
+    // Two fittings of Kv 10 + 255 (no size) at 2 m³/h.
+    EXPECT_NEAR(loss, 4.0 * 100000 * 2 / (265.0 * 265.0), 1e-6);
+    EXPECT_EQ(pipe->LossUpToFitting(0x40000, loss), nullptr);
+    EXPECT_NEAR(loss, 4.0 * 100000 * 3 / (265.0 * 265.0), 1e-6) << "without a selected fitting the whole list";
+}
+
+TEST_F(PipeFittings, ValvePlacementWarningsAndThePlacedValvesValues)
+{
+    project.AddCatalogFitting("TERMO", 14);
+    project.AddCatalogFitting("ODCINAJACY", 15);
+    struct Case {
+        const char* What;
+        bool Supply;
+        int Children;
+        bool Equipment;
+        std::vector<int> Messages;
+    } cases[] = {
+        {"feeds two receivers", true, 2, false, {60167, 60169}},
+        {"collects from two receivers", false, 2, false, {60168, 60170}},
+        {"one receiver", true, 1, false, {}},
+        {"an equipment connection skips the thermostatic test", true, 2, true, {60169}},
+    };
+    for (const Case& c : cases) {
+        auto pipe = MakeCalcPipe(300, 400, c.Supply);
+        if (c.Supply) pipe->StateFlags |= 1;
+        if (c.Equipment) pipe->StateFlags |= sfEquipmentConnection;
+        std::vector<std::unique_ptr<TDzialka>> children;
+        for (int i = 0; i < c.Children; ++i) {
+            children.push_back(std::make_unique<TDzialka>());
+            pipe->AddChild(children.back().get());
+        }
+        pipe->VolumeFlow = 2.0;
+        TArmObject* thermo = project.Place(*pipe, "TERMO");
+        project.Place(*pipe, "ODCINAJACY");
+        pipe->RoomSymbol = "12";
+        pipe->FillFittingList();
+        pipe->CheckValvePlacement();
+        EXPECT_EQ(project.Messages(), c.Messages) << c.What;
+        EXPECT_EQ(thermo->RoomName, "12") << c.What;
+        EXPECT_DOUBLE_EQ(thermo->Kv, 265) << c.What;
+        EXPECT_NEAR(thermo->PressureLoss, 100000 * (2.0 / 265) * (2.0 / 265), 1e-9) << c.What;
+    }
+}
+
+TEST_F(PipeFittings, AnglesBetweenPipes)
+{
+    struct Case {
+        int32_t A[4];
+        int32_t B[4];
+        double Angle;
+    } cases[] = {
+        {{0, 0, 100, 0}, {100, 0, 200, 0}, 180},
+        {{0, 0, 100, 0}, {100, 0, 100, 100}, 90},
+        {{0, 0, 100, 0}, {0, 0, 0, -100}, 90},
+        {{0, 0, 100, 0}, {0, 0, 100, 100}, 45},
+        {{0, 0, 100, 0}, {200, 0, 300, 0}, 180},
+    };
+    for (const Case& c : cases) {
+        TPrzewodZ a(c.A[0], c.A[1], c.A[2], c.A[3]);
+        TPrzewodZ b(c.B[0], c.B[1], c.B[2], c.B[3]);
+        EXPECT_NEAR(AngleBetweenPipes(a, b), c.Angle, 1e-9) << c.B[0] << "," << c.B[1];
+    }
+    EXPECT_DOUBLE_EQ(DirectionAngle(0, -5), 270);
+    EXPECT_DOUBLE_EQ(DirectionAngle(0, 5), 90);
+    EXPECT_DOUBLE_EQ(DirectionAngle(-1, 0), 180);
+    EXPECT_DOUBLE_EQ(DirectionAngle(1, -1), 315);
+}
+
+TEST_F(PipeFittings, BranchAndBendCodes)
+{
+    struct Case {
+        const char* Text;
+        int Branch;
+        int Bend;
+    } cases[] = {
+        {"TRO", 1, -1}, {"ROZG", 4, -1}, {"", 255, 255}, {"   ", 255, 255}, {"CZW", -1, -1}, {"ОТВ", -1, 1},
+        {"ДУГА", -1, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BranchCodeIndex(c.Text), c.Branch) << c.Text;
+        EXPECT_EQ(BendCodeIndex(c.Text), c.Bend) << c.Text;
+    }
+    EXPECT_EQ(BranchCodeText(0), "TRP ");
+    EXPECT_EQ(BranchCodeText(255), "    ");
+    EXPECT_EQ(BendCodeText(1), "ОТВ  ");
+    EXPECT_EQ(BendCodeText(255), "     ");
+}
+
+TEST_F(PipeFittings, MissingDataComeFromTheNeighbour)
+{
+    auto from = MakeCalcPipe();
+    from->Designation = {7, 120};
+    from->InsulationSoundness = 60;
+    from->BendCode = 1;
+    from->Dn = 25;
+    auto pipe = MakeCalcPipe();
+    pipe->TypeLetter = ' ';
+    pipe->Designation = {-1, static_cast<int32_t>(0x80000001u)};
+    pipe->InsulationSoundness = static_cast<int16_t>(0x8000);
+    pipe->CopyMissingFromReturn(*from);
+    EXPECT_EQ(pipe->Designation.Prefix, 7);
+    EXPECT_EQ(pipe->Designation.Number, -120);
+    EXPECT_EQ(pipe->InsulationSoundness, 60);
+    EXPECT_EQ(pipe->BendCode, 1);
+    EXPECT_EQ(pipe->TypeLetter, 'A');
+    EXPECT_EQ(pipe->Dn, 25);
+}
+
+}  // namespace
