@@ -155,6 +155,9 @@ void TOnePipeOdb::Load(TObjectStream16& s)
 
 void TOnePipeOdb::StoreResults(TObjectStream16& s)
 {
+    // In the calculated tree the loop hangs below its supply section and above its return.
+    if (Parent) SupplySectionId = Parent->Id;
+    if (!Children.empty()) ReturnSectionId = Children.front()->Id;
     TOdbiornik::Store(s);
     TDynArray ids(static_cast<int16_t>(std::clamp<size_t>(ElementIds.size(), 10, 32767)), sizeof(int32_t));
     for (int32_t id : ElementIds) ids.Add(&id);
