@@ -30,6 +30,12 @@ protected:
     {
         savedCatch = ConnectionCatchDistance;
         ConnectionCatchDistance = 6;
+        Fresh();
+    }
+    // A new document whose riser is empty.
+    void Fresh()
+    {
+        doc.reset();
         doc = std::make_unique<TDane>();
         picture = doc->Pictures.front().get();
         connections = picture->TypedLayer(hvlayer::RemoteConnections);
@@ -181,7 +187,7 @@ TEST_F(RemoteConnection, FirstPipeFixesTheSide)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        SetUp();
+        Fresh();
         TPrzewod* pipe = nullptr;
         if (c.Kind == okSupplyPipe) pipe = AddPipe<TPrzewodZ>(c.Layer, 0, -100, 0, 0);
         if (c.Kind == okReturnPipe) pipe = AddPipe<TPrzewodP>(c.Layer, 0, -100, 0, 0);
