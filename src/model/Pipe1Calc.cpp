@@ -235,7 +235,7 @@ void TOnePipeOdb::ResetCalculation()
 {
     TOdbiornik::ResetCalculation();
     const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
-    if (general && general->SupplyTemperature != EmptyInt16 && general->TemperatureDifference != EmptyInt16)
+    if (general && general->SupplyTemperature != TDOgol::EmptyInt16 && general->TemperatureDifference != TDOgol::EmptyInt16)
         ReturnTemperature = general->SupplyTemperature - general->TemperatureDifference;
 }
 

@@ -230,10 +230,14 @@ TEST(OnePipeBypass, HandlesKeepTheForm)
         EXPECT_EQ(b.DY, c.DY);
         // The start handle dragged sideways.
         b.MoveHandle(1, 130, 10, 30, 10);
-        if (b.ObjectKind == okBypassV) EXPECT_EQ(b.X, 100);
-        if (b.ObjectKind == okBypassH) EXPECT_EQ(b.Y, 0);
-        if (b.ObjectKind == okBypassV) EXPECT_EQ(b.DX, 0);
-        if (b.ObjectKind == okBypassH) EXPECT_EQ(b.DY, 0);
+        if (b.ObjectKind == okBypassV) {
+            EXPECT_EQ(b.X, 100);
+            EXPECT_EQ(b.DX, 0);
+        }
+        if (b.ObjectKind == okBypassH) {
+            EXPECT_EQ(b.Y, 0);
+            EXPECT_EQ(b.DY, 0);
+        }
     }
 }
 
@@ -282,8 +286,9 @@ TEST(OnePipeBypass, ShareChecks)
         std::vector<uint16_t> ids;
         for (const auto& item : items) ids.push_back(item->MessageId);
         EXPECT_EQ(ids, c.Messages);
-        for (const auto& item : items)
+        for (const auto& item : items) {
             if (item->MessageId != 60204) EXPECT_EQ(item->ObjectNo, 4);
+        }
     }
 }
 
