@@ -286,9 +286,8 @@ TEST(OnePipeBypass, ShareChecks)
         std::vector<uint16_t> ids;
         for (const auto& item : items) ids.push_back(item->MessageId);
         EXPECT_EQ(ids, c.Messages);
-        for (const auto& item : items) {
-            if (item->MessageId != 60204) EXPECT_EQ(item->ObjectNo, 4);
-        }
+        // The bypass's own message names the bypass, the others the radiator.
+        for (const auto& item : items) EXPECT_EQ(item->ObjectNo, item->MessageId == 60204 ? -1 : 4);
     }
 }
 
