@@ -13,6 +13,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/StreamValues16.h"
 #include "model/ArmAkces.h"
 #include "model/Dane.h"
 #include "model/Grzejnik.h"
@@ -202,6 +203,42 @@ TEST_F(OnePipeJoints, LoopPipeContinuingASupplyOrReturnPipeBecomesOne)
         EXPECT_EQ(made->StartNode, feed->EndNode);
         EXPECT_TRUE(picture->Modified);
     }
+}
+
+TEST_F(OnePipeJoints, BypassLinksGoToResultsAsIdsAndComeBack)
+{
+    auto* bypass = Add<TByPass1PipeV>(hvlayer::OnePipePipes, 100, 0, 100, 100, 1);
+    auto* toRadiator = Add<TPrzewodZ>(hvlayer::SupplyPipes, 100, 0, 150, 0, 2);
+    auto* fromRadiator = Add<TPrzewodP>(hvlayer::ReturnPipes, 150, 100, 100, 100, 3);
+    auto* radiator = new TGrzejnik(150, 50);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Radiators)->AddObject(radiator));
+    bypass->Id = 10;
+    toRadiator->Id = 11;
+    fromRadiator->Id = 12;
+    radiator->Id = 13;
+    bypass->ConnectionPipes[0] = toRadiator;
+    bypass->ConnectionPipes[1] = fromRadiator;
+    bypass->SetReceiver1(radiator);
+    TObjectStream16 s;
+    bypass->StoreResults(s);
+    const int64_t size = s.GetSize();
+    s.SetPosition(size - 24);
+    std::vector<int32_t> ids;
+    for (int i = 0; i < 6; ++i) ids.push_back(ReadValue16<int32_t>(s));
+    EXPECT_EQ(ids, (std::vector<int32_t>{11, 12, -1, -1, 13, -1}));
+
+    // A result object finds its links again by id; an id naming nothing gives none.
+    bypass->ResetCalculation();
+    EXPECT_EQ(bypass->Receiver1, nullptr);
+    bypass->IsResult = true;
+    bypass->StoredIds = {11, 12, 99, -1, 13, 2};
+    bypass->ResolveLinks();
+    EXPECT_EQ(bypass->ConnectionPipes[0], toRadiator);
+    EXPECT_EQ(bypass->ConnectionPipes[1], fromRadiator);
+    EXPECT_EQ(bypass->ConnectionPipes[2], nullptr);
+    EXPECT_EQ(bypass->Receiver1, radiator);
+    // Id 2 names a pipe, not a receiver.
+    EXPECT_EQ(bypass->Receiver2, nullptr);
 }
 
 // ---------------------------------------------------------------- bypasses
