@@ -250,6 +250,27 @@ TEST_F(RemoteConnection, PendingManifoldGivesTheNextOutletAndGrows)
     EXPECT_EQ(made.front()->FindManifold(), manifold);
 }
 
+TEST_F(RemoteConnection, ManifoldWithTheMostOutletsTakesNoMore)
+{
+    auto* manifold = AddManifold(1000, 1000, 1);
+    for (int i = 0; i < 26; ++i) {
+        auto* con = AddConnection(1000, 1030, 1000 + 40 * i, 1400);
+        con->PendingManifoldX = 1000;
+        con->PendingManifoldY = 1000;
+        ASSERT_TRUE(con->ConnectWithOthers());
+        ASSERT_NE(con->StartNode, nullptr) << i;
+    }
+    EXPECT_EQ(manifold->OutletCount, 26);
+    const std::string before = SilentLogText();
+    auto* extra = AddConnection(1000, 1030, 3000, 1400);
+    extra->PendingManifoldX = 1000;
+    extra->PendingManifoldY = 1000;
+    EXPECT_TRUE(extra->ConnectWithOthers());
+    EXPECT_EQ(extra->StartNode, nullptr);
+    EXPECT_EQ(manifold->Outlets.size(), 26u);
+    EXPECT_NE(SilentLogText().substr(before.size()).find("слишком много трубопроводов"), std::string::npos);
+}
+
 TEST_F(RemoteConnection, JoinsAManifoldOfItsSideAtTheNearerEnd)
 {
     auto* manifold = AddManifold(0, 0, 2);
