@@ -366,6 +366,32 @@ protected:
     std::vector<std::unique_ptr<TGrzejnik>> radiators;
 };
 
+TEST(OnePipeRadiator, DesignOutputIsItsShareOfTheRoomAtLeast10W)
+{
+    struct TCase {
+        const char* Name;
+        int32_t RoomLoss;
+        double Share, Given, Output;
+    };
+    const TCase cases[] = {
+        {"half of a 2 kW room", 2000, 50, EmptyReal, 1000},
+        {"the room wins over the given output", 2000, 100, 300, 2000},
+        {"a tiny share", 2000, 0.1, EmptyReal, 10},
+        {"no room: the given output", -1, 100, 600, 600},
+        {"nothing known", -1, 100, EmptyReal, 10},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPom room;
+        room.HeatLoss = c.RoomLoss;
+        TGrzejnik radiator(0, 0);
+        if (c.RoomLoss >= 0) radiator.Room = &room;
+        radiator.SharePercent = c.Share;
+        radiator.DesignHeat = c.Given;
+        EXPECT_DOUBLE_EQ(radiator.DesignHeatOutput(), c.Output);
+    }
+}
+
 TEST_F(OnePipeLoop, LoopShareGrowsWithTheBypasses)
 {
     struct TCase {
