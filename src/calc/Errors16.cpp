@@ -24,6 +24,16 @@ void TErrors::AddError(uint8_t level, int32_t objectNo, uint16_t messageId)
     Post();
 }
 
+void TErrors::AddErrorObject(uint8_t level, int32_t objectNo, const TSectionId16& id, uint16_t messageId,
+                             double value1, double value2)
+{
+    Item = std::make_unique<TErrorItem16>(level, objectNo, 0, 0, messageId);
+    Item->Section1 = id;
+    Item->Value1 = value1;
+    Item->Value2 = value2;
+    Post();
+}
+
 void TErrors::AddMessageName(uint16_t messageId, const std::string& name)
 {
     Item = std::make_unique<TErrorItem16>(0, 0, 0, 0, messageId);

@@ -37,6 +37,9 @@ public:
 
     // A message on an element, without names or values.
     void AddError(uint8_t level, int32_t objectNo, uint16_t messageId);
+    // A message on a section: its element number, its identifier and up to two values for %R.
+    void AddErrorObject(uint8_t level, int32_t objectNo, const TSectionId16& id, uint16_t messageId,
+                        double value1 = -1e17, double value2 = -1e17);
     // A bare message with one name for %S, without place or objects.
     void AddMessageName(uint16_t messageId, const std::string& name);
     // A problem of an object in a section: its name for %S and up to two values for %R.

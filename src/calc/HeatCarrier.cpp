@@ -8,6 +8,9 @@ uint8_t BypassSizingSwitch = 0;
 uint8_t RegulatorSwitch = 0;
 double RegulatorPressureShift = 0.0;
 double MinRegulatorDrop = -1e17;
+int32_t ReceiverTemperatureSetting = 10;
+int32_t CalcIterationCounter = 0;
+uint8_t PresetMark = 0;
 
 double WaterDensity(double t)
 {

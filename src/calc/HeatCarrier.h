@@ -39,3 +39,9 @@ extern double RegulatorPressureShift;
 // The general data's least pressure drop over differential-pressure regulators (Pa), taken over
 // at the start of a run; empty while none is given.
 extern double MinRegulatorDrop;
+// The receivers' temperature setting taken from the general data (10 by default; 7 while a
+// one-pipe loop computes its flow), the run's iteration counter, and the preset mark, on while a
+// bypass's presets take its required resistance.
+extern int32_t ReceiverTemperatureSetting;
+extern int32_t CalcIterationCounter;
+extern uint8_t PresetMark;

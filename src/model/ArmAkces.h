@@ -68,6 +68,7 @@ public:
 };
 
 class TRozdzielaczGroupObject;
+class TPrzewCONObject;
 
 // A manifold: a bar from X to X + HalfWidth with outlet positions at a fixed pitch, and the
 // connectors of the pipes at its outlets.
@@ -97,6 +98,16 @@ public:
     void UpdateOutletCount();
     int32_t Length() const { return HalfWidth; }
     TRozdzielaczGroupObject* GetGroup() const;
+    // The distance to the bar with its outlet rows.
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    // 1 supply, 2 return, 0 none.
+    uint8_t GetSide() const { return Flags & 3; }
+    // The outlet point nearest to (x, y) for an object of that kind; false when the manifold's
+    // side refuses it.
+    bool OutletPointFor(int32_t& x, int32_t& y, int16_t kind) const;
+    // Takes a remote connection at its first free bottom outlet, lengthening the manifold by a
+    // pitch when all are taken; false (message 55041) at the most outlets.
+    bool AttachConnection(TPrzewCONObject* connection);
 
     int32_t OutletPitch = 20;
     int32_t EndMargin = 10;

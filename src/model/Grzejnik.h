@@ -48,4 +48,14 @@ public:
     double FlowChange = EmptyReal;
     uint8_t SizeFixed = 0;
     uint8_t ValveItemFromSet = 0;
+
+    // One-pipe loops: the share limit the loop gives the radiator, the bypass made for its valve
+    // set (not owned) and the local-resistance sum of its connection.
+    double BetaLimit = EmptyReal;
+    TGraphObject16* ZZBypass = nullptr;
+    double ConnectionResistance() const { return ConnectionResistanceSum; }
+    double ConnectionResistanceSum = 0;
+    // The radiator's share of its room's heat loss, at least 10 W; without a room the design
+    // heat given, at least 10 W.
+    double DesignHeatOutput() override;
 };

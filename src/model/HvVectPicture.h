@@ -76,8 +76,8 @@ public:
     TGraphObject16* FindReturnConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
     TGraphObject16* FindOnePipeConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
 
-    // The nearest pipe end within the tolerance on the supply layer, the return layer, both
-    // (any pipe) or the one-pipe layer; `end` is 1 for a start and 2 for an end point, and a tie
+    // The nearest pipe end within the tolerance on the supply layer, the return layer, all three
+    // pipe layers or the one-pipe layer; `end` is 1 for a start and 2 for an end point, and a tie
     // goes to the end point. Nil when none lies near.
     TGraphObject16* NearestSupplyPipeEnd(int32_t X, int32_t Y, int32_t tolerance, int& end);
     TGraphObject16* NearestReturnPipeEnd(int32_t X, int32_t Y, int32_t tolerance, int& end);

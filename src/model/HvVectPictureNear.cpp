@@ -43,7 +43,7 @@ TGraphObject16* THvVectPicture::NearestReturnPipeEnd(int32_t X, int32_t Y, int32
 
 TGraphObject16* THvVectPicture::NearestPipeEnd(int32_t X, int32_t Y, int32_t tolerance, int& end)
 {
-    return NearestEndIn({hvlayer::SupplyPipes, hvlayer::ReturnPipes}, X, Y, tolerance, end);
+    return NearestEndIn({hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes}, X, Y, tolerance, end);
 }
 
 TGraphObject16* THvVectPicture::NearestOtherPipeEnd(int32_t X, int32_t Y, int32_t tolerance, int& end)

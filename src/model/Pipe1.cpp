@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "drawing16/GraphCon.h"
+#include "drawing16/VectPicture16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Utils16.h"
 
@@ -89,11 +90,24 @@ void TByPass1PipeV::ResolveLinks()
 {
     TPipe1Pipe::ResolveLinks();
     MakeFirstOn(EndNode);
-    if (IsResult) MakeFirstOn(StartNode);
+    if (!IsResult) return;
+    MakeFirstOn(StartNode);
+    TVectPicture16* picture = GetPicture();
+    if (!picture) return;
+    // An id that names nothing, or no section, leaves the link empty.
+    const auto find = [picture](int32_t id) { return id < 0 ? nullptr : picture->FindObjectById(id); };
+    for (size_t i = 0; i < ConnectionPipes.size(); ++i) ConnectionPipes[i] = dynamic_cast<TDzialka*>(find(StoredIds[i]));
+    Receiver1 = dynamic_cast<TOdbiornik*>(find(StoredIds[4]));
+    Receiver2 = dynamic_cast<TOdbiornik*>(find(StoredIds[5]));
 }
 
 void TByPass1PipeV::StoreResults(TObjectStream16& s)
 {
+    // The links of the run give the ids; slots without one keep what was read.
+    const TGraphObject16* links[6] = {ConnectionPipes[0], ConnectionPipes[1], ConnectionPipes[2],
+                                      ConnectionPipes[3], Receiver1, Receiver2};
+    for (size_t i = 0; i < StoredIds.size(); ++i)
+        if (links[i]) StoredIds[i] = links[i]->Id;
     TPipe1Pipe::StoreResults(s);
     for (int32_t id : StoredIds) WriteValue16<int32_t>(s, id);
 }
@@ -155,6 +169,9 @@ void TOnePipeOdb::Load(TObjectStream16& s)
 
 void TOnePipeOdb::StoreResults(TObjectStream16& s)
 {
+    // In the calculated tree the loop hangs below its supply section and above its return.
+    if (Parent) SupplySectionId = Parent->Id;
+    if (!Children.empty()) ReturnSectionId = Children.front()->Id;
     TOdbiornik::Store(s);
     TDynArray ids(static_cast<int16_t>(std::clamp<size_t>(ElementIds.size(), 10, 32767)), sizeof(int32_t));
     for (int32_t id : ElementIds) ids.Add(&id);

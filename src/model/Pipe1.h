@@ -3,6 +3,7 @@
 // carry the radiators along a loop, and the receiver that stands for a whole loop in the
 // calculation.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <vector>
 
@@ -23,6 +24,16 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // Pipes and bypasses joining it take its nearer end; anything else is answered as by a
+    // plain pipe.
+    bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override;
+    // Loops that branch, and bypasses joined to supply or return pipes the wrong way.
+    virtual void CheckConnections();
+
+    // A loop pipe that continues a supply (return) pipe becomes one: a new pipe takes its
+    // place, number and attached objects, and the loop pipe is freed. Answers the new pipe.
+    static TPrzewod* ConvertToSupplyPipe(TPipe1Pipe* loopPipe);
+    static TPrzewod* ConvertToReturnPipe(TPipe1Pipe* loopPipe);
 };
 
 class TPipe1PipeView : public TPrzewodZRzut {
@@ -46,6 +57,17 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // The supply pipe's line, then a short mark across each end.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void AddBounds(TUpdateRegion16& region) override;
+    // The vertical form stays vertical.
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    // Clears the links of the last run and puts the bypass first at both nodes.
+    virtual void ResetCalculation();
+    void SetReceiver1(TOdbiornik* receiver) { Receiver1 = receiver; }
+    void SetReceiver2(TOdbiornik* receiver) { Receiver2 = receiver; }
+    // The flow shares through the receivers against their β and limits.
+    virtual void CheckShares();
     // The nodes, then the bypass goes first in its return node's list (and its supply node's on
     // result objects), where the calculation looks for it.
     void ResolveLinks() override;
@@ -55,6 +77,20 @@ public:
 
     // Receiver 1's supply and return connection pipes, receiver 2's, receiver 1, receiver 2.
     std::array<int32_t, 6> StoredIds{-1, -1, -1, -1, -1, -1};
+
+    // Calculation state (links not owned).
+    TOdbiornik* Receiver1 = nullptr;
+    TOdbiornik* Receiver2 = nullptr;
+    TOdbiornik* DirectRadiator = nullptr;
+    TGraphObject16* OnePipeValve = nullptr;
+    // Receiver 1's supply and return connection pipes, then receiver 2's.
+    std::array<TDzialka*, 4> ConnectionPipes{};
+    std::array<double, 2> ShareCandidates{0, 0};
+    // Pa: what the bypass must add so that all paths between its nodes lose the same pressure.
+    double RequiredResistance = 0;
+    double NodePressure = 0;
+    // Pa: the one-pipe valve's loss on receiver 1's supply connection pipe and on the bypass.
+    std::array<double, 2> ValveLossShares{0, 0};
 
 protected:
     void MakeFirstOn(v16::TConnector* node);
@@ -68,6 +104,8 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // The horizontal form stays horizontal.
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
 };
 
 // The bypass built into a radiator valve set.
@@ -79,6 +117,9 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // Follows its handles freely.
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    void SetValveSet(TGraphObject16* valveSet) { ValveSet = valveSet; }
 
     // The valve set that carries it (not owned); none after creation and loading.
     TGraphObject16* ValveSet = nullptr;
@@ -91,6 +132,46 @@ public:
     static constexpr uint16_t ClassCode = 832;
     TOnePipeOdb();
     uint16_t GetRegistrationCode() const override { return ClassCode; }
+    // Never hit.
+    int32_t DistanceTo(int32_t, int32_t) override { return INT32_MAX; }
+    void ResetCalculation() override;
+    // Forgets its nodes and the id list.
+    void FreeCalculation();
+    TDzialka* GetSupplySection() const { return Parent; }
+    TDzialka* GetReturnSection() const { return Children.empty() ? nullptr : Children.front(); }
+    double GetFlow() const { return Flow; }
+    double GetHeatGain() const { return Heat; }
+    double CombinedValue() const { return ReturnTemperature; }
+    double ComputeHeatFlow();
+    void AfterNumbering() override;
+
+    // The loop's design mass flow from its radiators' demands, their shares and the flows that
+    // follow from them; a flow already known is answered as it stands.
+    double ComputeFlow(double t1, double t2) override;
+    // The loop share and each radiator's flow share β, with the bypasses' temperatures.
+    void ComputeShares(double t1, double t2);
+    // The loop flow over its pipes, bypasses and radiators.
+    void DistributeFlows();
+    // The first pass's temperatures: the radiators get the water's temperature at their
+    // bypass, which drops by what the radiators passed so far give off.
+    void FirstPassTemperatures();
+    // Checks every radiator and bypass and lists the element ids for the results.
+    void CheckValvePlacement() override;
+    // Percent change of the loop's flow against its excess pressure.
+    void CheckFlowChange(double percent);
+    // An excess pressure above a fifth of the pressure given.
+    void CheckExcessPressure(double pressure);
+    // Takes the valve-set bypasses made for the run off their nodes and frees them.
+    void ReleaseTemporaryBypasses();
+
+    // Flow order; items not owned.
+    std::vector<TByPass1PipeV*> Bypasses;
+    std::vector<TPrzewod*> Elements;
+    std::vector<TOdbiornik*> Receivers;
+    double Heat = 0;
+    double ReturnTemperature = 0;
+    double LoopShare = 0;
+    uint8_t FirstPassMark = 1;
     void Load(TObjectStream16& s) override;
     // The section record, the element ids (count, capacity, element size 4, the ids), then the
     // ids of the feeding supply section and of the return section.

@@ -48,6 +48,8 @@ public:
     bool ConnectWithOthers() override;
     // Joins a free end to the heat source or receiver at it (or to `target` when given).
     void ConnectToSource(TGraphObject16* target = nullptr);
+    // Lets the nearest remote connection with a free end near one of the pipe's ends join.
+    void ConnectRemoteConnection();
     bool GetConnectionPoint(TGraphObject16* obj, int32_t& AX, int32_t& AY) override;
     void Unlink() override;
     bool SameDataAs(const TPrzewod0& c) const override;

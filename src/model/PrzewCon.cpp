@@ -10,6 +10,8 @@ TPrzewCONObject::TPrzewCONObject() { ObjectKind = okRemoteConnection; }
 TPrzewCONObject::TPrzewCONObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TLineObject(X1, Y1, X2, Y2)
 {
     ObjectKind = okRemoteConnection;
+    // A connection drawn far is drawn in pieces from the start.
+    UpdateLong();
 }
 
 TPrzewCONObject::~TPrzewCONObject()

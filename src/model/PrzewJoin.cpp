@@ -75,6 +75,7 @@ void TPrzewod::ConnectToSource(TGraphObject16* given)
 bool TPrzewod::ConnectWithOthers()
 {
     ConnectEnds();
+    ConnectRemoteConnection();
     ConnectToSource();
     AttachNearbyFittings();
     if (IsTooShort()) {

@@ -95,6 +95,16 @@ void TDXFCanvas::Point(const std::string& layer, double x, double y)
     WriteGroup(30, "0.0");
 }
 
+void TDXFCanvas::Circle(const std::string& layer, double x, double y, double radius)
+{
+    WriteGroup(0, "CIRCLE");
+    WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
+    WriteReal(10, x);
+    WriteReal(20, -y);
+    WriteGroup(30, "0.0");
+    WriteReal(40, radius);
+}
+
 void TDXFCanvas::Solid(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3,
                        double x4, double y4)
 {

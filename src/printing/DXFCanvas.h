@@ -24,6 +24,7 @@ public:
     void LineRel(const std::string& layer, double x, double y, double dx, double dy);
     void Line(const std::string& layer, double x1, double y1, double x2, double y2);
     void Point(const std::string& layer, double x, double y);
+    void Circle(const std::string& layer, double x, double y, double radius);
     // Four corners in DXF order, on the fill layer.
     void Solid(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                double y4);
