@@ -1,8 +1,11 @@
 #include "drawing16/FGrHvObjRes.h"
 
+#include <initializer_list>
+
 #include "controls/CommandMessages.h"
 #include "drawing16/DrawWnd.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Messages.h"
 
 TFGrHvObjRes* FGrHvObjRes = nullptr;
 

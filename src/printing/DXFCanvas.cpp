@@ -70,13 +70,18 @@ void TDXFCanvas::WriteGroup(int code, const std::string& value)
 
 void TDXFCanvas::WriteReal(int code, double value) { WriteGroup(code, DXFReal(value)); }
 
+void TDXFCanvas::WritePoint(int code, double x, double y)
+{
+    WriteReal(code, x);
+    WriteReal(code + 10, -y);
+    WriteGroup(code + 20, "0.0");
+}
+
 void TDXFCanvas::LineRel(const std::string& layer, double x, double y, double dx, double dy)
 {
     WriteGroup(0, "LINE");
     WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
-    WriteReal(10, x);
-    WriteReal(20, -y);
-    WriteGroup(30, "0.0");
+    WritePoint(10, x, y);
     WriteReal(11, x + dx);
     WriteReal(21, (-y) - dy);
     WriteGroup(31, "0.0");
@@ -91,9 +96,7 @@ void TDXFCanvas::Point(const std::string& layer, double x, double y)
 {
     WriteGroup(0, "POINT");
     WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
-    WriteReal(10, x);
-    WriteReal(20, -y);
-    WriteGroup(30, "0.0");
+    WritePoint(10, x, y);
 }
 
 void TDXFCanvas::Solid(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3,
@@ -127,9 +130,7 @@ void TDXFCanvas::Arc(const std::string& layer, double cx, double cy, double r, i
 {
     WriteGroup(0, "ARC");
     WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
-    WriteReal(10, cx);
-    WriteReal(20, -cy);
-    WriteGroup(30, "0.0");
+    WritePoint(10, cx, cy);
     WriteReal(40, r);
     WriteReal(50, startAngle);
     WriteReal(51, endAngle);
@@ -157,16 +158,12 @@ void TDXFCanvas::Text(const std::string& layer, int angle, const std::string& te
 {
     WriteGroup(0, "TEXT");
     WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
-    WriteReal(10, x);
-    WriteReal(20, -y);
-    WriteGroup(30, "0.0");
+    WritePoint(10, x, y);
     WriteReal(40, size);
     WriteGroup(1, text);
     WriteReal(50, angle);
     if (italic) WriteReal(51, 10);
     WriteGroup(72, "1");
-    WriteReal(11, x);
-    WriteReal(21, -y);
-    WriteGroup(31, "0.0");
+    WritePoint(11, x, y);
     WriteGroup(73, "2");
 }

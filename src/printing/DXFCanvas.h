@@ -41,6 +41,8 @@ private:
     void WriteLine(const std::string& text);
     void WriteGroup(int code, const std::string& value);
     void WriteReal(int code, double value);
+    // A point's X, negated Y and zero Z under the code and the two after it (10, 20, 30 ...).
+    void WritePoint(int code, double x, double y);
     // Counter-clockwise from start to end, in degrees, around a centre in drawing units.
     void Arc(const std::string& layer, double cx, double cy, double r, int startAngle, int endAngle);
 };

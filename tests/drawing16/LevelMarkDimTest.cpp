@@ -498,7 +498,7 @@ TEST_F(LevelMarks16, DxfTextsOfMarksAndDimensions)
     EXPECT_EQ(texts[1].Text(1), "2.80");
     const int32_t h = mark->SymbolHeight;
     for (const TDxfEntity16& t : texts) {
-        EXPECT_EQ(t.Text(8), "PIONY");
+        EXPECT_EQ(t.Text(8), DXFName(GetLayerDisplayName("Piony")));
         EXPECT_DOUBLE_EQ(t.Real(40), 9);
         EXPECT_DOUBLE_EQ(t.Real(50), 0);
         EXPECT_FALSE(t.Has(51));

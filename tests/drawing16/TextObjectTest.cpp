@@ -403,7 +403,7 @@ TEST_F(TextObjects16, DxfWritesEachLineCentredInsideTheBox)
             const TDxfEntity16& t = texts[i];
             const std::string expected = c.lines[i].rfind("%B", 0) == 0 ? c.lines[i].substr(2) : c.lines[i];
             EXPECT_EQ(AnsiToUtf8(t.Text(1)), expected);
-            EXPECT_EQ(t.Text(8), "TEKSTY");
+            EXPECT_EQ(t.Text(8), DXFName(GetLayerDisplayName("Teksty")));
             EXPECT_DOUBLE_EQ(t.Real(40), 12);
             EXPECT_DOUBLE_EQ(t.Real(50), vertical ? 90 : 0);
             EXPECT_DOUBLE_EQ(t.Real(51), 10);

@@ -273,3 +273,20 @@ TEST_F(ZoomScroll16, ResourceMenusSendTheirCommandsToTheFocusedControl)
     Wnd->SetPopupMenu(nullptr);
     SelKinds.set(255);
 }
+
+TEST_F(ZoomScroll16, ZoomWindowAfterAPasteReturnsToTheToolThePasteSaved)
+{
+    Layer->AddObject(new TTestBox16(10, 10, 20, 20));
+    Click(15, 15);
+    Cmd(cmCopy16);
+    Cmd(cmPaste16);
+    ASSERT_EQ(SelMode, 17);
+    ShowZoomPullDown(Wnd, Wnd);
+    ZoomPullDown->MouseDownSBtn1Click(ZoomPullDown->Buttons[12]);
+    EXPECT_EQ(SelMode, 16);
+    EXPECT_EQ(PrevSelMode, 1);
+    const double scale = Wnd->Scale;
+    Drag(100, 100, 200, 175);
+    EXPECT_LT(Wnd->Scale, scale);
+    EXPECT_EQ(SelMode, 1);
+}

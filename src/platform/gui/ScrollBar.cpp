@@ -27,7 +27,7 @@ public:
     TScrollBar* Bar;
 };
 
-QScrollBar* ScrollBarWidget(const TScrollBar* bar, TWidgetBridge* bridge)
+QScrollBar* ScrollBarWidget(TWidgetBridge* bridge)
 {
     auto* b = static_cast<TScrollBarBridge*>(bridge);
     return b ? b->Widget16() : nullptr;
@@ -49,7 +49,7 @@ void TScrollBar::CreateWnd() { SyncWindow(); }
 
 void TScrollBar::SyncWindow()
 {
-    QScrollBar* s = ScrollBarWidget(this, Bridge());
+    QScrollBar* s = ScrollBarWidget(Bridge());
     if (!s) return;
     const QSignalBlocker block(s);
     s->setOrientation(FKind == sbVertical ? Qt::Vertical : Qt::Horizontal);
@@ -93,19 +93,19 @@ void TScrollBar::SetLargeChange(int Value)
 
 int TScrollBar::WindowPosition() const
 {
-    const QScrollBar* s = ScrollBarWidget(this, Bridge());
+    const QScrollBar* s = ScrollBarWidget(Bridge());
     return s ? s->value() : FPosition;
 }
 
 int TScrollBar::WindowSingleStep() const
 {
-    const QScrollBar* s = ScrollBarWidget(this, Bridge());
+    const QScrollBar* s = ScrollBarWidget(Bridge());
     return s ? s->singleStep() : FSmallChange;
 }
 
 int TScrollBar::WindowPageStep() const
 {
-    const QScrollBar* s = ScrollBarWidget(this, Bridge());
+    const QScrollBar* s = ScrollBarWidget(Bridge());
     return s ? s->pageStep() : FLargeChange;
 }
 
