@@ -128,9 +128,10 @@ int32_t TGroupObject::DistanceTo(int32_t AX, int32_t AY)
     return best;
 }
 
+// A group left without members (ungrouped, kept until the picture is stored) is never hit.
 bool TGroupObject::IntersectsRect(const TDrawRect16& rect)
 {
-    return RectMeetsSelection(X, Y, AddCoord16(X, Width), AddCoord16(Y, Height), rect.Left, rect.Top, rect.Right,
+    return !Attached.empty() && RectMeetsSelection(X, Y, AddCoord16(X, Width), AddCoord16(Y, Height), rect.Left, rect.Top, rect.Right,
                               rect.Bottom);
 }
 
@@ -139,7 +140,7 @@ bool TGroupObject::IsInsideRect(const TDrawRect16& rect)
     auto inside = [&](int32_t px, int32_t py) {
         return px >= rect.Left && px <= rect.Right && py >= rect.Top && py <= rect.Bottom;
     };
-    return inside(X, Y) && inside(AddCoord16(X, Width), AddCoord16(Y, Height));
+    return !Attached.empty() && inside(X, Y) && inside(AddCoord16(X, Width), AddCoord16(Y, Height));
 }
 
 void TGroupObject::AddBounds(TUpdateRegion16& region)

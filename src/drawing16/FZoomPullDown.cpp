@@ -85,6 +85,8 @@ void TFZoomPullDown::PaintWindow(TCanvas& Canvas)
 void TFZoomPullDown::DoClose(TCloseAction& Action)
 {
     TPullDownForm16::DoClose(Action);
+    // Hidden, it must not keep the mouse that the press on its tool button gave it.
+    SetMouseCapture(false);
     Action = caHide;
 }
 

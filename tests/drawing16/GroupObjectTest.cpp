@@ -254,8 +254,11 @@ TEST_F(Group16, HitTestsTakeTheGroupRectangle)
         EXPECT_EQ(group.IntersectsRect(c.Rect), c.Intersects);
         EXPECT_EQ(group.IsInsideRect(c.Rect), c.Inside);
     }
+    // Emptied by an ungroup, the group is no longer hit.
     for (TGraphObject16* m : group.Attached) m->Group = nullptr;
     group.Attached.clear();
+    EXPECT_FALSE(group.IntersectsRect({-10, -10, 200, 200}));
+    EXPECT_FALSE(group.IsInsideRect({-10, -10, 200, 200}));
 }
 
 TEST_F(Group16, DetachLeavesMembersOnTheirLayersAndStatesReachEveryMember)

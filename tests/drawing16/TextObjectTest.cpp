@@ -374,10 +374,10 @@ TEST_F(TextObjects16, DxfWritesEachLineCentredInsideTheBox)
         int boxed;
     };
     const Case cases[] = {
-        {{"Zawór"}, 0, v16::tfHorizontal16, 0},
-        {{"%BZawór 15", "Kv 2.50", "%BDN 15"}, 0, v16::tfHorizontal16 | v16::tfCentred16, 2},
+        {{"Клапан"}, 0, v16::tfHorizontal16, 0},
+        {{"%BКлапан 15", "Kv 2.50", "%BDN 15"}, 0, v16::tfHorizontal16 | v16::tfCentred16, 2},
         {{"Kv 2.50", "%BDN 15"}, 1, v16::tfHorizontal16 | v16::tfRightAligned16, 1},
-        {{"%BZawór 15", "Kv 2.50"}, 1, v16::tfVertical16, 1},
+        {{"%BКлапан 15", "Kv 2.50"}, 1, v16::tfVertical16, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.lines[0]);
@@ -422,7 +422,7 @@ TEST_F(TextObjects16, DxfWritesEachLineCentredInsideTheBox)
             previous = vertical ? x : y;
         }
         if (c.flags == v16::tfHorizontal16) {
-            EXPECT_DOUBLE_EQ(texts[0].Real(11), 200 + TextWidth16(dc, "Zawór") / 2.0);
+            EXPECT_DOUBLE_EQ(texts[0].Real(11), 200 + TextWidth16(dc, "Клапан") / 2.0);
             EXPECT_DOUBLE_EQ(texts[0].Real(21), -(150 + TextHeight16(dc, "Śj") / 2.0));
         }
         // Each boxed line: four sides and four rounded corners; a frame: four more lines.

@@ -8,10 +8,13 @@
 #include "DrawWndFixture16.h"
 #include "TestObjects16.h"
 #include "common/TestUtil.h"
+#include "drawing16/BasgrobjShapes.h"
 #include "drawing16/FGrHvObjRes.h"
 #include "drawing16/FZoomPullDown.h"
+#include "drawing16/GraphClipBoard16.h"
 #include "drawing16/GrobjScrollBar.h"
 #include "platform/gui/Buttons.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
 
@@ -193,6 +196,7 @@ TEST_F(ZoomScroll16, ZoomPullDownButtonsActOnTheirWindow)
         MouseInput(pull, WM_MOUSEMOVE, p, ssLeft);
         MouseInput(pull, WM_LBUTTONUP, p, 0);
         EXPECT_FALSE(pull->Showing());
+        EXPECT_FALSE(pull->GetMouseCapture());
         EXPECT_DOUBLE_EQ(Wnd->Scale, c.scale ? c.scale : 1.0);
         EXPECT_EQ(SelMode, c.selMode);
     }
@@ -204,8 +208,11 @@ TEST_F(ZoomScroll16, ZoomPullDownButtonsActOnTheirWindow)
         const double before = Wnd->Scale;
         ShowZoomPullDown(&button, Wnd);
         ZoomPullDown->MouseDownSBtn1Click(ZoomPullDown->Buttons[static_cast<size_t>(tag)]);
-        if (tag == 8) EXPECT_LT(Wnd->Scale, before);
-        if (tag == 9) EXPECT_GT(Wnd->Scale, before);
+        if (tag == 8) {
+            EXPECT_LT(Wnd->Scale, before);
+        } else if (tag == 9) {
+            EXPECT_GT(Wnd->Scale, before);
+        }
     }
 }
 
@@ -249,7 +256,7 @@ TEST_F(ZoomScroll16, ResourceMenusSendTheirCommandsToTheFocusedControl)
     // "Отменить" with the drawing window focused undoes its last action.
     TTestBox16* box = new TTestBox16(10, 10, 20, 20);
     Layer->AddObject(box);
-    Click(15, 15);
+    Click(10, 10);
     Cmd(cmDelete16);
     ASSERT_EQ(Layer->Count(), 0);
     Wnd->SetFocus();
@@ -276,8 +283,8 @@ TEST_F(ZoomScroll16, ResourceMenusSendTheirCommandsToTheFocusedControl)
 
 TEST_F(ZoomScroll16, ZoomWindowAfterAPasteReturnsToTheToolThePasteSaved)
 {
-    Layer->AddObject(new TTestBox16(10, 10, 20, 20));
-    Click(15, 15);
+    Layer->AddObject(new v16::TRectangleObject(10, 10, 30, 30));
+    Click(10, 10);
     Cmd(cmCopy16);
     Cmd(cmPaste16);
     ASSERT_EQ(SelMode, 17);
@@ -289,4 +296,5 @@ TEST_F(ZoomScroll16, ZoomWindowAfterAPasteReturnsToTheToolThePasteSaved)
     Drag(100, 100, 200, 175);
     EXPECT_LT(Wnd->Scale, scale);
     EXPECT_EQ(SelMode, 1);
+    GraphClipBoard16.reset();
 }
