@@ -70,6 +70,12 @@ void TDXFCanvas::WriteGroup(int code, const std::string& value)
 
 void TDXFCanvas::WriteReal(int code, double value) { WriteGroup(code, DXFReal(value)); }
 
+void TDXFCanvas::BeginEntity(const char* kind, const std::string& layer)
+{
+    WriteGroup(0, kind);
+    WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
+}
+
 void TDXFCanvas::WritePoint(int code, double x, double y)
 {
     WriteReal(code, x);
@@ -79,8 +85,7 @@ void TDXFCanvas::WritePoint(int code, double x, double y)
 
 void TDXFCanvas::LineRel(const std::string& layer, double x, double y, double dx, double dy)
 {
-    WriteGroup(0, "LINE");
-    WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
+    BeginEntity("LINE", layer);
     WritePoint(10, x, y);
     WriteReal(11, x + dx);
     WriteReal(21, (-y) - dy);
@@ -94,8 +99,7 @@ void TDXFCanvas::Line(const std::string& layer, double x1, double y1, double x2,
 
 void TDXFCanvas::Point(const std::string& layer, double x, double y)
 {
-    WriteGroup(0, "POINT");
-    WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
+    BeginEntity("POINT", layer);
     WritePoint(10, x, y);
 }
 
@@ -128,8 +132,7 @@ void TDXFCanvas::FillRectangleRel(const std::string& layer, double x, double y, 
 
 void TDXFCanvas::Arc(const std::string& layer, double cx, double cy, double r, int startAngle, int endAngle)
 {
-    WriteGroup(0, "ARC");
-    WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
+    BeginEntity("ARC", layer);
     WritePoint(10, cx, cy);
     WriteReal(40, r);
     WriteReal(50, startAngle);
@@ -156,8 +159,7 @@ void TDXFCanvas::RoundRect(const std::string& layer, double x1, double y1, doubl
 void TDXFCanvas::Text(const std::string& layer, int angle, const std::string& text, bool italic, double size,
                       double x, double y)
 {
-    WriteGroup(0, "TEXT");
-    WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
+    BeginEntity("TEXT", layer);
     WritePoint(10, x, y);
     WriteReal(40, size);
     WriteGroup(1, text);

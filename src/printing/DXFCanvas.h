@@ -41,6 +41,8 @@ private:
     void WriteLine(const std::string& text);
     void WriteGroup(int code, const std::string& value);
     void WriteReal(int code, double value);
+    // The entity's kind and its layer's DXF name.
+    void BeginEntity(const char* kind, const std::string& layer);
     // A point's X, negated Y and zero Z under the code and the two after it (10, 20, 30 ...).
     void WritePoint(int code, double x, double y);
     // Counter-clockwise from start to end, in degrees, around a centre in drawing units.
