@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "drawing16/Basgrobj.h"
 #include "drawing16/GraphClipBoard16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -127,15 +128,19 @@ int32_t TGroupObject::DistanceTo(int32_t AX, int32_t AY)
     return best;
 }
 
+// A group left without members (ungrouped, kept until the picture is stored) is never hit.
 bool TGroupObject::IntersectsRect(const TDrawRect16& rect)
 {
-    return std::any_of(Attached.begin(), Attached.end(), [&](TGraphObject16* m) { return m->IntersectsRect(rect); });
+    return !Attached.empty() && RectMeetsSelection(X, Y, AddCoord16(X, Width), AddCoord16(Y, Height), rect.Left, rect.Top, rect.Right,
+                              rect.Bottom);
 }
 
 bool TGroupObject::IsInsideRect(const TDrawRect16& rect)
 {
-    return !Attached.empty() &&
-           std::all_of(Attached.begin(), Attached.end(), [&](TGraphObject16* m) { return m->IsInsideRect(rect); });
+    auto inside = [&](int32_t px, int32_t py) {
+        return px >= rect.Left && px <= rect.Right && py >= rect.Top && py <= rect.Bottom;
+    };
+    return !Attached.empty() && inside(X, Y) && inside(AddCoord16(X, Width), AddCoord16(Y, Height));
 }
 
 void TGroupObject::AddBounds(TUpdateRegion16& region)
@@ -212,6 +217,48 @@ void TGroupObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
         group->Y = y;
     }
     if (refLayer) refLayer->AddObject(group);
+}
+
+void TGroupObject::Detach()
+{
+    for (TGraphObject16* m : Attached) m->Group = nullptr;
+    Attached.clear();
+    TGraphObject16::Detach();
+}
+
+void TGroupObject::BeginChange()
+{
+    TGraphObject16::BeginChange();
+    for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) m->BeginChange();
+}
+
+void TGroupObject::EndChange()
+{
+    const bool suspended = DrawingSuspended;
+    DrawingSuspended = true;
+    try {
+        StateFlags &= ~sfChanging16;
+        for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) m->EndChange();
+    } catch (...) {
+        DrawingSuspended = suspended;
+        throw;
+    }
+    DrawingSuspended = suspended;
+}
+
+void TGroupObject::EraseAttached()
+{
+    for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) m->SetDrawState(dsErased16);
+}
+
+void TGroupObject::ShowAttached()
+{
+    for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) m->SetDrawState(dsNormal16);
+}
+
+void TGroupObject::DragAttached()
+{
+    for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) m->SetDrawState(dsDragged16);
 }
 
 void RegisterBasgrobjGroup() { RegisterStreamClass16(StreamClass16<TGroupObject>()); }

@@ -33,12 +33,21 @@ public:
     void MoveBy(int32_t DX, int32_t DY) override;
     void DragBy(int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
     int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    // Both tests take the group rectangle.
     bool IntersectsRect(const TDrawRect16& rect) override;
     bool IsInsideRect(const TDrawRect16& rect) override;
     void AddBounds(TUpdateRegion16& region) override;
     void Select() override;
     void DoUnselect() override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // Ungrouping: the members stay on their layers as free objects.
+    void Detach() override;
+    void BeginChange() override;
+    void EndChange() override;
+    // Every member takes the state, selected ones included.
+    void EraseAttached() override;
+    void ShowAttached() override;
+    void DragAttached() override;
 
 private:
     // Takes those of the objects that may join; the rectangle becomes their box.

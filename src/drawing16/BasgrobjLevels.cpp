@@ -90,7 +90,6 @@ void TKotaObject::Draw(TCanvas& dc, TCanvas* target, double scale)
     TextOut16(dc, AddCoord16(X, fifth + 1), SubCoord16(Y, BoxHeight), number);
 }
 
-// DXF has no text entity in our writer yet: the strokes go out, the texts stay on the drawing.
 void TKotaObject::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
 {
     if (!target) return;
@@ -101,6 +100,11 @@ void TKotaObject::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
     canvas.Line(layer, x, y - 2 * h, x, y);
     canvas.Line(layer, x, y, x - h, y - h);
     canvas.Line(layer, x - h, y - h, x + w, y - h);
+    // The texts stand where Draw writes them, centred on their boxes.
+    const double fifth = RoundInt(h / 5.0), top = y - BoxHeight;
+    DxfLayerText16(canvas, *this, 0, sign, x - h + 1 + fifth + TextWidth16(*target, sign) / 2.0, top + h / 2);
+    if (!number.empty())
+        DxfLayerText16(canvas, *this, 0, number, x + fifth + 1 + TextWidth16(*target, number) / 2.0, top + h / 2);
 }
 
 void TKotaObject::UpdateLevel()

@@ -97,6 +97,13 @@ void TPointObject::Draw(TCanvas& dc, TCanvas*, double)
     DrawLine16(dc, X, SubCoord16(Y, 1), X, AddCoord16(Y, 1));
 }
 
+void DxfLayerText16(TDXFCanvas& canvas, const TGraphObject16& obj, int angle, const std::string& text, double x,
+                    double y)
+{
+    const double size = obj.Layer ? obj.Layer->GetFont().GetSize() : 0;
+    canvas.Text(ShapesLayerName(obj), angle, text, obj.Layer && obj.Layer->IsFontItalic(), size, x, y);
+}
+
 void TPointObject::ExportDXF(TDXFCanvas& canvas, TCanvas*) { canvas.Point(ShapesLayerName(*this), X, Y); }
 
 void TPointObject::MirrorX(int32_t axis) { X = ShapesMirror(axis, X); }

@@ -64,6 +64,11 @@ public:
 // (objects on the same valve set do not count).
 bool IsConnectorApart(TConnector* connector);
 
+// A text of an object centred on (x, y) in DXF, on the object's layer with the size and
+// italic flag of the layer's font.
+void DxfLayerText16(TDXFCanvas& canvas, const TGraphObject16& obj, int angle, const std::string& text, double x,
+                    double y);
+
 class TLineObject : public TGraphObject16 {
 public:
     static constexpr uint16_t ClassCode = 701;

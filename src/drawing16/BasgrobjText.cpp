@@ -91,19 +91,14 @@ std::vector<TTextObject0::TTextLine16> TTextObject0::Layout(TCanvas& target, int
     return lines;
 }
 
-void TTextObject0::Draw(TCanvas& dc, TCanvas* target, double scale)
+std::vector<TTextObject0::TPlacedLine16> TTextObject0::PlaceLines(TCanvas& target, int32_t& H)
 {
-    if (DrawState == dsDragged16 || std::fabs(scale) > 19) {
-        DrawRectOutline16(dc, BoxX(), BoxY(), DX, DY);
-        return;
-    }
-    int32_t H = 0, q = 0, inner = 0;
-    const std::vector<TTextLine16> lines = Layout(target ? *target : dc, H, q, inner);
-    SetBkMode(dc, TRANSPARENT);
+    int32_t q = 0, inner = 0;
+    const std::vector<TTextLine16> lines = Layout(target, H, q, inner);
     const int32_t m = Framed ? q : 0;
     const bool vertical = IsVertical();
-    // Across the reading direction every line starts where the one before ended; a boxed line
-    // takes q more, so the last one still ends inside DY.
+    std::vector<TPlacedLine16> placed;
+    placed.reserve(lines.size());
     int32_t across = m;
     for (const TTextLine16& line : lines) {
         int32_t a = 0;
@@ -113,22 +108,46 @@ void TTextObject0::Draw(TCanvas& dc, TCanvas* target, double scale)
         const int32_t height = line.Boxed ? AddCoord16(H, q) : H;
         const int32_t textAlong = line.Boxed ? AddCoord16(along, q) : along;
         const int32_t textAcross = line.Boxed ? AddCoord16(across, q / 2) : across;
+        TPlacedLine16& p = placed.emplace_back();
+        p.Text = line.Text;
+        p.Boxed = line.Boxed;
+        p.TextWidth = line.Boxed ? SubCoord16(line.Width, 2 * q) : line.Width;
         if (vertical) {
-            if (line.Boxed) {
-                dc.Brush->SetStyle(bsClear);
-                dc.RoundRect(AddCoord16(X, across), SubCoord16(Y, AddCoord16(along, line.Width)),
-                             AddCoord16(X, AddCoord16(across, height)), SubCoord16(Y, along), H, H);
-            }
-            TextOutRotated16(dc, GraphFont16(), AddCoord16(X, textAcross), SubCoord16(Y, textAlong), 90, line.Text);
+            p.BoxX1 = AddCoord16(X, across);
+            p.BoxY1 = SubCoord16(Y, AddCoord16(along, line.Width));
+            p.BoxX2 = AddCoord16(X, AddCoord16(across, height));
+            p.BoxY2 = SubCoord16(Y, along);
+            p.TextX = AddCoord16(X, textAcross);
+            p.TextY = SubCoord16(Y, textAlong);
         } else {
-            if (line.Boxed) {
-                dc.Brush->SetStyle(bsClear);
-                dc.RoundRect(AddCoord16(X, along), AddCoord16(Y, across), AddCoord16(X, AddCoord16(along, line.Width)),
-                             AddCoord16(Y, AddCoord16(across, height)), H, H);
-            }
-            TextOut16(dc, AddCoord16(X, textAlong), AddCoord16(Y, textAcross), line.Text);
+            p.BoxX1 = AddCoord16(X, along);
+            p.BoxY1 = AddCoord16(Y, across);
+            p.BoxX2 = AddCoord16(X, AddCoord16(along, line.Width));
+            p.BoxY2 = AddCoord16(Y, AddCoord16(across, height));
+            p.TextX = AddCoord16(X, textAlong);
+            p.TextY = AddCoord16(Y, textAcross);
         }
         across = AddCoord16(across, height);
+    }
+    return placed;
+}
+
+void TTextObject0::Draw(TCanvas& dc, TCanvas* target, double scale)
+{
+    if (DrawState == dsDragged16 || std::fabs(scale) > 19) {
+        DrawRectOutline16(dc, BoxX(), BoxY(), DX, DY);
+        return;
+    }
+    int32_t H = 0;
+    const std::vector<TPlacedLine16> lines = PlaceLines(target ? *target : dc, H);
+    SetBkMode(dc, TRANSPARENT);
+    for (const TPlacedLine16& line : lines) {
+        if (line.Boxed) {
+            dc.Brush->SetStyle(bsClear);
+            dc.RoundRect(line.BoxX1, line.BoxY1, line.BoxX2, line.BoxY2, H, H);
+        }
+        if (IsVertical()) TextOutRotated16(dc, GraphFont16(), line.TextX, line.TextY, 90, line.Text);
+        else TextOut16(dc, line.TextX, line.TextY, line.Text);
     }
     if (Framed) DrawRectOutline16(dc, BoxX(), BoxY(), DX, DY);
     if (DrawState != dsSelected16) return;
@@ -145,9 +164,22 @@ void TTextObject0::Draw(TCanvas& dc, TCanvas* target, double scale)
     handle->Redraw();
 }
 
-void TTextObject0::ExportDXF(TDXFCanvas& canvas, TCanvas*)
+void TTextObject0::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
 {
-    if (Framed) canvas.RectangleRel(Layer ? Layer->GetNameStr() : std::string(), BoxX(), BoxY(), DX, DY);
+    const std::string layer = Layer ? Layer->GetNameStr() : std::string();
+    if (target) {
+        int32_t H = 0;
+        const bool vertical = IsVertical();
+        for (const TPlacedLine16& line : PlaceLines(*target, H)) {
+            if (line.Boxed) canvas.RoundRect(layer, line.BoxX1, line.BoxY1, line.BoxX2, line.BoxY2, H);
+            // The file's texts are centred on their point.
+            if (vertical)
+                DxfLayerText16(canvas, *this, 90, line.Text, line.TextX + H / 2.0, line.TextY - line.TextWidth / 2.0);
+            else
+                DxfLayerText16(canvas, *this, 0, line.Text, line.TextX + line.TextWidth / 2.0, line.TextY + H / 2.0);
+        }
+    }
+    if (Framed) canvas.RectangleRel(layer, BoxX(), BoxY(), DX, DY);
 }
 
 void TTextObject0::Select()

@@ -57,6 +57,17 @@ protected:
     // Measures every line in the target, sets DX, DY and Offset, and returns the lines with the
     // line height H, the box margin q and the widest line's width.
     std::vector<TTextLine16> Layout(TCanvas& target, int32_t& H, int32_t& q, int32_t& inner);
+    // A line placed in the drawing: where its text starts (turned texts run upward from there),
+    // its text's width, and a boxed line's box.
+    struct TPlacedLine16 {
+        std::string Text;
+        int32_t TextX = 0, TextY = 0, TextWidth = 0;
+        bool Boxed = false;
+        int32_t BoxX1 = 0, BoxY1 = 0, BoxX2 = 0, BoxY2 = 0;
+    };
+    // Lays the lines out and places them; across the reading direction every line starts where
+    // the one before ended and a boxed line takes q more, so the last one ends inside the box.
+    std::vector<TPlacedLine16> PlaceLines(TCanvas& target, int32_t& H);
 
 private:
     // Runs a call of the rectangle with the anchor moved onto the box as drawn.

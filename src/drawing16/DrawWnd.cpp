@@ -8,6 +8,7 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "platform/gui/DeviceContext.h"
+#include "platform/gui/Scrolling.h"
 #include "platform/rtl/RtlMath.h"
 
 int32_t SelMode = 1;
@@ -145,6 +146,26 @@ void TDrawWnd16::ScrollTo(int32_t x, int32_t y)
     if (hChanged && OnHPosChange) OnHPosChange(this, XPos);
     if (vChanged && OnVPosChange) OnVPosChange(this, YPos);
     if (hChanged || vChanged) Invalidate();
+}
+
+void TDrawWnd16::ScrollRequest(bool vertical, int code, int32_t pos)
+{
+    const int32_t current = vertical ? YPos : XPos;
+    const int32_t line = vertical ? YLine : XLine, page = vertical ? YPage : XPage;
+    int32_t target = current;
+    switch (code) {
+    case SB_LINEUP: target = SubCoord16(current, line); break;
+    case SB_LINEDOWN: target = AddCoord16(current, line); break;
+    case SB_PAGEUP: target = SubCoord16(current, page); break;
+    case SB_PAGEDOWN: target = AddCoord16(current, page); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: target = pos; break;
+    case SB_TOP: target = 0; break;
+    case SB_BOTTOM: target = vertical ? YRange : XRange; break;
+    default: return;
+    }
+    if (vertical) ScrollTo(XPos, target);
+    else ScrollTo(target, YPos);
 }
 
 void TDrawWnd16::ScrollToRegion(const TUpdateRegion16& region)
@@ -462,6 +483,11 @@ void TDrawWnd16::WndProc(TMessage& Message)
         return;
     }
     if (Message.Msg == WM_SETFOCUS) ActiveDrawWnd16 = this;
+    if (Message.Msg == WM_HSCROLL || Message.Msg == WM_VSCROLL) {
+        ScrollRequest(Message.Msg == WM_VSCROLL, ScrollCode(Message), ScrollThumbPos(Message));
+        Message.Result = 0;
+        return;
+    }
     if (Message.Msg == WM_GETDLGCODE) {
         Message.Result = 135;
         return;

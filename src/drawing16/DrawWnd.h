@@ -106,6 +106,8 @@ public:
     void ZoomAt(int32_t X, int32_t Y, double f);
     void StartPan();
     void ScrollTo(int32_t x, int32_t y);
+    // A scroll request of one axis (SB_LINEUP ... SB_BOTTOM); thumb requests go to pos.
+    void ScrollRequest(bool vertical, int code, int32_t pos);
     void ScrollToRegion(const TUpdateRegion16& region);
     void ShowObject(TGraphObject16* obj);
     void DeviceToPicture(int32_t& X, int32_t& Y) const;

@@ -137,7 +137,6 @@ void TDimObject::Draw(TCanvas& dc, TCanvas*, double scale)
         TextOut16(dc, r.Left, r.Top, GetLengthText());
 }
 
-// DXF has no text entity in our writer yet: the figure goes out, the length text does not.
 void TDimObject::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
 {
     const std::string layer = Layer ? Layer->GetNameStr() : std::string();
@@ -148,7 +147,14 @@ void TDimObject::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
     const double ends[2][2] = {{double(IsVerticalDim() ? L : X), double(IsVerticalDim() ? Y : L)},
                                {IsVerticalDim() ? double(L) : double(X) + DX, IsVerticalDim() ? double(Y) + DY : double(L)}};
     for (const auto& e : ends) canvas.Line(layer, e[0] - 5, e[1] - 5, e[0] + 5, e[1] + 5);
-    if (target) MeasureText(*target);
+    if (!target) return;
+    MeasureText(*target);
+    const TDrawRect16 r = GetTextRect();
+    const double h = TextHeight;
+    if (DimTextTurned(IsVerticalDim(), TextPos))
+        DxfLayerText16(canvas, *this, 90, GetLengthText(), r.Left + h / 2, (double(r.Top) + r.Bottom) / 2);
+    else
+        DxfLayerText16(canvas, *this, 0, GetLengthText(), (double(r.Left) + r.Right) / 2, r.Top + h / 2);
 }
 
 void TDimObject::MirrorX(int32_t axis)

@@ -1,6 +1,8 @@
 #include "drawing16/Units.h"
 
 #include "drawing16/BasgrobjGroup.h"
+#include "drawing16/FGrHvObjRes.h"
+#include "drawing16/FZoomPullDown.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/BasgrobjLevels.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -24,10 +26,13 @@ void InitDrawing16Units()
     v16::RegisterGrobjShapes();
     v16::RegisterGrobjPicture();
     v16::RegisterSysGroupObject();
+    InitFgrresUnit();
 }
 
 void DoneDrawing16Units()
 {
+    FreeZoomPullDown();
+    DoneFgrresUnit();
     GraphClipBoard16.reset();
     DoneGraphConUnit();
 }

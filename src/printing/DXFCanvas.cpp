@@ -1,5 +1,6 @@
 #include "printing/DXFCanvas.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -69,13 +70,23 @@ void TDXFCanvas::WriteGroup(int code, const std::string& value)
 
 void TDXFCanvas::WriteReal(int code, double value) { WriteGroup(code, DXFReal(value)); }
 
+void TDXFCanvas::BeginEntity(const char* kind, const std::string& layer)
+{
+    WriteGroup(0, kind);
+    WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
+}
+
+void TDXFCanvas::WritePoint(int code, double x, double y)
+{
+    WriteReal(code, x);
+    WriteReal(code + 10, -y);
+    WriteGroup(code + 20, "0.0");
+}
+
 void TDXFCanvas::LineRel(const std::string& layer, double x, double y, double dx, double dy)
 {
-    WriteGroup(0, "LINE");
-    WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
-    WriteReal(10, x);
-    WriteReal(20, -y);
-    WriteGroup(30, "0.0");
+    BeginEntity("LINE", layer);
+    WritePoint(10, x, y);
     WriteReal(11, x + dx);
     WriteReal(21, (-y) - dy);
     WriteGroup(31, "0.0");
@@ -88,11 +99,8 @@ void TDXFCanvas::Line(const std::string& layer, double x1, double y1, double x2,
 
 void TDXFCanvas::Point(const std::string& layer, double x, double y)
 {
-    WriteGroup(0, "POINT");
-    WriteGroup(8, DXFName(GetLayerDisplayName(layer)));
-    WriteReal(10, x);
-    WriteReal(20, -y);
-    WriteGroup(30, "0.0");
+    BeginEntity("POINT", layer);
+    WritePoint(10, x, y);
 }
 
 void TDXFCanvas::Circle(const std::string& layer, double x, double y, double radius)
@@ -130,4 +138,44 @@ void TDXFCanvas::FillRectangleRel(const std::string& layer, double x, double y, 
 {
     Solid(layer, x, y, x + w, y, x, y + h, x + w, y + h);
     RectangleRel(layer, x, y, w, h);
+}
+
+void TDXFCanvas::Arc(const std::string& layer, double cx, double cy, double r, int startAngle, int endAngle)
+{
+    BeginEntity("ARC", layer);
+    WritePoint(10, cx, cy);
+    WriteReal(40, r);
+    WriteReal(50, startAngle);
+    WriteReal(51, endAngle);
+}
+
+void TDXFCanvas::RoundRect(const std::string& layer, double x1, double y1, double x2, double y2, double cornerSize)
+{
+    const double left = std::min(x1, x2), right = std::max(x1, x2);
+    const double top = std::min(y1, y2), bottom = std::max(y1, y2);
+    const double r = std::clamp(cornerSize / 2, 0.0, std::min(right - left, bottom - top) / 2);
+    Line(layer, left + r, top, right - r, top);
+    Line(layer, right, top + r, right, bottom - r);
+    Line(layer, left + r, bottom, right - r, bottom);
+    Line(layer, left, top + r, left, bottom - r);
+    if (r <= 0) return;
+    // The file's Y points up: the top corners are the upper arcs.
+    Arc(layer, right - r, top + r, r, 0, 90);
+    Arc(layer, left + r, top + r, r, 90, 180);
+    Arc(layer, left + r, bottom - r, r, 180, 270);
+    Arc(layer, right - r, bottom - r, r, 270, 360);
+}
+
+void TDXFCanvas::Text(const std::string& layer, int angle, const std::string& text, bool italic, double size,
+                      double x, double y)
+{
+    BeginEntity("TEXT", layer);
+    WritePoint(10, x, y);
+    WriteReal(40, size);
+    WriteGroup(1, text);
+    WriteReal(50, angle);
+    if (italic) WriteReal(51, 10);
+    WriteGroup(72, "1");
+    WritePoint(11, x, y);
+    WriteGroup(73, "2");
 }

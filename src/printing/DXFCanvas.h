@@ -31,11 +31,23 @@ public:
     // Top, right, bottom and left edges.
     void RectangleRel(const std::string& layer, double x, double y, double w, double h);
     void FillRectangleRel(const std::string& layer, double x, double y, double w, double h);
+    // A rectangle between two corners whose corners are quarter circles of the corner size's
+    // half (at most half the shorter side): four lines and four arcs.
+    void RoundRect(const std::string& layer, double x1, double y1, double x2, double y2, double cornerSize);
+    // A text centred on (x, y), turned by the angle in whole degrees, oblique when italic.
+    void Text(const std::string& layer, int angle, const std::string& text, bool italic, double size, double x,
+              double y);
 
 private:
     void WriteLine(const std::string& text);
     void WriteGroup(int code, const std::string& value);
     void WriteReal(int code, double value);
+    // The entity's kind and its layer's DXF name.
+    void BeginEntity(const char* kind, const std::string& layer);
+    // A point's X, negated Y and zero Z under the code and the two after it (10, 20, 30 ...).
+    void WritePoint(int code, double x, double y);
+    // Counter-clockwise from start to end, in degrees, around a centre in drawing units.
+    void Arc(const std::string& layer, double cx, double cy, double r, int startAngle, int endAngle);
 };
 
 // A name as DXF R12 takes it: letters, digits and underscores, at most 39, upper case.

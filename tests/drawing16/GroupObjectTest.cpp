@@ -230,3 +230,70 @@ TEST_F(Group16, DeletingAGroupTakesItsMembersAndUndoGroupsThemAgain)
     EXPECT_EQ(Layer->Count(), 0);
     EXPECT_EQ(Picture->GroupsLayer->Count(), 0);
 }
+
+TEST_F(Group16, HitTestsTakeTheGroupRectangle)
+{
+    // Members (0, 0)-(10, 10) and (100, 50)-(120, 60): the rectangle is (0, 0)-(120, 60).
+    v16::TGroupObject group({Box(0, 0, 10, 10), Box(100, 50, 20, 10)});
+    struct Case {
+        TDrawRect16 Rect;
+        bool Intersects;
+        bool Inside;
+    };
+    const Case cases[] = {
+        {{0, 0, 120, 60}, true, true},        // the closed rectangle holds both corners
+        {{1, 0, 120, 60}, true, false},       // one corner outside
+        {{-10, -10, 200, 200}, true, true},   // around it
+        {{50, 20, 60, 30}, true, false},      // between the members, inside the rectangle
+        {{120, 60, 130, 70}, true, false},    // touching the far corner
+        {{121, 0, 130, 10}, false, false},    // beside it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Rect.Left << "," << c.Rect.Top << "," << c.Rect.Right << ","
+                                        << c.Rect.Bottom);
+        EXPECT_EQ(group.IntersectsRect(c.Rect), c.Intersects);
+        EXPECT_EQ(group.IsInsideRect(c.Rect), c.Inside);
+    }
+    // Emptied by an ungroup, the group is no longer hit.
+    for (TGraphObject16* m : group.Attached) m->Group = nullptr;
+    group.Attached.clear();
+    EXPECT_FALSE(group.IntersectsRect({-10, -10, 200, 200}));
+    EXPECT_FALSE(group.IsInsideRect({-10, -10, 200, 200}));
+}
+
+TEST_F(Group16, DetachLeavesMembersOnTheirLayersAndStatesReachEveryMember)
+{
+    TTestBox16* a = Box(10, 10, 20, 20);
+    TTestBox16* b = Box(100, 40, 20, 20);
+    Drag(5, 5, 130, 70);
+    Cmd(cmGroup16);
+    auto* group = static_cast<v16::TGroupObject*>(a->Group);
+    ASSERT_NE(group, nullptr);
+
+    // Changes reach the members; a member marked selected is erased and dragged too.
+    group->BeginChange();
+    EXPECT_TRUE(a->StateFlags & sfChanging16);
+    EXPECT_TRUE(b->StateFlags & sfChanging16);
+    group->EndChange();
+    EXPECT_FALSE(group->StateFlags & sfChanging16);
+    EXPECT_FALSE(b->StateFlags & sfChanging16);
+    b->StateFlags |= sfSelected16;
+    group->EraseAttached();
+    EXPECT_EQ(a->DrawState, dsErased16);
+    EXPECT_EQ(b->DrawState, dsErased16);
+    group->DragAttached();
+    EXPECT_EQ(b->DrawState, dsDragged16);
+    group->ShowAttached();
+    EXPECT_EQ(a->DrawState, dsNormal16);
+    EXPECT_EQ(b->DrawState, dsNormal16);
+
+    Picture->ClearSelection();
+    group->Detach();
+    EXPECT_EQ(a->Group, nullptr);
+    EXPECT_EQ(b->Group, nullptr);
+    EXPECT_TRUE(group->Attached.empty());
+    EXPECT_EQ(a->Layer, Layer);
+    EXPECT_EQ(Layer->Count(), 2);
+    EXPECT_EQ(Picture->GroupsLayer->Count(), 0);
+    Picture->FreeGraphObject(group);
+}

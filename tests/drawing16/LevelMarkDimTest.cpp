@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "DxfRead16.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjLevels.h"
@@ -16,6 +17,7 @@
 #include "drawing16/GrobjDim.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/ObjStream16.h"
 #include "platform/gui/DeviceContext.h"
 
@@ -471,5 +473,74 @@ TEST_F(LevelMarks16, ScreenshotsOfTextsMarksAndDimensions)
                 EXPECT_GT(CountColor(b, {140, 200, 220, 252}, TColor(255)), 5) << name;
             }
         }
+    }
+}
+
+TEST_F(LevelMarks16, DxfTextsOfMarksAndDimensions)
+{
+    TFont font;
+    font.SetName("Arial");
+    font.SetSize(9);
+    Layers[0]->SetFont(font);
+    TCanvas& dc = *Shot.GetCanvas();
+    Layers[0]->AssignFontTo(*dc.Font);
+    Picture->OriginY = 1280;
+    auto* mark = Add(new TKotaObject(100, 1000));
+    mark->UpdateLevel();
+    auto export_ = [&](TGraphObject16& obj) { return DxfEntities16(obj, &dc); };
+
+    // A mark: its three strokes, the sign and the number beside each other above the shelf.
+    std::vector<TDxfEntity16> all = export_(*mark);
+    EXPECT_EQ(DxfOfKind16(all, "LINE").size(), 3u);
+    std::vector<TDxfEntity16> texts = DxfOfKind16(all, "TEXT");
+    ASSERT_EQ(texts.size(), 2u);
+    EXPECT_EQ(texts[0].Text(1), "+");
+    EXPECT_EQ(texts[1].Text(1), "2.80");
+    const int32_t h = mark->SymbolHeight;
+    for (const TDxfEntity16& t : texts) {
+        EXPECT_EQ(t.Text(8), DXFName(GetLayerDisplayName("Piony")));
+        EXPECT_DOUBLE_EQ(t.Real(40), 9);
+        EXPECT_DOUBLE_EQ(t.Real(50), 0);
+        EXPECT_FALSE(t.Has(51));
+        EXPECT_DOUBLE_EQ(t.Real(21), -(1000 - 2 * h + h / 2.0));
+    }
+    EXPECT_LT(texts[0].Real(11), 100);
+    EXPECT_GT(texts[1].Real(11), 100);
+    EXPECT_LT(texts[1].Real(11), 100 + mark->TextWidth);
+    // Without an origin only the sign is written.
+    mark->Level = EmptyInt;
+    EXPECT_EQ(DxfOfKind16(export_(*mark), "TEXT").size(), 1u);
+
+    // Dimensions: the length text centred on its box, turned with a vertical dimension; the
+    // scale limit of the screen does not apply; kind 22 writes no text.
+    struct Case {
+        uint8_t kind, pos;
+        int angle;
+        const char* text;
+    };
+    const Case cases[] = {{v16::dkHorizontal16, 1, 0, "2.50"}, {v16::dkHorizontal16, 3, 90, "2.50"},
+                          {v16::dkVertical16, 1, 90, "2.50"}, {22, 1, 0, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.kind) << "/" << int(c.pos));
+        auto* dim = Add(new TDimObject(1000, 500, c.kind == v16::dkVertical16 ? 1000 : 750,
+                                       c.kind == v16::dkVertical16 ? 750 : 500, c.kind));
+        dim->TextPos = c.pos;
+        all = export_(*dim);
+        texts = DxfOfKind16(all, "TEXT");
+        if (!c.text) {
+            EXPECT_TRUE(texts.empty());
+            EXPECT_EQ(DxfOfKind16(all, "LINE").size(), 3u);
+        } else {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_EQ(DxfOfKind16(all, "LINE").size(), 5u);
+            EXPECT_EQ(texts[0].Text(1), c.text);
+            EXPECT_DOUBLE_EQ(texts[0].Real(50), c.angle);
+            const TDrawRect16 r = dim->GetTextRect();
+            EXPECT_EQ(dim->TextWidth, TextWidth16(dc, c.text));
+            EXPECT_DOUBLE_EQ(texts[0].Real(11), c.angle ? r.Left + dim->TextHeight / 2.0 : (r.Left + r.Right) / 2.0);
+            EXPECT_DOUBLE_EQ(texts[0].Real(21), c.angle ? -(r.Top + r.Bottom) / 2.0 : -(r.Top + dim->TextHeight / 2.0));
+        }
+        Layers[0]->RemoveObject(dim);
+        delete dim;
     }
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "DxfRead16.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -62,22 +63,7 @@ T* PrimAs(const std::unique_ptr<TStreamableObject16>& p)
 }
 
 // The DXF a shape writes, as its lines.
-std::vector<std::string> PrimDxf(TGraphObject16& obj)
-{
-    TMemoryStream out;
-    TDXFCanvas dxf(out);
-    obj.ExportDXF(dxf, nullptr);
-    std::string text(static_cast<size_t>(out.GetSize()), '\0');
-    out.SetPosition(0);
-    if (!text.empty()) out.ReadBuffer(text.data(), static_cast<int32_t>(text.size()));
-    std::vector<std::string> lines;
-    for (size_t at = 0; at < text.size();) {
-        const size_t end = text.find("\r\n", at);
-        lines.push_back(text.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
-}
+std::vector<std::string> PrimDxf(TGraphObject16& obj) { return DxfLines16(obj, nullptr); }
 
 int PrimBlack(TBitmap& b) { return CountColor(b, {0, 0, b.GetWidth(), b.GetHeight()}, clBlack); }
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "DxfRead16.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjText.h"
@@ -15,6 +16,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/ObjStream16.h"
 #include "platform/gui/DeviceContext.h"
+#include "platform/rtl/CodePages.h"
 #include "platform/rtl/RtlMath.h"
 
 using v16::TTextObject;
@@ -356,4 +358,81 @@ TEST_F(TextObjects16, DescriptionAndTableLine)
     std::string line;
     v16::TextTableLine16(*text, line);
     EXPECT_EQ(line.substr(0, 40), "ab" + std::string(38, ' '));
+}
+
+TEST_F(TextObjects16, DxfWritesEachLineCentredInsideTheBox)
+{
+    TFont font;
+    font.SetName("Arial");
+    font.SetSize(12);
+    font.SetStyle(fsItalic);
+    Layer->SetFont(font);
+    TCanvas& dc = *Shot.GetCanvas();
+    struct Case {
+        std::vector<std::string> lines;
+        uint8_t framed, flags;
+        int boxed;
+    };
+    const Case cases[] = {
+        {{"Клапан"}, 0, v16::tfHorizontal16, 0},
+        {{"%BКлапан 15", "Kv 2.50", "%BDN 15"}, 0, v16::tfHorizontal16 | v16::tfCentred16, 2},
+        {{"Kv 2.50", "%BDN 15"}, 1, v16::tfHorizontal16 | v16::tfRightAligned16, 1},
+        {{"%BКлапан 15", "Kv 2.50"}, 1, v16::tfVertical16, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lines[0]);
+        TextLinesObject lines(200, 150, c.lines);
+        lines.Framed = c.framed;
+        lines.TextFlags = c.flags;
+        Layer->AddObject(&lines);
+        TMemoryStream out;
+        TDXFCanvas dxf(out);
+        Layer->ExportLayerToDxf(dxf, dc);
+        const std::vector<TDxfEntity16> all = DxfEntitiesOf16(DxfSplit16(out));
+        Layer->RemoveObject(&lines);
+
+        const bool vertical = c.flags & v16::tfVertical16;
+        const std::vector<TDxfEntity16> texts = DxfOfKind16(all, "TEXT");
+        ASSERT_EQ(texts.size(), c.lines.size());
+        // The box as the file has it: Y negated.
+        const int32_t bx = lines.BoxX(), by = lines.BoxY();
+        const double left = std::min(bx, bx + lines.DX), right = std::max(bx, bx + lines.DX);
+        const double top = -std::max(by, by + lines.DY), bottom = -std::min(by, by + lines.DY);
+        double previous = vertical ? -1e9 : 1e9;
+        for (size_t i = 0; i < texts.size(); ++i) {
+            const TDxfEntity16& t = texts[i];
+            const std::string expected = c.lines[i].rfind("%B", 0) == 0 ? c.lines[i].substr(2) : c.lines[i];
+            EXPECT_EQ(AnsiToUtf8(t.Text(1)), expected);
+            EXPECT_EQ(t.Text(8), DXFName(GetLayerDisplayName("Teksty")));
+            EXPECT_DOUBLE_EQ(t.Real(40), 12);
+            EXPECT_DOUBLE_EQ(t.Real(50), vertical ? 90 : 0);
+            EXPECT_DOUBLE_EQ(t.Real(51), 10);
+            EXPECT_EQ(t.Text(72), "1");
+            EXPECT_EQ(t.Text(73), "2");
+            EXPECT_EQ(t.Real(10), t.Real(11));
+            EXPECT_EQ(t.Real(20), t.Real(21));
+            const double x = t.Real(11), y = t.Real(21);
+            EXPECT_GT(x, left);
+            EXPECT_LT(x, right);
+            EXPECT_GT(y, top);
+            EXPECT_LT(y, bottom);
+            // Lines follow one another downward, turned ones to the right.
+            if (vertical) EXPECT_GT(x, previous);
+            else EXPECT_LT(y, previous);
+            previous = vertical ? x : y;
+        }
+        if (c.flags == v16::tfHorizontal16) {
+            EXPECT_DOUBLE_EQ(texts[0].Real(11), 200 + TextWidth16(dc, "Клапан") / 2.0);
+            EXPECT_DOUBLE_EQ(texts[0].Real(21), -(150 + TextHeight16(dc, "Śj") / 2.0));
+        }
+        // Each boxed line: four sides and four rounded corners; a frame: four more lines.
+        EXPECT_EQ(DxfOfKind16(all, "ARC").size(), size_t(4 * c.boxed));
+        EXPECT_EQ(DxfOfKind16(all, "LINE").size(), size_t(4 * c.boxed + (c.framed ? 4 : 0)));
+        for (const TDxfEntity16& a : DxfOfKind16(all, "ARC")) {
+            EXPECT_GE(a.Real(10) - a.Real(40), left - 0.5);
+            EXPECT_LE(a.Real(10) + a.Real(40), right + 0.5);
+            EXPECT_GE(a.Real(20) - a.Real(40), top - 0.5);
+            EXPECT_LE(a.Real(20) + a.Real(40), bottom + 0.5);
+        }
+    }
 }
