@@ -8,6 +8,8 @@
 #include "catalog/DMDocItem.h"
 #include "catalog/Units.h"
 #include "datafw/FCatViewFormatStyleItemEdit.h"
+#include "catalog16/FPullKat.h"
+#include "catalog16/Katalog.h"
 #include "catalog16/Units.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"
@@ -48,6 +50,8 @@ void InitProgramUnits()
 
 void DoneProgramUnits()
 {
+    FreePullDownKat();
+    FreeSharedPullDownKatalog();
     FreeGlyphsResForm();
     FreeDocItemDataModule();
     DoneStyleOperations();
