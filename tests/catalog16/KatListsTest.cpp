@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/FGlyphs.h"
+#include "catalog16/DKGrzPodl.h"
+#include "catalog16/DKRur.h"
 #include "catalog16/Kat0.h"
 #include "catalog16/KatLists16.h"
 #include "common/TestUtil.h"
@@ -203,4 +206,42 @@ TEST(KatItemsList, MarkedItemsPaintTheirColours)
     for (const auto& c : cases)
         EXPECT_GT(CountColor(shot, Rect(0, c.line * 18, 200, c.line * 18 + 18), c.colour), 100) << c.line;
     EXPECT_EQ(CountColor(shot, Rect(0, 0, 200, 18), RGB(255, 130, 130)), 0) << "the selected line keeps its highlight";
+}
+
+TEST(KatItemsList, ItemsDrawTheGlyphOfTheirKind)
+{
+    TKat0 cat(10, 0, nullptr);
+    const struct {
+        const char* symbol;
+        uint16_t kind;
+        const char* glyph;
+    } cases[] = {{"A_STEEL", 1, "gl_RuryStal"}, {"B_PEX", 2, "gl_RuryPlast"}, {"C_COPPER", 3, "gl_RuryMiedz"},
+                 {"D_OTHER", 7, "gl_RuryPlast"}};
+    for (const auto& c : cases) {
+        auto* pipe = new TDKRur;
+        pipe->TypeCode = c.kind;
+        pipe->SetSymbol(c.symbol);
+        cat.Insert(pipe);
+    }
+    auto* floor = new TDKGrzPodl;
+    floor->SetSymbol("E_FLOOR");
+    cat.Insert(floor);
+    TForm form(nullptr);
+    form.SetClientSize(200, 100);
+    auto* list = KatListMake<TKatItemsLB16>(&form, 0, 100);
+    list->SetCatalog(&cat);
+    list->Refill();
+    list->SetItemIndex(-1);
+    TBitmap shot;
+    form.PaintTo(shot);
+    std::vector<std::string> glyphs;
+    for (const auto& c : cases) glyphs.push_back(c.glyph);
+    glyphs.push_back("GL_GrzPodl");
+    for (size_t line = 0; line < glyphs.size(); ++line) {
+        const TBitmap* glyph = GlyphsResGlyph(glyphs[line]);
+        ASSERT_NE(glyph, nullptr) << glyphs[line];
+        const int32_t colour = glyph->GetPixel(8, 8);
+        const int top = static_cast<int>(line) * 18;
+        EXPECT_GT(CountColor(shot, Rect(0, top, 20, top + 18), colour), 100) << glyphs[line];
+    }
 }
