@@ -9,6 +9,7 @@
 #include "catalog/Units.h"
 #include "datafw/FCatViewFormatStyleItemEdit.h"
 #include "catalog16/FPullKat.h"
+#include "catalog16/FResource.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/Units.h"
 #include "controls/Units.h"
@@ -45,6 +46,7 @@ void InitProgramUnits()
     InitStyleOperations();
     CreateDocItemDataModule();
     CreateGlyphsResForm();
+    CreateResourceForm();
     InitMessageTitles();
 }
 
@@ -52,6 +54,7 @@ void DoneProgramUnits()
 {
     FreePullDownKat();
     FreeSharedPullDownKatalog();
+    FreeResourceForm();
     FreeGlyphsResForm();
     FreeDocItemDataModule();
     DoneStyleOperations();
