@@ -25,17 +25,6 @@ constexpr int32_t PullKatWithEdit = 2;
 
 TFPullDownKat* PullKatCurrent = nullptr;
 
-TMouseDownSBtn16* PullKatButton(TFPullDownKat* form, intptr_t tag)
-{
-    auto* b = new TMouseDownSBtn16(form);
-    b->SetFlat(true);
-    b->SetMargin(2);
-    b->SetGroupIndex(1);
-    b->SetAllowAllUp(true);
-    b->Tag = tag;
-    return b;
-}
-
 std::string PullKatVariableCaption(const TVarKat& cat, TVarItem& item)
 {
     const std::string value = Format("%15.*F", {int32_t(cat.Decimals), item.Value});
@@ -71,7 +60,7 @@ void TFPullDownKat::BuildButtons()
     int w = PullDownTextWidth(*this, "WWWW");
     auto onClick = [this](TObject* s) { SpeedButtonClick(s); };
     if (withNone) {
-        auto* b = PullKatButton(this, -1);
+        auto* b = MakePullDownButton(*this, -1);
         b->Hint = LoadResStr16(PullKatNoneHint);
         if (pullAnchor && pullAnchor->GetGlyph()) b->SetGlyph(*pullAnchor->GetGlyph());
         b->OnClick = onClick;
@@ -79,7 +68,7 @@ void TFPullDownKat::BuildButtons()
     }
     for (int k = 0; k < itemCount; ++k) {
         TKatItem* item = List->Item(k);
-        auto* b = PullKatButton(this, k);
+        auto* b = MakePullDownButton(*this, k);
         auto* var = varKat ? dynamic_cast<TVarItem*>(item) : nullptr;
         b->SetCaption(var ? PullKatVariableCaption(*varKat, *var) : item->GetSymbol());
         if (const TBitmap* glyph = item->GetBitmap()) b->SetGlyph(*glyph);
@@ -89,7 +78,7 @@ void TFPullDownKat::BuildButtons()
         buttons.push_back(b);
     }
     if (withEdit) {
-        auto* b = PullKatButton(this, -1);
+        auto* b = MakePullDownButton(*this, -1);
         b->SetCaption(LoadResStr16(PullKatEditCaption));
         b->Hint = LoadResStr16(PullKatEditHint);
         if (F_LibRes && F_LibRes->gl_ListEdit->GetGlyph()) {
@@ -101,13 +90,7 @@ void TFPullDownKat::BuildButtons()
         buttons.push_back(b);
     }
 
-    int bottom = 0;
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        const int column = static_cast<int>(i) / grid.Rows, row = static_cast<int>(i) % grid.Rows;
-        buttons[i]->SetBounds(column * (w + 19) + 1, row * PullDownRowStep + 1, w + 20, PullDownButtonHeight);
-        buttons[i]->SetParent(this);
-        bottom = std::max(bottom, row * PullDownRowStep + 1 + PullDownButtonHeight);
-    }
+    const int bottom = PlacePullDownButtons(*this, buttons, grid.Rows, 1, w + 19, w + 20);
     SetClientWidth((w + 19) * grid.Columns + 3);
     SetClientHeight(bottom + 3);
 }

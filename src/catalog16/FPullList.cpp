@@ -22,6 +22,30 @@ TPullDownGrid PullDownGridFor(int n)
     return g;
 }
 
+TMouseDownSBtn16* MakePullDownButton(TPullDownForm16& panel, intptr_t tag)
+{
+    auto* b = new TMouseDownSBtn16(&panel);
+    b->SetFlat(true);
+    b->SetMargin(2);
+    b->SetGroupIndex(1);
+    b->SetAllowAllUp(true);
+    b->Tag = tag;
+    return b;
+}
+
+int PlacePullDownButtons(TPullDownForm16& panel, const std::vector<TMouseDownSBtn16*>& buttons, int rows, int left,
+                         int columnStep, int width)
+{
+    int bottom = 0;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        const int column = static_cast<int>(i) / rows, row = static_cast<int>(i) % rows;
+        buttons[i]->SetBounds(left + column * columnStep, row * PullDownRowStep + 1, width, PullDownButtonHeight);
+        buttons[i]->SetParent(&panel);
+        bottom = std::max(bottom, row * PullDownRowStep + 1 + PullDownButtonHeight);
+    }
+    return bottom;
+}
+
 void ClosePullDownPanel(TPullDownForm16& panel)
 {
     panel.SetMouseCapture(false);
@@ -53,12 +77,7 @@ void TFPullDownlist::BuildButtons()
     int w = 0;
     for (int i = 0; i < n; ++i) {
         const std::string line = FLines->Get(i);
-        auto* b = new TMouseDownSBtn16(this);
-        b->SetFlat(true);
-        b->SetMargin(2);
-        b->SetGroupIndex(1);
-        b->SetAllowAllUp(true);
-        b->Tag = i;
+        auto* b = MakePullDownButton(*this, i);
         const size_t bar = line.find('|');
         if (bar != std::string::npos) {
             b->SetCaption(line.substr(0, bar));
@@ -70,14 +89,7 @@ void TFPullDownlist::BuildButtons()
         w = std::max(w, PullDownTextWidth(*this, b->GetCaption() + "W"));
         buttons.push_back(b);
     }
-    int bottom = 0;
-    for (int i = 0; i < n; ++i) {
-        const int column = i / grid.Rows, row = i % grid.Rows;
-        buttons[static_cast<size_t>(i)]->SetBounds(column * (w - 1) + 2, row * PullDownRowStep + 1, w,
-                                                   PullDownButtonHeight);
-        buttons[static_cast<size_t>(i)]->SetParent(this);
-        bottom = std::max(bottom, row * PullDownRowStep + 1 + PullDownButtonHeight);
-    }
+    const int bottom = PlacePullDownButtons(*this, buttons, grid.Rows, 2, w - 1, w);
     SetClientWidth((w - 1) * grid.Columns + 4);
     SetClientHeight(bottom + 3);
 }

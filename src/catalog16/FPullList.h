@@ -3,6 +3,7 @@
 // (the sizes of a pipe series and other short value lists), opened under an edit or a button.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controls/Pulldbtn16.h"
 
@@ -39,6 +40,13 @@ private:
     std::unique_ptr<TStringList> FLines;
     bool FBuilt = false;
 };
+
+// A button of a panel: flat, in the panel's one group, its tag the line or item it stands for.
+TMouseDownSBtn16* MakePullDownButton(TPullDownForm16& panel, intptr_t tag);
+// Places the buttons column after column, rows to a column, each width wide and columnStep
+// apart from x = left; answers the lowest bottom.
+int PlacePullDownButtons(TPullDownForm16& panel, const std::vector<TMouseDownSBtn16*>& buttons, int rows, int left,
+                         int columnStep, int width);
 
 // Puts a panel away: it stops taking the mouse, hides, and frees itself once the click that
 // chose has been handled (the panel may not be freed inside its own click).
