@@ -110,14 +110,14 @@ TEST_F(PullPanelTest, ButtonsFillColumnsOfAtMostTwelve)
         bool WithCatalog;
         int32_t Flags;
         int Columns;
-        int Rows;
+        int FirstColumn;
         int Buttons;
         bool NoneFirst;
         bool EditLast;
     } cases[] = {
         {"13 items and none", 13, false, 0, 2, 7, 14, true, false},
         {"60 items: 46 shown beside none and edit", 60, true, 0, 4, 12, 48, true, true},
-        {"no none button, edit by flag", 5, false, 3, 1, 7, 6, false, true},
+        {"no none button, edit by flag: the none slot still counts", 11, false, 3, 2, 7, 12, false, true},
         {"empty list", 0, false, 0, 1, 1, 1, true, false},
     };
     for (const Case& c : cases) {
@@ -134,7 +134,7 @@ TEST_F(PullPanelTest, ButtonsFillColumnsOfAtMostTwelve)
         std::map<int, int> perColumn;
         for (auto* b : buttons) ++perColumn[b->GetLeft()];
         EXPECT_EQ(int(perColumn.size()), c.Columns);
-        EXPECT_EQ(perColumn.begin()->second, c.Rows);
+        EXPECT_EQ(perColumn.begin()->second, c.FirstColumn);
         const int w = buttons[0]->GetWidth();
         for (auto* b : buttons) {
             EXPECT_EQ(b->GetWidth(), w);
