@@ -23,7 +23,7 @@ constexpr std::string_view kResGlyphNames[] = {
     // Pumps
     "gl_Pompa", "gl_PompaBliz",
     // Pipes
-    "gl_PrzewPow", "gl_Przew1Rur", "gl_PrzewZas",
+    "gl_PrzewPow", "gl_Przew1Rur", "gl_PrzewZas", "gl_RuryStal", "gl_RuryMiedz", "gl_RuryPlast",
     // Catalog lists
     "gl_All",
 };

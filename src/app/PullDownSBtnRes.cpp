@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "catalog16/DaneKat.h"
+#include "catalog16/FResource.h"
 #include "catalog16/Katalog.h"
 #include "foundation/IntSets.h"
 #include "platform/rtl/Exceptions.h"
@@ -100,6 +101,13 @@ TKat0* PalCatalog(TPaletteCatalog c)
                              : static_cast<TKat0*>(DaneKat->FittingIndex.get());
 }
 
+// The tool bar's lists of radiators and of fittings are edited by the resource form's dialogs.
+TDKMenItemsDlg16* PalDialog(TPaletteCatalog c)
+{
+    if (!FResource) return nullptr;
+    return c == PalRadiators ? FResource->DKMenPullDown_Grzejniki : FResource->DKMenPullDown_Armatura;
+}
+
 void PalSetKinds(TPullDownKatalog& list, std::initializer_list<std::vector<int32_t>> kinds)
 {
     list.TypeSet().LowBits = {};
@@ -122,7 +130,7 @@ TPullDownSBtnRes::~TPullDownSBtnRes() = default;
 void TPullDownSBtnRes::MakeList(int n)
 {
     const TPaletteKind& kind = PalTable()[static_cast<size_t>(n - 1)];
-    auto list = std::make_unique<TPullDownKatalog>(PalCatalog(kind.Catalog), nullptr, nullptr);
+    auto list = std::make_unique<TPullDownKatalog>(PalCatalog(kind.Catalog), nullptr, PalDialog(kind.Catalog));
     for (int32_t k : kind.Kinds) list->TypeSet().Include(k);
     FLists[static_cast<size_t>(n - 1)] = std::move(list);
 }
@@ -130,7 +138,7 @@ void TPullDownSBtnRes::MakeList(int n)
 void TPullDownSBtnRes::ReadList(TObjectStream16& s, int n)
 {
     const TPaletteKind& kind = PalTable()[static_cast<size_t>(n - 1)];
-    FLists[static_cast<size_t>(n - 1)] = TPullDownKatalog::LoadFrom(s, nullptr, PalCatalog(kind.Catalog));
+    FLists[static_cast<size_t>(n - 1)] = TPullDownKatalog::LoadFrom(s, PalDialog(kind.Catalog), PalCatalog(kind.Catalog));
 }
 
 void TPullDownSBtnRes::ApplyRemovalsAndExtras()

@@ -3,9 +3,12 @@
 // for table cells), kept with the project; and the current choice of every element tool.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
+class TControl;
+class TObject;
 class TObjectStream16;
 class TPullDownKatalog;
 
@@ -27,6 +30,13 @@ public:
 
     // List n, 1 to 45.
     TPullDownKatalog& List(int n) const { return *FLists[static_cast<size_t>(n - 1)]; }
+
+    // The sizes of the pipe series of that symbol as a list under the control, with a first
+    // line "0" (the program chooses) when withChoice; the chosen DN goes to onSelect. An empty
+    // or unknown symbol is reported and opens nothing.
+    static void ShowDiameterList(TControl* control, bool withChoice,
+                                 const std::function<void(TObject*, const char*)>& onSelect,
+                                 const std::string& pipeSymbol);
 
     // Set by a complete read.
     bool ReadComplete = false;

@@ -8,6 +8,9 @@
 #include "catalog/DMDocItem.h"
 #include "catalog/Units.h"
 #include "datafw/FCatViewFormatStyleItemEdit.h"
+#include "catalog16/FPullKat.h"
+#include "catalog16/FResource.h"
+#include "catalog16/Katalog.h"
 #include "catalog16/Units.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"
@@ -43,11 +46,15 @@ void InitProgramUnits()
     InitStyleOperations();
     CreateDocItemDataModule();
     CreateGlyphsResForm();
+    CreateResourceForm();
     InitMessageTitles();
 }
 
 void DoneProgramUnits()
 {
+    FreePullDownKat();
+    FreeSharedPullDownKatalog();
+    FreeResourceForm();
     FreeGlyphsResForm();
     FreeDocItemDataModule();
     DoneStyleOperations();

@@ -139,6 +139,8 @@ std::string TDKGrz0::GetTypeName() const { return RadiatorTypeText(TypeCode); }
 
 std::string TDKGrz0::GlyphName() const { return RadiatorTypeGlyphName(TypeCode); }
 
+const TBitmap* TDKGrz0::GetBitmap() const { return GlyphsResGlyph(GlyphName()); }
+
 double TDKGrz0::GetHeight() const { GrzAbstract(); }
 double TDKGrz0::GetSecondDimension() const { GrzAbstract(); }
 double TDKGrz0::GetSizeLength(int) const { GrzAbstract(); }

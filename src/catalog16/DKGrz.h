@@ -48,6 +48,8 @@ public:
     void StoreResults(TObjectStream16& s) override;
     std::string GetTypeName() const override;
     virtual std::string GlyphName() const;
+    // The glyph of the radiator's type (a series: of its first member).
+    const TBitmap* GetBitmap() const override;
     virtual bool IsSeries() const { return false; }
 
     virtual void GetListText(int index, std::string& text) const { text.clear(); }

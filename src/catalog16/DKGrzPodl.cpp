@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/FGlyphs.h"
 #include "calc/Errors16.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
@@ -159,6 +160,8 @@ void TDKGrzPodl::StoreResults(TObjectStream16& s)
 }
 
 std::string TDKGrzPodl::GetTypeName() const { return LoadStr(56130); }
+
+const TBitmap* TDKGrzPodl::GetBitmap() const { return GlyphsResGlyph("GL_GrzPodl"); }
 
 bool TDKGrzPodl::EvaluateFormulas(TVarKat* Vars)
 {

@@ -58,6 +58,7 @@ public:
     // The fields, then the layers with the resistances found (read back as TWDKGrzPodl).
     void StoreResults(TObjectStream16& s) override;
     std::string GetTypeName() const override;
+    const TBitmap* GetBitmap() const override;
 
     // Layer thicknesses, then the values, from their formulas with the project's variables; a
     // failed formula, or one outside its range, empties the value. False when LMax failed.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/FGlyphs.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
@@ -107,6 +108,8 @@ std::string TDKRur0::GetKindName() const
     const int kind = GetTypeCode() < RurKindCount ? GetTypeCode() : 0;
     return LoadResStr16(RurMsgKindNames + kind);
 }
+
+const TBitmap* TDKRur0::GetBitmap() const { return GlyphsResGlyph(GetGlyphName()); }
 
 std::string TDKRur0::GetGlyphName() const
 {

@@ -53,6 +53,8 @@ public:
     std::string GetKindName() const;
     std::string GetTypeName() const override { return GetKindName(); }
     std::string GetGlyphName() const;
+    // The glyph of the series' kind.
+    const TBitmap* GetBitmap() const override;
 
     int32_t RowCount() const { return static_cast<int32_t>(Rows.size()); }
     // Null for an index past the table (254 and 255 included).

@@ -1,5 +1,6 @@
 #include "catalog16/DaneKat.h"
 
+#include "catalog16/DKGrz.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/Katalog.h"
@@ -146,6 +147,13 @@ void TDaneKat::OpenFiles()
     // The fittings' and radiators' kind names come with their catalogs.
     FittingIndex->OnTypeName = nullptr;
     RadiatorIndex->OnTypeName = nullptr;
+    PipeIndex->OnTypeGlyph = [](int32_t type) {
+        TDKRur0 kind;
+        kind.TypeCode = static_cast<uint16_t>(type);
+        return kind.GetBitmap();
+    };
+    RadiatorIndex->OnTypeGlyph = [](int32_t type) { return RadiatorTypeGlyph(type); };
+    FittingIndex->OnTypeGlyph = [](int32_t type) { return FittingKindGlyph(type); };
 }
 
 void TDaneKat::KeepDefaultPipes()

@@ -81,6 +81,7 @@ public:
     virtual void DescriptionLine(int line, std::string& text);
     virtual int DescriptionLineCount() { return 0; }
     std::string GetTypeName() const override { return FittingKindName(FullTypeCode()); }
+    const TBitmap* GetBitmap() const override { return FittingKindGlyph(FullTypeCode()); }
     // False for the parts a bill of materials leaves out (flags bit 30, kinds 33-39, 83, 84, 106).
     virtual bool IsListedPart() const;
     // True for fitting sets, which have members.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/PullDownSBtnRes.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
@@ -9,9 +10,11 @@
 #include "catalog16/VarKat.h"
 #include "catalog16/Warstwa.h"
 #include "controls/Edit16.h"
+#include "controls/Flibres.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/Tools.h"
 #include "model/Dane.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Messages.h"
@@ -124,6 +127,13 @@ TF_GrzKons::TF_GrzKons(TComponent* owner, TErrorItem16* error) : TNoHelpForm(own
     ED_DnMin = GrzKonsNumEdit(this, 230, 38, 4, 1000, 0, 0);
     GrzKonsLabel(this, "dnmax", 300, 40);
     ED_DnMax = GrzKonsNumEdit(this, 340, 38, 4, 1000, 0, 0);
+    for (TNumEdit16* dn : {ED_DnMin, ED_DnMax}) {
+        dn->SetShowPullBtn(true);
+        dn->OnPullDown = [this, dn](TObject*, int, int, int, int) {
+            TPullDownSBtnRes::ShowDiameterList(
+                dn, false, [dn](TObject*, const char* text) { dn->SetText(Trim(text)); }, Trim(ED_SymbolRur->GetText()));
+        };
+    }
     GrzKonsLabel(this, " Расположение", 410, 40);
     CB_Lokalizacja = GrzKonsPlace<TComboBox>(this, this, 500, 38, 132, 21);
     CB_Lokalizacja->SetStyle(csDropDownList);
@@ -206,6 +216,8 @@ void TF_GrzKons::MakeLayerTable(TTab16*& tab, TTabData16*& data, TLinesColl16* (
     };
     tab = GrzKonsPlace<TTab16>(this, this, 8, top + 18, 624, height - 18);
     tab->Hint = GrzKonsTableHint;
+    if (F_LibRes) tab->SetPopupMenu(F_LibRes->PopUpMenu_DatTab);
+    if (TableFont) tab->Font->Assign(*TableFont);
     tab->OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
         if (key == VK_ESCAPE) SetModalResult(mrCancel);
     };

@@ -8,7 +8,9 @@
 #include "controls/Edit16.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Edits.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/Menus.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
@@ -44,6 +46,25 @@ TButton* MatWinButton(TForm* form, const char* caption, int left, int top, int r
     b->ModalResult = result;
     b->Hint = hint;
     return b;
+}
+
+struct MatWinHeaderSection {
+    const char* Caption;
+    int Width;
+};
+
+// A header row of sections above the list of a page.
+void MatWinHeaderRow(TWinControl* page, TComponent* owner, int top, std::initializer_list<MatWinHeaderSection> sections)
+{
+    auto* row = MatWinPlace<TPanel>(page, owner, 0, top, 10, 18);
+    row->SetAlign(alTop);
+    row->SetBevelOuter(bvNone);
+    int left = 0;
+    for (const MatWinHeaderSection& section : sections) {
+        auto* cell = MatWinPlace<TPanel>(row, owner, left, 0, section.Width, 18);
+        cell->SetCaption(section.Caption);
+        left += section.Width;
+    }
 }
 
 TListBox* MatWinList(TWinControl* page, TComponent* owner, const char* hint)
@@ -291,6 +312,11 @@ TFMaterialy::TFMaterialy(TComponent* owner, uint8_t mode) : TNoHelpForm(owner), 
     Notebook = MatWinPlace<TNotebook>(this, this, 8, 8, 624, 300);
     TPage* lamPage = Notebook->AddPage("&Материалы однородные");
     TPage* rPage = Notebook->AddPage("&Слои с неоднородной структурой");
+    MatWinHeaderRow(lamPage, this, 0,
+                    {{"Символ", 89}, {"Описание материала", 323}, {"LambdaВт/м*K", 116}, {"Плотность", 89}});
+    MatWinHeaderRow(lamPage, this, 18, {{"", 88}, {"", 323}, {"норм.", 62}, {"влаж.", 53}, {"кг/м3", 71}});
+    MatWinHeaderRow(rPage, this, 0, {{"Символ", 89}, {"Описание материала", 323}, {"Сопротивление R м2*K/Вт", 215}});
+    MatWinHeaderRow(rPage, this, 18, {{"", 88}, {"", 323}, {"норм.", 71}, {"влаж.", 62}});
     LB_MatLam = MatWinList(lamPage, this, "|Список материалов с однородной структурой.");
     Lb_MatR = MatWinList(rPage, this, "|Список строительных материалов с неоднородной структурой.");
     TabSet = MatWinPlace<TTabControl>(this, this, 8, 308, 624, 22);
@@ -321,14 +347,29 @@ TFMaterialy::TFMaterialy(TComponent* owner, uint8_t mode) : TNoHelpForm(owner), 
     Btn_Cancel->Cancel = select;
     Btn_OK->Cancel = !select;
 
+    LBMenu = new TPopupMenu(this);
+    const auto menuItem = [this](const char* caption, TShortCut key, int help, void (TFMaterialy::*handler)(TObject*)) {
+        auto* item = new TMenuItem(LBMenu);
+        item->Caption = caption;
+        item->ShortCut = key;
+        item->HelpContext = help;
+        item->OnClick = [this, handler](TObject* s) { (this->*handler)(s); };
+        LBMenu->Items->Add(item);
+        return item;
+    };
+    Dodaj1 = menuItem("&Добавить", ShortCut(VK_INSERT, 0), 1300, &TFMaterialy::Btn_AddClick);
+    Usu1 = menuItem("&Удалить", ShortCut(VK_DELETE, 0), 1301, &TFMaterialy::Btn_DelClick);
+    Edytuj1 = menuItem("&Правка", ShortCut('E', ssCtrl), 1302, &TFMaterialy::Btn_EditClick);
+    Usun2 = menuItem("Удалить", ShortCut(VK_BACK, ssCtrl), 1301, &TFMaterialy::Btn_DelClick);
+    Usun2->Visible = false;
+    Usun2->ShortCutWhenHidden = true;
+
     for (TListBox* list : {LB_MatLam, Lb_MatR}) {
+        list->SetPopupMenu(LBMenu);
         list->OnClick = [this](TObject*) { UpdateState(); };
         list->OnDblClick = [this](TObject* s) { Mode == 1 ? Btn_EditClick(s) : Btn_SelectClick(s); };
-        list->OnKeyDown = [this](TObject* s, uint16_t& key, TShiftState shift) {
-            if (key == VK_INSERT) Btn_AddClick(s);
-            else if (key == VK_DELETE) Btn_DelClick(s);
-            else if (key == 'E' && (shift & ssCtrl)) Btn_EditClick(s);
-            else if (key == VK_ESCAPE) SetModalResult(mrCancel);
+        list->OnKeyDown = [this](TObject* s, uint16_t& key, TShiftState) {
+            if (key == VK_ESCAPE) SetModalResult(mrCancel);
             else ShowControlHintOnF1(static_cast<TControl*>(s), key);
         };
     }

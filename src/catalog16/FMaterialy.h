@@ -14,8 +14,10 @@ class TListBox;
 class TMatLam;
 class TMatR;
 class TMemo;
+class TMenuItem;
 class TNotebook;
 class TNumEdit16;
+class TPopupMenu;
 class TTabControl;
 
 class TFMaterialy : public TNoHelpForm {
@@ -34,6 +36,12 @@ public:
     TNotebook* Notebook;
     TListBox* LB_MatLam;
     TListBox* Lb_MatR;
+    // The lists' menu: add, delete, edit, and a hidden second delete key.
+    TPopupMenu* LBMenu;
+    TMenuItem* Dodaj1;
+    TMenuItem* Usu1;
+    TMenuItem* Edytuj1;
+    TMenuItem* Usun2;
     uint8_t Mode;
     std::string SelectedSymbol;
 

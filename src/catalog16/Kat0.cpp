@@ -186,6 +186,11 @@ std::string TIndKatItem::GetTypeName() const
     return FCatalog && FCatalog->OnTypeName ? FCatalog->OnTypeName(FullTypeCode()) : std::string();
 }
 
+const TBitmap* TIndKatItem::GetBitmap() const
+{
+    return FCatalog && FCatalog->OnTypeGlyph ? FCatalog->OnTypeGlyph(FullTypeCode()) : nullptr;
+}
+
 std::string TIndKatItem::GetDescription()
 {
     if (!FCatalog) return {};
@@ -275,6 +280,7 @@ void TKat0::LoadFromFile(const std::string& fileName, bool reportErrors, FileSig
 {
     Modified = false;
     OnTypeName = nullptr;
+    OnTypeGlyph = nullptr;
     FreeAll();
     FileName = fileName;
     Signatures = table;

@@ -146,6 +146,7 @@ public:
     std::string GetSymbol() const override { return FSymbol; }
     std::string GetProducer() const override { return FProducer; }
     std::string GetTypeName() const override;
+    const TBitmap* GetBitmap() const override;
     // Read from the catalog file, as long as it was stored.
     std::string GetDescription() override;
     void ShowInfo() override;
@@ -207,6 +208,8 @@ public:
     void CloseStream();
 
     std::function<std::string(int32_t)> OnTypeName;
+    // The glyph of an index entry's type (nil for none).
+    std::function<const TBitmap*(int32_t)> OnTypeGlyph;
     std::string FileName;
     FileSignatureTable16* Signatures = nullptr;
     uint8_t ItemType = 0;

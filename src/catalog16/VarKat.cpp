@@ -11,9 +11,7 @@
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Utils16.h"
-#include "controls/Pulldbtn16.h"
 #include "platform/gui/Forms.h"
-#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
@@ -378,58 +376,6 @@ bool VarExpressionInRange(const std::string& Text, const TVarKat* Cat, int Messa
     std::string err;
     if (!EvaluateVarExpression(Text, Cat, v, err)) return false;
     return RealInRangeMsg(MessageId, v, Min, Max);
-}
-
-namespace {
-
-// The older pull-down list of variables that is open (one at a time).
-TPullDownForm16* OpenVarList = nullptr;
-
-class TVarKatList : public TPullDownForm16 {
-public:
-    TVarKatList(TWinControl* edit, TVarKat* cat, TVarKatResultEvent onResult)
-        : TPullDownForm16(edit, edit), FEdit(edit), FOnResult(std::move(onResult))
-    {
-        FList = new TListBox(this);
-        FList->SetParent(this);
-        for (int i = 0; i < cat->GetCount(); ++i)
-            if (!Trim(cat->Item(i)->GetSymbol()).empty()) FList->Items->Add(cat->Item(i)->GetSymbol());
-        const int rows = std::max(1, std::min(FList->Items->Count(), 12));
-        SetBounds(GetLeft(), GetTop(), std::max(edit->GetWidth(), 80), rows * FList->GetItemHeight() + 6);
-        FList->SetBounds(1, 1, GetWidth() - 2, GetHeight() - 2);
-        FList->OnClick = [this](TObject*) {
-            const int i = FList->GetItemIndex();
-            if (i >= 0) SelectSymbolText(FEdit, FList->Items->Get(i));
-        };
-        OnSetSymbol = [this](TObject* sender, const char* symbol) {
-            if (FOnResult) FOnResult(sender, symbol);
-            PostMessage(this, WM_KILLFOCUS, 0, 0);
-        };
-        OpenVarList = this;
-    }
-    ~TVarKatList() override
-    {
-        if (OpenVarList == this) OpenVarList = nullptr;
-    }
-
-private:
-    TWinControl* FEdit;
-    TVarKatResultEvent FOnResult;
-    TListBox* FList = nullptr;
-};
-
-} // namespace
-
-void PullDownVarKat(TWinControl* Edit, TVarKat* Cat, const TVarKatResultEvent& OnResult)
-{
-    if (!Cat || !Edit) return;
-    if (Cat->GetCount() >= 48) {
-        TVarKat::Edit(Cat, Edit, 0, std::string(), OnResult);
-        return;
-    }
-    if (OpenVarList) SendMessage(OpenVarList, WM_KILLFOCUS, 0, 0);
-    auto* list = new TVarKatList(Edit, Cat, OnResult);
-    list->Show();
 }
 
 void TVarKat::Edit(TVarKat* Cat, TControl* Control, int Mode, const std::string& Text, const TVarKatResultEvent& OnResult)

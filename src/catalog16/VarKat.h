@@ -100,7 +100,3 @@ void SetVarKatFormHandler(TVarKatFormHandler handler);
 bool EvaluateVarExpression(const std::string& Text, const TVarKat* Cat, double& Value, std::string& ErrText);
 // EvaluateVarExpression, then the range check that shows message MessageId (none for 0).
 bool VarExpressionInRange(const std::string& Text, const TVarKat* Cat, int MessageId, double Min, double Max);
-
-// Opens the variables as a pull-down list under the edit (with fewer than 48 variables), or the
-// variables form; the chosen variable's text goes to the result routine. Nothing without a catalog.
-void PullDownVarKat(TWinControl* Edit, TVarKat* Cat, const TVarKatResultEvent& OnResult);

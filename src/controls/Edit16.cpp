@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "catalog16/FPullKat.h"
 #include "catalog16/VarKat.h"
 #include "controls/CommandMessages.h"
 #include "controls/Edit.h"
@@ -135,7 +136,7 @@ void TJwEdit16::PullDownPressed()
             OnPullDown(this, 0, 0, GetWidth(), GetHeight());
         } else {
             if (!Focused() && CanFocus()) SetFocus();
-            PullDownVarKat(this, VarKat, [this](TObject* s, const std::string& t) { InsertText16(s, t); });
+            ShowVariablesPullDown(this, VarKat, [this](TObject* s, const char* t) { InsertText16(s, t); });
         }
     } catch (...) {
         FButtonPressed = false;

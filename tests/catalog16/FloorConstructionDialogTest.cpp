@@ -8,12 +8,15 @@
 
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
+#include "catalog16/FPullList.h"
 #include "catalog16/FGrzKons.h"
 #include "catalog16/KatMat.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/Warstwa.h"
 #include "common/TestUtil.h"
 #include "controls/Edit16.h"
+#include "controls/Flibres.h"
+#include "foundation/Tools.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/FileRoutines.h"
@@ -214,6 +217,47 @@ TEST_F(FloorConstructionDialog, ADnThePipeLacksPassesTheEditButIsRefused)
     EXPECT_NE(boxes[1].find("допустимый интервал 4 .. 1000"), std::string::npos) << boxes[1];
     EXPECT_EQ(c.DnMin, 16);
     EXPECT_TRUE(dnMinFocused) << "the refused DN keeps the focus";
+}
+
+TEST_F(FloorConstructionDialog, DnPullDownOffersTheSizesOfThePipe)
+{
+    std::vector<std::string> lines;
+    std::string chosen;
+    const int result = Run({[&](TF_GrzKons& f) {
+        f.ED_DnMax->SetFocus();
+        const TRect b = f.ED_DnMax->PullButtonRect();
+        SendMouseEvent(f.ED_DnMax, WM_LBUTTONDOWN, {b.Left + 3, b.Top + 3}, ssLeft);
+        TFPullDownlist* list = nullptr;
+        for (int i = 0; i < f.ED_DnMax->ComponentCount(); ++i)
+            if (auto* l = dynamic_cast<TFPullDownlist*>(f.ED_DnMax->Components(i))) list = l;
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->Lines().Count(); ++i) lines.push_back(list->Lines()[i]);
+        TControl* second = nullptr;
+        for (int i = 0; i < list->ComponentCount(); ++i)
+            if (auto* b2 = dynamic_cast<TControl*>(list->Components(i)); b2 && b2->Tag == 1) second = b2;
+        ASSERT_NE(second, nullptr);
+        const TPoint p{second->GetLeft() + 5, second->GetTop() + 5};
+        MouseInput(list, WM_LBUTTONDOWN, p, ssLeft);
+        MouseInput(list, WM_LBUTTONUP, p, 0);
+        chosen = f.ED_DnMax->GetText();
+        GrzKonsClick(f.Btn_OK);
+    }});
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(lines, (std::vector<std::string>{"  16|Задается диаметр dn   16 мм", "  20|Задается диаметр dn   20 мм"}));
+    EXPECT_EQ(chosen, "20");
+    EXPECT_EQ(c.DnMax, 20);
+}
+
+TEST_F(FloorConstructionDialog, LayerTablesUseTheProgramsTableFontAndMenu)
+{
+    Run({[](TF_GrzKons& f) {
+        for (TTab16* tab : {f.Tab_WarstwyG, f.Tab_WarstwyD}) {
+            EXPECT_EQ(tab->Font->GetName(), TableFont->GetName());
+            EXPECT_TRUE(tab->Font->GetStyle() & fsBold);
+            EXPECT_EQ(tab->GetPopupMenu(), F_LibRes->PopUpMenu_DatTab);
+        }
+        GrzKonsClick(f.Btn_Cancel);
+    }});
 }
 
 TEST_F(FloorConstructionDialog, LayerCellsTakeMaterialsAndCheckThicknesses)

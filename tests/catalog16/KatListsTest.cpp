@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/FGlyphs.h"
+#include "catalog16/DKGrzPodl.h"
+#include "catalog16/DKRur.h"
 #include "catalog16/Kat0.h"
 #include "catalog16/KatLists16.h"
 #include "common/TestUtil.h"
@@ -203,4 +206,38 @@ TEST(KatItemsList, MarkedItemsPaintTheirColours)
     for (const auto& c : cases)
         EXPECT_GT(CountColor(shot, Rect(0, c.line * 18, 200, c.line * 18 + 18), c.colour), 100) << c.line;
     EXPECT_EQ(CountColor(shot, Rect(0, 0, 200, 18), RGB(255, 130, 130)), 0) << "the selected line keeps its highlight";
+}
+
+TEST(KatItemsList, LinesCarryTheGlyphOfTheirItemsKind)
+{
+    TKat0 cat(10, 0, nullptr);
+    const struct {
+        const char* symbol;
+        uint16_t kind;
+        const char* glyph;
+    } cases[] = {{"A_STEEL", 1, "gl_RuryStal"}, {"B_PEX", 2, "gl_RuryPlast"}, {"C_COPPER", 3, "gl_RuryMiedz"},
+                 {"D_OTHER", 7, "gl_RuryPlast"}};
+    for (const auto& c : cases) {
+        auto* pipe = new TDKRur;
+        pipe->TypeCode = c.kind;
+        pipe->SetSymbol(c.symbol);
+        cat.Insert(pipe);
+    }
+    auto* floor = new TDKGrzPodl;
+    floor->SetSymbol("E_FLOOR");
+    cat.Insert(floor);
+    TForm form(nullptr);
+    auto* list = KatListMake<TKatItemsLB16>(&form, 0, 100);
+    list->SetCatalog(&cat);
+    list->Refill();
+    std::vector<std::string> glyphs;
+    for (const auto& c : cases) glyphs.push_back(c.glyph);
+    glyphs.push_back("GL_GrzPodl");
+    ASSERT_EQ(list->Items->Count(), static_cast<int>(glyphs.size()));
+    for (size_t line = 0; line < glyphs.size(); ++line) {
+        const TBitmap* glyph = GlyphsResGlyph(glyphs[line]);
+        ASSERT_NE(glyph, nullptr) << glyphs[line];
+        const auto* item = static_cast<TKatItem*>(list->Items->Objects(static_cast<int>(line)));
+        EXPECT_EQ(item->GetBitmap(), glyph) << glyphs[line];
+    }
 }

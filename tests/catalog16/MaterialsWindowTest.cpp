@@ -14,6 +14,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/Menus.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
@@ -126,6 +127,35 @@ TEST_F(MaterialsWindow, PredefinedItemsCanNeitherBeEditedNorDeleted)
     EXPECT_NE(boxes[0].find("не может быть удален"), std::string::npos) << boxes[0];
     EXPECT_NE(boxes[1].find("не может быть исправлен"), std::string::npos) << boxes[1];
     EXPECT_NE(holder->KatMatLam->FindBySymbol("BETON"), nullptr);
+}
+
+TEST_F(MaterialsWindow, TheListsMenuAnswersItsKeys)
+{
+    const struct {
+        const char* name;
+        uint16_t key;
+        TShiftState shift;
+        const char* message;
+    } cases[] = {
+        {"Delete", VK_DELETE, 0, "не может быть удален"},
+        {"hidden Ctrl+Backspace", VK_BACK, ssCtrl, "не может быть удален"},
+        {"Ctrl+E", 'E', ssCtrl, "не может быть исправлен"},
+    };
+    for (const auto& c : cases) {
+        std::string symbol = "BETON";
+        bool menuOnList = false, deleteHidden = false;
+        Run(1, symbol, {[&](TFMaterialy& f) {
+                            menuOnList = f.LB_MatLam->GetPopupMenu() == f.LBMenu && f.Lb_MatR->GetPopupMenu() == f.LBMenu;
+                            deleteHidden = !f.Usun2->Visible && f.Usu1->Visible;
+                            f.LB_MatLam->SetFocus();
+                            SendKeyEvent(f.LB_MatLam, c.key, c.shift);
+                        },
+                        [](TFMaterialy& f) { Click(f.Btn_OK); }});
+        EXPECT_TRUE(menuOnList) << c.name;
+        EXPECT_TRUE(deleteHidden) << c.name;
+        ASSERT_EQ(boxes.size(), 1u) << c.name << testing::PrintToString(boxes);
+        EXPECT_NE(boxes[0].find(c.message), std::string::npos) << c.name << boxes[0];
+    }
 }
 
 TEST_F(MaterialsWindow, DeletingTheLastLineSelectsTheNewLastLine)

@@ -42,6 +42,9 @@ int QtKeyOf(uint16_t vk)
     case VK_ESCAPE: return Qt::Key_Escape;
     case VK_TAB: return Qt::Key_Tab;
     case VK_SPACE: return Qt::Key_Space;
+    case VK_DELETE: return Qt::Key_Delete;
+    case VK_BACK: return Qt::Key_Backspace;
+    case VK_INSERT: return Qt::Key_Insert;
     case VK_SHIFT: return Qt::Key_Shift;
     case VK_CONTROL: return Qt::Key_Control;
     case VK_MENU: return Qt::Key_Alt;

@@ -1,0 +1,77 @@
+#include "catalog16/FResource.h"
+
+#include "catalog16/DKMenItemsDlg16.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/Katalog.h"
+#include "catalog16/KatalogDlg16.h"
+
+TFResource* FResource = nullptr;
+
+namespace {
+
+constexpr TKatOptions ResCatalogOptions =
+    KatOptionBit(voInfoProdBtn) | KatOptionBit(voProd) | KatOptionBit(voSelProd) | KatOptionBit(voSeltyp);
+
+TKatalogDlg16* ResCatalogDialog(TFResource* form, const char* name, int help, const char* title,
+                                const char* listTitle, TKatOptions options)
+{
+    auto* dlg = new TKatalogDlg16(form);
+    dlg->SetName(name);
+    dlg->HelpContext = help;
+    dlg->Title = title;
+    dlg->ListTitle = listTitle;
+    dlg->Options = options;
+    return dlg;
+}
+
+TDKMenItemsDlg16* ResMenuDialog(TFResource* form, const char* name)
+{
+    auto* dlg = new TDKMenItemsDlg16(form);
+    dlg->SetName(name);
+    return dlg;
+}
+
+}  // namespace
+
+TFResource::TFResource(TComponent* owner) : TNoHelpForm(owner)
+{
+    SetName("FResource");
+    SetCaption("Формат ресурсов - не отображается");
+    KatalogDlg_Rury = ResCatalogDialog(this, "KatalogDlg_Rury", 60502, "Каталог труб", "&Символы труб", ResCatalogOptions);
+    KatalogDlg_Armatura = ResCatalogDialog(this, "KatalogDlg_Armatura", 60504, "Каталог арматуры",
+                                           "&Символы арматуры", ResCatalogOptions);
+    KatalogDlg_Grzejniki = ResCatalogDialog(this, "KatalogDlg_Grzejniki", 60505, "Каталог отопительных приборов",
+                                            "&Символы отопительных приборов", ResCatalogOptions);
+    KatalogDlg_RuryArmatura = ResCatalogDialog(this, "KatalogDlg_RuryArmatura", 60504, "Каталог арматуры",
+                                               "&Символы арматуры", ResCatalogOptions | KatOptionBit(voInfoItemBtn));
+    KatalogDlg_ArmaturaVar = ResCatalogDialog(this, "KatalogDlg_ArmaturaVar", 60504, "Каталог вариантной арматуры",
+                                              "&Символы арматуры", ResCatalogOptions);
+    KatalogDlg_Prod = ResCatalogDialog(this, "KatalogDlg_Prod", 60506, "Каталог производителей",
+                                       "&Символы производителей", 0);
+    DKMenPullDown_Armatura = ResMenuDialog(this, "DKMenPullDown_Armatura");
+    DKMenPullDown_Grzejniki = ResMenuDialog(this, "DKMenPullDown_Grzejniki");
+    DKMenPullDown_RuryArmatura = ResMenuDialog(this, "DKMenPullDown_RuryArmatura");
+}
+
+void TFResource::DKMenPullDown_ArmaturaGetKatalog(TComponent*, TKat0*& aKatalog)
+{
+    if (DaneKat) aKatalog = DaneKat->FittingIndex.get();
+}
+
+void TFResource::DKMenPullDown_GrzejnikiGetKatalog(TComponent*, TKat0*& aKatalog)
+{
+    if (DaneKat) aKatalog = DaneKat->RadiatorIndex.get();
+}
+
+void TFResource::DKMenPullDown_RuryArmaturaGetKatalog(TComponent*, TKat0*&) {}
+
+void CreateResourceForm()
+{
+    if (!FResource) FResource = new TFResource(nullptr);
+}
+
+void FreeResourceForm()
+{
+    delete FResource;
+    FResource = nullptr;
+}

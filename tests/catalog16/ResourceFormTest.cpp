@@ -1,0 +1,64 @@
+// The hidden resource form: the older catalog dialogs' settings and the pull-down list editors.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/PullDownSBtnRes.h"
+#include "catalog16/DKMenItemsDlg16.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/FResource.h"
+#include "catalog16/Katalog.h"
+#include "catalog16/KatalogDlg16.h"
+
+TEST(ResourceForm, CatalogDialogsCarryTheirSettings)
+{
+    ASSERT_NE(FResource, nullptr) << "made at start-up";
+    const struct {
+        TKatalogDlg16* dlg;
+        int help;
+        const char* title;
+        const char* listTitle;
+        bool infoItem;
+    } cases[] = {
+        {FResource->KatalogDlg_Rury, 60502, "Каталог труб", "&Символы труб", false},
+        {FResource->KatalogDlg_Armatura, 60504, "Каталог арматуры", "&Символы арматуры", false},
+        {FResource->KatalogDlg_Grzejniki, 60505, "Каталог отопительных приборов", "&Символы отопительных приборов", false},
+        {FResource->KatalogDlg_RuryArmatura, 60504, "Каталог арматуры", "&Символы арматуры", true},
+        {FResource->KatalogDlg_ArmaturaVar, 60504, "Каталог вариантной арматуры", "&Символы арматуры", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.dlg->HelpContext, c.help) << c.title;
+        EXPECT_EQ(c.dlg->Title, c.title);
+        EXPECT_EQ(c.dlg->ListTitle, c.listTitle) << c.title;
+        const TKatOptions base =
+            KatOptionBit(voInfoProdBtn) | KatOptionBit(voProd) | KatOptionBit(voSelProd) | KatOptionBit(voSeltyp);
+        EXPECT_EQ(c.dlg->Options, base | (c.infoItem ? KatOptionBit(voInfoItemBtn) : 0)) << c.title;
+    }
+    EXPECT_EQ(FResource->KatalogDlg_Prod->Options, 0);
+}
+
+TEST(ResourceForm, ListEditorsOfferTheFittingAndRadiatorIndexes)
+{
+    TDaneKat holder("");
+    holder.OpenFiles();
+    TDaneKat* saved = DaneKat;
+    DaneKat = &holder;
+    TKat0 given(10, 0, nullptr);
+    TKat0* fittings = &given;
+    TKat0* radiators = &given;
+    TKat0* pipeFittings = &given;
+    FResource->DKMenPullDown_ArmaturaGetKatalog(nullptr, fittings);
+    FResource->DKMenPullDown_GrzejnikiGetKatalog(nullptr, radiators);
+    FResource->DKMenPullDown_RuryArmaturaGetKatalog(nullptr, pipeFittings);
+    DaneKat = saved;
+    EXPECT_EQ(fittings, holder.FittingIndex.get());
+    EXPECT_EQ(radiators, holder.RadiatorIndex.get());
+    EXPECT_EQ(pipeFittings, &given) << "the pipes' fittings editor leaves the catalog";
+
+    // The tool bar's lists are edited by those dialogs: radiators' lists 1 to 11, fittings' the rest.
+    TPullDownSBtnRes palettes;
+    EXPECT_EQ(palettes.List(1).Dialog, FResource->DKMenPullDown_Grzejniki);
+    EXPECT_EQ(palettes.List(11).Dialog, FResource->DKMenPullDown_Grzejniki);
+    EXPECT_EQ(palettes.List(12).Dialog, FResource->DKMenPullDown_Armatura);
+    EXPECT_EQ(palettes.List(45).Dialog, FResource->DKMenPullDown_Armatura);
+}
