@@ -240,4 +240,15 @@ TEST(KatItemsList, LinesCarryTheGlyphOfTheirItemsKind)
         const auto* item = static_cast<TKatItem*>(list->Items->Objects(static_cast<int>(line)));
         EXPECT_EQ(item->GetBitmap(), glyph) << glyphs[line];
     }
+    // Each line shows its glyph left of the text.
+    form.SetClientSize(200, 100);
+    TBitmap shot;
+    form.PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("KatItemsLB16-glyphs.png"));
+    const int rowHeight = list->GetItemHeight();
+    for (size_t line = 0; line < glyphs.size(); ++line) {
+        const TBitmap* glyph = GlyphsResGlyph(glyphs[line]);
+        const int top = static_cast<int>(line) * rowHeight;
+        EXPECT_GT(CountColor(shot, Rect(0, top, 20, top + rowHeight), glyph->GetPixel(8, 8)), 100) << glyphs[line];
+    }
 }
