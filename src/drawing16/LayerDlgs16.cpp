@@ -295,7 +295,7 @@ bool TLayerEditor16::Execute()
     f.ChB_Visible->SetEnabled(LayerHas(l, leVisible));
     f.ChB_Printable->SetEnabled(LayerHas(l, lePrintable));
     f.ChB_Frozen->SetEnabled(LayerHas(l, leFrozen));
-    f.SetActiveControl(named ? static_cast<TWinControl*>(f.Ed_Name) : f.Tabs);
+    f.OnShow = [&f, named](TObject*) { f.SetActiveControl(named ? static_cast<TWinControl*>(f.Ed_Name) : f.Tabs); };
     if (f.ShowModal() != mrOk) return false;
     if (named) l.NameStr = f.Ed_Name->GetText();
     l.SetPenColor(f.CBx_PenColor->GetSelColor());
@@ -500,7 +500,7 @@ TFLayerManagerDlg::TFLayerManagerDlg(TComponent* AOwner, TVectPicture16* picture
     Btn_Add->SetVisible(options & lmsAdd);
     Btn_Remove->SetVisible(options & lmsRemove);
     Btn_Help->SetVisible(options & lmsHelp);
-    SetActiveControl(Grid);
+    OnShow = [this](TObject*) { SetActiveControl(Grid); };
 }
 
 TLayer16* TFLayerManagerDlg::CurrentLayer() const

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/TestUtil.h"
 #include "controls/GDICtrls.h"
@@ -38,22 +39,54 @@ public:
     }
     void Run(const std::function<void()>& open)
     {
-        TTimer timer(nullptr);
-        timer.SetInterval(10);
-        timer.OnTimer = [this](TObject*) {
-            if (Steps.empty() || !Screen->ActiveForm()) return;
-            auto step = Steps.front();
-            Steps.pop_front();
-            if (!step(Screen->ActiveForm())) Steps.push_front(step);
-        };
+        Arm(0);
         open();
+        Timers.clear();
+        Idle = 0;
     }
     std::deque<std::function<bool(TCustomForm*)>> Steps;
+
+private:
+    // A timer does not fire while its own handler runs: a step that opens a modal form leaves
+    // the form to the timer of the next level.
+    void Arm(size_t level)
+    {
+        if (Timers.size() > level) return;
+        auto timer = std::make_unique<TTimer>(nullptr);
+        timer->SetInterval(10);
+        timer->OnTimer = [this, level](TObject*) { Tick(level); };
+        Timers.push_back(std::move(timer));
+    }
+    void Tick(size_t level)
+    {
+        TCustomForm* form = Screen->ActiveForm();
+        // A form that a step closed is left to its modal loop first.
+        if (!form || form->GetModalResult() != mrNone) return;
+        if (!Steps.empty()) {
+            auto step = Steps.front();
+            Steps.pop_front();
+            Arm(level + 1);
+            if (step(form)) {
+                Idle = 0;
+                return;
+            }
+            Steps.push_front(step);
+        }
+        // A form that no step closes would hang the test: it is cancelled after a few seconds.
+        if ((form->FormState() & fsModal) && ++Idle > 300) {
+            ADD_FAILURE() << "a modal form stayed open: " << form->GetCaption();
+            Idle = 0;
+            form->SetModalResult(mrCancel);
+        }
+    }
+    std::vector<std::unique_ptr<TTimer>> Timers;
+    int Idle = 0;
 };
 
+// Near the left edge: on a check box's square, inside a button.
 void LayerDlgClick(TWinControl* button)
 {
-    const TPoint p{button->GetWidth() / 2, button->GetHeight() / 2};
+    const TPoint p{8, button->GetHeight() / 2};
     SendMouseEvent(button, WM_LBUTTONDOWN, p, ssLeft);
     SendMouseEvent(button, WM_LBUTTONUP, p);
     Application->ProcessMessages();
@@ -151,7 +184,7 @@ TEST_F(LayerDlgs, EditOptionsEnableTheEditorsControls)
             shot.SaveToFile(ScreenshotPath("drawing16-layer-edit-" + std::to_string(page) + ".png"));
         }
         LayerDlgClick(f.ChB_Visible);
-        LayerDlgClick(f.Btn_Ok);
+        f.Btn_Ok->Click();
     });
     bool ok = false;
     Driver.Run([&] { ok = editor.Execute(); });
@@ -170,16 +203,20 @@ TEST_F(LayerDlgs, EditorRefusesAnEmptyNameAndCancelChangesNothing)
     bool stillShown = false;
     Driver.Then<TFLayerEdit>([&](TFLayerEdit& f) {
         LayerDlgType(f.Ed_Name, "  ");
-        LayerDlgClick(f.Btn_Ok);
+        f.Btn_Ok->Click();
+    });
+    // The same form again once OK was refused.
+    Driver.Then<TFLayerEdit>([&](TFLayerEdit& f) {
         stillShown = f.GetVisible();
-        LayerDlgClick(f.Btn_Cancel);
+        f.Btn_Cancel->Click();
     });
     const size_t logStart = SilentLogText().size();
     bool ok = true;
     Driver.Run([&] { ok = editor.Execute(); });
     EXPECT_FALSE(ok);
     EXPECT_TRUE(stillShown);
-    EXPECT_NE(SilentLogText().substr(logStart).find("Не задан символ слоя."), std::string::npos);
+    const std::string log = SilentLogText().substr(logStart);
+    EXPECT_NE(log.find("Не задан символ слоя."), std::string::npos) << log;
     EXPECT_EQ(Layer(1)->NameStr, "A");
     editor.Layer = nullptr;
     EXPECT_FALSE(editor.Execute()) << "no layer";
@@ -201,22 +238,23 @@ TEST_F(LayerDlgs, ManagerRenamesOnlyToAFreeName)
     // Layer "B" renamed to "A": refused, the editor comes back; then its own name again.
     Driver.Then<TFLayerEdit>([&](TFLayerEdit& f) {
         LayerDlgType(f.Ed_Name, "A");
-        LayerDlgClick(f.Btn_Ok);
+        f.Btn_Ok->Click();
     });
     Driver.Then<TFLayerEdit>([&](TFLayerEdit& f) {
         editOpenedAgain = true;
         LayerDlgType(f.Ed_Name, "B");
-        LayerDlgClick(f.Btn_Ok);
+        f.Btn_Ok->Click();
     });
     // The double click on "A" renames it to "D".
     Driver.Then<TFLayerEdit>([&](TFLayerEdit& f) {
         LayerDlgType(f.Ed_Name, "D");
-        LayerDlgClick(f.Btn_Ok);
+        f.Btn_Ok->Click();
     });
     const size_t logStart = SilentLogText().size();
     Driver.Run([&] { Manager.Execute("A"); });
     EXPECT_TRUE(editOpenedAgain);
-    EXPECT_NE(SilentLogText().substr(logStart).find("Слой с названием 'A' уже существует"), std::string::npos);
+    const std::string log = SilentLogText().substr(logStart);
+    EXPECT_NE(log.find("Слой с названием 'A' уже существует"), std::string::npos) << log;
     EXPECT_EQ(Names(), "0,D,B,C");
     EXPECT_TRUE(Picture.Modified);
     EXPECT_TRUE(Driver.Steps.empty());
