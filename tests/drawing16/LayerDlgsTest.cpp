@@ -2,6 +2,7 @@
 // while they are shown modally.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -60,13 +61,18 @@ private:
     void Tick(size_t level)
     {
         TCustomForm* form = Screen->ActiveForm();
-        // A form that a step closed is left to its modal loop first.
+        // A form that a step closed is left to its modal loop first; a form a step is acting
+        // on (other timers fire while it lets messages through) is left to that step.
         if (!form || form->GetModalResult() != mrNone) return;
+        if (std::find(Acting.begin(), Acting.end(), form) != Acting.end()) return;
         if (!Steps.empty()) {
             auto step = Steps.front();
             Steps.pop_front();
             Arm(level + 1);
-            if (step(form)) {
+            Acting.push_back(form);
+            const bool acted = step(form);
+            Acting.pop_back();
+            if (acted) {
                 Idle = 0;
                 return;
             }
@@ -80,6 +86,7 @@ private:
         }
     }
     std::vector<std::unique_ptr<TTimer>> Timers;
+    std::vector<TCustomForm*> Acting;
     int Idle = 0;
 };
 
