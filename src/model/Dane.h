@@ -99,6 +99,8 @@ public:
     void ShowDataTables(TComponent* owner);
     void RunCalculation(TComponent* owner);
     void EditRooms(TComponent* owner, TErrorItem16* error);
+    // Rooms of the heat-load results file named in the general data; errors are shown (50006).
+    void ImportHeatLoadResults();
     void EditPictureList(TComponent* owner);
     // The chosen construction's symbol after OK, nothing when cancelled or read-only.
     std::optional<std::string> EditFloorConstructions(TComponent* owner, bool readOnly, TErrorItem16* error,

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "../../fuzz/CatalogHarness.h"
+#include "../../fuzz/HeatLoadHarness.h"
 #include "../../fuzz/MarkupHarness.h"
 #include "../../fuzz/ObjStreamHarness.h"
 #include "../../fuzz/Picture16Harness.h"
@@ -79,6 +80,13 @@ TEST(FuzzReplay, KeptProjectFilesAreReadOrRefused)
     // The program's start-up registered the classes already.
     fuzzproject::Folder() = TestTempDir();
     EXPECT_GT(ReplayInputs("project", fuzzproject::RunInput), 0);
+}
+
+TEST(FuzzReplay, KeptHeatLoadFilesAreReadOrRefused)
+{
+    // The program's start-up registered the classes already.
+    fuzzheatload::Folder() = TestTempDir();
+    EXPECT_GT(ReplayInputs("heatload", fuzzheatload::RunInput), 0);
 }
 
 TEST(FuzzReplay, KeptSettingsFilesAreReadOrRefused)
