@@ -274,6 +274,7 @@ bool TKat0::ReadOneItem(TObjectStream16& s, bool skipBad)
 void TKat0::LoadFromFile(const std::string& fileName, bool reportErrors, FileSignatureTable16* table)
 {
     Modified = false;
+    LoadFailed = false;
     OnTypeName = nullptr;
     FreeAll();
     FileName = fileName;
@@ -292,6 +293,7 @@ void TKat0::LoadFromFile(const std::string& fileName, bool reportErrors, FileSig
             if (!ReadOneItem(s, true)) break;
     } catch (const Exception& e) {
         FreeAll();
+        LoadFailed = true;
         if (CatUsageDataMode) return;
         SetCapacity(20);
         if (reportErrors) ShowErrorCaption(Kat0MsgReading, e.Message);

@@ -10,7 +10,10 @@
 #include "drawing16/GrobjDim.h"
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/GrobjShapes.h"
+#include "drawing16/GrKatDlg16.h"
+#include "drawing16/PictureKatItems.h"
 #include "drawing16/SysGroupObject.h"
+#include "drawing16/WizStrData.h"
 
 void InitDrawing16Units()
 {
@@ -24,10 +27,13 @@ void InitDrawing16Units()
     v16::RegisterGrobjShapes();
     v16::RegisterGrobjPicture();
     v16::RegisterSysGroupObject();
+    RegisterPictureKatItems();
+    RegisterWizStrData();
 }
 
 void DoneDrawing16Units()
 {
+    FreeGraphKatalogDlg1();
     GraphClipBoard16.reset();
     DoneGraphConUnit();
 }
