@@ -2,7 +2,10 @@
 // The bill of materials as the network sees it: pipe lengths by series and size row, kept in
 // the order they were added.
 #include <cstdint>
+#include <string>
 #include <vector>
+
+class TVectPicture16;
 
 class TMaterialy {
 public:
@@ -12,6 +15,18 @@ public:
         double Length;
         bool operator==(const TPipeEntry&) const = default;
     };
+    // A material line of its own: a placed system symbol (its quantity is left empty).
+    struct TMaterialLine {
+        std::string Symbol;
+        std::string Description;
+        std::string CatNumber;
+        std::string Size;
+        std::string Producer;
+        bool operator==(const TMaterialLine&) const = default;
+    };
     void AddPipe(uint8_t series, uint8_t row, double length) { Pipes.push_back({series, row, length}); }
+    // One line for every system group of the picture's groups layer that has its catalog item.
+    void AddSysGroups(TVectPicture16& picture);
     std::vector<TPipeEntry> Pipes;
+    std::vector<TMaterialLine> Lines;
 };
