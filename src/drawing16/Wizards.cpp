@@ -5,6 +5,7 @@
 #include "catalog16/Katalog.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/FSelGrp.h"
+#include "drawing16/FWizStr.h"
 #include "drawing16/GrKatDlg16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -197,6 +198,17 @@ void TVizards::MakeBlock(TComponent* form, TVectPicture16& picture, int catalogI
     } else {
         ShowErrorFmtId(WizMsgBlockTooLarge);
     }
+}
+
+bool TVizards::ShowStoreysWizard(TComponent* form)
+{
+    TDrawWnd16* remembered = ActiveDrawWnd16;
+    THvVectPicture* installation = WizInstallationPicture();
+    TFWizStropy wizard(form, *StrData, installation);
+    if (installation) installation->AddMissingLayers(*wizard.Picture);
+    const bool ok = wizard.ShowModal() == mrOk;
+    if (remembered && remembered->Showing() && remembered->CanFocus()) remembered->SetFocus();
+    return ok;
 }
 
 TKat0* SystemSymbolCatalog16() { return Vizards ? Vizards->Catalog(TVizards::CabinetsIndex) : nullptr; }

@@ -36,6 +36,8 @@ public:
     bool ShowCabinets(TComponent* form, const TIntSet* typeSet);
     // A new block of the picture's selection in catalog catalogIndex (-1 asks for it).
     void MakeBlock(TComponent* form, TVectPicture16& picture, int catalogIndex);
+    // The storeys wizard; true when it closed with OK (its drawing is on the drawing clipboard).
+    bool ShowStoreysWizard(TComponent* form);
 
     static std::string CatalogTitle(int index);
     TKat0* Catalog(int index) const;
