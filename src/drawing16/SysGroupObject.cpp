@@ -19,6 +19,8 @@ namespace v16 {
 
 namespace {
 
+constexpr int32_t SysGroupMaxOutlets = 26;
+
 bool SysGroupIsOutlet(const TGraphObject16* obj, uint8_t kind)
 {
     auto* pipe = dynamic_cast<const TPrzewod*>(obj);
@@ -150,7 +152,8 @@ void TSysGroupObject::SetCircuitCount(int32_t n)
     if (ObjectSubtype >= 4) return;
     if (THvSysVectPictureKatItem* item = GetKatItem(); item && item->HasVariants())
         n = std::min(std::max(n, item->MinCircuits()), item->MaxCircuits());
-    if (n < 1) return;
+    // A manifold holds 1 to 26 outlets.
+    n = std::min(std::max(n, 1), SysGroupMaxOutlets);
     TRozdzielaczObject* supply = SupplyManifold();
     TRozdzielaczObject* ret = ReturnManifold();
     if (supply) {
