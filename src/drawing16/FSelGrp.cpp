@@ -54,6 +54,8 @@ TFSelBlockType::TFSelBlockType(TComponent* owner) : TForm(owner)
         radio->SetCaption(SelGrpCaptions[i]);
         radio->Tag = i + 1;
         radio->OnClick = [this](TObject* s) { RB_1Click(s); };
+        // A double click on a choice takes it at once.
+        radio->ControlStyle |= csDoubleClicks;
         radio->OnDblClick = [this](TObject* s) { Btn_1Click(s); };
         RB[static_cast<size_t>(i)] = radio;
     }
