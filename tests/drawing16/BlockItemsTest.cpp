@@ -1,6 +1,7 @@
 // Block catalog items and the cabinet groups that resize with their circuits.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@
 
 namespace {
 
-std::unique_ptr<THvSysVectPictureKatItem> CabinetItem(const std::string& symbol, const std::string& sizes,
+std::unique_ptr<THvSysVectPictureKatItem> CabinetOf(const std::string& symbol, const std::string& sizes,
                                                       const std::string& numbers)
 {
     auto item = std::make_unique<THvSysVectPictureKatItem>();
@@ -38,7 +39,7 @@ std::unique_ptr<THvSysVectPictureKatItem> CabinetItem(const std::string& symbol,
 
 // The item read back from its own record.
 template <class T>
-std::unique_ptr<T> RoundTrip(T& item)
+std::unique_ptr<T> ItemRoundTrip(T& item)
 {
     TObjectStream16 s;
     item.Store(s);
@@ -126,7 +127,7 @@ struct CabinetCatalog {
 
 TEST(CabinetItem, CircuitRangeAndVariantsFollowTheDigitsTheSizesEndIn)
 {
-    auto item = CabinetItem("S", "Size 2;Size 3;Size 12", "N2;N3;N12");
+    auto item = CabinetOf("S", "Size 2;Size 3;Size 12", "N2;N3;N12");
     EXPECT_TRUE(item->HasVariants());
     EXPECT_EQ(item->MinCircuits(), 2);
     EXPECT_EQ(item->MaxCircuits(), 12);
@@ -148,7 +149,7 @@ TEST(CabinetItem, CircuitRangeAndVariantsFollowTheDigitsTheSizesEndIn)
         {"x99999999999;x3", "A;B", 1, 3, "A"},  // a run of digits too long to convert
     };
     for (const Case& c : cases) {
-        auto i = CabinetItem("S", c.sizes, c.numbers);
+        auto i = CabinetOf("S", c.sizes, c.numbers);
         EXPECT_EQ(i->MinCircuits(), c.min) << c.sizes;
         EXPECT_EQ(i->MaxCircuits(), c.max) << c.sizes;
         EXPECT_EQ(i->CatNumberFor(5), c.catFor5) << c.sizes;
@@ -195,12 +196,12 @@ TEST(CabinetItem, RecordKeepsTheListsAndTakesTheProducerMarkerOff)
         {"ABC", "ABC", true, false, false, false},
     };
     for (const Case& c : cases) {
-        auto item = CabinetItem("SZ1", "R2;R3", "C2;C3");
+        auto item = CabinetOf("SZ1", "R2;R3", "C2;C3");
         item->Producer = c.stored;
         item->PictureType = 3;
         item->InsertDX = -7;
         item->InsertDY = 12;
-        auto back = RoundTrip(*item);
+        auto back = ItemRoundTrip(*item);
         EXPECT_EQ(back->Producer, c.producer) << c.stored;
         EXPECT_EQ(back->Visible, c.visible) << c.stored;
         EXPECT_EQ(back->Marker1, c.marker1) << c.stored;
@@ -214,7 +215,7 @@ TEST(CabinetItem, RecordKeepsTheListsAndTakesTheProducerMarkerOff)
         EXPECT_EQ(back->InsertDY, 12);
     }
     THvSysVectPictureKatItem noType;
-    EXPECT_EQ(RoundTrip(noType)->PictureType, 0) << "a cabinet without a type reads as type 0";
+    EXPECT_EQ(ItemRoundTrip(noType)->PictureType, 0) << "a cabinet without a type reads as type 0";
     THvSysVectPictureKatItem setter;
     setter.SetProducer("  PRODUCER-NAME-TOO-LONG");
     EXPECT_EQ(setter.GetProducer(), "PRODUCER-");
@@ -223,7 +224,7 @@ TEST(CabinetItem, RecordKeepsTheListsAndTakesTheProducerMarkerOff)
 TEST(CabinetItem, PlaceholderTextsShowTheSymbolAndTheSizes)
 {
     const auto withTexts = [](const std::string& sizes) {
-        auto item = CabinetItem("SZ9", sizes, "");
+        auto item = CabinetOf("SZ9", sizes, "");
         auto layer = std::make_unique<TLayer16>(nullptr);
         layer->NameStr = "Texts";
         for (const char* text : {"#symbol", "#SYMBOL", "#size", "#SIZE", "other"}) {
@@ -232,7 +233,7 @@ TEST(CabinetItem, PlaceholderTextsShowTheSymbolAndTheSizes)
             layer->AddObject(t);
         }
         item->Picture->AddLayer(std::move(layer));
-        auto back = RoundTrip(*item);
+        auto back = ItemRoundTrip(*item);
         std::vector<std::string> texts;
         TLayer16* l = back->Picture->FindLayer("Texts");
         for (int32_t i = 0; l && i < l->Count(); ++i) {
@@ -387,7 +388,7 @@ TEST(CabinetGroup, TheFlipHandleMirrorsOnlyWhenDraggedPastTheOppositeSide)
 TEST(CabinetGroup, FindsItsItemByTheSymbolAndListsItInTheBillOfMaterials)
 {
     CabinetCatalog catalog;
-    catalog.Add(CabinetItem("SZAF", "R 2;R 3;R 12", "C2;C3;C12"));
+    catalog.Add(CabinetOf("SZAF", "R 2;R 3;R 12", "C2;C3;C12"));
     Cabinet c;
     c.group->SetSymbol("  szaf ");
     EXPECT_EQ(c.group->Symbol, "SZAF");

@@ -2,6 +2,7 @@
 // drawing's selection.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 // The storeys wizard: the slabs and level marks it draws and the checks of its storeys table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,7 +62,7 @@ protected:
         EXPECT_EQ(next, steps.size()) << "the wizard closed before its last step";
         return result;
     }
-    static std::vector<int32_t> Kinds(TLayer16* layer)
+    static std::vector<int32_t> WizKinds(TLayer16* layer)
     {
         std::vector<int32_t> kinds;
         for (int32_t i = 0; i < layer->Count(); ++i) kinds.push_back(layer->At(i)->ObjectKind);
@@ -93,7 +94,7 @@ TEST_F(StoreysWizard, TheDefaultsDrawFiveSlabsWithAZeroMarkAtTheLowest)
                                           EXPECT_EQ(slab->X, -2500);
                                           if (i > 0) EXPECT_EQ(f.SlabsLayer->At(i - 1)->Y - slab->Y, 300);
                                       }
-                                      EXPECT_EQ(Kinds(f.MarksLayer), (std::vector<int32_t>{15, 14, 14, 14, 14}));
+                                      EXPECT_EQ(WizKinds(f.MarksLayer), (std::vector<int32_t>{15, 14, 14, 14, 14}));
                                       EXPECT_EQ(f.MarksLayer->At(0)->Y, f.SlabsLayer->At(0)->Y);
                                       SendKeyEvent(f.Btn_OK, VK_SPACE);
                                   }});
@@ -115,7 +116,7 @@ TEST_F(StoreysWizard, AZeroMarkOnTheDrawingMakesEveryMarkOrdinaryAndTallBuilding
     TFWizStropy form(nullptr, data, &installation);
     installation.AddMissingLayers(*form.Picture);
     Run(form, {[](TFWizStropy& f) {
-        const std::vector<int32_t> kinds = Kinds(f.MarksLayer);
+        const std::vector<int32_t> kinds = WizKinds(f.MarksLayer);
         EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 15), 0);
         // The drawing is 32000 units high: 16 storeys of 20 m fit.
         EXPECT_EQ(f.SlabsLayer->Count(), 16);
