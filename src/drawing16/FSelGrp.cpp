@@ -68,7 +68,9 @@ TFSelBlockType::TFSelBlockType(TComponent* owner) : TForm(owner)
     Btn_Help = SelGrpButton(this, 168, "&Справка", mrNone);
     FormCreate(this);
     RB[0]->SetChecked(true);
-    SetActiveControl(RB[0]);
+    OnActivate = [this](TObject*) {
+        if (RB[0]->CanFocus()) RB[0]->SetFocus();
+    };
 }
 
 void TFSelBlockType::FormCreate(TObject*) { Choice = 0; }

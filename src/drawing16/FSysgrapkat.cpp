@@ -108,6 +108,12 @@ TFSysGraphKatalogDLg::TFSysGraphKatalogDLg(TComponent* owner, TGraphKatalogDlg16
     CB_TypFilter->SetItemIndex(0);
 }
 
+TFSysGraphKatalogDLg::~TFSysGraphKatalogDLg()
+{
+    CB_TypFilter->OnChange = nullptr;
+    ED_Opis->OnKeyDown = nullptr;
+}
+
 int32_t TFSysGraphKatalogDLg::CatalogIndexOfEntry(int entry) const
 {
     if (entry < 0 || entry >= LB_HvPicturesItems->Count()) return -1;

@@ -135,6 +135,19 @@ TGraphKatFormBase::TGraphKatFormBase(TComponent* owner, TGraphKatalogDlg16& dial
 
 TGraphKatFormBase::~TGraphKatFormBase()
 {
+    // The controls outlive this part of the form while it is taken down: they call nothing here.
+    OnActivate = nullptr;
+    OnShow = nullptr;
+    OnResize = nullptr;
+    DrawWnd->OnScaleChange = nullptr;
+    DrawWnd->OnKeyDown = nullptr;
+    LB_HvPicturesItems->OnDrawItem = nullptr;
+    LB_HvPicturesItems->OnClick = nullptr;
+    LB_HvPicturesItems->OnDblClick = nullptr;
+    LB_HvPicturesItems->OnMouseDown = nullptr;
+    LB_HvPicturesItems->OnMouseUp = nullptr;
+    LB_HvPicturesItems->OnKeyDown = nullptr;
+    CB_AutoScale->OnClick = nullptr;
     DetachPreview();
     ResetTool();
 }
@@ -379,6 +392,14 @@ TFGraphKatalogDLg::TFGraphKatalogDLg(TComponent* owner, TGraphKatalogDlg16& dial
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject*) { LayoutList(); };
     LayoutList();
+}
+
+TFGraphKatalogDLg::~TFGraphKatalogDLg()
+{
+    OnResize = nullptr;
+    OnShow = nullptr;
+    ED_Opis->OnChange = nullptr;
+    ED_Opis->OnKeyDown = nullptr;
 }
 
 void TFGraphKatalogDLg::LayoutList()

@@ -81,6 +81,7 @@ protected:
 class TFGraphKatalogDLg : public TGraphKatFormBase {
 public:
     TFGraphKatalogDLg(TComponent* owner, TGraphKatalogDlg16& dialog);
+    ~TFGraphKatalogDLg() override;
 
     TLabel* Label1;
     TEdit* ED_Opis;
@@ -104,6 +105,7 @@ private:
 class TFSysGraphKatalogDLg : public TGraphKatFormBase {
 public:
     TFSysGraphKatalogDLg(TComponent* owner, TGraphKatalogDlg16& dialog);
+    ~TFSysGraphKatalogDLg() override;
 
     TLabel* Label1;
     TLabel* Label2;

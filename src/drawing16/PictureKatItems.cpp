@@ -177,7 +177,8 @@ void THvVectPictureKatItem::HandleGetObjectFor(TObject*, TGraphObject16* GraphOb
 
 // ---------------------------------------------------------------- system item
 
-THvSysVectPictureKatItem::THvSysVectPictureKatItem() = default;
+// A cabinet always has a type (as a read one does): 255 would make it a replacement entry.
+THvSysVectPictureKatItem::THvSysVectPictureKatItem() { PictureType = 0; }
 
 void THvSysVectPictureKatItem::Load(TObjectStream16& s)
 {

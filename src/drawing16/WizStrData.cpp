@@ -250,7 +250,17 @@ TFWizStropy::TFWizStropy(TComponent* owner, TWizStrData& data, TVectPicture16* i
     Btn_Help = button(304, "&Справка", mrNone);
 }
 
-TFWizStropy::~TFWizStropy() { DrawWnd1->SetPicture(nullptr); }
+TFWizStropy::~TFWizStropy()
+{
+    // The controls outlive this part of the form while it is taken down: they call nothing here.
+    OnShow = nullptr;
+    OnCloseQuery = nullptr;
+    DrawWnd1->OnScaleChange = nullptr;
+    for (TNumEdit* e : {ED_NKond, Ed_LStr, ED_HKond, ED_Hstr}) e->OnExit = nullptr;
+    CB_AddKoty->OnClick = nullptr;
+    CB_AutoScale->OnClick = nullptr;
+    DrawWnd1->SetPicture(nullptr);
+}
 
 void TFWizStropy::ToForm()
 {

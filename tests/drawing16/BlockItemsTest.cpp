@@ -215,6 +215,7 @@ TEST(CabinetItem, RecordKeepsTheListsAndTakesTheProducerMarkerOff)
         EXPECT_EQ(back->InsertDY, 12);
     }
     THvSysVectPictureKatItem noType;
+    noType.PictureType = 255;
     EXPECT_EQ(ItemRoundTrip(noType)->PictureType, 0) << "a cabinet without a type reads as type 0";
     THvSysVectPictureKatItem setter;
     setter.SetProducer("  PRODUCER-NAME-TOO-LONG");
