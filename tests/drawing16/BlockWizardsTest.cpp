@@ -223,8 +223,9 @@ TEST(BlockCatalogFilesOfTheRun, OnlyChangedAndReadableEmptyCatalogsAreWrittenBac
     const std::string garbage = ReadAll(folder + "BLOKI3.BLO");
 
     BlockBoxes boxes;
-    const bool savedEnabled = MessagesEnabled;
+    const bool savedEnabled = MessagesEnabled, savedSilent = SilentMode;
     MessagesEnabled = true;
+    SilentMode = false;
     TVizards keeper;
     keeper.LoadAll(folder);
     EXPECT_EQ(keeper.Catalog(0)->GetCount(), 1);
@@ -233,6 +234,7 @@ TEST(BlockCatalogFilesOfTheRun, OnlyChangedAndReadableEmptyCatalogsAreWrittenBac
     keeper.Catalog(1)->Modified = true;
     keeper.SaveAll();
     MessagesEnabled = savedEnabled;
+    SilentMode = savedSilent;
 
     const auto signature = [&](const std::string& name) { return ReadAll(folder + name).substr(0, 12); };
     EXPECT_EQ(signature("BLOKI0.BLO"), "VORBLOKI3.50") << "unchanged: not written";
