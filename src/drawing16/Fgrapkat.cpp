@@ -53,7 +53,7 @@ TGraphKatFormBase::TGraphKatFormBase(TComponent* owner, TGraphKatalogDlg16& dial
 {
     SetBorderStyle(bsSizeable);
     SetPosition(poScreenCenter);
-    SetClientSize(640, 460);
+    SetClientSize(800, 460);
     OnActivate = [this](TObject* s) { FormActivate(s); };
 
     Panel1 = new TPanel(this);
