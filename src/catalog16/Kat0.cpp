@@ -279,6 +279,7 @@ bool TKat0::ReadOneItem(TObjectStream16& s, bool skipBad)
 void TKat0::LoadFromFile(const std::string& fileName, bool reportErrors, FileSignatureTable16* table)
 {
     Modified = false;
+    LoadFailed = false;
     OnTypeName = nullptr;
     OnTypeGlyph = nullptr;
     FreeAll();
@@ -298,6 +299,7 @@ void TKat0::LoadFromFile(const std::string& fileName, bool reportErrors, FileSig
             if (!ReadOneItem(s, true)) break;
     } catch (const Exception& e) {
         FreeAll();
+        LoadFailed = true;
         if (CatUsageDataMode) return;
         SetCapacity(20);
         if (reportErrors) ShowErrorCaption(Kat0MsgReading, e.Message);

@@ -215,6 +215,8 @@ public:
     uint8_t ItemType = 0;
     TKat0* Chained = nullptr;
     bool Modified = false;
+    // Set when the last LoadFromFile could not read the file (also a missing one).
+    bool LoadFailed = false;
 
 protected:
     // The next item of a catalog file or body; by default the object the stream holds.

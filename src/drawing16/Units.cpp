@@ -12,7 +12,10 @@
 #include "drawing16/GrobjDim.h"
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/GrobjShapes.h"
+#include "drawing16/GrKatDlg16.h"
+#include "drawing16/PictureKatItems.h"
 #include "drawing16/SysGroupObject.h"
+#include "drawing16/WizStrData.h"
 
 void InitDrawing16Units()
 {
@@ -26,13 +29,22 @@ void InitDrawing16Units()
     v16::RegisterGrobjShapes();
     v16::RegisterGrobjPicture();
     v16::RegisterSysGroupObject();
+<<<<<<< HEAD
     InitFgrresUnit();
+=======
+    RegisterPictureKatItems();
+    RegisterWizStrData();
+>>>>>>> r7d
 }
 
 void DoneDrawing16Units()
 {
+<<<<<<< HEAD
     FreeZoomPullDown();
     DoneFgrresUnit();
+=======
+    FreeGraphKatalogDlg1();
+>>>>>>> r7d
     GraphClipBoard16.reset();
     DoneGraphConUnit();
 }

@@ -4,6 +4,7 @@
 #include <climits>
 #include <unordered_set>
 
+#include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/HvFileStream.h"
@@ -271,6 +272,25 @@ void TRozdzielaczObject::Changed()
 {
     TArmObject::Changed();
     if (TRozdzielaczGroupObject* group = GetGroup()) group->Changed();
+}
+
+void TRozdzielaczObject::MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY)
+{
+    if (kind != 1 && kind != 2) {
+        TArmObject::MoveHandle(kind, AX, AY, DX, DY);
+        return;
+    }
+    if (OutletPitch <= 0) return;
+    const int64_t endX = kind == 1 ? int64_t(X) : int64_t(X) + HalfWidth;
+    const int64_t change = (int64_t(AX) - endX) / OutletPitch * OutletPitch;
+    if (change == 0) return;
+    const int64_t minLength = 2 * int64_t(EndMargin);
+    const int64_t maxLength = minLength + int64_t(ArmMaxOutlets - 1) * OutletPitch;
+    const int64_t wanted = kind == 1 ? HalfWidth - change : HalfWidth + change;
+    const int64_t length = std::clamp(wanted, minLength, maxLength);
+    if (kind == 1 && length == wanted) X = AddCoord16(X, static_cast<int32_t>(change));
+    HalfWidth = static_cast<int16_t>(length);
+    UpdateOutletCount();
 }
 
 void TRozdzielaczObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)

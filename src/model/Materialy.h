@@ -6,6 +6,7 @@
 #include <vector>
 
 class TDKDzt0;
+class TVectPicture16;
 
 class TMaterialy {
 public:
@@ -25,12 +26,24 @@ public:
         std::string Text;
         bool operator==(const TFittingEntry&) const = default;
     };
+    // A material line of its own: a placed system symbol (its quantity is left empty).
+    struct TMaterialLine {
+        std::string Symbol;
+        std::string Description;
+        std::string CatNumber;
+        std::string Size;
+        std::string Producer;
+        bool operator==(const TMaterialLine&) const = default;
+    };
     void AddPipe(uint8_t series, uint8_t row, double length) { Pipes.push_back({series, row, length}); }
     void AddFitting(uint8_t series, uint8_t& row, const TDKDzt0* item, int count, double length,
                     const std::string& text = {})
     {
         Fittings.push_back({series, row, item, count, length, text});
     }
+    // One line for every system group of the picture's groups layer that has its catalog item.
+    void AddSysGroups(TVectPicture16& picture);
     std::vector<TPipeEntry> Pipes;
     std::vector<TFittingEntry> Fittings;
+    std::vector<TMaterialLine> Lines;
 };

@@ -1,0 +1,214 @@
+#include "drawing16/Wizards.h"
+
+#include <algorithm>
+
+#include "catalog16/Katalog.h"
+#include "drawing16/DrawWnd.h"
+#include "drawing16/FSelGrp.h"
+#include "drawing16/FWizStr.h"
+#include "drawing16/GrKatDlg16.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/PictureKatItems.h"
+#include "drawing16/VectPicture16.h"
+#include "drawing16/WizStrData.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/MsgBox16.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "model/Pom.h"
+#include "platform/gui/Forms.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/RtlMath.h"
+
+TVizards* Vizards = nullptr;
+
+namespace {
+
+constexpr int WizMsgBlockTooLarge = 52029;
+constexpr int WizMsgTitleFirst = 56209;
+constexpr int WizMsgUserBlocks = 56212;
+constexpr int WizMsgCabinets = 56213;
+constexpr int32_t WizMaxBlockSize = 32000;
+
+// The project's installation picture whose layer settings the blocks take.
+THvVectPicture* WizInstallationPicture()
+{
+    if (!ProjectDocument) return nullptr;
+    if (ProjectDocument->CurrentPicture) return ProjectDocument->CurrentPicture;
+    return ProjectDocument->PictureCount() > 0 ? ProjectDocument->Picture(0) : nullptr;
+}
+
+// A copied room rectangle takes the block picture's room of its name, or a copy of its room.
+void WizMoveRoomInto(TPomObject& rect, THvVectPicture& target)
+{
+    TPom* source = rect.Room;
+    if (!source) return;
+    source->RemoveRoomObject(&rect);
+    TPom* room = target.FindRoom(source->Symbol);
+    if (!room) {
+        room = new TPom();
+        room->Symbol = source->Symbol;
+        room->DesignTemperature = source->DesignTemperature;
+        room->HeatLoss = source->HeatLoss;
+        room->HeatGains = source->HeatGains;
+        room->Description = source->Description;
+        target.RoomList->AtInsert(target.RoomList->GetCount(), room);
+    }
+    room->AddRoomObject(&rect);
+}
+
+}  // namespace
+
+TVizards::TVizards() : StrData(std::make_unique<TWizStrData>())
+{
+    for (auto& catalog : Catalogs) catalog = std::make_unique<TKatalog>(10, 0, nullptr);
+}
+
+TVizards::~TVizards()
+{
+    if (Vizards == this) Vizards = nullptr;
+}
+
+TKat0* TVizards::Catalog(int index) const { return Catalogs.at(static_cast<size_t>(index)).get(); }
+
+std::string TVizards::CatalogTitle(int index)
+{
+    if (index < 3) return LoadResStr16(WizMsgTitleFirst + index);
+    if (index < CabinetsIndex) return LoadResStr16(WizMsgUserBlocks) + " " + std::to_string(index - 2);
+    return LoadResStr16(WizMsgCabinets);
+}
+
+void TVizards::LoadAll(const std::string& folder)
+{
+    for (int i = 0; i < CatalogCount; ++i) {
+        const std::string wanted = IncludeTrailingPathDelimiter(folder) + "BLOKI" + std::to_string(i) + ".BLO";
+        const std::string found = FindFileNoCase(wanted);
+        auto catalog = std::make_unique<TKatalog>(10, 0, nullptr);
+        catalog->LoadFromFile(found.empty() ? wanted : found, true, &BlockCatalogTable16);
+        FMayWriteEmpty[static_cast<size_t>(i)] = found.empty() || !catalog->LoadFailed;
+        Catalogs[static_cast<size_t>(i)] = std::move(catalog);
+    }
+}
+
+void TVizards::SaveAll()
+{
+    SetFileVersionIndex16(BlockCatalogTable16, 0);
+    for (int i = 0; i < CabinetsIndex; ++i) {
+        TKatalog& catalog = *Catalogs[static_cast<size_t>(i)];
+        if (catalog.FileName.empty()) continue;
+        // A catalog whose file could not be read is not replaced by an empty one.
+        const bool emptyToWrite = catalog.GetCount() == 0 && FMayWriteEmpty[static_cast<size_t>(i)];
+        if (!catalog.Modified && !emptyToWrite) continue;
+        if (TKat0::SaveToFile(catalog, catalog.FileName, BlockCatalogTable16)) catalog.Modified = false;
+    }
+}
+
+bool TVizards::ShowCatalog(TComponent*, const std::string& title, bool systemCat, const TIntSet* typeSet,
+                           TKat0* catalog)
+{
+    TDrawWnd16* remembered = ActiveDrawWnd16;
+    if (catalog)
+        if (THvVectPicture* installation = WizInstallationPicture())
+            for (int32_t i = 0; i < catalog->GetCount(); ++i)
+                if (auto* item = dynamic_cast<TVectPictureKatItem*>(catalog->Item(i)))
+                    installation->CopyLayerSettings(*item->Picture);
+    TGraphKatalogDlg16& dialog = GraphKatalogDlg1();
+    dialog.Katalog = catalog;
+    dialog.SystemCat = systemCat;
+    dialog.Title = title;
+    dialog.TypeSet = typeSet;
+    const std::optional<std::string> picked = dialog.Execute();
+    dialog.SystemCat = false;
+    dialog.Katalog = nullptr;
+    dialog.TypeSet = nullptr;
+    if (remembered && remembered->CanFocus()) remembered->SetFocus();
+    return picked.has_value();
+}
+
+bool TVizards::ShowCatalogN(TComponent* form, int index)
+{
+    if (index < 0 || index >= CabinetsIndex) return false;
+    return ShowCatalog(form, CatalogTitle(index), false, nullptr, Catalog(index));
+}
+
+bool TVizards::ShowCabinets(TComponent* form, const TIntSet* typeSet)
+{
+    return ShowCatalog(form, CatalogTitle(CabinetsIndex), true, typeSet, Catalog(CabinetsIndex));
+}
+
+void TVizards::MakeBlock(TComponent* form, TVectPicture16& picture, int catalogIndex)
+{
+    if (picture.Selection.empty()) return;
+    if (catalogIndex < 0) {
+        TFSelBlockType dialog(form);
+        if (dialog.ShowModal() != mrOk) return;
+        catalogIndex = dialog.Choice;
+    }
+    if (catalogIndex < 0 || catalogIndex >= CabinetsIndex) return;
+    auto item = std::make_unique<THvVectPictureKatItem>();
+    THvVectPicture& target = *item->HvPicture();
+    TUpdateRegion16 region;
+    std::vector<TLayer16*> layers;
+    for (auto& l : target.Layers) layers.push_back(l.get());
+    for (TGraphObject16* obj : std::vector<TGraphObject16*>(picture.Selection)) {
+        if (obj->Group) continue;
+        TGraphObject16* copy = nullptr;
+        obj->StateFlags |= sfClipboardCopy16;
+        try {
+            obj->CopyTo(&layers, target.GroupsLayer.get(), copy);
+        } catch (...) {
+            obj->StateFlags &= ~sfClipboardCopy16;
+            throw;
+        }
+        obj->StateFlags &= ~sfClipboardCopy16;
+        if (!copy) continue;
+        copy->AddBounds(region);
+        const auto roomCopy = [&](TGraphObject16* o) {
+            if (auto* rect = dynamic_cast<TPomObject*>(o)) WizMoveRoomInto(*rect, target);
+        };
+        roomCopy(copy);
+        for (TGraphObject16* member : copy->Attached)
+            if (member->Group == copy) roomCopy(member);
+    }
+    for (TLayer16* l : layers)
+        if (!l->Picture) target.AddLayer(std::unique_ptr<TLayer16>(l));
+    picture.CopyLayerSettings(target);
+    if (region.IsEmpty()) return;
+    const int32_t L = region.MinX, T = region.MinY, R = region.MaxX, B = region.MaxY;
+    const auto dx = static_cast<int32_t>(
+        Round(target.XLimit / 2.0 - DrawOffset - (double(R) - L) / 2 - L));
+    const auto dy = static_cast<int32_t>(
+        Round(target.YLimit / 2.0 - DrawOffset - (double(B) - T) / 2 - T));
+    // The nodes move with the pipes that meet at them.
+    for (int32_t i = 0; i < target.ConnectorsLayer->Count(); ++i) {
+        TGraphObject16* node = target.ConnectorsLayer->At(i);
+        node->X = AddCoord16(node->X, dx);
+        node->Y = AddCoord16(node->Y, dy);
+    }
+    int32_t sx = L, sy = B;
+    if (TDrawWnd16* window = picture.FirstWindow()) window->SnapToGrid(sx, sy, 0);
+    item->InsertDX = static_cast<int16_t>(sx - L);
+    item->InsertDY = static_cast<int16_t>(sy - B);
+    SelectAllOnce16(target, dx, dy);
+    if (int64_t(R) - L <= WizMaxBlockSize && int64_t(B) - T <= WizMaxBlockSize) {
+        TKatalog& catalog = *Catalogs[static_cast<size_t>(catalogIndex)];
+        catalog.Insert(item.release());
+        catalog.Modified = true;
+    } else {
+        ShowErrorFmtId(WizMsgBlockTooLarge);
+    }
+}
+
+bool TVizards::ShowStoreysWizard(TComponent* form)
+{
+    TDrawWnd16* remembered = ActiveDrawWnd16;
+    THvVectPicture* installation = WizInstallationPicture();
+    TFWizStropy wizard(form, *StrData, installation);
+    if (installation) installation->AddMissingLayers(*wizard.Picture);
+    const bool ok = wizard.ShowModal() == mrOk;
+    if (remembered && remembered->Showing() && remembered->CanFocus()) remembered->SetFocus();
+    return ok;
+}
+
+TKat0* SystemSymbolCatalog16() { return Vizards ? Vizards->Catalog(TVizards::CabinetsIndex) : nullptr; }
