@@ -41,7 +41,17 @@ TFileVerInfo* CatEditSignatures(TCustomCat* Cat)
 
 TEditCatListBox::TEditCatListBox(TComponent* AOwner) : TCustomCatListBox(AOwner) { FNeedAllItemData = true; }
 
-TEditCatListBox::~TEditCatListBox() { Destroying(); }
+TEditCatListBox::~TEditCatListBox()
+{
+    Destroying();
+    DropWorkItem();
+}
+
+void TEditCatListBox::DropWorkItem()
+{
+    CatListForgetCurrent(FCat, FWorkItem.get());
+    FWorkItem.reset();
+}
 
 bool TEditCatListBox::CanInsert() const { return FCat && FCat->OnInsertItemQuery; }
 
@@ -90,7 +100,7 @@ bool TEditCatListBox::CommitWorkItem(int OldIndex)
         FWorkItem->GetCopy(target);
         if (Items->Get(OldIndex) == oldSymbol) Items->Put(OldIndex, stored->GetListSymbol());
         Invalidate();
-        FWorkItem.reset();
+        DropWorkItem();
         return true;
     }
     TCatItem* existing = nullptr;
@@ -125,7 +135,7 @@ bool TEditCatListBox::CommitWorkItem(int OldIndex)
         FCat->DoItemSelChange(FWorkItem.get(), false);
         return false;
     }
-    FWorkItem.reset();
+    DropWorkItem();
     return true;
 }
 
@@ -150,6 +160,8 @@ void TEditCatListBox::SelectionChanged(int OldIndex)
     }
     if (OldIndex >= 0 && FWorkItem && !CommitWorkItem(OldIndex)) return;
     if (GetItemIndex() >= Items->Count()) SetItemIndex(Items->Count() - 1);
+    // The copy left from the commit goes once the new one is reported.
+    CatListForgetCurrent(FCat, FWorkItem.get());
     std::unique_ptr<TCatItem> left = std::move(FWorkItem);
     if (TCatItem* item = GetCurrentItem()) {
         TStreamableObject* copy = nullptr;

@@ -50,6 +50,11 @@ TCatProducerFilterMode CatProducerFilterMode(const std::string& Text)
     return pfmOne;
 }
 
+void CatListForgetCurrent(TCustomCat* Cat, const TCatItem* Item)
+{
+    if (Cat && Item && Cat->GetCurrentItem() == Item) Cat->SetCurrentItemQuiet(nullptr);
+}
+
 std::string CatItemTypeCaption(TCatItem* Item)
 {
     TCustomCat* cat = Item->GetCat();
@@ -85,6 +90,7 @@ TCustomCatListBox::~TCustomCatListBox()
 {
     Destroying();
     if (FCat) FCat->RemoveFreeNotification(this);
+    CatListForgetCurrent(FCat, FFullItem.get());
 }
 
 void TCustomCatListBox::SetMemoOpis(TCustomMemo* Value)
@@ -259,6 +265,7 @@ TCatItem* TCustomCatListBox::FullItem(TCatItem* Item)
     if (!full) return Item;
     full->SetCat(FCat);
     full->AfterAddToCat(FCat);
+    CatListForgetCurrent(FCat, FFullItem.get());
     FFullItem = std::move(full);
     return FFullItem.get();
 }

@@ -24,6 +24,8 @@ using TChangeCatItemEvent = std::function<void(TObject* Sender, TCatItem* NewCat
 enum TCatProducerFilterMode : uint8_t { pfmAll, pfmOne, pfmOthers };
 // The filter mode of a producer filter text.
 TCatProducerFilterMode CatProducerFilterMode(const std::string& Text);
+// A copy about to be freed stops being the catalog's current item.
+void CatListForgetCurrent(TCustomCat* Cat, const TCatItem* Item);
 // The catalog's own item type caption: its type look-up's entry, else the type number.
 std::string CatItemTypeCaption(TCatItem* Item);
 
@@ -157,7 +159,7 @@ protected:
 private:
     // Step 3 of a commit; false when the commit stopped at the old row.
     bool CommitWorkItem(int OldIndex);
-    void DropWorkItem() { FWorkItem.reset(); }
+    void DropWorkItem();
 
     std::unique_ptr<TCatItem> FWorkItem;
     bool FDragging = false;

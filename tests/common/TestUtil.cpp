@@ -1,5 +1,6 @@
 #include "common/TestUtil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -92,6 +93,11 @@ void Pause(int ms)
 
 std::vector<std::string> AnswerMessageBoxes(int Code, const std::function<void()>& Act)
 {
+    return AnswerMessageBoxesInTurn({Code}, Act);
+}
+
+std::vector<std::string> AnswerMessageBoxesInTurn(const std::vector<int>& Codes, const std::function<void()>& Act)
+{
     const bool silent = SilentMode;
     SilentMode = false;
     std::vector<std::string> asked;
@@ -103,8 +109,9 @@ std::vector<std::string> AnswerMessageBoxes(int Code, const std::function<void()
         if (!box || box == answered) return;
         answered = box;
         asked.push_back(box->Panel->L_Help->GetCaption());
+        const int code = Codes.empty() ? 0 : Codes[std::min(asked.size(), Codes.size()) - 1];
         for (TButton* b : box->Buttons().Buttons())
-            if (b->Tag == Code) b->Click();
+            if (b->Tag == code) b->Click();
     };
     try {
         Act();
