@@ -13,14 +13,6 @@ namespace {
 
 constexpr int kCatComboRowHeight = 18;
 
-std::unique_ptr<TIntSet> CatComboCopySet(const TIntSet* Value)
-{
-    if (!Value) return nullptr;
-    TIntSet* copy = nullptr;
-    Value->AssignTo(copy);
-    return std::unique_ptr<TIntSet>(copy);
-}
-
 std::string CatComboRowText(const TCustomComboBox* Box, int Index)
 {
     return Index >= 0 && Index < Box->Items->Count() ? Box->Items->Get(Index) : std::string();
@@ -76,7 +68,7 @@ void TProdComboBox::SetCat(TCustomCat* Value)
     if (FCat) FCat->FreeNotification(this);
 }
 
-void TProdComboBox::SetTypesSet(const TIntSet* Value) { FTypesSet = CatComboCopySet(Value); }
+void TProdComboBox::SetTypesSet(const TIntSet* Value) { FTypesSet = CatCopyIntSet(Value); }
 
 void TProdComboBox::UnlinkList()
 {

@@ -31,6 +31,21 @@ private:
 
 bool CatEditIsEditing(const TCustomCat* Cat) { return Cat && Cat->IsEditing(); }
 
+// The catalog's file dialog settings; true and the chosen name when the user chose a file.
+bool CatEditAskFileName(TOpenDialog& Dialog, TCustomCat* Cat, const std::string& Title, std::string& Name)
+{
+    Dialog.DefaultExt = Cat->DefaultExt;
+    Dialog.Filter = Cat->Filter;
+    Dialog.FilterIndex = Cat->FilterIndex;
+    Dialog.InitialDir = Cat->InitialDir;
+    Dialog.Title = Title;
+    Dialog.Options = OpenOptionBit(ofOverwritePrompt) | OpenOptionBit(ofHideReadOnly) | OpenOptionBit(ofEnableSizing);
+    if (!Dialog.Execute()) return false;
+    Name = Dialog.FileName;
+    Cat->FilterIndex = Dialog.FilterIndex;
+    return true;
+}
+
 TFileVerInfo* CatEditSignatures(TCustomCat* Cat)
 {
     TFileVerInfo* own = Cat->GetFileVerInfo();
@@ -342,16 +357,7 @@ void TEditCatListBox::ImportFromFile(int Index, const std::string& FileName)
     }
     if (name.empty()) {
         TOpenDialog dialog(nullptr);
-        dialog.DefaultExt = FCat->DefaultExt;
-        dialog.Filter = FCat->Filter;
-        dialog.FilterIndex = FCat->FilterIndex;
-        dialog.InitialDir = FCat->InitialDir;
-        dialog.Title = FCat->OpenTitle;
-        dialog.Options = OpenOptionBit(ofOverwritePrompt) | OpenOptionBit(ofHideReadOnly) |
-                         OpenOptionBit(ofEnableSizing);
-        if (!dialog.Execute()) return;
-        name = dialog.FileName;
-        FCat->FilterIndex = dialog.FilterIndex;
+        if (!CatEditAskFileName(dialog, FCat, FCat->OpenTitle, name)) return;
     }
     TCatEditTransferCat source(FCat, 100);
     if (!source->LoadFromFile(name, CatEditSignatures(FCat), 0, true)) return;
@@ -400,15 +406,7 @@ void TEditCatListBox::ExportToFile(const std::string& FileName)
     }
     if (name.empty()) {
         TSaveDialog dialog(nullptr);
-        dialog.DefaultExt = FCat->DefaultExt;
-        dialog.Filter = FCat->Filter;
-        dialog.FilterIndex = FCat->FilterIndex;
-        dialog.InitialDir = FCat->InitialDir;
-        dialog.Title = FCat->StoreTitle;
-        dialog.Options = OpenOptionBit(ofOverwritePrompt) | OpenOptionBit(ofHideReadOnly) |
-                         OpenOptionBit(ofEnableSizing);
-        if (!dialog.Execute()) return;
-        name = dialog.FileName;
+        if (!CatEditAskFileName(dialog, FCat, FCat->StoreTitle, name)) return;
     }
     TCatEditTransferCat target(FCat, 100);
     for (int i = 0; i < Items->Count(); ++i)

@@ -17,22 +17,12 @@
 namespace {
 
 constexpr int kCatListRowHeight = 18;
-// The state flag the catalog search sets on the items it found.
-constexpr uint32_t kCatListFoundFlag = 8;
 
 bool CatListSetsEqual(const TIntSet* A, const TIntSet* B)
 {
     const bool aEmpty = !A || A->IsEmpty(), bEmpty = !B || B->IsEmpty();
     if (aEmpty || bEmpty) return aEmpty == bEmpty;
     return A->Members() == B->Members() && A->EmptyFlag == B->EmptyFlag;
-}
-
-std::unique_ptr<TIntSet> CatListCopySet(const TIntSet* Value)
-{
-    if (!Value) return nullptr;
-    TIntSet* copy = nullptr;
-    Value->AssignTo(copy);
-    return std::unique_ptr<TIntSet>(copy);
 }
 
 // The item is the simple catalog window's own list: that window reports the item itself.
@@ -48,6 +38,14 @@ TCatProducerFilterMode CatProducerFilterMode(const std::string& Text)
     if (Text == LoadStr(1938)) return pfmAll;
     if (Text == LoadStr(1939)) return pfmOthers;
     return pfmOne;
+}
+
+std::unique_ptr<TIntSet> CatCopyIntSet(const TIntSet* Value)
+{
+    if (!Value) return nullptr;
+    TIntSet* copy = nullptr;
+    Value->AssignTo(copy);
+    return std::unique_ptr<TIntSet>(copy);
 }
 
 void CatListForgetCurrent(TCustomCat* Cat, const TCatItem* Item)
@@ -74,7 +72,7 @@ bool TCatItemFilter::Passes(TCatItem* Item) const
     } else if (Mode == pfmOthers && Item->GetProducer() != Producer) {
         return false;
     }
-    return !SearchResult || (Item->Flags & kCatListFoundFlag) != 0;
+    return !SearchResult || (Item->Flags & kCatFoundFlag) != 0;
 }
 
 // ------------------------------------------------------------------------ TCustomCatListBox
@@ -126,7 +124,7 @@ void TCustomCatListBox::SetCat(TCustomCat* Value)
 void TCustomCatListBox::SetTypesFilter(const TIntSet* Value)
 {
     if (CatListSetsEqual(Value, FTypesFilter.get()) && (Value == nullptr) == (FTypesFilter == nullptr)) return;
-    FTypesFilter = CatListCopySet(Value);
+    FTypesFilter = CatCopyIntSet(Value);
     Refill();
 }
 

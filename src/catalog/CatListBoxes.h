@@ -24,6 +24,10 @@ using TChangeCatItemEvent = std::function<void(TObject* Sender, TCatItem* NewCat
 enum TCatProducerFilterMode : uint8_t { pfmAll, pfmOne, pfmOthers };
 // The filter mode of a producer filter text.
 TCatProducerFilterMode CatProducerFilterMode(const std::string& Text);
+// A copy of the set (nullptr for none).
+std::unique_ptr<TIntSet> CatCopyIntSet(const TIntSet* Value);
+// The state flag the catalog search sets on the items it found.
+constexpr uint32_t kCatFoundFlag = 8;
 // A copy about to be freed stops being the catalog's current item.
 void CatListForgetCurrent(TCustomCat* Cat, const TCatItem* Item);
 // The catalog's own item type caption: its type look-up's entry, else the type number.

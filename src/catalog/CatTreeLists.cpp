@@ -10,17 +10,6 @@
 
 namespace {
 
-// The state flag the catalog search sets on the items it found.
-constexpr uint32_t kCatTreeFoundFlag = 8;
-
-std::unique_ptr<TIntSet> CatTreeCopySet(const TIntSet* Value)
-{
-    if (!Value) return nullptr;
-    TIntSet* copy = nullptr;
-    Value->AssignTo(copy);
-    return std::unique_ptr<TIntSet>(copy);
-}
-
 TCatItem* CatTreeNodeItem(const TcxTreeListNode* Node) { return Node ? dynamic_cast<TCatItem*>(Node->Data) : nullptr; }
 
 } // namespace
@@ -147,11 +136,11 @@ void TCustomCatTreeList::SetCat(TCustomCat* Value)
 
 void TCustomCatTreeList::SetTypesFilter(const TIntSet* Value)
 {
-    FTypesFilter = CatTreeCopySet(Value);
+    FTypesFilter = CatCopyIntSet(Value);
     Refill();
 }
 
-void TCustomCatTreeList::SetTypesSetNoRefresh(const TIntSet* Value) { FTypesFilter = CatTreeCopySet(Value); }
+void TCustomCatTreeList::SetTypesSetNoRefresh(const TIntSet* Value) { FTypesFilter = CatCopyIntSet(Value); }
 
 void TCustomCatTreeList::SetProducerFilter(const std::string& Text)
 {
