@@ -300,6 +300,8 @@ public:
     std::function<void(TObject* Sender, TControl* Control, TCatItem* Item)> OnAfterInsertItem;
     // Set by the catalog search: the lists show only the items it marked as found.
     bool SearchResultMode = false;
+    // The catalog keeps its tab in the windows of a chain also while it holds no items.
+    bool VisibleIfEmpty = false;
     TCatFileEvent OnLoadItems;
     TCatFileEvent OnStoreItems;
     TBeginSQLExportEvent OnBeginSQLExport;
