@@ -216,6 +216,8 @@ void TProdComboBox::Notification(TComponent* AComponent, TOperation Operation)
 
 TTypesComboBox::TTypesComboBox(TComponent* AOwner) : TProdComboBox(AOwner), FCurrentTypes(std::make_unique<TIntSet>())
 {
+    // Sorted once per fill, so that "all types" can stand first.
+    static_cast<TStringList*>(Items)->SetSorted(false);
 }
 
 TTypesComboBox::~TTypesComboBox()
