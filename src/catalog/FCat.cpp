@@ -431,7 +431,8 @@ void TF_Cat::KeyDown(uint16_t& Key, TShiftState Shift)
 void TF_Cat::Resize()
 {
     TCustomCatDlgForm::Resize();
-    if (!LB_Items) return;
+    // Nothing to place until the last control exists.
+    if (!Btn_DKman) return;
     const int w = ClientWidth(), h = ClientHeight();
     const int top = JwTabControl->GetVisible() ? kFCatTabHeight + 6 : 4;
     JwTabControl->SetBounds(2, 2, w - 4, kFCatTabHeight);
@@ -672,7 +673,7 @@ void TF_CustomCatForm::Activate()
 void TF_CustomCatForm::Resize()
 {
     TMDIChildDataForm::Resize();
-    if (!P_All) return;
+    if (!PAll_Left) return;
     const int left = PAll_Left->GetVisible() ? PAll_Left->GetWidth() : 0;
     const int top = JwTabControl->GetVisible() ? kFCatTabHeight + 2 : 2;
     JwTabControl->SetBounds(0, 0, ClientWidth(), kFCatTabHeight);
@@ -739,7 +740,7 @@ void TF_CustomCatSplitForm::SetDisplayMode(TCatFormDisplayMode Mode)
 
 void TF_CustomCatSplitForm::ApplyDisplayMode()
 {
-    if (!P_Left) return;
+    if (!P_Bottom) return;
     const bool left = FDisplayMode == cfdm_ListLeft;
     P_Left->SetVisible(left);
     P_Top->SetVisible(!left);
@@ -775,7 +776,7 @@ void TF_CustomCatSplitForm::UpdateCommands()
 void TF_CustomCatSplitForm::Resize()
 {
     TF_CustomCatForm::Resize();
-    if (!P_Left) return;
+    if (!P_Bottom) return;
     const int w = P_All->GetWidth(), h = P_All->GetHeight();
     if (FDisplayMode == cfdm_ListLeft) {
         const int leftWidth = std::max(std::min(P_Left->GetWidth(), w - SplitterSize - MinDetailWidth), 0);

@@ -28,17 +28,17 @@ public:
     int BottomReserve = 0;
     bool Activated = false;
 
-    TJwTabSetExt* JwTabControl;
-    TPanel* P_All;
-    TPanel* PAll_Left;
-    TActionList* ActionList;
-    TAction* act_ItemProducerInfo;
-    TAction* act_CatItemProducerInfo;
-    TAction* act_ItemInfo;
-    TAction* act_CatItemInfo;
-    TAction* act_CloseInfo;
-    TAction* act_Select;
-    TAction* act_DKMan;
+    TJwTabSetExt* JwTabControl = nullptr;
+    TPanel* P_All = nullptr;
+    TPanel* PAll_Left = nullptr;
+    TActionList* ActionList = nullptr;
+    TAction* act_ItemProducerInfo = nullptr;
+    TAction* act_CatItemProducerInfo = nullptr;
+    TAction* act_ItemInfo = nullptr;
+    TAction* act_CatItemInfo = nullptr;
+    TAction* act_CloseInfo = nullptr;
+    TAction* act_Select = nullptr;
+    TAction* act_DKMan = nullptr;
 
     void SetSelSymbol(const std::string& Symbol);
     TCatDisplayMode GetCatDisplayMode() const;
@@ -84,10 +84,10 @@ public:
     int TopMinSize = 120;
     static constexpr int SplitterSize = 4;
 
-    TPanel* P_Left;
-    TPanel* P_Right;
-    TPanel* P_Top;
-    TPanel* P_Bottom;
+    TPanel* P_Left = nullptr;
+    TPanel* P_Right = nullptr;
+    TPanel* P_Top = nullptr;
+    TPanel* P_Bottom = nullptr;
 
     // The splitters' moves: accepted while the details area keeps its least size.
     bool CanResizeLeft(int NewSize) const;

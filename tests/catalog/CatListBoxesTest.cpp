@@ -227,7 +227,7 @@ TEST_F(CatListBoxes, TheEditListCommitsItsWorkingCopyWhenTheSelectionMoves)
             EXPECT_TRUE(said.empty()) << said;
         EXPECT_EQ(CatListTestRows(*list), c.Rows);
         EXPECT_EQ(list->GetItemIndex(), c.RowAfter);
-        EXPECT_EQ(cat.GetItem(1)->GetD_Description(), "kept");
+        EXPECT_EQ(cat.FindItem("B", false)->GetD_Description(), "kept");
         delete list;
     }
 }

@@ -10,6 +10,7 @@
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatTreeLists.h"
 #include "catalog/CustomCat.h"
+#include "platform/gui/Forms.h"
 
 namespace {
 
@@ -27,6 +28,8 @@ protected:
         Cat.SetSortMode(0);
         Cat.SetSelectCatDlg(&Dlg);
         Dlg.SetCatalog(&Cat);
+        // A tree refills once it stands on a form, as the windows place it.
+        Tree.SetParent(&Form);
     }
     void Fill(std::initializer_list<TCatTreeTestRow> Rows)
     {
@@ -53,6 +56,7 @@ protected:
         for (int32_t i = 0; i < Cat.GetCount(); ++i) symbols.push_back(Cat.GetItem(i)->GetDisplaySymbol());
         return symbols;
     }
+    TForm Form{nullptr};
     TCat Cat{nullptr};
     TCatDlgTreeList Dlg{nullptr};
     TCatTreeList Tree{nullptr};
@@ -75,6 +79,7 @@ TEST_F(CatTreeLists, NodesNestByTreeLevelUpToTheLevelShown)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.MaxLevel);
         TCatTreeList tree(nullptr);
+        tree.SetParent(&Form);
         Dlg.MaxDisplayTreeLevel = c.MaxLevel;
         tree.SetCat(&Cat);
         std::vector<std::string> nodes;
@@ -99,6 +104,7 @@ TEST_F(CatTreeLists, TheDialogsExpandLevelDecidesWhichNodesOpen)
                            TCase{-1, {true, true, true}}}) {
         SCOPED_TRACE(c.Level);
         TCatTreeList tree(nullptr);
+        tree.SetParent(&Form);
         Dlg.SetExpandLevel(c.Level);
         tree.SetCat(&Cat);
         TcxTreeListNode* a = tree.TopNode();
