@@ -564,7 +564,7 @@ void TF_CustomCatForm::BuildTabs()
     // An empty head catalog that is not shown while empty gives up its tab; the others keep
     // their chain numbers.
     if (head && !head->VisibleIfEmpty && head->GetCount() == 0 && JwTabControl->GetTabs()->Count() > 0) {
-        JwTabControl->DeleteTab(0);
+        JwTabControl->GetTabs()->Delete(0);
         if (JwTabControl->GetTabs()->Count() == 0) {
             JwTabControl->SetVisible(false);
             JwTabControl->Clear();

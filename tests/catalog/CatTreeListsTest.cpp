@@ -28,7 +28,8 @@ protected:
         Cat.SetSortMode(0);
         Cat.SetSelectCatDlg(&Dlg);
         Dlg.SetCatalog(&Cat);
-        // A tree refills once it stands on a form, as the windows place it.
+        // A tree refills once it stands on a shown form, as the windows place it.
+        Form.Show();
         Tree.SetParent(&Form);
     }
     void Fill(std::initializer_list<TCatTreeTestRow> Rows)
