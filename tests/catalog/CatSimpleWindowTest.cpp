@@ -67,7 +67,7 @@ protected:
             Seen.TabsVisible = w->JwTabControl->GetVisible();
             Seen.Tab = w->JwTabControl->GetTabIndex();
             Seen.Row = w->LB_Items->GetItemIndex() >= 0 ? w->LB_Items->Items->Get(w->LB_Items->GetItemIndex()) : "";
-            Seen.ListTop = w->LB_Items->GetTop();
+            Seen.ListTop = w->Panel->GetTop() + w->LB_Items->GetTop();
             Act(w);
         };
         std::string result;
@@ -113,6 +113,7 @@ TEST_F(CatSimpleWindow, OpensOnTheCatalogThatHoldsTheSymbol)
         const std::string result = Select(c.Symbol, CatSimpleSelect);
         ASSERT_TRUE(Seen.Opened);
         EXPECT_TRUE(Seen.TabsVisible);
+        EXPECT_GE(Seen.ListTop, 22 + 16) << "the list stands under the tabs";
         EXPECT_EQ(Seen.Tab, c.Tab);
         EXPECT_EQ(Seen.Row, c.Row);
         EXPECT_EQ(result, c.Row);
@@ -138,7 +139,7 @@ TEST_F(CatSimpleWindow, AnEmptyLinkedCatalogShowsNoTabsAndTheControlsMoveUp)
         W->Btn_Cancel->Click();
     });
     EXPECT_FALSE(Seen.TabsVisible);
-    EXPECT_LT(Seen.ListTop, 22);
+    EXPECT_LT(Seen.ListTop, 22 + 16) << "the controls move up by the tabs' height";
     EXPECT_EQ(SettingsReadInteger(Key(), "CatTabIndex", 1, -1), -1) << "no tabs, no stored tab";
 }
 
