@@ -443,8 +443,8 @@ void TF_Cat::Resize()
     const int midLeft = 8 + kFCatListWidth + 8;
     const int midWidth = std::max(buttonsLeft - 4 - midLeft, 40);
     SymboleItems->SetBounds(8, top, kFCatListWidth, 16);
-    Label5->SetBounds(8, h - 4 - 16, 140, 16);
-    L_ElNo->SetBounds(150, h - 4 - 16, kFCatListWidth - 142, 16);
+    Label5->SetBounds(8, h - 4 - 16, 150, 16);
+    L_ElNo->SetBounds(160, h - 4 - 16, kFCatListWidth - 152, 16);
     LB_Items->SetBounds(8, top + 16, kFCatListWidth, std::max(Label5->GetTop() - 4 - (top + 16), 20));
 
     Label1->SetBounds(midLeft, top, midWidth, 16);
