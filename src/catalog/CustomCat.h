@@ -295,6 +295,13 @@ public:
     TGetDataFromControlsEvent OnGetDataFromControls;
     TGetNewItemEvent OnGetNewItem;
     TItemQueryEvent OnInsertItemQuery;
+    TItemQueryEvent OnDeleteItemQuery;
+    // A list or tree control placed a new item.
+    std::function<void(TObject* Sender, TControl* Control, TCatItem* Item)> OnAfterInsertItem;
+    // Set by the catalog search: the lists show only the items it marked as found.
+    bool SearchResultMode = false;
+    // The catalog keeps its tab in the windows of a chain also while it holds no items.
+    bool VisibleIfEmpty = false;
     TCatFileEvent OnLoadItems;
     TCatFileEvent OnStoreItems;
     TBeginSQLExportEvent OnBeginSQLExport;
@@ -329,6 +336,8 @@ public:
 
     // The item last announced, else the first item, else nullptr.
     TCatItem* GetCurrentItem();
+    // Sets the current item without telling anyone.
+    void SetCurrentItemQuiet(TCatItem* Item) { FCurrentItem = Item; }
     void DoItemSelChange(TCatItem* Item, bool GetDataFromItem);
     // The collection tells the catalog that an item leaves it.
     void ItemLeaving(TCatItem* Item);

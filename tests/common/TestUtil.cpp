@@ -1,5 +1,6 @@
 #include "common/TestUtil.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -92,19 +93,26 @@ void Pause(int ms)
 
 std::vector<std::string> AnswerMessageBoxes(int Code, const std::function<void()>& Act)
 {
+    return AnswerMessageBoxesInTurn({Code}, Act);
+}
+
+std::vector<std::string> AnswerMessageBoxesInTurn(const std::vector<int>& Codes, const std::function<void()>& Act)
+{
     const bool silent = SilentMode;
     SilentMode = false;
     std::vector<std::string> asked;
-    TF_MessageBoxExt* answered = nullptr;
+    // By serial: the next box may be made at the address of the last one.
+    uint64_t answered = 0;
     TTimer timer(nullptr);
     timer.SetInterval(10);
     timer.OnTimer = [&](TObject*) {
         auto* box = dynamic_cast<TF_MessageBoxExt*>(Screen->ActiveForm());
-        if (!box || box == answered) return;
-        answered = box;
+        if (!box || box->Serial() == answered) return;
+        answered = box->Serial();
         asked.push_back(box->Panel->L_Help->GetCaption());
+        const int code = Codes.empty() ? 0 : Codes[std::min(asked.size(), Codes.size()) - 1];
         for (TButton* b : box->Buttons().Buttons())
-            if (b->Tag == Code) b->Click();
+            if (b->Tag == code) b->Click();
     };
     try {
         Act();

@@ -33,3 +33,5 @@ void Pause(int ms);
 // Runs Act with the message boxes shown and answers each by clicking its button of Code;
 // answers the texts of the boxes shown.
 std::vector<std::string> AnswerMessageBoxes(int Code, const std::function<void()>& Act);
+// The same, answering the boxes in turn with Codes (the last code for any further box).
+std::vector<std::string> AnswerMessageBoxesInTurn(const std::vector<int>& Codes, const std::function<void()>& Act);

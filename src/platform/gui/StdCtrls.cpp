@@ -16,6 +16,7 @@
 
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 constexpr intptr_t BN_CLICKED = 0;
@@ -647,6 +648,20 @@ int TCustomListBox::ItemAtPos(TPoint Pos, bool Existing) const
     const int i = FTopIndex + Pos.Y / std::max(FItemHeight, 1);
     if (Pos.Y >= 0 && i < Items->Count()) return i;
     return Existing ? -1 : Items->Count();
+}
+
+int TCustomListBox::FindStringExact(int StartIndex, const std::string& Text) const
+{
+    const int count = Items->Count();
+    if (count == 0) return -1;
+    const int first = StartIndex < 0 || StartIndex >= count ? 0 : StartIndex + 1;
+    // Case folding only: a collating comparison would also match texts that differ in signs.
+    const std::string key = AnsiUpperCase(Text);
+    for (int n = 0; n < count; ++n) {
+        const int i = (first + n) % count;
+        if (AnsiUpperCase(Items->Get(i)) == key) return i;
+    }
+    return -1;
 }
 
 void TCustomListBox::SelectionChangedByUser()

@@ -150,6 +150,9 @@ public:
     // The item at a client point; -1 (or, with Existing false, the next index) when none.
     int ItemAtPos(TPoint Pos, bool Existing) const;
     TRect ItemRect(int Index) const;
+    // The first entry after StartIndex (wrapping round to it; -1: from the top) whose whole text
+    // equals Text, letter case ignored; -1 when none.
+    int FindStringExact(int StartIndex, const std::string& Text) const;
     TCanvas* GetCanvas() const { return FCanvas.get(); }
     TDrawItemEvent OnDrawItem;
 

@@ -1,0 +1,800 @@
+// The simple catalog window, and the base and split forms of the catalog tree windows.
+#include "catalog/FCat.h"
+#include "catalog/FCatSplitForm.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/FGlyphs.h"
+#include "catalog/CatItems.h"
+#include "catalog/CatListBoxes.h"
+#include "catalog/DMCatProducers.h"
+#include "controls/JwTabsExt.h"
+#include "foundation/MsgBox.h"
+#include "foundation/Settings.h"
+#include "graph/CatPictureWnd.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/BitBtn.h"
+#include "platform/gui/Buttons.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/ImgList.h"
+#include "platform/gui/Menus.h"
+#include "platform/gui/Messages.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+constexpr int kFCatTabHeight = 22;
+constexpr int kFCatButtonWidth = 100;
+constexpr int kFCatListWidth = 200;
+
+template <class T>
+T* FCatMake(TF_Cat* Form, const char* Name, TWinControl* Parent)
+{
+    auto* c = new T(Form);
+    c->SetName(Name);
+    if (Parent) c->SetParent(Parent);
+    return c;
+}
+
+TMenuItem* FCatMenuItem(TF_Cat* Form, const char* Name, const std::string& Caption, const std::string& Hint)
+{
+    auto* m = new TMenuItem(Form);
+    m->SetName(Name);
+    m->Caption = Caption;
+    m->Hint = Hint;
+    return m;
+}
+
+// One tab per catalog of the chain from Head, numbered by its place in the chain, with the
+// catalog's tab glyph (the default catalog glyph when it has none).
+void FCatAddChainTabs(TJwTabSetExt* Tabs, TImageList* Glyphs, TCustomCat* Head)
+{
+    int i = 0;
+    for (TCustomCat* c = Head; c; c = c->GetLinkedCat(), ++i) {
+        TBitmap glyph;
+        if (c->Images && c->GetTabImageIndex() >= 0 && c->GetTabImageIndex() < c->Images->Count())
+            c->Images->GetBitmap(c->GetTabImageIndex(), glyph);
+        else if (const TBitmap* def = GlyphsResGlyph("gl_CatTab"))
+            glyph.Assign(*def);
+        Glyphs->AddMasked(glyph, clFuchsia);
+        if (TTabItem* tab = Tabs->GetTabs()->AddTab(c->Caption)) {
+            tab->SetLongHint(c->Hint);
+            tab->SetImageIndex(i);
+        }
+    }
+}
+
+// The chain's catalog that holds the display symbol, each asked without the catalogs after it.
+TCustomCat* FCatFindInChain(TCustomCat* Head, const std::string& Symbol, int& Index)
+{
+    Index = 0;
+    for (TCustomCat* c = Head; c; c = c->GetLinkedCat(), ++Index) {
+        TCustomCat* linked = c->GetLinkedCat();
+        const bool selectEx = linked ? linked->SelectEx : false, viewEx = linked ? linked->ViewEx : false;
+        c->SetLinkedCat(nullptr);
+        TCatItem* found = nullptr;
+        try {
+            found = c->FindByDisplaySymbol(Symbol, true);
+        } catch (...) {
+            c->SetLinkedCat(linked);
+            throw;
+        }
+        c->SetLinkedCat(linked);
+        if (linked) {
+            linked->SelectEx = selectEx;
+            linked->ViewEx = viewEx;
+        }
+        if (found) return c;
+    }
+    Index = -1;
+    return nullptr;
+}
+
+
+// Below this width of the narrowest monitor the left list may be narrowed further.
+constexpr int kCatFormNarrowMonitor = 1150;
+
+TAction* CatFormAction(TF_CustomCatForm* Form, const char* Name, const std::string& Caption, const std::string& Hint)
+{
+    auto* a = new TAction(Form);
+    a->SetName(Name);
+    a->Caption = Caption;
+    a->Hint = Hint;
+    a->SetActionList(Form->ActionList);
+    return a;
+}
+
+TPanel* CatFormPanel(TComponent* Owner, const char* Name, TWinControl* Parent)
+{
+    auto* p = new TPanel(Owner);
+    p->SetName(Name);
+    p->SetCaption("");
+    p->SetParent(Parent);
+    return p;
+}
+
+} // namespace
+
+TF_Cat::TF_Cat(TCatDlg* Dialog) : TCustomCatDlgForm(Dialog), FCatDlg(Dialog), FCatImageList(std::make_unique<TImageList>(nullptr))
+{
+    SetName("F_Cat");
+    HelpContext = 62120;
+    SetBorderIcons(biSystemMenu);
+    SetPosition(poScreenCenter);
+    KeyPreview = true;
+    TCustomCatDlgForm::Dialog = FCatDlg;
+    Cat = FCatDlg ? FCatDlg->GetCatalog() : nullptr;
+    SetBounds(0, 0, 600, 430);
+
+    Panel = FCatMake<TPanel>(this, "Panel", this);
+    Panel->SetCaption("");
+    JwTabControl = FCatMake<TJwTabSetExt>(this, "JwTabControl", this);
+    JwTabControl->SetImages(FCatImageList.get());
+    JwTabControl->SetTabHeight(kFCatTabHeight);
+    JwTabControl->OnChange = [this](TObject*, int Tab) { JwTabControlChange(Tab); };
+
+    SymboleItems = FCatMake<TLabel>(this, "SymboleItems", Panel);
+    SymboleItems->SetCaption("Си&мволы:");
+    LB_Items = FCatMake<TCatListBox>(this, "LB_Items", Panel);
+    LB_Items->Hint = "|Lista symboli elementów.";
+    LB_Items->SetNeedAllItemData(true);
+    Label5 = FCatMake<TLabel>(this, "Label5", Panel);
+    Label5->SetCaption("Элемент : общее кол-во:");
+    L_ElNo = FCatMake<TLabel>(this, "L_ElNo", Panel);
+    L_ElNo->Hint = "|Число доступных элементов";
+
+    Label1 = FCatMake<TLabel>(this, "Label1", Panel);
+    Label1->SetCaption("Описание");
+    Mem_Opis = FCatMake<TMemo>(this, "Mem_Opis", Panel);
+    Mem_Opis->Hint = "|Описание выбранного элемента.";
+    Mem_Opis->SetReadOnly(true);
+    Mem_AddDescription = FCatMake<TMemo>(this, "Mem_AddDescription", Panel);
+    Mem_AddDescription->Hint = Mem_Opis->Hint;
+    Mem_AddDescription->SetReadOnly(true);
+    Label2 = FCatMake<TLabel>(this, "Label2", Panel);
+    Label2->SetCaption("Считывание каталога - пожалуйста ожидайте");
+    Label2->SetVisible(false);
+
+    L_Prod = FCatMake<TLabel>(this, "L_Prod", Panel);
+    L_Prod->SetCaption("Производитель");
+    ED_Producer = FCatMake<TEdit>(this, "ED_Producer", Panel);
+    ED_Producer->Hint = "|Symbol producenta wybranego elementu.";
+    ED_Producer->SetReadOnly(true);
+    SB_ProdInfo = FCatMake<TSpeedButton>(this, "SB_ProdInfo", Panel);
+    SB_ProdInfo->Hint = "|Информация о производителе.";
+    L_NotUpdated = FCatMake<TLabel>(this, "L_NotUpdated", Panel);
+    L_NotUpdated->SetCaption("необновленный");
+    L_NotUpdated->Hint = "!C255¤!B!P12¤Продукция данного производителя давно не обновлялась!p!b";
+    L_NotUpdated->SetVisible(false);
+    Sbtn_NotUpdated = FCatMake<TSpeedButton>(this, "Sbtn_NotUpdated", Panel);
+    Sbtn_NotUpdated->SetCaption("Informacja o producencie ...");
+    Sbtn_NotUpdated->Hint = "Informacja o producencie.";
+    Sbtn_NotUpdated->SetVisible(false);
+
+    L_SelProducer = FCatMake<TLabel>(this, "L_SelProducer", Panel);
+    L_SelProducer->SetCaption("Выбор &производителя:");
+    CB_SelProducer = FCatMake<TProdComboBox>(this, "CB_SelProducer", Panel);
+    CB_SelProducer->Hint = "|Wybierz producenta urządzeń wyświetlanych w liście.";
+    Sbtn_AllProd = FCatMake<TSpeedButton>(this, "Sbtn_AllProd", Panel);
+    Sbtn_AllProd->Hint = "Wszyscy";
+    L_SelTyp = FCatMake<TLabel>(this, "L_SelTyp", Panel);
+    L_SelTyp->SetCaption("&Тип оборудования:");
+    CB_SelTyp = FCatMake<TTypesComboBox>(this, "CB_SelTyp", Panel);
+    CB_SelTyp->Hint = "|Wybierz z listy typ urządzeń.";
+    Sbtn_AllTypes = FCatMake<TSpeedButton>(this, "Sbtn_AllTypes", Panel);
+    Sbtn_AllTypes->Hint = "Все";
+    PicWnd = FCatMake<TCatPictureWnd>(this, "PicWnd", Panel);
+    PicWnd->SetVisible(false);
+
+    Btn_Select = FCatMake<TBitBtn>(this, "Btn_Select", Panel);
+    Btn_Select->SetCaption("&Выбрать");
+    Btn_Select->Hint = "Выбор элемента";
+    Btn_Cancel = FCatMake<TBitBtn>(this, "Btn_Cancel", Panel);
+    Btn_Cancel->SetKind(bkCancel);
+    Btn_Cancel->SetCaption("&Отмена");
+    Btn_Cancel->Hint = "Закрывает окно без применения введеных изменений.";
+    Btn_Help = FCatMake<TBitBtn>(this, "Btn_Help", Panel);
+    Btn_Help->SetKind(bkHelp);
+    Btn_Help->SetCaption("Справк&а");
+    Btn_Info = FCatMake<TButton>(this, "Btn_Info", Panel);
+    Btn_Info->SetCaption("&Характеристика");
+    Btn_Info->Hint = "|Высветится характеристика указанного элемента.";
+    Btn_DKman = FCatMake<TButton>(this, "Btn_DKman", Panel);
+    Btn_DKman->SetCaption("&Кат. данные ...");
+    Btn_DKman->Hint = "|Переход к каталожным данным с целью добавления новых элементов.";
+
+    PopupMenu = new TPopupMenu(this);
+    PopupMenu->SetName("PopupMenu");
+    M_Characteristics = FCatMenuItem(this, "M_Characteristics", "&Характеристика",
+                                     "Отображается характеристика указанного элемента.");
+    M_ProducerInfo = FCatMenuItem(this, "M_ProducerInfo", "Информация о &производителе",
+                                  "Отображается информация о производителе указанного элемента.");
+    M_Select = FCatMenuItem(this, "M_Select", "&Выбрать", "Выбирается указанный элемент.");
+    M_Characteristics2 = FCatMenuItem(this, "M_Characteristics2", "C&harakterystyka",
+                                      "Wyświetla charakterystykę wskazanego elementu.");
+    M_Characteristics2->ShortCut = VK_F1;
+    for (TMenuItem* m : {M_Characteristics2, M_ProducerInfo, M_Select}) PopupMenu->Items->Add(m);
+    LB_Items->SetPopupMenu(PopupMenu);
+
+    LB_Items->SetMemoOpis(Mem_Opis);
+    LB_Items->SetEditProducer(ED_Producer);
+    CB_SelProducer->SetCatListBox(LB_Items);
+    CB_SelProducer->SetAllItemsControl(Sbtn_AllProd);
+    CB_SelTyp->SetCatListBox(LB_Items);
+    CB_SelTyp->SetProdComboBox(CB_SelProducer);
+    CB_SelTyp->SetAllItemsControl(Sbtn_AllTypes);
+
+    LB_Items->OnChangeItem = [this](TObject*, TCatItem* Item) { LB_ItemsChangeItem(Item); };
+    LB_Items->OnClick = [this](TObject*) { UpdateInfo(); };
+    LB_Items->OnDblClick = [this](TObject*) {
+        if (Btn_Select->GetVisible()) Btn_SelectClick();
+    };
+    Btn_Select->OnClick = [this](TObject*) { Btn_SelectClick(); };
+    M_Select->OnClick = [this](TObject*) { Btn_SelectClick(); };
+    Btn_Info->OnClick = [this](TObject*) { Btn_InfoClick(); };
+    M_Characteristics->OnClick = [this](TObject*) { Btn_InfoClick(); };
+    M_Characteristics2->OnClick = [this](TObject*) {
+        if (TCatItem* item = LB_Items->GetCurrentItem()) item->ShowInfo(this);
+    };
+    for (TMenuItem* m : {M_ProducerInfo}) m->OnClick = [this](TObject*) { Btn_ProdInfoClick(); };
+    SB_ProdInfo->OnClick = [this](TObject*) { Btn_ProdInfoClick(); };
+    ED_Producer->OnDblClick = [this](TObject*) { Btn_ProdInfoClick(); };
+    ED_Producer->OnChange = [this](TObject*) { ED_ProducerChange(); };
+    Sbtn_NotUpdated->OnClick = [](TObject*) { ShowInfo(TDM_CatProducers::GetNotUpdatedNotice()); };
+    Btn_DKman->OnClick = [this](TObject*) { Btn_DKManClick(); };
+
+    BuildTabs();
+    Resize();
+    if (FCatDlg && FCatDlg->StoreSize) RestoreFormSizeByName(this, GetName(), true, 1);
+    // On top until it is activated.
+    SetFormStyle(fsStayOnTop);
+}
+
+TF_Cat::~TF_Cat()
+{
+    Destroying();
+    if (FCatDlg && FCatDlg->StoreSize) SaveFormSize(this, 1);
+    if (JwTabControl->GetVisible() && FCatDlg && FCatDlg->Owner())
+        SettingsWriteInteger(JwTabControl->GetTabIndex(), SettingsKey(), "CatTabIndex", 1);
+    if (FCatDlg && FCatDlg->GetCatalog())
+        for (TCustomCat* c = FCatDlg->GetCatalog(); c; c = c->GetLinkedCat()) c->InDialog = false;
+}
+
+std::string TF_Cat::SettingsKey() const { return FCatDlg->Owner()->GetName() + "_" + FCatDlg->GetName(); }
+
+TCustomCat* TF_Cat::ChainCat(int Index) const
+{
+    TCustomCat* c = FCatDlg ? FCatDlg->GetCatalog() : nullptr;
+    for (int i = 0; c && i < Index; ++i) c = c->GetLinkedCat();
+    return Index >= 0 ? c : nullptr;
+}
+
+void TF_Cat::BuildTabs()
+{
+    TCustomCat* head = FCatDlg ? FCatDlg->GetCatalog() : nullptr;
+    TCustomCat* linked = head ? head->GetLinkedCat() : nullptr;
+    if (linked && linked->GetCount() > 0) {
+        JwTabControl->SetVisible(true);
+        JwTabControl->Clear();
+        FCatImageList->Clear();
+        FCatAddChainTabs(JwTabControl, FCatImageList.get(), head);
+        return;
+    }
+    JwTabControl->SetVisible(false);
+    JwTabControl->Clear();
+}
+
+void TF_Cat::Activate()
+{
+    TCustomCatDlgForm::Activate();
+    if (FActivated) return;
+    FActivated = true;
+    FormActivate();
+}
+
+void TF_Cat::FormActivate()
+{
+    SetFormStyle(fsNormal);
+    if (JwTabControl->GetVisible() && FCatDlg && FCatDlg->Owner()) {
+        JwTabControl->SetTabIndex(SettingsReadByte(SettingsKey(), "CatTabIndex", 1, 0));
+        JwTabControlChange(JwTabControl->GetTabIndex());
+    }
+    {
+        TWaitCursor wait;
+        CB_SelTyp->SetTypesSet(FCatDlg ? FCatDlg->ItemTypes : nullptr);
+        TCustomCat* head = FCatDlg ? FCatDlg->GetCatalog() : nullptr;
+        if (head && head->GetLinkedCat() && !SymbolText.empty()) {
+            int index = -1;
+            if (TCustomCat* found = FCatFindInChain(head, SymbolText, index)) {
+                Cat = found;
+                if (JwTabControl->GetVisible()) JwTabControl->SetTabIndex(index);
+            }
+        }
+        LoadCat();
+    }
+    int row = LB_Items->FindStringExact(-1, SymbolText);
+    if (row < 0 && LB_Items->Items->Count() > 0) row = 0;
+    if (row >= 0) {
+        LB_Items->SetItemIndex(row);
+        if (LB_Items->GetMultiSelect()) LB_Items->SetSelected(row, true);
+        LB_Items->CheckSelectionChange();
+        LB_Items->SetTopIndex(std::max(row - 2, 0));
+        if (LB_Items->CanFocus()) LB_Items->SetFocus();
+    }
+    UpdateInfo();
+}
+
+void TF_Cat::LoadCat()
+{
+    LB_Items->SetCat(Cat);
+    CB_SelProducer->SetItemIndex(CB_SelProducer->Items->IndexOf(LoadStr(1938)));
+    CB_SelTyp->SetItemIndex(CB_SelTyp->Items->IndexOf(LoadStr(1940)));
+    UpdateInfo();
+}
+
+void TF_Cat::JwTabControlChange(int Tab)
+{
+    if (!JwTabControl->GetVisible()) return;
+    TCustomCat* c = ChainCat(Tab);
+    if (!c || c == Cat) return;
+    Cat = c;
+    LoadCat();
+}
+
+void TF_Cat::UpdateInfo()
+{
+    const int count = LB_Items->Items->Count();
+    const int row = LB_Items->GetItemIndex();
+    L_ElNo->SetCaption(row >= 0 && count > 0 ? std::to_string(row + 1) + " : " + std::to_string(count)
+                                             : std::to_string(count));
+    TCatItem* item = LB_Items->GetCurrentItem();
+    Btn_Info->SetEnabled(item != nullptr);
+    Btn_Select->SetEnabled(item != nullptr);
+    Mem_Opis->SetText(item ? item->GetListDescription() : std::string());
+    ED_Producer->SetText(item ? item->GetDisplayProducer() : std::string());
+    SB_ProdInfo->SetEnabled(!Trim(ED_Producer->GetText()).empty());
+}
+
+void TF_Cat::LB_ItemsChangeItem(TCatItem* NewCatItem)
+{
+    if (!NewCatItem) return;
+    TCatItem* block = NewCatItem->GetBlockItem();
+    if (block && block->GetCat()) {
+        PicWnd->SetCat(block->GetCat());
+        PicWnd->SetSymbol(block->GetDisplaySymbol());
+        PicWnd->SetVisible(true);
+    } else {
+        PicWnd->SetSymbol("");
+        PicWnd->SetVisible(false);
+    }
+    const std::string more = NewCatItem->GetAddDescription();
+    Mem_AddDescription->SetText(more);
+    Mem_AddDescription->SetVisible(!more.empty());
+}
+
+void TF_Cat::ShowNotUpdated(bool Value)
+{
+    L_NotUpdated->SetVisible(Value);
+    Sbtn_NotUpdated->SetVisible(Value);
+    ED_Producer->SetColor(Value ? clRed : clWindow);
+}
+
+void TF_Cat::ED_ProducerChange()
+{
+    TCatItem* item = LB_Items->GetCurrentItem();
+    TCatItem* producer = nullptr;
+    ShowNotUpdated(item && DM_CatProducers && DM_CatProducers->FindProducer(item->GetProducer(), producer) &&
+                   producer && producer->GetNotUpdated());
+}
+
+void TF_Cat::Btn_SelectClick()
+{
+    if (TCatItem* item = Cat ? Cat->GetCurrentItem() : nullptr) {
+        if (TCatItem* found = Cat->FindBySymbol(item->GetProdSymbol(), true)) Cat->SetCurrentItemQuiet(found);
+    }
+    TCatItem* current = LB_Items->GetCurrentItem();
+    SymbolText = current ? current->GetDisplaySymbol() : std::string();
+    SetModalResult(mrOk);
+}
+
+void TF_Cat::Btn_InfoClick()
+{
+    TCatItem* current = LB_Items->GetCurrentItem();
+    SymbolText = current ? current->GetDisplaySymbol() : std::string();
+    SetModalResult(mrCatSwitchWindow);
+}
+
+void TF_Cat::Btn_ProdInfoClick()
+{
+    TCatItem* item = LB_Items->GetCurrentItem();
+    if (item && DM_CatProducers) DM_CatProducers->ShowProducer(this, item->GetProducer());
+}
+
+void TF_Cat::Btn_DKManClick()
+{
+    if (FCatDlg) FCatDlg->OpenCatalogData(this);
+}
+
+void TF_Cat::KeyDown(uint16_t& Key, TShiftState Shift)
+{
+    if (Key == VK_ESCAPE && Shift == 0) {
+        Key = 0;
+        SetModalResult(mrCancel);
+        return;
+    }
+    TCustomCatDlgForm::KeyDown(Key, Shift);
+}
+
+void TF_Cat::Resize()
+{
+    TCustomCatDlgForm::Resize();
+    // Nothing to place until the last control exists.
+    if (!Btn_DKman) return;
+    // Without tabs the panel, and every control on it, moves up by the tabs' height.
+    const int panelTop = JwTabControl->GetVisible() ? kFCatTabHeight + 2 : 2;
+    JwTabControl->SetBounds(2, 2, ClientWidth() - 4, kFCatTabHeight);
+    Panel->SetBounds(2, panelTop, ClientWidth() - 4, std::max(ClientHeight() - panelTop - 2, 0));
+    const int w = Panel->ClientWidth(), h = Panel->ClientHeight();
+    const int top = 4;
+    const int buttonsLeft = w - 4 - kFCatButtonWidth;
+    const int midLeft = 8 + kFCatListWidth + 8;
+    const int midWidth = std::max(buttonsLeft - 4 - midLeft, 40);
+    SymboleItems->SetBounds(8, top, kFCatListWidth, 16);
+    Label5->SetBounds(8, h - 4 - 16, 150, 16);
+    L_ElNo->SetBounds(160, h - 4 - 16, kFCatListWidth - 152, 16);
+    LB_Items->SetBounds(8, top + 16, kFCatListWidth, std::max(Label5->GetTop() - 4 - (top + 16), 20));
+
+    Label1->SetBounds(midLeft, top, midWidth, 16);
+    Mem_Opis->SetBounds(midLeft, top + 16, w - 4 - midLeft, 48);
+    Btn_Info->SetBounds(buttonsLeft, top + 70, kFCatButtonWidth, 25);
+    Btn_DKman->SetBounds(buttonsLeft, top + 98, kFCatButtonWidth, 25);
+    L_Prod->SetBounds(midLeft, top + 70, 100, 16);
+    L_NotUpdated->SetBounds(midLeft + 104, top + 70, 100, 16);
+    ED_Producer->SetBounds(midLeft, top + 86, midWidth - 24, 21);
+    SB_ProdInfo->SetBounds(midLeft + midWidth - 22, top + 86, 22, 21);
+    Sbtn_NotUpdated->SetBounds(midLeft, top + 108, midWidth, 16);
+    L_SelProducer->SetBounds(midLeft, top + 126, midWidth, 16);
+    CB_SelProducer->SetBounds(midLeft, top + 142, midWidth - 23, 21);
+    Sbtn_AllProd->SetBounds(midLeft + midWidth - 22, top + 142, 22, 21);
+    L_SelTyp->SetBounds(midLeft, top + 166, midWidth, 16);
+    CB_SelTyp->SetBounds(midLeft, top + 182, midWidth - 23, 21);
+    Sbtn_AllTypes->SetBounds(midLeft + midWidth - 22, top + 182, 22, 21);
+
+    Btn_Help->SetBounds(buttonsLeft, h - 4 - 25, kFCatButtonWidth, 25);
+    Btn_Cancel->SetBounds(buttonsLeft, Btn_Help->GetTop() - 2 - 25, kFCatButtonWidth, 25);
+    Btn_Select->SetBounds(buttonsLeft, Btn_Cancel->GetTop() - 2 - 25, kFCatButtonWidth, 25);
+
+    // The picture stands under the type filter, as high as the smaller of its width and 60 % of
+    // the height left under it.
+    const int picTop = CB_SelTyp->GetTop() + CB_SelTyp->GetHeight() + 6;
+    const int picRight = (Btn_Info->GetVisible() || Btn_DKman->GetVisible()) ? buttonsLeft - 4 : Btn_Select->GetLeft() - 4;
+    const int picWidth = std::max(picRight - midLeft, 0);
+    const int below = std::max(h - picTop, 0);
+    const int picHeight = std::max(std::min(picWidth, static_cast<int>(std::nearbyint(below * 0.6)) - 4), 0);
+    PicWnd->SetBounds(midLeft, picTop, picWidth, picHeight);
+    const int addTop = picTop + picHeight + 4;
+    Mem_AddDescription->SetBounds(midLeft, addTop, picWidth, std::max(h - 4 - addTop, 0));
+}
+
+void RegisterCatSimpleWindow()
+{
+    SetCatWindowFactory([](TCatWindowKind Kind, TComponent* Dialog, TComponent*) -> TCustomCatDlgForm* {
+        auto* dlg = dynamic_cast<TCatDlg*>(Dialog);
+        if (Kind != cwkSimple || !dlg) return nullptr;
+        return new TF_Cat(dlg);
+    });
+}
+
+// ------------------------------------------------------------------------ TF_CustomCatForm
+
+TF_CustomCatForm::TF_CustomCatForm(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg)
+    : TMDIChildDataForm(AOwner), CatDlg(ACatDlg), FCatImageList(std::make_unique<TImageList>(nullptr))
+{
+    HelpContext = 62120;
+    SetPosition(poScreenCenter);
+    CloseOnEscape = true;
+    SetBounds(0, 0, 640, 440);
+    JwTabControl = new TJwTabSetExt(this);
+    JwTabControl->SetName("JwTabControl");
+    JwTabControl->SetParent(this);
+    JwTabControl->SetTabHeight(kFCatTabHeight);
+    JwTabControl->SetImages(FCatImageList.get());
+    JwTabControl->OnChange = [this](TObject*, int Tab) { JwTabControlChange(Tab); };
+    P_All = CatFormPanel(this, "P_All", this);
+    PAll_Left = CatFormPanel(this, "PAll_Left", this);
+    PAll_Left->SetVisible(false);
+    ActionList = new TActionList(this);
+    act_CatItemProducerInfo = CatFormAction(this, "act_CatItemProducerInfo", "Информация о &производителе",
+                                            "Отображает информацию о производителе текущего элемента. ");
+    act_ItemProducerInfo = CatFormAction(this, "act_ItemProducerInfo", "Информация о &производителе",
+                                         "Отображает информацию о производителе выделенного элемента.");
+    act_CatItemInfo = CatFormAction(
+        this, "act_CatItemInfo", "Характеристика",
+        "Переключает окно в расширенный режим, отображающий подробную характеристику элементов.");
+    act_ItemInfo =
+        CatFormAction(this, "act_ItemInfo", "Характеристика", "Отображает характеристику выделенного элемента.");
+    act_CloseInfo = CatFormAction(this, "act_CloseInfo", "Скрыть характеристику",
+                                  "Переключает окно в упрощенный режим, не отображающий характеристики элемента.");
+    act_Select = CatFormAction(this, "act_Select", "Выбрать", "Выбирает текущий элемент.");
+    act_DKMan = CatFormAction(this, "act_DKMan", "Каталожные данные...",
+                              "Каталожные данные|Переход в каталожные данные с целью добавления новых элементов.");
+    act_DKMan->OnExecute = [this](TObject*) {
+        if (CatDlg) CatDlg->OpenCatalogData(this);
+    };
+
+    SetCurrentCatDlg(CatDlg);
+    Cat = CatDlg ? CatDlg->GetCatalog() : nullptr;
+    ApplyListWidth();
+    if (CatDlg) {
+        HelpContext = CatDlg->HelpContext;
+        SetCaption(CatDlg->GetCaption());
+    }
+    act_Select->Visible = GetCatDisplayMode() == cdmSelectItem || GetCatDisplayMode() == cdmEditandSelectItems;
+    PreferredTab = -1;
+    int i = 0;
+    for (TCustomCat* c = Cat; c; c = c->GetLinkedCat(), ++i)
+        if (c == ACat) PreferredTab = i;
+    BuildTabs();
+}
+
+TF_CustomCatForm::~TF_CustomCatForm()
+{
+    Destroying();
+    if (TabsShown() && CatDlg && CatDlg->Owner())
+        SettingsWriteInteger(JwTabControl->GetTabIndex(), SettingsKey(), "CatTabIndex", 1);
+    for (TCustomCat* c = CatDlg ? CatDlg->GetCatalog() : nullptr; c; c = c->GetLinkedCat()) {
+        c->DoItemSelChange(nullptr, true);
+        c->InDialog = false;
+    }
+}
+
+void TF_CustomCatForm::BuildTabs()
+{
+    TCustomCat* head = CatDlg ? CatDlg->GetCatalog() : nullptr;
+    TCustomCat* linked = head ? head->GetLinkedCat() : nullptr;
+    JwTabControl->Clear();
+    FCatImageList->Clear();
+    if (linked && (linked->VisibleIfEmpty || linked->GetCount() > 0)) {
+        JwTabControl->SetVisible(!PAll_Left->GetVisible());
+        FCatAddChainTabs(JwTabControl, FCatImageList.get(), head);
+    } else {
+        JwTabControl->SetVisible(false);
+    }
+    // An empty head catalog that is not shown while empty gives up its tab; the others keep
+    // their chain numbers.
+    if (head && !head->VisibleIfEmpty && head->GetCount() == 0 && JwTabControl->GetTabs()->Count() > 0) {
+        JwTabControl->GetTabs()->Delete(0);
+        if (JwTabControl->GetTabs()->Count() == 0) {
+            JwTabControl->SetVisible(false);
+            JwTabControl->Clear();
+        }
+    }
+    UpdateConstraints();
+}
+
+bool TF_CustomCatForm::TabsShown() const { return JwTabControl->GetVisible() || PAll_Left->GetVisible(); }
+
+std::string TF_CustomCatForm::SettingsKey() const
+{
+    return (CatDlg && CatDlg->Owner() ? CatDlg->Owner()->GetName() : std::string()) + "_" +
+           (CatDlg ? CatDlg->GetName() : std::string());
+}
+
+TCustomCat* TF_CustomCatForm::ChainCat(int Index) const
+{
+    TCustomCat* c = CatDlg ? CatDlg->GetCatalog() : nullptr;
+    for (int i = 0; c && i < Index; ++i) c = c->GetLinkedCat();
+    return Index >= 0 ? c : nullptr;
+}
+
+void TF_CustomCatForm::SetCurrentCatDlg(TCatDlg* Dlg)
+{
+    if (Dlg == FCurrentCatDlg) return;
+    FCurrentCatDlg = Dlg;
+    ApplyListWidth();
+}
+
+TCatDisplayMode TF_CustomCatForm::GetCatDisplayMode() const { return Cat ? Cat->DisplayMode : cdmViewItems; }
+
+void TF_CustomCatForm::SetSelSymbol(const std::string& Symbol)
+{
+    if (Symbol == SelSymbol) return;
+    SelSymbol = Symbol;
+    if (Activated) ShowSelSymbolItem();
+}
+
+void TF_CustomCatForm::JwTabControlChange(int Tab)
+{
+    if (!TabsShown()) return;
+    TCustomCat* c = ChainCat(Tab);
+    if (!c || c == Cat) return;
+    SaveListLayout();
+    Cat = c;
+    SetCurrentCatDlg(c->GetCurrentDialog() ? c->GetCurrentDialog() : CatDlg);
+    CatChanged();
+}
+
+void TF_CustomCatForm::CatChanged()
+{
+    UpdateCommands();
+    LoadListLayout();
+    if (!Cat) return;
+    if (Cat->HelpContext != 0) HelpContext = Cat->HelpContext;
+    if (!Cat->Caption.empty()) SetCaption(Cat->Caption);
+}
+
+void TF_CustomCatForm::UpdateCommands()
+{
+    TCatItem* focused = GetFocusedObject();
+    TCatItem* current = GetFocusedCatItem();
+    act_ItemProducerInfo->Enabled = focused && !focused->GetDisplayProducer().empty();
+    act_CatItemProducerInfo->Enabled = current && !current->GetDisplayProducer().empty();
+    act_ItemInfo->Enabled = focused != nullptr;
+    act_CatItemInfo->Enabled = current != nullptr;
+}
+
+void TF_CustomCatForm::ShowSelSymbolItem()
+{
+    TWaitCursor wait;
+    const int remembered = SettingsReadByte(SettingsKey(), "CatTabIndex", 1, 0);
+    int found = -1;
+    TCustomCat* head = CatDlg ? CatDlg->GetCatalog() : nullptr;
+    if (!SelSymbol.empty() && head && head->GetLinkedCat()) {
+        if (PreferredTab >= 0 && PreferredTab < JwTabControl->GetTabs()->Count()) {
+            found = PreferredTab;
+        } else {
+            int i = 0;
+            for (TCustomCat* c = head; c && found < 0; c = c->GetLinkedCat(), ++i)
+                for (int32_t k = 0; k < c->GetCount() && found < 0; ++k)
+                    if (c->GetItem(k)->GetDisplaySymbol() == SelSymbol) found = i;
+        }
+        if (found >= 0) Cat = ChainCat(found);
+    }
+    if (TabsShown() && CatDlg && CatDlg->Owner()) {
+        const int tab = found >= 0 ? found : remembered;
+        // A chain number without a tab (the head's, when it gave its tab up) selects the first.
+        JwTabControl->SetTabIndex(JwTabControl->GetTabByIndex(tab) ? tab : JwTabControl->PositionToOryginal(0));
+        if (TCustomCat* c = ChainCat(JwTabControl->GetTabIndex())) Cat = c;
+    }
+    CatChanged();
+    UpdateCommands();
+}
+
+void TF_CustomCatForm::Activate()
+{
+    TMDIChildDataForm::Activate();
+    if (Activated) return;
+    Resize();
+    Activated = true;
+    ShowSelSymbolItem();
+}
+
+void TF_CustomCatForm::Resize()
+{
+    TMDIChildDataForm::Resize();
+    if (!PAll_Left) return;
+    const int left = PAll_Left->GetVisible() ? PAll_Left->GetWidth() : 0;
+    const int top = JwTabControl->GetVisible() ? kFCatTabHeight + 2 : 2;
+    JwTabControl->SetBounds(0, 0, ClientWidth(), kFCatTabHeight);
+    P_All->SetBounds(left, top, ClientWidth() - left, std::max(ClientHeight() - top - BottomReserve, 0));
+}
+
+// ------------------------------------------------------------------------ TF_CustomCatSplitForm
+
+TF_CustomCatSplitForm::TF_CustomCatSplitForm(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg)
+    : TF_CustomCatForm(AOwner, ACat, ACatDlg)
+{
+    P_Left = CatFormPanel(this, "P_Left", P_All);
+    P_Left->SetWidth(220);
+    P_Right = CatFormPanel(this, "P_Right", P_All);
+    P_Top = CatFormPanel(this, "P_Top", P_Right);
+    P_Top->SetHeight(180);
+    P_Top->SetVisible(false);
+    P_Bottom = CatFormPanel(this, "P_Bottom", P_Right);
+    ApplyListWidth();
+
+    auto* tree = dynamic_cast<TCatDlgTreeList*>(CatDlg);
+    const TCatFormDisplayMode def = tree ? tree->DefaultCatFormDisplayMode : cfdm_ListLeft;
+    const std::string key = SettingsKey();
+    if (CatDlg && HasCatOption(CatDlg->GetOptions(), voDontChangeFormDisplayMode)) {
+        FixedDisplayMode = false;
+        SetDisplayMode(def);
+        FixedDisplayMode = true;
+    } else {
+        const int32_t stored = SettingsReadInteger(key, "CatFormDisplayMode", 1, def);
+        SetDisplayMode(stored >= cfdm_ListLeft && stored <= cfdm_ListAll ? static_cast<TCatFormDisplayMode>(stored)
+                                                                          : def);
+    }
+    LeftSplitterVisible = SettingsReadBool(key, "LeftListVisible", 1, true);
+    P_Left->SetWidth(SettingsReadInteger(key, "LeftListWidth", 1, P_Left->GetWidth()));
+    P_Top->SetHeight(SettingsReadInteger(key, "LeftListHeight", 1, P_Top->GetHeight()));
+    int narrowest = 0;
+    for (int i = 0; Screen && i < Screen->MonitorCount(); ++i) {
+        const int w = Screen->Monitors(i)->Width();
+        narrowest = narrowest == 0 ? w : std::min(narrowest, w);
+    }
+    if (narrowest > 0 && narrowest < kCatFormNarrowMonitor) LeftMinSize = 120;
+    ApplyDisplayMode();
+}
+
+TF_CustomCatSplitForm::~TF_CustomCatSplitForm()
+{
+    Destroying();
+    const std::string key = SettingsKey();
+    SettingsWriteInteger(FDisplayMode, key, "CatFormDisplayMode", 1);
+    SettingsWriteBool(LeftSplitterVisible, key, "LeftListVisible", 1);
+    if (P_Left->GetWidth() > 0) SettingsWriteInteger(P_Left->GetWidth(), key, "LeftListWidth", 1);
+    if (P_Top->GetHeight() > 0) SettingsWriteInteger(P_Top->GetHeight(), key, "LeftListHeight", 1);
+}
+
+void TF_CustomCatSplitForm::SetDisplayMode(TCatFormDisplayMode Mode)
+{
+    if (FixedDisplayMode || Mode == FDisplayMode) return;
+    SaveListLayout();
+    FDisplayMode = Mode;
+    LoadListLayout();
+    ApplyDisplayMode();
+    UpdateCommands();
+}
+
+void TF_CustomCatSplitForm::ApplyDisplayMode()
+{
+    if (!P_Bottom) return;
+    const bool left = FDisplayMode == cfdm_ListLeft;
+    P_Left->SetVisible(left);
+    P_Top->SetVisible(!left);
+    P_Bottom->SetVisible(FDisplayMode != cfdm_ListAll);
+    UpdateConstraints();
+    Resize();
+}
+
+void TF_CustomCatSplitForm::ApplyListWidth()
+{
+    if (!P_Left || !GetCurrentCatDlg() || GetCurrentCatDlg()->ItemsListBoxWidth <= 0) return;
+    P_Left->SetWidth(std::max(P_Left->GetWidth(), GetCurrentCatDlg()->ItemsListBoxWidth));
+    LeftMinSize = GetCurrentCatDlg()->ItemsListBoxWidth;
+}
+
+bool TF_CustomCatSplitForm::CanResizeLeft(int NewSize) const
+{
+    return NewSize >= LeftMinSize && P_All->GetWidth() - NewSize - SplitterSize > MinDetailWidth;
+}
+
+bool TF_CustomCatSplitForm::CanResizeTop(int NewSize) const
+{
+    return NewSize >= TopMinSize && P_All->GetHeight() - NewSize - SplitterSize > MinDetailHeight;
+}
+
+void TF_CustomCatSplitForm::UpdateCommands()
+{
+    TF_CustomCatForm::UpdateCommands();
+    // The details area shows the characteristics beside the list in the other modes.
+    if (FDisplayMode != cfdm_ListAll) act_ItemInfo->Enabled = false;
+}
+
+void TF_CustomCatSplitForm::Resize()
+{
+    TF_CustomCatForm::Resize();
+    if (!P_Bottom) return;
+    const int w = P_All->GetWidth(), h = P_All->GetHeight();
+    if (FDisplayMode == cfdm_ListLeft) {
+        const int leftWidth = std::max(std::min(P_Left->GetWidth(), w - SplitterSize - MinDetailWidth), 0);
+        P_Left->SetBounds(0, 0, leftWidth, h);
+        P_Right->SetBounds(leftWidth + SplitterSize, 0, std::max(w - leftWidth - SplitterSize, 0), h);
+        P_Bottom->SetBounds(0, 0, P_Right->GetWidth(), h);
+        return;
+    }
+    P_Right->SetBounds(0, 0, w, h);
+    if (!P_Bottom->GetVisible()) {
+        P_Top->SetBounds(0, 0, w, h);
+        return;
+    }
+    int topHeight = std::min(P_Top->GetHeight(), h - SplitterSize - MinDetailHeight);
+    topHeight = std::max(topHeight, std::min(TopMinSize, h - SplitterSize - MinDetailHeight));
+    topHeight = std::max(topHeight, 0);
+    P_Top->SetBounds(0, 0, w, topHeight);
+    P_Bottom->SetBounds(0, topHeight + SplitterSize, w, std::max(h - topHeight - SplitterSize, 0));
+}

@@ -1,0 +1,105 @@
+#pragma once
+// The base of the catalog tree windows: one tab per catalog of a chain of linked catalogs, the
+// item-information, producer and select commands, and the settings kept per dialog; and the
+// split form that shows the list on the left, on top or alone beside a details area.
+#include <cstdint>
+#include <string>
+
+#include "catalog/CatItemContainers.h"
+#include "catalog/CatTreeLists.h"
+
+class TAction;
+class TActionList;
+class TImageList;
+class TJwTabSetExt;
+class TPanel;
+
+class TF_CustomCatForm : public TMDIChildDataForm {
+public:
+    TF_CustomCatForm(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg);
+    ~TF_CustomCatForm() override;
+
+    TCustomCat* Cat = nullptr;
+    TCatDlg* CatDlg = nullptr;
+    TCatDlg* GetCurrentCatDlg() const { return FCurrentCatDlg; }
+    virtual void SetCurrentCatDlg(TCatDlg* Dlg);
+    int PreferredTab = -1;
+    std::string SelSymbol;
+    int BottomReserve = 0;
+    bool Activated = false;
+
+    TJwTabSetExt* JwTabControl = nullptr;
+    TPanel* P_All = nullptr;
+    TPanel* PAll_Left = nullptr;
+    TActionList* ActionList = nullptr;
+    TAction* act_ItemProducerInfo = nullptr;
+    TAction* act_CatItemProducerInfo = nullptr;
+    TAction* act_ItemInfo = nullptr;
+    TAction* act_CatItemInfo = nullptr;
+    TAction* act_CloseInfo = nullptr;
+    TAction* act_Select = nullptr;
+    TAction* act_DKMan = nullptr;
+
+    void SetSelSymbol(const std::string& Symbol);
+    TCatDisplayMode GetCatDisplayMode() const;
+    // The chain's catalog at that number (0: the dialog's own).
+    TCustomCat* ChainCat(int Index) const;
+    // "<dialog owner>_<dialog>".
+    std::string SettingsKey() const;
+    bool TabsShown() const;
+    virtual void CatChanged();
+    virtual void UpdateCommands();
+    virtual void ShowSelSymbolItem();
+    virtual TCatItem* GetFocusedObject() { return nullptr; }
+    virtual TCatItem* GetFocusedCatItem() { return nullptr; }
+
+protected:
+    void Activate() override;
+    void Resize() override;
+    virtual void ApplyListWidth() {}
+    virtual void LoadListLayout() {}
+    virtual void SaveListLayout() {}
+    void JwTabControlChange(int Tab);
+
+private:
+    void BuildTabs();
+    TCatDlg* FCurrentCatDlg = nullptr;
+    std::unique_ptr<TImageList> FCatImageList;
+};
+
+class TF_CustomCatSplitForm : public TF_CustomCatForm {
+public:
+    TF_CustomCatSplitForm(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg);
+    ~TF_CustomCatSplitForm() override;
+
+    TCatFormDisplayMode GetDisplayMode() const { return FDisplayMode; }
+    // Ignored when fixed or unchanged.
+    virtual void SetDisplayMode(TCatFormDisplayMode Mode);
+    bool FixedDisplayMode = false;
+    int MinDetailWidth = 0;
+    int MinDetailHeight = 0;
+    int ListBottomReserve = 0;
+    // The least size of the left list the splitter allows.
+    int LeftMinSize = 200;
+    int TopMinSize = 120;
+    static constexpr int SplitterSize = 4;
+
+    TPanel* P_Left = nullptr;
+    TPanel* P_Right = nullptr;
+    TPanel* P_Top = nullptr;
+    TPanel* P_Bottom = nullptr;
+
+    // The splitters' moves: accepted while the details area keeps its least size.
+    bool CanResizeLeft(int NewSize) const;
+    bool CanResizeTop(int NewSize) const;
+    bool LeftSplitterVisible = true;
+    void UpdateCommands() override;
+
+protected:
+    void ApplyListWidth() override;
+    void ApplyDisplayMode();
+    void Resize() override;
+
+private:
+    TCatFormDisplayMode FDisplayMode = cfdm_ListLeft;
+};
