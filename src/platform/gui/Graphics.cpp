@@ -413,8 +413,8 @@ TPaintBuffer::~TPaintBuffer()
     delete Image;
 }
 
-int TPaintBuffer::Width() const { return Image->width(); }
-int TPaintBuffer::Height() const { return Image->height(); }
+int TPaintBuffer::Width() const { return Device ? DeviceWidth : Image->width(); }
+int TPaintBuffer::Height() const { return Device ? DeviceHeight : Image->height(); }
 
 void TPaintBuffer::Resize(int w, int h, TColor fill)
 {
@@ -515,7 +515,8 @@ struct TCanvas::TImpl {
         if (!Target || Target->Image->isNull()) return nullptr;
         if (Target->Active != this) {
             if (Target->Active) Target->Active->End();
-            Target->Painter->begin(Target->Image);
+            if (Target->Device) Target->Painter->begin(Target->Device);
+            else Target->Painter->begin(Target->Image);
             Target->Active = this;
             StateDirty = true;
         }
