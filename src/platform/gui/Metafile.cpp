@@ -562,8 +562,9 @@ std::vector<uint8_t> TMetafile::SaveToBytes() const
     std::u16string text;
     if (!CreatedBy.empty() || !Description.empty())
         text = Utf8ToUtf16(CreatedBy) + u'\0' + Utf8ToUtf16(Description) + u'\0' + u'\0';
-    const int32_t mmw = MMWidth > 0 ? MMWidth : static_cast<int32_t>(std::lround(FWidth * 2540.0 / std::max(Inch, 1)));
-    const int32_t mmh = MMHeight > 0 ? MMHeight : static_cast<int32_t>(std::lround(FHeight * 2540.0 / std::max(Inch, 1)));
+    // Enhanced units are the reference screen's pixels, 96 an inch.
+    const int32_t mmw = MMWidth > 0 ? MMWidth : static_cast<int32_t>(std::lround(FWidth * 2540.0 / 96));
+    const int32_t mmh = MMHeight > 0 ? MMHeight : static_cast<int32_t>(std::lround(FHeight * 2540.0 / 96));
     uint32_t handles = 1;
     for (const TEnhMetaRecord& r : FRecords)
         if (r.Type() == EMR_CREATEPEN || r.Type() == EMR_CREATEBRUSHINDIRECT || r.Type() == EMR_EXTCREATEFONTINDIRECTW)
