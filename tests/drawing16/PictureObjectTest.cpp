@@ -9,6 +9,7 @@
 
 #include "common/TestUtil.h"
 #include "datafw/ViewFormat.h"
+#include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/GrobjShapes.h"
@@ -28,9 +29,8 @@ using v16::TWinPictureObject;
 namespace {
 
 // 40 x 20 units: a red line across the top, a white box with a green frame below it.
-TMetafile PicSample(int w = 40, int h = 20)
+void PicSample(TMetafile& mf, int w = 40, int h = 20)
 {
-    TMetafile mf;
     mf.SetWidth(w);
     mf.SetHeight(h);
     TMetafileCanvas c(mf, nullptr);
@@ -40,7 +40,6 @@ TMetafile PicSample(int w = 40, int h = 20)
     c.Pen->SetColor(clGreen);
     c.Brush->SetColor(clWhite);
     c.Rectangle(0, 10, 40, 20);
-    return mf;
 }
 
 std::unique_ptr<TBitmap> PicGrey(int w, int h)
@@ -81,7 +80,8 @@ struct PicColourSettings {
 TEST(PictureObjects16, CornerDragsKeepTheProportionSideDragsFreeIt)
 {
     TWinPictureObject p(0, 0, 200, 100);
-    TMetafile mf = PicSample(200, 100);
+    TMetafile mf;
+    PicSample(mf, 200, 100);
     p.SetGraphic(&mf);
     p.Aspect = 2.0;
     ASSERT_TRUE(p.HasGraphic());
@@ -123,8 +123,9 @@ TEST(PictureObjects16, CornerDragsKeepTheProportionSideDragsFreeIt)
 
 TEST(PictureObjects16, StoredMetafilesAndBitmapsReadBackEqual)
 {
-    TMetafile enhanced = PicSample();
-    TMetafile old = PicSample();
+    TMetafile enhanced, old;
+    PicSample(enhanced);
+    PicSample(old);
     old.SetEnhanced(false);
     TBitmap bmp(3, 2);
     bmp.SetPixel(1, 1, clRed);
@@ -171,7 +172,8 @@ TEST(PictureObjects16, ColourModesRecolourLinesAndFills)
     PictureCustomColour = clTeal;
     PictureShade = clOlive;
     RecolourBrushes = true;
-    const TMetafile mf = PicSample();
+    TMetafile mf;
+    PicSample(mf);
     struct Case {
         uint8_t mode;
         bool filled;
@@ -209,7 +211,9 @@ TEST(PictureObjects16, PictureFilesOutsideTheListOrDamagedAreRefused)
         TFileStream f(name, fmCreate);
         f.WriteBuffer("not a picture at all", 20);
     }
-    PicSample().SaveToFile(good);
+    TMetafile sample;
+    PicSample(sample);
+    sample.SaveToFile(good);
     for (const std::string& name : {jpeg, text, bad}) {
         TWinPictureObject p(0, 0, 10, 10);
         EXPECT_THROW(p.LoadPictureFile(name), EInvalidGraphic) << name;
@@ -255,10 +259,10 @@ protected:
         NotPrinted = Picture->GetLayer(1);
         NotPrinted->Printable = false;
     }
-    TMetafile Read(const std::string& name)
+    std::unique_ptr<TMetafile> Read(const std::string& name)
     {
-        TMetafile mf;
-        mf.LoadFromFile(name);
+        auto mf = std::make_unique<TMetafile>();
+        mf->LoadFromFile(name);
         return mf;
     }
     std::unique_ptr<TVectPicture16> Picture;
@@ -271,12 +275,12 @@ TEST_F(PictureExport16Test, NamesFormatsAndSizes)
     std::string name = TempPath("empty");
     ASSERT_TRUE(ExportToMetafile16(*Picture, name, false));
     EXPECT_EQ(name, TempPath("empty.emf"));
-    TMetafile empty = Read(name);
-    EXPECT_TRUE(empty.GetEnhanced());
-    EXPECT_EQ(empty.GetWidth(), 2);
-    EXPECT_EQ(empty.GetHeight(), 2);
+    const auto empty = Read(name);
+    EXPECT_TRUE(empty->GetEnhanced());
+    EXPECT_EQ(empty->GetWidth(), 2);
+    EXPECT_EQ(empty->GetHeight(), 2);
 
-    Printed->AddObject(new TFillRectangleObject(100, 100, 300, 200));
+    Printed->AddObject(new v16::TFillRectangleObject(100, 100, 300, 200));
     struct Case {
         std::string file;
         bool enhanced;
@@ -286,11 +290,11 @@ TEST_F(PictureExport16Test, NamesFormatsAndSizes)
         std::string file = TempPath(c.file);
         ASSERT_TRUE(ExportToMetafile16(*Picture, file, false)) << c.file;
         EXPECT_EQ(file, TempPath(c.file));
-        const TMetafile mf = Read(file);
-        EXPECT_EQ(mf.GetEnhanced(), c.enhanced) << c.file;
+        const auto mf = Read(file);
+        EXPECT_EQ(mf->GetEnhanced(), c.enhanced) << c.file;
         // The bounds grown by 7 on each side.
-        EXPECT_EQ(mf.GetWidth(), 215) << c.file;
-        EXPECT_EQ(mf.GetHeight(), 115) << c.file;
+        EXPECT_EQ(mf->GetWidth(), 215) << c.file;
+        EXPECT_EQ(mf->GetHeight(), 115) << c.file;
     }
 }
 
@@ -300,8 +304,8 @@ TEST_F(PictureExport16Test, OnlyPrintableLayersAppearHiddenOnesToo)
     Printed->SetBrushColor(clBlue);
     NotPrinted->SetPenColor(clRed);
     NotPrinted->SetBrushColor(clRed);
-    Printed->AddObject(new TFillRectangleObject(0, 0, 100, 100));
-    NotPrinted->AddObject(new TFillRectangleObject(0, 0, 100, 100));
+    Printed->AddObject(new v16::TFillRectangleObject(0, 0, 100, 100));
+    NotPrinted->AddObject(new v16::TFillRectangleObject(0, 0, 100, 100));
     auto* third = new TLayer16(nullptr);
     third->NameStr = "Ukryta";
     Picture->AddLayer(std::unique_ptr<TLayer16>(third));
@@ -312,9 +316,9 @@ TEST_F(PictureExport16Test, OnlyPrintableLayersAppearHiddenOnesToo)
 
     std::string name = TempPath("layers.emf");
     ASSERT_TRUE(ExportToMetafile16(*Picture, name, false));
-    const TMetafile mf = Read(name);
-    auto b = PicGrey(mf.GetWidth(), mf.GetHeight());
-    PlayEnhMetaFile(*b->GetCanvas(), mf, {0, 0, mf.GetWidth(), mf.GetHeight()});
+    const auto mf = Read(name);
+    auto b = PicGrey(mf->GetWidth(), mf->GetHeight());
+    PlayEnhMetaFile(*b->GetCanvas(), *mf, {0, 0, mf->GetWidth(), mf->GetHeight()});
     b->SaveToFile(ScreenshotPath("drawing16-exported-layers.png"));
     EXPECT_GT(CountColor(*b, {0, 0, b->GetWidth(), b->GetHeight()}, clBlue), 80 * 80);
     EXPECT_EQ(CountColor(*b, {0, 0, b->GetWidth(), b->GetHeight()}, clRed), 0);
@@ -323,7 +327,7 @@ TEST_F(PictureExport16Test, OnlyPrintableLayersAppearHiddenOnesToo)
 
 TEST_F(PictureExport16Test, BackupReadOnlyTargetAndClipboard)
 {
-    Printed->AddObject(new TFillRectangleObject(0, 0, 10, 10));
+    Printed->AddObject(new v16::TFillRectangleObject(0, 0, 10, 10));
     std::string name = TempPath("kept.emf");
     {
         TFileStream f(name, fmCreate);
@@ -331,7 +335,7 @@ TEST_F(PictureExport16Test, BackupReadOnlyTargetAndClipboard)
     }
     ASSERT_TRUE(ExportToMetafile16(*Picture, name, true));
     EXPECT_EQ(ReadAll(TempPath("kept.~emf")), "old");
-    EXPECT_EQ(Read(name).GetWidth(), 25);
+    EXPECT_EQ(Read(name)->GetWidth(), 25);
 
     std::string locked = TempPath("locked.emf");
     {
@@ -369,7 +373,8 @@ TEST_F(PictureExport16Test, ScreenshotOfMetafileBitmapArcsAndTriangles)
     Printed->SetPenColor(clNavy);
     Printed->SetBrushColor(clYellow);
     auto* meta = new TWinPictureObject(10, 10, 170, 90);
-    TMetafile mf = PicSample();
+    TMetafile mf;
+    PicSample(mf);
     meta->SetGraphic(&mf);
     meta->FreeAspect = true;
     meta->ShowFrame = true;
