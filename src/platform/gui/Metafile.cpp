@@ -8,6 +8,7 @@
 #include <map>
 
 #include "platform/gui/Clipbrd.h"
+#include "platform/gui/MetafileInternal.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/Utf8.h"
@@ -26,32 +27,6 @@ constexpr size_t MetaMaxBytes = size_t(256) << 20;
 
 uint32_t MetaGetU32(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24; }
 uint16_t MetaGetU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-
-void MetaPut32(std::vector<uint8_t>& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void MetaPut16(std::vector<uint8_t>& b, uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-// A record from its type and the 32-bit values after its size.
-TEnhMetaRecord EmfRecord(uint32_t type, std::initializer_list<int32_t> values)
-{
-    TEnhMetaRecord r;
-    MetaPut32(r.Bytes, type);
-    MetaPut32(r.Bytes, static_cast<uint32_t>(8 + 4 * values.size()));
-    for (int32_t v : values) MetaPut32(r.Bytes, static_cast<uint32_t>(v));
-    return r;
-}
-
-void EmfFixSize(TEnhMetaRecord& r)
-{
-    while (r.Bytes.size() % 4) r.Bytes.push_back(0);
-    r.SetU32(4, static_cast<uint32_t>(r.Bytes.size()));
-}
 
 // ---------------------------------------------------------------- enhanced files
 
@@ -167,8 +142,8 @@ private:
     {
         TEnhMetaRecord r = EmfRecord(type, {0, 0, 0, 0, static_cast<int32_t>(count)});
         for (size_t i = 0; i < count; ++i) {
-            MetaPut16(r.Bytes, static_cast<uint32_t>(W(from + 2 * i)));
-            MetaPut16(r.Bytes, static_cast<uint32_t>(W(from + 2 * i + 1)));
+            EmfPut16(r.Bytes, static_cast<uint32_t>(W(from + 2 * i)));
+            EmfPut16(r.Bytes, static_cast<uint32_t>(W(from + 2 * i + 1)));
         }
         EmfFixSize(r);
         Out.push_back(std::move(r));
@@ -179,7 +154,7 @@ private:
         const std::u16string text = Utf8ToUtf16(AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(s), count)));
         TEnhMetaRecord r = EmfRecord(EMR_EXTTEXTOUTW, {0, 0, 0, 0, 1, 0, 0, x, y, static_cast<int32_t>(text.size()), 76,
                                                       0, 0, 0, 0, 0, 0});
-        for (char16_t c : text) MetaPut16(r.Bytes, c);
+        for (char16_t c : text) EmfPut16(r.Bytes, c);
         EmfFixSize(r);
         Out.push_back(std::move(r));
     }
@@ -225,8 +200,8 @@ private:
             const size_t from = 1 + static_cast<size_t>(polys);
             if (total > 0) W(from + 2 * total - 1);
             TEnhMetaRecord r = EmfRecord(EMR_POLYPOLYGON16, {0, 0, 0, 0, polys, static_cast<int32_t>(total)});
-            for (int32_t i = 0; i < polys; ++i) MetaPut32(r.Bytes, static_cast<uint16_t>(W(1 + static_cast<size_t>(i))));
-            for (size_t i = 0; i < 2 * total; ++i) MetaPut16(r.Bytes, static_cast<uint32_t>(W(from + i)));
+            for (int32_t i = 0; i < polys; ++i) EmfPut32(r.Bytes, static_cast<uint16_t>(W(1 + static_cast<size_t>(i))));
+            for (size_t i = 0; i < 2 * total; ++i) EmfPut16(r.Bytes, static_cast<uint32_t>(W(from + i)));
             EmfFixSize(r);
             Out.push_back(std::move(r));
             break;
@@ -242,7 +217,7 @@ private:
             std::u16string face = Utf8ToUtf16(AnsiToUtf8(name));
             face.resize(32, u'\0');
             face[31] = u'\0';
-            for (char16_t c : face) MetaPut16(r.Bytes, c);
+            for (char16_t c : face) EmfPut16(r.Bytes, c);
             EmfFixSize(r);
             Out.push_back(std::move(r));
             break;
@@ -291,9 +266,9 @@ public:
     {
         const uint32_t size = static_cast<uint32_t>(3 + words.size() + (tail.size() + 1) / 2);
         MaxRecord = std::max(MaxRecord, size);
-        MetaPut32(Body, size);
-        MetaPut16(Body, function);
-        for (int32_t w : words) MetaPut16(Body, static_cast<uint32_t>(w));
+        EmfPut32(Body, size);
+        EmfPut16(Body, function);
+        for (int32_t w : words) EmfPut16(Body, static_cast<uint32_t>(w));
         for (uint8_t b : tail) Body.push_back(b);
         if (tail.size() % 2) Body.push_back(0);
     }
@@ -541,21 +516,21 @@ std::vector<uint8_t> TMetafile::SaveToBytes() const
         writer.Rec(0x020C, {h, w});
         for (const TEnhMetaRecord& r : FRecords) writer.Convert(r);
         writer.Rec(0x0000, {});
-        MetaPut32(out, WmfPlaceableKey);
-        MetaPut16(out, 0);
-        for (int32_t v : {0, 0, w, h}) MetaPut16(out, static_cast<uint32_t>(v));
-        MetaPut16(out, static_cast<uint32_t>(inch));
-        MetaPut32(out, 0);
+        EmfPut32(out, WmfPlaceableKey);
+        EmfPut16(out, 0);
+        for (int32_t v : {0, 0, w, h}) EmfPut16(out, static_cast<uint32_t>(v));
+        EmfPut16(out, static_cast<uint32_t>(inch));
+        EmfPut32(out, 0);
         uint16_t sum = 0;
         for (size_t i = 0; i < 20; i += 2) sum ^= MetaGetU16(&out[i]);
-        MetaPut16(out, sum);
-        MetaPut16(out, 1);
-        MetaPut16(out, 9);
-        MetaPut16(out, 0x0300);
-        MetaPut32(out, static_cast<uint32_t>((18 + writer.Body.size()) / 2));
-        MetaPut16(out, writer.Objects);
-        MetaPut32(out, writer.MaxRecord);
-        MetaPut16(out, 0);
+        EmfPut16(out, sum);
+        EmfPut16(out, 1);
+        EmfPut16(out, 9);
+        EmfPut16(out, 0x0300);
+        EmfPut32(out, static_cast<uint32_t>((18 + writer.Body.size()) / 2));
+        EmfPut16(out, writer.Objects);
+        EmfPut32(out, writer.MaxRecord);
+        EmfPut16(out, 0);
         out.insert(out.end(), writer.Body.begin(), writer.Body.end());
         return out;
     }
@@ -574,7 +549,7 @@ std::vector<uint8_t> TMetafile::SaveToBytes() const
                                                   static_cast<int32_t>(std::min<uint32_t>(handles, 0xFFFF)),
                                                   static_cast<int32_t>(text.size()), text.empty() ? 0 : 88, 0,
                                                   EmfRefPixelsX, EmfRefPixelsY, EmfRefMillimetresX, EmfRefMillimetresY});
-    for (char16_t c : text) MetaPut16(header.Bytes, c);
+    for (char16_t c : text) EmfPut16(header.Bytes, c);
     EmfFixSize(header);
     const TEnhMetaRecord eof = EmfRecord(EMR_EOF, {0, 16, 20});
     out = header.Bytes;

@@ -15,34 +15,10 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/Metafile.h"
+#include "platform/gui/MetafileInternal.h"
 #include "platform/rtl/Utf8.h"
 
 namespace {
-
-void RecPut32(std::vector<uint8_t>& b, uint32_t v)
-{
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void RecPut16(std::vector<uint8_t>& b, uint32_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-TEnhMetaRecord RecMake(uint32_t type, std::initializer_list<int32_t> values)
-{
-    TEnhMetaRecord r;
-    RecPut32(r.Bytes, type);
-    RecPut32(r.Bytes, static_cast<uint32_t>(8 + 4 * values.size()));
-    for (int32_t v : values) RecPut32(r.Bytes, static_cast<uint32_t>(v));
-    return r;
-}
-
-void RecFinish(TEnhMetaRecord& r)
-{
-    while (r.Bytes.size() % 4) r.Bytes.push_back(0);
-    r.SetU32(4, static_cast<uint32_t>(r.Bytes.size()));
-}
 
 int32_t RecRound(double v) { return static_cast<int32_t>(std::clamp(std::nearbyint(v), -2e9, 2e9)); }
 
@@ -84,7 +60,7 @@ public:
             return;
         }
         Objects(true, true);
-        Records.push_back(RecMake(EMR_SETPOLYFILLMODE, {mode == WindingMode ? 2 : 1}));
+        Records.push_back(EmfRecord(EMR_SETPOLYFILLMODE, {mode == WindingMode ? 2 : 1}));
         Poly(EMR_POLYGON16, EMR_POLYGON, pts);
     }
 
@@ -94,16 +70,16 @@ public:
         if (polys.isEmpty()) return;
         const bool filled = Brush.style() != Qt::NoBrush;
         Objects(true, filled);
-        if (filled) Records.push_back(RecMake(EMR_SETPOLYFILLMODE, {path.fillRule() == Qt::WindingFill ? 2 : 1}));
+        if (filled) Records.push_back(EmfRecord(EMR_SETPOLYFILLMODE, {path.fillRule() == Qt::WindingFill ? 2 : 1}));
         // Already mapped: the points go out as they are.
-        TEnhMetaRecord r = RecMake(filled ? EMR_POLYPOLYGON : EMR_POLYPOLYLINE, {0, 0, 0, 0, 0, 0});
+        TEnhMetaRecord r = EmfRecord(filled ? EMR_POLYPOLYGON : EMR_POLYPOLYLINE, {0, 0, 0, 0, 0, 0});
         uint32_t total = 0;
-        for (const QPolygonF& p : polys) RecPut32(r.Bytes, static_cast<uint32_t>(p.size())), total += static_cast<uint32_t>(p.size());
+        for (const QPolygonF& p : polys) EmfPut32(r.Bytes, static_cast<uint32_t>(p.size())), total += static_cast<uint32_t>(p.size());
         r.SetU32(24, static_cast<uint32_t>(polys.size()));
         r.SetU32(28, total);
         for (const QPolygonF& p : polys)
-            for (const QPointF& q : p) RecPut32(r.Bytes, static_cast<uint32_t>(RecRound(q.x()))), RecPut32(r.Bytes, static_cast<uint32_t>(RecRound(q.y())));
-        RecFinish(r);
+            for (const QPointF& q : p) EmfPut32(r.Bytes, static_cast<uint32_t>(RecRound(q.x()))), EmfPut32(r.Bytes, static_cast<uint32_t>(RecRound(q.y())));
+        EmfFixSize(r);
         Records.push_back(std::move(r));
     }
 
@@ -112,8 +88,8 @@ public:
         Objects(true, false);
         for (int i = 0; i < count; ++i) {
             const QPointF a = Tx.map(lines[i].p1()), b = Tx.map(lines[i].p2());
-            Records.push_back(RecMake(EMR_MOVETOEX, {RecRound(a.x()), RecRound(a.y())}));
-            Records.push_back(RecMake(EMR_LINETO, {RecRound(b.x()), RecRound(b.y())}));
+            Records.push_back(EmfRecord(EMR_MOVETOEX, {RecRound(a.x()), RecRound(a.y())}));
+            Records.push_back(EmfRecord(EMR_LINETO, {RecRound(b.x()), RecRound(b.y())}));
         }
     }
 
@@ -124,7 +100,7 @@ public:
             const QRectF m = Tx.mapRect(rects[i]);
             // An outlined rectangle reaches one unit further than a plain fill.
             const double grow = Pen.style() == Qt::NoPen ? 0 : 1;
-            Records.push_back(RecMake(EMR_RECTANGLE, {RecRound(m.left()), RecRound(m.top()), RecRound(m.right() + grow),
+            Records.push_back(EmfRecord(EMR_RECTANGLE, {RecRound(m.left()), RecRound(m.top()), RecRound(m.right() + grow),
                                                       RecRound(m.bottom() + grow)}));
         }
     }
@@ -134,7 +110,7 @@ public:
         Objects(true, true);
         const QRectF m = Tx.mapRect(rect);
         const double grow = Pen.style() == Qt::NoPen ? 0 : 1;
-        Records.push_back(RecMake(EMR_ELLIPSE, {RecRound(m.left()), RecRound(m.top()), RecRound(m.right() + grow),
+        Records.push_back(EmfRecord(EMR_ELLIPSE, {RecRound(m.left()), RecRound(m.top()), RecRound(m.right() + grow),
                                                 RecRound(m.bottom() + grow)}));
     }
 
@@ -143,7 +119,7 @@ public:
         const int32_t colour = static_cast<int32_t>(RecColour(Pen.color()));
         for (int i = 0; i < count; ++i) {
             const QPointF p = Tx.map(points[i]);
-            Records.push_back(RecMake(EMR_SETPIXELV, {RecRound(p.x()), RecRound(p.y()), colour}));
+            Records.push_back(EmfRecord(EMR_SETPIXELV, {RecRound(p.x()), RecRound(p.y()), colour}));
         }
     }
 
@@ -152,7 +128,7 @@ public:
         const QFont f = item.font();
         const double scale = std::sqrt(std::fabs(Tx.determinant()));
         const double px = f.pixelSize() > 0 ? f.pixelSize() : f.pointSizeF() * 96.0 / 72.0;
-        TEnhMetaRecord font = RecMake(EMR_EXTCREATEFONTINDIRECTW,
+        TEnhMetaRecord font = EmfRecord(EMR_EXTCREATEFONTINDIRECTW,
                                       {NextFont(), -RecRound(px * scale), 0, 0, 0, f.weight() >= QFont::DemiBold ? 700 : 400});
         font.Bytes.push_back(f.italic() ? 1 : 0);
         font.Bytes.push_back(f.underline() ? 1 : 0);
@@ -161,20 +137,20 @@ public:
         std::u16string face = Utf8ToUtf16(f.family().toStdString());
         face.resize(32, u'\0');
         face[31] = u'\0';
-        for (char16_t c : face) RecPut16(font.Bytes, c);
-        RecFinish(font);
+        for (char16_t c : face) EmfPut16(font.Bytes, c);
+        EmfFixSize(font);
         Records.push_back(std::move(font));
-        Records.push_back(RecMake(EMR_SELECTOBJECT, {FontHandle}));
-        if (OldFont) Records.push_back(RecMake(EMR_DELETEOBJECT, {OldFont}));
-        Records.push_back(RecMake(EMR_SETTEXTCOLOR, {static_cast<int32_t>(RecColour(Pen.color()))}));
-        Records.push_back(RecMake(EMR_SETBKMODE, {TRANSPARENT}));
-        Records.push_back(RecMake(EMR_SETTEXTALIGN, {24}));
+        Records.push_back(EmfRecord(EMR_SELECTOBJECT, {FontHandle}));
+        if (OldFont) Records.push_back(EmfRecord(EMR_DELETEOBJECT, {OldFont}));
+        Records.push_back(EmfRecord(EMR_SETTEXTCOLOR, {static_cast<int32_t>(RecColour(Pen.color()))}));
+        Records.push_back(EmfRecord(EMR_SETBKMODE, {TRANSPARENT}));
+        Records.push_back(EmfRecord(EMR_SETTEXTALIGN, {24}));
         const std::u16string text = Utf8ToUtf16(item.text().toStdString());
         const QPointF at = Tx.map(p);
-        TEnhMetaRecord r = RecMake(EMR_EXTTEXTOUTW, {0, 0, 0, 0, 1, 0, 0, RecRound(at.x()), RecRound(at.y()),
+        TEnhMetaRecord r = EmfRecord(EMR_EXTTEXTOUTW, {0, 0, 0, 0, 1, 0, 0, RecRound(at.x()), RecRound(at.y()),
                                                     static_cast<int32_t>(text.size()), 76, 0, 0, 0, 0, 0, 0});
-        for (char16_t c : text) RecPut16(r.Bytes, c);
-        RecFinish(r);
+        for (char16_t c : text) EmfPut16(r.Bytes, c);
+        EmfFixSize(r);
         Records.push_back(std::move(r));
     }
 
@@ -190,14 +166,14 @@ public:
         const int w = part.width(), h = part.height();
         const uint32_t stride = static_cast<uint32_t>((w * 3 + 3) & ~3);
         const QRectF m = Tx.mapRect(r);
-        TEnhMetaRecord rec = RecMake(EMR_STRETCHDIBITS, {0, 0, 0, 0, RecRound(m.left()), RecRound(m.top()), 0, 0, w, h,
+        TEnhMetaRecord rec = EmfRecord(EMR_STRETCHDIBITS, {0, 0, 0, 0, RecRound(m.left()), RecRound(m.top()), 0, 0, w, h,
                                                         80, 40, 120, static_cast<int32_t>(stride * static_cast<uint32_t>(h)),
                                                         0, static_cast<int32_t>(SRCCOPY), RecRound(m.width()),
                                                         RecRound(m.height())});
-        for (int32_t v : {40, w, h}) RecPut32(rec.Bytes, static_cast<uint32_t>(v));
-        RecPut16(rec.Bytes, 1);
-        RecPut16(rec.Bytes, 24);
-        for (int i = 0; i < 6; ++i) RecPut32(rec.Bytes, 0);
+        for (int32_t v : {40, w, h}) EmfPut32(rec.Bytes, static_cast<uint32_t>(v));
+        EmfPut16(rec.Bytes, 1);
+        EmfPut16(rec.Bytes, 24);
+        for (int i = 0; i < 6; ++i) EmfPut32(rec.Bytes, 0);
         for (int y = h - 1; y >= 0; --y) {
             const uchar* line = part.constScanLine(y);
             for (int x = 0; x < w; ++x) {
@@ -207,7 +183,7 @@ public:
             }
             for (uint32_t pad = static_cast<uint32_t>(w * 3); pad < stride; ++pad) rec.Bytes.push_back(0);
         }
-        RecFinish(rec);
+        EmfFixSize(rec);
         Records.push_back(std::move(rec));
     }
 
@@ -245,10 +221,10 @@ private:
             default: style = 0;
             }
             const double width = Pen.isCosmetic() ? 0 : Pen.widthF() * std::sqrt(std::fabs(Tx.determinant()));
-            Records.push_back(RecMake(EMR_CREATEPEN, {PenHandle, style, RecRound(width), 0,
+            Records.push_back(EmfRecord(EMR_CREATEPEN, {PenHandle, style, RecRound(width), 0,
                                                       static_cast<int32_t>(RecColour(Pen.color()))}));
-            Records.push_back(RecMake(EMR_SELECTOBJECT, {PenHandle}));
-            if (old) Records.push_back(RecMake(EMR_DELETEOBJECT, {old}));
+            Records.push_back(EmfRecord(EMR_SELECTOBJECT, {PenHandle}));
+            if (old) Records.push_back(EmfRecord(EMR_DELETEOBJECT, {old}));
             WrittenPen = Pen;
             PenWritten = true;
         }
@@ -266,10 +242,10 @@ private:
             case Qt::DiagCrossPattern: style = 2, hatch = 5; break;
             default: style = 0;
             }
-            Records.push_back(RecMake(EMR_CREATEBRUSHINDIRECT, {BrushHandle, style,
+            Records.push_back(EmfRecord(EMR_CREATEBRUSHINDIRECT, {BrushHandle, style,
                                                                 static_cast<int32_t>(RecColour(Brush.color())), hatch}));
-            Records.push_back(RecMake(EMR_SELECTOBJECT, {BrushHandle}));
-            if (old) Records.push_back(RecMake(EMR_DELETEOBJECT, {old}));
+            Records.push_back(EmfRecord(EMR_SELECTOBJECT, {BrushHandle}));
+            if (old) Records.push_back(EmfRecord(EMR_DELETEOBJECT, {old}));
             WrittenBrush = Brush;
             BrushWritten = true;
         }
@@ -284,12 +260,12 @@ private:
             mapped.emplace_back(RecRound(q.x()), RecRound(q.y()));
             fits = fits && std::abs(mapped.back().x()) <= 32767 && std::abs(mapped.back().y()) <= 32767;
         }
-        TEnhMetaRecord r = RecMake(fits ? small : large, {0, 0, 0, 0, static_cast<int32_t>(mapped.size())});
+        TEnhMetaRecord r = EmfRecord(fits ? small : large, {0, 0, 0, 0, static_cast<int32_t>(mapped.size())});
         for (const QPoint& p : mapped) {
-            if (fits) RecPut16(r.Bytes, static_cast<uint32_t>(p.x())), RecPut16(r.Bytes, static_cast<uint32_t>(p.y()));
-            else RecPut32(r.Bytes, static_cast<uint32_t>(p.x())), RecPut32(r.Bytes, static_cast<uint32_t>(p.y()));
+            if (fits) EmfPut16(r.Bytes, static_cast<uint32_t>(p.x())), EmfPut16(r.Bytes, static_cast<uint32_t>(p.y()));
+            else EmfPut32(r.Bytes, static_cast<uint32_t>(p.x())), EmfPut32(r.Bytes, static_cast<uint32_t>(p.y()));
         }
-        RecFinish(r);
+        EmfFixSize(r);
         Records.push_back(std::move(r));
     }
 };
