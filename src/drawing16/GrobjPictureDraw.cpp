@@ -63,11 +63,12 @@ void PictureHollow(TEnhMetaPlayer& player, const TEnhMetaRecord& r)
     TBrush& brush = *player.Dc.Brush;
     const TBrushStyle style = brush.GetStyle();
     const TColor colour = brush.GetColor();
-    brush.SetStyle(bsClear);
+    // A colour set after the style would make the brush solid again.
     brush.SetColor(PictureShade);
+    brush.SetStyle(bsClear);
     player.Play(r);
-    brush.SetStyle(style);
     brush.SetColor(colour);
+    brush.SetStyle(style);
 }
 
 void PictureFillHandler(TEnhMetaPlayer& player, TEnhMetaRecord& r)

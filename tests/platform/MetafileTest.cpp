@@ -301,8 +301,9 @@ TEST(Bitmaps, EveryDepthReadsAndDamagedFilesAreRefused)
         TBitmap b;
         LoadBitmapBytes(b, MetaBmp(bpp));
         ASSERT_EQ(b.GetWidth(), 2) << bpp;
-        EXPECT_EQ(b.GetPixel(0, 0), bpp == 1 ? clBlack : clRed) << bpp;
-        EXPECT_EQ(b.GetPixel(1, 0), clWhite) << bpp;
+        // Five bits a part keep the top five of each.
+        EXPECT_EQ(b.GetPixel(0, 0), bpp == 1 ? clBlack : bpp == 16 ? RGB(248, 0, 0) : clRed) << bpp;
+        EXPECT_EQ(b.GetPixel(1, 0), bpp == 16 ? RGB(248, 248, 248) : clWhite) << bpp;
         EXPECT_EQ(b.GetPixel(1, 1), clBlack) << bpp;
     }
     const std::vector<uint8_t> good = MetaBmp(8);

@@ -818,7 +818,8 @@ bool DrawDirect(TCanvas& canvas, F&& draw)
 {
     auto& im = canvas.Impl();
     im.Resolve();
-    if (!im.Target || im.Target->Image->isNull()) return false;
+    // A recording device takes the painter's lines, not pixels.
+    if (!im.Target || im.Target->Device || im.Target->Image->isNull()) return false;
     QImage& img = *im.Target->Image;
     if (img.format() != QImage::Format_RGB32) return false;
     im.Target->EndPaint();

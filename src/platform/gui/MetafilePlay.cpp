@@ -239,8 +239,9 @@ void TEnhMetaPlayer::Play(const TEnhMetaRecord& r)
             Dc.Pen->SetColor(o.Colour);
             Dc.Pen->SetWidth(std::max(1, scaled(o.Width)));
         } else if (o.Kind == TPlayObject::Brush) {
-            Dc.Brush->SetStyle(PlayBrushStyle(o.Style, o.Hatch));
+            // The colour first: setting it makes a clear brush solid.
             Dc.Brush->SetColor(o.Colour);
+            Dc.Brush->SetStyle(PlayBrushStyle(o.Style, o.Hatch));
         } else {
             if (!o.Face.empty()) Dc.Font->SetName(o.Face);
             Dc.Font->SetHeight(-std::max(1, scaled(o.Height)));
