@@ -93,14 +93,17 @@ void PictureRecolourHandler(TEnhMetaPlayer& player, TEnhMetaRecord& r)
         }
         TBrush& brush = *player.Dc.Brush;
         const TColor colour = brush.GetColor();
+        const TBrushStyle style = brush.GetStyle();
         const TColor changed = PictureRecolour(mode, colour, true);
-        if (changed == colour) {
+        // A hollow brush stays hollow: only a brush that fills is recoloured.
+        if (changed == colour || style == bsClear) {
             player.Play(r);
             return;
         }
         brush.SetColor(changed);
         player.Play(r);
         brush.SetColor(colour);
+        brush.SetStyle(style);
         return;
     }
     switch (type) {

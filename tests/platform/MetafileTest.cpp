@@ -115,11 +115,13 @@ TEST(Metafiles, RecordedDrawingPlaysBackScaledAndMirrored)
     auto b = MetaWhite(200, 100);
     b->GetCanvas()->StretchDraw({0, 0, 200, 100}, mf);
     MetaExpectSample(*b, false, "twice the size");
-    // The box from 5 to 40 lands at 10 to 80.
+    // The box from 5 to 40 lands at 10 to 80 (its one-pixel frame stays one pixel wide).
     EXPECT_EQ(b->GetPixel(9, 50), clWhite);
-    EXPECT_EQ(b->GetPixel(12, 50), clBlue);
-    EXPECT_EQ(b->GetPixel(78, 50), clBlue);
-    EXPECT_EQ(b->GetPixel(83, 50), clWhite);
+    EXPECT_EQ(b->GetPixel(10, 50), clBlue);
+    EXPECT_EQ(b->GetPixel(40, 50), clBlue);
+    EXPECT_EQ(b->GetPixel(76, 50), clBlue);
+    EXPECT_EQ(b->GetPixel(79, 50), clBlue);
+    EXPECT_EQ(b->GetPixel(81, 50), clWhite);
 
     auto m = MetaWhite(200, 100);
     PlayEnhMetaFile(*m->GetCanvas(), mf, {200, 0, 0, 100});
