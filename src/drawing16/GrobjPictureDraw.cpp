@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "drawing16/Basgrobj.h"
 #include "drawing16/DrawWnd.h"
