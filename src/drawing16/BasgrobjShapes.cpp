@@ -18,7 +18,6 @@
 
 namespace v16 {
 
-namespace {
 // 2 * axis - x, raising the overflow error outside 32 bits.
 int32_t ShapesMirror(int32_t axis, int32_t x)
 {
@@ -45,6 +44,8 @@ const std::string& ShapesLayerName(const TGraphObject16& obj)
     static const std::string none;
     return obj.Layer ? obj.Layer->GetNameStr() : none;
 }
+
+namespace {
 
 // The handle the drawing window drags right after placing a new object.
 TSelector16* ShapesCurrentHandle(const TGraphObject16& obj)

@@ -3,6 +3,7 @@
 // ends, the line and the rectangle with its filled form. Pipes are lines, rooms rectangles.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 #include "drawing16/GraphObject16.h"
 
@@ -161,6 +162,19 @@ public:
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
     void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
 };
+
+// Helpers of the shapes' descriptions and exports.
+// 2 * axis - x, raising the overflow error outside 32 bits.
+int32_t ShapesMirror(int32_t axis, int32_t x);
+// A length in hundredths as the descriptions show it: two decimals.
+std::string ShapesHundredths(double value);
+// Two blanks, the layer's label and its display name.
+std::string ShapesLayerPart(const TGraphObject16& obj);
+// Coordinates relative to the picture's origin, Y upward.
+int32_t ShapesPictureX(const TGraphObject16& obj, int32_t x);
+int32_t ShapesPictureY(const TGraphObject16& obj, int32_t y);
+// The layer's name the DXF export writes under.
+const std::string& ShapesLayerName(const TGraphObject16& obj);
 
 void RegisterBasgrobjShapes();
 

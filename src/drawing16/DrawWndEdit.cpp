@@ -9,6 +9,7 @@
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphClipBoard16.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/GrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
@@ -30,7 +31,11 @@ bool EditIsSelectedState(const TGraphObject16* obj)
 
 } // namespace
 
-int32_t TDrawWnd16::HitTolerance() const { return std::max<int32_t>(3, static_cast<int32_t>(Round(5 * Scale)) + 1); }
+int32_t TDrawWnd16::HitTolerance() const
+{
+    v16::PickTolerance = std::max<int32_t>(3, static_cast<int32_t>(Round(5 * Scale)) + 1);
+    return v16::PickTolerance;
+}
 
 TSelector16* TDrawWnd16::FindHandle(int32_t X, int32_t Y) const
 {

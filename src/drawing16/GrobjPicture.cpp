@@ -1,11 +1,14 @@
 #include "drawing16/GrobjPicture.h"
 
+#include <cmath>
 #include <cstring>
 
 #include "drawing16/GraphCon.h"
 #include "drawing16/GrobjShapes.h"
 #include "foundation/ObjStream16.h"
+#include "platform/gui/Metafile.h"
 #include "platform/rtl/CodePages.h"
+#include "platform/rtl/Streams.h"
 
 namespace v16 {
 
@@ -107,6 +110,80 @@ void TVIPImageRecord16::Store(TObjectStream16& s) const
 
 // ---------------------------------------------------------------- picture object
 
+TWinPictureObject::TWinPictureObject() : Picture(std::make_unique<TPicture>())
+{
+    ObjectKind = okWinPicture16;
+    BindPicture();
+}
+
+TWinPictureObject::TWinPictureObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
+    : TFillRectangleObject(X1, Y1, X2, Y2), Picture(std::make_unique<TPicture>())
+{
+    ObjectKind = okWinPicture16;
+    BindPicture();
+}
+
+TWinPictureObject::~TWinPictureObject() = default;
+
+void TWinPictureObject::BindPicture()
+{
+    Picture->OnChange = [this](TObject*) {
+        FitToPicture();
+        Redraw();
+    };
+}
+
+void TWinPictureObject::DecodeGraphic()
+{
+    // Bytes that do not decode stay as they are: the object shows its frame and writes them back.
+    // The stored rectangle stands: the change event does not run.
+    const TNotifyEvent onChange = std::move(Picture->OnChange);
+    Picture->OnChange = nullptr;
+    Picture->SetGraphic(nullptr);
+    try {
+        if (Kind == pkMetafile16 || Kind == pkEnhMetafile16) {
+            TMemoryStream m;
+            m.WriteBuffer(GraphicData.data(), static_cast<int32_t>(GraphicData.size()));
+            m.SetPosition(0);
+            TMetafile mf;
+            mf.ReadData(m);
+            if (!mf.GetEmpty()) Picture->SetGraphic(&mf);
+        } else if (Kind == pkBitmap16 && GraphicData.size() > 4) {
+            TBitmap bmp;
+            LoadBitmapBytes(bmp, std::vector<uint8_t>(GraphicData.begin() + 4, GraphicData.end()));
+            Picture->SetGraphic(&bmp);
+        }
+    } catch (const EInvalidGraphic&) {
+        Picture->SetGraphic(nullptr);
+    }
+    Picture->OnChange = onChange;
+}
+
+void TWinPictureObject::SetGraphic(const TGraphic* graphic)
+{
+    Picture->SetGraphic(graphic);
+    GraphicData.clear();
+    Image = TVIPImageRecord16();
+    Kind = pkNone16;
+    if (auto* mf = dynamic_cast<const TMetafile*>(graphic)) {
+        TMemoryStream m;
+        mf->WriteData(m);
+        GraphicData.resize(static_cast<size_t>(m.GetSize()));
+        m.SetPosition(0);
+        m.ReadBuffer(GraphicData.data(), static_cast<int32_t>(GraphicData.size()));
+        Kind = mf->GetEnhanced() ? pkEnhMetafile16 : pkMetafile16;
+    } else if (auto* bmp = dynamic_cast<const TBitmap*>(graphic)) {
+        TMemoryStream m;
+        bmp->SaveToStream(m);
+        const int32_t length = static_cast<int32_t>(m.GetSize());
+        GraphicData.resize(4 + static_cast<size_t>(length));
+        std::memcpy(GraphicData.data(), &length, 4);
+        m.SetPosition(0);
+        if (length > 0) m.ReadBuffer(GraphicData.data() + 4, length);
+        Kind = pkBitmap16;
+    }
+}
+
 void TWinPictureObject::Load(TObjectStream16& s)
 {
     TFillRectangleObject::Load(s);
@@ -137,6 +214,8 @@ void TWinPictureObject::Load(TObjectStream16& s)
         // Icons are not stored: nothing follows, and the object is left without a graphic.
         Kind = pkNone16;
     }
+    DecodeGraphic();
+    if (HasGraphic() && GraphicHeight() != 0) Aspect = std::fabs(double(GraphicWidth()) / GraphicHeight());
     ObjectKind = okWinPicture16;
 }
 
@@ -177,6 +256,7 @@ void TWinPictureObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLaye
         p->Kind = Kind;
         p->GraphicData = GraphicData;
         p->Image = Image;
+        p->Picture->SetGraphic(Picture->GetGraphic());
     }
 }
 

@@ -1,15 +1,30 @@
 #pragma once
-// Picture objects: a metafile, bitmap or CAD drawing shown in a filled rectangle. For now the
-// graphic is kept as the bytes of its record and written back unchanged, and the object
-// otherwise behaves as a filled rectangle.
+// Picture objects: a metafile, bitmap or CAD drawing shown in a filled rectangle. The graphic's
+// stored bytes are kept as read and written back unchanged until the graphic is replaced; the
+// metafile or bitmap decoded from them is what the object draws. A CAD drawing is kept as its
+// record's bytes (its reader is not there yet) and drawn from its rendering.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "drawing16/BasgrobjShapes.h"
 
+class TGraphic;
+class TPicture;
+class TMetafile;
+class TBitmap;
+
 namespace v16 {
+
+// The fill switch of the picture being drawn (its Filled), read by the metafile playback.
+extern bool PictureFilled16;
+// Set while a picture is exported to a metafile: picture objects draw neither their graphic nor
+// their screen frame.
+extern bool MetafileExporting16;
+// Set while the engine renders for the drawing clipboard: graphics are drawn whatever else holds.
+extern bool RenderingForClipboard16;
 
 enum : uint8_t { okWinPicture16 = 23 };
 // Picture kinds.
@@ -37,11 +52,9 @@ struct TVIPImageRecord16 {
 class TWinPictureObject : public TFillRectangleObject {
 public:
     static constexpr uint16_t ClassCode = 717;
-    TWinPictureObject() { ObjectKind = okWinPicture16; }
-    TWinPictureObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TFillRectangleObject(X1, Y1, X2, Y2)
-    {
-        ObjectKind = okWinPicture16;
-    }
+    TWinPictureObject();
+    TWinPictureObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    ~TWinPictureObject() override;
 
     bool NaturalSize = false;
     bool FreeAspect = false;
@@ -53,13 +66,45 @@ public:
     // Metafiles and bitmaps: their data as stored (the length first; a metafile's counts itself).
     std::vector<uint8_t> GraphicData;
     TVIPImageRecord16 Image;
+    // The decoded metafile or bitmap (empty for none, a CAD drawing, or bytes that do not decode);
+    // its change event fits the rectangle to it and redraws the object.
+    std::unique_ptr<TPicture> Picture;
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    TSelector16* GetActiveSelector() override { return nullptr; }
+    void GetDescription(std::string& text) override;
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
     uint8_t GetKind() const { return Kind; }
+
+    // Whether there is a graphic to size by, and its own size.
+    bool HasGraphic() const;
+    int32_t GraphicWidth() const;
+    int32_t GraphicHeight() const;
+    void FitToPicture();
+    // Takes a copy of the graphic (nullptr clears) and the bytes it is stored as.
+    void SetGraphic(const TGraphic* graphic);
+    // Raises the invalid-graphic error for a format outside the list or a damaged file.
+    void LoadPictureFile(const std::string& fileName);
+    bool LoadPictureInteractive();
+    // kind 0: any; 1 or 6: a metafile; 2: a bitmap.
+    bool PasteFromClipboard(uint8_t kind);
+
+private:
+    void BindPicture();
+    void DecodeGraphic();
 };
+
+// Plays the metafile into the rectangle (x, y)-(x + dx, y + dy) with the engine's recolouring
+// settings; nothing for an empty metafile.
+void DrawMetafileInRect16(const TMetafile& metafile, TCanvas& dc, int32_t x, int32_t dy, int32_t dx, int32_t y);
+// Stretches the whole bitmap into the same kind of rectangle.
+void StretchBitmapToRect16(const TBitmap& bitmap, TCanvas& dc, int32_t x, int32_t dy, int32_t dx, int32_t y);
+// The last picture file chosen in this run.
+extern std::string LastPictureFileName16;
 
 void RegisterGrobjPicture();
 

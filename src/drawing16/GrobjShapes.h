@@ -1,10 +1,10 @@
 #pragma once
-// Ellipses, quarter arcs and filled triangles. For now they keep their records and otherwise
-// behave as their bases: the ellipse as a point at its centre, the arc as a filled rectangle,
-// the triangle as the line from its first to its second vertex.
+// Ellipses, quarter arcs and filled triangles.
 #include <cstdint>
+#include <string>
 
 #include "drawing16/BasgrobjShapes.h"
+#include "platform/gui/Types.h"
 
 namespace v16 {
 
@@ -12,6 +12,10 @@ enum : uint8_t { okEllipse16 = 6, okFillEllipse16 = 7, okArc16 = 8, okFillTriang
 
 // The version index of the file being read or written (0, the newest, outside files).
 uint8_t StreamFileVersion16();
+
+// The object tolerance of the drawing window's last hit test; curved shapes answer the
+// largest distance for points well away from their box.
+extern int32_t PickTolerance;
 
 class TEllipseObject : public TPointObject {
 public:
@@ -25,7 +29,20 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    bool IsInsideRect(const TDrawRect16& rect) override;
+    void GetDescription(std::string& text) override;
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    bool IntersectsRect(const TDrawRect16& rect) override;
+    void AddBounds(TUpdateRegion16& region) override;
+    void Select() override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    void EndChange() override;
+
+protected:
+    std::string EllipseFields() const;
 };
 
 class TFillEllipseObject : public TEllipseObject {
@@ -36,6 +53,9 @@ public:
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    void GetDescription(std::string& text) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
 };
 
@@ -47,7 +67,17 @@ public:
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    TSelector16* GetActiveSelector() override;
+    void GetDescription(std::string& text) override;
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    void EndChange() override;
+
+    // Start and end of the curve as drawn: counter-clockwise on screen.
+    void ArcEnds(TPoint& start, TPoint& end) const;
 };
 
 class TFillArcObject : public TArcObject {
@@ -57,6 +87,9 @@ public:
     TFillArcObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TArcObject(X1, Y1, X2, Y2) {}
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    void GetDescription(std::string& text) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
 };
 
@@ -74,7 +107,18 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    bool IsInsideRect(const TDrawRect16& rect) override;
+    void MirrorX(int32_t axis) override;
+    void GetDescription(std::string& text) override;
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    bool IntersectsRect(const TDrawRect16& rect) override;
+    void AddBounds(TUpdateRegion16& region) override;
+    void Select() override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    void EndChange() override;
 };
 
 void RegisterGrobjShapes();

@@ -5,6 +5,8 @@
 // layer. The sections around the entities come with the export itself.
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/rtl/System.h"
 
@@ -37,8 +39,21 @@ public:
     // A text centred on (x, y), turned by the angle in whole degrees, oblique when italic.
     void Text(const std::string& layer, int angle, const std::string& text, bool italic, double size, double x,
               double y);
+    // Ellipses and quarter arcs as polylines of short chords; the filled forms add a fan of
+    // solids from the centre on the fill layer.
+    void Ellipse(const std::string& layer, double cx, double cy, double rx, double ry);
+    void FillEllipse(const std::string& layer, double cx, double cy, double rx, double ry);
+    // The arc of the ellipse in the box (x1, y1)-(x2, y2), counter-clockwise as seen on screen
+    // from the ray through (x3, y3) to the ray through (x4, y4).
+    void Arc(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+             double y4);
+    void FillArc(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3,
+                 double x4, double y4);
+    void FillTriangle(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3);
 
 private:
+    void Polyline(const std::string& layer, const std::vector<std::pair<double, double>>& points, bool closed);
+    void Fan(const std::string& layer, double cx, double cy, const std::vector<std::pair<double, double>>& points);
     void WriteLine(const std::string& text);
     void WriteGroup(int code, const std::string& value);
     void WriteReal(int code, double value);

@@ -413,8 +413,8 @@ TPaintBuffer::~TPaintBuffer()
     delete Image;
 }
 
-int TPaintBuffer::Width() const { return Image->width(); }
-int TPaintBuffer::Height() const { return Image->height(); }
+int TPaintBuffer::Width() const { return Device ? DeviceWidth : Image->width(); }
+int TPaintBuffer::Height() const { return Device ? DeviceHeight : Image->height(); }
 
 void TPaintBuffer::Resize(int w, int h, TColor fill)
 {
@@ -515,7 +515,8 @@ struct TCanvas::TImpl {
         if (!Target || Target->Image->isNull()) return nullptr;
         if (Target->Active != this) {
             if (Target->Active) Target->Active->End();
-            Target->Painter->begin(Target->Image);
+            if (Target->Device) Target->Painter->begin(Target->Device);
+            else Target->Painter->begin(Target->Image);
             Target->Active = this;
             StateDirty = true;
         }
@@ -817,7 +818,8 @@ bool DrawDirect(TCanvas& canvas, F&& draw)
 {
     auto& im = canvas.Impl();
     im.Resolve();
-    if (!im.Target || im.Target->Image->isNull()) return false;
+    // A recording device takes the painter's lines, not pixels.
+    if (!im.Target || im.Target->Device || im.Target->Image->isNull()) return false;
     QImage& img = *im.Target->Image;
     if (img.format() != QImage::Format_RGB32) return false;
     im.Target->EndPaint();

@@ -14,6 +14,7 @@ class QWidget;
 class QString;
 class QObject;
 class QRegion;
+class QPaintDevice;
 
 // Pixels that canvases draw on: a bitmap's picture or a control's back buffer. Only one canvas
 // paints into a buffer at a time; a canvas that starts drawing ends the other's painter.
@@ -41,6 +42,9 @@ struct TPaintBuffer {
     int DpiX = 96, DpiY = 96;
     bool PrinterPage = false;
     int PaperWidth = 0, PaperHeight = 0, OffsetX = 0, OffsetY = 0;
+    // A device that records instead of keeping pixels (a metafile), of this size; not owned.
+    QPaintDevice* Device = nullptr;
+    int DeviceWidth = 0, DeviceHeight = 0;
 };
 
 // Creates the Qt application object the first time a window, font or timer needs it.

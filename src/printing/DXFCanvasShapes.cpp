@@ -1,0 +1,109 @@
+// Curved and filled shapes of the DXF writer: R12 has no ellipse entity, so ellipses and arcs
+// go out as polylines and their fills as fans of solids.
+#include <cmath>
+#include <numbers>
+
+#include "drawing16/Basgrobj.h"
+#include "printing/DXFCanvas.h"
+
+namespace {
+using TDxfPoints = std::vector<std::pair<double, double>>;
+
+// Chords of a whole ellipse; a quarter gets a quarter of them.
+constexpr int DxfEllipseChords = 72;
+
+// The ellipse's parameter of the ray from the centre through (x, y), counter-clockwise on
+// screen (Y downward).
+double DxfRayAngle(double cx, double cy, double rx, double ry, double x, double y)
+{
+    return std::atan2(-(y - cy) / (ry != 0 ? ry : 1), (x - cx) / (rx != 0 ? rx : 1));
+}
+
+TDxfPoints DxfEllipsePoints(double cx, double cy, double rx, double ry, double from, double sweep)
+{
+    const int n = std::max(2, static_cast<int>(std::ceil(DxfEllipseChords * sweep / (2 * std::numbers::pi))));
+    TDxfPoints points;
+    for (int i = 0; i <= n; ++i) {
+        const double t = from + sweep * i / n;
+        points.emplace_back(cx + rx * std::cos(t), cy - ry * std::sin(t));
+    }
+    return points;
+}
+
+TDxfPoints DxfArcPoints(double x1, double y1, double x2, double y2, double x3, double y3, double x4, double y4,
+                        double& cx, double& cy)
+{
+    cx = (x1 + x2) / 2;
+    cy = (y1 + y2) / 2;
+    const double rx = std::fabs(x2 - x1) / 2, ry = std::fabs(y2 - y1) / 2;
+    const double from = DxfRayAngle(cx, cy, rx, ry, x3, y3);
+    double sweep = DxfRayAngle(cx, cy, rx, ry, x4, y4) - from;
+    while (sweep <= 0) sweep += 2 * std::numbers::pi;
+    return DxfEllipsePoints(cx, cy, rx, ry, from, sweep);
+}
+} // namespace
+
+void TDXFCanvas::Polyline(const std::string& layer, const TDxfPoints& points, bool closed)
+{
+    const std::string name = DXFName(GetLayerDisplayName(layer));
+    WriteGroup(0, "POLYLINE");
+    WriteGroup(8, name);
+    WriteGroup(66, "1");
+    WriteGroup(10, "0.0");
+    WriteGroup(20, "0.0");
+    WriteGroup(30, "0.0");
+    WriteGroup(70, closed ? "1" : "0");
+    for (const auto& [x, y] : points) {
+        WriteGroup(0, "VERTEX");
+        WriteGroup(8, name);
+        WriteReal(10, x);
+        WriteReal(20, -y);
+        WriteGroup(30, "0.0");
+    }
+    WriteGroup(0, "SEQEND");
+    WriteGroup(8, name);
+}
+
+void TDXFCanvas::Fan(const std::string& layer, double cx, double cy, const TDxfPoints& points)
+{
+    for (size_t i = 1; i < points.size(); ++i)
+        Solid(layer, cx, cy, points[i - 1].first, points[i - 1].second, points[i].first, points[i].second,
+              points[i].first, points[i].second);
+}
+
+void TDXFCanvas::Ellipse(const std::string& layer, double cx, double cy, double rx, double ry)
+{
+    TDxfPoints points = DxfEllipsePoints(cx, cy, rx, ry, 0, 2 * std::numbers::pi);
+    points.pop_back();
+    Polyline(layer, points, true);
+}
+
+void TDXFCanvas::FillEllipse(const std::string& layer, double cx, double cy, double rx, double ry)
+{
+    const TDxfPoints points = DxfEllipsePoints(cx, cy, rx, ry, 0, 2 * std::numbers::pi);
+    Fan(layer, cx, cy, points);
+    Ellipse(layer, cx, cy, rx, ry);
+}
+
+void TDXFCanvas::Arc(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3,
+                     double x4, double y4)
+{
+    double cx = 0, cy = 0;
+    Polyline(layer, DxfArcPoints(x1, y1, x2, y2, x3, y3, x4, y4, cx, cy), false);
+}
+
+void TDXFCanvas::FillArc(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3,
+                         double x4, double y4)
+{
+    double cx = 0, cy = 0;
+    TDxfPoints points = DxfArcPoints(x1, y1, x2, y2, x3, y3, x4, y4, cx, cy);
+    Fan(layer, cx, cy, points);
+    points.insert(points.begin(), {cx, cy});
+    Polyline(layer, points, true);
+}
+
+void TDXFCanvas::FillTriangle(const std::string& layer, double x1, double y1, double x2, double y2, double x3,
+                              double y3)
+{
+    Solid(layer, x1, y1, x2, y2, x3, y3, x3, y3);
+}
