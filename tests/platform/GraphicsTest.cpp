@@ -242,6 +242,38 @@ TEST(Bitmap, TransparentColorIsTheBottomLeftPixelUnlessFixed)
     EXPECT_EQ(b2->GetPixel(2, 2), clWhite);
 }
 
+TEST(Bitmap, WidthAndHeightSetOneAfterTheOtherMakeABitmapOfBoth)
+{
+    // Each side set alone, in either order, as forms and glyph code size their bitmaps.
+    for (const bool widthFirst : {true, false}) {
+        TBitmap b;
+        if (widthFirst) {
+            b.SetWidth(16);
+            EXPECT_EQ(b.GetWidth(), 16);
+            EXPECT_TRUE(b.GetEmpty());
+            b.SetHeight(12);
+        } else {
+            b.SetHeight(12);
+            EXPECT_EQ(b.GetHeight(), 12);
+            b.SetWidth(16);
+        }
+        ASSERT_EQ(b.GetWidth(), 16) << widthFirst;
+        ASSERT_EQ(b.GetHeight(), 12) << widthFirst;
+        b.GetCanvas()->Brush->SetColor(clRed);
+        b.GetCanvas()->FillRect(Rect(0, 0, 16, 12));
+        EXPECT_EQ(b.GetPixel(15, 11), clRed) << widthFirst;
+        TBitmap copy;
+        copy.Assign(b);
+        EXPECT_EQ(copy.GetPixel(15, 11), clRed) << widthFirst;
+    }
+    TBitmap halfSet;
+    halfSet.SetWidth(9);
+    TBitmap copy;
+    copy.Assign(halfSet);
+    copy.SetHeight(3);
+    EXPECT_EQ(copy.GetWidth(), 9) << "a copy keeps the side set so far";
+}
+
 TEST(Bitmap, MonochromeKeepsWhiteAndBlackensEveryOtherColour)
 {
     TBitmap b(4, 1);

@@ -413,13 +413,15 @@ TPaintBuffer::~TPaintBuffer()
     delete Image;
 }
 
-int TPaintBuffer::Width() const { return Device ? DeviceWidth : Image->width(); }
-int TPaintBuffer::Height() const { return Device ? DeviceHeight : Image->height(); }
+int TPaintBuffer::Width() const { return Device ? DeviceWidth : Image->isNull() ? AskedWidth : Image->width(); }
+int TPaintBuffer::Height() const { return Device ? DeviceHeight : Image->isNull() ? AskedHeight : Image->height(); }
 
 void TPaintBuffer::Resize(int w, int h, TColor fill)
 {
     w = std::max(w, 0);
     h = std::max(h, 0);
+    AskedWidth = w;
+    AskedHeight = h;
     if (w == Image->width() && h == Image->height()) return;
     EndPaint();
     QImage img(w, h, QImage::Format_RGB32);
@@ -1711,6 +1713,8 @@ void TBitmap::Assign(const TBitmap& src)
     FBuffer->EndPaint();
     src.FBuffer->EndPaint();
     *FBuffer->Image = src.FBuffer->Image->copy();
+    FBuffer->AskedWidth = src.FBuffer->AskedWidth;
+    FBuffer->AskedHeight = src.FBuffer->AskedHeight;
     FBuffer->Monochrome = src.FBuffer->Monochrome;
     FMonochrome = src.FMonochrome;
     FPixelFormat = src.FPixelFormat;

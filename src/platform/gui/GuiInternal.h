@@ -34,6 +34,9 @@ struct TPaintBuffer {
     void Threshold();
 
     QImage* Image;                      // owned
+    // The size last asked for: while one side is 0 the buffer holds no pixels, yet the other side
+    // stays as set, so that setting a width and then a height gives a bitmap of both.
+    int AskedWidth = 0, AskedHeight = 0;
     QPainter* Painter;                  // owned; active while a canvas paints
     TCanvas::TImpl* Active = nullptr;   // the canvas that paints now
     bool Monochrome = false;
