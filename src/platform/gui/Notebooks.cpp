@@ -141,7 +141,10 @@ int TCustomTabControl::TabExtent(int Index)
     if (FTabWidth > 0) return FTabWidth;
     TCanvas* c = Canvas();
     c->Font->Assign(*Font);
-    int w = c->TextWidth(TabText(Index)) + 12;
+    // The caption's width as drawn: an accelerator mark takes no room.
+    TRect text{0, 0, 0, 0};
+    DrawText(*c, TabText(Index), -1, text, DT_SINGLELINE | DT_CALCRECT);
+    int w = text.Width() + 12;
     if (FImages) w += FImages->GetWidth() + 4;
     return w;
 }
@@ -194,7 +197,9 @@ void TCustomTabControl::Paint()
         int x = r.Left + 6;
         if (FImages) x += FImages->GetWidth() + 4;
         c.Brush->SetStyle(bsClear);
-        c.TextOut(x, r.Top + (r.Height() - c.TextHeight("Wy")) / 2, TabText(i));
+        // "&" underlines the next letter, as in the other captions.
+        TRect text{x, r.Top, r.Right, r.Bottom};
+        DrawText(c, TabText(i), -1, text, DT_SINGLELINE | DT_VCENTER);
         c.Brush->SetStyle(bsSolid);
     }
 }
