@@ -68,6 +68,8 @@ std::string PicItemVariantFor(const THvSysVectPictureKatItem& item, const std::v
 
 TVectPictureKatItem::TVectPictureKatItem() : Picture(std::make_unique<TVectPicture16>(nullptr)) {}
 
+TVectPictureKatItem::TVectPictureKatItem(NoPicture) {}
+
 TVectPictureKatItem::~TVectPictureKatItem() = default;
 
 std::unique_ptr<TVectPicture16> TVectPictureKatItem::CreatePicture() { return std::make_unique<TVectPicture16>(nullptr); }

@@ -50,7 +50,7 @@ protected:
     virtual TVectPictureKatItem* NewOfClass() const { return new TVectPictureKatItem(); }
     // For the derived classes, which make their own picture.
     struct NoPicture {};
-    explicit TVectPictureKatItem(NoPicture) {}
+    explicit TVectPictureKatItem(NoPicture);
 };
 
 class THvVectPictureKatItem : public TVectPictureKatItem {
