@@ -29,22 +29,16 @@ void InitDrawing16Units()
     v16::RegisterGrobjShapes();
     v16::RegisterGrobjPicture();
     v16::RegisterSysGroupObject();
-<<<<<<< HEAD
     InitFgrresUnit();
-=======
     RegisterPictureKatItems();
     RegisterWizStrData();
->>>>>>> r7d
 }
 
 void DoneDrawing16Units()
 {
-<<<<<<< HEAD
     FreeZoomPullDown();
     DoneFgrresUnit();
-=======
     FreeGraphKatalogDlg1();
->>>>>>> r7d
     GraphClipBoard16.reset();
     DoneGraphConUnit();
 }
