@@ -2,6 +2,7 @@
 // size and create objects, and the editing commands.
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "app/Config.h"
 #include "drawing16/BasgrobjGroup.h"
@@ -21,6 +22,20 @@ TGraphObject16* EditTopGroup(TGraphObject16* obj)
 {
     while (obj && obj->Group) obj = obj->Group;
     return obj;
+}
+
+// A group leaving the selection takes its members (and theirs) with it.
+void EditUnselectMembers(TVectPicture16& picture, TGraphObject16* obj)
+{
+    if (obj->ObjectKind != okGroup16) return;
+    for (TGraphObject16* m : std::vector<TGraphObject16*>(obj->Attached)) {
+        std::erase(picture.Selection, m);
+        m->DoUnselect();
+        m->DrawState = dsNormal16;
+        m->StateFlags &= ~sfSelected16;
+        m->Redraw();
+        EditUnselectMembers(picture, m);
+    }
 }
 
 bool EditIsSelectedState(const TGraphObject16* obj)
@@ -95,6 +110,7 @@ TGraphObject16* TDrawWnd16::SelectObject(TGraphObject16* obj, bool toggle)
         obj->Unselect();
         obj->DrawState = dsNormal16;
         obj->StateFlags &= ~sfSelected16;
+        EditUnselectMembers(*FPicture, obj);
         if (sel.empty()) FPicture->ClearSelectors();
         else if (sel.size() == 1) sel.front()->Select();
         if (isGroup) FPicture->DoEndMulSelect();
@@ -130,6 +146,7 @@ TGraphObject16* TDrawWnd16::AddToSelection(TGraphObject16* obj, bool toggle)
         obj->Unselect();
         obj->DrawState = dsNormal16;
         obj->StateFlags &= ~sfSelected16;
+        EditUnselectMembers(*FPicture, obj);
         if (sel.empty()) FPicture->ClearSelectors();
     }
     return nullptr;
@@ -142,6 +159,7 @@ void TDrawWnd16::DeselectObject(TGraphObject16* obj)
     std::erase(FPicture->Selection, obj);
     obj->SetDrawState(dsNormal16);
     obj->DoUnselect();
+    EditUnselectMembers(*FPicture, obj);
     FPicture->SelectedCount = static_cast<int32_t>(FPicture->Selection.size());
 }
 
@@ -203,11 +221,20 @@ void TDrawWnd16::DeleteSelection()
     DrawingSuspended = true;
     try {
         for (TGraphObject16* o : sel) o->AddBounds(region);
-        // A group goes with its members, each right after it.
-        for (size_t i = 0; i < sel.size(); ++i)
-            if (sel[i]->ObjectKind == okGroup16)
-                sel.insert(sel.begin() + static_cast<std::ptrdiff_t>(i) + 1, sel[i]->Attached.begin(),
-                           sel[i]->Attached.end());
+        // A group goes with its members, each right after it and each once: a selected group
+        // lists its members already, and one held or freed twice would be a double free.
+        std::vector<TGraphObject16*> ordered;
+        std::unordered_set<TGraphObject16*> taken;
+        auto take = [&](auto& self, TGraphObject16* o) -> void {
+            if (!taken.insert(o).second) return;
+            ordered.push_back(o);
+            if (o->ObjectKind == okGroup16)
+                for (TGraphObject16* m : o->Attached) self(self, m);
+        };
+        for (TGraphObject16* o : sel)
+            if (!o->Group) take(take, o);
+        for (TGraphObject16* o : sel) take(take, o);
+        sel = std::move(ordered);
         while (!sel.empty()) {
             TGraphObject16* o = sel.front();
             o->MarkRemoved();
@@ -712,7 +739,9 @@ void TDrawWnd16::GroupSelection()
     g->DrawState = dsSelected16;
     g->StateFlags |= sfSelected16;
     p.ClearSelectors();
+    // The members stay listed in the selection with their new group.
     if (sel.size() == 1) g->Select();
+    else g->OnSelect();
     g->RedrawWithAttached();
     p.SelectedCount = static_cast<int32_t>(sel.size());
     if (p.Undo) p.Undo->Add(std::make_unique<draw16::TUndoGroup>(g));
@@ -732,7 +761,7 @@ void TDrawWnd16::UngroupSelection()
             m->Group = nullptr;
             m->DrawState = dsSelected16;
             m->StateFlags |= sfSelected16;
-            p.Selection.push_back(m);
+            if (std::find(p.Selection.begin(), p.Selection.end(), m) == p.Selection.end()) p.Selection.push_back(m);
             m->Redraw();
         }
         g->Attached.clear();

@@ -29,16 +29,16 @@ void InitDrawing16Units()
     v16::RegisterGrobjShapes();
     v16::RegisterGrobjPicture();
     v16::RegisterSysGroupObject();
-    InitFgrresUnit();
     RegisterPictureKatItems();
     RegisterWizStrData();
+    InitFgrresUnit();
 }
 
 void DoneDrawing16Units()
 {
+    FreeGraphKatalogDlg1();
     FreeZoomPullDown();
     DoneFgrresUnit();
-    FreeGraphKatalogDlg1();
     GraphClipBoard16.reset();
     DoneGraphConUnit();
 }
