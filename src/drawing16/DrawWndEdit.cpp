@@ -2,7 +2,6 @@
 // size and create objects, and the editing commands.
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
 
 #include "app/Config.h"
 #include "drawing16/BasgrobjGroup.h"
@@ -221,20 +220,12 @@ void TDrawWnd16::DeleteSelection()
     DrawingSuspended = true;
     try {
         for (TGraphObject16* o : sel) o->AddBounds(region);
-        // A group goes with its members, each right after it and each once: a selected group
-        // lists its members already, and one held or freed twice would be a double free.
-        std::vector<TGraphObject16*> ordered;
-        std::unordered_set<TGraphObject16*> taken;
-        auto take = [&](auto& self, TGraphObject16* o) -> void {
-            if (!taken.insert(o).second) return;
-            ordered.push_back(o);
-            if (o->ObjectKind == okGroup16)
-                for (TGraphObject16* m : o->Attached) self(self, m);
-        };
-        for (TGraphObject16* o : sel)
-            if (!o->Group) take(take, o);
-        for (TGraphObject16* o : sel) take(take, o);
-        sel = std::move(ordered);
+        // A group goes with its members, each right after it; an object listed twice is held
+        // or freed once, since both take it out of the whole selection.
+        for (size_t i = 0; i < sel.size(); ++i)
+            if (sel[i]->ObjectKind == okGroup16)
+                sel.insert(sel.begin() + static_cast<std::ptrdiff_t>(i) + 1, sel[i]->Attached.begin(),
+                           sel[i]->Attached.end());
         while (!sel.empty()) {
             TGraphObject16* o = sel.front();
             o->MarkRemoved();

@@ -108,6 +108,10 @@ TEST_F(GroupSel16, NestedGroupsAreListedDeletedAndRestoredOnce)
     Cmd(cmDelete16);
     EXPECT_EQ(Layer->Count(), 0);
     EXPECT_EQ(Picture->GroupsLayer->Count(), 0);
+    // The undo step holds (and would free) each of the five once.
+    auto* held = dynamic_cast<draw16::TUndoDelete*>(Undo->Held());
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Objects.size(), 5u);
     Cmd(cmUndo16);
     EXPECT_EQ(Layer->Count(), 3);
     EXPECT_EQ(Picture->GroupsLayer->Count(), 2);
