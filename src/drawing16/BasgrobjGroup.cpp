@@ -155,7 +155,8 @@ void TGroupObject::Select()
             m->StateFlags |= sfSelected16;
             m->OnSelect();
             m->AddBounds(region);
-            // Selecting the group again must not list a member twice: it would be deleted twice.
+            // Selecting the group again lists no member twice: the count and every walk over
+            // the selection take each object once.
             if (picture && std::find(picture->Selection.begin(), picture->Selection.end(), m) == picture->Selection.end())
                 picture->Selection.push_back(m);
             if (auto* label = dynamic_cast<TLabelObject*>(m)) label->Grip = 0;
