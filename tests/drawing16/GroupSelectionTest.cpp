@@ -2,6 +2,8 @@
 // undoing then reach every member once; a led group hands its first member the handles; the
 // group paints nothing of its own.
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "DrawWndFixture16.h"
 #include "TestObjects16.h"
@@ -41,7 +43,7 @@ protected:
     TGraphObject16* G = nullptr;
 };
 
-TEST_F(GroupSel16, ClickingAMemberListsTheGroupAndItsMembersOnceAndShiftClickTakesThemOut)
+TEST_F(GroupSel16, ClickingAMemberListsTheGroupAndItsMembersOnceAndUnselectingTakesThemOut)
 {
     Picture->ClearSelection();
     EXPECT_FALSE(A->IsSelected());
@@ -57,11 +59,22 @@ TEST_F(GroupSel16, ClickingAMemberListsTheGroupAndItsMembersOnceAndShiftClickTak
     G->Select();
     EXPECT_EQ(Picture->Selection.size(), 3u);
 
-    Click(101, 41, ssShift);
-    EXPECT_TRUE(Picture->Selection.empty());
-    for (TTestBox16* m : {A, B}) {
-        EXPECT_FALSE(m->IsSelected());
-        EXPECT_EQ(m->DrawState, dsNormal16);
+    // Each way of taking the group out of the selection takes its members too.
+    const std::vector<std::pair<const char*, std::function<void()>>> ways{
+        {"shift-click on a member", [&] { Click(101, 41, ssShift); }},
+        {"shift rubber band", [&] { Drag(5, 5, 130, 70, ssShift); }},
+    };
+    for (const auto& [name, unselect] : ways) {
+        SCOPED_TRACE(name);
+        Picture->ClearSelection();
+        Click(11, 11);
+        ASSERT_EQ(Picture->Selection.size(), 3u);
+        unselect();
+        EXPECT_TRUE(Picture->Selection.empty());
+        for (TTestBox16* m : {A, B}) {
+            EXPECT_FALSE(m->IsSelected());
+            EXPECT_EQ(m->DrawState, dsNormal16);
+        }
     }
 }
 
