@@ -4,13 +4,13 @@
 #include <climits>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/BasgrobjLabels.h"
 #include "drawing16/GraphClipBoard16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
-#include "platform/gui/Graphics.h"
 
 namespace v16 {
 
@@ -85,17 +85,6 @@ void TGroupObject::AddObject(TGraphObject16* obj)
 
 void TGroupObject::GetDescription(std::string& text) { text = LoadResStr16(52049); }
 
-void TGroupObject::Draw(TCanvas& dc, TCanvas*, double scale)
-{
-    // Members draw themselves on their layers; a selected group shows its frame.
-    if (DrawState != dsSelected16 && DrawState != dsSelHighlighted16 && scale != -1) return;
-    TUpdateRegion16 r;
-    AddBounds(r);
-    if (r.IsEmpty()) return;
-    dc.Brush->SetStyle(bsClear);
-    dc.Rectangle(r.MinX, r.MinY, r.MaxX, r.MaxY);
-}
-
 void TGroupObject::MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY)
 {
     if (!IsLed() || Attached.empty()) return;
@@ -152,26 +141,33 @@ void TGroupObject::Select()
 {
     TVectPicture16* picture = GetPicture();
     const int32_t before = picture ? picture->SelectedCount : 0;
-    OnSelect();
+    DrawState = dsSelected16;
     TUpdateRegion16 region;
-    for (TGraphObject16* m : Attached) {
-        m->AddBounds(region);
-        if (m->DrawState == dsNormal16) {
+    {
+        const bool suspended = DrawingSuspended;
+        DrawingSuspended = true;
+        struct TRestore {
+            bool Value;
+            ~TRestore() { DrawingSuspended = Value; }
+        } restore{suspended};
+        for (TGraphObject16* m : std::vector<TGraphObject16*>(Attached)) {
             m->DrawState = dsSelected16;
-            m->Redraw();
+            m->StateFlags |= sfSelected16;
+            m->OnSelect();
+            m->AddBounds(region);
+            // Selecting the group again lists no member twice: the count and every walk over
+            // the selection take each object once.
+            if (picture && std::find(picture->Selection.begin(), picture->Selection.end(), m) == picture->Selection.end())
+                picture->Selection.push_back(m);
+            if (auto* label = dynamic_cast<TLabelObject*>(m)) label->Grip = 0;
         }
     }
     TakeRect(region);
+    if (picture) {
+        picture->ClearSelectors();
+        region.Invalidate(picture->FirstWindow(), false);
+    }
     if (IsLed() && !Attached.empty() && before <= 1) Attached.front()->Select();
-}
-
-void TGroupObject::DoUnselect()
-{
-    for (TGraphObject16* m : Attached)
-        if (m->DrawState == dsSelected16) {
-            m->DrawState = dsNormal16;
-            m->Redraw();
-        }
 }
 
 void TGroupObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)

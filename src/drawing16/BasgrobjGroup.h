@@ -28,7 +28,8 @@ public:
     bool IsLed() const { return ObjectSubtype == 1; }
     void SetText(const std::string&) override {}
     void GetDescription(std::string& text) override;
-    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    // Never drawn itself: the members draw themselves on their layers.
+    void Draw(TCanvas&, TCanvas*, double) override {}
     void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
     void MoveBy(int32_t DX, int32_t DY) override;
     void DragBy(int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
@@ -37,8 +38,12 @@ public:
     bool IntersectsRect(const TDrawRect16& rect) override;
     bool IsInsideRect(const TDrawRect16& rect) override;
     void AddBounds(TUpdateRegion16& region) override;
+    // Selects every member with the group and lists it in the picture's selection.
     void Select() override;
-    void DoUnselect() override;
+    void OnSelect() override { Select(); }
+    // Changes nothing on screen: the picture unselects the members.
+    void Unselect() override {}
+    void DoUnselect() override { Unselect(); }
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
     // Ungrouping: the members stay on their layers as free objects.
     void Detach() override;

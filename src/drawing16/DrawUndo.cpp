@@ -84,8 +84,9 @@ void TUndoMove::Undo(TVectPicture16& picture)
             o->X += DX;
             o->Y += DY;
         }
+        for (TGraphObject16* o : std::vector<TGraphObject16*>(picture.Selection))
+            if (!o->Group) o->EndChange();
         for (TGraphObject16* o : picture.Selection) {
-            o->EndChange();
             o->DrawState = dsSelected16;
             o->AddBounds(after);
         }

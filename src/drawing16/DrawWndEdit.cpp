@@ -24,6 +24,20 @@ TGraphObject16* EditTopGroup(TGraphObject16* obj)
     return obj;
 }
 
+// A group leaving the selection takes its members (and theirs) with it.
+void EditUnselectMembers(TVectPicture16& picture, TGraphObject16* obj)
+{
+    if (obj->ObjectKind != okGroup16) return;
+    for (TGraphObject16* m : std::vector<TGraphObject16*>(obj->Attached)) {
+        std::erase(picture.Selection, m);
+        m->DoUnselect();
+        m->DrawState = dsNormal16;
+        m->StateFlags &= ~sfSelected16;
+        m->Redraw();
+        EditUnselectMembers(picture, m);
+    }
+}
+
 bool EditIsSelectedState(const TGraphObject16* obj)
 {
     return obj->DrawState == dsSelected16 || obj->DrawState == dsSelHighlighted16;
@@ -100,6 +114,7 @@ TGraphObject16* TDrawWnd16::SelectObject(TGraphObject16* obj, bool toggle)
         obj->Unselect();
         obj->DrawState = dsNormal16;
         obj->StateFlags &= ~sfSelected16;
+        EditUnselectMembers(*FPicture, obj);
         if (sel.empty()) FPicture->ClearSelectors();
         else if (sel.size() == 1) sel.front()->Select();
         if (isGroup) FPicture->DoEndMulSelect();
@@ -135,6 +150,7 @@ TGraphObject16* TDrawWnd16::AddToSelection(TGraphObject16* obj, bool toggle)
         obj->Unselect();
         obj->DrawState = dsNormal16;
         obj->StateFlags &= ~sfSelected16;
+        EditUnselectMembers(*FPicture, obj);
         if (sel.empty()) FPicture->ClearSelectors();
     }
     return nullptr;
@@ -147,6 +163,7 @@ void TDrawWnd16::DeselectObject(TGraphObject16* obj)
     std::erase(FPicture->Selection, obj);
     obj->SetDrawState(dsNormal16);
     obj->DoUnselect();
+    EditUnselectMembers(*FPicture, obj);
     FPicture->SelectedCount = static_cast<int32_t>(FPicture->Selection.size());
 }
 
@@ -208,7 +225,8 @@ void TDrawWnd16::DeleteSelection()
     DrawingSuspended = true;
     try {
         for (TGraphObject16* o : sel) o->AddBounds(region);
-        // A group goes with its members, each right after it.
+        // A group goes with its members, each right after it; an object listed twice is held
+        // or freed once, since both take it out of the whole selection.
         for (size_t i = 0; i < sel.size(); ++i)
             if (sel[i]->ObjectKind == okGroup16)
                 sel.insert(sel.begin() + static_cast<std::ptrdiff_t>(i) + 1, sel[i]->Attached.begin(),
@@ -717,7 +735,9 @@ void TDrawWnd16::GroupSelection()
     g->DrawState = dsSelected16;
     g->StateFlags |= sfSelected16;
     p.ClearSelectors();
+    // The members stay listed in the selection with their new group.
     if (sel.size() == 1) g->Select();
+    else g->OnSelect();
     g->RedrawWithAttached();
     p.SelectedCount = static_cast<int32_t>(sel.size());
     if (p.Undo) p.Undo->Add(std::make_unique<draw16::TUndoGroup>(g));
@@ -737,7 +757,7 @@ void TDrawWnd16::UngroupSelection()
             m->Group = nullptr;
             m->DrawState = dsSelected16;
             m->StateFlags |= sfSelected16;
-            p.Selection.push_back(m);
+            if (std::find(p.Selection.begin(), p.Selection.end(), m) == p.Selection.end()) p.Selection.push_back(m);
             m->Redraw();
         }
         g->Attached.clear();

@@ -171,7 +171,7 @@ TEST_F(DrawClip16, AGroupIsCopiedOnceAndPastedAsAGroup)
     Rect(*Layer, 100, 60, 130, 90);
     Drag(10, 10, 150, 100);
     Cmd(cmGroup16);
-    ASSERT_EQ(Sel().size(), 1u);
+    ASSERT_EQ(Sel().size(), 3u) << "the group and its members";
     Cmd(cmCopy16);
     ASSERT_NE(GraphClipBoard16, nullptr);
     ASSERT_EQ(GraphClipBoard16->GroupsLayer->Count(), 1);
@@ -192,7 +192,7 @@ TEST_F(DrawClip16, AGroupIsCopiedOnceAndPastedAsAGroup)
     EXPECT_EQ(group->Y, 130);
     EXPECT_EQ(group->Width, 110);
     EXPECT_EQ(group->Height, 70);
-    EXPECT_EQ(Other->Selection, std::vector<TGraphObject16*>{group});
+    EXPECT_EQ(Other->Selection, (std::vector<TGraphObject16*>{group, OtherLayer->At(0), OtherLayer->At(1)}));
     OtherWnd->Perform(cmUndo16);
     EXPECT_EQ(OtherLayer->Count(), 0);
     EXPECT_EQ(Other->GroupsLayer->Count(), 0);
@@ -208,7 +208,7 @@ TEST_F(DrawClip16, RefusedObjectsAreLeftOutAndReportedOnce)
     Drag(10, 90, 90, 130);
     Cmd(cmGroup16);
     Drag(10, 10, 150, 130);
-    ASSERT_EQ(Sel().size(), 4u);
+    ASSERT_EQ(Sel().size(), 6u) << "three objects, the group and its two members";
     Cmd(cmCopy16);
     MakeOther(std::make_unique<ClipNoRectPicture16>(nullptr));
     TBoxRecorder16 boxes;

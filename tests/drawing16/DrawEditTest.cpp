@@ -175,11 +175,11 @@ TEST_F(DrawEdit16, GroupUngroupAndTheirUndo)
     ASSERT_EQ(Picture->GroupsLayer->Count(), 1);
     TGraphObject16* group = Picture->GroupsLayer->At(0);
     EXPECT_EQ(a->Group, group);
-    EXPECT_EQ(Sel(), std::vector<TGraphObject16*>{group});
+    EXPECT_EQ(Sel(), (std::vector<TGraphObject16*>{group, a, b}));
     // A click on a member selects its group; dragging moves both members.
     Click(300, 250);
     Click(151, 51);
-    EXPECT_EQ(Sel(), std::vector<TGraphObject16*>{group});
+    EXPECT_EQ(Sel(), (std::vector<TGraphObject16*>{group, a, b}));
     Drag(151, 51, 161, 61);
     EXPECT_EQ(a->X, 60);
     EXPECT_EQ(b->Y, 60);
@@ -191,13 +191,13 @@ TEST_F(DrawEdit16, GroupUngroupAndTheirUndo)
     Cmd(cmUndo16);
     ASSERT_NE(a->Group, nullptr);
     EXPECT_EQ(a->Group, b->Group);
-    EXPECT_EQ(Sel(), std::vector<TGraphObject16*>{a->Group});
+    EXPECT_EQ(Sel(), (std::vector<TGraphObject16*>{a->Group, a, b}));
     Cmd(cmUndo16);
     EXPECT_EQ(a->Group, a->Group);
 
     Picture->ClearSelection();
     Drag(40, 40, 200, 100);
-    ASSERT_EQ(Sel().size(), 1u);
+    ASSERT_EQ(Sel().size(), 3u);
     Cmd(cmUngroup16);
     Cmd(cmGroup16);
     Cmd(cmUndo16);

@@ -155,7 +155,7 @@ TEST_F(Group16, LedGroupSelectsItsFirstMemberAndPassesHandleMovesOn)
     EXPECT_EQ(led->Width, 60);
 
     Click(51, 11);
-    EXPECT_EQ(Picture->Selection, std::vector<TGraphObject16*>{led});
+    EXPECT_EQ(Picture->Selection, (std::vector<TGraphObject16*>{led, first, second}));
     EXPECT_EQ(first->Selects, 1);
     EXPECT_EQ(second->Selects, 0);
     led->MoveHandle(2, 0, 0, 5, 3);
@@ -221,7 +221,7 @@ TEST_F(Group16, DeletingAGroupTakesItsMembersAndUndoGroupsThemAgain)
     EXPECT_EQ(Picture->GroupsLayer->At(0), group);
     EXPECT_EQ(group->Attached, (std::vector<TGraphObject16*>{a, b}));
     EXPECT_EQ(b->Group, group);
-    EXPECT_EQ(Picture->Selection, std::vector<TGraphObject16*>{group});
+    EXPECT_EQ(Picture->Selection, (std::vector<TGraphObject16*>{group, a, b}));
 
     // Without an undo list the members are freed with their group.
     Picture->Undo = nullptr;
