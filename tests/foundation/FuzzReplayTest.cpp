@@ -11,6 +11,7 @@
 #include "../../fuzz/CatalogHarness.h"
 #include "../../fuzz/HeatLoadHarness.h"
 #include "../../fuzz/MarkupHarness.h"
+#include "../../fuzz/MetafileHarness.h"
 #include "../../fuzz/ObjStreamHarness.h"
 #include "../../fuzz/Picture16Harness.h"
 #include "../../fuzz/ProjectHarness.h"
@@ -68,6 +69,7 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
         {"objstream", fuzzobj::RunInput},   {"xmlstream", fuzzxml::RunInput}, {"verheader", fuzzver::RunInput},
         {"values", fuzzvalues::RunInput},   {"markup", fuzzmarkup::RunInput},
         {"picture16", fuzzpic16::RunInput}, {"catalog", fuzzcat::RunInput},
+        {"metafile", fuzzmetafile::RunInput},
     };
     for (const auto& t : targets) {
         SCOPED_TRACE(t.name);

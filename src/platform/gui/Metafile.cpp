@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 
 #include "platform/gui/Clipbrd.h"
@@ -492,11 +493,18 @@ void TMetafile::LoadFromBytes(const std::vector<uint8_t>& bytes)
     std::vector<TEnhMetaRecord> records = EmfParse(bytes, info);
     FRecords = std::move(records);
     FEnhanced = true;
-    // Frames are inclusive.
-    MMWidth = info.FrameRight - info.FrameLeft + 1;
-    MMHeight = info.FrameBottom - info.FrameTop + 1;
-    FWidth = static_cast<int>(std::lround(double(MMWidth) * info.DeviceX / (info.MillimetresX * 100.0)));
-    FHeight = static_cast<int>(std::lround(double(MMHeight) * info.DeviceY / (info.MillimetresY * 100.0)));
+    // Frames are inclusive; a frame or a picture size beyond 32 bits is no picture we can show.
+    const double frameW = double(info.FrameRight) - info.FrameLeft + 1;
+    const double frameH = double(info.FrameBottom) - info.FrameTop + 1;
+    const double pixelsW = frameW * info.DeviceX / (info.MillimetresX * 100.0);
+    const double pixelsH = frameH * info.DeviceY / (info.MillimetresY * 100.0);
+    constexpr double limit = std::numeric_limits<int32_t>::max();
+    if (std::abs(frameW) > limit || std::abs(frameH) > limit || std::abs(pixelsW) > limit || std::abs(pixelsH) > limit)
+        MetaInvalid("bad frame");
+    MMWidth = static_cast<int>(frameW);
+    MMHeight = static_cast<int>(frameH);
+    FWidth = static_cast<int>(std::lround(pixelsW));
+    FHeight = static_cast<int>(std::lround(pixelsH));
     Inch = 96;
     CreatedBy = info.CreatedBy;
     Description = info.Description;
