@@ -20,6 +20,7 @@
 #include "model/HvVectPicture.h"
 #include "model/Pipe1.h"
 #include "model/Przew.h"
+#include "RiserFixture.h"
 
 namespace {
 
@@ -64,26 +65,8 @@ TEST(OnePipeLoopPipe, StoredLoopPipeReloadsAsLoopPipe)
     EXPECT_EQ(read->TypeLetter, 'B');
 }
 
-class OnePipeJoints : public ::testing::Test {
+class OnePipeJoints : public RiserDocument {
 protected:
-    void SetUp() override
-    {
-        savedCatch = ConnectionCatchDistance;
-        ConnectionCatchDistance = 6;
-        Fresh();
-    }
-    // A new document whose riser is empty.
-    void Fresh()
-    {
-        doc.reset();
-        doc = std::make_unique<TDane>();
-        picture = doc->Pictures.front().get();
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        ConnectionCatchDistance = savedCatch;
-    }
     template <class T>
     T* Add(const char* layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t number)
     {
@@ -103,9 +86,6 @@ protected:
         node->AttachObject(section);
         (atStart ? section->StartNode : section->EndNode) = node;
     }
-    int32_t savedCatch = 6;
-    std::unique_ptr<TDane> doc;
-    THvVectPicture* picture = nullptr;
 };
 
 TEST_F(OnePipeJoints, ThreeLoopPipesOnANodeAreEachReported)

@@ -18,6 +18,7 @@
 #include "model/Przew.h"
 #include "model/PrzewRzut.h"
 #include "model/Zcgrz.h"
+#include "RiserFixture.h"
 
 namespace {
 
@@ -40,20 +41,12 @@ struct TJoinSegment {
     int32_t X1, Y1, X2, Y2;
 };
 
-class PipeJoin : public ::testing::Test {
+class PipeJoin : public RiserDocument {
 protected:
-    void SetUp() override
-    {
-        savedCatch = ConnectionCatchDistance;
-        ConnectionCatchDistance = 6;
-        Fresh();
-    }
     // A new document whose riser holds the receiver alone.
-    void Fresh()
+    void Fresh() override
     {
-        doc.reset();
-        doc = std::make_unique<TDane>();
-        picture = doc->Pictures.front().get();
+        RiserDocument::Fresh();
         supply = picture->TypedLayer(hvlayer::SupplyPipes);
         ASSERT_NE(supply, nullptr);
         receiver = new TJoinTestReceiver(100, 100, 140, 100);
@@ -61,7 +54,7 @@ protected:
     }
     void TearDown() override
     {
-        ConnectionCatchDistance = savedCatch;
+        RiserDocument::TearDown();
         SetErrorsMode(0);
     }
     template <class T>
@@ -71,9 +64,6 @@ protected:
         EXPECT_TRUE((layer ? layer : supply)->AddObject(p));
         return p;
     }
-    int32_t savedCatch = 6;
-    std::unique_ptr<TDane> doc;
-    THvVectPicture* picture = nullptr;
     TLayer16* supply = nullptr;
     TJoinTestReceiver* receiver = nullptr;
 };

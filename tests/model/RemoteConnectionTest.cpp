@@ -21,37 +21,23 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/Streams.h"
 #include "printing/DXFCanvas.h"
+#include "RiserFixture.h"
 
 namespace {
 
-class RemoteConnection : public ::testing::Test {
+class RemoteConnection : public RiserDocument {
 protected:
-    void SetUp() override
-    {
-        savedCatch = ConnectionCatchDistance;
-        ConnectionCatchDistance = 6;
-        Fresh();
-    }
     // A new document whose riser is empty.
-    void Fresh()
+    void Fresh() override
     {
-        doc.reset();
-        doc = std::make_unique<TDane>();
-        picture = doc->Pictures.front().get();
+        RiserDocument::Fresh();
         connections = picture->TypedLayer(hvlayer::RemoteConnections);
         ASSERT_NE(connections, nullptr);
-    }
-    void TearDown() override
-    {
-        doc.reset();
-        ConnectionCatchDistance = savedCatch;
     }
     template <class T>
     T* AddPipe(const char* layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     {
-        auto* p = new T(x1, y1, x2, y2);
-        EXPECT_TRUE(picture->TypedLayer(layer)->AddObject(p));
-        return p;
+        return AddTo<T>(layer, x1, y1, x2, y2);
     }
     TPrzewCONObject* AddConnection(int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     {
@@ -67,9 +53,6 @@ protected:
         EXPECT_TRUE(picture->TypedLayer(hvlayer::Fittings)->AddObject(m));
         return m;
     }
-    int32_t savedCatch = 6;
-    std::unique_ptr<TDane> doc;
-    THvVectPicture* picture = nullptr;
     TLayer16* connections = nullptr;
 };
 
