@@ -5,6 +5,7 @@
 
 #include "catalog16/Kat0.h"
 #include "controls/Pulldbtn16.h"
+#include "drawing16/FZoomPullDown.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GrKatDlg16.h"
 #include "drawing16/GraphClipBoard16.h"
@@ -105,6 +106,7 @@ TGraphKatFormBase::TGraphKatFormBase(TComponent* owner, TGraphKatalogDlg16& dial
     PullDownSBtnZoom->SetBounds(8, 8, 60, 25);
     PullDownSBtnZoom->SetCaption("100 %");
     PullDownSBtnZoom->Hint = "|Выбор масштаба просматриваемого блока.";
+    PullDownSBtnZoom->OnPullDown = [this](TObject*, int, int, int, int) { ShowZoomPullDown(PullDownSBtnZoom, DrawWnd); };
     CB_AutoScale = new TCheckBox(this);
     CB_AutoScale->SetParent(Panel1);
     CB_AutoScale->SetBounds(74, 12, 100, 17);

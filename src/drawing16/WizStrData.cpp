@@ -79,6 +79,7 @@ void RegisterWizStrData()
 
 #include "controls/NumEdit.h"
 #include "controls/Pulldbtn16.h"
+#include "drawing16/FZoomPullDown.h"
 #include "drawing16/BasgrobjLevels.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/FWizStr.h"
@@ -211,6 +212,7 @@ TFWizStropy::TFWizStropy(TComponent* owner, TWizStrData& data, TVectPicture16* i
     PullDownSBtnZoom->SetBounds(6, 16, 60, 22);
     PullDownSBtnZoom->SetCaption("100 %");
     PullDownSBtnZoom->Hint = "|Выбор масштаба просмотра рисунка перекрытий.";
+    PullDownSBtnZoom->OnPullDown = [this](TObject*, int, int, int, int) { ShowZoomPullDown(PullDownSBtnZoom, DrawWnd1); };
     CB_AutoScale = new TCheckBox(this);
     CB_AutoScale->SetParent(zoom);
     CB_AutoScale->SetBounds(74, 19, 120, 17);

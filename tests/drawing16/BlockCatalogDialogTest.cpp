@@ -10,6 +10,7 @@
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/FZoomPullDown.h"
 #include "drawing16/Fgrapkat.h"
 #include "drawing16/GrKatDlg16.h"
 #include "drawing16/GraphClipBoard16.h"
@@ -228,4 +229,19 @@ TEST_F(BlockCatalogDialog, AnEmptyCatalogPicksNothingAndNoCatalogShowsNothing)
     EXPECT_FALSE(result.has_value());
     dialog.Katalog = nullptr;
     EXPECT_FALSE(dialog.Execute().has_value());
+}
+
+TEST_F(BlockCatalogDialog, TheZoomButtonDropsTheZoomPullDownOfThePreview)
+{
+    const auto result = Run({[](TGraphKatFormBase& f) {
+        f.PullDownSBtnZoom->PullDown();
+        ASSERT_NE(ZoomPullDown, nullptr);
+        EXPECT_EQ(ZoomPullDown->DrawWnd, f.DrawWnd);
+        EXPECT_TRUE(ZoomPullDown->Showing());
+        SendKeyEvent(ZoomPullDown, VK_ESCAPE);
+        EXPECT_FALSE(ZoomPullDown->Showing());
+        f.SetModalResult(mrCancel);
+    }});
+    EXPECT_FALSE(result.has_value());
+    FreeZoomPullDown();
 }
