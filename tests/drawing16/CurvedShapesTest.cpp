@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ShapePicture16.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
@@ -45,25 +46,8 @@ int CurvedCount(const std::string& text, const std::string& what)
 } // namespace
 
 // One layer "Stropy" with its origin at (100, 200).
-class CurvedShapes16 : public testing::Test {
+class CurvedShapes16 : public ShapePicture16 {
 protected:
-    void SetUp() override
-    {
-        NextObjectId = 0;
-        Picture = std::make_unique<TVectPicture16>(nullptr);
-        auto layer = std::make_unique<TLayer16>(nullptr);
-        layer->NameStr = "Stropy";
-        Layer = layer.get();
-        Picture->AddLayer(std::move(layer));
-        Picture->OriginX = 100;
-        Picture->OriginY = 200;
-    }
-    template <class T>
-    T* Add(T* obj)
-    {
-        Layer->AddObject(obj);
-        return obj;
-    }
     // The kinds and places of the handles in slots 1 to 8.
     std::vector<std::vector<int32_t>> Handles()
     {
@@ -72,8 +56,6 @@ protected:
             if (TSelector16* h = Picture->Handles[static_cast<size_t>(i)]) out.push_back({h->HandleKind, h->X, h->Y});
         return out;
     }
-    std::unique_ptr<TVectPicture16> Picture;
-    TLayer16* Layer = nullptr;
 };
 
 TEST_F(CurvedShapes16, EllipseHandlesAndTheirDrags)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DxfRead16.h"
+#include "ShapePicture16.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -69,29 +70,7 @@ int PrimBlack(TBitmap& b) { return CountColor(b, {0, 0, b.GetWidth(), b.GetHeigh
 
 } // namespace
 
-// A picture with one layer "Stropy" (a default layer name) whose origin is (100, 200).
-class Primitives16 : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        NextObjectId = 0;
-        Picture = std::make_unique<TVectPicture16>(nullptr);
-        auto layer = std::make_unique<TLayer16>(nullptr);
-        layer->NameStr = "Stropy";
-        Layer = layer.get();
-        Picture->AddLayer(std::move(layer));
-        Picture->OriginX = 100;
-        Picture->OriginY = 200;
-    }
-    template <class T>
-    T* Add(T* obj)
-    {
-        Layer->AddObject(obj);
-        return obj;
-    }
-    std::unique_ptr<TVectPicture16> Picture;
-    TLayer16* Layer = nullptr;
-};
+using Primitives16 = ShapePicture16;
 
 TEST(PrimitiveRecords16, BytesOfEachRecord)
 {
