@@ -140,7 +140,11 @@ void TGroupObject::AddBounds(TUpdateRegion16& region)
 void TGroupObject::Select()
 {
     TVectPicture16* picture = GetPicture();
-    const int32_t before = picture ? picture->SelectedCount : 0;
+    // The other objects selected before, counted outside any group: a selected group's members
+    // do not count, nor does this group when it is selected again after a drag.
+    const auto before = picture ? std::count_if(picture->Selection.begin(), picture->Selection.end(),
+                                                [this](const TGraphObject16* o) { return !o->Group && o != this; })
+                                : 0;
     DrawState = dsSelected16;
     TUpdateRegion16 region;
     {

@@ -175,9 +175,15 @@ void TVectPicture16::EndMoveSelection()
     for (TGraphObject16* o : std::vector<TGraphObject16*>(Dragged))
         if (o->DrawState == dsDragged16) o->DrawState = dsNormal16;
     DoEndMulSelect();
-    if (Selection.size() == 1) {
-        Selection.front()->Redraw();
-        Selection.front()->Select();
+    // A selected group lists its members too: what counts is the one object outside any group,
+    // so a dragged led group gives its first member the handles back.
+    TGraphObject16* only = nullptr;
+    size_t outer = 0;
+    for (TGraphObject16* o : Selection)
+        if (!o->Group && ++outer == 1) only = o;
+    if (outer == 1) {
+        only->Redraw();
+        only->Select();
     }
     Dragged.clear();
     Modified = true;

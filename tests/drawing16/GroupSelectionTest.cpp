@@ -180,6 +180,17 @@ TEST_F(GroupSel16, LedGroupGivesItsFirstMemberHandlesWhenAtMostOneObjectWasSelec
     }
     EXPECT_TRUE(p->IsSelected());
     EXPECT_TRUE(q->IsSelected());
+
+    // Dragged on its own, the led group hands its first member the handles again.
+    Picture->ClearSelection();
+    Click(261, 101);
+    ASSERT_TRUE(HasHandlesOf(first));
+    Drag(261, 101, 281, 121);
+    EXPECT_EQ(second->X, 280);
+    EXPECT_EQ(Listed(led), 1u);
+    EXPECT_EQ(Listed(first), 1u);
+    EXPECT_TRUE(HasHandlesOf(first));
+    EXPECT_FALSE(HasHandlesOf(second));
 }
 
 TEST_F(GroupSel16, ASelectedGroupPaintsNoFrameOfItsOwn)
