@@ -297,9 +297,9 @@ TEST_F(TTabsTest, HeldArrowRepeatsUntilNoTabIsLeftToTheRight)
     EXPECT_EQ(t->LastIndex(), 7) << "the last tab came into view";
     ASSERT_GE(steps.size(), 2u);
     EXPECT_GE(steps[0], 190.0) << "the first repeat waits 200 ms";
-    // A timer that fires late catches up with its schedule, so under load one gap can be short;
-    // the pace over all repeats stays one per 100 ms.
-    EXPECT_GE((steps.back() - steps[0]) / static_cast<double>(steps.size() - 1), 90.0) << "then one every 100 ms";
+    // Timers only fire late, and a late first step measured late would shorten the gaps after it:
+    // the pace is taken from the first repeat's due time, 200 ms after the press.
+    EXPECT_GE((steps.back() - 200.0) / static_cast<double>(steps.size() - 1), 90.0) << "then one every 100 ms";
     MouseInput(t, WM_LBUTTONUP, right, 0);
     EXPECT_FALSE(t->Repeating());
     const int end = t->FirstIndex();
