@@ -9,6 +9,7 @@
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztInfo.h"
+#include "catalog16/DztOnePipe.h"
 #include "model/ArmAkces.h"
 #include "model/Armakce2.h"
 #include "model/DOgol.h"
@@ -380,6 +381,10 @@ void TPrzewod::CheckValvePlacement()
         if (!FitTrim(RoomSymbol).empty()) placed->RoomName = RoomSymbol;
         placed->Kv = entry.Item->Kv(size, flow);
         placed->PressureLoss = placed->Kv > 0 ? (flow / placed->Kv) * (flow / placed->Kv) * 100000.0 : -1e17;
+        // A one-pipe valve shows the Kv of its two ports together, once its preset gave them.
+        auto* onePipe = kind == 71 ? dynamic_cast<TDKRKvDzt1RurDat*>(entry.Item) : nullptr;
+        if (onePipe && onePipe->RadiatorPortKv != -1e17 && onePipe->BypassPortKv != -1e17)
+            placed->Kv = onePipe->RadiatorPortKv + onePipe->BypassPortKv;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "PipeCalcFixtures.h"
 #include "catalog16/DztInfo.h"
+#include "catalogs/EquipmentData.h"
 #include "drawing16/Layer16.h"
 #include "model/DOgol.h"
 #include "model/HvVectPicture.h"
@@ -198,8 +199,23 @@ TEST_F(PipeCalc, ResultAndDataLines)
     pipe->RoomSymbol = "12";
     pipe->BranchCode = 1;
     pipe->BendCode = 0;
-    pipe->GetDataLine(line);
-    EXPECT_EQ(line, "%R П ¦ A ¦1   ¦C    ¦%G    ¦  20¦   2.50¦      12¦ TRO  ¦%PДУГА   ");
+    // An unset insulation shows the project's default behind its mark; an own value stands alone.
+    TFlatStationSettings& settings = EquipmentData().FlatStations.Settings;
+    const int32_t savedDefault = settings.DefaultInsulation;
+    const struct {
+        int16_t own;
+        int32_t projectDefault;
+        const char* field;
+    } cases[] = {{static_cast<int16_t>(0x8000), 80, "%G  80"},
+                 {static_cast<int16_t>(0x8000), 0x7FFFFFFF, "%G    "},
+                 {60, 80, "  60"}};
+    for (const auto& c : cases) {
+        pipe->InsulationSoundness = c.own;
+        settings.DefaultInsulation = c.projectDefault;
+        pipe->GetDataLine(line);
+        EXPECT_EQ(line, std::string("%R П ¦ A ¦1   ¦C    ¦") + c.field + "¦  20¦   2.50¦      12¦ TRO  ¦%PДУГА   ");
+    }
+    settings.DefaultInsulation = savedDefault;
 }
 
 TEST_F(PipeCalc, ReturnSectionListsItsFittingsFromTheFarEnd)
