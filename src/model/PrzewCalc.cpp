@@ -122,22 +122,31 @@ void CalcDropMisplacedNode(TDzialka& section, v16::TConnector* node)
 
 } // namespace
 
+bool CheckPipeSeries(TPrzewod& pipe)
+{
+    TErrors& errors = Errors16();
+    const char letter = pipe.EffectiveTypeLetter();
+    pipe.SeriesIndex = 255;
+    if (letter == ' ') {
+        errors.AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 3), CalcMsgNoType, {});
+        return false;
+    }
+    if (letter < 'A' || letter - 'A' >= TDOgol::PipeTypeCount) {
+        errors.AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 3), CalcMsgBadType,
+                                  std::string(1, letter));
+        return false;
+    }
+    pipe.SeriesIndex = static_cast<uint8_t>(letter - 'A');
+    if (CalcSeries(pipe.SeriesIndex)) return true;
+    errors.AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 1), CalcMsgTypeNotChosen,
+                              std::string(1, letter));
+    return false;
+}
+
 void TPrzewod::PrepareForCalculation()
 {
     TErrors& errors = Errors16();
-    const char letter = EffectiveTypeLetter();
-    SeriesIndex = 255;
-    if (letter == ' ') {
-        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 3), CalcMsgNoType, {});
-    } else if (letter < 'A' || letter - 'A' >= TDOgol::PipeTypeCount) {
-        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 3), CalcMsgBadType,
-                                  std::string(1, letter));
-    } else {
-        SeriesIndex = static_cast<uint8_t>(letter - 'A');
-        if (!CalcSeries(SeriesIndex))
-            errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 1), CalcMsgTypeNotChosen,
-                                      std::string(1, letter));
-    }
+    CheckPipeSeries(*this);
     const double drawn = std::hypot(double(DX), double(DY)) / 100.0;
     CalculatedLength = (EnteredLength != -1e17 ? EnteredLength : drawn) + ExtraLength;
     if (GetInsulationSoundness() == CalcNoDn && !CalcCooling())
