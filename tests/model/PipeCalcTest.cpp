@@ -178,6 +178,44 @@ TEST_F(PipeCalc, DiameterChoice)
     EXPECT_TRUE(project.Messages().empty());
 }
 
+TEST_F(PipeCalc, DiameterKeepsToTheRunAboveAndTheCounterpartRun)
+{
+    // 1 kg/s left alone takes one of the larger rows.
+    auto alone = MakeCalcPipe();
+    alone->DiameterIndex = PipeNoRow;
+    alone->Flow = 1.0;
+    alone->SelectDiameter();
+    ASSERT_GE(alone->DiameterIndex, 3);
+
+    // Below a pipe of DN 25 fixed by the designer the run keeps DN 25.
+    auto fixedParent = MakeCalcPipe();
+    fixedParent->Dn = 25;
+    fixedParent->PrepareForCalculation();
+    auto below = MakeCalcPipe();
+    fixedParent->AddChild(below.get());
+    below->Parent = fixedParent.get();
+    below->DiameterIndex = PipeNoRow;
+    below->Flow = 1.0;
+    below->SelectDiameter();
+    EXPECT_EQ(below->DiameterIndex, 2);
+
+    // The return run allows the two smallest rows only: the supply run's top keeps to them.
+    auto supplyTop = MakeCalcPipe();
+    auto returnTop = MakeCalcPipe(300, 400, false);
+    returnTop->AdmissibleMask = 0x3;
+    supplyTop->Partner = returnTop.get();
+    returnTop->Partner = supplyTop.get();
+    supplyTop->DiameterIndex = PipeNoRow;
+    supplyTop->Flow = 1.0;
+    supplyTop->SelectDiameter();
+    EXPECT_LE(supplyTop->DiameterIndex, 1);
+    // A mismatched pairing is no counterpart.
+    supplyTop->PartnerMismatch = true;
+    supplyTop->SelectDiameter();
+    EXPECT_GE(supplyTop->DiameterIndex, 3);
+    EXPECT_TRUE(project.Messages().empty());
+}
+
 TEST_F(PipeCalc, ResultAndDataLines)
 {
     auto pipe = MakeCalcPipe();
