@@ -211,6 +211,7 @@ TEST_F(PipeCalc, DiameterKeepsToTheRunAboveAndTheCounterpartRun)
     EXPECT_LE(supplyTop->DiameterIndex, 1);
     // A mismatched pairing is no counterpart.
     supplyTop->PartnerMismatch = true;
+    supplyTop->DiameterIndex = PipeNoRow;
     supplyTop->SelectDiameter();
     EXPECT_GE(supplyTop->DiameterIndex, 3);
     EXPECT_TRUE(project.Messages().empty());
