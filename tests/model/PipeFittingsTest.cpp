@@ -208,7 +208,7 @@ TEST_F(PipeFittings, FittingsOfTheOtherSideMoveToTheCounterpartRun)
         EXPECT_EQ(project.Messages(), std::vector<int>{59142}) << "collected on the wrong side";
         supply->CheckFittingDirections();
         ASSERT_EQ(supply->FittingList->Count(), counterpart ? 1 : 2);
-        EXPECT_EQ((*supply->FittingList)[counterpart ? 0 : 1].Item->GetSymbol(), "KRYZA22");
+        EXPECT_EQ((*supply->FittingList)[0].Item->GetSymbol(), "KRYZA22") << "a front kind";
         EXPECT_TRUE(supply->StateFlags & 0x20000) << "the kind 22 fitting stays";
         if (counterpart) {
             ASSERT_EQ(last->FittingList->Count(), 1);
