@@ -282,6 +282,8 @@ void TDOgol::SumResults()
 void TDOgol::CheckAndPrepare()
 {
     CalcAuthorityLimit = MinAuthority + 0.004;
+    // The regulators' least drop is read by the catalog formulas during the run.
+    MinRegulatorDrop = MinRegulatorLoss;
     if (Variant == EmptyInt16) DOgolPost(0, 14, 59020);
     if (Zone == NoZone) {
         DOgolPost(0, 21, 55027);

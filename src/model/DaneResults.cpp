@@ -1,6 +1,8 @@
 // Writing the results file (*.grr) after a successful calculation: the general data with the
 // run's summary, the floor-heating constructions and the materials they use, the circuits and
-// every picture that holds objects, each object under its registration code plus 10000.
+// every picture that holds objects with its rooms, each object under its registration code plus
+// 10000.
+#include <algorithm>
 #include <cmath>
 
 #include "calc/CalcWalks.h"
@@ -8,6 +10,7 @@
 #include "catalog16/Katalog.h"
 #include "controls/ApplProgress.h"
 #include "drawing16/GraphCon.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
@@ -16,6 +19,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/Przew.h"
 #include "foundation/Utils16.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -26,6 +30,8 @@ namespace {
 constexpr int ResultsMsgSaving = 50580;
 constexpr uint8_t ResultsLayeredMaterials = 9;
 constexpr uint8_t ResultsResistanceMaterials = 10;
+// The bypass pipe of a one-pipe valve set gives no heat to its room.
+constexpr uint8_t ResultsValveSetBypassKind = 77;
 
 // Objects leave parts of their record out while results are written, also when writing fails.
 class TResultsWriting {
@@ -63,6 +69,28 @@ void TDOgol::StoreResults(TObjectStream16& s)
     for (int v : {year, month, day, DayOfWeek(now), hour, minute}) WriteValue16<int16_t>(s, static_cast<int16_t>(v));
     WriteReal48Value16(s, KvFactor);
     WriteReal48Value16(s, ResultsOnlyValue);
+}
+
+void TPom::StoreResults(TObjectStream16& s)
+{
+    Store(s);
+    WriteReal48Value16(s, DeliveredHeat);
+    // Of the heat the pipes give off in the room, the share the general data lets count.
+    double pipeHeat = 0;
+    for (TGraphObject16* obj : Pipes) {
+        auto* pipe = dynamic_cast<TPrzewod*>(obj);
+        if (pipe && pipe->ObjectKind != ResultsValveSetBypassKind && pipe->HeatGain != -1e17) pipeHeat += pipe->HeatGain;
+    }
+    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    const double share = general ? general->Params.MaxGainsShare : 90;
+    const double gains = pipeHeat * share / 100 + (HeatGains == EmptyInt ? 0 : HeatGains);
+    WriteValue16<int32_t>(s, static_cast<int32_t>(std::clamp(std::nearbyint(gains), -2147483647.0, 2147483647.0)));
+}
+
+void THvVectPicture::StoreResults(TObjectStream16& s)
+{
+    RoomList->StoreResults(s);
+    TVectPicture16::StoreResults(s);
 }
 
 void TDane::WriteResults(const std::string& fileName)

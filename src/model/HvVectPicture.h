@@ -20,6 +20,8 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
+    // The record, then the heat delivered and the gains counted in the run.
+    void StoreResults(TObjectStream16& s) override;
     void GetText(int32_t line, int32_t column, std::string& text) override { text = Symbol; }
     // The rectangle joins the room (once) and names it as its room.
     void AddRoomObject(TPomObject* rect);
@@ -51,6 +53,8 @@ public:
     // Drops the empty rooms, numbers the rooms from the engine's object counter, writes the room
     // list and then the picture record.
     void Store(TObjectStream16& s) override;
+    // The room list in results form, then the picture's results record.
+    void StoreResults(TObjectStream16& s) override;
     // The riser diagram's name begins with "R".
     int PictureKind() const override { return NameStr.empty() || NameStr[0] != 'R' ? 1 : 0; }
 

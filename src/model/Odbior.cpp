@@ -29,6 +29,8 @@ constexpr double OdbNoMessageUpTo = 0.705;
 constexpr double OdbMuchTooBig = 0.9;
 constexpr double OdbTooSmallShare = 0.983333333333;
 constexpr double OdbMuchTooSmallShare = 0.666666666667;
+// The summary value (byte offset) that sums the heat of the four-connector devices.
+constexpr int OdbTotalsOffset = 48;
 
 // Half the amount by which the symbol is wider than the line, halves to even.
 int32_t OdbSymbolOverhang(int32_t width, int32_t dx)
@@ -105,6 +107,12 @@ void TOdbiornik::ResetCalculation()
     Stabiliser = nullptr;
     ValveData.reset();
     ReportedNumber = -1;
+    // The tree of the last run goes: its sections may be gone by the next one.
+    Parent = nullptr;
+    Children.clear();
+    Partner = nullptr;
+    PartnerMismatch = false;
+    LevelValue = 0;
 }
 
 double TOdbiornik::ComputeFlow(double t1, double t2)
@@ -362,6 +370,16 @@ void TReciver4Connectors::ResetCalculation()
 {
     TOdbiornik::ResetCalculation();
     FreeLooseNodes();
+}
+
+void TReciver4Connectors::AddToTotals()
+{
+    TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    if (!general) return;
+    const double heat = GetHeatGain();
+    if (heat == EmptyReal) return;
+    const double sum = general->GetSummary(OdbTotalsOffset);
+    general->SetSummary(OdbTotalsOffset, (sum == EmptyReal ? 0 : sum) + heat);
 }
 
 bool TReciver4Connectors::ConnectWithOthers()

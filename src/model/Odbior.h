@@ -103,6 +103,11 @@ public:
     // Frees the nodes that join nothing, then looks for pipe ends near each empty slot.
     bool ConnectWithOthers() override;
     void ResetCalculation() override;
+    // Adds the device's heat to the general data's summary of such devices.
+    void AddToTotals() override;
+    // The heat (W) the device counts in the totals: the section's heat unless the device knows
+    // better.
+    virtual double GetHeatGain() const { return DesignHeat; }
 
     // Upper-cased; a changed symbol drops the cached catalog item and takes the item's subtype.
     virtual void SetSymbol(const std::string& value);

@@ -13,6 +13,7 @@ class TDKDzt0;
 class TDztInfo;
 class TMaterialy;
 class TNastDztItems;
+class TRozdzielaczObject;
 class TWyniki;
 struct TDztInfoItem;
 
@@ -106,6 +107,8 @@ public:
     void ResetCalculation();
     // The fittings on the pipe, the radiator valve sets at its nodes and a fed manifold.
     void FillFittingList();
+    // The radiator valve sets whose supply connection is one of the pipe's nodes.
+    void CollectValveSets(bool collect);
     void CollectFitting(TArmObject& fitting, bool collect);
     void AddFittingBySymbol(const std::string& text);
     void AddKvFitting(double kv, bool first);
@@ -118,6 +121,12 @@ public:
                                   int limit);
     void CheckValvePlacement();
     TDKDzt0* LossUpToFitting(uint32_t selection, double& loss);
+    // Moves the fittings that belong to the other side to the counterpart run and marks the
+    // pipe for the fittings kinds 21 to 24 that stay.
+    void CheckFittingDirections();
+    // Moves entry index to the last section of the counterpart run; false when there is none
+    // or its list is full.
+    bool MoveFittingToCounterpart(int index);
     void AddPresetItems(TNastDztItems& presets, int32_t mask);
     double SumFittingValues();
     int32_t FittingObjectNumber(const TDKDzt0* item);
@@ -150,6 +159,9 @@ public:
 
     // Rows of the series the pipe may take; a further Kv in series with the fittings (0 none).
     uint32_t AdmissibleMask = 0x0FFFFFFF;
+    // The manifold that the network walk found at the pipe's end (not owned); its outlets'
+    // pipes collect it as a fitting.
+    TRozdzielaczObject* FedManifold = nullptr;
     double AdditionalKv = 0;
     // The volume flow (m³/h) the fittings' Kv is computed for.
     double CalcVolumeFlow() const { return VolumeFlow == -1e17 ? 0 : VolumeFlow; }

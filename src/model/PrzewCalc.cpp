@@ -120,24 +120,103 @@ void CalcDropMisplacedNode(TDzialka& section, v16::TConnector* node)
         delete node;
 }
 
+uint32_t CalcRowBit(uint8_t row) { return row < 32 ? 1u << row : 0u; }
+
+bool CalcRowFixed(const TDzialka& s) { return (s.StateFlags & TPrzewod::MarkDnFixed) || s.DiameterIndex < PipeNoRow; }
+
+// The rows a section of the run lets its neighbours take; sections that are no pipes take any.
+uint32_t CalcAllowedRows(TDzialka& s)
+{
+    auto* pipe = dynamic_cast<TPrzewod*>(&s);
+    return pipe ? pipe->AdmissibleSizes() : 0xFFFFFFFFu;
+}
+
+bool CalcSameSeries(const TDzialka& a, const TDzialka& b) { return DaneKat && DaneKat->SameSeries(a.SeriesIndex, b.SeriesIndex); }
+
+// The rows of mask that the unbranched run above the section (from start upward) and a fixed
+// child of the same run leave; fixed is set when a fixed size decided.
+uint32_t CalcRowsWithParents(TDzialka& section, uint32_t mask, TDzialka* start, bool& fixed)
+{
+    fixed = false;
+    uint32_t last = mask, r = mask;
+    if (CalcRowFixed(section)) {
+        fixed = true;
+        r = mask & CalcRowBit(section.DiameterIndex);
+    } else if (!section.IsEquipmentConnection()) {
+        for (TDzialka* s = start; s && CalcSameSeries(*s, section) && s->ChildCount() == 1 && r != 0;) {
+            const uint32_t c = CalcAllowedRows(*s) & r;
+            last = r;
+            if (CalcRowFixed(*s)) {
+                fixed = true;
+                r = c & CalcRowBit(s->DiameterIndex);
+                break;
+            }
+            r = c;
+            if (s->IsEquipmentConnection()) break;
+            s = s->Parent;
+        }
+    }
+    if (!fixed && section.ChildCount() == 1) {
+        TDzialka* d = section.GetChild(0);
+        if (d->ObjectKind == PipeKindBypassV || d->ObjectKind == PipeKindBypassH)
+            d = d->ChildCount() > 0 ? d->GetChild(0) : nullptr;
+        if (d && !d->IsEquipmentConnection() && CalcSameSeries(*d, section) && d->ObjectKind == section.ObjectKind &&
+            CalcRowFixed(*d)) {
+            fixed = true;
+            r &= CalcRowBit(d->DiameterIndex);
+        }
+    }
+    return r != 0 ? r : last;
+}
+
+// The rows the counterpart run leaves, walking down from the counterpart's first child.
+uint32_t CalcRowsOfCounterpartRun(TDzialka& counterpart, uint32_t mask)
+{
+    if (CalcRowFixed(counterpart)) return mask & CalcRowBit(counterpart.DiameterIndex);
+    uint32_t last = mask, r = mask;
+    TDzialka* s = counterpart.ChildCount() > 0 ? counterpart.GetChild(0) : nullptr;
+    while (s && !s->IsEquipmentConnection() && (!s->Parent || s->Parent->ChildCount() == 1) &&
+           s->ObjectKind == counterpart.ObjectKind) {
+        if (!CalcSameSeries(*s, counterpart) || r == 0) break;
+        const uint32_t c = CalcAllowedRows(*s) & r;
+        last = r;
+        if (CalcRowFixed(*s)) {
+            r = c & CalcRowBit(s->DiameterIndex);
+            break;
+        }
+        r = c;
+        s = s->ChildCount() > 0 ? s->GetChild(0) : nullptr;
+    }
+    return r != 0 ? r : last;
+}
+
 } // namespace
+
+bool CheckPipeSeries(TPrzewod& pipe)
+{
+    TErrors& errors = Errors16();
+    const char letter = pipe.EffectiveTypeLetter();
+    pipe.SeriesIndex = 255;
+    if (letter == ' ') {
+        errors.AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 3), CalcMsgNoType, {});
+        return false;
+    }
+    if (letter < 'A' || letter - 'A' >= TDOgol::PipeTypeCount) {
+        errors.AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 3), CalcMsgBadType,
+                                  std::string(1, letter));
+        return false;
+    }
+    pipe.SeriesIndex = static_cast<uint8_t>(letter - 'A');
+    if (CalcSeries(pipe.SeriesIndex)) return true;
+    errors.AddErrorNameObject(PipeCheckContext(pipe, CalcLevel, pipe.ObjectNumber, 1), CalcMsgTypeNotChosen,
+                              std::string(1, letter));
+    return false;
+}
 
 void TPrzewod::PrepareForCalculation()
 {
     TErrors& errors = Errors16();
-    const char letter = EffectiveTypeLetter();
-    SeriesIndex = 255;
-    if (letter == ' ') {
-        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 3), CalcMsgNoType, {});
-    } else if (letter < 'A' || letter - 'A' >= TDOgol::PipeTypeCount) {
-        errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 3), CalcMsgBadType,
-                                  std::string(1, letter));
-    } else {
-        SeriesIndex = static_cast<uint8_t>(letter - 'A');
-        if (!CalcSeries(SeriesIndex))
-            errors.AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber, 1), CalcMsgTypeNotChosen,
-                                      std::string(1, letter));
-    }
+    CheckPipeSeries(*this);
     const double drawn = std::hypot(double(DX), double(DY)) / 100.0;
     CalculatedLength = (EnteredLength != -1e17 ? EnteredLength : drawn) + ExtraLength;
     if (GetInsulationSoundness() == CalcNoDn && !CalcCooling())
@@ -218,14 +297,24 @@ void TPrzewod::SelectDiameter()
     if (!series) return;
     const uint32_t own = AdmissibleSizes();
     uint32_t m = own;
+    bool stop = false;
     if (IsLocked()) {
         if (Dn > 32) {
             Dn = 20;
             DiameterIndex = 2;
         }
-    } else if (ObjectKind == PipeKindBypassV || ObjectKind == PipeKindBypassH) {
-        const uint32_t b = own & CalcRowWindow(SeriesIndex, series->RowCount());
-        if (!(m & b)) m = b;
+    } else {
+        m = CalcRowsWithParents(*this, own, Parent, stop);
+        // Supply and return of one run keep to sizes both of them allow.
+        TDzialka* counterpart = FirstOfRun()->Partner;
+        if (!stop && counterpart && !FirstOfRun()->PartnerMismatch && CalcSameSeries(*counterpart, *this))
+            m &= CalcRowsOfCounterpartRun(*counterpart, CalcAllowedRows(*counterpart));
+        if (ObjectKind == PipeKindBypassV || ObjectKind == PipeKindBypassH) {
+            const uint32_t b = own & CalcRowWindow(SeriesIndex, series->RowCount());
+            if (!(m & b)) m = b;
+        }
+        if (!m) m = CalcRowsWithParents(*this, own, Parent, stop);
+        if (!m) m = own;
     }
     if (!m) {
         Errors16().AddErrorNameObject(PipeCheckContext(*this, CalcLevel, ObjectNumber), CalcMsgNoDiameter, {});

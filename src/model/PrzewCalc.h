@@ -19,6 +19,9 @@ TCheckContext PipeCheckContext(const TPrzewod& pipe, uint8_t level, int32_t obje
 // A taken fitting's checks against the pipe's kind and, for an entry that follows the pipe's
 // size (255), against the pipe's size.
 void CheckFittingPlacement(TPrzewod& pipe, TDKDzt0& item, int32_t number, int entrySize);
+// The series of the pipe's type letter into SeriesIndex (255 without one); false, with the error
+// posted, for a blank or unknown letter or a type without a catalog series.
+bool CheckPipeSeries(TPrzewod& pipe);
 // Entry i's Kv at the flow; size receives the size it was taken at.
 double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow);
 

@@ -9,7 +9,9 @@
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztInfo.h"
+#include "catalog16/DztOnePipe.h"
 #include "model/ArmAkces.h"
+#include "model/Dzialka.h"
 #include "model/Armakce2.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
@@ -87,6 +89,10 @@ void TPrzewod::ResetCalculation()
 {
     Parent = nullptr;
     Children.clear();
+    Partner = nullptr;
+    PartnerMismatch = false;
+    LevelValue = 0;
+    FedManifold = nullptr;
     StateFlags &= ~(MarkReduction | MarkExpansion);
     AdmissibleMask = 0x0FFFFFFF;
     DiameterIndex = 255;
@@ -114,7 +120,16 @@ void TPrzewod::FillFittingList()
     for (TGraphObject16* obj : std::vector<TGraphObject16*>(Attached))
         if (obj->ObjectKind == okFitting)
             if (auto* fitting = dynamic_cast<TArmObject*>(obj)) CollectFitting(*fitting, collect);
-    if (ObjectKind != okSupplyPipe && ObjectKind != PipeKindOnePipe) return;
+    if (ObjectKind == okSupplyPipe || ObjectKind == PipeKindOnePipe) CollectValveSets(collect);
+    if (!FedManifold) return;
+    // The manifold acts on the flow of each of its outlets' pipes.
+    for (TDzialka* child : Children)
+        if (auto* pipe = dynamic_cast<TPrzewod*>(child); pipe && CheckPipeSeries(*pipe))
+            pipe->CollectFitting(*FedManifold, true);
+}
+
+void TPrzewod::CollectValveSets(bool collect)
+{
     for (v16::TConnector* node : {StartNode, EndNode}) {
         if (!node) continue;
         for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached)) {
@@ -380,7 +395,85 @@ void TPrzewod::CheckValvePlacement()
         if (!FitTrim(RoomSymbol).empty()) placed->RoomName = RoomSymbol;
         placed->Kv = entry.Item->Kv(size, flow);
         placed->PressureLoss = placed->Kv > 0 ? (flow / placed->Kv) * (flow / placed->Kv) * 100000.0 : -1e17;
+        // A one-pipe valve shows the Kv of its two ports together, once its preset gave them.
+        auto* onePipe = kind == 71 ? dynamic_cast<TDKRKvDzt1RurDat*>(entry.Item) : nullptr;
+        if (onePipe && onePipe->RadiatorPortKv != -1e17 && onePipe->BypassPortKv != -1e17)
+            placed->Kv = onePipe->RadiatorPortKv + onePipe->BypassPortKv;
     }
+}
+
+namespace {
+
+constexpr uint32_t FitFlagReplacesPipe = 0x10000000;
+constexpr uint32_t FitMarkMoved = 0x20000;
+constexpr uint16_t FitEntryChecksEnds = 0x40;
+
+bool FitMarksMove(int kind) { return kind >= 21 && kind <= 24; }
+
+// Down an unbranched run of pipes from the section to its last one.
+TDzialka* FitLastOfRun(TDzialka* section)
+{
+    while (section && section->ChildCount() == 1) {
+        TDzialka* child = section->GetChild(0);
+        if ((child->ObjectKind != okSupplyPipe && child->ObjectKind != okReturnPipe) ||
+            child->IsEquipmentConnection())
+            break;
+        section = child;
+    }
+    return section;
+}
+
+// A fitting that stands in for a length of pipe: a length drawn only is not counted.
+void FitZeroDrawnLength(TDzialka* section)
+{
+    auto* pipe = dynamic_cast<TPrzewod*>(section);
+    if (pipe && pipe->EnteredLength == -1e17 && pipe->CalculatedLength != -1e17) pipe->CalculatedLength = 0;
+}
+
+} // namespace
+
+void TPrzewod::CheckFittingDirections()
+{
+    if (!FittingList) return;
+    const int side = (StateFlags & 1) ? 1 : 2;
+    for (int i = 0; i < FittingList->Count();) {
+        TDztInfoItem& entry = (*FittingList)[i];
+        if (entry.Item->GetFlags() & FitFlagReplacesPipe) {
+            FitZeroDrawnLength(this);
+            FitZeroDrawnLength(FitLastOfRun(FirstOfRun()));
+        }
+        if (entry.EntryFlags & FitEntryChecksEnds) {
+            TDKDzt0* before = entry.Item;
+            const bool owned = entry.OwnsItem();
+            const int answer = before->MemberForEnd(entry.Item, side);
+            // The member stands in for the data it came from.
+            if (entry.Item != before && owned) delete before;
+            if (answer == 1 || answer == 2) {
+                if (MoveFittingToCounterpart(i)) continue;
+                Errors16().AddErrorNameObject(PipeCheckContext(*this, GetErrorLevel(), entry.ObjectNumber),
+                                              answer == 1 ? FitMsgNotOnSupply : FitMsgNotOnReturn,
+                                              entry.Item->GetSymbol());
+                ++i;
+                continue;
+            }
+        }
+        if (FitMarksMove(entry.Item->GetTypeCode())) StateFlags |= FitMarkMoved;
+        ++i;
+    }
+}
+
+bool TPrzewod::MoveFittingToCounterpart(int index)
+{
+    TDzialka* top = FirstOfRun();
+    if (!top->Partner || top->PartnerMismatch) return false;
+    auto* target = dynamic_cast<TPrzewod*>(FitLastOfRun(top->Partner));
+    if (!target || target == this) return false;
+    if (!target->FittingList) target->FittingList = std::make_unique<TDztInfo>();
+    const TDztInfoItem entry = (*FittingList)[index];
+    if (!target->FittingList->Add(entry)) return false;
+    FittingList->Delete(index);
+    if (FitMarksMove(entry.Item->GetTypeCode())) target->StateFlags |= FitMarkMoved;
+    return true;
 }
 
 TDKDzt0* TPrzewod::LossUpToFitting(uint32_t selection, double& loss)

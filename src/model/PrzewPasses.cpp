@@ -65,8 +65,12 @@ void PassFlatStations(TDzialka& section, bool supply)
 {
     if (!PassIsPipe(section)) return;
     section.FlatValues = {};
+    TLowLossHeaderObject* header = nullptr;
     for (TDzialka* child : section.Children) {
         PassFlatStations(*child, supply);
+        if (child->IsEquipmentConnection() && child->Equipment &&
+            child->Equipment->ObjectKind == TLowLossHeaderObject::Kind)
+            header = dynamic_cast<TLowLossHeaderObject*>(child->Equipment);
         section.FlatValues[1] += PassFlatValue(*child, 1);
         section.FlatValues[3] += PassFlatValue(*child, 3);
         section.FlatValues[0] = std::max(section.FlatValues[0], PassFlatValue(*child, 0));
@@ -86,6 +90,10 @@ void PassFlatStations(TDzialka& section, bool supply)
         section.Flow = flowSum;
     }
     if (supply && section.IsEquipmentConnection() && section.Equipment) section.Equipment->UpdateFromSupply(section.Flow);
+    if (!header) return;
+    // The boiler side of a low-loss header carries more than the heating side draws.
+    section.Flow *= header->GetPrimLowLossHeaderMInc();
+    if (supply && section.ObjectKind == okSupplyPipe) header->UpdateFromSupply(section.Flow);
 }
 
 double PassDensityFlow(double g, double t) { return PassValue(g) * 3600 / HeatCarrierDensity(t); }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "catalogs/EquipmentData.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -68,7 +69,14 @@ std::string TPrzewod::GetTypeName() const
     return ProjectDocument->General->PipeTypes[static_cast<size_t>(TypeLetter - 'A')].Symbol;
 }
 
-int16_t TPrzewod::GetInsulationSoundness() const { return InsulationSoundness; }
+int16_t TPrzewod::GetInsulationSoundness() const
+{
+    if (InsulationSoundness != static_cast<int16_t>(0x8000)) return InsulationSoundness;
+    // The project's default, which the flat-station settings keep; a value that is no percentage
+    // leaves the pipe without one.
+    const int32_t fallback = EquipmentData().FlatStations.Settings.DefaultInsulation;
+    return fallback >= 0 && fallback <= 100 ? static_cast<int16_t>(fallback) : InsulationSoundness;
+}
 
 void TPrzewod::GetDescription(std::string& text)
 {

@@ -146,6 +146,9 @@ public:
     void Store(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
 
+    // The boiler-side flow per heating-side flow: the ratio entered, else 1.2.
+    double GetPrimLowLossHeaderMInc() const { return D_PrimLowLossHeaderMInc == EmptyReal ? 1.2 : D_PrimLowLossHeaderMInc; }
+
     double V = EmptyReal;
     double D_PrimLowLossHeaderMInc = EmptyReal;
 };

@@ -7,6 +7,7 @@
 
 #include "ProjectFixtures.h"
 #include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
@@ -231,9 +232,14 @@ TEST(OgolTest, CheckSetsTheAuthorityLimitAndTheOutdoorTemperature)
     OgolFill(ogol);
     ogol.MinAuthority = 0.4;
     ogol.Zone = 61;
+    ogol.MinRegulatorLoss = 8000;
     OgolCheck(ogol);
     EXPECT_DOUBLE_EQ(CalcAuthorityLimit, 0.404);
     EXPECT_DOUBLE_EQ(ogol.OutdoorTemperature, -4);
+    EXPECT_DOUBLE_EQ(MinRegulatorDrop, 8000) << "the regulators read the least drop of this project";
+    ogol.MinRegulatorLoss = -1e17;
+    OgolCheck(ogol);
+    EXPECT_DOUBLE_EQ(MinRegulatorDrop, -1e17) << "no drop of an earlier project stays";
 }
 
 TEST(OgolTest, SumResults)

@@ -134,6 +134,43 @@ TEST(NetworkPasses, FlatStationLoads)
     }
 }
 
+TEST(NetworkPasses, LowLossHeaderRaisesTheBoilerSideFlow)
+{
+    EquipmentData().FlatStations.ResetProject();
+    struct Case {
+        const char* What;
+        uint8_t Kind;
+        double Ratio;
+        double Flow;
+    } cases[] = {
+        {"a header without its ratio takes 1.2", TLowLossHeaderObject::Kind, EmptyReal, 1.2},
+        {"the ratio entered", TLowLossHeaderObject::Kind, 1.5, 1.5},
+        {"a heat buffer changes nothing", THeatBufferObject::Kind, EmptyReal, 1.0},
+    };
+    for (const Case& c : cases) {
+        NetTree tree;
+        auto* root = tree.Pipe<TPrzewodZ>();
+        auto* feed = tree.Pipe<TPrzewodZ>(root);
+        std::unique_ptr<TZmieszObject> equipment;
+        if (c.Kind == TLowLossHeaderObject::Kind) {
+            auto header = std::make_unique<TLowLossHeaderObject>(0, 0);
+            header->D_PrimLowLossHeaderMInc = c.Ratio;
+            equipment = std::move(header);
+        } else {
+            equipment = std::make_unique<THeatBufferObject>(0, 0);
+        }
+        feed->StateFlags |= sfEquipmentConnection;
+        feed->Equipment = equipment.get();
+        tree.Receiver(feed, 1.0, 40)->FlowSum = 1.0;
+        SupplyFlowsPass(root);
+        root->FlowSum = 1.0;
+        SupplyFlatStationPass(root);
+        EXPECT_DOUBLE_EQ(root->Flow, c.Flow) << c.What;
+        EXPECT_DOUBLE_EQ(feed->Flow, 1.0) << c.What << ": the heating side keeps its flow";
+        if (c.Kind == TLowLossHeaderObject::Kind) EXPECT_DOUBLE_EQ(equipment->G1, c.Flow) << c.What;
+    }
+}
+
 TEST(NetworkPasses, SupplyTemperaturesFollowTheParents)
 {
     NetTree tree;

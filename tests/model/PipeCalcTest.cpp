@@ -6,6 +6,7 @@
 
 #include "PipeCalcFixtures.h"
 #include "catalog16/DztInfo.h"
+#include "catalogs/EquipmentData.h"
 #include "drawing16/Layer16.h"
 #include "model/DOgol.h"
 #include "model/HvVectPicture.h"
@@ -177,6 +178,45 @@ TEST_F(PipeCalc, DiameterChoice)
     EXPECT_TRUE(project.Messages().empty());
 }
 
+TEST_F(PipeCalc, DiameterKeepsToTheRunAboveAndTheCounterpartRun)
+{
+    // 1 kg/s left alone takes one of the larger rows.
+    auto alone = MakeCalcPipe();
+    alone->DiameterIndex = PipeNoRow;
+    alone->Flow = 1.0;
+    alone->SelectDiameter();
+    ASSERT_GE(alone->DiameterIndex, 3);
+
+    // Below a pipe of DN 25 fixed by the designer the run keeps DN 25.
+    auto fixedParent = MakeCalcPipe();
+    fixedParent->Dn = 25;
+    fixedParent->PrepareForCalculation();
+    auto below = MakeCalcPipe();
+    fixedParent->AddChild(below.get());
+    below->Parent = fixedParent.get();
+    below->DiameterIndex = PipeNoRow;
+    below->Flow = 1.0;
+    below->SelectDiameter();
+    EXPECT_EQ(below->DiameterIndex, 2);
+
+    // The return run allows the two smallest rows only: the supply run's top keeps to them.
+    auto supplyTop = MakeCalcPipe();
+    auto returnTop = MakeCalcPipe(300, 400, false);
+    returnTop->AdmissibleMask = 0x3;
+    supplyTop->Partner = returnTop.get();
+    returnTop->Partner = supplyTop.get();
+    supplyTop->DiameterIndex = PipeNoRow;
+    supplyTop->Flow = 1.0;
+    supplyTop->SelectDiameter();
+    EXPECT_LE(supplyTop->DiameterIndex, 1);
+    // A mismatched pairing is no counterpart.
+    supplyTop->PartnerMismatch = true;
+    supplyTop->DiameterIndex = PipeNoRow;
+    supplyTop->SelectDiameter();
+    EXPECT_GE(supplyTop->DiameterIndex, 3);
+    EXPECT_TRUE(project.Messages().empty());
+}
+
 TEST_F(PipeCalc, ResultAndDataLines)
 {
     auto pipe = MakeCalcPipe();
@@ -198,8 +238,23 @@ TEST_F(PipeCalc, ResultAndDataLines)
     pipe->RoomSymbol = "12";
     pipe->BranchCode = 1;
     pipe->BendCode = 0;
-    pipe->GetDataLine(line);
-    EXPECT_EQ(line, "%R П ¦ A ¦1   ¦C    ¦%G    ¦  20¦   2.50¦      12¦ TRO  ¦%PДУГА   ");
+    // An unset insulation shows the project's default behind its mark; an own value stands alone.
+    TFlatStationSettings& settings = EquipmentData().FlatStations.Settings;
+    const int32_t savedDefault = settings.DefaultInsulation;
+    const struct {
+        int16_t own;
+        int32_t projectDefault;
+        const char* field;
+    } cases[] = {{static_cast<int16_t>(0x8000), 80, "%G  80"},
+                 {static_cast<int16_t>(0x8000), 0x7FFFFFFF, "%G    "},
+                 {60, 80, "  60"}};
+    for (const auto& c : cases) {
+        pipe->InsulationSoundness = c.own;
+        settings.DefaultInsulation = c.projectDefault;
+        pipe->GetDataLine(line);
+        EXPECT_EQ(line, std::string("%R П ¦ A ¦1   ¦C    ¦") + c.field + "¦  20¦   2.50¦      12¦ TRO  ¦%PДУГА   ");
+    }
+    settings.DefaultInsulation = savedDefault;
 }
 
 TEST_F(PipeCalc, ReturnSectionListsItsFittingsFromTheFarEnd)

@@ -2,10 +2,12 @@
 // equivalent Kv, angles between pipes and the branch and bend codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "PipeCalcFixtures.h"
 #include "catalog16/DztInfo.h"
+#include "catalog16/DztOnePipe.h"
 #include "model/PrzewCalc.h"
 
 namespace {
@@ -181,6 +183,122 @@ TEST_F(PipeFittings, ValvePlacementWarningsAndThePlacedValvesValues)
         EXPECT_DOUBLE_EQ(thermo->Kv, 265) << c.What;
         EXPECT_NEAR(thermo->PressureLoss, 100000 * (2.0 / 265) * (2.0 / 265), 1e-9) << c.What;
     }
+}
+
+TEST_F(PipeFittings, FittingsOfTheOtherSideMoveToTheCounterpartRun)
+{
+    project.AddCatalogFitting("POWROTNY", 5, 2);
+    project.AddCatalogFitting("KRYZA22", 22, 4);
+    for (bool counterpart : {true, false}) {
+        SCOPED_TRACE(counterpart ? "with a counterpart run" : "without one");
+        auto supply = MakeCalcPipe();
+        supply->StateFlags |= 1;
+        // The return run: its top and the pipe below it, which is the last of the run.
+        auto top = MakeCalcPipe(300, 400, false);
+        auto last = MakeCalcPipe(300, 400, false);
+        top->AddChild(last.get());
+        if (counterpart) {
+            supply->Partner = top.get();
+            top->Partner = supply.get();
+        }
+        // A fitting whose end decides where it sits; one that sits on both sides.
+        project.Place(*supply, "POWROTNY")->Flags |= 0x4000;
+        project.Place(*supply, "KRYZA22")->Flags |= 0x4000;
+        supply->FillFittingList();
+        EXPECT_EQ(project.Messages(), std::vector<int>{59142}) << "collected on the wrong side";
+        supply->CheckFittingDirections();
+        ASSERT_EQ(supply->FittingList->Count(), counterpart ? 1 : 2);
+        EXPECT_EQ((*supply->FittingList)[0].Item->GetSymbol(), "KRYZA22") << "a front kind";
+        EXPECT_TRUE(supply->StateFlags & 0x20000) << "the kind 22 fitting stays";
+        if (counterpart) {
+            ASSERT_EQ(last->FittingList->Count(), 1);
+            EXPECT_EQ((*last->FittingList)[0].Item->GetSymbol(), "POWROTNY");
+            EXPECT_EQ(top->FittingList->Count(), 0);
+            EXPECT_TRUE(project.Messages().empty());
+        } else {
+            EXPECT_EQ(project.Messages(), std::vector<int>{59142});
+        }
+    }
+}
+
+TEST_F(PipeFittings, AFittingThatReplacesThePipeDropsItsDrawnLength)
+{
+    project.AddCatalogFitting("ZAMIAST", 5, 4 | 0x10000000);
+    const struct {
+        double Entered;
+        double Calculated;
+    } cases[] = {{-1e17, 0}, {2.5, 5.0}};
+    for (const auto& c : cases) {
+        auto pipe = MakeCalcPipe();
+        auto below = MakeCalcPipe();
+        pipe->AddChild(below.get());
+        pipe->EnteredLength = below->EnteredLength = c.Entered;
+        pipe->CalculatedLength = below->CalculatedLength = 5.0;
+        project.Place(*pipe, "ZAMIAST");
+        pipe->FillFittingList();
+        pipe->CheckFittingDirections();
+        EXPECT_DOUBLE_EQ(pipe->CalculatedLength, c.Calculated) << c.Entered;
+        EXPECT_DOUBLE_EQ(below->CalculatedLength, c.Calculated) << "the run's last pipe too";
+    }
+}
+
+TEST_F(PipeFittings, AFedManifoldActsOnItsOutletsPipes)
+{
+    project.AddCatalogFitting("ROZDZ", 53);
+    TRozdzielaczObject manifold(53, 0, 0);
+    manifold.Symbol = "ROZDZ";
+    manifold.ObjectNumber = 7;
+    auto pipe = MakeCalcPipe();
+    pipe->FedManifold = &manifold;
+    struct Case {
+        char Letter;
+        int Entries;
+        std::vector<int> Messages;
+    } cases[] = {{'A', 1, {}}, {' ', 0, {59134}}, {'S', 0, {59175}}, {'D', 0, {57032}}};
+    std::vector<std::unique_ptr<TPrzewod>> outlets;
+    for (const Case& c : cases) {
+        outlets.push_back(MakeCalcPipe());
+        outlets.back()->TypeLetter = c.Letter;
+        pipe->AddChild(outlets.back().get());
+    }
+    pipe->FillFittingList();
+    EXPECT_EQ(pipe->FittingList->Count(), 0) << "the feeding pipe itself does not take it";
+    const std::vector<int> messages = project.Messages();
+    for (size_t i = 0; i < outlets.size(); ++i) {
+        EXPECT_EQ(outlets[i]->FittingList->Count(), cases[i].Entries) << cases[i].Letter;
+        for (int m : cases[i].Messages)
+            EXPECT_NE(std::find(messages.begin(), messages.end(), m), messages.end()) << cases[i].Letter;
+    }
+    EXPECT_EQ(messages.size(), 3u);
+    ASSERT_EQ(outlets[0]->FittingList->Count(), 1);
+    EXPECT_EQ((*outlets[0]->FittingList)[0].ObjectNumber, 7);
+    pipe->ResetCalculation();
+    EXPECT_EQ(pipe->FedManifold, nullptr) << "a new run finds its manifolds again";
+}
+
+TEST_F(PipeFittings, OnePipeValveShowsTheKvOfBothPorts)
+{
+    TDKRKvDzt1Rur valve;
+    valve.Symbol = "OPV";
+    valve.TypeCode = 71;
+    auto pipe = MakeCalcPipe();
+    pipe->VolumeFlow = 0.2;
+    TArmObject* placed = project.Place(*pipe, "OPV");
+    auto* data = dynamic_cast<TDKRKvDzt1RurDat*>(valve.CreateData(false));
+    ASSERT_NE(data, nullptr);
+    TDztInfoItem entry;
+    entry.Item = data;
+    entry.Count = 1;
+    entry.PlacedObject = placed;
+    pipe->FittingList->Add(entry);
+    // Before a preset is chosen the valve is fully open.
+    pipe->CheckValvePlacement();
+    EXPECT_DOUBLE_EQ(placed->Kv, 1000000);
+    data->RadiatorPortKv = 1.0;
+    data->BypassPortKv = 3.0;
+    data->KvValue = 1e37;
+    pipe->CheckValvePlacement();
+    EXPECT_DOUBLE_EQ(placed->Kv, 4.0);
 }
 
 TEST_F(PipeFittings, AnglesBetweenPipes)

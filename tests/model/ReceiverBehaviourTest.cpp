@@ -311,13 +311,46 @@ TEST(ReceiverBehaviour, ResetKeepsTheResultValue)
     r.ReportedNumber = 4;
     r.CircuitMark = 1;
     r.ResultValue = 0.25;
+    // The tree of the last run, whose sections a new run does not have.
+    auto parent = std::make_unique<TRcvSmall>(0, 0, 10, 0);
+    auto partner = std::make_unique<TRcvSmall>(0, 0, 10, 0);
+    parent->AddChild(&r);
+    r.Parent = parent.get();
+    r.AddChild(partner.get());
+    r.Partner = partner.get();
+    r.PartnerMismatch = true;
+    r.LevelValue = 3;
     r.ResetCalculation();
+    EXPECT_EQ(r.Parent, nullptr);
+    EXPECT_EQ(r.ChildCount(), 0);
+    EXPECT_EQ(r.Partner, nullptr);
+    EXPECT_FALSE(r.PartnerMismatch);
+    EXPECT_EQ(r.LevelValue, 0);
     EXPECT_EQ(r.ValveData, nullptr);
     EXPECT_EQ(r.CalcValues[0], EmptyReal);
     EXPECT_EQ(r.CalcValues[5], EmptyReal);
     EXPECT_EQ(r.ReportedNumber, -1);
     EXPECT_EQ(r.CircuitMark, 0);
     EXPECT_EQ(r.ResultValue, 0.25);
+}
+
+TEST(ReceiverBehaviour, FourConnectorDevicesAddTheirHeatToTheTotals)
+{
+    TDane doc;
+    doc.General->SetSummary(48, 100);
+    TRcvDevice d(0, 0, 50, 0);
+    d.DesignHeat = 1500;
+    d.AddToTotals();
+    EXPECT_NEAR(doc.General->GetSummary(48), 1600, 1e-6);
+    // A device without a heat adds nothing; a plain receiver has no share in this sum.
+    d.DesignHeat = EmptyReal;
+    d.AddToTotals();
+    TRcvSmall r(0, 0, 50, 0);
+    r.DesignHeat = 700;
+    r.AddToTotals();
+    EXPECT_NEAR(doc.General->GetSummary(48), 1600, 1e-6);
+    doc.General->SumResults();
+    EXPECT_NEAR(doc.General->GetSummary(54), 1600, 1e-6) << "the devices' sum counts in the total";
 }
 
 TEST(ReceiverBehaviour, SymbolIgnoresCase)

@@ -16,6 +16,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/Przew.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
 
@@ -98,10 +99,12 @@ TEST(ResultsFile, LayoutOfTheFile)
     std::memcpy(&pictures, file.data() + pos + 2, 2);
     EXPECT_EQ(circuits, 0) << "no circuits are kept yet";
     EXPECT_EQ(pictures, 2) << "only the pictures that hold objects";
-    // Each picture record begins with its name.
+    // Each picture record begins with its room list, then its name.
+    const std::string rooms = ResBytes([&](TObjectStream16& t) { doc.Picture(0)->RoomList->StoreResults(t); });
+    EXPECT_EQ(file.substr(pos + 4, rooms.size()), rooms);
     const std::string first = std::string(1, char(4)) + "RR 1";
     const std::string third = std::string(1, char(4)) + "KK 2";
-    EXPECT_EQ(file.substr(pos + 4, first.size()), first);
+    EXPECT_EQ(file.substr(pos + 4 + rooms.size(), first.size()), first);
     const size_t thirdAt = file.find(third, pos + 4);
     EXPECT_NE(thirdAt, std::string::npos);
     EXPECT_EQ(file.find("KK 1", pos + 4), std::string::npos);
@@ -126,7 +129,52 @@ TEST(ResultsFile, EmptyValueAndAllPicturesEmpty)
     int16_t pictures = -1;
     std::memcpy(&pictures, file.data() + counts, 2);
     EXPECT_EQ(pictures, 1) << "the first picture stands in";
-    EXPECT_EQ(file.substr(counts + 2, 5), std::string(1, char(4)) + "RR 1");
+    const std::string rooms = ResBytes([&](TObjectStream16& t) { doc.Picture(0)->RoomList->StoreResults(t); });
+    EXPECT_EQ(file.substr(counts + 2 + rooms.size(), 5), std::string(1, char(4)) + "RR 1");
+}
+
+TEST(ResultsFile, RoomsCarryTheirDeliveredHeatAndCountedGains)
+{
+    TDane doc;
+    doc.General->Params.MaxGainsShare = 90;
+    THvVectPicture& picture = *doc.Picture(0);
+    picture.GetLayer(0)->AddObject(new v16::TLineObject(0, 0, 500, 300));
+    auto* room = new TPom;
+    room->Symbol = "101";
+    room->HeatGains = 50;
+    room->DeliveredHeat = 1234.5;
+    picture.RoomList->Insert(room);
+    auto* unset = new TPom;
+    unset->Symbol = "102";
+    picture.RoomList->Insert(unset);
+    // 1000 W from the pipes at 90 %; the bypass of a valve set gives nothing to the room.
+    TPrzewodZ pipe(0, 0, 100, 0), second(0, 0, 100, 0), bypass(0, 0, 100, 0);
+    pipe.HeatGain = 600;
+    second.HeatGain = 400;
+    bypass.HeatGain = 5000;
+    bypass.ObjectKind = 77;
+    room->Pipes = {&pipe, &second, &bypass};
+    unset->Pipes = {&pipe};
+    const std::string file = ResSave(doc, TempPath("results-rooms"));
+    room->Pipes.clear();
+    unset->Pipes.clear();
+
+    // The room list: count, capacity, step, then each room under 10809.
+    const std::string own = ResBytes([&](TObjectStream16& t) { room->Store(t); });
+    const size_t at = file.find(own);
+    ASSERT_NE(at, std::string::npos);
+    int16_t code = 0;
+    std::memcpy(&code, file.data() + at - 2, 2);
+    EXPECT_EQ(code, 10809);
+    TObjectStream16 s(TempPath("results-rooms.grr"), fmOpenRead);
+    s.SetPosition(static_cast<int64_t>(at + own.size()));
+    EXPECT_DOUBLE_EQ(ReadReal48Value16(s), 1234.5);
+    EXPECT_EQ(ReadValue16<int32_t>(s), 950);
+    // A room without gains of its own counts the pipes' share alone.
+    const std::string second102 = ResBytes([&](TObjectStream16& t) { unset->Store(t); });
+    s.SetPosition(static_cast<int64_t>(file.find(second102) + second102.size()));
+    EXPECT_DOUBLE_EQ(ReadReal48Value16(s), 0);
+    EXPECT_EQ(ReadValue16<int32_t>(s), 540);
 }
 
 TEST(ResultsFile, ReadOnlyTargetIsLeftAlone)
