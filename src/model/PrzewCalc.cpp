@@ -276,29 +276,29 @@ double TPrzewod::PressureLoss()
     FittingsKvValue = FittingsKv(CalcVolumeFlow());
     TDKRur* series = CalcSeries(SeriesIndex);
     if (!series || !series->IsRowIndex(DiameterIndex)) return 0;
-    return series->SectionPressureLoss(DiameterIndex, CalcVolumeFlow() / 3600, InletTemperature, CalculatedLength,
+    return series->SectionPressureLoss(DiameterIndex, CalcVolumeFlow() / 3600, InletTemperature(), CalculatedLength,
                                        FittingsKvValue, DaneKat->SlotRoughness(SeriesIndex) / 1000,
                                        DaneKat->SlotScale(SeriesIndex) / 1000);
 }
 
-void TPrzewod::ComputeHeatGain()
+void TPrzewod::CalculateHeatLoss()
 {
     HeatGain = 0;
     TDKRur* series = CalcSeries(SeriesIndex);
     if (CalcCooling() || !series || !series->IsRowIndex(DiameterIndex) || !Room ||
         Room->DesignTemperature == TDOgol::EmptyInt16)
         return;
-    const double gain = series->HeatEmission(DiameterIndex, GetInsulationSoundness(), InletTemperature,
+    const double gain = series->HeatEmission(DiameterIndex, GetInsulationSoundness(), InletTemperature(),
                                              Room->DesignTemperature, Flow == -1e17 ? 0 : Flow, CalculatedLength,
-                                             HeightDifference);
+                                             HeightDifference());
     HeatGain = gain > 0 ? gain : 0;
 }
 
-double TPrzewod::CombinedValue() const
+double TPrzewod::OutletTemperature()
 {
-    if (InletTemperature == -1e17) return EndTemperature;
-    if (Flow == -1e17 || Flow <= 0 || HeatGain <= 0 || HeatGain == -1e17) return InletTemperature;
-    return InletTemperature - HeatGain / (Flow * CalcSpecificHeat);
+    if (FInletTemperature == -1e17) return -1e17;
+    if (Flow == -1e17 || Flow <= 0 || HeatGain <= 0 || HeatGain == -1e17) return InletTemperature();
+    return InletTemperature() - HeatGain / (Flow * CalcSpecificHeat);
 }
 
 double TPrzewod::WaterVolume()
@@ -387,7 +387,7 @@ void TPrzewod::ComputeResultValues()
     const double flow = CalcVolumeFlow() / 3600;
     ResultDn = PipeDn();
     Velocity = DaneKat->PipeVelocity(SeriesIndex, DiameterIndex, flow);
-    UnitLoss = DaneKat->PipeUnitPressureLoss(SeriesIndex, DiameterIndex, flow, InletTemperature);
+    UnitLoss = DaneKat->PipeUnitPressureLoss(SeriesIndex, DiameterIndex, flow, InletTemperature());
     LocalLoss = DaneKat->PipeLossCoefficient(SeriesIndex, DiameterIndex, FittingsKvValue);
     if (StateFlags & 0x8000000) return;
     TErrors& errors = Errors16();

@@ -90,7 +90,7 @@ void TPrzewod::ResetCalculation()
     StateFlags &= ~(MarkReduction | MarkExpansion);
     AdmissibleMask = 0x0FFFFFFF;
     DiameterIndex = 255;
-    HeightDifference = 0;
+    FHeightDifference = 0;
     HeatGain = 0;
     FittingsKvValue = 0;
     AdditionalKv = 0;
