@@ -244,28 +244,29 @@ TDzialka* TDzialka::LastSectionOfRunSameKind()
     return section;
 }
 
+namespace {
+
+// One section of a run walk narrows the set by its sizes; a fixed size ends the walk.
+bool DzRunStep(TDzialka& s, uint32_t& r, uint32_t& last, bool& fixed)
+{
+    const uint32_t c = s.AllowedDiameters() & r;
+    last = r;
+    r = c;
+    if (!s.HasFixedDiameter()) return false;
+    fixed = true;
+    r &= DzBit(s.DiameterIndex);
+    return true;
+}
+
+}  // namespace
+
 uint32_t TDzialka::RunDiameterMask(uint32_t mask, TDzialka* start, bool& fixed)
 {
-    fixed = false;
-    uint32_t last = mask, r;
-    if (HasFixedDiameter()) {
-        fixed = true;
-        r = mask & DzBit(DiameterIndex);
-    } else {
-        r = mask;
-        for (TDzialka* s = DzIsRunStop(*this) ? nullptr : start; s; s = s->Parent) {
-            if (!DzSameSeries(*s, *this) || s->ChildCount() != 1 || static_cast<int32_t>(r) <= 0) break;
-            const uint32_t c = s->AllowedDiameters() & r;
-            if (s->HasFixedDiameter()) {
-                fixed = true;
-                last = r;
-                r = c & DzBit(s->DiameterIndex);
-                break;
-            }
-            last = r;
-            r = c;
-            if (DzIsRunStop(*s)) break;
-        }
+    fixed = HasFixedDiameter();
+    uint32_t last = mask, r = fixed ? mask & DzBit(DiameterIndex) : mask;
+    for (TDzialka* s = fixed || DzIsRunStop(*this) ? nullptr : start; s; s = s->Parent) {
+        if (!DzSameSeries(*s, *this) || s->ChildCount() != 1 || static_cast<int32_t>(r) <= 0) break;
+        if (DzRunStep(*s, r, last, fixed) || DzIsRunStop(*s)) break;
     }
     if (!fixed && ChildCount() == 1) {
         TDzialka* d = Children.front();
@@ -281,25 +282,12 @@ uint32_t TDzialka::RunDiameterMask(uint32_t mask, TDzialka* start, bool& fixed)
 
 uint32_t TDzialka::RunDiameterMaskDown(uint32_t mask, TDzialka* section, bool& fixed)
 {
-    fixed = false;
-    uint32_t last = mask, r = mask;
-    if (HasFixedDiameter()) {
-        fixed = true;
-        r = mask & DzBit(DiameterIndex);
-        return r != 0 ? r : last;
-    }
-    while (section && !DzIsRunStop(*section) && (!section->Parent || section->Parent->ChildCount() == 1) &&
+    fixed = HasFixedDiameter();
+    uint32_t last = mask, r = fixed ? mask & DzBit(DiameterIndex) : mask;
+    while (!fixed && section && !DzIsRunStop(*section) && (!section->Parent || section->Parent->ChildCount() == 1) &&
            section->ObjectKind == ObjectKind) {
         if (!DzSameSeries(*section, *this) || static_cast<int32_t>(r) <= 0) break;
-        const uint32_t c = section->AllowedDiameters() & r;
-        if (section->HasFixedDiameter()) {
-            fixed = true;
-            last = r;
-            r = c & DzBit(section->DiameterIndex);
-            break;
-        }
-        last = r;
-        r = c;
+        if (DzRunStep(*section, r, last, fixed)) break;
         section = section->Children.empty() ? nullptr : section->Children.front();
     }
     return r != 0 ? r : last;

@@ -100,8 +100,9 @@ public:
     // After a move: Outside tells whether the text point left the rectangle; an outside label's
     // leader starts on the rectangle's outline.
     bool ConnectWithOthers() override;
-    // Room labels stay where they are.
+    // Room labels stay where they are, also when their rectangle takes them.
     void MirrorX(int32_t) override {}
+    void OwnerAttached(TGraphObject16*) override {}
     // An outside label draws as a label with its leader; an inside one only its text box. A
     // label without rectangle draws nothing.
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
