@@ -97,7 +97,7 @@ void SubtreeSumPass(TDzialka* section)
 void SubtreeLoadPass(TDzialka* section)
 {
     if (!section) return;
-    section->FlatValues = {};
+    section->FStationHeatMax = section->FStationHeatSum = 0;
     if (section->ObjectKind == WalkFlatStationKind) return;
     if (!WalkIsPipe(*section)) {
         section->AccumulatedValue = section->SubtreeValue;
@@ -107,12 +107,12 @@ void SubtreeLoadPass(TDzialka* section)
         SubtreeLoadPass(child);
         // A flat station's load counts as its largest and as its summed value.
         const bool flat = child->ObjectKind == WalkFlatStationKind;
-        const double largest = flat ? child->AccumulatedValue : child->FlatValues[2];
-        const double sum = flat ? child->AccumulatedValue : child->FlatValues[3];
-        section->FlatValues[2] = std::max(section->FlatValues[2], largest);
-        section->FlatValues[3] += sum;
+        const double largest = flat ? child->AccumulatedValue : child->StationHeatMax();
+        const double sum = flat ? child->AccumulatedValue : child->StationHeatSum();
+        section->FStationHeatMax = std::max(section->FStationHeatMax, largest);
+        section->FStationHeatSum += sum;
     }
-    const int32_t n = section->FlatStationCount;
+    const int32_t n = section->FlatStationCount();
     if (section->ChildCount() == 1 && section->GetChild(0)->ObjectKind == WalkFlatStationKind) {
         section->AccumulatedValue = section->GetChild(0)->AccumulatedValue;
     } else if (n <= 0) {
@@ -121,7 +121,7 @@ void SubtreeLoadPass(TDzialka* section)
         const TFlatStationSettings& settings = EquipmentData().FlatStations.Settings;
         const double phi = SimultaneityFactor(n, EquipmentData().FlatStations.SystemKind(), settings.SimultaneityVariant);
         section->AccumulatedValue =
-            section->SubtreeValue + std::max(section->FlatValues[2], phi * section->MeanFlatStationLoad4());
+            section->SubtreeValue + std::max(section->FStationHeatMax, phi * section->MeanStationHeat());
     }
 }
 

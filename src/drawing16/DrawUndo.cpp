@@ -264,13 +264,19 @@ void TUndoDelete::Undo(TVectPicture16& picture)
     picture.ClearSelection();
     picture.DoBeginMulSelect();
     picture.SetUpdating(true);
-    const std::vector<THeld> held = std::move(Objects);
+    std::vector<THeld> held = std::move(Objects);
     Objects.clear();
     TUpdateRegion16 region;
     try {
-        for (const THeld& h : held) {
+        BeforeRestore(picture);
+        std::erase_if(held, [this](THeld& h) {
             h.Object->Layer = nullptr;
-            if (h.Layer) h.Layer->AddObject(h.Object);
+            if (!h.Layer || h.Layer->AddObject(h.Object)) return false;
+            Objects.push_back(std::move(h));
+            return true;
+        });
+        for (const THeld& h : held) {
+            Restored(h.Object);
             if (h.Partner) h.Object->SetLinkedObject(h.Partner);
             for (TGraphObject16* m : h.Members) {
                 m->Group = h.Object;

@@ -81,9 +81,16 @@ public:
         std::vector<TGraphObject16*> Members;
     };
     std::vector<THeld> Objects;
-    void AddObject(TGraphObject16* obj);
+    virtual void AddObject(TGraphObject16* obj);
+    // An object that its layer refuses stays held and goes with the item.
     void Undo(TVectPicture16& picture) override;
     void Forget(TGraphObject16* obj) override;
+
+protected:
+    // Before the held objects come back.
+    virtual void BeforeRestore(TVectPicture16& picture) {}
+    // An object back on its layer, before the objects end their change.
+    virtual void Restored(TGraphObject16* obj) {}
 };
 
 // The paste item of the gesture or paste in progress: its copies join it, and a drag of them

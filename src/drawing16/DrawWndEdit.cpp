@@ -666,7 +666,7 @@ bool TDrawWnd16::Command(uint32_t cmd)
     case cmDelete16:
         if (p.Selection.empty() || p.ViewOnly) return true;
         if (p.Undo) {
-            auto item = std::make_unique<draw16::TUndoDelete>();
+            std::unique_ptr<draw16::TUndoDelete> item = p.CreateDeleteUndo();
             FPendingDelete = item.get();
             p.Undo->Add(std::move(item));
         }

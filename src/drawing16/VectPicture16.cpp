@@ -494,6 +494,11 @@ TGraphObject16* TVectPicture16::FindObjectById(int32_t id) const
     return nullptr;
 }
 
+std::unique_ptr<draw16::TUndoDelete> TVectPicture16::CreateDeleteUndo()
+{
+    return std::make_unique<draw16::TUndoDelete>();
+}
+
 TGraphObject16* TVectPicture16::FindConnector(int32_t id) const { return ConnectorsLayer->FindObjectByIdFast(id); }
 
 TGraphObject16* TVectPicture16::GetObjectFor(TGraphObject16* obj, int32_t X, int32_t Y)

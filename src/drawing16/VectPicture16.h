@@ -15,6 +15,7 @@
 class TLayer16;
 namespace draw16 {
 class TDrawUndo;
+class TUndoDelete;
 } // namespace draw16
 class TVectPicturesPlotData16;
 class TObjectStream16;
@@ -43,6 +44,8 @@ public:
     virtual void AfterLoad();
     virtual int PictureKind() const { return 0; }
     virtual bool AcceptsObject(TGraphObject16* obj) { return true; }
+    // The undo item of a deletion.
+    virtual std::unique_ptr<draw16::TUndoDelete> CreateDeleteUndo();
 
     bool Printing = false;
     std::string NameStr;

@@ -1,6 +1,7 @@
 #include "drawing16/Wizards.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "catalog16/Katalog.h"
 #include "drawing16/DrawWnd.h"
@@ -40,11 +41,15 @@ THvVectPicture* WizInstallationPicture()
 }
 
 // A copied room rectangle takes the block picture's room of its name, or a copy of its room.
-void WizMoveRoomInto(TPomObject& rect, THvVectPicture& target)
+void WizMoveRoomInto(TPomObject& rect, THvVectPicture& target, const TVectPicture16& from)
 {
     TPom* source = rect.Room;
     if (!source) return;
     source->RemoveRoomObject(&rect);
+    // The copy's private room goes once the copy has moved into the block's room.
+    const auto* listing = dynamic_cast<const THvVectPicture*>(&from);
+    const bool listed = listing && listing->RoomList->IndexOf(source) >= 0;
+    std::unique_ptr<TPom> unlisted(!listed && source->Rectangles.empty() ? source : nullptr);
     TPom* room = target.FindRoom(source->Symbol);
     if (!room) {
         room = new TPom();
@@ -165,7 +170,7 @@ void TVizards::MakeBlock(TComponent* form, TVectPicture16& picture, int catalogI
         if (!copy) continue;
         copy->AddBounds(region);
         const auto roomCopy = [&](TGraphObject16* o) {
-            if (auto* rect = dynamic_cast<TPomObject*>(o)) WizMoveRoomInto(*rect, target);
+            if (auto* rect = dynamic_cast<TPomObject*>(o)) WizMoveRoomInto(*rect, target, picture);
         };
         roomCopy(copy);
         for (TGraphObject16* member : copy->Attached)

@@ -1,8 +1,46 @@
 #include "model/Dzialka.h"
 
+#include <algorithm>
+#include <cstdlib>
+
+#include "calc/HeatCarrier.h"
+#include "catalog16/DaneKat.h"
+#include "drawing16/Basgrobj.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "foundation/Collections16.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/StreamValues16.h"
+#include "foundation/Symbols.h"
+#include "model/Dane.h"
+
+int32_t SectionNumberingStep = 100;
+
+namespace {
+
+constexpr uint8_t DzSupplyPipeKind = 58, DzReturnPipeKind = 59, DzFloorHeatingKind = 68;
+constexpr uint8_t DzBypassKinds[] = {75, 76};
+// No number: the stored none and its absolute value.
+constexpr int32_t DzNoNumber = EmptyInt, DzNoNumberAbs = 0x7FFFFFFF;
+
+bool DzHasNumber(int32_t number) { return number != DzNoNumber && number != DzNoNumberAbs; }
+
+// Series compare by their catalog object; without a catalog by their slot.
+bool DzSameSeries(const TDzialka& a, const TDzialka& b)
+{
+    const auto series = [](const TDzialka& s) -> const void* {
+        return DaneKat && s.SeriesIndex < 37 ? DaneKat->SlotSeries(s.SeriesIndex) : nullptr;
+    };
+    const void* sa = series(a);
+    return sa == series(b) && (sa || a.SeriesIndex == b.SeriesIndex);
+}
+
+uint32_t DzBit(uint8_t index) { return index < 32 ? 1u << index : 0; }
+
+bool DzIsRunStop(const TDzialka& s) { return s.IsEquipmentConnection(); }
+
+}  // namespace
 
 TDzialka::TDzialka() = default;
 
@@ -68,13 +106,6 @@ void TDzialka::OwnerRemoved(TGraphObject16* owner)
     if (owner == EndNode) EndNode = nullptr;
 }
 
-TDzialka* TDzialka::FirstOfRun()
-{
-    TDzialka* section = this;
-    while (!(section->StateFlags & sfEquipmentConnection) && section->Parent && section->Parent->ChildCount() == 1)
-        section = section->Parent;
-    return section;
-}
 
 void TDzialka::ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner)
 {
@@ -106,4 +137,217 @@ void TDzialka::Unlink()
             delete node;
     }
     StartNode = EndNode = nullptr;
+}
+
+void TDzialka::Detach()
+{
+    Unlink();
+    TVectPicture16* picture = GetPicture();
+    if (picture) picture->RemoveFromConnect(this);
+    while (!Attached.empty()) {
+        TGraphObject16* obj = Attached.front();
+        DetachObject(obj);
+        // Valve sets stay with their radiator; selected objects are deleted by whoever selected them.
+        if (obj->IsSelected() || (obj->ObjectKind >= 55 && obj->ObjectKind <= 57)) continue;
+        if (TVectPicture16* own = obj->GetPicture())
+            own->FreeGraphObject(obj);
+        else
+            delete obj;
+    }
+    TLineObject::Detach();
+}
+
+// ---------------------------------------------------------------- designation
+
+void TDzialka::RoundSize()
+{
+    TLineObject::RoundSize();
+    int32_t& number = Designation.Number;
+    if (!DzHasNumber(number)) return;
+    int32_t n = std::abs(number);
+    IncSymbolDigits(n, SectionNumberingStep);
+    if (n == EmptyInt) return;
+    number = ObjectKind == DzReturnPipeKind ? -n : n;
+}
+
+void TDzialka::GrowBy(int16_t kind, int32_t amount)
+{
+    TLineObject::GrowBy(kind, amount);
+    StepDesignation(kind, amount);
+}
+
+void TDzialka::ShrinkBy(int16_t kind, int32_t amount)
+{
+    TLineObject::ShrinkBy(kind, amount);
+    StepDesignation(kind, -amount);
+}
+
+void TDzialka::StepDesignation(int16_t kind, int32_t amount)
+{
+    if (kind == 1) {
+        int32_t& number = Designation.Number;
+        if (!DzHasNumber(number)) return;
+        int32_t n = std::abs(number);
+        AdvanceSymbol(n, amount);
+        // Leaving the symbols' range leaves the section without number.
+        number = n == EmptyInt ? DzNoNumber : ObjectKind == DzReturnPipeKind ? -n : n;
+    } else if (kind == 2) {
+        uint16_t riser = static_cast<uint16_t>(Designation.Prefix);
+        if (riser != EmptyWord) AdvanceWordSymbol(riser, amount);
+        Designation.Prefix = static_cast<int16_t>(riser);
+    }
+}
+
+// ---------------------------------------------------------------- tree
+
+void TDzialka::AddChild(TDzialka* child)
+{
+    Children.push_back(child);
+    child->Parent = this;
+}
+
+void TDzialka::RemoveChild(TDzialka* child)
+{
+    Children.erase(std::remove(Children.begin(), Children.end(), child), Children.end());
+    child->Parent = nullptr;
+}
+
+TDzialka* TDzialka::GetChild(int32_t index) const
+{
+    if (index < 0 || index >= ChildCount()) TCollection16::Error("List index out of bounds (%d)", index);
+    return Children[static_cast<size_t>(index)];
+}
+
+TDzialka* TDzialka::FirstSectionOfRun()
+{
+    TDzialka* section = this;
+    while (!DzIsRunStop(*section) && section->Parent && section->Parent->ChildCount() == 1) section = section->Parent;
+    return section;
+}
+
+TDzialka* TDzialka::LastSectionOfRun(TDzialka* section)
+{
+    while (section && section->ChildCount() == 1) {
+        TDzialka* child = section->Children.front();
+        if ((child->ObjectKind != DzSupplyPipeKind && child->ObjectKind != DzReturnPipeKind) || DzIsRunStop(*child))
+            break;
+        section = child;
+    }
+    return section;
+}
+
+TDzialka* TDzialka::LastSectionOfRunSameKind()
+{
+    TDzialka* section = this;
+    while (section->ChildCount() == 1 && section->ObjectKind == ObjectKind && !DzIsRunStop(*section->Children.front()))
+        section = section->Children.front();
+    return section;
+}
+
+namespace {
+
+// One section of a run walk narrows the set by its sizes; a fixed size ends the walk.
+bool DzRunStep(TDzialka& s, uint32_t& r, uint32_t& last, bool& fixed)
+{
+    const uint32_t c = s.AllowedDiameters() & r;
+    last = r;
+    r = c;
+    if (!s.HasFixedDiameter()) return false;
+    fixed = true;
+    r &= DzBit(s.DiameterIndex);
+    return true;
+}
+
+}  // namespace
+
+uint32_t TDzialka::RunDiameterMask(uint32_t mask, TDzialka* start, bool& fixed)
+{
+    fixed = HasFixedDiameter();
+    uint32_t last = mask, r = fixed ? mask & DzBit(DiameterIndex) : mask;
+    for (TDzialka* s = fixed || DzIsRunStop(*this) ? nullptr : start; s; s = s->Parent) {
+        if (!DzSameSeries(*s, *this) || s->ChildCount() != 1 || static_cast<int32_t>(r) <= 0) break;
+        if (DzRunStep(*s, r, last, fixed) || DzIsRunStop(*s)) break;
+    }
+    if (!fixed && ChildCount() == 1) {
+        TDzialka* d = Children.front();
+        if (std::find(std::begin(DzBypassKinds), std::end(DzBypassKinds), d->ObjectKind) != std::end(DzBypassKinds))
+            d = d->Children.empty() ? nullptr : d->Children.front();
+        if (d && !DzIsRunStop(*d) && DzSameSeries(*d, *this) && d->ObjectKind == ObjectKind && d->HasFixedDiameter()) {
+            fixed = true;
+            r &= DzBit(d->DiameterIndex);
+        }
+    }
+    return r != 0 ? r : last;
+}
+
+uint32_t TDzialka::RunDiameterMaskDown(uint32_t mask, TDzialka* section, bool& fixed)
+{
+    fixed = HasFixedDiameter();
+    uint32_t last = mask, r = fixed ? mask & DzBit(DiameterIndex) : mask;
+    while (!fixed && section && !DzIsRunStop(*section) && (!section->Parent || section->Parent->ChildCount() == 1) &&
+           section->ObjectKind == ObjectKind) {
+        if (!DzSameSeries(*section, *this) || static_cast<int32_t>(r) <= 0) break;
+        if (DzRunStep(*section, r, last, fixed)) break;
+        section = section->Children.empty() ? nullptr : section->Children.front();
+    }
+    return r != 0 ? r : last;
+}
+
+// ---------------------------------------------------------------- calculation
+
+void TDzialka::ResetState()
+{
+    TLineObject::ResetState();
+    Equipment = nullptr;
+    FFlatStationCount = 0;
+    FCircuitHeatMax = FCircuitHeatSum = FStationHeatMax = FStationHeatSum = 0;
+    FCircuitFlowMax = FCircuitFlowSum = FStationFlowMax = FStationFlowSum = 0;
+    Parent = nullptr;
+    LevelValue = 0;
+    DiameterIndex = 255;
+    Partner = nullptr;
+    PartnerMismatch = false;
+    SetInletTemperature(EmptyReal);
+    AvailablePressure = 0;
+    Flow = EmptyReal;
+    ShownValue = EmptyReal;
+    DesignHeat = 0;
+    AccumulatedValue = SubtreeValue = 0;
+    Children.clear();
+}
+
+void TDzialka::ResetStatePartly()
+{
+    TLineObject::ResetStatePartly();
+    Children.clear();
+    Children.shrink_to_fit();
+    Equipment = nullptr;
+}
+
+void TDzialka::MarkRemovedWithAttached()
+{
+    for (TGraphObject16* obj : Attached) obj->MarkRemoved();
+    MarkRemoved();
+}
+
+double TDzialka::EmittedHeat() { RunErrorCode(211); }
+
+double TDzialka::ActualEmittedHeat() { return RoundToReal48(EmittedHeat()); }
+
+int32_t TDzialka::ErrorElementKind() { RunErrorCode(211); }
+
+double TDzialka::OutletTemperature()
+{
+    const double inlet = InletTemperature();
+    if (Flow <= 1e-9) return RoundToReal48(inlet);
+    const double q = ObjectKind == DzFloorHeatingKind ? EmittedHeat() : ActualEmittedHeat();
+    const double change = q / (CalcSpecificHeat * Flow);
+    const bool cooling = ProjectDocument && ProjectDocument->CoolingMode;
+    return RoundToReal48(cooling ? inlet + change : inlet - change);
+}
+
+double TDzialka::GravityPressure()
+{
+    const double t = RoundToReal48((InletTemperature() + OutletTemperature()) / 2);
+    return RoundToReal48(HeightDifference() * 9.81 * HeatCarrierDensity(t));
 }

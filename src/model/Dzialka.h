@@ -13,12 +13,17 @@
 class TPom;
 class TZmieszObject;
 
-// State bit of a section that connects a piece of equipment.
+// State bit of a section that connects a piece of equipment: an unbranched run stops there.
 constexpr uint32_t sfEquipmentConnection = 0x80000;
+// State bit, within a calculation run, of a section whose size the user fixed.
+constexpr uint32_t sfFixedDiameter = 0x80;
 
 // The picture's node of that id, which then lists obj among the objects meeting there; nil for an
 // id that names no node.
 v16::TConnector* ResolveNodeOf(TGraphObject16& obj, int32_t id);
+
+// Section numbers on the next storey grow by this step (100 or 1000).
+extern int32_t SectionNumberingStep;
 
 class TDzialka : public v16::TLineObject {
 public:
@@ -40,16 +45,92 @@ public:
     void ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner) override;
     // Before the section is freed: lets go of its nodes, freeing those that join nothing else.
     virtual void Unlink();
+    // Leaves the picture: lets go of its nodes, leaves the connection queue and frees its attached
+    // objects but valve sets and selected ones, which live on without it.
+    void Detach() override;
+
+    // The designation on the next storey: the number's last digit run grows by the pipe numbering
+    // step. Kind 1 of GrowBy and ShrinkBy moves the number, kind 2 the riser part, in symbol
+    // arithmetic; a section without number or riser part keeps none. Return pipes keep the sign.
+    void RoundSize() override;
+    void GrowBy(int16_t kind, int32_t amount) override;
+    void ShrinkBy(int16_t kind, int32_t amount) override;
 
     int32_t ElementNumber() const { return ObjectNumber; }
 
-    // The calculated network tree.
-    void AddChild(TDzialka* child) { Children.push_back(child); }
+    // --- the calculated network tree
+    // Appends the child and makes this section its parent.
+    void AddChild(TDzialka* child);
+    // Drops the child from the list (not freeing it); the child has no parent then.
+    void RemoveChild(TDzialka* child);
     int32_t ChildCount() const { return static_cast<int32_t>(Children.size()); }
-    TDzialka* GetChild(int32_t index) const { return Children[static_cast<size_t>(index)]; }
+    // An index outside the list raises the list's index error.
+    TDzialka* GetChild(int32_t index) const;
     // The top of the section's unbranched run: climbs while the section is no equipment
     // connection and its parent has no other child.
-    TDzialka* FirstOfRun();
+    TDzialka* FirstSectionOfRun();
+    // From section down through single pipe children that are no run stop.
+    static TDzialka* LastSectionOfRun(TDzialka* section);
+    // Down through single children while the kind stays the start's; may end on a child of
+    // another kind (the receiver at the run's end).
+    TDzialka* LastSectionOfRunSameKind();
+    // The diameter rows of mask that the section may take given the fixed sizes of its
+    // unbranched run, walking up from start (or down from section); fixed tells whether a fixed
+    // size decided. When nothing is left, the set before the last narrowing.
+    uint32_t RunDiameterMask(uint32_t mask, TDzialka* start, bool& fixed);
+    uint32_t RunDiameterMaskDown(uint32_t mask, TDzialka* section, bool& fixed);
+    // The user fixed the size (within a run), or a size row was given.
+    bool HasFixedDiameter() const { return (StateFlags & sfFixedDiameter) != 0 || DiameterIndex < 254; }
+    // Per-station means of the flat-station sums; 0 without stations.
+    double MeanCircuitFlow() const { return FlatStationMean(CircuitFlowSum()); }
+    double MeanStationFlow() const { return FlatStationMean(StationFlowSum()); }
+    double MeanCircuitHeat() const { return FlatStationMean(CircuitHeatSum()); }
+    double MeanStationHeat() const { return FlatStationMean(StationHeatSum()); }
+
+    // Before a run: the calculated values and the tree go; flows, heats, heights and the
+    // designation stay.
+    void ResetState() override;
+    // When the tree is dropped: the children list goes; parent and twin stay until the next reset.
+    void ResetStatePartly() override;
+
+    // --- what the calculation asks every section
+    virtual double InletTemperature() const { return FInletTemperature; }
+    virtual double CircuitFlowMax() const { return FCircuitFlowMax; }
+    virtual double CircuitFlowSum() const { return FCircuitFlowSum; }
+    virtual double StationHeatMax() const { return FStationHeatMax; }
+    virtual double StationFlowMax() const { return FStationFlowMax; }
+    virtual double StationFlowSum() const { return FStationFlowSum; }
+    virtual int32_t FlatStationCount() const { return FFlatStationCount; }
+    virtual double CircuitHeatMax() const { return FCircuitHeatMax; }
+    virtual double CircuitHeatSum() const { return FCircuitHeatSum; }
+    virtual double StationHeatSum() const { return FStationHeatSum; }
+    // The attached objects, then the section.
+    virtual void MarkRemovedWithAttached();
+    virtual void SetInletTemperature(double value) { FInletTemperature = value; }
+    virtual TSectionId16& GetDesignation() { return Designation; }
+    virtual double HeightDifference() const { return FHeightDifference; }
+    // m; only pipes have a length.
+    virtual double Length() { return 0; }
+    // W given off by the element; each kind of section answers its own.
+    virtual double EmittedHeat();
+    // The output at the current inlet temperature and flow.
+    virtual double ActualEmittedHeat();
+    // The water temperature at the far end: falls by the heat given off over the flow (rises in
+    // a cooling project); the inlet temperature without flow.
+    virtual double OutletTemperature();
+    // Bit n allows size row n.
+    virtual uint32_t AllowedDiameters() { return 0x0FFFFFFF; }
+    virtual void SelectDiameter() {}
+    // Pa: the height difference times g times the carrier's density at the mean temperature.
+    virtual double GravityPressure();
+    // Pa; sections other than pipes keep what the calculation gave them.
+    virtual double PressureLoss() { return PressureLossValue; }
+    virtual void CalculateHeatLoss() {}
+    virtual void BeforeCalculation() {}
+    // The element kind of the section's error entries; each kind of section answers its own.
+    virtual int32_t ErrorElementKind();
+    // Litres of water in the section.
+    virtual double WaterVolume() { return 0; }
 
     int32_t StartNodeIndex = -1;
     int32_t EndNodeIndex = -1;
@@ -60,14 +141,17 @@ public:
     bool IsResult = false;
     uint8_t SeriesIndex = 0;
     uint8_t DiameterIndex = 255;
-    double HeightDifference = 0;
+    // Metres between the ends, entered or computed by the kind of section.
+    double FHeightDifference = 0;
     // Values of the calculation that results records carry: water temperature at the start (degC),
     // mass flow (kg/s), volume flow (m3/h), heat (W) and the value shown last in the results line.
-    double InletTemperature = -1e17;
+    double FInletTemperature = -1e17;
     double Flow = -1e17;
     double VolumeFlow = -1e17;
     double DesignHeat = -1e17;
     double ShownValue = -1e17;
+    // Pa gathered along a run for its presets.
+    double AvailablePressure = 0;
     // Links of the calculated tree (not owned); a partner mismatch pairs the section with none.
     TDzialka* Parent = nullptr;
     std::vector<TDzialka*> Children;
@@ -81,32 +165,28 @@ public:
 
     // --- values of the calculation's passes
     bool IsEquipmentConnection() const { return (StateFlags & sfEquipmentConnection) != 0; }
-    // The water temperature at the far end, after the section's heat exchange.
-    virtual double CombinedValue() const { return EndTemperature != -1e17 ? EndTemperature : InletTemperature; }
-    // Pa; sections other than pipes keep what the calculation gave them.
-    virtual double PressureLoss() { return PressureLossValue; }
-    virtual void ComputeHeatGain() {}
-    // The mean of the second and of the fourth flat-station value over the stations behind.
-    double MeanFlatStationLoad2() const { return FlatStationCount > 0 ? FlatValues[1] / FlatStationCount : 0; }
-    double MeanFlatStationLoad4() const { return FlatStationCount > 0 ? FlatValues[3] / FlatStationCount : 0; }
 
     // The design flow gathered from the receivers (kg/s).
     double FlowSum = -1e17;
-    double EndTemperature = -1e17;
     double PressureLossValue = -1e17;
     // Metres added to the section's length.
     double ExtraLength = 0;
     // The calculation's accumulated value of the section and the sum over its subtree.
     double AccumulatedValue = 0;
     double SubtreeValue = 0;
-    // Flat stations behind the section (kept by the tree building) and the four accumulators of
-    // their values: maximum, sum, maximum, sum.
-    int32_t FlatStationCount = 0;
-    std::array<double, 4> FlatValues{};
+    // Flat stations behind the section and what their heating circuits and the stations
+    // themselves take: the largest and the sum over the stations, of heat (W) and flow (kg/s).
+    int32_t FFlatStationCount = 0;
+    double FCircuitHeatMax = 0, FCircuitHeatSum = 0, FStationHeatMax = 0, FStationHeatSum = 0;
+    double FCircuitFlowMax = 0, FCircuitFlowSum = 0, FStationFlowMax = 0, FStationFlowSum = 0;
     // The mixing system of an equipment connection (not owned).
     TZmieszObject* Equipment = nullptr;
 
 protected:
     // The picture's connector of that id, told that this object is attached; nil when none.
     v16::TConnector* ResolveNode(int32_t id);
+
+private:
+    void StepDesignation(int16_t kind, int32_t amount);
+    double FlatStationMean(double sum) const { return FlatStationCount() > 0 ? sum / FlatStationCount() : 0; }
 };

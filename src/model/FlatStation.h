@@ -12,6 +12,8 @@ public:
     static constexpr uint8_t Kind = 73;
     TFlatStation();
     TFlatStation(int32_t AX, int32_t AY);
+    // The station's connections lie level.
+    double HeightDifference() const override { return 0; }
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     // The four-connector receiver's record, then the station's entered values.

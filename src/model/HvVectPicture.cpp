@@ -12,6 +12,7 @@
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
 #include "foundation/Utils16.h"
+#include "model/HvUndoDelete.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/CodePages.h"
 
@@ -30,9 +31,12 @@ const char* const ShapedFittings = "Kształtki";
 const char* const OtherReceivers = "Inne odbiorniki";
 const char* const MixingSystems = "Układy mieszające";
 const char* const Equipment = "Urządzenia i akces.";
+const char* const RoomLabels = "Etykiety pomieszczeń";
 }  // namespace hvlayer
 
 namespace {
+
+const char* const HvPicOnePipeInstallations = "Instalacje jednorurowe";
 
 // Project files older than 3.60 keep a room's symbol as a number.
 constexpr uint8_t HvPicNumericSymbolsAbove = 2;
@@ -71,7 +75,7 @@ const THvLayerKind HvPicLayers[] = {
     {hvlayer::OtherReceivers, 11, fsItalic, 1, clBlack, clWhite, 3578, true, true},
     {"Instalacje jednorurowe", 12, HvPicBoldItalic, 1, clBlack, clBlack, 2048, true, true},
     {hvlayer::Equipment, 10, fsItalic, 1, clBlack, clWhite, 3578, false, true},
-    {"Etykiety pomieszczeń", 12, HvPicBoldItalic, 1, clBlack, clWhite, 4090, false, true},
+    {hvlayer::RoomLabels, 12, HvPicBoldItalic, 1, clBlack, clWhite, 4090, false, true},
     {"Etykiety przewodów", 10, fsItalic, 1, clBlack, clWhite, 4090, false, true},
     {"Etykiety grzejników", 10, fsItalic, 1, clBlack, clWhite, 4090, false, true},
     {"Etykiety armatury", 10, fsItalic, 1, clBlack, clWhite, 4090, false, true},
@@ -127,7 +131,7 @@ const THvLayerSpelling HvPicLookupOrder[] = {
     {hvlayer::SupplyPipes, "", ""},
     {hvlayer::ReturnPipes, "Przewody powrуt", "Przewody powrot"},
     {hvlayer::OnePipePipes, "", ""},
-    {"Etykiety pomieszczeń", "Etykiety pomieszczeс", "Etykiety pomieszczen"},
+    {hvlayer::RoomLabels, "Etykiety pomieszczeс", "Etykiety pomieszczen"},
     {"Etykiety przewodów", "Etykiety przewodуw", "Etykiety przewodow"},
     {"Etykiety grzejników", "Etykiety grzejnikуw", "Etykiety grzejnikow"},
     {"Etykiety armatury", "", ""},
@@ -199,6 +203,8 @@ bool TPom::IsEmpty()
     return Symbol.empty() && DesignTemperature == -32768 && HeatLoss == EmptyInt && HeatGains == EmptyInt &&
            IsBlankStr(Description) && Rectangles.empty();
 }
+
+int32_t TPom::FirstElementNumber() const { return Rectangles.empty() ? EmptyInt : Rectangles.front()->ObjectNumber; }
 
 // ---------------------------------------------------------------- picture
 
@@ -296,8 +302,12 @@ void THvVectPicture::NumberObjects()
     NumberForStore();
 }
 
+std::unique_ptr<draw16::TUndoDelete> THvVectPicture::CreateDeleteUndo() { return std::make_unique<THvUndoDelete>(); }
+
 void THvVectPicture::Store(TObjectStream16& s)
 {
+    if (TLayer16* onePipe = TypedLayer(HvPicOnePipeInstallations))
+        while (onePipe->Count() > 0) FreeGraphObject(onePipe->At(onePipe->Count() - 1));
     NumberRooms();
     // A read layer keeps room for its objects alone: so do the stored ones, and a project that is
     // saved, read and saved again gives the same bytes.
@@ -353,24 +363,93 @@ TGraphObject16* THvVectPicture::FindPipeAt(int32_t X, int32_t Y, int32_t toleran
     return FindInLayers({hvlayer::SupplyPipes, hvlayer::ReturnPipes}, X, Y, tolerance);
 }
 
-TGraphObject16* THvVectPicture::FindSupplyConnectableAt(int32_t X, int32_t Y, int32_t tolerance)
+TGraphObject16* THvVectPicture::FindSupplyPipeAt(int32_t X, int32_t Y, int32_t tolerance)
+{
+    return FindInLayers({hvlayer::SupplyPipes}, X, Y, tolerance);
+}
+
+TGraphObject16* THvVectPicture::FindReturnPipeAt(int32_t X, int32_t Y, int32_t tolerance)
+{
+    return FindInLayers({hvlayer::ReturnPipes}, X, Y, tolerance);
+}
+
+TGraphObject16* THvVectPicture::FindConnectableAt(const char* pipes, int32_t X, int32_t Y, int32_t tolerance)
 {
     using namespace hvlayer;
-    return FindInLayers({Radiators, FloorHeating, OtherReceivers, HeatSources, SupplyPipes, OnePipePipes}, X, Y,
-                        tolerance);
+    if (TGraphObject16* found = FindInLayers({Radiators, FloorHeating, OtherReceivers, HeatSources}, X, Y, tolerance))
+        return found;
+    if (TGraphObject16* found = NearestValveSet(X, Y, tolerance)) return found;
+    if (TGraphObject16* found = NearestManifold(X, Y, tolerance)) return found;
+    return FindInLayers({pipes, OnePipePipes}, X, Y, tolerance);
+}
+
+TGraphObject16* THvVectPicture::FindSupplyConnectableAt(int32_t X, int32_t Y, int32_t tolerance)
+{
+    return FindConnectableAt(hvlayer::SupplyPipes, X, Y, tolerance);
 }
 
 TGraphObject16* THvVectPicture::FindReturnConnectableAt(int32_t X, int32_t Y, int32_t tolerance)
 {
-    using namespace hvlayer;
-    return FindInLayers({Radiators, FloorHeating, OtherReceivers, HeatSources, ReturnPipes, OnePipePipes}, X, Y,
-                        tolerance);
+    return FindConnectableAt(hvlayer::ReturnPipes, X, Y, tolerance);
 }
 
 TGraphObject16* THvVectPicture::FindOnePipeConnectableAt(int32_t X, int32_t Y, int32_t tolerance)
 {
     using namespace hvlayer;
-    return FindInLayers({OnePipePipes, SupplyPipes, ReturnPipes, Radiators}, X, Y, tolerance);
+    if (TGraphObject16* found = FindInLayers({OnePipePipes, SupplyPipes, ReturnPipes}, X, Y, tolerance)) return found;
+    if (TGraphObject16* found = NearestValveSet(X, Y, tolerance)) return found;
+    return FindInLayers({Radiators}, X, Y, tolerance);
+}
+
+TGraphObject16* THvVectPicture::FindByElementNumber(int32_t number) const
+{
+    if (number < 0) return FindConnector(number);
+    using namespace hvlayer;
+    for (const char* name : {HeatSources, Radiators, FloorHeating, OtherReceivers, SupplyPipes, ReturnPipes,
+                             OnePipePipes, MixingSystems, RemoteConnections, Rooms, Fittings, ShapedFittings,
+                             Equipment}) {
+        TLayer16* layer = TypedLayer(name);
+        for (int32_t i = 0; layer && i < layer->Count(); ++i)
+            if (layer->At(i)->ObjectNumber == number) return layer->At(i);
+    }
+    return nullptr;
+}
+
+bool THvVectPicture::CanPaint(const TGraphObject16* obj) const
+{
+    const uint8_t kind = obj->ObjectKind;
+    return IsPlanPicture() ? kind < 52 || kind >= 100 : kind < 100;
+}
+
+// ---------------------------------------------------------------- cursor codes of the placing tools
+
+int32_t HeatSourceCursorCode(int32_t tag) { return tag + 186; }
+int32_t MixingSystemCursorCode(int32_t tag) { return tag + 231; }
+int32_t RadiatorCursorCode(int32_t tag) { return tag + 76; }
+int32_t OtherReceiverCursorCode(int32_t tag) { return tag + 36; }
+int32_t AccessoryCursorCode(int32_t tag) { return tag + 40; }
+
+int32_t FittingCursorCode(int32_t tag)
+{
+    if (tag == 162) tag = 1;
+    if (tag >= 0 && tag <= 31) return tag + 116;
+    if (tag >= 56 && tag <= 61) return tag + 94;
+    if (tag >= 62 && tag <= 66) return tag + 68;
+    switch (tag) {
+    case 32: return 148;
+    case 33: return 149;
+    case 39: return 50;
+    case 40: case 67: return 158;
+    case 41: case 68: return 159;
+    case 42: case 69: return 160;
+    case 43: case 70: return 161;
+    case 54: return 156;
+    case 55: return 157;
+    case 71: return 162;
+    case 105: return 48;
+    case 106: return 49;
+    default: return 116;
+    }
 }
 
 void RegisterHvVectPictureClasses() { RegisterStreamClass16(StreamClass16<TPom>()); }

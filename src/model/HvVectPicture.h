@@ -29,6 +29,10 @@ public:
     void RemoveRoomObject(TPomObject* rect);
     // No symbol, no values, no description and no rectangle.
     bool IsEmpty() override;
+    // The first rectangle's element number; empty without rectangles.
+    int32_t FirstElementNumber() const;
+    // The element kind of the room's error entries: 30 drawn, 35 without rectangles.
+    uint8_t ErrorElementKind() const { return Rectangles.empty() ? 35 : 30; }
 
     std::string Symbol;
     int16_t DesignTemperature = -32768;
@@ -50,13 +54,21 @@ public:
 
     // The room list, then the picture record; typed layers that the file lacks are created.
     static std::unique_ptr<THvVectPicture> Load(TComponent* AOwner, TObjectStream16& s);
-    // Drops the empty rooms, numbers the rooms from the engine's object counter, writes the room
-    // list and then the picture record.
+    // Drops the empty rooms and the one-pipe installations (rebuilt from their pipes), numbers
+    // the rooms from the engine's object counter, writes the room list and then the picture
+    // record.
     void Store(TObjectStream16& s) override;
     // The room list in results form, then the picture's results record.
     void StoreResults(TObjectStream16& s) override;
     // The riser diagram's name begins with "R".
-    int PictureKind() const override { return NameStr.empty() || NameStr[0] != 'R' ? 1 : 0; }
+    int PictureKind() const override { return IsPlanPicture() ? 1 : 0; }
+    bool IsPlanPicture() const { return NameStr.empty() || NameStr[0] != 'R'; }
+    // The riser diagram shows the kinds below 100; plans the drawing primitives (below 52) and
+    // the plan-view objects (100 up).
+    bool CanPaint(const TGraphObject16* obj) const;
+    bool AcceptsObject(TGraphObject16* obj) override { return CanPaint(obj); }
+    // Deletions come back with their rooms and room links.
+    std::unique_ptr<draw16::TUndoDelete> CreateDeleteUndo() override;
 
     TPom* FindRoom(const std::string& symbol) const;
     void RemoveEmptyRooms();
@@ -76,9 +88,15 @@ public:
     TGraphObject16* FindObjectAt(int32_t X, int32_t Y, int32_t tolerance);
     TGraphObject16* FindCeilingAt(int32_t X, int32_t Y, int32_t tolerance);
     TGraphObject16* FindPipeAt(int32_t X, int32_t Y, int32_t tolerance);
+    TGraphObject16* FindSupplyPipeAt(int32_t X, int32_t Y, int32_t tolerance);
+    TGraphObject16* FindReturnPipeAt(int32_t X, int32_t Y, int32_t tolerance);
     TGraphObject16* FindSupplyConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
     TGraphObject16* FindReturnConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
     TGraphObject16* FindOnePipeConnectableAt(int32_t X, int32_t Y, int32_t tolerance);
+
+    // The object that error entries and result records name by its element number; a negative
+    // number names a connector by its id.
+    TGraphObject16* FindByElementNumber(int32_t number) const;
 
     // The nearest pipe end within the tolerance on the supply layer, the return layer, all three
     // pipe layers or the one-pipe layer; `end` is 1 for a start and 2 for an end point, and a tie
@@ -87,7 +105,8 @@ public:
     TGraphObject16* NearestReturnPipeEnd(int32_t X, int32_t Y, int32_t tolerance, int& end);
     TGraphObject16* NearestPipeEnd(int32_t X, int32_t Y, int32_t tolerance, int& end);
     TGraphObject16* NearestOtherPipeEnd(int32_t X, int32_t Y, int32_t tolerance, int& end);
-    // The nearest manifold (kind 53) or valve set (kinds 55 to 57) on the fittings layer.
+    // The nearest manifold (kind 53) or valve set (kinds 55 to 57) on the fittings layer; of
+    // equally near ones the later.
     TGraphObject16* NearestManifold(int32_t X, int32_t Y, int32_t tolerance);
     TGraphObject16* NearestValveSet(int32_t X, int32_t Y, int32_t tolerance);
 
@@ -103,6 +122,8 @@ private:
     // Finds the typed layers of a read picture under their older spellings and puts the ones
     // older files lack in their places.
     void MatchTypedLayers();
+    // Receivers and heat sources, a valve set, a manifold, then the pipes of that layer.
+    TGraphObject16* FindConnectableAt(const char* pipes, int32_t X, int32_t Y, int32_t tolerance);
     TGraphObject16* FindInLayers(std::initializer_list<const char*> names, int32_t X, int32_t Y, int32_t tolerance);
     TGraphObject16* NearestEndIn(std::initializer_list<const char*> names, int32_t X, int32_t Y, int32_t tolerance,
                                  int& end);
@@ -125,6 +146,15 @@ extern const char* const ShapedFittings;
 extern const char* const OtherReceivers;
 extern const char* const MixingSystems;
 extern const char* const Equipment;
+extern const char* const RoomLabels;
 }  // namespace hvlayer
+
+// Cursor codes of the placing tools from their tool button's tag.
+int32_t HeatSourceCursorCode(int32_t tag);
+int32_t MixingSystemCursorCode(int32_t tag);
+int32_t RadiatorCursorCode(int32_t tag);
+int32_t OtherReceiverCursorCode(int32_t tag);
+int32_t AccessoryCursorCode(int32_t tag);
+int32_t FittingCursorCode(int32_t tag);
 
 void RegisterHvVectPictureClasses();

@@ -19,13 +19,17 @@ TGraphObject16* THvVectPicture::NearestEndIn(std::initializer_list<const char*> 
             if (!pipe) continue;
             const int32_t toStart = PointDistance16(X, Y, pipe->X, pipe->Y);
             const int32_t toEnd = PointDistance16(X, Y, AddCoord16(pipe->X, pipe->DX), AddCoord16(pipe->Y, pipe->DY));
-            // A tie goes to the end point.
-            const int which = toStart < toEnd ? 1 : 2;
-            const int32_t d = which == 1 ? toStart : toEnd;
-            if (d > bestDistance || (best && d == bestDistance)) continue;
-            best = pipe;
-            bestDistance = d;
-            end = which;
+            // The start, then the end: the later of equally near ends wins.
+            if (toStart <= bestDistance) {
+                best = pipe;
+                bestDistance = toStart;
+                end = 1;
+            }
+            if (toEnd <= bestDistance) {
+                best = pipe;
+                bestDistance = toEnd;
+                end = 2;
+            }
         }
     }
     return best;
@@ -60,8 +64,9 @@ TGraphObject16* THvVectPicture::NearestOfKinds(int32_t X, int32_t Y, int32_t tol
     for (int32_t i = 0; i < layer->Count(); ++i) {
         TGraphObject16* o = layer->At(i);
         if (o->ObjectKind < low || o->ObjectKind > high) continue;
+        // The later of equally near objects wins.
         const int32_t d = o->DistanceTo(X, Y);
-        if (d > bestDistance || (best && d == bestDistance)) continue;
+        if (d > bestDistance) continue;
         best = o;
         bestDistance = d;
     }

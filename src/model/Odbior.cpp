@@ -133,10 +133,10 @@ void TOdbiornik::TraceCircuit()
     TDzialka* s = GetSupplySection();
     TDzialka* r = GetReturnSection();
     while (s) {
-        s = s->FirstOfRun();
-        while (r && s->LevelValue > r->LevelValue) r = r->FirstOfRun()->Parent;
+        s = s->FirstSectionOfRun();
+        while (r && s->LevelValue > r->LevelValue) r = r->FirstSectionOfRun()->Parent;
         if (r && r->LevelValue == s->LevelValue && !s->PartnerMismatch) {
-            r = r->FirstOfRun();
+            r = r->FirstSectionOfRun();
             r->Partner = s;
             s->Partner = r;
         } else {

@@ -41,6 +41,8 @@ public:
     // The design heat output (W) the flow is computed from.
     virtual double DesignHeatOutput() { return DesignHeat; }
     virtual void MarkNoDiameter() { DiameterIndex = 254; }
+    // The temperature the receiver gives back; its inlet temperature until one is set.
+    double OutletTemperature() override { return EndTemperature != EmptyReal ? EndTemperature : InletTemperature(); }
     // Pairs the tops of the supply and the return runs that serve the same receivers; runs
     // whose level values never meet are marked as a mismatch.
     virtual void TraceCircuit();
@@ -65,6 +67,7 @@ public:
     // Kept with the receiver by the calculation or the results reader; empty until then.
     double ResultValue = EmptyReal;
     double AddedPressure = 0;
+    double EndTemperature = EmptyReal;
     // The regulating valve's data (owned).
     std::unique_ptr<TDKDzt0> ValveData;
     uint8_t CircuitMark = 0;

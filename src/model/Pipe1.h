@@ -141,7 +141,7 @@ public:
     TDzialka* GetReturnSection() const { return Children.empty() ? nullptr : Children.front(); }
     double GetFlow() const { return Flow; }
     double GetHeatGain() const { return Heat; }
-    double CombinedValue() const { return ReturnTemperature; }
+    double OutletTemperature() override { return ReturnTemperature; }
     double ComputeHeatFlow();
     void AfterNumbering() override;
 

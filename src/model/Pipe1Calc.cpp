@@ -248,7 +248,7 @@ void TOnePipeOdb::FreeCalculation()
 
 double TOnePipeOdb::ComputeHeatFlow()
 {
-    Heat = CalcSpecificHeat * Flow * (InletTemperature - ReturnTemperature);
+    Heat = CalcSpecificHeat * Flow * (InletTemperature() - ReturnTemperature);
     return Heat;
 }
 
@@ -292,7 +292,7 @@ void TOnePipeOdb::ComputeShares(double t1, double t2)
         double dt = std::min(5.0, (t1 - t2) * 0.5);
         b = dt > 0 ? q / (c * dt) / g : a;
         dt = std::max(40.0, (t1 - t2) * 1.5);
-        if (room != EmptyReal && InletTemperature - dt < room + 10) dt = InletTemperature - (room + 10);
+        if (room != EmptyReal && InletTemperature() - dt < room + 10) dt = InletTemperature() - (room + 10);
         if (dt <= 0) dt = 5;
         cc = q / (c * dt) / g;
     };
@@ -306,7 +306,7 @@ void TOnePipeOdb::ComputeShares(double t1, double t2)
         else if (bp->OnePipeValve)
             default1 = 1;
         const double default2 = LoopShare - default1;
-        bp->InletTemperature = t1 - passed / (g * c);
+        bp->FInletTemperature = t1 - passed / (g * c);
         if (r1) {
             double a, b, cc;
             bounds(q1, Pipe1RoomTemperature(r1), a, b, cc);
@@ -369,22 +369,22 @@ void TOnePipeOdb::DistributeFlows()
 void TOnePipeOdb::FirstPassTemperatures()
 {
     const double g = Flow, c = CalcSpecificHeat;
-    double t = InletTemperature;
+    double t = InletTemperature();
     for (TPrzewod* e : Elements) {
         auto* bp = dynamic_cast<TByPass1PipeV*>(e);
         if (!bp) {
-            e->InletTemperature = t;
+            e->FInletTemperature = t;
             continue;
         }
         double output = 0;
         for (TOdbiornik* r : {bp->Receiver1, bp->Receiver2}) {
             if (!r) continue;
-            r->InletTemperature = t;
+            r->FInletTemperature = t;
             output += r->DesignHeatOutput();
         }
         // The water after the bypass: its own temperature less what its radiators give off out
         // of the loop's flow.
-        if (g > 0 && c > 0) t = bp->InletTemperature - output / c / g;
+        if (g > 0 && c > 0) t = bp->InletTemperature() - output / c / g;
     }
     ReturnTemperature = t;
 }

@@ -1,12 +1,23 @@
 #include "model/Pom.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
+#include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
+#include "foundation/Symbols16.h"
+#include "foundation/Utils16.h"
+#include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/Przew.h"
+#include "platform/gui/DeviceContext.h"
+#include "platform/gui/Graphics.h"
 
 namespace {
 // A room rectangle is never smaller than this in both directions.
@@ -35,9 +46,78 @@ void TPom::RemoveRoomObject(TPomObject* rect)
 
 // ---------------------------------------------------------------- room rectangle
 
+namespace {
+
+// Label switches of rooms in the project document's masks: data and result drawings.
+constexpr size_t PomDataLabelMask = 0, PomResultLabelMask = 6;
+
+THvVectPicture* PomPictureOf(TGraphObject16& obj) { return dynamic_cast<THvVectPicture*>(obj.GetPicture()); }
+
+// The picture whose room list holds the room: the rectangle's own first, then the project's.
+THvVectPicture* PomListOwner(TPom* room, THvVectPicture* own)
+{
+    if (own && own->RoomList->IndexOf(room) >= 0) return own;
+    if (!ProjectDocument) return nullptr;
+    for (const auto& picture : ProjectDocument->Pictures)
+        if (picture->RoomList->IndexOf(room) >= 0) return picture.get();
+    return nullptr;
+}
+
+// The symbol as labels and tables show it: padded to 8 and trimmed, a blank as one blank.
+std::string PomShownSymbol(const TPom& room)
+{
+    std::string text = PadStrLeft(room.Symbol, 8);
+    TrimStrInPlace(text);
+    return text.empty() ? " " : text;
+}
+
+TPom* PomNewRoom(const TPom* data)
+{
+    auto* room = new TPom;
+    if (!data) return room;
+    room->Symbol = data->Symbol;
+    room->DesignTemperature = data->DesignTemperature;
+    room->HeatLoss = data->HeatLoss;
+    room->HeatGains = data->HeatGains;
+    room->Description = data->Description;
+    return room;
+}
+
+void PomAppendRoom(THvVectPicture& picture, TPom* room)
+{
+    picture.RoomList->AtInsert(picture.RoomList->GetCount(), room);
+}
+
+void PomFree(TGraphObject16* obj)
+{
+    if (TVectPicture16* picture = obj->GetPicture())
+        picture->FreeGraphObject(obj);
+    else
+        delete obj;
+}
+
+}  // namespace
+
 TPomObject::~TPomObject()
 {
-    if (Room) Room->RemoveRoomObject(this);
+    if (Label) {
+        TGraphObject16* label = Label;
+        DetachObject(label);
+        PomFree(label);
+    }
+    TPom* room = Room;
+    if (!room) return;
+    const bool listedHere = std::find(room->Rectangles.begin(), room->Rectangles.end(), this) != room->Rectangles.end();
+    room->RemoveRoomObject(this);
+    if (!room->Rectangles.empty() && listedHere) return;
+    THvVectPicture* own = PomPictureOf(*this);
+    THvVectPicture* owner = PomListOwner(room, own);
+    if (!owner) {
+        // The private room of a copy on no picture.
+        if (room->Rectangles.empty()) delete room;
+        return;
+    }
+    if (owner == own && !room->Imported && room->Rectangles.empty()) owner->RoomList->AtFree(owner->RoomList->IndexOf(room));
 }
 
 void TPomObject::Load(TObjectStream16& s)
@@ -64,23 +144,41 @@ void TPomObject::Store(TObjectStream16& s)
 
 void TPomObject::ResolveLinks()
 {
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
-    if (RoomId == -1 || !picture) return;
-    for (int32_t i = 0; i < picture->RoomList->GetCount(); ++i) {
-        auto* room = static_cast<TPom*>(picture->RoomList->At(i));
-        if (room->Id != RoomId) continue;
-        room->AddRoomObject(this);
-        return;
-    }
+    THvVectPicture* picture = PomPictureOf(*this);
+    if (RoomId == -1 || !picture || picture->RoomList->GetCount() == 0) return;
+    // Rooms are written with consecutive ids.
+    const int64_t index = int64_t(RoomId) - static_cast<TPom*>(picture->RoomList->At(0))->Id;
+    if (index < 0 || index >= picture->RoomList->GetCount()) return;
+    static_cast<TPom*>(picture->RoomList->At(static_cast<int32_t>(index)))->AddRoomObject(this);
 }
 
 void TPomObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
 {
     if (!copy) copy = new TPomObject(X, Y, AddCoord16(X, DX), AddCoord16(Y, DY));
     TRectangleObject::CopyTo(layers, refLayer, copy);
-    // A plain copy joins the room it copies, so that it never frees a room others still use.
     auto* target = dynamic_cast<TPomObject*>(copy);
-    if (target && Room) Room->AddRoomObject(target);
+    if (!target) return;
+    if (StateFlags & sfClipboardCopy16) {
+        auto* label = dynamic_cast<v16::TLineObject*>(Label);
+        target->PendingLabelDX = label ? label->X + label->DX - X : EmptyInt;
+        target->PendingLabelDY = label ? label->Y + label->DY - Y : EmptyInt;
+        if (Room) PomNewRoom(Room)->AddRoomObject(target);
+    } else if (StateFlags & sfPasting16) {
+        target->PendingLabelDX = PendingLabelDX;
+        target->PendingLabelDY = PendingLabelDY;
+        if (THvVectPicture* picture = PomPictureOf(*target)) {
+            TPom* same = Room ? picture->FindRoom(Room->Symbol) : nullptr;
+            if (!same) {
+                same = PomNewRoom(Room);
+                PomAppendRoom(*picture, same);
+            }
+            same->AddRoomObject(target);
+        }
+    } else if (Room) {
+        // A plain copy joins the room it copies, so that it never frees a room others still use.
+        Room->AddRoomObject(target);
+    }
+    target->Label = nullptr;
 }
 
 void TPomObject::DetachObject(TGraphObject16* obj)
@@ -89,7 +187,183 @@ void TPomObject::DetachObject(TGraphObject16* obj)
     if (obj == Label) Label = nullptr;
 }
 
+void TPomObject::Detach()
+{
+    if (TGraphObject16* label = Label) {
+        DetachObject(label);
+        PomFree(label);
+    }
+    TRectangleObject::Detach();
+}
+
+void TPomObject::EnsureRoom()
+{
+    THvVectPicture* picture = PomPictureOf(*this);
+    if (Room || !picture) return;
+    auto* room = new TPom;
+    PomAppendRoom(*picture, room);
+    room->AddRoomObject(this);
+}
+
+void TPomObject::OnSelect()
+{
+    TRectangleObject::OnSelect();
+    EnsureRoom();
+}
+
+void TPomObject::EndChange()
+{
+    EnsureRoom();
+    THvVectPicture* picture = PomPictureOf(*this);
+    if (!Label && picture) {
+        auto* label = new TPomLabelObject(*this);
+        if (PendingLabelDX != EmptyInt && PendingLabelDY != EmptyInt) {
+            // The copied text point, reached by a leader of one unit.
+            label->SetGeometry(AddCoord16(X, PendingLabelDX - 1), AddCoord16(Y, PendingLabelDY - 1), 1, 1);
+            PendingLabelDX = PendingLabelDY = EmptyInt;
+        }
+        TLayer16* layer = picture->TypedLayer(hvlayer::RoomLabels);
+        if (layer && layer->AddObject(label)) {
+            AttachObject(label);
+            Label = label;
+        } else {
+            delete label;
+        }
+    }
+    TRectangleObject::EndChange();
+    if (std::llabs(DX) <= PomLeastSide - 1 && std::llabs(DY) <= PomLeastSide - 1) SetGeometry(X, Y, PomLeastSide, PomLeastSide);
+}
+
+void TPomObject::MirrorX(int32_t axis)
+{
+    TRectangleObject::MirrorX(axis);
+    if (PendingLabelDX != EmptyInt) PendingLabelDX = -PendingLabelDX;
+}
+
+void TPomObject::StepSymbol(int32_t step)
+{
+    std::string raised;
+    if (Room && Room->Symbol.size() <= 8 && IncSymbolNumber(Room->Symbol, raised, step)) Room->Symbol = raised;
+}
+
+void TPomObject::RoundSize()
+{
+    TRectangleObject::RoundSize();
+    StepSymbol(SmallRoomNumberingSteps ? 100 : 1000);
+}
+
+void TPomObject::GrowBy(int16_t kind, int32_t amount)
+{
+    TRectangleObject::GrowBy(kind, amount);
+    StepSymbol(amount);
+}
+
+void TPomObject::ShrinkBy(int16_t kind, int32_t amount)
+{
+    TRectangleObject::ShrinkBy(kind, amount);
+    StepSymbol(-amount);
+}
+
+void TPomObject::GetLabelLines(std::string& line1, std::string& line2, std::string& line3)
+{
+    const uint32_t flags = ProjectDocument ? static_cast<uint32_t>(
+                                                 ProjectDocument->LabelMasks[ShowsResults ? PomResultLabelMask : PomDataLabelMask])
+                                           : 0;
+    const bool symbol = flags & 1, description = flags & 2, temperature = flags & 4, loss = flags & 8, gains = flags & 16;
+    line1 = line2 = line3 = "";
+    if (!Room) {
+        if (symbol) line1 = " ";
+        if (temperature) line3 = "°C";
+        if (loss) line3 += " ";
+        if (gains) line3 += LoadResStr16(56101);
+        else if (loss) line3 += LoadResStr16(51026);
+        return;
+    }
+    if (symbol) line1 = PomShownSymbol(*Room);
+    if (description) line2 = Room->Description;
+    if (temperature) line3 = (Room->DesignTemperature > 0 ? "+" : "") + SmallIntToStrWidth(Room->DesignTemperature, 0) + "°C";
+    if (loss) line3 += " " + IntToStrWidth(Room->HeatLoss, 0);
+    if (gains) line3 += "/" + IntToStrWidth(Room->HeatGains, 0) + LoadResStr16(51026);
+    else if (loss) line3 += LoadResStr16(51026);
+}
+
+int32_t TPomObject::GetTextLineCount() { return !Room || IsBlankStr(Room->Description) ? 2 : 3; }
+
+void TPomObject::GetTextLine(int32_t index, std::string& text)
+{
+    if ((!Room || IsBlankStr(Room->Description)) && index == 1) index = 2;
+    if (!Room) {
+        text = index == 0 ? "%B" : index == 2 ? "°C" + LoadResStr16(56101) : "";
+        return;
+    }
+    switch (index) {
+    case 0: text = "%B" + PomShownSymbol(*Room); break;
+    case 1: text = Room->Description; break;
+    case 2:
+        text = SmallIntToStrWidth(Room->DesignTemperature, 0) + "°C " + IntToStrWidth(Room->HeatLoss, 0) + "/" +
+               IntToStrWidth(Room->HeatGains, 0) + LoadResStr16(51026);
+        break;
+    default: text.clear();
+    }
+}
+
+void TPomObject::GetDescription(std::string& text)
+{
+    text.clear();
+    if (!Room) return;
+    const int32_t x = Layer ? Layer->ToPictureX(X) : X, y = Layer ? Layer->ToPictureY(Y) : Y;
+    const auto metres = [](int32_t v) { return FloatToStrWidth(0, 2, v / 100.0); };
+    text = LoadResStr16(56144) + PomShownSymbol(*Room) + " " + Room->Description + "  X=" + metres(x) +
+           "  Y=" + metres(y) + "  dX=" + metres(DX) + "  dY=" + metres(DY);
+}
+
+void TPomObject::GetTableLine(std::string& text)
+{
+    text.clear();
+    if (!Room) return;
+    text = PadStrLeft(Room->Symbol, 8) + "¦" + SmallIntToStrWidth(Room->DesignTemperature, 5) + "¦" +
+           IntToStrWidth(Room->HeatLoss, 6) + "¦" + IntToStrWidth(Room->HeatGains, 6) + "¦%P" +
+           PadStrRight(Room->Description, 42);
+}
+
+void TPomObject::DrawLabelFrame(TCanvas& dc, TCanvas* target, TPomLabelObject& label)
+{
+    TCanvas& measure = target ? *target : dc;
+    const int32_t x = AddCoord16(label.X, label.DX), top = AddCoord16(label.Y, label.DY);
+    const int32_t h = TextHeight16(measure, "ЊY");
+    std::string lines[3];
+    GetLabelLines(lines[0], lines[1], lines[2]);
+    label.Length = h;
+    int32_t y = top;
+    if (!lines[0].empty()) {
+        const int32_t half = static_cast<int32_t>(std::nearbyint(TextWidth16(measure, lines[0]) / 2.0));
+        const int32_t r = h / 2.0 > half ? h : half + static_cast<int32_t>(std::nearbyint(h / 4.0));
+        label.Length = 2 * r;
+        dc.RoundRect(x - r, y - 2, x + r, y + h + 2, h, h);
+        TextOut16(dc, x - half, y, lines[0]);
+        y += h + 2;
+    }
+    for (int i = 1; i < 3; ++i) {
+        if (lines[i].empty()) continue;
+        const int32_t half = static_cast<int32_t>(std::nearbyint(TextWidth16(measure, lines[i]) / 2.0));
+        TextOut16(dc, x - half, y, lines[i]);
+        label.Length = std::max(label.Length, 2 * half);
+        y += h;
+    }
+    label.Thickness = y - top;
+}
+
 // ---------------------------------------------------------------- room label
+
+TPomLabelObject::TPomLabelObject(TPomObject& rect)
+    : TLabelObject(0, 0, 0, 0)
+{
+    ObjectKind = okRoomLabel;
+    const int32_t x = AddCoord16(rect.X, static_cast<int32_t>(std::nearbyint(rect.DX / 2.0)));
+    const int32_t y = AddCoord16(std::min(rect.Y, AddCoord16(rect.Y, rect.DY)), 30);
+    SetGeometry(x, y, 0, 0);
+    Owner = &rect;
+}
 
 void TPomLabelObject::Load(TObjectStream16& s)
 {
@@ -108,6 +382,64 @@ void TPomLabelObject::ResolveLinks()
 {
     TLabelObject::ResolveLinks();
     if (auto* rect = dynamic_cast<TPomObject*>(Owner)) rect->Label = this;
+}
+
+namespace {
+
+// The text box of a label inside its rectangle: centred on the text point.
+TDrawRect16 PomInsideBox(const TPomLabelObject& label)
+{
+    const int32_t x = AddCoord16(label.X, label.DX), y = AddCoord16(label.Y, label.DY);
+    return {x - label.Length / 2, y - 2, x + label.Length / 2, y + label.Thickness};
+}
+
+}  // namespace
+
+void TPomLabelObject::Draw(TCanvas& dc, TCanvas* target, double scale)
+{
+    auto* rect = dynamic_cast<TPomObject*>(Owner);
+    if (std::fabs(scale) > 19 || !rect) return;
+    if (Outside) {
+        TLabelObject::Draw(dc, target, scale);
+        return;
+    }
+    SetBkMode(dc, TRANSPARENT);
+    DrawLabelText(dc, target);
+}
+
+void TPomLabelObject::DrawLabelText(TCanvas& dc, TCanvas* target)
+{
+    auto* rect = dynamic_cast<TPomObject*>(Owner);
+    if (!rect) return;
+    if (DrawState == dsDragged16) {
+        const TDrawRect16 r = Outside ? TextBox() : PomInsideBox(*this);
+        DrawPolyline16(dc, {{r.Left, r.Top}, {r.Left, r.Bottom}, {r.Right, r.Bottom}, {r.Right, r.Top}, {r.Left, r.Top}});
+        return;
+    }
+    rect->DrawLabelFrame(dc, target, *this);
+}
+
+int32_t TPomLabelObject::DistanceTo(int32_t AX, int32_t AY)
+{
+    if (Outside) return TLabelObject::DistanceTo(AX, AY);
+    const TDrawRect16 r = PomInsideBox(*this);
+    return PointRectDistance16(AX, AY, r.Left, r.Top, r.Right, r.Bottom);
+}
+
+bool TPomLabelObject::ConnectWithOthers()
+{
+    auto* rect = dynamic_cast<TPomObject*>(Owner);
+    if (!rect) return true;
+    const int32_t right = AddCoord16(rect->X, rect->DX), bottom = AddCoord16(rect->Y, rect->DY);
+    const int32_t textX = AddCoord16(X, DX), textY = AddCoord16(Y, DY);
+    Outside = PointRectDistance16(textX, textY, rect->X, rect->Y, right, bottom) > 0 ? 1 : 0;
+    if (PointRectDistance16(X, Y, rect->X, rect->Y, right, bottom) > 0) {
+        // The leader starts on the outline; the text stays where it is.
+        int32_t ax = X, ay = Y;
+        rect->GetAnchorPoint(ax, ay, 0);
+        SetGeometry(ax, ay, SubCoord16(textX, ax), SubCoord16(textY, ay));
+    }
+    return true;
 }
 
 void RegisterPomClasses()

@@ -1,11 +1,14 @@
 #pragma once
 // Room rectangles: where a room of the picture's room list lies on the drawing.
 #include <cstdint>
+#include <string>
 
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/BasgrobjShapes.h"
 
+class TCanvas;
 class TPom;
+class TPomLabelObject;
 
 // Kind codes of the room rectangle and the room label.
 enum : uint8_t { okRoomRect = 63, okRoomLabel = 64 };
@@ -18,7 +21,8 @@ public:
     {
         ObjectKind = okRoomRect;
     }
-    // Leaves its room.
+    // Leaves its room: a room left without rectangles goes with it unless it was imported; the
+    // private room of a copy on no picture always goes. The label goes too.
     ~TPomObject() override;
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
@@ -26,11 +30,40 @@ public:
     // under 5 in both directions reads as 5 by 5.
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
-    // The room of the picture's room list with the stored id; none when no room has it.
+    // The room at the stored id's place in the room list (ids run on from the first room's);
+    // an id outside the list leaves the rectangle without room until it needs one.
     void ResolveLinks() override;
+    // A plain copy joins the room; a clipboard copy takes a private copy of the room; a pasted
+    // copy joins the target picture's room of that symbol, or brings its room along.
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
     // The label that goes is no longer the rectangle's label.
     void DetachObject(TGraphObject16* obj) override;
+    // The label goes with the rectangle.
+    void Detach() override;
+    // Makes sure of a room and a label (placed where a copied label stood); a rectangle of at
+    // most 4 by 4 grows to 5 by 5.
+    void EndChange() override;
+    // A selected rectangle gets its room.
+    void OnSelect() override;
+    void MirrorX(int32_t axis) override;
+    // Room numbers on the next storey: by 100 or 1000; GrowBy and ShrinkBy by the amount.
+    void RoundSize() override;
+    void GrowBy(int16_t kind, int32_t amount) override;
+    void ShrinkBy(int16_t kind, int32_t amount) override;
+    // Two lines without a description: symbol, description, values.
+    int32_t GetTextLineCount() override;
+    void GetTextLine(int32_t index, std::string& text) override;
+    void GetDescription(std::string& text) override;
+
+    // The label's three lines by the project's room label switches.
+    void GetLabelLines(std::string& line1, std::string& line2, std::string& line3);
+    // The rooms table's line; empty without room.
+    void GetTableLine(std::string& text);
+    // A rectangle without room makes an empty one in its picture's room list.
+    void EnsureRoom();
+    // The label's lines about its text point: the first in a rounded frame, the others centred
+    // below; sets the label's text box.
+    void DrawLabelFrame(TCanvas& dc, TCanvas* target, TPomLabelObject& label);
 
     int32_t RoomId = -1;
     uint8_t ShowsResults = 0;
@@ -39,6 +72,9 @@ public:
     TGraphObject16* Label = nullptr;
     int32_t PendingLabelDX = static_cast<int32_t>(0x80000001u);
     int32_t PendingLabelDY = static_cast<int32_t>(0x80000001u);
+
+private:
+    void StepSymbol(int32_t step);
 };
 
 // The label of a room rectangle, owned by it: the engine's label with the Outside flag.
@@ -50,6 +86,8 @@ public:
     {
         ObjectKind = okRoomLabel;
     }
+    // A new label of the rectangle: a point 30 below its top, centred.
+    explicit TPomLabelObject(TPomObject& rect);
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     // The label's record, then Outside.
@@ -59,6 +97,18 @@ public:
     void ResolveLinks() override;
     // No copy: a copied rectangle makes its own label.
     void CopyTo(std::vector<TLayer16*>*, TLayer16*, TGraphObject16*&) override {}
+    // After a move: Outside tells whether the text point left the rectangle; an outside label's
+    // leader starts on the rectangle's outline.
+    bool ConnectWithOthers() override;
+    // Room labels stay where they are, also when their rectangle takes them.
+    void MirrorX(int32_t) override {}
+    void OwnerAttached(TGraphObject16*) override {}
+    // An outside label draws as a label with its leader; an inside one only its text box. A
+    // label without rectangle draws nothing.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void DrawLabelText(TCanvas& dc, TCanvas* target) override;
+    // Inside labels are hit on their text box.
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
 
     // The text point lies outside the rectangle.
     uint8_t Outside = 0;

@@ -58,7 +58,7 @@ void TPrzewod::Store(TObjectStream16& s) { StoreData(s, InsulationSoundness); }
 void TPrzewod::StoreResults(TObjectStream16& s)
 {
     StoreData(s, InsulationSoundness);
-    for (double v : {CalculatedLength, Flow, ShownValue, FittingsKvValue, LocalLoss, UnitLoss, Velocity, InletTemperature,
+    for (double v : {CalculatedLength, Flow, ShownValue, FittingsKvValue, LocalLoss, UnitLoss, Velocity, FInletTemperature,
                      DesignHeat, VolumeFlow})
         WriteReal48Value16(s, v);
     s.WriteShortStr(RoomName);
@@ -77,7 +77,7 @@ void TPrzewod::LoadResults(TObjectStream16& s)
 {
     Load(s);
     for (double* v : {&CalculatedLength, &Flow, &ShownValue, &FittingsKvValue, &LocalLoss, &UnitLoss, &Velocity,
-                      &InletTemperature, &DesignHeat, &VolumeFlow})
+                      &FInletTemperature, &DesignHeat, &VolumeFlow})
         *v = ReadReal48Value16(s);
     RoomName = ReadRoomSymbol(s);
     HeatGain = ReadReal48Value16(s);

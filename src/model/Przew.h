@@ -117,6 +117,7 @@ public:
     // The equivalent Kv of the fittings in series at the volume flow (m³/h).
     double FittingsKv(double volumeFlow);
     uint32_t AdmissibleSizes();
+    uint32_t AllowedDiameters() override { return AdmissibleSizes(); }
     TDKDzt0* CountFittingsOfKinds(const TFittingKindSet& kinds, int& count, int32_t& objectNo, uint16_t messageId,
                                   int limit);
     void CheckValvePlacement();
@@ -139,11 +140,11 @@ public:
     // --- in the calculation: the pipe's own work (PrzewCalc.cpp)
     void PrepareForCalculation();
     void CheckConnections();
-    void SelectDiameter();
+    void SelectDiameter() override;
     double PressureLoss() override;
-    void ComputeHeatGain() override;
-    double CombinedValue() const override;
-    double WaterVolume();
+    void CalculateHeatLoss() override;
+    double OutletTemperature() override;
+    double WaterVolume() override;
     double GetCalcLength() const { return CalculatedLength; }
     double GetHeatGain() const { return HeatGain; }
     static constexpr uint8_t GetErrorLevel() { return 70; }
@@ -195,8 +196,6 @@ public:
 
 // Rooms of pipes number on by 100 when set, else by 1000.
 extern bool SmallRoomNumberingSteps;
-// Section numbers round up to the next multiple of this step.
-extern int32_t SectionNumberingStep;
 // Which of the document's label masks pipes use: data and result labels.
 enum : int { PipeDataLabelMask = 0, PipeResultLabelMask = 6 };
 

@@ -120,75 +120,7 @@ void CalcDropMisplacedNode(TDzialka& section, v16::TConnector* node)
         delete node;
 }
 
-uint32_t CalcRowBit(uint8_t row) { return row < 32 ? 1u << row : 0u; }
-
-bool CalcRowFixed(const TDzialka& s) { return (s.StateFlags & TPrzewod::MarkDnFixed) || s.DiameterIndex < PipeNoRow; }
-
-// The rows a section of the run lets its neighbours take; sections that are no pipes take any.
-uint32_t CalcAllowedRows(TDzialka& s)
-{
-    auto* pipe = dynamic_cast<TPrzewod*>(&s);
-    return pipe ? pipe->AdmissibleSizes() : 0xFFFFFFFFu;
-}
-
 bool CalcSameSeries(const TDzialka& a, const TDzialka& b) { return DaneKat && DaneKat->SameSeries(a.SeriesIndex, b.SeriesIndex); }
-
-// The rows of mask that the unbranched run above the section (from start upward) and a fixed
-// child of the same run leave; fixed is set when a fixed size decided.
-uint32_t CalcRowsWithParents(TDzialka& section, uint32_t mask, TDzialka* start, bool& fixed)
-{
-    fixed = false;
-    uint32_t last = mask, r = mask;
-    if (CalcRowFixed(section)) {
-        fixed = true;
-        r = mask & CalcRowBit(section.DiameterIndex);
-    } else if (!section.IsEquipmentConnection()) {
-        for (TDzialka* s = start; s && CalcSameSeries(*s, section) && s->ChildCount() == 1 && r != 0;) {
-            const uint32_t c = CalcAllowedRows(*s) & r;
-            last = r;
-            if (CalcRowFixed(*s)) {
-                fixed = true;
-                r = c & CalcRowBit(s->DiameterIndex);
-                break;
-            }
-            r = c;
-            if (s->IsEquipmentConnection()) break;
-            s = s->Parent;
-        }
-    }
-    if (!fixed && section.ChildCount() == 1) {
-        TDzialka* d = section.GetChild(0);
-        if (d->ObjectKind == PipeKindBypassV || d->ObjectKind == PipeKindBypassH)
-            d = d->ChildCount() > 0 ? d->GetChild(0) : nullptr;
-        if (d && !d->IsEquipmentConnection() && CalcSameSeries(*d, section) && d->ObjectKind == section.ObjectKind &&
-            CalcRowFixed(*d)) {
-            fixed = true;
-            r &= CalcRowBit(d->DiameterIndex);
-        }
-    }
-    return r != 0 ? r : last;
-}
-
-// The rows the counterpart run leaves, walking down from the counterpart's first child.
-uint32_t CalcRowsOfCounterpartRun(TDzialka& counterpart, uint32_t mask)
-{
-    if (CalcRowFixed(counterpart)) return mask & CalcRowBit(counterpart.DiameterIndex);
-    uint32_t last = mask, r = mask;
-    TDzialka* s = counterpart.ChildCount() > 0 ? counterpart.GetChild(0) : nullptr;
-    while (s && !s->IsEquipmentConnection() && (!s->Parent || s->Parent->ChildCount() == 1) &&
-           s->ObjectKind == counterpart.ObjectKind) {
-        if (!CalcSameSeries(*s, counterpart) || r == 0) break;
-        const uint32_t c = CalcAllowedRows(*s) & r;
-        last = r;
-        if (CalcRowFixed(*s)) {
-            r = c & CalcRowBit(s->DiameterIndex);
-            break;
-        }
-        r = c;
-        s = s->ChildCount() > 0 ? s->GetChild(0) : nullptr;
-    }
-    return r != 0 ? r : last;
-}
 
 } // namespace
 
@@ -304,16 +236,17 @@ void TPrzewod::SelectDiameter()
             DiameterIndex = 2;
         }
     } else {
-        m = CalcRowsWithParents(*this, own, Parent, stop);
+        m = RunDiameterMask(own, Parent, stop);
         // Supply and return of one run keep to sizes both of them allow.
-        TDzialka* counterpart = FirstOfRun()->Partner;
-        if (!stop && counterpart && !FirstOfRun()->PartnerMismatch && CalcSameSeries(*counterpart, *this))
-            m &= CalcRowsOfCounterpartRun(*counterpart, CalcAllowedRows(*counterpart));
+        TDzialka* counterpart = FirstSectionOfRun()->Partner;
+        if (!stop && counterpart && !FirstSectionOfRun()->PartnerMismatch && CalcSameSeries(*counterpart, *this))
+            m &= counterpart->RunDiameterMaskDown(counterpart->AllowedDiameters(),
+                                                  counterpart->ChildCount() > 0 ? counterpart->GetChild(0) : nullptr, stop);
         if (ObjectKind == PipeKindBypassV || ObjectKind == PipeKindBypassH) {
             const uint32_t b = own & CalcRowWindow(SeriesIndex, series->RowCount());
             if (!(m & b)) m = b;
         }
-        if (!m) m = CalcRowsWithParents(*this, own, Parent, stop);
+        if (!m) m = RunDiameterMask(own, Parent, stop);
         if (!m) m = own;
     }
     if (!m) {
@@ -365,29 +298,29 @@ double TPrzewod::PressureLoss()
     FittingsKvValue = FittingsKv(CalcVolumeFlow());
     TDKRur* series = CalcSeries(SeriesIndex);
     if (!series || !series->IsRowIndex(DiameterIndex)) return 0;
-    return series->SectionPressureLoss(DiameterIndex, CalcVolumeFlow() / 3600, InletTemperature, CalculatedLength,
+    return series->SectionPressureLoss(DiameterIndex, CalcVolumeFlow() / 3600, InletTemperature(), CalculatedLength,
                                        FittingsKvValue, DaneKat->SlotRoughness(SeriesIndex) / 1000,
                                        DaneKat->SlotScale(SeriesIndex) / 1000);
 }
 
-void TPrzewod::ComputeHeatGain()
+void TPrzewod::CalculateHeatLoss()
 {
     HeatGain = 0;
     TDKRur* series = CalcSeries(SeriesIndex);
     if (CalcCooling() || !series || !series->IsRowIndex(DiameterIndex) || !Room ||
         Room->DesignTemperature == TDOgol::EmptyInt16)
         return;
-    const double gain = series->HeatEmission(DiameterIndex, GetInsulationSoundness(), InletTemperature,
+    const double gain = series->HeatEmission(DiameterIndex, GetInsulationSoundness(), InletTemperature(),
                                              Room->DesignTemperature, Flow == -1e17 ? 0 : Flow, CalculatedLength,
-                                             HeightDifference);
+                                             HeightDifference());
     HeatGain = gain > 0 ? gain : 0;
 }
 
-double TPrzewod::CombinedValue() const
+double TPrzewod::OutletTemperature()
 {
-    if (InletTemperature == -1e17) return EndTemperature;
-    if (Flow == -1e17 || Flow <= 0 || HeatGain <= 0 || HeatGain == -1e17) return InletTemperature;
-    return InletTemperature - HeatGain / (Flow * CalcSpecificHeat);
+    if (FInletTemperature == -1e17) return -1e17;
+    if (Flow == -1e17 || Flow <= 0 || HeatGain <= 0 || HeatGain == -1e17) return InletTemperature();
+    return InletTemperature() - HeatGain / (Flow * CalcSpecificHeat);
 }
 
 double TPrzewod::WaterVolume()
@@ -476,7 +409,7 @@ void TPrzewod::ComputeResultValues()
     const double flow = CalcVolumeFlow() / 3600;
     ResultDn = PipeDn();
     Velocity = DaneKat->PipeVelocity(SeriesIndex, DiameterIndex, flow);
-    UnitLoss = DaneKat->PipeUnitPressureLoss(SeriesIndex, DiameterIndex, flow, InletTemperature);
+    UnitLoss = DaneKat->PipeUnitPressureLoss(SeriesIndex, DiameterIndex, flow, InletTemperature());
     LocalLoss = DaneKat->PipeLossCoefficient(SeriesIndex, DiameterIndex, FittingsKvValue);
     if (StateFlags & 0x8000000) return;
     TErrors& errors = Errors16();

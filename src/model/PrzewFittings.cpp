@@ -96,7 +96,7 @@ void TPrzewod::ResetCalculation()
     StateFlags &= ~(MarkReduction | MarkExpansion);
     AdmissibleMask = 0x0FFFFFFF;
     DiameterIndex = 255;
-    HeightDifference = 0;
+    FHeightDifference = 0;
     HeatGain = 0;
     FittingsKvValue = 0;
     AdditionalKv = 0;
@@ -410,19 +410,6 @@ constexpr uint16_t FitEntryChecksEnds = 0x40;
 
 bool FitMarksMove(int kind) { return kind >= 21 && kind <= 24; }
 
-// Down an unbranched run of pipes from the section to its last one.
-TDzialka* FitLastOfRun(TDzialka* section)
-{
-    while (section && section->ChildCount() == 1) {
-        TDzialka* child = section->GetChild(0);
-        if ((child->ObjectKind != okSupplyPipe && child->ObjectKind != okReturnPipe) ||
-            child->IsEquipmentConnection())
-            break;
-        section = child;
-    }
-    return section;
-}
-
 // A fitting that stands in for a length of pipe: a length drawn only is not counted.
 void FitZeroDrawnLength(TDzialka* section)
 {
@@ -440,7 +427,7 @@ void TPrzewod::CheckFittingDirections()
         TDztInfoItem& entry = (*FittingList)[i];
         if (entry.Item->GetFlags() & FitFlagReplacesPipe) {
             FitZeroDrawnLength(this);
-            FitZeroDrawnLength(FitLastOfRun(FirstOfRun()));
+            FitZeroDrawnLength(TDzialka::LastSectionOfRun(FirstSectionOfRun()));
         }
         if (entry.EntryFlags & FitEntryChecksEnds) {
             TDKDzt0* before = entry.Item;
@@ -464,9 +451,9 @@ void TPrzewod::CheckFittingDirections()
 
 bool TPrzewod::MoveFittingToCounterpart(int index)
 {
-    TDzialka* top = FirstOfRun();
+    TDzialka* top = FirstSectionOfRun();
     if (!top->Partner || top->PartnerMismatch) return false;
-    auto* target = dynamic_cast<TPrzewod*>(FitLastOfRun(top->Partner));
+    auto* target = dynamic_cast<TPrzewod*>(TDzialka::LastSectionOfRun(top->Partner));
     if (!target || target == this) return false;
     if (!target->FittingList) target->FittingList = std::make_unique<TDztInfo>();
     const TDztInfoItem entry = (*FittingList)[index];

@@ -52,7 +52,11 @@ bool PassEquipmentFlow(const TDzialka& child, double& flow)
 // other two.
 double PassFlatValue(TDzialka& section, int i)
 {
-    if (section.ObjectKind != PassFlatStationKind) return section.FlatValues[static_cast<size_t>(i)];
+    if (section.ObjectKind != PassFlatStationKind) {
+        const double values[] = {section.CircuitFlowMax(), section.CircuitFlowSum(), section.StationFlowMax(),
+                                 section.StationFlowSum()};
+        return values[i];
+    }
     if (i >= 2) return PassValue(section.Flow);
     auto* station = dynamic_cast<TFlatStation*>(&section);
     if (!station || !station->HasSecondConnectorPair() || !station->SecondSupplyNode) return 0;
@@ -64,27 +68,27 @@ double PassFlatValue(TDzialka& section, int i)
 void PassFlatStations(TDzialka& section, bool supply)
 {
     if (!PassIsPipe(section)) return;
-    section.FlatValues = {};
+    section.FCircuitFlowMax = section.FCircuitFlowSum = section.FStationFlowMax = section.FStationFlowSum = 0;
     TLowLossHeaderObject* header = nullptr;
     for (TDzialka* child : section.Children) {
         PassFlatStations(*child, supply);
         if (child->IsEquipmentConnection() && child->Equipment &&
             child->Equipment->ObjectKind == TLowLossHeaderObject::Kind)
             header = dynamic_cast<TLowLossHeaderObject*>(child->Equipment);
-        section.FlatValues[1] += PassFlatValue(*child, 1);
-        section.FlatValues[3] += PassFlatValue(*child, 3);
-        section.FlatValues[0] = std::max(section.FlatValues[0], PassFlatValue(*child, 0));
-        section.FlatValues[2] = std::max(section.FlatValues[2], PassFlatValue(*child, 2));
+        section.FCircuitFlowSum += PassFlatValue(*child, 1);
+        section.FStationFlowSum += PassFlatValue(*child, 3);
+        section.FCircuitFlowMax = std::max(section.FCircuitFlowMax, PassFlatValue(*child, 0));
+        section.FStationFlowMax = std::max(section.FStationFlowMax, PassFlatValue(*child, 2));
     }
     const double flowSum = PassValue(section.FlowSum);
-    const int32_t n = section.FlatStationCount;
+    const int32_t n = section.FlatStationCount();
     if (section.ChildCount() == 1 && section.GetChild(0)->ObjectKind == PassFlatStationKind) {
         section.Flow = section.GetChild(0)->Flow;
     } else if (n > 0) {
         const TDM_DatFlatStation& data = EquipmentData().FlatStations;
         const double phi = SimultaneityFactor(n, data.SystemKind(), data.Settings.SimultaneityVariant);
-        double g = flowSum + std::max(section.FlatValues[2], phi * section.MeanFlatStationLoad4());
-        if (data.Settings.HWPriority >= 1) g -= std::max(section.FlatValues[0], phi * section.MeanFlatStationLoad2());
+        double g = flowSum + std::max(section.FStationFlowMax, phi * section.MeanStationFlow());
+        if (data.Settings.HWPriority >= 1) g -= std::max(section.FCircuitFlowMax, phi * section.MeanCircuitFlow());
         section.Flow = std::max(flowSum, g);
     } else {
         section.Flow = flowSum;
@@ -120,7 +124,7 @@ bool NetworkFlowsPass(TDzialka* supplyRoot, TDzialka* returnRoot)
 void ReturnFlowsPass(TDzialka* section)
 {
     if (PassIsPipe(*section)) {
-        section->InletTemperature = 0;
+        section->FInletTemperature = 0;
         section->FlowSum = 0;
         for (TDzialka* child : section->Children) {
             ReturnFlowsPass(child);
@@ -129,12 +133,12 @@ void ReturnFlowsPass(TDzialka* section)
                 section->FlowSum = flow;
             else
                 section->FlowSum += PassValue(child->FlowSum);
-            section->InletTemperature += PassValue(child->CombinedValue()) * PassValue(child->FlowSum);
+            section->FInletTemperature += PassValue(child->OutletTemperature()) * PassValue(child->FlowSum);
         }
         if (section->FlowSum < PassNoFlow)
-            section->InletTemperature = section->Children.empty() ? 0 : section->Children.back()->CombinedValue();
+            section->FInletTemperature = section->Children.empty() ? 0 : section->Children.back()->OutletTemperature();
         else
-            section->InletTemperature /= section->FlowSum;
+            section->FInletTemperature /= section->FlowSum;
     } else if (section->ObjectKind == PassFlatStationKind) {
         if (section->Flow == -1e17) section->Flow = PassDesignFlow(*section);
     } else {
@@ -162,16 +166,16 @@ void SupplyFlatStationPass(TDzialka* section) { PassFlatStations(*section, true)
 
 void SupplyTemperaturePass(TDzialka* section)
 {
-    if (section->Parent) section->InletTemperature = section->Parent->CombinedValue();
+    if (section->Parent) section->FInletTemperature = section->Parent->OutletTemperature();
     if (section->IsEquipmentConnection() && section->Equipment) {
         TZmieszObject& mixing = *section->Equipment;
         const uint8_t kind = mixing.ObjectKind, subtype = mixing.ObjectSubtype;
         if (kind == 79 || kind == 80 || subtype == 7 || subtype == 8 || subtype == 16)
-            mixing.SetTZmieszDane(section->InletTemperature);
+            mixing.SetTZmieszDane(section->InletTemperature());
         else
-            section->InletTemperature = mixing.GetTZmiesz();
+            section->FInletTemperature = mixing.GetTZmiesz();
     }
-    section->ComputeHeatGain();
+    section->CalculateHeatLoss();
     if (!PassIsPipe(*section)) return;
     for (TDzialka* child : section->Children) SupplyTemperaturePass(child);
 }
@@ -182,31 +186,31 @@ void ReturnTemperaturePass(TDzialka* section)
     double sum = 0;
     for (TDzialka* child : section->Children) {
         if (PassIsPipe(*child)) ReturnTemperaturePass(child);
-        sum += PassValue(child->Flow) * PassValue(child->CombinedValue());
+        sum += PassValue(child->Flow) * PassValue(child->OutletTemperature());
     }
     const double g = PassValue(section->Flow);
     if (g < PassNoFlow) {
-        if (!section->Children.empty()) section->InletTemperature = section->Children.front()->CombinedValue();
+        if (!section->Children.empty()) section->FInletTemperature = section->Children.front()->OutletTemperature();
     } else if (section->ChildCount() == 1 && section->GetChild(0)->IsEquipmentConnection() &&
                section->GetChild(0)->Equipment) {
-        section->InletTemperature = section->GetChild(0)->Equipment->GetTpPrim();
+        section->FInletTemperature = section->GetChild(0)->Equipment->GetTpPrim();
     } else {
-        section->InletTemperature = sum / g;
+        section->FInletTemperature = sum / g;
     }
-    section->ComputeHeatGain();
+    section->CalculateHeatLoss();
 }
 
 void SupplyVolumePass(TDzialka* section)
 {
-    if (section->Parent) section->InletTemperature = section->Parent->CombinedValue();
-    if (section->IsEquipmentConnection() && section->Equipment) section->InletTemperature = section->Equipment->GetTZmiesz();
-    section->ComputeHeatGain();
+    if (section->Parent) section->FInletTemperature = section->Parent->OutletTemperature();
+    if (section->IsEquipmentConnection() && section->Equipment) section->FInletTemperature = section->Equipment->GetTZmiesz();
+    section->CalculateHeatLoss();
     if (!PassIsPipe(*section)) {
-        const double mean = (section->InletTemperature + section->CombinedValue()) / 2;
+        const double mean = (section->InletTemperature() + section->OutletTemperature()) / 2;
         section->VolumeFlow = PassDensityFlow(section->Flow, mean);
         return;
     }
-    section->VolumeFlow = PassDensityFlow(section->Flow, section->InletTemperature);
+    section->VolumeFlow = PassDensityFlow(section->Flow, section->InletTemperature());
     for (TDzialka* child : section->Children) SupplyVolumePass(child);
 }
 
@@ -216,19 +220,19 @@ void ReturnVolumePass(TDzialka* section)
     double sum = 0;
     for (TDzialka* child : section->Children) {
         if (PassIsPipe(*child)) ReturnVolumePass(child);
-        sum += PassValue(child->CombinedValue()) * PassValue(child->FlowSum);
+        sum += PassValue(child->OutletTemperature()) * PassValue(child->FlowSum);
     }
     const double flowSum = PassValue(section->FlowSum);
     if (flowSum < PassNoFlow) {
-        if (!section->Children.empty()) section->InletTemperature = section->Children.front()->CombinedValue();
+        if (!section->Children.empty()) section->FInletTemperature = section->Children.front()->OutletTemperature();
     } else if (section->ChildCount() == 1 && section->GetChild(0)->IsEquipmentConnection() &&
                PassValue(section->GetChild(0)->FlowSum) > PassNoFlow) {
-        section->InletTemperature = sum / section->GetChild(0)->FlowSum;
+        section->FInletTemperature = sum / section->GetChild(0)->FlowSum;
     } else {
-        section->InletTemperature = sum / flowSum;
+        section->FInletTemperature = sum / flowSum;
     }
-    section->ComputeHeatGain();
-    section->VolumeFlow = PassDensityFlow(section->Flow, section->InletTemperature);
+    section->CalculateHeatLoss();
+    section->VolumeFlow = PassDensityFlow(section->Flow, section->InletTemperature());
 }
 
 bool DiameterPass(TDzialka* supplyRoot, TDzialka* returnRoot)

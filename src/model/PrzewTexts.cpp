@@ -16,7 +16,6 @@
 #include "model/Przew.h"
 
 bool SmallRoomNumberingSteps = false;
-int32_t SectionNumberingStep = 100;
 
 namespace {
 
@@ -140,30 +139,25 @@ void TPrzewod::GetLabelText(std::string& text)
 
 void TPrzewod::RoundSize()
 {
-    const int32_t step = SmallRoomNumberingSteps ? 100 : 1000;
-    if (PipeTextHasNumber(Designation.Number) && SectionNumberingStep > 0) {
-        const int64_t magnitude = std::llabs(Designation.Number);
-        const int64_t raised = (magnitude / SectionNumberingStep + 1) * SectionNumberingStep;
-        if (raised < PipeTextNoNumber)
-            Designation.Number = static_cast<int32_t>(Designation.Number < 0 ? -raised : raised);
-    }
+    TPrzewod0::RoundSize();
     std::string raised;
-    if (RoomSymbol.size() <= 8 && IncSymbolNumber(RoomSymbol, raised, step)) RoomSymbol = raised;
+    if (RoomSymbol.size() <= 8 && IncSymbolNumber(RoomSymbol, raised, SmallRoomNumberingSteps ? 100 : 1000))
+        RoomSymbol = raised;
 }
 
 void TPrzewod::GrowBy(int16_t kind, int32_t amount)
 {
-    if (kind == 1 && PipeTextHasNumber(Designation.Number))
-        Designation.Number = Designation.Number < 0 ? SubCoord16(Designation.Number, amount) : AddCoord16(Designation.Number, amount);
-    else if (kind == 2 && static_cast<uint16_t>(Designation.Prefix) != 0xFFFF)
-        Designation.Prefix = static_cast<int16_t>(Designation.Prefix + amount);
-    else if (kind == 3) {
-        std::string raised;
-        if (RoomSymbol.size() <= 8 && IncSymbolNumber(RoomSymbol, raised, amount)) RoomSymbol = raised;
-    }
+    TPrzewod0::GrowBy(kind, amount);
+    std::string raised;
+    if (kind == 3 && RoomSymbol.size() <= 8 && IncSymbolNumber(RoomSymbol, raised, amount)) RoomSymbol = raised;
 }
 
-void TPrzewod::ShrinkBy(int16_t kind, int32_t amount) { GrowBy(kind, -amount); }
+void TPrzewod::ShrinkBy(int16_t kind, int32_t amount)
+{
+    TPrzewod0::ShrinkBy(kind, amount);
+    std::string raised;
+    if (kind == 3 && RoomSymbol.size() <= 8 && IncSymbolNumber(RoomSymbol, raised, -amount)) RoomSymbol = raised;
+}
 
 // ---------------------------------------------------------------- selection
 

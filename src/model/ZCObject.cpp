@@ -360,7 +360,7 @@ double TZCObject::GetTemperature() const
     return general ? general->SupplyTemperature : EmptyReal;
 }
 
-double TZCObject::CombinedValue() const
+double TZCObject::OutletTemperature()
 {
     const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
     return general ? general->SupplyTemperature - general->TemperatureDifference : EmptyReal;
@@ -402,5 +402,5 @@ void TZCObject::CheckHeatSource()
         errors.AddError(0, ElementNumber(), EndNode ? 59113 : 59112);
     else if (!EndNode)
         errors.AddError(0, ElementNumber(), 59114);
-    HeightDifference = StartNode && EndNode ? (int64_t(EndNode->Y) - StartNode->Y) / 100.0 : 0;
+    FHeightDifference = StartNode && EndNode ? (int64_t(EndNode->Y) - StartNode->Y) / 100.0 : 0;
 }

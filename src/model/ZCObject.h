@@ -57,7 +57,7 @@ public:
     std::string KindName() const;
     // The general data's design supply temperature and return temperature (degC).
     double GetTemperature() const;
-    double CombinedValue() const override;
+    double OutletTemperature() override;
     // Connection and overlap check of a calculation run; sets the level difference.
     void CheckHeatSource();
 

@@ -27,7 +27,7 @@ public:
     void ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner) override;
     void OwnerRemoved(TGraphObject16* owner) override;
 
-    virtual double GetLevelDifference() { return HeightDifference; }
+    virtual double GetLevelDifference() { return FHeightDifference; }
     virtual void AddToTotals() {}
     virtual void CheckData() {}
     virtual void CheckConnections(int32_t) {}

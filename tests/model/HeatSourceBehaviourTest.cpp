@@ -127,7 +127,7 @@ TEST(HeatSourceBehaviour, ConnectionChecks)
     source->EndNode = returnNode;
     source->CheckHeatSource();
     EXPECT_EQ(HsMessages(errors), std::vector<uint16_t>{59113});
-    EXPECT_EQ(source->HeightDifference, 0);
+    EXPECT_EQ(source->HeightDifference(), 0);
 
     auto* supplyNode = new v16::TConnector(40, 210);
     picture.AddToConnectorsLayer(supplyNode);
@@ -135,7 +135,7 @@ TEST(HeatSourceBehaviour, ConnectionChecks)
     source->StartNode = supplyNode;
     source->CheckHeatSource();
     EXPECT_TRUE(HsMessages(errors).empty());
-    EXPECT_DOUBLE_EQ(source->HeightDifference, 1.2);
+    EXPECT_DOUBLE_EQ(source->HeightDifference(), 1.2);
 
     source->EndNode = nullptr;
     returnNode->DetachObject(source);

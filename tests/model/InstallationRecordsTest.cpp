@@ -745,6 +745,8 @@ TEST(InstallationRecords, ObjectsOutsideThePictureLeaveNoTrace)
         THvVectPicture& p = *doc.Picture(1);
         auto* room = new TPom;
         room->Symbol = "7";
+        // An imported room outlives its last rectangle.
+        room->Imported = 1;
         p.RoomList->Insert(room);
         auto* far = new TPomObject(0, 2000000000, 100, 2000000100);
         InstAdd(p, hvlayer::Rooms, far);

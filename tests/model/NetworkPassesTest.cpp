@@ -77,7 +77,7 @@ TEST(NetworkPasses, ReturnFlowsMixTheChildrensTemperatures)
         tree.Receiver(root, c.Flow2, c.End2);
         ReturnFlowsPass(root);
         EXPECT_DOUBLE_EQ(root->FlowSum, c.Sum) << c.What;
-        EXPECT_DOUBLE_EQ(root->InletTemperature, c.Temperature) << c.What;
+        EXPECT_DOUBLE_EQ(root->InletTemperature(), c.Temperature) << c.What;
     }
 }
 
@@ -105,7 +105,7 @@ TEST(NetworkPasses, FlatStationLoads)
     {
         NetTree tree;
         auto* root = tree.Pipe();
-        root->FlatStationCount = 1;
+        root->FFlatStationCount = 1;
         tree.Station(root, 0.33);
         ReturnFlowsPass(root);
         ReturnFlatStationPass(root);
@@ -115,7 +115,7 @@ TEST(NetworkPasses, FlatStationLoads)
     {
         NetTree tree;
         auto* root = tree.Pipe();
-        root->FlatStationCount = 2;
+        root->FFlatStationCount = 2;
         tree.Station(root, 0.1);
         tree.Station(root, 0.3);
         tree.Receiver(root, 0.05, 50);
@@ -175,7 +175,7 @@ TEST(NetworkPasses, SupplyTemperaturesFollowTheParents)
 {
     NetTree tree;
     auto* root = tree.Pipe<TPrzewodZ>();
-    root->InletTemperature = 70;
+    root->FInletTemperature = 70;
     auto* branch = tree.Pipe<TPrzewodZ>(root);
     auto* mixed = tree.Pipe<TPrzewodZ>(root);
     TZmieszObject mixing(0, 0);
@@ -184,8 +184,8 @@ TEST(NetworkPasses, SupplyTemperaturesFollowTheParents)
     mixed->Equipment = &mixing;
     tree.Receiver(branch, 0.1, 50);
     SupplyTemperaturePass(root);
-    EXPECT_DOUBLE_EQ(branch->InletTemperature, 70) << "no heat given off without a room";
-    EXPECT_DOUBLE_EQ(mixed->InletTemperature, 45) << "the mixing system's temperature";
+    EXPECT_DOUBLE_EQ(branch->InletTemperature(), 70) << "no heat given off without a room";
+    EXPECT_DOUBLE_EQ(mixed->InletTemperature(), 45) << "the mixing system's temperature";
 }
 
 TEST(NetworkPasses, NumberingAndRuns)
@@ -228,7 +228,7 @@ TEST(NetworkPasses, SubtreeSums)
     tree.Receiver(plain, 0.1, 50)->AccumulatedValue = 5;
     tree.Receiver(plain, 0.1, 50)->AccumulatedValue = 7;
     auto* flats = tree.Pipe(root);
-    flats->FlatStationCount = 1;
+    flats->FFlatStationCount = 1;
     tree.Station(flats, 0.1)->DesignHeat = 30;
     SubtreeSumPass(root);
     EXPECT_DOUBLE_EQ(plain->SubtreeValue, 12);

@@ -399,7 +399,7 @@ TEST_F(OnePipeLoop, TwoBypassesWorkedByHand)
 {
     Build({1000, 500});
     loop.Flow = 0.1;
-    loop.InletTemperature = 80;
+    loop.FInletTemperature = 80;
     loop.ComputeShares(80, 60);
     const double share = 1 - 1 / std::sqrt(1.46);
     EXPECT_NEAR(loop.LoopShare, share, 1e-12);
@@ -409,14 +409,14 @@ TEST_F(OnePipeLoop, TwoBypassesWorkedByHand)
     // Radiator 2: 500 / (4200 * 7) / 0.1 = 0.17007 lies below it.
     EXPECT_NEAR(radiators[1]->ResultValue, 500.0 / 29400 / 0.1, 1e-12);
     // The water reaches bypass 2 with the heat of radiator 1 given off out of the loop flow.
-    EXPECT_NEAR(loop.Bypasses[0]->InletTemperature, 80, 1e-12);
-    EXPECT_NEAR(loop.Bypasses[1]->InletTemperature, 80 - 1000 / 420.0, 1e-12);
+    EXPECT_NEAR(loop.Bypasses[0]->InletTemperature(), 80, 1e-12);
+    EXPECT_NEAR(loop.Bypasses[1]->InletTemperature(), 80 - 1000 / 420.0, 1e-12);
 
     loop.FirstPassTemperatures();
-    EXPECT_NEAR(radiators[0]->InletTemperature, 80, 1e-12);
-    EXPECT_NEAR(radiators[1]->InletTemperature, 80 - 1000 / 420.0, 1e-12);
-    EXPECT_NEAR(loop.CombinedValue(), 80 - 1500 / 420.0, 1e-12);
-    EXPECT_NEAR(owned[0]->InletTemperature, 80, 1e-12);
+    EXPECT_NEAR(radiators[0]->InletTemperature(), 80, 1e-12);
+    EXPECT_NEAR(radiators[1]->InletTemperature(), 80 - 1000 / 420.0, 1e-12);
+    EXPECT_NEAR(loop.OutletTemperature(), 80 - 1500 / 420.0, 1e-12);
+    EXPECT_NEAR(owned[0]->InletTemperature(), 80, 1e-12);
 
     loop.DistributeFlows();
     EXPECT_NEAR(owned[0]->Flow, 0.1, 1e-15);
@@ -428,7 +428,7 @@ TEST_F(OnePipeLoop, SmallRadiatorGetsTheLeastShare)
 {
     Build({10});
     loop.Flow = 1.0;
-    loop.InletTemperature = 80;
+    loop.FInletTemperature = 80;
     loop.ComputeShares(80, 60);
     EXPECT_DOUBLE_EQ(radiators[0]->ResultValue, 0.05);
     // The candidate itself is kept for the valve.

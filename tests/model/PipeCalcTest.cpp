@@ -332,7 +332,7 @@ TEST_F(PipeCalc, VelocityAndUnitLossWarnings)
         pipe->ObjectKind = c.Kind;
         pipe->SeriesIndex = 0;
         pipe->DiameterIndex = 0;
-        pipe->InletTemperature = 70;
+        pipe->FInletTemperature = 70;
         pipe->VolumeFlow = perHour(c.Velocity);
         pipe->ComputeResultValues();
         EXPECT_NEAR(pipe->Velocity, c.Velocity, 1e-6) << c.What;
@@ -355,7 +355,7 @@ TEST_F(PipeCalc, PressureLossStoresTheFittingsKv)
     auto pipe = MakeCalcPipe();
     pipe->DiameterIndex = 1;
     pipe->CalculatedLength = 0;
-    pipe->InletTemperature = 70;
+    pipe->FInletTemperature = 70;
     pipe->VolumeFlow = 1.0;
     project.Place(*pipe, "KV=2");
     pipe->FillFittingList();

@@ -7,6 +7,7 @@
 
 #include "drawing16/Layer16.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/Symbols.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -126,28 +127,30 @@ TEST_F(PipeTexts, TypeLettersGiveSeriesOnlyFromAToR)
 
 TEST_F(PipeTexts, RoundSizeStepsTheRoomAndTheSection)
 {
+    // The section number's last digit run grows by the numbering step; the room by 100 or 1000.
     struct TCase {
         bool Small;
         const char* Room;
-        int32_t Number;
+        const char* Number;
         const char* RoomAfter;
-        int32_t NumberAfter;
+        const char* NumberAfter;
     };
     const TCase cases[] = {
-        {true, "12", 12, "112", 100},
-        {false, "12", 100, "1012", 200},
-        {true, "", -150, "", -200},
-        {true, "12", 0x7FFFFFFF, "112", 0x7FFFFFFF},
+        {true, "12", "12", "112", "112"},
+        {false, "12", "A100", "1012", "A200"},
+        {true, "", "", "", ""},
     };
     const bool saved = SmallRoomNumberingSteps;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Room);
         SmallRoomNumberingSteps = c.Small;
         pipe->RoomSymbol = c.Room;
-        pipe->Designation.Number = c.Number;
+        SymbolToInt(c.Number, pipe->Designation.Number);
         pipe->RoundSize();
         EXPECT_EQ(pipe->RoomSymbol, c.RoomAfter);
-        EXPECT_EQ(pipe->Designation.Number, c.NumberAfter);
+        std::string number;
+        IntToSymbol(pipe->Designation.Number, 0, number);
+        EXPECT_EQ(number, c.NumberAfter);
     }
     SmallRoomNumberingSteps = saved;
 }

@@ -1,0 +1,93 @@
+#include "model/HvUndoDelete.h"
+
+#include <algorithm>
+
+#include "drawing16/BasgrobjShapes.h"
+#include "foundation/EmptyValues.h"
+#include "model/HvVectPicture.h"
+#include "model/Pom.h"
+
+namespace {
+
+// A room freed meanwhile (by the rooms table) takes no rectangle back.
+bool HvUndoIsListed(TVectPicture16* picture, TPom* room)
+{
+    auto* hv = dynamic_cast<THvVectPicture*>(picture);
+    return hv && hv->RoomList->IndexOf(room) >= 0;
+}
+
+}  // namespace
+
+THvUndoDelete::THvUndoDelete() = default;
+
+THvUndoDelete::~THvUndoDelete() = default;
+
+void THvUndoDelete::AddObject(TGraphObject16* obj)
+{
+    if (auto* rect = dynamic_cast<TPomObject*>(obj)) {
+        if (auto* label = dynamic_cast<v16::TLineObject*>(rect->Label)) {
+            FOwners[label] = rect;
+            rect->PendingLabelDX = label->X + label->DX - rect->X;
+            rect->PendingLabelDY = label->Y + label->DY - rect->Y;
+        } else {
+            rect->PendingLabelDX = rect->PendingLabelDY = EmptyInt;
+        }
+        if (TPom* room = rect->Room) {
+            FRooms[rect] = room;
+            auto* picture = dynamic_cast<THvVectPicture*>(rect->GetPicture());
+            if (picture && room->Rectangles.size() == 1 && !room->Imported) {
+                const int32_t index = picture->RoomList->IndexOf(room);
+                if (index >= 0) {
+                    picture->RoomList->AtDelete(index);
+                    DeletedRooms.emplace_back(room);
+                }
+            }
+            room->RemoveRoomObject(rect);
+        }
+    } else if (obj->ObjectKind == okRoomLabel && obj->Owner) {
+        FOwners[obj] = obj->Owner;
+    }
+    TUndoDelete::AddObject(obj);
+}
+
+void THvUndoDelete::Forget(TGraphObject16* obj)
+{
+    TUndoDelete::Forget(obj);
+    FRooms.erase(obj);
+    FOwners.erase(obj);
+    std::erase_if(FOwners, [obj](const auto& entry) { return entry.second == obj; });
+}
+
+void THvUndoDelete::BeforeRestore(TVectPicture16& picture)
+{
+    auto* hv = dynamic_cast<THvVectPicture*>(&picture);
+    std::vector<std::unique_ptr<TPom>> rooms = std::move(DeletedRooms);
+    DeletedRooms.clear();
+    if (!hv) return;
+    for (std::unique_ptr<TPom>& room : rooms) {
+        if (TPom* same = hv->FindRoom(room->Symbol)) {
+            for (TGraphObject16* r : std::vector<TGraphObject16*>(same->Rectangles)) {
+                auto* rect = static_cast<TPomObject*>(r);
+                same->RemoveRoomObject(rect);
+                room->AddRoomObject(rect);
+            }
+            hv->RoomList->AtFree(hv->RoomList->IndexOf(same));
+        }
+        hv->RoomList->AtInsert(hv->RoomList->GetCount(), room.release());
+    }
+}
+
+void THvUndoDelete::Restored(TGraphObject16* obj)
+{
+    TVectPicture16* picture = obj->GetPicture();
+    if (auto it = FRooms.find(obj); it != FRooms.end()) {
+        if (HvUndoIsListed(picture, it->second)) it->second->AddRoomObject(static_cast<TPomObject*>(obj));
+        FRooms.erase(it);
+    }
+    if (auto it = FOwners.find(obj); it != FOwners.end()) {
+        TGraphObject16* owner = it->second;
+        FOwners.erase(it);
+        owner->AttachObject(obj);
+        if (auto* rect = dynamic_cast<TPomObject*>(owner)) rect->Label = obj;
+    }
+}
