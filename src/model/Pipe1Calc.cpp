@@ -324,6 +324,8 @@ void TOnePipeOdb::ComputeShares(double t1, double t2)
                 r1->ResultValue = std::max(candidate, Pipe1LeastShare);
                 if (radiator) radiator->BetaLimit = default1;
             }
+            if (bp->OnePipeValve || (bp->ObjectKind == okBypassZZ && !bp->DirectRadiator))
+                ValveStep(*bp, PreviousElement(bp));
         }
         if (r2) {
             double a, b, cc;
@@ -364,29 +366,6 @@ void TOnePipeOdb::DistributeFlows()
             own = 0;
         bp->Flow = std::max(own, Pipe1LeastBypassFlow);
     }
-}
-
-void TOnePipeOdb::FirstPassTemperatures()
-{
-    const double g = Flow, c = CalcSpecificHeat;
-    double t = InletTemperature;
-    for (TPrzewod* e : Elements) {
-        auto* bp = dynamic_cast<TByPass1PipeV*>(e);
-        if (!bp) {
-            e->InletTemperature = t;
-            continue;
-        }
-        double output = 0;
-        for (TOdbiornik* r : {bp->Receiver1, bp->Receiver2}) {
-            if (!r) continue;
-            r->InletTemperature = t;
-            output += r->DesignHeatOutput();
-        }
-        // The water after the bypass: its own temperature less what its radiators give off out
-        // of the loop's flow.
-        if (g > 0 && c > 0) t = bp->InletTemperature - output / c / g;
-    }
-    ReturnTemperature = t;
 }
 
 void TOnePipeOdb::CheckValvePlacement()
