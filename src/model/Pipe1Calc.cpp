@@ -164,6 +164,7 @@ TPrzewod* TPipe1Pipe::ConvertToReturnPipe(TPipe1Pipe* loopPipe)
 
 void TByPass1PipeV::ResetCalculation()
 {
+    TPipe1Pipe::ResetCalculation();
     MakeFirstOn(StartNode);
     MakeFirstOn(EndNode);
     ConnectionPipes.fill(nullptr);
