@@ -16,6 +16,7 @@
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/Pipe1.h"
+#include "model/PrzewPasses.h"
 
 namespace {
 
@@ -377,9 +378,14 @@ void TOnePipeOdb::CheckValvePlacement()
     ElementIds.reserve(Elements.size());
     for (TPrzewod* e : Elements) {
         auto* bp = dynamic_cast<TByPass1PipeV*>(e);
+        const bool zz = bp && bp->ObjectKind == okBypassZZ;
+        // The element's fittings, those of its radiators' branches, then the shares.
+        if (!zz) e->CheckValvePlacement();
+        for (int i = 0; bp && !zz && i < 4; i += 2)
+            if (bp->ConnectionPipes[i]) ValveCheckPass(bp->ConnectionPipes[i], bp->ConnectionPipes[i + 1]);
         if (bp) bp->CheckShares();
         int32_t id = e->Id;
-        if (bp && bp->ObjectKind == okBypassZZ) {
+        if (zz) {
             if (bp->DirectRadiator)
                 id = bp->DirectRadiator->Id;
             else if (auto* set = dynamic_cast<TZawZespObject*>(static_cast<TByPass1PipeZZ*>(bp)->ValveSet);
