@@ -34,6 +34,16 @@ double PassesBranchValue(const TOdbiornik* r)
     return resistance > 0 ? resistance : 1e37;
 }
 
+// The element takes the running temperature, its heat gain (valve-set bypasses have none of their
+// own) and its volume; answers the temperature after it.
+double PassesAlongElement(TPrzewod& e, bool zz, double running)
+{
+    e.InletTemperature = running;
+    if (!zz) e.ComputeHeatGain();
+    e.VolumeFlow = PassesVolume(e.Flow, e.InletTemperature);
+    return e.CombinedValue();
+}
+
 } // namespace
 
 TPrzewod* TOnePipeOdb::PreviousElement(const TByPass1PipeV* bypass) const
@@ -155,10 +165,7 @@ void TOnePipeOdb::ComputeHeatGain()
     for (TPrzewod* e : Elements) {
         auto* bypass = dynamic_cast<TByPass1PipeV*>(e);
         const bool zz = bypass && bypass->ObjectKind == okBypassZZ;
-        e->InletTemperature = ReturnTemperature;
-        if (!zz) e->ComputeHeatGain();
-        e->VolumeFlow = PassesVolume(e->Flow, e->InletTemperature);
-        ReturnTemperature = e->CombinedValue();
+        ReturnTemperature = PassesAlongElement(*e, zz, ReturnTemperature);
         if (!bypass) continue;
         if (zz) {
             TOdbiornik* r = bypass->Receiver1;
@@ -189,10 +196,7 @@ void TOnePipeOdb::FinalTemperaturePass()
     for (TPrzewod* e : Elements) {
         auto* bypass = dynamic_cast<TByPass1PipeV*>(e);
         const bool zz = bypass && bypass->ObjectKind == okBypassZZ;
-        e->InletTemperature = ReturnTemperature;
-        if (!zz) e->ComputeHeatGain();
-        e->VolumeFlow = PassesVolume(e->Flow, e->InletTemperature);
-        ReturnTemperature = e->CombinedValue();
+        ReturnTemperature = PassesAlongElement(*e, zz, ReturnTemperature);
         if (!bypass) continue;
         if (!zz) {
             ReturnTemperature = MixAtBypass(*bypass, true);
