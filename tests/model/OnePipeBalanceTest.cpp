@@ -204,12 +204,13 @@ protected:
         bypass.FittingList->Add(entry);
     }
     double savedHeat = 4200;
+    // The valve data outlive the bypass's fitting list that names them.
+    std::unique_ptr<TDKRKvDzt1Rur> catalogValve;
+    std::unique_ptr<TDKRKvDzt1RurDat> data;
     TOnePipeOdb loop;
     TPipe1Pipe pipe{0, 0, 100, 0};
     TByPass1PipeV bypass{100, 0, 100, 100};
     TArmObject valve{100, 50};
-    std::unique_ptr<TDKRKvDzt1Rur> catalogValve;
-    std::unique_ptr<TDKRKvDzt1RurDat> data;
 };
 
 TEST_F(OnePipeValveLoop, FirstPassValveTakesTheFirstPresetReachingTheCandidate)
@@ -292,7 +293,6 @@ protected:
             supply.SeriesIndex = back.SeriesIndex = 255;
             supply.AddChild(&receiver);
             receiver.Parent = &supply;
-            receiver.AddChild(&back);
             back.AddChild(&receiver);
         }
         TOdbiornik receiver{0, 0, 25, 0};
