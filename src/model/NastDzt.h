@@ -25,6 +25,11 @@ public:
     {
         Entries.push_back({item, count, objectNo, size, preset1, preset2, section});
     }
+    // How much of the pressure (Pa) the presets can take up: presettable valves throttle any
+    // pressure, other fittings none.
+    double Absorbs(double pressure) const;
+    // The presets take up the pressure (Pa), one after the other, each at its section's flow.
+    void UpdateItems(double pressure);
     int32_t Mask;
     std::vector<TEntry> Entries;
 };

@@ -11,6 +11,8 @@
 #include "model/Przew.h"
 #include "model/Odbior.h"
 
+class TNastDztItems;
+
 enum : uint8_t {
     okOnePipe = 72, okBypassV = 75, okBypassH = 76, okBypassZZ = 77, okOnePipeView = 107, okOnePipeLoop = 108
 };
@@ -68,6 +70,17 @@ public:
     void SetReceiver2(TOdbiornik* receiver) { Receiver2 = receiver; }
     // The flow shares through the receivers against their β and limits.
     virtual void CheckShares();
+    // The pressure between the bypass's nodes: the largest loss of its parallel paths (the
+    // bypass and each receiver's branch less its gravity share). Sets the bypass's required
+    // resistance and the receivers' excess pressures. A ZZ bypass answers its radiator's loss.
+    double ComputeNodePressure();
+    // Smaller bypass sizes for a resistance the presets cannot take, then the presets of the
+    // bypass and of the receivers' branches take what is left.
+    void BalanceBypass();
+    // The one-pipe valve's share for receiver 1 beside the bypass: radiator branch Kv x and
+    // bypass Kv y (1e37 while unknown) at the bypass's volume flow; its two loss shares follow.
+    // Answers false when the bypass carries no valve with one-pipe valve data.
+    bool ComputeValveShare(double x, double y, const TDzialka* before);
     // The nodes, then the bypass goes first in its return node's list (and its supply node's on
     // result objects), where the calculation looks for it.
     void ResolveLinks() override;
@@ -152,9 +165,29 @@ public:
     void ComputeShares(double t1, double t2);
     // The loop flow over its pipes, bypasses and radiators.
     void DistributeFlows();
-    // The first pass's temperatures: the radiators get the water's temperature at their
-    // bypass, which drops by what the radiators passed so far give off.
-    void FirstPassTemperatures();
+    // The first pass: temperatures along the loop and the sizes of its pipes, bypasses and
+    // connection pipes. The radiators get the water's temperature at their bypass, which drops by
+    // what the radiators passed so far give off.
+    void SelectDiameter();
+    // The second pass: heat gains and temperatures along the loop with the radiators' returns
+    // mixed in; a bypass with a one-pipe valve iterates its share (at most 21 steps).
+    void CalculateHeatLoss() override;
+    // After the supply volumes: the final temperatures and volume flows along the loop.
+    void FinalTemperaturePass();
+    // The loop's pressure loss (loop pipes and bypass node pressures) and gravity pressure.
+    double PressureLoss() override;
+    double GravityPressure();
+    // The loop takes the size of the pipe that feeds it; every size is allowed.
+    void MarkNoDiameter() override {}
+    static uint32_t AdmissibleSizes() { return 0x0FFFFFFF; }
+    // The loop pipes' presets.
+    void AddPresetItems(TNastDztItems& presets);
+    // The loop's pressure loss, then every bypass's balance.
+    void BalanceBypasses();
+    // The loads of the radiators' branches, summed into the loop and shared out over its pipes.
+    void AccumulateLoads();
+    // The pressure losses of the radiators' connection pipes.
+    void ConnectionPipesLossPass();
     // Checks every radiator and bypass and lists the element ids for the results.
     void CheckValvePlacement() override;
     // Percent change of the loop's flow against its excess pressure.
@@ -182,4 +215,15 @@ public:
     std::vector<int32_t> ElementIds;
     int32_t SupplySectionId = -1;
     int32_t ReturnSectionId = -1;
+
+private:
+    // The element before the bypass in flow order; nil for the first.
+    TPrzewod* PreviousElement(const TByPass1PipeV* bypass) const;
+    // The first pass's valve share of receiver 1 and the flows that follow from it.
+    void ValveStep(TByPass1PipeV& bypass, const TDzialka* before);
+    // The valve share iterated against the bypass's and the branch's Kv (second pass).
+    void IterateValveShare(TByPass1PipeV& bypass, const TDzialka* before);
+    // The return flows of the bypass's receivers mixed into the bypass's; answers the mixed
+    // temperature. volumes runs the volume passes in place of the temperature passes.
+    double MixAtBypass(TByPass1PipeV& bypass, bool volumes);
 };

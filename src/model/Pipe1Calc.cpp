@@ -16,6 +16,7 @@
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/Pipe1.h"
+#include "model/PrzewPasses.h"
 
 namespace {
 
@@ -164,6 +165,7 @@ TPrzewod* TPipe1Pipe::ConvertToReturnPipe(TPipe1Pipe* loopPipe)
 
 void TByPass1PipeV::ResetCalculation()
 {
+    TPipe1Pipe::ResetCalculation();
     MakeFirstOn(StartNode);
     MakeFirstOn(EndNode);
     ConnectionPipes.fill(nullptr);
@@ -324,6 +326,8 @@ void TOnePipeOdb::ComputeShares(double t1, double t2)
                 r1->ResultValue = std::max(candidate, Pipe1LeastShare);
                 if (radiator) radiator->BetaLimit = default1;
             }
+            if (bp->OnePipeValve || (bp->ObjectKind == okBypassZZ && !bp->DirectRadiator))
+                ValveStep(*bp, PreviousElement(bp));
         }
         if (r2) {
             double a, b, cc;
@@ -366,29 +370,6 @@ void TOnePipeOdb::DistributeFlows()
     }
 }
 
-void TOnePipeOdb::FirstPassTemperatures()
-{
-    const double g = Flow, c = CalcSpecificHeat;
-    double t = InletTemperature();
-    for (TPrzewod* e : Elements) {
-        auto* bp = dynamic_cast<TByPass1PipeV*>(e);
-        if (!bp) {
-            e->FInletTemperature = t;
-            continue;
-        }
-        double output = 0;
-        for (TOdbiornik* r : {bp->Receiver1, bp->Receiver2}) {
-            if (!r) continue;
-            r->FInletTemperature = t;
-            output += r->DesignHeatOutput();
-        }
-        // The water after the bypass: its own temperature less what its radiators give off out
-        // of the loop's flow.
-        if (g > 0 && c > 0) t = bp->InletTemperature() - output / c / g;
-    }
-    ReturnTemperature = t;
-}
-
 void TOnePipeOdb::CheckValvePlacement()
 {
     TOdbiornik::CheckValvePlacement();
@@ -397,9 +378,14 @@ void TOnePipeOdb::CheckValvePlacement()
     ElementIds.reserve(Elements.size());
     for (TPrzewod* e : Elements) {
         auto* bp = dynamic_cast<TByPass1PipeV*>(e);
+        const bool zz = bp && bp->ObjectKind == okBypassZZ;
+        // The element's fittings, those of its radiators' branches, then the shares.
+        if (!zz) e->CheckValvePlacement();
+        for (int i = 0; bp && !zz && i < 4; i += 2)
+            if (bp->ConnectionPipes[i]) ValveCheckPass(bp->ConnectionPipes[i], bp->ConnectionPipes[i + 1]);
         if (bp) bp->CheckShares();
         int32_t id = e->Id;
-        if (bp && bp->ObjectKind == okBypassZZ) {
+        if (zz) {
             if (bp->DirectRadiator)
                 id = bp->DirectRadiator->Id;
             else if (auto* set = dynamic_cast<TZawZespObject*>(static_cast<TByPass1PipeZZ*>(bp)->ValveSet);

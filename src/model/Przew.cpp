@@ -2,6 +2,7 @@
 
 #include "catalog16/DztInfo.h"
 
+#include "drawing16/CopyHook16.h"
 #include "drawing16/GraphCon.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
@@ -111,6 +112,7 @@ void TPrzewod::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraph
     pipe->BranchCode = BranchCode;
     pipe->BendCode = BendCode;
     pipe->PreparationMark = PreparationMark;
+    RunCopyHook(*this, copy);
 }
 
 TPrzewodZ::TPrzewodZ() { ObjectKind = okSupplyPipe; }

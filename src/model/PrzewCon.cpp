@@ -1,5 +1,6 @@
 #include "model/PrzewCon.h"
 
+#include "drawing16/CopyHook16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/StreamValues16.h"
@@ -91,4 +92,5 @@ void TPrzewCONObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer,
         target->PendingManifoldX = PendingManifoldX;
         target->PendingManifoldY = PendingManifoldY;
     }
+    RunCopyHook(*this, copy);
 }

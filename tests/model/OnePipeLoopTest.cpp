@@ -412,7 +412,7 @@ TEST_F(OnePipeLoop, TwoBypassesWorkedByHand)
     EXPECT_NEAR(loop.Bypasses[0]->InletTemperature(), 80, 1e-12);
     EXPECT_NEAR(loop.Bypasses[1]->InletTemperature(), 80 - 1000 / 420.0, 1e-12);
 
-    loop.FirstPassTemperatures();
+    loop.SelectDiameter();
     EXPECT_NEAR(radiators[0]->InletTemperature(), 80, 1e-12);
     EXPECT_NEAR(radiators[1]->InletTemperature(), 80 - 1000 / 420.0, 1e-12);
     EXPECT_NEAR(loop.OutletTemperature(), 80 - 1500 / 420.0, 1e-12);

@@ -5,11 +5,13 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog16/DztFixtures.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
+#include "drawing16/CopyHook16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "model/ArmAkces.h"
@@ -24,6 +26,35 @@
 #include "RiserFixture.h"
 
 namespace {
+
+TEST(CopyHook, ConnectionsAndPipesHandTheirCopiesToTheInstalledHook)
+{
+    std::vector<std::pair<TGraphObject16*, TGraphObject16*>> calls;
+    CopyHook = [&calls](TGraphObject16& source, TGraphObject16& copy) { calls.emplace_back(&source, &copy); };
+    TPrzewCONObject connection(0, 0, 100, 200);
+    connection.PendingManifoldX = 40;
+    TByPass1PipeV bypass(0, 0, 0, 100);
+    TGraphObject16* made[2] = {nullptr, nullptr};
+    connection.CopyTo(nullptr, nullptr, made[0]);
+    bypass.CopyTo(nullptr, nullptr, made[1]);
+    std::unique_ptr<TGraphObject16> copies[2] = {std::unique_ptr<TGraphObject16>(made[0]),
+                                                 std::unique_ptr<TGraphObject16>(made[1])};
+    CopyHook = nullptr;
+    ASSERT_EQ(calls.size(), 2u);
+    // Once per copy, after the copy holds the source's data.
+    EXPECT_EQ(calls[0].first, &connection);
+    EXPECT_EQ(calls[0].second, made[0]);
+    EXPECT_EQ(static_cast<TPrzewCONObject*>(made[0])->PendingManifoldX, 40);
+    EXPECT_EQ(calls[1].first, &bypass);
+    EXPECT_EQ(calls[1].second, made[1]);
+    EXPECT_EQ(made[1]->ObjectKind, okBypassV);
+
+    TGraphObject16* plain = nullptr;
+    connection.CopyTo(nullptr, nullptr, plain);
+    std::unique_ptr<TGraphObject16> owned(plain);
+    EXPECT_NE(plain, nullptr);
+    EXPECT_EQ(calls.size(), 2u);
+}
 
 class RemoteConnection : public RiserDocument {
 protected:
