@@ -269,6 +269,30 @@ void TPrzewod0::ConnectEnd(bool start, int32_t tolerance)
     if ((start ? EndNode : StartNode) == node) return;
     slot = node;
     MoveEndTo(start, jx, jy);
+    if (node->StateFlags & sfNodeSplit16) RejoinSplitNode(node);
+}
+
+void TPrzewod0::RejoinSplitNode(v16::TConnector* node)
+{
+    if (node->Owner) node->Owner->DetachObject(node);
+    node->StateFlags = (node->StateFlags & ~sfNodeSplit16) | sfNodeRejoined16;
+    if (!Layer) return;
+    for (int32_t i = 0; i < Layer->Count(); ++i) {
+        auto* p = dynamic_cast<TPrzewod0*>(Layer->At(i));
+        if (!p || p->StartNode == node || p->EndNode == node) continue;
+        const bool atStart = p->X == node->X && p->Y == node->Y;
+        if (!atStart && (Pipe0EndX(*p) != node->X || Pipe0EndY(*p) != node->Y)) continue;
+        v16::TConnector*& pSlot = atStart ? p->StartNode : p->EndNode;
+        v16::TConnector* former = pSlot;
+        node->AttachObject(p);
+        pSlot = node;
+        if (!former || former == node) continue;
+        // Every section on the former node meets at this one now.
+        former->DetachObject(p);
+        for (TGraphObject16* a : std::vector<TGraphObject16*>(former->Attached)) Pipe0MoveToNode(a, former, node);
+        Pipe0FreeNode(former);
+    }
+    node->Redraw();
 }
 
 void TPrzewod0::MoveEndTo(bool start, int32_t AX, int32_t AY)

@@ -60,6 +60,8 @@ private:
     void ConnectEnd(bool start, int32_t tolerance);
     TPrzewod0* FindCandidate(int32_t px, int32_t py, int32_t tolerance, bool split);
     void MergeAt(v16::TConnector* node);
+    // A node split off while pipes moved takes back the pipes of this layer ending on it.
+    void RejoinSplitNode(v16::TConnector* node);
 };
 
 // The layer of the installation picture that pipes of that kind go on; nil outside one.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "drawing16/Layer16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/Pipe1.h"
 #include "model/Przew.h"
 #include "model/PrzewRzut.h"
 #include "model/Zcgrz.h"
@@ -312,3 +315,151 @@ TEST_F(PipeJoin, ScreenshotOfASmallRiser)
 }
 
 } // namespace
+
+namespace {
+
+// A supply pipe that counts how often it was asked to connect.
+class TJoinCountingPipe : public TPrzewodZ {
+public:
+    using TPrzewodZ::TPrzewodZ;
+    bool ConnectWithOthers() override
+    {
+        ++Calls;
+        return TPrzewodZ::ConnectWithOthers();
+    }
+    int Calls = 0;
+};
+
+// (x, y) of a point `length` away from the origin in direction `angle` (y down), rounded.
+TJoinSegment JoinRay(double angle, double length, bool outward)
+{
+    const auto x = static_cast<int32_t>(std::lround(std::cos(angle) * length));
+    const auto y = static_cast<int32_t>(std::lround(-std::sin(angle) * length));
+    return outward ? TJoinSegment{0, 0, x, y} : TJoinSegment{x, y, 0, 0};
+}
+
+} // namespace
+
+TEST_F(PipeJoin, CollinearPipesMergeOnlyWhenChainedAndWithinTheLimit)
+{
+    struct TCase {
+        const char* Name;
+        TJoinSegment P, Q;
+        int PipesAfter;
+    };
+    const double base = 0.6;
+    const TCase cases[] = {
+        {"chained diagonals 0.0175 rad apart stay two", JoinRay(base + std::numbers::pi, 30000, false), JoinRay(base + 0.0175, 30000, true),
+         2},
+        {"chained diagonals 0.0174 rad apart merge", JoinRay(base + std::numbers::pi, 30000, false), JoinRay(base + 0.0174, 30000, true), 1},
+        {"both starting at the node on one line stay two", JoinRay(base + std::numbers::pi, 30000, true), JoinRay(base, 30000, true), 2},
+        {"vertical pipes merge", {0, -200, 0, 0}, {0, 0, 0, 300}, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        auto* p = AddPipe<TPrzewodZ>(c.P);
+        auto* q = AddPipe<TPrzewodZ>(c.Q);
+        auto* third = AddPipe<TPrzewodZ>({0, 0, 80, 80});
+        for (TPrzewodZ* pipe : {p, q, third}) ASSERT_TRUE(pipe->ConnectWithOthers());
+        ASSERT_NE(third->StartNode, nullptr);
+        ASSERT_EQ(third->StartNode->Attached.size(), 3u);
+        third->BeginDrag();
+        third->BeginChange();
+        EXPECT_EQ(supply->Count(), c.PipesAfter + 1);
+        if (c.PipesAfter == 1) {
+            // The merged pipe runs from P's far end to Q's far end.
+            EXPECT_EQ(p->X, c.P.X1);
+            EXPECT_EQ(p->Y, c.P.Y1);
+            EXPECT_EQ(p->X + p->DX, c.Q.X2);
+            EXPECT_EQ(p->Y + p->DY, c.Q.Y2);
+        } else {
+            ASSERT_NE(p->StartNode == nullptr ? p->EndNode : p->StartNode, nullptr);
+        }
+        picture->Dragged.clear();
+    }
+}
+
+TEST_F(PipeJoin, EndsTakeNodesAtTheirOwnPointsAndBypassesKeepTheirLine)
+{
+    TLayer16* onePipe = picture->TypedLayer(hvlayer::OnePipePipes);
+    // A vertical bypass dropped near the start of a loop pipe keeps its X: the loop pipe's start
+    // moves to it.
+    auto* loop = AddPipe<TPipe1Pipe>({100, 0, 300, 0}, onePipe);
+    auto* bypass = AddPipe<TByPass1PipeV>({103, -50, 103, -2}, onePipe);
+    ASSERT_TRUE(bypass->ConnectWithOthers());
+    EXPECT_EQ(bypass->X, 103);
+    EXPECT_EQ(bypass->X + bypass->DX, 103);
+    EXPECT_EQ(bypass->Y + bypass->DY, 0);
+    EXPECT_EQ(loop->X, 103);
+    EXPECT_EQ(loop->X + loop->DX, 300);
+    ASSERT_NE(bypass->EndNode, nullptr);
+    EXPECT_EQ(bypass->EndNode, loop->StartNode);
+
+    // A pipe drawn towards an existing node from its free end: whichever end joins, its node
+    // lies at that end.
+    auto* a = AddPipe<TPrzewodZ>({-400, 0, -200, 0});
+    auto* b = AddPipe<TPrzewodZ>({-300, 100, -202, 3});
+    auto* c = AddPipe<TPrzewodZ>({-198, -2, -100, -100});
+    for (TPrzewodZ* pipe : {a, b, c}) ASSERT_TRUE(pipe->ConnectWithOthers());
+    for (TPrzewodZ* pipe : {a, b, c}) {
+        if (pipe->StartNode) {
+            EXPECT_EQ(pipe->StartNode->X, pipe->X);
+            EXPECT_EQ(pipe->StartNode->Y, pipe->Y);
+        }
+        if (pipe->EndNode) {
+            EXPECT_EQ(pipe->EndNode->X, pipe->X + pipe->DX);
+            EXPECT_EQ(pipe->EndNode->Y, pipe->Y + pipe->DY);
+        }
+    }
+    ASSERT_NE(a->EndNode, nullptr);
+    EXPECT_EQ(a->EndNode, b->EndNode);
+    EXPECT_EQ(a->EndNode, c->StartNode);
+    EXPECT_EQ(a->EndNode->Attached.size(), 3u);
+}
+
+TEST_F(PipeJoin, ReconnectionSplitsTheTouchedPipeWithoutNesting)
+{
+    // The branch is drawn first and joins nothing; the main pipe drawn under its end makes it
+    // connect again, which splits the main pipe where the branch touches it.
+    auto* branch = AddPipe<TJoinCountingPipe>({100, -50, 100, -2});
+    ASSERT_TRUE(branch->ConnectWithOthers());
+    EXPECT_EQ(branch->EndNode, nullptr);
+    auto* main = AddPipe<TJoinCountingPipe>({0, 0, 400, 0});
+    ASSERT_TRUE(main->ConnectWithOthers());
+    EXPECT_FALSE(PipeReconnectMode);
+    EXPECT_EQ(main->Calls, 1);
+    EXPECT_EQ(branch->Calls, 2);
+    EXPECT_EQ(branch->StateFlags & sfSplitMode16, 0u);
+    ASSERT_EQ(supply->Count(), 3);
+    ASSERT_NE(branch->EndNode, nullptr);
+    EXPECT_EQ(branch->Y + branch->DY, 0);
+    EXPECT_EQ(main->X + main->DX, 100);
+    EXPECT_EQ(main->EndNode, branch->EndNode);
+    EXPECT_EQ(branch->EndNode->Attached.size(), 3u);
+}
+
+TEST_F(PipeJoin, ANodeSplitOffWhilePipesMovedTakesBackThePipesEndingOnIt)
+{
+    auto* a = AddPipe<TPrzewodZ>({0, 0, 100, 0});
+    auto* b = AddPipe<TPrzewodZ>({100, 0, 100, 100});
+    ASSERT_TRUE(a->ConnectWithOthers());
+    ASSERT_TRUE(b->ConnectWithOthers());
+    v16::TConnector* node = a->EndNode;
+    ASSERT_NE(node, nullptr);
+    node->StateFlags |= sfNodeSplit16;
+    // A pipe left behind at the same point with a node of its own.
+    auto* c = AddPipe<TPrzewodZ>({100, 0, 200, 0});
+    auto* former = new v16::TConnector(100, 0);
+    picture->AddToConnectorsLayer(former);
+    former->AttachObject(c);
+    c->StartNode = former;
+    const int32_t nodesBefore = picture->ConnectorsLayer->Count();
+    auto* d = AddPipe<TPrzewodZ>({0, -100, 99, -3});
+    ASSERT_TRUE(d->ConnectWithOthers());
+    EXPECT_EQ(d->EndNode, node);
+    EXPECT_EQ(c->StartNode, node);
+    EXPECT_EQ(node->StateFlags & (sfNodeSplit16 | sfNodeRejoined16), sfNodeRejoined16);
+    EXPECT_EQ(node->Attached.size(), 4u);
+    EXPECT_EQ(picture->ConnectorsLayer->Count(), nodesBefore - 1);
+}
