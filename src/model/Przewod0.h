@@ -3,6 +3,7 @@
 // equipment at nodes; it joins them when it is drawn or moved, splits a pipe whose middle it
 // meets, and lets go of its nodes when it starts to move.
 #include <cstdint>
+#include <string>
 
 #include "model/Dzialka.h"
 
@@ -42,6 +43,12 @@ public:
 
     // Whether the pipe and c may merge; the descendants compare their data.
     virtual bool SameDataAs(const TPrzewod0& c) const { return EnteredLength == -1e17 && c.EnteredLength == -1e17; }
+
+    // The three lines of the pipe's label: size, values and the designation.
+    virtual void GetLabelLines(std::string& sizeLine, std::string& valuesLine, std::string& designation) = 0;
+    // The two lines divided by a line, the designation in a rounded box at one end.
+    bool DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
+    bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
 
     TLayer16* GetLabelLayer() override;
     bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override;

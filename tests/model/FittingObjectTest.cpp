@@ -402,3 +402,93 @@ TEST_F(FittingObject, DxfBlocksByKindDirectionTurnAndSize)
 }
 
 } // namespace
+
+namespace {
+
+// Every kind that has a symbol of its own, and 0 for the default symbol.
+const uint8_t FitDrawnKinds[] = {0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 19, 20,
+                                 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 39, 43, 53, 56, 57, 58, 59, 60, 61,
+                                 62, 63, 64, 71, 74, 75, 76, 77, 80, 81, 82, 105, 106, 162, 184};
+
+} // namespace
+
+TEST_F(FittingObject, ScreenshotOfEveryKindOnHorizontalAndVerticalPipes)
+{
+    constexpr int32_t cell = 70, columns = 10;
+    const int32_t kinds = static_cast<int32_t>(std::size(FitDrawnKinds));
+    const int32_t rows = (kinds + 1 + columns - 1) / columns;
+    const int32_t width = columns * cell, height = 2 * rows * cell + 2 * cell;
+    // Cell n of the horizontal half (vertical: the lower half); the last cell holds a pipe alone.
+    const auto origin = [&](int32_t n, bool vertical) {
+        return TPoint{(n % columns) * cell, (n / columns + (vertical ? rows : 0)) * cell};
+    };
+    std::vector<TArmObject*> placed;
+    for (const bool vertical : {false, true})
+        for (int32_t n = 0; n <= kinds; ++n) {
+            const TPoint o = origin(n, vertical);
+            const int32_t cx = o.X + cell / 2, cy = o.Y + cell / 2;
+            if (vertical)
+                Pipe(cx, o.Y + 5, cx, o.Y + cell - 5);
+            else
+                Pipe(o.X + 5, cy, o.X + cell - 5, cy);
+            if (n == kinds) continue;
+            TArmObject* f = Fitting(cx + 1, cy + 1, FitDrawnKinds[n]);
+            ASSERT_TRUE(f->ConnectWithOthers());
+            placed.push_back(f);
+        }
+    // The last row: labels along and across the pipe, and a valve drawn small.
+    doc->LabelMasks[3] = 3;
+    TLayer16* labels = picture->TypedLayer("Etykiety armatury");
+    ASSERT_NE(labels, nullptr);
+    const int32_t y = 2 * rows * cell + cell;
+    Pipe(10, y, 400, y);
+    struct TLabelled {
+        int32_t X;
+        uint8_t Direction;
+        int32_t EndX, EndY;
+    };
+    std::vector<v16::TLabelObject*> made;
+    for (const TLabelled& l : {TLabelled{60, v16::ldRight16, 90, y - 40}, TLabelled{220, v16::ldUp16, 240, y - 20}}) {
+        TArmObject* f = Fitting(l.X, y, 5, "ZK20");
+        f->SetDn(20);
+        ASSERT_TRUE(f->ConnectWithOthers());
+        auto* label = new v16::TLabelObject(l.X, y, l.EndX, l.EndY);
+        label->Direction = l.Direction;
+        ASSERT_TRUE(labels->AddObject(label));
+        f->AttachObject(label);
+        made.push_back(label);
+    }
+    TArmObject* reduced = Fitting(340, y, 1);
+    reduced->Flags |= 0x1000;
+    ASSERT_TRUE(reduced->ConnectWithOthers());
+
+    TBitmap b(width, height);
+    TCanvas& dc = *b.GetCanvas();
+    dc.Brush->SetColor(clWhite);
+    dc.FillRect({0, 0, width, height});
+    picture->Paint(dc, {-64000, -64000, 64000, 64000}, 1.0);
+    b.SaveToFile(ScreenshotPath("model-fittings.png"));
+
+    const auto ink = [&](int32_t x, int32_t y0, int32_t w, int32_t h) { return w * h - CountColor(b, {x, y0, x + w, y0 + h}, clWhite); };
+    for (const bool vertical : {false, true}) {
+        const TPoint bare = origin(kinds, vertical);
+        const int pipeOnly = ink(bare.X, bare.Y, cell, cell);
+        EXPECT_GT(pipeOnly, 40);
+        for (int32_t n = 0; n < kinds; ++n) {
+            const TPoint o = origin(n, vertical);
+            EXPECT_GT(ink(o.X, o.Y, cell, cell), pipeOnly + 8) << "kind " << int(FitDrawnKinds[n]) << (vertical ? " vertical" : "");
+        }
+    }
+    // Both labels show two lines in a box as wide as the longer line and two text lines high.
+    for (v16::TLabelObject* label : made) {
+        EXPECT_GT(label->Length, 0);
+        EXPECT_GT(label->Thickness, 0);
+        const TDrawRect16 r = label->TextBox();
+        EXPECT_GT(ink(r.Left, r.Top, r.Right - r.Left, r.Bottom - r.Top), 20);
+    }
+    EXPECT_EQ(made[0]->TextBox().Bottom - made[0]->TextBox().Top, made[0]->Thickness);
+    EXPECT_EQ(made[1]->TextBox().Right - made[1]->TextBox().Left, made[1]->Thickness);
+    // The small valve's hit box follows its smaller symbol.
+    EXPECT_EQ(reduced->HalfWidth, 10);
+    EXPECT_EQ(placed[1]->HalfWidth, 15);
+}

@@ -12,6 +12,7 @@
 
 #include "calc/Errors16.h"
 #include "common/TestUtil.h"
+#include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -21,6 +22,7 @@
 #include "model/Przew.h"
 #include "model/PrzewRzut.h"
 #include "model/Zcgrz.h"
+#include "platform/rtl/SysUtils.h"
 #include "RiserFixture.h"
 
 namespace {
@@ -462,4 +464,46 @@ TEST_F(PipeJoin, ANodeSplitOffWhilePipesMovedTakesBackThePipesEndingOnIt)
     EXPECT_EQ(node->StateFlags & (sfNodeSplit16 | sfNodeRejoined16), sfNodeRejoined16);
     EXPECT_EQ(node->Attached.size(), 4u);
     EXPECT_EQ(picture->ConnectorsLayer->Count(), nodesBefore - 1);
+}
+
+TEST_F(PipeJoin, PipeLabelShowsItsDesignationBoxOnlyWhenAskedFor)
+{
+    auto* pipe = AddPipe<TPrzewodZ>({300, 0, 300, 200});
+    pipe->TypeLetter = 'A';
+    pipe->Dn = 20;
+    pipe->Designation.Number = 12;
+    TLayer16* labels = picture->TypedLayer("Etykiety przewod\xC3\xB3w");
+    ASSERT_NE(labels, nullptr);
+    struct TCase {
+        uint8_t Direction;
+        int32_t Mask;
+    };
+    TBitmap b(400, 300);
+    TCanvas& dc = *b.GetCanvas();
+    const int32_t h = TextHeight16(dc, "W");
+    for (const uint8_t direction : {v16::ldLeft16, v16::ldRight16, v16::ldUp16, v16::ldDown16}) {
+        SCOPED_TRACE(static_cast<int>(direction));
+        auto* label = new v16::TLabelObject(300, 100, 340, 60);
+        label->Direction = direction;
+        ASSERT_TRUE(labels->AddObject(label));
+        pipe->AttachObject(label);
+        int32_t lengths[2] = {};
+        for (const int32_t mask : {2, 3}) {
+            doc->LabelMasks[PipeDataLabelMask] = mask;
+            dc.Brush->SetColor(clWhite);
+            dc.FillRect({0, 0, 400, 300});
+            picture->Paint(dc, {-64000, -64000, 64000, 64000}, 1.0);
+            EXPECT_EQ(label->Thickness, 2 * h);
+            lengths[mask - 2] = label->Length;
+            const TDrawRect16 r = label->TextBox();
+            EXPECT_GT(r.Right - r.Left, 0);
+            EXPECT_GT(40 * 40 - CountColor(b, {r.Left, r.Top, r.Left + 40, r.Top + 40}, clWhite), 10);
+        }
+        std::string number, type, flow;
+        pipe->GetLabelTexts(number, type, flow);
+        // The box is as wide as the designation plus half a text height.
+        EXPECT_EQ(lengths[1] - lengths[0], TextWidth16(dc, Trim(number)) + std::max(1, static_cast<int>(std::nearbyint(h / 2.0))));
+        pipe->DetachObject(label);
+        picture->FreeGraphObject(label);
+    }
 }
