@@ -62,13 +62,13 @@ int FitCount(const std::string& text, const std::string& what)
     return n;
 }
 
-// The value after a group code line of a DXF text ("" when the code is not there).
+// The value of the first group of that code in a DXF text ("" when the code is not there).
 std::string FitGroup(const std::string& dxf, const std::string& code)
 {
-    const std::string key = code + "\n";
+    const std::string key = code + "\r\n";
     for (size_t at = dxf.find(key); at != std::string::npos; at = dxf.find(key, at + 1)) {
-        if (at != 0 && dxf[at - 1] != '\n' && dxf[at - 1] != ' ') continue;
-        const size_t start = at + key.size(), end = dxf.find('\n', start);
+        if (at != 0 && dxf[at - 1] != '\n') continue;
+        const size_t start = at + key.size(), end = dxf.find("\r\n", start);
         std::string v = dxf.substr(start, end - start);
         v.erase(0, v.find_first_not_of(' '));
         return v;
@@ -394,11 +394,11 @@ TEST_F(FittingObject, DxfBlocksByKindDirectionTurnAndSize)
     TArmObject copper(0, 0);
     copper.SetStyle(82);
     const std::string copperDxf = FitDxf(copper);
-    EXPECT_EQ(FitCount(copperDxf, "\nPOLYLINE\n"), 2);
+    EXPECT_EQ(FitCount(copperDxf, "\nPOLYLINE\r\n"), 2);
     EXPECT_NE(copperDxf.find("SOLID"), std::string::npos);
     TArmObject gland(0, 0);
     gland.SetStyle(184);
-    EXPECT_EQ(FitCount(FitDxf(gland), "\nLINE\n"), 6);
+    EXPECT_EQ(FitCount(FitDxf(gland), "\nLINE\r\n"), 6);
 }
 
 } // namespace
