@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "catalog16/DztFixtures.h"
+#include "common/DxfText.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/Layer16.h"
@@ -21,8 +22,6 @@
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "platform/gui/Graphics.h"
-#include "platform/rtl/Classes.h"
-#include "printing/DXFCanvas.h"
 #include "RiserFixture.h"
 
 namespace {
@@ -43,24 +42,6 @@ public:
 private:
     std::string FSymbol, FPreset;
 };
-
-std::string FitDxf(TGraphObject16& obj)
-{
-    TMemoryStream out;
-    TDXFCanvas dxf(out);
-    obj.ExportDXF(dxf, nullptr);
-    std::string text(static_cast<size_t>(out.GetSize()), '\0');
-    out.SetPosition(0);
-    if (!text.empty()) out.ReadBuffer(text.data(), static_cast<int32_t>(text.size()));
-    return text;
-}
-
-int FitCount(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 // The value of the first group of that code in a DXF text ("" when the code is not there).
 std::string FitGroup(const std::string& dxf, const std::string& code)
@@ -370,7 +351,7 @@ TEST_F(FittingObject, DxfBlocksByKindDirectionTurnAndSize)
         f.Angle = c.Angle;
         f.Rotation = c.Rotation;
         if (c.Reduced) f.Flags |= 0x1000;
-        const std::string dxf = FitDxf(f);
+        const std::string dxf = ObjectDxfText(f);
         EXPECT_EQ(FitGroup(dxf, "0"), "INSERT");
         EXPECT_EQ(FitGroup(dxf, "2"), c.Block);
         EXPECT_EQ(FitGroup(dxf, "8"), "0");
@@ -386,19 +367,19 @@ TEST_F(FittingObject, DxfBlocksByKindDirectionTurnAndSize)
     for (uint8_t kind = 21; kind <= 30; ++kind) {
         TArmObject f(0, 0);
         f.SetStyle(kind);
-        EXPECT_EQ(FitDxf(f), "") << int(kind);
+        EXPECT_EQ(ObjectDxfText(f), "") << int(kind);
     }
     TArmObject vk(0, 0);
     vk.SetStyle(43);
-    EXPECT_EQ(FitDxf(vk), "");
+    EXPECT_EQ(ObjectDxfText(vk), "");
     TArmObject copper(0, 0);
     copper.SetStyle(82);
-    const std::string copperDxf = FitDxf(copper);
-    EXPECT_EQ(FitCount(copperDxf, "\nPOLYLINE\r\n"), 2);
+    const std::string copperDxf = ObjectDxfText(copper);
+    EXPECT_EQ(CountOccurrences(copperDxf, "\nPOLYLINE\r\n"), 2);
     EXPECT_NE(copperDxf.find("SOLID"), std::string::npos);
     TArmObject gland(0, 0);
     gland.SetStyle(184);
-    EXPECT_EQ(FitCount(FitDxf(gland), "\nLINE\r\n"), 6);
+    EXPECT_EQ(CountOccurrences(ObjectDxfText(gland), "\nLINE\r\n"), 6);
 }
 
 } // namespace

@@ -73,6 +73,26 @@ protected:
     TJoinTestReceiver* receiver = nullptr;
 };
 
+// A supply pipe that counts how often it was asked to connect.
+class TJoinCountingPipe : public TPrzewodZ {
+public:
+    using TPrzewodZ::TPrzewodZ;
+    bool ConnectWithOthers() override
+    {
+        ++Calls;
+        return TPrzewodZ::ConnectWithOthers();
+    }
+    int Calls = 0;
+};
+
+// (x, y) of a point `length` away from the origin in direction `angle` (y down), rounded.
+TJoinSegment JoinRay(double angle, double length, bool outward)
+{
+    const auto x = static_cast<int32_t>(std::lround(std::cos(angle) * length));
+    const auto y = static_cast<int32_t>(std::lround(-std::sin(angle) * length));
+    return outward ? TJoinSegment{0, 0, x, y} : TJoinSegment{x, y, 0, 0};
+}
+
 int JoinCountOf(const std::vector<TGraphObject16*>& list, const TGraphObject16* o)
 {
     return static_cast<int>(std::count(list.begin(), list.end(), o));
@@ -226,18 +246,30 @@ TEST_F(PipeJoin, LeavingANodeMergesTwoCollinearPipes)
 {
     struct TCase {
         const char* Name;
+        TJoinSegment P, Q, Third;
         double EnteredLength;
         int PipesAfter;
     };
-    const TCase cases[] = {{"merged", -1e17, 1}, {"entered length keeps them apart", 3.0, 2}};
+    const double base = 0.6;
+    const TCase cases[] = {
+        {"merged", {0, 0, 100, 0}, {100, 0, 200, 0}, {100, 0, 100, 80}, -1e17, 1},
+        {"entered length keeps them apart", {0, 0, 100, 0}, {100, 0, 200, 0}, {100, 0, 100, 80}, 3.0, 2},
+        {"vertical pipes merge", {0, -200, 0, 0}, {0, 0, 0, 300}, {0, 0, 80, 80}, -1e17, 1},
+        {"chained diagonals 0.0175 rad apart stay two", JoinRay(base + std::numbers::pi, 30000, false),
+         JoinRay(base + 0.0175, 30000, true), {0, 0, 80, 80}, -1e17, 2},
+        {"chained diagonals 0.0174 rad apart merge", JoinRay(base + std::numbers::pi, 30000, false),
+         JoinRay(base + 0.0174, 30000, true), {0, 0, 80, 80}, -1e17, 1},
+        {"both starting at the node on one line stay two", JoinRay(base + std::numbers::pi, 30000, true),
+         JoinRay(base, 30000, true), {0, 0, 80, 80}, -1e17, 2},
+    };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Fresh();
-        auto* left = AddPipe<TPrzewodZ>({0, 0, 100, 0});
-        auto* right = AddPipe<TPrzewodZ>({100, 0, 200, 0});
-        right->SetLength(c.EnteredLength);
-        auto* third = AddPipe<TPrzewodZ>({100, 0, 100, 80});
-        for (TPrzewodZ* p : {left, right, third}) ASSERT_TRUE(p->ConnectWithOthers());
+        auto* p = AddPipe<TPrzewodZ>(c.P);
+        auto* q = AddPipe<TPrzewodZ>(c.Q);
+        q->SetLength(c.EnteredLength);
+        auto* third = AddPipe<TPrzewodZ>(c.Third);
+        for (TPrzewodZ* pipe : {p, q, third}) ASSERT_TRUE(pipe->ConnectWithOthers());
         ASSERT_NE(third->StartNode, nullptr);
         ASSERT_EQ(third->StartNode->Attached.size(), 3u);
         // The third pipe is dragged away from the node.
@@ -245,9 +277,12 @@ TEST_F(PipeJoin, LeavingANodeMergesTwoCollinearPipes)
         third->BeginChange();
         EXPECT_EQ(supply->Count(), c.PipesAfter + 1);
         if (c.PipesAfter == 1) {
-            EXPECT_EQ(left->X, 0);
-            EXPECT_EQ(left->DX, 200);
-            EXPECT_EQ(left->StartNode, nullptr);
+            // The merged pipe runs from P's far end to Q's far end.
+            EXPECT_EQ(p->X, c.P.X1);
+            EXPECT_EQ(p->Y, c.P.Y1);
+            EXPECT_EQ(p->X + p->DX, c.Q.X2);
+            EXPECT_EQ(p->Y + p->DY, c.Q.Y2);
+            EXPECT_EQ(p->StartNode, nullptr);
         }
         EXPECT_EQ(third->StartNode, nullptr);
         picture->Dragged.clear();
@@ -318,69 +353,6 @@ TEST_F(PipeJoin, ScreenshotOfASmallRiser)
 
 } // namespace
 
-namespace {
-
-// A supply pipe that counts how often it was asked to connect.
-class TJoinCountingPipe : public TPrzewodZ {
-public:
-    using TPrzewodZ::TPrzewodZ;
-    bool ConnectWithOthers() override
-    {
-        ++Calls;
-        return TPrzewodZ::ConnectWithOthers();
-    }
-    int Calls = 0;
-};
-
-// (x, y) of a point `length` away from the origin in direction `angle` (y down), rounded.
-TJoinSegment JoinRay(double angle, double length, bool outward)
-{
-    const auto x = static_cast<int32_t>(std::lround(std::cos(angle) * length));
-    const auto y = static_cast<int32_t>(std::lround(-std::sin(angle) * length));
-    return outward ? TJoinSegment{0, 0, x, y} : TJoinSegment{x, y, 0, 0};
-}
-
-} // namespace
-
-TEST_F(PipeJoin, CollinearPipesMergeOnlyWhenChainedAndWithinTheLimit)
-{
-    struct TCase {
-        const char* Name;
-        TJoinSegment P, Q;
-        int PipesAfter;
-    };
-    const double base = 0.6;
-    const TCase cases[] = {
-        {"chained diagonals 0.0175 rad apart stay two", JoinRay(base + std::numbers::pi, 30000, false), JoinRay(base + 0.0175, 30000, true),
-         2},
-        {"chained diagonals 0.0174 rad apart merge", JoinRay(base + std::numbers::pi, 30000, false), JoinRay(base + 0.0174, 30000, true), 1},
-        {"both starting at the node on one line stay two", JoinRay(base + std::numbers::pi, 30000, true), JoinRay(base, 30000, true), 2},
-        {"vertical pipes merge", {0, -200, 0, 0}, {0, 0, 0, 300}, 1},
-    };
-    for (const TCase& c : cases) {
-        SCOPED_TRACE(c.Name);
-        Fresh();
-        auto* p = AddPipe<TPrzewodZ>(c.P);
-        auto* q = AddPipe<TPrzewodZ>(c.Q);
-        auto* third = AddPipe<TPrzewodZ>({0, 0, 80, 80});
-        for (TPrzewodZ* pipe : {p, q, third}) ASSERT_TRUE(pipe->ConnectWithOthers());
-        ASSERT_NE(third->StartNode, nullptr);
-        ASSERT_EQ(third->StartNode->Attached.size(), 3u);
-        third->BeginDrag();
-        third->BeginChange();
-        EXPECT_EQ(supply->Count(), c.PipesAfter + 1);
-        if (c.PipesAfter == 1) {
-            // The merged pipe runs from P's far end to Q's far end.
-            EXPECT_EQ(p->X, c.P.X1);
-            EXPECT_EQ(p->Y, c.P.Y1);
-            EXPECT_EQ(p->X + p->DX, c.Q.X2);
-            EXPECT_EQ(p->Y + p->DY, c.Q.Y2);
-        } else {
-            ASSERT_NE(p->StartNode == nullptr ? p->EndNode : p->StartNode, nullptr);
-        }
-        picture->Dragged.clear();
-    }
-}
 
 TEST_F(PipeJoin, EndsTakeNodesAtTheirOwnPointsAndBypassesKeepTheirLine)
 {

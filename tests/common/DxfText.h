@@ -1,0 +1,26 @@
+#pragma once
+// The DXF text an object writes, and counts of a piece of text in it, for the export tests.
+#include <string>
+
+#include "drawing16/GraphObject16.h"
+#include "platform/rtl/Streams.h"
+#include "printing/DXFCanvas.h"
+
+// What the object's ExportDXF writes, measured in `target` (nil: no text measuring).
+inline std::string ObjectDxfText(TGraphObject16& obj, TCanvas* target = nullptr)
+{
+    TMemoryStream out;
+    TDXFCanvas dxf(out);
+    obj.ExportDXF(dxf, target);
+    std::string text(static_cast<size_t>(out.GetSize()), '\0');
+    out.SetPosition(0);
+    if (!text.empty()) out.ReadBuffer(text.data(), static_cast<int32_t>(text.size()));
+    return text;
+}
+
+inline int CountOccurrences(const std::string& text, const std::string& what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
