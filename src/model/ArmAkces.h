@@ -198,6 +198,8 @@ public:
     // An outlet connector that goes leaves the outlets.
     void OwnerRemoved(TGraphObject16* owner) override;
     void Changed() override;
+    // One handle on the point, which the handle kinds below move; not the fitting's turn handles.
+    void Select() override { TPointObject::Select(); }
     // Kind 1 moves the left end, kind 2 the right end towards AX in whole outlet pitches,
     // keeping between 1 and 26 outlets.
     void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
