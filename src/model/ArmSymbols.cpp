@@ -452,9 +452,10 @@ void TArmObject0::DrawSymbol(TCanvas& dc, uint8_t kind)
 
 void TArmObject0::Draw(TCanvas& dc, TCanvas*, double scale)
 {
+    // Zoomed far out nothing is drawn; the hit box stays as last drawn.
+    if (std::fabs(scale) > 19) return;
     const bool lockedNormal = DrawState == dsNormal16 && IsLocked();
     if (lockedNormal) SelectLightPen16(dc);
-    if (std::fabs(scale) > 19) return;
     const TColor brush = dc.Brush->GetColor();
     DrawSymbol(dc, ObjectSubtype);
     if (lockedNormal && Layer) {
