@@ -155,6 +155,10 @@ public:
     TGraphObject16* FindOwner() override;
     void OnSelect() override;
     void DoUnselect() override;
+    // Its label selected selects the fitting with it (once); the label let go, the fitting is
+    // reported unselected.
+    void AttachedSelected(TGraphObject16* obj) override;
+    void AttachedUnselected(TGraphObject16* obj) override;
     int32_t DistanceTo(int32_t AX, int32_t AY) override;
     void GetLinkableKinds(TKindSet16& kinds) override;
     void GetLabelTexts(TGraphObject16* label, std::string& upper, std::string& lower) override;

@@ -7,6 +7,7 @@
 #include "catalog16/Dzt0.h"
 #include "catalogs/CatDzt.h"
 #include "drawing16/Basgrobj.h"
+#include "drawing16/BasgrobjLabels.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -242,6 +243,17 @@ void TArmObject::DoUnselect()
 {
     if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, false);
     TOnPrzewObject::DoUnselect();
+}
+
+void TArmObject::AttachedSelected(TGraphObject16* obj)
+{
+    if (dynamic_cast<v16::TLabelObject*>(obj) && DrawState != dsSelected16) OnSelect();
+}
+
+void TArmObject::AttachedUnselected(TGraphObject16* obj)
+{
+    if (!dynamic_cast<v16::TLabelObject*>(obj)) return;
+    if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, false);
 }
 
 int32_t TArmObject::DistanceTo(int32_t AX, int32_t AY)
