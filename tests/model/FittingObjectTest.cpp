@@ -473,3 +473,25 @@ TEST_F(FittingObject, ScreenshotOfEveryKindOnHorizontalAndVerticalPipes)
     EXPECT_EQ(reduced->HalfWidth, 10);
     EXPECT_EQ(placed[1]->HalfWidth, 15);
 }
+
+TEST_F(FittingObject, EveryStyleByteDrawsAndExportsAndFarZoomKeepsTheHitBox)
+{
+    TBitmap b(80, 80);
+    TCanvas& dc = *b.GetCanvas();
+    TArmObject f(40, 40);
+    f.Reversed = 1;
+    for (int kind = 0; kind < 256; ++kind) {
+        f.SetStyle(static_cast<uint8_t>(kind));
+        EXPECT_NO_THROW(f.Draw(dc, nullptr, 1.0)) << kind;
+        EXPECT_NO_THROW(ObjectDxfText(f)) << kind;
+        EXPECT_GE(f.HalfWidth, 0) << kind;
+    }
+    // Beyond scale 19 nothing is drawn and the hit box stays as last drawn.
+    f.SetStyle(20);
+    f.Draw(dc, nullptr, 1.0);
+    f.SetStyle(1);
+    f.Draw(dc, nullptr, 20.0);
+    EXPECT_EQ(f.ExtentDown, 36);
+    f.Draw(dc, nullptr, 1.0);
+    EXPECT_EQ(f.ExtentDown, 15);
+}
