@@ -1,8 +1,9 @@
 #pragma once
-// The DXF text an object writes, and counts of a piece of text in it, for the export tests.
+// The DXF text an object writes, for the export tests (CountOccurrences counts pieces of it).
 #include <string>
 
 #include "drawing16/GraphObject16.h"
+#include "foundation/FileRoutines.h"
 #include "platform/rtl/Streams.h"
 #include "printing/DXFCanvas.h"
 
@@ -16,11 +17,4 @@ inline std::string ObjectDxfText(TGraphObject16& obj, TCanvas* target = nullptr)
     out.SetPosition(0);
     if (!text.empty()) out.ReadBuffer(text.data(), static_cast<int32_t>(text.size()));
     return text;
-}
-
-inline int CountOccurrences(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
 }

@@ -255,20 +255,20 @@ TEST_F(CurvedShapes16, DxfEntities)
     const std::string ellipse = ObjectDxfText(*e), disc = ObjectDxfText(*fe), curve = ObjectDxfText(*arc),
                       sector = ObjectDxfText(*farc), triangle = ObjectDxfText(*t);
     // A closed polyline of 72 chords; the disc adds a fan of 72 solids on the fill layer.
-    EXPECT_EQ(CountOccurrences(ellipse, "\r\nPOLYLINE\r\n"), 1);
-    EXPECT_EQ(CountOccurrences(ellipse, "\r\nVERTEX\r\n"), 72);
+    EXPECT_EQ(CountOccurrences("\r\nPOLYLINE\r\n", ellipse), 1);
+    EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", ellipse), 72);
     EXPECT_NE(ellipse.find("70\r\n1\r\n"), std::string::npos);
-    EXPECT_EQ(CountOccurrences(ellipse, "SOLID"), 0);
-    EXPECT_EQ(CountOccurrences(disc, "\r\nSOLID\r\n8\r\nZZZ_"), 72);
-    EXPECT_EQ(CountOccurrences(disc, "\r\nVERTEX\r\n"), 72);
+    EXPECT_EQ(CountOccurrences("SOLID", ellipse), 0);
+    EXPECT_EQ(CountOccurrences("\r\nSOLID\r\n8\r\nZZZ_", disc), 72);
+    EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", disc), 72);
     // The quarter from (100, 0) up to (0, -50): 18 chords from the start on.
-    EXPECT_EQ(CountOccurrences(curve, "\r\nVERTEX\r\n"), 19);
+    EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", curve), 19);
     EXPECT_NE(curve.find("10\r\n 1.00000000000000E+0002\r\n20\r\n"), std::string::npos);
     EXPECT_NE(curve.find("20\r\n 5.00000000000000E+0001"), std::string::npos);
     EXPECT_EQ(curve.find("20\r\n-5.00000000000000E+0001"), std::string::npos);
-    EXPECT_EQ(CountOccurrences(sector, "\r\nSOLID\r\n"), 18);
-    EXPECT_EQ(CountOccurrences(sector, "\r\nVERTEX\r\n"), 20);
-    EXPECT_EQ(CountOccurrences(triangle, "\r\nSOLID\r\n"), 1);
+    EXPECT_EQ(CountOccurrences("\r\nSOLID\r\n", sector), 18);
+    EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", sector), 20);
+    EXPECT_EQ(CountOccurrences("\r\nSOLID\r\n", triangle), 1);
     EXPECT_NE(triangle.find("12\r\n 1.00000000000000E+0001\r\n22\r\n-1.00000000000000E+0001"), std::string::npos);
 }
 

@@ -375,11 +375,11 @@ TEST_F(FittingObject, DxfBlocksByKindDirectionTurnAndSize)
     TArmObject copper(0, 0);
     copper.SetStyle(82);
     const std::string copperDxf = ObjectDxfText(copper);
-    EXPECT_EQ(CountOccurrences(copperDxf, "\nPOLYLINE\r\n"), 2);
+    EXPECT_EQ(CountOccurrences("\nPOLYLINE\r\n", copperDxf), 2);
     EXPECT_NE(copperDxf.find("SOLID"), std::string::npos);
     TArmObject gland(0, 0);
     gland.SetStyle(184);
-    EXPECT_EQ(CountOccurrences(ObjectDxfText(gland), "\nLINE\r\n"), 6);
+    EXPECT_EQ(CountOccurrences("\nLINE\r\n", ObjectDxfText(gland)), 6);
 }
 
 } // namespace
@@ -451,14 +451,18 @@ TEST_F(FittingObject, ScreenshotOfEveryKindOnHorizontalAndVerticalPipes)
     b.SaveToFile(ScreenshotPath("model-fittings.png"));
 
     const auto ink = [&](int32_t x, int32_t y0, int32_t w, int32_t h) { return w * h - CountColor(b, {x, y0, x + w, y0 + h}, clWhite); };
+    // Pixels in which a cell differs from the cell of the pipe alone.
+    const auto changed = [&](TPoint o, TPoint bare) {
+        int n = 0;
+        for (int32_t y0 = 0; y0 < cell; ++y0)
+            for (int32_t x = 0; x < cell; ++x) n += b.GetPixel(o.X + x, o.Y + y0) != b.GetPixel(bare.X + x, bare.Y + y0);
+        return n;
+    };
     for (const bool vertical : {false, true}) {
         const TPoint bare = origin(kinds, vertical);
-        const int pipeOnly = ink(bare.X, bare.Y, cell, cell);
-        EXPECT_GT(pipeOnly, 40);
-        for (int32_t n = 0; n < kinds; ++n) {
-            const TPoint o = origin(n, vertical);
-            EXPECT_GT(ink(o.X, o.Y, cell, cell), pipeOnly + 8) << "kind " << int(FitDrawnKinds[n]) << (vertical ? " vertical" : "");
-        }
+        EXPECT_GT(ink(bare.X, bare.Y, cell, cell), 40);
+        for (int32_t n = 0; n < kinds; ++n)
+            EXPECT_GT(changed(origin(n, vertical), bare), 12) << "kind " << int(FitDrawnKinds[n]) << (vertical ? " vertical" : "");
     }
     // Both labels show two lines in a box as wide as the longer line and two text lines high.
     for (v16::TLabelObject* label : made) {

@@ -427,7 +427,7 @@ TEST_F(PipeJoin, ANodeSplitOffWhilePipesMovedTakesBackThePipesEndingOnIt)
     former->AttachObject(c);
     c->StartNode = former;
     const int32_t nodesBefore = picture->ConnectorsLayer->Count();
-    auto* d = AddPipe<TPrzewodZ>({0, -100, 99, -3});
+    auto* d = AddPipe<TPrzewodZ>({0, -100, 97, -2});
     ASSERT_TRUE(d->ConnectWithOthers());
     EXPECT_EQ(d->EndNode, node);
     EXPECT_EQ(c->StartNode, node);
