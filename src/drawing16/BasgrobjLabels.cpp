@@ -184,6 +184,7 @@ void TLabelObject::DrawLabelText(TCanvas& dc, TCanvas* target)
         DrawPolyline16(dc, {{r.Left, r.Top}, {r.Left, r.Bottom}, {r.Right, r.Bottom}, {r.Right, r.Top}, {r.Left, r.Top}});
         return;
     }
+    if (Owner && Owner->DrawLabelFrame(dc, target, *this)) return;
     std::string text;
     GetLabelText(text);
     TCanvas& measure = target ? *target : dc;
@@ -201,6 +202,12 @@ void TLabelObject::DrawLabelText(TCanvas& dc, TCanvas* target)
         TextOutRotated16(dc, GraphFont16(), r.Left + m, r.Bottom - m, 90, text);
         DrawLine16(dc, r.Right, r.Bottom, r.Right, r.Top - 1);
     }
+}
+
+void TLabelObject::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
+{
+    TLineObject::ExportDXF(canvas, target);
+    if (Owner) Owner->ExportLabelDxf(canvas, target, *this);
 }
 
 int32_t TLabelObject::DistanceTo(int32_t AX, int32_t AY)

@@ -45,6 +45,8 @@ public:
     // Nothing at scales above 19; else the leader and the text on its shelf.
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
     virtual void DrawLabelText(TCanvas& dc, TCanvas* target);
+    // The leader, then the text box as its owner writes it.
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
     int32_t DistanceTo(int32_t AX, int32_t AY) override;
     void AddBounds(TUpdateRegion16& region) override;
     bool IntersectsRect(const TDrawRect16& rect) override;

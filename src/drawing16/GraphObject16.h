@@ -17,6 +17,9 @@ class TDrawWnd16;
 class TUpdateRegion16;
 class TSelector16;
 class TPopupMenu;
+namespace v16 {
+class TLabelObject;
+}
 
 // A set of object kind codes.
 using TKindSet16 = std::bitset<256>;
@@ -148,6 +151,10 @@ public:
     virtual bool CanAddToLayer(TLayer16* layer) { return true; }
     virtual bool CanRemoveFromLayer(TLayer16* layer) { return true; }
     virtual bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind);
+    // Owners that lay out their labels themselves draw and export the label's text box and
+    // answer true; false leaves the label to show its text.
+    virtual bool DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) { return false; }
+    virtual bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) { return false; }
     virtual bool GetLabelPoint(int32_t& AX, int32_t& AY, int16_t kind) { return GetAnchorPoint(AX, AY, kind); }
     virtual void GetLinkableKinds(TKindSet16& kinds) { kinds.reset(); }
     virtual void SetLinkedObject(TGraphObject16* obj);

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "drawing16/BasgrobjGroup.h"
+#include "drawing16/BasgrobjLabels.h"
 #include "drawing16/BasgrobjShapes.h"
+
+class TDKDzt0;
+class TDzialka;
 
 // Kind codes of the objects on pipes.
 enum : uint8_t { okAccessory = 51, okFitting = 52, okManifold = 53, okManifoldGroup = 78 };
@@ -27,6 +31,32 @@ public:
     void ResolveLinks() override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
 
+    // The owner when it is a pipe.
+    virtual TGraphObject16* GetPipe();
+    // The drawing point of a point of the symbol's frame (x along the pipe, y across it).
+    void LocalToDrawing(int32_t x, int32_t y, int32_t& AX, int32_t& AY) const;
+    // The direction of the owner pipe at the object; redraws when it changed.
+    virtual void UpdateDirection();
+    // The owner found near the point (supply, return, one-pipe pipes, then manifold and valve
+    // set), with 3 drawing units and then 6; nil when none lies near.
+    virtual TGraphObject16* FindOwner();
+
+    bool IsInsideRect(const TDrawRect16& rect) override;
+    void MirrorX(int32_t axis) override;
+    // Finds the owner when there is none and joins it; always true.
+    bool ConnectWithOthers() override;
+    void OnSelect() override;
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    bool IntersectsRect(const TDrawRect16& rect) override;
+    void AddBounds(TUpdateRegion16& region) override;
+    // Leaves the connection queue; attached objects that are not selected go with it.
+    void Detach() override;
+    void EndChange() override;
+    // The owner's geometry changed: the direction follows.
+    void ChangeDone() override;
+    // Moves onto the new owner's anchor point and takes its direction.
+    void OwnerAttached(TGraphObject16* owner) override;
+
     int32_t ExtentUp = 5;
     int32_t ExtentDown = 5;
     uint8_t Reversed = 0;
@@ -41,6 +71,41 @@ public:
 class TArmObject0 : public TOnPrzewObject {
 public:
     using TOnPrzewObject::TOnPrzewObject;
+
+    // The two lines of the fitting's label.
+    virtual void GetLabelTexts(TGraphObject16* label, std::string& upper, std::string& lower);
+    // Bit 12 of the object's or its owner's flags word: the object is drawn small; the
+    // object's own bit follows.
+    bool IsReduced();
+    // The DXF block of the kind (by the direction switch for check valves and filters); empty
+    // for kinds written as lines or not at all.
+    std::string DxfBlockName() const;
+
+    // The kind's symbol in the pipe's direction; it sets the hit box.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    TLayer16* GetLabelLayer() override;
+    // Handle 1 turns the symbol by half a revolution, handle 2 reverses a filter.
+    void Select() override;
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    // Two lines across the label's box, divided by a line.
+    bool DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
+    bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
+
+protected:
+    // Draws the symbol of that kind and sets the hit box.
+    void DrawSymbol(TCanvas& dc, uint8_t kind);
+    void ExportSymbol(TDXFCanvas& canvas, uint8_t kind);
+
+private:
+    // Where the handles were at selection time, their mirrors through the point, and the turn
+    // and direction switch then.
+    struct THandleMemo {
+        int32_t X = 0, Y = 0, MirrorX = 0, MirrorY = 0;
+        double Rotation = 0;
+        uint8_t Reversed = 0;
+    };
+    THandleMemo Handle1, Handle2;
 };
 
 class TArmObject : public TArmObject0 {
@@ -56,6 +121,52 @@ public:
     // The record, then the room name, Kv and the pressure loss the calculation left.
     void StoreResults(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+
+    // A new symbol; the cached catalog item is forgotten.
+    virtual void SetSymbol(const std::string& text);
+    // The placement check before a calculation; index is the position after this fitting in
+    // the fittings layer (negated for shaped parts).
+    virtual void CheckPlacement(int32_t index);
+    void SetDn(int16_t value) { Dn = value; }
+    void AssignKv(double value) { Kv = value; }
+    std::string GetCatSymbol() const { return Symbol; }
+    // The item that the symbol names in the fittings catalog, looked up on first use.
+    TDKDzt0* GetCatalogItem();
+    // The name of the first room whose rectangle holds the point strictly inside.
+    void FindRoomName();
+    // The kinds listed in the fittings data table.
+    bool ShowsInFittingsTable() const;
+    // The fittings table line: symbol, then DN; a locked fitting in the locked format.
+    void FormatTableLine(std::string& line) const;
+    // "dn " and the DN (nothing when not set).
+    std::string DiameterText() const;
+    // Shows the catalog information of the symbol; message 1734 when the catalog has none.
+    void ShowInfo();
+    // The kinds drawn as another: a thermostatic catalog item draws as a thermostatic valve.
+    uint8_t DrawnKind();
+
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    int32_t GetTextLineCount() override { return 2; }
+    void GetTextLine(int32_t index, std::string& text) override;
+    void GetDescription(std::string& text) override;
+    // Supply, return and one-pipe pipes, then valve sets; kind 71 only on bypasses and the
+    // orifice on one-pipe pipes first.
+    TGraphObject16* FindOwner() override;
+    void OnSelect() override;
+    void DoUnselect() override;
+    // Its label selected selects the fitting with it (once); the label let go, the fitting is
+    // reported unselected.
+    void AttachedSelected(TGraphObject16* obj) override;
+    void AttachedUnselected(TGraphObject16* obj) override;
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    void GetLinkableKinds(TKindSet16& kinds) override;
+    void GetLabelTexts(TGraphObject16* label, std::string& upper, std::string& lower) override;
+
+    TDKDzt0* CatalogItem = nullptr;
+    bool CatalogLooked = false;
+    TDzialka* Section = nullptr;
+    TDKDzt0* AssignedItem = nullptr;
 
     std::string Symbol;
     int16_t Dn = -32768;
@@ -91,6 +202,8 @@ public:
     // An outlet connector that goes leaves the outlets.
     void OwnerRemoved(TGraphObject16* owner) override;
     void Changed() override;
+    // One handle on the point, which the handle kinds below move; not the fitting's turn handles.
+    void Select() override { TPointObject::Select(); }
     // Kind 1 moves the left end, kind 2 the right end towards AX in whole outlet pitches,
     // keeping between 1 and 26 outlets.
     void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;

@@ -68,6 +68,10 @@ public:
     void GetTextLine(int32_t index, std::string& text) override;
     // Number text, type line and flow line of the pipe's label, by the document's label masks.
     virtual void GetLabelTexts(std::string& number, std::string& type, std::string& flow);
+    void GetLabelLines(std::string& sizeLine, std::string& valuesLine, std::string& designation) override
+    {
+        GetLabelTexts(designation, sizeLine, valuesLine);
+    }
     void GetLabelText(std::string& text) override;
     void RoundSize() override;
     void GrowBy(int16_t kind, int32_t amount) override;

@@ -33,6 +33,10 @@ public:
     void GetDescription(std::string& text) override;
     // The linked pipe's label texts; "unlinked pipe" without one.
     void GetLabelTexts(std::string& number, std::string& type, std::string& flow);
+    void GetLabelLines(std::string& sizeLine, std::string& valuesLine, std::string& designation) override
+    {
+        GetLabelTexts(designation, sizeLine, valuesLine);
+    }
     void GetLabelText(std::string& text) override;
     void AttachedSelected(TGraphObject16* obj) override;
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;

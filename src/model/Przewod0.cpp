@@ -32,6 +32,15 @@ bool Pipe0Near(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t tolerance
 int32_t Pipe0EndX(const v16::TLineObject& l) { return AddCoord16(l.X, l.DX); }
 int32_t Pipe0EndY(const v16::TLineObject& l) { return AddCoord16(l.Y, l.DY); }
 
+// False when the point lies farther than the tolerance outside the line's box on either axis:
+// its distance to the line is then larger too, so the exact test can be left out.
+bool Pipe0BoxNear(const v16::TLineObject& l, int32_t px, int32_t py, int32_t tolerance)
+{
+    const int64_t x1 = std::min<int64_t>(l.X, int64_t(l.X) + l.DX), x2 = std::max<int64_t>(l.X, int64_t(l.X) + l.DX);
+    const int64_t y1 = std::min<int64_t>(l.Y, int64_t(l.Y) + l.DY), y2 = std::max<int64_t>(l.Y, int64_t(l.Y) + l.DY);
+    return px >= x1 - tolerance && px <= x2 + tolerance && py >= y1 - tolerance && py <= y2 + tolerance;
+}
+
 v16::TConnector* Pipe0NewNode(TVectPicture16* picture, int32_t x, int32_t y)
 {
     auto* node = new v16::TConnector(x, y);
@@ -212,7 +221,7 @@ TPrzewod0* TPrzewod0::FindCandidate(int32_t px, int32_t py, int32_t tolerance, b
         int32_t bestDistance = tolerance;
         for (int32_t i = 0; i < layer->Count(); ++i) {
             auto* c = dynamic_cast<TPrzewod0*>(layer->At(i));
-            if (!c || c == this) continue;
+            if (!c || c == this || !Pipe0BoxNear(*c, px, py, tolerance)) continue;
             const int32_t d = c->DistanceTo(px, py);
             if (d > tolerance) continue;
             if (split) {
@@ -269,6 +278,30 @@ void TPrzewod0::ConnectEnd(bool start, int32_t tolerance)
     if ((start ? EndNode : StartNode) == node) return;
     slot = node;
     MoveEndTo(start, jx, jy);
+    if (node->StateFlags & sfNodeSplit16) RejoinSplitNode(node);
+}
+
+void TPrzewod0::RejoinSplitNode(v16::TConnector* node)
+{
+    if (node->Owner) node->Owner->DetachObject(node);
+    node->StateFlags = (node->StateFlags & ~sfNodeSplit16) | sfNodeRejoined16;
+    if (!Layer) return;
+    for (int32_t i = 0; i < Layer->Count(); ++i) {
+        auto* p = dynamic_cast<TPrzewod0*>(Layer->At(i));
+        if (!p || p->StartNode == node || p->EndNode == node) continue;
+        const bool atStart = p->X == node->X && p->Y == node->Y;
+        if (!atStart && (Pipe0EndX(*p) != node->X || Pipe0EndY(*p) != node->Y)) continue;
+        v16::TConnector*& pSlot = atStart ? p->StartNode : p->EndNode;
+        v16::TConnector* former = pSlot;
+        node->AttachObject(p);
+        pSlot = node;
+        if (!former || former == node) continue;
+        // Every section on the former node meets at this one now.
+        former->DetachObject(p);
+        for (TGraphObject16* a : std::vector<TGraphObject16*>(former->Attached)) Pipe0MoveToNode(a, former, node);
+        Pipe0FreeNode(former);
+    }
+    node->Redraw();
 }
 
 void TPrzewod0::MoveEndTo(bool start, int32_t AX, int32_t AY)
@@ -386,7 +419,9 @@ void TPrzewod0::ReconnectTouchingPipes()
         for (int32_t i = 0; i < layer->Count(); ++i) {
             auto* p = dynamic_cast<TPrzewod0*>(layer->At(i));
             if (!p || p == this || p->DrawState == dsSelected16 || p->IsSelected()) continue;
-            if (DistanceTo(p->X, p->Y) <= tolerance || DistanceTo(Pipe0EndX(*p), Pipe0EndY(*p)) <= tolerance)
+            const int32_t ex = Pipe0EndX(*p), ey = Pipe0EndY(*p);
+            if ((Pipe0BoxNear(*this, p->X, p->Y, tolerance) && DistanceTo(p->X, p->Y) <= tolerance) ||
+                (Pipe0BoxNear(*this, ex, ey, tolerance) && DistanceTo(ex, ey) <= tolerance))
                 touching.push_back(p);
         }
     }

@@ -3,6 +3,7 @@
 // equipment at nodes; it joins them when it is drawn or moved, splits a pipe whose middle it
 // meets, and lets go of its nodes when it starts to move.
 #include <cstdint>
+#include <string>
 
 #include "model/Dzialka.h"
 
@@ -43,6 +44,12 @@ public:
     // Whether the pipe and c may merge; the descendants compare their data.
     virtual bool SameDataAs(const TPrzewod0& c) const { return EnteredLength == -1e17 && c.EnteredLength == -1e17; }
 
+    // The three lines of the pipe's label: size, values and the designation.
+    virtual void GetLabelLines(std::string& sizeLine, std::string& valuesLine, std::string& designation) = 0;
+    // The two lines divided by a line, the designation in a rounded box at one end.
+    bool DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
+    bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
+
     TLayer16* GetLabelLayer() override;
     bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override;
     void BeginChange() override;
@@ -60,6 +67,8 @@ private:
     void ConnectEnd(bool start, int32_t tolerance);
     TPrzewod0* FindCandidate(int32_t px, int32_t py, int32_t tolerance, bool split);
     void MergeAt(v16::TConnector* node);
+    // A node split off while pipes moved takes back the pipes of this layer ending on it.
+    void RejoinSplitNode(v16::TConnector* node);
 };
 
 // The layer of the installation picture that pipes of that kind go on; nil outside one.

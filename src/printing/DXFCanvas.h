@@ -50,6 +50,11 @@ public:
     void FillArc(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3,
                  double x4, double y4);
     void FillTriangle(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3);
+    // An open polyline through the points.
+    void OpenPolyline(const std::string& layer, const std::vector<std::pair<double, double>>& points);
+    // The block of that name (which the template defines) at (x, y) on layer "0", scaled and
+    // turned by the angle in whole degrees.
+    void InsertBlock(const std::string& block, double x, double y, double scale, int angle);
 
 private:
     void Polyline(const std::string& layer, const std::vector<std::pair<double, double>>& points, bool closed);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ShapePicture16.h"
+#include "common/DxfText.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
@@ -22,28 +23,6 @@ using v16::TEllipseObject;
 using v16::TFillArcObject;
 using v16::TFillEllipseObject;
 using v16::TFillTraingleObject;
-
-namespace {
-
-std::string CurvedDxf(TGraphObject16& obj)
-{
-    TMemoryStream out;
-    TDXFCanvas dxf(out);
-    obj.ExportDXF(dxf, nullptr);
-    std::string text(static_cast<size_t>(out.GetSize()), '\0');
-    out.SetPosition(0);
-    if (!text.empty()) out.ReadBuffer(text.data(), static_cast<int32_t>(text.size()));
-    return text;
-}
-
-int CurvedCount(const std::string& text, const std::string& what)
-{
-    int n = 0;
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
-} // namespace
 
 // One layer "Stropy" with its origin at (100, 200).
 class CurvedShapes16 : public ShapePicture16 {
@@ -273,23 +252,23 @@ TEST_F(CurvedShapes16, DxfEntities)
     auto* arc = Add(new TArcObject(0, 0, 100, -50));
     auto* farc = Add(new TFillArcObject(0, 0, 100, -50));
     auto* t = Add(new TFillTraingleObject(0, 0));
-    const std::string ellipse = CurvedDxf(*e), disc = CurvedDxf(*fe), curve = CurvedDxf(*arc),
-                      sector = CurvedDxf(*farc), triangle = CurvedDxf(*t);
+    const std::string ellipse = ObjectDxfText(*e), disc = ObjectDxfText(*fe), curve = ObjectDxfText(*arc),
+                      sector = ObjectDxfText(*farc), triangle = ObjectDxfText(*t);
     // A closed polyline of 72 chords; the disc adds a fan of 72 solids on the fill layer.
-    EXPECT_EQ(CurvedCount(ellipse, "\r\nPOLYLINE\r\n"), 1);
-    EXPECT_EQ(CurvedCount(ellipse, "\r\nVERTEX\r\n"), 72);
+    EXPECT_EQ(CountOccurrences("\r\nPOLYLINE\r\n", ellipse), 1);
+    EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", ellipse), 72);
     EXPECT_NE(ellipse.find("70\r\n1\r\n"), std::string::npos);
-    EXPECT_EQ(CurvedCount(ellipse, "SOLID"), 0);
-    EXPECT_EQ(CurvedCount(disc, "\r\nSOLID\r\n8\r\nZZZ_"), 72);
-    EXPECT_EQ(CurvedCount(disc, "\r\nVERTEX\r\n"), 72);
+    EXPECT_EQ(CountOccurrences("SOLID", ellipse), 0);
+    EXPECT_EQ(CountOccurrences("\r\nSOLID\r\n8\r\nZZZ_", disc), 72);
+    EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", disc), 72);
     // The quarter from (100, 0) up to (0, -50): 18 chords from the start on.
-    EXPECT_EQ(CurvedCount(curve, "\r\nVERTEX\r\n"), 19);
+    EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", curve), 19);
     EXPECT_NE(curve.find("10\r\n 1.00000000000000E+0002\r\n20\r\n"), std::string::npos);
     EXPECT_NE(curve.find("20\r\n 5.00000000000000E+0001"), std::string::npos);
     EXPECT_EQ(curve.find("20\r\n-5.00000000000000E+0001"), std::string::npos);
-    EXPECT_EQ(CurvedCount(sector, "\r\nSOLID\r\n"), 18);
-    EXPECT_EQ(CurvedCount(sector, "\r\nVERTEX\r\n"), 20);
-    EXPECT_EQ(CurvedCount(triangle, "\r\nSOLID\r\n"), 1);
+    EXPECT_EQ(CountOccurrences("\r\nSOLID\r\n", sector), 18);
+    EXPECT_EQ(CountOccurrences("\r\nVERTEX\r\n", sector), 20);
+    EXPECT_EQ(CountOccurrences("\r\nSOLID\r\n", triangle), 1);
     EXPECT_NE(triangle.find("12\r\n 1.00000000000000E+0001\r\n22\r\n-1.00000000000000E+0001"), std::string::npos);
 }
 

@@ -151,7 +151,7 @@ TEST_F(GroupSel16, UngroupingKeepsEachMemberSelectedOnce)
 
 TEST_F(GroupSel16, LedGroupGivesItsFirstMemberHandlesWhenAtMostOneObjectWasSelected)
 {
-    auto* first = new TRectangleObject(200, 100, 240, 140);
+    auto* first = new v16::TRectangleObject(200, 100, 240, 140);
     Layer->AddObject(first);
     TTestBox16* second = Box(260, 100, 20, 20);
     auto* led = new v16::TGroupObject(200, 100);

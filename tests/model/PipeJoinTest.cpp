@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +17,7 @@
 #include "drawing16/Layer16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/Pipe1.h"
 #include "model/Przew.h"
 #include "model/PrzewRzut.h"
 #include "model/Zcgrz.h"
@@ -67,6 +70,26 @@ protected:
     TLayer16* supply = nullptr;
     TJoinTestReceiver* receiver = nullptr;
 };
+
+// A supply pipe that counts how often it was asked to connect.
+class TJoinCountingPipe : public TPrzewodZ {
+public:
+    using TPrzewodZ::TPrzewodZ;
+    bool ConnectWithOthers() override
+    {
+        ++Calls;
+        return TPrzewodZ::ConnectWithOthers();
+    }
+    int Calls = 0;
+};
+
+// (x, y) of a point `length` away from the origin in direction `angle` (y down), rounded.
+TJoinSegment JoinRay(double angle, double length, bool outward)
+{
+    const auto x = static_cast<int32_t>(std::lround(std::cos(angle) * length));
+    const auto y = static_cast<int32_t>(std::lround(-std::sin(angle) * length));
+    return outward ? TJoinSegment{0, 0, x, y} : TJoinSegment{x, y, 0, 0};
+}
 
 int JoinCountOf(const std::vector<TGraphObject16*>& list, const TGraphObject16* o)
 {
@@ -221,18 +244,30 @@ TEST_F(PipeJoin, LeavingANodeMergesTwoCollinearPipes)
 {
     struct TCase {
         const char* Name;
+        TJoinSegment P, Q, Third;
         double EnteredLength;
         int PipesAfter;
     };
-    const TCase cases[] = {{"merged", -1e17, 1}, {"entered length keeps them apart", 3.0, 2}};
+    const double base = 0.6;
+    const TCase cases[] = {
+        {"merged", {0, 0, 100, 0}, {100, 0, 200, 0}, {100, 0, 100, 80}, -1e17, 1},
+        {"entered length keeps them apart", {0, 0, 100, 0}, {100, 0, 200, 0}, {100, 0, 100, 80}, 3.0, 2},
+        {"vertical pipes merge", {0, -200, 0, 0}, {0, 0, 0, 300}, {0, 0, 80, 80}, -1e17, 1},
+        {"chained diagonals 0.0175 rad apart stay two", JoinRay(base + std::numbers::pi, 30000, false),
+         JoinRay(base + 0.0175, 30000, true), {0, 0, 80, 80}, -1e17, 2},
+        {"chained diagonals 0.0174 rad apart merge", JoinRay(base + std::numbers::pi, 30000, false),
+         JoinRay(base + 0.0174, 30000, true), {0, 0, 80, 80}, -1e17, 1},
+        {"both starting at the node on one line stay two", JoinRay(base + std::numbers::pi, 30000, true),
+         JoinRay(base, 30000, true), {0, 0, 80, 80}, -1e17, 2},
+    };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Fresh();
-        auto* left = AddPipe<TPrzewodZ>({0, 0, 100, 0});
-        auto* right = AddPipe<TPrzewodZ>({100, 0, 200, 0});
-        right->SetLength(c.EnteredLength);
-        auto* third = AddPipe<TPrzewodZ>({100, 0, 100, 80});
-        for (TPrzewodZ* p : {left, right, third}) ASSERT_TRUE(p->ConnectWithOthers());
+        auto* p = AddPipe<TPrzewodZ>(c.P);
+        auto* q = AddPipe<TPrzewodZ>(c.Q);
+        q->SetLength(c.EnteredLength);
+        auto* third = AddPipe<TPrzewodZ>(c.Third);
+        for (TPrzewodZ* pipe : {p, q, third}) ASSERT_TRUE(pipe->ConnectWithOthers());
         ASSERT_NE(third->StartNode, nullptr);
         ASSERT_EQ(third->StartNode->Attached.size(), 3u);
         // The third pipe is dragged away from the node.
@@ -240,9 +275,12 @@ TEST_F(PipeJoin, LeavingANodeMergesTwoCollinearPipes)
         third->BeginChange();
         EXPECT_EQ(supply->Count(), c.PipesAfter + 1);
         if (c.PipesAfter == 1) {
-            EXPECT_EQ(left->X, 0);
-            EXPECT_EQ(left->DX, 200);
-            EXPECT_EQ(left->StartNode, nullptr);
+            // The merged pipe runs from P's far end to Q's far end.
+            EXPECT_EQ(p->X, c.P.X1);
+            EXPECT_EQ(p->Y, c.P.Y1);
+            EXPECT_EQ(p->X + p->DX, c.Q.X2);
+            EXPECT_EQ(p->Y + p->DY, c.Q.Y2);
+            EXPECT_EQ(p->StartNode, nullptr);
         }
         EXPECT_EQ(third->StartNode, nullptr);
         picture->Dragged.clear();
@@ -312,3 +350,131 @@ TEST_F(PipeJoin, ScreenshotOfASmallRiser)
 }
 
 } // namespace
+
+
+TEST_F(PipeJoin, EndsTakeNodesAtTheirOwnPointsAndBypassesKeepTheirLine)
+{
+    TLayer16* onePipe = picture->TypedLayer(hvlayer::OnePipePipes);
+    // A vertical bypass dropped near the start of a loop pipe keeps its X: the loop pipe's start
+    // moves to it.
+    auto* loop = AddPipe<TPipe1Pipe>({100, 0, 300, 0}, onePipe);
+    auto* bypass = AddPipe<TByPass1PipeV>({103, -50, 103, -2}, onePipe);
+    ASSERT_TRUE(bypass->ConnectWithOthers());
+    EXPECT_EQ(bypass->X, 103);
+    EXPECT_EQ(bypass->X + bypass->DX, 103);
+    EXPECT_EQ(bypass->Y + bypass->DY, 0);
+    EXPECT_EQ(loop->X, 103);
+    EXPECT_EQ(loop->X + loop->DX, 300);
+    ASSERT_NE(bypass->EndNode, nullptr);
+    EXPECT_EQ(bypass->EndNode, loop->StartNode);
+
+    // A pipe drawn towards an existing node from its free end: whichever end joins, its node
+    // lies at that end.
+    auto* a = AddPipe<TPrzewodZ>({-400, 0, -200, 0});
+    auto* b = AddPipe<TPrzewodZ>({-300, 100, -202, 3});
+    auto* c = AddPipe<TPrzewodZ>({-198, -2, -100, -100});
+    for (TPrzewodZ* pipe : {a, b, c}) ASSERT_TRUE(pipe->ConnectWithOthers());
+    for (TPrzewodZ* pipe : {a, b, c}) {
+        if (pipe->StartNode) {
+            EXPECT_EQ(pipe->StartNode->X, pipe->X);
+            EXPECT_EQ(pipe->StartNode->Y, pipe->Y);
+        }
+        if (pipe->EndNode) {
+            EXPECT_EQ(pipe->EndNode->X, pipe->X + pipe->DX);
+            EXPECT_EQ(pipe->EndNode->Y, pipe->Y + pipe->DY);
+        }
+    }
+    ASSERT_NE(a->EndNode, nullptr);
+    EXPECT_EQ(a->EndNode, b->EndNode);
+    EXPECT_EQ(a->EndNode, c->StartNode);
+    EXPECT_EQ(a->EndNode->Attached.size(), 3u);
+}
+
+TEST_F(PipeJoin, ReconnectionSplitsTheTouchedPipeWithoutNesting)
+{
+    // The branch is drawn first and joins nothing; the main pipe drawn under its end makes it
+    // connect again, which splits the main pipe where the branch touches it.
+    auto* branch = AddPipe<TJoinCountingPipe>({100, -50, 100, -2});
+    ASSERT_TRUE(branch->ConnectWithOthers());
+    EXPECT_EQ(branch->EndNode, nullptr);
+    auto* main = AddPipe<TJoinCountingPipe>({0, 0, 400, 0});
+    ASSERT_TRUE(main->ConnectWithOthers());
+    EXPECT_FALSE(PipeReconnectMode);
+    EXPECT_EQ(main->Calls, 1);
+    EXPECT_EQ(branch->Calls, 2);
+    EXPECT_EQ(branch->StateFlags & sfSplitMode16, 0u);
+    ASSERT_EQ(supply->Count(), 3);
+    ASSERT_NE(branch->EndNode, nullptr);
+    EXPECT_EQ(branch->Y + branch->DY, 0);
+    EXPECT_EQ(main->X + main->DX, 100);
+    EXPECT_EQ(main->EndNode, branch->EndNode);
+    EXPECT_EQ(branch->EndNode->Attached.size(), 3u);
+}
+
+TEST_F(PipeJoin, ANodeSplitOffWhilePipesMovedTakesBackThePipesEndingOnIt)
+{
+    auto* a = AddPipe<TPrzewodZ>({0, 0, 100, 0});
+    auto* b = AddPipe<TPrzewodZ>({100, 0, 100, 100});
+    ASSERT_TRUE(a->ConnectWithOthers());
+    ASSERT_TRUE(b->ConnectWithOthers());
+    v16::TConnector* node = a->EndNode;
+    ASSERT_NE(node, nullptr);
+    node->StateFlags |= sfNodeSplit16;
+    // A pipe left behind at the same point with a node of its own.
+    auto* c = AddPipe<TPrzewodZ>({100, 0, 200, 0});
+    auto* former = new v16::TConnector(100, 0);
+    picture->AddToConnectorsLayer(former);
+    former->AttachObject(c);
+    c->StartNode = former;
+    const int32_t nodesBefore = picture->ConnectorsLayer->Count();
+    auto* d = AddPipe<TPrzewodZ>({0, -100, 97, -2});
+    ASSERT_TRUE(d->ConnectWithOthers());
+    EXPECT_EQ(d->EndNode, node);
+    EXPECT_EQ(c->StartNode, node);
+    EXPECT_EQ(node->StateFlags & (sfNodeSplit16 | sfNodeRejoined16), sfNodeRejoined16);
+    EXPECT_EQ(node->Attached.size(), 4u);
+    EXPECT_EQ(picture->ConnectorsLayer->Count(), nodesBefore - 1);
+}
+
+TEST_F(PipeJoin, PipeLabelShowsItsDesignationBoxOnlyWhenAskedFor)
+{
+    auto* pipe = AddPipe<TPrzewodZ>({300, 0, 300, 200});
+    pipe->TypeLetter = 'A';
+    pipe->Dn = 20;
+    pipe->Designation.Number = 12;
+    TLayer16* labels = picture->TypedLayer("Etykiety przewod\xC3\xB3w");
+    ASSERT_NE(labels, nullptr);
+    struct TCase {
+        uint8_t Direction;
+        int32_t Mask;
+    };
+    TBitmap b(400, 300);
+    TCanvas& dc = *b.GetCanvas();
+    for (const uint8_t direction : {v16::ldLeft16, v16::ldRight16, v16::ldUp16, v16::ldDown16}) {
+        SCOPED_TRACE(static_cast<int>(direction));
+        auto* label = new v16::TLabelObject(300, 100, 340, 60);
+        label->Direction = direction;
+        ASSERT_TRUE(labels->AddObject(label));
+        pipe->AttachObject(label);
+        int32_t lengths[2] = {};
+        for (const int32_t mask : {2, 3}) {
+            doc->LabelMasks[PipeDataLabelMask] = mask;
+            dc.Brush->SetColor(clWhite);
+            dc.FillRect({0, 0, 400, 300});
+            picture->Paint(dc, {-64000, -64000, 64000, 64000}, 1.0);
+            // Two text lines high.
+            EXPECT_GT(label->Thickness, 0);
+            EXPECT_EQ(label->Thickness % 2, 0);
+            lengths[mask - 2] = label->Length;
+            const TDrawRect16 r = label->TextBox();
+            EXPECT_GT(r.Right - r.Left, 0);
+            EXPECT_GT(40 * 40 - CountColor(b, {r.Left, r.Top, r.Left + 40, r.Top + 40}, clWhite), 10);
+        }
+        // The designation box adds the designation's width and half a text height.
+        const int32_t half = label->Thickness / 4;
+        EXPECT_GT(lengths[1] - lengths[0], half);
+        EXPECT_LT(lengths[1] - lengths[0], lengths[1] - half);
+        pipe->DetachObject(label);
+        picture->FreeGraphObject(label);
+    }
+}
