@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/CatFormParts.h"
 #include "catalog/CatDlg.h"
 #include "datafw/LookUp.h"
 #include "foundation/Settings.h"
@@ -11,15 +12,6 @@
 #include "platform/gui/StdCtrls.h"
 
 namespace {
-
-template <class T>
-T* CatSearchMake(TComponent* Owner, const char* Name, TWinControl* Parent)
-{
-    auto* c = new T(Owner);
-    c->SetName(Name);
-    if (Parent) c->SetParent(Parent);
-    return c;
-}
 
 // Search field ids the dialog's field set can hold.
 constexpr int32_t kCatSearchFieldBits = 32;
@@ -33,36 +25,36 @@ TF_CatSearch::TF_CatSearch(TComponent* AOwner) : TForm(AOwner)
     SetName("F_CatSearch");
     SetCaption("Szukaj");
     SetBounds(0, 0, 220, 260);
-    Label1 = CatSearchMake<TLabel>(this, "Label1", this);
+    Label1 = CatFormMake<TLabel>(this, "Label1", this);
     Label1->SetCaption("Znajdź:");
-    CB_OldStringS = CatSearchMake<TComboBox>(this, "CB_OldStringS", this);
+    CB_OldStringS = CatFormMake<TComboBox>(this, "CB_OldStringS", this);
     CB_OldStringS->Hint = "|Wprowadź szukany tekst.";
     CB_OldStringS->OnChange = [this](TObject*) { UpdateSearchButton(); };
-    SB_Close = CatSearchMake<TSpeedButton>(this, "SB_Close", this);
+    SB_Close = CatFormMake<TSpeedButton>(this, "SB_Close", this);
     SB_Close->Hint = "Zamknij szukanie";
-    Btn_Search = CatSearchMake<TButton>(this, "Btn_Search", this);
+    Btn_Search = CatFormMake<TButton>(this, "Btn_Search", this);
     Btn_Search->SetCaption("Szukaj");
     Btn_Search->SetEnabled(false);
-    GroupBox1 = CatSearchMake<TGroupBox>(this, "GroupBox1", this);
+    GroupBox1 = CatFormMake<TGroupBox>(this, "GroupBox1", this);
     GroupBox1->SetCaption("Uwzględniaj");
-    CB_CaseSensitive = CatSearchMake<TCheckBox>(this, "CB_CaseSensitive", GroupBox1);
+    CB_CaseSensitive = CatFormMake<TCheckBox>(this, "CB_CaseSensitive", GroupBox1);
     CB_CaseSensitive->SetCaption(" Wielkość liter");
     CB_CaseSensitive->Hint = "|Uwzględniaj przy szukaniu wielkość liter.";
-    CB_WholeWordsOnly = CatSearchMake<TCheckBox>(this, "CB_WholeWordsOnly", GroupBox1);
+    CB_WholeWordsOnly = CatFormMake<TCheckBox>(this, "CB_WholeWordsOnly", GroupBox1);
     CB_WholeWordsOnly->SetCaption(" Tylko całe słowa");
     CB_WholeWordsOnly->Hint = "|Uwzględniaj przy szukaniu tylko całe słowa.";
-    CB_IgnoreSpaces = CatSearchMake<TCheckBox>(this, "CB_IgnoreSpaces", this);
+    CB_IgnoreSpaces = CatFormMake<TCheckBox>(this, "CB_IgnoreSpaces", this);
     CB_IgnoreSpaces->SetCaption("Ignoruj spacje");
     CB_IgnoreSpaces->Hint = "|Przy szukaniu tekstu ignoruj wszystkie spacje.";
-    Bevel1 = CatSearchMake<TPanel>(this, "Bevel1", this);
+    Bevel1 = CatFormMake<TPanel>(this, "Bevel1", this);
     Bevel1->SetCaption("");
-    Bevel2 = CatSearchMake<TPanel>(this, "Bevel2", this);
+    Bevel2 = CatFormMake<TPanel>(this, "Bevel2", this);
     Bevel2->SetCaption("");
-    Label2 = CatSearchMake<TLabel>(this, "Label2", this);
+    Label2 = CatFormMake<TLabel>(this, "Label2", this);
     Label2->SetCaption("Przeszukuj:");
-    LB_Items = CatSearchMake<TCheckListBox>(this, "LB_Items", this);
+    LB_Items = CatFormMake<TCheckListBox>(this, "LB_Items", this);
     for (const char* field : {"Symbol", "Opis", "Producent", "Numer katalogowy", "Inne języki"}) LB_Items->Add(field);
-    CB_SearchEx = CatSearchMake<TCheckBox>(this, "CB_SearchEx", this);
+    CB_SearchEx = CatFormMake<TCheckBox>(this, "CB_SearchEx", this);
     CB_SearchEx->SetCaption("Rozszerz szukanie");
     CB_SearchEx->Hint = "|Przy szukaniu użyj dodatkowej procedury.";
     CB_SearchEx->OnClick = [this](TObject*) { UpdateSearchButton(); };

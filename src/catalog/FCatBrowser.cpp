@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/DMSystem.h"
+#include "catalog/CatFormParts.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatListBoxes.h"
@@ -33,22 +34,6 @@ constexpr int kCatExSplitterWidth = 4;
 constexpr int kCatExLeastSplit = 145;
 constexpr int kCatExLeastSearchPanel = 210;
 
-template <class T>
-T* CatExMake(TComponent* Owner, const char* Name, TWinControl* Parent)
-{
-    auto* c = new T(Owner);
-    c->SetName(Name);
-    if (Parent) c->SetParent(Parent);
-    return c;
-}
-
-TLabel* CatExLabel(TComponent* Owner, const char* Name, TWinControl* Parent, const std::string& Caption)
-{
-    auto* l = CatExMake<TLabel>(Owner, Name, Parent);
-    l->SetCaption(Caption);
-    return l;
-}
-
 TMenuItem* CatExMenuItem(TComponent* Owner, const char* Name, const std::string& Caption, const std::string& Hint)
 {
     auto* m = new TMenuItem(Owner);
@@ -71,60 +56,60 @@ TF_CatEx::TF_CatEx(TCatDlg* ACatDlg) : TCustomCatDlgForm(ACatDlg), CatDlg(ACatDl
     SetPosition(poScreenCenter);
     SetBounds(0, 0, 760, 520);
 
-    JwTabControl = CatExMake<TJwTabSetExt>(this, "JwTabControl", this);
+    JwTabControl = CatFormMake<TJwTabSetExt>(this, "JwTabControl", this);
     JwTabControl->SetImages(FCatImageList.get());
     JwTabControl->SetTabHeight(kCatExTabHeight);
     JwTabControl->OnChange = [this](TObject*, int Tab) { JwTabControlChange(Tab); };
-    oxPane1 = CatExMake<TPanel>(this, "oxPane1", this);
+    oxPane1 = CatFormMake<TPanel>(this, "oxPane1", this);
     oxPane1->SetCaption("");
-    oxPane2 = CatExMake<TPanel>(this, "oxPane2", this);
+    oxPane2 = CatFormMake<TPanel>(this, "oxPane2", this);
     oxPane2->SetCaption("");
-    SymboleItems = CatExLabel(this, "SymboleItems", oxPane1, "Си&мволы:");
-    LB_Items = CatExMake<TEditCatListBox>(this, "LB_Items", oxPane1);
+    SymboleItems = CatFormLabel(this, "SymboleItems", oxPane1, "Си&мволы:");
+    LB_Items = CatFormMake<TEditCatListBox>(this, "LB_Items", oxPane1);
     LB_Items->Hint = "|Lista symboli elementów.";
-    Label5 = CatExLabel(this, "Label5", oxPane1, "Элемент : общее кол-во");
-    L_ElNo = CatExLabel(this, "L_ElNo", oxPane1, "");
+    Label5 = CatFormLabel(this, "Label5", oxPane1, "Элемент : общее кол-во");
+    L_ElNo = CatFormLabel(this, "L_ElNo", oxPane1, "");
     L_ElNo->Hint = "|Число доступных элементов";
-    Label2 = CatExLabel(this, "Label2", oxPane1, "Считывание каталога - пожалуйста ожидайте");
+    Label2 = CatFormLabel(this, "Label2", oxPane1, "Считывание каталога - пожалуйста ожидайте");
     Label2->SetVisible(false);
-    L_SelProducer = CatExLabel(this, "L_SelProducer", oxPane1, "Выбор &производителя:");
-    CB_SelProducer = CatExMake<TProdComboBox>(this, "CB_SelProducer", oxPane1);
+    L_SelProducer = CatFormLabel(this, "L_SelProducer", oxPane1, "Выбор &производителя:");
+    CB_SelProducer = CatFormMake<TProdComboBox>(this, "CB_SelProducer", oxPane1);
     CB_SelProducer->Hint = "|Wybierz producenta urządzeń wyświetlanych w liście.";
-    Sbtn_AllProd = CatExMake<TSpeedButton>(this, "Sbtn_AllProd", oxPane1);
+    Sbtn_AllProd = CatFormMake<TSpeedButton>(this, "Sbtn_AllProd", oxPane1);
     Sbtn_AllProd->Hint = "Wszyscy";
     CB_SelProducer->SetCatListBox(LB_Items);
     CB_SelProducer->SetAllItemsControl(Sbtn_AllProd);
-    P_ToolBar = CatExMake<TPanel>(this, "P_ToolBar", oxPane1);
+    P_ToolBar = CatFormMake<TPanel>(this, "P_ToolBar", oxPane1);
     P_ToolBar->SetCaption("");
-    P_SelTyp = CatExMake<TPanel>(this, "P_SelTyp", this);
+    P_SelTyp = CatFormMake<TPanel>(this, "P_SelTyp", this);
     P_SelTyp->SetCaption("");
-    L_SelTyp = CatExLabel(this, "L_SelTyp", P_SelTyp, "&Тип оборудования:");
-    CB_SelTyp = CatExMake<TTypesComboBox>(this, "CB_SelTyp", this);
+    L_SelTyp = CatFormLabel(this, "L_SelTyp", P_SelTyp, "&Тип оборудования:");
+    CB_SelTyp = CatFormMake<TTypesComboBox>(this, "CB_SelTyp", this);
     CB_SelTyp->Hint = "|Wybierz z listy typ urządzeń.";
-    Sbtn_AllTypes = CatExMake<TSpeedButton>(this, "Sbtn_AllTypes", this);
+    Sbtn_AllTypes = CatFormMake<TSpeedButton>(this, "Sbtn_AllTypes", this);
     Sbtn_AllTypes->Hint = "Wszystkie";
     CB_SelTyp->SetCatListBox(LB_Items);
     CB_SelTyp->SetProdComboBox(CB_SelProducer);
     CB_SelTyp->SetAllItemsControl(Sbtn_AllTypes);
     CB_SelProducer->OnChange = [this](TObject*) { FiltersChanged(); };
     CB_SelTyp->OnChange = [this](TObject*) { FiltersChanged(); };
-    Btn_CloseInfo = CatExMake<TButton>(this, "Btn_CloseInfo", this);
+    Btn_CloseInfo = CatFormMake<TButton>(this, "Btn_CloseInfo", this);
     Btn_CloseInfo->SetCaption("Скрыть характеристику");
     Btn_CloseInfo->Hint = "|Скрывается изображение характеристики указанного элемента.";
     Btn_CloseInfo->OnClick = [this](TObject*) { Btn_CloseInfoClick(); };
-    Btn_Select = CatExMake<TBitBtn>(this, "Btn_Select", this);
+    Btn_Select = CatFormMake<TBitBtn>(this, "Btn_Select", this);
     Btn_Select->SetKind(bkOK);
     Btn_Select->SetCaption("&Выбрать");
     Btn_Select->Hint = "Выбор элемента";
     Btn_Select->OnClick = [this](TObject*) { Btn_SelectClick(); };
-    Btn_Cancel = CatExMake<TBitBtn>(this, "Btn_Cancel", this);
+    Btn_Cancel = CatFormMake<TBitBtn>(this, "Btn_Cancel", this);
     Btn_Cancel->SetKind(bkCancel);
     Btn_Cancel->SetCaption("Отмена");
     Btn_Cancel->Hint = "Отмена действия";
     Btn_Cancel->OnClick = [this](TObject*) {
         if (SB_Cancel->GetVisible() && P_ToolBar->GetVisible()) LB_Items->CommitEdit();
     };
-    Btn_Help = CatExMake<TBitBtn>(this, "Btn_Help", this);
+    Btn_Help = CatFormMake<TBitBtn>(this, "Btn_Help", this);
     Btn_Help->SetKind(bkHelp);
     Btn_Help->SetCaption("&Справка");
     Timer = new TTimer(this);
@@ -182,7 +167,7 @@ TF_CatEx::TF_CatEx(TCatDlg* ACatDlg) : TCustomCatDlgForm(ACatDlg), CatDlg(ACatDl
     };
     int x = 0;
     for (const TCatExToolDef& t : tools) {
-        auto* b = CatExMake<TSpeedButton>(this, t.Name, P_ToolBar);
+        auto* b = CatFormMake<TSpeedButton>(this, t.Name, P_ToolBar);
         if (t.Item) b->Hint = t.Item->Hint.empty() ? t.Item->Caption : t.Item->Hint;
         b->SetBounds(x, 0, kCatExToolHeight, kCatExToolHeight);
         x += kCatExToolHeight;
@@ -190,31 +175,31 @@ TF_CatEx::TF_CatEx(TCatDlg* ACatDlg) : TCustomCatDlgForm(ACatDlg), CatDlg(ACatDl
     }
     SB_Search->SetGroupIndex(1);
     SB_Search->SetAllowAllUp(true);
-    SBtn_ClearAllAddData = CatExMake<TSpeedButton>(this, "SBtn_ClearAllAddData", P_ToolBar);
+    SBtn_ClearAllAddData = CatFormMake<TSpeedButton>(this, "SBtn_ClearAllAddData", P_ToolBar);
     SBtn_ClearAllAddData->Hint = "Wyczyść wszystkie dodatkowe dane dla wskazanego elementu.";
-    Sbtn_SortByProducer = CatExMake<TSpeedButton>(this, "Sbtn_SortByProducer", P_ToolBar);
+    Sbtn_SortByProducer = CatFormMake<TSpeedButton>(this, "Sbtn_SortByProducer", P_ToolBar);
     Sbtn_SortByProducer->Hint = "Sortuj wg. programów, producentów i języków.";
-    SBtn_CompareWithCat = CatExMake<TSpeedButton>(this, "SBtn_CompareWithCat", P_ToolBar);
+    SBtn_CompareWithCat = CatFormMake<TSpeedButton>(this, "SBtn_CompareWithCat", P_ToolBar);
     SBtn_CompareWithCat->SetCaption("=");
     SBtn_CompareWithCat->Hint = "Porównaj ze starszym katalogiem";
-    SB_ApplLangEdit = CatExMake<TSpeedButton>(this, "SB_ApplLangEdit", P_ToolBar);
-    SB_TabEdit = CatExMake<TSpeedButton>(this, "SB_TabEdit", P_ToolBar);
-    Btn_ShowCatEditData = CatExMake<TSpeedButton>(this, "Btn_ShowCatEditData", P_ToolBar);
-    SBtn_Remarks = CatExMake<TSpeedButton>(this, "SBtn_Remarks", P_ToolBar);
+    SB_ApplLangEdit = CatFormMake<TSpeedButton>(this, "SB_ApplLangEdit", P_ToolBar);
+    SB_TabEdit = CatFormMake<TSpeedButton>(this, "SB_TabEdit", P_ToolBar);
+    Btn_ShowCatEditData = CatFormMake<TSpeedButton>(this, "Btn_ShowCatEditData", P_ToolBar);
+    SBtn_Remarks = CatFormMake<TSpeedButton>(this, "SBtn_Remarks", P_ToolBar);
     SBtn_Remarks->Hint = "Uwagi";
-    SpeedButton1 = CatExMake<TSpeedButton>(this, "SpeedButton1", P_ToolBar);
+    SpeedButton1 = CatFormMake<TSpeedButton>(this, "SpeedButton1", P_ToolBar);
     SpeedButton1->Hint = "Aktualizuj zamieniacze";
-    Btn_ImportTranslation = CatExMake<TSpeedButton>(this, "Btn_ImportTranslation", P_ToolBar);
+    Btn_ImportTranslation = CatFormMake<TSpeedButton>(this, "Btn_ImportTranslation", P_ToolBar);
     Btn_ImportTranslation->Hint = "Import tłumaczenia";
-    Btn_ExportTranslation = CatExMake<TSpeedButton>(this, "Btn_ExportTranslation", P_ToolBar);
+    Btn_ExportTranslation = CatFormMake<TSpeedButton>(this, "Btn_ExportTranslation", P_ToolBar);
     Btn_ExportTranslation->Hint = "Eksport do tłumaczenia";
     for (TSpeedButton* b : {SBtn_ClearAllAddData, Sbtn_SortByProducer, SBtn_CompareWithCat, SB_ApplLangEdit,
                             SB_TabEdit, Btn_ShowCatEditData})
         b->SetVisible(false);
-    CB_ShowAnalysedDescription = CatExMake<TCheckBox>(this, "CB_ShowAnalysedDescription", P_ToolBar);
+    CB_ShowAnalysedDescription = CatFormMake<TCheckBox>(this, "CB_ShowAnalysedDescription", P_ToolBar);
     CB_ShowAnalysedDescription->Hint = "Analizuj opisy";
     CB_ShowAnalysedDescription->SetVisible(false);
-    CB_AnaliseNotPolishDescriptions = CatExMake<TCheckBox>(this, "CB_AnaliseNotPolishDescriptions", P_ToolBar);
+    CB_AnaliseNotPolishDescriptions = CatFormMake<TCheckBox>(this, "CB_AnaliseNotPolishDescriptions", P_ToolBar);
     CB_AnaliseNotPolishDescriptions->Hint = "Analizuj elementy nie przeznaczone na polski rynek.";
     CB_AnaliseNotPolishDescriptions->SetVisible(false);
 

@@ -1,4 +1,5 @@
 // The editable catalog tree window and the tree dialog's viewing and editing window.
+#include "catalog/CatFormParts.h"
 #include "catalog/FCatEditTree.h"
 
 #include <algorithm>
@@ -32,15 +33,6 @@ constexpr int kCatEditButtonHeight = 25;
 constexpr int kCatEditComboHeight = 21;
 constexpr int kCatEditPanelWidth = 24;
 
-template <class T>
-T* CatEditMake(TComponent* Owner, const char* Name, TWinControl* Parent)
-{
-    auto* c = new T(Owner);
-    c->SetName(Name);
-    if (Parent) c->SetParent(Parent);
-    return c;
-}
-
 void CatEditShowItem(TdxBarItem* Item, bool Shown)
 {
     for (TdxBarItemLink* link : Item->Links()) link->SetVisible(Shown);
@@ -55,7 +47,7 @@ TF_CatEditTreeForm::TF_CatEditTreeForm(TComponent* AOwner, TCustomCat* ACat, TCa
 {
     SetName("F_CatEditTreeForm");
     if (auto* tree = dynamic_cast<TCatDlgTreeList*>(CatDlg)) tree->OpenWindow = this;
-    TL_Items = CatEditMake<TCatEditTreeList>(this, "TL_Items", P_Left);
+    TL_Items = CatFormMake<TCatEditTreeList>(this, "TL_Items", P_Left);
     TL_Items->SetMinRowHeight(20);
     TL_Items->SetMaxDisplayLevel(32768);
     SetTreeList(TL_Items);
@@ -143,17 +135,17 @@ TF_CatEditTreeForm::TF_CatEditTreeForm(TComponent* AOwner, TCustomCat* ACat, TCa
                                                                M_SelectAll, M_Open, M_Save, M_Format, M_Sort})
         PopupMenu->ItemLinks()->Add()->SetItem(item);
 
-    P_Error = CatEditMake<TPanel>(this, "P_Error", this);
+    P_Error = CatFormMake<TPanel>(this, "P_Error", this);
     P_Error->SetCaption("");
     P_Error->SetVisible(false);
-    JwSpeedButton1 = CatEditMake<TSpeedButton>(this, "JwSpeedButton1", P_Error);
+    JwSpeedButton1 = CatFormMake<TSpeedButton>(this, "JwSpeedButton1", P_Error);
     JwSpeedButton1->Hint = "Diagnostyka bieżących danych.";
-    P_Help = CatEditMake<TPanel>(this, "P_Help", this);
+    P_Help = CatFormMake<TPanel>(this, "P_Help", this);
     P_Help->SetCaption("");
     P_Help->SetVisible(false);
-    SB_Help = CatEditMake<TSpeedButton>(this, "SB_Help", P_Help);
+    SB_Help = CatFormMake<TSpeedButton>(this, "SB_Help", P_Help);
     SB_Help->Hint = "Pomoc na temat aktualnie wprowadzanych danych.";
-    Sbtn_ErrList = CatEditMake<TSpeedButton>(this, "Sbtn_ErrList", P_Help);
+    Sbtn_ErrList = CatFormMake<TSpeedButton>(this, "Sbtn_ErrList", P_Help);
     Sbtn_ErrList->Hint = "Diagnostyka bieżących danych.";
     P_Error->Hint = Sbtn_ErrList->Hint;
     RepaintTimer = new TTimer(this);
@@ -358,8 +350,12 @@ void TF_CatEditTreeForm::Search()
         window.ItemFound(Entry);
     };
     window.Engine = &engine;
-    if (window.ShowModal() != mrOk) return;
-    if (TCatItem* item = window.FocusedResult()) FocusRow(TL_Items->FindNodeByItem(item));
+    const bool chosen = window.ShowModal() == mrOk;
+    TCatItem* item = chosen ? window.FocusedResult() : nullptr;
+    // The result list linked the found items to its rows: they go back to this tree's rows.
+    window.TL_Items->SetCat(nullptr);
+    CatTreeLinkItems(TL_Items);
+    if (item) FocusRow(TL_Items->FindNodeByItem(item));
 }
 
 void TF_CatEditTreeForm::FocusedItemChanged()
@@ -432,6 +428,7 @@ void TF_CatEditTreeForm::DoShow()
     M_PasteOldShortCut->ShortCut = TextToShortCut("Shift+Ins");
     M_CutOldShortCut->ShortCut = TextToShortCut("Shift+Del");
     if (P_Help) P_Help->SetVisible(!(CatDlg && HasCatOption(CatDlg->GetOptions(), voHideErrorAndHelpItems)));
+    Resize();
     UpdateCommands();
 }
 
@@ -472,17 +469,17 @@ TF_CatTreeEx::TF_CatTreeEx(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDl
     : TF_CatEditTreeForm(AOwner, ACat, ACatDlg)
 {
     SetName("F_CatTreeEx");
-    CB_SelProducer = CatEditMake<TProdComboBox>(this, "CB_SelProducer", P_Left);
+    CB_SelProducer = CatFormMake<TProdComboBox>(this, "CB_SelProducer", P_Left);
     CB_SelProducer->Hint = "Wybierz producenta elementów wyświetlanych w liście.";
     CB_SelProducer->DropDownCount = 16;
-    Sbtn_AllProd = CatEditMake<TSpeedButton>(this, "Sbtn_AllProd", P_Left);
+    Sbtn_AllProd = CatFormMake<TSpeedButton>(this, "Sbtn_AllProd", P_Left);
     Sbtn_AllProd->Hint = "Wszyscy producenci.";
-    CB_SelTyp = CatEditMake<TTypesComboBox>(this, "CB_SelTyp", this);
+    CB_SelTyp = CatFormMake<TTypesComboBox>(this, "CB_SelTyp", this);
     CB_SelTyp->Hint = "Wybierz z listy typ elementów.";
     CB_SelTyp->DropDownCount = 16;
-    P_Sbtn_AllTypes = CatEditMake<TPanel>(this, "P_Sbtn_AllTypes", this);
+    P_Sbtn_AllTypes = CatFormMake<TPanel>(this, "P_Sbtn_AllTypes", this);
     P_Sbtn_AllTypes->SetCaption("");
-    Sbtn_AllTypes = CatEditMake<TSpeedButton>(this, "Sbtn_AllTypes", P_Sbtn_AllTypes);
+    Sbtn_AllTypes = CatFormMake<TSpeedButton>(this, "Sbtn_AllTypes", P_Sbtn_AllTypes);
     Sbtn_AllTypes->Hint = "Zaznacza w liście wszystkie elementy.";
     CB_SelProducer->OnChange = [this](TObject*) {
         const int i = CB_SelProducer->GetItemIndex();
@@ -490,18 +487,18 @@ TF_CatTreeEx::TF_CatTreeEx(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDl
     };
     Sbtn_AllProd->OnClick = [this](TObject*) { TL_Items->SetProducerFilter(LoadStr(1938)); };
     Sbtn_AllTypes->OnClick = [this](TObject*) { TL_Items->SetTypesFilter(nullptr); };
-    Btn_CloseInfo = CatEditMake<TButton>(this, "Btn_CloseInfo", this);
+    Btn_CloseInfo = CatFormMake<TButton>(this, "Btn_CloseInfo", this);
     Btn_CloseInfo->SetCaption("Ukryj charakterystykę");
     Btn_CloseInfo->OnClick = [this](TObject*) { act_CloseInfo->Execute(); };
-    Btn_Select = CatEditMake<TBitBtn>(this, "Btn_Select", this);
+    Btn_Select = CatFormMake<TBitBtn>(this, "Btn_Select", this);
     Btn_Select->SetKind(bkOK);
     Btn_Select->SetCaption("&Wybierz");
     Btn_Select->OnClick = [this](TObject*) { M_Select->Click(); };
-    Btn_Cancel = CatEditMake<TBitBtn>(this, "Btn_Cancel", this);
+    Btn_Cancel = CatFormMake<TBitBtn>(this, "Btn_Cancel", this);
     Btn_Cancel->SetKind(bkCancel);
     Btn_Cancel->SetCaption("Anuluj");
     Btn_Cancel->Hint = "Anulowanie";
-    Btn_Help = CatEditMake<TBitBtn>(this, "Btn_Help", this);
+    Btn_Help = CatFormMake<TBitBtn>(this, "Btn_Help", this);
     Btn_Help->SetKind(bkHelp);
     Btn_Help->SetCaption("Pomo&c");
     // In this window copy, paste and cut keep only their second keys.
@@ -515,7 +512,7 @@ TF_CatTreeEx::TF_CatTreeEx(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDl
 void TF_CatTreeEx::ApplyDlgSettings()
 {
     TF_CatEditTreeForm::ApplyDlgSettings();
-    if (!CB_SelProducer) return;
+    if (!Btn_Help) return;
     const TCatDisplayOptions o = CatDlg ? CatDlg->GetOptions() : 0;
     act_CloseInfo->Visible = HasCatOption(o, voInfoItemBtn) && !(Cat && Cat->InDialog);
     Btn_CloseInfo->SetVisible(act_CloseInfo->Visible);
@@ -537,12 +534,12 @@ void TF_CatTreeEx::UpdateFilterControls()
 void TF_CatTreeEx::PlaceTreeList()
 {
     TPanel* panel = GetDisplayMode() == cfdm_ListLeft ? P_Left : P_Top;
-    if (CB_SelProducer && panel->GetVisible()) {
+    if (Sbtn_AllTypes && panel->GetVisible()) {
         CB_SelProducer->SetParent(panel);
         Sbtn_AllProd->SetParent(panel);
     }
     TF_CatEditTreeForm::PlaceTreeList();
-    if (!CB_SelProducer) return;
+    if (!Sbtn_AllTypes) return;
     const int top = panel->ClientHeight() - kCatEditComboHeight - 2;
     const int prodWidth = std::min(panel->ClientWidth() - kCatEditComboHeight - 3, 200);
     CB_SelProducer->SetBounds(2, top, std::max(prodWidth, 0), kCatEditComboHeight);

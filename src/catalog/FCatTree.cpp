@@ -1,4 +1,5 @@
 // The tree form, the tree selection window and the search window of the editable tree.
+#include "catalog/CatFormParts.h"
 #include "catalog/FCatTree.h"
 
 #include <algorithm>
@@ -31,25 +32,15 @@ constexpr int kCatTreeComboHeight = 21;
 constexpr int kCatTreeProdComboMin = 200;
 constexpr int kCatTreeTypeComboMin = 340;
 
-template <class T>
-T* CatTreeMake(TComponent* Owner, const char* Name, TWinControl* Parent)
-{
-    auto* c = new T(Owner);
-    c->SetName(Name);
-    if (Parent) c->SetParent(Parent);
-    return c;
-}
-
-TLabel* CatTreeLabel(TComponent* Owner, const char* Name, TWinControl* Parent, const std::string& Caption)
-{
-    auto* l = CatTreeMake<TLabel>(Owner, Name, Parent);
-    l->SetCaption(Caption);
-    return l;
-}
-
 TCatItem* CatTreeNodeObject(TcxTreeListNode* Node) { return Node ? dynamic_cast<TCatItem*>(Node->Data) : nullptr; }
 
 } // namespace
+
+void CatTreeLinkItems(TcxTreeList* List)
+{
+    for (TcxTreeListNode* n = List->TopNode(); n; n = n->GetNext())
+        if (TCatItem* item = CatTreeNodeObject(n)) item->SetTreeNode(n);
+}
 
 // ------------------------------------------------------------------------ TF_CustomCatTreeForm
 
@@ -100,9 +91,9 @@ TF_CustomCatTreeForm::TF_CustomCatTreeForm(TComponent* AOwner, TCustomCat* ACat,
         if (List) List->EditSortKey();
     };
 
-    L_LoadingCat = CatTreeLabel(this, "L_LoadingCat", P_Left, "Считывание, пожалуйста, ожидайте");
+    L_LoadingCat = CatFormLabel(this, "L_LoadingCat", P_Left, "Считывание, пожалуйста, ожидайте");
     L_LoadingCat->SetVisible(false);
-    L_ItemsNo = CatTreeLabel(this, "L_ItemsNo", dxBarDockControl2, "");
+    L_ItemsNo = CatFormLabel(this, "L_ItemsNo", dxBarDockControl2, "");
     L_ItemsNo->Hint = "Показывает текущую позицию и количество элементов в списке.  ";
     IncSerchResetTimer = new TTimer(this);
     IncSerchResetTimer->SetEnabled(false);
@@ -424,7 +415,7 @@ void TF_CustomCatTreeForm::KeyDown(uint16_t& Key, TShiftState Shift)
 TF_CatTreeForm::TF_CatTreeForm(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg)
     : TF_CustomCatTreeForm(AOwner, ACat, ACatDlg)
 {
-    TL_Items = CatTreeMake<TCatTreeList>(this, "TL_Items", P_Left);
+    TL_Items = CatFormMake<TCatTreeList>(this, "TL_Items", P_Left);
     TL_Items->SetMinRowHeight(20);
     TL_Items->OptionsView.ShowRoot = false;
     TL_Items->SetMaxDisplayLevel(32768);
@@ -447,39 +438,39 @@ TF_CatTree::TF_CatTree(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg) :
     SetName("F_CatTree");
     KeepCurrentItem = true;
     MenuBar->ItemLinks()->Clear();
-    PictureWnd = CatTreeMake<TCatPictureWnd>(this, "PictureWnd", P_Bottom);
+    PictureWnd = CatFormMake<TCatPictureWnd>(this, "PictureWnd", P_Bottom);
     PictureWnd->SetColor(clWindow);
     PictureWnd->SetVisible(false);
-    Label1 = CatTreeLabel(this, "Label1", P_Bottom, "Opis");
-    Mem_Opis = CatTreeMake<TMemo>(this, "Mem_Opis", P_Bottom);
+    Label1 = CatFormLabel(this, "Label1", P_Bottom, "Opis");
+    Mem_Opis = CatFormMake<TMemo>(this, "Mem_Opis", P_Bottom);
     Mem_Opis->SetReadOnly(true);
     Mem_Opis->Hint = "|Opis wybranego elementu.";
-    L_Prod = CatTreeLabel(this, "L_Prod", P_Bottom, "Producent");
-    ED_Producer = CatTreeMake<TEdit>(this, "ED_Producer", P_Bottom);
+    L_Prod = CatFormLabel(this, "L_Prod", P_Bottom, "Producent");
+    ED_Producer = CatFormMake<TEdit>(this, "ED_Producer", P_Bottom);
     ED_Producer->SetReadOnly(true);
     ED_Producer->Hint = "|Symbol producenta wybranego elementu.";
     ED_Producer->OnChange = [this](TObject*) { ED_ProducerChange(); };
-    SB_ProdInfo = CatTreeMake<TSpeedButton>(this, "SB_ProdInfo", P_Bottom);
+    SB_ProdInfo = CatFormMake<TSpeedButton>(this, "SB_ProdInfo", P_Bottom);
     SB_ProdInfo->OnClick = [this](TObject*) { M_CatItemProducerInfo->Click(); };
-    L_NotUpdated = CatTreeLabel(this, "L_NotUpdated", P_Bottom, "nieaktualizowany");
+    L_NotUpdated = CatFormLabel(this, "L_NotUpdated", P_Bottom, "nieaktualizowany");
     L_NotUpdated->Hint = "!C255¤!B!P12¤Produkty producenta od dawna nie były aktualizowane!p!b";
     L_NotUpdated->SetVisible(false);
-    Sbtn_NotUpdated = CatTreeMake<TSpeedButton>(this, "Sbtn_NotUpdated", P_Bottom);
+    Sbtn_NotUpdated = CatFormMake<TSpeedButton>(this, "Sbtn_NotUpdated", P_Bottom);
     Sbtn_NotUpdated->SetCaption("Informacja o producencie ...");
     Sbtn_NotUpdated->Hint = "Informacja o producencie.";
     Sbtn_NotUpdated->SetVisible(false);
     Sbtn_NotUpdated->OnClick = [](TObject*) { ShowInfo(TDM_CatProducers::GetNotUpdatedNotice()); };
-    L_SelProducer = CatTreeLabel(this, "L_SelProducer", P_Bottom, "Wybrany &producent");
-    CB_SelProducer = CatTreeMake<TProdComboBox>(this, "CB_SelProducer", P_Bottom);
+    L_SelProducer = CatFormLabel(this, "L_SelProducer", P_Bottom, "Wybrany &producent");
+    CB_SelProducer = CatFormMake<TProdComboBox>(this, "CB_SelProducer", P_Bottom);
     CB_SelProducer->Hint = "|Wybierz producenta elementów wyświetlanych w liście.";
     CB_SelProducer->DropDownCount = 16;
-    Sbtn_AllProd = CatTreeMake<TSpeedButton>(this, "Sbtn_AllProd", P_Bottom);
+    Sbtn_AllProd = CatFormMake<TSpeedButton>(this, "Sbtn_AllProd", P_Bottom);
     Sbtn_AllProd->Hint = "Wszyscy";
-    L_SelTyp = CatTreeLabel(this, "L_SelTyp", P_Bottom, "&Typ elementów");
-    CB_SelTyp = CatTreeMake<TTypesComboBox>(this, "CB_SelTyp", P_Bottom);
+    L_SelTyp = CatFormLabel(this, "L_SelTyp", P_Bottom, "&Typ elementów");
+    CB_SelTyp = CatFormMake<TTypesComboBox>(this, "CB_SelTyp", P_Bottom);
     CB_SelTyp->Hint = "|Wybierz z listy typ elementów.";
     CB_SelTyp->DropDownCount = 16;
-    Sbtn_AllTypes = CatTreeMake<TSpeedButton>(this, "Sbtn_AllTypes", P_Bottom);
+    Sbtn_AllTypes = CatFormMake<TSpeedButton>(this, "Sbtn_AllTypes", P_Bottom);
     Sbtn_AllTypes->Hint = "Wszystkie";
     CB_SelProducer->OnChange = [this](TObject*) {
         const int i = CB_SelProducer->GetItemIndex();
@@ -488,21 +479,21 @@ TF_CatTree::TF_CatTree(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg) :
     Sbtn_AllProd->OnClick = [this](TObject*) { TL_Items->SetProducerFilter(LoadStr(1938)); };
     Sbtn_AllTypes->OnClick = [this](TObject*) { TL_Items->SetTypesFilter(nullptr); };
 
-    Btn_Select = CatTreeMake<TBitBtn>(this, "Btn_Select", P_Bottom);
+    Btn_Select = CatFormMake<TBitBtn>(this, "Btn_Select", P_Bottom);
     Btn_Select->SetKind(bkOK);
     Btn_Select->SetCaption("&Wybierz");
     Btn_Select->OnClick = [this](TObject*) { M_Select->Click(); };
-    Btn_Cancel = CatTreeMake<TBitBtn>(this, "Btn_Cancel", P_Bottom);
+    Btn_Cancel = CatFormMake<TBitBtn>(this, "Btn_Cancel", P_Bottom);
     Btn_Cancel->SetKind(bkCancel);
     Btn_Cancel->SetCaption("Anuluj");
     Btn_Cancel->Hint = "Anulowanie";
-    Btn_Help = CatTreeMake<TBitBtn>(this, "Btn_Help", P_Bottom);
+    Btn_Help = CatFormMake<TBitBtn>(this, "Btn_Help", P_Bottom);
     Btn_Help->SetKind(bkHelp);
     Btn_Help->SetCaption("Pomo&c");
-    Btn_Info = CatTreeMake<TButton>(this, "Btn_Info", P_Bottom);
+    Btn_Info = CatFormMake<TButton>(this, "Btn_Info", P_Bottom);
     Btn_Info->SetCaption("C&harakterystyka");
     Btn_Info->OnClick = [this](TObject*) { act_CatItemInfo->Execute(); };
-    Btn_DKman = CatTreeMake<TButton>(this, "Btn_DKman", P_Bottom);
+    Btn_DKman = CatFormMake<TButton>(this, "Btn_DKman", P_Bottom);
     Btn_DKman->SetCaption("&Dane katalogowe...");
     Btn_DKman->OnClick = [this](TObject*) { act_DKMan->Execute(); };
     P_Top->SetVisible(true);
@@ -581,6 +572,7 @@ void TF_CatTree::ApplyTreeDisplayMode()
 void TF_CatTree::PlaceTreeList()
 {
     TF_CatTreeForm::PlaceTreeList();
+    if (!Btn_DKman) return;
     if (GetDisplayMode() == cfdm_ListAll)
         LayoutButtonsUnderList();
     else
@@ -659,13 +651,13 @@ TF_CatIncSearch::TF_CatIncSearch(TComponent* AOwner) : TForm(AOwner)
     SetBorderStyle(bsSizeToolWin);
     SetPosition(poScreenCenter);
     SetBounds(0, 0, 420, 360);
-    ED_Search = CatTreeMake<TEdit>(this, "ED_Search", this);
+    ED_Search = CatFormMake<TEdit>(this, "ED_Search", this);
     ED_Search->OnChange = [this](TObject*) { ED_SearchChange(); };
     ED_Search->OnKeyDown = [this](TObject*, uint16_t& Key, TShiftState) {
         if (Key == VK_DOWN && TL_Items->CanFocus()) TL_Items->SetFocus();
     };
-    CountCaption_Label = CatTreeLabel(this, "CountCaption_Label", this, "Найдено позиций:");
-    Count_Label = CatTreeLabel(this, "Count_Label", this, "");
+    CountCaption_Label = CatFormLabel(this, "CountCaption_Label", this, "Найдено позиций:");
+    Count_Label = CatFormLabel(this, "Count_Label", this, "");
     CountCaption_Label->SetVisible(false);
     Count_Label->SetVisible(false);
     CatDlg = new TCatDlgTreeList(this);
@@ -676,13 +668,13 @@ TF_CatIncSearch::TF_CatIncSearch(TComponent* AOwner) : TForm(AOwner)
     Cat_FoundItems->SetSelectCatDlg(CatDlg);
     Cat_FoundItems->SetViewCatDlg(CatDlg);
     CatDlg->SetCatalog(Cat_FoundItems);
-    TL_Items = CatTreeMake<TCatTreeList>(this, "TL_Items", this);
+    TL_Items = CatFormMake<TCatTreeList>(this, "TL_Items", this);
     TL_Items->OnDblClick = [this](TObject*) { B_ChooseClick(); };
-    B_Choose = CatTreeMake<TButton>(this, "B_Choose", this);
+    B_Choose = CatFormMake<TButton>(this, "B_Choose", this);
     B_Choose->SetCaption("Выбрать");
     B_Choose->SetEnabled(false);
     B_Choose->OnClick = [this](TObject*) { B_ChooseClick(); };
-    B_Cancel = CatTreeMake<TButton>(this, "B_Cancel", this);
+    B_Cancel = CatFormMake<TButton>(this, "B_Cancel", this);
     B_Cancel->SetCaption("Закрыть");
     B_Cancel->OnClick = [this](TObject*) { B_CancelClick(); };
     TimerSearch = new TTimer(this);

@@ -27,6 +27,9 @@ class TSpeedButton;
 class TTimer;
 class TTypesComboBox;
 
+// Links every item of the list's rows to its row again (another list showed the items).
+void CatTreeLinkItems(TcxTreeList* List);
+
 class TF_CustomCatTreeForm : public TF_CustomCatSplitForm {
 public:
     TF_CustomCatTreeForm(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg);

@@ -38,6 +38,25 @@ void CatTreeDlgAnswer(TModalResult Answer, const std::string& Symbol, std::strin
         Result.clear();
 }
 
+// Shows the window modally for the dialog and answers its result; the catalog's in-dialog flag
+// and the dialog's open window are restored whatever happens.
+template <class W>
+TModalResult CatTreeDlgRunModal(TCatDlgTreeList* Dlg, TCustomCat* Cat, std::unique_ptr<W> Window,
+                                const std::string& Symbol, TObject* ErrorItem, std::string& Result)
+{
+    TCatTreeDlgRun run(Cat, Dlg);
+    Window->TL_Items->SetGraphPaintStyle(Dlg->GraphPaintStyle);
+    Window->SetSelSymbol(Trim(Symbol));
+    if (ErrorItem) Window->SetErrorItem(ErrorItem);
+    Cat->InDialog = true;
+    Dlg->OpenWindow = Window.get();
+    const TModalResult answer = Window->ShowModal();
+    CatTreeDlgAnswer(answer, Window->SelSymbol, Result);
+    // The window goes before the flag is restored.
+    Window.reset();
+    return answer;
+}
+
 } // namespace
 
 void TCatDlgTreeList::ShowSimple(const std::string& Symbol, std::string& Result)
@@ -46,17 +65,11 @@ void TCatDlgTreeList::ShowSimple(const std::string& Symbol, std::string& Result)
     if (!cat) return;
     TModalResult answer = mrNone;
     {
-        TCatTreeDlgRun run(cat, this);
         TCatDlgActiveFormKeeper active;
         if (Application) Application->ProcessMessages();
-        std::unique_ptr<TF_CatTree> w(new TF_CatTree(this, cat, this));
+        auto w = std::make_unique<TF_CatTree>(this, cat, this);
         w->CB_SelTyp->SetTypesSet(ItemTypes);
-        w->TL_Items->SetGraphPaintStyle(GraphPaintStyle);
-        w->SetSelSymbol(Trim(Symbol));
-        cat->InDialog = true;
-        OpenWindow = w.get();
-        answer = w->ShowModal();
-        CatTreeDlgAnswer(answer, w->SelSymbol, Result);
+        answer = CatTreeDlgRunModal(this, cat, std::move(w), Symbol, nullptr, Result);
     }
     if (answer != mrCatSwitchWindow || !GetCatalog()) return;
     if (cat->DisplayMode == cdmSelectItem)
@@ -94,18 +107,11 @@ void TCatDlgTreeList::ShowExtended(const std::string& Symbol, bool Modal, std::s
     }
     TModalResult answer = mrNone;
     {
-        TCatTreeDlgRun run(cat, this);
         TCatDlgActiveFormKeeper active;
         if (Application) Application->ProcessMessages();
-        std::unique_ptr<TF_CatTreeEx> w(new TF_CatTreeEx(nullptr, CatToShow ? CatToShow : cat, this));
+        auto w = std::make_unique<TF_CatTreeEx>(nullptr, CatToShow ? CatToShow : cat, this);
         w->WithoutControl = Control == nullptr;
-        w->TL_Items->SetGraphPaintStyle(GraphPaintStyle);
-        w->SetSelSymbol(Trim(Symbol));
-        w->SetErrorItem(ErrorItem);
-        cat->InDialog = true;
-        OpenWindow = w.get();
-        answer = w->ShowModal();
-        CatTreeDlgAnswer(answer, w->SelSymbol, Result);
+        answer = CatTreeDlgRunModal(this, cat, std::move(w), Symbol, ErrorItem, Result);
     }
     if (answer != mrCatSwitchWindow || !GetCatalog()) return;
     if (cat->DisplayMode == cdmSelectItem)

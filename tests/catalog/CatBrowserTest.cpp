@@ -1,6 +1,8 @@
 // The catalog browser and editor window as a catalog dialog opens it, and its search panel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
