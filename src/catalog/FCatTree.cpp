@@ -703,6 +703,8 @@ void TF_CatIncSearch::ED_SearchChange()
 {
     if (Engine) Engine->Stop();
     TL_Items->SetCat(nullptr);
+    // The rows go with the results: they point at them.
+    TL_Items->Clear();
     ClearResults();
     CountCaption_Label->SetVisible(false);
     Count_Label->SetVisible(false);
@@ -715,6 +717,7 @@ void TF_CatIncSearch::TimerSearchTimer()
     TimerSearch->SetEnabled(false);
     if (Engine) Engine->Search(ED_Search->GetText());
     TL_Items->SetCat(Cat_FoundItems);
+    TL_Items->Refill();
     B_Choose->SetEnabled(Cat_FoundItems->GetCount() > 0);
     if (TL_Items->TopNode()) TL_Items->FocusNode(TL_Items->TopNode());
 }

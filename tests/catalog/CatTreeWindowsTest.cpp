@@ -46,7 +46,9 @@ protected:
         Head.SetViewCatDlg(&Dlg);
         Head.SetEditCatDlg(&Dlg);
         Dlg.SetCatalog(&Head);
+        // New items go after the focused one unless a test says otherwise.
         InsertNewItemBefore = false;
+        SettingsWriteBool(false, "TreeList", "InsertNewItemBefore", 1);
     }
     static TCatTestItem* Item(const std::string& Symbol)
     {
@@ -210,11 +212,14 @@ TEST_F(CatTreeWindows, ClosingTheSearchWindowFreesNothingOfTheCatalog)
         EXPECT_EQ(window.Cat_FoundItems->GetCount(), 2);
         EXPECT_EQ(window.Count_Label->GetCaption(), "2");
         EXPECT_TRUE(window.B_Choose->GetEnabled());
+        ASSERT_NE(window.FocusedResult(), nullptr);
+        EXPECT_EQ(window.FocusedResult()->GetDisplaySymbol(), "Valve");
         window.ED_Search->SetText("pump");
         EXPECT_EQ(window.Cat_FoundItems->GetCount(), 0) << "a change drops the results";
         EXPECT_FALSE(window.Count_Label->GetVisible());
         window.TimerSearch->Timer();
-        EXPECT_EQ(window.FocusedResult(), Head.GetItem(1));
+        ASSERT_EQ(window.Cat_FoundItems->GetCount(), 1);
+        EXPECT_EQ(window.Cat_FoundItems->GetItem(0)->GetDisplaySymbol(), "Pump");
     }
     ASSERT_EQ(Head.GetCount(), 3);
     EXPECT_EQ(Head.GetItem(2), second);
