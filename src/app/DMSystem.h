@@ -27,6 +27,9 @@ public:
     std::unique_ptr<TCustomLookUp> LUp_CatSearchFields;
     // The picture of a catalog item whose catalog has none for its type (an empty one yet).
     std::unique_ptr<TBitmap> DefaultItemPicture;
+    // Item forms may show their description page as a document: the catalog browser then
+    // narrows its list.
+    bool PF_FormPDFModeEnabled = false;
 };
 
 // The one instance, alive between CreateSystemDataModule and FreeSystemDataModule.

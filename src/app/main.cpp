@@ -1,7 +1,7 @@
 // The program's entry point.
 #include "app/Edition.h"
 #include "app/Units.h"
-#include "catalog/FCat.h"
+#include "catalog/FCatBrowser.h"
 #include "datafw/JwDBGroups.h"
 
 int main(int argc, char** argv)
@@ -10,7 +10,7 @@ int main(int argc, char** argv)
     (void)argv;
     InitProgramUnits();
     InitEdition(true);
-    RegisterCatSimpleWindow();
+    RegisterCatWindows();
     // All data modules exist: their groups find their members by name, named groups first.
     ResolveDeferredGroups();
     ResolveDeferredRecordGroups();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalog/CustomCat.h"
 #include "platform/gui/Forms.h"
@@ -84,6 +85,8 @@ public:
     uint8_t SearchFlags = 2;
     // Bit n: search field n.
     uint32_t SearchFields = (1u << 0) | (1u << 1) | (1u << 3);
+    // The earlier search texts, newest first.
+    std::vector<std::string> SearchTexts;
 
     TCustomCat* GetCatalog() const { return FCat; }
     void SetCatalog(TCustomCat* Value);

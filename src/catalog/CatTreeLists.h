@@ -13,6 +13,7 @@
 #include "controls/JwcxTreeList.h"
 
 class TCustomCatTreeList;
+class TF_CustomCatForm;
 
 // Where a split catalog window shows its list.
 enum TCatFormDisplayMode : uint8_t { cfdm_ListLeft, cfdm_ListTop, cfdm_ListAll };
@@ -33,6 +34,14 @@ public:
     bool ShowUnits = false;
     bool DragEnabled = false;
     TTreeListGraphPaintStyle GraphPaintStyle = tlgp_Glyph;
+    // The tree window this dialog shows now (not owned).
+    TF_CustomCatForm* OpenWindow = nullptr;
+
+    // The selection tree window; the retry answer goes on to the extended window.
+    void ShowSimple(const std::string& Symbol, std::string& Result) override;
+    // The editable tree window, modal or beside the control.
+    void ShowExtended(const std::string& Symbol, bool Modal, std::string& Result, TCustomCat* CatToShow,
+                      TObject* ErrorItem, TControl* Control, int32_t ExtraValue) override;
 
 private:
     int32_t FExpandLevel = 0;

@@ -48,6 +48,8 @@ TMenuItem* FCatMenuItem(TF_Cat* Form, const char* Name, const std::string& Capti
     return m;
 }
 
+} // namespace
+
 // One tab per catalog of the chain from Head, numbered by its place in the chain, with the
 // catalog's tab glyph (the default catalog glyph when it has none).
 void FCatAddChainTabs(TJwTabSetExt* Tabs, TImageList* Glyphs, TCustomCat* Head)
@@ -92,6 +94,8 @@ TCustomCat* FCatFindInChain(TCustomCat* Head, const std::string& Symbol, int& In
     Index = -1;
     return nullptr;
 }
+
+namespace {
 
 
 // Below this width of the narrowest monitor the left list may be narrowed further.
@@ -546,7 +550,7 @@ TF_CustomCatForm::~TF_CustomCatForm()
     if (TabsShown() && CatDlg && CatDlg->Owner())
         SettingsWriteInteger(JwTabControl->GetTabIndex(), SettingsKey(), "CatTabIndex", 1);
     for (TCustomCat* c = CatDlg ? CatDlg->GetCatalog() : nullptr; c; c = c->GetLinkedCat()) {
-        c->DoItemSelChange(nullptr, true);
+        if (!KeepCurrentItem) c->DoItemSelChange(nullptr, true);
         c->InDialog = false;
     }
 }

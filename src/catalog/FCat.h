@@ -94,3 +94,8 @@ private:
 
 // The simple window for the dialogs' window factory; the other kinds stay with their own units.
 void RegisterCatSimpleWindow();
+// One tab per catalog of the chain from Head, numbered by its place in the chain.
+void FCatAddChainTabs(TJwTabSetExt* Tabs, TImageList* Glyphs, TCustomCat* Head);
+// The chain's catalog that holds the display symbol (Index: its place), each asked without
+// the catalogs after it; nullptr (Index -1) when none.
+TCustomCat* FCatFindInChain(TCustomCat* Head, const std::string& Symbol, int& Index);

@@ -27,6 +27,8 @@ public:
     std::string SelSymbol;
     int BottomReserve = 0;
     bool Activated = false;
+    // Leaves the catalogs' current items alone when the window goes.
+    bool KeepCurrentItem = false;
 
     TJwTabSetExt* JwTabControl = nullptr;
     TPanel* P_All = nullptr;

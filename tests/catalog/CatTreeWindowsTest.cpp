@@ -1,0 +1,420 @@
+// The catalog tree windows as the tree dialog opens them: the selection window, the editable
+// tree window with its commands, and the search window of the editable tree.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "CatTestItems.h"
+#include "catalog/CatCollection.h"
+#include "catalog/CatEditTreeList.h"
+#include "catalog/FCatEditTree.h"
+#include "catalog/FCatTree.h"
+#include "catalog/IncSearch.h"
+#include "common/TestUtil.h"
+#include "controls/JwClipboard.h"
+#include "controls/JwTabsExt.h"
+#include "datafw/LookUp.h"
+#include "foundation/MsgBox.h"
+#include "foundation/Settings.h"
+#include "platform/gui/ActnList.h"
+#include "platform/gui/Bars.h"
+#include "platform/gui/BitBtn.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+
+namespace {
+
+class CatTreeWindows : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterCatTestItems();
+        Owner.SetName("CatTreeOwner" + std::to_string(++Serial));
+        Dlg.SetName("TreeDlg");
+        Head.SetName("Head");
+        Second.SetName("Second");
+        Head.Caption = "First";
+        Second.Caption = "Second";
+        Head.SetSortModeFlag(0);
+        Head.SetSelectCatDlg(&Dlg);
+        Head.SetViewCatDlg(&Dlg);
+        Head.SetEditCatDlg(&Dlg);
+        Dlg.SetCatalog(&Head);
+        // New items go after the focused one unless a test says otherwise.
+        InsertNewItemBefore = false;
+        SettingsWriteBool(false, "TreeList", "InsertNewItemBefore", 1);
+    }
+    static TCatTestItem* Item(const std::string& Symbol)
+    {
+        auto* item = new TCatTestItem;
+        item->SetProdSymbol(Symbol);
+        item->SetDescription("Item " + Symbol);
+        return item;
+    }
+    void Fill(std::initializer_list<const char*> Symbols, TCustomCat& Cat)
+    {
+        for (const char* s : Symbols) Cat.AddItem(Item(s), true);
+    }
+    // Runs Open (a dialog call); once the window of class W shows, Act looks at it and closes it.
+    template <class W>
+    bool WithWindow(const std::function<void()>& Open, const std::function<void(W*)>& Act)
+    {
+        TTimer timer(nullptr);
+        timer.SetInterval(10);
+        bool seen = false;
+        timer.OnTimer = [&](TObject*) {
+            auto* w = dynamic_cast<W*>(Screen->ActiveForm());
+            if (seen || !w) return;
+            seen = true;
+            Act(w);
+        };
+        timer.SetEnabled(true);
+        Open();
+        return seen;
+    }
+    void Edit(TCatDisplayMode Mode = cdmEditItems)
+    {
+        Head.SetDialogMode(Mode);
+    }
+    static inline int Serial = 0;
+    TComponent Owner{nullptr};
+    TCatDlgTreeList Dlg{&Owner};
+    TCat Head{&Owner};
+    TCat Second{&Owner};
+};
+
+} // namespace
+
+TEST_F(CatTreeWindows, TheSelectionWindowCountsRowsAndFocusesNothingWithoutRows)
+{
+    struct TCase {
+        bool Rows;
+        const char* Counter;
+        const char* Result;
+    };
+    for (const TCase& c : {TCase{false, "", "\n\n"}, TCase{true, "2 : 3", "B"}}) {
+        SCOPED_TRACE(c.Rows);
+        Head.Close(true);
+        if (c.Rows) Fill({"A", "B", "C"}, Head);
+        std::string counter = "?";
+        bool focused = true;
+        std::string result;
+        const bool seen = WithWindow<TF_CatTree>([&] { Dlg.ShowSimple("B", result); }, [&](TF_CatTree* W) {
+            counter = W->L_ItemsNo->GetCaption();
+            focused = W->TL_Items->GetFocusedNode() != nullptr;
+            if (c.Rows)
+                W->Btn_Select->Click();
+            else
+                W->SetModalResult(mrCancel);
+        });
+        ASSERT_TRUE(seen);
+        EXPECT_EQ(counter, c.Counter);
+        EXPECT_EQ(focused, c.Rows);
+        EXPECT_EQ(result, c.Result) << "Cancel answers the cancel mark";
+        EXPECT_FALSE(Head.InDialog);
+        EXPECT_EQ(Dlg.OpenWindow, nullptr);
+    }
+}
+
+TEST_F(CatTreeWindows, TheListOnTopLayoutServesListOnlyToo)
+{
+    Fill({"A"}, Head);
+    TF_CatTree w(nullptr, &Head, &Dlg);
+    w.ShowSelSymbolItem();
+    struct TCase {
+        TCatFormDisplayMode Mode;
+        const char* Suffix;
+    };
+    for (const TCase& c : {TCase{cfdm_ListTop, "_Top"}, TCase{cfdm_ListAll, "_Top"}, TCase{cfdm_ListLeft, "_Left"}}) {
+        w.SetDisplayMode(c.Mode);
+        EXPECT_EQ(w.ListLayoutKey(), Owner.GetName() + "_Head" + c.Suffix);
+    }
+}
+
+TEST_F(CatTreeWindows, InListOnlyModeTheSelectionWindowHasNoDetailsAreaAndItsButtonsSitUnderTheList)
+{
+    Fill({"A", "B"}, Head);
+    Dlg.DefaultCatFormDisplayMode = cfdm_ListAll;
+    Dlg.SetOptions(Dlg.GetOptions() | CatOption(voDontChangeFormDisplayMode));
+    const bool seen = WithWindow<TF_CatTree>([&] {
+        std::string result;
+        Dlg.ShowSimple("A", result);
+    }, [&](TF_CatTree* W) {
+        EXPECT_FALSE(W->P_Bottom->GetVisible());
+        EXPECT_EQ(W->Btn_Select->GetParent(), W);
+        EXPECT_EQ(W->CB_SelTyp->GetParent(), W);
+        const TPoint listBottom = W->ScreenToClient(
+            W->TL_Items->ClientToScreen(TPoint{0, W->TL_Items->GetHeight()}));
+        EXPECT_GE(W->Btn_Select->GetTop(), listBottom.Y) << "the buttons stand under the list";
+        EXPECT_GT(W->BottomReserve, 0);
+        TBitmap shot;
+        W->PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath("cat_tree_select_list_only.png"));
+        W->SetModalResult(mrCancel);
+    });
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(CatTreeWindows, TheSelectionWindowPicture)
+{
+    Fill({"A", "B", "C"}, Head);
+    const bool seen = WithWindow<TF_CatTree>([&] {
+        std::string result;
+        Dlg.ShowSimple("B", result);
+    }, [&](TF_CatTree* W) {
+        EXPECT_EQ(W->Mem_Opis->GetText(), "Item B") << "the details show the focused item";
+        TBitmap shot;
+        W->PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath("cat_tree_select.png"));
+        W->SetModalResult(mrCancel);
+    });
+    EXPECT_TRUE(seen);
+}
+
+TEST_F(CatTreeWindows, TwoLettersASecondApartStartANewSearch)
+{
+    Fill({"AB", "BA", "BB"}, Head);
+    TF_CatTree w(nullptr, &Head, &Dlg);
+    w.Show();
+    w.ShowSelSymbolItem();
+    const auto focused = [&] { return w.GetFocusedCatItem() ? w.GetFocusedCatItem()->GetDisplaySymbol() : ""; };
+    SendKeyEvent(w.TL_Items, 'B');
+    EXPECT_EQ(focused(), "BA");
+    SendKeyEvent(w.TL_Items, 'B');
+    EXPECT_EQ(focused(), "BB") << "letters typed together search together";
+    w.IncSerchResetTimer->Timer();
+    SendKeyEvent(w.TL_Items, 'A');
+    EXPECT_EQ(focused(), "AB") << "after a pause the search starts again";
+}
+
+TEST_F(CatTreeWindows, ClosingTheSearchWindowFreesNothingOfTheCatalog)
+{
+    Fill({"Valve", "Pump", "Valve2"}, Head);
+    Edit();
+    TF_CatEditTreeForm tree(nullptr, &Head, &Dlg);
+    tree.ShowSelSymbolItem();
+    TCatItem* second = Head.GetItem(2);
+    {
+        TF_CatIncSearch window(nullptr);
+        TIncSearchEngine engine(tree.TL_Items);
+        engine.FindAll = true;
+        engine.OnFound = [&](const std::string&, const std::string&, int32_t, TObject* Entry) { window.ItemFound(Entry); };
+        window.Engine = &engine;
+        window.ED_Search->SetText("valve");
+        EXPECT_TRUE(window.TimerSearch->GetEnabled()) << "the search waits for a pause in typing";
+        window.TimerSearch->Timer();
+        EXPECT_EQ(window.Cat_FoundItems->GetCount(), 2);
+        EXPECT_EQ(window.Count_Label->GetCaption(), "2");
+        EXPECT_TRUE(window.B_Choose->GetEnabled());
+        ASSERT_NE(window.FocusedResult(), nullptr);
+        EXPECT_EQ(window.FocusedResult()->GetDisplaySymbol(), "Valve");
+        window.ED_Search->SetText("pump");
+        EXPECT_EQ(window.Cat_FoundItems->GetCount(), 0) << "a change drops the results";
+        EXPECT_FALSE(window.Count_Label->GetVisible());
+        window.TimerSearch->Timer();
+        ASSERT_EQ(window.Cat_FoundItems->GetCount(), 1);
+        EXPECT_EQ(window.Cat_FoundItems->GetItem(0)->GetDisplaySymbol(), "Pump");
+    }
+    ASSERT_EQ(Head.GetCount(), 3);
+    EXPECT_EQ(Head.GetItem(2), second);
+    EXPECT_EQ(second->GetDisplaySymbol(), "Valve2") << "the found items outlive the window";
+    EXPECT_EQ(second->GetCat(), &Head);
+}
+
+// ---------------------------------------------------------------- the editable tree
+
+TEST_F(CatTreeWindows, HiddenDisabledCommandsLeaveOutTheClipboardCommandsOfACatalogWithoutFormat)
+{
+    Fill({"A"}, Head);
+    Edit();
+    for (const bool hide : {true, false}) {
+        SCOPED_TRACE(hide);
+        Dlg.SetOptions(hide ? Dlg.GetOptions() | CatOption(voHideDisabledCommands)
+                            : Dlg.GetOptions() & ~CatOption(voHideDisabledCommands));
+        TF_CatEditTreeForm w(nullptr, &Head, &Dlg);
+        w.ShowSelSymbolItem();
+        w.UpdateCommands();
+        for (TdxBarButton* b : {w.M_Copy, w.M_Cut, w.M_Paste}) {
+            SCOPED_TRACE(b->GetName());
+            EXPECT_EQ(TF_CatEditTreeForm::BarItemShown(b), !hide);
+            EXPECT_FALSE(b->Enabled);
+        }
+        EXPECT_TRUE(TF_CatEditTreeForm::BarItemShown(w.M_Delete)) << "the catalog is editing";
+    }
+}
+
+TEST_F(CatTreeWindows, CancelClosesWhileAnEditCannotBeAppliedButOkDoesNot)
+{
+    Fill({"A", "B"}, Head);
+    Edit();
+    TF_CatEditTreeForm w(nullptr, &Head, &Dlg);
+    w.ShowSelSymbolItem();
+    // The item form posted an empty symbol into the working item.
+    w.GetFocusedCatItem()->SetProdSymbol("");
+    w.SetModalResult(mrCancel);
+    EXPECT_TRUE(w.CloseQuery());
+    w.SetModalResult(mrOk);
+    bool canClose = true;
+    const auto shown = AnswerMessageBoxes(mbrOk, [&] { canClose = w.CloseQuery(); });
+    EXPECT_FALSE(canClose);
+    EXPECT_EQ(shown.size(), 1u) << "message 1947 tells why";
+    w.GetFocusedCatItem()->SetProdSymbol("A2");
+    EXPECT_TRUE(w.CloseQuery());
+}
+
+TEST_F(CatTreeWindows, ATabChangeKeepsTheTabWhileAnEditCannotBeApplied)
+{
+    Fill({"A"}, Head);
+    Fill({"S"}, Second);
+    Head.SetLinkedCat(&Second);
+    Edit();
+    TF_CatEditTreeForm w(nullptr, &Head, &Dlg);
+    w.ShowSelSymbolItem();
+    ASSERT_TRUE(w.JwTabControl->GetVisible());
+    ASSERT_EQ(w.JwTabControl->GetTabIndex(), 0);
+    w.GetFocusedCatItem()->SetProdSymbol("");
+    AnswerMessageBoxes(mbrOk, [&] { w.JwTabControl->SetTabIndex(1); });
+    EXPECT_EQ(w.JwTabControl->GetTabIndex(), 0);
+    EXPECT_EQ(w.Cat, &Head);
+    w.GetFocusedCatItem()->SetProdSymbol("A");
+    w.JwTabControl->SetTabIndex(1);
+    EXPECT_EQ(w.JwTabControl->GetTabIndex(), 1);
+    EXPECT_EQ(w.Cat, &Second);
+}
+
+TEST_F(CatTreeWindows, TheInsertModeSurvivesARestart)
+{
+    Edit();
+    {
+        TF_CatEditTreeForm w(nullptr, &Head, &Dlg);
+        EXPECT_FALSE(InsertNewItemBefore);
+        w.M_InsertMode->Click();
+        EXPECT_TRUE(InsertNewItemBefore);
+        EXPECT_EQ(w.M_InsertMode->Caption, "Wstawianie przed");
+    }
+    InsertNewItemBefore = false;  // a new start of the program
+    TF_CatEditTreeForm again(nullptr, &Head, &Dlg);
+    EXPECT_TRUE(InsertNewItemBefore);
+    EXPECT_TRUE(again.M_InsertMode->GetDown());
+    EXPECT_EQ(again.M_InsertMode->Caption, "Wstawianie przed");
+}
+
+TEST_F(CatTreeWindows, WithoutTabsTheErrorAndHelpPanelsGoForGood)
+{
+    Fill({"A"}, Head);
+    Fill({"S"}, Second);
+    Edit();
+    {
+        TF_CatEditTreeForm single(nullptr, &Head, &Dlg);
+        EXPECT_EQ(single.P_Error, nullptr);
+        EXPECT_EQ(single.P_Help, nullptr);
+        single.JwTabControl->SetVisible(true);
+        single.SetBounds(0, 0, 700, 500);
+        EXPECT_EQ(single.P_Help, nullptr) << "shown tabs do not bring them back";
+    }
+    Head.SetLinkedCat(&Second);
+    TF_CatEditTreeForm chain(nullptr, &Head, &Dlg);
+    ASSERT_NE(chain.P_Help, nullptr);
+    chain.Show();
+    EXPECT_TRUE(chain.P_Help->GetVisible());
+    EXPECT_EQ(chain.P_Error->GetLeft() + chain.P_Error->GetWidth(), chain.P_Help->GetLeft())
+        << "the error panel ends where the help panel begins";
+}
+
+TEST_F(CatTreeWindows, TheKindsOfNewItemsFillTheInsertMenu)
+{
+    Edit();
+    TCustomLookUp kinds(nullptr);
+    kinds.Add("Valve", "A new valve", 7);
+    kinds.Add("Pump", "A new pump", 9);
+    Head.ItemsTypeLookUp = &kinds;
+    struct TCase {
+        int32_t NewKind;
+        bool OnBar;
+        const char* Caption;
+        int MenuLinks;
+        bool InsertOnBar;
+    };
+    const TCase cases[] = {
+        {9, false, "Pump", 2, true},
+        // A kind that is not offered keeps the button's own caption.
+        {5, false, "Dodaj", 2, true},
+        {7, true, "Valve", 0, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.NewKind);
+        Head.NewCatItemClassTypeId = c.NewKind;
+        Dlg.SetOptions(c.OnBar ? Dlg.GetOptions() | CatOption(voNoDropDownInsertMenu)
+                               : Dlg.GetOptions() & ~CatOption(voNoDropDownInsertMenu));
+        TF_CatEditTreeForm w(nullptr, &Head, &Dlg);
+        EXPECT_EQ(w.M_Insert->Caption, c.Caption);
+        EXPECT_EQ(w.dxBarPM_Insert->ItemLinks()->Count(), c.MenuLinks);
+        ASSERT_EQ(w.KindButtons.size(), 2u);
+        EXPECT_EQ(w.KindButtons[1]->Tag, 9);
+        EXPECT_EQ(!w.M_Insert->Links().empty() && w.M_Insert->Links().front()->Owner() == w.MenuBar->ItemLinks(),
+                  c.InsertOnBar);
+        EXPECT_EQ(w.KindButtons[0]->Links().size(), 2u) << "on the bar or in the drop-down, and in the pop-up menu";
+    }
+    Head.ItemsTypeLookUp = nullptr;
+}
+
+TEST_F(CatTreeWindows, TheTreeEditsItsCatalog)
+{
+    Fill({"A", "B", "C"}, Head);
+    Head.RegisterClipboardFormat(30401, "Test items", "");
+    Head.NewItemClass = [] { return new TCatTestItem; };
+    Edit();
+    TF_CatEditTreeForm w(nullptr, &Head, &Dlg);
+    w.ShowSelSymbolItem();
+    TCatEditTreeList* list = w.TL_Items;
+    // Copy "A", paste it after itself: the symbol is made unique.
+    list->CopySelection();
+    w.UpdateCommands();
+    EXPECT_TRUE(w.act_Paste->Enabled);
+    list->PasteItems();
+    ASSERT_EQ(Head.GetCount(), 4);
+    EXPECT_EQ(list->GetFocusedItem()->GetDisplaySymbol(), "A1");
+    EXPECT_EQ(list->GetFocusedNode()->AbsoluteIndex(), 1);
+    // A new empty item after the focused one; leaving it is refused until it has a symbol.
+    list->InsertNewItem();
+    ASSERT_EQ(Head.GetCount(), 5);
+    EXPECT_EQ(list->GetFocusedNode()->AbsoluteIndex(), 2);
+    const auto shown = AnswerMessageBoxes(mbrOk, [&] { list->SetFocusedNode(list->AbsoluteItems(0)); });
+    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(list->GetFocusedNode()->AbsoluteIndex(), 2) << "the focus stays on the item without symbol";
+    list->GetFocusedItem()->SetProdSymbol("N");
+    // Deleting asks, and the row that moved up is focused.
+    AnswerMessageBoxes(mbrYes, [&] { w.act_Delete->Execute(); });
+    EXPECT_EQ(Head.GetCount(), 4);
+    EXPECT_EQ(list->GetFocusedItem()->GetDisplaySymbol(), "B");
+    w.SaveState(false);
+    ASSERT_EQ(Head.GetCount(), 4);
+    EXPECT_EQ(Head.GetItem(1)->GetDisplaySymbol(), "A1") << "the tree's order goes back into the catalog";
+}
+
+TEST_F(CatTreeWindows, TheEditableTreeWindowPicture)
+{
+    Fill({"A", "B"}, Head);
+    Fill({"S"}, Second);
+    Head.SetLinkedCat(&Second);
+    Head.RegisterClipboardFormat(30401, "Test items", "");
+    const bool seen = WithWindow<TF_CatTreeEx>([&] {
+        std::string result;
+        Head.EditItemAt("B", true, result, nullptr, nullptr, nullptr, 0);
+    }, [&](TF_CatTreeEx* W) {
+        EXPECT_EQ(W->GetFocusedCatItem()->GetDisplaySymbol(), "B");
+        EXPECT_TRUE(W->act_Copy->Enabled);
+        TBitmap shot;
+        W->PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath("cat_tree_edit.png"));
+        W->SetModalResult(mrCancel);
+    });
+    EXPECT_TRUE(seen);
+    EXPECT_FALSE(Head.InDialog);
+}
