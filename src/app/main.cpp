@@ -2,6 +2,7 @@
 #include "app/Edition.h"
 #include "app/Units.h"
 #include "catalog/FCat.h"
+#include "catalog/FCatManager.h"
 #include "datafw/JwDBGroups.h"
 
 int main(int argc, char** argv)
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     InitProgramUnits();
     InitEdition(true);
     RegisterCatSimpleWindow();
+    RegisterCatManagerWindow();
     // All data modules exist: their groups find their members by name, named groups first.
     ResolveDeferredGroups();
     ResolveDeferredRecordGroups();
