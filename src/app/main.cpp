@@ -3,6 +3,7 @@
 #include "app/Units.h"
 #include "catalog/FCat.h"
 #include "catalog/FCatManager.h"
+#include "catalog/FRenameCatItem.h"
 #include "datafw/JwDBGroups.h"
 
 int main(int argc, char** argv)
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
     InitEdition(true);
     RegisterCatSimpleWindow();
     RegisterCatManagerWindow();
+    RegisterRenameCatItemDialog();
     // All data modules exist: their groups find their members by name, named groups first.
     ResolveDeferredGroups();
     ResolveDeferredRecordGroups();
