@@ -57,9 +57,8 @@ TEST(CatRenameWindow, TheCatalogRenamesWithTheTypedSymbol)
             (confirm ? w->Btn_Ok : w->Btn_Cancel)->Click();
         };
         EXPECT_EQ(cat.RenameItem(item, "PROPOSAL"), confirm);
-        EXPECT_EQ(shownOld, confirm ? "OLD" : "OLD");
+        EXPECT_EQ(shownOld, "OLD");
         EXPECT_EQ(item->GetProdSymbol(), confirm ? "NEW" : "OLD");
-        if (confirm) break;
     }
     SetRenameItemDialog(nullptr);
 }
