@@ -3,6 +3,7 @@
 // under them.
 #include "controls/dxBarForm.h"
 
+class TF_DocPDFViewer;
 class TObjectCollection;
 class TPanel;
 
@@ -11,10 +12,15 @@ public:
     explicit TF_DocItems(TComponent* AOwner);
 
     TPanel* P_Bottom = nullptr;
+    // Docked into the bottom panel while the viewer is enabled; owned by the pane.
+    TF_DocPDFViewer* Viewer = nullptr;
 
     // Shows the entries (not owned; nullptr: none).
     void SetDocItems(TObjectCollection* Items);
     TObjectCollection* GetDocItems() const { return FDocItems; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
     TObjectCollection* FDocItems = nullptr;
