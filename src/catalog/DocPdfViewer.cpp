@@ -49,17 +49,17 @@ bool DocRelativePath(const std::string& File, std::string& Relative)
     const std::string folder = IncludeTrailingPathDelimiter(ExpandFileName(NativePath(GetDocumentationFolder())));
     const std::string full = ExpandFileName(native);
     if (full.size() <= folder.size() || full.compare(0, folder.size(), folder) != 0) return false;
-    Relative = AnsiLowerCase(full.substr(folder.size()));
+    Relative = full.substr(folder.size());
     return true;
 }
 
-bool DocFetchFile(const std::string& Url, const std::string& Target)
+bool DocFetchFile(const std::string& Url, const std::string& Target, bool Document)
 {
     const std::string temp = Target + ".download";
     ForceDirectories(ExtractFileDir(Target));
     bool fetched = false;
     try {
-        fetched = DownloadUrlToFile(Url, temp) && DocFilePresent(temp);
+        fetched = DownloadUrlToFile(Url, temp) && (!Document || DocFilePresent(temp));
     } catch (const Exception&) {
         fetched = false;
     }
@@ -345,14 +345,15 @@ void TF_DocPDFViewer::DownloadDocument()
         return;
     }
     const std::string folder = IncludeTrailingPathDelimiter(ExpandFileName(NativePath(GetDocumentationFolder())));
+    // The server names its files in lower case; the local file keeps the name asked for.
     if (const size_t slash = relative.find('/'); slash != std::string::npos) {
         const std::string part = relative.substr(0, slash + 1);
         const std::string description = folder + part + "description.txt";
-        if (!FileExists(description) && !DocFetchFile(base + part + "description.txt", description))
-            ShowErrorFmtById(2955, {base + part + "description.txt"});
+        const std::string url = base + AnsiLowerCase(part) + "description.txt";
+        if (!FileExists(description) && !DocFetchFile(url, description, false)) ShowErrorFmtById(2955, {url});
     }
-    const std::string source = base + relative;
-    if (!DocFetchFile(source, folder + relative)) {
+    const std::string source = base + AnsiLowerCase(relative);
+    if (!DocFetchFile(source, folder + relative, true)) {
         ShowErrorFmtById(2955, {source});
         return;
     }

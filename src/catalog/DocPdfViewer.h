@@ -27,12 +27,13 @@ extern bool DownloadsAllowed;
 
 // The documentation server's base address (settings "DocPDFViewer", "ServerAddress", store 1).
 std::string DocServerAddress();
-// The path of File below the documentation folder, lower-cased, with "/" between folders;
-// false when File lies outside the folder or names ".." anywhere.
+// The path of File below the documentation folder, with "/" between folders; false when File
+// lies outside the folder or names ".." anywhere.
 bool DocRelativePath(const std::string& File, std::string& Relative);
-// Fetches Url into Target through a temporary file renamed over Target once it holds more than
-// 100 bytes; a failure deletes only the temporary file. Answers whether Target was replaced.
-bool DocFetchFile(const std::string& Url, const std::string& Target);
+// Fetches Url into Target through a temporary file renamed over Target once it arrived whole
+// (a Document also more than 100 bytes); a failure deletes only the temporary file. Answers
+// whether Target was replaced.
+bool DocFetchFile(const std::string& Url, const std::string& Target, bool Document);
 // A page list holds digits, ",", ";" and "-" only: the first other character is reported with
 // message 2947; false then.
 bool CheckDocPages(const std::string& Pages);
