@@ -10,6 +10,7 @@
 #include "foundation/Settings.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/PdfView.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
@@ -31,7 +32,28 @@ bool DocFilePresent(const std::string& File)
 
 bool DocEntryHasFile(TDocItem0* Entry) { return Entry && !Entry->GetFileName().empty(); }
 
+// PDF controls outlive their viewers; one with a parent is in use.
+constexpr size_t DocPdfPoolSize = 4;
+std::vector<TPdfView*>& DocPdfPool()
+{
+    static std::vector<TPdfView*> pool;
+    return pool;
+}
+
 }  // namespace
+
+void FreePdfPool()
+{
+    auto& pool = DocPdfPool();
+    for (auto it = pool.begin(); it != pool.end();) {
+        if ((*it)->GetParent()) {
+            ++it;
+            continue;
+        }
+        delete *it;
+        it = pool.erase(it);
+    }
+}
 
 std::string DocServerAddress()
 {
@@ -178,6 +200,9 @@ TF_DocPDFViewer::TF_DocPDFViewer(TComponent* AOwner) : TdxBar_Form(AOwner), FLas
 TF_DocPDFViewer::~TF_DocPDFViewer()
 {
     PDFUpdateTimer->SetEnabled(false);
+    // Pooled controls are not this viewer's children to free.
+    ReleasePdfControl();
+    FreePdfPool();
     SettingsWriteInteger(P_Left->GetWidth(), "DocPDFViewer", "TreeWidth", 1);
     SettingsWriteBool(CB_ExpandAll->GetChecked(), "DocPDFViewer", "AutoExpandTree", 1);
 }
@@ -306,6 +331,40 @@ void TF_DocPDFViewer::ShowAbsent(bool Requested)
     if (offer && DocAutoDownload) DownloadDocument();
 }
 
+bool TF_DocPDFViewer::AcquirePdfControl()
+{
+    auto& pool = DocPdfPool();
+    for (TPdfView* p : pool)
+        if (!p->GetParent()) {
+            FPdf = p;
+            break;
+        }
+    if (!FPdf && pool.size() < DocPdfPoolSize) {
+        FPdf = new TPdfView(nullptr);
+        pool.push_back(FPdf);
+    }
+    if (!FPdf) return false;
+    FPdf->SetParent(P_Pdf);
+    FPdf->SetBounds(1, 1, P_Pdf->ClientWidth() - 2, P_Pdf->ClientHeight() - 2);
+    FPdf->SetAlign(alClient);
+    FPdf->Show();
+    return true;
+}
+
+void TF_DocPDFViewer::ReleasePdfControl()
+{
+    if (FPdf) FPdf->SetParent(nullptr);
+    FPdf = nullptr;
+    FLoadedFile.clear();
+}
+
+void TF_DocPDFViewer::Fail()
+{
+    DocViewerEnabled = false;
+    ReleasePdfControl();
+    L_NoDocMsg->SetVisible(true);
+}
+
 void TF_DocPDFViewer::ShowFile(const std::string& File, int Page, const std::string& Destination)
 {
     if (FBuilding || !DocViewerEnabled) return;
@@ -313,14 +372,32 @@ void TF_DocPDFViewer::ShowFile(const std::string& File, int Page, const std::str
     FRequestedPage = Page;
     FRequestedDestination = Destination;
     if (!DocFilePresent(File)) {
+        if (FPdf) FPdf->Hide();
         FLoadedFile.clear();
         ShowAbsent(!File.empty());
+        return;
+    }
+    if (!FPdf && !AcquirePdfControl()) {
+        Fail();
         return;
     }
     L_NoDocMsg->SetVisible(false);
     Btn_LoadFromServer->SetVisible(false);
     cb_AutoDownload->SetVisible(false);
-    FLoadedFile = File;
+    if (File != FLoadedFile) {
+        // A file that does not open as a PDF turns the viewer off for the run.
+        if (!FPdf->LoadFile(File)) {
+            Fail();
+            return;
+        }
+        FLoadedFile = File;
+    }
+    FPdf->Show();
+    if (Page >= 0) FPdf->SetPage(Page);
+    if (Destination.empty())
+        FPdf->FitToWidth();
+    else
+        FPdf->GoToDestination(Destination);
     FShownPage = Page;
     FShownDestination = Destination;
 }

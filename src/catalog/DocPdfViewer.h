@@ -15,6 +15,7 @@ class TDocItem0;
 class TLabel;
 class TObjectCollection;
 class TPanel;
+class TPdfView;
 class TSpeedButton;
 class TTimer;
 
@@ -24,6 +25,9 @@ extern bool DocAutoDownload;
 extern bool DocViewerEnabled;
 // The shell's downloads-allowed switch (least: a program-wide value until the shell is built).
 extern bool DownloadsAllowed;
+
+// Frees the pooled PDF controls that no viewer uses.
+void FreePdfPool();
 
 // The documentation server's base address (settings "DocPDFViewer", "ServerAddress", store 1).
 std::string DocServerAddress();
@@ -78,6 +82,10 @@ public:
     int GetShownPage() const { return FShownPage; }
     const std::string& GetShownDestination() const { return FShownDestination; }
     bool GetDownloadTried() const { return FDownloadTried; }
+    // The PDF control in use (from the program-wide pool); nullptr until a document is shown.
+    TPdfView* GetPdfView() const { return FPdf; }
+    // The control goes back to the pool; the loaded file is forgotten.
+    void ReleasePdfControl();
 
 private:
     void AddEntries(TObjectCollection* Items, int BaseLevel, int Depth, std::vector<TcxTreeListNode*>& LastOfLevel);
@@ -85,6 +93,9 @@ private:
     void ShowAbsent(bool Requested);
     void UpdateAutoDownloadButtons();
     TcxTreeListNode* FirstNodeWithFile(int CaptionTyp) const;
+    bool AcquirePdfControl();
+    // Turns the viewer off for the run.
+    void Fail();
 
     std::string FRequestedFile;
     int FRequestedPage = 1;
@@ -93,6 +104,7 @@ private:
     int FShownPage = 0;
     std::string FShownDestination;
     TDocItem0* FPending = nullptr;
+    TPdfView* FPdf = nullptr;
     int FLastCaptionTyp;
     bool FBuilding = false;
     bool FDownloadTried = false;

@@ -1,10 +1,14 @@
-// The rename window: OK only for a symbol with more than blanks, input kept in upper case, and
-// the catalog renaming its item with what the window gives.
+// The rename window (OK only for a symbol with more than blanks, input kept in upper case, the
+// catalog renaming its item with what the window gives) and the pull-down catalog tree.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "CatTestItems.h"
+#include "catalog/CatExtraItems.h"
+#include "catalog/CatTreeLists.h"
 #include "catalog/CustomCat.h"
 #include "catalog/FRenameCatItem.h"
 #include "platform/gui/BitBtn.h"
@@ -12,6 +16,8 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
+#include "common/TestUtil.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Utf8.h"
 
 namespace {
@@ -61,4 +67,97 @@ TEST(CatRenameWindow, TheCatalogRenamesWithTheTypedSymbol)
         EXPECT_EQ(item->GetProdSymbol(), confirm ? "NEW" : "OLD");
     }
     SetRenameItemDialog(nullptr);
+}
+
+namespace {
+
+class CatTreePopUp : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Host.SetBounds(100, 100, 300, 200);
+        Anchor = new TPanel(&Host);
+        Anchor->SetParent(&Host);
+        Anchor->SetBounds(10, 10, 120, 22);
+        Host.Show();
+        for (const auto& [symbol, level] : {std::pair<const char*, uint16_t>{"GROUP", 0}, {"LEAF", 1}, {"OTHER", 0}}) {
+            auto* item = new TCatDocItem;
+            item->SetProdSymbol(symbol);
+            item->TreeLevel = level;
+            Cat.AddItem(item, false);
+        }
+    }
+    TF_TreeCatPopUp* Open()
+    {
+        auto* popUp = new TF_TreeCatPopUp(Anchor, "CatTreePopUpTest", nullptr, &Cat,
+                                          [this](TObject*, const std::string& Text, intptr_t) { Picks.push_back(Text); });
+        popUp->Show();
+        popUp->GetTree()->TL_CatItems->FullExpand();
+        return popUp;
+    }
+    TPoint RowPoint(TF_DocableCatTree* Tree, const std::string& Symbol)
+    {
+        TCatTreeList* list = Tree->TL_CatItems;
+        TcxTreeListNode* node = list->AbsoluteItems(list->FindNodeBySymbol(Symbol));
+        const TRect r = node->DisplayRect();
+        return TPoint{r.Right - 10, (r.Top + r.Bottom) / 2};
+    }
+    void Release(TF_DocableCatTree* Tree, TPoint P)
+    {
+        MouseInput(Tree->TL_CatItems, WM_LBUTTONDOWN, P, ssLeft);
+        MouseInput(Tree->TL_CatItems, WM_LBUTTONUP, P, 0);
+    }
+    TForm Host{nullptr};
+    TPanel* Anchor = nullptr;
+    TCat Cat{nullptr};
+    std::vector<std::string> Picks;
+};
+
+}  // namespace
+
+TEST_F(CatTreePopUp, AReleaseRightAfterOpeningDoesNotPick)
+{
+    TF_TreeCatPopUp* popUp = Open();
+    TF_DocableCatTree* tree = popUp->GetTree();
+    Release(tree, RowPoint(tree, "GROUP"));
+    EXPECT_TRUE(Picks.empty()) << "within 500 ms of opening";
+    ASSERT_TRUE(WaitFor([&] { return !tree->StartTimer->GetEnabled(); }, 3000));
+    Release(tree, RowPoint(tree, "GROUP"));
+    EXPECT_EQ(Picks, std::vector<std::string>{"GROUP"});
+    EXPECT_EQ(Anchor->ComponentCount(), 1) << "a group row leaves the pull-down open";
+    EXPECT_EQ(tree->L_ItemsNo->GetCaption(), "1 : 3");
+}
+
+TEST_F(CatTreePopUp, AGroupRowIsHandedOverAndALeafClosesThePullDown)
+{
+    TF_TreeCatPopUp* popUp = Open();
+    TF_DocableCatTree* tree = popUp->GetTree();
+    EXPECT_TRUE(tree->CloseOnSelect) << "docked in the pull-down";
+    tree->SetSelectedText("!BGROUP!b");
+    EXPECT_TRUE(tree->TextGiven);
+    KeyboardKeyDown(tree->TL_CatItems, VK_RETURN, 0);
+    EXPECT_EQ(Picks, std::vector<std::string>{"GROUP"});
+    EXPECT_EQ(Anchor->ComponentCount(), 1);
+    tree->SetSelectedText("LEAF");
+    KeyboardKeyDown(tree->TL_CatItems, VK_RETURN, 0);
+    EXPECT_EQ(Picks, (std::vector<std::string>{"GROUP", "LEAF"}));
+    EXPECT_TRUE(WaitFor([&] { return Anchor->ComponentCount() == 0; }, 3000)) << "the leaf closes and frees it";
+}
+
+TEST_F(CatTreePopUp, MultiSelectIgnoresHotTrackingAndClicks)
+{
+    TF_TreeCatPopUp* popUp = Open();
+    TF_DocableCatTree* tree = popUp->GetTree();
+    tree->SetMultiSelect(true);
+    tree->SetHotTrack(true);
+    tree->SetSelectOnClick(true);
+    EXPECT_FALSE(tree->GetHotTrack());
+    EXPECT_FALSE(tree->GetSelectOnClick());
+    ASSERT_TRUE(WaitFor([&] { return !tree->StartTimer->GetEnabled(); }, 3000));
+    TcxTreeListNode* before = tree->TL_CatItems->GetFocusedNode();
+    MouseInput(tree->TL_CatItems, WM_MOUSEMOVE, RowPoint(tree, "OTHER"), 0);
+    EXPECT_EQ(tree->TL_CatItems->GetFocusedNode(), before) << "no hot tracking";
+    Release(tree, RowPoint(tree, "OTHER"));
+    EXPECT_TRUE(Picks.empty());
+    popUp->Close();
 }
