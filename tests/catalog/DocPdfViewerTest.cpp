@@ -3,6 +3,7 @@
 // and the download into the documentation folder against a loopback server.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "foundation/ObjCollection.h"
 #include "foundation/Settings.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/PdfView.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
 
@@ -40,6 +42,46 @@ TDocItem* DocViewerEntry(TObjectCollection& Items, const std::string& Caption, i
     entry->SetDestination(Destination);
     Items.Insert(entry);
     return entry;
+}
+
+// A PDF of Pages pages (a blue square on each), with the destination "sec2" on page 2 when it
+// has one.
+std::string DocViewerPdfBytes(int Pages)
+{
+    std::vector<std::string> objects;
+    std::string kids;
+    for (int i = 0; i < Pages; ++i) kids += std::to_string(3 + 2 * i) + " 0 R ";
+    objects.push_back("<< /Type /Catalog /Pages 2 0 R" + std::string(Pages >= 2 ? " /Dests << /sec2 [5 0 R /Fit] >>" : "") +
+                      " >>");
+    objects.push_back("<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(Pages) + " >>");
+    const std::string content = "0 0 1 rg 20 20 160 160 re f";
+    for (int i = 0; i < Pages; ++i) {
+        objects.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " + std::to_string(4 + 2 * i) +
+                          " 0 R >>");
+        objects.push_back("<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream");
+    }
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t at : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", at);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
+void DocViewerWritePdf(const std::string& Name, int Pages)
+{
+    ForceDirectories(ExtractFileDir(Name));
+    WriteFileAtomic(Name, DocViewerPdfBytes(Pages));
 }
 
 void DocViewerWrite(const std::string& Name, size_t Bytes)
@@ -113,19 +155,35 @@ TEST_F(DocPdfViewer, ReferencesAreSplicedAndACycleIsCutAtDepthTwenty)
 
 TEST_F(DocPdfViewer, ASelectedEntryAsksForItsFirstPageAndDestination)
 {
-    DocViewerWrite(Folder + "a.pdf", 500);
-    DocViewerWrite(Folder + "b.pdf", 500);
+    DocViewerWritePdf(Folder + "a.pdf", 1);
+    DocViewerWritePdf(Folder + "b.pdf", 3);
     DocViewerEntry(Docs, "Whole", 0, Folder + "a.pdf");
-    DocViewerEntry(Docs, "Pages", 0, Folder + "b.pdf", "3-5;7", "sec2");
+    DocViewerEntry(Docs, "Pages", 0, Folder + "b.pdf", "3-5;7");
+    DocViewerEntry(Docs, "Place", 0, Folder + "b.pdf", "3", "sec2");
     Viewer.BuildTree(&Docs);
     ASSERT_TRUE(WaitFor([&] { return Viewer.GetLoadedFile() == Folder + "a.pdf"; }, 3000));
-    EXPECT_EQ(Viewer.GetShownPage(), 1);
-    EXPECT_EQ(Viewer.GetShownDestination(), "");
+    ASSERT_NE(Viewer.GetPdfView(), nullptr);
+    EXPECT_EQ(Viewer.GetShownPage(), 1) << "no pages: the first";
+    EXPECT_EQ(Viewer.GetPdfView()->PageCount(), 1);
     Viewer.PdfTreeView->SetFocusedNode(Viewer.PdfTreeView->AbsoluteItems(1));
     ASSERT_TRUE(WaitFor([&] { return Viewer.GetLoadedFile() == Folder + "b.pdf"; }, 3000));
-    EXPECT_EQ(Viewer.GetShownPage(), 3);
-    EXPECT_EQ(Viewer.GetShownDestination(), "sec2");
+    EXPECT_EQ(Viewer.GetShownPage(), 3) << "the page list's first page";
+    EXPECT_EQ(Viewer.GetPdfView()->GetPage(), 3);
+    Viewer.PdfTreeView->SetFocusedNode(Viewer.PdfTreeView->AbsoluteItems(2));
+    ASSERT_TRUE(WaitFor([&] { return Viewer.GetShownDestination() == "sec2"; }, 3000));
+    EXPECT_EQ(Viewer.GetPdfView()->GetPage(), 2) << "the named destination decides";
     EXPECT_FALSE(Viewer.L_NoDocMsg->GetVisible());
+}
+
+TEST_F(DocPdfViewer, AFileThatIsNoPdfTurnsTheViewerOff)
+{
+    DocViewerWrite(Folder + "broken.pdf", 500);
+    Viewer.ShowFile(Folder + "broken.pdf", 1, "");
+    EXPECT_FALSE(DocViewerEnabled);
+    EXPECT_EQ(Viewer.GetPdfView(), nullptr);
+    DocViewerWritePdf(Folder + "good.pdf", 1);
+    Viewer.ShowFile(Folder + "good.pdf", 1, "");
+    EXPECT_EQ(Viewer.GetLoadedFile(), "") << "off for the run";
 }
 
 TEST_F(DocPdfViewer, HeadingsExpandAndSmallFilesCountAsMissing)
@@ -161,15 +219,15 @@ TEST(DocPdfViewerPages, AListHoldsDigitsAndSeparatorsOnly)
     for (const auto& c : cases) {
         const size_t before = DocViewerOccurrences(std::string("Неправильный элемент ") + c.Refused);
         EXPECT_EQ(CheckDocPages(c.Pages), c.Ok) << c.Pages;
-        if (!c.Ok)
-            EXPECT_EQ(DocViewerOccurrences(std::string("Неправильный элемент ") + c.Refused) - before, 1u) << c.Pages;
+        const size_t reported = DocViewerOccurrences(std::string("Неправильный элемент ") + c.Refused) - before;
+        EXPECT_EQ(reported, c.Ok ? 0u : 1u) << c.Pages;
     }
 }
 
 TEST_F(DocPdfViewer, DownloadsLandInTheDocumentationFolderOnly)
 {
     TLocalHttpServer server;
-    const std::string card(400, 'p');
+    const std::string card = DocViewerPdfBytes(1);
     server.Serve("/download/dk/documentation/cards/pump.pdf",
                  {"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(card.size()), card});
     server.Serve("/download/dk/documentation/cards/description.txt",
@@ -214,7 +272,7 @@ TEST_F(DocPdfViewer, DownloadsLandInTheDocumentationFolderOnly)
 
 TEST_F(DocPdfViewer, TheDocumentsPaneShowsItsEntriesInTheViewer)
 {
-    DocViewerWrite(Folder + "a.pdf", 500);
+    DocViewerWritePdf(Folder + "a.pdf", 1);
     DocViewerEntry(Docs, "Card", 0, Folder + "a.pdf");
     TF_DocItems pane(nullptr);
     pane.SetBounds(0, 0, 640, 400);
@@ -226,4 +284,6 @@ TEST_F(DocPdfViewer, TheDocumentsPaneShowsItsEntriesInTheViewer)
     TBitmap shot;
     pane.PaintTo(shot);
     shot.SaveToFile(ScreenshotPath("doc_pdf_viewer.png"));
+    EXPECT_GT(CountColor(shot, Rect(0, 0, shot.GetWidth(), shot.GetHeight()), 0xFF0000), 1000)
+        << "the page's blue square is drawn";
 }
