@@ -174,10 +174,10 @@ TF_CatManager::TF_CatManager(TComponent* AOwner, TCatManagerDlg* AManagerDlg)
     LB_Dest->OnEnter = [this](TObject*) { ListEnter(LB_Dest); };
     LB_Source->OnDblClick = [this](TObject*) { Btn_Copy->Click(); };
     LB_Dest->OnDblClick = [this](TObject*) { Btn_Del->Click(); };
-    Btn_Copy->OnClick = [this](TObject*) { act_Copy->Execute(); };
-    Btn_Del->OnClick = [this](TObject*) { act_Delete->Execute(); };
-    Btn_Info->OnClick = [this](TObject*) { act_Info->Execute(); };
-    Btn_Select->OnClick = [this](TObject*) { act_Select->Execute(); };
+    Btn_Copy->OnClick = [this](TObject*) { RunAction(act_Copy); };
+    Btn_Del->OnClick = [this](TObject*) { RunAction(act_Delete); };
+    Btn_Info->OnClick = [this](TObject*) { RunAction(act_Info); };
+    Btn_Select->OnClick = [this](TObject*) { RunAction(act_Select); };
     Btn_Open->OnClick = [this](TObject*) { Btn_OpenClick(); };
     Btn_OK->OnClick = [this](TObject*) { Btn_OKClick(); };
     Btn_Cancel->OnClick = [this](TObject*) { SetModalResult(mrCancel); };
@@ -406,10 +406,17 @@ void TF_CatManager::KeyDown(uint16_t& Key, TShiftState Shift)
     else if (Shift == 0 && Key == VK_RETURN) action = act_Select;
     if (action) {
         Key = 0;
-        action->Execute();
+        RunAction(action);
         return;
     }
     TCustomCatDlgForm::KeyDown(Key, Shift);
+}
+
+void TF_CatManager::RunAction(TAction* Action)
+{
+    // The actions' states follow the lists as they are now, as the idle update would set them.
+    UpdateState();
+    Action->Execute();
 }
 
 void TF_CatManager::Resize()

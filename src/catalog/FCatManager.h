@@ -89,6 +89,7 @@ private:
     // The dialog's chosen list becomes the rows of LB_Dest with the items found for them.
     void StoreResult();
     bool LimitReached() const;
+    void RunAction(TAction* Action);
     bool FActivated = false;
 };
 
