@@ -125,8 +125,13 @@ void TF_CustomSDCatItem::DoShow()
         owner && owner->ClassName() == "TF_CatEditTreeForm" && owner->FindComponent("P_Help") != nullptr;
     const bool editing = cat->DisplayMode == cdmEditItems || cat->DisplayMode == cdmEditandSelectItems;
     if (!treeWithHelp && editing) return;
+    // The panels' buttons and shape belong to the panels and go with them.
     delete P_Error;
     delete P_Help;
+    S_Error = nullptr;
+    JwSpeedButton5 = nullptr;
+    SB_Help = nullptr;
+    Sbtn_ErrList = nullptr;
 }
 
 void TF_CustomSDCatItem::Notification(TComponent* AComponent, TOperation Operation)
@@ -135,10 +140,6 @@ void TF_CustomSDCatItem::Notification(TComponent* AComponent, TOperation Operati
     if (Operation != opRemove) return;
     if (AComponent == P_Error) P_Error = nullptr;
     if (AComponent == P_Help) P_Help = nullptr;
-    if (AComponent == S_Error) S_Error = nullptr;
-    if (AComponent == JwSpeedButton5) JwSpeedButton5 = nullptr;
-    if (AComponent == SB_Help) SB_Help = nullptr;
-    if (AComponent == Sbtn_ErrList) Sbtn_ErrList = nullptr;
 }
 
 void TF_CustomSDCatItem::P_ErrorClick()

@@ -230,6 +230,7 @@ TEST_F(CatItemFormBases, ErrorAndHelpPanelsStayOnlyWhileEditing)
         form.Show();
         EXPECT_EQ(form.P_Error != nullptr, c.Kept) << int(c.Mode);
         EXPECT_EQ(form.P_Help != nullptr, c.Kept) << int(c.Mode);
-        EXPECT_EQ(form.FindComponent("S_Error") != nullptr, c.Kept) << "the panel's controls go with it";
+        EXPECT_EQ(form.FindComponent("P_Error") != nullptr, c.Kept) << int(c.Mode);
+        EXPECT_EQ(form.S_Error != nullptr && form.SB_Help != nullptr, c.Kept) << "the panels' controls go with them";
     }
 }
