@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/CatItemPages.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/CatManagerDlg.h"
@@ -20,26 +21,16 @@
 
 namespace {
 
-template <class T>
-T* CatManagerMake(TF_CatManager* Form, const char* Name, int Left, int Top, int Width, int Height)
-{
-    auto* c = new T(Form);
-    c->SetName(Name);
-    c->SetParent(Form);
-    c->SetBounds(Left, Top, Width, Height);
-    return c;
-}
-
 TLabel* CatManagerLabel(TF_CatManager* Form, const char* Name, const char* Caption, int Left, int Top, int Width)
 {
-    auto* l = CatManagerMake<TLabel>(Form, Name, Left, Top, Width, 16);
+    auto* l = NewItemFormControl<TLabel>(Form, Name, Left, Top, Width, 16);
     l->SetCaption(Caption);
     return l;
 }
 
 TButton* CatManagerButton(TF_CatManager* Form, const char* Name, const char* Caption, int Top)
 {
-    auto* b = CatManagerMake<TButton>(Form, Name, 0, Top, 90, 25);
+    auto* b = NewItemFormControl<TButton>(Form, Name, 0, Top, 90, 25);
     b->SetCaption(Caption);
     return b;
 }
@@ -78,49 +69,49 @@ TF_CatManager::TF_CatManager(TComponent* AOwner, TCatManagerDlg* AManagerDlg)
 
     L_Source = CatManagerLabel(this, "L_Source", "Доступные элементы", 4, 4, 150);
     L_AvEl = CatManagerLabel(this, "L_AvEl", "", 160, 4, 60);
-    LB_Source = CatManagerMake<TCatListBox>(this, "LB_Source", 4, 22, 220, 300);
+    LB_Source = NewItemFormControl<TCatListBox>(this, "LB_Source", 4, 22, 220, 300);
     LB_Source->SetMultiSelect(true);
     LB_Source->Hint = "|Список с символами доступных элементов";
     L_Dest = CatManagerLabel(this, "L_Dest", "Выбранные элементы", 324, 4, 150);
     L_SelEl = CatManagerLabel(this, "L_SelEl", "", 480, 4, 70);
-    LB_Dest = CatManagerMake<TCatListBox>(this, "LB_Dest", 324, 22, 220, 300);
+    LB_Dest = NewItemFormControl<TCatListBox>(this, "LB_Dest", 324, 22, 220, 300);
     LB_Dest->SetMultiSelect(true);
     LB_Dest->Items->SetSorted(true);
     LB_Dest->SetStyle(lbOwnerDrawFixed);
     LB_Dest->Hint = "|Список с символами выбранных элементов.";
 
     L_SelProd = CatManagerLabel(this, "L_SelProd", "Выбор &производителя:", 4, 330, 220);
-    CB_Producers = CatManagerMake<TProdComboBox>(this, "CB_Producers", 4, 346, 196, 21);
+    CB_Producers = NewItemFormControl<TProdComboBox>(this, "CB_Producers", 4, 346, 196, 21);
     CB_Producers->Hint = "|Выберите производителя оборудования, отображаемого в списке слева.";
-    Sbtn_AllProd = CatManagerMake<TSpeedButton>(this, "Sbtn_AllProd", 202, 346, 22, 21);
+    Sbtn_AllProd = NewItemFormControl<TSpeedButton>(this, "Sbtn_AllProd", 202, 346, 22, 21);
     Sbtn_AllProd->Hint = "Все";
     L_SelTyp = CatManagerLabel(this, "L_SelTyp", "&Тип оборудования:", 4, 372, 220);
-    CB_Typ = CatManagerMake<TTypesComboBox>(this, "CB_Typ", 4, 388, 196, 21);
+    CB_Typ = NewItemFormControl<TTypesComboBox>(this, "CB_Typ", 4, 388, 196, 21);
     CB_Typ->Hint = "|Выберите тип оборудования, отображаемого в списке слева.";
-    Sbtn_AllTypes = CatManagerMake<TSpeedButton>(this, "Sbtn_AllTypes", 202, 388, 22, 21);
+    Sbtn_AllTypes = NewItemFormControl<TSpeedButton>(this, "Sbtn_AllTypes", 202, 388, 22, 21);
     Sbtn_AllTypes->Hint = "Все";
 
     Label1 = CatManagerLabel(this, "Label1", "Описание:", 324, 330, 100);
-    Mem_Opis = CatManagerMake<TMemo>(this, "Mem_Opis", 324, 346, 220, 40);
+    Mem_Opis = NewItemFormControl<TMemo>(this, "Mem_Opis", 324, 346, 220, 40);
     Mem_Opis->SetReadOnly(true);
     Mem_Opis->Hint = "|Описание выбранного элемента.";
-    Mem_AddDescription = CatManagerMake<TMemo>(this, "Mem_AddDescription", 324, 388, 220, 30);
+    Mem_AddDescription = NewItemFormControl<TMemo>(this, "Mem_AddDescription", 324, 388, 220, 30);
     Mem_AddDescription->SetReadOnly(true);
     Mem_AddDescription->Hint = Mem_Opis->Hint;
     Mem_AddDescription->SetVisible(false);
     L_Producer = CatManagerLabel(this, "L_Producer", "Производитель:", 324, 424, 90);
-    ED_Producer = CatManagerMake<TEdit>(this, "ED_Producer", 416, 420, 104, 21);
+    ED_Producer = NewItemFormControl<TEdit>(this, "ED_Producer", 416, 420, 104, 21);
     ED_Producer->SetReadOnly(true);
     ED_Producer->Hint = "Поле редактирования, предназначенное для символа производителя.";
-    SB_ProdInfo = CatManagerMake<TSpeedButton>(this, "SB_ProdInfo", 522, 420, 22, 21);
+    SB_ProdInfo = NewItemFormControl<TSpeedButton>(this, "SB_ProdInfo", 522, 420, 22, 21);
     L_NotUpdated = CatManagerLabel(this, "L_NotUpdated", "необновленный", 324, 446, 100);
     L_NotUpdated->Hint = "!C255¤!B!P12¤Продукция данного производителя давно не обновлялась!p!b";
     L_NotUpdated->SetVisible(false);
-    Sbtn_NotUpdated = CatManagerMake<TSpeedButton>(this, "Sbtn_NotUpdated", 430, 444, 114, 21);
+    Sbtn_NotUpdated = NewItemFormControl<TSpeedButton>(this, "Sbtn_NotUpdated", 430, 444, 114, 21);
     Sbtn_NotUpdated->SetCaption("Информация о производителе ...");
     Sbtn_NotUpdated->Hint = "Информация о производителе.";
     Sbtn_NotUpdated->SetVisible(false);
-    PicWnd = CatManagerMake<TCatPictureWnd>(this, "PicWnd", 552, 330, 160, 110);
+    PicWnd = NewItemFormControl<TCatPictureWnd>(this, "PicWnd", 552, 330, 160, 110);
     PicWnd->SetVisible(false);
 
     Btn_Copy = CatManagerButton(this, "Btn_Copy", "&Коп...", 60);

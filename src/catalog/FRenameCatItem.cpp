@@ -1,5 +1,6 @@
 #include "catalog/FRenameCatItem.h"
 
+#include "catalog/CatItemPages.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatTreeLists.h"
 #include "catalog/CustomCat.h"
@@ -29,16 +30,6 @@ TAction* CatTreePopUpAction(TComponent* Owner, const char* Name, const char* Cap
     a->SetName(Name);
     a->Caption = Caption;
     return a;
-}
-
-template <class T>
-T* RenameCatItemMake(TF_RenameCatItem* Form, const char* Name, int Left, int Top, int Width, int Height)
-{
-    auto* c = new T(Form);
-    c->SetName(Name);
-    c->SetParent(Form);
-    c->SetBounds(Left, Top, Width, Height);
-    return c;
 }
 
 }  // namespace
@@ -293,21 +284,21 @@ TF_RenameCatItem::TF_RenameCatItem(TComponent* AOwner) : TdxBar_Form(AOwner)
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
     SetClientSize(330, 110);
-    Label1 = RenameCatItemMake<TLabel>(this, "Label1", 8, 12, 90, 16);
+    Label1 = NewItemFormControl<TLabel>(this, "Label1", 8, 12, 90, 16);
     Label1->SetCaption("Stary symbol:");
-    ED_OldSymbol = RenameCatItemMake<TEdit>(this, "ED_OldSymbol", 100, 8, 222, 21);
+    ED_OldSymbol = NewItemFormControl<TEdit>(this, "ED_OldSymbol", 100, 8, 222, 21);
     ED_OldSymbol->SetReadOnly(true);
     ED_OldSymbol->SetColor(clBtnFace);
     ED_OldSymbol->Font->SetStyle(fsBold);
-    Label2 = RenameCatItemMake<TLabel>(this, "Label2", 8, 42, 90, 16);
+    Label2 = NewItemFormControl<TLabel>(this, "Label2", 8, 42, 90, 16);
     Label2->SetCaption("Nowy symbol:");
-    ED_NewSymbol = RenameCatItemMake<TEdit>(this, "ED_NewSymbol", 100, 38, 222, 21);
+    ED_NewSymbol = NewItemFormControl<TEdit>(this, "ED_NewSymbol", 100, 38, 222, 21);
     ED_NewSymbol->Font->SetStyle(fsBold);
     ED_NewSymbol->OnChange = [this](TObject*) { ED_NewSymbolChange(); };
-    Btn_Ok = RenameCatItemMake<TBitBtn>(this, "Btn_Ok", 150, 74, 82, 27);
+    Btn_Ok = NewItemFormControl<TBitBtn>(this, "Btn_Ok", 150, 74, 82, 27);
     Btn_Ok->SetKind(bkOK);
     Btn_Ok->Hint = "Wybranie elementu";
-    Btn_Cancel = RenameCatItemMake<TBitBtn>(this, "Btn_Cancel", 240, 74, 82, 27);
+    Btn_Cancel = NewItemFormControl<TBitBtn>(this, "Btn_Cancel", 240, 74, 82, 27);
     Btn_Cancel->SetKind(bkCancel);
     Btn_Cancel->SetCaption("Anuluj");
     Btn_Cancel->Hint = "Anulowanie";
