@@ -3,7 +3,7 @@
 #include "app/Units.h"
 #include "catalog/FCat.h"
 #include "catalog/FCatManager.h"
-#include "catalog/FRenameCatItem.h"
+#include "catalog/FCatTreePopUp.h"
 #include "datafw/JwDBGroups.h"
 
 int main(int argc, char** argv)

@@ -1,4 +1,4 @@
-#include "catalog/FRenameCatItem.h"
+#include "catalog/FCatTreePopUp.h"
 
 #include "catalog/CatItemPages.h"
 #include "catalog/CatItems.h"

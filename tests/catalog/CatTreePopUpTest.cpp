@@ -10,7 +10,7 @@
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatTreeLists.h"
 #include "catalog/CustomCat.h"
-#include "catalog/FRenameCatItem.h"
+#include "catalog/FCatTreePopUp.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
