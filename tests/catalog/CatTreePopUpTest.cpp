@@ -160,4 +160,5 @@ TEST_F(CatTreePopUp, MultiSelectIgnoresHotTrackingAndClicks)
     Release(tree, RowPoint(tree, "OTHER"));
     EXPECT_TRUE(Picks.empty());
     popUp->Close();
+    EXPECT_TRUE(WaitFor([&] { return Anchor->ComponentCount() == 0; }, 3000));
 }
