@@ -302,7 +302,6 @@ TF_RenameCatItem::TF_RenameCatItem(TComponent* AOwner) : TdxBar_Form(AOwner)
     Btn_Cancel->SetKind(bkCancel);
     Btn_Cancel->SetCaption("Anuluj");
     Btn_Cancel->Hint = "Anulowanie";
-    SetActiveControl(ED_NewSymbol);
     ED_NewSymbolChange();
 }
 

@@ -99,17 +99,18 @@ protected:
     {
         TCatTreeList* list = Tree->TL_CatItems;
         TcxTreeListNode* node = list->AbsoluteItems(list->FindNodeBySymbol(Symbol));
-        const TRect r = node->DisplayRect();
-        return TPoint{r.Right - 10, (r.Top + r.Bottom) / 2};
+        const TRect r = list->CellRect(node, list->VisibleColumns(0));
+        return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
     }
     void Release(TF_DocableCatTree* Tree, TPoint P)
     {
         MouseInput(Tree->TL_CatItems, WM_LBUTTONDOWN, P, ssLeft);
         MouseInput(Tree->TL_CatItems, WM_LBUTTONUP, P, 0);
     }
+    // The catalog outlives the windows that show it.
+    TCat Cat{nullptr};
     TForm Host{nullptr};
     TPanel* Anchor = nullptr;
-    TCat Cat{nullptr};
     std::vector<std::string> Picks;
 };
 
