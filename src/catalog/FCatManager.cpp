@@ -413,6 +413,8 @@ void TF_CatManager::RunAction(TAction* Action)
 void TF_CatManager::Resize()
 {
     TCustomCatDlgForm::Resize();
+    // Sizing the form while its controls are made comes before the buttons exist.
+    if (!Btn_Help) return;
     const int buttonsLeft = GetClientRect().Width() - 94;
     for (TButton* b : {Btn_OK, Btn_Cancel, Btn_Help}) b->SetLeft(buttonsLeft);
     Btn_Select->SetLeft(buttonsLeft);
