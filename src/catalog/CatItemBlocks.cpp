@@ -77,6 +77,8 @@ void TF_CatItemBlocks::ShowItem(TObject*, TCatItem* Item, bool)
 void TF_CatItemBlocks::Resize()
 {
     TdxBar_Form::Resize();
+    // The form is sized while its controls are made; the picture box comes last.
+    if (!P_Picture) return;
     ArrangeItemFormHead(this, ED_BlockForDiagramSymbol, P_Picture, ED_PictureSymbol, P_BlockForDiagram,
                         P_BlockForPlan, ED_BlockForPlanSymbol, L_BlockForPlanSymbol);
     // The picture's symbol stands between the two boxes and the picture.
