@@ -119,7 +119,12 @@ TF_ErrorListPullDown::TF_ErrorListPullDown(TControl* Control) : TForm(Control), 
     SetBounds(left, top, width, height);
 }
 
-TF_ErrorListPullDown::~TF_ErrorListPullDown() { MessagesEnabled = FMessagesEnabled; }
+TF_ErrorListPullDown::~TF_ErrorListPullDown()
+{
+    // Losing the focus while the form goes must not close it again.
+    ErrList->OnExit = nullptr;
+    MessagesEnabled = FMessagesEnabled;
+}
 
 void TF_ErrorListPullDown::Activate()
 {

@@ -207,6 +207,8 @@ TEST_F(DocPdfViewer, HeadingsExpandAndSmallFilesCountAsMissing)
     EXPECT_TRUE(Viewer.L_NoDocMsg->GetVisible());
     EXPECT_TRUE(Viewer.Btn_LoadFromServer->GetVisible()) << "offered for download";
     EXPECT_TRUE(Viewer.cb_AutoDownload->GetVisible());
+    // The box is stored for the next viewers.
+    Viewer.CB_ExpandAll->SetChecked(true);
 }
 
 TEST(DocPdfViewerPages, AListHoldsDigitsAndSeparatorsOnly)
