@@ -171,7 +171,10 @@ void TF_DockableCustomTree::ListMouseUp(int X, int Y)
     PressOnGlyph = false;
     if (StartTimer->GetEnabled() || MultiSelectMode || onGlyph) return;
     const TcxTreeListHitTest hit = List->HitTest(TPoint{X, Y});
-    if (hit.HitAtNode && hit.HitNode) Pick();
+    if (!hit.HitAtNode || !hit.HitNode) return;
+    // The row under the mouse is the one picked.
+    if (hit.HitNode != List->GetFocusedNode()) List->SetFocusedNode(hit.HitNode);
+    Pick();
 }
 
 void TF_DockableCustomTree::Pick()
@@ -311,7 +314,12 @@ void TF_RenameCatItem::ED_NewSymbolChange()
     FChanging = true;
     const std::string text = ED_NewSymbol->GetText();
     const std::string upper = AnsiUpperCase(text);
-    if (upper != text) ED_NewSymbol->SetText(upper);
+    if (upper != text) {
+        // The caret stays where the user types.
+        const int caret = ED_NewSymbol->GetSelStart();
+        ED_NewSymbol->SetText(upper);
+        ED_NewSymbol->SetSelStart(caret);
+    }
     FChanging = false;
     Btn_Ok->SetEnabled(!Trim(upper).empty());
 }
