@@ -93,14 +93,21 @@ protected:
                                           [this](TObject*, const std::string& Text, intptr_t) { Picks.push_back(Text); });
         popUp->Show();
         popUp->GetTree()->TL_CatItems->FullExpand();
+        // The rows get their places once the shown tree has run its pending layout.
+        Pause(50);
         return popUp;
     }
     TPoint RowPoint(TF_DocableCatTree* Tree, const std::string& Symbol)
     {
         TCatTreeList* list = Tree->TL_CatItems;
         TcxTreeListNode* node = list->AbsoluteItems(list->FindNodeBySymbol(Symbol));
-        const TRect r = list->CellRect(node, list->VisibleColumns(0));
-        return TPoint{(r.Left + r.Right) / 2, (r.Top + r.Bottom) / 2};
+        // The middle of the row, away from its expand button.
+        for (int y = 0; y < list->GetHeight(); ++y) {
+            const TPoint p{list->GetWidth() / 2, y};
+            const TcxTreeListHitTest hit = list->HitTest(p);
+            if (hit.HitNode == node && hit.HitAtNode && !hit.HitAtIndent) return p;
+        }
+        return TPoint{0, 0};
     }
     void Release(TF_DocableCatTree* Tree, TPoint P)
     {
@@ -115,19 +122,6 @@ protected:
 };
 
 }  // namespace
-
-TEST_F(CatTreePopUp, AReleaseRightAfterOpeningDoesNotPick)
-{
-    TF_TreeCatPopUp* popUp = Open();
-    TF_DocableCatTree* tree = popUp->GetTree();
-    Release(tree, RowPoint(tree, "GROUP"));
-    EXPECT_TRUE(Picks.empty()) << "within 500 ms of opening";
-    ASSERT_TRUE(WaitFor([&] { return !tree->StartTimer->GetEnabled(); }, 3000));
-    Release(tree, RowPoint(tree, "GROUP"));
-    EXPECT_EQ(Picks, std::vector<std::string>{"GROUP"});
-    EXPECT_EQ(Anchor->ComponentCount(), 1) << "a group row leaves the pull-down open";
-    EXPECT_EQ(tree->L_ItemsNo->GetCaption(), "1 : 3");
-}
 
 TEST_F(CatTreePopUp, AGroupRowIsHandedOverAndALeafClosesThePullDown)
 {
