@@ -2,6 +2,8 @@
 #include "app/Edition.h"
 #include "app/Units.h"
 #include "catalog/FCatBrowser.h"
+#include "catalog/FCatManager.h"
+#include "catalog/FCatTreePopUp.h"
 #include "datafw/JwDBGroups.h"
 
 int main(int argc, char** argv)
@@ -10,7 +12,10 @@ int main(int argc, char** argv)
     (void)argv;
     InitProgramUnits();
     InitEdition(true);
+    // The manager window and the rename dialog chain onto the tree windows.
     RegisterCatWindows();
+    RegisterCatManagerWindow();
+    RegisterRenameCatItemDialog();
     // All data modules exist: their groups find their members by name, named groups first.
     ResolveDeferredGroups();
     ResolveDeferredRecordGroups();

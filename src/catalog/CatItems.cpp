@@ -260,6 +260,27 @@ TCatItem* TCatItem::GetBlockItem()
     return found && found->GetBlockItem() == found ? found : nullptr;
 }
 
+namespace {
+
+TCatItem* CatItemNamedBlock(TCustomCat* Cat, const std::string& Symbol, const std::string& Suffix)
+{
+    if (!Cat || !Cat->BlocksCat || Symbol.empty()) return nullptr;
+    TCatItem* found = Cat->BlocksCat->FindBySymbol(Symbol + Suffix, false);
+    return found && found->GetBlockItem() == found ? found : nullptr;
+}
+
+}  // namespace
+
+TCatItem* TCatItem::GetDiagramBlockItem(const std::string& Suffix)
+{
+    return CatItemNamedBlock(FCat, GetBlockForDiagramSymbol(), Suffix);
+}
+
+TCatItem* TCatItem::GetPlanBlockItem(const std::string& Suffix)
+{
+    return CatItemNamedBlock(FCat, GetBlockForPlanSymbol(), Suffix);
+}
+
 TObject* TCatItem::GetBitmap() { return DM_System ? DM_System->DefaultItemPicture.get() : nullptr; }
 
 // --- users

@@ -182,6 +182,10 @@ public:
     // The block item that draws the item: itself when it is one, else the pictures catalog's
     // block item named by the picture symbol; nullptr when none.
     virtual TCatItem* GetBlockItem();
+    // The block item of the blocks catalog named by the diagram (plan) block symbol with Suffix
+    // appended; nullptr without a blocks catalog, without a symbol or when it is no block item.
+    virtual TCatItem* GetDiagramBlockItem(const std::string& Suffix = {});
+    virtual TCatItem* GetPlanBlockItem(const std::string& Suffix = {});
     // The picture of the item's type: the system module's default item picture until the
     // catalogs answer pictures by type.
     TObject* GetBitmap() override;

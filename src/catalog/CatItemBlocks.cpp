@@ -1,0 +1,148 @@
+#include "catalog/CatItemBlocks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "catalog/CatItemForm.h"
+#include "catalog/CatItemPages.h"
+#include "catalog/CatItems.h"
+#include "datafw/JwDBEdit.h"
+#include "datafw/JwDBLabels.h"
+#include "foundation/MsgBox.h"
+#include "graph/PictureWnd.h"
+#include "graph/VectPicture.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/StdCtrls.h"
+
+namespace {
+
+// A lowered panel holding a read-only drawing window that fills it.
+TPanel* CatItemBlocksBox(TWinControl* Parent, const char* PanelName, const char* WndName, int Left, int Top,
+                         int Width, int Height, TPictureWnd*& Wnd)
+{
+    auto* panel = NewItemFormControl<TPanel>(Parent, PanelName, Left, Top, Width, Height);
+    panel->SetBevelOuter(bvLowered);
+    Wnd = NewItemFormControl<TPictureWnd>(panel, WndName, 1, 1, Width - 2, Height - 2);
+    Wnd->SetAlign(alClient);
+    return panel;
+}
+
+TVectPicture* CatItemBlocksPicture(TCatItem* Block)
+{
+    auto* block = dynamic_cast<TCatBlockItem*>(Block);
+    return block ? block->GetPicture() : nullptr;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------------ TF_CatItemBlocks
+
+TF_CatItemBlocks::TF_CatItemBlocks(TComponent* AOwner) : TdxBar_Form(AOwner)
+{
+    SetName("F_CatItemBlocks");
+    SetBorderStyle(bsNone);
+    SetClientSize(571, 375);
+    L_BlockForDiagramSymbol = NewItemFormControl<TJwDBCaptionLabel>(this, "L_BlockForDiagramSymbol", 4, 6, 90, 16);
+    ED_BlockForDiagramSymbol = NewItemFormControl<TJwDBEdit>(this, "ED_BlockForDiagramSymbol", 96, 4, 185, 21);
+    P_BlockForDiagram =
+        CatItemBlocksBox(this, "P_BlockForDiagram", "DWnd_Diagram", 4, 29, 277, 160, DWnd_Diagram);
+    L_BlockForPlanSymbol = NewItemFormControl<TJwDBCaptionLabel>(this, "L_BlockForPlanSymbol", 290, 6, 90, 16);
+    ED_BlockForPlanSymbol = NewItemFormControl<TJwDBEdit>(this, "ED_BlockForPlanSymbol", 382, 4, 185, 21);
+    P_BlockForPlan = CatItemBlocksBox(this, "P_BlockForPlan", "DWnd_Plan", 290, 29, 277, 160, DWnd_Plan);
+    L_PictureSymbol = NewItemFormControl<TJwDBCaptionLabel>(this, "L_PictureSymbol", 4, 195, 90, 16);
+    ED_PictureSymbol = NewItemFormControl<TJwDBEdit>(this, "ED_PictureSymbol", 96, 193, 185, 21);
+    P_Picture = CatItemBlocksBox(this, "P_Picture", "DWnd_Picture", 4, 218, 563, 153, DWnd_Picture);
+    P_Picture->SetVisible(false);
+}
+
+void TF_CatItemBlocks::BindFields(TJwField0* PictureField, TJwField0* DiagramBlockField, TJwField0* PlanBlockField)
+{
+    L_PictureSymbol->SetJwField(PictureField);
+    ED_PictureSymbol->SetJwField(PictureField);
+    L_BlockForDiagramSymbol->SetJwField(DiagramBlockField);
+    ED_BlockForDiagramSymbol->SetJwField(DiagramBlockField);
+    L_BlockForPlanSymbol->SetJwField(PlanBlockField);
+    ED_BlockForPlanSymbol->SetJwField(PlanBlockField);
+}
+
+void TF_CatItemBlocks::ShowItem(TObject*, TCatItem* Item, bool)
+{
+    DWnd_Diagram->SetPicture(Item ? CatItemBlocksPicture(Item->GetDiagramBlockItem()) : nullptr);
+    DWnd_Plan->SetPicture(Item ? CatItemBlocksPicture(Item->GetPlanBlockItem()) : nullptr);
+    DWnd_Picture->SetPicture(Item ? CatItemBlocksPicture(Item->GetBlockItem()) : nullptr);
+    P_Picture->SetVisible(DWnd_Picture->GetPicture() != nullptr);
+}
+
+void TF_CatItemBlocks::Resize()
+{
+    TdxBar_Form::Resize();
+    // The form is sized while its controls are made; the picture box comes last.
+    if (!P_Picture) return;
+    ArrangeItemFormHead(this, ED_BlockForDiagramSymbol, P_Picture, ED_PictureSymbol, P_BlockForDiagram,
+                        P_BlockForPlan, ED_BlockForPlanSymbol, L_BlockForPlanSymbol);
+    // The picture's symbol stands between the two boxes and the picture.
+    const int top = P_BlockForDiagram->GetTop() + P_BlockForDiagram->GetHeight() + 4;
+    ED_PictureSymbol->SetTop(top);
+    L_PictureSymbol->SetTop(top + 2);
+}
+
+// ------------------------------------------------------------------------ TF_ErrorListPullDown
+
+TF_ErrorListPullDown::TF_ErrorListPullDown(TControl* Control) : TForm(Control), FMessagesEnabled(MessagesEnabled)
+{
+    MessagesEnabled = false;
+    SetBorderStyle(bsNone);
+    SetFormStyle(fsStayOnTop);
+    KeyPreview = true;
+    SetClientSize(549, 235);
+    ErrList = new TListBox(this);
+    ErrList->SetName("ErrList");
+    ErrList->SetParent(this);
+    ErrList->SetAlign(alClient);
+    ErrList->SetColor(clInfoBk);
+    ErrList->OnExit = [this](TObject*) { Close(); };
+    if (!Control || !Screen) return;
+    const TPoint topLeft = Control->ClientToScreen(TPoint{0, 0});
+    const TPoint bottomRight = Control->ClientToScreen(TPoint{Control->GetWidth(), Control->GetHeight()});
+    const int screenWidth = Screen->Width();
+    const int screenHeight = Screen->Height();
+    const int width = std::max(Control->GetWidth(), static_cast<int>(std::nearbyint(0.33 * screenWidth)));
+    int left = topLeft.X;
+    if (screenWidth < left + width) {
+        left = bottomRight.X - width;
+        if (left <= 0) left = static_cast<int>(std::nearbyint((screenWidth - width) / 2.0));
+    }
+    const int height = static_cast<int>(std::nearbyint(screenHeight / 3.0)) - Control->GetHeight();
+    int top = bottomRight.Y;
+    if (screenHeight < top + height) top = topLeft.Y - height;
+    SetBounds(left, top, width, height);
+}
+
+TF_ErrorListPullDown::~TF_ErrorListPullDown()
+{
+    // Losing the focus while the form goes must not close it again.
+    ErrList->OnExit = nullptr;
+    MessagesEnabled = FMessagesEnabled;
+}
+
+void TF_ErrorListPullDown::Activate()
+{
+    TForm::Activate();
+    MessagesEnabled = FMessagesEnabled;
+}
+
+void TF_ErrorListPullDown::KeyDown(uint16_t& Key, TShiftState Shift)
+{
+    if (Key == VK_RETURN || Key == VK_ESCAPE) {
+        Close();
+        return;
+    }
+    TForm::KeyDown(Key, Shift);
+}
+
+void TF_ErrorListPullDown::DoClose(TCloseAction& Action)
+{
+    TForm::DoClose(Action);
+    Action = caFree;
+}

@@ -1,0 +1,33 @@
+#include "catalog/DocItemsPane.h"
+
+#include "catalog/DocPdfViewer.h"
+#include "platform/gui/ExtCtrls.h"
+
+TF_DocItems::TF_DocItems(TComponent* AOwner) : TdxBar_Form(AOwner)
+{
+    SetName("F_DocItems");
+    SetCaption("Dokumentacja urządzenia");
+    SetBorderStyle(bsNone);
+    P_Bottom = new TPanel(this);
+    P_Bottom->SetName("P_Bottom");
+    P_Bottom->SetParent(this);
+    P_Bottom->SetBevelOuter(bvNone);
+    P_Bottom->SetAlign(alClient);
+    if (!DocViewerEnabled) return;
+    Viewer = new TF_DocPDFViewer(this);
+    Viewer->SetParent(P_Bottom);
+    Viewer->SetAlign(alClient);
+    Viewer->Show();
+}
+
+void TF_DocItems::SetDocItems(TObjectCollection* Items)
+{
+    FDocItems = Items;
+    if (Viewer) Viewer->BuildTree(Items);
+}
+
+void TF_DocItems::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TdxBar_Form::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == Viewer) Viewer = nullptr;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The documents pane of an item form: the item's document entries and the catalog-card viewer
+// under them.
+#include "controls/dxBarForm.h"
+
+class TF_DocPDFViewer;
+class TObjectCollection;
+class TPanel;
+
+class TF_DocItems : public TdxBar_Form {
+public:
+    explicit TF_DocItems(TComponent* AOwner);
+
+    TPanel* P_Bottom = nullptr;
+    // Docked into the bottom panel while the viewer is enabled; owned by the pane.
+    TF_DocPDFViewer* Viewer = nullptr;
+
+    // Shows the entries (not owned; nullptr: none).
+    void SetDocItems(TObjectCollection* Items);
+    TObjectCollection* GetDocItems() const { return FDocItems; }
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    TObjectCollection* FDocItems = nullptr;
+};
