@@ -3,9 +3,11 @@
 #include "catalog/FCatSplitForm.h"
 
 #include <algorithm>
+#include <functional>
 #include <cmath>
 
 #include "app/FGlyphs.h"
+#include "calc/ErrorsWriter.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/DMCatProducers.h"
@@ -14,6 +16,7 @@
 #include "foundation/Settings.h"
 #include "graph/CatPictureWnd.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/Bars.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Edits.h"
@@ -67,8 +70,9 @@ void FCatAddChainTabs(TJwTabSetExt* Tabs, TImageList* Glyphs, TCustomCat* Head)
     }
 }
 
-// The chain's catalog that holds the display symbol, each asked without the catalogs after it.
-TCustomCat* FCatFindInChain(TCustomCat* Head, const std::string& Symbol, int& Index)
+// The chain's first catalog for which Find answers an item, each asked without the catalogs
+// after it.
+TCustomCat* FCatFindInChain(TCustomCat* Head, const std::function<TCatItem*(TCustomCat*)>& Find, int& Index)
 {
     Index = 0;
     for (TCustomCat* c = Head; c; c = c->GetLinkedCat(), ++Index) {
@@ -77,7 +81,7 @@ TCustomCat* FCatFindInChain(TCustomCat* Head, const std::string& Symbol, int& In
         c->SetLinkedCat(nullptr);
         TCatItem* found = nullptr;
         try {
-            found = c->FindByDisplaySymbol(Symbol, true);
+            found = Find(c);
         } catch (...) {
             c->SetLinkedCat(linked);
             throw;
@@ -308,7 +312,8 @@ void TF_Cat::FormActivate()
         TCustomCat* head = FCatDlg ? FCatDlg->GetCatalog() : nullptr;
         if (head && head->GetLinkedCat() && !SymbolText.empty()) {
             int index = -1;
-            if (TCustomCat* found = FCatFindInChain(head, SymbolText, index)) {
+            const auto bySymbol = [this](TCustomCat* c) { return c->FindByDisplaySymbol(SymbolText, true); };
+            if (TCustomCat* found = FCatFindInChain(head, bySymbol, index)) {
                 Cat = found;
                 if (JwTabControl->GetVisible()) JwTabControl->SetTabIndex(index);
             }
@@ -524,6 +529,30 @@ TF_CustomCatForm::TF_CustomCatForm(TComponent* AOwner, TCustomCat* ACat, TCatDlg
     act_DKMan->OnExecute = [this](TObject*) {
         if (CatDlg) CatDlg->OpenCatalogData(this);
     };
+    dxBarManager = new TdxBarManager(this);
+    dxBarManager->SetName("dxBarManager");
+    for (auto [group, name] : {std::pair{&G_OnlySelectMode, "G_OnlySelectMode"}, {&G_OnlyEditMode, "G_OnlyEditMode"},
+                               {&G_OnlyViewMode, "G_OnlyViewMode"}, {&G_OnlyListAll, "G_OnlyListAll"},
+                               {&G_OnlyListLeft, "G_OnlyListLeft"}, {&G_OnlyListTop, "G_OnlyListTop"},
+                               {&G_HideCaptionOnListLeft, "G_HideCaptionOnListLeft"},
+                               {&G_HideOnListAll, "G_HideOnListAll"}, {&G_OnlyFormatVisible, "G_OnlyFormatVisible"},
+                               {&G_OnlySortVisible, "G_OnlySortVisible"}, {&G_OnlyOpenVisible, "G_OnlyOpenVisible"},
+                               {&G_OnlySaveVisible, "G_OnlySaveVisible"}, {&G_OnlyProdVisible, "G_OnlyProdVisible"}}) {
+        *group = new TdxBarGroup(this);
+        (*group)->SetName(name);
+    }
+    M_CatItemProducerInfo = new TdxBarButton(this, dxBarManager);
+    M_CatItemProducerInfo->SetName("M_CatItemProducerInfo");
+    M_CatItemProducerInfo->Caption = "Производитель";
+    M_CatItemProducerInfo->Hint = act_ItemProducerInfo->Hint;
+    M_CatItemProducerInfo->OnClick = [this](TObject*) { act_ItemProducerInfo->Execute(); };
+    M_Select = new TdxBarButton(this, dxBarManager);
+    M_Select->SetName("M_Select");
+    M_Select->Caption = act_Select->Caption;
+    M_Select->Hint = act_Select->Hint;
+    M_Select->OnClick = [this](TObject*) { act_Select->Execute(); };
+    G_OnlySelectMode->Items.push_back(M_Select);
+    G_OnlyProdVisible->Items.push_back(M_CatItemProducerInfo);
 
     SetCurrentCatDlg(CatDlg);
     Cat = CatDlg ? CatDlg->GetCatalog() : nullptr;
@@ -621,6 +650,7 @@ void TF_CustomCatForm::CatChanged()
 {
     UpdateCommands();
     LoadListLayout();
+    UpdateBarGroups();
     if (!Cat) return;
     if (Cat->HelpContext != 0) HelpContext = Cat->HelpContext;
     if (!Cat->Caption.empty()) SetCaption(Cat->Caption);
@@ -642,16 +672,19 @@ void TF_CustomCatForm::ShowSelSymbolItem()
     const int remembered = SettingsReadByte(SettingsKey(), "CatTabIndex", 1, 0);
     int found = -1;
     TCustomCat* head = CatDlg ? CatDlg->GetCatalog() : nullptr;
-    if (!SelSymbol.empty() && head && head->GetLinkedCat()) {
-        if (PreferredTab >= 0 && PreferredTab < JwTabControl->GetTabs()->Count()) {
+    // The entry's object reference is the item number of the catalog item it names.
+    const int32_t number = ErrorItem ? ErrorItem->ObjectRef : 0;
+    if (ErrorItem && head && head->FindByNumber(number) && head->GetLinkedCat()) {
+        FCatFindInChain(head, [number](TCustomCat* c) { return c->FindByNumber(number); }, found);
+    } else if (!ErrorItem && !SelSymbol.empty() && head && head->GetLinkedCat()) {
+        if (PreferredTab >= 0 && PreferredTab < JwTabControl->GetTabs()->Count())
             found = PreferredTab;
-        } else {
-            int i = 0;
-            for (TCustomCat* c = head; c && found < 0; c = c->GetLinkedCat(), ++i)
-                for (int32_t k = 0; k < c->GetCount() && found < 0; ++k)
-                    if (c->GetItem(k)->GetDisplaySymbol() == SelSymbol) found = i;
-        }
-        if (found >= 0) Cat = ChainCat(found);
+        else
+            FCatFindInChain(head, [this](TCustomCat* c) { return c->FindByDisplaySymbol(SelSymbol, true); }, found);
+    }
+    if (found >= 0) {
+        Cat = ChainCat(found);
+        SetCurrentCatDlg(Cat->GetCurrentDialog() ? Cat->GetCurrentDialog() : CatDlg);
     }
     if (TabsShown() && CatDlg && CatDlg->Owner()) {
         const int tab = found >= 0 ? found : remembered;
@@ -660,7 +693,7 @@ void TF_CustomCatForm::ShowSelSymbolItem()
         if (TCustomCat* c = ChainCat(JwTabControl->GetTabIndex())) Cat = c;
     }
     CatChanged();
-    UpdateCommands();
+    if (!ErrorItem) UpdateCommands();
 }
 
 void TF_CustomCatForm::Activate()
@@ -694,6 +727,7 @@ TF_CustomCatSplitForm::TF_CustomCatSplitForm(TComponent* AOwner, TCustomCat* ACa
     P_Top->SetHeight(180);
     P_Top->SetVisible(false);
     P_Bottom = CatFormPanel(this, "P_Bottom", P_Right);
+    CreateBars();
     ApplyListWidth();
 
     auto* tree = dynamic_cast<TCatDlgTreeList*>(CatDlg);
@@ -717,6 +751,8 @@ TF_CustomCatSplitForm::TF_CustomCatSplitForm(TComponent* AOwner, TCustomCat* ACa
         narrowest = narrowest == 0 ? w : std::min(narrowest, w);
     }
     if (narrowest > 0 && narrowest < kCatFormNarrowMonitor) LeftMinSize = 120;
+    UpdateListPosButton();
+    UpdateBarGroups();
     ApplyDisplayMode();
 }
 
@@ -735,6 +771,8 @@ void TF_CustomCatSplitForm::SetDisplayMode(TCatFormDisplayMode Mode)
     if (FixedDisplayMode || Mode == FDisplayMode) return;
     SaveListLayout();
     FDisplayMode = Mode;
+    if (M_ListPos) UpdateListPosButton();
+    UpdateBarGroups();
     LoadListLayout();
     ApplyDisplayMode();
     UpdateCommands();
@@ -747,8 +785,11 @@ void TF_CustomCatSplitForm::ApplyDisplayMode()
     P_Left->SetVisible(left);
     P_Top->SetVisible(!left);
     P_Bottom->SetVisible(FDisplayMode != cfdm_ListAll);
+    if (dxBarDockControl2) dxBarDockControl2->SetParent(ListPanel());
     UpdateConstraints();
     Resize();
+    PlaceList(ListPanel());
+    if (FixedDisplayMode) UpdateCommands();
 }
 
 void TF_CustomCatSplitForm::ApplyListWidth()
@@ -777,6 +818,7 @@ void TF_CustomCatSplitForm::UpdateCommands()
 
 void TF_CustomCatSplitForm::Resize()
 {
+    CollectChildConstraints();
     TF_CustomCatForm::Resize();
     if (!P_Bottom) return;
     const int w = P_All->GetWidth(), h = P_All->GetHeight();
@@ -785,16 +827,17 @@ void TF_CustomCatSplitForm::Resize()
         P_Left->SetBounds(0, 0, leftWidth, h);
         P_Right->SetBounds(leftWidth + SplitterSize, 0, std::max(w - leftWidth - SplitterSize, 0), h);
         P_Bottom->SetBounds(0, 0, P_Right->GetWidth(), h);
-        return;
-    }
-    P_Right->SetBounds(0, 0, w, h);
-    if (!P_Bottom->GetVisible()) {
+    } else if (!P_Bottom->GetVisible()) {
+        P_Right->SetBounds(0, 0, w, h);
         P_Top->SetBounds(0, 0, w, h);
-        return;
+    } else {
+        P_Right->SetBounds(0, 0, w, h);
+        int topHeight = std::min(P_Top->GetHeight(), h - SplitterSize - MinDetailHeight);
+        topHeight = std::max(topHeight, std::min(TopMinSize, h - SplitterSize - MinDetailHeight));
+        topHeight = std::max(topHeight, 0);
+        P_Top->SetBounds(0, 0, w, topHeight);
+        P_Bottom->SetBounds(0, topHeight + SplitterSize, w, std::max(h - topHeight - SplitterSize, 0));
     }
-    int topHeight = std::min(P_Top->GetHeight(), h - SplitterSize - MinDetailHeight);
-    topHeight = std::max(topHeight, std::min(TopMinSize, h - SplitterSize - MinDetailHeight));
-    topHeight = std::max(topHeight, 0);
-    P_Top->SetBounds(0, 0, w, topHeight);
-    P_Bottom->SetBounds(0, topHeight + SplitterSize, w, std::max(h - topHeight - SplitterSize, 0));
+    if (dxBarDockControl2) dxBarDockControl2->SetBounds(0, 0, ListPanel()->ClientWidth(), dxBarDockControl2->GetHeight());
+    PlaceList(ListPanel());
 }

@@ -15,7 +15,9 @@
 #include "foundation/IntSets.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/Buttons.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Edits.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
@@ -245,8 +247,24 @@ TEST_F(CatListBoxes, DraggingSelectedRowsBelowTheLastAppendsThemInOrder)
     list->SetSelected(2, true);
     const TRect last = list->ItemRect(3);
     const TPoint below{last.Left + 5, last.Bottom + 20};
-    EXPECT_FALSE(list->DragOver(&Form, below)) << "drops come only from the list itself";
-    list->DragDrop(list, below);
+
+    // Rows dragged from another control are refused.
+    auto* other = new TPanel(&Form);
+    other->SetParent(&Form);
+    auto* otherLink = new TDragDropLink(other);
+    otherLink->BeginDrag(true);
+    EXPECT_FALSE(SendDragEvent(list, dekEnter, below));
+    EXPECT_FALSE(SendDragEvent(list, dekDrop, below));
+    EXPECT_EQ(CatListTestRows(*list), (std::vector<std::string>{"A", "B", "C", "D"}));
+
+    // A press on a selected row drags the whole selection.
+    const TRect third = list->ItemRect(2);
+    SendMouseEvent(list, WM_LBUTTONDOWN, {third.Left + 5, third.Top + 4}, ssLeft);
+    SendMouseEvent(list, WM_MOUSEMOVE, {third.Left + 5, third.Top + 14}, ssLeft);
+    ASSERT_TRUE(list->DragLink()->Dragging());
+    EXPECT_TRUE(SendDragEvent(list, dekEnter, below));
+    EXPECT_TRUE(SendDragEvent(list, dekDrop, below));
+    SendMouseEvent(list, WM_LBUTTONUP, below);
     EXPECT_EQ(CatListTestRows(*list), (std::vector<std::string>{"B", "D", "A", "C"}));
     EXPECT_EQ(CatListTestCatSymbols(Cat), (std::vector<std::string>{"B", "D", "A", "C"}));
     EXPECT_TRUE(list->GetSelected(2) && list->GetSelected(3));
