@@ -1,5 +1,6 @@
 #include "app/DMSystem.h"
 
+#include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "platform/gui/Graphics.h"
 
@@ -17,7 +18,8 @@ TDM_System::TDM_System()
       LUp_CheckExtGreen(std::make_unique<TCustomLookUp>()),
       LUp_Countries(std::make_unique<TCustomLookUp>()),
       LUp_CatSearchFields(std::make_unique<TCustomLookUp>()),
-      DefaultItemPicture(std::make_unique<TBitmap>())
+      DefaultItemPicture(std::make_unique<TBitmap>()),
+      R_CatTreeListColumns(MakeCatTreeListColumns())
 {
     LUp_Units->SetName("LUp_Units");
     LUp_Units->Add(std::make_unique<TCustomLookUpItem>("szt.", 35));

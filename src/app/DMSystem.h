@@ -5,6 +5,7 @@
 
 class TBitmap;
 class TCustomLookUp;
+class TJwDBRecord;
 
 class TDM_System {
 public:
@@ -27,7 +28,11 @@ public:
     std::unique_ptr<TCustomLookUp> LUp_CatSearchFields;
     // The picture of a catalog item whose catalog has none for its type (an empty one yet).
     std::unique_ptr<TBitmap> DefaultItemPicture;
+    // The columns of catalog tree lists whose dialog names none: symbol and description.
+    std::unique_ptr<TJwDBRecord> R_CatTreeListColumns;
 };
+
+std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns();
 
 // The one instance, alive between CreateSystemDataModule and FreeSystemDataModule.
 extern TDM_System* DM_System;
