@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CatTestItems.h"
+#include "app/DMAction.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/CustomCat.h"
@@ -341,4 +342,46 @@ TEST_F(CatListBoxes, ExactFindIgnoresLetterCaseOnly)
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(list->FindStringExact(c.Start, c.Text), c.Found);
     }
+}
+
+TEST_F(CatListBoxes, TheListEditActionsCarryTheirKeysAndActOnTheFocusedEditList)
+{
+    struct TCase {
+        TDMAction* Action;
+        const char* Caption;
+        TShortCut Key;
+        int32_t Help;
+    };
+    TDM_Actions* m = DM_Actions();
+    const TCase cases[] = {
+        {m->act_EditKatLBOk, "OK", scNone, 9030},
+        {m->act_EditKatLBCancel, "&Закрыть", scNone, 9000},
+        {m->act_EditKatLBDelete, "&Удалить", ShortCut(VK_DELETE, 0), 9010},
+        {m->act_EditKatLBInsert, "&Добавить", ShortCut(VK_INSERT, 0), 9020},
+        {m->act_EditKatLBSelectAll, "Выделить все", scNone, 9060},
+        {m->act_EditKatLBOpen, "&Открыть из файла", scNone, 9040},
+        {m->act_EditKatLBSave, "&Сохранить в файле", scNone, 9050},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        EXPECT_EQ(c.Action->Caption, c.Caption);
+        EXPECT_EQ(c.Action->ShortCut, c.Key);
+        EXPECT_EQ(c.Action->HelpContext, c.Help);
+        EXPECT_EQ(c.Action->GetActionList(), m->ActionList);
+    }
+
+    Fill({{"A", "", 1, cifVisible}, {"B", "", 1, cifVisible}, {"C", "", 1, cifVisible}});
+    Cat.DisplayMode = cdmEditItems;
+    auto* list = MakeList<TEditCatListBox>();
+    list->SetMultiSelect(true);
+    list->SetCat(&Cat);
+    m->act_EditKatLBSelectAll->Update();
+    EXPECT_FALSE(m->act_EditKatLBSelectAll->Enabled) << "no edit list has the focus";
+    Form.Show();
+    list->SetFocus();
+    ASSERT_EQ(FocusedEditCatListBox(), list);
+    m->act_EditKatLBSelectAll->Update();
+    ASSERT_TRUE(m->act_EditKatLBSelectAll->Enabled);
+    m->act_EditKatLBSelectAll->Execute();
+    EXPECT_TRUE(list->GetSelected(0) && list->GetSelected(1) && list->GetSelected(2));
 }
