@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <utility>
 
 #include "app/FGlyphs.h"
 #include "calc/ErrorsWriter.h"
@@ -531,13 +532,15 @@ TF_CustomCatForm::TF_CustomCatForm(TComponent* AOwner, TCustomCat* ACat, TCatDlg
     };
     dxBarManager = new TdxBarManager(this);
     dxBarManager->SetName("dxBarManager");
-    for (auto [group, name] : {std::pair{&G_OnlySelectMode, "G_OnlySelectMode"}, {&G_OnlyEditMode, "G_OnlyEditMode"},
-                               {&G_OnlyViewMode, "G_OnlyViewMode"}, {&G_OnlyListAll, "G_OnlyListAll"},
-                               {&G_OnlyListLeft, "G_OnlyListLeft"}, {&G_OnlyListTop, "G_OnlyListTop"},
-                               {&G_HideCaptionOnListLeft, "G_HideCaptionOnListLeft"},
-                               {&G_HideOnListAll, "G_HideOnListAll"}, {&G_OnlyFormatVisible, "G_OnlyFormatVisible"},
-                               {&G_OnlySortVisible, "G_OnlySortVisible"}, {&G_OnlyOpenVisible, "G_OnlyOpenVisible"},
-                               {&G_OnlySaveVisible, "G_OnlySaveVisible"}, {&G_OnlyProdVisible, "G_OnlyProdVisible"}}) {
+    const std::pair<TdxBarGroup**, const char*> groups[] = {
+        {&G_OnlySelectMode, "G_OnlySelectMode"},   {&G_OnlyEditMode, "G_OnlyEditMode"},
+        {&G_OnlyViewMode, "G_OnlyViewMode"},       {&G_OnlyListAll, "G_OnlyListAll"},
+        {&G_OnlyListLeft, "G_OnlyListLeft"},       {&G_OnlyListTop, "G_OnlyListTop"},
+        {&G_HideCaptionOnListLeft, "G_HideCaptionOnListLeft"}, {&G_HideOnListAll, "G_HideOnListAll"},
+        {&G_OnlyFormatVisible, "G_OnlyFormatVisible"}, {&G_OnlySortVisible, "G_OnlySortVisible"},
+        {&G_OnlyOpenVisible, "G_OnlyOpenVisible"}, {&G_OnlySaveVisible, "G_OnlySaveVisible"},
+        {&G_OnlyProdVisible, "G_OnlyProdVisible"}};
+    for (const auto& [group, name] : groups) {
         *group = new TdxBarGroup(this);
         (*group)->SetName(name);
     }
@@ -727,6 +730,24 @@ TF_CustomCatSplitForm::TF_CustomCatSplitForm(TComponent* AOwner, TCustomCat* ACa
     P_Top->SetHeight(180);
     P_Top->SetVisible(false);
     P_Bottom = CatFormPanel(this, "P_Bottom", P_Right);
+    cxS_Left = new TCatFormSplitter(this, true);
+    cxS_Left->SetName("cxS_Left");
+    cxS_Left->SetParent(P_All);
+    cxS_Left->ResizeControl = P_Left;
+    cxS_Left->OnCanResize = [this](int Size) { return CanResizeLeft(Size); };
+    cxS_Left->OnMoved = [this](int Size) {
+        P_Left->SetWidth(Size);
+        Resize();
+    };
+    cxS_Top = new TCatFormSplitter(this, false);
+    cxS_Top->SetName("cxS_Top");
+    cxS_Top->SetParent(P_Right);
+    cxS_Top->ResizeControl = P_Top;
+    cxS_Top->OnCanResize = [this](int Size) { return CanResizeTop(Size); };
+    cxS_Top->OnMoved = [this](int Size) {
+        P_Top->SetHeight(Size);
+        Resize();
+    };
     CreateBars();
     ApplyListWidth();
 
@@ -783,8 +804,10 @@ void TF_CustomCatSplitForm::ApplyDisplayMode()
     if (!P_Bottom) return;
     const bool left = FDisplayMode == cfdm_ListLeft;
     P_Left->SetVisible(left);
+    cxS_Left->SetVisible(left);
     P_Top->SetVisible(!left);
     P_Bottom->SetVisible(FDisplayMode != cfdm_ListAll);
+    cxS_Top->SetVisible(FDisplayMode == cfdm_ListTop);
     if (dxBarDockControl2) dxBarDockControl2->SetParent(ListPanel());
     UpdateConstraints();
     Resize();
@@ -825,6 +848,7 @@ void TF_CustomCatSplitForm::Resize()
     if (FDisplayMode == cfdm_ListLeft) {
         const int leftWidth = std::max(std::min(P_Left->GetWidth(), w - SplitterSize - MinDetailWidth), 0);
         P_Left->SetBounds(0, 0, leftWidth, h);
+        cxS_Left->SetBounds(leftWidth, 0, SplitterSize, h);
         P_Right->SetBounds(leftWidth + SplitterSize, 0, std::max(w - leftWidth - SplitterSize, 0), h);
         P_Bottom->SetBounds(0, 0, P_Right->GetWidth(), h);
     } else if (!P_Bottom->GetVisible()) {
@@ -836,6 +860,7 @@ void TF_CustomCatSplitForm::Resize()
         topHeight = std::max(topHeight, std::min(TopMinSize, h - SplitterSize - MinDetailHeight));
         topHeight = std::max(topHeight, 0);
         P_Top->SetBounds(0, 0, w, topHeight);
+        cxS_Top->SetBounds(0, topHeight, w, SplitterSize);
         P_Bottom->SetBounds(0, topHeight + SplitterSize, w, std::max(h - topHeight - SplitterSize, 0));
     }
     if (dxBarDockControl2) dxBarDockControl2->SetBounds(0, 0, ListPanel()->ClientWidth(), dxBarDockControl2->GetHeight());
@@ -1025,4 +1050,46 @@ void TF_CustomCatSplitForm::UpdateConstraints()
     GetConstraints()->SetMinWidth(w + borders);
     GetConstraints()->SetMinHeight(h + caption);
     TF_CustomCatForm::UpdateConstraints();
+}
+
+// ------------------------------------------------------------------------ TCatFormSplitter
+
+TCatFormSplitter::TCatFormSplitter(TComponent* AOwner, bool AVertical) : TCustomControl(AOwner), Vertical(AVertical)
+{
+    SetCursor(AVertical ? crHSplit : crVSplit);
+}
+
+void TCatFormSplitter::Paint()
+{
+    TCanvas& c = *Canvas();
+    c.Brush->SetColor(clBtnFace);
+    c.FillRect(GetClientRect());
+}
+
+void TCatFormSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || !ResizeControl) return;
+    const TPoint p = ClientToScreen({X, Y});
+    FDragging = true;
+    FStart = Vertical ? p.X : p.Y;
+    FStartSize = Vertical ? ResizeControl->GetWidth() : ResizeControl->GetHeight();
+}
+
+void TCatFormSplitter::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (!FDragging || !ResizeControl) return;
+    const TPoint p = ClientToScreen({X, Y});
+    const int size = FStartSize + (Vertical ? p.X : p.Y) - FStart;
+    const int current = Vertical ? ResizeControl->GetWidth() : ResizeControl->GetHeight();
+    if (size == current || size < MinSize) return;
+    if (OnCanResize && !OnCanResize(size)) return;
+    if (OnMoved) OnMoved(size);
+}
+
+void TCatFormSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (Button == mbLeft) FDragging = false;
 }

@@ -3,6 +3,7 @@
 // item-information, producer and select commands, and the settings kept per dialog; and the
 // split form that shows the list on the left, on top or alone beside a details area.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "catalog/CatItemContainers.h"
@@ -97,6 +98,33 @@ private:
     std::unique_ptr<TImageList> FCatImageList;
 };
 
+// The bar between the list and the details: dragging it sizes the list's panel (its width, or its
+// height for a horizontal bar) while the window accepts the new size.
+class TCatFormSplitter : public TCustomControl {
+public:
+    TCatFormSplitter(TComponent* AOwner, bool AVertical);
+    const bool Vertical;
+    int MinSize = 0;
+    // The size the panel gets when the splitter is opened again.
+    int PositionAfterOpen = 100;
+    // Asked before each move; a refused size leaves the panel as it is.
+    std::function<bool(int NewSize)> OnCanResize;
+    // The panel took the new size.
+    std::function<void(int NewSize)> OnMoved;
+    TControl* ResizeControl = nullptr;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    bool FDragging = false;
+    int FStart = 0;
+    int FStartSize = 0;
+};
+
 class TF_CustomCatSplitForm : public TF_CustomCatForm {
 public:
     TF_CustomCatSplitForm(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg);
@@ -118,6 +146,8 @@ public:
     TPanel* P_Right = nullptr;
     TPanel* P_Top = nullptr;
     TPanel* P_Bottom = nullptr;
+    TCatFormSplitter* cxS_Left = nullptr;
+    TCatFormSplitter* cxS_Top = nullptr;
     // Holds the "Menu" bar under the list; it moves with the list.
     TPanel* P_MenuDown = nullptr;
     TdxBar* dxBarManagerBar1 = nullptr;

@@ -15,6 +15,8 @@
 #include "platform/gui/Bars.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 
 namespace {
 
@@ -148,6 +150,20 @@ TEST_F(CatSplitForm, SplittersKeepTheDetailsArea)
         SCOPED_TRACE(c.Size);
         EXPECT_EQ(c.Left ? form.CanResizeLeft(c.Size) : form.CanResizeTop(c.Size), c.Accepted);
     }
+
+    // Dragging the left bar: a move that would leave the details less than their least width stops
+    // the list where it was.
+    form.Show();
+    const int start = form.P_Left->GetWidth();
+    SendMouseEvent(form.cxS_Left, WM_LBUTTONDOWN, {2, 50}, ssLeft);
+    SendMouseEvent(form.cxS_Left, WM_MOUSEMOVE, {2 + 30, 50}, ssLeft);
+    EXPECT_EQ(form.P_Left->GetWidth(), start + 30);
+    EXPECT_EQ(form.cxS_Left->GetLeft(), start + 30);
+    SendMouseEvent(form.cxS_Left, WM_MOUSEMOVE, {2 + 30 + w, 50}, ssLeft);
+    EXPECT_EQ(form.P_Left->GetWidth(), start + 30);
+    SendMouseEvent(form.cxS_Left, WM_LBUTTONUP, {2 + 30 + w, 50});
+    EXPECT_GT(form.P_All->GetWidth() - form.P_Left->GetWidth() - 4, 300);
+
     TBitmap shot;
     form.PaintTo(shot);
     shot.SaveToFile(ScreenshotPath("cat_split_form.png"));

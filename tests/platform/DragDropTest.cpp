@@ -9,7 +9,9 @@
 
 #include "platform/gui/DragDrop.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 
 namespace {

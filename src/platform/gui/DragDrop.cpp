@@ -24,7 +24,7 @@ namespace {
 // from another copy of the program, or from an earlier drag, is refused.
 const char* const kControlDragFormat = "application/x-hv-control-drag";
 
-std::unordered_map<const TWinControl*, TDragDropLink*>& DragLinks()
+std::unordered_map<const TWinControl*, TDragDropLink*>& DragLinkMap()
 {
     static std::unordered_map<const TWinControl*, TDragDropLink*> links;
     return links;
@@ -43,7 +43,7 @@ struct TDragSession {
     bool Dropping = false;
 };
 
-std::unique_ptr<TDragSession>& Session()
+std::unique_ptr<TDragSession>& CurrentDragSession()
 {
     static std::unique_ptr<TDragSession> session;
     return session;
@@ -62,9 +62,9 @@ QByteArray DragPayload(uint64_t serial)
 }
 
 // The drag under way that the data stands for; nil for data of another drag or program.
-TDragSession* SessionOf(const QMimeData* data)
+TDragSession* DragSessionOf(const QMimeData* data)
 {
-    TDragSession* s = Session().get();
+    TDragSession* s = CurrentDragSession().get();
     if (!s || !s->Source || !data || !data->hasFormat(kControlDragFormat)) return nullptr;
     return data->data(kControlDragFormat) == DragPayload(s->Serial) ? s : nullptr;
 }
@@ -89,7 +89,7 @@ bool HostsDrags()
 // Ends the drag: the source hears where it ended (Target nil: nowhere).
 void FinishDrag(TWinControl* Target, TPoint Pos)
 {
-    std::unique_ptr<TDragSession> s = std::move(Session());
+    std::unique_ptr<TDragSession> s = std::move(CurrentDragSession());
     if (!s || !s->Source) return;
     if (Target && !DragDropLinkOf(Target)) Target = nullptr;
     TDragDropLink* source = s->Source;
@@ -105,7 +105,7 @@ bool AskDragOver(TDragDropLink* Link, TDragSession& s, TPoint Pos, TDragState St
 }
 
 // Drops on the target when it still accepts; answers whether it took the drop.
-bool DropOn(TDragDropLink* Link, TDragSession& s, TPoint Pos)
+bool DragDropOn(TDragDropLink* Link, TDragSession& s, TPoint Pos)
 {
     if (!AskDragOver(Link, s, Pos, dsDragMove)) return false;
     s.Dropping = true;
@@ -173,7 +173,7 @@ private:
         }
         case QEvent::MouseButtonRelease: {
             FPending = false;
-            TDragSession* s = Session().get();
+            TDragSession* s = CurrentDragSession().get();
             if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton || !s || s->Source != link) return false;
             link->EndDrag(true);
             return false;
@@ -181,7 +181,7 @@ private:
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* de = static_cast<QDragMoveEvent*>(e);
-            TDragSession* s = SessionOf(de->mimeData());
+            TDragSession* s = DragSessionOf(de->mimeData());
             const TPoint pos = ClientPos(w, de->position());
             const bool accept =
                 s && AskDragOver(link, *s, pos, e->type() == QEvent::DragEnter ? dsDragEnter : dsDragMove);
@@ -206,7 +206,7 @@ private:
             return true;
         }
         case QEvent::DragLeave: {
-            TDragSession* s = Session().get();
+            TDragSession* s = CurrentDragSession().get();
             if (s && s->Source) {
                 AskDragOver(link, *s, s->TargetPos, dsDragLeave);
                 if (s->Target == FControl) s->Target = nullptr;
@@ -215,19 +215,19 @@ private:
         }
         case QEvent::Drop: {
             auto* de = static_cast<QDropEvent*>(e);
-            TDragSession* s = SessionOf(de->mimeData());
+            TDragSession* s = DragSessionOf(de->mimeData());
             if (!s) {
                 de->ignore();
                 return true;
             }
             const TPoint pos = ClientPos(w, de->position());
-            const bool taken = DropOn(link, *s, pos);
+            const bool taken = DragDropOn(link, *s, pos);
             if (taken)
                 de->acceptProposedAction();
             else
                 de->ignore();
             // The source hears of the end once the window system's drag returns; without one, now.
-            if (Session().get() == s) {
+            if (CurrentDragSession().get() == s) {
                 if (GDragRunning) {
                     s->Finished = true;
                     s->Target = taken ? FControl : nullptr;
@@ -260,7 +260,7 @@ private:
     QPoint FPressPos;
 };
 
-TDragDropFilter* FilterOf(QWidget* w)
+TDragDropFilter* DragFilterOf(QWidget* w)
 {
     if (w)
         for (QObject* o : w->children())
@@ -278,19 +278,19 @@ QWidget* DragWidgetOf(TWinControl* c)
 
 TDragDropLink::TDragDropLink(TWinControl* AControl) : TComponent(AControl), FControl(AControl)
 {
-    DragLinks()[FControl] = this;
+    DragLinkMap()[FControl] = this;
     Attach();
 }
 
 TDragDropLink::~TDragDropLink()
 {
-    if (TDragSession* s = Session().get()) {
+    if (TDragSession* s = CurrentDragSession().get()) {
         if (s->Source == this) s->Source = nullptr;
         if (s->Target == FControl) s->Target = nullptr;
     }
-    DragLinks().erase(FControl);
+    DragLinkMap().erase(FControl);
     if (FControl->HandleAllocated() && FControl->Bridge()->Widget)
-        if (TDragDropFilter* f = FilterOf(FControl->Bridge()->Widget)) {
+        if (TDragDropFilter* f = DragFilterOf(FControl->Bridge()->Widget)) {
             QWidget* w = FControl->Bridge()->Widget;
             w->removeEventFilter(f);
             if (auto* area = qobject_cast<QAbstractScrollArea*>(w)) area->viewport()->removeEventFilter(f);
@@ -305,7 +305,7 @@ void TDragDropLink::Attach()
     // A control without a window yet gets the link's filter when its window is made.
     if (!FControl->HandleAllocated() || !FControl->Bridge()->Widget) return;
     QWidget* w = FControl->Bridge()->Widget;
-    if (FilterOf(w)) return;
+    if (DragFilterOf(w)) return;
     auto* f = new TDragDropFilter(FControl);
     f->setParent(w);
     w->installEventFilter(f);
@@ -316,22 +316,22 @@ void TDragDropLink::Attach()
     }
 }
 
-bool TDragDropLink::Dragging() const { return Session() && Session()->Source == this && !Session()->Dropping; }
+bool TDragDropLink::Dragging() const { return CurrentDragSession() && CurrentDragSession()->Source == this && !CurrentDragSession()->Dropping; }
 
 void TDragDropLink::BeginDrag(bool Immediate, int Threshold)
 {
     if (!Immediate) {
-        if (TDragDropFilter* f = FilterOf(DragWidgetOf(FControl))) f->Pending(this, Threshold);
+        if (TDragDropFilter* f = DragFilterOf(DragWidgetOf(FControl))) f->Pending(this, Threshold);
         return;
     }
     // A drag left open (dropped nowhere) ends before the next one starts.
-    if (Session()) FinishDrag(nullptr, {0, 0});
+    if (CurrentDragSession()) FinishDrag(nullptr, {0, 0});
     auto s = std::make_unique<TDragSession>();
     s->Source = this;
     s->Serial = NextDragSerial();
     if (OnStartDrag) OnStartDrag(FControl, s->Object);
     const uint64_t serial = s->Serial;
-    Session() = std::move(s);
+    CurrentDragSession() = std::move(s);
     if (!HostsDrags()) return;
 
     QWidget* w = DragWidgetOf(FControl);
@@ -342,7 +342,7 @@ void TDragDropLink::BeginDrag(bool Immediate, int Threshold)
     GDragRunning = true;
     drag->exec(Qt::MoveAction | Qt::CopyAction, Qt::MoveAction);
     GDragRunning = false;
-    TDragSession* now = Session().get();
+    TDragSession* now = CurrentDragSession().get();
     if (!now || now->Serial != serial) return;
     FinishDrag(now->Finished ? now->Target : nullptr, now->TargetPos);
 }
@@ -350,25 +350,25 @@ void TDragDropLink::BeginDrag(bool Immediate, int Threshold)
 void TDragDropLink::EndDrag(bool Drop)
 {
     if (FControl->HandleAllocated())
-        if (TDragDropFilter* f = FilterOf(FControl->Bridge()->Widget)) f->CancelPending();
-    TDragSession* s = Session().get();
+        if (TDragDropFilter* f = DragFilterOf(FControl->Bridge()->Widget)) f->CancelPending();
+    TDragSession* s = CurrentDragSession().get();
     if (!s || s->Source != this || s->Dropping) return;
     TDragDropLink* target = s->Target ? DragDropLinkOf(s->Target) : nullptr;
     const TPoint pos = s->TargetPos;
-    if (Drop && target && DropOn(target, *s, pos)) {
-        if (Session().get() == s) FinishDrag(target->Control(), pos);
+    if (Drop && target && DragDropOn(target, *s, pos)) {
+        if (CurrentDragSession().get() == s) FinishDrag(target->Control(), pos);
         return;
     }
-    if (Session().get() == s) FinishDrag(nullptr, pos);
+    if (CurrentDragSession().get() == s) FinishDrag(nullptr, pos);
 }
 
 TDragDropLink* DragDropLinkOf(const TWinControl* Control)
 {
-    const auto it = DragLinks().find(Control);
-    return it == DragLinks().end() ? nullptr : it->second;
+    const auto it = DragLinkMap().find(Control);
+    return it == DragLinkMap().end() ? nullptr : it->second;
 }
 
-TDragDropLink* CurrentDragSource() { return Session() ? Session()->Source : nullptr; }
+TDragDropLink* CurrentDragSource() { return CurrentDragSession() ? CurrentDragSession()->Source : nullptr; }
 
 void AttachDragDropLink(TWinControl* Control)
 {
@@ -416,13 +416,13 @@ bool SendDragEventWith(TWinControl* Control, TDragEventKind Kind, TPoint ClientP
 
 bool SendDragEvent(TWinControl* Control, TDragEventKind Kind, TPoint ClientPos)
 {
-    const uint64_t serial = Session() ? Session()->Serial : 0;
+    const uint64_t serial = CurrentDragSession() ? CurrentDragSession()->Serial : 0;
     return SendDragEventWith(Control, Kind, ClientPos, DragPayload(serial));
 }
 
 bool SendForeignDragEvent(TWinControl* Control, TDragEventKind Kind, TPoint ClientPos)
 {
-    const uint64_t serial = Session() ? Session()->Serial : 0;
+    const uint64_t serial = CurrentDragSession() ? CurrentDragSession()->Serial : 0;
     return SendDragEventWith(Control, Kind, ClientPos, QByteArray::number(static_cast<qint64>(QCoreApplication::applicationPid()) + 1) +
                                                            ':' + QByteArray::number(static_cast<qulonglong>(serial)));
 }
