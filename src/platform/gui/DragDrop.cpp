@@ -289,6 +289,8 @@ TDragDropLink::~TDragDropLink()
         if (s->Target == FControl) s->Target = nullptr;
     }
     DragLinkMap().erase(FControl);
+    // A control on its way out takes its window, and the filter with it.
+    if (FControl->ComponentState() & csDestroying) return;
     if (FControl->HandleAllocated() && FControl->Bridge()->Widget)
         if (TDragDropFilter* f = DragFilterOf(FControl->Bridge()->Widget)) {
             QWidget* w = FControl->Bridge()->Widget;
