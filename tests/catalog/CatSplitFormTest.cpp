@@ -263,14 +263,15 @@ TEST_F(CatSplitForm, TheLeastWindowSizeKeepsTheDetailsAndTheFormsInThemGiveTheir
     EXPECT_EQ(form.MinDetailHeight, 160);
     EXPECT_EQ(details->GetConstraints()->GetMinWidth(), 0) << "the window keeps the least size instead";
     const int borders = form.GetWidth() - form.ClientWidth(), caption = form.GetHeight() - form.ClientHeight();
+    const int tabs = form.JwTabControl->GetVisible() ? form.JwTabControl->GetHeight() + 2 : 2;
     struct TCase {
         TCatFormDisplayMode Mode;
         int Width, Height;
     };
     const TCase cases[] = {
-        {cfdm_ListLeft, form.LeftMinSize + 4 + 350, 2 + 160},
-        {cfdm_ListTop, 350, form.TopMinSize + 4 + 160 + 2},
-        {cfdm_ListAll, 350, form.TopMinSize + 4 + 2},
+        {cfdm_ListLeft, form.LeftMinSize + 4 + 350, tabs + 160},
+        {cfdm_ListTop, 350, form.TopMinSize + 4 + 160 + tabs},
+        {cfdm_ListAll, 350, form.TopMinSize + 4 + tabs},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Mode);
