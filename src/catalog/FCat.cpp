@@ -730,24 +730,21 @@ TF_CustomCatSplitForm::TF_CustomCatSplitForm(TComponent* AOwner, TCustomCat* ACa
     P_Top->SetHeight(180);
     P_Top->SetVisible(false);
     P_Bottom = CatFormPanel(this, "P_Bottom", P_Right);
-    cxS_Left = new TCatFormSplitter(this, true);
-    cxS_Left->SetName("cxS_Left");
-    cxS_Left->SetParent(P_All);
-    cxS_Left->ResizeControl = P_Left;
-    cxS_Left->OnCanResize = [this](int Size) { return CanResizeLeft(Size); };
-    cxS_Left->OnMoved = [this](int Size) {
-        P_Left->SetWidth(Size);
-        Resize();
-    };
-    cxS_Top = new TCatFormSplitter(this, false);
-    cxS_Top->SetName("cxS_Top");
-    cxS_Top->SetParent(P_Right);
-    cxS_Top->ResizeControl = P_Top;
-    cxS_Top->OnCanResize = [this](int Size) { return CanResizeTop(Size); };
-    cxS_Top->OnMoved = [this](int Size) {
-        P_Top->SetHeight(Size);
-        Resize();
-    };
+    for (const bool vertical : {true, false}) {
+        auto* bar = new TCatFormSplitter(this, vertical);
+        bar->SetName(vertical ? "cxS_Left" : "cxS_Top");
+        bar->SetParent(vertical ? P_All : P_Right);
+        bar->ResizeControl = vertical ? P_Left : P_Top;
+        bar->OnCanResize = [this, vertical](int Size) { return vertical ? CanResizeLeft(Size) : CanResizeTop(Size); };
+        bar->OnMoved = [this, vertical](int Size) {
+            if (vertical)
+                P_Left->SetWidth(Size);
+            else
+                P_Top->SetHeight(Size);
+            Resize();
+        };
+        (vertical ? cxS_Left : cxS_Top) = bar;
+    }
     CreateBars();
     ApplyListWidth();
 
@@ -801,7 +798,7 @@ void TF_CustomCatSplitForm::SetDisplayMode(TCatFormDisplayMode Mode)
 
 void TF_CustomCatSplitForm::ApplyDisplayMode()
 {
-    if (!P_Bottom) return;
+    if (!cxS_Top) return;
     const bool left = FDisplayMode == cfdm_ListLeft;
     P_Left->SetVisible(left);
     cxS_Left->SetVisible(left);
@@ -843,7 +840,7 @@ void TF_CustomCatSplitForm::Resize()
 {
     CollectChildConstraints();
     TF_CustomCatForm::Resize();
-    if (!P_Bottom) return;
+    if (!cxS_Top) return;
     const int w = P_All->GetWidth(), h = P_All->GetHeight();
     if (FDisplayMode == cfdm_ListLeft) {
         const int leftWidth = std::max(std::min(P_Left->GetWidth(), w - SplitterSize - MinDetailWidth), 0);

@@ -77,6 +77,14 @@ protected:
         for (int r : Rows) List->SetSelected(r, true);
     }
 
+    static void DoubleClick(TKatItemsLB16* List, TPoint At)
+    {
+        SendMouseEvent(List, WM_LBUTTONDOWN, At, ssLeft);
+        SendMouseEvent(List, WM_LBUTTONUP, At);
+        SendMouseEvent(List, WM_LBUTTONDBLCLK, At, ssLeft);
+        SendMouseEvent(List, WM_LBUTTONUP, At);
+    }
+
     static TPoint RowPoint(TKatItemsLB16* List, int Row)
     {
         const TRect r = List->ItemRect(Row);
@@ -132,18 +140,10 @@ TEST_F(DKMenItems, DoubleClicksAndDraggingMoveSymbolsAcrossOnly)
     auto form = Open({"A"});
     // A double click on an available entry copies it, one on a chosen entry removes it.
     SelectOnly(form->LB_Source, {});
-    const TPoint d = RowPoint(form->LB_Source, 3);
-    SendMouseEvent(form->LB_Source, WM_LBUTTONDOWN, d, ssLeft);
-    SendMouseEvent(form->LB_Source, WM_LBUTTONUP, d);
-    SendMouseEvent(form->LB_Source, WM_LBUTTONDBLCLK, d, ssLeft);
-    SendMouseEvent(form->LB_Source, WM_LBUTTONUP, d);
+    DoubleClick(form->LB_Source, RowPoint(form->LB_Source, 3));
     EXPECT_EQ(MenItemsLines(*form->LB_Dest), (std::vector<std::string>{"A", "D"}));
     SelectOnly(form->LB_Dest, {});
-    const TPoint a = RowPoint(form->LB_Dest, 0);
-    SendMouseEvent(form->LB_Dest, WM_LBUTTONDOWN, a, ssLeft);
-    SendMouseEvent(form->LB_Dest, WM_LBUTTONUP, a);
-    SendMouseEvent(form->LB_Dest, WM_LBUTTONDBLCLK, a, ssLeft);
-    SendMouseEvent(form->LB_Dest, WM_LBUTTONUP, a);
+    DoubleClick(form->LB_Dest, RowPoint(form->LB_Dest, 0));
     EXPECT_EQ(MenItemsLines(*form->LB_Dest), (std::vector<std::string>{"D"}));
 
     // Dragging the selected available entries onto the chosen list copies them.
