@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "catalog16/KatalogDlg16.h"
 #include "platform/rtl/Classes.h"
 
 class TIntSet;
@@ -17,9 +16,6 @@ class TPullDownKatalog;
 // The owner answers the catalog to offer, or leaves it nil.
 using TGetKatalogEvent = std::function<void(TComponent* aOwner, TKat0*& aKatalog)>;
 
-// Bit of Options that shows the "Открыть" button (the other bits as in TKatOption).
-constexpr TKatOptions DKMenOpenBtn = KatOptionBit(voDKMenBtn);
-
 class TDKMenItemsDlg16 : public TComponent {
 public:
     explicit TDKMenItemsDlg16(TComponent* owner) : TComponent(owner) {}
@@ -29,7 +25,8 @@ public:
     std::string SourTitle;
     std::string DesTitle;
     TGetKatalogEvent OnGetKatalog;
-    TKatOptions Options = KatAllOptions;
+    // The controls shown: bit 0 the "Открыть" button, the others as TKatOption (KatalogDlg16.h) says.
+    uint8_t Options = 0x3F;
     // The most items that may be chosen; 0: no limit.
     int32_t SelNoLimit = 0;
 

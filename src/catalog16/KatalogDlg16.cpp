@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "catalog/CatDlg.h"
 #include "catalog16/DKMenItemsDlg16.h"
 #include "catalog16/FDKMenItems.h"
 #include "catalog16/Kat0.h"
@@ -44,6 +43,26 @@ bool BlockFileDialog(TComponent* owner, bool save, std::string& fileName)
     dialog->GetHistoryList()->Add(fileName);
     return true;
 }
+
+// Bit of the menu dialog's options that shows the "Открыть" button.
+constexpr TKatOptions DKMenOpenBtn = KatOptionBit(voDKMenBtn);
+
+// The window active before the form comes back once the form is gone (when it still shows).
+class TMenItemsActiveForm {
+public:
+    TMenItemsActiveForm() : FSerial(Screen && Screen->ActiveForm() ? Screen->ActiveForm()->Serial() : 0) {}
+    ~TMenItemsActiveForm()
+    {
+        auto* form = dynamic_cast<TCustomForm*>(FSerial ? FindControlBySerial(FSerial) : nullptr);
+        if (form && form->GetVisible() && form->GetEnabled()) form->SetFocus();
+    }
+    TMenItemsActiveForm(const TMenItemsActiveForm&) = delete;
+    TMenItemsActiveForm& operator=(const TMenItemsActiveForm&) = delete;
+
+private:
+    uint64_t FSerial;
+};
+
 }  // namespace
 
 const std::string& LastBlockFileName() { return BlockFileName; }
@@ -89,7 +108,7 @@ void TDKMenItemsDlg16::SetItemsFromKatalog(const TPullDownKatalog& List)
 
 bool TDKMenItemsDlg16::Execute()
 {
-    const TCatDlgActiveFormKeeper active;
+    const TMenItemsActiveForm active;
     const std::unique_ptr<TFDKMenItems> form = std::make_unique<TFDKMenItems>(Owner(), this);
     bool fresh = false;
     TKat0* katalog = GetKatalog(Owner(), fresh);

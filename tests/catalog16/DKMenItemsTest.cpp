@@ -10,6 +10,7 @@
 #include "catalog16/FDKMenItems.h"
 #include "catalog16/Kat0.h"
 #include "catalog16/KatLists16.h"
+#include "catalog16/KatalogDlg16.h"
 #include "common/TestUtil.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/DragDrop.h"
