@@ -1019,6 +1019,7 @@ void TF_CustomCatSplitForm::PlaceList(TPanel* Panel)
 void TF_CustomCatSplitForm::CollectChildConstraints()
 {
     if (!P_Bottom) return;
+    const int width = MinDetailWidth, height = MinDetailHeight;
     for (int i = 0; i < P_Bottom->ControlCount(); ++i) {
         auto* form = dynamic_cast<TCustomForm*>(P_Bottom->Controls(i));
         if (!form) continue;
@@ -1028,6 +1029,7 @@ void TF_CustomCatSplitForm::CollectChildConstraints()
         c->SetMinWidth(0);
         c->SetMinHeight(0);
     }
+    if (MinDetailWidth != width || MinDetailHeight != height) UpdateConstraints();
 }
 
 void TF_CustomCatSplitForm::UpdateConstraints()
