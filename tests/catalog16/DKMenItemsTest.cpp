@@ -157,6 +157,16 @@ TEST_F(DKMenItems, DoubleClicksAndDraggingMoveSymbolsAcrossOnly)
     EXPECT_TRUE(SendDragEvent(form->LB_Dest, dekEnter, {10, 60}));
     EXPECT_TRUE(SendDragEvent(form->LB_Dest, dekDrop, {10, 60}));
     EXPECT_EQ(MenItemsLines(*form->LB_Dest), (std::vector<std::string>{"D", "B", "C"}));
+
+    // Dragging chosen entries back onto the available list removes them.
+    SelectOnly(form->LB_Dest, {0, 2});
+    const TPoint c = RowPoint(form->LB_Dest, 2);
+    SendMouseEvent(form->LB_Dest, WM_LBUTTONDOWN, c, ssLeft);
+    SendMouseEvent(form->LB_Dest, WM_MOUSEMOVE, {c.X + 12, c.Y}, ssLeft);
+    ASSERT_TRUE(form->DestDrag->Dragging());
+    EXPECT_TRUE(SendDragEvent(form->LB_Source, dekEnter, {10, 10}));
+    EXPECT_TRUE(SendDragEvent(form->LB_Source, dekDrop, {10, 10}));
+    EXPECT_EQ(MenItemsLines(*form->LB_Dest), (std::vector<std::string>{"B"}));
 }
 
 TEST_F(DKMenItems, OkHandsBackTheChosenItemsTheCatalogStillHolds)

@@ -99,7 +99,7 @@ TEST_F(DragDrop, RefusedOrForeignDropsAreNotTaken)
         std::vector<std::string> Log;
     };
     const TCase cases[] = {
-        {"refused by position", false, {20, 20}, {"start", "move Source 20,20", "end nil 20,20"}},
+        {"refused by position", false, {20, 20}, {"start", "enter Source 20,20", "move Source 20,20", "end nil 20,20"}},
         // Data of the drag format that no drag of this program made: the target is not even asked.
         {"from another program", true, {150, 20}, {"start", "end nil 0,0"}},
     };
@@ -113,6 +113,8 @@ TEST_F(DragDrop, RefusedOrForeignDropsAreNotTaken)
             EXPECT_TRUE(SourceLink->Dragging()) << "the drag under way goes on";
             SourceLink->EndDrag(false);
         } else {
+            // The window system enters a window before it drops there.
+            EXPECT_FALSE(SendDragEvent(Target, dekEnter, c.At));
             EXPECT_FALSE(SendDragEvent(Target, dekDrop, c.At));
         }
         EXPECT_EQ(Log, c.Log);
@@ -144,6 +146,7 @@ TEST_F(DragDrop, TheStartedDragObjectIsTheSourceAndAGoneSourceEndsNothing)
     TObject* seen = nullptr;
     TargetLink->OnDragDrop = [&](TObject*, TObject* From, int, int) { seen = From; };
     StartDrag();
+    EXPECT_TRUE(SendDragEvent(Target, dekEnter, {150, 20}));
     EXPECT_TRUE(SendDragEvent(Target, dekDrop, {150, 20}));
     ASSERT_NE(seen, nullptr);
     auto* object = dynamic_cast<TDragControlObject*>(seen);
@@ -155,6 +158,7 @@ TEST_F(DragDrop, TheStartedDragObjectIsTheSourceAndAGoneSourceEndsNothing)
     StartDrag();
     delete Source;
     Log.clear();
+    EXPECT_FALSE(SendDragEvent(Target, dekEnter, {150, 20}));
     EXPECT_FALSE(SendDragEvent(Target, dekDrop, {150, 20}));
     EXPECT_EQ(seen, nullptr);
     EXPECT_TRUE(Log.empty());
