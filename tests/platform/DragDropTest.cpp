@@ -143,15 +143,19 @@ TEST_F(DragDrop, TheStartedDragObjectIsTheSourceAndAGoneSourceEndsNothing)
     SourceLink->OnStartDrag = [this](TObject*, std::unique_ptr<TDragControlObject>& Object) {
         Object = std::make_unique<TDragControlObject>(Source);
     };
+    // The drag object lives as long as the drag: it is looked at during the drop.
     TObject* seen = nullptr;
-    TargetLink->OnDragDrop = [&](TObject*, TObject* From, int, int) { seen = From; };
+    TControl* draggedFrom = nullptr;
+    TargetLink->OnDragDrop = [&](TObject*, TObject* From, int, int) {
+        seen = From;
+        if (auto* object = dynamic_cast<TDragControlObject*>(From)) draggedFrom = object->Control;
+    };
     StartDrag();
     EXPECT_TRUE(SendDragEvent(Target, dekEnter, {150, 20}));
     EXPECT_TRUE(SendDragEvent(Target, dekDrop, {150, 20}));
     ASSERT_NE(seen, nullptr);
-    auto* object = dynamic_cast<TDragControlObject*>(seen);
-    ASSERT_NE(object, nullptr) << "the drag object stands for the source";
-    EXPECT_EQ(object->Control, Source);
+    EXPECT_NE(seen, Source) << "the drag object stands for the source";
+    EXPECT_EQ(draggedFrom, Source);
 
     // The source control goes in the middle of its drag: the drop is refused and nobody hears of it.
     seen = nullptr;
