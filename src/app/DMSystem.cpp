@@ -1,9 +1,16 @@
 #include "app/DMSystem.h"
 
-#include "datafw/LookUp.h"
-#include "platform/gui/Graphics.h"
-
+#include <functional>
 #include <utility>
+
+#include "app/DMAction.h"
+#include "catalog/CatListBoxes.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBString.h"
+#include "datafw/LookUp.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Messages.h"
 
 TDM_System* DM_System = nullptr;
 
@@ -17,7 +24,8 @@ TDM_System::TDM_System()
       LUp_CheckExtGreen(std::make_unique<TCustomLookUp>()),
       LUp_Countries(std::make_unique<TCustomLookUp>()),
       LUp_CatSearchFields(std::make_unique<TCustomLookUp>()),
-      DefaultItemPicture(std::make_unique<TBitmap>())
+      DefaultItemPicture(std::make_unique<TBitmap>()),
+      R_CatTreeListColumns(MakeCatTreeListColumns())
 {
     LUp_Units->SetName("LUp_Units");
     LUp_Units->Add(std::make_unique<TCustomLookUpItem>("szt.", 35));
@@ -72,4 +80,118 @@ void FreeSystemDataModule()
 {
     DM_System = nullptr;
     TheSystemModule.reset();
+}
+
+// The system module's columns record of the catalog tree lists.
+
+namespace {
+
+struct TSysCatColumn {
+    const char* Name;
+    const char* Caption;
+    const char* Property;
+    const char* Hint;
+    int MaxLength; // 0: the field's own
+    int Table;
+    int Tree;
+};
+
+const TSysCatColumn kSysCatColumns[] = {
+    {"PF_Symbol", "Символ", "DisplaySymbol",
+     "В этом поле следует указать !LTerm_CatSymbol¤symbol katalogowy!l элемента каталога. Каждый элемент каталога "
+     "должен иметь уникальный символ.",
+     20, 20, 15},
+    {"PF_Description", "Описание", "Description", "", 0, 50, 20},
+};
+
+} // namespace
+
+std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns()
+{
+    auto record = std::make_unique<TJwDBRecord>(nullptr);
+    record->SetName("R_CatTreeListColumns");
+    for (const TSysCatColumn& c : kSysCatColumns) {
+        auto* f = new TPropertyStringField(record.get());
+        f->SetName(c.Name);
+        f->SetCaption(c.Caption);
+        f->SetRecord(record.get());
+        f->ValueProperty = c.Property;
+        if (*c.Hint) f->SetHint(c.Hint);
+        if (c.MaxLength) f->SetMaxLength(c.MaxLength);
+        f->SetTabDisplayLength(c.Table);
+        f->SetTreeDisplayLength(c.Tree);
+    }
+    return record;
+}
+
+namespace {
+
+struct TEditKatLBActionDef {
+    TDMAction* TDM_Actions::*Field;
+    const char* Name;
+    const char* Caption;
+    uint16_t Key;
+    int32_t HelpContext;
+    // What the action does to the list, and whether it may.
+    std::function<void(TEditCatListBox&)> Run;
+    std::function<bool(TEditCatListBox&)> Can;
+};
+
+bool EditKatLBAlways(TEditCatListBox&) { return true; }
+
+const TEditKatLBActionDef kEditKatLBActions[] = {
+    {&TDM_Actions::act_EditKatLBOk, "act_EditKatLBOk", "OK", 0, 9030, [](TEditCatListBox& l) { l.CommitEdit(); },
+     [](TEditCatListBox& l) { return l.GetSelectedItem() != nullptr; }},
+    // The edit list keeps no backup to go back to: the windows give this command its work.
+    {&TDM_Actions::act_EditKatLBCancel, "act_EditKatLBCancel", "&Закрыть", 0, 9000, [](TEditCatListBox&) {},
+     [](TEditCatListBox&) { return false; }},
+    {&TDM_Actions::act_EditKatLBDelete, "act_EditKatLBDelete", "&Удалить", VK_DELETE, 9010,
+     [](TEditCatListBox& l) { l.DeleteSelected(); }, [](TEditCatListBox& l) { return l.CanDelete(); }},
+    {&TDM_Actions::act_EditKatLBInsert, "act_EditKatLBInsert", "&Добавить", VK_INSERT, 9020,
+     [](TEditCatListBox& l) { l.InsertNewItem(); }, [](TEditCatListBox& l) { return l.CanInsert(); }},
+    {&TDM_Actions::act_EditKatLBSelectAll, "act_EditKatLBSelectAll", "Выделить все", 0, 9060,
+     [](TEditCatListBox& l) { l.SelectAll(); }, EditKatLBAlways},
+    {&TDM_Actions::act_EditKatLBOpen, "act_EditKatLBOpen", "&Открыть из файла", 0, 9040,
+     [](TEditCatListBox& l) { l.ImportFromFile(l.GetItemIndex(), ""); }, [](TEditCatListBox& l) { return l.CanImport(); }},
+    {&TDM_Actions::act_EditKatLBSave, "act_EditKatLBSave", "&Сохранить в файле", 0, 9050,
+     [](TEditCatListBox& l) { l.ExportToFile(""); }, [](TEditCatListBox& l) { return l.CanExport(); }},
+};
+
+std::unique_ptr<TDM_Actions> TheActionModule;
+
+} // namespace
+
+TDM_Actions::TDM_Actions() : TComponent(nullptr)
+{
+    SetName("DM_Actions");
+    ActionList = new TActionList(this);
+    ActionList->SetName("ActionList");
+    for (const TEditKatLBActionDef& d : kEditKatLBActions) {
+        auto* a = new TDMAction(this);
+        a->SetName(d.Name);
+        a->Caption = d.Caption;
+        a->ShortCut = d.Key ? ShortCut(d.Key, 0) : scNone;
+        a->HelpContext = d.HelpContext;
+        a->SetActionList(ActionList);
+        a->OnExecute = [&d](TObject*) {
+            if (TEditCatListBox* list = FocusedEditCatListBox()) d.Run(*list);
+        };
+        a->OnUpdate = [a, &d](TObject*) {
+            TEditCatListBox* list = FocusedEditCatListBox();
+            a->Enabled = list && d.Can(*list);
+        };
+        this->*d.Field = a;
+    }
+}
+
+TEditCatListBox* FocusedEditCatListBox()
+{
+    TCustomForm* form = Screen ? Screen->ActiveForm() : nullptr;
+    return form ? dynamic_cast<TEditCatListBox*>(form->GetActiveControl()) : nullptr;
+}
+
+TDM_Actions* DM_Actions()
+{
+    if (!TheActionModule) TheActionModule = std::make_unique<TDM_Actions>();
+    return TheActionModule.get();
 }

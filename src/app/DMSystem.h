@@ -5,6 +5,7 @@
 
 class TBitmap;
 class TCustomLookUp;
+class TJwDBRecord;
 
 class TDM_System {
 public:
@@ -30,7 +31,11 @@ public:
     // Item forms may show their description page as a document: the catalog browser then
     // narrows its list.
     bool PF_FormPDFModeEnabled = false;
+    // The columns of catalog tree lists whose dialog names none: symbol and description.
+    std::unique_ptr<TJwDBRecord> R_CatTreeListColumns;
 };
+
+std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns();
 
 // The one instance, alive between CreateSystemDataModule and FreeSystemDataModule.
 extern TDM_System* DM_System;

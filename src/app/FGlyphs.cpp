@@ -25,7 +25,7 @@ constexpr std::string_view kResGlyphNames[] = {
     // Pipes
     "gl_PrzewPow", "gl_Przew1Rur", "gl_PrzewZas", "gl_RuryStal", "gl_RuryMiedz", "gl_RuryPlast",
     // Catalog lists
-    "gl_All", "gl_ProdAll", "gl_ProdOther", "gl_Producer", "gl_CatTab",
+    "gl_All", "gl_ProdAll", "gl_ProdOther", "gl_Producer", "gl_CatTab", "gl_ListLeft", "gl_ListTop", "gl_ListAll",
 };
 
 std::string ResGlyphKey(std::string_view Name)

@@ -7,6 +7,7 @@
 #include "catalog/CatListBoxes.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/MsgBox.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/rtl/StringList.h"
 
@@ -52,9 +53,43 @@ TFileVerInfo* CatEditSignatures(TCustomCat* Cat)
     return own ? own : StandardSignatures.get();
 }
 
+
+// Rows do not start dragging while a selection change commits; a drag under way ends after it.
+class TCatEditDragPause {
+public:
+    explicit TCatEditDragPause(TDragDropLink* Link) : FLink(Link), FMode(Link->DragMode) { Link->DragMode = dmManual; }
+    ~TCatEditDragPause()
+    {
+        FLink->DragMode = FMode;
+        if (FMode == dmAutomatic && FLink->Dragging()) FLink->EndDrag(false);
+    }
+    TCatEditDragPause(const TCatEditDragPause&) = delete;
+    TCatEditDragPause& operator=(const TCatEditDragPause&) = delete;
+
+private:
+    TDragDropLink* FLink;
+    TDragMode FMode;
+};
+
 } // namespace
 
-TEditCatListBox::TEditCatListBox(TComponent* AOwner) : TCustomCatListBox(AOwner) { FNeedAllItemData = true; }
+TEditCatListBox::TEditCatListBox(TComponent* AOwner) : TCustomCatListBox(AOwner), FDragLink(new TDragDropLink(this))
+{
+    FNeedAllItemData = true;
+    FDragLink->DragMode = dmAutomatic;
+    FDragLink->OnDragOver = [this](TObject*, TObject* Source, int X, int Y, TDragState State, bool& Accept) {
+        Accept = State != dsDragLeave && DragOver(Source, {X, Y});
+    };
+    FDragLink->OnDragDrop = [this](TObject*, TObject* Source, int X, int Y) { DragDrop(Source, {X, Y}); };
+}
+
+void TEditCatListBox::SetOwnDragDrop(bool Value)
+{
+    FOwnDragDrop = Value;
+    FDragLink->DragMode = Value ? dmAutomatic : dmManual;
+}
+
+void TEditCatListBox::EndRowDrag() { FDragLink->EndDrag(false); }
 
 TEditCatListBox::~TEditCatListBox()
 {
@@ -103,7 +138,7 @@ bool TEditCatListBox::CommitWorkItem(int OldIndex)
         SetItemIndex(OldIndex);
         if (GetMultiSelect()) SetSelected(OldIndex, true);
         ShowErrorById(1947);
-        FDragging = false;
+        EndRowDrag();
         if (OnChangeItem) OnChangeItem(this, FWorkItem.get());
         FCat->DoItemSelChange(FWorkItem.get(), false);
         return false;
@@ -143,7 +178,7 @@ bool TEditCatListBox::CommitWorkItem(int OldIndex)
         }
         SetItemIndex(row);
     }
-    FDragging = false;
+    EndRowDrag();
     if (stored->GetProdSymbol().empty() && FWorkItem) {
         SetItemIndex(OldIndex);
         if (OnChangeItem) OnChangeItem(this, FWorkItem.get());
@@ -156,6 +191,7 @@ bool TEditCatListBox::CommitWorkItem(int OldIndex)
 
 void TEditCatListBox::SelectionChanged(int OldIndex)
 {
+    const TCatEditDragPause pause(FDragLink);
     if (!FCat) {
         FLastIndex = GetItemIndex();
         return;
@@ -299,7 +335,7 @@ void TEditCatListBox::InsertNewItem()
 
 bool TEditCatListBox::DragOver(TObject* Source, TPoint Pos)
 {
-    if (!OwnDragDrop) return false;
+    if (!FOwnDragDrop) return false;
     if (Source != this || static_cast<TStringList*>(Items)->GetSorted()) return false;
     const int row = ItemAtPos(Pos, true);
     if (row >= 0) SetItemIndex(row);

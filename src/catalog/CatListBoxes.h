@@ -17,6 +17,7 @@ class TCustomEdit;
 class TProdComboBox;
 class TTypesComboBox;
 class TCustomCatTreeList;
+class TDragDropLink;
 
 using TChangeCatItemEvent = std::function<void(TObject* Sender, TCatItem* NewCatItem)>;
 
@@ -131,8 +132,10 @@ public:
     ~TEditCatListBox() override;
 
     bool SelectBySymbol(const std::string& Text, bool KeepSelection) override;
-    // Own reordering by dragging rows inside the list.
-    bool OwnDragDrop = true;
+    // Own reordering by dragging rows inside the list (rows drag on their own while it is on).
+    bool GetOwnDragDrop() const { return FOwnDragDrop; }
+    void SetOwnDragDrop(bool Value);
+    TDragDropLink* DragLink() const { return FDragLink; }
     // Drops from Source at the client point: accepted only from the list itself onto an unsorted
     // list; the row under the point becomes current.
     bool DragOver(TObject* Source, TPoint Pos);
@@ -165,8 +168,12 @@ private:
     bool CommitWorkItem(int OldIndex);
     void DropWorkItem();
 
+    // Ends a drag the press on a row may have started (the commit shows a message).
+    void EndRowDrag();
+
     std::unique_ptr<TCatItem> FWorkItem;
-    bool FDragging = false;
+    bool FOwnDragDrop = true;
+    TDragDropLink* FDragLink = nullptr; // owned by the list
 };
 
 // Producer rows: the displayed producer, a tab and the producer when the two differ.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatItems.h"
 #include "foundation/IntSets.h"
@@ -127,6 +128,7 @@ void TCustomCatTreeList::SetCat(TCustomCat* Value)
         FData->SetDragEnabled(dlg->DragEnabled && FCat->IsEditing());
         if (dlg->JwDBColumnsRecord) FData->SetJwDBColumnsRecord(dlg->JwDBColumnsRecord);
     }
+    if (!FData->GetJwDBColumnsRecord() && DM_System) FData->SetJwDBColumnsRecord(DM_System->R_CatTreeListColumns.get());
     FData->SetCat(FCat);
     if (GetTreeListData() != FData.get()) SetTreeListData(FData.get());
     Refill();

@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <utility>
 
 #include "app/FGlyphs.h"
+#include "calc/ErrorsWriter.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/DMCatProducers.h"
@@ -14,6 +17,7 @@
 #include "foundation/Settings.h"
 #include "graph/CatPictureWnd.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/Bars.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Edits.h"
@@ -69,8 +73,9 @@ void FCatAddChainTabs(TJwTabSetExt* Tabs, TImageList* Glyphs, TCustomCat* Head)
     }
 }
 
-// The chain's catalog that holds the display symbol, each asked without the catalogs after it.
-TCustomCat* FCatFindInChain(TCustomCat* Head, const std::string& Symbol, int& Index)
+// The chain's first catalog for which Find answers an item, each asked without the catalogs
+// after it.
+TCustomCat* FCatFindInChain(TCustomCat* Head, const std::function<TCatItem*(TCustomCat*)>& Find, int& Index)
 {
     Index = 0;
     for (TCustomCat* c = Head; c; c = c->GetLinkedCat(), ++Index) {
@@ -79,7 +84,7 @@ TCustomCat* FCatFindInChain(TCustomCat* Head, const std::string& Symbol, int& In
         c->SetLinkedCat(nullptr);
         TCatItem* found = nullptr;
         try {
-            found = c->FindByDisplaySymbol(Symbol, true);
+            found = Find(c);
         } catch (...) {
             c->SetLinkedCat(linked);
             throw;
@@ -312,7 +317,8 @@ void TF_Cat::FormActivate()
         TCustomCat* head = FCatDlg ? FCatDlg->GetCatalog() : nullptr;
         if (head && head->GetLinkedCat() && !SymbolText.empty()) {
             int index = -1;
-            if (TCustomCat* found = FCatFindInChain(head, SymbolText, index)) {
+            const auto bySymbol = [this](TCustomCat* c) { return c->FindByDisplaySymbol(SymbolText, true); };
+            if (TCustomCat* found = FCatFindInChain(head, bySymbol, index)) {
                 Cat = found;
                 if (JwTabControl->GetVisible()) JwTabControl->SetTabIndex(index);
             }
@@ -528,6 +534,32 @@ TF_CustomCatForm::TF_CustomCatForm(TComponent* AOwner, TCustomCat* ACat, TCatDlg
     act_DKMan->OnExecute = [this](TObject*) {
         if (CatDlg) CatDlg->OpenCatalogData(this);
     };
+    dxBarManager = new TdxBarManager(this);
+    dxBarManager->SetName("dxBarManager");
+    const std::pair<TdxBarGroup**, const char*> groups[] = {
+        {&G_OnlySelectMode, "G_OnlySelectMode"},   {&G_OnlyEditMode, "G_OnlyEditMode"},
+        {&G_OnlyViewMode, "G_OnlyViewMode"},       {&G_OnlyListAll, "G_OnlyListAll"},
+        {&G_OnlyListLeft, "G_OnlyListLeft"},       {&G_OnlyListTop, "G_OnlyListTop"},
+        {&G_HideCaptionOnListLeft, "G_HideCaptionOnListLeft"}, {&G_HideOnListAll, "G_HideOnListAll"},
+        {&G_OnlyFormatVisible, "G_OnlyFormatVisible"}, {&G_OnlySortVisible, "G_OnlySortVisible"},
+        {&G_OnlyOpenVisible, "G_OnlyOpenVisible"}, {&G_OnlySaveVisible, "G_OnlySaveVisible"},
+        {&G_OnlyProdVisible, "G_OnlyProdVisible"}};
+    for (const auto& [group, name] : groups) {
+        *group = new TdxBarGroup(this);
+        (*group)->SetName(name);
+    }
+    M_CatItemProducerInfo = new TdxBarButton(this, dxBarManager);
+    M_CatItemProducerInfo->SetName("M_CatItemProducerInfo");
+    M_CatItemProducerInfo->Caption = "Производитель";
+    M_CatItemProducerInfo->Hint = act_ItemProducerInfo->Hint;
+    M_CatItemProducerInfo->OnClick = [this](TObject*) { act_ItemProducerInfo->Execute(); };
+    M_Select = new TdxBarButton(this, dxBarManager);
+    M_Select->SetName("M_Select");
+    M_Select->Caption = act_Select->Caption;
+    M_Select->Hint = act_Select->Hint;
+    M_Select->OnClick = [this](TObject*) { act_Select->Execute(); };
+    G_OnlySelectMode->Items.push_back(M_Select);
+    G_OnlyProdVisible->Items.push_back(M_CatItemProducerInfo);
 
     SetCurrentCatDlg(CatDlg);
     Cat = CatDlg ? CatDlg->GetCatalog() : nullptr;
@@ -625,6 +657,7 @@ void TF_CustomCatForm::CatChanged()
 {
     UpdateCommands();
     LoadListLayout();
+    UpdateBarGroups();
     if (!Cat) return;
     if (Cat->HelpContext != 0) HelpContext = Cat->HelpContext;
     if (!Cat->Caption.empty()) SetCaption(Cat->Caption);
@@ -646,16 +679,19 @@ void TF_CustomCatForm::ShowSelSymbolItem()
     const int remembered = SettingsReadByte(SettingsKey(), "CatTabIndex", 1, 0);
     int found = -1;
     TCustomCat* head = CatDlg ? CatDlg->GetCatalog() : nullptr;
-    if (!SelSymbol.empty() && head && head->GetLinkedCat()) {
-        if (PreferredTab >= 0 && PreferredTab < JwTabControl->GetTabs()->Count()) {
+    // The entry's object reference is the item number of the catalog item it names.
+    const int32_t number = ErrorItem ? ErrorItem->ObjectRef : 0;
+    if (ErrorItem && head && head->FindByNumber(number) && head->GetLinkedCat()) {
+        FCatFindInChain(head, [number](TCustomCat* c) { return c->FindByNumber(number); }, found);
+    } else if (!ErrorItem && !SelSymbol.empty() && head && head->GetLinkedCat()) {
+        if (PreferredTab >= 0 && PreferredTab < JwTabControl->GetTabs()->Count())
             found = PreferredTab;
-        } else {
-            int i = 0;
-            for (TCustomCat* c = head; c && found < 0; c = c->GetLinkedCat(), ++i)
-                for (int32_t k = 0; k < c->GetCount() && found < 0; ++k)
-                    if (c->GetItem(k)->GetDisplaySymbol() == SelSymbol) found = i;
-        }
-        if (found >= 0) Cat = ChainCat(found);
+        else
+            FCatFindInChain(head, [this](TCustomCat* c) { return c->FindByDisplaySymbol(SelSymbol, true); }, found);
+    }
+    if (found >= 0) {
+        Cat = ChainCat(found);
+        SetCurrentCatDlg(Cat->GetCurrentDialog() ? Cat->GetCurrentDialog() : CatDlg);
     }
     if (TabsShown() && CatDlg && CatDlg->Owner()) {
         const int tab = found >= 0 ? found : remembered;
@@ -664,7 +700,7 @@ void TF_CustomCatForm::ShowSelSymbolItem()
         if (TCustomCat* c = ChainCat(JwTabControl->GetTabIndex())) Cat = c;
     }
     CatChanged();
-    UpdateCommands();
+    if (!ErrorItem) UpdateCommands();
 }
 
 void TF_CustomCatForm::Activate()
@@ -698,6 +734,22 @@ TF_CustomCatSplitForm::TF_CustomCatSplitForm(TComponent* AOwner, TCustomCat* ACa
     P_Top->SetHeight(180);
     P_Top->SetVisible(false);
     P_Bottom = CatFormPanel(this, "P_Bottom", P_Right);
+    for (const bool vertical : {true, false}) {
+        auto* bar = new TCatFormSplitter(this, vertical);
+        bar->SetName(vertical ? "cxS_Left" : "cxS_Top");
+        bar->SetParent(vertical ? P_All : P_Right);
+        bar->ResizeControl = vertical ? P_Left : P_Top;
+        bar->OnCanResize = [this, vertical](int Size) { return vertical ? CanResizeLeft(Size) : CanResizeTop(Size); };
+        bar->OnMoved = [this, vertical](int Size) {
+            if (vertical)
+                P_Left->SetWidth(Size);
+            else
+                P_Top->SetHeight(Size);
+            Resize();
+        };
+        (vertical ? cxS_Left : cxS_Top) = bar;
+    }
+    CreateBars();
     ApplyListWidth();
 
     auto* tree = dynamic_cast<TCatDlgTreeList*>(CatDlg);
@@ -721,6 +773,8 @@ TF_CustomCatSplitForm::TF_CustomCatSplitForm(TComponent* AOwner, TCustomCat* ACa
         narrowest = narrowest == 0 ? w : std::min(narrowest, w);
     }
     if (narrowest > 0 && narrowest < kCatFormNarrowMonitor) LeftMinSize = 120;
+    UpdateListPosButton();
+    UpdateBarGroups();
     ApplyDisplayMode();
 }
 
@@ -739,6 +793,8 @@ void TF_CustomCatSplitForm::SetDisplayMode(TCatFormDisplayMode Mode)
     if (FixedDisplayMode || Mode == FDisplayMode) return;
     SaveListLayout();
     FDisplayMode = Mode;
+    if (M_ListPos) UpdateListPosButton();
+    UpdateBarGroups();
     LoadListLayout();
     ApplyDisplayMode();
     UpdateCommands();
@@ -746,13 +802,18 @@ void TF_CustomCatSplitForm::SetDisplayMode(TCatFormDisplayMode Mode)
 
 void TF_CustomCatSplitForm::ApplyDisplayMode()
 {
-    if (!P_Bottom) return;
+    if (!cxS_Top) return;
     const bool left = FDisplayMode == cfdm_ListLeft;
     P_Left->SetVisible(left);
+    cxS_Left->SetVisible(left);
     P_Top->SetVisible(!left);
     P_Bottom->SetVisible(FDisplayMode != cfdm_ListAll);
+    cxS_Top->SetVisible(FDisplayMode == cfdm_ListTop);
+    if (dxBarDockControl2) dxBarDockControl2->SetParent(ListPanel());
     UpdateConstraints();
     Resize();
+    PlaceList(ListPanel());
+    if (FixedDisplayMode) UpdateCommands();
 }
 
 void TF_CustomCatSplitForm::ApplyListWidth()
@@ -781,24 +842,257 @@ void TF_CustomCatSplitForm::UpdateCommands()
 
 void TF_CustomCatSplitForm::Resize()
 {
+    CollectChildConstraints();
     TF_CustomCatForm::Resize();
-    if (!P_Bottom) return;
+    if (!cxS_Top) return;
     const int w = P_All->GetWidth(), h = P_All->GetHeight();
     if (FDisplayMode == cfdm_ListLeft) {
         const int leftWidth = std::max(std::min(P_Left->GetWidth(), w - SplitterSize - MinDetailWidth), 0);
         P_Left->SetBounds(0, 0, leftWidth, h);
+        cxS_Left->SetBounds(leftWidth, 0, SplitterSize, h);
         P_Right->SetBounds(leftWidth + SplitterSize, 0, std::max(w - leftWidth - SplitterSize, 0), h);
         P_Bottom->SetBounds(0, 0, P_Right->GetWidth(), h);
-        return;
-    }
-    P_Right->SetBounds(0, 0, w, h);
-    if (!P_Bottom->GetVisible()) {
+    } else if (!P_Bottom->GetVisible()) {
+        P_Right->SetBounds(0, 0, w, h);
         P_Top->SetBounds(0, 0, w, h);
-        return;
+    } else {
+        P_Right->SetBounds(0, 0, w, h);
+        int topHeight = std::min(P_Top->GetHeight(), h - SplitterSize - MinDetailHeight);
+        topHeight = std::max(topHeight, std::min(TopMinSize, h - SplitterSize - MinDetailHeight));
+        topHeight = std::max(topHeight, 0);
+        P_Top->SetBounds(0, 0, w, topHeight);
+        cxS_Top->SetBounds(0, topHeight, w, SplitterSize);
+        P_Bottom->SetBounds(0, topHeight + SplitterSize, w, std::max(h - topHeight - SplitterSize, 0));
     }
-    int topHeight = std::min(P_Top->GetHeight(), h - SplitterSize - MinDetailHeight);
-    topHeight = std::max(topHeight, std::min(TopMinSize, h - SplitterSize - MinDetailHeight));
-    topHeight = std::max(topHeight, 0);
-    P_Top->SetBounds(0, 0, w, topHeight);
-    P_Bottom->SetBounds(0, topHeight + SplitterSize, w, std::max(h - topHeight - SplitterSize, 0));
+    if (dxBarDockControl2) dxBarDockControl2->SetBounds(0, 0, ListPanel()->ClientWidth(), dxBarDockControl2->GetHeight());
+    PlaceList(ListPanel());
+}
+
+// The catalog forms' bars: the bar groups shown by mode and options, the split form's display-mode
+// buttons and the "Menu" bar that moves with the list; the least window size the visible parts
+// need; and the item an error-list entry names.
+
+
+namespace {
+
+TdxBarGroup* CatBarGroup(TComponent* Owner, const char* Name)
+{
+    auto* g = new TdxBarGroup(Owner);
+    g->SetName(Name);
+    return g;
+}
+
+void CatBarGroupShow(TdxBarGroup* Group, bool Visible)
+{
+    for (TdxBarItem* item : Group->Items)
+        for (TdxBarItemLink* link : item->Links()) link->SetVisible(Visible);
+}
+
+struct TCatListModeButton {
+    const char* Name;
+    const char* Caption;
+    const char* Hint;
+    const char* Glyph;
+};
+
+// In the order of the display modes.
+const TCatListModeButton kCatListModeButtons[] = {
+    {"M_ListLeft", "Список слева",
+     "Список элементов слева| Переключает в режим отображения списка элементов в левой части окна.", "gl_ListLeft"},
+    {"M_ListTop", "Список вверху", "Список вверху", "gl_ListTop"},
+    {"M_ListAll", "Только список", "Только список|Переключает в режим отображения только списка элементов.",
+     "gl_ListAll"},
+};
+
+void CatSetButtonGlyph(TdxBarButton* Button, const char* Glyph)
+{
+    if (const TBitmap* g = GlyphsResGlyph(Glyph)) Button->GetGlyph()->Assign(*g);
+}
+
+} // namespace
+
+// ------------------------------------------------------------------------ TF_CustomCatForm
+
+void TF_CustomCatForm::ShowObject(TObject* Object)
+{
+    ErrorItem = dynamic_cast<TErrorItem*>(Object);
+    if (Activated) ShowSelSymbolItem();
+}
+
+void TF_CustomCatForm::UpdateBarGroups()
+{
+    if (!Cat || !dxBarManager) return;
+    const TCatDisplayMode mode = Cat->DisplayMode;
+    CatBarGroupShow(G_OnlySelectMode, mode == cdmSelectItem || mode == cdmEditandSelectItems);
+    CatBarGroupShow(G_OnlyViewMode, mode != cdmSelectItem);
+    CatBarGroupShow(G_OnlyEditMode, mode == cdmEditItems || mode == cdmEditandSelectItems);
+    TCatDlg* dlg = Cat->GetCurrentDialog();
+    const TCatDisplayOptions options = dlg ? dlg->GetOptions() : 0;
+    const bool canOpen = static_cast<bool>(Cat->OnLoadItems), canSave = static_cast<bool>(Cat->OnStoreItems);
+    CatBarGroupShow(G_OnlyOpenVisible, canOpen && (!dlg || HasCatOption(options, voOpenBtn)));
+    CatBarGroupShow(G_OnlySaveVisible, canSave && (!dlg || HasCatOption(options, voSaveBtn)));
+    CatBarGroupShow(G_OnlyFormatVisible, dlg && HasCatOption(options, voFormatBtn));
+    CatBarGroupShow(G_OnlySortVisible, dlg && HasCatOption(options, voSortBtn));
+    CatBarGroupShow(G_OnlyProdVisible, dlg && HasCatOption(options, voInfoProdBtn));
+}
+
+// ------------------------------------------------------------------------ TF_CustomCatSplitForm
+
+void TF_CustomCatSplitForm::CreateBars()
+{
+    P_MenuDown = new TPanel(this);
+    P_MenuDown->SetName("P_MenuDown");
+    P_MenuDown->SetCaption("");
+    P_MenuDown->SetParent(P_Left);
+    dxBarManagerBar1 = dxBarManager->AddBar("Menu");
+    dxBarManagerBar1->Caption = "Menu";
+    dxBarManagerBar2 = dxBarManager->AddBar("Options");
+    dxBarManagerBar2->Caption = "Options";
+
+    G_DisplayMode = CatBarGroup(this, "G_DisplayMode");
+    PM_ListPos = new TdxBarPopupMenu(this, dxBarManager);
+    PM_ListPos->SetName("PM_ListPos");
+    TdxBarButton** modes[] = {&M_ListLeft, &M_ListTop, &M_ListAll};
+    for (int i = 0; i < 3; ++i) {
+        const TCatListModeButton& b = kCatListModeButtons[i];
+        auto* m = new TdxBarButton(this, dxBarManager);
+        m->SetName(b.Name);
+        m->Caption = b.Caption;
+        m->Hint = b.Hint;
+        m->SetButtonStyle(bsChecked);
+        m->GroupIndex = 1;
+        CatSetButtonGlyph(m, b.Glyph);
+        m->OnClick = [this, i](TObject*) { SetDisplayMode(static_cast<TCatFormDisplayMode>(i)); };
+        PM_ListPos->ItemLinks()->Add()->SetItem(m);
+        G_DisplayMode->Items.push_back(m);
+        *modes[i] = m;
+    }
+    M_ListPos = new TdxBarButton(this, dxBarManager);
+    M_ListPos->SetName("M_ListPos");
+    M_ListPos->SetButtonStyle(bsDropDown);
+    M_ListPos->DropDownMenu = PM_ListPos;
+    M_ListPos->OnClick = [this](TObject*) {
+        SetDisplayMode(static_cast<TCatFormDisplayMode>((GetDisplayMode() + 1) % 3));
+    };
+    G_DisplayMode->Items.push_back(M_ListPos);
+    dxBarManagerBar2->ItemLinks()->Add()->SetItem(M_ListPos);
+    for (TdxBarItem* m : {M_CatItemProducerInfo, M_Select}) dxBarManagerBar1->ItemLinks()->Add()->SetItem(m);
+
+    dxBarDockControl1 = dxBarManagerBar1->CreateControl(P_MenuDown);
+    dxBarDockControl2 = dxBarManagerBar2->CreateControl(P_Left);
+}
+
+TPanel* TF_CustomCatSplitForm::ListPanel() const { return FDisplayMode == cfdm_ListLeft ? P_Left : P_Top; }
+
+void TF_CustomCatSplitForm::UpdateListPosButton()
+{
+    const TCatFormDisplayMode next = static_cast<TCatFormDisplayMode>((FDisplayMode + 1) % 3);
+    const TCatListModeButton& b = kCatListModeButtons[next];
+    M_ListPos->Caption = b.Caption;
+    M_ListPos->Hint = b.Hint;
+    CatSetButtonGlyph(M_ListPos, b.Glyph);
+    TdxBarButton* modes[] = {M_ListLeft, M_ListTop, M_ListAll};
+    modes[FDisplayMode]->SetDown(true);
+    M_ListPos->Update();
+}
+
+void TF_CustomCatSplitForm::UpdateBarGroups()
+{
+    TF_CustomCatForm::UpdateBarGroups();
+    if (!G_DisplayMode) return;
+    CatBarGroupShow(G_DisplayMode, !FixedDisplayMode);
+    CatBarGroupShow(G_OnlyListLeft, FDisplayMode == cfdm_ListLeft);
+    CatBarGroupShow(G_OnlyListTop, FDisplayMode == cfdm_ListTop);
+    CatBarGroupShow(G_OnlyListAll, FDisplayMode == cfdm_ListAll);
+    CatBarGroupShow(G_HideOnListAll, FDisplayMode != cfdm_ListAll);
+    // Beside a narrow left list the buttons show their glyphs only.
+    for (TdxBarItem* item : G_HideCaptionOnListLeft->Items)
+        for (TdxBarItemLink* link : item->Links())
+            link->SetUserPaintStyle(FDisplayMode == cfdm_ListLeft ? bpsStandard : bpsCaptionGlyph);
+}
+
+void TF_CustomCatSplitForm::PlaceList(TPanel* Panel)
+{
+    if (!P_MenuDown || !P_MenuDown->GetVisible()) return;
+    P_MenuDown->SetParent(Panel);
+    const int h = dxBarDockControl1 ? std::max(dxBarDockControl1->GetHeight(), 1) : 26;
+    P_MenuDown->SetBounds(0, std::max(Panel->ClientHeight() - ListBottomReserve - 2 - h, 0), Panel->ClientWidth(), h);
+    if (dxBarDockControl1) dxBarDockControl1->SetBounds(0, 0, Panel->ClientWidth(), h);
+}
+
+void TF_CustomCatSplitForm::CollectChildConstraints()
+{
+    if (!P_Bottom) return;
+    const int width = MinDetailWidth, height = MinDetailHeight;
+    for (int i = 0; i < P_Bottom->ControlCount(); ++i) {
+        auto* form = dynamic_cast<TCustomForm*>(P_Bottom->Controls(i));
+        if (!form) continue;
+        TSizeConstraints* c = form->GetConstraints();
+        MinDetailWidth = std::max(MinDetailWidth, c->GetMinWidth());
+        MinDetailHeight = std::max(MinDetailHeight, c->GetMinHeight());
+        c->SetMinWidth(0);
+        c->SetMinHeight(0);
+    }
+    if (MinDetailWidth != width || MinDetailHeight != height) UpdateConstraints();
+}
+
+void TF_CustomCatSplitForm::UpdateConstraints()
+{
+    if (!P_Bottom) return;
+    const int tabs = JwTabControl->GetVisible() ? JwTabControl->GetHeight() + 2 : 2;
+    const int borders = GetWidth() - ClientWidth(), caption = GetHeight() - ClientHeight();
+    const int left = PAll_Left->GetVisible() ? PAll_Left->GetWidth() : 0;
+    int w = 0, h = 0;
+    if (FDisplayMode == cfdm_ListLeft) {
+        w = left + LeftMinSize + SplitterSize + MinDetailWidth;
+        h = tabs + MinDetailHeight + BottomReserve;
+    } else {
+        w = left + MinDetailWidth;
+        h = TopMinSize + SplitterSize + (P_Bottom->GetVisible() ? MinDetailHeight : 0) + tabs + BottomReserve;
+    }
+    GetConstraints()->SetMinWidth(w + borders);
+    GetConstraints()->SetMinHeight(h + caption);
+    TF_CustomCatForm::UpdateConstraints();
+}
+
+// ------------------------------------------------------------------------ TCatFormSplitter
+
+TCatFormSplitter::TCatFormSplitter(TComponent* AOwner, bool AVertical) : TCustomControl(AOwner), Vertical(AVertical)
+{
+    SetCursor(AVertical ? crHSplit : crVSplit);
+}
+
+void TCatFormSplitter::Paint()
+{
+    TCanvas& c = *Canvas();
+    c.Brush->SetColor(clBtnFace);
+    c.FillRect(GetClientRect());
+}
+
+void TCatFormSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseDown(Button, Shift, X, Y);
+    if (Button != mbLeft || !ResizeControl) return;
+    const TPoint p = ClientToScreen({X, Y});
+    FDragging = true;
+    FStart = Vertical ? p.X : p.Y;
+    FStartSize = Vertical ? ResizeControl->GetWidth() : ResizeControl->GetHeight();
+}
+
+void TCatFormSplitter::MouseMove(TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseMove(Shift, X, Y);
+    if (!FDragging || !ResizeControl) return;
+    const TPoint p = ClientToScreen({X, Y});
+    const int size = FStartSize + (Vertical ? p.X : p.Y) - FStart;
+    const int current = Vertical ? ResizeControl->GetWidth() : ResizeControl->GetHeight();
+    if (size == current || size < MinSize) return;
+    if (OnCanResize && !OnCanResize(size)) return;
+    if (OnMoved) OnMoved(size);
+}
+
+void TCatFormSplitter::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
+{
+    TCustomControl::MouseUp(Button, Shift, X, Y);
+    if (Button == mbLeft) FDragging = false;
 }

@@ -3,6 +3,7 @@
 // item-information, producer and select commands, and the settings kept per dialog; and the
 // split form that shows the list on the left, on top or alone beside a details area.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "catalog/CatItemContainers.h"
@@ -10,9 +11,16 @@
 
 class TAction;
 class TActionList;
+class TErrorItem;
 class TImageList;
 class TJwTabSetExt;
 class TPanel;
+class TdxBar;
+class TdxBarButton;
+class TdxBarControl;
+class TdxBarGroup;
+class TdxBarManager;
+class TdxBarPopupMenu;
 
 class TF_CustomCatForm : public TMDIChildDataForm {
 public:
@@ -42,7 +50,30 @@ public:
     TAction* act_Select = nullptr;
     TAction* act_DKMan = nullptr;
 
+    // An error-list entry whose catalog item the window shows, or nothing.
+    TErrorItem* ErrorItem = nullptr;
+    TdxBarManager* dxBarManager = nullptr;
+    TdxBarGroup* G_OnlySelectMode = nullptr;
+    TdxBarGroup* G_OnlyEditMode = nullptr;
+    TdxBarGroup* G_OnlyViewMode = nullptr;
+    TdxBarGroup* G_OnlyListAll = nullptr;
+    TdxBarGroup* G_OnlyListLeft = nullptr;
+    TdxBarGroup* G_OnlyListTop = nullptr;
+    TdxBarGroup* G_HideCaptionOnListLeft = nullptr;
+    TdxBarGroup* G_HideOnListAll = nullptr;
+    TdxBarGroup* G_OnlyFormatVisible = nullptr;
+    TdxBarGroup* G_OnlySortVisible = nullptr;
+    TdxBarGroup* G_OnlyOpenVisible = nullptr;
+    TdxBarGroup* G_OnlySaveVisible = nullptr;
+    TdxBarGroup* G_OnlyProdVisible = nullptr;
+    TdxBarButton* M_CatItemProducerInfo = nullptr;
+    TdxBarButton* M_Select = nullptr;
+
     void SetSelSymbol(const std::string& Symbol);
+    // Takes an error-list entry (anything else clears it) and, once activated, shows its item.
+    void ShowObject(TObject* Object);
+    void SetErrorItem(TObject* Item) override { ShowObject(Item); }
+    virtual void UpdateBarGroups();
     TCatDisplayMode GetCatDisplayMode() const;
     // The chain's catalog at that number (0: the dialog's own).
     TCustomCat* ChainCat(int Index) const;
@@ -69,6 +100,33 @@ private:
     std::unique_ptr<TImageList> FCatImageList;
 };
 
+// The bar between the list and the details: dragging it sizes the list's panel (its width, or its
+// height for a horizontal bar) while the window accepts the new size.
+class TCatFormSplitter : public TCustomControl {
+public:
+    TCatFormSplitter(TComponent* AOwner, bool AVertical);
+    const bool Vertical;
+    int MinSize = 0;
+    // The size the panel gets when the splitter is opened again.
+    int PositionAfterOpen = 100;
+    // Asked before each move; a refused size leaves the panel as it is.
+    std::function<bool(int NewSize)> OnCanResize;
+    // The panel took the new size.
+    std::function<void(int NewSize)> OnMoved;
+    TControl* ResizeControl = nullptr;
+
+protected:
+    void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+
+private:
+    bool FDragging = false;
+    int FStart = 0;
+    int FStartSize = 0;
+};
+
 class TF_CustomCatSplitForm : public TF_CustomCatForm {
 public:
     TF_CustomCatSplitForm(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg);
@@ -90,6 +148,27 @@ public:
     TPanel* P_Right = nullptr;
     TPanel* P_Top = nullptr;
     TPanel* P_Bottom = nullptr;
+    TCatFormSplitter* cxS_Left = nullptr;
+    TCatFormSplitter* cxS_Top = nullptr;
+    // Holds the "Menu" bar under the list; it moves with the list.
+    TPanel* P_MenuDown = nullptr;
+    TdxBar* dxBarManagerBar1 = nullptr;
+    TdxBar* dxBarManagerBar2 = nullptr;
+    TdxBarControl* dxBarDockControl1 = nullptr;
+    TdxBarControl* dxBarDockControl2 = nullptr;
+    TdxBarButton* M_ListLeft = nullptr;
+    TdxBarButton* M_ListTop = nullptr;
+    TdxBarButton* M_ListAll = nullptr;
+    // Steps through the modes; shows the mode its next click selects.
+    TdxBarButton* M_ListPos = nullptr;
+    TdxBarPopupMenu* PM_ListPos = nullptr;
+    TdxBarGroup* G_DisplayMode = nullptr;
+    // The panel the list stands in now (P_Left or P_Top).
+    TPanel* ListPanel() const;
+    void UpdateBarGroups() override;
+    void UpdateConstraints() override;
+    // Raises the least details size by the least sizes of the forms in P_Bottom, which lose theirs.
+    void CollectChildConstraints();
 
     // The splitters' moves: accepted while the details area keeps its least size.
     bool CanResizeLeft(int NewSize) const;
@@ -100,8 +179,11 @@ public:
 protected:
     void ApplyListWidth() override;
     void ApplyDisplayMode();
+    virtual void PlaceList(TPanel* Panel);
+    void UpdateListPosButton();
     void Resize() override;
 
 private:
+    void CreateBars();
     TCatFormDisplayMode FDisplayMode = cfdm_ListLeft;
 };

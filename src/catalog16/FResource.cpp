@@ -24,10 +24,17 @@ TKatalogDlg16* ResCatalogDialog(TFResource* form, const char* name, int help, co
     return dlg;
 }
 
-TDKMenItemsDlg16* ResMenuDialog(TFResource* form, const char* name)
+TDKMenItemsDlg16* ResMenuDialog(TFResource* form, const char* name, int help, const char* title,
+                                const char* sourTitle, const char* desTitle)
 {
     auto* dlg = new TDKMenItemsDlg16(form);
     dlg->SetName(name);
+    dlg->HelpContext = help;
+    dlg->Title = title;
+    dlg->SourTitle = sourTitle;
+    dlg->DesTitle = desTitle;
+    dlg->Options = ResCatalogOptions | KatOptionBit(voInfoItemBtn);
+    dlg->SelNoLimit = 46;
     return dlg;
 }
 
@@ -48,9 +55,19 @@ TFResource::TFResource(TComponent* owner) : TNoHelpForm(owner)
                                               "&Символы арматуры", ResCatalogOptions);
     KatalogDlg_Prod = ResCatalogDialog(this, "KatalogDlg_Prod", 60506, "Каталог производителей",
                                        "&Символы производителей", 0);
-    DKMenPullDown_Armatura = ResMenuDialog(this, "DKMenPullDown_Armatura");
-    DKMenPullDown_Grzejniki = ResMenuDialog(this, "DKMenPullDown_Grzejniki");
-    DKMenPullDown_RuryArmatura = ResMenuDialog(this, "DKMenPullDown_RuryArmatura");
+    DKMenPullDown_Armatura = ResMenuDialog(this, "DKMenPullDown_Armatura", 60511, "Каталожные данные - арматура",
+                                           "&Доступная арматура", "&Выбранная арматура");
+    DKMenPullDown_Armatura->OnGetKatalog = [this](TComponent* o, TKat0*& k) { DKMenPullDown_ArmaturaGetKatalog(o, k); };
+    DKMenPullDown_Grzejniki = ResMenuDialog(this, "DKMenPullDown_Grzejniki", 60512,
+                                            "Каталожные данные - отопительные приборы",
+                                            "&Доступные отопит. приборы", "&Выбранные отопит. приборы");
+    DKMenPullDown_Grzejniki->OnGetKatalog = [this](TComponent* o, TKat0*& k) { DKMenPullDown_GrzejnikiGetKatalog(o, k); };
+    DKMenPullDown_RuryArmatura = ResMenuDialog(this, "DKMenPullDown_RuryArmatura", 60512,
+                                               "Каталожные данные - арматура, связанная с трубами",
+                                               "&Доступная арматура", "&Выбранная арматура");
+    DKMenPullDown_RuryArmatura->OnGetKatalog = [this](TComponent* o, TKat0*& k) {
+        DKMenPullDown_RuryArmaturaGetKatalog(o, k);
+    };
 }
 
 void TFResource::DKMenPullDown_ArmaturaGetKatalog(TComponent*, TKat0*& aKatalog)

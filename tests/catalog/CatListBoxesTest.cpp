@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CatTestItems.h"
+#include "app/DMAction.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/CustomCat.h"
@@ -15,7 +16,9 @@
 #include "foundation/IntSets.h"
 #include "foundation/MsgBox.h"
 #include "platform/gui/Buttons.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Edits.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
@@ -245,8 +248,24 @@ TEST_F(CatListBoxes, DraggingSelectedRowsBelowTheLastAppendsThemInOrder)
     list->SetSelected(2, true);
     const TRect last = list->ItemRect(3);
     const TPoint below{last.Left + 5, last.Bottom + 20};
-    EXPECT_FALSE(list->DragOver(&Form, below)) << "drops come only from the list itself";
-    list->DragDrop(list, below);
+
+    // Rows dragged from another control are refused.
+    auto* other = new TPanel(&Form);
+    other->SetParent(&Form);
+    auto* otherLink = new TDragDropLink(other);
+    otherLink->BeginDrag(true);
+    EXPECT_FALSE(SendDragEvent(list, dekEnter, below));
+    EXPECT_FALSE(SendDragEvent(list, dekDrop, below));
+    EXPECT_EQ(CatListTestRows(*list), (std::vector<std::string>{"A", "B", "C", "D"}));
+
+    // A press on a selected row drags the whole selection.
+    const TRect third = list->ItemRect(2);
+    SendMouseEvent(list, WM_LBUTTONDOWN, {third.Left + 5, third.Top + 4}, ssLeft);
+    SendMouseEvent(list, WM_MOUSEMOVE, {third.Left + 5, third.Top + 14}, ssLeft);
+    ASSERT_TRUE(list->DragLink()->Dragging());
+    EXPECT_TRUE(SendDragEvent(list, dekEnter, below));
+    EXPECT_TRUE(SendDragEvent(list, dekDrop, below));
+    SendMouseEvent(list, WM_LBUTTONUP, below);
     EXPECT_EQ(CatListTestRows(*list), (std::vector<std::string>{"B", "D", "A", "C"}));
     EXPECT_EQ(CatListTestCatSymbols(Cat), (std::vector<std::string>{"B", "D", "A", "C"}));
     EXPECT_TRUE(list->GetSelected(2) && list->GetSelected(3));
@@ -323,4 +342,46 @@ TEST_F(CatListBoxes, ExactFindIgnoresLetterCaseOnly)
         SCOPED_TRACE(c.Text);
         EXPECT_EQ(list->FindStringExact(c.Start, c.Text), c.Found);
     }
+}
+
+TEST_F(CatListBoxes, TheListEditActionsCarryTheirKeysAndActOnTheFocusedEditList)
+{
+    struct TCase {
+        TDMAction* Action;
+        const char* Caption;
+        TShortCut Key;
+        int32_t Help;
+    };
+    TDM_Actions* m = DM_Actions();
+    const TCase cases[] = {
+        {m->act_EditKatLBOk, "OK", scNone, 9030},
+        {m->act_EditKatLBCancel, "&Закрыть", scNone, 9000},
+        {m->act_EditKatLBDelete, "&Удалить", ShortCut(VK_DELETE, 0), 9010},
+        {m->act_EditKatLBInsert, "&Добавить", ShortCut(VK_INSERT, 0), 9020},
+        {m->act_EditKatLBSelectAll, "Выделить все", scNone, 9060},
+        {m->act_EditKatLBOpen, "&Открыть из файла", scNone, 9040},
+        {m->act_EditKatLBSave, "&Сохранить в файле", scNone, 9050},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Caption);
+        EXPECT_EQ(c.Action->Caption, c.Caption);
+        EXPECT_EQ(c.Action->ShortCut, c.Key);
+        EXPECT_EQ(c.Action->HelpContext, c.Help);
+        EXPECT_EQ(c.Action->GetActionList(), m->ActionList);
+    }
+
+    Fill({{"A", "", 1, cifVisible}, {"B", "", 1, cifVisible}, {"C", "", 1, cifVisible}});
+    Cat.DisplayMode = cdmEditItems;
+    auto* list = MakeList<TEditCatListBox>();
+    list->SetMultiSelect(true);
+    list->SetCat(&Cat);
+    m->act_EditKatLBSelectAll->Update();
+    EXPECT_FALSE(m->act_EditKatLBSelectAll->Enabled) << "no edit list has the focus";
+    Form.Show();
+    list->SetFocus();
+    ASSERT_EQ(FocusedEditCatListBox(), list);
+    m->act_EditKatLBSelectAll->Update();
+    ASSERT_TRUE(m->act_EditKatLBSelectAll->Enabled);
+    m->act_EditKatLBSelectAll->Execute();
+    EXPECT_TRUE(list->GetSelected(0) && list->GetSelected(1) && list->GetSelected(2));
 }

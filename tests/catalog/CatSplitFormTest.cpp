@@ -6,13 +6,17 @@
 #include <string>
 
 #include "CatTestItems.h"
+#include "calc/ErrorsWriter.h"
 #include "catalog/FCatSplitForm.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsExt.h"
 #include "foundation/Settings.h"
 #include "platform/gui/ActnList.h"
+#include "platform/gui/Bars.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 
 namespace {
 
@@ -146,6 +150,20 @@ TEST_F(CatSplitForm, SplittersKeepTheDetailsArea)
         SCOPED_TRACE(c.Size);
         EXPECT_EQ(c.Left ? form.CanResizeLeft(c.Size) : form.CanResizeTop(c.Size), c.Accepted);
     }
+
+    // Dragging the left bar: a move that would leave the details less than their least width stops
+    // the list where it was.
+    form.Show();
+    const int start = form.P_Left->GetWidth();
+    SendMouseEvent(form.cxS_Left, WM_LBUTTONDOWN, {2, 50}, ssLeft);
+    SendMouseEvent(form.cxS_Left, WM_MOUSEMOVE, {2 + 30, 50}, ssLeft);
+    EXPECT_EQ(form.P_Left->GetWidth(), start + 30);
+    EXPECT_EQ(form.cxS_Left->GetLeft(), start + 30);
+    SendMouseEvent(form.cxS_Left, WM_MOUSEMOVE, {2 + 30 + w, 50}, ssLeft);
+    EXPECT_EQ(form.P_Left->GetWidth(), start + 30);
+    SendMouseEvent(form.cxS_Left, WM_LBUTTONUP, {2 + 30 + w, 50});
+    EXPECT_GT(form.P_All->GetWidth() - form.P_Left->GetWidth() - 4, 300);
+
     TBitmap shot;
     form.PaintTo(shot);
     shot.SaveToFile(ScreenshotPath("cat_split_form.png"));
@@ -160,5 +178,134 @@ TEST_F(CatSplitForm, TheCharacteristicsCommandWorksOnlyWithTheListAlone)
         SCOPED_TRACE(mode);
         form.SetDisplayMode(mode);
         EXPECT_EQ(form.act_ItemInfo->Enabled, mode == cfdm_ListAll);
+    }
+}
+
+TEST_F(CatSplitForm, AnErrorItemOpensTheTabOfTheCatalogHoldingItsItem)
+{
+    TCatTestItem* head = Item("H");
+    TCatTestItem* second = Item("S");
+    Head.AddItem(head, true);
+    Second.AddItem(second, true);
+    struct TCase {
+        const char* Name;
+        int32_t Number;
+        TCustomCat* Shown;
+    };
+    const TCase cases[] = {
+        {"in the linked catalog", second->GetIdentity(), &Second},
+        {"in the head", head->GetIdentity(), &Head},
+        {"unknown: the stored tab", 12345, &Head},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TErrorItem error(1);
+        error.ObjectRef = c.Number;
+        TF_CustomCatSplitForm form(nullptr, nullptr, &Dlg);
+        // A symbol asked for at the same time gives way to the error item.
+        form.SelSymbol = "H";
+        form.SetErrorItem(&error);
+        form.ShowSelSymbolItem();
+        EXPECT_EQ(form.Cat, c.Shown);
+        EXPECT_EQ(form.JwTabControl->GetTabIndex(), c.Shown == &Head ? 0 : 1);
+        form.ShowObject(&form);
+        EXPECT_EQ(form.ErrorItem, nullptr) << "anything but an error item clears it";
+    }
+}
+
+TEST_F(CatSplitForm, ModeButtonsSwitchTheModeAndTheMenuBarFollowsTheList)
+{
+    TF_CustomCatSplitForm form(nullptr, nullptr, &Dlg);
+    form.SetBounds(0, 0, 640, 440);
+    form.ListBottomReserve = 10;
+    EXPECT_EQ(form.GetDisplayMode(), cfdm_ListLeft);
+    EXPECT_EQ(form.M_ListPos->Caption, "Список вверху") << "the next mode's caption";
+    EXPECT_TRUE(form.M_ListLeft->GetDown());
+    struct TCase {
+        TdxBarButton* Button;
+        TCatFormDisplayMode Mode;
+        TPanel* List;
+        const char* Next;
+    };
+    const TCase cases[] = {
+        {form.M_ListTop, cfdm_ListTop, form.P_Top, "Только список"},
+        {form.M_ListPos, cfdm_ListAll, form.P_Top, "Список слева"},
+        {form.M_ListPos, cfdm_ListLeft, form.P_Left, "Список вверху"},
+        {form.M_ListAll, cfdm_ListAll, form.P_Top, "Список слева"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        c.Button->Click();
+        EXPECT_EQ(form.GetDisplayMode(), c.Mode);
+        EXPECT_EQ(form.M_ListPos->Caption, c.Next);
+        EXPECT_EQ(form.ListPanel(), c.List);
+        EXPECT_EQ(form.P_MenuDown->GetParent(), c.List);
+        EXPECT_EQ(form.P_MenuDown->GetTop() + form.P_MenuDown->GetHeight(), c.List->ClientHeight() - 10 - 2)
+            << "the menu bar stands at the bottom of the list above the reserve";
+    }
+
+    Dlg.SetOptions(Dlg.GetOptions() | CatOption(voDontChangeFormDisplayMode));
+    TF_CustomCatSplitForm fixed(nullptr, nullptr, &Dlg);
+    for (TdxBarItem* item : fixed.G_DisplayMode->Items)
+        for (TdxBarItemLink* link : item->Links()) EXPECT_FALSE(link->GetVisible()) << item->GetName();
+}
+
+TEST_F(CatSplitForm, TheLeastWindowSizeKeepsTheDetailsAndTheFormsInThemGiveTheirs)
+{
+    TF_CustomCatSplitForm form(nullptr, nullptr, &Dlg);
+    form.SetBounds(0, 0, 800, 600);
+    auto* details = new TForm(&form);
+    details->GetConstraints()->SetMinWidth(350);
+    details->GetConstraints()->SetMinHeight(160);
+    details->SetParent(form.P_Bottom);
+    form.SetBounds(0, 0, 801, 600);
+    EXPECT_EQ(form.MinDetailWidth, 350);
+    EXPECT_EQ(form.MinDetailHeight, 160);
+    EXPECT_EQ(details->GetConstraints()->GetMinWidth(), 0) << "the window keeps the least size instead";
+    const int borders = form.GetWidth() - form.ClientWidth(), caption = form.GetHeight() - form.ClientHeight();
+    const int tabs = form.JwTabControl->GetVisible() ? form.JwTabControl->GetHeight() + 2 : 2;
+    struct TCase {
+        TCatFormDisplayMode Mode;
+        int Width, Height;
+    };
+    const TCase cases[] = {
+        {cfdm_ListLeft, form.LeftMinSize + 4 + 350, tabs + 160},
+        {cfdm_ListTop, 350, form.TopMinSize + 4 + 160 + tabs},
+        {cfdm_ListAll, 350, form.TopMinSize + 4 + tabs},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        form.SetDisplayMode(c.Mode);
+        EXPECT_EQ(form.GetConstraints()->GetMinWidth(), c.Width + borders);
+        EXPECT_EQ(form.GetConstraints()->GetMinHeight(), c.Height + caption);
+    }
+}
+
+TEST_F(CatSplitForm, BarGroupsFollowTheCatalogModeAndTheDialogOptions)
+{
+    Head.OnLoadItems = [](TObject*, const std::string&, bool&) {};
+    struct TCase {
+        TCatDisplayMode Mode;
+        TCatDisplayOptions Options;
+        bool Select, Open, Prod;
+    };
+    const TCase cases[] = {
+        {cdmSelectItem, CatOption(voOpenBtn) | CatOption(voInfoProdBtn), true, true, true},
+        {cdmViewItems, 0, false, false, false},
+        {cdmEditandSelectItems, CatOption(voOpenBtn), true, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Mode);
+        Head.DisplayMode = c.Mode;
+        Dlg.SetOptions(c.Options);
+        TF_CustomCatSplitForm form(nullptr, nullptr, &Dlg);
+        form.CatChanged();
+        EXPECT_EQ(form.M_Select->Links().at(0)->GetVisible(), c.Select);
+        EXPECT_EQ(form.M_CatItemProducerInfo->Links().at(0)->GetVisible(), c.Prod);
+        auto* open = new TdxBarButton(&form, form.dxBarManager);
+        form.dxBarManagerBar1->ItemLinks()->Add()->SetItem(open);
+        form.G_OnlyOpenVisible->Items.push_back(open);
+        form.UpdateBarGroups();
+        EXPECT_EQ(open->Links().at(0)->GetVisible(), c.Open);
     }
 }

@@ -10,6 +10,8 @@
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatTreeLists.h"
 #include "catalog/CustomCat.h"
+#include "common/TestUtil.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/Forms.h"
 
 namespace {
@@ -175,4 +177,21 @@ TEST(CatTreeRowColors, FirstMatchingStateWins)
         item.SetFlags(c.Flags);
         EXPECT_EQ(CatTreeRowColor(&item), c.Color);
     }
+}
+
+TEST_F(CatTreeLists, MarkedItemsPaintInATwoLevelTree)
+{
+    Fill({{"GROUP", 0, "", true}, {"REMOVED", 1, "Acme", true}, {"RECOMMENDED", 1, "", true}, {"PLAIN", 0, "", true}});
+    Cat.GetItem(1)->SetRemoved(true);
+    Cat.GetItem(2)->SetRecommended(true);
+    Dlg.MaxDisplayTreeLevel = 1;
+    Dlg.SetExpandLevel(-1);
+    Form.SetBounds(0, 0, 360, 200);
+    Tree.SetBounds(0, 0, 360, 200);
+    Tree.SetCat(&Cat);
+    Tree.ExpandToLevel();
+    EXPECT_EQ(Nodes(), (std::vector<std::string>{"GROUP/0", "REMOVED/1", "RECOMMENDED/1", "PLAIN/0"}));
+    TBitmap shot;
+    Form.PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("cat_tree_list.png"));
 }

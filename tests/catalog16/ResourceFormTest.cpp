@@ -35,6 +35,31 @@ TEST(ResourceForm, CatalogDialogsCarryTheirSettings)
         EXPECT_EQ(c.dlg->Options, base | (c.infoItem ? KatOptionBit(voInfoItemBtn) : 0)) << c.title;
     }
     EXPECT_EQ(FResource->KatalogDlg_Prod->Options, 0);
+
+    const struct {
+        TDKMenItemsDlg16* dlg;
+        int help;
+        const char* title;
+        const char* sour;
+        const char* des;
+    } menus[] = {
+        {FResource->DKMenPullDown_Armatura, 60511, "Каталожные данные - арматура", "&Доступная арматура",
+         "&Выбранная арматура"},
+        {FResource->DKMenPullDown_Grzejniki, 60512, "Каталожные данные - отопительные приборы",
+         "&Доступные отопит. приборы", "&Выбранные отопит. приборы"},
+        {FResource->DKMenPullDown_RuryArmatura, 60512, "Каталожные данные - арматура, связанная с трубами",
+         "&Доступная арматура", "&Выбранная арматура"},
+    };
+    for (const auto& m : menus) {
+        EXPECT_EQ(m.dlg->HelpContext, m.help) << m.title;
+        EXPECT_EQ(m.dlg->Title, m.title);
+        EXPECT_EQ(m.dlg->SourTitle, m.sour) << m.title;
+        EXPECT_EQ(m.dlg->DesTitle, m.des) << m.title;
+        EXPECT_EQ(m.dlg->SelNoLimit, 46) << m.title;
+        EXPECT_EQ(m.dlg->Options, KatOptionBit(voSelProd) | KatOptionBit(voSeltyp) | KatOptionBit(voInfoProdBtn) |
+                                      KatOptionBit(voInfoItemBtn) | KatOptionBit(voProd))
+            << m.title;
+    }
 }
 
 TEST(ResourceForm, ListEditorsOfferTheFittingAndRadiatorIndexes)
@@ -47,9 +72,13 @@ TEST(ResourceForm, ListEditorsOfferTheFittingAndRadiatorIndexes)
     TKat0* fittings = &given;
     TKat0* radiators = &given;
     TKat0* pipeFittings = &given;
-    FResource->DKMenPullDown_ArmaturaGetKatalog(nullptr, fittings);
-    FResource->DKMenPullDown_GrzejnikiGetKatalog(nullptr, radiators);
-    FResource->DKMenPullDown_RuryArmaturaGetKatalog(nullptr, pipeFittings);
+    // Through the dialogs' own events (their current catalog is left alone: the holder goes).
+    for (TDKMenItemsDlg16* d : {FResource->DKMenPullDown_Armatura, FResource->DKMenPullDown_Grzejniki,
+                                FResource->DKMenPullDown_RuryArmatura})
+        ASSERT_TRUE(d->OnGetKatalog) << d->GetName();
+    FResource->DKMenPullDown_Armatura->OnGetKatalog(nullptr, fittings);
+    FResource->DKMenPullDown_Grzejniki->OnGetKatalog(nullptr, radiators);
+    FResource->DKMenPullDown_RuryArmatura->OnGetKatalog(nullptr, pipeFittings);
     DaneKat = saved;
     EXPECT_EQ(fittings, holder.FittingIndex.get());
     EXPECT_EQ(radiators, holder.RadiatorIndex.get());

@@ -215,3 +215,33 @@ TEST_F(RegistryFiles, AStoreWhoseKeyCannotBeMadeHoldsNothing)
 }
 
 }  // namespace
+
+TEST_F(RegistryFiles, AValueNameMayHoldABackslash)
+{
+    UseConfig(TempPath("reg-f"));
+    {
+        TRegistryIniFile store("Software\\Test");
+        store.WriteBool("Cat", "Search\\CaseSensitive", true);
+        store.WriteInteger("Cat", "Search", 3);
+    }
+    // A fresh reader of the file sees one value of that name beside "Search", and no subkey.
+    fs::create_directories(TempPath("reg-g") + "/hv/registry");
+    fs::copy_file(RegistryFileName(HKEY_CURRENT_USER), TempPath("reg-g") + "/hv/registry/HKEY_CURRENT_USER.ini");
+    UseConfig(TempPath("reg-g"));
+    TRegistryIniFile again("Software\\Test");
+    EXPECT_TRUE(again.ReadBool("Cat", "Search\\CaseSensitive", false));
+    EXPECT_EQ(again.ReadInteger("Cat", "Search", 0), 3);
+    EXPECT_EQ(again.ReadSection("Cat"), (std::vector<std::string>{"Search\\CaseSensitive", "Search"}));
+    EXPECT_EQ(again.ReadSections(), (std::vector<std::string>{"Cat"}));
+    again.DeleteKey("Cat", "Search\\CaseSensitive");
+    EXPECT_FALSE(again.ValueExists("Cat", "Search\\CaseSensitive"));
+    EXPECT_TRUE(again.ValueExists("Cat", "Search"));
+
+    const std::string ini = TempPath("backslash.ini");
+    {
+        TIniFile file(ini);
+        file.WriteBool("Cat", "Search\\CaseSensitive", true);
+    }
+    TIniFile file(ini);
+    EXPECT_TRUE(file.ReadBool("Cat", "Search\\CaseSensitive", false));
+}

@@ -15,6 +15,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 
@@ -344,6 +345,7 @@ void TWidgetBridge::Create(QWidget* parent)
     }
     if (auto* combo = qobject_cast<QComboBox*>(Widget); combo && combo->lineEdit())
         combo->lineEdit()->installEventFilter(fwd);
+    AttachDragDropLink(Control);
 }
 
 void TWidgetBridge::SyncGeometry()

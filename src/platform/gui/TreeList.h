@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gui/Controls.h"
+#include "platform/gui/DragDrop.h"
 
 class TcxTreeList;
 class TcxTreeListColumn;
@@ -305,17 +306,6 @@ struct TcxTreeListCellDraw {
     TColor TextColor = clWindowText;
     // Set by the painter: the cell keeps what was painted there (a cell before it spans it).
     bool Skip = false;
-};
-
-enum TDragMode { dmManual, dmAutomatic };
-enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
-
-// What is being dragged: a control's data.
-class TDragControlObject : public TObject {
-public:
-    explicit TDragControlObject(TControl* AControl) : Control(AControl) {}
-    TControl* Control;
-    virtual void Assign(const TDragControlObject& Source) { Control = Source.Control; }
 };
 
 // Cells a key moves between.
