@@ -32,6 +32,8 @@ public:
     virtual void CheckData() {}
     virtual void CheckConnections(int32_t) {}
     virtual void ConnectionsChanged() {}
+    // Radiators take the side of their connections as their orientation.
+    virtual void UpdateOrientation() {}
     // The supply pipe (or one-pipe loop pipe) serving the object, nil when none.
     virtual TDzialka* GetSupplySection() { return FindSection(true); }
     virtual TDzialka* GetReturnSection() { return FindSection(false); }

@@ -50,6 +50,13 @@ public:
     void FillArc(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3,
                  double x4, double y4);
     void FillTriangle(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3);
+    // A straight piece of the given constant width (a two-vertex polyline).
+    void WidePolyline(const std::string& layer, double x1, double y1, double x2, double y2, double width);
+    // An open polyline through four points.
+    void OpenPolyline4(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3,
+                       double x4, double y4);
+    // A block of the template at the point, scale 1, not turned.
+    void InsertBlock(const std::string& layer, const std::string& block, double x, double y);
 
 private:
     void Polyline(const std::string& layer, const std::vector<std::pair<double, double>>& points, bool closed);
