@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "drawing16/BasgrobjShapes.h"
+#include "platform/gui/Types.h"
 
 // On while Shift is held in the drawing window or the program snaps as with Shift: turning
 // handles then snap to multiples of 45 degrees.
