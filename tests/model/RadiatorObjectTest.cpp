@@ -56,26 +56,34 @@ TEST_F(RadiatorObject, CatalogHeightSetsTheDrawnHeight)
 
 TEST_F(RadiatorObject, HeightChangeMovesThePipesAtTopAndSidePoints)
 {
-    AddItem("LOW", 2, 0.40);
-    TGrzejnik* r = AddRadiator(100, 200);
-    // Supply down onto the top edge at point 4, return in from the left at point 3 (upper side).
-    auto* supply = RadObjPipe<TPrzewodZ>(picture, hvlayer::SupplyPipes, 105, 100, 105, 140);
-    auto* ret = RadObjPipe<TPrzewodP>(picture, hvlayer::ReturnPipes, 40, 145, 100, 145);
-    r->ConnectWithOthers();
-    ASSERT_NE(r->StartNode, nullptr);
-    ASSERT_NE(r->EndNode, nullptr);
-    EXPECT_EQ(r->SupplyPosition, 4);
-    EXPECT_EQ(r->ReturnPosition, 3);
+    // The top points 4 and 9 are a variant of this item only.
+    AddItem("TOP", 2, 0.40, EmptyReal, 0, 0x043F);
+    AddItem("SIDE", 2, 0.40);
+    TGrzejnik* top = AddRadiator(100, 200);
+    top->Symbol = "TOP";
+    auto* down = RadObjPipe<TPrzewodZ>(picture, hvlayer::SupplyPipes, 105, 100, 105, 140);
+    top->ConnectWithOthers();
+    ASSERT_NE(top->StartNode, nullptr);
+    EXPECT_EQ(top->SupplyPosition, 4);
+    TGrzejnik* side = AddRadiator(400, 200);
+    auto* in = RadObjPipe<TPrzewodZ>(picture, hvlayer::SupplyPipes, 340, 145, 400, 145);
+    side->ConnectWithOthers();
+    ASSERT_NE(side->StartNode, nullptr);
+    EXPECT_EQ(side->SupplyPosition, 3);
 
-    r->SetCatSymbol("LOW");
-    ASSERT_EQ(r->DY, -40);
-    // The top edge went down by 20: the supply pipe's end follows it ...
-    EXPECT_EQ(supply->Y + supply->DY, 160);
-    EXPECT_EQ(r->StartNode->Y, 160);
-    // ... and the side pipe moves down with its point, both ends.
-    EXPECT_EQ(ret->Y, 165);
-    EXPECT_EQ(ret->Y + ret->DY, 165);
-    EXPECT_EQ(r->ReturnPosition, 3);
+    // The top edge goes down by 20: the pipe's end on it follows ...
+    top->SetCatSymbol("TOP");
+    ASSERT_EQ(top->DY, -40);
+    EXPECT_EQ(down->Y, 100);
+    EXPECT_EQ(down->Y + down->DY, 160);
+    EXPECT_EQ(top->StartNode->Y, 160);
+    // ... and a pipe at the upper side point moves down with the point, both ends.
+    side->SetCatSymbol("SIDE");
+    ASSERT_EQ(side->DY, -40);
+    EXPECT_EQ(in->Y, 165);
+    EXPECT_EQ(in->Y + in->DY, 165);
+    EXPECT_EQ(side->StartNode->Y, 165);
+    EXPECT_EQ(side->SupplyPosition, 3);
 }
 
 TEST_F(RadiatorObject, AnchorCandidatesOrderAndTies)
@@ -217,12 +225,13 @@ TEST_F(RadiatorObject, OrientationFollowsTheConnectionPoint)
 TEST_F(RadiatorObject, PipeJoiningSetsPointAndOrientation)
 {
     TGrzejnik* r = AddRadiator(100, 200);
-    auto* supply = RadObjPipe<TPrzewodZ>(picture, hvlayer::SupplyPipes, 300, 196, 241, 196);
+    auto* supply = RadObjPipe<TPrzewodZ>(picture, hvlayer::SupplyPipes, 40, 196, 99, 196);
     supply->ConnectWithOthers();
+    ASSERT_NE(r->StartNode, nullptr);
     ASSERT_EQ(r->StartNode, supply->EndNode);
-    EXPECT_EQ(r->SupplyPosition, 7);
-    EXPECT_EQ(r->Mirrored, 0) << "supply on the right";
-    EXPECT_EQ(supply->X + supply->DX, 240);
+    EXPECT_EQ(r->SupplyPosition, 2);
+    EXPECT_EQ(r->Mirrored, 1) << "supply on the left";
+    EXPECT_EQ(supply->X + supply->DX, 100);
     EXPECT_EQ(supply->Y + supply->DY, 195);
 }
 
