@@ -148,6 +148,13 @@ void TGrzejnik::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGrap
     radiator->RoomSymbol = RoomSymbol;
 }
 
+void TGrzejnik::GetLinkableKinds(TKindSet16& kinds)
+{
+    kinds.reset();
+    kinds.set(100);
+    kinds.set(101);
+}
+
 // ---------------------------------------------------------------- texts
 
 TLayer16* TGrzejnik::GetLabelLayer()

@@ -50,6 +50,9 @@ public:
 
     virtual const std::string& GetSymbol() const { return Symbol; }
 
+    // Labels and plan symbols.
+    void GetLinkableKinds(TKindSet16& kinds) override;
+
     // ---- texts
     TLayer16* GetLabelLayer() override;
     int32_t GetTextLineCount() override { return 2; }
