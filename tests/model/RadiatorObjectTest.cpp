@@ -108,10 +108,13 @@ TEST_F(RadiatorObject, AnchorCandidatesOrderAndTies)
         EXPECT_EQ(x, c.AX);
         EXPECT_EQ(y, c.AY);
     }
-    // A bottom-connected VK panel offers only the bottom corners.
+    // A bottom-connected VK panel offers only the bottom corners, supply at the outer ones.
     TGrzejnik* vk = AddRadiator(300, 0, 3);
-    int32_t x = 430, y = 0;
-    EXPECT_EQ(vk->GetAnchorPosition(x, y, okSupplyPipe), 6);
+    int32_t x = 437, y = 0;
+    EXPECT_EQ(vk->GetAnchorPosition(x, y, okSupplyPipe), 5);
+    EXPECT_EQ(x, 425);
+    x = 437;
+    EXPECT_EQ(vk->GetAnchorPosition(x, y, okReturnPipe), 6);
     EXPECT_EQ(x, 435);
 }
 
