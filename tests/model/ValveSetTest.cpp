@@ -240,3 +240,23 @@ TEST_F(ValveSet, PlacementCheck)
     set->CheckPlacement(0);
     EXPECT_EQ(ValveSetMessages(errors), std::vector<uint16_t>{59132});
 }
+
+TEST_F(ValveSet, VkFamilySwitchReconnectsTheSet)
+{
+    AddItem("SEC", 23, 0.6, EmptyReal, 0, 0x00C0);
+    TGrzejnik* r = AddRadiator(100, 200, 3);
+    TZawZespObject* set = AddSet(100, 215, 43);
+    set->ConnectWithOthers();
+    ASSERT_EQ(set->Owner, r);
+    EXPECT_EQ(set->Reversed, 1);
+
+    r->SetCatSymbol("SEC");
+    EXPECT_EQ(r->ObjectSubtype, 23);
+    ASSERT_EQ(set->Owner, r);
+    EXPECT_EQ(r->OnValveSet, 1);
+    // Next to a section VK radiator the bottom unit takes the opposite side, without the shift.
+    EXPECT_EQ(set->Reversed, 0);
+    EXPECT_EQ(set->X, 95);
+    ASSERT_NE(set->RadiatorSupplyPoint, nullptr);
+    EXPECT_EQ(set->RadiatorSupplyPoint->X, 105);
+}
