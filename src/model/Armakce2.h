@@ -49,6 +49,14 @@ public:
     // Placement errors of a calculation run.
     void CheckPlacement(int32_t index);
 
+    // ---- dragging: the pipes on the two nodes follow the set
+    void BeginDrag() override;
+    void EndChange() override;
+    // A node handing the set on to another node.
+    void ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner) override;
+    // No handles.
+    void Select() override { OnSelect(); }
+
     // ---- geometry and drawing
     void MirrorX(int32_t axis) override;
     int32_t DistanceTo(int32_t AX, int32_t AY) override;

@@ -333,6 +333,54 @@ void TZawZespObject::CheckPlacement(int32_t)
         report(59132);
 }
 
+// ---------------------------------------------------------------- dragging
+
+void TZawZespObject::BeginDrag()
+{
+    for (v16::TConnector* node : {SupplyNode, ReturnNode}) {
+        if (!node) continue;
+        for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached))
+            if (obj != this && dynamic_cast<TPrzewod*>(obj) && !obj->IsSelected()) AttachObject(obj);
+    }
+    TArmObject::BeginDrag();
+}
+
+void TZawZespObject::EndChange()
+{
+    TVectPicture16* picture = Layer ? GetPicture() : nullptr;
+    for (size_t i = 0; i < Attached.size();) {
+        TGraphObject16* obj = Attached[i];
+        if (!dynamic_cast<TPrzewod*>(obj)) {
+            ++i;
+            continue;
+        }
+        TGraphObject16::DetachObject(obj);
+        if (!obj->IsSelected()) {
+            obj->EndChange();
+            obj->RedrawWithAttached();
+            obj->SetDrawState(dsNormal16);
+        }
+        if (picture) picture->AddToConnect(obj);
+    }
+    TArmObject::EndChange();
+}
+
+void TZawZespObject::ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner)
+{
+    v16::TConnector** slot = nullptr;
+    if (oldOwner && oldOwner == SupplyNode)
+        slot = &SupplyNode;
+    else if (oldOwner && oldOwner == ReturnNode)
+        slot = &ReturnNode;
+    if (!slot) {
+        TArmObject::ChangeOwner(oldOwner, newOwner);
+        return;
+    }
+    oldOwner->DetachObject(this);
+    *slot = dynamic_cast<v16::TConnector*>(newOwner);
+    if (*slot) (*slot)->AttachObject(this);
+}
+
 // ---------------------------------------------------------------- geometry
 
 void TZawZespObject::MirrorX(int32_t axis)
