@@ -337,31 +337,13 @@ void TZawZespObject::CheckPlacement(int32_t)
 
 void TZawZespObject::BeginDrag()
 {
-    for (v16::TConnector* node : {SupplyNode, ReturnNode}) {
-        if (!node) continue;
-        for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached))
-            if (obj != this && dynamic_cast<TPrzewod*>(obj) && !obj->IsSelected()) AttachObject(obj);
-    }
+    AttachNodePipes(*this, {SupplyNode, ReturnNode});
     TArmObject::BeginDrag();
 }
 
 void TZawZespObject::EndChange()
 {
-    TVectPicture16* picture = Layer ? GetPicture() : nullptr;
-    for (size_t i = 0; i < Attached.size();) {
-        TGraphObject16* obj = Attached[i];
-        if (!dynamic_cast<TPrzewod*>(obj)) {
-            ++i;
-            continue;
-        }
-        TGraphObject16::DetachObject(obj);
-        if (!obj->IsSelected()) {
-            obj->EndChange();
-            obj->RedrawWithAttached();
-            obj->SetDrawState(dsNormal16);
-        }
-        if (picture) picture->AddToConnect(obj);
-    }
+    ReleaseAttachedPipes(*this);
     TArmObject::EndChange();
 }
 

@@ -120,26 +120,25 @@ void TZCGrzObject::ShiftOnePipeConnection(uint8_t kind)
     std::swap(SupplyPosition, ReturnPosition);
 }
 
-void TZCGrzObject::BeginDrag()
+void AttachNodePipes(TGraphObject16& holder, std::initializer_list<v16::TConnector*> nodes)
 {
-    for (v16::TConnector* node : {StartNode, EndNode}) {
+    for (v16::TConnector* node : nodes) {
         if (!node) continue;
         for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached))
-            if (dynamic_cast<TPrzewod*>(obj) && !obj->IsSelected()) AttachObject(obj);
+            if (obj != &holder && dynamic_cast<TPrzewod*>(obj) && !obj->IsSelected()) holder.AttachObject(obj);
     }
-    TDzialka::BeginDrag();
 }
 
-void TZCGrzObject::EndChange()
+void ReleaseAttachedPipes(TGraphObject16& holder)
 {
-    TVectPicture16* picture = Layer ? GetPicture() : nullptr;
-    for (size_t i = 0; i < Attached.size();) {
-        TGraphObject16* obj = Attached[i];
+    TVectPicture16* picture = holder.Layer ? holder.GetPicture() : nullptr;
+    for (size_t i = 0; i < holder.Attached.size();) {
+        TGraphObject16* obj = holder.Attached[i];
         if (!dynamic_cast<TPrzewod*>(obj)) {
             ++i;
             continue;
         }
-        DetachObject(obj);
+        holder.DetachObject(obj);
         if (!obj->IsSelected()) {
             obj->EndChange();
             obj->RedrawWithAttached();
@@ -147,8 +146,19 @@ void TZCGrzObject::EndChange()
         }
         if (picture) picture->AddToConnect(obj);
     }
+}
+
+void TZCGrzObject::BeginDrag()
+{
+    AttachNodePipes(*this, {StartNode, EndNode});
+    TDzialka::BeginDrag();
+}
+
+void TZCGrzObject::EndChange()
+{
+    ReleaseAttachedPipes(*this);
     TDzialka::EndChange();
-    if (picture) picture->AddToConnect(this);
+    if (TVectPicture16* picture = Layer ? GetPicture() : nullptr) picture->AddToConnect(this);
 }
 
 void TZCGrzObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)

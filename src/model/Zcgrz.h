@@ -3,6 +3,7 @@
 // supply connection and whose end node its return connection. Its record is the section's; the
 // subclasses add their own.
 #include <cstdint>
+#include <initializer_list>
 
 #include "model/Dzialka.h"
 
@@ -64,6 +65,11 @@ private:
 
 // The node lets go of the holder and is freed (by its picture when it lies on one).
 void FreeNodeOf(v16::TConnector* node, TGraphObject16* holder);
+// Unselected pipes on the nodes are attached to the holder, so that they follow its dragging.
+void AttachNodePipes(TGraphObject16& holder, std::initializer_list<v16::TConnector*> nodes);
+// The holder lets go of its attached pipes: each unselected one ends its change, and every one
+// goes on the picture's queue of objects to connect.
+void ReleaseAttachedPipes(TGraphObject16& holder);
 // Kind codes of the valve sets that carry heat sources and receivers.
 bool IsValveSetKind(uint8_t kind);
 // Kind code of the one-pipe loop pipe, which may take either node of a receiver.
