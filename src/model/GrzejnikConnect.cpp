@@ -222,14 +222,10 @@ void TGrzejnik::UpdateOrientation()
 
 bool TGrzejnik::ConnectWithOthers()
 {
-    if (StartNode && StartNode->AttachedCount() < 2) {
-        v16::TConnector* node = StartNode;
-        StartNode = nullptr;
-        FreeNodeOf(node, this);
-    }
-    if (EndNode && EndNode->AttachedCount() < 2) {
-        v16::TConnector* node = EndNode;
-        EndNode = nullptr;
+    for (v16::TConnector** slot : {&StartNode, &EndNode}) {
+        if (!*slot || (*slot)->AttachedCount() >= 2) continue;
+        v16::TConnector* node = *slot;
+        *slot = nullptr;
         FreeNodeOf(node, this);
     }
     auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
@@ -266,25 +262,10 @@ bool TGrzejnik::ConnectWithOthers()
     }
     for (const bool supply : {true, false}) {
         if (supply ? StartNode : EndNode) continue;
-        TPrzewod* nearest = nullptr;
-        for (const char* name : {supply ? hvlayer::SupplyPipes : hvlayer::ReturnPipes, hvlayer::OnePipePipes}) {
-            TLayer16* layer = picture->TypedLayer(name);
-            int32_t best = pick;
-            for (int32_t i = 0; layer && i < layer->Count(); ++i) {
-                auto* pipe = dynamic_cast<TPrzewod*>(layer->At(i));
-                if (!pipe) continue;
-                if (!pipe->StartNode) {
-                    const int32_t d = DistanceTo(pipe->X, pipe->Y);
-                    if (d < best) best = d, nearest = pipe;
-                }
-                if (!pipe->EndNode) {
-                    const int32_t d = DistanceTo(AddCoord16(pipe->X, pipe->DX), AddCoord16(pipe->Y, pipe->DY));
-                    if (d < best) best = d, nearest = pipe;
-                }
-            }
-            if (nearest) break;
-        }
-        if (nearest) nearest->ConnectToSource(this);
+        bool atStart = false;
+        if (TPrzewod* nearest = NearestFreePipeEnd(
+                *this, {supply ? hvlayer::SupplyPipes : hvlayer::ReturnPipes, hvlayer::OnePipePipes}, atStart))
+            nearest->ConnectToSource(this);
     }
     return true;
 }

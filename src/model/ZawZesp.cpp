@@ -240,29 +240,11 @@ void TZawZespObject::OwnerAttached(TGraphObject16* owner)
 
 void TZawZespObject::JoinNearestPipe(bool supply)
 {
-    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
-    if (!picture) return;
-    TPrzewod* best = nullptr;
+    TVectPicture16* picture = GetPicture();
     bool bestStart = false;
-    for (const char* name : {supply ? hvlayer::SupplyPipes : hvlayer::ReturnPipes, hvlayer::OnePipePipes}) {
-        TLayer16* layer = picture->TypedLayer(name);
-        int32_t bestDistance = ConnectionCatchDistance;
-        for (int32_t i = 0; layer && i < layer->Count(); ++i) {
-            auto* pipe = dynamic_cast<TPrzewod*>(layer->At(i));
-            if (!pipe) continue;
-            for (const bool start : {true, false}) {
-                if (start ? pipe->StartNode : pipe->EndNode) continue;
-                const int32_t d = start ? DistanceTo(pipe->X, pipe->Y)
-                                        : DistanceTo(AddCoord16(pipe->X, pipe->DX), AddCoord16(pipe->Y, pipe->DY));
-                if (d >= bestDistance) continue;
-                bestDistance = d;
-                best = pipe;
-                bestStart = start;
-            }
-        }
-        if (best) break;
-    }
-    if (!best) return;
+    TPrzewod* best =
+        NearestFreePipeEnd(*this, {supply ? hvlayer::SupplyPipes : hvlayer::ReturnPipes, hvlayer::OnePipePipes}, bestStart);
+    if (!picture || !best) return;
     int32_t ax = bestStart ? best->X : AddCoord16(best->X, best->DX);
     int32_t ay = bestStart ? best->Y : AddCoord16(best->Y, best->DY);
     const uint8_t answer = GetAnchorPosition(ax, ay, best->ObjectKind);

@@ -2,7 +2,9 @@
 
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "model/HvVectPicture.h"
 #include "model/Armakce2.h"
 #include "model/Przew.h"
 
@@ -146,6 +148,32 @@ void ReleaseAttachedPipes(TGraphObject16& holder)
         }
         if (picture) picture->AddToConnect(obj);
     }
+}
+
+TPrzewod* NearestFreePipeEnd(TGraphObject16& holder, std::initializer_list<const char*> layers, bool& atStart)
+{
+    auto* picture = dynamic_cast<THvVectPicture*>(holder.GetPicture());
+    if (!picture) return nullptr;
+    for (const char* name : layers) {
+        TLayer16* layer = picture->TypedLayer(name);
+        TPrzewod* best = nullptr;
+        int32_t bestDistance = ConnectionCatchDistance;
+        for (int32_t i = 0; layer && i < layer->Count(); ++i) {
+            auto* pipe = dynamic_cast<TPrzewod*>(layer->At(i));
+            if (!pipe) continue;
+            for (const bool start : {true, false}) {
+                if (start ? pipe->StartNode : pipe->EndNode) continue;
+                const int32_t d = start ? holder.DistanceTo(pipe->X, pipe->Y)
+                                        : holder.DistanceTo(AddCoord16(pipe->X, pipe->DX), AddCoord16(pipe->Y, pipe->DY));
+                if (d >= bestDistance) continue;
+                bestDistance = d;
+                best = pipe;
+                atStart = start;
+            }
+        }
+        if (best) return best;
+    }
+    return nullptr;
 }
 
 void TZCGrzObject::BeginDrag()

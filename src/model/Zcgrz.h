@@ -7,6 +7,8 @@
 
 #include "model/Dzialka.h"
 
+class TPrzewod;
+
 class TZCGrzObject : public TDzialka {
 public:
     TZCGrzObject() = default;
@@ -70,6 +72,9 @@ void AttachNodePipes(TGraphObject16& holder, std::initializer_list<v16::TConnect
 // The holder lets go of its attached pipes: each unselected one ends its change, and every one
 // goes on the picture's queue of objects to connect.
 void ReleaseAttachedPipes(TGraphObject16& holder);
+// The pipe whose free end lies nearest to the holder, strictly within the catch distance, on the
+// first of the picture's typed layers that has one; atStart tells which of its ends.
+TPrzewod* NearestFreePipeEnd(TGraphObject16& holder, std::initializer_list<const char*> layers, bool& atStart);
 // Kind codes of the valve sets that carry heat sources and receivers.
 bool IsValveSetKind(uint8_t kind);
 // Kind code of the one-pipe loop pipe, which may take either node of a receiver.
