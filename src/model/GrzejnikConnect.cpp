@@ -373,6 +373,7 @@ void TGrzejnik::ShiftSidePipe(TDzialka& pipe, int32_t d)
     }
     if (near) near->Y = SubCoord16(near->Y, d);
     pipe.MoveWithAttached(pipe.X, pipe.Y, 0, -d);
+    pipe.Recompute();
     if (farFollows) far->Y = SubCoord16(far->Y, d);
     GrzReconnect(pipe);
     if (!pipe.StartNode || !pipe.EndNode) {
