@@ -320,9 +320,11 @@ void TGrzejnik::MovePipesAfterResize(int32_t dy)
         const uint8_t point = supply ? SupplyPosition : ReturnPosition;
         if (!node || !pipe) continue;
         if (point == 4 || point == 9) {
+            const int16_t end = pipe->StartNode == node ? 1 : 2;
+            const int32_t nx = node->X, ny = AddCoord16(node->Y, dy);
+            // The pipe lets go of its nodes here and joins the radiator anew at the moved edge.
             pipe->BeginChange();
-            pipe->MoveHandle(pipe->StartNode == node ? 1 : 2, node->X, AddCoord16(node->Y, dy), 0, dy);
-            node->Y = AddCoord16(node->Y, dy);
+            pipe->MoveHandle(end, nx, ny, 0, dy);
             pipe->EndChange();
             pipe->ConnectWithOthers();
         } else if (point == 2 || point == 3 || point == 7 || point == 8) {

@@ -35,7 +35,7 @@ TEST_F(RadiatorObject, CatalogHeightSetsTheDrawnHeight)
         {7, 0.12, -12},   // tubes in steps of 2, no minimum
         {2, 0.57, -55},
         {2, 0.625, -60},  // 12.5 steps: halves to even
-        {11, 0.05, -6},
+        {11, 0.05, -4},   // 2.5 steps: halves to even
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.Type) + " / " + std::to_string(c.Height));
