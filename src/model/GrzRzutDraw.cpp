@@ -312,8 +312,9 @@ void TGrzRzut::Draw(TCanvas& dc, TCanvas* target, double scale)
         DrawPolygon16(dc, {box, box + 4});
         dc.Pen->SetColor(pen);
         dc.Brush->SetColor(brush);
-        SetBkMode(dc, TRANSPARENT);
     }
+    // The layer's brush is the bar's colour: an opaque cell would hide the text in it.
+    SetBkMode(dc, TRANSPARENT);
     TFont font;
     font.Assign(Layer ? Layer->GetFont() : *dc.Font);
     font.SetColor(dc.Font->GetColor());
