@@ -507,7 +507,7 @@ void TArmObject0::ExportSymbol(TDXFCanvas& canvas, uint8_t kind)
     const std::string block = DxfBlockName();
     if (!block.empty()) {
         const int angle = kind == 20 ? 0 : static_cast<int>(std::nearbyint((Angle + Rotation) * 180 / std::numbers::pi));
-        canvas.InsertBlock(block, X, Y, IsReduced() ? ArmReducedDxfScale : 1.0, angle);
+        canvas.InsertBlock("0", block, X, Y, IsReduced() ? ArmReducedDxfScale : 1.0, angle);
         return;
     }
     const auto pts = [&](const TArmPts& local) {

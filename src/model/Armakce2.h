@@ -7,6 +7,9 @@
 
 class TZCGrzObject;
 
+// On while a radiator attaches a valve set: the set's nodes then move along with it.
+extern bool ValveSetConnecting;
+
 // Kind codes of the valve sets and the plan-view fitting.
 enum : uint8_t { okValveSet = 55, okBottomValveSet = 56, okRadiator = 60, okPlanFitting = 103 };
 
@@ -29,6 +32,40 @@ public:
     void DetachObject(TGraphObject16* obj) override;
     void OwnerRemoved(TGraphObject16* owner) override;
 
+    // ---- on its radiator
+    // Takes a connection point of the radiator by its style, moves there and makes the two
+    // radiator points; a radiator offering none (or already piped) lets the set go again.
+    void OwnerAttached(TGraphObject16* owner) override;
+    // Attaches to the radiator under it, then takes the free pipe ends nearby.
+    bool ConnectWithOthers() override;
+    // 1 supply, 2 return, 255 none (254 for a label); the point moves to the connection.
+    virtual uint8_t GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind);
+    bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override;
+    bool GetLabelPoint(int32_t& AX, int32_t& AY, int16_t kind) override;
+    double ConnectionHeightDifference() const;
+    // The first fitting attached, marked as exempt from the on-pipe placement test.
+    TGraphObject16* MarkAttachedFitting();
+    bool IsOnePipeStyle() const;
+    // Placement errors of a calculation run.
+    void CheckPlacement(int32_t index);
+
+    // ---- dragging: the pipes on the two nodes follow the set
+    void BeginDrag() override;
+    void EndChange() override;
+    // A node handing the set on to another node.
+    void ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner) override;
+    // No handles.
+    void Select() override { OnSelect(); }
+
+    // ---- geometry and drawing
+    void MirrorX(int32_t axis) override;
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    bool IntersectsRect(const TDrawRect16& rect) override;
+    bool IsInsideRect(const TDrawRect16& rect) override;
+    void AddBounds(TUpdateRegion16& region) override;
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+
     int32_t SupplyNodeId = -1;
     int32_t ReturnNodeId = -1;
     int32_t RadiatorSupplyPointId = -1;
@@ -44,6 +81,11 @@ public:
 private:
     // The link that the object is, cleared.
     void ForgetLink(TGraphObject16* obj);
+    // Where the supply and the return pipe join the set for a position and side.
+    void NodePositions(int32_t AX, int32_t AY, bool mirrored, int32_t& sx, int32_t& rx) const;
+    void FreeRadiatorPoints();
+    // The free pipe end nearest to the set on the layers, within the catch distance.
+    void JoinNearestPipe(bool supply);
 };
 
 // The bottom valve set: a valve set without a head of its own.
@@ -56,6 +98,10 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // Takes the nearest loose fitting onto its supply riser first.
+    bool ConnectWithOthers() override;
+    // A fitting sits on the top of the supply riser (answer 0).
+    uint8_t GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind) override;
 };
 
 // A fitting symbol on a floor plan, linked to its fitting of the riser diagram.

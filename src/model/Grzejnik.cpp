@@ -1,9 +1,22 @@
 #include "model/Grzejnik.h"
 
+#include "catalog16/DKGrz.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/Dzt0.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
+#include "foundation/Utils16.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "model/Przew.h"
+#include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf8.h"
 
 namespace {
 // Files older than 3.60 (version index above this) hold the room symbol as an int32.
@@ -13,7 +26,30 @@ constexpr uint8_t GrzejnikNoBetaAbove = 4;
 // Symbols of an older naming that now begin with "V".
 const std::string GrzejnikOldVkPrefix = "VKO";
 constexpr size_t GrzejnikOldVkKept = 20;
+constexpr const char* GrzejnikLabelLayer = "Etykiety grzejników";
+constexpr uint32_t GrzejnikMsgType = 56001, GrzejnikMsgMetres = 51025, GrzejnikMsgElements = 56094;
+
+// The text padded with blanks on the right to the width (a longer text stays whole).
+std::string GrzejnikPadRight(const std::string& text, size_t width)
+{
+    const size_t n = Utf8Length(text);
+    return n >= width ? text : text + std::string(width - n, ' ');
+}
 } // namespace
+
+const TGrzejnik::TVariantRow TGrzejnik::Variants[15] = {
+    {3, 2, 8, 7, "GDJ"},   {3, 7, 8, 2, "GDD"},  {2, 3, 7, 8, "DGJ"},  {2, 8, 7, 3, "DGD"},  {3, 8, 8, 3, "GGD"},
+    {2, 7, 7, 2, "DDD"},   {0, 1, 0, 1, "DDL"},  {5, 6, 5, 6, "DDP"},  {11, 10, 10, 11, "DDS"}, {1, 6, 6, 1, "DDV"},
+    {4, 9, 9, 4, "GGV"},   {4, 6, 9, 1, "GDK"},  {1, 9, 6, 4, "DGK"},  {4, 1, 9, 6, "GDV"},  {1, 4, 6, 9, "DGV"},
+};
+
+bool RadiatorIsVkType(uint8_t type)
+{
+    switch (type) {
+    case 3: case 5: case 19: case 20: case 21: case 23: case 24: return true;
+    default: return false;
+    }
+}
 
 TGrzejnik::TGrzejnik() { ObjectKind = Kind; }
 
@@ -21,7 +57,26 @@ TGrzejnik::TGrzejnik(int32_t AX, int32_t AY)
 {
     SetGeometry(AX, AY, 140, -60);
     ObjectKind = Kind;
+    TextHeight = 20;
     SymbolWidth = 140;
+    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    Size = !general || general->Variant == 0 ? 0 : EmptyReal;
+}
+
+TGrzejnik::~TGrzejnik() { FreeValveItem(); }
+
+void TGrzejnik::FreeValveItem()
+{
+    if (ValveItemIsCopy) delete ValveItem;
+    ValveItem = nullptr;
+    ValveItemIsCopy = false;
+}
+
+void TGrzejnik::Detach()
+{
+    FreeValveItem();
+    ValveItemFromSet = 0;
+    TOdbiornik::Detach();
 }
 
 void TGrzejnik::Load(TObjectStream16& s)
@@ -45,6 +100,9 @@ void TGrzejnik::Load(TObjectStream16& s)
     Mirrored = ReadValue16<uint8_t>(s);
     SupplyPosition = ReadValue16<uint8_t>(s);
     ReturnPosition = ReadValue16<uint8_t>(s);
+    // A point outside the body's twelve is no connection.
+    if (SupplyPosition >= PointCount) SupplyPosition = NoPoint;
+    if (ReturnPosition >= PointCount) ReturnPosition = NoPoint;
     ConnectionVariant = 255;
     CatItem = SavedCatItem = nullptr;
     Room = nullptr;
@@ -88,4 +146,81 @@ void TGrzejnik::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGrap
     radiator->SizeInMetres = SizeInMetres;
     radiator->MaxLength = MaxLength;
     radiator->RoomSymbol = RoomSymbol;
+}
+
+void TGrzejnik::GetLinkableKinds(TKindSet16& kinds)
+{
+    kinds.reset();
+    kinds.set(100);
+    kinds.set(101);
+}
+
+// ---------------------------------------------------------------- texts
+
+TLayer16* TGrzejnik::GetLabelLayer()
+{
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    return picture ? picture->TypedLayer(GrzejnikLabelLayer) : nullptr;
+}
+
+std::string TGrzejnik::SizeText() const
+{
+    if (SizeInMetres) return FloatToStrAuto(Round(Size * 100) / 100.0) + LoadStr(GrzejnikMsgMetres);
+    return FloatToStrAuto(Size) + LoadStr(GrzejnikMsgElements);
+}
+
+void TGrzejnik::GetTextLine(int32_t index, std::string& text) { text = index == 0 ? GetSymbol() : SizeText(); }
+
+void TGrzejnik::GetDescription(std::string& text)
+{
+    text = RadiatorTypeText(ObjectSubtype);
+    if (!Trim(GetSymbol()).empty()) text += " " + LoadStr(GrzejnikMsgType) + " " + GetSymbol();
+    const int32_t px = Layer ? Layer->ToPictureX(X) : X;
+    const int32_t py = Layer ? Layer->ToPictureY(Y) : Y;
+    text += "  X=" + FloatToStrWidth(0, 2, px / 100.0) + "  Y=" + FloatToStrWidth(0, 2, py / 100.0);
+}
+
+void TGrzejnik::TableLine(std::string& text) const
+{
+    const std::string bar = "¦";
+    std::string room = Trim(RoomSymbol);
+    if (Utf8Length(room) > 8) room = Utf8Copy(room, 0, 8);
+    const size_t roomLength = Utf8Length(room);
+    text = GrzejnikPadRight(Symbol, 14) + bar + FloatToStrWidth(5, 2, Size) + bar + FloatToStrWidth(5, 1, SharePercent) +
+           bar + FloatToStrWidth(4, 2, PlacementCoef) + bar + FloatToStrWidth(4, 2, ShieldingCoef) + bar +
+           FloatToStrWidth(5, 2, MaxLength) + bar + FloatToStrWidth(4, 2, Beta) + bar +
+           std::string(8 - roomLength, ' ') + room;
+}
+
+void TGrzejnik::RoundSize() { GrowBy(0, SmallRoomNumberingSteps ? 100 : 1000); }
+
+void TGrzejnik::GrowBy(int16_t, int32_t amount)
+{
+    std::string raised;
+    if (IncSymbolNumber(RoomSymbol, raised, amount)) RoomSymbol = raised;
+}
+
+void TGrzejnik::ShrinkBy(int16_t kind, int32_t amount) { GrowBy(kind, -amount); }
+
+// ---------------------------------------------------------------- catalog
+
+TDKGrz0* TGrzejnik::GetCatalogItem()
+{
+    if (!CatItem && DaneKat && !Symbol.empty()) CatItem = dynamic_cast<TDKGrz0*>(DaneKat->FindRadiator(Symbol));
+    return CatItem;
+}
+
+double TGrzejnik::CatalogLength()
+{
+    TDKGrz0* item = GetCatalogItem();
+    return item ? item->GetSizeLength(SizeRow) : EmptyReal;
+}
+
+bool TGrzejnik::IsBottomConnectedVK() const
+{
+    switch (ObjectSubtype) {
+    case 3: case 5: case 19: case 20: case 21: break;
+    default: return false;
+    }
+    return SupplyPosition != 2 && SupplyPosition != 3 && SupplyPosition != 7 && SupplyPosition != 8;
 }

@@ -6,21 +6,99 @@
 
 #include "model/Odbior.h"
 
+class TDKGrz0;
+class TDKDzt0;
+
+// Label masks of the project document that radiators read: data and result drawings.
+enum : int { RadiatorDataLabelMask = 2, RadiatorResultLabelMask = 8 };
+
+// The text box a label gives its owner to fill: side 1 or 2 lays the texts horizontally, 4 or 8
+// turns them by 90 degrees. The owner sets Width and Height; the box spans from (Left, Top).
+struct TRadiatorLabelBox {
+    uint8_t Side = 1;
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::string LayerName;
+};
+
 class TGrzejnik : public TOdbiornik {
 public:
     static constexpr uint16_t ClassCode = 805;
     static constexpr uint8_t Kind = 60;
+    // Connection points on the body and the connection-variant table.
+    static constexpr uint8_t PointCount = 12;
+    static constexpr uint8_t NoPoint = 255;
+    struct TVariantRow {
+        uint8_t Supply, Return, MirroredSupply, MirroredReturn;
+        const char* Code;
+    };
+    static const TVariantRow Variants[15];
+
     TGrzejnik();
     // A new radiator 140 wide and 60 high standing on (X, Y).
     TGrzejnik(int32_t AX, int32_t AY);
+    ~TGrzejnik() override;
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     // The section's record, then the radiator's data record.
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    void Detach() override;
 
     virtual const std::string& GetSymbol() const { return Symbol; }
+
+    // Labels and plan symbols.
+    void GetLinkableKinds(TKindSet16& kinds) override;
+
+    // ---- texts
+    TLayer16* GetLabelLayer() override;
+    int32_t GetTextLineCount() override { return 2; }
+    // 0 the symbol, else the size with its unit.
+    void GetTextLine(int32_t index, std::string& text) override;
+    void GetDescription(std::string& text) override;
+    // The line of the radiators table.
+    void TableLine(std::string& text) const;
+    // The two lines of the radiator's label, by the project's switches.
+    void LabelTexts(std::string& line1, std::string& line2);
+    // Draws the label's texts into its box, sizing the box first; answers true.
+    bool DrawLabelFrame(TCanvas& dc, TCanvas& measure, TRadiatorLabelBox& box);
+    bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas& measure, TRadiatorLabelBox& box, double fontSize, bool italic);
+
+    // Storey copies step the room number, not the geometry.
+    void RoundSize() override;
+    void GrowBy(int16_t kind, int32_t amount) override;
+    void ShrinkBy(int16_t kind, int32_t amount) override;
+
+    // ---- catalog and connections
+    // Takes the symbol and the catalog item's height, moving the pipes at the radiator with the
+    // body's top.
+    void SetCatSymbol(const std::string& symbol);
+    // The cached catalog item, looked up when none is cached.
+    TDKGrz0* GetCatalogItem();
+    // The connection point for a pipe or valve set of that kind near (AX, AY); 255 refuses.
+    uint8_t GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind) override;
+    bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override
+    {
+        return GetAnchorPosition(AX, AY, kind) != NoPoint;
+    }
+    // The connection point lying exactly at the point; 255 when none.
+    uint8_t ConnectionPointAt(int32_t AX, int32_t AY);
+    void UpdateOrientation() override;
+    bool ConnectWithOthers() override;
+    bool IsBottomConnectedVK() const;
+    double CatalogLength();
+    // Where a point stands at the current margin (points 3 and 8 by the catalog's spacing).
+    void PointPosition(uint8_t point, int32_t& AX, int32_t& AY);
+
+    // ---- drawing
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    // Whether the head of a VK radiator sits on the left, as the screen and as the DXF output
+    // show it.
+    bool ValveHeadOnLeft() const;
 
     double OutputFactor = EmptyReal;
     // Inset of the connection points from the corners.
@@ -40,13 +118,16 @@ public:
     std::string RoomSymbol;
     uint8_t SizeInMetres = 0;
     // Catalog items (not owned); looked up on demand.
-    const void* CatItem = nullptr;
-    const void* SavedCatItem = nullptr;
+    TDKGrz0* CatItem = nullptr;
+    TDKGrz0* SavedCatItem = nullptr;
     uint16_t SizeRow = 0;
     double HeatOutput = 0;
     double ResultOutput = EmptyReal;
     double FlowChange = EmptyReal;
     uint8_t SizeFixed = 0;
+    // The built-in valve's item during a run; owned when the item is a copy.
+    TDKDzt0* ValveItem = nullptr;
+    bool ValveItemIsCopy = false;
     uint8_t ValveItemFromSet = 0;
 
     // One-pipe loops: the share limit the loop gives the radiator, the bypass made for its valve
@@ -58,4 +139,19 @@ public:
     // The radiator's share of its room's heat loss, at least 10 W; without a room the design
     // heat given, at least 10 W.
     double DesignHeatOutput() override;
+
+private:
+    void FreeValveItem();
+    // The size text with its unit, as labels inside the symbol show it.
+    std::string SizeText() const;
+    // The three texts of the symbol, by the drawing's switches (empty when off).
+    void SymbolTexts(std::string& symbol, std::string& size, std::string& third);
+    // The vertical offset of a point's spacing rule, or 0 when the catalog gives none.
+    int32_t CatalogSpacing();
+    // Moves the pipes at the radiator after the body's height changed by dy.
+    void MovePipesAfterResize(int32_t dy);
+    void ShiftSidePipe(TDzialka& pipe, int32_t d);
 };
+
+// Whether a radiator type belongs to the VK family with the valve at the top or below.
+bool RadiatorIsVkType(uint8_t type);

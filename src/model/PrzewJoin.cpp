@@ -64,6 +64,7 @@ void TPrzewod::ConnectToSource(TGraphObject16* given)
         *slot = node;
         (start ? StartNode : EndNode) = node;
         MoveEndTo(start, ax, ay);
+        target->UpdateOrientation();
         if (TVectPicture16* p = GetPicture())
             p->AddToConnectorsLayer(node);
         else if (TVectPicture16* tp = target->GetPicture())

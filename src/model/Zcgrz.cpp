@@ -2,7 +2,9 @@
 
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "model/HvVectPicture.h"
 #include "model/Armakce2.h"
 #include "model/Przew.h"
 
@@ -120,26 +122,25 @@ void TZCGrzObject::ShiftOnePipeConnection(uint8_t kind)
     std::swap(SupplyPosition, ReturnPosition);
 }
 
-void TZCGrzObject::BeginDrag()
+void AttachNodePipes(TGraphObject16& holder, std::initializer_list<v16::TConnector*> nodes)
 {
-    for (v16::TConnector* node : {StartNode, EndNode}) {
+    for (v16::TConnector* node : nodes) {
         if (!node) continue;
         for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached))
-            if (dynamic_cast<TPrzewod*>(obj) && !obj->IsSelected()) AttachObject(obj);
+            if (obj != &holder && dynamic_cast<TPrzewod*>(obj) && !obj->IsSelected()) holder.AttachObject(obj);
     }
-    TDzialka::BeginDrag();
 }
 
-void TZCGrzObject::EndChange()
+void ReleaseAttachedPipes(TGraphObject16& holder)
 {
-    TVectPicture16* picture = Layer ? GetPicture() : nullptr;
-    for (size_t i = 0; i < Attached.size();) {
-        TGraphObject16* obj = Attached[i];
+    TVectPicture16* picture = holder.Layer ? holder.GetPicture() : nullptr;
+    for (size_t i = 0; i < holder.Attached.size();) {
+        TGraphObject16* obj = holder.Attached[i];
         if (!dynamic_cast<TPrzewod*>(obj)) {
             ++i;
             continue;
         }
-        DetachObject(obj);
+        holder.DetachObject(obj);
         if (!obj->IsSelected()) {
             obj->EndChange();
             obj->RedrawWithAttached();
@@ -147,8 +148,45 @@ void TZCGrzObject::EndChange()
         }
         if (picture) picture->AddToConnect(obj);
     }
+}
+
+TPrzewod* NearestFreePipeEnd(TGraphObject16& holder, std::initializer_list<const char*> layers, bool& atStart)
+{
+    auto* picture = dynamic_cast<THvVectPicture*>(holder.GetPicture());
+    if (!picture) return nullptr;
+    for (const char* name : layers) {
+        TLayer16* layer = picture->TypedLayer(name);
+        TPrzewod* best = nullptr;
+        int32_t bestDistance = ConnectionCatchDistance;
+        for (int32_t i = 0; layer && i < layer->Count(); ++i) {
+            auto* pipe = dynamic_cast<TPrzewod*>(layer->At(i));
+            if (!pipe) continue;
+            for (const bool start : {true, false}) {
+                if (start ? pipe->StartNode : pipe->EndNode) continue;
+                const int32_t d = start ? holder.DistanceTo(pipe->X, pipe->Y)
+                                        : holder.DistanceTo(AddCoord16(pipe->X, pipe->DX), AddCoord16(pipe->Y, pipe->DY));
+                if (d >= bestDistance) continue;
+                bestDistance = d;
+                best = pipe;
+                atStart = start;
+            }
+        }
+        if (best) return best;
+    }
+    return nullptr;
+}
+
+void TZCGrzObject::BeginDrag()
+{
+    AttachNodePipes(*this, {StartNode, EndNode});
+    TDzialka::BeginDrag();
+}
+
+void TZCGrzObject::EndChange()
+{
+    ReleaseAttachedPipes(*this);
     TDzialka::EndChange();
-    if (picture) picture->AddToConnect(this);
+    if (TVectPicture16* picture = Layer ? GetPicture() : nullptr) picture->AddToConnect(this);
 }
 
 void TZCGrzObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)

@@ -3,8 +3,11 @@
 // supply connection and whose end node its return connection. Its record is the section's; the
 // subclasses add their own.
 #include <cstdint>
+#include <initializer_list>
 
 #include "model/Dzialka.h"
+
+class TPrzewod;
 
 class TZCGrzObject : public TDzialka {
 public:
@@ -32,6 +35,8 @@ public:
     virtual void CheckData() {}
     virtual void CheckConnections(int32_t) {}
     virtual void ConnectionsChanged() {}
+    // Radiators take the side of their connections as their orientation.
+    virtual void UpdateOrientation() {}
     // The supply pipe (or one-pipe loop pipe) serving the object, nil when none.
     virtual TDzialka* GetSupplySection() { return FindSection(true); }
     virtual TDzialka* GetReturnSection() { return FindSection(false); }
@@ -62,6 +67,14 @@ private:
 
 // The node lets go of the holder and is freed (by its picture when it lies on one).
 void FreeNodeOf(v16::TConnector* node, TGraphObject16* holder);
+// Unselected pipes on the nodes are attached to the holder, so that they follow its dragging.
+void AttachNodePipes(TGraphObject16& holder, std::initializer_list<v16::TConnector*> nodes);
+// The holder lets go of its attached pipes: each unselected one ends its change, and every one
+// goes on the picture's queue of objects to connect.
+void ReleaseAttachedPipes(TGraphObject16& holder);
+// The pipe whose free end lies nearest to the holder, strictly within the catch distance, on the
+// first of the picture's typed layers that has one; atStart tells which of its ends.
+TPrzewod* NearestFreePipeEnd(TGraphObject16& holder, std::initializer_list<const char*> layers, bool& atStart);
 // Kind codes of the valve sets that carry heat sources and receivers.
 bool IsValveSetKind(uint8_t kind);
 // Kind code of the one-pipe loop pipe, which may take either node of a receiver.

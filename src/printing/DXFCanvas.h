@@ -52,9 +52,12 @@ public:
     void FillTriangle(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3);
     // An open polyline through the points.
     void OpenPolyline(const std::string& layer, const std::vector<std::pair<double, double>>& points);
-    // The block of that name (which the template defines) at (x, y) on layer "0", scaled and
-    // turned by the angle in whole degrees.
-    void InsertBlock(const std::string& block, double x, double y, double scale, int angle);
+    // A straight piece of the given constant width (a two-vertex polyline).
+    void WidePolyline(const std::string& layer, double x1, double y1, double x2, double y2, double width);
+    // The block of that name (which the template defines) at (x, y), scaled and turned by the
+    // angle in whole degrees.
+    void InsertBlock(const std::string& layer, const std::string& block, double x, double y, double scale = 1,
+                     int angle = 0);
 
 private:
     void Polyline(const std::string& layer, const std::vector<std::pair<double, double>>& points, bool closed);

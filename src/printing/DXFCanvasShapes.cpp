@@ -66,18 +66,6 @@ void TDXFCanvas::Polyline(const std::string& layer, const TDxfPoints& points, bo
 
 void TDXFCanvas::OpenPolyline(const std::string& layer, const TDxfPoints& points) { Polyline(layer, points, false); }
 
-void TDXFCanvas::InsertBlock(const std::string& block, double x, double y, double scale, int angle)
-{
-    WriteGroup(0, "INSERT");
-    WriteGroup(8, "0");
-    WriteGroup(2, block);
-    WritePoint(10, x, y);
-    WriteReal(41, scale);
-    WriteReal(42, scale);
-    WriteReal(43, scale);
-    WriteReal(50, angle);
-}
-
 void TDXFCanvas::Fan(const std::string& layer, double cx, double cy, const TDxfPoints& points)
 {
     for (size_t i = 1; i < points.size(); ++i)
