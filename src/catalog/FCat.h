@@ -3,6 +3,7 @@
 // the chosen item's descriptions, producer and block picture, and the select, characteristics
 // and catalog-data commands. A chain of linked catalogs shows as tabs. The characteristics
 // command closes the window with the switch result, so that the dialog opens the extended window.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -96,6 +97,6 @@ private:
 void RegisterCatSimpleWindow();
 // One tab per catalog of the chain from Head, numbered by its place in the chain.
 void FCatAddChainTabs(TJwTabSetExt* Tabs, TImageList* Glyphs, TCustomCat* Head);
-// The chain's catalog that holds the display symbol (Index: its place), each asked without
-// the catalogs after it; nullptr (Index -1) when none.
-TCustomCat* FCatFindInChain(TCustomCat* Head, const std::string& Symbol, int& Index);
+// The chain's first catalog for which Find answers an item (Index: its place), each asked
+// without the catalogs after it; nullptr (Index -1) when none.
+TCustomCat* FCatFindInChain(TCustomCat* Head, const std::function<TCatItem*(TCustomCat*)>& Find, int& Index);

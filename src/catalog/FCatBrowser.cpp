@@ -344,7 +344,8 @@ void TF_CatEx::FormActivate()
     TCustomCat* head = CatDlg ? CatDlg->GetCatalog() : nullptr;
     if (head && head->GetLinkedCat() && !SelSymbol.empty()) {
         int index = -1;
-        if (TCustomCat* found = FCatFindInChain(head, SelSymbol, index); found && found != Cat) {
+        const auto bySymbol = [this](TCustomCat* c) { return c->FindByDisplaySymbol(SelSymbol, true); };
+        if (TCustomCat* found = FCatFindInChain(head, bySymbol, index); found && found != Cat) {
             Cat = found;
             if (TabsShown()) JwTabControl->SetTabIndex(index);
             LoadCat();

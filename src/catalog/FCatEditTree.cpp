@@ -80,7 +80,7 @@ TF_CatEditTreeForm::TF_CatEditTreeForm(TComponent* AOwner, TCustomCat* ACat, TCa
     act_Cut->OnExecute = [this](TObject*) { TL_Items->CutSelection(true); };
     act_Search->OnExecute = [this](TObject*) { Search(); };
 
-    MenuBar->ItemLinks()->Clear();
+    dxBarManagerBar1->ItemLinks()->Clear();
     struct TCatEditBarDef {
         TdxBarButton** Button;
         const char* Name;
@@ -97,7 +97,7 @@ TF_CatEditTreeForm::TF_CatEditTreeForm(TComponent* AOwner, TCustomCat* ACat, TCa
     };
     for (const TCatEditBarDef& d : defs) {
         TdxBarButton* b = NewBarButton(d.Name, d.Action ? d.Action->Caption : "", d.Action ? d.Action->Hint : "",
-                                       MenuBar);
+                                       dxBarManagerBar1);
         if (*d.Key) b->ShortCut = TextToShortCut(d.Key);
         if (TAction* a = d.Action) b->OnClick = [this, a](TObject*) {
             UpdateCommands();
@@ -106,8 +106,8 @@ TF_CatEditTreeForm::TF_CatEditTreeForm(TComponent* AOwner, TCustomCat* ACat, TCa
         };
         *d.Button = b;
     }
-    MenuBar->ItemLinks()->Add()->SetItem(M_CatItemProducerInfo);
-    M_Search = NewBarButton("M_Search", act_Search->Caption, act_Search->Hint, MenuBar);
+    dxBarManagerBar1->ItemLinks()->Add()->SetItem(M_CatItemProducerInfo);
+    M_Search = NewBarButton("M_Search", act_Search->Caption, act_Search->Hint, dxBarManagerBar1);
     M_Search->ShortCut = TextToShortCut("Ctrl+F");
     M_Search->OnClick = [this](TObject*) { Search(); };
     M_InsertMode->Caption = M_InsertMode->Hint = "Tyrb wstawiania";
@@ -126,9 +126,9 @@ TF_CatEditTreeForm::TF_CatEditTreeForm(TComponent* AOwner, TCustomCat* ACat, TCa
     M_PasteOldShortCut->OnClick = [this](TObject*) { M_Paste->Click(); };
     M_CutOldShortCut->OnClick = [this](TObject*) { M_Cut->Click(); };
 
-    dxBarPM_Insert = new TdxBarPopupMenu(this, BarManager);
+    dxBarPM_Insert = new TdxBarPopupMenu(this, dxBarManager);
     dxBarPM_Insert->SetName("dxBarPM_Insert");
-    PopupMenu = new TdxBarPopupMenu(this, BarManager);
+    PopupMenu = new TdxBarPopupMenu(this, dxBarManager);
     PopupMenu->SetName("PopupMenu");
     for (TdxBarItem* item : std::initializer_list<TdxBarItem*>{M_CatItemProducerInfo, M_Select, M_Cancel, M_Edit,
                                                                M_Insert, M_Copy, M_Paste, M_Cut, M_Delete,
@@ -204,14 +204,14 @@ void TF_CatEditTreeForm::BuildKindButtons()
         if (PopupMenu->ItemLinks()->Items(i)->GetItem() == M_Insert) menuIndex = i;
     for (int i = 0; i < kinds->Count(); ++i) {
         TCustomLookUpItem* kind = kinds->GetItem(i);
-        auto* b = new TdxBarButton(this, BarManager);
+        auto* b = new TdxBarButton(this, dxBarManager);
         b->Caption = kind->Caption;
         b->Hint = kind->GetHint();
         b->Tag = kind->GetId();
         b->OnClick = [this, b](TObject*) { SelectInsertKind(b); };
         KindButtons.push_back(b);
         if (onBar) {
-            TdxBarItemLink* link = MenuBar->ItemLinks()->Add();
+            TdxBarItemLink* link = dxBarManagerBar1->ItemLinks()->Add();
             link->SetItem(b);
             link->SetIndex(++barIndex);
         } else {
@@ -226,9 +226,9 @@ void TF_CatEditTreeForm::BuildKindButtons()
         if (PopupMenu->ItemLinks()->Items(i)->GetItem() == M_Insert)
             PopupMenu->ItemLinks()->Free(PopupMenu->ItemLinks()->Items(i));
     if (onBar) {
-        for (int i = MenuBar->ItemLinks()->Count() - 1; i >= 0; --i)
-            if (MenuBar->ItemLinks()->Items(i)->GetItem() == M_Insert)
-                MenuBar->ItemLinks()->Free(MenuBar->ItemLinks()->Items(i));
+        for (int i = dxBarManagerBar1->ItemLinks()->Count() - 1; i >= 0; --i)
+            if (dxBarManagerBar1->ItemLinks()->Items(i)->GetItem() == M_Insert)
+                dxBarManagerBar1->ItemLinks()->Free(dxBarManagerBar1->ItemLinks()->Items(i));
     } else {
         M_Insert->SetButtonStyle(bsDropDown);
         M_Insert->DropDownMenu = dxBarPM_Insert;
@@ -297,7 +297,7 @@ void TF_CatEditTreeForm::UpdateBarGroups()
         CatEditShowItem(M_Delete, editing);
         CatEditShowItem(M_SelectAll, editing || format);
     }
-    if (MenuBar->GetControl()) MenuBar->RebuildControl();
+    if (dxBarManagerBar1->GetControl()) dxBarManagerBar1->RebuildControl();
 }
 
 void TF_CatEditTreeForm::UpdateCommands()

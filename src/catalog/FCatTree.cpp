@@ -47,34 +47,25 @@ void CatTreeLinkItems(TcxTreeList* List)
 TF_CustomCatTreeForm::TF_CustomCatTreeForm(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg)
     : TF_CustomCatSplitForm(AOwner, ACat, ACatDlg)
 {
-    BarManager = new TdxBarManager(this);
-    BarManager->SetName("BarManager");
-    MenuBar = BarManager->AddBar("Menu");
-    OptionsBar = BarManager->AddBar("Options");
-    dxBarDockControl2 = new TPanel(this);
-    dxBarDockControl2->SetName("dxBarDockControl2");
-    dxBarDockControl2->SetCaption("");
-    dxBarDockControl2->SetParent(P_Left);
-
-    M_Select = NewBarButton("M_Select", act_Select->Caption, act_Select->Hint, MenuBar);
+    // The split form's bars and items serve the tree: the "Options" bar above the list takes the
+    // tree's buttons and the row counter.
     M_Select->OnClick = [this](TObject*) {
         act_Select->Update();
         if (act_Select->Enabled) SelectCurrentItem();
     };
-    M_CatItemProducerInfo =
-        NewBarButton("M_CatItemProducerInfo", act_CatItemProducerInfo->Caption, act_CatItemProducerInfo->Hint, MenuBar);
     M_CatItemProducerInfo->OnClick = [this](TObject*) {
         TCatItem* item = GetFocusedCatItem();
         if (item && DM_CatProducers) DM_CatProducers->ShowProducer(this, item->GetProducer());
     };
-    M_MultiLine = NewBarButton("M_MultiLine", "Переносить по словам", "Переносит текст в столбцах по словам.", OptionsBar);
+    M_MultiLine =
+        NewBarButton("M_MultiLine", "Переносить по словам", "Переносит текст в столбцах по словам.", dxBarManagerBar2);
     M_MultiLine->SetButtonStyle(bsChecked);
     M_MultiLine->OnClick = [this](TObject*) {
         if (List) List->OptionsView.CellAutoHeight = M_MultiLine->GetDown();
         if (List) List->Invalidate();
     };
     M_AutoColWidth = NewBarButton("M_AutoColWidth", "Автоматическая настройка ширины столбцов.",
-                                  "Автоматическая настройка ширины столбцов.", OptionsBar);
+                                  "Автоматическая настройка ширины столбцов.", dxBarManagerBar2);
     M_AutoColWidth->SetButtonStyle(bsChecked);
     M_AutoColWidth->OnClick = [this](TObject*) {
         if (!List) return;
@@ -82,11 +73,11 @@ TF_CustomCatTreeForm::TF_CustomCatTreeForm(TComponent* AOwner, TCustomCat* ACat,
         List->OptionsView.ColumnAutoWidth = M_AutoColWidth->GetDown();
         List->EndUpdate();
     };
-    M_Format = NewBarButton("M_Format", "Форматирвать", "", OptionsBar);
+    M_Format = NewBarButton("M_Format", "Форматирвать", "", dxBarManagerBar2);
     M_Format->OnClick = [this](TObject*) {
         if (List) List->EditColumns();
     };
-    M_Sort = NewBarButton("M_Sort", "Сортировать", "", OptionsBar);
+    M_Sort = NewBarButton("M_Sort", "Сортировать", "", dxBarManagerBar2);
     M_Sort->OnClick = [this](TObject*) {
         if (List) List->EditSortKey();
     };
@@ -104,7 +95,7 @@ TF_CustomCatTreeForm::TF_CustomCatTreeForm(TComponent* AOwner, TCustomCat* ACat,
         IncSearchText.clear();
     };
     KeyPreview = true;
-    ToolbarDockHeight = 2 * BarManager->ButtonHeight + 4;
+    ToolbarDockHeight = dxBarManager->ButtonHeight + 4;
     dxBarDockControl2->SetHeight(ToolbarDockHeight);
     act_Select->OnExecute = [this](TObject*) { SelectCurrentItem(); };
     act_Select->OnUpdate = [this](TObject*) {
@@ -137,7 +128,7 @@ TF_CustomCatTreeForm::~TF_CustomCatTreeForm()
 TdxBarButton* TF_CustomCatTreeForm::NewBarButton(const char* Name, const std::string& Caption,
                                                   const std::string& Hint, TdxBar* Bar)
 {
-    auto* b = new TdxBarButton(this, BarManager);
+    auto* b = new TdxBarButton(this, dxBarManager);
     b->SetName(Name);
     b->Caption = Caption;
     b->Hint = Hint;
@@ -147,15 +138,14 @@ TdxBarButton* TF_CustomCatTreeForm::NewBarButton(const char* Name, const std::st
 
 void TF_CustomCatTreeForm::ShowBars()
 {
-    for (TdxBar* bar : {MenuBar, OptionsBar}) {
-        if (!bar->GetControl()) bar->CreateControl(dxBarDockControl2);
-        bar->RebuildControl();
-    }
-    const int w = dxBarDockControl2->ClientWidth();
-    MenuBar->GetControl()->SetBounds(0, 0, w, BarManager->ButtonHeight + 2);
-    OptionsBar->GetControl()->SetBounds(0, BarManager->ButtonHeight + 2, std::max(w - 90, 0),
-                                        BarManager->ButtonHeight + 2);
-    L_ItemsNo->SetBounds(std::max(w - 88, 0), BarManager->ButtonHeight + 6, 86, 16);
+    // Rebuilding sizes the bar to its buttons; it is fitted to the list panel again, leaving the
+    // counter its place at the right.
+    dxBarManagerBar2->RebuildControl();
+    TWinControl* panel = dxBarDockControl2->GetParent();
+    const int w = panel ? panel->ClientWidth() : dxBarDockControl2->GetWidth();
+    dxBarDockControl2->SetBounds(0, 0, std::max(w - 90, 0), ToolbarDockHeight);
+    if (panel && L_ItemsNo->GetParent() != panel) L_ItemsNo->SetParent(panel);
+    L_ItemsNo->SetBounds(std::max(w - 88, 0), 4, 86, 16);
 }
 
 void TF_CustomCatTreeForm::SetTreeList(TCustomCatTreeList* AList)
@@ -387,8 +377,8 @@ bool TF_CustomCatTreeForm::RunShortCut(uint16_t Key, TShiftState Shift)
 {
     const TShortCut sc = ShortCut(Key, Shift & (ssShift | ssCtrl | ssAlt));
     if (sc == scNone) return false;
-    for (int i = 0; i < BarManager->ItemCount(); ++i) {
-        TdxBarItem* item = BarManager->Items(i);
+    for (int i = 0; i < dxBarManager->ItemCount(); ++i) {
+        TdxBarItem* item = dxBarManager->Items(i);
         if (item->ShortCut != sc) continue;
         if (item->Enabled) item->Click();
         return true;
@@ -437,7 +427,7 @@ TF_CatTree::TF_CatTree(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg) :
 {
     SetName("F_CatTree");
     KeepCurrentItem = true;
-    MenuBar->ItemLinks()->Clear();
+    dxBarManagerBar1->ItemLinks()->Clear();
     PictureWnd = CatFormMake<TCatPictureWnd>(this, "PictureWnd", P_Bottom);
     PictureWnd->SetColor(clWindow);
     PictureWnd->SetVisible(false);

@@ -45,12 +45,6 @@ public:
     TLabel* L_LoadingCat = nullptr;
     TLabel* L_ItemsNo = nullptr;
     TTimer* IncSerchResetTimer = nullptr;
-    TdxBarManager* BarManager = nullptr;
-    TdxBar* MenuBar = nullptr;
-    TdxBar* OptionsBar = nullptr;
-    TPanel* dxBarDockControl2 = nullptr;
-    TdxBarButton* M_Select = nullptr;
-    TdxBarButton* M_CatItemProducerInfo = nullptr;
     TdxBarButton* M_Format = nullptr;
     TdxBarButton* M_Sort = nullptr;
     TdxBarButton* M_MultiLine = nullptr;

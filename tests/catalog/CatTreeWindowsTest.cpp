@@ -357,7 +357,7 @@ TEST_F(CatTreeWindows, TheKindsOfNewItemsFillTheInsertMenu)
         EXPECT_EQ(w.dxBarPM_Insert->ItemLinks()->Count(), c.MenuLinks);
         ASSERT_EQ(w.KindButtons.size(), 2u);
         EXPECT_EQ(w.KindButtons[1]->Tag, 9);
-        EXPECT_EQ(!w.M_Insert->Links().empty() && w.M_Insert->Links().front()->Owner() == w.MenuBar->ItemLinks(),
+        EXPECT_EQ(!w.M_Insert->Links().empty() && w.M_Insert->Links().front()->Owner() == w.dxBarManagerBar1->ItemLinks(),
                   c.InsertOnBar);
         EXPECT_EQ(w.KindButtons[0]->Links().size(), 2u) << "on the bar or in the drop-down, and in the pop-up menu";
     }
