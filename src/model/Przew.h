@@ -201,6 +201,6 @@ public:
 // Rooms of pipes number on by 100 when set, else by 1000.
 extern bool SmallRoomNumberingSteps;
 // Which of the document's label masks pipes use: data and result labels.
-enum : int { PipeDataLabelMask = 0, PipeResultLabelMask = 6 };
+enum : int { PipeDataLabelMask = 1, PipeResultLabelMask = 7 };
 
 void RegisterPipeClasses();

@@ -93,7 +93,9 @@ TEST_F(PipeTexts, LabelTextsFollowTheMaskBits)
     pipe->InsulationSoundness = 80;
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Mask);
-        doc.LabelMasks[PipeDataLabelMask] = c.Mask;
+        // The second of the project's masks holds the pipes' data labels; the first is the rooms'.
+        doc.LabelMasks[0] = 0;
+        doc.LabelMasks[1] = c.Mask;
         pipe->TypeLetter = c.Letter;
         pipe->ObjectSubtype = c.Subtype;
         std::string number, type, flow;
