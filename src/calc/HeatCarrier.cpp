@@ -11,6 +11,7 @@ double MinRegulatorDrop = -1e17;
 int32_t ReceiverTemperatureSetting = 10;
 int32_t CalcIterationCounter = 0;
 uint8_t PresetMark = 0;
+bool FlowAnalysisRunning = false;
 
 double WaterDensity(double t)
 {

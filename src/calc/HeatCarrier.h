@@ -45,3 +45,5 @@ extern double MinRegulatorDrop;
 extern int32_t ReceiverTemperatureSetting;
 extern int32_t CalcIterationCounter;
 extern uint8_t PresetMark;
+// On while the water-flow analysis in equipment runs.
+extern bool FlowAnalysisRunning;

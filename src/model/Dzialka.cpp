@@ -299,6 +299,7 @@ void TDzialka::ResetState()
 {
     TLineObject::ResetState();
     Equipment = nullptr;
+    MixingSystem = nullptr;
     FFlatStationCount = 0;
     FCircuitHeatMax = FCircuitHeatSum = FStationHeatMax = FStationHeatSum = 0;
     FCircuitFlowMax = FCircuitFlowSum = FStationFlowMax = FStationFlowSum = 0;

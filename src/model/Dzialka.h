@@ -181,6 +181,8 @@ public:
     double FCircuitFlowMax = 0, FCircuitFlowSum = 0, FStationFlowMax = 0, FStationFlowSum = 0;
     // The mixing system of an equipment connection (not owned).
     TZmieszObject* Equipment = nullptr;
+    // The mixing system whose secondary network the section belongs to (not owned).
+    TZmieszObject* MixingSystem = nullptr;
 
 protected:
     // The picture's connector of that id, told that this object is attached; nil when none.

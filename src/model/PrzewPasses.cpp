@@ -40,11 +40,12 @@ double PassDesignFlow(TDzialka& leaf)
     return PassValue(receiver->ComputeFlow(ts, tr));
 }
 
-// A child's flow that the equipment it connects replaces.
+// A child's flow that the equipment it connects replaces: what the equipment draws from its
+// primary side for the base flow of its secondary side.
 bool PassEquipmentFlow(const TDzialka& child, double& flow)
 {
     if (!child.IsEquipmentConnection() || !child.Equipment) return false;
-    flow = child.Equipment->ConnectionFlow();
+    flow = child.Equipment->CalculateMixingBase();
     return true;
 }
 
@@ -93,11 +94,11 @@ void PassFlatStations(TDzialka& section, bool supply)
     } else {
         section.Flow = flowSum;
     }
-    if (supply && section.IsEquipmentConnection() && section.Equipment) section.Equipment->UpdateFromSupply(section.Flow);
+    if (supply && section.IsEquipmentConnection() && section.Equipment) section.Equipment->CalculateMixing();
     if (!header) return;
     // The boiler side of a low-loss header carries more than the heating side draws.
     section.Flow *= header->GetPrimLowLossHeaderMInc();
-    if (supply && section.ObjectKind == okSupplyPipe) header->UpdateFromSupply(section.Flow);
+    if (supply && section.ObjectKind == okSupplyPipe) header->CalculateMixing();
 }
 
 double PassDensityFlow(double g, double t) { return PassValue(g) * 3600 / HeatCarrierDensity(t); }
@@ -193,7 +194,7 @@ void ReturnTemperaturePass(TDzialka* section)
         if (!section->Children.empty()) section->FInletTemperature = section->Children.front()->OutletTemperature();
     } else if (section->ChildCount() == 1 && section->GetChild(0)->IsEquipmentConnection() &&
                section->GetChild(0)->Equipment) {
-        section->FInletTemperature = section->GetChild(0)->Equipment->GetTpPrim();
+        section->FInletTemperature = section->GetChild(0)->Equipment->TpPrim();
     } else {
         section->FInletTemperature = sum / g;
     }

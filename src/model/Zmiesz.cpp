@@ -7,7 +7,9 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
+#include "foundation/MsgBox16.h"
 #include "model/Przew.h"
+#include "platform/rtl/FormatFloat.h"
 
 namespace {
 // Only 3.80 files (version index 0) hold the vessel length.
@@ -25,6 +27,21 @@ TGraphObject16* ZmieszLiveOrNull(const TGraphObject16& system, TGraphObject16* f
     if (TVectPicture16* picture = system.GetPicture())
         picture->ForEachLayer([&](TLayer16& layer) { onLayer = onLayer || layer.IndexOf(fitting) >= 0; });
     return onLayer ? fitting : nullptr;
+}
+
+// Texts: the variants' names follow the first one.
+constexpr int32_t ZmieszVariantText = 54103, ZmieszLabelText = 56235, ZmieszMixingText = 56236;
+
+std::string ZmieszWhole(double v) { return v == EmptyReal ? std::string() : FormatFloat("0", v); }
+
+std::string ZmieszHundredths(int32_t v) { return FormatFloat("0.00", v / 100.0); }
+
+// Right-aligned in the width; an empty value gives blanks.
+std::string ZmieszFixed(double v, int width, int decimals)
+{
+    std::string s = v == EmptyReal ? std::string() : FormatFloat(decimals ? "0.0" : "0", v);
+    if (static_cast<int>(s.size()) < width) s.insert(0, width - s.size(), ' ');
+    return s;
 }
 
 int32_t ZmieszIdOf(const TGraphObject16& system, TGraphObject16* fitting)
@@ -104,7 +121,17 @@ TZmieszObject::TZmieszObject(int32_t AX, int32_t AY) : TZmieszObject0(AX, AY)
     ObjectSubtype = 1;
 }
 
-TZmieszObject::~TZmieszObject() = default;
+TZmieszObject::~TZmieszObject()
+{
+    // Fittings on a layer go with their layer; the others only the system knows.
+    for (TGraphObject16* f : {Valve, SecondValve, Accessory}) {
+        if (!f || f->Layer) continue;
+        if (f == Valve) Valve = nullptr;
+        if (f == SecondValve) SecondValve = nullptr;
+        if (f == Accessory) Accessory = nullptr;
+        delete f;
+    }
+}
 
 void TZmieszObject::Load(TObjectStream16& s)
 {
@@ -147,7 +174,7 @@ void TZmieszObject::StoreResults(TObjectStream16& s)
         SecondValvePipe->StoreResults(s);
     else
         TPrzewodP().StoreResults(s);
-    for (TGraphObject16* section : {FirstSection, FourthSection, ThirdSection, SecondSection})
+    for (TGraphObject16* section : {FirstSection(), FourthSection(), ThirdSection(), SecondSection()})
         WriteValue16<int32_t>(s, section ? section->Id : -1);
 }
 
@@ -179,18 +206,25 @@ void TZmieszObject::ResolveLinks()
     Valve = find(ValveId);
     SecondValve = find(SecondValveId);
     Accessory = find(AccessoryId);
-    // Valves stored without a kind of their own (0 or 106) take the variant's.
-    const auto unset = [](const TGraphObject16* v) { return v && (v->ObjectSubtype == 0 || v->ObjectSubtype == 106); };
-    if (unset(Valve)) {
-        switch (ObjectSubtype) {
-        case 0: case 3: Valve->SetStyle(61); break;
-        case 2: case 10: Valve->SetStyle(59); break;
-        case 7: case 8: Valve->SetStyle(0); break;
-        case 5: case 12: case 13: case 14: case 15: break;
-        default: Valve->SetStyle(56); break;
-        }
-    }
-    if (unset(SecondValve)) SecondValve->SetStyle(2);
+    AssignDefaultValveKinds(false);
+}
+
+void TZmieszObject::GetDescription(std::string& text)
+{
+    text = LoadResStr16(ZmieszVariantText + ObjectSubtype);
+    if (IsMixing()) text += LoadResStr16(ZmieszMixingText) + ZmieszWhole(TZmiesz);
+    const int32_t px = Layer ? Layer->ToPictureX(X) : X;
+    const int32_t py = Layer ? Layer->ToPictureY(Y) : Y;
+    text += "  X=" + ZmieszHundredths(px) + "  Y=" + ZmieszHundredths(py) + "  dX=" + ZmieszHundredths(DX) +
+            "  dY=" + ZmieszHundredths(DY);
+}
+
+void TZmieszObject::GetLabelText(std::string& text) { text = LoadResStr16(ZmieszLabelText) + ZmieszWhole(TZmiesz); }
+
+void TZmieszObject::GetDataTableLine(std::string& text) const
+{
+    text = IsMixing() ? std::string() : std::string("%-");
+    text += ZmieszFixed(TZmieszDane, 6, 1) + " ¦%G" + ZmieszFixed(D_dPpump, 6, 0) + " ";
 }
 
 void TZmieszObject::DetachObject(TGraphObject16* obj)

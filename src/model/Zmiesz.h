@@ -10,7 +10,18 @@
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/EmptyValues.h"
 
+class TArmObject;
+class TAkcesObject;
+class TDzialka;
 class TPrzewod;
+
+struct TZmieszPoint {
+    int32_t X = 0;
+    int32_t Y = 0;
+};
+
+// Header variants (5, 12, 15) and buffer variants (13, 14) draw a vessel and are never rotated.
+bool ZmieszHasVessel(uint8_t variant);
 
 // Geometry and the four connectors; never stored by itself.
 class TZmieszObject0 : public v16::TRectangleObject {
@@ -29,6 +40,32 @@ public:
     void ResolveLinks() override;
     void DetachObject(TGraphObject16* obj) override;
     void OwnerRemoved(TGraphObject16* owner) override;
+    // A connector handing the system on to another connector: its slot follows.
+    void ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner) override;
+    // Supply pipes (58) take connector 1 or 2, return pipes (59) 3 or 4: the free one nearest to
+    // the point, which moves there.
+    bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override;
+
+    // --- geometry (ZmieszGeometry.cpp)
+    // Points 1 to 4 are the connectors; the others carry the fittings and the drawing. Another
+    // index leaves the point as it is.
+    void GetSymbolPoint(int32_t index, TZmieszPoint& point) const;
+    TZmieszPoint SymbolPoint(int32_t index) const;
+    // The turn (radians) of a fitting placed at the point.
+    double GetSymbolPointAngle(int32_t index) const;
+    void UpdateVesselLength();
+    int32_t HalfVesselLength() const;
+    // The connector number a pipe of that kind takes, the point moved onto it: 0 for a label
+    // (kind 10), 255 when no connector is free.
+    uint8_t AnchorConnector(int32_t& AX, int32_t& AY, int16_t kind) const;
+    // The section joined at connector n (1..4): the assigned one, else the first pipe on the
+    // connector.
+    TDzialka* ConnectionSection(int32_t n) const;
+    // Primary supply, secondary return, primary return and secondary supply.
+    TDzialka* FirstSection() const;
+    TDzialka* SecondSection() const;
+    TDzialka* ThirdSection() const;
+    TDzialka* FourthSection() const;
 
     int32_t SupplyOffset = 10;
     int32_t ReturnOffset = 0;
@@ -37,6 +74,11 @@ public:
     std::array<int32_t, 4> ConnectorIds{-1, -1, -1, -1};
     bool IsResult = false;
     std::array<v16::TConnector*, 4> Connectors{};
+    // Sections the calculation gives the connectors of a system drawn without pipes.
+    std::array<TDzialka*, 4> AssignedSections{};
+
+private:
+    TDzialka* SectionOrOther(int32_t n, int32_t other, bool keepOwn) const;
 };
 
 class TZmieszObject : public TZmieszObject0 {
@@ -73,29 +115,58 @@ public:
     int32_t ValveId = -1;
     int32_t SecondValveId = -1;
     int32_t AccessoryId = -1;
-    // The sections joined at the four connectors in the calculated network (not owned).
-    TGraphObject16* FirstSection = nullptr;
-    TGraphObject16* SecondSection = nullptr;
-    TGraphObject16* ThirdSection = nullptr;
-    TGraphObject16* FourthSection = nullptr;
-    // The pipe that carries the second valve in the calculation.
+    // The pipe that carries the valve and the one that carries the second valve in the
+    // calculation; they live from ResetState to ResetStatePartly.
+    std::unique_ptr<TPrzewod> ValvePipe;
     std::unique_ptr<TPrzewod> SecondValvePipe;
     // Of a result: the sections in stored order (first, fourth, third, second) and their ids.
     std::array<int32_t, 4> ResultSectionIds{-1, -1, -1, -1};
     std::array<TGraphObject16*, 4> ResultSections{};
 
-    // --- what the network passes ask of the system (ZmieszCalc.cpp)
-    // The flow (kg/s) the system draws from the section it is connected to.
-    double ConnectionFlow() const;
+    // The variant changes the water temperature.
+    bool IsMixing() const;
+    // Valves and pump symbol as the variant wants them; repair puts new ones on their layers.
+    // width is the tool's width (EmptyInt for 75).
+    void SetupFittings(bool repair, int32_t width);
+    bool IsValidValveKind(uint8_t kind) const;
+    // Valves without a kind of their own (0 or 106) take the variant's; after a run the
+    // one-valve variants take 57 in place of 56.
+    void AssignDefaultValveKinds(bool afterRun);
+    void GetDescription(std::string& text) override;
+    void GetLabelText(std::string& text) override;
+    void GetDataTableLine(std::string& text) const;
+    // Handle 5 turns and flips the symbol; the others size the rectangle.
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+
+    // --- the calculation (ZmieszCalc.cpp)
+    void ResetState() override;
+    void ResetStatePartly() override;
+    virtual void SelectEquipment() {}
+    virtual void CheckConnections();
+    virtual void CheckData();
+    // The section a fitting of the system acts on.
+    virtual TDzialka* GetPrzewForAtmatAkces(TGraphObject16* fitting);
+    bool IsDirectlyOnSource() const;
+    void CheckSymmetry();
+    // The primary flow (kg/s) for the secondary return's flow, or its base flow.
+    double CalculateMixing();
+    double CalculateMixingBase();
+    double PrimaryHeight() const;
+    double SecondaryHeight() const;
+    double PrimaryGravityPressure() const;
+    double SecondaryGravityPressure() const;
+    void SizeSecondValvePipe(uint8_t minIndex);
     double GetTZmiesz() const { return TZmiesz; }
     void SetTZmieszDane(double t) { TZmieszDane = t; }
-    // The return temperature (°C) on the primary side.
-    double GetTpPrim() const;
-    // The supply section's flow changed to g (kg/s).
-    void UpdateFromSupply(double g);
-    double TpPrim = EmptyReal;
+    double TzPrim() const;
+    double TpSec() const;
+    double TzSec() const { return TZmiesz; }
+    double G1cor() const;
+    double TpPrim() const;
 
 protected:
+    double Mixing(bool base);
     void CopyMixingTo(TZmieszObject& copy) const;
 };
 
