@@ -1,0 +1,83 @@
+#include "model/StrefaZmiesz.h"
+
+#include "calc/HeatCarrier.h"
+#include "model/Zmiesz.h"
+
+TStrefaZmiesz::TStrefaZmiesz(TDzialka* section, int32_t level) : TOdbiornik(0, 0, 0, 0), Level(level)
+{
+    ResetState();
+    SupplySection = section;
+    ReturnSection = section ? section->Partner : nullptr;
+    if (ReturnSection && ReturnSection->Parent) {
+        Designation = ReturnSection->Parent->Designation;
+        Parent = ReturnSection->Parent;
+    }
+    if (SupplySection && SupplySection->Parent) Children.push_back(SupplySection->Parent);
+    MixingSystem = ReturnSection ? ReturnSection->Equipment : nullptr;
+    const uint8_t variant = MixingSystem ? MixingSystem->ObjectSubtype : 0;
+    ObjectKind = variant == 3 || variant == 4 ? AdmixingKind : Kind;
+    SetStyle(variant);
+    SetInletTemperature(MixingSystem ? MixingSystem->TZmiesz : -1e17);
+    FHeightDifference = MixingSystem ? MixingSystem->PrimaryHeight() : 0;
+    DesignHeat = 0;
+    AddedPressure = 0;
+    CalcValues[0] = 0;
+    NeededPressure = -1e17;
+    PrimaryPressure = RequiredPumpPressure = 0;
+}
+
+TStrefaZmiesz::~TStrefaZmiesz() { Attached.clear(); }
+
+void TStrefaZmiesz::DetachSubNetwork()
+{
+    if (Parent) {
+        Parent->Children.clear();
+        Parent->Children.push_back(this);
+    }
+    if (!Children.empty() && Children.front()) {
+        TDzialka* first = Children.front();
+        first->Children.clear();
+        first->Children.push_back(this);
+    }
+    if (SupplySection) SupplySection->Parent = nullptr;
+    if (ReturnSection) ReturnSection->Parent = nullptr;
+}
+
+void TStrefaZmiesz::ReattachSubNetwork()
+{
+    if (Parent) {
+        Parent->Children.clear();
+        if (ReturnSection) Parent->Children.push_back(ReturnSection);
+    }
+    if (!Children.empty() && Children.front()) {
+        TDzialka* first = Children.front();
+        first->Children.clear();
+        if (SupplySection) first->Children.push_back(SupplySection);
+    }
+}
+
+double TStrefaZmiesz::EmittedHeat()
+{
+    if (DesignHeat == 0 && ReturnSection) DesignHeat = ReturnSection->DesignHeat;
+    return DesignHeat;
+}
+
+double TStrefaZmiesz::GravityPressure()
+{
+    const double primaryReturn = Parent ? Parent->InletTemperature() : InletTemperature();
+    const double secondarySupply = SupplySection ? SupplySection->InletTemperature() : InletTemperature();
+    return -9.81 * HeatCarrierDensity((primaryReturn + secondarySupply) / 2) * HeightDifference();
+}
+
+double TStrefaZmiesz::PressureLoss()
+{
+    const uint8_t v = ObjectSubtype;
+    if ((v == 3 || v == 4) && NeededPressure != -1e17) return NeededPressure;
+    return 0;
+}
+
+double TStrefaZmiesz::ComputeFlow(double, double)
+{
+    Flow = Parent ? Parent->Flow : -1e17;
+    return Flow;
+}

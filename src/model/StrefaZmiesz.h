@@ -1,0 +1,48 @@
+#pragma once
+// The zone behind a mixing system: the receiver that the mixing system presents to the main
+// network during a calculation run, and the heat source of its secondary network. It is never
+// drawn, stored or put on a layer.
+#include <cstdint>
+
+#include "model/Odbior.h"
+
+class TZmieszObject;
+
+class TStrefaZmiesz : public TOdbiornik {
+public:
+    static constexpr uint8_t Kind = 70;
+    // Behind the admixing variants (3 and 4).
+    static constexpr uint8_t AdmixingKind = 71;
+
+    // The zone for the supply section that leads into a mixing system, at that mixing depth.
+    TStrefaZmiesz(TDzialka* section, int32_t level);
+    // The objects listed as attached belong to others.
+    ~TStrefaZmiesz() override;
+
+    // Pa the secondary network needs at its source.
+    void SetPressure(double value) { NeededPressure = value; }
+    // The primary network ends at the zone on both sides; the secondary network hangs on nothing.
+    void DetachSubNetwork();
+    void ReattachSubNetwork();
+
+    // The return section's heat, taken once while the zone has none.
+    double EmittedHeat() override;
+    double ActualEmittedHeat() override { return EmittedHeat(); }
+    uint32_t AllowedDiameters() override { return 0x0FFFFFFF; }
+    void SelectDiameter() override {}
+    // Of opposite sign to a section's: the mean of the primary return and the secondary supply.
+    double GravityPressure() override;
+    // Only the admixing variants put the secondary network's need into the primary network.
+    double PressureLoss() override;
+    // The flow of the zone's parent.
+    double ComputeFlow(double t1, double t2) override;
+
+    double NeededPressure = -1e17;
+    TDzialka* ReturnSection = nullptr;
+    TDzialka* SupplySection = nullptr;
+    // The zone's own mixing system; the section's is TDzialka::MixingSystem.
+    TZmieszObject* MixingSystem = nullptr;
+    double PrimaryPressure = 0;
+    double RequiredPumpPressure = 0;
+    int32_t Level = 0;
+};
