@@ -85,17 +85,26 @@ TEST(NetworkPasses, MixingSystemFlowReplacesTheSum)
 {
     NetTree tree;
     auto* root = tree.Pipe<TPrzewodZ>();
+    root->FInletTemperature = 80;
     tree.Receiver(root, 0.2, 60)->FlowSum = 0.2;
     auto* feed = tree.Pipe<TPrzewodZ>(root);
+    // The secondary return gathers 2 kg/s at 40 degC; mixed to 55 degC from 80 degC the system
+    // draws 2 x 15 / 40 from the primary side.
+    auto* secondaryReturn = tree.Pipe<TPrzewodP>();
+    secondaryReturn->FInletTemperature = 40;
+    secondaryReturn->FlowSum = 2.0;
     TZmieszObject mixing(0, 0);
-    mixing.G1 = 0.7;
+    mixing.TZmieszDane = 55;
+    mixing.AssignedSections = {root, feed, nullptr, secondaryReturn};
+    feed->MixingSystem = secondaryReturn->MixingSystem = &mixing;
     feed->StateFlags |= sfEquipmentConnection;
     feed->Equipment = &mixing;
     tree.Receiver(feed, 1.5, 40)->FlowSum = 1.5;
     tree.Receiver(feed, 0.5, 40)->FlowSum = 0.5;
     SupplyFlowsPass(root);
     EXPECT_DOUBLE_EQ(feed->FlowSum, 2.0) << "the system's own circuit";
-    EXPECT_DOUBLE_EQ(root->FlowSum, 0.7) << "what the system draws, not its circuit's sum";
+    EXPECT_DOUBLE_EQ(root->FlowSum, 0.75) << "what the system draws, not its circuit's sum";
+    EXPECT_DOUBLE_EQ(feed->InletTemperature(), 55) << "the mixed supply";
 }
 
 TEST(NetworkPasses, FlatStationLoads)
@@ -159,15 +168,21 @@ TEST(NetworkPasses, LowLossHeaderRaisesTheBoilerSideFlow)
         } else {
             equipment = std::make_unique<THeatBufferObject>(0, 0);
         }
+        equipment->SetStyle(c.Kind == TLowLossHeaderObject::Kind ? 5 : 14);
         feed->StateFlags |= sfEquipmentConnection;
         feed->Equipment = equipment.get();
         tree.Receiver(feed, 1.0, 40)->FlowSum = 1.0;
+        // The heating side's return carries 1 kg/s.
+        auto* heatingReturn = tree.Pipe<TPrzewodP>();
+        heatingReturn->Flow = heatingReturn->FlowSum = 1.0;
+        equipment->AssignedSections = {root, feed, nullptr, heatingReturn};
+        feed->MixingSystem = heatingReturn->MixingSystem = equipment.get();
         SupplyFlowsPass(root);
         root->FlowSum = 1.0;
         SupplyFlatStationPass(root);
         EXPECT_DOUBLE_EQ(root->Flow, c.Flow) << c.What;
         EXPECT_DOUBLE_EQ(feed->Flow, 1.0) << c.What << ": the heating side keeps its flow";
-        if (c.Kind == TLowLossHeaderObject::Kind) EXPECT_DOUBLE_EQ(equipment->G1, c.Flow) << c.What;
+        if (c.Kind == TLowLossHeaderObject::Kind) EXPECT_DOUBLE_EQ(equipment->G1cor(), c.Flow) << c.What;
     }
 }
 
