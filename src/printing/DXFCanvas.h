@@ -52,6 +52,14 @@ public:
     void FillTriangle(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3);
     // An open polyline through the points.
     void OpenPolyline(const std::string& layer, const std::vector<std::pair<double, double>>& points);
+    // Four lines between two corners.
+    void Rectangle(const std::string& layer, double x1, double y1, double x2, double y2);
+    // A polyline through the points and back to the first.
+    void ClosedPolyline(const std::string& layer, const std::vector<std::pair<double, double>>& points);
+    // One quarter of the ellipse in the box (x1, y1)-(x2, y2), 19 vertices at 5-degree steps: the
+    // quarter on the side of x3 and of y4, or of x4 and y3 when x3 lies on the centre line.
+    void QuarterArc(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3,
+                    double x4, double y4);
     // A straight piece of the given constant width (a two-vertex polyline).
     void WidePolyline(const std::string& layer, double x1, double y1, double x2, double y2, double width);
     // The block of that name (which the template defines) at (x, y), scaled and turned by the
