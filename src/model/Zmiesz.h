@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/EmptyValues.h"
@@ -18,6 +19,17 @@ class TPrzewod;
 struct TZmieszPoint {
     int32_t X = 0;
     int32_t Y = 0;
+};
+
+// One piece of the symbol: the kind, the layer whose pen (and brush, when Filled) it takes
+// (empty: the object's own) and its coordinates (two points for lines, a box and two radial
+// points for pies and arcs, two corners for rectangles, the corners of an arrow).
+struct TZmieszFigure {
+    enum TKind { Line, Dashed, Polyline, Arrow, Pie, Arc, Rect, QuarterArc, ClosedPolyline };
+    TKind Kind = Line;
+    std::string Layer;
+    bool Filled = false;
+    std::vector<int32_t> V;
 };
 
 // Header variants (5, 12, 15) and buffer variants (13, 14) draw a vessel and are never rotated.
@@ -138,6 +150,15 @@ public:
     // Handle 5 turns and flips the symbol; the others size the rectangle.
     void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
     int32_t DistanceTo(int32_t AX, int32_t AY) override;
+
+    // --- the symbol (ZmieszDraw.cpp)
+    // The figures of the symbol on screen (dragged: the plain form) or in a DXF drawing.
+    std::vector<TZmieszFigure> SymbolFigures(bool dxf, bool dragged) const;
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    // The valves and the pump symbol on their layers, attached, and (unless printing) at their
+    // points.
+    void PlaceFittings();
 
     // --- the calculation (ZmieszCalc.cpp)
     void ResetState() override;
