@@ -15,6 +15,7 @@ class TMaterialy;
 class TNastDztItems;
 class TRozdzielaczObject;
 class TWyniki;
+class TZmieszObject0;
 struct TDztInfoItem;
 
 // A set of fitting kinds (0 to 255).
@@ -41,6 +42,10 @@ public:
     virtual void LoadResults(TObjectStream16& s);
     // The line's copy, then the pipe's data; a subclass makes the copy object first.
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+
+    // The free end (start or end) joins the mixing system's free connector of the pipe's side
+    // nearest to it; one-pipe pipes never join (ZmieszJoin.cpp).
+    bool JoinMixingSystem(TZmieszObject0& system, bool start);
 
     bool IsSupply() const { return ObjectKind == okSupplyPipe; }
     bool IsReturn() const { return ObjectKind == okReturnPipe; }

@@ -57,6 +57,13 @@ public:
     // Supply pipes (58) take connector 1 or 2, return pipes (59) 3 or 4: the free one nearest to
     // the point, which moves there.
     bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override;
+    // Frees connectors left with the system alone, then joins the nearest free pipe end within
+    // the catch distance to each free connector (ZmieszJoin.cpp).
+    bool ConnectWithOthers() override;
+    // The pipes and objects not moving with the system stay behind on connectors of their own.
+    void BeginChange() override;
+    // Joins the pipes found at the new place.
+    void EndChange() override;
 
     // --- geometry (ZmieszGeometry.cpp)
     // Points 1 to 4 are the connectors; the others carry the fittings and the drawing. Another
@@ -144,6 +151,9 @@ public:
     // Valves without a kind of their own (0 or 106) take the variant's; after a run the
     // one-valve variants take 57 in place of 56.
     void AssignDefaultValveKinds(bool afterRun);
+    // The pipes, then the fittings lying free at the variant's points.
+    bool ConnectWithOthers() override;
+    void AdoptFittings();
     void GetDescription(std::string& text) override;
     void GetLabelText(std::string& text) override;
     void GetDataTableLine(std::string& text) const;
