@@ -64,6 +64,8 @@ public:
     void BeginChange() override;
     // Joins the pipes found at the new place.
     void EndChange() override;
+    // The corner handles on the connectors.
+    void Select() override;
 
     // --- geometry (ZmieszGeometry.cpp)
     // Points 1 to 4 are the connectors; the others carry the fittings and the drawing. Another
@@ -157,6 +159,8 @@ public:
     void GetDescription(std::string& text) override;
     void GetLabelText(std::string& text) override;
     void GetDataTableLine(std::string& text) const;
+    // The corner handles and the turning handle 5 at point 12.
+    void Select() override;
     // Handle 5 turns and flips the symbol; the others size the rectangle.
     void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
     int32_t DistanceTo(int32_t AX, int32_t AY) override;

@@ -6,6 +6,7 @@
 
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/VectPicture16.h"
 #include "model/Dzialka.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
@@ -254,4 +255,33 @@ int32_t TZmieszObject::DistanceTo(int32_t AX, int32_t AY)
         any = true;
     }
     return best;
+}
+
+void TZmieszObject0::Select()
+{
+    TGraphObject16::Select();
+    TVectPicture16* picture = GetPicture();
+    if (!picture) return;
+    // Handles 1 to 4 act as the rectangle's corners.
+    const auto place = [&](int16_t handle, int32_t point) {
+        const TZmieszPoint p = SymbolPoint(point);
+        picture->PlaceSelector(handle, this, p.X, p.Y, handle);
+    };
+    if (ObjectSubtype == 15) {
+        place(1, 1), place(4, 4), place(3, 3);
+    } else if (Rotated) {
+        place(1, 2), place(2, 3), place(3, 1), place(4, 4);
+    } else {
+        place(1, 1), place(2, 4), place(3, 3), place(4, 2);
+    }
+}
+
+void TZmieszObject::Select()
+{
+    TZmieszObject0::Select();
+    // Handle 5 turns the symbol.
+    if (TVectPicture16* picture = GetPicture()) {
+        const TZmieszPoint p = SymbolPoint(12);
+        picture->PlaceSelector(5, this, p.X, p.Y, 5);
+    }
 }

@@ -254,3 +254,38 @@ TEST(MixingDrawing, PipesJoinMoveAndFittings)
     EXPECT_EQ(supply->X + supply->DX, 100);
     EXPECT_EQ(ret->X, 175);
 }
+
+TEST(MixingDrawing, Handles)
+{
+    struct Case {
+        uint8_t Variant;
+        bool Rotated;
+        int32_t Points[4]; // the points of handles 1 to 4; 0 for none
+    } cases[] = {
+        {1, false, {1, 4, 3, 2}},
+        {1, true, {2, 3, 1, 4}},
+        {15, false, {1, 0, 3, 4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("variant " + std::to_string(c.Variant) + (c.Rotated ? " rotated" : ""));
+        THvVectPicture picture(nullptr);
+        picture.NameStr = "MX 2";
+        auto* m = new TZmieszObject(100, 200);
+        m->SetStyle(c.Variant);
+        m->Rotated = c.Rotated ? 1 : 0;
+        picture.TypedLayer(hvlayer::MixingSystems)->AddObject(m);
+        m->Select();
+        for (int h = 1; h <= 4; ++h) {
+            TSelector16* s = picture.Handles[h - 1];
+            if (!c.Points[h - 1]) continue;
+            ASSERT_NE(s, nullptr) << "handle " << h;
+            EXPECT_EQ(s->Target, m);
+            EXPECT_EQ(s->X, m->SymbolPoint(c.Points[h - 1]).X) << "handle " << h;
+            EXPECT_EQ(s->Y, m->SymbolPoint(c.Points[h - 1]).Y) << "handle " << h;
+        }
+        ASSERT_NE(picture.Handles[4], nullptr);
+        EXPECT_EQ(picture.Handles[4]->X, m->SymbolPoint(12).X);
+        EXPECT_EQ(picture.Handles[4]->Y, m->SymbolPoint(12).Y);
+        picture.ClearSelectors();
+    }
+}
