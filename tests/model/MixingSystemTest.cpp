@@ -712,3 +712,24 @@ TEST(MixingZone, BehindTheMixingSystem)
         m->Connectors = {};
     }
 }
+
+TEST(MixingSystem, DirectlyOnTheSource)
+{
+    auto m = MixMake(5, 0, 0, 75, 75, 20, 20);
+    MixSides sides;
+    sides.Join(*m);
+    MixSection supplyTop(0), returnTop(0), other(0);
+    sides.PrimarySupply.Parent = &supplyTop;
+    sides.PrimaryReturn.Parent = &returnTop;
+    supplyTop.Children = {&sides.PrimarySupply};
+    returnTop.Children = {&sides.PrimaryReturn};
+    EXPECT_TRUE(m->IsDirectlyOnSource());
+    // A branch on the way up the return side.
+    returnTop.Children.push_back(&other);
+    EXPECT_FALSE(m->IsDirectlyOnSource());
+    returnTop.Children.pop_back();
+    supplyTop.Children.push_back(&other);
+    EXPECT_FALSE(m->IsDirectlyOnSource());
+    supplyTop.Children.clear();
+    returnTop.Children.clear();
+}
