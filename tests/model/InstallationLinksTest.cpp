@@ -278,9 +278,9 @@ TEST(InstallationLinks, MixingSystemResultsReadBack)
     TZmieszObject mixing(100, 200);
     mixing.SetStyle(3);
     mixing.G1 = 0.25;
-    mixing.FirstSection = &first;
-    mixing.SecondSection = &second;
-    mixing.FourthSection = &fourth;
+    // The secondary sides begin at the system; connector 3 is free.
+    mixing.AssignedSections = {&first, &fourth, nullptr, &second};
+    fourth.MixingSystem = second.MixingSystem = &mixing;
 
     TObjectStream16 record;
     mixing.Store(record);

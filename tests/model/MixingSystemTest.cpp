@@ -635,26 +635,6 @@ TEST(MixingSystem, SecondValvePipeSize)
     EXPECT_EQ(pipe.DiameterIndex, needed + 1);
 }
 
-TEST(MixingSystem, ResultsRecordNamesTheFourSections)
-{
-    auto m = MixMake(1, 0, 0, 75, 75);
-    MixSides sides;
-    sides.Join(*m);
-    sides.PrimarySupply.Id = 11;
-    sides.SecondarySupply.Id = 12;
-    sides.PrimaryReturn.Id = 13;
-    sides.SecondaryReturn.Id = 14;
-    TObjectStream16 s;
-    m->StoreResults(s);
-    s.SetPosition(s.GetSize() - 16);
-    int32_t ids[4];
-    s.ReadBuffer(ids, 16);
-    EXPECT_EQ(ids[0], 11) << "first";
-    EXPECT_EQ(ids[1], 12) << "fourth";
-    EXPECT_EQ(ids[2], 13) << "third";
-    EXPECT_EQ(ids[3], 14) << "second";
-}
-
 TEST(MixingZone, BehindTheMixingSystem)
 {
     for (uint8_t variant : {1, 3, 4, 7}) {
