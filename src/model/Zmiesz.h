@@ -159,6 +159,8 @@ public:
     void GetDescription(std::string& text) override;
     void GetLabelText(std::string& text) override;
     void GetDataTableLine(std::string& text) const;
+    // Labels hang at point 10.
+    bool GetLabelPoint(int32_t& AX, int32_t& AY, int16_t kind) override;
     // The corner handles and the turning handle 5 at point 12.
     void Select() override;
     // Handle 5 turns and flips the symbol; the others size the rectangle.

@@ -285,3 +285,11 @@ void TZmieszObject::Select()
         picture->PlaceSelector(5, this, p.X, p.Y, 5);
     }
 }
+
+bool TZmieszObject::GetLabelPoint(int32_t& AX, int32_t& AY, int16_t)
+{
+    const TZmieszPoint p = SymbolPoint(10);
+    AX = p.X;
+    AY = p.Y;
+    return true;
+}

@@ -191,7 +191,9 @@ TEST(MixingDrawing, AllVariantsDraw)
             }
             GraphPen16().SetColor(clBlack);
             GraphPen16().SetWidth(1);
+            GraphBrush16().SetColor(clSilver);
             SelectPen16(dc);
+            SelectBrush16(dc);
             m->Draw(dc, nullptr, 1.0);
         }
     }
@@ -236,6 +238,11 @@ TEST(MixingDrawing, PipesJoinMoveAndFittings)
     EXPECT_EQ(supply->Y + supply->DY, 210);
     ASSERT_NE(m->Connectors[3], nullptr);
     EXPECT_EQ(ret->StartNode, m->Connectors[3]);
+    // A label hangs at point 10, not at a connector.
+    int32_t lx = 0, ly = 0;
+    EXPECT_TRUE(m->GetLabelPoint(lx, ly, 10));
+    EXPECT_EQ(lx, m->SymbolPoint(10).X);
+    EXPECT_EQ(ly, m->SymbolPoint(10).Y);
     EXPECT_EQ(ret->X, 175);
     EXPECT_EQ(m->Valve, valve);
     EXPECT_EQ(valve->Owner, m);
