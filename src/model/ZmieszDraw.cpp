@@ -214,6 +214,7 @@ void TZmieszObject::Draw(TCanvas& dc, TCanvas*, double)
         if (f.Kind == TZmieszFigure::Arrow) {
             // Filled in the line's colour, then the layer's width and the own brush again.
             const int savedWidth = GraphPen16().GetWidth();
+            const TColor savedBrush = GraphBrush16().GetColor();
             GraphPen16().SetWidth(0);
             SelectPen16(dc);
             GraphBrush16().SetColor(ZmDrawLayerPenColor(*this, f.Layer));
@@ -221,7 +222,7 @@ void TZmieszObject::Draw(TCanvas& dc, TCanvas*, double)
             dc.Polygon({{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}});
             GraphPen16().SetWidth(savedWidth);
             SelectPen16(dc);
-            if (Layer && DrawState == dsNormal16) GraphBrush16().SetColor(Layer->GetBrushColor());
+            GraphBrush16().SetColor(Layer && DrawState == dsNormal16 ? Layer->GetBrushColor() : savedBrush);
             SelectBrush16(dc);
             continue;
         }
