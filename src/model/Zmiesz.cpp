@@ -211,7 +211,8 @@ void TZmieszObject::ResolveLinks()
 
 void TZmieszObject::GetDescription(std::string& text)
 {
-    text = LoadResStr16(ZmieszVariantText + ObjectSubtype);
+    // The texts after the seventeenth variant's belong to other objects.
+    text = ObjectSubtype <= 16 ? LoadResStr16(ZmieszVariantText + ObjectSubtype) : std::string();
     if (IsMixing()) text += LoadResStr16(ZmieszMixingText) + ZmieszWhole(TZmiesz);
     const int32_t px = Layer ? Layer->ToPictureX(X) : X;
     const int32_t py = Layer ? Layer->ToPictureY(Y) : Y;

@@ -372,6 +372,10 @@ TEST(MixingSystem, Texts)
     m.TZmieszDane = 55;
     m.GetDataTableLine(text);
     EXPECT_EQ(text, "%-  55.0 ¦%G       ");
+    // A variant byte beyond the seventeen borrows no other object's name.
+    m.SetStyle(28);
+    m.GetDescription(text);
+    EXPECT_EQ(text, " Tпс=55  X=1.00  Y=2.00  dX=0.75  dY=0.75");
 }
 
 TEST(MixingSystem, PrimaryFlowOfTheMixing)
