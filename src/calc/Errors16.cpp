@@ -44,13 +44,13 @@ void TErrors::AddMessageName(uint16_t messageId, const std::string& name)
 void TErrors::AddErrorObjectNameValues(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                        double value1, double value2)
 {
-    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, 0, messageId);
+    Item = std::make_unique<TErrorItem16>(context.Place, context.ObjectNo, 0, 0, messageId);
     Item->Name1 = name;
     Item->Value1 = value1;
     Item->Value2 = value2;
     Item->Section1 = context.Section1;
     Item->Section2 = context.Section2;
-    Item->Column = context.Code;
+    Item->Column = context.Column;
     Post();
 }
 
@@ -59,10 +59,10 @@ void TErrors::AddErrorNameObject(const TCheckContext& context, uint16_t messageI
     AddErrorObjectNameValues(context, messageId, name, -1e17);
 }
 
-void TErrors::AddErrorObjectIntValue(const TCheckContext& context, uint16_t messageId, double value,
+void TErrors::AddErrorObjectValueInt(const TCheckContext& context, uint16_t messageId, double value,
                                      int32_t intValue, const std::string& name)
 {
-    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, context.Code, messageId);
+    Item = std::make_unique<TErrorItem16>(context.Place, context.ObjectNo, 0, context.Column, messageId);
     Item->Name1 = name;
     Item->Value1 = value;
     Item->IntValue = intValue;
@@ -70,16 +70,16 @@ void TErrors::AddErrorObjectIntValue(const TCheckContext& context, uint16_t mess
     Post();
 }
 
-void TErrors::AddErrorNameObjectInt(const TCheckContext& context, uint16_t messageId, const std::string& name,
+void TErrors::AddErrorObjectIntName(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                     int32_t value)
 {
-    AddErrorObjectIntValue(context, messageId, -1e17, value, name);
+    AddErrorObjectValueInt(context, messageId, -1e17, value, name);
 }
 
-void TErrors::AddErrorObjectNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,
+void TErrors::AddErrorTwoObjectsTwoNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,
                                         const std::string& name2, double value1, double value2)
 {
-    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, 0, messageId);
+    Item = std::make_unique<TErrorItem16>(context.Place, context.ObjectNo, 0, 0, messageId);
     Item->Name1 = name1;
     Item->Name2 = name2;
     Item->Value1 = value1;
@@ -92,7 +92,7 @@ void TErrors::AddErrorObjectNamesValues(const TCheckContext& context, uint16_t m
 void TErrors::AddErrorObjectTwoNames(const TCheckContext& context, uint16_t messageId, const std::string& name1,
                                      const std::string& name2)
 {
-    Item = std::make_unique<TErrorItem16>(context.Level, context.ObjectNo, 0, 0, messageId);
+    Item = std::make_unique<TErrorItem16>(context.Place, context.ObjectNo, 0, 0, messageId);
     Item->Name1 = name1;
     Item->Name2 = name2;
     Item->Section1 = context.Section1;

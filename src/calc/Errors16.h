@@ -11,15 +11,15 @@
 class TErrorItem16;
 class TObjectStream16;
 
-// Where a check after the calculation found a problem: the level of the record and the section's
+// Where a check after the calculation found a problem: the place of the record and the section's
 // object references.
 struct TCheckContext {
-    uint8_t Level = 0;
+    uint8_t Place = 0;
     int32_t ObjectNo = 0;
     TSectionId16 Section1;
     TSectionId16 Section2;
-    // The extra code the record carries (a hint where the data lie).
-    uint8_t Code = 0;
+    // The column of the property table to focus.
+    uint8_t Column = 0;
 };
 
 // The errors writer's mode: ErrorsCalculationMode while a calculation runs and its errors go to
@@ -47,13 +47,13 @@ public:
                                   double value1, double value2 = -1e17);
     void AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name);
     // The section, a value and an integer (a DN), and a name when given.
-    void AddErrorObjectIntValue(const TCheckContext& context, uint16_t messageId, double value, int32_t intValue,
+    void AddErrorObjectValueInt(const TCheckContext& context, uint16_t messageId, double value, int32_t intValue,
                                 const std::string& name = {});
     // A name, the section and an integer (a DN).
-    void AddErrorNameObjectInt(const TCheckContext& context, uint16_t messageId, const std::string& name,
+    void AddErrorObjectIntName(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                int32_t value);
     // Two names and two values; the context's second section is named too.
-    void AddErrorObjectNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,
+    void AddErrorTwoObjectsTwoNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,
                                    const std::string& name2, double value1, double value2);
     // The same with two names for the two %S.
     void AddErrorObjectTwoNames(const TCheckContext& context, uint16_t messageId, const std::string& name1,
