@@ -277,7 +277,7 @@ void TArmObject::CheckPlacement(int32_t index)
 {
     if (StateFlags & ArmInternalObject) return;
     TErrors& errors = Errors16();
-    const auto report = [&](uint16_t message) { errors.AddErrorName(0, message, ObjectNumber, 0, 0, Symbol); };
+    const auto report = [&](uint16_t message) { errors.AddErrorName(0, ObjectNumber, 0, 0, message, Symbol); };
     RoomName.clear();
     const bool manifold = ObjectKind == okManifold;
     if (!Owner && !manifold) ConnectWithOthers();
