@@ -84,7 +84,8 @@ bool TSilentCalcReporter::AbortRequested()
 
 // ---------------------------------------------------------------- TCalcObject0
 
-TCalcObject0::~TCalcObject0() { UndoFlatStationSubstitutions(); }
+// The pieces are freed by the undo of the clean-up, not here: a piece may still lie in its layer.
+TCalcObject0::~TCalcObject0() = default;
 
 TDzialka* TCalcObject0::WalkRun(TDzialka* start, const std::function<void(TDzialka&)>& visitor)
 {

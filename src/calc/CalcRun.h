@@ -65,7 +65,7 @@ public:
     void UndoFlatStationSubstitutions();
 
     TDzialka* PumpSection = nullptr;
-    // Made by the connection check for flat stations; owned until the undo frees them.
+    // Made by the connection check for flat stations; the undo frees them.
     std::vector<TDzialka*> SupplyPieces;
     std::vector<TDzialka*> ReturnPieces;
     int32_t RunCounter = 0;
