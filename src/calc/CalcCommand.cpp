@@ -60,9 +60,9 @@ bool CalculateProject(TDane& document, TComponent* owner)
 {
     const std::string results = ResultsFileNameOf(ProjectFileName);
     const std::string errors = ErrorsFileNameOf(ProjectFileName);
-    if (CalcCmdRefused(results)) return false;
+    // Both are checked before the old results go, so that a refused command changes nothing.
+    if (CalcCmdRefused(results) || CalcCmdRefused(errors)) return false;
     DeleteFile(results);
-    if (CalcCmdRefused(errors)) return false;
     TCalcCmdRunScope scope(document);
     Errors16().OpenFile(errors);
     document.RunCalculation(owner);

@@ -46,7 +46,7 @@ TFCalcDlg::TFCalcDlg(TComponent* owner) : TNoHelpForm(owner)
     Btn_AbortCalc->SetCaption("Прерывание расчетов");
     Btn_AbortCalc->Hint = "|Прерывание выполнения расчетов.";
     Btn_AbortCalc->OnClick = [this](TObject* s) { Btn_AbortCalcClick(s); };
-    SetActiveControl(Btn_AbortCalc);
+    OnShow = [this](TObject*) { SetActiveControl(Btn_AbortCalc); };
 
     Timer1 = new TTimer(this);
     Timer1->SetInterval(100);
