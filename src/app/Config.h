@@ -92,6 +92,8 @@ public:
 
     // Keep a back-up copy when data are saved.
     bool BackupData = true;
+    // Save the project before each calculation.
+    bool SaveBeforeCalculation = true;
     TConfigLayout Layout;
 
 private:

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/Config.h"
+#include "calc/FCalcDlg.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "controls/Edit.h"
@@ -677,6 +679,10 @@ public:
         form.StoreTo(data);
         data.Modified = changed;
         return changed;
+    }
+    void RunCalculation(TComponent* owner, TDane& document) override
+    {
+        RunCalculationDialog(owner, document, Config().SaveBeforeCalculation);
     }
 };
 

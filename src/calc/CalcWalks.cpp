@@ -37,12 +37,13 @@ void WalkSumSupply(TDzialka& section)
     }
 }
 
-// The next section of an unbranched run: a single pipe child that is no equipment connection.
+// The next section of an unbranched run: the single child of a pipe, unless it is an equipment
+// connection.
 TDzialka* WalkNextOfRun(TDzialka& section)
 {
-    if (section.ChildCount() != 1) return nullptr;
+    if (!WalkIsPipe(section) || section.ChildCount() != 1) return nullptr;
     TDzialka* child = section.GetChild(0);
-    return WalkIsPipe(*child) && !child->IsEquipmentConnection() ? child : nullptr;
+    return child->IsEquipmentConnection() ? nullptr : child;
 }
 
 } // namespace
@@ -54,14 +55,19 @@ void NumberingWalk(TDzialka* returnRoot, TDzialka* supplyRoot)
     if (supplyRoot) WalkSumSupply(*supplyRoot);
 }
 
-void ForEachSectionOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine)
+TDzialka* ForEachSectionOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine)
 {
-    for (TDzialka* s = section; s; s = WalkNextOfRun(*s)) routine(*s);
+    TDzialka* last = section;
+    for (TDzialka* s = section; s; s = WalkNextOfRun(*s)) {
+        routine(*s);
+        last = s;
+    }
+    return last;
 }
 
-void ForEachPipeOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine)
+TDzialka* ForEachPipeOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine)
 {
-    ForEachSectionOfRun(section, [&](TDzialka& s) {
+    return ForEachSectionOfRun(section, [&](TDzialka& s) {
         if (WalkIsPipe(s)) routine(s);
     });
 }

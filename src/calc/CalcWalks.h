@@ -15,10 +15,12 @@ extern uint32_t CalcSectionMarks;
 // calls their AfterNumbering; every pipe's level value becomes the sum of its children's. Then
 // the supply tree's pipes sum their children's values without renumbering the receivers.
 void NumberingWalk(TDzialka* returnRoot, TDzialka* supplyRoot);
-// The routine on the section and on each following section of its unbranched pipe run.
-void ForEachSectionOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine);
+// The routine on the section and on each following section of its unbranched run: from a pipe
+// with a single child that carries no equipment connection the walk goes on to that child (which
+// may be a receiver, where it ends). Answers the last section reached.
+TDzialka* ForEachSectionOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine);
 // The same walk, calling the routine for pipes only.
-void ForEachPipeOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine);
+TDzialka* ForEachPipeOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine);
 // Pipes take their pressure loss and pass over their children; other sections recompute theirs
 // only when their state bit 0 is set.
 void PressureLossPass(TDzialka* section);

@@ -1,29 +1,28 @@
 #pragma once
-// The older error collection: every Add builds one error record and posts it at once, to the
-// errors file while a calculation runs, as an error box otherwise. The least the catalog data use;
-// the error checking completes it with its other Add operations and the errors file.
+// The error collection: every Add builds one error record and posts it at once, to the errors
+// file while a calculation runs, as an error box otherwise.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "foundation/ErrorItem16.h"
 
-class TErrorItem16;
+class THvFileStream;
 class TObjectStream16;
 
-// Where a check after the calculation found a problem: the level of the record and the section's
+// Where a check after the calculation found a problem: the place of the record and the section's
 // object references.
 struct TCheckContext {
-    uint8_t Level = 0;
+    uint8_t Place = 0;
     int32_t ObjectNo = 0;
     TSectionId16 Section1;
     TSectionId16 Section2;
-    // The extra code the record carries (a hint where the data lie).
-    uint8_t Code = 0;
+    // The column of the property table to focus.
+    uint8_t Column = 0;
 };
 
-// The errors writer's mode: ErrorsCalculationMode while a calculation runs and its errors go to
-// the errors file (pipes are not deleted then). It is the activity the older framework keeps.
+// The program mode: 0 editing, 1 a calculation writes the errors file, 2 the results file is
+// read, 3 result tables are printed. Only mode 1 sends records to the file.
 constexpr int ErrorsCalculationMode = 1;
 int ErrorsMode();
 void SetErrorsMode(int mode);
@@ -35,41 +34,77 @@ public:
     TErrors(const TErrors&) = delete;
     TErrors& operator=(const TErrors&) = delete;
 
-    // A message on an element, without names or values.
-    void AddError(uint8_t level, int32_t objectNo, uint16_t messageId);
-    // A message on a section: its element number, its identifier and up to two values for %R.
-    void AddErrorObject(uint8_t level, int32_t objectNo, const TSectionId16& id, uint16_t messageId,
-                        double value1 = -1e17, double value2 = -1e17);
-    // A bare message with one name for %S, without place or objects.
+    // Every Add takes the place, the object's number, the row and column of its property table and
+    // the message, then its extras. A name longer than 32 characters is cut.
+    void AddMessage(uint16_t messageId);
     void AddMessageName(uint16_t messageId, const std::string& name);
-    // A problem of an object in a section: its name for %S and up to two values for %R.
+    void AddError(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId);
+    void AddErrorValue(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                       double value);
+    void AddErrorValues(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                        double value1, double value2);
+    void AddErrorObject(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                        const TSectionId16& section);
+    void AddErrorObjectInt(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                           const TSectionId16& section, int32_t value);
+    void AddErrorObjectIntName(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                               const TSectionId16& section, int32_t value, const std::string& name);
+    void AddErrorObjectName(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                            const std::string& name, const TSectionId16& section);
+    void AddErrorNameObject(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                            const TSectionId16& section, const std::string& name);
+    void AddErrorObjectValue(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                             const TSectionId16& section, double value);
+    void AddErrorObjectValues(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                              const TSectionId16& section, double value1, double value2);
+    void AddErrorObjectValueInt(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                                const TSectionId16& section, double value, int32_t intValue);
+    void AddErrorNameObjectValue(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                                 const std::string& name, const TSectionId16& section, double value);
+    void AddErrorObjectTwoNames(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                                const TSectionId16& section, const std::string& name1, const std::string& name2);
+    void AddErrorObjectNameValues(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                                  const TSectionId16& section, const std::string& name, double value1, double value2);
+    void AddErrorTwoObjectsTwoNamesValues(uint8_t place, int32_t objectNo, int32_t row, uint8_t column,
+                                          uint16_t messageId, const TSectionId16& section1,
+                                          const TSectionId16& section2, const std::string& name1,
+                                          const std::string& name2, double value1, double value2);
+    void AddErrorNumberValues(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                              int32_t elementNo, double value1, double value2);
+    void AddErrorValuesObjectName(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                                  const std::string& name, const TSectionId16& section, double value1, double value2);
+    void AddErrorName(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                      const std::string& name);
+    void AddErrorTwoNames(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                          const std::string& name1, const std::string& name2);
+    void AddErrorNameValue(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                           const std::string& name, double value);
+    void AddErrorNameValues(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                            const std::string& name, double value1, double value2);
+    void AddErrorTwoNamesValues(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId,
+                                const std::string& name1, const std::string& name2, double value1, double value2);
+
+    // --- the same records from a check context (place, object, column and sections of a check)
     void AddErrorObjectNameValues(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                   double value1, double value2 = -1e17);
     void AddErrorNameObject(const TCheckContext& context, uint16_t messageId, const std::string& name);
-    // The section, a value and an integer (a DN), and a name when given.
-    void AddErrorObjectIntValue(const TCheckContext& context, uint16_t messageId, double value, int32_t intValue,
-                                const std::string& name = {});
-    // A name, the section and an integer (a DN).
-    void AddErrorNameObjectInt(const TCheckContext& context, uint16_t messageId, const std::string& name,
+    void AddErrorObjectValueInt(const TCheckContext& context, uint16_t messageId, double value, int32_t intValue);
+    void AddErrorObjectIntName(const TCheckContext& context, uint16_t messageId, const std::string& name,
                                int32_t value);
-    // Two names and two values; the context's second section is named too.
-    void AddErrorObjectNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,
-                                   const std::string& name2, double value1, double value2);
-    // The same with two names for the two %S.
+    void AddErrorTwoObjectsTwoNamesValues(const TCheckContext& context, uint16_t messageId, const std::string& name1,
+                                          const std::string& name2, double value1, double value2);
     void AddErrorObjectTwoNames(const TCheckContext& context, uint16_t messageId, const std::string& name1,
                                 const std::string& name2);
-    // --- entries of the catalog checks: the level byte, the object's number, the row (a layer's
-    // number, or the code of the field the edit dialog focuses) and the column to show.
-    void AddErrorName(uint8_t level, uint16_t messageId, int32_t objectNo, int32_t row, uint8_t column,
-                      const std::string& name);
-    void AddErrorTwoNames(uint8_t level, uint16_t messageId, int32_t objectNo, int32_t row, uint8_t column,
-                          const std::string& name1, const std::string& name2);
-    void AddErrorNameValues(uint8_t level, uint16_t messageId, int32_t objectNo, int32_t row, uint8_t column,
-                            const std::string& name, double value1, double value2);
-    // Checks of the project's input data: a message on a field of a form (place the object group,
-    // row the line of a table, column the field code) with a name for %S and two values for %R.
+    // A field of the general data or a form: row the line of a table, column the field code.
     void AddFieldError(uint8_t place, int32_t row, uint8_t column, uint16_t messageId, const std::string& name = {},
                        double value1 = -1e17, double value2 = -1e17);
+
+    // Starts a new errors file for the project's errors file name: the records go to a temporary
+    // file until CloseFile puts it in place. Stream errors reach the caller.
+    void OpenFile(const std::string& fileName);
+    // Closes the temporary file and renames it over the errors file in one step. False when that
+    // failed: the temporary file then stays, and message 50661 names the errors file.
+    bool CloseFile();
 
     // Writes the record being built to the errors file while a calculation runs (when enabled),
     // else shows its text in an error box.
@@ -78,8 +113,20 @@ public:
     std::unique_ptr<TErrorItem16> Item;
     uint8_t Enabled = 1;
     uint8_t HasErrors = 0;
-    // The open errors file of a calculation run; nil outside one.
+    std::string FileName;
+    std::string TempName;
+    // The stream records are written to: the open errors file between OpenFile and CloseFile.
     TObjectStream16* Stream = nullptr;
+
+private:
+    TErrorItem16& NewItem(uint8_t place, int32_t objectNo, int32_t row, uint8_t column, uint16_t messageId);
+    std::unique_ptr<THvFileStream> FFile;
 };
 
 TErrors& Errors16();
+
+// Records of an errors file as the error lists read it: (size - 12) / 245, a partial record at the
+// end dropped. A signature none of the accepted ones raises EFVersionError (50568).
+int ErrorsFileRecordCount(const std::string& fileName);
+// Record index of the file; EReadError past the last record.
+std::unique_ptr<TErrorItem16> ReadErrorsFileRecord(const std::string& fileName, int index);

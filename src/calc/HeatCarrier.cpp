@@ -2,7 +2,14 @@
 
 double CalcMeanTemperature = 0.0;
 double CalcSpecificHeat = 4212.0;
+double CalcDensity = 1000.0;
 double KvFactor = 1.0;
+double KvFactorCopy = 1.0;
+double CalcUnitFactor = 1.0;
+uint8_t CalcFlagByte = 0;
+double CalcMinCooling = 0;
+double CalcMaxCooling = 0;
+double CalcLargestChange = 0;
 double ResultsKvFactor = 1.0;
 uint8_t BypassSizingSwitch = 0;
 uint8_t RegulatorSwitch = 0;

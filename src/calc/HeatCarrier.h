@@ -25,8 +25,21 @@ double HeatCarrierFreezingPoint(double concentration);
 extern double CalcMeanTemperature;
 // The carrier's specific heat (J/(kg·K)) at that temperature, kept with it by the calculation.
 extern double CalcSpecificHeat;
-// Multiplier of every catalog Kv, set at the start of a run from the carrier's viscosity.
+// The carrier's density (kg/m³) at that temperature.
+extern double CalcDensity;
+// Multiplier of every catalog Kv, set at the start of a run from the carrier's viscosity: the
+// water's kinematic viscosity over the carrier's, to the power 0.125. A copy of it, the run's
+// unit factor (1) and its flag byte are set with it.
 extern double KvFactor;
+extern double KvFactorCopy;
+extern double CalcUnitFactor;
+extern uint8_t CalcFlagByte;
+// The general data's least and greatest cooling of the carrier in receivers (K).
+extern double CalcMinCooling;
+extern double CalcMaxCooling;
+// The largest relative change of a receiver's result in the current pass; each receiver
+// calculation raises it to |new - old| / old when that is larger.
+extern double CalcLargestChange;
 // The Kv factor stored with the results being read.
 extern double ResultsKvFactor;
 // On while the one-pipe bypass sizing sizes its valves.

@@ -235,20 +235,20 @@ void TDKGrzPodl::Check(TVarKat* Vars)
     TErrors& errors = Errors16();
     const std::string symbol = GetSymbol();
     const auto field = [&](uint8_t code, uint16_t msg) {
-        errors.AddErrorName(GrzPodlFieldLevel, msg, Number, code, 0, symbol);
+        errors.AddErrorName(GrzPodlFieldLevel, Number, code, 0, msg, symbol);
     };
 
     if (Trim(PipeSymbol).empty()) {
         field(203, 60023);
     } else if (!ResolvePipe()) {
-        errors.AddErrorTwoNames(GrzPodlFieldLevel, 60024, Number, 203, 0, symbol, PipeSymbol);
+        errors.AddErrorTwoNames(GrzPodlFieldLevel, Number, 203, 0, 60024, symbol, PipeSymbol);
     } else {
         PipeSymbol = Pipe->GetSymbol();
         const std::pair<int16_t, uint8_t> dns[] = {{DnMin, 205}, {DnMax, 206}};
         for (const auto& [dn, code] : dns) {
             if (dn == GrzPodlEmptyDn) field(code, code == 205 ? 60029 : 60030);
             else if (DaneKat->CheckPipeDn(PipeSymbol, dn) != PipeCheckOk)
-                errors.AddErrorTwoNames(GrzPodlFieldLevel, 60025, Number, code, 0, symbol, PipeSymbol);
+                errors.AddErrorTwoNames(GrzPodlFieldLevel, Number, code, 0, 60025, symbol, PipeSymbol);
         }
     }
     if (Location == FloorNoLocation) field(204, 60026);
@@ -266,13 +266,13 @@ void TDKGrzPodl::Check(TVarKat* Vars)
             if (layer->IsEmpty()) continue;
             anyLayer = true;
             if (Trim(layer->GetSymbol()).empty())
-                errors.AddErrorName(level, 60037, Number, layer->Id, 0, symbol);
+                errors.AddErrorName(level, Number, layer->Id, 0, 60037, symbol);
             else if (!layer->HasMaterial())
-                errors.AddErrorTwoNames(level, 60038, Number, layer->Id, 0, symbol, layer->GetSymbol());
-            if (layer->GetThickness() == EmptyReal) errors.AddErrorName(level, 60039, Number, layer->Id, 1, symbol);
+                errors.AddErrorTwoNames(level, Number, layer->Id, 0, 60038, symbol, layer->GetSymbol());
+            if (layer->GetThickness() == EmptyReal) errors.AddErrorName(level, Number, layer->Id, 1, 60039, symbol);
         }
         if (!anyLayer)
-            errors.AddErrorName(level, level == GrzPodlAboveLevel ? 60040 : 60041, Number, 0, 0, symbol);
+            errors.AddErrorName(level, Number, 0, 0, level == GrzPodlAboveLevel ? 60040 : 60041, symbol);
     }
 }
 
@@ -449,7 +449,7 @@ void FloorHeatFlux(TDKGrzPodl0& c, int SizeIndex, double Supply, double Drop, do
 void CheckFloorInsulation(TDKGrzPodl0& c)
 {
     const double ra = FloorResistanceAbove(c);
-    if (ra > 0.16) Errors16().AddErrorNameValues(GrzPodlAboveLevel, 60045, c.Number, 0, 0, c.GetSymbol(), ra, 0.15);
+    if (ra > 0.16) Errors16().AddErrorNameValues(GrzPodlAboveLevel, c.Number, 0, 0, 60045, c.GetSymbol(), ra, 0.15);
     const double rb = FloorInsulationBelow(c);
     double limit = 0, reported = 0;
     if (c.Location == FloorBetweenStoreys) {
@@ -462,7 +462,7 @@ void CheckFloorInsulation(TDKGrzPodl0& c)
         return;
     }
     if (rb < limit)
-        Errors16().AddErrorNameValues(GrzPodlBelowLevel, 60046, c.Number, 0, 0, c.GetSymbol(), rb, reported);
+        Errors16().AddErrorNameValues(GrzPodlBelowLevel, c.Number, 0, 0, 60046, c.GetSymbol(), rb, reported);
 }
 
 std::string FloorLocationName(int16_t Location)

@@ -178,10 +178,10 @@ bool DeleteFileChecked(const std::string& fileName)
     return DeleteFile(fileName);
 }
 
-bool MoveFileOver(const std::string& source, const std::string& target)
+bool MoveFileOver(const std::string& source, const std::string& target, int messageId)
 {
     if (IsReadOnlyFile(target)) {
-        ReportFileMessage(2953, target);
+        ReportFileMessage(messageId, target);
         return false;
     }
     struct stat sb {};
@@ -194,7 +194,7 @@ bool MoveFileOver(const std::string& source, const std::string& target)
     // rename() replaces the target in one step, so it is never lost before the move is done.
     if (::rename(source.c_str(), target.c_str()) == 0) return true;
     if (errno == EXDEV && CopyOver(source, target)) return true;
-    ReportFileMessage(2953, target);
+    ReportFileMessage(messageId, target);
     return false;
 }
 

@@ -41,9 +41,9 @@ bool ReportReadOnlyFile(const std::string& fileName);
 // A read-only file is reported with message 2954 and not deleted.
 bool DeleteFileChecked(const std::string& fileName);
 // Moves source over target. The target is replaced only by the completed move, in one step: on
-// any failure both files stay as they were, message 2953 is shown and the result is false.
-// A missing source leaves the target alone and gives true.
-bool MoveFileOver(const std::string& source, const std::string& target);
+// any failure both files stay as they were, the message (2953 unless given) is shown with the
+// target's name and the result is false. A missing source leaves the target alone and gives true.
+bool MoveFileOver(const std::string& source, const std::string& target, int messageId = 2953);
 // The size of the file, -1 when there is none.
 int64_t GetFileSize64(const std::string& fileName);
 // The path with every component spelled as stored (found without regard to case); the input

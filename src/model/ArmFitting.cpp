@@ -277,7 +277,7 @@ void TArmObject::CheckPlacement(int32_t index)
 {
     if (StateFlags & ArmInternalObject) return;
     TErrors& errors = Errors16();
-    const auto report = [&](uint16_t message) { errors.AddErrorName(0, message, ObjectNumber, 0, 0, Symbol); };
+    const auto report = [&](uint16_t message) { errors.AddErrorName(0, ObjectNumber, 0, 0, message, Symbol); };
     RoomName.clear();
     const bool manifold = ObjectKind == okManifold;
     if (!Owner && !manifold) ConnectWithOthers();
@@ -314,7 +314,7 @@ void TArmObject::CheckPlacement(int32_t index)
         TGraphObject16* o = others->At(i);
         if (o == this || PointDistance16(X, Y, o->X, o->Y) >= 4) continue;
         if (index < 1)
-            errors.AddError(0, ObjectNumber, ArmMsgShapedOverlap);
+            errors.AddError(0, ObjectNumber, 0, 0, ArmMsgShapedOverlap);
         else if (ObjectSubtype != 182 && ObjectSubtype != 183 && ObjectSubtype != 188)
             report(ArmMsgOverlap);
         break;

@@ -217,13 +217,13 @@ void TOdbiornik::CheckValvePlacement()
     if (option) message += StabiliserSection ? 4 : 2;
 
     TCheckContext context;
-    context.Level = ReportsOwnNumber() ? 40 : 50;
+    context.Place = ReportsOwnNumber() ? 40 : 50;
     context.ObjectNo = ReportsOwnNumber() ? ElementNumber() : ReportedNumber;
     if (ValveSection) context.Section1 = ValveSection->Designation;
     if (StabiliserSection) context.Section2 = StabiliserSection->Designation;
     const std::string name = ValveData->GetSymbol();
     if (option && StabiliserSection)
-        Errors16().AddErrorObjectNamesValues(context, message, name, Stabiliser ? Stabiliser->GetSymbol() : "", a,
+        Errors16().AddErrorTwoObjectsTwoNamesValues(context, message, name, Stabiliser ? Stabiliser->GetSymbol() : "", a,
                                              limit);
     else
         Errors16().AddErrorObjectNameValues(context, message, name, a, limit);

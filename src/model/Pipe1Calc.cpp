@@ -107,17 +107,17 @@ void TPipe1Pipe::CheckConnections()
         kinds.set(okBypassH);
         const bool branches = (StartNode && StartNode->CountAttachedOfKinds(kinds) > 2) ||
                               (EndNode && EndNode->CountAttachedOfKinds(kinds) > 2);
-        if (branches) errors.AddErrorObject(70, ElementNumber(), Designation, 60177);
+        if (branches) errors.AddErrorObject(70, ElementNumber(), 0, 0, 60177, Designation);
         return;
     }
     if (!Pipe1IsBypass(ObjectKind) || !StartNode || !EndNode) return;
     if (Pipe1NodeHolds(StartNode, okSupplyPipe) && Pipe1NodeHolds(EndNode, okSupplyPipe))
-        errors.AddErrorObject(70, ElementNumber(), Designation, 60179);
+        errors.AddErrorObject(70, ElementNumber(), 0, 0, 60179, Designation);
     else if (Pipe1NodeHolds(StartNode, okReturnPipe) && Pipe1NodeHolds(EndNode, okReturnPipe))
-        errors.AddErrorObject(70, ElementNumber(), Designation, 60180);
+        errors.AddErrorObject(70, ElementNumber(), 0, 0, 60180, Designation);
     for (const v16::TConnector* node : {StartNode, EndNode})
         if (Pipe1NodeHolds(node, okSupplyPipe) && Pipe1NodeHolds(node, okReturnPipe))
-            errors.AddErrorObject(70, ElementNumber(), Designation, 60178);
+            errors.AddErrorObject(70, ElementNumber(), 0, 0, 60178, Designation);
 }
 
 // ---------------------------------------------------------------- conversion
@@ -200,19 +200,20 @@ void TByPass1PipeV::CheckShares()
         const double v1 = vSum - VolumeFlow - v2;
         const double shares[2] = {v1 / vSum, v2 / vSum};
         if (RequiredResistance > 1 && b < 0.95 * sum)
-            errors.AddErrorObject(70, ElementNumber(), Designation, 60204, (sum - b) / sum * 100, RequiredResistance);
+            errors.AddErrorObjectValues(70, ElementNumber(), 0, 0, 60204, Designation, (sum - b) / sum * 100,
+                                        RequiredResistance);
         for (int i = 0; i < 2; ++i) {
             TOdbiornik* r = receivers[i];
             if (!r) continue;
             TOdbiornik* other = receivers[1 - i];
             const double bi = shares[i], beta_i = beta[i];
             if (excess[i] > 1 && bi > 1.05 * beta_i) {
-                errors.AddErrorObject(40, r->ElementNumber(), r->Designation, other ? 60206 : 60205,
-                                      (bi - beta_i) / beta_i * 100, excess[i]);
+                errors.AddErrorObjectValues(40, r->ElementNumber(), 0, 0, other ? 60206 : 60205, r->Designation,
+                                            (bi - beta_i) / beta_i * 100, excess[i]);
             } else if (bi < 0.95 * beta_i) {
                 uint16_t message = 60207;
                 if (other && excess[1 - i] >= 1) message = RequiredResistance > 1 ? 60208 : 60209;
-                errors.AddErrorObject(40, r->ElementNumber(), r->Designation, message, (beta_i - bi) / beta_i * 100);
+                errors.AddErrorObjectValue(40, r->ElementNumber(), 0, 0, message, r->Designation, (beta_i - bi) / beta_i * 100);
             }
         }
     }
@@ -221,13 +222,13 @@ void TByPass1PipeV::CheckShares()
         if (!radiator) continue;
         const double beta = radiator->ResultValue, limit = radiator->BetaLimit;
         if (limit != EmptyReal && beta >= 1.3 * limit)
-            errors.AddErrorObject(40, r->ElementNumber(), Designation, 60203, beta, limit);
+            errors.AddErrorObjectValues(40, r->ElementNumber(), 0, 0, 60203, Designation, beta, limit);
         else if (limit != EmptyReal && beta >= 1.05 * limit)
-            errors.AddErrorObject(40, r->ElementNumber(), Designation, 58008, beta, limit);
+            errors.AddErrorObjectValues(40, r->ElementNumber(), 0, 0, 58008, Designation, beta, limit);
         // A direct radiator's β is 1 whatever the data say.
         const double given = r == DirectRadiator ? 1.0 : radiator->Beta;
         if (given != EmptyReal && given != 0 && std::fabs(given - beta) / given > 0.1)
-            errors.AddErrorObject(40, r->ElementNumber(), Designation, 58009, beta, given);
+            errors.AddErrorObjectValues(40, r->ElementNumber(), 0, 0, 58009, Designation, beta, given);
     }
 }
 
@@ -401,18 +402,18 @@ void TOnePipeOdb::CheckFlowChange(double percent)
     const double excess = CalcValues[0] == EmptyReal ? 0 : CalcValues[0];
     TErrors& errors = Errors16();
     if (percent > 10 && excess > 1)
-        errors.AddErrorObject(80, ElementNumber(), Designation, 59104, excess, percent);
+        errors.AddErrorObjectValues(80, ElementNumber(), 0, 0, 59104, Designation, excess, percent);
     else if (percent < -10 && excess >= 0)
-        errors.AddErrorObject(80, ElementNumber(), Designation, 59106, -percent);
+        errors.AddErrorObjectValue(80, ElementNumber(), 0, 0, 59106, Designation, -percent);
     else if (percent < -10)
-        errors.AddErrorObject(80, ElementNumber(), Designation, 59105, -excess, -percent);
+        errors.AddErrorObjectValues(80, ElementNumber(), 0, 0, 59105, Designation, -excess, -percent);
 }
 
 void TOnePipeOdb::CheckExcessPressure(double pressure)
 {
     const double excess = CalcValues[0] == EmptyReal ? 0 : CalcValues[0];
     if (!(pressure > 0) || excess / pressure <= 0.2) return;
-    Errors16().AddErrorObject(0, ElementNumber(), Designation, 60202, excess, excess / pressure * 100);
+    Errors16().AddErrorObjectValues(0, ElementNumber(), 0, 0, 60202, Designation, excess, excess / pressure * 100);
 }
 
 void TOnePipeOdb::ReleaseTemporaryBypasses()

@@ -417,9 +417,9 @@ void TPrzewod::ComputeResultValues()
     const bool bypass = ObjectKind == PipeKindBypassV || ObjectKind == PipeKindBypassH;
     const double highest = bypass ? 2.0 : 1.1 * DaneKat->PipeRowValueScaled(SeriesIndex, DiameterIndex);
     if (DaneKat->PipeMinVelocity(SeriesIndex, DiameterIndex) > Velocity)
-        errors.AddErrorObjectIntValue(context, CalcMsgSlow, Velocity, ResultDn);
+        errors.AddErrorObjectValueInt(context, CalcMsgSlow, Velocity, ResultDn);
     else if (Velocity > highest)
-        errors.AddErrorObjectIntValue(context, CalcMsgFast, Velocity, ResultDn);
+        errors.AddErrorObjectValueInt(context, CalcMsgFast, Velocity, ResultDn);
     const TDOgol* general = CalcGeneral();
     if (!bypass && general && UnitLoss > 1.3 * general->Params.Rmax)
         errors.AddErrorObjectNameValues(context, CalcMsgSteep, {}, UnitLoss);

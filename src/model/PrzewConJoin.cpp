@@ -104,7 +104,7 @@ void TPrzewCONObject::CheckEnds()
     if (StartNode && EndNode) return;
     // A connection too short to keep is gone after this call.
     if (!ConnectWithOthers()) return;
-    if (!StartNode || !EndNode) Errors16().AddError(0, ObjectNumber, 59184);
+    if (!StartNode || !EndNode) Errors16().AddError(0, ObjectNumber, 0, 0, 59184);
 }
 
 // ---------------------------------------------------------------- joining

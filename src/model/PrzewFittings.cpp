@@ -78,10 +78,10 @@ const char* const FitBendCodes[] = {"ДУГА", "ОТВ"};
 TCheckContext PipeCheckContext(const TPrzewod& pipe, uint8_t level, int32_t objectNo, uint8_t code)
 {
     TCheckContext c;
-    c.Level = level;
+    c.Place = level;
     c.ObjectNo = objectNo;
     c.Section1 = pipe.Designation;
-    c.Code = code;
+    c.Column = code;
     return c;
 }
 
@@ -233,7 +233,7 @@ void CheckFittingPlacement(TPrzewod& pipe, TDKDzt0& item, int32_t number, int en
     // Only entries that follow the pipe's size are checked.
     if (entrySize != 255) return;
     if (size < 0 || size > 31 || !(item.ConnectableSizes() & (1u << size)))
-        errors.AddErrorNameObjectInt(PipeCheckContext(pipe, FitLevel, number, 1), FitMsgSize, symbol,
+        errors.AddErrorObjectIntName(PipeCheckContext(pipe, FitLevel, number, 1), FitMsgSize, symbol,
                                      series->GetRowDn(pipe.DiameterIndex));
 }
 

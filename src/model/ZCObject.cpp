@@ -391,16 +391,16 @@ void TZCObject::CheckHeatSource()
                     if (PointInRectOpen(px, py, line->X, line->Y, line->DX, line->DY)) found = true;
             }
             if (found) {
-                errors.AddError(0, ElementNumber(), message);
+                errors.AddError(0, ElementNumber(), 0, 0, message);
                 break;
             }
         }
     }
-    if (StartNode && StartNode->AttachedCount() >= 3) errors.AddError(0, ElementNumber(), 59115);
-    if (EndNode && EndNode->AttachedCount() >= 3) errors.AddError(0, ElementNumber(), 59116);
+    if (StartNode && StartNode->AttachedCount() >= 3) errors.AddError(0, ElementNumber(), 0, 0, 59115);
+    if (EndNode && EndNode->AttachedCount() >= 3) errors.AddError(0, ElementNumber(), 0, 0, 59116);
     if (!StartNode)
-        errors.AddError(0, ElementNumber(), EndNode ? 59113 : 59112);
+        errors.AddError(0, ElementNumber(), 0, 0, EndNode ? 59113 : 59112);
     else if (!EndNode)
-        errors.AddError(0, ElementNumber(), 59114);
+        errors.AddError(0, ElementNumber(), 0, 0, 59114);
     FHeightDifference = StartNode && EndNode ? (int64_t(EndNode->Y) - StartNode->Y) / 100.0 : 0;
 }

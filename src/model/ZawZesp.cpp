@@ -294,7 +294,7 @@ bool TZawZespObject::ConnectWithOthers()
 void TZawZespObject::CheckPlacement(int32_t)
 {
     TErrors& errors = Errors16();
-    const auto report = [&](uint16_t id) { errors.AddErrorName(0, id, ObjectNumber, 0, 0, Symbol); };
+    const auto report = [&](uint16_t id) { errors.AddErrorName(0, ObjectNumber, 0, 0, id, Symbol); };
     if (!RadiatorSupplyPoint) report(59124);
     if (Owner) {
         if (!SupplyNode)

@@ -279,6 +279,8 @@ public:
     double QHv = EmptyReal;
     double NeerestFlatStationPipeVolume = EmptyReal;
     double AllFlatStationPipeVolume = EmptyReal;
+    // W the buffer takes while charging, left by its equipment step in a run.
+    double HeatLoad = EmptyReal;
 };
 
 class TPumpModuleObject : public TSymbolZmieszObject {

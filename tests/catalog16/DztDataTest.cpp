@@ -88,7 +88,7 @@ TEST_F(KvValves, ChecksReportLossesAboveTheirLimits)
 {
     TKvTestErrors errors;
     TCheckContext context;
-    context.Level = 3;
+    context.Place = 3;
     context.ObjectNo = 42;
     // Kv 1.0: 1.0 m³/h loses 100 kPa, 0.5 m³/h 25 kPa.
     struct Case {

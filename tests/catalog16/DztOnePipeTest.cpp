@@ -114,7 +114,7 @@ TEST(OnePipeValves, DropCheck)
     double share = 0, bypass = 0, radiator = 0;
     data->SelectPreset(element, share, bypass, radiator, 1e37, 1e37, 0, 0.2, 0.2);
     TCheckContext context;
-    context.Level = 3;
+    context.Place = 3;
     context.ObjectNo = 17;
     TKvTestErrors errors;
     data->CheckResult(0, context, 2.0);

@@ -381,7 +381,7 @@ TEST_F(PressureRegulators, OperatingPointChecks)
         data.DPst = c.DPst;
         data.SizeReserve = c.Reserve;
         TCheckContext context;
-        context.Level = 40;
+        context.Place = 40;
         data.CheckResult(2, context, c.Flow);
         const auto posted = Errors.Items();
         ASSERT_EQ(posted.size(), 1u);

@@ -1,0 +1,463 @@
+#include "calc/CalcRun.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "calc/CalcWalks.h"
+#include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
+#include "catalogs/EquipmentData.h"
+#include "catalogs/Simultaneity.h"
+#include "drawing16/Layer16.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/IntSets.h"
+#include "foundation/MsgBox16.h"
+#include "model/DOgol.h"
+#include "model/Dzialka.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "model/Zmiesz.h"
+#include "platform/rtl/Exceptions.h"
+
+TCalcObject* CurrentCalcObject = nullptr;
+
+namespace {
+
+constexpr int CalcRunMsgTooManyPipes = 57000;
+constexpr int CalcRunMsgSaving = 57001;
+constexpr int CalcRunMsgDrawing = 57002;
+constexpr int CalcRunMsgConnections = 57003;
+constexpr int CalcRunMsgData = 57004;
+constexpr int CalcRunMsgDiameters = 57008;
+constexpr int CalcRunMsgHeatGains = 57010;
+constexpr int CalcRunMsgResultChecks = 57013;
+constexpr int CalcRunMsgSavingResults = 57015;
+constexpr int CalcRunMsgAborted = 50663;
+constexpr int CalcRunMsgNoFlowAnalysis = 54012;
+constexpr uint16_t CalcRunMsgSecondPump = 60117;
+constexpr uint16_t CalcRunMsgUseBuffers = 60121;
+
+constexpr uint8_t CalcRunAccessoryKind = 51;
+constexpr uint8_t CalcRunBypassPieceKind = 77;
+constexpr uint8_t CalcRunFlatStationKind = 73;
+// A supply temperature at or below this runs the project as cooling.
+constexpr int16_t CalcRunCoolingLimit = 18;
+constexpr int32_t CalcRunBufferSystem = 17;
+constexpr int32_t CalcRunFewFlatStations = 7;
+const char* const CalcRunOnePipeInstallations = "Instalacje jednorurowe";
+
+int64_t CalcRunLayerCount(const THvVectPicture& picture, const char* name)
+{
+    const TLayer16* layer = picture.TypedLayer(name);
+    return layer ? layer->Count() : 0;
+}
+
+// Each object of the named layer of every picture, in order.
+void CalcRunForEachOnLayer(const TDane& document, const char* name, const std::function<void(TGraphObject16&)>& fn)
+{
+    for (int p = 0; p < document.PictureCount(); ++p) {
+        TLayer16* layer = document.Picture(p)->TypedLayer(name);
+        if (!layer) continue;
+        for (int32_t i = 0; i < layer->Count(); ++i) fn(*layer->At(i));
+    }
+}
+
+// A clean-up step whose failure must not keep the others from running.
+void CalcRunGuarded(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+    }
+}
+
+double CalcRunNonEmpty(double value) { return value == EmptyReal ? 0.0 : value; }
+
+}  // namespace
+
+bool TSilentCalcReporter::AbortRequested()
+{
+    ++AbortTests;
+    if (OnAbortTest) OnAbortTest();
+    return Abort;
+}
+
+// ---------------------------------------------------------------- TCalcObject0
+
+// The pieces are freed by the undo of the clean-up, not here: a piece may still lie in its layer.
+TCalcObject0::~TCalcObject0() = default;
+
+TDzialka* TCalcObject0::WalkRun(TDzialka* start, const std::function<void(TDzialka&)>& visitor)
+{
+    return ForEachSectionOfRun(start, visitor);
+}
+
+TDzialka* TCalcObject0::WalkPipeRun(TDzialka* start, const std::function<void(TDzialka&)>& visitor)
+{
+    return ForEachPipeOfRun(start, visitor);
+}
+
+void TCalcObject0::UndoFlatStationSubstitutions()
+{
+    for (std::vector<TDzialka*>* pieces : {&SupplyPieces, &ReturnPieces}) {
+        for (TDzialka* piece : *pieces) CalcRunGuarded([piece] { delete piece; });
+        pieces->clear();
+    }
+}
+
+// ---------------------------------------------------------------- TCalcObject
+
+TCalcObject::TCalcObject(TDane& document, TCalcReporter& reporter)
+    : Document(document), Reporter(reporter), IntList(std::make_unique<TIntList>())
+{
+}
+
+TCalcObject::~TCalcObject() = default;
+
+void TCalcObject::StageText(int messageId) { Reporter.StageText(LoadResStr16(messageId)); }
+
+void TCalcObject::SetProgress(double percent) { Reporter.SetProgress(static_cast<int>(std::nearbyint(percent))); }
+
+bool TCalcObject::Aborted()
+{
+    if (!Reporter.AbortRequested()) return false;
+    Document.RunOutcome = roAborted;
+    Errors16().AddMessage(CalcRunMsgAborted);
+    return true;
+}
+
+int64_t TCalcObject::PipeCount() const
+{
+    int64_t count = 0;
+    for (int p = 0; p < Document.PictureCount(); ++p) {
+        count += CalcRunLayerCount(*Document.Picture(p), hvlayer::SupplyPipes);
+        count += CalcRunLayerCount(*Document.Picture(p), hvlayer::ReturnPipes);
+    }
+    return count;
+}
+
+bool TCalcObject::Tick()
+{
+    // Whatever ends the tick before the run's end, the command must not read an older outcome.
+    Document.RunOutcome = roStopped;
+    SetProgress(0);
+    if (PipeCount() > CalcMaxPipes) {
+        ShowErrorFmtId(CalcRunMsgTooManyPipes, {std::string()});
+        return false;
+    }
+    Document.NumberObjects();
+    if (SaveFirst) {
+        StageText(CalcRunMsgSaving);
+        SetProgress(2);
+        Document.SaveProject();
+    }
+    struct TCleanUp {
+        TCalcObject& Calc;
+        ~TCleanUp() { Calc.CleanUp(); }
+    } cleanUp{*this};
+    try {
+        ResetModelState();
+        CreateRunCollections();
+        MainRun();
+    } catch (const Exception& e) {
+        ShowErrorCaption(CalcRunMsgAborted, e.Message);
+    }
+    return true;
+}
+
+bool TCalcObject::MainRun()
+{
+    TDOgol& general = *Document.General;
+    // (F): the stage answered false; (A): the abort test asks to stop.
+    const auto stop = [this](bool ok) { return !ok || Aborted(); };
+
+    WorkReal = 0;
+    RunCounter = 0;
+    DiameterCorrection = 0;
+    SourcePressureAdd = 0;
+    UseSourcePressure = 0;
+    HasMixingSystems = 0;
+    for (int p = 0; p < Document.PictureCount(); ++p)
+        if (CalcRunLayerCount(*Document.Picture(p), hvlayer::MixingSystems) > 0) HasMixingSystems = 1;
+
+    StageText(CalcRunMsgDrawing);
+    Document.RunOutcome = roStopped;
+    Document.CoolingMode = false;
+    if (general.SupplyTemperature != TDOgol::EmptyInt16 && general.SupplyTemperature <= CalcRunCoolingLimit) {
+        Document.CoolingMode = true;
+        general.TemperatureDifference = static_cast<int16_t>(-general.TemperatureDifference);
+    }
+    DrawingCheck();
+    if (Errors16().HasErrors) return false;
+
+    SetProgress(25);
+    CalcMeanTemperature = general.SupplyTemperature - general.TemperatureDifference / 2.0;
+    CalcSpecificHeat = HeatCarrierSpecificHeat(CalcMeanTemperature);
+    CalcDensity = HeatCarrierDensity(CalcMeanTemperature);
+    KvFactor = std::pow(WaterViscosity(CalcMeanTemperature) / HeatCarrierViscosity(CalcMeanTemperature), 0.125);
+    CalcUnitFactor = 1.0;
+    KvFactorCopy = KvFactor;
+    CalcFlagByte = 0;
+    CalcMinCooling = general.Params.dTmin;
+    CalcMaxCooling = general.Params.dTmax;
+
+    StageText(CalcRunMsgConnections);
+    if (stop(LinkReceivers())) return false;
+    if (stop(CheckConnections())) return false;
+    FindPump();
+    if (stop(LinkSupplyReturn())) return false;
+    if (stop(OnePipeConnections())) return false;
+    SetProgress(28);
+    StageText(CalcRunMsgData);
+    if (stop(CheckObjectData())) return false;
+    if (stop(CheckMainTreeData())) return false;
+    CollectMainTreeCircuits();
+    SortEquipment();
+    if (stop(EquipmentDataStep())) return false;
+    if (stop(PairCheck())) return false;
+    if (!SectionCheck() || stop(BendFittings())) return false;
+    if (stop(RoomOutputShares())) return false;
+    if (stop(CheckTrees())) return false;
+    if (!SumTreeFlows()) return false;
+    if (EquipmentData().FlatStations.SystemKind() == CalcRunBufferSystem) ChargeHeatBuffers();
+    if (Aborted()) return false;
+
+    SetProgress(30);
+    StageText(CalcRunMsgDiameters);
+    if (general.Variant != 1 && stop(SelectDiameters())) return false;
+    if (HasMixingSystems) {
+        TemperatureStep();
+        if (stop(SumTreeFlows())) return false;
+    }
+    SectionTotals();
+    HeatBufferLoadTotal = 0;
+    if (!HeatBuffers.empty()) {
+        HeatBufferSteps();
+        SectionTotals();
+    }
+    if (HeatBufferLoadTotal > 0 && EquipmentData().FlatStations.SystemKind() == CalcRunBufferSystem) {
+        SumTreeFlows();
+        if (general.Variant != 1) RefreshBufferRuns();
+        TemperatureStep();
+    }
+
+    SetProgress(35);
+    StageText(CalcRunMsgHeatGains);
+    CalcIterationCounter = 0;
+    if (!HeatGainLoop(general.Variant)) return false;
+
+    if (Aborted()) return false;
+    SourceTemperatureStep();
+    ApplyEquipmentResistances();
+    SetProgress(60);
+    if (general.Variant != 1 && general.Params.CorrectDiameters) {
+        CorrectDiameters();
+        TemperatureStep();
+        HeatGainStep();
+    }
+    SetProgress(70);
+    if (Aborted()) return false;
+    SourceTemperatureStep();
+    ReceiverResults();
+    HeatBufferLoadTotal = 0;
+    if (!HeatBuffers.empty()) {
+        HeatBufferSteps();
+        SectionTotals();
+    }
+    ValvesAndPresets();
+    SetProgress(78);
+    FlatStationResults();
+    FloorConstructionSteps();
+    if (Aborted()) return false;
+    SetProgress(80);
+    EquipmentResults();
+    StageText(CalcRunMsgResultChecks);
+    if (!ResultChecks() || Aborted() || Aborted()) return false;
+    if (general.Params.AnalyseFlow) {
+        if (HasMixingSystems)
+            ShowInfoId16(CalcRunMsgNoFlowAnalysis);
+        else
+            FlowAnalysis();
+        if (Aborted()) return false;
+    }
+    ResultPasses();
+    if (OrdinaryZones > 0 || Variant34Zones > 0) GravityDifference = EmptyReal;
+    SectionTotals();
+    FinalSectionResults();
+    FittingList();
+    UndoFlatStationSubstitutions();
+    SaveResults();
+    SetProgress(100);
+    Document.RunOutcome = Errors16().HasErrors ? roFinishedWithErrors : roFinished;
+    return true;
+}
+
+bool TCalcObject::ReceiverPass(bool abortTest)
+{
+    ++CalcIterationCounter;
+    if (abortTest && Aborted()) return false;
+    CalcLargestChange = 0;
+    TemperatureStep();
+    ReceiverStep();
+    if (Errors16().HasErrors) return false;
+    SumTreeFlows();
+    return true;
+}
+
+bool TCalcObject::HeatGainLoop(int16_t variant)
+{
+    const auto plainPasses = [this](double span) {
+        for (int pass = 1; pass <= 3; ++pass) {
+            ++CalcIterationCounter;
+            if (Aborted()) return false;
+            TemperatureStep();
+            HeatGainStep();
+            if (Errors16().HasErrors) return false;
+            SetProgress(35 + CalcIterationCounter * span / 3);
+        }
+        return true;
+    };
+    // Passes of the receiver kind until the counter passes `last` or, above `least`, the change
+    // settles below `limit`.
+    const auto receiverPasses = [this](double base, double span, int last, int least, double limit) {
+        while (CalcIterationCounter < last) {
+            if (!ReceiverPass(true)) return false;
+            SetProgress(base + CalcIterationCounter * span / last);
+            if (CalcIterationCounter > least && CalcLargestChange < limit) break;
+        }
+        return true;
+    };
+    if (variant == 0) return plainPasses(20);
+    if (variant == 1) {
+        if (!receiverPasses(35, 20, 21, 2, 0.01)) return false;
+    } else {
+        if (!plainPasses(5)) return false;
+        CalcIterationCounter = 0;
+        if (!receiverPasses(40, 5, 21, 2, 0.05)) return false;
+        if (!ReselectDiameters() || Aborted()) return false;
+        if (!receiverPasses(45, 10, 41, 22, 0.01)) return false;
+    }
+    return ReceiverPass(false);
+}
+
+bool TCalcObject::CheckObjectData() { return !Errors16().HasErrors; }
+
+bool TCalcObject::PairCheck() { return !Errors16().HasErrors; }
+
+void TCalcObject::SaveResults()
+{
+    StageText(CalcRunMsgSavingResults);
+    SetProgress(97);
+    Document.SaveResults();
+}
+
+bool TCalcObject::SizeHeatBuffers(double&) { return false; }
+
+void TCalcObject::FindPump()
+{
+    PumpSection = nullptr;
+    const auto visit = [this](TDzialka& section) {
+        for (TGraphObject16* obj : section.Attached) {
+            if (!obj || obj->ObjectKind != CalcRunAccessoryKind || obj->ObjectSubtype != 0) continue;
+            if (PumpSection)
+                Errors16().AddError(0, obj->ObjectNumber, 0, 0, CalcRunMsgSecondPump);
+            else
+                PumpSection = &section;
+        }
+    };
+    if (MainSupply) WalkRun(MainSupply, visit);
+    if (MainReturn) WalkPipeRun(MainReturn, visit);
+}
+
+void TCalcObject::SortEquipment()
+{
+    CalcRunForEachOnLayer(Document, hvlayer::MixingSystems, [this](TGraphObject16& obj) {
+        if (obj.ObjectKind == TLowLossHeaderObject::Kind) LowLossHeaders.push_back(&obj);
+        if (obj.ObjectKind == THeatBufferObject::Kind) HeatBuffers.push_back(&obj);
+        if (obj.ObjectKind == TPumpModuleObject::Kind) PumpModules.push_back(&obj);
+    });
+    CalcRunForEachOnLayer(Document, hvlayer::OtherReceivers, [this](TGraphObject16& obj) {
+        if (obj.ObjectKind == CalcRunFlatStationKind) FlatStations.push_back(&obj);
+    });
+}
+
+void TCalcObject::ChargeHeatBuffers()
+{
+    const TDOgol& general = *Document.General;
+    const double dT = general.TemperatureDifference;
+    const double c = HeatCarrierSpecificHeat(general.SupplyTemperature - dT / 2);
+    for (TGraphObject16* obj : HeatBuffers) {
+        auto* buffer = dynamic_cast<THeatBufferObject*>(obj);
+        if (!buffer) continue;
+        const double g = std::max(0.0, CalcRunNonEmpty(buffer->HeatLoad)) / (c * dT);
+        for (TGraphObject16* start : {buffer->FirstSection, buffer->ThirdSection}) {
+            for (auto* s = dynamic_cast<TDzialka*>(start); s; s = s->Parent) s->Flow = CalcRunNonEmpty(s->FlowSum) + g;
+        }
+    }
+}
+
+void TCalcObject::HeatBufferSteps()
+{
+    for (TGraphObject16* obj : HeatBuffers) {
+        auto* buffer = dynamic_cast<THeatBufferObject*>(obj);
+        if (buffer && buffer->HeatLoad != EmptyReal && buffer->HeatLoad > 0) HeatBufferLoadTotal += buffer->HeatLoad;
+    }
+}
+
+void TCalcObject::FlatStationResults()
+{
+    const int32_t count = MainSupply ? MainSupply->FlatStationCount() : 0;
+    if (count <= 0) {
+        FlatDesignLoad = FlatReducedLoad = FlatSimultaneity = EmptyReal;
+        return;
+    }
+    const int32_t kind = EquipmentData().FlatStations.SystemKind();
+    const double phi = SimultaneityFactor(count, kind, EquipmentData().FlatStations.Settings.SimultaneityVariant);
+    double sized = 0;
+    if (!HeatBuffers.empty() && kind == CalcRunBufferSystem && SizeHeatBuffers(sized)) {
+        FlatDesignLoad = sized;
+    } else {
+        FlatDesignLoad = std::max(MainSupply->MeanStationHeat() * phi, CalcRunNonEmpty(MainSupply->DesignHeat));
+        if (HeatBufferLoadTotal > 0) FlatDesignLoad += HeatBufferLoadTotal;
+    }
+    if (HeatBuffers.empty() && count < CalcRunFewFlatStations && kind == CalcRunBufferSystem)
+        Errors16().AddErrorName(0, 0, 0, 0, CalcRunMsgUseBuffers, std::to_string(CalcRunFewFlatStations));
+    FlatReducedLoad = MainSupply->CircuitHeatSum() - 0.7 * MainSupply->StationHeatSum();
+    FlatSimultaneity = phi;
+}
+
+void TCalcObject::CleanUp()
+{
+    for (int p = 0; p < Document.PictureCount(); ++p) {
+        THvVectPicture& picture = *Document.Picture(p);
+        if (TLayer16* pipes = picture.TypedLayer(hvlayer::OnePipePipes)) {
+            for (int32_t i = pipes->Count() - 1; i >= 0; --i) {
+                TGraphObject16* obj = pipes->At(i);
+                if (obj->ObjectKind == CalcRunBypassPieceKind) CalcRunGuarded([obj] { delete obj; });
+            }
+        }
+        // The one-pipe installations are the calculation's own.
+        if (TLayer16* installations = picture.TypedLayer(CalcRunOnePipeInstallations))
+            CalcRunGuarded([installations] { installations->FreeAll(); });
+    }
+    LowLossHeaders.clear();
+    HeatBuffers.clear();
+    PumpModules.clear();
+    FlatStations.clear();
+    UndoFlatStationSubstitutions();
+}
+
+void RunCalculationSilently(TDane& document, bool saveFirst)
+{
+    TSilentCalcReporter reporter;
+    TCalcObject calc(document, reporter);
+    calc.SaveFirst = saveFirst;
+    CurrentCalcObject = &calc;
+    try {
+        calc.Tick();
+    } catch (...) {
+        CurrentCalcObject = nullptr;
+        throw;
+    }
+    CurrentCalcObject = nullptr;
+}

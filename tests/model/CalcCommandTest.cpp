@@ -1,0 +1,141 @@
+// The calculation command's file and mode steps on a saved project: the run with the silent
+// reporter, the errors and results files it leaves, a read-only results file, and what an
+// exception of the run leaves behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "calc/CalcCommand.h"
+#include "calc/CalcRun.h"
+#include "calc/Errors16.h"
+#include "common/TestUtil.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/DocumentForms.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Files.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The document's run as the test says, noting the program mode it ran in.
+class TCmdCalcForms : public TDocumentForms {
+public:
+    void RunCalculation(TComponent*, TDane& document) override
+    {
+        ++Runs;
+        ModeSeen = ErrorsMode();
+        Run(document);
+    }
+    std::function<void(TDane&)> Run;
+    int Runs = 0;
+    int ModeSeen = -1;
+};
+
+class CalcCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto forms = std::make_unique<TCmdCalcForms>();
+        Forms = forms.get();
+        Forms->Run = [](TDane& d) { RunCalculationSilently(d, true); };
+        FSaved = SetDocumentForms(std::move(forms));
+        const std::string dir = TempPath("calc-command");
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        ProjectFileName = dir + "/house.grd";
+        Doc.General->SupplyTemperature = 70;
+        Doc.General->TemperatureDifference = 20;
+        ASSERT_TRUE(Doc.SaveProject());
+    }
+    void TearDown() override { SetDocumentForms(std::move(FSaved)); }
+
+    static std::string Project() { return ProjectFileName; }
+    static std::string Results() { return ChangeFileExt(ProjectFileName, ".grr"); }
+    static std::string ErrorsFile() { return ChangeFileExt(ProjectFileName, ".gre"); }
+
+    TCmdCalcForms* Forms = nullptr;
+    TDane Doc;
+
+private:
+    std::unique_ptr<TDocumentForms> FSaved;
+};
+
+}  // namespace
+
+TEST_F(CalcCommandTest, ASavedProjectIsCalculatedAndItsFilesReadBack)
+{
+    ASSERT_TRUE(CalculateProject(Doc, nullptr));
+    EXPECT_EQ(Forms->Runs, 1);
+    EXPECT_EQ(Forms->ModeSeen, ErrorsCalculationMode);
+    EXPECT_EQ(ErrorsMode(), 0);
+    EXPECT_EQ(Doc.RunOutcome, roFinished);
+    EXPECT_EQ(ReadAll(Results()).substr(0, 12), "G_HV-RES3.80");
+    EXPECT_EQ(ErrorsFileRecordCount(ErrorsFile()), 0);
+    EXPECT_EQ(ReadAll(ErrorsFile()), "G_HV-ERR3.80");
+
+    // An aborted run replaces the errors file with what it posted.
+    Forms->Run = [](TDane& d) {
+        TSilentCalcReporter reporter;
+        reporter.Abort = true;
+        TCalcObject calc(d, reporter);
+        calc.Tick();
+    };
+    ASSERT_TRUE(CalculateProject(Doc, nullptr));
+    EXPECT_EQ(Doc.RunOutcome, roAborted);
+    ASSERT_EQ(ErrorsFileRecordCount(ErrorsFile()), 1);
+    EXPECT_EQ(ReadErrorsFileRecord(ErrorsFile(), 0)->MessageId, 50663);
+    EXPECT_FALSE(FileExists(Results())) << "the old results went before the run";
+}
+
+TEST_F(CalcCommandTest, AReadOnlyFileStopsTheCommandBeforeAnythingChanges)
+{
+    for (const std::string& file : {Results(), ErrorsFile()}) {
+        SCOPED_TRACE(file);
+        WriteFileAtomic(Results(), "old results");
+        WriteFileAtomic(ErrorsFile(), "old errors");
+        fs::permissions(file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const size_t before = SilentLogText().size();
+        EXPECT_FALSE(CalculateProject(Doc, nullptr));
+        const std::string log = SilentLogText().substr(before);
+        EXPECT_NE(log.find("невозможно записать"), std::string::npos) << log;
+        EXPECT_NE(log.find(file), std::string::npos) << log;
+        EXPECT_EQ(Forms->Runs, 0);
+        EXPECT_EQ(ReadAll(Results()), "old results");
+        EXPECT_EQ(ReadAll(ErrorsFile()), "old errors");
+        fs::permissions(file, fs::perms::owner_all);
+    }
+}
+
+TEST_F(CalcCommandTest, ARunEndsInEditingModeWithAPositiveDifference)
+{
+    struct {
+        const char* Label;
+        bool Throws;
+    } cases[] = {{"cooling run", false}, {"cooling run that raises", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        Doc.General->SupplyTemperature = 18;
+        Doc.General->TemperatureDifference = 20;
+        Forms->Run = [&](TDane& d) {
+            RunCalculationSilently(d, false);
+            EXPECT_EQ(d.General->TemperatureDifference, -20) << "negated for the run";
+            Errors16().AddMessage(60117);
+            if (c.Throws) throw EInvalidOp("beyond the run");
+        };
+        if (c.Throws)
+            EXPECT_THROW(CalculateProject(Doc, nullptr), EInvalidOp);
+        else
+            EXPECT_TRUE(CalculateProject(Doc, nullptr));
+        EXPECT_EQ(ErrorsMode(), 0);
+        EXPECT_EQ(Doc.General->TemperatureDifference, 20);
+        EXPECT_EQ(ErrorsFileRecordCount(ErrorsFile()), 1) << "the file was closed and put in place";
+        const size_t before = SilentLogText().size();
+        Errors16().AddMessage(60117);
+        EXPECT_NE(SilentLogText().find("насоса", before), std::string::npos) << "a later Add is a box again";
+    }
+}

@@ -1,0 +1,108 @@
+// The calculation dialog as the run's reporter: it runs the calculation at its first timer tick,
+// shows stage texts and progress at once, lets the abort button stop the run, and keeps an
+// exception of the run for its caller.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "calc/CalcRun.h"
+#include "calc/Errors16.h"
+#include "calc/FCalcDlg.h"
+#include "common/TestUtil.h"
+#include "foundation/MsgBox16.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Gauges.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/StdCtrls.h"
+
+namespace {
+
+// A run whose connection stage does what the test says.
+class TDlgStubCalc : public TCalcObject {
+public:
+    using TCalcObject::TCalcObject;
+    bool LinkReceivers() override
+    {
+        if (OnStage) OnStage();
+        return true;
+    }
+    void SaveResults() override {}
+    std::function<void()> OnStage;
+};
+
+class FCalcDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Doc.General->SupplyTemperature = 70;
+        Doc.General->TemperatureDifference = 20;
+        SetErrorsMode(ErrorsCalculationMode);
+        Errors16().OpenFile(TempPath("calc-dialog.gre"));
+    }
+    void TearDown() override
+    {
+        Errors16().CloseFile();
+        SetErrorsMode(0);
+    }
+    TDane Doc;
+};
+
+}  // namespace
+
+TEST_F(FCalcDlgTest, TheRunShowsItsStageAndProgressMidRun)
+{
+    TFCalcDlg dialog(nullptr);
+    TDlgStubCalc calc(Doc, dialog);
+    calc.SaveFirst = false;
+    dialog.Calc = &calc;
+    std::string text;
+    int progress = -1;
+    calc.OnStage = [&] {
+        text = dialog.Mem_CalcInfo->GetText();
+        progress = dialog.Gauge->GetProgress();
+        TBitmap shot(dialog.ClientWidth(), dialog.ClientHeight());
+        dialog.PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath("calc-dialog.png"));
+        EXPECT_GT(CountColor(shot, TRect{0, 0, shot.GetWidth(), shot.GetHeight()}, clNavy), 100)
+            << "a quarter of the gauge is filled";
+    };
+    EXPECT_EQ(dialog.ShowModal(), mrOk);
+    EXPECT_EQ(text, LoadResStr16(57003));
+    EXPECT_EQ(progress, 25);
+    EXPECT_EQ(dialog.Gauge->GetProgress(), 100);
+    EXPECT_EQ(Doc.RunOutcome, roFinished);
+}
+
+TEST_F(FCalcDlgTest, TheAbortButtonStopsTheRunAtItsNextTest)
+{
+    TFCalcDlg dialog(nullptr);
+    TDlgStubCalc calc(Doc, dialog);
+    calc.SaveFirst = false;
+    dialog.Calc = &calc;
+    calc.OnStage = [&] { dialog.Btn_AbortCalc->Click(); };
+    dialog.ShowModal();
+    EXPECT_TRUE(dialog.AbortFlag);
+    EXPECT_EQ(Doc.RunOutcome, roAborted);
+    EXPECT_TRUE(Errors16().HasErrors);
+}
+
+TEST_F(FCalcDlgTest, AnExceptionOfTheRunIsKeptForTheCaller)
+{
+    TFCalcDlg dialog(nullptr);
+    TDlgStubCalc calc(Doc, dialog);
+    calc.SaveFirst = false;
+    dialog.Calc = &calc;
+    calc.OnStage = [] { throw std::runtime_error("not an ordinary one"); };
+    dialog.Timer1Timer(nullptr);
+    EXPECT_FALSE(dialog.Timer1->GetEnabled()) << "one tick only";
+    EXPECT_EQ(dialog.GetModalResult(), mrAbort);
+    ASSERT_TRUE(dialog.RunException);
+    EXPECT_THROW(std::rethrow_exception(dialog.RunException), std::runtime_error);
+    EXPECT_EQ(Doc.RunOutcome, roStopped);
+}
