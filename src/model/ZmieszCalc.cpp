@@ -63,19 +63,19 @@ void TZmieszObject::CheckConnections()
     if (StateFlags & ZmCalcInStation) return;
     TErrors& errors = Errors16();
     if (std::any_of(Connectors.begin(), Connectors.end(), [](const v16::TConnector* c) { return !c; }))
-        errors.AddError(ZmCalcElementKind, ObjectNumber, ZmMsgNotAllPipes);
+        errors.AddError(ZmCalcElementKind, ObjectNumber, 0, 0, ZmMsgNotAllPipes);
     const auto crowded = [this](int a, int b) {
         return (Connectors[a] && Connectors[a]->AttachedCount() > 2) ||
                (Connectors[b] && Connectors[b]->AttachedCount() > 2);
     };
-    if (crowded(0, 1)) errors.AddError(ZmCalcElementKind, ObjectNumber, ZmMsgSupplyPipes);
-    if (crowded(2, 3)) errors.AddError(ZmCalcElementKind, ObjectNumber, ZmMsgReturnPipes);
+    if (crowded(0, 1)) errors.AddError(ZmCalcElementKind, ObjectNumber, 0, 0, ZmMsgSupplyPipes);
+    if (crowded(2, 3)) errors.AddError(ZmCalcElementKind, ObjectNumber, 0, 0, ZmMsgReturnPipes);
     const auto test = [this, &errors](TGraphObject16* fitting) {
         if (!fitting || IsValidValveKind(fitting->ObjectSubtype)) return;
         const auto* arm = dynamic_cast<const TArmObject*>(fitting);
         std::string symbol = arm ? arm->Symbol : std::string();
         symbol = Utf8Left(symbol, 32);
-        errors.AddErrorName(0, ZmMsgBadFitting, fitting->ObjectNumber, 0, 0, symbol);
+        errors.AddErrorName(0, fitting->ObjectNumber, 0, 0, ZmMsgBadFitting, symbol);
     };
     switch (ObjectSubtype) {
     case 0: case 3:
@@ -99,10 +99,10 @@ void TZmieszObject::CheckData()
     if (IsMixing() && ObjectKind != ZmCalcPumpModuleKind) {
         const TDOgol* general = ZmCalcGeneral();
         if (TZmiesz == EmptyReal) {
-            errors.AddError(ZmCalcElementKind, ObjectNumber, ZmMsgNoMixingTemperature);
+            errors.AddError(ZmCalcElementKind, ObjectNumber, 0, 0, ZmMsgNoMixingTemperature);
         } else if (general && general->SupplyTemperature != TDOgol::EmptyInt16 &&
                    !(TZmiesz < general->SupplyTemperature + 0.0001)) {
-            errors.AddErrorNameValues(ZmCalcElementKind, ZmMsgTooWarm, ObjectNumber, 0, 0, std::string(), TZmiesz,
+            errors.AddErrorNameValues(ZmCalcElementKind, ObjectNumber, 0, 0, ZmMsgTooWarm, std::string(), TZmiesz,
                                       general->SupplyTemperature);
         }
     }
@@ -162,7 +162,7 @@ void TZmieszObject::CheckSymmetry()
     if (second && fourth && fourth->Partner == second)
         second->Partner = fourth;
     else
-        Errors16().AddError(ZmCalcElementKind, ObjectNumber, ZmMsgAsymmetric);
+        Errors16().AddError(ZmCalcElementKind, ObjectNumber, 0, 0, ZmMsgAsymmetric);
 }
 
 double TZmieszObject::Mixing(bool base)
