@@ -112,16 +112,16 @@ void THvUndoDelete::BeforeRestore(TVectPicture16& picture)
         hv->RoomList->AtInsert(hv->RoomList->GetCount(), room.release());
         StepProgress();
     }
+    // Every rectangle has its room before anything comes back selected: a label selected first
+    // would otherwise make its rectangle an empty room.
+    for (const auto& [rect, room] : FRooms)
+        if (HvUndoIsListed(hv, room)) room->AddRoomObject(static_cast<TPomObject*>(rect));
+    FRooms.clear();
 }
 
 void THvUndoDelete::Restored(TGraphObject16* obj)
 {
     StepProgress();
-    TVectPicture16* picture = obj->GetPicture();
-    if (auto it = FRooms.find(obj); it != FRooms.end()) {
-        if (HvUndoIsListed(picture, it->second)) it->second->AddRoomObject(static_cast<TPomObject*>(obj));
-        FRooms.erase(it);
-    }
     if (auto it = FOwners.find(obj); it != FOwners.end()) {
         TGraphObject16* owner = it->second;
         FOwners.erase(it);

@@ -205,14 +205,15 @@ TEST_F(InstallationPictureUndo, TheOnlyRectangleOfARoomComesBackWithItsRoomAndLa
 TEST_F(InstallationPictureUndo, TheGaugeShowsWhileMoreThanAHundredRoomsAndObjectsComeBack)
 {
     // Each rectangle brings back itself, its label and its room.
+    int32_t before = 0;
     for (const int rects : {33, 34}) {
         SCOPED_TRACE(rects);
         picture->ClearSelection();
         std::vector<TPomObject*> made;
-        for (int i = 0; i < rects; ++i) made.push_back(RoomRect(std::to_string(i), 60 * i));
+        for (int i = 0; i < rects; ++i) made.push_back(RoomRect(std::to_string(rects * 100 + i), 60 * i));
         for (TPomObject* rect : made) wnd->AddToSelection(rect, false);
         wnd->Perform(cmDelete16);
-        ASSERT_EQ(picture->TypedLayer(hvlayer::Rooms)->Count(), 0);
+        ASSERT_EQ(picture->TypedLayer(hvlayer::Rooms)->Count(), before);
         int shown = 0, back = 0;
         const auto saved = picture->OnObjectChanged;
         picture->OnObjectChanged = [&](TVectPicture16* p, TGraphObject16* obj, bool inserted) {
@@ -225,8 +226,8 @@ TEST_F(InstallationPictureUndo, TheGaugeShowsWhileMoreThanAHundredRoomsAndObject
         EXPECT_EQ(back, 2 * rects);
         EXPECT_EQ(shown, rects * 3 > 100 ? back : 0);
         EXPECT_FALSE(GaugePanel16->Running());
-        EXPECT_EQ(picture->TypedLayer(hvlayer::Rooms)->Count(), rects);
-        for (TPomObject* rect : made) picture->FreeGraphObject(rect);
+        EXPECT_EQ(picture->TypedLayer(hvlayer::Rooms)->Count(), before + rects);
+        before += rects;
     }
 }
 

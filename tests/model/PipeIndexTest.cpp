@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "drawing16/Basgrobj.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
