@@ -7,6 +7,7 @@
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "drawing16/LayerIndex16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
@@ -107,7 +108,11 @@ void DxfLayerText16(TDXFCanvas& canvas, const TGraphObject16& obj, int angle, co
 
 void TPointObject::ExportDXF(TDXFCanvas& canvas, TCanvas*) { canvas.Point(ShapesLayerName(*this), X, Y); }
 
-void TPointObject::MirrorX(int32_t axis) { X = ShapesMirror(axis, X); }
+void TPointObject::MirrorX(int32_t axis)
+{
+    X = ShapesMirror(axis, X);
+    IndexNoteMoved16(*this);
+}
 
 int32_t TPointObject::DistanceTo(int32_t AX, int32_t AY) { return RoundedDistance(X, Y, AX, AY); }
 
@@ -128,6 +133,7 @@ void TPointObject::MoveHandle(int16_t, int32_t, int32_t, int32_t DX, int32_t DY)
 {
     X = AddCoord16(X, DX);
     Y = AddCoord16(Y, DY);
+    IndexNoteMoved16(*this);
 }
 
 TSelector16* TPointObject::GetActiveSelector() { return ShapesCurrentHandle(*this); }
@@ -277,6 +283,7 @@ void TLineObject::Recompute()
         Slope = Intercept = Norm = EmptyReal;
     }
     UpdateLong();
+    IndexNoteMoved16(*this);
 }
 
 std::string TLineObject::DescriptionFields(bool withLength) const

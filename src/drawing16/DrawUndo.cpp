@@ -31,6 +31,17 @@ void UndoSelectSingle(TVectPicture16& picture)
 
 // ---------------------------------------------------------------- list
 
+TUndoItem::~TUndoItem()
+{
+    for (TGraphObject16* obj : FHeld) delete obj;
+}
+
+void TUndoItem::Hold(TGraphObject16* obj)
+{
+    Forget(obj);
+    FHeld.push_back(obj);
+}
+
 void TDrawUndo::Add(std::unique_ptr<TUndoItem> item) { Item = std::move(item); }
 
 void TDrawUndo::Remove(TUndoItem* item)

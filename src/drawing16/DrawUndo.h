@@ -13,10 +13,19 @@ namespace draw16 {
 
 class TUndoItem {
 public:
-    virtual ~TUndoItem() = default;
+    TUndoItem() = default;
+    TUndoItem(const TUndoItem&) = delete;
+    TUndoItem& operator=(const TUndoItem&) = delete;
+    virtual ~TUndoItem();
     virtual void Undo(TVectPicture16& picture) = 0;
     // Drops every reference to an object destroyed elsewhere.
     virtual void Forget(TGraphObject16* obj) {}
+    // Takes an object that left the picture during the step: the item forgets it and frees it
+    // when it goes.
+    void Hold(TGraphObject16* obj);
+
+private:
+    std::vector<TGraphObject16*> FHeld;
 };
 
 class TUndoMove : public TUndoItem {

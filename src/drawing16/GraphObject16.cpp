@@ -8,6 +8,7 @@
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "drawing16/LayerIndex16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
@@ -68,6 +69,7 @@ void TGraphObject16::SetCoordinate(int32_t& coordinate, int32_t value)
     const int16_t previous = DrawState;
     if (DrawState != dsDragged16) SetDrawState(dsErased16);
     coordinate = value;
+    IndexNoteMoved16(*this);
     SetDrawState(previous);
 }
 
@@ -132,6 +134,7 @@ bool TGraphObject16::Highlight()
 
 void TGraphObject16::Redraw()
 {
+    IndexNoteMoved16(*this);
     if (DrawingSuspended || !Layer || Undrawable) return;
     try {
         Layer->DrawObject(this);
@@ -304,6 +307,7 @@ void TGraphObject16::MoveBy(int32_t DX, int32_t DY)
 {
     X = AddCoord16(X, DX);
     Y = AddCoord16(Y, DY);
+    IndexNoteMoved16(*this);
 }
 
 void TGraphObject16::AddBounds(TUpdateRegion16& region)
@@ -452,6 +456,7 @@ void TGraphObject16::DragBy(int32_t AX, int32_t AY, int32_t DX, int32_t DY)
         if (!a->IsSelected() && !a->Group) a->DragBy(AX, AY, DX, DY);
     X = AddCoord16(X, DX);
     Y = AddCoord16(Y, DY);
+    IndexNoteMoved16(*this);
 }
 
 void TGraphObject16::MoveWithAttached(int32_t AX, int32_t AY, int32_t DX, int32_t DY)
@@ -459,12 +464,14 @@ void TGraphObject16::MoveWithAttached(int32_t AX, int32_t AY, int32_t DX, int32_
     for (TGraphObject16* a : std::vector<TGraphObject16*>(Attached)) a->MoveWithAttached(AX, AY, DX, DY);
     X = AddCoord16(X, DX);
     Y = AddCoord16(Y, DY);
+    IndexNoteMoved16(*this);
 }
 
 void TGraphObject16::MoveSelfBy(int32_t, int32_t, int32_t DX, int32_t DY)
 {
     X = AddCoord16(X, DX);
     Y = AddCoord16(Y, DY);
+    IndexNoteMoved16(*this);
 }
 
 void TGraphObject16::Erase()

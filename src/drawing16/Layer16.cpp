@@ -6,6 +6,7 @@
 #include "controls/GDICtrls16.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
+#include "drawing16/LayerIndex16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/Lines16.h"
 #include "foundation/MsgBox16.h"
@@ -38,6 +39,7 @@ TLayer16::TLayer16(TComponent* AOwner) : TComponent(AOwner), FFont(std::make_uni
 TLayer16::~TLayer16()
 {
     FreeAll();
+    LayerIndexDrop16(*this);
 }
 
 // ---------------------------------------------------------------- stream
@@ -247,6 +249,7 @@ bool TLayer16::AddObject(TGraphObject16* obj)
     if (!obj->CanAddToLayer(this)) return false;
     FObjects->Insert(obj);
     obj->Layer = this;
+    LayerIndexAdded16(*this, obj);
     obj->Undrawable = false;
     if (Picture && Picture->OnObjectChanged) Picture->OnObjectChanged(Picture, obj, true);
     return true;
@@ -261,11 +264,13 @@ void TLayer16::RemoveObject(TGraphObject16* obj)
     }
     FObjects->Delete(obj);
     obj->Layer = nullptr;
+    LayerIndexRemoved16(*this, obj);
     if (Picture && Picture->OnObjectChanged) Picture->OnObjectChanged(Picture, obj, false);
 }
 
 void TLayer16::ReleaseAll()
 {
+    LayerIndexDrop16(*this);
     for (int32_t i = 0; i < Count(); ++i) {
         if (At(i)->CanRemoveFromLayer(this)) At(i)->Layer = nullptr;
         if (Picture && Picture->OnObjectChanged) Picture->OnObjectChanged(Picture, At(i), false);
@@ -275,6 +280,7 @@ void TLayer16::ReleaseAll()
 
 void TLayer16::FreeAll()
 {
+    LayerIndexDrop16(*this);
     // Each object leaves the list before it goes, so that whatever it tells on its way out
     // never meets a freed object here.
     while (Count() > 0) {

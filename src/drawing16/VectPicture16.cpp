@@ -8,6 +8,7 @@
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "drawing16/LayerIndex16.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/TextToValue.h"
@@ -547,6 +548,7 @@ void TVectPicture16::ConnectPending()
     // Each object runs once: one that answers false without leaving the queue, or that
     // queues itself again, is taken off, so the loop always ends.
     std::set<TGraphObject16*> done;
+    TLayerIndexSession16 indexSession;
     try {
         while (!PendingConnections.empty()) {
             TGraphObject16* first = PendingConnections.front();

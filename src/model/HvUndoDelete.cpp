@@ -2,12 +2,18 @@
 
 #include <algorithm>
 
+#include "controls/ApplProgress.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/EmptyValues.h"
 #include "model/HvVectPicture.h"
 #include "model/Pom.h"
+#include "foundation/MsgBox16.h"
+#include "platform/gui/Forms.h"
 
 namespace {
+
+// More rooms and objects than this coming back show the gauge.
+constexpr size_t HvUndoGaugeAbove = 100;
 
 // A room freed meanwhile (by the rooms table) takes no rectangle back.
 bool HvUndoIsListed(TVectPicture16* picture, TPom* room)
@@ -58,6 +64,36 @@ void THvUndoDelete::Forget(TGraphObject16* obj)
     std::erase_if(FOwners, [obj](const auto& entry) { return entry.second == obj; });
 }
 
+void THvUndoDelete::Undo(TVectPicture16& picture)
+{
+    FRestoreTotal = static_cast<int32_t>(DeletedRooms.size() + Objects.size());
+    FRestored = 0;
+    FShowsProgress = static_cast<size_t>(FRestoreTotal) > HvUndoGaugeAbove;
+    if (!FShowsProgress) {
+        TUndoDelete::Undo(picture);
+        return;
+    }
+    struct TGaugeShown {
+        TGaugeShown()
+        {
+            if (GaugePanel16) GaugePanel16->Start(LoadResStr16(52027));
+        }
+        ~TGaugeShown()
+        {
+            if (GaugePanel16) GaugePanel16->Stop();
+        }
+        TWaitCursor Wait;
+    } shown;
+    TUndoDelete::Undo(picture);
+    FShowsProgress = false;
+}
+
+void THvUndoDelete::StepProgress()
+{
+    ++FRestored;
+    if (FShowsProgress && GaugePanel16 && FRestoreTotal > 0) GaugePanel16->SetProgress(FRestored * 100 / FRestoreTotal);
+}
+
 void THvUndoDelete::BeforeRestore(TVectPicture16& picture)
 {
     auto* hv = dynamic_cast<THvVectPicture*>(&picture);
@@ -74,16 +110,18 @@ void THvUndoDelete::BeforeRestore(TVectPicture16& picture)
             hv->RoomList->AtFree(hv->RoomList->IndexOf(same));
         }
         hv->RoomList->AtInsert(hv->RoomList->GetCount(), room.release());
+        StepProgress();
     }
+    // Every rectangle has its room before anything comes back selected: a label selected first
+    // would otherwise make its rectangle an empty room.
+    for (const auto& [rect, room] : FRooms)
+        if (HvUndoIsListed(hv, room)) room->AddRoomObject(static_cast<TPomObject*>(rect));
+    FRooms.clear();
 }
 
 void THvUndoDelete::Restored(TGraphObject16* obj)
 {
-    TVectPicture16* picture = obj->GetPicture();
-    if (auto it = FRooms.find(obj); it != FRooms.end()) {
-        if (HvUndoIsListed(picture, it->second)) it->second->AddRoomObject(static_cast<TPomObject*>(obj));
-        FRooms.erase(it);
-    }
+    StepProgress();
     if (auto it = FOwners.find(obj); it != FOwners.end()) {
         TGraphObject16* owner = it->second;
         FOwners.erase(it);

@@ -17,6 +17,8 @@ public:
     // its only rectangle and it was not imported, leaves the picture's room list for the item.
     void AddObject(TGraphObject16* obj) override;
     void Forget(TGraphObject16* obj) override;
+    // Above 100 rooms and objects the wait cursor and a gauge show while they come back.
+    void Undo(TVectPicture16& picture) override;
 
     // Rooms taken out of the room list (owned).
     std::vector<std::unique_ptr<TPom>> DeletedRooms;
@@ -28,6 +30,11 @@ protected:
     void Restored(TGraphObject16* obj) override;
 
 private:
+    // One more room or object back: the gauge, when shown, advances.
+    void StepProgress();
+
+    int32_t FRestoreTotal = 0, FRestored = 0;
+    bool FShowsProgress = false;
     // Rectangle to its room, room label to its rectangle.
     std::map<TGraphObject16*, TPom*> FRooms;
     std::map<TGraphObject16*, TGraphObject16*> FOwners;

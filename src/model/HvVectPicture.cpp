@@ -1,6 +1,10 @@
 #include "model/HvVectPicture.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
 
 #include "drawing16/Basgrobj.h"
 #include "drawing16/DrawUndo.h"
@@ -332,7 +336,14 @@ void THvVectPicture::RemoveEmptyRooms()
         if (static_cast<TPom*>(RoomList->At(i))->IsEmpty()) RoomList->AtFree(i);
 }
 
-TLayer16* THvVectPicture::TypedLayer(const char* name) const { return FindLayer(HvPicStoredName(name)); }
+TLayer16* THvVectPicture::TypedLayer(const char* name) const
+{
+    // The searches ask for typed layers many times a connection: each name is converted once.
+    static std::map<std::string, std::string, std::less<>> stored;
+    auto it = stored.find(std::string_view(name));
+    if (it == stored.end()) it = stored.emplace(name, HvPicStoredName(name)).first;
+    return FindLayer(it->second);
+}
 
 TGraphObject16* THvVectPicture::FindInLayers(std::initializer_list<const char*> names, int32_t X, int32_t Y,
                                              int32_t tolerance)

@@ -1,7 +1,10 @@
 // Lookups of the installation picture for the nearest pipe end, manifold or valve set.
+#include <vector>
+
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "drawing16/LayerIndex16.h"
 #include "model/HvVectPicture.h"
 #include "model/Przewod0.h"
 
@@ -11,11 +14,14 @@ TGraphObject16* THvVectPicture::NearestEndIn(std::initializer_list<const char*> 
     TGraphObject16* best = nullptr;
     int32_t bestDistance = tolerance;
     end = 0;
+    std::vector<TGraphObject16*> near;
     for (const char* name : names) {
         TLayer16* layer = TypedLayer(name);
         if (!layer) continue;
-        for (int32_t i = 0; i < layer->Count(); ++i) {
-            auto* pipe = dynamic_cast<TPrzewod0*>(layer->At(i));
+        // One unit more: distances are rounded.
+        LayerBoxIndex16(*layer).QueryNear(X, Y, AddCoord16(tolerance, 1), near);
+        for (TGraphObject16* o : near) {
+            auto* pipe = dynamic_cast<TPrzewod0*>(o);
             if (!pipe) continue;
             const int32_t toStart = PointDistance16(X, Y, pipe->X, pipe->Y);
             const int32_t toEnd = PointDistance16(X, Y, AddCoord16(pipe->X, pipe->DX), AddCoord16(pipe->Y, pipe->DY));

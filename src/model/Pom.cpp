@@ -18,6 +18,7 @@
 #include "model/Przew.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Graphics.h"
+#include "printing/DXFCanvas.h"
 
 namespace {
 // A room rectangle is never smaller than this in both directions.
@@ -205,12 +206,6 @@ void TPomObject::EnsureRoom()
     room->AddRoomObject(this);
 }
 
-void TPomObject::OnSelect()
-{
-    TRectangleObject::OnSelect();
-    EnsureRoom();
-}
-
 void TPomObject::EndChange()
 {
     EnsureRoom();
@@ -326,31 +321,94 @@ void TPomObject::GetTableLine(std::string& text)
            PadStrRight(Room->Description, 42);
 }
 
-void TPomObject::DrawLabelFrame(TCanvas& dc, TCanvas* target, TPomLabelObject& label)
+namespace {
+
+// Where the label's lines go about its text point (x, top): the first in a rounded frame of
+// half width R, each line at its Y; sets the label's text box.
+struct TPomLabelLayout {
+    std::string Lines[3];
+    int32_t Half[3] = {0, 0, 0};
+    int32_t Y[3] = {0, 0, 0};
+    int32_t X = 0, Top = 0, H = 0, R = 0;
+};
+
+TPomLabelLayout PomLabelLayout(TPomObject& rect, v16::TLabelObject& label, TCanvas& measure)
 {
-    TCanvas& measure = target ? *target : dc;
-    const int32_t x = AddCoord16(label.X, label.DX), top = AddCoord16(label.Y, label.DY);
-    const int32_t h = TextHeight16(measure, "ЊY");
-    std::string lines[3];
-    GetLabelLines(lines[0], lines[1], lines[2]);
-    label.Length = h;
-    int32_t y = top;
-    if (!lines[0].empty()) {
-        const int32_t half = static_cast<int32_t>(std::nearbyint(TextWidth16(measure, lines[0]) / 2.0));
-        const int32_t r = h / 2.0 > half ? h : half + static_cast<int32_t>(std::nearbyint(h / 4.0));
-        label.Length = 2 * r;
-        dc.RoundRect(x - r, y - 2, x + r, y + h + 2, h, h);
-        TextOut16(dc, x - half, y, lines[0]);
-        y += h + 2;
+    TPomLabelLayout l;
+    l.X = AddCoord16(label.X, label.DX);
+    l.Top = AddCoord16(label.Y, label.DY);
+    l.H = TextHeight16(measure, "ЊY");
+    rect.GetLabelLines(l.Lines[0], l.Lines[1], l.Lines[2]);
+    label.Length = l.H;
+    int32_t y = l.Top;
+    for (int i = 0; i < 3; ++i) {
+        if (l.Lines[i].empty()) continue;
+        l.Half[i] = static_cast<int32_t>(std::nearbyint(TextWidth16(measure, l.Lines[i]) / 2.0));
+        l.Y[i] = y;
+        if (i == 0) {
+            l.R = l.H / 2.0 > l.Half[0] ? l.H : l.Half[0] + static_cast<int32_t>(std::nearbyint(l.H / 4.0));
+            label.Length = 2 * l.R;
+            y += l.H + 2;
+        } else {
+            label.Length = std::max(label.Length, 2 * l.Half[i]);
+            y += l.H;
+        }
     }
-    for (int i = 1; i < 3; ++i) {
-        if (lines[i].empty()) continue;
-        const int32_t half = static_cast<int32_t>(std::nearbyint(TextWidth16(measure, lines[i]) / 2.0));
-        TextOut16(dc, x - half, y, lines[i]);
-        label.Length = std::max(label.Length, 2 * half);
-        y += h;
-    }
-    label.Thickness = y - top;
+    label.Thickness = y - l.Top;
+    return l;
+}
+
+}  // namespace
+
+bool TPomObject::DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label)
+{
+    const TPomLabelLayout l = PomLabelLayout(*this, label, target ? *target : dc);
+    if (!l.Lines[0].empty()) dc.RoundRect(l.X - l.R, l.Top - 2, l.X + l.R, l.Top + l.H + 2, l.H, l.H);
+    for (int i = 0; i < 3; ++i)
+        if (!l.Lines[i].empty()) TextOut16(dc, l.X - l.Half[i], l.Y[i], l.Lines[i]);
+    return true;
+}
+
+bool TPomObject::ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label)
+{
+    if (!target) return false;
+    const TPomLabelLayout l = PomLabelLayout(*this, label, *target);
+    const std::string& layer = v16::ShapesLayerName(label);
+    const double size = label.Layer ? label.Layer->GetFont().GetSize() : l.H;
+    const bool italic = label.Layer && label.Layer->IsFontItalic();
+    if (!l.Lines[0].empty()) canvas.RoundRect(layer, l.X - l.R, l.Top - 2, l.X + l.R, l.Top + l.H + 2, l.H);
+    for (int i = 0; i < 3; ++i)
+        if (!l.Lines[i].empty()) canvas.Text(layer, 0, l.Lines[i], italic, size, l.X, l.Y[i] + l.H / 2.0);
+    return true;
+}
+
+void TPomObject::OnSelect()
+{
+    TRectangleObject::OnSelect();
+    if (LinkedObject) LinkedObject->Highlight();
+    EnsureRoom();
+    if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, true);
+}
+
+void TPomObject::DoUnselect()
+{
+    TVectPicture16* picture = GetPicture();
+    if (picture && (!Label || Label->DrawState == dsNormal16)) picture->DoObjectSelChange(this, false);
+}
+
+void TPomObject::AttachedSelected(TGraphObject16* obj)
+{
+    TVectPicture16* picture = GetPicture();
+    if (!dynamic_cast<v16::TLabelObject*>(obj) || DrawState == dsSelected16 || !picture) return;
+    EnsureRoom();
+    picture->DoObjectSelChange(this, true);
+}
+
+void TPomObject::AttachedUnselected(TGraphObject16* obj)
+{
+    TVectPicture16* picture = GetPicture();
+    if (dynamic_cast<v16::TLabelObject*>(obj) && DrawState == dsNormal16 && picture)
+        picture->DoObjectSelChange(this, false);
 }
 
 // ---------------------------------------------------------------- room label
@@ -417,6 +475,25 @@ void TPomLabelObject::DrawLabelText(TCanvas& dc, TCanvas* target)
         return;
     }
     rect->DrawLabelFrame(dc, target, *this);
+}
+
+void TPomLabelObject::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
+{
+    auto* rect = dynamic_cast<TPomObject*>(Owner);
+    if (!rect) return;
+    if (Outside)
+        TLabelObject::ExportDXF(canvas, target);
+    else
+        rect->ExportLabelDxf(canvas, target, *this);
+}
+
+void TPomLabelObject::Select()
+{
+    if (Group) return;
+    TVectPicture16* picture = GetPicture();
+    if (Outside && picture) picture->PlaceSelector(1, this, X, Y, 1);
+    if (Owner && Owner->GetLinkedObject()) Owner->GetLinkedObject()->Highlight();
+    OnSelect();
 }
 
 int32_t TPomLabelObject::DistanceTo(int32_t AX, int32_t AY)

@@ -43,8 +43,12 @@ public:
     // Makes sure of a room and a label (placed where a copied label stood); a rectangle of at
     // most 4 by 4 grows to 5 by 5.
     void EndChange() override;
-    // A selected rectangle gets its room.
+    // A selected rectangle highlights its partner, gets its room and tells the picture; so does
+    // a selected label of a rectangle not selected itself. Losing the selection tells it too.
     void OnSelect() override;
+    void DoUnselect() override;
+    void AttachedSelected(TGraphObject16* obj) override;
+    void AttachedUnselected(TGraphObject16* obj) override;
     void MirrorX(int32_t axis) override;
     // Room numbers on the next storey: by 100 or 1000; GrowBy and ShrinkBy by the amount.
     void RoundSize() override;
@@ -62,8 +66,9 @@ public:
     // A rectangle without room makes an empty one in its picture's room list.
     void EnsureRoom();
     // The label's lines about its text point: the first in a rounded frame, the others centred
-    // below; sets the label's text box.
-    void DrawLabelFrame(TCanvas& dc, TCanvas* target, TPomLabelObject& label);
+    // below; sets the label's text box. The DXF form measures in the target.
+    bool DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
+    bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
 
     int32_t RoomId = -1;
     uint8_t ShowsResults = 0;
@@ -107,6 +112,9 @@ public:
     // label without rectangle draws nothing.
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
     void DrawLabelText(TCanvas& dc, TCanvas* target) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    // An outside label gets one handle at its start; the rectangle's partner is highlighted.
+    void Select() override;
     // Inside labels are hit on their text box.
     int32_t DistanceTo(int32_t AX, int32_t AY) override;
 

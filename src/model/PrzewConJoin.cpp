@@ -7,6 +7,7 @@
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "drawing16/LayerIndex16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/MsgBox16.h"
 #include "model/ArmAkces.h"
@@ -240,8 +241,10 @@ void TPrzewod::ConnectRemoteConnection()
     const int32_t ends[2][2] = {{X, Y}, {AddCoord16(X, DX), AddCoord16(Y, DY)}};
     TPrzewCONObject* best = nullptr;
     int32_t bestDistance = limit;
-    for (int32_t i = 0; i < layer->Count(); ++i) {
-        auto* c = dynamic_cast<TPrzewCONObject*>(layer->At(i));
+    std::vector<TGraphObject16*> near;
+    LayerBoxIndex16(*layer).QueryAround(*this, limit, near);
+    for (TGraphObject16* o : near) {
+        auto* c = dynamic_cast<TPrzewCONObject*>(o);
         if (!c || c->DrawState != dsNormal16) continue;
         const int32_t cEnds[2][2] = {{c->X, c->Y}, {AddCoord16(c->X, c->DX), AddCoord16(c->Y, c->DY)}};
         for (int k = 0; k < 2; ++k) {

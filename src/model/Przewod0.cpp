@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DrawUndo.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "drawing16/LayerIndex16.h"
 #include "drawing16/VectPicture16.h"
 #include "model/HvVectPicture.h"
 
@@ -41,6 +43,13 @@ bool Pipe0BoxNear(const v16::TLineObject& l, int32_t px, int32_t py, int32_t tol
     return px >= x1 - tolerance && px <= x2 + tolerance && py >= y1 - tolerance && py <= y2 + tolerance;
 }
 
+// The layer's objects whose box comes within reach of the point, in the layer's order. One
+// more unit than the catch distance keeps rounded distances inside.
+void Pipe0NearPoint(TLayer16& layer, int32_t x, int32_t y, int32_t reach, std::vector<TGraphObject16*>& found)
+{
+    LayerBoxIndex16(layer).QueryNear(x, y, reach + 1, found);
+}
+
 v16::TConnector* Pipe0NewNode(TVectPicture16* picture, int32_t x, int32_t y)
 {
     auto* node = new v16::TConnector(x, y);
@@ -55,6 +64,21 @@ void Pipe0FreeNode(v16::TConnector* node)
         picture->FreeGraphObject(node);
     else
         delete node;
+}
+
+// A pipe merged away while a radiator shifts its pipes leaves the picture's selection, drag
+// list and connection queue into the latest undo step, which may still name it. False without
+// a step.
+bool Pipe0LeaveIntoUndo(TPrzewod0& q)
+{
+    TVectPicture16* picture = q.GetPicture();
+    draw16::TUndoItem* step = picture && picture->Undo ? picture->Undo->Held() : nullptr;
+    if (!step) return false;
+    std::erase(picture->Selection, &q);
+    std::erase(picture->Dragged, &q);
+    q.Detach();
+    step->Hold(&q);
+    return true;
 }
 
 // The object leaves one node for another; sections move their slot with it.
@@ -196,7 +220,7 @@ void TPrzewod0::MergeAt(v16::TConnector* node)
     p->SetGeometry(pfx, pfy, SubCoord16(qfx, pfx), SubCoord16(qfy, pfy));
     Pipe0FreeNode(node);
     for (TGraphObject16* a : std::vector<TGraphObject16*>(q->Attached)) p->AttachObject(a);
-    q->RemoveFromPicture();
+    if (!PipeRearrangeMode || !Pipe0LeaveIntoUndo(*q)) q->RemoveFromPicture();
     p->DrawState = state;
     p->Redraw();
 }
@@ -216,11 +240,13 @@ TPrzewod0* TPrzewod0::FindCandidate(int32_t px, int32_t py, int32_t tolerance, b
         add(Pipe0Layer(picture, hvlayer::ReturnPipes));
     }
     add(Layer);
+    std::vector<TGraphObject16*> near;
     for (TLayer16* layer : layers) {
         TPrzewod0* best = nullptr;
         int32_t bestDistance = tolerance;
-        for (int32_t i = 0; i < layer->Count(); ++i) {
-            auto* c = dynamic_cast<TPrzewod0*>(layer->At(i));
+        Pipe0NearPoint(*layer, px, py, tolerance, near);
+        for (TGraphObject16* o : near) {
+            auto* c = dynamic_cast<TPrzewod0*>(o);
             if (!c || c == this || !Pipe0BoxNear(*c, px, py, tolerance)) continue;
             const int32_t d = c->DistanceTo(px, py);
             if (d > tolerance) continue;
@@ -286,8 +312,10 @@ void TPrzewod0::RejoinSplitNode(v16::TConnector* node)
     if (node->Owner) node->Owner->DetachObject(node);
     node->StateFlags = (node->StateFlags & ~sfNodeSplit16) | sfNodeRejoined16;
     if (!Layer) return;
-    for (int32_t i = 0; i < Layer->Count(); ++i) {
-        auto* p = dynamic_cast<TPrzewod0*>(Layer->At(i));
+    std::vector<TGraphObject16*> near;
+    Pipe0NearPoint(*Layer, node->X, node->Y, 0, near);
+    for (TGraphObject16* o : near) {
+        auto* p = dynamic_cast<TPrzewod0*>(o);
         if (!p || p->StartNode == node || p->EndNode == node) continue;
         const bool atStart = p->X == node->X && p->Y == node->Y;
         if (!atStart && (Pipe0EndX(*p) != node->X || Pipe0EndY(*p) != node->Y)) continue;
@@ -388,11 +416,12 @@ void TPrzewod0::AttachNearbyFittings()
 {
     THvVectPicture* picture = Pipe0Picture(*this);
     const int32_t tolerance = ConnectionCatchDistance;
+    std::vector<TGraphObject16*> near;
     for (const char* name : {hvlayer::Fittings, hvlayer::ShapedFittings}) {
         TLayer16* layer = Pipe0Layer(picture, name);
         if (!layer) continue;
-        for (int32_t i = 0; i < layer->Count(); ++i) {
-            TGraphObject16* o = layer->At(i);
+        LayerBoxIndex16(*layer).QueryAround(*this, tolerance + 1, near);
+        for (TGraphObject16* o : near) {
             if ((o->ObjectKind == 52 || o->ObjectKind == 103) && !o->Owner && DistanceTo(o->X, o->Y) <= tolerance)
                 AttachObject(o);
         }
@@ -414,10 +443,12 @@ void TPrzewod0::ReconnectTouchingPipes()
     }
     const int32_t tolerance = ConnectionCatchDistance;
     std::vector<TPrzewod0*> touching;
+    std::vector<TGraphObject16*> near;
     for (TLayer16* layer : layers) {
         if (!layer) continue;
-        for (int32_t i = 0; i < layer->Count(); ++i) {
-            auto* p = dynamic_cast<TPrzewod0*>(layer->At(i));
+        LayerBoxIndex16(*layer).QueryAround(*this, tolerance + 1, near);
+        for (TGraphObject16* o : near) {
+            auto* p = dynamic_cast<TPrzewod0*>(o);
             if (!p || p == this || p->DrawState == dsSelected16 || p->IsSelected()) continue;
             const int32_t ex = Pipe0EndX(*p), ey = Pipe0EndY(*p);
             if ((Pipe0BoxNear(*this, p->X, p->Y, tolerance) && DistanceTo(p->X, p->Y) <= tolerance) ||

@@ -5,7 +5,9 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "controls/ApplProgress.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/DrawWnd.h"
@@ -198,6 +200,35 @@ TEST_F(InstallationPictureUndo, TheOnlyRectangleOfARoomComesBackWithItsRoomAndLa
     EXPECT_EQ(rect->Label, label);
     EXPECT_EQ(label->Owner, rect);
     EXPECT_EQ(rooms->IndexOf(rect), 0);
+}
+
+TEST_F(InstallationPictureUndo, TheGaugeShowsWhileMoreThanAHundredRoomsAndObjectsComeBack)
+{
+    // Each rectangle brings back itself, its label and its room.
+    int32_t before = 0;
+    for (const int rects : {33, 34}) {
+        SCOPED_TRACE(rects);
+        picture->ClearSelection();
+        std::vector<TPomObject*> made;
+        for (int i = 0; i < rects; ++i) made.push_back(RoomRect(std::to_string(rects * 100 + i), 60 * i));
+        for (TPomObject* rect : made) wnd->AddToSelection(rect, false);
+        wnd->Perform(cmDelete16);
+        ASSERT_EQ(picture->TypedLayer(hvlayer::Rooms)->Count(), before);
+        int shown = 0, back = 0;
+        const auto saved = picture->OnObjectChanged;
+        picture->OnObjectChanged = [&](TVectPicture16* p, TGraphObject16* obj, bool inserted) {
+            if (saved) saved(p, obj, inserted);
+            ++back;
+            if (GaugePanel16->Running()) ++shown;
+        };
+        wnd->Perform(cmUndo16);
+        picture->OnObjectChanged = saved;
+        EXPECT_EQ(back, 2 * rects);
+        EXPECT_EQ(shown, rects * 3 > 100 ? back : 0);
+        EXPECT_FALSE(GaugePanel16->Running());
+        EXPECT_EQ(picture->TypedLayer(hvlayer::Rooms)->Count(), before + rects);
+        before += rects;
+    }
 }
 
 TEST_F(InstallationPictureUndo, ARoomMadeMeanwhileHandsItsRectanglesToTheRestoredRoom)

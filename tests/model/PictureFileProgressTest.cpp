@@ -2,6 +2,7 @@
 // its typed layers under the spellings of older files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -206,6 +207,31 @@ TEST(PictureLayersTest, OlderSpellingsAreMergedUnderTheProgramsNames)
     EXPECT_NE(read->FindLayer("Przewody powrot"), nullptr);
     EXPECT_NE(read->TypedLayer(hvlayer::ReturnPipes), nullptr);
     EXPECT_EQ(read->LayerCount(), before - 1) << "only the merged layer went";
+}
+
+TEST(PictureLayersTest, EverySpellingAtOnceLeavesOneLayerPerName)
+{
+    // Typed layers under their spellings without diacritics, "Kształtki" under both spellings and
+    // no "Grzejniki rzuty", all in one file.
+    THvVectPicture picture(nullptr);
+    const int fresh = picture.LayerCount();
+    picture.TypedLayer(hvlayer::ReturnPipes)->NameStr = "Przewody powrot";
+    TLayer16* labels = picture.FindLayer("Etykiety grzejnik\xD1\x83w");
+    ASSERT_NE(labels, nullptr);
+    labels->NameStr = "Etykiety grzejnikow";
+    PfpAddFixedLayer(picture, "Ksztaltki");
+    picture.RemoveLayer(picture.FindLayer("Grzejniki rzuty"));
+
+    auto read = PfpStoreAndLoad(picture);
+    std::vector<std::string> names = PfpLayerNames(*read);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end()) << ::testing::PrintToString(names);
+    EXPECT_EQ(read->LayerCount(), fresh);
+    EXPECT_NE(read->TypedLayer(hvlayer::ReturnPipes), nullptr);
+    EXPECT_NE(read->FindLayer("Etykiety grzejnik\xD1\x83w"), nullptr);
+    for (const char* gone : {"Przewody powrot", "Etykiety grzejnikow", "Ksztaltki"})
+        EXPECT_EQ(read->FindLayer(gone), nullptr) << gone;
+    EXPECT_EQ(PfpIndexOf(*read, "Grzejniki rzuty"), PfpIndexOf(*read, "Przewody zasilanie") + 2);
 }
 
 TEST(PictureLayersTest, LayersOlderFilesLackArePutInTheirPlaces)

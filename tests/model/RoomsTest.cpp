@@ -1,10 +1,13 @@
 // Rooms on the installation picture: the lines of room labels and tables, rooms made on demand,
 // copy and paste through the clipboard, renumbering, what destroying a rectangle does to its
-// room, links read back from a file, and labels inside and outside their rectangle.
+// room, links read back from a file, labels inside and outside their rectangle, what selecting
+// a rectangle or its label reports, and the labels' DXF output.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "common/TestUtil.h"
 #include "drawing16/GraphClipBoard16.h"
@@ -14,6 +17,8 @@
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/Streams.h"
+#include "printing/DXFCanvas.h"
 #include "RiserFixture.h"
 
 class Rooms : public RiserDocument {
@@ -352,4 +357,118 @@ TEST_F(Rooms, ScreenshotOfInsideAndOutsideLabels)
     // The inside label is hit on its text box, the outside one on its leader.
     EXPECT_EQ(label->DistanceTo(label->X + label->DX, label->Y + label->DY + 2), 0);
     EXPECT_EQ(moved->DistanceTo(310, 125), 0);
+}
+
+TEST_F(Rooms, SelectionOfTheRectangleAndOfItsLabelIsReported)
+{
+    std::vector<std::pair<TGraphObject16*, bool>> events;
+    picture->OnObjectSelChange = [&events](TObject*, TGraphObject16* o, bool selected) {
+        events.emplace_back(o, selected);
+    };
+    TPomObject* rect = Rect(0, 0, 100, 80);
+    using TEvents = std::vector<std::pair<TGraphObject16*, bool>>;
+
+    // A rectangle selected without room gets one.
+    rect->Select();
+    EXPECT_NE(rect->Room, nullptr);
+    rect->Unselect();
+    EXPECT_EQ(events, (TEvents{{rect, true}, {rect, false}}));
+
+    rect->EndChange();
+    auto* label = static_cast<TPomLabelObject*>(rect->Label);
+    ASSERT_NE(label, nullptr);
+    struct TCase {
+        const char* Name;
+        int16_t RectState, LabelState;
+        bool SelectLabel;
+        TEvents Expected;
+    };
+    const TCase cases[] = {
+        {"label selected tells for the rectangle", dsNormal16, dsNormal16, true, {{rect, true}}},
+        {"label of a selected rectangle tells nothing", dsSelected16, dsNormal16, true, {}},
+        {"label unselected tells for the rectangle", dsNormal16, dsNormal16, false, {{rect, false}}},
+        {"label unselected beside a selected rectangle tells nothing", dsSelected16, dsNormal16, false, {}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        events.clear();
+        rect->DrawState = c.RectState;
+        label->DrawState = c.LabelState;
+        if (c.SelectLabel)
+            label->Select();
+        else
+            label->Unselect();
+        EXPECT_EQ(events, c.Expected);
+    }
+    // The rectangle losing its selection while its label keeps one tells nothing.
+    events.clear();
+    rect->DrawState = dsNormal16;
+    label->DrawState = dsSelected16;
+    rect->Unselect();
+    EXPECT_TRUE(events.empty());
+    picture->OnObjectSelChange = nullptr;
+}
+
+TEST_F(Rooms, LabelHandlesOnlyOutside)
+{
+    TPomObject* rect = Rect(0, 0, 100, 80);
+    rect->EndChange();
+    auto* label = static_cast<TPomLabelObject*>(rect->Label);
+    label->Select();
+    EXPECT_EQ(picture->Handles[0], nullptr) << "an inside label has no handle";
+    label->SetGeometry(140, 30, 10, 5);
+    label->ConnectWithOthers();
+    ASSERT_EQ(label->Outside, 1);
+    label->Select();
+    ASSERT_NE(picture->Handles[0], nullptr);
+    EXPECT_EQ(picture->Handles[0]->X, label->X);
+    EXPECT_EQ(picture->Handles[0]->Y, label->Y);
+    EXPECT_EQ(picture->Handles[1], nullptr);
+    picture->ClearSelectors();
+}
+
+TEST_F(Rooms, LabelsWriteTheirFrameAndLinesToDxf)
+{
+    doc->LabelMasks[0] = 0x1F;
+    TPomObject* rect = Rect(0, 0, 300, 200);
+    rect->EndChange();
+    Kitchen(rect);
+    std::string lines[3];
+    rect->GetLabelLines(lines[0], lines[1], lines[2]);
+    ASSERT_FALSE(lines[0].empty());
+    auto* label = static_cast<TPomLabelObject*>(rect->Label);
+    TBitmap measure(10, 10);
+    const auto count = [](const std::string& text, const std::string& what) {
+        size_t n = 0;
+        for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
+    };
+    const auto exported = [&](TCanvas* target) {
+        TMemoryStream out;
+        TDXFCanvas dxf(out);
+        label->ExportDXF(dxf, target);
+        std::string text(static_cast<size_t>(out.GetSize()), '\0');
+        out.SetPosition(0);
+        out.ReadBuffer(text.data(), static_cast<int32_t>(text.size()));
+        return text;
+    };
+    size_t texts = 0;
+    for (const std::string& line : lines) texts += line.empty() ? 0 : 1;
+    for (const uint8_t outside : {0, 1}) {
+        SCOPED_TRACE(int(outside));
+        if (outside) {
+            label->SetGeometry(140, 30, 250, 40);
+            label->ConnectWithOthers();
+            ASSERT_EQ(label->Outside, 1);
+        }
+        const std::string text = exported(measure.GetCanvas());
+        EXPECT_EQ(count(text, "\r\nTEXT\r\n"), texts);
+        // The frame's four sides and four corners, and the leader of an outside label.
+        EXPECT_EQ(count(text, "\r\nLINE\r\n"), outside ? 5u : 4u);
+        EXPECT_EQ(count(text, "\r\nARC\r\n"), 4u);
+        EXPECT_NE(text.find("101"), std::string::npos);
+        EXPECT_GT(label->Length, 0);
+    }
+    // Nothing to measure in: no frame.
+    EXPECT_EQ(count(exported(nullptr), "\r\nTEXT\r\n"), 0u);
 }
