@@ -189,5 +189,8 @@ void TGrzPodlRzut::ResolveLinks()
     TVectPicture16* picture = GetPicture();
     if (LinkedId < 0 || !picture) return;
     // Only a floor heater can be the area's partner; a damaged id links nothing.
-    if (auto* heater = dynamic_cast<TGrzPodl*>(picture->FindObjectById(LinkedId))) SetLinkedObject(heater);
+    if (auto* heater = dynamic_cast<TGrzPodl*>(picture->FindObjectById(LinkedId))) {
+        SetLinkedObject(heater);
+        heater->UpdateFromPlanArea();
+    }
 }

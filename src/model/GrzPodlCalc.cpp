@@ -509,7 +509,6 @@ double TGrzPodl::CalculateDesignOutput(double Heat)
         ReportValues(60123, inlet - dT, RoomTemperature);
         return HeatOutput;
     }
-    OutputDone = true;
     int first = 0, last = 0;
     if (LoopDiameter != EmptySmallInt && LoopDiameter > 0) {
         // A size the series lacks was reported with the data; nothing can be designed with it.
@@ -520,6 +519,7 @@ double TGrzPodl::CalculateDesignOutput(double Heat)
         last = c.Pipe->RowOfDn(c.DnMax);
         if (!c.Pipe->IsRowIndex(first) || !c.Pipe->IsRowIndex(last)) return HeatOutput;
     }
+    OutputDone = true;
     const double start = FhGiven(GivenSpacing) ? GivenSpacing : c.BMax;
     const double end = FhGiven(GivenSpacing) ? GivenSpacing : c.BMin;
     const bool border = FhGiven(GivenBorderArea) && GivenBorderArea > 0.001;

@@ -32,3 +32,6 @@ double FloorRegulationCooling(double drop, double required, double output, doubl
 void FloorSurfaceLimits(double roomTemperature, double& main, double& border);
 // The least resistance below the pipes (m2K/W) that r falls short of; 0 when r is enough.
 double FloorRequiredResistance(int16_t location, double roomTemperature, double temperatureBelow, double r);
+// Laid-out lengths (m) less what the bends of radius r (m) save against square corners; the
+// border length gives up its share.
+void FloorBendDeduction(double& length, double& borderLength, int32_t bends, double radius);

@@ -9,6 +9,7 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "model/GrzPodl.h"
+#include "model/GrzPodlDesign.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/RtlMath.h"
 #include "printing/DXFCanvas.h"
@@ -296,10 +297,7 @@ void TLoopLayout::Run(double scale)
     if (valid) {
         A.PlanLoopLength /= 1000;
         A.PlanBorderLoopLength /= 1000;
-        const double r = A.BendRadius;
-        const double d = (2 * r - std::numbers::pi * r / 2) * A.PlanBendCount;
-        if (A.PlanLoopLength > 0) A.PlanBorderLoopLength -= d * A.PlanBorderLoopLength / A.PlanLoopLength;
-        A.PlanLoopLength -= d;
+        FloorBendDeduction(A.PlanLoopLength, A.PlanBorderLoopLength, A.PlanBendCount, A.BendRadius);
     }
     A.PlanArea = double(A.DX) * A.DY / 10000;
     A.PlanBorderArea = A.PlanArea - double(A.DX - A.LeftBorderWidth - A.RightBorderWidth) *
@@ -307,6 +305,13 @@ void TLoopLayout::Run(double scale)
 }
 
 } // namespace
+
+void FloorBendDeduction(double& length, double& borderLength, int32_t bends, double radius)
+{
+    const double d = (2 * radius - std::numbers::pi * radius / 2) * bends;
+    if (length > 0) borderLength -= d * borderLength / length;
+    length -= d;
+}
 
 void TGrzPodlRzut::LayOutLoop(TCanvas* dc, int mode, double scale)
 {
