@@ -257,7 +257,10 @@ void TGrzPodlRzut::Draw(TCanvas& dc, TCanvas* target, double scale)
     TCanvas& measure = target ? *target : dc;
     auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
     TLayer16* heaters = picture ? picture->TypedLayer(hvlayer::FloorHeating) : nullptr;
-    if (DrawState == dsNormal16 && heaters) GraphFont16().SetColor(heaters->GetPenColor());
+    // The texts take the heaters' colour; the shared font gets its own back afterwards.
+    TFont& font = GraphFont16();
+    const TColor ownColor = font.GetColor();
+    if (DrawState == dsNormal16 && heaters) font.SetColor(heaters->GetPenColor());
     CreateObjectFont16(dc);
     TextBlockWidth = 0;
     const int32_t h = TextHeight16(measure, "W");
@@ -273,6 +276,7 @@ void TGrzPodlRzut::Draw(TCanvas& dc, TCanvas* target, double scale)
         TextOutHalo16(dc, SubCoord16(AddCoord16(X, TextOffsetX), RoundInt(w / 2.0)), AddCoord16(top, i * h), text);
         TextBlockWidth = std::max(TextBlockWidth, w);
     }
+    font.SetColor(ownColor);
 }
 
 void TGrzPodlRzut::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
