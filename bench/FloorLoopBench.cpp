@@ -8,13 +8,10 @@
 #include <vector>
 
 #include "calc/HeatCarrier.h"
+#include "FloorBenchFixture.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
-#include "catalog16/KatMat.h"
-#include "catalog16/Warstwa.h"
-#include "foundation/Lines16.h"
-#include "foundation/MsgBox.h"
 #include "model/GrzPodl.h"
 
 namespace {
@@ -30,19 +27,8 @@ struct TBenchLoops {
 
     TBenchLoops()
     {
-        // The holder finds no catalog files here: their error boxes go nowhere.
-        MessagesEnabled = false;
-        SilentMode = true;
-        Holder = std::make_unique<TDaneKat>("");
-        DaneKat = Holder.get();
+        Holder = BenchFloorHolder();
         CalcSpecificHeat = 4190;
-        const std::pair<const char*, double> materials[] = {{"JASTR", 1.2}, {"STYRO", 0.04}, {"BETON", 1.7}};
-        for (const auto& [symbol, lambda] : materials) {
-            auto* m = new TMatLam;
-            m->SetSymbol(symbol);
-            m->LamNormal = lambda;
-            Holder->KatMatLam->Insert(m);
-        }
         Pipe = std::make_unique<TDKRur>();
         for (auto [dn, outer, inner] : {std::tuple{16, 0.016, 0.012}, {20, 0.02, 0.016}}) {
             TPipeRow row;
@@ -52,7 +38,6 @@ struct TBenchLoops {
             Pipe->Rows.push_back(row);
         }
         Pipe->Value2 = 0.35;
-        Construction.Location = FloorBetweenStoreys;
         Construction.Pipe = Pipe.get();
         Construction.BMin = 0.1;
         Construction.BMax = 0.3;
@@ -60,16 +45,7 @@ struct TBenchLoops {
         Construction.DnMin = 16;
         Construction.DnMax = 20;
         Construction.LMax = 1000;
-        const std::tuple<TLinesColl16*, const char*, double> layers[] = {
-            {Construction.LayersAbove.get(), "JASTR", 0.065},
-            {Construction.LayersBelow.get(), "STYRO", 0.05},
-            {Construction.LayersBelow.get(), "BETON", 0.15}};
-        for (const auto& [side, symbol, thickness] : layers) {
-            auto* layer = new TWarstwa;
-            layer->SetSymbol(symbol);
-            layer->Thickness = thickness;
-            side->AtInsert(side->GetCount(), layer);
-        }
+        BenchFloorLayers(Construction);
         for (int i = 0; i < kHeaters; ++i) {
             auto h = std::make_unique<TGrzPodl>(0, 0);
             auto a = std::make_unique<TGrzPodlRzut>(0, 0, 500, 400);
