@@ -95,7 +95,7 @@ double FloorBorderSpacingFor(double spacing, double step, double minimum)
 {
     double b = spacing;
     // Whole steps down: a step that does not move would never reach the limit.
-    for (int i = 0; b > 2.0 / 3.0 * spacing && step > 0 && i < 10000; ++i) b -= step;
+    for (int i = 0; b > 2.0 / 3.0 * spacing + 1e-7 && step > 0 && i < 10000; ++i) b -= step;
     return std::max(b, minimum);
 }
 

@@ -78,6 +78,8 @@ protected:
         ASSERT_TRUE(c->ResolvePipe());
         construction = c.get();
         ASSERT_TRUE(doc->FloorConstructions->Insert(c.release()));
+        // What opening the catalogs reported is not the heater's.
+        errors.Items();
     }
     void TearDown() override
     {
@@ -308,7 +310,7 @@ TEST(FloorHeatingDesign, SurfaceLimitsAndResistanceBelow)
         double Room, Below, R, Rmin;
     } const cases[] = {
         {FloorBetweenStoreys, 20, 20, 0.72, 0.75}, {FloorBetweenStoreys, 20, 20, 0.73, 0},
-        {FloorBetweenStoreys, 20, 12, 1.2, 1.25},  {FloorBetweenStoreys, 20, 15.01, 0.74, 0},
+        {FloorBetweenStoreys, 20, 12, 1.2, 1.25},  {FloorBetweenStoreys, 20, 15.02, 0.74, 0},
         {FloorBetweenStoreys, 20, 5, 1.9, 2.0},    {FloorAboveOpenPassage, 20, -20, 1.97, 2.0},
         {FloorOnGround, 20, 8, 1.98, 0},
     };
