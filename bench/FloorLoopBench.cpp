@@ -84,6 +84,10 @@ void BM_DesignLinkedLoops(benchmark::State& state)
         }
         benchmark::DoNotOptimize(sum);
     }
+    // Designs that went through to the last size and the smallest spacing.
+    int full = 0;
+    for (auto& h : b.Heaters) full += h->DiameterIndex == 1 && h->Spacing < 0.1 + 1e-9;
+    state.counters["full"] = full;
 }
 BENCHMARK(BM_DesignLinkedLoops)->Unit(benchmark::kMillisecond);
 
