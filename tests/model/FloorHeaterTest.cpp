@@ -10,10 +10,8 @@
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztFixtures.h"
-#include "catalog16/KatMat.h"
-#include "catalog16/MaterialFixtures.h"
+#include "catalog16/FloorFixtures.h"
 #include "catalog16/PipeFixtures.h"
-#include "catalog16/Warstwa.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/Layer16.h"
@@ -27,14 +25,6 @@
 
 namespace {
 
-void FhAddLayer(TLinesColl16& layers, const std::string& symbol, double thickness)
-{
-    auto* layer = new TWarstwa;
-    layer->SetSymbol(symbol);
-    layer->Thickness = thickness;
-    layers.AtInsert(layers.GetCount(), layer);
-}
-
 // A project whose construction "P1" lies between storeys: screed over polystyrene and concrete,
 // loops of the PEX series (DN 16 and 20), spacings 0.1 to 0.3 m in 0.05 m steps, loops of 100 m.
 class FloorHeaterDocument : public RiserDocument {
@@ -44,17 +34,7 @@ protected:
         static int folders = 0;
         const std::string folder = IncludeTrailingPathDelimiter(TempPath("floorheater-" + std::to_string(++folders)));
         ForceDirectories(folder);
-        TKatalog lam(0, 9, nullptr);
-        for (auto [symbol, lambda] : {std::pair{"JASTR", 1.2}, {"STYRO", 0.04}, {"BETON", 1.7}})
-            lam.Insert(MakeLamMaterial(symbol, lambda, 1).release());
-        FileSignatureTable16 lamTable;
-        lamTable.Signatures[0] = "DKMATLAM3.50";
-        ASSERT_TRUE(TKat0::SaveToFile(lam, folder + "MatLam.MLA", lamTable));
-        FileSignatureTable16 pipeTable;
-        pipeTable.Signatures[0] = "TDQDKRUR3.00";
-        auto pex = MakePipeSeries("PEX", 2, {{16, 0.016, 0.012, 1.0}, {20, 0.02, 0.016, 1.0}});
-        pex->Value2 = 0.35;
-        WriteCatalogFile(folder + "RURY.RUR", pipeTable, {PipeRecordOf(*pex)});
+        ASSERT_TRUE(WriteFloorCatalogFiles(folder));
         holder = std::make_unique<TDaneKat>(folder);
         holder->OpenFiles();
         saved = DaneKat;
@@ -72,9 +52,9 @@ protected:
         c->DnMin = 16;
         c->DnMax = 20;
         c->LMax = 100;
-        FhAddLayer(*c->LayersAbove, "JASTR", 0.065);
-        FhAddLayer(*c->LayersBelow, "STYRO", 0.05);
-        FhAddLayer(*c->LayersBelow, "BETON", 0.15);
+        FloorAddLayer(*c->LayersAbove, "JASTR", 0.065);
+        FloorAddLayer(*c->LayersBelow, "STYRO", 0.05);
+        FloorAddLayer(*c->LayersBelow, "BETON", 0.15);
         ASSERT_TRUE(c->ResolvePipe());
         construction = c.get();
         ASSERT_TRUE(doc->FloorConstructions->Insert(c.release()));
