@@ -6,13 +6,10 @@
 #include <cmath>
 #include <numbers>
 
+#include "FloorBenchFixture.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
-#include "catalog16/KatMat.h"
-#include "catalog16/Warstwa.h"
-#include "foundation/Lines16.h"
-#include "foundation/MsgBox.h"
 
 namespace {
 
@@ -28,18 +25,7 @@ struct TBenchFloor {
 
     TBenchFloor()
     {
-        // The holder finds no catalog files here: their error boxes go nowhere.
-        MessagesEnabled = false;
-        SilentMode = true;
-        Holder = std::make_unique<TDaneKat>("");
-        DaneKat = Holder.get();
-        const std::pair<const char*, double> materials[] = {{"JASTR", 1.2}, {"STYRO", 0.04}, {"BETON", 1.7}};
-        for (const auto& [symbol, lambda] : materials) {
-            auto* m = new TMatLam;
-            m->SetSymbol(symbol);
-            m->LamNormal = lambda;
-            Holder->KatMatLam->Insert(m);
-        }
+        Holder = BenchFloorHolder();
         Pipe = std::make_unique<TDKRur>();
         TPipeRow row;
         row.Dn = 16;
@@ -47,18 +33,8 @@ struct TBenchFloor {
         row.InnerDiameter = 0.012;
         Pipe->Rows.push_back(row);
         Pipe->Value2 = 0.35;
-        Construction.Location = FloorBetweenStoreys;
         Construction.Pipe = Pipe.get();
-        const std::tuple<TLinesColl16*, const char*, double> layers[] = {
-            {Construction.LayersAbove.get(), "JASTR", 0.065},
-            {Construction.LayersBelow.get(), "STYRO", 0.05},
-            {Construction.LayersBelow.get(), "BETON", 0.15}};
-        for (const auto& [side, symbol, thickness] : layers) {
-            auto* layer = new TWarstwa;
-            layer->SetSymbol(symbol);
-            layer->Thickness = thickness;
-            side->AtInsert(side->GetCount(), layer);
-        }
+        BenchFloorLayers(Construction);
     }
 };
 

@@ -82,6 +82,23 @@ void TGrzPodl::Store(TObjectStream16& s)
     for (const std::string& text : SpareTexts) s.WriteShortStr(text);
 }
 
+void TGrzPodl::StoreResults(TObjectStream16& s)
+{
+    TGrzPodl0::Store(s);
+    WaterCooling = InletTemperature() - OutletTemperature();
+    WriteReal48Value16(s, WaterVelocity);
+    WriteValue16<uint8_t>(s, DiameterIndex);
+    for (double v : {PressureLossValue, CalcValues[0], CalcValues[1], Flow, DesignFlow, InletTemperature(),
+                     WaterCooling})
+        WriteReal48Value16(s, v);
+    s.WriteShortStr(RoomName);
+    for (double v : {SurfaceTemp, SurfaceTempBelow, BorderSurfaceTemp, BorderSurfaceTempBelow, HeatFluxUp,
+                     HeatFluxDown, BorderHeatFluxUp, BorderHeatFluxDown, RoomTemperature, TemperatureBelow,
+                     HeatOutput, Spacing, BorderSpacing, Area, BorderArea, LoopLength, BorderLoopLength})
+        WriteReal48Value16(s, v);
+    s.WriteShortStr(RoomName);
+}
+
 void TGrzPodl::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
 {
     if (!copy) copy = new TGrzPodl(X, Y);
@@ -97,7 +114,9 @@ void TGrzPodl::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraph
     heater->LoopDiameter = LoopDiameter;
     heater->RoomSymbol = RoomSymbol;
     heater->RoomBelowSymbol = RoomBelowSymbol;
-    for (size_t i = 1; i < SpareTexts.size(); ++i) heater->SpareTexts[i] = SpareTexts[i];
+    // A storey copy keeps the designer's cooling and every spare text the stream keeps.
+    heater->DesignCooling = DesignCooling;
+    heater->SpareTexts = SpareTexts;
 }
 
 TGrzPodlRzut::TGrzPodlRzut() { ObjectKind = Kind; }
@@ -170,5 +189,8 @@ void TGrzPodlRzut::ResolveLinks()
     TVectPicture16* picture = GetPicture();
     if (LinkedId < 0 || !picture) return;
     // Only a floor heater can be the area's partner; a damaged id links nothing.
-    if (auto* heater = dynamic_cast<TGrzPodl*>(picture->FindObjectById(LinkedId))) SetLinkedObject(heater);
+    if (auto* heater = dynamic_cast<TGrzPodl*>(picture->FindObjectById(LinkedId))) {
+        SetLinkedObject(heater);
+        heater->UpdateFromPlanArea();
+    }
 }

@@ -6,6 +6,7 @@
 #include <tuple>
 #include <vector>
 
+#include "FloorFixtures.h"
 #include "MaterialFixtures.h"
 #include "PipeFixtures.h"
 #include "calc/Errors16.h"
@@ -61,15 +62,6 @@ private:
     TObjectStream16 FStream;
 };
 
-TWarstwa* FloorAddLayer(TLinesColl16& layers, const std::string& symbol, double thickness)
-{
-    auto* layer = new TWarstwa;
-    layer->SetSymbol(symbol);
-    layer->Thickness = thickness;
-    layers.AtInsert(layers.GetCount(), layer);
-    return layer;
-}
-
 class FloorHeating : public testing::Test {
 protected:
     void SetUp() override
@@ -77,22 +69,12 @@ protected:
         static int folders = 0;
         folder = IncludeTrailingPathDelimiter(TempPath("floor-" + std::to_string(++folders)));
         ForceDirectories(folder);
-        TKatalog lam(0, 9, nullptr);
-        for (auto [symbol, lambda] : {std::pair{"JASTR", 1.2}, {"STYRO", 0.04}, {"BETON", 1.7}})
-            lam.Insert(MakeLamMaterial(symbol, lambda, 1).release());
-        FileSignatureTable16 lamTable;
-        lamTable.Signatures[0] = "DKMATLAM3.50";
-        ASSERT_TRUE(TKat0::SaveToFile(lam, folder + "MatLam.MLA", lamTable));
+        ASSERT_TRUE(WriteFloorCatalogFiles(folder));
         TKatalog r(0, 10, nullptr);
         r.Insert(MakeResistanceMaterial("HUGE", 1000, 0.05, 1).release());
         FileSignatureTable16 rTable;
         rTable.Signatures[0] = "DKMATR3.50  ";
         ASSERT_TRUE(TKat0::SaveToFile(r, folder + "MatR.MR", rTable));
-        FileSignatureTable16 pipeTable;
-        pipeTable.Signatures[0] = "TDQDKRUR3.00";
-        auto pex = MakePipeSeries("PEX", 2, {{16, 0.016, 0.012, 1.0}, {20, 0.02, 0.016, 1.0}});
-        pex->Value2 = 0.35;
-        WriteCatalogFile(folder + "RURY.RUR", pipeTable, {PipeRecordOf(*pex)});
 
         holder = std::make_unique<TDaneKat>(folder);
         holder->OpenFiles();

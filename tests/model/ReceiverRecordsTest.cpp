@@ -642,6 +642,8 @@ struct RcvLinkedObjects {
         Radiator->EndNode = Node(240, 95, Radiator);
         PlanSymbol->SetLinkedObject(Radiator);
         Area->SetLinkedObject(Heater);
+        // A linked heater's areas are its plan area's, as reading the picture makes them.
+        Heater->UpdateFromPlanArea();
         for (size_t i = 0; i < 4; ++i) Mixing->Connectors[i] = Node(1000 + 10 * int32_t(i), 100, Mixing);
         Mixing->AttachObject(Pump);
         Mixing->Accessory = Pump;
