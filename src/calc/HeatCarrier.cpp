@@ -17,7 +17,6 @@ double RegulatorPressureShift = 0.0;
 double MinRegulatorDrop = -1e17;
 int32_t ReceiverTemperatureSetting = 10;
 int32_t CalcIterationCounter = 0;
-double CalcLargestOutputChange = 0;
 uint8_t PresetMark = 0;
 bool FlowAnalysisRunning = false;
 

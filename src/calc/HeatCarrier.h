@@ -57,8 +57,6 @@ extern double MinRegulatorDrop;
 // bypass's presets take its required resistance.
 extern int32_t ReceiverTemperatureSetting;
 extern int32_t CalcIterationCounter;
-// The largest relative change of a receiver's output in the current regulation step.
-extern double CalcLargestOutputChange;
 extern uint8_t PresetMark;
 // On while the water-flow analysis in equipment runs.
 extern bool FlowAnalysisRunning;

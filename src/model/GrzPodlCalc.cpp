@@ -146,17 +146,17 @@ double FloorRequiredResistance(int16_t location, double roomTemperature, double 
 void TGrzPodl::ReportHeater(uint16_t messageId, uint8_t column)
 {
     TCheckContext context;
-    context.Level = FhErrorKind;
+    context.Place = FhErrorKind;
     context.ObjectNo = ElementNumber();
     context.Section1 = GetDesignation();
-    context.Code = column;
+    context.Column = column;
     Errors16().AddErrorObjectNameValues(context, messageId, RoomName, EmptyReal);
 }
 
 void TGrzPodl::ReportValues(uint16_t messageId, double value1, double value2)
 {
     TCheckContext context;
-    context.Level = FhErrorKind;
+    context.Place = FhErrorKind;
     context.ObjectNo = ElementNumber();
     context.Section1 = GetDesignation();
     Errors16().AddErrorObjectNameValues(context, messageId, RoomName, value1, value2);
@@ -181,11 +181,11 @@ void TGrzPodl::CheckDataForCalculation()
                 DiameterIndex = Construction->Pipe ? Construction->Pipe->RowOfDn(LoopDiameter) : FhNoSize;
                 if (DiameterIndex == FhNoSize) {
                     TCheckContext context;
-                    context.Level = FhErrorKind;
+                    context.Place = FhErrorKind;
                     context.ObjectNo = ElementNumber();
                     context.Section1 = GetDesignation();
-                    context.Code = FhColDn;
-                    Errors16().AddErrorObjectNamesValues(context, 60025, ConstructionSymbol, Construction->PipeSymbol,
+                    context.Column = FhColDn;
+                    Errors16().AddErrorTwoObjectsTwoNamesValues(context, 60025, ConstructionSymbol, Construction->PipeSymbol,
                                                          EmptyReal, EmptyReal);
                 }
             } else if (LoopDiameter == EmptySmallInt) {
@@ -202,10 +202,10 @@ void TGrzPodl::CheckDataForCalculation()
         ReportHeater(60019, FhColArea);
     if (FhGiven(GivenBorderArea) && FhGiven(TotalArea) && GivenBorderArea > TotalArea / 2) {
         TCheckContext context;
-        context.Level = FhErrorKind;
+        context.Place = FhErrorKind;
         context.ObjectNo = ElementNumber();
         context.Section1 = GetDesignation();
-        context.Code = FhColBorderArea;
+        context.Column = FhColBorderArea;
         Errors16().AddErrorObjectNameValues(context, 60020, RoomName,
                                             RoundInt(GivenBorderArea / TotalArea * 1000) / 10.0);
     } else {
@@ -608,7 +608,7 @@ double TGrzPodl::CalculateActualOutput(double Heat)
     }
     FlowAccumulator += Flow;
     Flow = FlowAccumulator / (CalcIterationCounter + 1);
-    if (HeatOutput > 0) CalcLargestOutputChange = std::max(CalcLargestOutputChange, std::fabs(HeatOutput - q0) / HeatOutput);
+    if (HeatOutput > 0) CalcLargestChange = std::max(CalcLargestChange, std::fabs(HeatOutput - q0) / HeatOutput);
     return HeatOutput;
 }
 
@@ -679,7 +679,7 @@ void TGrzPodl::SetRoomHeatDemand(double Heat)
     if (!Construction) return;
     const auto charge = [this](TDzialka& section, uint16_t messageId) {
         TCheckContext context;
-        context.Level = FhErrorKind;
+        context.Place = FhErrorKind;
         context.ObjectNo = section.ElementNumber();
         context.Section1 = GetDesignation();
         Errors16().AddErrorObjectNameValues(context, messageId, RoomName, EmptyReal);

@@ -458,13 +458,13 @@ TEST_F(FloorHeaterDocument, ActualOutputAtTheFlow)
     h->LoopDiameter = 16;
     Prepare(*h, room, 45);
     CalcIterationCounter = 0;
-    CalcLargestOutputChange = 0;
+    CalcLargestChange = 0;
     const double q = h->CalculateActualOutput(1000);
     EXPECT_GT(q, 0);
     EXPECT_TRUE(h->OutputDone);
     EXPECT_NEAR(h->Flow, h->FlowAccumulator, 1e-12);
-    EXPECT_GE(CalcLargestOutputChange, 0);
-    EXPECT_TRUE(std::isfinite(CalcLargestOutputChange));
+    EXPECT_GE(CalcLargestChange, 0);
+    EXPECT_TRUE(std::isfinite(CalcLargestChange));
 
     // Water no warmer than the room gives no output: the flow stays and nothing changes.
     TGrzPodl* cold = AddHeater();
@@ -472,11 +472,11 @@ TEST_F(FloorHeaterDocument, ActualOutputAtTheFlow)
     cold->LoopDiameter = 16;
     Prepare(*cold, room, 20);
     const double flow = cold->Flow;
-    CalcLargestOutputChange = 0;
+    CalcLargestChange = 0;
     EXPECT_EQ(cold->CalculateActualOutput(1000), 0);
     EXPECT_DOUBLE_EQ(cold->Flow, (cold->FlowAccumulator));
     EXPECT_DOUBLE_EQ(cold->Flow, 2 * flow);
-    EXPECT_EQ(CalcLargestOutputChange, 0);
+    EXPECT_EQ(CalcLargestChange, 0);
 }
 
 TEST_F(FloorHeaterDocument, WarningsAfterTheDesign)
