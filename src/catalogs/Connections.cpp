@@ -187,7 +187,8 @@ bool ParseConnectionEx(const std::string& Text, TCatItem* Pipe, int32_t& Code)
         }
         const size_t x = sizePart.find('X');
         if (x != std::string::npos) sizePart.erase(x);
-        if (Trim(sizePart).empty()) {
+        sizePart = Trim(sizePart);
+        if (sizePart.empty()) {
             valid = true;
             return;
         }
