@@ -1,6 +1,7 @@
 // Connection codes: parsing typed texts, formatting codes, size indexes and the older kinds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -187,7 +188,8 @@ TEST(ConnectionTables, StandardSizesAndOlderKinds)
                                         {125, 5}, {130, 5}, {254, 6}, {15, 255}, {220, 255}, {255, 255}};
     for (const auto& [type, kind] : to16) EXPECT_EQ(ConnectionTypeTo16(static_cast<uint8_t>(type)), kind) << type;
 
-    for (const auto& [in, out] : {std::pair{" 15 ", "DN15"}, {"G1/2", "G1/2"}, {"", ""}, {"  ", ""}}) {
+    const std::pair<std::string, std::string> prefixed[] = {{" 15 ", "DN15"}, {"G1/2", "G1/2"}, {"", ""}, {"  ", ""}};
+    for (const auto& [in, out] : prefixed) {
         std::string result = "old";
         PrefixIfDigit("DN", in, result);
         EXPECT_EQ(result, out) << in;

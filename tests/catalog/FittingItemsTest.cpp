@@ -11,6 +11,7 @@
 #include "catalogs/Connections.h"
 #include "catalogs/DztItems.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Formatting.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
 

@@ -9,6 +9,7 @@
 #include "catalogs/CatDzt.h"
 #include "catalogs/DztRows.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Formatting.h"
 #include "foundation/ObjStream.h"
 #include "foundation/UndoBase.h"
 
@@ -124,7 +125,8 @@ TEST(FittingRows, SelectabilityAndXpLimit)
     EXPECT_TRUE(p.IsSelectable());
 
     module.R_CalcParams.PF_XpTvcyrMax = 2.0;
-    for (const auto& [symbol, fits] : {std::pair{"2", true}, {"2.5", false}, {"N", true}}) {
+    const std::pair<std::string, bool> limits[] = {{"2", true}, {"2.5", false}, {"N", true}};
+    for (const auto& [symbol, fits] : limits) {
         p.SetSymbol(symbol);
         EXPECT_EQ(p.FitsXpTvcyrMax(), fits) << symbol;
     }
