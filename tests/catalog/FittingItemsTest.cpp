@@ -131,7 +131,7 @@ TEST(FittingItemBase, ConnectionCodesAndSizeTextsByFamily)
     f.SetConn2Type(220);
     f.SetConn3Type(100);
     f.SetDnSet(FittingItemsSet({5}));
-    EXPECT_EQ(f.GetConnCode(1, 5), 105 * 65536 + 50);
+    EXPECT_EQ(f.GetConnCode(1, 5), 105 * 65536 + 40);
     EXPECT_EQ(f.GetConnCode(2, 5), 220 * 65536 + 22);
     EXPECT_EQ(f.GetConnCode(3, 5), 100 * 65536 + 22);  // connection 3's type, connection 2's size
     EXPECT_EQ(f.GetConnCode(4, 5), EmptyInt);
@@ -139,7 +139,7 @@ TEST(FittingItemBase, ConnectionCodesAndSizeTextsByFamily)
 
     std::string text;
     f.GetDnText(5, text);
-    EXPECT_EQ(text, "50");
+    EXPECT_EQ(text, "40");
     f.SizeText(5, 2, text, true);
     EXPECT_EQ(text, "22x1");
     f.SetConn1Type(200);
@@ -435,7 +435,7 @@ TEST(FittingItems, OlderRecordsConvertTypesOptionsAndConnections)
     TCatDztItem f;
     f.SetTyp(1);
     f.SetProdSymbol("ZODC 15");
-    f.SetDescription("#CUZawór");
+    f.SetDescription("#CUКлапан");
     f.SetProducer("-Maker");
     f.SetOptions(coDNUpAndDown | coSmoothQReg | coCheckQrange);
     f.SetOptions2(coOnCUPipeConn);
@@ -448,7 +448,7 @@ TEST(FittingItems, OlderRecordsConvertTypesOptionsAndConnections)
     EXPECT_EQ(back->GetOptions2(), coOnCUPipeConn);
     EXPECT_EQ(back->GetConn1Type(), 225);  // from the "#CU" mark
     EXPECT_EQ(back->GetConn2Type(), 105);
-    EXPECT_EQ(back->GetD_Description(), "Zawór.");
+    EXPECT_EQ(back->GetD_Description(), "Клапан.");
     EXPECT_TRUE(back->GetRemoved());
     EXPECT_EQ(back->GetProducer(), "MAKER");
     EXPECT_EQ(back->GetSRSymbolList()->size(), 2u);

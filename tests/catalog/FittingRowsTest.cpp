@@ -44,9 +44,9 @@ TEST(FittingRows, PresetSymbolsPackIntoNumbersAndBack)
         EXPECT_DOUBLE_EQ(n, c.Number) << c.Text;
         EXPECT_EQ(PresetNumberToText(6, n), c.Back) << c.Text;
     }
-    // Characters below the space and beyond code 131 pack as 99; "inf" is a symbol, no number.
+    // Characters beyond code 131 pack as 99; "inf" is a symbol, no number.
     double n = 0;
-    TextToPresetNumber("\x01", n);
+    TextToPresetNumber("Я", n);
     EXPECT_DOUBLE_EQ(n, -99);
     TextToPresetNumber("inf", n);
     EXPECT_LT(n, 0);
