@@ -23,7 +23,7 @@ constexpr std::string_view kResGlyphNames[] = {
     // Pumps
     "gl_Pompa", "gl_PompaBliz",
     // Pipes
-    "gl_PrzewPow", "gl_Przew1Rur", "gl_PrzewZas", "gl_RuryStal", "gl_RuryMiedz", "gl_RuryPlast",
+    "gl_PrzewPow", "gl_Przew1Rur", "gl_PrzewZas", "gl_RuryStal", "gl_RuryMiedz", "gl_RuryPlast", "gl_ConnGW", "gl_ConnGZ", "gl_ConnMW", "gl_ConnMZ", "gl_ConnF10", "gl_ConnF16", "gl_ConnF20", "gl_ConnCUW", "gl_ConnCUZ", "gl_ConnP", "gl_ConnS", "gl_ConnDW", "gl_ConnDZ",
     // Catalog lists
     "gl_All", "gl_ProdAll", "gl_ProdOther", "gl_Producer", "gl_CatTab", "gl_ListLeft", "gl_ListTop", "gl_ListAll",
 };

@@ -13,7 +13,7 @@
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 
-const int16_t StandardDns[StandardDnCount] = {10, 15, 20, 25, 32, 40, 50, 65, 80, 100, 125, 150, 200, 250, 300, 350, 400, 450, 500};
+const int16_t v16::StandardDns[v16::StandardDnCount] = {10, 15, 20, 25, 32, 40, 50, 65, 80, 100, 125, 150, 200, 250, 300, 350, 400, 450, 500};
 
 TDztHolderLinks DztHolder;
 
@@ -123,14 +123,14 @@ bool DztKindIn(int kind, std::initializer_list<std::pair<int, int>> ranges)
 // The lowest size index set in the mask among 0 to 18; 255 for none.
 int DztLowestStandardSize(uint32_t mask)
 {
-    for (int i = 0; i < StandardDnCount; ++i)
+    for (int i = 0; i < v16::StandardDnCount; ++i)
         if (mask & (1u << i)) return i;
     return NoSize;
 }
 
 }  // namespace
 
-int16_t StandardDn(int index) { return index >= 0 && index < StandardDnCount ? StandardDns[index] : int16_t(-32768); }
+int16_t v16::StandardDn(int index) { return index >= 0 && index < StandardDnCount ? StandardDns[index] : int16_t(-32768); }
 
 std::string FittingKindName(int32_t kind)
 {
@@ -310,7 +310,7 @@ bool TDKDzt0::UsesStandardDnsAt(int end) const { return !(PipeSeries && Connecti
 
 int16_t TDKDzt0::DnAt(int end, int size) const
 {
-    if (UsesStandardDnsAt(end)) return StandardDn(size);
+    if (UsesStandardDnsAt(end)) return v16::StandardDn(size);
     return DztHolder.SeriesRowDn ? DztHolder.SeriesRowDn(PipeSeries, size) : int16_t(-32768);
 }
 
@@ -319,8 +319,8 @@ int TDKDzt0::DnIndexOf(double dn) const
     const auto d = static_cast<int>(std::nearbyint(dn));
     const uint32_t mask = GetSizeMask();
     if (UsesStandardDnsAt(0)) {
-        for (int i = 0; i < StandardDnCount; ++i)
-            if (StandardDns[i] == d && (mask & (1u << i))) return i;
+        for (int i = 0; i < v16::StandardDnCount; ++i)
+            if (v16::StandardDns[i] == d && (mask & (1u << i))) return i;
         return NoSize;
     }
     const int row = DztHolder.SeriesRowForDn ? DztHolder.SeriesRowForDn(PipeSeries, d) : NoSize;

@@ -14,11 +14,13 @@ class TBitmap;
 class TDKDzt0;
 struct TCheckContext;
 
+namespace v16 {
 // The standard nominal sizes, size indexes 0 to 18.
 constexpr int StandardDnCount = 19;
 extern const int16_t StandardDns[StandardDnCount];
 // The DN of a standard size index; -32768 for an index beyond the list.
 int16_t StandardDn(int index);
+}  // namespace v16
 
 // What the fittings ask of the holder of the older catalogs. Until a holder fills them in, every
 // look-up answers none.

@@ -6,6 +6,7 @@
 
 #include "catalog/CatConnItems.h"
 #include "catalog/CatDocItems.h"
+#include "catalogs/DMCatPipes.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 
@@ -66,10 +67,14 @@ TEST(CatExtraConn, ConnectionCodesSplitIntoTypeAndSize)
     EXPECT_EQ(data.GetType(2), EmptyInt);
     EXPECT_EQ(data.GetSize(3), EmptyInt);
     EXPECT_EQ(data.GetCode(7), EmptyInt);
-    // Connection texts are read by the fittings catalogs: none yet.
-    data.SetCodeText(2, "DN15");
-    EXPECT_EQ(data.GetCode(2), EmptyInt);
+    // Connection texts are read against the pipe module's connection types.
+    TDM_CatPipes pipes;
+    data.SetCodeText(2, "РВ 15");
+    EXPECT_EQ(data.GetCode(2), 105 * 65536 + 15);
+    EXPECT_EQ(data.GetDnIndex(2), 1);
     EXPECT_EQ(data.GetDnIndex(1), EmptyInt);
+    data.SetCodeText(2, "");
+    EXPECT_EQ(data.GetCode(2), EmptyInt);
     EXPECT_FALSE(data.IsEmpty());
     TConnDataItemCommon blank;
     blank.Resize(4);

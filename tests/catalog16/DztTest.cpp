@@ -67,8 +67,8 @@ TEST(DztSizes, FindDnIndexOnStandardSizesAndPipeSeries)
         EXPECT_EQ(index, c.Index);
         if (c.Dn != 0) EXPECT_EQ(item->OffersDn(c.Dn), c.Found);
     }
-    EXPECT_EQ(StandardDn(18), 500);
-    EXPECT_EQ(StandardDn(19), -32768);
+    EXPECT_EQ(v16::StandardDn(18), 500);
+    EXPECT_EQ(v16::StandardDn(19), -32768);
 
     // An item of a pipe series: code 6 counts as 3 and uses the standard list; code 2 uses the
     // series' rows, which no holder answers yet.

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "../../fuzz/CatalogHarness.h"
+#include "../../fuzz/FittingsHarness.h"
 #include "../../fuzz/HeatLoadHarness.h"
 #include "../../fuzz/MarkupHarness.h"
 #include "../../fuzz/MetafileHarness.h"
@@ -69,7 +70,7 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
         {"objstream", fuzzobj::RunInput},   {"xmlstream", fuzzxml::RunInput}, {"verheader", fuzzver::RunInput},
         {"values", fuzzvalues::RunInput},   {"markup", fuzzmarkup::RunInput},
         {"picture16", fuzzpic16::RunInput}, {"catalog", fuzzcat::RunInput},
-        {"metafile", fuzzmetafile::RunInput},
+        {"metafile", fuzzmetafile::RunInput}, {"fittings", fuzzfitt::RunInput},
     };
     for (const auto& t : targets) {
         SCOPED_TRACE(t.name);

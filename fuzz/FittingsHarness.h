@@ -1,0 +1,149 @@
+#pragma once
+// What the fittings fuzz target does with one input, shared with the test that replays the
+// inputs it found. The first byte chooses the reader: 0 and 1 a fitting item in the current and
+// the older record form, 2 to 4 a DN row with presets (current, older, older with the short
+// symbol), 5 a polynomial Kv row, 6 a Kv preset, 7 the rest as a typed connection text. An item
+// that reads is asked for its sizes and codes, written in the same form and read back.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "catalogs/Connections.h"
+#include "catalogs/DMCatPipes.h"
+#include "catalogs/DztItems.h"
+#include "catalogs/DztRows.h"
+#include "foundation/ObjStream.h"
+#include "foundation/TextToValue.h"
+
+namespace fuzzfitt {
+
+inline void Setup(const std::string&) {}
+
+template <class T, class... Tag>
+std::unique_ptr<T> Read(const uint8_t* data, size_t size, Tag... tag)
+{
+    TObjectStream s;
+    if (size) s.Write(data, static_cast<int32_t>(size));
+    s.SetPosition(0);
+    try {
+        return std::make_unique<T>(s, tag...);
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+inline void AskItem(TCatDztItem& item)
+{
+    std::string text;
+    for (uint8_t dn = 0; dn < 32; ++dn) {
+        item.GetConnCode(1, dn);
+        item.GetConnCode(3, dn);
+        item.SizeText(dn, 2, text, true);
+        item.ZetaFromKv(dn, 1.5);
+        item.KvFromZeta(dn, 2);
+    }
+    item.GetConnectableDnSet();
+    item.NearestDnDown(255);
+    item.NearestDnUp(255);
+    item.GetRegulatingDn(3, 0);
+    item.NConn16();
+    item.CheckConn1Size(false, false, 20);
+    item.SizeFamilyCount();
+    TCatDztOrFittItem0* member = nullptr;
+    item.GetSupplyReturnItem(member, 2);
+    item.Pack();
+}
+
+template <class T, class... Tag>
+void WriteAndReadBack(T& item, bool older, Tag... tag)
+{
+    TObjectStream s;
+    try {
+        if (older)
+            item.Store16(s);
+        else
+            item.Store(s);
+    } catch (const Exception&) {
+        return;  // a value the record form cannot hold
+    }
+    std::string bytes(static_cast<size_t>(s.GetSize()), '\0');
+    s.SetPosition(0);
+    if (!bytes.empty()) s.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    Read<T>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), tag...);
+}
+
+inline void RunInput(const uint8_t* data, size_t size)
+{
+    if (size == 0) return;
+    const uint8_t kind = data[0] % 8;
+    ++data;
+    --size;
+    switch (kind) {
+    case 0:
+        if (auto item = Read<TCatDztItem>(data, size)) {
+            AskItem(*item);
+            WriteAndReadBack(*item, false);
+        }
+        break;
+    case 1:
+        if (auto item = Read<TCatDztItem>(data, size, TLoad16{})) {
+            AskItem(*item);
+            WriteAndReadBack(*item, true, TLoad16{});
+        }
+        break;
+    case 2:
+        if (auto row = Read<TDztDNPresetItem>(data, size)) {
+            row->GetKvmax();
+            row->GetKvmin();
+            WriteAndReadBack(*row, false);
+            WriteAndReadBack(*row, true, TLoad16{});
+        }
+        break;
+    case 3:
+        if (auto row = Read<TDztDNPresetItem>(data, size, TLoad16{})) WriteAndReadBack(*row, true, TLoad16{});
+        break;
+    case 4: {
+        TObjectStream s;
+        if (size) s.Write(data, static_cast<int32_t>(size));
+        s.SetPosition(0);
+        TDztDNPresetItem row;
+        try {
+            row.Load16Short(s);
+        } catch (const Exception&) {
+        }
+        break;
+    }
+    case 5:
+        if (auto row = Read<TDztKvFQDNItem>(data, size)) {
+            row->KvAtFlow(1.5);
+            WriteAndReadBack(*row, false);
+        }
+        break;
+    case 6:
+        if (auto preset = Read<TKvPresetItem>(data, size)) {
+            preset->GetNumSymbol();
+            WriteAndReadBack(*preset, false);
+        }
+        break;
+    default: {
+        TDM_CatPipes pipes;
+        const std::string text(reinterpret_cast<const char*>(data), size);
+        int32_t code = 0;
+        std::string back;
+        try {
+            CheckConnectionText(text, nullptr, false, true);
+            ParseConnectionEx(text, nullptr, code);
+        } catch (const Exception&) {
+        }
+        FormatConnection(code, nullptr, true, back);
+        ConnectionDnIndex(nullptr, code);
+        double number = 0;
+        TextToPresetNumber(text, number);
+        PresetNumberToText(6, number);
+        break;
+    }
+    }
+}
+
+}  // namespace fuzzfitt
