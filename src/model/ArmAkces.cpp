@@ -157,7 +157,11 @@ void TArmObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGra
 
 // ---------------------------------------------------------------- accessory
 
-TAkcesObject::TAkcesObject(int32_t AX, int32_t AY) : TOnPrzewObject(AX, AY) { ObjectKind = okAccessory; }
+TAkcesObject::TAkcesObject(int32_t AX, int32_t AY) : TOnPrzewObject(AX, AY)
+{
+    ObjectKind = okAccessory;
+    InResults = 0;
+}
 
 void TAkcesObject::Load(TObjectStream16& s)
 {
@@ -175,20 +179,6 @@ void TAkcesObject::Store(TObjectStream16& s)
 {
     TOnPrzewObject::Store(s);
     for (const std::string* text : {&Symbol, &Size, &D_Description, &CatSymbol, &Producer}) s.WriteStr(*text);
-}
-
-void TAkcesObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
-{
-    if (!copy) copy = new TAkcesObject(X, Y);
-    TOnPrzewObject::CopyTo(layers, refLayer, copy);
-    if (auto* target = dynamic_cast<TAkcesObject*>(copy)) {
-        target->Reversed = Reversed;
-        target->Symbol = Symbol;
-        target->Size = Size;
-        target->D_Description = D_Description;
-        target->CatSymbol = CatSymbol;
-        target->Producer = Producer;
-    }
 }
 
 void TAkcesObject::SetSymbol(const std::string& v) { Symbol = ArmTrimmed(v); }

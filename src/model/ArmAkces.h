@@ -302,6 +302,8 @@ public:
     TRozdzielaczObject* ReturnManifold = nullptr;
 };
 
+class TWPompa;
+
 // A pump, vent, gauge, vessel, safety valve, circulation bridge or pipe support on a pipe.
 class TAkcesObject : public TOnPrzewObject {
 public:
@@ -313,7 +315,27 @@ public:
     // The on-pipe record, then five texts (only files of the newest version have them).
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
+    // The kind's symbol; its extents follow the kind.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    void GetDescription(std::string& text) override;
+    // Dragging the handle across the symbol reverses a pump or turns a thermometer.
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    void OnSelect() override;
+    void DoUnselect() override;
+    void GetLabelText(std::string& text) override;
+    // On a mixing system or its equipment the owner is selected instead.
+    void Select() override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    void AttachedSelected(TGraphObject16* obj) override;
+    void AttachedUnselected(TGraphObject16* obj) override;
+    // The label stays where it is put.
+    bool GetLabelPoint(int32_t& AX, int32_t& AY, int16_t kind) override { return true; }
+
+    // The typed description, or the kind's name.
+    std::string Description() const;
+    // A pump (style 0) belongs on the main pump's pipe or in a mixing system; elsewhere 60116.
+    void CheckPumpPlacement();
 
     // Each setter keeps the text trimmed.
     void SetSymbol(const std::string& v);
@@ -327,7 +349,18 @@ public:
     std::string D_Description;
     std::string CatSymbol;
     std::string Producer;
+    TWPompa* PumpResult = nullptr;
+
+private:
+    // The handle point at selection time, its mirror through the point, and the kept value.
+    int32_t HandleX = 0, HandleY = 0, HandleMirrorX = 0, HandleMirrorY = 0;
+    uint8_t KeptReversed = 0;
+    double KeptRotation = 0;
 };
+
+// The pipe on which the calculation found the installation's pump before its checks; nil
+// when it found none.
+extern TGraphObject16* MainPumpPipe;
 
 // The object of obj's picture with that id when it may become obj's owner: not obj itself, not
 // one that obj already carries (directly or further down), and only while obj has no owner.
