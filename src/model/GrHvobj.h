@@ -66,4 +66,6 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
 };
 
+// Registers the ceiling and label classes on its first call only.
 void RegisterGrHvobjClasses();
+void CloseGrHvobjUnit();
