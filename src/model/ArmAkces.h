@@ -279,7 +279,8 @@ private:
     void FreeMergedNode();
 };
 
-// A double manifold: a group holding a supply and a return manifold.
+// A double manifold: a group holding a supply and a return manifold that move, store and
+// resize as one object.
 class TRozdzielaczGroupObject : public v16::TBlockGroupObject {
 public:
     static constexpr uint16_t ClassCode = 868;
@@ -290,6 +291,13 @@ public:
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
+    // Members without a layer go onto the fittings layer.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    // Resizes both manifolds by whole outlet pitches, at least two at a time.
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    // A handle at each end of the supply manifold.
+    void Select() override;
+    void Detach() override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
     // Finds the two manifolds among the members again.
     void Changed() override;
@@ -297,6 +305,10 @@ public:
     void UpdateBounds();
     TRozdzielaczObject* GetSupplyManifold();
     TRozdzielaczObject* GetReturnManifold();
+    // The supply manifold's style; the return manifold's without one; 255 without both.
+    uint8_t GetGroupStyle();
+    void SetGroupSymbol(const std::string& text);
+    void SetGroupStyle(uint8_t style);
 
     TRozdzielaczObject* SupplyManifold = nullptr;
     TRozdzielaczObject* ReturnManifold = nullptr;
