@@ -273,8 +273,10 @@ private:
     bool IsDoubleKind() const;
     // Its connection points for an object of that kind, ends first.
     std::vector<std::pair<int32_t, int32_t>> AnchorCandidates(int32_t AY, int16_t kind);
-    // Takes a pipe's free ends on at its connection points.
-    void ConnectPipe(TGraphObject16& pipe);
+    // Takes the pipe's end on at its nearest connection point when it lies near; the first
+    // pipe gives the manifold its role.
+    void JoinPipeEnd(TDzialka& pipe, bool start);
+    friend class TPrzewod;
     void ClearRoleWhenFree();
     void FreeMergedNode();
 };

@@ -447,40 +447,49 @@ bool TRozdzielaczObject::ConnectRemote(TPrzewCONObject* connection)
     return false;
 }
 
-// Joins the pipe's free ends near the manifold at its connection points: the least of the
-// pipes' own joining to a manifold that the manifold needs.
-void TRozdzielaczObject::ConnectPipe(TGraphObject16& obj)
+void TRozdzielaczObject::JoinPipeEnd(TDzialka& pipe, bool start)
 {
-    auto* pipe = dynamic_cast<TDzialka*>(&obj);
-    if (!pipe) return;
+    v16::TConnector*& slot = start ? pipe.StartNode : pipe.EndNode;
+    if (slot) return;
+    const int32_t px = start ? pipe.X : AddCoord16(pipe.X, pipe.DX);
+    const int32_t py = start ? pipe.Y : AddCoord16(pipe.Y, pipe.DY);
+    if (DistanceTo(px, py) >= ConnectionCatchDistance) return;
+    int32_t ax = px, ay = py;
+    if (GetAnchorPosition(ax, ay, pipe.ObjectKind) == RozdzNoPoint) return;
+    auto* node = new v16::TConnector(ax, ay);
+    node->AttachObject(&pipe);
+    node->AttachObject(this);
+    slot = node;
+    Outlets.push_back(node);
+    if (GetRole() == 0) {
+        const bool supply = pipe.ObjectKind == okSupplyPipe;
+        Flags |= supply ? RozdzSupplyRole : RozdzReturnRole;
+        if (TRozdzielaczGroupObject* group = GetGroup())
+            for (TRozdzielaczObject* other : {group->SupplyManifold, group->ReturnManifold})
+                if (other && other != this) other->Flags |= supply ? RozdzReturnRole : RozdzSupplyRole;
+    }
+    if (ax != px || ay != py) {
+        const int16_t state = pipe.DrawState;
+        pipe.MarkErased();
+        pipe.MoveHandle(start ? 1 : 2, ax, ay, SubCoord16(ax, px), SubCoord16(ay, py));
+        pipe.DrawState = state;
+        pipe.Redraw();
+    }
+    if (TVectPicture16* picture = GetPicture()) picture->AddToConnectorsLayer(node);
+}
+
+void TPrzewod::ConnectToManifold(TRozdzielaczObject* manifold)
+{
+    // Only supply and return pipes of the riser diagram end at manifolds.
+    if (ObjectKind != okSupplyPipe && ObjectKind != okReturnPipe) return;
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
     for (const bool start : {true, false}) {
-        v16::TConnector*& slot = start ? pipe->StartNode : pipe->EndNode;
-        if (slot) continue;
-        const int32_t px = start ? pipe->X : AddCoord16(pipe->X, pipe->DX);
-        const int32_t py = start ? pipe->Y : AddCoord16(pipe->Y, pipe->DY);
-        if (DistanceTo(px, py) >= ConnectionCatchDistance) continue;
-        int32_t ax = px, ay = py;
-        if (GetAnchorPosition(ax, ay, pipe->ObjectKind) == RozdzNoPoint) continue;
-        auto* node = new v16::TConnector(ax, ay);
-        node->AttachObject(pipe);
-        node->AttachObject(this);
-        slot = node;
-        Outlets.push_back(node);
-        if (GetRole() == 0) {
-            const bool supply = pipe->ObjectKind == okSupplyPipe;
-            Flags |= supply ? RozdzSupplyRole : RozdzReturnRole;
-            if (TRozdzielaczGroupObject* group = GetGroup())
-                for (TRozdzielaczObject* other : {group->SupplyManifold, group->ReturnManifold})
-                    if (other && other != this) other->Flags |= supply ? RozdzReturnRole : RozdzSupplyRole;
-        }
-        if (ax != px || ay != py) {
-            const int16_t state = pipe->DrawState;
-            pipe->MarkErased();
-            pipe->MoveHandle(start ? 1 : 2, ax, ay, SubCoord16(ax, px), SubCoord16(ay, py));
-            pipe->DrawState = state;
-            pipe->Redraw();
-        }
-        if (TVectPicture16* picture = GetPicture()) picture->AddToConnectorsLayer(node);
+        if (start ? StartNode : EndNode) continue;
+        const int32_t px = start ? X : AddCoord16(X, DX), py = start ? Y : AddCoord16(Y, DY);
+        TRozdzielaczObject* target = manifold;
+        if (!target && picture)
+            target = dynamic_cast<TRozdzielaczObject*>(picture->NearestManifold(px, py, ConnectionCatchDistance));
+        if (target) target->JoinPipeEnd(*this, start);
     }
 }
 
@@ -507,7 +516,7 @@ bool TRozdzielaczObject::ConnectWithOthers()
                     best = pipe;
                 }
             }
-            if (best) ConnectPipe(*best);
+            if (auto* pipe = dynamic_cast<TPrzewod*>(best)) pipe->ConnectToManifold(this);
         }
         if (!best) break;
     }
