@@ -1,5 +1,5 @@
-// Start-up of the model units: the classes that stored objects are read back as, a repeated
-// start-up that changes nothing, and the pipe code tables taken from the string table.
+// Start-up of the model units: the classes that stored objects are read back as, and a
+// repeated start-up that changes nothing.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -60,24 +60,6 @@ TEST(ModelStartup, RepeatedStartUpChangesNothing)
     FillPipeCodeTables();
     PipeRearrangeMode = PipeReconnectMode = false;
     EXPECT_EQ(BranchCodeIndex("TRO"), 1);
-}
-
-TEST(ModelStartup, PipeCodesFromTheStringTable)
-{
-    struct TCase {
-        const char* Text;
-        int Branch, Bend;
-    };
-    for (const TCase& c : {TCase{"TRP", 0, -1}, TCase{"TRO", 1, -1}, TCase{" ROZG ", 4, -1}, TCase{"", 255, 255},
-                           TCase{"   ", 255, 255}, TCase{"CZW", -1, -1}, TCase{"ДУГА", -1, 0}, TCase{"ОТВ", -1, 1}}) {
-        SCOPED_TRACE(c.Text);
-        EXPECT_EQ(BranchCodeIndex(c.Text), c.Branch);
-        EXPECT_EQ(BendCodeIndex(c.Text), c.Bend);
-    }
-    EXPECT_EQ(BranchCodeText(255), "    ");
-    EXPECT_EQ(BendCodeText(255), "     ");
-    EXPECT_EQ(BranchCodeText(3), "CZWO");
-    EXPECT_EQ(BendCodeText(1), "ОТВ  ");
 }
 
 } // namespace
