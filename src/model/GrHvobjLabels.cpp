@@ -104,24 +104,17 @@ void TObjectLabel::GetLinkableKinds(TKindSet16& kinds)
 void TObjectLabel::SetLinkedObject(TGraphObject16* obj)
 {
     if (obj == LinkedObject) return;
-    if (TGraphObject16* previous = LinkedObject) {
-        LinkedObject = nullptr;
-        previous->SetLinkedObject(nullptr);
-    }
-    LinkedObject = obj;
-    if (obj) obj->SetLinkedObject(this);
+    TTextObject0::SetLinkedObject(obj);
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    TLayer16* target = obj && picture ? picture->TypedLayer(LabelLayerFor(obj->ObjectKind)) : nullptr;
+    // Unlinked, or already there, the label stays on its layer.
+    if (!target || !Layer || target == Layer) return;
     const int16_t state = DrawState;
     Erase();
-    if (obj) {
-        auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
-        TLayer16* target = picture ? picture->TypedLayer(LabelLayerFor(obj->ObjectKind)) : nullptr;
-        if (target && Layer && target != Layer) {
-            // The label changes lists only: it stays the same object on the picture.
-            Layer->Objects().Delete(this);
-            target->Objects().Insert(this);
-            Layer = target;
-        }
-    }
+    // The label changes lists only: it stays the same object on the picture.
+    Layer->Objects().Delete(this);
+    target->Objects().Insert(this);
+    Layer = target;
     DrawState = state;
     RedrawWithAttached();
 }

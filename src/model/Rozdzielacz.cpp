@@ -54,6 +54,23 @@ int32_t RozdzRound(double v) { return static_cast<int32_t>(Round(v)); }
 
 bool RozdzIsPipeKind(uint8_t kind) { return kind == okSupplyPipe || kind == okReturnPipe; }
 
+// Frees an object through its picture, so that no list of the picture keeps it.
+void RozdzFree(TVectPicture16* picture, TGraphObject16* obj)
+{
+    if (picture)
+        picture->FreeGraphObject(obj);
+    else
+        delete obj;
+}
+
+// An outlet connector that goes lets its pipes go first; the manifold only leaves its list.
+void RozdzFreeOutlet(TGraphObject16& manifold, TVectPicture16* picture, v16::TConnector* outlet)
+{
+    LeaveNode(outlet, &manifold);
+    for (TGraphObject16* a : std::vector<TGraphObject16*>(outlet->Attached)) outlet->DetachObject(a);
+    RozdzFree(picture, outlet);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- geometry
@@ -342,12 +359,7 @@ void TRozdzielaczObject::RebuildOutlets()
         if (outlet->X >= X && outlet->X <= right) continue;
         leaveDragged(outlet);
         Outlets.erase(std::remove(Outlets.begin(), Outlets.end(), outlet), Outlets.end());
-        LeaveNode(outlet, this);
-        for (TGraphObject16* a : std::vector<TGraphObject16*>(outlet->Attached)) outlet->DetachObject(a);
-        if (picture)
-            picture->FreeGraphObject(outlet);
-        else
-            delete outlet;
+        RozdzFreeOutlet(*this, picture, outlet);
     }
     const int32_t middle = X + RozdzRound(HalfWidth / 2.0);
     for (TGraphObject16* a : std::vector<TGraphObject16*>(Attached)) {
@@ -363,10 +375,7 @@ void TRozdzielaczObject::RebuildOutlets()
         leaveDragged(a);
         DetachObject(a);
         if (a->ObjectKind == v16::okLabel16) {
-            if (picture)
-                picture->FreeGraphObject(a);
-            else
-                delete a;
+            RozdzFree(picture, a);
         } else {
             a->DrawState = dsNormal16;
             a->Redraw();
@@ -613,14 +622,7 @@ void TRozdzielaczObject::EndChange()
 void TRozdzielaczObject::Detach()
 {
     TVectPicture16* picture = GetPicture();
-    for (v16::TConnector* outlet : std::vector<v16::TConnector*>(Outlets)) {
-        LeaveNode(outlet, this);
-        for (TGraphObject16* a : std::vector<TGraphObject16*>(outlet->Attached)) outlet->DetachObject(a);
-        if (picture)
-            picture->FreeGraphObject(outlet);
-        else
-            delete outlet;
-    }
+    for (v16::TConnector* outlet : std::vector<v16::TConnector*>(Outlets)) RozdzFreeOutlet(*this, picture, outlet);
     Outlets.clear();
     FreeMergedNode();
     TOnPrzewObject::Detach();
