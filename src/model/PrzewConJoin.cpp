@@ -80,7 +80,7 @@ TRozdzielaczObject* TPrzewCONObject::FindManifold() const
     for (v16::TConnector* node : {StartNode, EndNode}) {
         if (!node) continue;
         for (TGraphObject16* o : node->Attached)
-            if (o->ObjectKind == okManifold || o->ObjectKind == 54)
+            if (o->ObjectKind == okManifold)
                 if (auto* manifold = dynamic_cast<TRozdzielaczObject*>(o)) return manifold;
     }
     return nullptr;
