@@ -334,9 +334,13 @@ TEST_F(Manifolds, PlacementCheckReportsTooFewPipesAndCrowdedOutlets)
     EXPECT_EQ(ids(), std::vector<int>{});
     EXPECT_EQ(m->Outlets.size(), 2u);
 
-    // Two pipes on one outlet: reported once.
-    m->Outlets.front()->AttachObject(AddTo<TPrzewodZ>(hvlayer::SupplyPipes, 110, 120, 60, 160));
-    m->Outlets.back()->AttachObject(AddTo<TPrzewodZ>(hvlayer::SupplyPipes, 125, 120, 160, 160));
+    // Pipes joining the pipe ends at both outlets crowd them: reported once.
+    for (const int32_t x : {110, 125}) {
+        auto* crowding = AddTo<TPrzewodZ>(hvlayer::SupplyPipes, x - 50, 200, x, 121);
+        crowding->ConnectWithOthers();
+        ASSERT_NE(crowding->EndNode, nullptr);
+        EXPECT_EQ(crowding->EndNode->Y, 120);
+    }
     m->CheckPlacement(1);
     EXPECT_EQ(ids(), std::vector<int>{59131});
 }
