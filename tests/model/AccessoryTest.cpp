@@ -11,6 +11,8 @@
 #include "catalog16/DztFixtures.h"
 #include "common/TestUtil.h"
 #include "drawing16/GraphCon.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/ObjStream16.h"
 #include "drawing16/Layer16.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
@@ -80,6 +82,25 @@ TEST_F(Accessories, LabelAndDescriptionFromTextsAndPumpResult)
         a.GetLabelText(label);
         EXPECT_EQ(label, c.Label);
     }
+    // A project file of an older version holds no texts: description and label are the kind's name.
+    TAkcesObject gauge(0, 0);
+    gauge.SetStyle(4);
+    gauge.SetSymbol("M1");
+    TObjectStream16 s;
+    s.Put(gauge);
+    s.SetPosition(0);
+    const uint8_t savedVersion = ProjectFileTable16.VersionIndex;
+    ProjectFileTable16.VersionIndex = 1;
+    auto read = s.Get();
+    ProjectFileTable16.VersionIndex = savedVersion;
+    auto* older = dynamic_cast<TAkcesObject*>(read.get());
+    ASSERT_NE(older, nullptr);
+    EXPECT_EQ(older->Symbol, "");
+    EXPECT_EQ(older->Description(), "Манометр");
+    std::string olderLabel;
+    older->GetLabelText(olderLabel);
+    EXPECT_EQ(olderLabel, "Манометр");
+
     TAkcesObject vessel(1250, -300);
     vessel.SetStyle(6);
     EXPECT_EQ(vessel.Description(), "Бак - аккумулятор с подключением сверху");
