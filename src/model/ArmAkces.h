@@ -290,6 +290,8 @@ public:
     // An empty group at the point, or one with a new supply manifold there and a return manifold
     // 30 below it.
     TRozdzielaczGroupObject(int32_t AX, int32_t AY, bool withMembers);
+    // Frees the manifolds that never reached a layer.
+    ~TRozdzielaczGroupObject() override;
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;

@@ -40,6 +40,14 @@ TRozdzielaczGroupObject::TRozdzielaczGroupObject(int32_t AX, int32_t AY, bool wi
     UpdateBounds();
 }
 
+TRozdzielaczGroupObject::~TRozdzielaczGroupObject()
+{
+    // A group freed before it was first drawn still holds the manifolds it made: no layer
+    // owns them.
+    for (TRozdzielaczObject* m : {SupplyManifold, ReturnManifold})
+        if (m && !m->Layer && m->Group == this) delete m;
+}
+
 void TRozdzielaczGroupObject::Load(TObjectStream16& s)
 {
     TBlockGroupObject::Load(s);
