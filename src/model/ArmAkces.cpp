@@ -16,27 +16,8 @@ namespace {
 
 // Loaded objects keep this hit box until they are first drawn.
 constexpr int32_t ArmLoadedExtent = 25;
-constexpr uint8_t ArmMaxOutlets = 26;
 // Only files of the newest version hold an accessory's texts.
 constexpr uint8_t ArmTextsVersion = 0;
-
-struct TManifoldKind {
-    int32_t Pitch, Margin, Up, Down, Positions;
-};
-
-TManifoldKind ArmManifoldKind(uint8_t kind)
-{
-    switch (kind) {
-    case 31:
-    case 32: return {15, 10, 5, 20, 3};
-    case 33: return {20, 10, 10, 10, 3};
-    case 181: return {25, 10, 15, 10, 4};
-    case 182:
-    case 183:
-    case 188: return {25, 10, 15, 15, 4};
-    default: return {20, 10, 10, 10, 3};
-    }
-}
 
 std::string ArmTrimmed(const std::string& v) { return Trim(v); }
 
@@ -174,209 +155,13 @@ void TArmObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGra
     }
 }
 
-// ---------------------------------------------------------------- manifold
-
-TRozdzielaczObject::TRozdzielaczObject(uint8_t kind, int32_t AX, int32_t AY) : TArmObject(AX, AY)
-{
-    ObjectKind = okManifold;
-    SetStyle(kind);
-    SetGeometryByKind();
-}
-
-TRozdzielaczObject::~TRozdzielaczObject()
-{
-    // A node that stays must not list a manifold that went.
-    for (v16::TConnector* outlet : Outlets) LeaveNode(outlet, this);
-    if (TRozdzielaczGroupObject* group = GetGroup()) {
-        if (group->SupplyManifold == this) group->SupplyManifold = nullptr;
-        if (group->ReturnManifold == this) group->ReturnManifold = nullptr;
-        group->UpdateBounds();
-    }
-}
-
-TRozdzielaczGroupObject* TRozdzielaczObject::GetGroup() const { return dynamic_cast<TRozdzielaczGroupObject*>(Group); }
-
-void TRozdzielaczObject::SetGeometryOfKind(bool newManifold)
-{
-    const TManifoldKind k = ArmManifoldKind(ObjectSubtype);
-    OutletPitch = k.Pitch;
-    EndMargin = k.Margin;
-    ExtentUp = k.Up;
-    ExtentDown = k.Down;
-    if (ObjectSubtype == 33) {
-        Dn = -32768;
-        Symbol = "ROZDZIEL RUR";
-    }
-    if (!newManifold) return;
-    HalfWidth = static_cast<int16_t>((k.Positions - 1) * k.Pitch + 2 * k.Margin);
-    UpdateOutletCount();
-}
-
-void TRozdzielaczObject::SetGeometryByKind() { SetGeometryOfKind(true); }
-
-void TRozdzielaczObject::UpdateOutletCount()
-{
-    const int64_t count = Round(double(HalfWidth - 2 * EndMargin) / OutletPitch) + 1;
-    OutletCount = static_cast<uint8_t>(std::clamp<int64_t>(count, 0, ArmMaxOutlets));
-}
-
-void TRozdzielaczObject::Load(TObjectStream16& s)
-{
-    TArmObject::Load(s);
-    SetGeometryByKind();
-    HalfWidth = ReadValue16<int16_t>(s);
-    UpdateOutletCount();
-    const int16_t count = ReadValue16<int16_t>(s);
-    if (count < 0 || count > s.Remaining() / 4) s.RaiseCorrupt();
-    OutletIds.assign(static_cast<size_t>(count), -1);
-    for (int32_t& id : OutletIds) id = ReadValue16<int32_t>(s);
-    Outlets.clear();
-    ObjectKind = okManifold;
-}
-
-void TRozdzielaczObject::Store(TObjectStream16& s)
-{
-    TArmObject::Store(s);
-    WriteValue16<int16_t>(s, HalfWidth);
-    const auto count = static_cast<int16_t>(std::min<size_t>(Outlets.size(), INT16_MAX));
-    WriteValue16<int16_t>(s, count);
-    for (int16_t i = 0; i < count; ++i) WriteValue16<int32_t>(s, Outlets[static_cast<size_t>(i)]->Id);
-}
-
-void TRozdzielaczObject::StoreResults(TObjectStream16& s)
-{
-    TArmObject::StoreResults(s);
-    // No calculated network yet: no section follows the manifold.
-    WriteValue16<int32_t>(s, -1);
-}
-
-void TRozdzielaczObject::ResolveLinks()
-{
-    TOnPrzewObject::ResolveLinks();
-    for (int32_t id : OutletIds) {
-        v16::TConnector* node = FindNodeById(*this, id);
-        if (!node || std::find(Outlets.begin(), Outlets.end(), node) != Outlets.end()) continue;
-        node->AttachObject(this);
-        Outlets.push_back(node);
-    }
-    OutletIds.clear();
-}
-
-void TRozdzielaczObject::OwnerRemoved(TGraphObject16* owner)
-{
-    TArmObject::OwnerRemoved(owner);
-    Outlets.erase(std::remove(Outlets.begin(), Outlets.end(), owner), Outlets.end());
-}
-
-void TRozdzielaczObject::Changed()
-{
-    TArmObject::Changed();
-    if (TRozdzielaczGroupObject* group = GetGroup()) group->Changed();
-}
-
-void TRozdzielaczObject::MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY)
-{
-    if (kind != 1 && kind != 2) {
-        TArmObject::MoveHandle(kind, AX, AY, DX, DY);
-        return;
-    }
-    if (OutletPitch <= 0) return;
-    const int64_t endX = kind == 1 ? int64_t(X) : int64_t(X) + HalfWidth;
-    const int64_t change = (int64_t(AX) - endX) / OutletPitch * OutletPitch;
-    if (change == 0) return;
-    const int64_t minLength = 2 * int64_t(EndMargin);
-    const int64_t maxLength = minLength + int64_t(ArmMaxOutlets - 1) * OutletPitch;
-    const int64_t wanted = kind == 1 ? HalfWidth - change : HalfWidth + change;
-    const int64_t length = std::clamp(wanted, minLength, maxLength);
-    if (kind == 1 && length == wanted) X = AddCoord16(X, static_cast<int32_t>(change));
-    HalfWidth = static_cast<int16_t>(length);
-    UpdateOutletCount();
-}
-
-void TRozdzielaczObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
-{
-    if (!copy) copy = new TRozdzielaczObject(ObjectSubtype, X, Y);
-    TArmObject::CopyTo(layers, refLayer, copy);
-    if (auto* target = dynamic_cast<TRozdzielaczObject*>(copy)) {
-        target->HalfWidth = HalfWidth;
-        target->OutletCount = OutletCount;
-        if (TRozdzielaczGroupObject* group = target->GetGroup()) group->Changed();
-    }
-}
-
-// ---------------------------------------------------------------- manifold group
-
-TRozdzielaczGroupObject::TRozdzielaczGroupObject(int32_t AX, int32_t AY, bool withMembers)
-    : TBlockGroupObject(AX, AY)
-{
-    ObjectKind = okManifoldGroup;
-    if (!withMembers) return;
-    SupplyManifold = new TRozdzielaczObject(255, AX, AY);
-    SupplyManifold->Flags |= 0x200;
-    ReturnManifold = new TRozdzielaczObject(255, AX, AY + 30);
-    UpdateBounds();
-}
-
-void TRozdzielaczGroupObject::Load(TObjectStream16& s)
-{
-    TBlockGroupObject::Load(s);
-    ObjectKind = okManifoldGroup;
-}
-
-void TRozdzielaczGroupObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
-{
-    if (!copy) copy = new TRozdzielaczGroupObject(X, Y, false);
-    TBlockGroupObject::CopyTo(layers, refLayer, copy);
-    Changed();
-}
-
-void TRozdzielaczGroupObject::Changed()
-{
-    TBlockGroupObject::Changed();
-    for (TGraphObject16* member : Attached) {
-        auto* manifold = dynamic_cast<TRozdzielaczObject*>(member);
-        if (!manifold) continue;
-        if (!SupplyManifold && (manifold->Flags & 0x200))
-            SupplyManifold = manifold;
-        else if (!ReturnManifold && !(manifold->Flags & 0x200))
-            ReturnManifold = manifold;
-    }
-    UpdateBounds();
-}
-
-void TRozdzielaczGroupObject::UpdateBounds()
-{
-    TUpdateRegion16 box;
-    for (TRozdzielaczObject* m : {SupplyManifold, ReturnManifold}) {
-        if (!m) continue;
-        if (m->Group != this) {
-            m->Group = this;
-            if (std::find(Attached.begin(), Attached.end(), m) == Attached.end()) Attached.push_back(m);
-        }
-        box.AddRect(m->X, m->Y - m->ExtentUp, m->X + m->Length(), m->Y + m->ExtentDown);
-    }
-    if (box.IsEmpty()) return;
-    X = box.MinX;
-    Y = box.MinY;
-    Width = box.MaxX - box.MinX;
-    Height = box.MaxY - box.MinY;
-}
-
-TRozdzielaczObject* TRozdzielaczGroupObject::GetSupplyManifold()
-{
-    if (!SupplyManifold) Changed();
-    return SupplyManifold;
-}
-
-TRozdzielaczObject* TRozdzielaczGroupObject::GetReturnManifold()
-{
-    if (!ReturnManifold) Changed();
-    return ReturnManifold;
-}
-
 // ---------------------------------------------------------------- accessory
 
-TAkcesObject::TAkcesObject(int32_t AX, int32_t AY) : TOnPrzewObject(AX, AY) { ObjectKind = okAccessory; }
+TAkcesObject::TAkcesObject(int32_t AX, int32_t AY) : TOnPrzewObject(AX, AY)
+{
+    ObjectKind = okAccessory;
+    InResults = 0;
+}
 
 void TAkcesObject::Load(TObjectStream16& s)
 {
@@ -394,20 +179,6 @@ void TAkcesObject::Store(TObjectStream16& s)
 {
     TOnPrzewObject::Store(s);
     for (const std::string* text : {&Symbol, &Size, &D_Description, &CatSymbol, &Producer}) s.WriteStr(*text);
-}
-
-void TAkcesObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
-{
-    if (!copy) copy = new TAkcesObject(X, Y);
-    TOnPrzewObject::CopyTo(layers, refLayer, copy);
-    if (auto* target = dynamic_cast<TAkcesObject*>(copy)) {
-        target->Reversed = Reversed;
-        target->Symbol = Symbol;
-        target->Size = Size;
-        target->D_Description = D_Description;
-        target->CatSymbol = CatSymbol;
-        target->Producer = Producer;
-    }
 }
 
 void TAkcesObject::SetSymbol(const std::string& v) { Symbol = ArmTrimmed(v); }

@@ -3,7 +3,9 @@
 // object on its owner pipe, fittings and valves, manifolds and their double-manifold group, and
 // the accessories (pumps, vents, gauges, supports).
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "drawing16/BasgrobjGroup.h"
@@ -182,10 +184,11 @@ class TRozdzielaczGroupObject;
 class TPrzewCONObject;
 
 // A manifold: a bar from X to X + HalfWidth with outlet positions at a fixed pitch, and the
-// connectors of the pipes at its outlets.
+// connectors of the pipes at its outlets. For the calculation all its outlets are one node.
 class TRozdzielaczObject : public TArmObject {
 public:
     static constexpr uint16_t ClassCode = 814;
+    static constexpr uint8_t MostOutlets = 26;
     TRozdzielaczObject() : TRozdzielaczObject(0, 0, 0) {}
     TRozdzielaczObject(uint8_t kind, int32_t AX, int32_t AY);
     ~TRozdzielaczObject() override;
@@ -196,47 +199,90 @@ public:
     void Store(TObjectStream16& s) override;
     // The fitting's results, then the id of the first section after the manifold (-1 none).
     void StoreResults(TObjectStream16& s) override;
-    // Outlet ids back to connectors; ids that name none are dropped.
-    void ResolveLinks() override;
-    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
-    // An outlet connector that goes leaves the outlets.
-    void OwnerRemoved(TGraphObject16* owner) override;
-    void Changed() override;
-    // One handle on the point, which the handle kinds below move; not the fitting's turn handles.
-    void Select() override { TPointObject::Select(); }
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    bool IsInsideRect(const TDrawRect16& rect) override;
+    void MirrorX(int32_t axis) override;
+    // Takes the nearest free pipe ends of its role's layers, pass after pass.
+    bool ConnectWithOthers() override;
     // Kind 1 moves the left end, kind 2 the right end towards AX in whole outlet pitches,
     // keeping between 1 and 26 outlets.
     void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    // The distance to the bar; double kinds also to their connection points.
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    bool IntersectsRect(const TDrawRect16& rect) override;
+    void AddBounds(TUpdateRegion16& region) override;
+    // Outside a group: a handle at each end of the bar.
+    void Select() override;
+    void Detach() override;
+    void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override
+    {
+        return GetAnchorPosition(AX, AY, kind) != 255;
+    }
+    bool GetLabelPoint(int32_t& AX, int32_t& AY, int16_t kind) override;
+    // Outlet ids back to connectors; ids that name none are dropped.
+    void ResolveLinks() override;
+    void Changed() override;
+    void EndChange() override;
+    void BeginDrag() override;
+    void ChangeOwner(TGraphObject16* oldOwner, TGraphObject16* newOwner) override;
+    // An outlet connector that goes leaves the outlets; the last one takes the role with it.
+    void OwnerRemoved(TGraphObject16* owner) override;
+    void ResetState() override;
+    void ResetStatePartly() override;
+    void GetLabelTexts(TGraphObject16* label, std::string& upper, std::string& lower) override;
+    void SetSymbol(const std::string& text) override;
+    void CheckPlacement(int32_t index) override;
 
     // Pitch, margin and extents of the kind, and the length of a new manifold of it.
     void SetGeometryByKind();
     // The outlet positions that the length holds, at most 26.
     void UpdateOutletCount();
-    int32_t Length() const { return HalfWidth; }
-    TRozdzielaczGroupObject* GetGroup() const;
-    // The distance to the bar with its outlet rows.
-    int32_t DistanceTo(int32_t AX, int32_t AY) override;
-    // 1 supply, 2 return, 0 none.
-    uint8_t GetSide() const { return Flags & 3; }
-    // The outlet point nearest to (x, y) for an object of that kind; false when the manifold's
-    // side refuses it.
-    bool OutletPointFor(int32_t& x, int32_t& y, int16_t kind) const;
+    // Outlets and labels in line with a changed length.
+    void RebuildOutlets();
+    // Kind 32: the outlet position of a label on the valve row; 255 none.
+    uint8_t OutletIndexOf(const TGraphObject16* obj) const;
+    bool HasOutletAt(int32_t x, int32_t y) const;
+    // One more outlet position, unless there are 26.
+    void AddOutletPosition();
     // Takes a remote connection at its first free bottom outlet, lengthening the manifold by a
     // pitch when all are taken; false (message 55041) at the most outlets.
-    bool AttachConnection(TPrzewCONObject* connection);
+    bool ConnectRemote(TPrzewCONObject* connection);
+    // The connection point nearest to (AX, AY) for an object of that kind: 1 or more, 255 when
+    // the manifold's role refuses the object.
+    uint8_t GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind);
+    int32_t Length() const { return HalfWidth; }
+    TRozdzielaczGroupObject* GetGroup() const;
+    // 1 supply, 2 return, 0 none.
+    uint8_t GetRole() const { return Flags & 3; }
+    // The node that stands for all outlets in a calculation run.
+    void CreateConnector();
 
+    std::unique_ptr<std::vector<std::unique_ptr<v16::TConnector>>> TempNodes;
     int32_t OutletPitch = 20;
     int32_t EndMargin = 10;
     std::vector<v16::TConnector*> Outlets;
     // The stored outlet ids until ResolveLinks.
     std::vector<int32_t> OutletIds;
     uint8_t OutletCount = 3;
+    std::unique_ptr<v16::TConnector> MergedNode;
 
 private:
     void SetGeometryOfKind(bool newManifold);
+    bool IsDoubleKind() const;
+    // Its connection points for an object of that kind, ends first.
+    std::vector<std::pair<int32_t, int32_t>> AnchorCandidates(int32_t AY, int16_t kind);
+    // Takes the pipe's end on at its nearest connection point when it lies near; the first
+    // pipe gives the manifold its role.
+    void JoinPipeEnd(TDzialka& pipe, bool start);
+    friend class TPrzewod;
+    void ClearRoleWhenFree();
+    void FreeMergedNode();
 };
 
-// A double manifold: a group holding a supply and a return manifold.
+// A double manifold: a group holding a supply and a return manifold that move, store and
+// resize as one object.
 class TRozdzielaczGroupObject : public v16::TBlockGroupObject {
 public:
     static constexpr uint16_t ClassCode = 868;
@@ -244,9 +290,18 @@ public:
     // An empty group at the point, or one with a new supply manifold there and a return manifold
     // 30 below it.
     TRozdzielaczGroupObject(int32_t AX, int32_t AY, bool withMembers);
+    // Frees the manifolds that never reached a layer.
+    ~TRozdzielaczGroupObject() override;
 
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
+    // Members without a layer go onto the fittings layer.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    // Resizes both manifolds by whole outlet pitches, at least two at a time.
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    // A handle at each end of the supply manifold.
+    void Select() override;
+    void Detach() override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
     // Finds the two manifolds among the members again.
     void Changed() override;
@@ -254,10 +309,16 @@ public:
     void UpdateBounds();
     TRozdzielaczObject* GetSupplyManifold();
     TRozdzielaczObject* GetReturnManifold();
+    // The supply manifold's style; the return manifold's without one; 255 without both.
+    uint8_t GetGroupStyle();
+    void SetGroupSymbol(const std::string& text);
+    void SetGroupStyle(uint8_t style);
 
     TRozdzielaczObject* SupplyManifold = nullptr;
     TRozdzielaczObject* ReturnManifold = nullptr;
 };
+
+class TWPompa;
 
 // A pump, vent, gauge, vessel, safety valve, circulation bridge or pipe support on a pipe.
 class TAkcesObject : public TOnPrzewObject {
@@ -270,7 +331,27 @@ public:
     // The on-pipe record, then five texts (only files of the newest version have them).
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
+    // The kind's symbol; its extents follow the kind.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    void GetDescription(std::string& text) override;
+    // Dragging the handle across the symbol reverses a pump or turns a thermometer.
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    void OnSelect() override;
+    void DoUnselect() override;
+    void GetLabelText(std::string& text) override;
+    // On a mixing system or its equipment the owner is selected instead.
+    void Select() override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    void AttachedSelected(TGraphObject16* obj) override;
+    void AttachedUnselected(TGraphObject16* obj) override;
+    // The label stays where it is put.
+    bool GetLabelPoint(int32_t& AX, int32_t& AY, int16_t kind) override { return true; }
+
+    // The typed description, or the kind's name.
+    std::string Description() const;
+    // A pump (style 0) belongs on the main pump's pipe or in a mixing system; elsewhere 60116.
+    void CheckPumpPlacement();
 
     // Each setter keeps the text trimmed.
     void SetSymbol(const std::string& v);
@@ -284,7 +365,18 @@ public:
     std::string D_Description;
     std::string CatSymbol;
     std::string Producer;
+    TWPompa* PumpResult = nullptr;
+
+private:
+    // The handle point at selection time, its mirror through the point, and the kept value.
+    int32_t HandleX = 0, HandleY = 0, HandleMirrorX = 0, HandleMirrorY = 0;
+    uint8_t KeptReversed = 0;
+    double KeptRotation = 0;
 };
+
+// The pipe on which the calculation found the installation's pump before its checks; nil
+// when it found none.
+extern TGraphObject16* MainPumpPipe;
 
 // The object of obj's picture with that id when it may become obj's owner: not obj itself, not
 // one that obj already carries (directly or further down), and only while obj has no owner.

@@ -121,6 +121,11 @@ public:
     void SetLinkedObject(TGraphObject16* obj) override;
     void GetLinkableKinds(TKindSet16& kinds) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // The linked fitting's description and label; unlinked "Unlinked fitting" texts.
+    void GetDescription(std::string& text) override;
+    void GetLabelTexts(TGraphObject16* label, std::string& upper, std::string& lower) override;
+    // Its label selected selects the symbol.
+    void AttachedSelected(TGraphObject16* obj) override;
 
     int32_t LinkedFittingId = -1;
 };

@@ -171,6 +171,8 @@ public:
     double PressureLossValue = -1e17;
     // Metres added to the section's length.
     double ExtraLength = 0;
+    // Metres of rise that a manifold's outlet adds to the section in a calculation run.
+    double ExtraHeight = 0;
     // The calculation's accumulated value of the section and the sum over its subtree.
     double AccumulatedValue = 0;
     double SubtreeValue = 0;

@@ -3,6 +3,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/StreamValues16.h"
+#include "model/NetworkClasses.h"
 
 // ---------------------------------------------------------------- ceiling
 
@@ -80,10 +81,17 @@ void TPomLabelObjectRzut::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLa
     TObjectLabel::CopyTo(layers, refLayer, copy);
 }
 
+namespace {
+TUnitStartCount GrHvobjStart;
+}
+
 void RegisterGrHvobjClasses()
 {
+    if (!GrHvobjStart.Start()) return;
     RegisterStreamClass16(StreamClass16<TStropObject>());
     RegisterStreamClass16(StreamClass16<TObjectLabel>());
     RegisterStreamClass16(StreamClass16<TWObjectLabel>());
     RegisterStreamClass16(StreamClass16<TPomLabelObjectRzut>());
 }
+
+void CloseGrHvobjUnit() { GrHvobjStart.Close(); }

@@ -2,6 +2,7 @@
 // Ceilings between storeys on the riser diagram, and the labels that show the lines of one
 // installation object on a storey plan.
 #include <cstdint>
+#include <string>
 
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/BasgrobjText.h"
@@ -22,6 +23,15 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // The top and bottom faces; no sides.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    // Name, level of the upper face, thickness and length in metres.
+    void GetDescription(std::string& text) override;
+    // The point moves onto the upper face within the slab's length; a ceiling joins nothing.
+    bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override;
+    // The face with the smaller Y.
+    int32_t TopEdge() const;
 };
 
 // A text showing the lines of one linked installation object. Its record starts with the
@@ -40,6 +50,15 @@ public:
     // The linked object from its id; an id that names nothing leaves the label unlinked.
     void ResolveLinks() override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // The linked object's lines; one line "Unlinked" without one.
+    int32_t GetTextLineCount() override;
+    void GetTextLine(int32_t index, std::string& text) override;
+    void GetLinkableKinds(TKindSet16& kinds) override;
+    // Links both ways and moves the label onto the label layer of the linked object's kind.
+    void SetLinkedObject(TGraphObject16* obj) override;
+    // Highlights the linked object.
+    void Select() override;
+    void GetDescription(std::string& text) override;
 
     // 0x10 centred on X, 0x20 ending at X.
     uint8_t Alignment = 0x10;
@@ -57,6 +76,14 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // The room's non-empty label lines, the first in bold.
+    int32_t GetTextLineCount() override;
+    void GetTextLine(int32_t index, std::string& text) override;
+    void GetLinkableKinds(TKindSet16& kinds) override;
+    void GetDescription(std::string& text) override;
+
+private:
+    void GetRoomLines(std::string& line1, std::string& line2, std::string& line3) const;
 };
 
 // The object label of result pictures.
@@ -66,4 +93,6 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
 };
 
+// Registers the ceiling and label classes on its first call only.
 void RegisterGrHvobjClasses();
+void CloseGrHvobjUnit();

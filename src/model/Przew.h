@@ -51,6 +51,9 @@ public:
     bool IsReturn() const { return ObjectKind == okReturnPipe; }
 
     // Joins both ends to equipment and pipes; false when the pipe was too short and is gone.
+    // Joins the free ends lying near the given manifold, or near the nearest manifold, to
+    // its connection points.
+    void ConnectToManifold(TRozdzielaczObject* manifold);
     bool ConnectWithOthers() override;
     // Joins a free end to the heat source or receiver at it (or to `target` when given).
     void ConnectToSource(TGraphObject16* target = nullptr);

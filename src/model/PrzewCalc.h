@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 // What the calculation asks of pipes beside their members: the error context of a pipe, the
 // fittings' values, angles between pipes, the branch and bend codes.
 #include <cstdint>
@@ -29,6 +30,11 @@ double SectionFittingValue(TPrzewod& pipe, int index, int& size, double flow);
 double DirectionAngle(double dx, double dy);
 // Degrees 0 to 180 between two pipes at their shared node; 180 without one.
 double AngleBetweenPipes(const TPrzewod& a, const TPrzewod& b);
+// The pipe unit's branch and bend codes (at most four characters each), filled at start-up
+// from the string table of the program's language.
+extern std::array<std::string, 5> PipeBranchCodes;
+extern std::array<std::string, 2> PipeBendCodes;
+void FillPipeCodeTables();
 // 255 for a blank text, -1 for a text that is none of the codes.
 int BranchCodeIndex(const std::string& text);
 int BendCodeIndex(const std::string& text);

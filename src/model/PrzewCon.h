@@ -63,6 +63,9 @@ public:
     int32_t PendingManifoldY = static_cast<int32_t>(0x80000001u);
     // Used by the calculation; cleared by ResetCalculation.
     std::array<int32_t, 4> CalcValues{};
+    // Metres that a manifold's merged node gives the connection for a calculation run.
+    double Length = 0;
+    double HeightDifference = 0;
 
 private:
     void ClearSideWithoutNodes();

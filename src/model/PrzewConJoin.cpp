@@ -9,7 +9,6 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerIndex16.h"
 #include "drawing16/VectPicture16.h"
-#include "foundation/MsgBox16.h"
 #include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
@@ -18,7 +17,6 @@
 namespace {
 
 constexpr uint16_t PrzewConSupplyBit = 0x01, PrzewConReturnBit = 0x02, PrzewConOtherBit = 0x10;
-constexpr uint8_t PrzewConMostOutlets = 26;
 
 // Frees a node through its picture, so that no list keeps it.
 void PrzewConFreeNode(v16::TConnector* node)
@@ -83,7 +81,7 @@ TRozdzielaczObject* TPrzewCONObject::FindManifold() const
     for (v16::TConnector* node : {StartNode, EndNode}) {
         if (!node) continue;
         for (TGraphObject16* o : node->Attached)
-            if (o->ObjectKind == okManifold || o->ObjectKind == 54)
+            if (o->ObjectKind == okManifold)
                 if (auto* manifold = dynamic_cast<TRozdzielaczObject*>(o)) return manifold;
     }
     return nullptr;
@@ -133,11 +131,11 @@ bool TPrzewCONObject::JoinManifoldAt(bool start)
     const int32_t px = start ? X : endX, py = start ? Y : endY;
     auto* manifold = dynamic_cast<TRozdzielaczObject*>(picture->NearestManifold(px, py, ConnectionCatchDistance));
     if (!manifold) return false;
-    const uint8_t side = manifold->GetSide();
+    const uint8_t side = manifold->GetRole();
     const uint16_t own = GetSide();
     if (side == 0 || (own != 0 && own != side)) return false;
     int32_t ax = px, ay = py;
-    if (!manifold->OutletPointFor(ax, ay, okRemoteConnection)) return false;
+    if (manifold->GetAnchorPosition(ax, ay, okRemoteConnection) == 255) return false;
     if (start && manifold->DistanceTo(X, Y) >= manifold->DistanceTo(endX, endY)) return false;
     auto* node = new v16::TConnector(ax, ay);
     node->AttachObject(this);
@@ -214,7 +212,7 @@ bool TPrzewCONObject::ConnectWithOthers()
     if (picture && PendingManifoldX != static_cast<int32_t>(0x80000001u)) {
         auto* manifold = dynamic_cast<TRozdzielaczObject*>(
             picture->NearestManifold(PendingManifoldX, PendingManifoldY, ConnectionCatchDistance));
-        if (manifold) manifold->AttachConnection(this);
+        if (manifold) manifold->ConnectRemote(this);
         PendingManifoldX = PendingManifoldY = static_cast<int32_t>(0x80000001u);
     }
     JoinManifoldAt(true);
@@ -259,82 +257,4 @@ void TPrzewod::ConnectRemoteConnection()
         }
     }
     if (best) best->ConnectWithOthers();
-}
-
-// ---------------------------------------------------------------- the manifold's side
-
-int32_t TRozdzielaczObject::DistanceTo(int32_t AX, int32_t AY)
-{
-    return PointRectDistance16(AX, AY, X, SubCoord16(Y, ExtentUp), AddCoord16(X, HalfWidth), AddCoord16(Y, ExtentDown));
-}
-
-bool TRozdzielaczObject::OutletPointFor(int32_t& x, int32_t& y, int16_t kind) const
-{
-    const uint8_t side = GetSide();
-    if ((side == 1 && kind == okReturnPipe) || (side == 2 && kind == okSupplyPipe)) return false;
-    std::vector<std::pair<int32_t, int32_t>> candidates;
-    if (kind != okRemoteConnection) {
-        candidates.emplace_back(X, Y);
-        candidates.emplace_back(AddCoord16(X, HalfWidth), Y);
-    }
-    const bool connecting = kind == okSupplyPipe || kind == okReturnPipe || kind == okRemoteConnection;
-    const int32_t rowY = (y > Y || (ObjectSubtype != 33 && connecting)) ? AddCoord16(Y, ExtentDown)
-                                                                          : SubCoord16(Y, ExtentUp);
-    for (int32_t ox = AddCoord16(X, EndMargin); ox <= AddCoord16(X, HalfWidth); ox = AddCoord16(ox, OutletPitch)) {
-        candidates.emplace_back(ox, rowY);
-        if (OutletPitch <= 0) break;
-    }
-    int32_t best = -1;
-    for (const auto& [cx, cy] : candidates) {
-        const int32_t d = PointDistance16(x, y, cx, cy);
-        if (best >= 0 && d >= best) continue;
-        best = d;
-        x = cx;
-        y = cy;
-    }
-    return best >= 0;
-}
-
-bool TRozdzielaczObject::AttachConnection(TPrzewCONObject* connection)
-{
-    const auto taken = [this](int32_t x, int32_t y) {
-        for (const v16::TConnector* outlet : Outlets)
-            if (outlet->X == x && outlet->Y == y) return true;
-        return false;
-    };
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const int32_t rowY = AddCoord16(Y, ExtentDown);
-        for (int32_t k = 0; k < OutletCount; ++k) {
-            const int32_t ox = AddCoord16(X, EndMargin + k * OutletPitch);
-            if (taken(ox, rowY)) continue;
-            const int32_t endX = AddCoord16(connection->X, connection->DX);
-            const int32_t endY = AddCoord16(connection->Y, connection->DY);
-            const bool start = !connection->StartNode && PointDistance16(ox, rowY, connection->X, connection->Y) <=
-                                                             PointDistance16(ox, rowY, endX, endY);
-            if (!start && connection->EndNode) return true;
-            auto* node = new v16::TConnector(ox, rowY);
-            node->AttachObject(this);
-            node->AttachObject(connection);
-            (start ? connection->StartNode : connection->EndNode) = node;
-            if (start)
-                connection->SetGeometry(ox, rowY, SubCoord16(endX, ox), SubCoord16(endY, rowY));
-            else
-                connection->SetGeometry(connection->X, connection->Y, SubCoord16(ox, connection->X),
-                                        SubCoord16(rowY, connection->Y));
-            Outlets.push_back(node);
-            if (TVectPicture16* picture = GetPicture()) picture->AddToConnectorsLayer(node);
-            return true;
-        }
-        if (OutletCount >= PrzewConMostOutlets || attempt > 0) break;
-        // One more outlet position, taken at the right unless an outlet stands at the right end.
-        const int16_t state = DrawState;
-        MarkErased();
-        if (taken(AddCoord16(X, HalfWidth), Y)) X = SubCoord16(X, OutletPitch);
-        HalfWidth = static_cast<int16_t>(HalfWidth + OutletPitch);
-        UpdateOutletCount();
-        DrawState = state;
-        RedrawWithAttached();
-    }
-    ShowErrorFmtId(55041);
-    return false;
 }

@@ -16,6 +16,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/NastDzt.h"
+#include "foundation/MsgBox16.h"
 #include "model/PrzewCalc.h"
 #include "model/Przew.h"
 
@@ -70,8 +71,8 @@ bool FitFullList()
 
 const TDKRur* FitSeries(uint8_t series) { return DaneKat && series < 37 ? DaneKat->SlotSeries(series) : nullptr; }
 
-const char* const FitBranchCodes[] = {"TRP", "TRO", "CZWP", "CZWO", "ROZG"};
-const char* const FitBendCodes[] = {"ДУГА", "ОТВ"};
+constexpr int FitMsgFirstBend = 56086, FitMsgFirstBranch = 56088;
+constexpr size_t FitCodeChars = 4;
 
 } // namespace
 
@@ -619,20 +620,41 @@ double AngleBetweenPipes(const TPrzewod& a, const TPrzewod& b)
     return d;
 }
 
+std::array<std::string, 5> PipeBranchCodes;
+std::array<std::string, 2> PipeBendCodes;
+
+void FillPipeCodeTables()
+{
+    const auto code = [](int id) {
+        std::string text = FitTrim(LoadResStr16(id));
+        // A slot holds four characters; a longer text of another language is cut.
+        size_t chars = 0, cut = text.size();
+        for (size_t i = 0; i < text.size(); ++i)
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == FitCodeChars) {
+                cut = i;
+                break;
+            }
+        return text.substr(0, cut);
+    };
+    for (size_t i = 0; i < PipeBranchCodes.size(); ++i) PipeBranchCodes[i] = code(FitMsgFirstBranch + int(i));
+    for (size_t i = 0; i < PipeBendCodes.size(); ++i) PipeBendCodes[i] = code(FitMsgFirstBend + int(i));
+}
+
 int BranchCodeIndex(const std::string& text)
 {
     const std::string t = FitTrim(text);
     if (t.empty()) return 255;
-    for (int i = 0; i < 5; ++i)
-        if (text == FitBranchCodes[i]) return i;
+    for (size_t i = 0; i < PipeBranchCodes.size(); ++i)
+        if (t == PipeBranchCodes[i]) return int(i);
     return -1;
 }
 
 int BendCodeIndex(const std::string& text)
 {
-    if (FitTrim(text).empty()) return 255;
-    for (int i = 0; i < 2; ++i)
-        if (text == FitBendCodes[i]) return i;
+    const std::string t = FitTrim(text);
+    if (t.empty()) return 255;
+    for (size_t i = 0; i < PipeBendCodes.size(); ++i)
+        if (t == PipeBendCodes[i]) return int(i);
     return -1;
 }
 
@@ -650,10 +672,10 @@ std::string FitPad(std::string s, size_t width)
 
 std::string BranchCodeText(int index)
 {
-    return FitPad(index >= 0 && index < 5 ? FitBranchCodes[index] : "", 4);
+    return FitPad(index >= 0 && index < 5 ? PipeBranchCodes[size_t(index)] : "", 4);
 }
 
-std::string BendCodeText(int index) { return FitPad(index >= 0 && index < 2 ? FitBendCodes[index] : "", 5); }
+std::string BendCodeText(int index) { return FitPad(index >= 0 && index < 2 ? PipeBendCodes[size_t(index)] : "", 5); }
 
 TPrzewod* FirstAttachedPipe(TGraphObject16& obj)
 {

@@ -76,6 +76,7 @@ void TPrzewod::ConnectToSource(TGraphObject16* given)
 bool TPrzewod::ConnectWithOthers()
 {
     ConnectEnds();
+    ConnectToManifold(nullptr);
     ConnectRemoteConnection();
     ConnectToSource();
     AttachNearbyFittings();

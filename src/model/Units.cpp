@@ -1,18 +1,21 @@
 #include "model/Units.h"
 
+#include "model/GrHvobj.h"
 #include "model/HvVectPicture.h"
 #include "model/InstallationUnits.h"
 #include "model/NetworkClasses.h"
-#include "model/Przew.h"
 #include "model/ReceiverUnits.h"
 
 void InitModelUnits()
 {
-    RegisterHvVectPictureClasses();
-    RegisterPipeClasses();
     RegisterNetworkClasses();
+    RegisterHvVectPictureClasses();
     RegisterInstallationClasses();
     RegisterReceiverClasses();
 }
 
-void DoneModelUnits() {}
+void DoneModelUnits()
+{
+    CloseGrHvobjUnit();
+    CloseNetworkUnits();
+}

@@ -43,6 +43,8 @@ public:
     // solids from the centre on the fill layer.
     void Ellipse(const std::string& layer, double cx, double cy, double rx, double ry);
     void FillEllipse(const std::string& layer, double cx, double cy, double rx, double ry);
+    // The disc of a circle as a fan of solids on the fill layer, without its outline.
+    void FillCircle(const std::string& layer, double x, double y, double radius);
     // The arc of the ellipse in the box (x1, y1)-(x2, y2), counter-clockwise as seen on screen
     // from the ray through (x3, y3) to the ray through (x4, y4).
     void Arc(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3, double x4,

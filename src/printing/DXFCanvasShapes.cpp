@@ -87,6 +87,13 @@ void TDXFCanvas::FillEllipse(const std::string& layer, double cx, double cy, dou
     Ellipse(layer, cx, cy, rx, ry);
 }
 
+// ---- filled circle
+
+void TDXFCanvas::FillCircle(const std::string& layer, double x, double y, double radius)
+{
+    Fan(layer, x, y, DxfEllipsePoints(x, y, radius, radius, 0, 2 * std::numbers::pi));
+}
+
 void TDXFCanvas::Arc(const std::string& layer, double x1, double y1, double x2, double y2, double x3, double y3,
                      double x4, double y4)
 {
