@@ -172,7 +172,7 @@ void TAkcesObject::CheckPumpPlacement()
 {
     if (ObjectSubtype != AkcesPump) return;
     if ((Owner && Owner == MainPumpPipe) || AkcesInMixingSystem(Owner)) return;
-    Errors16().AddError(0, ObjectNumber, AkcesMsgPumpPlace);
+    Errors16().AddError(0, ObjectNumber, 0, 0, AkcesMsgPumpPlace);
 }
 
 // ---------------------------------------------------------------- drawing

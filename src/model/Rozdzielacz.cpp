@@ -694,7 +694,7 @@ void TRozdzielaczObject::CheckPlacement(int32_t index)
     TArmObject::CheckPlacement(index);
     TErrors& errors = Errors16();
     if (Outlets.size() < 2) ConnectWithOthers();
-    if (Outlets.size() < 2) errors.AddErrorName(0, RozdzMsgTooFew, ObjectNumber, 0, 0, Symbol);
+    if (Outlets.size() < 2) errors.AddErrorName(0, ObjectNumber, 0, 0, RozdzMsgTooFew, Symbol);
     const bool crowded = std::any_of(Outlets.begin(), Outlets.end(), [](const v16::TConnector* c) { return c->Attached.size() > 2; });
-    if (crowded) errors.AddErrorName(0, RozdzMsgOneEnd, ObjectNumber, 0, 0, Symbol);
+    if (crowded) errors.AddErrorName(0, ObjectNumber, 0, 0, RozdzMsgOneEnd, Symbol);
 }
