@@ -390,8 +390,8 @@ void TCalcObject::ChargeHeatBuffers()
         auto* buffer = dynamic_cast<THeatBufferObject*>(obj);
         if (!buffer) continue;
         const double g = std::max(0.0, CalcRunNonEmpty(buffer->HeatLoad)) / (c * dT);
-        for (TGraphObject16* start : {buffer->FirstSection, buffer->ThirdSection}) {
-            for (auto* s = dynamic_cast<TDzialka*>(start); s; s = s->Parent) s->Flow = CalcRunNonEmpty(s->FlowSum) + g;
+        for (TDzialka* start : {buffer->FirstSection(), buffer->ThirdSection()}) {
+            for (TDzialka* s = start; s; s = s->Parent) s->Flow = CalcRunNonEmpty(s->FlowSum) + g;
         }
     }
 }
