@@ -11,6 +11,9 @@ double MinRegulatorDrop = -1e17;
 int32_t ReceiverTemperatureSetting = 10;
 int32_t CalcIterationCounter = 0;
 uint8_t PresetMark = 0;
+int16_t RegulationStep = 0;
+double LargestOutputChange = 0.0;
+double PresetSurplusFactor = 1.0;
 
 double WaterDensity(double t)
 {

@@ -45,3 +45,10 @@ extern double MinRegulatorDrop;
 extern int32_t ReceiverTemperatureSetting;
 extern int32_t CalcIterationCounter;
 extern uint8_t PresetMark;
+// The receivers' output passes: the regulation step being run, and the largest relative change of
+// a receiver's output in that step (the regulation stops once it is small). The presets' surplus
+// factor: what one pascal of a differential-pressure regulator's surplus adds to the regulating
+// valves below it (set with the carrier).
+extern int16_t RegulationStep;
+extern double LargestOutputChange;
+extern double PresetSurplusFactor;

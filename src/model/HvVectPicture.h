@@ -9,6 +9,7 @@
 #include "foundation/Lines16.h"
 
 class TLayer16;
+class TOdbiornik;
 class TPomObject;
 
 // A room of the picture's room list.
@@ -45,6 +46,10 @@ public:
     std::vector<TGraphObject16*> Rectangles;
     // Pipes that found the room in their connection check (references).
     std::vector<TGraphObject16*> Pipes;
+
+    // ---- the room in a calculation run (PomBalance.cpp)
+    // The receivers standing in the room (references), filled by the run.
+    std::vector<TOdbiornik*> Receivers;
 };
 
 class THvVectPicture : public TVectPicture16 {
