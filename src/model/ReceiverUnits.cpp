@@ -18,6 +18,7 @@ void RegisterReceiverClasses()
     RegisterStreamClass16(StreamClass16<THeatBufferObject>());
     RegisterStreamClass16(StreamClass16<TPumpModuleObject>());
     RegisterStreamClass16(StreamClass16<TWZmieszObject>());
+    RegisterStreamClass16(StreamClass16<TWGrzejnik>());
     RegisterStreamClass16(StreamClass16<TOdbInny>());
     RegisterStreamClass16(StreamClass16<TFlatStation>());
     RegisterStreamClass16(StreamClass16<THotWaterTank>());
