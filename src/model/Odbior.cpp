@@ -107,7 +107,7 @@ void TOdbiornik::ResetCalculation()
     Stabiliser = nullptr;
     ValveData.reset();
     CircuitValve = nullptr;
-    CalcFlow = PressureLimit = EmptyReal;
+    CalcFlow = PressureLimit = RingPressure = EmptyReal;
     OutputDone = 0;
     ReportedNumber = -1;
     // The tree of the last run goes: its sections may be gone by the next one.

@@ -88,6 +88,7 @@ public:
     // out in the current pass.
     double CalcFlow = EmptyReal;
     double PressureLimit = EmptyReal;
+    double RingPressure = EmptyReal;
     uint8_t OutputDone = 0;
     // The regulating valve's data (owned).
     std::unique_ptr<TDKDzt0> ValveData;
