@@ -166,6 +166,9 @@ public:
                                 int maxCount);
     void AddPresetItems(TNastDztItems& items);
     int32_t ErrorElementKind() override { return 40; }
+    // Before a run: the values of the last run go, loose nodes are freed, the catalog item is
+    // looked up afresh and the built-in valve copied for the run.
+    void ResetState() override;
     // Beta of 1 is no result of its own; what the run made goes.
     void ResetStatePartly() override;
     // The radiator's record, then what the run found.

@@ -10,6 +10,7 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"
+#include "drawing16/BasgrobjShapes.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
@@ -368,6 +369,42 @@ void TGrzejnik::AddPresetItems(TNastDztItems& items)
     if (static_cast<int32_t>(ValveItem->GetFlags() & static_cast<uint32_t>(items.WantedFlags)) <= 0) return;
     if (OnValveSet && (StateFlags & GrzCalcByLoop)) return;
     items.AddItem(ValveItem, 1, this, EmptyReal, EmptyReal, 255, &ValveItem, &ValveItemIsCopy);
+}
+
+void TGrzejnik::ResetState()
+{
+    TOdbiornik::ResetState();
+    ResetCalculation();
+    SizeRow = 0;
+    HeatOutput = 0;
+    DiameterIndex = GrzCalcNoSize;
+    SizeFixed = 0;
+    FreeValveItem();
+    ValveItemFromSet = 0;
+    ResultValue = BetaLimit = EmptyReal;
+    for (v16::TConnector** node : {&StartNode, &EndNode})
+        if (*node && (*node)->AttachedCount() < 2) {
+            v16::TConnector* loose = *node;
+            *node = nullptr;
+            FreeNodeOf(loose, this);
+        }
+    CatItem = nullptr;
+    if (TDKGrz0* item = GetCatalogItem()) {
+        if (item->GetSymbol() != Symbol) SetCatSymbol(item->GetSymbol());
+        CatItem = item;
+        if (TDKDzt0* builtIn = item->GetResistanceFitting()) {
+            ValveItem = builtIn->CreateData(true);
+            ValveItemIsCopy = ValveItem != builtIn;
+        }
+    }
+    if (OnValveSet) {
+        ValveSet = nullptr;
+        for (TGraphObject16* obj : Attached)
+            if (obj && IsValveSetKind(obj->ObjectKind)) {
+                ValveSet = obj;
+                break;
+            }
+    }
 }
 
 void TGrzejnik::ResetStatePartly()

@@ -541,3 +541,27 @@ TEST_F(RadiatorCalc, HighLossIsReportedOnTheSection)
     EXPECT_EQ(items[0]->Place, 70);
     EXPECT_DOUBLE_EQ(items[0]->Value1, 60);
 }
+
+// Before a run the radiator takes its catalog item's built-in valve for the run; after it the
+// valve is gone again and loose nodes stay freed.
+TEST_F(RadiatorCalc, RunValveComesAndGoes)
+{
+    TCDKGrz* item = Catalog("R1");
+    TCalcTestFitting builtIn(14, 0x4, 0);
+    item->ResistanceFitting = &builtIn;
+    TGrzejnik* r = AddRadiator(0, 0);
+    r->Symbol = "R1";
+    r->HeatOutput = 500;
+    r->SizeRow = 1;
+    r->ResultValue = 0.3;
+    r->ResetState();
+    EXPECT_EQ(r->ValveItem, &builtIn);
+    EXPECT_EQ(r->CatItem, item);
+    EXPECT_DOUBLE_EQ(r->HeatOutput, 0);
+    EXPECT_EQ(r->SizeRow, 0);
+    EXPECT_EQ(r->DiameterIndex, 254);
+    EXPECT_EQ(r->ResultValue, EmptyReal);
+    r->ResetStatePartly();
+    EXPECT_EQ(r->ValveItem, nullptr);
+    item->ResistanceFitting = nullptr;
+}
