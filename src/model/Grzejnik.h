@@ -146,7 +146,8 @@ public:
     void CheckData() override;
     // Works out OutputFactor once the tree is numbered.
     void AfterNumbering() override;
-    // The design flow (kg/s) for the share of the room's demand, at least 100 W worth.
+    // The design flow (kg/s) for the share of the room's demand, at least 100 W worth; without
+    // a room the flow of the design heat given.
     double ComputeFlow(double t1, double t2) override;
     double CalculateDesignOutput(double heat) override;
     double CalculateActualOutput(double heat) override;

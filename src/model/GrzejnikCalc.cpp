@@ -181,6 +181,8 @@ void TGrzejnik::AfterNumbering()
 
 double TGrzejnik::ComputeFlow(double t1, double t2)
 {
+    // A radiator in no room (a one-pipe loop's, sized by the design heat given) flows for that.
+    if (!Room) return TOdbiornik::ComputeFlow(t1, t2);
     if (!GrzCalcEmpty(CalcFlow)) return Flow;
     const double share = GrzCalcEmpty(SharePercent) ? 0 : SharePercent;
     double q = share / 100 * RoomDemand();
