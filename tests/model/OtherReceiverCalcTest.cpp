@@ -158,7 +158,7 @@ TEST_F(OtherReceiverCalc, WarningsAndTotals)
     for (double available : {0.0, -10.0, 2000.0}) r.ReportPressureExcess(available);
     EXPECT_TRUE(errors.Items().empty()) << "no pressure to compare with, or a small share";
     r.ReportPressureExcess(1000);
-    EXPECT_EQ(errors.Messages(), std::vector<int>{60119});
+    EXPECT_EQ(CalcMessages(errors), std::vector<int>{60119});
 
     doc->General->SetSummary(48, 100);
     r.HeatOutput = 2500;

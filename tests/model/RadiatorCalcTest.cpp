@@ -441,7 +441,7 @@ TEST_F(RadiatorCalc, ValveGoesToThePresetsAndIsCounted)
     EXPECT_EQ(r.FindFittingOfKinds({14, 17}, count, id, 60300, 1), nullptr) << "past the count allowed";
     EXPECT_EQ(count, 2);
     EXPECT_EQ(id, 7);
-    EXPECT_EQ(errors.Messages(), std::vector<int>{60300});
+    EXPECT_EQ(CalcMessages(errors), std::vector<int>{60300});
     EXPECT_EQ(r.FindFittingOfKinds({56}, count, id, 60300, 5), nullptr);
     r.ValveItem = nullptr;
 }

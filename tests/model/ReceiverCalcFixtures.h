@@ -1,57 +1,23 @@
 #pragma once
-// What the tests of the receivers in a calculation share: an error collector that reads back
-// what a run writes to its errors file, and a fitting whose loss range and preset choice the test
-// sets.
+// What the tests of the receivers in a calculation share: the errors a run posts, and a fitting
+// whose loss range and preset choice the test sets.
 #include <algorithm>
 #include <memory>
 #include <vector>
 
-#include "calc/Errors16.h"
 #include "catalog16/Dzt0.h"
-#include "foundation/ErrorItem16.h"
-#include "foundation/HvFileStream.h"
-#include "foundation/ObjStream16.h"
+#include "catalog16/DztFixtures.h"
 
-// Collects the entries posted while it lives, as a calculation's errors file receives them.
-class TCalcErrors {
-public:
-    TCalcErrors() : FSavedActivity(CurrentActivity16)
-    {
-        CurrentActivity16 = 1;
-        Errors16().Stream = &FStream;
-    }
-    ~TCalcErrors()
-    {
-        Errors16().Stream = nullptr;
-        CurrentActivity16 = FSavedActivity;
-    }
-    TCalcErrors(const TCalcErrors&) = delete;
-    TCalcErrors& operator=(const TCalcErrors&) = delete;
-    // The entries posted since the last call.
-    std::vector<std::unique_ptr<TErrorItem16>> Items()
-    {
-        std::vector<std::unique_ptr<TErrorItem16>> items;
-        const int64_t end = FStream.GetPosition();
-        FStream.SetPosition(FRead);
-        while (FStream.GetPosition() < end) {
-            items.push_back(std::make_unique<TErrorItem16>());
-            items.back()->Load(FStream);
-        }
-        FRead = end;
-        return items;
-    }
-    std::vector<int> Messages()
-    {
-        std::vector<int> ids;
-        for (auto& item : Items()) ids.push_back(item->MessageId);
-        return ids;
-    }
+// The errors a run posts, read back from its errors file.
+using TCalcErrors = TKvTestErrors;
 
-private:
-    TObjectStream16 FStream;
-    int64_t FRead = 0;
-    int FSavedActivity;
-};
+// The message numbers posted since the last look.
+inline std::vector<int> CalcMessages(TCalcErrors& errors)
+{
+    std::vector<int> ids;
+    for (auto& item : errors.Items()) ids.push_back(item->MessageId);
+    return ids;
+}
 
 // A presettable fitting: its loss range at modes 1 and 2 and its fixed loss; its preset takes up
 // the wanted drop up to Cap and remembers what it was asked for.

@@ -169,7 +169,7 @@ TEST_F(RoomBalance, DataCheckOfTheRoom)
     EXPECT_EQ(r.HeatGains, 0) << "empty gains count as none";
     r.Symbol.clear();
     r.CheckData();
-    EXPECT_EQ(errors.Messages(), std::vector<int>{59046}) << "without rectangles nothing more is checked";
+    EXPECT_EQ(CalcMessages(errors), std::vector<int>{59046}) << "without rectangles nothing more is checked";
 }
 
 // The final pass by its branches: what it posts, which counters of the summary it raises.
@@ -200,7 +200,7 @@ TEST_F(RoomBalance, FinalPassBranches)
         receivers.clear();
         for (const auto& [share, output] : c.Receivers) Receiver(share, output);
         r.CheckBalance();
-        EXPECT_EQ(errors.Messages(), c.Messages);
+        EXPECT_EQ(CalcMessages(errors), c.Messages);
         EXPECT_EQ(Count(66), c.Overheated);
         EXPECT_EQ(Count(68), c.Underheated);
         EXPECT_EQ(Count(70), c.Overheating);
