@@ -144,6 +144,12 @@ public:
     // The room's heat loss less its gains (W); 0 without a room or loss.
     double RoomDemand() const;
     void CheckData() override;
+    // The drawing check: room, overlaps with later radiators of the layer, connections and the
+    // height difference; index is the radiator's place in its layer.
+    void CheckConnections(int32_t index) override;
+    // The first allowed row of the variant table whose points (or mirrored points) are the
+    // connections'; 255 and an entry when none (strict also for one-pipe connections).
+    void DetermineConnectionVariant(bool strict);
     // Works out OutputFactor once the tree is numbered.
     void AfterNumbering() override;
     // The design flow (kg/s) for the share of the room's demand, at least 100 W worth; without

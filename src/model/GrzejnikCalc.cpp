@@ -10,7 +10,9 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"
+#include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/Layer16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
@@ -149,6 +151,131 @@ void TGrzejnik::CheckData()
     if (GrzCalcEmpty(PlacementCoef)) GrzCalcPost(*this, 59062, 3);
     if (GrzCalcEmpty(ShieldingCoef)) GrzCalcPost(*this, 59063, 4);
     if (GrzCalcEmpty(MaxLength)) GrzCalcPost(*this, 59064, 5);
+}
+
+namespace {
+
+// The nine points of the radiator's rectangle: corners, edge middles, centre.
+bool GrzCalcOverlaps(const TGrzejnik& a, const TGraphObject16& b)
+{
+    const auto* other = dynamic_cast<const v16::TLineObject*>(&b);
+    if (!other || other == &a) return false;
+    const int32_t h = static_cast<int32_t>(std::nearbyint(a.DX / 2.0)), v = static_cast<int32_t>(std::nearbyint(a.DY / 2.0));
+    const int32_t points[9][2] = {{a.X, a.Y},         {a.X + a.DX, a.Y + a.DY}, {a.X + a.DX, a.Y}, {a.X, a.Y + a.DY},
+                                  {a.X + h, a.Y},      {a.X + h, a.Y + a.DY},    {a.X + a.DX, a.Y + v},
+                                  {a.X, a.Y + v},      {a.X + h, a.Y + v}};
+    const int32_t rx = std::min(other->X, other->X + other->DX), ry = std::min(other->Y, other->Y + other->DY);
+    for (const auto& p : points)
+        if (PointInRectOpen(p[0], p[1], rx, ry, std::abs(other->DX), std::abs(other->DY))) return true;
+    return false;
+}
+
+bool GrzCalcOnePipe(TDzialka* s) { return s && s->ObjectKind == OnePipeLoopPipeKind; }
+
+} // namespace
+
+void TGrzejnik::CheckConnections(int32_t index)
+{
+    if (ProjectDocument && ProjectDocument->CoolingMode) {
+        GrzCalcPost(*this, 59057, 0, EmptyReal, EmptyReal, 0);
+        return;
+    }
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    if (!RoomSymbol.empty()) {
+        Room = picture ? picture->FindRoom(RoomSymbol) : nullptr;
+        if (!Room) {
+            TCheckContext context;
+            context.Level = 40;
+            context.ObjectNo = ElementNumber();
+            context.Section1 = Designation;
+            context.Code = 7;
+            Errors16().AddErrorNameObject(context, 59085, RoomSymbol);
+        }
+    } else {
+        Room = nullptr;
+        bool changed = false, missing = false;
+        AssignRoomAt(X, Y, changed, missing);
+        AssignRoomAt(X + DX, Y + DY, changed, missing);
+        RoomName.clear();
+        if (missing)
+            GrzCalcPost(*this, 59083, 0, EmptyReal, EmptyReal, 0);
+        else if (changed)
+            GrzCalcPost(*this, 59082, 0, EmptyReal, EmptyReal, 0);
+    }
+    RoomName = Room ? Room->Symbol : std::string();
+    if (Layer)
+        for (int32_t i = index + 1; i < Layer->Count(); ++i)
+            if (Layer->At(i) && GrzCalcOverlaps(*this, *Layer->At(i))) {
+                GrzCalcPost(*this, 59084, 0, EmptyReal, EmptyReal, 0);
+                break;
+            }
+    if (TDKGrz0* item = GetCatalogItem()) {
+        SetStyle(static_cast<uint8_t>(item->GetTypeCode()));
+        SizeInMetres = item->GetSizeKind();
+    }
+    if (OnValveSet) {
+        ConnectionVariant = GrzCalcValveInBody(ObjectSubtype) ? (Mirrored ? 6 : 7) : 0;
+    } else {
+        if (!StartNode || !EndNode) ConnectWithOthers();
+        TKindSet16 pipes;
+        for (uint8_t kind : {58, 59, 72}) pipes.set(kind);
+        if (!StartNode)
+            GrzCalcPost(*this, EndNode ? 59079 : 59078, 0, EmptyReal, EmptyReal, 0);
+        else if (!EndNode)
+            GrzCalcPost(*this, 59080, 0, EmptyReal, EmptyReal, 0);
+        else if (StartNode->CountAttachedOfKinds(pipes) > 1 || EndNode->CountAttachedOfKinds(pipes) > 1)
+            GrzCalcPost(*this, 60000, 0, EmptyReal, EmptyReal, 0);
+        DetermineConnectionVariant(false);
+    }
+    if (OnValveSet) {
+        ValveSet = nullptr;
+        for (TGraphObject16* obj : Attached)
+            if (obj && IsValveSetKind(obj->ObjectKind)) {
+                ValveSet = obj;
+                break;
+            }
+        if (!ValveSet) {
+            OnValveSet = 0;
+            return;
+        }
+        auto* set = dynamic_cast<TZCGrzObject*>(ValveSet);
+        if (set && set->StartNode && set->EndNode && GrzCalcWholeSetKind(ValveSet->ObjectSubtype)) {
+            TKindSet16 onePipe;
+            onePipe.set(OnePipeLoopPipeKind);
+            if (!set->StartNode->CountAttachedOfKinds(onePipe) && !set->EndNode->CountAttachedOfKinds(onePipe)) {
+                TCheckContext context;
+                context.Level = 40;
+                context.ObjectNo = ElementNumber();
+                context.Section1 = Designation;
+                Errors16().AddErrorNameObject(context, 60220, Symbol);
+            }
+        }
+        FHeightDifference = set && set->StartNode && set->EndNode ? (set->StartNode->Y - set->EndNode->Y) / 100.0 : 0;
+    } else if (IsBottomConnectedVK()) {
+        FHeightDifference = (5 - std::abs(DY)) / 100.0;
+    } else {
+        FHeightDifference = StartNode && EndNode ? (StartNode->Y - EndNode->Y) / 100.0 : 0;
+    }
+}
+
+void TGrzejnik::DetermineConnectionVariant(bool strict)
+{
+    if (!StartNode || !EndNode) return;
+    CatItem = nullptr;
+    TDKGrz0* item = GetCatalogItem();
+    if (!item) return;
+    ConnectionVariant = 255;
+    for (uint8_t row = 0; row < 15; ++row) {
+        if (!item->IsConnectionAllowed(row)) continue;
+        const TVariantRow& v = Variants[row];
+        if ((v.Supply == SupplyPosition && v.Return == ReturnPosition) ||
+            (v.MirroredSupply == SupplyPosition && v.MirroredReturn == ReturnPosition)) {
+            ConnectionVariant = row;
+            return;
+        }
+    }
+    if (!strict && (GrzCalcOnePipe(GetSupplySection()) || GrzCalcOnePipe(GetReturnSection()))) return;
+    GrzCalcPost(*this, 59081, 0, EmptyReal, EmptyReal, 0);
 }
 
 void TGrzejnik::AfterNumbering()

@@ -2,6 +2,7 @@
 // warnings and the results record.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/NastDzt.h"
+#include "model/Pom.h"
 #include "model/Przew.h"
 
 namespace {
@@ -564,4 +566,45 @@ TEST_F(RadiatorCalc, RunValveComesAndGoes)
     r->ResetStatePartly();
     EXPECT_EQ(r->ValveItem, nullptr);
     item->ResistanceFitting = nullptr;
+}
+
+// The drawing check: the room from the zones under the corners or from the symbol given, overlaps
+// with later radiators, missing pipes.
+TEST_F(RadiatorCalc, DrawingCheckEntries)
+{
+    struct TCase {
+        const char* Name;
+        bool Cooling;
+        std::string RoomSymbol;
+        std::vector<std::array<int32_t, 4>> Zones;
+        bool Overlapping;
+        std::vector<int> Messages;
+        const char* Room;
+    };
+    const TCase cases[] = {
+        {"in one zone, no pipes", false, "", {{-10, -100, 200, 10}}, false, {59078}, "Z0"},
+        {"outside every zone", false, "", {}, false, {59083, 59078}, ""},
+        {"across two zones", false, "", {{-10, -100, 70, 10}, {70, -100, 200, 10}}, false, {59082, 59078}, "Z1"},
+        {"a room given that does not exist", false, "NONE", {}, false, {59085, 59078}, ""},
+        {"a room given by its symbol", false, "Z0", {{500, 500, 600, 600}}, false, {59078}, "Z0"},
+        {"over a later radiator", false, "", {{-10, -100, 400, 10}}, true, {59084, 59078}, "Z0"},
+        {"in a cooling system", true, "", {}, false, {59057}, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        doc->CoolingMode = c.Cooling;
+        for (size_t i = 0; i < c.Zones.size(); ++i) {
+            const auto& z = c.Zones[i];
+            auto* rect = AddTo<TPomObject>(hvlayer::Rooms, z[0], z[1], z[2], z[3]);
+            rect->EnsureRoom();
+            rect->Room->Symbol = "Z" + std::to_string(i);
+        }
+        TGrzejnik* r = AddRadiator(0, 0);
+        r->RoomSymbol = c.RoomSymbol;
+        if (c.Overlapping) AddRadiator(100, -30);
+        r->CheckConnections(picture->TypedLayer(hvlayer::Radiators)->IndexOf(r));
+        EXPECT_EQ(CalcMessages(errors), c.Messages);
+        EXPECT_EQ(r->RoomName, c.Room);
+    }
 }
