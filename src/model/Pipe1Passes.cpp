@@ -27,9 +27,9 @@ double PassesVolume(double flow, double t)
 
 // What the radiator branch offers the valve before its Kv is known: the connection resistance,
 // an open branch when none is given.
-double PassesBranchValue(const TOdbiornik* r)
+double PassesBranchValue(TOdbiornik* r)
 {
-    const auto* radiator = dynamic_cast<const TGrzejnik*>(r);
+    auto* radiator = dynamic_cast<TGrzejnik*>(r);
     const double resistance = radiator ? radiator->ConnectionResistance() : 0;
     return resistance > 0 ? resistance : 1e37;
 }
