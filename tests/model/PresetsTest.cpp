@@ -7,7 +7,10 @@
 
 #include "ReceiverCalcFixtures.h"
 #include "catalog16/DztInfo.h"
+#include "model/Dane.h"
+#include "model/DOgol.h"
 #include "model/NastDzt.h"
+#include "model/Odbior.h"
 #include "model/Przew.h"
 
 namespace {
@@ -122,4 +125,31 @@ TEST(Presets, FirstPhaseSkipsFittingsNotPresetOnTheirSide)
     run.Update(10000);
     EXPECT_NEAR(regulator.Wanted, 10000, 1e-9);
     EXPECT_EQ(skipped.Wanted, -1) << "never asked in the first phase, gone before the second";
+}
+
+// What a regulator's preset leaves over goes to the regulating valves of the receivers below its
+// pipe (not past a pipe marked with state bit 6) and counts as taken up.
+TEST(Presets, RegulatorSurplusReachesTheValvesBelow)
+{
+    TDane doc;
+    doc.General->Params.RequiredAuthority = 1;
+    for (bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked);
+        PresetRun run;
+        TCalcTestFitting& regulator = run.Add(true, PresetPlainKind, 0, 10000);
+        regulator.Surplus = 500;
+        TPrzewodZ below(0, 0, 10, 0);
+        below.StateFlags = blocked ? 0x40 : 0;
+        TOdbiornik receiver(0, 0, 25, 0);
+        receiver.SetValveData(std::make_unique<TCalcTestFitting>(56, 0, 0));
+        run.supply.AddChild(&below);
+        below.AddChild(&receiver);
+        const double taken = run.Update(4000);
+        auto* valve = static_cast<TCalcTestFitting*>(receiver.ValveData.get());
+        EXPECT_DOUBLE_EQ(valve->Extra, blocked ? 0 : 500 * PresetSurplusFactor);
+        EXPECT_NEAR(taken, 3500, 1e-9) << "the surplus counts as taken up either way";
+        below.RemoveChild(&receiver);
+        run.supply.RemoveChild(&below);
+        RegulatorPressureShift = 0;
+    }
 }

@@ -7,6 +7,7 @@
 
 #include "catalog16/Dzt0.h"
 #include "catalog16/DztFixtures.h"
+#include "calc/HeatCarrier.h"
 
 // The errors a run posts, read back from its errors file.
 using TCalcErrors = TKvTestErrors;
@@ -35,14 +36,21 @@ public:
     TDKDzt0* Select(int, double& pressure, int mode, double) override
     {
         Wanted = pressure;
+        RegulatorPressureShift = Surplus;
         const double taken = std::min(pressure, Cap < 0 ? (mode == 2 ? Range2 : Range1) : Cap);
         pressure -= taken;
         return this;
     }
     double Kv(int, double) override { return KvValue; }
+    void SetExtraValue(double value) override { Extra = value; }
+    double ExtraValue() const override { return Extra; }
 
     double Range1, Range2, Fixed;
     double Cap = -1;
     double Wanted = -1;
     double KvValue = 1000000.0;
+    // What a differential-pressure regulator's choice leaves over (Pa), and the pressure the
+    // valve throttles on top of its loss.
+    double Surplus = 0;
+    double Extra = 0;
 };
