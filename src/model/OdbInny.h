@@ -22,6 +22,14 @@ public:
 
     // The subtype's extent and the heat text centred above it.
     void SetDefaultGeometry();
+    // ---- drawing (OdbInnyDraw.cpp)
+    // The subtype's form and the heat text; SymbolWidth becomes the wider of the two.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    // Connection marks as circles, the other forms as their blocks; the heat text.
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    // The DXF block of the subtype (the water heater's by its side).
+    std::string DxfBlockName() const;
+
     // The data table takes up to 99999 l: a larger capacity than the field holds stays at its top.
     void SetCapacity(int32_t litres);
 

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "ReceiverCalcFixtures.h"
+#include "common/TestUtil.h"
+#include "drawing16/DxfRead16.h"
+#include "platform/gui/Graphics.h"
 #include "RiserFixture.h"
 #include "calc/HeatCarrier.h"
 #include "foundation/StreamValues16.h"
@@ -210,4 +213,70 @@ TEST_F(OtherReceiverCalc, ResultsRecordCarriesTheCoolingUsedAndReadsBack)
     EXPECT_EQ(back->ResultValue, EmptyReal);
     EXPECT_EQ(back->DisplaySymbol, "AH-1");
     EXPECT_EQ(back->Size, "L");
+}
+
+// The four forms side by side, plain and with the water heater mirrored; the heat text above each.
+TEST_F(OtherReceiverCalc, FourFormsOnScreen)
+{
+    TBitmap b(900, 300);
+    TCanvas& dc = *b.GetCanvas();
+    dc.Brush->SetColor(clWhite);
+    dc.FillRect({0, 0, 900, 300});
+    std::vector<std::unique_ptr<TOdbInny>> forms;
+    for (uint8_t subtype = 0; subtype <= 3; ++subtype) {
+        auto r = std::make_unique<TOdbInny>(40 + 200 * subtype, 200);
+        r->SetStyle(subtype);
+        r->SetDefaultGeometry();
+        r->HeatOutput = 1500 + subtype;
+        dc.Pen->SetColor(clBlack);
+        r->Draw(dc, nullptr, 1.0);
+        forms.push_back(std::move(r));
+    }
+    b.SaveToFile(ScreenshotPath("model-other-receivers.png"));
+
+    // Connection marks at (X + 5, Y + 5) and (X + DX - 5, Y + DY + 5).
+    EXPECT_GT(CountColor(b, {42, 202, 49, 209}, clBlack), 0);
+    EXPECT_GT(CountColor(b, {62, 202, 69, 209}, clBlack), 0);
+    // The air heater's diagonal, the water heater's caps reaching above its box, the loop marks.
+    EXPECT_EQ(b.GetPixel(240 + 35, 200 - 50), clBlack);
+    EXPECT_GT(CountColor(b, {460, 99, 490, 112}, clBlack), 0);
+    EXPECT_GT(CountColor(b, {640 + 8, 200 - 12, 640 + 13, 200 - 7}, clBlack), 0);
+    for (const auto& r : forms) {
+        EXPECT_GT(r->TextHeight, 0);
+        EXPECT_GE(r->SymbolWidth, r->ObjectSubtype == 0 ? 1 : r->DX) << "the wider of text and body";
+        EXPECT_GT(CountColor(b, {r->X + r->TextX - 30, r->Y + r->TextY - r->TextHeight, r->X + r->TextX + 30,
+                                  r->Y + r->TextY},
+                             clBlack),
+                  0)
+            << "heat text of subtype " << int(r->ObjectSubtype);
+    }
+}
+
+TEST_F(OtherReceiverCalc, DxfBlocksByForm)
+{
+    struct TCase {
+        uint8_t Subtype;
+        uint8_t Mirrored;
+        const char* Block;
+        size_t Circles;
+    };
+    for (const TCase& c : {TCase{0, 0, "", 2}, TCase{1, 0, "Nagrzewnica", 0}, TCase{2, 0, "PodgrzCWUR", 0},
+                           TCase{2, 1, "PodgrzCWUL", 0}, TCase{3, 0, "GrzPodl", 0}}) {
+        SCOPED_TRACE(int(c.Subtype));
+        TOdbInny r(100, 200);
+        r.SetStyle(c.Subtype);
+        r.SetDefaultGeometry();
+        r.Mirrored = c.Mirrored;
+        r.HeatOutput = 2500;
+        const auto all = DxfEntities16(r, nullptr);
+        const auto inserts = DxfOfKind16(all, "INSERT");
+        ASSERT_EQ(inserts.size(), *c.Block ? 1u : 0u);
+        if (*c.Block) {
+            EXPECT_EQ(inserts[0].Text(2), c.Block);
+        }
+        EXPECT_EQ(DxfOfKind16(all, "CIRCLE").size(), c.Circles);
+        const auto texts = DxfOfKind16(all, "TEXT");
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].Text(1), "2500 W");
+    }
 }
