@@ -209,7 +209,7 @@ TEST_F(OtherReceiverCalc, ResultsRecordCarriesTheCoolingUsedAndReadsBack)
     EXPECT_DOUBLE_EQ(back->PressureExcess(), 200);
     EXPECT_DOUBLE_EQ(back->RingPressure, 9000);
     EXPECT_DOUBLE_EQ(back->InletTemperature(), 70);
-    EXPECT_DOUBLE_EQ(back->Flow, 0.9);
+    EXPECT_NEAR(back->Flow, 0.9, 1e-12) << "a 6-byte real";
     EXPECT_EQ(back->ResultValue, EmptyReal);
     EXPECT_EQ(back->DisplaySymbol, "AH-1");
     EXPECT_EQ(back->Size, "L");

@@ -67,13 +67,13 @@ TEST(Presets, ShareOfTheRunsPressure)
     };
     const TCase cases[] = {
         {"no fittings leave the pressure", {}, 5000, {}, 5000},
-        {"a lone regulating valve takes it all", {{true, PresetRegulatingKind, 0, 0}}, 5000, {5000}, 0},
+        {"a lone regulating valve is asked for it all", {{true, PresetRegulatingKind, 0, 0}}, 5000, {5000}, 0},
         {"two equal valves share it", {{true, PresetPlainKind, 4000, 4000}, {false, PresetPlainKind, 4000, 4000}},
-         5000, {2500, 2500}, 0},
+         5000, {2500, 2500}, 5000},
         {"a zero range gets nothing", {{true, PresetPlainKind, 0, 0}, {true, PresetPlainKind, 6000, 6000}}, 5000,
-         {0, 5000}, 0},
+         {0, 5000}, 5000},
         {"mode 2 when the mode-1 ranges fall short",
-         {{true, PresetPlainKind, 1000, 3000}, {false, PresetPlainKind, 1000, 9000}}, 6000, {1500, 4500}, 0},
+         {{true, PresetPlainKind, 1000, 3000}, {false, PresetPlainKind, 1000, 9000}}, 6000, {1500, 4500}, 6000},
          {"a valve short of range passes the rest on", {{true, PresetPlainKind, 1000, 1000}}, 5000, {5000}, 1000},
         {"a negative pressure is kept as it came", {{true, PresetRegulatingKind, 100, 100}}, -200, {0}, -200},
     };

@@ -518,15 +518,15 @@ TEST_F(RadiatorCalc, ResultsRecordByteByByteAndBack)
     EXPECT_EQ(back->RoomName, "101");
     EXPECT_DOUBLE_EQ(back->PressureLossValue, 1200);
     EXPECT_DOUBLE_EQ(back->PressureExcess(), 300);
-    EXPECT_DOUBLE_EQ(back->CalcFlow, 0.025);
+    EXPECT_NEAR(back->CalcFlow, 0.025, 1e-12) << "6-byte reals";
     EXPECT_EQ(back->SizeRow, 1);
     EXPECT_DOUBLE_EQ(back->HeatOutput, 900);
     EXPECT_DOUBLE_EQ(back->ResultSizeValue, 20);
     EXPECT_DOUBLE_EQ(back->ResultLength, 2.0);
     EXPECT_DOUBLE_EQ(back->OutletTemperature(), 55);
     EXPECT_EQ(back->ConnectionVariant, 4);
-    EXPECT_DOUBLE_EQ(back->ResultValue, 0.4);
-    EXPECT_DOUBLE_EQ(back->BetaLimit, 0.6);
+    EXPECT_NEAR(back->ResultValue, 0.4, 1e-12);
+    EXPECT_NEAR(back->BetaLimit, 0.6, 1e-12);
     EXPECT_EQ(back->ResultItemSymbol, "R1");
     EXPECT_FALSE(back->ResultHasValve);
 }

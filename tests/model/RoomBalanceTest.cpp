@@ -153,7 +153,7 @@ TEST_F(RoomBalance, SharesMustSumToHundred)
             EXPECT_EQ(items[i]->Column, 2);
             EXPECT_EQ(items[i]->Place, 40);
             EXPECT_DOUBLE_EQ(items[i]->Value1, double(i));
-            EXPECT_DOUBLE_EQ(items[i]->Value2, c.Shares[i - 1]);
+            EXPECT_NEAR(items[i]->Value2, c.Shares[i - 1], 1e-9) << "a 6-byte real";
         }
     }
 }
