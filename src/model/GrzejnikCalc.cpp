@@ -170,6 +170,14 @@ bool GrzCalcOverlaps(const TGrzejnik& a, const TGraphObject16& b)
     return false;
 }
 
+// The first valve set among the attached objects.
+TGraphObject16* GrzCalcAttachedValveSet(const TGrzejnik& r)
+{
+    for (TGraphObject16* obj : r.Attached)
+        if (obj && IsValveSetKind(obj->ObjectKind)) return obj;
+    return nullptr;
+}
+
 bool GrzCalcOnePipe(TDzialka* s) { return s && s->ObjectKind == OnePipeLoopPipeKind; }
 
 } // namespace
@@ -228,12 +236,7 @@ void TGrzejnik::CheckConnections(int32_t index)
         DetermineConnectionVariant(false);
     }
     if (OnValveSet) {
-        ValveSet = nullptr;
-        for (TGraphObject16* obj : Attached)
-            if (obj && IsValveSetKind(obj->ObjectKind)) {
-                ValveSet = obj;
-                break;
-            }
+        ValveSet = GrzCalcAttachedValveSet(*this);
         if (!ValveSet) {
             OnValveSet = 0;
             return;
@@ -526,14 +529,7 @@ void TGrzejnik::ResetState()
             ValveItemIsCopy = ValveItem != builtIn;
         }
     }
-    if (OnValveSet) {
-        ValveSet = nullptr;
-        for (TGraphObject16* obj : Attached)
-            if (obj && IsValveSetKind(obj->ObjectKind)) {
-                ValveSet = obj;
-                break;
-            }
-    }
+    if (OnValveSet) ValveSet = GrzCalcAttachedValveSet(*this);
 }
 
 void TGrzejnik::ResetStatePartly()
