@@ -19,6 +19,7 @@ int32_t ReceiverTemperatureSetting = 10;
 int32_t CalcIterationCounter = 0;
 uint8_t PresetMark = 0;
 bool FlowAnalysisRunning = false;
+double PresetSurplusFactor = 1.0;
 
 double WaterDensity(double t)
 {

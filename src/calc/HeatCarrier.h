@@ -60,3 +60,6 @@ extern int32_t CalcIterationCounter;
 extern uint8_t PresetMark;
 // On while the water-flow analysis in equipment runs.
 extern bool FlowAnalysisRunning;
+// The presets' surplus factor: what one pascal of a differential-pressure regulator's surplus adds
+// to the regulating valves below it (set with the carrier).
+extern double PresetSurplusFactor;

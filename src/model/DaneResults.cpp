@@ -30,8 +30,6 @@ namespace {
 constexpr int ResultsMsgSaving = 50580;
 constexpr uint8_t ResultsLayeredMaterials = 9;
 constexpr uint8_t ResultsResistanceMaterials = 10;
-// The bypass pipe of a one-pipe valve set gives no heat to its room.
-constexpr uint8_t ResultsValveSetBypassKind = 77;
 
 // Objects leave parts of their record out while results are written, also when writing fails.
 class TResultsWriting {
@@ -76,14 +74,7 @@ void TPom::StoreResults(TObjectStream16& s)
     Store(s);
     WriteReal48Value16(s, DeliveredHeat);
     // Of the heat the pipes give off in the room, the share the general data lets count.
-    double pipeHeat = 0;
-    for (TGraphObject16* obj : Pipes) {
-        auto* pipe = dynamic_cast<TPrzewod*>(obj);
-        if (pipe && pipe->ObjectKind != ResultsValveSetBypassKind && pipe->HeatGain != -1e17) pipeHeat += pipe->HeatGain;
-    }
-    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
-    const double share = general ? general->Params.MaxGainsShare : 90;
-    const double gains = pipeHeat * share / 100 + (HeatGains == EmptyInt ? 0 : HeatGains);
+    const double gains = CountedPipeGains(false) + (HeatGains == EmptyInt ? 0 : HeatGains);
     WriteValue16<int32_t>(s, static_cast<int32_t>(std::clamp(std::nearbyint(gains), -2147483647.0, 2147483647.0)));
 }
 

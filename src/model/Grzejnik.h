@@ -3,11 +3,13 @@
 // type series of the radiator catalog by its symbol.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/Odbior.h"
 
 class TDKGrz0;
 class TDKDzt0;
+class TNastDztItems;
 
 // Label masks of the project document that radiators read: data and result drawings.
 enum : int { RadiatorDataLabelMask = 2, RadiatorResultLabelMask = 8 };
@@ -130,15 +132,63 @@ public:
     bool ValveItemIsCopy = false;
     uint8_t ValveItemFromSet = 0;
 
-    // One-pipe loops: the share limit the loop gives the radiator, the bypass made for its valve
-    // set (not owned) and the local-resistance sum of its connection.
+    // One-pipe loops: the share limit the loop gives the radiator and the bypass made for its
+    // valve set (not owned).
     double BetaLimit = EmptyReal;
     TGraphObject16* ZZBypass = nullptr;
-    double ConnectionResistance() const { return ConnectionResistanceSum; }
-    double ConnectionResistanceSum = 0;
-    // The radiator's share of its room's heat loss, at least 10 W; without a room the design
-    // heat given, at least 10 W.
+    // The radiator's share of its room's demand (heat loss less gains), at least 10 W; without a
+    // room the design heat given, at least 10 W.
     double DesignHeatOutput() override;
+
+    // ---- the calculation (GrzejnikCalc.cpp)
+    // The room's heat loss less its gains (W); 0 without a room or loss.
+    double RoomDemand() const;
+    void CheckData() override;
+    // The drawing check: room, overlaps with later radiators of the layer, connections and the
+    // height difference; index is the radiator's place in its layer.
+    void CheckConnections(int32_t index) override;
+    // The first allowed row of the variant table whose points (or mirrored points) are the
+    // connections'; 255 and an entry when none (strict also for one-pipe connections).
+    void DetermineConnectionVariant(bool strict);
+    // Works out OutputFactor once the tree is numbered.
+    void AfterNumbering() override;
+    // The design flow (kg/s) for the share of the room's demand, at least 100 W worth; without
+    // a room the flow of the design heat given.
+    double ComputeFlow(double t1, double t2) override;
+    double CalculateDesignOutput(double heat) override;
+    double CalculateActualOutput(double heat) override;
+    double EmittedHeat() override { return HeatOutput; }
+    double ActualEmittedHeat() override;
+    double GetRoomSharePercent() override { return SharePercent; }
+    void SetRoomHeatDemand(double heat) override;
+    void ClearOutputDone() override;
+    // The equivalent Kv (m3/h at 1 bar) of the branch: diameter changes, valve and radiator.
+    double ConnectionResistance();
+    double PressureLoss() override;
+    void ReportFlowDeviation(double percent) override;
+    void ReportPressureExcess(double pressure) override;
+    // The valve when its kind is one of kinds: counted, and answered while the count allows;
+    // past it an entry with the message.
+    TDKDzt0* FindFittingOfKinds(const std::vector<int>& kinds, int& count, int32_t& id, uint16_t messageId,
+                                int maxCount);
+    void AddPresetItems(TNastDztItems& items);
+    int32_t ErrorElementKind() override { return 40; }
+    // Before a run: the values of the last run go, loose nodes are freed, the catalog item is
+    // looked up afresh and the built-in valve copied for the run.
+    void ResetState() override;
+    // Beta of 1 is no result of its own; what the run made goes.
+    void ResetStatePartly() override;
+    // The radiator's record, then what the run found.
+    void StoreResults(TObjectStream16& s) override;
+    // Reads what StoreResults wrote.
+    void LoadResults(TObjectStream16& s);
+    // What the results record adds: the row's size value and length, the catalog symbol (with
+    // the row's name) and the valve's symbol.
+    double ResultSizeValue = EmptyReal;
+    double ResultLength = EmptyReal;
+    std::string ResultItemSymbol;
+    std::string ResultValveSymbol;
+    uint8_t ResultHasValve = 0;
 
 private:
     void FreeValveItem();
@@ -151,6 +201,15 @@ private:
     // Moves the pipes at the radiator after the body's height changed by dy.
     void MovePipesAfterResize(int32_t dy);
     void ShiftSidePipe(TDzialka& pipe, int32_t d);
+};
+
+// A radiator read back from the results file.
+class TWGrzejnik : public TGrzejnik {
+public:
+    static constexpr uint16_t ClassCode = 10805;
+    TWGrzejnik() { IsResult = true; }
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void Load(TObjectStream16& s) override { LoadResults(s); }
 };
 
 // Whether a radiator type belongs to the VK family with the valve at the top or below.

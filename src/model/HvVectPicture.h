@@ -9,6 +9,7 @@
 #include "foundation/Lines16.h"
 
 class TLayer16;
+class TOdbiornik;
 class TPomObject;
 
 // A room of the picture's room list.
@@ -45,6 +46,29 @@ public:
     std::vector<TGraphObject16*> Rectangles;
     // Pipes that found the room in their connection check (references).
     std::vector<TGraphObject16*> Pipes;
+
+    // ---- the room in a calculation run (PomBalance.cpp)
+    // The receivers standing in the room (references), filled by the run.
+    std::vector<TOdbiornik*> Receivers;
+    // DeliveredHeat 0 and both per-run lists empty; after the run the lists are emptied.
+    void BeginCalculation();
+    void EndCalculation();
+    // Missing symbol, temperature or loss; empty gains count as 0.
+    void CheckData();
+    // The receivers' shares must sum to 100 %.
+    void CheckShares();
+    // The output passes: each receiver not yet worked out gets its share of the demand.
+    void DistributeDesignOutput();
+    void DistributeActualOutput();
+    // The final pass: the rest of the receivers, surpluses and deficits, the summary.
+    void CheckBalance();
+    // W given off by the pipes in the room (one-pipe valve-set bypasses give none).
+    double PipeHeat() const;
+    // W of the receivers worked out so far, rounded.
+    double ReceiversOutput() const;
+    // The pipe gains the balance counts: the general data's share of PipeHeat; capped, when
+    // asked, at the share of the heat loss the general data allow.
+    double CountedPipeGains(bool capped) const;
 };
 
 class THvVectPicture : public TVectPicture16 {

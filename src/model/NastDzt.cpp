@@ -1,38 +1,234 @@
-// What the fitting settings of a section take up of a pressure that the section has to lose.
+// The presets of a circulation run: the fittings share the pressure that the run has to absorb.
 #include "model/NastDzt.h"
 
-#include "catalog16/DztPreset.h"
+#include <algorithm>
+
+#include "calc/HeatCarrier.h"
+#include "catalog16/DztData.h"
+#include "catalog16/DztInfo.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
 #include "model/Dzialka.h"
+#include "model/Odbior.h"
+#include "model/Przew.h"
 
 namespace {
 
-bool NastTakesPressure(const TDKDzt0* item) { return dynamic_cast<const TDKRKvDztDat*>(item) != nullptr; }
+// The calculation marks the supply sections with state bit 0.
+bool NastOnSupply(const TDztCollItem& item) { return item.Section && (item.Section->StateFlags & 1u); }
 
-// The entry's size: the one the valve chose, else the entry's, else the section's.
-int NastEntrySize(const TNastDztItems::TEntry& e)
+double NastFlow(const TDztCollItem& item)
 {
-    if (e.Item->ChosenSize != NoSize) return e.Item->ChosenSize;
-    if (e.Size != NoSize) return e.Size;
-    return e.Section ? e.Section->DiameterIndex : NoSize;
+    return item.Section && item.Section->VolumeFlow > 0 ? item.Section->VolumeFlow : 0;
+}
+
+// The pipes below a section that the surplus of a regulator reaches stop at state bit 6.
+constexpr uint32_t NastSurplusStop = 0x40;
+
+// The receivers below the section, reached down through supply and return pipes.
+void NastReceiversBelow(TDzialka& section, std::vector<TOdbiornik*>& found, std::vector<TDzialka*>& seen)
+{
+    for (TDzialka* child : section.Children) {
+        if (!child || std::find(seen.begin(), seen.end(), child) != seen.end()) continue;
+        seen.push_back(child);
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(child)) {
+            found.push_back(receiver);
+        } else if (auto* pipe = dynamic_cast<TPrzewod*>(child);
+                   pipe && (pipe->IsSupply() || pipe->IsReturn()) && !(pipe->StateFlags & NastSurplusStop)) {
+            NastReceiversBelow(*pipe, found, seen);
+        }
+    }
+}
+
+bool NastAuthorityOption()
+{
+    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    return general && general->Params.RequiredAuthority != 0;
 }
 
 } // namespace
 
-double TNastDztItems::Absorbs(double pressure) const
+int TDztCollItem::Size() const
 {
-    if (!(pressure > 0)) return 0;
-    for (const TEntry& e : Entries)
-        if (e.Item && NastTakesPressure(e.Item)) return pressure;
-    return 0;
+    if (SizeIndex != 255 || !Section) return SizeIndex;
+    return Section->DiameterIndex;
 }
 
-void TNastDztItems::UpdateItems(double pressure)
+void TDztCollItem::Replace(TDKDzt0* chosen)
 {
-    double left = pressure > 0 ? pressure : 0;
-    for (const TEntry& e : Entries) {
-        if (!e.Item || !NastTakesPressure(e.Item)) continue;
-        const double flow = e.Section && e.Section->VolumeFlow > 0 ? e.Section->VolumeFlow : 0;
-        e.Item->Select(NastEntrySize(e), left, 0, flow);
-        if (left < 0) left = 0;
+    if (!chosen) return;
+    Data = chosen;
+    TDKDzt0*& place = Entry ? Entry->Item : *Slot;
+    TDKDzt0* old = place;
+    if (chosen == old) return;
+    const bool owned = Entry ? Entry->OwnsItem() : SlotOwned && *SlotOwned;
+    place = chosen;
+    if (SlotOwned) *SlotOwned = chosen->IsPlacementData();
+    if (owned) delete old;
+}
+
+void TNastDztItems::AddItem(TDztInfoItem& entry, TDzialka* section)
+{
+    auto item = std::make_unique<TDztCollItem>();
+    item->Entry = &entry;
+    item->Data = entry.Item;
+    item->Tag = entry.Count;
+    item->SizeIndex = entry.EntrySize;
+    item->R1 = entry.Preset1;
+    item->R2 = entry.Preset2;
+    item->Section = section;
+    Add(std::move(item));
+}
+
+void TNastDztItems::AddItem(TDKDzt0* data, int32_t tag, TDzialka* section, double r1, double r2, int sizeIndex,
+                            TDKDzt0** slot, bool* owned)
+{
+    auto item = std::make_unique<TDztCollItem>();
+    item->Data = data;
+    item->Slot = slot ? slot : &item->Data;
+    item->SlotOwned = slot ? owned : nullptr;
+    item->Tag = tag;
+    item->SizeIndex = sizeIndex;
+    item->R1 = r1;
+    item->R2 = r2;
+    item->Section = section;
+    Add(std::move(item));
+}
+
+void TNastDztItems::Add(std::unique_ptr<TDztCollItem> item)
+{
+    if (!item->Data) return;
+    if (DztOwnDataKind(item->Data->GetTypeCode())) Regulator = item.get();
+    if (NastOnSupply(*item)) {
+        SupplyFlags |= item->Data->GetFlags();
+        SupplyItems.push_back(std::move(item));
+    } else {
+        ReturnFlags |= item->Data->GetFlags();
+        ReturnItems.push_back(std::move(item));
     }
+}
+
+double TNastDztItems::Range(const TDztCollItem& item, int mode) const
+{
+    return std::max(item.Data->PresetLoss(item.Size(), mode, NastFlow(item)), 0.0);
+}
+
+bool TNastDztItems::StopsFirstPhase(const TDztCollItem& item, const TItemList& list) const
+{
+    const uint32_t flags = item.Data->GetFlags();
+    if (flags & SelfActingRegulator) return true;
+    const bool regulatorList = (&list == &SupplyItems) == ((SupplyFlags & SelfActingRegulator) != 0);
+    return !regulatorList && (flags & LikeRegulator);
+}
+
+bool TNastDztItems::SkippedInFirstPhase(const TDztCollItem& item) const
+{
+    const uint32_t flags = item.Data->GetFlags();
+    return NastOnSupply(item) ? (flags & NotOnSupply) != 0 : (flags & NotOnReturn) != 0;
+}
+
+void TNastDztItems::TotalsOf(const TItemList& list, int mode, bool firstPhase)
+{
+    for (const auto& item : list) {
+        if (!firstPhase || !SkippedInFirstPhase(*item)) Total += Range(*item, mode);
+        if (firstPhase && StopsFirstPhase(*item, list)) break;
+    }
+}
+
+void TNastDztItems::Totals(double pressure, bool firstPhase)
+{
+    for (Mode = 1; Mode <= 2; ++Mode) {
+        Total = 0;
+        TotalsOf(SupplyItems, Mode, firstPhase);
+        TotalsOf(ReturnItems, Mode, firstPhase);
+        if (Total >= pressure) break;
+    }
+    if (Mode > 2) Mode = 2;
+}
+
+double TNastDztItems::ComputeTotal(double pressure)
+{
+    Totals(pressure, false);
+    return Total;
+}
+
+size_t TNastDztItems::Distribute(TItemList& list, double pressure, bool firstPhase, double& rest, double& fixed)
+{
+    const bool authority = NastAuthorityOption();
+    size_t handled = 0;
+    for (const auto& owned : list) {
+        TDztCollItem& item = *owned;
+        ++handled;
+        const bool stops = firstPhase && StopsFirstPhase(item, list);
+        RegulatorPressureShift = 0;
+        if (!(firstPhase && SkippedInFirstPhase(item))) {
+            const double range = Range(item, Mode);
+            const double flow = NastFlow(item);
+            const int size = item.Size();
+            double wanted;
+            if (firstPhase && (item.Data->GetFlags() & SelfActingRegulator))
+                wanted = pressure - std::max(rest, 0.0);
+            else if (DztOwnDataKind(item.Data->GetTypeCode()))
+                wanted = pressure - rest;
+            else
+                wanted = Total > 0 ? pressure * range / Total : 0;
+            if (wanted < 0) wanted = 0;
+            if (firstPhase) fixed += item.Data->PressureLoss(size, flow);
+            // The fitting answers with what it could not take up of the wanted drop.
+            double left = wanted;
+            item.Replace(item.Data->Select(size, left, Mode, flow));
+            const double reached = wanted - left;
+            rest += wanted - reached;
+            if (authority && RegulatorPressureShift > 0.1 && item.Section) {
+                const double adjust = RegulatorPressureShift * PresetSurplusFactor;
+                std::vector<TOdbiornik*> receivers;
+                std::vector<TDzialka*> seen;
+                NastReceiversBelow(*item.Section, receivers, seen);
+                for (TOdbiornik* r : receivers)
+                    if (TDKDzt0* valve = r->RegulatingValve()) valve->SetExtraValue(valve->ExtraValue() + adjust);
+                rest += adjust;
+            }
+        }
+        if (stops) break;
+    }
+    return handled;
+}
+
+void TNastDztItems::UpdateItems(double& pressure)
+{
+    const double p0 = pressure;
+    if (pressure < 0) pressure = 0;
+    double rest = 0, fixed = 0;
+    if ((SupplyFlags | ReturnFlags) & SelfActingRegulator) {
+        Totals(pressure, true);
+        const bool regulatorOnSupply = (SupplyFlags & SelfActingRegulator) != 0;
+        TItemList& first = regulatorOnSupply ? ReturnItems : SupplyItems;
+        TItemList& second = regulatorOnSupply ? SupplyItems : ReturnItems;
+        for (TItemList* list : {&first, &second}) {
+            const size_t handled = Distribute(*list, pressure, true, rest, fixed);
+            if (Regulator)
+                for (size_t i = 0; i < handled; ++i)
+                    if ((*list)[i].get() == Regulator) Regulator = nullptr;
+            list->erase(list->begin(), list->begin() + static_cast<std::ptrdiff_t>(handled));
+        }
+        pressure = fixed + (pressure - rest);
+        rest = 0;
+        Totals(pressure, false);
+    } else {
+        Totals(pressure, false);
+        if (Regulator) {
+            for (TItemList* list : {&SupplyItems, &ReturnItems}) {
+                auto at = std::find_if(list->begin(), list->end(), [this](const auto& p) { return p.get() == Regulator; });
+                if (at == list->end()) continue;
+                std::unique_ptr<TDztCollItem> moved = std::move(*at);
+                list->erase(at);
+                SupplyItems.push_back(std::move(moved));
+                break;
+            }
+        }
+    }
+    Distribute(ReturnItems, pressure, false, rest, fixed);
+    Distribute(SupplyItems, pressure, false, rest, fixed);
+    pressure -= std::max(rest, 0.0);
+    if (p0 < 0) pressure += p0;
 }

@@ -1,35 +1,85 @@
 #pragma once
-// The fitting settings (presets) of a network section during a calculation: what the pipes hand
-// over. The calculation completes it with the pressures its presets absorb.
+// The presets of one circulation run: the presettable fittings of the run's supply and return
+// sections share the pressure the run has to absorb, and each takes the preset that throttles
+// its share.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TDKDzt0;
 class TDzialka;
+struct TDztInfoItem;
+
+// One presettable fitting of the run.
+class TDztCollItem {
+public:
+    // Where the fitting's data live: a fitting entry of a pipe, or a receiver's own valve (none:
+    // the item keeps the chosen data only in Data).
+    TDztInfoItem* Entry = nullptr;
+    TDKDzt0** Slot = nullptr;
+    // The holder of a receiver's valve: whether it owns the data in the slot.
+    bool* SlotOwned = nullptr;
+    // The data at the time the item was made; the chosen preset's data once preset.
+    TDKDzt0* Data = nullptr;
+    int32_t Tag = 0;
+    // 255 takes the section's size.
+    int SizeIndex = 255;
+    double R1 = -1e17;
+    double R2 = -1e17;
+    TDzialka* Section = nullptr;
+
+    // The size the fitting is asked at.
+    int Size() const;
+    // Puts the chosen data in the fitting's place; the old data go when their holder owned them.
+    void Replace(TDKDzt0* chosen);
+};
 
 class TNastDztItems {
 public:
-    struct TEntry {
-        TDKDzt0* Item;
-        int Count;
-        int32_t ObjectNumber;
-        int Size;
-        double Preset1;
-        double Preset2;
-        TDzialka* Section;
-    };
-    // Item flags an entry must share to be taken; -1 takes every item.
-    explicit TNastDztItems(int32_t mask = -1) : Mask(mask) {}
-    void AddEntry(TDKDzt0* item, int count, int32_t objectNo, int size, double preset1, double preset2,
-                  TDzialka* section)
-    {
-        Entries.push_back({item, count, objectNo, size, preset1, preset2, section});
-    }
-    // How much of the pressure (Pa) the presets can take up: presettable valves throttle any
-    // pressure, other fittings none.
-    double Absorbs(double pressure) const;
-    // The presets take up the pressure (Pa), one after the other, each at its section's flow.
-    void UpdateItems(double pressure);
-    int32_t Mask;
-    std::vector<TEntry> Entries;
+    // Catalog flag bits read here.
+    static constexpr uint32_t SelfActingRegulator = 0x1000;
+    static constexpr uint32_t LikeRegulator = 0x20;
+    static constexpr uint32_t NotOnSupply = 0x80;
+    static constexpr uint32_t NotOnReturn = 0x10000000;
+
+    // WantedFlags: the catalog flags the sections test before they add a fitting (-1 any).
+    explicit TNastDztItems(int32_t wantedFlags = -1) : WantedFlags(wantedFlags) {}
+    TNastDztItems(const TNastDztItems&) = delete;
+    TNastDztItems& operator=(const TNastDztItems&) = delete;
+
+    // A fitting entry of a pipe: its count is the tag, its two values and size come along.
+    void AddItem(TDztInfoItem& entry, TDzialka* section);
+    // A receiver's valve data; with a slot the chosen preset's data replace them there, and owned
+    // tells (and learns) whether the receiver owns what the slot holds.
+    void AddItem(TDKDzt0* data, int32_t tag, TDzialka* section, double r1, double r2, int sizeIndex,
+                 TDKDzt0** slot = nullptr, bool* owned = nullptr);
+    // The pressure (Pa) the fittings can take up together: their ranges at mode 1, at mode 2 when
+    // those fall short of the pressure.
+    double ComputeTotal(double pressure);
+    // Shares the pressure among the fittings and presets them; the pressure ends as what is left.
+    void UpdateItems(double& pressure);
+
+    int32_t WantedFlags;
+    uint32_t SupplyFlags = 0;
+    uint32_t ReturnFlags = 0;
+    std::vector<std::unique_ptr<TDztCollItem>> SupplyItems;
+    std::vector<std::unique_ptr<TDztCollItem>> ReturnItems;
+    TDztCollItem* Regulator = nullptr;
+    double Total = 0;
+
+private:
+    using TItemList = std::vector<std::unique_ptr<TDztCollItem>>;
+    void Add(std::unique_ptr<TDztCollItem> item);
+    // What the item can take up beyond its least loss, at the mode.
+    double Range(const TDztCollItem& item, int mode) const;
+    // The totals of both lists; the first phase stops each list at its regulator.
+    void Totals(double pressure, bool firstPhase);
+    void TotalsOf(const TItemList& list, int mode, bool firstPhase);
+    // Presets the items of the list; answers how many it handled.
+    size_t Distribute(TItemList& list, double pressure, bool firstPhase, double& rest, double& fixed);
+    // Whether the first phase stops the list after this item.
+    bool StopsFirstPhase(const TDztCollItem& item, const TItemList& list) const;
+    // The first phase leaves this fitting unpreset.
+    bool SkippedInFirstPhase(const TDztCollItem& item) const;
+    int Mode = 1;
 };

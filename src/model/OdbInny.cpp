@@ -1,5 +1,8 @@
 #include "model/OdbInny.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "drawing16/GraphCon.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
@@ -35,6 +38,11 @@ void TOdbInny::SetDefaultGeometry()
     }
     TextX = RoundInt(DX / 2.0);
     TextY = DY;
+}
+
+void TOdbInny::SetCapacity(int32_t litres)
+{
+    Capacity = static_cast<int16_t>(std::clamp<int32_t>(litres, 0, INT16_MAX));
 }
 
 void TOdbInny::Load(TObjectStream16& s)

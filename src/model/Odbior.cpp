@@ -106,6 +106,9 @@ void TOdbiornik::ResetCalculation()
     ValveSection = StabiliserSection = nullptr;
     Stabiliser = nullptr;
     ValveData.reset();
+    CircuitValve = nullptr;
+    CalcFlow = PressureLimit = RingPressure = EmptyReal;
+    OutputDone = 0;
     ReportedNumber = -1;
     // The tree of the last run goes: its sections may be gone by the next one.
     Parent = nullptr;
@@ -120,6 +123,18 @@ double TOdbiornik::ComputeFlow(double t1, double t2)
     const double output = DesignHeatOutput();
     if (output == EmptyReal || !(t1 > t2)) return EmptyReal;
     return output / (HeatCarrierSpecificHeat((t1 + t2) / 2) * (t1 - t2));
+}
+
+double TOdbiornik::CalculateDesignOutput(double)
+{
+    OutputDone = 1;
+    return EmittedHeat();
+}
+
+double TOdbiornik::CalculateActualOutput(double)
+{
+    OutputDone = 1;
+    return EmittedHeat();
 }
 
 void TOdbiornik::GetCircuitHeaderText(std::string& text)

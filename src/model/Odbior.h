@@ -20,6 +20,10 @@ public:
 
     void SetResultValue(double value) { ResultValue = value; }
     void SetValveData(std::unique_ptr<TDKDzt0> data);
+    // The regulating valve of the receiver's circuit (not owned; none clears it).
+    void SetCircuit(TDKDzt0* valve) { CircuitValve = valve; }
+    // The circuit's valve, else the receiver's own valve data.
+    TDKDzt0* RegulatingValve() const { return CircuitValve ? CircuitValve : ValveData.get(); }
 
     // The symbol rectangle stands on the base line, centred on it; a line wider than the symbol
     // is hit over its whole length.
@@ -50,6 +54,18 @@ public:
     virtual double SumFittingValues() { return CalcValues[1]; }
     virtual void AfterNumbering() {}
     virtual void GetCircuitHeaderText(std::string& text);
+    // The output passes through the rooms: the heat to deliver in the design variant and in the
+    // regulation variants (each sets OutputDone and answers the output), the share of the room
+    // in per cent and the room's demand on the receiver. Receivers of fixed heat keep theirs.
+    virtual double CalculateDesignOutput(double heat);
+    virtual double CalculateActualOutput(double heat);
+    virtual void ClearOutputDone() { OutputDone = 0; }
+    virtual double GetRoomSharePercent() { return 0; }
+    virtual void SetRoomHeatDemand(double) {}
+    // Warnings of the flow analysis: the per-cent change of the flow, and the pressure (Pa)
+    // available to the receiver's ring.
+    virtual void ReportFlowDeviation(double) {}
+    virtual void ReportPressureExcess(double) {}
 
     // The room whose rectangle holds the point strictly inside becomes the receiver's room;
     // changed is set when it had another room, missing when no rectangle holds the point.
@@ -68,11 +84,19 @@ public:
     double ResultValue = EmptyReal;
     double AddedPressure = 0;
     double EndTemperature = EmptyReal;
+    // The design flow (kg/s), the ring's pressure limit (Pa), and whether the output was worked
+    // out in the current pass.
+    double CalcFlow = EmptyReal;
+    double PressureLimit = EmptyReal;
+    double RingPressure = EmptyReal;
+    uint8_t OutputDone = 0;
     // The regulating valve's data (owned).
     std::unique_ptr<TDKDzt0> ValveData;
+    TDKDzt0* CircuitValve = nullptr;
     uint8_t CircuitMark = 0;
     // Excess pressure, fitting sum, gravity term and its counterpart, loop flows.
     std::array<double, 6> CalcValues{EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal};
+    double PressureExcess() const { return CalcValues[0]; }
     TDzialka* ValveSection = nullptr;
     TDzialka* StabiliserSection = nullptr;
     TDKDzt0* Stabiliser = nullptr;

@@ -58,7 +58,7 @@ void BalanceAddPresets(TNastDztItems& presets, TDzialka& s)
     if (auto* pipe = dynamic_cast<TPrzewod*>(&s))
         pipe->AddPresetItems(presets, -1);
     else if (auto* r = dynamic_cast<TOdbiornik*>(&s); r && r->ValveData)
-        presets.AddEntry(r->ValveData.get(), 1, r->ObjectNumber, r->DiameterIndex, EmptyReal, EmptyReal, r);
+        presets.AddItem(r->ValveData.get(), 1, r, EmptyReal, EmptyReal, r->DiameterIndex);
 }
 
 // Sets the preset mark (and the switch the valves read) while a bypass's presets take its
@@ -145,7 +145,7 @@ void TByPass1PipeV::BalanceBypass()
         TNastDztItems presets;
         AddPresetItems(presets, -1);
         const double required = RequiredResistance;
-        const double excess = required - presets.Absorbs(required);
+        const double excess = required - presets.ComputeTotal(required);
         if (excess > 0 && DaneKat && DiameterIndex < 32) {
             const double before = BalanceValue(PressureLossValue);
             const uint32_t allowed = AdmissibleSizes();
@@ -154,11 +154,11 @@ void TByPass1PipeV::BalanceBypass()
             double bestRest = excess;
             for (int index = DiameterIndex; index > 0 && (allowed & (1u << (index - 1))) && lowest < index &&
                                             bestRest > BalanceGoodEnough;) {
-                presets = TNastDztItems();
-                AddPresetItems(presets, -1);
+                TNastDztItems trial;
+                AddPresetItems(trial, -1);
                 DiameterIndex = static_cast<uint8_t>(--index);
                 const double gained = PressureLoss() - before;
-                const double rest = required - gained - presets.Absorbs(required - gained);
+                const double rest = required - gained - trial.ComputeTotal(required - gained);
                 if (rest < bestRest) {
                     bestRest = rest;
                     best = index;
@@ -174,7 +174,8 @@ void TByPass1PipeV::BalanceBypass()
         TBalancePresetMark mark;
         TNastDztItems presets;
         AddPresetItems(presets, -1);
-        presets.UpdateItems(std::max(RequiredResistance, 0.0));
+        double pressure = std::max(RequiredResistance, 0.0);
+        presets.UpdateItems(pressure);
         ComputeNodePressure();
     }
     TOdbiornik* receivers[2] = {Receiver1, Receiver2};
@@ -184,7 +185,8 @@ void TByPass1PipeV::BalanceBypass()
         const auto add = [&presets](TDzialka& s) { BalanceAddPresets(presets, s); };
         if (ConnectionPipes[2 * i]) ForEachSectionOfRun(ConnectionPipes[2 * i], add);
         if (ConnectionPipes[2 * i + 1]) ForEachPipeOfRun(ConnectionPipes[2 * i + 1], add);
-        presets.UpdateItems(BalanceValue(receivers[i]->CalcValues[0]));
+        double pressure = BalanceValue(receivers[i]->CalcValues[0]);
+        presets.UpdateItems(pressure);
     }
 }
 

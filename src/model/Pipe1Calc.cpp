@@ -85,16 +85,6 @@ private:
 
 } // namespace
 
-// ---------------------------------------------------------------- radiator
-
-double TGrzejnik::DesignHeatOutput()
-{
-    double output = DesignHeat;
-    if (Room && Room->HeatLoss != static_cast<int32_t>(0x80000001u)) output = Room->HeatLoss * SharePercent / 100.0;
-    if (output == EmptyReal || output < 10) output = 10;
-    return output;
-}
-
 // ---------------------------------------------------------------- connection checks
 
 void TPipe1Pipe::CheckConnections()

@@ -27,11 +27,12 @@ double PassesVolume(double flow, double t)
 
 // What the radiator branch offers the valve before its Kv is known: the connection resistance,
 // an open branch when none is given.
-double PassesBranchValue(const TOdbiornik* r)
+double PassesBranchValue(TOdbiornik* r)
 {
-    const auto* radiator = dynamic_cast<const TGrzejnik*>(r);
+    auto* radiator = dynamic_cast<TGrzejnik*>(r);
+    // 1000000 is the equivalent Kv of a branch with no resistance known.
     const double resistance = radiator ? radiator->ConnectionResistance() : 0;
-    return resistance > 0 ? resistance : 1e37;
+    return resistance > 0 && resistance < 1000000.0 ? resistance : 1e37;
 }
 
 // The element takes the running temperature, its heat gain (valve-set bypasses have none of their

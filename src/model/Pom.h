@@ -65,6 +65,12 @@ public:
     void GetTableLine(std::string& text);
     // A rectangle without room makes an empty one in its picture's room list.
     void EnsureRoom();
+    // The run's drawing check: a rectangle reaching into a later one of the rooms layer is
+    // reported once, by the earlier.
+    void CheckOverlap(int32_t index);
+    // One of nine points of this rectangle lies strictly inside the other, or the other's centre
+    // strictly inside this one.
+    bool OverlapsRoom(const TPomObject& other) const;
     // The label's lines about its text point: the first in a rounded frame, the others centred
     // below; sets the label's text box. The DXF form measures in the target.
     bool DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;

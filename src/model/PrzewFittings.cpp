@@ -526,8 +526,7 @@ void TPrzewod::AddPresetItems(TNastDztItems& presets, int32_t mask)
         const uint32_t f = entry.Item->GetFlags();
         if (f & (0x80000000u | FitFlagListOnly)) continue;
         if (mask != -1 && !(f & static_cast<uint32_t>(mask))) continue;
-        presets.AddEntry(entry.Item, entry.Count, entry.ObjectNumber, entry.EntrySize, entry.Preset1, entry.Preset2,
-                         this);
+        presets.AddItem(entry, this);
     }
 }
 

@@ -18,7 +18,9 @@ void RegisterReceiverClasses()
     RegisterStreamClass16(StreamClass16<THeatBufferObject>());
     RegisterStreamClass16(StreamClass16<TPumpModuleObject>());
     RegisterStreamClass16(StreamClass16<TWZmieszObject>());
+    RegisterStreamClass16(StreamClass16<TWGrzejnik>());
     RegisterStreamClass16(StreamClass16<TOdbInny>());
+    RegisterStreamClass16(StreamClass16<TWOdbInny>());
     RegisterStreamClass16(StreamClass16<TFlatStation>());
     RegisterStreamClass16(StreamClass16<THotWaterTank>());
     RegisterStreamClass16(StreamClass16<TGrzRzut>());

@@ -1,0 +1,636 @@
+// The radiator in a calculation run: its data checks, design flow, output from the radiator
+// catalog, the equivalent Kv of its branch, the warnings of the flow analysis and its results
+// record.
+#include <algorithm>
+#include <cmath>
+
+#include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
+#include "catalog16/DKGrz.h"
+#include "catalog16/DKRur.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/DztData.h"
+#include "drawing16/Basgrobj.h"
+#include "drawing16/BasgrobjShapes.h"
+#include "drawing16/Layer16.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/ObjStream16.h"
+#include "foundation/StreamValues16.h"
+#include "foundation/Symbols16.h"
+#include "model/ArmAkces.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/Grzejnik.h"
+#include "model/HvVectPicture.h"
+#include "model/NastDzt.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+constexpr int32_t GrzCalcEmptyInt = static_cast<int32_t>(0x80000001u);
+// State bits of a run: the radiator is worked out by its one-pipe loop; its diameter is no size
+// of the pipe series.
+constexpr uint32_t GrzCalcByLoop = 0x100000;
+constexpr uint32_t GrzCalcRawSize = 0x100;
+constexpr uint32_t GrzCalcRegulatingPipe = 0x200;
+// A fitting symbol of the results that no catalog knows.
+constexpr uint16_t GrzCalcMsgUnknownValve = 54184;
+// The size code of a connection without size.
+constexpr int GrzCalcNoSize = 254;
+
+const TDOgol* GrzCalcGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
+
+int GrzCalcVariant()
+{
+    const TDOgol* general = GrzCalcGeneral();
+    return general && general->Variant != TDOgol::EmptyInt16 ? general->Variant : 0;
+}
+
+bool GrzCalcEmpty(double v) { return v == EmptyReal; }
+
+// Types whose valve sits in the radiator (VK radiators and the like).
+bool GrzCalcValveInBody(uint8_t type) { return type == 3 || type == 5 || type == 19 || type == 20 || type == 21; }
+
+// Kinds of the valve sets whose radiator Kv includes the valve.
+bool GrzCalcWholeSetKind(int code) { return code == 83 || code == 84; }
+
+// The size value of a catalog row; a row the item lacks has none.
+double GrzCalcRowValue(TDKGrz0& item, int row)
+{
+    try {
+        return item.GetSizeCount(row);
+    } catch (const Exception&) {
+        return EmptyReal;
+    }
+}
+
+double GrzCalcRowLength(TDKGrz0& item, int row)
+{
+    try {
+        return item.GetSizeLength(row);
+    } catch (const Exception&) {
+        return EmptyReal;
+    }
+}
+
+} // namespace
+
+double TGrzejnik::RoomDemand() const
+{
+    if (!Room || Room->HeatLoss == GrzCalcEmptyInt) return 0;
+    const double gains = Room->HeatGains == GrzCalcEmptyInt ? 0 : Room->HeatGains;
+    return Room->HeatLoss - gains;
+}
+
+double TGrzejnik::DesignHeatOutput()
+{
+    double output = DesignHeat;
+    if (Room && Room->HeatLoss != GrzCalcEmptyInt) output = RoomDemand() * SharePercent / 100.0;
+    if (output == EmptyReal || output <= 10) output = 10;
+    return output;
+}
+
+namespace {
+
+// The room's design air temperature; 20 °C while it has none.
+double GrzCalcRoomTemperature(const TGrzejnik& r)
+{
+    return r.Room && r.Room->DesignTemperature != -32768 ? r.Room->DesignTemperature : 20.0;
+}
+
+// An entry on the radiator: its element number and designation, the room name, a column.
+void GrzCalcPost(TGrzejnik& r, uint16_t message, uint8_t column, double v1 = EmptyReal, double v2 = EmptyReal,
+                 uint8_t level = 40)
+{
+    TCheckContext context;
+    context.Level = level;
+    context.ObjectNo = r.ElementNumber();
+    context.Section1 = r.Designation;
+    context.Code = column;
+    Errors16().AddErrorObjectNameValues(context, message, r.RoomName, v1, v2);
+}
+
+} // namespace
+
+void TGrzejnik::CheckData()
+{
+    RoomName = Room ? Room->Symbol : std::string();
+    const int variant = GrzCalcVariant();
+    TDKGrz0* item = Trim(Symbol).empty() ? nullptr : GetCatalogItem();
+    if (Trim(Symbol).empty()) {
+        GrzCalcPost(*this, 59058, 0);
+    } else if (!item) {
+        GrzCalcPost(*this, 59060, 0);
+    } else {
+        SavedCatItem = CatItem;
+        if (GrzCalcEmpty(Size)) {
+            GrzCalcPost(*this, 59059, 1);
+        } else if (item->IsSeries()) {
+            if (variant == 1)
+                GrzCalcPost(*this, 59076, 0);
+            else if (Size != 0)
+                GrzCalcPost(*this, 59074, 1);
+        } else if (variant == 1 && Size == 0) {
+            GrzCalcPost(*this, 59077, 1);
+        } else if (Size != 0) {
+            int row = 0;
+            if (item->FindSizeRow(row, Size))
+                SizeRow = static_cast<uint16_t>(row);
+            else
+                GrzCalcPost(*this, 59075, 1);
+        }
+        SizeFixed = Size != 0;
+    }
+    if (GrzCalcEmpty(SharePercent)) GrzCalcPost(*this, 59061, 2);
+    if (Room) {
+        if (std::find(Room->Receivers.begin(), Room->Receivers.end(), this) == Room->Receivers.end())
+            Room->Receivers.push_back(this);
+        const double share = GrzCalcEmpty(SharePercent) ? 0 : SharePercent;
+        HeatOutput = std::max(share / 100 * RoomDemand(), 0.0);
+    }
+    if (GrzCalcEmpty(PlacementCoef)) GrzCalcPost(*this, 59062, 3);
+    if (GrzCalcEmpty(ShieldingCoef)) GrzCalcPost(*this, 59063, 4);
+    if (GrzCalcEmpty(MaxLength)) GrzCalcPost(*this, 59064, 5);
+}
+
+namespace {
+
+// The nine points of the radiator's rectangle: corners, edge middles, centre.
+bool GrzCalcOverlaps(const TGrzejnik& a, const TGraphObject16& b)
+{
+    const auto* other = dynamic_cast<const v16::TLineObject*>(&b);
+    if (!other || other == &a) return false;
+    const int32_t h = static_cast<int32_t>(std::nearbyint(a.DX / 2.0)), v = static_cast<int32_t>(std::nearbyint(a.DY / 2.0));
+    const int32_t points[9][2] = {{a.X, a.Y},         {a.X + a.DX, a.Y + a.DY}, {a.X + a.DX, a.Y}, {a.X, a.Y + a.DY},
+                                  {a.X + h, a.Y},      {a.X + h, a.Y + a.DY},    {a.X + a.DX, a.Y + v},
+                                  {a.X, a.Y + v},      {a.X + h, a.Y + v}};
+    const int32_t rx = std::min(other->X, other->X + other->DX), ry = std::min(other->Y, other->Y + other->DY);
+    for (const auto& p : points)
+        if (PointInRectOpen(p[0], p[1], rx, ry, std::abs(other->DX), std::abs(other->DY))) return true;
+    return false;
+}
+
+// The first valve set among the attached objects.
+TGraphObject16* GrzCalcAttachedValveSet(const TGrzejnik& r)
+{
+    for (TGraphObject16* obj : r.Attached)
+        if (obj && IsValveSetKind(obj->ObjectKind)) return obj;
+    return nullptr;
+}
+
+bool GrzCalcOnePipe(TDzialka* s) { return s && s->ObjectKind == OnePipeLoopPipeKind; }
+
+} // namespace
+
+void TGrzejnik::CheckConnections(int32_t index)
+{
+    if (ProjectDocument && ProjectDocument->CoolingMode) {
+        GrzCalcPost(*this, 59057, 0, EmptyReal, EmptyReal, 0);
+        return;
+    }
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    if (!RoomSymbol.empty()) {
+        Room = picture ? picture->FindRoom(RoomSymbol) : nullptr;
+        if (!Room) {
+            TCheckContext context;
+            context.Level = 40;
+            context.ObjectNo = ElementNumber();
+            context.Section1 = Designation;
+            context.Code = 7;
+            Errors16().AddErrorNameObject(context, 59085, RoomSymbol);
+        }
+    } else {
+        Room = nullptr;
+        bool changed = false, missing = false;
+        AssignRoomAt(X, Y, changed, missing);
+        AssignRoomAt(X + DX, Y + DY, changed, missing);
+        RoomName.clear();
+        if (missing)
+            GrzCalcPost(*this, 59083, 0, EmptyReal, EmptyReal, 0);
+        else if (changed)
+            GrzCalcPost(*this, 59082, 0, EmptyReal, EmptyReal, 0);
+    }
+    RoomName = Room ? Room->Symbol : std::string();
+    if (Layer)
+        for (int32_t i = index + 1; i < Layer->Count(); ++i)
+            if (Layer->At(i) && GrzCalcOverlaps(*this, *Layer->At(i))) {
+                GrzCalcPost(*this, 59084, 0, EmptyReal, EmptyReal, 0);
+                break;
+            }
+    if (TDKGrz0* item = GetCatalogItem()) {
+        SetStyle(static_cast<uint8_t>(item->GetTypeCode()));
+        SizeInMetres = item->GetSizeKind();
+    }
+    if (OnValveSet) {
+        ConnectionVariant = GrzCalcValveInBody(ObjectSubtype) ? (Mirrored ? 6 : 7) : 0;
+    } else {
+        if (!StartNode || !EndNode) ConnectWithOthers();
+        TKindSet16 pipes;
+        for (uint8_t kind : {58, 59, 72}) pipes.set(kind);
+        if (!StartNode)
+            GrzCalcPost(*this, EndNode ? 59079 : 59078, 0, EmptyReal, EmptyReal, 0);
+        else if (!EndNode)
+            GrzCalcPost(*this, 59080, 0, EmptyReal, EmptyReal, 0);
+        else if (StartNode->CountAttachedOfKinds(pipes) > 1 || EndNode->CountAttachedOfKinds(pipes) > 1)
+            GrzCalcPost(*this, 60000, 0, EmptyReal, EmptyReal, 0);
+        DetermineConnectionVariant(false);
+    }
+    if (OnValveSet) {
+        ValveSet = GrzCalcAttachedValveSet(*this);
+        if (!ValveSet) {
+            OnValveSet = 0;
+            return;
+        }
+        auto* set = dynamic_cast<TZCGrzObject*>(ValveSet);
+        if (set && set->StartNode && set->EndNode && GrzCalcWholeSetKind(ValveSet->ObjectSubtype)) {
+            TKindSet16 onePipe;
+            onePipe.set(OnePipeLoopPipeKind);
+            if (!set->StartNode->CountAttachedOfKinds(onePipe) && !set->EndNode->CountAttachedOfKinds(onePipe)) {
+                TCheckContext context;
+                context.Level = 40;
+                context.ObjectNo = ElementNumber();
+                context.Section1 = Designation;
+                Errors16().AddErrorNameObject(context, 60220, Symbol);
+            }
+        }
+        FHeightDifference = set && set->StartNode && set->EndNode ? (set->StartNode->Y - set->EndNode->Y) / 100.0 : 0;
+    } else if (IsBottomConnectedVK()) {
+        FHeightDifference = (5 - std::abs(DY)) / 100.0;
+    } else {
+        FHeightDifference = StartNode && EndNode ? (StartNode->Y - EndNode->Y) / 100.0 : 0;
+    }
+}
+
+void TGrzejnik::DetermineConnectionVariant(bool strict)
+{
+    if (!StartNode || !EndNode) return;
+    CatItem = nullptr;
+    TDKGrz0* item = GetCatalogItem();
+    if (!item) return;
+    ConnectionVariant = 255;
+    for (uint8_t row = 0; row < 15; ++row) {
+        if (!item->IsConnectionAllowed(row)) continue;
+        const TVariantRow& v = Variants[row];
+        if ((v.Supply == SupplyPosition && v.Return == ReturnPosition) ||
+            (v.MirroredSupply == SupplyPosition && v.MirroredReturn == ReturnPosition)) {
+            ConnectionVariant = row;
+            return;
+        }
+    }
+    if (!strict && (GrzCalcOnePipe(GetSupplySection()) || GrzCalcOnePipe(GetReturnSection()))) return;
+    GrzCalcPost(*this, 59081, 0, EmptyReal, EmptyReal, 0);
+}
+
+void TGrzejnik::AfterNumbering()
+{
+    TOdbiornik::AfterNumbering();
+    TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
+    if (!item) {
+        GrzCalcPost(*this, Trim(Symbol).empty() ? 59058 : 59060, 0);
+        return;
+    }
+    OutputFactor = item->GetConnectionFactor(ConnectionVariant) * PlacementCoef * ShieldingCoef;
+    if (GrzCalcEmpty(PlacementCoef) || GrzCalcEmpty(ShieldingCoef) || !(OutputFactor > 0)) OutputFactor = 1.0;
+
+    uint32_t flags = 0;
+    if (TDzialka* p = Parent) {
+        flags |= p->StateFlags & 0xFFFF;
+        for (TDzialka* q = p->Parent; q && q->ChildCount() <= 1; q = q->Parent) flags |= q->StateFlags & 0xFFFF;
+    }
+    if (GrzCalcValveInBody(ObjectSubtype)) flags |= GrzCalcRegulatingPipe;
+    if (!Children.empty()) {
+        flags |= Children.front()->StateFlags & 0xFFFF;
+        if (Children.size() == 1) flags |= StateFlags & 0xFFFF;
+    }
+    const TDOgol* general = GrzCalcGeneral();
+    const bool thermostaticSet = OnValveSet && ValveSet && DztOwnDataKind(ValveSet->ObjectSubtype);
+    if (general && general->Params.IncreaseRadiatorOutput && general->OutputIncrease != TDOgol::EmptyInt16 &&
+        ((flags & GrzCalcRegulatingPipe) || thermostaticSet))
+        OutputFactor *= 1 + general->OutputIncrease / 100.0;
+}
+
+double TGrzejnik::ComputeFlow(double t1, double t2)
+{
+    // A radiator in no room (a one-pipe loop's, sized by the design heat given) flows for that.
+    if (!Room) return TOdbiornik::ComputeFlow(t1, t2);
+    if (!GrzCalcEmpty(CalcFlow)) return Flow;
+    const double share = GrzCalcEmpty(SharePercent) ? 0 : SharePercent;
+    double q = share / 100 * RoomDemand();
+    HeatOutput = q;
+    if (q < 0) q = 0;
+    const double c = CalcSpecificHeat;
+    // Without a temperature drop no flow carries the heat.
+    if (!(t1 > t2) || !(c > 0)) return EmptyReal;
+    // At least 100 W worth of flow, so that a radiator of a room without demand stays warm.
+    const double flow = std::max(q, 100.0) / ((t1 - t2) * c);
+    Flow = CalcFlow = FlowSum = flow;
+    return Flow;
+}
+
+double TGrzejnik::CalculateDesignOutput(double heat)
+{
+    OutputDone = 1;
+    TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
+    if (!item) return HeatOutput;
+    const double room = GrzCalcRoomTemperature(*this);
+    if (SizeFixed) {
+        HeatOutput = item->GetHeatOutput(ConnectionVariant, SizeRow, InletTemperature(), room, Flow, OutputFactor);
+    } else {
+        int row = SizeRow;
+        uint8_t status = 0;
+        CatItem = item->ChooseSize(row, HeatOutput, InletTemperature(), room, Flow, heat, OutputFactor, MaxLength, status);
+        SizeRow = static_cast<uint16_t>(row);
+    }
+    return HeatOutput;
+}
+
+double TGrzejnik::CalculateActualOutput(double heat)
+{
+    if (StateFlags & GrzCalcByLoop) return HeatOutput;
+    TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
+    OutputDone = 1;
+    if (!item) return HeatOutput;
+    const double room = GrzCalcRoomTemperature(*this);
+    const double remembered = Flow;
+    const double q0 = item->GetHeatOutput(ConnectionVariant, SizeRow, InletTemperature(), room, Flow, OutputFactor);
+    uint8_t status = 0;
+    double flow = Flow;
+    item->FlowForOutput(SizeRow, HeatOutput, InletTemperature(), room, heat, OutputFactor, status, flow);
+    Flow = flow;
+    FlowSum = (GrzCalcEmpty(FlowSum) ? 0 : FlowSum) + Flow;
+    // A new flow of 0 tells no relative change (and must not carry an infinite one into the
+    // results record).
+    FlowChange = Flow != 0 ? (Flow - remembered) / Flow : 0;
+    Flow = FlowSum / (CalcIterationCounter + 1);
+    HeatOutput = item->GetHeatOutput(ConnectionVariant, SizeRow, InletTemperature(), room, Flow, OutputFactor);
+    if (HeatOutput != 0) {
+        const double change = std::fabs(HeatOutput - q0) / HeatOutput;
+        if (change > CalcLargestChange) CalcLargestChange = change;
+    }
+    return HeatOutput;
+}
+
+double TGrzejnik::ActualEmittedHeat()
+{
+    TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
+    if (item && !item->IsSeries())
+        HeatOutput = item->GetHeatOutput(ConnectionVariant, SizeRow, InletTemperature(), GrzCalcRoomTemperature(*this),
+                                         Flow, OutputFactor);
+    return HeatOutput;
+}
+
+void TGrzejnik::SetRoomHeatDemand(double heat)
+{
+    const double inlet = InletTemperature();
+    const double room = GrzCalcRoomTemperature(*this);
+    if (inlet <= room) GrzCalcPost(*this, 59065, 0, inlet);
+    TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
+    if (item && MaxLength > 0) {
+        const double length = GrzCalcRowLength(*item, SizeRow);
+        if (!GrzCalcEmpty(length) && length >= MaxLength + 0.005) GrzCalcPost(*this, 59069, 0, length - MaxLength);
+    }
+    const TDOgol* general = GrzCalcGeneral();
+    if (GrzCalcVariant() == 0 && general && general->TemperatureDifference != TDOgol::EmptyInt16 &&
+        room >= inlet - general->TemperatureDifference && HeatOutput <= 0.95 * heat)
+        GrzCalcPost(*this, 59066, 0, inlet);
+}
+
+void TGrzejnik::ClearOutputDone()
+{
+    TOdbiornik::ClearOutputDone();
+    CatItem = SavedCatItem;
+}
+
+namespace {
+
+// The size code of the radiator's connection in its pipe series; none without a series row.
+int GrzCalcPipeSizeCode(const TDzialka& s)
+{
+    if (!DaneKat || !DaneKat->HasPipeSeries(s.SeriesIndex) || s.DiameterIndex >= GrzCalcNoSize) return GrzCalcNoSize;
+    const int code = DaneKat->SlotSeries(s.SeriesIndex)->GetSizeCode(s.DiameterIndex);
+    return code < 0 || code >= GrzCalcNoSize ? GrzCalcNoSize : code;
+}
+
+double GrzCalcTerm(double kv) { return kv > 0 ? 1 / (kv * kv) : 0; }
+
+} // namespace
+
+double TGrzejnik::ConnectionResistance()
+{
+    TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
+    const int code = GrzCalcPipeSizeCode(*this);
+    if (item && OnValveSet && ValveSet && GrzCalcWholeSetKind(ValveSet->ObjectSubtype))
+        return item->GetRadiatorKv(code, SizeRow, ConnectionVariant);
+    double sum = 0;
+    if (!(StateFlags & GrzCalcByLoop) && DaneKat) {
+        if (Parent) {
+            if (Parent->DiameterIndex > DiameterIndex)
+                sum += GrzCalcTerm(DaneKat->PipeLinkedValue(Parent->SeriesIndex, Parent->DiameterIndex));
+            else if (Parent->DiameterIndex < DiameterIndex)
+                sum += GrzCalcTerm(DaneKat->PipeLinkedValue2(Parent->SeriesIndex, Parent->DiameterIndex));
+        }
+        if (!Children.empty()) {
+            const TDzialka* child = Children.front();
+            if (child->DiameterIndex < DiameterIndex)
+                sum += GrzCalcTerm(DaneKat->PipeLinkedValue(child->SeriesIndex, child->DiameterIndex));
+            else if (child->DiameterIndex > DiameterIndex)
+                sum += GrzCalcTerm(DaneKat->PipeLinkedValue2(child->SeriesIndex, child->DiameterIndex));
+        }
+    }
+    if (ValveItem) {
+        SetCircuit(DztOwnDataKind(ValveItem->GetTypeCode()) ? ValveItem : nullptr);
+        int size = code;
+        const uint32_t allowed = item ? item->GetValveSizes() : 0;
+        if (item && size == GrzCalcNoSize)
+            size = TDKGrz0::NearestValveSize(0, allowed);
+        else if (item && (size > 31 || !(allowed & (1u << size))))
+            size = TDKGrz0::NearestValveSize(size, allowed);
+        sum += GrzCalcTerm(ValveItem->Kv(size, GrzCalcEmpty(VolumeFlow) ? 0 : VolumeFlow));
+    }
+    if (item) {
+        const int size = (StateFlags & GrzCalcRawSize) ? DiameterIndex : code;
+        sum += GrzCalcTerm(item->GetRadiatorKv(size, SizeRow, ConnectionVariant));
+    }
+    return sum > 0 ? 1 / std::sqrt(sum) : 1000000.0;
+}
+
+double TGrzejnik::PressureLoss()
+{
+    if (GrzCalcEmpty(VolumeFlow) || VolumeFlow == 0) return 0;
+    return DztLossOfKv(VolumeFlow, ConnectionResistance());
+}
+
+void TGrzejnik::ReportFlowDeviation(double percent)
+{
+    const double p = PressureExcess();
+    if (percent > 10 && p > 100)
+        GrzCalcPost(*this, 59071, 0, p, percent);
+    else if (percent < -10 && p < -1)
+        GrzCalcPost(*this, 59072, 0, -p, -percent);
+    else if (percent < -10)
+        GrzCalcPost(*this, 59073, 0, -percent);
+}
+
+void TGrzejnik::ReportPressureExcess(double pressure)
+{
+    // Without an available pressure no share of it can be told.
+    if (!(pressure > 0)) return;
+    const double p = PressureExcess();
+    if (GrzCalcEmpty(p)) return;
+    if (p / pressure > 0.2) GrzCalcPost(*this, 60118, 0, p, p / pressure * 100);
+}
+
+TDKDzt0* TGrzejnik::FindFittingOfKinds(const std::vector<int>& kinds, int& count, int32_t& id, uint16_t messageId,
+                                       int maxCount)
+{
+    if (!ValveItem || std::find(kinds.begin(), kinds.end(), ValveItem->GetTypeCode()) == kinds.end()) return nullptr;
+    ++count;
+    id = ElementNumber();
+    if (count <= maxCount) return ValveItem;
+    TCheckContext context;
+    context.Level = 40;
+    context.ObjectNo = ElementNumber();
+    context.Section1 = Designation;
+    Errors16().AddErrorNameObject(context, messageId, ValveItem->GetSymbol());
+    return nullptr;
+}
+
+void TGrzejnik::AddPresetItems(TNastDztItems& items)
+{
+    if (!ValveItem) return;
+    if (static_cast<int32_t>(ValveItem->GetFlags() & static_cast<uint32_t>(items.WantedFlags)) <= 0) return;
+    if (OnValveSet && (StateFlags & GrzCalcByLoop)) return;
+    items.AddItem(ValveItem, 1, this, EmptyReal, EmptyReal, 255, &ValveItem, &ValveItemIsCopy);
+}
+
+void TGrzejnik::ResetState()
+{
+    TOdbiornik::ResetState();
+    ResetCalculation();
+    SizeRow = 0;
+    HeatOutput = 0;
+    DiameterIndex = GrzCalcNoSize;
+    SizeFixed = 0;
+    FreeValveItem();
+    ValveItemFromSet = 0;
+    ResultValue = BetaLimit = EmptyReal;
+    for (v16::TConnector** node : {&StartNode, &EndNode})
+        if (*node && (*node)->AttachedCount() < 2) {
+            v16::TConnector* loose = *node;
+            *node = nullptr;
+            FreeNodeOf(loose, this);
+        }
+    CatItem = nullptr;
+    if (TDKGrz0* item = GetCatalogItem()) {
+        if (item->GetSymbol() != Symbol) SetCatSymbol(item->GetSymbol());
+        CatItem = item;
+        if (TDKDzt0* builtIn = item->GetResistanceFitting()) {
+            ValveItem = builtIn->CreateData(true);
+            ValveItemIsCopy = ValveItem != builtIn;
+        }
+    }
+    if (OnValveSet) ValveSet = GrzCalcAttachedValveSet(*this);
+}
+
+void TGrzejnik::ResetStatePartly()
+{
+    TOdbiornik::ResetStatePartly();
+    FreeValveItem();
+    if (!GrzCalcEmpty(Beta) && Beta > 0.9999) Beta = EmptyReal;
+    ValveItemFromSet = 0;
+}
+
+namespace {
+
+// The valve the results record names: the valve set's when the radiator took it from there.
+TDKDzt0* GrzCalcResultValve(TGrzejnik& r)
+{
+    if (!r.ValveItemFromSet) return r.ValveItem;
+    auto* set = dynamic_cast<TArmObject*>(r.ValveSet);
+    if (!set) return nullptr;
+    return set->AssignedItem ? set->AssignedItem : set->GetCatalogItem();
+}
+
+} // namespace
+
+void TGrzejnik::StoreResults(TObjectStream16& s)
+{
+    const double inlet = InletTemperature();
+    const double drop = GrzCalcEmpty(inlet) ? EmptyReal : inlet - OutletTemperature();
+    Store(s);
+    if (!GrzCalcEmpty(PressureLossValue) && PressureLossValue > 50000)
+        Errors16().AddErrorObject(70, ElementNumber(), GetDesignation(), 60162, PressureLossValue / 1000);
+    TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
+    for (double v : {PressureLossValue, PressureExcess(), PressureLimit, Flow, CalcFlow})
+        WriteReal48Value16(s, v);
+    s.WriteShortStr(RoomName);
+    WriteReal48Value16(s, OutputFactor);
+    WriteValue16<uint16_t>(s, SizeRow);
+    WriteReal48Value16(s, inlet);
+    WriteReal48Value16(s, HeatOutput);
+    WriteReal48Value16(s, FlowChange);
+    const double value = item ? GrzCalcRowValue(*item, SizeRow) : EmptyReal;
+    WriteValue16<int16_t>(s, GrzCalcEmpty(value) ? int16_t(-32768) : static_cast<int16_t>(value));
+    WriteReal48Value16(s, item ? GrzCalcRowLength(*item, SizeRow) : EmptyReal);
+    WriteValue16<uint8_t>(s, DiameterIndex);
+    WriteValue16<uint8_t>(s, SeriesIndex);
+    WriteReal48Value16(s, drop);
+    WriteValue16<uint8_t>(s, ConnectionVariant);
+    WriteReal48Value16(s, ResultValue);
+    WriteReal48Value16(s, BetaLimit);
+    std::string symbol = item ? item->GetSymbol() : std::string();
+    std::string rowName;
+    if (item) item->GetListText(SizeRow, rowName);
+    if (!rowName.empty()) symbol += "\t" + rowName;
+    s.WriteStr(symbol);
+    // Readers only ask whether there is a valve: an address would mean nothing in a file.
+    TDKDzt0* valve = GrzCalcResultValve(*this);
+    WriteValue16<int32_t>(s, valve ? 1 : 0);
+    if (valve) {
+        s.WriteStr(valve->GetSymbol());
+        valve->StorePlacementState(s);
+    }
+}
+
+void TGrzejnik::LoadResults(TObjectStream16& s)
+{
+    TGrzejnik::Load(s);
+    IsResult = true;
+    const uint8_t version = ResultsFileTable16.VersionIndex;
+    for (double* v : {&PressureLossValue, &CalcValues[0], &PressureLimit, &Flow, &CalcFlow}) *v = ReadReal48Value16(s);
+    // Before 3.60 the room was a numeric symbol and the size value one byte.
+    RoomName = version > 2 ? IntToSymbol16(ReadValue16<int32_t>(s), 0) : s.ReadShortStr();
+    OutputFactor = ReadReal48Value16(s);
+    SizeRow = ReadValue16<uint16_t>(s);
+    FInletTemperature = ReadReal48Value16(s);
+    HeatOutput = ReadReal48Value16(s);
+    FlowChange = ReadReal48Value16(s);
+    const int16_t value = version > 2 ? ReadValue16<uint8_t>(s) : ReadValue16<int16_t>(s);
+    ResultSizeValue = value == -32768 ? EmptyReal : value;
+    ResultLength = ReadReal48Value16(s);
+    DiameterIndex = ReadValue16<uint8_t>(s);
+    SeriesIndex = ReadValue16<uint8_t>(s);
+    const double drop = ReadReal48Value16(s);
+    EndTemperature = GrzCalcEmpty(drop) || GrzCalcEmpty(FInletTemperature) ? EmptyReal : FInletTemperature - drop;
+    ConnectionVariant = ReadValue16<uint8_t>(s);
+    // The coefficient of one-pipe loops came with 3.20.
+    if (version <= 4) {
+        ResultValue = ReadReal48Value16(s);
+        BetaLimit = ReadReal48Value16(s);
+    }
+    ResultItemSymbol = s.ReadStr();
+    ResultHasValve = ReadValue16<int32_t>(s) != 0;
+    ResultValveSymbol.clear();
+    if (!ResultHasValve) return;
+    ResultValveSymbol = s.ReadStr();
+    TDKDzt0* found = DztHolder.FindFitting ? DztHolder.FindFitting(ResultValveSymbol) : nullptr;
+    if (!found) {
+        // The valve's state has the length of its class: nothing behind it can be read.
+        Errors16().AddMessageName(GrzCalcMsgUnknownValve, ResultValveSymbol);
+        s.RaiseCorrupt();
+    }
+    FreeValveItem();
+    ValveItem = found->CreateData(true);
+    ValveItemIsCopy = ValveItem != found;
+    ValveItem->LoadPlacementState(s);
+}

@@ -1,0 +1,219 @@
+// The other heat receiver in a calculation run: a fixed heat and a fixed resistance; its flow or
+// its cooling follows from the other.
+#include <algorithm>
+#include <cmath>
+
+#include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
+#include "drawing16/Basgrobj.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/StreamValues16.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "model/OdbInny.h"
+#include "model/Pipe1.h"
+
+namespace {
+
+// Field codes of the other receivers' table.
+enum : uint8_t { OdbCalcHeat = 0, OdbCalcFlow = 1, OdbCalcCooling = 2, OdbCalcResistance = 3, OdbCalcCapacity = 4 };
+constexpr uint8_t OdbCalcKind = 80;
+// The coefficient of a receiver without a given resistance: 0.01 Pa at its flow.
+constexpr double OdbCalcLeastResistance = 0.01;
+
+bool OdbCalcEmpty(double v) { return v == EmptyReal; }
+
+double OdbCalcDesignDrop()
+{
+    const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    return general && general->TemperatureDifference != TDOgol::EmptyInt16 ? general->TemperatureDifference : 0;
+}
+
+void OdbCalcPost(TOdbInny& r, uint16_t message, uint8_t field = 0, double v1 = EmptyReal, double v2 = EmptyReal)
+{
+    TCheckContext context;
+    context.Level = OdbCalcKind;
+    context.ObjectNo = r.ElementNumber();
+    context.Section1 = r.GetDesignation();
+    context.Code = field;
+    Errors16().AddErrorObjectNameValues(context, message, std::string(), v1, v2);
+}
+
+int32_t OdbCalcHalf(int32_t v) { return static_cast<int32_t>(std::nearbyint(v / 2.0)); }
+
+} // namespace
+
+bool TOdbInny::OverlapsReceiver(TGraphObject16& other)
+{
+    if (&other == this) return false;
+    auto* line = dynamic_cast<v16::TLineObject*>(&other);
+    if (!line) return false;
+    if (auto* marks = dynamic_cast<TOdbInny*>(&other); marks && marks->ObjectSubtype == 0) {
+        for (const auto& [ox, oy] : {std::pair{marks->X, marks->Y}, std::pair{marks->X + marks->DX, marks->Y + marks->DY}})
+            for (const auto& [px, py] : {std::pair{X, Y}, std::pair{X + DX, Y + DY}})
+                if (PointDistance16(ox, oy, px, py) < 5) return true;
+        return false;
+    }
+    const int32_t h = OdbCalcHalf(DX), v = OdbCalcHalf(DY);
+    const int32_t points[9][2] = {{X, Y},         {X + DX, Y + DY}, {X + DX, Y},     {X, Y + DY}, {X + h, Y},
+                                  {X + h, Y + DY}, {X + DX, Y + v},  {X, Y + v},      {X + h, Y + v}};
+    const int32_t rx = std::min(line->X, line->X + line->DX), ry = std::min(line->Y, line->Y + line->DY);
+    const int32_t w = std::abs(line->DX), hgt = std::abs(line->DY);
+    for (const auto& p : points)
+        if (PointInRectOpen(p[0], p[1], rx, ry, w, hgt)) return true;
+    return false;
+}
+
+void TOdbInny::CheckConnections(int32_t index)
+{
+    if (Layer)
+        for (int32_t i = index + 1; i < Layer->Count(); ++i)
+            if (Layer->At(i) && OverlapsReceiver(*Layer->At(i))) {
+                OdbCalcPost(*this, 59107);
+                break;
+            }
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    if (TLayer16* floors = picture ? picture->TypedLayer(hvlayer::FloorHeating) : nullptr)
+        for (int32_t i = 0; i < floors->Count(); ++i)
+            if (floors->At(i) && OverlapsReceiver(*floors->At(i))) {
+                OdbCalcPost(*this, 59107);
+                break;
+            }
+    if (!StartNode && !EndNode)
+        OdbCalcPost(*this, 59109);
+    else if (!StartNode)
+        OdbCalcPost(*this, 59110);
+    else if (!EndNode)
+        OdbCalcPost(*this, 59111);
+    if (!StartNode || !EndNode) {
+        FHeightDifference = 0;
+        return;
+    }
+    FHeightDifference = (StartNode->Y - EndNode->Y) / 100.0;
+    TDzialka* section = GetSupplySection();
+    if (!section) section = GetReturnSection();
+    if (section && (section->ObjectKind == okOnePipe || section->ObjectKind == okBypassV || section->ObjectKind == okBypassH))
+        OdbCalcPost(*this, 60200);
+}
+
+void TOdbInny::CheckData()
+{
+    const double c = CalcSpecificHeat;
+    const bool hasHeat = HeatOutput != EmptyInt;
+    const double heat = hasHeat ? HeatOutput : 0;
+    const bool hasCooling = DesignCooling != EmptyByte;
+    const bool hasFlow = !OdbCalcEmpty(DesignFlow);
+    if (!hasHeat) OdbCalcPost(*this, 59097, OdbCalcHeat);
+    if (hasCooling && hasFlow) {
+        OdbCalcPost(*this, 59102, OdbCalcCooling);
+    } else {
+        if (hasCooling)
+            WorkCooling = DesignCooling;
+        else if (!hasFlow)
+            WorkCooling = static_cast<uint8_t>(std::min(std::fabs(OdbCalcDesignDrop()), 254.0));
+        if (hasFlow) {
+            Flow = DesignFlow;
+            const double t = heat / (DesignFlow * c);
+            if (t > 50)
+                OdbCalcPost(*this, 59100, OdbCalcResistance, t);
+            else if (t < 1 && heat > 0)
+                OdbCalcPost(*this, 59101, OdbCalcFlow, t);
+            else
+                WorkCooling = static_cast<uint8_t>(std::max(std::nearbyint(t), 0.0));
+        } else if (heat == 0) {
+            OdbCalcPost(*this, 59103, OdbCalcFlow);
+        } else if (WorkCooling > 0) {
+            Flow = heat / (WorkCooling * c);
+        }
+        CalcFlow = Flow;
+        // Without a flow the coefficient tells nothing; the run stops on the error posted.
+        if (Flow > 0 && !OdbCalcEmpty(Flow))
+            ResistanceCoef = (Resistance != EmptyInt && Resistance > 0 ? Resistance : OdbCalcLeastResistance) / (Flow * Flow);
+        else
+            ResistanceCoef = 0;
+    }
+    DesignHeat = heat;
+    if (Resistance == EmptyInt) OdbCalcPost(*this, 59099, OdbCalcResistance);
+    if (Capacity == EmptySmallInt) OdbCalcPost(*this, 59096, OdbCalcCapacity);
+}
+
+double TOdbInny::ComputeFlow(double, double)
+{
+    Flow = OdbCalcEmpty(DesignFlow) ? CalcFlow : DesignFlow;
+    DesignHeat = EmittedHeat();
+    return Flow;
+}
+
+double TOdbInny::EmittedHeat() { return HeatOutput == EmptyInt ? 0 : HeatOutput; }
+
+double TOdbInny::OutletTemperature()
+{
+    const double c = CalcSpecificHeat;
+    double dt = OdbCalcDesignDrop();
+    if (DesignCooling != EmptyByte)
+        dt = DesignCooling;
+    else if (!OdbCalcEmpty(DesignFlow) && HeatOutput != EmptyInt && DesignFlow > 0)
+        dt = HeatOutput / (c * DesignFlow);
+    return std::max(InletTemperature() - dt, TDzialka::OutletTemperature());
+}
+
+void TOdbInny::SelectDiameter()
+{
+    if (Parent) DiameterIndex = Parent->DiameterIndex;
+}
+
+double TOdbInny::PressureLoss()
+{
+    if (OdbCalcEmpty(ResistanceCoef) || OdbCalcEmpty(Flow)) return 0;
+    return ResistanceCoef * Flow * Flow;
+}
+
+void TOdbInny::AddToTotals()
+{
+    TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
+    if (general) general->SetSummary(48, general->GetSummary(48) + EmittedHeat());
+}
+
+void TOdbInny::ReportFlowDeviation(double percent)
+{
+    const double p = PressureExcess();
+    if (percent > 10)
+        OdbCalcPost(*this, 59104, 0, p, percent);
+    else if (percent < -10 && p >= 0)
+        OdbCalcPost(*this, 59106, 0, -percent);
+    else if (percent < -10)
+        OdbCalcPost(*this, 59105, 0, -p, -percent);
+}
+
+void TOdbInny::ReportPressureExcess(double pressure)
+{
+    // Without an available pressure no share of it can be told.
+    if (!(pressure > 0)) return;
+    const double p = PressureExcess();
+    if (!OdbCalcEmpty(p) && p / pressure > 0.2) OdbCalcPost(*this, 60119, 0, p, p / pressure * 100);
+}
+
+void TOdbInny::StoreResults(TObjectStream16& s)
+{
+    // The results show the cooling the calculation used.
+    const uint8_t given = DesignCooling;
+    DesignCooling = WorkCooling;
+    Store(s);
+    DesignCooling = given;
+    for (double v : {PressureLossValue, PressureExcess(), RingPressure, InletTemperature(), Flow, ResultValue})
+        WriteReal48Value16(s, v);
+    for (const std::string* text : {&DisplaySymbol, &Size, &DisplayProducer, &CatSymbol}) s.WriteStr(*text);
+}
+
+void TOdbInny::LoadResults(TObjectStream16& s)
+{
+    TOdbInny::Load(s);
+    IsResult = true;
+    WorkCooling = DesignCooling;
+    for (double* v : {&PressureLossValue, &CalcValues[0], &RingPressure, &FInletTemperature, &Flow, &ResultValue})
+        *v = ReadReal48Value16(s);
+    for (std::string* text : {&DisplaySymbol, &Size, &DisplayProducer, &CatSymbol}) *text = s.ReadStr();
+}

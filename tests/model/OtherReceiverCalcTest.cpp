@@ -1,0 +1,282 @@
+// The other heat receiver in a calculation run.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "ReceiverCalcFixtures.h"
+#include "common/TestUtil.h"
+#include "drawing16/DxfRead16.h"
+#include "platform/gui/Graphics.h"
+#include "RiserFixture.h"
+#include "calc/HeatCarrier.h"
+#include "foundation/StreamValues16.h"
+#include "model/DOgol.h"
+#include "model/OdbInny.h"
+
+namespace {
+
+class OtherReceiverCalc : public RiserDocument {
+protected:
+    void SetUp() override
+    {
+        RiserDocument::SetUp();
+        savedHeat = CalcSpecificHeat;
+        CalcSpecificHeat = 4000;
+        doc->General->TemperatureDifference = -20;
+    }
+    void TearDown() override
+    {
+        CalcSpecificHeat = savedHeat;
+        RiserDocument::TearDown();
+    }
+    double savedHeat = 0;
+    TCalcErrors errors;
+};
+
+} // namespace
+
+TEST_F(OtherReceiverCalc, DataCheckDerivesFlowOrCooling)
+{
+    struct TCase {
+        const char* Name;
+        int32_t Heat;
+        double Flow;
+        uint8_t Cooling;
+        std::vector<std::pair<int, int>> Entries;
+        double WorkFlow;
+        uint8_t WorkCooling;
+    };
+    const TCase cases[] = {
+        {"heat and cooling", 40000, EmptyReal, 10, {}, 1.0, 10},
+        {"heat only: the general data's drop, its sign dropped", 80000, EmptyReal, EmptyByte, {}, 1.0, 20},
+        {"heat and flow: a cooling of exactly 50", 200000, 1.0, EmptyByte, {}, 1.0, 50},
+        {"a cooling of 50.5 is too much", 202000, 1.0, EmptyByte, {{59100, 3}}, 1.0, 0},
+        {"a cooling of 12.5 is kept as 12", 50000, 1.0, EmptyByte, {}, 1.0, 12},
+        {"a cooling below 1", 2000, 1.0, EmptyByte, {{59101, 1}}, 1.0, 0},
+        {"no heat with a flow: cooling 0", 0, 1.0, EmptyByte, {}, 1.0, 0},
+        {"no heat with a cooling", 0, EmptyReal, 10, {{59103, 1}}, EmptyReal, 10},
+        {"flow and cooling both given", 40000, 1.0, 10, {{59102, 2}}, EmptyReal, 0},
+        {"no heat given", EmptyInt, 1.0, EmptyByte, {{59097, 0}}, 1.0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOdbInny r(0, 0);
+        r.HeatOutput = c.Heat;
+        r.DesignFlow = c.Flow;
+        r.DesignCooling = c.Cooling;
+        r.WorkCooling = 0;
+        r.Resistance = 5000;
+        r.Capacity = 10;
+        r.CheckData();
+        std::vector<std::pair<int, int>> found;
+        for (auto& item : errors.Items()) {
+            EXPECT_EQ(item->Place, 80);
+            found.emplace_back(item->MessageId, item->Column);
+        }
+        EXPECT_EQ(found, c.Entries);
+        EXPECT_DOUBLE_EQ(r.CalcFlow, c.WorkFlow);
+        EXPECT_EQ(r.WorkCooling, c.WorkCooling);
+        EXPECT_DOUBLE_EQ(r.ComputeFlow(70, 50), c.Flow != EmptyReal ? c.Flow : c.WorkFlow)
+            << "the flow the data check derived, not the empty design flow";
+    }
+}
+
+TEST_F(OtherReceiverCalc, ResistanceAndCapacityMissingStillReported)
+{
+    TOdbInny r(0, 0);
+    r.HeatOutput = 1000;
+    r.DesignFlow = 0.1;
+    r.DesignCooling = 5;
+    r.CheckData();
+    std::vector<std::pair<int, int>> found;
+    for (auto& item : errors.Items()) found.emplace_back(item->MessageId, item->Column);
+    const std::vector<std::pair<int, int>> expected{{59102, 2}, {59099, 3}, {59096, 4}};
+    EXPECT_EQ(found, expected);
+}
+
+TEST_F(OtherReceiverCalc, FixedResistanceLoss)
+{
+    TOdbInny r(0, 0);
+    r.HeatOutput = 40000;
+    r.DesignFlow = 0.5;
+    r.Resistance = 2000;
+    r.Capacity = 10;
+    r.CheckData();
+    EXPECT_DOUBLE_EQ(r.PressureLoss(), 2000) << "the given drop at the design flow";
+    r.Flow = 1.0;
+    EXPECT_DOUBLE_EQ(r.PressureLoss(), 8000);
+    r.Resistance = 0;
+    r.CheckData();
+    EXPECT_NEAR(r.PressureLoss(), 0.01, 1e-12) << "no resistance: the least one";
+}
+
+TEST_F(OtherReceiverCalc, OutletTemperatureByWhatIsGiven)
+{
+    struct TCase {
+        const char* Name;
+        double Flow;
+        uint8_t Cooling;
+        double Outlet;
+    };
+    const TCase cases[] = {
+        {"the cooling given", EmptyReal, 15, 55},
+        {"the cooling of the flow given", 1.0, EmptyByte, 60},
+        {"the general data's drop", EmptyReal, EmptyByte, 90},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TOdbInny r(0, 0);
+        r.HeatOutput = 40000;
+        r.DesignFlow = c.Flow;
+        r.DesignCooling = c.Cooling;
+        r.FInletTemperature = 70;
+        r.Flow = 0.1;
+        EXPECT_NEAR(r.OutletTemperature(), c.Outlet, 1e-9);
+    }
+}
+
+TEST_F(OtherReceiverCalc, WarningsAndTotals)
+{
+    struct TCase {
+        double Percent, Excess;
+        int Message;
+        double V1, V2;
+    };
+    for (const TCase& c : {TCase{12, 300, 59104, 300, 12}, TCase{-12, 0, 59106, 12, EmptyReal},
+                           TCase{-12, -300, 59105, 300, 12}, TCase{10, 300, 0, 0, 0}, TCase{-10, -300, 0, 0, 0}}) {
+        SCOPED_TRACE(c.Percent);
+        TOdbInny r(0, 0);
+        r.CalcValues[0] = c.Excess;
+        r.ReportFlowDeviation(c.Percent);
+        auto items = errors.Items();
+        ASSERT_EQ(items.size(), c.Message ? 1u : 0u);
+        if (!c.Message) continue;
+        EXPECT_EQ(items[0]->MessageId, c.Message);
+        EXPECT_DOUBLE_EQ(items[0]->Value1, c.V1);
+        EXPECT_DOUBLE_EQ(items[0]->Value2, c.V2);
+    }
+    TOdbInny r(0, 0);
+    r.CalcValues[0] = 300;
+    for (double available : {0.0, -10.0, 2000.0}) r.ReportPressureExcess(available);
+    EXPECT_TRUE(errors.Items().empty()) << "no pressure to compare with, or a small share";
+    r.ReportPressureExcess(1000);
+    EXPECT_EQ(CalcMessages(errors), std::vector<int>{60119});
+
+    doc->General->SetSummary(48, 100);
+    r.HeatOutput = 2500;
+    r.AddToTotals();
+    EXPECT_DOUBLE_EQ(doc->General->GetSummary(48), 2600);
+}
+
+TEST_F(OtherReceiverCalc, CapacityAboveTheFieldStaysAtItsTop)
+{
+    TOdbInny r(0, 0);
+    for (auto [given, kept] : {std::pair{500, 500}, std::pair{32767, 32767}, std::pair{99999, 32767}, std::pair{40000, 32767}}) {
+        r.SetCapacity(given);
+        EXPECT_EQ(r.Capacity, kept) << given;
+    }
+}
+
+TEST_F(OtherReceiverCalc, ResultsRecordCarriesTheCoolingUsedAndReadsBack)
+{
+    TOdbInny r(10, 20);
+    r.SetStyle(1);
+    r.HeatOutput = 40000;
+    r.DesignFlow = 1.0;
+    r.DesignCooling = EmptyByte;
+    r.WorkCooling = 10;
+    r.DisplaySymbol = "AH-1";
+    r.Size = "L";
+    r.PressureLossValue = 1500;
+    r.CalcValues[0] = 200;
+    r.RingPressure = 9000;
+    r.FInletTemperature = 70;
+    r.Flow = 0.9;
+    r.ResultValue = EmptyReal;
+
+    TObjectStream16 results;
+    results.PutResults(r);
+    EXPECT_EQ(r.DesignCooling, EmptyByte) << "the user's choice comes back";
+    results.SetPosition(0);
+    std::unique_ptr<TStreamableObject16> read = results.Get();
+    auto* back = dynamic_cast<TWOdbInny*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(results.Remaining(), 0);
+    EXPECT_TRUE(back->IsResult);
+    EXPECT_EQ(back->DesignCooling, 10) << "the cooling the calculation used";
+    EXPECT_DOUBLE_EQ(back->PressureLossValue, 1500);
+    EXPECT_DOUBLE_EQ(back->PressureExcess(), 200);
+    EXPECT_DOUBLE_EQ(back->RingPressure, 9000);
+    EXPECT_DOUBLE_EQ(back->InletTemperature(), 70);
+    EXPECT_NEAR(back->Flow, 0.9, 1e-12) << "a 6-byte real";
+    EXPECT_EQ(back->ResultValue, EmptyReal);
+    EXPECT_EQ(back->DisplaySymbol, "AH-1");
+    EXPECT_EQ(back->Size, "L");
+}
+
+// The four forms side by side, plain and with the water heater mirrored; the heat text above each.
+TEST_F(OtherReceiverCalc, FourFormsOnScreen)
+{
+    TBitmap b(900, 300);
+    TCanvas& dc = *b.GetCanvas();
+    dc.Brush->SetColor(clWhite);
+    dc.FillRect({0, 0, 900, 300});
+    std::vector<std::unique_ptr<TOdbInny>> forms;
+    for (uint8_t subtype = 0; subtype <= 3; ++subtype) {
+        auto r = std::make_unique<TOdbInny>(40 + 200 * subtype, 200);
+        r->SetStyle(subtype);
+        r->SetDefaultGeometry();
+        r->HeatOutput = 1500 + subtype;
+        dc.Pen->SetColor(clBlack);
+        r->Draw(dc, nullptr, 1.0);
+        forms.push_back(std::move(r));
+    }
+    b.SaveToFile(ScreenshotPath("model-other-receivers.png"));
+
+    // Connection marks at (X + 5, Y + 5) and (X + DX - 5, Y + DY + 5).
+    EXPECT_GT(CountColor(b, {42, 202, 49, 209}, clBlack), 0);
+    EXPECT_GT(CountColor(b, {62, 202, 69, 209}, clBlack), 0);
+    // The air heater's diagonal, the water heater's caps reaching above its box, the loop marks.
+    EXPECT_EQ(b.GetPixel(240 + 35, 200 - 50), clBlack);
+    EXPECT_GT(CountColor(b, {460, 99, 490, 112}, clBlack), 0);
+    EXPECT_GT(CountColor(b, {640 + 8, 200 - 12, 640 + 13, 200 - 7}, clBlack), 0);
+    for (const auto& r : forms) {
+        EXPECT_GT(r->TextHeight, 0);
+        EXPECT_GE(r->SymbolWidth, r->ObjectSubtype == 0 ? 1 : r->DX) << "the wider of text and body";
+        EXPECT_GT(CountColor(b, {r->X + r->TextX - 30, r->Y + r->TextY - r->TextHeight, r->X + r->TextX + 30,
+                                  r->Y + r->TextY},
+                             clBlack),
+                  0)
+            << "heat text of subtype " << int(r->ObjectSubtype);
+    }
+}
+
+TEST_F(OtherReceiverCalc, DxfBlocksByForm)
+{
+    struct TCase {
+        uint8_t Subtype;
+        uint8_t Mirrored;
+        const char* Block;
+        size_t Circles;
+    };
+    for (const TCase& c : {TCase{0, 0, "", 2}, TCase{1, 0, "Nagrzewnica", 0}, TCase{2, 0, "PodgrzCWUR", 0},
+                           TCase{2, 1, "PodgrzCWUL", 0}, TCase{3, 0, "GrzPodl", 0}}) {
+        SCOPED_TRACE(int(c.Subtype));
+        TOdbInny r(100, 200);
+        r.SetStyle(c.Subtype);
+        r.SetDefaultGeometry();
+        r.Mirrored = c.Mirrored;
+        r.HeatOutput = 2500;
+        const auto all = DxfEntities16(r, nullptr);
+        const auto inserts = DxfOfKind16(all, "INSERT");
+        ASSERT_EQ(inserts.size(), *c.Block ? 1u : 0u);
+        if (*c.Block) {
+            EXPECT_EQ(inserts[0].Text(2), c.Block);
+        }
+        EXPECT_EQ(DxfOfKind16(all, "CIRCLE").size(), c.Circles);
+        const auto texts = DxfOfKind16(all, "TEXT");
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].Text(1), "2500 W");
+    }
+}

@@ -1,0 +1,155 @@
+// The presets of a circulation run: how the run's pressure is shared among its fittings.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+#include <vector>
+
+#include "ReceiverCalcFixtures.h"
+#include "catalog16/DztInfo.h"
+#include "model/Dane.h"
+#include "model/DOgol.h"
+#include "model/NastDzt.h"
+#include "model/Odbior.h"
+#include "model/Przew.h"
+
+namespace {
+
+// A supply and a return pipe of a run, each carrying the fittings given.
+class PresetRun {
+public:
+    PresetRun()
+    {
+        supply.StateFlags = 1;
+        supply.VolumeFlow = back.VolumeFlow = 0.5;
+    }
+    TCalcTestFitting& Add(bool onSupply, uint16_t kind, uint32_t flags, double range1, double range2 = -1,
+                          double fixed = 0)
+    {
+        fittings.push_back(std::make_unique<TCalcTestFitting>(kind, flags, range1, range2, fixed));
+        auto entry = std::make_unique<TDztInfoItem>();
+        entry->Item = fittings.back().get();
+        entry->Count = 1;
+        (onSupply ? supplyEntries : returnEntries).push_back(std::move(entry));
+        return *fittings.back();
+    }
+    // The run's presets over its fittings; answers the pressure that comes back: what the
+    // presets took up.
+    double Update(double pressure)
+    {
+        TNastDztItems items(-1);
+        for (auto& e : supplyEntries) items.AddItem(*e, &supply);
+        for (auto& e : returnEntries) items.AddItem(*e, &back);
+        items.UpdateItems(pressure);
+        return pressure;
+    }
+
+    TPrzewodZ supply{0, 0, 100, 0};
+    TPrzewodP back{0, 10, 100, 10};
+    std::vector<std::unique_ptr<TCalcTestFitting>> fittings;
+    std::vector<std::unique_ptr<TDztInfoItem>> supplyEntries, returnEntries;
+};
+
+constexpr uint16_t PresetPlainKind = 1;
+constexpr uint16_t PresetRegulatingKind = 56;
+
+} // namespace
+
+TEST(Presets, ShareOfTheRunsPressure)
+{
+    struct TCase {
+        const char* Name;
+        // Per fitting: supply side, kind, mode-1 and mode-2 range.
+        std::vector<std::tuple<bool, uint16_t, double, double>> Fittings;
+        double Pressure;
+        std::vector<double> Wanted;
+        double Taken;
+    };
+    const TCase cases[] = {
+        {"no fittings leave the pressure", {}, 5000, {}, 5000},
+        {"a lone regulating valve is asked for it all", {{true, PresetRegulatingKind, 0, 0}}, 5000, {5000}, 0},
+        {"two equal valves share it", {{true, PresetPlainKind, 4000, 4000}, {false, PresetPlainKind, 4000, 4000}},
+         5000, {2500, 2500}, 5000},
+        {"a zero range gets nothing", {{true, PresetPlainKind, 0, 0}, {true, PresetPlainKind, 6000, 6000}}, 5000,
+         {0, 5000}, 5000},
+        {"mode 2 when the mode-1 ranges fall short",
+         {{true, PresetPlainKind, 1000, 3000}, {false, PresetPlainKind, 1000, 9000}}, 6000, {1500, 4500}, 6000},
+         {"a valve short of range passes the rest on", {{true, PresetPlainKind, 1000, 1000}}, 5000, {5000}, 1000},
+        {"a negative pressure is kept as it came", {{true, PresetRegulatingKind, 100, 100}}, -200, {0}, -200},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        PresetRun run;
+        for (const auto& [onSupply, kind, r1, r2] : c.Fittings) run.Add(onSupply, kind, 0, r1, r2);
+        EXPECT_NEAR(run.Update(c.Pressure), c.Taken, 1e-9);
+        ASSERT_EQ(run.fittings.size(), c.Wanted.size());
+        for (size_t i = 0; i < c.Wanted.size(); ++i) EXPECT_NEAR(run.fittings[i]->Wanted, c.Wanted[i], 1e-9) << i;
+    }
+}
+
+// The regulating valve moves to the end of the supply list and is asked for the pressure less
+// the shortfall of the fittings before it.
+TEST(Presets, RegulatingValveComesLast)
+{
+    PresetRun run;
+    TCalcTestFitting& regulating = run.Add(false, PresetRegulatingKind, 0, 10000, 10000);
+    TCalcTestFitting& plain = run.Add(true, PresetPlainKind, 0, 10000, 10000);
+    plain.Cap = 1000;
+    EXPECT_NEAR(run.Update(6000), 4000, 1e-9);
+    EXPECT_NEAR(plain.Wanted, 3000, 1e-9) << "its share of the total range, asked first";
+    EXPECT_NEAR(regulating.Wanted, 4000, 1e-9) << "6000 less the 2000 the plain valve fell short";
+}
+
+// A self-acting regulator (flag bit 12) on the supply: first the return list up to its first
+// regulator-like fitting and the supply list up to the regulator, then the rest with the pressure
+// the first phase leaves plus the fixed losses it passed.
+TEST(Presets, SelfActingRegulatorGoesFirst)
+{
+    PresetRun run;
+    TCalcTestFitting& regulator = run.Add(true, PresetPlainKind, TNastDztItems::SelfActingRegulator, 20000, 20000, 500);
+    TCalcTestFitting& after = run.Add(true, PresetPlainKind, 0, 3000, 3000);
+    TCalcTestFitting& back = run.Add(false, PresetPlainKind, 0, 4000, 4000, 100);
+    EXPECT_NEAR(run.Update(10000), 3000, 1e-6);
+    EXPECT_NEAR(back.Wanted, 10000.0 * 4000 / 24000, 1e-6);
+    EXPECT_NEAR(regulator.Wanted, 10000, 1e-9);
+    EXPECT_NEAR(after.Wanted, 10600, 1e-6) << "the second phase works with 600 Pa of fixed losses added";
+}
+
+// In the first phase a fitting flagged not to be preset on a supply pipe (bit 7) is passed over
+// and counts for nothing.
+TEST(Presets, FirstPhaseSkipsFittingsNotPresetOnTheirSide)
+{
+    PresetRun run;
+    TCalcTestFitting& skipped = run.Add(false, PresetPlainKind, TNastDztItems::NotOnReturn, 8000);
+    TCalcTestFitting& regulator = run.Add(true, PresetPlainKind, TNastDztItems::SelfActingRegulator, 20000);
+    run.Update(10000);
+    EXPECT_NEAR(regulator.Wanted, 10000, 1e-9);
+    EXPECT_EQ(skipped.Wanted, -1) << "never asked in the first phase, gone before the second";
+}
+
+// What a regulator's preset leaves over goes to the regulating valves of the receivers below its
+// pipe (not past a pipe marked with state bit 6) and counts as taken up.
+TEST(Presets, RegulatorSurplusReachesTheValvesBelow)
+{
+    TDane doc;
+    doc.General->Params.RequiredAuthority = 1;
+    for (bool blocked : {false, true}) {
+        SCOPED_TRACE(blocked);
+        PresetRun run;
+        TCalcTestFitting& regulator = run.Add(true, PresetPlainKind, 0, 10000);
+        regulator.Surplus = 500;
+        TPrzewodZ below(0, 0, 10, 0);
+        below.StateFlags = blocked ? 0x40 : 0;
+        TOdbiornik receiver(0, 0, 25, 0);
+        receiver.SetValveData(std::make_unique<TCalcTestFitting>(56, 0, 0));
+        run.supply.AddChild(&below);
+        below.AddChild(&receiver);
+        const double taken = run.Update(4000);
+        auto* valve = static_cast<TCalcTestFitting*>(receiver.ValveData.get());
+        EXPECT_DOUBLE_EQ(valve->Extra, blocked ? 0 : 500 * PresetSurplusFactor);
+        EXPECT_NEAR(taken, 3500, 1e-9) << "the surplus counts as taken up either way";
+        below.RemoveChild(&receiver);
+        run.supply.RemoveChild(&below);
+        RegulatorPressureShift = 0;
+    }
+}

@@ -1,0 +1,610 @@
+// The radiator in a calculation run: data checks, design flow, output passes, equivalent Kv,
+// warnings and the results record.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "RadiatorFixture.h"
+#include "ReceiverCalcFixtures.h"
+#include "calc/HeatCarrier.h"
+#include "catalog16/DKRur.h"
+#include "catalog16/PipeFixtures.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/StreamValues16.h"
+#include "model/ArmAkces.h"
+#include "model/DOgol.h"
+#include "model/NastDzt.h"
+#include "model/Pom.h"
+#include "model/Przew.h"
+
+namespace {
+
+// A radiator item whose output is 1000 W per kg/s of flow times the output factor, and whose
+// flow search answers the flow of the required heat.
+class TRadCalcItem : public TCDKGrz {
+public:
+    double GetHeatOutput(int, int, double, double, double massFlow, double factor) const override
+    {
+        return massFlow * 1000 * factor;
+    }
+    void FlowForOutput(int, double& output, double, double, double required, double factor, uint8_t&,
+                       double& massFlow) override
+    {
+        massFlow = required / (1000 * factor);
+        output = required;
+    }
+};
+
+// Keeps the run values a test changes.
+class RadCalcRunValues {
+public:
+    RadCalcRunValues() : FHeat(CalcSpecificHeat), FStep(CalcIterationCounter), FChange(CalcLargestChange) {}
+    ~RadCalcRunValues()
+    {
+        CalcSpecificHeat = FHeat;
+        CalcIterationCounter = FStep;
+        CalcLargestChange = FChange;
+    }
+
+private:
+    double FHeat;
+    int16_t FStep;
+    double FChange;
+};
+
+class RadiatorCalc : public RadiatorDocument {
+protected:
+    // A catalog radiator with rows of the element counts given, 0.1 m per element, factors 100 %
+    // and a Kv of kv at every valve size.
+    TCDKGrz* Catalog(const std::string& symbol, std::vector<int16_t> counts = {10, 20}, double kv = 2.0)
+    {
+        auto item = std::make_unique<TRadCalcItem>();
+        item->Symbol = symbol;
+        item->TypeCode = 2;
+        item->Height = 0.6;
+        item->ConnectionMask = 0x3F;
+        item->LengthPerElement = 0.1;
+        for (int16_t c : counts) {
+            TGrzSizeRow row;
+            row.Count = c;
+            item->Rows.push_back(row);
+        }
+        std::fill(std::begin(item->HeatFactors), std::end(item->HeatFactors), uint8_t(100));
+        std::fill(std::begin(item->KvFactors), std::end(item->KvFactors), uint8_t(100));
+        item->ValveSizeMask = 0x7F;
+        for (auto& pair : item->KvPair) {
+            pair[0] = kv;
+            pair[1] = 0;
+        }
+        TCDKGrz* raw = item.get();
+        EXPECT_TRUE(holder->RadiatorCache->Insert(item.release()));
+        return raw;
+    }
+    TPom* Room(int32_t loss, int32_t gains = static_cast<int32_t>(0x80000001u))
+    {
+        auto* room = new TPom;
+        room->Symbol = "101";
+        room->DesignTemperature = 20;
+        room->HeatLoss = loss;
+        room->HeatGains = gains;
+        picture->RoomList->Insert(room);
+        return room;
+    }
+
+    RadCalcRunValues runValues;
+    TCalcErrors errors;
+};
+
+struct TRadEntry {
+    int Message;
+    int Column;
+    bool operator==(const TRadEntry&) const = default;
+};
+
+std::vector<uint8_t> RadBytes(TObjectStream16& s)
+{
+    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
+    s.SetPosition(0);
+    if (!bytes.empty()) s.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    return bytes;
+}
+
+std::vector<TRadEntry> RadEntries(TCalcErrors& errors)
+{
+    std::vector<TRadEntry> found;
+    for (auto& item : errors.Items()) found.push_back({item->MessageId, item->Column});
+    return found;
+}
+
+} // namespace
+
+TEST_F(RadiatorCalc, DataCheckEntriesAndTheFixedSize)
+{
+    Catalog("R1");
+    auto series = std::make_unique<TGrzTsz>();
+    series->Symbol = "SERIES";
+    ASSERT_TRUE(holder->RadiatorCache->Insert(series.release()));
+    struct TCase {
+        const char* Name;
+        std::string Symbol;
+        double Size;
+        int16_t Variant;
+        std::vector<TRadEntry> Entries;
+        bool SizeFixed;
+    };
+    const TCase cases[] = {
+        {"a row of the catalog", "R1", 20, 0, {}, true},
+        {"size 0 chooses", "R1", 0, 0, {}, false},
+        {"no symbol", "", 20, 0, {{59058, 0}}, false},
+        {"an unknown symbol", "NONE", 20, 0, {{59060, 0}}, false},
+        {"no size", "R1", EmptyReal, 0, {{59059, 1}}, true},
+        {"a size no row has", "R1", 15, 0, {{59075, 1}}, true},
+        {"size 0 in the regulation of equipment", "R1", 0, 1, {{59077, 1}}, false},
+        {"a series in the regulation of equipment", "SERIES", 0, 1, {{59076, 0}}, false},
+        {"a series with a size", "SERIES", 10, 0, {{59074, 1}}, true},
+        {"a series without size reports that alone", "SERIES", EmptyReal, 0, {{59059, 1}}, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        doc->General->Variant = c.Variant;
+        TGrzejnik r(0, 0);
+        r.Symbol = c.Symbol;
+        r.Size = c.Size;
+        r.CheckData();
+        EXPECT_EQ(RadEntries(errors), c.Entries);
+        EXPECT_EQ(r.SizeFixed != 0, c.SizeFixed);
+        if (c.Name == cases[0].Name) {
+            EXPECT_EQ(r.SizeRow, 1);
+        }
+    }
+}
+
+TEST_F(RadiatorCalc, EmptyCoefficientsAreReportedInTheirColumns)
+{
+    Catalog("R1");
+    TGrzejnik r(0, 0);
+    r.Symbol = "R1";
+    r.Size = 10;
+    r.SharePercent = r.PlacementCoef = r.ShieldingCoef = r.MaxLength = EmptyReal;
+    r.CheckData();
+    const std::vector<TRadEntry> expected{{59061, 2}, {59062, 3}, {59063, 4}, {59064, 5}};
+    EXPECT_EQ(RadEntries(errors), expected);
+}
+
+TEST_F(RadiatorCalc, RoomShareGivesTheHeatAndJoinsTheRoom)
+{
+    Catalog("R1");
+    TPom* room = Room(2000, 400);
+    TGrzejnik r(0, 0);
+    r.Symbol = "R1";
+    r.Room = room;
+    r.SharePercent = 25;
+    r.CheckData();
+    r.CheckData();
+    EXPECT_DOUBLE_EQ(r.HeatOutput, 400);
+    EXPECT_EQ(r.RoomName, "101");
+    ASSERT_EQ(room->Receivers.size(), 1u) << "joins once";
+    EXPECT_EQ(room->Receivers[0], &r);
+    room->HeatGains = 2500;
+    r.CheckData();
+    EXPECT_DOUBLE_EQ(r.HeatOutput, 0) << "a negative demand gives nothing";
+}
+
+TEST_F(RadiatorCalc, DesignFlowOfTheShareAtLeastHundredWatts)
+{
+    CalcSpecificHeat = 4190;
+    struct TCase {
+        const char* Name;
+        int32_t Loss, Gains;
+        double Flow, Heat;
+    };
+    const TCase cases[] = {
+        {"800 W over 15 K", 1000, 200, 800 / (15 * 4190.0), 800},
+        {"a negative demand flows 100 W worth", 100, 300, 100 / (15 * 4190.0), -200},
+        {"50 W flows 100 W worth", 50, 0, 100 / (15 * 4190.0), 50},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGrzejnik r(0, 0);
+        r.Room = Room(c.Loss, c.Gains);
+        EXPECT_NEAR(r.ComputeFlow(70, 55), c.Flow, 1e-12);
+        EXPECT_NEAR(r.Flow, c.Flow, 1e-12);
+        EXPECT_NEAR(r.CalcFlow, c.Flow, 1e-12);
+        EXPECT_NEAR(r.FlowSum, c.Flow, 1e-12);
+        EXPECT_DOUBLE_EQ(r.HeatOutput, c.Heat);
+        r.Room = Room(10000, 0);
+        EXPECT_NEAR(r.ComputeFlow(70, 55), c.Flow, 1e-12) << "a design flow once set stays";
+    }
+    EXPECT_NEAR(800 / (15 * 4190.0), 0.012729, 1e-6);
+}
+
+TEST_F(RadiatorCalc, OutputFactorAndTheThermostaticSurcharge)
+{
+    Catalog("R1");
+    doc->General->Params.IncreaseRadiatorOutput = 1;
+    doc->General->OutputIncrease = 15;
+    struct TCase {
+        const char* Name;
+        uint32_t ParentFlags;
+        uint8_t Type;
+        uint8_t Switch;
+        double Factor;
+    };
+    const TCase cases[] = {
+        {"a pipe with a thermostatic valve above", 0x200, 2, 1, 0.9 * 1.1 * 1.15},
+        {"no such pipe", 0, 2, 1, 0.9 * 1.1},
+        {"a valve in the body", 0, 3, 1, 0.9 * 1.1 * 1.15},
+        {"the switch off", 0x200, 2, 0, 0.9 * 1.1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        doc->General->Params.IncreaseRadiatorOutput = c.Switch;
+        TPrzewodZ parent(0, 0, 10, 0);
+        parent.StateFlags = c.ParentFlags;
+        TGrzejnik r(0, 0);
+        r.Symbol = "R1";
+        r.SetStyle(c.Type);
+        r.ConnectionVariant = 0;
+        r.PlacementCoef = 0.9;
+        r.ShieldingCoef = 1.1;
+        parent.AddChild(&r);
+        r.AfterNumbering();
+        EXPECT_NEAR(r.OutputFactor, c.Factor, 1e-12);
+        parent.RemoveChild(&r);
+    }
+    TGrzejnik r(0, 0);
+    r.Symbol = "R1";
+    r.PlacementCoef = EmptyReal;
+    r.AfterNumbering();
+    EXPECT_DOUBLE_EQ(r.OutputFactor, 1.0) << "an empty coefficient gives 1";
+}
+
+TEST_F(RadiatorCalc, ActualOutputAveragesTheFlowOverTheSteps)
+{
+    Catalog("R1");
+    struct TCase {
+        const char* Name;
+        double Flow, FlowSum, Heat;
+        int16_t Step;
+        double FlowChange, MeanFlow, Output, Largest;
+    };
+    const TCase cases[] = {
+        {"half the heat in the second step", 0.1, 0.1, 50, 1, -1, 0.075, 75, 1 / 3.0},
+        {"a new flow of 0 tells no change", 0.1, 0.1, 0, 1, 0, 0.05, 50, 1},
+        {"an output of 0 raises nothing", 0, 0, 0, 0, 0, 0, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGrzejnik r(0, 0);
+        r.Symbol = "R1";
+        r.OutputFactor = 1;
+        r.Flow = c.Flow;
+        r.FlowSum = c.FlowSum;
+        CalcIterationCounter = c.Step;
+        CalcLargestChange = 0;
+        EXPECT_NEAR(r.CalculateActualOutput(c.Heat), c.Output, 1e-9);
+        EXPECT_EQ(r.OutputDone, 1);
+        EXPECT_NEAR(r.FlowChange, c.FlowChange, 1e-12);
+        EXPECT_NEAR(r.Flow, c.MeanFlow, 1e-12);
+        EXPECT_NEAR(CalcLargestChange, c.Largest, 1e-12);
+        TObjectStream16 s;
+        EXPECT_NO_THROW(r.StoreResults(s)) << "every value fits the results record";
+    }
+}
+
+// Reducing 5 from the larger parent, the valve 1.5 and the radiator 2.0 make 1.16686, which
+// loses 734.4 Pa at 0.1 m3/h.
+TEST_F(RadiatorCalc, EquivalentKvOfTheBranch)
+{
+    Catalog("R1");
+    auto series = MakePipeSeries("STAL", 1, {{15, 0.0213, 0.016, 0.5}, {20, 0.0269, 0.0216, 0.6}, {25, 0.0337, 0.0273, 0.8}});
+    TCalcTestFitting reducer(1, 0, 0);
+    reducer.KvValue = 5;
+    series->Reducer = &reducer;
+    holder->SetSlotSeries(0, series.get());
+    TCalcTestFitting valve(14, 0, 0);
+    valve.KvValue = 1.5;
+
+    TPrzewodZ parent(0, 0, 10, 0);
+    parent.DiameterIndex = 2;
+    TGrzejnik r(0, 0);
+    r.Symbol = "R1";
+    r.ConnectionVariant = 0;
+    r.DiameterIndex = 1;
+    r.VolumeFlow = 0.1;
+    parent.AddChild(&r);
+    r.ValveItem = &valve;
+    EXPECT_NEAR(r.ConnectionResistance(), 1.16686, 1e-5);
+    EXPECT_NEAR(r.PressureLoss(), 734.4, 0.05);
+    EXPECT_EQ(r.RegulatingValve(), &valve) << "a thermostatic valve regulates the circuit";
+
+    v16::TLineObject set(0, 0, 10, 0);
+    for (uint8_t code : {83, 84}) {
+        set.ObjectSubtype = code;
+        r.ValveSet = &set;
+        r.OnValveSet = 1;
+        EXPECT_DOUBLE_EQ(r.ConnectionResistance(), 2.0) << "the catalog Kv alone with valve set " << int(code);
+    }
+    r.ValveSet = nullptr;
+    r.OnValveSet = 0;
+    r.ValveItem = nullptr;
+    parent.DiameterIndex = 1;
+    EXPECT_DOUBLE_EQ(r.ConnectionResistance(), 2.0) << "no change of diameter, no valve";
+    parent.RemoveChild(&r);
+    series->Reducer = nullptr;
+    holder->SetSlotSeries(0, nullptr);
+}
+
+TEST_F(RadiatorCalc, RoomDemandChecksLengthAndTemperatures)
+{
+    Catalog("SHORT", {2003})->LengthPerElement = 0.001;
+    Catalog("LONG", {2010})->LengthPerElement = 0.001;
+    doc->General->Variant = 0;
+    doc->General->TemperatureDifference = 20;
+    struct TCase {
+        const char* Name;
+        std::string Symbol;
+        double Inlet, Output;
+        std::vector<int> Messages;
+        double Value;
+    };
+    const TCase cases[] = {
+        {"2.003 m within 2 m", "SHORT", 70, 1000, {}, EmptyReal},
+        {"2.01 m over 2 m", "LONG", 70, 1000, {59069}, 0.01},
+        {"water no warmer than the room", "SHORT", 20, 1000, {59065}, 20},
+        {"too little output near the room temperature", "SHORT", 35, 900, {59066}, 35},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGrzejnik r(0, 0);
+        r.Symbol = c.Symbol;
+        r.Room = Room(1000);
+        r.MaxLength = 2.0;
+        r.FInletTemperature = c.Inlet;
+        r.HeatOutput = c.Output;
+        r.SetRoomHeatDemand(1000);
+        auto items = errors.Items();
+        std::vector<int> ids;
+        for (auto& item : items) ids.push_back(item->MessageId);
+        EXPECT_EQ(ids, c.Messages);
+        if (!items.empty()) {
+            EXPECT_NEAR(items[0]->Value1, c.Value, 1e-9);
+        }
+    }
+}
+
+TEST_F(RadiatorCalc, FlowAndPressureWarnings)
+{
+    struct TCase {
+        const char* Name;
+        double Percent, Excess;
+        int Message;
+        double V1, V2;
+    };
+    const TCase cases[] = {
+        {"exactly +10 % is silent", 10, 500, 0, 0, 0},
+        {"above +10 % with an excess", 10.5, 500, 59071, 500, 10.5},
+        {"above +10 % with little excess", 10.5, 100, 0, 0, 0},
+        {"exactly -10 % is silent", -10, -500, 0, 0, 0},
+        {"below -10 % short of pressure", -12, -500, 59072, 500, 12},
+        {"below -10 % through the neighbours", -12, 0, 59073, 12, EmptyReal},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGrzejnik r(0, 0);
+        r.CalcValues[0] = c.Excess;
+        r.ReportFlowDeviation(c.Percent);
+        auto items = errors.Items();
+        ASSERT_EQ(items.size(), c.Message ? 1u : 0u);
+        if (!c.Message) continue;
+        EXPECT_EQ(items[0]->MessageId, c.Message);
+        EXPECT_EQ(items[0]->Place, 40);
+        EXPECT_DOUBLE_EQ(items[0]->Value1, c.V1);
+        EXPECT_DOUBLE_EQ(items[0]->Value2, c.V2);
+    }
+    struct TExcess {
+        double Excess, Available;
+        bool Reported;
+    };
+    for (const TExcess& c : {TExcess{300, 1000, true}, TExcess{200, 1000, false}, TExcess{300, 0, false},
+                             TExcess{300, -50, false}}) {
+        SCOPED_TRACE(c.Available);
+        TGrzejnik r(0, 0);
+        r.CalcValues[0] = c.Excess;
+        r.ReportPressureExcess(c.Available);
+        auto items = errors.Items();
+        ASSERT_EQ(items.size(), c.Reported ? 1u : 0u);
+        if (!c.Reported) continue;
+        EXPECT_EQ(items[0]->MessageId, 60118);
+        EXPECT_DOUBLE_EQ(items[0]->Value2, 30);
+    }
+}
+
+TEST_F(RadiatorCalc, ValveGoesToThePresetsAndIsCounted)
+{
+    TCalcTestFitting valve(14, 0x4, 0);
+    valve.SetSymbol("ZT");
+    TGrzejnik r(0, 0);
+    r.ValveItem = &valve;
+    TNastDztItems wanted(0x4), other(0x8);
+    r.AddPresetItems(wanted);
+    r.AddPresetItems(other);
+    EXPECT_EQ(wanted.ReturnItems.size(), 1u);
+    EXPECT_TRUE(other.ReturnItems.empty()) << "no flag in common";
+
+    int count = 0;
+    int32_t id = -1;
+    r.ObjectNumber = 7;
+    EXPECT_EQ(r.FindFittingOfKinds({14, 17}, count, id, 60300, 1), &valve);
+    EXPECT_EQ(r.FindFittingOfKinds({14, 17}, count, id, 60300, 1), nullptr) << "past the count allowed";
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(id, 7);
+    EXPECT_EQ(CalcMessages(errors), std::vector<int>{60300});
+    EXPECT_EQ(r.FindFittingOfKinds({56}, count, id, 60300, 5), nullptr);
+    r.ValveItem = nullptr;
+}
+
+TEST_F(RadiatorCalc, CleanUpEmptiesBetaOfOne)
+{
+    for (double beta : {1.0, 0.5}) {
+        TGrzejnik r(0, 0);
+        r.Beta = beta;
+        r.ValveItemFromSet = 1;
+        r.ResetStatePartly();
+        EXPECT_EQ(r.Beta, beta == 1.0 ? EmptyReal : 0.5);
+        EXPECT_EQ(r.ValveItemFromSet, 0);
+    }
+}
+
+TEST_F(RadiatorCalc, ResultsRecordByteByByteAndBack)
+{
+    Catalog("R1");
+    TGrzejnik r(10, 20);
+    r.Symbol = "R1";
+    r.RoomName = "101";
+    r.PressureLossValue = 1200;
+    r.CalcValues[0] = 300;
+    r.PressureLimit = 5000;
+    r.Flow = 0.02;
+    r.CalcFlow = 0.025;
+    r.OutputFactor = 1.1;
+    r.SizeRow = 1;
+    r.FInletTemperature = 70;
+    r.EndTemperature = 55;
+    r.HeatOutput = 900;
+    r.FlowChange = 0.05;
+    r.DiameterIndex = 3;
+    r.SeriesIndex = 2;
+    r.ConnectionVariant = 4;
+    r.ResultValue = 0.4;
+    r.BetaLimit = 0.6;
+
+    TObjectStream16 expected;
+    r.Store(expected);
+    for (double v : {1200.0, 300.0, 5000.0, 0.02, 0.025}) WriteReal48Value16(expected, v);
+    expected.WriteShortStr("101");
+    WriteReal48Value16(expected, 1.1);
+    WriteValue16<uint16_t>(expected, 1);
+    WriteReal48Value16(expected, 70);
+    WriteReal48Value16(expected, 900);
+    WriteReal48Value16(expected, 0.05);
+    WriteValue16<int16_t>(expected, 20);
+    WriteReal48Value16(expected, 2.0);
+    WriteValue16<uint8_t>(expected, 3);
+    WriteValue16<uint8_t>(expected, 2);
+    WriteReal48Value16(expected, 15);
+    WriteValue16<uint8_t>(expected, 4);
+    WriteReal48Value16(expected, 0.4);
+    WriteReal48Value16(expected, 0.6);
+    expected.WriteStr("R1");
+    WriteValue16<int32_t>(expected, 0);
+    TObjectStream16 written;
+    r.StoreResults(written);
+    EXPECT_EQ(RadBytes(written), RadBytes(expected));
+
+    TObjectStream16 results;
+    results.PutResults(r);
+    results.SetPosition(0);
+    std::unique_ptr<TStreamableObject16> read = results.Get();
+    auto* back = dynamic_cast<TWGrzejnik*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->IsResult);
+    EXPECT_EQ(results.Remaining(), 0);
+    EXPECT_EQ(back->Symbol, "R1");
+    EXPECT_EQ(back->RoomName, "101");
+    EXPECT_DOUBLE_EQ(back->PressureLossValue, 1200);
+    EXPECT_DOUBLE_EQ(back->PressureExcess(), 300);
+    EXPECT_NEAR(back->CalcFlow, 0.025, 1e-12) << "6-byte reals";
+    EXPECT_EQ(back->SizeRow, 1);
+    EXPECT_DOUBLE_EQ(back->HeatOutput, 900);
+    EXPECT_DOUBLE_EQ(back->ResultSizeValue, 20);
+    EXPECT_DOUBLE_EQ(back->ResultLength, 2.0);
+    EXPECT_DOUBLE_EQ(back->OutletTemperature(), 55);
+    EXPECT_EQ(back->ConnectionVariant, 4);
+    EXPECT_NEAR(back->ResultValue, 0.4, 1e-12);
+    EXPECT_NEAR(back->BetaLimit, 0.6, 1e-12);
+    EXPECT_EQ(back->ResultItemSymbol, "R1");
+    EXPECT_FALSE(back->ResultHasValve);
+}
+
+TEST_F(RadiatorCalc, HighLossIsReportedOnTheSection)
+{
+    TGrzejnik r(0, 0);
+    r.PressureLossValue = 60000;
+    TObjectStream16 s;
+    r.StoreResults(s);
+    auto items = errors.Items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->MessageId, 60162);
+    EXPECT_EQ(items[0]->Place, 70);
+    EXPECT_DOUBLE_EQ(items[0]->Value1, 60);
+}
+
+// Before a run the radiator takes its catalog item's built-in valve for the run; after it the
+// valve is gone again and loose nodes stay freed.
+TEST_F(RadiatorCalc, RunValveComesAndGoes)
+{
+    TCDKGrz* item = Catalog("R1");
+    TCalcTestFitting builtIn(14, 0x4, 0);
+    item->ResistanceFitting = &builtIn;
+    TGrzejnik* r = AddRadiator(0, 0);
+    r->Symbol = "R1";
+    r->HeatOutput = 500;
+    r->SizeRow = 1;
+    r->ResultValue = 0.3;
+    r->ResetState();
+    EXPECT_EQ(r->ValveItem, &builtIn);
+    EXPECT_EQ(r->CatItem, item);
+    EXPECT_DOUBLE_EQ(r->HeatOutput, 0);
+    EXPECT_EQ(r->SizeRow, 0);
+    EXPECT_EQ(r->DiameterIndex, 254);
+    EXPECT_EQ(r->ResultValue, EmptyReal);
+    r->ResetStatePartly();
+    EXPECT_EQ(r->ValveItem, nullptr);
+    item->ResistanceFitting = nullptr;
+}
+
+// The drawing check: the room from the zones under the corners or from the symbol given, overlaps
+// with later radiators, missing pipes.
+TEST_F(RadiatorCalc, DrawingCheckEntries)
+{
+    struct TCase {
+        const char* Name;
+        bool Cooling;
+        std::string RoomSymbol;
+        std::vector<std::array<int32_t, 4>> Zones;
+        bool Overlapping;
+        std::vector<int> Messages;
+        const char* Room;
+    };
+    const TCase cases[] = {
+        {"in one zone, no pipes", false, "", {{-10, -100, 200, 10}}, false, {59078}, "Z0"},
+        {"outside every zone", false, "", {}, false, {59083, 59078}, ""},
+        {"across two zones", false, "", {{-10, -100, 70, 10}, {70, -100, 200, 10}}, false, {59082, 59078}, "Z1"},
+        {"a room given that does not exist", false, "NONE", {}, false, {59085, 59078}, ""},
+        {"a room given by its symbol", false, "Z0", {{500, 500, 600, 600}}, false, {59078}, "Z0"},
+        {"over a later radiator", false, "", {{-10, -100, 400, 10}}, true, {59084, 59078}, "Z0"},
+        {"in a cooling system", true, "", {}, false, {59057}, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        doc->CoolingMode = c.Cooling;
+        for (size_t i = 0; i < c.Zones.size(); ++i) {
+            const auto& z = c.Zones[i];
+            auto* rect = AddTo<TPomObject>(hvlayer::Rooms, z[0], z[1], z[2], z[3]);
+            rect->EnsureRoom();
+            rect->Room->Symbol = "Z" + std::to_string(i);
+        }
+        TGrzejnik* r = AddRadiator(0, 0);
+        r->RoomSymbol = c.RoomSymbol;
+        if (c.Overlapping) AddRadiator(100, -30);
+        r->CheckConnections(picture->TypedLayer(hvlayer::Radiators)->IndexOf(r));
+        EXPECT_EQ(CalcMessages(errors), c.Messages);
+        EXPECT_EQ(r->RoomName, c.Room);
+    }
+}
