@@ -103,10 +103,10 @@ void GrzCalcPost(TGrzejnik& r, uint16_t message, uint8_t column, double v1 = Emp
                  uint8_t level = 40)
 {
     TCheckContext context;
-    context.Level = level;
+    context.Place = level;
     context.ObjectNo = r.ElementNumber();
     context.Section1 = r.Designation;
-    context.Code = column;
+    context.Column = column;
     Errors16().AddErrorObjectNameValues(context, message, r.RoomName, v1, v2);
 }
 
@@ -193,10 +193,10 @@ void TGrzejnik::CheckConnections(int32_t index)
         Room = picture ? picture->FindRoom(RoomSymbol) : nullptr;
         if (!Room) {
             TCheckContext context;
-            context.Level = 40;
+            context.Place = 40;
             context.ObjectNo = ElementNumber();
             context.Section1 = Designation;
-            context.Code = 7;
+            context.Column = 7;
             Errors16().AddErrorNameObject(context, 59085, RoomSymbol);
         }
     } else {
@@ -247,7 +247,7 @@ void TGrzejnik::CheckConnections(int32_t index)
             onePipe.set(OnePipeLoopPipeKind);
             if (!set->StartNode->CountAttachedOfKinds(onePipe) && !set->EndNode->CountAttachedOfKinds(onePipe)) {
                 TCheckContext context;
-                context.Level = 40;
+                context.Place = 40;
                 context.ObjectNo = ElementNumber();
                 context.Section1 = Designation;
                 Errors16().AddErrorNameObject(context, 60220, Symbol);
@@ -488,7 +488,7 @@ TDKDzt0* TGrzejnik::FindFittingOfKinds(const std::vector<int>& kinds, int& count
     id = ElementNumber();
     if (count <= maxCount) return ValveItem;
     TCheckContext context;
-    context.Level = 40;
+    context.Place = 40;
     context.ObjectNo = ElementNumber();
     context.Section1 = Designation;
     Errors16().AddErrorNameObject(context, messageId, ValveItem->GetSymbol());
@@ -559,7 +559,7 @@ void TGrzejnik::StoreResults(TObjectStream16& s)
     const double drop = GrzCalcEmpty(inlet) ? EmptyReal : inlet - OutletTemperature();
     Store(s);
     if (!GrzCalcEmpty(PressureLossValue) && PressureLossValue > 50000)
-        Errors16().AddErrorObject(70, ElementNumber(), GetDesignation(), 60162, PressureLossValue / 1000);
+        Errors16().AddErrorObject(70, ElementNumber(), 0, 0, 60162, GetDesignation(), PressureLossValue / 1000);
     TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
     for (double v : {PressureLossValue, PressureExcess(), PressureLimit, Flow, CalcFlow})
         WriteReal48Value16(s, v);

@@ -35,10 +35,10 @@ double OdbCalcDesignDrop()
 void OdbCalcPost(TOdbInny& r, uint16_t message, uint8_t field = 0, double v1 = EmptyReal, double v2 = EmptyReal)
 {
     TCheckContext context;
-    context.Level = OdbCalcKind;
+    context.Place = OdbCalcKind;
     context.ObjectNo = r.ElementNumber();
     context.Section1 = r.GetDesignation();
-    context.Code = field;
+    context.Column = field;
     Errors16().AddErrorObjectNameValues(context, message, std::string(), v1, v2);
 }
 

@@ -53,9 +53,9 @@ void PomBalancePost(const TPom& room, uint16_t message, uint8_t detail = 0, doub
                     double v2 = EmptyReal)
 {
     TCheckContext context;
-    context.Level = room.ErrorElementKind();
+    context.Place = room.ErrorElementKind();
     context.ObjectNo = room.FirstElementNumber();
-    context.Code = detail;
+    context.Column = detail;
     Errors16().AddErrorObjectNameValues(context, message, room.Symbol, v1, v2);
 }
 
@@ -63,10 +63,10 @@ void PomBalancePostReceiver(const TPom& room, TOdbiornik& r, uint16_t message, u
                             double v1 = EmptyReal, double v2 = EmptyReal)
 {
     TCheckContext context;
-    context.Level = static_cast<uint8_t>(r.ErrorElementKind());
+    context.Place = static_cast<uint8_t>(r.ErrorElementKind());
     context.ObjectNo = r.ElementNumber();
     context.Section1 = r.GetDesignation();
-    context.Code = detail;
+    context.Column = detail;
     Errors16().AddErrorObjectNameValues(context, message, room.Symbol, v1, v2);
 }
 
@@ -118,7 +118,7 @@ void TPom::CheckData()
 {
     if (Symbol.empty()) {
         TCheckContext context;
-        context.Level = ErrorElementKind();
+        context.Place = ErrorElementKind();
         context.ObjectNo = FirstElementNumber();
         Errors16().AddErrorObjectNameValues(context, 59046, std::string(), EmptyReal);
         if (Rectangles.empty()) return;

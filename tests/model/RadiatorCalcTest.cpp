@@ -52,7 +52,7 @@ public:
 
 private:
     double FHeat;
-    int16_t FStep;
+    int32_t FStep;
     double FChange;
 };
 
@@ -269,7 +269,7 @@ TEST_F(RadiatorCalc, ActualOutputAveragesTheFlowOverTheSteps)
     struct TCase {
         const char* Name;
         double Flow, FlowSum, Heat;
-        int16_t Step;
+        int32_t Step;
         double FlowChange, MeanFlow, Output, Largest;
     };
     const TCase cases[] = {
