@@ -88,7 +88,7 @@ void TGrzPodl::StoreResults(TObjectStream16& s)
     WaterCooling = InletTemperature() - OutletTemperature();
     WriteReal48Value16(s, WaterVelocity);
     WriteValue16<uint8_t>(s, DiameterIndex);
-    for (double v : {PressureLossValue, CalcValues[0], CalcValues[1], Flow, DesignFlow, InletTemperature(),
+    for (double v : {PressureLossValue, CalcValues[0], CalcValues[1], Flow, CalcFlow, InletTemperature(),
                      WaterCooling})
         WriteReal48Value16(s, v);
     s.WriteShortStr(RoomName);

@@ -68,12 +68,10 @@ public:
     // Nominal diameter of the loop pipe; -32768 lets the program choose.
     int16_t LoopDiameter = EmptySmallInt;
 
-    // The receiver's run values: design flow and the flows summed over the regulation steps
-    // (kg/s), the cooling across the loop (K) and whether this step's output is done.
-    double DesignFlow = EmptyReal;
+    // The receiver's run values: the flows summed over the regulation steps (kg/s) and the
+    // cooling across the loop (K); the design flow and the done mark are the receiver's.
     double FlowAccumulator = 0;
     double WaterCooling = EmptyReal;
-    bool OutputDone = false;
 
 protected:
     // The line of the text block as drawn and exported: index 0 carries the heat or the share.
@@ -123,15 +121,15 @@ public:
     uint32_t AllowedDiameters() override;
     void SelectDiameter() override {}
     double CalculateFlow(double TSupply, double TReturn);
-    double CalculateDesignOutput(double Heat);
-    double CalculateActualOutput(double Heat);
+    double CalculateDesignOutput(double Heat) override;
+    double CalculateActualOutput(double Heat) override;
     double EmittedHeat() override;
     double ActualEmittedHeat() override;
     double PressureLoss() override;
-    double GetRoomSharePercent() { return SharePercent; }
-    void ReportFlowDeviation(double Percent);
-    void ReportPressureExcess(double Pressure);
-    void SetRoomHeatDemand(double Heat);
+    double GetRoomSharePercent() override { return SharePercent; }
+    void ReportFlowDeviation(double Percent) override;
+    void ReportPressureExcess(double Pressure) override;
+    void SetRoomHeatDemand(double Heat) override;
 
     // Empty means 10 K.
     double DesignCooling = EmptyReal;

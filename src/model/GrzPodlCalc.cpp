@@ -364,9 +364,9 @@ void TGrzPodl::ResetState()
     LoopLength = FhGiven(TotalArea) ? TotalArea / 0.15 : EmptyReal;
     BorderLoopLength = EmptyReal;
     SupplyConnectionLength = ReturnConnectionLength = 0;
-    DesignFlow = EmptyReal;
+    CalcFlow = EmptyReal;
     FlowAccumulator = 0;
-    OutputDone = false;
+    OutputDone = 0;
     EndTemperature = EmptyReal;
     // A node that joins nothing but the heater was made for a run.
     for (v16::TConnector** node : {&StartNode, &EndNode})
@@ -407,12 +407,12 @@ uint32_t TGrzPodl::AllowedDiameters()
 double TGrzPodl::CalculateFlow(double, double)
 {
     const double dT = FhGiven(DesignCooling) ? DesignCooling : 10;
-    if (!FhGiven(DesignFlow)) {
+    if (!FhGiven(CalcFlow)) {
         const double q = FhGiven(SharePercent) ? SharePercent / 100 * FhRoomDemand(Room) : 0;
         DesignHeat = std::max(q, 0.0);
         HeatOutput = q;
         Flow = std::max(q, 100.0) / (CalcSpecificHeat * dT);
-        DesignFlow = FlowAccumulator = Flow;
+        CalcFlow = FlowAccumulator = Flow;
     }
     return Flow;
 }
@@ -519,7 +519,7 @@ double TGrzPodl::CalculateDesignOutput(double Heat)
         last = c.Pipe->RowOfDn(c.DnMax);
         if (!c.Pipe->IsRowIndex(first) || !c.Pipe->IsRowIndex(last)) return HeatOutput;
     }
-    OutputDone = true;
+    OutputDone = 1;
     const double start = FhGiven(GivenSpacing) ? GivenSpacing : c.BMax;
     const double end = FhGiven(GivenSpacing) ? GivenSpacing : c.BMin;
     const bool border = FhGiven(GivenBorderArea) && GivenBorderArea > 0.001;
@@ -597,7 +597,7 @@ double TGrzPodl::CalculateActualOutput(double Heat)
     const double qreq = std::max(Heat, 10.0);
     const double q0 = ActualEmittedHeat();
     for (int pass = 0; pass < 3; ++pass) {
-        OutputDone = true;
+        OutputDone = 1;
         // Without output there is no share to scale the flow by: it stays.
         if (!(HeatOutput > 0)) break;
         const double share = EmittedHeat() / HeatOutput;
