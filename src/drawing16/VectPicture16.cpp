@@ -1,6 +1,7 @@
 #include "drawing16/VectPicture16.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "controls/ApplProgress.h"
@@ -13,6 +14,7 @@
 #include "foundation/ObjStream16.h"
 #include "foundation/TextToValue.h"
 #include "platform/gui/DeviceContext.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/Format.h"
 
 const char* const GroupsLayerName16 = "Grupy";
@@ -543,18 +545,44 @@ int32_t TVectPicture16::AddToConnect(TGraphObject16* obj)
 
 void TVectPicture16::RemoveFromConnect(TGraphObject16* obj) { VectEraseFrom(PendingConnections, obj); }
 
+namespace {
+constexpr size_t ConnectGaugeAbove16 = 10;
+
+struct TConnectGaugeShown16 {
+    TConnectGaugeShown16()
+    {
+        if (GaugePanel16) GaugePanel16->Start(LoadResStr16(52024));
+    }
+    ~TConnectGaugeShown16()
+    {
+        if (GaugePanel16) GaugePanel16->Stop();
+    }
+    TConnectGaugeShown16(const TConnectGaugeShown16&) = delete;
+    TConnectGaugeShown16& operator=(const TConnectGaugeShown16&) = delete;
+    TWaitCursor Wait;
+};
+} // namespace
+
 void TVectPicture16::ConnectPending()
 {
     // Each object runs once: one that answers false without leaving the queue, or that
     // queues itself again, is taken off, so the loop always ends.
     std::set<TGraphObject16*> done;
     TLayerIndexSession16 indexSession;
+    // A long queue shows the wait cursor and a gauge; objects queued meanwhile stretch the total.
+    size_t total = PendingConnections.size();
+    std::optional<TConnectGaugeShown16> gauge;
+    if (total > ConnectGaugeAbove16) gauge.emplace();
     try {
         while (!PendingConnections.empty()) {
             TGraphObject16* first = PendingConnections.front();
             if (!done.insert(first).second) {
                 RemoveFromConnect(first);
                 continue;
+            }
+            if (gauge) {
+                total = std::max(total, done.size() - 1 + PendingConnections.size());
+                GaugePanel16->SetProgress(static_cast<int32_t>((done.size() - 1) * 100 / total));
             }
             first->ConnectWithOthers();
             auto it = std::find(PendingConnections.begin(), PendingConnections.end(), first);

@@ -559,7 +559,7 @@ void TGrzejnik::StoreResults(TObjectStream16& s)
     const double drop = GrzCalcEmpty(inlet) ? EmptyReal : inlet - OutletTemperature();
     Store(s);
     if (!GrzCalcEmpty(PressureLossValue) && PressureLossValue > 50000)
-        Errors16().AddErrorObject(70, ElementNumber(), 0, 0, 60162, GetDesignation(), PressureLossValue / 1000);
+        Errors16().AddErrorObjectValue(70, ElementNumber(), 0, 0, 60162, GetDesignation(), PressureLossValue / 1000);
     TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
     for (double v : {PressureLossValue, PressureExcess(), PressureLimit, Flow, CalcFlow})
         WriteReal48Value16(s, v);

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 #include "TestObjects16.h"
 #include "app/Config.h"
+#include "controls/ApplProgress.h"
 #include "common/TestUtil.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/DrawWnd.h"
@@ -16,6 +18,8 @@
 #include "foundation/ObjStream16.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Gauges.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Streams.h"
 #include "printing/DXFCanvas.h"
 
@@ -212,6 +216,42 @@ TEST_F(GraphObjects16, ConnectPendingEndsAndRunsEachObjectOnce)
     Picture->ConnectPending();
     EXPECT_TRUE(Picture->PendingConnections.empty());
     for (TTestBox16* o : {stubborn, requeues, leaves, plain}) EXPECT_EQ(o->Connects, 1);
+}
+
+TEST_F(GraphObjects16, ALongConnectionQueueShowsTheGaugeWhileItRuns)
+{
+    ASSERT_NE(GaugePanel16, nullptr);
+    TGauge gauge(nullptr);
+    TLabel caption(nullptr);
+    TGauge* savedGauge = std::exchange(GaugePanel16->Gauge, &gauge);
+    TControl* savedCaption = std::exchange(GaugePanel16->CaptionPanel, &caption);
+    for (const int count : {10, 11}) {
+        SCOPED_TRACE(count);
+        std::vector<int32_t> progress;
+        int shown = 0;
+        for (int i = 0; i < count; ++i) {
+            TTestBox16* o = Add(10 * i, 0);
+            o->OnConnect = [&](TTestBox16*) {
+                if (GaugePanel16->Running() && Screen->GetCursor() == crHourGlass &&
+                    caption.GetCaption() == "Соединение трубопроводов.")
+                    ++shown;
+                progress.push_back(GaugePanel16->GetProgress());
+                return true;
+            };
+            Picture->AddToConnect(o);
+        }
+        Picture->ConnectPending();
+        EXPECT_EQ(shown, count > 10 ? count : 0);
+        EXPECT_FALSE(GaugePanel16->Running());
+        EXPECT_NE(Screen->GetCursor(), crHourGlass);
+        if (count > 10) {
+            ASSERT_EQ(progress.size(), 11u);
+            EXPECT_EQ(progress.front(), 0);
+            EXPECT_EQ(progress.back(), 90);
+        }
+    }
+    GaugePanel16->Gauge = savedGauge;
+    GaugePanel16->CaptionPanel = savedCaption;
 }
 
 TEST_F(GraphObjects16, AttachmentLinksAndGroupsAreHeldOnBothSides)
