@@ -1,5 +1,6 @@
 #include "catalog/CustomCat.h"
 
+#include "catalog/FCatTreePopUp.h"
 #include "foundation/MsgBox.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -39,11 +40,25 @@ std::string TCustomCat::EditItem(const std::string& Symbol)
     return result == Symbol ? std::string() : result;
 }
 
-void TCustomCat::PullDownTree(TWinControl* Control, const std::string& Text, const std::string&, TCustomLookUp*,
-                              const TSetTextEvent& OnSetText)
+void TCustomCat::PullDownTree(TWinControl* Control, const std::string& Text, const std::string& Caption,
+                              TCustomLookUp*, const TSetTextEvent& OnSetText)
 {
-    const std::string chosen = RunDialog(this, Control, Text);
-    if (!chosen.empty() && OnSetText) OnSetText(Control, chosen, std::string());
+    if (DialogHandler() || !Control) {
+        const std::string chosen = RunDialog(this, Control, Text);
+        if (!chosen.empty() && OnSetText) OnSetText(Control, chosen, std::string());
+        return;
+    }
+    // A small recently-used catalog opens the full index catalog.
+    TCustomCat* cat = DialogTarget();
+    const std::string key = (cat->Owner() ? cat->Owner()->GetName() + "_" : std::string()) + cat->GetName();
+    auto* popUp = new TF_TreeCatPopUp(Control, key, nullptr, cat,
+                                      [Control, OnSetText](TObject*, const std::string& Picked, intptr_t) {
+                                          if (OnSetText) OnSetText(Control, Picked, std::string());
+                                      });
+    if (!Caption.empty()) popUp->SetCaption(Caption);
+    popUp->SetLocateText(Text);
+    popUp->SetHotTrack(true);
+    popUp->Show();
 }
 
 bool ShowVarCatDialog(TVarCat* Cat, TControl* Control, int, std::string& Result, const std::string& Prompt,

@@ -84,8 +84,12 @@ TF_CustomCatTreeForm::TF_CustomCatTreeForm(TComponent* AOwner, TCustomCat* ACat,
 
     L_LoadingCat = CatFormLabel(this, "L_LoadingCat", P_Left, "Считывание, пожалуйста, ожидайте");
     L_LoadingCat->SetVisible(false);
-    L_ItemsNo = CatFormLabel(this, "L_ItemsNo", dxBarDockControl2, "");
+    // The counter is a static item at the end of the bar: it wraps with the buttons, so a
+    // narrow list panel never hides it.
+    L_ItemsNo = new TdxBarItem(this, dxBarManager);
+    L_ItemsNo->SetName("L_ItemsNo");
     L_ItemsNo->Hint = "Показывает текущую позицию и количество элементов в списке.  ";
+    dxBarManagerBar2->ItemLinks()->Add()->SetItem(L_ItemsNo);
     IncSerchResetTimer = new TTimer(this);
     IncSerchResetTimer->SetEnabled(false);
     IncSerchResetTimer->SetInterval(1000);
@@ -95,8 +99,7 @@ TF_CustomCatTreeForm::TF_CustomCatTreeForm(TComponent* AOwner, TCustomCat* ACat,
         IncSearchText.clear();
     };
     KeyPreview = true;
-    ToolbarDockHeight = dxBarManager->ButtonHeight + 4;
-    dxBarDockControl2->SetHeight(ToolbarDockHeight);
+    ToolbarDockHeight = dxBarDockControl2->GetHeight();
     act_Select->OnExecute = [this](TObject*) { SelectCurrentItem(); };
     act_Select->OnUpdate = [this](TObject*) {
         TCatItem* item = GetFocusedCatItem();
@@ -138,14 +141,13 @@ TdxBarButton* TF_CustomCatTreeForm::NewBarButton(const char* Name, const std::st
 
 void TF_CustomCatTreeForm::ShowBars()
 {
-    // Rebuilding sizes the bar to its buttons; it is fitted to the list panel again, leaving the
-    // counter its place at the right.
+    // Rebuilding wraps the buttons into rows of the list panel's width and sizes the bar to
+    // them; the list starts under the last row.
     dxBarManagerBar2->RebuildControl();
     TWinControl* panel = dxBarDockControl2->GetParent();
     const int w = panel ? panel->ClientWidth() : dxBarDockControl2->GetWidth();
-    dxBarDockControl2->SetBounds(0, 0, std::max(w - 90, 0), ToolbarDockHeight);
-    if (panel && L_ItemsNo->GetParent() != panel) L_ItemsNo->SetParent(panel);
-    L_ItemsNo->SetBounds(std::max(w - 88, 0), 4, 86, 16);
+    ToolbarDockHeight = dxBarDockControl2->GetHeight();
+    dxBarDockControl2->SetBounds(0, 0, w, ToolbarDockHeight);
 }
 
 void TF_CustomCatTreeForm::SetTreeList(TCustomCatTreeList* AList)
@@ -168,9 +170,18 @@ void TF_CustomCatTreeForm::ListPositionChanged()
     if (!List) return;
     const int count = List->AbsoluteCount();
     TcxTreeListNode* focused = List->GetFocusedNode();
-    L_ItemsNo->SetCaption(focused && count > 0
-                              ? std::to_string(focused->AbsoluteIndex() + 1) + " : " + std::to_string(count)
-                              : std::string());
+    const std::string caption =
+        focused && count > 0 ? std::to_string(focused->AbsoluteIndex() + 1) + " : " + std::to_string(count)
+                             : std::string();
+    if (caption == L_ItemsNo->Caption) return;
+    L_ItemsNo->Caption = caption;
+    L_ItemsNo->Update();
+    // A longer counter may have wrapped into a new row.
+    if (dxBarDockControl2->GetHeight() != ToolbarDockHeight && !FInLayoutChange) {
+        FInLayoutChange = true;
+        PlaceTreeList();
+        FInLayoutChange = false;
+    }
 }
 
 void TF_CustomCatTreeForm::TL_ItemsKeyPress(char32_t Key)
@@ -368,8 +379,9 @@ void TF_CustomCatTreeForm::PlaceTreeList()
     const int w = panel->ClientWidth();
     dxBarDockControl2->SetBounds(0, 0, w, ToolbarDockHeight);
     ShowBars();
+    const int menuHeight = P_MenuDown->GetVisible() ? P_MenuDown->GetHeight() : 0;
     List->SetBounds(4, ToolbarDockHeight + 2, std::max(w - 8, 0),
-                    std::max(panel->ClientHeight() - ToolbarDockHeight - ListBottomReserve - 6, 0));
+                    std::max(panel->ClientHeight() - ToolbarDockHeight - ListBottomReserve - menuHeight - 6, 0));
     L_LoadingCat->SetBounds(4, ToolbarDockHeight + 10, List->GetWidth(), 40);
 }
 
@@ -427,7 +439,9 @@ TF_CatTree::TF_CatTree(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg) :
 {
     SetName("F_CatTree");
     KeepCurrentItem = true;
+    // The "Menu" bar is hidden here: its place under the list goes to the list.
     dxBarManagerBar1->ItemLinks()->Clear();
+    P_MenuDown->SetVisible(false);
     PictureWnd = CatFormMake<TCatPictureWnd>(this, "PictureWnd", P_Bottom);
     PictureWnd->SetColor(clWindow);
     PictureWnd->SetVisible(false);

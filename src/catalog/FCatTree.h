@@ -43,7 +43,8 @@ public:
     std::string IncSearchText;
 
     TLabel* L_LoadingCat = nullptr;
-    TLabel* L_ItemsNo = nullptr;
+    // The row counter, the last item of the "Options" bar.
+    TdxBarItem* L_ItemsNo = nullptr;
     TTimer* IncSerchResetTimer = nullptr;
     TdxBarButton* M_Format = nullptr;
     TdxBarButton* M_Sort = nullptr;

@@ -2,6 +2,7 @@
 // tree window with its commands, and the search window of the editable tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,18 @@
 #include "platform/gui/Messages.h"
 
 namespace {
+
+// Pixels of text (dark) inside r of the picture.
+int CatTreeWinDarkPixels(const TBitmap& Shot, const TRect& R)
+{
+    int n = 0;
+    for (int y = std::max(R.Top, 0); y < std::min(R.Bottom, Shot.GetHeight()); ++y)
+        for (int x = std::max(R.Left, 0); x < std::min(R.Right, Shot.GetWidth()); ++x) {
+            const int32_t c = ColorToRGB(Shot.GetPixel(x, y));
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 250) ++n;
+        }
+    return n;
+}
 
 class CatTreeWindows : public testing::Test {
 protected:
@@ -106,7 +119,7 @@ TEST_F(CatTreeWindows, TheSelectionWindowCountsRowsAndFocusesNothingWithoutRows)
         bool focused = true;
         std::string result;
         const bool seen = WithWindow<TF_CatTree>([&] { Dlg.ShowSimple("B", result); }, [&](TF_CatTree* W) {
-            counter = W->L_ItemsNo->GetCaption();
+            counter = W->L_ItemsNo->Caption;
             focused = W->TL_Items->GetFocusedNode() != nullptr;
             if (c.Rows)
                 W->Btn_Select->Click();
@@ -161,7 +174,7 @@ TEST_F(CatTreeWindows, InListOnlyModeTheSelectionWindowHasNoDetailsAreaAndItsBut
     EXPECT_TRUE(seen);
 }
 
-TEST_F(CatTreeWindows, TheSelectionWindowPicture)
+TEST_F(CatTreeWindows, TheSelectionWindowShowsItsRowsAndTheCounterBesideTheOptionsBar)
 {
     Fill({"A", "B", "C"}, Head);
     const bool seen = WithWindow<TF_CatTree>([&] {
@@ -172,6 +185,32 @@ TEST_F(CatTreeWindows, TheSelectionWindowPicture)
         TBitmap shot;
         W->PaintTo(shot);
         shot.SaveToFile(ScreenshotPath("cat_tree_select.png"));
+        const auto inForm = [W](TControl* C, const TRect& R) {
+            const TPoint tl = W->ScreenToClient(C->ClientToScreen(TPoint{R.Left, R.Top}));
+            return Bounds(tl.X, tl.Y, R.Width(), R.Height());
+        };
+        TPanel* panel = W->ListPanel();
+        const TRect panelRect = inForm(panel, panel->GetClientRect());
+        const TRect bar = inForm(W->dxBarDockControl2, W->dxBarDockControl2->GetClientRect());
+        TdxBarItemLinks* links = W->dxBarManagerBar2->ItemLinks();
+        for (int i = 0; i < links->Count(); ++i) {
+            TdxBarItemLink* link = links->Items(i);
+            if (!link->GetVisible()) continue;
+            SCOPED_TRACE(link->GetItem()->GetName());
+            EXPECT_LE(inForm(W->dxBarDockControl2, link->ItemRect).Right, panelRect.Right) << "no button beyond the list";
+        }
+        EXPECT_EQ(W->L_ItemsNo->Caption, "2 : 3");
+        const TRect counter = inForm(W->dxBarDockControl2, W->L_ItemsNo->Links().front()->ItemRect);
+        EXPECT_GT(CatTreeWinDarkPixels(shot, counter), 0) << "the counter is drawn";
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const TRect cell =
+                W->TL_Items->CellRect(W->TL_Items->AbsoluteItems(i), W->TL_Items->VisibleColumns(0));
+            ASSERT_FALSE(IsRectEmpty(cell));
+            const TRect row = inForm(W->TL_Items, cell);
+            EXPECT_GE(row.Top, bar.Bottom) << "the rows stand under the bar";
+            EXPECT_GT(CatTreeWinDarkPixels(shot, row), 0) << "the row's symbol is drawn";
+        }
         W->SetModalResult(mrCancel);
     });
     EXPECT_TRUE(seen);
