@@ -1,8 +1,12 @@
 #include "catalog/CustomCat.h"
 
+#include "catalog/DMCatVar.h"
 #include "catalog/FCatTreePopUp.h"
+#include "catalog/FCatVar.h"
 #include "foundation/MsgBox.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/TabRecord.h"
 
 namespace {
 
@@ -61,10 +65,19 @@ void TCustomCat::PullDownTree(TWinControl* Control, const std::string& Text, con
     popUp->Show();
 }
 
-bool ShowVarCatDialog(TVarCat* Cat, TControl* Control, int, std::string& Result, const std::string& Prompt,
+bool ShowVarCatDialog(TVarCat* Cat, TControl* Control, int Mode, std::string& Result, const std::string& Prompt,
                       const TSetTextEvent& OnSetText)
 {
-    Result = RunDialog(Cat, Control, Prompt);
+    if (DialogHandler() || !Cat) {
+        Result = RunDialog(Cat, Control, Prompt);
+    } else {
+        TF_CatVar form(nullptr, 0, Mode, Prompt, Cat);
+        form.SetCaption(Cat->Caption);
+        const bool ok = form.ShowModal() == mrOk;
+        Result = ok ? form.ChosenText : std::string();
+        // What was typed into the table counts wherever the variables are used.
+        if (DM_CatVar()->TD_Var->Modified) form.Btn_ApplyClick();
+    }
     if (Result.empty()) return false;
     if (OnSetText) OnSetText(Control, Result, std::string());
     return true;

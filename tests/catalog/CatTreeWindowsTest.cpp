@@ -245,6 +245,7 @@ TEST_F(CatTreeWindows, ClosingTheSearchWindowFreesNothingOfTheCatalog)
         engine.FindAll = true;
         engine.OnFound = [&](const std::string&, const std::string&, int32_t, TObject* Entry) { window.ItemFound(Entry); };
         window.Engine = &engine;
+        window.Show();
         window.ED_Search->SetText("valve");
         EXPECT_TRUE(window.TimerSearch->GetEnabled()) << "the search waits for a pause in typing";
         window.TimerSearch->Timer();
@@ -259,6 +260,14 @@ TEST_F(CatTreeWindows, ClosingTheSearchWindowFreesNothingOfTheCatalog)
         window.TimerSearch->Timer();
         ASSERT_EQ(window.Cat_FoundItems->GetCount(), 1);
         EXPECT_EQ(window.Cat_FoundItems->GetItem(0)->GetDisplaySymbol(), "Pump");
+        // The second search's rows are shown too.
+        ASSERT_EQ(window.TL_Items->AbsoluteCount(), 1);
+        const TRect cell =
+            window.TL_Items->CellRect(window.TL_Items->AbsoluteItems(0), window.TL_Items->VisibleColumns(0));
+        ASSERT_FALSE(IsRectEmpty(cell));
+        TBitmap shot;
+        window.TL_Items->PaintTo(shot);
+        EXPECT_GT(CatTreeWinDarkPixels(shot, cell), 0) << "the found row is drawn";
     }
     ASSERT_EQ(Head.GetCount(), 3);
     EXPECT_EQ(Head.GetItem(2), second);
