@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "calc/ErrorsWriter.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatListBoxes.h"
@@ -228,12 +229,6 @@ void TF_CustomCatTreeForm::DoDefaultAction()
     if (act_ItemInfo->Enabled) act_ItemInfo->Execute();
 }
 
-void TF_CustomCatTreeForm::SetErrorItem(TObject* Item)
-{
-    ErrorItem = Item;
-    if (Activated) ShowSelSymbolItem();
-}
-
 TCatItem* TF_CustomCatTreeForm::GetFocusedObject() { return List ? CatTreeNodeObject(List->GetFocusedNode()) : nullptr; }
 
 TCatItem* TF_CustomCatTreeForm::GetFocusedCatItem() { return List ? List->GetFocusedItem() : nullptr; }
@@ -289,7 +284,12 @@ void TF_CustomCatTreeForm::ShowSelSymbolItem()
     List->SetVisible(true);
     int row = -1;
     if (SelSymbol.empty()) {
-        if (auto* item = dynamic_cast<TCatItem*>(ErrorItem)) row = List->FindNodeByItem(item);
+        if (ErrorItem) row = List->FindNodeByObjectNumber(ErrorItem->ObjectRef);
+    } else if (SelItemClass) {
+        for (int i = 0; i < List->AbsoluteCount() && row < 0; ++i) {
+            const TCatItem* item = CatTreeNodeObject(List->AbsoluteItems(i));
+            if (item && SelItemClass(item) && const_cast<TCatItem*>(item)->GetDisplaySymbol() == SelSymbol) row = i;
+        }
     } else {
         row = List->FindNodeBySymbol(SelSymbol);
     }

@@ -37,8 +37,6 @@ public:
 
     TCustomCatTreeList* List = nullptr;
     int ToolbarDockHeight = 0;
-    // The item the window was opened for from an error entry (not owned).
-    TObject* ErrorItem = nullptr;
     // The letters typed into the list since the last pause.
     std::string IncSearchText;
 
@@ -56,7 +54,6 @@ public:
     virtual void ListDblClick();
     virtual void UpdateFilterControls() {}
     void DoDefaultAction();
-    void SetErrorItem(TObject* Item) override;
     void SetDisplayMode(TCatFormDisplayMode Mode) override;
 
     TCatItem* GetFocusedObject() override;

@@ -6,10 +6,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "CatTestItems.h"
 #include "catalog/CatCollection.h"
+#include "calc/ErrorsWriter.h"
 #include "catalog/CatEditTreeList.h"
+#include "catalog/CatExtraItems.h"
 #include "catalog/FCatEditTree.h"
 #include "catalog/FCatTree.h"
 #include "catalog/IncSearch.h"
@@ -214,6 +217,42 @@ TEST_F(CatTreeWindows, TheSelectionWindowShowsItsRowsAndTheCounterBesideTheOptio
         W->SetModalResult(mrCancel);
     });
     EXPECT_TRUE(seen);
+}
+
+TEST_F(CatTreeWindows, TheDialogReachesIntoItsOpenWindow)
+{
+    TCatDocItem* leaf = nullptr;
+    for (const auto& [symbol, level] : {std::pair<const char*, uint16_t>{"G", 0}, {"L", 1}, {"Z", 0}}) {
+        auto* item = new TCatDocItem;
+        item->SetProdSymbol(symbol);
+        item->TreeLevel = level;
+        Head.AddItem(item, true);
+        if (level == 1) leaf = item;
+    }
+    Dlg.SetExpandLevel(0);
+    std::string result;
+    const bool seen = WithWindow<TF_CatTree>([&] { Dlg.ShowSimple("Z", result); }, [&](TF_CatTree* W) {
+        const auto focused = [W] { return W->GetFocusedCatItem() ? W->GetFocusedCatItem()->GetDisplaySymbol() : ""; };
+        TcxTreeListNode* group = W->TL_Items->AbsoluteItems(0);
+        EXPECT_FALSE(group->GetExpanded());
+        Dlg.SetExpandLevel(-5);
+        EXPECT_TRUE(group->GetExpanded()) << "the open window's tree follows the level";
+        Dlg.ShowWindowItem("L");
+        EXPECT_EQ(focused(), "L");
+        // An error entry without a symbol finds its row by the item's number.
+        W->SetSelSymbol("");
+        EXPECT_EQ(focused(), "G");
+        TErrorItem error(1);
+        error.ObjectRef = leaf->GetIdentity();
+        W->ShowObject(&error);
+        EXPECT_EQ(focused(), "L");
+        W->ShowObject(nullptr);
+        // With an item class the window seeks that class and runs its default action: select.
+        Dlg.ShowWindowItem("Z", [](const TCatItem* Item) { return dynamic_cast<const TCatDocItem*>(Item) != nullptr; });
+        EXPECT_EQ(W->GetModalResult(), mrOk);
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(result, "Z");
 }
 
 TEST_F(CatTreeWindows, TwoLettersASecondApartStartANewSearch)
