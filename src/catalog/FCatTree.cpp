@@ -73,6 +73,7 @@ TF_CustomCatTreeForm::TF_CustomCatTreeForm(TComponent* AOwner, TCustomCat* ACat,
         List->BeginUpdate();
         List->OptionsView.ColumnAutoWidth = M_AutoColWidth->GetDown();
         List->EndUpdate();
+        UpdateBands();
     };
     M_Format = NewBarButton("M_Format", "Форматирвать", "", dxBarManagerBar2);
     M_Format->OnClick = [this](TObject*) {
@@ -267,6 +268,7 @@ void TF_CustomCatTreeForm::CatChanged()
         UpdateCommands();
         UpdateFilterControls();
         TF_CustomCatSplitForm::CatChanged();
+        UpdateBands();
         if (List->AbsoluteCount() > 0 && !List->GetFocusedNode()) List->FocusNode(List->TopNode());
         if (List->CanFocus()) List->SetFocus();
         L_LoadingCat->SetVisible(false);
@@ -336,6 +338,21 @@ void TF_CustomCatTreeForm::SwitchToSimpleView()
     TCatItem* item = GetFocusedObject();
     SelSymbol = item ? item->GetDisplaySymbol() : std::string();
     SetModalResult(mrCatSwitchWindow);
+}
+
+void TF_CustomCatTreeForm::UpdateBands()
+{
+    if (!List || List->BandCount() < 2 || List->ColumnCount() < 1) return;
+    List->BeginUpdate();
+    TcxTreeListColumn* first = List->Columns(0);
+    if (List->OptionsView.ColumnAutoWidth) {
+        List->Bands(0)->Visible = false;
+        first->BandIndex = 1;
+    } else {
+        first->BandIndex = 0;
+        List->Bands(0)->Visible = first->GetVisible();
+    }
+    List->EndUpdate();
 }
 
 void TF_CustomCatTreeForm::SaveState(bool Closing)
@@ -597,6 +614,14 @@ void TF_CatTree::LayoutButtonsUnderList()
                              kCatTreeComboHeight);
     Btn_Info->SetBounds(2, buttonTop, kCatTreeButtonWidth, kCatTreeButtonHeight);
     Btn_DKman->SetBounds(4 + kCatTreeButtonWidth, buttonTop, kCatTreeButtonWidth, kCatTreeButtonHeight);
+    // The window keeps room for the five buttons and for the two filters side by side.
+    const int least = std::max(5 * (kCatTreeButtonWidth + 2) + 6,
+                               kCatTreeProdComboMin + kCatTreeTypeComboMin + 2 * kCatTreeComboHeight + 14);
+    if (MinDetailWidth != least) {
+        MinDetailWidth = least;
+        MinDetailHeight = 0;
+        UpdateConstraints();
+    }
     int right = w - 2;
     for (TBitBtn* b : {Btn_Help, Btn_Cancel, Btn_Select}) {
         if (!b->GetVisible()) continue;

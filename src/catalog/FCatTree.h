@@ -66,6 +66,9 @@ public:
     void SwitchToSimpleView();
     // Writes the tree's order back into the catalog (edit modes); Closing drops the row links.
     virtual void SaveState(bool Closing);
+    // With fitted columns the first column joins the second band and the first band hides;
+    // otherwise the first column stands in the first band, shown while that column is.
+    void UpdateBands();
     // "<catalog owner>_<catalog>" (file name for an owner-less catalog) with "_Left" or "_Top".
     std::string ListLayoutKey() const;
     // The bar item with that shortcut (hidden ones too), clicked when enabled; whether found.

@@ -169,6 +169,10 @@ TEST_F(CatTreeWindows, InListOnlyModeTheSelectionWindowHasNoDetailsAreaAndItsBut
             W->TL_Items->ClientToScreen(TPoint{0, W->TL_Items->GetHeight()}));
         EXPECT_GE(W->Btn_Select->GetTop(), listBottom.Y) << "the buttons stand under the list";
         EXPECT_GT(W->BottomReserve, 0);
+        W->SetWidth(200);
+        EXPECT_LE(W->Btn_DKman->GetLeft() + W->Btn_DKman->GetWidth(), W->Btn_Select->GetLeft())
+            << "a narrowed window keeps its buttons apart";
+        EXPECT_GE(W->ClientWidth(), W->CB_SelTyp->GetLeft() + W->CB_SelTyp->GetWidth());
         TBitmap shot;
         W->PaintTo(shot);
         shot.SaveToFile(ScreenshotPath("cat_tree_select_list_only.png"));
@@ -253,6 +257,24 @@ TEST_F(CatTreeWindows, TheDialogReachesIntoItsOpenWindow)
     });
     ASSERT_TRUE(seen);
     EXPECT_EQ(result, "Z");
+}
+
+TEST_F(CatTreeWindows, FittedColumnsMoveTheFirstColumnOutOfTheFirstBand)
+{
+    Fill({"A"}, Head);
+    TF_CatTree w(nullptr, &Head, &Dlg);
+    w.ShowSelSymbolItem();
+    TCatTreeList* list = w.TL_Items;
+    list->AddBand();
+    list->AddBand();
+    if (list->ColumnCount() == 0) list->CreateColumn();
+    for (const bool fitted : {!list->OptionsView.ColumnAutoWidth, list->OptionsView.ColumnAutoWidth}) {
+        SCOPED_TRACE(fitted);
+        w.M_AutoColWidth->Click();
+        ASSERT_EQ(list->OptionsView.ColumnAutoWidth, fitted);
+        EXPECT_EQ(list->Columns(0)->BandIndex, fitted ? 1 : 0);
+        EXPECT_EQ(list->Bands(0)->Visible, !fitted);
+    }
 }
 
 TEST_F(CatTreeWindows, TwoLettersASecondApartStartANewSearch)
@@ -504,4 +526,40 @@ TEST_F(CatTreeWindows, TheEditableTreeWindowPicture)
     });
     EXPECT_TRUE(seen);
     EXPECT_FALSE(Head.InDialog);
+}
+
+TEST_F(CatTreeWindows, ImportingSymbolsTheCatalogHoldsAsksOnceForAllOrStops)
+{
+    Fill({"A", "B"}, Head);
+    Edit();
+    TF_CatEditTreeForm w(nullptr, &Head, &Dlg);
+    w.ShowSelSymbolItem();
+    const std::string file = TempPath("cat_tree_import.cat");
+    w.TL_Items->SelectAll();
+    w.TL_Items->ExportToFile(file);
+    const auto symbols = [&] {
+        std::vector<std::string> s;
+        for (int i = 0; i < Head.GetCount(); ++i) s.push_back(Head.GetItem(i)->GetDisplaySymbol());
+        std::sort(s.begin(), s.end());
+        return s;
+    };
+    struct TCase {
+        const char* Name;
+        int Answer;
+        bool BPredefined;
+        std::vector<std::string> Symbols;
+    };
+    const TCase cases[] = {
+        {"cancel at the first question imports nothing", mbrClose, false, {"A", "B"}},
+        // B's holder is predefined: the file's B goes without a question.
+        {"yes to all renames every later duplicate", mbrYesToAll, true, {"A", "A1", "B"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Head.FindByDisplaySymbol("B", true)->SetPredefinied(c.BPredefined);
+        const auto asked = AnswerMessageBoxes(c.Answer, [&] { w.TL_Items->ImportFromFile(file); });
+        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_EQ(symbols(), c.Symbols);
+    }
+    EXPECT_FALSE(Head.FindByDisplaySymbol("A1", true)->GetPredefinied());
 }
