@@ -103,7 +103,6 @@ int TCatEditTreeList::EditInForm(TCatItem* Item)
     TakeBackupOf(Item);
     const int answer = EditCatItemInForm(this, Item, Item, cat);
     if (answer == 1) {
-        cat->SetModified(true);
         if (auto* node = dynamic_cast<TcxTreeListNode*>(Item->GetTreeNode())) SetFocusedNode(node);
     } else if (FBackup) {
         TObject* node = Item->GetTreeNode();

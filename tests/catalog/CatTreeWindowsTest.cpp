@@ -13,6 +13,8 @@
 #include "calc/ErrorsWriter.h"
 #include "catalog/CatEditTreeList.h"
 #include "catalog/CatExtraItems.h"
+#include "catalog/CatItemContainers.h"
+#include "catalog/CatItemForm.h"
 #include "catalog/FCatEditTree.h"
 #include "catalog/FCatTree.h"
 #include "catalog/IncSearch.h"
@@ -562,4 +564,34 @@ TEST_F(CatTreeWindows, ImportingSymbolsTheCatalogHoldsAsksOnceForAllOrStops)
         EXPECT_EQ(symbols(), c.Symbols);
     }
     EXPECT_FALSE(Head.FindByDisplaySymbol("A1", true)->GetPredefinied());
+}
+
+TEST_F(CatTreeWindows, EditingInTheItemsWindowKeepsOrGivesBackItsValues)
+{
+    Fill({"A", "B"}, Head);
+    Edit();
+    Head.OnGetFormEx = [](TComponent* Sender, TCatDisplayMode, TCatItem*, TCustomCatItemForm0*& Form) {
+        Form = new TCustomCatItemForm0(Sender);
+        Form->SetBounds(0, 0, 200, 120);
+    };
+    TF_CatEditTreeForm w(nullptr, &Head, &Dlg);
+    w.ShowSelSymbolItem();
+    TCatItem* b = Head.FindByDisplaySymbol("B", true);
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        Head.OnItemSelChange = [&](TObject*, TCatItem* Item, bool) {
+            auto* edit = dynamic_cast<TF_CatItemEditContainer*>(GetFirstCatForm(&Head));
+            if (!Item || !edit || edit->OnShow) return;
+            edit->OnShow = [edit, Item, confirm](TObject*) {
+                Item->SetDescription("changed");
+                if (confirm) edit->Btn_OK->Click();
+                PostMessage(edit, WM_CLOSE, 0, 0);
+            };
+        };
+        const int answer = w.TL_Items->EditInForm(b);
+        Head.OnItemSelChange = nullptr;
+        EXPECT_EQ(answer, confirm ? mrOk : mrCancel);
+        EXPECT_EQ(b->GetDescription(), confirm ? "changed" : "Item B");
+        if (confirm) EXPECT_EQ(w.TL_Items->GetFocusedItem(), b) << "the edited item's row is focused";
+    }
 }

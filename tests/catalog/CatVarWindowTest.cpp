@@ -12,6 +12,7 @@
 #include "common/TestUtil.h"
 #include "datafw/JwDBString.h"
 #include "foundation/MsgBox.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
