@@ -100,6 +100,8 @@ TCustomCatTreeList::TCustomCatTreeList(TComponent* AOwner)
     : TJwCustomcxTreeList(AOwner), FData(std::make_unique<TJwCatTreeListData>(nullptr)),
       FProducerFilter(LoadStr(1938))
 {
+    // The columns are the fields of the columns record.
+    SetAutoCreateColumns(true);
 }
 
 TCustomCatTreeList::~TCustomCatTreeList()

@@ -190,6 +190,7 @@ TEST_F(CatTreeWindows, TheSelectionWindowShowsItsRowsAndTheCounterBesideTheOptio
         std::string result;
         Dlg.ShowSimple("B", result);
     }, [&](TF_CatTree* W) {
+        W->SetModalResult(mrCancel);
         EXPECT_EQ(W->Mem_Opis->GetText(), "Item B") << "the details show the focused item";
         TBitmap shot;
         W->PaintTo(shot);
@@ -211,11 +212,13 @@ TEST_F(CatTreeWindows, TheSelectionWindowShowsItsRowsAndTheCounterBesideTheOptio
         EXPECT_EQ(W->L_ItemsNo->Caption, "2 : 3");
         const TRect counter = inForm(W->dxBarDockControl2, W->L_ItemsNo->Links().front()->ItemRect);
         EXPECT_GT(CatTreeWinDarkPixels(shot, counter), 0) << "the counter is drawn";
+        ASSERT_GT(W->TL_Items->VisibleColumnCount(), 0) << W->TL_Items->ColumnCount();
         for (int i = 0; i < 3; ++i) {
             SCOPED_TRACE(i);
             const TRect cell =
                 W->TL_Items->CellRect(W->TL_Items->AbsoluteItems(i), W->TL_Items->VisibleColumns(0));
-            ASSERT_FALSE(IsRectEmpty(cell));
+            EXPECT_FALSE(IsRectEmpty(cell)) << W->TL_Items->GetWidth() << "x" << W->TL_Items->GetHeight() << " at "
+                                            << W->TL_Items->GetTop() << " visible " << W->TL_Items->GetVisible();
             const TRect row = inForm(W->TL_Items, cell);
             EXPECT_GE(row.Top, bar.Bottom) << "the rows stand under the bar";
             EXPECT_GT(CatTreeWinDarkPixels(shot, row), 0) << "the row's symbol is drawn";

@@ -436,7 +436,8 @@ TEST_F(TBarItemsTest, ANarrowWindowWrapsTheBarAndNarrowsAButtonWiderThanIt)
 {
     Form.SetClientSize(120, 120);
     Form.Show();
-    Fill(Bar->ItemLinks(), {"A", "A caption far wider than the whole window", "B"});
+    Fill(Bar->ItemLinks(), {"A", "Wide", "B"});
+    Manager->Items(1)->Caption = "A caption far wider than the whole window";
     TdxBarControl* c = Bar->CreateControl(&Form);
     const TRect a = Bar->ItemLinks()->Items(0)->ItemRect;
     const TRect wide = Bar->ItemLinks()->Items(1)->ItemRect;
