@@ -66,6 +66,7 @@ TDM_CatVar::TDM_CatVar(TComponent* AOwner) : TComponent(AOwner)
     PF_Value->SetTabCaption("Значение");
     PF_Value->SetHint("Выражение, описывающее значение переменной. В выражении можно использовать операторы  "
                       "+,-,/,*,^, а также скобки (). В выражении нельзя употреблять переменные.");
+    PF_Value->SetTabDisplayLength(14);
     PF_Value->SetFormulaEnabled(true);
     PF_Value->SetRequired(false);
     PF_Value->OnGetValue = [](TCustomJwField* Sender, double& Value) {
@@ -86,6 +87,7 @@ TDM_CatVar::TDM_CatVar(TComponent* AOwner) : TComponent(AOwner)
     PF_Description = CatVarTextField(R_CatItem, "PF_Description", "Описание",
                                      "Oписание выражения. Поле может остаться незаполненным.");
     PF_Description->SetRequired(false);
+    PF_Description->SetTabDisplayLength(30);
     PF_Description->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefaultProc) {
         UseDefaultProc = false;
         if (TCatVarItem* v = CatVarOf(Sender)) Text = v->GetDescription();
@@ -99,6 +101,7 @@ TDM_CatVar::TDM_CatVar(TComponent* AOwner) : TComponent(AOwner)
 
     TD_Var = new TDBTabData(this);
     TD_Var->SetName("TD_Var");
+    TD_Var->SetShowUnits(false);
     TD_Var->OnGetCount = [this](TObject*, int32_t& Count) { Count = FCat ? FCat->GetCount() : 0; };
     TD_Var->OnGetRecordLinkedObject = [this](TObject*, int32_t Row, TObject*& Object) { Object = RowItem(Row); };
     TD_Var->OnInsRow = [this](TObject*, int32_t Row, bool& IsOk) {
@@ -122,8 +125,9 @@ void TDM_CatVar::SetCat(TVarCat* Cat)
     PF_DisplaySymbol->SetTabCaption(LoadStr(FCat->MaxSymbolSize < 6 ? 2913 : 2914));
     PF_DisplaySymbol->SetTabDisplayLength(FCat->MaxSymbolSize);
     PF_Value->SetNumFp(FCat->NumFp);
-    PF_Value->SetMinValue(FCat->MinValue);
-    PF_Value->SetMaxValue(FCat->MaxValue);
+    // Equal limits (0 and 0 by default) set no range.
+    PF_Value->SetMinValue(FCat->MaxValue > FCat->MinValue ? FCat->MinValue : 0);
+    PF_Value->SetMaxValue(FCat->MaxValue > FCat->MinValue ? FCat->MaxValue : -1);
 }
 
 TCatVarItem* TDM_CatVar::RowItem(int32_t Row) const

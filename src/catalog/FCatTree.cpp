@@ -186,10 +186,11 @@ void TF_CustomCatTreeForm::ListPositionChanged()
     }
 }
 
-void TF_CustomCatTreeForm::TL_ItemsKeyPress(char32_t Key)
+void TF_CustomCatTreeForm::TL_ItemsKeyPress(char32_t& Key)
 {
     if (!List || Key < U' ') return;
     Utf8Append(IncSearchText, Key);
+    Key = 0;
     IncSerchResetTimer->SetEnabled(false);
     IncSerchResetTimer->SetEnabled(true);
     IncSearchFind();

@@ -86,7 +86,8 @@ protected:
     TdxBarButton* NewBarButton(const char* Name, const std::string& Caption, const std::string& Hint,
                                TdxBar* Bar);
     void ShowBars();
-    void TL_ItemsKeyPress(char32_t Key);
+    // A typed letter goes to the list's own search (and no further).
+    void TL_ItemsKeyPress(char32_t& Key);
     // Focuses the row and takes the list's remembered row with it.
     void FocusRow(int AbsoluteIndex);
 

@@ -39,9 +39,13 @@ protected:
         TTimer timer(nullptr);
         timer.SetInterval(10);
         bool seen = false;
+        int ticks = 0;
         timer.OnTimer = [&](TObject*) {
             auto* w = dynamic_cast<TF_CatVar*>(Screen->ActiveForm());
-            if (seen || !w) return;
+            if (!w) return;
+            // A window that refused to close is closed for the next test.
+            if (seen && ++ticks > 100) w->Btn_Cancel->Click();
+            if (seen) return;
             seen = true;
             Act(w);
             if (w->GetModalResult() == mrNone) w->SetModalResult(mrCancel);
@@ -73,6 +77,7 @@ TEST_F(CatVarWindow, AFormulaTypedAndEnterGiveTheVariableItsValueAndChooseIt)
         EXPECT_FALSE(W->Panel_Help->GetVisible()) << "no help text";
         W->Tab_Var->SetFocus();
         W->Tab_Var->MoveCursor({1, 1}, false);
+        Pause(20);
         Type(W->Tab_Var, "2*(3+1)");
         KeyboardKeyDown(W->Tab_Var->GetEditor(), VK_RETURN, 0);
     }));
@@ -113,10 +118,11 @@ TEST_F(CatVarWindow, RowsLeftEmptyAreDroppedOnClosing)
 {
     std::string result;
     Open(0, "", result, [](TF_CatVar* W) {
-        EXPECT_TRUE(W->Tab_Var->InsertRowAt(2));
-        EXPECT_EQ(DM_CatVar()->GetCat()->GetCount(), 3);
+        EXPECT_GT(DM_CatVar()->GetCat()->GetCount(), 3) << "the table's page is filled with empty rows";
+        W->Tab_Var->PutCellText(2, 0, false, "C");
         W->Btn_Cancel->Click();
     });
-    EXPECT_EQ(Vars.GetCount(), 2);
+    ASSERT_EQ(Vars.GetCount(), 3);
+    EXPECT_EQ(Vars.GetItem(2)->GetProdSymbol(), "C") << "a row with a symbol stays";
     EXPECT_TRUE(result.empty());
 }
