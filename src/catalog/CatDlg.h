@@ -109,6 +109,11 @@ public:
     virtual TCustomLookUp* GetSearchFieldsLookUp();
     // Hands the window to the catalog data commands of the windows.
     virtual void OpenCatalogData(TCustomForm*) {}
+    // The open window's hooks (nothing here): its list takes the focus; it shows the item of the
+    // symbol again; it shows the item of the symbol and class and runs its default action.
+    virtual void FocusWindowList() {}
+    virtual void ShowWindowItem(const std::string&) {}
+    virtual void ShowWindowItem(const std::string&, const std::function<bool(const TCatItem*)>&) {}
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

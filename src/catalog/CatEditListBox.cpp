@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/CatCollection.h"
+#include "catalog/CatFileTransfer.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatListBoxes.h"
 #include "foundation/FileVerInfo.h"
@@ -13,46 +14,7 @@
 
 namespace {
 
-// The catalog in the middle of an import or export: never the catalog of the items it holds.
-class TCatEditTransferCat {
-public:
-    TCatEditTransferCat(TCustomCat* Cat, int32_t Capacity) : FCat(Cat->CreateEmpty(nullptr, Capacity))
-    {
-        FCat->SetSortMode(0);
-    }
-    ~TCatEditTransferCat() { FCat->DetachAll(); }
-    TCatEditTransferCat(const TCatEditTransferCat&) = delete;
-    TCatEditTransferCat& operator=(const TCatEditTransferCat&) = delete;
-    TCustomCat* operator->() const { return FCat.get(); }
-    TCustomCat* Get() const { return FCat.get(); }
-
-private:
-    std::unique_ptr<TCustomCat> FCat;
-};
-
 bool CatEditIsEditing(const TCustomCat* Cat) { return Cat && Cat->IsEditing(); }
-
-// The catalog's file dialog settings; true and the chosen name when the user chose a file.
-bool CatEditAskFileName(TOpenDialog& Dialog, TCustomCat* Cat, const std::string& Title, std::string& Name)
-{
-    Dialog.DefaultExt = Cat->DefaultExt;
-    Dialog.Filter = Cat->Filter;
-    Dialog.FilterIndex = Cat->FilterIndex;
-    Dialog.InitialDir = Cat->InitialDir;
-    Dialog.Title = Title;
-    Dialog.Options = OpenOptionBit(ofOverwritePrompt) | OpenOptionBit(ofHideReadOnly) | OpenOptionBit(ofEnableSizing);
-    if (!Dialog.Execute()) return false;
-    Name = Dialog.FileName;
-    Cat->FilterIndex = Dialog.FilterIndex;
-    return true;
-}
-
-TFileVerInfo* CatEditSignatures(TCustomCat* Cat)
-{
-    TFileVerInfo* own = Cat->GetFileVerInfo();
-    return own ? own : StandardSignatures.get();
-}
-
 
 // Rows do not start dragging while a selection change commits; a drag under way ends after it.
 class TCatEditDragPause {

@@ -53,7 +53,12 @@ void TCatEditTreeList::TakeBackup()
     FBackup.reset();
     TCatItem* item = CatEditNodeItem(GetFocusedNode());
     FWorkItem = item;
-    if (item && item->CanEdit() && item->CanDelete()) FBackup.reset(CatEditCopy(item));
+    if (item && item->CanDelete()) TakeBackupOf(item);
+}
+
+void TCatEditTreeList::TakeBackupOf(TCatItem* Item)
+{
+    FBackup.reset(Item && Item->CanEdit() ? CatEditCopy(Item) : nullptr);
 }
 
 void TCatEditTreeList::ReportFocused()

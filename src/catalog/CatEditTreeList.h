@@ -39,6 +39,15 @@ public:
     void PasteItems();
     void CutSelection(bool Ask);
     void SelectAll();
+    // Adds the items of a catalog file at the focused row (a dialog asks for a blank name); a
+    // symbol the catalog holds is offered a unique one (message 1952), a predefined holder
+    // keeps its symbol and the file's item is dropped.
+    void ImportFromFile(const std::string& FileName);
+    // Writes the selected rows' items into a catalog file (a dialog asks for a blank name).
+    void ExportToFile(const std::string& FileName);
+    // Edits the item in its own window with the working copy kept: 1 when confirmed (the row is
+    // focused), otherwise the item's values come back; 2 when the focused item cannot be left.
+    int EditInForm(TCatItem* Item);
 
     bool CanEditWorkingItem() const;
     bool HasFocusedNode() const { return GetFocusedNode() != nullptr; }
@@ -59,6 +68,7 @@ private:
     TCatItem* NodeItem(int AbsoluteIndex) const;
     std::vector<TCatItem*> SelectedItems() const;
     void TakeBackup();
+    void TakeBackupOf(TCatItem* Item);
     void ReportFocused();
 
     TCatItem* FWorkItem = nullptr;

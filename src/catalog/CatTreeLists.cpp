@@ -29,7 +29,11 @@ int32_t CatTreeRowColor(TCatItem* Item)
 
 TCatDlgTreeList::TCatDlgTreeList(TComponent* AOwner) : TCatDlg(AOwner) {}
 
-void TCatDlgTreeList::SetExpandLevel(int32_t Value) { FExpandLevel = Value < 0 ? -1 : Value; }
+void TCatDlgTreeList::SetExpandLevel(int32_t Value)
+{
+    FExpandLevel = Value < 0 ? -1 : Value;
+    ExpandWindowTree();
+}
 
 // ------------------------------------------------------------------------ TJwCatTreeListData
 
@@ -96,6 +100,8 @@ TCustomCatTreeList::TCustomCatTreeList(TComponent* AOwner)
     : TJwCustomcxTreeList(AOwner), FData(std::make_unique<TJwCatTreeListData>(nullptr)),
       FProducerFilter(LoadStr(1938))
 {
+    // The columns are the fields of the columns record.
+    SetAutoCreateColumns(true);
 }
 
 TCustomCatTreeList::~TCustomCatTreeList()
@@ -245,6 +251,14 @@ int TCustomCatTreeList::FindNodeBySymbol(const std::string& Symbol) const
     int i = 0;
     for (TcxTreeListNode* n = TopNode(); n; n = n->GetNext(), ++i)
         if (TCatItem* item = CatTreeNodeItem(n); item && item->GetDisplaySymbol() == Symbol) return i;
+    return -1;
+}
+
+int TCustomCatTreeList::FindNodeByObjectNumber(int32_t Number) const
+{
+    int i = 0;
+    for (TcxTreeListNode* n = TopNode(); n; n = n->GetNext(), ++i)
+        if (TCatItem* item = CatTreeNodeItem(n); item && item->GetIdentity() == Number) return i;
     return -1;
 }
 

@@ -42,6 +42,11 @@ public:
     // The editable tree window, modal or beside the control.
     void ShowExtended(const std::string& Symbol, bool Modal, std::string& Result, TCustomCat* CatToShow,
                       TObject* ErrorItem, TControl* Control, int32_t ExtraValue) override;
+    // The open tree window's list expands to the expand level.
+    void ExpandWindowTree();
+    void FocusWindowList() override;
+    void ShowWindowItem(const std::string& Symbol) override;
+    void ShowWindowItem(const std::string& Symbol, const std::function<bool(const TCatItem*)>& ItemClass) override;
 
 private:
     int32_t FExpandLevel = 0;
@@ -91,6 +96,8 @@ public:
     TCatItem* GetFocusedItem() const;
     int FindNodeBySymbol(const std::string& Symbol) const;
     int FindNodeByItem(const TCatItem* Item) const;
+    // The row of the item with that number; -1 when none.
+    int FindNodeByObjectNumber(int32_t Number) const;
     // Whether an item passes the tree's filters (the builds ask it).
     bool ItemPasses(TCatItem* Item) const;
     // The items left out as not visible by the last build (not owned).

@@ -94,6 +94,7 @@ public:
     void AddField(TComponent* Field);
     void RemoveField(TComponent* Field);
     int FieldCount() const { return static_cast<int>(FFields.size()); }
+    TComponent* Fields(int Index) const { return FFields.at(static_cast<size_t>(Index)); }
     // FindItem of the trimmed symbol through the linked catalogs; nullptr for an empty symbol.
     TCatItem* FindItemBySymbol(const std::string& Symbol, int Mode);
     // The catalog whose items count after this one's, and the catalog that links this one

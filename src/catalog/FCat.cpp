@@ -1015,6 +1015,9 @@ void TF_CustomCatSplitForm::PlaceList(TPanel* Panel)
 {
     if (!P_MenuDown || !P_MenuDown->GetVisible()) return;
     P_MenuDown->SetParent(Panel);
+    // The bar wraps into rows of the panel's width first; the panel then takes their height.
+    P_MenuDown->SetWidth(Panel->ClientWidth());
+    if (dxBarManagerBar1) dxBarManagerBar1->RebuildControl();
     const int h = dxBarDockControl1 ? std::max(dxBarDockControl1->GetHeight(), 1) : 26;
     P_MenuDown->SetBounds(0, std::max(Panel->ClientHeight() - ListBottomReserve - 2 - h, 0), Panel->ClientWidth(), h);
     if (dxBarDockControl1) dxBarDockControl1->SetBounds(0, 0, Panel->ClientWidth(), h);

@@ -67,9 +67,9 @@ TF_CatEditTreeForm::TF_CatEditTreeForm(TComponent* AOwner, TCustomCat* ACat, TCa
     act_Cut = NewAction("act_Cut", "Wytnij",
                         "Kopiuje do schowka elementy zaznaczone w liście i usuwa z listy zaznaczone elementy.");
     act_Search = NewAction("act_Search", "Szukaj", "Wyszukuje w liście elementy zawierające wpisany tekst");
-    act_Edit->OnExecute = [this](TObject*) {
-        if (TCatItem* item = GetFocusedCatItem()) item->ShowInfo(this);
-    };
+    act_Edit->OnExecute = [this](TObject*) { TL_Items->EditInForm(GetFocusedCatItem()); };
+    act_Open->OnExecute = [this](TObject*) { TL_Items->ImportFromFile(""); };
+    act_Save->OnExecute = [this](TObject*) { TL_Items->ExportToFile(""); };
     act_Ok->OnExecute = [this](TObject*) { TL_Items->AcceptsLeaving(); };
     act_Cancel->OnExecute = [this](TObject*) { TL_Items->CancelEdit(); };
     act_Delete->OnExecute = [this](TObject*) { DeleteItems(); };

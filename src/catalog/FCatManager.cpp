@@ -12,6 +12,7 @@
 #include "graph/CatPictureWnd.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Buttons.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
@@ -165,6 +166,18 @@ TF_CatManager::TF_CatManager(TComponent* AOwner, TCatManagerDlg* AManagerDlg)
     LB_Dest->OnEnter = [this](TObject*) { ListEnter(LB_Dest); };
     LB_Source->OnDblClick = [this](TObject*) { Btn_Copy->Click(); };
     LB_Dest->OnDblClick = [this](TObject*) { Btn_Del->Click(); };
+    // A drop on the chosen list copies, a drop back on the available list deletes.
+    SourceDrag = new TDragDropLink(LB_Source);
+    DestDrag = new TDragDropLink(LB_Dest);
+    for (TDragDropLink* link : {SourceDrag, DestDrag}) {
+        link->DragMode = dmAutomatic;
+        TCatListBox* other = link == SourceDrag ? LB_Dest : LB_Source;
+        link->OnDragOver = [other](TObject*, TObject* Source, int, int, TDragState State, bool& Accept) {
+            Accept = State != dsDragLeave && Source == other;
+        };
+    }
+    DestDrag->OnDragDrop = [this](TObject*, TObject*, int, int) { Btn_Copy->Click(); };
+    SourceDrag->OnDragDrop = [this](TObject*, TObject*, int, int) { Btn_Del->Click(); };
     Btn_Copy->OnClick = [this](TObject*) { RunAction(act_Copy); };
     Btn_Del->OnClick = [this](TObject*) { RunAction(act_Delete); };
     Btn_Info->OnClick = [this](TObject*) { RunAction(act_Info); };

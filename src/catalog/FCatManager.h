@@ -12,6 +12,7 @@ class TCatItem;
 class TCatListBox;
 class TCatManagerDlg;
 class TCatPictureWnd;
+class TDragDropLink;
 class TEdit;
 class TLabel;
 class TMemo;
@@ -64,6 +65,9 @@ public:
     TAction* act_ProdInfo = nullptr;
     TAction* act_SelectAll = nullptr;
     TAction* act_Select = nullptr;
+    // Each list takes drags from the other one only.
+    TDragDropLink* SourceDrag = nullptr;
+    TDragDropLink* DestDrag = nullptr;
 
     void UpdateState();
     void Copy();

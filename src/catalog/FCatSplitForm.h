@@ -33,6 +33,8 @@ public:
     virtual void SetCurrentCatDlg(TCatDlg* Dlg);
     int PreferredTab = -1;
     std::string SelSymbol;
+    // With SelSymbol: only an item this test accepts is shown (unset: any item).
+    std::function<bool(const TCatItem*)> SelItemClass;
     int BottomReserve = 0;
     bool Activated = false;
     // Leaves the catalogs' current items alone when the window goes.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "calc/ErrorsWriter.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatListBoxes.h"
@@ -72,6 +73,7 @@ TF_CustomCatTreeForm::TF_CustomCatTreeForm(TComponent* AOwner, TCustomCat* ACat,
         List->BeginUpdate();
         List->OptionsView.ColumnAutoWidth = M_AutoColWidth->GetDown();
         List->EndUpdate();
+        UpdateBands();
     };
     M_Format = NewBarButton("M_Format", "Форматирвать", "", dxBarManagerBar2);
     M_Format->OnClick = [this](TObject*) {
@@ -84,8 +86,12 @@ TF_CustomCatTreeForm::TF_CustomCatTreeForm(TComponent* AOwner, TCustomCat* ACat,
 
     L_LoadingCat = CatFormLabel(this, "L_LoadingCat", P_Left, "Считывание, пожалуйста, ожидайте");
     L_LoadingCat->SetVisible(false);
-    L_ItemsNo = CatFormLabel(this, "L_ItemsNo", dxBarDockControl2, "");
+    // The counter is a static item at the end of the bar: it wraps with the buttons, so a
+    // narrow list panel never hides it.
+    L_ItemsNo = new TdxBarItem(this, dxBarManager);
+    L_ItemsNo->SetName("L_ItemsNo");
     L_ItemsNo->Hint = "Показывает текущую позицию и количество элементов в списке.  ";
+    dxBarManagerBar2->ItemLinks()->Add()->SetItem(L_ItemsNo);
     IncSerchResetTimer = new TTimer(this);
     IncSerchResetTimer->SetEnabled(false);
     IncSerchResetTimer->SetInterval(1000);
@@ -95,8 +101,7 @@ TF_CustomCatTreeForm::TF_CustomCatTreeForm(TComponent* AOwner, TCustomCat* ACat,
         IncSearchText.clear();
     };
     KeyPreview = true;
-    ToolbarDockHeight = dxBarManager->ButtonHeight + 4;
-    dxBarDockControl2->SetHeight(ToolbarDockHeight);
+    ToolbarDockHeight = dxBarDockControl2->GetHeight();
     act_Select->OnExecute = [this](TObject*) { SelectCurrentItem(); };
     act_Select->OnUpdate = [this](TObject*) {
         TCatItem* item = GetFocusedCatItem();
@@ -138,14 +143,13 @@ TdxBarButton* TF_CustomCatTreeForm::NewBarButton(const char* Name, const std::st
 
 void TF_CustomCatTreeForm::ShowBars()
 {
-    // Rebuilding sizes the bar to its buttons; it is fitted to the list panel again, leaving the
-    // counter its place at the right.
+    // Rebuilding wraps the buttons into rows of the list panel's width and sizes the bar to
+    // them; the list starts under the last row.
     dxBarManagerBar2->RebuildControl();
     TWinControl* panel = dxBarDockControl2->GetParent();
     const int w = panel ? panel->ClientWidth() : dxBarDockControl2->GetWidth();
-    dxBarDockControl2->SetBounds(0, 0, std::max(w - 90, 0), ToolbarDockHeight);
-    if (panel && L_ItemsNo->GetParent() != panel) L_ItemsNo->SetParent(panel);
-    L_ItemsNo->SetBounds(std::max(w - 88, 0), 4, 86, 16);
+    ToolbarDockHeight = dxBarDockControl2->GetHeight();
+    dxBarDockControl2->SetBounds(0, 0, w, ToolbarDockHeight);
 }
 
 void TF_CustomCatTreeForm::SetTreeList(TCustomCatTreeList* AList)
@@ -168,15 +172,25 @@ void TF_CustomCatTreeForm::ListPositionChanged()
     if (!List) return;
     const int count = List->AbsoluteCount();
     TcxTreeListNode* focused = List->GetFocusedNode();
-    L_ItemsNo->SetCaption(focused && count > 0
-                              ? std::to_string(focused->AbsoluteIndex() + 1) + " : " + std::to_string(count)
-                              : std::string());
+    const std::string caption =
+        focused && count > 0 ? std::to_string(focused->AbsoluteIndex() + 1) + " : " + std::to_string(count)
+                             : std::string();
+    if (caption == L_ItemsNo->Caption) return;
+    L_ItemsNo->Caption = caption;
+    L_ItemsNo->Update();
+    // A longer counter may have wrapped into a new row.
+    if (dxBarDockControl2->GetHeight() != ToolbarDockHeight && !FInLayoutChange) {
+        FInLayoutChange = true;
+        PlaceTreeList();
+        FInLayoutChange = false;
+    }
 }
 
-void TF_CustomCatTreeForm::TL_ItemsKeyPress(char32_t Key)
+void TF_CustomCatTreeForm::TL_ItemsKeyPress(char32_t& Key)
 {
     if (!List || Key < U' ') return;
     Utf8Append(IncSearchText, Key);
+    Key = 0;
     IncSerchResetTimer->SetEnabled(false);
     IncSerchResetTimer->SetEnabled(true);
     IncSearchFind();
@@ -217,12 +231,6 @@ void TF_CustomCatTreeForm::DoDefaultAction()
     if (act_ItemInfo->Enabled) act_ItemInfo->Execute();
 }
 
-void TF_CustomCatTreeForm::SetErrorItem(TObject* Item)
-{
-    ErrorItem = Item;
-    if (Activated) ShowSelSymbolItem();
-}
-
 TCatItem* TF_CustomCatTreeForm::GetFocusedObject() { return List ? CatTreeNodeObject(List->GetFocusedNode()) : nullptr; }
 
 TCatItem* TF_CustomCatTreeForm::GetFocusedCatItem() { return List ? List->GetFocusedItem() : nullptr; }
@@ -261,6 +269,7 @@ void TF_CustomCatTreeForm::CatChanged()
         UpdateCommands();
         UpdateFilterControls();
         TF_CustomCatSplitForm::CatChanged();
+        UpdateBands();
         if (List->AbsoluteCount() > 0 && !List->GetFocusedNode()) List->FocusNode(List->TopNode());
         if (List->CanFocus()) List->SetFocus();
         L_LoadingCat->SetVisible(false);
@@ -278,7 +287,12 @@ void TF_CustomCatTreeForm::ShowSelSymbolItem()
     List->SetVisible(true);
     int row = -1;
     if (SelSymbol.empty()) {
-        if (auto* item = dynamic_cast<TCatItem*>(ErrorItem)) row = List->FindNodeByItem(item);
+        if (ErrorItem) row = List->FindNodeByObjectNumber(ErrorItem->ObjectRef);
+    } else if (SelItemClass) {
+        for (int i = 0; i < List->AbsoluteCount() && row < 0; ++i) {
+            const TCatItem* item = CatTreeNodeObject(List->AbsoluteItems(i));
+            if (item && SelItemClass(item) && const_cast<TCatItem*>(item)->GetDisplaySymbol() == SelSymbol) row = i;
+        }
     } else {
         row = List->FindNodeBySymbol(SelSymbol);
     }
@@ -327,6 +341,21 @@ void TF_CustomCatTreeForm::SwitchToSimpleView()
     SetModalResult(mrCatSwitchWindow);
 }
 
+void TF_CustomCatTreeForm::UpdateBands()
+{
+    if (!List || List->BandCount() < 2 || List->ColumnCount() < 1) return;
+    List->BeginUpdate();
+    TcxTreeListColumn* first = List->Columns(0);
+    if (List->OptionsView.ColumnAutoWidth) {
+        List->Bands(0)->Visible = false;
+        first->BandIndex = 1;
+    } else {
+        first->BandIndex = 0;
+        List->Bands(0)->Visible = first->GetVisible();
+    }
+    List->EndUpdate();
+}
+
 void TF_CustomCatTreeForm::SaveState(bool Closing)
 {
     if (List) List->StoreTreeOrder(Closing);
@@ -368,8 +397,9 @@ void TF_CustomCatTreeForm::PlaceTreeList()
     const int w = panel->ClientWidth();
     dxBarDockControl2->SetBounds(0, 0, w, ToolbarDockHeight);
     ShowBars();
+    const int menuHeight = P_MenuDown->GetVisible() ? P_MenuDown->GetHeight() : 0;
     List->SetBounds(4, ToolbarDockHeight + 2, std::max(w - 8, 0),
-                    std::max(panel->ClientHeight() - ToolbarDockHeight - ListBottomReserve - 6, 0));
+                    std::max(panel->ClientHeight() - ToolbarDockHeight - ListBottomReserve - menuHeight - 6, 0));
     L_LoadingCat->SetBounds(4, ToolbarDockHeight + 10, List->GetWidth(), 40);
 }
 
@@ -427,7 +457,9 @@ TF_CatTree::TF_CatTree(TComponent* AOwner, TCustomCat* ACat, TCatDlg* ACatDlg) :
 {
     SetName("F_CatTree");
     KeepCurrentItem = true;
+    // The "Menu" bar is hidden here: its place under the list goes to the list.
     dxBarManagerBar1->ItemLinks()->Clear();
+    P_MenuDown->SetVisible(false);
     PictureWnd = CatFormMake<TCatPictureWnd>(this, "PictureWnd", P_Bottom);
     PictureWnd->SetColor(clWindow);
     PictureWnd->SetVisible(false);
@@ -583,6 +615,14 @@ void TF_CatTree::LayoutButtonsUnderList()
                              kCatTreeComboHeight);
     Btn_Info->SetBounds(2, buttonTop, kCatTreeButtonWidth, kCatTreeButtonHeight);
     Btn_DKman->SetBounds(4 + kCatTreeButtonWidth, buttonTop, kCatTreeButtonWidth, kCatTreeButtonHeight);
+    // The window keeps room for the five buttons and for the two filters side by side.
+    const int least = std::max(5 * (kCatTreeButtonWidth + 2) + 6,
+                               kCatTreeProdComboMin + kCatTreeTypeComboMin + 2 * kCatTreeComboHeight + 14);
+    if (MinDetailWidth != least) {
+        MinDetailWidth = least;
+        MinDetailHeight = 0;
+        UpdateConstraints();
+    }
     int right = w - 2;
     for (TBitBtn* b : {Btn_Help, Btn_Cancel, Btn_Select}) {
         if (!b->GetVisible()) continue;

@@ -37,13 +37,12 @@ public:
 
     TCustomCatTreeList* List = nullptr;
     int ToolbarDockHeight = 0;
-    // The item the window was opened for from an error entry (not owned).
-    TObject* ErrorItem = nullptr;
     // The letters typed into the list since the last pause.
     std::string IncSearchText;
 
     TLabel* L_LoadingCat = nullptr;
-    TLabel* L_ItemsNo = nullptr;
+    // The row counter, the last item of the "Options" bar.
+    TdxBarItem* L_ItemsNo = nullptr;
     TTimer* IncSerchResetTimer = nullptr;
     TdxBarButton* M_Format = nullptr;
     TdxBarButton* M_Sort = nullptr;
@@ -55,7 +54,6 @@ public:
     virtual void ListDblClick();
     virtual void UpdateFilterControls() {}
     void DoDefaultAction();
-    void SetErrorItem(TObject* Item) override;
     void SetDisplayMode(TCatFormDisplayMode Mode) override;
 
     TCatItem* GetFocusedObject() override;
@@ -68,6 +66,9 @@ public:
     void SwitchToSimpleView();
     // Writes the tree's order back into the catalog (edit modes); Closing drops the row links.
     virtual void SaveState(bool Closing);
+    // With fitted columns the first column joins the second band and the first band hides;
+    // otherwise the first column stands in the first band, shown while that column is.
+    void UpdateBands();
     // "<catalog owner>_<catalog>" (file name for an owner-less catalog) with "_Left" or "_Top".
     std::string ListLayoutKey() const;
     // The bar item with that shortcut (hidden ones too), clicked when enabled; whether found.
@@ -85,7 +86,8 @@ protected:
     TdxBarButton* NewBarButton(const char* Name, const std::string& Caption, const std::string& Hint,
                                TdxBar* Bar);
     void ShowBars();
-    void TL_ItemsKeyPress(char32_t Key);
+    // A typed letter goes to the list's own search (and no further).
+    void TL_ItemsKeyPress(char32_t& Key);
     // Focuses the row and takes the list's remembered row with it.
     void FocusRow(int AbsoluteIndex);
 

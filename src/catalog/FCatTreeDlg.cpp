@@ -121,3 +121,30 @@ void TCatDlgTreeList::ShowExtended(const std::string& Symbol, bool Modal, std::s
     const std::string symbol = Result;
     ShowSimple(symbol, Result);
 }
+
+void TCatDlgTreeList::ExpandWindowTree()
+{
+    if (auto* w = dynamic_cast<TF_CustomCatTreeForm*>(OpenWindow); w && w->List) w->List->ExpandToLevel();
+}
+
+void TCatDlgTreeList::FocusWindowList()
+{
+    auto* w = dynamic_cast<TF_CustomCatTreeForm*>(OpenWindow);
+    if (w && w->List && w->List->CanFocus()) w->List->SetFocus();
+}
+
+void TCatDlgTreeList::ShowWindowItem(const std::string& Symbol)
+{
+    if (!OpenWindow) return;
+    // Cleared first, so the same symbol shows its item again.
+    OpenWindow->SelSymbol.clear();
+    OpenWindow->SetSelSymbol(Symbol);
+}
+
+void TCatDlgTreeList::ShowWindowItem(const std::string& Symbol, const std::function<bool(const TCatItem*)>& ItemClass)
+{
+    if (!OpenWindow) return;
+    OpenWindow->SelItemClass = ItemClass;
+    ShowWindowItem(Symbol);
+    if (auto* w = dynamic_cast<TF_CustomCatTreeForm*>(OpenWindow)) w->DoDefaultAction();
+}

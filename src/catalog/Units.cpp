@@ -8,6 +8,7 @@
 #include "catalog/CatVar.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatVar.h"
 #include "catalog/ReplacerCat.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/ObjStream.h"
@@ -16,6 +17,7 @@ void InitCatalogUnits()
 {
     InitCatalogStartupDefaults();
     CatReleaseEnabled = true;
+    FreeDMCatVar();
     CatUsageDataMode = IsAppDataCommandLine(false);
     RegisterStreamClass<TSymbol>();
     RegisterStreamClass<TReplacerItem>();

@@ -12,9 +12,11 @@
 #include "catalog/CustomCat.h"
 #include "catalog/FCatManager.h"
 #include "common/TestUtil.h"
+#include "platform/gui/DragDrop.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/StringList.h"
@@ -158,5 +160,33 @@ TEST_F(CatManagerWindow, TheChosenListIsShownSorted)
         SelectRows(W->LB_Source, {4});
         W->Btn_Copy->Click();
         EXPECT_EQ(CatManagerRows(W->LB_Dest).back(), "P5");
+    });
+}
+
+TEST_F(CatManagerWindow, DraggingMovesSymbolsAcrossOnly)
+{
+    Run({"P1"}, [](TF_CatManager* W) {
+        // Pressing a row and moving the held mouse starts the list's drag.
+        const auto startDrag = [](TCatListBox* List, int Row) {
+            const TRect r = List->ItemRect(Row);
+            const TPoint at{r.Left + 5, r.Top + 4};
+            SendMouseEvent(List, WM_LBUTTONDOWN, at, ssLeft);
+            SendMouseEvent(List, WM_MOUSEMOVE, {at.X + 12, at.Y}, ssLeft);
+            return at;
+        };
+        SelectRows(W->LB_Source, {2, 3});
+        const TPoint from = startDrag(W->LB_Source, 2);
+        ASSERT_TRUE(W->SourceDrag->Dragging());
+        EXPECT_FALSE(SendDragEvent(W->LB_Source, dekEnter, from)) << "not onto its own list";
+        EXPECT_TRUE(SendDragEvent(W->LB_Dest, dekEnter, {10, 60}));
+        EXPECT_TRUE(SendDragEvent(W->LB_Dest, dekDrop, {10, 60}));
+        EXPECT_EQ(CatManagerRows(W->LB_Dest), (std::vector<std::string>{"P1", "P3", "P4"}));
+
+        SelectRows(W->LB_Dest, {0, 2});
+        startDrag(W->LB_Dest, 0);
+        ASSERT_TRUE(W->DestDrag->Dragging());
+        EXPECT_TRUE(SendDragEvent(W->LB_Source, dekEnter, {10, 10}));
+        EXPECT_TRUE(SendDragEvent(W->LB_Source, dekDrop, {10, 10}));
+        EXPECT_EQ(CatManagerRows(W->LB_Dest), (std::vector<std::string>{"P3"}));
     });
 }

@@ -157,3 +157,26 @@ TEST_F(CatTreePopUp, MultiSelectIgnoresHotTrackingAndClicks)
     popUp->Close();
     EXPECT_TRUE(WaitFor([&] { return Anchor->ComponentCount() == 0; }, 3000));
 }
+
+TEST_F(CatTreePopUp, ACatalogDropsItsTreeUnderTheControlAtTheGivenText)
+{
+    Cat.SetName("Docs");
+    std::vector<std::string> chosen;
+    Cat.PullDownTree(Anchor, "!BOTHER!b", "Documents", nullptr,
+                     [&](TObject* Sender, const std::string& Text, const std::string&) {
+                         EXPECT_EQ(Sender, Anchor);
+                         chosen.push_back(Text);
+                     });
+    ASSERT_EQ(Anchor->ComponentCount(), 1);
+    auto* popUp = dynamic_cast<TF_TreeCatPopUp*>(Anchor->Components(0));
+    ASSERT_NE(popUp, nullptr);
+    TF_DocableCatTree* tree = popUp->GetTree();
+    EXPECT_EQ(popUp->StateKey, "Docs") << "a catalog without owner keeps its state under its name";
+    EXPECT_EQ(popUp->GetCaption(), "Documents");
+    EXPECT_TRUE(tree->GetHotTrack());
+    ASSERT_NE(tree->TL_CatItems->GetFocusedItem(), nullptr);
+    EXPECT_EQ(tree->TL_CatItems->GetFocusedItem()->GetDisplaySymbol(), "OTHER") << "the given text is located";
+    KeyboardKeyDown(tree->TL_CatItems, VK_RETURN, 0);
+    EXPECT_EQ(chosen, std::vector<std::string>{"OTHER"});
+    EXPECT_TRUE(WaitFor([&] { return Anchor->ComponentCount() == 0; }, 3000)) << "a leaf closes the pull-down";
+}

@@ -2,13 +2,19 @@
 // tree window with its commands, and the search window of the editable tree.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "CatTestItems.h"
 #include "catalog/CatCollection.h"
+#include "calc/ErrorsWriter.h"
 #include "catalog/CatEditTreeList.h"
+#include "catalog/CatExtraItems.h"
+#include "catalog/CatItemContainers.h"
+#include "catalog/CatItemForm.h"
 #include "catalog/FCatEditTree.h"
 #include "catalog/FCatTree.h"
 #include "catalog/IncSearch.h"
@@ -29,6 +35,18 @@
 #include "platform/gui/Messages.h"
 
 namespace {
+
+// Pixels of text (dark) inside r of the picture.
+int CatTreeWinDarkPixels(const TBitmap& Shot, const TRect& R)
+{
+    int n = 0;
+    for (int y = std::max(R.Top, 0); y < std::min(R.Bottom, Shot.GetHeight()); ++y)
+        for (int x = std::max(R.Left, 0); x < std::min(R.Right, Shot.GetWidth()); ++x) {
+            const int32_t c = ColorToRGB(Shot.GetPixel(x, y));
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 250) ++n;
+        }
+    return n;
+}
 
 class CatTreeWindows : public testing::Test {
 protected:
@@ -106,7 +124,7 @@ TEST_F(CatTreeWindows, TheSelectionWindowCountsRowsAndFocusesNothingWithoutRows)
         bool focused = true;
         std::string result;
         const bool seen = WithWindow<TF_CatTree>([&] { Dlg.ShowSimple("B", result); }, [&](TF_CatTree* W) {
-            counter = W->L_ItemsNo->GetCaption();
+            counter = W->L_ItemsNo->Caption;
             focused = W->TL_Items->GetFocusedNode() != nullptr;
             if (c.Rows)
                 W->Btn_Select->Click();
@@ -153,6 +171,10 @@ TEST_F(CatTreeWindows, InListOnlyModeTheSelectionWindowHasNoDetailsAreaAndItsBut
             W->TL_Items->ClientToScreen(TPoint{0, W->TL_Items->GetHeight()}));
         EXPECT_GE(W->Btn_Select->GetTop(), listBottom.Y) << "the buttons stand under the list";
         EXPECT_GT(W->BottomReserve, 0);
+        W->SetWidth(200);
+        EXPECT_LE(W->Btn_DKman->GetLeft() + W->Btn_DKman->GetWidth(), W->Btn_Select->GetLeft())
+            << "a narrowed window keeps its buttons apart";
+        EXPECT_GE(W->ClientWidth(), W->CB_SelTyp->GetLeft() + W->CB_SelTyp->GetWidth());
         TBitmap shot;
         W->PaintTo(shot);
         shot.SaveToFile(ScreenshotPath("cat_tree_select_list_only.png"));
@@ -161,20 +183,103 @@ TEST_F(CatTreeWindows, InListOnlyModeTheSelectionWindowHasNoDetailsAreaAndItsBut
     EXPECT_TRUE(seen);
 }
 
-TEST_F(CatTreeWindows, TheSelectionWindowPicture)
+TEST_F(CatTreeWindows, TheSelectionWindowShowsItsRowsAndTheCounterBesideTheOptionsBar)
 {
     Fill({"A", "B", "C"}, Head);
     const bool seen = WithWindow<TF_CatTree>([&] {
         std::string result;
         Dlg.ShowSimple("B", result);
     }, [&](TF_CatTree* W) {
+        W->SetModalResult(mrCancel);
         EXPECT_EQ(W->Mem_Opis->GetText(), "Item B") << "the details show the focused item";
         TBitmap shot;
         W->PaintTo(shot);
         shot.SaveToFile(ScreenshotPath("cat_tree_select.png"));
+        const auto inForm = [W](TControl* C, const TRect& R) {
+            const TPoint tl = W->ScreenToClient(C->ClientToScreen(TPoint{R.Left, R.Top}));
+            return Bounds(tl.X, tl.Y, R.Width(), R.Height());
+        };
+        TPanel* panel = W->ListPanel();
+        const TRect panelRect = inForm(panel, panel->GetClientRect());
+        const TRect bar = inForm(W->dxBarDockControl2, W->dxBarDockControl2->GetClientRect());
+        TdxBarItemLinks* links = W->dxBarManagerBar2->ItemLinks();
+        for (int i = 0; i < links->Count(); ++i) {
+            TdxBarItemLink* link = links->Items(i);
+            if (!link->GetVisible()) continue;
+            SCOPED_TRACE(link->GetItem()->GetName());
+            EXPECT_LE(inForm(W->dxBarDockControl2, link->ItemRect).Right, panelRect.Right) << "no button beyond the list";
+        }
+        EXPECT_EQ(W->L_ItemsNo->Caption, "2 : 3");
+        const TRect counter = inForm(W->dxBarDockControl2, W->L_ItemsNo->Links().front()->ItemRect);
+        EXPECT_GT(CatTreeWinDarkPixels(shot, counter), 0) << "the counter is drawn";
+        ASSERT_GT(W->TL_Items->VisibleColumnCount(), 0) << W->TL_Items->ColumnCount();
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            const TRect cell =
+                W->TL_Items->CellRect(W->TL_Items->AbsoluteItems(i), W->TL_Items->VisibleColumns(0));
+            EXPECT_FALSE(IsRectEmpty(cell)) << W->TL_Items->GetWidth() << "x" << W->TL_Items->GetHeight() << " at "
+                                            << W->TL_Items->GetTop() << " visible " << W->TL_Items->GetVisible();
+            const TRect row = inForm(W->TL_Items, cell);
+            EXPECT_GE(row.Top, bar.Bottom) << "the rows stand under the bar";
+            EXPECT_GT(CatTreeWinDarkPixels(shot, row), 0) << "the row's symbol is drawn";
+        }
         W->SetModalResult(mrCancel);
     });
     EXPECT_TRUE(seen);
+}
+
+TEST_F(CatTreeWindows, TheDialogReachesIntoItsOpenWindow)
+{
+    TCatDocItem* leaf = nullptr;
+    for (const auto& [symbol, level] : {std::pair<const char*, uint16_t>{"G", 0}, {"L", 1}, {"Z", 0}}) {
+        auto* item = new TCatDocItem;
+        item->SetProdSymbol(symbol);
+        item->TreeLevel = level;
+        Head.AddItem(item, true);
+        if (level == 1) leaf = item;
+    }
+    Dlg.SetExpandLevel(0);
+    std::string result;
+    const bool seen = WithWindow<TF_CatTree>([&] { Dlg.ShowSimple("Z", result); }, [&](TF_CatTree* W) {
+        const auto focused = [W] { return W->GetFocusedCatItem() ? W->GetFocusedCatItem()->GetDisplaySymbol() : ""; };
+        TcxTreeListNode* group = W->TL_Items->AbsoluteItems(0);
+        EXPECT_FALSE(group->GetExpanded());
+        Dlg.SetExpandLevel(-5);
+        EXPECT_TRUE(group->GetExpanded()) << "the open window's tree follows the level";
+        Dlg.ShowWindowItem("L");
+        EXPECT_EQ(focused(), "L");
+        // An error entry without a symbol finds its row by the item's number.
+        W->SetSelSymbol("");
+        EXPECT_EQ(focused(), "G");
+        TErrorItem error(1);
+        error.ObjectRef = leaf->GetIdentity();
+        W->ShowObject(&error);
+        EXPECT_EQ(focused(), "L");
+        W->ShowObject(nullptr);
+        // With an item class the window seeks that class and runs its default action: select.
+        Dlg.ShowWindowItem("Z", [](const TCatItem* Item) { return dynamic_cast<const TCatDocItem*>(Item) != nullptr; });
+        EXPECT_EQ(W->GetModalResult(), mrOk);
+    });
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(result, "Z");
+}
+
+TEST_F(CatTreeWindows, FittedColumnsMoveTheFirstColumnOutOfTheFirstBand)
+{
+    Fill({"A"}, Head);
+    TF_CatTree w(nullptr, &Head, &Dlg);
+    w.ShowSelSymbolItem();
+    TCatTreeList* list = w.TL_Items;
+    list->AddBand();
+    list->AddBand();
+    if (list->ColumnCount() == 0) list->CreateColumn();
+    for (const bool fitted : {!list->OptionsView.ColumnAutoWidth, list->OptionsView.ColumnAutoWidth}) {
+        SCOPED_TRACE(fitted);
+        w.M_AutoColWidth->Click();
+        ASSERT_EQ(list->OptionsView.ColumnAutoWidth, fitted);
+        EXPECT_EQ(list->Columns(0)->BandIndex, fitted ? 1 : 0);
+        EXPECT_EQ(list->Bands(0)->Visible, !fitted);
+    }
 }
 
 TEST_F(CatTreeWindows, TwoLettersASecondApartStartANewSearch)
@@ -206,6 +311,7 @@ TEST_F(CatTreeWindows, ClosingTheSearchWindowFreesNothingOfTheCatalog)
         engine.FindAll = true;
         engine.OnFound = [&](const std::string&, const std::string&, int32_t, TObject* Entry) { window.ItemFound(Entry); };
         window.Engine = &engine;
+        window.Show();
         window.ED_Search->SetText("valve");
         EXPECT_TRUE(window.TimerSearch->GetEnabled()) << "the search waits for a pause in typing";
         window.TimerSearch->Timer();
@@ -220,6 +326,14 @@ TEST_F(CatTreeWindows, ClosingTheSearchWindowFreesNothingOfTheCatalog)
         window.TimerSearch->Timer();
         ASSERT_EQ(window.Cat_FoundItems->GetCount(), 1);
         EXPECT_EQ(window.Cat_FoundItems->GetItem(0)->GetDisplaySymbol(), "Pump");
+        // The second search's rows are shown too.
+        ASSERT_EQ(window.TL_Items->AbsoluteCount(), 1);
+        const TRect cell =
+            window.TL_Items->CellRect(window.TL_Items->AbsoluteItems(0), window.TL_Items->VisibleColumns(0));
+        ASSERT_FALSE(IsRectEmpty(cell));
+        TBitmap shot;
+        window.TL_Items->PaintTo(shot);
+        EXPECT_GT(CatTreeWinDarkPixels(shot, cell), 0) << "the found row is drawn";
     }
     ASSERT_EQ(Head.GetCount(), 3);
     EXPECT_EQ(Head.GetItem(2), second);
@@ -417,4 +531,70 @@ TEST_F(CatTreeWindows, TheEditableTreeWindowPicture)
     });
     EXPECT_TRUE(seen);
     EXPECT_FALSE(Head.InDialog);
+}
+
+TEST_F(CatTreeWindows, ImportingSymbolsTheCatalogHoldsAsksOnceForAllOrStops)
+{
+    Fill({"A", "B"}, Head);
+    Edit();
+    TF_CatEditTreeForm w(nullptr, &Head, &Dlg);
+    w.ShowSelSymbolItem();
+    const std::string file = TempPath("cat_tree_import.cat");
+    w.TL_Items->SelectAll();
+    w.TL_Items->ExportToFile(file);
+    const auto symbols = [&] {
+        std::vector<std::string> s;
+        for (int i = 0; i < Head.GetCount(); ++i) s.push_back(Head.GetItem(i)->GetDisplaySymbol());
+        std::sort(s.begin(), s.end());
+        return s;
+    };
+    struct TCase {
+        const char* Name;
+        int Answer;
+        bool BPredefined;
+        std::vector<std::string> Symbols;
+    };
+    const TCase cases[] = {
+        {"cancel at the first question imports nothing", mbrClose, false, {"A", "B"}},
+        // B's holder is predefined: the file's B goes without a question.
+        {"yes to all renames every later duplicate", mbrYesToAll, true, {"A", "A1", "B"}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Head.FindByDisplaySymbol("B", true)->SetPredefinied(c.BPredefined);
+        const auto asked = AnswerMessageBoxes(c.Answer, [&] { w.TL_Items->ImportFromFile(file); });
+        EXPECT_EQ(asked.size(), 1u);
+        EXPECT_EQ(symbols(), c.Symbols);
+    }
+    EXPECT_FALSE(Head.FindByDisplaySymbol("A1", true)->GetPredefinied());
+}
+
+TEST_F(CatTreeWindows, EditingInTheItemsWindowKeepsOrGivesBackItsValues)
+{
+    Fill({"A", "B"}, Head);
+    Edit();
+    Head.OnGetFormEx = [](TComponent* Sender, TCatDisplayMode, TCatItem*, TCustomCatItemForm0*& Form) {
+        Form = new TCustomCatItemForm0(Sender);
+        Form->SetBounds(0, 0, 200, 120);
+    };
+    TF_CatEditTreeForm w(nullptr, &Head, &Dlg);
+    w.ShowSelSymbolItem();
+    TCatItem* b = Head.FindByDisplaySymbol("B", true);
+    for (const bool confirm : {false, true}) {
+        SCOPED_TRACE(confirm);
+        Head.OnItemSelChange = [&](TObject*, TCatItem* Item, bool) {
+            auto* edit = dynamic_cast<TF_CatItemEditContainer*>(GetFirstCatForm(&Head));
+            if (!Item || !edit || edit->OnShow) return;
+            edit->OnShow = [edit, Item, confirm](TObject*) {
+                Item->SetDescription("changed");
+                if (confirm) edit->Btn_OK->Click();
+                PostMessage(edit, WM_CLOSE, 0, 0);
+            };
+        };
+        const int answer = w.TL_Items->EditInForm(b);
+        Head.OnItemSelChange = nullptr;
+        EXPECT_EQ(answer, confirm ? mrOk : mrCancel);
+        EXPECT_EQ(b->GetDescription(), confirm ? "changed" : "Item B");
+        if (confirm) EXPECT_EQ(w.TL_Items->GetFocusedItem(), b) << "the edited item's row is focused";
+    }
 }

@@ -431,3 +431,20 @@ TEST_F(TBarItemsTest, LookupComboShowsTheLookupOnTheBar)
     Bar->ItemLinks()->Items(0)->SetVisible(false);
     EXPECT_EQ(bar->ControlCount(), 0) << "a hidden link has no box";
 }
+
+TEST_F(TBarItemsTest, ANarrowWindowWrapsTheBarAndNarrowsAButtonWiderThanIt)
+{
+    Form.SetClientSize(120, 120);
+    Form.Show();
+    Fill(Bar->ItemLinks(), {"A", "Wide", "B"});
+    Manager->Items(1)->Caption = "A caption far wider than the whole window";
+    TdxBarControl* c = Bar->CreateControl(&Form);
+    const TRect a = Bar->ItemLinks()->Items(0)->ItemRect;
+    const TRect wide = Bar->ItemLinks()->Items(1)->ItemRect;
+    const TRect b = Bar->ItemLinks()->Items(2)->ItemRect;
+    EXPECT_GT(wide.Top, a.Top) << "the wide button goes to a row of its own";
+    EXPECT_LE(wide.Right, 120) << "and is narrowed to the window";
+    EXPECT_GT(b.Top, wide.Top);
+    EXPECT_LE(c->GetWidth(), 120);
+    EXPECT_GE(c->GetHeight(), b.Bottom) << "the bar is as high as its rows";
+}

@@ -7,6 +7,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf8.h"
 
 THintWindow* (*BarHintWindowClass)(TComponent* Owner) = nullptr;
 
@@ -162,6 +163,19 @@ bool BarsShowsCaption(TdxBarItem* item, TdxBarItemLink* link)
            link->GetUserPaintStyle() == bpsCaptionGlyph;
 }
 
+// A caption too wide for a narrowed button keeps its start and ends in an ellipsis (the hint
+// still tells the whole text).
+std::string BarsFitCaption(TCanvas& Canvas, const std::string& Text, int Width)
+{
+    if (Canvas.TextWidth(Text) <= Width) return Text;
+    const std::string dots = "\u2026";
+    for (size_t n = Utf8Length(Text); n > 0; --n) {
+        const std::string s = Utf8Left(Text, n - 1) + dots;
+        if (Canvas.TextWidth(s) <= Width) return s;
+    }
+    return dots;
+}
+
 std::string BarsCaptionText(const std::string& caption)
 {
     std::string s;
@@ -192,7 +206,7 @@ void TdxBarItem::DrawControl(TdxBarControl* Control, TdxBarItemLink* Link, TCanv
         x += g.GetWidth() + 2;
     }
     if (BarsShowsCaption(this, Link)) {
-        const std::string text = BarsCaptionText(Caption);
+        const std::string text = BarsFitCaption(Canvas, BarsCaptionText(Caption), R.Right - x - 4);
         Canvas.Brush->SetStyle(bsClear);
         Canvas.Font->SetColor(Enabled ? clBtnText : clGrayText);
         Canvas.TextOut(x + 2, R.Top + (R.Height() - Canvas.TextHeight(text)) / 2, text);
@@ -536,7 +550,9 @@ void TdxBarControl::RebuildLinks()
             l->ItemRect = TRect{};
             continue;
         }
-        const int w = l->GetItem()->ControlWidth(this, l);
+        // A button wider than the whole row is narrowed to it.
+        int w = l->GetItem()->ControlWidth(this, l);
+        if (limit > 0) w = std::max(std::min(w, limit - 4), 1);
         const int gap = l->GetBeginGroup() && !first ? 6 : 0;
         if (!first && limit > 0 && x + gap + w + 2 > limit) {
             x = 2;
