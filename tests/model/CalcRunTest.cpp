@@ -283,8 +283,8 @@ TEST_F(CalcRunTest, CarrierValuesAndTheHeatBuffersChargingFlow)
     supply->FlowSum = 0.5;
     THeatBufferObject buffer;
     buffer.HeatLoad = 10000;
-    buffer.FirstSection = supply.get();
-    buffer.ThirdSection = ret.get();
+    buffer.AssignedSections[0] = supply.get();
+    buffer.AssignedSections[2] = ret.get();
     calc->HeatBuffers = {&buffer};
     calc->ChargeHeatBuffers();
     const double g = 10000 / (4180.822 * 20);
