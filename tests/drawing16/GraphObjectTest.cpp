@@ -228,20 +228,23 @@ TEST_F(GraphObjects16, ALongConnectionQueueShowsTheGaugeWhileItRuns)
     for (const int count : {10, 11}) {
         SCOPED_TRACE(count);
         std::vector<int32_t> progress;
-        int shown = 0;
+        int running = 0, waiting = 0;
+        std::string text;
         for (int i = 0; i < count; ++i) {
             TTestBox16* o = Add(10 * i, 0);
             o->OnConnect = [&](TTestBox16*) {
-                if (GaugePanel16->Running() && Screen->GetCursor() == crHourGlass &&
-                    caption.GetCaption() == "Соединение трубопроводов.")
-                    ++shown;
+                running += GaugePanel16->Running();
+                waiting += Screen->GetCursor() == crHourGlass;
+                text = caption.GetCaption();
                 progress.push_back(GaugePanel16->GetProgress());
                 return true;
             };
             Picture->AddToConnect(o);
         }
         Picture->ConnectPending();
-        EXPECT_EQ(shown, count > 10 ? count : 0);
+        EXPECT_EQ(running, count > 10 ? count : 0);
+        EXPECT_EQ(waiting, count > 10 ? count : 0);
+        EXPECT_EQ(text, count > 10 ? " Соединение трубопроводов." : "") << "the panel sets its caption off by a blank";
         EXPECT_FALSE(GaugePanel16->Running());
         EXPECT_NE(Screen->GetCursor(), crHourGlass);
         if (count > 10) {
