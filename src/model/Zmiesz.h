@@ -13,6 +13,10 @@
 
 class TArmObject;
 class TAkcesObject;
+class TDKSetKVDztDat;
+struct TCatEquipmentItem;
+struct TCatMultiSizeItem;
+struct TEquipmentItemSize;
 class TDzialka;
 class TPrzewod;
 
@@ -220,15 +224,49 @@ public:
     void ResolveLinks() override;
 };
 
-// Equipment found by a catalog symbol; never stored by itself.
+// Equipment found by a catalog symbol; never stored by itself (ZmieszEquipment.cpp).
 class TSymbolZmieszObject : public TZmieszObject {
 public:
     using TZmieszObject::TZmieszObject;
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
 
+    // Upper-cased and trimmed; a new symbol drops the cached item and takes the new item's style.
+    void SetSymbol(const std::string& value);
+    // A new variant sets the fittings up again on a layer.
+    void SetStyle(uint8_t value) override;
+    // The item of the symbol in the class's catalog, looked up once.
+    virtual const TCatEquipmentItem* GetCatItem();
+    // Kv (m3/h) the product puts on each side; empty without one.
+    virtual double GetKvPrimarySupply() { return EmptyReal; }
+    virtual double GetKvSecondarySupply() { return EmptyReal; }
+    virtual double GetKvPrimaryReturn() { return EmptyReal; }
+    virtual double GetKvSecondaryReturn() { return EmptyReal; }
+    virtual void CheckResults() {}
+    std::string Description();
+    std::string Producer();
+    // Puts the product's Kv on the four sections as set-Kv fittings: made when missing, updated
+    // when present, opened fully (Kv 1000000) when the product gives none.
+    void ApplyKvResistances();
+    // Pa over the primary (first and third) and the secondary (fourth and second) sections.
+    double PrimaryPressureLoss() const;
+    double SecondaryPressureLoss() const;
+    void ResetState() override;
+    void ResetStatePartly() override;
+
     std::string Symbol;
-    const void* CatItem = nullptr;
+    const TCatEquipmentItem* CatItem = nullptr;
+    // The set-Kv fittings put on the fourth, first, third and second sections (owned by their
+    // fitting lists).
+    TDKSetKVDztDat* KvSecondarySupply = nullptr;
+    TDKSetKVDztDat* KvPrimarySupply = nullptr;
+    TDKSetKVDztDat* KvPrimaryReturn = nullptr;
+    TDKSetKVDztDat* KvSecondaryReturn = nullptr;
+
+protected:
+    // Connector errors with the class's element kind and texts; no fitting test.
+    void CheckEquipmentConnections(uint8_t elementKind, uint16_t notAll, uint16_t supply, uint16_t ret);
+    virtual const TCatEquipmentItem* FindCatItem() const { return nullptr; }
 };
 
 // Equipment with a size typed by the designer; never stored by itself.
@@ -238,7 +276,28 @@ public:
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
 
+    void SetSize(const std::string& value);
+    // The typed size, or the text that leaves it to the program.
+    std::string Size() const;
+    // Without a catalog item every size fits.
+    bool SizeFits(const std::string& text);
+    const TCatMultiSizeItem* MultiSizeItem();
+    double GetKvPrimarySupply() override;
+    double GetKvSecondarySupply() override;
+    double GetKvPrimaryReturn() override;
+    double GetKvSecondaryReturn() override;
+    void GetLabelText(std::string& text) override;
+    // The supply temperature of the project is the system's on both sides.
+    void CheckData() override;
+    void ResetState() override;
+
     std::string D_Size;
+    // The size row the calculation chose (owned by the catalog item).
+    const TEquipmentItemSize* SizeItem = nullptr;
+
+protected:
+    // The record, the section ids, G1cor, G2, then the size row's texts (empty without a row).
+    void StoreSizedResults(TObjectStream16& s);
 };
 
 class TLowLossHeaderObject : public TSymbolSizeZmieszObject {
@@ -256,9 +315,20 @@ public:
 
     // The boiler-side flow per heating-side flow: the ratio entered, else 1.2.
     double GetPrimLowLossHeaderMInc() const { return D_PrimLowLossHeaderMInc == EmptyReal ? 1.2 : D_PrimLowLossHeaderMInc; }
+    // Codes 0 to 4 turn into the header's variants; 5 and more are variants.
+    void SetStyle(uint8_t value) override;
+    void SelectEquipment() override;
+    void CheckConnections() override;
+    void CheckData() override;
+    void CheckResults() override;
+    // The ratio takes the pump pressure's place, then the flows, the size row and the losses.
+    void StoreResults(TObjectStream16& s) override;
 
     double V = EmptyReal;
     double D_PrimLowLossHeaderMInc = EmptyReal;
+
+protected:
+    const TCatEquipmentItem* FindCatItem() const override;
 };
 
 class THeatBufferObject : public TSymbolSizeZmieszObject {
@@ -271,6 +341,15 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // A buffer with a pump keeps its variant for every code; others take variant 14.
+    void SetStyle(uint8_t value) override;
+    void ResetState() override;
+    // Sizes the buffer for the flat stations behind its secondary supply.
+    void SelectEquipment() override;
+    void CheckConnections() override;
+    void CheckData() override;
+    void CheckResults() override;
+    void StoreResults(TObjectStream16& s) override;
 
     double Vmin = EmptyReal;
     double PowerReserve = EmptyReal;
@@ -281,7 +360,15 @@ public:
     double AllFlatStationPipeVolume = EmptyReal;
     // W the buffer takes while charging, left by its equipment step in a run.
     double HeatLoad = EmptyReal;
+
+protected:
+    const TCatEquipmentItem* FindCatItem() const override;
 };
+
+// Water volumes (m3) of the pipes from the current buffer to its nearest and to all its flat
+// stations, left by the calculation's network pass.
+extern double CalcNearestStationPipeVolume;
+extern double CalcAllStationPipeVolume;
 
 class TPumpModuleObject : public TSymbolZmieszObject {
 public:
@@ -302,4 +389,12 @@ public:
     double H = EmptyReal;
     double Hr = EmptyReal;
     double V = EmptyReal;
+
+    double GetKvPrimarySupply() override;
+    double GetKvSecondarySupply() override;
+    double GetKvPrimaryReturn() override;
+    double GetKvSecondaryReturn() override;
+
+protected:
+    const TCatEquipmentItem* FindCatItem() const override;
 };

@@ -1,0 +1,420 @@
+// Catalog equipment drawn as mixing systems: the symbol and its catalog item, the product's Kv on
+// the four sections, and the header's and buffer's size choice, checks and results records.
+#include <algorithm>
+#include <cmath>
+
+#include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
+#include "catalog16/DztData.h"
+#include "catalog16/DztInfo.h"
+#include "catalogs/EquipmentData.h"
+#include "catalogs/EquipmentItems.h"
+#include "catalogs/Simultaneity.h"
+#include "foundation/StreamValues16.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/Przew.h"
+#include "model/Zmiesz.h"
+#include "platform/rtl/SysUtils.h"
+
+double CalcNearestStationPipeVolume = 0;
+double CalcAllStationPipeVolume = 0;
+
+namespace {
+
+constexpr uint8_t ZmEqHeaderKind = 87, ZmEqBufferKind = 88;
+// The Kv of a fitting that no longer resists.
+constexpr double ZmEqOpenKv = 1000000;
+// Two equal pieces in series give the product's Kv.
+constexpr double ZmEqHalfKvFactor = 1.414213562;
+// The flat-station system whose buffer reserve the results keep negated.
+constexpr int32_t ZmEqReserveSystem = 17;
+
+constexpr uint16_t ZmEqHeaderNotAll = 60086, ZmEqHeaderSupply = 60087, ZmEqHeaderReturn = 60088;
+constexpr uint16_t ZmEqHeaderNoSymbol = 60089, ZmEqHeaderUnknown = 60090, ZmEqHeaderBadSize = 60091;
+constexpr uint16_t ZmEqHeaderRatio = 60092, ZmEqHeaderTooMuch = 60094, ZmEqHeaderTooLittle = 60095;
+constexpr uint16_t ZmEqBufferNotAll = 60096, ZmEqBufferSupply = 60097, ZmEqBufferReturn = 60098;
+constexpr uint16_t ZmEqBufferNoSymbol = 60099, ZmEqBufferUnknown = 60100, ZmEqBufferBadSize = 60101;
+constexpr uint16_t ZmEqBufferTooSmall = 60103, ZmEqBufferTooLarge = 60104;
+
+const TDOgol* ZmEqGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
+
+double ZmEqSupplyTemperature()
+{
+    const TDOgol* general = ZmEqGeneral();
+    return general && general->SupplyTemperature != TDOgol::EmptyInt16 ? general->SupplyTemperature : EmptyReal;
+}
+
+double ZmEqHalfKv(double kv) { return kv == EmptyReal ? EmptyReal : kv * ZmEqHalfKvFactor; }
+
+double ZmEqLossTerm(const TDzialka* section, const TDKSetKVDztDat* item)
+{
+    if (!section || !item || section->VolumeFlow == EmptyReal || item->KvValue <= 0) return 0;
+    const double ratio = section->VolumeFlow / item->KvValue;
+    return ratio * ratio;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- symbol and catalog item
+
+void TSymbolZmieszObject::SetSymbol(const std::string& value)
+{
+    const std::string upper = AnsiUpperCase(value);
+    if (upper == Symbol) return;
+    Symbol = Trim(upper);
+    CatItem = nullptr;
+    if (const TCatEquipmentItem* item = GetCatItem()) SetStyle(item->Style);
+}
+
+void TSymbolZmieszObject::SetStyle(uint8_t value)
+{
+    if (value == ObjectSubtype) return;
+    TZmieszObject::SetStyle(value);
+    if (Layer) SetupFittings(true, EmptyInt);
+}
+
+const TCatEquipmentItem* TSymbolZmieszObject::GetCatItem()
+{
+    if (!CatItem) CatItem = FindCatItem();
+    return CatItem;
+}
+
+std::string TSymbolZmieszObject::Description()
+{
+    const TCatEquipmentItem* item = GetCatItem();
+    return item ? item->Description : std::string();
+}
+
+std::string TSymbolZmieszObject::Producer()
+{
+    const TCatEquipmentItem* item = GetCatItem();
+    return item ? item->Producer : std::string();
+}
+
+void TSymbolZmieszObject::ApplyKvResistances()
+{
+    struct Side {
+        TDzialka* Section;
+        double Kv;
+        TDKSetKVDztDat*& Item;
+    };
+    Side sides[] = {{FirstSection(), GetKvPrimarySupply(), KvPrimarySupply},
+                    {FourthSection(), GetKvSecondarySupply(), KvSecondarySupply},
+                    {ThirdSection(), GetKvPrimaryReturn(), KvPrimaryReturn},
+                    {SecondSection(), GetKvSecondaryReturn(), KvSecondaryReturn}};
+    for (Side& side : sides) {
+        if (side.Kv == EmptyReal) {
+            if (side.Item) side.Item->KvValue = ZmEqOpenKv;
+            continue;
+        }
+        if (side.Item) {
+            side.Item->KvValue = side.Kv * KvFactor;
+            continue;
+        }
+        auto* pipe = dynamic_cast<TPrzewod*>(side.Section);
+        if (!pipe) continue;
+        if (!pipe->FittingList) pipe->FittingList = std::make_unique<TDztInfo>();
+        TDztInfoItem entry;
+        entry.Count = 1;
+        entry.ObjectNumber = -1;
+        auto* item = new TDKSetKVDztDat(side.Kv);
+        entry.Item = item;
+        if (pipe->FittingList->Add(entry))
+            side.Item = item;
+        else
+            delete item;
+    }
+}
+
+double TSymbolZmieszObject::PrimaryPressureLoss() const
+{
+    return 100000 * (ZmEqLossTerm(FirstSection(), KvPrimarySupply) + ZmEqLossTerm(ThirdSection(), KvPrimaryReturn));
+}
+
+double TSymbolZmieszObject::SecondaryPressureLoss() const
+{
+    return 100000 *
+           (ZmEqLossTerm(FourthSection(), KvSecondarySupply) + ZmEqLossTerm(SecondSection(), KvSecondaryReturn));
+}
+
+void TSymbolZmieszObject::ResetState()
+{
+    TZmieszObject::ResetState();
+    KvSecondarySupply = KvPrimarySupply = KvPrimaryReturn = KvSecondaryReturn = nullptr;
+}
+
+void TSymbolZmieszObject::ResetStatePartly()
+{
+    TZmieszObject::ResetStatePartly();
+    KvSecondarySupply = KvPrimarySupply = KvPrimaryReturn = KvSecondaryReturn = nullptr;
+}
+
+void TSymbolZmieszObject::CheckEquipmentConnections(uint8_t elementKind, uint16_t notAll, uint16_t supply,
+                                                    uint16_t ret)
+{
+    TErrors& errors = Errors16();
+    if (std::any_of(Connectors.begin(), Connectors.end(), [](const v16::TConnector* c) { return !c; }))
+        errors.AddError(elementKind, ObjectNumber, 0, 0, notAll);
+    const auto crowded = [this](int a, int b) {
+        return (Connectors[a] && Connectors[a]->AttachedCount() > 2) ||
+               (Connectors[b] && Connectors[b]->AttachedCount() > 2);
+    };
+    if (crowded(0, 1)) errors.AddError(elementKind, ObjectNumber, 0, 0, supply);
+    if (crowded(2, 3)) errors.AddError(elementKind, ObjectNumber, 0, 0, ret);
+}
+
+// ---------------------------------------------------------------- sized equipment
+
+void TSymbolSizeZmieszObject::SetSize(const std::string& value) { D_Size = Trim(value); }
+
+std::string TSymbolSizeZmieszObject::Size() const { return Trim(D_Size).empty() ? PickSizeText : D_Size; }
+
+const TCatMultiSizeItem* TSymbolSizeZmieszObject::MultiSizeItem()
+{
+    return dynamic_cast<const TCatMultiSizeItem*>(GetCatItem());
+}
+
+bool TSymbolSizeZmieszObject::SizeFits(const std::string& text)
+{
+    const TCatMultiSizeItem* item = MultiSizeItem();
+    return !item || item->HasSize(text);
+}
+
+double TSymbolSizeZmieszObject::GetKvPrimarySupply() { return SizeItem ? ZmEqHalfKv(SizeItem->KvBoiler) : EmptyReal; }
+double TSymbolSizeZmieszObject::GetKvPrimaryReturn() { return GetKvPrimarySupply(); }
+
+double TSymbolSizeZmieszObject::GetKvSecondarySupply()
+{
+    return SizeItem ? ZmEqHalfKv(SizeItem->KvInstallation) : EmptyReal;
+}
+
+double TSymbolSizeZmieszObject::GetKvSecondaryReturn() { return GetKvSecondarySupply(); }
+
+void TSymbolSizeZmieszObject::GetLabelText(std::string& text) { text = Symbol.empty() ? Size() : Symbol + " " + Size(); }
+
+void TSymbolSizeZmieszObject::CheckData()
+{
+    TZmieszObject::CheckData();
+    TZmiesz = TZmieszDane = ZmEqSupplyTemperature();
+}
+
+void TSymbolSizeZmieszObject::ResetState()
+{
+    TSymbolZmieszObject::ResetState();
+    SizeItem = nullptr;
+}
+
+void TSymbolSizeZmieszObject::StoreSizedResults(TObjectStream16& s)
+{
+    // Unlike the plain system's, the record carries no valve pipe.
+    Store(s);
+    for (TGraphObject16* section : {FirstSection(), FourthSection(), ThirdSection(), SecondSection()})
+        WriteValue16<int32_t>(s, section ? section->Id : -1);
+    WriteReal48Value16(s, G1cor());
+    WriteReal48Value16(s, G2);
+    s.WriteStr(SizeItem ? SizeItem->Size : std::string());
+    s.WriteStr(SizeItem ? SizeItem->CatalogSymbol : std::string());
+}
+
+// ---------------------------------------------------------------- low-loss header
+
+const TCatEquipmentItem* TLowLossHeaderObject::FindCatItem() const { return DM_CatLowLossHeaders().FindItem(Symbol); }
+
+void TLowLossHeaderObject::SetStyle(uint8_t value)
+{
+    uint8_t variant = value;
+    if (value < 5) {
+        if (ObjectSubtype == 12)
+            variant = value == 2 ? 15 : 12;
+        else
+            variant = value <= 1 ? 5 : value == 2 ? 15 : 12;
+    }
+    if (variant == ObjectSubtype) return;
+    Rotated = value == 1;
+    TSymbolSizeZmieszObject::SetStyle(variant);
+}
+
+void TLowLossHeaderObject::SelectEquipment()
+{
+    V = EmptyReal;
+    if (TDzialka* s = FirstSection(); s && s->Flow != EmptyReal)
+        V = s->Flow / HeatCarrierDensity(s->OutletTemperature()) * 3600;
+    const TCatMultiSizeItem* item = MultiSizeItem();
+    SizeItem = item ? item->ChooseSize(D_Size, V) : nullptr;
+    ApplyKvResistances();
+}
+
+void TLowLossHeaderObject::CheckConnections()
+{
+    CheckEquipmentConnections(ZmEqHeaderKind, ZmEqHeaderNotAll, ZmEqHeaderSupply, ZmEqHeaderReturn);
+}
+
+void TLowLossHeaderObject::CheckData()
+{
+    TSymbolSizeZmieszObject::CheckData();
+    TErrors& errors = Errors16();
+    if (Trim(Symbol).empty())
+        errors.AddError(ZmEqHeaderKind, ObjectNumber, 0, 0, ZmEqHeaderNoSymbol);
+    else if (!GetCatItem())
+        errors.AddErrorName(ZmEqHeaderKind, ObjectNumber, 0, 0, ZmEqHeaderUnknown, Symbol);
+    else if (!SizeFits(Size()))
+        errors.AddErrorName(ZmEqHeaderKind, ObjectNumber, 0, 0, ZmEqHeaderBadSize, Symbol);
+    const double ratio = GetPrimLowLossHeaderMInc();
+    if (ratio < PrimLowLossHeaderMIncMin || ratio > PrimLowLossHeaderMIncMax)
+        errors.AddErrorValues(ZmEqHeaderKind, ObjectNumber, 0, 0, ZmEqHeaderRatio, PrimLowLossHeaderMIncMin,
+                              PrimLowLossHeaderMIncMax);
+}
+
+void TLowLossHeaderObject::CheckResults()
+{
+    if (!SizeItem || SizeItem->Value == EmptyReal || V == EmptyReal) return;
+    const double vmax = SizeItem->Value;
+    TErrors& errors = Errors16();
+    if (V > vmax * 1.01)
+        errors.AddErrorValues(ZmEqHeaderKind, ObjectNumber, 0, 0, ZmEqHeaderTooMuch, V, vmax);
+    else if (V < vmax * 0.1)
+        errors.AddErrorValues(ZmEqHeaderKind, ObjectNumber, 0, 0, ZmEqHeaderTooLittle, V, vmax * 0.1);
+}
+
+void TLowLossHeaderObject::StoreResults(TObjectStream16& s)
+{
+    // The ratio goes through Store's own swap into the pump pressure's place.
+    StoreSizedResults(s);
+    const double vmax = SizeItem ? SizeItem->Value : EmptyReal;
+    WriteValue16<double>(s, V);
+    WriteValue16<double>(s, vmax);
+    WriteValue16<double>(s, vmax == EmptyReal ? EmptyReal : vmax * HeatCarrierDensity(TzPrim()) / 3600);
+    WriteValue16<double>(s, PrimaryPressureLoss());
+    WriteValue16<double>(s, SecondaryPressureLoss());
+}
+
+// ---------------------------------------------------------------- heat buffer
+
+const TCatEquipmentItem* THeatBufferObject::FindCatItem() const { return DM_CatHeatBuffers().FindItem(Symbol); }
+
+void THeatBufferObject::SetStyle(uint8_t value)
+{
+    const uint8_t variant = value >= 5 ? value : ObjectSubtype == 13 ? 13 : 14;
+    if (variant == ObjectSubtype) return;
+    Rotated = value == 1;
+    TSymbolSizeZmieszObject::SetStyle(variant);
+}
+
+void THeatBufferObject::ResetState()
+{
+    TSymbolSizeZmieszObject::ResetState();
+    Vmin = PowerReserve = QhwSim = QHv = NeerestFlatStationPipeVolume = AllFlatStationPipeVolume = EmptyReal;
+    SimultAptStNo = -32768;
+    HeatLoad = EmptyReal;
+}
+
+void THeatBufferObject::SelectEquipment()
+{
+    TDzialka* s = FourthSection();
+    const int32_t n = s ? s->FlatStationCount() : 0;
+    const TDM_DatFlatStation& stations = EquipmentData().FlatStations;
+    const int32_t system = stations.SystemKind();
+    THeatBufferSizingInput in;
+    if (n >= 1) {
+        const int32_t variant = stations.Settings.SimultaneityVariant;
+        const double k = SimultaneityFactor(n, system, variant);
+        in.StationFlow = std::max(s->MeanStationFlow() * k, s->StationFlowMax());
+        const TDOgol* general = ZmEqGeneral();
+        const double extra = general && general->WaterVolume != EmptyReal ? general->WaterVolume / 1000 : 0;
+        NeerestFlatStationPipeVolume = extra + CalcNearestStationPipeVolume;
+        AllFlatStationPipeVolume = extra + CalcAllStationPipeVolume;
+        SimultAptStNo = SimultaneityFactor(n, system, variant);
+        QhwSim = std::max(s->MeanStationHeat() * SimultAptStNo, s->StationHeatMax());
+        QHv = s->DesignHeat;
+        in.DesignHeat = s->DesignHeat;
+        in.QHv = QHv;
+        in.QhwSim = QhwSim;
+        in.Flow = s->Flow;
+        in.Supply = ZmEqSupplyTemperature();
+        in.Return = general && general->TemperatureDifference != TDOgol::EmptyInt16 && in.Supply != EmptyReal
+                        ? in.Supply - general->TemperatureDifference
+                        : in.Supply;
+        in.AllPipeVolume = AllFlatStationPipeVolume;
+        in.NearestPipeVolume = NeerestFlatStationPipeVolume;
+        const THeatBufferSizingResult first = HeatBufferSizing(system, in);
+        Vmin = first.Volume;
+        PowerReserve = first.Power;
+    } else {
+        Vmin = 0;
+        PowerReserve = 0;
+    }
+    const TCatMultiSizeItem* item = MultiSizeItem();
+    SizeItem = item ? item->ChooseSize(D_Size, Vmin) : nullptr;
+    if (n >= 1 && SizeItem && SizeItem->Value != EmptyReal) {
+        in.GivenVolume = SizeItem->Value;
+        const THeatBufferSizingResult second = HeatBufferSizing(system, in);
+        Vmin = second.Volume;
+        PowerReserve = second.Power;
+    }
+    HeatLoad = PowerReserve;
+    ApplyKvResistances();
+}
+
+void THeatBufferObject::CheckConnections()
+{
+    CheckEquipmentConnections(ZmEqBufferKind, ZmEqBufferNotAll, ZmEqBufferSupply, ZmEqBufferReturn);
+}
+
+void THeatBufferObject::CheckData()
+{
+    TSymbolSizeZmieszObject::CheckData();
+    TErrors& errors = Errors16();
+    if (Trim(Symbol).empty())
+        errors.AddError(ZmEqBufferKind, ObjectNumber, 0, 0, ZmEqBufferNoSymbol);
+    else if (!GetCatItem())
+        errors.AddErrorName(ZmEqBufferKind, ObjectNumber, 0, 0, ZmEqBufferUnknown, Symbol);
+    else if (!SizeFits(Size()))
+        errors.AddErrorName(ZmEqBufferKind, ObjectNumber, 0, 0, ZmEqBufferBadSize, Symbol);
+}
+
+void THeatBufferObject::CheckResults()
+{
+    if (!SizeItem || SizeItem->Value == EmptyReal || Vmin == EmptyReal) return;
+    const double vs = SizeItem->Value;
+    TErrors& errors = Errors16();
+    if (Vmin * 0.95 > vs)
+        errors.AddErrorValues(ZmEqBufferKind, ObjectNumber, 0, 0, ZmEqBufferTooSmall, vs, Vmin);
+    else if (Vmin * 1.5 < vs)
+        errors.AddErrorValues(ZmEqBufferKind, ObjectNumber, 0, 0, ZmEqBufferTooLarge, vs, Vmin * 1.5);
+}
+
+void THeatBufferObject::StoreResults(TObjectStream16& s)
+{
+    StoreSizedResults(s);
+    WriteValue16<double>(s, Vmin);
+    WriteValue16<double>(s, SizeItem ? SizeItem->Value : EmptyReal);
+    const bool negated = EquipmentData().FlatStations.SystemKind() == ZmEqReserveSystem && PowerReserve != EmptyReal;
+    WriteValue16<double>(s, negated ? -PowerReserve : PowerReserve);
+    // An unset simultaneity (no station behind the buffer) would not fit the field.
+    const int32_t simultaneity =
+        SimultAptStNo < 0 || SimultAptStNo == EmptyReal ? 0 : static_cast<int32_t>(std::lround(SimultAptStNo * 100000));
+    WriteValue16<int32_t>(s, simultaneity);
+    WriteValue16<double>(s, QhwSim);
+    WriteValue16<double>(s, QHv);
+    WriteValue16<double>(s, NeerestFlatStationPipeVolume);
+    WriteValue16<double>(s, PrimaryPressureLoss());
+    WriteValue16<double>(s, SecondaryPressureLoss());
+}
+
+// ---------------------------------------------------------------- pump module
+
+const TCatEquipmentItem* TPumpModuleObject::FindCatItem() const { return DM_CatPumpModules().FindItem(Symbol); }
+
+namespace {
+double ZmEqModuleKv(const TCatEquipmentItem* item, bool first)
+{
+    const auto* module = dynamic_cast<const TCatPumpModuleItem*>(item);
+    return module ? ZmEqHalfKv(first ? module->Kv1 : module->Kv2) : EmptyReal;
+}
+} // namespace
+
+double TPumpModuleObject::GetKvPrimarySupply() { return ZmEqModuleKv(GetCatItem(), true); }
+double TPumpModuleObject::GetKvPrimaryReturn() { return ZmEqModuleKv(GetCatItem(), true); }
+double TPumpModuleObject::GetKvSecondarySupply() { return ZmEqModuleKv(GetCatItem(), false); }
+double TPumpModuleObject::GetKvSecondaryReturn() { return ZmEqModuleKv(GetCatItem(), false); }
