@@ -48,6 +48,52 @@ const TItem* TEquipmentCatalog<TItem>::FindItem(const std::string& symbol) const
 template class TEquipmentCatalog<TCatLowLossHeaderItem>;
 template class TEquipmentCatalog<TCatHeatBufferItem>;
 template class TEquipmentCatalog<TCatPumpModuleItem>;
+template class TEquipmentCatalog<TCatPumpItem>;
+
+bool TCatPumpItem::OperatingPoint(double head, double flow, double& headAtFlow) const
+{
+    headAtFlow = 0;
+    if (A0 == EmptyReal || flow == EmptyReal || flow < 0) return false;
+    if (Vmax != EmptyReal && flow > Vmax) return false;
+    headAtFlow = A0 + A1 * flow + A2 * flow * flow;
+    return head == EmptyReal || headAtFlow >= head;
+}
+
+bool TCatPumpModuleItem::HasPump(const std::string& text) const
+{
+    if (EqItemsSameText(text, PickSizeText)) return true;
+    return std::any_of(Pumps.begin(), Pumps.end(),
+                       [&text](const TPumpModuleRow& row) { return EqItemsSameText(row.PumpSymbol, text); });
+}
+
+const TCatPumpItem* TCatPumpModuleItem::ChoosePump(const std::string& text, double head, double flow) const
+{
+    const TDM_CatPumps& pumps = DM_CatPumps();
+    if (!Trim(text).empty() && !EqItemsSameText(text, PickSizeText) && HasPump(text))
+        if (const TCatPumpItem* named = pumps.FindItem(text)) return named;
+    const TCatPumpItem* best = nullptr;
+    double bestHead = 0;
+    for (const TPumpModuleRow& row : Pumps) {
+        const TCatPumpItem* pump = pumps.FindItem(row.PumpSymbol);
+        double h = 0;
+        if (!pump || !pump->OperatingPoint(head, flow, h)) continue;
+        if (!best || h < bestHead) {
+            best = pump;
+            bestHead = h;
+        }
+    }
+    if (best) return best;
+    for (const TPumpModuleRow& row : Pumps)
+        if (const TCatPumpItem* pump = pumps.FindItem(row.PumpSymbol)) return pump;
+    return nullptr;
+}
+
+const TPumpModuleRow* TCatPumpModuleItem::PumpRow(const TCatPumpItem& pump) const
+{
+    for (const TPumpModuleRow& row : Pumps)
+        if (EqItemsSameText(row.PumpSymbol, pump.Symbol)) return &row;
+    return nullptr;
+}
 
 TDM_CatLowLossHeaders& DM_CatLowLossHeaders()
 {
@@ -64,6 +110,12 @@ TDM_CatHeatBuffers& DM_CatHeatBuffers()
 TDM_CatPumpModules& DM_CatPumpModules()
 {
     static TDM_CatPumpModules catalog;
+    return catalog;
+}
+
+TDM_CatPumps& DM_CatPumps()
+{
+    static TDM_CatPumps catalog;
     return catalog;
 }
 

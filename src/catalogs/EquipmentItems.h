@@ -1,6 +1,6 @@
 #pragma once
 // Catalog items of the equipment drawn as mixing systems (low-loss headers, heat buffers, pump
-// modules): their size rows, the size choice, the look-up by symbol, and the volume
+// modules): their size rows, the size and pump choices, the look-up by symbol, and the volume
 // rule of heat buffers behind flat stations.
 #include <cstdint>
 #include <memory>
@@ -49,11 +49,34 @@ struct TCatMultiSizeItem : TCatEquipmentItem {
 struct TCatLowLossHeaderItem : TCatMultiSizeItem {};
 struct TCatHeatBufferItem : TCatMultiSizeItem {};
 
-// The module's valve and its two Kv values (m3/h); its pump choice comes with the pump catalog.
+// A pump: its display symbol and its head curve H = A0 + A1 V + A2 V^2 (m, V in m3/h) up to
+// its largest flow.
+struct TCatPumpItem {
+    std::string Symbol;
+    double A0 = EmptyReal, A1 = 0, A2 = 0;
+    double Vmax = EmptyReal;
+    // Whether the pump gives the flow at no less than the head; headAtFlow is its head there.
+    bool OperatingPoint(double head, double flow, double& headAtFlow) const;
+};
+
+// A pump the module may carry and the module's catalog symbol with that pump.
+struct TPumpModuleRow {
+    std::string PumpSymbol;
+    std::string ModuleSymbol;
+};
+
+// The module's valve, its two Kv values (m3/h) and the pumps it may carry.
 struct TCatPumpModuleItem : TCatEquipmentItem {
     std::string MixingValveSymbol;
     double Kv1 = EmptyReal;
     double Kv2 = EmptyReal;
+    std::vector<TPumpModuleRow> Pumps;
+    // The pick text (case ignored) or a pump the module lists.
+    bool HasPump(const std::string& text) const;
+    // The listed pump named by the text; else the listed pump serving the duty with the least
+    // head to spare; else the first listed pump the pump catalog knows; else none.
+    const TCatPumpItem* ChoosePump(const std::string& text, double head, double flow) const;
+    const TPumpModuleRow* PumpRow(const TCatPumpItem& pump) const;
 };
 
 // A catalog of one item class, looked up by symbol (case ignored, trimmed).
@@ -74,9 +97,11 @@ public:
 using TDM_CatLowLossHeaders = TEquipmentCatalog<TCatLowLossHeaderItem>;
 using TDM_CatHeatBuffers = TEquipmentCatalog<TCatHeatBufferItem>;
 using TDM_CatPumpModules = TEquipmentCatalog<TCatPumpModuleItem>;
+using TDM_CatPumps = TEquipmentCatalog<TCatPumpItem>;
 TDM_CatLowLossHeaders& DM_CatLowLossHeaders();
 TDM_CatHeatBuffers& DM_CatHeatBuffers();
 TDM_CatPumpModules& DM_CatPumpModules();
+TDM_CatPumps& DM_CatPumps();
 
 // The allowed range of the header's boiler-side to heating-side flow ratio.
 constexpr double PrimLowLossHeaderMIncMin = 1.0;

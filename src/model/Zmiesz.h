@@ -16,6 +16,7 @@ class TAkcesObject;
 class TDKSetKVDztDat;
 struct TCatEquipmentItem;
 struct TCatMultiSizeItem;
+struct TCatPumpItem;
 struct TEquipmentItemSize;
 class TDzialka;
 class TPrzewod;
@@ -394,7 +395,29 @@ public:
     double GetKvSecondarySupply() override;
     double GetKvPrimaryReturn() override;
     double GetKvSecondaryReturn() override;
+    // The typed pump, or the text that leaves it to the program.
+    std::string SymbolPump() const;
+    // Without a catalog item every pump fits.
+    bool PumpFitsModule(const std::string& text);
+    // The module's price; empty without an item.
+    double GetModulePrice();
+    // The valve takes the module's mixing valve.
+    void ResetState() override;
+    void SelectEquipment() override;
+    void CheckConnections() override;
+    void CheckData() override;
+    // The pump's duty against the head the system needs.
+    void CheckResults() override;
+    // The plain system's record, the pump values, then the pump's symbol and the module's symbol
+    // with that pump.
+    void StoreResults(TObjectStream16& s) override;
+
+    // The pump the calculation chose (owned by the pump catalog).
+    const TCatPumpItem* PumpItem = nullptr;
 
 protected:
     const TCatEquipmentItem* FindCatItem() const override;
 };
+
+// What a pump's pressure shrinks to for a carrier r times as viscous as water.
+double PumpViscosityFactor(double r);

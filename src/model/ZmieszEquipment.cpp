@@ -12,6 +12,7 @@
 #include "catalogs/Simultaneity.h"
 #include "foundation/StreamValues16.h"
 #include "model/DOgol.h"
+#include "model/ArmAkces.h"
 #include "model/Dane.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
@@ -36,6 +37,12 @@ constexpr uint16_t ZmEqHeaderRatio = 60092, ZmEqHeaderTooMuch = 60094, ZmEqHeade
 constexpr uint16_t ZmEqBufferNotAll = 60096, ZmEqBufferSupply = 60097, ZmEqBufferReturn = 60098;
 constexpr uint16_t ZmEqBufferNoSymbol = 60099, ZmEqBufferUnknown = 60100, ZmEqBufferBadSize = 60101;
 constexpr uint16_t ZmEqBufferTooSmall = 60103, ZmEqBufferTooLarge = 60104;
+constexpr uint8_t ZmEqModuleKind = 89;
+constexpr uint16_t ZmEqModuleNotAll = 60075, ZmEqModuleSupply = 60076, ZmEqModuleReturn = 60077;
+constexpr uint16_t ZmEqModuleNoSymbol = 60078, ZmEqModuleUnknown = 60079, ZmEqModuleBadPump = 60080;
+constexpr uint16_t ZmEqModuleNoMixing = 60081, ZmEqModuleTooWarm = 60082, ZmEqModuleNoPump = 60083;
+constexpr uint16_t ZmEqModulePumpFails = 60084, ZmEqModuleHeadLow = 60085, ZmEqModuleHeadHigh = 57036;
+constexpr double ZmEqGravity = 9.81;
 
 const TDOgol* ZmEqGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
 
@@ -418,3 +425,127 @@ double TPumpModuleObject::GetKvPrimarySupply() { return ZmEqModuleKv(GetCatItem(
 double TPumpModuleObject::GetKvPrimaryReturn() { return ZmEqModuleKv(GetCatItem(), true); }
 double TPumpModuleObject::GetKvSecondarySupply() { return ZmEqModuleKv(GetCatItem(), false); }
 double TPumpModuleObject::GetKvSecondaryReturn() { return ZmEqModuleKv(GetCatItem(), false); }
+
+double PumpViscosityFactor(double r) { return 1.4 - 0.4 * std::pow(r, 0.1); }
+
+namespace {
+double ZmEqViscosityRatio(double t) { return HeatCarrierViscosity(t) / WaterViscosity(t); }
+const TCatPumpModuleItem* ZmEqModuleItem(TPumpModuleObject& m)
+{
+    return dynamic_cast<const TCatPumpModuleItem*>(m.GetCatItem());
+}
+} // namespace
+
+std::string TPumpModuleObject::SymbolPump() const { return Trim(D_SymbolPump).empty() ? PickSizeText : D_SymbolPump; }
+
+bool TPumpModuleObject::PumpFitsModule(const std::string& text)
+{
+    const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
+    return !item || item->HasPump(text);
+}
+
+double TPumpModuleObject::GetModulePrice()
+{
+    const TCatEquipmentItem* item = GetCatItem();
+    return item ? item->Price : EmptyReal;
+}
+
+void TPumpModuleObject::ResetState()
+{
+    TSymbolZmieszObject::ResetState();
+    PumpItem = nullptr;
+    if (auto* valve = dynamic_cast<TArmObject*>(Valve)) {
+        const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
+        valve->SetSymbol(item ? item->MixingValveSymbol : std::string());
+    }
+}
+
+void TPumpModuleObject::SelectEquipment()
+{
+    const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
+    if (!item) {
+        PumpItem = nullptr;
+        return;
+    }
+    const double t = TZmiesz;
+    const double pressure = dPpomp == EmptyReal ? 0 : dPpomp / PumpViscosityFactor(ZmEqViscosityRatio(t));
+    const double head = pressure / (WaterDensity(t) * ZmEqGravity);
+    const double flow = G2 == EmptyReal ? EmptyReal : G2 / HeatCarrierDensity(t) * 3600;
+    PumpItem = item->ChoosePump(D_SymbolPump, head, flow);
+}
+
+void TPumpModuleObject::CheckConnections()
+{
+    CheckEquipmentConnections(ZmEqModuleKind, ZmEqModuleNotAll, ZmEqModuleSupply, ZmEqModuleReturn);
+    switch (ObjectSubtype) {
+    case 0: case 3:
+        if (!Valve) SetupFittings(true, EmptyInt);
+        if (!SecondValve) SetupFittings(true, EmptyInt);
+        break;
+    case 1: case 2: case 6: case 7: case 8: case 9: case 10: case 11: case 16:
+        if (!Valve) SetupFittings(true, EmptyInt);
+        break;
+    default: break;
+    }
+}
+
+void TPumpModuleObject::CheckData()
+{
+    TErrors& errors = Errors16();
+    if (Trim(Symbol).empty()) {
+        errors.AddError(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleNoSymbol);
+    } else if (GetCatItem()) {
+        TZmieszObject::CheckData();
+        if (!PumpFitsModule(SymbolPump()))
+            errors.AddErrorTwoNames(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleBadPump, Symbol, SymbolPump());
+    } else {
+        errors.AddErrorName(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleUnknown, Symbol);
+    }
+    if (!IsMixing()) return;
+    const double supply = ZmEqSupplyTemperature();
+    if (TZmiesz == EmptyReal)
+        errors.AddErrorName(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleNoMixing, Symbol);
+    else if (supply != EmptyReal && !(TZmiesz < supply + 0.0001))
+        errors.AddErrorValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleTooWarm, TZmiesz, supply);
+}
+
+void TPumpModuleObject::CheckResults()
+{
+    const double t = TZmiesz;
+    const double waterWeight = WaterDensity(t) * ZmEqGravity;
+    const double pressure = dPpomp == EmptyReal ? 0 : dPpomp;
+    H = pressure / waterWeight;
+    dPCor = pressure / PumpViscosityFactor(ZmEqViscosityRatio(t));
+    HCor = dPCor / waterWeight;
+    V = G2 == EmptyReal ? EmptyReal : G2 / HeatCarrierDensity(t) * 3600;
+    Hr = 0;
+    TErrors& errors = Errors16();
+    if (!PumpItem) {
+        errors.AddErrorNameValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleNoPump, Symbol, V, HCor);
+    } else if (double hr = 0; !PumpItem->OperatingPoint(HCor, V, hr)) {
+        Hr = hr;
+        errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModulePumpFails, PumpItem->Symbol,
+                                      Symbol, V, HCor);
+    } else {
+        Hr = hr;
+        if (HCor * 0.95 > Hr)
+            errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadLow, PumpItem->Symbol,
+                                          Symbol, Hr, HCor);
+        else if (HCor * 1.3 < Hr)
+            errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadHigh, PumpItem->Symbol,
+                                          Symbol, Hr, HCor);
+    }
+    dPr = waterWeight * Hr;
+}
+
+void TPumpModuleObject::StoreResults(TObjectStream16& s)
+{
+    TZmieszObject::StoreResults(s);
+    WriteReal48Value16(s, G2);
+    WriteReal48Value16(s, dPpomp);
+    for (double v : {H, dPr, Hr, dPCor, HCor, V}) WriteValue16<double>(s, v);
+    const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
+    const TPumpModuleRow* row = PumpItem && item ? item->PumpRow(*PumpItem) : nullptr;
+    s.WriteStr(PumpItem ? PumpItem->Symbol : std::string());
+    s.WriteStr(row ? row->ModuleSymbol : Symbol);
+}
