@@ -56,7 +56,7 @@ bool TCatPumpItem::OperatingPoint(double head, double flow, double& headAtFlow) 
     if (A0 == EmptyReal || flow == EmptyReal || flow < 0) return false;
     if (Vmax != EmptyReal && flow > Vmax) return false;
     headAtFlow = A0 + A1 * flow + A2 * flow * flow;
-    return head == EmptyReal || headAtFlow >= head;
+    return headAtFlow > 0;
 }
 
 bool TCatPumpModuleItem::HasPump(const std::string& text) const
@@ -76,7 +76,7 @@ const TCatPumpItem* TCatPumpModuleItem::ChoosePump(const std::string& text, doub
     for (const TPumpModuleRow& row : Pumps) {
         const TCatPumpItem* pump = pumps.FindItem(row.PumpSymbol);
         double h = 0;
-        if (!pump || !pump->OperatingPoint(head, flow, h)) continue;
+        if (!pump || !pump->OperatingPoint(head, flow, h) || (head != EmptyReal && h < head)) continue;
         if (!best || h < bestHead) {
             best = pump;
             bestHead = h;

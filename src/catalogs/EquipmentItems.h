@@ -55,7 +55,8 @@ struct TCatPumpItem {
     std::string Symbol;
     double A0 = EmptyReal, A1 = 0, A2 = 0;
     double Vmax = EmptyReal;
-    // Whether the pump gives the flow at no less than the head; headAtFlow is its head there.
+    // Whether the flow lies on the curve with a head left; headAtFlow is the head there, which
+    // the caller weighs against the head it needs.
     bool OperatingPoint(double head, double flow, double& headAtFlow) const;
 };
 

@@ -3,6 +3,7 @@
 // results records.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -20,6 +21,7 @@
 #include "foundation/ErrorItem16.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
+#include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Przew.h"
@@ -46,6 +48,15 @@ struct EqProject {
         module.Symbol = "PM";
         module.Kv1 = 4;
         module.Kv2 = 6;
+        module.MixingValveSymbol = "MV-20";
+        module.Pumps = {{"P-LOW", "PM-L"}, {"P-HIGH", "PM-H"}};
+        auto& low = DM_CatPumps().Add(std::make_unique<TCatPumpItem>());
+        low.Symbol = "P-LOW";
+        low.A0 = 4;
+        low.A2 = -0.1;
+        auto& high = DM_CatPumps().Add(std::make_unique<TCatPumpItem>());
+        high.Symbol = "P-HIGH";
+        high.A0 = 8;
         SavedSettings = EquipmentData().FlatStations.Settings;
         SavedKvFactor = KvFactor;
     }
@@ -54,6 +65,7 @@ struct EqProject {
         DM_CatLowLossHeaders().Clear();
         DM_CatHeatBuffers().Clear();
         DM_CatPumpModules().Clear();
+        DM_CatPumps().Clear();
         EquipmentData().FlatStations.Settings = SavedSettings;
         KvFactor = SavedKvFactor;
         CalcNearestStationPipeVolume = CalcAllStationPipeVolume = 0;
@@ -94,7 +106,12 @@ struct EqMessage {
     uint16_t Id;
     double Value1 = EmptyReal, Value2 = EmptyReal;
     std::string Name;
-    bool operator==(const EqMessage&) const = default;
+    // The error list keeps its values as 6-byte reals.
+    bool operator==(const EqMessage& o) const
+    {
+        const auto near = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(a)); };
+        return Id == o.Id && near(Value1, o.Value1) && near(Value2, o.Value2) && Name == o.Name;
+    }
 };
 
 std::vector<EqMessage> EqMessages(TKvTestErrors& errors)
@@ -511,4 +528,149 @@ TEST(MixingEquipment, PumpModuleKv)
     EXPECT_NEAR(m.GetKvPrimaryReturn(), 4 * 1.414213562, 1e-12);
     EXPECT_NEAR(m.GetKvSecondarySupply(), 6 * 1.414213562, 1e-12);
     EXPECT_NEAR(m.GetKvSecondaryReturn(), 6 * 1.414213562, 1e-12);
+}
+
+TEST(MixingEquipment, PumpViscosityFactor)
+{
+    EXPECT_DOUBLE_EQ(PumpViscosityFactor(1), 1.0);
+    EXPECT_NEAR(PumpViscosityFactor(1.5), 0.98345, 5e-6);
+}
+
+TEST(MixingEquipment, PumpModuleDuty)
+{
+    EqProject project;
+    TKvTestErrors errors;
+    const double t = 75;
+    // 30 kPa of water at 75 °C is a head of about 3.14 m; plain water needs no correction.
+    TPumpModuleObject m(0, 0);
+    m.SetStyle(7);
+    m.SetSymbol("PM");
+    m.TZmiesz = t;
+    m.dPpomp = 30000;
+    m.G2 = 0.5;
+    m.CheckResults();
+    EXPECT_NEAR(m.HCor, 3.14, 0.005);
+    EXPECT_DOUBLE_EQ(m.dPCor, 30000);
+    EXPECT_DOUBLE_EQ(m.H, m.HCor);
+    EXPECT_NEAR(m.V, 0.5 / HeatCarrierDensity(t) * 3600, 1e-12);
+    EXPECT_EQ(EqMessages(errors), (std::vector<EqMessage>{{60083, m.V, m.HCor, "PM"}})) << "no pump chosen";
+
+    // The head needed is 3 m at 1 m3/h.
+    const double waterWeight = WaterDensity(t) * 9.81;
+    m.dPpomp = 3 * waterWeight;
+    m.G2 = HeatCarrierDensity(t) / 3600;
+    TCatPumpItem pump;
+    pump.Symbol = "P-X";
+    struct Case {
+        const char* What;
+        double Head, Vmax;
+        std::vector<EqMessage> Expected;
+    } cases[] = {
+        {"just enough", 3, EmptyReal, {}},
+        {"within the silent band below", 2.86, EmptyReal, {}},
+        {"within the silent band above", 3.89, EmptyReal, {}},
+        {"too weak", 2.8, EmptyReal, {{60085, 2.8, 3, "P-X"}}},
+        {"far too strong", 4, EmptyReal, {{57036, 4, 3, "P-X"}}},
+        {"the flow beyond the curve", 3, 0.5, {{60084, 1, 3, "P-X"}}},
+    };
+    for (const Case& c : cases) {
+        pump.A0 = c.Head;
+        pump.Vmax = c.Vmax;
+        m.PumpItem = &pump;
+        m.CheckResults();
+        EXPECT_EQ(EqMessages(errors), c.Expected) << c.What;
+        if (c.Vmax == EmptyReal) {
+            EXPECT_NEAR(m.dPr, waterWeight * c.Head, 1e-9) << c.What;
+        }
+    }
+}
+
+TEST(MixingEquipment, PumpModuleChoosesItsPump)
+{
+    EqProject project;
+    TPumpModuleObject m(0, 0);
+    m.SetStyle(7);
+    m.SetSymbol("PM");
+    m.TZmiesz = 70;
+    m.G2 = HeatCarrierDensity(70) / 3600 * 2;  // 2 m3/h
+    const double waterWeight = WaterDensity(70) * 9.81;
+    struct Case {
+        const char* What;
+        std::string Typed;
+        double Head;
+        const char* Expected;
+    } cases[] = {
+        {"the weaker pump serves 3 m", "", 3, "P-LOW"},
+        {"4 m needs the stronger one", "", 4, "P-HIGH"},
+        {"none serves: the first listed", "", 20, "P-LOW"},
+        {"a typed pump stands", "p-high", 1, "P-HIGH"},
+    };
+    for (const Case& c : cases) {
+        m.D_SymbolPump = c.Typed;
+        m.dPpomp = c.Head * waterWeight;
+        m.SelectEquipment();
+        ASSERT_NE(m.PumpItem, nullptr) << c.What;
+        EXPECT_EQ(m.PumpItem->Symbol, c.Expected) << c.What;
+    }
+    // The record ends with the pump's symbol and the module's symbol with that pump.
+    TObjectStream16 s;
+    m.StoreResults(s);
+    s.SetPosition(s.GetSize() - (2 + 6) - (2 + 4));
+    EXPECT_EQ(s.ReadStr(), "P-HIGH");
+    EXPECT_EQ(s.ReadStr(), "PM-H");
+    m.PumpItem = nullptr;
+    TObjectStream16 t;
+    m.StoreResults(t);
+    t.SetPosition(t.GetSize() - 2 - (2 + 2));
+    EXPECT_EQ(t.ReadStr(), "");
+    EXPECT_EQ(t.ReadStr(), "PM");
+    EXPECT_EQ(m.SymbolPump(), "Подобрать");
+}
+
+TEST(MixingEquipment, PumpModuleChecks)
+{
+    EqProject project;
+    TKvTestErrors errors;
+    struct Case {
+        const char* What;
+        uint8_t Variant;
+        std::string Symbol, Pump;
+        double Mixing;
+        std::vector<EqMessage> Expected;
+    } cases[] = {
+        {"all well", 7, "PM", "P-LOW", EmptyReal, {}},
+        {"the pump left to the program", 7, "PM", "", EmptyReal, {}},
+        {"no symbol", 7, "", "", EmptyReal, {{60078}}},
+        {"unknown module", 7, "XYZ", "", EmptyReal, {{60079, EmptyReal, EmptyReal, "XYZ"}}},
+        {"a pump the module does not carry", 7, "PM", "P-9", EmptyReal, {{60080, EmptyReal, EmptyReal, "PM"}}},
+        {"mixing without a temperature", 1, "PM", "", EmptyReal, {{60081, EmptyReal, EmptyReal, "PM"}}},
+        {"mixing above the supply", 1, "PM", "", 70.5, {{60082, 70.5, 70}}},
+        {"mixing below the supply", 1, "PM", "", 60, {}},
+    };
+    for (const Case& c : cases) {
+        TPumpModuleObject m(0, 0);
+        m.SetStyle(c.Variant);
+        m.SetSymbol(c.Symbol);
+        m.D_SymbolPump = c.Pump;
+        m.TZmieszDane = c.Mixing;
+        m.CheckData();
+        EXPECT_EQ(EqMessages(errors), c.Expected) << c.What;
+    }
+}
+
+TEST(MixingEquipment, PumpModuleValve)
+{
+    EqProject project;
+    TPumpModuleObject m(0, 0);
+    m.SetStyle(1);
+    m.SetupFittings(false, 35);
+    auto* valve = dynamic_cast<TArmObject*>(m.Valve);
+    ASSERT_NE(valve, nullptr);
+    m.SetSymbol("PM");
+    m.ResetState();
+    EXPECT_EQ(valve->Symbol, "MV-20");
+    m.SetSymbol("XYZ");
+    m.ResetState();
+    EXPECT_EQ(valve->Symbol, "");
+    m.ResetStatePartly();
 }
