@@ -18,6 +18,9 @@ void RegisterReceiverClasses()
     RegisterStreamClass16(StreamClass16<THeatBufferObject>());
     RegisterStreamClass16(StreamClass16<TPumpModuleObject>());
     RegisterStreamClass16(StreamClass16<TWZmieszObject>());
+    RegisterStreamClass16(StreamClass16<TWLowLossHeaderObject>());
+    RegisterStreamClass16(StreamClass16<TWHeatBufferObject>());
+    RegisterStreamClass16(StreamClass16<TWPumpModuleObject>());
     RegisterStreamClass16(StreamClass16<TWGrzejnik>());
     RegisterStreamClass16(StreamClass16<TOdbInny>());
     RegisterStreamClass16(StreamClass16<TWOdbInny>());

@@ -421,3 +421,54 @@ protected:
 
 // What a pump's pressure shrinks to for a carrier r times as viscous as water.
 double PumpViscosityFactor(double r);
+
+// The reserve heat (W) of the results being read: heat-buffer results add theirs to it.
+extern double ResultsReserveHeat;
+
+// A low-loss header read back from the results file.
+class TWLowLossHeaderObject : public TLowLossHeaderObject {
+public:
+    static constexpr uint16_t ClassCode = 10869;
+    TWLowLossHeaderObject() { IsResult = true; }
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    // The header's record, the section ids, then what its results record adds.
+    void Load(TObjectStream16& s) override;
+    void ResolveLinks() override;
+
+    double Vmax = EmptyReal;
+    double Gmax = EmptyReal;
+    std::string CatSymbol;
+    double dPBoilerSide = EmptyReal;
+    double dPInstallationSide = EmptyReal;
+    // Set once the bill of materials has counted the header's connection piece.
+    bool AddedconTdq_VDNSprz = false;
+};
+
+// A heat buffer read back from the results file.
+class TWHeatBufferObject : public THeatBufferObject {
+public:
+    static constexpr uint16_t ClassCode = 10870;
+    TWHeatBufferObject() { IsResult = true; }
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    // A reserve stored negated lowers the results' total and reads back positive.
+    void Load(TObjectStream16& s) override;
+    void ResolveLinks() override;
+
+    double V = EmptyReal;
+    std::string CatSymbol;
+    double dPBoilerSide = EmptyReal;
+    double dPInstallationSide = EmptyReal;
+};
+
+// A pump module read back from the results file.
+class TWPumpModuleObject : public TPumpModuleObject {
+public:
+    static constexpr uint16_t ClassCode = 10871;
+    TWPumpModuleObject() { IsResult = true; }
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    // The module shows the catalog symbol it had with the chosen pump.
+    void Load(TObjectStream16& s) override;
+    void ResolveLinks() override;
+
+    std::string CatSymbol;
+};
