@@ -674,3 +674,98 @@ TEST(MixingEquipment, PumpModuleValve)
     EXPECT_EQ(valve->Symbol, "");
     m.ResetStatePartly();
 }
+
+TEST(MixingEquipment, ResultsReadBack)
+{
+    EqProject project;
+    // A header: the ratio entered, G1cor in G1's place, the size row.
+    {
+        TLowLossHeaderObject h(0, 0);
+        h.SetStyle(5);
+        h.SetSymbol("LLH");
+        h.D_PrimLowLossHeaderMInc = 1.5;
+        EqSides sides;
+        sides.PrimarySupply.Id = 21;
+        sides.SecondaryReturn.Id = 24;
+        sides.Join(h);
+        h.ResetState();
+        sides.PrimarySupply.FInletTemperature = 70;
+        sides.PrimarySupply.Flow = 1;
+        h.SelectEquipment();
+        h.G1 = 2;
+        h.G2 = 2.5;
+        TObjectStream16 s;
+        s.PutResults(h);
+        s.SetPosition(0);
+        auto read = s.Get();
+        EXPECT_EQ(s.Remaining(), 0);
+        auto* back = dynamic_cast<TWLowLossHeaderObject*>(read.get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_TRUE(back->IsResult);
+        EXPECT_EQ(back->ObjectKind, TLowLossHeaderObject::Kind);
+        EXPECT_EQ(back->D_PrimLowLossHeaderMInc, 1.5);
+        EXPECT_EQ(back->dPpomp, EmptyReal);
+        EXPECT_NEAR(back->G1, 3, 1e-9);
+        EXPECT_NEAR(back->G2, 2.5, 1e-9);
+        EXPECT_EQ(back->D_Size, "H5");
+        EXPECT_EQ(back->CatSymbol, "LLH-5");
+        EXPECT_EQ(back->V, h.V);
+        EXPECT_EQ(back->Vmax, 5);
+        EXPECT_EQ(back->ResultSectionIds[0], 21);
+        EXPECT_EQ(back->ResultSectionIds[3], 24);
+        EXPECT_FALSE(back->AddedconTdq_VDNSprz);
+    }
+    // Heat buffers: a reserve written negated lowers the total and reads back positive; the
+    // simultaneity reads back from its hundred-thousandths, a small integer as itself.
+    ResultsReserveHeat = EmptyReal;
+    struct Case {
+        const char* What;
+        int32_t System;
+        double Reserve, Simultaneity;
+        double Shown, Total, ReadSimultaneity;
+    } cases[] = {
+        {"system 17", 17, 1500, 2.5, 1500, -1500, 2.5},
+        {"another system", 0, 400, 0.99999, 400, -1100, 99999},
+    };
+    for (const Case& c : cases) {
+        EquipmentData().FlatStations.Settings.System = c.System;
+        THeatBufferObject b(0, 0);
+        b.SetStyle(14);
+        b.SetSymbol("HB");
+        b.PowerReserve = c.Reserve;
+        b.SimultAptStNo = c.Simultaneity;
+        TObjectStream16 s;
+        s.PutResults(b);
+        s.SetPosition(0);
+        auto read = s.Get();
+        EXPECT_EQ(s.Remaining(), 0) << c.What;
+        auto* back = dynamic_cast<TWHeatBufferObject*>(read.get());
+        ASSERT_NE(back, nullptr) << c.What;
+        EXPECT_EQ(back->PowerReserve, c.Shown) << c.What;
+        EXPECT_EQ(ResultsReserveHeat, c.Total) << c.What;
+        EXPECT_DOUBLE_EQ(back->SimultAptStNo, c.ReadSimultaneity) << c.What;
+    }
+    ResultsReserveHeat = EmptyReal;
+    // Pump modules: without a pump the module keeps its symbol; with one it shows the module's
+    // symbol for that pump and keeps the item of the symbol it was stored with.
+    for (bool withPump : {false, true}) {
+        TPumpModuleObject m(0, 0);
+        m.SetStyle(7);
+        m.SetSymbol("PM");
+        m.HCor = 2;
+        if (withPump) m.PumpItem = DM_CatPumps().FindItem("P-HIGH");
+        TObjectStream16 s;
+        s.PutResults(m);
+        s.SetPosition(0);
+        auto read = s.Get();
+        EXPECT_EQ(s.Remaining(), 0);
+        auto* back = dynamic_cast<TWPumpModuleObject*>(read.get());
+        ASSERT_NE(back, nullptr);
+        EXPECT_EQ(back->Symbol, withPump ? "PM-H" : "PM");
+        EXPECT_EQ(back->D_SymbolPump, withPump ? "P-HIGH" : "");
+        EXPECT_EQ(back->HCor, 2);
+        EXPECT_NE(back->SecondValvePipe, nullptr);
+        ASSERT_NE(back->GetCatItem(), nullptr);
+        EXPECT_EQ(back->GetCatItem()->Symbol, "PM");
+    }
+}
