@@ -78,6 +78,19 @@ std::vector<TZmieszFigure> TZmieszObject::SymbolFigures(bool dxf, bool dragged) 
     const char* ret = hvlayer::ReturnPipes;
     const char* sup = hvlayer::SupplyPipes;
 
+    if (ObjectKind == TPumpModuleObject::Kind) {
+        // The module's frame in the own pen: 5 inside the connectors across the lines,
+        // SupplyOffset beyond them along the lines.
+        const TZmieszPoint a = p(1), b = p(4);
+        const auto shift = [](int32_t from, int32_t to, int32_t d) { return from <= to ? from + d : from - d; };
+        const int32_t across = 5, along = -SupplyOffset;
+        const int32_t x1 = shift(a.X, b.X, Rotated ? along : across), x2 = shift(b.X, a.X, Rotated ? along : across);
+        const int32_t y1 = shift(a.Y, b.Y, Rotated ? across : along), y2 = shift(b.Y, a.Y, Rotated ? across : along);
+        f.Add(solid, nullptr, {x1, y1, x2, y1});
+        f.Add(solid, nullptr, {x2, y1, x2, y2});
+        f.Add(solid, nullptr, {x2, y2, x1, y2});
+        f.Add(solid, nullptr, {x1, y2, x1, y1});
+    }
     if (v == 8 || v == 9 || v == 10) f.Seg(plain, nullptr, p(14), p(15));
 
     // Return side.

@@ -769,3 +769,29 @@ TEST(MixingEquipment, ResultsReadBack)
         EXPECT_EQ(back->GetCatItem()->Symbol, "PM");
     }
 }
+
+TEST(MixingEquipment, PumpModuleFrame)
+{
+    // Connectors 1 and 4 of a turned module at (100, 200): (110, 275) and (175, 200).
+    TPumpModuleObject m(100, 200);
+    m.SetStyle(1);
+    m.DX = 75;
+    m.DY = 75;
+    m.SupplyOffset = 10;
+    ASSERT_EQ(m.Rotated, 1);
+    const auto figures = m.SymbolFigures(false, false);
+    ASSERT_GE(figures.size(), 4u);
+    const std::vector<std::vector<int32_t>> frame = {
+        {100, 270, 185, 270}, {185, 270, 185, 205}, {185, 205, 100, 205}, {100, 205, 100, 270}};
+    for (size_t i = 0; i < frame.size(); ++i) {
+        EXPECT_EQ(figures[i].Kind, TZmieszFigure::Line) << i;
+        EXPECT_EQ(figures[i].Layer, "") << "the own pen";
+        EXPECT_EQ(figures[i].V, frame[i]) << i;
+    }
+    // A plain mixing system has no frame.
+    TZmieszObject plain(100, 200);
+    plain.SetStyle(1);
+    plain.Rotated = 1;
+    const auto own = plain.SymbolFigures(false, false);
+    EXPECT_EQ(own.size() + 4, figures.size());
+}
