@@ -209,6 +209,9 @@ public:
 
 protected:
     double Mixing(bool base);
+    // Errors for a free connector and for crowded supply or return connectors, with the
+    // element kind and texts of the kind of system.
+    void CheckConnectorCounts(uint8_t elementKind, uint16_t notAll, uint16_t supply, uint16_t ret);
     void CopyMixingTo(TZmieszObject& copy) const;
 };
 
@@ -265,8 +268,6 @@ public:
     TDKSetKVDztDat* KvSecondaryReturn = nullptr;
 
 protected:
-    // Connector errors with the class's element kind and texts; no fitting test.
-    void CheckEquipmentConnections(uint8_t elementKind, uint16_t notAll, uint16_t supply, uint16_t ret);
     virtual const TCatEquipmentItem* FindCatItem() const { return nullptr; }
 };
 

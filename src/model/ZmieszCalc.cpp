@@ -58,18 +58,24 @@ void TZmieszObject::ResetStatePartly()
     AssignDefaultValveKinds(true);
 }
 
-void TZmieszObject::CheckConnections()
+void TZmieszObject::CheckConnectorCounts(uint8_t elementKind, uint16_t notAll, uint16_t supply, uint16_t ret)
 {
-    if (StateFlags & ZmCalcInStation) return;
     TErrors& errors = Errors16();
     if (std::any_of(Connectors.begin(), Connectors.end(), [](const v16::TConnector* c) { return !c; }))
-        errors.AddError(ZmCalcElementKind, ObjectNumber, 0, 0, ZmMsgNotAllPipes);
+        errors.AddError(elementKind, ObjectNumber, 0, 0, notAll);
     const auto crowded = [this](int a, int b) {
         return (Connectors[a] && Connectors[a]->AttachedCount() > 2) ||
                (Connectors[b] && Connectors[b]->AttachedCount() > 2);
     };
-    if (crowded(0, 1)) errors.AddError(ZmCalcElementKind, ObjectNumber, 0, 0, ZmMsgSupplyPipes);
-    if (crowded(2, 3)) errors.AddError(ZmCalcElementKind, ObjectNumber, 0, 0, ZmMsgReturnPipes);
+    if (crowded(0, 1)) errors.AddError(elementKind, ObjectNumber, 0, 0, supply);
+    if (crowded(2, 3)) errors.AddError(elementKind, ObjectNumber, 0, 0, ret);
+}
+
+void TZmieszObject::CheckConnections()
+{
+    if (StateFlags & ZmCalcInStation) return;
+    CheckConnectorCounts(ZmCalcElementKind, ZmMsgNotAllPipes, ZmMsgSupplyPipes, ZmMsgReturnPipes);
+    TErrors& errors = Errors16();
     const auto test = [this, &errors](TGraphObject16* fitting) {
         if (!fitting || IsValidValveKind(fitting->ObjectSubtype)) return;
         const auto* arm = dynamic_cast<const TArmObject*>(fitting);

@@ -157,20 +157,6 @@ void TSymbolZmieszObject::ResetStatePartly()
     KvSecondarySupply = KvPrimarySupply = KvPrimaryReturn = KvSecondaryReturn = nullptr;
 }
 
-void TSymbolZmieszObject::CheckEquipmentConnections(uint8_t elementKind, uint16_t notAll, uint16_t supply,
-                                                    uint16_t ret)
-{
-    TErrors& errors = Errors16();
-    if (std::any_of(Connectors.begin(), Connectors.end(), [](const v16::TConnector* c) { return !c; }))
-        errors.AddError(elementKind, ObjectNumber, 0, 0, notAll);
-    const auto crowded = [this](int a, int b) {
-        return (Connectors[a] && Connectors[a]->AttachedCount() > 2) ||
-               (Connectors[b] && Connectors[b]->AttachedCount() > 2);
-    };
-    if (crowded(0, 1)) errors.AddError(elementKind, ObjectNumber, 0, 0, supply);
-    if (crowded(2, 3)) errors.AddError(elementKind, ObjectNumber, 0, 0, ret);
-}
-
 // ---------------------------------------------------------------- sized equipment
 
 void TSymbolSizeZmieszObject::SetSize(const std::string& value) { D_Size = Trim(value); }
@@ -254,7 +240,7 @@ void TLowLossHeaderObject::SelectEquipment()
 
 void TLowLossHeaderObject::CheckConnections()
 {
-    CheckEquipmentConnections(ZmEqHeaderKind, ZmEqHeaderNotAll, ZmEqHeaderSupply, ZmEqHeaderReturn);
+    CheckConnectorCounts(ZmEqHeaderKind, ZmEqHeaderNotAll, ZmEqHeaderSupply, ZmEqHeaderReturn);
 }
 
 void TLowLossHeaderObject::CheckData()
@@ -365,7 +351,7 @@ void THeatBufferObject::SelectEquipment()
 
 void THeatBufferObject::CheckConnections()
 {
-    CheckEquipmentConnections(ZmEqBufferKind, ZmEqBufferNotAll, ZmEqBufferSupply, ZmEqBufferReturn);
+    CheckConnectorCounts(ZmEqBufferKind, ZmEqBufferNotAll, ZmEqBufferSupply, ZmEqBufferReturn);
 }
 
 void THeatBufferObject::CheckData()
@@ -476,7 +462,7 @@ void TPumpModuleObject::SelectEquipment()
 
 void TPumpModuleObject::CheckConnections()
 {
-    CheckEquipmentConnections(ZmEqModuleKind, ZmEqModuleNotAll, ZmEqModuleSupply, ZmEqModuleReturn);
+    CheckConnectorCounts(ZmEqModuleKind, ZmEqModuleNotAll, ZmEqModuleSupply, ZmEqModuleReturn);
     switch (ObjectSubtype) {
     case 0: case 3:
         if (!Valve) SetupFittings(true, EmptyInt);
