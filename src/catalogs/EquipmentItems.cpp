@@ -49,6 +49,24 @@ template class TEquipmentCatalog<TCatLowLossHeaderItem>;
 template class TEquipmentCatalog<TCatHeatBufferItem>;
 template class TEquipmentCatalog<TCatPumpModuleItem>;
 template class TEquipmentCatalog<TCatPumpItem>;
+template class TEquipmentCatalog<TCatFlatStationItem>;
+
+double TCatFlatStationItem::PrimaryKv(double volumeFlow) const
+{
+    if (KvH2O != EmptyReal) return KvH2O;
+    double kv = 0, power = 1;
+    for (double a : {A0KvH2O, A1KvH2O, A2KvH2O, A3KvH2O}) {
+        if (a != EmptyReal) kv += a * power;
+        power *= volumeFlow;
+    }
+    return kv;
+}
+
+bool TCatFlatStationItem::LeftSupplied() const
+{
+    const std::string producer = AnsiUpperCase(Trim(Producer));
+    return producer == "DANFOSS" || producer == "HERZ";
+}
 
 bool TCatPumpItem::OperatingPoint(double head, double flow, double& headAtFlow) const
 {
@@ -116,6 +134,12 @@ TDM_CatPumpModules& DM_CatPumpModules()
 TDM_CatPumps& DM_CatPumps()
 {
     static TDM_CatPumps catalog;
+    return catalog;
+}
+
+TDM_CatFlatStations& DM_CatFlatStations()
+{
+    static TDM_CatFlatStations catalog;
     return catalog;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Catalog items of the equipment drawn as mixing systems (low-loss headers, heat buffers, pump
-// modules): their size rows, the size and pump choices, the look-up by symbol, and the volume
+// modules) and of flat stations: their size rows, the size and pump choices, the look-up by symbol, and the volume
 // rule of heat buffers behind flat stations.
 #include <cstdint>
 #include <memory>
@@ -80,6 +80,29 @@ struct TCatPumpModuleItem : TCatEquipmentItem {
     const TPumpModuleRow* PumpRow(const TCatPumpItem& pump) const;
 };
 
+// A flat station: its type (0 to 4), its pumps, the Kv of its primary side, the valves of its
+// heating zone and mixing module, and its hot-water draw-off limit.
+struct TCatFlatStationItem : TCatEquipmentItem {
+    int32_t Type = 0;
+    std::vector<std::string> Pumps;
+    // Kv (m3/h) of the primary side: KvH2O when given, else the cubic in the volume flow.
+    double KvH2O = EmptyReal;
+    double A0KvH2O = EmptyReal, A1KvH2O = EmptyReal, A2KvH2O = EmptyReal, A3KvH2O = EmptyReal;
+    double KvHv = EmptyReal;
+    double KvHvOut = EmptyReal;
+    // l/s
+    double QHWmax_ls = EmptyReal;
+    std::string BallValveSymbol;
+    std::string ZoneHvValveSymbol;
+    std::string ZoneHvValveAddSymbol;
+    std::string MixModuleHvValveSymbol;
+    std::string MixModuleHvByPasValveSymbol;
+    // The primary Kv at the volume flow (m3/h); an empty coefficient adds no term.
+    double PrimaryKv(double volumeFlow) const;
+    // The producers whose stations take their supply on the left.
+    bool LeftSupplied() const;
+};
+
 // A catalog of one item class, looked up by symbol (case ignored, trimmed).
 template <class TItem>
 class TEquipmentCatalog {
@@ -99,10 +122,12 @@ using TDM_CatLowLossHeaders = TEquipmentCatalog<TCatLowLossHeaderItem>;
 using TDM_CatHeatBuffers = TEquipmentCatalog<TCatHeatBufferItem>;
 using TDM_CatPumpModules = TEquipmentCatalog<TCatPumpModuleItem>;
 using TDM_CatPumps = TEquipmentCatalog<TCatPumpItem>;
+using TDM_CatFlatStations = TEquipmentCatalog<TCatFlatStationItem>;
 TDM_CatLowLossHeaders& DM_CatLowLossHeaders();
 TDM_CatHeatBuffers& DM_CatHeatBuffers();
 TDM_CatPumpModules& DM_CatPumpModules();
 TDM_CatPumps& DM_CatPumps();
+TDM_CatFlatStations& DM_CatFlatStations();
 
 // The allowed range of the header's boiler-side to heating-side flow ratio.
 constexpr double PrimLowLossHeaderMIncMin = 1.0;

@@ -2,6 +2,7 @@
 // volume rule.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "calc/HeatCarrier.h"
@@ -122,4 +123,59 @@ TEST(EquipmentItems, BufferSizingOfOtherSystems)
         EXPECT_DOUBLE_EQ(r.Power, 7200 * 300 / 720.0) << system;
         EXPECT_NEAR(r.Volume, 250 * 7200 / (rho * c * 10) - 0.01, 1e-12) << system;
     }
+}
+
+TEST(EquipmentItems, FlatStationItem)
+{
+    TCatFlatStationItem item;
+    item.A0KvH2O = 1;
+    item.A2KvH2O = 0.5;
+    // The empty linear and cubic terms add nothing: 1 + 0.5 * 2^2.
+    EXPECT_DOUBLE_EQ(item.PrimaryKv(2), 3);
+    item.KvH2O = 2.5;
+    EXPECT_DOUBLE_EQ(item.PrimaryKv(2), 2.5);
+    for (const char* producer : {"DANFOSS", "Herz ", "danfoss"}) {
+        item.Producer = producer;
+        EXPECT_TRUE(item.LeftSupplied()) << producer;
+    }
+    item.Producer = "OTHER";
+    EXPECT_FALSE(item.LeftSupplied());
+}
+
+TEST(EquipmentItems, PumpChoiceInAModule)
+{
+    auto& pumps = DM_CatPumps();
+    auto& small = pumps.Add(std::make_unique<TCatPumpItem>());
+    small.Symbol = "P1";
+    small.A0 = 3;
+    small.Vmax = 2;
+    auto& big = pumps.Add(std::make_unique<TCatPumpItem>());
+    big.Symbol = "P2";
+    big.A0 = 6;
+    TCatPumpModuleItem module;
+    module.Pumps = {{"P-UNKNOWN", "M-0"}, {"P2", "M-2"}, {"P1", "M-1"}};
+    struct Case {
+        const char* What;
+        std::string Text;
+        double Head, Flow;
+        const char* Expected;
+    } cases[] = {
+        {"least head to spare", "", 2, 1, "P1"},
+        {"the flow beyond the small pump", "", 2, 3, "P2"},
+        {"none serves: the first known", "", 9, 1, "P2"},
+        {"a listed pump by name", "p1", 5, 1, "P1"},
+        {"the pick text chooses", "ПОДОБРАТЬ", 5, 1, "P2"},
+    };
+    for (const Case& c : cases) {
+        const TCatPumpItem* pump = module.ChoosePump(c.Text, c.Head, c.Flow);
+        ASSERT_NE(pump, nullptr) << c.What;
+        EXPECT_EQ(pump->Symbol, c.Expected) << c.What;
+    }
+    EXPECT_TRUE(module.HasPump("подобрать"));
+    EXPECT_TRUE(module.HasPump("p2"));
+    EXPECT_FALSE(module.HasPump("P3"));
+    ASSERT_NE(module.PumpRow(big), nullptr);
+    EXPECT_EQ(module.PumpRow(big)->ModuleSymbol, "M-2");
+    EXPECT_EQ(TCatPumpModuleItem().ChoosePump("", 1, 1), nullptr);
+    pumps.Clear();
 }
