@@ -46,6 +46,7 @@ struct EqProject {
         buffer.Sizes = {{"B05", "HB-05", 8, 8, 0.5}, {"B1", "HB-1", 9, 9, 1}, {"B2", "HB-2", 10, 10, 2}};
         auto& module = DM_CatPumpModules().Add(std::make_unique<TCatPumpModuleItem>());
         module.Symbol = "PM";
+        module.Style = 7;
         module.Kv1 = 4;
         module.Kv2 = 6;
         module.MixingValveSymbol = "MV-20";
@@ -619,6 +620,7 @@ TEST(MixingEquipment, PumpModuleChoosesItsPump)
     EXPECT_EQ(s.ReadStr(), "P-HIGH");
     EXPECT_EQ(s.ReadStr(), "PM-H");
     m.PumpItem = nullptr;
+    m.D_SymbolPump.clear();
     TObjectStream16 t;
     m.StoreResults(t);
     t.SetPosition(t.GetSize() - 2 - (2 + 2));
@@ -649,8 +651,8 @@ TEST(MixingEquipment, PumpModuleChecks)
     };
     for (const Case& c : cases) {
         TPumpModuleObject m(0, 0);
-        m.SetStyle(c.Variant);
         m.SetSymbol(c.Symbol);
+        m.SetStyle(c.Variant);
         m.D_SymbolPump = c.Pump;
         m.TZmieszDane = c.Mixing;
         m.CheckData();
@@ -662,11 +664,11 @@ TEST(MixingEquipment, PumpModuleValve)
 {
     EqProject project;
     TPumpModuleObject m(0, 0);
+    m.SetSymbol("PM");
     m.SetStyle(1);
     m.SetupFittings(false, 35);
     auto* valve = dynamic_cast<TArmObject*>(m.Valve);
     ASSERT_NE(valve, nullptr);
-    m.SetSymbol("PM");
     m.ResetState();
     EXPECT_EQ(valve->Symbol, "MV-20");
     m.SetSymbol("XYZ");
