@@ -180,7 +180,8 @@ void TZmieszObject::StoreResults(TObjectStream16& s)
 
 void TZmieszObject::CopyMixingTo(TZmieszObject& copy) const
 {
-    copy.SetStyle(ObjectSubtype);
+    // The variant as it stands: the equipment's own SetStyle reads small values as orientation codes.
+    copy.TZmieszObject::SetStyle(ObjectSubtype);
     copy.SupplyOffset = SupplyOffset;
     copy.ReturnOffset = ReturnOffset;
     copy.VesselLength = VesselLength;
