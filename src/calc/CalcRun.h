@@ -89,9 +89,13 @@ public:
 
     // The stages of the run, each after its own Part of the calculation; those still to come
     // answer true. A stage answering false stops the run.
-    virtual void ResetModelState() {}
-    virtual void CreateRunCollections() {}
-    virtual void DrawingCheck() {}
+    // State words of the network objects cleared.
+    virtual void ResetModelState();
+    // Work lists, the general data check, the drawing brought to the calculated form and every
+    // object's calculation state reset.
+    virtual void CreateRunCollections();
+    // Every object checks its drawing; connectors too close to others stop it at once.
+    virtual void DrawingCheck();
     virtual bool LinkReceivers() { return true; }
     virtual bool CheckConnections() { return true; }
     virtual bool LinkSupplyReturn() { return true; }
