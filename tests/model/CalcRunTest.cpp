@@ -85,9 +85,13 @@ class CalcRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // General data that pass the run's check.
         Doc.General->SupplyTemperature = 70;
         Doc.General->TemperatureDifference = 20;
         Doc.General->Variant = 0;
+        Doc.General->Zone = 20;
+        Doc.General->SourcePressureLoss = 5000;
+        Doc.General->WaterVolume = 100;
         SetErrorsMode(ErrorsCalculationMode);
         Errors16().OpenFile(TempPath("calc-run.gre"));
     }
@@ -96,6 +100,7 @@ protected:
         Errors16().CloseFile();
         SetErrorsMode(0);
         EquipmentData().FlatStations.Settings.System = static_cast<int32_t>(0x80000001u);
+        SetHeatCarrier(0, 0);
     }
     // The errors posted so far, by message id.
     std::vector<uint16_t> Posted()
@@ -275,6 +280,24 @@ TEST_F(CalcRunTest, CarrierValuesAndTheHeatBuffersChargingFlow)
     EXPECT_NEAR(CalcSpecificHeat, 4180.822, 5e-4);
     EXPECT_NEAR(CalcDensity, 982.904, 5e-4);
     EXPECT_NEAR(KvFactor, 1, 1e-12) << "water against water";
+
+    // The run takes the carrier of the general data: Kv grows by water's viscosity over the
+    // glycol's at the mean temperature, to the power 0.125.
+    struct TCarrierCase {
+        uint8_t Carrier;
+        double Factor;
+    };
+    for (const TCarrierCase& c : {TCarrierCase{1, 0.922604}, TCarrierCase{2, 0.910669}}) {
+        Doc.General->Carrier = c.Carrier;
+        Doc.General->Concentration = 30;
+        NewCalc()->Tick();
+        EXPECT_NEAR(KvFactor, c.Factor, 1e-6) << int(c.Carrier);
+        EXPECT_EQ(KvFactorCopy, KvFactor);
+    }
+    Doc.General->Carrier = 0;
+    Doc.General->Concentration = -1e17;
+    calc = NewCalc();
+    calc->Tick();
 
     // A buffer's supply run of two sections and its return run of one.
     auto top = RunSection(58);
