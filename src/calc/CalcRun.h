@@ -103,12 +103,14 @@ public:
     virtual bool CheckObjectData();
     virtual bool CheckMainTreeData() { return true; }
     virtual void CollectMainTreeCircuits() {}
-    virtual bool EquipmentDataStep() { return true; }
+    // Low-loss headers and heat buffers off the heat source are reported (false then).
+    virtual bool EquipmentDataStep();
     virtual bool PairCheck();
     virtual bool SectionCheck() { return true; }
     virtual bool BendFittings() { return true; }
     virtual bool RoomOutputShares() { return true; }
-    virtual bool CheckTrees() { return true; }
+    // The flat stations behind each section of the main trees are counted.
+    virtual bool CheckTrees();
     virtual bool SumTreeFlows() { return true; }
     virtual bool SelectDiameters() { return true; }
     virtual bool ReselectDiameters() { return true; }
