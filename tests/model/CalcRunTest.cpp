@@ -458,3 +458,24 @@ TEST_F(CalcRunTest, CleanUpAfterAnInterruptedRun)
         EXPECT_EQ(SilentLogText().find("stage failed", before) != std::string::npos, *c.Throws != 0);
     }
 }
+
+TEST_F(CalcRunTest, FlatStationsAreCountedBehindEachSection)
+{
+    // Main supply: a branch to two flat stations, a branch to a radiator, and a pipe with nothing.
+    auto main = RunSection(58);
+    auto toStations = RunSection(58, main.get());
+    auto first = RunSection(73, toStations.get());
+    auto second = RunSection(73, toStations.get());
+    auto toRadiator = RunSection(58, main.get());
+    auto radiator = RunSection(0, toRadiator.get());
+    auto ret = RunSection(59);
+    auto retStation = RunSection(73, ret.get());
+    TCalcObject calc(Doc, Reporter);
+    calc.MainSupply = main.get();
+    calc.MainReturn = ret.get();
+    EXPECT_TRUE(calc.CheckTrees());
+    EXPECT_EQ(main->FlatStationCount(), 2);
+    EXPECT_EQ(toStations->FlatStationCount(), 2);
+    EXPECT_EQ(toRadiator->FlatStationCount(), 0) << "none behind";
+    EXPECT_EQ(ret->FlatStationCount(), 1);
+}
