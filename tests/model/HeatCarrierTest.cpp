@@ -15,7 +15,7 @@ protected:
     void TearDown() override { SetHeatCarrier(0, 0); }
 };
 
-void ExpectRelative(double actual, double expected, double relative, const char* what)
+void HeatCarrierExpectRelative(double actual, double expected, double relative, const char* what)
 {
     EXPECT_NEAR(actual, expected, std::fabs(expected) * relative) << what;
 }
@@ -62,7 +62,7 @@ TEST_F(HeatCarrierTest, GlycolTablesAndTheirInterpolation)
     };
     for (const Case& c : cases) {
         SetHeatCarrier(c.Kind, c.Concentration);
-        ExpectRelative(c.Property(c.T), c.Expected, 1e-6, c.What);
+        HeatCarrierExpectRelative(c.Property(c.T), c.Expected, 1e-6, c.What);
     }
     // The 60 % row stands for anything above it.
     SetHeatCarrier(1, 60);
