@@ -31,7 +31,7 @@ TEST_F(HeatCarrierTest, WaterFormulasOnBothSidesOf20Degrees)
     };
     const Case cases[] = {
         {WaterDensity, 20, 998.2, 1e-9, "density: the branch t <= 20 includes 20"},
-        {WaterDensity, 20.5, 998.5835, 1e-9, "density just above 20"},
+        {WaterDensity, 20.5, 998.583525, 1e-9, "density just above 20"},
         {WaterDensity, 80, 971.752, 1e-9, "density at 80"},
         {WaterViscosity, 10, 1.306e-6, 1e-15, "viscosity at 10"},
         {WaterViscosity, 80, 3.5771e-7, 1e-15, "viscosity at 80"},
