@@ -89,9 +89,13 @@ public:
 
     // The stages of the run, each after its own Part of the calculation; those still to come
     // answer true. A stage answering false stops the run.
-    virtual void ResetModelState() {}
-    virtual void CreateRunCollections() {}
-    virtual void DrawingCheck() {}
+    // State words of the network objects cleared.
+    virtual void ResetModelState();
+    // Work lists, the general data check, the drawing brought to the calculated form and every
+    // object's calculation state reset.
+    virtual void CreateRunCollections();
+    // Every object checks its drawing; connectors too close to others stop it at once.
+    virtual void DrawingCheck();
     virtual bool LinkReceivers() { return true; }
     virtual bool CheckConnections() { return true; }
     virtual bool LinkSupplyReturn() { return true; }
@@ -99,12 +103,14 @@ public:
     virtual bool CheckObjectData();
     virtual bool CheckMainTreeData() { return true; }
     virtual void CollectMainTreeCircuits() {}
-    virtual bool EquipmentDataStep() { return true; }
+    // Low-loss headers and heat buffers off the heat source are reported (false then).
+    virtual bool EquipmentDataStep();
     virtual bool PairCheck();
     virtual bool SectionCheck() { return true; }
     virtual bool BendFittings() { return true; }
     virtual bool RoomOutputShares() { return true; }
-    virtual bool CheckTrees() { return true; }
+    // The flat stations behind each section of the main trees are counted.
+    virtual bool CheckTrees();
     virtual bool SumTreeFlows() { return true; }
     virtual bool SelectDiameters() { return true; }
     virtual bool ReselectDiameters() { return true; }

@@ -1,7 +1,11 @@
 #pragma once
 // Properties of the heat carrier and the run-wide values of the hydraulic calculation that the
-// catalog formulas read. Only water is known so far; the glycol tables come with the carrier choice.
+// catalog formulas read. Arguments are taken as 6-byte reals, as the stored values are.
 #include <cstdint>
+
+// The polynomial of the degree whose degree + 1 coefficients are stored highest power first, at
+// x; every intermediate is rounded to a 6-byte real.
+double EvaluatePolynomial(int degree, const double* coefficients, double x);
 
 // Pure water, t in °C: density kg/m³, kinematic viscosity m²/s, specific heat J/(kg·K).
 double WaterDensity(double t);
@@ -14,8 +18,8 @@ double HeatCarrierViscosity(double t);
 double HeatCarrierSpecificHeat(double t);
 
 // The carrier of the next check or run: 0 water, 1 ethylene glycol, 2 propylene glycol, with its
-// concentration in percent (0 or less behaves as water). The glycols' density, viscosity and
-// specific heat tables are not kept yet: the property functions answer water's.
+// concentration in percent (0 or less, or an unknown kind, behaves as water). Glycol properties are
+// interpolated between the two table concentrations around it; above 60 % the 60 % row stands.
 void SetHeatCarrier(uint8_t kind, double concentration);
 uint8_t HeatCarrierKind();
 // The freezing point (°C) of the active carrier at the concentration; 0 for water.

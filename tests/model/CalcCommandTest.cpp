@@ -48,8 +48,13 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         ProjectFileName = dir + "/house.grd";
+        // General data that pass the run's check.
         Doc.General->SupplyTemperature = 70;
         Doc.General->TemperatureDifference = 20;
+        Doc.General->Variant = 0;
+        Doc.General->Zone = 20;
+        Doc.General->SourcePressureLoss = 5000;
+        Doc.General->WaterVolume = 100;
         ASSERT_TRUE(Doc.SaveProject());
     }
     void TearDown() override { SetDocumentForms(std::move(FSaved)); }
@@ -119,11 +124,11 @@ TEST_F(CalcCommandTest, ARunEndsInEditingModeWithAPositiveDifference)
     } cases[] = {{"cooling run", false}, {"cooling run that raises", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
-        Doc.General->SupplyTemperature = 18;
-        Doc.General->TemperatureDifference = 20;
+        Doc.General->SupplyTemperature = 7;
+        Doc.General->TemperatureDifference = 5;
         Forms->Run = [&](TDane& d) {
             RunCalculationSilently(d, false);
-            EXPECT_EQ(d.General->TemperatureDifference, -20) << "negated for the run";
+            EXPECT_EQ(d.General->TemperatureDifference, -5) << "negated for the run";
             Errors16().AddMessage(60117);
             if (c.Throws) throw EInvalidOp("beyond the run");
         };
@@ -132,7 +137,7 @@ TEST_F(CalcCommandTest, ARunEndsInEditingModeWithAPositiveDifference)
         else
             EXPECT_TRUE(CalculateProject(Doc, nullptr));
         EXPECT_EQ(ErrorsMode(), 0);
-        EXPECT_EQ(Doc.General->TemperatureDifference, 20);
+        EXPECT_EQ(Doc.General->TemperatureDifference, 5);
         EXPECT_EQ(ErrorsFileRecordCount(ErrorsFile()), 1) << "the file was closed and put in place";
         const size_t before = SilentLogText().size();
         Errors16().AddMessage(60117);

@@ -85,9 +85,13 @@ class CalcRunTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // General data that pass the run's check.
         Doc.General->SupplyTemperature = 70;
         Doc.General->TemperatureDifference = 20;
         Doc.General->Variant = 0;
+        Doc.General->Zone = 20;
+        Doc.General->SourcePressureLoss = 5000;
+        Doc.General->WaterVolume = 100;
         SetErrorsMode(ErrorsCalculationMode);
         Errors16().OpenFile(TempPath("calc-run.gre"));
     }
@@ -96,6 +100,7 @@ protected:
         Errors16().CloseFile();
         SetErrorsMode(0);
         EquipmentData().FlatStations.Settings.System = static_cast<int32_t>(0x80000001u);
+        SetHeatCarrier(0, 0);
     }
     // The errors posted so far, by message id.
     std::vector<uint16_t> Posted()
@@ -276,6 +281,24 @@ TEST_F(CalcRunTest, CarrierValuesAndTheHeatBuffersChargingFlow)
     EXPECT_NEAR(CalcDensity, 982.904, 5e-4);
     EXPECT_NEAR(KvFactor, 1, 1e-12) << "water against water";
 
+    // The run takes the carrier of the general data: Kv grows by water's viscosity over the
+    // glycol's at the mean temperature, to the power 0.125.
+    struct TCarrierCase {
+        uint8_t Carrier;
+        double Factor;
+    };
+    for (const TCarrierCase& c : {TCarrierCase{1, 0.922604}, TCarrierCase{2, 0.910669}}) {
+        Doc.General->Carrier = c.Carrier;
+        Doc.General->Concentration = 30;
+        NewCalc()->Tick();
+        EXPECT_NEAR(KvFactor, c.Factor, 1e-6) << int(c.Carrier);
+        EXPECT_EQ(KvFactorCopy, KvFactor);
+    }
+    Doc.General->Carrier = 0;
+    Doc.General->Concentration = -1e17;
+    calc = NewCalc();
+    calc->Tick();
+
     // A buffer's supply run of two sections and its return run of one.
     auto top = RunSection(58);
     auto supply = RunSection(58, top.get());
@@ -434,4 +457,25 @@ TEST_F(CalcRunTest, CleanUpAfterAnInterruptedRun)
         EXPECT_EQ(Doc.RunOutcome, roStopped);
         EXPECT_EQ(SilentLogText().find("stage failed", before) != std::string::npos, *c.Throws != 0);
     }
+}
+
+TEST_F(CalcRunTest, FlatStationsAreCountedBehindEachSection)
+{
+    // Main supply: a branch to two flat stations, a branch to a radiator, and a pipe with nothing.
+    auto main = RunSection(58);
+    auto toStations = RunSection(58, main.get());
+    auto first = RunSection(73, toStations.get());
+    auto second = RunSection(73, toStations.get());
+    auto toRadiator = RunSection(58, main.get());
+    auto radiator = RunSection(0, toRadiator.get());
+    auto ret = RunSection(59);
+    auto retStation = RunSection(73, ret.get());
+    TCalcObject calc(Doc, Reporter);
+    calc.MainSupply = main.get();
+    calc.MainReturn = ret.get();
+    EXPECT_TRUE(calc.CheckTrees());
+    EXPECT_EQ(main->FlatStationCount(), 2);
+    EXPECT_EQ(toStations->FlatStationCount(), 2);
+    EXPECT_EQ(toRadiator->FlatStationCount(), 0) << "none behind";
+    EXPECT_EQ(ret->FlatStationCount(), 1);
 }

@@ -40,8 +40,13 @@ class FCalcDlgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // General data that pass the run's check.
         Doc.General->SupplyTemperature = 70;
         Doc.General->TemperatureDifference = 20;
+        Doc.General->Variant = 0;
+        Doc.General->Zone = 20;
+        Doc.General->SourcePressureLoss = 5000;
+        Doc.General->WaterVolume = 100;
         SetErrorsMode(ErrorsCalculationMode);
         Errors16().OpenFile(TempPath("calc-dialog.gre"));
     }

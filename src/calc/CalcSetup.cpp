@@ -1,0 +1,131 @@
+// The run's set-up: the state words of the network objects cleared, the run's work lists made,
+// the general data checked (which chooses the heat carrier), the bypass pieces of an earlier run
+// removed, loop pipes that continue ordinary pipes turned into them, and every object's
+// calculation state reset.
+#include <functional>
+#include <vector>
+
+#include "calc/CalcRun.h"
+#include "calc/CalcWalks.h"
+#include "drawing16/BasgrobjShapes.h"
+#include "drawing16/Layer16.h"
+#include "foundation/IntSets.h"
+#include "model/ArmAkces.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "model/Odbior.h"
+#include "model/Pipe1.h"
+#include "model/Przew.h"
+#include "model/PrzewCon.h"
+
+namespace {
+
+void CalcSetupForLayers(THvVectPicture& picture, std::initializer_list<const char*> names,
+                        const std::function<void(TGraphObject16&)>& visit)
+{
+    for (const char* name : names)
+        if (TLayer16* layer = picture.TypedLayer(name))
+            for (int32_t i = 0; i < layer->Count(); ++i) visit(*layer->At(i));
+}
+
+// The side of an ordinary pipe or manifold met at the node: 1 supply, 2 return, 0 none.
+int CalcSetupOrdinarySide(const v16::TConnector* node)
+{
+    if (!node) return 0;
+    int side = 0, onePipe = 0;
+    for (const TGraphObject16* o : node->Attached) {
+        if (o->ObjectKind == okBypassV || o->ObjectKind == okBypassH) return 0;
+        if (o->ObjectKind == okOnePipe) ++onePipe;
+        if (o->ObjectKind == okSupplyPipe) side = 1;
+        if (o->ObjectKind == okReturnPipe) side = 2;
+        if (o->ObjectKind == okManifold)
+            if (const auto* manifold = dynamic_cast<const TRozdzielaczObject*>(o))
+                if (manifold->GetRole() == 1 || manifold->GetRole() == 2) side = manifold->GetRole();
+    }
+    // A plain joint of two loop pipes joins nothing ordinary.
+    if (onePipe == 2 && node->Attached.size() == 2) return 0;
+    return side;
+}
+
+// One pass over the loop pipes: the first one touching an ordinary pipe is converted. True when
+// one was.
+bool CalcSetupConvertOne(THvVectPicture& picture)
+{
+    TLayer16* layer = picture.TypedLayer(hvlayer::OnePipePipes);
+    if (!layer) return false;
+    for (int32_t i = 0; i < layer->Count(); ++i) {
+        auto* pipe = dynamic_cast<TPipe1Pipe*>(layer->At(i));
+        if (!pipe || pipe->ObjectKind != okOnePipe) continue;
+        int side = CalcSetupOrdinarySide(pipe->StartNode);
+        if (side == 0) side = CalcSetupOrdinarySide(pipe->EndNode);
+        if (side == 0) continue;
+        pipe->ConnectWithOthers();
+        if (side == 1)
+            TPipe1Pipe::ConvertToSupplyPipe(pipe);
+        else
+            TPipe1Pipe::ConvertToReturnPipe(pipe);
+        return true;
+    }
+    return false;
+}
+
+void CalcSetupReset(TGraphObject16& obj)
+{
+    if (auto* receiver = dynamic_cast<TOdbiornik*>(&obj))
+        receiver->ResetCalculation();
+    else if (auto* bypass = dynamic_cast<TByPass1PipeV*>(&obj))
+        bypass->ResetCalculation();
+    else if (auto* pipe = dynamic_cast<TPrzewod*>(&obj))
+        pipe->ResetCalculation();
+    else if (auto* connection = dynamic_cast<TPrzewCONObject*>(&obj))
+        connection->ResetCalculation();
+}
+
+}  // namespace
+
+void TCalcObject::ResetModelState()
+{
+    for (int p = 0; p < Document.PictureCount(); ++p) {
+        THvVectPicture& picture = *Document.Picture(p);
+        for (int32_t i = 0; i < picture.ConnectorsLayer->Count(); ++i) picture.ConnectorsLayer->At(i)->StateFlags = 0;
+        CalcSetupForLayers(picture,
+                           {hvlayer::HeatSources, hvlayer::OtherReceivers, hvlayer::Radiators, hvlayer::FloorHeating,
+                            hvlayer::Rooms, hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes,
+                            hvlayer::Fittings, hvlayer::MixingSystems},
+                           [](TGraphObject16& o) { o.StateFlags = 0; });
+    }
+}
+
+void TCalcObject::CreateRunCollections()
+{
+    IntList->Clear();
+    CalcSectionMarks = 0;
+    LowLossHeaders.clear();
+    HeatBuffers.clear();
+    PumpModules.clear();
+    FlatStations.clear();
+    OrdinaryZones = Variant34Zones = 0;
+
+    TDOgol& general = *Document.General;
+    general.CheckAndPrepare();
+    general.ResetResults();
+
+    for (int p = 0; p < Document.PictureCount(); ++p) {
+        THvVectPicture& picture = *Document.Picture(p);
+        if (TLayer16* pipes = picture.TypedLayer(hvlayer::OnePipePipes))
+            for (int32_t i = pipes->Count() - 1; i >= 0; --i)
+                if (pipes->At(i)->ObjectKind == okBypassZZ) picture.FreeGraphObject(pipes->At(i));
+        // Each pass converts one pipe; its neighbours may follow in the next.
+        while (CalcSetupConvertOne(picture)) {
+        }
+        for (int32_t i = 0; i < picture.ConnectorsLayer->Count(); ++i) CalcSetupReset(*picture.ConnectorsLayer->At(i));
+        CalcSetupForLayers(picture,
+                           {hvlayer::Rooms, hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::HeatSources,
+                            hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes, hvlayer::MixingSystems,
+                            hvlayer::Fittings, hvlayer::OtherReceivers, hvlayer::RemoteConnections},
+                           CalcSetupReset);
+        for (int32_t i = 0; i < picture.RoomList->GetCount(); ++i)
+            static_cast<TPom*>(picture.RoomList->At(i))->BeginCalculation();
+    }
+}
