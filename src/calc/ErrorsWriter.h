@@ -35,8 +35,14 @@ public:
     // Message kind; 0 takes it from the class of Code.
     uint8_t Kind = 0;
 
+    // 10-byte values of the message texts.
+    std::vector<double> Extendeds;
+
     // The own kind, else the kind of the code's class.
     uint8_t GetKind() const;
+    // The stream form; Kind and GroupRef only in files of the current version.
+    void Store(TObjectStream& s) const;
+    void Load(TObjectStream& s, bool currentVersion);
 
     int32_t GetRow() const { return Locate1; }
     uint32_t GetFieldKey() const { return static_cast<uint32_t>(Locate2); }
@@ -53,6 +59,7 @@ uint8_t ErrorLevelOfKind(uint8_t Kind);
 TColor ErrorKindColor(uint8_t Kind);
 
 class TCheckResult;
+class TObjectStream;
 // Gives the entry the check result's kind, and its message and parameters: its own message when
 // its code is 128 or more, else the message of the field-check kind.
 void FillErrorFromCheckResult(TErrorItem& Item, const TCheckResult& Result);
