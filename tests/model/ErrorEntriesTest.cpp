@@ -2,11 +2,16 @@
 // settings and overrides, entries filled from the check result, and check runs.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "calc/ErrorWriters.h"
 #include "calc/ErrorsWriter.h"
+#include "common/TestUtil.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/ObjStream.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/TextToValue.h"
 
@@ -147,4 +152,136 @@ TEST(ErrorEntriesTest, CheckRunSetsTheLevelAndRestoresTheWriter)
     EXPECT_EQ(GetErrorsWriter(), global) << "restored when the check raises";
     EXPECT_FALSE(ErrorCheckRunning());
     EXPECT_EQ(level, -5);
+}
+
+namespace {
+std::string ErrEntriesFolder(const std::string& name)
+{
+    const std::string dir = TempPath(name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Runs with the newer run mode 1, so that the calculation writer files its entries.
+struct ErrEntriesRunMode {
+    ErrEntriesRunMode() { SetErrorsRunMode(1); }
+    ~ErrEntriesRunMode() { SetErrorsRunMode(0); }
+};
+} // namespace
+
+TEST(ErrorEntriesTest, StreamFormByteByByte)
+{
+    TErrorItem item(0x30000 | 2616);
+    item.Indent = 2;
+    item.SubCode = 0x10000 | 5;
+    item.ObjectRef = 7;
+    item.FieldTag = 9;
+    item.Locate1 = 10;
+    item.Locate2 = -1;
+    item.HelpContext = 0;
+    item.Kind = 8;
+    item.GroupRef = 3;
+    item.AddText("AB");
+    item.AddInteger(5);
+    item.AddReal(1.5);
+    item.Extendeds.push_back(1.0);
+    TObjectStream s;
+    item.Store(s);
+    std::string bytes(static_cast<size_t>(s.GetSize()), '\0');
+    s.SetPosition(0);
+    s.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    const std::string expected = std::string("\x02\x00", 2) + std::string("\x38\x0A\x03\x00", 4) +
+                                 std::string("\x05\x00\x01\x00", 4) + std::string("\x07\0\0\0", 4) +
+                                 std::string("\x09\0", 2) + std::string("\x0A\0\0\0", 4) + "\xFF\xFF\xFF\xFF" +
+                                 std::string(4, '\0') + std::string("\x0D\0", 2) + "\x08" +
+                                 std::string("\x03\0\0\0", 4) + std::string("\x01\0\0\0\x02\0", 6) + "AB" +
+                                 std::string("\x01\0\0\0\x05\0\0\0", 8) + std::string("\x01\0\0\0", 4) +
+                                 std::string("\0\0\0\0\0\0\xF8\x3F", 8) + std::string("\x01\0\0\0", 4) +
+                                 std::string("\0\0\0\0\0\0\0\x80\xFF\x3F", 10);
+    EXPECT_EQ(HexBytes(bytes.data(), bytes.size()), HexBytes(expected.data(), expected.size()));
+
+    s.SetPosition(0);
+    TErrorItem back(0);
+    back.Load(s, true);
+    EXPECT_EQ(back.Code, item.Code);
+    EXPECT_EQ(back.Kind, 8);
+    EXPECT_EQ(back.GroupRef, 3);
+    EXPECT_EQ(back.Texts, item.Texts);
+    EXPECT_EQ(back.Extendeds, std::vector<double>{1.0});
+
+    // An entry of an older file lacks the kind and the group reference.
+    TObjectStream old;
+    const std::string oldBytes = bytes.substr(0, 30) + bytes.substr(35);
+    old.Write(oldBytes.data(), static_cast<int32_t>(oldBytes.size()));
+    old.SetPosition(0);
+    TErrorItem older(0);
+    older.Load(old, false);
+    EXPECT_EQ(older.Kind, 0);
+    EXPECT_EQ(older.GroupRef, -1);
+    EXPECT_EQ(older.Texts, item.Texts);
+    EXPECT_EQ(older.Reals, item.Reals);
+}
+
+TEST(ErrorEntriesTest, CalcWriterFilesItsEntriesAndReplacesTheFile)
+{
+    ErrEntriesRunMode mode;
+    const std::string dir = ErrEntriesFolder("err-entries-calc");
+    const std::string name = dir + "/p.gre";
+    {
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        std::fputs("old", f);
+        std::fclose(f);
+    }
+    TCalcErrorsWriter w;
+    w.Open(name);
+    ASSERT_TRUE(w.IsOpen());
+    w.AddCodeText(0x30000 | 2616, "a");
+    w.AddCodeTwoTexts(0x10000 | 2923, "b", "~~");
+    EXPECT_EQ(w.MaxKind, 4);
+    EXPECT_TRUE(w.Close(true));
+    EXPECT_EQ(ReadAll(BackupFileName(name)), "old");
+    EXPECT_FALSE(std::filesystem::exists(w.TempName()));
+    bool damaged = true;
+    const auto items = ReadCalcErrorsFile(name, damaged);
+    EXPECT_FALSE(damaged);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1]->Texts, std::vector<std::string>{"b"});
+
+    // A target that cannot be replaced: the old one stays, the temporary file too, false.
+    const std::string blocked = dir + "/blocked.gre";
+    std::filesystem::create_directories(blocked + "/inside");
+    w.Open(blocked);
+    w.AddCodeText(0x30000 | 2616, "a");
+    bool closed = true;
+    const auto boxes = AnswerMessageBoxes(1, [&] { closed = w.Close(false); });
+    EXPECT_FALSE(closed);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("blocked.gre"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(blocked + "/inside"));
+    EXPECT_TRUE(std::filesystem::exists(w.TempName()));
+}
+
+TEST(ErrorEntriesTest, DamagedFileEndsTheReading)
+{
+    ErrEntriesRunMode mode;
+    const std::string name = ErrEntriesFolder("err-entries-damaged") + "/p.gre";
+    TCalcErrorsWriter w;
+    w.Open(name);
+    w.AddCodeText(0x30000 | 2616, "a");
+    w.AddCodeText(0x30000 | 2616, "b");
+    ASSERT_TRUE(w.Close(false));
+    std::string bytes = ReadAll(name);
+    // The second entry's text count claims more texts than the bytes left.
+    const size_t second = 12 + (bytes.size() - 12) / 2;
+    bytes[second + 35] = '\x7F';
+    {
+        std::FILE* f = std::fopen(name.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        std::fclose(f);
+    }
+    bool damaged = false;
+    const auto items = ReadCalcErrorsFile(name, damaged);
+    EXPECT_TRUE(damaged);
+    EXPECT_EQ(items.size(), 1u);
 }
