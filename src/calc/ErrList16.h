@@ -107,6 +107,7 @@ protected:
     void Resize() override;
 
 private:
+    friend class TErrListData16;
     void DataChanged();
     void ScrollIntoView(int32_t i);
     // Entries from the first visible one that fill the client height.

@@ -11,6 +11,8 @@
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Format.h"
 
+class TObjectStream;
+
 // One error-list entry: message code and parameters, plus where it points. The record
 // framework keeps the table row in Locate1, the field key (CRC-32 of the owner class name and
 // the field name) in Locate2 and the column id in FieldTag (255: the whole row). Element
@@ -59,7 +61,6 @@ uint8_t ErrorLevelOfKind(uint8_t Kind);
 TColor ErrorKindColor(uint8_t Kind);
 
 class TCheckResult;
-class TObjectStream;
 // Gives the entry the check result's kind, and its message and parameters: its own message when
 // its code is 128 or more, else the message of the field-check kind.
 void FillErrorFromCheckResult(TErrorItem& Item, const TCheckResult& Result);
