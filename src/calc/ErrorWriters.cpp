@@ -129,6 +129,7 @@ void TErrorItem::Load(TObjectStream& s, bool currentVersion)
 
 // ================================================================ TCalcErrorsWriter
 
+TCalcErrorsWriter::TCalcErrorsWriter() = default;
 TCalcErrorsWriter::~TCalcErrorsWriter() = default;
 
 void TCalcErrorsWriter::Open(const std::string& fileName)

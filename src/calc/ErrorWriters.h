@@ -19,6 +19,7 @@ void SetErrorsRunMode(uint8_t mode);
 // error box.
 class TCalcErrorsWriter : public TCustomErrorsWriter {
 public:
+    TCalcErrorsWriter();
     ~TCalcErrorsWriter() override;
     // Resets the writer and opens a temporary file beside the name; a read-only file is
     // reported (2953) and nothing is opened.
