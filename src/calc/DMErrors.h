@@ -4,6 +4,8 @@
 // error checking completes the module (its lists and the diagnosis window).
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/gui/Graphics.h"
@@ -51,9 +53,23 @@ struct TErrorLevelField {
     TColor Color = clWindow;
 };
 
+class TErrFileData;
+class TErrListData;
+
 class TDM_Errors {
 public:
+    TDM_Errors();
+    ~TDM_Errors();
+    TDM_Errors(const TDM_Errors&) = delete;
+    TDM_Errors& operator=(const TDM_Errors&) = delete;
+
+    // Points the diagnostics data at the data document's file with the extension ".gre", or
+    // reads it again when the name is unchanged.
+    void OpenDiagnosticsFile(const std::string& DocumentFileName);
+
     TErrData ItemErrData;
+    std::unique_ptr<TErrFileData> ErrFileData;
+    std::unique_ptr<TErrListData> ErrListData;
     TErrorLevelField PF_ErrorLevel;
     // Shows the current errors writer's highest level (red while there are errors).
     void RefreshErrorLevel();

@@ -138,3 +138,16 @@ TEST(DiagListsTest, ErrorLevelFieldColourIsTheKindsLightened)
     for (const auto& c : cases)
         EXPECT_EQ(static_cast<uint32_t>(ErrorLevelFieldColor(c.Kind)), c.Color) << int(c.Kind);
 }
+
+TEST(DiagListsTest, TheModuleOpensTheDocumentsDiagnosticsFile)
+{
+    const std::string gre = DiagWriteFile("diag-module", {{DiagWarning, 0}, {DiagError, 0}});
+    const std::string document = gre.substr(0, gre.size() - 4) + ".hvd";
+    DM_Errors().OpenDiagnosticsFile(document);
+    EXPECT_EQ(DM_Errors().ErrFileData->GetFilename(), gre);
+    EXPECT_EQ(DM_Errors().ErrListData->RowCount(), 2);
+    // The same name reads the file again.
+    DiagWriteFile("diag-module", {{DiagError, 0}});
+    DM_Errors().OpenDiagnosticsFile(document);
+    EXPECT_EQ(DM_Errors().ErrListData->RowCount(), 1);
+}
