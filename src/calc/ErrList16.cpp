@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "calc/Errors16.h"
+#include "foundation/HvFileStream.h"
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Scrolling.h"
@@ -13,6 +13,8 @@
 namespace {
 constexpr uint16_t ErrListMsgNoFile = 50664;
 constexpr uint16_t ErrListMsgNoErrors = 50665;
+constexpr int ErrListMsgReading = 50574;
+constexpr int64_t ErrListHeaderSize = 12;
 // Message ids above this are errors proper: their numbers are drawn red.
 constexpr uint16_t ErrListLastWarning = 59000;
 constexpr int32_t ErrListMaxRowText = 32767;
@@ -81,9 +83,17 @@ void TErrListData16::LoadWindow()
     Count = 0;
     if (!Trim(FFilename).empty()) {
         try {
-            const int32_t records = ErrorsFileRecordCount(FFilename);
+            THvFileStream s(ErrListMsgReading, fmOpenRead, ErrorsFileTable16, FFilename);
+            const int64_t size = s.GetSize();
+            const int32_t records =
+                size <= ErrListHeaderSize ? 0 : static_cast<int32_t>((size - ErrListHeaderSize) / TErrorItem16::RecordSize);
+            s.SetPosition(ErrListHeaderSize + static_cast<int64_t>(WindowStart) * TErrorItem16::RecordSize);
             const int32_t n = std::min(records - WindowStart, WindowSize);
-            for (int32_t k = 0; k < n; ++k) FCache.push_back(ReadErrorsFileRecord(FFilename, WindowStart + k));
+            for (int32_t k = 0; k < n; ++k) {
+                auto item = std::make_unique<TErrorItem16>();
+                item->Load(s);
+                FCache.push_back(std::move(item));
+            }
             Count = records;
         } catch (const Exception&) {
             SetSynthetic(ErrListMsgNoFile);
@@ -298,15 +308,12 @@ void TErrList16::ScrollIntoView(int32_t i)
         Scroller->ScrollTo(0, i);
         return;
     }
-    // Scroll down until the entry's bottom lies within the window.
-    int32_t first = FirstVisible();
-    auto bottom = [&] {
-        int y = 0;
-        for (int32_t k = first; k <= i; ++k) y += FData->EntryHeight(k);
-        return y;
-    };
-    while (first < i && bottom() > ClientHeight()) ++first;
-    if (first != FirstVisible()) Scroller->ScrollTo(0, first);
+    // The first entry of the page that ends with entry i.
+    int32_t first = i;
+    int used = FData->EntryHeight(i);
+    while (first > FirstVisible() && used + FData->EntryHeight(first - 1) <= ClientHeight())
+        used += FData->EntryHeight(--first);
+    if (first > FirstVisible()) Scroller->ScrollTo(0, first);
 }
 
 void TErrList16::AfterMove()
