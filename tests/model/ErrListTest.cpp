@@ -167,7 +167,7 @@ TEST(ErrListWindowTest, KeysMoveTheSelection)
     EXPECT_EQ(d.Selected, 1);
     SendKeyEvent(f.List, VK_END, ssCtrl);
     EXPECT_EQ(d.Selected, 119);
-    EXPECT_EQ(d.WindowStart, 75);
+    EXPECT_EQ(d.WindowStart, 119 - 25);
     EXPECT_GT(f.List->FirstVisible(), 100) << "the last entry scrolled into view";
     SendKeyEvent(f.List, VK_DOWN);
     EXPECT_EQ(d.Selected, 119) << "Down on the last entry";
