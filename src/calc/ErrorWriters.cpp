@@ -188,7 +188,7 @@ std::vector<std::unique_ptr<TErrorItem>> ReadCalcErrorsFile(const std::string& f
         auto item = std::make_unique<TErrorItem>(0);
         try {
             item->Load(s, true);
-        } catch (const EReadError&) {
+        } catch (const Exception&) {
             damaged = true;
             break;
         }
