@@ -222,5 +222,5 @@ TEST(ErrListWindowTest, ErrorsProperHaveRedNumbers)
     const int left = f.Data->Entry(0).TextLeft;
     EXPECT_GT(CountColor(shot, TRect{0, 0, left, h0}, clRed), 0) << "59001";
     EXPECT_EQ(CountColor(shot, TRect{0, h0, left, h0 + h1}, clRed), 0) << "59000";
-    shot.SaveToFile(ScreenshotPath("errlist-window"));
+    shot.SaveToFile(ScreenshotPath("errlist-window.png"));
 }
