@@ -8,6 +8,7 @@
 #include "datafw/JwDB.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
@@ -24,6 +25,8 @@ TDM_System::TDM_System()
       LUp_CheckExtGreen(std::make_unique<TCustomLookUp>()),
       LUp_Countries(std::make_unique<TCustomLookUp>()),
       LUp_CatSearchFields(std::make_unique<TCustomLookUp>()),
+      LUp_ErrMsgLevels(std::make_unique<TCustomLookUp>()),
+      SLUp_DefErrMsgLevels(std::make_unique<TSubLookUp>()),
       DefaultItemPicture(std::make_unique<TBitmap>()),
       R_CatTreeListColumns(MakeCatTreeListColumns())
 {
@@ -33,6 +36,16 @@ TDM_System::TDM_System()
     for (const auto& [caption, id] : {std::pair<const char*, int32_t>{"Символ", 0}, {"Описание", 1},
                                       {"Дополнительное описание", 2}, {"Производитель", 3}})
         LUp_CatSearchFields->Add(std::make_unique<TCustomLookUpItem>(caption, id));
+
+    LUp_ErrMsgLevels->SetName("LUp_ErrMsgLevels");
+    LUp_ErrMsgLevels->Add(std::make_unique<TCustomLookUpItem>("Brak błędów", EmptyInt));
+    for (const auto& [caption, id] :
+         {std::pair<const char*, int32_t>{"Другие", 0}, {"Program", 1}, {"Program Pomoc", 2}, {"Program ostrzeżenie", 3},
+          {"Program Błąd", 4}, {"Pomoc", 5}, {"Ostrzeżenie", 6}, {"Błąd", 7}, {"Fatalny błąd", 8}})
+        LUp_ErrMsgLevels->Add(std::make_unique<TCustomLookUpItem>(caption, id));
+    SLUp_DefErrMsgLevels->SetName("SLUp_DefErrMsgLevels");
+    SLUp_DefErrMsgLevels->SetLookUp(LUp_ErrMsgLevels.get());
+    for (int32_t id = 5; id <= 8; ++id) SLUp_DefErrMsgLevels->AddId(id);
 
     LUp_StandartBtn->SetName("LUp_StandartBtn");
     struct {

@@ -6,6 +6,7 @@
 class TBitmap;
 class TCustomLookUp;
 class TJwDBRecord;
+class TSubLookUp;
 
 class TDM_System {
 public:
@@ -26,6 +27,10 @@ public:
     // The fields a catalog search may look in, by their search-field numbers; the catalog
     // dialogs offer these when they have no look-up of their own.
     std::unique_ptr<TCustomLookUp> LUp_CatSearchFields;
+    // The message levels of error entries by error level plus one (empty id: no errors); the
+    // default levels of the error lists are ids 5 to 8.
+    std::unique_ptr<TCustomLookUp> LUp_ErrMsgLevels;
+    std::unique_ptr<TSubLookUp> SLUp_DefErrMsgLevels;
     // The picture of a catalog item whose catalog has none for its type (an empty one yet).
     std::unique_ptr<TBitmap> DefaultItemPicture;
     // Item forms may show their description page as a document: the catalog browser then

@@ -1,7 +1,9 @@
 #include "calc/DMErrors.h"
 
+#include "calc/DiagLists.h"
 #include "calc/ErrorsWriter.h"
 #include "foundation/LinesItem.h"
+#include "platform/rtl/Files.h"
 
 void TErrData::CheckItem(TLinesItem* Item, bool ClearFirst, const std::function<void()>& Check)
 {
@@ -19,6 +21,18 @@ void TErrData::CheckItem(TLinesItem* Item, bool ClearFirst, const std::function<
         throw;
     }
     finish();
+}
+
+TDM_Errors::TDM_Errors()
+    : ErrFileData(std::make_unique<TErrFileData>()), ErrListData(std::make_unique<TErrListData>(ErrFileData.get()))
+{
+}
+
+TDM_Errors::~TDM_Errors() = default;
+
+void TDM_Errors::OpenDiagnosticsFile(const std::string& DocumentFileName)
+{
+    ErrFileData->SetFilename(ChangeFileExt(DocumentFileName, ".gre"));
 }
 
 void TDM_Errors::RefreshErrorLevel()

@@ -4,13 +4,35 @@
 // error checking completes the module (its lists and the diagnosis window).
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gui/Graphics.h"
 
 class TLinesItem;
 
+class TErrListData;
+class TErrorItem;
+
 class TErrData {
 public:
+    TErrData() = default;
+    virtual ~TErrData();
+    TErrData(const TErrData&) = delete;
+    TErrData& operator=(const TErrData&) = delete;
+
+    // The entries the lists show.
+    virtual int Count() const;
+    virtual TErrorItem& Items(int Index) const;
+    // Rebuilds every list data showing these data.
+    void Refresh();
+
+    bool ShowCheckBox = true;
+    bool ShowHelpBtn = true;
+    bool ShowUnderline = true;
+    bool ShowErrNumber = true;
+
     // Runs Check (the item's data or calculation check) through the current errors writer,
     // cleared first when asked; the item's error level becomes the writer's highest level, the
     // item is remembered and the error list refreshed. A raising check still refreshes the list.
@@ -20,7 +42,9 @@ public:
     std::function<void()> OnRefresh;
 
 private:
+    friend class TErrListData;
     TLinesItem* FItem = nullptr;  // not owned
+    std::vector<TErrListData*> FLists;
 };
 
 // What the error panel shows: the highest level and its colour.
@@ -29,9 +53,23 @@ struct TErrorLevelField {
     TColor Color = clWindow;
 };
 
+class TErrFileData;
+class TErrListData;
+
 class TDM_Errors {
 public:
+    TDM_Errors();
+    ~TDM_Errors();
+    TDM_Errors(const TDM_Errors&) = delete;
+    TDM_Errors& operator=(const TDM_Errors&) = delete;
+
+    // Points the diagnostics data at the data document's file with the extension ".gre", or
+    // reads it again when the name is unchanged.
+    void OpenDiagnosticsFile(const std::string& DocumentFileName);
+
     TErrData ItemErrData;
+    std::unique_ptr<TErrFileData> ErrFileData;
+    std::unique_ptr<TErrListData> ErrListData;
     TErrorLevelField PF_ErrorLevel;
     // Shows the current errors writer's highest level (red while there are errors).
     void RefreshErrorLevel();

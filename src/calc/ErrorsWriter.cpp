@@ -45,13 +45,13 @@ TErrorItem* TCustomErrorsWriter::AddError(int32_t Code, int32_t, const std::stri
 {
     auto item = NewErrorItem(Code, Text, {}, Row, FieldKey, Column);
     if (Element) item->AddItemRef(*Element);
-    return Post(std::move(item));
+    return PostEntry(std::move(item));
 }
 
 TErrorItem* TCustomErrorsWriter::AddErrorArgs(int32_t Code, int32_t, const std::string& Text, const TFormatArgs& Args,
                                               int32_t Row, uint32_t FieldKey, int32_t, uint8_t Column)
 {
-    return Post(NewErrorItem(Code, Text, Args, Row, FieldKey, Column));
+    return PostEntry(NewErrorItem(Code, Text, Args, Row, FieldKey, Column));
 }
 
 TErrorItem* TCustomErrorsWriter::AddErrorArgs1(int32_t Code, int32_t Reserved, const std::string& Text,

@@ -2,12 +2,16 @@
 // The errors writer that data checks post their error items into, and the error item that
 // tables locate. The least the record framework uses; the error checking completes them.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "foundation/ParamsObject.h"
+#include "platform/gui/Graphics.h"
 #include "platform/rtl/Format.h"
+
+class TObjectStream;
 
 // One error-list entry: message code and parameters, plus where it points. The record
 // framework keeps the table row in Locate1, the field key (CRC-32 of the owner class name and
@@ -25,6 +29,22 @@ public:
     int32_t GroupRef = -1;
     // How grave the entry is; the errors module shows the highest level of the current writer.
     uint8_t Level = 1;
+    int32_t HelpContext = 0;
+    // 2 ticked off (drawn grey), 4 numbered, 8 has a tick box.
+    uint16_t Flags = 13;
+    // Indentation level in the list.
+    uint16_t Indent = 0;
+    // Message kind; 0 takes it from the class of Code.
+    uint8_t Kind = 0;
+
+    // 10-byte values of the message texts.
+    std::vector<double> Extendeds;
+
+    // The own kind, else the kind of the code's class.
+    uint8_t GetKind() const;
+    // The stream form; Kind and GroupRef only in files of the current version.
+    void Store(TObjectStream& s) const;
+    void Load(TObjectStream& s, bool currentVersion);
 
     int32_t GetRow() const { return Locate1; }
     uint32_t GetFieldKey() const { return static_cast<uint32_t>(Locate2); }
@@ -33,10 +53,54 @@ public:
 
 constexpr uint8_t ErrorColumnWholeRow = 255;
 
+// Message kind of a code's class (code shr 16); codes of 0x90000 and above give 0.
+uint8_t ErrorKindOfCode(int32_t Code);
+// 0 information, 1 warning, 2 serious warning, 3 error.
+uint8_t ErrorLevelOfKind(uint8_t Kind);
+// The colour an entry of the kind is drawn with in the diagnostics list.
+TColor ErrorKindColor(uint8_t Kind);
+
+class TCheckResult;
+// Gives the entry the check result's kind, and its message and parameters: its own message when
+// its code is 128 or more, else the message of the field-check kind.
+void FillErrorFromCheckResult(TErrorItem& Item, const TCheckResult& Result);
+
 class TCustomErrorsWriter : public TObject {
 public:
-    // Forgets the entries written so far (a writer that keeps none has nothing to forget).
-    virtual void Clear() {}
+    // The entry builders: each builds one entry, applies the writer's settings and posts it.
+    TErrorItem* AddCodeText(int32_t Code, const std::string& Text);
+    TErrorItem* AddCodeTwoTexts(int32_t Code, const std::string& Text1, const std::string& Text2);
+    TErrorItem* AddFieldEntry(int32_t Object, const std::string& Text, uint8_t Kind, const TFormatArgs& Args);
+    TErrorItem* AddLocated(uint16_t FieldTag, int32_t Object, int32_t Locate1, int32_t Locate2, int32_t Code,
+                           const std::string& Text1, const std::string& Text2);
+    TErrorItem* AddLocatedFromCheck(uint16_t FieldTag, int32_t Object, int32_t Locate1, int32_t Locate2,
+                                    int32_t Code, const std::string& Text1, const std::string& Text2);
+    TErrorItem* AddFromCheck(uint16_t FieldTag, int32_t Object, int32_t Locate1, int32_t Locate2, int32_t Code,
+                             const TFormatArgs& Args, const std::string& Text);
+    // Applies the settings (flags, indent, the check result when asked), then keeps the entry
+    // unless Accept is off; answers the entry kept.
+    TErrorItem* PostEntry(std::unique_ptr<TErrorItem> Item);
+
+    uint16_t IndentTag = 0;
+    bool Numbered = true;
+    bool WithCheckBox = true;
+    bool Accept = true;
+    bool Posted = false;
+    uint8_t MaxKind = 0;
+    bool FromCheckResult = false;
+    // Written into every entry kept when set (FieldTag 0 and the others -1: not set).
+    uint16_t OverrideFieldTag = 0;
+    int32_t OverrideObjectRef = -1;
+    int32_t OverrideLocate1 = -1;
+    int32_t OverrideGroupRef = -1;
+    int32_t OverrideCode = -1;
+
+    // Forgets the entries written so far and the kinds posted.
+    virtual void Clear()
+    {
+        Posted = false;
+        MaxKind = 0;
+    }
     // The highest level of the entries it keeps; 0 when none.
     virtual uint8_t HighestLevel() const { return 0; }
     // One item with the code, the row, the field key, the element and the text (Reserved
@@ -63,7 +127,11 @@ class TErrorsListWriter : public TCustomErrorsWriter {
 public:
     int Count() const { return static_cast<int>(FItems.size()); }
     TErrorItem& Items(int Index) const { return *FItems.at(static_cast<size_t>(Index)); }
-    void Clear() override { FItems.clear(); }
+    void Clear() override
+    {
+        TCustomErrorsWriter::Clear();
+        FItems.clear();
+    }
     uint8_t HighestLevel() const override;
 
 protected:
@@ -77,3 +145,11 @@ private:
 TCustomErrorsWriter* GetErrorsWriter();
 // Installs a writer (not owned; nullptr: the program-wide one); answers the previous one.
 TCustomErrorsWriter* SetErrorsWriter(TCustomErrorsWriter* Writer);
+
+// Runs a check through the writer installed as the global one for its duration (restored also
+// when the check raises), cleared first when asked; SetLevel gets MaxKind - 1, or the empty
+// integer when nothing was posted. Answers MaxKind.
+uint8_t RunCheck(TCustomErrorsWriter& Writer, bool ClearFirst, const std::function<void()>& Check,
+                 const std::function<void(int32_t)>& SetLevel);
+// On while a check runs through RunCheck.
+bool ErrorCheckRunning();

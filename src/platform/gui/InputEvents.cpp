@@ -38,6 +38,10 @@ int QtKeyOf(uint16_t vk)
     case VK_RIGHT: return Qt::Key_Right;
     case VK_UP: return Qt::Key_Up;
     case VK_DOWN: return Qt::Key_Down;
+    case VK_PRIOR: return Qt::Key_PageUp;
+    case VK_NEXT: return Qt::Key_PageDown;
+    case VK_HOME: return Qt::Key_Home;
+    case VK_END: return Qt::Key_End;
     case VK_RETURN: return Qt::Key_Return;
     case VK_ESCAPE: return Qt::Key_Escape;
     case VK_TAB: return Qt::Key_Tab;

@@ -9,7 +9,8 @@
 // A wheel turn over a client point; angles in eighths of a degree as the toolkit reports them
 // (120 a notch; AngleX positive to the left).
 void SendWheelEvent(TWinControl* Control, TPoint ClientPos, int AngleX, int AngleY, TShiftState Shift = 0);
-// A key pressed and released (letters, digits, F keys, arrows, Return, Escape, Tab, Space).
+// A key pressed and released (letters, digits, F keys, arrows, Page Up and Down, Home, End,
+// Return, Escape, Tab, Space).
 void SendKeyEvent(TWinControl* Control, uint16_t Key, TShiftState Shift = 0);
 // A mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN ...) at a client point, sent to the widget under
 // it; the buttons held come from Shift (ssLeft ...).

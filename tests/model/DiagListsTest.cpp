@@ -1,0 +1,153 @@
+// The diagnostics lists: the entries of a diagnostics file, rows filtered by level and numbered,
+// ticks passed to deeper entries, placeholders and the error-level field's colour.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "calc/DiagLists.h"
+#include "common/TestUtil.h"
+
+namespace {
+struct DiagEntry {
+    int32_t Code;
+    uint16_t Indent;
+};
+
+// A diagnostics file written by the calculation writer.
+std::string DiagWriteFile(const std::string& folder, const std::vector<DiagEntry>& entries)
+{
+    const std::string dir = TempPath(folder);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string name = dir + "/p.gre";
+    SetErrorsRunMode(1);
+    TCalcErrorsWriter w;
+    w.Open(name);
+    for (const DiagEntry& e : entries) {
+        w.IndentTag = e.Indent;
+        w.AddCodeText(e.Code, "t");
+    }
+    w.Close(false);
+    SetErrorsRunMode(0);
+    return name;
+}
+
+constexpr int32_t DiagInfo = 0x10000 | 1;     // kind 1, level 0
+constexpr int32_t DiagWarning = 0x50000 | 1;  // kind 6, level 1
+constexpr int32_t DiagError = 0x30000 | 1;    // kind 4, level 3
+
+std::vector<int32_t> DiagNumbers(const TErrListData& list)
+{
+    std::vector<int32_t> numbers;
+    for (const TErrorItemLink& row : list.Rows) numbers.push_back(row.Number);
+    return numbers;
+}
+} // namespace
+
+TEST(DiagListsTest, HidingLevelsFiltersAndRenumbersTheRows)
+{
+    TErrFileData data;
+    data.SetFilename(DiagWriteFile("diag-levels", {{DiagWarning, 0}, {DiagError, 0}, {DiagWarning, 0}, {DiagInfo, 0}}));
+    TErrListData list(&data);
+    ASSERT_EQ(list.RowCount(), 4);
+    EXPECT_EQ(DiagNumbers(list), (std::vector<int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(list.LevelsPresent, (1 << msglHelp) | (1 << msglWarning) | (1 << msglFatalError));
+
+    list.SetHasViewFormat(true);
+    list.ViewFormat()->ErrorLevelsVisiblity = AllMsgLevels & ~(1 << msglWarning);
+    list.Rebuild();
+    ASSERT_EQ(list.RowCount(), 2);
+    EXPECT_EQ(list.Rows[0].Item->Code, DiagError);
+    EXPECT_EQ(list.Rows[1].Item->Code, DiagInfo);
+    EXPECT_EQ(DiagNumbers(list), (std::vector<int32_t>{1, 2})) << "numbered from 1 again";
+    EXPECT_FALSE(list.AllHidden());
+
+    list.ViewFormat()->ErrorLevelsVisiblity = 0;
+    list.Rebuild();
+    EXPECT_EQ(list.RowCount(), 0);
+    EXPECT_TRUE(list.AllHidden()) << "message 3066 shows instead of the rows";
+    EXPECT_FALSE(list.GetCanShowError());
+
+    // A second file of the same data reaches the list through the data's refresh.
+    list.ViewFormat()->ErrorLevelsVisiblity = AllMsgLevels;
+    data.SetFilename(DiagWriteFile("diag-levels2", {{DiagError, 0}}));
+    EXPECT_EQ(list.RowCount(), 1);
+    EXPECT_TRUE(list.GetCanShowError());
+}
+
+TEST(DiagListsTest, PlaceholdersAreNoErrors)
+{
+    const std::string foreign = TempPath("diag-foreign.gre");
+    {
+        std::FILE* f = std::fopen(foreign.c_str(), "wb");
+        std::fputs("NOT-A-DIAG-F and more", f);
+        std::fclose(f);
+    }
+    struct {
+        const char* Label;
+        std::string Name;
+        int32_t Code;
+        int32_t Help;
+    } cases[] = {
+        {"blank name", " ", 0x10000 | 2777, 0},
+        {"empty file", DiagWriteFile("diag-empty", {}), 0x10000 | 2777, 0},
+        {"missing file", TempPath("diag-none/p.gre"), 0x40000 | 2776, 100},
+        {"foreign signature", foreign, 0x40000 | 2776, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        TErrFileData data;
+        data.SetFilename(c.Name);
+        TErrListData list(&data);
+        ASSERT_EQ(list.RowCount(), 1);
+        EXPECT_EQ(list.Rows[0].Item->Code, c.Code);
+        EXPECT_EQ(list.Rows[0].Item->HelpContext, c.Help);
+        EXPECT_EQ(list.LevelsPresent, 0);
+        EXPECT_FALSE(list.GetCanShowError()) << "\"Показать ошибку\" disabled";
+    }
+}
+
+TEST(DiagListsTest, TickingPassesToDeeperEntriesAfterIt)
+{
+    TErrFileData data;
+    data.SetFilename(DiagWriteFile("diag-ticks", {{DiagError, 0}, {DiagError, 1}, {DiagError, 2}, {DiagError, 1},
+                                                  {DiagError, 0}, {DiagError, 1}}));
+    TErrListData list(&data);
+    ASSERT_EQ(list.RowCount(), 6);
+    const auto ticked = [&] {
+        std::vector<bool> t;
+        for (const TErrorItemLink& row : list.Rows) t.push_back((row.Item->Flags & 2) != 0);
+        return t;
+    };
+    list.ToggleTick(1);
+    EXPECT_EQ(ticked(), (std::vector<bool>{false, true, true, false, false, false}));
+    list.ToggleTick(0);
+    EXPECT_EQ(ticked(), (std::vector<bool>{true, true, true, true, false, false}));
+    list.ToggleTick(0);
+    EXPECT_EQ(ticked(), (std::vector<bool>(6, false)));
+}
+
+TEST(DiagListsTest, ErrorLevelFieldColourIsTheKindsLightened)
+{
+    struct {
+        uint8_t Kind;
+        uint32_t Color;
+    } cases[] = {{4, 0x9696FF}, {8, 0x9696FF}, {6, 0x96FFFF}, {3, 0xFFC5FF}, {7, 0xFFC5FF}, {1, 0xFFFFFF}};
+    for (const auto& c : cases)
+        EXPECT_EQ(static_cast<uint32_t>(ErrorLevelFieldColor(c.Kind)), c.Color) << int(c.Kind);
+}
+
+TEST(DiagListsTest, TheModuleOpensTheDocumentsDiagnosticsFile)
+{
+    const std::string gre = DiagWriteFile("diag-module", {{DiagWarning, 0}, {DiagError, 0}});
+    const std::string document = gre.substr(0, gre.size() - 4) + ".hvd";
+    DM_Errors().OpenDiagnosticsFile(document);
+    EXPECT_EQ(DM_Errors().ErrFileData->GetFilename(), gre);
+    EXPECT_EQ(DM_Errors().ErrListData->RowCount(), 2);
+    // The same name reads the file again.
+    DiagWriteFile("diag-module", {{DiagError, 0}});
+    DM_Errors().OpenDiagnosticsFile(document);
+    EXPECT_EQ(DM_Errors().ErrListData->RowCount(), 1);
+}
