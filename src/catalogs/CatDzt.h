@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string>
 
+class TCustomCat;
+class TCatItem;
+
 // Fitting type ids of the type look-up that the item rules name.
 enum : int32_t {
     dztElbow90 = 21,
@@ -34,6 +37,8 @@ public:
     TDM_CatDzt& operator=(const TDM_CatDzt&) = delete;
 
     TDztCalcParams R_CalcParams;
+    // The fittings catalog the links by symbol resolve in; not owned, nil until one is open.
+    TCustomCat* Fittings = nullptr;
 
     // The hint of a type of the type look-up; the three pseudo fittings' hints, empty for others.
     static std::string TypeHint(int32_t Type);
@@ -44,5 +49,8 @@ public:
 
 // The program-wide module; nil while none exists.
 extern TDM_CatDzt* DM_CatDzt;
+// The fitting of the symbol in the module's fittings catalog (its index catalog too); nil
+// without a module, a catalog or such an item.
+TCatItem* FindDztBySymbol(const std::string& Symbol);
 // The module's switches, or their defaults without a module.
 const TDztCalcParams& DztCalcParams();
