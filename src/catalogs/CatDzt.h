@@ -7,6 +7,7 @@
 
 class TCustomCat;
 class TCatItem;
+class TFileVerInfo;
 
 // Fitting type ids of the type look-up that the item rules name.
 enum : int32_t {
@@ -52,5 +53,11 @@ extern TDM_CatDzt* DM_CatDzt;
 // The fitting of the symbol in the module's fittings catalog (its index catalog too); nil
 // without a module, a catalog or such an item.
 TCatItem* FindDztBySymbol(const std::string& Symbol);
+// Registers the fitting kinds and makes the signature record of the fittings catalog file, once;
+// each Init is matched by a Done.
+void InitCatDztUnit();
+void DoneCatDztUnit();
+// The signatures of the fittings catalog file, the older holder's tried next; nil before Init.
+TFileVerInfo* DztFileVerInfo();
 // The module's switches, or their defaults without a module.
 const TDztCalcParams& DztCalcParams();

@@ -8,7 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "catalogs/CatDzt.h"
 #include "catalogs/DztKinds.h"
+#include "foundation/FileVerInfo.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/ObjStream.h"
@@ -395,4 +397,30 @@ TEST(FittingKinds, StoredSetsAndCountsAreBoundedByWhatIsThere)
     t.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     t.SetPosition(0);
     EXPECT_ANY_THROW(TCatDztKvItem{t});
+}
+
+TEST(FittingKinds, TheUnitRegistersTheKindsOnceAndNamesTheFileSignatures)
+{
+    InitCatDztUnit();
+    InitCatDztUnit();
+    ASSERT_NE(DztFileVerInfo(), nullptr);
+    EXPECT_EQ(DztFileVerInfo()->Signatures[0], "TDQCDDZT1.61");
+    EXPECT_EQ(DztFileVerInfo()->Signatures[1], "TDQCDDZT1.60");
+    ASSERT_NE(DztFileVerInfo()->OlderSet, nullptr);
+    EXPECT_EQ(DztFileVerInfo()->OlderSet->Signatures[0], "TDQKDZTG3.00");
+
+    // An item put with its code comes back as its kind, rows included.
+    TCatDztCompensatorItem item;
+    item.GetCompensatorRow(item.IndexOfRow(item.InsertRow(0)))->dLminus = 12;
+    TObjectStream s;
+    s.Put(item);
+    s.SetPosition(0);
+    std::unique_ptr<TStreamableObject> back = s.Get();
+    auto* comp = dynamic_cast<TCatDztCompensatorItem*>(back.get());
+    ASSERT_NE(comp, nullptr);
+    EXPECT_DOUBLE_EQ(comp->GetCompensatorRow(0)->dLminus, 12);
+    DoneCatDztUnit();
+    EXPECT_NE(DztFileVerInfo(), nullptr);
+    DoneCatDztUnit();
+    EXPECT_EQ(DztFileVerInfo(), nullptr);
 }
