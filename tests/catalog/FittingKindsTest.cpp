@@ -102,7 +102,12 @@ TEST(FittingKinds, EachKindHasItsCodeTypeOptionsAndRowClass)
 TEST(FittingKinds, PackKeepsInnerEmptyRowsAndRebuildsTheSet)
 {
     TCatDztKvItem item;
-    for (int i = 0; i < 6; ++i) FittingKindsKvRow(item, i == 2 || i == 5 ? EmptyReal : i + 1.0, i + 1.0);
+    for (int i = 0; i < 6; ++i) {
+        if (i == 2 || i == 5)
+            item.InsertRow(i);
+        else
+            FittingKindsKvRow(item, i + 1.0, i + 1.0);
+    }
     item.GetRow(3)->ConnCode1 = static_cast<int32_t>((100u << 16) | 25u);
     item.Pack();
     EXPECT_EQ(item.GetDnCount(), 5);
