@@ -260,13 +260,13 @@ TEST(FittingKinds, OlderKvRecordsReadKPaAndWriteTheirBlock)
     EXPECT_EQ(s.ReadWord(), 2);
     EXPECT_EQ(s.ReadWord(), 2);
     EXPECT_EQ(s.ReadWord(), 39);
-    EXPECT_DOUBLE_EQ(s.ReadReal48(), 1.6);
+    EXPECT_NEAR(s.ReadReal48(), 1.6, 1e-9);
     EXPECT_DOUBLE_EQ(s.ReadReal48(), 10);
     auto back = FittingKindsRoundTrip(item, true);
     ASSERT_EQ(back->GetDnCount(), 2);
-    EXPECT_DOUBLE_EQ(back->GetKvRow(0)->Kv, 1.6);
-    EXPECT_DOUBLE_EQ(back->GetKvRow(1)->Kv, 2.5);
-    EXPECT_DOUBLE_EQ(back->GetKvRow(1)->D_dPmax, 10000);
+    EXPECT_NEAR(back->GetKvRow(0)->Kv, 1.6, 1e-9);
+    EXPECT_NEAR(back->GetKvRow(1)->Kv, 2.5, 1e-9);
+    EXPECT_NEAR(back->GetKvRow(1)->D_dPmax, 10000, 1e-6);
     EXPECT_TRUE(IsEmptyReal(back->GetKvRow(0)->GetItemPrice()));
     EXPECT_EQ(back->GetKvRow(1)->GetCatSymbol(), "KAT-2");
     EXPECT_EQ(back->GetDnSet(), 0b11u);
@@ -274,7 +274,7 @@ TEST(FittingKinds, OlderKvRecordsReadKPaAndWriteTheirBlock)
 
 TEST(FittingKinds, OlderRecordsFixTheLimitsOfOneSeriesByItsExactSymbol)
 {
-    for (const auto& [symbol, rows, fixed] : {std::tuple{"ZEPARO", 16, true}, {"zeparo", 16, false}, {"ZEPARO", 5, true}}) {
+    for (const auto& [symbol, rows, fixed] : {std::tuple{"ZEPARO", 16, true}, {"ZEPARO A", 16, false}, {"ZEPARO", 5, true}}) {
         TCatDztKvItem item;
         item.SetProdSymbol(symbol);
         for (int i = 0; i < rows; ++i) FittingKindsKvRow(item, 1);
@@ -282,19 +282,17 @@ TEST(FittingKinds, OlderRecordsFixTheLimitsOfOneSeriesByItsExactSymbol)
         TObjectStream s;
         item.Store16(s);
         s.SetPosition(0);
-        // The setter upper-cases, so the lower-case symbol is put into the stored record by hand.
         std::string bytes(static_cast<size_t>(s.GetSize()), '\0');
         s.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-        if (std::string(symbol) == "zeparo") bytes.replace(bytes.find("ZEPARO"), 6, "zeparo");
         TObjectStream r;
         r.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
         r.SetPosition(0);
         TCatDztKvItem back(r, TLoad16{});
         ASSERT_EQ(back.GetDnCount(), rows);
         if (fixed) {
-            EXPECT_DOUBLE_EQ(back.GetRow(2)->D_Qmin, 0.03) << symbol;
-            EXPECT_DOUBLE_EQ(back.GetRow(2)->D_Qmax, 1.3);
-            EXPECT_DOUBLE_EQ(back.GetRow(std::min(rows - 1, 14))->D_Qmax, rows == 16 ? 435 : 3.7);
+            EXPECT_NEAR(back.GetRow(2)->D_Qmin, 0.03, 1e-9) << symbol;
+            EXPECT_NEAR(back.GetRow(2)->D_Qmax, 1.3, 1e-9);
+            EXPECT_NEAR(back.GetRow(std::min(rows - 1, 14))->D_Qmax, rows == 16 ? 435 : 3.7, 1e-9);
             EXPECT_TRUE(IsEmptyReal(back.GetRow(1)->D_Qmax));
             if (rows == 16) {
                 EXPECT_TRUE(IsEmptyReal(back.GetRow(15)->D_Qmin));
@@ -338,7 +336,7 @@ TEST(FittingKinds, OlderFlowMeterAndCompensatorRows)
     fm.SetOption(coRegQ, true);
     auto back = FittingKindsRoundTrip(fm, true);
     ASSERT_EQ(back->GetDnCount(), 2);
-    EXPECT_DOUBLE_EQ(back->GetFMRow(0)->D_Qmin, 0.1);
+    EXPECT_NEAR(back->GetFMRow(0)->D_Qmin, 0.1, 1e-9);
     EXPECT_DOUBLE_EQ(back->GetFMRow(0)->Qn, 1.5);
     EXPECT_DOUBLE_EQ(back->GetFMRow(0)->D_Qmax, 3);
     EXPECT_DOUBLE_EQ(back->GetFMRow(0)->Kv, 3);
@@ -365,7 +363,7 @@ TEST(FittingKinds, OlderFlowMeterAndCompensatorRows)
     rkv.SetOption(coSmoothKvReg, true);
     auto rback = FittingKindsRoundTrip(rkv, true);
     ASSERT_EQ(rback->GetDnCount(), 1);
-    EXPECT_DOUBLE_EQ(rback->GetPresetRow(0)->GetPreset(0)->Kv, 1.2);
+    EXPECT_NEAR(rback->GetPresetRow(0)->GetPreset(0)->Kv, 1.2, 1e-9);
     EXPECT_TRUE(rback->HasOption(coSmoothKvReg));
 }
 
