@@ -2,13 +2,17 @@
 // What the fittings fuzz target does with one input, shared with the test that replays the
 // inputs it found. The first byte chooses the reader: 0 and 1 a fitting item in the current and
 // the older record form, 2 to 4 a DN row with presets (current, older, older with the short
-// symbol), 5 a polynomial Kv row, 6 a Kv preset, 7 the rest as a typed connection text. An item
-// that reads is asked for its sizes and codes, written in the same form and read back.
+// symbol), 5 a polynomial Kv row, 6 a Kv preset, 7 the rest as a typed connection text, 8 and 9
+// a fixed-Kv fitting with its rows (current, older), 10 by the next byte a presettable valve, a
+// flow meter or a compensator in the older form or a manifold in the current one, 11 an
+// assembled manifold. An item that reads is asked for its sizes and codes, written in the same
+// form and read back.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "catalogs/CatManifolds.h"
 #include "catalogs/Connections.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DztItems.h"
@@ -55,6 +59,24 @@ inline void AskItem(TCatDztItem& item)
     item.Pack();
 }
 
+// The table questions, for every size the item offers.
+inline void AskKind(TCatDztDnItemsItem& item)
+{
+    AskItem(item);
+    const TDnSet set = item.GetDnSet();
+    for (uint8_t dn = 0; dn < 31; ++dn) {
+        if (!DnSetHas(set, dn)) continue;
+        item.GetKvAt(dn, 1.5);
+        item.GetQmaxAt(dn);
+        item.GetdPRealised(dn, 0, 5000, 1.5, 1);
+    }
+    item.GetQmaxOverall();
+    item.DnForFlow(0, 2);
+}
+
+template <class T, class... Tag>
+void ReadKind(const uint8_t* data, size_t size, bool older, Tag... tag);
+
 template <class T, class... Tag>
 void WriteAndReadBack(T& item, bool older, Tag... tag)
 {
@@ -73,10 +95,19 @@ void WriteAndReadBack(T& item, bool older, Tag... tag)
     Read<T>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), tag...);
 }
 
+template <class T, class... Tag>
+void ReadKind(const uint8_t* data, size_t size, bool older, Tag... tag)
+{
+    if (auto item = Read<T>(data, size, tag...)) {
+        AskKind(*item);
+        WriteAndReadBack(*item, older, tag...);
+    }
+}
+
 inline void RunInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return;
-    const uint8_t kind = data[0] % 8;
+    const uint8_t kind = data[0] % 12;
     ++data;
     --size;
     switch (kind) {
@@ -124,6 +155,24 @@ inline void RunInput(const uint8_t* data, size_t size)
         if (auto preset = Read<TKvPresetItem>(data, size)) {
             preset->GetNumSymbol();
             WriteAndReadBack(*preset, false);
+        }
+        break;
+    case 8: ReadKind<TCatDztKvItem>(data, size, false); break;
+    case 9: ReadKind<TCatDztKvItem>(data, size, true, TLoad16{}); break;
+    case 10:
+        if (size == 0) break;
+        switch (data[0] % 4) {
+        case 0: ReadKind<TCatDztRKvItem>(data + 1, size - 1, true, TLoad16{}); break;
+        case 1: ReadKind<TCatDztFMItem>(data + 1, size - 1, true, TLoad16{}); break;
+        case 2: ReadKind<TCatDztCompensatorItem>(data + 1, size - 1, true, TLoad16{}); break;
+        default: ReadKind<TCatDztManifoldItem>(data + 1, size - 1, false); break;
+        }
+        break;
+    case 11:
+        if (auto item = Read<TCatDztManifold2Item>(data, size)) {
+            item->GetDnSet();
+            item->GetDnSize(3);
+            WriteAndReadBack(*item, false);
         }
         break;
     default: {

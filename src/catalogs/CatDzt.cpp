@@ -1,5 +1,6 @@
 #include "catalogs/CatDzt.h"
 
+#include "catalog/CustomCat.h"
 #include "catalog16/Dzt0.h"
 #include "foundation/MsgBox16.h"
 #include "platform/rtl/SysUtils.h"
@@ -23,6 +24,12 @@ const TDztCalcParams& DztCalcParams()
 {
     static const TDztCalcParams defaults;
     return DM_CatDzt ? DM_CatDzt->R_CalcParams : defaults;
+}
+
+TCatItem* FindDztBySymbol(const std::string& Symbol)
+{
+    if (!DM_CatDzt || !DM_CatDzt->Fittings) return nullptr;
+    return DM_CatDzt->Fittings->FindBySymbol(Symbol, true);
 }
 
 std::string TDM_CatDzt::TypeHint(int32_t Type)

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <string>
 
+class TCustomCat;
+class TCatItem;
+class TFileVerInfo;
+
 // Fitting type ids of the type look-up that the item rules name.
 enum : int32_t {
     dztElbow90 = 21,
@@ -34,6 +38,8 @@ public:
     TDM_CatDzt& operator=(const TDM_CatDzt&) = delete;
 
     TDztCalcParams R_CalcParams;
+    // The fittings catalog the links by symbol resolve in; not owned, nil until one is open.
+    TCustomCat* Fittings = nullptr;
 
     // The hint of a type of the type look-up; the three pseudo fittings' hints, empty for others.
     static std::string TypeHint(int32_t Type);
@@ -44,5 +50,14 @@ public:
 
 // The program-wide module; nil while none exists.
 extern TDM_CatDzt* DM_CatDzt;
+// The fitting of the symbol in the module's fittings catalog (its index catalog too); nil
+// without a module, a catalog or such an item.
+TCatItem* FindDztBySymbol(const std::string& Symbol);
+// Registers the fitting kinds and makes the signature record of the fittings catalog file, once;
+// each Init is matched by a Done.
+void InitCatDztUnit();
+void DoneCatDztUnit();
+// The signatures of the fittings catalog file, the older holder's tried next; nil before Init.
+TFileVerInfo* DztFileVerInfo();
 // The module's switches, or their defaults without a module.
 const TDztCalcParams& DztCalcParams();

@@ -30,6 +30,8 @@ bool DztRowPlainNumber(const std::string& Text, double& Value)
     return ec == std::errc() && end == last && first != last && std::isfinite(Value);
 }
 
+}  // namespace
+
 // The capacity a stored count may ask for: no more records than the bytes left can hold.
 int32_t DztRowBoundedCount(TObjectStream& S, int64_t Count, int64_t RecordBytes)
 {
@@ -53,8 +55,6 @@ void DztRowWriteFixedText(TObjectStream& S, const std::string& Text, int32_t Byt
     raw.push_back('\0');
     S.Write(raw.data(), Bytes);
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Preset symbols

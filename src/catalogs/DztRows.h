@@ -190,6 +190,12 @@ private:
     void ReadOlder(TObjectStream& S, int32_t SymbolBytes);
 };
 
+// The count a stored header may ask for: no more records than the bytes left can hold.
+int32_t DztRowBoundedCount(TObjectStream& S, int64_t Count, int64_t RecordBytes);
+// A zero-terminated text in a field of fixed width of the older records.
+std::string DztRowReadFixedText(TObjectStream& S, int32_t Bytes);
+void DztRowWriteFixedText(TObjectStream& S, const std::string& Text, int32_t Bytes);
+
 // A numeric preset symbol is its value; any other symbol packs its characters (code - 32,
 // limited to 0..99) base 100, lowest first, as a negative number; blank gives the empty real.
 void TextToPresetNumber(const std::string& Text, double& Number);
