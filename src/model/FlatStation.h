@@ -61,6 +61,8 @@ public:
     double CalculateDesignOutput(double) override { return DesignHeat; }
     void ReportFlowDeviation(double percent) override;
     void ReportPressureExcess(double pressure) override;
+    // The station's record, then its calculated values and the ids of its circuit pipes.
+    void StoreResults(TObjectStream16& s) override;
 
     double D_QHW_lmin = EmptyReal;
     std::string D_SymbolPumpHv;
