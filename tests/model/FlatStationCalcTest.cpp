@@ -112,11 +112,11 @@ TEST_F(FlatStationCalc, SectionValuesComeFromTheStationAndItsCircuitPipe)
     for (double v : {s->CircuitFlowMax(), s->CircuitFlowSum(), s->CircuitHeatMax(), s->CircuitHeatSum()})
         EXPECT_EQ(v, 0) << "no circuit pipe";
 
-    auto* pipe = new TPrzewodZ(170, 100, 400, 100);
-    ASSERT_TRUE(picture->TypedLayer(hvlayer::SupplyPipes)->AddObject(pipe));
+    // The pipe leaves the node when it goes, before the picture does.
+    auto pipe = std::make_unique<TPrzewodZ>(170, 100, 400, 100);
     auto* node = new v16::TConnector(170, 100);
     picture->ConnectorsLayer->AddObject(node);
-    node->AttachObject(pipe);
+    node->AttachObject(pipe.get());
     node->AttachObject(s);
     pipe->StartNode = node;
     s->SecondSupplyNode = node;

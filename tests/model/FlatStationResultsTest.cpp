@@ -44,8 +44,8 @@ protected:
     template <class T>
     T* WithId(T* obj, const char* layer, int32_t id)
     {
-        obj->Id = id;
         EXPECT_TRUE(picture->TypedLayer(layer)->AddObject(obj));
+        obj->Id = id;
         return obj;
     }
 };
