@@ -49,7 +49,9 @@ TEST(FlatStationItem, CharacteristicWalksTheTemperatures)
         SCOPED_TRACE(c.Name);
         double flow = -1;
         ASSERT_EQ(item.CharacteristicFlow(c.Tcw, c.Thw, c.Ts, 10, flow), c.Found);
-        if (c.Found) EXPECT_NEAR(flow, c.Flow, 1e-9);
+        if (c.Found) {
+            EXPECT_NEAR(flow, c.Flow, 1e-9);
+        }
     }
     TCatFlatStationItem empty;
     double flow = 0;

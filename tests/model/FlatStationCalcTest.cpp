@@ -163,7 +163,9 @@ TEST_F(FlatStationCalc, DrawingCheckNamesTheMissingConnections)
         s->FHeightDifference = 3;
         s->CheckConnections(0);
         EXPECT_EQ(CalcMessages(errors), c.Messages);
-        if (!c.Cooling) EXPECT_EQ(s->HeightDifference(), 0);
+        if (!c.Cooling) {
+            EXPECT_EQ(s->HeightDifference(), 0);
+        }
     }
 }
 

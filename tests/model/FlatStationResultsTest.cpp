@@ -125,13 +125,10 @@ TEST_F(FlatStationResults, InternalEquipmentHidesBehindTheStation)
         }
         EXPECT_FALSE(circuitSupply->IsHidden()) << "the circuit's own pipes stay on the drawing";
         EXPECT_EQ(module->IsHidden(), c.Assigned);
-        if (c.Type == 4)
-            EXPECT_EQ(module->AssignedSections,
-                      (std::array<TDzialka*, 4>{zoneSupply, zoneReturn, circuitSupply, circuitReturn}));
-        if (c.Type == 2)
-            EXPECT_EQ(module->AssignedSections, (std::array<TDzialka*, 4>{s->GetSupplySection(), zoneSupply,
-                                                                          s->GetReturnSection(), zoneReturn}));
-        if (!c.Assigned) EXPECT_EQ(module->AssignedSections, (std::array<TDzialka*, 4>{}));
+        std::array<TDzialka*, 4> expected{};
+        if (c.Type == 4) expected = {zoneSupply, zoneReturn, circuitSupply, circuitReturn};
+        if (c.Type == 2) expected = {s->GetSupplySection(), zoneSupply, s->GetReturnSection(), zoneReturn};
+        EXPECT_EQ(module->AssignedSections, expected);
     }
 }
 
