@@ -65,6 +65,12 @@ private:
     {
         while (a < Items.size() && Items[a].TS < Ts) ++a;
         if (a >= Items.size()) return false;
+        // An exact supply temperature is the item's own: the item before may belong to another
+        // temperature group with the same supply temperature.
+        if (Items[a].TS == Ts) {
+            flow = Items[a].PrimaryFlow(Vhw);
+            return true;
+        }
         const size_t b = a > 0 ? a - 1 : 0;
         flow = FlatItemInterpolate(Ts, Items[b].TS, Items[b].PrimaryFlow(Vhw), Items[a].TS, Items[a].PrimaryFlow(Vhw));
         return true;
