@@ -6,6 +6,8 @@
 
 #include "model/Odbior.h"
 
+class TCatFlatStationItem;
+
 class TFlatStation : public TReciver4Connectors {
 public:
     static constexpr uint16_t ClassCode = 866;
@@ -22,6 +24,45 @@ public:
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
     // Only the types with a heating zone use connectors 3 and 4.
     bool HasSecondConnectorPair() override { return ObjectSubtype == 0 || ObjectSubtype == 4; }
+
+    // ---- the calculation (FlatStationCalc.cpp)
+    // The station's catalog item (not owned); none for an unknown symbol.
+    const TCatFlatStationItem* FlatStationItem() const;
+    // The project's cold-water, hot-water and station supply temperatures (°C) and the draw-off
+    // (l/min): the entered one, else the item's maximum.
+    double TCW() const;
+    double THW() const;
+    double TS() const;
+    double QHW_lmin() const;
+    // The heating circuit's values are those of the pipe on the second supply connector.
+    double CircuitFlowMax() const override;
+    double CircuitFlowSum() const override { return CircuitFlowMax(); }
+    double CircuitHeatMax() const override;
+    double CircuitHeatSum() const override { return CircuitHeatMax(); }
+    double StationHeatMax() const override { return QHW; }
+    double StationHeatSum() const override { return QHW; }
+    double StationFlowMax() const override { return Flow; }
+    double StationFlowSum() const override { return Flow; }
+    int32_t FlatStationCount() const override { return 1; }
+    // The hot-water heat of the characteristic; empty when it fails or there is no item.
+    double EmittedHeat() override;
+    double ActualEmittedHeat() override;
+    double OutletTemperature() override { return TR; }
+    void SelectDiameter() override;
+    // The primary side's loss at the station's volume flow.
+    double PressureLoss() override;
+    int32_t ErrorElementKind() override { return 85; }
+    void CheckConnections(int32_t index) override;
+    void CheckData() override;
+    // The primary flow (kg/s) of the characteristic at the mean of the two temperatures.
+    double ComputeFlow(double t1, double t2) override;
+    double CalculateActualOutput(double) override { return Flow; }
+    // The design variant leaves the station as it is.
+    double CalculateDesignOutput(double) override { return DesignHeat; }
+    void ReportFlowDeviation(double percent) override;
+    void ReportPressureExcess(double pressure) override;
+    // The station's record, then its calculated values and the ids of its circuit pipes.
+    void StoreResults(TObjectStream16& s) override;
 
     double D_QHW_lmin = EmptyReal;
     std::string D_SymbolPumpHv;

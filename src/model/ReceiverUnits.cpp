@@ -6,6 +6,7 @@
 #include "model/GrzRzut.h"
 #include "model/HotWaterTank.h"
 #include "model/OdbInny.h"
+#include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
 
 void RegisterReceiverClasses()
@@ -25,6 +26,8 @@ void RegisterReceiverClasses()
     RegisterStreamClass16(StreamClass16<TOdbInny>());
     RegisterStreamClass16(StreamClass16<TWOdbInny>());
     RegisterStreamClass16(StreamClass16<TFlatStation>());
+    RegisterStreamClass16(StreamClass16<TWFlatStation>());
     RegisterStreamClass16(StreamClass16<THotWaterTank>());
+    RegisterStreamClass16(StreamClass16<TWHotWaterTank>());
     RegisterStreamClass16(StreamClass16<TGrzRzut>());
 }

@@ -1,0 +1,41 @@
+#pragma once
+// A flat station read back from a results file: its calculated values, and its links to the
+// internal equipment the calculation built for it, which it stands for on the results drawing.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/FlatStation.h"
+
+class TWFlatStation : public TFlatStation {
+public:
+    static constexpr uint16_t ClassCode = 10866;
+    TWFlatStation() { IsResult = true; }
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    // The station's record, then the results part; the series of a result section is shifted by
+    // 18 as the result pipes'.
+    void Load(TObjectStream16& s) override;
+    // The four-connector receiver's links, then the ids of the circuit pipes and the internal
+    // equipment; what is found takes the station's number and is hidden behind it.
+    void ResolveLinks() override;
+    double WaterVolume() override { return 0; }
+    void GetCircuitHeaderText(std::string& text) override;
+    // The same line for every index: the symbol and the primary side's pressure loss.
+    void GetResultTableLine(int32_t index, std::string& text);
+
+    // Flow of the heating circuit (kg/s), the zone resistances' loss (Pa), TS - TR (K).
+    double CircuitFlow = EmptyReal;
+    double dPHv = EmptyReal;
+    double Cooling = EmptyReal;
+    // Written empty; kept so that the record stays in step.
+    std::array<double, 6> KeptValues{EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal};
+    // Circuit supply and return pipes, zone supply and return pipes, zone valve, additional zone
+    // valve, the mixing module's two valves, the zone ball valve and the module; -1 for none.
+    std::array<int32_t, 10> LinkIds{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    enum : size_t {
+        CircuitSupplyLink, CircuitReturnLink, ZoneSupplyLink, ZoneReturnLink, ZoneValveLink, ZoneValveAddLink,
+        MixValveLink, MixByPassLink, ZoneBallValveLink, ModuleLink
+    };
+    // The objects of the results picture (not owned); none where the id found nothing.
+    std::array<TGraphObject16*, 10> Links{};
+};

@@ -1,0 +1,106 @@
+// The flat-station catalog item: its characteristic walk, its primary Kv and its exchanger.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "calc/HeatCarrier.h"
+#include "catalogs/FlatStationItem.h"
+
+namespace {
+
+THeatExchangerCharItem FlatItemChar(double tcw, double thw, double ts, double a0, double a1 = -1e17)
+{
+    THeatExchangerCharItem c;
+    c.TCW = tcw;
+    c.THW = thw;
+    c.TS = ts;
+    c.A[0] = a0;
+    c.A[1] = a1;
+    return c;
+}
+
+} // namespace
+
+TEST(FlatStationItem, CharacteristicWalksTheTemperatures)
+{
+    TCatFlatStationItem item;
+    // Sorted by cold water, hot water, supply; the second cold-water group doubles the flow.
+    item.Characteristic = {FlatItemChar(5, 50, 60, 100), FlatItemChar(5, 50, 70, 200), FlatItemChar(5, 55, 60, 300),
+                           FlatItemChar(15, 50, 60, 200), FlatItemChar(15, 50, 70, 400),
+                           FlatItemChar(15, 55, 60, 600)};
+    struct TCase {
+        const char* Name;
+        double Tcw, Thw, Ts;
+        bool Found;
+        double Flow;
+    };
+    const TCase cases[] = {
+        {"exact point", 5, 50, 60, true, 100},
+        {"between two supply temperatures", 5, 50, 65, true, 150},
+        {"supply below the group takes the item itself", 5, 50, 55, true, 100},
+        {"between two cold-water groups", 10, 50, 60, true, 150},
+        {"between cold water and supply both", 10, 50, 65, true, 225},
+        {"between two hot-water temperatures", 5, 52.5, 60, true, 200},
+        {"cold water below the measured ones", 4, 50, 60, false, 0},
+        {"cold water above the measured ones", 16, 50, 60, false, 0},
+        {"supply above every item", 15, 55, 75, false, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        double flow = -1;
+        ASSERT_EQ(item.CharacteristicFlow(c.Tcw, c.Thw, c.Ts, 10, flow), c.Found);
+        if (c.Found) {
+            EXPECT_NEAR(flow, c.Flow, 1e-9);
+        }
+    }
+    TCatFlatStationItem empty;
+    double flow = 0;
+    EXPECT_FALSE(empty.CharacteristicFlow(10, 50, 60, 10, flow));
+}
+
+TEST(FlatStationItem, PolynomialAndKvSkipEmptyTerms)
+{
+    THeatExchangerCharItem c = FlatItemChar(10, 50, 60, 100, 20);
+    c.A[3] = 0.5;
+    EXPECT_DOUBLE_EQ(c.PrimaryFlow(2), 100 + 40 + 4);
+
+    TCatFlatStationItem item;
+    item.A0KvH2O = 1;
+    item.A1KvH2O = -1e17;
+    item.A2KvH2O = 2;
+    EXPECT_DOUBLE_EQ(item.KvH2OAt(3), 1 + 2 * 9);
+    item.KvH2O = 2.5;
+    EXPECT_DOUBLE_EQ(item.KvH2OAt(3), 2.5) << "a fixed Kv wins";
+}
+
+TEST(FlatStationItem, ExchangerBalancesHotWaterHeatAndPrimarySide)
+{
+    TCatFlatStationItem item;
+    item.Characteristic = {FlatItemChar(10, 50, 70, 900)};
+    double qhw = 0, tr = 0, vdh = 0;
+    ASSERT_TRUE(item.CalcHeatExchanger(qhw, tr, 10, 50, 70, 12, vdh));
+    EXPECT_DOUBLE_EQ(vdh, 900);
+    const double massFlow = HeatCarrierDensity(30) * 12 / 60000;
+    EXPECT_NEAR(qhw, HeatCarrierSpecificHeat(30) * 40 * massFlow, 1e-6);
+    // The primary water gives off that heat between supply and return.
+    const double given = HeatCarrierDensity((70 + tr) / 2) * HeatCarrierSpecificHeat(70) * 900 / 3600000 * (70 - tr);
+    EXPECT_NEAR(given, qhw, qhw * 1e-3);
+    EXPECT_LT(tr, 70);
+    EXPECT_GT(tr, 10);
+
+    // A characteristic without primary flow cannot carry the heat.
+    item.Characteristic = {FlatItemChar(10, 50, 70, 0)};
+    EXPECT_FALSE(item.CalcHeatExchanger(qhw, tr, 10, 50, 70, 12, vdh));
+}
+
+TEST(FlatStationItem, CatalogFindsBySymbolIgnoringCase)
+{
+    TCatFlatStations catalog;
+    auto item = std::make_unique<TCatFlatStationItem>();
+    item->Symbol = "FS-1";
+    const TCatFlatStationItem* p = &catalog.Add(std::move(item));
+    EXPECT_EQ(catalog.FindItem("fs-1"), p);
+    EXPECT_EQ(catalog.FindItem("FS-2"), nullptr);
+    catalog.Clear();
+    EXPECT_EQ(catalog.FindItem("FS-1"), nullptr);
+}
