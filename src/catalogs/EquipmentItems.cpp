@@ -51,7 +51,7 @@ template class TEquipmentCatalog<TCatPumpModuleItem>;
 template class TEquipmentCatalog<TCatPumpItem>;
 template class TEquipmentCatalog<TCatFlatStationItem>;
 
-double TCatFlatStationItem::PrimaryKv(double volumeFlow) const
+double TCatFlatStationItem::KvH2OAt(double volumeFlow) const
 {
     if (KvH2O != EmptyReal) return KvH2O;
     double kv = 0, power = 1;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogs/FlatStationItem.h"
 #include "foundation/EmptyValues.h"
 
 // The text that leaves the size to the program.
@@ -83,7 +84,21 @@ struct TCatPumpModuleItem : TCatEquipmentItem {
 // A flat station: its type (0 to 4), its pumps, the Kv of its primary side, the valves of its
 // heating zone and mixing module, and its hot-water draw-off limit.
 struct TCatFlatStationItem : TCatEquipmentItem {
-    int32_t Type = 0;
+    // Station types: heating and hot water, hot water only, with a heating pump, with a heating
+    // and a circulation pump, heating through a mixing unit and hot water.
+    enum : uint8_t { HvH2O = 0, H2O = 1, H2OPumpHv = 2, H2OPumpHvPumpHWCir = 3, HvMIXH2O = 4 };
+    uint8_t Typ = HvH2O;
+    bool HasHeating() const { return Typ == HvH2O || Typ == HvMIXH2O; }
+    bool HasMixModule() const { return Typ == HvMIXH2O; }
+    // Kept in the order of insertion; a sorted list (TCW, THW, TS ascending) walks correctly.
+    std::vector<THeatExchangerCharItem> Characteristic;
+    // The primary flow (l/h) at the temperatures and the draw-off VHW (l/min); false when a
+    // temperature lies outside the measured ones or there is no characteristic.
+    bool CharacteristicFlow(double tcw, double thw, double ts, double vhw, double& vdh) const;
+    // The hot-water heat QHW (W), the primary return temperature TR (°C) and the primary flow
+    // VDH (l/h); false when the characteristic has no flow for the request.
+    bool CalcHeatExchanger(double& qhw, double& tr, double tcw, double thw, double ts, double vhw,
+                           double& vdh) const;
     std::vector<std::string> Pumps;
     // Kv (m3/h) of the primary side: KvH2O when given, else the cubic in the volume flow.
     double KvH2O = EmptyReal;
@@ -98,7 +113,7 @@ struct TCatFlatStationItem : TCatEquipmentItem {
     std::string MixModuleHvValveSymbol;
     std::string MixModuleHvByPasValveSymbol;
     // The primary Kv at the volume flow (m3/h); an empty coefficient adds no term.
-    double PrimaryKv(double volumeFlow) const;
+    double KvH2OAt(double volumeFlow) const;
     // The producers whose stations take their supply on the left.
     bool LeftSupplied() const;
 };

@@ -1,4 +1,4 @@
-#include "catalogs/FlatStationItem.h"
+#include "catalogs/EquipmentItems.h"
 
 #include <cmath>
 
@@ -93,13 +93,6 @@ double THeatExchangerCharItem::PrimaryFlow(double x) const
     return result;
 }
 
-double TCatFlatStationItem::KvH2OAt(double x) const
-{
-    if (KvH2O != FlatItemEmpty) return KvH2O;
-    return FlatItemTerm(A0KvH2O) + FlatItemTerm(A1KvH2O) * x + FlatItemTerm(A2KvH2O) * x * x +
-           FlatItemTerm(A3KvH2O) * x * x * x;
-}
-
 bool TCatFlatStationItem::CharacteristicFlow(double tcw, double thw, double ts, double vhw, double& vdh) const
 {
     return FlatItemWalk(Characteristic, tcw, thw, ts, vhw).Run(vdh);
@@ -122,24 +115,4 @@ bool TCatFlatStationItem::CalcHeatExchanger(double& qhw, double& tr, double tcw,
         if (std::fabs(tr - previous) < 0.01) break;
     }
     return true;
-}
-
-const TCatFlatStationItem* TCatFlatStations::FindItem(const std::string& symbol) const
-{
-    const std::string upper = AnsiUpperCase(symbol);
-    for (const auto& item : Items)
-        if (AnsiUpperCase(item->Symbol) == upper) return item.get();
-    return nullptr;
-}
-
-TCatFlatStationItem& TCatFlatStations::Add(std::unique_ptr<TCatFlatStationItem> item)
-{
-    Items.push_back(std::move(item));
-    return *Items.back();
-}
-
-TCatFlatStations& CatFlatStations()
-{
-    static TCatFlatStations catalog;
-    return catalog;
 }

@@ -5,7 +5,7 @@
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
 #include "catalogs/EquipmentData.h"
-#include "catalogs/FlatStationItem.h"
+#include "catalogs/EquipmentItems.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/FlatStation.h"
@@ -40,7 +40,7 @@ void FlatCalcPost(TFlatStation& station, uint8_t kind, uint16_t message, const s
 
 } // namespace
 
-const TCatFlatStationItem* TFlatStation::FlatStationItem() const { return CatFlatStations().FindItem(Symbol); }
+const TCatFlatStationItem* TFlatStation::FlatStationItem() const { return DM_CatFlatStations().FindItem(Symbol); }
 
 double TFlatStation::TCW() const { return EquipmentData().FlatStations.Settings.ColdWater; }
 

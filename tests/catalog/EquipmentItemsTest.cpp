@@ -131,9 +131,9 @@ TEST(EquipmentItems, FlatStationItem)
     item.A0KvH2O = 1;
     item.A2KvH2O = 0.5;
     // The empty linear and cubic terms add nothing: 1 + 0.5 * 2^2.
-    EXPECT_DOUBLE_EQ(item.PrimaryKv(2), 3);
+    EXPECT_DOUBLE_EQ(item.KvH2OAt(2), 3);
     item.KvH2O = 2.5;
-    EXPECT_DOUBLE_EQ(item.PrimaryKv(2), 2.5);
+    EXPECT_DOUBLE_EQ(item.KvH2OAt(2), 2.5);
     for (const char* producer : {"DANFOSS", "Herz ", "danfoss"}) {
         item.Producer = producer;
         EXPECT_TRUE(item.LeftSupplied()) << producer;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "calc/HeatCarrier.h"
-#include "catalogs/FlatStationItem.h"
+#include "catalogs/EquipmentItems.h"
 
 namespace {
 
@@ -95,7 +95,7 @@ TEST(FlatStationItem, ExchangerBalancesHotWaterHeatAndPrimarySide)
 
 TEST(FlatStationItem, CatalogFindsBySymbolIgnoringCase)
 {
-    TCatFlatStations catalog;
+    TDM_CatFlatStations catalog;
     auto item = std::make_unique<TCatFlatStationItem>();
     item->Symbol = "FS-1";
     const TCatFlatStationItem* p = &catalog.Add(std::move(item));

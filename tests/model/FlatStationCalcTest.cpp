@@ -8,7 +8,7 @@
 #include "ReceiverCalcFixtures.h"
 #include "RiserFixture.h"
 #include "catalogs/EquipmentData.h"
-#include "catalogs/FlatStationItem.h"
+#include "catalogs/EquipmentItems.h"
 #include "model/DOgol.h"
 #include "model/FlatStation.h"
 #include "model/Przew.h"
@@ -21,11 +21,11 @@ protected:
     {
         RiserDocument::SetUp();
         EquipmentData().FlatStations.ResetProject();
-        CatFlatStations().Clear();
+        DM_CatFlatStations().Clear();
     }
     void TearDown() override
     {
-        CatFlatStations().Clear();
+        DM_CatFlatStations().Clear();
         EquipmentData().FlatStations.ResetProject();
         RiserDocument::TearDown();
     }
@@ -41,7 +41,7 @@ protected:
         c.TS = 65;
         c.A[0] = flow;
         item->Characteristic.push_back(c);
-        return CatFlatStations().Add(std::move(item));
+        return DM_CatFlatStations().Add(std::move(item));
     }
     TFlatStation* Station(const char* symbol, uint8_t subtype = 1)
     {
