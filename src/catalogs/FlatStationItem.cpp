@@ -7,9 +7,7 @@
 
 namespace {
 
-constexpr double FlatItemEmpty = -1e17;
-
-double FlatItemTerm(double a) { return a == FlatItemEmpty ? 0 : a; }
+double FlatItemTerm(double a) { return a == EmptyReal ? 0 : a; }
 
 double FlatItemInterpolate(double x, double xLo, double yLo, double xUp, double yUp)
 {

@@ -5,13 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "foundation/EmptyValues.h"
+
 // One measured characteristic: the primary flow (l/h) as a polynomial of the draw-off (l/min)
 // at a cold-water, hot-water and supply temperature (°C).
 struct THeatExchangerCharItem {
-    double TCW = -1e17;
-    double THW = -1e17;
-    double TS = -1e17;
-    std::array<double, 7> A{-1e17, -1e17, -1e17, -1e17, -1e17, -1e17, -1e17};
+    double TCW = EmptyReal;
+    double THW = EmptyReal;
+    double TS = EmptyReal;
+    std::array<double, 7> A{EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal};
     // An empty coefficient counts as 0.
     double PrimaryFlow(double x) const;
 };
