@@ -13,11 +13,14 @@ constexpr uint8_t GrzPodlNumericRoomsAbove = 2;
 // Main spacing of an unlinked area read from a file, until the heater refreshes it.
 constexpr double GrzPodlLoadedSpacing = 0.15;
 
-std::string GrzPodlReadRoom(TObjectStream16& s)
+std::string GrzPodlReadRoom(TObjectStream16& s, const FileSignatureTable16& file = ProjectFileTable16)
 {
-    if (ProjectFileTable16.VersionIndex > GrzPodlNumericRoomsAbove) return IntToSymbol16(ReadValue16<int32_t>(s), 0);
+    if (file.VersionIndex > GrzPodlNumericRoomsAbove) return IntToSymbol16(ReadValue16<int32_t>(s), 0);
     return s.ReadShortStr();
 }
+
+// Below this a heater has no border zone.
+constexpr double GrzPodlLeastBorderArea = 0.0001;
 } // namespace
 
 TGrzPodl0::TGrzPodl0() = default;
@@ -86,6 +89,11 @@ void TGrzPodl::StoreResults(TObjectStream16& s)
 {
     TGrzPodl0::Store(s);
     WaterCooling = InletTemperature() - OutletTemperature();
+    StoreResultValues(s);
+}
+
+void TGrzPodl0::StoreResultValues(TObjectStream16& s)
+{
     WriteReal48Value16(s, WaterVelocity);
     WriteValue16<uint8_t>(s, DiameterIndex);
     for (double v : {PressureLossValue, CalcValues[0], CalcValues[1], Flow, CalcFlow, InletTemperature(),
@@ -97,6 +105,43 @@ void TGrzPodl::StoreResults(TObjectStream16& s)
                      HeatOutput, Spacing, BorderSpacing, Area, BorderArea, LoopLength, BorderLoopLength})
         WriteReal48Value16(s, v);
     s.WriteShortStr(RoomName);
+}
+
+TWGrzPodl::TWGrzPodl()
+{
+    IsResult = true;
+    ObjectKind = TGrzPodl::Kind;
+}
+
+void TWGrzPodl::Load(TObjectStream16& s)
+{
+    TGrzPodl0::Load(s);
+    IsResult = true;
+    WaterVelocity = ReadReal48Value16(s);
+    DiameterIndex = ReadValue16<uint8_t>(s);
+    for (double* v : {&PressureLossValue, &CalcValues[0], &CalcValues[1], &Flow, &CalcFlow, &FInletTemperature,
+                      &WaterCooling})
+        *v = ReadReal48Value16(s);
+    EndTemperature = FInletTemperature == EmptyReal || WaterCooling == EmptyReal ? EmptyReal
+                                                                                 : FInletTemperature - WaterCooling;
+    // The first room symbol is read past: the second is the one kept.
+    GrzPodlReadRoom(s, ResultsFileTable16);
+    for (double* v : {&SurfaceTemp, &SurfaceTempBelow, &BorderSurfaceTemp, &BorderSurfaceTempBelow, &HeatFluxUp,
+                      &HeatFluxDown, &BorderHeatFluxUp, &BorderHeatFluxDown, &RoomTemperature, &TemperatureBelow,
+                      &HeatOutput, &Spacing, &BorderSpacing, &Area, &BorderArea, &LoopLength, &BorderLoopLength})
+        *v = ReadReal48Value16(s);
+    RoomName = GrzPodlReadRoom(s, ResultsFileTable16);
+    if (BorderArea < GrzPodlLeastBorderArea) BorderArea = BorderLoopLength = BorderSpacing = EmptyReal;
+    RequiredHeat = GainsShare = EmptyReal;
+    Children.clear();
+    StateFlags = 0;
+    ObjectKind = TGrzPodl::Kind;
+}
+
+void TWGrzPodl::Store(TObjectStream16& s)
+{
+    TGrzPodl0::Store(s);
+    StoreResultValues(s);
 }
 
 void TGrzPodl::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)
@@ -193,4 +238,17 @@ void TGrzPodlRzut::ResolveLinks()
         SetLinkedObject(heater);
         heater->UpdateFromPlanArea();
     }
+}
+
+void TWGrzPodlRzut::Load(TObjectStream16& s)
+{
+    TGrzPodlRzut::Load(s);
+    UseCalculatedSpacing = 1;
+}
+
+void TWGrzPodlRzut::ResolveLinks()
+{
+    TVectPicture16* picture = GetPicture();
+    if (LinkedId == -1 || !picture) return;
+    if (auto* heater = dynamic_cast<TGrzPodl0*>(picture->FindObjectById(LinkedId))) SetLinkedObject(heater);
 }

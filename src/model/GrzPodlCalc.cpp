@@ -195,7 +195,10 @@ void TGrzPodl::CheckDataForCalculation()
         }
     }
     if (!FhGiven(SharePercent)) ReportHeater(60018, FhColShare);
-    if (Room && FhGiven(SharePercent)) HeatOutput = std::max(0.0, FhRoomDemand(Room) * SharePercent / 100);
+    if (Room) {
+        Room->AddReceiver(this);
+        if (FhGiven(SharePercent)) HeatOutput = std::max(0.0, FhRoomDemand(Room) * SharePercent / 100);
+    }
     if (FhGiven(TotalArea))
         Area = TotalArea;
     else

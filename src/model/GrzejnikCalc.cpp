@@ -143,8 +143,7 @@ void TGrzejnik::CheckData()
     }
     if (GrzCalcEmpty(SharePercent)) GrzCalcPost(*this, 59061, 2);
     if (Room) {
-        if (std::find(Room->Receivers.begin(), Room->Receivers.end(), this) == Room->Receivers.end())
-            Room->Receivers.push_back(this);
+        Room->AddReceiver(this);
         const double share = GrzCalcEmpty(SharePercent) ? 0 : SharePercent;
         HeatOutput = std::max(share / 100 * RoomDemand(), 0.0);
     }

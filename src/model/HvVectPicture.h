@@ -50,6 +50,8 @@ public:
     // ---- the room in a calculation run (PomBalance.cpp)
     // The receivers standing in the room (references), filled by the run.
     std::vector<TOdbiornik*> Receivers;
+    // The receiver joins the list once, whatever the number of its data checks.
+    void AddReceiver(TOdbiornik* receiver);
     // DeliveredHeat 0 and both per-run lists empty; after the run the lists are emptied.
     void BeginCalculation();
     void EndCalculation();

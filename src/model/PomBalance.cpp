@@ -79,6 +79,11 @@ void TPom::BeginCalculation()
     Pipes.clear();
 }
 
+void TPom::AddReceiver(TOdbiornik* receiver)
+{
+    if (std::find(Receivers.begin(), Receivers.end(), receiver) == Receivers.end()) Receivers.push_back(receiver);
+}
+
 void TPom::EndCalculation()
 {
     Receivers.clear();

@@ -23,6 +23,8 @@ void RegisterReceiverClasses()
     RegisterStreamClass16(StreamClass16<TWHeatBufferObject>());
     RegisterStreamClass16(StreamClass16<TWPumpModuleObject>());
     RegisterStreamClass16(StreamClass16<TWGrzejnik>());
+    RegisterStreamClass16(StreamClass16<TWGrzPodl>());
+    RegisterStreamClass16(StreamClass16<TWGrzPodlRzut>());
     RegisterStreamClass16(StreamClass16<TOdbInny>());
     RegisterStreamClass16(StreamClass16<TWOdbInny>());
     RegisterStreamClass16(StreamClass16<TFlatStation>());

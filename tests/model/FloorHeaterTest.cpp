@@ -337,6 +337,34 @@ TEST_F(FloorHeaterDocument, DataChecks)
     EXPECT_EQ(items[0]->Column, 4);
 }
 
+// The data check puts each heater once on its room's list of receivers, so that the room's share
+// check and output passes count it.
+TEST_F(FloorHeaterDocument, DataCheckPutsTheHeaterOnItsRoomsReceivers)
+{
+    TPom* room = AddRoom("1", 20, 1000);
+    TGrzPodl* a = AddHeater();
+    TGrzPodl* b = AddHeater(300, 300);
+    a->SharePercent = 60;
+    b->SharePercent = 40;
+    a->Room = b->Room = room;
+    for (int pass = 0; pass < 2; ++pass) {
+        a->CheckDataForCalculation();
+        b->CheckDataForCalculation();
+    }
+    EXPECT_EQ(room->Receivers, (std::vector<TOdbiornik*>{a, b}));
+    EXPECT_DOUBLE_EQ(a->HeatOutput, 600);
+    room->CheckShares();
+    EXPECT_TRUE(Messages().empty());
+    b->SharePercent = 30;
+    room->CheckShares();
+    EXPECT_EQ(Messages(), (std::vector<int>{59050, 59051, 59051}));
+
+    // Without a room it joins none.
+    TGrzPodl* loose = AddHeater(600, 300);
+    loose->CheckDataForCalculation();
+    EXPECT_EQ(room->Receivers.size(), 2u);
+}
+
 TEST_F(FloorHeaterDocument, RoomsFromTheZones)
 {
     TPom* a = AddRoom("1", 20, 1000);

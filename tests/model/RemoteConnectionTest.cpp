@@ -304,6 +304,50 @@ TEST_F(RemoteConnection, JoinsAManifoldOfItsSideAtTheNearerEnd)
     EXPECT_TRUE(plain->Outlets.empty());
 }
 
+// At a double manifold (bars side by side, 25 apart, outlets from 10 in) each bar offers its own
+// points: the supply bar the even top outlets and its inlet below, the return bar the odd top
+// outlets and its return below. A connection starting near one of them joins that bar there.
+TEST_F(RemoteConnection, JoinsADoubleManifoldAtItsOwnPoints)
+{
+    struct TCase {
+        const char* Name;
+        int32_t StartX, StartY;
+        bool Supply;
+        int32_t X, Y;
+    };
+    const TCase cases[] = {
+        {"supply inlet", 158, 117, true, 160, 115},
+        {"return below", 137, 118, false, 135, 115},
+        {"odd top outlet", 135, 83, false, 135, 85},
+        {"even top outlet", 162, 84, true, 160, 85},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        auto* group = new TRozdzielaczGroupObject(100, 100, true);
+        ASSERT_TRUE(picture->GroupsLayer->AddObject(group));
+        group->SetGroupStyle(182);
+        TBitmap b(8, 8);
+        // Drawn once, the bars stand on the fittings layer.
+        group->Draw(*b.GetCanvas(), b.GetCanvas(), 1.0);
+        TRozdzielaczObject* supply = group->GetSupplyManifold();
+        TRozdzielaczObject* ret = group->GetReturnManifold();
+        ASSERT_TRUE(supply && ret && supply->Layer && ret->Layer);
+        supply->Flags |= 1;
+        ret->Flags |= 2;
+        auto* con = AddConnection(c.StartX, c.StartY, 600, 500);
+        ASSERT_TRUE(con->ConnectWithOthers());
+        ASSERT_NE(con->StartNode, nullptr);
+        TRozdzielaczObject* joined = c.Supply ? supply : ret;
+        EXPECT_EQ(con->FindManifold(), joined);
+        EXPECT_EQ(con->X, c.X);
+        EXPECT_EQ(con->Y, c.Y);
+        EXPECT_EQ(AddCoord16(con->X, con->DX), 600);
+        EXPECT_EQ(joined->Outlets, std::vector<v16::TConnector*>{con->StartNode});
+        EXPECT_TRUE((c.Supply ? ret : supply)->Outlets.empty());
+    }
+}
+
 TEST_F(RemoteConnection, TooShortConnectionIsGone)
 {
     auto* con = AddConnection(100, 100, 104, 104);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "drawing16/CopyHook16.h"
 #include "drawing16/GraphClipBoard16.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
@@ -242,6 +243,37 @@ TEST_F(Rooms, CopyAndPasteThroughTheClipboard)
     delete copy;
     EXPECT_EQ(picture->FindRoom("102"), kitchen);
     EXPECT_EQ(kitchen->Rectangles.size(), 2u);
+}
+
+// A command that copies the selection with a copy hook installed (the storey copy) gets the
+// rectangle's copy once, after the copy has its own room and no label.
+TEST_F(Rooms, CopyHookSeesTheFinishedCopy)
+{
+    if (!GraphClipBoard16) GraphClipBoard16 = std::make_unique<v16::TGraphClipBoard>();
+    TPomObject* rect = Rect(0, 0, 100, 80);
+    rect->EndChange();
+    Kitchen(nullptr);
+    rect->Room->RemoveRoomObject(rect);
+    picture->FindRoom("101")->AddRoomObject(rect);
+    struct TSeen {
+        TGraphObject16* Source;
+        TGraphObject16* Copy;
+        std::string Symbol;
+        bool Labelled;
+    };
+    std::vector<TSeen> seen;
+    CopyHook = [&seen](TGraphObject16& source, TGraphObject16& copy) {
+        auto* r = dynamic_cast<TPomObject*>(&copy);
+        seen.push_back({&source, &copy, r && r->Room ? r->Room->Symbol : std::string(), r && r->Label});
+    };
+    TGraphObject16* copy = GraphClipBoard16->AddObject(rect);
+    CopyHook = nullptr;
+    GraphClipBoard16.reset();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].Source, rect);
+    EXPECT_EQ(seen[0].Copy, copy);
+    EXPECT_EQ(seen[0].Symbol, "101");
+    EXPECT_FALSE(seen[0].Labelled);
 }
 
 TEST_F(Rooms, Renumbering)
