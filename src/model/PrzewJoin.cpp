@@ -119,7 +119,8 @@ void TPrzewod::ConnectToFourConnectorReceiver(TGraphObject16* given)
         if (start ? StartNode : EndNode) continue;
         const int32_t px = PipeJoinEndX(*this, start), py = PipeJoinEndY(*this, start);
         auto* target = dynamic_cast<TReciver4Connectors*>(given ? given : PipeJoinFindOn(*this, hvlayer::OtherReceivers, px, py));
-        if (!target || target->ObjectKind != PipeJoinFlatStationKind) continue;
+        // Found on the drawing only flat stations count; a given receiver answers for itself.
+        if (!target || (!given && target->ObjectKind != PipeJoinFlatStationKind)) continue;
         const bool supply = ObjectKind == okSupplyPipe;
         const bool second = target->HasSecondConnectorPair();
         if (supply ? (target->StartNode && (!second || target->SecondSupplyNode))

@@ -594,3 +594,23 @@ TEST_F(PipeJoin, AValveSetTakesFreePipeEndsThroughThePipesOwnJoining)
     EXPECT_EQ(returnPipe->Y, 300);
     EXPECT_EQ(picture->ConnectorsLayer->Count(), 2);
 }
+
+TEST_F(PipeJoin, AFlatStationPlacedAtFreePipeEndsTakesThemAtItsConnections)
+{
+    auto* supplyPipe = AddPipe<TPrzewodZ>({447, 603, 447, 750});
+    auto* returnPipe = AddPipe<TPrzewodP>({433, 602, 433, 750}, picture->TypedLayer(hvlayer::ReturnPipes));
+    auto* station = new TFlatStation(400, 600);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(station));
+    EXPECT_TRUE(station->ConnectWithOthers());
+    ASSERT_NE(station->StartNode, nullptr);
+    ASSERT_NE(station->EndNode, nullptr);
+    EXPECT_EQ(station->StartNode, supplyPipe->StartNode);
+    EXPECT_EQ(station->EndNode, returnPipe->StartNode);
+    // The pipes moved onto connectors 1 and 2 of the station.
+    EXPECT_EQ(supplyPipe->X, 445);
+    EXPECT_EQ(supplyPipe->Y, 600);
+    EXPECT_EQ(returnPipe->X, 435);
+    EXPECT_EQ(returnPipe->Y, 600);
+    EXPECT_EQ(station->SecondSupplyNode, nullptr);
+    EXPECT_EQ(station->SecondReturnNode, nullptr);
+}
