@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjLabels.h"
@@ -230,6 +231,22 @@ TEST_F(RadiatorDrawing, LabelObjectsShowTheRadiatorsLinesAlongAndAcross)
     }
     EXPECT_GT(spans[0], 0);
     EXPECT_NEAR(spans[1], spans[0], 1e-9) << "the turned label's separator is as long as the label";
+
+    // The radiator with a label along and one across.
+    dc.Brush->SetColor(clWhite);
+    dc.FillRect({0, 0, 400, 400});
+    r->PrepareDrawTools(dc);
+    r->Draw(dc, &dc, 1.0);
+    for (auto [direction, x, y] : {std::tuple{v16::ldRight16, 250, 120}, std::tuple{v16::ldUp16, 60, 190}}) {
+        auto* label = new v16::TLabelObject(direction == v16::ldUp16 ? 100 : 240, 170, x, y);
+        label->Direction = direction;
+        ASSERT_TRUE(labels->AddObject(label));
+        r->AttachObject(label);
+        dc.Pen->SetColor(clBlack);
+        label->Draw(dc, &dc, 1.0);
+    }
+    b.SaveToFile(ScreenshotPath("model-radiator-labels.png"));
+    EXPECT_LT(CountColor(b, {0, 0, 400, 400}, clWhite), 400 * 400);
 }
 
 TEST_F(RadiatorDrawing, RadiatorsAndValveSetsPicture)
