@@ -83,6 +83,8 @@ void TPrzewod::ConnectToSource(TGraphObject16* given)
         const int32_t px = PipeJoinEndX(*this, start), py = PipeJoinEndY(*this, start);
         auto* target = given ? dynamic_cast<TZCGrzObject*>(given) : PipeJoinFindSource(*picture, ObjectKind, px, py);
         if (!target) continue;
+        // A one-pipe loop pipe joined first gives way to the supply or return pipe.
+        target->ShiftOnePipeConnection(ObjectKind);
         // The supply connection is the target's start node, the return connection its end node.
         v16::TConnector** slot = nullptr;
         if (ObjectKind == okReturnPipe)
@@ -96,6 +98,7 @@ void TPrzewod::ConnectToSource(TGraphObject16* given)
         if (!target->GetAnchorPoint(ax, ay, ObjectKind)) continue;
         *slot = JoinEndTo(start, *target, ax, ay);
         target->UpdateOrientation();
+        target->ConnectionsChanged();
         if (given) return;
     }
 }

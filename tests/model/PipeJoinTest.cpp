@@ -614,3 +614,17 @@ TEST_F(PipeJoin, AFlatStationPlacedAtFreePipeEndsTakesThemAtItsConnections)
     EXPECT_EQ(station->SecondSupplyNode, nullptr);
     EXPECT_EQ(station->SecondReturnNode, nullptr);
 }
+
+TEST_F(PipeJoin, ALoopPipeOnTheSupplyConnectionGivesWayToASupplyPipe)
+{
+    auto* loop = AddPipe<TPipe1Pipe>({100, 103, 100, 300}, picture->TypedLayer(hvlayer::OnePipePipes));
+    ASSERT_TRUE(loop->ConnectWithOthers());
+    ASSERT_NE(loop->StartNode, nullptr);
+    ASSERT_EQ(receiver->StartNode, loop->StartNode);
+    // Near the receiver but away from the loop pipe's node.
+    auto* pipe = AddPipe<TPrzewodZ>({112, 103, 112, 300});
+    ASSERT_TRUE(pipe->ConnectWithOthers());
+    ASSERT_NE(pipe->StartNode, nullptr);
+    EXPECT_EQ(receiver->StartNode, pipe->StartNode);
+    EXPECT_EQ(receiver->EndNode, loop->StartNode) << "the loop pipe moved to the other connection";
+}
