@@ -18,6 +18,7 @@ int32_t PrevSelMode = 1;
 int16_t PrevSelCursor = 6;
 TKindSet16 PrevSelKinds = TKindSet16().set(255);
 bool OrthoMode = false;
+bool HandleShiftHeld16 = false;
 bool LocateZoom = false;
 TDrawWnd16* ActiveDrawWnd16 = nullptr;
 const std::array<double, 17> ZoomTable16{1, 1.5, 2, 3, 5, 8, 10, 12, 15, 20, 30, 50, 75, 100, 125, 150, 200};

@@ -43,6 +43,10 @@ extern int32_t PrevSelMode;
 extern int16_t PrevSelCursor;
 extern TKindSet16 PrevSelKinds;
 extern bool OrthoMode;
+// On while the active handle is dragged with Shift held.
+extern bool HandleShiftHeld16;
+// Turning handles snap while Shift is held on them or the program acts as with Shift.
+inline bool HandleSnap16() { return HandleShiftHeld16 || OrthoMode; }
 // Set by a host while it locates an element: showing an object zooms in on it.
 extern bool LocateZoom;
 extern TDrawWnd16* ActiveDrawWnd16;

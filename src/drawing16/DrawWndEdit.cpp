@@ -486,8 +486,13 @@ void TDrawWnd16::MouseMove(TShiftState Shift, int x, int y)
                 Dragging = true;
             }
             if (PX != LastX || PY != LastY) {
-                if (p.ActiveHandle) MoveHandleBy(PX, PY, PX - LastX, PY - LastY);
-                else DragSelectionBy(PX, PY, PX - LastX, PY - LastY);
+                if (p.ActiveHandle) {
+                    HandleShiftHeld16 = (Shift & ssShift) != 0;
+                    MoveHandleBy(PX, PY, PX - LastX, PY - LastY);
+                    HandleShiftHeld16 = false;
+                } else {
+                    DragSelectionBy(PX, PY, PX - LastX, PY - LastY);
+                }
             }
         }
     }

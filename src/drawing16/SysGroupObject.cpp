@@ -179,6 +179,21 @@ void TSysGroupObject::RemoveOutlet(TPrzewod* pipe)
             delete a;
     }
     pipe->Redraw();
+    // An outlet node that only joined the pipe to its manifold goes too: the manifold lets
+    // go of the outlet.
+    for (v16::TConnector* node : {pipe->StartNode, pipe->EndNode == pipe->StartNode ? nullptr : pipe->EndNode}) {
+        if (!node || node->Attached.size() != 2 ||
+            std::none_of(node->Attached.begin(), node->Attached.end(),
+                         [](TGraphObject16* o) { return dynamic_cast<TRozdzielaczObject*>(o) != nullptr; }))
+            continue;
+        node->DetachObject(pipe);
+        if (pipe->StartNode == node) pipe->StartNode = nullptr;
+        if (pipe->EndNode == node) pipe->EndNode = nullptr;
+        if (TVectPicture16* own = node->GetPicture())
+            own->FreeGraphObject(node);
+        else
+            delete node;
+    }
     pipe->Unlink();
     if (picture)
         picture->FreeGraphObject(pipe);
@@ -223,8 +238,9 @@ void TSysGroupObject::UpdateOutlets(TRozdzielaczObject* manifold, uint8_t kind, 
             picture->Selection.push_back(pipe);
             picture->Dragged.push_back(pipe);
         }
-        pipe->ConnectToSource(manifold);
+        // In the group first: a locked cabinet's pipe joins only its own group's manifold.
         pipe->Group = this;
+        pipe->ConnectToManifold(manifold);
         Attached.push_back(pipe);
         pipe->DrawState = dsDragged16;
         pipe->Redraw();

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/StreamValues16.h"
 #include "model/HvVectPicture.h"
+#include "model/Pipe1.h"
+#include "model/Przewod0.h"
 #include "model/Zcgrz.h"
 
 namespace {
@@ -28,6 +31,7 @@ TZawZespObject::TZawZespObject(int32_t AX, int32_t AY) : TArmObject(AX, AY)
 
 TZawZespObject::~TZawZespObject()
 {
+    FreeBypassPipe();
     for (v16::TConnector* node : {SupplyNode, ReturnNode, RadiatorSupplyPoint, RadiatorReturnPoint}) LeaveNode(node, this);
 }
 
@@ -106,7 +110,78 @@ void TZawZespObject::DetachObject(TGraphObject16* obj)
 void TZawZespObject::OwnerRemoved(TGraphObject16* owner)
 {
     ForgetLink(owner);
+    if (owner && owner->ObjectKind == okRadiator) {
+        if (auto* radiator = dynamic_cast<TZCGrzObject*>(owner)) radiator->OnValveSet = 0;
+        Radiator = nullptr;
+        for (v16::TConnector* point : {RadiatorSupplyPoint, RadiatorReturnPoint})
+            if (point) point->Erase();
+        FreeRadiatorPoints();
+    }
     TArmObject::OwnerRemoved(owner);
+}
+
+void TZawZespObject::Detach()
+{
+    FreeBypassPipe();
+    for (v16::TConnector** link : {&SupplyNode, &ReturnNode, &RadiatorSupplyPoint, &RadiatorReturnPoint}) {
+        v16::TConnector* node = *link;
+        if (!node) continue;
+        *link = nullptr;
+        // The pipes on a node that goes keep free ends.
+        TGraphObject16::DetachObject(node);
+        FreeNodeOf(node, this);
+    }
+    TArmObject::Detach();
+}
+
+void TZawZespObject::FreeBypassPipe()
+{
+    TByPass1PipeZZ* bypass = BypassPipe;
+    if (!bypass) return;
+    BypassPipe = nullptr;
+    bypass->ValveSet = nullptr;
+    // The nodes stay: the set and its pipes hold them.
+    bypass->Unlink();
+    if (TVectPicture16* picture = bypass->GetPicture())
+        picture->FreeGraphObject(bypass);
+    else
+        delete bypass;
+}
+
+void TZawZespObject::ResetState()
+{
+    TArmObject::ResetState();
+    FreeBypassPipe();
+    if (!SupplyNode || !ReturnNode || !IsOnePipeStyle()) return;
+    auto* bypass = new TByPass1PipeZZ(SupplyNode->X, SupplyNode->Y, ReturnNode->X, ReturnNode->Y);
+    bypass->Id = Id;
+    bypass->ObjectNumber = ObjectNumber;
+    bypass->SetValveSet(this);
+    BypassPipe = bypass;
+    SupplyNode->AttachObject(bypass);
+    ReturnNode->AttachObject(bypass);
+    bypass->StartNode = SupplyNode;
+    bypass->EndNode = ReturnNode;
+    bypass->FHeightDifference = 0;
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    if (TLayer16* layer = picture ? picture->TypedLayer(hvlayer::OnePipePipes) : nullptr) layer->AddObject(bypass);
+    bypass->ResetState();
+}
+
+void TZawZespObject::ResetStatePartly()
+{
+    TArmObject::ResetStatePartly();
+    FreeBypassPipe();
+}
+
+TGraphObject16* TZawZespObject::GetPipe()
+{
+    for (v16::TConnector* node : {SupplyNode, ReturnNode}) {
+        if (!node) continue;
+        for (TGraphObject16* o : node->Attached)
+            if (dynamic_cast<TDzialka*>(o) && IsPipeKind(o->ObjectKind)) return o;
+    }
+    return nullptr;
 }
 
 void TZawZespObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy)

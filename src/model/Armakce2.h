@@ -5,6 +5,7 @@
 
 #include "model/ArmAkces.h"
 
+class TByPass1PipeZZ;
 class TZCGrzObject;
 
 // On while a radiator attaches a valve set: the set's nodes then move along with it.
@@ -30,7 +31,12 @@ public:
     void ResolveLinks() override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
     void DetachObject(TGraphObject16* obj) override;
+    // A node or point that goes is forgotten; a radiator that goes takes the radiator points
+    // and its valve-set flag with it.
     void OwnerRemoved(TGraphObject16* owner) override;
+    // Deleted: its nodes, radiator points and bypass go, and so do the attached objects that
+    // are not selected.
+    void Detach() override;
 
     // ---- on its radiator
     // Takes a connection point of the radiator by its style, moves there and makes the two
@@ -46,8 +52,16 @@ public:
     // The first fitting attached, marked as exempt from the on-pipe placement test.
     TGraphObject16* MarkAttachedFitting();
     bool IsOnePipeStyle() const;
-    // Placement errors of a calculation run.
-    void CheckPlacement(int32_t index);
+    // The fitting's own check, then the placement errors of the set.
+    void CheckPlacement(int32_t index) override;
+
+    // ---- the calculation run
+    // A one-pipe set with both nodes gets a bypass between them for the run.
+    void ResetState() override;
+    // The run's bypass goes.
+    void ResetStatePartly() override;
+    // The first pipe on the supply node, else on the return node.
+    TGraphObject16* GetPipe() override;
 
     // ---- dragging: the pipes on the two nodes follow the set
     void BeginDrag() override;
@@ -77,8 +91,12 @@ public:
     v16::TConnector* RadiatorSupplyPoint = nullptr;
     v16::TConnector* RadiatorReturnPoint = nullptr;
     TZCGrzObject* Radiator = nullptr;
+    // Made for a calculation run of a one-pipe set and freed after it; never stored. The set
+    // frees it; freed elsewhere, it lets go of the set first.
+    TByPass1PipeZZ* BypassPipe = nullptr;
 
 private:
+    void FreeBypassPipe();
     // The link that the object is, cleared.
     void ForgetLink(TGraphObject16* obj);
     // Where the supply and the return pipe join the set for a position and side.

@@ -24,6 +24,15 @@ public:
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
     // Only the types with a heating zone use connectors 3 and 4.
     bool HasSecondConnectorPair() override { return ObjectSubtype == 0 || ObjectSubtype == 4; }
+    // The catalog item's producer feeds the station from the left; false without an item.
+    bool LeftSupplied() const;
+    // The connector nearest to the point among those of the pipe's side on the bottom edge:
+    // 1 and 3 supply, 2 and 4 return; the point moves onto it. 0 for a label, 255 none.
+    uint8_t GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind) override;
+    bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override
+    {
+        return GetAnchorPosition(AX, AY, kind) != 255;
+    }
 
     // ---- the calculation (FlatStationCalc.cpp)
     // The station's catalog item (not owned); none for an unknown symbol.

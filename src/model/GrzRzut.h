@@ -6,10 +6,6 @@
 #include "drawing16/BasgrobjShapes.h"
 #include "platform/gui/Types.h"
 
-// On while Shift is held in the drawing window or the program snaps as with Shift: turning
-// handles then snap to multiples of 45 degrees.
-extern bool PlanRotationSnap;
-
 class TGrzRzut : public v16::TPointObject {
 public:
     static constexpr uint16_t ClassCode = 820;

@@ -6,6 +6,7 @@
 
 #include "catalog16/Dzt0.h"
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -19,7 +20,6 @@
 #include "platform/rtl/SysUtils.h"
 #include "printing/DXFCanvas.h"
 
-bool PlanRotationSnap = false;
 
 namespace {
 
@@ -240,7 +240,8 @@ void TGrzRzut::MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t, int32_t
     const int32_t L = HalfLength, W = TextBoxWidth, H = TextBoxHeight;
     if (kind == 1) {
         Angle = PlanAngleOf(AX - X, AY - Y);
-        if (PlanRotationSnap) Angle = static_cast<double>(Round(Angle / (std::numbers::pi / 4))) * (std::numbers::pi / 4);
+        // Shift (or the program acting as with Shift) snaps the turn to multiples of 45 degrees.
+        if (HandleSnap16()) Angle = static_cast<double>(Round(Angle / (std::numbers::pi / 4))) * (std::numbers::pi / 4);
     } else if (kind == 2) {
         MarkSide = 16;
         int32_t best = PointDistance16(AX, AY, X, Y);

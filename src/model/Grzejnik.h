@@ -65,9 +65,13 @@ public:
     void TableLine(std::string& text) const;
     // The two lines of the radiator's label, by the project's switches.
     void LabelTexts(std::string& line1, std::string& line2);
-    // Draws the label's texts into its box, sizing the box first; answers true.
+    // Draws the label's texts into its box, sizing the box first; answers true. A box turned
+    // by 90 degrees (side 4 or 8) spans Height across and Width along its texts.
     bool DrawLabelFrame(TCanvas& dc, TCanvas& measure, TRadiatorLabelBox& box);
     bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas& measure, TRadiatorLabelBox& box, double fontSize, bool italic);
+    // The radiator's label object: sized by the two lines, which fill its text box.
+    bool DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label) override;
+    bool ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label) override;
 
     // Storey copies step the room number, not the geometry.
     void RoundSize() override;

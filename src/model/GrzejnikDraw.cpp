@@ -6,6 +6,8 @@
 
 #include "catalog16/Dzt0.h"
 #include "drawing16/Basgrobj.h"
+#include "drawing16/BasgrobjLabels.h"
+#include "drawing16/BasgrobjShapes.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -406,8 +408,10 @@ bool TGrzejnik::DrawLabelFrame(TCanvas& dc, TCanvas& measure, TRadiatorLabelBox&
     std::string l1, l2;
     int32_t t = 0, half = 0, w1 = 0, w2 = 0;
     GrzLabelLayout(*this, measure, box, l1, l2, t, half, w1, w2);
-    const int32_t left = box.Left, top = box.Top, right = box.Left + box.Width, bottom = box.Top + box.Height;
-    if (box.Side == 1 || box.Side == 2) {
+    const bool along = box.Side == 1 || box.Side == 2;
+    const int32_t left = box.Left, top = box.Top, right = box.Left + box.Width;
+    const int32_t bottom = box.Top + (along ? box.Height : box.Width);
+    if (along) {
         TextOut16(dc, left + RoundInt((box.Width - w1) / 2.0), top, l1);
         TextOut16(dc, left + RoundInt((box.Width - w2) / 2.0), top + t, l2);
         const int32_t y = top + RoundInt(box.Height / 2.0);
@@ -429,10 +433,11 @@ bool TGrzejnik::ExportLabelDxf(TDXFCanvas& canvas, TCanvas& measure, TRadiatorLa
     std::string l1, l2;
     int32_t t = 0, half = 0, w1 = 0, w2 = 0;
     GrzLabelLayout(*this, measure, box, l1, l2, t, half, w1, w2);
+    const bool along = box.Side == 1 || box.Side == 2;
     const double left = box.Left, top = box.Top, width = box.Width;
-    const double right = left + width, bottom = top + box.Height;
+    const double right = left + width, bottom = top + (along ? box.Height : width);
     const std::string& layer = box.LayerName;
-    if (box.Side == 1 || box.Side == 2) {
+    if (along) {
         canvas.Text(layer, 0, l1, italic, fontSize, left + width / 2, top + half);
         canvas.Text(layer, 0, l2, italic, fontSize, left + width / 2, top + t + half);
         const double y = top + RoundInt(box.Height / 2.0);
@@ -444,4 +449,40 @@ bool TGrzejnik::ExportLabelDxf(TDXFCanvas& canvas, TCanvas& measure, TRadiatorLa
         canvas.Line(layer, x, bottom, x, top);
     }
     return true;
+}
+
+namespace {
+
+// The label takes the size of the radiator's two lines; the box starts at its text box.
+TRadiatorLabelBox GrzLabelBoxOf(TGrzejnik& r, v16::TLabelObject& label, TCanvas& measure)
+{
+    TRadiatorLabelBox box;
+    box.Side = label.Direction;
+    std::string l1, l2;
+    int32_t t = 0, half = 0, w1 = 0, w2 = 0;
+    GrzLabelLayout(r, measure, box, l1, l2, t, half, w1, w2);
+    label.Length = box.Width;
+    label.Thickness = box.Height;
+    const TDrawRect16 rect = label.TextBox();
+    box.Left = rect.Left;
+    box.Top = rect.Top;
+    box.LayerName = v16::ShapesLayerName(label);
+    return box;
+}
+
+} // namespace
+
+bool TGrzejnik::DrawLabelFrame(TCanvas& dc, TCanvas* target, v16::TLabelObject& label)
+{
+    TCanvas& measure = target ? *target : dc;
+    TRadiatorLabelBox box = GrzLabelBoxOf(*this, label, measure);
+    return DrawLabelFrame(dc, measure, box);
+}
+
+bool TGrzejnik::ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabelObject& label)
+{
+    if (!target) return false;
+    TRadiatorLabelBox box = GrzLabelBoxOf(*this, label, *target);
+    const double size = label.Layer ? label.Layer->GetFont().GetSize() : TextHeight16(*target, "W");
+    return ExportLabelDxf(canvas, *target, box, size, label.Layer && label.Layer->IsFontItalic());
 }

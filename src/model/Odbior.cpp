@@ -452,6 +452,11 @@ void TReciver4Connectors::JoinPipeEnd(TPrzewod& pipe, bool atStart)
     if (!slot) return;
     v16::TConnector*& end = atStart ? pipe.StartNode : pipe.EndNode;
     if (!end) {
+        // The pipe joins by its own rule when the receiver offers it a connection point.
+        pipe.ConnectToFourConnectorReceiver(this);
+        if (end) return;
+    }
+    if (!end) {
         end = new v16::TConnector(atStart ? pipe.X : AddCoord16(pipe.X, pipe.DX),
                                   atStart ? pipe.Y : AddCoord16(pipe.Y, pipe.DY));
         if (TVectPicture16* picture = GetPicture()) picture->AddToConnectorsLayer(end);

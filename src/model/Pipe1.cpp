@@ -7,6 +7,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Utils16.h"
+#include "model/Armakce2.h"
 
 // ---------------------------------------------------------------- loop pipes
 
@@ -142,6 +143,11 @@ TByPass1PipeZZ::TByPass1PipeZZ() { ObjectKind = okBypassZZ; }
 TByPass1PipeZZ::TByPass1PipeZZ(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TByPass1PipeV(X1, Y1, X2, Y2)
 {
     ObjectKind = okBypassZZ;
+}
+
+TByPass1PipeZZ::~TByPass1PipeZZ()
+{
+    if (auto* set = dynamic_cast<TZawZespObject*>(ValveSet); set && set->BypassPipe == this) set->BypassPipe = nullptr;
 }
 
 void TByPass1PipeZZ::Load(TObjectStream16& s)

@@ -127,6 +127,8 @@ public:
     static constexpr uint16_t ClassCode = 833;
     TByPass1PipeZZ();
     TByPass1PipeZZ(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    // The valve set that made it forgets it.
+    ~TByPass1PipeZZ() override;
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;

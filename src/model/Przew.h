@@ -59,6 +59,18 @@ public:
     void ConnectToSource(TGraphObject16* target = nullptr);
     // Lets the nearest remote connection with a free end near one of the pipe's ends join.
     void ConnectRemoteConnection();
+    // Joins a free end to a free connector of its side of the mixing system at it (or of
+    // `target` when given); one-pipe pipes never join.
+    void ConnectToMixingSystem(TGraphObject16* target = nullptr);
+    // Joins a free end to a free connection of its side of the flat station at it (or of
+    // `target`); one-pipe pipes never join.
+    void ConnectToFourConnectorReceiver(TGraphObject16* target = nullptr);
+    // Joins a free end to the supply or return node of the nearest radiator valve set (or of
+    // `target`); a one-pipe pipe takes whichever the set offers.
+    void ConnectToValveSet(TGraphObject16* target = nullptr);
+    // A new node at (AX, AY) joins the end to the target and goes on the connectors layer; the
+    // end moves onto it. The caller stores the node in the target's connection.
+    v16::TConnector* JoinEndTo(bool start, TGraphObject16& target, int32_t AX, int32_t AY);
     bool GetConnectionPoint(TGraphObject16* obj, int32_t& AX, int32_t& AY) override;
     void Unlink() override;
     bool SameDataAs(const TPrzewod0& c) const override;

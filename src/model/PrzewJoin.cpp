@@ -8,8 +8,11 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "model/HvVectPicture.h"
+#include "model/Armakce2.h"
+#include "model/Odbior.h"
 #include "model/Przew.h"
 #include "model/Zcgrz.h"
+#include "model/Zmiesz.h"
 
 namespace {
 
@@ -36,15 +39,52 @@ TZCGrzObject* PipeJoinFindSource(THvVectPicture& picture, uint8_t kind, int32_t 
 
 } // namespace
 
+v16::TConnector* TPrzewod::JoinEndTo(bool start, TGraphObject16& target, int32_t AX, int32_t AY)
+{
+    auto* node = new v16::TConnector(AX, AY);
+    node->AttachObject(this);
+    node->AttachObject(&target);
+    (start ? StartNode : EndNode) = node;
+    MoveEndTo(start, AX, AY);
+    if (TVectPicture16* p = GetPicture())
+        p->AddToConnectorsLayer(node);
+    else if (TVectPicture16* tp = target.GetPicture())
+        tp->AddToConnectorsLayer(node);
+    return node;
+}
+
+namespace {
+
+int32_t PipeJoinEndX(const TPrzewod& pipe, bool start) { return start ? pipe.X : AddCoord16(pipe.X, pipe.DX); }
+int32_t PipeJoinEndY(const TPrzewod& pipe, bool start) { return start ? pipe.Y : AddCoord16(pipe.Y, pipe.DY); }
+
+// Whether this end lies strictly nearer to the target than the pipe's other end.
+bool PipeJoinEndNearer(const TPrzewod& pipe, bool start, TGraphObject16& target)
+{
+    return target.DistanceTo(PipeJoinEndX(pipe, start), PipeJoinEndY(pipe, start)) <
+           target.DistanceTo(PipeJoinEndX(pipe, !start), PipeJoinEndY(pipe, !start));
+}
+
+TGraphObject16* PipeJoinFindOn(TGraphObject16& pipe, const char* layerName, int32_t x, int32_t y)
+{
+    auto* picture = dynamic_cast<THvVectPicture*>(pipe.GetPicture());
+    TLayer16* layer = picture ? picture->TypedLayer(layerName) : nullptr;
+    return layer ? layer->FindGraphObject(x, y, ConnectionCatchDistance, nullptr) : nullptr;
+}
+
+} // namespace
+
 void TPrzewod::ConnectToSource(TGraphObject16* given)
 {
     auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
     if (!picture && !given) return;
     for (const bool start : {true, false}) {
         if (start ? StartNode : EndNode) continue;
-        const int32_t px = start ? X : AddCoord16(X, DX), py = start ? Y : AddCoord16(Y, DY);
+        const int32_t px = PipeJoinEndX(*this, start), py = PipeJoinEndY(*this, start);
         auto* target = given ? dynamic_cast<TZCGrzObject*>(given) : PipeJoinFindSource(*picture, ObjectKind, px, py);
         if (!target) continue;
+        // A one-pipe loop pipe joined first gives way to the supply or return pipe.
+        target->ShiftOnePipeConnection(ObjectKind);
         // The supply connection is the target's start node, the return connection its end node.
         v16::TConnector** slot = nullptr;
         if (ObjectKind == okReturnPipe)
@@ -53,32 +93,101 @@ void TPrzewod::ConnectToSource(TGraphObject16* given)
             slot = !target->StartNode ? &target->StartNode : (!target->EndNode ? &target->EndNode : nullptr);
         else
             slot = target->StartNode ? nullptr : &target->StartNode;
-        if (!slot) continue;
-        const int32_t ox = start ? AddCoord16(X, DX) : X, oy = start ? AddCoord16(Y, DY) : Y;
-        if (target->DistanceTo(px, py) >= target->DistanceTo(ox, oy)) continue;
+        if (!slot || !PipeJoinEndNearer(*this, start, *target)) continue;
         int32_t ax = px, ay = py;
         if (!target->GetAnchorPoint(ax, ay, ObjectKind)) continue;
-        v16::TConnector* node = new v16::TConnector(ax, ay);
-        node->AttachObject(this);
-        node->AttachObject(target);
-        *slot = node;
-        (start ? StartNode : EndNode) = node;
-        MoveEndTo(start, ax, ay);
+        *slot = JoinEndTo(start, *target, ax, ay);
         target->UpdateOrientation();
-        if (TVectPicture16* p = GetPicture())
-            p->AddToConnectorsLayer(node);
-        else if (TVectPicture16* tp = target->GetPicture())
-            tp->AddToConnectorsLayer(node);
+        target->ConnectionsChanged();
+        if (given) return;
+    }
+}
+
+void TPrzewod::ConnectToMixingSystem(TGraphObject16* given)
+{
+    if (ObjectKind == PipeKindOnePipe) return;
+    for (const bool start : {true, false}) {
+        if (start ? StartNode : EndNode) continue;
+        TGraphObject16* found =
+            given ? given : PipeJoinFindOn(*this, hvlayer::MixingSystems, PipeJoinEndX(*this, start), PipeJoinEndY(*this, start));
+        auto* system = dynamic_cast<TZmieszObject0*>(found);
+        if (system && JoinMixingSystem(*system, start) && given) return;
+    }
+}
+
+void TPrzewod::ConnectToFourConnectorReceiver(TGraphObject16* given)
+{
+    if (ObjectKind != okSupplyPipe && ObjectKind != okReturnPipe) return;
+    for (const bool start : {true, false}) {
+        if (start ? StartNode : EndNode) continue;
+        const int32_t px = PipeJoinEndX(*this, start), py = PipeJoinEndY(*this, start);
+        auto* target = dynamic_cast<TReciver4Connectors*>(given ? given : PipeJoinFindOn(*this, hvlayer::OtherReceivers, px, py));
+        // Found on the drawing only flat stations count; a given receiver answers for itself.
+        if (!target || (!given && target->ObjectKind != PipeJoinFlatStationKind)) continue;
+        const bool supply = ObjectKind == okSupplyPipe;
+        const bool second = target->HasSecondConnectorPair();
+        if (supply ? (target->StartNode && (!second || target->SecondSupplyNode))
+                   : (target->EndNode && (!second || target->SecondReturnNode)))
+            continue;
+        int32_t ax = px, ay = py;
+        const uint8_t n = target->GetAnchorPosition(ax, ay, ObjectKind);
+        if (n < 1 || n > 4) return;
+        if (start && !EndNode) {
+            // The start gives way when the end lies nearer to a connection of its own.
+            int32_t ex = PipeJoinEndX(*this, false), ey = PipeJoinEndY(*this, false);
+            const int32_t ox = ex, oy = ey;
+            if (target->GetAnchorPosition(ex, ey, ObjectKind) != 255 &&
+                PointDistance16(ox, oy, ex, ey) < PointDistance16(px, py, ax, ay))
+                continue;
+        }
+        v16::TConnector** slots[4] = {&target->StartNode, &target->EndNode, &target->SecondSupplyNode,
+                                      &target->SecondReturnNode};
+        v16::TConnector*& slot = *slots[n - 1];
+        // A connection taken already is not given away.
+        if (slot) continue;
+        slot = JoinEndTo(start, *target, ax, ay);
+        target->ConnectionsChanged();
+        if (given) return;
+    }
+}
+
+void TPrzewod::ConnectToValveSet(TGraphObject16* given)
+{
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    if (!picture && !given) return;
+    const bool onePipe = ObjectKind == PipeKindOnePipe;
+    if (ObjectKind != okSupplyPipe && ObjectKind != okReturnPipe && !onePipe) return;
+    for (const bool start : {true, false}) {
+        if (start ? StartNode : EndNode) continue;
+        const int32_t px = PipeJoinEndX(*this, start), py = PipeJoinEndY(*this, start);
+        auto* set = dynamic_cast<TZawZespObject*>(given ? given : picture->NearestValveSet(px, py, ConnectionCatchDistance));
+        if (!set) continue;
+        const bool free = ObjectKind == okSupplyPipe  ? !set->SupplyNode
+                          : ObjectKind == okReturnPipe ? !set->ReturnNode
+                                                       : !set->SupplyNode || !set->ReturnNode;
+        if (!free || !PipeJoinEndNearer(*this, start, *set)) continue;
+        int32_t ax = px, ay = py;
+        const uint8_t n = set->GetAnchorPosition(ax, ay, ObjectKind);
+        if (n != 1 && n != 2) continue;
+        const bool toSupply = ObjectKind == okSupplyPipe || (onePipe && n == 1);
+        v16::TConnector*& slot = toSupply ? set->SupplyNode : set->ReturnNode;
+        if (slot) continue;
+        slot = JoinEndTo(start, *set, ax, ay);
         if (given) return;
     }
 }
 
 bool TPrzewod::ConnectWithOthers()
 {
+    // Pipe ends first: a pipe drawn to a taken manifold outlet meets the outlet's node there
+    // instead of making a second node at the same point.
     ConnectEnds();
     ConnectToManifold(nullptr);
     ConnectRemoteConnection();
     ConnectToSource();
+    ConnectToMixingSystem();
+    ConnectToFourConnectorReceiver();
+    ConnectToValveSet();
     AttachNearbyFittings();
     if (IsTooShort()) {
         // During a calculation the connection check reports the pipe instead.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "catalog16/DaneKat.h"
 #include "catalogs/EquipmentData.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/GraphCon.h"
@@ -111,7 +112,13 @@ void TPrzewod::GetLabelTexts(std::string& number, std::string& type, std::string
     const int32_t mask = ProjectDocument ? ProjectDocument->LabelMasks[IsResult ? PipeResultLabelMask : PipeDataLabelMask]
                                          : 0x1F;
     if (mask & 1) number = PipeTextNumbers(Designation);
-    if (mask & 2) type = LoadResStr16(56007) + SmallIntToStrWidth(IsResult ? ResultDn : Dn, 0);
+    if (mask & 2) {
+        // A result variant shows the size of the row the calculation chose.
+        if (IsResult)
+            type = LoadResStr16(56007) + (DaneKat ? DaneKat->PipeSizeText(SeriesIndex, DiameterIndex, true) : std::string());
+        else
+            type = LoadResStr16(56007) + SmallIntToStrWidth(Dn, 0);
+    }
     if (mask & 4) type += (!IsResult && ObjectSubtype >= 1 && ObjectSubtype <= 3) ? std::string(" Q ") : std::string(" ") + TypeLetter;
     if (IsResult) {
         if (mask & 8) flow = " Q " + FloatToStrWidth(0, 0, DesignHeat);

@@ -498,7 +498,13 @@ void TPrzewod::ConnectToManifold(TRozdzielaczObject* manifold)
         TRozdzielaczObject* target = manifold;
         if (!target && picture)
             target = dynamic_cast<TRozdzielaczObject*>(picture->NearestManifold(px, py, ConnectionCatchDistance));
-        if (target) target->JoinPipeEnd(*this, start);
+        if (!target) continue;
+        // A locked pipe joins only a manifold locked in its own group.
+        if (IsLocked() && !(target->IsLocked() && target->Group == Group)) continue;
+        const int32_t ox = start ? AddCoord16(X, DX) : X, oy = start ? AddCoord16(Y, DY) : Y;
+        if (target->DistanceTo(px, py) >= target->DistanceTo(ox, oy)) continue;
+        target->JoinPipeEnd(*this, start);
+        if (manifold && (start ? StartNode : EndNode)) return;
     }
 }
 

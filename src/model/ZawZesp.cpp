@@ -240,25 +240,11 @@ void TZawZespObject::OwnerAttached(TGraphObject16* owner)
 
 void TZawZespObject::JoinNearestPipe(bool supply)
 {
-    TVectPicture16* picture = GetPicture();
-    bool bestStart = false;
-    TPrzewod* best =
-        NearestFreePipeEnd(*this, {supply ? hvlayer::SupplyPipes : hvlayer::ReturnPipes, hvlayer::OnePipePipes}, bestStart);
-    if (!picture || !best) return;
-    int32_t ax = bestStart ? best->X : AddCoord16(best->X, best->DX);
-    int32_t ay = bestStart ? best->Y : AddCoord16(best->Y, best->DY);
-    const uint8_t answer = GetAnchorPosition(ax, ay, best->ObjectKind);
-    if (answer != 1 && answer != 2) return;
-    auto* node = new v16::TConnector(ax, ay);
-    node->AttachObject(best);
-    node->AttachObject(this);
-    (bestStart ? best->StartNode : best->EndNode) = node;
-    (answer == 1 ? SupplyNode : ReturnNode) = node;
-    if (bestStart)
-        best->SetStartPoint(ax, ay);
-    else
-        best->SetEndPoint(ax, ay);
-    picture->AddToConnectorsLayer(node);
+    bool atStart = false;
+    TPrzewod* pipe =
+        NearestFreePipeEnd(*this, {supply ? hvlayer::SupplyPipes : hvlayer::ReturnPipes, hvlayer::OnePipePipes}, atStart);
+    // The pipe joins by its own rule: the node at the set's connection point of its side.
+    if (pipe && GetPicture()) pipe->ConnectToValveSet(this);
 }
 
 bool TZawZespObject::ConnectWithOthers()
@@ -291,8 +277,9 @@ bool TZawZespObject::ConnectWithOthers()
     return true;
 }
 
-void TZawZespObject::CheckPlacement(int32_t)
+void TZawZespObject::CheckPlacement(int32_t index)
 {
+    TArmObject::CheckPlacement(index);
     TErrors& errors = Errors16();
     const auto report = [&](uint16_t id) { errors.AddErrorName(0, ObjectNumber, 0, 0, id, Symbol); };
     if (!RadiatorSupplyPoint) report(59124);

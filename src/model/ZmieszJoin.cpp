@@ -42,16 +42,7 @@ bool TPrzewod::JoinMixingSystem(TZmieszObject0& system, bool start)
     int32_t ax = start ? X : AddCoord16(X, DX), ay = start ? Y : AddCoord16(Y, DY);
     const uint8_t n = system.AnchorConnector(ax, ay, ObjectKind);
     if (n < 1 || n > 4) return false;
-    auto* node = new v16::TConnector(ax, ay);
-    node->AttachObject(this);
-    node->AttachObject(&system);
-    (start ? StartNode : EndNode) = node;
-    system.Connectors[n - 1] = node;
-    MoveEndTo(start, ax, ay);
-    if (TVectPicture16* p = GetPicture())
-        p->AddToConnectorsLayer(node);
-    else if (TVectPicture16* sp = system.GetPicture())
-        sp->AddToConnectorsLayer(node);
+    system.Connectors[n - 1] = JoinEndTo(start, system, ax, ay);
     return true;
 }
 

@@ -64,9 +64,10 @@ struct Cabinet {
         // A mirrored frame runs from its right edge, as mirroring leaves it.
         frame = mirrored ? new v16::TRectangleObject(1040, 980, 990, 1100) : new v16::TRectangleObject(990, 980, 1040, 1100);
         fl->AddObject(frame);
-        lead = new TPrzewodZ(1010, 1000, 1010, 1200);
+        // The lead pipes start on their manifold's outlet row.
+        lead = new TPrzewodZ(1010, supply->Y + supply->ExtentDown, 1010, 1200);
         picture.TypedLayer(hvlayer::SupplyPipes)->AddObject(lead);
-        retLead = new TPrzewodP(1010, 1030, 1010, 1200);
+        retLead = new TPrzewodP(1010, ret->Y + ret->ExtentDown, 1010, 1200);
         picture.TypedLayer(hvlayer::ReturnPipes)->AddObject(retLead);
         fitting = new TArmObject(1010, 1100);
         picture.TypedLayer(hvlayer::Fittings)->AddObject(fitting);
@@ -324,8 +325,27 @@ TEST(CabinetGroup, CircuitCountAddsAndRemovesOutletPipesWithTheirFittings)
     EXPECT_EQ(c.FittingCount(), 3) << "each new supply outlet gets a copy of the lead's fitting";
     EXPECT_EQ(c.picture.Selection.size(), 6u);
     EXPECT_EQ(c.picture.Dragged.size(), 6u);
+    // The new outlet pipes start on their manifold's outlets.
+    for (auto [manifold, layerName] : {std::pair{c.supply, hvlayer::SupplyPipes}, std::pair{c.ret, hvlayer::ReturnPipes}}) {
+        TLayer16* layer = c.picture.TypedLayer(layerName);
+        std::vector<int32_t> joined;
+        for (int32_t i = 0; i < layer->Count(); ++i) {
+            auto* pipe = static_cast<TPrzewod*>(layer->At(i));
+            if (!pipe->StartNode) continue;
+            EXPECT_EQ(pipe->StartNode->Y, manifold->Y + manifold->ExtentDown);
+            EXPECT_NE(std::find(manifold->Outlets.begin(), manifold->Outlets.end(), pipe->StartNode), manifold->Outlets.end());
+            joined.push_back(pipe->X);
+        }
+        std::sort(joined.begin(), joined.end());
+        EXPECT_EQ(joined, (std::vector<int32_t>{1030, 1050}));
+        EXPECT_EQ(manifold->Outlets.size(), 2u);
+    }
 
     c.group->SetCircuitCount(1);
+    // The outlets of the removed pipes went with them.
+    EXPECT_TRUE(c.supply->Outlets.empty());
+    EXPECT_TRUE(c.ret->Outlets.empty());
+    EXPECT_EQ(c.picture.ConnectorsLayer->Count(), 0);
     EXPECT_EQ(c.OutletXs(hvlayer::SupplyPipes), (std::vector<int32_t>{1010}));
     EXPECT_EQ(c.OutletXs(hvlayer::ReturnPipes), (std::vector<int32_t>{1010}));
     EXPECT_EQ(c.FittingCount(), 1);

@@ -257,6 +257,28 @@ TEST_F(PipeCalc, ResultAndDataLines)
     settings.DefaultInsulation = savedDefault;
 }
 
+TEST_F(PipeCalc, AResultVariantsLabelShowsTheSizeOfTheChosenRow)
+{
+    auto pipe = MakeCalcPipe();
+    pipe->IsResult = true;
+    pipe->TypeLetter = 'A';
+    pipe->Dn = 15;
+    pipe->DesignHeat = 1500;
+    project.Doc->LabelMasks[PipeResultLabelMask] = 2 | 4 | 8;
+    struct {
+        uint8_t Series, Row;
+        const char* Type;
+    } const cases[] = {{0, 2, "dn 25 A"}, {0, 4, "dn 40 A"}, {5, 2, "dn  A"}};
+    for (const auto& c : cases) {
+        pipe->SeriesIndex = c.Series;
+        pipe->DiameterIndex = c.Row;
+        std::string number, type, flow;
+        pipe->GetLabelTexts(number, type, flow);
+        EXPECT_EQ(type, c.Type) << "series " << int(c.Series) << " row " << int(c.Row);
+        EXPECT_EQ(flow, " Q 1500");
+    }
+}
+
 TEST_F(PipeCalc, ReturnSectionListsItsFittingsFromTheFarEnd)
 {
     project.AddCatalogFitting("PIERWSZY", 5, 4 | 0x200);

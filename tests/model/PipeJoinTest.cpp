@@ -13,14 +13,18 @@
 #include "calc/Errors16.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjLabels.h"
+#include "drawing16/DxfRead16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "model/Armakce2.h"
 #include "model/Dane.h"
+#include "model/FlatStation.h"
 #include "model/HvVectPicture.h"
 #include "model/Pipe1.h"
 #include "model/Przew.h"
 #include "model/PrzewRzut.h"
 #include "model/Zcgrz.h"
+#include "model/Zmiesz.h"
 #include "RiserFixture.h"
 
 namespace {
@@ -457,6 +461,7 @@ TEST_F(PipeJoin, PipeLabelShowsItsDesignationBoxOnlyWhenAskedFor)
         ASSERT_TRUE(labels->AddObject(label));
         pipe->AttachObject(label);
         int32_t lengths[2] = {};
+        size_t textCounts[2] = {};
         for (const int32_t mask : {2, 3}) {
             doc->LabelMasks[PipeDataLabelMask] = mask;
             dc.Brush->SetColor(clWhite);
@@ -469,7 +474,16 @@ TEST_F(PipeJoin, PipeLabelShowsItsDesignationBoxOnlyWhenAskedFor)
             const TDrawRect16 r = label->TextBox();
             EXPECT_GT(r.Right - r.Left, 0);
             EXPECT_GT(40 * 40 - CountColor(b, {r.Left, r.Top, r.Left + 40, r.Top + 40}, clWhite), 10);
+            // The DXF copy: the size line as text, the designation as text in a rounded box.
+            const auto all = DxfEntities16(*label, &dc);
+            const auto texts = DxfOfKind16(all, "TEXT");
+            EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const TDxfEntity16& e) { return e.Text(1) == "dn 20"; }));
+            const bool turned = direction == v16::ldUp16 || direction == v16::ldDown16;
+            for (const TDxfEntity16& e : texts) EXPECT_EQ(e.Has(50) ? e.Real(50) : 0.0, turned ? 90.0 : 0.0);
+            EXPECT_EQ(DxfOfKind16(all, "ARC").size(), mask == 3 ? 4u : 0u);
+            textCounts[mask - 2] = texts.size();
         }
+        EXPECT_EQ(textCounts[1], textCounts[0] + 1) << "the designation";
         // The designation box adds the designation's width and half a text height.
         const int32_t half = label->Thickness / 4;
         EXPECT_GT(lengths[1] - lengths[0], half);
@@ -477,4 +491,140 @@ TEST_F(PipeJoin, PipeLabelShowsItsDesignationBoxOnlyWhenAskedFor)
         pipe->DetachObject(label);
         picture->FreeGraphObject(label);
     }
+}
+
+TEST_F(PipeJoin, PipesJoinTheConnectionsOfValveSetsMixingSystemsAndFlatStations)
+{
+    // Each case puts its target on the picture and answers the connection the pipe should take
+    // (its position and the target's slot for it).
+    struct TTarget {
+        int32_t X, Y;
+        v16::TConnector** Slot;
+    };
+    const auto valveSet = [this](uint8_t style, bool supply) {
+        auto* set = new TZawZespObject(300, 300);
+        set->SetStyle(style);
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::Fittings)->AddObject(set));
+        return supply ? TTarget{310, 300, &set->SupplyNode} : TTarget{320, 300, &set->ReturnNode};
+    };
+    const auto mixing = [this](int32_t n) {
+        auto* system = new TZmieszObject(300, 300);
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::MixingSystems)->AddObject(system));
+        const TZmieszPoint p = system->SymbolPoint(n);
+        return TTarget{p.X, p.Y, &system->Connectors[static_cast<size_t>(n - 1)]};
+    };
+    // A station 70 wide at (400, 600): connectors 1 to 4 at 445, 435, 465 and 455.
+    const auto station = [this](int32_t n) {
+        auto* s = new TFlatStation(400, 600);
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(s));
+        v16::TConnector** slots[4] = {&s->StartNode, &s->EndNode, &s->SecondSupplyNode, &s->SecondReturnNode};
+        const int32_t xs[4] = {445, 435, 465, 455};
+        return TTarget{xs[n - 1], 600, slots[n - 1]};
+    };
+    struct TCase {
+        const char* Name;
+        std::function<TTarget()> Make;
+        uint8_t Kind;
+    };
+    const TCase cases[] = {
+        {"valve set, supply pipe", [&] { return valveSet(17, true); }, okSupplyPipe},
+        {"valve set, return pipe", [&] { return valveSet(17, false); }, okReturnPipe},
+        {"one-pipe valve set, one-pipe pipe at its return side", [&] { return valveSet(65, false); }, PipeKindOnePipe},
+        {"mixing system, supply connector", [&] { return mixing(1); }, okSupplyPipe},
+        {"mixing system, return connector", [&] { return mixing(3); }, okReturnPipe},
+        {"flat station, first supply", [&] { return station(1); }, okSupplyPipe},
+        {"flat station, second supply", [&] { return station(3); }, okSupplyPipe},
+        {"flat station, first return", [&] { return station(2); }, okReturnPipe},
+        {"flat station, second return", [&] { return station(4); }, okReturnPipe},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        const TTarget t = c.Make();
+        // Drawn with its start 2 and 2 units off the connection, its end far away.
+        const TJoinSegment s{t.X + 2, t.Y + 2, t.X + 2, t.Y + 150};
+        TPrzewod* pipe = nullptr;
+        if (c.Kind == okSupplyPipe)
+            pipe = AddPipe<TPrzewodZ>(s);
+        else if (c.Kind == okReturnPipe)
+            pipe = AddPipe<TPrzewodP>(s, picture->TypedLayer(hvlayer::ReturnPipes));
+        else
+            pipe = AddPipe<TPipe1Pipe>(s, picture->TypedLayer(hvlayer::OnePipePipes));
+        ASSERT_TRUE(pipe->ConnectWithOthers());
+        ASSERT_NE(pipe->StartNode, nullptr);
+        EXPECT_EQ(*t.Slot, pipe->StartNode);
+        EXPECT_EQ(pipe->X, t.X);
+        EXPECT_EQ(pipe->Y, t.Y);
+        EXPECT_EQ(pipe->StartNode->X, t.X);
+        EXPECT_EQ(pipe->StartNode->Attached.size(), 2u);
+        EXPECT_EQ(pipe->StartNode->Layer, picture->ConnectorsLayer.get());
+        EXPECT_EQ(pipe->EndNode, nullptr);
+
+        // A second pipe there joins the node, and the target only once.
+        if (c.Kind == PipeKindOnePipe) continue;
+        const TJoinSegment up{t.X + 1, t.Y - 1, t.X + 1, t.Y - 150};
+        TPrzewod* second = c.Kind == okSupplyPipe
+                               ? static_cast<TPrzewod*>(AddPipe<TPrzewodZ>(up))
+                               : AddPipe<TPrzewodP>(up, picture->TypedLayer(hvlayer::ReturnPipes));
+        ASSERT_TRUE(second->ConnectWithOthers());
+        EXPECT_EQ(second->StartNode, pipe->StartNode);
+        EXPECT_EQ(*t.Slot, pipe->StartNode);
+        EXPECT_EQ(pipe->StartNode->Attached.size(), 3u);
+        EXPECT_EQ(picture->ConnectorsLayer->Count(), 1);
+    }
+}
+
+TEST_F(PipeJoin, AValveSetTakesFreePipeEndsThroughThePipesOwnJoining)
+{
+    // The set looks for the nearest free end; the pipe makes the node at the set's connection.
+    auto* set = new TZawZespObject(300, 300);
+    set->SetStyle(18);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Fittings)->AddObject(set));
+    auto* supplyPipe = AddPipe<TPrzewodZ>({308, 400, 308, 303});
+    auto* returnPipe = AddPipe<TPrzewodP>({322, 303, 322, 400}, picture->TypedLayer(hvlayer::ReturnPipes));
+    set->ConnectWithOthers();
+    ASSERT_NE(set->SupplyNode, nullptr);
+    ASSERT_NE(set->ReturnNode, nullptr);
+    EXPECT_EQ(set->SupplyNode, supplyPipe->EndNode);
+    EXPECT_EQ(supplyPipe->StartNode, nullptr);
+    EXPECT_EQ(AddCoord16(supplyPipe->X, supplyPipe->DX), 310);
+    EXPECT_EQ(AddCoord16(supplyPipe->Y, supplyPipe->DY), 300);
+    EXPECT_EQ(set->ReturnNode, returnPipe->StartNode);
+    EXPECT_EQ(returnPipe->X, 320);
+    EXPECT_EQ(returnPipe->Y, 300);
+    EXPECT_EQ(picture->ConnectorsLayer->Count(), 2);
+}
+
+TEST_F(PipeJoin, AFlatStationPlacedAtFreePipeEndsTakesThemAtItsConnections)
+{
+    auto* supplyPipe = AddPipe<TPrzewodZ>({447, 603, 447, 750});
+    auto* returnPipe = AddPipe<TPrzewodP>({433, 602, 433, 750}, picture->TypedLayer(hvlayer::ReturnPipes));
+    auto* station = new TFlatStation(400, 600);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(station));
+    EXPECT_TRUE(station->ConnectWithOthers());
+    ASSERT_NE(station->StartNode, nullptr);
+    ASSERT_NE(station->EndNode, nullptr);
+    EXPECT_EQ(station->StartNode, supplyPipe->StartNode);
+    EXPECT_EQ(station->EndNode, returnPipe->StartNode);
+    // The pipes moved onto connectors 1 and 2 of the station.
+    EXPECT_EQ(supplyPipe->X, 445);
+    EXPECT_EQ(supplyPipe->Y, 600);
+    EXPECT_EQ(returnPipe->X, 435);
+    EXPECT_EQ(returnPipe->Y, 600);
+    EXPECT_EQ(station->SecondSupplyNode, nullptr);
+    EXPECT_EQ(station->SecondReturnNode, nullptr);
+}
+
+TEST_F(PipeJoin, ALoopPipeOnTheSupplyConnectionGivesWayToASupplyPipe)
+{
+    auto* loop = AddPipe<TPipe1Pipe>({100, 103, 100, 300}, picture->TypedLayer(hvlayer::OnePipePipes));
+    ASSERT_TRUE(loop->ConnectWithOthers());
+    ASSERT_NE(loop->StartNode, nullptr);
+    ASSERT_EQ(receiver->StartNode, loop->StartNode);
+    // Near the receiver but away from the loop pipe's node.
+    auto* pipe = AddPipe<TPrzewodZ>({112, 103, 112, 300});
+    ASSERT_TRUE(pipe->ConnectWithOthers());
+    ASSERT_NE(pipe->StartNode, nullptr);
+    EXPECT_EQ(receiver->StartNode, pipe->StartNode);
+    EXPECT_EQ(receiver->EndNode, loop->StartNode) << "the loop pipe moved to the other connection";
 }

@@ -3,8 +3,12 @@
 
 #include <cmath>
 #include <numbers>
+#include <tuple>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/BasgrobjLabels.h"
+#include "drawing16/DrawWnd.h"
+#include "drawing16/DrawWndFixture16.h"
 #include "drawing16/DxfRead16.h"
 #include "drawing16/GraphCon.h"
 #include "model/Armakce2.h"
@@ -173,6 +177,78 @@ TEST_F(RadiatorDrawing, LabelLines)
     EXPECT_EQ(box.Width, std::max(1, static_cast<int32_t>(std::nearbyint(t / 2.0))));
 }
 
+TEST_F(RadiatorDrawing, LabelObjectsShowTheRadiatorsLinesAlongAndAcross)
+{
+    TGrzejnik* r = AddRadiator(100, 200);
+    r->Symbol = "P22";
+    r->Size = 12;
+    r->PlacementCoef = 1.05;
+    doc->LabelMasks[RadiatorDataLabelMask] = 1 | 2 | 8;
+    TLayer16* labels = r->GetLabelLayer();
+    ASSERT_NE(labels, nullptr);
+    TBitmap b(400, 400);
+    TCanvas& dc = *b.GetCanvas();
+    const int32_t t = TextHeight16(dc, "W");
+    const int32_t width = TextWidth16(dc, "P22  12 эл.") + std::max(1, static_cast<int32_t>(std::nearbyint(t / 2.0)));
+    double spans[2] = {};
+    int k = 0;
+    for (const uint8_t direction : {v16::ldRight16, v16::ldUp16}) {
+        SCOPED_TRACE(static_cast<int>(direction));
+        auto* label = new v16::TLabelObject(150, 300, 155, 295);
+        label->Direction = direction;
+        ASSERT_TRUE(labels->AddObject(label));
+        r->AttachObject(label);
+        dc.Brush->SetColor(clWhite);
+        dc.FillRect({0, 0, 400, 400});
+        dc.Pen->SetColor(clBlack);
+        label->Draw(dc, &dc, 1.0);
+        // The label takes the size of the radiator's two lines.
+        EXPECT_EQ(label->Thickness, 2 * t);
+        EXPECT_EQ(label->Length, width);
+        const TDrawRect16 box = label->TextBox();
+        if (direction == v16::ldUp16) {
+            // The separator runs the whole length of the turned box, down to its bottom.
+            EXPECT_EQ(box.Bottom - box.Top, width);
+            EXPECT_EQ(b.GetPixel(box.Left + t, box.Bottom - 2), clBlack);
+            EXPECT_EQ(b.GetPixel(box.Left + t, box.Top + 2), clBlack);
+        } else {
+            EXPECT_EQ(b.GetPixel(box.Right - 2, box.Top + t), clBlack);
+        }
+        // The DXF copy: both lines as texts and the separator as long as the label.
+        const auto all = DxfEntities16(*label, &dc);
+        const auto texts = DxfOfKind16(all, "TEXT");
+        ASSERT_EQ(texts.size(), 2u);
+        // The file's texts are in its code page: the unit's letters are not compared.
+        EXPECT_EQ(texts[0].Text(1).rfind("P22  12 ", 0), 0u);
+        EXPECT_EQ(texts[1].Text(1), "u 1.05");
+        EXPECT_EQ(texts[0].Has(50) ? texts[0].Real(50) : 0.0, direction == v16::ldUp16 ? 90.0 : 0.0);
+        double longest = 0;
+        for (const TDxfEntity16& line : DxfOfKind16(all, "LINE"))
+            longest = std::max(longest, std::hypot(line.Real(11) - line.Real(10), line.Real(21) - line.Real(20)));
+        spans[k++] = longest;
+        r->DetachObject(label);
+        picture->FreeGraphObject(label);
+    }
+    EXPECT_GT(spans[0], 0);
+    EXPECT_NEAR(spans[1], spans[0], 1e-9) << "the turned label's separator is as long as the label";
+
+    // The radiator with a label along and one across.
+    dc.Brush->SetColor(clWhite);
+    dc.FillRect({0, 0, 400, 400});
+    r->PrepareDrawTools(dc);
+    r->Draw(dc, &dc, 1.0);
+    for (auto [direction, x, y] : {std::tuple{v16::ldRight16, 250, 120}, std::tuple{v16::ldUp16, 60, 190}}) {
+        auto* label = new v16::TLabelObject(direction == v16::ldUp16 ? 100 : 240, 170, x, y);
+        label->Direction = direction;
+        ASSERT_TRUE(labels->AddObject(label));
+        r->AttachObject(label);
+        dc.Pen->SetColor(clBlack);
+        label->Draw(dc, &dc, 1.0);
+    }
+    b.SaveToFile(ScreenshotPath("model-radiator-labels.png"));
+    EXPECT_LT(CountColor(b, {0, 0, 400, 400}, clWhite), 400 * 400);
+}
+
 TEST_F(RadiatorDrawing, RadiatorsAndValveSetsPicture)
 {
     TBitmap b(1400, 900);
@@ -236,9 +312,10 @@ TEST_F(RadiatorDrawing, PlanSymbolRotationHandle)
     };
     for (const Case& c : cases) {
         TGrzRzut symbol(100, 100);
-        PlanRotationSnap = c.Snap;
+        // The program's switch that acts as with Shift held.
+        OrthoMode = c.Snap;
         symbol.MoveHandle(1, 100 + c.DX, 100 + c.DY, 0, 0);
-        PlanRotationSnap = false;
+        OrthoMode = false;
         EXPECT_NEAR(symbol.Angle, c.Angle, 1e-9) << c.DX << "," << c.DY;
     }
 }
@@ -318,4 +395,35 @@ TEST_F(RadiatorDrawing, PlanSymbolsPicture)
             symbol->SetLinkedObject(nullptr);
         }
     b.SaveToFile(ScreenshotPath("model-radiator-plan-symbols.png"));
+}
+
+// The plan symbol turned by its handle in a drawing window, with and without Shift.
+class PlanSymbolWindow : public DrawWnd16Fixture {
+protected:
+    void TurnBy(TGrzRzut& symbol, int x, int y, TShiftState shift)
+    {
+        Click(symbol.X, symbol.Y);
+        ASSERT_NE(Picture->Handles[0], nullptr);
+        const int hx = Picture->Handles[0]->X, hy = Picture->Handles[0]->Y;
+        ASSERT_EQ(hx, symbol.X + 55);
+        Press(hx, hy);
+        WaitDragDelay();
+        MoveTo((hx + x) / 2, (hy + y) / 2, ssLeft | shift);
+        MoveTo(x, y, ssLeft | shift);
+        Release(x, y);
+    }
+};
+
+TEST_F(PlanSymbolWindow, ShiftOnTheTurningHandleSnapsToAnEighthTurn)
+{
+    auto* free = new TGrzRzut(100, 100);
+    auto* snapped = new TGrzRzut(100, 220);
+    Layer->AddObject(free);
+    Layer->AddObject(snapped);
+    TurnBy(*free, 150, 70, 0);
+    EXPECT_NEAR(free->Angle, std::atan2(30.0, 50.0), 1e-9);
+    // Shift keeps the drag on one axis and the turn on a multiple of 45 degrees.
+    TurnBy(*snapped, 150, 190, ssShift);
+    EXPECT_NEAR(snapped->Angle, std::numbers::pi / 4, 1e-9);
+    EXPECT_FALSE(HandleShiftHeld16);
 }

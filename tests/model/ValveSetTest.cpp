@@ -2,6 +2,7 @@
 // the placement check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "catalog16/DztFixtures.h"
@@ -192,14 +193,17 @@ TEST_F(ValveSet, PlacementCheck)
 {
     TKvTestErrors errors;
     TGrzejnik* r = AddRadiator(100, 200);
+    // Far from any radiator: the fitting's own check finds no place, then the set's.
+    TZawZespObject* lone = AddSet(600, 600, 17);
+    lone->Symbol = "VL";
+    lone->CheckPlacement(0);
+    EXPECT_EQ(ValveSetMessages(errors), (std::vector<uint16_t>{59122, 59124}));
+
+    // The fitting's own check joins a set dropped on its radiator before the set's checks run.
     TZawZespObject* set = AddSet(238, 202, 17);
     set->Symbol = "VS";
     set->CheckPlacement(0);
-    EXPECT_EQ(ValveSetMessages(errors), std::vector<uint16_t>{59124});
-
-    set->ConnectWithOthers();
     ASSERT_EQ(set->Owner, r);
-    set->CheckPlacement(0);
     EXPECT_EQ(ValveSetMessages(errors), std::vector<uint16_t>{59126});
 
     auto* s1 = new TPrzewodZ(0, 0, 10, 0);
@@ -259,4 +263,133 @@ TEST_F(ValveSet, VkFamilySwitchReconnectsTheSet)
     EXPECT_EQ(set->X, 95);
     ASSERT_NE(set->RadiatorSupplyPoint, nullptr);
     EXPECT_EQ(set->RadiatorSupplyPoint->X, 105);
+}
+
+TEST_F(ValveSet, ARunGivesAOnePipeSetABypassBetweenItsNodes)
+{
+    TLayer16* onePipe = picture->TypedLayer(hvlayer::OnePipePipes);
+    TZawZespObject* set = AddSet(300, 300, 65);
+    set->ObjectNumber = 41;
+    auto* in = AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, 200, 300, 310, 300);
+    auto* out = AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, 320, 300, 420, 300);
+    set->SupplyNode = ValveSetNode(picture, {in, set});
+    set->SupplyNode->X = 310;
+    set->SupplyNode->Y = 300;
+    set->ReturnNode = ValveSetNode(picture, {out, set});
+    set->ReturnNode->X = 320;
+    set->ReturnNode->Y = 300;
+    in->EndNode = set->SupplyNode;
+    out->StartNode = set->ReturnNode;
+    ASSERT_EQ(onePipe->Count(), 2);
+
+    struct Case {
+        uint8_t Style;
+        bool WithReturnNode;
+        bool Bypass;
+    } const cases[] = {{65, true, true}, {70, true, true}, {84, true, true}, {17, true, false}, {65, false, false}};
+    v16::TConnector* returnNode = set->ReturnNode;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Style));
+        set->SetStyle(c.Style);
+        set->ReturnNode = c.WithReturnNode ? returnNode : nullptr;
+        set->ResetState();
+        if (!c.Bypass) {
+            EXPECT_EQ(set->BypassPipe, nullptr);
+            EXPECT_EQ(onePipe->Count(), 2);
+            continue;
+        }
+        // The next run's reset replaces the bypass of the last one.
+        set->ResetState();
+        TByPass1PipeZZ* bypass = set->BypassPipe;
+        ASSERT_NE(bypass, nullptr);
+        EXPECT_EQ(onePipe->Count(), 3);
+        EXPECT_EQ(bypass->Layer, onePipe);
+        EXPECT_EQ(bypass->StartNode, set->SupplyNode);
+        EXPECT_EQ(bypass->EndNode, set->ReturnNode);
+        EXPECT_EQ(bypass->X, 310);
+        EXPECT_EQ(AddCoord16(bypass->X, bypass->DX), 320);
+        EXPECT_EQ(bypass->Id, set->Id);
+        EXPECT_EQ(bypass->ElementNumber(), 41);
+        EXPECT_EQ(bypass->ValveSet, set);
+        EXPECT_EQ(bypass->HeightDifference(), 0);
+        EXPECT_EQ(set->SupplyNode->Attached.size(), 3u);
+        EXPECT_EQ(set->ReturnNode->Attached.size(), 3u);
+        EXPECT_EQ(set->GetPipe(), in);
+
+        // After the run the bypass goes; the nodes stay with the set and its pipes.
+        set->ResetStatePartly();
+        EXPECT_EQ(set->BypassPipe, nullptr);
+        EXPECT_EQ(onePipe->Count(), 2);
+        EXPECT_EQ(set->SupplyNode->Attached.size(), 2u);
+        EXPECT_EQ(set->ReturnNode->Attached.size(), 2u);
+    }
+    // Freed by the one-pipe loop instead, the bypass lets go of the set.
+    set->ReturnNode = returnNode;
+    set->SetStyle(65);
+    set->ResetState();
+    ASSERT_NE(set->BypassPipe, nullptr);
+    set->BypassPipe->Unlink();
+    picture->FreeGraphObject(set->BypassPipe);
+    EXPECT_EQ(set->BypassPipe, nullptr);
+    set->ResetStatePartly();
+    // Without a pipe on the supply node the return node's pipe is the set's.
+    set->SupplyNode->DetachObject(in);
+    in->EndNode = nullptr;
+    EXPECT_EQ(set->GetPipe(), out);
+}
+
+TEST_F(ValveSet, DeletingASetFreesItsNodesPointsAndLooseObjects)
+{
+    TGrzejnik* r = AddRadiator(100, 200);
+    TZawZespObject* set = AddSet(238, 202, 18);
+    auto* supplyPipe = AddTo<TPrzewodZ>(hvlayer::SupplyPipes, 250, 203, 250, 400);
+    auto* returnPipe = AddTo<TPrzewodP>(hvlayer::ReturnPipes, 260, 203, 260, 400);
+    set->ConnectWithOthers();
+    ASSERT_EQ(set->Owner, r);
+    ASSERT_NE(set->SupplyNode, nullptr);
+    ASSERT_NE(set->ReturnNode, nullptr);
+    ASSERT_EQ(picture->ConnectorsLayer->Count(), 4) << "two nodes and two radiator points";
+    auto* loose = new TArmObject(250, 150);
+    auto* selected = new TArmObject(250, 160);
+    for (TArmObject* f : {loose, selected}) {
+        ASSERT_TRUE(picture->TypedLayer(hvlayer::Fittings)->AddObject(f));
+        set->AttachObject(f);
+    }
+    selected->StateFlags |= sfSelected16;
+    picture->Selection.push_back(selected);
+    picture->AddToConnect(set);
+
+    set->Detach();
+    EXPECT_EQ(picture->ConnectorsLayer->Count(), 0);
+    EXPECT_EQ(supplyPipe->StartNode, nullptr) << "the pipes keep free ends";
+    EXPECT_EQ(returnPipe->StartNode, nullptr);
+    for (v16::TConnector* link : {set->SupplyNode, set->ReturnNode, set->RadiatorSupplyPoint, set->RadiatorReturnPoint})
+        EXPECT_EQ(link, nullptr);
+    EXPECT_EQ(r->OnValveSet, 0);
+    EXPECT_EQ(set->Owner, nullptr);
+    EXPECT_EQ(set->Layer, nullptr);
+    EXPECT_TRUE(std::find(picture->PendingConnections.begin(), picture->PendingConnections.end(), set) ==
+                picture->PendingConnections.end());
+    // The selected fitting is left to whoever selected it; the other one went.
+    TLayer16* fittings = picture->TypedLayer(hvlayer::Fittings);
+    ASSERT_EQ(fittings->Count(), 1);
+    EXPECT_EQ(fittings->At(0), selected);
+    EXPECT_EQ(selected->Owner, nullptr);
+    delete set;
+}
+
+TEST_F(ValveSet, ARadiatorLettingGoTakesTheRadiatorPoints)
+{
+    TGrzejnik* r = AddRadiator(100, 200);
+    TZawZespObject* set = AddSet(238, 202, 17);
+    set->ConnectWithOthers();
+    ASSERT_EQ(set->Radiator, r);
+    ASSERT_EQ(picture->ConnectorsLayer->Count(), 2);
+    r->DetachObject(set);
+    EXPECT_EQ(set->Radiator, nullptr);
+    EXPECT_EQ(r->OnValveSet, 0);
+    EXPECT_EQ(set->RadiatorSupplyPoint, nullptr);
+    EXPECT_EQ(set->RadiatorReturnPoint, nullptr);
+    EXPECT_EQ(picture->ConnectorsLayer->Count(), 0);
+    EXPECT_EQ(set->ConnectionHeightDifference(), 0);
 }
