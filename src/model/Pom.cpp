@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/CopyHook16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -180,6 +181,7 @@ void TPomObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGra
         Room->AddRoomObject(target);
     }
     target->Label = nullptr;
+    RunCopyHook(*this, copy);
 }
 
 void TPomObject::DetachObject(TGraphObject16* obj)
