@@ -201,6 +201,22 @@ bool InLineHorizontally(const TPrzewod& p, const TPrzewod& c)
            std::fabs(static_cast<long double>(int64_t(p.Y) - c.Y) / std::llabs(p.DX)) < 0.1L;
 }
 
+// The copy's right (left) end moves to the nearest left (right) end of a pipe in line with it.
+void JoinPipeBeside(THvVectPicture& picture, TPrzewod& c, bool rightEnd)
+{
+    const int32_t ref = (rightEnd ? RightEnd(c) : LeftEnd(c)).X;
+    TPrzewod* t = NearestPipe(
+        picture, c, ref, [&c](const TPrzewod& p) { return InLineHorizontally(p, c); },
+        [rightEnd](const TPrzewod& p) { return (rightEnd ? LeftEnd(p) : RightEnd(p)).X; });
+    if (!t) return;
+    const TEndPoint p = rightEnd ? LeftEnd(*t) : RightEnd(*t);
+    // The right end is the end point of a line drawn rightwards.
+    if ((c.DX > 0) == rightEnd)
+        c.SetEndPoint(p.X, p.Y);
+    else
+        c.SetStartPoint(p.X, p.Y);
+}
+
 // The first remote connection at the node, when it has a manifold and is not selected.
 TPrzewCONObject* RemoteConnectionAt(const v16::TConnector* node)
 {
@@ -306,34 +322,12 @@ void TDane::JoinRiserBelow(TPrzewod& c, v16::TGraphClipBoard& clipboard)
 
 void TDane::JoinPipeOnRight(TPrzewod& c)
 {
-    if (!CurrentPicture) return;
-    const int32_t ref = RightEnd(c).X;
-    TPrzewod* t = NearestPipe(
-        *CurrentPicture, c, ref,
-        [&c](const TPrzewod& p) { return InLineHorizontally(p, c); },
-        [](const TPrzewod& p) { return LeftEnd(p).X; });
-    if (!t) return;
-    const TEndPoint p = LeftEnd(*t);
-    if (c.DX > 0)
-        c.SetEndPoint(p.X, p.Y);
-    else
-        c.SetStartPoint(p.X, p.Y);
+    if (CurrentPicture) JoinPipeBeside(*CurrentPicture, c, true);
 }
 
 void TDane::JoinPipeOnLeft(TPrzewod& c)
 {
-    if (!CurrentPicture) return;
-    const int32_t ref = LeftEnd(c).X;
-    TPrzewod* t = NearestPipe(
-        *CurrentPicture, c, ref,
-        [&c](const TPrzewod& p) { return InLineHorizontally(p, c); },
-        [](const TPrzewod& p) { return RightEnd(p).X; });
-    if (!t) return;
-    const TEndPoint p = RightEnd(*t);
-    if (c.DX > 0)
-        c.SetStartPoint(p.X, p.Y);
-    else
-        c.SetEndPoint(p.X, p.Y);
+    if (CurrentPicture) JoinPipeBeside(*CurrentPicture, c, false);
 }
 
 // ---------------------------------------------------------------- storey copy

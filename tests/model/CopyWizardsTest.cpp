@@ -362,6 +362,25 @@ TEST_F(SectionCopy, LeftCopyIsCutAtTheFlatsEdgeAndJoinsTheNearestPipe)
     Shot("model-copy-section-left.png");
 }
 
+TEST_F(CopyWizards, RightCopyIsCutAtTheFlatsLeftEdgeAndJoinsTheNearestRightEnd)
+{
+    TPomObject* flat = Room("", 2000, 1000, 5000, 1300);
+    Supply(1000, 1200, 1000, 1500);
+    auto* branch = Supply(1000, 1200, 4500, 1200);
+    ASSERT_NE(branch->StartNode, nullptr);
+    Supply(4600, 1195, 4900, 1195);  // the right end nearest to the copy's left end
+    Select({flat, branch});
+    doc->CopySectionRight();
+    // Cut at 2000, moved to start at 5000, then on to 4900.
+    auto* copy = At<TPrzewod>(hvlayer::SupplyPipes, 4900, 1195);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->X + copy->DX, 7500);
+    EXPECT_EQ(copy->Y + copy->DY, 1200);
+    // The source keeps its part inside the flat and beyond.
+    EXPECT_EQ(branch->X, 1000);
+    EXPECT_EQ(branch->DX, 3500);
+}
+
 TEST_F(CopyWizards, RightCopyMovesCircuitsOrSectionsByTheirSpan)
 {
     struct TCase {
