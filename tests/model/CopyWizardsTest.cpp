@@ -286,6 +286,40 @@ TEST_F(StoreyCopy, APipeWhoseEndsLeadToSelectedObjectsKeepsItsLength)
     EXPECT_NE(At(hvlayer::SupplyPipes, 1000, 1100), nullptr);
 }
 
+TEST_F(CopyWizards, RoomsTakeTheStoreyHeightAndTheirCopiesTheHeightAbove)
+{
+    struct TCase {
+        const char* Name;
+        int32_t Y, DY;              // the room, 250 high, its top 50 below the upper level
+        int32_t SourceY, SourceDY;  // the room after the copy: the storey's 300
+        int32_t CopyY, CopyDY;      // its copy: 300 up, then 200 taller (the storey above is 500)
+    };
+    const TCase cases[] = {
+        {"drawn downwards", 1050, 250, 1000, 300, 550, 450},
+        {"drawn upwards", 1300, -250, 1300, -300, 1000, -450},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        SetUp();
+        Ceiling(490, 510);
+        Ceiling(990, 1010);
+        Ceiling(1290, 1310);
+        TPomObject* room = Room("5", 1000, c.Y, 1400, c.Y + c.DY);
+        auto* label = AddTo<TPomLabelObject>(hvlayer::RoomLabels, 1200, 1100, 1210, 1110);
+        room->AttachObject(label);
+        room->Label = label;
+        Select({room});
+        doc->CopyStoreyUp();
+        EXPECT_EQ(room->Y, c.SourceY);
+        EXPECT_EQ(room->DY, c.SourceDY);
+        EXPECT_EQ(label->Y, 1050) << "the label moves with the upper edge";
+        auto* copy = At<TPomObject>(hvlayer::Rooms, 1000, c.CopyY);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->DY, c.CopyDY);
+        TearDown();
+    }
+}
+
 TEST_F(CopyWizards, WithoutCeilingsTheLastRoomOrTheFragmentGivesTheHeight)
 {
     struct TCase {
