@@ -192,9 +192,6 @@ TEST_F(CatSplitForm, ADoubleClickClosesAndReopensASplitterAndTheStateIsKept)
         SendMouseEvent(form.cxS_Left, WM_MOUSEMOVE, {2 + 250, 50}, ssLeft);
         SendMouseEvent(form.cxS_Left, WM_LBUTTONUP, {2 + 250, 50});
         EXPECT_EQ(form.P_Left->GetWidth(), 0);
-        TBitmap shot;
-        form.PaintTo(shot);
-        shot.SaveToFile(ScreenshotPath("cat_split_form_closed.png"));
         dblClick(form.cxS_Left);
         EXPECT_TRUE(form.cxS_Left->GetOpened());
         EXPECT_EQ(form.P_Left->GetWidth(), open);
