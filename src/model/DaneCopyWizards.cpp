@@ -497,8 +497,9 @@ void CopySection(TDane& doc, bool left)
                     if (auto* section = dynamic_cast<TDzialka*>(&c)) {
                         const uint16_t circuit = static_cast<uint16_t>(section->Designation.Prefix);
                         if (circuit != 0xFFFF) run.Circuits.Widen(circuit);
+                        // Both the empty integer and its magnitude mean "no number".
                         const int32_t number = section->Designation.Number;
-                        if (number != EmptyInt) run.Sections.Widen(number < 0 ? -number : number);
+                        if (number != EmptyInt && number != -EmptyInt) run.Sections.Widen(number < 0 ? -number : number);
                     }
                 } else if (k == CopyKindRoom) {
                     auto* room = dynamic_cast<TPomObject*>(&c);

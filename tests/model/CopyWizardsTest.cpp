@@ -436,8 +436,14 @@ TEST_F(CopyWizards, RightCopyMovesCircuitsOrSectionsByTheirSpan)
         auto* b = Supply(3500, 1200, 4000, 1200);
         a->Designation = {c.Circuit1, Sym(c.Section1)};
         b->Designation = {c.Circuit2, Sym(c.Section2)};
-        Select({flat, a, b});
+        // A pipe without number (its magnitude stored) counts in no range.
+        auto* none = Supply(2500, 1250, 3000, 1250);
+        none->Designation = {-1, 0x7FFFFFFF};
+        Select({flat, a, b, none});
         doc->CopySectionRight();
+        auto* cnone = At<TPrzewod>(hvlayer::SupplyPipes, 5500, 1250);
+        ASSERT_NE(cnone, nullptr);
+        EXPECT_EQ(cnone->Designation.Number, 0x7FFFFFFF);
         auto* ca = At<TPrzewod>(hvlayer::SupplyPipes, 5500, 1100);
         auto* cb = At<TPrzewod>(hvlayer::SupplyPipes, 6500, 1200);
         ASSERT_NE(ca, nullptr);
