@@ -6,6 +6,7 @@
 #include <string>
 
 #include "controls/EditTypes.h"
+#include "platform/gui/CellStyle.h"
 #include "platform/gui/Graphics.h"
 
 struct TFieldStyle {
@@ -22,6 +23,8 @@ public:
     TFieldStyle st_FocusedDefaultText{clNone, 0xA0A0A0};
     // Selected cells of the flat-look tables.
     TFieldStyle St_Flat_Selection{0xF0D8C0, clWindowText};
+    // Cells of a catalog tree list's symbol column.
+    TcxStyle St_Flat_SymbolColumnContent{0xF7F3EE, 0x602000};
     // "!C", the default-value text colour as a number and "¤": list captions shown from a default.
     std::string DefaultValuePrefix() const;
     // Image Index of the pattern images; image 0 is the 8 x 8 hatch of cells that take no

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/DMStyles.h"
 #include "app/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatItems.h"
@@ -48,6 +49,21 @@ void TJwCatTreeListData::SetCat(TCustomCat* Value)
     FCat->FreeNotification(this);
     FormatEnabled = FCat->FormatEnabled;
     SortEnabled = FCat->SortEnabled;
+}
+
+void TJwCatTreeListData::BuildColumns(TJwCustomcxTreeList* TreeList)
+{
+    TJwCustomTreeListData::BuildColumns(TreeList);
+    if (TreeList->BandCount() == 1 && TreeList->ColumnCount() > 1) {
+        TreeList->Bands(0)->FixedKind = tlbfLeft;
+        TreeList->AddBand();
+        for (int i = 1; i < TreeList->ColumnCount(); ++i) {
+            TreeList->Columns(i)->BandIndex = 1;
+            TreeList->Columns(i)->Options.Sorting = SortEnabled;
+        }
+        TreeList->OptionsBehavior.Sorting = SortEnabled;
+    }
+    if (TreeList->ColumnCount() > 0) TreeList->Columns(0)->Styles.Content = &DM_Styles()->St_Flat_SymbolColumnContent;
 }
 
 std::string TJwCatTreeListData::GetCaption() const

@@ -61,6 +61,10 @@ public:
     // The catalog's caption, else the inherited one.
     std::string GetCaption() const override;
     void FillNodes(TJwCustomcxTreeList* TreeList) override;
+    // One column per field; the symbol column stands alone in a band fixed at the left, in
+    // the symbol column's style, the others in a band of their own, sortable as the catalog
+    // allows.
+    void BuildColumns(TJwCustomcxTreeList* TreeList) override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

@@ -764,9 +764,12 @@ TF_CustomCatSplitForm::TF_CustomCatSplitForm(TComponent* AOwner, TCustomCat* ACa
         SetDisplayMode(stored >= cfdm_ListLeft && stored <= cfdm_ListAll ? static_cast<TCatFormDisplayMode>(stored)
                                                                           : def);
     }
-    LeftSplitterVisible = SettingsReadBool(key, "LeftListVisible", 1, true);
+    const bool leftOpened = SettingsReadBool(key, "LeftListVisible", 1, true);
     P_Left->SetWidth(SettingsReadInteger(key, "LeftListWidth", 1, P_Left->GetWidth()));
     P_Top->SetHeight(SettingsReadInteger(key, "LeftListHeight", 1, P_Top->GetHeight()));
+    cxS_Left->PositionAfterOpen = P_Left->GetWidth();
+    cxS_Top->PositionAfterOpen = P_Top->GetHeight();
+    if (!leftOpened) cxS_Left->CloseSplitter();
     int narrowest = 0;
     for (int i = 0; Screen && i < Screen->MonitorCount(); ++i) {
         const int w = Screen->Monitors(i)->Width();
@@ -783,9 +786,11 @@ TF_CustomCatSplitForm::~TF_CustomCatSplitForm()
     Destroying();
     const std::string key = SettingsKey();
     SettingsWriteInteger(FDisplayMode, key, "CatFormDisplayMode", 1);
-    SettingsWriteBool(LeftSplitterVisible, key, "LeftListVisible", 1);
-    if (P_Left->GetWidth() > 0) SettingsWriteInteger(P_Left->GetWidth(), key, "LeftListWidth", 1);
-    if (P_Top->GetHeight() > 0) SettingsWriteInteger(P_Top->GetHeight(), key, "LeftListHeight", 1);
+    if (P_Left->GetWidth() > 0) cxS_Left->PositionAfterOpen = P_Left->GetWidth();
+    if (P_Top->GetHeight() > 0) cxS_Top->PositionAfterOpen = P_Top->GetHeight();
+    SettingsWriteBool(cxS_Left->GetOpened(), key, "LeftListVisible", 1);
+    SettingsWriteInteger(cxS_Left->PositionAfterOpen, key, "LeftListWidth", 1);
+    SettingsWriteInteger(cxS_Top->PositionAfterOpen, key, "LeftListHeight", 1);
 }
 
 void TF_CustomCatSplitForm::SetDisplayMode(TCatFormDisplayMode Mode)
@@ -858,7 +863,7 @@ void TF_CustomCatSplitForm::Resize()
     } else {
         P_Right->SetBounds(0, 0, w, h);
         int topHeight = std::min(P_Top->GetHeight(), h - SplitterSize - MinDetailHeight);
-        topHeight = std::max(topHeight, std::min(TopMinSize, h - SplitterSize - MinDetailHeight));
+        if (cxS_Top->GetOpened()) topHeight = std::max(topHeight, std::min(TopMinSize, h - SplitterSize - MinDetailHeight));
         topHeight = std::max(topHeight, 0);
         P_Top->SetBounds(0, 0, w, topHeight);
         cxS_Top->SetBounds(0, topHeight, w, SplitterSize);
@@ -1065,6 +1070,34 @@ TCatFormSplitter::TCatFormSplitter(TComponent* AOwner, bool AVertical) : TCustom
     SetCursor(AVertical ? crHSplit : crVSplit);
 }
 
+void TCatFormSplitter::OpenSplitter()
+{
+    if (FOpened) return;
+    FOpened = true;
+    if (OnMoved) OnMoved(PositionAfterOpen);
+}
+
+void TCatFormSplitter::CloseSplitter()
+{
+    if (!FOpened) return;
+    FDragging = false;
+    if (ResizeControl) {
+        const int size = Vertical ? ResizeControl->GetWidth() : ResizeControl->GetHeight();
+        if (size > 0) PositionAfterOpen = size;
+    }
+    FOpened = false;
+    if (OnMoved) OnMoved(0);
+}
+
+void TCatFormSplitter::DblClick()
+{
+    TCustomControl::DblClick();
+    if (FOpened)
+        CloseSplitter();
+    else
+        OpenSplitter();
+}
+
 void TCatFormSplitter::Paint()
 {
     TCanvas& c = *Canvas();
@@ -1075,7 +1108,8 @@ void TCatFormSplitter::Paint()
 void TCatFormSplitter::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     TCustomControl::MouseDown(Button, Shift, X, Y);
-    if (Button != mbLeft || !ResizeControl) return;
+    // A closed splitter only opens (by a double click).
+    if (Button != mbLeft || !ResizeControl || !FOpened) return;
     const TPoint p = ClientToScreen({X, Y});
     FDragging = true;
     FStart = Vertical ? p.X : p.Y;

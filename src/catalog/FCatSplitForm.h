@@ -113,17 +113,25 @@ public:
     int PositionAfterOpen = 100;
     // Asked before each move; a refused size leaves the panel as it is.
     std::function<bool(int NewSize)> OnCanResize;
-    // The panel took the new size.
+    // The panel took the new size (0 when the splitter closed).
     std::function<void(int NewSize)> OnMoved;
     TControl* ResizeControl = nullptr;
 
+    // A closed splitter folds its panel away, keeping the panel's size as its reopening size;
+    // opening gives the panel that size back. A double click on the bar switches.
+    bool GetOpened() const { return FOpened; }
+    void OpenSplitter();
+    void CloseSplitter();
+
 protected:
+    void DblClick() override;
     void Paint() override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
+    bool FOpened = true;
     bool FDragging = false;
     int FStart = 0;
     int FStartSize = 0;
@@ -175,7 +183,6 @@ public:
     // The splitters' moves: accepted while the details area keeps its least size.
     bool CanResizeLeft(int NewSize) const;
     bool CanResizeTop(int NewSize) const;
-    bool LeftSplitterVisible = true;
     void UpdateCommands() override;
 
 protected:

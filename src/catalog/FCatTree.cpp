@@ -346,12 +346,15 @@ void TF_CustomCatTreeForm::UpdateBands()
     if (!List || List->BandCount() < 2 || List->ColumnCount() < 1) return;
     List->BeginUpdate();
     TcxTreeListColumn* first = List->Columns(0);
+    TcxTreeListBand* fixed = List->Bands(0);
     if (List->OptionsView.ColumnAutoWidth) {
-        List->Bands(0)->Visible = false;
+        fixed->Visible = false;
+        fixed->FixedKind = tlbfNone;
         first->BandIndex = 1;
     } else {
         first->BandIndex = 0;
-        List->Bands(0)->Visible = first->GetVisible();
+        fixed->Visible = first->GetVisible();
+        fixed->FixedKind = first->GetVisible() ? tlbfLeft : tlbfNone;
     }
     List->EndUpdate();
 }

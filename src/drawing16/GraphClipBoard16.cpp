@@ -133,7 +133,8 @@ void TGraphClipBoard::PasteInto(TVectPicture16& picture)
         copy->EndChange();
         // A copy does not come as selected as its source was: the window selects it anew.
         copy->DrawState = dsNormal16;
-        if (!(copy->StateFlags & sfKeepUnselected16) && w) w->SelectObject(copy, false);
+        // The mark sits on the clipboard's object: copies do not take over run-time marks.
+        if (!(o->StateFlags & sfKeepUnselected16) && w) w->SelectObject(copy, false);
     };
     for (TLayer16* l : Layers)
         for (int32_t i = 0; i < l->Count(); ++i) {

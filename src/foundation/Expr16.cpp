@@ -7,6 +7,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/ObjStream.h"
+#include "foundation/Symbols16.h"
 #include "foundation/Utils16.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/RtlMath.h"
@@ -311,20 +312,7 @@ int16_t LongestDigitRun16(const std::string& text)
 {
     const std::string t = Trim(text);
     size_t best = 0, bestLen = 0;
-    for (size_t i = 0; i < t.size();) {
-        if (!IsDigit16(t[i])) {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < t.size() && IsDigit16(t[j])) ++j;
-        if (j - i > bestLen) {
-            best = i;
-            bestLen = j - i;
-        }
-        i = j;
-    }
-    if (bestLen == 0) return EmptySmallInt;
+    if (!LongestDigitRun(t, best, bestLen)) return EmptySmallInt;
     // A run too long for the reader is above the clamp anyway.
     if (bestLen > 5) return 32767;
     return StrToSmallIntClamped(t.substr(best, bestLen));

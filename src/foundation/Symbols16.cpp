@@ -103,6 +103,25 @@ std::string WordToSymbol16(uint16_t code, int width)
     return IntToSymbol16(code == EmptyWord ? -1 : static_cast<int32_t>(code), width);
 }
 
+bool LongestDigitRun(const std::string& text, size_t& start, size_t& length)
+{
+    start = length = 0;
+    for (size_t i = 0; i < text.size();) {
+        if (!IsDigit(text[i])) {
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < text.size() && IsDigit(text[j])) ++j;
+        if (j - i > length) {
+            start = i;
+            length = j - i;
+        }
+        i = j;
+    }
+    return length > 0;
+}
+
 bool IncSymbolNumber(const std::string& text, std::string& result, int step)
 {
     const std::string t = Trim(text);
@@ -118,22 +137,8 @@ bool IncSymbolNumber(const std::string& text, std::string& result, int step)
         result = std::to_string(step);
         return true;
     }
-    // The longest run of digits, the first of equal runs.
     size_t runStart = 0, runLen = 0;
-    for (size_t i = 0; i < t.size();) {
-        if (!IsDigit(t[i])) {
-            ++i;
-            continue;
-        }
-        size_t j = i;
-        while (j < t.size() && IsDigit(t[j])) ++j;
-        if (j - i > runLen) {
-            runStart = i;
-            runLen = j - i;
-        }
-        i = j;
-    }
-    if (runLen == 0) {
+    if (!LongestDigitRun(t, runStart, runLen)) {
         result = std::to_string(step) + t;
         return true;
     }

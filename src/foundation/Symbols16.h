@@ -1,6 +1,7 @@
 #pragma once
 // Symbol codes of the older generation: numbers written in base 36 with the digits 0-9
 // and A-Z (lower case read as upper case).
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -20,5 +21,7 @@ std::string IntToSymbol16(int32_t value, int width);
 // The same for a 16-bit code; 0xFFFF gives blanks.
 std::string WordToSymbol16(uint16_t code, int width);
 
+// The longest run of digits in the text, the first of equally long runs; false when none.
+bool LongestDigitRun(const std::string& text, size_t& start, size_t& length);
 // The next symbol of a series (see the routine). A blank text is answered unchanged, false.
 bool IncSymbolNumber(const std::string& text, std::string& result, int step);

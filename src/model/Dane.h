@@ -19,10 +19,14 @@ class TErrorItem16;
 class TGraphObject16;
 class THvVectPicture;
 class TKatalog;
+class TPrzewod;
 class TPullDownSBtnRes;
 class TVarKat;
 class TVectPicture16;
 struct TToolBarSelections;
+namespace v16 {
+class TGraphClipBoard;
+}
 
 // The data tables window as the document sees it: the tab shown, and rows that appeared or went.
 class TDataTablesView {
@@ -121,6 +125,25 @@ public:
     void CopyLayerProperties(TVectPicture16* picture);
     void CopyLayerOrder(TVectPicture16* picture);
     void PictureLayersChanged(TVectPicture16* picture);
+
+    // The copy wizards: the current picture's selection copied one storey up or one section to
+    // the left or right, pipes cut at the fragment's edge and joined to the pipes met there,
+    // the copies' numbers moved on (DaneCopyWizards.cpp).
+    void CopyStoreyUp();
+    void CopySectionLeft();
+    void CopySectionRight();
+    // Lower minus upper mid level of the ceilings about (x, y), or the empty integer; lower
+    // and upper stay empty when missing.
+    int32_t LevelSpacingAt(int32_t x, int32_t y, int32_t& lower, int32_t& upper) const;
+    // Width of the first room rectangle holding (x, y) strictly inside, or the empty integer.
+    int32_t RoomWidthAt(int32_t x, int32_t y, int32_t& right, int32_t& left) const;
+    // The cut lower end of a storey copy meets the nearest riser below in line with it, taking
+    // over a riser whose upper end joins nothing (its attached objects come back unselected
+    // through the clipboard).
+    void JoinRiserBelow(TPrzewod& copy, v16::TGraphClipBoard& clipboard);
+    // The cut right (left) end of a section copy meets the nearest in-line pipe beside it.
+    void JoinPipeOnRight(TPrzewod& copy);
+    void JoinPipeOnLeft(TPrzewod& copy);
 
     uint8_t RunOutcome = 0;
     bool Untitled = true;

@@ -169,6 +169,59 @@ TEST_F(CatSplitForm, SplittersKeepTheDetailsArea)
     shot.SaveToFile(ScreenshotPath("cat_split_form.png"));
 }
 
+TEST_F(CatSplitForm, ADoubleClickClosesAndReopensASplitterAndTheStateIsKept)
+{
+    auto dblClick = [](TWinControl* bar) {
+        for (uint32_t msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+            SendMouseEvent(bar, msg, {2, 20}, msg == WM_LBUTTONUP ? 0 : ssLeft);
+    };
+    int open = 0;
+    {
+        TF_CustomCatSplitForm form(nullptr, nullptr, &Dlg);
+        form.SetBounds(0, 0, 640, 440);
+        form.Show();
+        open = form.P_Left->GetWidth();
+        ASSERT_GT(open, 0);
+        dblClick(form.cxS_Left);
+        EXPECT_FALSE(form.cxS_Left->GetOpened());
+        EXPECT_EQ(form.P_Left->GetWidth(), 0);
+        EXPECT_EQ(form.cxS_Left->GetLeft(), 0);
+        EXPECT_EQ(form.P_Right->GetWidth(), form.P_All->GetWidth() - TF_CustomCatSplitForm::SplitterSize);
+        // A closed bar does not drag.
+        SendMouseEvent(form.cxS_Left, WM_LBUTTONDOWN, {2, 50}, ssLeft);
+        SendMouseEvent(form.cxS_Left, WM_MOUSEMOVE, {2 + 250, 50}, ssLeft);
+        SendMouseEvent(form.cxS_Left, WM_LBUTTONUP, {2 + 250, 50});
+        EXPECT_EQ(form.P_Left->GetWidth(), 0);
+        dblClick(form.cxS_Left);
+        EXPECT_TRUE(form.cxS_Left->GetOpened());
+        EXPECT_EQ(form.P_Left->GetWidth(), open);
+        EXPECT_EQ(form.cxS_Left->GetLeft(), open);
+        dblClick(form.cxS_Left);
+    }
+    EXPECT_FALSE(SettingsReadBool(Key(), "LeftListVisible", 1, true));
+    EXPECT_EQ(SettingsReadInteger(Key(), "LeftListWidth", 1, 0), open) << "the reopening width, not 0";
+    {
+        // Read back closed; opening gives the stored width.
+        TF_CustomCatSplitForm form(nullptr, nullptr, &Dlg);
+        form.SetBounds(0, 0, 640, 440);
+        form.Show();
+        EXPECT_FALSE(form.cxS_Left->GetOpened());
+        EXPECT_EQ(form.P_Left->GetWidth(), 0);
+        form.cxS_Left->OpenSplitter();
+        EXPECT_EQ(form.P_Left->GetWidth(), open);
+
+        // The bar under a list on top folds the list away and gives the details the room.
+        form.SetDisplayMode(cfdm_ListTop);
+        const int top = form.P_Top->GetHeight();
+        dblClick(form.cxS_Top);
+        EXPECT_EQ(form.P_Top->GetHeight(), 0);
+        EXPECT_EQ(form.P_Bottom->GetHeight(), form.P_Right->GetHeight() - TF_CustomCatSplitForm::SplitterSize);
+        dblClick(form.cxS_Top);
+        EXPECT_EQ(form.P_Top->GetHeight(), top);
+    }
+    EXPECT_TRUE(SettingsReadBool(Key(), "LeftListVisible", 1, false));
+}
+
 TEST_F(CatSplitForm, TheCharacteristicsCommandWorksOnlyWithTheListAlone)
 {
     TCatTestItem item;

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "app/DMStyles.h"
+#include "app/DMSystem.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatTreeLists.h"
@@ -13,6 +15,8 @@
 #include "common/TestUtil.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 
 namespace {
 
@@ -194,4 +198,51 @@ TEST_F(CatTreeLists, MarkedItemsPaintInATwoLevelTree)
     TBitmap shot;
     Form.PaintTo(shot);
     shot.SaveToFile(ScreenshotPath("cat_tree_list.png"));
+}
+
+TEST_F(CatTreeLists, WithoutAColumnsRecordTheSystemColumnsStandInTwoBands)
+{
+    ASSERT_NE(DM_System, nullptr);
+    ASSERT_EQ(Dlg.JwDBColumnsRecord, nullptr);
+    Fill({{"B2", 0, "", true}, {"A1", 0, "", true}});
+    Tree.SetVisible(false);
+    for (const bool sortable : {false, true}) {
+        SCOPED_TRACE(sortable);
+        Cat.SortEnabled = sortable;
+        TCatTreeList tree(nullptr);
+        tree.SetParent(&Form);
+        Form.SetBounds(0, 0, 360, 160);
+        tree.SetBounds(0, 0, 360, 160);
+        tree.SetCat(&Cat);
+        EXPECT_EQ(tree.GetTreeListData()->GetJwDBColumnsRecord(), DM_System->R_CatTreeListColumns.get());
+        ASSERT_EQ(tree.ColumnCount(), 2);
+        EXPECT_EQ(tree.Columns(0)->Caption.Text, "Символ");
+        EXPECT_EQ(tree.Columns(1)->Caption.Text, "Описание");
+        // The symbol column alone in a band fixed at the left, in the symbol style.
+        ASSERT_EQ(tree.BandCount(), 2);
+        EXPECT_EQ(tree.Bands(0)->FixedKind, tlbfLeft);
+        EXPECT_EQ(tree.Bands(1)->FixedKind, tlbfNone);
+        EXPECT_EQ(tree.Columns(0)->BandIndex, 0);
+        EXPECT_EQ(tree.Columns(1)->BandIndex, 1);
+        EXPECT_EQ(tree.Columns(0)->Styles.Content, &DM_Styles()->St_Flat_SymbolColumnContent);
+        EXPECT_EQ(tree.Columns(1)->Styles.Content, nullptr);
+        EXPECT_EQ(tree.Columns(1)->Options.Sorting, sortable);
+        EXPECT_EQ(tree.OptionsBehavior.Sorting, sortable);
+        // A click on the description's header sorts only a sortable catalog's tree.
+        const TRect cell = tree.CellRect(tree.TopNode(), tree.Columns(1));
+        const TPoint header{cell.Left + 5, tree.NodesArea().Top - tree.HeaderHeight() / 2};
+        SendMouseEvent(&tree, WM_LBUTTONDOWN, header);
+        SendMouseEvent(&tree, WM_LBUTTONUP, header);
+        EXPECT_EQ(tree.IsSorted(), sortable);
+        if (sortable) continue;
+        // The symbol cells of rows not selected show the style's colour.
+        TcxTreeListNode* second = tree.TopNode()->GetNext();
+        ASSERT_NE(second, nullptr);
+        ASSERT_FALSE(second->GetSelected());
+        const TRect symbolCell = tree.CellRect(second, tree.Columns(0));
+        TBitmap shot;
+        Form.PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath("cat_tree_list_columns.png"));
+        EXPECT_GT(CountColor(shot, symbolCell, DM_Styles()->St_Flat_SymbolColumnContent.Color), symbolCell.Width());
+    }
 }

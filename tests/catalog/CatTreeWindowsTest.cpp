@@ -279,6 +279,8 @@ TEST_F(CatTreeWindows, FittedColumnsMoveTheFirstColumnOutOfTheFirstBand)
         ASSERT_EQ(list->OptionsView.ColumnAutoWidth, fitted);
         EXPECT_EQ(list->Columns(0)->BandIndex, fitted ? 1 : 0);
         EXPECT_EQ(list->Bands(0)->Visible, !fitted);
+        EXPECT_EQ(list->Bands(0)->FixedKind, fitted ? tlbfNone : tlbfLeft);
+        EXPECT_TRUE(list->Columns(0)->IsShown()) << "the symbol column shows in either band";
     }
 }
 

@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "common/TestUtil.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/TreeList.h"
@@ -101,6 +103,49 @@ TEST_F(PlatformTreeTest, HeaderClickSortsEveryLevel)
     SendMouseEvent(Tree, WM_LBUTTONDOWN, header);
     SendMouseEvent(Tree, WM_LBUTTONUP, header);
     EXPECT_EQ(Tree->Order(), "d0 a0 b1 c2 A1 00 ");
+}
+
+TEST_F(PlatformTreeTest, BandsPlaceHideAndStyleTheirColumns)
+{
+    TcxTreeListColumn* name = Tree->Columns(0);
+    TcxTreeListColumn* size = Tree->CreateColumn();
+    size->Caption.Text = "Size";
+    TcxTreeListColumn* key = Tree->CreateColumn();
+    key->Caption.Text = "Key";
+    for (TcxTreeListColumn* c : {name, size, key}) c->SetWidth(80);
+    // The last column stands alone in a band fixed at the left, in a style of its own.
+    const TcxStyle keyStyle{0x30C0F0, clNavy};
+    Tree->BeginUpdate();
+    Tree->AddBand()->FixedKind = tlbfLeft;
+    Tree->AddBand();
+    key->BandIndex = 0;
+    name->BandIndex = size->BandIndex = 1;
+    key->Styles.Content = &keyStyle;
+    Tree->EndUpdate();
+    EXPECT_EQ(Tree->VisibleColumns(0), key);
+    EXPECT_LT(key->LeftOffset(), name->LeftOffset());
+    EXPECT_LT(name->LeftOffset(), size->LeftOffset());
+
+    d->SetSelected(true);
+    TBitmap shot;
+    Form->PaintTo(shot);
+    const TRect plain = Tree->CellRect(a, key), selected = Tree->CellRect(d, key);
+    EXPECT_GT(CountColor(shot, plain, keyStyle.Color), plain.Width() * plain.Height() / 2);
+    EXPECT_EQ(CountColor(shot, selected, keyStyle.Color), 0) << "a selected cell shows the selection";
+    EXPECT_EQ(CountColor(shot, Tree->CellRect(a, name), keyStyle.Color), 0);
+
+    // A hidden band hides its columns; the click no longer sorts when the tree forbids it.
+    Tree->BeginUpdate();
+    Tree->Bands(1)->Visible = false;
+    Tree->EndUpdate();
+    EXPECT_EQ(Tree->VisibleColumnCount(), 1);
+    EXPECT_EQ(name->LeftOffset(), -1);
+    Tree->OptionsBehavior.Sorting = false;
+    const TRect cell = Tree->CellRect(a, key);
+    const TPoint header{cell.Left + 5, Tree->NodesArea().Top - Tree->HeaderHeight() / 2};
+    SendMouseEvent(Tree, WM_LBUTTONDOWN, header);
+    SendMouseEvent(Tree, WM_LBUTTONUP, header);
+    EXPECT_FALSE(Tree->IsSorted());
 }
 
 TEST_F(PlatformTreeTest, ItemModelPassesTheModelTester)

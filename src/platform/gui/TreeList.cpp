@@ -333,9 +333,16 @@ std::string TcxTreeListColumn::GetEditValue(TcxTreeListNode* Node)
     return FTreeList ? FTreeList->ViewDisplayText(Node, ItemIndex()) : std::string();
 }
 
+bool TcxTreeListColumn::IsShown() const
+{
+    if (!FVisible) return false;
+    if (!FTreeList || BandIndex < 0 || BandIndex >= FTreeList->BandCount()) return true;
+    return FTreeList->Bands(BandIndex)->Visible;
+}
+
 int TcxTreeListColumn::LeftOffset() const
 {
-    if (!FTreeList || !FVisible) return -1;
+    if (!FTreeList || !IsShown()) return -1;
     FTreeList->HandleNeeded();
     return FTreeList->View()->ColumnLeft(ItemIndex());
 }
@@ -510,14 +517,14 @@ void TcxTreeList::DeleteAllColumns()
 
 int TcxTreeList::VisibleColumnCount() const
 {
-    return static_cast<int>(std::count_if(FColumns.begin(), FColumns.end(), [](auto* c) { return c->GetVisible(); }));
+    return static_cast<int>(std::count_if(FColumns.begin(), FColumns.end(), [](auto* c) { return c->IsShown(); }));
 }
 
 TcxTreeListColumn* TcxTreeList::VisibleColumns(int Index) const
 {
     std::vector<TcxTreeListColumn*> shown;
     for (TcxTreeListColumn* c : FColumns)
-        if (c->GetVisible()) shown.push_back(c);
+        if (c->IsShown()) shown.push_back(c);
     std::stable_sort(shown.begin(), shown.end(), [](auto* a, auto* b) { return a->GetColIndex() < b->GetColIndex(); });
     return Index >= 0 && Index < static_cast<int>(shown.size()) ? shown[static_cast<size_t>(Index)] : nullptr;
 }
@@ -695,6 +702,11 @@ void TcxTreeList::ViewPaintCell(TCanvas& Canvas, TcxTreeListCellDraw& Cell)
     Canvas.Font->Assign(*Font);
     Cell.Color = Cell.Selected ? clHighlight : GetColor();
     Cell.TextColor = Cell.Selected ? clHighlightText : Font->GetColor();
+    const TcxStyle* content = Cell.Column ? Cell.Column->Styles.Content : nullptr;
+    if (content && !Cell.Selected) {
+        if (content->Color != clNone) Cell.Color = content->Color;
+        if (content->TextColor != clNone) Cell.TextColor = content->TextColor;
+    }
     DrawCell(Canvas, Cell);
 }
 
@@ -820,7 +832,7 @@ bool TcxTreeList::ViewNavigate(TcxNavigateDirection Direction, TShiftState Shift
 
 void TcxTreeList::HeaderClick(TcxTreeListColumn* Column)
 {
-    if (!Column || !Column->Options.Sorting) return;
+    if (!Column || !Column->Options.Sorting || !OptionsBehavior.Sorting) return;
     const TcxSortOrder order = Column->SortOrder == soAscending ? soDescending : soAscending;
     for (TcxTreeListColumn* c : FColumns) c->SortOrder = soNone;
     Column->SortOrder = order;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/CellStyle.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/DragDrop.h"
 
@@ -218,6 +219,11 @@ struct TcxTreeListCaption {
     TAlignment AlignHorz = taLeftJustify;
 };
 
+// Styles of a column's cells (not owned: a style module's).
+struct TcxTreeListColumnStyles {
+    const TcxStyle* Content = nullptr;
+};
+
 struct TcxTreeListColumnOptions {
     bool Focusing = true;
     bool Editing = true;
@@ -235,6 +241,7 @@ public:
     TcxCustomEditProperties* Properties = nullptr;
     TcxSortOrder SortOrder = soNone;
     int MinWidth = 0;
+    TcxTreeListColumnStyles Styles;
 
     TcxTreeList* GetTreeList() const { return FTreeList; }
     void SetTreeList(TcxTreeList* Value);
@@ -247,7 +254,10 @@ public:
     // Position among the columns as shown, left to right.
     int GetColIndex() const;
     void SetColIndex(int Value);
+    // The band the column stands in; a column of a hidden band is not shown.
     int BandIndex = 0;
+    // Shown: visible, and its band (when the tree list has it) visible.
+    bool IsShown() const;
     // The properties of a node's cell; the column's own by default.
     virtual TcxCustomEditProperties* GetEditProperties(TcxTreeListNode* Node) { return Properties; }
     // The cell's edit value (the model's value for the editor).
@@ -262,10 +272,14 @@ private:
     int FWidth = 100;
 };
 
+enum TcxTreeListBandFixedKind { tlbfNone, tlbfLeft, tlbfRight };
+
 class TcxTreeListBand : public TObject {
 public:
     bool Visible = true;
     int Width = 0;
+    // A band fixed at the left (right) keeps its columns before (after) the others.
+    TcxTreeListBandFixedKind FixedKind = tlbfNone;
 };
 
 struct TcxTreeListOptionsView {
@@ -282,6 +296,8 @@ struct TcxTreeListOptionsBehavior {
     // The focused node's cells take a plain click and the space key into their editors: the
     // selection stays, and a check box toggles at once.
     bool AlwaysShowEditor = false;
+    // Clicking a column header sorts by that column (where the column allows it).
+    bool Sorting = true;
 };
 
 // Where a point of the client area lies.

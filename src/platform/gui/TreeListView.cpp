@@ -458,11 +458,12 @@ void TTreeListView::Sync()
     v->header()->setVisible(List->OptionsView.Headers);
     for (int i = 0; i < List->ColumnCount(); ++i) {
         TcxTreeListColumn* c = List->Columns(i);
-        v->setColumnHidden(i, !c->GetVisible());
+        v->setColumnHidden(i, !c->IsShown());
         v->header()->setSectionResizeMode(i, List->OptionsView.ColumnAutoWidth ? QHeaderView::Stretch
                                                                                 : QHeaderView::Interactive);
         if (!List->OptionsView.ColumnAutoWidth) v->setColumnWidth(i, c->GetWidth());
     }
+    KeepFixedBands();
     Model->headerDataChanged(Qt::Horizontal, 0, std::max(List->ColumnCount() - 1, 0));
     for (TcxTreeListNode* n = List->TopNode(); n; n = n->GetNext())
         if (n->HasChildren()) v->setExpanded(Model->IndexOf(n), n->GetExpanded());
@@ -477,6 +478,24 @@ void TTreeListView::Sync()
     v->selectionModel()->setCurrentIndex(cur, QItemSelectionModel::NoUpdate);
     v->viewport()->update();
     Syncing = false;
+}
+
+void TTreeListView::KeepFixedBands()
+{
+    // Columns of a band fixed at the left come first, of one fixed at the right last, each in
+    // their present order.
+    if (List->BandCount() == 0 || QtView()->header()->count() != List->ColumnCount()) return;
+    auto fixedKind = [this](int item) {
+        const int band = List->Columns(item)->BandIndex;
+        return band >= 0 && band < List->BandCount() ? List->Bands(band)->FixedKind : tlbfNone;
+    };
+    std::vector<int> order = VisualOrder();
+    auto rank = [&](int item) { return fixedKind(item) == tlbfLeft ? 0 : fixedKind(item) == tlbfRight ? 2 : 1; };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rank(a) < rank(b); });
+    QHeaderView* h = QtView()->header();
+    for (int visual = 0; visual < static_cast<int>(order.size()); ++visual)
+        if (h->logicalIndex(visual) != order[static_cast<size_t>(visual)])
+            h->moveSection(h->visualIndex(order[static_cast<size_t>(visual)]), visual);
 }
 
 std::vector<int> TTreeListView::VisualOrder() const

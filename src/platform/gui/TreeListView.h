@@ -37,6 +37,8 @@ public:
 
     // Geometry in the control's client coordinates.
     std::vector<int> VisualOrder() const;
+    // Puts the columns of fixed bands at their side of the header.
+    void KeepFixedBands();
     void MoveColumn(int itemIndex, int visualIndex);
     int ColumnLeft(int itemIndex) const;
     int ColumnAtX(int x) const;
