@@ -21,6 +21,8 @@ public:
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The first show tells the viewer where the pane stands when not full screen.
+    void DoShow() override;
 
 private:
     TObjectCollection* FDocItems = nullptr;
