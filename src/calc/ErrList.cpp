@@ -6,6 +6,7 @@
 
 #include "app/DMPopupMenus.h"
 #include "calc/DiagLists.h"
+#include "calc/ErrList16.h"
 #include "foundation/MarkedText.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
@@ -321,49 +322,21 @@ void TErrList::KeyDown(uint16_t& Key, TShiftState Shift)
         TFontWindow::KeyDown(Key, Shift);
         return;
     }
-    const bool ctrl = (Shift & ssCtrl) != 0;
-    const int last = FData->RowCount() - 1;
-    int target = FData->Selected;
-    switch (Key) {
-    case VK_UP: target = std::max(target - 1, 0); break;
-    case VK_DOWN: target = std::min(target + 1, last); break;
-    case VK_NEXT:
-        if (ctrl) {
-            target = last;
-            break;
-        }
-        target = RowsFitting(FirstVisible(), 1);
-        if (target <= FData->Selected) target = std::min(FData->Selected + 1, last);
-        FData->Selected = target;
-        Scroller->ScrollTo(0, target);
-        AfterMove();
-        return;
-    case VK_PRIOR:
-        if (FData->Selected == 0) return;
-        if (ctrl) {
-            target = 0;
-        } else {
-            target = RowsFitting(FirstVisible(), -1);
-            if (target >= FData->Selected) target = std::max(FData->Selected - 1, 0);
-        }
-        break;
-    case VK_HOME:
-        if (!ctrl) return;
-        target = 0;
-        break;
-    case VK_END:
-        if (!ctrl) return;
-        target = last;
-        break;
-    case VK_RETURN: OpenEntry(); return;
-    case VK_TAB:
+    const TErrListKeyMove move = ErrListKeyMove(Key, Shift, FData->Selected, FData->RowCount() - 1,
+                                                [this](int step) { return RowsFitting(FirstVisible(), step); });
+    switch (move.Kind) {
+    case ekNone: return;
+    case ekDefault: TFontWindow::KeyDown(Key, Shift); return;
+    case ekOpen: OpenEntry(); return;
+    case ekNextControl:
         if (TCustomForm* form = GetParentForm(this)) form->SelectNext(this, (Shift & ssShift) == 0, true);
         return;
-    default: TFontWindow::KeyDown(Key, Shift); return;
+    case ekSelectPage: Scroller->ScrollTo(0, move.Target); [[fallthrough]];
+    case ekSelect:
+        FData->Selected = move.Target;
+        AfterMove();
+        return;
     }
-    if (target == FData->Selected) return;
-    FData->Selected = target;
-    AfterMove();
 }
 
 void TErrList::MouseMove(TShiftState Shift, int X, int Y)

@@ -335,55 +335,56 @@ void TErrList16::OpenEntry()
     if (FData && FData->OnShowError) FData->OnShowError(this, FData->Entry(FData->Selected));
 }
 
+TErrListKeyMove ErrListKeyMove(uint16_t Key, TShiftState Shift, int32_t Selected, int32_t Last,
+                               const std::function<int32_t(int Step)>& Fitting)
+{
+    const bool ctrl = (Shift & ssCtrl) != 0;
+    switch (Key) {
+    case VK_UP: return {ekSelect, std::max(Selected - 1, 0)};
+    case VK_DOWN: return {ekSelect, std::min(Selected + 1, Last)};
+    case VK_NEXT: {
+        if (ctrl) return {ekSelect, Last};
+        int32_t target = Fitting(1);
+        if (target <= Selected) target = std::min(Selected + 1, Last);
+        return {ekSelectPage, target};
+    }
+    case VK_PRIOR: {
+        if (Selected == 0) return {ekNone, Selected};
+        if (ctrl) return {ekSelect, 0};
+        int32_t target = Fitting(-1);
+        if (target >= Selected) target = std::max(Selected - 1, 0);
+        return {ekSelect, target};
+    }
+    // Home and End alone do nothing.
+    case VK_HOME: return ctrl ? TErrListKeyMove{ekSelect, 0} : TErrListKeyMove{ekNone, Selected};
+    case VK_END: return ctrl ? TErrListKeyMove{ekSelect, Last} : TErrListKeyMove{ekNone, Selected};
+    case VK_RETURN: return {ekOpen, Selected};
+    case VK_TAB: return {ekNextControl, Selected};
+    default: return {ekDefault, Selected};
+    }
+}
+
 void TErrList16::KeyDown(uint16_t& Key, TShiftState Shift)
 {
     if (!FData) {
         TFontWindow16::KeyDown(Key, Shift);
         return;
     }
-    const bool ctrl = (Shift & ssCtrl) != 0;
-    const int32_t last = FData->Count - 1;
-    int32_t target = FData->Selected;
-    switch (Key) {
-    case VK_UP: target = std::max(target - 1, 0); break;
-    case VK_DOWN: target = std::min(target + 1, last); break;
-    case VK_NEXT:
-        if (ctrl) {
-            target = last;
-        } else {
-            target = EntriesFitting(FirstVisible(), 1);
-            if (target <= FData->Selected) target = std::min(FData->Selected + 1, last);
-            FData->Selected = target;
-            Scroller->ScrollTo(0, target);
-            AfterMove();
-            return;
-        }
-        break;
-    case VK_PRIOR:
-        if (FData->Selected == 0) return;
-        if (ctrl) {
-            target = 0;
-        } else {
-            target = EntriesFitting(FirstVisible(), -1);
-            if (target >= FData->Selected) target = std::max(FData->Selected - 1, 0);
-        }
-        break;
-    case VK_HOME:
-        if (!ctrl) return;
-        target = 0;
-        break;
-    case VK_END:
-        if (!ctrl) return;
-        target = last;
-        break;
-    case VK_RETURN: OpenEntry(); return;
-    case VK_TAB:
+    const TErrListKeyMove move = ErrListKeyMove(Key, Shift, FData->Selected, FData->Count - 1,
+                                                [this](int step) { return EntriesFitting(FirstVisible(), step); });
+    switch (move.Kind) {
+    case ekNone: return;
+    case ekDefault: TFontWindow16::KeyDown(Key, Shift); return;
+    case ekOpen: OpenEntry(); return;
+    case ekNextControl:
         if (TCustomForm* form = GetParentForm(this)) form->SelectNext(this, (Shift & ssShift) == 0, true);
         return;
-    default: TFontWindow16::KeyDown(Key, Shift); return;
+    case ekSelectPage: Scroller->ScrollTo(0, move.Target); [[fallthrough]];
+    case ekSelect:
+        FData->Selected = move.Target;
+        AfterMove();
+        return;
     }
-    FData->Selected = target;
-    AfterMove();
 }
 
 void TErrList16::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

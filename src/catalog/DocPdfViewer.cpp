@@ -143,29 +143,24 @@ TF_DocPDFViewer::TF_DocPDFViewer(TComponent* AOwner) : TdxBar_Form(AOwner), FLas
     CB_ExpandAll->SetCaption("Rozwijaj");
     CB_ExpandAll->SetChecked(true);
     CB_ExpandAll->Hint = "Automatycznie rozwijaj wszystkie elementy spisu dokumentów.";
-    SB_AutoDownloadOff = new TSpeedButton(this);
-    SB_AutoDownloadOff->SetName("SB_AutoDownloadOff");
-    SB_AutoDownloadOff->SetParent(P_LeftButtons);
-    SB_AutoDownloadOff->SetBounds(4, 2, 22, 22);
-    SB_AutoDownloadOff->Hint = "Automatyczne ściąganie dokumentacji z internetu włączone. Kliknij przycisk aby "
-                               "wyłączyć automatyczne ściąganie.";
-    SB_AutoDownloadOn = new TSpeedButton(this);
-    SB_AutoDownloadOn->SetName("SB_AutoDownloadOn");
-    SB_AutoDownloadOn->SetParent(P_LeftButtons);
-    SB_AutoDownloadOn->SetBounds(4, 2, 22, 22);
-    SB_AutoDownloadOn->Hint = "Automatyczne ściąganie dokumentacji z internetu wyłączone. Kliknij przycisk aby "
-                              "włączyć automatyczne ściąganie.";
-    SB_FullScreen = new TSpeedButton(this);
-    SB_FullScreen->SetName("SB_FullScreen");
-    SB_FullScreen->SetParent(P_LeftButtons);
-    SB_FullScreen->SetBounds(28, 2, 22, 22);
-    SB_FullScreen->Hint = "Pełny ekran";
+    // Two buttons share each place of the row: one of them shows at a time.
+    const auto button = [this](const char* name, int left, const char* hint) {
+        auto* b = new TSpeedButton(this);
+        b->SetName(name);
+        b->SetParent(P_LeftButtons);
+        b->SetBounds(left, 2, 22, 22);
+        b->Hint = hint;
+        return b;
+    };
+    SB_AutoDownloadOff = button("SB_AutoDownloadOff", 4,
+                                "Automatyczne ściąganie dokumentacji z internetu włączone. Kliknij przycisk aby "
+                                "wyłączyć automatyczne ściąganie.");
+    SB_AutoDownloadOn = button("SB_AutoDownloadOn", 4,
+                               "Automatyczne ściąganie dokumentacji z internetu wyłączone. Kliknij przycisk aby "
+                               "włączyć automatyczne ściąganie.");
+    SB_FullScreen = button("SB_FullScreen", 28, "Pełny ekran");
     SB_FullScreen->OnClick = [this](TObject*) { FullScreen(); };
-    SB_Normal = new TSpeedButton(this);
-    SB_Normal->SetName("SB_Normal");
-    SB_Normal->SetParent(P_LeftButtons);
-    SB_Normal->SetBounds(28, 2, 22, 22);
-    SB_Normal->Hint = "Zamknij pełny ekran";
+    SB_Normal = button("SB_Normal", 28, "Zamknij pełny ekran");
     SB_Normal->OnClick = [this](TObject*) { NormalScreen(); };
     PdfTreeView = new TDocPdfTree(this);
     PdfTreeView->SetName("PdfTreeView");
