@@ -7,6 +7,7 @@
 
 #include "calc/DMErrors.h"
 #include "calc/DiagLists.h"
+#include "calc/ErrList.h"
 #include "calc/FErrListExt.h"
 #include "catalog/CatItemBlocks.h"
 #include "catalog/CatItemFormBases.h"
@@ -151,6 +152,24 @@ TEST(CatErrorListPullDown, EnterOrEscapeClosesAndFreesIt)
         KeyboardKeyDown(popUp->ErrList, key, 0);
         EXPECT_TRUE(WaitFor([&] { return panel->ComponentCount() == 0; }, 2000)) << "key " << key;
     }
+}
+
+TEST(CatErrorListPullDown, ListsTheCurrentItemsEntries)
+{
+    DM_Errors().ItemErrData.CheckItem(nullptr, true, [] { GetErrorsWriter()->AddCodeText((3 << 16) | 2923, "x"); });
+    {
+        TForm host(nullptr);
+        auto* panel = new TPanel(&host);
+        panel->SetParent(&host);
+        auto* popUp = new TF_ErrorListPullDown(panel);
+        popUp->Show();
+        ASSERT_EQ(popUp->ErrList->GetErrListData(), DM_Errors().ItemErrListData.get());
+        EXPECT_EQ(DM_Errors().ItemErrListData->RowCount(), 1);
+        EXPECT_EQ(DM_Errors().ItemErrListData->GetLastFocusedErrList(), popUp->ErrList);
+        EXPECT_EQ(popUp->ErrList->GetColor(), clInfoBk);
+    }
+    EXPECT_EQ(DM_Errors().ItemErrListData->GetLastFocusedErrList(), nullptr) << "the list data forgets a freed list";
+    DM_Errors().ItemErrData.Clear();
 }
 
 TEST_F(CatItemFormBases, TheDocumentationTabMakesItsPaneOnFirstSelection)
