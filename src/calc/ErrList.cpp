@@ -252,27 +252,14 @@ void TErrList::PaintLines(TCanvas& Canvas)
 
 int TErrList::RowsFitting(int From, int Step) const
 {
-    const int height = ClientHeight();
-    int used = 0;
-    int i = From;
-    while (i + Step >= 0 && i + Step < FData->RowCount()) {
-        used += RowHeight(i);
-        if (used > height) break;
-        i += Step;
-    }
-    return i;
+    return ErrListRowsFitting(From, Step, FData->RowCount(), ClientHeight(), [this](int32_t i) { return RowHeight(i); });
 }
 
 void TErrList::ScrollIntoView(int Row)
 {
-    if (Row < FirstVisible()) {
-        Scroller->ScrollTo(0, Row);
-        return;
-    }
-    int first = Row;
-    int used = RowHeight(Row);
-    while (first > FirstVisible() && used + RowHeight(first - 1) <= ClientHeight()) used += RowHeight(--first);
-    if (first > FirstVisible()) Scroller->ScrollTo(0, first);
+    const int32_t first =
+        ErrListFirstVisibleFor(Row, FirstVisible(), ClientHeight(), [this](int32_t i) { return RowHeight(i); });
+    if (first != FirstVisible()) Scroller->ScrollTo(0, first);
 }
 
 void TErrList::SetHot(int Row, TRowPart Part)

@@ -289,31 +289,41 @@ int32_t TErrList16::EntryAt(int Y)
     return -1;
 }
 
-int32_t TErrList16::EntriesFitting(int32_t from, int step)
+int32_t ErrListRowsFitting(int32_t From, int Step, int32_t Count, int Height,
+                           const std::function<int(int32_t)>& RowHeight)
 {
-    const int height = ClientHeight();
     int used = 0;
-    int32_t i = from;
-    while (i + step >= 0 && i + step < FData->Count) {
-        used += FData->EntryHeight(i);
-        if (used > height) break;
-        i += step;
+    int32_t i = From;
+    while (i + Step >= 0 && i + Step < Count) {
+        used += RowHeight(i);
+        if (used > Height) break;
+        i += Step;
     }
     return i;
 }
 
+int32_t ErrListFirstVisibleFor(int32_t Row, int32_t FirstVisible, int Height,
+                               const std::function<int(int32_t)>& RowHeight)
+{
+    if (Row < FirstVisible) return Row;
+    // The first row of the page that ends with the row.
+    int32_t first = Row;
+    int used = RowHeight(Row);
+    while (first > FirstVisible && used + RowHeight(first - 1) <= Height) used += RowHeight(--first);
+    return first;
+}
+
+int32_t TErrList16::EntriesFitting(int32_t from, int step)
+{
+    return ErrListRowsFitting(from, step, FData->Count, ClientHeight(),
+                              [this](int32_t i) { return FData->EntryHeight(i); });
+}
+
 void TErrList16::ScrollIntoView(int32_t i)
 {
-    if (i < FirstVisible()) {
-        Scroller->ScrollTo(0, i);
-        return;
-    }
-    // The first entry of the page that ends with entry i.
-    int32_t first = i;
-    int used = FData->EntryHeight(i);
-    while (first > FirstVisible() && used + FData->EntryHeight(first - 1) <= ClientHeight())
-        used += FData->EntryHeight(--first);
-    if (first > FirstVisible()) Scroller->ScrollTo(0, first);
+    const int32_t first =
+        ErrListFirstVisibleFor(i, FirstVisible(), ClientHeight(), [this](int32_t k) { return FData->EntryHeight(k); });
+    if (first != FirstVisible()) Scroller->ScrollTo(0, first);
 }
 
 void TErrList16::AfterMove()

@@ -257,10 +257,18 @@ void TF_DocPDFViewer::UpdateFullScreenButtons()
     SB_Normal->SetVisible(NormalParent && FFullScreen);
 }
 
-void TF_DocPDFViewer::ShowAgain(const std::string& File, int Page, const std::string& Destination)
+void TF_DocPDFViewer::MoveOwner(TCustomForm& Owner, const std::function<void()>& Move)
 {
+    // The PDF control goes back to the pool while the owner moves; the document goes on after.
+    const std::string file = FLoadedFile;
+    const int page = FShownPage;
+    const std::string destination = FShownDestination;
+    ReleasePdfControl();
+    Owner.Hide();
+    Move();
+    Owner.Show();
     UpdateFullScreenButtons();
-    if (!File.empty()) ShowFile(File, Page, Destination);
+    if (!file.empty()) ShowFile(file, page, destination);
 }
 
 void TF_DocPDFViewer::FullScreen()
@@ -273,20 +281,15 @@ void TF_DocPDFViewer::FullScreen()
         UpdateFullScreenButtons();
         return;
     }
-    const std::string file = FLoadedFile;
-    const int page = FShownPage;
-    const std::string destination = FShownDestination;
-    ReleasePdfControl();
-    owner->Hide();
-    owner->SetParent(nullptr);
-    FSavedBorderStyle = owner->GetBorderStyle();
-    FSavedFormStyle = owner->GetFormStyle();
-    owner->SetBorderStyle(bsNone);
-    if (DocFullScreenStayOnTop) owner->SetFormStyle(fsStayOnTop);
-    const TRect screen = Screen ? Screen->DesktopRect() : TRect{0, 0, 800, 600};
-    owner->SetBounds(screen.Left, screen.Top, screen.Width(), screen.Bottom - screen.Top);
-    owner->Show();
-    ShowAgain(file, page, destination);
+    MoveOwner(*owner, [this, owner] {
+        owner->SetParent(nullptr);
+        FSavedBorderStyle = owner->GetBorderStyle();
+        FSavedFormStyle = owner->GetFormStyle();
+        owner->SetBorderStyle(bsNone);
+        if (DocFullScreenStayOnTop) owner->SetFormStyle(fsStayOnTop);
+        const TRect screen = Screen ? Screen->DesktopRect() : TRect{0, 0, 800, 600};
+        owner->SetBounds(screen.Left, screen.Top, screen.Width(), screen.Bottom - screen.Top);
+    });
 }
 
 void TF_DocPDFViewer::NormalScreen()
@@ -298,20 +301,15 @@ void TF_DocPDFViewer::NormalScreen()
         UpdateFullScreenButtons();
         return;
     }
-    const std::string file = FLoadedFile;
-    const int page = FShownPage;
-    const std::string destination = FShownDestination;
-    ReleasePdfControl();
-    owner->Hide();
-    owner->SetFormStyle(FSavedFormStyle);
-    owner->SetParent(NormalParent);
-    owner->SetBorderStyle(FSavedBorderStyle);
-    // The host lays the pane out again.
-    if (TCustomForm* host = GetParentForm(NormalParent)) host->Realign();
-    if (auto* form = dynamic_cast<TCustomForm*>(NormalParent))
-        form->SetBounds(form->GetLeft(), form->GetTop(), form->GetWidth(), form->GetHeight());
-    owner->Show();
-    ShowAgain(file, page, destination);
+    MoveOwner(*owner, [this, owner] {
+        owner->SetFormStyle(FSavedFormStyle);
+        owner->SetParent(NormalParent);
+        owner->SetBorderStyle(FSavedBorderStyle);
+        // The host lays the pane out again.
+        if (TCustomForm* host = GetParentForm(NormalParent)) host->Realign();
+        if (auto* form = dynamic_cast<TCustomForm*>(NormalParent))
+            form->SetBounds(form->GetLeft(), form->GetTop(), form->GetWidth(), form->GetHeight());
+    });
 }
 
 void TF_DocPDFViewer::UpdateAutoDownloadButtons()

@@ -2,6 +2,7 @@
 // The catalog-card viewer: a tree of an item's document entries (references to documentation
 // catalog items spliced in) beside the document shown. A document that is missing is offered
 // for download from the documentation server into the documentation folder.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -131,6 +132,6 @@ private:
     TFormBorderStyle FSavedBorderStyle = bsSizeable;
     TFormStyle FSavedFormStyle = fsNormal;
     void WriteSettings();
-    // Shows the document of before again after the control was released.
-    void ShowAgain(const std::string& File, int Page, const std::string& Destination);
+    // Hides the owner, runs Move and shows the owner again with the same document.
+    void MoveOwner(TCustomForm& Owner, const std::function<void()>& Move);
 };
