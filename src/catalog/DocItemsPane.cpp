@@ -40,3 +40,9 @@ void TF_DocItems::DoShow()
         Viewer->UpdateFullScreenButtons();
     }
 }
+
+bool TF_DocItems::CloseQuery()
+{
+    if (Viewer && Viewer->IsFullScreen() && GetBorderStyle() == bsNone && !GetParent()) return false;
+    return TdxBar_Form::CloseQuery();
+}

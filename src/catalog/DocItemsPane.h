@@ -18,6 +18,8 @@ public:
     // Shows the entries (not owned; nullptr: none).
     void SetDocItems(TObjectCollection* Items);
     TObjectCollection* GetDocItems() const { return FDocItems; }
+    // Not while the pane covers the screen without a border.
+    bool CloseQuery() override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;

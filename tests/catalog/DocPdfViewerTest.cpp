@@ -335,6 +335,7 @@ TEST_F(DocPdfViewer, FullScreenTakesThePaneOutOfItsHostAndPutsItBack)
     EXPECT_EQ(v->GetShownDestination(), "sec2");
     ASSERT_NE(v->GetPdfView(), nullptr);
     EXPECT_EQ(v->GetPdfView()->GetParent(), v->P_Pdf);
+    EXPECT_FALSE(pane->CloseQuery()) << "the pane does not close while it covers the screen";
 
     click(v->SB_Normal);
     EXPECT_FALSE(v->IsFullScreen());
@@ -343,6 +344,7 @@ TEST_F(DocPdfViewer, FullScreenTakesThePaneOutOfItsHostAndPutsItBack)
     EXPECT_TRUE(v->SB_FullScreen->GetVisible());
     EXPECT_EQ(v->GetLoadedFile(), Folder + "b.pdf");
     EXPECT_EQ(v->GetShownDestination(), "sec2");
+    EXPECT_TRUE(pane->CloseQuery());
 }
 
 TEST_F(DocPdfViewer, WithoutAHostTheFullScreenButtonsStayHidden)
