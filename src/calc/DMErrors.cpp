@@ -5,6 +5,7 @@
 #include "calc/FErrListExt.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/LinesItem.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/Files.h"
 #include "printing/PrintForms.h"
 
@@ -61,7 +62,8 @@ void TDM_Errors::RefreshErrorLevel()
 
 void TDM_Errors::ShowDiagnosisWindow(TComponent* Owner, TSpeedButton* Button)
 {
-    if (!FDiagnosisWindow) FDiagnosisWindow = new TF_ErrListExt(Owner, this);
+    // Without an owner the application holds the window, so it goes before the toolkit does.
+    if (!FDiagnosisWindow) FDiagnosisWindow = new TF_ErrListExt(Owner ? Owner : Application, this);
     FDiagnosisWindow->BindButton(Button);
     FDiagnosisWindow->SelectTab(0);
     FDiagnosisWindow->Show();
