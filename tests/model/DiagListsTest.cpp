@@ -170,3 +170,26 @@ TEST(DiagListsTest, RowsPrintThroughTheModulesPrintData)
     EXPECT_EQ(DM_Errors().LPD_ErrList->LinesSource, DM_Errors().ErrListData.get());
     EXPECT_EQ(DM_Errors().LPD_ErrList->GetHeader(), "Список ошибок");
 }
+
+TEST(DiagListsTest, TheViewFormatTakesItsCaptionAndHintFromTheData)
+{
+    struct {
+        const char* Caption;
+        const char* Hint;
+        std::string ExpectedCaption, ExpectedHint;
+    } const cases[] = {
+        {"", "", "Формат списка диагностики", "Формат списка диагностики"},
+        {"Own", "", "Own", "Own"},
+        {"Own", "Own hint", "Own", "Own hint"},
+    };
+    for (const auto& c : cases) {
+        TErrData data;
+        data.Caption = c.Caption;
+        data.Hint = c.Hint;
+        TErrListData list(&data);
+        EXPECT_EQ(list.ViewFormatCaption(), c.ExpectedCaption) << c.Caption << "/" << c.Hint;
+        EXPECT_EQ(list.ViewFormatHint(), c.ExpectedHint) << c.Caption << "/" << c.Hint;
+    }
+    TErrListData none;
+    EXPECT_EQ(none.ViewFormatCaption(), "Формат списка диагностики");
+}
