@@ -7,8 +7,10 @@
 
 TDM_dxBarPopUpMenus* DM_dxBarPopUpMenus = nullptr;
 
-TDM_dxBarPopUpMenus::TDM_dxBarPopUpMenus() : FTab(std::make_unique<TPopupMenu>(nullptr))
+TDM_dxBarPopUpMenus::TDM_dxBarPopUpMenus()
+    : FTab(std::make_unique<TPopupMenu>(nullptr)), FErrList(std::make_unique<TPopupMenu>(nullptr))
 {
+    PMC_ErrList = FErrList.get();
     // Cut, copy, paste and clear are the window messages 768 .. 771 in the table windows.
     struct Item {
         const char* Name;

@@ -18,9 +18,12 @@ public:
     // The table windows' menu: items "Cut", "Copy", "Paste", "Del", "Vars" and "Sep", which the
     // table editor switches on and off; each sends its command to the focused control.
     TPopupMenu* PMC_Tab = nullptr;
+    // The error lists' menu (no items yet).
+    TPopupMenu* PMC_ErrList = nullptr;
 
 private:
     std::unique_ptr<TPopupMenu> FTab;
+    std::unique_ptr<TPopupMenu> FErrList;
 };
 
 extern TDM_dxBarPopUpMenus* DM_dxBarPopUpMenus;

@@ -3,20 +3,26 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "calc/ErrList.h"
+#include "calc/ErrList16.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf8.h"
 
 namespace {
 constexpr int32_t DiagMsgNoErrors = (1 << 16) | 2777;
 constexpr int32_t DiagMsgNoFile = (4 << 16) | 2776;
 constexpr int32_t DiagMsgNoImportErrors = (1 << 16) | 2778;
 constexpr int32_t DiagNoFileHelp = 100;
-constexpr uint16_t DiagFlagTicked = 2;
-constexpr uint16_t DiagFlagNumbered = 4;
-constexpr uint16_t DiagFlagCheckBox = 8;
+constexpr uint32_t DiagMsgFormatCaption = 2982;
+constexpr uint32_t DiagMsgFormatHint = 2983;
+constexpr int32_t DiagPrintChars = 80;
 
-uint8_t DiagLevelBit(const TErrorItem& item) { return static_cast<uint8_t>(1u << ErrorLevelOfKind(item.GetKind())); }
+uint8_t DiagLevelBit(const TErrorItem& item) { return static_cast<uint8_t>(1u << ErrorLevelOfEntry(item)); }
 } // namespace
+
+uint8_t ErrorLevelOfEntry(const TErrorItem& Item) { return ErrorLevelOfKind(Item.GetKind()); }
 
 bool IsPlaceholderEntry(const TErrorItem& Item)
 {
@@ -40,14 +46,22 @@ TErrData::~TErrData()
     for (TErrListData* list : FLists) list->FErrData = nullptr;
 }
 
-int TErrData::Count() const { return 0; }
+int TErrData::Count() const { return FWriter.Count(); }
 
-TErrorItem& TErrData::Items(int) const { throw std::out_of_range("TErrData::Items"); }
+TErrorItem& TErrData::Items(int Index) const { return FWriter.Items(Index); }
 
 void TErrData::Refresh()
 {
     const std::vector<TErrListData*> lists = FLists;
     for (TErrListData* list : lists) list->Rebuild();
+    if (OnRefresh) OnRefresh();
+}
+
+void TErrData::Clear()
+{
+    FWriter.Clear();
+    FItem = nullptr;
+    Refresh();
 }
 
 // ================================================================ TErrFileData
@@ -75,9 +89,14 @@ void TErrFileData::SetFilename(const std::string& fileName)
 
 // ================================================================ TErrListData
 
-TErrListData::TErrListData(TErrData* Data) { SetErrData(Data); }
+TErrListData::TErrListData(TErrData* Data) : TLinesDataSource(nullptr) { SetErrData(Data); }
 
-TErrListData::~TErrListData() { SetErrData(nullptr); }
+TErrListData::~TErrListData()
+{
+    OnRebuilt = nullptr;
+    for (TErrList* window : FWindows) window->FData = nullptr;
+    if (FErrData) std::erase(FErrData->FLists, this);
+}
 
 void TErrListData::SetErrData(TErrData* Data)
 {
@@ -94,13 +113,40 @@ void TErrListData::SetHasViewFormat(bool On)
     Rebuild();
 }
 
+void TErrListData::SetLevelsVisible(uint8_t Levels)
+{
+    if (!FViewFormat) FViewFormat = std::make_unique<TErrListViewFormat>();
+    FViewFormat->ErrorLevelsVisiblity = Levels & AllMsgLevels;
+    Rebuild();
+}
+
+std::string TErrListData::ViewFormatCaption() const
+{
+    if (FErrData && !FErrData->Caption.empty()) return FErrData->Caption;
+    return LoadStr(DiagMsgFormatCaption);
+}
+
+std::string TErrListData::ViewFormatHint() const
+{
+    if (FErrData && !FErrData->Hint.empty()) return FErrData->Hint;
+    const std::string caption = ViewFormatCaption();
+    return caption.empty() ? LoadStr(DiagMsgFormatHint) : caption;
+}
+
 void TErrListData::Rebuild()
 {
     Rows.clear();
     LevelsPresent = 0;
     LevelsShown = 0;
     Selected = 0;
-    if (!FErrData) return;
+    const auto tell = [this] {
+        for (TErrList* window : FWindows) window->DataChanged();
+        if (OnRebuilt) OnRebuilt();
+    };
+    if (!FErrData) {
+        tell();
+        return;
+    }
     int32_t number = 0;
     for (int i = 0; i < FErrData->Count(); ++i) {
         TErrorItem& item = FErrData->Items(i);
@@ -110,9 +156,10 @@ void TErrListData::Rebuild()
         LevelsShown |= level;
         TErrorItemLink row;
         row.Item = &item;
-        if (item.Flags & DiagFlagNumbered) row.Number = ++number;
+        if (item.Flags & ErrFlagNumbered) row.Number = ++number;
         Rows.push_back(row);
     }
+    tell();
 }
 
 bool TErrListData::GetCanShowError() const { return !Rows.empty() && !IsPlaceholderEntry(*Rows.front().Item); }
@@ -121,9 +168,38 @@ void TErrListData::ToggleTick(int Row)
 {
     if (Row < 0 || Row >= RowCount()) return;
     TErrorItem& item = *Rows[static_cast<size_t>(Row)].Item;
-    if ((item.Flags & DiagFlagCheckBox) == 0) return;
-    item.Flags ^= DiagFlagTicked;
-    const uint16_t ticked = item.Flags & DiagFlagTicked;
+    if ((item.Flags & ErrFlagCheckBox) == 0) return;
+    item.Flags ^= ErrFlagTicked;
+    const uint16_t ticked = item.Flags & ErrFlagTicked;
     for (size_t k = static_cast<size_t>(Row) + 1; k < Rows.size() && Rows[k].Item->Indent > item.Indent; ++k)
-        Rows[k].Item->Flags = static_cast<uint16_t>((Rows[k].Item->Flags & ~DiagFlagTicked) | ticked);
+        Rows[k].Item->Flags = static_cast<uint16_t>((Rows[k].Item->Flags & ~ErrFlagTicked) | ticked);
+}
+
+TErrList* TErrListData::GetLastFocusedErrList() const
+{
+    for (TErrList* window : FWindows)
+        if (window->Focused()) return window;
+    return FWindows.empty() ? nullptr : FWindows.back();
+}
+
+void TErrListData::ShowError()
+{
+    if (TErrList* window = GetLastFocusedErrList()) window->OpenEntry();
+}
+
+std::string TErrListData::RowText(int Row) const
+{
+    if (Row < 0 || Row >= RowCount()) return {};
+    const TErrorItemLink& row = Rows[static_cast<size_t>(Row)];
+    std::string text;
+    row.Item->GetText(text);
+    return row.Number > 0 ? std::to_string(row.Number) + ") " + text : text;
+}
+
+void TErrListData::GetLineText(int32_t line, std::string& text) { text = RowText(line); }
+
+int32_t TErrListData::GetRowPrnLines(int32_t index, int32_t cXChar, int32_t, int32_t, int32_t BodyWidth)
+{
+    const int32_t chars = cXChar > 0 && BodyWidth > 0 ? std::max(BodyWidth / cXChar, 1) : DiagPrintChars;
+    return static_cast<int32_t>(ErrListPrintPieces(RowText(index), chars).size());
 }

@@ -289,31 +289,41 @@ int32_t TErrList16::EntryAt(int Y)
     return -1;
 }
 
-int32_t TErrList16::EntriesFitting(int32_t from, int step)
+int32_t ErrListRowsFitting(int32_t From, int Step, int32_t Count, int Height,
+                           const std::function<int(int32_t)>& RowHeight)
 {
-    const int height = ClientHeight();
     int used = 0;
-    int32_t i = from;
-    while (i + step >= 0 && i + step < FData->Count) {
-        used += FData->EntryHeight(i);
-        if (used > height) break;
-        i += step;
+    int32_t i = From;
+    while (i + Step >= 0 && i + Step < Count) {
+        used += RowHeight(i);
+        if (used > Height) break;
+        i += Step;
     }
     return i;
 }
 
+int32_t ErrListFirstVisibleFor(int32_t Row, int32_t FirstVisible, int Height,
+                               const std::function<int(int32_t)>& RowHeight)
+{
+    if (Row < FirstVisible) return Row;
+    // The first row of the page that ends with the row.
+    int32_t first = Row;
+    int used = RowHeight(Row);
+    while (first > FirstVisible && used + RowHeight(first - 1) <= Height) used += RowHeight(--first);
+    return first;
+}
+
+int32_t TErrList16::EntriesFitting(int32_t from, int step)
+{
+    return ErrListRowsFitting(from, step, FData->Count, ClientHeight(),
+                              [this](int32_t i) { return FData->EntryHeight(i); });
+}
+
 void TErrList16::ScrollIntoView(int32_t i)
 {
-    if (i < FirstVisible()) {
-        Scroller->ScrollTo(0, i);
-        return;
-    }
-    // The first entry of the page that ends with entry i.
-    int32_t first = i;
-    int used = FData->EntryHeight(i);
-    while (first > FirstVisible() && used + FData->EntryHeight(first - 1) <= ClientHeight())
-        used += FData->EntryHeight(--first);
-    if (first > FirstVisible()) Scroller->ScrollTo(0, first);
+    const int32_t first =
+        ErrListFirstVisibleFor(i, FirstVisible(), ClientHeight(), [this](int32_t k) { return FData->EntryHeight(k); });
+    if (first != FirstVisible()) Scroller->ScrollTo(0, first);
 }
 
 void TErrList16::AfterMove()
@@ -335,55 +345,56 @@ void TErrList16::OpenEntry()
     if (FData && FData->OnShowError) FData->OnShowError(this, FData->Entry(FData->Selected));
 }
 
+TErrListKeyMove ErrListKeyMove(uint16_t Key, TShiftState Shift, int32_t Selected, int32_t Last,
+                               const std::function<int32_t(int Step)>& Fitting)
+{
+    const bool ctrl = (Shift & ssCtrl) != 0;
+    switch (Key) {
+    case VK_UP: return {ekSelect, std::max(Selected - 1, 0)};
+    case VK_DOWN: return {ekSelect, std::min(Selected + 1, Last)};
+    case VK_NEXT: {
+        if (ctrl) return {ekSelect, Last};
+        int32_t target = Fitting(1);
+        if (target <= Selected) target = std::min(Selected + 1, Last);
+        return {ekSelectPage, target};
+    }
+    case VK_PRIOR: {
+        if (Selected == 0) return {ekNone, Selected};
+        if (ctrl) return {ekSelect, 0};
+        int32_t target = Fitting(-1);
+        if (target >= Selected) target = std::max(Selected - 1, 0);
+        return {ekSelect, target};
+    }
+    // Home and End alone do nothing.
+    case VK_HOME: return ctrl ? TErrListKeyMove{ekSelect, 0} : TErrListKeyMove{ekNone, Selected};
+    case VK_END: return ctrl ? TErrListKeyMove{ekSelect, Last} : TErrListKeyMove{ekNone, Selected};
+    case VK_RETURN: return {ekOpen, Selected};
+    case VK_TAB: return {ekNextControl, Selected};
+    default: return {ekDefault, Selected};
+    }
+}
+
 void TErrList16::KeyDown(uint16_t& Key, TShiftState Shift)
 {
     if (!FData) {
         TFontWindow16::KeyDown(Key, Shift);
         return;
     }
-    const bool ctrl = (Shift & ssCtrl) != 0;
-    const int32_t last = FData->Count - 1;
-    int32_t target = FData->Selected;
-    switch (Key) {
-    case VK_UP: target = std::max(target - 1, 0); break;
-    case VK_DOWN: target = std::min(target + 1, last); break;
-    case VK_NEXT:
-        if (ctrl) {
-            target = last;
-        } else {
-            target = EntriesFitting(FirstVisible(), 1);
-            if (target <= FData->Selected) target = std::min(FData->Selected + 1, last);
-            FData->Selected = target;
-            Scroller->ScrollTo(0, target);
-            AfterMove();
-            return;
-        }
-        break;
-    case VK_PRIOR:
-        if (FData->Selected == 0) return;
-        if (ctrl) {
-            target = 0;
-        } else {
-            target = EntriesFitting(FirstVisible(), -1);
-            if (target >= FData->Selected) target = std::max(FData->Selected - 1, 0);
-        }
-        break;
-    case VK_HOME:
-        if (!ctrl) return;
-        target = 0;
-        break;
-    case VK_END:
-        if (!ctrl) return;
-        target = last;
-        break;
-    case VK_RETURN: OpenEntry(); return;
-    case VK_TAB:
+    const TErrListKeyMove move = ErrListKeyMove(Key, Shift, FData->Selected, FData->Count - 1,
+                                                [this](int step) { return EntriesFitting(FirstVisible(), step); });
+    switch (move.Kind) {
+    case ekNone: return;
+    case ekDefault: TFontWindow16::KeyDown(Key, Shift); return;
+    case ekOpen: OpenEntry(); return;
+    case ekNextControl:
         if (TCustomForm* form = GetParentForm(this)) form->SelectNext(this, (Shift & ssShift) == 0, true);
         return;
-    default: TFontWindow16::KeyDown(Key, Shift); return;
+    case ekSelectPage: Scroller->ScrollTo(0, move.Target); [[fallthrough]];
+    case ekSelect:
+        FData->Selected = move.Target;
+        AfterMove();
+        return;
     }
-    FData->Selected = target;
-    AfterMove();
 }
 
 void TErrList16::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)

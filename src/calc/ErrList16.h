@@ -18,6 +18,27 @@ class TErrList16;
 // Sender is the list window; its tag tells the owner which list it is.
 using TErrorItemEvent = std::function<void(TObject* Sender, TErrorItem16& ErrorItem)>;
 
+// What a key does in an error list: select a row (a page move also scrolls it to the top), open
+// the selected entry, go to the next control, the window's default, or nothing.
+enum TErrListKeyKind { ekNone, ekSelect, ekSelectPage, ekOpen, ekNextControl, ekDefault };
+struct TErrListKeyMove {
+    TErrListKeyKind Kind;
+    int32_t Target;
+};
+// The keys of both error lists; Fitting answers the last row of the page from the first visible
+// one going down (1) or up (-1).
+TErrListKeyMove ErrListKeyMove(uint16_t Key, TShiftState Shift, int32_t Selected, int32_t Last,
+                               const std::function<int32_t(int Step)>& Fitting);
+
+// Paging over rows of varying height: the last row from From on, going by Step, before the
+// heights pass Height.
+int32_t ErrListRowsFitting(int32_t From, int Step, int32_t Count, int Height,
+                           const std::function<int(int32_t)>& RowHeight);
+// The first visible row that shows Row: Row itself above the window, else the first row of the
+// page that ends with it when that is further down.
+int32_t ErrListFirstVisibleFor(int32_t Row, int32_t FirstVisible, int Height,
+                               const std::function<int(int32_t)>& RowHeight);
+
 // The entry text broken at blanks into pieces of at most charsPerLine characters.
 std::vector<std::string> ErrListPrintPieces(const std::string& text, int32_t charsPerLine);
 

@@ -189,11 +189,33 @@ TErrorItem* TCustomErrorsWriter::AddLocatedFromCheck(uint16_t FieldTag, int32_t 
 TErrorItem* TCustomErrorsWriter::AddFromCheck(uint16_t FieldTag, int32_t Object, int32_t Locate1, int32_t Locate2,
                                               int32_t Code, const TFormatArgs& Args, const std::string& Text)
 {
+    return AddFromCheckWith({}, FieldTag, Object, Locate1, Locate2, Code, Args, Text);
+}
+
+TErrorItem* TCustomErrorsWriter::AddFromCheckValue(uint16_t FieldTag, int32_t Object, int32_t Locate1,
+                                                   int32_t Locate2, int32_t Code, double Value,
+                                                   const TFormatArgs& Args, const std::string& Text)
+{
+    return AddFromCheckWith({Value}, FieldTag, Object, Locate1, Locate2, Code, Args, Text);
+}
+
+TErrorItem* TCustomErrorsWriter::AddFromCheckTwoValues(uint16_t FieldTag, int32_t Object, int32_t Locate1,
+                                                       int32_t Locate2, int32_t Code, double Value1, double Value2,
+                                                       const TFormatArgs& Args, const std::string& Text)
+{
+    return AddFromCheckWith({Value1, Value2}, FieldTag, Object, Locate1, Locate2, Code, Args, Text);
+}
+
+TErrorItem* TCustomErrorsWriter::AddFromCheckWith(std::vector<double> Values, uint16_t FieldTag, int32_t Object,
+                                                  int32_t Locate1, int32_t Locate2, int32_t Code,
+                                                  const TFormatArgs& Args, const std::string& Text)
+{
     auto item = std::make_unique<TErrorItem>(Code);
     item->FieldTag = FieldTag;
     item->ObjectRef = Object;
     item->Locate1 = Locate1;
     item->Locate2 = Locate2;
+    item->Extendeds = std::move(Values);
     item->AddParams(Args);
     ErrEntryAddText(*item, Text);
     FromCheckResult = true;
@@ -219,7 +241,7 @@ uint8_t RunCheck(TCustomErrorsWriter& Writer, bool ClearFirst, const std::functi
         restore();
         throw;
     }
-    const uint8_t maxKind = Writer.MaxKind;
+    const uint8_t maxKind = Writer.GetMaxKind();
     if (SetLevel) SetLevel(maxKind == 0 ? EmptyInt : maxKind - 1);
     restore();
     return maxKind;

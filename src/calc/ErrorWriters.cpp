@@ -16,6 +16,7 @@ const char* const CalcErrorsFileSignature = "HV___ERR4.00";
 
 namespace {
 constexpr int ErrWritersMsgSaving = 2702;
+constexpr int ErrWritersMsgLoading = 2703;
 constexpr int ErrWritersMsgCannotSave = 2953;
 constexpr int ErrWritersCaption = 50003;
 uint8_t gErrorsRunMode = 0;
@@ -183,7 +184,7 @@ std::vector<std::unique_ptr<TErrorItem>> ReadCalcErrorsFile(const std::string& f
 {
     damaged = false;
     std::vector<std::unique_ptr<TErrorItem>> items;
-    TObjectStream s(0, fileName, &ErrWritersSignatures(), fmOpenRead, false);
+    TObjectStream s(ErrWritersMsgLoading, fileName, &ErrWritersSignatures(), fmOpenRead, false);
     while (s.GetPosition() < s.GetSize()) {
         auto item = std::make_unique<TErrorItem>(0);
         try {

@@ -43,7 +43,7 @@ private:
 // Collects its entries while a check runs, else shows each in an error box.
 class TErrorsWriter : public TErrorsListWriter {
 public:
-    uint8_t GetMaxKind() const { return Count() == 0 ? 0 : MaxKind; }
+    uint8_t GetMaxKind() const override { return Count() == 0 ? 0 : MaxKind; }
 
 protected:
     TErrorItem* Post(std::unique_ptr<TErrorItem> Item) override;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 
+#include "calc/ErrorWriters.h"
+
 namespace {
-TErrorsListWriter& DefaultErrorsWriter()
+// The writer of the program's start: without a stream it shows every entry in an error box.
+TCalcErrorsWriter& DefaultErrorsWriter()
 {
-    static TErrorsListWriter writer;
+    static TCalcErrorsWriter writer;
     return writer;
 }
 
@@ -74,11 +77,4 @@ TErrorItem* TCustomErrorsWriter::AddErrorArgs2(int32_t Code, int32_t Reserved, c
         item->AddItemRef(Element2);
     }
     return item;
-}
-
-uint8_t TErrorsListWriter::HighestLevel() const
-{
-    uint8_t level = 0;
-    for (const auto& item : FItems) level = std::max(level, item->Level);
-    return level;
 }

@@ -27,8 +27,6 @@ public:
     int32_t Locate1 = 0;
     int32_t Locate2 = 0;
     int32_t GroupRef = -1;
-    // How grave the entry is; the errors module shows the highest level of the current writer.
-    uint8_t Level = 1;
     int32_t HelpContext = 0;
     // 2 ticked off (drawn grey), 4 numbered, 8 has a tick box.
     uint16_t Flags = 13;
@@ -77,6 +75,12 @@ public:
                                     int32_t Code, const std::string& Text1, const std::string& Text2);
     TErrorItem* AddFromCheck(uint16_t FieldTag, int32_t Object, int32_t Locate1, int32_t Locate2, int32_t Code,
                              const TFormatArgs& Args, const std::string& Text);
+    // AddFromCheck with one or two 10-byte values of the caller's before the parameters.
+    TErrorItem* AddFromCheckValue(uint16_t FieldTag, int32_t Object, int32_t Locate1, int32_t Locate2, int32_t Code,
+                                  double Value, const TFormatArgs& Args, const std::string& Text);
+    TErrorItem* AddFromCheckTwoValues(uint16_t FieldTag, int32_t Object, int32_t Locate1, int32_t Locate2,
+                                      int32_t Code, double Value1, double Value2, const TFormatArgs& Args,
+                                      const std::string& Text);
     // Applies the settings (flags, indent, the check result when asked), then keeps the entry
     // unless Accept is off; answers the entry kept.
     TErrorItem* PostEntry(std::unique_ptr<TErrorItem> Item);
@@ -101,8 +105,8 @@ public:
         Posted = false;
         MaxKind = 0;
     }
-    // The highest level of the entries it keeps; 0 when none.
-    virtual uint8_t HighestLevel() const { return 0; }
+    // The highest kind posted since the last Clear.
+    virtual uint8_t GetMaxKind() const { return MaxKind; }
     // One item with the code, the row, the field key, the element and the text (Reserved
     // arguments are 0).
     TErrorItem* AddError(int32_t Code, int32_t Reserved, const std::string& Text, const TItemRef* Element,
@@ -120,6 +124,10 @@ public:
 protected:
     // Takes the item; answers it while it lives (nullptr when the writer dropped it).
     virtual TErrorItem* Post(std::unique_ptr<TErrorItem> Item) = 0;
+
+private:
+    TErrorItem* AddFromCheckWith(std::vector<double> Values, uint16_t FieldTag, int32_t Object, int32_t Locate1,
+                                 int32_t Locate2, int32_t Code, const TFormatArgs& Args, const std::string& Text);
 };
 
 // Keeps every item it is given.
@@ -132,7 +140,6 @@ public:
         TCustomErrorsWriter::Clear();
         FItems.clear();
     }
-    uint8_t HighestLevel() const override;
 
 protected:
     TErrorItem* Post(std::unique_ptr<TErrorItem> Item) override;
@@ -141,14 +148,16 @@ private:
     std::vector<std::unique_ptr<TErrorItem>> FItems;
 };
 
-// The current errors writer: the one installed last, else a program-wide list writer.
+// The current errors writer: the one installed last, else the program's calculation writer (no
+// stream: entries show in error boxes).
 TCustomErrorsWriter* GetErrorsWriter();
 // Installs a writer (not owned; nullptr: the program-wide one); answers the previous one.
 TCustomErrorsWriter* SetErrorsWriter(TCustomErrorsWriter* Writer);
 
 // Runs a check through the writer installed as the global one for its duration (restored also
 // when the check raises), cleared first when asked; SetLevel gets MaxKind - 1, or the empty
-// integer when nothing was posted. Answers MaxKind.
+// integer when nothing was posted. Answers MaxKind. The item's data check and its calculation
+// check both run through it.
 uint8_t RunCheck(TCustomErrorsWriter& Writer, bool ClearFirst, const std::function<void()>& Check,
                  const std::function<void(int32_t)>& SetLevel);
 // On while a check runs through RunCheck.

@@ -9,6 +9,7 @@
 #include "foundation/ObjCollection.h"
 
 bool InsertNewItemBefore = false;
+int32_t CatEditTreeDragCount = 0;
 
 namespace {
 
@@ -116,6 +117,31 @@ void TCatEditTreeList::FocusedChanged()
         }
     }
     TCustomCatTreeList::FocusedChanged();
+}
+
+void TCatEditTreeList::DoStartDrag(std::unique_ptr<TDragControlObject>& DragObject)
+{
+    FDragItem = GetFocusedItem();
+    TCustomCatTreeList::DoStartDrag(DragObject);
+}
+
+void TCatEditTreeList::DoEndDrag(TObject* Target, int X, int Y)
+{
+    TCatItem* dragged = FDragItem;
+    FDragItem = nullptr;
+    TCustomCatTreeList::DoEndDrag(Target, X, Y);
+    if (Target != this) return;
+    // The dragged row moved: it takes the focus again, as the working item.
+    const int index = dragged ? FindNodeByItem(dragged) : -1;
+    if (index >= 0) {
+        FLastIndex = index;
+        SetFocusedNode(AbsoluteItems(index));
+    }
+    FLastIndex = GetFocusedNode() ? GetFocusedNode()->AbsoluteIndex() : -1;
+    ReportFocused();
+    TakeBackup();
+    ++CatEditTreeDragCount;
+    if (GetCat() && GetCat()->OnMovedItems) GetCat()->OnMovedItems(GetCat());
 }
 
 bool TCatEditTreeList::CanEditWorkingItem() const

@@ -13,6 +13,8 @@
 // New items go before the focused row when set, after it otherwise ("TreeList",
 // "InsertNewItemBefore" in settings store 1).
 extern bool InsertNewItemBefore;
+// Drags that ended inside an editable tree.
+extern int32_t CatEditTreeDragCount;
 
 class TCatEditTreeList : public TCustomCatTreeList {
 public:
@@ -63,6 +65,10 @@ public:
 
 protected:
     void FocusedChanged() override;
+    void DoStartDrag(std::unique_ptr<TDragControlObject>& DragObject) override;
+    // After a drag inside the tree: the dragged row is focused again (it moved), the drag is
+    // counted and the catalog's OnMovedItems fires.
+    void DoEndDrag(TObject* Target, int X, int Y) override;
 
 private:
     TCatItem* NodeItem(int AbsoluteIndex) const;
@@ -75,4 +81,5 @@ private:
     std::unique_ptr<TCatItem> FBackup;
     int FLastIndex = -1;
     bool FInCommit = false;
+    TCatItem* FDragItem = nullptr;
 };

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/DMErrors.h"
+#include "calc/DiagLists.h"
+#include "calc/ErrList.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItemPages.h"
 #include "catalog/CatItems.h"
@@ -96,11 +99,14 @@ TF_ErrorListPullDown::TF_ErrorListPullDown(TControl* Control) : TForm(Control), 
     SetFormStyle(fsStayOnTop);
     KeyPreview = true;
     SetClientSize(549, 235);
-    ErrList = new TListBox(this);
+    ErrList = new TErrList(this);
     ErrList->SetName("ErrList");
     ErrList->SetParent(this);
     ErrList->SetAlign(alClient);
     ErrList->SetColor(clInfoBk);
+    ErrList->SetTracking(true);
+    ErrList->SetccYMul(1.4);
+    ErrList->SetErrListData(DM_Errors().ItemErrListData.get());
     ErrList->OnExit = [this](TObject*) { Close(); };
     if (!Control || !Screen) return;
     const TPoint topLeft = Control->ClientToScreen(TPoint{0, 0});

@@ -7,7 +7,7 @@ class TCatItem;
 class TJwDBCaptionLabel;
 class TJwDBEdit;
 class TJwField0;
-class TListBox;
+class TErrList;
 class TPanel;
 class TPictureWnd;
 
@@ -44,7 +44,8 @@ public:
     explicit TF_ErrorListPullDown(TControl* Control);
     ~TF_ErrorListPullDown() override;
 
-    TListBox* ErrList = nullptr;
+    // Shows the current item's entries (the errors module's ItemErrListData).
+    TErrList* ErrList = nullptr;
 
 protected:
     void KeyDown(uint16_t& Key, TShiftState Shift) override;

@@ -1,5 +1,7 @@
 #include "catalog/CatItemFormBases.h"
 
+#include "calc/DMErrors.h"
+#include "calc/FErrListExt.h"
 #include "catalog/CatItemBlocks.h"
 #include "catalog/CatItems.h"
 #include "catalog/DMCatProducers.h"
@@ -92,6 +94,18 @@ TF_CustomSDCatItem::TF_CustomSDCatItem(TComponent* AOwner, TCustomCat* Catalog)
     Sbtn_ErrList->SetGroupIndex(1);
     Sbtn_ErrList->SetAllowAllUp(true);
     Sbtn_ErrList->Hint = ItemFormDiagnosisHint;
+    Sbtn_ErrList->OnClick = [this](TObject*) { Sbtn_ErrListClick(); };
+}
+
+void TF_CustomSDCatItem::Sbtn_ErrListClick()
+{
+    if (!Sbtn_ErrList) return;
+    if (Sbtn_ErrList->GetDown()) {
+        DM_Errors().ShowDiagnosisWindow(nullptr, Sbtn_ErrList);
+    } else {
+        if (TF_ErrListExt* window = DM_Errors().DiagnosisWindow()) window->ButtonReleased();
+        DM_Errors().FreeDiagnosisWindow();
+    }
 }
 
 void TF_CustomSDCatItem::FormCreate()

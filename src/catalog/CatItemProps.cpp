@@ -1,5 +1,8 @@
 #include "catalog/CatItemProps.h"
 
+#include <algorithm>
+
+#include "catalog/CatExtraItems.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatSeriesItems.h"
 #include "platform/rtl/TypInfo.h"
@@ -54,4 +57,12 @@ void RegisterCatItemProperties()
         "Symbol", [](const M& m) { return const_cast<M&>(m).GetProdSymbol(); },
         [](M& m, const std::string& v) { m.SetSymbol(v); }));
     RegisterPublishedProperties<M>(std::move(member));
+
+    // The indent of a documentation item in its catalog's tree.
+    using D = TCatDocItem;
+    std::vector<TPropInfo> doc;
+    doc.push_back(MakeProp<D>(
+        "TreeLevel", [](const D& d) { return static_cast<int32_t>(d.TreeLevel); },
+        [](D& d, int32_t v) { d.TreeLevel = static_cast<uint16_t>(std::clamp(v, 0, 65535)); }));
+    RegisterPublishedProperties<D>(std::move(doc));
 }

@@ -299,6 +299,8 @@ public:
     TItemQueryEvent OnDeleteItemQuery;
     // A list or tree control placed a new item.
     std::function<void(TObject* Sender, TControl* Control, TCatItem* Item)> OnAfterInsertItem;
+    // Rows of the editable tree were moved by dragging.
+    TNotifyEvent OnMovedItems;
     // Set by the catalog search: the lists show only the items it marked as found.
     bool SearchResultMode = false;
     // The catalog keeps its tab in the windows of a chain also while it holds no items.

@@ -31,3 +31,18 @@ void TF_DocItems::Notification(TComponent* AComponent, TOperation Operation)
     TdxBar_Form::Notification(AComponent, Operation);
     if (Operation == opRemove && AComponent == Viewer) Viewer = nullptr;
 }
+
+void TF_DocItems::DoShow()
+{
+    TdxBar_Form::DoShow();
+    if (Viewer && !Viewer->NormalParent && GetParent()) {
+        Viewer->NormalParent = GetParent();
+        Viewer->UpdateFullScreenButtons();
+    }
+}
+
+bool TF_DocItems::CloseQuery()
+{
+    if (Viewer && Viewer->IsFullScreen() && GetBorderStyle() == bsNone && !GetParent()) return false;
+    return TdxBar_Form::CloseQuery();
+}

@@ -18,9 +18,13 @@ public:
     // Shows the entries (not owned; nullptr: none).
     void SetDocItems(TObjectCollection* Items);
     TObjectCollection* GetDocItems() const { return FDocItems; }
+    // Not while the pane covers the screen without a border.
+    bool CloseQuery() override;
 
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The first show tells the viewer where the pane stands when not full screen.
+    void DoShow() override;
 
 private:
     TObjectCollection* FDocItems = nullptr;

@@ -18,6 +18,7 @@
 bool DocAutoDownload = false;
 bool DocViewerEnabled = true;
 bool DownloadsAllowed = true;
+bool DocFullScreenStayOnTop = false;
 
 namespace {
 
@@ -128,30 +129,44 @@ TF_DocPDFViewer::TF_DocPDFViewer(TComponent* AOwner) : TdxBar_Form(AOwner), FLas
     P_Left->SetBevelOuter(bvNone);
     P_Left->SetWidth(200);
     P_Left->SetAlign(alLeft);
+    // The button row stays above the tree however short the viewer is.
+    P_LeftButtons = new TPanel(this);
+    P_LeftButtons->SetParent(P_Left);
+    P_LeftButtons->SetBevelOuter(bvNone);
+    P_LeftButtons->SetCaption("");
+    P_LeftButtons->SetHeight(26);
+    P_LeftButtons->SetAlign(alTop);
     CB_ExpandAll = new TCheckBox(this);
     CB_ExpandAll->SetName("CB_ExpandAll");
-    CB_ExpandAll->SetParent(P_Left);
+    CB_ExpandAll->SetParent(P_LeftButtons);
     CB_ExpandAll->SetBounds(52, 4, 90, 18);
     CB_ExpandAll->SetCaption("Rozwijaj");
     CB_ExpandAll->SetChecked(true);
     CB_ExpandAll->Hint = "Automatycznie rozwijaj wszystkie elementy spisu dokumentów.";
-    SB_AutoDownloadOff = new TSpeedButton(this);
-    SB_AutoDownloadOff->SetName("SB_AutoDownloadOff");
-    SB_AutoDownloadOff->SetParent(P_Left);
-    SB_AutoDownloadOff->SetBounds(4, 2, 22, 22);
-    SB_AutoDownloadOff->Hint = "Automatyczne ściąganie dokumentacji z internetu włączone. Kliknij przycisk aby "
-                               "wyłączyć automatyczne ściąganie.";
-    SB_AutoDownloadOn = new TSpeedButton(this);
-    SB_AutoDownloadOn->SetName("SB_AutoDownloadOn");
-    SB_AutoDownloadOn->SetParent(P_Left);
-    SB_AutoDownloadOn->SetBounds(4, 2, 22, 22);
-    SB_AutoDownloadOn->Hint = "Automatyczne ściąganie dokumentacji z internetu wyłączone. Kliknij przycisk aby "
-                              "włączyć automatyczne ściąganie.";
+    // Two buttons share each place of the row: one of them shows at a time.
+    const auto button = [this](const char* name, int left, const char* hint) {
+        auto* b = new TSpeedButton(this);
+        b->SetName(name);
+        b->SetParent(P_LeftButtons);
+        b->SetBounds(left, 2, 22, 22);
+        b->Hint = hint;
+        return b;
+    };
+    SB_AutoDownloadOff = button("SB_AutoDownloadOff", 4,
+                                "Automatyczne ściąganie dokumentacji z internetu włączone. Kliknij przycisk aby "
+                                "wyłączyć automatyczne ściąganie.");
+    SB_AutoDownloadOn = button("SB_AutoDownloadOn", 4,
+                               "Automatyczne ściąganie dokumentacji z internetu wyłączone. Kliknij przycisk aby "
+                               "włączyć automatyczne ściąganie.");
+    SB_FullScreen = button("SB_FullScreen", 28, "Pełny ekran");
+    SB_FullScreen->OnClick = [this](TObject*) { FullScreen(); };
+    SB_Normal = button("SB_Normal", 28, "Zamknij pełny ekran");
+    SB_Normal->OnClick = [this](TObject*) { NormalScreen(); };
     PdfTreeView = new TDocPdfTree(this);
     PdfTreeView->SetName("PdfTreeView");
     PdfTreeView->SetParent(P_Left);
     PdfTreeView->SetBounds(0, 26, 200, 374);
-    PdfTreeView->SetAlign(alBottom);
+    PdfTreeView->SetAlign(alClient);
     PdfTreeView->CreateColumn();
     PdfTreeView->OnFocusedNodeChanged = [this](TObject*) { NodeSelected(); };
 
@@ -165,6 +180,24 @@ TF_DocPDFViewer::TF_DocPDFViewer(TComponent* AOwner) : TdxBar_Form(AOwner), FLas
     L_NoDocMsg->SetParent(P_Pdf);
     L_NoDocMsg->SetBounds(8, 8, 300, 16);
     L_NoDocMsg->SetCaption("Brak dokumentacji.");
+    P_AcrobatSetup = new TPanel(this);
+    P_AcrobatSetup->SetName("P_AcrobatSetup");
+    P_AcrobatSetup->SetParent(P_Pdf);
+    P_AcrobatSetup->SetBevelOuter(bvNone);
+    P_AcrobatSetup->SetBounds(8, 90, 560, 60);
+    P_AcrobatSetup->SetCaption("");
+    P_AcrobatSetup->SetVisible(false);
+    int setupTop = 0;
+    for (const char* text : {"Na komputerze nie został zainstalowany program Acrobat Reader przeznaczony do "
+                             "przeglądania dokumentacji",
+                             "Wersja instalacyjna programu Acrobat Reader znajduje się na płycie w folderze: "
+                             "'\\setup\\acrobat\\'."}) {
+        auto* label = new TLabel(this);
+        label->SetParent(P_AcrobatSetup);
+        label->SetBounds(0, setupTop, 560, 18);
+        label->SetCaption(text);
+        setupTop += 22;
+    }
     Btn_LoadFromServer = new TButton(this);
     Btn_LoadFromServer->SetName("Btn_LoadFromServer");
     Btn_LoadFromServer->SetParent(P_Pdf);
@@ -203,8 +236,80 @@ TF_DocPDFViewer::~TF_DocPDFViewer()
     // Pooled controls are not this viewer's children to free.
     ReleasePdfControl();
     FreePdfPool();
+    WriteSettings();
+}
+
+void TF_DocPDFViewer::WriteSettings()
+{
     SettingsWriteInteger(P_Left->GetWidth(), "DocPDFViewer", "TreeWidth", 1);
     SettingsWriteBool(CB_ExpandAll->GetChecked(), "DocPDFViewer", "AutoExpandTree", 1);
+}
+
+void TF_DocPDFViewer::DoShow()
+{
+    TdxBar_Form::DoShow();
+    UpdateFullScreenButtons();
+}
+
+void TF_DocPDFViewer::UpdateFullScreenButtons()
+{
+    SB_FullScreen->SetVisible(NormalParent && !FFullScreen);
+    SB_Normal->SetVisible(NormalParent && FFullScreen);
+}
+
+void TF_DocPDFViewer::MoveOwner(TCustomForm& Owner, const std::function<void()>& Move)
+{
+    // The PDF control goes back to the pool while the owner moves; the document goes on after.
+    const std::string file = FLoadedFile;
+    const int page = FShownPage;
+    const std::string destination = FShownDestination;
+    ReleasePdfControl();
+    Owner.Hide();
+    Move();
+    Owner.Show();
+    UpdateFullScreenButtons();
+    if (!file.empty()) ShowFile(file, page, destination);
+}
+
+void TF_DocPDFViewer::FullScreen()
+{
+    if (FFullScreen) return;
+    WriteSettings();
+    FFullScreen = true;
+    auto* owner = dynamic_cast<TCustomForm*>(Owner());
+    if (!owner) {
+        UpdateFullScreenButtons();
+        return;
+    }
+    MoveOwner(*owner, [this, owner] {
+        owner->SetParent(nullptr);
+        FSavedBorderStyle = owner->GetBorderStyle();
+        FSavedFormStyle = owner->GetFormStyle();
+        owner->SetBorderStyle(bsNone);
+        if (DocFullScreenStayOnTop) owner->SetFormStyle(fsStayOnTop);
+        const TRect screen = Screen ? Screen->DesktopRect() : TRect{0, 0, 800, 600};
+        owner->SetBounds(screen.Left, screen.Top, screen.Width(), screen.Bottom - screen.Top);
+    });
+}
+
+void TF_DocPDFViewer::NormalScreen()
+{
+    if (!FFullScreen) return;
+    auto* owner = dynamic_cast<TCustomForm*>(Owner());
+    FFullScreen = false;
+    if (!owner || !NormalParent) {
+        UpdateFullScreenButtons();
+        return;
+    }
+    MoveOwner(*owner, [this, owner] {
+        owner->SetFormStyle(FSavedFormStyle);
+        owner->SetParent(NormalParent);
+        owner->SetBorderStyle(FSavedBorderStyle);
+        // The host lays the pane out again.
+        if (TCustomForm* host = GetParentForm(NormalParent)) host->Realign();
+        if (auto* form = dynamic_cast<TCustomForm*>(NormalParent))
+            form->SetBounds(form->GetLeft(), form->GetTop(), form->GetWidth(), form->GetHeight());
+    });
 }
 
 void TF_DocPDFViewer::UpdateAutoDownloadButtons()
@@ -379,6 +484,7 @@ void TF_DocPDFViewer::ShowFile(const std::string& File, int Page, const std::str
     }
     if (!FPdf && !AcquirePdfControl()) {
         Fail();
+        P_AcrobatSetup->SetVisible(true);
         return;
     }
     L_NoDocMsg->SetVisible(false);

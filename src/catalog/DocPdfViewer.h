@@ -2,6 +2,7 @@
 // The catalog-card viewer: a tree of an item's document entries (references to documentation
 // catalog items spliced in) beside the document shown. A document that is missing is offered
 // for download from the documentation server into the documentation folder.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ extern bool DocAutoDownload;
 extern bool DocViewerEnabled;
 // The shell's downloads-allowed switch (least: a program-wide value until the shell is built).
 extern bool DownloadsAllowed;
+// The viewer's full screen stays on top of other windows.
+extern bool DocFullScreenStayOnTop;
 
 // Frees the pooled PDF controls that no viewer uses.
 void FreePdfPool();
@@ -59,12 +62,17 @@ public:
     ~TF_DocPDFViewer() override;
 
     TPanel* P_Left = nullptr;
+    TPanel* P_LeftButtons = nullptr;
+    TSpeedButton* SB_FullScreen = nullptr;
+    TSpeedButton* SB_Normal = nullptr;
     TCheckBox* CB_ExpandAll = nullptr;
     TSpeedButton* SB_AutoDownloadOff = nullptr;
     TSpeedButton* SB_AutoDownloadOn = nullptr;
     TDocPdfTree* PdfTreeView = nullptr;
     TPanel* P_Pdf = nullptr;
     TLabel* L_NoDocMsg = nullptr;
+    // Shown when no PDF control can be made.
+    TPanel* P_AcrobatSetup = nullptr;
     TButton* Btn_LoadFromServer = nullptr;
     TCheckBox* cb_AutoDownload = nullptr;
     TTimer* PDFUpdateTimer = nullptr;
@@ -86,6 +94,18 @@ public:
     TPdfView* GetPdfView() const { return FPdf; }
     // The control goes back to the pool; the loaded file is forgotten.
     void ReleasePdfControl();
+    // Where the viewer's owner stands when not full screen (the documents pane tells it).
+    TWinControl* NormalParent = nullptr;
+    // The owner form, taken out of its parent, covers the screen; the document shown goes on
+    // at the same page and destination. NormalScreen puts it back.
+    void FullScreen();
+    void NormalScreen();
+    bool IsFullScreen() const { return FFullScreen; }
+    // SB_Normal in full screen, SB_FullScreen otherwise; neither without a normal-mode parent.
+    void UpdateFullScreenButtons();
+
+protected:
+    void DoShow() override;
 
 private:
     void AddEntries(TObjectCollection* Items, int BaseLevel, int Depth, std::vector<TcxTreeListNode*>& LastOfLevel);
@@ -108,4 +128,10 @@ private:
     int FLastCaptionTyp;
     bool FBuilding = false;
     bool FDownloadTried = false;
+    bool FFullScreen = false;
+    TFormBorderStyle FSavedBorderStyle = bsSizeable;
+    TFormStyle FSavedFormStyle = fsNormal;
+    void WriteSettings();
+    // Hides the owner, runs Move and shows the owner again with the same document.
+    void MoveOwner(TCustomForm& Owner, const std::function<void()>& Move);
 };

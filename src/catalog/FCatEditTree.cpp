@@ -523,6 +523,27 @@ void TF_CatTreeEx::ApplyDlgSettings()
     Btn_Select->SetVisible(act_Select->Visible);
     const TCatDisplayMode mode = GetCatDisplayMode();
     Btn_Cancel->SetKind(mode == cdmSelectItem || mode == cdmEditandSelectItems ? bkCancel : bkClose);
+    if (IsEmbedded()) HideHostButtons();
+}
+
+bool TF_CatTreeEx::IsEmbedded() const
+{
+    return GetParent() != nullptr || GetFormStyle() == fsMDIChild;
+}
+
+void TF_CatTreeEx::SetParent(TWinControl* AParent)
+{
+    TF_CatEditTreeForm::SetParent(AParent);
+    if (!Btn_Help || !IsEmbedded()) return;
+    HideHostButtons();
+    ApplyDisplayMode();
+}
+
+void TF_CatTreeEx::HideHostButtons()
+{
+    for (TControl* b : std::initializer_list<TControl*>{Btn_Select, Btn_Cancel, Btn_Help, Btn_CloseInfo})
+        b->SetVisible(false);
+    if (!CB_SelTyp->GetVisible()) BottomReserve = ListBottomReserve = 0;
 }
 
 void TF_CatTreeEx::UpdateFilterControls()

@@ -110,10 +110,19 @@ public:
     bool ShownModeless = false;
 
     void UpdateFilterControls() override;
+    // Put into another window (or standing in an MDI child), the window leaves the closing
+    // buttons to its host: they are hidden, and without the type filter nothing is kept free
+    // under the list.
+    void SetParent(TWinControl* AParent) override;
+    // Inside another window, or an MDI child form.
+    bool IsEmbedded() const;
 
 protected:
     void ApplyDlgSettings() override;
     void PlaceTreeList() override;
     void Resize() override;
     void DoClose(TCloseAction& Action) override;
+
+private:
+    void HideHostButtons();
 };

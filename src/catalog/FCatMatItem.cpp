@@ -9,7 +9,10 @@
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 
-TF_CatMatItem::TF_CatMatItem(TComponent* AOwner) : TCustomCatItemForm0(AOwner)
+TF_CatMatItem::TF_CatMatItem(TComponent* AOwner) : TF_CatMatItem(AOwner, cdmSelectItem, nullptr) {}
+
+TF_CatMatItem::TF_CatMatItem(TComponent* AOwner, TCatDisplayMode Mode, TCustomCat* Catalog)
+    : TCustomCatItemForm0(AOwner, Mode, Catalog)
 {
     SetName("F_CatMatItem");
     SetBorderStyle(bsNone);

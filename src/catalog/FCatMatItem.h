@@ -14,6 +14,8 @@ class TSpeedButton;
 class TF_CatMatItem : public TCustomCatItemForm0 {
 public:
     explicit TF_CatMatItem(TComponent* AOwner);
+    // A form of the catalog (see TCustomCatItemForm0).
+    TF_CatMatItem(TComponent* AOwner, TCatDisplayMode Mode, TCustomCat* Catalog);
 
     TPanel* Panel = nullptr;
     TJwDBCaptionLabel* L_Symbol = nullptr;

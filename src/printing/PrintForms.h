@@ -8,6 +8,7 @@
 #include "platform/rtl/Classes.h"
 
 class TCustomTabData;
+class TLinesDataSource;
 
 class TPrintData : public TComponent {
 public:
@@ -21,6 +22,13 @@ public:
 
 private:
     std::string FHeader;
+};
+
+// Print data over a lines data source.
+class TLinesPrintData : public TPrintData {
+public:
+    using TPrintData::TPrintData;
+    TLinesDataSource* LinesSource = nullptr;  // not owned
 };
 
 class TPrintForm : public TObject {

@@ -5,6 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "calc/DMErrors.h"
+#include "calc/DiagLists.h"
+#include "calc/ErrList.h"
+#include "calc/FErrListExt.h"
 #include "catalog/CatItemBlocks.h"
 #include "catalog/CatItemFormBases.h"
 #include "catalog/CustomCat.h"
@@ -22,7 +26,9 @@
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Buttons.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "CatTestItems.h"
 
@@ -148,6 +154,24 @@ TEST(CatErrorListPullDown, EnterOrEscapeClosesAndFreesIt)
     }
 }
 
+TEST(CatErrorListPullDown, ListsTheCurrentItemsEntries)
+{
+    DM_Errors().ItemErrData.CheckItem(nullptr, true, [] { GetErrorsWriter()->AddCodeText((3 << 16) | 2923, "x"); });
+    {
+        TForm host(nullptr);
+        auto* panel = new TPanel(&host);
+        panel->SetParent(&host);
+        auto* popUp = new TF_ErrorListPullDown(panel);
+        popUp->Show();
+        ASSERT_EQ(popUp->ErrList->GetErrListData(), DM_Errors().ItemErrListData.get());
+        EXPECT_EQ(DM_Errors().ItemErrListData->RowCount(), 1);
+        EXPECT_EQ(DM_Errors().ItemErrListData->GetLastFocusedErrList(), popUp->ErrList);
+        EXPECT_EQ(popUp->ErrList->GetColor(), clInfoBk);
+    }
+    EXPECT_EQ(DM_Errors().ItemErrListData->GetLastFocusedErrList(), nullptr) << "the list data forgets a freed list";
+    DM_Errors().ItemErrData.Clear();
+}
+
 TEST_F(CatItemFormBases, TheDocumentationTabMakesItsPaneOnFirstSelection)
 {
     // A stored tab that is hidden (the documentation tab always is at first) gives the first tab.
@@ -235,4 +259,41 @@ TEST_F(CatItemFormBases, ErrorAndHelpPanelsStayOnlyWhileEditing)
         EXPECT_EQ(form.FindComponent("P_Error") != nullptr, c.Kept) << int(c.Mode);
         EXPECT_EQ(form.S_Error != nullptr && form.SB_Help != nullptr, c.Kept) << "the panels' controls go with them";
     }
+}
+
+TEST_F(CatItemFormBases, TheDiagnosticsButtonShowsAndFreesTheDiagnosticsWindow)
+{
+    TForm host(nullptr);
+    host.SetBounds(0, 0, 800, 500);
+    TBasesTestForm form(&host, &Cat);
+    form.SetParent(&host);
+    form.SetBounds(0, 0, 760, 460);
+    host.Show();
+    form.Show();
+    ASSERT_NE(form.Sbtn_ErrList, nullptr);
+    DM_Errors().ItemErrData.CheckItem(nullptr, true, [] { GetErrorsWriter()->AddCodeText((3 << 16) | 2923, "x"); });
+    const TPoint at{form.Sbtn_ErrList->GetLeft() + 5, form.Sbtn_ErrList->GetTop() + 5};
+    const auto click = [&] {
+        SendMouseEvent(form.P_Help, WM_LBUTTONDOWN, at, ssLeft);
+        SendMouseEvent(form.P_Help, WM_LBUTTONUP, at);
+    };
+    click();
+    ASSERT_TRUE(form.Sbtn_ErrList->GetDown());
+    TF_ErrListExt* window = DM_Errors().DiagnosisWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetButton(), form.Sbtn_ErrList);
+    EXPECT_TRUE(window->GetVisible());
+    EXPECT_EQ(DM_Errors().ItemErrListData->RowCount(), 1);
+
+    click();
+    EXPECT_FALSE(form.Sbtn_ErrList->GetDown());
+    EXPECT_EQ(DM_Errors().DiagnosisWindow(), nullptr);
+    EXPECT_EQ(DM_Errors().ItemErrData.Count(), 0) << "releasing the button clears the current item's entries";
+
+    click();
+    ASSERT_NE(DM_Errors().DiagnosisWindow(), nullptr);
+    DM_Errors().DiagnosisWindow()->Close();
+    EXPECT_TRUE(WaitFor([] { return DM_Errors().DiagnosisWindow() == nullptr; }, 2000));
+    EXPECT_FALSE(form.Sbtn_ErrList->GetDown()) << "closing the window raises the button";
+    DM_Errors().ItemErrListData->SetHasViewFormat(false);
 }

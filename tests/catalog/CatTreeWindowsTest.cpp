@@ -600,3 +600,91 @@ TEST_F(CatTreeWindows, EditingInTheItemsWindowKeepsOrGivesBackItsValues)
         if (confirm) EXPECT_EQ(w.TL_Items->GetFocusedItem(), b) << "the edited item's row is focused";
     }
 }
+
+TEST_F(CatTreeWindows, ADragInsideTheTreeReportsTheMovedItems)
+{
+    Fill({"A", "B", "C"}, Head);
+    Dlg.DragEnabled = true;
+    Edit();
+    int moved = 0;
+    Head.OnMovedItems = [&](TObject* Sender) {
+        EXPECT_EQ(Sender, &Head);
+        ++moved;
+    };
+    TF_CatEditTreeForm w(nullptr, &Head, &Dlg);
+    w.SetBounds(0, 0, 700, 500);
+    w.Show();
+    w.ShowSelSymbolItem();
+    TCatEditTreeList* list = w.TL_Items;
+    list->FullExpand();
+    const auto rowPoint = [list](int Index, int Dy) {
+        const TRect r = list->CellRect(list->AbsoluteItems(Index), list->Columns(0));
+        return TPoint{r.Left + 8, r.Top + r.Height() / 2 + Dy};
+    };
+    const int drags = CatEditTreeDragCount;
+    const TRect first = list->CellRect(list->AbsoluteItems(0), list->Columns(0));
+    const TPoint upperA = rowPoint(0, -first.Height() / 2 + 2);
+    SendMouseEvent(list, WM_LBUTTONDOWN, rowPoint(2, 0), 0);
+    SendMouseEvent(list, WM_MOUSEMOVE, upperA, ssLeft);
+    SendMouseEvent(list, WM_MOUSEMOVE, upperA, ssLeft);
+    SendMouseEvent(list, WM_LBUTTONUP, upperA);
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(CatEditTreeDragCount, drags + 1);
+    ASSERT_NE(list->GetFocusedItem(), nullptr);
+    EXPECT_EQ(list->GetFocusedItem()->GetDisplaySymbol(), "C") << "the moved row keeps the focus";
+    EXPECT_EQ(list->GetWorkingItem(), list->GetFocusedItem());
+    w.SaveState(false);
+    EXPECT_EQ(Head.GetItem(0)->GetDisplaySymbol(), "C") << "the catalog takes the tree's order";
+
+    // A press and release without a move is no drag.
+    SendMouseEvent(list, WM_LBUTTONDOWN, rowPoint(1, 0), 0);
+    SendMouseEvent(list, WM_LBUTTONUP, rowPoint(1, 0));
+    EXPECT_EQ(moved, 1);
+    EXPECT_EQ(CatEditTreeDragCount, drags + 1);
+}
+
+TEST_F(CatTreeWindows, InsideAnotherWindowTheTreeLeavesTheClosingButtonsToItsHost)
+{
+    Fill({"A", "B"}, Head);
+    Edit(cdmViewItems);
+    TForm host(nullptr);
+    host.SetBounds(0, 0, 900, 640);
+    auto* panel = new TPanel(&host);
+    panel->SetParent(&host);
+    panel->SetBounds(0, 0, 880, 600);
+    host.Show();
+    struct {
+        bool TypeFilter;
+        int Reserve;
+    } const cases[] = {{true, -1}, {false, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.TypeFilter);
+        const TCatDisplayOptions options = Dlg.GetOptions();
+        Dlg.SetOptions(c.TypeFilter ? options | CatOption(voSeltyp) : options & ~CatOption(voSeltyp));
+        std::string result;
+        Dlg.ShowExtended("A", false, result, nullptr, nullptr, panel, 0);
+        auto* w = dynamic_cast<TF_CatTreeEx*>(Dlg.OpenWindow);
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->GetParent(), panel);
+        for (TControl* b : std::initializer_list<TControl*>{w->Btn_Select, w->Btn_Cancel, w->Btn_Help, w->Btn_CloseInfo})
+            EXPECT_FALSE(b->GetVisible()) << b->GetName();
+        if (c.Reserve == 0) {
+            EXPECT_EQ(w->BottomReserve, 0);
+            EXPECT_EQ(w->ListBottomReserve, 0);
+        } else {
+            EXPECT_GT(w->BottomReserve, 0) << "the type filter still sits under the list";
+        }
+        delete w;
+        Dlg.SetOptions(options);
+    }
+
+    // A window of its own keeps them.
+    std::string result;
+    Dlg.ShowExtended("A", false, result, nullptr, nullptr, nullptr, 0);
+    auto* w = dynamic_cast<TF_CatTreeEx*>(Dlg.OpenWindow);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->Btn_Help->GetVisible());
+    EXPECT_TRUE(w->Btn_Cancel->GetVisible());
+    w->Close();
+    EXPECT_TRUE(WaitFor([this] { return Dlg.OpenWindow == nullptr; }, 2000));
+}

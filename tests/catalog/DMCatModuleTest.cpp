@@ -10,6 +10,7 @@
 
 #include "CatTestItems.h"
 #include "calc/DMErrors.h"
+#include "calc/DiagLists.h"
 #include "calc/ErrorsWriter.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatDlg.h"
@@ -18,6 +19,7 @@
 #include "common/TestUtil.h"
 #include "controls/JwClipboard.h"
 #include "datafw/JwDB.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/MsgBox.h"
 #include "platform/rtl/Files.h"
@@ -53,7 +55,7 @@ public:
     TFileVerInfo* GetFileVerInfo() override { return &Signatures; }
     int32_t GetClipboardFormatCode() override { return FCode; }
     TFileVerInfo Signatures{true, "HVCATTEST1.0"};
-    // Levels of the entries each check posts; a negative level raises instead.
+    // Kinds of the entries each check posts; a negative kind raises instead.
     std::vector<int> DataLevels;
     std::vector<int> CalcLevels;
 
@@ -64,9 +66,9 @@ protected:
 private:
     static void Post(const std::vector<int>& Levels)
     {
-        for (int level : Levels) {
-            if (level < 0) throw std::runtime_error("check failed");
-            GetErrorsWriter()->AddError(1, 0, "x", nullptr, 0, 0, 0)->Level = static_cast<uint8_t>(level);
+        for (int kind : Levels) {
+            if (kind < 0) throw std::runtime_error("check failed");
+            GetErrorsWriter()->AddFieldEntry(-1, "x", static_cast<uint8_t>(kind), {});
         }
     }
     int32_t FCode;
@@ -90,7 +92,11 @@ protected:
         M = std::make_unique<TDatCycleModule>("DM_CatCycleTest", Folder);
         GetErrorsWriter()->Clear();
     }
-    void TearDown() override { GetErrorsWriter()->Clear(); }
+    void TearDown() override
+    {
+        GetErrorsWriter()->Clear();
+        DM_Errors().ItemErrData.Clear();
+    }
     std::string Folder;
     std::unique_ptr<TDatCycleModule> M;
 };
@@ -147,29 +153,34 @@ TEST_F(DatCatCycle, TheChecksOfTheEditedItemFeedTheErrorLevel)
     TDatCycleItem* item = DatCycleItem(*M->Cat, "A");
     M->Cat->ViewEx = true;
     M->Cat->DisplayMode = cdmEditItems;
-    GetErrorsWriter()->AddError(1, 0, "stale", nullptr, 0, 0, 0)->Level = 5;
+    // Posted outside a check: it goes to the program's writer, not to the item's entries.
+    TCustomErrorsWriter* global = GetErrorsWriter();
+    global->AddFieldEntry(-1, "stale", 8, {});
     struct TCase {
         const char* Name;
         std::vector<int> Data, Calc;
-        uint8_t Level;
+        uint8_t Kind;
     };
     // The data check starts a fresh list; the calculation check adds to it.
     const std::vector<TCase> cases = {
         {"clean", {}, {}, 0},
-        {"data", {2}, {}, 2},
-        {"calculation", {}, {3}, 3},
-        {"both", {1}, {2}, 2},
+        {"data", {6}, {}, 6},
+        {"calculation", {}, {4}, 4},
+        {"both", {3}, {8}, 8},
     };
     for (const TCase& c : cases) {
         M->DataLevels = c.Data;
         M->CalcLevels = c.Calc;
         M->CatItemSelChange(M->Cat, item, false);
-        EXPECT_EQ(GetErrorsWriter()->HighestLevel(), c.Level) << c.Name;
-        EXPECT_EQ(item->Level, c.Level) << c.Name;
-        EXPECT_EQ(DM_Errors().PF_ErrorLevel.Value, c.Level) << c.Name;
-        EXPECT_EQ(DM_Errors().PF_ErrorLevel.Color, c.Level ? clRed : clWindow) << c.Name;
+        const int32_t level = c.Kind == 0 ? EmptyInt : c.Kind - 1;
+        EXPECT_EQ(DM_Errors().ItemErrData.GetWriter().GetMaxKind(), c.Kind) << c.Name;
+        EXPECT_EQ(item->Level, level) << c.Name;
+        EXPECT_EQ(DM_Errors().PF_ErrorLevel.Value, level) << c.Name;
+        EXPECT_EQ(DM_Errors().PF_ErrorLevel.Color, c.Kind ? ErrorLevelFieldColor(c.Kind) : clWindow) << c.Name;
+        EXPECT_EQ(DM_Errors().PF_ErrorLevel.Visible, c.Kind != 0) << c.Name;
         EXPECT_EQ(DM_Errors().ItemErrData.GetItem(), item) << c.Name;
     }
+    EXPECT_EQ(GetErrorsWriter(), global) << "the program's writer is back after the checks";
 }
 
 TEST_F(DatCatCycle, AFailingCheckStillRestoresTheLinkTheCountAndTheDisplay)
@@ -177,6 +188,7 @@ TEST_F(DatCatCycle, AFailingCheckStillRestoresTheLinkTheCountAndTheDisplay)
     TDatCycleItem* item = DatCycleItem(*M->Cat, "A");
     M->Cat->DisplayMode = cdmEditItems;
     M->LinkObject(item);
+    TCustomErrorsWriter* global = GetErrorsWriter();
     for (const auto& [data, calc] : std::vector<std::pair<std::vector<int>, std::vector<int>>>{{{4, -1}, {}},
                                                                                                 {{}, {4, -1}}}) {
         M->DataLevels = data;
@@ -185,8 +197,10 @@ TEST_F(DatCatCycle, AFailingCheckStillRestoresTheLinkTheCountAndTheDisplay)
         EXPECT_THROW(M->CalcCurrentItem(), std::runtime_error);
         EXPECT_EQ(M->GetUpdateCount(), 0);
         EXPECT_EQ(M->R_CatItem->GetLinkedObject(), item);
-        EXPECT_EQ(DM_Errors().PF_ErrorLevel.Value, 4) << "the level found before the failure is shown";
-        EXPECT_EQ(item->Level, 4);
+        EXPECT_EQ(DM_Errors().PF_ErrorLevel.Value, 3) << "the level found before the failure is shown";
+        EXPECT_EQ(item->Level, 3);
+        EXPECT_EQ(GetErrorsWriter(), global) << "the program's writer is back";
+        EXPECT_FALSE(ErrorCheckRunning());
     }
 }
 

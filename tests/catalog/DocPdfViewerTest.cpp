@@ -16,7 +16,12 @@
 #include "common/TestUtil.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/Settings.h"
+#include "platform/gui/Buttons.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/PdfView.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
@@ -288,4 +293,63 @@ TEST_F(DocPdfViewer, TheDocumentsPaneShowsItsEntriesInTheViewer)
     shot.SaveToFile(ScreenshotPath("doc_pdf_viewer.png"));
     EXPECT_GT(CountColor(shot, Rect(0, 0, shot.GetWidth(), shot.GetHeight()), 0xFF0000), 1000)
         << "the page's blue square is drawn";
+}
+
+TEST_F(DocPdfViewer, FullScreenTakesThePaneOutOfItsHostAndPutsItBack)
+{
+    DocViewerWritePdf(Folder + "b.pdf", 3);
+    DocViewerEntry(Docs, "Place", 0, Folder + "b.pdf", "3", "sec2");
+    TForm host(nullptr);
+    host.SetBounds(0, 0, 700, 500);
+    auto* pane = new TF_DocItems(&host);
+    pane->SetBorderStyle(bsSizeable);
+    pane->SetParent(&host);
+    pane->SetBounds(4, 4, 640, 400);
+    host.Show();
+    pane->Show();
+    TF_DocPDFViewer* v = pane->Viewer;
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(v->NormalParent, &host) << "learnt on the pane's first show";
+    EXPECT_TRUE(v->SB_FullScreen->GetVisible());
+    EXPECT_FALSE(v->SB_Normal->GetVisible());
+    EXPECT_GE(v->PdfTreeView->GetTop(), v->SB_FullScreen->GetTop() + v->SB_FullScreen->GetHeight())
+        << "the tree leaves the button row free";
+    pane->SetDocItems(&Docs);
+    ASSERT_TRUE(WaitFor([&] { return v->GetShownDestination() == "sec2"; }, 3000));
+    const auto click = [v](TSpeedButton* b) {
+        const TPoint at{b->GetLeft() + 5, b->GetTop() + 5};
+        SendMouseEvent(v->P_LeftButtons, WM_LBUTTONDOWN, at, ssLeft);
+        SendMouseEvent(v->P_LeftButtons, WM_LBUTTONUP, at);
+    };
+
+    click(v->SB_FullScreen);
+    EXPECT_TRUE(v->IsFullScreen());
+    EXPECT_EQ(pane->GetParent(), nullptr);
+    EXPECT_EQ(pane->GetBorderStyle(), bsNone);
+    const TRect screen = Screen->DesktopRect();
+    EXPECT_EQ(pane->GetWidth(), screen.Width());
+    EXPECT_TRUE(pane->GetVisible());
+    EXPECT_TRUE(v->SB_Normal->GetVisible());
+    EXPECT_FALSE(v->SB_FullScreen->GetVisible());
+    EXPECT_EQ(v->GetLoadedFile(), Folder + "b.pdf") << "the document goes on in full screen";
+    EXPECT_EQ(v->GetShownDestination(), "sec2");
+    ASSERT_NE(v->GetPdfView(), nullptr);
+    EXPECT_EQ(v->GetPdfView()->GetParent(), v->P_Pdf);
+    EXPECT_FALSE(pane->CloseQuery()) << "the pane does not close while it covers the screen";
+
+    click(v->SB_Normal);
+    EXPECT_FALSE(v->IsFullScreen());
+    EXPECT_EQ(pane->GetParent(), &host);
+    EXPECT_EQ(pane->GetBorderStyle(), bsSizeable);
+    EXPECT_TRUE(v->SB_FullScreen->GetVisible());
+    EXPECT_EQ(v->GetLoadedFile(), Folder + "b.pdf");
+    EXPECT_EQ(v->GetShownDestination(), "sec2");
+    EXPECT_TRUE(pane->CloseQuery());
+}
+
+TEST_F(DocPdfViewer, WithoutAHostTheFullScreenButtonsStayHidden)
+{
+    Viewer.Show();
+    EXPECT_FALSE(Viewer.SB_FullScreen->GetVisible());
+    EXPECT_FALSE(Viewer.SB_Normal->GetVisible());
 }

@@ -8,6 +8,7 @@
 
 #include "calc/DiagLists.h"
 #include "common/TestUtil.h"
+#include "printing/PrintForms.h"
 
 namespace {
 struct DiagEntry {
@@ -150,4 +151,45 @@ TEST(DiagListsTest, TheModuleOpensTheDocumentsDiagnosticsFile)
     DiagWriteFile("diag-module", {{DiagError, 0}});
     DM_Errors().OpenDiagnosticsFile(document);
     EXPECT_EQ(DM_Errors().ErrListData->RowCount(), 1);
+}
+
+TEST(DiagListsTest, RowsPrintThroughTheModulesPrintData)
+{
+    TErrData data;
+    data.CheckItem(nullptr, true, [] {
+        GetErrorsWriter()->AddCodeText((3 << 16) | 2923, std::string(30, 'a') + " " + std::string(30, 'b'));
+    });
+    TErrListData list(&data);
+    ASSERT_EQ(list.RowCount(), 1);
+    std::string line;
+    list.GetLineText(0, line);
+    EXPECT_EQ(line, "1) !B" + std::string(30, 'a') + " " + std::string(30, 'b') + "!b");
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_EQ(list.GetRowPrnLines(0, 0, 0, 0, 0), 1) << "80 characters a line without a width";
+    EXPECT_EQ(list.GetRowPrnLines(0, 10, 0, 0, 400), 2) << "40 characters a line";
+    EXPECT_EQ(DM_Errors().LPD_ErrList->LinesSource, DM_Errors().ErrListData.get());
+    EXPECT_EQ(DM_Errors().LPD_ErrList->GetHeader(), "Список ошибок");
+}
+
+TEST(DiagListsTest, TheViewFormatTakesItsCaptionAndHintFromTheData)
+{
+    struct {
+        const char* Caption;
+        const char* Hint;
+        std::string ExpectedCaption, ExpectedHint;
+    } const cases[] = {
+        {"", "", "Формат списка диагностики", "Формат списка диагностики"},
+        {"Own", "", "Own", "Own"},
+        {"Own", "Own hint", "Own", "Own hint"},
+    };
+    for (const auto& c : cases) {
+        TErrData data;
+        data.Caption = c.Caption;
+        data.Hint = c.Hint;
+        TErrListData list(&data);
+        EXPECT_EQ(list.ViewFormatCaption(), c.ExpectedCaption) << c.Caption << "/" << c.Hint;
+        EXPECT_EQ(list.ViewFormatHint(), c.ExpectedHint) << c.Caption << "/" << c.Hint;
+    }
+    TErrListData none;
+    EXPECT_EQ(none.ViewFormatCaption(), "Формат списка диагностики");
 }

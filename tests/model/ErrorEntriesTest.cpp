@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -152,6 +153,60 @@ TEST(ErrorEntriesTest, CheckRunSetsTheLevelAndRestoresTheWriter)
     EXPECT_EQ(GetErrorsWriter(), global) << "restored when the check raises";
     EXPECT_FALSE(ErrorCheckRunning());
     EXPECT_EQ(level, -5);
+}
+
+TEST(ErrorEntriesTest, FromCheckEntriesTakeTheCallersValuesAndTheCheckResult)
+{
+    ASSERT_NE(CheckResult, nullptr);
+    CheckResult->SetKind(ckOutOfRange);
+    CheckResult->Level = 4;
+    CheckResult->UnitText = "m";
+    TErrorsListWriter w;
+    struct {
+        const char* Name;
+        std::function<TErrorItem*()> Add;
+        std::vector<double> Values;
+    } const cases[] = {
+        {"none", [&] { return w.AddFromCheck(5, 7, 1, 2, 0x30000 | 12, {int32_t(3)}, "t"); }, {}},
+        {"one", [&] { return w.AddFromCheckValue(5, 7, 1, 2, 0x30000 | 12, 1.5, {int32_t(3)}, "t"); }, {1.5}},
+        {"two",
+         [&] { return w.AddFromCheckTwoValues(5, 7, 1, 2, 0x30000 | 12, 1.5, -2.5, {int32_t(3)}, "t"); },
+         {1.5, -2.5}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TErrorItem* item = c.Add();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->Extendeds, c.Values);
+        EXPECT_EQ(item->Integers, std::vector<int32_t>{3});
+        EXPECT_EQ(item->Texts, (std::vector<std::string>{"t", "m"})) << "the caller's text, then the check's";
+        EXPECT_EQ(item->SubCode, 0x30000 | 2610);
+        EXPECT_EQ(item->Kind, 4);
+        EXPECT_EQ(item->FieldTag, 5);
+        EXPECT_EQ(item->ObjectRef, 7);
+        EXPECT_FALSE(w.FromCheckResult) << "one-shot";
+    }
+    CheckResult->Reset();
+}
+
+TEST(ErrorEntriesTest, TheCheckWriterKeepsEntriesOnlyWhileACheckRuns)
+{
+    TErrorsWriter w;
+    w.AddCodeText(0x30000 | 2923, "outside");
+    EXPECT_EQ(w.Count(), 0);
+    EXPECT_EQ(w.GetMaxKind(), 0) << "nothing kept, no kind";
+    EXPECT_NE(SilentLogText().find("outside"), std::string::npos) << "shown in an error box instead";
+    const uint8_t kind = RunCheck(w, true, [] { GetErrorsWriter()->AddCodeText(0x50000 | 2923, "inside"); }, {});
+    EXPECT_EQ(kind, 6);
+    EXPECT_EQ(w.Count(), 1);
+    EXPECT_EQ(w.GetMaxKind(), 6);
+
+    // With no writer installed the program's calculation writer, without a stream, shows each entry.
+    TCustomErrorsWriter* previous = SetErrorsWriter(nullptr);
+    EXPECT_NE(dynamic_cast<TCalcErrorsWriter*>(GetErrorsWriter()), nullptr);
+    EXPECT_EQ(GetErrorsWriter()->AddCodeText(0x30000 | 2923, "no writer installed"), nullptr);
+    EXPECT_NE(SilentLogText().find("no writer installed"), std::string::npos);
+    SetErrorsWriter(previous);
 }
 
 namespace {

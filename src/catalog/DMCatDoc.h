@@ -1,0 +1,40 @@
+#pragma once
+// The documentation catalog: items whose document entries the catalog-card viewer shows, with
+// their dialogs, look-ups and the record through which the item form shows the current item.
+#include <string>
+
+#include "catalog/CustomCat.h"
+#include "platform/rtl/Classes.h"
+
+class TCat;
+class TCatDlg;
+class TCatItem;
+class TCustomCatItemForm0;
+class TIndCat;
+class TJwDBRecord;
+class TLookUp;
+
+class TDM_CatDoc : public TComponent {
+public:
+    // Makes the module and its catalogs; it becomes the program's documentation catalog.
+    explicit TDM_CatDoc(TComponent* AOwner = nullptr);
+    ~TDM_CatDoc() override;
+
+    // The item of that symbol, the index catalog consulted; false when there is none.
+    bool FindDocItem(const std::string& Symbol, TCatItem*& Item);
+    // The item form: an item's form of the same kind stays, a new one is made for the asking
+    // form; the record is read-only unless editing; no item, no form.
+    void CatGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem, TCustomCatItemForm0*& Form);
+    // Links the record to the item shown while viewing, selecting or editing.
+    void CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
+
+    TLookUp* LUp_Types = nullptr;
+    TCatDlg* IndCatDlg = nullptr;
+    TCatDlg* CatDlg = nullptr;
+    TIndCat* IndCat = nullptr;
+    TCat* Cat = nullptr;
+    TJwDBRecord* R_CatItem = nullptr;
+};
+
+// The module of the running program (nil until made).
+extern TDM_CatDoc* DM_CatDoc;
