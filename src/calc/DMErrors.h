@@ -10,6 +10,9 @@
 
 #include "platform/gui/Graphics.h"
 
+class TComponent;
+class TControl;
+class TCustomForm;
 class TLinesItem;
 
 class TErrListData;
@@ -56,6 +59,14 @@ struct TErrorLevelField {
 class TErrFileData;
 class TErrListData;
 
+// Makes the diagnosis window for the owner and the button that opens it, tied to the button
+// and on its first tab. The diagnostics window's unit installs its own; until then a plain
+// window with the caption "Диагностика" stands in.
+using TDiagnosisWindowMaker = std::function<TCustomForm*(TComponent* Owner, TControl* Button)>;
+void SetDiagnosisWindowMaker(TDiagnosisWindowMaker Maker);
+
+class TDiagnosisWindowWatch;
+
 class TDM_Errors {
 public:
     TDM_Errors();
@@ -73,6 +84,16 @@ public:
     TErrorLevelField PF_ErrorLevel;
     // Shows the current errors writer's highest level (red while there are errors).
     void RefreshErrorLevel();
+
+    // Makes the diagnosis window on first use and shows it; a window closed or freed by its
+    // owner is made again next time.
+    void ShowDiagnosisWindow(TComponent* Owner, TControl* Button);
+    // Frees the window (nothing when there is none).
+    void FreeDiagnosisWindow();
+    TCustomForm* GetDiagnosisWindow() const;
+
+private:
+    std::unique_ptr<TDiagnosisWindowWatch> FDiagnosis;
 };
 
 // The one errors module of the program.

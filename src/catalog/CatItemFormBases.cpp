@@ -1,5 +1,6 @@
 #include "catalog/CatItemFormBases.h"
 
+#include "calc/DMErrors.h"
 #include "catalog/CatItemBlocks.h"
 #include "catalog/CatItems.h"
 #include "catalog/DMCatProducers.h"
@@ -92,6 +93,7 @@ TF_CustomSDCatItem::TF_CustomSDCatItem(TComponent* AOwner, TCustomCat* Catalog)
     Sbtn_ErrList->SetGroupIndex(1);
     Sbtn_ErrList->SetAllowAllUp(true);
     Sbtn_ErrList->Hint = ItemFormDiagnosisHint;
+    Sbtn_ErrList->OnClick = [this](TObject*) { Sbtn_ErrListClick(); };
 }
 
 void TF_CustomSDCatItem::FormCreate()
@@ -164,6 +166,13 @@ void TF_CustomSDCatItem::SB_HelpClick()
     if (Application) Application->HelpContext(HelpContext);
 }
 
+void TF_CustomSDCatItem::Sbtn_ErrListClick()
+{
+    if (!Sbtn_ErrList) return;
+    if (Sbtn_ErrList->GetDown()) DM_Errors().ShowDiagnosisWindow(nullptr, Sbtn_ErrList);
+    else DM_Errors().FreeDiagnosisWindow();
+}
+
 void TF_CustomSDCatItem::CB_psNeedOrderClick() { ItemFormPaintStatus(CB_psNeedOrder, clFuchsia); }
 
 void TF_CustomSDCatItem::CB_psVisibleClick() { ItemFormPaintStatus(CB_psRemoved, clRed); }
@@ -182,13 +191,15 @@ TF_CustomSDPCatItem::TF_CustomSDPCatItem(TComponent* AOwner, TCustomCat* Catalog
     SB_ProducerInfo = NewItemFormControl<TSpeedButton>(this, "SB_ProducerInfo", 484, 4, 22, 21);
     SB_ProducerInfo->Hint = "|Informacja o producencie.";
     SB_ProducerInfo->OnClick = [this](TObject*) { SB_ProducerInfoClick(); };
-    // The product forms assign these again as they need them; the diagnosis button keeps its own.
+    // The product forms assign these again as they need them; the panel's diagnosis button keeps
+    // its own.
     CB_psVisible->OnClick = nullptr;
     CB_psNeedOrder->OnClick = nullptr;
     CB_psRemoved->OnClick = nullptr;
     P_Error->OnClick = nullptr;
     S_Error->OnMouseDown = nullptr;
     SB_Help->OnClick = nullptr;
+    Sbtn_ErrList->OnClick = nullptr;
 }
 
 void TF_CustomSDPCatItem::SB_ProducerInfoClick()

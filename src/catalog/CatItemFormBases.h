@@ -53,6 +53,8 @@ public:
     void S_ErrorMouseDown(TMouseButton Button);
     void SBtn_NotUpdatedClick();
     void SB_HelpClick();
+    // Down: the errors module shows its diagnosis window for the button; up: it frees it.
+    void Sbtn_ErrListClick();
     void CB_psNeedOrderClick();
     // Both paint the removed box: a visible item may be a removed one.
     void CB_psVisibleClick();

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "calc/DMErrors.h"
 #include "catalog/CatItemBlocks.h"
 #include "catalog/CatItemFormBases.h"
 #include "catalog/CustomCat.h"
@@ -20,6 +21,7 @@
 #include "foundation/Settings.h"
 #include "graph/PictureWnd.h"
 #include "graph/VectPicture.h"
+#include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
@@ -235,4 +237,46 @@ TEST_F(CatItemFormBases, ErrorAndHelpPanelsStayOnlyWhileEditing)
         EXPECT_EQ(form.FindComponent("P_Error") != nullptr, c.Kept) << int(c.Mode);
         EXPECT_EQ(form.S_Error != nullptr && form.SB_Help != nullptr, c.Kept) << "the panels' controls go with them";
     }
+}
+
+TEST_F(CatItemFormBases, TheDiagnosisButtonOpensAndFreesTheDiagnosisWindow)
+{
+    Cat.DisplayMode = cdmEditItems;
+    TForm host(nullptr);
+    TF_CustomSDCatItem form(&host, &Cat);
+    form.SetBounds(0, 0, 717, 420);
+    form.Show();
+    ASSERT_NE(form.Sbtn_ErrList, nullptr);
+    ASSERT_NE(form.P_Help, nullptr);
+    const TPoint onButton{form.Sbtn_ErrList->GetLeft() + 5, form.Sbtn_ErrList->GetTop() + 5};
+    const auto click = [&] {
+        MouseInput(form.P_Help, WM_LBUTTONDOWN, onButton, ssLeft);
+        MouseInput(form.P_Help, WM_LBUTTONUP, onButton, 0);
+    };
+    click();
+    EXPECT_TRUE(form.Sbtn_ErrList->GetDown());
+    TCustomForm* window = DM_Errors().GetDiagnosisWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetCaption(), "Диагностика");
+    EXPECT_TRUE(window->GetVisible());
+    click();
+    EXPECT_FALSE(form.Sbtn_ErrList->GetDown());
+    EXPECT_EQ(DM_Errors().GetDiagnosisWindow(), nullptr) << "the button's release frees the window";
+
+    // The diagnostics window's own maker is asked for the owner and the button; an owner that
+    // frees the window leaves the module nothing to free twice.
+    std::vector<TControl*> buttons;
+    SetDiagnosisWindowMaker([&buttons](TComponent* Owner, TControl* Button) -> TCustomForm* {
+        buttons.push_back(Button);
+        return new TForm(Owner);
+    });
+    {
+        TForm owner(nullptr);
+        DM_Errors().ShowDiagnosisWindow(&owner, form.Sbtn_ErrList);
+        DM_Errors().ShowDiagnosisWindow(&owner, form.Sbtn_ErrList);
+        EXPECT_EQ(buttons, std::vector<TControl*>{form.Sbtn_ErrList}) << "made once, shown again";
+    }
+    EXPECT_EQ(DM_Errors().GetDiagnosisWindow(), nullptr);
+    DM_Errors().FreeDiagnosisWindow();
+    SetDiagnosisWindowMaker(nullptr);
 }

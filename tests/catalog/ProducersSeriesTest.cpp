@@ -62,7 +62,6 @@ private:
 struct ProducersSeries : testing::Test {
     void SetUp() override
     {
-        DM_CatProducers = &Module;
         Acme = ProdSeriesProducer("ACME", "Acme pumps");
         Best = ProdSeriesProducer("BEST", "Best valves");
         Module.Cat->AddItem(Acme, true);
@@ -79,9 +78,9 @@ struct ProducersSeries : testing::Test {
     void TearDown() override
     {
         for (TJwDBRecord* r : {Module.R_CatItem, Module.R_Series, Module.R_SeriesCatItem}) r->LinkObjectQuiet(nullptr);
-        DM_CatProducers = nullptr;
     }
     TDM_CatProducers Module;
+    TGlobalOverride<TDM_CatProducers> Current{DM_CatProducers, &Module};
     TCatProdItem* Acme = nullptr;
     TCatProdItem* Best = nullptr;
     TCatSeriesItem* Series = nullptr;
