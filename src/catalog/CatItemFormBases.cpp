@@ -296,8 +296,7 @@ void TF_CustomSDPTabCatItem::TabChanged()
 void TF_CustomSDPTabCatItem::RefreshDocItems()
 {
     if (!FDocItems || (!IsDocTabSelected() && FDocItems->GetParent())) return;
-    auto* item = dynamic_cast<TCatItem*>(GetEditedObject());
-    FDocItems->SetDocItems(item ? item->GetDocItems() : nullptr);
+    FDocItems->ShowDocItemsOf(GetEditedObject());
 }
 
 void TF_CustomSDPTabCatItem::ArrangeControls()

@@ -214,8 +214,7 @@ void TF_CatProducerItem::RefreshDocItems()
 {
     // A pane that is not shown waits until its page is.
     if (!DocItems || (!IsDocPageShown() && DocItems->GetParent())) return;
-    auto* item = dynamic_cast<TCatItem*>(GetEditedObject());
-    DocItems->SetDocItems(item ? item->GetDocItems() : nullptr);
+    DocItems->ShowDocItemsOf(GetEditedObject());
 }
 
 void TF_CatProducerItem::ArrangeControls()
