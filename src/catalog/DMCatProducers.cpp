@@ -255,6 +255,13 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
     notUpdated->ValueProperty = "NotUpdated";
     notUpdated->SetTabCaption("Вид");
     notUpdated->SetHint("Produkty producenta od dawna nie były aktualizowane.");
+    for (TPropertyBooleanField* mark : {visible, notUpdated}) {
+        mark->SetDisplayStyle(dsGlyph);
+        mark->SetDisplayValues("Tak");
+        mark->SetTabDisplayLength(4);
+        mark->SetTreeDisplayLength(4);
+    }
+    typ->SetDisplayStyle(dsCaptionGlyph);
     PF_NotUpdated = notUpdated;
     PFL_NotUpdatedText = ProducersField<TLabelField>(r, "PFL_NotUpdatedText", GetNotUpdatedNotice());
     PFL_NotUpdatedText->SetStoreEnabled(false);
@@ -280,7 +287,7 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
     lastUpdate->SetRequired(false);
     lastUpdate->SetStoreEnabled(false);
     lastUpdate->OnCheckText = &TDM_CatProducers::PF_LastUpdateDateCheckText;
-    ProducersCountry(r, "PF_Country", "Страна", "D_Country", "Country");
+    ProducersCountry(r, "PF_Country", "Страна", "D_Country", "Country")->SetDisplayStyle(dsCaptionGlyph);
     for (const TProducersTextField& d : ProducersAddressFields) {
         TPropertyStringField* f = ProducersText(r, d);
         if (d.Name == std::string("PF_InvNIP")) ProducersCountry(r, "PF_InvCountry", "Kraj", "D_InvCountry", "InvCountry")
