@@ -308,6 +308,8 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
 TDM_CatProducers::~TDM_CatProducers()
 {
     if (DM_CatProducers == this) DM_CatProducers = nullptr;
+    // The block record may show one of the pictures that go with this module.
+    if (DM_Graph && DM_Graph->R_Block) DM_Graph->R_Block->LinkObjectQuiet(nullptr);
     // The catalogs may announce while they go; the tables and records they reach may be gone.
     for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat),
                           static_cast<TCustomCat*>(CatPictures)}) {
