@@ -5,6 +5,8 @@
 #include "app/FDogol.h"
 #include "app/FGlyphs.h"
 #include "app/MsgTitles.h"
+#include "calc/DMErrors.h"
+#include "catalog/DMCatProducers.h"
 #include "catalog/DMDocItem.h"
 #include "catalog/Units.h"
 #include "datafw/FCatViewFormatStyleItemEdit.h"
@@ -16,6 +18,7 @@
 #include "datafw/Units.h"
 #include "drawing16/Units.h"
 #include "foundation/Units.h"
+#include "graph/DMGraph.h"
 #include "model/Units.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
@@ -45,6 +48,9 @@ void InitProgramUnits()
     CreatePrintingDataModule();
     InitStyleOperations();
     CreateDocItemDataModule();
+    // The producers' pictures show through the drawing module's block record.
+    CreateGraphDataModule();
+    CreateProducersDataModule();
     CreateGlyphsResForm();
     CreateResourceForm();
     InitMessageTitles();
@@ -56,6 +62,9 @@ void DoneProgramUnits()
     FreeSharedPullDownKatalog();
     FreeResourceForm();
     FreeGlyphsResForm();
+    DM_Errors().FreeDiagnosisWindow();
+    FreeProducersDataModule();
+    FreeGraphDataModule();
     FreeDocItemDataModule();
     DoneStyleOperations();
     FreePrintingDataModule();

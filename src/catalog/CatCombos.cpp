@@ -28,13 +28,6 @@ void CatComboDrawRow(TCanvas& Canvas, TRect Rect, const std::string& Text, const
                         Enabled ? 0u : 4u, 0, tab == std::string::npos ? Text : Text.substr(0, tab), Glyph);
 }
 
-bool CatProducerNotUpdated(const std::string& Producer)
-{
-    TCatItem* producer = nullptr;
-    return DM_CatProducers && DM_CatProducers->FindProducer(Producer, producer) && producer &&
-           producer->GetNotUpdated();
-}
-
 void CatComboClampSelection(TCustomComboBox* Box)
 {
     if (Box->Items->Count() == 0) return;

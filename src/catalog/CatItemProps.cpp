@@ -47,6 +47,8 @@ void RegisterCatItemProperties()
         "LastUpdateDateStr", [](const C& c) { return c.GetLastUpdateDateStr(); },
         [](C& c, const std::string& v) { c.SetLastUpdateDateStr(v); }));
     props.push_back(MakeProp<C>(
+        "NotUpdated", [](const C& c) { return const_cast<C&>(c).GetNotUpdated(); }, [](C&, bool) {}));
+    props.push_back(MakeProp<C>(
         "IsSeries", [](const C& c) { return const_cast<C&>(c).GetIsSeries(); }, [](C&, bool) {}));
     RegisterPublishedProperties<C>(std::move(props));
 

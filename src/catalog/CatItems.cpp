@@ -4,6 +4,7 @@
 
 #include "app/DMSystem.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatProducers.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/DateTime.h"
@@ -464,4 +465,21 @@ void TSymbolAnd_CatItem::GetCopy(TStreamableObject*& Target) const
     if (!Target) Target = new TSymbolAnd_CatItem;
     TSymbol::GetCopy(Target);
     static_cast<TSymbolAnd_CatItem&>(*Target).FCatItem = FCatItem;
+}
+
+bool TCatItem::GetNotUpdated() { return CatProducerNotUpdated(GetProducer()); }
+
+bool CatProducerNotUpdated(const std::string& Producer)
+{
+    // A producer entry that names a producer in turn answers by its own mark only, so that
+    // entries naming each other cannot ask round in circles.
+    static int asking = 0;
+    if (asking > 0) return false;
+    TCatItem* producer = nullptr;
+    if (!DM_CatProducers || !DM_CatProducers->FindProducer(Producer, producer) || !producer) return false;
+    struct TAsking {
+        TAsking() { ++asking; }
+        ~TAsking() { --asking; }
+    } scope;
+    return producer->GetNotUpdated();
 }

@@ -163,6 +163,8 @@ public:
     std::string GetTranslationHandle();
     // The caption: the description, or the display symbol when that is empty.
     std::string GetCaption() override;
+    // Whether the item's producer no longer updates its data.
+    bool GetNotUpdated() override;
     std::string GetUniqueSymbol() override;
     // "NUM KAT 0" .. "NUM KAT 2" for the indexes 0..2; other indexes leave Text alone.
     virtual void GetCatNumber(int32_t Index, std::string& Text);
@@ -301,3 +303,6 @@ public:
 protected:
     TCatItem* FCatItem = nullptr;
 };
+
+// Whether the producer of that symbol is known and no longer updates its data.
+bool CatProducerNotUpdated(const std::string& Producer);

@@ -41,6 +41,47 @@ void PicCatSetUp(TIndCat* Index, TCat* Catalog, uint8_t Id, TCatDlg* Dlg)
 
 }  // namespace
 
+void BindBlockCatalogEvents(TCat& Catalog, TObject* Module)
+{
+    Catalog.OnDrawCatItem = [](TObject*, TControl* Control, TCanvas& Canvas, TCatItem* Item, const TRect& Rect,
+                               uint32_t State) { DrawBlockItemCell(Control, Canvas, Item, true, State, Rect); };
+    Catalog.OnMeasureCatItem = [](TObject*, TControl*, TCatItem*, int32_t& Height) { Height = SystemBlockRowHeight; };
+    Catalog.OnItemSelChange = [Module](TObject* Sender, TCatItem* Item, bool Take) {
+        BlockCatalogItemSelChange(Module, Sender, Item, Take);
+    };
+    // No new pictures or blocks are made here.
+    Catalog.OnGetNewItem = [](TObject*, TCatItem*& Item) { Item = nullptr; };
+    UsePlainItemHandling(Catalog);
+}
+
+void BlockCatalogItemSelChange(TObject* Module, TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)
+{
+    TJwDBRecord* block = DM_Graph ? DM_Graph->R_Block : nullptr;
+    if (!block) return;
+    if (GetDataFromItem) block->PostControls();
+    auto* cat = dynamic_cast<TCustomCat*>(Sender);
+    if (!cat || !(cat->GetViewEx() || cat->GetSelectEx() || cat->DisplayMode == cdmEditItems)) return;
+    if (!NewItem) {
+        block->LinkObjectQuiet(nullptr);
+        return;
+    }
+    block->LinkObject(NewItem);
+    if (TCustomCatItemForm0* form = GetFirstCatForm(cat); form && form->OnItemSelChange)
+        form->OnItemSelChange(Module, NewItem, false);
+}
+
+void ChooseSymbolForField(TCustomCat* Catalog, TObject* Sender, const TSetTextEvent& OnSetText,
+                          const std::string& Text)
+{
+    std::string result;
+    Catalog->EditItemNotify(
+        Text, nullptr, result,
+        [Sender, OnSetText](TObject*, TObject*, const std::string& Symbol, TObject*) {
+            if (OnSetText) OnSetText(Sender, Symbol, {});
+        },
+        Sender);
+}
+
 // ------------------------------------------------------------------------------ pictures
 
 TDM_CatCustomWithPic::TDM_CatCustomWithPic(TComponent* AOwner) : TDM_CatCustomWithDoc(AOwner)
@@ -86,20 +127,8 @@ TFileVerInfo* TDM_CatCustomWithPic::GetPicturesFileVerInfo() { return SystemBloc
 
 void TDM_CatCustomWithPic::BindPictureEvents(TCat* Catalog)
 {
-    Catalog->OnDrawCatItem = [this](TObject* Sender, TControl* Control, TCanvas& Canvas, TCatItem* Item,
-                                    const TRect& Rect, uint32_t State) {
-        CatPicturesDrawCatItem(Sender, Control, Canvas, Item, Rect, State);
-    };
-    Catalog->OnMeasureCatItem = [this](TObject* Sender, TControl* Control, TCatItem* Item, int32_t& Height) {
-        CatPicturesMeasureCatItem(Sender, Control, Item, Height);
-    };
-    Catalog->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) {
-        CatPicturesItemSelChange(Sender, Item, Take);
-    };
-    // No new pictures or blocks are made here, every insertion is allowed, the catalog loads and
-    // stores its files itself, and there is no item form.
-    Catalog->OnGetNewItem = [](TObject*, TCatItem*& Item) { Item = nullptr; };
-    UsePlainItemHandling(*Catalog);
+    BindBlockCatalogEvents(*Catalog, this);
+    // There is no item form.
     Catalog->OnGetFormEx = [](TComponent*, TCatDisplayMode, TCatItem*, TCustomCatItemForm0*&) {};
 }
 
@@ -115,13 +144,7 @@ TCustomJwField* TDM_CatCustomWithPic::AddSymbolField(const char* Name, const cha
     f->SetBtnStyle(btnsArrowDown);
     f->SetCat(Catalog);
     const auto choose = [Catalog](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text) {
-        std::string result;
-        Catalog->EditItemNotify(
-            Text, nullptr, result,
-            [Sender, OnSetText](TObject*, TObject*, const std::string& Symbol, TObject*) {
-                if (OnSetText) OnSetText(Sender, Symbol, {});
-            },
-            Sender);
+        ChooseSymbolForField(Catalog, Sender, OnSetText, Text);
     };
     f->OnPullDown = [choose](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int, int,
                              int) { choose(Sender, OnSetText, Text); };
@@ -142,18 +165,7 @@ void TDM_CatCustomWithPic::CatPicturesMeasureCatItem(TObject*, TControl*, TCatIt
 
 void TDM_CatCustomWithPic::CatPicturesItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)
 {
-    TJwDBRecord* block = DM_Graph ? DM_Graph->R_Block : nullptr;
-    if (!block) return;
-    if (GetDataFromItem) block->PostControls();
-    auto* cat = dynamic_cast<TCustomCat*>(Sender);
-    if (!cat || !(cat->ViewEx || cat->SelectEx || cat->DisplayMode == cdmEditItems)) return;
-    if (!NewItem) {
-        block->LinkObjectQuiet(nullptr);
-        return;
-    }
-    block->LinkObject(NewItem);
-    if (TCustomCatItemForm0* form = GetFirstCatForm(cat); form && form->OnItemSelChange)
-        form->OnItemSelChange(this, NewItem, false);
+    BlockCatalogItemSelChange(this, Sender, NewItem, GetDataFromItem);
 }
 
 void TDM_CatCustomWithPic::ReleaseItems(bool RefreshLookUps)
@@ -259,6 +271,7 @@ TDM_CatCustomWithBloAndPic::TDM_CatCustomWithBloAndPic(TComponent* AOwner) : TDM
     PF_BlockForPlanSymbol->SetBtnStyle(btnsNo);
     FG_DefOrNoItemSE2014 = new TJwFieldsGroup(this);
     FG_DefOrNoItemSE2014->SetName("FG_DefOrNoItemSE2014");
+    FG_DefOrNoItemSE2014->SetColumnVisible(false);
 }
 
 TDM_CatCustomWithBloAndPic::~TDM_CatCustomWithBloAndPic()

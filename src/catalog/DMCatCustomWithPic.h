@@ -9,6 +9,19 @@
 class TCatDlg;
 class TJwFieldsGroup;
 
+// The events of a catalog of pictures or blocks: rows drawn as block cells of the system-block
+// row height, the chosen item shown in the drawing module's block record, no new items, every
+// insertion allowed, the catalog's own loading and storing. Module is the sender the catalog's
+// first form is told the chosen item with.
+void BindBlockCatalogEvents(TCat& Catalog, TObject* Module);
+// The selection of a picture or block catalog: pending edits of the block record are taken;
+// a catalog that shows items links the new item to the block record and tells its first form.
+void BlockCatalogItemSelChange(TObject* Module, TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
+// Lets the user choose in the catalog starting at Text; a chosen symbol that differs goes back
+// to the field through OnSetText.
+void ChooseSymbolForField(TCustomCat* Catalog, TObject* Sender, const TSetTextEvent& OnSetText,
+                          const std::string& Text);
+
 class TDM_CatCustomWithPic : public TDM_CatCustomWithDoc {
 public:
     explicit TDM_CatCustomWithPic(TComponent* AOwner);

@@ -7,6 +7,7 @@
 #include "catalog/CatItems.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CatStartup.h"
+#include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/FCatBlockItem.h"
 #include "catalog/FCatMatItem.h"
@@ -21,6 +22,9 @@
 #include "datafw/LookUp.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
+#include "graph/DMGraph.h"
+#include "platform/gui/ImgList.h"
+#include "app/DMGlyphs.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Files.h"
@@ -34,6 +38,7 @@ constexpr int ProducersMsgNoInfo = 1934;
 constexpr int ProducersHelpContext = 64004;
 constexpr int ProducersNotUpdated1 = 1889;
 constexpr int ProducersNotUpdated2 = 1890;
+constexpr int ProducersGlyphCount = 5;
 
 // A text field of the producer record: its value and default properties.
 struct TProducersTextField {
@@ -101,11 +106,34 @@ TPropertyLookUpField* ProducersCountry(TJwDBRecord* Record, const char* Name, co
 
 TDM_CatProducers* DM_CatProducers = nullptr;
 
+namespace {
+TDM_CatProducers* StartUpProducers = nullptr;
+}
+
+void CreateProducersDataModule()
+{
+    if (StartUpProducers) return;
+    StartUpProducers = new TDM_CatProducers(nullptr);
+    DM_CatProducers = StartUpProducers;
+}
+
+void FreeProducersDataModule()
+{
+    delete StartUpProducers;
+    StartUpProducers = nullptr;
+}
+
 TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), DataFolder(CatalogDataFolder())
 {
     SetName("DM_CatProducers");
+    // The item-type images, shown on a fuchsia background until drawn.
+    Glyphs = new TImageList(this, 16, 16);
+    Glyphs->SetName("Glyphs");
+    Glyphs->BkColor = clFuchsia;
+    AddPlaceholderGlyphs(*Glyphs, ProducersGlyphCount);
     LUp_Types = new TLookUp(this);
     LUp_Types->SetName("LUp_Types");
+    LUp_Types->SetImages(Glyphs);
     LUp_Types->Add("Заменитель", "Заменитель", 255, "ZAM").SetImageIndex(4);
     LUp_Types->Add("Nieznany producent", {}, 0).SetImageIndex(2);
     LUp_Types->Add("Производитель", "Производитель", 1).SetImageIndex(2);
@@ -127,11 +155,20 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
     CatPictures->Caption = "Producenci - Obrazki";
     CatPictures->Id = 120;
     CatPictures->IndCat = IndCatPictures;
-    for (TCustomCat* c : {static_cast<TCustomCat*>(CatPictures), static_cast<TCustomCat*>(IndCatPictures)})
-        c->OnGetFormEx = CatPicturesGetFormEx;
-    CatPictures->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) {
-        CatPicturesItemSelChange(Sender, Item, Take);
-    };
+    CatPictures->AllowDuplicates = false;
+    CatPictures->AllowEmptySymbols = true;
+    CatPictures->DefaultExt = "sbl";
+    CatPictures->Filter = "Wszystkie pliki (*.*)|*.*|Bloki systemowe (*.sbl)|*.sbl";
+    CatPictures->FilterIndex = 2;
+    for (TCustomCat* c : {static_cast<TCustomCat*>(CatPictures), static_cast<TCustomCat*>(IndCatPictures)}) {
+        c->ImageIndex = c->TabImageIndex = 64;
+        c->OnGetFormEx = [this](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
+            CatPicturesGetFormEx(Sender, Mode, Item, Form);
+        };
+    }
+    BindBlockCatalogEvents(*CatPictures, this);
+    // The pictures go out with the producers, not by the catalog's own SQL export.
+    CatPictures->OnBeginSQLExport = [](TObject*, bool& UseDefaultProc) { UseDefaultProc = false; };
     IndCatDoc = new TIndCat(this);
     IndCatDoc->SetName("IndCatDoc");
     TempCatDoc = new TCat(this);
@@ -145,6 +182,8 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
     IndCat->Id = 1;
     IndCat->ItemsTypeLookUp = LUp_Types;
     IndCat->PicturesCat = CatPictures;
+    IndCat->Images = Glyphs;
+    IndCat->ImageIndex = IndCat->TabImageIndex = 3;
     Cat = new TCat(this);
     Cat->SetName("Cat");
     Cat->Caption = "Каталог производителей";
@@ -154,6 +193,8 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
     Cat->IndCat = IndCat;
     Cat->ItemsTypeLookUp = LUp_Types;
     Cat->PicturesCat = CatPictures;
+    Cat->Images = Glyphs;
+    Cat->ImageIndex = Cat->TabImageIndex = 3;
     Cat->MaxSymbolLength = 20;
     for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)}) {
         c->OnGetFormEx = [this](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
@@ -214,6 +255,13 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
     notUpdated->ValueProperty = "NotUpdated";
     notUpdated->SetTabCaption("Вид");
     notUpdated->SetHint("Produkty producenta od dawna nie były aktualizowane.");
+    for (TPropertyBooleanField* mark : {visible, notUpdated}) {
+        mark->SetDisplayStyle(dsGlyph);
+        mark->SetDisplayValues("Tak");
+        mark->SetTabDisplayLength(4);
+        mark->SetTreeDisplayLength(4);
+    }
+    typ->SetDisplayStyle(dsCaptionGlyph);
     PF_NotUpdated = notUpdated;
     PFL_NotUpdatedText = ProducersField<TLabelField>(r, "PFL_NotUpdatedText", GetNotUpdatedNotice());
     PFL_NotUpdatedText->SetStoreEnabled(false);
@@ -239,7 +287,7 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
     lastUpdate->SetRequired(false);
     lastUpdate->SetStoreEnabled(false);
     lastUpdate->OnCheckText = &TDM_CatProducers::PF_LastUpdateDateCheckText;
-    ProducersCountry(r, "PF_Country", "Страна", "D_Country", "Country");
+    ProducersCountry(r, "PF_Country", "Страна", "D_Country", "Country")->SetDisplayStyle(dsCaptionGlyph);
     for (const TProducersTextField& d : ProducersAddressFields) {
         TPropertyStringField* f = ProducersText(r, d);
         if (d.Name == std::string("PF_InvNIP")) ProducersCountry(r, "PF_InvCountry", "Kraj", "D_InvCountry", "InvCountry")
@@ -260,6 +308,8 @@ TDM_CatProducers::TDM_CatProducers(TComponent* AOwner) : TComponent(AOwner), Dat
 TDM_CatProducers::~TDM_CatProducers()
 {
     if (DM_CatProducers == this) DM_CatProducers = nullptr;
+    // The block record may show one of the pictures that go with this module.
+    if (DM_Graph && DM_Graph->R_Block) DM_Graph->R_Block->LinkObjectQuiet(nullptr);
     // The catalogs may announce while they go; the tables and records they reach may be gone.
     for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat),
                           static_cast<TCustomCat*>(CatPictures)}) {
@@ -348,9 +398,16 @@ void TDM_CatProducers::CatGetFormEx(TComponent* Sender, TCatDisplayMode DisplayM
 void TDM_CatProducers::CatPicturesGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem,
                                             TCustomCatItemForm0*& Form)
 {
+    TJwDBRecord* block = DM_Graph ? DM_Graph->R_Block : nullptr;
+    if (block) block->LinkObjectQuiet(nullptr);
     if (Form || !CatItem) return;
     Form = new TF_CatBlockItem(Sender);
+    if (block) {
+        DM_Graph->PF_Typ->SetLookUp(CatPictures->ItemsTypeLookUp);
+        DM_Graph->PF_Symbol->SetLookUp(CatPictures->ItemsTypeLookUp);
+    }
     Form->SetDisplayMode(DisplayMode);
+    if (block) block->SetFieldsReadOnly(DisplayMode != cdmEditItems && DisplayMode != cdmEditandSelectItems, true);
 }
 
 void TDM_CatProducers::ViewProducer(const std::string& Symbol, const TIntSet* Data, std::string& Result)

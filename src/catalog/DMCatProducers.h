@@ -19,6 +19,7 @@ class TJwDBRecord;
 class TLabelField;
 class TLookUp;
 class TCustomCatItemForm0;
+class TCustomImageList;
 
 class TDM_CatProducers : public TComponent {
 public:
@@ -45,8 +46,9 @@ public:
     // Handlers of the catalogs and the record.
     void CatGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem, TCustomCatItemForm0*& Form);
     void CatItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
-    // A block item form for a picture item; an existing form stays, no item gives none.
-    static void CatPicturesGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem,
+    // A block item form for a picture item, the block record writable only while editing; an
+    // existing form stays, no item gives none.
+    void CatPicturesGetFormEx(TComponent* Sender, TCatDisplayMode DisplayMode, TCatItem* CatItem,
                                      TCustomCatItemForm0*& Form);
     void R_CatItemLinkObject(TCustomJwDBRecord* Sender);
     // The document item of a producer: held in the working set, else taken from the index.
@@ -65,7 +67,8 @@ public:
     void TD_SeriesInsRow(TObject* Sender, int32_t Row, bool& IsOk);
     void TD_SeriesDelRow(TObject* Sender, int32_t Row, bool& IsOk);
 
-    // The pictures catalog: the chosen picture item is shown in the first form of the catalog.
+    // The pictures catalog: the chosen picture is shown in the block record and the catalog's
+    // first form.
     void CatPicturesItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
     // Chooses a picture in the pictures catalog; a different symbol goes back to the field.
     void PF_PictureSymbolPullDown(TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text);
@@ -86,6 +89,8 @@ public:
     // The producers' document items: their index and the working set taken from it.
     TIndCat* IndCatDoc = nullptr;
     TCat* TempCatDoc = nullptr;
+    // The item-type images of the catalogs and of LUp_Types.
+    TCustomImageList* Glyphs = nullptr;
     TLookUp* LUp_Types = nullptr;
     TLookUp* LUp_Activities = nullptr;
     // The producer shown in the forms; fields named as the forms bind them.
@@ -106,3 +111,7 @@ private:
 
 // The producers module of the running program (nil until the start-up creates it).
 extern TDM_CatProducers* DM_CatProducers;
+// The start-up's module, named "DM_CatProducers"; its catalogs stay empty until the producers
+// file is loaded. Freed by FreeProducersDataModule, whatever DM_CatProducers points at then.
+void CreateProducersDataModule();
+void FreeProducersDataModule();

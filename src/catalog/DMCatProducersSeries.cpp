@@ -7,6 +7,7 @@
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatSeriesItems.h"
+#include "catalog/DMCatCustomWithPic.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
@@ -200,21 +201,13 @@ void TDM_CatProducers::TD_SeriesDelRow(TObject*, int32_t Row, bool& IsOk)
     series->DeleteMember(Row);
 }
 
-void TDM_CatProducers::CatPicturesItemSelChange(TObject* Sender, TCatItem* NewItem, bool)
+void TDM_CatProducers::CatPicturesItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)
 {
-    auto* cat = dynamic_cast<TCustomCat*>(Sender);
-    if (!cat || !(cat->GetViewEx() || cat->GetSelectEx() || cat->DisplayMode == cdmEditItems) || !NewItem) return;
-    if (TCustomCatItemForm0* form = GetFirstCatForm(cat); form && form->OnItemSelChange)
-        form->OnItemSelChange(this, NewItem, false);
+    BlockCatalogItemSelChange(this, Sender, NewItem, GetDataFromItem);
 }
 
 void TDM_CatProducers::PF_PictureSymbolPullDown(TObject* Sender, const TSetTextEvent& OnSetText,
                                                 const std::string& Text)
 {
-    std::string result;
-    CatPictures->EditItemNotify(Text, nullptr, result,
-                                [OnSetText, Sender](TObject*, TObject*, const std::string& Symbol, TObject*) {
-                                    if (OnSetText) OnSetText(Sender, Symbol, {});
-                                },
-                                Sender);
+    ChooseSymbolForField(CatPictures, Sender, OnSetText, Text);
 }

@@ -20,6 +20,7 @@
 #include "foundation/ObjStream.h"
 #include "foundation/Settings.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/ImgList.h"
 #include "platform/rtl/Files.h"
 #include "tables/TabRecord.h"
 
@@ -249,7 +250,12 @@ TDM_CustomDatCat::TDM_CustomDatCat(TComponent* AOwner)
     PF_Typ = R_CatItem->FieldByName("PF_Typ");
     PF_AddDescription->SetBackGroundColor(15400938);
     for (TCustomJwField* f : {PF_AddDescription, PF_Producer, PF_Typ}) f->SetBtnStyle(btnsArrowDown);
+    for (TCustomJwField* f : {PF_Producer, PF_Typ}) f->SetDisplayStyle(dsCaptionGlyph);
+    for (TCustomJwField* f : {PF_Visible, PF_Predefinied, PF_NotUpdated}) f->SetDisplayStyle(dsGlyph);
+    // A symbol that is wrong or taken stays in its control until mended.
+    PF_Symbol->DontExitControlIfWrongData = true;
     PF_NotUpdated->SetTabCaption("Вид");
+    static_cast<TCustomBooleanField*>(PF_NotUpdated)->SetDisplayValues("Tak");
     PF_NotUpdated->SetReadOnly(true);
     if (DM_CatProducers) PF_Producer->SetCat(DM_CatProducers->IndCat);
     PF_Symbol->OnChange = [this](TCustomJwField*) { CheckCurrentItem(); };
@@ -281,6 +287,9 @@ TDM_CustomDatCat::TDM_CustomDatCat(TComponent* AOwner)
     LUpG_AllSelections->AddLookUp(pullDown);
     SLUp_Temp = new TSubLookUp(this);
     SLUp_Temp->SetName("SLUp_Temp");
+    Glyphs = new TImageList(this, 16, 16);
+    Glyphs->SetName("Glyphs");
+    Glyphs->BkColor = clFuchsia;
 
     TD_CatItems = new TDBTabData(this);
     TD_CatItems->SetName("TD_CatItems");

@@ -13,6 +13,9 @@
 class TCatDlg;
 class TCatItem;
 class TCatManagerDlg;
+class TCustomImageList;
+class TdxBarButton;
+class TCustomForm;
 class TDBTabData;
 class TIntSet;
 class TCustomCatItemForm0;
@@ -95,6 +98,9 @@ public:
     // without one), then keeps the user's items apart.
     virtual void EditCatItemAt(const std::string& Symbol, TControl* Control, std::string& Result,
                                int32_t ExtraValue);
+    // The bar button stays down while the user edits or chooses at the form (centred without
+    // one); ExtraValue goes to EditCatItemAt, Reserved is not used.
+    virtual void EditCatItemFromButton(int32_t ExtraValue, int32_t Reserved, TCustomForm* Form, TdxBarButton* Button);
     // EditItemBySymbol, then Callback with Data and the resulting symbol.
     virtual void EditCatItem(const std::string& Symbol,
                              const std::function<void(TObject* Data, const std::string& Symbol)>& Callback,
@@ -162,6 +168,8 @@ public:
     TCatManagerDlg* CatManDlg = nullptr;
     TCatManagerDlg* IndCatManDlg = nullptr;
     TDBTabData* TD_CatItems = nullptr;
+    // The images product modules add for their items (drawn on fuchsia).
+    TCustomImageList* Glyphs = nullptr;
 
 protected:
     // The item's data check and calculation check, posting what they find through the current

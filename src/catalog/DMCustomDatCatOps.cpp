@@ -8,6 +8,8 @@
 #include "datafw/JwDB.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/FileVerInfo.h"
+#include "platform/gui/Bars.h"
+#include "platform/gui/Forms.h"
 
 TFileVerInfo* TDM_CustomDatCat::GetDocFileVerInfo()
 {
@@ -17,6 +19,14 @@ TFileVerInfo* TDM_CustomDatCat::GetDocFileVerInfo()
 
 bool TDM_CustomDatCat::CheckItemsRoots(int32_t Mask)
 {
+    // Items nobody can name yet have their root state settled first.
+    for (int32_t i = 0; i < Cat->GetCount(); ++i) {
+        TCatItem* item = Cat->GetItem(i);
+        if (!item->GetProdSymbol().empty()) continue;
+        bool flag = false;
+        TIntPair pair{};
+        item->GetRootState(flag, pair, 0);
+    }
     Cat->CheckItemsRoot(static_cast<uint32_t>(Mask));
     return true;
 }
@@ -42,6 +52,20 @@ void TDM_CustomDatCat::EditCatItemAt(const std::string& Symbol, TControl* Contro
     if (Cat->NeedsLoading()) LoadFullCatalog(0, false, true, true);
     Cat->EditItemAt(Symbol, true, Result, nullptr, nullptr, Control, ExtraValue);
     SaveUserItems();
+}
+
+void TDM_CustomDatCat::EditCatItemFromButton(int32_t ExtraValue, int32_t, TCustomForm* Form, TdxBarButton* Button)
+{
+    if (Button) Button->SetDown(true);
+    std::string result;
+    try {
+        // EditCatItemAt keeps the user's items apart after the edit.
+        EditCatItemAt({}, Form, result, ExtraValue);
+    } catch (...) {
+        if (Button) Button->SetDown(false);
+        throw;
+    }
+    if (Button) Button->SetDown(false);
 }
 
 void TDM_CustomDatCat::EditCatItem(const std::string& Symbol,

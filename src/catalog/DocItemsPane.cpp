@@ -1,5 +1,6 @@
 #include "catalog/DocItemsPane.h"
 
+#include "catalog/CatItems.h"
 #include "catalog/DocPdfViewer.h"
 #include "platform/gui/ExtCtrls.h"
 
@@ -18,6 +19,12 @@ TF_DocItems::TF_DocItems(TComponent* AOwner) : TdxBar_Form(AOwner)
     Viewer->SetParent(P_Bottom);
     Viewer->SetAlign(alClient);
     Viewer->Show();
+}
+
+void TF_DocItems::ShowDocItemsOf(TObject* Object)
+{
+    auto* item = dynamic_cast<TCatItem*>(Object);
+    SetDocItems(item ? item->GetDocItems() : nullptr);
 }
 
 void TF_DocItems::SetDocItems(TObjectCollection* Items)

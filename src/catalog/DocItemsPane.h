@@ -17,6 +17,8 @@ public:
 
     // Shows the entries (not owned; nullptr: none).
     void SetDocItems(TObjectCollection* Items);
+    // The entries of the object when it is a catalog item; none otherwise.
+    void ShowDocItemsOf(TObject* Object);
     TObjectCollection* GetDocItems() const { return FDocItems; }
     // Not while the pane covers the screen without a border.
     bool CloseQuery() override;

@@ -3,13 +3,16 @@
 #include <cstdio>
 
 #include "app/MsgTitles.h"
+#include "catalog/CatItems.h"
 #include "catalog/DMCatProducers.h"
+#include "catalog/DocItemsPane.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
+#include "datafw/JwDBPictureWnd.h"
 #include "datafw/JwDBString.h"
 #include "foundation/Settings.h"
 #include "foundation/WebLinks.h"
@@ -122,7 +125,13 @@ TF_CatProducerItem::TF_CatProducerItem(TComponent* AOwner, TDM_CatProducers* Mod
     ProducerFormRow(general, r, "PF_SkypePhone", next(), 150);
     ProducerFormCombo(general, r, "PF_Typ", next());
     ProducerFormRow(general, r, "PF_LastUpdateDate", next(), 100);
-    ProducerFormRow(general, r, "PF_PictureSymbol", next(), 150);
+    const int pictureTop = next();
+    ProducerFormRow(general, r, "PF_PictureSymbol", pictureTop, 150);
+    Pic_CatItem = NewItemFormControl<TJwDBPictureWnd>(general, "Pic_CatItem", 310, pictureTop, 98, 64);
+    Pic_CatItem->SetColor(clWindow);
+    Pic_CatItem->SetBorderColor(clGray);
+    Pic_CatItem->HideIfEmpty = true;
+    Pic_CatItem->SetJwField(r->FieldByName("PF_PictureSymbol"));
     auto* activities = NewItemFormControl<TJwDBCheckBoxGroup>(general, "G_Activities", 4, next(), 300, 40);
     activities->SetJwField(r->FieldByName("PF_Activities"));
     for (const char* field : {"PF_Visible", "PF_DocVisible"}) {
@@ -175,6 +184,7 @@ void TF_CatProducerItem::FormCreate()
     SetDisplayMode(cdmViewItems);
     OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool TakeData) { ShowItem(Sender, Item, TakeData); };
     FCreated = true;
+    PrepareDocPane();
     ArrangeControls();
 }
 
@@ -183,7 +193,42 @@ void TF_CatProducerItem::JwTabSetChange(int OryginalNewTab)
     if (!FCreated) return;
     Notebook->SetPageIndex(OryginalNewTab);
     if (OryginalNewTab == DescriptionTab) NotifyOwnerForm(1);
+    PrepareDocPane();
     ArrangeControls();
+}
+
+void TF_CatProducerItem::ShowItem(TObject*, TCatItem*, bool) { RefreshDocItems(); }
+
+bool TF_CatProducerItem::IsDocPageShown() const { return Notebook->GetPageIndex() == DescriptionTab; }
+
+void TF_CatProducerItem::PrepareDocPane()
+{
+    if (IsDocPageShown() && !DocItems) {
+        DocItems = new TF_DocItems(this);
+        DocItems->SetParent(Notebook->Pages(DescriptionTab));
+    }
+    RefreshDocItems();
+}
+
+void TF_CatProducerItem::RefreshDocItems()
+{
+    // A pane that is not shown waits until its page is.
+    if (!DocItems || (!IsDocPageShown() && DocItems->GetParent())) return;
+    DocItems->ShowDocItemsOf(GetEditedObject());
+}
+
+void TF_CatProducerItem::ArrangeControls()
+{
+    TF_CustomCatItem::ArrangeControls();
+    if (!DocItems || !Notebook) return;
+    DocItems->SetBounds(4, 2, Notebook->GetWidth() - 6, Notebook->GetHeight() - 6);
+    DocItems->SetVisible(IsDocPageShown());
+}
+
+void TF_CatProducerItem::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomCatItemForm0::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == DocItems) DocItems = nullptr;
 }
 
 void TF_CatProducerItem::ED_WWWChange() { Btn_WWW->SetEnabled(!Trim(ED_WWW->GetText()).empty()); }

@@ -6,6 +6,8 @@
 class TButton;
 class TEdit;
 class TDM_CatProducers;
+class TF_DocItems;
+class TJwDBPictureWnd;
 class TJwDBCheckBox;
 class TJwDBCheckBoxGroup;
 class TJwDBLookUpComboBox;
@@ -16,6 +18,9 @@ public:
     TF_CatProducerItem(TComponent* AOwner, TDM_CatProducers* Module);
 
     void JwTabSetChange(int OryginalNewTab) override;
+    void ShowItem(TObject* Sender, TCatItem* Item, bool TakeData) override;
+    // On the documents page the pane fills the page; elsewhere it is hidden.
+    void ArrangeControls() override;
 
     TJwDBCheckBox* CB_NotUpdated = nullptr;
     TJwDBEdit* ED_Address = nullptr;
@@ -27,6 +32,9 @@ public:
     TButton* Btn_GoogleShow = nullptr;
     TJwDBTextLabel* L_NotUpdatedText = nullptr;
     TEdit* ED_D_InvPerson = nullptr;
+    TJwDBPictureWnd* Pic_CatItem = nullptr;
+    // Made the first time the documents page is shown; owned by the form.
+    TF_DocItems* DocItems = nullptr;
 
     void ED_WWWChange();
     void ED_EmailChange();
@@ -38,7 +46,12 @@ public:
 
 protected:
     void FormCreate() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
 
 private:
+    bool IsDocPageShown() const;
+    // Makes the pane when the documents page is shown, then gives it the item's documents.
+    void PrepareDocPane();
+    void RefreshDocItems();
     TDM_CatProducers* FModule;
 };

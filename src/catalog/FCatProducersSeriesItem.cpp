@@ -2,6 +2,7 @@
 
 #include "catalog/CatItemPages.h"
 #include "catalog/DMCatProducers.h"
+#include "catalog/DocItemsPane.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
@@ -15,7 +16,7 @@
 #include "tables/TabRecord.h"
 
 TF_CatProducersSeriesItem::TF_CatProducersSeriesItem(TComponent* AOwner, TDM_CatProducers* Module)
-    : TCustomCatItemForm0(AOwner)
+    : TCustomCatItemForm0(AOwner), FModule(Module)
 {
     SetName("F_CatProducersSeriesItem");
     SetCaption("Informacja o typoszeregu producentów");
@@ -71,7 +72,9 @@ TF_CatProducersSeriesItem::TF_CatProducersSeriesItem(TComponent* AOwner, TDM_Cat
     const int page = stored < 2 ? stored : 1;
     JwTabSet->SetTabIndex(page);
     Notebook->SetPageIndex(page);
+    OnItemSelChange = [this](TObject*, TCatItem*, bool) { PrepareDocPane(); };
     FCreated = true;
+    PrepareDocPane();
 }
 
 TF_CatProducersSeriesItem::~TF_CatProducersSeriesItem()
@@ -86,4 +89,23 @@ void TF_CatProducersSeriesItem::JwTabSetChange(int NewTab)
     Notebook->SetPageIndex(NewTab);
     // The documents page covers the whole form: the host hides its own head meanwhile.
     NotifyOwnerForm(NewTab == 1 ? 1 : 0);
+    PrepareDocPane();
+}
+
+void TF_CatProducersSeriesItem::PrepareDocPane()
+{
+    if (Notebook->GetPageIndex() != 1) return;
+    if (!DocItems) {
+        DocItems = new TF_DocItems(this);
+        DocItems->SetParent(Notebook->Pages(1));
+        DocItems->SetAlign(alClient);
+        DocItems->Show();
+    }
+    DocItems->ShowDocItemsOf(FModule->R_CatItem->GetLinkedObject());
+}
+
+void TF_CatProducersSeriesItem::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomCatItemForm0::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == DocItems) DocItems = nullptr;
 }

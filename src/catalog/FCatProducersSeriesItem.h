@@ -5,6 +5,7 @@
 #include "catalog/CatItemForm.h"
 
 class TDM_CatProducers;
+class TF_DocItems;
 class TJwDBCaptionLabel;
 class TJwDBDescriptionMemo;
 class TJwDBEdit;
@@ -30,9 +31,17 @@ public:
     TTab* Tab_Series = nullptr;
     TJwDBEdit* ED_SeriesDescription = nullptr;
     TJwDBCheckBox* CB_SeriesIn16BitCat2 = nullptr;
+    // Made the first time the documents page is shown; owned by the form.
+    TF_DocItems* DocItems = nullptr;
 
     void JwTabSetChange(int NewTab);
 
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
 private:
+    // Makes the pane when the documents page is shown, then gives it the series' documents.
+    void PrepareDocPane();
+    TDM_CatProducers* FModule;
     bool FCreated = false;
 };

@@ -2,6 +2,8 @@
 
 #include "catalog/CatItems.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBLookUp.h"
+#include "datafw/JwDBString.h"
 #include "platform/gui/StdCtrls.h"
 
 TDM_Graph* DM_Graph = nullptr;
@@ -11,12 +13,36 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
 {
     R_Block = new TJwDBRecord(this);
     R_Block->SetName("R_Block");
+    auto* typ = new TPropertyLookUpField(R_Block);
+    typ->SetName("PF_Typ");
+    typ->SetCaption("Тип");
+    typ->SetRecord(R_Block);
+    typ->ValueProperty = "Typ";
+    PF_Typ = typ;
+    auto* symbol = new TPropertyStringField(R_Block);
+    symbol->SetName("PF_Symbol");
+    symbol->SetCaption("Символ");
+    symbol->SetRecord(R_Block);
+    symbol->ValueProperty = "D_DisplaySymbol";
+    symbol->DefaultValueProperty = "DisplaySymbol";
+    PF_Symbol = symbol;
 }
 
 TDM_Graph::~TDM_Graph()
 {
     R_Block->LinkObjectQuiet(nullptr);
     if (DM_Graph == this) DM_Graph = nullptr;
+}
+
+void CreateGraphDataModule()
+{
+    if (!DM_Graph) DM_Graph = new TDM_Graph(nullptr);
+}
+
+void FreeGraphDataModule()
+{
+    // The destructor lets go of the global.
+    delete DM_Graph;
 }
 
 void DrawBlockItemCell(TControl*, TCanvas& Canvas, TCatItem* Item, bool, uint32_t State, const TRect& Rect)

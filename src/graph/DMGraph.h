@@ -9,18 +9,23 @@
 
 class TCatItem;
 class TControl;
+class TCustomJwField;
 class TJwDBRecord;
 
 class TDM_Graph : public TComponent {
 public:
     explicit TDM_Graph(TComponent* AOwner);
     ~TDM_Graph() override;
-    // Shows the current block or picture item.
+    // Shows the current block or picture item: its type and symbol.
     TJwDBRecord* R_Block = nullptr;
+    TCustomJwField* PF_Typ = nullptr;
+    TCustomJwField* PF_Symbol = nullptr;
 };
 
 // The one drawing data module (created by the application; nullptr until then).
 extern TDM_Graph* DM_Graph;
+void CreateGraphDataModule();
+void FreeGraphDataModule();
 // The height of every row of the system-block lists and of the picture and block catalogs.
 extern int32_t SystemBlockRowHeight;
 

@@ -24,6 +24,7 @@
 #include "foundation/Settings.h"
 #include "graph/PictureWnd.h"
 #include "graph/VectPicture.h"
+#include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Buttons.h"

@@ -206,7 +206,7 @@ TEST(CatProducers, SearchLooksInTheAddressFieldsTheirBitsSelect)
 TEST(CatProducers, CatalogRecordsCarryTheStoredFieldsOfTheProducersRecord)
 {
     TDM_CatProducers module;
-    DM_CatProducers = &module;
+    TGlobalOverride<TDM_CatProducers> current(DM_CatProducers, &module);
     TCatProdItem item;
     item.SetSymbol("ACME");
     item.SetDescription("Acme pumps");

@@ -4,10 +4,16 @@
 
 #include "catalog/CatItems.h"
 #include "catalog/CatStartup.h"
+#include "catalog/DMCatProducers.h"
+#include "catalog/DMCustomDatCat.h"
 #include "common/TestUtil.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/ObjStreamExt.h"
+#include "datafw/JwDB.h"
+#include "datafw/LookUp.h"
+#include "graph/DMGraph.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/ImgList.h"
 
 namespace {
 
@@ -21,6 +27,14 @@ std::string CatStartupSignedFile(const std::string& Name, const std::string& Sig
     s.WriteInteger(0);
     return path;
 }
+
+// The least product module.
+class TDatStartupModule : public TDM_CustomDatCat {
+public:
+    TDatStartupModule() : TDM_CustomDatCat(nullptr) { SetName("DM_CatStartupTest"); }
+    TFileVerInfo* GetFileVerInfo() override { return &Signatures; }
+    TFileVerInfo Signatures{true, "HVCATTEST1.0"};
+};
 
 }  // namespace
 
@@ -72,4 +86,21 @@ TEST(CatStartup, TreeListsLeaveTheRegisterWhenDestroyed)
     UnregisterEditTreeList(&first);
     UnregisterEditTreeList(&second);
     EXPECT_EQ(EditTreeLists().size(), before);
+}
+
+TEST(CatStartup, TheProgramMakesTheProducersAndDrawingModules)
+{
+    // The test program starts as the program does.
+    ASSERT_NE(DM_CatProducers, nullptr);
+    ASSERT_NE(DM_Graph, nullptr);
+    EXPECT_EQ(DM_CatProducers->GetName(), "DM_CatProducers");
+    EXPECT_EQ(DM_CatProducers->IndCat->GetCount(), 0) << "the producers file waits for its loader";
+    ASSERT_NE(DM_CatProducers->Glyphs, nullptr);
+    EXPECT_EQ(DM_CatProducers->Glyphs->BkColor, clFuchsia);
+    EXPECT_EQ(DM_CatProducers->LUp_Types->GetImages(), DM_CatProducers->Glyphs) << "the item types show its images";
+    EXPECT_GE(DM_CatProducers->Glyphs->Count(), 5);
+    EXPECT_EQ(DM_CatProducers->Cat->Images, DM_CatProducers->Glyphs);
+    // Product modules made from now on offer the producers of this module.
+    TDatStartupModule module;
+    EXPECT_EQ(module.PF_Producer->GetCat(), DM_CatProducers->IndCat);
 }

@@ -209,7 +209,7 @@ TEST_F(CatCompanions, RowsAreBlockCellsOfTheSystemBlockHeightAndSelectionShowsTh
     EXPECT_GT(CountColor(bitmap, {0, 0, 120, 100}, ColorToRGB(clWindowText)), 0) << "the caption is written";
 
     TDM_Graph graph(nullptr);
-    DM_Graph = &graph;
+    TGlobalOverride<TDM_Graph> current(DM_Graph, &graph);
     M->CatBlocks->ViewEx = true;
     M->CatBlocks->OnItemSelChange(M->CatBlocks, &item, false);
     EXPECT_EQ(graph.R_Block->GetLinkedObject(), &item);
@@ -218,7 +218,6 @@ TEST_F(CatCompanions, RowsAreBlockCellsOfTheSystemBlockHeightAndSelectionShowsTh
     M->CatBlocks->ViewEx = false;
     M->CatBlocks->OnItemSelChange(M->CatBlocks, &item, false);
     EXPECT_EQ(graph.R_Block->GetLinkedObject(), nullptr) << "a catalog that shows no item links none";
-    DM_Graph = nullptr;
 }
 
 namespace {

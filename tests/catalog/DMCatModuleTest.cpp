@@ -15,13 +15,18 @@
 #include "catalog/CatCollection.h"
 #include "catalog/CatDlg.h"
 #include "catalog/CatManagerDlg.h"
+#include "catalog/CatProducers.h"
+#include "catalog/DMCatProducers.h"
 #include "catalog/DMCustomDatCat.h"
 #include "common/TestUtil.h"
+#include "controls/EditTestUtil.h"
 #include "controls/JwClipboard.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBEdit.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/MsgBox.h"
+#include "platform/gui/Bars.h"
 #include "platform/rtl/Files.h"
 #include "tables/TabRecord.h"
 
@@ -33,8 +38,16 @@ public:
     int32_t Level = -1;
     bool RootOk = true;
     int Changes = 0;
+    // The values the root state was asked with.
+    std::vector<int32_t> RootStateAsked;
     void SetErrorLevel(int32_t Value) override { Level = Value; }
     bool IsRootOk() override { return RootOk; }
+    bool GetRootState(bool& Flag, TIntPair&, int32_t Extra) override
+    {
+        RootStateAsked.push_back(Extra);
+        Flag = true;
+        return true;
+    }
     void Changed() override { ++Changes; }
 };
 
@@ -338,4 +351,103 @@ TEST_F(DatCatCycle, EditingAtAControlLoadsTheCatalogAndKeepsTheUsersItemsApart)
     M->EditCatItem("A", [&](TObject* Data, const std::string& Symbol) { toldData = Data, told = Symbol; }, &data);
     EXPECT_EQ(told, "A");
     EXPECT_EQ(toldData, &data);
+}
+
+TEST_F(DatCatCycle, TheRootPassSettlesTheUnnamedItemsFirst)
+{
+    TDatCycleItem* named = DatCycleItem(*M->Cat, "A");
+    TDatCycleItem* unnamed = DatCycleItem(*M->Cat, "");
+    named->RootOk = false;
+    EXPECT_TRUE(M->CheckItemsRoots(0));
+    EXPECT_EQ(unnamed->RootStateAsked, std::vector<int32_t>{0});
+    EXPECT_TRUE(named->RootStateAsked.empty()) << "a named item only has its root checked";
+}
+
+namespace {
+
+// A window that notes how it was opened and confirms the symbol it was given or one of its own.
+class TDatCycleChooser : public TCustomCatDlgForm {
+public:
+    TDatCycleChooser(TComponent* AOwner, const std::function<void(TDatCycleChooser&)>& Seen)
+        : TCustomCatDlgForm(AOwner), FSeen(Seen)
+    {
+    }
+    int ShowModal() override
+    {
+        FSeen(*this);
+        return mrOk;
+    }
+
+private:
+    std::function<void(TDatCycleChooser&)> FSeen;
+};
+
+}  // namespace
+
+TEST_F(DatCatCycle, ABarButtonStaysDownWhileItsWindowIsOpen)
+{
+    TdxBarButton button(nullptr, nullptr);
+    bool downMeanwhile = false, withoutControl = true;
+    int32_t extra = -1;
+    SetCatWindowFactory([&](TCatWindowKind, TComponent*, TComponent* AOwner) -> TCustomCatDlgForm* {
+        return new TDatCycleChooser(AOwner, [&](TDatCycleChooser& W) {
+            downMeanwhile = button.GetDown();
+            withoutControl = W.WithoutControl;
+            extra = W.ExtraValue;
+            W.SymbolText = "A";
+        });
+    });
+    DatCycleItem(*M->Cat, "A");
+    TForm form(nullptr);
+    M->EditCatItemFromButton(7, 0, &form, &button);
+    SetCatWindowFactory(nullptr);
+    EXPECT_TRUE(downMeanwhile);
+    EXPECT_FALSE(button.GetDown()) << "the button comes up with the window";
+    EXPECT_FALSE(withoutControl) << "the window opens at the form";
+    EXPECT_EQ(extra, 7);
+    EXPECT_TRUE(FileExists(IncludeTrailingPathDelimiter(M->SharedDataFolder) + "Pompy.pum"))
+        << "the user's items are kept apart after the edit";
+}
+
+TEST_F(DatCatCycle, TheNotUpdatedMarkReadsTakAndATakenSymbolKeepsTheFocus)
+{
+    TDM_CatProducers producers;
+    TGlobalOverride<TDM_CatProducers> current(DM_CatProducers, &producers);
+    auto* old = new TCatProdItem;
+    old->SetSymbol("OLD");
+    old->SetNotUpdated(true);
+    producers.Cat->AddItem(old, true);
+    TDatCycleItem* a = DatCycleItem(*M->Cat, "A");
+    TDatCycleItem* b = DatCycleItem(*M->Cat, "B");
+    a->SetProducer("old");
+    b->SetProducer("NEW");
+    M->LinkObject(a);
+    EXPECT_EQ(M->PF_NotUpdated->GetAsString(), "Tak") << "the item's producer no longer updates its data";
+    M->UpdateControls();
+    EXPECT_TRUE(M->PF_NotUpdated->GetVisible());
+    EXPECT_EQ(M->PF_Producer->GetOwnBackGroundColor(), clRed);
+    M->LinkObject(b);
+    EXPECT_EQ(M->PF_NotUpdated->GetAsString(), "");
+    M->UpdateControls();
+    EXPECT_FALSE(M->PF_NotUpdated->GetVisible());
+
+    M->Cat->DisplayMode = cdmEditItems;
+    TEditForm host;
+    auto* edit = host.Add<TJwDBEdit>(8, 150);
+    edit->SetJwField(M->PF_Symbol);
+    host.Show();
+    {
+        TLogWatch log;
+        host.TypeInto(edit, "A");
+        Application->ProcessMessages();
+        EXPECT_TRUE(edit->Focused()) << "the taken symbol stays in its edit";
+        EXPECT_NE(log.Text().find("уже есть элемент с символом"), std::string::npos) << log.Text();
+        EXPECT_EQ(b->GetSymbol(), "B");
+    }
+    host.TypeInto(edit, "C");
+    Application->ProcessMessages();
+    EXPECT_FALSE(edit->Focused());
+    EXPECT_EQ(b->GetSymbol(), "C");
+    edit->SetJwField(nullptr);
+    M->UnlinkItemRecord();
 }

@@ -5,9 +5,12 @@
 #include <filesystem>
 #include <memory>
 
+#include "catalog/CatExtraItems.h"
 #include "catalog/CatProducers.h"
 #include "catalog/CatStartup.h"
 #include "catalog/DMCatProducers.h"
+#include "catalog/DocItemsPane.h"
+#include "catalog/FCatBlockItem.h"
 #include "catalog/FCatProducerItem.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"
@@ -16,6 +19,10 @@
 #include "datafw/JwDBString.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Settings.h"
+#include "datafw/JwDBPictureWnd.h"
+#include "datafw/LookUp.h"
+#include "graph/DMGraph.h"
+#include "platform/gui/ImgList.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Notebooks.h"
@@ -54,9 +61,8 @@ std::string ProducersFolder(const std::string& Name, TFileVerInfo* Signatures)
 }
 
 struct ProducersCatalog : testing::Test {
-    void SetUp() override { DM_CatProducers = &Module; }
-    void TearDown() override { DM_CatProducers = nullptr; }
     TDM_CatProducers Module;
+    TGlobalOverride<TDM_CatProducers> Current{DM_CatProducers, &Module};
 };
 
 }  // namespace
@@ -234,4 +240,104 @@ TEST_F(ProducersCatalog, ProducerFormShowsTheGeneralPage)
     shot.SaveToFile(ScreenshotPath("producer_form_general.png"));
     EXPECT_GT(shot.GetWidth(), 0);
     Module.R_CatItem->LinkObjectQuiet(nullptr);
+}
+
+TEST_F(ProducersCatalog, TheDocumentsPageShowsTheProducersDocuments)
+{
+    SettingsWriteInteger(1, "F_CatProducerItem", "TabIndex", 1);
+    TCatProdItem* acme = ProducersItem("ACME", "Acme pumps");
+    TCatProdItem* best = ProducersItem("BEST", "Best valves");
+    Module.Cat->AddItem(acme, true);
+    Module.Cat->AddItem(best, true);
+    auto* docs = new TCatDocViewerItem;
+    docs->SetSymbol("ACME");
+    Module.TempCatDoc->AddItem(docs, true);
+    Module.Cat->ViewEx = true;
+    TForm host(nullptr);
+    TCustomCatItemForm0* made = nullptr;
+    Module.CatGetFormEx(&host, cdmViewItems, acme, made);
+    std::unique_ptr<TCustomCatItemForm0> owned(made);
+    auto* form = dynamic_cast<TF_CatProducerItem*>(made);
+    ASSERT_NE(form, nullptr);
+    form->SetBounds(0, 0, 420, 400);
+    ASSERT_NE(form->DocItems, nullptr) << "the stored documents page makes its pane";
+    // The catalog window links the item, then has the form show it.
+    const auto show = [&](TCatProdItem* Item) {
+        Module.CatItemSelChange(Module.Cat, Item, false);
+        form->OnItemSelChange(&Module, Item, false);
+    };
+    show(acme);
+    EXPECT_EQ(form->DocItems->GetDocItems(), docs->GetDocItems());
+    EXPECT_EQ(form->DocItems->GetParent(), form->Notebook->Pages(1));
+    EXPECT_TRUE(form->DocItems->GetVisible());
+    EXPECT_EQ(form->DocItems->BoundsRect(),
+              Bounds(4, 2, form->Notebook->GetWidth() - 6, form->Notebook->GetHeight() - 6));
+    show(best);
+    EXPECT_EQ(form->DocItems->GetDocItems(), nullptr) << "a producer without documents shows none";
+
+    form->JwTabSetChange(0);
+    EXPECT_FALSE(form->DocItems->GetVisible()) << "the general page hides the pane";
+    show(acme);
+    EXPECT_EQ(form->DocItems->GetDocItems(), nullptr) << "a hidden pane waits for its page";
+    form->JwTabSetChange(1);
+    EXPECT_EQ(form->DocItems->GetDocItems(), docs->GetDocItems());
+    Module.R_CatItem->LinkObjectQuiet(nullptr);
+}
+
+TEST_F(ProducersCatalog, ThePictureWindowShowsThePictureFieldWhenItIsShown)
+{
+    TForm host(nullptr);
+    TF_CatProducerItem form(&host, &Module);
+    TCustomJwField* picture = Module.R_CatItem->FieldByName("PF_PictureSymbol");
+    ASSERT_NE(form.Pic_CatItem, nullptr);
+    EXPECT_EQ(form.Pic_CatItem->GetJwField(), picture);
+    EXPECT_FALSE(form.Pic_CatItem->GetVisible()) << "the field is hidden from the start";
+}
+
+TEST_F(ProducersCatalog, PicturesAreBlockRowsShownThroughTheBlockRecord)
+{
+    TDM_Graph graph(nullptr);
+    TGlobalOverride<TDM_Graph> current(DM_Graph, &graph);
+    TCat* pictures = Module.CatPictures;
+    int32_t height = 0;
+    pictures->OnMeasureCatItem(pictures, nullptr, nullptr, height);
+    EXPECT_EQ(height, SystemBlockRowHeight);
+    EXPECT_TRUE(pictures->OnDrawCatItem != nullptr) << "rows are drawn as block cells";
+    TCatProdItem logo;
+    logo.SetSymbol("LOGO");
+    TCatItem* made = &logo;
+    pictures->OnGetNewItem(pictures, made);
+    EXPECT_EQ(made, nullptr) << "no pictures are made here";
+    bool ownExport = true;
+    pictures->OnBeginSQLExport(pictures, ownExport);
+    EXPECT_FALSE(ownExport);
+
+    // The chosen picture is shown in the block record and told to the catalog's first form.
+    TForm host(nullptr);
+    TCustomCatItemForm0* form = nullptr;
+    pictures->OnGetFormEx(&host, cdmViewItems, &logo, form);
+    std::unique_ptr<TCustomCatItemForm0> owned(form);
+    ASSERT_NE(dynamic_cast<TF_CatBlockItem*>(form), nullptr);
+    EXPECT_TRUE(graph.PF_Symbol->GetReadOnly()) << "a viewed picture is read-only";
+    pictures->ViewEx = true;
+    std::vector<TObject*> told;
+    TCustomCatItemForm0 shown(&host, cdmViewItems, pictures);
+    shown.OnItemSelChange = [&told](TObject* Sender, TCatItem*, bool) { told.push_back(Sender); };
+    pictures->OnItemSelChange(pictures, &logo, false);
+    EXPECT_EQ(graph.R_Block->GetLinkedObject(), &logo);
+    EXPECT_EQ(told, std::vector<TObject*>{&Module});
+    pictures->OnItemSelChange(pictures, nullptr, false);
+    EXPECT_EQ(graph.R_Block->GetLinkedObject(), nullptr);
+
+    // A new form for an edited picture makes the block record writable; a kept form changes nothing.
+    pictures->OnItemSelChange(pictures, &logo, false);
+    owned.reset();
+    TCustomCatItemForm0* edited = nullptr;
+    for (TCatDisplayMode mode : {cdmEditItems, cdmEditandSelectItems}) {
+        pictures->OnGetFormEx(&host, mode, &logo, edited);
+        EXPECT_EQ(graph.R_Block->GetLinkedObject(), nullptr) << "the record lets go first";
+        EXPECT_FALSE(graph.PF_Symbol->GetReadOnly()) << int(mode);
+        delete edited;
+        edited = nullptr;
+    }
 }

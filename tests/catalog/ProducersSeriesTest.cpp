@@ -14,6 +14,7 @@
 #include "catalog/DMCatProducers.h"
 #include "catalog/FCatMatItem.h"
 #include "catalog/FCatProducerItem.h"
+#include "catalog/DocItemsPane.h"
 #include "catalog/FCatProducersSeriesItem.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"
@@ -62,7 +63,6 @@ private:
 struct ProducersSeries : testing::Test {
     void SetUp() override
     {
-        DM_CatProducers = &Module;
         Acme = ProdSeriesProducer("ACME", "Acme pumps");
         Best = ProdSeriesProducer("BEST", "Best valves");
         Module.Cat->AddItem(Acme, true);
@@ -79,9 +79,9 @@ struct ProducersSeries : testing::Test {
     void TearDown() override
     {
         for (TJwDBRecord* r : {Module.R_CatItem, Module.R_Series, Module.R_SeriesCatItem}) r->LinkObjectQuiet(nullptr);
-        DM_CatProducers = nullptr;
     }
     TDM_CatProducers Module;
+    TGlobalOverride<TDM_CatProducers> Current{DM_CatProducers, &Module};
     TCatProdItem* Acme = nullptr;
     TCatProdItem* Best = nullptr;
     TCatSeriesItem* Series = nullptr;
@@ -272,4 +272,28 @@ TEST_F(ProducersSeries, SeriesFormShowsItsMembers)
     form->PaintTo(shot);
     shot.SaveToFile(ScreenshotPath("producers_series_form.png"));
     EXPECT_GT(shot.GetWidth(), 0);
+}
+
+TEST_F(ProducersSeries, TheSeriesDocumentsPageShowsTheSeriesDocuments)
+{
+    SettingsWriteInteger(0, "F_CatProducersSeriesItem", "TabIndex", 1);
+    auto* docs = new TCatDocViewerItem;
+    docs->SetSymbol("PAIR");
+    Module.TempCatDoc->AddItem(docs, true);
+    TForm host(nullptr);
+    TCustomCatItemForm0* made = nullptr;
+    Module.CatGetFormEx(&host, cdmViewItems, Series, made);
+    std::unique_ptr<TCustomCatItemForm0> owned(made);
+    auto* form = dynamic_cast<TF_CatProducersSeriesItem*>(made);
+    ASSERT_NE(form, nullptr);
+    Module.CatItemSelChange(Module.Cat, Series, false);
+    form->OnItemSelChange(&Module, Series, false);
+    EXPECT_EQ(form->DocItems, nullptr) << "no pane before its page is shown";
+    form->JwTabSetChange(1);
+    ASSERT_NE(form->DocItems, nullptr);
+    EXPECT_EQ(form->DocItems->GetParent(), form->Notebook->Pages(1));
+    EXPECT_EQ(form->DocItems->GetDocItems(), docs->GetDocItems());
+    Module.CatItemSelChange(Module.Cat, Acme, false);
+    form->OnItemSelChange(&Module, Acme, false);
+    EXPECT_EQ(form->DocItems->GetDocItems(), nullptr) << "an item without documents shows none";
 }

@@ -31,11 +31,10 @@ struct TKat0Producers : testing::Test {
         Acme->NotUpdated = true;
         Cat.AddItem(Acme, false);
         Module.Cat = &Cat;
-        DM_CatProducers = &Module;
     }
-    void TearDown() override { DM_CatProducers = nullptr; }
     TCat Cat{nullptr};
     TDM_CatProducers Module;
+    TGlobalOverride<TDM_CatProducers> Current{DM_CatProducers, &Module};
     TKat0TestProducer* Acme = nullptr;
 };
 

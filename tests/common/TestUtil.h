@@ -35,3 +35,18 @@ void Pause(int ms);
 std::vector<std::string> AnswerMessageBoxes(int Code, const std::function<void()>& Act);
 // The same, answering the boxes in turn with Codes (the last code for any further box).
 std::vector<std::string> AnswerMessageBoxesInTurn(const std::vector<int>& Codes, const std::function<void()>& Act);
+
+// Points a program-wide pointer (a data module the start-up made) at another object for the
+// life of the guard, then back at what it was.
+template <class T>
+class TGlobalOverride {
+public:
+    TGlobalOverride(T*& Global, T* Value) : FGlobal(Global), FSaved(Global) { Global = Value; }
+    ~TGlobalOverride() { FGlobal = FSaved; }
+    TGlobalOverride(const TGlobalOverride&) = delete;
+    TGlobalOverride& operator=(const TGlobalOverride&) = delete;
+
+private:
+    T*& FGlobal;
+    T* FSaved;
+};
