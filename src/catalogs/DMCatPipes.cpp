@@ -8,6 +8,7 @@
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalogs/CatPipeItem.h"
+#include "catalogs/FSelectDnAl.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
@@ -173,6 +174,20 @@ void TDM_CatPipes::ShowDnLookUp(TWinControl* Control, bool WithHeader, int32_t X
     if (!FillDnLookUp(WithHeader, Symbol)) return;
     const int32_t width = Control ? Control->GetWidth() : 120;
     FDn->PullDownAt(X, Y, width, 0, rsCaption, nullptr, {});
+}
+
+TF_SelectDnAl* TDM_CatPipes::ShowSelectDn(TWinControl* Control, int32_t X, int32_t Y, const std::string& Text,
+                                          const std::string& PipeSymbol)
+{
+    auto* form = new TF_SelectDnAl(Control);
+    TCatPipeItem* pipe = nullptr;
+    FindPipe(PipeSymbol, pipe);
+    form->SetPipe(pipe);
+    form->SetText(Text);
+    form->SetLeft(X);
+    form->SetTop(Y);
+    form->Show();
+    return form;
 }
 
 void TDM_CatPipes::LocalResistanceName(int32_t Type, std::string& Text)

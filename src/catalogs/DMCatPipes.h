@@ -11,6 +11,7 @@
 class TCat;
 class TCatItem;
 class TCatPipeItem;
+class TF_SelectDnAl;
 class TIndCat;
 class TLookUp;
 class TWinControl;
@@ -66,6 +67,12 @@ public:
     bool FillDnLookUp(bool WithHeader, const std::string& Symbol);
     // FillDnLookUp, then pulls the look-up down at the point of the control.
     void ShowDnLookUp(TWinControl* Control, bool WithHeader, int32_t X, int32_t Y, const std::string& Symbol);
+
+    // A connection pull-down owned by the control at the point, with the series of the symbol
+    // (none when the catalog has no such series) and the connection text; the caller takes the
+    // choice through its result event. The pull-down frees itself when closed.
+    TF_SelectDnAl* ShowSelectDn(TWinControl* Control, int32_t X, int32_t Y, const std::string& Text,
+                                const std::string& PipeSymbol);
 
     // The display symbol of the fitting that stands for a local resistance of a fitting type in
     // the series of the active project pipe type; "???" for a type without one, empty without a
