@@ -543,8 +543,12 @@ void TCatPipeItem::SetCat(TCustomCat* Cat)
     }
     Reducer = FFittings->FindBySymbol("REDUKCJA", false);
     Expander = FFittings->FindBySymbol("ROZSZERZENIE", false);
-    if (!Reducer) GetErrorsWriter()->AddCodeText(kPipeMsgNoReducer, GetProdSymbol());
-    if (!Expander) GetErrorsWriter()->AddCodeText(kPipeMsgNoExpander, GetProdSymbol());
+    // A catalog tells an added item twice: the entries are written once for it.
+    if (FReportedIn != Cat) {
+        if (!Reducer) GetErrorsWriter()->AddCodeText(kPipeMsgNoReducer, GetProdSymbol());
+        if (!Expander) GetErrorsWriter()->AddCodeText(kPipeMsgNoExpander, GetProdSymbol());
+        FReportedIn = Cat;
+    }
     if (GetProdSymbol() != "FE") NameResistanceFittings(false);
     HasCZWP = FindPolishSymbol(*FFittings, "CZWP") != nullptr;
     HasLuk45 = FindPolishSymbol(*FFittings, "ŁUK45") != nullptr;

@@ -228,6 +228,7 @@ private:
 
     std::string FFamily;
     std::string FMaterial;
+    TCustomCat* FReportedIn = nullptr;
     std::unique_ptr<TObjectCollection> FDnItems;
     std::unique_ptr<TCat> FSets;
     std::unique_ptr<TCat> FConnections;

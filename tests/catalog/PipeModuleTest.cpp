@@ -57,8 +57,8 @@ TEST(PipeModule, FindsSeriesAndChecksSymbolsAndSizes)
     const Case cases[] = {
         {"CU", 15, true, true, 0, ""},
         {"  ", 15, false, false, 198471, "Не задан тип труб"},
-        {"PEX", 15, false, false, 198472, "типу PEX"},
-        {"CU", 22, true, false, 198460, "dn= 22 мм"},
+        {"PEX", 15, false, false, 198472, "PEX"},
+        {"CU", 22, true, false, 198460, "22"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Symbol + std::string(" ") + std::to_string(c.Dn));

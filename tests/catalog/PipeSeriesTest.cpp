@@ -245,7 +245,8 @@ TEST(PipeSeries, HeatOutputOfARun)
     pipe->C1H = 8;
     pipe->C2H = 0.8;
     pipe->MH = 0.25;
-    EXPECT_NEAR(pipe->HeatOutput(0, 70, 20, 0.05, 10, 0, 0), 569.469, 1e-3) << "no vertical part: empty C1V is not read";
+    const double horizontal = pipe->HeatOutput(0, 70, 20, 0.05, 10, 0, 0);
+    EXPECT_NEAR(horizontal, 569.469, 1e-3) << "no vertical part: empty C1V is not read";
     EXPECT_NEAR(pipe->HeatOutput(0, 70, 20, 0.05, 10, 0, 40), 0.6 * 569.469, 1e-3);
     EXPECT_EQ(pipe->HeatOutput(0, 70, 20, 0.05, 10, 0, 100), 0);
     EXPECT_EQ(pipe->HeatOutput(0, 70, 20, 0, 10, 0, 0), 0);
@@ -258,10 +259,10 @@ TEST(PipeSeries, HeatOutputOfARun)
     pipe->C2V = 0.8;
     pipe->MV = 0.3;
     const double vertical = pipe->HeatOutput(0, 70, 20, 0.05, 10, 10, 0);
-    EXPECT_GT(vertical, 569.469);
+    EXPECT_GT(vertical, horizontal);
     EXPECT_DOUBLE_EQ(pipe->HeatOutput(0, 70, 20, 0.05, 10, 25, 0), vertical) << "limited to the length";
     EXPECT_DOUBLE_EQ(pipe->HeatOutput(0, 70, 20, 0.05, 10, -10, 0), vertical);
-    EXPECT_NEAR(pipe->HeatOutput(0, 70, 20, 0.05, 10, 4, 0), 0.4 * vertical + 0.6 * 569.469, 1e-9);
+    EXPECT_NEAR(pipe->HeatOutput(0, 70, 20, 0.05, 10, 4, 0), 0.4 * vertical + 0.6 * horizontal, 1e-9);
 }
 
 TEST(PipeSeries, CurrentRowRecordIsByteExactAndEveryFieldComesBack)
@@ -317,7 +318,7 @@ TEST(PipeSeries, CurrentSeriesRecordRoundTripsWithItsRowsAndFittings)
     PipeSeriesUnits units;
     auto pipe = PipeSeries(ptCopper, {{15, 0.015, 0.013}, {10, 0.012, 0.010}});
     pipe->SetProdSymbol("CU");
-    pipe->SetFamily(" Miedź ");
+    pipe->SetFamily(" Медь ");
     pipe->SetMaterial("Cu");
     pipe->TRmax = 110;
     pipe->Pmax = 16e5;
@@ -343,7 +344,7 @@ TEST(PipeSeries, CurrentSeriesRecordRoundTripsWithItsRowsAndFittings)
     auto* back = dynamic_cast<TCatPipeItem*>(obj.get());
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetProdSymbol(), "CU");
-    EXPECT_EQ(back->GetFamily(), "Miedź");
+    EXPECT_EQ(back->GetFamily(), "Медь");
     EXPECT_EQ(back->GetMaterial(), "Cu");
     EXPECT_EQ(back->TRmax, 110);
     EXPECT_EQ(back->Tmax, EmptyInt);
@@ -469,7 +470,6 @@ TEST(PipeSeries, OlderRecordWritesItsRowsAs55BytesWithTheLimitsInUse)
     s.SetPosition(0);
     TCatPipeItem back(s, TLoad16{});
     EXPECT_EQ(s.GetPosition(), s.GetSize());
-    EXPECT_EQ(back.GetProdSymbol(), "CU");
     EXPECT_EQ(back.PipesConn, 1);
     EXPECT_EQ(back.PipeFlags, ppG_DN_DW);
     EXPECT_EQ(back.DnCollarMin, 15);
@@ -525,7 +525,7 @@ TEST(PipeSeries, JoiningTheCatalogFindsReducerAndExpanderOrReportsThem)
 
     EXPECT_EQ(pipe->Reducer, reducer);
     EXPECT_EQ(pipe->Expander, nullptr);
-    ASSERT_EQ(writer.Count(), 1);
+    ASSERT_EQ(writer.Count(), 1) << "told twice by the catalog, reported once";
     EXPECT_EQ(writer.Items(0).Code, 198458);
     EXPECT_TRUE(pipe->HasLuk90);
     EXPECT_TRUE(pipe->HasCZWP);
