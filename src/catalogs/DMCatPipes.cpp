@@ -13,6 +13,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Settings.h"
 #include "foundation/Formatting.h"
 #include "foundation/TextToValue.h"
 #include "platform/gui/Controls.h"
@@ -70,8 +71,8 @@ constexpr uint32_t kPipeMsgDnHeader = 67402;
 
 }  // namespace
 
-TDM_CatPipes::TDM_CatPipes()
-    : FConnTypes(std::make_unique<TLookUp>()), FTypes(std::make_unique<TLookUp>()), FDn(std::make_unique<TLookUp>()),
+TDM_CatPipes::TDM_CatPipes(TComponent* AOwner)
+    : TComponent(AOwner), FConnTypes(std::make_unique<TLookUp>()), FTypes(std::make_unique<TLookUp>()), FDn(std::make_unique<TLookUp>()),
       FIndCat(std::make_unique<TIndCat>(nullptr)), FCat(std::make_unique<TCat>(nullptr))
 {
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
@@ -79,6 +80,18 @@ TDM_CatPipes::TDM_CatPipes()
         cat->Id = 11;
     }
     FCat->IndCat = FIndCat.get();
+    SetName("DM_CatPipes");
+    FCat->SelectEx = SettingsReadBool("Cat\\" + GetName(), "SelectEx", 1, true);
+    FCat->ViewEx = SettingsReadBool("Cat\\" + GetName(), "ViewEx", 1, true);
+    FIndCat->SelectEx = SettingsReadBool("IndCat\\" + GetName(), "SelectEx", 1, true);
+    FIndCat->ViewEx = SettingsReadBool("IndCat\\" + GetName(), "ViewEx", 1, true);
+    CreateRecords();
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
+        cat->OnGetFormEx = [this](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
+            CatGetFormEx(Sender, Mode, Item, Form);
+        };
+        cat->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) { IndCatItemSelChange(Sender, Item, Take); };
+    }
     for (const TPipeTypeRow& row : kPipeTypeRows)
         FTypes->Add(std::string(row.Caption), {}, row.Id, std::string(row.Code));
     for (const TConnTypeRow& row : kConnTypeRows) {
@@ -93,6 +106,13 @@ TDM_CatPipes::TDM_CatPipes()
 TDM_CatPipes::~TDM_CatPipes()
 {
     if (DM_CatPipes == this) DM_CatPipes = nullptr;
+    // The catalogs may announce while they go; the records they reach go with this module.
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
+        cat->OnGetFormEx = nullptr;
+        cat->OnItemSelChange = nullptr;
+    }
+    FCat.reset();
+    FIndCat.reset();
 }
 
 void TDM_CatPipes::LoadCatalog()

@@ -8,7 +8,13 @@
 #include <memory>
 #include <string>
 
+#include "platform/rtl/Classes.h"
+
 class TCat;
+class TCustomCatItemForm0;
+class TCustomJwDBRecord;
+class TDBTabData;
+class TJwDBRecord;
 class TCatItem;
 class TCatPipeItem;
 class TF_SelectDnAl;
@@ -29,11 +35,17 @@ struct TPipeCalcParams {
     void Reset() { *this = TPipeCalcParams(); }
 };
 
-class TDM_CatPipes {
+// The heat-output temperatures of the item form's DN table.
+struct TPipeCalcData {
+    double PF_Tz = 75;  // fluid, 35 .. 200 °C
+    double PF_Ti = 20;  // ambient, -60 .. 32 °C
+};
+
+class TDM_CatPipes : public TComponent {
 public:
-    // Fills the look-ups and becomes DM_CatPipes while it lives.
-    TDM_CatPipes();
-    ~TDM_CatPipes();
+    // Fills the look-ups and records and becomes DM_CatPipes while it lives.
+    explicit TDM_CatPipes(TComponent* AOwner = nullptr);
+    ~TDM_CatPipes() override;
     TDM_CatPipes(const TDM_CatPipes&) = delete;
     TDM_CatPipes& operator=(const TDM_CatPipes&) = delete;
 
@@ -47,6 +59,25 @@ public:
     TIndCat* IndCat() const { return FIndCat.get(); }
     TCat* Cat() const { return FCat.get(); }
     TPipeCalcParams R_CalcParams;
+    TPipeCalcData R_CalcData;
+
+    // The pipe item form's records: the series, its DN row, and the DN table over the rows.
+    TJwDBRecord* R_CatItem = nullptr;
+    TJwDBRecord* R_DnItem = nullptr;
+    TDBTabData* TD_DnItems = nullptr;
+    // The series linked to R_CatItem; nil without one.
+    TCatPipeItem* CurrentPipe() const;
+    // The catalog's item form (display mode as in TCatDisplayMode): the pipe form for a series;
+    // an open form of the same kind stays.
+    void CatGetFormEx(TComponent* Sender, int DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form);
+    // Links the records to the selected series and refreshes the DN table.
+    void IndCatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData);
+    // The heat output of a row for the table's columns (Vertical: 1 m vertical); empty when it
+    // cannot be computed.
+    double RowHeatOutput(int32_t Row, bool Vertical) const;
+    // Row insertion of the DN table: only while the series' catalog is edited and it has fewer
+    // than 254 rows.
+    bool CanInsertDn() const;
 
     // Loads "Rury.rur" of the catalog data folder into the index catalog in the older form.
     void LoadCatalog();
@@ -82,6 +113,9 @@ public:
     TCatPipeItem* ActivePipeSeries = nullptr;
 
 private:
+    void CreateRecords();
+    void R_DnItemLinkObject(TCustomJwDBRecord* Sender);
+
     std::unique_ptr<TLookUp> FConnTypes;
     std::unique_ptr<TLookUp> FTypes;
     std::unique_ptr<TLookUp> FDn;
