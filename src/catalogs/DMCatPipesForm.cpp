@@ -205,7 +205,16 @@ void TDM_CatPipes::CreateRecords()
                 if (row->Owner->DnItem(i) == row) Value = RowHeatOutput(i, v);
         };
     }
+    for (int i = 0; i < d->GetFieldCount(); ++i) {
+        TCustomJwField* f = d->GetField(i);
+        const int width = f->GetName() == "PF_DnCatSymbol" ? 16 : 8;
+        f->SetDisplayLength(width);
+        f->SetTabDisplayLength(width);
+    }
+    for (const char* name : {"PF_Smm", "PF_Qh", "PF_Qv"}) d->FieldByName(name)->SetVisible(false);
+    // The table links each row it reads plainly; an update links it too.
     R_DnItem->OnLinkObject = [this](TCustomJwDBRecord* Sender) { R_DnItemLinkObject(Sender); };
+    R_DnItem->OnFLinkObject = [this](TCustomJwDBRecord* Sender) { R_DnItemLinkObject(Sender); };
 
     TD_DnItems = new TDBTabData(this);
     TD_DnItems->SetName("TD_DnItems");
