@@ -41,6 +41,13 @@ struct TPipeCalcData {
     double PF_Ti = 20;  // ambient, -60 .. 32 °C
 };
 
+// The project's pipe settings the project pipe types fall back to.
+struct TPipeProjectData {
+    double PF_RMaxCH = 150;  // Pa/m
+    int32_t PF_DefState = 0;  // 0 designed, 1 existing
+    std::string PF_InsulationDisplaySymbol;
+};
+
 class TDM_CatPipes : public TComponent {
 public:
     // Fills the look-ups and records and becomes DM_CatPipes while it lives.
@@ -60,6 +67,7 @@ public:
     TCat* Cat() const { return FCat.get(); }
     TPipeCalcParams R_CalcParams;
     TPipeCalcData R_CalcData;
+    TPipeProjectData R_ProjectData;
 
     // The pipe item form's records: the series, its DN row, and the DN table over the rows.
     TJwDBRecord* R_CatItem = nullptr;

@@ -7,11 +7,13 @@
 
 #include "catalog/CustomCat.h"
 #include "catalogs/CatPipeItem.h"
+#include "catalogs/DatPipeTypes.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DztKinds.h"
 #include "common/TestUtil.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Formatting.h"
 #include "foundation/TextToValue.h"
 
 namespace {
@@ -154,4 +156,64 @@ TEST(PipeModule, TypesLookUpAndModuleLifetime)
         EXPECT_EQ(module.Cat()->Id, 11);
     }
     EXPECT_EQ(DM_CatPipes, nullptr);
+}
+
+TEST(PipeModule, ProjectPipeTypesTakeOverridesElseTheirSettings)
+{
+    PipeModule m;
+    m.Copper->DnItem(1)->SetRemoved(true);
+    m.Copper->k = 1e-6;
+    TDatPipeType type(2);
+    EXPECT_EQ(type.TypStr(), "C");
+    // Without a symbol nothing falls back.
+    EXPECT_EQ(type.GetDefState(), EmptyInt);
+    EXPECT_TRUE(IsEmptyReal(type.GetRMaxCH()));
+    EXPECT_TRUE(IsEmptyReal(type.GetWmaxCHCor()));
+
+    type.SetDisplaySymbol("CU");
+    ASSERT_EQ(type.Series(), m.Copper);
+    ASSERT_EQ(type.DnCount(), 2);
+    EXPECT_EQ(type.GetDefState(), 0);
+    EXPECT_DOUBLE_EQ(type.GetRMaxCH(), 150);
+    EXPECT_DOUBLE_EQ(type.GetWminCHCor(), 1.0);
+    EXPECT_DOUBLE_EQ(type.GetWmaxCHCor(), 1.0) << "the copper correction";
+    EXPECT_DOUBLE_EQ(type.GetK(), 1e-6);
+    EXPECT_DOUBLE_EQ(type.GetGK(), 0);
+
+    TDatPipeTypeDnItem& first = *type.DnItem(0);
+    TDatPipeTypeDnItem& second = *type.DnItem(1);
+    EXPECT_EQ(first.GetDnom(), 15);
+    EXPECT_EQ(first.DnomStore, 15);
+    EXPECT_EQ(first.GetEnabledExt(), 2);
+    EXPECT_EQ(second.GetEnabledExt(), 254) << "withdrawn and skipped";
+    EXPECT_TRUE(second.GetEnabled()) << "254 is still above 0";
+    m.Module.R_CalcParams.PF_NoSelRemoved = false;
+    EXPECT_EQ(second.GetEnabledExt(), 2);
+    second.D_EnabledExt = 0;
+    EXPECT_FALSE(second.GetEnabled());
+
+    // Copper below 30 mm: 0.3 m/s; a steel-like correction of 3 would pass the 1.5 m/s cap.
+    EXPECT_DOUBLE_EQ(first.GetWmaxCH(), 0.3);
+    type.D_WmaxCHCor.Set(6, "6");
+    EXPECT_DOUBLE_EQ(first.GetWmaxCH(), 1.5);
+    type.D_WmaxCHCor.Set(6, "");
+    EXPECT_DOUBLE_EQ(first.GetWmaxCH(), 0.3) << "an override without its text does not count";
+    first.D_WmaxCH.Set(0.7, "0.7");
+    EXPECT_DOUBLE_EQ(first.GetWmaxCH(), 0.7);
+    EXPECT_DOUBLE_EQ(first.GetWminCH(), 0.013);
+    EXPECT_DOUBLE_EQ(first.GetRmaxH2O(), 3500);
+    first.D_RmaxH2O.Set(2000, "2000");
+    EXPECT_DOUBLE_EQ(first.GetRmaxH2O(), 2000);
+    type.D_RmaxCH.Set(200, "200");
+    EXPECT_DOUBLE_EQ(first.GetRMaxCH(), 200);
+    m.Module.R_ProjectData.PF_InsulationDisplaySymbol = " 50% ";
+    EXPECT_EQ(first.GetInsulationDisplaySymbol(), "50%");
+
+    // Rows the series no longer has count as not updated; another symbol rebuilds the rows.
+    m.Copper->DeleteDn(1);
+    EXPECT_TRUE(second.GetNotUpdated());
+    EXPECT_TRUE(IsEmptyReal(second.GetWmaxH2O()));
+    type.SetDisplaySymbol("PEX");
+    EXPECT_EQ(type.Series(), nullptr);
+    EXPECT_EQ(type.DnCount(), 0);
 }
