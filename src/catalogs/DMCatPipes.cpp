@@ -10,6 +10,7 @@
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/FSelectDnAl.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpList.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
@@ -113,6 +114,14 @@ TDM_CatPipes::~TDM_CatPipes()
     }
     FCat.reset();
     FIndCat.reset();
+    // A DN list still pulled down shows no look-up of a module that is gone.
+    if (auto* list = dynamic_cast<TLookUpList*>(CurrentLookUpList())) {
+        const TCustomLookUp* shown = list->GetLookUp();
+        if (shown == FDn.get() || shown == FTypes.get() || shown == FConnTypes.get()) {
+            list->SetLookUp(nullptr);
+            list->CloseList();
+        }
+    }
 }
 
 void TDM_CatPipes::LoadCatalog()

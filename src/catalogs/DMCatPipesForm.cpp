@@ -211,7 +211,10 @@ void TDM_CatPipes::CreateRecords()
         f->SetDisplayLength(width);
         f->SetTabDisplayLength(width);
     }
-    for (const char* name : {"PF_Smm", "PF_Qh", "PF_Qv"}) d->FieldByName(name)->SetVisible(false);
+    for (const char* name : {"PF_Smm", "PF_Qh", "PF_Qv"}) {
+        d->FieldByName(name)->SetVisible(false);
+        d->FieldByName(name)->SetColumnVisible(false);
+    }
     // The table links each row it reads plainly; an update links it too.
     R_DnItem->OnLinkObject = [this](TCustomJwDBRecord* Sender) { R_DnItemLinkObject(Sender); };
     R_DnItem->OnFLinkObject = [this](TCustomJwDBRecord* Sender) { R_DnItemLinkObject(Sender); };
@@ -220,7 +223,12 @@ void TDM_CatPipes::CreateRecords()
     TD_DnItems->SetName("TD_DnItems");
     TD_DnItems->SetJwDBRecord(R_DnItem);
     TD_DnItems->SetRowMask(kPipeTableRowMask);
-    TD_DnItems->SetColMask(EveryColumnMask);
+    // The nominal wall and the heat outputs are not shown.
+    int64_t columns = EveryColumnMask;
+    for (const char* name : {"PF_Smm", "PF_Qh", "PF_Qv"})
+        for (int i = 0; i < R_DnItem->GetFieldCount(); ++i)
+            if (R_DnItem->GetField(i)->GetName() == name) columns &= ~(int64_t{1} << i);
+    TD_DnItems->SetColMask(columns);
     TD_DnItems->SetFirstLineOnly(false);
     TD_DnItems->SetShowUnits(false);
     TD_DnItems->OnGetCount = [this](TObject*, int32_t& Count) {
@@ -299,7 +307,7 @@ void TDM_CatPipes::IndCatItemSelChange(TObject* Sender, TCatItem* Item, bool Tak
 {
     if (TakeData) R_CatItem->PostControls();
     auto* cat = dynamic_cast<TCustomCat*>(Sender);
-    if (cat && !cat->ViewEx && !cat->SelectEx && cat->DisplayMode != cdmEditItems) return;
-    R_CatItem->LinkObject(dynamic_cast<TCatPipeItem*>(Item));
+    if (cat && !cat->GetViewEx() && !cat->GetSelectEx() && cat->DisplayMode != cdmEditItems) return;
+    R_CatItem->LinkObjectAndUpdate(dynamic_cast<TCatPipeItem*>(Item));
     TD_DnItems->DataChanged();
 }
