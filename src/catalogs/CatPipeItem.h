@@ -139,7 +139,6 @@ public:
     void SetCat(TCustomCat* Cat) override;
     void ApplyToSubItems(int32_t Value) override;
     int32_t GetSubItemCount() override { return DnCount(); }
-    TCatItem* GetSubItem(int32_t) override { return nullptr; }
 
     std::string GetFamily() const { return FFamily; }
     void SetFamily(const std::string& Value);
