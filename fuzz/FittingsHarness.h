@@ -4,8 +4,8 @@
 // the older record form, 2 to 4 a DN row with presets (current, older, older with the short
 // symbol), 5 a polynomial Kv row, 6 a Kv preset, 7 the rest as a typed connection text, 8 and 9
 // a fixed-Kv fitting with its rows (current, older), 10 by the next byte a presettable valve, a
-// flow meter or a compensator in the older form or a manifold in the current one, 11 an
-// assembled manifold. An item that reads is asked for its sizes and codes, written in the same
+// flow meter or a compensator in the older form, a manifold in the current one, a pipe series or
+// an orifice in the older form, 11 an assembled manifold. An item that reads is asked for its sizes and codes, written in the same
 // form and read back.
 #include <cstddef>
 #include <cstdint>
@@ -13,10 +13,13 @@
 #include <string>
 
 #include "catalogs/CatManifolds.h"
+#include "catalogs/CatPipeItem.h"
 #include "catalogs/Connections.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DztItems.h"
+#include "catalogs/DztOrifices.h"
 #include "catalogs/DztRows.h"
+#include "foundation/Formatting.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
 
@@ -104,6 +107,27 @@ void ReadKind(const uint8_t* data, size_t size, bool older, Tag... tag)
     }
 }
 
+// A pipe series of the older catalog: its size texts, limits and losses for every row.
+inline void ReadPipeSeries(const uint8_t* data, size_t size)
+{
+    auto pipe = Read<TCatPipeItem>(data, size, TLoad16{});
+    if (!pipe) return;
+    std::string text;
+    for (int32_t i = 0; i < pipe->DnCount() && i < 255; ++i) {
+        pipe->DnText(i, true, text);
+        const TPipeDnItem& row = *pipe->DnItem(i);
+        row.GetWminCH();
+        row.GetWmaxH2O();
+        row.GetWeight();
+        pipe->KvFromZeta(i, 2);
+        pipe->HeatOutput(static_cast<uint8_t>(i), 70, 20, 0.05, 10, 3, 20);
+        if (!IsEmptyReal(row.Dins) && row.Dins > 0) pipe->PressureLoss(i, 0.0002, 65, 10, 3, 1e-5, 0);
+    }
+    pipe->DnIndexOf(20);
+    pipe->Pack();
+    WriteAndReadBack(*pipe, true, TLoad16{});
+}
+
 inline void RunInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return;
@@ -161,11 +185,19 @@ inline void RunInput(const uint8_t* data, size_t size)
     case 9: ReadKind<TCatDztKvItem>(data, size, true, TLoad16{}); break;
     case 10:
         if (size == 0) break;
-        switch (data[0] % 4) {
+        switch (data[0] % 6) {
         case 0: ReadKind<TCatDztRKvItem>(data + 1, size - 1, true, TLoad16{}); break;
         case 1: ReadKind<TCatDztFMItem>(data + 1, size - 1, true, TLoad16{}); break;
         case 2: ReadKind<TCatDztCompensatorItem>(data + 1, size - 1, true, TLoad16{}); break;
-        default: ReadKind<TCatDztManifoldItem>(data + 1, size - 1, false); break;
+        case 3: ReadKind<TCatDztManifoldItem>(data + 1, size - 1, false); break;
+        case 4: ReadPipeSeries(data + 1, size - 1); break;
+        default:
+            if (auto item = Read<TCatDztOrificeItem>(data + 1, size - 1, TLoad16{})) {
+                AskItem(*item);
+                item->GetdPMostClosed(0, 0, 1.5, 0, 0);
+                WriteAndReadBack(*item, true, TLoad16{});
+            }
+            break;
         }
         break;
     case 11:

@@ -2,6 +2,7 @@
 
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatManifolds.h"
+#include "catalogs/DztOrifices.h"
 #include "catalogs/DztSeries.h"
 #include "foundation/FileVerInfo.h"
 
@@ -25,6 +26,7 @@ void InitCatDztUnit()
     RegisterStreamClass<TCatDztCompensatorItem>();
     RegisterStreamClass<TCatDztPRegItem>();
     RegisterStreamClass<TCatDztManifoldItem>();
+    RegisterStreamClass<TCatDztOrificeItem>();
     gCatDztUnitSignature = std::make_unique<TFileVerInfo>(true, "TDQCDDZT1.61", "TDQCDDZT1.60");
     // A file of the older holder is tried next and read as an index of older records.
     gCatDztUnitOlderSignature = std::make_unique<TFileVerInfo>(true, "TDQKDZTG3.00");

@@ -1,10 +1,27 @@
 #include "catalogs/DMCatPipes.h"
 
+#include <array>
 #include <string_view>
 
 #include "app/FGlyphs.h"
+#include "catalog/CatStartup.h"
+#include "catalog/CustomCat.h"
+#include "catalog/DMCustomDatCat.h"
+#include "catalogs/CatPipeItem.h"
+#include "catalogs/FSelectDnAl.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpList.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/MsgBox.h"
+#include "foundation/Settings.h"
+#include "foundation/Formatting.h"
+#include "foundation/TextToValue.h"
+#include "platform/gui/Controls.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
 
 TDM_CatPipes* DM_CatPipes = nullptr;
 
@@ -33,10 +50,51 @@ constexpr TConnTypeRow kConnTypeRows[] = {
     {"D - нар.", "Диаметр трубопровода, соединение наружное ", "DZ", "gl_ConnDZ", 0},
 };
 
+struct TPipeTypeRow {
+    std::string_view Caption, Code;
+    int32_t Id;
+};
+
+constexpr TPipeTypeRow kPipeTypeRows[] = {
+    {"Zamieniacze", "ZAM", 255}, {"Другой тип", "INNE", 0},          {"Стальные", "STALOWE", 1},
+    {"Полимерные", "PLASTIKOWE", 2}, {"Медные", "MIEDZIANE", 3},
+};
+
+// The fittings that stand for the local resistances of the fitting types 21 to 30, in type
+// order; their Polish letters as the older texts hold them.
+constexpr std::array<std::string_view, 10> kResistanceSymbols = {
+    "KOLANO90", "ЈUK90", "KOLANO45", "ЈUK45", "KOMP-U", "KOMP-M", "REDUKCJA", "ROZSZERZENIE", "OBEJЊCIE", "ODSADZKA"};
+
+constexpr int32_t kPipeMsgDnNotInSeries = 198460;
+constexpr int32_t kPipeMsgNoSymbol = 198471;
+constexpr int32_t kPipeMsgNoSeries = 198472;
+constexpr uint32_t kPipeMsgDnHeader = 67402;
+
 }  // namespace
 
-TDM_CatPipes::TDM_CatPipes() : FConnTypes(std::make_unique<TLookUp>())
+TDM_CatPipes::TDM_CatPipes(TComponent* AOwner)
+    : TComponent(AOwner), FConnTypes(std::make_unique<TLookUp>()), FTypes(std::make_unique<TLookUp>()), FDn(std::make_unique<TLookUp>()),
+      FIndCat(std::make_unique<TIndCat>(nullptr)), FCat(std::make_unique<TCat>(nullptr))
 {
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
+        cat->Caption = "Каталог труб";
+        cat->Id = 11;
+    }
+    FCat->IndCat = FIndCat.get();
+    SetName("DM_CatPipes");
+    FCat->SelectEx = SettingsReadBool("Cat\\" + GetName(), "SelectEx", 1, true);
+    FCat->ViewEx = SettingsReadBool("Cat\\" + GetName(), "ViewEx", 1, true);
+    FIndCat->SelectEx = SettingsReadBool("IndCat\\" + GetName(), "SelectEx", 1, true);
+    FIndCat->ViewEx = SettingsReadBool("IndCat\\" + GetName(), "ViewEx", 1, true);
+    CreateRecords();
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
+        cat->OnGetFormEx = [this](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
+            CatGetFormEx(Sender, Mode, Item, Form);
+        };
+        cat->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) { IndCatItemSelChange(Sender, Item, Take); };
+    }
+    for (const TPipeTypeRow& row : kPipeTypeRows)
+        FTypes->Add(std::string(row.Caption), {}, row.Id, std::string(row.Code));
     for (const TConnTypeRow& row : kConnTypeRows) {
         TCustomLookUpItem& item =
             FConnTypes->Add(std::string(row.Caption), std::string(row.Description), row.Id, std::string(row.Code));
@@ -49,4 +107,140 @@ TDM_CatPipes::TDM_CatPipes() : FConnTypes(std::make_unique<TLookUp>())
 TDM_CatPipes::~TDM_CatPipes()
 {
     if (DM_CatPipes == this) DM_CatPipes = nullptr;
+    // The catalogs may announce while they go; the records they reach go with this module.
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
+        cat->OnGetFormEx = nullptr;
+        cat->OnItemSelChange = nullptr;
+    }
+    FCat.reset();
+    FIndCat.reset();
+    // A DN list still pulled down shows no look-up of a module that is gone.
+    if (auto* list = dynamic_cast<TLookUpList*>(CurrentLookUpList())) {
+        const TCustomLookUp* shown = list->GetLookUp();
+        if (shown == FDn.get() || shown == FTypes.get() || shown == FConnTypes.get()) {
+            list->SetLookUp(nullptr);
+            list->CloseList();
+        }
+    }
+}
+
+void TDM_CatPipes::LoadCatalog()
+{
+    FCat->Close();
+    const std::string path = FindFileNoCase(UserCatalogDataFolder() + "Rury.rur");
+    FIndCat->LoadFromFile16(path.empty() ? UserCatalogDataFolder() + "Rury.rur" : path,
+                            OldPipeSeriesSignatures.get(), 1, false);
+    FIndCat->AttachItems();
+}
+
+bool TDM_CatPipes::FindPipe(const std::string& Symbol, TCatPipeItem*& Item)
+{
+    Item = dynamic_cast<TCatPipeItem*>(FCat->FindBySymbol(Trim(Symbol), false));
+    return Item != nullptr;
+}
+
+bool TDM_CatPipes::FindPipeEx(const std::string& Symbol, TCatPipeItem*& Item)
+{
+    // The catalog's search reads a series found in the index catalog in full.
+    Item = dynamic_cast<TCatPipeItem*>(FCat->FindItemBySymbol(Symbol, 0));
+    if (!Item) Item = dynamic_cast<TCatPipeItem*>(FIndCat->FindBySymbol(Trim(Symbol), false));
+    return Item != nullptr;
+}
+
+bool TDM_CatPipes::FindPipeChecked(const std::string& Symbol, TCatPipeItem*& Item, bool ShowMessage)
+{
+    Item = nullptr;
+    bool found = false;
+    if (Trim(Symbol).empty()) {
+        CheckResult->SetKind(kPipeMsgNoSymbol);
+    } else if (FindPipe(Symbol, Item)) {
+        found = true;
+    } else {
+        CheckResult->SetKind(kPipeMsgNoSeries);
+        CheckResult->AddText(Trim(Symbol));
+    }
+    if (!found && ShowMessage) ShowCheckResult();
+    return found;
+}
+
+bool TDM_CatPipes::CheckPipeDn(const std::string& Symbol, int32_t Dn, bool ShowMessage)
+{
+    TCatPipeItem* pipe = nullptr;
+    if (!FindPipeChecked(Symbol, pipe, ShowMessage)) return false;
+    if (pipe->HasDn(Dn)) return true;
+    CheckResult->SetKind(kPipeMsgDnNotInSeries);
+    CheckResult->AddInteger(Dn);
+    if (ShowMessage) ShowCheckResult();
+    return false;
+}
+
+bool TDM_CatPipes::FillDnLookUp(bool WithHeader, const std::string& Symbol)
+{
+    TCatPipeItem* pipe = nullptr;
+    if (Trim(Symbol).empty()) {
+        ShowErrorFmtById(kPipeMsgNoSymbol, {});
+        return false;
+    }
+    if (!FindPipe(Symbol, pipe)) {
+        ShowErrorFmtById(kPipeMsgNoSeries, {Trim(Symbol)});
+        return false;
+    }
+    FDn->Clear();
+    if (WithHeader) FDn->Add(LoadStr(kPipeMsgDnHeader));
+    for (int32_t i = 0; i < pipe->DnCount(); ++i) {
+        const TPipeDnItem& row = *pipe->DnItem(i);
+        const std::string dn = IntToShortText(row.Dnom);
+        std::string caption = dn;
+        if (pipe->ShowsWall() && !IsEmptyReal(row.Dout) && !IsEmptyReal(row.Dins))
+            caption += "x" + StrReal((row.GetDoutmm() - row.GetDinsmm()) / 2, 0, 1);
+        FDn->Add(caption, {}, row.Dnom, dn);
+    }
+    return true;
+}
+
+void TDM_CatPipes::ShowDnLookUp(TWinControl* Control, bool WithHeader, int32_t X, int32_t Y, const std::string& Symbol)
+{
+    if (!FillDnLookUp(WithHeader, Symbol)) return;
+    const int32_t width = Control ? Control->GetWidth() : 120;
+    FDn->PullDownAt(X, Y, width, 0, rsCaption, nullptr, {});
+}
+
+TF_SelectDnAl* TDM_CatPipes::ShowSelectDn(TWinControl* Control, int32_t X, int32_t Y, const std::string& Text,
+                                          const std::string& PipeSymbol)
+{
+    auto* form = new TF_SelectDnAl(Control);
+    TCatPipeItem* pipe = nullptr;
+    FindPipe(PipeSymbol, pipe);
+    form->SetPipe(pipe);
+    form->SetText(Text);
+    form->SetLeft(X);
+    form->SetTop(Y);
+    form->Show();
+    return form;
+}
+
+void TDM_CatPipes::LocalResistanceName(int32_t Type, std::string& Text)
+{
+    Text.clear();
+    std::string symbol;
+    if (Type >= 21 && Type <= 30)
+        symbol = kResistanceSymbols[static_cast<size_t>(Type - 21)];
+    else if (Type == 39)
+        symbol = "SYGCIЊ";
+    else if (Type == 105)
+        symbol = "KRYZA";
+    else if (Type != 33) {
+        Text = "???";
+        return;
+    }
+    if (const auto cached = FResistanceNames.find(Type); cached != FResistanceNames.end()) {
+        Text = cached->second;
+        return;
+    }
+    // The fittings module names no pipe-manifold fitting yet: type 33 has no name.
+    if (symbol.empty() || !ActivePipeSeries) return;
+    TCatItem* fitting = FindPolishSymbol(*ActivePipeSeries->GetFittingsCat(), symbol);
+    if (!fitting) return;
+    Text = fitting->GetDisplaySymbol();
+    if (!Text.empty()) FResistanceNames[Type] = Text;
 }

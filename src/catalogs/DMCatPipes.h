@@ -1,24 +1,135 @@
 #pragma once
-// The pipe catalog data module. The least the connection codes ask of it: the look-up of
-// connection types with their captions, descriptions, codes and glyphs; the pipe catalog issue
-// adds the catalogs, records and forms.
+// The pipe catalog data module: the catalog of pipe series and its index over the older catalog
+// file, the look-ups of pipe series by symbol and their checks, the DN choice of a series, the
+// connection types, the local-resistance names of the fitting kinds, and the switches and
+// corrections of the DN choice.
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <string>
 
+#include "platform/rtl/Classes.h"
+
+class TCat;
+class TCustomCatItemForm0;
+class TCustomJwDBRecord;
+class TDBTabData;
+class TJwDBRecord;
+class TCatItem;
+class TCatPipeItem;
+class TF_SelectDnAl;
+class TIndCat;
 class TLookUp;
+class TWinControl;
 
-class TDM_CatPipes {
+// Switches and corrections of the DN choice.
+struct TPipeCalcParams {
+    bool PF_NoSelNeedOrder = true;
+    bool PF_NoSelRemoved = true;
+    bool PF_NoSelNotRecommend = true;
+    double PF_DefWminCHCor = 1.0;
+    double PF_DefWmaxCHCor = 3.0;
+    double PF_DefWmaxCHCorCU = 1.0;
+    double PF_OnePipeBypassWmax = 2.0;  // m/s, at most 100
+    // Every field back to its default.
+    void Reset() { *this = TPipeCalcParams(); }
+};
+
+// The heat-output temperatures of the item form's DN table.
+struct TPipeCalcData {
+    double PF_Tz = 75;  // fluid, 35 .. 200 °C
+    double PF_Ti = 20;  // ambient, -60 .. 32 °C
+};
+
+// The project's pipe settings the project pipe types fall back to.
+struct TPipeProjectData {
+    double PF_RMaxCH = 150;  // Pa/m
+    int32_t PF_DefState = 0;  // 0 designed, 1 existing
+    std::string PF_InsulationDisplaySymbol;
+};
+
+class TDM_CatPipes : public TComponent {
 public:
-    // Fills the look-up and becomes DM_CatPipes while it lives.
-    TDM_CatPipes();
-    ~TDM_CatPipes();
+    // Fills the look-ups and records and becomes DM_CatPipes while it lives.
+    explicit TDM_CatPipes(TComponent* AOwner = nullptr);
+    ~TDM_CatPipes() override;
     TDM_CatPipes(const TDM_CatPipes&) = delete;
     TDM_CatPipes& operator=(const TDM_CatPipes&) = delete;
 
     // Captions, descriptions as hints, codes as id texts, the type as the id.
     TLookUp* LUp_ConnTypes() const { return FConnTypes.get(); }
+    // The series kinds: 255 replacers, 0 other, 1 steel, 2 plastic, 3 copper.
+    TLookUp* LUp_Types() const { return FTypes.get(); }
+    // The sizes of the DN choice.
+    TLookUp* LUp_Dn() const { return FDn.get(); }
+
+    TIndCat* IndCat() const { return FIndCat.get(); }
+    TCat* Cat() const { return FCat.get(); }
+    TPipeCalcParams R_CalcParams;
+    TPipeCalcData R_CalcData;
+    TPipeProjectData R_ProjectData;
+
+    // The pipe item form's records: the series, its DN row, and the DN table over the rows.
+    TJwDBRecord* R_CatItem = nullptr;
+    TJwDBRecord* R_DnItem = nullptr;
+    TDBTabData* TD_DnItems = nullptr;
+    // The series linked to R_CatItem; nil without one.
+    TCatPipeItem* CurrentPipe() const;
+    // The catalog's item form (display mode as in TCatDisplayMode): the pipe form for a series;
+    // an open form of the same kind stays.
+    void CatGetFormEx(TComponent* Sender, int DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form);
+    // Links the records to the selected series and refreshes the DN table.
+    void IndCatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData);
+    // The heat output of a row for the table's columns (Vertical: 1 m vertical); empty when it
+    // cannot be computed.
+    double RowHeatOutput(int32_t Row, bool Vertical) const;
+    // Row insertion of the DN table: only while the series' catalog is edited and it has fewer
+    // than 254 rows.
+    bool CanInsertDn() const;
+
+    // Loads "Rury.rur" of the catalog data folder into the index catalog in the older form.
+    void LoadCatalog();
+
+    // The series with the trimmed symbol; false when none.
+    bool FindPipe(const std::string& Symbol, TCatPipeItem*& Item);
+    // The same, the index catalog's item read in full.
+    bool FindPipeEx(const std::string& Symbol, TCatPipeItem*& Item);
+    // As FindPipe; an empty symbol sets the check result to 198471, a missing series to 198472
+    // with the symbol. ShowMessage shows the check result.
+    bool FindPipeChecked(const std::string& Symbol, TCatPipeItem*& Item, bool ShowMessage);
+    // The series exists and has the DN; a missing DN sets the check result to 198460.
+    bool CheckPipeDn(const std::string& Symbol, int32_t Dn, bool ShowMessage);
+
+    // Fills LUp_Dn with the DN rows of the series (the caption of message 67402 first with
+    // WithHeader); plastic and copper series show their wall. False, with a message, for an
+    // empty or unknown symbol.
+    bool FillDnLookUp(bool WithHeader, const std::string& Symbol);
+    // FillDnLookUp, then pulls the look-up down at the point of the control.
+    void ShowDnLookUp(TWinControl* Control, bool WithHeader, int32_t X, int32_t Y, const std::string& Symbol);
+
+    // A connection pull-down owned by the control at the point, with the series of the symbol
+    // (none when the catalog has no such series) and the connection text; the caller takes the
+    // choice through its result event. The pull-down frees itself when closed.
+    TF_SelectDnAl* ShowSelectDn(TWinControl* Control, int32_t X, int32_t Y, const std::string& Text,
+                                const std::string& PipeSymbol);
+
+    // The display symbol of the fitting that stands for a local resistance of a fitting type in
+    // the series of the active project pipe type; "???" for a type without one, empty without a
+    // series or fitting. A name found is kept for later calls.
+    void LocalResistanceName(int32_t Type, std::string& Text);
+    // The pipe series of the active project pipe type; nothing in the catalog sets it.
+    TCatPipeItem* ActivePipeSeries = nullptr;
 
 private:
+    void CreateRecords();
+    void R_DnItemLinkObject(TCustomJwDBRecord* Sender);
+
     std::unique_ptr<TLookUp> FConnTypes;
+    std::unique_ptr<TLookUp> FTypes;
+    std::unique_ptr<TLookUp> FDn;
+    std::unique_ptr<TIndCat> FIndCat;
+    std::unique_ptr<TCat> FCat;
+    std::map<int32_t, std::string> FResistanceNames;
 };
 
 // The program-wide module; nil while none exists.

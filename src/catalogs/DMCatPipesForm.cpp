@@ -1,0 +1,313 @@
+// The pipe module's records of the item form: the series record, the DN row record with the
+// table over the rows, the form handlers of the catalogs and the row colours.
+#include "catalogs/DMCatPipes.h"
+
+#include <cmath>
+#include <tuple>
+
+#include "catalog/CatItemForm.h"
+#include "catalog/CatItems.h"
+#include "catalog/CustomCat.h"
+#include "catalogs/CatPipeItem.h"
+#include "catalogs/FCatPipeItem.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBBoolean.h"
+#include "datafw/JwDBInteger.h"
+#include "datafw/JwDBNumeric.h"
+#include "datafw/JwDBString.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/Formatting.h"
+#include "platform/rtl/Exceptions.h"
+#include "tables/TabRecord.h"
+
+namespace {
+
+constexpr int32_t kPipeTableRowMask = 268435455;
+constexpr int32_t kPipeMaxFormRows = 254;
+// The heat output columns: a flow of 10 kg/s along 1 m of bare pipe.
+constexpr double kPipeTableMassFlow = 10;
+
+template <class F>
+F* PipeField(TJwDBRecord* Record, const char* Name, const char* Caption)
+{
+    auto* f = new F(Record);
+    f->SetName(Name);
+    f->SetCaption(Caption);
+    f->SetRecord(Record);
+    return f;
+}
+
+TPipeDnItem* PipeRowOf(TCustomJwField* Field)
+{
+    TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
+    return dynamic_cast<TPipeDnItem*>(o);
+}
+
+TCatPipeItem* PipeOf(TCustomJwField* Field)
+{
+    TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
+    return dynamic_cast<TCatPipeItem*>(o);
+}
+
+// A real of the DN row: read, and written when Set is given.
+TEventFloatField* PipeRowReal(TJwDBRecord* Record, const char* Name, const char* Caption, int Decimals,
+                              double (*Get)(const TPipeDnItem&), void (*Set)(TPipeDnItem&, double) = nullptr)
+{
+    auto* f = PipeField<TEventFloatField>(Record, Name, Caption);
+    f->SetNumFp(Decimals);
+    f->OnGetValue = [Get](TCustomJwField* Sender, double& Value) {
+        const TPipeDnItem* row = PipeRowOf(Sender);
+        Value = row ? Get(*row) : EmptyReal;
+    };
+    if (Set)
+        f->OnSetValue = [Set](TCustomJwField* Sender, double Value) {
+            if (TPipeDnItem* row = PipeRowOf(Sender)) Set(*row, Value);
+        };
+    else
+        f->SetReadOnly(true);
+    return f;
+}
+
+// A real of the series.
+TEventFloatField* PipeReal(TJwDBRecord* Record, const char* Name, const char* Caption, int Decimals, double TCatPipeItem::*Member)
+{
+    auto* f = PipeField<TEventFloatField>(Record, Name, Caption);
+    f->SetNumFp(Decimals);
+    f->OnGetValue = [Member](TCustomJwField* Sender, double& Value) {
+        const TCatPipeItem* pipe = PipeOf(Sender);
+        Value = pipe ? pipe->*Member : EmptyReal;
+    };
+    f->OnSetValue = [Member](TCustomJwField* Sender, double Value) {
+        if (TCatPipeItem* pipe = PipeOf(Sender)) pipe->*Member = Value;
+    };
+    return f;
+}
+
+TEventIntegerField* PipeInteger(TJwDBRecord* Record, const char* Name, const char* Caption, int32_t TCatPipeItem::*Member)
+{
+    auto* f = PipeField<TEventIntegerField>(Record, Name, Caption);
+    f->OnGetValue = [Member](TCustomJwField* Sender, int32_t& Value) {
+        const TCatPipeItem* pipe = PipeOf(Sender);
+        Value = pipe ? pipe->*Member : EmptyInt;
+    };
+    f->OnSetValue = [Member](TCustomJwField* Sender, int32_t Value) {
+        if (TCatPipeItem* pipe = PipeOf(Sender)) pipe->*Member = Value;
+    };
+    return f;
+}
+
+TEventBooleanField* PipeFlagField(TJwDBRecord* Record, const char* Name, const char* Caption, uint16_t Mask)
+{
+    auto* f = PipeField<TEventBooleanField>(Record, Name, Caption);
+    f->OnGetValue = [Mask](TCustomJwField* Sender, bool& Value) {
+        const TCatPipeItem* pipe = PipeOf(Sender);
+        Value = pipe && pipe->PipeFlag(Mask);
+    };
+    f->OnSetValue = [Mask](TCustomJwField* Sender, bool Value) {
+        if (TCatPipeItem* pipe = PipeOf(Sender)) pipe->SetPipeFlag(Mask, Value);
+    };
+    return f;
+}
+
+}  // namespace
+
+void TDM_CatPipes::CreateRecords()
+{
+    R_CatItem = new TJwDBRecord(this);
+    R_CatItem->SetName("R_CatItem");
+    TJwDBRecord* r = R_CatItem;
+    auto* symbol = PipeField<TPropertyStringField>(r, "PF_Symbol", "Символ");
+    symbol->ValueProperty = "DisplaySymbol";
+    symbol->SetMaxLength(20);
+    symbol->SetStoreEnabled(false);
+    auto* description = PipeField<TPropertyStringField>(r, "PF_Description", "Описание");
+    description->ValueProperty = "D_Description";
+    description->DefaultValueProperty = "Description";
+    description->SetRequired(false);
+    description->SetStoreEnabled(false);
+    auto* producer = PipeField<TPropertyStringField>(r, "PF_Producer", "Производитель");
+    producer->ValueProperty = "DisplayProducer";
+    producer->SetStoreEnabled(false);
+    auto* material = PipeField<TEventStringField>(r, "PF_Material", "Материал");
+    material->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        const TCatPipeItem* pipe = PipeOf(Sender);
+        Text = pipe ? pipe->GetMaterial() : std::string();
+        UseDefault = false;
+    };
+    PipeReal(r, "PF_Kmm", "Шероховатость, мм", 3, &TCatPipeItem::k)->SetDisplayScale(1000);
+    PipeInteger(r, "PF_Ro", "Плотность", &TCatPipeItem::Ro);
+    PipeReal(r, "PF_Lambda", "Lambda", 2, &TCatPipeItem::Lambda);
+    PipeReal(r, "PF_AlFa", "AlFa", 4, &TCatPipeItem::AlFa);
+    PipeInteger(r, "PF_TRmax", "TRmax", &TCatPipeItem::TRmax);
+    PipeInteger(r, "PF_Tmax", "Tmax", &TCatPipeItem::Tmax);
+    PipeInteger(r, "PF_TRmin", "TRmin", &TCatPipeItem::TRmin);
+    PipeInteger(r, "PF_Tmin", "Tmin", &TCatPipeItem::Tmin);
+    PipeReal(r, "PF_PRmax", "PRmax", 1, &TCatPipeItem::PRmax);
+    PipeReal(r, "PF_Pmax", "Pmax", 1, &TCatPipeItem::Pmax);
+    PipeFlagField(r, "PF_CHInst", "Ц.О.", ppCHInst);
+    PipeFlagField(r, "PF_FloorInst", "Напольное", ppFloorInst);
+    PipeFlagField(r, "PF_H2OCWInst", "Х.В.", ppH2OCWInst);
+    PipeFlagField(r, "PF_H2OHWInst", "Г.В.", ppH2OHWInst);
+    PipeFlagField(r, "PF_GlicolEtyl", "Гликоль этиленовый", ppGlicolEtyl);
+    PipeFlagField(r, "PF_GlicolPop", "Гликоль пропиленовый", ppGlicolPop);
+    for (const char* name : {"PF_AlFa", "PF_Material"}) r->FieldByName(name)->SetVisible(false);
+
+    R_DnItem = new TJwDBRecord(this);
+    R_DnItem->SetName("R_DnItem");
+    TJwDBRecord* d = R_DnItem;
+    auto* dnom = PipeField<TEventIntegerField>(d, "PF_DnDnom", "DN");
+    dnom->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
+        const TPipeDnItem* row = PipeRowOf(Sender);
+        Value = row ? row->Dnom : EmptyInt;
+    };
+    dnom->OnSetValue = [](TCustomJwField* Sender, int32_t Value) {
+        if (TPipeDnItem* row = PipeRowOf(Sender)) row->Dnom = Value;
+    };
+    PipeRowReal(d, "PF_DnDoutmm", "Dнар., мм", 1, [](const TPipeDnItem& r) { return r.GetDoutmm(); },
+                [](TPipeDnItem& r, double v) { r.SetDoutmm(v); });
+    PipeRowReal(d, "PF_DnDinsmm", "Dвн., мм", 1, [](const TPipeDnItem& r) { return r.GetDinsmm(); },
+                [](TPipeDnItem& r, double v) { r.SetDinsmm(v); });
+    PipeRowReal(d, "PF_Gmm", "Стенка, мм", 2, [](const TPipeDnItem& r) {
+        if (IsEmptyReal(r.Dout) || IsEmptyReal(r.Dins)) return EmptyReal;
+        return (r.GetDoutmm() - r.GetDinsmm()) / 2;
+    });
+    PipeRowReal(d, "PF_Smm", "S, мм", 2, [](const TPipeDnItem& r) {
+        if (r.Dnom == EmptyInt || IsEmptyReal(r.Dins)) return EmptyReal;
+        return (r.Dnom - r.GetDinsmm()) / 2;
+    });
+    auto* catSymbol = PipeField<TEventStringField>(d, "PF_DnCatSymbol", "Символ каталожный");
+    catSymbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        TPipeDnItem* row = PipeRowOf(Sender);
+        Text = row ? row->GetCatSymbol() : std::string();
+        UseDefault = false;
+    };
+    catSymbol->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (TPipeDnItem* row = PipeRowOf(Sender)) row->SetCatSymbol(Text);
+        UseDefault = false;
+    };
+    PipeRowReal(d, "PF_DnCapacityL", "Емкость, л/м", 3, [](const TPipeDnItem& r) { return r.GetCapacityL(); });
+    PipeRowReal(d, "PF_DnWeight", "Масса, кг/м", 3, [](const TPipeDnItem& r) { return r.GetWeight(); });
+    PipeRowReal(d, "PF_DnWminCH", "Wmin, м/с", 2, [](const TPipeDnItem& r) { return r.GetWminCH(); },
+                [](TPipeDnItem& r, double v) { r.D_WminCH = v; });
+    PipeRowReal(d, "PF_DnWmaxCH", "Wmax, м/с", 2, [](const TPipeDnItem& r) { return r.GetWmaxCH(); },
+                [](TPipeDnItem& r, double v) { r.D_WmaxCH = v; });
+    for (const auto& [name, caption, vertical] :
+         {std::tuple{"PF_Qh", "Qh, Вт/м", false}, std::tuple{"PF_Qv", "Qv, Вт/м", true}}) {
+        auto* q = PipeField<TEventFloatField>(d, name, caption);
+        q->SetNumFp(1);
+        q->SetReadOnly(true);
+        const bool v = vertical;
+        q->OnGetValue = [this, v](TCustomJwField* Sender, double& Value) {
+            const TPipeDnItem* row = PipeRowOf(Sender);
+            Value = EmptyReal;
+            if (!row || !row->Owner) return;
+            for (int32_t i = 0; i < row->Owner->DnCount(); ++i)
+                if (row->Owner->DnItem(i) == row) Value = RowHeatOutput(i, v);
+        };
+    }
+    for (int i = 0; i < d->GetFieldCount(); ++i) {
+        TCustomJwField* f = d->GetField(i);
+        const int width = f->GetName() == "PF_DnCatSymbol" ? 16 : 8;
+        f->SetDisplayLength(width);
+        f->SetTabDisplayLength(width);
+    }
+    for (const char* name : {"PF_Smm", "PF_Qh", "PF_Qv"}) {
+        d->FieldByName(name)->SetVisible(false);
+        d->FieldByName(name)->SetColumnVisible(false);
+    }
+    // The table links each row it reads plainly; an update links it too.
+    R_DnItem->OnLinkObject = [this](TCustomJwDBRecord* Sender) { R_DnItemLinkObject(Sender); };
+    R_DnItem->OnFLinkObject = [this](TCustomJwDBRecord* Sender) { R_DnItemLinkObject(Sender); };
+
+    TD_DnItems = new TDBTabData(this);
+    TD_DnItems->SetName("TD_DnItems");
+    TD_DnItems->SetJwDBRecord(R_DnItem);
+    TD_DnItems->SetRowMask(kPipeTableRowMask);
+    // The nominal wall and the heat outputs are not shown.
+    int64_t columns = EveryColumnMask;
+    for (const char* name : {"PF_Smm", "PF_Qh", "PF_Qv"})
+        for (int i = 0; i < R_DnItem->GetFieldCount(); ++i)
+            if (R_DnItem->GetField(i)->GetName() == name) columns &= ~(int64_t{1} << i);
+    TD_DnItems->SetColMask(columns);
+    TD_DnItems->SetFirstLineOnly(false);
+    TD_DnItems->SetShowUnits(false);
+    TD_DnItems->OnGetCount = [this](TObject*, int32_t& Count) {
+        const TCatPipeItem* pipe = CurrentPipe();
+        Count = pipe ? pipe->DnCount() : 0;
+    };
+    TD_DnItems->OnGetRecordLinkedObject = [this](TObject*, int32_t Row, TObject*& Object) {
+        const TCatPipeItem* pipe = CurrentPipe();
+        Object = pipe && pipe->IsDnIndex(Row) ? pipe->DnItem(Row) : nullptr;
+    };
+    TD_DnItems->OnInsRow = [this](TObject*, int32_t Row, bool& IsOk) {
+        IsOk = CanInsertDn();
+        if (IsOk) CurrentPipe()->InsertDn(Row, new TPipeDnItem);
+    };
+    TD_DnItems->OnDelRow = [this](TObject*, int32_t Row, bool& IsOk) {
+        TCatPipeItem* pipe = CurrentPipe();
+        IsOk = pipe && pipe->GetCat() && pipe->GetCat()->DisplayMode == cdmEditItems && pipe->IsDnIndex(Row);
+        if (IsOk) pipe->DeleteDn(Row);
+    };
+}
+
+TCatPipeItem* TDM_CatPipes::CurrentPipe() const { return dynamic_cast<TCatPipeItem*>(R_CatItem->GetLinkedObject()); }
+
+bool TDM_CatPipes::CanInsertDn() const
+{
+    const TCatPipeItem* pipe = CurrentPipe();
+    return pipe && pipe->GetCat() && pipe->GetCat()->DisplayMode == cdmEditItems && pipe->DnCount() < kPipeMaxFormRows;
+}
+
+double TDM_CatPipes::RowHeatOutput(int32_t Row, bool Vertical) const
+{
+    const TCatPipeItem* pipe = CurrentPipe();
+    if (!pipe || !pipe->IsDnIndex(Row) || Row > 254) return EmptyReal;
+    try {
+        const double q = pipe->HeatOutput(static_cast<uint8_t>(Row), R_CalcData.PF_Tz, R_CalcData.PF_Ti,
+                                          kPipeTableMassFlow, 1, Vertical ? 1 : 0, 0);
+        return std::isfinite(q) ? q : EmptyReal;
+    } catch (const Exception&) {
+        return EmptyReal;
+    }
+}
+
+void TDM_CatPipes::R_DnItemLinkObject(TCustomJwDBRecord* Sender)
+{
+    auto* row = dynamic_cast<TPipeDnItem*>(Sender->GetLinkedObject());
+    int32_t colour = clNoColor;
+    if (row) {
+        if (row->GetRemoved())
+            colour = CatalogColors[ccRemoved];
+        else if (row->GetNotRecommend())
+            colour = CatalogColors[ccNotRecommended];
+        else if (row->GetNeedOrder())
+            colour = CatalogColors[ccOnOrder];
+    }
+    Sender->SetBackGroundColor(colour == clNoColor ? clNone : static_cast<TColor>(colour));
+}
+
+void TDM_CatPipes::CatGetFormEx(TComponent* Sender, int DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form)
+{
+    R_CatItem->LinkObjectQuiet(nullptr);
+    R_DnItem->LinkObjectQuiet(nullptr);
+    if (!Item) {
+        Form = nullptr;
+        return;
+    }
+    if (!dynamic_cast<TF_CatPipeItem*>(Form)) Form = new TF_CatPipeItem(Sender, this);
+    Form->SetDisplayMode(static_cast<TCatDisplayMode>(DisplayMode));
+    const bool readOnly = DisplayMode != cdmEditItems;
+    R_CatItem->SetFieldsReadOnly(readOnly, true);
+    R_DnItem->SetFieldsReadOnly(readOnly, true);
+    for (const char* name : {"PF_DnCapacityL", "PF_DnWeight", "PF_Gmm", "PF_Smm", "PF_Qh", "PF_Qv"})
+        R_DnItem->FieldByName(name)->SetReadOnly(true);
+}
+
+void TDM_CatPipes::IndCatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData)
+{
+    if (TakeData) R_CatItem->PostControls();
+    auto* cat = dynamic_cast<TCustomCat*>(Sender);
+    if (cat && !cat->GetViewEx() && !cat->GetSelectEx() && cat->DisplayMode != cdmEditItems) return;
+    R_CatItem->LinkObjectAndUpdate(dynamic_cast<TCatPipeItem*>(Item));
+    TD_DnItems->DataChanged();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The item form of a pipe series: symbol, description and producer above the general page with
+// the physical data, the limits, the uses and the table of DN rows; the documents on their own
+// page. The pages of the heat characteristic and the connections are kept hidden.
+#include "catalog/CatItemPages.h"
+
+class TButton;
+class TCheckBox;
+class TDM_CatPipes;
+class TJwDBCheckBox;
+class TPanel;
+class TTab;
+
+class TF_CatPipeItem : public TF_CustomCatItem {
+public:
+    TF_CatPipeItem(TComponent* AOwner, TDM_CatPipes* Module);
+    ~TF_CatPipeItem() override;
+
+    void JwTabSetChange(int OryginalNewTab) override;
+    void ArrangeControls() override;
+
+    TPanel* P_Dn = nullptr;
+    TTab* T_DnInfo = nullptr;
+    TCheckBox* CB_Water = nullptr;
+    TButton* Btn_Fittings = nullptr;
+    TButton* Btn_Couplings = nullptr;
+    TButton* Btn_Connections = nullptr;
+
+protected:
+    void FormCreate() override;
+
+private:
+    TDM_CatPipes* FModule;
+};

@@ -1,0 +1,130 @@
+// The pipe item form as the catalog asks for it: its pages, the DN table over the series' rows
+// with their colours and heat outputs, and the row limit of the table.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "catalog/CatItemForm.h"
+#include "catalog/CatItems.h"
+#include "catalog/CustomCat.h"
+#include "catalogs/CatPipeItem.h"
+#include "catalogs/DMCatPipes.h"
+#include "catalogs/FCatPipeItem.h"
+#include "common/TestUtil.h"
+#include "controls/JwTabsExt.h"
+#include "datafw/JwDB.h"
+#include "foundation/EmptyValues.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/StdCtrls.h"
+#include "tables/TabRecord.h"
+
+namespace {
+
+struct PipeForm {
+    TDM_CatPipes Module;
+    TForm Host{nullptr};
+    TCatPipeItem* Steel = new TCatPipeItem;
+    TCustomCatItemForm0* Form = nullptr;
+    PipeForm()
+    {
+        Steel->SetProdSymbol("ST");
+        Steel->SetDescription("Rury stalowe");
+        Steel->SetTyp(ptSteel);
+        Steel->Ro = 7850;
+        Steel->C1H = 8;
+        Steel->C2H = 0.8;
+        Steel->MH = 0.25;
+        Steel->C1V = 10;
+        Steel->C2V = 0.8;
+        Steel->MV = 0.3;
+        Steel->InsertDn(0, new TPipeDnItem(15, 0.0213, 0.0173));
+        Steel->InsertDn(1, new TPipeDnItem(20, 0.0269, 0.0216));
+        Steel->InsertDn(2, new TPipeDnItem(25, 0.0337, 0.0273));
+        Steel->DnItem(0)->SetRemoved(true);
+        Steel->DnItem(1)->SetNeedOrder(true);
+        Module.Cat()->AddItem(Steel, false);
+        Host.SetBounds(0, 0, 640, 520);
+    }
+    // As a catalog window does: the form for the item, then the selection.
+    TF_CatPipeItem* Open(TCatDisplayMode Mode)
+    {
+        Module.Cat()->DisplayMode = Mode;
+        Module.Cat()->OnGetFormEx(&Host, Mode, Steel, Form);
+        Form->SetParent(&Host);
+        Form->SetBounds(0, 0, 640, 520);
+        Module.Cat()->OnItemSelChange(Module.Cat(), Steel, false);
+        return dynamic_cast<TF_CatPipeItem*>(Form);
+    }
+};
+
+}  // namespace
+
+TEST(PipeItemForm, ShowsTheSeriesWithItsDnTable)
+{
+    PipeForm p;
+    TF_CatPipeItem* form = p.Open(cdmViewItems);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetCaption(), "Информация о трубах");
+    EXPECT_EQ(form->Tag, 301);
+    EXPECT_EQ(p.Module.CurrentPipe(), p.Steel);
+    EXPECT_TRUE(form->CB_Water->GetChecked());
+    EXPECT_FALSE(form->CB_Water->GetEnabled());
+    EXPECT_FALSE(form->Btn_Couplings->GetVisible());
+    EXPECT_FALSE(form->Btn_Connections->GetVisible());
+    for (int tab = 1; tab < 6; ++tab) EXPECT_FALSE(form->JwTabSet->GetTabs()->GetTabAt(tab)->GetVisible()) << tab;
+    EXPECT_TRUE(form->JwTabSet->GetTabs()->GetTabAt(6)->GetVisible());
+    EXPECT_EQ(p.Module.R_CatItem->FieldByName("PF_Symbol")->GetAsString(), "ST");
+
+    TDBTabData& table = *p.Module.TD_DnItems;
+    ASSERT_EQ(table.GetCount(), 3);
+    std::string line;
+    table.GetLine(1, line);
+    EXPECT_NE(line.find("20"), std::string::npos) << line;
+    EXPECT_NE(line.find("26.9"), std::string::npos) << line;
+
+    // Each row takes the colour of its state; the heat columns follow the module's temperatures.
+    struct Row {
+        int Index;
+        int32_t Colour;
+    };
+    for (const Row& r : {Row{0, CatalogColors[ccRemoved]}, Row{1, CatalogColors[ccOnOrder]}, Row{2, clNoColor}}) {
+        p.Module.R_DnItem->LinkObject(p.Steel->DnItem(r.Index));
+        const TColor want = r.Colour == clNoColor ? clNone : static_cast<TColor>(r.Colour);
+        EXPECT_EQ(p.Module.R_DnItem->GetBackGroundColor(), want) << r.Index;
+    }
+    p.Module.R_DnItem->LinkObject(p.Steel->DnItem(2));
+    const double qh = p.Module.R_DnItem->FieldByName("PF_Qh")->GetAsFloat();
+    EXPECT_NEAR(qh, p.Steel->HeatOutput(2, 75, 20, 10, 1, 0, 0), 1e-9);
+    EXPECT_GT(p.Module.R_DnItem->FieldByName("PF_Qv")->GetAsFloat(), qh);
+    p.Module.R_CalcData.PF_Tz = 55;
+    EXPECT_LT(p.Module.R_DnItem->FieldByName("PF_Qh")->GetAsFloat(), qh);
+    EXPECT_TRUE(p.Module.R_DnItem->FieldByName("PF_DnDoutmm")->GetReadOnly()) << "viewing edits nothing";
+    EXPECT_NEAR(p.Module.R_DnItem->FieldByName("PF_Gmm")->GetAsFloat(), (33.7 - 27.3) / 2, 1e-9);
+
+    TBitmap shot;
+    form->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("pipe_item_form.png"));
+}
+
+TEST(PipeItemForm, RowsAreInsertedOnlyWhileEditingAndBelow254)
+{
+    PipeForm p;
+    p.Open(cdmViewItems);
+    TDBTabData& table = *p.Module.TD_DnItems;
+    EXPECT_FALSE(p.Module.CanInsertDn());
+    EXPECT_FALSE(table.DoInsRow(0));
+    EXPECT_EQ(p.Steel->DnCount(), 3);
+
+    p.Open(cdmEditItems);
+    EXPECT_FALSE(p.Module.R_DnItem->FieldByName("PF_DnDoutmm")->GetReadOnly());
+    EXPECT_TRUE(p.Module.R_DnItem->FieldByName("PF_DnWeight")->GetReadOnly());
+    EXPECT_TRUE(table.DoInsRow(1));
+    ASSERT_EQ(p.Steel->DnCount(), 4);
+    EXPECT_TRUE(p.Steel->DnItem(1)->IsEmpty());
+    while (p.Steel->DnCount() < 254) p.Steel->InsertDn(p.Steel->DnCount(), new TPipeDnItem(100, 0.1, 0.09));
+    EXPECT_FALSE(p.Module.CanInsertDn());
+    EXPECT_FALSE(table.DoInsRow(0)) << "a 255th row is refused";
+    EXPECT_EQ(p.Steel->DnCount(), 254);
+}

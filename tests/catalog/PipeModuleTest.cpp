@@ -1,0 +1,219 @@
+// The pipe catalog data module: series by symbol and their checks, the DN look-up of a series,
+// the local-resistance names and the DN choice's settings.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "catalog/CustomCat.h"
+#include "catalogs/CatPipeItem.h"
+#include "catalogs/DatPipeTypes.h"
+#include "catalogs/DMCatPipes.h"
+#include "catalogs/DztKinds.h"
+#include "common/TestUtil.h"
+#include "datafw/LookUp.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/Formatting.h"
+#include "foundation/TextToValue.h"
+
+namespace {
+
+// A module whose catalog holds a copper series "CU" of rows 15 (15/13 mm) and 18 (18/16 mm).
+struct PipeModule {
+    TDM_CatPipes Module;
+    TCatPipeItem* Copper = new TCatPipeItem;
+    PipeModule()
+    {
+        Copper->SetProdSymbol("CU");
+        Copper->SetTyp(ptCopper);
+        Copper->InsertDn(0, new TPipeDnItem(15, 0.015, 0.013));
+        Copper->InsertDn(1, new TPipeDnItem(18, 0.018, 0.016));
+        Module.Cat()->AddItem(Copper, false);
+    }
+};
+
+std::string PipeModuleCheckText()
+{
+    return CheckResult->GetText();
+}
+
+}  // namespace
+
+TEST(PipeModule, FindsSeriesAndChecksSymbolsAndSizes)
+{
+    PipeModule m;
+    ASSERT_EQ(DM_CatPipes, &m.Module);
+    TCatPipeItem* pipe = nullptr;
+    EXPECT_TRUE(m.Module.FindPipe(" CU ", pipe));
+    EXPECT_EQ(pipe, m.Copper);
+    EXPECT_TRUE(m.Module.FindPipeEx("CU", pipe));
+    EXPECT_EQ(pipe, m.Copper);
+
+    struct Case {
+        const char* Symbol;
+        int32_t Dn;
+        bool Found, HasDn;
+        int32_t Code;
+        const char* TextPart;
+    };
+    const Case cases[] = {
+        {"CU", 15, true, true, 0, ""},
+        {"  ", 15, false, false, 198471, "Не задан тип труб"},
+        {"PEX", 15, false, false, 198472, "PEX"},
+        {"CU", 22, true, false, 198460, "22"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Symbol + std::string(" ") + std::to_string(c.Dn));
+        CheckResult->Reset();
+        TCatPipeItem stale;
+        pipe = &stale;
+        EXPECT_EQ(m.Module.FindPipeChecked(c.Symbol, pipe, false), c.Found);
+        EXPECT_EQ(pipe, c.Found ? m.Copper : nullptr);
+        CheckResult->Reset();
+        EXPECT_EQ(m.Module.CheckPipeDn(c.Symbol, c.Dn, false), c.HasDn);
+        if (c.Code == 0) continue;
+        EXPECT_EQ(CheckResult->Kind(), c.Code);
+        EXPECT_NE(PipeModuleCheckText().find(c.TextPart), std::string::npos) << PipeModuleCheckText();
+    }
+}
+
+TEST(PipeModule, DnLookUpListsTheRowsOfTheSeries)
+{
+    PipeModule m;
+    m.Module.ShowDnLookUp(nullptr, true, 10, 10, "CU");
+    TLookUp& dn = *m.Module.LUp_Dn();
+    ASSERT_EQ(dn.Count(), 3);
+    EXPECT_EQ(dn.GetItem(0)->Caption, "Подбор dn");
+    EXPECT_EQ(dn.GetItem(1)->Caption, "15x1.0");
+    EXPECT_EQ(dn.GetItem(1)->GetId(), 15);
+    EXPECT_EQ(dn.GetItem(1)->GetIdStr(), "15");
+    EXPECT_EQ(dn.GetItem(2)->Caption, "18x1.0");
+
+    // A steel series shows the DN alone; no header without asking.
+    m.Copper->SetTyp(ptSteel);
+    ASSERT_TRUE(m.Module.FillDnLookUp(false, "CU"));
+    ASSERT_EQ(dn.Count(), 2);
+    EXPECT_EQ(dn.GetItem(0)->Caption, "15");
+
+    // An unknown symbol leaves the list and says why.
+    const std::string before = SilentLogText();
+    EXPECT_FALSE(m.Module.FillDnLookUp(true, "PEX"));
+    EXPECT_EQ(dn.Count(), 2);
+    EXPECT_NE(SilentLogText().substr(before.size()).find("PEX"), std::string::npos);
+    EXPECT_FALSE(m.Module.FillDnLookUp(true, ""));
+    EXPECT_NE(SilentLogText().substr(before.size()).find("Не задан тип труб"), std::string::npos);
+}
+
+TEST(PipeModule, LocalResistanceNamesComeFromTheActiveSeries)
+{
+    PipeModule m;
+    std::string name = "old";
+    m.Module.LocalResistanceName(31, name);
+    EXPECT_EQ(name, "???");
+    m.Module.LocalResistanceName(22, name);
+    EXPECT_EQ(name, "") << "no active pipe type";
+
+    // The series holds the bend under its Polish symbol: the older text's reading matches it.
+    auto* bend = new TCatDztKvItem;
+    bend->SetProdSymbol("ŁUK90");
+    bend->SetSecondSymbol("Łuk 90°");
+    m.Copper->GetFittingsCat()->AddItem(bend, false);
+    m.Module.ActivePipeSeries = m.Copper;
+    m.Module.LocalResistanceName(22, name);
+    EXPECT_EQ(name, "Łuk 90°");
+    m.Module.LocalResistanceName(21, name);
+    EXPECT_EQ(name, "") << "no elbow in the series";
+    // A name found is kept.
+    m.Module.ActivePipeSeries = nullptr;
+    m.Module.LocalResistanceName(22, name);
+    EXPECT_EQ(name, "Łuk 90°");
+}
+
+TEST(PipeModule, CalcParamsDefaultsAndReset)
+{
+    TPipeCalcParams p;
+    p.PF_OnePipeBypassWmax = 75;
+    p.PF_NoSelRemoved = false;
+    p.PF_DefWmaxCHCor = 2;
+    p.Reset();
+    EXPECT_TRUE(p.PF_NoSelNeedOrder && p.PF_NoSelRemoved && p.PF_NoSelNotRecommend);
+    EXPECT_DOUBLE_EQ(p.PF_DefWminCHCor, 1.0);
+    EXPECT_DOUBLE_EQ(p.PF_DefWmaxCHCor, 3.0);
+    EXPECT_DOUBLE_EQ(p.PF_DefWmaxCHCorCU, 1.0);
+    EXPECT_DOUBLE_EQ(p.PF_OnePipeBypassWmax, 2.0) << "a water velocity, also after a reset";
+}
+
+TEST(PipeModule, TypesLookUpAndModuleLifetime)
+{
+    {
+        TDM_CatPipes module;
+        TLookUp& types = *module.LUp_Types();
+        ASSERT_EQ(types.Count(), 5);
+        EXPECT_EQ(types.GetItem(0)->GetId(), 255);
+        EXPECT_EQ(types.GetItem(4)->Caption, "Медные");
+        EXPECT_EQ(types.GetItem(4)->GetId(), 3);
+        EXPECT_EQ(module.Cat()->Caption, "Каталог труб");
+        EXPECT_EQ(module.Cat()->Id, 11);
+    }
+    EXPECT_EQ(DM_CatPipes, nullptr);
+}
+
+TEST(PipeModule, ProjectPipeTypesTakeOverridesElseTheirSettings)
+{
+    PipeModule m;
+    m.Copper->DnItem(1)->SetRemoved(true);
+    m.Copper->k = 1e-6;
+    TDatPipeType type(2);
+    EXPECT_EQ(type.TypStr(), "C");
+    // Without a symbol nothing falls back.
+    EXPECT_EQ(type.GetDefState(), EmptyInt);
+    EXPECT_TRUE(IsEmptyReal(type.GetRMaxCH()));
+    EXPECT_TRUE(IsEmptyReal(type.GetWmaxCHCor()));
+
+    type.SetDisplaySymbol("CU");
+    ASSERT_EQ(type.Series(), m.Copper);
+    ASSERT_EQ(type.DnCount(), 2);
+    EXPECT_EQ(type.GetDefState(), 0);
+    EXPECT_DOUBLE_EQ(type.GetRMaxCH(), 150);
+    EXPECT_DOUBLE_EQ(type.GetWminCHCor(), 1.0);
+    EXPECT_DOUBLE_EQ(type.GetWmaxCHCor(), 1.0) << "the copper correction";
+    EXPECT_DOUBLE_EQ(type.GetK(), 1e-6);
+    EXPECT_DOUBLE_EQ(type.GetGK(), 0);
+
+    TDatPipeTypeDnItem& first = *type.DnItem(0);
+    TDatPipeTypeDnItem& second = *type.DnItem(1);
+    EXPECT_EQ(first.GetDnom(), 15);
+    EXPECT_EQ(first.DnomStore, 15);
+    EXPECT_EQ(first.GetEnabledExt(), 2);
+    EXPECT_EQ(second.GetEnabledExt(), 254) << "withdrawn and skipped";
+    EXPECT_TRUE(second.GetEnabled()) << "254 is still above 0";
+    m.Module.R_CalcParams.PF_NoSelRemoved = false;
+    EXPECT_EQ(second.GetEnabledExt(), 2);
+    second.D_EnabledExt = 0;
+    EXPECT_FALSE(second.GetEnabled());
+
+    // Copper below 30 mm: 0.3 m/s; a steel-like correction of 3 would pass the 1.5 m/s cap.
+    EXPECT_DOUBLE_EQ(first.GetWmaxCH(), 0.3);
+    type.D_WmaxCHCor.Set(6, "6");
+    EXPECT_DOUBLE_EQ(first.GetWmaxCH(), 1.5);
+    type.D_WmaxCHCor.Set(6, "");
+    EXPECT_DOUBLE_EQ(first.GetWmaxCH(), 0.3) << "an override without its text does not count";
+    first.D_WmaxCH.Set(0.7, "0.7");
+    EXPECT_DOUBLE_EQ(first.GetWmaxCH(), 0.7);
+    EXPECT_DOUBLE_EQ(first.GetWminCH(), 0.013);
+    EXPECT_DOUBLE_EQ(first.GetRmaxH2O(), 3500);
+    first.D_RmaxH2O.Set(2000, "2000");
+    EXPECT_DOUBLE_EQ(first.GetRmaxH2O(), 2000);
+    type.D_RmaxCH.Set(200, "200");
+    EXPECT_DOUBLE_EQ(first.GetRMaxCH(), 200);
+    m.Module.R_ProjectData.PF_InsulationDisplaySymbol = " 50% ";
+    EXPECT_EQ(first.GetInsulationDisplaySymbol(), "50%");
+
+    // Rows the series no longer has count as not updated; another symbol rebuilds the rows.
+    m.Copper->DeleteDn(1);
+    EXPECT_TRUE(second.GetNotUpdated());
+    EXPECT_TRUE(IsEmptyReal(second.GetWmaxH2O()));
+    type.SetDisplaySymbol("PEX");
+    EXPECT_EQ(type.Series(), nullptr);
+    EXPECT_EQ(type.DnCount(), 0);
+}
