@@ -17,6 +17,9 @@ class TZmieszObject;
 constexpr uint32_t sfEquipmentConnection = 0x80000;
 // State bit, within a calculation run, of a section whose size the user fixed.
 constexpr uint32_t sfFixedDiameter = 0x80;
+// Sections read from the results address the results' copy of the project's pipe types: their
+// series index is shifted by this.
+constexpr uint8_t ResultsSeriesShift = 18;
 
 // The picture's node of that id, which then lists obj among the objects meeting there; nil for an
 // id that names no node.

@@ -1,6 +1,7 @@
 #pragma once
 // The flat station: the unit that serves one flat from the heating risers, a receiver with a
 // primary pair of connections and, for the types with a heating zone, a second pair.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -81,4 +82,20 @@ public:
     double TR = 0;
     double QvlsCyr = EmptyReal;
     double Tmix = EmptyReal;
+
+protected:
+    // The values of the results record that the station does not keep in its own fields.
+    struct TResultParts {
+        std::string PumpHv;
+        std::string PumpHWcir;
+        double Cooling = EmptyReal;
+        double dPHv = EmptyReal;
+        double CircuitFlow = EmptyReal;
+        std::array<double, 6> Kept{EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal};
+        uint8_t Series = 0;
+        // Circuit supply and return pipes, then the internal equipment; -1 for none.
+        std::array<int32_t, 10> LinkIds{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+    };
+    // What the results record holds after the station's record.
+    void StoreResultValues(TObjectStream16& s, const TResultParts& parts);
 };

@@ -194,6 +194,18 @@ public:
     std::string ResultValveSymbol;
     uint8_t ResultHasValve = 0;
 
+protected:
+    // The values of the results record that the radiator takes from elsewhere than its own
+    // fields: the temperature drop, the catalog row's size value and length, the catalog symbol.
+    struct TResultExtras {
+        double Drop = EmptyReal;
+        double SizeValue = EmptyReal;
+        double Length = EmptyReal;
+        std::string ItemSymbol;
+    };
+    // What the results record holds after the radiator's record.
+    void StoreResultValues(TObjectStream16& s, const TResultExtras& extras);
+
 private:
     void FreeValveItem();
     // The size text with its unit, as labels inside the symbol show it.
@@ -214,6 +226,8 @@ public:
     TWGrzejnik() { IsResult = true; }
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override { LoadResults(s); }
+    // Writes what Load reads, so that a result radiator saved again reads back the same.
+    void Store(TObjectStream16& s) override;
 };
 
 // Whether a radiator type belongs to the VK family with the valve at the top or below.

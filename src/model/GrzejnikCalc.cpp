@@ -555,33 +555,42 @@ TDKDzt0* GrzCalcResultValve(TGrzejnik& r)
 void TGrzejnik::StoreResults(TObjectStream16& s)
 {
     const double inlet = InletTemperature();
-    const double drop = GrzCalcEmpty(inlet) ? EmptyReal : inlet - OutletTemperature();
-    Store(s);
+    TResultExtras extras;
+    extras.Drop = GrzCalcEmpty(inlet) ? EmptyReal : inlet - OutletTemperature();
+    TGrzejnik::Store(s);
     if (!GrzCalcEmpty(PressureLossValue) && PressureLossValue > 50000)
         Errors16().AddErrorObjectValue(70, ElementNumber(), 0, 0, 60162, GetDesignation(), PressureLossValue / 1000);
-    TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
+    if (TDKGrz0* item = CatItem ? CatItem : GetCatalogItem()) {
+        extras.SizeValue = GrzCalcRowValue(*item, SizeRow);
+        extras.Length = GrzCalcRowLength(*item, SizeRow);
+        extras.ItemSymbol = item->GetSymbol();
+        std::string rowName;
+        item->GetListText(SizeRow, rowName);
+        if (!rowName.empty()) extras.ItemSymbol += "\t" + rowName;
+    }
+    StoreResultValues(s, extras);
+}
+
+void TGrzejnik::StoreResultValues(TObjectStream16& s, const TResultExtras& extras)
+{
     for (double v : {PressureLossValue, PressureExcess(), PressureLimit, Flow, CalcFlow})
         WriteReal48Value16(s, v);
     s.WriteShortStr(RoomName);
     WriteReal48Value16(s, OutputFactor);
     WriteValue16<uint16_t>(s, SizeRow);
-    WriteReal48Value16(s, inlet);
+    WriteReal48Value16(s, InletTemperature());
     WriteReal48Value16(s, HeatOutput);
     WriteReal48Value16(s, FlowChange);
-    const double value = item ? GrzCalcRowValue(*item, SizeRow) : EmptyReal;
+    const double value = extras.SizeValue;
     WriteValue16<int16_t>(s, GrzCalcEmpty(value) ? int16_t(-32768) : static_cast<int16_t>(value));
-    WriteReal48Value16(s, item ? GrzCalcRowLength(*item, SizeRow) : EmptyReal);
+    WriteReal48Value16(s, extras.Length);
     WriteValue16<uint8_t>(s, DiameterIndex);
     WriteValue16<uint8_t>(s, SeriesIndex);
-    WriteReal48Value16(s, drop);
+    WriteReal48Value16(s, extras.Drop);
     WriteValue16<uint8_t>(s, ConnectionVariant);
     WriteReal48Value16(s, ResultValue);
     WriteReal48Value16(s, BetaLimit);
-    std::string symbol = item ? item->GetSymbol() : std::string();
-    std::string rowName;
-    if (item) item->GetListText(SizeRow, rowName);
-    if (!rowName.empty()) symbol += "\t" + rowName;
-    s.WriteStr(symbol);
+    s.WriteStr(extras.ItemSymbol);
     // Readers only ask whether there is a valve: an address would mean nothing in a file.
     TDKDzt0* valve = GrzCalcResultValve(*this);
     WriteValue16<int32_t>(s, valve ? 1 : 0);
@@ -632,4 +641,16 @@ void TGrzejnik::LoadResults(TObjectStream16& s)
     ValveItem = found->CreateData(true);
     ValveItemIsCopy = ValveItem != found;
     ValveItem->LoadPlacementState(s);
+}
+
+void TWGrzejnik::Store(TObjectStream16& s)
+{
+    TGrzejnik::Store(s);
+    TResultExtras extras;
+    extras.Drop = GrzCalcEmpty(EndTemperature) || GrzCalcEmpty(FInletTemperature) ? EmptyReal
+                                                                                  : FInletTemperature - EndTemperature;
+    extras.SizeValue = ResultSizeValue;
+    extras.Length = ResultLength;
+    extras.ItemSymbol = ResultItemSymbol;
+    StoreResultValues(s, extras);
 }

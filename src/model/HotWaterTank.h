@@ -41,4 +41,6 @@ public:
     TWHotWaterTank();
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16&) override {}
+    // Writes nothing, as the results file holds nothing: saved again, it reads back the same.
+    void Store(TObjectStream16&) override {}
 };

@@ -56,7 +56,6 @@ public:
     // The record with the cooling the calculation used, the run's values and the texts again.
     void StoreResults(TObjectStream16& s) override;
     void LoadResults(TObjectStream16& s);
-
     int32_t TextX = 0;
     int32_t TextY = 0;
     std::string DisplaySymbol;
@@ -72,6 +71,10 @@ public:
     int16_t Capacity = EmptySmallInt;
     std::string Description;
     double ResistanceCoef = EmptyReal;
+
+protected:
+    // What the results record holds after the receiver's record.
+    void StoreResultValues(TObjectStream16& s);
 };
 
 // An other receiver read back from the results file.
@@ -81,4 +84,6 @@ public:
     TWOdbInny() { IsResult = true; }
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override { LoadResults(s); }
+    // Writes what Load reads, so that a result receiver saved again reads back the same.
+    void Store(TObjectStream16& s) override;
 };

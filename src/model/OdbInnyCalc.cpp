@@ -201,8 +201,13 @@ void TOdbInny::StoreResults(TObjectStream16& s)
     // The results show the cooling the calculation used.
     const uint8_t given = DesignCooling;
     DesignCooling = WorkCooling;
-    Store(s);
+    TOdbInny::Store(s);
     DesignCooling = given;
+    StoreResultValues(s);
+}
+
+void TOdbInny::StoreResultValues(TObjectStream16& s)
+{
     for (double v : {PressureLossValue, PressureExcess(), RingPressure, InletTemperature(), Flow, ResultValue})
         WriteReal48Value16(s, v);
     for (const std::string* text : {&DisplaySymbol, &Size, &DisplayProducer, &CatSymbol}) s.WriteStr(*text);
@@ -216,4 +221,11 @@ void TOdbInny::LoadResults(TObjectStream16& s)
     for (double* v : {&PressureLossValue, &CalcValues[0], &RingPressure, &FInletTemperature, &Flow, &ResultValue})
         *v = ReadReal48Value16(s);
     for (std::string* text : {&DisplaySymbol, &Size, &DisplayProducer, &CatSymbol}) *text = s.ReadStr();
+}
+
+void TWOdbInny::Store(TObjectStream16& s)
+{
+    // The cooling read is the one the calculation used: the record holds it already.
+    TOdbInny::Store(s);
+    StoreResultValues(s);
 }

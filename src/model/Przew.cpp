@@ -13,8 +13,6 @@ namespace {
 constexpr uint8_t PipeNumericRoomAbove = 2;
 // A new pipe has no section number yet.
 constexpr int32_t PipeNoNumber = 0x7FFFFFFF;
-// Result variants address the results' copy of the project's pipe types.
-constexpr uint8_t PipeResultsSeriesShift = 18;
 } // namespace
 
 TPrzewod::TPrzewod() = default;
@@ -64,14 +62,16 @@ void TPrzewod::StoreResults(TObjectStream16& s)
         WriteReal48Value16(s, v);
     s.WriteShortStr(RoomName);
     WriteReal48Value16(s, HeatGain);
-    WriteValue16<uint8_t>(s, SeriesIndex);
+    // A pipe read from the results writes its series as the file held it.
+    const uint8_t series = IsResult ? static_cast<uint8_t>(SeriesIndex - ResultsSeriesShift) : SeriesIndex;
+    WriteValue16<uint8_t>(s, series);
     WriteValue16<uint8_t>(s, DiameterIndex);
     WriteValue16<int16_t>(s, ResultDn);
     WriteValue16<uint8_t>(s, PreparationMark);
     if (FittingList)
-        FittingList->Store(s, SeriesIndex);
+        FittingList->Store(s, series);
     else
-        TDztInfo().Store(s, SeriesIndex);
+        TDztInfo().Store(s, series);
 }
 
 void TPrzewod::LoadResults(TObjectStream16& s)
@@ -84,14 +84,14 @@ void TPrzewod::LoadResults(TObjectStream16& s)
     HeatGain = ReadReal48Value16(s);
     SeriesIndex = ReadValue16<uint8_t>(s);
     DiameterIndex = ReadValue16<uint8_t>(s);
-    Dn = ReadValue16<int16_t>(s);
+    Dn = ResultDn = ReadValue16<int16_t>(s);
     PreparationMark = ReadValue16<uint8_t>(s);
     // Reading the fittings may switch the version index to a catalog's.
     const uint8_t version = ProjectFileTable16.VersionIndex;
     FittingList = std::make_unique<TDztInfo>();
     FittingList->Load(s);
     SetFileVersionIndex16(ProjectFileTable16, version);
-    SeriesIndex = static_cast<uint8_t>(SeriesIndex + PipeResultsSeriesShift);
+    SeriesIndex = static_cast<uint8_t>(SeriesIndex + ResultsSeriesShift);
     StateFlags = 0;
     IsResult = true;
 }

@@ -15,24 +15,34 @@ int32_t WFlatIdOf(const TGraphObject16* obj) { return obj ? obj->Id : -1; }
 
 void TFlatStation::StoreResults(TObjectStream16& s)
 {
-    Store(s);
+    TFlatStation::Store(s);
     // No pump is chosen and no zone resistance is set up yet: their fields stay empty.
-    s.WriteStr(std::string());
-    s.WriteStr(std::string());
-    WriteValue16<double>(s, QHW);
-    WriteReal48Value16(s, TS() - TR);
-    WriteReal48Value16(s, PressureLossValue);
-    WriteValue16<double>(s, EmptyReal);
-    WriteReal48Value16(s, Flow);
+    TResultParts parts;
+    parts.Cooling = TS() - TR;
     const TDzialka* circuit = GetSupplyPipe();
-    WriteReal48Value16(s, circuit ? circuit->Flow : EmptyReal);
-    for (int i = 0; i < 6; ++i) WriteValue16<double>(s, EmptyReal);
+    parts.CircuitFlow = circuit ? circuit->Flow : EmptyReal;
+    parts.Series = SeriesIndex;
+    if (HasSecondConnectorPair()) {
+        parts.LinkIds[TWFlatStation::CircuitSupplyLink] = WFlatIdOf(GetSupplyPipe());
+        parts.LinkIds[TWFlatStation::CircuitReturnLink] = WFlatIdOf(GetReturnPipe());
+    }
+    StoreResultValues(s, parts);
+}
+
+void TFlatStation::StoreResultValues(TObjectStream16& s, const TResultParts& parts)
+{
+    s.WriteStr(parts.PumpHv);
+    s.WriteStr(parts.PumpHWcir);
+    WriteValue16<double>(s, QHW);
+    WriteReal48Value16(s, parts.Cooling);
+    WriteReal48Value16(s, PressureLossValue);
+    WriteValue16<double>(s, parts.dPHv);
+    WriteReal48Value16(s, Flow);
+    WriteReal48Value16(s, parts.CircuitFlow);
+    for (double v : parts.Kept) WriteValue16<double>(s, v);
     WriteValue16<uint8_t>(s, DiameterIndex);
-    WriteValue16<uint8_t>(s, SeriesIndex);
-    const bool second = HasSecondConnectorPair();
-    WriteValue16<int32_t>(s, second ? WFlatIdOf(GetSupplyPipe()) : -1);
-    WriteValue16<int32_t>(s, second ? WFlatIdOf(GetReturnPipe()) : -1);
-    for (int i = 0; i < 8; ++i) WriteValue16<int32_t>(s, -1);
+    WriteValue16<uint8_t>(s, parts.Series);
+    for (int32_t id : parts.LinkIds) WriteValue16<int32_t>(s, id);
 }
 
 void TWFlatStation::Load(TObjectStream16& s)
@@ -50,9 +60,24 @@ void TWFlatStation::Load(TObjectStream16& s)
     FlowSum = CircuitFlow;
     for (double& v : KeptValues) v = ReadValue16<double>(s);
     DiameterIndex = ReadValue16<uint8_t>(s);
-    SeriesIndex = static_cast<uint8_t>(ReadValue16<uint8_t>(s) + 18);
+    SeriesIndex = static_cast<uint8_t>(ReadValue16<uint8_t>(s) + ResultsSeriesShift);
     for (int32_t& id : LinkIds) id = ReadValue16<int32_t>(s);
     Links.fill(nullptr);
+}
+
+void TWFlatStation::Store(TObjectStream16& s)
+{
+    TFlatStation::Store(s);
+    TResultParts parts;
+    parts.PumpHv = D_SymbolPumpHv;
+    parts.PumpHWcir = D_SymbolPumpHWcir;
+    parts.Cooling = Cooling;
+    parts.dPHv = dPHv;
+    parts.CircuitFlow = CircuitFlow;
+    parts.Kept = KeptValues;
+    parts.Series = static_cast<uint8_t>(SeriesIndex - ResultsSeriesShift);
+    for (size_t i = 0; i < LinkIds.size(); ++i) parts.LinkIds[i] = ResultLinkId(*this, Links[i], LinkIds[i]);
+    StoreResultValues(s, parts);
 }
 
 void TWFlatStation::ResolveLinks()

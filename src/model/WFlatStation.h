@@ -15,6 +15,9 @@ public:
     // The station's record, then the results part; the series of a result section is shifted by
     // 18 as the result pipes'.
     void Load(TObjectStream16& s) override;
+    // Writes what Load reads, so that a result station saved again reads back the same; the links
+    // are written by the ids of the objects found (see ResultLinkId).
+    void Store(TObjectStream16& s) override;
     // The four-connector receiver's links, then the ids of the circuit pipes and the internal
     // equipment; what is found takes the station's number and is hidden behind it.
     void ResolveLinks() override;

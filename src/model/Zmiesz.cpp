@@ -168,14 +168,37 @@ void TZmieszObject::Store(TObjectStream16& s)
 
 void TZmieszObject::StoreResults(TObjectStream16& s)
 {
-    Store(s);
+    TZmieszObject::Store(s);
+    StoreMixingResults(s);
+}
+
+void TZmieszObject::StoreMixingResults(TObjectStream16& s)
+{
     // Outside a run there is no pipe; an empty one keeps the record readable.
     if (SecondValvePipe)
         SecondValvePipe->StoreResults(s);
     else
         TPrzewodP().StoreResults(s);
-    for (TGraphObject16* section : {FirstSection(), FourthSection(), ThirdSection(), SecondSection()})
-        WriteValue16<int32_t>(s, section ? section->Id : -1);
+    for (int32_t id : ResultRecordSectionIds()) WriteValue16<int32_t>(s, id);
+}
+
+std::array<int32_t, 4> TZmieszObject::ResultRecordSectionIds() const
+{
+    std::array<int32_t, 4> ids{-1, -1, -1, -1};
+    if (IsResult) {
+        for (size_t i = 0; i < ids.size(); ++i) ids[i] = ResultLinkId(*this, ResultSections[i], ResultSectionIds[i]);
+        return ids;
+    }
+    const std::array<TGraphObject16*, 4> sections{FirstSection(), FourthSection(), ThirdSection(), SecondSection()};
+    for (size_t i = 0; i < ids.size(); ++i) ids[i] = sections[i] ? sections[i]->Id : -1;
+    return ids;
+}
+
+int32_t ResultLinkId(const TGraphObject16& owner, TGraphObject16* linked, int32_t readId)
+{
+    if (!owner.GetPicture()) return readId;
+    TGraphObject16* live = ZmieszLiveOrNull(owner, linked);
+    return live ? live->Id : -1;
 }
 
 void TZmieszObject::CopyMixingTo(TZmieszObject& copy) const
@@ -364,6 +387,12 @@ void TWZmieszObject::Load(TObjectStream16& s)
     ResultSectionIds.fill(-1);
     if (ResultsFileTable16.VersionIndex == 0)
         for (int32_t& id : ResultSectionIds) id = ReadValue16<int32_t>(s);
+}
+
+void TWZmieszObject::Store(TObjectStream16& s)
+{
+    TZmieszObject::Store(s);
+    StoreMixingResults(s);
 }
 
 void TWZmieszObject::ResolveLinks()

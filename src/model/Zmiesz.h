@@ -209,6 +209,12 @@ public:
 
 protected:
     double Mixing(bool base);
+    // What the results record holds after the system's record: the second valve's pipe's results
+    // and the section ids.
+    void StoreMixingResults(TObjectStream16& s);
+    // The ids of the first, fourth, third and second sections (-1 none); a result system's are
+    // those of the sections it read (see ResultLinkId).
+    std::array<int32_t, 4> ResultRecordSectionIds() const;
     // Errors for a free connector and for crowded supply or return connectors, with the
     // element kind and texts of the kind of system.
     void CheckConnectorCounts(uint8_t elementKind, uint16_t notAll, uint16_t supply, uint16_t ret);
@@ -224,6 +230,8 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     // What StoreResults wrote; results files before the newest hold no section ids.
     void Load(TObjectStream16& s) override;
+    // Writes what Load reads, so that a result system saved again reads back the same.
+    void Store(TObjectStream16& s) override;
     // The mixing system's links, then the result sections by id.
     void ResolveLinks() override;
 };
@@ -298,8 +306,18 @@ public:
     const TEquipmentItemSize* SizeItem = nullptr;
 
 protected:
-    // The record, the section ids, G1cor, G2, then the size row's texts (empty without a row).
-    void StoreSizedResults(TObjectStream16& s);
+    // The values of a sized product's results record that it does not keep in its own fields.
+    struct TSizedParts {
+        double G1 = EmptyReal;
+        std::string Size;
+        std::string CatSymbol;
+        double dPBoiler = EmptyReal;
+        double dPInstallation = EmptyReal;
+    };
+    // As the calculation left them: G1cor, the chosen size row's texts, the two sides' losses.
+    TSizedParts CalculatedParts() const;
+    // After the record: the section ids, G1, G2, then the size row's texts (empty without a row).
+    void StoreSizedResults(TObjectStream16& s, const TSizedParts& parts);
 };
 
 class TLowLossHeaderObject : public TSymbolSizeZmieszObject {
@@ -331,6 +349,9 @@ public:
 
 protected:
     const TCatEquipmentItem* FindCatItem() const override;
+    // The record and what the results record holds after it; vmax and gmax are the size row's
+    // volume and mass flows.
+    void StoreResultRecord(TObjectStream16& s, const TSizedParts& parts, double vmax, double gmax);
 };
 
 class THeatBufferObject : public TSymbolSizeZmieszObject {
@@ -365,6 +386,11 @@ public:
 
 protected:
     const TCatEquipmentItem* FindCatItem() const override;
+    // The record and what the results record holds after it: size is the size row's volume,
+    // reserve and simultaneity as the record holds them (the reserve maybe negated, the
+    // simultaneity in hundred-thousandths).
+    void StoreResultRecord(TObjectStream16& s, const TSizedParts& parts, double size, double reserve,
+                           int32_t simultaneity);
 };
 
 // Water volumes (m3) of the pipes from the current buffer to its nearest and to all its flat
@@ -418,10 +444,18 @@ public:
 
 protected:
     const TCatEquipmentItem* FindCatItem() const override;
+    // The record, the plain system's results, the pump values, then the pump's symbol and the
+    // module's symbol.
+    void StoreResultRecord(TObjectStream16& s, const std::string& pump, const std::string& module);
 };
 
 // What a pump's pressure shrinks to for a carrier r times as viscous as water.
 double PumpViscosityFactor(double r);
+
+// The id a result object writes for an object it links by id: on a picture, the id of the
+// object found when the links were resolved, -1 when none was or it has gone since; off a
+// picture, the id as read.
+int32_t ResultLinkId(const TGraphObject16& owner, TGraphObject16* linked, int32_t readId);
 
 // The reserve heat (W) of the results being read: heat-buffer results add theirs to it.
 extern double ResultsReserveHeat;
@@ -434,6 +468,8 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     // The header's record, the section ids, then what its results record adds.
     void Load(TObjectStream16& s) override;
+    // Writes what Load reads, so that a result header saved again reads back the same.
+    void Store(TObjectStream16& s) override;
     void ResolveLinks() override;
 
     double Vmax = EmptyReal;
@@ -453,12 +489,17 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     // A reserve stored negated lowers the results' total and reads back positive.
     void Load(TObjectStream16& s) override;
+    // Writes what Load reads, the reserve and simultaneity as they were read.
+    void Store(TObjectStream16& s) override;
     void ResolveLinks() override;
 
     double V = EmptyReal;
     std::string CatSymbol;
     double dPBoilerSide = EmptyReal;
     double dPInstallationSide = EmptyReal;
+    // The reserve and the simultaneity as the record held them.
+    double StoredReserve = EmptyReal;
+    int32_t StoredSimultaneity = 0;
 };
 
 // A pump module read back from the results file.
@@ -469,6 +510,8 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     // The module shows the catalog symbol it had with the chosen pump.
     void Load(TObjectStream16& s) override;
+    // Writes what Load reads, so that a result module saved again reads back the same.
+    void Store(TObjectStream16& s) override;
     void ResolveLinks() override;
 
     std::string CatSymbol;

@@ -198,16 +198,27 @@ void TSymbolSizeZmieszObject::ResetState()
     SizeItem = nullptr;
 }
 
-void TSymbolSizeZmieszObject::StoreSizedResults(TObjectStream16& s)
+TSymbolSizeZmieszObject::TSizedParts TSymbolSizeZmieszObject::CalculatedParts() const
+{
+    TSizedParts parts;
+    parts.G1 = G1cor();
+    if (SizeItem) {
+        parts.Size = SizeItem->Size;
+        parts.CatSymbol = SizeItem->CatalogSymbol;
+    }
+    parts.dPBoiler = PrimaryPressureLoss();
+    parts.dPInstallation = SecondaryPressureLoss();
+    return parts;
+}
+
+void TSymbolSizeZmieszObject::StoreSizedResults(TObjectStream16& s, const TSizedParts& parts)
 {
     // Unlike the plain system's, the record carries no valve pipe.
-    Store(s);
-    for (TGraphObject16* section : {FirstSection(), FourthSection(), ThirdSection(), SecondSection()})
-        WriteValue16<int32_t>(s, section ? section->Id : -1);
-    WriteReal48Value16(s, G1cor());
+    for (int32_t id : ResultRecordSectionIds()) WriteValue16<int32_t>(s, id);
+    WriteReal48Value16(s, parts.G1);
     WriteReal48Value16(s, G2);
-    s.WriteStr(SizeItem ? SizeItem->Size : std::string());
-    s.WriteStr(SizeItem ? SizeItem->CatalogSymbol : std::string());
+    s.WriteStr(parts.Size);
+    s.WriteStr(parts.CatSymbol);
 }
 
 // ---------------------------------------------------------------- low-loss header
@@ -272,14 +283,21 @@ void TLowLossHeaderObject::CheckResults()
 
 void TLowLossHeaderObject::StoreResults(TObjectStream16& s)
 {
-    // The ratio goes through Store's own swap into the pump pressure's place.
-    StoreSizedResults(s);
     const double vmax = SizeItem ? SizeItem->Value : EmptyReal;
+    StoreResultRecord(s, CalculatedParts(), vmax,
+                      vmax == EmptyReal ? EmptyReal : vmax * HeatCarrierDensity(TzPrim()) / 3600);
+}
+
+void TLowLossHeaderObject::StoreResultRecord(TObjectStream16& s, const TSizedParts& parts, double vmax, double gmax)
+{
+    // The ratio goes through Store's own swap into the pump pressure's place.
+    TLowLossHeaderObject::Store(s);
+    StoreSizedResults(s, parts);
     WriteValue16<double>(s, V);
     WriteValue16<double>(s, vmax);
-    WriteValue16<double>(s, vmax == EmptyReal ? EmptyReal : vmax * HeatCarrierDensity(TzPrim()) / 3600);
-    WriteValue16<double>(s, PrimaryPressureLoss());
-    WriteValue16<double>(s, SecondaryPressureLoss());
+    WriteValue16<double>(s, gmax);
+    WriteValue16<double>(s, parts.dPBoiler);
+    WriteValue16<double>(s, parts.dPInstallation);
 }
 
 // ---------------------------------------------------------------- heat buffer
@@ -379,20 +397,28 @@ void THeatBufferObject::CheckResults()
 
 void THeatBufferObject::StoreResults(TObjectStream16& s)
 {
-    StoreSizedResults(s);
-    WriteValue16<double>(s, Vmin);
-    WriteValue16<double>(s, SizeItem ? SizeItem->Value : EmptyReal);
     const bool negated = EquipmentData().FlatStations.SystemKind() == ZmEqReserveSystem && PowerReserve != EmptyReal;
-    WriteValue16<double>(s, negated ? -PowerReserve : PowerReserve);
     // An unset simultaneity (no station behind the buffer) would not fit the field.
     const int32_t simultaneity =
         SimultAptStNo < 0 || SimultAptStNo == EmptyReal ? 0 : static_cast<int32_t>(std::lround(SimultAptStNo * 100000));
+    StoreResultRecord(s, CalculatedParts(), SizeItem ? SizeItem->Value : EmptyReal,
+                      negated ? -PowerReserve : PowerReserve, simultaneity);
+}
+
+void THeatBufferObject::StoreResultRecord(TObjectStream16& s, const TSizedParts& parts, double size, double reserve,
+                                          int32_t simultaneity)
+{
+    THeatBufferObject::Store(s);
+    StoreSizedResults(s, parts);
+    WriteValue16<double>(s, Vmin);
+    WriteValue16<double>(s, size);
+    WriteValue16<double>(s, reserve);
     WriteValue16<int32_t>(s, simultaneity);
     WriteValue16<double>(s, QhwSim);
     WriteValue16<double>(s, QHv);
     WriteValue16<double>(s, NeerestFlatStationPipeVolume);
-    WriteValue16<double>(s, PrimaryPressureLoss());
-    WriteValue16<double>(s, SecondaryPressureLoss());
+    WriteValue16<double>(s, parts.dPBoiler);
+    WriteValue16<double>(s, parts.dPInstallation);
 }
 
 // ---------------------------------------------------------------- pump module
@@ -526,12 +552,18 @@ void TPumpModuleObject::CheckResults()
 
 void TPumpModuleObject::StoreResults(TObjectStream16& s)
 {
-    TZmieszObject::StoreResults(s);
+    const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
+    const TPumpModuleRow* row = PumpItem && item ? item->PumpRow(*PumpItem) : nullptr;
+    StoreResultRecord(s, PumpItem ? PumpItem->Symbol : std::string(), row ? row->ModuleSymbol : Symbol);
+}
+
+void TPumpModuleObject::StoreResultRecord(TObjectStream16& s, const std::string& pump, const std::string& module)
+{
+    TPumpModuleObject::Store(s);
+    StoreMixingResults(s);
     WriteReal48Value16(s, G2);
     WriteReal48Value16(s, dPpomp);
     for (double v : {H, dPr, Hr, dPCor, HCor, V}) WriteValue16<double>(s, v);
-    const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
-    const TPumpModuleRow* row = PumpItem && item ? item->PumpRow(*PumpItem) : nullptr;
-    s.WriteStr(PumpItem ? PumpItem->Symbol : std::string());
-    s.WriteStr(row ? row->ModuleSymbol : Symbol);
+    s.WriteStr(pump);
+    s.WriteStr(module);
 }

@@ -45,6 +45,11 @@ void TWLowLossHeaderObject::Load(TObjectStream16& s)
     AddedconTdq_VDNSprz = false;
 }
 
+void TWLowLossHeaderObject::Store(TObjectStream16& s)
+{
+    StoreResultRecord(s, {G1, D_Size, CatSymbol, dPBoilerSide, dPInstallationSide}, Vmax, Gmax);
+}
+
 void TWLowLossHeaderObject::ResolveLinks()
 {
     TLowLossHeaderObject::ResolveLinks();
@@ -62,8 +67,8 @@ void TWHeatBufferObject::Load(TObjectStream16& s)
     CatSymbol = s.ReadStr();
     Vmin = ReadValue16<double>(s);
     V = ReadValue16<double>(s);
-    PowerReserve = ReadValue16<double>(s);
-    const int32_t k = ReadValue16<int32_t>(s);
+    PowerReserve = StoredReserve = ReadValue16<double>(s);
+    const int32_t k = StoredSimultaneity = ReadValue16<int32_t>(s);
     SimultAptStNo = k >= 100000 ? k / 100000.0 : k;
     QhwSim = ReadValue16<double>(s);
     QHv = ReadValue16<double>(s);
@@ -75,6 +80,12 @@ void TWHeatBufferObject::Load(TObjectStream16& s)
         ResultsReserveHeat += PowerReserve;
         PowerReserve = std::abs(PowerReserve);
     }
+}
+
+void TWHeatBufferObject::Store(TObjectStream16& s)
+{
+    StoreResultRecord(s, {G1, D_Size, CatSymbol, dPBoilerSide, dPInstallationSide}, V, StoredReserve,
+                      StoredSimultaneity);
 }
 
 void TWHeatBufferObject::ResolveLinks()
@@ -100,6 +111,11 @@ void TWPumpModuleObject::Load(TObjectStream16& s)
         GetCatItem();
         Symbol = CatSymbol;
     }
+}
+
+void TWPumpModuleObject::Store(TObjectStream16& s)
+{
+    StoreResultRecord(s, D_SymbolPump, CatSymbol);
 }
 
 void TWPumpModuleObject::ResolveLinks()

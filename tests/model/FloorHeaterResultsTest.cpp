@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordBytes.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
@@ -22,24 +23,6 @@
 namespace {
 
 const char* const FhrAreaLayer = "Grzejniki podłogowe rzuty";
-
-std::vector<uint8_t> FhrBytes(TObjectStream16& s)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
-    s.SetPosition(0);
-    if (!bytes.empty()) s.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
-
-std::unique_ptr<TStreamableObject16> FhrRead(const std::vector<uint8_t>& bytes, int64_t& left)
-{
-    TObjectStream16 s;
-    s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    s.SetPosition(0);
-    auto obj = s.Get();
-    left = s.Remaining();
-    return obj;
-}
 
 // Sets the results file's version index for one test and puts the newest back.
 struct FhrResultsVersion {
@@ -113,7 +96,7 @@ std::vector<uint8_t> FhrExpectedRecord(TGrzPodl& h, bool numericRooms)
     WriteValue16<uint16_t>(s, TWGrzPodl::ClassCode);
     h.TGrzPodl0::Store(s);
     FhrResultsPart(s, numericRooms);
-    return FhrBytes(s);
+    return RecordBytes(s);
 }
 
 void FhrExpectDesigned(const TWGrzPodl& w)
@@ -156,12 +139,12 @@ TEST(FloorHeaterResults, RecordReadsBackAndWritesTheSameBytes)
     FhrDesigned(h);
     TObjectStream16 written;
     written.PutResults(h);
-    const std::vector<uint8_t> bytes = FhrBytes(written);
+    const std::vector<uint8_t> bytes = RecordBytes(written);
     ASSERT_EQ(bytes, FhrExpectedRecord(h, false));
     EXPECT_EQ(h.WaterCooling, 8) << "the cooling written is inlet minus outlet";
 
     int64_t left = -1;
-    auto read = FhrRead(bytes, left);
+    auto read = ReadRecord(bytes, left);
     EXPECT_EQ(left, 0) << "the whole record is read";
     auto* back = dynamic_cast<TWGrzPodl*>(read.get());
     ASSERT_NE(back, nullptr);
@@ -170,7 +153,7 @@ TEST(FloorHeaterResults, RecordReadsBackAndWritesTheSameBytes)
 
     TObjectStream16 again;
     again.Put(*back);
-    EXPECT_EQ(FhrBytes(again), bytes);
+    EXPECT_EQ(RecordBytes(again), bytes);
 }
 
 // Results files before 3.60 hold both room symbols as numbers.
@@ -180,7 +163,7 @@ TEST(FloorHeaterResults, OlderFilesHoldTheRoomsAsNumbers)
     FhrDesigned(h);
     FhrResultsVersion version(3);
     int64_t left = -1;
-    auto read = FhrRead(FhrExpectedRecord(h, true), left);
+    auto read = ReadRecord(FhrExpectedRecord(h, true), left);
     EXPECT_EQ(left, 0);
     auto* back = dynamic_cast<TWGrzPodl*>(read.get());
     ASSERT_NE(back, nullptr);
@@ -204,7 +187,7 @@ TEST(FloorHeaterResults, NoBorderZoneLeavesItsValuesEmpty)
         TObjectStream16 written;
         written.PutResults(h);
         int64_t left = -1;
-        auto read = FhrRead(FhrBytes(written), left);
+        auto read = ReadRecord(RecordBytes(written), left);
         auto* back = dynamic_cast<TWGrzPodl*>(read.get());
         ASSERT_NE(back, nullptr);
         if (c.Kept) {
@@ -233,7 +216,7 @@ TEST(FloorHeaterResults, RecordsCutShortRaise)
     for (TGraphObject16* obj : {static_cast<TGraphObject16*>(&h), static_cast<TGraphObject16*>(&area)}) {
         TObjectStream16 s;
         s.PutResults(*obj);
-        records.push_back(FhrBytes(s));
+        records.push_back(RecordBytes(s));
     }
     area.SetLinkedObject(nullptr);
     ASSERT_EQ(records[1][0] | records[1][1] << 8, TWGrzPodlRzut::ClassCode);
@@ -241,7 +224,7 @@ TEST(FloorHeaterResults, RecordsCutShortRaise)
         SCOPED_TRACE(bytes[0] | bytes[1] << 8);
         for (size_t n = 2; n < bytes.size(); ++n) {
             int64_t left = 0;
-            EXPECT_THROW(FhrRead(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)), left),
+            EXPECT_THROW(ReadRecord(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(n)), left),
                          EReadError)
                 << n;
         }
@@ -250,7 +233,7 @@ TEST(FloorHeaterResults, RecordsCutShortRaise)
     std::vector<uint8_t> bytes = records[0];
     bytes[bytes.size() - 3] = 200;
     int64_t left = 0;
-    EXPECT_THROW(FhrRead(bytes, left), EReadError);
+    EXPECT_THROW(ReadRecord(bytes, left), EReadError);
 }
 
 // A picture written as results and read back: the plan area and the heater are result objects
@@ -291,7 +274,7 @@ TEST(FloorHeaterResults, PlanAreaFindsItsHeaterOnTheResultsPicture)
     TObjectStream16 first;
     NextObjectId = 0;
     read->Store(first);
-    const std::vector<uint8_t> firstBytes = FhrBytes(first);
+    const std::vector<uint8_t> firstBytes = RecordBytes(first);
     first.SetPosition(0);
     auto again = THvVectPicture::Load(nullptr, first);
     ASSERT_TRUE(again);
@@ -299,7 +282,7 @@ TEST(FloorHeaterResults, PlanAreaFindsItsHeaterOnTheResultsPicture)
     TObjectStream16 second;
     NextObjectId = 0;
     again->Store(second);
-    EXPECT_EQ(FhrBytes(second), firstBytes);
+    EXPECT_EQ(RecordBytes(second), firstBytes);
 
     const int32_t lineId = read->GetLayer(0)->At(0)->Id;
     for (int32_t id : {-1, 99999, lineId}) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordBytes.h"
 #include "common/TestUtil.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-std::unique_ptr<TStreamableObject16> LnkReadBack(TGraphObject16& obj)
+std::unique_ptr<TStreamableObject16> ReadRecordBack(TGraphObject16& obj)
 {
     TObjectStream16 s;
     s.Put(obj);
@@ -36,46 +37,10 @@ std::unique_ptr<TStreamableObject16> LnkReadBack(TGraphObject16& obj)
     return s.Get();
 }
 
-std::vector<uint8_t> LnkBytes(TObjectStream16& s)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
-    s.SetPosition(0);
-    if (!bytes.empty()) s.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
-
-std::vector<uint8_t> LnkStorePicture(THvVectPicture& p)
-{
-    TObjectStream16 s;
-    NextObjectId = 0;
-    p.Store(s);
-    return LnkBytes(s);
-}
-
 struct LnkResultsVersionScope {
     explicit LnkResultsVersionScope(uint8_t index) { SetFileVersionIndex16(ResultsFileTable16, index); }
     ~LnkResultsVersionScope() { SetFileVersionIndex16(ResultsFileTable16, 0); }
 };
-
-std::unique_ptr<TStreamableObject16> LnkRead(const std::vector<uint8_t>& bytes, int64_t& left)
-{
-    TObjectStream16 s;
-    s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    s.SetPosition(0);
-    auto obj = s.Get();
-    left = s.Remaining();
-    return obj;
-}
-
-std::unique_ptr<THvVectPicture> LnkLoadPicture(const std::vector<uint8_t>& bytes)
-{
-    TObjectStream16 s;
-    s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    s.SetPosition(0);
-    auto read = THvVectPicture::Load(nullptr, s);
-    if (read) read->AfterLoad();
-    return read;
-}
 
 template <class T>
 std::vector<T*> LnkAll(THvVectPicture& p, const char* layer)
@@ -136,7 +101,7 @@ TEST(InstallationLinks, ObjectLabelPlacesItsTextByAlignment)
         label.SetGeometry(10, 20, c.DX, 12);
         label.Alignment = c.Alignment;
         label.Offset = 999;
-        auto read = LnkReadBack(label);
+        auto read = ReadRecordBack(label);
         auto* back = dynamic_cast<TObjectLabel*>(read.get());
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->Alignment, c.Alignment);
@@ -255,7 +220,7 @@ TEST(InstallationLinks, MixingValvesTakeTheVariantsKindOnReading)
         }
         mixing->Valve = valve;
         mixing->SecondValve = second;
-        auto read = LnkLoadPicture(LnkStorePicture(made));
+        auto read = LoadPictureBytes(StorePictureBytes(made));
         ASSERT_TRUE(read);
         auto mixings = LnkAll<TZmieszObject>(*read, hvlayer::MixingSystems);
         ASSERT_EQ(mixings.size(), 1u);
@@ -288,9 +253,9 @@ TEST(InstallationLinks, MixingSystemResultsReadBack)
     TPrzewodP().StoreResults(pipe);
     TObjectStream16 results;
     results.PutResults(mixing);
-    const std::vector<uint8_t> bytes = LnkBytes(results);
+    const std::vector<uint8_t> bytes = RecordBytes(results);
     const std::string ids = "11 00 00 00 44 00 00 00 FF FF FF FF 22 00 00 00";
-    EXPECT_EQ(HexBytes(bytes), "46 2A " + HexBytes(LnkBytes(record)) + " " + HexBytes(LnkBytes(pipe)) + " " + ids);
+    EXPECT_EQ(HexBytes(bytes), "46 2A " + HexBytes(RecordBytes(record)) + " " + HexBytes(RecordBytes(pipe)) + " " + ids);
 
     struct Case {
         uint8_t Version;
@@ -301,7 +266,7 @@ TEST(InstallationLinks, MixingSystemResultsReadBack)
         SCOPED_TRACE(int(c.Version));
         LnkResultsVersionScope version(c.Version);
         int64_t left = -1;
-        auto read = LnkRead(std::vector<uint8_t>(bytes.begin(), bytes.end() - std::ptrdiff_t(c.Cut)), left);
+        auto read = ReadRecord(std::vector<uint8_t>(bytes.begin(), bytes.end() - std::ptrdiff_t(c.Cut)), left);
         EXPECT_EQ(left, 0) << "the whole record is read";
         auto* back = dynamic_cast<TWZmieszObject*>(read.get());
         ASSERT_NE(back, nullptr);
@@ -316,7 +281,7 @@ TEST(InstallationLinks, MixingSystemResultsReadBack)
     }
     // Cut inside the pipe's record: the stream error, not a half-read object.
     int64_t left = 0;
-    EXPECT_ANY_THROW(LnkRead(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2)), left));
+    EXPECT_ANY_THROW(ReadRecord(std::vector<uint8_t>(bytes.begin(), bytes.begin() + std::ptrdiff_t(bytes.size() / 2)), left));
 }
 
 // On the results picture the stored ids name its sections; an id that names nothing, or an
