@@ -297,6 +297,7 @@ TWidgetBridge::~TWidgetBridge()
 void TWidgetBridge::Detach()
 {
     Detached = true;
+    Detaching();
     // No event or signal of the dying widget reaches the control any more.
     if (Forwarder) {
         Widget->removeEventFilter(Forwarder);

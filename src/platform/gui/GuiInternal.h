@@ -143,6 +143,11 @@ public:
     int WheelRestX = 0;
     int WheelRestY = 0;
 
+protected:
+    // The widget is cut off from its control and may outlive it (deleted later by the event
+    // loop): nothing of the widget may reach the control's data any more.
+    virtual void Detaching() {}
+
 private:
     friend void DisposeBridge(std::unique_ptr<TWidgetBridge> bridge);
     void Detach();

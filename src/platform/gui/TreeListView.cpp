@@ -372,6 +372,15 @@ TTreeListView::TTreeListView(TcxTreeList* list) : TWidgetBridge(list), List(list
 
 TTreeListView::~TTreeListView() = default;
 
+void TTreeListView::Detaching()
+{
+    // The list may be freed before the widget's timers and layout stop: the view lets go of
+    // the model that reads the list, telling the list nothing of the emptied selection.
+    Syncing = true;
+    if (QtView()) QtView()->setModel(nullptr);
+    Model = nullptr;
+}
+
 TTreeListQtView* TTreeListView::QtView() const { return static_cast<TTreeListQtView*>(Widget); }
 
 QWidget* TTreeListView::MakeWidget(QWidget* parent)

@@ -56,6 +56,11 @@ public:
     void CloseEditor(bool accept);
 
     TTreeListModel* Model = nullptr;    // owned by the widget
+
+protected:
+    void Detaching() override;
+
+public:
     TTreeListQtView* QtView() const;
     bool Syncing = false;
     // The open editor got its value; the view asked to keep the editor's value.
