@@ -104,16 +104,6 @@ void TPrzewod::ResetCalculation()
     FittingList = std::make_unique<TDztInfo>();
 }
 
-int TPrzewod::FittingSizeFor(const TDKDzt0& item) const
-{
-    const TDKRur* series = FitSeries(SeriesIndex);
-    if (!series || !series->IsRowIndex(DiameterIndex)) return NoSize;
-    if (!item.UsesStandardDns()) return series->GetSizeCode(DiameterIndex);
-    int index = NoSize;
-    item.FindDnIndex(index, series->GetRowDn(DiameterIndex));
-    return index;
-}
-
 void TPrzewod::FillFittingList()
 {
     if (!FittingList) FittingList = std::make_unique<TDztInfo>();
@@ -352,8 +342,8 @@ uint32_t TPrzewod::AdmissibleSizes()
     return set;
 }
 
-TDKDzt0* TPrzewod::CountFittingsOfKinds(const TFittingKindSet& kinds, int& count, int32_t& objectNo,
-                                        uint16_t messageId, int limit)
+TDKDzt0* TPrzewod::FindFittingOfKinds(const TFittingKindSet& kinds, int& count, int32_t& objectNo,
+                                      uint16_t messageId, int limit)
 {
     TDKDzt0* result = nullptr;
     const int n = FittingList ? FittingList->Count() : 0;
@@ -363,16 +353,19 @@ TDKDzt0* TPrzewod::CountFittingsOfKinds(const TFittingKindSet& kinds, int& count
         if (kind < 0 || kind > 255 || !kinds.test(static_cast<size_t>(kind))) continue;
         count += entry.Count;
         objectNo = entry.ObjectNumber;
-        if (count > limit)
+        if (count > limit) {
+            // Past the limit no fitting of these kinds is the one.
             Errors16().AddErrorNameObject(PipeCheckContext(*this, GetErrorLevel(), entry.ObjectNumber), messageId,
                                           entry.Item->GetSymbol());
-        else
+            result = nullptr;
+        } else {
             result = entry.Item;
+        }
     }
     return result;
 }
 
-void TPrzewod::CheckValvePlacement()
+void TPrzewod::CheckValves()
 {
     const int n = FittingList ? FittingList->Count() : 0;
     int consumers = 0;
@@ -420,7 +413,7 @@ void FitZeroDrawnLength(TDzialka* section)
 
 } // namespace
 
-void TPrzewod::CheckFittingDirections()
+void TPrzewod::CheckFittingSides()
 {
     if (!FittingList) return;
     const int side = (StateFlags & 1) ? 1 : 2;
@@ -464,7 +457,7 @@ bool TPrzewod::MoveFittingToCounterpart(int index)
     return true;
 }
 
-TDKDzt0* TPrzewod::LossUpToFitting(uint32_t selection, double& loss)
+TDKDzt0* TPrzewod::FindFittingByFlags(uint32_t selection, double& loss)
 {
     const double v = CalcVolumeFlow();
     const int n = FittingList ? FittingList->Count() : 0;
@@ -518,8 +511,9 @@ TDKDzt0* TPrzewod::LossUpToFitting(uint32_t selection, double& loss)
     return result;
 }
 
-void TPrzewod::AddPresetItems(TNastDztItems& presets, int32_t mask)
+void TPrzewod::AddPresetItems(TNastDztItems& presets)
 {
+    const int32_t mask = presets.WantedFlags;
     const int n = FittingList ? FittingList->Count() : 0;
     for (int i = 0; i < n; ++i) {
         TDztInfoItem& entry = (*FittingList)[i];
@@ -530,7 +524,7 @@ void TPrzewod::AddPresetItems(TNastDztItems& presets, int32_t mask)
     }
 }
 
-double TPrzewod::SumFittingValues()
+double TPrzewod::AddedPressure()
 {
     double sum = 0;
     const int n = FittingList ? FittingList->Count() : 0;
@@ -538,22 +532,12 @@ double TPrzewod::SumFittingValues()
     return sum;
 }
 
-int32_t TPrzewod::FittingObjectNumber(const TDKDzt0* item)
+int32_t TPrzewod::FittingIdOf(const TDKDzt0* item)
 {
     const int n = FittingList ? FittingList->Count() : 0;
     for (int i = 0; i < n; ++i)
         if ((*FittingList)[i].Item == item) return (*FittingList)[i].ObjectNumber;
     return 0;
-}
-
-int TPrzewod::FindFittingOfKinds(const TFittingKindSet& kinds)
-{
-    const int n = FittingList ? FittingList->Count() : 0;
-    for (int i = 0; i < n; ++i) {
-        const int kind = (*FittingList)[i].Item->GetTypeCode();
-        if (kind >= 0 && kind < 256 && kinds.test(static_cast<size_t>(kind))) return i;
-    }
-    return -1;
 }
 
 namespace {
