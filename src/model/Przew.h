@@ -154,6 +154,8 @@ public:
     // The fittings' set-pressure surplus times their count.
     double AddedPressure() override;
     int32_t FittingIdOf(const TDKDzt0* item) override;
+    // The index of the first entry of those kinds; -1 for none.
+    int FindFittingOfKinds(const TFittingKindSet& kinds);
     void CopyMissingFrom(const TPrzewod& neighbour);
     void CopyMissingFromReturn(const TPrzewod& neighbour);
 

@@ -353,14 +353,11 @@ TDKDzt0* TPrzewod::FindFittingOfKinds(const TFittingKindSet& kinds, int& count, 
         if (kind < 0 || kind > 255 || !kinds.test(static_cast<size_t>(kind))) continue;
         count += entry.Count;
         objectNo = entry.ObjectNumber;
-        if (count > limit) {
-            // Past the limit no fitting of these kinds is the one.
+        if (count > limit)
             Errors16().AddErrorNameObject(PipeCheckContext(*this, GetErrorLevel(), entry.ObjectNumber), messageId,
                                           entry.Item->GetSymbol());
-            result = nullptr;
-        } else {
+        else
             result = entry.Item;
-        }
     }
     return result;
 }
@@ -538,6 +535,16 @@ int32_t TPrzewod::FittingIdOf(const TDKDzt0* item)
     for (int i = 0; i < n; ++i)
         if ((*FittingList)[i].Item == item) return (*FittingList)[i].ObjectNumber;
     return 0;
+}
+
+int TPrzewod::FindFittingOfKinds(const TFittingKindSet& kinds)
+{
+    const int n = FittingList ? FittingList->Count() : 0;
+    for (int i = 0; i < n; ++i) {
+        const int kind = (*FittingList)[i].Item->GetTypeCode();
+        if (kind >= 0 && kind < 256 && kinds.test(static_cast<size_t>(kind))) return i;
+    }
+    return -1;
 }
 
 namespace {

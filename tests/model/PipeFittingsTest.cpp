@@ -394,8 +394,8 @@ TEST_F(PipeFittings, TheSectionInterfaceAnswersForThePipesFittings)
         EXPECT_EQ(items.SupplyItems.size() + items.ReturnItems.size(), c.Added) << c.Wanted;
     }
 
-    // Counting fittings of kinds: the count grows by each entry, past the limit the fitting is
-    // reported and none answered.
+    // Counting fittings of kinds: the count grows by each entry, and each entry past the limit is
+    // reported; the answer is the last one counted within it.
     int count = 0;
     int32_t id = -1;
     const TDKDzt0* zaw = section.FindFittingOfKinds(FittingKinds({5}), count, id, 60300, 5);
@@ -405,8 +405,10 @@ TEST_F(PipeFittings, TheSectionInterfaceAnswersForThePipesFittings)
     EXPECT_EQ(section.FittingIdOf(zaw), (*pipe->FittingList)[0].ObjectNumber);
     EXPECT_EQ(id, (*pipe->FittingList)[2].ObjectNumber) << "the last one counted";
     count = 0;
-    EXPECT_EQ(section.FindFittingOfKinds(FittingKinds({5, 6}), count, id, 60300, 1), nullptr);
+    EXPECT_EQ(section.FindFittingOfKinds(FittingKinds({5, 6}), count, id, 60300, 1), zaw);
     EXPECT_EQ(count, 3);
+    EXPECT_EQ(pipe->FindFittingOfKinds(FittingKinds({6})), 1) << "the entry's index";
+    EXPECT_EQ(pipe->FindFittingOfKinds(FittingKinds({7})), -1);
     EXPECT_EQ(project.Messages(), (std::vector<int>{60300, 60300}));
     EXPECT_EQ(section.FittingIdOf(nullptr), 0);
 
