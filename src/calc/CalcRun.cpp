@@ -391,7 +391,7 @@ void TCalcObject::ChargeHeatBuffers()
         if (!buffer) continue;
         const double g = std::max(0.0, CalcRunNonEmpty(buffer->HeatLoad)) / (c * dT);
         for (TDzialka* start : {buffer->FirstSection(), buffer->ThirdSection()}) {
-            for (TDzialka* s = start; s; s = s->Parent) s->Flow = CalcRunNonEmpty(s->FlowSum) + g;
+            for (TDzialka* s = start; s; s = s->Parent) s->Flow = CalcRunNonEmpty(s->BaseFlow) + g;
         }
     }
 }

@@ -86,17 +86,17 @@ void PressureLossPass(TDzialka* section)
 void SubtreeSumPass(TDzialka* section)
 {
     if (!section) return;
-    section->SubtreeValue = 0;
+    section->BaseHeat = 0;
     if (WalkIsPipe(*section)) {
         section->AccumulatedValue = 0;
         for (TDzialka* child : section->Children) {
             SubtreeSumPass(child);
-            section->SubtreeValue += child->SubtreeValue;
+            section->BaseHeat += child->BaseHeat;
         }
     } else if (section->ObjectKind == WalkFlatStationKind) {
         section->AccumulatedValue = section->DesignHeat == -1e17 ? 0 : section->DesignHeat;
     } else {
-        section->SubtreeValue = section->AccumulatedValue;
+        section->BaseHeat = section->AccumulatedValue;
     }
 }
 
@@ -106,7 +106,7 @@ void SubtreeLoadPass(TDzialka* section)
     section->FStationHeatMax = section->FStationHeatSum = 0;
     if (section->ObjectKind == WalkFlatStationKind) return;
     if (!WalkIsPipe(*section)) {
-        section->AccumulatedValue = section->SubtreeValue;
+        section->AccumulatedValue = section->BaseHeat;
         return;
     }
     for (TDzialka* child : section->Children) {
@@ -122,12 +122,12 @@ void SubtreeLoadPass(TDzialka* section)
     if (section->ChildCount() == 1 && section->GetChild(0)->ObjectKind == WalkFlatStationKind) {
         section->AccumulatedValue = section->GetChild(0)->AccumulatedValue;
     } else if (n <= 0) {
-        section->AccumulatedValue = section->SubtreeValue;
+        section->AccumulatedValue = section->BaseHeat;
     } else {
         const TFlatStationSettings& settings = EquipmentData().FlatStations.Settings;
         const double phi = SimultaneityFactor(n, EquipmentData().FlatStations.SystemKind(), settings.SimultaneityVariant);
         section->AccumulatedValue =
-            section->SubtreeValue + std::max(section->FStationHeatMax, phi * section->MeanStationHeat());
+            section->BaseHeat + std::max(section->FStationHeatMax, phi * section->MeanStationHeat());
     }
 }
 

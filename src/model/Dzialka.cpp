@@ -4,7 +4,9 @@
 #include <cstdlib>
 
 #include "calc/HeatCarrier.h"
+#include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
+#include "catalog16/Dzt0.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -26,14 +28,17 @@ constexpr int32_t DzNoNumber = EmptyInt, DzNoNumberAbs = 0x7FFFFFFF;
 
 bool DzHasNumber(int32_t number) { return number != DzNoNumber && number != DzNoNumberAbs; }
 
+// The catalog's pipe series of the section's slot; nil without a catalog.
+const TDKRur* DzSeries(const TDzialka& s)
+{
+    return DaneKat && s.SeriesIndex < 37 ? DaneKat->SlotSeries(s.SeriesIndex) : nullptr;
+}
+
 // Series compare by their catalog object; without a catalog by their slot.
 bool DzSameSeries(const TDzialka& a, const TDzialka& b)
 {
-    const auto series = [](const TDzialka& s) -> const void* {
-        return DaneKat && s.SeriesIndex < 37 ? DaneKat->SlotSeries(s.SeriesIndex) : nullptr;
-    };
-    const void* sa = series(a);
-    return sa == series(b) && (sa || a.SeriesIndex == b.SeriesIndex);
+    const TDKRur* sa = DzSeries(a);
+    return sa == DzSeries(b) && (sa || a.SeriesIndex == b.SeriesIndex);
 }
 
 uint32_t DzBit(uint8_t index) { return index < 32 ? 1u << index : 0; }
@@ -313,7 +318,8 @@ void TDzialka::ResetState()
     Flow = EmptyReal;
     ShownValue = EmptyReal;
     DesignHeat = 0;
-    AccumulatedValue = SubtreeValue = 0;
+    AccumulatedValue = 0;
+    DownstreamNode = nullptr;
     Children.clear();
 }
 
@@ -332,6 +338,40 @@ void TDzialka::MarkRemovedWithAttached()
 }
 
 double TDzialka::EmittedHeat() { RunErrorCode(211); }
+
+TDKDzt0* TDzialka::FindFittingByFlags(uint32_t, double&) { RunErrorCode(211); }
+
+void TDzialka::GetResultTableLine(int32_t, std::string&) { RunErrorCode(211); }
+
+void TDzialka::AddToMaterials(TMaterialy&, TWyniki&) { RunErrorCode(211); }
+
+void TDzialka::GetFittingLocationText(std::string&) { RunErrorCode(211); }
+
+TDKDzt0* TDzialka::FindFittingOfKinds(const TFittingKindSet&, int&, int32_t&, uint16_t, int) { return nullptr; }
+
+TFittingKindSet FittingKinds(std::initializer_list<int> kinds)
+{
+    TFittingKindSet set;
+    for (int kind : kinds)
+        if (kind >= 0 && kind < 256) set.set(static_cast<size_t>(kind));
+    return set;
+}
+
+int TDzialka::PipeSizeCode() const
+{
+    const TDKRur* series = DzSeries(*this);
+    return series && series->IsRowIndex(DiameterIndex) ? series->GetSizeCode(DiameterIndex) : NoSize;
+}
+
+int TDzialka::FittingSizeFor(const TDKDzt0& item) const
+{
+    const TDKRur* series = DzSeries(*this);
+    if (!series || !series->IsRowIndex(DiameterIndex)) return NoSize;
+    if (!item.UsesStandardDns()) return PipeSizeCode();
+    int index = NoSize;
+    item.FindDnIndex(index, series->GetRowDn(DiameterIndex));
+    return index;
+}
 
 double TDzialka::ActualEmittedHeat() { return RoundToReal48(EmittedHeat()); }
 

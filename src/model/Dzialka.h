@@ -3,6 +3,8 @@
 // two nodes (pipes, heat sources, receivers). It is a line of the older engine whose record adds
 // the element number, the ids of its two nodes and its designation.
 #include <array>
+#include <bitset>
+#include <initializer_list>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,8 +12,17 @@
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/ErrorItem16.h"
 
+class TDKDzt0;
+class TMaterialy;
+class TNastDztItems;
 class TPom;
+class TWyniki;
 class TZmieszObject;
+
+// A set of fitting kinds (0 to 255).
+using TFittingKindSet = std::bitset<256>;
+// The set of the kinds listed.
+TFittingKindSet FittingKinds(std::initializer_list<int> kinds);
 
 // State bit of a section that connects a piece of equipment: an unbranched run stops there.
 constexpr uint32_t sfEquipmentConnection = 0x80000;
@@ -60,6 +71,8 @@ public:
     void ShrinkBy(int16_t kind, int32_t amount) override;
 
     int32_t ElementNumber() const { return ObjectNumber; }
+    // A section takes one line of a table: what is left of it past offset lines.
+    int32_t LinesFromOffset(int32_t offset) const { return 1 - offset; }
 
     // --- the calculated network tree
     // Appends the child and makes this section its parent.
@@ -89,6 +102,10 @@ public:
     double MeanStationFlow() const { return FlatStationMean(StationFlowSum()); }
     double MeanCircuitHeat() const { return FlatStationMean(CircuitHeatSum()); }
     double MeanStationHeat() const { return FlatStationMean(StationHeatSum()); }
+    // The size code of the section's size row in its pipe series; 255 without series or row.
+    int PipeSizeCode() const;
+    // The fitting's size index that matches the section's series and size row.
+    int FittingSizeFor(const TDKDzt0& item) const;
 
     // Before a run: the calculated values and the tree go; flows, heats, heights and the
     // designation stay.
@@ -135,6 +152,31 @@ public:
     // Litres of water in the section.
     virtual double WaterVolume() { return 0; }
 
+    // --- fittings, valves and presets; sections without fittings have none to answer for
+    // Fittings that belong on the other side move to the twin run.
+    virtual void CheckFittingSides() {}
+    // Counts the section's fittings of those kinds into count and puts the last one's element
+    // number in id; past maxCount the fitting is reported with messageId and none answered.
+    virtual TDKDzt0* FindFittingOfKinds(const TFittingKindSet& kinds, int& count, int32_t& id, uint16_t messageId,
+                                        int maxCount);
+    // Valves that do not belong where they stand are reported.
+    virtual void CheckValves() {}
+    // The fitting whose catalog flags match and the local loss (Pa) up to it; each kind of
+    // section answers its own.
+    virtual TDKDzt0* FindFittingByFlags(uint32_t flags, double& resistance);
+    // The presettable fittings whose catalog flags the list wants.
+    virtual void AddPresetItems(TNastDztItems& items) {}
+    // Pa that the section's fittings add to the pressure of its run.
+    virtual double AddedPressure() { return 0; }
+    // The element number of the section's fitting entry with that catalog data; 0 for none.
+    virtual int32_t FittingIdOf(const TDKDzt0* item) { return 0; }
+    // The section's line of a result table; each result variant builds its own.
+    virtual void GetResultTableLine(int32_t index, std::string& text);
+    // The section and its fittings into the bill of materials; each kind of section adds its own.
+    virtual void AddToMaterials(TMaterialy& materials, TWyniki& results);
+    // Where a fitting on the section sits, as error entries tell it.
+    virtual void GetFittingLocationText(std::string& text);
+
     int32_t StartNodeIndex = -1;
     int32_t EndNodeIndex = -1;
     v16::TConnector* StartNode = nullptr;
@@ -158,6 +200,8 @@ public:
     // Links of the calculated tree (not owned); a partner mismatch pairs the section with none.
     TDzialka* Parent = nullptr;
     std::vector<TDzialka*> Children;
+    // The node through which the tree goes on past the section, set while the tree is built.
+    v16::TConnector* DownstreamNode = nullptr;
     TDzialka* Partner = nullptr;
     bool PartnerMismatch = false;
     // Summed from the children into each parent by the numbering walks.
@@ -169,16 +213,17 @@ public:
     // --- values of the calculation's passes
     bool IsEquipmentConnection() const { return (StateFlags & sfEquipmentConnection) != 0; }
 
-    // The design flow gathered from the receivers (kg/s).
-    double FlowSum = -1e17;
+    // The design flow gathered from the receivers (kg/s), before the flat-station share.
+    double BaseFlow = -1e17;
     double PressureLossValue = -1e17;
     // Metres added to the section's length.
     double ExtraLength = 0;
     // Metres of rise that a manifold's outlet adds to the section in a calculation run.
     double ExtraHeight = 0;
-    // The calculation's accumulated value of the section and the sum over its subtree.
+    // The calculation's accumulated value of the section, and the heat (W) of its subtree before
+    // the flat-station share.
     double AccumulatedValue = 0;
-    double SubtreeValue = 0;
+    double BaseHeat = 0;
     // Flat stations behind the section and what their heating circuits and the stations
     // themselves take: the largest and the sum over the stations, of heat (W) and flow (kg/s).
     int32_t FFlatStationCount = 0;

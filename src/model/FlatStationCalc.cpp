@@ -59,14 +59,14 @@ double TFlatStation::QHW_lmin() const
 double TFlatStation::CircuitFlowMax() const
 {
     const TDzialka* pipe = GetSupplyPipe();
-    return pipe && !FlatCalcEmpty(pipe->FlowSum) ? pipe->FlowSum : 0;
+    return pipe && !FlatCalcEmpty(pipe->BaseFlow) ? pipe->BaseFlow : 0;
 }
 
 double TFlatStation::CircuitHeatMax() const
 {
     // The circuit pipe's heat before any flat-station share is what its subtree gives off.
     const TDzialka* pipe = GetSupplyPipe();
-    return pipe ? pipe->SubtreeValue : 0;
+    return pipe ? pipe->BaseHeat : 0;
 }
 
 double TFlatStation::EmittedHeat()

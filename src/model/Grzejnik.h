@@ -173,9 +173,9 @@ public:
     void ReportPressureExcess(double pressure) override;
     // The valve when its kind is one of kinds: counted, and answered while the count allows;
     // past it an entry with the message.
-    TDKDzt0* FindFittingOfKinds(const std::vector<int>& kinds, int& count, int32_t& id, uint16_t messageId,
-                                int maxCount);
-    void AddPresetItems(TNastDztItems& items);
+    TDKDzt0* FindFittingOfKinds(const TFittingKindSet& kinds, int& count, int32_t& id, uint16_t messageId,
+                                int maxCount) override;
+    void AddPresetItems(TNastDztItems& items) override;
     int32_t ErrorElementKind() override { return 40; }
     // Before a run: the values of the last run go, loose nodes are freed, the catalog item is
     // looked up afresh and the built-in valve copied for the run.

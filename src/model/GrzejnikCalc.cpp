@@ -322,7 +322,7 @@ double TGrzejnik::ComputeFlow(double t1, double t2)
     if (!(t1 > t2) || !(c > 0)) return EmptyReal;
     // At least 100 W worth of flow, so that a radiator of a room without demand stays warm.
     const double flow = std::max(q, 100.0) / ((t1 - t2) * c);
-    Flow = CalcFlow = FlowSum = flow;
+    Flow = CalcFlow = BaseFlow = flow;
     return Flow;
 }
 
@@ -356,11 +356,11 @@ double TGrzejnik::CalculateActualOutput(double heat)
     double flow = Flow;
     item->FlowForOutput(SizeRow, HeatOutput, InletTemperature(), room, heat, OutputFactor, status, flow);
     Flow = flow;
-    FlowSum = (GrzCalcEmpty(FlowSum) ? 0 : FlowSum) + Flow;
+    BaseFlow = (GrzCalcEmpty(BaseFlow) ? 0 : BaseFlow) + Flow;
     // A new flow of 0 tells no relative change (and must not carry an infinite one into the
     // results record).
     FlowChange = Flow != 0 ? (Flow - remembered) / Flow : 0;
-    Flow = FlowSum / (CalcIterationCounter + 1);
+    Flow = BaseFlow / (CalcIterationCounter + 1);
     HeatOutput = item->GetHeatOutput(ConnectionVariant, SizeRow, InletTemperature(), room, Flow, OutputFactor);
     if (HeatOutput != 0) {
         const double change = std::fabs(HeatOutput - q0) / HeatOutput;
@@ -479,10 +479,11 @@ void TGrzejnik::ReportPressureExcess(double pressure)
     if (p / pressure > 0.2) GrzCalcPost(*this, 60118, 0, p, p / pressure * 100);
 }
 
-TDKDzt0* TGrzejnik::FindFittingOfKinds(const std::vector<int>& kinds, int& count, int32_t& id, uint16_t messageId,
+TDKDzt0* TGrzejnik::FindFittingOfKinds(const TFittingKindSet& kinds, int& count, int32_t& id, uint16_t messageId,
                                        int maxCount)
 {
-    if (!ValveItem || std::find(kinds.begin(), kinds.end(), ValveItem->GetTypeCode()) == kinds.end()) return nullptr;
+    const int kind = ValveItem ? ValveItem->GetTypeCode() : -1;
+    if (kind < 0 || kind > 255 || !kinds.test(static_cast<size_t>(kind))) return nullptr;
     ++count;
     id = ElementNumber();
     if (count <= maxCount) return ValveItem;

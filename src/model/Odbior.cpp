@@ -205,7 +205,7 @@ void TOdbiornik::ComputeValveAuthority(double pressure)
     ValveData->SetLossOffset(dp / ValvePressure);
 }
 
-void TOdbiornik::CheckValvePlacement()
+void TOdbiornik::CheckValves()
 {
     if (!ValveData) return;
     const double a = ValveData->LossOffset();

@@ -51,7 +51,8 @@ public:
     // whose level values never meet are marked as a mismatch.
     virtual void TraceCircuit();
     virtual void ClearCircuitMark() { CircuitMark = 0; }
-    virtual double SumFittingValues() { return CalcValues[1]; }
+    // Pa kept with the receiver for its run.
+    double AddedPressure() override { return FAddedPressure; }
     virtual void AfterNumbering() {}
     virtual void GetCircuitHeaderText(std::string& text);
     // The output passes through the rooms: the heat to deliver in the design variant and in the
@@ -75,14 +76,14 @@ public:
     // Gives the valve data its authority at the section's flow.
     void ComputeValveAuthority(double pressure);
     // Reports an authority of the regulating valve outside its limits.
-    virtual void CheckValvePlacement();
+    void CheckValves() override;
 
     // Height H and width W of the symbol rectangle.
     int32_t TextHeight = 20;
     int32_t SymbolWidth = 25;
     // Kept with the receiver by the calculation or the results reader; empty until then.
     double ResultValue = EmptyReal;
-    double AddedPressure = 0;
+    double FAddedPressure = 0;
     double EndTemperature = EmptyReal;
     // The design flow (kg/s), the ring's pressure limit (Pa), and whether the output was worked
     // out in the current pass.

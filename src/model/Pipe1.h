@@ -183,7 +183,7 @@ public:
     void MarkNoDiameter() override {}
     static uint32_t AdmissibleSizes() { return 0x0FFFFFFF; }
     // The loop pipes' presets.
-    void AddPresetItems(TNastDztItems& presets);
+    void AddPresetItems(TNastDztItems& presets) override;
     // The loop's pressure loss, then every bypass's balance.
     void BalanceBypasses();
     // The loads of the radiators' branches, summed into the loop and shared out over its pipes.
@@ -191,7 +191,7 @@ public:
     // The pressure losses of the radiators' connection pipes.
     void ConnectionPipesLossPass();
     // Checks every radiator and bypass and lists the element ids for the results.
-    void CheckValvePlacement() override;
+    void CheckValves() override;
     // Percent change of the loop's flow against its excess pressure.
     void CheckFlowChange(double percent);
     // An excess pressure above a fifth of the pressure given.

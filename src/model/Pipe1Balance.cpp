@@ -56,7 +56,7 @@ void BalanceForChain(TDzialka* from, const TDzialka* receiver, F routine)
 void BalanceAddPresets(TNastDztItems& presets, TDzialka& s)
 {
     if (auto* pipe = dynamic_cast<TPrzewod*>(&s))
-        pipe->AddPresetItems(presets, -1);
+        pipe->AddPresetItems(presets);
     else if (auto* r = dynamic_cast<TOdbiornik*>(&s); r && r->ValveData)
         presets.AddItem(r->ValveData.get(), 1, r, EmptyReal, EmptyReal, r->DiameterIndex);
 }
@@ -143,7 +143,7 @@ void TByPass1PipeV::BalanceBypass()
     if (ObjectKind == okBypassZZ) return;
     if (!(StateFlags & MarkDnFixed)) {
         TNastDztItems presets;
-        AddPresetItems(presets, -1);
+        AddPresetItems(presets);
         const double required = RequiredResistance;
         const double excess = required - presets.ComputeTotal(required);
         if (excess > 0 && DaneKat && DiameterIndex < 32) {
@@ -155,7 +155,7 @@ void TByPass1PipeV::BalanceBypass()
             for (int index = DiameterIndex; index > 0 && (allowed & (1u << (index - 1))) && lowest < index &&
                                             bestRest > BalanceGoodEnough;) {
                 TNastDztItems trial;
-                AddPresetItems(trial, -1);
+                AddPresetItems(trial);
                 DiameterIndex = static_cast<uint8_t>(--index);
                 const double gained = PressureLoss() - before;
                 const double rest = required - gained - trial.ComputeTotal(required - gained);
@@ -173,7 +173,7 @@ void TByPass1PipeV::BalanceBypass()
     {
         TBalancePresetMark mark;
         TNastDztItems presets;
-        AddPresetItems(presets, -1);
+        AddPresetItems(presets);
         double pressure = std::max(RequiredResistance, 0.0);
         presets.UpdateItems(pressure);
         ComputeNodePressure();
@@ -242,7 +242,7 @@ double TOnePipeOdb::GravityPressure()
 void TOnePipeOdb::AddPresetItems(TNastDztItems& presets)
 {
     for (TPrzewod* e : Elements)
-        if (e->ObjectKind == okOnePipe) e->AddPresetItems(presets, -1);
+        if (e->ObjectKind == okOnePipe) e->AddPresetItems(presets);
 }
 
 void TOnePipeOdb::BalanceBypasses()

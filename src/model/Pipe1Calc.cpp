@@ -361,17 +361,17 @@ void TOnePipeOdb::DistributeFlows()
     }
 }
 
-void TOnePipeOdb::CheckValvePlacement()
+void TOnePipeOdb::CheckValves()
 {
-    TOdbiornik::CheckValvePlacement();
-    for (TOdbiornik* r : Receivers) r->CheckValvePlacement();
+    TOdbiornik::CheckValves();
+    for (TOdbiornik* r : Receivers) r->CheckValves();
     ElementIds.clear();
     ElementIds.reserve(Elements.size());
     for (TPrzewod* e : Elements) {
         auto* bp = dynamic_cast<TByPass1PipeV*>(e);
         const bool zz = bp && bp->ObjectKind == okBypassZZ;
         // The element's fittings, those of its radiators' branches, then the shares.
-        if (!zz) e->CheckValvePlacement();
+        if (!zz) e->CheckValves();
         for (int i = 0; bp && !zz && i < 4; i += 2)
             if (bp->ConnectionPipes[i]) ValveCheckPass(bp->ConnectionPipes[i], bp->ConnectionPipes[i + 1]);
         if (bp) bp->CheckShares();

@@ -381,7 +381,7 @@ bool TPomObject::ExportLabelDxf(TDXFCanvas& canvas, TCanvas* target, v16::TLabel
     const bool italic = label.Layer && label.Layer->IsFontItalic();
     if (!l.Lines[0].empty()) canvas.RoundRect(layer, l.X - l.R, l.Top - 2, l.X + l.R, l.Top + l.H + 2, l.H);
     for (int i = 0; i < 3; ++i)
-        if (!l.Lines[i].empty()) canvas.Text(layer, 0, l.Lines[i], italic, size, l.X, l.Y[i] + l.H / 2.0);
+        if (!l.Lines[i].empty()) canvas.Text(layer, 0, l.Lines[i], italic, size, l.X, l.Y[i] + l.H / 2.0, layer);
     return true;
 }
 

@@ -18,9 +18,6 @@ class TWyniki;
 class TZmieszObject0;
 struct TDztInfoItem;
 
-// A set of fitting kinds (0 to 255).
-using TFittingKindSet = std::bitset<256>;
-
 // Kind codes of the pipes.
 enum : uint8_t { okSupplyPipe = 58, okReturnPipe = 59 };
 // State bit of a pipe drawn dimmed.
@@ -142,24 +139,25 @@ public:
     double FittingsKv(double volumeFlow);
     uint32_t AdmissibleSizes();
     uint32_t AllowedDiameters() override { return AdmissibleSizes(); }
-    TDKDzt0* CountFittingsOfKinds(const TFittingKindSet& kinds, int& count, int32_t& objectNo, uint16_t messageId,
-                                  int limit);
-    void CheckValvePlacement();
-    TDKDzt0* LossUpToFitting(uint32_t selection, double& loss);
+    TDKDzt0* FindFittingOfKinds(const TFittingKindSet& kinds, int& count, int32_t& objectNo, uint16_t messageId,
+                                int limit) override;
+    void CheckValves() override;
+    TDKDzt0* FindFittingByFlags(uint32_t selection, double& loss) override;
     // Moves the fittings that belong to the other side to the counterpart run and marks the
     // pipe for the fittings kinds 21 to 24 that stay.
-    void CheckFittingDirections();
+    void CheckFittingSides() override;
     // Moves entry index to the last section of the counterpart run; false when there is none
     // or its list is full.
     bool MoveFittingToCounterpart(int index);
-    void AddPresetItems(TNastDztItems& presets, int32_t mask);
-    double SumFittingValues();
-    int32_t FittingObjectNumber(const TDKDzt0* item);
+    // The fittings whose catalog flags share a bit with the list's wanted flags (all for -1).
+    void AddPresetItems(TNastDztItems& presets) override;
+    // The fittings' set-pressure surplus times their count.
+    double AddedPressure() override;
+    int32_t FittingIdOf(const TDKDzt0* item) override;
+    // The index of the first entry of those kinds; -1 for none.
     int FindFittingOfKinds(const TFittingKindSet& kinds);
     void CopyMissingFrom(const TPrzewod& neighbour);
     void CopyMissingFromReturn(const TPrzewod& neighbour);
-    // The fitting's size index that matches the pipe's series and row.
-    int FittingSizeFor(const TDKDzt0& item) const;
 
     // --- in the calculation: the pipe's own work (PrzewCalc.cpp)
     void PrepareForCalculation();
@@ -177,7 +175,9 @@ public:
     void GetLineText(int index, std::string& text);
     void GetResultLine(std::string& text) { GetLineText(0, text); }
     void GetDataLine(std::string& text);
-    void AddToMaterials(TMaterialy& materials, TWyniki& results);
+    void AddToMaterials(TMaterialy& materials, TWyniki& results) override;
+    // The pipe's role, its riser and number, " dn " and the size of its row.
+    void GetFittingLocationText(std::string& text) override;
     // The values the results record carries (result DN, velocity, R, local loss) and their
     // checks, for a pipe of the installation picture; empty elsewhere.
     void ComputeResultValues();

@@ -104,16 +104,6 @@ void TPrzewod::ResetCalculation()
     FittingList = std::make_unique<TDztInfo>();
 }
 
-int TPrzewod::FittingSizeFor(const TDKDzt0& item) const
-{
-    const TDKRur* series = FitSeries(SeriesIndex);
-    if (!series || !series->IsRowIndex(DiameterIndex)) return NoSize;
-    if (!item.UsesStandardDns()) return series->GetSizeCode(DiameterIndex);
-    int index = NoSize;
-    item.FindDnIndex(index, series->GetRowDn(DiameterIndex));
-    return index;
-}
-
 void TPrzewod::FillFittingList()
 {
     if (!FittingList) FittingList = std::make_unique<TDztInfo>();
@@ -352,8 +342,8 @@ uint32_t TPrzewod::AdmissibleSizes()
     return set;
 }
 
-TDKDzt0* TPrzewod::CountFittingsOfKinds(const TFittingKindSet& kinds, int& count, int32_t& objectNo,
-                                        uint16_t messageId, int limit)
+TDKDzt0* TPrzewod::FindFittingOfKinds(const TFittingKindSet& kinds, int& count, int32_t& objectNo,
+                                      uint16_t messageId, int limit)
 {
     TDKDzt0* result = nullptr;
     const int n = FittingList ? FittingList->Count() : 0;
@@ -372,7 +362,7 @@ TDKDzt0* TPrzewod::CountFittingsOfKinds(const TFittingKindSet& kinds, int& count
     return result;
 }
 
-void TPrzewod::CheckValvePlacement()
+void TPrzewod::CheckValves()
 {
     const int n = FittingList ? FittingList->Count() : 0;
     int consumers = 0;
@@ -420,7 +410,7 @@ void FitZeroDrawnLength(TDzialka* section)
 
 } // namespace
 
-void TPrzewod::CheckFittingDirections()
+void TPrzewod::CheckFittingSides()
 {
     if (!FittingList) return;
     const int side = (StateFlags & 1) ? 1 : 2;
@@ -464,7 +454,7 @@ bool TPrzewod::MoveFittingToCounterpart(int index)
     return true;
 }
 
-TDKDzt0* TPrzewod::LossUpToFitting(uint32_t selection, double& loss)
+TDKDzt0* TPrzewod::FindFittingByFlags(uint32_t selection, double& loss)
 {
     const double v = CalcVolumeFlow();
     const int n = FittingList ? FittingList->Count() : 0;
@@ -518,8 +508,9 @@ TDKDzt0* TPrzewod::LossUpToFitting(uint32_t selection, double& loss)
     return result;
 }
 
-void TPrzewod::AddPresetItems(TNastDztItems& presets, int32_t mask)
+void TPrzewod::AddPresetItems(TNastDztItems& presets)
 {
+    const int32_t mask = presets.WantedFlags;
     const int n = FittingList ? FittingList->Count() : 0;
     for (int i = 0; i < n; ++i) {
         TDztInfoItem& entry = (*FittingList)[i];
@@ -530,7 +521,7 @@ void TPrzewod::AddPresetItems(TNastDztItems& presets, int32_t mask)
     }
 }
 
-double TPrzewod::SumFittingValues()
+double TPrzewod::AddedPressure()
 {
     double sum = 0;
     const int n = FittingList ? FittingList->Count() : 0;
@@ -538,7 +529,7 @@ double TPrzewod::SumFittingValues()
     return sum;
 }
 
-int32_t TPrzewod::FittingObjectNumber(const TDKDzt0* item)
+int32_t TPrzewod::FittingIdOf(const TDKDzt0* item)
 {
     const int n = FittingList ? FittingList->Count() : 0;
     for (int i = 0; i < n; ++i)

@@ -62,7 +62,7 @@ double PassFlatValue(TDzialka& section, int i)
     auto* station = dynamic_cast<TFlatStation*>(&section);
     if (!station || !station->HasSecondConnectorPair() || !station->SecondSupplyNode) return 0;
     for (TGraphObject16* obj : station->SecondSupplyNode->Attached)
-        if (auto* pipe = dynamic_cast<TPrzewod*>(obj); pipe && pipe->IsSupply()) return PassValue(pipe->FlowSum);
+        if (auto* pipe = dynamic_cast<TPrzewod*>(obj); pipe && pipe->IsSupply()) return PassValue(pipe->BaseFlow);
     return 0;
 }
 
@@ -81,7 +81,7 @@ void PassFlatStations(TDzialka& section, bool supply)
         section.FCircuitFlowMax = std::max(section.FCircuitFlowMax, PassFlatValue(*child, 0));
         section.FStationFlowMax = std::max(section.FStationFlowMax, PassFlatValue(*child, 2));
     }
-    const double flowSum = PassValue(section.FlowSum);
+    const double flowSum = PassValue(section.BaseFlow);
     const int32_t n = section.FlatStationCount();
     if (section.ChildCount() == 1 && section.GetChild(0)->ObjectKind == PassFlatStationKind) {
         section.Flow = section.GetChild(0)->Flow;
@@ -126,38 +126,38 @@ void ReturnFlowsPass(TDzialka* section)
 {
     if (PassIsPipe(*section)) {
         section->FInletTemperature = 0;
-        section->FlowSum = 0;
+        section->BaseFlow = 0;
         for (TDzialka* child : section->Children) {
             ReturnFlowsPass(child);
             double flow;
             if (PassEquipmentFlow(*child, flow))
-                section->FlowSum = flow;
+                section->BaseFlow = flow;
             else
-                section->FlowSum += PassValue(child->FlowSum);
-            section->FInletTemperature += PassValue(child->OutletTemperature()) * PassValue(child->FlowSum);
+                section->BaseFlow += PassValue(child->BaseFlow);
+            section->FInletTemperature += PassValue(child->OutletTemperature()) * PassValue(child->BaseFlow);
         }
-        if (section->FlowSum < PassNoFlow)
+        if (section->BaseFlow < PassNoFlow)
             section->FInletTemperature = section->Children.empty() ? 0 : section->Children.back()->OutletTemperature();
         else
-            section->FInletTemperature /= section->FlowSum;
+            section->FInletTemperature /= section->BaseFlow;
     } else if (section->ObjectKind == PassFlatStationKind) {
         if (section->Flow == -1e17) section->Flow = PassDesignFlow(*section);
     } else {
-        section->FlowSum = section->Flow != -1e17 ? section->Flow : PassDesignFlow(*section);
+        section->BaseFlow = section->Flow != -1e17 ? section->Flow : PassDesignFlow(*section);
     }
 }
 
 void SupplyFlowsPass(TDzialka* section)
 {
     if (!PassIsPipe(*section)) return;
-    section->FlowSum = 0;
+    section->BaseFlow = 0;
     for (TDzialka* child : section->Children) {
         SupplyFlowsPass(child);
         double flow;
         if (PassEquipmentFlow(*child, flow))
-            section->FlowSum = flow;
+            section->BaseFlow = flow;
         else
-            section->FlowSum += PassValue(child->FlowSum);
+            section->BaseFlow += PassValue(child->BaseFlow);
     }
 }
 
@@ -221,14 +221,14 @@ void ReturnVolumePass(TDzialka* section)
     double sum = 0;
     for (TDzialka* child : section->Children) {
         if (PassIsPipe(*child)) ReturnVolumePass(child);
-        sum += PassValue(child->OutletTemperature()) * PassValue(child->FlowSum);
+        sum += PassValue(child->OutletTemperature()) * PassValue(child->BaseFlow);
     }
-    const double flowSum = PassValue(section->FlowSum);
+    const double flowSum = PassValue(section->BaseFlow);
     if (flowSum < PassNoFlow) {
         if (!section->Children.empty()) section->FInletTemperature = section->Children.front()->OutletTemperature();
     } else if (section->ChildCount() == 1 && section->GetChild(0)->IsEquipmentConnection() &&
-               PassValue(section->GetChild(0)->FlowSum) > PassNoFlow) {
-        section->FInletTemperature = sum / section->GetChild(0)->FlowSum;
+               PassValue(section->GetChild(0)->BaseFlow) > PassNoFlow) {
+        section->FInletTemperature = sum / section->GetChild(0)->BaseFlow;
     } else {
         section->FInletTemperature = sum / flowSum;
     }
@@ -251,9 +251,9 @@ void PassValveChecks(TDzialka* section, bool pipesOnly)
 {
     if (!section) return;
     if (auto* pipe = dynamic_cast<TPrzewod*>(section))
-        pipe->CheckValvePlacement();
+        pipe->CheckValves();
     else if (auto* receiver = dynamic_cast<TOdbiornik*>(section); receiver && !pipesOnly)
-        receiver->CheckValvePlacement();
+        receiver->CheckValves();
     if (PassIsPipe(*section))
         for (TDzialka* child : section->Children) PassValveChecks(child, pipesOnly);
 }

@@ -15,6 +15,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Przew.h"
+#include "platform/rtl/StrTables.h"
 
 bool SmallRoomNumberingSteps = false;
 
@@ -52,6 +53,14 @@ std::string PipeTextNumbers(const TSectionId16& id)
 }
 
 } // namespace
+
+void TPrzewod::GetFittingLocationText(std::string& text)
+{
+    const int role = PipeTextKindMessage(ObjectKind);
+    text = role ? LoadStr(role) + " " : std::string();
+    text += PipeTextNumbers(Designation) + LoadStr(56008);
+    if (DaneKat && DiameterIndex < 254) text += DaneKat->PipeSizeText(SeriesIndex, DiameterIndex, false);
+}
 
 char TPrzewod::EffectiveTypeLetter() const { return IsLocked() ? 'R' : TypeLetter; }
 

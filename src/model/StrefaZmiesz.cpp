@@ -20,7 +20,7 @@ TStrefaZmiesz::TStrefaZmiesz(TDzialka* section, int32_t level) : TOdbiornik(0, 0
     SetInletTemperature(MixingSystem ? MixingSystem->TZmiesz : -1e17);
     FHeightDifference = MixingSystem ? MixingSystem->PrimaryHeight() : 0;
     DesignHeat = 0;
-    AddedPressure = 0;
+    FAddedPressure = 0;
     CalcValues[0] = 0;
     NeededPressure = -1e17;
     PrimaryPressure = RequiredPumpPressure = 0;

@@ -57,7 +57,7 @@ void TWFlatStation::Load(TObjectStream16& s)
     dPHv = ReadValue16<double>(s);
     Flow = ReadReal48Value16(s);
     CircuitFlow = ReadReal48Value16(s);
-    FlowSum = CircuitFlow;
+    BaseFlow = CircuitFlow;
     for (double& v : KeptValues) v = ReadValue16<double>(s);
     DiameterIndex = ReadValue16<uint8_t>(s);
     SeriesIndex = static_cast<uint8_t>(ReadValue16<uint8_t>(s) + ResultsSeriesShift);
@@ -116,6 +116,8 @@ void TWFlatStation::GetCircuitHeaderText(std::string& text)
     TFlatStation::GetCircuitHeaderText(text);
     text += LoadStr(56234) + IntToSymbol16(Designation.Number, 6);
 }
+
+void TWFlatStation::GetFittingLocationText(std::string& text) { text = LoadStr(56067); }
 
 void TWFlatStation::GetResultTableLine(int32_t, std::string& text)
 {

@@ -24,7 +24,11 @@ public:
     double WaterVolume() override { return 0; }
     void GetCircuitHeaderText(std::string& text) override;
     // The same line for every index: the symbol and the primary side's pressure loss.
-    void GetResultTableLine(int32_t index, std::string& text);
+    void GetResultTableLine(int32_t index, std::string& text) override;
+    // A result station adds nothing to the bill of materials.
+    void AddToMaterials(TMaterialy&, TWyniki&) override {}
+    // The valve of the station's heating circuit.
+    void GetFittingLocationText(std::string& text) override;
 
     // Flow of the heating circuit (kg/s), the zone resistances' loss (Pa), TS - TR (K).
     double CircuitFlow = EmptyReal;

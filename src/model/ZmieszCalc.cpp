@@ -29,7 +29,7 @@ constexpr uint16_t ZmMsgBadFitting = 60124;
 
 double ZmCalcValue(double v) { return v == EmptyReal ? 0 : v; }
 
-double& ZmCalcFlowOf(TDzialka& s, bool base) { return base ? s.FlowSum : s.Flow; }
+double& ZmCalcFlowOf(TDzialka& s, bool base) { return base ? s.BaseFlow : s.Flow; }
 
 const TDOgol* ZmCalcGeneral() { return ProjectDocument ? ProjectDocument->General.get() : nullptr; }
 

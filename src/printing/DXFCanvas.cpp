@@ -167,7 +167,7 @@ void TDXFCanvas::RoundRect(const std::string& layer, double x1, double y1, doubl
 }
 
 void TDXFCanvas::Text(const std::string& layer, int angle, const std::string& text, bool italic, double size,
-                      double x, double y)
+                      double x, double y, const std::string& style)
 {
     BeginEntity("TEXT", layer);
     WritePoint(10, x, y);
@@ -175,6 +175,7 @@ void TDXFCanvas::Text(const std::string& layer, int angle, const std::string& te
     WriteGroup(1, text);
     WriteReal(50, angle);
     if (italic) WriteReal(51, 10);
+    if (!style.empty()) WriteGroup(7, DXFName(GetLayerDisplayName(style)));
     WriteGroup(72, "1");
     WritePoint(11, x, y);
     WriteGroup(73, "2");

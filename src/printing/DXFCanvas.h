@@ -36,9 +36,10 @@ public:
     // A rectangle between two corners whose corners are quarter circles of the corner size's
     // half (at most half the shorter side): four lines and four arcs.
     void RoundRect(const std::string& layer, double x1, double y1, double x2, double y2, double cornerSize);
-    // A text centred on (x, y), turned by the angle in whole degrees, oblique when italic.
+    // A text centred on (x, y), turned by the angle in whole degrees, oblique when italic; a style
+    // name (a drawing layer's, mapped to its DXF name as layers are) names the text's style.
     void Text(const std::string& layer, int angle, const std::string& text, bool italic, double size, double x,
-              double y);
+              double y, const std::string& style = {});
     // Ellipses and quarter arcs as polylines of short chords; the filled forms add a fan of
     // solids from the centre on the fill layer.
     void Ellipse(const std::string& layer, double cx, double cy, double rx, double ry);

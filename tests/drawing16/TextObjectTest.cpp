@@ -436,3 +436,37 @@ TEST_F(TextObjects16, DxfWritesEachLineCentredInsideTheBox)
         }
     }
 }
+
+TEST(DxfTextStyle, ItalicAndStyleGroupsAsAsked)
+{
+    const std::string oblique = "51\r\n" + DXFReal(10) + "\r\n";
+    struct Case {
+        bool Italic;
+        std::string Style;
+        // The groups between the angle and the alignment.
+        std::string Groups;
+    } cases[] = {
+        {false, "", ""},
+        {true, "", oblique},
+        // A layer of the program's own is named as layers are: by its display name, so that the
+        // style names the one the file's style table holds for that layer.
+        {false, "Etykiety", "7\r\nETIKETKI\r\n"},
+        {true, "Kształtki", oblique + "7\r\n" + DXFName(GetLayerDisplayName("Kształtki")) + "\r\n"},
+    };
+    EXPECT_NE(DXFName(GetLayerDisplayName("Kształtki")), "Kształtki");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Style);
+        TMemoryStream out;
+        TDXFCanvas dxf(out);
+        dxf.Text("Etykiety", 0, "A", c.Italic, 10, 5, 5, c.Style);
+        std::string text(static_cast<size_t>(out.GetSize()), '\0');
+        out.SetPosition(0);
+        out.ReadBuffer(text.data(), static_cast<int32_t>(text.size()));
+        const std::string angle = "50\r\n" + DXFReal(0) + "\r\n";
+        const size_t from = text.find(angle);
+        const size_t to = text.find("72\r\n1\r\n");
+        ASSERT_NE(from, std::string::npos);
+        ASSERT_NE(to, std::string::npos);
+        EXPECT_EQ(text.substr(from + angle.size(), to - from - angle.size()), c.Groups);
+    }
+}

@@ -303,7 +303,7 @@ TEST_F(CalcRunTest, CarrierValuesAndTheHeatBuffersChargingFlow)
     auto top = RunSection(58);
     auto supply = RunSection(58, top.get());
     auto ret = RunSection(59);
-    supply->FlowSum = 0.5;
+    supply->BaseFlow = 0.5;
     THeatBufferObject buffer;
     buffer.HeatLoad = 10000;
     buffer.AssignedSections[0] = supply.get();

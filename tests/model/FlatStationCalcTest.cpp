@@ -120,8 +120,8 @@ TEST_F(FlatStationCalc, SectionValuesComeFromTheStationAndItsCircuitPipe)
     node->AttachObject(s);
     pipe->StartNode = node;
     s->SecondSupplyNode = node;
-    pipe->FlowSum = 0.05;
-    pipe->SubtreeValue = 4000;
+    pipe->BaseFlow = 0.05;
+    pipe->BaseHeat = 4000;
     EXPECT_DOUBLE_EQ(s->CircuitFlowMax(), 0.05);
     EXPECT_DOUBLE_EQ(s->CircuitFlowSum(), 0.05);
     EXPECT_DOUBLE_EQ(s->CircuitHeatMax(), 4000);

@@ -9,10 +9,12 @@
 #include "RiserFixture.h"
 #include "catalogs/EquipmentData.h"
 #include "foundation/ObjStream16.h"
+#include "model/Materialy.h"
 #include "model/Przew.h"
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/Exceptions.h"
+#include "results/Wyniki.h"
 
 namespace {
 
@@ -146,4 +148,18 @@ TEST_F(FlatStationResults, TableLineIsTheSameForEveryIndex)
     s->GetResultTableLine(0, first);
     EXPECT_EQ(first.substr(first.size() - 8), std::string(8, ' '));
     EXPECT_EQ(s->WaterVolume(), 0);
+}
+
+TEST_F(FlatStationResults, FittingsSitInTheStationAndNothingGoesToTheBill)
+{
+    TDzialka& s = *ResultStation(1);
+    std::string text;
+    s.GetFittingLocationText(text);
+    EXPECT_EQ(text, "Вентиль в отопит.приборе ");
+    TMaterialy materials;
+    TWyniki results;
+    s.AddToMaterials(materials, results);
+    EXPECT_TRUE(materials.Pipes.empty());
+    EXPECT_TRUE(materials.Fittings.empty());
+    EXPECT_TRUE(results.Settings.empty());
 }

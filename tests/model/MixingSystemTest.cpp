@@ -412,10 +412,10 @@ TEST(MixingSystem, PrimaryFlowOfTheMixing)
     auto m = MixMake(1, 0, 0, 75, 75);
     MixSides sides;
     sides.Join(*m);
-    sides.SecondaryReturn.FlowSum = 2.0;
+    sides.SecondaryReturn.BaseFlow = 2.0;
     m->TZmieszDane = 55;
     EXPECT_NEAR(m->CalculateMixingBase(), 0.75, 1e-12);
-    EXPECT_NEAR(sides.PrimarySupply.FlowSum, 0.75, 1e-12);
+    EXPECT_NEAR(sides.PrimarySupply.BaseFlow, 0.75, 1e-12);
     EXPECT_EQ(sides.PrimarySupply.Flow, EmptyReal);
 }
 

@@ -76,7 +76,7 @@ TEST(NetworkPasses, ReturnFlowsMixTheChildrensTemperatures)
         tree.Receiver(root, c.Flow1, c.End1);
         tree.Receiver(root, c.Flow2, c.End2);
         ReturnFlowsPass(root);
-        EXPECT_DOUBLE_EQ(root->FlowSum, c.Sum) << c.What;
+        EXPECT_DOUBLE_EQ(root->BaseFlow, c.Sum) << c.What;
         EXPECT_DOUBLE_EQ(root->InletTemperature(), c.Temperature) << c.What;
     }
 }
@@ -86,24 +86,24 @@ TEST(NetworkPasses, MixingSystemFlowReplacesTheSum)
     NetTree tree;
     auto* root = tree.Pipe<TPrzewodZ>();
     root->FInletTemperature = 80;
-    tree.Receiver(root, 0.2, 60)->FlowSum = 0.2;
+    tree.Receiver(root, 0.2, 60)->BaseFlow = 0.2;
     auto* feed = tree.Pipe<TPrzewodZ>(root);
     // The secondary return gathers 2 kg/s at 40 degC; mixed to 55 degC from 80 degC the system
     // draws 2 x 15 / 40 from the primary side.
     auto* secondaryReturn = tree.Pipe<TPrzewodP>();
     secondaryReturn->FInletTemperature = 40;
-    secondaryReturn->FlowSum = 2.0;
+    secondaryReturn->BaseFlow = 2.0;
     TZmieszObject mixing(0, 0);
     mixing.TZmieszDane = 55;
     mixing.AssignedSections = {root, feed, nullptr, secondaryReturn};
     feed->MixingSystem = secondaryReturn->MixingSystem = &mixing;
     feed->StateFlags |= sfEquipmentConnection;
     feed->Equipment = &mixing;
-    tree.Receiver(feed, 1.5, 40)->FlowSum = 1.5;
-    tree.Receiver(feed, 0.5, 40)->FlowSum = 0.5;
+    tree.Receiver(feed, 1.5, 40)->BaseFlow = 1.5;
+    tree.Receiver(feed, 0.5, 40)->BaseFlow = 0.5;
     SupplyFlowsPass(root);
-    EXPECT_DOUBLE_EQ(feed->FlowSum, 2.0) << "the system's own circuit";
-    EXPECT_DOUBLE_EQ(root->FlowSum, 0.75) << "what the system draws, not its circuit's sum";
+    EXPECT_DOUBLE_EQ(feed->BaseFlow, 2.0) << "the system's own circuit";
+    EXPECT_DOUBLE_EQ(root->BaseFlow, 0.75) << "what the system draws, not its circuit's sum";
     EXPECT_DOUBLE_EQ(feed->InletTemperature(), 55) << "the mixed supply";
 }
 
@@ -130,7 +130,7 @@ TEST(NetworkPasses, FlatStationLoads)
         tree.Receiver(root, 0.05, 50);
         ReturnFlowsPass(root);
         ReturnFlatStationPass(root);
-        EXPECT_DOUBLE_EQ(root->FlowSum, 0.05);
+        EXPECT_DOUBLE_EQ(root->BaseFlow, 0.05);
         EXPECT_DOUBLE_EQ(root->Flow, 0.05 + 0.4);
     }
     // Without stations the flow is the sum.
@@ -171,14 +171,14 @@ TEST(NetworkPasses, LowLossHeaderRaisesTheBoilerSideFlow)
         equipment->SetStyle(c.Kind == TLowLossHeaderObject::Kind ? 5 : 14);
         feed->StateFlags |= sfEquipmentConnection;
         feed->Equipment = equipment.get();
-        tree.Receiver(feed, 1.0, 40)->FlowSum = 1.0;
+        tree.Receiver(feed, 1.0, 40)->BaseFlow = 1.0;
         // The heating side's return carries 1 kg/s.
         auto* heatingReturn = tree.Pipe<TPrzewodP>();
-        heatingReturn->Flow = heatingReturn->FlowSum = 1.0;
+        heatingReturn->Flow = heatingReturn->BaseFlow = 1.0;
         equipment->AssignedSections = {root, feed, nullptr, heatingReturn};
         feed->MixingSystem = heatingReturn->MixingSystem = equipment.get();
         SupplyFlowsPass(root);
-        root->FlowSum = 1.0;
+        root->BaseFlow = 1.0;
         SupplyFlatStationPass(root);
         EXPECT_DOUBLE_EQ(root->Flow, c.Flow) << c.What;
         EXPECT_DOUBLE_EQ(feed->Flow, 1.0) << c.What << ": the heating side keeps its flow";
@@ -246,8 +246,8 @@ TEST(NetworkPasses, SubtreeSums)
     flats->FFlatStationCount = 1;
     tree.Station(flats, 0.1)->DesignHeat = 30;
     SubtreeSumPass(root);
-    EXPECT_DOUBLE_EQ(plain->SubtreeValue, 12);
-    EXPECT_DOUBLE_EQ(root->SubtreeValue, 12);
+    EXPECT_DOUBLE_EQ(plain->BaseHeat, 12);
+    EXPECT_DOUBLE_EQ(root->BaseHeat, 12);
     SubtreeLoadPass(root);
     EXPECT_DOUBLE_EQ(plain->AccumulatedValue, 12);
     EXPECT_DOUBLE_EQ(flats->AccumulatedValue, 30) << "a single flat station's own load";

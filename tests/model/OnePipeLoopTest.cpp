@@ -522,7 +522,7 @@ TEST_F(OnePipeLoop, ResultsRecordCarriesTheElementIds)
     loop.Parent = &feed;
     loop.AddChild(&back);
     TKvTestErrors errors;
-    loop.CheckValvePlacement();
+    loop.CheckValves();
     EXPECT_EQ(loop.ElementIds, (std::vector<int32_t>{300, 200, 201, 401}));
 
     TObjectStream16 s;

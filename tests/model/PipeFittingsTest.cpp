@@ -8,7 +8,9 @@
 #include "PipeCalcFixtures.h"
 #include "catalog16/DztInfo.h"
 #include "catalog16/DztOnePipe.h"
+#include "model/NastDzt.h"
 #include "model/PrzewCalc.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 
@@ -138,12 +140,12 @@ TEST_F(PipeFittings, LossUpToTheFirstSelectedFitting)
     for (const char* s : {"ZAW", "WYBRANY", "ZAW"}) project.Place(*pipe, s);
     pipe->FillFittingList();
     double loss = 0;
-    const TDKDzt0* found = pipe->LossUpToFitting(0x100, loss);
+    const TDKDzt0* found = pipe->FindFittingByFlags(0x100, loss);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->GetSymbol(), "WYBRANY");
     // Two fittings of Kv 10 + 255 (no size) at 2 m³/h.
     EXPECT_NEAR(loss, 4.0 * 100000 * 2 / (265.0 * 265.0), 1e-6);
-    EXPECT_EQ(pipe->LossUpToFitting(0x40000, loss), nullptr);
+    EXPECT_EQ(pipe->FindFittingByFlags(0x40000, loss), nullptr);
     EXPECT_NEAR(loss, 4.0 * 100000 * 3 / (265.0 * 265.0), 1e-6) << "without a selected fitting the whole list";
 }
 
@@ -177,7 +179,7 @@ TEST_F(PipeFittings, ValvePlacementWarningsAndThePlacedValvesValues)
         project.Place(*pipe, "ODCINAJACY");
         pipe->RoomSymbol = "12";
         pipe->FillFittingList();
-        pipe->CheckValvePlacement();
+        pipe->CheckValves();
         EXPECT_EQ(project.Messages(), c.Messages) << c.What;
         EXPECT_EQ(thermo->RoomName, "12") << c.What;
         EXPECT_DOUBLE_EQ(thermo->Kv, 265) << c.What;
@@ -206,7 +208,7 @@ TEST_F(PipeFittings, FittingsOfTheOtherSideMoveToTheCounterpartRun)
         project.Place(*supply, "KRYZA22")->Flags |= 0x4000;
         supply->FillFittingList();
         EXPECT_EQ(project.Messages(), std::vector<int>{59142}) << "collected on the wrong side";
-        supply->CheckFittingDirections();
+        supply->CheckFittingSides();
         ASSERT_EQ(supply->FittingList->Count(), counterpart ? 1 : 2);
         EXPECT_EQ((*supply->FittingList)[0].Item->GetSymbol(), "KRYZA22") << "a front kind";
         EXPECT_TRUE(supply->StateFlags & 0x20000) << "the kind 22 fitting stays";
@@ -236,7 +238,7 @@ TEST_F(PipeFittings, AFittingThatReplacesThePipeDropsItsDrawnLength)
         pipe->CalculatedLength = below->CalculatedLength = 5.0;
         project.Place(*pipe, "ZAMIAST");
         pipe->FillFittingList();
-        pipe->CheckFittingDirections();
+        pipe->CheckFittingSides();
         EXPECT_DOUBLE_EQ(pipe->CalculatedLength, c.Calculated) << c.Entered;
         EXPECT_DOUBLE_EQ(below->CalculatedLength, c.Calculated) << "the run's last pipe too";
     }
@@ -292,12 +294,12 @@ TEST_F(PipeFittings, OnePipeValveShowsTheKvOfBothPorts)
     entry.PlacedObject = placed;
     pipe->FittingList->Add(entry);
     // Before a preset is chosen the valve is fully open.
-    pipe->CheckValvePlacement();
+    pipe->CheckValves();
     EXPECT_DOUBLE_EQ(placed->Kv, 1000000);
     data->RadiatorPortKv = 1.0;
     data->BypassPortKv = 3.0;
     data->KvValue = 1e37;
-    pipe->CheckValvePlacement();
+    pipe->CheckValves();
     EXPECT_DOUBLE_EQ(placed->Kv, 4.0);
 }
 
@@ -366,3 +368,66 @@ TEST_F(PipeFittings, MissingDataComeFromTheNeighbour)
 }
 
 }  // namespace
+
+TEST_F(PipeFittings, TheSectionInterfaceAnswersForThePipesFittings)
+{
+    project.AddCatalogFitting("ZAW", 5, 4);
+    project.AddCatalogFitting("KULOWY", 6, 4 | 0x200);
+    auto pipe = MakeCalcPipe();
+    pipe->DiameterIndex = 1;
+    pipe->Designation = {2, 17};
+    project.Place(*pipe, "ZAW");
+    project.Place(*pipe, "KULOWY");
+    project.Place(*pipe, "ZAW");
+    pipe->FillFittingList();
+    ASSERT_EQ(pipe->FittingList->Count(), 3);
+    TDzialka& section = *pipe;
+
+    // Presets: only fittings that share a bit with the flags the list wants (all for -1).
+    struct PresetCase {
+        int32_t Wanted;
+        size_t Added;
+    } presetCases[] = {{-1, 3}, {4, 3}, {0x200, 1}, {0x8, 0}};
+    for (const PresetCase& c : presetCases) {
+        TNastDztItems items(c.Wanted);
+        section.AddPresetItems(items);
+        EXPECT_EQ(items.SupplyItems.size() + items.ReturnItems.size(), c.Added) << c.Wanted;
+    }
+
+    // Counting fittings of kinds: the count grows by each entry, and each entry past the limit is
+    // reported; the answer is the last one counted within it.
+    int count = 0;
+    int32_t id = -1;
+    const TDKDzt0* zaw = section.FindFittingOfKinds(FittingKinds({5}), count, id, 60300, 5);
+    ASSERT_NE(zaw, nullptr);
+    EXPECT_EQ(zaw->GetSymbol(), "ZAW");
+    EXPECT_EQ(count, 2);
+    EXPECT_EQ(section.FittingIdOf(zaw), (*pipe->FittingList)[0].ObjectNumber);
+    EXPECT_EQ(id, (*pipe->FittingList)[2].ObjectNumber) << "the last one counted";
+    count = 0;
+    EXPECT_EQ(section.FindFittingOfKinds(FittingKinds({5, 6}), count, id, 60300, 1), zaw);
+    EXPECT_EQ(count, 3);
+    EXPECT_EQ(pipe->FindFittingOfKinds(FittingKinds({6})), 1) << "the entry's index";
+    EXPECT_EQ(pipe->FindFittingOfKinds(FittingKinds({7})), -1);
+    EXPECT_EQ(project.Messages(), (std::vector<int>{60300, 60300}));
+    EXPECT_EQ(section.FittingIdOf(nullptr), 0);
+
+    // The size code of the section's row, and the fitting's size for it.
+    project.Series->Rows[1].Code = 7;
+    EXPECT_EQ(section.PipeSizeCode(), 7);
+    EXPECT_EQ(section.FittingSizeFor(*zaw), 2) << "DN 20 is the third standard size";
+    pipe->DiameterIndex = 255;
+    EXPECT_EQ(section.PipeSizeCode(), 255);
+    EXPECT_EQ(section.FittingSizeFor(*zaw), 255);
+    pipe->DiameterIndex = 1;
+
+    // Where a fitting on the pipe sits: role, riser and number, " dn " and the row's size.
+    std::string text;
+    section.GetFittingLocationText(text);
+    EXPECT_EQ(text, LoadStr(54140) + " 2/H" + LoadStr(56008) + "20");
+    auto ret = MakeCalcPipe(300, 400, false);
+    ret->Designation = {static_cast<int16_t>(0xFFFF), -17};
+    ret->DiameterIndex = 255;
+    ret->GetFittingLocationText(text);
+    EXPECT_EQ(text, LoadStr(54141) + " /H" + LoadStr(56008)) << "no riser, no size";
+}

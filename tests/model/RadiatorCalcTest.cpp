@@ -214,7 +214,7 @@ TEST_F(RadiatorCalc, DesignFlowOfTheShareAtLeastHundredWatts)
         EXPECT_NEAR(r.ComputeFlow(70, 55), c.Flow, 1e-12);
         EXPECT_NEAR(r.Flow, c.Flow, 1e-12);
         EXPECT_NEAR(r.CalcFlow, c.Flow, 1e-12);
-        EXPECT_NEAR(r.FlowSum, c.Flow, 1e-12);
+        EXPECT_NEAR(r.BaseFlow, c.Flow, 1e-12);
         EXPECT_DOUBLE_EQ(r.HeatOutput, c.Heat);
         r.Room = Room(10000, 0);
         EXPECT_NEAR(r.ComputeFlow(70, 55), c.Flow, 1e-12) << "a design flow once set stays";
@@ -268,7 +268,7 @@ TEST_F(RadiatorCalc, ActualOutputAveragesTheFlowOverTheSteps)
     Catalog("R1");
     struct TCase {
         const char* Name;
-        double Flow, FlowSum, Heat;
+        double Flow, BaseFlow, Heat;
         int32_t Step;
         double FlowChange, MeanFlow, Output, Largest;
     };
@@ -283,7 +283,7 @@ TEST_F(RadiatorCalc, ActualOutputAveragesTheFlowOverTheSteps)
         r.Symbol = "R1";
         r.OutputFactor = 1;
         r.Flow = c.Flow;
-        r.FlowSum = c.FlowSum;
+        r.BaseFlow = c.BaseFlow;
         CalcIterationCounter = c.Step;
         CalcLargestChange = 0;
         EXPECT_NEAR(r.CalculateActualOutput(c.Heat), c.Output, 1e-9);
@@ -439,12 +439,12 @@ TEST_F(RadiatorCalc, ValveGoesToThePresetsAndIsCounted)
     int count = 0;
     int32_t id = -1;
     r.ObjectNumber = 7;
-    EXPECT_EQ(r.FindFittingOfKinds({14, 17}, count, id, 60300, 1), &valve);
-    EXPECT_EQ(r.FindFittingOfKinds({14, 17}, count, id, 60300, 1), nullptr) << "past the count allowed";
+    EXPECT_EQ(r.FindFittingOfKinds(FittingKinds({14, 17}), count, id, 60300, 1), &valve);
+    EXPECT_EQ(r.FindFittingOfKinds(FittingKinds({14, 17}), count, id, 60300, 1), nullptr) << "past the count allowed";
     EXPECT_EQ(count, 2);
     EXPECT_EQ(id, 7);
     EXPECT_EQ(CalcMessages(errors), std::vector<int>{60300});
-    EXPECT_EQ(r.FindFittingOfKinds({56}, count, id, 60300, 5), nullptr);
+    EXPECT_EQ(r.FindFittingOfKinds(FittingKinds({56}), count, id, 60300, 5), nullptr);
     r.ValveItem = nullptr;
 }
 

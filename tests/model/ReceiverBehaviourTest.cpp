@@ -268,7 +268,7 @@ TEST(ReceiverBehaviour, ValveAuthorityMessages)
         auto data = std::make_unique<TDKRKvDztDat>(valve);
         data->Authority = c.A;
         r.SetValveData(std::move(data));
-        r.CheckValvePlacement();
+        r.CheckValves();
         auto items = errors.Items();
         if (c.Message == 0) {
             EXPECT_TRUE(items.empty());
@@ -525,6 +525,16 @@ TEST(ReceiverBehaviour, ValveAuthorityFromTheFlow)
     r.ComputeValveAuthority(10000);
     EXPECT_EQ(r.ValveData->LossOffset(), EmptyReal);
     TKvTestErrors errors;
-    r.CheckValvePlacement();
+    r.CheckValves();
     EXPECT_TRUE(errors.Items().empty());
+}
+
+TEST(ReceiverBehaviour, AddedPressureIsTheOneKeptWithTheReceiver)
+{
+    TRcvSmall r(0, 0, 50, 0);
+    TDzialka& section = r;
+    EXPECT_EQ(section.AddedPressure(), 0);
+    r.FAddedPressure = 1500;
+    r.CalcValues[1] = 99;
+    EXPECT_EQ(section.AddedPressure(), 1500);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "drawing16/Basgrobj.h"
 #include "drawing16/CopyHook16.h"
 #include "drawing16/GraphClipBoard16.h"
 #include "drawing16/Layer16.h"
@@ -495,6 +496,11 @@ TEST_F(Rooms, LabelsWriteTheirFrameAndLinesToDxf)
         }
         const std::string text = exported(measure.GetCanvas());
         EXPECT_EQ(count(text, "\r\nTEXT\r\n"), texts);
+        // Each text takes its style from the label's layer, named as the layer is.
+        const std::string layerGroup = "\r\n8\r\n" + DXFName(GetLayerDisplayName(label->Layer->GetNameStr())) + "\r\n";
+        const std::string styleGroup = "\r\n7\r\n" + DXFName(GetLayerDisplayName(label->Layer->GetNameStr())) + "\r\n";
+        EXPECT_EQ(count(text, styleGroup), texts);
+        EXPECT_GE(count(text, layerGroup), texts);
         // The frame's four sides and four corners, and the leader of an outside label.
         EXPECT_EQ(count(text, "\r\nLINE\r\n"), outside ? 5u : 4u);
         EXPECT_EQ(count(text, "\r\nARC\r\n"), 4u);

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "calc/HeatCarrier.h"
@@ -11,6 +12,7 @@
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/Collections16.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/Symbols.h"
 #include "model/Dzialka.h"
 #include "RiserFixture.h"
@@ -334,6 +336,10 @@ TEST(Section, ResetAndFlatStationMeans)
     EXPECT_EQ(s->StateFlags, 0x2000000u);
 
     s->Flow = s->VolumeFlow = s->DesignHeat = 1;
+    s->BaseFlow = 0.5;
+    s->BaseHeat = 700;
+    v16::TConnector node(0, 0);
+    s->DownstreamNode = &node;
     s->FHeightDifference = 2;
     s->DiameterIndex = 3;
     s->AvailablePressure = 4;
@@ -350,7 +356,45 @@ TEST(Section, ResetAndFlatStationMeans)
     EXPECT_EQ(s->Flow, EmptyReal);
     EXPECT_EQ(s->DesignHeat, 0);
     EXPECT_EQ(s->AvailablePressure, 0);
-    EXPECT_EQ(s->VolumeFlow, 1) << "the volume flow, height and designation stay";
+    EXPECT_EQ(s->DownstreamNode, nullptr);
+    EXPECT_EQ(s->VolumeFlow, 1) << "the volume flow, base flow and heat, height and designation stay";
+    EXPECT_EQ(s->BaseFlow, 0.5);
+    EXPECT_EQ(s->BaseHeat, 700);
     EXPECT_EQ(s->HeightDifference(), 2);
     EXPECT_EQ(s->Designation.Number, 12);
+}
+
+TEST(Section, FittingInterfaceOfASectionWithoutFittings)
+{
+    TDzialka s(0, 0, 100, 0);
+    s.ObjectKind = 58;
+    int count = 2;
+    int32_t id = 7;
+    EXPECT_EQ(s.FindFittingOfKinds(FittingKinds({14, 17, 255}), count, id, 60300, 0), nullptr);
+    EXPECT_EQ(count, 2) << "nothing counted";
+    EXPECT_EQ(id, 7);
+    EXPECT_EQ(s.AddedPressure(), 0);
+    EXPECT_EQ(s.FittingIdOf(nullptr), 0);
+    EXPECT_EQ(s.PipeSizeCode(), 255) << "no catalog, no size";
+    // A section takes one table line.
+    for (const auto& [offset, left] : {std::pair{0, 1}, {1, 0}, {3, -2}}) EXPECT_EQ(s.LinesFromOffset(offset), left);
+    // What each kind of section must answer for itself raises the abstract-call error.
+    std::string text;
+    double resistance = 0;
+    const auto raises211 = [](const auto& call) {
+        try {
+            call();
+        } catch (const ERunError& e) {
+            return e.ErrorCode == 211;
+        }
+        return false;
+    };
+    EXPECT_TRUE(raises211([&] { s.FindFittingByFlags(0x100, resistance); }));
+    EXPECT_TRUE(raises211([&] { s.GetResultTableLine(0, text); }));
+    EXPECT_TRUE(raises211([&] { s.GetFittingLocationText(text); }));
+    EXPECT_TRUE(raises211([&] { s.EmittedHeat(); }));
+    // Kinds outside 0..255 are no kinds.
+    const TFittingKindSet set = FittingKinds({-1, 0, 56, 256});
+    EXPECT_EQ(set.count(), 2u);
+    EXPECT_TRUE(set.test(0) && set.test(56));
 }
