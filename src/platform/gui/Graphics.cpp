@@ -1862,6 +1862,36 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const
     return b;
 }
 
+// ================================================================ TIcon
+
+TIcon::TIcon() : FImage(std::make_unique<TBitmap>()) {}
+TIcon::~TIcon() = default;
+int TIcon::GetWidth() const { return FImage->GetWidth(); }
+int TIcon::GetHeight() const { return FImage->GetHeight(); }
+bool TIcon::GetEmpty() const { return FImage->GetEmpty(); }
+
+void TIcon::Draw(TCanvas& canvas, const TRect& rect) const
+{
+    if (!GetEmpty()) canvas.StretchDraw(rect, *FImage);
+}
+
+void TIcon::LoadFromFile(const std::string& fileName) { FImage->LoadFromFile(fileName); }
+
+void TIcon::SaveToFile(const std::string& fileName) const
+{
+    if (!BitmapImage(*FImage).save(QString::fromStdString(fileName), "ICO"))
+        throw EFCreateError("Cannot create file \"" + fileName + "\"");
+}
+
+std::unique_ptr<TGraphic> TIcon::Clone() const
+{
+    auto copy = std::make_unique<TIcon>();
+    copy->SetImage(*FImage);
+    return copy;
+}
+
+void TIcon::SetImage(const TBitmap& image) { FImage->Assign(image); }
+
 // ================================================================ TPicture
 
 TPicture::TPicture() = default;
