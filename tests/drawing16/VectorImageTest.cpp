@@ -239,19 +239,19 @@ TEST(VectorImage16, ColourModesAndTheFillSwitch)
     struct Case {
         uint8_t Mode;
         bool Fills;
-        TColor Line, Fill;
+        TColor Line, Fill, Pixel;
     };
     const Case cases[] = {
-        {1, true, clBlack, clBlue},
-        {2, true, clBlack, ColorToLumaGray16(clBlue)},
-        {4, true, clBlack, clBlack},
-        {5, true, GrayedColor(clBlack), GrayedColor(clBlue)},
-        {7, true, clTeal, clWhite},
-        {8, true, clTeal, clTeal},
-        {9, true, clBlack, clBlue},  // outside 2 to 8: colours kept
-        {1, false, clBlack, clWhite},  // hollow: the paper shows through
-        {7, false, clTeal, clWhite},
-        {8, false, clTeal, clWhite},
+        {1, true, clBlack, clBlue, clRed},
+        {2, true, clBlack, ColorToLumaGray16(clBlue), ColorToLumaGray16(clRed)},
+        {4, true, clBlack, clBlack, clBlack},
+        {5, true, GrayedColor(clBlack), GrayedColor(clBlue), GrayedColor(clRed)},
+        {7, true, clTeal, clWhite, clTeal},
+        {8, true, clTeal, clTeal, clTeal},
+        {9, true, clBlack, clBlue, clRed},  // outside 2 to 8: colours kept
+        {1, false, clBlack, clWhite, clRed},  // hollow: the paper shows through
+        {7, false, clTeal, clWhite, clTeal},
+        {8, false, clTeal, clWhite, clTeal},
     };
     for (const Case& c : cases) {
         VectorColourMode = c.Mode;
@@ -260,7 +260,15 @@ TEST(VectorImage16, ColourModesAndTheFillSwitch)
         v16::DrawVIPImage16(image, *b->GetCanvas(), 0, 0, 100, 100);
         EXPECT_EQ(b->GetPixel(15, 20), c.Line) << int(c.Mode) << " " << c.Fills;
         EXPECT_EQ(b->GetPixel(10, 65), c.Fill) << int(c.Mode) << " " << c.Fills;
+        EXPECT_EQ(b->GetPixel(5, 5), c.Pixel) << int(c.Mode) << " " << c.Fills;
     }
+    // The rendering itself keeps its colours.
+    VectorColourMode = 1;
+    VectorPictureFills = true;
+    auto b = VipWhite();
+    v16::DrawVIPImage16(image, *b->GetCanvas(), 0, 0, 100, 100);
+    EXPECT_EQ(b->GetPixel(5, 5), clRed);
+    EXPECT_EQ(b->GetPixel(10, 65), clBlue);
 }
 
 TEST(VectorImage16, ReleaseAssignAndTheServersDrawing)
