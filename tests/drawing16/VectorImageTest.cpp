@@ -3,6 +3,7 @@
 // the image inside a picture object (editing, DXF insert).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -439,6 +440,14 @@ TEST_F(CadPicture16Test, DxfInsertOfTheDrawingAndTheRenderingOnScreen)
     EXPECT_DOUBLE_EQ(e.Real(10), 100 + 5);
     EXPECT_DOUBLE_EQ(e.Real(20), -50 - 90);
     EXPECT_EQ(e.Text(30), "0.0");
+
+    // A drawing without width or height would give endless scales: nothing is inserted.
+    for (const std::array<double, 4>& flat : {std::array<double, 4>{0, 0, 0, 0}, std::array<double, 4>{1, 5, 1, 9}}) {
+        const std::array<double, 4> kept = Object->Image.Extents;
+        Object->Image.Extents = flat;
+        EXPECT_TRUE(DxfEntities16(*Object, nullptr).empty());
+        Object->Image.Extents = kept;
+    }
 
     // Metafile pictures write nothing.
     TWinPictureObject meta(0, 0, 10, 10);
