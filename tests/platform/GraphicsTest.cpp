@@ -480,3 +480,15 @@ TEST(Icon, SavedAndLoadedInTheIconFormatDrawnScaled)
     EXPECT_EQ(target->GetPixel(4, 16), clRed);
     EXPECT_EQ(target->GetPixel(28, 16), clBlue);
 }
+
+TEST(Canvas, PensWiderThanTheToolkitTakesDrawTheirWidestLine)
+{
+    auto b = WhiteBitmap(40, 40);
+    TCanvas& c = *b->GetCanvas();
+    c.Pen->SetColor(clBlack);
+    c.Pen->SetWidth(1000000);
+    c.MoveTo(0, 20);
+    c.LineTo(40, 20);
+    // A line that wide covers the whole bitmap.
+    EXPECT_EQ(CountColor(*b, {0, 0, 40, 40}, clBlack), 40 * 40);
+}

@@ -632,7 +632,8 @@ QPen MakePen(const TPen& pen)
 {
     if (pen.GetStyle() == psClear) return QPen(Qt::NoPen);
     QPen q{QColor::fromRgb(ToQRgb(pen.GetColor()))};
-    const int w = std::max(pen.GetWidth(), 1);
+    // The toolkit refuses widths beyond 16 bits (and keeps a thin pen): the widest it takes.
+    const int w = std::clamp(pen.GetWidth(), 1, 32767);
     q.setWidth(w == 1 ? 0 : w);
     q.setCapStyle(Qt::FlatCap);
     q.setJoinStyle(Qt::MiterJoin);
