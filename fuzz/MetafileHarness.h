@@ -2,13 +2,17 @@
 // The metafile and bitmap readers: the first byte picks a metafile file (enhanced or old
 // placeable), the stored form of a metafile graphic, or a bitmap file; the rest is the input.
 // A metafile read is played into a small bitmap (plainly and with every record's colours and
-// counts left as read), written in both formats and must read back.
+// counts left as read), as a CAD image's rendering with part of it painted and recoloured,
+// written in both formats and must read back.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "drawing16/GraphCon.h"
+#include "drawing16/Vip16.h"
+#include "graph/VectorSettings.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Streams.h"
 
@@ -32,6 +36,19 @@ inline void Exercise(const TMetafile& mf)
         player.Play(r);
     });
     Require(records == static_cast<int>(mf.Records().size()));
+    {
+        v16::TVIPImage16 image;
+        image.SetMetafile(&mf);
+        image.MetafileWidth = mf.GetWidth();
+        image.MetafileHeight = mf.GetHeight();
+        const TDrawClipRect16 clip = DrawClipRect16;
+        const uint8_t mode = VectorColourMode;
+        DrawClipRect16 = {8, 8, 24, 24};
+        VectorColourMode = static_cast<uint8_t>(1 + mf.Records().size() % 9);
+        v16::DrawVIPImage16(image, *b.GetCanvas(), 0, 32, 32, -32);
+        DrawClipRect16 = clip;
+        VectorColourMode = mode;
+    }
     for (bool enhanced : {true, false}) {
         TMetafile copy;
         copy.Assign(mf);

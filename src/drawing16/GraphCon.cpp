@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "drawing16/GraphObject16.h"
+#include "foundation/GrayColors16.h"
 #include "platform/gui/Cursors.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Files.h"
@@ -96,14 +97,7 @@ TColor AdjustColor16(TColor color, int32_t dR, int32_t dG, int32_t dB)
     return part(c.R, dR) + part(c.G, dG) * 256 + part(c.B, dB) * 65536;
 }
 
-TColor WashedGray16(TColor color)
-{
-    const TRgb16 c = SplitColor16(color);
-    const double l = PictureLightening / 255.0;
-    const double y = (0.3 * c.R + 0.59 * c.G + 0.11 * c.B) / 255.0;
-    const int32_t g = static_cast<int32_t>(Round((l + (1 - l) * y) * 255));
-    return g + g * 256 + g * 65536;
-}
+TColor WashedGray16(TColor color) { return LightenedGray16(color, PictureLightening); }
 
 // ---------------------------------------------------------------- cursors
 

@@ -13,10 +13,6 @@
 namespace v16 {
 
 namespace {
-// Files of this version index and older hold the CAD file name in a fixed field of 256 bytes.
-constexpr uint8_t PictureFixedNameFrom = 3;
-constexpr int32_t PictureFixedNameSize = 256;
-
 // A block led by its 32-bit length, kept whole; `countsItself` when the length includes its own
 // four bytes. A length the stream cannot hold is a damaged record.
 std::vector<uint8_t> PictureReadBlock(TObjectStream16& s, bool countsItself)
@@ -65,49 +61,6 @@ void PictureWriteMetafile(TObjectStream16& s, const std::vector<uint8_t>& metafi
 }
 } // namespace
 
-// ---------------------------------------------------------------- CAD image record
-
-void TVIPImageRecord16::Load(TObjectStream16& s)
-{
-    s.ReadBuffer(Head.data(), static_cast<int32_t>(Head.size()));
-    if (StreamFileVersion16() < PictureFixedNameFrom) {
-        FileName = s.ReadStr();
-    } else {
-        uint8_t field[PictureFixedNameSize];
-        s.ReadBuffer(field, PictureFixedNameSize);
-        FileName = AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(field + 1), field[0]));
-    }
-    HasMetafile = PictureReadFlag(s);
-    Metafile.clear();
-    if (HasMetafile) PictureReadMetafile(s, Metafile);
-    Drawing = PictureReadBlock(s, false);
-    // No drawing is kept as an empty block.
-    if (Drawing.size() == 4) Drawing.clear();
-}
-
-void TVIPImageRecord16::Store(TObjectStream16& s) const
-{
-    s.WriteBuffer(Head.data(), static_cast<int32_t>(Head.size()));
-    if (StreamFileVersion16() < PictureFixedNameFrom) {
-        s.WriteStr(FileName);
-    } else {
-        uint8_t field[PictureFixedNameSize] = {};
-        std::string bytes = Utf8ToAnsi(FileName);
-        if (bytes.size() > PictureFixedNameSize - 1) bytes.resize(PictureFixedNameSize - 1);
-        field[0] = static_cast<uint8_t>(bytes.size());
-        std::memcpy(field + 1, bytes.data(), bytes.size());
-        s.WriteBuffer(field, PictureFixedNameSize);
-    }
-    PictureWriteFlag(s, HasMetafile);
-    if (HasMetafile) PictureWriteMetafile(s, Metafile);
-    if (Drawing.empty()) {
-        const int32_t none = 0;
-        s.WriteBuffer(&none, 4);
-    } else {
-        PictureWriteBlock(s, Drawing);
-    }
-}
-
 // ---------------------------------------------------------------- picture object
 
 TWinPictureObject::TWinPictureObject() : Picture(std::make_unique<TPicture>())
@@ -131,6 +84,12 @@ void TWinPictureObject::BindPicture()
         FitToPicture();
         Redraw();
     };
+}
+
+void TWinPictureObject::ClearImage()
+{
+    Image.Release();
+    static_cast<TVIPImageProperties16&>(Image) = TVIPImageProperties16();
 }
 
 void TWinPictureObject::DecodeGraphic()
@@ -163,7 +122,7 @@ void TWinPictureObject::SetGraphic(const TGraphic* graphic)
 {
     Picture->SetGraphic(graphic);
     GraphicData.clear();
-    Image = TVIPImageRecord16();
+    ClearImage();
     Kind = pkNone16;
     if (auto* mf = dynamic_cast<const TMetafile*>(graphic)) {
         TMemoryStream m;
@@ -181,6 +140,9 @@ void TWinPictureObject::SetGraphic(const TGraphic* graphic)
         m.SetPosition(0);
         if (length > 0) m.ReadBuffer(GraphicData.data() + 4, length);
         Kind = pkBitmap16;
+    } else if (dynamic_cast<const TIcon*>(graphic)) {
+        // Icons are shown by their outline and not stored.
+        Kind = pkIcon16;
     }
 }
 
@@ -194,7 +156,7 @@ void TWinPictureObject::Load(TObjectStream16& s)
     s.ReadBuffer(&kind, 1);
     Filled = PictureReadFlag(s);
     GraphicData.clear();
-    Image = TVIPImageRecord16();
+    ClearImage();
     switch (kind) {
     case pkMetafile16:
     case pkEnhMetafile16:
@@ -255,7 +217,7 @@ void TWinPictureObject::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLaye
         p->Aspect = Aspect;
         p->Kind = Kind;
         p->GraphicData = GraphicData;
-        p->Image = Image;
+        p->Image.Assign(Image);
         p->Picture->SetGraphic(Picture->GetGraphic());
     }
 }

@@ -2,7 +2,8 @@
 // Picture objects: a metafile, bitmap or CAD drawing shown in a filled rectangle. The graphic's
 // stored bytes are kept as read and written back unchanged until the graphic is replaced; the
 // metafile or bitmap decoded from them is what the object draws. A CAD drawing is kept as its
-// record's bytes (its reader is not there yet) and drawn from its rendering.
+// record (its drawing's bytes are kept by the server, whose reader is not there yet) and drawn
+// from its rendering.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -10,11 +11,14 @@
 #include <vector>
 
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/Vip16.h"
 
 class TGraphic;
 class TPicture;
 class TMetafile;
 class TBitmap;
+class TEnhMetaPlayer;
+struct TEnhMetaRecord;
 
 namespace v16 {
 
@@ -30,23 +34,6 @@ enum : uint8_t { okWinPicture16 = 23 };
 // Picture kinds.
 enum : uint8_t {
     pkNone16 = 0, pkMetafile16 = 1, pkBitmap16 = 2, pkCadRead16 = 3, pkCad16 = 4, pkIcon16 = 5, pkEnhMetafile16 = 6
-};
-
-// The record of a CAD drawing's graphic: its measures and format as they were read, the name
-// of its file, the rendering and the drawing's own block.
-struct TVIPImageRecord16 {
-    // Extents, metafile factor, sizes, the factor again and the format: 68 bytes.
-    std::array<uint8_t, 68> Head{};
-    std::string FileName;
-    bool HasMetafile = false;
-    // The metafile as stored: its length (counting itself) and its data.
-    std::vector<uint8_t> Metafile;
-    // The drawing's block; empty when the image has no drawing.
-    std::vector<uint8_t> Drawing;
-
-    void Load(TObjectStream16& s);
-    void Store(TObjectStream16& s) const;
-    bool operator==(const TVIPImageRecord16&) const = default;
 };
 
 class TWinPictureObject : public TFillRectangleObject {
@@ -65,7 +52,8 @@ public:
     uint8_t Kind = pkNone16;
     // Metafiles and bitmaps: their data as stored (the length first; a metafile's counts itself).
     std::vector<uint8_t> GraphicData;
-    TVIPImageRecord16 Image;
+    // The CAD drawing of kinds 3 and 4.
+    TVIPImage16 Image;
     // The decoded metafile or bitmap (empty for none, a CAD drawing, or bytes that do not decode);
     // its change event fits the rectangle to it and redraws the object.
     std::unique_ptr<TPicture> Picture;
@@ -74,10 +62,15 @@ public:
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    // A CAD drawing is inserted as the block of its file name; other graphics write nothing.
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
     TSelector16* GetActiveSelector() override { return nullptr; }
     void GetDescription(std::string& text) override;
     void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // A CAD drawing outside results pictures is edited with the object's rectangle and fill
+    // switch; what the editing gives back is taken over and the drawing marked modified.
+    void DoubleClick(TDrawWnd16* window) override;
     uint8_t GetKind() const { return Kind; }
 
     // Whether there is a graphic to size by, and its own size.
@@ -95,9 +88,16 @@ public:
 
 private:
     void BindPicture();
+    // No CAD drawing: the image released and its properties as created.
+    void ClearImage();
     void DecodeGraphic();
 };
 
+// The colour function of a recolouring mode (2 to 8; others keep the colour): `fill` tells fills
+// from lines and text, `custom` is the mode 7 and 8 colour, `washed` the mode 5 grey.
+TColor RecolourByMode16(uint8_t mode, TColor c, bool fill, TColor custom, TColor (*washed)(TColor));
+// Plays a fill record with a hollow brush, the brush put back afterwards.
+void PlayHollow16(TEnhMetaPlayer& player, const TEnhMetaRecord& r);
 // Plays the metafile into the rectangle (x, y)-(x + dx, y + dy) with the engine's recolouring
 // settings; nothing for an empty metafile.
 void DrawMetafileInRect16(const TMetafile& metafile, TCanvas& dc, int32_t x, int32_t dy, int32_t dx, int32_t y);

@@ -20,6 +20,7 @@
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/RtlMath.h"
+#include "printing/DXFCanvas.h"
 
 namespace v16 {
 
@@ -43,33 +44,9 @@ bool PictureIsFillRecord(uint32_t type)
     }
 }
 
-// The colour function of a recolouring mode; `fill` tells fills from lines and text.
 TColor PictureRecolour(uint8_t mode, TColor c, bool fill)
 {
-    switch (mode) {
-    case 2: return ColorToLumaGray16(c);
-    case 3: return StdColorToGray16(c);
-    case 4: return ColorToBlackWhite16(c);
-    case 5: return WashedGray16(c);
-    case 6: return PictureShade;
-    case 7: return fill ? clWhite : PictureCustomColour;
-    case 8: return PictureCustomColour;
-    default: return c;
-    }
-}
-
-// Plays a fill record with a hollow brush.
-void PictureHollow(TEnhMetaPlayer& player, const TEnhMetaRecord& r)
-{
-    TBrush& brush = *player.Dc.Brush;
-    const TBrushStyle style = brush.GetStyle();
-    const TColor colour = brush.GetColor();
-    // A colour set after the style would make the brush solid again.
-    brush.SetColor(PictureShade);
-    brush.SetStyle(bsClear);
-    player.Play(r);
-    brush.SetColor(colour);
-    brush.SetStyle(style);
+    return RecolourByMode16(mode, c, fill, PictureCustomColour, WashedGray16);
 }
 
 void PictureFillHandler(TEnhMetaPlayer& player, TEnhMetaRecord& r)
@@ -77,7 +54,7 @@ void PictureFillHandler(TEnhMetaPlayer& player, TEnhMetaRecord& r)
     const uint32_t type = r.Type();
     if (type == EMR_SCALEVIEWPORTEXTEX || type == EMR_SCALEWINDOWEXTEX) return;
     if (PictureIsFillRecord(type) && !(RecolourBrushes && PictureFilled16)) {
-        PictureHollow(player, r);
+        PlayHollow16(player, r);
         return;
     }
     player.Play(r);
@@ -89,7 +66,7 @@ void PictureRecolourHandler(TEnhMetaPlayer& player, TEnhMetaRecord& r)
     const uint32_t type = r.Type();
     if (PictureIsFillRecord(type)) {
         if (!(RecolourBrushes && PictureFilled16)) {
-            PictureHollow(player, r);
+            PlayHollow16(player, r);
             return;
         }
         TBrush& brush = *player.Dc.Brush;
@@ -131,6 +108,33 @@ int32_t PictureSigned(double v, int32_t like)
 
 } // namespace
 
+TColor RecolourByMode16(uint8_t mode, TColor c, bool fill, TColor custom, TColor (*washed)(TColor))
+{
+    switch (mode) {
+    case 2: return ColorToLumaGray16(c);
+    case 3: return StdColorToGray16(c);
+    case 4: return ColorToBlackWhite16(c);
+    case 5: return washed(c);
+    case 6: return PictureShade;
+    case 7: return fill ? clWhite : custom;
+    case 8: return custom;
+    default: return c;
+    }
+}
+
+void PlayHollow16(TEnhMetaPlayer& player, const TEnhMetaRecord& r)
+{
+    TBrush& brush = *player.Dc.Brush;
+    const TBrushStyle style = brush.GetStyle();
+    const TColor colour = brush.GetColor();
+    // A colour set after the style would make the brush solid again.
+    brush.SetColor(PictureShade);
+    brush.SetStyle(bsClear);
+    player.Play(r);
+    brush.SetColor(colour);
+    brush.SetStyle(style);
+}
+
 void DrawMetafileInRect16(const TMetafile& metafile, TCanvas& dc, int32_t x, int32_t dy, int32_t dx, int32_t y)
 {
     if (metafile.GetEmpty()) return;
@@ -154,21 +158,13 @@ bool TWinPictureObject::HasGraphic() const { return GraphicWidth() != 0 && Graph
 
 int32_t TWinPictureObject::GraphicWidth() const
 {
-    if (Kind == pkCad16) {
-        int32_t w = 0;
-        std::memcpy(&w, Image.Head.data() + 40, 4);
-        return w;
-    }
+    if (Kind == pkCad16) return Image.Width;
     return Picture->GetGraphic() ? Picture->GetWidth() : 0;
 }
 
 int32_t TWinPictureObject::GraphicHeight() const
 {
-    if (Kind == pkCad16) {
-        int32_t h = 0;
-        std::memcpy(&h, Image.Head.data() + 44, 4);
-        return h;
-    }
+    if (Kind == pkCad16) return Image.Height;
     return Picture->GetGraphic() ? Picture->GetHeight() : 0;
 }
 
@@ -196,6 +192,7 @@ void TWinPictureObject::Draw(TCanvas& dc, TCanvas*, double)
     if (contents) {
         if (auto* mf = dynamic_cast<const TMetafile*>(Picture->GetGraphic())) DrawMetafileInRect16(*mf, dc, X, DY, DX, Y);
         else if (auto* bmp = dynamic_cast<const TBitmap*>(Picture->GetGraphic())) StretchBitmapToRect16(*bmp, dc, X, DY, DX, Y);
+        else if (Kind == pkCad16) DrawVIPImage16(Image, dc, X, Y, DX, DY);
     }
     if (ShowFrame) {
         TRectangleObject::Draw(dc, nullptr, 1.0);
@@ -214,6 +211,31 @@ void TWinPictureObject::Draw(TCanvas& dc, TCanvas*, double)
     pen.SetWidth(width);
     pen.SetColor(colour);
     SelectPen16(dc);
+}
+
+void TWinPictureObject::DoubleClick(TDrawWnd16*)
+{
+    TVectPicture16* picture = GetPicture();
+    if (Kind != pkCad16 || (picture && picture->ResultsPicture)) return;
+    Image.PlaceDX = DX;
+    Image.PlaceDY = DY;
+    Image.PlaceX = X;
+    Image.PlaceY = Y;
+    Image.Filled = Filled;
+    if (!Image.Edit()) return;
+    DX = PictureLimit(Image.PlaceDX);
+    DY = PictureLimit(Image.PlaceDY);
+    Filled = Image.Filled;
+    SetX(Image.PlaceX);
+    SetY(Image.PlaceY);
+    FreeAspect = FreeAspect || DX != GraphicWidth() || DY != GraphicHeight();
+    Picture->Changed();
+    if (picture) picture->Modified = true;
+}
+
+void TWinPictureObject::ExportDXF(TDXFCanvas& canvas, TCanvas*)
+{
+    if (Kind == pkCad16) canvas.InsertPicture(Image.FileName, X, Y, DX, DY, Image.Extents);
 }
 
 void TWinPictureObject::GetDescription(std::string& text)

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <memory>
 
 #include "app/MsgTitles.h"
 #include "datafw/ViewFormat.h"
@@ -12,6 +13,9 @@
 #include "foundation/Utils16.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Files.h"
+#include "printing/FPlotPrevcurrent16.h"
+#include "printing/VectPlotData16.h"
+#include "results/DMHv16_32Server.h"
 
 void MakePictureMetafile16(TVectPicture16& picture, TMetafile& metafile, bool onlySelected, bool enhanced)
 {
@@ -72,12 +76,38 @@ void CopyAsMetafile16(TVectPicture16& picture, bool onlySelected)
     }
 }
 
-bool ShowPlotPreview16(TVectPicture16&)
+TVectPicture16* CurrentPreviewPicture16 = nullptr;
+
+bool ShowPlotPreview16(TVectPicture16& picture)
 {
     if (NoPrinter) {
         ShowErrorFmtId(2944);
         return false;
     }
-    // The plot preview form is not there yet.
-    return false;
+    if (picture.PlotData && picture.PlotData->OnBeforePreview) {
+        bool allow = true;
+        picture.PlotData->OnBeforePreview(&picture, allow);
+        if (!allow) return false;
+    }
+    TVectPicturesPlotData16& current = DM_Hv16_32Server().currentPicturePlotData();
+    auto form = std::make_unique<TF_PlotPrevcurrent16>(nullptr);
+    TVectPicturesPlotData16* const savedPlotData = picture.PlotData;
+    TVectPicture16* const savedPreview = CurrentPreviewPicture16;
+    auto restore = [&] {
+        current.Clear();
+        picture.PlotData = savedPlotData;
+        CurrentPreviewPicture16 = savedPreview;
+    };
+    try {
+        current.Clear();
+        picture.PlotData = nullptr;
+        CurrentPreviewPicture16 = &picture;
+        current.AddPicture(&picture);
+        form->ShowModal();
+    } catch (...) {
+        restore();
+        throw;
+    }
+    restore();
+    return true;
 }

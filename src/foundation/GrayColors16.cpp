@@ -28,3 +28,12 @@ TColor StdColorToGray16(TColor color)
 }
 
 TColor ColorToBlackWhite16(TColor color) { return ColorToRGB(color) == clWhite ? clWhite : clBlack; }
+
+TColor LightenedGray16(TColor color, uint8_t level)
+{
+    const int32_t c = ColorToRGB(color);
+    const double l = level / 255.0;
+    const double y = (0.3 * GetRValue(c) + 0.59 * GetGValue(c) + 0.11 * GetBValue(c)) / 255.0;
+    const int g = static_cast<int>(std::fmin(std::nearbyint((l + (1 - l) * y) * 255), 255));
+    return RGB(g, g, g);
+}

@@ -5,6 +5,7 @@
 #include "model/InstallationUnits.h"
 #include "model/NetworkClasses.h"
 #include "model/ReceiverUnits.h"
+#include "model/ZCObject.h"
 
 void InitModelUnits()
 {
@@ -12,6 +13,7 @@ void InitModelUnits()
     RegisterHvVectPictureClasses();
     RegisterInstallationClasses();
     RegisterReceiverClasses();
+    RegisterHeatSourceBlocks();
 }
 
 void DoneModelUnits()

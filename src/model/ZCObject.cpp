@@ -19,6 +19,7 @@
 #include "model/Przew.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
+#include "printing/DXFCanvas.h"
 
 namespace {
 // Files older than 3.00 (version index above this) knew other sizes.
@@ -226,6 +227,65 @@ void TZCObject::Draw(TCanvas& dc, TCanvas*, double scale)
     }
     dc.Pen->SetColor(body);
     dc.Brush->SetColor(brush);
+}
+
+std::string HeatSourceBlockName(uint8_t kind)
+{
+    static const char* const names[] = {"KociolStojacy", "KociolWiszacy", "Wymiennik", "WymiennikPlyt"};
+    return kind < std::size(names) ? names[kind] : std::string();
+}
+
+void RegisterHeatSourceBlocks()
+{
+    for (uint8_t kind = hsFloorBoiler; kind < hsSupplyPoint; ++kind) {
+        RegisterDXFBlock(HeatSourceBlockName(kind), [kind](TDXFCanvas& canvas) {
+            TZCObject symbol(0, 0);
+            symbol.ObjectSubtype = kind;
+            symbol.SetDefaultSize();
+            symbol.ExportSymbolDXF(canvas, "0");
+        });
+    }
+}
+
+void TZCObject::ExportDXF(TDXFCanvas& canvas, TCanvas*)
+{
+    const std::string block = HeatSourceBlockName(ObjectSubtype);
+    if (!block.empty()) canvas.InsertBlock(Layer ? Layer->GetNameStr() : std::string(), block, X, Y);
+}
+
+void TZCObject::ExportSymbolDXF(TDXFCanvas& canvas, const std::string& layer) const
+{
+    const double x = X, y = Y, dx = DX, dy = DY, right = x + dx, bottom = y + dy, c = x + HeatSourceHalf(DX);
+    auto mark = [&](double mx, double my, double r) {
+        canvas.FillCircle(layer, mx, my, r);
+        canvas.Circle(layer, mx, my, r);
+    };
+    switch (ObjectSubtype) {
+    case hsFloorBoiler:
+    case hsPlateExchanger: {
+        const double k = ObjectSubtype == hsFloorBoiler ? 30 : 20;
+        canvas.RectangleRel(layer, x, y, dx, dy);
+        mark(c, y - k, 2);
+        mark(c, bottom + k, 2);
+        break;
+    }
+    case hsWallBoiler:
+        canvas.RectangleRel(layer, x, y, dx, dy);
+        canvas.Line(layer, x, y - 25, right, y - 25);
+        mark(Mirrored ? right - 20 : x + 20, y, 2);
+        mark(Mirrored ? x + 20 : right - 20, y, 2);
+        break;
+    case hsExchanger:
+        canvas.RectangleRel(layer, x + 5, y, dx - 10, dy);
+        for (const double side : {y - 20, bottom + 20}) {
+            canvas.Line(layer, x, side, x + 5, side);
+            canvas.Line(layer, right - 5, side, right, side);
+            canvas.Line(layer, x, side - 5, x, side + 5);
+            canvas.Line(layer, right, side - 5, right, side + 5);
+        }
+        break;
+    default: break;
+    }
 }
 
 void TZCObject::MirrorX(int32_t axis)

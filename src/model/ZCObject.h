@@ -40,6 +40,10 @@ public:
         return GetAnchorPosition(AX, AY, kind) != 255;
     }
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    // Boilers and exchangers insert their kind's block at (X, Y); a supply point writes nothing.
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    // The symbol as drawn, in DXF entities on the layer: what the kind's block holds.
+    void ExportSymbolDXF(TDXFCanvas& canvas, const std::string& layer) const;
     TSelector16* GetActiveSelector() override { return nullptr; }
     // Boilers and exchangers toggle the mirrored flag; a supply point turns its extent round.
     void MirrorX(int32_t axis) override;
@@ -71,3 +75,10 @@ private:
     // Joins the pipe's free ends within the catch distance to the side its kind takes.
     void JoinPipe(TPrzewod& pipe);
 };
+
+// The block of a boiler or exchanger kind ("KociolStojacy", "KociolWiszacy", "Wymiennik",
+// "WymiennikPlyt"); empty for other kinds.
+std::string HeatSourceBlockName(uint8_t kind);
+// Registers the four blocks' definitions with the DXF writer: each kind's symbol at its default
+// size with its origin at the block's base point.
+void RegisterHeatSourceBlocks();

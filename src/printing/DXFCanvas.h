@@ -2,8 +2,12 @@
 // The DXF writer of the export, to which drawing objects write their entities. Coordinates
 // are drawing units with Y downward; the file has Y upward, so every Y is negated on output.
 // Entities go on the DXF name of the drawing layer's display name, filled ones on its fill
-// layer. The sections around the entities come with the export itself.
+// layer. WriteDXFDrawing puts the sections around the entities, with a definition of every
+// block they insert.
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -65,12 +69,23 @@ public:
                     double x4, double y4);
     // A straight piece of the given constant width (a two-vertex polyline).
     void WidePolyline(const std::string& layer, double x1, double y1, double x2, double y2, double width);
-    // The block of that name (which the template defines) at (x, y), scaled and turned by the
-    // angle in whole degrees.
+    // The block of that name at (x, y), scaled and turned by the angle in whole degrees.
     void InsertBlock(const std::string& layer, const std::string& block, double x, double y, double scale = 1,
                      int angle = 0);
+    // A CAD drawing of extents (least x, least y, greatest x, greatest y) fitted into the
+    // rectangle at (x, y) of size (dx, dy): an insert on layer "0" of the block named by the file
+    // name without its folder, in upper case. Nothing for extents without width or height.
+    void InsertPicture(const std::string& fileName, double x, double y, double dx, double dy,
+                       const std::array<double, 4>& extents);
+    // Opens the definition of a block in the blocks section; its entities follow, ENDBLK ends it.
+    void BeginBlock(const std::string& name);
+    // The names of the blocks inserted so far, each once.
+    const std::vector<std::string>& InsertedBlocks() const { return FInsertedBlocks; }
 
 private:
+    std::vector<std::string> FInsertedBlocks;
+    std::set<std::string> FInsertedSet;
+    void NoteBlock(const std::string& name);
     void Polyline(const std::string& layer, const std::vector<std::pair<double, double>>& points, bool closed);
     void Fan(const std::string& layer, double cx, double cy, const std::vector<std::pair<double, double>>& points);
     void WriteLine(const std::string& text);
@@ -83,6 +98,15 @@ private:
     // Counter-clockwise from start to end, in degrees, around a centre in drawing units.
     void Arc(const std::string& layer, double cx, double cy, double r, int startAngle, int endAngle);
 };
+
+// What a block holds, written relative to its base point (0, 0).
+using TDXFBlockWriter = std::function<void(TDXFCanvas& canvas)>;
+// Registers the definition written for the block of that name (replacing one registered before).
+void RegisterDXFBlock(const std::string& name, TDXFBlockWriter writer);
+// A whole DXF file: the header, a definition of every block the entities insert (the registered
+// content, or an empty block for a name nobody registered, so that no insert names a missing
+// block), the entities that `entities` writes, and the end of file.
+void WriteDXFDrawing(TStream& output, const std::function<void(TDXFCanvas& canvas)>& entities);
 
 // A name as DXF R12 takes it: letters, digits and underscores, at most 39, upper case.
 std::string DXFName(const std::string& name);

@@ -22,6 +22,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
+#include "results/DMHv16_32Server.h"
 
 using namespace v16;
 
@@ -124,17 +125,37 @@ std::vector<uint8_t> EngMetafile(size_t dataSize)
     return r.Bytes;
 }
 
-TVIPImageRecord16 EngImage(const std::string& fileName)
+// The measures of a drawing image: extents, factor, sizes, the factor again and the format. The
+// factor is stored twice and read into one field, so both copies hold the same bytes.
+std::vector<uint8_t> EngImageHead()
 {
-    TVIPImageRecord16 image;
-    for (size_t i = 0; i < image.Head.size(); ++i) image.Head[i] = static_cast<uint8_t>(i + 1);
-    image.FileName = fileName;
-    image.HasMetafile = true;
-    image.Metafile = EngMetafile(6);
-    EngRecord block;
-    block.I32(5).Block(EngFilled(5, 0x50));
-    image.Drawing = block.Bytes;
-    return image;
+    std::vector<uint8_t> head(68);
+    for (size_t i = 0; i < head.size(); ++i) head[i] = static_cast<uint8_t>(i + 1);
+    std::copy(head.begin() + 32, head.begin() + 40, head.begin() + 56);
+    return head;
+}
+
+// The image of a drawing with that file name, read as a project gives it: the measures above, a
+// metafile of 6 bytes and a drawing block of 5, which the server keeps.
+void EngLoadImage(v16::TVIPImage16& image, const std::string& fileName)
+{
+    EngRecord r;
+    const std::vector<uint8_t> head = EngImageHead();
+    r.Raw(head.data(), head.size()).Str(fileName).U8(1).Block(EngMetafile(6)).I32(0);
+    r.I32(5).Block(EngFilled(5, 0x50));
+    image.Load(*EngStream(r.Bytes));
+}
+
+// A drawing picture of 200 x 100 with that file name, a metafile of 6 bytes and a block of 5,
+// as a file of the current version stores it.
+std::vector<uint8_t> EngCadPicture(const std::string& fileName)
+{
+    EngRecord r;
+    const std::vector<uint8_t> head = EngImageHead();
+    r.Line(717, 9, 0, 0, 200, 100).U8(0).U8(0).U8(0).U8(pkCad16).U8(1);
+    r.Raw(head.data(), head.size()).Str(fileName).U8(1).Block(EngMetafile(6)).I32(0);
+    r.I32(5).Block(EngFilled(5, 0x50));
+    return r.Bytes;
 }
 
 struct EngCase {
@@ -276,7 +297,7 @@ std::vector<EngCase> EngCases()
                 bitmap.I32(7).Block(EngFilled(7, 0x30));
                 o->GraphicData = bitmap.Bytes;
             }
-            if (kind == pkCad16) o->Image = EngImage("C:\\plans\\floor.dwg");
+            if (kind == pkCad16) EngLoadImage(o->Image, "C:\\plans\\floor.dwg");
             return o;
         };
     };
@@ -298,9 +319,9 @@ std::vector<EngCase> EngCases()
         cases.push_back({"bitmap picture", picture(pkBitmap16), r.Bytes, okWinPicture16, {}});
     }
     {
-        const TVIPImageRecord16 image = EngImage("C:\\plans\\floor.dwg");
+        const std::vector<uint8_t> head = EngImageHead();
         EngRecord r = pictureHead(pkCad16);
-        r.Raw(image.Head.data(), image.Head.size()).Str("C:\\plans\\floor.dwg").U8(1).Block(EngMetafile(6)).I32(0);
+        r.Raw(head.data(), head.size()).Str("C:\\plans\\floor.dwg").U8(1).Block(EngMetafile(6)).I32(0);
         r.I32(5).Block(EngFilled(5, 0x50));
         cases.push_back({"drawing picture", picture(pkCad16), r.Bytes, okWinPicture16, {}});
     }
@@ -361,10 +382,10 @@ TEST(EngineRecords16, GraphicBlockLengthsBeyondTheRecordAreRefused)
         const char* What;
         std::vector<uint8_t> Tail;
     };
-    const TVIPImageRecord16 image = EngImage("a.dxf");
-    auto cad = [&image](int32_t blockLength, size_t blockBytes) {
+    const std::vector<uint8_t> imageHead = EngImageHead();
+    auto cad = [&imageHead](int32_t blockLength, size_t blockBytes) {
         EngRecord r;
-        r.U8(pkCad16).U8(1).Raw(image.Head.data(), image.Head.size()).Str("a.dxf").U8(0).I32(blockLength);
+        r.U8(pkCad16).U8(1).Raw(imageHead.data(), imageHead.size()).Str("a.dxf").U8(0).I32(blockLength);
         return r.Block(EngFilled(blockBytes, 0)).Bytes;
     };
     auto tail = [](uint8_t kind, int32_t length, size_t bytes) {
@@ -401,8 +422,8 @@ TEST(EngineRecords16, PictureKindsWithoutStoredGraphicReadAsEmpty)
         EngRecord r;
         r.Line(717, 9, 0, 0, 200, 100).U8(0).U8(0).U8(0).U8(c.Stored).U8(1);
         if (c.Stored == pkCadRead16) {
-            const TVIPImageRecord16 image = EngImage("b.dxf");
-            r.Raw(image.Head.data(), image.Head.size()).Str("b.dxf").U8(0).I32(0);
+            const std::vector<uint8_t> head = EngImageHead();
+            r.Raw(head.data(), head.size()).Str("b.dxf").U8(0).I32(0);
         }
         auto stream = EngStream(r.Bytes);
         auto back = stream->Get();
@@ -459,17 +480,20 @@ TEST(EngineRecords16, DrawingFileNameFollowsTheFileVersion)
     const Case cases[] = {{0, 2 + 304, 304}, {2, 2 + 304, 304}, {3, 256, 255}, {8, 256, 255}};
     for (const Case& c : cases) {
         EngFileVersion version(c.Version);
-        TWinPictureObject p(0, 0, 10, 10);
-        p.Kind = pkCad16;
-        p.Image = EngImage(longName);
+        auto source = [&longName] {
+            EngFileVersion newest(0);
+            return EngStream(EngCadPicture(longName))->Get();
+        }();
+        auto& p = dynamic_cast<TWinPictureObject&>(*source);
         const std::vector<uint8_t> bytes = EngStored(p);
         EXPECT_EQ(bytes.size(), 2 + 17 + 8 + 5 + 68 + c.FieldBytes + 1 + 10 + 4 + 9) << int(c.Version);
         auto back = EngStream(bytes)->Get();
         auto* read = dynamic_cast<TWinPictureObject*>(back.get());
         ASSERT_NE(read, nullptr);
         EXPECT_EQ(read->Image.FileName, longName.substr(0, c.ReadLength)) << int(c.Version);
-        EXPECT_EQ(read->Image.Metafile, p.Image.Metafile);
-        EXPECT_EQ(read->Image.Drawing, p.Image.Drawing);
+        EXPECT_EQ(read->Image.MetafileData, EngMetafile(6));
+        ASSERT_NE(read->Image.PictureObject, nullptr);
+        EXPECT_EQ(read->Image.PictureObject->Block, EngFilled(5, 0x50));
     }
 }
 
@@ -565,7 +589,7 @@ TEST(EngineRecords16, PictureWithEveryClassSavesReadsAndSavesTheSameBytes)
     walls.AddObject(bitmap);
     auto* drawing = new TWinPictureObject(200, 200, 300, 300);
     drawing->Kind = pkCad16;
-    drawing->Image = EngImage("D:\\site.dwg");
+    EngLoadImage(drawing->Image, "D:\\site.dwg");
     walls.AddObject(drawing);
     auto* cabinet = new TSysGroupObject(std::vector<TGraphObject16*>{ellipse, drawing});
     cabinet->SetSymbol("szk");
@@ -601,7 +625,10 @@ TEST(EngineRecords16, PictureWithEveryClassSavesReadsAndSavesTheSameBytes)
         if (auto* p = dynamic_cast<TWinPictureObject*>(back->GetLayer(0)->At(k))) pictures.push_back(p);
     ASSERT_EQ(pictures.size(), 2u);
     EXPECT_EQ(pictures[0]->GraphicData, bitmap->GraphicData);
-    EXPECT_EQ(pictures[1]->Image, drawing->Image);
+    EXPECT_EQ(pictures[1]->Image.FileName, drawing->Image.FileName);
+    EXPECT_EQ(pictures[1]->Image.MetafileData, drawing->Image.MetafileData);
+    ASSERT_NE(pictures[1]->Image.PictureObject, nullptr);
+    EXPECT_EQ(pictures[1]->Image.PictureObject->Block, EngFilled(5, 0x50));
     EXPECT_EQ(pictures[1]->Group, cabinetBack);
 }
 

@@ -19,10 +19,19 @@
 #include "foundation/GrayColors16.h"
 #include "foundation/ObjStream16.h"
 #include "platform/gui/Clipbrd.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Printers.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
+#include "printing/FPlotPrevcurrent16.h"
+#include "printing/VectPlotData16.h"
+#include "results/DMHv16_32Server.h"
 
 using v16::TWinPictureObject;
 
@@ -366,6 +375,75 @@ TEST_F(PictureExport16Test, PlotPreviewIsRefusedWithoutAPrinter)
     EXPECT_FALSE(ShowPlotPreview16(*Picture));
     NoPrinter = keep;
     EXPECT_NE(SilentLogText().find("не установлен ни один драйвер"), std::string::npos);
+}
+
+TEST_F(PictureExport16Test, PlotPreviewShowsThePictureAloneAndPutsItsPlotDataBack)
+{
+    const bool keep = NoPrinter;
+    NoPrinter = false;
+    Printed->SetPenColor(clBlue);
+    Printed->SetBrushColor(clBlue);
+    Printed->AddObject(new v16::TFillRectangleObject(0, 0, 200, 100));
+    // The picture belongs to a plot data of its own, which lets the preview open.
+    TVectPicturesPlotData16 own;
+    own.AddPicture(Picture.get());
+    int asked = 0;
+    own.OnBeforePreview = [&](TVectPicture16* p, bool& allow) {
+        EXPECT_EQ(p, Picture.get());
+        EXPECT_TRUE(allow);
+        ++asked;
+    };
+    TVectPicturesPlotData16& current = DM_Hv16_32Server().currentPicturePlotData();
+    bool shown = false;
+    TTimer timer(nullptr);
+    timer.SetInterval(30);
+    timer.OnTimer = [&](TObject*) {
+        auto* form = dynamic_cast<TF_PlotPrevcurrent16*>(Screen->ActiveForm());
+        if (!form || shown) return;
+        shown = true;
+        EXPECT_EQ(form->GetCaption(), "Предварительный просмотр рисунка ");
+        EXPECT_EQ(form->PlotPrev, &current);
+        EXPECT_EQ(current.Pictures(), std::vector<TVectPicture16*>{Picture.get()});
+        EXPECT_EQ(Picture->PlotData, &current);
+        EXPECT_EQ(CurrentPreviewPicture16, Picture.get());
+        TBitmap shot;
+        form->PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath("drawing16-plot-preview.png"));
+        EXPECT_GT(CountColor(shot, {0, 0, shot.GetWidth(), shot.GetHeight()}, clBlue), 10000);
+        const TPoint at{10, 10};
+        SendMouseEvent(form->B_Close, WM_LBUTTONDOWN, at);
+        SendMouseEvent(form->B_Close, WM_LBUTTONUP, at);
+    };
+    EXPECT_TRUE(ShowPlotPreview16(*Picture));
+    timer.SetEnabled(false);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Picture->PlotData, &own);
+    EXPECT_EQ(CurrentPreviewPicture16, nullptr);
+    EXPECT_TRUE(current.Pictures().empty());
+
+    // A plot data that refuses keeps the preview shut.
+    own.OnBeforePreview = [](TVectPicture16*, bool& allow) { allow = false; };
+    shown = false;
+    timer.SetEnabled(true);
+    EXPECT_FALSE(ShowPlotPreview16(*Picture));
+    EXPECT_FALSE(shown);
+    timer.SetEnabled(false);
+    NoPrinter = keep;
+    own.Clear();
+
+    // A picture is bound to one plot data at a time.
+    TVectPicturesPlotData16 other;
+    own.AddPicture(Picture.get());
+    try {
+        other.AddPicture(Picture.get());
+        ADD_FAILURE() << "bound twice";
+    } catch (const EPrinter& e) {
+        EXPECT_NE(e.Message.find("уже подключен в другом месте"), std::string::npos) << e.Message;
+    }
+    EXPECT_EQ(Picture->PlotData, &own);
+    own.Clear();
+    EXPECT_EQ(Picture->PlotData, nullptr);
 }
 
 TEST_F(PictureExport16Test, ScreenshotOfMetafileBitmapArcsAndTriangles)

@@ -2,12 +2,14 @@
 // test, its connection checks, older files and mirroring kept over saving, and its symbols.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "catalog16/DztFixtures.h"
 #include "common/TestUtil.h"
+#include "drawing16/DxfRead16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "foundation/ErrorItem16.h"
@@ -17,6 +19,8 @@
 #include "model/Przew.h"
 #include "model/ZCObject.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/Streams.h"
+#include "printing/DXFCanvas.h"
 
 namespace {
 
@@ -298,4 +302,66 @@ TEST(HeatSourceBehaviour, NearPipeEndsJoinTheirSide)
     EXPECT_EQ(far->StartNode, nullptr);
     EXPECT_EQ(source->GetSupplySection(), supply);
     EXPECT_EQ(source->GetReturnSection(), ret);
+}
+
+TEST(HeatSourceBehaviour, DxfFileDefinesEveryBlockItsSymbolsInsert)
+{
+    TLayer16 layer(nullptr);
+    layer.NameStr = "Źródła ciepła";
+    for (uint8_t kind = hsFloorBoiler; kind <= hsSupplyPoint; ++kind)
+        layer.AddObject(HsMake(kind, 100 + 200 * kind, 300).release());
+    TBitmap measure(10, 10);
+    TMemoryStream out;
+    WriteDXFDrawing(out, [&](TDXFCanvas& canvas) {
+        layer.ExportLayerToDxf(canvas, *measure.GetCanvas());
+        // A block nobody registered still gets a definition.
+        canvas.InsertBlock("0", "UNKNOWN_BLOCK", 0, 0);
+    });
+    const std::vector<std::string> lines = DxfSplit16(out);
+    const std::vector<TDxfEntity16> all = DxfEntitiesOf16(lines);
+    ASSERT_GE(all.size(), 4u);
+    EXPECT_EQ(all.front().Kind, "SECTION");
+    EXPECT_EQ(all.front().Text(2), "HEADER");
+    EXPECT_EQ(all.back().Kind, "EOF");
+
+    // Walk the file: the blocks section's definitions with their entity counts, then the inserts.
+    std::map<std::string, int> blocks;
+    std::vector<TDxfEntity16> inserts;
+    std::string section, block;
+    bool blocksBeforeEntities = false;
+    for (const TDxfEntity16& e : all) {
+        if (e.Kind == "SECTION") {
+            section = e.Text(2);
+            if (section == "ENTITIES") blocksBeforeEntities = !blocks.empty();
+        } else if (e.Kind == "BLOCK") {
+            ASSERT_EQ(section, "BLOCKS");
+            block = e.Text(2);
+            EXPECT_EQ(e.Text(3), block);
+            blocks[block] = 0;
+        } else if (e.Kind == "ENDBLK") {
+            block.clear();
+        } else if (!block.empty()) {
+            ++blocks[block];
+        } else if (e.Kind == "INSERT") {
+            EXPECT_EQ(section, "ENTITIES");
+            inserts.push_back(e);
+        }
+    }
+    EXPECT_TRUE(blocksBeforeEntities);
+    // Four symbols (the supply point writes nothing) and the unknown block.
+    ASSERT_EQ(inserts.size(), 5u);
+    for (const TDxfEntity16& e : inserts) EXPECT_EQ(blocks.count(e.Text(2)), 1u) << e.Text(2);
+    const char* names[] = {"KociolStojacy", "KociolWiszacy", "Wymiennik", "WymiennikPlyt"};
+    for (int kind = 0; kind < 4; ++kind) {
+        const TDxfEntity16& e = inserts[static_cast<size_t>(kind)];
+        EXPECT_EQ(e.Text(2), names[kind]);
+        EXPECT_DOUBLE_EQ(e.Real(10), 100 + 200 * kind);
+        EXPECT_DOUBLE_EQ(e.Real(20), -300);
+        EXPECT_DOUBLE_EQ(e.Real(41), 1);
+        EXPECT_EQ(e.Text(8), "ISTOUNIKI_TEPLA");  // the layer's display name
+        // Each symbol's block holds its outline and connection marks.
+        EXPECT_GE(blocks[names[kind]], 4) << names[kind];
+    }
+    EXPECT_EQ(blocks["UNKNOWN_BLOCK"], 0);
+    EXPECT_EQ(blocks.size(), 5u);
 }

@@ -453,3 +453,42 @@ TEST(Frame3D, TopLeftAndBottomRightColoursAndTheRectangleShrinks)
     };
     for (const auto& k : cases) EXPECT_EQ(b->GetPixel(k.x, k.y), k.want) << k.x << "," << k.y;
 }
+
+TEST(Icon, SavedAndLoadedInTheIconFormatDrawnScaled)
+{
+    TBitmap pixels(16, 16);
+    pixels.GetCanvas()->Brush->SetColor(clRed);
+    pixels.GetCanvas()->FillRect({0, 0, 16, 16});
+    pixels.GetCanvas()->Brush->SetColor(clBlue);
+    pixels.GetCanvas()->FillRect({8, 0, 16, 16});
+    TIcon icon;
+    EXPECT_TRUE(icon.GetEmpty());
+    icon.SetImage(pixels);
+    // An icon keeps the size of its image.
+    icon.SetWidth(40);
+    EXPECT_EQ(icon.GetWidth(), 16);
+    const std::string name = TempPath("mark.ico");
+    icon.SaveToFile(name);
+    EXPECT_EQ(ReadAll(name).substr(0, 4), std::string("\0\0\1\0", 4));  // the icon file header
+    TIcon back;
+    back.LoadFromFile(name);
+    EXPECT_EQ(back.GetWidth(), 16);
+    EXPECT_EQ(back.GetHeight(), 16);
+    auto copy = back.Clone();
+    auto target = WhiteBitmap(32, 32);
+    copy->Draw(*target->GetCanvas(), {0, 0, 32, 32});
+    EXPECT_EQ(target->GetPixel(4, 16), clRed);
+    EXPECT_EQ(target->GetPixel(28, 16), clBlue);
+}
+
+TEST(Canvas, PensWiderThanTheToolkitTakesDrawTheirWidestLine)
+{
+    auto b = WhiteBitmap(40, 40);
+    TCanvas& c = *b->GetCanvas();
+    c.Pen->SetColor(clBlack);
+    c.Pen->SetWidth(1000000);
+    c.MoveTo(0, 20);
+    c.LineTo(40, 20);
+    // A line that wide covers the whole bitmap.
+    EXPECT_EQ(CountColor(*b, {0, 0, 40, 40}, clBlack), 40 * 40);
+}

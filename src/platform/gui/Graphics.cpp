@@ -632,7 +632,8 @@ QPen MakePen(const TPen& pen)
 {
     if (pen.GetStyle() == psClear) return QPen(Qt::NoPen);
     QPen q{QColor::fromRgb(ToQRgb(pen.GetColor()))};
-    const int w = std::max(pen.GetWidth(), 1);
+    // The toolkit refuses widths beyond 16 bits (and keeps a thin pen): the widest it takes.
+    const int w = std::clamp(pen.GetWidth(), 1, 32767);
     q.setWidth(w == 1 ? 0 : w);
     q.setCapStyle(Qt::FlatCap);
     q.setJoinStyle(Qt::MiterJoin);
@@ -1861,6 +1862,36 @@ std::unique_ptr<TGraphic> TBitmap::Clone() const
     b->Assign(*this);
     return b;
 }
+
+// ================================================================ TIcon
+
+TIcon::TIcon() : FImage(std::make_unique<TBitmap>()) {}
+TIcon::~TIcon() = default;
+int TIcon::GetWidth() const { return FImage->GetWidth(); }
+int TIcon::GetHeight() const { return FImage->GetHeight(); }
+bool TIcon::GetEmpty() const { return FImage->GetEmpty(); }
+
+void TIcon::Draw(TCanvas& canvas, const TRect& rect) const
+{
+    if (!GetEmpty()) canvas.StretchDraw(rect, *FImage);
+}
+
+void TIcon::LoadFromFile(const std::string& fileName) { FImage->LoadFromFile(fileName); }
+
+void TIcon::SaveToFile(const std::string& fileName) const
+{
+    if (!BitmapImage(*FImage).save(QString::fromStdString(fileName), "ICO"))
+        throw EFCreateError("Cannot create file \"" + fileName + "\"");
+}
+
+std::unique_ptr<TGraphic> TIcon::Clone() const
+{
+    auto copy = std::make_unique<TIcon>();
+    copy->SetImage(*FImage);
+    return copy;
+}
+
+void TIcon::SetImage(const TBitmap& image) { FImage->Assign(image); }
 
 // ================================================================ TPicture
 

@@ -340,6 +340,32 @@ private:
 // takes the colour, its black stays black.
 void MaskBitmapWithColor(TBitmap& Bitmap, TColor Color);
 
+// A small picture of fixed size read from an icon file; drawn scaled into a rectangle.
+class TIcon : public TGraphic {
+public:
+    TIcon();
+    ~TIcon() override;
+    TIcon(const TIcon&) = delete;
+    TIcon& operator=(const TIcon&) = delete;
+    int GetWidth() const override;
+    int GetHeight() const override;
+    // An icon keeps the size of its image.
+    void SetWidth(int) override {}
+    void SetHeight(int) override {}
+    bool GetEmpty() const override;
+    void Draw(TCanvas& canvas, const TRect& rect) const override;
+    void LoadFromFile(const std::string& fileName) override;
+    // Written in the icon file format.
+    void SaveToFile(const std::string& fileName) const override;
+    std::unique_ptr<TGraphic> Clone() const override;
+    // The icon's pixels.
+    const TBitmap& Image() const { return *FImage; }
+    void SetImage(const TBitmap& image);
+
+private:
+    std::unique_ptr<TBitmap> FImage;
+};
+
 // Holds one graphic (a bitmap unless another kind is given).
 class TPicture : public TObject {
 public:

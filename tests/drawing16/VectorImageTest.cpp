@@ -1,0 +1,485 @@
+// CAD images of picture objects: their rendering played with what lies outside the painted area
+// skipped, the vector engine's colour settings, the record with the server's drawing block, and
+// the image inside a picture object (editing, DXF insert).
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "drawing16/DxfRead16.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/GrobjPicture.h"
+#include "drawing16/GrobjShapes.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
+#include "drawing16/Vip16.h"
+#include "foundation/GrayColors16.h"
+#include "foundation/ObjStream16.h"
+#include "graph/VectorSettings.h"
+#include "platform/gui/Metafile.h"
+#include "platform/rtl/Streams.h"
+#include "results/DMHv16_32Server.h"
+
+using v16::TVIPImage16;
+using v16::TWinPictureObject;
+
+namespace {
+
+// Shapes of a rendering of 100 x 100 units: a black line (2, 20)-(30, 20) and a blue
+// triangle (2, 60), (20, 60), (10, 80) at the left; a black line from (40, 95) to (95, 40)
+// across the lower right; a green triangle (50, 50), (99, 50), (50, 99) whose corners all lie
+// outside the square (60, 60)-(90, 90) but which covers part of it.
+void VipShapes(TCanvas& c)
+{
+    c.Pen->SetColor(clBlack);
+    c.MoveTo(2, 20);
+    c.LineTo(30, 20);
+    c.Brush->SetColor(clBlue);
+    c.Pen->SetColor(clBlue);
+    c.Polygon({{2, 60}, {20, 60}, {10, 80}});
+    c.Pen->SetColor(clBlack);
+    c.MoveTo(40, 95);
+    c.LineTo(95, 40);
+    c.Brush->SetColor(clGreen);
+    c.Pen->SetColor(clGreen);
+    c.Polygon({{50, 50}, {99, 50}, {50, 99}});
+}
+
+// A set-pixel record, as CAD renderings hold them.
+TEnhMetaRecord VipPixel(int32_t x, int32_t y, TColor colour)
+{
+    TEnhMetaRecord r;
+    for (const uint32_t v : {uint32_t(EMR_SETPIXELV), 20u, uint32_t(x), uint32_t(y), uint32_t(colour)})
+        for (int k = 0; k < 4; ++k) r.Bytes.push_back(static_cast<uint8_t>(v >> (8 * k)));
+    return r;
+}
+
+// The shapes and a red pixel at (5, 5).
+void VipSample(TMetafile& mf)
+{
+    mf.SetWidth(100);
+    mf.SetHeight(100);
+    {
+        TMetafileCanvas c(mf, nullptr);
+        VipShapes(c);
+    }
+    std::vector<TEnhMetaRecord> records = mf.Records();
+    records.insert(records.begin(), VipPixel(5, 5, clRed));
+    mf.SetRecords(std::move(records));
+}
+
+void VipSetSample(TVIPImage16& image)
+{
+    TMetafile mf;
+    VipSample(mf);
+    image.SetMetafile(&mf);
+    image.MetafileWidth = 100;
+    image.MetafileHeight = 100;
+    image.Width = 100;
+    image.Height = 100;
+}
+
+std::unique_ptr<TBitmap> VipWhite(int w = 100, int h = 100)
+{
+    auto b = std::make_unique<TBitmap>(w, h);
+    b->GetCanvas()->Brush->SetColor(clWhite);
+    b->GetCanvas()->FillRect({0, 0, w, h});
+    return b;
+}
+
+// Puts back the painted area and the vector engine's colour settings.
+struct VipSettings {
+    TDrawClipRect16 Clip = DrawClipRect16;
+    uint8_t Mode = VectorColourMode;
+    bool Fills = VectorPictureFills;
+    TColor Custom = VectorCustomColour;
+    ~VipSettings()
+    {
+        DrawClipRect16 = Clip;
+        VectorColourMode = Mode;
+        VectorPictureFills = Fills;
+        VectorCustomColour = Custom;
+    }
+};
+
+std::unique_ptr<TStreamableObject16> VipReadBack(TStreamableObject16& obj)
+{
+    TObjectStream16 s;
+    s.Put(obj);
+    s.SetPosition(0);
+    return s.Get();
+}
+
+} // namespace
+
+TEST(VectorImage16, PlaneTestsOfTheClipping)
+{
+    const TRect box{10, 10, 20, 20};
+    struct LineCase {
+        const char* What;
+        double X0, Y0, DX, DY;
+        bool Crosses;
+    };
+    const LineCase lines[] = {
+        {"diagonal through the box", 0, 0, 1, 1, true},
+        {"diagonal beside it", 0, 30, 1, 1, false},
+        {"flat through it", -100, 15, 1, 0, true},
+        {"flat above it", -100, 5, 1, 0, false},
+        {"upright through it", 15, -100, 0, 1, true},
+        {"upright beside it", 25, -100, 0, -1, false},
+        {"steep, meeting neither upright edge inside", 15, 0, 0.01, 1, true},
+        {"through a corner only", 0, 20, 1, -1, true},
+        {"no direction", 15, 15, 0, 0, false},
+    };
+    for (const LineCase& c : lines) EXPECT_EQ(LineCrossesRect(c.X0, c.Y0, c.DX, box, c.DY), c.Crosses) << c.What;
+    // Corners in any order; edges count.
+    EXPECT_TRUE(PointInRect(10, 20, 20, 10, 10, 20));
+    EXPECT_TRUE(PointInRect(15, 15, 10, 20, 20, 10));
+    EXPECT_FALSE(PointInRect(21, 15, 10, 10, 20, 20));
+    EXPECT_TRUE(RectsOverlap(0, 0, 10, 10, 10, 10, 20, 20));
+    EXPECT_TRUE(RectsOverlap(20, 20, 0, 0, 5, 5, 6, 6));
+    EXPECT_FALSE(RectsOverlap(0, 0, 10, 10, 11, 0, 20, 10));
+    EXPECT_FALSE(RectsOverlap(0, 0, 10, 10, 0, 11, 10, 20));
+
+    TUpdateRegion region;
+    EXPECT_TRUE(region.IsEmpty());
+    EXPECT_EQ(region.MinX, INT32_MAX);
+    EXPECT_EQ(region.MaxX, static_cast<int32_t>(0x80000002u));
+    region.AddPoint(-5, 7);
+    EXPECT_EQ(region.MinX, -5);
+    EXPECT_EQ(region.MaxX, -5);
+    region.AddPoint(3, -2);
+    EXPECT_EQ(region.MinY, -2);
+    EXPECT_EQ(region.MaxY, 7);
+    EXPECT_EQ(region.MaxX, 3);
+    region.Clear();
+    EXPECT_TRUE(region.IsEmpty());
+
+    VipSettings keep;
+    const uint8_t level = VectorLightGrayLevel;
+    VectorLightGrayLevel = 0;
+    EXPECT_EQ(GrayedColor(clWhite), clWhite);
+    EXPECT_EQ(GrayedColor(clBlack), clBlack);
+    EXPECT_EQ(GrayedColor(clBlue), RGB(28, 28, 28));  // 0.11 x 255
+    VectorLightGrayLevel = 255;
+    EXPECT_EQ(GrayedColor(clBlack), clWhite);
+    VectorLightGrayLevel = 128;
+    EXPECT_EQ(GrayedColor(clBlack), RGB(128, 128, 128));
+    VectorLightGrayLevel = level;
+}
+
+TEST(VectorImage16, RecordsOutsideThePaintedAreaAreSkippedCrossingLinesDrawn)
+{
+    VipSettings keep;
+    VectorColourMode = 1;
+    TVIPImage16 image;
+    VipSetSample(image);
+    struct Case {
+        const char* What;
+        TDrawClipRect16 Area;
+        bool Pixel, LeftLine, LeftTriangle, CrossingLine, CoveringTriangle;
+    };
+    const Case cases[] = {
+        {"whole picture", {-1000, -1000, 1000, 1000}, true, true, true, true, true},
+        // Both ends of the crossing line and every corner of the green triangle lie outside.
+        {"lower right square", {60, 60, 90, 90}, false, false, false, true, true},
+        {"far away", {300, 300, 400, 400}, false, false, false, false, false},
+        {"top left corner", {0, 0, 8, 8}, true, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        DrawClipRect16 = c.Area;
+        auto b = VipWhite();
+        v16::DrawVIPImage16(image, *b->GetCanvas(), 0, 0, 100, 100);
+        EXPECT_EQ(b->GetPixel(5, 5) == clRed, c.Pixel) << c.What;
+        EXPECT_EQ(b->GetPixel(15, 20) == clBlack, c.LeftLine) << c.What;
+        EXPECT_EQ(b->GetPixel(10, 65) == clBlue, c.LeftTriangle) << c.What;
+        // (45, 90) lies on the crossing line, outside the lower right square.
+        EXPECT_EQ(CountColor(*b, {43, 88, 48, 93}, clBlack) > 0, c.CrossingLine) << c.What;
+        EXPECT_EQ(b->GetPixel(55, 55) == clGreen, c.CoveringTriangle) << c.What;
+        if (!c.Pixel && !c.CrossingLine && !c.CoveringTriangle)
+            EXPECT_EQ(CountColor(*b, {0, 0, 100, 100}, clWhite), 100 * 100) << c.What;
+    }
+}
+
+TEST(VectorImage16, ZeroExtentsDrawNothingNegativeOnesMirror)
+{
+    VipSettings keep;
+    VectorColourMode = 1;
+    DrawClipRect16 = {-1000, -1000, 1000, 1000};
+    TVIPImage16 image;
+    VipSetSample(image);
+    for (const auto& [dx, dy] : {std::pair{0, 100}, std::pair{100, 0}}) {
+        auto b = VipWhite();
+        v16::DrawVIPImage16(image, *b->GetCanvas(), 0, 0, dx, dy);
+        EXPECT_EQ(CountColor(*b, {0, 0, 100, 100}, clWhite), 100 * 100) << dx << " " << dy;
+    }
+    // Mirrored left to right: the red pixel moves to the right edge, the blue triangle with it.
+    auto b = VipWhite();
+    v16::DrawVIPImage16(image, *b->GetCanvas(), 100, 0, -100, 100);
+    EXPECT_EQ(CountColor(*b, {93, 3, 97, 7}, clRed), 1);
+    EXPECT_EQ(b->GetPixel(5, 5), clWhite);
+    EXPECT_EQ(b->GetPixel(89, 65), clBlue);
+    b->SaveToFile(ScreenshotPath("drawing16-vector-image-mirrored.png"));
+    // No rendering: nothing.
+    TVIPImage16 none;
+    auto empty = VipWhite();
+    v16::DrawVIPImage16(none, *empty->GetCanvas(), 0, 0, 100, 100);
+    EXPECT_EQ(CountColor(*empty, {0, 0, 100, 100}, clWhite), 100 * 100);
+}
+
+TEST(VectorImage16, ColourModesAndTheFillSwitch)
+{
+    VipSettings keep;
+    DrawClipRect16 = {-1000, -1000, 1000, 1000};
+    VectorCustomColour = clTeal;
+    TVIPImage16 image;
+    VipSetSample(image);
+    struct Case {
+        uint8_t Mode;
+        bool Fills;
+        TColor Line, Fill, Pixel;
+    };
+    const Case cases[] = {
+        {1, true, clBlack, clBlue, clRed},
+        {2, true, clBlack, ColorToLumaGray16(clBlue), ColorToLumaGray16(clRed)},
+        {4, true, clBlack, clBlack, clBlack},
+        {5, true, GrayedColor(clBlack), GrayedColor(clBlue), GrayedColor(clRed)},
+        {7, true, clTeal, clWhite, clTeal},
+        {8, true, clTeal, clTeal, clTeal},
+        {9, true, clBlack, clBlue, clRed},  // outside 2 to 8: colours kept
+        {1, false, clBlack, clWhite, clRed},  // hollow: the paper shows through
+        {7, false, clTeal, clWhite, clTeal},
+        {8, false, clTeal, clWhite, clTeal},
+    };
+    for (const Case& c : cases) {
+        VectorColourMode = c.Mode;
+        VectorPictureFills = c.Fills;
+        auto b = VipWhite();
+        v16::DrawVIPImage16(image, *b->GetCanvas(), 0, 0, 100, 100);
+        EXPECT_EQ(b->GetPixel(15, 20), c.Line) << int(c.Mode) << " " << c.Fills;
+        EXPECT_EQ(b->GetPixel(10, 65), c.Fill) << int(c.Mode) << " " << c.Fills;
+        EXPECT_EQ(b->GetPixel(5, 5), c.Pixel) << int(c.Mode) << " " << c.Fills;
+    }
+    // The rendering itself keeps its colours.
+    VectorColourMode = 1;
+    VectorPictureFills = true;
+    auto b = VipWhite();
+    v16::DrawVIPImage16(image, *b->GetCanvas(), 0, 0, 100, 100);
+    EXPECT_EQ(b->GetPixel(5, 5), clRed);
+    EXPECT_EQ(b->GetPixel(10, 65), clBlue);
+}
+
+TEST(VectorImage16, ReleaseAssignAndTheServersDrawing)
+{
+    TVIPImage16 image;
+    EXPECT_EQ(image.Units, 255);
+    image.FileName = "C:\\plans\\floor.dxf";
+    VipSetSample(image);
+    image.Extents = {-5, -10, 195, 90};
+    image.MetafileFactor = 2.5;
+    image.PicFormat = 12;
+
+    // Read with a drawing block: the server keeps it and writes it back unchanged.
+    TObjectStream16 s;
+    image.Store(s);
+    const int64_t withoutBlock = s.GetSize();
+    const std::vector<uint8_t> block = {1, 2, 3, 4, 5, 6, 7};
+    s.SetPosition(withoutBlock - 4);
+    const int32_t length = 7;
+    s.WriteBuffer(&length, 4);
+    s.WriteBuffer(block.data(), 7);
+    s.SetPosition(0);
+    TVIPImage16 read;
+    read.Load(s);
+    EXPECT_EQ(s.Remaining(), 0);
+    ASSERT_NE(read.PictureObject, nullptr);
+    EXPECT_TRUE(DM_Hv16_32Server().HasPictureObject(read.PictureObject));
+    EXPECT_EQ(read.PictureObject->Block, block);
+    EXPECT_EQ(read.FileName, image.FileName);
+    EXPECT_EQ(read.Extents, image.Extents);
+    EXPECT_EQ(read.MetafileFactor, 2.5);
+    EXPECT_EQ(read.PicFormat, 12);
+    ASSERT_TRUE(read.Metafile);
+    EXPECT_EQ(read.MetafileData, image.MetafileData);
+    TObjectStream16 again;
+    read.Store(again);
+    EXPECT_EQ(again.GetSize(), withoutBlock + 7);
+
+    // A copy gets a drawing of its own; a bitmap is no source.
+    TVIPImage16 copy;
+    copy.Assign(read);
+    ASSERT_NE(copy.PictureObject, nullptr);
+    EXPECT_NE(copy.PictureObject, read.PictureObject);
+    EXPECT_EQ(copy.PictureObject->Block, block);
+    EXPECT_EQ(copy.FileName, read.FileName);
+    TBitmap bitmap(4, 4);
+    copy.Assign(bitmap);
+    EXPECT_EQ(copy.FileName, read.FileName);
+    EXPECT_NE(copy.PictureObject, nullptr);
+
+    // Editing without the editor gives the drawing back as it was, with the host's placement.
+    read.PlaceX = 30;
+    read.PlaceDX = 200;
+    read.Filled = false;
+    EXPECT_TRUE(read.Edit());
+    EXPECT_EQ(read.PlaceX, 30);
+    EXPECT_EQ(read.PlaceDX, 200);
+    EXPECT_FALSE(read.Filled);
+    ASSERT_TRUE(read.Metafile);
+    EXPECT_FALSE(read.Metafile->GetEnhanced());
+
+    // Released: 10 x 10, no file, no drawing; stored with no block and edited no more.
+    TPictureObject3216* gone = read.PictureObject;
+    read.Release();
+    EXPECT_FALSE(DM_Hv16_32Server().HasPictureObject(gone));
+    EXPECT_EQ(read.Width, 10);
+    EXPECT_EQ(read.Height, 10);
+    EXPECT_EQ(read.FileName, "");
+    EXPECT_FALSE(read.Edit());
+    TObjectStream16 released;
+    read.Store(released);
+    released.SetPosition(released.GetSize() - 4);
+    int32_t stored = -1;
+    released.ReadBuffer(&stored, 4);
+    EXPECT_EQ(stored, 0);
+}
+
+TEST(VectorImage16, DamagedRenderingIsKeptAndIgnored)
+{
+    TVIPImage16 image;
+    image.FileName = "a.dwg";
+    image.MetafileData = {10, 0, 0, 0, 1, 2, 3, 4, 5, 6};
+    TObjectStream16 s;
+    image.Store(s);
+    s.SetPosition(0);
+    TVIPImage16 read;
+    read.Load(s);
+    EXPECT_EQ(s.Remaining(), 0);
+    EXPECT_FALSE(read.Metafile);
+    EXPECT_EQ(read.MetafileData, image.MetafileData);
+    EXPECT_EQ(read.FileName, "a.dwg");
+}
+
+// A picture object holding a CAD drawing read from a project.
+class CadPicture16Test : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Picture = std::make_unique<TVectPicture16>(nullptr);
+        auto layer = std::make_unique<TLayer16>(nullptr);
+        layer->NameStr = "Rysunek";
+        Picture->AddLayer(std::move(layer));
+        TWinPictureObject p(100, 50, 300, 150);
+        p.Kind = v16::pkCad16;
+        p.Image.FileName = "C:\\Plany\\parter.dxf";
+        VipSetSample(p.Image);
+        p.Image.Width = 200;
+        p.Image.Height = 100;
+        p.Image.Extents = {-5, -10, 195, 90};
+        p.Aspect = 2;
+        // As a project holds it: the image's record ends with the drawing's block of 3 bytes.
+        TObjectStream16 s;
+        s.Put(p);
+        s.SetPosition(s.GetSize() - 4);
+        const uint8_t block[] = {3, 0, 0, 0, 7, 8, 9};
+        s.WriteBuffer(block, sizeof block);
+        s.SetPosition(0);
+        Object = dynamic_cast<TWinPictureObject*>(s.Get().release());
+        ASSERT_NE(Object, nullptr);
+        Picture->GetLayer(0)->AddObject(Object);
+    }
+    std::unique_ptr<TVectPicture16> Picture;
+    TWinPictureObject* Object = nullptr;
+};
+
+TEST_F(CadPicture16Test, DoubleClickEditsOutsideResultsPictures)
+{
+    ASSERT_EQ(Object->GetKind(), v16::pkCad16);
+    ASSERT_NE(Object->Image.PictureObject, nullptr);
+    EXPECT_EQ(Object->Image.PictureObject->Block, (std::vector<uint8_t>{7, 8, 9}));
+    Picture->Modified = false;
+    Object->DX = 400;
+    Object->DY = 100;
+    Object->FreeAspect = false;
+    Object->DoubleClick(nullptr);
+    EXPECT_TRUE(Picture->Modified);
+    EXPECT_EQ(Object->X, 100);
+    EXPECT_EQ(Object->DX, 400);
+    EXPECT_EQ(Object->DY, 100);
+    // 400 x 100 is not the drawing's own 200 x 100.
+    EXPECT_TRUE(Object->FreeAspect);
+
+    Picture->Modified = false;
+    Picture->ResultsPicture = true;
+    Object->DoubleClick(nullptr);
+    EXPECT_FALSE(Picture->Modified);
+
+    // A drawing that has left the server's list is edited no more.
+    Picture->ResultsPicture = false;
+    DM_Hv16_32Server().Remove(Object->Image.PictureObject);
+    Object->DX = 300;
+    Object->DoubleClick(nullptr);
+    EXPECT_FALSE(Picture->Modified);
+    EXPECT_EQ(Object->DX, 300);
+}
+
+TEST_F(CadPicture16Test, DxfInsertOfTheDrawingAndTheRenderingOnScreen)
+{
+    const auto inserts = DxfOfKind16(DxfEntities16(*Object, nullptr), "INSERT");
+    ASSERT_EQ(inserts.size(), 1u);
+    const TDxfEntity16& e = inserts[0];
+    EXPECT_EQ(e.Text(8), "0");
+    EXPECT_EQ(e.Text(2), "PARTER.DXF");
+    // 200 x 100 units for extents 200 x 100: scale 1; the least x and the greatest y land on
+    // the object's corner.
+    EXPECT_DOUBLE_EQ(e.Real(41), 1.0);
+    EXPECT_DOUBLE_EQ(e.Real(42), 1.0);
+    EXPECT_DOUBLE_EQ(e.Real(10), 100 + 5);
+    EXPECT_DOUBLE_EQ(e.Real(20), -50 - 90);
+    EXPECT_EQ(e.Text(30), "0.0");
+
+    // A drawing without width or height would give endless scales: nothing is inserted.
+    for (const std::array<double, 4>& flat : {std::array<double, 4>{0, 0, 0, 0}, std::array<double, 4>{1, 5, 1, 9}}) {
+        const std::array<double, 4> kept = Object->Image.Extents;
+        Object->Image.Extents = flat;
+        EXPECT_TRUE(DxfEntities16(*Object, nullptr).empty());
+        Object->Image.Extents = kept;
+    }
+
+    // Metafile pictures write nothing.
+    TWinPictureObject meta(0, 0, 10, 10);
+    TMetafile mf;
+    VipSample(mf);
+    meta.SetGraphic(&mf);
+    EXPECT_TRUE(DxfEntities16(meta, nullptr).empty());
+
+    VipSettings keep;
+    VectorColourMode = 1;
+    TBitmap b(400, 200);
+    b.GetCanvas()->Brush->SetColor(clWhite);
+    b.GetCanvas()->FillRect({0, 0, 400, 200});
+    Picture->Paint(*b.GetCanvas(), {-64000, -64000, 64000, 64000}, 1.0);
+    b.SaveToFile(ScreenshotPath("drawing16-cad-picture.png"));
+    EXPECT_GT(CountColor(b, {100, 50, 300, 150}, clBlue), 100);
+}
+
+TEST(PictureObjects16, IconsAreDescribedButNotStored)
+{
+    TIcon icon;
+    TBitmap pixels(16, 16);
+    icon.SetImage(pixels);
+    TWinPictureObject p(0, 0, 32, 32);
+    p.SetGraphic(&icon);
+    EXPECT_EQ(p.GetKind(), v16::pkIcon16);
+    std::string text;
+    p.GetDescription(text);
+    EXPECT_EQ(text.rfind("Ярлык Битовая карта ICO.", 0), 0u) << text;
+    auto back = VipReadBack(p);
+    auto* read = dynamic_cast<TWinPictureObject*>(back.get());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->GetKind(), v16::pkNone16);
+    EXPECT_FALSE(read->HasGraphic());
+}
