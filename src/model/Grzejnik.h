@@ -136,8 +136,8 @@ public:
     bool ValveItemIsCopy = false;
     uint8_t ValveItemFromSet = 0;
 
-    // One-pipe loops: the share limit the loop gives the radiator and the bypass made for its
-    // valve set (not owned).
+    // One-pipe loops: the share limit the loop gives the radiator and the bypass made for the
+    // run (by the radiator itself, or for its valve set).
     double BetaLimit = EmptyReal;
     TGraphObject16* ZZBypass = nullptr;
     // The radiator's share of its room's demand (heat loss less gains), at least 10 W; without a
@@ -196,6 +196,10 @@ public:
 
 private:
     void FreeValveItem();
+    // A radiator on a one-pipe loop (directly or through a valve set without a bypass of its
+    // own) gets a bypass between its connections for the run; the run's end frees it.
+    void MakeOwnBypass();
+    void FreeOwnBypass();
     // The size text with its unit, as labels inside the symbol show it.
     std::string SizeText() const;
     // The three texts of the symbol, by the drawing's switches (empty when off).

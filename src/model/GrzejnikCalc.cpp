@@ -18,11 +18,13 @@
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
 #include "model/ArmAkces.h"
+#include "model/Armakce2.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/NastDzt.h"
+#include "model/Pipe1.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -178,6 +180,12 @@ TGraphObject16* GrzCalcAttachedValveSet(const TGrzejnik& r)
 }
 
 bool GrzCalcOnePipe(TDzialka* s) { return s && s->ObjectKind == OnePipeLoopPipeKind; }
+
+// Marks a radiator that made a bypass of its own for the run.
+constexpr uint32_t GrzCalcOwnBypass = 0x200000;
+
+// Valve sets that bring their own one-pipe bypass or stand for the whole connection.
+bool GrzCalcSetWithoutBypass(uint8_t code) { return (code >= 65 && code <= 70) || code == 83 || code == 84; }
 
 } // namespace
 
@@ -502,9 +510,51 @@ void TGrzejnik::AddPresetItems(TNastDztItems& items)
     items.AddItem(ValveItem, 1, this, EmptyReal, EmptyReal, 255, &ValveItem, &ValveItemIsCopy);
 }
 
+void TGrzejnik::FreeOwnBypass()
+{
+    auto* bypass = dynamic_cast<TByPass1PipeZZ*>(ZZBypass);
+    ZZBypass = nullptr;
+    StateFlags &= ~GrzCalcOwnBypass;
+    if (!bypass || bypass->DirectRadiator != this) return;
+    bypass->DirectRadiator = nullptr;
+    // The nodes stay: the radiator and its pipes hold them.
+    bypass->Unlink();
+    if (TVectPicture16* picture = bypass->GetPicture())
+        picture->FreeGraphObject(bypass);
+    else
+        delete bypass;
+}
+
+void TGrzejnik::MakeOwnBypass()
+{
+    auto* set = OnValveSet ? dynamic_cast<TZawZespObject*>(ValveSet) : nullptr;
+    if (set && GrzCalcSetWithoutBypass(set->ObjectSubtype)) return;
+    v16::TConnector* supply = set ? set->SupplyNode : StartNode;
+    v16::TConnector* ret = set ? set->ReturnNode : EndNode;
+    if (!supply || !ret) return;
+    if (!GrzCalcOnePipe(GetSupplySection()) && !GrzCalcOnePipe(GetReturnSection())) return;
+    auto* bypass = new TByPass1PipeZZ(supply->X, supply->Y, ret->X, ret->Y);
+    StateFlags |= GrzCalcOwnBypass;
+    bypass->Id = Id;
+    bypass->ObjectNumber = ObjectNumber;
+    supply->AttachObject(bypass);
+    ret->AttachObject(bypass);
+    bypass->StartNode = supply;
+    bypass->EndNode = ret;
+    bypass->FHeightDifference = FHeightDifference;
+    bypass->Designation.Prefix = 1;
+    bypass->Designation.Number = 1;
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    if (TLayer16* layer = picture ? picture->TypedLayer(hvlayer::OnePipePipes) : nullptr) layer->AddObject(bypass);
+    bypass->ResetState();
+    bypass->DirectRadiator = this;
+    ZZBypass = bypass;
+}
+
 void TGrzejnik::ResetState()
 {
     TOdbiornik::ResetState();
+    FreeOwnBypass();
     ResetCalculation();
     SizeRow = 0;
     HeatOutput = 0;
@@ -513,12 +563,7 @@ void TGrzejnik::ResetState()
     FreeValveItem();
     ValveItemFromSet = 0;
     ResultValue = BetaLimit = EmptyReal;
-    for (v16::TConnector** node : {&StartNode, &EndNode})
-        if (*node && (*node)->AttachedCount() < 2) {
-            v16::TConnector* loose = *node;
-            *node = nullptr;
-            FreeNodeOf(loose, this);
-        }
+    FreeLooseEndNodes();
     CatItem = nullptr;
     if (TDKGrz0* item = GetCatalogItem()) {
         if (item->GetSymbol() != Symbol) SetCatSymbol(item->GetSymbol());
@@ -529,11 +574,13 @@ void TGrzejnik::ResetState()
         }
     }
     if (OnValveSet) ValveSet = GrzCalcAttachedValveSet(*this);
+    MakeOwnBypass();
 }
 
 void TGrzejnik::ResetStatePartly()
 {
     TOdbiornik::ResetStatePartly();
+    FreeOwnBypass();
     FreeValveItem();
     if (!GrzCalcEmpty(Beta) && Beta > 0.9999) Beta = EmptyReal;
     ValveItemFromSet = 0;

@@ -18,6 +18,7 @@
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/NastDzt.h"
+#include "model/Pipe1.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
 
@@ -566,6 +567,65 @@ TEST_F(RadiatorCalc, RunValveComesAndGoes)
     r->ResetStatePartly();
     EXPECT_EQ(r->ValveItem, nullptr);
     item->ResistanceFitting = nullptr;
+}
+
+// A radiator on a one-pipe loop gets a bypass between its two connections for the run; the run's
+// end takes it away and leaves the nodes as they were.
+TEST_F(RadiatorCalc, OnePipeBypassForTheRun)
+{
+    struct TCase {
+        const char* Name;
+        bool OnePipeSupply;
+        bool Made;
+    } cases[] = {{"on a one-pipe loop", true, true}, {"on two-pipe pipes", false, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        TGrzejnik* r = AddRadiator(0, 0);
+        r->Id = 41;
+        TDzialka* supply = c.OnePipeSupply ? static_cast<TDzialka*>(AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, -50, -5, 0, -5))
+                                           : AddTo<TPrzewodZ>(hvlayer::SupplyPipes, -50, -5, 0, -5);
+        auto* ret = AddTo<TPrzewodP>(hvlayer::ReturnPipes, 140, -5, 200, -5);
+        // The pipes end on the radiator's nodes as the joining leaves them.
+        const auto join = [&](TDzialka& pipe, bool atPipeStart, v16::TConnector*& slot, int32_t x) {
+            auto* node = new v16::TConnector(x, -5);
+            picture->AddToConnectorsLayer(node);
+            node->AttachObject(&pipe);
+            node->AttachObject(r);
+            (atPipeStart ? pipe.StartNode : pipe.EndNode) = node;
+            slot = node;
+        };
+        join(*supply, false, r->StartNode, 0);
+        join(*ret, true, r->EndNode, 140);
+        TLayer16* onePipe = picture->TypedLayer(hvlayer::OnePipePipes);
+        const int32_t pipesBefore = onePipe->Count();
+
+        r->ResetState();
+        r->ResetState();
+        EXPECT_EQ(onePipe->Count(), pipesBefore + (c.Made ? 1 : 0)) << "one bypass however often a run begins";
+        auto* bypass = dynamic_cast<TByPass1PipeZZ*>(r->ZZBypass);
+        ASSERT_EQ(bypass != nullptr, c.Made);
+        EXPECT_EQ((r->StateFlags & 0x200000) != 0, c.Made);
+        if (bypass) {
+            EXPECT_EQ(bypass->Layer, onePipe);
+            EXPECT_EQ(bypass->DirectRadiator, r);
+            EXPECT_EQ(bypass->Id, 41);
+            EXPECT_EQ(bypass->StartNode, r->StartNode);
+            EXPECT_EQ(bypass->EndNode, r->EndNode);
+            EXPECT_EQ(std::make_pair(bypass->X, bypass->Y), std::make_pair(0, -5));
+            EXPECT_EQ(std::make_pair(bypass->X + bypass->DX, bypass->Y + bypass->DY), std::make_pair(140, -5));
+            EXPECT_EQ(r->StartNode->AttachedCount(), 3);
+        }
+
+        r->ResetStatePartly();
+        EXPECT_EQ(r->ZZBypass, nullptr);
+        EXPECT_EQ(r->StateFlags & 0x200000, 0u);
+        EXPECT_EQ(onePipe->Count(), pipesBefore);
+        ASSERT_NE(r->StartNode, nullptr);
+        EXPECT_EQ(r->StartNode->AttachedCount(), 2);
+        EXPECT_EQ(r->EndNode->AttachedCount(), 2);
+        EXPECT_EQ(supply->EndNode, r->StartNode);
+    }
 }
 
 // The drawing check: the room from the zones under the corners or from the symbol given, overlaps
