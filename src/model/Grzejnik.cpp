@@ -68,8 +68,10 @@ TGrzejnik::~TGrzejnik()
 {
     FreeValveItem();
     // A bypass of a run cut short stays with its layer, without its radiator.
-    if (auto* bypass = dynamic_cast<TByPass1PipeZZ*>(ZZBypass); bypass && bypass->DirectRadiator == this)
+    if (auto* bypass = dynamic_cast<TByPass1PipeZZ*>(ZZBypass); bypass && bypass->MadeByRadiator) {
         bypass->DirectRadiator = nullptr;
+        bypass->MadeByRadiator = false;
+    }
 }
 
 void TGrzejnik::FreeValveItem()

@@ -515,14 +515,11 @@ void TGrzejnik::FreeOwnBypass()
     auto* bypass = dynamic_cast<TByPass1PipeZZ*>(ZZBypass);
     ZZBypass = nullptr;
     StateFlags &= ~GrzCalcOwnBypass;
-    if (!bypass || bypass->DirectRadiator != this) return;
+    if (!bypass || !bypass->MadeByRadiator || bypass->DirectRadiator != this) return;
     bypass->DirectRadiator = nullptr;
+    bypass->MadeByRadiator = false;
     // The nodes stay: the radiator and its pipes hold them.
-    bypass->Unlink();
-    if (TVectPicture16* picture = bypass->GetPicture())
-        picture->FreeGraphObject(bypass);
-    else
-        delete bypass;
+    FreeRunBypass(bypass);
 }
 
 void TGrzejnik::MakeOwnBypass()
@@ -548,6 +545,7 @@ void TGrzejnik::MakeOwnBypass()
     if (TLayer16* layer = picture ? picture->TypedLayer(hvlayer::OnePipePipes) : nullptr) layer->AddObject(bypass);
     bypass->ResetState();
     bypass->DirectRadiator = this;
+    bypass->MadeByRadiator = true;
     ZZBypass = bypass;
 }
 

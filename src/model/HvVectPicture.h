@@ -181,6 +181,10 @@ private:
     bool FSaved;
 };
 
+// A label of the owner picked or let go counts as the owner's own selection change; an owner
+// that is selected itself is not reported again.
+void ReportLabelSelChange(TGraphObject16& owner, TGraphObject16* obj, bool selected);
+
 // Names of the typed layers as this program spells them (UTF-8 of the names' stored form).
 namespace hvlayer {
 extern const char* const HeatSources;

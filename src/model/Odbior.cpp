@@ -86,17 +86,9 @@ void TOdbiornik::DoUnselect()
     if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, false);
 }
 
-void TOdbiornik::AttachedSelected(TGraphObject16* obj)
-{
-    if (!dynamic_cast<v16::TLabelObject*>(obj) || DrawState == dsSelected16) return;
-    if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, true);
-}
+void TOdbiornik::AttachedSelected(TGraphObject16* obj) { ReportLabelSelChange(*this, obj, true); }
 
-void TOdbiornik::AttachedUnselected(TGraphObject16* obj)
-{
-    if (!dynamic_cast<v16::TLabelObject*>(obj)) return;
-    if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, false);
-}
+void TOdbiornik::AttachedUnselected(TGraphObject16* obj) { ReportLabelSelChange(*this, obj, false); }
 
 void TOdbiornik::ResetCalculation()
 {

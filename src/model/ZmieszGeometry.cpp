@@ -5,11 +5,11 @@
 #include <numbers>
 
 #include "drawing16/Basgrobj.h"
-#include "drawing16/BasgrobjLabels.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/VectPicture16.h"
 #include "model/Dzialka.h"
+#include "model/HvVectPicture.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
 
@@ -320,17 +320,9 @@ void TZmieszObject::DoUnselect()
     picture->DoObjectSelChange(this, false);
 }
 
-void TZmieszObject::AttachedSelected(TGraphObject16* obj)
-{
-    if (!dynamic_cast<v16::TLabelObject*>(obj) || DrawState == dsSelected16) return;
-    if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, true);
-}
+void TZmieszObject::AttachedSelected(TGraphObject16* obj) { ReportLabelSelChange(*this, obj, true); }
 
-void TZmieszObject::AttachedUnselected(TGraphObject16* obj)
-{
-    if (!dynamic_cast<v16::TLabelObject*>(obj)) return;
-    if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, false);
-}
+void TZmieszObject::AttachedUnselected(TGraphObject16* obj) { ReportLabelSelChange(*this, obj, false); }
 
 bool TZmieszObject::GetLabelPoint(int32_t& AX, int32_t& AY, int16_t)
 {
