@@ -12,7 +12,9 @@
 #include "catalog16/DztData.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
@@ -549,10 +551,83 @@ void TGrzejnik::MakeOwnBypass()
     ZZBypass = bypass;
 }
 
+void TGrzejnik::MakeRunValveSet()
+{
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* set = new TZawZespObject(Mirrored ? SubCoord16(X, 5) : SubCoord16(AddCoord16(X, DX), 25), AddCoord16(Y, 15));
+    set->Id = NextObjectId++;
+    if (TLayer16* fittings = picture ? picture->TypedLayer(hvlayer::Fittings) : nullptr) fittings->AddObject(set);
+    // The set is the radiator's without taking a place at its points: it only stands between
+    // the radiator and the pipes.
+    Attached.push_back(set);
+    set->Owner = this;
+    set->SetSymbol(ValveItem->GetSymbol());
+    set->ResetState();
+    set->SetStyle(static_cast<uint8_t>(ValveItem->GetTypeCode()));
+    for (const bool supply : {true, false}) {
+        v16::TConnector*& slot = supply ? StartNode : EndNode;
+        v16::TConnector* outer = slot;
+        auto* inner = new v16::TConnector(outer->X, outer->Y);
+        if (picture) picture->AddToConnectorsLayer(inner);
+        outer->DetachObject(this);
+        outer->AttachObject(set);
+        inner->AttachObject(set);
+        set->AttachObject(inner);
+        inner->AttachObject(this);
+        slot = inner;
+        (supply ? set->SupplyNode : set->ReturnNode) = outer;
+        (supply ? set->RadiatorSupplyPoint : set->RadiatorReturnPoint) = inner;
+    }
+    set->Radiator = this;
+    RunValveSet = set;
+    ValveSet = set;
+    OnValveSet = 1;
+    CalculationMark = 1;
+    FreeValveItem();
+    ValveItemFromSet = 1;
+}
+
+void TGrzejnik::RemoveRunValveSet()
+{
+    TZawZespObject* set = RunValveSet;
+    RunValveSet = nullptr;
+    if (!set) return;
+    std::erase(Attached, static_cast<TGraphObject16*>(set));
+    set->Owner = nullptr;
+    set->Radiator = nullptr;
+    for (const bool supply : {true, false}) {
+        v16::TConnector*& slot = supply ? StartNode : EndNode;
+        v16::TConnector*& outerLink = supply ? set->SupplyNode : set->ReturnNode;
+        v16::TConnector*& innerLink = supply ? set->RadiatorSupplyPoint : set->RadiatorReturnPoint;
+        v16::TConnector* outer = outerLink;
+        v16::TConnector* inner = innerLink;
+        outerLink = innerLink = nullptr;
+        if (inner) {
+            inner->DetachObject(this);
+            set->TGraphObject16::DetachObject(inner);
+            FreeNodeOf(inner, set);
+        }
+        if (slot == inner) slot = nullptr;
+        if (outer) {
+            outer->DetachObject(set);
+            outer->AttachObject(this);
+            slot = outer;
+        }
+    }
+    if (ValveSet == set) ValveSet = nullptr;
+    OnValveSet = 0;
+    CalculationMark = 0;
+    if (TVectPicture16* picture = set->GetPicture())
+        picture->FreeGraphObject(set);
+    else
+        delete set;
+}
+
 void TGrzejnik::ResetState()
 {
     TOdbiornik::ResetState();
     FreeOwnBypass();
+    RemoveRunValveSet();
     ResetCalculation();
     SizeRow = 0;
     HeatOutput = 0;
@@ -571,7 +646,10 @@ void TGrzejnik::ResetState()
             ValveItemIsCopy = ValveItem != builtIn;
         }
     }
-    if (OnValveSet) ValveSet = GrzCalcAttachedValveSet(*this);
+    if (ValveItem && GrzCalcWholeSetKind(ValveItem->GetTypeCode()) && StartNode && EndNode)
+        MakeRunValveSet();
+    else if (OnValveSet)
+        ValveSet = GrzCalcAttachedValveSet(*this);
     MakeOwnBypass();
 }
 
@@ -579,6 +657,7 @@ void TGrzejnik::ResetStatePartly()
 {
     TOdbiornik::ResetStatePartly();
     FreeOwnBypass();
+    RemoveRunValveSet();
     FreeValveItem();
     if (!GrzCalcEmpty(Beta) && Beta > 0.9999) Beta = EmptyReal;
     ValveItemFromSet = 0;

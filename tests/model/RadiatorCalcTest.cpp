@@ -2,6 +2,7 @@
 // warnings and the results record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
 #include "model/ArmAkces.h"
+#include "model/Armakce2.h"
 #include "model/DOgol.h"
 #include "model/NastDzt.h"
 #include "model/Pipe1.h"
@@ -626,6 +628,74 @@ TEST_F(RadiatorCalc, OnePipeBypassForTheRun)
         EXPECT_EQ(r->EndNode->AttachedCount(), 2);
         EXPECT_EQ(supply->EndNode, r->StartNode);
     }
+}
+
+// A built-in valve standing for a whole valve set becomes a valve set between the radiator and
+// its pipes for the run; after the run the pipes hold the radiator again and the set is gone.
+TEST_F(RadiatorCalc, WholeSetValveBecomesAValveSetForTheRun)
+{
+    TCDKGrz* item = Catalog("R1");
+    TCalcTestFitting builtIn(83, 0x4, 0);
+    builtIn.SetSymbol("ZS83");
+    item->ResistanceFitting = &builtIn;
+    TGrzejnik* r = AddRadiator(0, 0);
+    r->Symbol = "R1";
+    auto* supply = AddTo<TPrzewodZ>(hvlayer::SupplyPipes, -50, -5, 0, -5);
+    auto* ret = AddTo<TPrzewodP>(hvlayer::ReturnPipes, 140, -5, 200, -5);
+    const auto join = [&](TDzialka& pipe, bool atPipeStart, v16::TConnector*& slot, int32_t x) {
+        auto* node = new v16::TConnector(x, -5);
+        picture->AddToConnectorsLayer(node);
+        node->AttachObject(&pipe);
+        node->AttachObject(r);
+        (atPipeStart ? pipe.StartNode : pipe.EndNode) = node;
+        slot = node;
+    };
+    join(*supply, false, r->StartNode, 0);
+    join(*ret, true, r->EndNode, 140);
+    v16::TConnector* supplyNode = r->StartNode;
+    v16::TConnector* returnNode = r->EndNode;
+    TLayer16* fittings = picture->TypedLayer(hvlayer::Fittings);
+    const int32_t connectors = picture->ConnectorsLayer->Count();
+
+    r->ResetState();
+    auto* set = dynamic_cast<TZawZespObject*>(r->ValveSet);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->Layer, fittings);
+    EXPECT_EQ(set->ObjectSubtype, 83);
+    EXPECT_EQ(set->Symbol, "ZS83");
+    EXPECT_EQ(set->Owner, r);
+    EXPECT_EQ(set->Radiator, r);
+    EXPECT_EQ(std::make_pair(set->X, set->Y), std::make_pair(140 - 25, 15));
+    EXPECT_EQ(r->OnValveSet, 1);
+    EXPECT_EQ(r->ValveItemFromSet, 1);
+    EXPECT_EQ(r->ValveItem, nullptr);
+    // The pipes' nodes now hold the set; the radiator hangs on new nodes at the same places.
+    EXPECT_EQ(set->SupplyNode, supplyNode);
+    EXPECT_EQ(set->ReturnNode, returnNode);
+    ASSERT_NE(r->StartNode, supplyNode);
+    EXPECT_EQ(set->RadiatorSupplyPoint, r->StartNode);
+    EXPECT_EQ(std::make_pair(r->StartNode->X, r->StartNode->Y), std::make_pair(0, -5));
+    EXPECT_EQ(supplyNode->Attached, (std::vector<TGraphObject16*>{supply, set}));
+    EXPECT_EQ(r->GetSupplySection(), supply);
+    EXPECT_EQ(r->GetReturnSection(), ret);
+    EXPECT_EQ(r->ZZBypass, nullptr) << "a whole set brings no bypass";
+
+    // A run begun again does not stack a second set.
+    r->ResetState();
+    EXPECT_EQ(fittings->Count(), 1);
+
+    r->ResetStatePartly();
+    EXPECT_EQ(fittings->Count(), 0);
+    EXPECT_EQ(r->ValveSet, nullptr);
+    EXPECT_EQ(r->OnValveSet, 0);
+    EXPECT_EQ(r->StartNode, supplyNode);
+    EXPECT_EQ(r->EndNode, returnNode);
+    EXPECT_EQ(supplyNode->Attached, (std::vector<TGraphObject16*>{supply, r}));
+    EXPECT_EQ(returnNode->Attached, (std::vector<TGraphObject16*>{ret, r}));
+    EXPECT_EQ(picture->ConnectorsLayer->Count(), connectors);
+    EXPECT_TRUE(std::none_of(r->Attached.begin(), r->Attached.end(),
+                             [](TGraphObject16* a) { return IsValveSetKind(a->ObjectKind); }));
+    item->ResistanceFitting = nullptr;
 }
 
 // The drawing check: the room from the zones under the corners or from the symbol given, overlaps
