@@ -61,6 +61,21 @@ private:
 
 class RadiatorCalc : public RadiatorDocument {
 protected:
+    // A supply pipe ending at (0, -5) and a return pipe starting at (140, -5) join the radiator
+    // there, on nodes as the joining leaves them.
+    void JoinAtTop(TGrzejnik& r, TDzialka& supply, TDzialka& ret)
+    {
+        const auto join = [&](TDzialka& pipe, bool atPipeStart, v16::TConnector*& slot, int32_t x) {
+            auto* node = new v16::TConnector(x, -5);
+            picture->AddToConnectorsLayer(node);
+            node->AttachObject(&pipe);
+            node->AttachObject(&r);
+            (atPipeStart ? pipe.StartNode : pipe.EndNode) = node;
+            slot = node;
+        };
+        join(supply, false, r.StartNode, 0);
+        join(ret, true, r.EndNode, 140);
+    }
     // A catalog radiator with rows of the element counts given, 0.1 m per element, factors 100 %
     // and a Kv of kv at every valve size.
     TCDKGrz* Catalog(const std::string& symbol, std::vector<int16_t> counts = {10, 20}, double kv = 2.0)
@@ -588,17 +603,7 @@ TEST_F(RadiatorCalc, OnePipeBypassForTheRun)
         TDzialka* supply = c.OnePipeSupply ? static_cast<TDzialka*>(AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, -50, -5, 0, -5))
                                            : AddTo<TPrzewodZ>(hvlayer::SupplyPipes, -50, -5, 0, -5);
         auto* ret = AddTo<TPrzewodP>(hvlayer::ReturnPipes, 140, -5, 200, -5);
-        // The pipes end on the radiator's nodes as the joining leaves them.
-        const auto join = [&](TDzialka& pipe, bool atPipeStart, v16::TConnector*& slot, int32_t x) {
-            auto* node = new v16::TConnector(x, -5);
-            picture->AddToConnectorsLayer(node);
-            node->AttachObject(&pipe);
-            node->AttachObject(r);
-            (atPipeStart ? pipe.StartNode : pipe.EndNode) = node;
-            slot = node;
-        };
-        join(*supply, false, r->StartNode, 0);
-        join(*ret, true, r->EndNode, 140);
+        JoinAtTop(*r, *supply, *ret);
         TLayer16* onePipe = picture->TypedLayer(hvlayer::OnePipePipes);
         const int32_t pipesBefore = onePipe->Count();
 
@@ -642,16 +647,7 @@ TEST_F(RadiatorCalc, WholeSetValveBecomesAValveSetForTheRun)
     r->Symbol = "R1";
     auto* supply = AddTo<TPrzewodZ>(hvlayer::SupplyPipes, -50, -5, 0, -5);
     auto* ret = AddTo<TPrzewodP>(hvlayer::ReturnPipes, 140, -5, 200, -5);
-    const auto join = [&](TDzialka& pipe, bool atPipeStart, v16::TConnector*& slot, int32_t x) {
-        auto* node = new v16::TConnector(x, -5);
-        picture->AddToConnectorsLayer(node);
-        node->AttachObject(&pipe);
-        node->AttachObject(r);
-        (atPipeStart ? pipe.StartNode : pipe.EndNode) = node;
-        slot = node;
-    };
-    join(*supply, false, r->StartNode, 0);
-    join(*ret, true, r->EndNode, 140);
+    JoinAtTop(*r, *supply, *ret);
     v16::TConnector* supplyNode = r->StartNode;
     v16::TConnector* returnNode = r->EndNode;
     TLayer16* fittings = picture->TypedLayer(hvlayer::Fittings);
