@@ -141,11 +141,7 @@ void TZawZespObject::FreeBypassPipe()
     BypassPipe = nullptr;
     bypass->ValveSet = nullptr;
     // The nodes stay: the set and its pipes hold them.
-    bypass->Unlink();
-    if (TVectPicture16* picture = bypass->GetPicture())
-        picture->FreeGraphObject(bypass);
-    else
-        delete bypass;
+    FreeRunBypass(bypass);
 }
 
 void TZawZespObject::ResetState()

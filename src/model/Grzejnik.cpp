@@ -12,6 +12,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/Pipe1.h"
 #include "model/Przew.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
@@ -63,7 +64,15 @@ TGrzejnik::TGrzejnik(int32_t AX, int32_t AY)
     Size = !general || general->Variant == 0 ? 0 : EmptyReal;
 }
 
-TGrzejnik::~TGrzejnik() { FreeValveItem(); }
+TGrzejnik::~TGrzejnik()
+{
+    FreeValveItem();
+    // A bypass of a run cut short stays with its layer, without its radiator.
+    if (auto* bypass = dynamic_cast<TByPass1PipeZZ*>(ZZBypass); bypass && bypass->MadeByRadiator) {
+        bypass->DirectRadiator = nullptr;
+        bypass->MadeByRadiator = false;
+    }
+}
 
 void TGrzejnik::FreeValveItem()
 {
@@ -175,9 +184,7 @@ void TGrzejnik::GetDescription(std::string& text)
 {
     text = RadiatorTypeText(ObjectSubtype);
     if (!Trim(GetSymbol()).empty()) text += " " + LoadStr(GrzejnikMsgType) + " " + GetSymbol();
-    const int32_t px = Layer ? Layer->ToPictureX(X) : X;
-    const int32_t py = Layer ? Layer->ToPictureY(Y) : Y;
-    text += "  X=" + FloatToStrWidth(0, 2, px / 100.0) + "  Y=" + FloatToStrWidth(0, 2, py / 100.0);
+    text += PositionText();
 }
 
 void TGrzejnik::TableLine(std::string& text) const

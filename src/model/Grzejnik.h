@@ -8,6 +8,7 @@
 #include "model/Odbior.h"
 
 class TDKGrz0;
+class TZawZespObject;
 class TDKDzt0;
 class TNastDztItems;
 
@@ -136,10 +137,12 @@ public:
     bool ValveItemIsCopy = false;
     uint8_t ValveItemFromSet = 0;
 
-    // One-pipe loops: the share limit the loop gives the radiator and the bypass made for its
-    // valve set (not owned).
+    // One-pipe loops: the share limit the loop gives the radiator and the bypass made for the
+    // run (by the radiator itself, or for its valve set).
     double BetaLimit = EmptyReal;
     TGraphObject16* ZZBypass = nullptr;
+    // The valve set made for the run from the built-in valve (attached, freed after the run).
+    TZawZespObject* RunValveSet = nullptr;
     // The radiator's share of its room's demand (heat loss less gains), at least 10 W; without a
     // room the design heat given, at least 10 W.
     double DesignHeatOutput() override;
@@ -208,6 +211,14 @@ protected:
 
 private:
     void FreeValveItem();
+    // A radiator on a one-pipe loop (directly or through a valve set without a bypass of its
+    // own) gets a bypass between its connections for the run; the run's end frees it.
+    void MakeOwnBypass();
+    void FreeOwnBypass();
+    // A built-in valve that stands for a whole valve set (codes 83, 84) becomes a valve set
+    // between the radiator and its pipes for the run; the run's end puts the pipes back.
+    void MakeRunValveSet();
+    void RemoveRunValveSet();
     // The size text with its unit, as labels inside the symbol show it.
     std::string SizeText() const;
     // The three texts of the symbol, by the drawing's switches (empty when off).

@@ -12,17 +12,21 @@
 #include "catalog16/DztData.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
 #include "model/ArmAkces.h"
+#include "model/Armakce2.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/NastDzt.h"
+#include "model/Pipe1.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -178,6 +182,12 @@ TGraphObject16* GrzCalcAttachedValveSet(const TGrzejnik& r)
 }
 
 bool GrzCalcOnePipe(TDzialka* s) { return s && s->ObjectKind == OnePipeLoopPipeKind; }
+
+// Marks a radiator that made a bypass of its own for the run.
+constexpr uint32_t GrzCalcOwnBypass = 0x200000;
+
+// Valve sets that bring their own one-pipe bypass or stand for the whole connection.
+bool GrzCalcSetWithoutBypass(uint8_t code) { return (code >= 65 && code <= 70) || code == 83 || code == 84; }
 
 } // namespace
 
@@ -503,9 +513,122 @@ void TGrzejnik::AddPresetItems(TNastDztItems& items)
     items.AddItem(ValveItem, 1, this, EmptyReal, EmptyReal, 255, &ValveItem, &ValveItemIsCopy);
 }
 
+void TGrzejnik::FreeOwnBypass()
+{
+    auto* bypass = dynamic_cast<TByPass1PipeZZ*>(ZZBypass);
+    ZZBypass = nullptr;
+    StateFlags &= ~GrzCalcOwnBypass;
+    if (!bypass || !bypass->MadeByRadiator || bypass->DirectRadiator != this) return;
+    bypass->DirectRadiator = nullptr;
+    bypass->MadeByRadiator = false;
+    // The nodes stay: the radiator and its pipes hold them.
+    FreeRunBypass(bypass);
+}
+
+void TGrzejnik::MakeOwnBypass()
+{
+    auto* set = OnValveSet ? dynamic_cast<TZawZespObject*>(ValveSet) : nullptr;
+    if (set && GrzCalcSetWithoutBypass(set->ObjectSubtype)) return;
+    v16::TConnector* supply = set ? set->SupplyNode : StartNode;
+    v16::TConnector* ret = set ? set->ReturnNode : EndNode;
+    if (!supply || !ret) return;
+    if (!GrzCalcOnePipe(GetSupplySection()) && !GrzCalcOnePipe(GetReturnSection())) return;
+    auto* bypass = new TByPass1PipeZZ(supply->X, supply->Y, ret->X, ret->Y);
+    StateFlags |= GrzCalcOwnBypass;
+    bypass->Id = Id;
+    bypass->ObjectNumber = ObjectNumber;
+    supply->AttachObject(bypass);
+    ret->AttachObject(bypass);
+    bypass->StartNode = supply;
+    bypass->EndNode = ret;
+    bypass->FHeightDifference = FHeightDifference;
+    bypass->Designation.Prefix = 1;
+    bypass->Designation.Number = 1;
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    if (TLayer16* layer = picture ? picture->TypedLayer(hvlayer::OnePipePipes) : nullptr) layer->AddObject(bypass);
+    bypass->ResetState();
+    bypass->DirectRadiator = this;
+    bypass->MadeByRadiator = true;
+    ZZBypass = bypass;
+}
+
+void TGrzejnik::MakeRunValveSet()
+{
+    auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
+    auto* set = new TZawZespObject(Mirrored ? SubCoord16(X, 5) : SubCoord16(AddCoord16(X, DX), 25), AddCoord16(Y, 15));
+    set->Id = NextObjectId++;
+    if (TLayer16* fittings = picture ? picture->TypedLayer(hvlayer::Fittings) : nullptr) fittings->AddObject(set);
+    // The set is the radiator's without taking a place at its points: it only stands between
+    // the radiator and the pipes.
+    Attached.push_back(set);
+    set->Owner = this;
+    set->SetSymbol(ValveItem->GetSymbol());
+    set->ResetState();
+    set->SetStyle(static_cast<uint8_t>(ValveItem->GetTypeCode()));
+    for (const bool supply : {true, false}) {
+        v16::TConnector*& slot = supply ? StartNode : EndNode;
+        v16::TConnector* outer = slot;
+        auto* inner = new v16::TConnector(outer->X, outer->Y);
+        if (picture) picture->AddToConnectorsLayer(inner);
+        outer->DetachObject(this);
+        outer->AttachObject(set);
+        inner->AttachObject(set);
+        set->AttachObject(inner);
+        inner->AttachObject(this);
+        slot = inner;
+        (supply ? set->SupplyNode : set->ReturnNode) = outer;
+        (supply ? set->RadiatorSupplyPoint : set->RadiatorReturnPoint) = inner;
+    }
+    set->Radiator = this;
+    RunValveSet = set;
+    ValveSet = set;
+    OnValveSet = 1;
+    CalculationMark = 1;
+    FreeValveItem();
+    ValveItemFromSet = 1;
+}
+
+void TGrzejnik::RemoveRunValveSet()
+{
+    TZawZespObject* set = RunValveSet;
+    RunValveSet = nullptr;
+    if (!set) return;
+    std::erase(Attached, static_cast<TGraphObject16*>(set));
+    set->Owner = nullptr;
+    set->Radiator = nullptr;
+    for (const bool supply : {true, false}) {
+        v16::TConnector*& slot = supply ? StartNode : EndNode;
+        v16::TConnector*& outerLink = supply ? set->SupplyNode : set->ReturnNode;
+        v16::TConnector*& innerLink = supply ? set->RadiatorSupplyPoint : set->RadiatorReturnPoint;
+        v16::TConnector* outer = outerLink;
+        v16::TConnector* inner = innerLink;
+        outerLink = innerLink = nullptr;
+        if (inner) {
+            inner->DetachObject(this);
+            set->TGraphObject16::DetachObject(inner);
+            FreeNodeOf(inner, set);
+        }
+        if (slot == inner) slot = nullptr;
+        if (outer) {
+            outer->DetachObject(set);
+            outer->AttachObject(this);
+            slot = outer;
+        }
+    }
+    if (ValveSet == set) ValveSet = nullptr;
+    OnValveSet = 0;
+    CalculationMark = 0;
+    if (TVectPicture16* picture = set->GetPicture())
+        picture->FreeGraphObject(set);
+    else
+        delete set;
+}
+
 void TGrzejnik::ResetState()
 {
     TOdbiornik::ResetState();
+    FreeOwnBypass();
+    RemoveRunValveSet();
     ResetCalculation();
     SizeRow = 0;
     HeatOutput = 0;
@@ -514,12 +637,7 @@ void TGrzejnik::ResetState()
     FreeValveItem();
     ValveItemFromSet = 0;
     ResultValue = BetaLimit = EmptyReal;
-    for (v16::TConnector** node : {&StartNode, &EndNode})
-        if (*node && (*node)->AttachedCount() < 2) {
-            v16::TConnector* loose = *node;
-            *node = nullptr;
-            FreeNodeOf(loose, this);
-        }
+    FreeLooseEndNodes();
     CatItem = nullptr;
     if (TDKGrz0* item = GetCatalogItem()) {
         if (item->GetSymbol() != Symbol) SetCatSymbol(item->GetSymbol());
@@ -529,12 +647,18 @@ void TGrzejnik::ResetState()
             ValveItemIsCopy = ValveItem != builtIn;
         }
     }
-    if (OnValveSet) ValveSet = GrzCalcAttachedValveSet(*this);
+    if (ValveItem && GrzCalcWholeSetKind(ValveItem->GetTypeCode()) && StartNode && EndNode)
+        MakeRunValveSet();
+    else if (OnValveSet)
+        ValveSet = GrzCalcAttachedValveSet(*this);
+    MakeOwnBypass();
 }
 
 void TGrzejnik::ResetStatePartly()
 {
     TOdbiornik::ResetStatePartly();
+    FreeOwnBypass();
+    RemoveRunValveSet();
     FreeValveItem();
     if (!GrzCalcEmpty(Beta) && Beta > 0.9999) Beta = EmptyReal;
     ValveItemFromSet = 0;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/BasgrobjLabels.h"
 #include "drawing16/DrawUndo.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -464,3 +465,9 @@ int32_t FittingCursorCode(int32_t tag)
 }
 
 void RegisterHvVectPictureClasses() { RegisterStreamClass16(StreamClass16<TPom>()); }
+
+void ReportLabelSelChange(TGraphObject16& owner, TGraphObject16* obj, bool selected)
+{
+    if (!dynamic_cast<v16::TLabelObject*>(obj) || (selected && owner.DrawState == dsSelected16)) return;
+    if (TVectPicture16* picture = owner.GetPicture()) picture->DoObjectSelChange(&owner, selected);
+}

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "drawing16/GraphCon.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/Lines16.h"
 
@@ -155,6 +156,34 @@ private:
                                  int& end);
     TGraphObject16* NearestOfKinds(int32_t X, int32_t Y, int32_t tolerance, uint8_t low, uint8_t high);
 };
+
+// Up to this many selected objects single redraws stay cheap enough to run during a mass
+// operation that suspended drawing.
+constexpr int32_t FewSelectedObjects = 100;
+inline bool FewObjectsSelected(const TVectPicture16* picture)
+{
+    return picture && picture->SelectedCount < FewSelectedObjects;
+}
+
+// Drawing runs while an object joins its pipes, unless many objects are selected (the window
+// then repaints the area once); the switch is put back however the joining ends.
+class TDrawWhileJoining {
+public:
+    explicit TDrawWhileJoining(const TVectPicture16* picture) : FSaved(DrawingSuspended)
+    {
+        if (FewObjectsSelected(picture)) DrawingSuspended = false;
+    }
+    ~TDrawWhileJoining() { DrawingSuspended = FSaved; }
+    TDrawWhileJoining(const TDrawWhileJoining&) = delete;
+    TDrawWhileJoining& operator=(const TDrawWhileJoining&) = delete;
+
+private:
+    bool FSaved;
+};
+
+// A label of the owner picked or let go counts as the owner's own selection change; an owner
+// that is selected itself is not reported again.
+void ReportLabelSelChange(TGraphObject16& owner, TGraphObject16* obj, bool selected);
 
 // Names of the typed layers as this program spells them (UTF-8 of the names' stored form).
 namespace hvlayer {

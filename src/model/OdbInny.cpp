@@ -6,6 +6,7 @@
 #include "drawing16/GraphCon.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/RtlMath.h"
 
 namespace {
@@ -44,6 +45,14 @@ void TOdbInny::SetCapacity(int32_t litres)
 {
     Capacity = static_cast<int16_t>(std::clamp<int32_t>(litres, 0, INT16_MAX));
 }
+
+void TOdbInny::SetDisplaySymbol(const std::string& value) { DisplaySymbol = Trim(value); }
+
+void TOdbInny::SetSize(const std::string& value) { Size = Trim(value); }
+
+void TOdbInny::SetDisplayProducer(const std::string& value) { DisplayProducer = Trim(value); }
+
+void TOdbInny::SetCatSymbol(const std::string& value) { CatSymbol = Trim(value); }
 
 void TOdbInny::Load(TObjectStream16& s)
 {

@@ -32,6 +32,49 @@ public:
 
     // The data table takes up to 99999 l: a larger capacity than the field holds stays at its top.
     void SetCapacity(int32_t litres);
+    // The texts of the data table, trimmed; the description is kept as given.
+    void SetDisplaySymbol(const std::string& value);
+    void SetSize(const std::string& value);
+    void SetDisplayProducer(const std::string& value);
+    void SetCatSymbol(const std::string& value);
+    void SetDescription(const std::string& value) { Description = value; }
+
+    // ---- on the drawing (OdbInnyEdit.cpp)
+    // The name of the subtype.
+    std::string SubtypeName() const;
+    // The symbol and the size, as labels show them.
+    void GetSymbolSizeText(std::string& text) const;
+    void GetLabelText(std::string& text) override;
+    // Every line of a label is the description.
+    void GetTextLine(int32_t index, std::string& text) override { text = Description; }
+    void GetDescription(std::string& text) override;
+    // The row of the other receivers' table.
+    void GetDataTableLine(std::string& text) const;
+    TSelector16* GetActiveSelector() override { return nullptr; }
+    // Connection marks: 1 supply, 2 return; the point moves onto the answered connection, 255
+    // refuses (the slot of the pipe's kind is taken).
+    uint8_t GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind) override;
+    bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override
+    {
+        return GetAnchorPosition(AX, AY, kind) != 255;
+    }
+    // How near a pipe end is to a connection: the marks' distance (0 within 2) for subtype 0,
+    // the symbol's for the others.
+    int32_t ConnectorDistance(int32_t AX, int32_t AY);
+    // Connection marks are also hit at their heat text.
+    int32_t DistanceTo(int32_t AX, int32_t AY) override;
+    bool IntersectsRect(const TDrawRect16& rect) override;
+    void AddBounds(TUpdateRegion16& region) override;
+    // Connection marks get a handle at each mark and one at the heat text.
+    void Select() override;
+    // Handles 1 and 2 move a mark with its pipe (the text stays put), handle 3 the text.
+    void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
+    // Connection marks keep the supply mark first; the other forms turn round.
+    void MirrorX(int32_t axis) override;
+    // The nearest free end of a supply pipe and of a return pipe joins an empty connection.
+    bool ConnectWithOthers() override;
+    // The receiver's reset; nodes joining nothing else go.
+    void ResetState() override;
 
     // ---- the calculation (OdbInnyCalc.cpp)
     // Overlaps, connections and the height difference; index is the place in its layer.

@@ -86,17 +86,9 @@ void TOdbiornik::DoUnselect()
     if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, false);
 }
 
-void TOdbiornik::AttachedSelected(TGraphObject16* obj)
-{
-    if (!dynamic_cast<v16::TLabelObject*>(obj) || DrawState == dsSelected16) return;
-    if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, true);
-}
+void TOdbiornik::AttachedSelected(TGraphObject16* obj) { ReportLabelSelChange(*this, obj, true); }
 
-void TOdbiornik::AttachedUnselected(TGraphObject16* obj)
-{
-    if (!dynamic_cast<v16::TLabelObject*>(obj)) return;
-    if (TVectPicture16* picture = GetPicture()) picture->DoObjectSelChange(this, false);
-}
+void TOdbiornik::AttachedUnselected(TGraphObject16* obj) { ReportLabelSelChange(*this, obj, false); }
 
 void TOdbiornik::ResetCalculation()
 {
@@ -248,22 +240,6 @@ void TOdbiornik::CheckValves()
 
 namespace {
 
-// Restores the redraw switch however the connection search ends.
-class TOdbDrawingSuspendedScope {
-public:
-    explicit TOdbDrawingSuspendedScope(const TVectPicture16* picture) : FSaved(DrawingSuspended)
-    {
-        // A large move keeps single redraws suspended; the window repaints the area once.
-        if (picture && picture->SelectedCount < 100) DrawingSuspended = false;
-    }
-    ~TOdbDrawingSuspendedScope() { DrawingSuspended = FSaved; }
-    TOdbDrawingSuspendedScope(const TOdbDrawingSuspendedScope&) = delete;
-    TOdbDrawingSuspendedScope& operator=(const TOdbDrawingSuspendedScope&) = delete;
-
-private:
-    bool FSaved;
-};
-
 TDzialka* OdbPipeOnNode(const v16::TConnector* node, uint8_t kind)
 {
     if (!node) return nullptr;
@@ -400,7 +376,7 @@ void TReciver4Connectors::AddToTotals()
 bool TReciver4Connectors::ConnectWithOthers()
 {
     auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
-    TOdbDrawingSuspendedScope suspended(picture);
+    const TDrawWhileJoining drawing(picture);
     FreeLooseNodes();
     if (!picture) return true;
     struct TSlot {

@@ -8,6 +8,7 @@
 #include "foundation/StreamValues16.h"
 #include "foundation/Utils16.h"
 #include "model/Armakce2.h"
+#include "model/Grzejnik.h"
 
 // ---------------------------------------------------------------- loop pipes
 
@@ -148,6 +149,18 @@ TByPass1PipeZZ::TByPass1PipeZZ(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) :
 TByPass1PipeZZ::~TByPass1PipeZZ()
 {
     if (auto* set = dynamic_cast<TZawZespObject*>(ValveSet); set && set->BypassPipe == this) set->BypassPipe = nullptr;
+    if (!MadeByRadiator) return;
+    if (auto* radiator = dynamic_cast<TGrzejnik*>(DirectRadiator); radiator && radiator->ZZBypass == this)
+        radiator->ZZBypass = nullptr;
+}
+
+void FreeRunBypass(TByPass1PipeZZ* bypass)
+{
+    bypass->Unlink();
+    if (TVectPicture16* picture = bypass->GetPicture())
+        picture->FreeGraphObject(bypass);
+    else
+        delete bypass;
 }
 
 void TByPass1PipeZZ::Load(TObjectStream16& s)

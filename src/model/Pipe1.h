@@ -138,7 +138,13 @@ public:
 
     // The valve set that carries it (not owned); none after creation and loading.
     TGraphObject16* ValveSet = nullptr;
+    // Made by its DirectRadiator, which knows it; whichever goes first lets go of the other.
+    bool MadeByRadiator = false;
 };
+
+// A bypass of a calculation run that goes: it lets go of its nodes (which others hold) and is
+// freed, by its picture when it lies on one.
+void FreeRunBypass(TByPass1PipeZZ* bypass);
 
 // A whole one-pipe loop as one receiver of the main network. The calculation makes it; the
 // project file never holds it, the results file does (with the ids of the loop's elements).

@@ -424,10 +424,6 @@ void TOnePipeOdb::ReleaseTemporaryBypasses()
         for (v16::TConnector* node : nodes)
             if (node) node->DetachObject(zz);
         std::erase(Elements, e);
-        zz->Unlink();
-        if (TVectPicture16* picture = zz->GetPicture())
-            picture->FreeGraphObject(zz);
-        else
-            delete zz;
+        FreeRunBypass(zz);
     }
 }

@@ -81,3 +81,9 @@ double TStrefaZmiesz::ComputeFlow(double, double)
     Flow = Parent ? Parent->Flow : -1e17;
     return Flow;
 }
+
+double TStrefaZmiesz::CalculateActualOutput(double)
+{
+    ComputeFlow(0, 0);
+    return 0;
+}

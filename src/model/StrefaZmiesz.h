@@ -36,6 +36,10 @@ public:
     double PressureLoss() override;
     // The flow of the zone's parent.
     double ComputeFlow(double t1, double t2) override;
+    // The zone's heat is its secondary network's: the output passes only take the parent's
+    // flow (the base's warnings stay silent).
+    double CalculateDesignOutput(double) override { return 0; }
+    double CalculateActualOutput(double heat) override;
 
     double NeededPressure = -1e17;
     TDzialka* ReturnSection = nullptr;

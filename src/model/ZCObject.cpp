@@ -296,16 +296,12 @@ void TZCObject::MirrorX(int32_t axis)
         TZCGrzObject::MirrorX(axis);
         return;
     }
-    X = SubCoord16(SubCoord16(AddCoord16(axis, axis), X), 10);
-    DX = SubCoord16(20, DX);
-    Recompute();
+    MirrorConnectionMarks(axis);
 }
 
 void TZCObject::GetDescription(std::string& text)
 {
-    const int32_t px = Layer ? Layer->ToPictureX(X) : X;
-    const int32_t py = Layer ? Layer->ToPictureY(Y) : Y;
-    text = KindName() + "  X=" + FloatToStrWidth(0, 2, px / 100.0) + "  Y=" + FloatToStrWidth(0, 2, py / 100.0);
+    text = KindName() + PositionText();
 }
 
 bool TZCObject::ConnectWithOthers()
@@ -364,14 +360,7 @@ void TZCObject::MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t ADX, in
 {
     if (kind != 1 && kind != 2) return;
     TLineObject::MoveHandle(kind, AX, AY, ADX, ADY);
-    const bool supply = (kind == 2) != (Mirrored != 0);
-    TDzialka* section = supply ? GetSupplySection() : GetReturnSection();
-    v16::TConnector* node = supply ? StartNode : EndNode;
-    if (!section || section->IsSelected() || section->Group) return;
-    section->Redraw();
-    if (node) node->DrawState = dsErased16;
-    section->DragBy(AX, AY, ADX, ADY);
-    section->Redraw();
+    DragSidePipe((kind == 2) != (Mirrored != 0), AX, AY, ADX, ADY);
 }
 
 int32_t TZCObject::DistanceTo(int32_t AX, int32_t AY)
@@ -407,10 +396,7 @@ void TZCObject::Select()
 {
     TZCGrzObject::Select();
     if (ObjectSubtype != hsSupplyPoint || Group) return;
-    if (TVectPicture16* picture = GetPicture()) {
-        picture->PlaceSelector(1, this, X, AddCoord16(Y, 10), 1);
-        picture->PlaceSelector(2, this, AddCoord16(X, DX), AddCoord16(AddCoord16(Y, DY), 10), 2);
-    }
+    PlaceMarkHandles();
     if (Owner) Owner->AttachedSelected(this);
 }
 

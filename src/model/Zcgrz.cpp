@@ -4,6 +4,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "foundation/Utils16.h"
 #include "model/HvVectPicture.h"
 #include "model/Armakce2.h"
 #include "model/Przew.h"
@@ -58,6 +59,50 @@ void TZCGrzObject::MirrorX(int32_t axis)
     X = SubCoord16(SubCoord16(AddCoord16(axis, axis), X), DX);
     Mirrored = Mirrored ? 0 : 1;
     Recompute();
+}
+
+void TZCGrzObject::MirrorConnectionMarks(int32_t axis)
+{
+    X = SubCoord16(SubCoord16(AddCoord16(axis, axis), X), 10);
+    DX = SubCoord16(20, DX);
+    Recompute();
+}
+
+TVectPicture16* TZCGrzObject::PlaceMarkHandles()
+{
+    TVectPicture16* picture = Group ? nullptr : GetPicture();
+    if (!picture) return nullptr;
+    picture->PlaceSelector(1, this, X, AddCoord16(Y, 10), 1);
+    picture->PlaceSelector(2, this, AddCoord16(X, DX), AddCoord16(AddCoord16(Y, DY), 10), 2);
+    return picture;
+}
+
+void TZCGrzObject::DragSidePipe(bool supply, int32_t AX, int32_t AY, int32_t ADX, int32_t ADY)
+{
+    TDzialka* section = supply ? GetSupplySection() : GetReturnSection();
+    v16::TConnector* node = supply ? StartNode : EndNode;
+    if (!section || section->IsSelected() || section->Group || section->DrawState == dsRemoved16) return;
+    section->Redraw();
+    if (node) node->DrawState = dsErased16;
+    section->DragBy(AX, AY, ADX, ADY);
+    section->Redraw();
+}
+
+std::string TZCGrzObject::PositionText() const
+{
+    const int32_t px = Layer ? Layer->ToPictureX(X) : X;
+    const int32_t py = Layer ? Layer->ToPictureY(Y) : Y;
+    return "  X=" + FloatToStrWidth(0, 2, px / 100.0) + "  Y=" + FloatToStrWidth(0, 2, py / 100.0);
+}
+
+void TZCGrzObject::FreeLooseEndNodes()
+{
+    for (v16::TConnector** node : {&StartNode, &EndNode})
+        if (*node && (*node)->AttachedCount() < 2) {
+            v16::TConnector* loose = *node;
+            *node = nullptr;
+            FreeNodeOf(loose, this);
+        }
 }
 
 int32_t TZCGrzObject::DistanceTo(int32_t AX, int32_t AY)
@@ -150,8 +195,10 @@ void ReleaseAttachedPipes(TGraphObject16& holder)
     }
 }
 
-TPrzewod* NearestFreePipeEnd(TGraphObject16& holder, std::initializer_list<const char*> layers, bool& atStart)
+TPrzewod* NearestFreePipeEnd(TGraphObject16& holder, std::initializer_list<const char*> layers, bool& atStart,
+                             const std::function<int32_t(int32_t, int32_t)>& measure)
 {
+    const auto distance = [&](int32_t x, int32_t y) { return measure ? measure(x, y) : holder.DistanceTo(x, y); };
     auto* picture = dynamic_cast<THvVectPicture*>(holder.GetPicture());
     if (!picture) return nullptr;
     for (const char* name : layers) {
@@ -163,8 +210,8 @@ TPrzewod* NearestFreePipeEnd(TGraphObject16& holder, std::initializer_list<const
             if (!pipe) continue;
             for (const bool start : {true, false}) {
                 if (start ? pipe->StartNode : pipe->EndNode) continue;
-                const int32_t d = start ? holder.DistanceTo(pipe->X, pipe->Y)
-                                        : holder.DistanceTo(AddCoord16(pipe->X, pipe->DX), AddCoord16(pipe->Y, pipe->DY));
+                const int32_t d = start ? distance(pipe->X, pipe->Y)
+                                        : distance(AddCoord16(pipe->X, pipe->DX), AddCoord16(pipe->Y, pipe->DY));
                 if (d >= bestDistance) continue;
                 bestDistance = d;
                 best = pipe;

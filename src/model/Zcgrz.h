@@ -3,11 +3,14 @@
 // supply connection and whose end node its return connection. Its record is the section's; the
 // subclasses add their own.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <string>
 
 #include "model/Dzialka.h"
 
 class TPrzewod;
+class TVectPicture16;
 
 class TZCGrzObject : public TDzialka {
 public:
@@ -49,6 +52,11 @@ public:
         return GetAnchorPoint(AX, AY, kind) ? 0 : 255;
     }
 
+    // "  X=...  Y=..." of the origin in picture units (metres, two decimals) for descriptions.
+    std::string PositionText() const;
+    // Frees the end nodes that join nothing but the object.
+    void FreeLooseEndNodes();
+
     // The valve set carrying the object (not owned); found among the attached objects on demand.
     TGraphObject16* ValveSet = nullptr;
     uint8_t CalculationMark = 0;
@@ -59,6 +67,17 @@ public:
     uint8_t SupplyPosition = 255;
     uint8_t ReturnPosition = 255;
     uint8_t Mirrored = 0;
+
+protected:
+    // Objects drawn as two connection marks, at (X + 5, Y + 5) and (X + DX - 5, Y + DY + 5):
+    // mirrored, each mark lands on its mirror image and the start mark stays the start.
+    void MirrorConnectionMarks(int32_t axis);
+    // Their handles: 1 below the start mark, 2 below the end mark; the picture that shows them
+    // (nil for none or a grouped object).
+    TVectPicture16* PlaceMarkHandles();
+    // A handle moved by (ADX, ADY) drags the supply or return pipe along, unless the pipe moves
+    // by itself (selected, grouped or removed).
+    void DragSidePipe(bool supply, int32_t AX, int32_t AY, int32_t ADX, int32_t ADY);
 
 private:
     TDzialka* FindSection(bool supply);
@@ -74,7 +93,9 @@ void AttachNodePipes(TGraphObject16& holder, std::initializer_list<v16::TConnect
 void ReleaseAttachedPipes(TGraphObject16& holder);
 // The pipe whose free end lies nearest to the holder, strictly within the catch distance, on the
 // first of the picture's typed layers that has one; atStart tells which of its ends.
-TPrzewod* NearestFreePipeEnd(TGraphObject16& holder, std::initializer_list<const char*> layers, bool& atStart);
+// measure, when given, replaces the holder's DistanceTo.
+TPrzewod* NearestFreePipeEnd(TGraphObject16& holder, std::initializer_list<const char*> layers, bool& atStart,
+                             const std::function<int32_t(int32_t, int32_t)>& measure = {});
 // Kind codes of the valve sets that carry heat sources and receivers.
 bool IsValveSetKind(uint8_t kind);
 // Kind code of the one-pipe loop pipe, which may take either node of a receiver.

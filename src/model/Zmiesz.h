@@ -71,6 +71,9 @@ public:
     void EndChange() override;
     // The corner handles on the connectors.
     void Select() override;
+    // Frees the connectors, leaves the queue of objects to connect and lets go of every
+    // attached object before the base lets go of the rest.
+    void Detach() override;
 
     // --- geometry (ZmieszGeometry.cpp)
     // Points 1 to 4 are the connectors; the others carry the fittings and the drawing. Another
@@ -166,8 +169,15 @@ public:
     void GetDataTableLine(std::string& text) const;
     // Labels hang at point 10.
     bool GetLabelPoint(int32_t& AX, int32_t& AY, int16_t kind) override;
-    // The corner handles and the turning handle 5 at point 12.
+    // The corner handles and the turning handle 5 at point 12 (drawn as a diamond).
     void Select() override;
+    // The valves and the pump symbol are selected with the system (without handles) in the
+    // picture's first window, and let go with it; the picture hears of both.
+    void OnSelect() override;
+    void DoUnselect() override;
+    // A label of the system picked or let go counts as the system's own selection change.
+    void AttachedSelected(TGraphObject16* obj) override;
+    void AttachedUnselected(TGraphObject16* obj) override;
     // Handle 5 turns and flips the symbol; the others size the rectangle.
     void MoveHandle(int16_t kind, int32_t AX, int32_t AY, int32_t DX, int32_t DY) override;
     int32_t DistanceTo(int32_t AX, int32_t AY) override;

@@ -5,9 +5,11 @@
 #include <numbers>
 
 #include "drawing16/Basgrobj.h"
+#include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/VectPicture16.h"
 #include "model/Dzialka.h"
+#include "model/HvVectPicture.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
 
@@ -282,9 +284,45 @@ void TZmieszObject::Select()
     // Handle 5 turns the symbol.
     if (TVectPicture16* picture = GetPicture()) {
         const TZmieszPoint p = SymbolPoint(12);
-        picture->PlaceSelector(5, this, p.X, p.Y, 5);
+        picture->PlaceSelector(5, this, p.X, p.Y, 5)->SetStyle(1);
     }
 }
+
+void TZmieszObject::OnSelect()
+{
+    TVectPicture16* picture = GetPicture();
+    if (!picture) return;
+    if (TDrawWnd16* window = picture->FirstWindow())
+        for (TGraphObject16* f : {Valve, SecondValve, Accessory})
+            if (f) window->AddToSelection(f, false);
+    TZmieszObject0::OnSelect();
+    picture->DoObjectSelChange(this, true);
+}
+
+void TZmieszObject::DoUnselect()
+{
+    TVectPicture16* picture = GetPicture();
+    if (!picture) return;
+    if (TDrawWnd16* window = picture->FirstWindow()) {
+        for (TGraphObject16* f : {Valve, SecondValve, Accessory}) {
+            if (!f) continue;
+            window->DeselectObject(f);
+            if (!f->Group) continue;
+            // The window lets go of the group; the member itself still shows as selected.
+            for (TSelector16*& h : picture->Handles)
+                if (h && h->Target == f) {
+                    delete h;
+                    h = nullptr;
+                }
+            f->SetDrawState(dsNormal16);
+        }
+    }
+    picture->DoObjectSelChange(this, false);
+}
+
+void TZmieszObject::AttachedSelected(TGraphObject16* obj) { ReportLabelSelChange(*this, obj, true); }
+
+void TZmieszObject::AttachedUnselected(TGraphObject16* obj) { ReportLabelSelChange(*this, obj, false); }
 
 bool TZmieszObject::GetLabelPoint(int32_t& AX, int32_t& AY, int16_t)
 {

@@ -48,6 +48,7 @@ bool TPrzewod::JoinMixingSystem(TZmieszObject0& system, bool start)
 
 bool TZmieszObject0::ConnectWithOthers()
 {
+    const TDrawWhileJoining drawing(GetPicture());
     for (v16::TConnector*& c : Connectors) {
         if (!c || c->AttachedCount() >= 2) continue;
         v16::TConnector* node = c;
@@ -85,6 +86,7 @@ bool TZmieszObject0::ConnectWithOthers()
 
 bool TZmieszObject::ConnectWithOthers()
 {
+    const TDrawWhileJoining drawing(GetPicture());
     TZmieszObject0::ConnectWithOthers();
     AdoptFittings();
     return true;
@@ -151,6 +153,7 @@ void TZmieszObject0::BeginChange()
         }
         old->StateFlags = (old->StateFlags | 0x4000) & ~0x8000u;
         if (old->AttachedCount() < 2) {
+            if (FewObjectsSelected(picture)) old->Redraw();
             c = nullptr;
             old->DetachObject(this);
             ZmJoinFreeNode(old);
@@ -166,4 +169,18 @@ void TZmieszObject0::EndChange()
 {
     TRectangleObject::EndChange();
     ConnectWithOthers();
+}
+
+void TZmieszObject0::Detach()
+{
+    for (v16::TConnector*& c : Connectors) {
+        if (!c) continue;
+        v16::TConnector* node = c;
+        c = nullptr;
+        node->DetachObject(this);
+        ZmJoinFreeNode(node);
+    }
+    if (TVectPicture16* picture = GetPicture()) picture->RemoveFromConnect(this);
+    while (!Attached.empty()) DetachObject(Attached.front());
+    TRectangleObject::Detach();
 }

@@ -2,11 +2,14 @@
 // leaves behind, and the fittings it adopts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "drawing16/BasgrobjLabels.h"
+#include "drawing16/DrawWnd.h"
 #include "drawing16/DxfRead16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -14,6 +17,7 @@
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 
 namespace {
@@ -293,6 +297,180 @@ TEST(MixingDrawing, Handles)
         ASSERT_NE(picture.Handles[4], nullptr);
         EXPECT_EQ(picture.Handles[4]->X, m->SymbolPoint(12).X);
         EXPECT_EQ(picture.Handles[4]->Y, m->SymbolPoint(12).Y);
+        // The turning handle is drawn apart from the corners.
+        EXPECT_EQ(picture.Handles[4]->ObjectSubtype, 1);
+        EXPECT_EQ(picture.Handles[0]->ObjectSubtype, 0);
         picture.ClearSelectors();
     }
+}
+
+namespace {
+
+// A picture shown in a drawing window, with a mixing system of variant 1 whose valve and pump
+// were adopted and whose supply and return pipes are joined.
+class MixingOnWindow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        picture.NameStr = "MX 3";
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 420, 320);
+        wnd = new TDrawWnd16(form.get());
+        wnd->SetParent(form.get());
+        wnd->SetBounds(0, 0, 400, 300);
+        wnd->SetPicture(&picture);
+        form->Show();
+        picture.OnObjectSelChange = [this](TObject*, TGraphObject16* obj, bool selected) {
+            Events.push_back({obj, selected});
+        };
+        m = new TZmieszObject(100, 200);
+        m->SetStyle(1);
+        picture.TypedLayer(hvlayer::MixingSystems)->AddObject(m);
+        supply = new TPrzewodZ(40, 212, 98, 212);
+        ret = new TPrzewodP(177, 276, 250, 276);
+        picture.TypedLayer(hvlayer::SupplyPipes)->AddObject(supply);
+        picture.TypedLayer(hvlayer::ReturnPipes)->AddObject(ret);
+        valve = new TArmObject(138, 210);
+        valve->SetStyle(57);
+        pump = new TAkcesObject(160, 210);
+        picture.TypedLayer(hvlayer::Fittings)->AddObject(valve);
+        picture.TypedLayer(hvlayer::Equipment)->AddObject(pump);
+        m->ConnectWithOthers();
+        ASSERT_EQ(m->Valve, valve);
+        ASSERT_EQ(m->Accessory, pump);
+        ASSERT_NE(m->Connectors[0], nullptr);
+        Events.clear();
+    }
+    void TearDown() override
+    {
+        picture.OnObjectSelChange = nullptr;
+        picture.ClearSelection();
+        form.reset();
+    }
+    bool IsSelected(TGraphObject16* obj) const
+    {
+        return std::find(picture.Selection.begin(), picture.Selection.end(), obj) != picture.Selection.end();
+    }
+
+    THvVectPicture picture{nullptr};
+    std::unique_ptr<TForm> form;
+    TDrawWnd16* wnd = nullptr;
+    TZmieszObject* m = nullptr;
+    TPrzewod* supply = nullptr;
+    TPrzewod* ret = nullptr;
+    TArmObject* valve = nullptr;
+    TAkcesObject* pump = nullptr;
+    std::vector<std::pair<TGraphObject16*, bool>> Events;
+};
+
+// A fitting-layer object that notes whether drawing ran while the system looked at it.
+class MixDrawingProbe : public TArmObject {
+public:
+    MixDrawingProbe() : TArmObject(900, 900) { SetStyle(57); }
+    int32_t DistanceTo(int32_t AX, int32_t AY) override
+    {
+        Seen.push_back(DrawingSuspended);
+        return TArmObject::DistanceTo(AX, AY);
+    }
+    std::vector<bool> Seen;
+};
+
+} // namespace
+
+TEST_F(MixingOnWindow, FittingsFollowTheSelection)
+{
+    wnd->SelectObject(m, false);
+    EXPECT_TRUE(IsSelected(m));
+    EXPECT_TRUE(IsSelected(valve));
+    EXPECT_TRUE(IsSelected(pump));
+    EXPECT_EQ(valve->DrawState, dsSelected16);
+    // Only the system has handles.
+    for (TSelector16* h : picture.Handles)
+        if (h) EXPECT_EQ(h->Target, m);
+    ASSERT_FALSE(Events.empty());
+    EXPECT_EQ(Events.back(), std::make_pair(static_cast<TGraphObject16*>(m), true));
+
+    Events.clear();
+    wnd->DeselectObject(m);
+    EXPECT_FALSE(IsSelected(valve));
+    EXPECT_FALSE(IsSelected(pump));
+    EXPECT_EQ(valve->DrawState, dsNormal16);
+    ASSERT_FALSE(Events.empty());
+    EXPECT_EQ(Events.back(), std::make_pair(static_cast<TGraphObject16*>(m), false));
+}
+
+TEST_F(MixingOnWindow, LabelSelectionCountsAsTheSystems)
+{
+    auto* label = new v16::TLabelObject(120, 190, 140, 180);
+    picture.TypedLayer(hvlayer::MixingSystems)->AddObject(label);
+    m->AttachObject(label);
+    auto* line = new v16::TLineObject(0, 0, 10, 10);
+    picture.TypedLayer(hvlayer::MixingSystems)->AddObject(line);
+    m->AttachObject(line);
+
+    m->AttachedSelected(line);
+    m->AttachedUnselected(line);
+    EXPECT_TRUE(Events.empty()) << "only labels speak for the system";
+    m->AttachedSelected(label);
+    m->AttachedUnselected(label);
+    const std::vector<std::pair<TGraphObject16*, bool>> both{{m, true}, {m, false}};
+    EXPECT_EQ(Events, both);
+    // A selected system is reported once, by its own selection.
+    Events.clear();
+    m->DrawState = dsSelected16;
+    m->AttachedSelected(label);
+    EXPECT_TRUE(Events.empty());
+    m->AttachedUnselected(label);
+    EXPECT_EQ(Events.size(), 1u);
+    m->DrawState = dsNormal16;
+}
+
+TEST_F(MixingOnWindow, DeletedSystemLetsGoOfPipesAndFittings)
+{
+    picture.CreateUndo();
+    // The system waits to be joined again when the user deletes it.
+    picture.AddToConnect(m);
+    wnd->AddToSelection(m, false);
+    wnd->Perform(cmDelete16);
+    // Its fittings went with it; the pipes stay, free, and no connector is left behind.
+    EXPECT_EQ(picture.TypedLayer(hvlayer::MixingSystems)->Count(), 0);
+    EXPECT_EQ(picture.TypedLayer(hvlayer::Fittings)->Count(), 0);
+    EXPECT_EQ(picture.TypedLayer(hvlayer::Equipment)->Count(), 0);
+    EXPECT_EQ(supply->EndNode, nullptr);
+    EXPECT_EQ(ret->StartNode, nullptr);
+    EXPECT_EQ(picture.ConnectorsLayer->Count(), 0);
+    EXPECT_EQ(std::count(picture.PendingConnections.begin(), picture.PendingConnections.end(),
+                         static_cast<TGraphObject16*>(m)),
+              0);
+    // The deleted system, held for undoing, keeps no links to what it carried.
+    EXPECT_TRUE(m->Attached.empty());
+    EXPECT_EQ(m->Valve, nullptr);
+    EXPECT_EQ(m->Accessory, nullptr);
+    EXPECT_EQ(valve->Owner, nullptr);
+    EXPECT_EQ(pump->Owner, nullptr);
+    for (v16::TConnector* c : m->Connectors) EXPECT_EQ(c, nullptr);
+}
+
+TEST_F(MixingOnWindow, JoiningDrawsUnlessManyAreSelected)
+{
+    struct Case {
+        int32_t Selected;
+        bool DrawsWhileJoining;
+    } cases[] = {{0, true}, {99, true}, {100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Selected);
+        auto* probe = new MixDrawingProbe;
+        picture.TypedLayer(hvlayer::Fittings)->AddObject(probe);
+        m->Valve = nullptr;
+        picture.SelectedCount = c.Selected;
+        DrawingSuspended = true;
+        m->ConnectWithOthers();
+        EXPECT_TRUE(DrawingSuspended) << "the switch is put back";
+        DrawingSuspended = false;
+        ASSERT_FALSE(probe->Seen.empty());
+        for (bool suspended : probe->Seen) EXPECT_EQ(suspended, !c.DrawsWhileJoining);
+        picture.FreeGraphObject(probe);
+        m->Valve = valve;
+    }
+    picture.SelectedCount = 0;
 }

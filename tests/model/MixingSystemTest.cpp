@@ -683,6 +683,19 @@ TEST(MixingZone, BehindTheMixingSystem)
             EXPECT_NEAR(zone.GravityPressure(), -9.81 * HeatCarrierDensity(50) * 2.0, 1e-9);
             primaryReturn.Flow = 0.4;
             EXPECT_DOUBLE_EQ(zone.ComputeFlow(70, 50), 0.4);
+            // The output passes through the receiver base: the design pass leaves the zone
+            // alone, the regulation pass takes the parent's flow anew; the zone never counts as
+            // a receiver whose output was worked out.
+            {
+                TOdbiornik& receiver = zone;
+                primaryReturn.Flow = 0.55;
+                receiver.CalculateDesignOutput(2000);
+                EXPECT_DOUBLE_EQ(zone.Flow, 0.4);
+                receiver.CalculateActualOutput(2000);
+                EXPECT_DOUBLE_EQ(zone.Flow, 0.55);
+                EXPECT_EQ(zone.OutputDone, 0);
+                EXPECT_DOUBLE_EQ(zone.EmittedHeat(), 900);
+            }
             // Detached, the secondary network hangs on nothing; reattached, it is back.
             zone.DetachSubNetwork();
             EXPECT_EQ(primaryReturn.Children, std::vector<TDzialka*>{&zone});

@@ -2,6 +2,7 @@
 // warnings and the results record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
@@ -16,8 +17,10 @@
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
 #include "model/ArmAkces.h"
+#include "model/Armakce2.h"
 #include "model/DOgol.h"
 #include "model/NastDzt.h"
+#include "model/Pipe1.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
 
@@ -58,6 +61,21 @@ private:
 
 class RadiatorCalc : public RadiatorDocument {
 protected:
+    // A supply pipe ending at (0, -5) and a return pipe starting at (140, -5) join the radiator
+    // there, on nodes as the joining leaves them.
+    void JoinAtTop(TGrzejnik& r, TDzialka& supply, TDzialka& ret)
+    {
+        const auto join = [&](TDzialka& pipe, bool atPipeStart, v16::TConnector*& slot, int32_t x) {
+            auto* node = new v16::TConnector(x, -5);
+            picture->AddToConnectorsLayer(node);
+            node->AttachObject(&pipe);
+            node->AttachObject(&r);
+            (atPipeStart ? pipe.StartNode : pipe.EndNode) = node;
+            slot = node;
+        };
+        join(supply, false, r.StartNode, 0);
+        join(ret, true, r.EndNode, 140);
+    }
     // A catalog radiator with rows of the element counts given, 0.1 m per element, factors 100 %
     // and a Kv of kv at every valve size.
     TCDKGrz* Catalog(const std::string& symbol, std::vector<int16_t> counts = {10, 20}, double kv = 2.0)
@@ -565,6 +583,114 @@ TEST_F(RadiatorCalc, RunValveComesAndGoes)
     EXPECT_EQ(r->ResultValue, EmptyReal);
     r->ResetStatePartly();
     EXPECT_EQ(r->ValveItem, nullptr);
+    item->ResistanceFitting = nullptr;
+}
+
+// A radiator on a one-pipe loop gets a bypass between its two connections for the run; the run's
+// end takes it away and leaves the nodes as they were.
+TEST_F(RadiatorCalc, OnePipeBypassForTheRun)
+{
+    struct TCase {
+        const char* Name;
+        bool OnePipeSupply;
+        bool Made;
+    } cases[] = {{"on a one-pipe loop", true, true}, {"on two-pipe pipes", false, false}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        TGrzejnik* r = AddRadiator(0, 0);
+        r->Id = 41;
+        TDzialka* supply = c.OnePipeSupply ? static_cast<TDzialka*>(AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, -50, -5, 0, -5))
+                                           : AddTo<TPrzewodZ>(hvlayer::SupplyPipes, -50, -5, 0, -5);
+        auto* ret = AddTo<TPrzewodP>(hvlayer::ReturnPipes, 140, -5, 200, -5);
+        JoinAtTop(*r, *supply, *ret);
+        TLayer16* onePipe = picture->TypedLayer(hvlayer::OnePipePipes);
+        const int32_t pipesBefore = onePipe->Count();
+
+        r->ResetState();
+        r->ResetState();
+        EXPECT_EQ(onePipe->Count(), pipesBefore + (c.Made ? 1 : 0)) << "one bypass however often a run begins";
+        auto* bypass = dynamic_cast<TByPass1PipeZZ*>(r->ZZBypass);
+        ASSERT_EQ(bypass != nullptr, c.Made);
+        EXPECT_EQ((r->StateFlags & 0x200000) != 0, c.Made);
+        if (bypass) {
+            EXPECT_EQ(bypass->Layer, onePipe);
+            EXPECT_EQ(bypass->DirectRadiator, r);
+            EXPECT_EQ(bypass->Id, 41);
+            EXPECT_EQ(bypass->StartNode, r->StartNode);
+            EXPECT_EQ(bypass->EndNode, r->EndNode);
+            EXPECT_EQ(std::make_pair(bypass->X, bypass->Y), std::make_pair(0, -5));
+            EXPECT_EQ(std::make_pair(bypass->X + bypass->DX, bypass->Y + bypass->DY), std::make_pair(140, -5));
+            EXPECT_EQ(r->StartNode->AttachedCount(), 3);
+        }
+
+        r->ResetStatePartly();
+        EXPECT_EQ(r->ZZBypass, nullptr);
+        EXPECT_EQ(r->StateFlags & 0x200000, 0u);
+        EXPECT_EQ(onePipe->Count(), pipesBefore);
+        ASSERT_NE(r->StartNode, nullptr);
+        EXPECT_EQ(r->StartNode->AttachedCount(), 2);
+        EXPECT_EQ(r->EndNode->AttachedCount(), 2);
+        EXPECT_EQ(supply->EndNode, r->StartNode);
+    }
+}
+
+// A built-in valve standing for a whole valve set becomes a valve set between the radiator and
+// its pipes for the run; after the run the pipes hold the radiator again and the set is gone.
+TEST_F(RadiatorCalc, WholeSetValveBecomesAValveSetForTheRun)
+{
+    TCDKGrz* item = Catalog("R1");
+    TCalcTestFitting builtIn(83, 0x4, 0);
+    builtIn.SetSymbol("ZS83");
+    item->ResistanceFitting = &builtIn;
+    TGrzejnik* r = AddRadiator(0, 0);
+    r->Symbol = "R1";
+    auto* supply = AddTo<TPrzewodZ>(hvlayer::SupplyPipes, -50, -5, 0, -5);
+    auto* ret = AddTo<TPrzewodP>(hvlayer::ReturnPipes, 140, -5, 200, -5);
+    JoinAtTop(*r, *supply, *ret);
+    v16::TConnector* supplyNode = r->StartNode;
+    v16::TConnector* returnNode = r->EndNode;
+    TLayer16* fittings = picture->TypedLayer(hvlayer::Fittings);
+    const int32_t connectors = picture->ConnectorsLayer->Count();
+
+    r->ResetState();
+    auto* set = dynamic_cast<TZawZespObject*>(r->ValveSet);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->Layer, fittings);
+    EXPECT_EQ(set->ObjectSubtype, 83);
+    EXPECT_EQ(set->Symbol, "ZS83");
+    EXPECT_EQ(set->Owner, r);
+    EXPECT_EQ(set->Radiator, r);
+    EXPECT_EQ(std::make_pair(set->X, set->Y), std::make_pair(140 - 25, 15));
+    EXPECT_EQ(r->OnValveSet, 1);
+    EXPECT_EQ(r->ValveItemFromSet, 1);
+    EXPECT_EQ(r->ValveItem, nullptr);
+    // The pipes' nodes now hold the set; the radiator hangs on new nodes at the same places.
+    EXPECT_EQ(set->SupplyNode, supplyNode);
+    EXPECT_EQ(set->ReturnNode, returnNode);
+    ASSERT_NE(r->StartNode, supplyNode);
+    EXPECT_EQ(set->RadiatorSupplyPoint, r->StartNode);
+    EXPECT_EQ(std::make_pair(r->StartNode->X, r->StartNode->Y), std::make_pair(0, -5));
+    EXPECT_EQ(supplyNode->Attached, (std::vector<TGraphObject16*>{supply, set}));
+    EXPECT_EQ(r->GetSupplySection(), supply);
+    EXPECT_EQ(r->GetReturnSection(), ret);
+    EXPECT_EQ(r->ZZBypass, nullptr) << "a whole set brings no bypass";
+
+    // A run begun again does not stack a second set.
+    r->ResetState();
+    EXPECT_EQ(fittings->Count(), 1);
+
+    r->ResetStatePartly();
+    EXPECT_EQ(fittings->Count(), 0);
+    EXPECT_EQ(r->ValveSet, nullptr);
+    EXPECT_EQ(r->OnValveSet, 0);
+    EXPECT_EQ(r->StartNode, supplyNode);
+    EXPECT_EQ(r->EndNode, returnNode);
+    EXPECT_EQ(supplyNode->Attached, (std::vector<TGraphObject16*>{supply, r}));
+    EXPECT_EQ(returnNode->Attached, (std::vector<TGraphObject16*>{ret, r}));
+    EXPECT_EQ(picture->ConnectorsLayer->Count(), connectors);
+    EXPECT_TRUE(std::none_of(r->Attached.begin(), r->Attached.end(),
+                             [](TGraphObject16* a) { return IsValveSetKind(a->ObjectKind); }));
     item->ResistanceFitting = nullptr;
 }
 
