@@ -24,6 +24,7 @@
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab16.h"
 #include "tables/TabEdit16.h"
@@ -549,9 +550,16 @@ TEST_F(GeneralDataFlatStations, FieldsAreCheckedOnTheirPages)
 
 TEST_F(GeneralDataFlatStations, OkKeepsTheValuesAndCancelDropsThem)
 {
-    const auto change = [](TFDatOgolne& form) {
+    std::vector<std::string> shown;
+    const auto change = [&shown](TFDatOgolne& form) {
         GeneralDataType(form.JwDBEdit1, "60");
         GeneralDataShowPage(form, TFDatOgolne::pgFlatStations);
+        if (shown.empty()) {
+            for (TNumEdit* e : {form.ED_TCW, form.ED_THW, form.ED_TS}) shown.push_back(Trim(e->GetText()));
+            TBitmap shot(form.ClientWidth(), form.ClientHeight());
+            form.PaintTo(shot);
+            shot.SaveToFile(ScreenshotPath("app-general-data-flat-stations.png"));
+        }
         GeneralDataType(form.ED_TCW, "12");
         GeneralDataType(form.ED_THW, "55");
         GeneralDataType(form.ED_TS, "70");
@@ -559,8 +567,10 @@ TEST_F(GeneralDataFlatStations, OkKeepsTheValuesAndCancelDropsThem)
         form.JwDBExtCheckBox1->SetFocus();
         SendKeyEvent(form.JwDBExtCheckBox1, VK_SPACE);
     };
+    EquipmentData().FlatStations.Settings = TFlatStationSettings();
     EXPECT_FALSE(GeneralDataRun(FData, nullptr, {change}));
-    EXPECT_EQ(EquipmentData().FlatStations.Settings, FSettings) << "cancelled";
+    EXPECT_EQ(shown, (std::vector<std::string>{"10.0", "50.0", "65.0"})) << "a new project's settings";
+    EXPECT_EQ(EquipmentData().FlatStations.Settings, TFlatStationSettings()) << "cancelled";
     EXPECT_EQ(DontSelectDN1, FDn10);
 
     EXPECT_TRUE(GeneralDataRun(FData, nullptr, {change, [](TFDatOgolne& form) { GeneralDataClick(form.Btn_OK); }}))
