@@ -1,5 +1,7 @@
 #include "catalog16/FKatalog16.h"
 
+#include "catalog/CatItemPages.h"
+#include "catalog16/FRurSelDn.h"
 #include "catalog16/Kat0.h"
 #include "catalog16/KatLists16.h"
 #include "catalog16/KatalogDlg16.h"
@@ -10,21 +12,11 @@
 namespace {
 
 constexpr int KatalogListWidth = 220;
-constexpr int KatalogButtonWidth = 90;
-
-template <class T>
-T* KatalogPlace(TFKatalog16* form, const char* name, int left, int top, int width, int height)
-{
-    auto* c = new T(form);
-    c->SetName(name);
-    c->SetParent(form);
-    c->SetBounds(left, top, width, height);
-    return c;
-}
+constexpr int KatalogButtonWidth = 78;
 
 TLabel* KatalogLabel(TFKatalog16* form, const char* name, const std::string& caption, int left, int top)
 {
-    auto* l = KatalogPlace<TLabel>(form, name, left, top, KatalogListWidth, 16);
+    auto* l = NewItemFormControl<TLabel>(form, name, left, top, KatalogListWidth, 16);
     l->SetCaption(caption);
     return l;
 }
@@ -45,23 +37,22 @@ TFKatalog16::TFKatalog16(TComponent* owner, TKat0& catalog, const TKatalogDlg16*
     }
 
     L_Items = KatalogLabel(this, "L_Items", settings ? settings->ListTitle : std::string(), 8, 8);
-    LB_Items = KatalogPlace<TKatItemsLB16>(this, "LB_Items", 8, 24, KatalogListWidth, 298);
+    LB_Items = NewItemFormControl<TKatItemsLB16>(this, "LB_Items", 8, 24, KatalogListWidth, 298);
     L_Items->FocusControl = LB_Items;
     const int middle = 8 + KatalogListWidth + 8;
     L_Typ = KatalogLabel(this, "L_Typ", "&Тип оборудования:", middle, 8);
-    CB_Typ = KatalogPlace<TTypyUrzCB16>(this, "CB_Typ", middle, 24, 200, 21);
+    CB_Typ = NewItemFormControl<TTypyUrzCB16>(this, "CB_Typ", middle, 24, 200, 21);
     L_Producers = KatalogLabel(this, "L_Producers", "Выбор &производителя:", middle, 52);
-    CB_Producers = KatalogPlace<TProducCB16>(this, "CB_Producers", middle, 68, 200, 21);
-    Mem_Opis = KatalogPlace<TMemo>(this, "Mem_Opis", middle, 100, 200, 80);
+    CB_Producers = NewItemFormControl<TProducCB16>(this, "CB_Producers", middle, 68, 200, 21);
+    Mem_Opis = NewItemFormControl<TMemo>(this, "Mem_Opis", middle, 100, 200, 80);
     Mem_Opis->SetReadOnly(true);
     L_Producent = KatalogLabel(this, "L_Producent", "Производитель", middle, 188);
-    ED_Producent = KatalogPlace<TEdit>(this, "ED_Producent", middle, 204, 200, 21);
+    ED_Producent = NewItemFormControl<TEdit>(this, "ED_Producent", middle, 204, 200, 21);
     ED_Producent->SetReadOnly(true);
     const int right = middle + 200 + 8;
     const auto button = [this, right](const char* name, const char* caption, int top, int result) {
-        auto* b = KatalogPlace<TButton>(this, name, right, top, KatalogButtonWidth, 25);
-        b->SetCaption(caption);
-        b->ModalResult = result;
+        TButton* b = NewChoiceButton(this, right, top, caption, result);
+        b->SetName(name);
         return b;
     };
     Btn_Select = button("Btn_Select", "&Выбрать", 24, mrOk);

@@ -657,6 +657,18 @@ TEST_F(GeneralDataPipeSymbols, F1AndThePullDownChooseTheSymbol)
     TSymbolWindowAnswer again{1, [](TFKatalog16& w) { return w.Btn_Select; }};
     std::string afterKey, afterCancel, afterAgain;
     TTimer windows(nullptr);
+    // A click on the pull-down button of the symbol cell of the row, then Return.
+    const auto pullDown = [](TFDatOgolne& form, int row) {
+        form.Tab_Rury->MoveCursor({1, row}, true);
+        Pause(5);
+        TTabEdit16* e = form.Tab_Rury->GetEditor();
+        ASSERT_NE(e, nullptr);
+        const TPoint button{e->ClientWidth() - 2, e->ClientHeight() / 2};
+        MouseInput(e, WM_LBUTTONDOWN, button, ssLeft);
+        MouseInput(e, WM_LBUTTONUP, button, 0);
+        KeyboardKeyDown(form.Tab_Rury->GetEditor(), VK_RETURN, 0);
+        Pause(5);
+    };
     const bool changed = GeneralDataRun(
         FData, nullptr,
         {[&](TFDatOgolne& form) {
@@ -680,29 +692,13 @@ TEST_F(GeneralDataPipeSymbols, F1AndThePullDownChooseTheSymbol)
              // The pull-down button of the same cell opens the window on "STAL"; cancelled, the
              // cell stays.
              GeneralDataAnswerSymbolWindow(windows, byMouse);
-             form.Tab_Rury->MoveCursor({1, 2}, true);
-             Pause(5);
-             TTabEdit16* e = form.Tab_Rury->GetEditor();
-             ASSERT_NE(e, nullptr);
-             const TPoint button{e->ClientWidth() - 2, e->ClientHeight() / 2};
-             MouseInput(e, WM_LBUTTONDOWN, button, ssLeft);
-             MouseInput(e, WM_LBUTTONUP, button, 0);
-             KeyboardKeyDown(form.Tab_Rury->GetEditor(), VK_RETURN, 0);
-             Pause(5);
+             pullDown(form, 2);
              afterCancel = GeneralDataLine(form, 2);
          },
          [&](TFDatOgolne& form) {
              // The pull-down of line D, whose cell is blank: Down from the first line takes "STAL".
              GeneralDataAnswerSymbolWindow(windows, again);
-             form.Tab_Rury->MoveCursor({1, 3}, true);
-             Pause(5);
-             TTabEdit16* e = form.Tab_Rury->GetEditor();
-             ASSERT_NE(e, nullptr);
-             const TPoint button{e->ClientWidth() - 2, e->ClientHeight() / 2};
-             MouseInput(e, WM_LBUTTONDOWN, button, ssLeft);
-             MouseInput(e, WM_LBUTTONUP, button, 0);
-             KeyboardKeyDown(form.Tab_Rury->GetEditor(), VK_RETURN, 0);
-             Pause(5);
+             pullDown(form, 3);
              afterAgain = GeneralDataLine(form, 3);
              GeneralDataClick(form.Btn_OK);
          }});
