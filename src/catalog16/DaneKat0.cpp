@@ -140,10 +140,10 @@ void TDaneKat0::MergeProjectMaterials(TKatalog& layered, TKatalog& resistance)
                 continue;
             }
             auto* present = dynamic_cast<TMatItem*>(found);
-            if (!present || present->Predefined) continue;
+            const int32_t index = present ? holding->IndexOf(present) : -1;
+            if (!present || present->Predefined || index < 0) continue;
             // The project's copy takes the place of the user's own; a copy of the other kind
             // goes to the catalog of its kind.
-            const int32_t index = holding->IndexOf(present);
             holding->AtFree(index);
             if (own == holding)
                 own->AtInsert(index, item.release());

@@ -242,6 +242,27 @@ TEST_F(ProjectMaterials, ReadingMergesIntoAnotherProgramsCatalogs)
     EXPECT_EQ(PmReadBody(name, PmInt32(bytes, 12 + 12)).Symbols, (std::vector<std::string>{"MOJA"}));
 }
 
+TEST_F(ProjectMaterials, TheResultsFileCarriesThemToo)
+{
+    Open(AuthorFolder());
+    const std::string name = TempPath("pm-results.grd");
+    SaveProjectUsingMaterials(name);
+    auto doc = Load(name);
+    doc->SaveResults();
+    const std::string results = TempPath("pm-results.grr");
+    const std::string bytes = ReadAll(results);
+    ASSERT_GT(bytes.size(), 16u);
+    const int32_t layered = PmInt32(bytes, 12);
+    EXPECT_EQ(PmReadBody(results, layered).Symbols, (std::vector<std::string>{"WLASNY", "CEGLA"}));
+    TObjectStream16 s(results, fmOpenRead);
+    s.SetPosition(layered);
+    TKatalog skip(0, 9, nullptr);
+    skip.LoadSkipping(s);
+    EXPECT_EQ(PmReadBody(results, static_cast<int32_t>(s.GetPosition())).Symbols, (std::vector<std::string>{"MOJA"}));
+    for (int32_t i = 0; i < holder->KatMatLam->GetCount(); ++i)
+        EXPECT_EQ(holder->KatMatLam->Item(i)->Flags & KatItemUsedFlag, 0u) << "the marks are cleared again";
+}
+
 TEST_F(ProjectMaterials, DamagedMaterialRecordsFailTheLoadAndLeaveTheCatalogs)
 {
     Open(AuthorFolder());
