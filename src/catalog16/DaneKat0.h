@@ -10,11 +10,11 @@
 #include "foundation/HvFileStream.h"
 
 class TKatItem;
-class TObjectStream16;
 class TKatalog;
 class TKatMatLam;
 class TKaTMatR;
 class TMatItem;
+class TObjectStream16;
 
 class TDaneKat0 {
 public:
