@@ -110,6 +110,33 @@ std::string GeneralDataLine(TFDatOgolne& form, int row)
     return line;
 }
 
+// What pressing OK after a change left: whether the form stayed open, the page and the control
+// it then showed, and the messages.
+struct TGeneralClosing {
+    bool KeptOpen = false;
+    int Page = -1;
+    std::string Focused;
+    std::string Log;
+};
+
+TGeneralClosing GeneralDataTryClosing(TDOgol data, const TGeneralStep& change)
+{
+    TGeneralClosing outcome;
+    const size_t logStart = SilentLogText().size();
+    GeneralDataRun(data, nullptr,
+                   {[&](TFDatOgolne& form) {
+                        change(form);
+                        GeneralDataClick(form.Btn_OK);
+                    },
+                    [&](TFDatOgolne& form) {
+                        outcome.KeptOpen = true;
+                        outcome.Page = form.Notebook1->GetPageIndex();
+                        if (form.GetActiveControl()) outcome.Focused = form.GetActiveControl()->GetName();
+                    }});
+    outcome.Log = SilentLogText().substr(logStart);
+    return outcome;
+}
+
 // General data that pass every check of the form, over a holder with one copper series.
 class GeneralDataFormTest : public ::testing::Test {
 protected:
@@ -304,24 +331,11 @@ TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
-        TDOgol data = FData;
-        const size_t logStart = SilentLogText().size();
-        bool keptOpen = false;
-        int page = -1;
-        GeneralDataRun(data, nullptr,
-                       {[&](TFDatOgolne& form) {
-                            c.Change(form);
-                            GeneralDataClick(form.Btn_OK);
-                        },
-                        [&](TFDatOgolne& form) {
-                            keptOpen = true;
-                            page = form.Notebook1->GetPageIndex();
-                        }});
-        const std::string log = SilentLogText().substr(logStart);
-        EXPECT_EQ(keptOpen, *c.Message != 0);
+        const TGeneralClosing closing = GeneralDataTryClosing(FData, c.Change);
+        EXPECT_EQ(closing.KeptOpen, *c.Message != 0);
         if (*c.Message) {
-            EXPECT_NE(log.find(c.Message), std::string::npos) << log;
-            EXPECT_EQ(page, c.Page);
+            EXPECT_NE(closing.Log.find(c.Message), std::string::npos) << closing.Log;
+            EXPECT_EQ(closing.Page, c.Page);
         }
     }
 }
@@ -522,29 +536,14 @@ TEST_F(GeneralDataFlatStations, FieldsAreCheckedOnTheirPages)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
-        TDOgol data = FData;
         EquipmentData().FlatStations.Settings = FSettings;
-        const size_t logStart = SilentLogText().size();
-        bool keptOpen = false;
-        int page = -1;
-        std::string focused;
-        GeneralDataRun(data, nullptr,
-                       {[&](TFDatOgolne& form) {
-                            c.Change(form);
-                            GeneralDataClick(form.Btn_OK);
-                        },
-                        [&](TFDatOgolne& form) {
-                            keptOpen = true;
-                            page = form.Notebook1->GetPageIndex();
-                            if (form.GetActiveControl()) focused = form.GetActiveControl()->GetName();
-                        }});
-        const std::string log = SilentLogText().substr(logStart);
-        EXPECT_EQ(keptOpen, c.Message != nullptr);
+        const TGeneralClosing closing = GeneralDataTryClosing(FData, c.Change);
+        EXPECT_EQ(closing.KeptOpen, c.Message != nullptr);
         if (!c.Message) continue;
-        EXPECT_NE(log, "");
-        EXPECT_NE(log.find(c.Message), std::string::npos) << log;
-        EXPECT_EQ(page, c.Page);
-        EXPECT_NE(focused, "");
+        EXPECT_NE(closing.Log, "");
+        EXPECT_NE(closing.Log.find(c.Message), std::string::npos) << closing.Log;
+        EXPECT_EQ(closing.Page, c.Page);
+        EXPECT_NE(closing.Focused, "");
     }
 }
 
