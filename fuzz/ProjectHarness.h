@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/Config.h"
+#include "catalog16/Units.h"
 #include "drawing16/Units.h"
 #include "model/Dane.h"
 #include "model/Units.h"
@@ -33,6 +34,8 @@ inline void Setup(const std::string& folder)
 {
     Folder() = folder;
     InitDrawing16Units();
+    // The catalogs a project carries: constructions with their layers, materials, variables.
+    InitCatalog16Units();
     InitModelUnits();
 }
 

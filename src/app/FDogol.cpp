@@ -7,7 +7,10 @@
 #include "calc/FCalcDlg.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
+#include "catalog16/DztData.h"
+#include "catalogs/EquipmentData.h"
 #include "controls/Edit.h"
+#include "controls/JwControls.h"
 #include "controls/JwTabsExt.h"
 #include "controls/NumEdit.h"
 #include "foundation/EmptyValues.h"
@@ -60,7 +63,12 @@ enum : int {
     DogolMsgMaxFactor = 55070,
     DogolMsgCoolingOrder = 55082,
     DogolMsgHeatingCaptions = 56182,
+    DogolMsgFlatStationSupply = 1143,
 };
+// The lowest supply temperature of the flat stations lies at least this far above the hot
+// water's; an empty default insulation of pipes is taken as this.
+constexpr double DogolSupplyOverHotWater = 5;
+constexpr int32_t DogolDefaultInsulation = 80;
 
 const char* const DogolVariants[] = {"Проектирование нового оборудования", "Регулирование существующего оборудования",
                                      "Проектирование и регулирование"};
@@ -218,16 +226,42 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     TabData_Rury->OnCellPullDown = [this](TObject* s, int32_t r, int32_t c, int32_t, int32_t, int32_t, int32_t,
                                           std::string& cell) { TabData_RuryCellPullDown(s, r, c, cell); };
     TabData_Rury->OnHelp = [this](TObject* s, int32_t r, int32_t c, std::string& cell, bool& contextHelp) {
-        if (c == 2 || c == 3) {
+        if (c >= 1 && c <= 3) {
             TabData_RuryCellPullDown(s, r, c, cell);
             contextHelp = false;
         }
     };
     TabData_Rury->OnCheckCell = [this](TObject* s, int32_t r, int32_t c, const std::string& cell, const std::string&,
                                        bool& ok) { TabData_RuryCheckCell(s, r, c, cell, ok); };
-    Tab_Rury = DogolControl<TTab16>(page, "Tab_Rury", 8, 212, 624, 220);
+    DogolLabel(page, "Изоляция труб по умолчанию ", 8, 212)->SetWidth(180);
+    JwDBEdit1 = DogolNumber(page, "JwDBEdit1", 190, 212, 0, 100, false, 5);
+    DogolLabel(page, "%", 264, 212);
+    Tab_Rury = DogolControl<TTab16>(page, "Tab_Rury", 8, 238, 624, 194);
     Tab_Rury->OnKeyDown = [this](TObject* s, uint16_t& k, TShiftState sh) { Tab_RuryKeyDown(s, k, sh); };
     Tab_Rury->SetTabData(TabData_Rury);
+
+    // Page 1: the working parameters of the flat stations.
+    page = Notebook1->Pages(pgFlatStations);
+    GB_FlatStations = DogolControl<TGroupBox>(page, "GB_FlatStations", 8, 8, 300, 104);
+    GB_FlatStations->SetCaption("Параметры работы квартирных станций");
+    struct {
+        TNumEdit** Edit;
+        const char* Name;
+        const char* Caption;
+        double Min, Max, Step;
+    } const flat[] = {
+        {&ED_TCW, "ED_TCW", "T!-хв!+", 5, 15, 1},
+        {&ED_THW, "ED_THW", "T!-гв!+", 45, 60, 5},
+        {&ED_TS, "ED_TS", "T!-min кс!+", 50, 90, 5},
+    };
+    int top = 20;
+    for (const auto& f : flat) {
+        auto* caption = DogolControl<TJwLabel>(GB_FlatStations, "", 8, top + 3, 100, 18);
+        caption->SetCaption(f.Caption);
+        *f.Edit = DogolNumber(GB_FlatStations, f.Name, 110, top, f.Min, f.Max, true, f.Step, 1);
+        DogolLabel(GB_FlatStations, "°C", 186, top);
+        top += 26;
+    }
 
     // Page 3: the calculation parameters.
     page = Notebook1->Pages(pgParams);
@@ -252,7 +286,7 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
         {&ED_dPRegdPmin, "ED_dPRegdPmin", "Минимальный перепад давления на регуляторах перепада, Pa", 0, 20000,
          false},
     };
-    int top = 8;
+    top = 8;
     for (const auto& n : numbers) {
         DogolLabel(page, n.Caption, 8, top)->SetWidth(460);
         *n.Edit = DogolNumber(page, n.Name, 480, top, n.Min, n.Max, n.Required);
@@ -275,6 +309,7 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
                                    top += 21);
     CB_CalcdPGmin = DogolCheck(page, "CB_CalcdPGmin",
                                "Учитывать минимальное сопротивление прибора при предварительной настройке", top += 21);
+    JwDBExtCheckBox1 = DogolCheck(page, "JwDBExtCheckBox1", "Не подбирать арматуру DN10", top += 21);
 
     Btn_OK = DogolControl<TButton>(this, "Btn_OK", 464, 468, 80, 25);
     Btn_OK->SetCaption("OK");
@@ -327,23 +362,30 @@ void TFDatOgolne::LoadFrom(const TDOgol& data)
     CB_AdddPzcToAutZT->SetChecked(data.Params.SourceInAuthorities != 0);
     // The box asks for the minimum resistance; the stored switch skips it.
     CB_CalcdPGmin->SetChecked(data.Params.SkipMinPresetLoss == 0);
-    for (TCustomEdit* e : std::initializer_list<TCustomEdit*>{
-             Mem_ProjName, Mem_ProjLok, Mem_Projektant, ED_Tz, ED_dT, ED_Concentr, ED_dPzc, Ed_Vzc, ED_dPdysp,
-             ED_Rmax, ED_DpGrProc, ED_dTgmin, ED_dTgmax, ED_ZCProc, ED_UwzglZCProc, ED_dPZawTermin, ED_dPZawRegmin,
-             ED_dPRegdPmin, ED_AutZTMin, ED_FgInc})
-        e->SetModified(false);
+    const TFlatStationSettings& flat = EquipmentData().FlatStations.Settings;
+    JwDBEdit1->SetValue(flat.DefaultInsulation == EmptyInt ? EmptyReal : flat.DefaultInsulation);
+    ED_TCW->SetValue(flat.ColdWater);
+    ED_THW->SetValue(flat.HotWater);
+    ED_TS->SetValue(flat.LowestSupply);
+    JwDBExtCheckBox1->SetChecked(DontSelectDN1 != 0);
+    for (TCustomEdit* e : Edits()) e->SetModified(false);
     TabData_Rury->Modified = false;
     TabData_Rury->DataChanged();
     ShowCarrierCaptions(DogolIntValue(data.SupplyTemperature));
 }
 
+std::vector<TCustomEdit*> TFDatOgolne::Edits() const
+{
+    return {Mem_ProjName,   Mem_ProjLok,    Mem_Projektant, ED_Tz,          ED_dT,          ED_Concentr,
+            ED_dPzc,        Ed_Vzc,         ED_dPdysp,      ED_Rmax,        ED_DpGrProc,    ED_dTgmin,
+            ED_dTgmax,      ED_ZCProc,      ED_UwzglZCProc, ED_dPZawTermin, ED_dPZawRegmin, ED_dPRegdPmin,
+            ED_AutZTMin,    ED_FgInc,       JwDBEdit1,      ED_TCW,         ED_THW,         ED_TS};
+}
+
 bool TFDatOgolne::ChangedFrom(const TDOgol& data) const
 {
     if (FModifiedWas) return true;
-    for (TCustomEdit* e : std::initializer_list<TCustomEdit*>{
-             Mem_ProjName, Mem_ProjLok, Mem_Projektant, ED_Tz, ED_dT, ED_Concentr, ED_dPzc, Ed_Vzc, ED_dPdysp,
-             ED_Rmax, ED_DpGrProc, ED_dTgmin, ED_dTgmax, ED_ZCProc, ED_UwzglZCProc, ED_dPZawTermin, ED_dPZawRegmin,
-             ED_dPRegdPmin, ED_AutZTMin, ED_FgInc})
+    for (TCustomEdit* e : Edits())
         if (e->GetModified()) return true;
     const int variant = CBox_WariantObl->GetItemIndex();
     if ((variant < 0 ? TDOgol::EmptyInt16 : variant) != data.Variant) return true;
@@ -396,6 +438,14 @@ void TFDatOgolne::StoreTo(TDOgol& data) const
     p.FullFittingsList = CB_AddZlacz->GetChecked();
     p.SourceInAuthorities = CB_AdddPzcToAutZT->GetChecked();
     p.SkipMinPresetLoss = !CB_CalcdPGmin->GetChecked();
+    // The flat-station data travel with the project as well; the DN 10 switch is the program's.
+    TFlatStationSettings& flat = EquipmentData().FlatStations.Settings;
+    const double insulation = JwDBEdit1->GetValue();
+    flat.DefaultInsulation = insulation == EmptyReal ? DogolDefaultInsulation : RoundRealToInt(insulation);
+    flat.ColdWater = ED_TCW->GetValue();
+    flat.HotWater = ED_THW->GetValue();
+    flat.LowestSupply = ED_TS->GetValue();
+    DontSelectDN1 = JwDBExtCheckBox1->GetChecked() ? 1 : 0;
 }
 
 void TFDatOgolne::FormActivate(TObject*)
@@ -482,7 +532,9 @@ void TFDatOgolne::TabData_RuryGetHint(TObject*, int32_t, int32_t col, std::strin
 void TFDatOgolne::TabData_RuryCellPullDown(TObject*, int32_t row, int32_t col, std::string& cell)
 {
     if (row < 0 || row >= TypeRows || !DaneKat) return;
-    if (col == 2 || col == 3) {
+    if (col == 1) {
+        if (auto symbol = DaneKat->PickPipeSymbol(this, cell)) cell = *symbol;
+    } else if (col == 2 || col == 3) {
         const std::string& symbol = PipeTypes[static_cast<size_t>(row)].Symbol;
         if (auto dn = DaneKat->PickPipeSize(this, symbol, false, cell)) cell = *dn;
     }
@@ -632,6 +684,7 @@ bool TFDatOgolne::CheckOnClose()
             return Refuse(ED_Tz, pgData, DogolMsgColdSupply, {tp, ED_Tz->ValMin, DogolColdSupplyMax});
         if (tp + dt > DogolColdReturnMax) return Refuse(ED_dT, pgData, DogolMsgHighReturn, {tp + dt});
     }
+    if (!CheckFlatStationFields()) return false;
     struct {
         TNumEdit* Edit;
         int Page;
@@ -652,6 +705,23 @@ bool TFDatOgolne::CheckOnClose()
         if (!CheckRange(r.Edit, r.Page, r.Message, r.EmptyAllowed)) return false;
     }
     if (ED_dTgmax->GetValue() < ED_dTgmin->GetValue()) return Refuse(ED_dTgmin, pgParams, DogolMsgCoolingOrder, {});
+    return true;
+}
+
+bool TFDatOgolne::CheckFlatStationFields()
+{
+    const std::pair<TNumEdit*, int> fields[] = {
+        {ED_TCW, pgFlatStations}, {ED_THW, pgFlatStations}, {ED_TS, pgFlatStations}, {JwDBEdit1, pgData}};
+    for (const auto& [edit, page] : fields) {
+        if (edit->CheckRequiredValue(false)) continue;
+        JwTabSetChange(page);
+        edit->CheckRequiredValue(true);
+        return false;
+    }
+    const double ts = ED_TS->GetValue(), thw = ED_THW->GetValue();
+    if (ts < thw + DogolSupplyOverHotWater)
+        return Refuse(ED_TS, pgFlatStations, DogolMsgFlatStationSupply,
+                      {Trim(ED_TS->GetText()), DogolSupplyOverHotWater, Trim(ED_THW->GetText())});
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/DOgol.h"
 #include "platform/gui/Forms.h"
@@ -12,8 +13,10 @@
 class TButton;
 class TCheckBox;
 class TComboBox;
+class TCustomEdit;
 class TErrorItem16;
 class TGroupBox;
+class TJwLabel;
 class TJwMemo;
 class TJwTabSetExt;
 class TLabel;
@@ -61,6 +64,14 @@ public:
     TNumEdit* ED_dPzc;
     TNumEdit* Ed_Vzc;
     TNumEdit* ED_dPdysp;
+    // The flat-station data: the default insulation of pipes (page 0), the temperatures of the
+    // flat stations (page 1) and the DN 10 switch of the fittings (page 3).
+    TNumEdit* JwDBEdit1;
+    TGroupBox* GB_FlatStations;
+    TNumEdit* ED_TCW;
+    TNumEdit* ED_THW;
+    TNumEdit* ED_TS;
+    TCheckBox* JwDBExtCheckBox1;
     TNumEdit* ED_Rmax;
     TNumEdit* ED_DpGrProc;
     TNumEdit* ED_dTgmin;
@@ -101,6 +112,11 @@ private:
     // The first failed check of the closing order, shown and focused; true when all pass.
     bool CheckOnClose();
     bool CheckRange(TNumEdit* edit, int page, int messageId, bool emptyAllowed);
+    // The flat-station fields in their own ranges, and the lowest supply temperature enough
+    // above the hot water's.
+    bool CheckFlatStationFields();
+    // Every text and number edit, whose modified flags tell a change.
+    std::vector<TCustomEdit*> Edits() const;
     bool Refuse(TWinControl* control, int page, int messageId, const TFormatArgs& args);
     void CheckPipeSymbol(int32_t row, const std::string& text, bool& ok);
 

@@ -95,6 +95,9 @@ public:
     // 54179).
     std::optional<std::string> PickPipeSize(TComponent* owner, const std::string& symbol, bool withAutomaticRow,
                                             const std::string& currentText);
+    // The pipe catalog's symbol choice over the series of "RURY.RUR", opened on the current
+    // symbol; the chosen symbol, nothing when cancelled.
+    std::optional<std::string> PickPipeSymbol(TComponent* owner, const std::string& current);
     // The placement and cover factors picked in their windows; nothing when cancelled.
     std::optional<std::string> PickRadiatorPlacement(TComponent* owner);
     std::optional<std::string> PickRadiatorCover(TComponent* owner);

@@ -111,3 +111,69 @@ void TDaneKat0::SaveUserMaterials(const std::string& catalogFolder, const std::s
     if (DaneKat0OtherFolder(catalogFolder, userFolder)) write(userFolder);
     for (TKatalog* catalog : catalogs) catalog->ClearFlags(KatItemUsedFlag);
 }
+
+void TDaneKat0::ClearUsedMarks()
+{
+    KatMatLam->ClearFlags(KatItemUsedFlag);
+    KatMatR->ClearFlags(KatItemUsedFlag);
+}
+
+void TDaneKat0::MergeProjectMaterials(TKatalog& layered, TKatalog& resistance)
+{
+    for (TKatalog* source : {&layered, &resistance}) {
+        while (source->GetCount() > 0) {
+            std::unique_ptr<TKatItem> item(source->Item(0));
+            source->AtDelete(0);
+            auto* material = dynamic_cast<TMatItem*>(item.get());
+            if (!material) continue;
+            TKatalog* own = dynamic_cast<TMatR*>(material) ? static_cast<TKatalog*>(KatMatR.get())
+                                                            : static_cast<TKatalog*>(KatMatLam.get());
+            const std::string symbol = material->GetSymbol();
+            TKatalog* holding = KatMatLam.get();
+            TKatItem* found = KatMatLam->FindBySymbol(symbol);
+            if (!found) {
+                holding = KatMatR.get();
+                found = KatMatR->FindBySymbol(symbol);
+            }
+            if (!found) {
+                if (own->Insert(material)) item.release();
+                continue;
+            }
+            auto* present = dynamic_cast<TMatItem*>(found);
+            const int32_t index = present ? holding->IndexOf(present) : -1;
+            if (!present || present->Predefined || index < 0) continue;
+            // The project's copy takes the place of the user's own; a copy of the other kind
+            // goes to the catalog of its kind.
+            holding->AtFree(index);
+            if (own == holding)
+                own->AtInsert(index, item.release());
+            else if (own->Insert(material))
+                item.release();
+        }
+    }
+}
+
+TUsedMaterialsPositions StoreUsedMaterials(TObjectStream16& s)
+{
+    TUsedMaterialsPositions positions;
+    TDaneKat0* data = MaterialsData();
+    TKatalog noLayered(0, DaneKat0MatLamType, nullptr), noResistance(0, DaneKat0MatRType, nullptr);
+    TKatalog* catalogs[] = {data ? static_cast<TKatalog*>(data->KatMatLam.get()) : &noLayered,
+                            data ? static_cast<TKatalog*>(data->KatMatR.get()) : &noResistance};
+    int32_t* starts[] = {&positions.Layered, &positions.Resistance};
+    for (int i = 0; i < 2; ++i) {
+        TKatalog& catalog = *catalogs[i];
+        // Only the user's own materials travel with the project: the predefined ones are in
+        // every program's catalogs.
+        for (int32_t k = 0; k < catalog.GetCount(); ++k)
+            if (auto* m = dynamic_cast<TMatItem*>(catalog.Item(k)); !m || m->Predefined)
+                catalog.Item(k)->Flags &= ~KatItemUsedFlag;
+        *starts[i] = static_cast<int32_t>(s.GetPosition());
+        const bool modified = catalog.Modified;
+        catalog.StoreMarked(s, KatItemUsedFlag);
+        // Writing a project is no saving of the catalog.
+        catalog.Modified = modified;
+    }
+    if (data) data->ClearUsedMarks();
+    return positions;
+}

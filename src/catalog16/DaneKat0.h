@@ -2,6 +2,7 @@
 // The producers and materials data set under the holder of the older catalog data: the producers
 // catalog, the homogeneous materials and the inhomogeneous layers, with the user's own materials
 // merged in from the user files and written back to them.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@ class TKatalog;
 class TKatMatLam;
 class TKaTMatR;
 class TMatItem;
+class TObjectStream16;
 
 class TDaneKat0 {
 public:
@@ -30,6 +32,12 @@ public:
     // Writes the user's own materials (those not predefined) to "User.MLA" and "User.MR" of the
     // catalog folder and, when it is another non-blank folder, of the user folder.
     void SaveUserMaterials(const std::string& catalogFolder, const std::string& userFolder);
+    // Takes a project's own materials over, emptying both catalogs given: a material of a symbol
+    // the program holds as the user's own replaces it, one of a predefined symbol is dropped, one
+    // of a new symbol joins the catalog of its kind. Anything but a material is dropped.
+    void MergeProjectMaterials(TKatalog& layered, TKatalog& resistance);
+    // Clears the marks that storing a construction's layers sets on the materials they use.
+    void ClearUsedMarks();
 
     std::string CatalogFolder;
     std::string UserFolder;
@@ -49,3 +57,12 @@ private:
 
 // The holder's materials, or nullptr while there is no holder.
 TDaneKat0* MaterialsData();
+
+// After the constructions of a project or results file were stored: the user's own materials
+// their layers marked, the layered ones and then the resistance ones, as two catalog bodies
+// (empty without a holder). Answers where each body begins; the marks are cleared again.
+struct TUsedMaterialsPositions {
+    int32_t Layered = 0;
+    int32_t Resistance = 0;
+};
+TUsedMaterialsPositions StoreUsedMaterials(TObjectStream16& s);

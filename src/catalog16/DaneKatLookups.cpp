@@ -6,6 +6,8 @@
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/FGrzDialogs.h"
+#include "catalog16/FKatalog16.h"
+#include "catalog16/FResource.h"
 #include "catalog16/FRurSelDn.h"
 #include "catalog16/Katalog.h"
 #include "foundation/EmptyValues.h"
@@ -289,6 +291,11 @@ int TDaneKat::CheckPipeRoughness(const std::string& symbol, double& roughness)
 }
 
 // --- dialogs
+
+std::optional<std::string> TDaneKat::PickPipeSymbol(TComponent* owner, const std::string& current)
+{
+    return ChooseKatalogSymbol(owner, *PipeIndex, FResource ? FResource->KatalogDlg_Rury : nullptr, current);
+}
 
 std::optional<std::string> TDaneKat::PickPipeSize(TComponent* owner, const std::string& symbol, bool withAutomaticRow,
                                                   const std::string& currentText)

@@ -104,6 +104,8 @@ public:
     TStream& Stream() { return *FStream; }
     // The file behind the stream; empty for a memory stream.
     const std::string& FileName() const { return FFileName; }
+    // A memory stream holding a file's bytes names that file in its errors.
+    void SetFileName(const std::string& fileName) { FFileName = fileName; }
 
     // A read that cannot be completed: the record is cut short or a count exceeds what
     // is left. Raises EReadError with the file's name.

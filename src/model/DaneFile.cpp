@@ -6,6 +6,8 @@
 
 #include "app/Config.h"
 #include "app/PullDownSBtnRes.h"
+#include "catalog16/DaneKat0.h"
+#include "catalog16/KatMat.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/VarKat.h"
 #include "controls/ApplProgress.h"
@@ -102,6 +104,7 @@ void TDane::ReadProject()
         if (size > 0) file.ReadBuffer(bytes.data(), static_cast<int32_t>(size));
         if (size > 0) s.WriteBuffer(bytes.data(), static_cast<int32_t>(size));
         s.SetPosition(start);
+        s.SetFileName(ProjectFileName);
     }
     const uint8_t version = ProjectFileTable16.VersionIndex;
     const bool withDirectory = version <= DaneFileDirectoryVersion;
@@ -115,13 +118,16 @@ void TDane::ReadProject()
     flat.ResetProject();
     if (version == 0) flat.LoadSettings(s);
     FloorConstructions = std::make_unique<TKatalog>(10, 0, nullptr);
+    // The user's own materials the constructions use; the program's catalogs take them over
+    // once the whole file has been read.
+    TKatalog layered(10, DaneFileLayeredMaterials, nullptr);
+    TKatalog resistance(10, DaneFileResistanceMaterials, nullptr);
     if (withDirectory) {
         FloorConstructions->Load(s);
-        // The materials the constructions use are read past; the program's material catalogs
-        // take them over once the older catalog data keep materials.
-        for (uint8_t type : {DaneFileLayeredMaterials, DaneFileResistanceMaterials}) {
-            TKatalog materials(10, type, nullptr);
-            materials.Load(s);
+        for (TKatalog* materials : {&layered, &resistance}) {
+            materials->Load(s);
+            for (int32_t i = 0; i < materials->GetCount(); ++i)
+                if (!dynamic_cast<TMatItem*>(materials->Item(i))) s.RaiseCorrupt();
         }
         CreateDefaultVariableCatalogs();
         TemperatureVars->Load(s);
@@ -182,6 +188,8 @@ void TDane::ReadProject()
         Config().SetDefaults();
     }
 
+    if (TDaneKat0* materials = MaterialsData()) materials->MergeProjectMaterials(layered, resistance);
+
     Untitled = false;
     for (auto& p : Pictures) {
         BindPicture(*p);
@@ -216,13 +224,12 @@ void TDane::WriteProject(const std::string& fileName)
     General->Store(s);
     EquipmentData().FlatStations.StoreSettings(s);
     directory[1] = static_cast<int32_t>(DaneFilePos(s));
+    // Storing the constructions' layers marks the materials they use.
+    if (TDaneKat0* materials = MaterialsData()) materials->ClearUsedMarks();
     FloorConstructions->Store(s);
-    // No material is marked used while the constructions carry no layers of their own.
-    for (int entry : {2, 3}) {
-        directory[entry] = static_cast<int32_t>(DaneFilePos(s));
-        TKatalog materials(0, entry == 2 ? DaneFileLayeredMaterials : DaneFileResistanceMaterials, nullptr);
-        materials.StoreMarked(s, KatItemUsedFlag);
-    }
+    const TUsedMaterialsPositions used = StoreUsedMaterials(s);
+    directory[2] = used.Layered;
+    directory[3] = used.Resistance;
     directory[6] = static_cast<int32_t>(DaneFilePos(s));
     TemperatureVars->Store(s);
     directory[7] = static_cast<int32_t>(DaneFilePos(s));

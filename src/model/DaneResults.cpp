@@ -7,6 +7,7 @@
 
 #include "calc/CalcWalks.h"
 #include "calc/HeatCarrier.h"
+#include "catalog16/DaneKat0.h"
 #include "catalog16/Katalog.h"
 #include "controls/ApplProgress.h"
 #include "drawing16/GraphCon.h"
@@ -28,8 +29,6 @@
 namespace {
 
 constexpr int ResultsMsgSaving = 50580;
-constexpr uint8_t ResultsLayeredMaterials = 9;
-constexpr uint8_t ResultsResistanceMaterials = 10;
 
 // Objects leave parts of their record out while results are written, also when writing fails.
 class TResultsWriting {
@@ -94,13 +93,9 @@ void TDane::WriteResults(const std::string& fileName)
     const int64_t positionField = s.GetPosition();
     WriteValue16<int32_t>(s, 0);
     General->StoreResults(s);
+    if (TDaneKat0* materials = MaterialsData()) materials->ClearUsedMarks();
     FloorConstructions->StoreResults(s);
-    const auto materialsPosition = static_cast<int32_t>(s.GetPosition());
-    // No material is marked used while the constructions carry no layers of their own.
-    for (uint8_t kind : {ResultsLayeredMaterials, ResultsResistanceMaterials}) {
-        TKatalog materials(0, kind, nullptr);
-        materials.StoreMarked(s, KatItemUsedFlag);
-    }
+    const int32_t materialsPosition = StoreUsedMaterials(s).Layered;
     CalcCircuits().StoreResults(s);
     std::vector<THvVectPicture*> written;
     for (auto& p : Pictures)

@@ -7,7 +7,12 @@
 
 #include "app/FDogol.h"
 #include "catalog16/DaneKat.h"
+#include "catalog16/DztData.h"
+#include "catalog16/FKatalog16.h"
+#include "catalog16/FResource.h"
+#include "catalog16/KatLists16.h"
 #include "catalog16/PipeFixtures.h"
+#include "catalogs/EquipmentData.h"
 #include "common/TestUtil.h"
 #include "controls/NumEdit.h"
 #include "controls/JwTabsExt.h"
@@ -18,6 +23,8 @@
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab16.h"
 #include "tables/TabEdit16.h"
@@ -101,6 +108,33 @@ std::string GeneralDataLine(TFDatOgolne& form, int row)
     std::string line;
     form.TabData_RuryGetLine(nullptr, row, line);
     return line;
+}
+
+// What pressing OK after a change left: whether the form stayed open, the page and the control
+// it then showed, and the messages.
+struct TGeneralClosing {
+    bool KeptOpen = false;
+    int Page = -1;
+    std::string Focused;
+    std::string Log;
+};
+
+TGeneralClosing GeneralDataTryClosing(TDOgol data, const TGeneralStep& change)
+{
+    TGeneralClosing outcome;
+    const size_t logStart = SilentLogText().size();
+    GeneralDataRun(data, nullptr,
+                   {[&](TFDatOgolne& form) {
+                        change(form);
+                        GeneralDataClick(form.Btn_OK);
+                    },
+                    [&](TFDatOgolne& form) {
+                        outcome.KeptOpen = true;
+                        outcome.Page = form.Notebook1->GetPageIndex();
+                        if (form.GetActiveControl()) outcome.Focused = form.GetActiveControl()->GetName();
+                    }});
+    outcome.Log = SilentLogText().substr(logStart);
+    return outcome;
 }
 
 // General data that pass every check of the form, over a holder with one copper series.
@@ -297,24 +331,11 @@ TEST_F(GeneralDataFormTest, ClosingChecksChoicesAndParametersInOrder)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Label);
-        TDOgol data = FData;
-        const size_t logStart = SilentLogText().size();
-        bool keptOpen = false;
-        int page = -1;
-        GeneralDataRun(data, nullptr,
-                       {[&](TFDatOgolne& form) {
-                            c.Change(form);
-                            GeneralDataClick(form.Btn_OK);
-                        },
-                        [&](TFDatOgolne& form) {
-                            keptOpen = true;
-                            page = form.Notebook1->GetPageIndex();
-                        }});
-        const std::string log = SilentLogText().substr(logStart);
-        EXPECT_EQ(keptOpen, *c.Message != 0);
+        const TGeneralClosing closing = GeneralDataTryClosing(FData, c.Change);
+        EXPECT_EQ(closing.KeptOpen, *c.Message != 0);
         if (*c.Message) {
-            EXPECT_NE(log.find(c.Message), std::string::npos) << log;
-            EXPECT_EQ(page, c.Page);
+            EXPECT_NE(closing.Log.find(c.Message), std::string::npos) << closing.Log;
+            EXPECT_EQ(closing.Page, c.Page);
         }
     }
 }
@@ -445,4 +466,253 @@ TEST_F(GeneralDataFormTest, AnErrorItemFocusesItsField)
             EXPECT_EQ(row, 5);
         }
     }
+}
+
+namespace {
+
+// The flat-station settings and the DN 10 switch are the program's: each test puts them back.
+class GeneralDataFlatStations : public GeneralDataFormTest {
+protected:
+    void SetUp() override
+    {
+        GeneralDataFormTest::SetUp();
+        FSettings = EquipmentData().FlatStations.Settings;
+        FDn10 = DontSelectDN1;
+    }
+    void TearDown() override
+    {
+        EquipmentData().FlatStations.Settings = FSettings;
+        DontSelectDN1 = FDn10;
+        GeneralDataFormTest::TearDown();
+    }
+    TFlatStationSettings FSettings;
+    uint8_t FDn10 = 0;
+};
+
+}  // namespace
+
+TEST_F(GeneralDataFlatStations, FieldsAreCheckedOnTheirPages)
+{
+    struct {
+        const char* Label;
+        TGeneralStep Change;
+        const char* Message;  // nullptr: the form closes; "": some message
+        int Page;
+    } cases[] = {
+        {"supply less than 5 K above the hot water",
+         [](TFDatOgolne& f) {
+             GeneralDataShowPage(f, TFDatOgolne::pgFlatStations);
+             GeneralDataType(f.ED_THW, "50");
+             GeneralDataType(f.ED_TS, "54");
+         },
+         // The silent log writes the letters the code page lacks as their base letters.
+         "mieszkaniowe 54.0 musi byc wyzsza o co najmniej 5.0 K od temperatury cieplej wody 50.0.",
+         TFDatOgolne::pgFlatStations},
+        {"supply 5 K above passes",
+         [](TFDatOgolne& f) {
+             GeneralDataShowPage(f, TFDatOgolne::pgFlatStations);
+             GeneralDataType(f.ED_THW, "50");
+             GeneralDataType(f.ED_TS, "55");
+         },
+         nullptr, 0},
+        {"cold water out of its range",
+         [](TFDatOgolne& f) {
+             GeneralDataShowPage(f, TFDatOgolne::pgFlatStations);
+             GeneralDataType(f.ED_TCW, "16");
+         },
+         "", TFDatOgolne::pgFlatStations},
+        {"no hot water temperature",
+         [](TFDatOgolne& f) {
+             GeneralDataShowPage(f, TFDatOgolne::pgFlatStations);
+             GeneralDataType(f.ED_THW, "");
+         },
+         "", TFDatOgolne::pgFlatStations},
+        {"insulation out of its range, asked from another page",
+         [](TFDatOgolne& f) {
+             GeneralDataType(f.JwDBEdit1, "101");
+             GeneralDataShowPage(f, TFDatOgolne::pgParams);
+         },
+         "", TFDatOgolne::pgData},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Label);
+        EquipmentData().FlatStations.Settings = FSettings;
+        const TGeneralClosing closing = GeneralDataTryClosing(FData, c.Change);
+        EXPECT_EQ(closing.KeptOpen, c.Message != nullptr);
+        if (!c.Message) continue;
+        EXPECT_NE(closing.Log, "");
+        EXPECT_NE(closing.Log.find(c.Message), std::string::npos) << closing.Log;
+        EXPECT_EQ(closing.Page, c.Page);
+        EXPECT_NE(closing.Focused, "");
+    }
+}
+
+TEST_F(GeneralDataFlatStations, OkKeepsTheValuesAndCancelDropsThem)
+{
+    std::vector<std::string> shown;
+    const auto change = [&shown](TFDatOgolne& form) {
+        GeneralDataType(form.JwDBEdit1, "60");
+        GeneralDataShowPage(form, TFDatOgolne::pgFlatStations);
+        if (shown.empty()) {
+            for (TNumEdit* e : {form.ED_TCW, form.ED_THW, form.ED_TS}) shown.push_back(Trim(e->GetText()));
+            TBitmap shot(form.ClientWidth(), form.ClientHeight());
+            form.PaintTo(shot);
+            shot.SaveToFile(ScreenshotPath("app-general-data-flat-stations.png"));
+        }
+        GeneralDataType(form.ED_TCW, "12");
+        GeneralDataType(form.ED_THW, "55");
+        GeneralDataType(form.ED_TS, "70");
+        GeneralDataShowPage(form, TFDatOgolne::pgParams);
+        form.JwDBExtCheckBox1->SetFocus();
+        SendKeyEvent(form.JwDBExtCheckBox1, VK_SPACE);
+    };
+    EquipmentData().FlatStations.Settings = TFlatStationSettings();
+    EXPECT_FALSE(GeneralDataRun(FData, nullptr, {change}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"10.0", "50.0", "65.0"})) << "a new project's settings";
+    EXPECT_EQ(EquipmentData().FlatStations.Settings, TFlatStationSettings()) << "cancelled";
+    EXPECT_EQ(DontSelectDN1, FDn10);
+
+    EXPECT_TRUE(GeneralDataRun(FData, nullptr, {change, [](TFDatOgolne& form) { GeneralDataClick(form.Btn_OK); }}))
+        << Log();
+    EXPECT_TRUE(FData.Modified) << "the project is to be saved";
+    const TFlatStationSettings& s = EquipmentData().FlatStations.Settings;
+    EXPECT_EQ(s.DefaultInsulation, 60);
+    EXPECT_EQ(s.ColdWater, 12);
+    EXPECT_EQ(s.HotWater, 55);
+    EXPECT_EQ(s.LowestSupply, 70);
+    EXPECT_EQ(DontSelectDN1, 1);
+
+    // An emptied insulation takes its default.
+    FData.Modified = false;
+    EXPECT_TRUE(GeneralDataRun(FData, nullptr, {[](TFDatOgolne& form) {
+                                   GeneralDataType(form.JwDBEdit1, "");
+                                   GeneralDataClick(form.Btn_OK);
+                               }}));
+    EXPECT_EQ(EquipmentData().FlatStations.Settings.DefaultInsulation, 80);
+}
+
+namespace {
+
+// A holder over a catalog folder with the PEX and STAL series.
+class GeneralDataPipeSymbols : public GeneralDataFormTest {
+protected:
+    void SetUp() override
+    {
+        GeneralDataFormTest::SetUp();
+        static int folders = 0;
+        const std::string folder = IncludeTrailingPathDelimiter(TempPath("gd-pipes-" + std::to_string(++folders)));
+        ForceDirectories(folder);
+        FileSignatureTable16 table;
+        table.Signatures[0] = "TDQDKRUR3.00";
+        auto pex = MakePipeSeries("PEX", 2, {{16, 0.016, 0.012, 1.0}, {20, 0.02, 0.016, 1.0}}, 0.000007);
+        auto steel = MakeSteelSeries();
+        // The reductions and expansions every series links to.
+        RegisterPipeTestFitting();
+        for (TDKRur* series : {pex.get(), steel.get()})
+            for (const char* fitting : {"REDUKCJA", "ROZSZERZENIE"}) AddPipeTestFitting(*series->FittingsCatalog, fitting);
+        WriteCatalogFile(folder + "RURY.RUR", table, {PipeRecordOf(*pex), PipeRecordOf(*steel)});
+        FPipes = std::make_unique<TDaneKat>(folder);
+        FPipes->OpenFiles();
+        DaneKat = FPipes.get();
+        FLogStart = SilentLogText().size();
+    }
+    std::unique_ptr<TDaneKat> FPipes;
+};
+
+// Answers the symbol window that the next step opens: Down moves from the current line, then
+// the button closes it; the window's lines are kept.
+struct TSymbolWindowAnswer {
+    int Downs = 0;
+    TButton* (*Button)(TFKatalog16&) = nullptr;
+    std::vector<std::string> Lines;
+    std::string Caption;
+    std::string Opened;
+    bool Seen = false;
+};
+
+void GeneralDataAnswerSymbolWindow(TTimer& timer, TSymbolWindowAnswer& answer)
+{
+    timer.SetInterval(10);
+    timer.OnTimer = [&answer](TObject*) {
+        auto* window = dynamic_cast<TFKatalog16*>(Screen->ActiveForm());
+        if (!window || answer.Seen) return;
+        answer.Seen = true;
+        answer.Caption = window->GetCaption();
+        answer.Opened = window->SelectedSymbol();
+        for (int i = 0; i < window->LB_Items->Count(); ++i) answer.Lines.push_back(window->LB_Items->Items->Get(i));
+        for (int i = 0; i < answer.Downs; ++i) SendKeyEvent(window->LB_Items, VK_DOWN);
+        GeneralDataClick(answer.Button(*window));
+    };
+}
+
+}  // namespace
+
+TEST_F(GeneralDataPipeSymbols, F1AndThePullDownChooseTheSymbol)
+{
+    const bool madeHere = !FResource;
+    CreateResourceForm();
+    TSymbolWindowAnswer byKey{1, [](TFKatalog16& w) { return w.Btn_Select; }};
+    TSymbolWindowAnswer byMouse{0, [](TFKatalog16& w) { return w.Btn_Cancel; }};
+    TSymbolWindowAnswer again{1, [](TFKatalog16& w) { return w.Btn_Select; }};
+    std::string afterKey, afterCancel, afterAgain;
+    TTimer windows(nullptr);
+    // A click on the pull-down button of the symbol cell of the row, then Return.
+    const auto pullDown = [](TFDatOgolne& form, int row) {
+        form.Tab_Rury->MoveCursor({1, row}, true);
+        Pause(5);
+        TTabEdit16* e = form.Tab_Rury->GetEditor();
+        ASSERT_NE(e, nullptr);
+        const TPoint button{e->ClientWidth() - 2, e->ClientHeight() / 2};
+        MouseInput(e, WM_LBUTTONDOWN, button, ssLeft);
+        MouseInput(e, WM_LBUTTONUP, button, 0);
+        KeyboardKeyDown(form.Tab_Rury->GetEditor(), VK_RETURN, 0);
+        Pause(5);
+    };
+    const bool changed = GeneralDataRun(
+        FData, nullptr,
+        {[&](TFDatOgolne& form) {
+             // F1 in the symbol cell of line C: the window opens on the first series, Down picks
+             // the second, and Return takes it into the line.
+             GeneralDataAnswerSymbolWindow(windows, byKey);
+             form.Tab_Rury->SetFocus();
+             form.Tab_Rury->MoveCursor({1, 2}, true);
+             Pause(5);
+             ASSERT_NE(form.Tab_Rury->GetEditor(), nullptr);
+             KeyboardKeyDown(form.Tab_Rury->GetEditor(), VK_F1, 0);
+             // The editor hands the key on to the table, which opens the window later.
+             WaitFor([&] { return byKey.Seen; }, 2000);
+             Pause(5);
+             ASSERT_NE(form.Tab_Rury->GetEditor(), nullptr);
+             KeyboardKeyDown(form.Tab_Rury->GetEditor(), VK_RETURN, 0);
+             Pause(5);
+             afterKey = GeneralDataLine(form, 2);
+         },
+         [&](TFDatOgolne& form) {
+             // The pull-down button of the same cell opens the window on "STAL"; cancelled, the
+             // cell stays.
+             GeneralDataAnswerSymbolWindow(windows, byMouse);
+             pullDown(form, 2);
+             afterCancel = GeneralDataLine(form, 2);
+         },
+         [&](TFDatOgolne& form) {
+             // The pull-down of line D, whose cell is blank: Down from the first line takes "STAL".
+             GeneralDataAnswerSymbolWindow(windows, again);
+             pullDown(form, 3);
+             afterAgain = GeneralDataLine(form, 3);
+             GeneralDataClick(form.Btn_OK);
+         }});
+    if (madeHere) FreeResourceForm();
+    EXPECT_TRUE(byKey.Seen);
+    EXPECT_EQ(byKey.Caption, "Каталог труб");
+    EXPECT_EQ(byKey.Lines, (std::vector<std::string>{"PEX", "STAL"}));
+    EXPECT_EQ(byKey.Opened, "PEX") << "nothing chosen yet: the first line";
+    EXPECT_EQ(afterKey, "%R C ¦%P STAL      ¦%P  15  ¦%P  32  ¦ 0.200¦0.00¦ 1.0¦ 3.0");
+    EXPECT_TRUE(byMouse.Seen);
+    EXPECT_EQ(byMouse.Opened, "STAL");
+    EXPECT_EQ(afterCancel, afterKey);
+    EXPECT_TRUE(again.Seen);
+    EXPECT_EQ(afterAgain, "%R D ¦%P STAL      ¦%P  15  ¦%P  32  ¦ 0.200¦0.00¦ 1.0¦ 3.0");
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(FData.PipeTypes[2].Symbol, "STAL");
+    EXPECT_EQ(Log(), "");
 }
