@@ -131,23 +131,6 @@ TDztManifoldDNItem* TCatDztManifoldItem::GetManifoldRow(int32_t Index) const
     return static_cast<TDztManifoldDNItem*>(GetRow(Index));
 }
 
-int32_t TCatDztManifoldItem::GetLinkCount() const { return FLinks->Count(); }
-
-TSymbolAndDztCatItem* TCatDztManifoldItem::GetLink(int32_t Index) const
-{
-    return static_cast<TSymbolAndDztCatItem*>(FLinks->At(Index));
-}
-
-void TCatDztManifoldItem::InsertLink(int32_t Index, TSymbolAndDztCatItem* Link)
-{
-    if (Index >= 0 && Index < GetLinkCount())
-        FLinks->AtInsert(Index, Link);
-    else
-        FLinks->Add(Link);
-}
-
-void TCatDztManifoldItem::DeleteLink(int32_t Index) { FLinks->AtFree(Index); }
-
 // ---------------------------------------------------------------------------------------------
 // TCatDztManifold2Item
 

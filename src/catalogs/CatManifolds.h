@@ -52,10 +52,7 @@ public:
     TDztRowMaker GetRowClass() const override;
     TDztManifoldDNItem* GetManifoldRow(int32_t Index) const;
     // The built-in fittings.
-    int32_t GetLinkCount() const;
-    TSymbolAndDztCatItem* GetLink(int32_t Index) const;
-    void InsertLink(int32_t Index, TSymbolAndDztCatItem* Link);
-    void DeleteLink(int32_t Index);
+    TObjectCollection* GetSubItems() const override { return FLinks.get(); }
 
 private:
     std::unique_ptr<TObjectCollection> FLinks;

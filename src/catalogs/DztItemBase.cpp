@@ -6,6 +6,7 @@
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/Connections.h"
+#include "catalogs/DztKinds.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/Formatting.h"
 #include "foundation/NumUtils.h"
@@ -75,6 +76,7 @@ void TCatDztOrFittItem0::Pack()
 {
     TCatItem::Pack();
     SetOption(coGlobal, !GetOwnerPipe());
+    if (dynamic_cast<const TCatDztRKvItem*>(this)) SetOption(coRegKv, true);
     uint8_t count = GetConnItemsCount();
     if (count == EmptyByte) return;
     while (count > 0 && GetConnType(count) == EmptyInt) --count;
@@ -194,6 +196,16 @@ int32_t TCatDztOrFittItem0::SizeFamilyCount() const
     const TSizeFamily family = SizeFamily(1);
     if (family == sfPipe) return GetOwnerPipe()->DnCount();
     return DztBaseFamilyTableCount(family);
+}
+
+void TCatDztOrFittItem0::GetPipeDnText(uint8_t PipeDn, bool Flag, std::string& Text)
+{
+    switch (SizeFamily(1)) {
+    case sfPipe: GetOwnerPipe()->DnText(PipeDn, Flag, Text); break;
+    case sfThread: MetricThreadText(PipeDn, Flag, Text); break;
+    case sfCopper: CopperPipeOdText(PipeDn, Flag, Text); break;
+    default: StandardDnText(PipeDn, 0, Text); break;
+    }
 }
 
 void TCatDztOrFittItem0::SizeText(uint8_t Size, int32_t N, std::string& Text, bool Flag)

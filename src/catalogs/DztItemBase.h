@@ -84,7 +84,8 @@ public:
     explicit TCatDztOrFittItem0(TObjectStream& S);
     TCatDztOrFittItem0(TObjectStream& S, TLoad16 t) : TCatItem(S, t) {}
     void GetCopy(TStreamableObject*& Target) const override;
-    // Sets coGlobal exactly without a pipe series and drops untyped trailing connections.
+    // Sets coGlobal exactly without a pipe series, marks a presettable valve as regulating by
+    // Kv and drops untyped trailing connections.
     void Pack() override;
 
     std::string GetPictureSymbol() override { return FPictureSymbol; }
@@ -172,6 +173,9 @@ public:
     virtual uint8_t NearestDnDown(uint8_t Dn) { return Dn; }
     virtual uint8_t DnForFlow(uint8_t Dn, double) { return Dn; }
     virtual uint8_t NearestDnUp(uint8_t Dn) { return Dn; }
+    // The text of a pipe's DN index in connection 1's family: threads with their pitch when
+    // Flag is set and no "M", copper diameters with their wall when it is set.
+    virtual void GetPipeDnText(uint8_t PipeDn, bool Flag, std::string& Text);
     // Connection n's type with the size of the DN at connection 1 (n = 1) or 2 (any other n).
     virtual int32_t GetConnCode(int32_t N, uint8_t Dn);
     TSizeFamily SizeFamily(int32_t N) const;

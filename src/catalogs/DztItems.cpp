@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalog/CatCollection.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
+#include "catalogs/CatManifolds.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/Connections.h"
+#include "foundation/ObjCollection.h"
 #include "foundation/TextToValue.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -162,6 +165,56 @@ void TCatDztItemCommon::SetD_AddDescription(const std::string& Value)
 
 void TCatDztItemCommon::SetProducer(const std::string& Value) { FProducer = AnsiUpperCase(Trim(Value)); }
 
+int32_t TCatDztItemCommon::GetLinkCount() const
+{
+    const TObjectCollection* links = GetSubItems();
+    return links ? links->Count() : 0;
+}
+
+TSymbolAndDztCatItem* TCatDztItemCommon::GetLink(int32_t Index) const
+{
+    if (Index < 0 || Index >= GetLinkCount()) return nullptr;
+    return static_cast<TSymbolAndDztCatItem*>(GetSubItems()->At(Index));
+}
+
+TSymbolAndDztCatItem* TCatDztItemCommon::InsertLink(int32_t Index)
+{
+    if (!GetSubItems()) return nullptr;
+    auto* link = new TSymbolAndDztCatItem;
+    InsertLink(Index, link);
+    return link;
+}
+
+void TCatDztItemCommon::InsertLink(int32_t Index, TSymbolAndDztCatItem* Link)
+{
+    TObjectCollection* links = GetSubItems();
+    if (!links) {
+        delete Link;
+        return;
+    }
+    if (Index >= 0 && Index < links->Count())
+        links->AtInsert(Index, Link);
+    else
+        links->Add(Link);
+}
+
+void TCatDztItemCommon::DeleteLink(int32_t Index)
+{
+    if (Index >= 0 && Index < GetLinkCount()) GetSubItems()->AtFree(Index);
+}
+
+bool TCatDztItemCommon::IsEmpty() const
+{
+    const TObjectCollection* links = GetSubItems();
+    return TCatDztItem0::IsEmpty() && (!links || links->IsEmpty());
+}
+
+void TCatDztItemCommon::Pack()
+{
+    TCatDztItem0::Pack();
+    if (TObjectCollection* links = GetSubItems()) links->Pack();
+}
+
 // ---------------------------------------------------------------------------------------------
 // TCatDztItem
 
@@ -310,12 +363,22 @@ void TCatDztItem::GetCopy(TStreamableObject*& Target) const
 
 void TCatDztItem::SetCat(TCustomCat* Cat)
 {
-    if (GetCat()) return;
-    TCatDztItemCommon::SetCat(Cat);
+    if (!GetCat()) TCatDztItemCommon::SetCat(Cat);
     FSRItem = nullptr;
     const std::string first = Trim(FSRSymbol.substr(0, FSRSymbol.find(';')));
-    if (first.empty() || first[0] == '>' || !Cat) return;
-    FSRItem = dynamic_cast<TCatDztOrFittItem0*>(Cat->FindBySymbol(first, false));
+    if (first.empty() || first[0] == '>') return;
+    TCustomCat* own = GetCat();
+    TCatItem* found = own ? own->FindBySymbol(first, false) : nullptr;
+    if (!found && Cat && Cat != own) found = Cat->FindBySymbol(first, false);
+    if (dynamic_cast<TIndCatItem*>(found)) {
+        // A full catalog takes the entry over in full; any other keeps the entry itself.
+        if (!dynamic_cast<TCat*>(own)) {
+            FSRItem = found;
+            return;
+        }
+        found = own->TakeOver(found);
+    }
+    FSRItem = dynamic_cast<TCatDztOrFittItem0*>(found);
 }
 
 void TCatDztItem::AfterAddToCat(TCustomCat* Cat)

@@ -9,6 +9,9 @@
 
 #include "catalogs/DztItemBase.h"
 
+class TObjectCollection;
+class TSymbolAndDztCatItem;
+
 class TCatDztItem0 : public TCatDztOrFittItem0 {
 public:
     TCatDztItem0() = default;
@@ -67,6 +70,19 @@ public:
     uint32_t GetOptions2() const override { return FOptions2; }
     void SetOptions2(uint32_t Value) override { FOptions2 = Value; }
 
+    // The links to fittings by symbol the item holds; nil for an item without them.
+    virtual TObjectCollection* GetSubItems() const { return nullptr; }
+    int32_t GetLinkCount() const;
+    TSymbolAndDztCatItem* GetLink(int32_t Index) const;
+    // A new empty link at the index, or appended at or past the end; nil without links.
+    TSymbolAndDztCatItem* InsertLink(int32_t Index);
+    // Takes the link over (frees it when the item holds no links).
+    void InsertLink(int32_t Index, TSymbolAndDztCatItem* Link);
+    void DeleteLink(int32_t Index);
+    bool IsEmpty() const override;
+    // Then the empty links go.
+    void Pack() override;
+
 protected:
     std::string FSymbol;
     std::string FDescription;
@@ -85,7 +101,8 @@ public:
     void Store16(TObjectStream& S) override;
     void GetCopy(TStreamableObject*& Target) const override;
 
-    // The catalog is set once; the first related symbol is then looked up.
+    // The catalog is set once; the first related symbol is looked up in it, then in Cat, an
+    // index-catalog entry being read in full into a full catalog.
     void SetCat(TCustomCat* Cat) override;
     // A fitting of a pipe series takes the series' media.
     void AfterAddToCat(TCustomCat* Cat) override;

@@ -6,6 +6,7 @@
 
 #include "catalog/CatItems.h"
 #include "catalogs/CatDzt.h"
+#include "catalogs/DztKinds.h"
 #include "foundation/Formatting.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/TextToValue.h"
@@ -288,6 +289,15 @@ bool TDztDNItem0::IsEmpty() const
 {
     return TDztDNOrPresetItem0::IsEmpty() && ConnCode1 == EmptyInt && ConnCode2 == EmptyInt && IsEmptyReal(Pmin) &&
            IsEmptyReal(Pmax) && IsEmptyReal(Weight) && IsEmptyReal(Capacity);
+}
+
+std::string TDztDNItem0::GetSize()
+{
+    auto* owner = dynamic_cast<TCatDztDnItemsItem*>(Owner);
+    const uint8_t dn = owner ? owner->IndexOfRow(this) : EmptyByte;
+    std::string text;
+    if (dn != EmptyByte) owner->GetDnText(dn, text);
+    return text;
 }
 
 double TDztDNItem0::GetCapacityL() const { return ScaleValue(1000, Capacity); }

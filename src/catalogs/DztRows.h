@@ -104,6 +104,8 @@ public:
     void Store(TObjectStream& S) override;
     void GetCopy(TStreamableObject*& Target) const override;
     bool IsEmpty() const override;
+    // The owner's size text of connection 1 at the row's DN; empty outside its owner's table.
+    std::string GetSize() override;
 
     int32_t ConnCode1 = EmptyInt;
     int32_t ConnCode2 = EmptyInt;

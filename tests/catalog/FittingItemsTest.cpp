@@ -2,16 +2,23 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <string>
 
+#include "catalog/CatCollection.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
+#include "catalogs/CatManifolds.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/Connections.h"
 #include "catalogs/DztItems.h"
+#include "catalogs/DztKinds.h"
+#include "common/TestUtil.h"
+#include "foundation/FileVerInfo.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
+#include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
 
@@ -511,4 +518,155 @@ TEST(FittingItems, PseudoFittingsAnswerByType)
         EXPECT_EQ(onPipe.GetOwnerPipe(), &series.Pipe);
         EXPECT_FALSE(onPipe.GetcoGlobal());
     }
+}
+
+TEST(FittingItemBase, PackMarksPresettableValvesAsRegulatingByKv)
+{
+    TCatDztRKvItem presettable;
+    TCatDztKvItem plain;
+    for (TCatDztOrFittItem0* f : {static_cast<TCatDztOrFittItem0*>(&presettable), static_cast<TCatDztOrFittItem0*>(&plain)}) {
+        f->SetOptions(coCHSupply);
+        f->Pack();
+    }
+    EXPECT_EQ(presettable.GetOptions(), coCHSupply | coGlobal | coRegKv);
+    EXPECT_EQ(plain.GetOptions(), coCHSupply | coGlobal);
+}
+
+TEST(FittingItems, RowsShowTheSizeOfTheirDnAtConnectionOne)
+{
+    TCatDztKvItem f;
+    for (int i = 0; i < 6; ++i) f.InsertRow(i);
+    EXPECT_EQ(f.GetRow(0)->GetSize(), "10");
+    EXPECT_EQ(f.GetRow(2)->GetSize(), "20");
+    f.SetConn1Type(220);
+    EXPECT_EQ(f.GetRow(5)->GetSize(), "22x1");
+    // A row taken out of its table, and one never in a table, have no size.
+    TDztDNItem0* row = f.GetRow(5);
+    TStreamableObject* copy = nullptr;
+    row->GetCopy(copy);
+    std::unique_ptr<TStreamableObject> owned(copy);
+    auto* loose = static_cast<TDztDNItem0*>(copy);
+    loose->Owner = &f;
+    EXPECT_EQ(loose->GetSize(), "");
+    EXPECT_EQ(TDztKvDNItem().GetSize(), "");
+}
+
+TEST(FittingItems, RelatedFittingIsFoundInTheGivenCatalogWhenTheOwnLacksIt)
+{
+    TCat own(nullptr), other(nullptr);
+    auto* a = new TCatDztItem;
+    a->SetProdSymbol("A");
+    other.AddItem(a, true);
+    auto* f = new TCatDztItem;
+    f->SetSRSymbol("A;B");
+    own.AddItem(f, true);
+    EXPECT_EQ(f->GetSRItem(), nullptr);
+    // The item keeps its catalog and looks the symbol up again, in the other catalog too.
+    f->SetCat(&other);
+    EXPECT_EQ(f->GetCat(), &own);
+    EXPECT_EQ(f->GetSRItem(), a);
+    // Something found that is no fitting is not taken.
+    auto* g = new TCatDztItem;
+    g->SetSRSymbol("P");
+    auto* plain = new TCatItem;
+    plain->SetProdSymbol("P");
+    own.AddItem(plain, true);
+    own.AddItem(g, true);
+    EXPECT_EQ(g->GetSRItem(), nullptr);
+}
+
+TEST(FittingItems, RelatedFittingOfAnIndexCatalogIsReadInFullIntoAFullCatalog)
+{
+    InitCatDztUnit();
+    struct Done {
+        ~Done() { DoneCatDztUnit(); }
+    } done;
+    const std::string folder = TempPath("fittingitems-index");
+    std::filesystem::create_directories(folder);
+    const std::string file = folder + "/sr.dzt";
+    {
+        TCat full(nullptr);
+        auto* valve = new TCatDztKvItem;
+        valve->SetProdSymbol("ZV 15");
+        valve->SetDescription("Valve");
+        full.AddItem(valve, true);
+        ASSERT_TRUE(full.SaveToFile(file, DztFileVerInfo()));
+    }
+    TIndCat index(nullptr);
+    ASSERT_TRUE(index.LoadFromFile(file, DztFileVerInfo(), 1, false));
+    ASSERT_EQ(index.GetCount(), 1);
+
+    // A full catalog holds the item read in full, told its catalog.
+    TCat cat(nullptr);
+    auto* f = new TCatDztItem;
+    f->SetSRSymbol("zv 15");
+    cat.AddItem(f, true);
+    f->SetCat(&index);
+    auto* found = dynamic_cast<TCatDztKvItem*>(f->GetSRItem());
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->GetCat(), &cat);
+    EXPECT_EQ(found->GetD_Description(), "Valve.");
+    EXPECT_GE(cat.GetCollection()->IndexOf(found), 0);
+
+    // An item of no full catalog keeps the index entry.
+    TCatDztItem loose;
+    loose.SetSRSymbol("ZV 15");
+    loose.SetCat(&index);
+    EXPECT_NE(dynamic_cast<TIndCatItem*>(loose.GetSRItem()), nullptr);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(FittingItems, LinksLiveOnlyInItemsThatHoldThem)
+{
+    TCatDztItem plain;
+    EXPECT_EQ(plain.InsertLink(0), nullptr);
+    plain.InsertLink(0, new TSymbolAndDztCatItem);
+    plain.DeleteLink(0);
+    EXPECT_EQ(plain.GetLinkCount(), 0);
+    EXPECT_EQ(plain.GetLink(0), nullptr);
+
+    TCatDztManifoldItem m;
+    EXPECT_TRUE(m.IsEmpty());
+    m.InsertLink(5)->SetSymbol("B");
+    m.InsertLink(0)->SetSymbol("A");
+    m.InsertLink(1);
+    ASSERT_EQ(m.GetLinkCount(), 3);
+    EXPECT_EQ(m.GetLink(0)->GetProdSymbol(), "A");
+    EXPECT_EQ(m.GetLink(2)->GetProdSymbol(), "B");
+    EXPECT_EQ(m.GetLink(3), nullptr);
+    EXPECT_FALSE(m.IsEmpty());
+    m.DeleteLink(3);
+    EXPECT_EQ(m.GetLinkCount(), 3);
+    // Packing drops the empty link and keeps the order of the others.
+    m.Pack();
+    ASSERT_EQ(m.GetLinkCount(), 2);
+    EXPECT_EQ(m.GetLink(1)->GetProdSymbol(), "B");
+    m.DeleteLink(0);
+    m.DeleteLink(0);
+    EXPECT_TRUE(m.IsEmpty());
+}
+
+TEST(FittingItemBase, PipeDnTextsFollowConnectionOnesFamily)
+{
+    struct Case {
+        int32_t Type;
+        uint8_t Dn;
+        bool Flag;
+        const char* Text;
+    };
+    const Case cases[] = {{105, 2, true, "20"}, {200, 0, true, "14x1.5"}, {200, 0, false, "14"},
+                          {220, 5, true, "22x1"}, {225, 5, false, "22"}};
+    TCatDztItem f;
+    for (const Case& c : cases) {
+        f.SetConn1Type(c.Type);
+        std::string text = "old";
+        f.GetPipeDnText(c.Dn, c.Flag, text);
+        EXPECT_EQ(text, c.Text) << c.Type << " " << int(c.Dn) << " " << c.Flag;
+    }
+    FittingItemsPipe series;
+    auto* g = new TCatDztItem;
+    series.Pipe.GetFittingsCat()->AddItem(g, true);
+    std::string text;
+    g->GetPipeDnText(1, true, text);
+    EXPECT_EQ(text, "20x2");
 }
