@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "FlatStationFixture.h"
 #include "RiserFixture.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/EquipmentItems.h"
@@ -23,20 +24,8 @@ namespace {
 
 using FlatFig = TFlatStationFigure;
 
-class FlatStationObject : public RiserDocument {
+class FlatStationObject : public FlatStationDocument {
 protected:
-    void SetUp() override
-    {
-        RiserDocument::SetUp();
-        EquipmentData().FlatStations.ResetProject();
-        DM_CatFlatStations().Clear();
-    }
-    void TearDown() override
-    {
-        DM_CatFlatStations().Clear();
-        EquipmentData().FlatStations.ResetProject();
-        RiserDocument::TearDown();
-    }
     TCatFlatStationItem& Item(const char* symbol, uint8_t type)
     {
         auto item = std::make_unique<TCatFlatStationItem>();
