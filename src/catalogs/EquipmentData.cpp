@@ -37,6 +37,12 @@ int32_t TDM_DatFlatStation::SystemKind() const
     return ForcedFlatStationSystem != EmptyInt ? ForcedFlatStationSystem : Settings.System;
 }
 
+bool TDM_DatFlatStation::IsLeftSupplySystem() const
+{
+    const int32_t system = SystemKind();
+    return system == 11 || system == 17;
+}
+
 void TDM_DatFlatStation::LoadSettings(TObjectStream16& s)
 {
     TFlatStationSettings v;

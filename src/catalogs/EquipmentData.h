@@ -43,6 +43,8 @@ public:
     void LoadSettings(TObjectStream16& s);
     void StoreSettings(TObjectStream16& s) const;
     int32_t SystemKind() const;
+    // Whether the project's system feeds its stations from the left.
+    bool IsLeftSupplySystem() const;
 
     TObjectRefList Stations;
     TFlatStationSettings Settings;

@@ -4,7 +4,17 @@
 
 #include "catalogs/EquipmentItems.h"
 #include "drawing16/GraphCon.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/Dzt0.h"
+#include "catalogs/EquipmentData.h"
 #include "foundation/StreamValues16.h"
+#include "model/Zcgrz.h"
+#include "platform/rtl/StrTables.h"
+
+namespace {
+// "Подобрать": the pump is chosen by the calculation.
+constexpr int FlatPickPumpText = 3057;
+} // namespace
 
 TFlatStation::TFlatStation() { ObjectKind = Kind; }
 
@@ -53,16 +63,105 @@ void TFlatStation::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
 bool TFlatStation::LeftSupplied() const
 {
     const TCatFlatStationItem* item = FlatStationItem();
-    return item && item->LeftSupplied();
+    return item ? item->LeftSupplied() : EquipmentData().FlatStations.IsLeftSupplySystem();
+}
+
+void TFlatStation::SetStyle(uint8_t value)
+{
+    if (value == ObjectSubtype) return;
+    TReciver4Connectors::SetStyle(value);
+    if (!HasSecondConnectorPair())
+        for (v16::TConnector** slot : {&SecondSupplyNode, &SecondReturnNode}) {
+            v16::TConnector* node = *slot;
+            if (!node) continue;
+            *slot = nullptr;
+            FreeNodeOf(node, this);
+        }
+    Redraw();
+}
+
+const void* TFlatStation::GetCatalogItem()
+{
+    if (!CatalogItem) CatalogItem = FlatStationItem();
+    return CatalogItem;
+}
+
+uint8_t TFlatStation::CatalogItemSubtype(const void* item)
+{
+    return item ? static_cast<const TCatFlatStationItem*>(item)->Typ : ObjectSubtype;
+}
+
+bool TFlatStation::HasMixModule() const
+{
+    const TCatFlatStationItem* item = FlatStationItem();
+    return item && item->HasMixModule();
+}
+
+bool TFlatStation::HasPumpModule() const
+{
+    const TCatFlatStationItem* item = FlatStationItem();
+    return item && (item->Typ == TCatFlatStationItem::H2OPumpHv || item->Typ == TCatFlatStationItem::H2OPumpHvPumpHWCir) &&
+           !item->Pumps.empty();
+}
+
+bool TFlatStation::HasBallValve() const
+{
+    const TCatFlatStationItem* item = FlatStationItem();
+    return item && !item->BallValveSymbol.empty();
+}
+
+namespace {
+
+// Zone valves of fitting types 7 and 8 are set in advance.
+bool FlatZoneValvePreset(const std::string& symbol)
+{
+    const TDKDzt0* fitting = DaneKat ? DaneKat->FindFitting(symbol) : nullptr;
+    return fitting && (fitting->GetTypeCode() == 7 || fitting->GetTypeCode() == 8);
+}
+
+} // namespace
+
+bool TFlatStation::HasZoneValve() const
+{
+    const TCatFlatStationItem* item = FlatStationItem();
+    if (!item || !item->HasHeating()) return false;
+    for (const std::string* symbol : {&item->ZoneHvValveSymbol, &item->ZoneHvValveAddSymbol})
+        if (!symbol->empty() && !FlatZoneValvePreset(*symbol)) return true;
+    return false;
+}
+
+bool TFlatStation::HasPresetZoneValve() const
+{
+    const TCatFlatStationItem* item = FlatStationItem();
+    if (!item || !item->HasHeating()) return false;
+    for (const std::string* symbol : {&item->ZoneHvValveSymbol, &item->ZoneHvValveAddSymbol})
+        if (!symbol->empty() && FlatZoneValvePreset(*symbol)) return true;
+    return false;
+}
+
+std::string TFlatStation::SymbolPumpHv() const
+{
+    return D_SymbolPumpHv.empty() ? LoadStr(FlatPickPumpText) : D_SymbolPumpHv;
+}
+
+std::string TFlatStation::SymbolPumpHWcir() const
+{
+    return D_SymbolPumpHWcir.empty() ? LoadStr(FlatPickPumpText) : D_SymbolPumpHWcir;
+}
+
+int32_t TFlatStation::ConnectorOffset(int connector) const
+{
+    // From the left end of a mirrored station, connectors 1 to 4.
+    const bool left = LeftSupplied();
+    const int32_t offsets[4] = {left ? 35 : 25, left ? 25 : 35, left ? 15 : 5, left ? 5 : 15};
+    const int32_t a = offsets[(connector - 1) & 3];
+    return Mirrored ? a : DX - a;
 }
 
 uint8_t TFlatStation::GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind)
 {
     if (kind == 10) return 0;
     if (kind != 58 && kind != 59) return 255;
-    // Offsets of connectors 1 to 4 from the left end of a mirrored station.
-    const bool left = LeftSupplied();
-    const int32_t offsets[4] = {left ? 35 : 25, left ? 25 : 35, left ? 15 : 5, left ? 5 : 15};
     const int count = HasSecondConnectorPair() ? 4 : 2;
     uint8_t answer = 255;
     double best = 32000;
@@ -70,7 +169,7 @@ uint8_t TFlatStation::GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind)
     for (int k = 0; k < count; ++k) {
         // Odd connectors take supply pipes, even ones return pipes.
         if ((k % 2 == 0) != (kind == 58)) continue;
-        const int32_t x = Mirrored ? AddCoord16(X, offsets[k]) : AddCoord16(X, DX - offsets[k]);
+        const int32_t x = AddCoord16(X, ConnectorOffset(k + 1));
         const double d = std::hypot(double(x) - AX, double(Y) - AY);
         if (d >= best) continue;
         best = d;

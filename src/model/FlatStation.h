@@ -4,10 +4,29 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/Odbior.h"
 
 class TCatFlatStationItem;
+struct TCatPumpItem;
+
+// One element of the station's symbol, in drawing order. Rect: two corners; Line and Polyline:
+// points; Marker: centre and radius; Triangle: three points, filled in the pen's colour.
+struct TFlatStationFigure {
+    enum TKind { Line, Polyline, Rect, Marker, Triangle };
+    TKind Kind = Line;
+    // The picture's layer whose pen draws it; empty for the station's own.
+    std::string Layer;
+    // Inner marks: drawn in the layer's colour lightened, with a pen of their own; not exported.
+    bool Inner = false;
+    int PenWidth = 0;
+    // The inner heating-circuit frame: silver pen, lightened brush of the layer.
+    bool Framed = false;
+    // Markers: filled with the pen's colour.
+    bool Filled = false;
+    std::vector<int32_t> V;
+};
 
 class TFlatStation : public TReciver4Connectors {
 public:
@@ -27,6 +46,8 @@ public:
     bool HasSecondConnectorPair() override { return ObjectSubtype == 0 || ObjectSubtype == 4; }
     // The catalog item's producer feeds the station from the left; false without an item.
     bool LeftSupplied() const;
+    // Where connector 1 to 4 stands on the bottom edge, from X; the same for drawing and joining.
+    int32_t ConnectorOffset(int connector) const;
     // The connector nearest to the point among those of the pipe's side on the bottom edge:
     // 1 and 3 supply, 2 and 4 return; the point moves onto it. 0 for a label, 255 none.
     uint8_t GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind) override;
@@ -34,8 +55,35 @@ public:
     {
         return GetAnchorPosition(AX, AY, kind) != 255;
     }
+    // A type without the heating zone lets the second pair's nodes go; going back does not
+    // bring them back.
+    void SetStyle(uint8_t value) override;
+    // The catalog item of the symbol, looked up once until the symbol changes; its type is the
+    // station's style.
+    const void* GetCatalogItem() override;
+    uint8_t CatalogItemSubtype(const void* item) override;
+    // Features of the catalog item; each false without one.
+    bool HasMixModule() const;
+    bool HasPumpModule() const;
+    bool HasBallValve() const;
+    bool HasZoneValve() const;
+    bool HasPresetZoneValve() const;
+    // The pump symbols entered, or "choose" when empty (chosen in the calculation).
+    std::string SymbolPumpHv() const;
+    std::string SymbolPumpHWcir() const;
+
+    // ---- the symbol (FlatStationDraw.cpp)
+    // The elements of the symbol; dragged leaves out the inner marks.
+    std::vector<TFlatStationFigure> SymbolFigures(bool dragged) const;
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
 
     // ---- the calculation (FlatStationCalc.cpp)
+    // Before every run: the receiver's reset, and no pump chosen yet, so that a station that lost
+    // its module writes no pump of an earlier run.
+    void ResetState() override;
+    // The display symbol of the chosen pump; empty without one.
+    std::string GetPumpDisplaySymbol() const;
     // The station's catalog item (not owned); none for an unknown symbol.
     const TCatFlatStationItem* FlatStationItem() const;
     // The project's cold-water, hot-water and station supply temperatures (°C) and the draw-off
@@ -82,6 +130,8 @@ public:
     double TR = 0;
     double QvlsCyr = EmptyReal;
     double Tmix = EmptyReal;
+    // The pump chosen for the mixing or pump module (not owned).
+    const TCatPumpItem* Pump = nullptr;
 
 protected:
     // The values of the results record that the station does not keep in its own fields.

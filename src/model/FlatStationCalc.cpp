@@ -42,6 +42,14 @@ void FlatCalcPost(TFlatStation& station, uint8_t kind, uint16_t message, const s
 
 const TCatFlatStationItem* TFlatStation::FlatStationItem() const { return DM_CatFlatStations().FindItem(Symbol); }
 
+void TFlatStation::ResetState()
+{
+    TReciver4Connectors::ResetState();
+    Pump = nullptr;
+}
+
+std::string TFlatStation::GetPumpDisplaySymbol() const { return Pump ? Pump->Symbol : std::string(); }
+
 double TFlatStation::TCW() const { return EquipmentData().FlatStations.Settings.ColdWater; }
 
 double TFlatStation::THW() const { return EquipmentData().FlatStations.Settings.HotWater; }

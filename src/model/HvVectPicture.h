@@ -204,6 +204,13 @@ extern const char* const Equipment;
 extern const char* const RoomLabels;
 }  // namespace hvlayer
 
+// The pen (and brush) of the named layer of the object's picture (the object's own layer for an
+// empty name): its width unless the object is dragged, its colour in the normal state, mapped to
+// grey while printing in monochrome.
+void SelectLayerTools16(const TGraphObject16& obj, TCanvas& dc, const std::string& layerName, bool brush);
+// The pen colour of the named layer (mapped likewise); the current pen's without that layer.
+TColor LayerPenColor16(const TGraphObject16& obj, const std::string& layerName);
+
 // Cursor codes of the placing tools from their tool button's tag.
 int32_t HeatSourceCursorCode(int32_t tag);
 int32_t MixingSystemCursorCode(int32_t tag);

@@ -16,8 +16,9 @@ int32_t WFlatIdOf(const TGraphObject16* obj) { return obj ? obj->Id : -1; }
 void TFlatStation::StoreResults(TObjectStream16& s)
 {
     TFlatStation::Store(s);
-    // No pump is chosen and no zone resistance is set up yet: their fields stay empty.
+    // No zone resistance is set up yet: its field stays empty.
     TResultParts parts;
+    parts.PumpHv = GetPumpDisplaySymbol();
     parts.Cooling = TS() - TR;
     const TDzialka* circuit = GetSupplyPipe();
     parts.CircuitFlow = circuit ? circuit->Flow : EmptyReal;

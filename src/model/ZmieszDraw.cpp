@@ -186,11 +186,7 @@ std::vector<TZmieszFigure> TZmieszObject::SymbolFigures(bool dxf, bool dragged) 
     return out;
 }
 
-namespace {
-
-// The pen (and brush) of a layer of the picture: its width unless dragged, its colour in the
-// normal state, mapped to grey while printing in monochrome.
-void ZmDrawTools(const TZmieszObject& m, TCanvas& dc, const std::string& layerName, bool brush)
+void SelectLayerTools16(const TGraphObject16& m, TCanvas& dc, const std::string& layerName, bool brush)
 {
     if (m.DrawState == dsDragged16) return;
     TLayer16* layer = m.Layer;
@@ -208,15 +204,13 @@ void ZmDrawTools(const TZmieszObject& m, TCanvas& dc, const std::string& layerNa
     SelectBrush16(dc);
 }
 
-TColor ZmDrawLayerPenColor(const TZmieszObject& m, const std::string& layerName)
+TColor LayerPenColor16(const TGraphObject16& m, const std::string& layerName)
 {
     auto* picture = dynamic_cast<THvVectPicture*>(m.GetPicture());
     TLayer16* layer = picture ? picture->TypedLayer(layerName.c_str()) : nullptr;
     if (!layer) return GraphPen16().GetColor();
     return MonochromeMark16 ? PaletteColorToGray16(layer->GetPenColor()) : layer->GetPenColor();
 }
-
-} // namespace
 
 void TZmieszObject::Draw(TCanvas& dc, TCanvas*, double)
 {
@@ -230,7 +224,7 @@ void TZmieszObject::Draw(TCanvas& dc, TCanvas*, double)
             const TColor savedBrush = GraphBrush16().GetColor();
             GraphPen16().SetWidth(0);
             SelectPen16(dc);
-            GraphBrush16().SetColor(ZmDrawLayerPenColor(*this, f.Layer));
+            GraphBrush16().SetColor(LayerPenColor16(*this, f.Layer));
             SelectBrush16(dc);
             dc.Polygon({{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}});
             GraphPen16().SetWidth(savedWidth);
@@ -240,7 +234,7 @@ void TZmieszObject::Draw(TCanvas& dc, TCanvas*, double)
             continue;
         }
         if (f.Layer != current || f.Filled) {
-            ZmDrawTools(*this, dc, f.Layer, f.Filled);
+            SelectLayerTools16(*this, dc, f.Layer, f.Filled);
             current = f.Layer;
         }
         switch (f.Kind) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ReceiverCalcFixtures.h"
+#include "FlatStationFixture.h"
 #include "RiserFixture.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/EquipmentItems.h"
@@ -15,20 +16,8 @@
 
 namespace {
 
-class FlatStationCalc : public RiserDocument {
+class FlatStationCalc : public FlatStationDocument {
 protected:
-    void SetUp() override
-    {
-        RiserDocument::SetUp();
-        EquipmentData().FlatStations.ResetProject();
-        DM_CatFlatStations().Clear();
-    }
-    void TearDown() override
-    {
-        DM_CatFlatStations().Clear();
-        EquipmentData().FlatStations.ResetProject();
-        RiserDocument::TearDown();
-    }
     // A catalog item whose characteristic gives flow l/h at the project's default temperatures.
     TCatFlatStationItem& Item(const char* symbol, uint8_t type, double flow)
     {

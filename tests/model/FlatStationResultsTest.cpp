@@ -8,6 +8,7 @@
 
 #include "RiserFixture.h"
 #include "catalogs/EquipmentData.h"
+#include "catalogs/EquipmentItems.h"
 #include "foundation/ObjStream16.h"
 #include "model/Materialy.h"
 #include "model/Przew.h"
@@ -162,4 +163,26 @@ TEST_F(FlatStationResults, FittingsSitInTheStationAndNothingGoesToTheBill)
     EXPECT_TRUE(materials.Pipes.empty());
     EXPECT_TRUE(materials.Fittings.empty());
     EXPECT_TRUE(results.Settings.empty());
+}
+
+TEST_F(FlatStationResults, ChosenPumpIsWrittenUntilTheNextRunResetsIt)
+{
+    TCatPumpItem pump;
+    pump.Symbol = "UPS 25-60";
+    TFlatStation station(100, 300);
+    station.ObjectSubtype = 4;
+    station.Pump = &pump;
+    const auto pumpRead = [&station] {
+        TObjectStream16 results;
+        results.PutResults(station);
+        results.SetPosition(0);
+        std::unique_ptr<TStreamableObject16> read = results.Get();
+        auto* back = dynamic_cast<TWFlatStation*>(read.get());
+        return back ? back->D_SymbolPumpHv : std::string("?");
+    };
+    EXPECT_EQ(pumpRead(), "UPS 25-60");
+    // A station that lost its module gets no pump chosen in the next run: none is written.
+    station.ResetState();
+    EXPECT_EQ(station.Pump, nullptr);
+    EXPECT_EQ(pumpRead(), "");
 }
