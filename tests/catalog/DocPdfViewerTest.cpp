@@ -113,6 +113,7 @@ protected:
         Folder = IncludeTrailingPathDelimiter(TempPath("docviewer" + std::to_string(++Serial)));
         ForceDirectories(Folder);
         SetDocumentationFolder(Folder);
+        SavedDocCat = GetDocumentationCat();
         SetDocumentationCat(&DocCat);
         DocAutoDownload = false;
         DocViewerEnabled = true;
@@ -120,10 +121,11 @@ protected:
     }
     void TearDown() override
     {
-        SetDocumentationCat(nullptr);
+        SetDocumentationCat(SavedDocCat);
         SetDocumentationFolder("");
     }
     TCat DocCat{nullptr};
+    TCustomCat* SavedDocCat = nullptr;
     TObjectCollection Docs;
     TF_DocPDFViewer Viewer{nullptr};
     std::string Folder;
