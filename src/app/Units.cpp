@@ -6,6 +6,7 @@
 #include "app/FGlyphs.h"
 #include "app/MsgTitles.h"
 #include "calc/DMErrors.h"
+#include "catalog/DMCatDoc.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DMDocItem.h"
 #include "catalog/Units.h"
@@ -51,6 +52,8 @@ void InitProgramUnits()
     // The producers' pictures show through the drawing module's block record.
     CreateGraphDataModule();
     CreateProducersDataModule();
+    // Documentation items name their producers.
+    CreateCatDocDataModule();
     CreateGlyphsResForm();
     CreateResourceForm();
     InitMessageTitles();
@@ -63,6 +66,7 @@ void DoneProgramUnits()
     FreeResourceForm();
     FreeGlyphsResForm();
     DM_Errors().FreeDiagnosisWindow();
+    FreeCatDocDataModule();
     FreeProducersDataModule();
     FreeGraphDataModule();
     FreeDocItemDataModule();

@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "app/DMSystem.h"
 #include "calc/ErrList.h"
 #include "calc/ErrList16.h"
+#include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
@@ -109,16 +112,97 @@ void TErrListData::SetErrData(TErrData* Data)
 void TErrListData::SetHasViewFormat(bool On)
 {
     if (On == (FViewFormat != nullptr)) return;
-    FViewFormat = On ? std::make_unique<TErrListViewFormat>() : nullptr;
+    FViewFormat = On ? std::make_unique<TErrListViewFormat>(this) : nullptr;
     Rebuild();
 }
 
 void TErrListData::SetLevelsVisible(uint8_t Levels)
 {
-    if (!FViewFormat) FViewFormat = std::make_unique<TErrListViewFormat>();
+    if (!FViewFormat) FViewFormat = std::make_unique<TErrListViewFormat>(this);
     FViewFormat->ErrorLevelsVisiblity = Levels & AllMsgLevels;
+    FViewFormat->LevelsToItems();
     Rebuild();
 }
+
+void TErrListData::LoadFormat(TObjectStream& S)
+{
+    SetHasViewFormat(true);
+    FViewFormat->LevelsToItems();
+    FViewFormat->StoreLinksSorted(S, 0, false, false);
+    FViewFormat->ItemsToLevels();
+    Rebuild();
+}
+
+void TErrListData::StoreFormat(TObjectStream& S)
+{
+    SetHasViewFormat(true);
+    FViewFormat->LevelsToItems();
+    FViewFormat->StoreLinks(S, 0, false, false);
+}
+
+// ---------------------------------------------------------------- TErrListViewFormat
+
+TErrListViewFormat::TErrListViewFormat(TErrListData* AData)
+    : TCustomItemViewVisibilityFormat(nullptr, 0, -1, -1), FData(AData)
+{
+    ErrNumberVisibilityFormat = std::make_unique<TErrItemVisibilityFormat>(nullptr, 1, 2986, 2987);
+    ErrNumberVisibilityFormat->SetParentFormat(this);
+    LevelsViewFormat = std::make_unique<TLabelViewFormat>(nullptr, 2, 2988, 2989);
+    LevelsViewFormat->SetParentFormat(this);
+    LegendVisibilityFormat = std::make_unique<TErrItemVisibilityFormat>(nullptr, 3, 2984, 2985);
+    LegendVisibilityFormat->SetParentFormat(this);
+    if (DM_System) FLevelsLookUp = DM_System->SLUp_DefErrMsgLevels.get();
+    RebuildLevels();
+}
+
+TErrListViewFormat::~TErrListViewFormat()
+{
+    // The parts leave the tree children first.
+    FLevelItems.clear();
+    LegendVisibilityFormat.reset();
+    LevelsViewFormat.reset();
+    ErrNumberVisibilityFormat.reset();
+}
+
+void TErrListViewFormat::SetLevelsLookUp(TCustomLookUp* Value)
+{
+    if (Value == FLevelsLookUp) return;
+    FLevelsLookUp = Value;
+    RebuildLevels();
+}
+
+void TErrListViewFormat::RebuildLevels()
+{
+    FLevelItems.clear();
+    const int count = FLevelsLookUp ? FLevelsLookUp->Count() : 0;
+    for (int i = 0; i < count; ++i) {
+        auto item = std::make_unique<TCustomLookUpItemViewVisibilityFormat>(nullptr, 100 + i, -1, -1);
+        item->LookUpItem = FLevelsLookUp->GetItem(i);
+        item->SetParentFormat(LevelsViewFormat.get());
+        FLevelItems.push_back(std::move(item));
+    }
+    LevelsViewFormat->SetVisibilityInFormatControl(count > 0 ? ivEverywhere : ivBit(iv_No));
+    LevelsToItems();
+}
+
+void TErrListViewFormat::LevelsToItems()
+{
+    for (size_t i = 0; i < FLevelItems.size() && i < 4; ++i)
+        FLevelItems[i]->SetIVScreen((ErrorLevelsVisiblity & (1u << i)) != 0);
+}
+
+void TErrListViewFormat::ItemsToLevels()
+{
+    for (size_t i = 0; i < FLevelItems.size() && i < 4; ++i) {
+        const auto bit = static_cast<uint8_t>(1u << i);
+        ErrorLevelsVisiblity = FLevelItems[i]->GetIVScreen() ? (ErrorLevelsVisiblity | bit)
+                                                             : (ErrorLevelsVisiblity & ~bit);
+    }
+}
+
+std::string TErrListViewFormat::GetCaption() { return FData ? FData->ViewFormatCaption() : LoadStr(DiagMsgFormatCaption); }
+
+std::string TErrListViewFormat::GetHint() { return FData ? FData->ViewFormatHint() : LoadStr(DiagMsgFormatHint); }
 
 std::string TErrListData::ViewFormatCaption() const
 {

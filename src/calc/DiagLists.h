@@ -11,8 +11,11 @@
 #include "calc/ErrorWriters.h"
 #include "controls/LinesDataSource.h"
 #include "datafw/JwDB.h"
+#include "datafw/ViewFormat.h"
 
+class TCustomLookUp;
 class TErrList;
+class TObjectStream;
 
 // The error levels (msglHelp .. msglFatalError) as bits of a level set.
 constexpr uint8_t AllMsgLevels = 0x0F;
@@ -54,9 +57,52 @@ struct TErrorItemLink {
     int32_t Number = 0;
 };
 
-// Which levels a list shows.
-struct TErrListViewFormat {
+class TErrListData;
+
+// A part of the diagnostics list (numbers, legend) shown or not.
+class TErrItemVisibilityFormat : public TCustomItemViewVisibilityFormat {
+public:
+    using TCustomItemViewVisibilityFormat::TCustomItemViewVisibilityFormat;
+};
+
+// Which levels a list shows, the look-up naming them and the parts shown. The levels group holds
+// one item per level of the look-up (in the look-up's order: help, warning, serious warning,
+// fatal error); the stored format keeps the user's choice in those items.
+class TErrListViewFormat : public TCustomItemViewVisibilityFormat {
+public:
+    explicit TErrListViewFormat(TErrListData* AData);
+    ~TErrListViewFormat() override;
+    TErrListViewFormat(const TErrListViewFormat&) = delete;
+    TErrListViewFormat& operator=(const TErrListViewFormat&) = delete;
+
     uint8_t ErrorLevelsVisiblity = AllMsgLevels;
+    // Not owned; the system module's default message levels unless set.
+    TCustomLookUp* GetLevelsLookUp() const { return FLevelsLookUp; }
+    void SetLevelsLookUp(TCustomLookUp* Value);
+    bool NewDataTypeBegin = true;
+    std::unique_ptr<TErrItemVisibilityFormat> ErrNumberVisibilityFormat;
+    std::unique_ptr<TLabelViewFormat> LevelsViewFormat;
+    std::unique_ptr<TErrItemVisibilityFormat> LegendVisibilityFormat;
+
+    // One visibility item per level of the look-up; the group is hidden in the format control
+    // when the look-up has none.
+    void RebuildLevels();
+    int32_t LevelItemCount() const { return static_cast<int32_t>(FLevelItems.size()); }
+    TCustomLookUpItemViewVisibilityFormat* LevelItem(int32_t Index) const
+    {
+        return FLevelItems.at(static_cast<size_t>(Index)).get();
+    }
+    // The level items follow the level set, or the set follows the items (after loading).
+    void LevelsToItems();
+    void ItemsToLevels();
+
+    std::string GetCaption() override;
+    std::string GetHint() override;
+
+private:
+    TErrListData* FData;
+    TCustomLookUp* FLevelsLookUp = nullptr;
+    std::vector<std::unique_ptr<TCustomLookUpItemViewVisibilityFormat>> FLevelItems;
 };
 
 using TErrorItemRowEvent = std::function<void(TObject* Sender, TErrorItem& ErrorItem)>;
@@ -80,6 +126,9 @@ public:
     std::string ViewFormatHint() const;
     // Rows again from the entries, through the view format; selects row 0 and tells the windows.
     void Rebuild();
+    // The view format through a stream (the format is made first when there is none).
+    void LoadFormat(TObjectStream& S);
+    void StoreFormat(TObjectStream& S);
 
     int RowCount() const { return static_cast<int>(Rows.size()); }
     // There are rows and the first is no placeholder.

@@ -7,6 +7,7 @@
 #include "app/DMPopupMenus.h"
 #include "calc/DiagLists.h"
 #include "calc/ErrList16.h"
+#include "controls/ApplProgress.h"
 #include "foundation/MarkedText.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
@@ -248,6 +249,12 @@ void TErrList::PaintLines(TCanvas& Canvas)
         if (selected && Focused()) Canvas.DrawFocusRect(band);
         y += row.Height;
     }
+    ShowSelectedInPosLine();
+}
+
+void TErrList::ShowSelectedInPosLine() const
+{
+    if (ApplPosLine && FData) ApplPosLine->SetTextFmt("%d", {FData->Selected});
 }
 
 int TErrList::RowsFitting(int From, int Step) const
@@ -280,6 +287,7 @@ void TErrList::AfterMove()
     SetHot(-1, rpNone);
     ScrollIntoView(FData->Selected);
     Invalidate();
+    ShowSelectedInPosLine();
     if (Focused() && FData->OnRowEnter) FData->OnRowEnter(this, *FData->Rows[static_cast<size_t>(FData->Selected)].Item);
 }
 

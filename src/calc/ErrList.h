@@ -65,6 +65,8 @@ private:
     int RowsFitting(int From, int Step) const;
     void SetHot(int Row, TRowPart Part);
     void AfterMove();
+    // The selected row's index in the program's position line.
+    void ShowSelectedInPosLine() const;
     TErrListData* FData = nullptr;
     TColor FColorSelec = clBtnFace;
     int FHotRow = -1;

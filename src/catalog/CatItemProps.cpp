@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/CatExtraItems.h"
+#include "catalog/CatDocItems.h"
 #include "catalog/CatItems.h"
 #include "catalog/CatSeriesItems.h"
 #include "platform/rtl/TypInfo.h"
@@ -67,4 +68,32 @@ void RegisterCatItemProperties()
         "TreeLevel", [](const D& d) { return static_cast<int32_t>(d.TreeLevel); },
         [](D& d, int32_t v) { d.TreeLevel = static_cast<uint16_t>(std::clamp(v, 0, 65535)); }));
     RegisterPublishedProperties<D>(std::move(doc));
+
+    // A document entry of an item.
+    using E = TDocItem0;
+    std::vector<TPropInfo> entry;
+    entry.push_back(MakeProp<E>(
+        "FileState", [](const E& e) { return e.GetFileState(); }, [](E&, int32_t) {}));
+    entry.push_back(MakeProp<E>(
+        "Level", [](const E& e) { return e.GetLevel(); }, [](E& e, int32_t v) { e.SetLevel(v); }));
+    entry.push_back(MakeProp<E>(
+        "Visible", [](const E& e) { return e.Visible; }, [](E& e, bool v) { e.Visible = v; }));
+    entry.push_back(MakeProp<E>(
+        "CaptionTyp", [](const E& e) { return e.CaptionTyp; }, [](E& e, int32_t v) { e.CaptionTyp = v; }));
+    entry.push_back(MakeProp<E>(
+        "Caption", [](const E& e) { return const_cast<E&>(e).GetCaption(); },
+        [](E& e, const std::string& v) { e.SetCaption(v); }));
+    entry.push_back(MakeProp<E>(
+        "FileName", [](const E& e) { return e.GetFileName(); }, [](E& e, const std::string& v) { e.SetFileName(v); }));
+    entry.push_back(MakeProp<E>(
+        "Pages", [](const E& e) { return e.GetPages(); }, [](E& e, const std::string& v) { e.SetPages(v); }));
+    entry.push_back(MakeProp<E>(
+        "Destination", [](const E& e) { return e.GetDestination(); },
+        [](E& e, const std::string& v) { e.SetDestination(v); }));
+    entry.push_back(MakeProp<E>(
+        "Hint", [](const E& e) { return const_cast<E&>(e).GetHint(); },
+        [](E& e, const std::string& v) { e.SetHint(v); }));
+    entry.push_back(MakeProp<E>(
+        "IsDocItem", [](const E& e) { return e.IsDocItem(); }, [](E&, bool) {}));
+    RegisterPublishedProperties<E>(std::move(entry));
 }

@@ -1,10 +1,13 @@
 #include "catalog/DMCatDoc.h"
 
+#include "app/DMSystem.h"
 #include "catalog/CatDlg.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/DMCatProducers.h"
+#include "catalog/DMDocItem.h"
 #include "catalog/FCatDocItem.h"
 #include "catalog16/DaneKat.h"
 #include "datafw/JwDB.h"
@@ -30,9 +33,63 @@ F* CatDocField(TJwDBRecord* Record, const char* Name, const char* Caption, const
     f->ValueProperty = Property;
     return f;
 }
+
+// The fields of a document entry, with the look-ups of the document module.
+void MakeDocItemFields(TJwDBRecord* r)
+{
+    const auto lookUpField = [r](const char* Name, const char* Caption, const char* Hint, const char* Property,
+                                 int Width, TLookUp* LookUp) {
+        auto* f = CatDocField<TPropertyLookUpField>(r, Name, Caption, Hint, Property);
+        f->SetTabDisplayLength(Width);
+        if (LookUp) f->SetLookUp(LookUp);
+        return f;
+    };
+    const auto stringField = [r](const char* Name, const char* Caption, const char* Hint, const char* Property,
+                                 int Width) {
+        auto* f = CatDocField<TPropertyStringField>(r, Name, Caption, Hint, Property);
+        f->SetTabDisplayLength(Width);
+        return f;
+    };
+    TDM_DocItem* docs = DM_DocItem;
+    auto* state = lookUpField("PF_FileState", "Stan", "Stan pliku", "FileState", 4, docs ? docs->LUp_FileState : nullptr);
+    state->SetReadOnly(true);
+    state->SetVisible(false);
+    lookUpField("PF_Level", "Poz", "Poziom", "Level", 3, docs ? docs->LUp_Level : nullptr);
+    auto* visible = CatDocField<TPropertyBooleanField>(r, "PF_Visible2", "Wid", "Dokument widoczny dla użytkownika.",
+                                                       "Visible");
+    visible->SetTabDisplayLength(3);
+    if (DM_System && DM_System->LUp_CheckExtGreen) visible->SetLookUp(DM_System->LUp_CheckExtGreen.get());
+    lookUpField("PF_CaptionTyp", "Typ", "", "CaptionTyp", 3, docs ? docs->LUp_Types : nullptr);
+    stringField("PF_Caption", "Tytuł dokumentu", "", "Caption", 40);
+    stringField("PF_FileName", "Nazwa pliku z dokumentem", "", "FileName", 40);
+    stringField("PF_Pages", "Strony",
+                "Lista stron oddzielona śrdnikami lub przecinkami np: 1,2,3 lub 1;2;3 lub zakres stron podany w "
+                "postaci 1-3 (od 1 do 3) 3- (od 3 do końca). ",
+                "Pages", 20);
+    stringField("PF_Destination", "Nazwa miejsca", "Nazwa miejsca w dokumencie PDF", "Destination", 20);
+    stringField("PF_Hint", "Opis dokumentu", "Dodatkowy opis dokumentu.", "Hint", 40);
+    auto* isDocItem = CatDocField<TPropertyBooleanField>(r, "PF_IsDocItem", "Kat", "", "IsDocItem");
+    isDocItem->SetTabDisplayLength(3);
+    isDocItem->SetVisible(false);
+}
 } // namespace
 
 TDM_CatDoc* DM_CatDoc = nullptr;
+
+namespace {
+TDM_CatDoc* StartUpCatDoc = nullptr;
+}
+
+void CreateCatDocDataModule()
+{
+    if (!StartUpCatDoc) StartUpCatDoc = new TDM_CatDoc(nullptr);
+}
+
+void FreeCatDocDataModule()
+{
+    delete StartUpCatDoc;
+    StartUpCatDoc = nullptr;
+}
 
 TDM_CatDoc::TDM_CatDoc(TComponent* AOwner) : TComponent(AOwner)
 {
@@ -114,14 +171,24 @@ TDM_CatDoc::TDM_CatDoc(TComponent* AOwner) : TComponent(AOwner)
                                        "Visible");
     CatDocField<TPropertyIntegerField>(r, "PF_TreeLevel", "Wcięcie", "Głębokość wcięcia w liście.", "TreeLevel");
 
+    LookUp = new TCatLookUp(this);
+    LookUp->SetName("LookUp");
+    LookUp->SetCat(Cat);
+
+    R_DocItem = new TJwDBRecord(this);
+    R_DocItem->SetName("R_DocItem");
+    MakeDocItemFields(R_DocItem);
+
+    // The newest module serves the program; the start-up one serves again when it goes.
     SetDocumentationCat(Cat);
-    if (!DM_CatDoc) DM_CatDoc = this;
+    DM_CatDoc = this;
 }
 
 TDM_CatDoc::~TDM_CatDoc()
 {
-    if (DM_CatDoc == this) DM_CatDoc = nullptr;
-    if (GetDocumentationCat() == Cat) SetDocumentationCat(nullptr);
+    TDM_CatDoc* startUp = StartUpCatDoc != this ? StartUpCatDoc : nullptr;
+    if (DM_CatDoc == this) DM_CatDoc = startUp;
+    if (GetDocumentationCat() == Cat) SetDocumentationCat(startUp ? startUp->Cat : nullptr);
     for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)}) c->OnItemSelChange = nullptr;
 }
 

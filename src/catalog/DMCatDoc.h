@@ -8,6 +8,7 @@
 
 class TCat;
 class TCatDlg;
+class TCatLookUp;
 class TCatItem;
 class TCustomCatItemForm0;
 class TIndCat;
@@ -33,8 +34,14 @@ public:
     TCatDlg* CatDlg = nullptr;
     TIndCat* IndCat = nullptr;
     TCat* Cat = nullptr;
+    TCatLookUp* LookUp = nullptr;
     TJwDBRecord* R_CatItem = nullptr;
+    // A document entry as the documents table shows it.
+    TJwDBRecord* R_DocItem = nullptr;
 };
 
-// The module of the running program (nil until made).
+// The module of the running program: the one made last, else the start-up one (nil until made).
 extern TDM_CatDoc* DM_CatDoc;
+// The module the program makes at start-up (after the producers' module) and frees at the end.
+void CreateCatDocDataModule();
+void FreeCatDocDataModule();

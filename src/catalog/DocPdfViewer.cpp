@@ -1,8 +1,11 @@
 #include "catalog/DocPdfViewer.h"
 
+#include "catalog/FCatSplitForm.h"
+
 #include "catalog/CatDocItems.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItems.h"
+#include "catalog/FCatSplitForm.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
@@ -170,6 +173,17 @@ TF_DocPDFViewer::TF_DocPDFViewer(TComponent* AOwner) : TdxBar_Form(AOwner), FLas
     PdfTreeView->CreateColumn();
     PdfTreeView->OnFocusedNodeChanged = [this](TObject*) { NodeSelected(); };
 
+    cxS_Left = new TCatFormSplitter(this, true);
+    cxS_Left->SetName("cxS_Left");
+    cxS_Left->SetParent(this);
+    cxS_Left->SetBounds(P_Left->GetWidth(), 0, 6, 400);
+    cxS_Left->SetAlign(alLeft);
+    cxS_Left->ResizeControl = P_Left;
+    cxS_Left->OnMoved = [this](int Size) {
+        P_Left->SetVisible(Size > 0);
+        if (Size > 0) P_Left->SetWidth(Size);
+    };
+
     P_Pdf = new TPanel(this);
     P_Pdf->SetName("P_Pdf");
     P_Pdf->SetParent(this);
@@ -227,6 +241,9 @@ TF_DocPDFViewer::TF_DocPDFViewer(TComponent* AOwner) : TdxBar_Form(AOwner), FLas
     PDFUpdateTimer->OnTimer = [this](TObject*) { UpdatePending(); };
     CB_ExpandAll->SetChecked(SettingsReadBool("DocPDFViewer", "AutoExpandTree", 1, true));
     P_Left->SetWidth(SettingsReadInteger("DocPDFViewer", "TreeWidth", 1, P_Left->GetWidth()));
+    cxS_Left->PositionAfterOpen = P_Left->GetWidth();
+    // 0: the tree is open, 1: folded away.
+    if (SettingsReadInteger("DocPDFViewer", "TreeState", 1, 0) == 1) cxS_Left->CloseSplitter();
     UpdateAutoDownloadButtons();
 }
 
@@ -241,7 +258,10 @@ TF_DocPDFViewer::~TF_DocPDFViewer()
 
 void TF_DocPDFViewer::WriteSettings()
 {
-    SettingsWriteInteger(P_Left->GetWidth(), "DocPDFViewer", "TreeWidth", 1);
+    // A folded tree keeps the width it reopens with.
+    const int width = cxS_Left->GetOpened() ? P_Left->GetWidth() : cxS_Left->PositionAfterOpen;
+    SettingsWriteInteger(width, "DocPDFViewer", "TreeWidth", 1);
+    SettingsWriteInteger(cxS_Left->GetOpened() ? 0 : 1, "DocPDFViewer", "TreeState", 1);
     SettingsWriteBool(CB_ExpandAll->GetChecked(), "DocPDFViewer", "AutoExpandTree", 1);
 }
 

@@ -11,6 +11,7 @@
 #include "platform/gui/TreeList.h"
 
 class TButton;
+class TCatFormSplitter;
 class TCheckBox;
 class TDocItem0;
 class TLabel;
@@ -69,6 +70,8 @@ public:
     TSpeedButton* SB_AutoDownloadOff = nullptr;
     TSpeedButton* SB_AutoDownloadOn = nullptr;
     TDocPdfTree* PdfTreeView = nullptr;
+    // Sizes the tree's panel; closed by a double click, which folds the tree away.
+    TCatFormSplitter* cxS_Left = nullptr;
     TPanel* P_Pdf = nullptr;
     TLabel* L_NoDocMsg = nullptr;
     // Shown when no PDF control can be made.

@@ -169,6 +169,7 @@ TEST(CatReplaceSeries, DocumentEntriesFindTheDocumentationItemTheyName)
     TDocItem entry;
     entry.SetCaption("<PUMP>");
     EXPECT_EQ(entry.GetCatDocItem(), nullptr);
+    TCustomCat* const saved = GetDocumentationCat();
     SetDocumentationCat(&docs);
     struct Case {
         const char* Caption;
@@ -178,7 +179,7 @@ TEST(CatReplaceSeries, DocumentEntriesFindTheDocumentationItemTheyName)
         entry.SetCaption(c.Caption);
         EXPECT_EQ(entry.GetCatDocItem(), c.Item) << c.Caption;
     }
-    SetDocumentationCat(nullptr);
+    SetDocumentationCat(saved);
 }
 
 TEST(CatReplaceSeries, DocumentDataModuleHoldsItsFourTables)

@@ -6,6 +6,7 @@
 
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatDlg.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/DMCatDoc.h"
 #include "catalog/DocItemsPane.h"
 #include "catalog/FCatDocItem.h"
@@ -101,4 +102,54 @@ TEST(DMCatDocTest, TheItemFormShowsTheRecordAndTheItemsDocuments)
     EXPECT_EQ(pane->GetDocItems(), nullptr);
     m.R_CatItem->LinkObjectQuiet(nullptr);
     delete docForm;
+}
+
+TEST(DMCatDocTest, TheEntryRecordReadsAndWritesADocumentEntry)
+{
+    TDM_CatDoc m;
+    TDocItem entry;
+    entry.SetCaption("<CARD>");
+    entry.SetLevel(2);
+    entry.SetPages("3-");
+    entry.SetDestination("sec2");
+    entry.SetHint("back page");
+    entry.CaptionTyp = 1;
+    m.R_DocItem->LinkObjectQuiet(&entry);
+    TJwDBRecord* r = m.R_DocItem;
+    EXPECT_EQ(r->FieldByName("PF_Caption")->GetAsString(), "<CARD>");
+    EXPECT_EQ(r->FieldByName("PF_Level")->GetAsInteger(), 2);
+    EXPECT_EQ(r->FieldByName("PF_CaptionTyp")->GetAsInteger(), 1);
+    EXPECT_EQ(r->FieldByName("PF_Pages")->GetAsString(), "3-");
+    EXPECT_EQ(r->FieldByName("PF_Destination")->GetAsString(), "sec2");
+    EXPECT_EQ(r->FieldByName("PF_Hint")->GetAsString(), "back page");
+    EXPECT_TRUE(r->FieldByName("PF_IsDocItem")->GetAsBoolean()) << "the caption names a catalog item";
+    EXPECT_TRUE(r->FieldByName("PF_Visible2")->GetAsBoolean());
+    EXPECT_FALSE(r->FieldByName("PF_FileState")->GetVisible());
+    EXPECT_FALSE(r->FieldByName("PF_IsDocItem")->GetVisible());
+
+    r->FieldByName("PF_Level")->SetAsInteger(4);
+    r->FieldByName("PF_Visible2")->SetAsBoolean(false);
+    r->FieldByName("PF_Pages")->SetAsString("1;5");
+    EXPECT_EQ(entry.GetLevel(), 4);
+    EXPECT_FALSE(entry.Visible);
+    EXPECT_EQ(entry.GetPages(), "1;5");
+    m.R_DocItem->LinkObjectQuiet(nullptr);
+
+    // The catalog's look-up offers the catalog's items.
+    CatDocTestItem(m, "CARD");
+    EXPECT_EQ(m.LookUp->GetCat(), m.Cat);
+    EXPECT_EQ(m.LookUp->Count(), 1);
+}
+
+TEST(DMCatDocTest, TheStartUpModuleServesAgainWhenALaterOneGoes)
+{
+    TDM_CatDoc* startUp = DM_CatDoc;
+    ASSERT_NE(startUp, nullptr) << "made at start-up";
+    EXPECT_EQ(GetDocumentationCat(), startUp->Cat);
+    {
+        TDM_CatDoc m;
+        EXPECT_EQ(DM_CatDoc, &m);
+    }
+    EXPECT_EQ(DM_CatDoc, startUp);
+    EXPECT_EQ(GetDocumentationCat(), startUp->Cat);
 }

@@ -12,6 +12,7 @@
 #include "catalog/CustomCat.h"
 #include "catalog/DocItemsPane.h"
 #include "catalog/DocPdfViewer.h"
+#include "catalog/FCatSplitForm.h"
 #include "common/LocalHttpServer.h"
 #include "common/TestUtil.h"
 #include "foundation/ObjCollection.h"
@@ -112,6 +113,7 @@ protected:
         Folder = IncludeTrailingPathDelimiter(TempPath("docviewer" + std::to_string(++Serial)));
         ForceDirectories(Folder);
         SetDocumentationFolder(Folder);
+        SavedDocCat = GetDocumentationCat();
         SetDocumentationCat(&DocCat);
         DocAutoDownload = false;
         DocViewerEnabled = true;
@@ -119,10 +121,11 @@ protected:
     }
     void TearDown() override
     {
-        SetDocumentationCat(nullptr);
+        SetDocumentationCat(SavedDocCat);
         SetDocumentationFolder("");
     }
     TCat DocCat{nullptr};
+    TCustomCat* SavedDocCat = nullptr;
     TObjectCollection Docs;
     TF_DocPDFViewer Viewer{nullptr};
     std::string Folder;
@@ -352,4 +355,34 @@ TEST_F(DocPdfViewer, WithoutAHostTheFullScreenButtonsStayHidden)
     Viewer.Show();
     EXPECT_FALSE(Viewer.SB_FullScreen->GetVisible());
     EXPECT_FALSE(Viewer.SB_Normal->GetVisible());
+}
+
+TEST(DocPdfViewerSettings, TheFoldedTreeAndItsWidthComeBackInTheNextViewer)
+{
+    SettingsWriteInteger(0, "DocPDFViewer", "TreeState", 1);
+    SettingsWriteInteger(230, "DocPDFViewer", "TreeWidth", 1);
+    const auto doubleClick = [](TWinControl* Bar) {
+        for (uint32_t msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+            SendMouseEvent(Bar, msg, {2, 10}, msg == WM_LBUTTONUP ? TShiftState{} : ssLeft);
+    };
+    {
+        TF_DocPDFViewer viewer(nullptr);
+        viewer.Show();
+        EXPECT_EQ(viewer.P_Left->GetWidth(), 230);
+        EXPECT_TRUE(viewer.P_Left->GetVisible());
+        doubleClick(viewer.cxS_Left);
+        EXPECT_FALSE(viewer.P_Left->GetVisible()) << "a double click on the splitter folds the tree away";
+    }
+    EXPECT_EQ(SettingsReadInteger("DocPDFViewer", "TreeState", 1, -1), 1);
+    EXPECT_EQ(SettingsReadInteger("DocPDFViewer", "TreeWidth", 1, -1), 230) << "the width it reopens with";
+    {
+        TF_DocPDFViewer viewer(nullptr);
+        viewer.Show();
+        EXPECT_FALSE(viewer.P_Left->GetVisible());
+        doubleClick(viewer.cxS_Left);
+        EXPECT_TRUE(viewer.P_Left->GetVisible());
+        EXPECT_EQ(viewer.P_Left->GetWidth(), 230);
+        EXPECT_LT(viewer.cxS_Left->GetLeft(), viewer.P_Pdf->GetLeft()) << "the splitter stands between tree and page";
+    }
+    EXPECT_EQ(SettingsReadInteger("DocPDFViewer", "TreeState", 1, -1), 0);
 }

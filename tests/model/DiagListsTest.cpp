@@ -8,6 +8,8 @@
 
 #include "calc/DiagLists.h"
 #include "common/TestUtil.h"
+#include "datafw/LookUp.h"
+#include "foundation/ObjStream.h"
 #include "printing/PrintForms.h"
 
 namespace {
@@ -192,4 +194,55 @@ TEST(DiagListsTest, TheViewFormatTakesItsCaptionAndHintFromTheData)
     }
     TErrListData none;
     EXPECT_EQ(none.ViewFormatCaption(), "Формат списка диагностики");
+}
+
+TEST(DiagListsTest, TheViewFormatHoldsItsPartsAndOneItemPerLevel)
+{
+    TErrData data;
+    TErrListData list(&data);
+    list.SetHasViewFormat(true);
+    TErrListViewFormat* f = list.ViewFormat();
+    EXPECT_EQ(f->GetCaption(), "Формат списка диагностики");
+    EXPECT_EQ(f->GetHint(), "Формат списка диагностики") << "the caption, there being no hint of the data";
+    ASSERT_EQ(f->Children->Count(), 3);
+    const std::vector<std::pair<std::string, std::string>> parts = {
+        {"Номера", "Видимость номеров ошибок."},
+        {"Категории ошибок", "Видимость уровней ошибок."},
+        {"Условные обозначения", "Видимость легенды списка ошибок."}};
+    for (int i = 0; i < 3; ++i) {
+        TCustomItemViewFormat* part = f->GetChildFormat(i);
+        ASSERT_NE(part, nullptr);
+        EXPECT_EQ(part->GetCaption(), parts[static_cast<size_t>(i)].first);
+        EXPECT_EQ(part->GetHint(), parts[static_cast<size_t>(i)].second);
+    }
+    ASSERT_EQ(f->LevelItemCount(), 4) << "the default message levels";
+    EXPECT_EQ(f->LevelItem(0)->GetCaption(), "Pomoc");
+    EXPECT_EQ(f->LevelItem(3)->GetCaption(), "Fatalny błąd");
+    EXPECT_TRUE(f->LevelsViewFormat->IsVisibleInFormatControl(iv_Screen));
+
+    TCustomLookUp none;
+    f->SetLevelsLookUp(&none);
+    EXPECT_EQ(f->LevelItemCount(), 0);
+    EXPECT_FALSE(f->LevelsViewFormat->IsVisibleInFormatControl(iv_Screen)) << "no levels, no group to offer";
+}
+
+TEST(DiagListsTest, TheLevelsShownComeBackThroughAStream)
+{
+    TErrFileData data;
+    data.SetFilename(DiagWriteFile("diag-format", {{DiagWarning, 0}, {DiagError, 0}, {DiagInfo, 0}}));
+    TErrListData list(&data);
+    list.SetLevelsVisible(AllMsgLevels & ~(1 << msglWarning) & ~(1 << msglHelp));
+    TObjectStream s;
+    list.StoreFormat(s);
+    s.SetPosition(0);
+
+    TErrListData other(&data);
+    ASSERT_FALSE(other.GetHasViewFormat());
+    ASSERT_EQ(other.RowCount(), 3);
+    other.LoadFormat(s);
+    EXPECT_TRUE(other.GetHasViewFormat()) << "loading makes the format";
+    EXPECT_EQ(other.ViewFormat()->ErrorLevelsVisiblity, AllMsgLevels & ~(1 << msglWarning) & ~(1 << msglHelp));
+    ASSERT_EQ(other.RowCount(), 1) << "the rows follow the loaded levels";
+    EXPECT_EQ(other.Rows[0].Item->Code, DiagError);
+    EXPECT_EQ(DiagNumbers(other), (std::vector<int32_t>{1}));
 }

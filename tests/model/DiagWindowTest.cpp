@@ -10,6 +10,7 @@
 #include "calc/ErrList.h"
 #include "calc/FErrListExt.h"
 #include "common/TestUtil.h"
+#include "controls/ApplProgress.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/Buttons.h"
@@ -226,6 +227,7 @@ TEST(DiagWindowTest, KeysMoveAndEnterOrADoubleClickOpensACopy)
     EXPECT_EQ(f.Data->Selected, 3) << "Down on the last row does nothing";
     SendKeyEvent(f.List, VK_UP);
     EXPECT_EQ(f.Data->Selected, 2);
+    EXPECT_EQ(ApplPosLine->Text(), "2") << "the position line shows the selected index";
     ASSERT_FALSE(entered.empty());
     EXPECT_EQ(entered.back(), "!BПодробность ошибки!b");
     SendKeyEvent(f.List, VK_RETURN);
@@ -242,6 +244,7 @@ TEST(DiagWindowTest, KeysMoveAndEnterOrADoubleClickOpensACopy)
     SendMouseEvent(f.List, WM_LBUTTONUP, text);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened.back(), "!BПервое предупреждение!b");
+    EXPECT_EQ(ApplPosLine->Text(), "0");
 
     // "Показать ошибку" opens the selected row in the focused list.
     f.ClickAction(f.Bar->act_ShowError);
