@@ -50,6 +50,7 @@ template class TEquipmentCatalog<TCatHeatBufferItem>;
 template class TEquipmentCatalog<TCatPumpModuleItem>;
 template class TEquipmentCatalog<TCatPumpItem>;
 template class TEquipmentCatalog<TCatFlatStationItem>;
+template class TEquipmentCatalog<TCatHotWaterTankItem>;
 
 double TCatFlatStationItem::KvH2OAt(double volumeFlow) const
 {
@@ -140,6 +141,12 @@ TDM_CatPumps& DM_CatPumps()
 TDM_CatFlatStations& DM_CatFlatStations()
 {
     static TDM_CatFlatStations catalog;
+    return catalog;
+}
+
+TDM_CatHotWaterTanks& DM_CatHotWaterTanks()
+{
+    static TDM_CatHotWaterTanks catalog;
     return catalog;
 }
 

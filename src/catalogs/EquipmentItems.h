@@ -49,6 +49,7 @@ struct TCatMultiSizeItem : TCatEquipmentItem {
 
 struct TCatLowLossHeaderItem : TCatMultiSizeItem {};
 struct TCatHeatBufferItem : TCatMultiSizeItem {};
+struct TCatHotWaterTankItem : TCatMultiSizeItem {};
 
 // A pump: its display symbol and its head curve H = A0 + A1 V + A2 V^2 (m, V in m3/h) up to
 // its largest flow.
@@ -129,8 +130,16 @@ public:
     }
     const TItem* FindItem(const std::string& symbol) const;
     void Clear() { Items.clear(); }
+    // The name the catalog's type list gives the type (the objects' style); empty for a type
+    // it does not list.
+    std::string TypeName(int32_t type) const
+    {
+        return type >= 0 && static_cast<size_t>(type) < TypeNames.size() ? TypeNames[static_cast<size_t>(type)]
+                                                                          : std::string();
+    }
 
     std::vector<std::unique_ptr<TItem>> Items;
+    std::vector<std::string> TypeNames;
 };
 
 using TDM_CatLowLossHeaders = TEquipmentCatalog<TCatLowLossHeaderItem>;
@@ -138,11 +147,13 @@ using TDM_CatHeatBuffers = TEquipmentCatalog<TCatHeatBufferItem>;
 using TDM_CatPumpModules = TEquipmentCatalog<TCatPumpModuleItem>;
 using TDM_CatPumps = TEquipmentCatalog<TCatPumpItem>;
 using TDM_CatFlatStations = TEquipmentCatalog<TCatFlatStationItem>;
+using TDM_CatHotWaterTanks = TEquipmentCatalog<TCatHotWaterTankItem>;
 TDM_CatLowLossHeaders& DM_CatLowLossHeaders();
 TDM_CatHeatBuffers& DM_CatHeatBuffers();
 TDM_CatPumpModules& DM_CatPumpModules();
 TDM_CatPumps& DM_CatPumps();
 TDM_CatFlatStations& DM_CatFlatStations();
+TDM_CatHotWaterTanks& DM_CatHotWaterTanks();
 
 // The allowed range of the header's boiler-side to heating-side flow ratio.
 constexpr double PrimLowLossHeaderMIncMin = 1.0;

@@ -71,6 +71,8 @@ public:
     int16_t DrawState = dsNormal16;
     std::function<void(TGraphObject16*)> RemovalCallback;
     int32_t ObjectNumber = -1;
+    // The object that stands for this one on a results drawing (not owned; none for most).
+    TGraphObject16* HostObject = nullptr;
     // Set when drawing the object failed: it is not drawn again until it joins a layer anew.
     bool Undrawable = false;
 

@@ -22,6 +22,13 @@ public:
     // onto it; 255 for none. Only type 0 has connectors.
     uint8_t GetAnchorPosition(int32_t& AX, int32_t& AY, int16_t kind) override;
     bool GetAnchorPoint(int32_t& AX, int32_t& AY, int16_t kind) override;
+    // Type 0: the connector stubs, the box and (outside results) the coil and element marks;
+    // every type: the symbol under the box, which widens SymbolWidth when wider than the box.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    // The stubs and the box of type 0 and the symbol text; the inner marks are left out.
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    // The catalog's name of the tank's type and its position in metres.
+    void GetDescription(std::string& text) override;
 
     double EmittedHeat() override { return EmptyReal; }
     double ActualEmittedHeat() override { return EmptyReal; }
@@ -32,6 +39,10 @@ public:
     double CalculateDesignOutput(double) override { return 0; }
     void SelectDiameter() override;
     int32_t ErrorElementKind() override { return 86; }
+
+private:
+    // X of connector 1 to 4 (index 0 to 3) on the bottom edge.
+    int32_t ConnectorX(int index) const;
 };
 
 // A tank read back from a results file: its record there is empty, so it stays hidden.

@@ -29,6 +29,7 @@ void RegisterReceiverClasses()
     RegisterStreamClass16(StreamClass16<TWOdbInny>());
     RegisterStreamClass16(StreamClass16<TFlatStation>());
     RegisterStreamClass16(StreamClass16<TWFlatStation>());
+    RegisterWFlatStationProperties();
     RegisterStreamClass16(StreamClass16<THotWaterTank>());
     RegisterStreamClass16(StreamClass16<TWHotWaterTank>());
     RegisterStreamClass16(StreamClass16<TGrzRzut>());

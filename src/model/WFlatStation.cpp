@@ -1,11 +1,13 @@
 #include "model/WFlatStation.h"
 
+#include "catalogs/EquipmentItems.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
 #include "foundation/Utils16.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/StrTables.h"
+#include "platform/rtl/TypInfo.h"
 
 namespace {
 
@@ -99,8 +101,12 @@ void TWFlatStation::ResolveLinks()
                                         section(CircuitReturnLink)};
         if (pumpModule || mixModule) {
             module->ObjectNumber = ObjectNumber;
+            module->HostObject = this;
             module->Hidden = 1;
-            if (module->Accessory) module->Accessory->Hidden = 1;
+            if (module->Accessory) {
+                module->Accessory->Hidden = 1;
+                module->Accessory->HostObject = this;
+            }
         }
     }
     // The station stands for its internal equipment: it is neither drawn nor exported.
@@ -108,6 +114,7 @@ void TWFlatStation::ResolveLinks()
                         ZoneReturnLink})
         if (TGraphObject16* obj = Links[link]) {
             obj->ObjectNumber = ObjectNumber;
+            obj->HostObject = this;
             obj->Hidden = 1;
         }
 }
@@ -124,4 +131,31 @@ void TWFlatStation::GetResultTableLine(int32_t, std::string& text)
 {
     text = std::string(21, ' ') + "¦" + LoadStr(56233) + PadStrRight(Symbol, 54) + "¦" +
            FloatToStrWidth(8, 0, PressureLossValue);
+}
+
+double TWFlatStation::ModuleMixTemperature() const
+{
+    const auto* module = dynamic_cast<const TZmieszObject*>(Links[ModuleLink]);
+    return module ? module->TZmiesz : EmptyReal;
+}
+
+void RegisterWFlatStationProperties()
+{
+    using S = TWFlatStation;
+    const auto item = [](const S& s) { return s.FlatStationItem(); };
+    RegisterPublishedProperties<S>({
+        MakeProp<S>("CatSymbol", [](const S& s) { return s.Symbol; }, [](S&, const std::string&) {}),
+        MakeProp<S>("Description", [item](const S& s) { return item(s) ? item(s)->Description : std::string(); },
+                    [](S&, const std::string&) {}),
+        MakeProp<S>("Producer", [item](const S& s) { return item(s) ? item(s)->Producer : std::string(); },
+                    [](S&, const std::string&) {}),
+        MakeProp<S>("GH2O", [](const S& s) { return s.Flow; }, [](S&, double) {}),
+        MakeProp<S>("GHv", [](const S& s) { return s.BaseFlow; }, [](S&, double) {}),
+        MakeProp<S>("dPH2O", [](const S& s) { return s.PressureLossValue; }, [](S&, double) {}),
+        MakeProp<S>("dTHW", [](const S& s) { return s.Cooling; }, [](S&, double) {}),
+        MakeProp<S>("dPHv", [](const S& s) { return s.dPHv; }, [](S&, double) {}),
+        MakeProp<S>("Tmix", [](const S& s) { return s.ModuleMixTemperature(); }, [](S&, double) {}),
+        // The chosen pump as written; no pick text stands in for a missing one.
+        MakeProp<S>("SymbolPumpHv", [](const S& s) { return s.D_SymbolPumpHv; }, [](S&, const std::string&) {}),
+    });
 }

@@ -30,6 +30,9 @@ public:
     // The valve of the station's heating circuit.
     void GetFittingLocationText(std::string& text) override;
 
+    // The mixing temperature of the station's module; empty without one.
+    double ModuleMixTemperature() const;
+
     // Flow of the heating circuit (kg/s), the zone resistances' loss (Pa), TS - TR (K).
     double CircuitFlow = EmptyReal;
     double dPHv = EmptyReal;
@@ -46,3 +49,6 @@ public:
     // The objects of the results picture (not owned); none where the id found nothing.
     std::array<TGraphObject16*, 10> Links{};
 };
+
+// The result station's read-only properties, by which the results tables bind their columns.
+void RegisterWFlatStationProperties();

@@ -15,6 +15,7 @@
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/TypInfo.h"
 #include "results/Wyniki.h"
 
 namespace {
@@ -125,9 +126,12 @@ TEST_F(FlatStationResults, InternalEquipmentHidesBehindTheStation)
         for (TDzialka* pipe : {static_cast<TDzialka*>(zoneSupply), static_cast<TDzialka*>(zoneReturn)}) {
             EXPECT_TRUE(pipe->IsHidden());
             EXPECT_EQ(pipe->ObjectNumber, 7);
+            EXPECT_EQ(pipe->HostObject, s) << "the station stands for its zone pipes";
         }
         EXPECT_FALSE(circuitSupply->IsHidden()) << "the circuit's own pipes stay on the drawing";
+        EXPECT_EQ(circuitSupply->HostObject, nullptr);
         EXPECT_EQ(module->IsHidden(), c.Assigned);
+        EXPECT_EQ(module->HostObject, c.Assigned ? s : nullptr);
         std::array<TDzialka*, 4> expected{};
         if (c.Type == 4) expected = {zoneSupply, zoneReturn, circuitSupply, circuitReturn};
         if (c.Type == 2) expected = {s->GetSupplySection(), zoneSupply, s->GetReturnSection(), zoneReturn};
@@ -185,4 +189,38 @@ TEST_F(FlatStationResults, ChosenPumpIsWrittenUntilTheNextRunResetsIt)
     station.ResetState();
     EXPECT_EQ(station.Pump, nullptr);
     EXPECT_EQ(pumpRead(), "");
+}
+
+TEST_F(FlatStationResults, PropertiesPublishTheResultValues)
+{
+    TCatFlatStationItem& item = *DM_CatFlatStations().Items.emplace_back(std::make_unique<TCatFlatStationItem>());
+    item.Symbol = "FS-PROP";
+    item.Description = "Stacja mieszkaniowa";
+    item.Producer = "PRODUCENT";
+    TWFlatStation* s = ResultStation(4);
+    s->Symbol = "FS-PROP";
+    s->Flow = 0.2;
+    s->BaseFlow = 0.05;
+    s->PressureLossValue = 12000;
+    s->Cooling = 40;
+    s->dPHv = 3500;
+    EXPECT_EQ(GetPropValue(s, "CatSymbol").AsString(), "FS-PROP");
+    EXPECT_EQ(GetPropValue(s, "Description").AsString(), "Stacja mieszkaniowa");
+    EXPECT_EQ(GetPropValue(s, "Producer").AsString(), "PRODUCENT");
+    EXPECT_DOUBLE_EQ(GetPropValue(s, "GH2O").AsDouble(), 0.2);
+    EXPECT_DOUBLE_EQ(GetPropValue(s, "GHv").AsDouble(), 0.05);
+    EXPECT_DOUBLE_EQ(GetPropValue(s, "dPH2O").AsDouble(), 12000);
+    EXPECT_DOUBLE_EQ(GetPropValue(s, "dTHW").AsDouble(), 40);
+    EXPECT_DOUBLE_EQ(GetPropValue(s, "dPHv").AsDouble(), 3500);
+    EXPECT_EQ(GetPropValue(s, "SymbolPumpHv").AsString(), "") << "no pick text for a missing pump";
+    EXPECT_EQ(GetPropValue(s, "Tmix").AsDouble(), EmptyReal) << "no module";
+    auto* module = WithId(new TZmieszObject(150, 150), hvlayer::MixingSystems, 20);
+    module->TZmiesz = 45;
+    s->LinkIds[TWFlatStation::ModuleLink] = 20;
+    s->ResolveLinks();
+    EXPECT_DOUBLE_EQ(GetPropValue(s, "Tmix").AsDouble(), 45) << "the module's mixing temperature";
+    s->Symbol = "UNKNOWN";
+    EXPECT_EQ(GetPropValue(s, "Description").AsString(), "") << "an unknown item gives empty texts";
+    EXPECT_EQ(GetPropValue(s, "Producer").AsString(), "");
+    DM_CatFlatStations().Items.pop_back();
 }
