@@ -96,8 +96,11 @@ public:
     virtual void CreateRunCollections();
     // Every object checks its drawing; connectors too close to others stop it at once.
     virtual void DrawingCheck();
-    virtual bool LinkReceivers() { return true; }
-    virtual bool CheckConnections() { return true; }
+    // Every receiver hangs below its supply section and above its return section.
+    virtual bool LinkReceivers();
+    // The heat source found, the supply and return trees traced from its sections with the
+    // heights carried along, and every section left unconnected reported.
+    virtual bool CheckConnections();
     virtual bool LinkSupplyReturn() { return true; }
     virtual bool OnePipeConnections() { return true; }
     virtual bool CheckObjectData();
@@ -158,6 +161,7 @@ public:
     // The main sections next to the heat source (set by the connection check).
     TDzialka* MainSupply = nullptr;
     TDzialka* MainReturn = nullptr;
+    TGraphObject16* HeatSource = nullptr;
     // Equipment of the pictures, referred to.
     std::vector<TGraphObject16*> LowLossHeaders, HeatBuffers, PumpModules, FlatStations;
     // The mixing zones, ordinary and of variants 3 and 4 (counted only so far).
