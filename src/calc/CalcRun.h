@@ -102,7 +102,8 @@ public:
     // heights carried along, and every section left unconnected reported.
     virtual bool CheckConnections();
     virtual bool LinkSupplyReturn() { return true; }
-    virtual bool OnePipeConnections() { return true; }
+    // Pipes of the main trees take the data left open from their neighbours.
+    virtual bool OnePipeConnections();
     virtual bool CheckObjectData();
     virtual bool CheckMainTreeData() { return true; }
     virtual void CollectMainTreeCircuits() {}
@@ -189,6 +190,10 @@ private:
 
 // The calculation object of the run under way and its reporter; nil outside a run.
 extern TCalcObject* CurrentCalcObject;
+
+// Both trees of a supply and return pair: each pipe of an unbranched run takes the data it left
+// open from its parent, then from its only child, then from its partner (or its parent again).
+void CompletePipeData(TDzialka* supplyRoot, TDzialka* returnRoot);
 
 // Numbers, saves and calculates the document with the silent reporter (the run of silent mode and
 // of tests); the outcome is left in the document.

@@ -316,3 +316,35 @@ TEST_F(ConnectionCheckTest, AMixingSystemHandsItsHeightToTheNextSection)
     EXPECT_DOUBLE_EQ(out->CarriedHeightOffset, 0.2);
     EXPECT_DOUBLE_EQ(out->StaticHeight, 0.2);
 }
+
+TEST_F(ConnectionCheckTest, PipesOfAnUnbranchedRunTakeTheTypeLeftOpen)
+{
+    struct TCase {
+        const char* Name;
+        char MainSupply, Branch, MainReturn, BranchReturn;
+        char BranchAfter, MainReturnAfter;
+    };
+    const TCase cases[] = {
+        {"down from the parent, up from the child", 'B', ' ', ' ', 'C', 'B', 'C'},
+        {"a pipe of type Q passes nothing on", 'Q', ' ', ' ', 'Q', ' ', ' '},
+        {"given types stay", 'B', 'D', 'A', 'C', 'D', 'A'},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Source();
+        Base();
+        const auto pipe = [this](const char* layer, int i) {
+            return static_cast<TPrzewod*>(picture->TypedLayer(layer)->At(i));
+        };
+        pipe(hvlayer::SupplyPipes, 0)->TypeLetter = c.MainSupply;
+        pipe(hvlayer::SupplyPipes, 1)->TypeLetter = c.Branch;
+        pipe(hvlayer::ReturnPipes, 0)->TypeLetter = c.MainReturn;
+        pipe(hvlayer::ReturnPipes, 1)->TypeLetter = c.BranchReturn;
+        TCalcObject calc(*doc, reporter);
+        ASSERT_TRUE(Run(calc));
+        EXPECT_TRUE(calc.OnePipeConnections());
+        EXPECT_EQ(pipe(hvlayer::SupplyPipes, 1)->TypeLetter, c.BranchAfter);
+        EXPECT_EQ(pipe(hvlayer::ReturnPipes, 0)->TypeLetter, c.MainReturnAfter);
+    }
+}
