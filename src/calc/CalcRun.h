@@ -96,10 +96,14 @@ public:
     virtual void CreateRunCollections();
     // Every object checks its drawing; connectors too close to others stop it at once.
     virtual void DrawingCheck();
-    virtual bool LinkReceivers() { return true; }
-    virtual bool CheckConnections() { return true; }
+    // Every receiver hangs below its supply section and above its return section.
+    virtual bool LinkReceivers();
+    // The heat source found, the supply and return trees traced from its sections with the
+    // heights carried along, and every section left unconnected reported.
+    virtual bool CheckConnections();
     virtual bool LinkSupplyReturn() { return true; }
-    virtual bool OnePipeConnections() { return true; }
+    // Pipes of the main trees take the data left open from their neighbours.
+    virtual bool OnePipeConnections();
     virtual bool CheckObjectData();
     virtual bool CheckMainTreeData() { return true; }
     virtual void CollectMainTreeCircuits() {}
@@ -158,6 +162,7 @@ public:
     // The main sections next to the heat source (set by the connection check).
     TDzialka* MainSupply = nullptr;
     TDzialka* MainReturn = nullptr;
+    TGraphObject16* HeatSource = nullptr;
     // Equipment of the pictures, referred to.
     std::vector<TGraphObject16*> LowLossHeaders, HeatBuffers, PumpModules, FlatStations;
     // The mixing zones, ordinary and of variants 3 and 4 (counted only so far).
@@ -185,6 +190,10 @@ private:
 
 // The calculation object of the run under way and its reporter; nil outside a run.
 extern TCalcObject* CurrentCalcObject;
+
+// Both trees of a supply and return pair: each pipe of an unbranched run takes the data it left
+// open from its parent, then from its only child, then from its partner (or its parent again).
+void CompletePipeData(TDzialka* supplyRoot, TDzialka* returnRoot);
 
 // Numbers, saves and calculates the document with the silent reporter (the run of silent mode and
 // of tests); the outcome is left in the document.

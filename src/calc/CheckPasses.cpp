@@ -1,6 +1,6 @@
-// Passes of the run's check stages over the equipment and the main trees: low-loss headers and
-// heat buffers must hang on the heat source, and every section learns how many flat stations lie
-// behind it.
+// Passes of the run's check stages over the equipment and the main trees: pipes take the data
+// left open from their neighbours, low-loss headers and heat buffers must hang on the heat source,
+// and every section learns how many flat stations lie behind it.
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
 #include "model/Dzialka.h"
@@ -24,7 +24,67 @@ int32_t CheckPassesCountFlatStations(TDzialka& section)
     return section.FFlatStationCount;
 }
 
+// Pipes of type "Q" pass nothing on.
+constexpr char CheckPassesClosedType = 'Q';
+
+// The pipe that may hand its data to a neighbour of the same kind in an unbranched run: a pipe
+// that starts at no equipment and whose type is not closed.
+TPrzewod* CheckPassesSource(TDzialka* section, uint8_t kind)
+{
+    auto* pipe = dynamic_cast<TPrzewod*>(section);
+    if (!pipe || pipe->ObjectKind != kind || pipe->TypeLetter == CheckPassesClosedType) return nullptr;
+    return pipe;
+}
+
+// The parent's data into a pipe that is its parent's only child.
+void CheckPassesFromParent(TPrzewod& pipe)
+{
+    if (pipe.IsEquipmentConnection() || !pipe.Parent || pipe.Parent->ChildCount() != 1) return;
+    if (TPrzewod* parent = CheckPassesSource(pipe.Parent, pipe.ObjectKind)) pipe.CopyMissingFrom(*parent);
+}
+
+// Parents first: each pipe from its parent; after its children, from its only child.
+void CheckPassesAlongRuns(TDzialka& section)
+{
+    auto* pipe = dynamic_cast<TPrzewod*>(&section);
+    if (!pipe) return;
+    CheckPassesFromParent(*pipe);
+    for (TDzialka* child : section.Children)
+        if (child) CheckPassesAlongRuns(*child);
+    if (section.ChildCount() != 1) return;
+    TDzialka* child = section.GetChild(0);
+    if (TPrzewod* from = CheckPassesSource(child, pipe->ObjectKind); from && !from->IsEquipmentConnection())
+        pipe->CopyMissingFrom(*from);
+}
+
+// Parents first: a pipe with a partner takes what is still open from it, any other from its parent.
+void CheckPassesFromPartners(TDzialka& section)
+{
+    auto* pipe = dynamic_cast<TPrzewod*>(&section);
+    if (!pipe) return;
+    if (auto* partner = dynamic_cast<TPrzewod*>(pipe->Partner))
+        pipe->CopyMissingFromReturn(*partner);
+    else
+        CheckPassesFromParent(*pipe);
+    for (TDzialka* child : section.Children)
+        if (child) CheckPassesFromPartners(*child);
+}
+
 }  // namespace
+
+void CompletePipeData(TDzialka* supplyRoot, TDzialka* returnRoot)
+{
+    for (TDzialka* root : {supplyRoot, returnRoot})
+        if (root) CheckPassesAlongRuns(*root);
+    for (TDzialka* root : {supplyRoot, returnRoot})
+        if (root) CheckPassesFromPartners(*root);
+}
+
+bool TCalcObject::OnePipeConnections()
+{
+    CompletePipeData(MainSupply, MainReturn);
+    return !Errors16().HasErrors;
+}
 
 bool TCalcObject::EquipmentDataStep()
 {

@@ -319,6 +319,7 @@ void TDzialka::ResetState()
     ShownValue = EmptyReal;
     DesignHeat = 0;
     AccumulatedValue = 0;
+    StaticHeight = HeightSpan = CarriedHeightOffset = 0;
     DownstreamNode = nullptr;
     Children.clear();
 }

@@ -220,6 +220,11 @@ public:
     double ExtraLength = 0;
     // Metres of rise that a manifold's outlet adds to the section in a calculation run.
     double ExtraHeight = 0;
+    // Heights of a calculation run (m): the section's own rise, the span of heights it covers,
+    // and the rise handed on to it from the equipment or connector upstream.
+    double StaticHeight = 0;
+    double HeightSpan = 0;
+    double CarriedHeightOffset = 0;
     // The calculation's accumulated value of the section, and the heat (W) of its subtree before
     // the flat-station share.
     double AccumulatedValue = 0;

@@ -22,6 +22,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The run of an empty project: no drawing to trace, so the connection check passes.
+class TCmdEmptyDrawingCalc : public TCalcObject {
+public:
+    using TCalcObject::TCalcObject;
+    bool CheckConnections() override { return true; }
+};
+
+void CmdRunSilently(TDane& d, bool saveFirst)
+{
+    TSilentCalcReporter reporter;
+    TCmdEmptyDrawingCalc calc(d, reporter);
+    calc.SaveFirst = saveFirst;
+    calc.Tick();
+}
+
 // The document's run as the test says, noting the program mode it ran in.
 class TCmdCalcForms : public TDocumentForms {
 public:
@@ -42,7 +57,7 @@ protected:
     {
         auto forms = std::make_unique<TCmdCalcForms>();
         Forms = forms.get();
-        Forms->Run = [](TDane& d) { RunCalculationSilently(d, true); };
+        Forms->Run = [](TDane& d) { CmdRunSilently(d, true); };
         FSaved = SetDocumentForms(std::move(forms));
         const std::string dir = TempPath("calc-command");
         fs::remove_all(dir);
@@ -127,7 +142,7 @@ TEST_F(CalcCommandTest, ARunEndsInEditingModeWithAPositiveDifference)
         Doc.General->SupplyTemperature = 7;
         Doc.General->TemperatureDifference = 5;
         Forms->Run = [&](TDane& d) {
-            RunCalculationSilently(d, false);
+            CmdRunSilently(d, false);
             EXPECT_EQ(d.General->TemperatureDifference, -5) << "negated for the run";
             Errors16().AddMessage(60117);
             if (c.Throws) throw EInvalidOp("beyond the run");

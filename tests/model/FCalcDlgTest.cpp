@@ -32,6 +32,8 @@ public:
         if (OnStage) OnStage();
         return true;
     }
+    // The dialog's run has no drawing to trace.
+    bool CheckConnections() override { return true; }
     void SaveResults() override {}
     std::function<void()> OnStage;
 };

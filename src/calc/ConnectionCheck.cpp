@@ -1,0 +1,382 @@
+// The connection stage of the run: receivers hung between their supply and return sections, and
+// the drawn pipes traced node by node from the heat source into the supply and return trees, the
+// heights carried along, with every section that is not properly connected reported.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "calc/CalcRun.h"
+#include "calc/Errors16.h"
+#include "drawing16/BasgrobjShapes.h"
+#include "drawing16/Layer16.h"
+#include "foundation/EmptyValues.h"
+#include "model/Armakce2.h"
+#include "model/Dane.h"
+#include "model/Grzejnik.h"
+#include "model/HvVectPicture.h"
+#include "model/Odbior.h"
+#include "model/PrzewCon.h"
+#include "model/Przew.h"
+#include "model/ZCObject.h"
+#include "model/Zcgrz.h"
+#include "model/Zmiesz.h"
+
+namespace {
+
+// State bits of the trace.
+constexpr uint32_t ConnTaken = 0x1;             // in the calculated tree
+constexpr uint32_t ConnReached = 0x20;          // reached by the trace
+constexpr uint32_t ConnRing = 0x40000;          // part of a reported ring
+constexpr uint32_t ConnLinkLeftAlone = 0x200000;
+constexpr uint32_t ConnByRemote = 0x400000;     // reached through a connection of distant pipes
+constexpr uint32_t ConnSubstitute = 0x8000000;  // a piece the calculation made
+constexpr uint32_t ConnError = 0x2000000;
+constexpr uint32_t ConnFromStore = 0x10000000;  // starts at a low-loss header or heat buffer
+
+constexpr uint8_t ConnPlaceSection = 70;
+constexpr uint8_t ConnPlaceSource = 60;
+constexpr int32_t ConnMaxDepth = 5000;
+
+constexpr uint8_t ConnRemoteKind = 67;
+constexpr uint8_t ConnMixingKind = 69;
+constexpr uint8_t ConnFirstEquipmentKind = 79, ConnLastEquipmentKind = 81;
+constexpr uint8_t ConnLowLossHeaderKind = 79, ConnHeatBufferKind = 80;
+constexpr uint8_t ConnFirstValveSetKind = 55, ConnLastValveSetKind = 57;
+constexpr uint8_t ConnFirstBypassKind = 75, ConnLastBypassKind = 77;
+constexpr uint8_t ConnVariantBeforeMixer = 4;
+
+constexpr uint16_t ConnMsgNoSource = 59120;
+constexpr uint16_t ConnMsgManySources = 59121;
+constexpr uint16_t ConnMsgRemoteEndFree = 59184;
+constexpr uint16_t ConnMsgRemoteEndCrowded = 59183;
+constexpr uint16_t ConnMsgDepth = 60140;
+constexpr uint16_t ConnMsgRingPath = 60150;
+constexpr uint16_t ConnMsgFreeEnd = 60147;
+constexpr uint16_t ConnMsgApartFirst = 60071;
+constexpr uint16_t ConnMsgApart = 60072;
+
+// The messages that differ between the supply and the return trace.
+struct TConnSide {
+    uint8_t PipeKind;
+    uint16_t Ring, AfterMixer, ReceiverBranch, DeadEnd;
+    // The connection of a mixing system or equipment where the trace enters, and where it leaves.
+    int32_t InConnection, OutConnection;
+};
+constexpr TConnSide ConnSupply{okSupplyPipe, 60149, 60073, 60145, 60142, 1, 2};
+constexpr TConnSide ConnReturn{okReturnPipe, 60148, 60074, 60144, 60143, 3, 4};
+
+bool ConnIsEquipment(uint8_t kind)
+{
+    return kind == ConnMixingKind || (kind >= ConnFirstEquipmentKind && kind <= ConnLastEquipmentKind);
+}
+
+class TConnectionTrace {
+public:
+    TConnectionTrace(std::vector<TDzialka*>& work, const TConnSide& side) : Work(work), Side(side) {}
+
+    void Trace(TDzialka& s);
+    // The sections left over once the trace from the heat source is done.
+    void ReportUnconnected();
+
+    int32_t Depth = 0;
+    TDzialka* Previous = nullptr;
+    bool Disconnected = false;
+
+private:
+    void Report(TDzialka& s, uint16_t messageId)
+    {
+        Errors16().AddErrorObject(ConnPlaceSection, s.ObjectNumber, 0, 0, messageId, s.GetDesignation());
+    }
+    void Take(TGraphObject16* obj) { Work.erase(std::remove(Work.begin(), Work.end(), obj), Work.end()); }
+    void MarkRing(TDzialka& s);
+    // Handles the objects at the node; false when the trace of s stops there.
+    bool MeetObjects(TDzialka& s, v16::TConnector& node, const TGraphObject16* skip);
+    bool MeetRemote(TDzialka& s, TPrzewCONObject& remote, v16::TConnector& node);
+    void MeetEquipment(TDzialka& s, TZmieszObject0& equipment);
+    void MeetValveSet(TDzialka& s, TZawZespObject& valveSet, v16::TConnector& node);
+    // A section of the traced kind met at a node: it hangs below s and is traced.
+    void Follow(TDzialka& s, TDzialka& next);
+
+    std::vector<TDzialka*>& Work;
+    const TConnSide& Side;
+};
+
+void TConnectionTrace::MarkRing(TDzialka& s)
+{
+    Report(s, Side.Ring);
+    s.StateFlags |= ConnError;
+    for (TDzialka* p = Previous; p; p = p->Parent) {
+        if (p->StateFlags & ConnRing) continue;
+        p->StateFlags |= ConnError | ConnRing;
+        Report(*p, ConnMsgRingPath);
+        // A ring through the tree's links themselves must not keep the walk going round.
+        if (p == &s) break;
+    }
+    s.StateFlags |= ConnRing;
+}
+
+void TConnectionTrace::Follow(TDzialka& s, TDzialka& next)
+{
+    Take(&next);
+    // A group already reported apart is no ring where its own sections meet again.
+    if (Disconnected && (next.StateFlags & ConnReached)) return;
+    // A section already in the tree closes a ring: it is reported, never linked a second time.
+    if (!(next.StateFlags & ConnReached)) s.AddChild(&next);
+    Previous = &s;
+    Trace(next);
+}
+
+void TConnectionTrace::MeetEquipment(TDzialka& s, TZmieszObject0& equipment)
+{
+    const bool enteredFirst = equipment.ConnectionSection(Side.InConnection) == &s;
+    if (!enteredFirst && equipment.ObjectSubtype != ConnVariantBeforeMixer) Report(s, Side.AfterMixer);
+    const int32_t leaving = enteredFirst ? Side.OutConnection : Side.InConnection;
+    TDzialka* next = equipment.ConnectionSection(leaving);
+    // The next section starts at the object: its far end is the other one.
+    if (v16::TConnector* node = equipment.Connectors[leaving - 1]) node->StateFlags |= ConnReached;
+    double p = 0;
+    if (equipment.Connectors[0] && equipment.Connectors[1])
+        p = (static_cast<double>(equipment.Connectors[0]->Y) - equipment.Connectors[1]->Y) / 200.0;
+    if (!enteredFirst) p = -p;
+    s.StaticHeight += p;
+    s.HeightSpan = std::abs(p);
+    if (!next || next == &s) return;
+    next->StateFlags |= sfEquipmentConnection;
+    if (auto* system = dynamic_cast<TZmieszObject*>(&equipment)) next->Equipment = system;
+    if (equipment.ObjectKind == ConnLowLossHeaderKind || equipment.ObjectKind == ConnHeatBufferKind)
+        next->StateFlags |= ConnFromStore;
+    next->CarriedHeightOffset += p;
+    next->HeightSpan += std::abs(p);
+    if (next->ObjectKind == Side.PipeKind && !(next->StateFlags & ConnSubstitute)) Follow(s, *next);
+}
+
+void TConnectionTrace::MeetValveSet(TDzialka& s, TZawZespObject& valveSet, v16::TConnector& node)
+{
+    s.StaticHeight += 0.05;
+    const auto* pipe = dynamic_cast<const TPrzewod0*>(&s);
+    if (!pipe || pipe->EnteredLength == EmptyReal) s.HeightSpan += 0.05;
+    if (valveSet.ObjectSubtype == 17 || valveSet.ObjectSubtype == 18) {
+        s.StaticHeight += valveSet.ConnectionHeightDifference();
+        return;
+    }
+    // The pipes on the set's other side carry the run on.
+    v16::TConnector* other = &node == valveSet.SupplyNode ? valveSet.ReturnNode : valveSet.SupplyNode;
+    if (!other || (other->StateFlags & ConnReached)) return;
+    other->StateFlags |= ConnReached;
+    MeetObjects(s, *other, &valveSet);
+}
+
+bool TConnectionTrace::MeetRemote(TDzialka& s, TPrzewCONObject& remote, v16::TConnector& node)
+{
+    v16::TConnector* other = &node == remote.StartNode ? remote.EndNode : remote.StartNode;
+    if (!other) {
+        Errors16().AddError(0, remote.ObjectNumber, 0, 0, ConnMsgRemoteEndFree);
+        return true;
+    }
+    if (node.Attached.size() >= 3 || other->Attached.size() >= 3)
+        Errors16().AddError(0, remote.ObjectNumber, 0, 0, ConnMsgRemoteEndCrowded);
+    const double rise = (static_cast<double>(node.Y) - other->Y) / 100.0;
+    other->StateFlags |= ConnReached;
+    for (TGraphObject16* obj : std::vector<TGraphObject16*>(other->Attached)) {
+        auto* next = dynamic_cast<TDzialka*>(obj);
+        if (!next || obj == &remote || next->ObjectKind != Side.PipeKind || (next->StateFlags & ConnSubstitute))
+            continue;
+        next->CarriedHeightOffset += rise;
+        next->HeightSpan += std::abs(rise);
+        next->StateFlags |= ConnByRemote;
+        Follow(s, *next);
+    }
+    return true;
+}
+
+bool TConnectionTrace::MeetObjects(TDzialka& s, v16::TConnector& node, const TGraphObject16* skip)
+{
+    // Sections met again at the node after one closed a ring belong to that ring.
+    bool ring = false;
+    // The list may change while the objects are handled: a copy is walked.
+    for (TGraphObject16* obj : std::vector<TGraphObject16*>(node.Attached)) {
+        if (obj == &s || obj == skip || (obj->StateFlags & ConnSubstitute)) continue;
+        const uint8_t kind = obj->ObjectKind;
+        if (kind == ConnRemoteKind) {
+            if (auto* remote = dynamic_cast<TPrzewCONObject*>(obj))
+                if (!MeetRemote(s, *remote, node)) return false;
+            continue;
+        }
+        if (ConnIsEquipment(kind)) {
+            if (auto* equipment = dynamic_cast<TZmieszObject0*>(obj)) MeetEquipment(s, *equipment);
+            continue;
+        }
+        if (kind >= ConnFirstValveSetKind && kind <= ConnLastValveSetKind) {
+            if (auto* valveSet = dynamic_cast<TZawZespObject*>(obj)) MeetValveSet(s, *valveSet, node);
+            continue;
+        }
+        if (kind == okRadiator) {
+            if (auto* radiator = dynamic_cast<TGrzejnik*>(obj); radiator && radiator->IsBottomConnectedVK())
+                s.StaticHeight += (std::abs(static_cast<double>(radiator->DY)) - 5) / 100.0;
+            continue;
+        }
+        auto* next = dynamic_cast<TDzialka*>(obj);
+        if (kind != Side.PipeKind || !next) continue;
+        if (next->StateFlags & ConnReached) {
+            if (ring) continue;
+            ring = !Disconnected;
+        }
+        Follow(s, *next);
+    }
+    return true;
+}
+
+void TConnectionTrace::Trace(TDzialka& s)
+{
+    if (s.ObjectKind != Side.PipeKind) return;
+    if (Disconnected) {
+        s.StateFlags |= ConnError;
+        Report(s, ConnMsgApart);
+    }
+    if (s.StateFlags & ConnReached) {
+        if (!(s.StateFlags & ConnRing)) MarkRing(s);
+        return;
+    }
+    if (Depth > ConnMaxDepth) return;
+    if (Depth == ConnMaxDepth)
+        Errors16().AddErrorObjectInt(ConnPlaceSection, s.ObjectNumber, 0, 0, ConnMsgDepth, s.GetDesignation(),
+                                     ConnMaxDepth);
+    ++Depth;
+
+    v16::TConnector* far = s.StartNode && !(s.StartNode->StateFlags & ConnReached) ? s.StartNode : s.EndNode;
+    if (!s.StartNode) far = s.EndNode && !(s.EndNode->StateFlags & ConnReached) ? s.EndNode : nullptr;
+    double rise = 0;
+    if (far) {
+        far->StateFlags |= ConnReached;
+        const bool atRemote = std::any_of(far->Attached.begin(), far->Attached.end(),
+                                          [](const TGraphObject16* o) { return o->ObjectKind == ConnRemoteKind; });
+        if (atRemote) rise = (far == s.StartNode ? 1 : -1) * s.DY / 100.0;
+    }
+    s.StaticHeight = rise + s.CarriedHeightOffset;
+    s.StateFlags |= ConnTaken | ConnReached;
+
+    bool goesOn = !far || MeetObjects(s, *far, nullptr);
+    // The first section of a group apart has no upstream side: the group goes on at both ends.
+    v16::TConnector* near = far == s.StartNode ? s.EndNode : s.StartNode;
+    if (goesOn && Disconnected && Depth == 1 && near && !(near->StateFlags & ConnReached)) {
+        near->StateFlags |= ConnReached;
+        goesOn = MeetObjects(s, *near, nullptr);
+    }
+    if (goesOn) {
+        if (!s.Children.empty()) {
+            const bool foreign = std::any_of(s.Children.begin(), s.Children.end(),
+                                             [this](const TDzialka* c) { return c->ObjectKind != Side.PipeKind; });
+            if (s.Children.size() > 1 && foreign) Report(s, Side.ReceiverBranch);
+        } else {
+            const bool bypass = far && std::any_of(far->Attached.begin(), far->Attached.end(), [](const TGraphObject16* o) {
+                                    return o->ObjectKind >= ConnFirstBypassKind && o->ObjectKind <= ConnLastBypassKind;
+                                });
+            if (!bypass) Report(s, Side.DeadEnd);
+        }
+    }
+    --Depth;
+}
+
+void TConnectionTrace::ReportUnconnected()
+{
+    while (!Work.empty()) {
+        const auto loose = std::find_if(Work.begin(), Work.end(),
+                                        [](const TDzialka* s) { return !s->StartNode || !s->EndNode; });
+        if (loose != Work.end()) {
+            TDzialka& s = **loose;
+            Report(s, ConnMsgFreeEnd);
+            Work.erase(loose);
+            Depth = 0;
+            Trace(s);
+            continue;
+        }
+        TDzialka& s = *Work.front();
+        Disconnected = true;
+        s.StateFlags |= ConnError;
+        Report(s, ConnMsgApartFirst);
+        Work.erase(Work.begin());
+        Depth = 0;
+        Trace(s);
+        Disconnected = false;
+    }
+}
+
+void ConnFillWork(THvVectPicture& picture, const char* layerName, std::vector<TDzialka*>& work)
+{
+    TLayer16* layer = picture.TypedLayer(layerName);
+    if (!layer) return;
+    for (int32_t i = 0; i < layer->Count(); ++i)
+        if (auto* s = dynamic_cast<TDzialka*>(layer->At(i)); s && !(s->StateFlags & ConnSubstitute)) work.push_back(s);
+}
+
+}  // namespace
+
+bool TCalcObject::LinkReceivers()
+{
+    for (int p = 0; p < Document.PictureCount(); ++p) {
+        THvVectPicture& picture = *Document.Picture(p);
+        for (const char* name : {hvlayer::Radiators, hvlayer::OtherReceivers, hvlayer::FloorHeating}) {
+            TLayer16* layer = picture.TypedLayer(name);
+            if (!layer) continue;
+            for (int32_t i = 0; i < layer->Count(); ++i) {
+                auto* receiver = dynamic_cast<TZCGrzObject*>(layer->At(i));
+                if (!receiver) continue;
+                receiver->StateFlags |= ConnTaken | ConnReached;
+                if (receiver->StateFlags & ConnLinkLeftAlone) continue;
+                // The receiver is a leaf of both trees; its parent is its supply section.
+                if (TDzialka* back = receiver->GetReturnSection()) {
+                    back->AddChild(receiver);
+                    receiver->Parent = nullptr;
+                }
+                if (TDzialka* feed = receiver->GetSupplySection()) {
+                    feed->AddChild(receiver);
+                    receiver->SeriesIndex = feed->SeriesIndex;
+                    receiver->Designation = feed->GetDesignation();
+                }
+            }
+        }
+    }
+    return !Errors16().HasErrors;
+}
+
+bool TCalcObject::CheckConnections()
+{
+    TErrors& errors = Errors16();
+    std::vector<TDzialka*> supply, back, loops;
+    std::vector<TZCObject*> sources;
+    for (int p = 0; p < Document.PictureCount(); ++p) {
+        THvVectPicture& picture = *Document.Picture(p);
+        ConnFillWork(picture, hvlayer::SupplyPipes, supply);
+        ConnFillWork(picture, hvlayer::ReturnPipes, back);
+        ConnFillWork(picture, hvlayer::OnePipePipes, loops);
+        if (TLayer16* layer = picture.TypedLayer(hvlayer::HeatSources))
+            for (int32_t i = 0; i < layer->Count(); ++i)
+                if (auto* source = dynamic_cast<TZCObject*>(layer->At(i))) sources.push_back(source);
+    }
+    if (sources.empty()) errors.AddError(ConnPlaceSource, 0, 0, 0, ConnMsgNoSource);
+    if (sources.size() > 1) errors.AddError(ConnPlaceSource, 0, 0, 0, ConnMsgManySources);
+    if (errors.HasErrors) return false;
+
+    TZCObject& source = *sources.front();
+    HeatSource = &source;
+    for (v16::TConnector* node : {source.StartNode, source.EndNode})
+        if (node) node->StateFlags |= ConnReached;
+    MainSupply = source.GetSupplySection();
+    MainReturn = source.GetReturnSection();
+    TConnectionTrace supplyTrace(supply, ConnSupply);
+    TConnectionTrace returnTrace(back, ConnReturn);
+    if (MainSupply) {
+        supply.erase(std::remove(supply.begin(), supply.end(), MainSupply), supply.end());
+        supplyTrace.Trace(*MainSupply);
+    }
+    if (MainReturn) {
+        back.erase(std::remove(back.begin(), back.end(), MainReturn), back.end());
+        returnTrace.Trace(*MainReturn);
+    }
+    if (!errors.HasErrors) {
+        supplyTrace.ReportUnconnected();
+        returnTrace.ReportUnconnected();
+    }
+    return !errors.HasErrors;
+}

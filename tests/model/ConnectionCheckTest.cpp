@@ -1,0 +1,350 @@
+// The connection stage on small drawings: the heat source found, receivers hung between their
+// pipes, the supply and return trees traced from the source, rings, free ends, groups apart from
+// the network, distant-pipe connectors, the depth limit, and the heights carried along.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "RiserFixture.h"
+#include "calc/CalcRun.h"
+#include "calc/Errors16.h"
+#include "common/TestUtil.h"
+#include "drawing16/BasgrobjShapes.h"
+#include "foundation/ErrorItem16.h"
+#include "model/OdbInny.h"
+#include "model/Przew.h"
+#include "model/PrzewCon.h"
+#include "model/ZCObject.h"
+#include "model/Zmiesz.h"
+
+namespace {
+
+class ConnectionCheckTest : public RiserDocument {
+public:
+    void SetUp() override
+    {
+        RiserDocument::SetUp();
+        SetErrorsMode(ErrorsCalculationMode);
+        Errors16().OpenFile(TempPath("conn-check.gre"));
+    }
+    void TearDown() override
+    {
+        Errors16().CloseFile();
+        SetErrorsMode(0);
+        RiserDocument::TearDown();
+    }
+    void Fresh() override
+    {
+        RiserDocument::Fresh();
+        nodes.clear();
+        numbers = 0;
+    }
+    // The errors posted so far: message id and object number.
+    std::vector<std::pair<uint16_t, int32_t>> Posted()
+    {
+        Errors16().CloseFile();
+        std::vector<std::pair<uint16_t, int32_t>> posted;
+        const std::string name = TempPath("conn-check.gre");
+        for (int i = 0; i < ErrorsFileRecordCount(name); ++i) {
+            auto item = ReadErrorsFileRecord(name, i);
+            posted.emplace_back(item->MessageId, item->ObjectNo);
+        }
+        Errors16().OpenFile(TempPath("conn-check.gre"));
+        return posted;
+    }
+    std::vector<uint16_t> Ids()
+    {
+        std::vector<uint16_t> ids;
+        for (const auto& p : Posted()) ids.push_back(p.first);
+        return ids;
+    }
+    // The picture's node at the point (one per point).
+    v16::TConnector* Node(int32_t x, int32_t y)
+    {
+        v16::TConnector*& node = nodes[{x, y}];
+        if (!node) {
+            node = new v16::TConnector(x, y);
+            picture->AddToConnectorsLayer(node);
+        }
+        return node;
+    }
+    template <class T>
+    void Join(T* s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        s->ObjectNumber = ++numbers;
+        s->StartNode = Node(x1, y1);
+        s->StartNode->AttachObject(s);
+        s->EndNode = Node(x2, y2);
+        s->EndNode->AttachObject(s);
+    }
+    TPrzewod* Pipe(bool supply, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        TPrzewod* pipe = supply ? static_cast<TPrzewod*>(AddTo<TPrzewodZ>(hvlayer::SupplyPipes, x1, y1, x2, y2))
+                                : AddTo<TPrzewodP>(hvlayer::ReturnPipes, x1, y1, x2, y2);
+        Join(pipe, x1, y1, x2, y2);
+        return pipe;
+    }
+    // A heat source whose supply leaves at (0, 0) and whose return comes back at (0, 100).
+    TZCObject* Source()
+    {
+        auto* source = new TZCObject(-50, 0);
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::HeatSources)->AddObject(source));
+        Join(source, 0, 0, 0, 100);
+        return source;
+    }
+    // A receiver fed at (x, y) and giving back at (x, y + 100).
+    TOdbInny* Receiver(int32_t x, int32_t y)
+    {
+        auto* receiver = new TOdbInny(x, y);
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(receiver));
+        Join(receiver, x, y, x, y + 100);
+        return receiver;
+    }
+    // Numbers: the source 1; then the receiver at (200, 0) 2, the main supply 3 and return 4
+    // to the tees at 100, and the branch to the receiver 5 and 6. Drawings go on with 7.
+    void Base()
+    {
+        Receiver(200, 0);
+        Pipe(true, 0, 0, 100, 0);
+        Pipe(false, 100, 100, 0, 100);
+        Pipe(true, 100, 0, 200, 0);
+        Pipe(false, 200, 100, 100, 100);
+    }
+    bool Run(TCalcObject& calc) { return calc.LinkReceivers() && calc.CheckConnections(); }
+
+    std::map<std::pair<int32_t, int32_t>, v16::TConnector*> nodes;
+    int32_t numbers = 0;
+    TSilentCalcReporter reporter;
+};
+
+using TPosted = std::vector<std::pair<uint16_t, int32_t>>;
+
+}  // namespace
+
+TEST_F(ConnectionCheckTest, TheTreesHangFromTheSourceWithTheReceiversBetweenThem)
+{
+    Source();
+    Base();
+    // A second branch from the tees at 100, to a receiver at (100, -300).
+    Receiver(100, -300);
+    TPrzewod* up = Pipe(true, 100, 0, 100, -300);
+    TPrzewod* down = Pipe(false, 100, -200, 100, 100);
+    TCalcObject calc(*doc, reporter);
+    EXPECT_TRUE(Run(calc));
+    EXPECT_TRUE(Ids().empty());
+    EXPECT_EQ(calc.MainSupply->ObjectNumber, 3);
+    EXPECT_EQ(calc.MainReturn->ObjectNumber, 4);
+    ASSERT_EQ(calc.MainSupply->ChildCount(), 2);
+    EXPECT_EQ(calc.MainSupply->GetChild(1), up);
+    ASSERT_EQ(calc.MainReturn->ChildCount(), 2);
+    EXPECT_EQ(calc.MainReturn->GetChild(1), down);
+    // The receiver is the leaf of both branches and hangs below its supply pipe.
+    ASSERT_EQ(up->ChildCount(), 1);
+    ASSERT_EQ(down->ChildCount(), 1);
+    TDzialka* receiver = up->GetChild(0);
+    EXPECT_EQ(down->GetChild(0), receiver);
+    EXPECT_EQ(receiver->Parent, up);
+    EXPECT_EQ(receiver->ChildCount(), 0);
+    EXPECT_EQ(down->Parent, calc.MainReturn);
+    EXPECT_EQ(receiver->Designation.Number, up->Designation.Number);
+    for (TDzialka* s : std::vector<TDzialka*>{calc.MainSupply, calc.MainReturn, up, down, receiver}) EXPECT_EQ(s->StateFlags & 0x21u, 0x21u);
+}
+
+TEST_F(ConnectionCheckTest, HeatSourcesAreCountedBeforeAnyTrace)
+{
+    struct TCase {
+        const char* Name;
+        int Sources;
+        std::vector<uint16_t> Expected;
+    };
+    for (const TCase& c : {TCase{"none", 0, {59120}}, TCase{"two", 2, {59121}}}) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        for (int i = 0; i < c.Sources; ++i) Source();
+        // A pipe loose in the drawing that a trace would report.
+        Pipe(true, 500, 500, 600, 500);
+        TCalcObject calc(*doc, reporter);
+        EXPECT_FALSE(Run(calc));
+        EXPECT_EQ(Ids(), c.Expected);
+        EXPECT_EQ(calc.MainSupply, nullptr);
+    }
+}
+
+TEST_F(ConnectionCheckTest, FaultsOfTheDrawnNetwork)
+{
+    struct TCase {
+        const char* Name;
+        void (*Draw)(ConnectionCheckTest&);
+        TPosted Expected;
+    };
+    const TCase cases[] = {
+        {"a supply branch ending nowhere", [](ConnectionCheckTest& t) { t.Pipe(true, 100, 0, 100, -100); },
+         {{60142, 7}}},
+        {"a return branch coming from nowhere", [](ConnectionCheckTest& t) { t.Pipe(false, 100, 200, 100, 100); },
+         {{60143, 7}}},
+        {"a supply ring behind the main section",
+         [](ConnectionCheckTest& t) {
+             t.Pipe(true, 100, 0, 100, -100);
+             t.Pipe(true, 100, -100, 200, -100);
+             t.Pipe(true, 200, -100, 100, 0);
+         },
+         // Pipe 9 closes the ring on the main section: the path back up to it is reported, and
+         // pipe 9 leads to no receiver.
+         {{60149, 3}, {60150, 9}, {60150, 8}, {60150, 7}, {60150, 3}, {60142, 9}}},
+        {"a return ring",
+         [](ConnectionCheckTest& t) {
+             t.Pipe(false, 100, 200, 100, 100);
+             t.Pipe(false, 100, 100, 100, 200);
+         },
+         {{60148, 7}, {60150, 8}, {60150, 7}, {60143, 8}}},
+        {"a group of supply pipes apart",
+         [](ConnectionCheckTest& t) {
+             t.Pipe(true, 500, 0, 600, 0);
+             t.Pipe(true, 600, 0, 700, 0);
+             t.Pipe(true, 600, 0, 600, -50);
+         },
+         {{60071, 7}, {60072, 7}, {60072, 8}, {60142, 8}, {60072, 9}, {60142, 9}}},
+        {"a receiver's supply pipe branching",
+         [](ConnectionCheckTest& t) {
+             t.Pipe(true, 200, 0, 300, 0);
+             t.Receiver(300, 0);
+             t.Pipe(false, 300, 100, 200, 100);
+         },
+         {{60145, 5}, {60144, 6}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Source();
+        Base();
+        c.Draw(*this);
+        TCalcObject calc(*doc, reporter);
+        EXPECT_FALSE(Run(calc));
+        EXPECT_EQ(Posted(), c.Expected);
+    }
+}
+
+TEST_F(ConnectionCheckTest, APipeWithAFreeEndIsReportedAndTraced)
+{
+    Source();
+    Base();
+    // A pipe that was never joined at its end: its start still meets a pipe apart.
+    TPrzewod* loose = AddTo<TPrzewodZ>(hvlayer::SupplyPipes, 500, 0, 600, 0);
+    loose->ObjectNumber = 50;
+    loose->StartNode = Node(500, 0);
+    loose->StartNode->AttachObject(loose);
+    TPrzewod* next = Pipe(true, 500, 0, 500, -100);
+    TCalcObject calc(*doc, reporter);
+    EXPECT_FALSE(Run(calc));
+    EXPECT_EQ(Posted(), (TPosted{{60147, 50}, {60142, next->ObjectNumber}}));
+    EXPECT_EQ(loose->ChildCount(), 1);
+}
+
+TEST_F(ConnectionCheckTest, AChainDeeperThanTheLimitIsCutThere)
+{
+    Source();
+    Receiver(5002, 0);
+    Pipe(false, 5002, 100, 0, 100);
+    for (int32_t x = 0; x < 5002; ++x) Pipe(true, x, 0, x + 1, 0);
+    TCalcObject calc(*doc, reporter);
+    EXPECT_FALSE(Run(calc));
+    const TPosted posted = Posted();
+    ASSERT_EQ(posted.size(), 1u);
+    EXPECT_EQ(posted[0].first, 60140);
+    // The 5001st pipe of the chain (the main section is the first) carries the message.
+    EXPECT_EQ(posted[0].second, 4 + 5000);
+}
+
+TEST_F(ConnectionCheckTest, DistantPipeConnectorsCarryTheRunAcross)
+{
+    Source();
+    TPrzewod* main = Pipe(true, 0, 0, 100, 0);
+    Pipe(false, 200, 400, 0, 100);
+    // A connector at the main section's end with nothing at its other end, met first.
+    auto* dangling = new TPrzewCONObject(100, 0, 100, -300);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::RemoteConnections)->AddObject(dangling));
+    dangling->ObjectNumber = 77;
+    dangling->StartNode = Node(100, 0);
+    dangling->StartNode->AttachObject(dangling);
+    // The connector that carries the run 3 m down.
+    auto* remote = new TPrzewCONObject(100, 0, 100, 300);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::RemoteConnections)->AddObject(remote));
+    Join(remote, 100, 0, 100, 300);
+    TPrzewod* across = Pipe(true, 100, 300, 200, 300);
+    Receiver(200, 300);
+
+    TCalcObject calc(*doc, reporter);
+    EXPECT_FALSE(Run(calc));
+    // The free connector is passed over; the node holding three objects is reported at the other.
+    EXPECT_EQ(Posted(), (TPosted{{59184, 77}, {59183, remote->ObjectNumber}}));
+    ASSERT_EQ(main->ChildCount(), 1);
+    EXPECT_EQ(main->GetChild(0), across);
+    EXPECT_TRUE(across->StateFlags & 0x400000);
+    EXPECT_DOUBLE_EQ(across->CarriedHeightOffset, -3.0);
+    EXPECT_DOUBLE_EQ(across->HeightSpan, 3.0);
+    EXPECT_DOUBLE_EQ(across->StaticHeight, -3.0);
+    EXPECT_TRUE(remote->EndNode->StateFlags & 0x20);
+}
+
+TEST_F(ConnectionCheckTest, AMixingSystemHandsItsHeightToTheNextSection)
+{
+    Source();
+    TPrzewod* in = Pipe(true, 0, 0, 100, 0);
+    auto* mixing = new TZmieszObject(100, 0);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::MixingSystems)->AddObject(mixing));
+    mixing->Connectors[0] = Node(100, 0);
+    mixing->Connectors[0]->AttachObject(mixing);
+    mixing->Connectors[1] = Node(100, -40);
+    mixing->Connectors[1]->AttachObject(mixing);
+    TPrzewod* out = Pipe(true, 100, -40, 200, -40);
+    Receiver(200, -40);
+    Pipe(false, 200, 60, 0, 100);
+
+    TCalcObject calc(*doc, reporter);
+    EXPECT_TRUE(Run(calc));
+    EXPECT_TRUE(Ids().empty());
+    ASSERT_EQ(in->ChildCount(), 1);
+    EXPECT_EQ(in->GetChild(0), out);
+    EXPECT_TRUE(out->IsEquipmentConnection());
+    EXPECT_EQ(out->Equipment, mixing);
+    EXPECT_DOUBLE_EQ(in->StaticHeight, 0.2);
+    EXPECT_DOUBLE_EQ(in->HeightSpan, 0.2);
+    EXPECT_DOUBLE_EQ(out->CarriedHeightOffset, 0.2);
+    EXPECT_DOUBLE_EQ(out->StaticHeight, 0.2);
+}
+
+TEST_F(ConnectionCheckTest, PipesOfAnUnbranchedRunTakeTheTypeLeftOpen)
+{
+    struct TCase {
+        const char* Name;
+        char MainSupply, Branch, MainReturn, BranchReturn;
+        char BranchAfter, MainReturnAfter;
+    };
+    const TCase cases[] = {
+        {"down from the parent, up from the child", 'B', ' ', ' ', 'C', 'B', 'C'},
+        {"a pipe of type Q passes nothing on", 'Q', ' ', ' ', 'Q', ' ', ' '},
+        {"given types stay", 'B', 'D', 'A', 'C', 'D', 'A'},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Source();
+        Base();
+        const auto pipe = [this](const char* layer, int i) {
+            return static_cast<TPrzewod*>(picture->TypedLayer(layer)->At(i));
+        };
+        pipe(hvlayer::SupplyPipes, 0)->TypeLetter = c.MainSupply;
+        pipe(hvlayer::SupplyPipes, 1)->TypeLetter = c.Branch;
+        pipe(hvlayer::ReturnPipes, 0)->TypeLetter = c.MainReturn;
+        pipe(hvlayer::ReturnPipes, 1)->TypeLetter = c.BranchReturn;
+        TCalcObject calc(*doc, reporter);
+        ASSERT_TRUE(Run(calc));
+        EXPECT_TRUE(calc.OnePipeConnections());
+        EXPECT_EQ(pipe(hvlayer::SupplyPipes, 1)->TypeLetter, c.BranchAfter);
+        EXPECT_EQ(pipe(hvlayer::ReturnPipes, 0)->TypeLetter, c.MainReturnAfter);
+    }
+}
