@@ -95,6 +95,9 @@ public:
     // 54179).
     std::optional<std::string> PickPipeSize(TComponent* owner, const std::string& symbol, bool withAutomaticRow,
                                             const std::string& currentText);
+    // The pipe catalog's choice of a series starting at the current text; nothing when none was
+    // chosen or no pipe catalog is loaded.
+    static std::optional<std::string> SelectPipe(const std::string& currentText);
     // The placement and cover factors picked in their windows; nothing when cancelled.
     std::optional<std::string> PickRadiatorPlacement(TComponent* owner);
     std::optional<std::string> PickRadiatorCover(TComponent* owner);
