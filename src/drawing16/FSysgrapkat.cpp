@@ -7,6 +7,7 @@
 #include "drawing16/VectPicture16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/IntSets.h"
+#include "foundation/Settings.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
@@ -106,6 +107,8 @@ TFSysGraphKatalogDLg::TFSysGraphKatalogDLg(TComponent* owner, TGraphKatalogDlg16
     FilterIds = {SysKatAllTypes};
     CB_TypFilter->Items->Add(SysKatCaptionOf(SysKatAllTypes));
     CB_TypFilter->SetItemIndex(0);
+    SetName("FSysGraphKatalogDLg");
+    RestoreFormSize(this, 1);
 }
 
 TFSysGraphKatalogDLg::~TFSysGraphKatalogDLg()

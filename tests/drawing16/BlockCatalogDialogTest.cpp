@@ -245,3 +245,25 @@ TEST_F(BlockCatalogDialog, TheZoomButtonDropsTheZoomPullDownOfThePreview)
     EXPECT_FALSE(result.has_value());
     FreeZoomPullDown();
 }
+
+// Both forms come back as large as the user left them.
+TEST_F(BlockCatalogDialog, BothFormsKeepTheSizeTheUserGaveThem)
+{
+    for (const bool system : {false, true}) {
+        SCOPED_TRACE(system ? "symbols" : "blocks");
+        dialog.SystemCat = system;
+        const int width = system ? 717 : 703, height = system ? 511 : 497;
+        Run({[&](TGraphKatFormBase& f) {
+            f.SetBounds(f.GetLeft(), f.GetTop(), width, height);
+            f.SetModalResult(mrCancel);
+        }});
+        int seenWidth = 0, seenHeight = 0;
+        Run({[&](TGraphKatFormBase& f) {
+            seenWidth = f.GetWidth();
+            seenHeight = f.GetHeight();
+            f.SetModalResult(mrCancel);
+        }});
+        EXPECT_EQ(seenWidth, width);
+        EXPECT_EQ(seenHeight, height);
+    }
+}
