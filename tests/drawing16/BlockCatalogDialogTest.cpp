@@ -9,6 +9,7 @@
 
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
+#include "datafw/LookUpCombo.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/Fgrapkat.h"
@@ -192,7 +193,13 @@ TEST_F(BlockCatalogDialog, TheSymbolFormDeletesTheFilteredItemAndHidesTypesOutsi
              auto& sys = dynamic_cast<TFSysGraphKatalogDLg&>(f);
              EXPECT_EQ(f.Btn_Del, nullptr);
              EXPECT_EQ(f.LB_HvPicturesItems->Count(), 2) << "types 0 and 4 are not in the set";
-             EXPECT_EQ(sys.FilterIds, (std::vector<int32_t>{254, 1, 3}));
+             std::vector<int32_t> offered;
+             for (int i = 0; i < sys.CB_TypFilter->GetItemCount(); ++i) offered.push_back(sys.CB_TypFilter->GetItemId(i));
+             EXPECT_EQ(offered, (std::vector<int32_t>{254, 1, 3}));
+             EXPECT_EQ(sys.CB_TypFilter->GetItemIndex(), 0) << "the filter starts on every type";
+             ASSERT_GE(sys.CB_Typ->GetItemIndex(), 0);
+             EXPECT_EQ(sys.CB_Typ->GetItemId(sys.CB_Typ->GetItemIndex()), 1) << "the type of T1";
+             EXPECT_EQ(sys.CB_Typ->GetItemCaption(sys.CB_Typ->GetItemIndex()), "Kvistra BV (DP)");
              for (int i = 0; i < sys.CB_TypFilter->Items->Count(); ++i)
                  EXPECT_NE(sys.CB_TypFilter->Items->Get(i), "Распределительная группа");
              EXPECT_EQ(sys.ED_Symbol->GetText(), "T1");
