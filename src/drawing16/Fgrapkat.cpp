@@ -419,10 +419,10 @@ void TFGraphKatalogDLg::LayoutList()
     if (preview) {
         LB_HvPicturesItems->SetAlign(alLeft);
         LB_HvPicturesItems->SetWidth(256);
-        FColumns = small ? 2 : 1;
+        LB_HvPicturesItems->SetColumns(small ? 2 : 1);
     } else {
         LB_HvPicturesItems->SetAlign(alClient);
-        FColumns = small ? 8 : 4;
+        LB_HvPicturesItems->SetColumns(small ? 8 : 4);
     }
 }
 

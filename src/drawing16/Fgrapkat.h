@@ -96,14 +96,10 @@ public:
 
     // Preview visibility, entry height and columns from the two speed buttons.
     void LayoutList();
-    int Columns() const { return FColumns; }
     void FormShow(TObject* Sender);
 
 protected:
     void ShowDetails() override;
-
-private:
-    int FColumns = 4;
 };
 
 class TFSysGraphKatalogDLg : public TGraphKatFormBase {

@@ -26,6 +26,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Menus.h"
+#include "platform/gui/Buttons.h"
 #include "platform/gui/StdCtrls.h"
 
 namespace {
@@ -273,4 +274,40 @@ TEST_F(BlockCatalogDialog, BothFormsKeepTheSizeTheUserGaveThem)
         EXPECT_EQ(seenWidth, width);
         EXPECT_EQ(seenHeight, height);
     }
+}
+
+// Without the preview the pictures flow down four rows and on into four columns across the list;
+// beside the preview one column fills the list and the next is scrolled to.
+TEST_F(BlockCatalogDialog, TheListLaysItsPicturesOutInColumns)
+{
+    for (const char* s : {"E", "F", "G", "H", "I", "J", "K", "L", "M"}) catalog.Insert(KatDlgItem(s, 0, 100).release());
+    dialog.Set(TGraphKatOption::voPreview, false);
+    dialog.Set(TGraphKatOption::voSmallPict, false);
+    struct Seen {
+        int Width, ListWidth;
+        TRect First, Fifth;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&seen](TGraphKatFormBase& f) {
+        TListBox* list = f.LB_HvPicturesItems;
+        seen.push_back({list->ItemRect(0).Right - list->ItemRect(0).Left, list->ClientWidth(), list->ItemRect(0),
+                        list->ItemRect(4)});
+    };
+    Run({look,
+         [&](TGraphKatFormBase& f) {
+             TSpeedButton* preview = dynamic_cast<TFGraphKatalogDLg&>(f).Sbtn_Preview;
+             const TPoint at{preview->GetLeft() + 5, preview->GetTop() + 5};
+             SendMouseEvent(f.Panel1, WM_LBUTTONDOWN, at, ssLeft);
+             SendMouseEvent(f.Panel1, WM_LBUTTONUP, at);
+             ASSERT_TRUE(preview->GetDown());
+             look(f);
+             f.SetModalResult(mrCancel);
+         }});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NEAR(seen[0].Width, seen[0].ListWidth / 4, 1) << "four columns fill the list";
+    EXPECT_EQ(seen[0].Fifth.Top, seen[0].First.Top) << "the fifth picture heads the second column";
+    EXPECT_NEAR(seen[0].Fifth.Left, seen[0].First.Right, 1);
+    EXPECT_NEAR(seen[1].Width, seen[1].ListWidth, 1) << "with the preview one column";
+    EXPECT_EQ(seen[1].Fifth.Top, seen[1].First.Top) << "the fifth picture heads the next column, scrolled to";
+    EXPECT_NEAR(seen[1].Fifth.Left, seen[1].First.Right, 1);
 }
