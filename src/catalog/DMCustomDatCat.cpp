@@ -131,15 +131,6 @@ int32_t DatCatSelChangeCount = 0;
 constexpr TCatDisplayOptions DatCatDlgOptions = CatOption(voInfoItemBtn) | CatOption(voInfoProdBtn) |
                                                 CatOption(voSelProd) | CatOption(voSeltyp) | CatOption(voProd);
 
-TCatDlg* DatCatNewDlg(TComponent* Owner, const char* Name)
-{
-    auto* d = new TCatDlg(Owner);
-    d->SetName(Name);
-    d->SetOptions(DatCatDlgOptions);
-    d->StoreSize = true;
-    return d;
-}
-
 TCatManagerDlg* DatCatNewManagerDlg(TComponent* Owner, const char* Name)
 {
     auto* d = new TCatManagerDlg(Owner);
@@ -153,6 +144,15 @@ TCatManagerDlg* DatCatNewManagerDlg(TComponent* Owner, const char* Name)
 }
 
 }  // namespace
+
+TCatDlg* DatCatNewDlg(TComponent* Owner, const char* Name)
+{
+    auto* d = new TCatDlg(Owner);
+    d->SetName(Name);
+    d->SetOptions(DatCatDlgOptions);
+    d->StoreSize = true;
+    return d;
+}
 
 void RaiseCatSelChangeCount() { ++DatCatSelChangeCount; }
 void LowerCatSelChangeCount() { DatCatSelChangeCount = std::max(0, DatCatSelChangeCount - 1); }

@@ -184,6 +184,9 @@ protected:
                                                 TCatDisplayMode Mode);
 };
 
+// A catalog's choose, view and edit dialog as the data modules set it up, owned by Owner.
+TCatDlg* DatCatNewDlg(TComponent* Owner, const char* Name);
+
 // Raised while a newly selected item's change events run, so that the checks of the current
 // item wait for the selection to settle; lowering never goes below 0.
 void RaiseCatSelChangeCount();

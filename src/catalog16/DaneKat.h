@@ -98,6 +98,9 @@ public:
     // The pipe catalog's symbol choice over the series of "RURY.RUR", opened on the current
     // symbol; the chosen symbol, nothing when cancelled.
     std::optional<std::string> PickPipeSymbol(TComponent* owner, const std::string& current);
+    // The pipe catalog's choice of a series starting at the current text; nothing when none was
+    // chosen or no pipe catalog is loaded.
+    static std::optional<std::string> SelectPipe(const std::string& currentText);
     // The placement and cover factors picked in their windows; nothing when cancelled.
     std::optional<std::string> PickRadiatorPlacement(TComponent* owner);
     std::optional<std::string> PickRadiatorCover(TComponent* owner);

@@ -10,6 +10,7 @@
 #include "catalog16/FResource.h"
 #include "catalog16/FRurSelDn.h"
 #include "catalog16/Katalog.h"
+#include "catalogs/DMCatPipes.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox16.h"
 #include "foundation/Utils16.h"
@@ -311,6 +312,14 @@ std::optional<std::string> TDaneKat::PickPipeSize(TComponent* owner, const std::
     int32_t dn = 0;
     const int row = TryStrToInt(Trim(currentText), dn) && dn != 0 ? pipe->RowOfDn(dn) : PipeRowNotFound;
     return ChoosePipeDn(pipe, owner, row, withAutomaticRow);
+}
+
+std::optional<std::string> TDaneKat::SelectPipe(const std::string& currentText)
+{
+    if (!DM_CatPipes) return std::nullopt;
+    std::string chosen = DM_CatPipes->SelectPipe(currentText);
+    if (Trim(chosen).empty()) return std::nullopt;
+    return chosen;
 }
 
 // --- texts

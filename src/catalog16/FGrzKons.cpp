@@ -123,6 +123,8 @@ TF_GrzKons::TF_GrzKons(TComponent* owner, TErrorItem16* error) : TNoHelpForm(own
     ED_SymbolRur->SetMaxLength(8);
     ED_SymbolRur->SetShowPullBtn(true);
     ED_SymbolRur->Hint = "|Задай каталожный символ труб, из которых будет выполнен греющий контур.";
+    // Its pull-down button does what F1 does.
+    ED_SymbolRur->OnPullDown = [this](TObject*, int, int, int, int) { ChoosePipe(); };
     GrzKonsLabel(this, "dnmin", 190, 40);
     ED_DnMin = GrzKonsNumEdit(this, 230, 38, 4, 1000, 0, 0);
     GrzKonsLabel(this, "dnmax", 300, 40);
@@ -267,7 +269,10 @@ void TF_GrzKons::EditKeyDown(TObject* sender, uint16_t& key)
         return;
     }
     if (key != VK_F1) return;
-    if (sender == ED_DnMin || sender == ED_DnMax) {
+    if (sender == ED_SymbolRur) {
+        ChoosePipe();
+        key = 0;
+    } else if (sender == ED_DnMin || sender == ED_DnMax) {
         auto* edit = static_cast<TNumEdit16*>(sender);
         if (DaneKat)
             if (auto dn = DaneKat->PickPipeSize(this, Trim(ED_SymbolRur->GetText()), false, edit->GetText()))
@@ -276,6 +281,11 @@ void TF_GrzKons::EditKeyDown(TObject* sender, uint16_t& key)
     } else if (auto* edit = dynamic_cast<TJwEdit16*>(sender)) {
         edit->ShowHelp16(key);
     }
+}
+
+void TF_GrzKons::ChoosePipe()
+{
+    if (auto symbol = TDaneKat::SelectPipe(ED_SymbolRur->GetText())) ED_SymbolRur->SetText(*symbol);
 }
 
 void TF_GrzKons::ToDialog(const TDKGrzPodl& construction)

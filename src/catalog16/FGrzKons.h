@@ -62,6 +62,8 @@ private:
     void CheckLayerCell(TTabData16* data, TLinesColl16* layers, int32_t row, int32_t col, const std::string& text,
                         bool& ok);
     void EditKeyDown(TObject* sender, uint16_t& key);
+    // The pipe catalog's choice for the pipe symbol edit.
+    void ChoosePipe();
     void LocateError();
     bool Refuse(TWinControl* control, int messageId, const std::string& pipe = {});
     std::string FieldsSnapshot() const;

@@ -86,6 +86,13 @@ TDM_CatPipes::TDM_CatPipes(TComponent* AOwner)
     FCat->ViewEx = SettingsReadBool("Cat\\" + GetName(), "ViewEx", 1, true);
     FIndCat->SelectEx = SettingsReadBool("IndCat\\" + GetName(), "SelectEx", 1, true);
     FIndCat->ViewEx = SettingsReadBool("IndCat\\" + GetName(), "ViewEx", 1, true);
+    IndCatDlg = DatCatNewDlg(this, "IndCatDlg");
+    FIndCat->SetSelectCatDlg(IndCatDlg);
+    FIndCat->SetViewCatDlg(IndCatDlg);
+    CatDlg = DatCatNewDlg(this, "CatDlg");
+    FCat->SetEditCatDlg(CatDlg);
+    FCat->SetSelectCatDlg(CatDlg);
+    FCat->SetViewCatDlg(CatDlg);
     CreateRecords();
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
         cat->OnGetFormEx = [this](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
@@ -131,6 +138,15 @@ void TDM_CatPipes::LoadCatalog()
     FIndCat->LoadFromFile16(path.empty() ? UserCatalogDataFolder() + "Rury.rur" : path,
                             OldPipeSeriesSignatures.get(), 1, false);
     FIndCat->AttachItems();
+}
+
+std::string TDM_CatPipes::SelectPipe(const std::string& Symbol)
+{
+    std::string chosen;
+    FCat->SelectItem(Symbol, nullptr, chosen);
+    FCat->SetCurrentItemQuiet(nullptr);
+    FIndCat->SetCurrentItemQuiet(nullptr);
+    return chosen;
 }
 
 bool TDM_CatPipes::FindPipe(const std::string& Symbol, TCatPipeItem*& Item)

@@ -11,6 +11,7 @@
 #include "platform/rtl/Classes.h"
 
 class TCat;
+class TCatDlg;
 class TCustomCatItemForm0;
 class TCustomJwDBRecord;
 class TDBTabData;
@@ -65,6 +66,9 @@ public:
 
     TIndCat* IndCat() const { return FIndCat.get(); }
     TCat* Cat() const { return FCat.get(); }
+    // The choose and view dialogs of the index catalog and of the catalog (owned by the module).
+    TCatDlg* IndCatDlg = nullptr;
+    TCatDlg* CatDlg = nullptr;
     TPipeCalcParams R_CalcParams;
     TPipeCalcData R_CalcData;
     TPipeProjectData R_ProjectData;
@@ -99,6 +103,10 @@ public:
     bool FindPipeChecked(const std::string& Symbol, TCatPipeItem*& Item, bool ShowMessage);
     // The series exists and has the DN; a missing DN sets the check result to 198460.
     bool CheckPipeDn(const std::string& Symbol, int32_t Dn, bool ShowMessage);
+
+    // The catalog's choice of a series starting at the symbol, in select mode for the call; the
+    // chosen symbol, empty when none was chosen.
+    std::string SelectPipe(const std::string& Symbol);
 
     // Fills LUp_Dn with the DN rows of the series (the caption of message 67402 first with
     // WithHeader); plastic and copper series show their wall. False, with a message, for an

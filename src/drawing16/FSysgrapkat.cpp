@@ -6,7 +6,11 @@
 #include "drawing16/PictureKatItems.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/EmptyValues.h"
+#include "datafw/LookUp.h"
+#include "datafw/LookUpCombo.h"
+#include "datafw/LookUpGroup.h"
 #include "foundation/IntSets.h"
+#include "foundation/Settings.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
@@ -34,11 +38,16 @@ TLabel* SysKatLabel(TWinControl* parent, TComponent* owner, int top, const char*
     return l;
 }
 
-std::string SysKatCaptionOf(int32_t id)
+// No entry of the type boxes has this id.
+constexpr int32_t SysKatNoType = -1;
+
+// Selects the entry of the id; none when the box offers no such id.
+void SysKatSelectId(TLookUpComboBox* box, int32_t id)
 {
-    for (const TBlockTypeEntry& t : BlockTypes())
-        if (t.Id == id) return t.Caption;
-    return std::to_string(id);
+    int at = -1;
+    for (int i = 0; i < box->GetItemCount() && at < 0; ++i)
+        if (box->GetItemId(i) == id) at = i;
+    box->SetItemIndex(at);
 }
 
 }  // namespace
@@ -90,28 +99,41 @@ TFSysGraphKatalogDLg::TFSysGraphKatalogDLg(TComponent* owner, TGraphKatalogDlg16
     ED_CatSymbol = SysKatEdit(details, this, 122, "Каталожный номер");
     Label5 = SysKatLabel(details, this, 148, "Размер:");
     ED_Size = SysKatEdit(details, this, 148, "Размер");
-    CB_Typ = new TComboBox(this);
+    LUp_Types = std::make_unique<TLookUp>();
+    for (const TBlockTypeEntry& t : BlockTypes()) LUp_Types->Add(t.Caption, t.LongText, t.Id);
+    SLUp_Types = std::make_unique<TSubLookUp>();
+    SLUp_Types->SetLookUp(LUp_Types.get());
+    for (const TBlockTypeEntry& t : BlockTypes())
+        if (t.Id != SysKatAllTypes) SLUp_Types->AddId(t.Id);
+    SLupFilter = std::make_unique<TSubLookUp>();
+    SLupFilter->SetLookUp(LUp_Types.get());
+    SLupFilter->AddId(SysKatAllTypes);
+
+    CB_Typ = new TLookUpComboBox(this);
     CB_Typ->SetParent(details);
     CB_Typ->SetBounds(100, 174, 270, 21);
     CB_Typ->SetStyle(csDropDownList);
+    CB_Typ->SetLookUp(SLUp_Types.get());
     CB_Typ->SetEnabled(false);
-    for (const TBlockTypeEntry& t : BlockTypes())
-        if (t.Id != SysKatAllTypes) CB_Typ->Items->Add(t.Caption);
 
-    CB_TypFilter = new TComboBox(this);
+    CB_TypFilter = new TLookUpComboBox(this);
     CB_TypFilter->SetParent(Panel1);
     CB_TypFilter->SetBounds(540, 10, 180, 21);
     CB_TypFilter->SetStyle(csDropDownList);
+    CB_TypFilter->SetLookUp(SLupFilter.get());
     CB_TypFilter->OnChange = [this](TObject*) { FillList(); };
-    FilterIds = {SysKatAllTypes};
-    CB_TypFilter->Items->Add(SysKatCaptionOf(SysKatAllTypes));
-    CB_TypFilter->SetItemIndex(0);
+    SysKatSelectId(CB_TypFilter, SysKatAllTypes);
+    SetName("FSysGraphKatalogDLg");
+    RestoreFormSize(this, 1);
 }
 
 TFSysGraphKatalogDLg::~TFSysGraphKatalogDLg()
 {
     CB_TypFilter->OnChange = nullptr;
     ED_Opis->OnKeyDown = nullptr;
+    // The boxes go with the base form, after the look-ups.
+    CB_Typ->SetLookUp(nullptr);
+    CB_TypFilter->SetLookUp(nullptr);
 }
 
 int32_t TFSysGraphKatalogDLg::CatalogIndexOfEntry(int entry) const
@@ -124,30 +146,26 @@ void TFSysGraphKatalogDLg::FillList()
 {
     const int chosen = CB_TypFilter->GetItemIndex();
     int32_t f = 255;
-    if (chosen >= 0 && chosen < static_cast<int>(FilterIds.size())) {
-        const int32_t id = FilterIds[static_cast<size_t>(chosen)];
+    if (chosen >= 0 && chosen < CB_TypFilter->GetItemCount()) {
+        const int32_t id = CB_TypFilter->GetItemId(chosen);
         f = id >= 0 && id <= 255 ? id : 255;
     }
-    FilterIds = {SysKatAllTypes};
+    const TNotifyEvent onChange = CB_TypFilter->OnChange;
+    CB_TypFilter->OnChange = nullptr;
+    SLupFilter->Clear();
+    SLupFilter->AddId(SysKatAllTypes);
     LB_HvPicturesItems->Items->Clear();
     for (int32_t i = 0; i < Katalog().GetCount(); ++i) {
         auto* item = dynamic_cast<TVectPictureKatItem*>(Katalog().Item(i));
         if (!item) continue;
         const int32_t type = item->PictureType;
         if (Dialog.TypeSet && !Dialog.TypeSet->Contains(type)) continue;
-        if (std::find(FilterIds.begin(), FilterIds.end(), type) == FilterIds.end()) FilterIds.push_back(type);
+        // A type without an entry of its own is "other".
+        SLupFilter->AddId(type == 255 ? EmptyInt : type);
         if (f == SysKatAllTypes || f == type) LB_HvPicturesItems->Items->Add(std::to_string(i));
     }
-    std::sort(FilterIds.begin() + 1, FilterIds.end());
-    const TNotifyEvent onChange = CB_TypFilter->OnChange;
-    CB_TypFilter->OnChange = nullptr;
-    CB_TypFilter->Items->Clear();
-    int select = -1;
-    for (size_t i = 0; i < FilterIds.size(); ++i) {
-        CB_TypFilter->Items->Add(SysKatCaptionOf(FilterIds[i]));
-        if (FilterIds[i] == f) select = static_cast<int>(i);
-    }
-    CB_TypFilter->SetItemIndex(select);
+    CB_TypFilter->ReloadItems();
+    SysKatSelectId(CB_TypFilter, f == 255 ? EmptyInt : f);
     CB_TypFilter->OnChange = onChange;
 }
 
@@ -155,17 +173,7 @@ void TFSysGraphKatalogDLg::ShowDetails()
 {
     const bool has = Current != nullptr;
     auto* sys = dynamic_cast<THvSysVectPictureKatItem*>(Current);
-    int typeIndex = -1;
-    if (has) {
-        const int32_t id = Current->PictureType == 255 ? EmptyInt : Current->PictureType;
-        int at = 0;
-        for (const TBlockTypeEntry& t : BlockTypes()) {
-            if (t.Id == SysKatAllTypes) continue;
-            if (t.Id == id) typeIndex = at;
-            ++at;
-        }
-    }
-    CB_Typ->SetItemIndex(typeIndex);
+    SysKatSelectId(CB_Typ, !has ? SysKatNoType : Current->PictureType == 255 ? EmptyInt : Current->PictureType);
     ED_Symbol->SetText(has ? Current->GetSymbol() : std::string());
     ED_Opis->SetText(has ? Current->GetDescription() : std::string());
     ED_Producent->SetText(has ? Current->GetProducer() : std::string());

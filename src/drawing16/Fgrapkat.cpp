@@ -8,6 +8,7 @@
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GrKatDlg16.h"
+#include "foundation/Settings.h"
 #include "drawing16/GraphClipBoard16.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/PictureKatItems.h"
@@ -137,6 +138,7 @@ TGraphKatFormBase::TGraphKatFormBase(TComponent* owner, TGraphKatalogDlg16& dial
 
 TGraphKatFormBase::~TGraphKatFormBase()
 {
+    SaveFormSize(this, 1);
     // The controls outlive this part of the form while it is taken down: they call nothing here.
     OnActivate = nullptr;
     OnShow = nullptr;
@@ -393,6 +395,9 @@ TFGraphKatalogDLg::TFGraphKatalogDLg(TComponent* owner, TGraphKatalogDlg16& dial
     Sbtn_Preview = toggle(748, "Просмотр рисунка|Просмотр рисунка, указанного в списке.", TGraphKatOption::voPreview);
     OnShow = [this](TObject* s) { FormShow(s); };
     OnResize = [this](TObject*) { LayoutList(); };
+    // The window comes back where and as large as the user left it.
+    SetName("FGraphKatalogDLg");
+    RestoreFormSize(this, 1);
     LayoutList();
 }
 
@@ -414,10 +419,10 @@ void TFGraphKatalogDLg::LayoutList()
     if (preview) {
         LB_HvPicturesItems->SetAlign(alLeft);
         LB_HvPicturesItems->SetWidth(256);
-        FColumns = small ? 2 : 1;
+        LB_HvPicturesItems->SetColumns(small ? 2 : 1);
     } else {
         LB_HvPicturesItems->SetAlign(alClient);
-        FColumns = small ? 8 : 4;
+        LB_HvPicturesItems->SetColumns(small ? 8 : 4);
     }
 }
 

@@ -3,6 +3,7 @@
 // preview) and the system symbol catalog (symbols with their pictures, a type filter and the
 // read-only details of the current symbol). Both pick, delete, reorder, import and export.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ class TEdit;
 class TKat0;
 class TLabel;
 class TListBox;
+class TLookUp;
+class TLookUpComboBox;
+class TSubLookUp;
 class TMemo;
 class TPanel;
 class TPopupMenu;
@@ -92,14 +96,10 @@ public:
 
     // Preview visibility, entry height and columns from the two speed buttons.
     void LayoutList();
-    int Columns() const { return FColumns; }
     void FormShow(TObject* Sender);
 
 protected:
     void ShowDetails() override;
-
-private:
-    int FColumns = 4;
 };
 
 class TFSysGraphKatalogDLg : public TGraphKatFormBase {
@@ -117,10 +117,12 @@ public:
     TEdit* ED_Producent;
     TEdit* ED_CatSymbol;
     TEdit* ED_Size;
-    TComboBox* CB_Typ;
-    TComboBox* CB_TypFilter;
-    // The ids the filter box offers, in its order.
-    std::vector<int32_t> FilterIds;
+    TLookUpComboBox* CB_Typ;
+    TLookUpComboBox* CB_TypFilter;
+    // The block types; the types the type box offers, and those the filter box offers.
+    std::unique_ptr<TLookUp> LUp_Types;
+    std::unique_ptr<TSubLookUp> SLUp_Types;
+    std::unique_ptr<TSubLookUp> SLupFilter;
 
     int32_t CatalogIndexOfEntry(int entry) const override;
     void FillList() override;

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatDlg.h"
+#include "catalog/CatListBoxes.h"
+#include "catalog/FCat.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/FPullList.h"
@@ -13,6 +16,8 @@
 #include "catalog16/KatMat.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/Warstwa.h"
+#include "catalogs/CatPipeItem.h"
+#include "catalogs/DMCatPipes.h"
 #include "common/TestUtil.h"
 #include "controls/Edit16.h"
 #include "controls/Flibres.h"
@@ -22,6 +27,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
+#include "platform/gui/BitBtn.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
@@ -320,4 +326,56 @@ TEST_F(FloorConstructionDialog, AnErrorEntryFocusesItsFieldOrTable)
             mrNo, &entry);
         EXPECT_EQ(focused, k.control) << int(k.place) << " " << k.row;
     }
+}
+
+// F1 in the pipe symbol and its pull-down button open the pipe catalog's choice at the typed
+// symbol; a chosen series replaces the symbol, a cancelled choice leaves it.
+TEST_F(FloorConstructionDialog, PipeSymbolChoiceComesFromThePipeCatalog)
+{
+    RegisterCatSimpleWindow();
+    TDM_CatPipes pipes;
+    pipes.Cat()->SelectEx = false;
+    for (const char* symbol : {"CU", "PEX"}) {
+        auto* series = new TCatPipeItem;
+        series->SetProdSymbol(symbol);
+        pipes.Cat()->AddItem(series, true);
+    }
+    struct Case {
+        bool ByButton, Choose;
+        const char* Expected;
+    };
+    const Case cases[] = {{false, true, "CU"}, {true, true, "CU"}, {false, false, "PEX"}, {true, false, "PEX"}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.ByButton ? "button" : "F1") + (k.Choose ? " choose" : " cancel"));
+        std::string openedOn, symbol;
+        const int result = Run({[&](TF_GrzKons& f) {
+                                    TTimer pick(nullptr);
+                                    pick.SetInterval(20);
+                                    pick.OnTimer = [&](TObject*) {
+                                        auto* w = dynamic_cast<TF_Cat*>(Screen->ActiveForm());
+                                        if (!w || !openedOn.empty()) return;
+                                        const int at = w->LB_Items->GetItemIndex();
+                                        openedOn = at >= 0 ? w->LB_Items->Items->Get(at) : "-";
+                                        w->LB_Items->SetFocus();
+                                        SendKeyEvent(w->LB_Items, VK_UP);
+                                        GrzKonsClick(k.Choose ? static_cast<TWinControl*>(w->Btn_Select)
+                                                              : static_cast<TWinControl*>(w->Btn_Cancel));
+                                    };
+                                    f.ED_SymbolRur->SetFocus();
+                                    if (k.ByButton) {
+                                        const TRect b = f.ED_SymbolRur->PullButtonRect();
+                                        SendMouseEvent(f.ED_SymbolRur, WM_LBUTTONDOWN, {b.Left + 3, b.Top + 3}, ssLeft);
+                                        SendMouseEvent(f.ED_SymbolRur, WM_LBUTTONUP, {b.Left + 3, b.Top + 3});
+                                    } else {
+                                        SendKeyEvent(f.ED_SymbolRur, VK_F1);
+                                    }
+                                    symbol = f.ED_SymbolRur->GetText();
+                                },
+                                [](TF_GrzKons& f) { GrzKonsClick(f.Btn_Cancel); }});
+        EXPECT_EQ(result, mrCancel);
+        EXPECT_EQ(openedOn, "PEX") << "the choice opens at the typed symbol";
+        EXPECT_EQ(symbol, k.Expected);
+        EXPECT_FALSE(pipes.Cat()->InDialog);
+    }
+    SetCatWindowFactory(nullptr);
 }

@@ -9,6 +9,7 @@
 
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
+#include "datafw/LookUpCombo.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/Fgrapkat.h"
@@ -25,6 +26,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Menus.h"
+#include "platform/gui/Buttons.h"
 #include "platform/gui/StdCtrls.h"
 
 namespace {
@@ -192,7 +194,13 @@ TEST_F(BlockCatalogDialog, TheSymbolFormDeletesTheFilteredItemAndHidesTypesOutsi
              auto& sys = dynamic_cast<TFSysGraphKatalogDLg&>(f);
              EXPECT_EQ(f.Btn_Del, nullptr);
              EXPECT_EQ(f.LB_HvPicturesItems->Count(), 2) << "types 0 and 4 are not in the set";
-             EXPECT_EQ(sys.FilterIds, (std::vector<int32_t>{254, 1, 3}));
+             std::vector<int32_t> offered;
+             for (int i = 0; i < sys.CB_TypFilter->GetItemCount(); ++i) offered.push_back(sys.CB_TypFilter->GetItemId(i));
+             EXPECT_EQ(offered, (std::vector<int32_t>{254, 1, 3}));
+             EXPECT_EQ(sys.CB_TypFilter->GetItemIndex(), 0) << "the filter starts on every type";
+             ASSERT_GE(sys.CB_Typ->GetItemIndex(), 0);
+             EXPECT_EQ(sys.CB_Typ->GetItemId(sys.CB_Typ->GetItemIndex()), 1) << "the type of T1";
+             EXPECT_EQ(sys.CB_Typ->GetItemCaption(sys.CB_Typ->GetItemIndex()), "Kvistra BV (DP)");
              for (int i = 0; i < sys.CB_TypFilter->Items->Count(); ++i)
                  EXPECT_NE(sys.CB_TypFilter->Items->Get(i), "Распределительная группа");
              EXPECT_EQ(sys.ED_Symbol->GetText(), "T1");
@@ -244,4 +252,62 @@ TEST_F(BlockCatalogDialog, TheZoomButtonDropsTheZoomPullDownOfThePreview)
     }});
     EXPECT_FALSE(result.has_value());
     FreeZoomPullDown();
+}
+
+// Both forms come back as large as the user left them.
+TEST_F(BlockCatalogDialog, BothFormsKeepTheSizeTheUserGaveThem)
+{
+    for (const bool system : {false, true}) {
+        SCOPED_TRACE(system ? "symbols" : "blocks");
+        dialog.SystemCat = system;
+        const int width = system ? 717 : 703, height = system ? 511 : 497;
+        Run({[&](TGraphKatFormBase& f) {
+            f.SetBounds(f.GetLeft(), f.GetTop(), width, height);
+            f.SetModalResult(mrCancel);
+        }});
+        int seenWidth = 0, seenHeight = 0;
+        Run({[&](TGraphKatFormBase& f) {
+            seenWidth = f.GetWidth();
+            seenHeight = f.GetHeight();
+            f.SetModalResult(mrCancel);
+        }});
+        EXPECT_EQ(seenWidth, width);
+        EXPECT_EQ(seenHeight, height);
+    }
+}
+
+// Without the preview the pictures flow down four rows and on into four columns across the list;
+// beside the preview one column fills the list and the next is scrolled to.
+TEST_F(BlockCatalogDialog, TheListLaysItsPicturesOutInColumns)
+{
+    for (const char* s : {"E", "F", "G", "H", "I", "J", "K", "L", "M"}) catalog.Insert(KatDlgItem(s, 0, 100).release());
+    dialog.Set(TGraphKatOption::voPreview, false);
+    dialog.Set(TGraphKatOption::voSmallPict, false);
+    struct Seen {
+        int Width, ListWidth;
+        TRect First, Fifth;
+    };
+    std::vector<Seen> seen;
+    const auto look = [&seen](TGraphKatFormBase& f) {
+        TListBox* list = f.LB_HvPicturesItems;
+        seen.push_back({list->ItemRect(0).Right - list->ItemRect(0).Left, list->ClientWidth(), list->ItemRect(0),
+                        list->ItemRect(4)});
+    };
+    Run({look,
+         [&](TGraphKatFormBase& f) {
+             TSpeedButton* preview = dynamic_cast<TFGraphKatalogDLg&>(f).Sbtn_Preview;
+             const TPoint at{preview->GetLeft() + 5, preview->GetTop() + 5};
+             SendMouseEvent(f.Panel1, WM_LBUTTONDOWN, at, ssLeft);
+             SendMouseEvent(f.Panel1, WM_LBUTTONUP, at);
+             ASSERT_TRUE(preview->GetDown());
+             look(f);
+             f.SetModalResult(mrCancel);
+         }});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_NEAR(seen[0].Width, seen[0].ListWidth / 4, 1) << "four columns fill the list";
+    EXPECT_EQ(seen[0].Fifth.Top, seen[0].First.Top) << "the fifth picture heads the second column";
+    EXPECT_NEAR(seen[0].Fifth.Left, seen[0].First.Right, 1);
+    EXPECT_NEAR(seen[1].Width, seen[1].ListWidth, 1) << "with the preview one column";
+    EXPECT_EQ(seen[1].Fifth.Top, seen[1].First.Top) << "the fifth picture heads the next column, scrolled to";
+    EXPECT_NEAR(seen[1].Fifth.Left, seen[1].First.Right, 1);
 }

@@ -277,6 +277,7 @@ public:
         QSize s = QStyledItemDelegate::sizeHint(option, index);
         if (List->GetStyle() == lbOwnerDrawVariable) s.setHeight(List->MeasuredItemHeight(index.row()));
         else if (List->GetStyle() != lbStandard) s.setHeight(List->GetItemHeight());
+        if (List->GetColumns() > 0) s.setWidth(std::max(1, List->ClientWidth() / List->GetColumns()));
         return s;
     }
     TCustomListBox* List;
@@ -302,9 +303,20 @@ public:
         const QSignalBlocker block(w);
         w->clear();
         for (int i = 0; i < List->Items->Count(); ++i) w->addItem(ToQString(List->Items->Get(i)));
+        SyncColumns();
         w->setSelectionMode(List->GetMultiSelect() ? QAbstractItemView::ExtendedSelection
                                                    : QAbstractItemView::SingleSelection);
         SyncSelection();
+    }
+    void SyncColumns()
+    {
+        QListWidget* w = View();
+        if (!w) return;
+        const bool columns = List->GetColumns() > 0;
+        w->setFlow(QListView::TopToBottom);
+        w->setWrapping(columns);
+        w->setResizeMode(columns ? QListView::Adjust : QListView::Fixed);
+        w->doItemsLayout();
     }
     void SyncSelection()
     {
@@ -581,6 +593,14 @@ void TCustomListBox::SetStyle(TListBoxStyle v)
     }
 }
 
+void TCustomListBox::SetColumns(int v)
+{
+    v = std::max(v, 0);
+    if (v == FColumns) return;
+    FColumns = v;
+    if (auto* b = static_cast<TListBridge*>(Bridge())) b->SyncColumns();
+}
+
 void TCustomListBox::SetMultiSelect(bool v)
 {
     if (v == FMultiSelect) return;
@@ -633,6 +653,12 @@ TRect TCustomListBox::ItemRect(int Index) const
     if (auto* b = static_cast<TListBridge*>(Bridge()); b && b->View() && Index >= 0 && Index < b->View()->count()) {
         const QRect r = b->View()->visualItemRect(b->View()->item(Index));
         return Bounds(r.x(), r.y(), r.width(), r.height());
+    }
+    if (FColumns > 0) {
+        const int rows = std::max(ClientHeight() / std::max(FItemHeight, 1), 1);
+        const int width = std::max(ClientWidth() / FColumns, 1);
+        const int left = (Index / rows) * width, top = (Index % rows) * FItemHeight;
+        return Rect(left, top, left + width, top + FItemHeight);
     }
     const int top = (Index - FTopIndex) * FItemHeight;
     return Rect(0, top, ClientWidth(), top + FItemHeight);

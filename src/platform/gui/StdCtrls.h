@@ -145,6 +145,10 @@ public:
     int SelCount() const;
     int GetTopIndex() const;
     void SetTopIndex(int v);
+    // 0: one column of full-width entries; n: entries flow down and on into further columns, n
+    // of them filling the width, scrolled sideways.
+    int GetColumns() const { return FColumns; }
+    void SetColumns(int v);
     int Count() const { return Items->Count(); }
     void Clear() { Items->Clear(); }
     // The item at a client point; -1 (or, with Existing false, the next index) when none.
@@ -179,6 +183,7 @@ private:
     bool FMultiSelect = false;
     std::vector<bool> FSelected;
     int FTopIndex = 0;
+    int FColumns = 0;
 };
 
 class TListBox : public TCustomListBox {
