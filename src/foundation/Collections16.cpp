@@ -152,6 +152,7 @@ TObject* TCollection16::LastThat(const std::function<bool(TObject*)>& test) cons
 void TCollection16::SetCapacity(int32_t n)
 {
     if (n < FCount || n > MaxListSize) Error(SListCapacityError, n);
+    FStoredCapacity = -1;
     if (n == GetCapacity()) return;
     FItems.resize(static_cast<size_t>(n), nullptr);
     FItems.shrink_to_fit();
@@ -211,6 +212,7 @@ void TCollection16::LoadItems(TObjectStream16& s)
     // cannot make the collection reserve much room.
     const auto capacity = static_cast<int32_t>(std::min<int64_t>(std::max<int16_t>(header[1], 0), itemsLeft));
     SetCapacity(std::max(capacity, FCount));
+    if (header[1] > GetCapacity()) FStoredCapacity = header[1];
     for (int32_t i = 0; i < count; ++i) {
         std::unique_ptr<TStreamableObject16> item = GetItem(s);
         // An item that the collection refuses (a duplicate key) is freed here.
@@ -237,8 +239,9 @@ void TCollection16::StoreItems(TObjectStream16& s, bool results)
 {
     // The stream form counts in 16 bits: a larger collection cannot be written whole.
     if (FCount > MaxStoredCount) Error(SListCountError, FCount);
-    const int16_t header[3] = {static_cast<int16_t>(FCount),
-                               static_cast<int16_t>(std::min(GetCapacity(), MaxStoredCount)), 10};
+    const int32_t capacity = FStoredCapacity >= FCount ? FStoredCapacity : GetCapacity();
+    const int16_t header[3] = {static_cast<int16_t>(FCount), static_cast<int16_t>(std::min(capacity, MaxStoredCount)),
+                               10};
     s.WriteBuffer(header, sizeof header);
     for (int32_t i = 0; i < FCount; ++i) {
         if (results)

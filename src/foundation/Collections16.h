@@ -73,6 +73,10 @@ protected:
 
     std::vector<TObject*> FItems;  // size() is the capacity
     int32_t FCount = 0;
+    // The capacity a read header gave when less room was reserved (the stream could not fill
+    // it); written back as read until the capacity changes, so that what is stored does not
+    // depend on how much was left of the stream it came from. -1: the capacity itself.
+    int32_t FStoredCapacity = -1;
     bool FChanged = false;
 };
 
