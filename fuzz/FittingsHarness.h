@@ -19,6 +19,7 @@
 #include "catalogs/DztItems.h"
 #include "catalogs/DztOrifices.h"
 #include "catalogs/DztRows.h"
+#include "catalogs/DztSeries.h"
 #include "foundation/Formatting.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
@@ -185,12 +186,22 @@ inline void RunInput(const uint8_t* data, size_t size)
     case 9: ReadKind<TCatDztKvItem>(data, size, true, TLoad16{}); break;
     case 10:
         if (size == 0) break;
-        switch (data[0] % 6) {
+        switch (data[0] % 9) {
         case 0: ReadKind<TCatDztRKvItem>(data + 1, size - 1, true, TLoad16{}); break;
         case 1: ReadKind<TCatDztFMItem>(data + 1, size - 1, true, TLoad16{}); break;
         case 2: ReadKind<TCatDztCompensatorItem>(data + 1, size - 1, true, TLoad16{}); break;
         case 3: ReadKind<TCatDztManifoldItem>(data + 1, size - 1, false); break;
         case 4: ReadPipeSeries(data + 1, size - 1); break;
+        case 5: ReadKind<TCatDztTVCyrKvItem>(data + 1, size - 1, false); break;
+        case 6: ReadKind<TCatDztTVMixCWUKvItem>(data + 1, size - 1, false); break;
+        case 7:
+            if (auto item = Read<TCatDztSeriesItem>(data + 1, size - 1)) {
+                item->GetDnSet();
+                uint8_t dn = 2;
+                item->FindMemberForDN(2, dn);
+                WriteAndReadBack(*item, false);
+            }
+            break;
         default:
             if (auto item = Read<TCatDztOrificeItem>(data + 1, size - 1, TLoad16{})) {
                 AskItem(*item);

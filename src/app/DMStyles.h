@@ -25,6 +25,8 @@ public:
     TFieldStyle St_Flat_Selection{0xF0D8C0, clWindowText};
     // Cells of a catalog tree list's symbol column.
     TcxStyle St_Flat_SymbolColumnContent{0xF7F3EE, 0x602000};
+    // Notes added to the texts of look-up lists (a fitting's Kv or flow range beside its DN).
+    TFieldStyle St_LookUpIrtemAddText{clNone, 0x808080};
     // "!C", the default-value text colour as a number and "¤": list captions shown from a default.
     std::string DefaultValuePrefix() const;
     // Image Index of the pattern images; image 0 is the 8 x 8 hatch of cells that take no

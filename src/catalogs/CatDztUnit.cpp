@@ -24,6 +24,8 @@ void InitCatDztUnit()
     RegisterStreamClass<TCatDztRKvItem>();
     RegisterStreamClass<TCatDztFMItem>();
     RegisterStreamClass<TCatDztCompensatorItem>();
+    RegisterStreamClass<TCatDztTVCyrKvItem>();
+    RegisterStreamClass<TCatDztTVMixCWUKvItem>();
     RegisterStreamClass<TCatDztPRegItem>();
     RegisterStreamClass<TCatDztManifoldItem>();
     RegisterStreamClass<TCatDztOrificeItem>();

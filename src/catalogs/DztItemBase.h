@@ -11,6 +11,7 @@
 #include "catalog/CatItems.h"
 
 class TCatPipeItem;
+class TCustomErrorsWriter;
 
 // Option word 1.
 enum : uint32_t {
@@ -99,6 +100,9 @@ public:
     std::string GetSearchSymbol() override;
     // False for an item on order or withdrawn while the module's switches exclude them.
     virtual bool IsSelectable();
+    // The per-item pass of a catalog check: posts what the item finds wrong with its data.
+    // (The least the catalog-wide pass needs; the catalog base takes it over with that pass.)
+    virtual void DrawExtra(uint32_t /*Flags*/, TCustomErrorsWriter& /*Writer*/) {}
     virtual bool GetAddToMat();
     virtual int32_t GetResultsListing() { return 0; }
     int32_t GetSubItemCount() override { return GetDnCount(); }

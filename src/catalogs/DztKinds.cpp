@@ -3,11 +3,16 @@
 #include <algorithm>
 #include <array>
 
+#include "app/DMStyles.h"
+#include "calc/ErrorsWriter.h"
+#include "catalogs/CatPipeItem.h"
 #include "catalogs/Connections.h"
 #include "foundation/Formatting.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/TextToValue.h"
 #include "foundation/UndoBase.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -21,6 +26,14 @@ constexpr int32_t kDztKindsCompensatorBytes = 51;
 constexpr uint16_t kDztKindsOwnSize = 0xFFFF;
 constexpr int32_t kDztKindsThread = 100;
 constexpr int32_t kDztKindsOlderThread = 254;
+constexpr int32_t kDztKindsMsgNoKv = 1854;
+constexpr int32_t kDztKindsMsgFlowLabel = 1785;
+constexpr int32_t kDztKindsMsgKvLabel = 1786;
+constexpr int32_t kDztKindsMsgFlowUnit = 3095;
+// The message code of an entry whose first text is its own pattern.
+constexpr int32_t kDztKindsPatternIsText = 12;
+// Catalog data errors are errors of the list.
+constexpr uint8_t kDztKindsErrorKind = 3;
 
 struct TDztKindsFlowLimit {
     double Qmin, Qmax;
@@ -159,6 +172,120 @@ void TDztPRegDNItem::GetCopy(TStreamableObject*& Target) const
 bool TDztPRegDNItem::IsEmpty() const
 {
     return TDztKvDNItem::IsEmpty() && IsEmptyReal(QmaxIndustry) && IsEmptyReal(Poutmin) && IsEmptyReal(Poutmax);
+}
+
+TTcyrItem::TTcyrItem(TObjectStream& S) : TDztDNOrPresetOrTcyrItem0(S) { Tcyr = S.ReadDouble(); }
+
+void TTcyrItem::Store(TObjectStream& S)
+{
+    TDztDNOrPresetOrTcyrItem0::Store(S);
+    S.WriteDouble(Tcyr);
+}
+
+void TTcyrItem::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) Target = new TTcyrItem;
+    TDztDNOrPresetOrTcyrItem0::GetCopy(Target);
+    static_cast<TTcyrItem&>(*Target).Tcyr = Tcyr;
+}
+
+bool TTcyrItem::IsEmpty() const { return TDztDNOrPresetOrTcyrItem0::IsEmpty() && IsEmptyReal(Tcyr); }
+
+TTmixItem::TTmixItem(TObjectStream& S) : TDztDNOrPresetOrTcyrItem0(S) { Tmix = S.ReadDouble(); }
+
+void TTmixItem::Store(TObjectStream& S)
+{
+    TDztDNOrPresetOrTcyrItem0::Store(S);
+    S.WriteDouble(Tmix);
+}
+
+void TTmixItem::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) Target = new TTmixItem;
+    TDztDNOrPresetOrTcyrItem0::GetCopy(Target);
+    static_cast<TTmixItem&>(*Target).Tmix = Tmix;
+}
+
+bool TTmixItem::IsEmpty() const { return TDztDNOrPresetOrTcyrItem0::IsEmpty() && IsEmptyReal(Tmix); }
+
+TTVCyrDztDNItem::TTVCyrDztDNItem(TObjectStream& S) : TDztDNPresetItem(S)
+{
+    Kvdismin = S.ReadDouble();
+    Kvdis = S.ReadDouble();
+}
+
+void TTVCyrDztDNItem::Store(TObjectStream& S)
+{
+    TDztDNPresetItem::Store(S);
+    S.WriteDouble(Kvdismin);
+    S.WriteDouble(Kvdis);
+}
+
+void TTVCyrDztDNItem::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) Target = new TTVCyrDztDNItem;
+    TDztDNPresetItem::GetCopy(Target);
+    auto& t = static_cast<TTVCyrDztDNItem&>(*Target);
+    t.Kvdismin = Kvdismin;
+    t.Kvdis = Kvdis;
+}
+
+bool TTVCyrDztDNItem::IsEmpty() const
+{
+    return TDztDNPresetItem::IsEmpty() && IsEmptyReal(Kvdismin) && IsEmptyReal(Kvdis);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Temperature rows
+
+TDztTempRows::TDztTempRows() : FRows(std::make_unique<TObjectCollection>(2)) {}
+
+TDztTempRows::~TDztTempRows() = default;
+
+int32_t TDztTempRows::Count() const { return FRows->Count(); }
+
+TDztDNOrPresetOrTcyrItem0* TDztTempRows::At(int32_t Index) const
+{
+    return static_cast<TDztDNOrPresetOrTcyrItem0*>(FRows->At(Index));
+}
+
+void TDztTempRows::Insert(int32_t Index, TDztDNOrPresetOrTcyrItem0* Row)
+{
+    if (Index >= 0 && Index < Count())
+        FRows->AtInsert(Index, Row);
+    else
+        FRows->Add(Row);
+}
+
+void TDztTempRows::Delete(int32_t Index) { FRows->AtFree(Index); }
+
+void TDztTempRows::Pack()
+{
+    for (int32_t i = Count() - 1; i >= 0; --i)
+        if (At(i)->IsEmpty()) FRows->AtFree(i);
+}
+
+void TDztTempRows::CopyTo(TDztTempRows& Target) const
+{
+    Target.FRows->FreeAll();
+    for (int32_t i = 0; i < Count(); ++i) {
+        TStreamableObject* copy = nullptr;
+        At(i)->GetCopy(copy);
+        Target.FRows->Add(copy);
+    }
+}
+
+void TDztTempRows::Store(TObjectStream& S) const
+{
+    S.WriteInteger(Count());
+    for (int32_t i = 0; i < Count(); ++i) At(i)->Store(S);
+}
+
+template <class Row>
+void TDztTempRows::Load(TObjectStream& S)
+{
+    const int32_t count = S.ReadInteger();
+    for (int32_t i = 0; i < count; ++i) FRows->Add(new Row(S));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -345,6 +472,32 @@ int32_t TCatDztDnItemsItem::GetConnCode(int32_t N, uint8_t Dn)
 
 double TCatDztDnItemsItem::RowQmax(int32_t Index) const { return GetRow(Index)->GetC_Qmax(); }
 
+void TCatDztDnItemsItem::GetDnText(uint8_t Dn, std::string& Text)
+{
+    TCatDztItem::GetDnText(Dn, Text);
+    if (Trim(Text).empty()) return;
+    TDztDNItem0& row = *GetRow(Dn);
+    int32_t label = kDztKindsMsgKvLabel;
+    double low = EmptyReal;
+    double high = EmptyReal;
+    if (HasOption(coCheckQrange)) {
+        label = kDztKindsMsgFlowLabel;
+        low = row.GetC_Qmin();
+        high = row.GetC_Qmax();
+    } else if (!IsEmptyReal(row.GetKvmin()) && !IsEmptyReal(row.GetKvmax()) && row.GetKvmin() != row.GetKvmax()) {
+        low = row.GetKvmin();
+        high = row.GetKvmax();
+    } else if (!IsEmptyReal(row.GetKv())) {
+        low = row.GetKv();
+    } else {
+        return;
+    }
+    std::string value = RealToText(0, 3, low);
+    if (!IsEmptyReal(high)) value += " .. " + RealToText(0, 3, high);
+    Text += "!C" + std::to_string(DM_Styles()->St_LookUpIrtemAddText.TextColor) + "¤  " + LoadStr(label) + ": " +
+            value + " " + LoadStr(kDztKindsMsgFlowUnit) + "!c";
+}
+
 double TCatDztDnItemsItem::GetQmaxOverall()
 {
     const TDnSet offered = GetDnSet();
@@ -428,6 +581,23 @@ void TCatDztKvItem::GetCopy(TStreamableObject*& Target) const
 }
 
 double TCatDztKvItem::GetKvAt(uint8_t Dn, double) { return GetRow(Dn)->GetKv(); }
+
+void TCatDztKvItem::DrawExtra(uint32_t Flags, TCustomErrorsWriter& Writer)
+{
+    TCatDztDnItemsItem::DrawExtra(Flags, Writer);
+    TCatPipeItem* pipe = GetOwnerPipe();
+    if (!pipe) return;
+    for (int32_t i = 0; i < pipe->DnCount(); ++i) {
+        if (i < GetDnCount() && !IsEmptyReal(GetRow(i)->GetKv())) continue;
+        auto entry = std::make_unique<TErrorItem>(kDztKindsPatternIsText);
+        entry->Kind = kDztKindsErrorKind;
+        entry->AddText(LoadStr(kDztKindsMsgNoKv));
+        entry->AddText(pipe->GetSymbol());
+        entry->AddText(GetProdSymbol());
+        Writer.PostEntry(std::move(entry));
+        return;
+    }
+}
 
 TDztKvDNItem* TCatDztKvItem::GetKvRow(int32_t Index) const { return dynamic_cast<TDztKvDNItem*>(GetRow(Index)); }
 
@@ -518,6 +688,165 @@ double TCatDztRKvItem::GetdPRealised(uint8_t Dn, uint8_t Mode, double Required, 
     const double open = GetdPFullOpen(Dn, B, Q);
     return Required <= open ? open : Required;
 }
+
+// ---------------------------------------------------------------------------------------------
+// TCatDztTVCyrKvItem
+
+namespace {
+constexpr int32_t kDztTVCyrType = 117;
+constexpr int32_t kDztTVMixType = 78;
+}  // namespace
+
+TCatDztTVCyrKvItem::TCatDztTVCyrKvItem()
+{
+    SetTyp(kDztTVCyrType);
+    SetOption(coRegKv, true);
+}
+
+TCatDztTVCyrKvItem::TCatDztTVCyrKvItem(TObjectStream& S)
+    : TCatDztDnItemsItem(S, &DztKindsMakeRow<TTVCyrDztDNItem>)
+{
+    Xpo = S.ReadDouble();
+    TdisStart = S.ReadDouble();
+    Tdis = S.ReadDouble();
+    FTcyr.Load<TTcyrItem>(S);
+}
+
+TCatDztTVCyrKvItem::TCatDztTVCyrKvItem(TObjectStream& S, TLoad16 t) : TCatDztDnItemsItem(S, t) {}
+
+void TCatDztTVCyrKvItem::Store(TObjectStream& S)
+{
+    TCatDztDnItemsItem::Store(S);
+    S.WriteDouble(Xpo);
+    S.WriteDouble(TdisStart);
+    S.WriteDouble(Tdis);
+    FTcyr.Store(S);
+}
+
+void TCatDztTVCyrKvItem::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) Target = new TCatDztTVCyrKvItem;
+    TCatDztDnItemsItem::GetCopy(Target);
+    auto& t = static_cast<TCatDztTVCyrKvItem&>(*Target);
+    t.Xpo = Xpo;
+    t.TdisStart = TdisStart;
+    t.Tdis = Tdis;
+    FTcyr.CopyTo(t.FTcyr);
+}
+
+void TCatDztTVCyrKvItem::Pack()
+{
+    TCatDztDnItemsItem::Pack();
+    FTcyr.Pack();
+}
+
+TDztRowMaker TCatDztTVCyrKvItem::GetRowClass() const { return &DztKindsMakeRow<TTVCyrDztDNItem>; }
+
+TTVCyrDztDNItem* TCatDztTVCyrKvItem::GetTVCyrRow(int32_t Index) const
+{
+    return static_cast<TTVCyrDztDNItem*>(GetRow(Index));
+}
+
+TKvPresetItem* TCatDztTVCyrKvItem::UsablePreset(const TDztDNPresetItem& Row, bool FromBack)
+{
+    const int32_t n = Row.GetPresetCount();
+    for (const bool withinXp : {HasOption(coRegXp), false}) {
+        for (int32_t k = 0; k < n; ++k) {
+            TKvPresetItem* preset = Row.GetPreset(FromBack ? n - 1 - k : k);
+            if (preset->IsSelectable() && (!withinXp || preset->FitsXpTvcyrMax())) return preset;
+        }
+    }
+    return nullptr;
+}
+
+double TCatDztTVCyrKvItem::GetKvmaxAt(uint8_t Dn)
+{
+    const TKvPresetItem* preset = UsablePreset(*GetTVCyrRow(Dn), false);
+    return preset ? preset->Kv : EmptyReal;
+}
+
+double TCatDztTVCyrKvItem::GetKvminAt(uint8_t Dn)
+{
+    const TKvPresetItem* preset = UsablePreset(*GetTVCyrRow(Dn), true);
+    return preset ? preset->Kv : EmptyReal;
+}
+
+double TCatDztTVCyrKvItem::GetdPFullOpen(uint8_t Dn, uint8_t, double Q)
+{
+    const TKvPresetItem* preset = UsablePreset(*GetTVCyrRow(Dn), false);
+    return preset ? DztKindsPresetDp(Q, preset->Kv) : EmptyReal;
+}
+
+double TCatDztTVCyrKvItem::GetdPMostClosed(uint8_t Dn, uint8_t Mode, double Q, uint8_t, int32_t)
+{
+    const uint8_t dn = GetRegulatingDn(Dn, Mode);
+    if (dn == EmptyByte) return EmptyReal;
+    const TKvPresetItem* preset = UsablePreset(*GetTVCyrRow(dn), true);
+    return preset ? DztKindsPresetDp(Q, preset->Kv) : EmptyReal;
+}
+
+TTcyrItem* TCatDztTVCyrKvItem::GetTcyrRow(int32_t Index) const { return static_cast<TTcyrItem*>(FTcyr.At(Index)); }
+
+TTcyrItem* TCatDztTVCyrKvItem::InsertTcyrRow(int32_t Index)
+{
+    auto* row = new TTcyrItem;
+    FTcyr.Insert(Index, row);
+    return row;
+}
+
+double TCatDztTVCyrKvItem::Tcyrmin() const { return GetTcyrCount() ? GetTcyrRow(0)->Tcyr : EmptyReal; }
+
+double TCatDztTVCyrKvItem::Tcyrmax() const { return GetTcyrCount() ? GetTcyrRow(GetTcyrCount() - 1)->Tcyr : EmptyReal; }
+
+// ---------------------------------------------------------------------------------------------
+// TCatDztTVMixCWUKvItem
+
+TCatDztTVMixCWUKvItem::TCatDztTVMixCWUKvItem()
+{
+    SetTyp(kDztTVMixType);
+    SetOption(coCheckQrange, true);
+}
+
+TCatDztTVMixCWUKvItem::TCatDztTVMixCWUKvItem(TObjectStream& S) : TCatDztKvItem(S, GetRowClassOf())
+{
+    dPcwhwmax = S.ReadDouble();
+    FTmix.Load<TTmixItem>(S);
+}
+
+void TCatDztTVMixCWUKvItem::Store(TObjectStream& S)
+{
+    TCatDztKvItem::Store(S);
+    S.WriteDouble(dPcwhwmax);
+    FTmix.Store(S);
+}
+
+void TCatDztTVMixCWUKvItem::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) Target = new TCatDztTVMixCWUKvItem;
+    TCatDztKvItem::GetCopy(Target);
+    auto& t = static_cast<TCatDztTVMixCWUKvItem&>(*Target);
+    t.dPcwhwmax = dPcwhwmax;
+    FTmix.CopyTo(t.FTmix);
+}
+
+void TCatDztTVMixCWUKvItem::Pack()
+{
+    TCatDztKvItem::Pack();
+    FTmix.Pack();
+}
+
+TTmixItem* TCatDztTVMixCWUKvItem::GetTmixRow(int32_t Index) const { return static_cast<TTmixItem*>(FTmix.At(Index)); }
+
+TTmixItem* TCatDztTVMixCWUKvItem::InsertTmixRow(int32_t Index)
+{
+    auto* row = new TTmixItem;
+    FTmix.Insert(Index, row);
+    return row;
+}
+
+double TCatDztTVMixCWUKvItem::TMixmin() const { return GetTmixCount() ? GetTmixRow(0)->Tmix : EmptyReal; }
+
+double TCatDztTVMixCWUKvItem::TMixmax() const { return GetTmixCount() ? GetTmixRow(GetTmixCount() - 1)->Tmix : EmptyReal; }
 
 // ---------------------------------------------------------------------------------------------
 // TCatDztFMItem

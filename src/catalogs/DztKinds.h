@@ -41,6 +41,42 @@ public:
     double dLminus = EmptyReal;
 };
 
+// A row of the circulation temperatures a thermostatic circulation valve is offered for.
+class TTcyrItem : public TDztDNOrPresetOrTcyrItem0 {
+public:
+    TTcyrItem() = default;
+    explicit TTcyrItem(TObjectStream& S);
+    void Store(TObjectStream& S) override;
+    void GetCopy(TStreamableObject*& Target) const override;
+    bool IsEmpty() const override;
+
+    double Tcyr = EmptyReal;  // deg C
+};
+
+// A row of the mixing temperatures a hot-water mixing valve is offered for.
+class TTmixItem : public TDztDNOrPresetOrTcyrItem0 {
+public:
+    TTmixItem() = default;
+    explicit TTmixItem(TObjectStream& S);
+    void Store(TObjectStream& S) override;
+    void GetCopy(TStreamableObject*& Target) const override;
+    bool IsEmpty() const override;
+
+    double Tmix = EmptyReal;  // deg C
+};
+
+class TTVCyrDztDNItem : public TDztDNPresetItem {
+public:
+    TTVCyrDztDNItem() = default;
+    explicit TTVCyrDztDNItem(TObjectStream& S);
+    void Store(TObjectStream& S) override;
+    void GetCopy(TStreamableObject*& Target) const override;
+    bool IsEmpty() const override;
+
+    double Kvdismin = EmptyReal;  // Kv as disinfection starts
+    double Kvdis = EmptyReal;     // Kv during disinfection
+};
+
 class TDztPRegDNItem : public TDztKvDNItem {
 public:
     TDztPRegDNItem() = default;
@@ -88,6 +124,9 @@ public:
     TDnSet GetConn1SizeSet(uint8_t A, uint8_t B) override;
     TDnSet GetConn2SizeSet(uint8_t A, uint8_t B) override;
     int32_t GetConnCode(int32_t N, uint8_t Dn) override;
+    // The DN text with a note in the look-up note colour: the flow range when the kind checks
+    // it, else the Kv range, else the Kv; no note on a blank text.
+    void GetDnText(uint8_t Dn, std::string& Text) override;
     double GetQmaxOverall() override;
     uint8_t DnForFlow(uint8_t Dn, double Q) override;
 
@@ -118,6 +157,9 @@ public:
     static TDztRowMaker GetRowClassOf();
     double GetKvAt(uint8_t Dn, double Q) override;
     TDztKvDNItem* GetKvRow(int32_t Index) const;
+    // In a pipe series' own catalog every size of the series needs a Kv: the first size
+    // without one posts one error naming the series and the fitting.
+    void DrawExtra(uint32_t Flags, TCustomErrorsWriter& Writer) override;
 
 protected:
     TCatDztKvItem(TObjectStream& S, TDztRowMaker Make) : TCatDztDnItemsItem(S, Make) {}
@@ -156,6 +198,91 @@ public:
     double GetdPMostClosed(uint8_t Dn, uint8_t Mode, double Q, uint8_t B, int32_t Reserved) override;
     double GetdPRealised(uint8_t Dn, uint8_t Mode, double Required, double Q, uint8_t B) override;
     TDztDNPresetItem* GetPresetRow(int32_t Index) const;
+};
+
+// The temperature rows of a kind, owned; empty rows go on packing wherever they stand.
+class TDztTempRows {
+public:
+    TDztTempRows();
+    ~TDztTempRows();
+    int32_t Count() const;
+    TDztDNOrPresetOrTcyrItem0* At(int32_t Index) const;
+    // At the position, or appended at or past the end.
+    void Insert(int32_t Index, TDztDNOrPresetOrTcyrItem0* Row);
+    void Delete(int32_t Index);
+    void Pack();
+    void CopyTo(TDztTempRows& Target) const;
+    void Store(TObjectStream& S) const;
+    // A count past the stream's end raises on the first record it cannot read.
+    template <class Row>
+    void Load(TObjectStream& S);
+
+private:
+    std::unique_ptr<TObjectCollection> FRows;
+};
+
+class TCatDztTVCyrKvItem : public TCatDztDnItemsItem {
+public:
+    TCatDztTVCyrKvItem();
+    explicit TCatDztTVCyrKvItem(TObjectStream& S);
+    // The older form keeps no rows of this kind.
+    TCatDztTVCyrKvItem(TObjectStream& S, TLoad16 t);
+    static int32_t GetRegistrationCode() { return 352; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+    void Store(TObjectStream& S) override;
+    void GetCopy(TStreamableObject*& Target) const override;
+    void Pack() override;
+
+    TDztRowMaker GetRowClass() const override;
+    TTVCyrDztDNItem* GetTVCyrRow(int32_t Index) const;
+    double GetKvminAt(uint8_t Dn) override;
+    double GetKvmaxAt(uint8_t Dn) override;
+    double GetKvAt(uint8_t Dn, double) override { return GetKvmaxAt(Dn); }
+    double GetdPFullOpen(uint8_t Dn, uint8_t B, double Q) override;
+    double GetdPMostClosed(uint8_t Dn, uint8_t Mode, double Q, uint8_t B, int32_t Reserved) override;
+
+    int32_t GetTcyrCount() const { return FTcyr.Count(); }
+    TTcyrItem* GetTcyrRow(int32_t Index) const;
+    TTcyrItem* InsertTcyrRow(int32_t Index);
+    void DeleteTcyrRow(int32_t Index) { FTcyr.Delete(Index); }
+    double Tcyrmin() const;
+    double Tcyrmax() const;
+
+    double Xpo = EmptyReal;        // proportional band, K
+    double TdisStart = EmptyReal;  // deg C
+    double Tdis = EmptyReal;       // deg C
+
+private:
+    // The preset of the row the valve offers: usable and within the largest Xp when the
+    // proportional band counts, else usable; nil when none is.
+    TKvPresetItem* UsablePreset(const TDztDNPresetItem& Row, bool FromBack);
+
+    TDztTempRows FTcyr;
+};
+
+class TCatDztTVMixCWUKvItem : public TCatDztKvItem {
+public:
+    TCatDztTVMixCWUKvItem();
+    explicit TCatDztTVMixCWUKvItem(TObjectStream& S);
+    // The older form is that of the fixed-Kv rows.
+    TCatDztTVMixCWUKvItem(TObjectStream& S, TLoad16 t) : TCatDztKvItem(S, t) {}
+    static int32_t GetRegistrationCode() { return 370; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+    void Store(TObjectStream& S) override;
+    void GetCopy(TStreamableObject*& Target) const override;
+    void Pack() override;
+
+    int32_t GetTmixCount() const { return FTmix.Count(); }
+    TTmixItem* GetTmixRow(int32_t Index) const;
+    TTmixItem* InsertTmixRow(int32_t Index);
+    void DeleteTmixRow(int32_t Index) { FTmix.Delete(Index); }
+    double TMixmin() const;
+    double TMixmax() const;
+
+    double dPcwhwmax = EmptyReal;  // Pa, between cold and hot water
+
+private:
+    TDztTempRows FTmix;
 };
 
 class TCatDztFMItem : public TCatDztDnItemsItem {

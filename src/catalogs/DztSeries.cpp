@@ -325,7 +325,9 @@ void TCatDztSeriesItem::SetCat(TCustomCat* Cat)
         if (auto* fitting = dynamic_cast<TCatDztOrFittItem0*>(item)) {
             SetOptions(GetOptions() | fitting->GetOptions());
             SetOptions2(GetOptions2() | fitting->GetOptions2());
-            fitting->SetState(fitting->GetState() | 2);
+            // The member takes the series' second state bit; an item's state holds only 0 or 1,
+            // so a bit the series does not have is never forced onto it.
+            if (const int32_t bit = GetState() & 2) fitting->SetState(fitting->GetState() | bit);
         }
     }
     for (int32_t n = FMembers->Count() - 1; n >= 0; --n)

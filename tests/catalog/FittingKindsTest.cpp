@@ -7,8 +7,14 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "app/DMStyles.h"
+#include "calc/ErrorsWriter.h"
+#include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
+#include "catalogs/CatPipeItem.h"
 #include "catalogs/DztKinds.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/EmptyValues.h"
@@ -65,6 +71,10 @@ TEST(FittingKinds, EachKindHasItsCodeTypeOptionsAndRowClass)
          [](TDztDNItem0* r) { return dynamic_cast<TDztKvFQDNItem*>(r); }},
         {[] { return new TCatDztRKvItem; }, 312, 0, coRegKv,
          [](TDztDNItem0* r) { return dynamic_cast<TDztDNPresetItem*>(r); }},
+        {[] { return new TCatDztTVCyrKvItem; }, 352, 117, coRegKv,
+         [](TDztDNItem0* r) { return dynamic_cast<TTVCyrDztDNItem*>(r); }},
+        {[] { return new TCatDztTVMixCWUKvItem; }, 370, 78, coCheckQrange,
+         [](TDztDNItem0* r) { return dynamic_cast<TDztKvDNItem*>(r); }},
         {[] { return new TCatDztFMItem; }, 319, 11, coFlowmeter | coSmoothQReg | coCheckQrange,
          [](TDztDNItem0* r) { return dynamic_cast<TDztFMDNItem*>(r); }},
         {[] { return new TCatDztCompensatorItem; }, 435, 184, 0,
@@ -426,4 +436,207 @@ TEST(FittingKinds, TheUnitRegistersTheKindsOnceAndNamesTheFileSignatures)
     EXPECT_NE(DztFileVerInfo(), nullptr);
     DoneCatDztUnit();
     EXPECT_EQ(DztFileVerInfo(), nullptr);
+}
+
+TEST(FittingKinds, TemperatureRowKindsKeepTheirRowsAndFields)
+{
+    TCatDztTVCyrKvItem cyr;
+    EXPECT_TRUE(IsEmptyReal(cyr.Tcyrmin()));
+    EXPECT_TRUE(IsEmptyReal(cyr.Tcyrmax()));
+    cyr.Xpo = 2;
+    cyr.TdisStart = 65;
+    cyr.Tdis = 70;
+    auto* row = cyr.GetTVCyrRow(cyr.IndexOfRow(cyr.InsertRow(0)));
+    row->Kvdis = 1.8;
+    auto* preset = new TKvPresetItem;
+    preset->SetSymbol("3");
+    preset->Kv = 0.9;
+    row->PutPreset(0, preset);
+    cyr.InsertTcyrRow(0)->Tcyr = 55;
+    cyr.InsertTcyrRow(1);  // empty, dropped on packing
+    cyr.InsertTcyrRow(9)->Tcyr = 60;
+    cyr.InsertTcyrRow(0)->Tcyr = 50;
+    cyr.Pack();
+    ASSERT_EQ(cyr.GetTcyrCount(), 3);
+    EXPECT_DOUBLE_EQ(cyr.Tcyrmin(), 50);
+    EXPECT_DOUBLE_EQ(cyr.Tcyrmax(), 60);
+    EXPECT_EQ(cyr.GetDnSet(), 1u);
+
+    TCatDztTVMixCWUKvItem mix;
+    mix.dPcwhwmax = 100000;
+    FittingKindsKvRow(mix, 1.6);
+    mix.InsertTmixRow(0)->Tmix = 45;
+    mix.InsertTmixRow(1)->Tmix = 60;
+    mix.Pack();
+    EXPECT_DOUBLE_EQ(mix.TMixmin(), 45);
+    EXPECT_DOUBLE_EQ(mix.TMixmax(), 60);
+    EXPECT_DOUBLE_EQ(mix.GetKvAt(0, EmptyReal), 1.6);
+
+    // Put with their codes, both come back as their kinds with every field and row.
+    InitCatDztUnit();
+    TObjectStream s;
+    s.Put(cyr);
+    s.Put(mix);
+    s.SetPosition(0);
+    std::unique_ptr<TStreamableObject> first = s.Get();
+    std::unique_ptr<TStreamableObject> second = s.Get();
+    EXPECT_EQ(s.GetPosition(), s.GetSize());
+    DoneCatDztUnit();
+    auto* cyrBack = dynamic_cast<TCatDztTVCyrKvItem*>(first.get());
+    auto* mixBack = dynamic_cast<TCatDztTVMixCWUKvItem*>(second.get());
+    ASSERT_NE(cyrBack, nullptr);
+    ASSERT_NE(mixBack, nullptr);
+    TStreamableObject* copy = nullptr;
+    cyrBack->GetCopy(copy);
+    std::unique_ptr<TCatDztTVCyrKvItem> cyrCopy(dynamic_cast<TCatDztTVCyrKvItem*>(copy));
+    copy = nullptr;
+    mixBack->GetCopy(copy);
+    std::unique_ptr<TCatDztTVMixCWUKvItem> mixCopy(dynamic_cast<TCatDztTVMixCWUKvItem*>(copy));
+    for (TCatDztTVCyrKvItem* c : {cyrBack, cyrCopy.get()}) {
+        ASSERT_NE(c, nullptr);
+        EXPECT_DOUBLE_EQ(c->Xpo, 2);
+        EXPECT_DOUBLE_EQ(c->TdisStart, 65);
+        EXPECT_DOUBLE_EQ(c->Tdis, 70);
+        ASSERT_EQ(c->GetTcyrCount(), 3);
+        EXPECT_DOUBLE_EQ(c->GetTcyrRow(1)->Tcyr, 55);
+        ASSERT_EQ(c->GetDnCount(), 1);
+        EXPECT_DOUBLE_EQ(c->GetTVCyrRow(0)->Kvdis, 1.8);
+        EXPECT_TRUE(IsEmptyReal(c->GetTVCyrRow(0)->Kvdismin));
+        EXPECT_DOUBLE_EQ(c->GetKvAt(0, EmptyReal), 0.9);
+        EXPECT_EQ(c->GetTVCyrRow(0)->Owner, c);
+    }
+    EXPECT_NE(cyrCopy->GetTcyrRow(0), cyrBack->GetTcyrRow(0));
+    for (TCatDztTVMixCWUKvItem* m : {mixBack, mixCopy.get()}) {
+        ASSERT_NE(m, nullptr);
+        EXPECT_DOUBLE_EQ(m->dPcwhwmax, 100000);
+        EXPECT_DOUBLE_EQ(m->TMixmax(), 60);
+        EXPECT_DOUBLE_EQ(m->GetKvAt(0, EmptyReal), 1.6);
+    }
+
+    // A temperature-row count running past the end raises instead of reading on.
+    TObjectStream whole;
+    cyr.Store(whole);
+    whole.SetPosition(0);
+    std::string bytes(static_cast<size_t>(whole.GetSize() - 4), '\0');
+    whole.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    TObjectStream cut;
+    cut.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
+    cut.SetPosition(0);
+    EXPECT_ANY_THROW(TCatDztTVCyrKvItem{cut});
+}
+
+TEST(FittingKinds, CirculationValvePresetsWithinTheLargestProportionalBand)
+{
+    // Presets from open to closed; the module's largest Xp is 5 K.
+    struct Case {
+        bool RegXp;
+        std::vector<std::pair<std::string, bool>> Presets;  // symbol, removed
+        double Kvmax, Kvmin;
+    };
+    const Case cases[] = {
+        {false, {{"8", false}, {"4", false}, {"2", false}}, 8, 2},
+        {true, {{"8", false}, {"4", false}, {"2", false}}, 4, 2},
+        // Nothing within the band: the usable presets stand.
+        {true, {{"8", false}, {"7", false}, {"6", true}}, 8, 7},
+        {false, {{"1", true}}, EmptyReal, EmptyReal},
+    };
+    // Without a module the switches are their defaults: removed presets are not offered.
+    ASSERT_EQ(DM_CatDzt, nullptr);
+    for (const Case& c : cases) {
+        TCatDztTVCyrKvItem item;
+        item.SetOption(coRegXp, c.RegXp);
+        auto* row = item.GetTVCyrRow(item.IndexOfRow(item.InsertRow(0)));
+        for (const auto& [symbol, removed] : c.Presets) {
+            auto* p = new TKvPresetItem;
+            p->SetSymbol(symbol);
+            p->Kv = std::stod(symbol);
+            p->SetRemoved(removed);
+            row->PutPreset(row->GetPresetCount(), p);
+        }
+        item.Pack();
+        EXPECT_DOUBLE_EQ(item.GetKvmaxAt(0), c.Kvmax) << c.Presets.size() << c.RegXp;
+        EXPECT_DOUBLE_EQ(item.GetKvminAt(0), c.Kvmin) << c.Presets.size() << c.RegXp;
+        if (IsEmptyReal(c.Kvmax)) {
+            EXPECT_TRUE(IsEmptyReal(item.GetdPFullOpen(0, 0, 1)));
+        } else {
+            EXPECT_DOUBLE_EQ(item.GetdPFullOpen(0, 0, 1), 100000 / (c.Kvmax * c.Kvmax));
+            EXPECT_DOUBLE_EQ(item.GetdPMostClosed(0, 0, 1, 0, 0), 100000 / (c.Kvmin * c.Kvmin));
+        }
+    }
+}
+
+TEST(FittingKinds, MissingKvInAPipeSeriesCatalogIsReportedOnce)
+{
+    struct Case {
+        int Rows;
+        int EmptyRow;  // -1: none
+        bool InSeries;
+        int Errors;
+    };
+    const Case cases[] = {
+        {8, -1, true, 1},   // two sizes of the series have no row
+        {10, 4, true, 1},   // a row without a Kv
+        {10, -1, true, 0},  // every size has one
+        {8, -1, false, 0},  // outside a pipe series nothing is checked
+    };
+    for (const Case& c : cases) {
+        TCatPipeItem pipe;
+        pipe.SetSymbol("PEX");
+        for (int i = 0; i < 10; ++i)
+            pipe.InsertDn(i, new TPipeDnItem(10 + 2 * i, 0.01 + 0.002 * i, 0.008 + 0.002 * i));
+        auto* item = new TCatDztKvItem;
+        item->SetProdSymbol("ZV");
+        for (int i = 0; i < c.Rows; ++i) FittingKindsKvRow(*item, i == c.EmptyRow ? EmptyReal : 1.0 + i);
+        TCat loose(nullptr);
+        (c.InSeries ? *pipe.GetFittingsCat() : loose).AddItem(item, false);
+        TErrorsListWriter writer;
+        item->DrawExtra(0, writer);
+        ASSERT_EQ(writer.Count(), c.Errors) << c.Rows << " " << c.EmptyRow;
+        if (c.Errors) {
+            EXPECT_EQ(writer.Items(0).GetKind(), 3);
+            std::string text;
+            writer.Items(0).GetText(text);
+            // The text parameters are set in bold.
+            EXPECT_EQ(text,
+                      "Rury \"!BPEX!b\" w katalogu armatury element o symbolu \"!BZV!b\"  ma nie zdefiniowaną wartość kv.");
+        }
+    }
+}
+
+TEST(FittingKinds, DnTextCarriesAKvOrFlowNoteInTheNoteColour)
+{
+    const std::string colour = "!C" + std::to_string(DM_Styles()->St_LookUpIrtemAddText.TextColor) + "¤  ";
+    TCatDztKvItem kv;
+    FittingKindsKvRow(kv, 2.5, 3);
+    FittingKindsKvRow(kv, EmptyReal, 4);
+    kv.Pack();
+    std::string base;
+    kv.TCatDztItem::GetDnText(0, base);
+    ASSERT_FALSE(base.empty());
+    std::string text;
+    kv.GetDnText(0, text);
+    EXPECT_EQ(text, base + colour + "k!-v!+: 2.500 м!+3!-/ч!c");
+    // No Kv: no note.
+    std::string plain;
+    kv.GetDnText(1, plain);
+    std::string plainBase;
+    kv.TCatDztItem::GetDnText(1, plainBase);
+    EXPECT_EQ(plain, plainBase);
+    // A checked flow range wins over the Kv.
+    kv.SetOption(coCheckQrange, true);
+    kv.GetKvRow(0)->D_Qmin = 0.5;
+    kv.GetDnText(0, text);
+    EXPECT_EQ(text, base + colour + "Q: 0.500 .. 3.000 м!+3!-/ч!c");
+
+    // Presets of different Kv give the range.
+    TCatDztRKvItem preset;
+    auto* row = preset.GetPresetRow(preset.IndexOfRow(preset.InsertRow(0)));
+    for (const double k : {1.2, 0.4}) {
+        auto* p = new TKvPresetItem;
+        p->Kv = k;
+        row->PutPreset(row->GetPresetCount(), p);
+    }
+    preset.Pack();
+    preset.GetDnText(0, text);
+    EXPECT_EQ(text, base + colour + "k!-v!+: 0.400 .. 1.200 м!+3!-/ч!c");
 }
