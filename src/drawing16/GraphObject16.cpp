@@ -25,7 +25,12 @@ TGraphObject16::~TGraphObject16()
     if (LinkedObject) {
         TGraphObject16* partner = LinkedObject;
         LinkedObject = nullptr;
-        partner->SetLinkedObject(nullptr);
+        // The partner repaints where it was; bounds beyond the drawing coordinates (a damaged
+        // file) cannot be repainted, and a destructor must not raise: the link is gone anyway.
+        try {
+            partner->SetLinkedObject(nullptr);
+        } catch (const EIntOverflow&) {
+        }
     }
     Detach();
     if (Group) {
