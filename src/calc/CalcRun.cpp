@@ -175,6 +175,7 @@ bool TCalcObject::MainRun()
     RunCounter = 0;
     DiameterCorrection = 0;
     SourcePressureAdd = 0;
+    SourcePressureWarned = false;
     UseSourcePressure = 0;
     HasMixingSystems = 0;
     for (int p = 0; p < Document.PictureCount(); ++p)
@@ -264,7 +265,7 @@ bool TCalcObject::MainRun()
         HeatBufferSteps();
         SectionTotals();
     }
-    ValvesAndPresets();
+    SelectValvesAndPresets();
     SetProgress(78);
     FlatStationResults();
     FloorConstructionSteps();
@@ -284,7 +285,7 @@ bool TCalcObject::MainRun()
     if (OrdinaryZones > 0 || Variant34Zones > 0) GravityDifference = EmptyReal;
     SectionTotals();
     FinalSectionResults();
-    FittingList();
+    PrepareFittingList();
     UndoFlatStationSubstitutions();
     SaveResults();
     SetProgress(100);

@@ -12,7 +12,9 @@
 #include "platform/rtl/System.h"
 
 class TDane;
+class TDKDzt0;
 class TDzialka;
+class TOdbiornik;
 class TGraphObject16;
 class THeatBufferObject;
 class TIntList;
@@ -116,8 +118,12 @@ public:
     // The flat stations behind each section of the main trees are counted.
     virtual bool CheckTrees();
     virtual bool SumTreeFlows() { return true; }
-    virtual bool SelectDiameters() { return true; }
-    virtual bool ReselectDiameters() { return true; }
+    // Every pipe chooses its size row for its flow, then the receivers size their connections;
+    // false when errors are present.
+    virtual bool SelectDiameters();
+    // Pipes without a designer's size take a neighbour's row where it serves the same flow, then
+    // the selection runs again.
+    virtual bool ReselectDiameters();
     virtual void TemperatureStep() {}
     virtual void SourceTemperatureStep() {}
     virtual void HeatGainStep() {}
@@ -125,16 +131,22 @@ public:
     virtual void SectionTotals() {}
     virtual void RefreshBufferRuns() {}
     virtual void ApplyEquipmentResistances() {}
-    virtual void CorrectDiameters() {}
+    // Smaller pipes where a run has pressure to spare, pass after pass until nothing changes; a
+    // single pass only works out the surpluses.
+    virtual void CorrectDiameters(bool singlePass = false);
     virtual void ReceiverResults() {}
-    virtual void ValvesAndPresets() {}
+    // The surplus of every run throttled by its presettable fittings and its receivers' valves;
+    // false when errors are present.
+    virtual bool SelectValvesAndPresets();
     virtual void FloorConstructionSteps() {}
     virtual void EquipmentResults() {}
     virtual bool ResultChecks() { return true; }
     virtual void FlowAnalysis() {}
     virtual void ResultPasses() {}
     virtual void FinalSectionResults() {}
-    virtual void FittingList() {}
+    // The steel series of the shaped fittings in pipe type 36, and every section's share of the
+    // fitting list.
+    virtual void PrepareFittingList();
     virtual void SaveResults();
     // The buffer sizing of the flat-station system: false when it failed; else its design load.
     virtual bool SizeHeatBuffers(double& designLoad);
@@ -154,6 +166,27 @@ public:
     void FlatStationResults();
     // Returns the model to its drawn state; each part is guarded so one failure stops no other.
     void CleanUp();
+
+    // --- pressure losses, surpluses, authorities and presets
+    // The losses of the whole network summed from the source (cumulative, own and gravitational
+    // pressure of every section) and the additional pressure the source has to give.
+    void SumPressureLosses();
+    // The pressure each section below root has beyond what it needs.
+    void DistributeSurplus(TDzialka* root);
+    // The main return section's surplus from the source's pressures (warning 57018 once a run).
+    void SetSourceSurplus();
+    // The pressure the network needs at the source beyond the source's own loss.
+    void SetAdditionalSourcePressure(double value);
+    // Tries smaller rows on the unbranched run from start (and its partner's run) while the
+    // extra loss fits into the surplus.
+    void ReduceRunSizes(TDzialka* start, double surplus);
+    // The thermostatic valves' drops for the required authority over the supply tree.
+    void ValveAuthorityPass();
+    // The drop (Pa) of the differential-pressure controller on the run from start or its
+    // partner's run, with the valves of its loop; 0 without a controller.
+    double ControllerLoop(TDzialka* start);
+    // The presettable fittings of the run from start and its partner's run throttle surplus.
+    void PresetRun(TDzialka* start, double surplus);
 
     TDane& Document;
     TCalcReporter& Reporter;
@@ -178,9 +211,27 @@ public:
     double FlatReducedLoad = -1e17;
     double FlatSimultaneity = -1e17;
     double GravityDifference = 0;
+    // Pa the source has to give: its own loss plus the additional pressure of the network.
+    double SourcePressureNeeded = 0;
+    // Warning 57018 given in this run.
+    bool SourcePressureWarned = false;
+    // Every surplus counts as 0 (the mixing-zone wrappers set it).
+    bool SurplusOff = false;
+    // A pass of the diameter correction changed a size.
+    bool DiametersChanged = false;
     std::unique_ptr<TIntList> IntList;
 
 private:
+    // Working values of the authority walks, shared by the plain pass and the controller loops.
+    struct TAuthorityWalk {
+        double P = 0, B = 0, G = 0, U = 0, X = 0;
+        int Pass = 1;
+        TDzialka* Controller = nullptr;
+        TDKDzt0* ControllerFitting = nullptr;
+        bool ValveStep = true;
+    };
+    void AuthorityWalk(TDzialka* section, TAuthorityWalk& w);
+    void AuthorityReceiverStep(TOdbiornik& receiver, TAuthorityWalk& w);
     // The main run; false when it stopped early.
     bool MainRun();
     bool HeatGainLoop(int16_t variant);

@@ -72,6 +72,15 @@ TDzialka* ForEachPipeOfRun(TDzialka* section, const std::function<void(TDzialka&
     });
 }
 
+void ForEachSectionOfTree(TDzialka* root, bool childrenFirst, const std::function<void(TDzialka&)>& routine)
+{
+    if (!root) return;
+    if (!childrenFirst) routine(*root);
+    if (WalkIsPipe(*root))
+        for (TDzialka* child : root->Children) ForEachSectionOfTree(child, childrenFirst, routine);
+    if (childrenFirst) routine(*root);
+}
+
 void PressureLossPass(TDzialka* section)
 {
     if (!section) return;

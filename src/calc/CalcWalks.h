@@ -21,6 +21,9 @@ void NumberingWalk(TDzialka* returnRoot, TDzialka* supplyRoot);
 TDzialka* ForEachSectionOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine);
 // The same walk, calling the routine for pipes only.
 TDzialka* ForEachPipeOfRun(TDzialka* section, const std::function<void(TDzialka&)>& routine);
+// The routine on every section of the tree below root, descending through pipes only (a
+// receiver ends the descent): parents before their children, or children first.
+void ForEachSectionOfTree(TDzialka* root, bool childrenFirst, const std::function<void(TDzialka&)>& routine);
 // Pipes take their pressure loss and pass over their children; other sections recompute theirs
 // only when their state bit 0 is set.
 void PressureLossPass(TDzialka* section);

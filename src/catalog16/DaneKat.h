@@ -74,6 +74,8 @@ public:
     double PipeVelocity(int slot, int row, double flow) const;
     double PipeLossCoefficient(int slot, int row, double kv) const;
     bool SameSeries(int a, int b) const;
+    // Two pipe types whose rows mean the same sizes: one type, one series, or series of one symbol.
+    bool PipeTypesCompatible(int a, int b) const;
     bool SameSeriesAs(int slot, const TDKRur* series) const;
 
     // The project's values of a slot; a slot past the tables has k 0, scale 0, factors 1.0 and

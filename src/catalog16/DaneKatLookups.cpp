@@ -267,6 +267,15 @@ bool TDaneKat::SameSeriesAs(int slot, const TDKRur* series) const
 
 bool TDaneKat::SameSeries(int a, int b) const { return a == b || SameSeriesAs(a, SlotSeries(b)); }
 
+bool TDaneKat::PipeTypesCompatible(int a, int b) const
+{
+    if (a == b) return true;
+    const TDKRur* first = SlotSeries(a);
+    const TDKRur* second = SlotSeries(b);
+    if (!first || !second) return false;
+    return first == second || first->GetSymbol() == second->GetSymbol();
+}
+
 // --- checks
 
 int TDaneKat::CheckPipeDn(const std::string& symbol, double dn)

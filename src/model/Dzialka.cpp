@@ -320,6 +320,7 @@ void TDzialka::ResetState()
     DesignHeat = 0;
     AccumulatedValue = 0;
     StaticHeight = HeightSpan = CarriedHeightOffset = 0;
+    CumulativeLoss = OwnLoss = Surplus = GravitySum = 0;
     DownstreamNode = nullptr;
     Children.clear();
 }

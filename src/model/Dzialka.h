@@ -225,6 +225,13 @@ public:
     double StaticHeight = 0;
     double HeightSpan = 0;
     double CarriedHeightOffset = 0;
+    // Pressures of the loss summation (Pa): the loss from the heat source down to the section, the
+    // section's own loss, the pressure it has beyond its need once the surplus is shared out,
+    // and the gravitational pressure summed from the source.
+    double CumulativeLoss = 0;
+    double OwnLoss = 0;
+    double Surplus = 0;
+    double GravitySum = 0;
     // The calculation's accumulated value of the section, and the heat (W) of its subtree before
     // the flat-station share.
     double AccumulatedValue = 0;

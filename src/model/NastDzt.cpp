@@ -12,6 +12,8 @@
 #include "model/Odbior.h"
 #include "model/Przew.h"
 
+bool PresetRunEndsAtOneReceiver = false;
+
 namespace {
 
 // The calculation marks the supply sections with state bit 0.

@@ -10,6 +10,9 @@ class TDKDzt0;
 class TDzialka;
 struct TDztInfoItem;
 
+// Set while the presets of a run are chosen: the run ends at a single receiver.
+extern bool PresetRunEndsAtOneReceiver;
+
 // One presettable fitting of the run.
 class TDztCollItem {
 public:

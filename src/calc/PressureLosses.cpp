@@ -1,0 +1,296 @@
+// Pressure losses of the whole network: the losses summed from the heat source, the pressure the
+// source has to give, the surplus each section has beyond its need, and the diameter correction
+// that spends surplus on smaller pipes run by run.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "calc/CalcRun.h"
+#include "calc/CalcWalks.h"
+#include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
+#include "calc/PressureWalks.h"
+#include "catalog16/DKRur.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/Dzt0.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/Odbior.h"
+#include "model/StrefaZmiesz.h"
+#include "model/Zmiesz.h"
+
+namespace {
+
+constexpr int PlMsgCorrection = 57009;
+constexpr int PlMsgSourcePressure = 57018;
+constexpr double PlLowest = -1.7e38;
+constexpr double PlEmpty = -1e17;
+
+// The mixing system variants whose zones keep no surplus.
+bool PlZoneWithoutSurplus(const TStrefaZmiesz& zone)
+{
+    const TZmieszObject* system = zone.MixingSystem;
+    if (!system) return false;
+    const int v = system->ObjectSubtype;
+    return v == 5 || v == 7 || v == 8 || (v >= 12 && v <= 16);
+}
+
+double PlRecursiveMaxChild(const TDzialka& s)
+{
+    double m = -1e37;
+    for (const TDzialka* c : s.Children) m = std::max(m, c->CumulativeLoss);
+    return m;
+}
+
+} // namespace
+
+double PressureSourceLoss(const TDOgol& general)
+{
+    return general.SourcePressureLoss == PlEmpty ? 0 : general.SourcePressureLoss;
+}
+
+double PressureSourceRise(TGraphObject16* source)
+{
+    auto* section = dynamic_cast<TDzialka*>(source);
+    return section ? section->HeightDifference() : 0;
+}
+
+TDzialka* PressureReturnOf(TDzialka& receiver)
+{
+    if (!receiver.Children.empty()) return receiver.Children.front();
+    // A receiver hangs below both its sections; its return section is the pipe at its return node.
+    auto* object = dynamic_cast<TZCGrzObject*>(&receiver);
+    return object ? object->GetReturnSection() : nullptr;
+}
+
+double PressureExtraResistance(const TOdbiornik& receiver)
+{
+    const double x = receiver.CalcValues[1];
+    return x == PlEmpty ? 0 : x;
+}
+
+void TCalcObject::SumPressureLosses()
+{
+    TDOgol& general = *Document.General;
+    const double share = general.Params.GravityShare;
+    const double rise = PressureSourceRise(HeatSource);
+
+    // Return tree: the receivers end the descent.
+    ForEachSectionOfTree(MainReturn, false, [&](TDzialka& s) {
+        if (!PressureIsPipe(s)) return;
+        s.GravitySum = s.GravityPressure();
+        if (s.IsEquipmentConnection())
+            s.GravitySum += s.CarriedHeightOffset * 9.81 * HeatCarrierDensity(s.OutletTemperature());
+        else if (s.Parent)
+            s.GravitySum += s.Parent->GravitySum;
+        else
+            s.GravitySum += rise * 9.81 / 2 * HeatCarrierDensity(s.OutletTemperature());
+        s.OwnLoss = s.PressureLoss();
+        s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
+    });
+
+    const bool controllers = (CalcSectionMarks & PressureControllerMark) != 0;
+    const std::function<void(TDzialka&)> supply = [&](TDzialka& s) {
+        s.StateFlags &= ~PressureDoneMark;
+        s.CumulativeLoss = s.OwnLoss = s.PressureLoss();
+        s.GravitySum = s.GravityPressure();
+        if (!s.IsEquipmentConnection()) {
+            if (s.Parent)
+                s.GravitySum += s.Parent->GravitySum;
+            else
+                s.GravitySum += rise * 9.81 / 2 * HeatCarrierDensity(s.InletTemperature());
+        }
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(&s)) {
+            TDzialka* back = PressureReturnOf(*receiver);
+            double credit = 0;
+            if (dynamic_cast<TStrefaZmiesz*>(receiver))
+                receiver->CalcValues[0] = receiver->CalcValues[1] = 0;
+            else
+                credit = -((back ? back->GravitySum : 0) + receiver->GravitySum) * share / 100;
+            receiver->CalcValues[2] = credit;
+            if (TDKDzt0* valve = receiver->RegulatingValve()) valve->SetExtraValue(0);
+            receiver->CumulativeLoss += PressureExtraResistance(*receiver) - credit;
+            receiver->OwnLoss = receiver->CumulativeLoss;
+            if (back) receiver->CumulativeLoss += back->CumulativeLoss;
+            return;
+        }
+        if (!PressureIsPipe(s)) return;
+        for (TDzialka* child : s.Children) supply(*child);
+        if (!s.Children.empty()) s.CumulativeLoss += PlRecursiveMaxChild(s);
+        if (controllers && s.Partner && PressureStartsRun(s)) s.CumulativeLoss += ControllerLoop(&s);
+    };
+    if (MainSupply) supply(*MainSupply);
+
+    if (general.Params.RequiredAuthority) ValveAuthorityPass();
+
+    double additional = PlLowest;
+    ForEachSectionOfTree(MainSupply, false, [](TDzialka& s) {
+        s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
+    });
+    ForEachSectionOfTree(MainReturn, false, [&](TDzialka& s) {
+        if (PressureIsPipe(s)) {
+            s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
+            return;
+        }
+        // A receiver met from its return section: the whole circuit through it.
+        const double supplySide = s.Parent ? s.Parent->CumulativeLoss : 0;
+        TDzialka* back = PressureReturnOf(s);
+        s.CumulativeLoss = supplySide + s.OwnLoss + (back ? back->CumulativeLoss : 0);
+        additional = std::max(additional, s.CumulativeLoss);
+    });
+    SetAdditionalSourcePressure(additional);
+}
+
+void TCalcObject::SetAdditionalSourcePressure(double value)
+{
+    SourcePressureAdd = value;
+    // The general data keep it for the source pressure (a 6-byte real cannot hold the start value).
+    Document.General->SetSummary(6, std::max(value, -1e37));
+}
+
+void TCalcObject::DistributeSurplus(TDzialka* root)
+{
+    if (!root) return;
+    TDOgol& general = *Document.General;
+    if (auto* receiver = dynamic_cast<TOdbiornik*>(root)) {
+        const double sourcePressure = general.GetSourcePressure();
+        receiver->Surplus = (sourcePressure - PressureSourceLoss(general)) - receiver->CumulativeLoss;
+        if (auto* zone = dynamic_cast<TStrefaZmiesz*>(receiver)) {
+            zone->SetPressure(zone->Surplus);
+            if (PlZoneWithoutSurplus(*zone)) zone->Surplus = 0;
+        }
+        receiver->ComputeValveAuthority(general.Params.SourceInAuthorities
+                                            ? sourcePressure
+                                            : sourcePressure - PressureSourceLoss(general));
+        return;
+    }
+    if (!PressureIsPipe(*root)) return;
+    root->Surplus = 1e38;
+    for (TDzialka* child : root->Children) {
+        DistributeSurplus(child);
+        root->Surplus = SurplusOff ? 0 : std::min(root->Surplus, child->Surplus);
+    }
+    if (SurplusOff) return;
+    for (TDzialka* child : root->Children) child->Surplus -= root->Surplus;
+}
+
+void TCalcObject::SetSourceSurplus()
+{
+    TDOgol& general = *Document.General;
+    const double a = general.AvailablePressure;
+    const double s = PressureSourceLoss(general);
+    const double p = SourcePressureAdd;
+    SourcePressureNeeded = p + s;
+    double surplus;
+    if (p > 0) {
+        if (general.GetSourcePressure() > p + s) {
+            if (!SourcePressureWarned && a > 1.3 * (p + s)) {
+                SourcePressureWarned = true;
+                Errors16().AddErrorValues(10, 0, 0, 20, PlMsgSourcePressure, a, std::nearbyint(p + s));
+            }
+            surplus = a - p - s;
+        } else {
+            surplus = 0;
+        }
+    } else {
+        surplus = a != PlEmpty ? a - s - 2 * p : -p;
+    }
+    if (MainReturn) MainReturn->Surplus = surplus;
+}
+
+void TCalcObject::CorrectDiameters(bool singlePass)
+{
+    StageText(PlMsgCorrection);
+    const auto sumAndShare = [this](TDzialka* root) {
+        SumPressureLosses();
+        DistributeSurplus(root);
+        SetSourceSurplus();
+    };
+    if (singlePass) {
+        sumAndShare(MainReturn);
+    } else {
+        // Rows only ever fall, so the passes end.
+        do {
+            DiametersChanged = false;
+            sumAndShare(MainReturn);
+            ForEachSectionOfTree(MainSupply, true, [this](TDzialka& s) {
+                if (PressureStartsRun(s)) ReduceRunSizes(&s, s.Surplus);
+            });
+            sumAndShare(MainSupply);
+            ForEachSectionOfTree(MainSupply, false, [this](TDzialka& s) {
+                if (s.Parent) s.Surplus += s.Parent->Surplus;
+                if (PressureStartsRun(s)) ReduceRunSizes(&s, s.Surplus);
+            });
+        } while (DiametersChanged);
+    }
+    if (SourcePressureAdd < 0) SetAdditionalSourcePressure(0);
+}
+
+void TCalcObject::ReduceRunSizes(TDzialka* start, double surplus)
+{
+    if (!start || !(surplus > 0) || !DaneKat) return;
+    std::vector<TDzialka*> own, partner;
+    ForEachSectionOfRun(start, [&](TDzialka& s) { own.push_back(&s); });
+    if (start->Partner) ForEachPipeOfRun(start->Partner, [&](TDzialka& s) { partner.push_back(&s); });
+    TDzialka* last = TDzialka::LastSectionOfRun(start);
+    TDzialka* partnerLast = start->Partner ? TDzialka::LastSectionOfRun(start->Partner) : nullptr;
+    uint32_t flags = 0;
+    uint32_t allowed = 0xFFFFFFFF;
+    for (const auto* list : {&own, &partner})
+        for (TDzialka* s : *list) {
+            flags |= s->StateFlags;
+            allowed &= s->AllowedDiameters();
+        }
+    if (flags & (PressureControllerMark | sfFixedDiameter)) return;
+
+    int k0 = DaneKat->SlotLowestRow(start->SeriesIndex);
+    for (TDzialka* end : {last, partnerLast})
+        if (end && PressureIsPipe(*end))
+            for (const TDzialka* c : end->Children)
+                if (c->DiameterIndex < PipeNoRow) k0 = std::max<int>(k0, c->DiameterIndex);
+
+    double oldLoss = 0;
+    for (const auto* list : {&own, &partner})
+        for (TDzialka* s : *list) oldLoss += s->PressureLoss();
+
+    const auto rowAllowedFor = [](const TDzialka& s, int k) {
+        return k >= DaneKat->SlotLowestRow(s.SeriesIndex) && k <= DaneKat->SlotHighestRow(s.SeriesIndex);
+    };
+    const auto clamp = [](const TDzialka& s, int k) {
+        TDKRur* series = DaneKat->SlotSeries(s.SeriesIndex);
+        return series ? series->ClampSizeIndex(k) : static_cast<uint8_t>(k);
+    };
+    const int top = start->DiameterIndex;
+    for (int k = k0; k < top && k < 32; ++k) {
+        if (!(allowed & (1u << k))) continue;
+        double newLoss = 0;
+        for (const auto* list : {&own, &partner})
+            for (TDzialka* s : *list) {
+                const uint8_t saved = s->DiameterIndex;
+                bool tooFast = false;
+                if (rowAllowedFor(*s, k)) {
+                    s->DiameterIndex = clamp(*s, k);
+                    const double flow = s->VolumeFlow == PlEmpty ? 0 : s->VolumeFlow / 3600;
+                    tooFast = DaneKat->PipeVelocity(s->SeriesIndex, s->DiameterIndex, flow) >
+                              DaneKat->PipeRowValueScaled(s->SeriesIndex, s->DiameterIndex);
+                }
+                if (tooFast) newLoss = 1e20;
+                newLoss += s->PressureLoss();
+                s->DiameterIndex = saved;
+            }
+        const double d = newLoss - oldLoss;
+        // A loss that is no number (a damaged row) never passes this test.
+        if (!(d > 0 && d <= surplus)) continue;
+        DiametersChanged = true;
+        surplus -= d;
+        for (TDzialka* s : own) {
+            if (PressureIsPipe(*s) && rowAllowedFor(*s, k))
+                s->DiameterIndex = clamp(*s, k);
+            else
+                s->SelectDiameter();
+        }
+        for (TDzialka* s : partner)
+            if (rowAllowedFor(*s, k)) s->DiameterIndex = clamp(*s, k);
+    }
+}

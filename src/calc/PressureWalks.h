@@ -1,0 +1,31 @@
+#pragma once
+// What the loss summation, the valve authorities and the presets share: the state bits of the
+// sections they read and set, and the small questions they ask of a section.
+#include <cstdint>
+
+#include "model/Dzialka.h"
+#include "model/Przew.h"
+
+class TDOgol;
+class TGraphObject16;
+class TOdbiornik;
+
+// State bits of a section within a run.
+constexpr uint32_t PressureInTreeMark = 0x1;
+constexpr uint32_t PressureDoneMark = 0x4;
+constexpr uint32_t PressureSignalMark = 0x8;
+constexpr uint32_t PressureControllerMark = 0x10;
+constexpr uint32_t PressureGovernedMark = 0x40;
+constexpr uint32_t PressureSignalFirstMark = 0x4000000;
+
+inline bool PressureIsPipe(const TDzialka& s) { return s.ObjectKind == okSupplyPipe || s.ObjectKind == okReturnPipe; }
+// A run starts at a section without parent or below a branching.
+inline bool PressureStartsRun(const TDzialka& s) { return !s.Parent || s.Parent->ChildCount() >= 2; }
+// The heat source's loss; 0 while not given.
+double PressureSourceLoss(const TDOgol& general);
+// The rise of the heat source (m).
+double PressureSourceRise(TGraphObject16* source);
+// A receiver's return section.
+TDzialka* PressureReturnOf(TDzialka& receiver);
+// Pa the receiver's connection and valve add (0 while not worked out).
+double PressureExtraResistance(const TOdbiornik& receiver);

@@ -1,0 +1,110 @@
+// Valves and presets: once the sizes are final, the pressure each run has beyond the index circuit
+// is throttled by the presettable fittings of its supply and return runs and by the receivers'
+// valves.
+#include <functional>
+
+#include "calc/CalcRun.h"
+#include "calc/CalcWalks.h"
+#include "calc/Errors16.h"
+#include "calc/PressureWalks.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/NastDzt.h"
+#include "model/Odbior.h"
+
+namespace {
+
+constexpr int VpMsgStage = 57011;
+
+bool VpSingleReceiverKind(const TDzialka& s)
+{
+    return s.ObjectKind == 60 || s.ObjectKind == 61 || s.ObjectKind == 68 || s.ObjectKind == 108;
+}
+
+// The section of the run from start that carries a differential-pressure controller.
+TDzialka* VpControllerOnRun(TDzialka* start)
+{
+    for (TDzialka* s = start; s;) {
+        if (s->StateFlags & PressureControllerMark) return s;
+        if (s->ChildCount() != 1) break;
+        TDzialka* next = s->GetChild(0);
+        if (!PressureIsPipe(*next) || next->IsEquipmentConnection()) break;
+        s = next;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void TCalcObject::PresetRun(TDzialka* start, double surplus)
+{
+    if (!start) return;
+    TDzialka* last = TDzialka::LastSectionOfRun(start);
+    PresetRunEndsAtOneReceiver = last->ChildCount() == 1 && VpSingleReceiverKind(*last->GetChild(0));
+    TNastDztItems items;
+    const auto addAll = [&items](TDzialka& s) { s.AddPresetItems(items); };
+    if (start->StateFlags & PressureInTreeMark) {
+        ForEachSectionOfRun(start, addAll);
+        if (start->Partner) ForEachPipeOfRun(start->Partner, addAll);
+    } else {
+        ForEachPipeOfRun(start, addAll);
+        if (start->Partner) ForEachSectionOfRun(start->Partner, addAll);
+    }
+    items.UpdateItems(surplus);
+    PresetRunEndsAtOneReceiver = false;
+}
+
+bool TCalcObject::SelectValvesAndPresets()
+{
+    TDOgol& general = *Document.General;
+    StageText(VpMsgStage);
+    SumPressureLosses();
+    DistributeSurplus(MainReturn);
+    SetSourceSurplus();
+
+    const std::function<void(TDzialka&)> returnPass = [&](TDzialka& s) {
+        if (!PressureIsPipe(s)) return;
+        if (s.Parent) s.Surplus += s.Parent->Surplus;
+        if (s.Partner) {
+            TDzialka* controller = VpControllerOnRun(&s);
+            if (!controller) controller = VpControllerOnRun(s.Partner);
+            if (controller) s.Surplus = controller->AddedPressure();
+        } else {
+            PresetRun(&s, s.Surplus);
+        }
+        TDzialka* last = TDzialka::LastSectionOfRun(&s);
+        last->Surplus = s.Surplus;
+        for (TDzialka* child : last->Children) returnPass(*child);
+    };
+    if (MainReturn) returnPass(*MainReturn);
+
+    SumPressureLosses();
+    DistributeSurplus(MainSupply);
+
+    const double valvePressure = general.Params.SourceInAuthorities
+                                     ? general.GetSourcePressure()
+                                     : general.GetSourcePressure() - PressureSourceLoss(general);
+    const std::function<void(TDzialka&)> supplyPass = [&](TDzialka& s) {
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(&s)) {
+            receiver->CalcValues[0] = receiver->Parent ? receiver->Parent->Surplus : 0;
+            if (SurplusOff && receiver->Parent) receiver->Parent->Surplus = 0;
+            receiver->ComputeValveAuthority(valvePressure);
+            return;
+        }
+        if (!PressureIsPipe(s)) return;
+        if (s.Parent) s.Surplus += s.Parent->Surplus;
+        TDzialka* last = TDzialka::LastSectionOfRun(&s);
+        if (!last->Children.empty()) {
+            TDzialka* first = last->GetChild(0);
+            if (auto* receiver = dynamic_cast<TOdbiornik*>(first))
+                s.Surplus += PressureExtraResistance(*receiver);
+        }
+        PresetRun(&s, s.Surplus);
+        last->Surplus = s.Surplus;
+        for (TDzialka* child : last->Children) supplyPass(*child);
+    };
+    if (MainSupply) supplyPass(*MainSupply);
+
+    if (SourcePressureAdd < 0) SetAdditionalSourcePressure(0);
+    return !Errors16().HasErrors;
+}

@@ -1,0 +1,506 @@
+// Pressure losses over a small network made by the tests: the circuit sums and the source's
+// additional pressure, the surplus of every section, warning 57018, the diameter correction of a
+// run, the size selection and take-over, the valve authorities, the presets of a run and the
+// steel series of the fitting list.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PipeCalcFixtures.h"
+#include "calc/CalcRun.h"
+#include "calc/Errors16.h"
+#include "catalog16/Katalog.h"
+#include "common/TestUtil.h"
+#include "drawing16/BasgrobjShapes.h"
+#include "foundation/ErrorItem16.h"
+#include "foundation/MsgBox.h"
+#include "model/DOgol.h"
+#include "model/HvVectPicture.h"
+#include "model/NastDzt.h"
+#include "model/Odbior.h"
+
+namespace {
+
+// A pipe whose loss follows its size row (or stays fixed), and whose size choice takes the row
+// the test gives it.
+class TTestPipe : public TDzialka {
+public:
+    explicit TTestPipe(bool supply)
+    {
+        ObjectKind = supply ? okSupplyPipe : okReturnPipe;
+        FInletTemperature = 70;
+        DiameterIndex = 4;
+    }
+    double PressureLoss() override
+    {
+        return DiameterIndex < RowLoss.size() ? RowLoss[DiameterIndex] : Loss;
+    }
+    // A row already chosen stays, as a pipe continuing its child's run keeps it.
+    void SelectDiameter() override
+    {
+        ++Selections;
+        if (DiameterIndex == PipeNoRow) DiameterIndex = Choice;
+    }
+    double AddedPressure() override { return Controlled; }
+    double Loss = 0;
+    double Controlled = 0;
+    std::vector<double> RowLoss;
+    int Selections = 0;
+    uint8_t Choice = 1;
+    // What the preset collection saw of the run when this pipe was asked for its fittings.
+    int PresetCalls = 0;
+    bool SawOneReceiver = false;
+    void AddPresetItems(TNastDztItems&) override
+    {
+        ++PresetCalls;
+        SawOneReceiver = PresetRunEndsAtOneReceiver;
+    }
+};
+
+class TTestReceiver : public TOdbiornik {
+public:
+    explicit TTestReceiver(double loss, uint8_t kind = 60)
+    {
+        ObjectKind = kind;
+        PressureLossValue = loss;
+        FInletTemperature = 70;
+    }
+};
+
+class PressureNetwork : public ::testing::Test {
+public:
+    void SetUp() override
+    {
+        project = std::make_unique<PipeCalcProject>();
+        // A run starts with a fresh errors file; the records of earlier tests are no errors of this one.
+        Errors16().HasErrors = 0;
+        calc = std::make_unique<TCalcObject>(*project->Doc, reporter);
+        General().Params.RequiredAuthority = 0;
+        General().SourcePressureLoss = 1000;
+    }
+    void TearDown() override
+    {
+        calc.reset();
+        sections.clear();
+        nodes.clear();
+        project.reset();
+    }
+    TDOgol& General() { return *project->Doc->General; }
+
+    TTestPipe* Pipe(bool supply, double loss, TDzialka* parent = nullptr)
+    {
+        auto pipe = std::make_unique<TTestPipe>(supply);
+        pipe->Loss = loss;
+        if (parent) parent->AddChild(pipe.get());
+        sections.push_back(std::move(pipe));
+        return static_cast<TTestPipe*>(sections.back().get());
+    }
+    // A receiver below its supply section (its parent) and its return section, found at its
+    // return node as the calculation finds it.
+    TTestReceiver* Receiver(double loss, TDzialka* supply, TDzialka* back)
+    {
+        auto receiver = std::make_unique<TTestReceiver>(loss);
+        back->AddChild(receiver.get());
+        supply->AddChild(receiver.get());
+        nodes.push_back(std::make_unique<v16::TConnector>(0, 0));
+        v16::TConnector* node = nodes.back().get();
+        node->AttachObject(receiver.get());
+        node->AttachObject(back);
+        receiver->EndNode = node;
+        back->StartNode = node;
+        sections.push_back(std::move(receiver));
+        return static_cast<TTestReceiver*>(sections.back().get());
+    }
+    // Two radiators on two branches: circuits of 4500 and 4700 Pa.
+    void TwoRadiators()
+    {
+        s0 = Pipe(true, 1000);
+        s1 = Pipe(true, 500, s0);
+        s2 = Pipe(true, 700, s0);
+        b0 = Pipe(false, 1000);
+        b1 = Pipe(false, 500, b0);
+        b2 = Pipe(false, 500, b0);
+        r1 = Receiver(1500, s1, b1);
+        r2 = Receiver(1500, s2, b2);
+        calc->MainSupply = s0;
+        calc->MainReturn = b0;
+    }
+    std::vector<std::unique_ptr<TErrorItem16>> Posted() { return project->Errors.Items(); }
+
+    std::vector<std::unique_ptr<v16::TConnector>> nodes;
+    std::unique_ptr<PipeCalcProject> project;
+    std::vector<std::unique_ptr<TDzialka>> sections;
+    TSilentCalcReporter reporter;
+    std::unique_ptr<TCalcObject> calc;
+    TTestPipe *s0 = nullptr, *s1 = nullptr, *s2 = nullptr, *b0 = nullptr, *b1 = nullptr, *b2 = nullptr;
+    TTestReceiver *r1 = nullptr, *r2 = nullptr;
+};
+
+TEST_F(PressureNetwork, CircuitSumsGiveTheSourcesAdditionalPressure)
+{
+    TwoRadiators();
+    calc->SumPressureLosses();
+    EXPECT_DOUBLE_EQ(r1->CumulativeLoss, 4500);
+    EXPECT_DOUBLE_EQ(r2->CumulativeLoss, 4700);
+    EXPECT_DOUBLE_EQ(calc->SourcePressureAdd, 4700);
+    EXPECT_NEAR(General().GetSummary(6), 4700, 1e-6);
+    // The supply tree's cumulative losses run from the source down.
+    EXPECT_DOUBLE_EQ(s2->CumulativeLoss, 1700);
+    EXPECT_DOUBLE_EQ(b1->CumulativeLoss, 1500);
+}
+
+TEST_F(PressureNetwork, WithoutAvailablePressureTheSpareLandsOnTheShorterCircuitsReturn)
+{
+    TwoRadiators();
+    calc->SumPressureLosses();
+    calc->DistributeSurplus(b0);
+    calc->SetSourceSurplus();
+    EXPECT_DOUBLE_EQ(b0->Surplus, 0);
+    EXPECT_DOUBLE_EQ(b1->Surplus, 200);
+    EXPECT_DOUBLE_EQ(b2->Surplus, 0);
+    EXPECT_DOUBLE_EQ(r1->Surplus, 0);
+    EXPECT_DOUBLE_EQ(calc->SourcePressureNeeded, 5700);
+}
+
+TEST_F(PressureNetwork, SourceSurplusAndItsWarning)
+{
+    struct Case {
+        const char* label;
+        double available, additional, expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"far more than needed", 8000, 4700, 2300, true},
+        {"below 1.3 times the need", 7400, 4700, 1700, false},
+        {"less than needed", 5000, 4700, 0, false},
+        {"not given", -1e17, 4700, 0, false},
+        // The need is subtracted twice when nothing is needed beyond the source.
+        {"nothing needed, given", 8000, -300, 7600, false},
+        {"nothing needed, not given", -1e17, -300, 300, false},
+    };
+    TwoRadiators();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        calc->SourcePressureWarned = false;
+        General().AvailablePressure = c.available;
+        calc->SetAdditionalSourcePressure(c.additional);
+        calc->SetSourceSurplus();
+        EXPECT_DOUBLE_EQ(b0->Surplus, c.expected);
+        const auto posted = Posted();
+        ASSERT_EQ(posted.size(), c.warned ? 1u : 0u);
+        if (c.warned) {
+            EXPECT_EQ(posted[0]->MessageId, 57018);
+            EXPECT_EQ(posted[0]->Place, 10);
+            EXPECT_EQ(posted[0]->Column, 20);
+            EXPECT_DOUBLE_EQ(posted[0]->Value1, 8000);
+            EXPECT_DOUBLE_EQ(posted[0]->Value2, 5700);
+            std::string text;
+            posted[0]->GetText(text);
+            EXPECT_NE(text.find("8000"), std::string::npos) << text;
+            EXPECT_NE(text.find("5700"), std::string::npos) << text;
+        }
+    }
+}
+
+TEST_F(PressureNetwork, Warning57018ComesOncePerRun)
+{
+    TwoRadiators();
+    General().AvailablePressure = 8000;
+    for (int pass = 0; pass < 3; ++pass) {
+        calc->SumPressureLosses();
+        calc->DistributeSurplus(b0);
+        calc->SetSourceSurplus();
+    }
+    EXPECT_EQ(Posted().size(), 1u);
+    EXPECT_DOUBLE_EQ(b0->Surplus, 2300);
+}
+
+TEST_F(PressureNetwork, SurplusOffLeavesEverySectionWithout)
+{
+    TwoRadiators();
+    calc->SurplusOff = true;
+    calc->SumPressureLosses();
+    calc->DistributeSurplus(b0);
+    for (TDzialka* s : {static_cast<TDzialka*>(b0), static_cast<TDzialka*>(b1), static_cast<TDzialka*>(b2)})
+        EXPECT_EQ(s->Surplus, 0);
+}
+
+TEST_F(PressureNetwork, GravityCreditOfAReceiver)
+{
+    TwoRadiators();
+    r1->FHeightDifference = 3;
+    General().Params.GravityShare = 50;
+    calc->SumPressureLosses();
+    // The receiver's own head, half of it counted, lowers its circuit.
+    const double head = r1->GravityPressure();
+    EXPECT_GT(head, 25000);
+    EXPECT_NEAR(r1->CalcValues[2], -head / 2, 1e-6);
+    EXPECT_NEAR(r1->OwnLoss, 1500 + head / 2, 1e-6);
+}
+
+// The run reduction on a single supply run down to a receiver, with the return run as partner.
+class RunReduction : public PressureNetwork {
+public:
+    void Build(double flowPerHour)
+    {
+        s0 = Pipe(true, 0);
+        s0->RowLoss = {1600, 800, 400, 200, 100};
+        s0->VolumeFlow = flowPerHour;
+        b0 = Pipe(false, 0);
+        b0->RowLoss = {1600, 800, 400, 200, 100};
+        s0->Partner = b0;
+        r1 = Receiver(1000, s0, b0);
+        calc->MainSupply = s0;
+        calc->MainReturn = b0;
+    }
+};
+
+TEST_F(RunReduction, LargerRowsAreTriedAgainstTheReducedSurplus)
+{
+    struct Case {
+        double surplus;
+        int row;
+    };
+    // Rows 0..4 lose 1600, 800, 400, 200, 100 Pa on each side: row 2 costs 600, row 3 200 more.
+    const Case cases[] = {{100, 4}, {200, 3}, {600, 2}, {700, 2}, {800, 3}, {1400, 1}, {6000, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.surplus);
+        sections.clear();
+        nodes.clear();
+        Build(0.01);
+        calc->DiametersChanged = false;
+        calc->ReduceRunSizes(s0, c.surplus);
+        EXPECT_EQ(s0->DiameterIndex, c.row);
+        EXPECT_EQ(b0->DiameterIndex, c.row);
+        EXPECT_EQ(calc->DiametersChanged, c.row != 4);
+    }
+}
+
+TEST_F(RunReduction, MarkedRunsAreNeverReduced)
+{
+    struct Case {
+        const char* label;
+        bool onPartner;
+        uint32_t mark;
+    };
+    const Case cases[] = {{"fixed size", false, 0x80}, {"fixed size on the return", true, 0x80},
+                          {"controller", false, 0x10}, {"controller on the return", true, 0x10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        sections.clear();
+        nodes.clear();
+        Build(0.01);
+        (c.onPartner ? static_cast<TDzialka*>(b0) : s0)->StateFlags |= c.mark;
+        calc->ReduceRunSizes(s0, 1e6);
+        EXPECT_EQ(s0->DiameterIndex, 4);
+        EXPECT_EQ(b0->DiameterIndex, 4);
+    }
+}
+
+TEST_F(RunReduction, ARowTooFastForItsLimitIsNeverTaken)
+{
+    // Only row 0 costs more; 0.434 m3/h runs at 0.6 m/s there, above its 0.5 m/s.
+    for (const double flow : {0.1, 0.434}) {
+        SCOPED_TRACE(flow);
+        sections.clear();
+        nodes.clear();
+        Build(flow);
+        s0->RowLoss = {1600, 100, 100, 100, 100};
+        b0->RowLoss = {100, 100, 100, 100, 100};
+        calc->ReduceRunSizes(s0, 1500);
+        EXPECT_EQ(s0->DiameterIndex, flow < 0.2 ? 0 : 4);
+    }
+}
+
+TEST_F(RunReduction, ALossThatIsNoNumberChangesNothing)
+{
+    Build(0.01);
+    s0->RowLoss = {NAN, NAN, NAN, NAN, 100};
+    calc->ReduceRunSizes(s0, 1e6);
+    EXPECT_EQ(s0->DiameterIndex, 4);
+}
+
+TEST_F(RunReduction, CorrectionEndsWithSmallerRowsAndSinglePassChangesNone)
+{
+    Build(0.01);
+    General().AvailablePressure = 5000;
+    calc->CorrectDiameters(true);
+    EXPECT_EQ(s0->DiameterIndex, 4);
+    EXPECT_EQ(b0->DiameterIndex, 4);
+    EXPECT_DOUBLE_EQ(b0->Surplus, 5000 - 1000 - 1200);
+
+    calc->CorrectDiameters();
+    EXPECT_LT(s0->DiameterIndex, 4);
+    EXPECT_EQ(s0->DiameterIndex, b0->DiameterIndex);
+    EXPECT_EQ(reporter.Texts.back(), "Коррекция диаметров трубопроводов.");
+}
+
+TEST_F(PressureNetwork, SelectionAsksSupplyPipesAnewAndKeepsChosenReturnRows)
+{
+    TwoRadiators();
+    b1->DiameterIndex = 2;
+    b2->DiameterIndex = 254;
+    for (TTestPipe* p : {s0, s1, s2, b0, b1, b2}) p->Choice = 3;
+    EXPECT_TRUE(calc->SelectDiameters());
+    for (TTestPipe* p : {s0, s1, s2}) EXPECT_EQ(p->Selections, 1);
+    EXPECT_EQ(b1->Selections, 0);
+    EXPECT_EQ(b1->DiameterIndex, 2);
+    EXPECT_EQ(b2->Selections, 1);
+    EXPECT_EQ(b2->DiameterIndex, 3);
+}
+
+TEST_F(PressureNetwork, TakeOverFollowsCompatibleNeighboursOnly)
+{
+    // Slot 1 holds another series: its pipes never take a row of slot 0 nor give theirs.
+    auto other = MakePipeSeries("PEX", 2, {{16, 0.016, 0.012, 0.5}, {20, 0.02, 0.016, 0.6}, {25, 0.025, 0.02, 0.8}});
+    project->Holder->SetSlotSeries(1, other.get());
+    const auto chain = [this](bool supply, std::vector<std::pair<int, uint8_t>> links) {
+        std::vector<TTestPipe*> pipes;
+        for (const auto& [slot, row] : links) {
+            pipes.push_back(Pipe(supply, 0, pipes.empty() ? nullptr : pipes.back()));
+            pipes.back()->SeriesIndex = static_cast<uint8_t>(slot);
+            pipes.back()->DiameterIndex = row;
+            pipes.back()->Choice = PipeNoRow;
+        }
+        return pipes;
+    };
+    // Down: the only child takes its parent's row; up: a parent takes its only child's.
+    const auto supply = chain(true, {{0, 3}, {0, 254}, {1, 254}, {1, 254}});
+    const auto back = chain(false, {{0, 254}, {0, 2}, {1, 254}, {0, 1}});
+    calc->MainSupply = supply[0];
+    calc->MainReturn = back[0];
+    EXPECT_TRUE(calc->ReselectDiameters());
+    EXPECT_EQ(supply[1]->DiameterIndex, 3);
+    EXPECT_EQ(supply[2]->DiameterIndex, 254);
+    EXPECT_EQ(supply[3]->DiameterIndex, 254);
+    EXPECT_EQ(back[0]->DiameterIndex, 2);
+    EXPECT_EQ(back[2]->DiameterIndex, 254);
+
+    // The second take-over prefers the partner: the supply pipe of slot 1 takes its partner's.
+    supply[2]->Partner = back[2];
+    back[2]->DiameterIndex = 1;
+    back[2]->Choice = 1;
+    supply[3]->Choice = 254;
+    EXPECT_TRUE(calc->ReselectDiameters());
+    EXPECT_EQ(supply[2]->DiameterIndex, 1);
+    EXPECT_EQ(supply[3]->DiameterIndex, 1);
+    project->Holder->SetSlotSeries(1, nullptr);
+}
+
+TEST_F(PressureNetwork, DesignersSizeSurvivesTheReselection)
+{
+    TwoRadiators();
+    THvVectPicture* picture = project->Doc->Pictures.front().get();
+    auto* pipe = new TPrzewodZ(0, 0, 300, 0);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::SupplyPipes)->AddObject(pipe));
+    pipe->TypeLetter = 'A';
+    pipe->SeriesIndex = 0;
+    pipe->Dn = 25;
+    pipe->StateFlags |= sfFixedDiameter;
+    pipe->DiameterIndex = 2;
+    auto* open = new TPrzewodZ(0, 0, 300, 0);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::SupplyPipes)->AddObject(open));
+    open->Dn = 0;
+    open->DiameterIndex = 1;
+    calc->ReselectDiameters();
+    EXPECT_EQ(pipe->DiameterIndex, 2);
+    EXPECT_EQ(open->DiameterIndex, 254);
+}
+
+TEST_F(PressureNetwork, PresetsOfARunEndingAtOneRadiator)
+{
+    TwoRadiators();
+    b1->Partner = nullptr;
+    s1->Partner = b1;
+    s1->StateFlags |= 1;
+    calc->PresetRun(s1, 100);
+    EXPECT_EQ(s1->PresetCalls, 1);
+    EXPECT_TRUE(s1->SawOneReceiver);
+    EXPECT_EQ(b1->PresetCalls, 1);
+    EXPECT_FALSE(PresetRunEndsAtOneReceiver);
+
+    calc->PresetRun(s0, 100);
+    EXPECT_FALSE(s0->SawOneReceiver);
+}
+
+TEST_F(PressureNetwork, ReceiversTakeTheSurplusAboveThemAndControlledRunsTheControllersPressure)
+{
+    TwoRadiators();
+    s1->Partner = b1;
+    b1->Partner = s1;
+    s2->Partner = b2;
+    b2->Partner = s2;
+    EXPECT_TRUE(calc->SelectValvesAndPresets());
+    // Without available pressure the longer circuit has nothing to spare.
+    EXPECT_DOUBLE_EQ(r2->CalcValues[0], 0);
+    EXPECT_EQ(s1->PresetCalls, 1);
+    EXPECT_EQ(reporter.Texts.front(), "Подбор вентилей и предварительных настроек.");
+
+    EXPECT_DOUBLE_EQ(r1->CalcValues[0], 200);
+    EXPECT_DOUBLE_EQ(b1->Surplus, 200);
+
+    // A controller on the run or its partner: the run takes the controller's pressure.
+    for (TTestPipe* carrier : {b1, s1}) {
+        SCOPED_TRACE(carrier == b1 ? "on the return run" : "on the supply run");
+        b1->StateFlags &= ~0x10u;
+        s1->StateFlags &= ~0x10u;
+        carrier->StateFlags |= 0x10;
+        carrier->Controlled = 3000;
+        calc->SelectValvesAndPresets();
+        EXPECT_DOUBLE_EQ(b1->Surplus, 3000);
+    }
+}
+
+TEST_F(PressureNetwork, SteelSeriesForTheFittingList)
+{
+    struct Saved {
+        bool silent = SilentMode, log = SilentLogEnabled, enabled = MessagesEnabled;
+        std::string file = SilentLogFileName;
+    } saved;
+    SilentMode = SilentLogEnabled = MessagesEnabled = true;
+    SilentLogFileName = TempPath("pressures-silent.log");
+    std::remove(SilentLogFileName.c_str());
+    const auto log = [] {
+        std::ifstream f(SilentLogFileName, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    };
+    struct Case {
+        const char* label;
+        std::vector<const char*> series;
+        const char* chosen;
+    };
+    // Each case adds its series to those of the cases before.
+    const Case cases[] = {{"none", {}, nullptr}, {"only the second", {"PN74209"}, "PN74209"}, {"both", {"FE"}, "FE"}};
+    project->Holder->DefaultSteelPipe.reset();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        std::remove(SilentLogFileName.c_str());
+        for (const char* symbol : c.series)
+            project->Holder->PipeCache->Insert(MakePipeSeries(symbol, 1, {{15, 0.0213, 0.016, 0.5}}).release());
+        calc->PrepareFittingList();
+        TDKRur* steel = project->Holder->SlotSeries(36);
+        if (c.chosen) {
+            ASSERT_NE(steel, nullptr);
+            EXPECT_EQ(steel->GetSymbol(), c.chosen);
+            EXPECT_EQ(steel->Slot, 36);
+            EXPECT_EQ(log().find("No Steel pipes"), std::string::npos);
+        } else {
+            EXPECT_EQ(steel, nullptr);
+            EXPECT_NE(log().find("No Steel pipes FE or PN74209."), std::string::npos) << log();
+        }
+    }
+    SilentMode = saved.silent;
+    SilentLogEnabled = saved.log;
+    MessagesEnabled = saved.enabled;
+    SilentLogFileName = saved.file;
+}
+
+} // namespace
