@@ -4,6 +4,7 @@
 // steel series of the fitting list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -48,6 +49,9 @@ public:
         if (DiameterIndex == PipeNoRow) DiameterIndex = Choice;
     }
     double AddedPressure() override { return Controlled; }
+    TDKDzt0* FindFittingByFlags(uint32_t flags, double&) override { return flags == FlaggedMask ? Flagged : nullptr; }
+    TDKDzt0* Flagged = nullptr;
+    uint32_t FlaggedMask = 0;
     double Loss = 0;
     double Controlled = 0;
     std::vector<double> RowLoss;
@@ -71,6 +75,36 @@ public:
         PressureLossValue = loss;
         FInletTemperature = 70;
     }
+};
+
+// A thermostatic valve that reaches any drop at or above its open loss.
+class TTestValve : public TDKDzt {
+public:
+    uint16_t GetRegistrationCode() const override { return 9911; }
+    double Kv(int, double) override { return 1.0; }
+    double PressureLossFor(int, double, double flow, double limit) override
+    {
+        Targets.push_back(limit);
+        return std::max(limit, flow * flow * 100000);
+    }
+    void SetExtraValue(double value) override { Extra = value; }
+    std::vector<double> Targets;
+    double Extra = -1;
+};
+
+// A differential-pressure controller of fixed drop.
+class TTestController : public TDKDzt {
+public:
+    uint16_t GetRegistrationCode() const override { return 9912; }
+    double FitSetPressure(double required, double) override
+    {
+        Asked.push_back(required);
+        return 5000;
+    }
+    double MaxSetPressure() const override { return 1e9; }
+    void AttachPartner(TDKDzt0* item) override { Partner = item; }
+    std::vector<double> Asked;
+    TDKDzt0* Partner = nullptr;
 };
 
 class PressureNetwork : public ::testing::Test {
@@ -219,6 +253,107 @@ TEST_F(PressureNetwork, Warning57018ComesOncePerRun)
     }
     EXPECT_EQ(Posted().size(), 1u);
     EXPECT_DOUBLE_EQ(b0->Surplus, 2300);
+}
+
+TEST_F(PressureNetwork, ValveAuthorityDropsOnTheReceiversWithValves)
+{
+    TwoRadiators();
+    auto valve = std::make_unique<TTestValve>();
+    TTestValve* v = valve.get();
+    r1->SetValveData(std::move(valve));
+    r1->VolumeFlow = 0.5;
+    General().MinThermostaticLoss = 30000;
+    // Off: the summation only clears the valve's extra drop.
+    calc->SumPressureLosses();
+    EXPECT_EQ(v->Extra, 0);
+    EXPECT_TRUE(v->Targets.empty());
+
+    General().Params.RequiredAuthority = 1;
+    calc->SumPressureLosses();
+    // 0.5 m3/h through Kv 1.0 loses 25000 Pa open: 5000 Pa more reach the 30000 Pa asked for.
+    ASSERT_FALSE(v->Targets.empty());
+    EXPECT_DOUBLE_EQ(v->Targets.front(), 30000);
+    EXPECT_NEAR(v->Extra, 5000, 1e-6);
+    EXPECT_NEAR(r1->OwnLoss, 6500, 1e-6);
+    EXPECT_NEAR(calc->SourcePressureAdd, 1500 + 6500 + 1500, 1e-6);
+    // The radiator without a valve takes no part.
+    EXPECT_DOUBLE_EQ(r2->OwnLoss, 1500);
+}
+
+TEST_F(PressureNetwork, ValveTargetIsTheAuthorityShareOrTheLeastDrop)
+{
+    CalcAuthorityLimit = General().MinAuthority + 0.004;
+    struct Case {
+        double least, target;
+    };
+    // The source pressure the valves work against is the main supply's 4700 Pa.
+    const Case cases[] = {{1000, 0.304 * 4700}, {2000, 2000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.least);
+        sections.clear();
+        nodes.clear();
+        TwoRadiators();
+        auto valve = std::make_unique<TTestValve>();
+        TTestValve* v = valve.get();
+        r1->SetValveData(std::move(valve));
+        r1->VolumeFlow = 0.05;
+        General().MinThermostaticLoss = c.least;
+        General().Params.RequiredAuthority = 1;
+        General().SetSummary(6, 0);
+        calc->SumPressureLosses();
+        ASSERT_FALSE(v->Targets.empty());
+        EXPECT_NEAR(v->Targets.front(), c.target, 1e-9);
+    }
+}
+
+TEST_F(PressureNetwork, ControllerLoopTakesTheSignalLinesGravity)
+{
+    struct Case {
+        const char* label;
+        bool onSupply;
+    };
+    const Case cases[] = {{"controller on the run", true}, {"controller on the partner run", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        sections.clear();
+        nodes.clear();
+        TwoRadiators();
+        TTestPipe* source = Pipe(true, 0);
+        source->FHeightDifference = 1;
+        calc->HeatSource = source;
+        s0->FHeightDifference = 3;
+        b0->FHeightDifference = 3;
+        s1->Partner = b1;
+        b1->Partner = s1;
+        s1->StateFlags |= 1;
+        General().Params.GravityShare = 50;
+        auto valve = std::make_unique<TTestValve>();
+        r1->SetValveData(std::move(valve));
+        TTestController controller;
+        TTestValve signal;
+        TTestPipe* carrier = c.onSupply ? s1 : b1;
+        TTestPipe* point = c.onSupply ? b1 : s1;
+        carrier->StateFlags |= 0x10;
+        carrier->Flagged = &controller;
+        carrier->FlaggedMask = 4096;
+        point->StateFlags |= 0x4000000;
+        point->Flagged = &signal;
+        point->FlaggedMask = 32;
+
+        EXPECT_DOUBLE_EQ(calc->ControllerLoop(s1), 5000);
+        EXPECT_EQ(controller.Partner, &signal);
+        EXPECT_TRUE(s1->StateFlags & 0x40);
+        // Without the authority option the loop's receivers only learn their controller.
+        EXPECT_EQ(r1->Stabiliser, &controller);
+        EXPECT_EQ(r1->StabiliserSection, carrier);
+        EXPECT_NEAR(r1->CalcValues[3], 7 * 998.2 * 9.81 * 0.5, 1e-6);
+        EXPECT_TRUE(r1->StateFlags & 0x4);
+        EXPECT_EQ(r2->StabiliserSection, nullptr);
+        // The loop's upper end carries the controller's drop.
+        EXPECT_DOUBLE_EQ(s1->OwnLoss, 5000);
+        ASSERT_EQ(controller.Asked.size(), 1u);
+        EXPECT_NEAR(controller.Asked[0], 7 * 998.2 * 9.81 * 0.5, 1e-6);
+    }
 }
 
 TEST_F(PressureNetwork, SurplusOffLeavesEverySectionWithout)
