@@ -15,6 +15,7 @@
 
 #include "PipeCalcFixtures.h"
 #include "calc/CalcRun.h"
+#include "calc/CalcWalks.h"
 #include "calc/Errors16.h"
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
@@ -354,6 +355,42 @@ TEST_F(PressureNetwork, ControllerLoopTakesTheSignalLinesGravity)
         ASSERT_EQ(controller.Asked.size(), 1u);
         EXPECT_NEAR(controller.Asked[0], 7 * 998.2 * 9.81 * 0.5, 1e-6);
     }
+}
+
+TEST_F(PressureNetwork, ThePlainPassLeavesTheControlledLoopAlone)
+{
+    TwoRadiators();
+    s1->Partner = b1;
+    b1->Partner = s1;
+    s1->StateFlags |= 1;
+    TTestController controller;
+    TTestValve signal;
+    s1->StateFlags |= 0x10;
+    s1->Flagged = &controller;
+    s1->FlaggedMask = 4096;
+    b1->StateFlags |= 0x8;
+    b1->Flagged = &signal;
+    b1->FlaggedMask = 32;
+    std::vector<TTestValve*> valves;
+    for (TTestReceiver* r : {r1, r2}) {
+        auto valve = std::make_unique<TTestValve>();
+        valves.push_back(valve.get());
+        r->SetValveData(std::move(valve));
+        r->VolumeFlow = 0.05;
+    }
+    General().Params.RequiredAuthority = 1;
+    General().MinThermostaticLoss = 1000;
+    const uint32_t savedMarks = CalcSectionMarks;
+    CalcSectionMarks |= 0x10;
+    calc->SumPressureLosses();
+    CalcSectionMarks = savedMarks;
+    // The loop set the first radiator's valve and its links; the plain pass set only the second's.
+    EXPECT_EQ(r1->StabiliserSection, s1);
+    EXPECT_EQ(r1->Stabiliser, &controller);
+    EXPECT_EQ(r2->StabiliserSection, nullptr);
+    EXPECT_GT(valves[0]->Extra, 0);
+    EXPECT_GT(valves[1]->Extra, 0);
+    EXPECT_FALSE(controller.Asked.empty());
 }
 
 TEST_F(PressureNetwork, SurplusOffLeavesEverySectionWithout)
