@@ -36,6 +36,12 @@ bool PlZoneWithoutSurplus(const TStrefaZmiesz& zone)
     return v == 5 || v == 7 || v == 8 || (v >= 12 && v <= 16);
 }
 
+// ρ·g·h; no density is asked for without a height (the temperature may still be unknown).
+double PlHead(double height, double temperature)
+{
+    return height == 0 ? 0 : height * 9.81 * HeatCarrierDensity(temperature);
+}
+
 double PlRecursiveMaxChild(const TDzialka& s)
 {
     double m = -1e37;
@@ -81,11 +87,11 @@ void TCalcObject::SumPressureLosses()
         if (!PressureIsPipe(s)) return;
         s.GravitySum = s.GravityPressure();
         if (s.IsEquipmentConnection())
-            s.GravitySum += s.CarriedHeightOffset * 9.81 * HeatCarrierDensity(s.OutletTemperature());
+            s.GravitySum += PlHead(s.CarriedHeightOffset, s.OutletTemperature());
         else if (s.Parent)
             s.GravitySum += s.Parent->GravitySum;
         else
-            s.GravitySum += rise * 9.81 / 2 * HeatCarrierDensity(s.OutletTemperature());
+            s.GravitySum += PlHead(rise / 2, s.OutletTemperature());
         s.OwnLoss = s.PressureLoss();
         s.CumulativeLoss = s.OwnLoss + (s.Parent ? s.Parent->CumulativeLoss : 0);
     });
@@ -99,7 +105,7 @@ void TCalcObject::SumPressureLosses()
             if (s.Parent)
                 s.GravitySum += s.Parent->GravitySum;
             else
-                s.GravitySum += rise * 9.81 / 2 * HeatCarrierDensity(s.InletTemperature());
+                s.GravitySum += PlHead(rise / 2, s.InletTemperature());
         }
         if (auto* receiver = dynamic_cast<TOdbiornik*>(&s)) {
             TDzialka* back = PressureReturnOf(*receiver);

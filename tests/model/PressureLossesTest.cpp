@@ -17,6 +17,7 @@
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
 #include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -122,8 +123,7 @@ public:
     void TearDown() override
     {
         calc.reset();
-        sections.clear();
-        nodes.clear();
+        Clear();
         project.reset();
     }
     TDOgol& General() { return *project->Doc->General; }
@@ -167,6 +167,12 @@ public:
         calc->MainReturn = b0;
     }
     std::vector<std::unique_ptr<TErrorItem16>> Posted() { return project->Errors.Items(); }
+    // The sections go before the nodes that list them.
+    void Clear()
+    {
+        sections.clear();
+        nodes.clear();
+    }
 
     std::vector<std::unique_ptr<v16::TConnector>> nodes;
     std::unique_ptr<PipeCalcProject> project;
@@ -291,8 +297,7 @@ TEST_F(PressureNetwork, ValveTargetIsTheAuthorityShareOrTheLeastDrop)
     const Case cases[] = {{1000, 0.304 * 4700}, {2000, 2000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.least);
-        sections.clear();
-        nodes.clear();
+        Clear();
         TwoRadiators();
         auto valve = std::make_unique<TTestValve>();
         TTestValve* v = valve.get();
@@ -316,8 +321,7 @@ TEST_F(PressureNetwork, ControllerLoopTakesTheSignalLinesGravity)
     const Case cases[] = {{"controller on the run", true}, {"controller on the partner run", false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        sections.clear();
-        nodes.clear();
+        Clear();
         TwoRadiators();
         TTestPipe* source = Pipe(true, 0);
         source->FHeightDifference = 1;
@@ -414,6 +418,16 @@ TEST_F(PressureNetwork, GravityCreditOfAReceiver)
     EXPECT_GT(head, 25000);
     EXPECT_NEAR(r1->CalcValues[2], -head / 2, 1e-6);
     EXPECT_NEAR(r1->OwnLoss, 1500 + head / 2, 1e-6);
+
+    // Both main sections start from half the heat source's rise.
+    TTestPipe* source = Pipe(true, 0);
+    source->FHeightDifference = 2;
+    calc->HeatSource = source;
+    calc->SumPressureLosses();
+    const double half = 9.81 * HeatCarrierDensity(70);
+    EXPECT_NEAR(s0->GravitySum, half, 1e-6);
+    EXPECT_NEAR(b0->GravitySum, half, 1e-6);
+    EXPECT_NEAR(r1->CalcValues[2], -(half + head + half) / 2, 1e-6);
 }
 
 // The run reduction on a single supply run down to a receiver, with the return run as partner.
@@ -443,8 +457,7 @@ TEST_F(RunReduction, LargerRowsAreTriedAgainstTheReducedSurplus)
     const Case cases[] = {{100, 4}, {200, 3}, {600, 2}, {700, 2}, {800, 3}, {1400, 1}, {6000, 3}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.surplus);
-        sections.clear();
-        nodes.clear();
+        Clear();
         Build(0.01);
         calc->DiametersChanged = false;
         calc->ReduceRunSizes(s0, c.surplus);
@@ -465,8 +478,7 @@ TEST_F(RunReduction, MarkedRunsAreNeverReduced)
                           {"controller", false, 0x10}, {"controller on the return", true, 0x10}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        sections.clear();
-        nodes.clear();
+        Clear();
         Build(0.01);
         (c.onPartner ? static_cast<TDzialka*>(b0) : s0)->StateFlags |= c.mark;
         calc->ReduceRunSizes(s0, 1e6);
@@ -480,8 +492,7 @@ TEST_F(RunReduction, ARowTooFastForItsLimitIsNeverTaken)
     // Only row 0 costs more; 0.434 m3/h runs at 0.6 m/s there, above its 0.5 m/s.
     for (const double flow : {0.1, 0.434}) {
         SCOPED_TRACE(flow);
-        sections.clear();
-        nodes.clear();
+        Clear();
         Build(flow);
         s0->RowLoss = {1600, 100, 100, 100, 100};
         b0->RowLoss = {100, 100, 100, 100, 100};
