@@ -11,6 +11,7 @@
 #include "model/Dane.h"
 #include "model/NastDzt.h"
 #include "model/Odbior.h"
+#include "model/Pipe1.h"
 
 namespace {
 
@@ -57,6 +58,10 @@ void TCalcObject::PresetRun(TDzialka* start, double surplus)
 bool TCalcObject::SelectValvesAndPresets()
 {
     TDOgol& general = *Document.General;
+    // One-pipe installations hang in the supply tree; each balances its bypasses first.
+    ForEachSectionOfTree(MainSupply, false, [](TDzialka& s) {
+        if (auto* loop = dynamic_cast<TOnePipeOdb*>(&s)) loop->BalanceBypasses();
+    });
     StageText(VpMsgStage);
     SumPressureLosses();
     DistributeSurplus(MainReturn);

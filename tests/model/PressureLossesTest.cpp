@@ -27,6 +27,7 @@
 #include "model/HvVectPicture.h"
 #include "model/NastDzt.h"
 #include "model/Odbior.h"
+#include "model/Pipe1.h"
 
 namespace {
 
@@ -638,6 +639,17 @@ TEST_F(PressureNetwork, ReceiversTakeTheSurplusAboveThemAndControlledRunsTheCont
         calc->SelectValvesAndPresets();
         EXPECT_DOUBLE_EQ(b1->Surplus, 3000);
     }
+}
+
+TEST_F(PressureNetwork, OnePipeInstallationsBalanceTheirBypassesFirst)
+{
+    TwoRadiators();
+    TOnePipeOdb loop;
+    s2->AddChild(&loop);
+    ASSERT_EQ(loop.PressureLossValue, -1e17);
+    calc->SelectValvesAndPresets();
+    EXPECT_EQ(loop.PressureLossValue, loop.PressureLoss());
+    s2->RemoveChild(&loop);
 }
 
 TEST_F(PressureNetwork, SteelSeriesForTheFittingList)
