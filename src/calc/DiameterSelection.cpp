@@ -7,6 +7,7 @@
 #include "calc/CalcWalks.h"
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
+#include "calc/PressureWalks.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "model/Dane.h"
@@ -16,8 +17,6 @@
 #include "model/Przew.h"
 
 namespace {
-
-bool SelIsPipe(const TDzialka& s) { return s.ObjectKind == okSupplyPipe || s.ObjectKind == okReturnPipe; }
 
 // The receivers of the run that size their own connections: radiators, other receivers and the
 // one-pipe installations hanging in the supply tree.
@@ -56,7 +55,7 @@ TDzialka* SelParentSource(TDzialka& pipe)
 
 void SelTakeOver(TDzialka& pipe)
 {
-    if (!SelIsPipe(pipe)) return;
+    if (!PressureIsPipe(pipe)) return;
     if (pipe.DiameterIndex == PipeNoRow)
         if (TDzialka* parent = SelParentSource(pipe)) SelTakeRow(pipe, *parent);
     for (TDzialka* child : pipe.Children) SelTakeOver(*child);
@@ -68,7 +67,7 @@ void SelTakeOver(TDzialka& pipe)
 
 void SelTakeFromPartnerOrParent(TDzialka& pipe)
 {
-    if (!SelIsPipe(pipe) || pipe.DiameterIndex != PipeNoRow) return;
+    if (!PressureIsPipe(pipe) || pipe.DiameterIndex != PipeNoRow) return;
     if (pipe.Partner) {
         if (SelCompatible(pipe, *pipe.Partner)) SelTakeRow(pipe, *pipe.Partner);
     } else if (TDzialka* parent = SelParentSource(pipe)) {
@@ -83,10 +82,10 @@ bool TCalcObject::SelectDiameters()
     CalcDensity = HeatCarrierDensity(CalcMeanTemperature);
     SelForEachReceiver(Document, MainSupply, [](TOdbiornik& r) { r.MarkNoDiameter(); });
     ForEachSectionOfTree(MainSupply, true, [](TDzialka& s) {
-        if (SelIsPipe(s)) s.SelectDiameter();
+        if (PressureIsPipe(s)) s.SelectDiameter();
     });
     ForEachSectionOfTree(MainReturn, true, [](TDzialka& s) {
-        if (SelIsPipe(s) && s.DiameterIndex == PipeNoRow) s.SelectDiameter();
+        if (PressureIsPipe(s) && s.DiameterIndex == PipeNoRow) s.SelectDiameter();
     });
     SelForEachReceiver(Document, MainSupply, [](TOdbiornik& r) { r.SelectDiameter(); });
     return !Errors16().HasErrors;
