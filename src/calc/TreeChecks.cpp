@@ -3,6 +3,7 @@
 // regulating fittings may stand.
 #include <cmath>
 #include <functional>
+#include <set>
 
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
@@ -214,18 +215,11 @@ struct TPlacementCount {
     void Clear() { *this = TPlacementCount(); }
 };
 
-void PlacementPrepare(TDzialka& s)
-{
-    if (s.PartnerMismatch) s.PartnerMismatch = false;
-    if (auto* pipe = dynamic_cast<TPrzewod*>(&s)) pipe->PrepareForCalculation();
-}
-
 // The partner, the no-partner marker counting as none.
 TDzialka* PlacementPartner(const TDzialka& s) { return s.PartnerMismatch ? nullptr : s.Partner; }
 
 void PlacementCountSection(TDzialka& s, TPlacementCount& c)
 {
-    PlacementPrepare(s);
     int32_t id = 0;
     s.FindFittingOfKinds(TreeFlowRegulators(), c.FlowRegulators, id, TreeMsgExtraFlowRegulator, 1);
     if (TDKDzt0* f = s.FindFittingOfKinds(TreePressureRegulators(), c.PressureRegulators, id, c.PressureMessage,
@@ -240,21 +234,9 @@ void PlacementCountSection(TDzialka& s, TPlacementCount& c)
         c.RadiatorValve = f;
 }
 
-// A pressure-signal point on the run: a fitting of kind 39 first, else any signalling one.
-bool PlacementHasSignalPoint(TDzialka& start)
-{
-    bool found = false;
-    for (uint32_t bit : {TreeSignalPointOfKind39, TreeSignalPoint})
-        ForEachSectionOfRun(&start, [&](TDzialka& s) {
-            if (s.StateFlags & bit) found = true;
-        });
-    return found;
-}
 
 class TPlacementCheck {
 public:
-    explicit TPlacementCheck(TCalcObject& calc) : Calc(calc) {}
-
     void Supply(TDzialka* s)
     {
         if (!s) return;
@@ -271,11 +253,11 @@ public:
         TDzialka* last = CountRun(*s, false);
         if (partner) {
             if (Count.Regulator) {
-                if (!PlacementHasSignalPoint(*partner)) CountRegulatorsAgain(*s, false);
+                if (!HasSignalPoint(*partner)) CountRegulatorsAgain(*s, false);
                 CountRun(*partner, true);
             } else {
                 CountRun(*partner, true);
-                if (Count.Regulator && !PlacementHasSignalPoint(*s)) CountRegulatorsAgain(*partner, true);
+                if (Count.Regulator && !HasSignalPoint(*s)) CountRegulatorsAgain(*partner, true);
             }
         }
         if (!TreeIsPipe(*last)) {
@@ -305,10 +287,33 @@ public:
     }
 
 private:
+    // Each section reads its fittings once per check: a second reading would count them twice.
+    void Prepare(TDzialka& s)
+    {
+        s.PartnerMismatch = false;
+        if (!Prepared.insert(&s).second) return;
+        if (auto* pipe = dynamic_cast<TPrzewod*>(&s)) pipe->PrepareForCalculation();
+    }
+
     TDzialka* CountRun(TDzialka& start, bool pipesOnly)
     {
-        const auto count = [this](TDzialka& s) { PlacementCountSection(s, Count); };
+        const auto count = [this](TDzialka& s) {
+            Prepare(s);
+            PlacementCountSection(s, Count);
+        };
         return pipesOnly ? ForEachPipeOfRun(&start, count) : ForEachSectionOfRun(&start, count);
+    }
+
+    // A pressure-signal point on the run: a fitting of kind 39 first, else any signalling one.
+    bool HasSignalPoint(TDzialka& start)
+    {
+        bool found = false;
+        ForEachSectionOfRun(&start, [this](TDzialka& s) { Prepare(s); });
+        for (uint32_t bit : {TreeSignalPointOfKind39, TreeSignalPoint})
+            ForEachSectionOfRun(&start, [&](TDzialka& s) {
+                if (s.StateFlags & bit) found = true;
+            });
+        return found;
     }
 
     // The run's regulators once more, none allowed: each is reported as lacking its signal.
@@ -334,8 +339,8 @@ private:
         receiver->RadiatorValve = Count.RadiatorValve;
     }
 
-    TCalcObject& Calc;
     TPlacementCount Count;
+    std::set<TDzialka*> Prepared;
 };
 
 }  // namespace
@@ -412,7 +417,7 @@ bool TCalcObject::PairCheck()
 
 bool TCalcObject::CheckFittingPlacement(TDzialka* supplyRoot, TDzialka* returnRoot)
 {
-    TPlacementCheck check(*this);
+    TPlacementCheck check;
     check.Supply(supplyRoot);
     check.Return(returnRoot);
     return !Errors16().HasErrors;
