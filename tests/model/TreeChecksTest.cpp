@@ -67,6 +67,14 @@ protected:
         receiver.Children.push_back(&back);
     }
     THvVectPicture& picture() { return *project.Doc->Picture(0); }
+    // Before the next case: no pipes, receivers, circuits or errors of the last one.
+    void Fresh()
+    {
+        pipes.clear();
+        picture().TypedLayer(hvlayer::OtherReceivers)->FreeAll();
+        calc.AllCircuits = std::make_unique<TObiegi>(true);
+        Errors16().HasErrors = 0;
+    }
     // The posted messages with their object numbers and first values, of the ids asked about.
     std::vector<std::pair<int, int32_t>> Posted(std::set<int> ids)
     {
@@ -165,10 +173,7 @@ TEST_F(RunStages, ElevationsOfBranchesAgreeOrAreReported)
         {"+0.5 and -0.3", 0.0, -0.8, {{60153, 2}, {60152, 3}}},
     };
     for (const Case& c : cases) {
-        pipes.clear();
-        picture().TypedLayer(hvlayer::OtherReceivers)->FreeAll();
-        calc.AllCircuits = std::make_unique<TObiegi>(true);
-        Errors16().HasErrors = 0;
+        Fresh();
         TPrzewod* ms = Pipe(true, 1.0);
         TPrzewod* a = Pipe(true, 0.5);
         TPrzewod* b = Pipe(true, 0.5);
@@ -210,10 +215,7 @@ TEST_F(RunStages, ReceiverHeightAndCircuit)
         double CircuitHeight;
     } cases[] = {{-2.0, 0, 2.0}, {-2.005, 0, 2.0}, {-1.98, 0.4, 2.2}};
     for (const Case& c : cases) {
-        pipes.clear();
-        picture().TypedLayer(hvlayer::OtherReceivers)->FreeAll();
-        calc.AllCircuits = std::make_unique<TObiegi>(true);
-        Errors16().HasErrors = 0;
+        Fresh();
         TPrzewod* ms = Pipe(true, 2.0);
         TPrzewod* mr = Pipe(false, c.ReturnRise);
         TOdbInny* x = Receiver(0.4);
@@ -235,10 +237,7 @@ TEST_F(RunStages, MainSupplyStartAgainstTheSourceOutlet)
         std::vector<std::pair<int, int32_t>> Messages;
     } cases[] = {{0.0095, {{60159, 1}}}, {-0.0095, {{60158, 1}}}, {0.0085, {}}, {-0.0085, {}}};
     for (const Case& c : cases) {
-        pipes.clear();
-        picture().TypedLayer(hvlayer::OtherReceivers)->FreeAll();
-        calc.AllCircuits = std::make_unique<TObiegi>(true);
-        Errors16().HasErrors = 0;
+        Fresh();
         // The receiver is 0.5 m high, the pipes leave it c.Offset apart.
         TPrzewod* ms = Pipe(true, c.Offset - 0.5);
         TPrzewod* mr = Pipe(false, 0);
