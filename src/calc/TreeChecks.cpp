@@ -409,6 +409,15 @@ bool TCalcObject::PairCheck()
         for (auto& zone : *zones) zone->DetachSubNetwork();
     for (auto* zones : {&Variant34Zones, &OrdinaryZones})
         for (auto& zone : *zones) CheckFittingPlacement(zone->SupplySection, zone->ReturnSection);
+    // Each receiver branch of a one-pipe loop's bypass is a pair of its own.
+    TreeForEachOnLayer(Document, hvlayer::OnePipeInstallations, [this](TGraphObject16& obj) {
+        auto* loop = dynamic_cast<TOnePipeOdb*>(&obj);
+        if (!loop) return;
+        for (TByPass1PipeV* bypass : loop->Bypasses)
+            for (size_t i = 0; bypass && i < bypass->ConnectionPipes.size(); i += 2)
+                if (bypass->ConnectionPipes[i] && bypass->ConnectionPipes[i + 1])
+                    CheckFittingPlacement(bypass->ConnectionPipes[i], bypass->ConnectionPipes[i + 1]);
+    });
     CheckFittingPlacement(MainSupply, MainReturn);
     for (auto* zones : {&OrdinaryZones, &Variant34Zones})
         for (auto& zone : *zones) zone->ReattachSubNetwork();

@@ -18,6 +18,7 @@
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/OdbInny.h"
+#include "model/Pipe1.h"
 #include "model/StrefaZmiesz.h"
 
 namespace {
@@ -418,6 +419,31 @@ TEST_F(Placement, ThermostaticValvesAndRadiatorValves)
     Hang(*Receiver(), *s2, *b2);
     project.Place(*mr, "TERMO");
     EXPECT_EQ(Check(), std::vector<int>{60164});
+}
+
+TEST_F(Placement, PairCheckCoversTheMainPairAndEachBypassBranchOfAOnePipeLoop)
+{
+    Build(true);
+    calc.MainSupply = ms;
+    calc.MainReturn = mr;
+    project.Place(*s1, "REGQ");
+    project.Place(*b1, "REGQ");
+    // A loop whose bypass feeds a radiator branch carrying two flow regulators on its supply pipe.
+    auto* loop = new TOnePipeOdb();
+    ASSERT_TRUE(picture().TypedLayer(hvlayer::OnePipeInstallations)->AddObject(loop));
+    TByPass1PipeV bypass(0, 0, 0, 100);
+    loop->Bypasses.push_back(&bypass);
+    TPrzewod* branchSupply = Pipe(true);
+    TPrzewod* branchReturn = Pipe(false);
+    branchSupply->PartnerMismatch = branchReturn->PartnerMismatch = true;
+    bypass.ConnectionPipes = {branchSupply, branchReturn, nullptr, nullptr};
+    project.Place(*branchSupply, "REGQ");
+    project.Place(*branchSupply, "REGQ");
+    EXPECT_FALSE(calc.PairCheck());
+    std::vector<int> ids;
+    for (const auto& p : Posted({60157})) ids.push_back(p.first);
+    EXPECT_EQ(ids, (std::vector<int>{60157, 60157})) << "the branch's, then the main pair's";
+    loop->Bypasses.clear();
 }
 
 }  // namespace
