@@ -62,6 +62,20 @@ TEST(Circuit, ResultsRecordTakesTheReceiversGravityPressureAndLeavesTheSecondRes
     const double expected[] = {1.5, 2500, 123.25, -3.5};
     for (double v : expected) EXPECT_DOUBLE_EQ(ReadReal48Value16(s), v);
 
+    // Byte by byte: the 32-bit number, then each value as a 6-byte real (exponent byte first,
+    // sign in the top bit of the last byte).
+    receiver->CalcValues[2] = 0.5;
+    circuit.CircuitPressureDrop = 2.0;
+    circuit.FlowChange = -3.0;
+    TObjectStream16 exact;
+    circuit.StoreResults(exact);
+    const unsigned char expectedBytes[28] = {0x67, 0x12, 0, 0,                 // 4711
+                                             0x81, 0, 0, 0, 0, 0x40,          // dH 1.5
+                                             0x82, 0, 0, 0, 0, 0x00,          // drop 2.0
+                                             0x80, 0, 0, 0, 0, 0x00,          // gravity 0.5
+                                             0x82, 0, 0, 0, 0, 0xC0};         // flow change -3.0
+    EXPECT_EQ(CircuitBytes(exact), std::string(reinterpret_cast<const char*>(expectedBytes), 28));
+
     TObieg fresh(receiver.get(), 2.0);
     EXPECT_EQ(fresh.CircuitPressureDrop, -1e17);
     EXPECT_EQ(fresh.SecondResult, -1e17);
