@@ -6,6 +6,7 @@
 #include "app/FGlyphs.h"
 #include "app/MsgTitles.h"
 #include "calc/DMErrors.h"
+#include "calc/Obieg.h"
 #include "catalog/DMCatDoc.h"
 #include "catalog/DMCatProducers.h"
 #include "catalog/DMDocItem.h"
@@ -43,6 +44,7 @@ void InitProgramUnits()
     InitCatalog16Units();
     InitDrawing16Units();
     InitModelUnits();
+    InitObiegUnit();
     InstallShellDocumentForms();
     CreateGlyphsDataModule();
     CreateSystemDataModule();

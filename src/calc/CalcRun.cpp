@@ -6,6 +6,7 @@
 #include "calc/CalcWalks.h"
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
+#include "calc/Obieg.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "drawing16/Layer16.h"
@@ -16,6 +17,7 @@
 #include "model/Dzialka.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "model/StrefaZmiesz.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -44,7 +46,6 @@ constexpr uint8_t CalcRunFlatStationKind = 73;
 constexpr int16_t CalcRunCoolingLimit = 18;
 constexpr int32_t CalcRunBufferSystem = 17;
 constexpr int32_t CalcRunFewFlatStations = 7;
-const char* const CalcRunOnePipeInstallations = "Instalacje jednorurowe";
 
 int64_t CalcRunLayerCount(const THvVectPicture& picture, const char* name)
 {
@@ -282,7 +283,7 @@ bool TCalcObject::MainRun()
         if (Aborted()) return false;
     }
     ResultPasses();
-    if (OrdinaryZones > 0 || Variant34Zones > 0) GravityDifference = EmptyReal;
+    if (!OrdinaryZones.empty() || !Variant34Zones.empty()) GravityDifference = EmptyReal;
     SectionTotals();
     FinalSectionResults();
     PrepareFittingList();
@@ -342,8 +343,6 @@ bool TCalcObject::HeatGainLoop(int16_t variant)
 }
 
 bool TCalcObject::CheckObjectData() { return !Errors16().HasErrors; }
-
-bool TCalcObject::PairCheck() { return !Errors16().HasErrors; }
 
 void TCalcObject::SaveResults()
 {
@@ -438,9 +437,13 @@ void TCalcObject::CleanUp()
             }
         }
         // The one-pipe installations are the calculation's own.
-        if (TLayer16* installations = picture.TypedLayer(CalcRunOnePipeInstallations))
+        if (TLayer16* installations = picture.TypedLayer(hvlayer::OnePipeInstallations))
             CalcRunGuarded([installations] { installations->FreeAll(); });
     }
+    CalcRunGuarded([this] { MainTreeCircuits.reset(); });
+    CalcRunGuarded([this] { AllCircuits.reset(); });
+    CalcRunGuarded([this] { OrdinaryZones.clear(); });
+    CalcRunGuarded([this] { Variant34Zones.clear(); });
     LowLossHeaders.clear();
     HeatBuffers.clear();
     PumpModules.clear();

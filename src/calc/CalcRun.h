@@ -18,6 +18,8 @@ class TOdbiornik;
 class TGraphObject16;
 class THeatBufferObject;
 class TIntList;
+class TObiegi;
+class TStrefaZmiesz;
 
 class TCalcReporter {
 public:
@@ -103,17 +105,25 @@ public:
     // The heat source found, the supply and return trees traced from its sections with the
     // heights carried along, and every section left unconnected reported.
     virtual bool CheckConnections();
-    virtual bool LinkSupplyReturn() { return true; }
+    // Receivers numbered, pipes signed, supply and return runs serving the same receivers paired,
+    // and every mixing system checked for symmetry.
+    virtual bool LinkSupplyReturn();
     // Pipes of the main trees take the data left open from their neighbours.
     virtual bool OnePipeConnections();
     virtual bool CheckObjectData();
-    virtual bool CheckMainTreeData() { return true; }
-    virtual void CollectMainTreeCircuits() {}
+    // First inlet temperatures, elevations and their agreement, the mixing zones and one circuit
+    // per receiver (CheckTemperaturesAndElevations).
+    virtual bool CheckMainTreeData();
+    // The circuits of the receivers below the main supply section.
+    virtual void CollectMainTreeCircuits();
     // Low-loss headers and heat buffers off the heat source are reported (false then).
     virtual bool EquipmentDataStep();
+    // The fitting placement check of every zone's pair and of the main pair, with the network
+    // cut at the zones.
     virtual bool PairCheck();
     virtual bool SectionCheck() { return true; }
-    virtual bool BendFittings() { return true; }
+    // Elbows, arcs, tees, crosses and branching pieces where the drawing turns and branches.
+    virtual bool BendFittings();
     virtual bool RoomOutputShares() { return true; }
     // The flat stations behind each section of the main trees are counted.
     virtual bool CheckTrees();
@@ -187,6 +197,11 @@ public:
     double ControllerLoop(TDzialka* start);
     // The presettable fittings of the run from start and its partner's run throttle surplus.
     void PresetRun(TDzialka* start, double surplus);
+    bool CheckTemperaturesAndElevations();
+    // Regulating fittings counted on each pair of partner runs below the two roots; true when
+    // the error collection holds no errors afterwards.
+    bool CheckFittingPlacement(TDzialka* supplyRoot, TDzialka* returnRoot);
+    bool AssignBendAndBranchFittings();
 
     TDane& Document;
     TCalcReporter& Reporter;
@@ -198,8 +213,13 @@ public:
     TGraphObject16* HeatSource = nullptr;
     // Equipment of the pictures, referred to.
     std::vector<TGraphObject16*> LowLossHeaders, HeatBuffers, PumpModules, FlatStations;
-    // The mixing zones, ordinary and of variants 3 and 4 (counted only so far).
-    int32_t OrdinaryZones = 0, Variant34Zones = 0;
+    // The mixing zones, ordinary and of variants 3 and 4, made by the main-tree data check.
+    std::vector<std::unique_ptr<TStrefaZmiesz>> OrdinaryZones, Variant34Zones;
+    // The greatest nesting depth of the zones and the receivers counted by the data check.
+    int32_t ZoneDepthMax = 0;
+    int32_t ReceiverCounter = 0;
+    // Every receiver's circuit (owned) and those below the main supply section (referred to).
+    std::unique_ptr<TObiegi> AllCircuits, MainTreeCircuits;
     uint8_t UseSourcePressure = 0;
     uint8_t HasMixingSystems = 0;
     uint8_t DiameterCorrection = 0;

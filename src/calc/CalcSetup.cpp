@@ -7,6 +7,7 @@
 
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
+#include "calc/Obieg.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "foundation/IntSets.h"
@@ -16,6 +17,7 @@
 #include "model/HvVectPicture.h"
 #include "model/Odbior.h"
 #include "model/Pipe1.h"
+#include "model/StrefaZmiesz.h"
 #include "model/Przew.h"
 #include "model/PrzewCon.h"
 
@@ -105,7 +107,11 @@ void TCalcObject::CreateRunCollections()
     HeatBuffers.clear();
     PumpModules.clear();
     FlatStations.clear();
-    OrdinaryZones = Variant34Zones = 0;
+    OrdinaryZones.clear();
+    Variant34Zones.clear();
+    ZoneDepthMax = ReceiverCounter = 0;
+    AllCircuits = std::make_unique<TObiegi>(true);
+    MainTreeCircuits = std::make_unique<TObiegi>(false);
 
     TDOgol& general = *Document.General;
     general.CheckAndPrepare();

@@ -48,7 +48,7 @@ TDzialka* WalkNextOfRun(TDzialka& section)
 
 } // namespace
 
-void NumberingWalk(TDzialka* returnRoot, TDzialka* supplyRoot)
+void NumberReceivers(TDzialka* returnRoot, TDzialka* supplyRoot)
 {
     int32_t counter = 0;
     if (returnRoot) WalkNumberReturn(*returnRoot, counter);
@@ -138,12 +138,4 @@ void SubtreeLoadPass(TDzialka* section)
         section->AccumulatedValue =
             section->BaseHeat + std::max(section->FStationHeatMax, phi * section->MeanStationHeat());
     }
-}
-
-void TCircuits::StoreResults(TObjectStream16& s) const { WriteValue16<int16_t>(s, Count); }
-
-TCircuits& CalcCircuits()
-{
-    static TCircuits circuits;
-    return circuits;
 }

@@ -1,12 +1,11 @@
 #pragma once
 // The walks and passes of the hydraulic calculation over the supply and return trees that the
-// network model shares with it, the run-wide set of section marks, and the record of the
-// circuits in the results. The calculation object completes them with its stages.
+// network model shares with it and the run-wide set of section marks. The calculation object
+// completes them with its stages.
 #include <cstdint>
 #include <functional>
 
 class TDzialka;
-class TObjectStream16;
 
 // The state flags of every prepared pipe of the run, or-ed together.
 extern uint32_t CalcSectionMarks;
@@ -14,7 +13,7 @@ extern uint32_t CalcSectionMarks;
 // Numbers the receivers (leaves) of the return tree in walk order into their level values and
 // calls their AfterNumbering; every pipe's level value becomes the sum of its children's. Then
 // the supply tree's pipes sum their children's values without renumbering the receivers.
-void NumberingWalk(TDzialka* returnRoot, TDzialka* supplyRoot);
+void NumberReceivers(TDzialka* returnRoot, TDzialka* supplyRoot);
 // The routine on the section and on each following section of its unbranched run: from a pipe
 // with a single child that carries no equipment connection the walk goes on to that child (which
 // may be a receiver, where it ends). Answers the last section reached.
@@ -29,12 +28,3 @@ void ForEachSectionOfTree(TDzialka* root, bool childrenFirst, const std::functio
 void PressureLossPass(TDzialka* section);
 void SubtreeSumPass(TDzialka* section);
 void SubtreeLoadPass(TDzialka* section);
-
-// The circuits of the run as the results file keeps them; empty until the run fills them.
-class TCircuits {
-public:
-    // A 16-bit count, then each circuit's record.
-    void StoreResults(TObjectStream16& s) const;
-    int16_t Count = 0;
-};
-TCircuits& CalcCircuits();

@@ -1,5 +1,8 @@
 #include "catalog16/DKRur.h"
 
+#include <string>
+#include <utility>
+
 #include "calc/Errors16.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/Katalog.h"
@@ -96,6 +99,11 @@ void TDKRur::Link()
 TDKDzt0* TDKRur::FindFitting(const std::string& symbol) const
 {
     if (auto* fitting = dynamic_cast<TDKDzt0*>(FittingsCatalog->FindBySymbol(symbol))) return fitting;
+    // An arc's first letter is the same byte in the catalog's older texts: "Ј" where "Ł" was meant.
+    for (const auto& [a, b] : {std::pair<std::string, std::string>{"ЈUK", "ŁUK"}, {"ŁUK", "ЈUK"}})
+        if (symbol.starts_with(a))
+            if (auto* fitting = dynamic_cast<TDKDzt0*>(FittingsCatalog->FindBySymbol(b + symbol.substr(a.size()))))
+                return fitting;
     if (symbol == "KOLANO45") return dynamic_cast<TDKDzt0*>(FittingsCatalog->FindBySymbol("ЈUK45"));
     if (symbol == "KOLANO90") return dynamic_cast<TDKDzt0*>(FittingsCatalog->FindBySymbol("ЈUK90"));
     return nullptr;

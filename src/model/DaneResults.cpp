@@ -7,6 +7,7 @@
 
 #include "calc/CalcWalks.h"
 #include "calc/HeatCarrier.h"
+#include "calc/Obieg.h"
 #include "catalog16/DaneKat0.h"
 #include "catalog16/Katalog.h"
 #include "controls/ApplProgress.h"
@@ -96,7 +97,7 @@ void TDane::WriteResults(const std::string& fileName)
     if (TDaneKat0* materials = MaterialsData()) materials->ClearUsedMarks();
     FloorConstructions->StoreResults(s);
     const int32_t materialsPosition = StoreUsedMaterials(s).Layered;
-    CalcCircuits().StoreResults(s);
+    StoreCircuitResults(s);
     std::vector<THvVectPicture*> written;
     for (auto& p : Pictures)
         if (!p->IsEmpty()) written.push_back(p.get());

@@ -319,7 +319,7 @@ void TDzialka::ResetState()
     ShownValue = EmptyReal;
     DesignHeat = 0;
     AccumulatedValue = 0;
-    StaticHeight = HeightSpan = CarriedHeightOffset = 0;
+    StaticHeight = HeightSpan = CarriedHeightOffset = WorkValue = 0;
     CumulativeLoss = OwnLoss = Surplus = GravitySum = 0;
     DownstreamNode = nullptr;
     Children.clear();

@@ -232,6 +232,9 @@ public:
     double OwnLoss = 0;
     double Surplus = 0;
     double GravitySum = 0;
+    // A stage's working value: the elevation in the main-tree data check, the angle to the
+    // parent in the bend and branch fitting step.
+    double WorkValue = 0;
     // The calculation's accumulated value of the section, and the heat (W) of its subtree before
     // the flat-station share.
     double AccumulatedValue = 0;

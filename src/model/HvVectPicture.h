@@ -196,6 +196,7 @@ extern const char* const RemoteConnections;
 extern const char* const ReturnPipes;
 extern const char* const SupplyPipes;
 extern const char* const OnePipePipes;
+extern const char* const OnePipeInstallations;
 extern const char* const Fittings;
 extern const char* const ShapedFittings;
 extern const char* const OtherReceivers;

@@ -94,8 +94,10 @@ void TOdbiornik::ResetCalculation()
 {
     CalculationMark = 0;
     CircuitMark = 0;
+    Circuit = nullptr;
     CalcValues.fill(EmptyReal);
     ValveSection = StabiliserSection = nullptr;
+    RadiatorValve = nullptr;
     Stabiliser = nullptr;
     ValveData.reset();
     CircuitValve = nullptr;

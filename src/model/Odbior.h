@@ -10,6 +10,7 @@
 #include "model/Zcgrz.h"
 
 class TDKDzt0;
+class TObieg;
 class TPrzewod;
 
 class TOdbiornik : public TZCGrzObject {
@@ -95,10 +96,19 @@ public:
     std::unique_ptr<TDKDzt0> ValveData;
     TDKDzt0* CircuitValve = nullptr;
     uint8_t CircuitMark = 0;
+    // The receiver's circuit of the run (owned by the run's circuit collection).
+    TObieg* Circuit = nullptr;
     // Excess pressure, fitting sum, gravity term and its counterpart, loop flows.
     std::array<double, 6> CalcValues{EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal};
     double PressureExcess() const { return CalcValues[0]; }
+    // The gravitational pressure of the receiver's circuit and what the circuits' difference
+    // leaves over the circuit's losses (Pa).
+    double CircuitGravityPressure() const { return CalcValues[2]; }
+    double GravitySurplus() const { return CalcValues[3]; }
+    void SetGravitySurplus(double value) { CalcValues[3] = value; }
     TDzialka* ValveSection = nullptr;
+    // The radiator valve found on the supply run above the receiver (not owned).
+    TDKDzt0* RadiatorValve = nullptr;
     TDzialka* StabiliserSection = nullptr;
     TDKDzt0* Stabiliser = nullptr;
     int32_t ReportedNumber = -1;

@@ -109,6 +109,8 @@ public:
     std::string RoomSymbol;
     uint8_t BranchCode = 255;
     uint8_t BendCode = 255;
+    // The bend the calculation put on the pipe (fitting kind 21 to 24; 0 none).
+    uint8_t AutoBendCode = 0;
     uint8_t PreparationMark = 0;
     // Results of the calculation.
     double HeatGain = -1e17;

@@ -94,6 +94,7 @@ void TPrzewod::ResetCalculation()
     PartnerMismatch = false;
     LevelValue = 0;
     FedManifold = nullptr;
+    AutoBendCode = 0;
     StateFlags &= ~(MarkReduction | MarkExpansion);
     AdmissibleMask = 0x0FFFFFFF;
     DiameterIndex = 255;

@@ -217,7 +217,7 @@ TEST(NetworkPasses, NumberingAndRuns)
     run->AddChild(r1);
     run->AddChild(r2);
     run->AddChild(r3);
-    NumberingWalk(ret, sup);
+    NumberReceivers(ret, sup);
     EXPECT_EQ(r1->LevelValue, 1);
     EXPECT_EQ(r2->LevelValue, 2);
     EXPECT_EQ(r3->LevelValue, 3);

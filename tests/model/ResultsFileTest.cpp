@@ -94,10 +94,13 @@ TEST(ResultsFile, LayoutOfTheFile)
     size_t pos = static_cast<size_t>(field2) + layered.size();
     EXPECT_EQ(file.substr(pos, resistance.size()), resistance);
     pos += resistance.size();
-    int16_t circuits = -1, pictures = -1;
-    std::memcpy(&circuits, file.data() + pos, 2);
+    // Outside a run the circuits are an empty collection: count, capacity, step, then its flags.
+    const int16_t circuits[3] = {0, 100, 10};
+    EXPECT_EQ(file.substr(pos, 6), std::string(reinterpret_cast<const char*>(circuits), 6));
+    EXPECT_EQ(file.substr(pos + 6, 2), std::string("\x01\x00", 2));
+    pos += 6;
+    int16_t pictures = -1;
     std::memcpy(&pictures, file.data() + pos + 2, 2);
-    EXPECT_EQ(circuits, 0) << "no circuits are kept yet";
     EXPECT_EQ(pictures, 2) << "only the pictures that hold objects";
     // Each picture record begins with its room list, then its name.
     const std::string rooms = ResBytes([&](TObjectStream16& t) { doc.Picture(0)->RoomList->StoreResults(t); });
@@ -125,7 +128,8 @@ TEST(ResultsFile, EmptyValueAndAllPicturesEmpty)
     int32_t field2 = 0;
     std::memcpy(&field2, file.data() + 12, 4);
     const std::string layered = ResBytes([](TObjectStream16& t) { TKatalog(0, 9, nullptr).StoreMarked(t, 0x200); });
-    const size_t counts = static_cast<size_t>(field2) + 2 * layered.size() + 2;
+    // The empty circuit collection: a 6-byte header and 2 flag bytes.
+    const size_t counts = static_cast<size_t>(field2) + 2 * layered.size() + 8;
     int16_t pictures = -1;
     std::memcpy(&pictures, file.data() + counts, 2);
     EXPECT_EQ(pictures, 1) << "the first picture stands in";

@@ -1,0 +1,152 @@
+// The shaped fittings the designer does not draw: an elbow or an arc where a run turns, a tee, a
+// cross or a branching piece on each pipe that leaves a branching node. Each is put on the pipe
+// by its catalog symbol; the catalog item gives its loss.
+#include <string>
+
+#include "calc/CalcRun.h"
+#include "calc/Errors16.h"
+#include "catalog16/DKRur.h"
+#include "catalog16/DaneKat.h"
+#include "drawing16/Layer16.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "model/Pipe1.h"
+#include "model/Przew.h"
+#include "model/PrzewCalc.h"
+
+namespace {
+
+enum : uint16_t { BranchTrp = 1, BranchTro = 2, BranchCzwp = 4, BranchCzwo = 8, BranchRozg = 16 };
+constexpr uint8_t BendOnePipeKind = 72;
+constexpr uint32_t BendByRemote = 0x400000;
+constexpr double BendRightAngleBelow = 120;
+constexpr double BendStraightFrom = 165;
+
+const TDKRur* BendSeries(const TPrzewod& pipe) { return DaneKat ? DaneKat->SlotSeries(pipe.SeriesIndex) : nullptr; }
+
+bool BendHasKinds(TPrzewod& pipe, std::initializer_list<int> kinds)
+{
+    return pipe.FittingList && pipe.FindFittingOfKinds(FittingKinds(kinds)) >= 0;
+}
+
+// The elbow when the series has it and the designer asked for elbows (or there are no arcs),
+// else the arc when the series has it.
+void BendPut(TPrzewod& pipe, bool rightAngle)
+{
+    const TDKRur* series = BendSeries(pipe);
+    if (!series) return;
+    const bool elbows = pipe.BendCode == 1;
+    const bool hasElbow = rightAngle ? series->HasElbow90 : series->HasElbow45;
+    const bool hasArc = rightAngle ? series->HasBend90 : series->HasBend45;
+    if (hasElbow && (elbows || !hasArc)) {
+        pipe.AddFittingBySymbol(rightAngle ? "KOLANO90" : "KOLANO45");
+        pipe.AutoBendCode = rightAngle ? 21 : 23;
+    } else if (hasArc) {
+        pipe.AddFittingBySymbol(rightAngle ? "ЈUK90" : "ЈUK45");
+        pipe.AutoBendCode = rightAngle ? 22 : 24;
+    }
+}
+
+void BendByAngle(TPrzewod& pipe, double angle)
+{
+    if (angle < BendRightAngleBelow)
+        BendPut(pipe, true);
+    else if (angle < BendStraightFrom)
+        BendPut(pipe, false);
+}
+
+bool BendIsTreePipe(const TDzialka& s) { return s.ObjectKind == okSupplyPipe || s.ObjectKind == okReturnPipe; }
+
+class TBendWalk {
+public:
+    void Tree(TDzialka& n)
+    {
+        auto* node = dynamic_cast<TPrzewod*>(&n);
+        if (!node || !BendIsTreePipe(n)) return;
+        Branches = 0;
+        Straight = false;
+        for (TDzialka* c : n.Children) {
+            auto* child = dynamic_cast<TPrzewod*>(c);
+            if (!child || c->ObjectKind != n.ObjectKind) continue;
+            c->WorkValue = AngleBetweenPipes(*node, *child);
+            if (c->WorkValue >= BendStraightFrom) Straight = true;
+        }
+        for (TDzialka* c : n.Children) {
+            auto* child = dynamic_cast<TPrzewod*>(c);
+            if (child && c->ObjectKind == n.ObjectKind) Apply(*node, *child);
+        }
+        for (TDzialka* c : n.Children) Tree(*c);
+    }
+
+private:
+    void Apply(TPrzewod& n, TPrzewod& c)
+    {
+        if (c.StateFlags & BendByRemote) {
+            Branches = c.BranchCode < 5 ? static_cast<uint16_t>(1u << c.BranchCode) : 0;
+            if (LeavesDevice(n)) BendPut(c, true);
+            return;
+        }
+        if (c.IsEquipmentConnection()) return;
+        const double angle = c.WorkValue;
+        if (n.ChildCount() == 1) {
+            if (!BendHasKinds(c, {21, 22, 23, 24})) BendByAngle(c, angle);
+            return;
+        }
+        if (BendHasKinds(c, {31, 32, 33, 181, 182, 183, 188, 34, 35, 36, 37, 38})) return;
+        const std::string side = c.ObjectKind == okSupplyPipe ? "Z" : "P";
+        const TDKRur* series = BendSeries(c);
+        const bool crosses = series && series->HasTee;
+        const int children = n.ChildCount();
+        if ((Branches & BranchRozg) || (!Straight && !(Branches & (BranchTrp | BranchTro | BranchCzwp | BranchCzwo)))) {
+            c.AddFittingBySymbol("ROZG" + side);
+        } else if (angle < BendStraightFrom || (Branches & (BranchTro | BranchCzwo))) {
+            c.AddFittingBySymbol((children > 2 && crosses ? "CZWO" : "TRO") + side);
+        } else if (children == 2) {
+            c.AddFittingBySymbol("TRP" + side);
+        } else if (children == 3 && crosses) {
+            c.AddFittingBySymbol("CZWP" + side);
+        } else {
+            for (int i = 1; i < children; ++i) c.AddFittingBySymbol("TRP" + side);
+        }
+    }
+
+    // A pipe that starts at a mixing system or equipment, or leaves a manifold.
+    static bool LeavesDevice(const TPrzewod& n)
+    {
+        if (n.IsEquipmentConnection()) return true;
+        const auto* above = dynamic_cast<const TPrzewod*>(n.Parent);
+        return above && above->FedManifold;
+    }
+
+    uint16_t Branches = 0;
+    bool Straight = false;
+};
+
+// The loop's own pipes turn like any run.
+void BendOnePipeLoop(TOnePipeOdb& loop)
+{
+    for (TPrzewod* pipe : loop.Elements) {
+        if (!pipe || pipe->ObjectKind != BendOnePipeKind) continue;
+        auto* parent = dynamic_cast<TPrzewod*>(pipe->Parent);
+        if (!parent || parent->ObjectKind != BendOnePipeKind) continue;
+        pipe->WorkValue = AngleBetweenPipes(*parent, *pipe);
+        BendByAngle(*pipe, pipe->WorkValue);
+    }
+}
+
+}  // namespace
+
+bool TCalcObject::BendFittings() { return AssignBendAndBranchFittings(); }
+
+bool TCalcObject::AssignBendAndBranchFittings()
+{
+    TBendWalk walk;
+    if (MainSupply) walk.Tree(*MainSupply);
+    if (MainReturn) walk.Tree(*MainReturn);
+    for (int p = 0; p < Document.PictureCount(); ++p) {
+        TLayer16* loops = Document.Picture(p)->TypedLayer(hvlayer::OnePipeInstallations);
+        for (int32_t i = 0; loops && i < loops->Count(); ++i)
+            if (auto* loop = dynamic_cast<TOnePipeOdb*>(loops->At(i))) BendOnePipeLoop(*loop);
+    }
+    return !Errors16().HasErrors;
+}

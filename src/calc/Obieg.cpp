@@ -1,0 +1,109 @@
+#include "calc/Obieg.h"
+
+#include <algorithm>
+
+#include "calc/CalcRun.h"
+#include "calc/HeatCarrier.h"
+#include "foundation/StreamValues16.h"
+#include "model/DOgol.h"
+#include "model/Odbior.h"
+
+namespace {
+
+int ObiegInitCount = 0;
+
+// The pressure values of the section and of the parents above it while each is there, has at most
+// one child and starts at no equipment.
+double ObiegRunLoss(TDzialka* start)
+{
+    if (!start) return 0;
+    double sum = start->PressureLoss();
+    for (TDzialka* s = start->Parent; s && s->ChildCount() <= 1 && !s->IsEquipmentConnection(); s = s->Parent)
+        sum += s->PressureLoss();
+    return sum;
+}
+
+}  // namespace
+
+TObieg::TObieg(TOdbiornik* receiver, double height) : Receiver(receiver), Height(height)
+{
+    if (receiver) ReceiverNumber = receiver->ObjectNumber;
+}
+
+void TObieg::Load(TObjectStream16& s)
+{
+    ReceiverNumber = ReadValue16<int32_t>(s);
+    for (double* v : {&Height, &CircuitPressureDrop, &SecondResult, &FlowChange, &GravityPressure})
+        *v = ReadReal48Value16(s);
+}
+
+void TObieg::Store(TObjectStream16& s)
+{
+    WriteValue16<int32_t>(s, Receiver ? Receiver->ObjectNumber : ReceiverNumber);
+    for (double v : {Height, CircuitPressureDrop, SecondResult, FlowChange, GravityPressure}) WriteReal48Value16(s, v);
+}
+
+void TObieg::StoreResults(TObjectStream16& s)
+{
+    if (Receiver) GravityPressure = Receiver->CircuitGravityPressure();
+    WriteValue16<int32_t>(s, Receiver ? Receiver->ObjectNumber : ReceiverNumber);
+    for (double v : {Height, CircuitPressureDrop, GravityPressure, FlowChange}) WriteReal48Value16(s, v);
+}
+
+TObiegi::TObiegi(bool ownsItems) : TLinesColl16(DefaultCapacity, nullptr), OwnsItems(ownsItems) {}
+
+TObiegi::~TObiegi()
+{
+    // The base frees through its own FreeItem: a collection that only refers lets go first.
+    if (!OwnsItems) DeleteAll();
+}
+
+void TObiegi::FreeItem(TObject* item)
+{
+    if (OwnsItems) delete item;
+}
+
+double TObiegi::GravityPressureDifference(const TDOgol& general) const
+{
+    if (GetCount() <= 1 || general.Params.SkipMinPresetLoss != 0) return 0;
+    const double supply = general.SupplyTemperature;
+    const double back = supply - general.TemperatureDifference;
+    const double drg = (HeatCarrierDensity(back) - HeatCarrierDensity(supply)) * 9.81;
+    double lowest = 1000000, highest = -1000000;
+    for (int32_t i = 0; i < GetCount(); ++i) {
+        lowest = std::min(lowest, Circuit(i)->Height);
+        highest = std::max(highest, Circuit(i)->Height);
+    }
+    return (highest - lowest) * drg;
+}
+
+void TObiegi::GravitySurplus(double difference) const
+{
+    for (int32_t i = 0; i < GetCount(); ++i) {
+        TOdbiornik* receiver = Circuit(i)->Receiver;
+        if (!receiver) continue;
+        const double sum =
+            ObiegRunLoss(receiver) + ObiegRunLoss(receiver->Children.empty() ? nullptr : receiver->Children.front());
+        receiver->SetGravitySurplus(difference > sum ? difference - sum : 0);
+    }
+}
+
+void StoreCircuitResults(TObjectStream16& s)
+{
+    if (CurrentCalcObject && CurrentCalcObject->AllCircuits) {
+        CurrentCalcObject->AllCircuits->StoreResults(s);
+        return;
+    }
+    TObiegi none;
+    none.StoreResults(s);
+}
+
+void InitObiegUnit()
+{
+    if (ObiegInitCount++ == 0) RegisterStreamClass16(StreamClass16<TObieg>());
+}
+
+void DoneObiegUnit()
+{
+    if (ObiegInitCount > 0) --ObiegInitCount;
+}
