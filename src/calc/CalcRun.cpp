@@ -97,14 +97,6 @@ TDzialka* TCalcObject0::WalkPipeRun(TDzialka* start, const std::function<void(TD
     return ForEachPipeOfRun(start, visitor);
 }
 
-void TCalcObject0::UndoFlatStationSubstitutions()
-{
-    for (std::vector<TDzialka*>* pieces : {&SupplyPieces, &ReturnPieces}) {
-        for (TDzialka* piece : *pieces) CalcRunGuarded([piece] { delete piece; });
-        pieces->clear();
-    }
-}
-
 // ---------------------------------------------------------------- TCalcObject
 
 TCalcObject::TCalcObject(TDane& document, TCalcReporter& reporter)
@@ -428,6 +420,14 @@ void TCalcObject::FlatStationResults()
 
 void TCalcObject::CleanUp()
 {
+    const auto freeLayer = [](THvVectPicture& picture, const char* name) {
+        TLayer16* layer = picture.TypedLayer(name);
+        if (!layer) return;
+        for (int32_t i = 0; i < layer->Count(); ++i) {
+            TGraphObject16* obj = layer->At(i);
+            CalcRunGuarded([obj] { obj->ResetStatePartly(); });
+        }
+    };
     for (int p = 0; p < Document.PictureCount(); ++p) {
         THvVectPicture& picture = *Document.Picture(p);
         if (TLayer16* pipes = picture.TypedLayer(hvlayer::OnePipePipes)) {
@@ -436,9 +436,27 @@ void TCalcObject::CleanUp()
                 if (obj->ObjectKind == CalcRunBypassPieceKind) CalcRunGuarded([obj] { delete obj; });
             }
         }
+        for (int32_t i = 0; i < picture.ConnectorsLayer->Count(); ++i) {
+            TGraphObject16* node = picture.ConnectorsLayer->At(i);
+            CalcRunGuarded([node] { node->ResetStatePartly(); });
+        }
+        for (const char* name : {hvlayer::Rooms, hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::HeatSources,
+                                 hvlayer::OtherReceivers, CalcRunOnePipeInstallations})
+            freeLayer(picture, name);
         // The one-pipe installations are the calculation's own.
         if (TLayer16* installations = picture.TypedLayer(CalcRunOnePipeInstallations))
             CalcRunGuarded([installations] { installations->FreeAll(); });
+        for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes, hvlayer::Fittings})
+            freeLayer(picture, name);
+        for (int32_t i = 0; i < picture.RoomList->GetCount(); ++i) {
+            auto* room = static_cast<TPom*>(picture.RoomList->At(i));
+            CalcRunGuarded([room] { room->EndCalculation(); });
+        }
+        freeLayer(picture, hvlayer::MixingSystems);
+        for (int32_t i = 0; i < picture.GroupsLayer->Count(); ++i) {
+            TGraphObject16* group = picture.GroupsLayer->At(i);
+            CalcRunGuarded([group] { group->ResetStatePartly(); });
+        }
     }
     LowLossHeaders.clear();
     HeatBuffers.clear();

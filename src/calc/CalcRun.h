@@ -13,6 +13,7 @@
 
 class TDane;
 class TDzialka;
+class TFlatStation;
 class TGraphObject16;
 class THeatBufferObject;
 class TIntList;
@@ -61,7 +62,13 @@ public:
     TDzialka* WalkRun(TDzialka* start, const std::function<void(TDzialka&)>& visitor);
     // The same descent, visiting pipes only.
     TDzialka* WalkPipeRun(TDzialka* start, const std::function<void(TDzialka&)>& visitor);
-    // Frees the pieces made for flat stations.
+    // A flat station with a heating circuit on the side (supply or return) gets a piece of pipe
+    // made by the run at its primary node, marked as such and kept here: the station and its
+    // circuit pipe move onto the piece's new end connector. Nil when the station has no circuit
+    // pipe there.
+    TDzialka* SubstituteStationPiece(TFlatStation& station, bool supply);
+    // Each station goes back onto its node and its circuit pipe onto the circuit node; the pieces
+    // and their connectors are freed.
     void UndoFlatStationSubstitutions();
 
     TDzialka* PumpSection = nullptr;

@@ -15,6 +15,8 @@
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/ErrorItem16.h"
+#include "model/ArmAkces.h"
+#include "model/FlatStation.h"
 #include "model/OdbInny.h"
 #include "model/Przew.h"
 #include "model/PrzewCon.h"
@@ -115,6 +117,27 @@ public:
         Pipe(false, 200, 100, 100, 100);
     }
     bool Run(TCalcObject& calc) { return calc.LinkReceivers() && calc.CheckConnections(); }
+    // A flat station fed at (100, 0), giving back at (100, 100), from the source's main pipes
+    // (numbers 2 to 4); with a heating circuit (style 0) its circuit leaves at (150, 0) for a
+    // receiver at (250, 0) and comes back at (150, 100) (numbers 5 to 7).
+    TFlatStation* Station(bool circuit)
+    {
+        auto* station = new TFlatStation(100, 0);
+        station->ObjectSubtype = circuit ? 0 : 1;
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(station));
+        Join(station, 100, 0, 100, 100);
+        Pipe(true, 0, 0, 100, 0);
+        Pipe(false, 100, 100, 0, 100);
+        if (!circuit) return station;
+        station->SecondSupplyNode = Node(150, 0);
+        station->SecondSupplyNode->AttachObject(station);
+        station->SecondReturnNode = Node(150, 100);
+        station->SecondReturnNode->AttachObject(station);
+        Pipe(true, 150, 0, 250, 0);
+        Receiver(250, 0);
+        Pipe(false, 250, 100, 150, 100);
+        return station;
+    }
 
     std::map<std::pair<int32_t, int32_t>, v16::TConnector*> nodes;
     int32_t numbers = 0;
@@ -346,5 +369,155 @@ TEST_F(ConnectionCheckTest, PipesOfAnUnbranchedRunTakeTheTypeLeftOpen)
         EXPECT_TRUE(calc.OnePipeConnections());
         EXPECT_EQ(pipe(hvlayer::SupplyPipes, 1)->TypeLetter, c.BranchAfter);
         EXPECT_EQ(pipe(hvlayer::ReturnPipes, 0)->TypeLetter, c.MainReturnAfter);
+    }
+}
+
+TEST_F(ConnectionCheckTest, AFlatStationWithACircuitIsFedThroughAPieceTheCleanUpTakesBack)
+{
+    Source();
+    TFlatStation* station = Station(true);
+    TLayer16& supplyLayer = *picture->TypedLayer(hvlayer::SupplyPipes);
+    TLayer16& returnLayer = *picture->TypedLayer(hvlayer::ReturnPipes);
+    auto* mainSupply = static_cast<TDzialka*>(supplyLayer.At(0));
+    auto* circuitSupply = static_cast<TDzialka*>(supplyLayer.At(1));
+    auto* mainReturn = static_cast<TDzialka*>(returnLayer.At(0));
+    auto* circuitReturn = static_cast<TDzialka*>(returnLayer.At(1));
+    const int32_t connectors = picture->ConnectorsLayer->Count();
+    TCalcObject calc(*doc, reporter);
+    EXPECT_TRUE(Run(calc));
+    EXPECT_TRUE(Ids().empty());
+
+    // Supply: main pipe, the piece, then the station and the circuit pipe side by side.
+    ASSERT_EQ(calc.SupplyPieces.size(), 1u);
+    TDzialka* piece = calc.SupplyPieces[0];
+    EXPECT_EQ(supplyLayer.Count(), 3);
+    EXPECT_EQ(mainSupply->Children, std::vector<TDzialka*>{piece});
+    EXPECT_EQ(piece->Children, (std::vector<TDzialka*>{station, circuitSupply}));
+    EXPECT_EQ(station->Parent, piece);
+    EXPECT_TRUE(piece->IsEquipmentConnection());
+    EXPECT_TRUE(piece->StateFlags & 0x8000000);
+    EXPECT_EQ(piece->ObjectNumber, station->ObjectNumber);
+    ASSERT_EQ(circuitSupply->ChildCount(), 1);
+    EXPECT_EQ(circuitSupply->GetChild(0)->ObjectKind, 61);
+    // The walks along the main run stop in front of the station.
+    EXPECT_EQ(calc.WalkRun(mainSupply, [](TDzialka&) {}), mainSupply);
+    // Return: the same, with the station keeping its supply-side parent.
+    ASSERT_EQ(calc.ReturnPieces.size(), 1u);
+    TDzialka* backPiece = calc.ReturnPieces[0];
+    EXPECT_EQ(mainReturn->Children, std::vector<TDzialka*>{backPiece});
+    EXPECT_EQ(backPiece->Children, (std::vector<TDzialka*>{station, circuitReturn}));
+    EXPECT_EQ(circuitReturn->ChildCount(), 1);
+
+    calc.CleanUp();
+    EXPECT_TRUE(calc.SupplyPieces.empty());
+    EXPECT_TRUE(calc.ReturnPieces.empty());
+    EXPECT_EQ(supplyLayer.Count(), 2);
+    EXPECT_EQ(returnLayer.Count(), 2);
+    EXPECT_EQ(picture->ConnectorsLayer->Count(), connectors);
+    EXPECT_EQ(station->StartNode, Node(100, 0));
+    EXPECT_EQ(station->EndNode, Node(100, 100));
+    EXPECT_EQ(circuitSupply->StartNode, Node(150, 0));
+    EXPECT_EQ(circuitReturn->EndNode, Node(150, 100));
+    EXPECT_EQ(Node(100, 0)->Attached, (std::vector<TGraphObject16*>{mainSupply, station}));
+    EXPECT_EQ(Node(150, 0)->Attached, (std::vector<TGraphObject16*>{station, circuitSupply}));
+    EXPECT_EQ(Node(150, 100)->Attached, (std::vector<TGraphObject16*>{station, circuitReturn}));
+    EXPECT_EQ(station->GetSupplyPipe(), circuitSupply);
+}
+
+TEST_F(ConnectionCheckTest, FlatStationsMetByTheTraces)
+{
+    struct TCase {
+        const char* Name;
+        bool Circuit;
+        void (*Draw)(ConnectionCheckTest&);
+        TPosted Expected;
+    };
+    const TCase cases[] = {
+        {"a station without a circuit hangs below its pipes", false, [](ConnectionCheckTest&) {}, {}},
+        {"a supply pipe into the return connection", false,
+         // It also makes the station's supply pipe branch.
+         [](ConnectionCheckTest& t) { t.Pipe(true, 100, 0, 100, 100); }, {{59094, 5}, {60142, 5}, {60145, 3}}},
+        {"a return pipe drawn into the circuit's supply connection", true,
+         [](ConnectionCheckTest& t) { t.Pipe(false, 150, 0, 100, 100); }, {{59095, 8}, {60143, 8}}},
+        {"a riser drawn into the circuit's supply connection", true,
+         [](ConnectionCheckTest& t) { t.Pipe(true, 100, 0, 150, 0); }, {{59094, 8}, {60142, 8}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Source();
+        TFlatStation* station = Station(c.Circuit);
+        c.Draw(*this);
+        TCalcObject calc(*doc, reporter);
+        EXPECT_EQ(Run(calc), c.Expected.empty());
+        EXPECT_EQ(Posted(), c.Expected);
+        if (!c.Circuit) {
+            EXPECT_TRUE(calc.SupplyPieces.empty());
+            EXPECT_EQ(station->Parent, calc.MainSupply);
+        }
+        if (c.Expected.empty()) {
+            EXPECT_EQ(calc.MainSupply->Children, std::vector<TDzialka*>{station});
+            EXPECT_EQ(calc.MainReturn->Children, std::vector<TDzialka*>{station});
+        }
+        calc.CleanUp();
+    }
+}
+
+TEST_F(ConnectionCheckTest, AManifoldHandsTheRunToItsOutlets)
+{
+    struct TCase {
+        const char* Name;
+        uint8_t Subtype;
+        int32_t ManifoldY;
+        bool Remote;
+        TPosted Expected;
+    };
+    const TCase cases[] = {
+        {"fed at its own height", 31, 0, false, {}},
+        {"fed from below", 31, 50, false, {{59181, 2}}},
+        {"a kind fed at any height", 33, 50, false, {}},
+        // The trace of the inlet ends there.
+        {"a connector rising into it", 31, 0, true, {{59181, 2}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Source();
+        TPrzewod* in = Pipe(true, 0, 0, 100, 0);
+        auto* manifold = new TRozdzielaczObject(c.Subtype, 100, c.ManifoldY);
+        ASSERT_TRUE(picture->TypedLayer(hvlayer::Fittings)->AddObject(manifold));
+        manifold->Outlets.clear();
+        const auto outlet = [&](int32_t x, int32_t y) {
+            v16::TConnector* node = Node(x, y);
+            node->AttachObject(manifold);
+            manifold->Outlets.push_back(node);
+        };
+        if (c.Remote) {
+            // The inlet reaches the manifold's bottom outlet through a connector.
+            auto* remote = new TPrzewCONObject(100, 0, 100, 300);
+            ASSERT_TRUE(picture->TypedLayer(hvlayer::RemoteConnections)->AddObject(remote));
+            Join(remote, 100, 0, 100, 300);
+            outlet(100, 300);
+        } else {
+            outlet(100, 0);
+        }
+        outlet(140, 0);
+        outlet(160, 0);
+        TPrzewod* first = Pipe(true, 140, 0, 140, -200);
+        TPrzewod* second = Pipe(true, 160, 0, 300, 0);
+        Receiver(140, -200);
+        Receiver(300, 0);
+        Pipe(false, 140, 100, 0, 100);
+        Pipe(false, 140, -100, 140, 100);
+        Pipe(false, 300, 100, 140, 100);
+        TCalcObject calc(*doc, reporter);
+        EXPECT_EQ(Run(calc), c.Expected.empty());
+        EXPECT_EQ(Posted(), c.Expected);
+        if (c.Remote) continue;
+        EXPECT_EQ(manifold->Section, in);
+        EXPECT_EQ(in->FedManifold, manifold);
+        EXPECT_EQ(in->Children, (std::vector<TDzialka*>{first, second}));
+        EXPECT_EQ(first->ChildCount(), 1);
+        EXPECT_EQ(second->ChildCount(), 1);
     }
 }
