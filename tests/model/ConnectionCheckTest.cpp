@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -520,4 +521,41 @@ TEST_F(ConnectionCheckTest, AManifoldHandsTheRunToItsOutlets)
         EXPECT_EQ(first->ChildCount(), 1);
         EXPECT_EQ(second->ChildCount(), 1);
     }
+}
+
+namespace {
+
+// A pipe whose partial reset fails, as a damaged object might.
+class TFailingPipe : public TPrzewodZ {
+public:
+    using TPrzewodZ::TPrzewodZ;
+    void ResetStatePartly() override { throw std::runtime_error("damaged"); }
+};
+
+}  // namespace
+
+TEST_F(ConnectionCheckTest, TheCleanUpFreesTheRunsStateWhateverOneObjectDoes)
+{
+    Source();
+    // First on its layer, so that every pipe's state is freed after it fails.
+    auto* failing = new TFailingPipe(900, 900, 950, 900);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::SupplyPipes)->AddObject(failing));
+    TFlatStation* station = Station(true);
+    auto* manifold = new TRozdzielaczObject(31, 500, 500);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Fittings)->AddObject(manifold));
+    manifold->CreateConnector();
+    TCalcObject calc(*doc, reporter);
+    calc.LinkReceivers();
+    calc.CheckConnections();
+    ASSERT_EQ(calc.SupplyPieces.size(), 1u);
+    auto* mainSupply = static_cast<TDzialka*>(picture->TypedLayer(hvlayer::SupplyPipes)->At(1));
+    ASSERT_FALSE(mainSupply->Children.empty());
+
+    calc.CleanUp();
+    // The objects after the failing one are freed all the same, and the pieces are taken back.
+    EXPECT_TRUE(mainSupply->Children.empty());
+    EXPECT_EQ(manifold->MergedNode, nullptr);
+    EXPECT_TRUE(calc.SupplyPieces.empty());
+    EXPECT_EQ(station->StartNode, Node(100, 0));
+    EXPECT_EQ(picture->TypedLayer(hvlayer::SupplyPipes)->Count(), 3);
 }
