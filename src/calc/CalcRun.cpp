@@ -138,6 +138,7 @@ bool TCalcObject::Tick()
         return false;
     }
     Document.NumberObjects();
+    NumberObjects();
     if (SaveFirst) {
         StageText(CalcRunMsgSaving);
         SetProgress(2);
@@ -330,6 +331,14 @@ bool TCalcObject::HeatGainLoop(int16_t variant)
         if (!receiverPasses(45, 10, 41, 22, 0.01)) return false;
     }
     return ReceiverPass(false);
+}
+
+void TCalcObject::ForEachRoom(const std::function<void(TPom&)>& routine)
+{
+    for (int p = 0; p < Document.PictureCount(); ++p) {
+        THvVectPicture& picture = *Document.Picture(p);
+        for (int32_t i = 0; i < picture.RoomList->GetCount(); ++i) routine(*static_cast<TPom*>(picture.RoomList->At(i)));
+    }
 }
 
 bool TCalcObject::CheckObjectData() { return !Errors16().HasErrors; }

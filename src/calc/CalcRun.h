@@ -17,6 +17,7 @@ class TFlatStation;
 class TGraphObject16;
 class THeatBufferObject;
 class TIntList;
+class TPom;
 
 class TCalcReporter {
 public:
@@ -96,10 +97,13 @@ public:
 
     // The stages of the run, each after its own Part of the calculation; those still to come
     // answer true. A stage answering false stops the run.
+    // Every object of the project numbered from 1 in the fixed order of the layers, then the
+    // floor-heating constructions; the error items name objects by these numbers.
+    void NumberObjects();
     // State words of the network objects cleared.
     virtual void ResetModelState();
-    // Work lists, the general data check, the drawing brought to the calculated form and every
-    // object's calculation state reset.
+    // Work lists, the general data check, the drawing brought to the calculated form, every
+    // object's calculation state reset and every floor-heating construction checked.
     virtual void CreateRunCollections();
     // Every object checks its drawing; connectors too close to others stop it at once.
     virtual void DrawingCheck();
@@ -119,7 +123,8 @@ public:
     virtual bool PairCheck();
     virtual bool SectionCheck() { return true; }
     virtual bool BendFittings() { return true; }
-    virtual bool RoomOutputShares() { return true; }
+    // The receivers' shares of each room's output must sum to 100 %.
+    virtual bool RoomOutputShares();
     // The flat stations behind each section of the main trees are counted.
     virtual bool CheckTrees();
     virtual bool SumTreeFlows() { return true; }
@@ -159,6 +164,8 @@ public:
     void HeatBufferSteps();
     // Flat-station design load, reduced load and simultaneity, with the advice 60121.
     void FlatStationResults();
+    // The routine on every room of every picture's room list.
+    void ForEachRoom(const std::function<void(TPom&)>& routine);
     // Returns the model to its drawn state; each part is guarded so one failure stops no other.
     void CleanUp();
 

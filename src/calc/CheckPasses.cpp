@@ -5,11 +5,13 @@
 #include "calc/Errors16.h"
 #include "model/Dzialka.h"
 #include "model/FlatStation.h"
+#include "model/HvVectPicture.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
 
 namespace {
 
+constexpr int CheckPassesMsgOutputShares = 57005;
 constexpr uint16_t CheckPassesMsgHeaderOffSource = 60093;
 constexpr uint16_t CheckPassesMsgBufferOffSource = 60102;
 
@@ -108,4 +110,12 @@ bool TCalcObject::CheckTrees()
     for (TDzialka* root : {MainSupply, MainReturn})
         if (root) CheckPassesCountFlatStations(*root);
     return true;
+}
+
+bool TCalcObject::RoomOutputShares()
+{
+    SetProgress(30);
+    StageText(CheckPassesMsgOutputShares);
+    ForEachRoom([](TPom& room) { room.CheckShares(); });
+    return !Errors16().HasErrors;
 }

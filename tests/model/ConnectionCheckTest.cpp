@@ -16,8 +16,12 @@
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/MsgBox16.h"
+#include "catalog16/DKGrzPodl.h"
+#include "catalog16/Katalog.h"
 #include "model/ArmAkces.h"
 #include "model/FlatStation.h"
+#include "model/Pom.h"
 #include "model/OdbInny.h"
 #include "model/Przew.h"
 #include "model/PrzewCon.h"
@@ -558,4 +562,152 @@ TEST_F(ConnectionCheckTest, TheCleanUpFreesTheRunsStateWhateverOneObjectDoes)
     EXPECT_TRUE(calc.SupplyPieces.empty());
     EXPECT_EQ(station->StartNode, Node(100, 0));
     EXPECT_EQ(picture->TypedLayer(hvlayer::SupplyPipes)->Count(), 3);
+}
+
+namespace {
+
+// A receiver whose share of its room's output the test sets.
+class TShareReceiver : public TOdbInny {
+public:
+    TShareReceiver(double share) : TOdbInny(0, 0), Share(share) {}
+    double GetRoomSharePercent() override { return Share; }
+    double Share;
+};
+
+}  // namespace
+
+TEST_F(ConnectionCheckTest, ObjectsAreNumberedFromOneInTheOrderOfTheirLayers)
+{
+    TZCObject* source = Source();
+    TPrzewod* supply = Pipe(true, 0, 0, 100, 0);
+    TPrzewod* back = Pipe(false, 100, 100, 0, 100);
+    TOdbInny* receiver = Receiver(100, 0);
+    TPomObject* rooms[2];
+    for (TPomObject*& rect : rooms) {
+        rect = AddTo<TPomObject>(hvlayer::Rooms, 0, 0, 10, 10);
+        rect->EnsureRoom();
+    }
+    ASSERT_EQ(picture->RoomList->GetCount(), 2);
+    auto* construction = new TDKGrzPodl;
+    doc->FloorConstructions->Insert(construction);
+    TCalcObject calc(*doc, reporter);
+    calc.NumberObjects();
+    // Other receivers, rooms, supply and return pipes; the room list takes 6 and 7; then the
+    // heat sources and the constructions.
+    EXPECT_EQ(receiver->ObjectNumber, 1);
+    EXPECT_EQ(rooms[0]->ObjectNumber, 2);
+    EXPECT_EQ(rooms[1]->ObjectNumber, 3);
+    EXPECT_EQ(supply->ObjectNumber, 4);
+    EXPECT_EQ(back->ObjectNumber, 5);
+    EXPECT_EQ(source->ObjectNumber, 8);
+    EXPECT_EQ(construction->Number, 9);
+}
+
+TEST_F(ConnectionCheckTest, TheSetUpChecksTheFloorHeatingConstructions)
+{
+    auto* construction = new TDKGrzPodl;
+    doc->FloorConstructions->Insert(construction);
+    TCalcObject calc(*doc, reporter);
+    calc.NumberObjects();
+    calc.CreateRunCollections();
+    Errors16().CloseFile();
+    const std::string name = TempPath("conn-check.gre");
+    bool found = false;
+    for (int i = 0; i < ErrorsFileRecordCount(name); ++i) {
+        auto item = ReadErrorsFileRecord(name, i);
+        // The construction without a pipe is reported under its run number.
+        if (item->MessageId == 60023) found = item->ObjectNo == construction->Number && item->Place == 200;
+    }
+    Errors16().OpenFile(name);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ConnectionCheckTest, TheSharesOfEveryRoomAreChecked)
+{
+    struct TCase {
+        const char* Name;
+        double Second;
+        std::vector<uint16_t> Expected;
+    };
+    for (const TCase& c : {TCase{"a whole room", 40, {}}, TCase{"a room short of 100 %", 30, {59050, 59051, 59051}}}) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        // The first room is whole; the second holds the receivers of the case.
+        TPom* rooms[2];
+        for (TPom*& room : rooms) {
+            auto* rect = AddTo<TPomObject>(hvlayer::Rooms, 0, 0, 10, 10);
+            rect->EnsureRoom();
+            room = rect->Room;
+        }
+        TShareReceiver whole(100), first(60), second(c.Second);
+        rooms[0]->AddReceiver(&whole);
+        rooms[1]->AddReceiver(&first);
+        rooms[1]->AddReceiver(&second);
+        TSilentCalcReporter shown;
+        TCalcObject calc(*doc, shown);
+        EXPECT_EQ(calc.RoomOutputShares(), c.Expected.empty());
+        EXPECT_EQ(Ids(), c.Expected);
+        EXPECT_EQ(shown.Progress, std::vector<int>{30});
+        ASSERT_EQ(shown.Texts.size(), 1u);
+        EXPECT_EQ(shown.Texts[0], LoadResStr16(57005));
+        for (TPom* room : rooms) room->EndCalculation();
+    }
+}
+
+TEST_F(ConnectionCheckTest, LowLossHeadersAndHeatBuffersMustHangOnTheSource)
+{
+    struct TCase {
+        const char* Name;
+        bool Buffer;
+        bool Branch;
+        TPosted Expected;
+    };
+    const TCase cases[] = {
+        {"a header on the source", false, false, {}},
+        {"a buffer on the source", true, false, {}},
+        {"a header behind a branch", false, true, {{60093, 50}}},
+        {"a buffer behind a branch", true, true, {{60102, 50}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Source();
+        // Main pipes to the tees at 50, then on to the equipment at 100.
+        Pipe(true, 0, 0, 50, 0);
+        Pipe(false, 50, 100, 0, 100);
+        Pipe(true, 50, 0, 100, 0);
+        Pipe(false, 100, 100, 50, 100);
+        TZmieszObject* equipment = c.Buffer ? static_cast<TZmieszObject*>(new THeatBufferObject(100, 0))
+                                            : new TLowLossHeaderObject(100, 0);
+        ASSERT_TRUE(picture->TypedLayer(hvlayer::MixingSystems)->AddObject(equipment));
+        equipment->ObjectNumber = 50;
+        const int32_t at[4][2] = {{100, 0}, {100, -40}, {100, 100}, {100, 60}};
+        for (int i = 0; i < 4; ++i) {
+            equipment->Connectors[i] = Node(at[i][0], at[i][1]);
+            equipment->Connectors[i]->AttachObject(equipment);
+        }
+        // The secondary side feeds a receiver.
+        Pipe(true, 100, -40, 200, -40);
+        Receiver(200, -40);
+        Pipe(false, 200, 60, 100, 60);
+        if (c.Branch) {
+            Pipe(true, 50, 0, 50, -300);
+            Receiver(50, -300);
+            Pipe(false, 50, -200, 50, 100);
+        }
+        TCalcObject calc(*doc, reporter);
+        ASSERT_TRUE(Run(calc));
+        calc.SortEquipment();
+        EXPECT_EQ(calc.EquipmentDataStep(), c.Expected.empty());
+        Errors16().CloseFile();
+        const std::string name = TempPath("conn-check.gre");
+        TPosted posted;
+        for (int i = 0; i < ErrorsFileRecordCount(name); ++i) {
+            auto item = ReadErrorsFileRecord(name, i);
+            posted.emplace_back(item->MessageId, item->ObjectNo);
+            EXPECT_EQ(item->Place, c.Buffer ? 88 : 87);
+        }
+        Errors16().OpenFile(name);
+        EXPECT_EQ(posted, c.Expected);
+    }
 }
