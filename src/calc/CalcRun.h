@@ -121,7 +121,9 @@ public:
     // Low-loss headers and heat buffers off the heat source are reported (false then).
     virtual bool EquipmentDataStep();
     virtual bool PairCheck();
-    virtual bool SectionCheck() { return true; }
+    // The fittings of the sections carrying a differential-pressure controller and its signal
+    // point on the main supply tree are put in order from the upstream node.
+    virtual bool SectionCheck();
     virtual bool BendFittings() { return true; }
     // The receivers' shares of each room's output must sum to 100 %.
     virtual bool RoomOutputShares();

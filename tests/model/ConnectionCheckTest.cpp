@@ -17,7 +17,9 @@
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/MsgBox16.h"
+#include "calc/CalcWalks.h"
 #include "catalog16/DKGrzPodl.h"
+#include "catalog16/DztInfo.h"
 #include "catalog16/Katalog.h"
 #include "model/ArmAkces.h"
 #include "model/FlatStation.h"
@@ -709,5 +711,89 @@ TEST_F(ConnectionCheckTest, LowLossHeadersAndHeatBuffersMustHangOnTheSource)
         }
         Errors16().OpenFile(name);
         EXPECT_EQ(posted, c.Expected);
+    }
+}
+
+namespace {
+
+// A catalog fitting of the kind with the flags.
+class TControlTestItem : public TDKDzt0 {
+public:
+    TControlTestItem(uint16_t kind, uint32_t flags) : Flags(flags) { TypeCode = kind; }
+    uint16_t GetRegistrationCode() const override { return 9903; }
+    uint32_t GetFlags() const override { return Flags; }
+    uint32_t Flags;
+};
+
+}  // namespace
+
+TEST_F(ConnectionCheckTest, FittingsOfAControllerRunAreOrderedFromTheUpstreamNode)
+{
+    // Catalog items: a valve, a signal fitting of the signal kind, a tee and a controller.
+    const auto item = [](uint16_t kind, uint32_t flags) { return std::make_unique<TControlTestItem>(kind, flags); };
+    const auto valve = item(1, 0), signal = item(39, 0x20), tee = item(31, 0), controller = item(7, 0x1000);
+    std::vector<std::unique_ptr<TArmObject>> symbols;
+    // An entry whose symbol stands at x on the pipe's line; none for x < 0.
+    const auto add = [&symbols](TPrzewod& pipe, TDKDzt0* fitting, int32_t x, int32_t y) {
+        TDztInfoItem entry;
+        entry.Item = fitting;
+        entry.Count = 1;
+        if (x >= 0) {
+            symbols.push_back(std::make_unique<TArmObject>(x, y));
+            entry.PlacedObject = symbols.back().get();
+        }
+        pipe.FittingList->Add(entry);
+    };
+    const auto kinds = [](TPrzewod& pipe) {
+        std::vector<int> order;
+        for (int i = 0; i < pipe.FittingList->Count(); ++i) order.push_back((*pipe.FittingList)[i].Item->GetTypeCode());
+        return order;
+    };
+    const auto xs = [](TPrzewod& pipe) {
+        std::vector<int32_t> order;
+        for (int i = 0; i < pipe.FittingList->Count(); ++i)
+            if (auto* symbol = dynamic_cast<TGraphObject16*>((*pipe.FittingList)[i].PlacedObject)) order.push_back(symbol->X);
+        return order;
+    };
+    for (const bool partners : {true, false}) {
+        SCOPED_TRACE(partners ? "partner runs" : "no partner");
+        Fresh();
+        symbols.clear();
+        Source();
+        TPrzewod* supply = Pipe(true, 0, 0, 1000, 0);
+        TPrzewod* back = Pipe(false, 1000, 100, 0, 100);
+        Receiver(1000, 0);
+        TCalcObject calc(*doc, reporter);
+        ASSERT_TRUE(Run(calc));
+        for (TPrzewod* pipe : {supply, back}) pipe->ResetCalculation();
+        // The signal point on the supply run, the controller on the return run.
+        add(*supply, valve.get(), 800, 0);
+        add(*supply, signal.get(), 600, 0);
+        add(*supply, tee.get(), 900, 0);
+        add(*supply, valve.get(), -1, 0);
+        add(*supply, valve.get(), 100, 0);
+        supply->StateFlags |= 0x04000008;
+        add(*back, controller.get(), 700, 100);
+        add(*back, valve.get(), 200, 100);
+        back->StateFlags |= 0x10;
+        if (partners) {
+            supply->Partner = back;
+            back->Partner = supply;
+        }
+        const TControllerRun run = FindControllerRun(*supply);
+        EXPECT_EQ(run.Controller, partners ? back : nullptr);
+        EXPECT_EQ(run.Signal, partners ? supply : nullptr);
+        EXPECT_TRUE(calc.SectionCheck());
+        if (partners) {
+            // The tee first; then by the distance from the source's node; the entry without a
+            // symbol is passed over.
+            EXPECT_EQ(kinds(*supply), (std::vector<int>{31, 1, 39, 1, 1}));
+            EXPECT_EQ(xs(*supply), (std::vector<int32_t>{900, 100, 600, 800}));
+            EXPECT_EQ(xs(*back), (std::vector<int32_t>{200, 700}));
+        } else {
+            EXPECT_EQ(xs(*supply), (std::vector<int32_t>{800, 600, 900, 100}));
+            EXPECT_EQ(xs(*back), (std::vector<int32_t>{700, 200}));
+        }
+        for (TPrzewod* pipe : {supply, back}) pipe->FittingList->Clear();
     }
 }
