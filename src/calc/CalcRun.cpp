@@ -44,7 +44,6 @@ constexpr uint8_t CalcRunFlatStationKind = 73;
 constexpr int16_t CalcRunCoolingLimit = 18;
 constexpr int32_t CalcRunBufferSystem = 17;
 constexpr int32_t CalcRunFewFlatStations = 7;
-const char* const CalcRunOnePipeInstallations = "Instalacje jednorurowe";
 
 int64_t CalcRunLayerCount(const THvVectPicture& picture, const char* name)
 {
@@ -450,10 +449,10 @@ void TCalcObject::CleanUp()
             CalcRunGuarded([node] { node->ResetStatePartly(); });
         }
         for (const char* name : {hvlayer::Rooms, hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::HeatSources,
-                                 hvlayer::OtherReceivers, CalcRunOnePipeInstallations})
+                                 hvlayer::OtherReceivers, hvlayer::OnePipeInstallations})
             freeLayer(picture, name);
         // The one-pipe installations are the calculation's own.
-        if (TLayer16* installations = picture.TypedLayer(CalcRunOnePipeInstallations))
+        if (TLayer16* installations = picture.TypedLayer(hvlayer::OnePipeInstallations))
             CalcRunGuarded([installations] { installations->FreeAll(); });
         for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes, hvlayer::Fittings})
             freeLayer(picture, name);

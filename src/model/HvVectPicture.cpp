@@ -37,11 +37,10 @@ const char* const OtherReceivers = "Inne odbiorniki";
 const char* const MixingSystems = "Układy mieszające";
 const char* const Equipment = "Urządzenia i akces.";
 const char* const RoomLabels = "Etykiety pomieszczeń";
+const char* const OnePipeInstallations = "Instalacje jednorurowe";
 }  // namespace hvlayer
 
 namespace {
-
-const char* const HvPicOnePipeInstallations = "Instalacje jednorurowe";
 
 // Project files older than 3.60 keep a room's symbol as a number.
 constexpr uint8_t HvPicNumericSymbolsAbove = 2;
@@ -311,7 +310,7 @@ std::unique_ptr<draw16::TUndoDelete> THvVectPicture::CreateDeleteUndo() { return
 
 void THvVectPicture::Store(TObjectStream16& s)
 {
-    if (TLayer16* onePipe = TypedLayer(HvPicOnePipeInstallations))
+    if (TLayer16* onePipe = TypedLayer(hvlayer::OnePipeInstallations))
         while (onePipe->Count() > 0) FreeGraphObject(onePipe->At(onePipe->Count() - 1));
     NumberRooms();
     // A read layer keeps room for its objects alone: so do the stored ones, and a project that is

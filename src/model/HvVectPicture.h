@@ -202,6 +202,8 @@ extern const char* const OtherReceivers;
 extern const char* const MixingSystems;
 extern const char* const Equipment;
 extern const char* const RoomLabels;
+// Made by the calculation for one run: one object per one-pipe loop.
+extern const char* const OnePipeInstallations;
 }  // namespace hvlayer
 
 // The pen (and brush) of the named layer of the object's picture (the object's own layer for an

@@ -23,6 +23,7 @@
 #include "catalog16/Katalog.h"
 #include "model/ArmAkces.h"
 #include "model/FlatStation.h"
+#include "model/Pipe1.h"
 #include "model/Pom.h"
 #include "model/OdbInny.h"
 #include "model/Przew.h"
@@ -795,5 +796,43 @@ TEST_F(ConnectionCheckTest, FittingsOfAControllerRunAreOrderedFromTheUpstreamNod
             EXPECT_EQ(xs(*back), (std::vector<int32_t>{700, 200}));
         }
         for (TPrzewod* pipe : {supply, back}) pipe->FittingList->Clear();
+    }
+}
+
+TEST_F(ConnectionCheckTest, OnePipeLoopsTakeTheTypeLeftOpenAlongThemselvesAndTheirBranches)
+{
+    struct TCase {
+        const char* Name;
+        char Middle, Feed;
+        char Loop, Branch;
+    };
+    const TCase cases[] = {
+        {"from the lettered pipe of the loop both ways", 'B', 'D', 'B', 'C'},
+        {"from the feeding section when the loop has none", ' ', 'D', 'D', 'C'},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        TLayer16* loops = picture->TypedLayer(hvlayer::OnePipeInstallations);
+        ASSERT_NE(loops, nullptr);
+        auto* loop = new TOnePipeOdb;
+        ASSERT_TRUE(loops->AddObject(loop));
+        std::vector<TPipe1Pipe*> pipes;
+        for (int32_t x = 0; x < 300; x += 100) pipes.push_back(AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, x, 0, x + 100, 0));
+        for (TPipe1Pipe* pipe : pipes) loop->Elements.push_back(pipe);
+        pipes[1]->TypeLetter = c.Middle;
+        // A connection element whose branch to a receiver has no type of its own.
+        auto* element = AddTo<TByPass1PipeV>(hvlayer::OnePipePipes, 100, 0, 100, -50);
+        element->TypeLetter = 'C';
+        loop->Bypasses.push_back(element);
+        TPrzewod* branch = Pipe(true, 100, 0, 150, -100);
+        element->ConnectionPipes[0] = branch;
+        TPrzewod* feed = Pipe(true, -100, 0, 0, 0);
+        feed->TypeLetter = c.Feed;
+        feed->AddChild(loop);
+        TCalcObject calc(*doc, reporter);
+        EXPECT_TRUE(calc.OnePipeConnections());
+        for (TPipe1Pipe* pipe : pipes) EXPECT_EQ(pipe->TypeLetter, c.Loop);
+        EXPECT_EQ(branch->TypeLetter, c.Branch);
     }
 }
