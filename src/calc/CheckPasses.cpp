@@ -143,6 +143,12 @@ bool TCalcObject::OnePipeConnections()
         }
     });
     CompletePipeData(MainSupply, MainReturn);
+    // The pieces in front of flat stations start at a device and take nothing on the way down:
+    // each is the pipe it continues.
+    for (const std::vector<TDzialka*>* pieces : {&SupplyPieces, &ReturnPieces})
+        for (TDzialka* piece : *pieces)
+            if (TPrzewod* pipe = CheckPassesPipe(piece); pipe && CheckPassesPipe(pipe->Parent))
+                pipe->CopyMissingFrom(*CheckPassesPipe(pipe->Parent));
     if (Errors16().HasErrors) return false;
     // Then the loops take what their feeding and returning sections hold.
     CheckPassesForEachLoop(Document, [](TOnePipeOdb& loop) {

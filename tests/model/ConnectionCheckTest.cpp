@@ -415,6 +415,12 @@ TEST_F(ConnectionCheckTest, AFlatStationWithACircuitIsFedThroughAPieceTheCleanUp
     EXPECT_EQ(mainReturn->Children, std::vector<TDzialka*>{backPiece});
     EXPECT_EQ(backPiece->Children, (std::vector<TDzialka*>{station, circuitReturn}));
     EXPECT_EQ(circuitReturn->ChildCount(), 1);
+    // The pieces take the data of the pipes they continue, the circuit keeps its own.
+    static_cast<TPrzewod*>(mainSupply)->TypeLetter = 'B';
+    static_cast<TPrzewod*>(circuitSupply)->TypeLetter = 'C';
+    EXPECT_TRUE(calc.OnePipeConnections());
+    EXPECT_EQ(static_cast<TPrzewod*>(piece)->TypeLetter, 'B');
+    EXPECT_EQ(static_cast<TPrzewod*>(circuitSupply)->TypeLetter, 'C');
 
     calc.CleanUp();
     EXPECT_TRUE(calc.SupplyPieces.empty());
