@@ -15,6 +15,7 @@
 #include "calc/Errors16.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/MsgBox16.h"
 #include "calc/CalcWalks.h"
@@ -22,7 +23,9 @@
 #include "catalog16/DztInfo.h"
 #include "catalog16/Katalog.h"
 #include "model/ArmAkces.h"
+#include "model/Armakce2.h"
 #include "model/FlatStation.h"
+#include "model/Grzejnik.h"
 #include "model/Pipe1.h"
 #include "model/Pom.h"
 #include "model/OdbInny.h"
@@ -125,6 +128,26 @@ public:
         Pipe(false, 200, 100, 100, 100);
     }
     bool Run(TCalcObject& calc) { return calc.LinkReceivers() && calc.CheckConnections(); }
+    // A valve set whose supply side stands at the point; its other side leads nowhere.
+    void ValveSetAt(int32_t x, int32_t y)
+    {
+        auto* set = new TZawZespObject(x, y);
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::Fittings)->AddObject(set));
+        set->SupplyNode = Node(x, y);
+        set->SupplyNode->AttachObject(set);
+        set->ReturnNode = Node(x, y - 50);
+        set->ReturnNode->AttachObject(set);
+    }
+    // A radiator of the bottom-connected type, 60 high, fed at the point and giving back 100
+    // below it, with its supply at the given position.
+    void RadiatorAt(int32_t x, int32_t y, uint8_t supplyPosition)
+    {
+        auto* radiator = new TGrzejnik(x, y);
+        radiator->ObjectSubtype = 3;
+        radiator->SupplyPosition = supplyPosition;
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::Radiators)->AddObject(radiator));
+        Join(radiator, x, y, x, y + 100);
+    }
     // A flat station fed at (100, 0), giving back at (100, 100), from the source's main pipes
     // (numbers 2 to 4); with a heating circuit (style 0) its circuit leaves at (150, 0) for a
     // receiver at (250, 0) and comes back at (150, 100) (numbers 5 to 7).
@@ -840,5 +863,36 @@ TEST_F(ConnectionCheckTest, OnePipeLoopsTakeTheTypeLeftOpenAlongThemselvesAndThe
         EXPECT_TRUE(calc.OnePipeConnections());
         for (TPipe1Pipe* pipe : pipes) EXPECT_EQ(pipe->TypeLetter, c.Loop);
         EXPECT_EQ(branch->TypeLetter, c.Branch);
+    }
+}
+
+TEST_F(ConnectionCheckTest, ValveSetsAndBottomConnectedRadiatorsRaiseTheStaticHeight)
+{
+    struct TCase {
+        const char* Name;
+        void (*Draw)(ConnectionCheckTest&);
+        double EnteredLength;
+        double Height, Span;
+    };
+    const TCase cases[] = {
+        {"a valve set", [](ConnectionCheckTest& t) { t.ValveSetAt(100, 0); }, EmptyReal, 0.05, 0.05},
+        {"a valve set on a pipe of given length", [](ConnectionCheckTest& t) { t.ValveSetAt(100, 0); }, 3, 0.05, 0},
+        {"a bottom-connected radiator", [](ConnectionCheckTest& t) { t.RadiatorAt(100, 0, 255); }, EmptyReal, 0.55, 0},
+        {"a radiator connected at its side", [](ConnectionCheckTest& t) { t.RadiatorAt(100, 0, 2); }, EmptyReal, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Source();
+        TPrzewod* supply = Pipe(true, 0, 0, 100, 0);
+        supply->EnteredLength = c.EnteredLength;
+        Pipe(false, 100, 100, 0, 100);
+        c.Draw(*this);
+        TCalcObject calc(*doc, reporter);
+        Run(calc);
+        EXPECT_NEAR(supply->StaticHeight, c.Height, 1e-12);
+        EXPECT_NEAR(supply->HeightSpan, c.Span, 1e-12);
+        // The dead end of the valve set's pipe is reported; the next case starts clean.
+        Ids();
     }
 }
