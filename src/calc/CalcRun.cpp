@@ -98,14 +98,6 @@ TDzialka* TCalcObject0::WalkPipeRun(TDzialka* start, const std::function<void(TD
     return ForEachPipeOfRun(start, visitor);
 }
 
-void TCalcObject0::UndoFlatStationSubstitutions()
-{
-    for (std::vector<TDzialka*>* pieces : {&SupplyPieces, &ReturnPieces}) {
-        for (TDzialka* piece : *pieces) CalcRunGuarded([piece] { delete piece; });
-        pieces->clear();
-    }
-}
-
 // ---------------------------------------------------------------- TCalcObject
 
 TCalcObject::TCalcObject(TDane& document, TCalcReporter& reporter)
@@ -147,6 +139,7 @@ bool TCalcObject::Tick()
         return false;
     }
     Document.NumberObjects();
+    NumberObjects();
     if (SaveFirst) {
         StageText(CalcRunMsgSaving);
         SetProgress(2);
@@ -342,6 +335,14 @@ bool TCalcObject::HeatGainLoop(int16_t variant)
     return ReceiverPass(false);
 }
 
+void TCalcObject::ForEachRoom(const std::function<void(TPom&)>& routine)
+{
+    for (int p = 0; p < Document.PictureCount(); ++p) {
+        THvVectPicture& picture = *Document.Picture(p);
+        for (int32_t i = 0; i < picture.RoomList->GetCount(); ++i) routine(*static_cast<TPom*>(picture.RoomList->At(i)));
+    }
+}
+
 bool TCalcObject::CheckObjectData() { return !Errors16().HasErrors; }
 
 void TCalcObject::SaveResults()
@@ -428,6 +429,14 @@ void TCalcObject::FlatStationResults()
 
 void TCalcObject::CleanUp()
 {
+    const auto freeLayer = [](THvVectPicture& picture, const char* name) {
+        TLayer16* layer = picture.TypedLayer(name);
+        if (!layer) return;
+        for (int32_t i = 0; i < layer->Count(); ++i) {
+            TGraphObject16* obj = layer->At(i);
+            CalcRunGuarded([obj] { obj->ResetStatePartly(); });
+        }
+    };
     for (int p = 0; p < Document.PictureCount(); ++p) {
         THvVectPicture& picture = *Document.Picture(p);
         if (TLayer16* pipes = picture.TypedLayer(hvlayer::OnePipePipes)) {
@@ -436,9 +445,27 @@ void TCalcObject::CleanUp()
                 if (obj->ObjectKind == CalcRunBypassPieceKind) CalcRunGuarded([obj] { delete obj; });
             }
         }
+        for (int32_t i = 0; i < picture.ConnectorsLayer->Count(); ++i) {
+            TGraphObject16* node = picture.ConnectorsLayer->At(i);
+            CalcRunGuarded([node] { node->ResetStatePartly(); });
+        }
+        for (const char* name : {hvlayer::Rooms, hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::HeatSources,
+                                 hvlayer::OtherReceivers, hvlayer::OnePipeInstallations})
+            freeLayer(picture, name);
         // The one-pipe installations are the calculation's own.
         if (TLayer16* installations = picture.TypedLayer(hvlayer::OnePipeInstallations))
             CalcRunGuarded([installations] { installations->FreeAll(); });
+        for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes, hvlayer::Fittings})
+            freeLayer(picture, name);
+        for (int32_t i = 0; i < picture.RoomList->GetCount(); ++i) {
+            auto* room = static_cast<TPom*>(picture.RoomList->At(i));
+            CalcRunGuarded([room] { room->EndCalculation(); });
+        }
+        freeLayer(picture, hvlayer::MixingSystems);
+        for (int32_t i = 0; i < picture.GroupsLayer->Count(); ++i) {
+            TGraphObject16* group = picture.GroupsLayer->At(i);
+            CalcRunGuarded([group] { group->ResetStatePartly(); });
+        }
     }
     CalcRunGuarded([this] { MainTreeCircuits.reset(); });
     CalcRunGuarded([this] { AllCircuits.reset(); });

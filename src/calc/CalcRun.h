@@ -14,11 +14,13 @@
 class TDane;
 class TDKDzt0;
 class TDzialka;
-class TOdbiornik;
+class TFlatStation;
 class TGraphObject16;
 class THeatBufferObject;
 class TIntList;
 class TObiegi;
+class TOdbiornik;
+class TPom;
 class TStrefaZmiesz;
 
 class TCalcReporter {
@@ -65,7 +67,13 @@ public:
     TDzialka* WalkRun(TDzialka* start, const std::function<void(TDzialka&)>& visitor);
     // The same descent, visiting pipes only.
     TDzialka* WalkPipeRun(TDzialka* start, const std::function<void(TDzialka&)>& visitor);
-    // Frees the pieces made for flat stations.
+    // A flat station with a heating circuit on the side (supply or return) gets a piece of pipe
+    // made by the run at its primary node, marked as such and kept here: the station and its
+    // circuit pipe move onto the piece's new end connector. Nil when the station has no circuit
+    // pipe there.
+    TDzialka* SubstituteStationPiece(TFlatStation& station, bool supply);
+    // Each station goes back onto its node and its circuit pipe onto the circuit node; the pieces
+    // and their connectors are freed.
     void UndoFlatStationSubstitutions();
 
     TDzialka* PumpSection = nullptr;
@@ -93,10 +101,13 @@ public:
 
     // The stages of the run, each after its own Part of the calculation; those still to come
     // answer true. A stage answering false stops the run.
+    // Every object of the project numbered from 1 in the fixed order of the layers, then the
+    // floor-heating constructions; the error items name objects by these numbers.
+    void NumberObjects();
     // State words of the network objects cleared.
     virtual void ResetModelState();
-    // Work lists, the general data check, the drawing brought to the calculated form and every
-    // object's calculation state reset.
+    // Work lists, the general data check, the drawing brought to the calculated form, every
+    // object's calculation state reset and every floor-heating construction checked.
     virtual void CreateRunCollections();
     // Every object checks its drawing; connectors too close to others stop it at once.
     virtual void DrawingCheck();
@@ -121,10 +132,13 @@ public:
     // The fitting placement check of every zone's pair and of the main pair, with the network
     // cut at the zones.
     virtual bool PairCheck();
-    virtual bool SectionCheck() { return true; }
+    // The fittings of the sections carrying a differential-pressure controller and its signal
+    // point on the main supply tree are put in order from the upstream node.
+    virtual bool SectionCheck();
     // Elbows, arcs, tees, crosses and branching pieces where the drawing turns and branches.
     virtual bool BendFittings();
-    virtual bool RoomOutputShares() { return true; }
+    // The receivers' shares of each room's output must sum to 100 %.
+    virtual bool RoomOutputShares();
     // The flat stations behind each section of the main trees are counted.
     virtual bool CheckTrees();
     virtual bool SumTreeFlows() { return true; }
@@ -174,6 +188,8 @@ public:
     void HeatBufferSteps();
     // Flat-station design load, reduced load and simultaneity, with the advice 60121.
     void FlatStationResults();
+    // The routine on every room of every picture's room list.
+    void ForEachRoom(const std::function<void(TPom&)>& routine);
     // Returns the model to its drawn state; each part is guarded so one failure stops no other.
     void CleanUp();
 

@@ -8,6 +8,8 @@
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
 #include "calc/Obieg.h"
+#include "catalog16/DKGrzPodl.h"
+#include "catalog16/Katalog.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "foundation/IntSets.h"
@@ -86,6 +88,28 @@ void CalcSetupReset(TGraphObject16& obj)
 
 }  // namespace
 
+void TCalcObject::NumberObjects()
+{
+    int32_t counter = 1;
+    const auto number = [&counter](TGraphObject16& obj) { obj.ObjectNumber = counter++; };
+    for (int p = 0; p < Document.PictureCount(); ++p) {
+        THvVectPicture& picture = *Document.Picture(p);
+        CalcSetupForLayers(picture,
+                           {hvlayer::OtherReceivers, hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::Rooms,
+                            hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes, hvlayer::MixingSystems,
+                            hvlayer::RemoteConnections, hvlayer::Fittings, hvlayer::ShapedFittings},
+                           number);
+        // The rooms of the list take their numbers in turn; the error items name a room by its
+        // first rectangle.
+        counter += picture.RoomList->GetCount();
+        CalcSetupForLayers(picture, {hvlayer::Equipment, hvlayer::HeatSources}, number);
+        for (int32_t i = 0; i < picture.GroupsLayer->Count(); ++i) number(*picture.GroupsLayer->At(i));
+    }
+    if (TKatalog* constructions = Document.FloorConstructions.get())
+        for (int32_t i = 0; i < constructions->GetCount(); ++i)
+            if (auto* construction = dynamic_cast<TDKGrzPodl0*>(constructions->Item(i))) construction->Number = counter++;
+}
+
 void TCalcObject::ResetModelState()
 {
     for (int p = 0; p < Document.PictureCount(); ++p) {
@@ -134,4 +158,8 @@ void TCalcObject::CreateRunCollections()
         for (int32_t i = 0; i < picture.RoomList->GetCount(); ++i)
             static_cast<TPom*>(picture.RoomList->At(i))->BeginCalculation();
     }
+    if (TKatalog* constructions = Document.FloorConstructions.get())
+        for (int32_t i = 0; i < constructions->GetCount(); ++i)
+            if (auto* construction = dynamic_cast<TDKGrzPodl*>(constructions->Item(i)))
+                construction->Check(Document.GlobalVars.get());
 }

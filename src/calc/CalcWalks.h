@@ -25,6 +25,16 @@ TDzialka* ForEachPipeOfRun(TDzialka* section, const std::function<void(TDzialka&
 void ForEachSectionOfTree(TDzialka* root, bool childrenFirst, const std::function<void(TDzialka&)>& routine);
 // Pipes take their pressure loss and pass over their children; other sections recompute theirs
 // only when their state bit 0 is set.
+// The sections of a differential-pressure controller run: the pipe carrying the controller on the
+// run or on its partner's run, and the pipe carrying the pressure-signal point on the other one
+// (a signal fitting of its own kind first, any signal fitting else). Both nil without a partner.
+struct TControllerRun {
+    TDzialka* Controller = nullptr;
+    TDzialka* Signal = nullptr;
+};
+TControllerRun FindControllerRun(TDzialka& runStart);
+// The pipe of the run that carries the pressure-signal point; nil when none does.
+TDzialka* FindSignalSection(TDzialka* run);
 void PressureLossPass(TDzialka* section);
 void SubtreeSumPass(TDzialka* section);
 void SubtreeLoadPass(TDzialka* section);

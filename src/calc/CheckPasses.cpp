@@ -1,15 +1,24 @@
 // Passes of the run's check stages over the equipment and the main trees: pipes take the data
 // left open from their neighbours, low-loss headers and heat buffers must hang on the heat source,
 // and every section learns how many flat stations lie behind it.
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
 #include "model/Dzialka.h"
+#include "drawing16/Layer16.h"
+#include "model/Dane.h"
 #include "model/FlatStation.h"
+#include "model/Pipe1.h"
+#include "model/HvVectPicture.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
 
 namespace {
 
+constexpr int CheckPassesMsgOutputShares = 57005;
 constexpr uint16_t CheckPassesMsgHeaderOffSource = 60093;
 constexpr uint16_t CheckPassesMsgBufferOffSource = 60102;
 
@@ -70,6 +79,38 @@ void CheckPassesFromPartners(TDzialka& section)
         if (child) CheckPassesFromPartners(*child);
 }
 
+// The pipe of the section, nil for any other kind of section.
+TPrzewod* CheckPassesPipe(TDzialka* section) { return dynamic_cast<TPrzewod*>(section); }
+
+// Along the loop's pipes in flow order, each from the one before (from the section given first,
+// when there is one), then backwards, each from the one after (from the section given last).
+void CheckPassesAlongLoop(TOnePipeOdb& loop, TDzialka* first, TDzialka* last)
+{
+    TPrzewod* previous = CheckPassesPipe(first);
+    for (TPrzewod* pipe : loop.Elements) {
+        if (!pipe) continue;
+        if (previous) pipe->CopyMissingFrom(*previous);
+        previous = pipe;
+    }
+    TPrzewod* following = CheckPassesPipe(last);
+    for (auto it = loop.Elements.rbegin(); it != loop.Elements.rend(); ++it) {
+        if (!*it) continue;
+        if (following) (*it)->CopyMissingFrom(*following);
+        following = *it;
+    }
+}
+
+// Every one-pipe installation of the document.
+void CheckPassesForEachLoop(TDane& document, const std::function<void(TOnePipeOdb&)>& routine)
+{
+    for (int p = 0; p < document.PictureCount(); ++p) {
+        TLayer16* layer = document.Picture(p)->TypedLayer(hvlayer::OnePipeInstallations);
+        if (!layer) continue;
+        for (int32_t i = 0; i < layer->Count(); ++i)
+            if (auto* loop = dynamic_cast<TOnePipeOdb*>(layer->At(i))) routine(*loop);
+    }
+}
+
 }  // namespace
 
 void CompletePipeData(TDzialka* supplyRoot, TDzialka* returnRoot)
@@ -82,7 +123,37 @@ void CompletePipeData(TDzialka* supplyRoot, TDzialka* returnRoot)
 
 bool TCalcObject::OnePipeConnections()
 {
+    // The loops first, and the branches of their connection elements to the receivers.
+    std::vector<const TByPass1PipeV*> handled;
+    CheckPassesForEachLoop(Document, [&handled](TOnePipeOdb& loop) {
+        CheckPassesAlongLoop(loop, nullptr, nullptr);
+        for (TByPass1PipeV* element : loop.Bypasses) {
+            if (!element || std::find(handled.begin(), handled.end(), element) != handled.end()) continue;
+            handled.push_back(element);
+            for (int pair = 0; pair < 2; ++pair) {
+                TDzialka* supply = element->ConnectionPipes[pair * 2];
+                TDzialka* back = element->ConnectionPipes[pair * 2 + 1];
+                if (!supply && !back) continue;
+                CompletePipeData(supply, back);
+                TPrzewod* branch = CheckPassesPipe(supply);
+                if (!branch || branch->TypeLetter != ' ') continue;
+                branch->TypeLetter = element->TypeLetter;
+                CompletePipeData(supply, back);
+            }
+        }
+    });
     CompletePipeData(MainSupply, MainReturn);
+    // The pieces in front of flat stations start at a device and take nothing on the way down:
+    // each is the pipe it continues.
+    for (const std::vector<TDzialka*>* pieces : {&SupplyPieces, &ReturnPieces})
+        for (TDzialka* piece : *pieces)
+            if (TPrzewod* pipe = CheckPassesPipe(piece); pipe && CheckPassesPipe(pipe->Parent))
+                pipe->CopyMissingFrom(*CheckPassesPipe(pipe->Parent));
+    if (Errors16().HasErrors) return false;
+    // Then the loops take what their feeding and returning sections hold.
+    CheckPassesForEachLoop(Document, [](TOnePipeOdb& loop) {
+        CheckPassesAlongLoop(loop, loop.GetSupplySection(), loop.GetReturnSection());
+    });
     return !Errors16().HasErrors;
 }
 
@@ -108,4 +179,12 @@ bool TCalcObject::CheckTrees()
     for (TDzialka* root : {MainSupply, MainReturn})
         if (root) CheckPassesCountFlatStations(*root);
     return true;
+}
+
+bool TCalcObject::RoomOutputShares()
+{
+    SetProgress(30);
+    StageText(CheckPassesMsgOutputShares);
+    ForEachRoom([](TPom& room) { room.CheckShares(); });
+    return !Errors16().HasErrors;
 }

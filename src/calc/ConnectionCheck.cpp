@@ -12,7 +12,9 @@
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
 #include "model/Armakce2.h"
+#include "model/ArmAkces.h"
 #include "model/Dane.h"
+#include "model/FlatStation.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/Odbior.h"
@@ -45,6 +47,13 @@ constexpr uint8_t ConnLowLossHeaderKind = 79, ConnHeatBufferKind = 80;
 constexpr uint8_t ConnFirstValveSetKind = 55, ConnLastValveSetKind = 57;
 constexpr uint8_t ConnFirstBypassKind = 75, ConnLastBypassKind = 77;
 constexpr uint8_t ConnVariantBeforeMixer = 4;
+constexpr uint8_t ConnFirstManifoldKind = 53, ConnLastManifoldKind = 54;
+
+// Manifolds that may be met at any height: fed from below or through their own connection.
+bool ConnManifoldMetAnywhere(uint8_t subtype)
+{
+    return subtype == 33 || subtype == 182 || subtype == 183 || subtype == 188;
+}
 
 constexpr uint16_t ConnMsgNoSource = 59120;
 constexpr uint16_t ConnMsgManySources = 59121;
@@ -59,12 +68,13 @@ constexpr uint16_t ConnMsgApart = 60072;
 // The messages that differ between the supply and the return trace.
 struct TConnSide {
     uint8_t PipeKind;
-    uint16_t Ring, AfterMixer, ReceiverBranch, DeadEnd;
+    uint16_t Ring, AfterMixer, ReceiverBranch, DeadEnd, StationConnection, ManifoldFromBelow;
     // The connection of a mixing system or equipment where the trace enters, and where it leaves.
     int32_t InConnection, OutConnection;
+    bool Supply;
 };
-constexpr TConnSide ConnSupply{okSupplyPipe, 60149, 60073, 60145, 60142, 1, 2};
-constexpr TConnSide ConnReturn{okReturnPipe, 60148, 60074, 60144, 60143, 3, 4};
+constexpr TConnSide ConnSupply{okSupplyPipe, 60149, 60073, 60145, 60142, 59094, 59181, 1, 2, true};
+constexpr TConnSide ConnReturn{okReturnPipe, 60148, 60074, 60144, 60143, 59095, 59182, 3, 4, false};
 
 bool ConnIsEquipment(uint8_t kind)
 {
@@ -73,7 +83,10 @@ bool ConnIsEquipment(uint8_t kind)
 
 class TConnectionTrace {
 public:
-    TConnectionTrace(std::vector<TDzialka*>& work, const TConnSide& side) : Work(work), Side(side) {}
+    TConnectionTrace(TCalcObject0& calc, std::vector<TDzialka*>& work, const TConnSide& side)
+        : Calc(calc), Work(work), Side(side)
+    {
+    }
 
     void Trace(TDzialka& s);
     // The sections left over once the trace from the heat source is done.
@@ -95,9 +108,16 @@ private:
     bool MeetRemote(TDzialka& s, TPrzewCONObject& remote, v16::TConnector& node);
     void MeetEquipment(TDzialka& s, TZmieszObject0& equipment);
     void MeetValveSet(TDzialka& s, TZawZespObject& valveSet, v16::TConnector& node);
+    void MeetFlatStation(TDzialka& s, TFlatStation& station, v16::TConnector& node);
+    bool MeetManifold(TDzialka& s, TRozdzielaczObject& manifold, v16::TConnector& node);
+    // The station hangs below the section (in the return tree without taking it as parent).
+    void HangStation(TDzialka& section, TFlatStation& station, TDzialka& from);
     // A section of the traced kind met at a node: it hangs below s and is traced.
     void Follow(TDzialka& s, TDzialka& next);
 
+    TCalcObject0& Calc;
+    // The manifolds met so far, whose outlet node is this run's.
+    std::vector<TRozdzielaczObject*> Manifolds;
     std::vector<TDzialka*>& Work;
     const TConnSide& Side;
 };
@@ -167,16 +187,82 @@ void TConnectionTrace::MeetValveSet(TDzialka& s, TZawZespObject& valveSet, v16::
     MeetObjects(s, *other, &valveSet);
 }
 
+void TConnectionTrace::HangStation(TDzialka& section, TFlatStation& station, TDzialka& from)
+{
+    // The receiver linking hung the station below its supply pipe and its return pipe.
+    for (TDzialka* owner : {Side.Supply ? station.Parent : nullptr, &from})
+        if (owner && owner != &section)
+            owner->Children.erase(std::remove(owner->Children.begin(), owner->Children.end(), &station),
+                                  owner->Children.end());
+    if (std::find(section.Children.begin(), section.Children.end(), &station) == section.Children.end())
+        section.Children.push_back(&station);
+    if (Side.Supply) station.Parent = &section;
+}
+
+void TConnectionTrace::MeetFlatStation(TDzialka& s, TFlatStation& station, v16::TConnector& node)
+{
+    if (&node != (Side.Supply ? station.StartNode : station.EndNode)) {
+        Report(s, Side.StationConnection);
+        return;
+    }
+    station.StateFlags |= ConnTaken | ConnReached;
+    TDzialka* piece = Calc.SubstituteStationPiece(station, Side.Supply);
+    if (!piece) {
+        HangStation(s, station, s);
+        return;
+    }
+    // The piece feeds the station and its heating circuit, which the trace follows.
+    s.AddChild(piece);
+    piece->StateFlags |= ConnTaken | ConnReached | sfEquipmentConnection;
+    HangStation(*piece, station, s);
+    v16::TConnector* joint = piece->EndNode;
+    joint->StateFlags |= ConnReached;
+    for (TGraphObject16* obj : std::vector<TGraphObject16*>(joint->Attached)) {
+        auto* circuit = dynamic_cast<TDzialka*>(obj);
+        if (!circuit || obj == piece || circuit->ObjectKind != Side.PipeKind) continue;
+        circuit->StateFlags |= sfEquipmentConnection;
+        Follow(*piece, *circuit);
+    }
+}
+
+bool TConnectionTrace::MeetManifold(TDzialka& s, TRozdzielaczObject& manifold, v16::TConnector& node)
+{
+    if (!ConnManifoldMetAnywhere(manifold.ObjectSubtype) && node.Y != manifold.Y) Report(s, Side.ManifoldFromBelow);
+    manifold.Section = &s;
+    if (auto* pipe = dynamic_cast<TPrzewod*>(&s)) pipe->FedManifold = &manifold;
+    if (manifold.ObjectSubtype == 33) s.StaticHeight -= s.CarriedHeightOffset;
+    // The manifold's outlets act as one node; its outlets count as reached.
+    if (!manifold.MergedNode || std::find(Manifolds.begin(), Manifolds.end(), &manifold) == Manifolds.end()) {
+        manifold.CreateConnector();
+        Manifolds.push_back(&manifold);
+    }
+    v16::TConnector& outlets = *manifold.MergedNode;
+    outlets.StateFlags |= ConnReached;
+    for (v16::TConnector* outlet : manifold.Outlets) outlet->StateFlags |= ConnReached;
+    return MeetObjects(s, outlets, &manifold);
+}
+
 bool TConnectionTrace::MeetRemote(TDzialka& s, TPrzewCONObject& remote, v16::TConnector& node)
 {
-    v16::TConnector* other = &node == remote.StartNode ? remote.EndNode : remote.StartNode;
-    if (!other) {
+    // Met on a manifold's outlets, the connector's near end is the reached one.
+    v16::TConnector* near = &node;
+    if (&node != remote.StartNode && &node != remote.EndNode)
+        near = remote.StartNode && (remote.StartNode->StateFlags & ConnReached) ? remote.StartNode : remote.EndNode;
+    v16::TConnector* other = near == remote.StartNode ? remote.EndNode : remote.StartNode;
+    if (!other || !near) {
         Errors16().AddError(0, remote.ObjectNumber, 0, 0, ConnMsgRemoteEndFree);
         return true;
     }
-    if (node.Attached.size() >= 3 || other->Attached.size() >= 3)
+    if (near->Attached.size() >= 3 || other->Attached.size() >= 3)
         Errors16().AddError(0, remote.ObjectNumber, 0, 0, ConnMsgRemoteEndCrowded);
-    const double rise = (static_cast<double>(node.Y) - other->Y) / 100.0;
+    // A manifold is fed from the side, never through a connector rising into it.
+    if (std::any_of(other->Attached.begin(), other->Attached.end(), [](const TGraphObject16* o) {
+            return o->ObjectKind >= ConnFirstManifoldKind && o->ObjectKind <= ConnLastManifoldKind;
+        })) {
+        Report(s, Side.ManifoldFromBelow);
+        return false;
+    }
+    const double rise = (static_cast<double>(near->Y) - other->Y) / 100.0;
     other->StateFlags |= ConnReached;
     for (TGraphObject16* obj : std::vector<TGraphObject16*>(other->Attached)) {
         auto* next = dynamic_cast<TDzialka*>(obj);
@@ -209,6 +295,15 @@ bool TConnectionTrace::MeetObjects(TDzialka& s, v16::TConnector& node, const TGr
         }
         if (kind >= ConnFirstValveSetKind && kind <= ConnLastValveSetKind) {
             if (auto* valveSet = dynamic_cast<TZawZespObject*>(obj)) MeetValveSet(s, *valveSet, node);
+            continue;
+        }
+        if (kind == TFlatStation::Kind) {
+            if (auto* station = dynamic_cast<TFlatStation*>(obj)) MeetFlatStation(s, *station, node);
+            continue;
+        }
+        if (kind >= ConnFirstManifoldKind && kind <= ConnLastManifoldKind) {
+            if (auto* manifold = dynamic_cast<TRozdzielaczObject*>(obj))
+                if (!MeetManifold(s, *manifold, node)) return false;
             continue;
         }
         if (kind == okRadiator) {
@@ -364,8 +459,8 @@ bool TCalcObject::CheckConnections()
         if (node) node->StateFlags |= ConnReached;
     MainSupply = source.GetSupplySection();
     MainReturn = source.GetReturnSection();
-    TConnectionTrace supplyTrace(supply, ConnSupply);
-    TConnectionTrace returnTrace(back, ConnReturn);
+    TConnectionTrace supplyTrace(*this, supply, ConnSupply);
+    TConnectionTrace returnTrace(*this, back, ConnReturn);
     if (MainSupply) {
         supply.erase(std::remove(supply.begin(), supply.end(), MainSupply), supply.end());
         supplyTrace.Trace(*MainSupply);

@@ -42,7 +42,6 @@ const char* const OnePipeInstallations = "Instalacje jednorurowe";
 
 namespace {
 
-
 // Project files older than 3.60 keep a room's symbol as a number.
 constexpr uint8_t HvPicNumericSymbolsAbove = 2;
 

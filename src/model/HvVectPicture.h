@@ -196,13 +196,14 @@ extern const char* const RemoteConnections;
 extern const char* const ReturnPipes;
 extern const char* const SupplyPipes;
 extern const char* const OnePipePipes;
-extern const char* const OnePipeInstallations;
 extern const char* const Fittings;
 extern const char* const ShapedFittings;
 extern const char* const OtherReceivers;
 extern const char* const MixingSystems;
 extern const char* const Equipment;
 extern const char* const RoomLabels;
+// Made by the calculation for one run: one object per one-pipe loop.
+extern const char* const OnePipeInstallations;
 }  // namespace hvlayer
 
 // The pen (and brush) of the named layer of the object's picture (the object's own layer for an

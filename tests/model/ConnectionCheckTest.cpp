@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,7 +15,19 @@
 #include "calc/Errors16.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/MsgBox16.h"
+#include "calc/CalcWalks.h"
+#include "catalog16/DKGrzPodl.h"
+#include "catalog16/DztInfo.h"
+#include "catalog16/Katalog.h"
+#include "model/ArmAkces.h"
+#include "model/Armakce2.h"
+#include "model/FlatStation.h"
+#include "model/Grzejnik.h"
+#include "model/Pipe1.h"
+#include "model/Pom.h"
 #include "model/OdbInny.h"
 #include "model/Przew.h"
 #include "model/PrzewCon.h"
@@ -115,6 +128,47 @@ public:
         Pipe(false, 200, 100, 100, 100);
     }
     bool Run(TCalcObject& calc) { return calc.LinkReceivers() && calc.CheckConnections(); }
+    // A valve set whose supply side stands at the point; its other side leads nowhere.
+    void ValveSetAt(int32_t x, int32_t y)
+    {
+        auto* set = new TZawZespObject(x, y);
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::Fittings)->AddObject(set));
+        set->SupplyNode = Node(x, y);
+        set->SupplyNode->AttachObject(set);
+        set->ReturnNode = Node(x, y - 50);
+        set->ReturnNode->AttachObject(set);
+    }
+    // A radiator of the bottom-connected type, 60 high, fed at the point and giving back 100
+    // below it, with its supply at the given position.
+    void RadiatorAt(int32_t x, int32_t y, uint8_t supplyPosition)
+    {
+        auto* radiator = new TGrzejnik(x, y);
+        radiator->ObjectSubtype = 3;
+        radiator->SupplyPosition = supplyPosition;
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::Radiators)->AddObject(radiator));
+        Join(radiator, x, y, x, y + 100);
+    }
+    // A flat station fed at (100, 0), giving back at (100, 100), from the source's main pipes
+    // (numbers 2 to 4); with a heating circuit (style 0) its circuit leaves at (150, 0) for a
+    // receiver at (250, 0) and comes back at (150, 100) (numbers 5 to 7).
+    TFlatStation* Station(bool circuit)
+    {
+        auto* station = new TFlatStation(100, 0);
+        station->ObjectSubtype = circuit ? 0 : 1;
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(station));
+        Join(station, 100, 0, 100, 100);
+        Pipe(true, 0, 0, 100, 0);
+        Pipe(false, 100, 100, 0, 100);
+        if (!circuit) return station;
+        station->SecondSupplyNode = Node(150, 0);
+        station->SecondSupplyNode->AttachObject(station);
+        station->SecondReturnNode = Node(150, 100);
+        station->SecondReturnNode->AttachObject(station);
+        Pipe(true, 150, 0, 250, 0);
+        Receiver(250, 0);
+        Pipe(false, 250, 100, 150, 100);
+        return station;
+    }
 
     std::map<std::pair<int32_t, int32_t>, v16::TConnector*> nodes;
     int32_t numbers = 0;
@@ -346,5 +400,499 @@ TEST_F(ConnectionCheckTest, PipesOfAnUnbranchedRunTakeTheTypeLeftOpen)
         EXPECT_TRUE(calc.OnePipeConnections());
         EXPECT_EQ(pipe(hvlayer::SupplyPipes, 1)->TypeLetter, c.BranchAfter);
         EXPECT_EQ(pipe(hvlayer::ReturnPipes, 0)->TypeLetter, c.MainReturnAfter);
+    }
+}
+
+TEST_F(ConnectionCheckTest, AFlatStationWithACircuitIsFedThroughAPieceTheCleanUpTakesBack)
+{
+    Source();
+    TFlatStation* station = Station(true);
+    TLayer16& supplyLayer = *picture->TypedLayer(hvlayer::SupplyPipes);
+    TLayer16& returnLayer = *picture->TypedLayer(hvlayer::ReturnPipes);
+    auto* mainSupply = static_cast<TDzialka*>(supplyLayer.At(0));
+    auto* circuitSupply = static_cast<TDzialka*>(supplyLayer.At(1));
+    auto* mainReturn = static_cast<TDzialka*>(returnLayer.At(0));
+    auto* circuitReturn = static_cast<TDzialka*>(returnLayer.At(1));
+    const int32_t connectors = picture->ConnectorsLayer->Count();
+    TCalcObject calc(*doc, reporter);
+    EXPECT_TRUE(Run(calc));
+    EXPECT_TRUE(Ids().empty());
+
+    // Supply: main pipe, the piece, then the station and the circuit pipe side by side.
+    ASSERT_EQ(calc.SupplyPieces.size(), 1u);
+    TDzialka* piece = calc.SupplyPieces[0];
+    EXPECT_EQ(supplyLayer.Count(), 3);
+    EXPECT_EQ(mainSupply->Children, std::vector<TDzialka*>{piece});
+    EXPECT_EQ(piece->Children, (std::vector<TDzialka*>{station, circuitSupply}));
+    EXPECT_EQ(station->Parent, piece);
+    EXPECT_TRUE(piece->IsEquipmentConnection());
+    EXPECT_TRUE(piece->StateFlags & 0x8000000);
+    EXPECT_EQ(piece->ObjectNumber, station->ObjectNumber);
+    ASSERT_EQ(circuitSupply->ChildCount(), 1);
+    EXPECT_EQ(circuitSupply->GetChild(0)->ObjectKind, 61);
+    // The walks along the main run stop in front of the station.
+    EXPECT_EQ(calc.WalkRun(mainSupply, [](TDzialka&) {}), mainSupply);
+    // Return: the same, with the station keeping its supply-side parent.
+    ASSERT_EQ(calc.ReturnPieces.size(), 1u);
+    TDzialka* backPiece = calc.ReturnPieces[0];
+    EXPECT_EQ(mainReturn->Children, std::vector<TDzialka*>{backPiece});
+    EXPECT_EQ(backPiece->Children, (std::vector<TDzialka*>{station, circuitReturn}));
+    EXPECT_EQ(circuitReturn->ChildCount(), 1);
+    // The pieces take the data of the pipes they continue, the circuit keeps its own.
+    static_cast<TPrzewod*>(mainSupply)->TypeLetter = 'B';
+    static_cast<TPrzewod*>(circuitSupply)->TypeLetter = 'C';
+    EXPECT_TRUE(calc.OnePipeConnections());
+    EXPECT_EQ(static_cast<TPrzewod*>(piece)->TypeLetter, 'B');
+    EXPECT_EQ(static_cast<TPrzewod*>(circuitSupply)->TypeLetter, 'C');
+
+    calc.CleanUp();
+    EXPECT_TRUE(calc.SupplyPieces.empty());
+    EXPECT_TRUE(calc.ReturnPieces.empty());
+    EXPECT_EQ(supplyLayer.Count(), 2);
+    EXPECT_EQ(returnLayer.Count(), 2);
+    EXPECT_EQ(picture->ConnectorsLayer->Count(), connectors);
+    EXPECT_EQ(station->StartNode, Node(100, 0));
+    EXPECT_EQ(station->EndNode, Node(100, 100));
+    EXPECT_EQ(circuitSupply->StartNode, Node(150, 0));
+    EXPECT_EQ(circuitReturn->EndNode, Node(150, 100));
+    EXPECT_EQ(Node(100, 0)->Attached, (std::vector<TGraphObject16*>{mainSupply, station}));
+    EXPECT_EQ(Node(150, 0)->Attached, (std::vector<TGraphObject16*>{station, circuitSupply}));
+    EXPECT_EQ(Node(150, 100)->Attached, (std::vector<TGraphObject16*>{station, circuitReturn}));
+    EXPECT_EQ(station->GetSupplyPipe(), circuitSupply);
+}
+
+TEST_F(ConnectionCheckTest, FlatStationsMetByTheTraces)
+{
+    struct TCase {
+        const char* Name;
+        bool Circuit;
+        void (*Draw)(ConnectionCheckTest&);
+        TPosted Expected;
+    };
+    const TCase cases[] = {
+        {"a station without a circuit hangs below its pipes", false, [](ConnectionCheckTest&) {}, {}},
+        {"a supply pipe into the return connection", false,
+         // It also makes the station's supply pipe branch.
+         [](ConnectionCheckTest& t) { t.Pipe(true, 100, 0, 100, 100); }, {{59094, 5}, {60142, 5}, {60145, 3}}},
+        {"a return pipe drawn into the circuit's supply connection", true,
+         [](ConnectionCheckTest& t) { t.Pipe(false, 150, 0, 100, 100); }, {{59095, 8}, {60143, 8}}},
+        {"a riser drawn into the circuit's supply connection", true,
+         [](ConnectionCheckTest& t) { t.Pipe(true, 100, 0, 150, 0); }, {{59094, 8}, {60142, 8}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Source();
+        TFlatStation* station = Station(c.Circuit);
+        c.Draw(*this);
+        TCalcObject calc(*doc, reporter);
+        EXPECT_EQ(Run(calc), c.Expected.empty());
+        EXPECT_EQ(Posted(), c.Expected);
+        if (!c.Circuit) {
+            EXPECT_TRUE(calc.SupplyPieces.empty());
+            EXPECT_EQ(station->Parent, calc.MainSupply);
+        }
+        if (c.Expected.empty()) {
+            EXPECT_EQ(calc.MainSupply->Children, std::vector<TDzialka*>{station});
+            EXPECT_EQ(calc.MainReturn->Children, std::vector<TDzialka*>{station});
+        }
+        calc.CleanUp();
+    }
+}
+
+TEST_F(ConnectionCheckTest, AManifoldHandsTheRunToItsOutlets)
+{
+    struct TCase {
+        const char* Name;
+        uint8_t Subtype;
+        int32_t ManifoldY;
+        bool Remote;
+        TPosted Expected;
+    };
+    const TCase cases[] = {
+        {"fed at its own height", 31, 0, false, {}},
+        {"fed from below", 31, 50, false, {{59181, 2}}},
+        {"a kind fed at any height", 33, 50, false, {}},
+        // The trace of the inlet ends there.
+        {"a connector rising into it", 31, 0, true, {{59181, 2}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Source();
+        TPrzewod* in = Pipe(true, 0, 0, 100, 0);
+        auto* manifold = new TRozdzielaczObject(c.Subtype, 100, c.ManifoldY);
+        ASSERT_TRUE(picture->TypedLayer(hvlayer::Fittings)->AddObject(manifold));
+        manifold->Outlets.clear();
+        const auto outlet = [&](int32_t x, int32_t y) {
+            v16::TConnector* node = Node(x, y);
+            node->AttachObject(manifold);
+            manifold->Outlets.push_back(node);
+        };
+        if (c.Remote) {
+            // The inlet reaches the manifold's bottom outlet through a connector.
+            auto* remote = new TPrzewCONObject(100, 0, 100, 300);
+            ASSERT_TRUE(picture->TypedLayer(hvlayer::RemoteConnections)->AddObject(remote));
+            Join(remote, 100, 0, 100, 300);
+            outlet(100, 300);
+        } else {
+            outlet(100, 0);
+        }
+        outlet(140, 0);
+        outlet(160, 0);
+        TPrzewod* first = Pipe(true, 140, 0, 140, -200);
+        TPrzewod* second = Pipe(true, 160, 0, 300, 0);
+        Receiver(140, -200);
+        Receiver(300, 0);
+        Pipe(false, 140, 100, 0, 100);
+        Pipe(false, 140, -100, 140, 100);
+        Pipe(false, 300, 100, 140, 100);
+        TCalcObject calc(*doc, reporter);
+        EXPECT_EQ(Run(calc), c.Expected.empty());
+        EXPECT_EQ(Posted(), c.Expected);
+        if (c.Remote) continue;
+        EXPECT_EQ(manifold->Section, in);
+        EXPECT_EQ(in->FedManifold, manifold);
+        EXPECT_EQ(in->Children, (std::vector<TDzialka*>{first, second}));
+        EXPECT_EQ(first->ChildCount(), 1);
+        EXPECT_EQ(second->ChildCount(), 1);
+    }
+}
+
+namespace {
+
+// A pipe whose partial reset fails, as a damaged object might.
+class TFailingPipe : public TPrzewodZ {
+public:
+    using TPrzewodZ::TPrzewodZ;
+    void ResetStatePartly() override { throw std::runtime_error("damaged"); }
+};
+
+}  // namespace
+
+TEST_F(ConnectionCheckTest, TheCleanUpFreesTheRunsStateWhateverOneObjectDoes)
+{
+    Source();
+    // First on its layer, so that every pipe's state is freed after it fails.
+    auto* failing = new TFailingPipe(900, 900, 950, 900);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::SupplyPipes)->AddObject(failing));
+    TFlatStation* station = Station(true);
+    auto* manifold = new TRozdzielaczObject(31, 500, 500);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Fittings)->AddObject(manifold));
+    manifold->CreateConnector();
+    TCalcObject calc(*doc, reporter);
+    calc.LinkReceivers();
+    calc.CheckConnections();
+    ASSERT_EQ(calc.SupplyPieces.size(), 1u);
+    auto* mainSupply = static_cast<TDzialka*>(picture->TypedLayer(hvlayer::SupplyPipes)->At(1));
+    ASSERT_FALSE(mainSupply->Children.empty());
+
+    calc.CleanUp();
+    // The objects after the failing one are freed all the same, and the pieces are taken back.
+    EXPECT_TRUE(mainSupply->Children.empty());
+    EXPECT_EQ(manifold->MergedNode, nullptr);
+    EXPECT_TRUE(calc.SupplyPieces.empty());
+    EXPECT_EQ(station->StartNode, Node(100, 0));
+    EXPECT_EQ(picture->TypedLayer(hvlayer::SupplyPipes)->Count(), 3);
+}
+
+namespace {
+
+// A receiver whose share of its room's output the test sets.
+class TShareReceiver : public TOdbInny {
+public:
+    TShareReceiver(double share) : TOdbInny(0, 0), Share(share) {}
+    double GetRoomSharePercent() override { return Share; }
+    double Share;
+};
+
+}  // namespace
+
+TEST_F(ConnectionCheckTest, ObjectsAreNumberedFromOneInTheOrderOfTheirLayers)
+{
+    TZCObject* source = Source();
+    TPrzewod* supply = Pipe(true, 0, 0, 100, 0);
+    TPrzewod* back = Pipe(false, 100, 100, 0, 100);
+    TOdbInny* receiver = Receiver(100, 0);
+    TPomObject* rooms[2];
+    for (TPomObject*& rect : rooms) {
+        rect = AddTo<TPomObject>(hvlayer::Rooms, 0, 0, 10, 10);
+        rect->EnsureRoom();
+    }
+    ASSERT_EQ(picture->RoomList->GetCount(), 2);
+    auto* construction = new TDKGrzPodl;
+    doc->FloorConstructions->Insert(construction);
+    TCalcObject calc(*doc, reporter);
+    calc.NumberObjects();
+    // Other receivers, rooms, supply and return pipes; the room list takes 6 and 7; then the
+    // heat sources and the constructions.
+    EXPECT_EQ(receiver->ObjectNumber, 1);
+    EXPECT_EQ(rooms[0]->ObjectNumber, 2);
+    EXPECT_EQ(rooms[1]->ObjectNumber, 3);
+    EXPECT_EQ(supply->ObjectNumber, 4);
+    EXPECT_EQ(back->ObjectNumber, 5);
+    EXPECT_EQ(source->ObjectNumber, 8);
+    EXPECT_EQ(construction->Number, 9);
+}
+
+TEST_F(ConnectionCheckTest, TheSetUpChecksTheFloorHeatingConstructions)
+{
+    auto* construction = new TDKGrzPodl;
+    doc->FloorConstructions->Insert(construction);
+    TCalcObject calc(*doc, reporter);
+    calc.NumberObjects();
+    calc.CreateRunCollections();
+    Errors16().CloseFile();
+    const std::string name = TempPath("conn-check.gre");
+    bool found = false;
+    for (int i = 0; i < ErrorsFileRecordCount(name); ++i) {
+        auto item = ReadErrorsFileRecord(name, i);
+        // The construction without a pipe is reported under its run number.
+        if (item->MessageId == 60023) found = item->ObjectNo == construction->Number && item->Place == 200;
+    }
+    Errors16().OpenFile(name);
+    EXPECT_TRUE(found);
+}
+
+TEST_F(ConnectionCheckTest, TheSharesOfEveryRoomAreChecked)
+{
+    struct TCase {
+        const char* Name;
+        double Second;
+        std::vector<uint16_t> Expected;
+    };
+    for (const TCase& c : {TCase{"a whole room", 40, {}}, TCase{"a room short of 100 %", 30, {59050, 59051, 59051}}}) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        // The first room is whole; the second holds the receivers of the case.
+        TPom* rooms[2];
+        for (TPom*& room : rooms) {
+            auto* rect = AddTo<TPomObject>(hvlayer::Rooms, 0, 0, 10, 10);
+            rect->EnsureRoom();
+            room = rect->Room;
+        }
+        TShareReceiver whole(100), first(60), second(c.Second);
+        rooms[0]->AddReceiver(&whole);
+        rooms[1]->AddReceiver(&first);
+        rooms[1]->AddReceiver(&second);
+        TSilentCalcReporter shown;
+        TCalcObject calc(*doc, shown);
+        EXPECT_EQ(calc.RoomOutputShares(), c.Expected.empty());
+        EXPECT_EQ(Ids(), c.Expected);
+        EXPECT_EQ(shown.Progress, std::vector<int>{30});
+        ASSERT_EQ(shown.Texts.size(), 1u);
+        EXPECT_EQ(shown.Texts[0], LoadResStr16(57005));
+        for (TPom* room : rooms) room->EndCalculation();
+    }
+}
+
+TEST_F(ConnectionCheckTest, LowLossHeadersAndHeatBuffersMustHangOnTheSource)
+{
+    struct TCase {
+        const char* Name;
+        bool Buffer;
+        bool Branch;
+        TPosted Expected;
+    };
+    const TCase cases[] = {
+        {"a header on the source", false, false, {}},
+        {"a buffer on the source", true, false, {}},
+        {"a header behind a branch", false, true, {{60093, 50}}},
+        {"a buffer behind a branch", true, true, {{60102, 50}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Source();
+        // Main pipes to the tees at 50, then on to the equipment at 100.
+        Pipe(true, 0, 0, 50, 0);
+        Pipe(false, 50, 100, 0, 100);
+        Pipe(true, 50, 0, 100, 0);
+        Pipe(false, 100, 100, 50, 100);
+        TZmieszObject* equipment = c.Buffer ? static_cast<TZmieszObject*>(new THeatBufferObject(100, 0))
+                                            : new TLowLossHeaderObject(100, 0);
+        ASSERT_TRUE(picture->TypedLayer(hvlayer::MixingSystems)->AddObject(equipment));
+        equipment->ObjectNumber = 50;
+        const int32_t at[4][2] = {{100, 0}, {100, -40}, {100, 100}, {100, 60}};
+        for (int i = 0; i < 4; ++i) {
+            equipment->Connectors[i] = Node(at[i][0], at[i][1]);
+            equipment->Connectors[i]->AttachObject(equipment);
+        }
+        // The secondary side feeds a receiver.
+        Pipe(true, 100, -40, 200, -40);
+        Receiver(200, -40);
+        Pipe(false, 200, 60, 100, 60);
+        if (c.Branch) {
+            Pipe(true, 50, 0, 50, -300);
+            Receiver(50, -300);
+            Pipe(false, 50, -200, 50, 100);
+        }
+        TCalcObject calc(*doc, reporter);
+        ASSERT_TRUE(Run(calc));
+        calc.SortEquipment();
+        EXPECT_EQ(calc.EquipmentDataStep(), c.Expected.empty());
+        Errors16().CloseFile();
+        const std::string name = TempPath("conn-check.gre");
+        TPosted posted;
+        for (int i = 0; i < ErrorsFileRecordCount(name); ++i) {
+            auto item = ReadErrorsFileRecord(name, i);
+            posted.emplace_back(item->MessageId, item->ObjectNo);
+            EXPECT_EQ(item->Place, c.Buffer ? 88 : 87);
+        }
+        Errors16().OpenFile(name);
+        EXPECT_EQ(posted, c.Expected);
+    }
+}
+
+namespace {
+
+// A catalog fitting of the kind with the flags.
+class TControlTestItem : public TDKDzt0 {
+public:
+    TControlTestItem(uint16_t kind, uint32_t flags) : Flags(flags) { TypeCode = kind; }
+    uint16_t GetRegistrationCode() const override { return 9903; }
+    uint32_t GetFlags() const override { return Flags; }
+    uint32_t Flags;
+};
+
+}  // namespace
+
+TEST_F(ConnectionCheckTest, FittingsOfAControllerRunAreOrderedFromTheUpstreamNode)
+{
+    // Catalog items: a valve, a signal fitting of the signal kind, a tee and a controller.
+    const auto item = [](uint16_t kind, uint32_t flags) { return std::make_unique<TControlTestItem>(kind, flags); };
+    const auto valve = item(1, 0), signal = item(39, 0x20), tee = item(31, 0), controller = item(7, 0x1000);
+    std::vector<std::unique_ptr<TArmObject>> symbols;
+    // An entry whose symbol stands at x on the pipe's line; none for x < 0.
+    const auto add = [&symbols](TPrzewod& pipe, TDKDzt0* fitting, int32_t x, int32_t y) {
+        TDztInfoItem entry;
+        entry.Item = fitting;
+        entry.Count = 1;
+        if (x >= 0) {
+            symbols.push_back(std::make_unique<TArmObject>(x, y));
+            entry.PlacedObject = symbols.back().get();
+        }
+        pipe.FittingList->Add(entry);
+    };
+    const auto kinds = [](TPrzewod& pipe) {
+        std::vector<int> order;
+        for (int i = 0; i < pipe.FittingList->Count(); ++i) order.push_back((*pipe.FittingList)[i].Item->GetTypeCode());
+        return order;
+    };
+    const auto xs = [](TPrzewod& pipe) {
+        std::vector<int32_t> order;
+        for (int i = 0; i < pipe.FittingList->Count(); ++i)
+            if (auto* symbol = dynamic_cast<TGraphObject16*>((*pipe.FittingList)[i].PlacedObject)) order.push_back(symbol->X);
+        return order;
+    };
+    for (const bool partners : {true, false}) {
+        SCOPED_TRACE(partners ? "partner runs" : "no partner");
+        Fresh();
+        symbols.clear();
+        Source();
+        TPrzewod* supply = Pipe(true, 0, 0, 1000, 0);
+        TPrzewod* back = Pipe(false, 1000, 100, 0, 100);
+        Receiver(1000, 0);
+        TCalcObject calc(*doc, reporter);
+        ASSERT_TRUE(Run(calc));
+        for (TPrzewod* pipe : {supply, back}) pipe->ResetCalculation();
+        // The signal point on the supply run, the controller on the return run.
+        add(*supply, valve.get(), 800, 0);
+        add(*supply, signal.get(), 600, 0);
+        add(*supply, tee.get(), 900, 0);
+        add(*supply, valve.get(), -1, 0);
+        add(*supply, valve.get(), 100, 0);
+        supply->StateFlags |= 0x04000008;
+        add(*back, controller.get(), 700, 100);
+        add(*back, valve.get(), 200, 100);
+        back->StateFlags |= 0x10;
+        if (partners) {
+            supply->Partner = back;
+            back->Partner = supply;
+        }
+        const TControllerRun run = FindControllerRun(*supply);
+        EXPECT_EQ(run.Controller, partners ? back : nullptr);
+        EXPECT_EQ(run.Signal, partners ? supply : nullptr);
+        EXPECT_TRUE(calc.SectionCheck());
+        if (partners) {
+            // The tee first; then by the distance from the source's node; the entry without a
+            // symbol is passed over.
+            EXPECT_EQ(kinds(*supply), (std::vector<int>{31, 1, 39, 1, 1}));
+            EXPECT_EQ(xs(*supply), (std::vector<int32_t>{900, 100, 600, 800}));
+            EXPECT_EQ(xs(*back), (std::vector<int32_t>{200, 700}));
+        } else {
+            EXPECT_EQ(xs(*supply), (std::vector<int32_t>{800, 600, 900, 100}));
+            EXPECT_EQ(xs(*back), (std::vector<int32_t>{700, 200}));
+        }
+        for (TPrzewod* pipe : {supply, back}) pipe->FittingList->Clear();
+    }
+}
+
+TEST_F(ConnectionCheckTest, OnePipeLoopsTakeTheTypeLeftOpenAlongThemselvesAndTheirBranches)
+{
+    struct TCase {
+        const char* Name;
+        char Middle, Feed;
+        char Loop, Branch;
+    };
+    const TCase cases[] = {
+        {"from the lettered pipe of the loop both ways", 'B', 'D', 'B', 'C'},
+        {"from the feeding section when the loop has none", ' ', 'D', 'D', 'C'},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        TLayer16* loops = picture->TypedLayer(hvlayer::OnePipeInstallations);
+        ASSERT_NE(loops, nullptr);
+        auto* loop = new TOnePipeOdb;
+        ASSERT_TRUE(loops->AddObject(loop));
+        std::vector<TPipe1Pipe*> pipes;
+        for (int32_t x = 0; x < 300; x += 100) pipes.push_back(AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, x, 0, x + 100, 0));
+        for (TPipe1Pipe* pipe : pipes) loop->Elements.push_back(pipe);
+        pipes[1]->TypeLetter = c.Middle;
+        // A connection element whose branch to a receiver has no type of its own.
+        auto* element = AddTo<TByPass1PipeV>(hvlayer::OnePipePipes, 100, 0, 100, -50);
+        element->TypeLetter = 'C';
+        loop->Bypasses.push_back(element);
+        TPrzewod* branch = Pipe(true, 100, 0, 150, -100);
+        element->ConnectionPipes[0] = branch;
+        TPrzewod* feed = Pipe(true, -100, 0, 0, 0);
+        feed->TypeLetter = c.Feed;
+        feed->AddChild(loop);
+        TCalcObject calc(*doc, reporter);
+        EXPECT_TRUE(calc.OnePipeConnections());
+        for (TPipe1Pipe* pipe : pipes) EXPECT_EQ(pipe->TypeLetter, c.Loop);
+        EXPECT_EQ(branch->TypeLetter, c.Branch);
+    }
+}
+
+TEST_F(ConnectionCheckTest, ValveSetsAndBottomConnectedRadiatorsRaiseTheStaticHeight)
+{
+    struct TCase {
+        const char* Name;
+        void (*Draw)(ConnectionCheckTest&);
+        double EnteredLength;
+        double Height, Span;
+    };
+    const TCase cases[] = {
+        {"a valve set", [](ConnectionCheckTest& t) { t.ValveSetAt(100, 0); }, EmptyReal, 0.05, 0.05},
+        {"a valve set on a pipe of given length", [](ConnectionCheckTest& t) { t.ValveSetAt(100, 0); }, 3, 0.05, 0},
+        {"a bottom-connected radiator", [](ConnectionCheckTest& t) { t.RadiatorAt(100, 0, 255); }, EmptyReal, 0.55, 0},
+        {"a radiator connected at its side", [](ConnectionCheckTest& t) { t.RadiatorAt(100, 0, 2); }, EmptyReal, 0, 0},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        Source();
+        TPrzewod* supply = Pipe(true, 0, 0, 100, 0);
+        supply->EnteredLength = c.EnteredLength;
+        Pipe(false, 100, 100, 0, 100);
+        c.Draw(*this);
+        TCalcObject calc(*doc, reporter);
+        Run(calc);
+        EXPECT_NEAR(supply->StaticHeight, c.Height, 1e-12);
+        EXPECT_NEAR(supply->HeightSpan, c.Span, 1e-12);
+        // The dead end of the valve set's pipe is reported; the next case starts clean.
+        Ids();
     }
 }
