@@ -8,6 +8,7 @@
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatProducers.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/FCatPipeItem.h"
 #include "datafw/JwDB.h"
@@ -150,7 +151,14 @@ void TDM_CatPipes::CreateRecords()
     PipeFlagField(r, "PF_H2OHWInst", "Г.В.", ppH2OHWInst);
     PipeFlagField(r, "PF_GlicolEtyl", "Гликоль этиленовый", ppGlicolEtyl);
     PipeFlagField(r, "PF_GlicolPop", "Гликоль пропиленовый", ppGlicolPop);
-    for (const char* name : {"PF_AlFa", "PF_Material"}) r->FieldByName(name)->SetVisible(false);
+    auto* notUpdated = PipeField<TPropertyBooleanField>(r, "PF_NotUpdated", "не обновляемый");
+    notUpdated->ValueProperty = "NotUpdated";
+    notUpdated->SetReadOnly(true);
+    notUpdated->SetStoreEnabled(false);
+    notUpdated->SetHint(TDM_CatProducers::GetNotUpdatedNotice());
+    for (const char* name : {"PF_AlFa", "PF_Material", "PF_NotUpdated"}) r->FieldByName(name)->SetVisible(false);
+    R_CatItem->OnLinkObject = [this](TCustomJwDBRecord* Sender) { R_CatItemLinkObject(Sender); };
+    R_CatItem->OnFLinkObject = [this](TCustomJwDBRecord* Sender) { R_CatItemLinkObject(Sender); };
 
     R_DnItem = new TJwDBRecord(this);
     R_DnItem->SetName("R_DnItem");
@@ -284,6 +292,23 @@ void TDM_CatPipes::R_DnItemLinkObject(TCustomJwDBRecord* Sender)
             colour = CatalogColors[ccOnOrder];
     }
     Sender->SetBackGroundColor(colour == clNoColor ? clNone : static_cast<TColor>(colour));
+}
+
+void TDM_CatPipes::R_CatItemLinkObject(TCustomJwDBRecord* Sender)
+{
+    auto* pipe = dynamic_cast<TCatPipeItem*>(Sender->GetLinkedObject());
+    const bool notUpdated = pipe && pipe->GetNotUpdated();
+    TCustomJwField* field = Sender->FieldByName("PF_NotUpdated");
+    field->SetVisible(notUpdated);
+    field->SetBackGroundColor(notUpdated ? clRed : clBtnFace);
+    Sender->FieldByName("PF_Producer")->SetBackGroundColor(notUpdated ? clRed : clWindow);
+}
+
+void TDM_CatPipes::SetCalcData(const TPipeCalcData& Data)
+{
+    if (Data == R_CalcData) return;
+    R_CalcData = Data;
+    TD_DnItems->InvalidateTabs();
 }
 
 void TDM_CatPipes::CatGetFormEx(TComponent* Sender, int DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form)

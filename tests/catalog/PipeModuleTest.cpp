@@ -4,17 +4,34 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "catalog/CatDlg.h"
+#include "catalog/CatExtraItems.h"
+#include "catalog/CatItemForm.h"
+#include "catalog/CatLookUp.h"
+#include "catalog/CatProducers.h"
+#include "catalog/CatStartup.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatProducers.h"
+#include "catalog/DMCustomDatCat.h"
+#include "catalog16/DaneKat.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DatPipeTypes.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DztKinds.h"
 #include "common/TestUtil.h"
+#include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
+#include "foundation/ObjCollection.h"
 #include "foundation/TextToValue.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Messages.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 
@@ -145,6 +162,10 @@ TEST(PipeModule, CalcParamsDefaultsAndReset)
 
 TEST(PipeModule, TypesLookUpAndModuleLifetime)
 {
+    // The program's own module is made at start, with the unit of the pipe items.
+    TDM_CatPipes* startUp = DM_CatPipes;
+    ASSERT_NE(startUp, nullptr);
+    ASSERT_NE(PipeFileVerInfo(), nullptr);
     {
         TDM_CatPipes module;
         TLookUp& types = *module.LUp_Types();
@@ -154,8 +175,9 @@ TEST(PipeModule, TypesLookUpAndModuleLifetime)
         EXPECT_EQ(types.GetItem(4)->GetId(), 3);
         EXPECT_EQ(module.Cat()->Caption, "Каталог труб");
         EXPECT_EQ(module.Cat()->Id, 11);
+        EXPECT_EQ(DM_CatPipes, &module);
     }
-    EXPECT_EQ(DM_CatPipes, nullptr);
+    EXPECT_EQ(DM_CatPipes, startUp) << "the start-up module serves again";
 }
 
 TEST(PipeModule, ProjectPipeTypesTakeOverridesElseTheirSettings)
@@ -216,4 +238,205 @@ TEST(PipeModule, ProjectPipeTypesTakeOverridesElseTheirSettings)
     type.SetDisplaySymbol("PEX");
     EXPECT_EQ(type.Series(), nullptr);
     EXPECT_EQ(type.DnCount(), 0);
+}
+
+namespace {
+
+// A catalog window that notes the catalog's mode while it is shown and leaves its answer.
+class PipeTestWindow : public TCustomCatDlgForm {
+public:
+    PipeTestWindow(TComponent* AOwner, std::vector<TCatDisplayMode>& Modes, std::string Answer)
+        : TCustomCatDlgForm(AOwner), FModes(Modes), FAnswer(std::move(Answer))
+    {
+    }
+    int ShowModal() override
+    {
+        FModes.push_back(Cat->DisplayMode);
+        SymbolText = FAnswer;
+        return mrOk;
+    }
+
+private:
+    std::vector<TCatDisplayMode>& FModes;
+    std::string FAnswer;
+};
+
+}  // namespace
+
+TEST(PipeModule, TheChoiceRunsInSelectModeAndTheCardShowsTheSeries)
+{
+    PipeModule m;
+    std::vector<TCatDisplayMode> modes;
+    const TCatWindowFactory saved = GetCatWindowFactory();
+    SetCatWindowFactory([&](TCatWindowKind, TComponent*, TComponent* AOwner) -> TCustomCatDlgForm* {
+        return new PipeTestWindow(AOwner, modes, "CU");
+    });
+    TCat& cat = *m.Module.Cat();
+    cat.SelectEx = cat.ViewEx = false;
+    cat.SetDialogMode(cdmEditItems);
+    EXPECT_EQ(m.Module.SelectPipe("C"), "CU");
+    ASSERT_EQ(modes.size(), 1u);
+    EXPECT_EQ(modes[0], cdmSelectItem) << "the choice runs in select mode";
+    EXPECT_EQ(cat.DisplayMode, cdmEditItems) << "the catalog's own mode comes back";
+    EXPECT_EQ(TDaneKat::SelectPipe("C"), "CU") << "the older windows choose through the module";
+    EXPECT_EQ(m.Module.ViewPipe("CU"), "CU");
+    EXPECT_EQ(cat.DisplayMode, cdmEditItems);
+    SetCatWindowFactory(saved);
+
+    // The card: the item window with the pipe form, closed as soon as it shows.
+    TCatPipeItem* shown = nullptr;
+    TItemSelChangeEvent announce = cat.OnItemSelChange;
+    cat.OnItemSelChange = [&](TObject* Sender, TCatItem* Item, bool Take) {
+        announce(Sender, Item, Take);
+        if (!Item) return;
+        shown = m.Module.CurrentPipe();
+        if (TCustomCatItemForm0* window = GetFirstCatForm(&cat))
+            window->OnShow = [window](TObject*) { PostMessage(window, WM_CLOSE, 0, 0); };
+    };
+    EXPECT_TRUE(m.Module.ShowPipeCard(nullptr, " CU "));
+    EXPECT_EQ(shown, m.Copper);
+    const std::string before = SilentLogText();
+    EXPECT_FALSE(m.Module.ShowPipeCard(nullptr, " PEX "));
+    EXPECT_NE(SilentLogText().substr(before.size()).find("Отсутствует информация о трубах 'PEX'"), std::string::npos);
+    cat.OnItemSelChange = announce;
+}
+
+TEST(PipeModule, DocumentsOfSeriesAndSubItemsComeFromTheDocumentsCatalog)
+{
+    PipeModule m;
+    auto* bend = new TCatDztKvItem;
+    bend->SetProdSymbol("ŁUK90");
+    m.Copper->GetFittingsCat()->AddItem(bend, false);
+    auto* coupling = new TCatDztKvItem;
+    coupling->SetProdSymbol("ŁUK90");
+    m.Copper->GetCouplingsCat()->AddItem(coupling, false);
+    // Documents of the series, and of its bend as a fitting; none of the bend as a coupling.
+    for (const char* symbol : {"CU", "CU¦DŁUK90"}) {
+        auto* doc = new TCatDocViewerItem;
+        doc->SetSymbol(symbol);
+        doc->GetDocItems()->Add(new TDocItem);
+        m.Module.TempCatDoc->AddItem(doc, false);
+    }
+    TObjectCollection* docs = m.Copper->GetDocItems();
+    ASSERT_NE(docs, nullptr);
+    EXPECT_EQ(docs->Count(), 1);
+    TCatItem* found = nullptr;
+    ASSERT_TRUE(m.Module.FindDocItem("CU¦DŁUK90", found));
+    EXPECT_EQ(bend->GetDocItems(), found->GetDocItems());
+    EXPECT_EQ(coupling->GetDocItems(), nullptr) << "the couplings use their own marker";
+    TCatPipeItem* copy = nullptr;
+    {
+        TStreamableObject* target = nullptr;
+        m.Copper->GetCopy(target);
+        copy = dynamic_cast<TCatPipeItem*>(target);
+    }
+    std::unique_ptr<TCatPipeItem> owned(copy);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->GetFittingsCat()->GetItem(0)->GetDocItems(), found->GetDocItems()) << "a copy asks for itself";
+}
+
+TEST(PipeModule, SearchTextReachesRowsAndSubCatalogsByTheirBits)
+{
+    PipeModule m;
+    m.Copper->DnItem(1)->SetCatSymbol("KAT-18");
+    auto* set = new TCatDztKvItem;
+    set->SetProdSymbol("ZESTAW-1");
+    m.Copper->GetSetsCat()->AddItem(set, false);
+    struct Case {
+        const char* Text;
+        uint64_t Fields;
+        bool Found;
+    } cases[] = {
+        {"CU", 1, true},
+        {"KAT-18", 1, false},
+        {"KAT-18", 1 | 8, true},
+        {"ZESTAW", 1 | 8, false},
+        {"ZESTAW", 1 | (uint64_t{1} << 10), false},  // fittings only
+        {"ZESTAW", 1 | (uint64_t{1} << 13), true},   // sets
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(m.Copper->MatchesText(c.Text, 0, c.Fields), c.Found) << c.Text << " " << c.Fields;
+    EXPECT_TRUE(m.Module.Cat()->AnyMatches("kat-18", 0, 1 | 8)) << "the catalog's search asks the series";
+}
+
+TEST(PipeModule, NotUpdatedSeriesShowTheNoticeInRed)
+{
+    PipeModule m;
+    TDM_CatProducers producers;
+    TGlobalOverride<TDM_CatProducers> current(DM_CatProducers, &producers);
+    auto* old = new TCatProdItem;
+    old->SetSymbol("OLD");
+    old->SetNotUpdated(true);
+    producers.Cat->AddItem(old, true);
+    TJwDBRecord& r = *m.Module.R_CatItem;
+    TCustomJwField& notice = *r.FieldByName("PF_NotUpdated");
+    EXPECT_NE(notice.GetOwnHint().find(LoadStr(1889)), std::string::npos);
+    m.Copper->SetProducer("old");
+    auto* plastic = new TCatPipeItem;
+    plastic->SetProdSymbol("PEX");
+    plastic->SetProducer("NEW");
+    m.Module.Cat()->AddItem(plastic, false);
+    for (TCatPipeItem* pipe : {m.Copper, plastic, m.Copper}) {
+        SCOPED_TRACE(pipe->GetProdSymbol());
+        m.Module.IndCatItemSelChange(m.Module.Cat(), pipe, false);
+        const bool stale = pipe == m.Copper;
+        EXPECT_EQ(notice.GetVisible(), stale);
+        EXPECT_EQ(notice.GetOwnBackGroundColor(), stale ? clRed : clBtnFace);
+        EXPECT_EQ(r.FieldByName("PF_Producer")->GetOwnBackGroundColor(), stale ? clRed : clWindow);
+    }
+}
+
+TEST(PipeModule, ProjectTypesListTheirSeriesInTheSymbolLookUp)
+{
+    PipeModule m;
+    // The module's look-up works over the index catalog, where the program's series are.
+    auto* indexed = new TCatPipeItem;
+    indexed->SetProdSymbol("CU");
+    m.Module.IndCat()->AddItem(indexed, false);
+    TCatLookUp& all = *m.Module.LUp_All;
+    EXPECT_TRUE(all.GetAddEditItem());
+    EXPECT_EQ(all.GetCat(), m.Module.IndCat());
+    TDatPipeType a(0), b(1), q(16);
+    a.SetDisplaySymbol("CU");
+    b.SetDisplaySymbol("CU");
+    ASSERT_EQ(all.ChosenCount(), 1) << "listed once";
+    EXPECT_EQ(all.ChosenText(0), "CU");
+    all.Clear();
+    q.SetDisplaySymbol("CU");
+    EXPECT_EQ(all.ChosenCount(), 0) << "types past the 16th are not offered";
+}
+
+TEST(PipeModule, LoadsTheOlderCatalogFileAndReadsItsSeriesInFull)
+{
+    const std::string folder = UserCatalogDataFolder();
+    ForceDirectories(folder);
+    // The file as the older holder names it: found whatever the case of its name.
+    const std::string path = folder + "RURY.RUR";
+    {
+        TCat written(nullptr);
+        written.Form16 = true;
+        auto* pipe = new TCatPipeItem;
+        pipe->SetProdSymbol("CU");
+        pipe->SetDescription("Медные трубы");
+        pipe->SetTyp(ptCopper);
+        pipe->InsertDn(0, new TPipeDnItem(15, 0.015, 0.013));
+        pipe->InsertDn(1, new TPipeDnItem(18, 0.018, 0.016));
+        written.AddItem(pipe, false);
+        ASSERT_TRUE(written.SaveToFile(path, OldPipeSeriesSignatures.get()));
+    }
+    {
+        TDM_CatPipes module;
+        module.LoadCatalog();
+        ASSERT_EQ(module.IndCat()->GetCount(), 1);
+        TCatPipeItem* pipe = nullptr;
+        ASSERT_TRUE(module.FindPipe("CU", pipe));
+        EXPECT_EQ(pipe->GetProdSymbol(), "CU");
+        EXPECT_EQ(pipe->GetDescription(), "Медные трубы");
+        ASSERT_EQ(pipe->DnCount(), 2);
+        EXPECT_EQ(pipe->DnItem(1)->Dnom, 18);
+        EXPECT_TRUE(module.CheckPipeDn("CU", 18, false));
+        ASSERT_TRUE(module.FillDnLookUp(false, "CU"));
+        EXPECT_EQ(module.LUp_Dn()->GetItem(0)->Caption, "15x1.0");
+    }
+    DeleteFile(path);
 }
