@@ -130,6 +130,7 @@ TDM_CatPipes::TDM_CatPipes(TComponent* AOwner)
     FCat->SetSelectCatDlg(CatDlg);
     FCat->SetViewCatDlg(CatDlg);
     CreateRecords();
+    CreateProjectRecords();
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
         cat->OnGetFormEx = [this](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
             CatGetFormEx(Sender, Mode, Item, Form);

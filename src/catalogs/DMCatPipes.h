@@ -3,6 +3,7 @@
 // file, the look-ups of pipe series by symbol and their checks, the DN choice of a series, the
 // connection types, the local-resistance names of the fitting kinds, and the switches and
 // corrections of the DN choice.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -19,6 +20,8 @@ class TDBTabData;
 class TJwDBRecord;
 class TCatItem;
 class TCatPipeItem;
+class TDatPipeType;
+class TDatPipeTypeDnItem;
 class TF_SelectDnAl;
 class TIndCat;
 class TLookUp;
@@ -152,12 +155,34 @@ public:
     // The pipe series of the active project pipe type; nothing in the catalog sets it.
     TCatPipeItem* ActivePipeSeries = nullptr;
 
+    // --- the project's pipe types
+    // The types by slot, the project table's 16 rows first; not owned, and nothing in the
+    // catalog fills them.
+    std::array<TDatPipeType*, 18> PipeTypes{};
+    // A type of the project table and one DN row of the active type, with their tables.
+    TJwDBRecord* R_ProjectPipeData = nullptr;
+    TJwDBRecord* R_ProjectPipeDnData = nullptr;
+    TDBTabData* TD_ProjectPipeData = nullptr;
+    TDBTabData* TD_ProjectPipeDnData = nullptr;
+    // The row of the project table whose type the DN table shows; its type may be nil.
+    int32_t ActivePipeRow() const { return FActivePipeRow; }
+    TDatPipeType* ActivePipeType() const;
+    // Entering a row of the project table: its type's rows fill the DN table, whose lines and
+    // undo steps start afresh.
+    void SetActivePipeRow(int32_t Row);
+    // The DN table's title: "Диаметры трубопроводов типа", the letter and the series' symbol.
+    std::string ActivePipeDisplaySymbol() const;
+    // The DN row linked to R_ProjectPipeDnData.
+    TDatPipeTypeDnItem* CurrentPipeTypeDn() const;
+
 private:
     void CreateRecords();
     void R_DnItemLinkObject(TCustomJwDBRecord* Sender);
     // A series whose producer no longer updates its data shows the notice field, in red with the
     // producer.
     void R_CatItemLinkObject(TCustomJwDBRecord* Sender);
+    void CreateProjectRecords();
+    int32_t FActivePipeRow = 0;
 
     std::unique_ptr<TLookUp> FConnTypes;
     std::unique_ptr<TLookUp> FTypes;

@@ -10,6 +10,7 @@
 #include "catalog/CustomCat.h"
 #include "catalog/DMCatProducers.h"
 #include "catalogs/CatPipeItem.h"
+#include "catalogs/DatPipeTypes.h"
 #include "catalogs/FCatPipeItem.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
@@ -19,12 +20,16 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
 
 namespace {
 
 constexpr int32_t kPipeTableRowMask = 268435455;
 constexpr int32_t kPipeMaxFormRows = 254;
+constexpr int32_t kPipeProjectTypes = 16;
+constexpr uint32_t kPipeMsgActiveType = 67419;
 // The heat output columns: a flow of 10 kg/s along 1 m of bare pipe.
 constexpr double kPipeTableMassFlow = 10;
 
@@ -106,6 +111,63 @@ TEventBooleanField* PipeFlagField(TJwDBRecord* Record, const char* Name, const c
     };
     f->OnSetValue = [Mask](TCustomJwField* Sender, bool Value) {
         if (TCatPipeItem* pipe = PipeOf(Sender)) pipe->SetPipeFlag(Mask, Value);
+    };
+    return f;
+}
+
+TDatPipeType* PipeTypeOf(TCustomJwField* Field)
+{
+    TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
+    return dynamic_cast<TDatPipeType*>(o);
+}
+
+TDatPipeTypeDnItem* PipeTypeRowOf(TCustomJwField* Field)
+{
+    TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
+    return dynamic_cast<TDatPipeTypeDnItem*>(o);
+}
+
+// An override of a project pipe type or of one of its rows: the field shows the value in use,
+// its text is what the designer typed, and an empty entry gives the setting back.
+template <class T>
+TEventFloatField* PipeOverrideField(TJwDBRecord* Record, const char* Name, const char* Caption, int Decimals,
+                                    T* (*Of)(TCustomJwField*), TPipeOverride T::*Member, double (T::*Effective)() const)
+{
+    auto* f = PipeField<TEventFloatField>(Record, Name, Caption);
+    f->SetNumFp(Decimals);
+    f->OnGetValue = [Of, Effective](TCustomJwField* Sender, double& Value) {
+        const T* o = Of(Sender);
+        Value = o ? (o->*Effective)() : EmptyReal;
+    };
+    f->OnSetValue = [Of, Member](TCustomJwField* Sender, double Value) {
+        T* o = Of(Sender);
+        if (!o) return;
+        if (IsEmptyReal(Value))
+            (o->*Member).Set(EmptyReal, {});
+        else
+            (o->*Member).Set(Value, FloatToStr(Value));
+    };
+    f->OnGetFormula = [Of, Member](TCustomJwField* Sender, std::string& Text) {
+        const T* o = Of(Sender);
+        Text = o ? (o->*Member).Text : std::string();
+    };
+    return f;
+}
+
+// A text of a project pipe type or row.
+template <class T>
+TEventStringField* PipeTextField(TJwDBRecord* Record, const char* Name, const char* Caption, T* (*Of)(TCustomJwField*),
+                                 std::string T::*Member)
+{
+    auto* f = PipeField<TEventStringField>(Record, Name, Caption);
+    f->OnGetText = [Of, Member](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        const T* o = Of(Sender);
+        Text = o ? o->*Member : std::string();
+        UseDefault = false;
+    };
+    f->OnSetText = [Of, Member](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (T* o = Of(Sender)) o->*Member = Trim(Text);
+        UseDefault = false;
     };
     return f;
 }
@@ -256,6 +318,152 @@ void TDM_CatPipes::CreateRecords()
         IsOk = pipe && pipe->GetCat() && pipe->GetCat()->DisplayMode == cdmEditItems && pipe->IsDnIndex(Row);
         if (IsOk) pipe->DeleteDn(Row);
     };
+}
+
+void TDM_CatPipes::CreateProjectRecords()
+{
+    R_ProjectPipeData = new TJwDBRecord(this);
+    R_ProjectPipeData->SetName("R_ProjectPipeData");
+    TJwDBRecord* t = R_ProjectPipeData;
+    auto* letter = PipeField<TEventStringField>(t, "PF_TypStr", "Тип");
+    letter->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        const TDatPipeType* type = PipeTypeOf(Sender);
+        Text = type ? type->TypStr() : std::string();
+        UseDefault = false;
+    };
+    letter->SetReadOnly(true);
+    auto* symbol = PipeField<TEventStringField>(t, "PF_DatPipeDisplaySymbol", "Символ труб");
+    symbol->SetMaxLength(20);
+    symbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        TDatPipeType* type = PipeTypeOf(Sender);
+        Text = type ? type->GetDisplaySymbol() : std::string();
+        UseDefault = false;
+    };
+    symbol->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (TDatPipeType* type = PipeTypeOf(Sender)) type->SetDisplaySymbol(Trim(Text));
+        UseDefault = false;
+    };
+    PipeTextField<TDatPipeType>(t, "PF_DNPrefix", "Префикс DN", PipeTypeOf, &TDatPipeType::D_DNPrefix);
+    PipeTextField<TDatPipeType>(t, "PF_DatPipeInsulationDisplaySymbol", "Изоляция", PipeTypeOf,
+                                &TDatPipeType::D_InsulationDisplaySymbol);
+    auto* state = PipeField<TEventIntegerField>(t, "PF_DefState", "Состояние");
+    state->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
+        const TDatPipeType* type = PipeTypeOf(Sender);
+        Value = type ? type->GetDefState() : EmptyInt;
+    };
+    state->OnSetValue = [](TCustomJwField* Sender, int32_t Value) {
+        if (TDatPipeType* type = PipeTypeOf(Sender)) type->D_DefState = Value == EmptyInt ? 255 : static_cast<uint8_t>(Value);
+    };
+    PipeOverrideField<TDatPipeType>(t, "PF_RmaxCH", "Rmax, Па/м", 0, PipeTypeOf, &TDatPipeType::D_RmaxCH,
+                                    &TDatPipeType::GetRMaxCH);
+    PipeOverrideField<TDatPipeType>(t, "PF_GK", "Камень, мм", 2, PipeTypeOf, &TDatPipeType::D_GK, &TDatPipeType::GetGK);
+    PipeOverrideField<TDatPipeType>(t, "PF_K", "k, мм", 3, PipeTypeOf, &TDatPipeType::D_K, &TDatPipeType::GetK)
+        ->SetDisplayScale(1000);
+    PipeOverrideField<TDatPipeType>(t, "PF_WminCHCor", "Wmin x", 2, PipeTypeOf, &TDatPipeType::D_WminCHCor,
+                                    &TDatPipeType::GetWminCHCor);
+    PipeOverrideField<TDatPipeType>(t, "PF_WmaxCHCor", "Wmax x", 2, PipeTypeOf, &TDatPipeType::D_WmaxCHCor,
+                                    &TDatPipeType::GetWmaxCHCor);
+    PipeTextField<TDatPipeType>(t, "PF_Remarks", "Примечания", PipeTypeOf, &TDatPipeType::Remarks);
+
+    R_ProjectPipeDnData = new TJwDBRecord(this);
+    R_ProjectPipeDnData->SetName("R_ProjectPipeDnData");
+    TJwDBRecord* d = R_ProjectPipeDnData;
+    auto* dnom = PipeField<TEventIntegerField>(d, "PF_DatDnDnom", "DN");
+    dnom->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
+        const TDatPipeTypeDnItem* row = PipeTypeRowOf(Sender);
+        Value = row ? row->GetDnom() : EmptyInt;
+    };
+    dnom->SetReadOnly(true);
+    for (const auto& [name, caption, outer] :
+         {std::tuple{"PF_DatDnDoutmm", "Dнар., мм", true}, std::tuple{"PF_DatDnDinsmm", "Dвн., мм", false}}) {
+        auto* f = PipeField<TEventFloatField>(d, name, caption);
+        f->SetNumFp(1);
+        f->SetReadOnly(true);
+        const bool o = outer;
+        f->OnGetValue = [o](TCustomJwField* Sender, double& Value) {
+            const TDatPipeTypeDnItem* row = PipeTypeRowOf(Sender);
+            const double m = row ? (o ? row->GetDout() : row->GetDins()) : EmptyReal;
+            Value = IsEmptyReal(m) ? EmptyReal : m * 1000;
+        };
+    }
+    auto* enabled = PipeField<TEventBooleanField>(d, "PF_DatDnEnabled", "Подбор");
+    enabled->OnGetValue = [](TCustomJwField* Sender, bool& Value) {
+        const TDatPipeTypeDnItem* row = PipeTypeRowOf(Sender);
+        Value = row && row->GetEnabled();
+    };
+    enabled->OnSetValue = [](TCustomJwField* Sender, bool Value) {
+        if (TDatPipeTypeDnItem* row = PipeTypeRowOf(Sender)) row->D_EnabledExt = Value ? 2 : 0;
+    };
+    using R = TDatPipeTypeDnItem;
+    PipeOverrideField<R>(d, "PF_DatDnWminCH", "Wmin, м/с", 2, PipeTypeRowOf, &R::D_WminCH, &R::GetWminCH);
+    PipeOverrideField<R>(d, "PF_DatDnWmaxCH", "Wmax, м/с", 2, PipeTypeRowOf, &R::D_WmaxCH, &R::GetWmaxCH);
+    PipeOverrideField<R>(d, "PF_DatDnRmaxCH", "Rmax, Па/м", 0, PipeTypeRowOf, &R::D_RmaxCH, &R::GetRMaxCH);
+    PipeOverrideField<R>(d, "PF_DatDnGK", "Камень, мм", 2, PipeTypeRowOf, &R::D_GK, &R::GetGK);
+    PipeOverrideField<R>(d, "PF_DatDnK", "k, мм", 3, PipeTypeRowOf, &R::D_K, &R::GetK)->SetDisplayScale(1000);
+    // The water-supply and circulation limits are kept with the rows but not shown.
+    for (const auto& [name, member, effective] :
+         {std::tuple{"PF_DatDnWminH2O", &R::D_WminH2O, &R::GetWminH2O}, std::tuple{"PF_DatDnWmaxH2O", &R::D_WmaxH2O, &R::GetWmaxH2O},
+          std::tuple{"PF_DatDnWminCyr", &R::D_WminCyr, &R::GetWminCyr}, std::tuple{"PF_DatDnWmaxCyr", &R::D_WmaxCyr, &R::GetWmaxCyr},
+          std::tuple{"PF_DatDnRmaxH2O", &R::D_RmaxH2O, &R::GetRmaxH2O}, std::tuple{"PF_DatDnRmaxCyr", &R::D_RmaxCyr, &R::GetRmaxCyr}}) {
+        TEventFloatField* f = PipeOverrideField<R>(d, name, name + 8, 2, PipeTypeRowOf, member, effective);
+        f->SetVisible(false);
+        f->SetColumnVisible(false);
+    }
+    PipeTextField<R>(d, "PF_DatDnInsulationDisplaySymbol", "Изоляция", PipeTypeRowOf, &R::D_InsulationDisplaySymbol);
+    PipeTextField<R>(d, "PF_DatDnRemarks", "Примечания", PipeTypeRowOf, &R::Remarks);
+
+    TD_ProjectPipeData = new TDBTabData(this);
+    TD_ProjectPipeData->SetName("TD_ProjectPipeData");
+    TD_ProjectPipeData->SetJwDBRecord(R_ProjectPipeData);
+    TD_ProjectPipeData->SetRowMask(kPipeTableRowMask);
+    TD_ProjectPipeData->OnGetCount = [](TObject*, int32_t& Count) { Count = kPipeProjectTypes; };
+    TD_ProjectPipeData->OnGetRecordLinkedObject = [this](TObject*, int32_t Row, TObject*& Object) {
+        Object = Row >= 0 && Row < kPipeProjectTypes ? PipeTypes[static_cast<size_t>(Row)] : nullptr;
+    };
+    TD_ProjectPipeData->OnCellEnter = [this](TObject*, int32_t Row, int32_t) {
+        if (Row != FActivePipeRow) SetActivePipeRow(Row);
+    };
+
+    TD_ProjectPipeDnData = new TDBTabData(this);
+    TD_ProjectPipeDnData->SetName("TD_ProjectPipeDnData");
+    TD_ProjectPipeDnData->SetJwDBRecord(R_ProjectPipeDnData);
+    TD_ProjectPipeDnData->SetRowMask(kPipeTableRowMask);
+    TD_ProjectPipeDnData->OnGetCount = [this](TObject*, int32_t& Count) {
+        const TDatPipeType* type = ActivePipeType();
+        Count = type ? type->DnCount() : 0;
+    };
+    TD_ProjectPipeDnData->OnGetRecordLinkedObject = [this](TObject*, int32_t Row, TObject*& Object) {
+        const TDatPipeType* type = ActivePipeType();
+        Object = type && Row >= 0 && Row < type->DnCount() ? type->DnItem(Row) : nullptr;
+    };
+}
+
+TDatPipeType* TDM_CatPipes::ActivePipeType() const
+{
+    return FActivePipeRow >= 0 && FActivePipeRow < kPipeProjectTypes ? PipeTypes[static_cast<size_t>(FActivePipeRow)]
+                                                                       : nullptr;
+}
+
+void TDM_CatPipes::SetActivePipeRow(int32_t Row)
+{
+    FActivePipeRow = Row;
+    R_ProjectPipeDnData->LinkObjectQuiet(nullptr);
+    TD_ProjectPipeDnData->DataChanged();
+    TD_ProjectPipeDnData->ClearUndoList();
+    TD_ProjectPipeDnData->ClearRedoList();
+}
+
+std::string TDM_CatPipes::ActivePipeDisplaySymbol() const
+{
+    std::string text = LoadStr(kPipeMsgActiveType) + " " + std::string(1, static_cast<char>('A' + FActivePipeRow));
+    if (TDatPipeType* type = ActivePipeType(); type && !type->GetDisplaySymbol().empty())
+        text += " - !B" + type->GetDisplaySymbol() + "!b";
+    return text;
+}
+
+TDatPipeTypeDnItem* TDM_CatPipes::CurrentPipeTypeDn() const
+{
+    return dynamic_cast<TDatPipeTypeDnItem*>(R_ProjectPipeDnData->GetLinkedObject());
 }
 
 TCatPipeItem* TDM_CatPipes::CurrentPipe() const { return dynamic_cast<TCatPipeItem*>(R_CatItem->GetLinkedObject()); }

@@ -30,6 +30,8 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
+#include "tables/Tab.h"
+#include "tables/TabRecord.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
 
@@ -439,4 +441,68 @@ TEST(PipeModule, LoadsTheOlderCatalogFileAndReadsItsSeriesInFull)
         EXPECT_EQ(module.LUp_Dn()->GetItem(0)->Caption, "15x1.0");
     }
     DeleteFile(path);
+}
+
+TEST(PipeModule, ProjectTablesShowTheTypesAndTheRowsOfTheEnteredOne)
+{
+    PipeModule m;
+    TDatPipeType a(0), c(2);
+    a.SetDisplaySymbol("CU");
+    m.Module.PipeTypes[0] = &a;
+    m.Module.PipeTypes[2] = &c;
+    TDBTabData& types = *m.Module.TD_ProjectPipeData;
+    TDBTabData& rows = *m.Module.TD_ProjectPipeDnData;
+    EXPECT_EQ(types.GetCount(), 16);
+    EXPECT_EQ(rows.GetCount(), 2);
+    EXPECT_EQ(m.Module.ActivePipeDisplaySymbol(), "Диаметры трубопроводов типа A - !BCU!b");
+
+    // Moving the cursor of the types' table down two rows enters type C, which has no series.
+    TForm host(nullptr);
+    host.SetBounds(10, 10, 500, 400);
+    auto* tab = new TTab(&host);
+    tab->SetParent(&host);
+    tab->SetBounds(0, 0, 480, 380);
+    tab->SetTabData(&types);
+    host.Show();
+    tab->SetFocus();
+    KeyboardKeyDown(tab, VK_DOWN, 0);
+    KeyboardKeyDown(tab, VK_DOWN, 0);
+    EXPECT_EQ(m.Module.ActivePipeRow(), 2);
+    EXPECT_EQ(m.Module.ActivePipeType(), &c);
+    EXPECT_EQ(rows.GetCount(), 0);
+    EXPECT_EQ(m.Module.ActivePipeDisplaySymbol(), "Диаметры трубопроводов типа C");
+    KeyboardKeyDown(tab, VK_UP, 0);
+    KeyboardKeyDown(tab, VK_UP, 0);
+    ASSERT_EQ(m.Module.ActivePipeType(), &a);
+
+    // Overrides typed into the type's fields count until their text is cleared.
+    TJwDBRecord& type = *m.Module.R_ProjectPipeData;
+    type.LinkObject(&a);
+    TCustomJwField& rmax = *type.FieldByName("PF_RmaxCH");
+    EXPECT_DOUBLE_EQ(rmax.GetAsFloat(), 150) << "the project's setting";
+    rmax.SetAsFloat(200);
+    EXPECT_EQ(a.D_RmaxCH.Text, "200");
+    EXPECT_DOUBLE_EQ(a.GetRMaxCH(), 200);
+    rmax.SetAsFloat(EmptyReal);
+    EXPECT_DOUBLE_EQ(a.GetRMaxCH(), 150);
+
+    // A row of the type: its series sizes and its own limits.
+    TJwDBRecord& row = *m.Module.R_ProjectPipeDnData;
+    row.LinkObject(a.DnItem(0));
+    EXPECT_EQ(m.Module.CurrentPipeTypeDn(), a.DnItem(0));
+    EXPECT_DOUBLE_EQ(row.FieldByName("PF_DatDnDoutmm")->GetAsFloat(), 15);
+    TCustomJwField& wmax = *row.FieldByName("PF_DatDnWmaxCH");
+    EXPECT_DOUBLE_EQ(wmax.GetAsFloat(), 0.3);
+    wmax.SetAsFloat(0.7);
+    EXPECT_DOUBLE_EQ(a.DnItem(0)->GetWmaxCH(), 0.7);
+    row.FieldByName("PF_DatDnEnabled")->SetAsBoolean(false);
+    EXPECT_FALSE(a.DnItem(0)->GetEnabled());
+
+    // Another symbol typed into the type rebuilds its rows.
+    row.LinkObject(nullptr);
+    type.FieldByName("PF_DatPipeDisplaySymbol")->SetAsString(" PEX ");
+    EXPECT_EQ(a.GetDisplaySymbol(), "PEX");
+    EXPECT_EQ(rows.GetCount(), 0);
+    type.LinkObject(nullptr);
+    m.Module.PipeTypes = {};
 }
