@@ -115,6 +115,27 @@ TEventBooleanField* PipeFlagField(TJwDBRecord* Record, const char* Name, const c
     return f;
 }
 
+// A state flag of the series: withdrawn (0), on order (1) or visible (2).
+TEventBooleanField* PipeStateField(TJwDBRecord* Record, const char* Name, const char* Caption, int Flag)
+{
+    auto* f = PipeField<TEventBooleanField>(Record, Name, Caption);
+    f->OnGetValue = [Flag](TCustomJwField* Sender, bool& Value) {
+        TCatPipeItem* pipe = PipeOf(Sender);
+        Value = pipe && (Flag == 0 ? pipe->GetRemoved() : Flag == 1 ? pipe->GetNeedOrder() : pipe->GetVisible());
+    };
+    f->OnSetValue = [Flag](TCustomJwField* Sender, bool Value) {
+        TCatPipeItem* pipe = PipeOf(Sender);
+        if (!pipe) return;
+        if (Flag == 0)
+            pipe->SetRemoved(Value);
+        else if (Flag == 1)
+            pipe->SetNeedOrder(Value);
+        else
+            pipe->SetVisible(Value);
+    };
+    return f;
+}
+
 TDatPipeType* PipeTypeOf(TCustomJwField* Field)
 {
     TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
@@ -213,6 +234,9 @@ void TDM_CatPipes::CreateRecords()
     PipeFlagField(r, "PF_H2OHWInst", "Г.В.", ppH2OHWInst);
     PipeFlagField(r, "PF_GlicolEtyl", "Гликоль этиленовый", ppGlicolEtyl);
     PipeFlagField(r, "PF_GlicolPop", "Гликоль пропиленовый", ppGlicolPop);
+    PipeStateField(r, "PF_Removed", "Изъят из производства", 0);
+    PipeStateField(r, "PF_NeedOrder", "На заказ", 1);
+    PipeStateField(r, "PF_Visible", "Видимый", 2);
     auto* notUpdated = PipeField<TPropertyBooleanField>(r, "PF_NotUpdated", "не обновляемый");
     notUpdated->ValueProperty = "NotUpdated";
     notUpdated->SetReadOnly(true);
@@ -411,6 +435,16 @@ void TDM_CatPipes::CreateProjectRecords()
     }
     PipeTextField<R>(d, "PF_DatDnInsulationDisplaySymbol", "Изоляция", PipeTypeRowOf, &R::D_InsulationDisplaySymbol);
     PipeTextField<R>(d, "PF_DatDnRemarks", "Примечания", PipeTypeRowOf, &R::Remarks);
+
+    // A type's settings are what its rows fall back to: a change shows in both tables.
+    for (int i = 0; i < t->GetFieldCount(); ++i)
+        t->GetField(i)->OnChange = [this](TCustomJwField*) {
+            TD_ProjectPipeData->InvalidateTabs();
+            // A new symbol gives the type other rows.
+            TD_ProjectPipeDnData->DataChanged();
+        };
+    for (int i = 0; i < d->GetFieldCount(); ++i)
+        d->GetField(i)->OnChange = [this](TCustomJwField*) { TD_ProjectPipeDnData->InvalidateTabs(); };
 
     TD_ProjectPipeData = new TDBTabData(this);
     TD_ProjectPipeData->SetName("TD_ProjectPipeData");

@@ -22,6 +22,10 @@ public:
     TPanel* P_Dn = nullptr;
     TTab* T_DnInfo = nullptr;
     TCheckBox* CB_Water = nullptr;
+    // Withdrawn, on order and visible: a ticked box takes its state's colour.
+    TJwDBCheckBox* CB_Removed = nullptr;
+    TJwDBCheckBox* CB_NeedOrder = nullptr;
+    TJwDBCheckBox* CB_Visible = nullptr;
     TButton* Btn_Fittings = nullptr;
     TButton* Btn_Couplings = nullptr;
     TButton* Btn_Connections = nullptr;

@@ -14,9 +14,12 @@
 #include "common/TestUtil.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBCheck.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 #include "tables/TabRecord.h"
 
@@ -127,4 +130,43 @@ TEST(PipeItemForm, RowsAreInsertedOnlyWhileEditingAndBelow254)
     EXPECT_FALSE(p.Module.CanInsertDn());
     EXPECT_FALSE(table.DoInsRow(0)) << "a 255th row is refused";
     EXPECT_EQ(p.Steel->DnCount(), 254);
+}
+
+TEST(PipeItemForm, StateBoxesTakeTheColourOfTheirStateWhenTicked)
+{
+    PipeForm p;
+    p.Steel->SetNeedOrder(true);
+    p.Steel->SetVisible(false);
+    TF_CatPipeItem* form = p.Open(cdmEditItems);
+    ASSERT_NE(form, nullptr);
+    struct Box {
+        TJwDBCheckBox* Control;
+        bool Ticked;
+        TColor Colour;
+    };
+    const TColor onOrder = static_cast<TColor>(CatalogColors[ccOnOrder]);
+    const TColor removed = static_cast<TColor>(CatalogColors[ccRemoved]);
+    for (const Box& b : {Box{form->CB_Removed, false, clBtnFace}, Box{form->CB_NeedOrder, true, onOrder},
+                         Box{form->CB_Visible, false, clBtnFace}}) {
+        SCOPED_TRACE(b.Control->GetName());
+        EXPECT_EQ(b.Control->GetChecked(), b.Ticked);
+        EXPECT_EQ(b.Control->GetColor(), b.Colour);
+    }
+    // A click on a box marks the series and colours the box.
+    p.Host.Show();
+    const auto click = [](TJwDBCheckBox* Box) {
+        const TPoint at{8, Box->GetHeight() / 2};
+        SendMouseEvent(Box, WM_MOUSEMOVE, at);
+        SendMouseEvent(Box, WM_LBUTTONDOWN, at, ssLeft);
+        SendMouseEvent(Box, WM_LBUTTONUP, at);
+    };
+    click(form->CB_Removed);
+    EXPECT_TRUE(p.Steel->GetRemoved());
+    EXPECT_EQ(form->CB_Removed->GetColor(), removed);
+    click(form->CB_Visible);
+    EXPECT_TRUE(p.Steel->GetVisible());
+    EXPECT_EQ(form->CB_Visible->GetColor(), removed) << "a visible series shows the withdrawn colour too";
+    click(form->CB_NeedOrder);
+    EXPECT_FALSE(p.Steel->GetNeedOrder());
+    EXPECT_EQ(form->CB_NeedOrder->GetColor(), clBtnFace);
 }
