@@ -5,16 +5,19 @@
 #include <cmath>
 #include <tuple>
 
+#include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCatProducers.h"
+#include "catalog/FCatMatItem.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DatPipeTypes.h"
 #include "catalogs/FCatPipeItem.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
+#include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
 #include "foundation/EmptyValues.h"
@@ -212,6 +215,9 @@ void TDM_CatPipes::CreateRecords()
     auto* producer = PipeField<TPropertyStringField>(r, "PF_Producer", "Производитель");
     producer->ValueProperty = "DisplayProducer";
     producer->SetStoreEnabled(false);
+    auto* typ = PipeField<TPropertyLookUpField>(r, "PF_Typ", "Тип");
+    typ->ValueProperty = "Typ";
+    typ->SetLookUp(FTypes.get());
     auto* material = PipeField<TEventStringField>(r, "PF_Material", "Материал");
     material->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
         const TCatPipeItem* pipe = PipeOf(Sender);
@@ -561,6 +567,16 @@ void TDM_CatPipes::CatGetFormEx(TComponent* Sender, int DisplayMode, TCatItem* I
         Form = nullptr;
         return;
     }
+    if (dynamic_cast<TCustomMatCatItem*>(Item)) {
+        // A material item of the catalog shows in the material form.
+        if (!dynamic_cast<TF_CatMatItem*>(Form)) {
+            auto* form = new TF_CatMatItem(Sender);
+            BindMatItemFields(form, R_CatItem);
+            Form = form;
+        }
+        R_CatItem->SetFieldsReadOnly(DisplayMode != cdmEditItems, true);
+        return;
+    }
     if (!dynamic_cast<TF_CatPipeItem*>(Form)) Form = new TF_CatPipeItem(Sender, this);
     Form->SetDisplayMode(static_cast<TCatDisplayMode>(DisplayMode));
     const bool readOnly = DisplayMode != cdmEditItems;
@@ -575,6 +591,6 @@ void TDM_CatPipes::IndCatItemSelChange(TObject* Sender, TCatItem* Item, bool Tak
     if (TakeData) R_CatItem->PostControls();
     auto* cat = dynamic_cast<TCustomCat*>(Sender);
     if (cat && !cat->GetViewEx() && !cat->GetSelectEx() && cat->DisplayMode != cdmEditItems) return;
-    R_CatItem->LinkObjectAndUpdate(dynamic_cast<TCatPipeItem*>(Item));
+    R_CatItem->LinkObjectAndUpdate(Item);
     TD_DnItems->DataChanged();
 }

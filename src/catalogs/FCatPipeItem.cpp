@@ -10,6 +10,7 @@
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
+#include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
 #include "foundation/Settings.h"
@@ -103,6 +104,10 @@ TF_CatPipeItem::TF_CatPipeItem(TComponent* AOwner, TDM_CatPipes* Module) : TF_Cu
         b->SetJwField(r->FieldByName(field));
         *box = b;
     }
+    auto* typLabel = NewItemFormControl<TJwDBCaptionLabel>(general, "L_Typ", 4, 151, 120, 16);
+    typLabel->SetJwField(r->FieldByName("PF_Typ"));
+    CB_Typ = NewItemFormControl<TJwDBLookUpComboBox>(general, "CB_Typ", 128, 148, 160, 21);
+    CB_Typ->SetJwField(r->FieldByName("PF_Typ"));
     Btn_Fittings = NewItemFormControl<TButton>(general, "Btn_Fittings", 4, 104, 100, 23);
     Btn_Fittings->SetCaption("Арматура");
     Btn_Couplings = NewItemFormControl<TButton>(general, "Btn_Couplings", 108, 104, 100, 23);

@@ -8,6 +8,7 @@ class TButton;
 class TCheckBox;
 class TDM_CatPipes;
 class TJwDBCheckBox;
+class TJwDBLookUpComboBox;
 class TPanel;
 class TTab;
 
@@ -21,6 +22,7 @@ public:
 
     TPanel* P_Dn = nullptr;
     TTab* T_DnInfo = nullptr;
+    TJwDBLookUpComboBox* CB_Typ = nullptr;
     TCheckBox* CB_Water = nullptr;
     // Withdrawn, on order and visible: a ticked box takes its state's colour.
     TJwDBCheckBox* CB_Removed = nullptr;

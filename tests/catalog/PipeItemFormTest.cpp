@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
+#include "catalog/FCatMatItem.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/FCatPipeItem.h"
@@ -15,6 +17,7 @@
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
+#include "datafw/JwDBEdit.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
@@ -79,6 +82,7 @@ TEST(PipeItemForm, ShowsTheSeriesWithItsDnTable)
     for (int tab = 1; tab < 6; ++tab) EXPECT_FALSE(form->JwTabSet->GetTabs()->GetTabAt(tab)->GetVisible()) << tab;
     EXPECT_TRUE(form->JwTabSet->GetTabs()->GetTabAt(6)->GetVisible());
     EXPECT_EQ(p.Module.R_CatItem->FieldByName("PF_Symbol")->GetAsString(), "ST");
+    EXPECT_EQ(p.Module.R_CatItem->FieldByName("PF_Typ")->GetDisplayText(), "Стальные");
 
     TDBTabData& table = *p.Module.TD_DnItems;
     ASSERT_EQ(table.GetCount(), 3);
@@ -169,4 +173,22 @@ TEST(PipeItemForm, StateBoxesTakeTheColourOfTheirStateWhenTicked)
     click(form->CB_NeedOrder);
     EXPECT_FALSE(p.Steel->GetNeedOrder());
     EXPECT_EQ(form->CB_NeedOrder->GetColor(), clBtnFace);
+}
+
+TEST(PipeItemForm, AMaterialItemOfTheCatalogShowsInTheMaterialForm)
+{
+    PipeForm p;
+    auto* material = new TCustomMatCatItem;
+    material->SetSymbol("M1");
+    material->SetDescription("Materiał");
+    p.Module.Cat()->AddItem(material, false);
+    TCustomCatItemForm0* form = nullptr;
+    p.Module.Cat()->OnGetFormEx(&p.Host, cdmViewItems, material, form);
+    auto* matForm = dynamic_cast<TF_CatMatItem*>(form);
+    ASSERT_NE(matForm, nullptr);
+    p.Module.Cat()->OnItemSelChange(p.Module.Cat(), material, false);
+    EXPECT_EQ(p.Module.CurrentPipe(), nullptr);
+    EXPECT_EQ(matForm->ED_Symbol->GetText(), "M1");
+    EXPECT_TRUE(p.Module.R_CatItem->FieldByName("PF_Symbol")->GetReadOnly()) << "viewing edits nothing";
+    p.Module.R_CatItem->LinkObjectQuiet(nullptr);
 }
