@@ -90,6 +90,10 @@ public:
     // Takes the temperatures; the DN table is redrawn when one changed.
     void SetCalcData(const TPipeCalcData& Data);
     TPipeProjectData R_ProjectData;
+    // The project's insulation as typed: a value (a number or a variable, "%" allowed) is kept
+    // as per cent with its "%"; "-" and a blank give the default (none); other texts, an
+    // insulation's symbol, stay as they are.
+    void SetInsulationDisplaySymbol(const std::string& Text);
 
     // The pipe item form's records: the series, its DN row, and the DN table over the rows.
     TJwDBRecord* R_CatItem = nullptr;

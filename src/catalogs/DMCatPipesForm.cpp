@@ -22,6 +22,7 @@
 #include "datafw/JwDBString.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
+#include "foundation/TextToValue.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
@@ -33,6 +34,10 @@ constexpr int32_t kPipeTableRowMask = 268435455;
 constexpr int32_t kPipeMaxFormRows = 254;
 constexpr int32_t kPipeProjectTypes = 16;
 constexpr uint32_t kPipeMsgActiveType = 67419;
+constexpr uint32_t kPipeMsgCalculated = 68453;
+// The table cell styles of a disabled and of an empty cell.
+constexpr char kPipeCellDisabled = 45;
+constexpr char kPipeCellEmpty = 71;
 // The heat output columns: a flow of 10 kg/s along 1 m of bare pipe.
 constexpr double kPipeTableMassFlow = 10;
 
@@ -196,7 +201,57 @@ TEventStringField* PipeTextField(TJwDBRecord* Record, const char* Name, const ch
     return f;
 }
 
+// An insulation text that gives a value: a number or a variable of the thickness field's
+// variables, "%" after it allowed (an insulation efficiency in per cent).
+bool PipeInsulationValue(TCustomJwField* Thickness, const std::string& Text, double& Value)
+{
+    std::string t = Trim(Text);
+    if (!t.empty() && t.back() == '%') t = Trim(t.substr(0, t.size() - 1));
+    if (t.empty()) return false;
+    std::string error;
+    try {
+        return EvaluateTextOk(t, Thickness ? Thickness->GetVarCat() : nullptr, Value, error) && !IsEmptyReal(Value);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+// An insulation field shows a value as per cent, centred in its column; any other text (an
+// insulation's symbol) as it is. A value is checked against -100 .. 100.
+void PipeInsulationRules(TCustomJwField* Field, TCustomJwField* Thickness)
+{
+    const TJwFieldGetTextEvent stored = Field->OnGetText;
+    Field->OnGetText = [stored, Thickness](TCustomJwField* Sender, std::string& Text, bool Display, bool& UseDefault) {
+        stored(Sender, Text, Display, UseDefault);
+        if (!Display) return;
+        double value = EmptyReal;
+        const bool isValue = PipeInsulationValue(Thickness, Text, value);
+        if (isValue) Text = FloatToStr(value) + "%";
+        // The cell is fitted by the field's alignment right after this.
+        const TAlignmentEx alignment = isValue ? taCenter : taLeftJustify;
+        if (Sender->GetAlignment() != alignment) Sender->SetAlignment(alignment);
+    };
+    Field->OnCheckText = [Thickness](TCustomJwField*, bool ShowErrMsg, bool, const std::string& Text, uint8_t& Result,
+                                     bool& UseDefault) {
+        double value = EmptyReal;
+        UseDefault = !PipeInsulationValue(Thickness, Text, value);
+        if (!UseDefault && !CheckRealRange(ShowErrMsg ? 0 : -1, value, -100, 100)) Result = ckOutOfRange;
+    };
+}
+
 }  // namespace
+
+void TDM_CatPipes::SetInsulationDisplaySymbol(const std::string& Text)
+{
+    const std::string t = Trim(Text);
+    double value = EmptyReal;
+    if (t.empty() || t == "-")
+        R_ProjectData.PF_InsulationDisplaySymbol.clear();
+    else if (PipeInsulationValue(R_ProjectPipeDnData->FieldByName("PF_DatDnGIns"), t, value) && t.back() != '%')
+        R_ProjectData.PF_InsulationDisplaySymbol = t + "%";
+    else
+        R_ProjectData.PF_InsulationDisplaySymbol = t;
+}
 
 void TDM_CatPipes::CreateRecords()
 {
@@ -439,9 +494,46 @@ void TDM_CatPipes::CreateProjectRecords()
         f->SetVisible(false);
         f->SetColumnVisible(false);
     }
-    PipeTextField<R>(d, "PF_DatDnInsulationDisplaySymbol", "Изоляция", PipeTypeRowOf, &R::D_InsulationDisplaySymbol);
+    TEventStringField* rowInsulation =
+        PipeTextField<R>(d, "PF_DatDnInsulationDisplaySymbol", "Изоляция", PipeTypeRowOf, &R::D_InsulationDisplaySymbol);
+    // The insulation thickness; empty, the calculation chooses it.
+    auto* thickness = PipeField<TEventFloatField>(d, "PF_DatDnGIns", "Толщина изоляции, мм");
+    thickness->SetNumFp(0);
+    thickness->OnGetValue = [](TCustomJwField* Sender, double& Value) {
+        const R* row = PipeTypeRowOf(Sender);
+        Value = row && row->GIns.IsSet() ? row->GIns.Value : EmptyReal;
+    };
+    thickness->OnSetValue = [](TCustomJwField* Sender, double Value) {
+        if (R* row = PipeTypeRowOf(Sender)) row->GIns.Set(Value, IsEmptyReal(Value) ? std::string() : FloatToStr(Value));
+    };
+    thickness->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool Display, bool& UseDefault) {
+        const R* row = PipeTypeRowOf(Sender);
+        UseDefault = !Display || (row && row->GIns.IsSet());
+        if (!UseDefault) Text = LoadStr(kPipeMsgCalculated);
+    };
+    thickness->OnGetTabCellStyle = [rowInsulation](TCustomJwField* Sender, char& Style) {
+        const R* row = PipeTypeRowOf(Sender);
+        if (!row) return;
+        const std::string insulation = row->GetInsulationDisplaySymbol();
+        if (rowInsulation->GetReadOnly() || (!insulation.empty() && insulation.back() == '%'))
+            Style = kPipeCellDisabled;
+        else if (!row->GIns.IsSet())
+            Style = kPipeCellEmpty;
+    };
+    PipeInsulationRules(rowInsulation, thickness);
+    PipeInsulationRules(t->FieldByName("PF_DatPipeInsulationDisplaySymbol"), thickness);
     PipeTextField<R>(d, "PF_DatDnRemarks", "Примечания", PipeTypeRowOf, &R::Remarks);
 
+    for (TJwDBRecord* record : {t, d})
+        for (int i = 0; i < record->GetFieldCount(); ++i) {
+            TCustomJwField* f = record->GetField(i);
+            const std::string& name = f->GetName();
+            const int width = name.find("Remarks") != std::string::npos         ? 24
+                              : name.find("DisplaySymbol") != std::string::npos ? 12
+                                                                                  : 8;
+            f->SetDisplayLength(width);
+            f->SetTabDisplayLength(width);
+        }
     // A type's settings are what its rows fall back to: a change shows in both tables.
     for (int i = 0; i < t->GetFieldCount(); ++i)
         t->GetField(i)->OnChange = [this](TCustomJwField*) {

@@ -34,6 +34,7 @@
 #include "tables/TabRecord.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -505,4 +506,69 @@ TEST(PipeModule, ProjectTablesShowTheTypesAndTheRowsOfTheEnteredOne)
     EXPECT_EQ(rows.GetCount(), 0);
     type.LinkObject(nullptr);
     m.Module.PipeTypes = {};
+}
+
+TEST(PipeModule, InsulationTextsAreValuesInPerCentOrInsulationSymbols)
+{
+    PipeModule m;
+    TDatPipeType a(0);
+    a.SetDisplaySymbol("CU");
+    TJwDBRecord& row = *m.Module.R_ProjectPipeDnData;
+    row.LinkObject(a.DnItem(0));
+    TCustomJwField& insulation = *row.FieldByName("PF_DatDnInsulationDisplaySymbol");
+    TCustomJwField& thickness = *row.FieldByName("PF_DatDnGIns");
+
+    // What the row's insulation shows and whether its check accepts it.
+    struct Case {
+        const char* Typed;
+        const char* Shown;
+        bool Accepted;
+    } cases[] = {
+        {"", "", true},
+        {"50", "50%", true},
+        {"75%", "75%", true},
+        {"-100", "-100%", true},
+        {"150", "150%", false},
+        {"101%", "101%", false},
+        {"K-20", "K-20", true},  // an insulation's symbol: the default check
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        a.DnItem(0)->D_InsulationDisplaySymbol = c.Typed;
+        EXPECT_EQ(Trim(insulation.GetTabText()), c.Shown);
+        if (std::string(c.Shown).find('%') != std::string::npos) {
+            EXPECT_EQ(insulation.GetTabText().front(), ' ') << "a value is centred";
+        }
+        uint8_t result = 0;
+        bool useDefault = false;
+        insulation.OnCheckText(&insulation, false, false, c.Typed, result, useDefault);
+        EXPECT_EQ(result == 0, c.Accepted);
+    }
+
+    // The thickness: "Рас." while not given, a disabled cell where the insulation is a per cent.
+    const auto style = [&thickness] {
+        char s = 0;
+        thickness.OnGetTabCellStyle(&thickness, s);
+        return static_cast<int>(s);
+    };
+    a.DnItem(0)->D_InsulationDisplaySymbol = "K-20";
+    EXPECT_EQ(Trim(thickness.GetTabText()), "Рас.");
+    EXPECT_EQ(style(), 71);
+    thickness.SetAsFloat(30);
+    EXPECT_EQ(a.DnItem(0)->GIns.Text, "30");
+    EXPECT_EQ(Trim(thickness.GetTabText()), "30");
+    EXPECT_EQ(style(), 0);
+    a.DnItem(0)->D_InsulationDisplaySymbol = "50%";
+    EXPECT_EQ(style(), 45);
+
+    // The project's setting keeps a value as per cent.
+    struct Setting {
+        const char* Typed;
+        const char* Kept;
+    } settings[] = {{" 50 ", "50%"}, {"50%", "50%"}, {"-", ""}, {"", ""}, {"K-20", "K-20"}};
+    for (const Setting& s : settings) {
+        m.Module.SetInsulationDisplaySymbol(s.Typed);
+        EXPECT_EQ(m.Module.R_ProjectData.PF_InsulationDisplaySymbol, s.Kept) << s.Typed;
+    }
+    row.LinkObject(nullptr);
 }
