@@ -10,6 +10,7 @@
 #include "catalog/CatStartup.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
+#include "catalog16/DaneKat.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/FSelectDnAl.h"
 #include "datafw/LookUp.h"
@@ -35,7 +36,10 @@ TDM_CatPipes* StartUpCatPipes = nullptr;
 void CreatePipesDataModule()
 {
     InitCatPipeUnit();
-    if (!StartUpCatPipes) StartUpCatPipes = new TDM_CatPipes(nullptr);
+    if (StartUpCatPipes) return;
+    StartUpCatPipes = new TDM_CatPipes(nullptr);
+    // The older holder's pipe file, read once at start as the 16/32 server's creation asks.
+    StartUpCatPipes->LoadCatalog();
 }
 
 void FreePipesDataModule()
@@ -185,9 +189,9 @@ TDM_CatPipes::~TDM_CatPipes()
 void TDM_CatPipes::LoadCatalog()
 {
     FCat->Close();
-    const std::string path = FindFileNoCase(UserCatalogDataFolder() + "Rury.rur");
-    FIndCat->LoadFromFile16(path.empty() ? UserCatalogDataFolder() + "Rury.rur" : path,
-                            OldPipeSeriesSignatures.get(), 1, false);
+    const std::string path = FindFileNoCase(CatalogDataFolder() + "Rury.rur");
+    FIndCat->LoadFromFile16(path.empty() ? CatalogDataFolder() + "Rury.rur" : path, OldPipeSeriesSignatures.get(), 1,
+                            false);
     FIndCat->AttachItems();
 }
 

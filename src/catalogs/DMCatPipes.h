@@ -113,7 +113,8 @@ public:
     // than 254 rows.
     bool CanInsertDn() const;
 
-    // Loads "Rury.rur" of the catalog data folder into the index catalog in the older form.
+    // Loads "Rury.rur" of the program's catalog data folder into the index catalog in the older
+    // form.
     void LoadCatalog();
 
     // The series with the trimmed symbol; false when none.

@@ -14,7 +14,6 @@
 #include "catalog/CatStartup.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCatProducers.h"
-#include "catalog/DMCustomDatCat.h"
 #include "catalog16/DaneKat.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DatPipeTypes.h"
@@ -411,9 +410,10 @@ TEST(PipeModule, ProjectTypesListTheirSeriesInTheSymbolLookUp)
 
 TEST(PipeModule, LoadsTheOlderCatalogFileAndReadsItsSeriesInFull)
 {
-    const std::string folder = UserCatalogDataFolder();
+    // The program's catalog data folder, and the file as the older holder names it: found
+    // whatever the case of its name.
+    const std::string folder = CatalogDataFolder();
     ForceDirectories(folder);
-    // The file as the older holder names it: found whatever the case of its name.
     const std::string path = folder + "RURY.RUR";
     {
         TCat written(nullptr);
