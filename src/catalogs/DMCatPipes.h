@@ -1,8 +1,9 @@
 #pragma once
 // The pipe catalog data module: the catalog of pipe series and its index over the older catalog
 // file, the look-ups of pipe series by symbol and their checks, the DN choice of a series, the
-// connection types, the local-resistance names of the fitting kinds, and the switches and
-// corrections of the DN choice.
+// connection types, the local-resistance names of the fitting kinds, the switches and
+// corrections of the DN choice, the documents of the series, and the tables of the project's
+// pipe types.
 #include <array>
 #include <cstdint>
 #include <map>

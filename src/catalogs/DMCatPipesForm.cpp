@@ -1,5 +1,6 @@
-// The pipe module's records of the item form: the series record, the DN row record with the
-// table over the rows, the form handlers of the catalogs and the row colours.
+// The pipe module's records: the series record, the DN row record with the table over the
+// rows, the form handlers of the catalogs and the row colours; the project's pipe types and
+// their DN rows with their tables and insulation texts.
 #include "catalogs/DMCatPipes.h"
 
 #include <cmath>
