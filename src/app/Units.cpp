@@ -16,6 +16,7 @@
 #include "catalog16/FResource.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/Units.h"
+#include "catalogs/DMCatPipes.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"
 #include "drawing16/Units.h"
@@ -57,6 +58,8 @@ void InitProgramUnits()
     // Documentation items name their producers.
     CreateCatDocDataModule();
     CreateGlyphsResForm();
+    // The connection types of the pipe module show the glyph form's pictures.
+    CreatePipesDataModule();
     CreateResourceForm();
     InitMessageTitles();
 }
@@ -66,6 +69,7 @@ void DoneProgramUnits()
     FreePullDownKat();
     FreeSharedPullDownKatalog();
     FreeResourceForm();
+    FreePipesDataModule();
     FreeGlyphsResForm();
     DM_Errors().FreeDiagnosisWindow();
     FreeCatDocDataModule();

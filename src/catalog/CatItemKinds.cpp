@@ -6,8 +6,9 @@
 
 TSCatItem::TSCatItem(TObjectStream& S) : TCatItem(S) { ReadSymbolLine(S); }
 
-// The older records keep the symbol as it was typed.
-TSCatItem::TSCatItem(TObjectStream& S, TLoad16 t) : TCatItem(S, t), FSymbol(S.ReadStr()) {}
+// The older records are written with the symbol line too: read back, the tab must not stay in
+// the symbol (a series written and read again would no longer be found by its symbol).
+TSCatItem::TSCatItem(TObjectStream& S, TLoad16 t) : TCatItem(S, t) { ReadSymbolLine(S); }
 
 TSCatItem::TSCatItem(TObjectStream& S, TLoadVersioned t) : TCatItem(S, t) { ReadSymbolLine(S); }
 
@@ -58,7 +59,8 @@ void TSCatItem::SetProdSymbol(const std::string& Value)
 
 TSDCatItem::TSDCatItem(TObjectStream& S) : TSCatItem(S) { ReadDescriptions(S, FDescription, FAddDescription); }
 
-TSDCatItem::TSDCatItem(TObjectStream& S, TLoad16 t) : TSCatItem(S, t), FDescription(S.ReadStr()) {}
+// Likewise the description pair: its separator must not end up inside the description.
+TSDCatItem::TSDCatItem(TObjectStream& S, TLoad16 t) : TSCatItem(S, t) { ReadDescriptions(S, FDescription, FAddDescription); }
 
 TSDCatItem::TSDCatItem(TObjectStream& S, TLoadVersioned t) : TSCatItem(S, t)
 {

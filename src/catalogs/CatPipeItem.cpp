@@ -10,6 +10,7 @@
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DztItemBase.h"
 #include "catalogs/DztRows.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Formatting.h"
 #include "foundation/NumUtils.h"
@@ -524,13 +525,44 @@ void TCatPipeItem::InitSubCatalogs()
         TCat* Cat;
         uint32_t Caption;
         uint8_t Id;
+        const char* DocMarker;
     };
-    for (const TSubCat& sub : {TSubCat{FFittings.get(), 67413, 12}, TSubCat{FCouplings.get(), 67411, 36},
-                               TSubCat{FConnections.get(), 67412, 8}, TSubCat{FSets.get(), 67414, 9}}) {
+    for (const TSubCat& sub : {TSubCat{FFittings.get(), 67413, 12, "¦D"}, TSubCat{FCouplings.get(), 67411, 36, "¦F"},
+                               TSubCat{FConnections.get(), 67412, 8, "¦C"}, TSubCat{FSets.get(), 67414, 9, "¦S"}}) {
         sub.Cat->Caption = LoadStr(sub.Caption);
         sub.Cat->Id = sub.Id;
         sub.Cat->OwnerItem = this;
+        const std::string marker = sub.DocMarker;
+        sub.Cat->OnGetDocItems = [this, marker](TObject*, TCatItem* Item, TObjectCollection*& DocItems) {
+            DocItems = SubItemDocItems(marker, Item);
+        };
     }
+}
+
+TObjectCollection* TCatPipeItem::SubItemDocItems(const std::string& Marker, TCatItem* Item)
+{
+    TCatItem* doc = nullptr;
+    if (!Item || !DM_CatPipes || !DM_CatPipes->FindDocItem(GetProdSymbol() + Marker + Item->GetProdSymbol(), doc))
+        return nullptr;
+    return doc->GetDocItems();
+}
+
+bool TCatPipeItem::MatchesText(const std::string& Text, uint32_t Options, uint64_t Data)
+{
+    if (TSDPPicCatItem::MatchesText(Text, Options, Data)) return true;
+    const int flags = static_cast<int>(Options & 7);
+    if (Data & 0x8)
+        for (int32_t i = 0; i < DnCount(); ++i)
+            if (TextMatches(Text, DnItem(i)->GetCatSymbol(), flags)) return true;
+    // The sub-catalogs by the bits 2 to 5 of the second flag byte.
+    TCat* subs[] = {FFittings.get(), FCouplings.get(), FConnections.get(), FSets.get()};
+    for (int bit = 0; bit < 4; ++bit) {
+        if (!(Data & (uint64_t{1} << (10 + bit)))) continue;
+        TCat& cat = *subs[bit];
+        for (int32_t i = 0; i < cat.GetCount(); ++i)
+            if (cat.GetItem(i)->MatchesText(Text, Options, Data)) return true;
+    }
+    return false;
 }
 
 void TCatPipeItem::SetCat(TCustomCat* Cat)

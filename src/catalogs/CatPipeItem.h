@@ -207,8 +207,15 @@ public:
     TCatItem* FindFitting(const std::string& Symbol);
     // The couplings' item with the symbol, else the fittings'.
     TCatItem* FindSubItem(const std::string& Symbol);
-    // Captions, ids and owner of the four sub-catalogs.
+    // Captions, ids and owner of the four sub-catalogs; each answers the documents of its items
+    // through the series.
     void InitSubCatalogs();
+    // The documents of a sub-item: the documents item of the series' symbol, the marker ("¦D"
+    // fittings, "¦F" couplings, "¦C" connections, "¦S" sets) and the sub-item's symbol.
+    TObjectCollection* SubItemDocItems(const std::string& Marker, TCatItem* Item);
+    // The base search; with field bit 3 also the rows' catalog symbols; then the fittings,
+    // couplings, connections and sets by the bits 10 to 13.
+    bool MatchesText(const std::string& Text, uint32_t Options, uint64_t Data) override;
 
     // Found when the series joins its catalog.
     TCatItem* Reducer = nullptr;

@@ -4,9 +4,13 @@
 #include <string_view>
 
 #include "app/FGlyphs.h"
+#include "catalog/CatExtraItems.h"
+#include "catalog/CatItems.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/CatStartup.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
+#include "catalog16/DaneKat.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/FSelectDnAl.h"
 #include "datafw/LookUp.h"
@@ -24,6 +28,27 @@
 #include "platform/rtl/SysUtils.h"
 
 TDM_CatPipes* DM_CatPipes = nullptr;
+
+namespace {
+TDM_CatPipes* StartUpCatPipes = nullptr;
+}
+
+void CreatePipesDataModule()
+{
+    InitCatPipeUnit();
+    if (StartUpCatPipes) return;
+    StartUpCatPipes = new TDM_CatPipes(nullptr);
+    // The older holder's pipe file, read once at start as the 16/32 server's creation asks.
+    StartUpCatPipes->LoadCatalog();
+}
+
+void FreePipesDataModule()
+{
+    if (!StartUpCatPipes) return;
+    delete StartUpCatPipes;
+    StartUpCatPipes = nullptr;
+    DoneCatPipeUnit();
+}
 
 namespace {
 
@@ -65,6 +90,7 @@ constexpr TPipeTypeRow kPipeTypeRows[] = {
 constexpr std::array<std::string_view, 10> kResistanceSymbols = {
     "KOLANO90", "ЈUK90", "KOLANO45", "ЈUK45", "KOMP-U", "KOMP-M", "REDUKCJA", "ROZSZERZENIE", "OBEJЊCIE", "ODSADZKA"};
 
+constexpr uint32_t kPipeMsgNoInfo = 67377;
 constexpr int32_t kPipeMsgDnNotInSeries = 198460;
 constexpr int32_t kPipeMsgNoSymbol = 198471;
 constexpr int32_t kPipeMsgNoSeries = 198472;
@@ -81,7 +107,21 @@ TDM_CatPipes::TDM_CatPipes(TComponent* AOwner)
         cat->Id = 11;
     }
     FCat->IndCat = FIndCat.get();
+    FCat->DefaultExt = "pipe";
+    FCat->Filter = "Wszystkie pliki (*.*)|*.*|Rury (*.pipe)|*.pipe|Rury 16 (*.ru#)|*.ru#";
+    FCat->FilterIndex = 2;
+    FCat->AllowDuplicates = false;
+    FCat->AllowEmptySymbols = false;
     SetName("DM_CatPipes");
+    LUp_All = new TCatLookUp(this);
+    LUp_All->SetName("LUp_All");
+    LUp_All->SetCat(FIndCat.get());
+    LUp_All->SetAddEditItem(true);
+    IndCatDoc = new TIndCat(this);
+    IndCatDoc->SetName("IndCatDoc");
+    TempCatDoc = new TCat(this);
+    TempCatDoc->SetName("TempCatDoc");
+    TempCatDoc->IndCat = IndCatDoc;
     FCat->SelectEx = SettingsReadBool("Cat\\" + GetName(), "SelectEx", 1, true);
     FCat->ViewEx = SettingsReadBool("Cat\\" + GetName(), "ViewEx", 1, true);
     FIndCat->SelectEx = SettingsReadBool("IndCat\\" + GetName(), "SelectEx", 1, true);
@@ -94,12 +134,24 @@ TDM_CatPipes::TDM_CatPipes(TComponent* AOwner)
     FCat->SetSelectCatDlg(CatDlg);
     FCat->SetViewCatDlg(CatDlg);
     CreateRecords();
+    CreateProjectRecords();
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
         cat->OnGetFormEx = [this](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
             CatGetFormEx(Sender, Mode, Item, Form);
         };
         cat->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) { IndCatItemSelChange(Sender, Item, Take); };
+        cat->OnGetDocItems = [this](TObject* Sender, TCatItem* Item, TObjectCollection*& Docs) {
+            CatGetDocItems(Sender, Item, Docs);
+        };
     }
+    FIndCat->OnFindCatItemEx = [this](const std::string& Symbol, const std::string&, TCatItem*& Item) {
+        TCatPipeItem* pipe = nullptr;
+        FindPipeEx(Symbol, pipe);
+        Item = pipe;
+    };
+    // A catalog asked for a new item makes none; every insertion is allowed.
+    FCat->OnGetNewItem = [](TObject*, TCatItem*& Item) { Item = nullptr; };
+    FCat->OnInsertItemQuery = [](TObject*, TCatItem*, bool& Allowed) { Allowed = true; };
     for (const TPipeTypeRow& row : kPipeTypeRows)
         FTypes->Add(std::string(row.Caption), {}, row.Id, std::string(row.Code));
     for (const TConnTypeRow& row : kConnTypeRows) {
@@ -113,11 +165,14 @@ TDM_CatPipes::TDM_CatPipes(TComponent* AOwner)
 
 TDM_CatPipes::~TDM_CatPipes()
 {
-    if (DM_CatPipes == this) DM_CatPipes = nullptr;
+    // A module made after the start-up one hands the program back to it.
+    if (DM_CatPipes == this) DM_CatPipes = StartUpCatPipes != this ? StartUpCatPipes : nullptr;
     // The catalogs may announce while they go; the records they reach go with this module.
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
         cat->OnGetFormEx = nullptr;
         cat->OnItemSelChange = nullptr;
+        cat->OnGetDocItems = nullptr;
+        cat->OnFindCatItemEx = nullptr;
     }
     FCat.reset();
     FIndCat.reset();
@@ -134,19 +189,59 @@ TDM_CatPipes::~TDM_CatPipes()
 void TDM_CatPipes::LoadCatalog()
 {
     FCat->Close();
-    const std::string path = FindFileNoCase(UserCatalogDataFolder() + "Rury.rur");
-    FIndCat->LoadFromFile16(path.empty() ? UserCatalogDataFolder() + "Rury.rur" : path,
-                            OldPipeSeriesSignatures.get(), 1, false);
+    const std::string path = FindFileNoCase(CatalogDataFolder() + "Rury.rur");
+    FIndCat->LoadFromFile16(path.empty() ? CatalogDataFolder() + "Rury.rur" : path, OldPipeSeriesSignatures.get(), 1,
+                            false);
     FIndCat->AttachItems();
 }
 
 std::string TDM_CatPipes::SelectPipe(const std::string& Symbol)
 {
     std::string chosen;
-    FCat->SelectItem(Symbol, nullptr, chosen);
+    const TCatDisplayMode mode = FCat->DisplayMode;
+    FCat->SetDialogMode(cdmSelectItem);
+    try {
+        FCat->SelectItem(Symbol, nullptr, chosen);
+    } catch (...) {
+        FCat->SetDialogMode(mode);
+        throw;
+    }
+    FCat->SetDialogMode(mode);
     FCat->SetCurrentItemQuiet(nullptr);
     FIndCat->SetCurrentItemQuiet(nullptr);
     return chosen;
+}
+
+std::string TDM_CatPipes::ViewPipe(const std::string& Symbol)
+{
+    std::string shown;
+    FCat->ViewItem(Symbol, nullptr, shown);
+    FCat->SetCurrentItemQuiet(nullptr);
+    FIndCat->SetCurrentItemQuiet(nullptr);
+    return shown;
+}
+
+bool TDM_CatPipes::ShowPipeCard(TComponent* Owner, const std::string& Symbol)
+{
+    TCatPipeItem* pipe = nullptr;
+    if (!FindPipe(Symbol, pipe)) {
+        ShowErrorFmtById(kPipeMsgNoInfo, {Trim(Symbol)});
+        return false;
+    }
+    pipe->ShowInfo(Owner);
+    return true;
+}
+
+bool TDM_CatPipes::FindDocItem(const std::string& Symbol, TCatItem*& Item)
+{
+    return FindOrTakeIndCatItem(Symbol, TempCatDoc, IndCatDoc, Item);
+}
+
+void TDM_CatPipes::CatGetDocItems(TObject*, TCatItem* Item, TObjectCollection*& DocItems)
+{
+    DocItems = nullptr;
+    TCatItem* doc = nullptr;
+    if (Item && FindDocItem(Item->GetProdSymbol(), doc)) DocItems = doc->GetDocItems();
 }
 
 bool TDM_CatPipes::FindPipe(const std::string& Symbol, TCatPipeItem*& Item)

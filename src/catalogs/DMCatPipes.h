@@ -1,8 +1,10 @@
 #pragma once
 // The pipe catalog data module: the catalog of pipe series and its index over the older catalog
 // file, the look-ups of pipe series by symbol and their checks, the DN choice of a series, the
-// connection types, the local-resistance names of the fitting kinds, and the switches and
-// corrections of the DN choice.
+// connection types, the local-resistance names of the fitting kinds, the switches and
+// corrections of the DN choice, the documents of the series, and the tables of the project's
+// pipe types.
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -12,15 +14,19 @@
 
 class TCat;
 class TCatDlg;
+class TCatLookUp;
 class TCustomCatItemForm0;
 class TCustomJwDBRecord;
 class TDBTabData;
 class TJwDBRecord;
 class TCatItem;
 class TCatPipeItem;
+class TDatPipeType;
+class TDatPipeTypeDnItem;
 class TF_SelectDnAl;
 class TIndCat;
 class TLookUp;
+class TObjectCollection;
 class TWinControl;
 
 // Switches and corrections of the DN choice.
@@ -40,6 +46,10 @@ struct TPipeCalcParams {
 struct TPipeCalcData {
     double PF_Tz = 75;  // fluid, 35 .. 200 °C
     double PF_Ti = 20;  // ambient, -60 .. 32 °C
+    // The catalog's temperatures for the loss columns, kept with them.
+    double PF_TzforR = 75;
+    double PF_TpforR = 65;
+    bool operator==(const TPipeCalcData&) const = default;
 };
 
 // The project's pipe settings the project pipe types fall back to.
@@ -66,12 +76,25 @@ public:
 
     TIndCat* IndCat() const { return FIndCat.get(); }
     TCat* Cat() const { return FCat.get(); }
+    // The series the program's pipe-symbol fields offer, over the index catalog, with the
+    // add/edit entry.
+    TCatLookUp* LUp_All = nullptr;
+    // The documents of the series and of their sub-items: the index and the few items taken
+    // from it.
+    TIndCat* IndCatDoc = nullptr;
+    TCat* TempCatDoc = nullptr;
     // The choose and view dialogs of the index catalog and of the catalog (owned by the module).
     TCatDlg* IndCatDlg = nullptr;
     TCatDlg* CatDlg = nullptr;
     TPipeCalcParams R_CalcParams;
     TPipeCalcData R_CalcData;
+    // Takes the temperatures; the DN table is redrawn when one changed.
+    void SetCalcData(const TPipeCalcData& Data);
     TPipeProjectData R_ProjectData;
+    // The project's insulation as typed: a value (a number or a variable, "%" allowed) is kept
+    // as per cent with its "%"; "-" and a blank give the default (none); other texts, an
+    // insulation's symbol, stay as they are.
+    void SetInsulationDisplaySymbol(const std::string& Text);
 
     // The pipe item form's records: the series, its DN row, and the DN table over the rows.
     TJwDBRecord* R_CatItem = nullptr;
@@ -91,7 +114,8 @@ public:
     // than 254 rows.
     bool CanInsertDn() const;
 
-    // Loads "Rury.rur" of the catalog data folder into the index catalog in the older form.
+    // Loads "Rury.rur" of the program's catalog data folder into the index catalog in the older
+    // form.
     void LoadCatalog();
 
     // The series with the trimmed symbol; false when none.
@@ -104,9 +128,18 @@ public:
     // The series exists and has the DN; a missing DN sets the check result to 198460.
     bool CheckPipeDn(const std::string& Symbol, int32_t Dn, bool ShowMessage);
 
-    // The catalog's choice of a series starting at the symbol, in select mode for the call; the
-    // chosen symbol, empty when none was chosen.
+    // The catalog's choice of a series starting at the symbol, in select mode for the call (the
+    // catalog's mode restored afterwards); the chosen symbol, empty when none was chosen.
     std::string SelectPipe(const std::string& Symbol);
+    // The catalog's view dialog at the symbol; the symbol shown last.
+    std::string ViewPipe(const std::string& Symbol);
+    // The catalog card of the series; error 67377 with the trimmed symbol when there is none.
+    bool ShowPipeCard(TComponent* Owner, const std::string& Symbol);
+
+    // The documents item of the symbol, taken from the documents index when needed.
+    bool FindDocItem(const std::string& Symbol, TCatItem*& Item);
+    // The documents of the item's product symbol; nil when there are none.
+    void CatGetDocItems(TObject* Sender, TCatItem* Item, TObjectCollection*& DocItems);
 
     // Fills LUp_Dn with the DN rows of the series (the caption of message 67402 first with
     // WithHeader); plastic and copper series show their wall. False, with a message, for an
@@ -128,9 +161,34 @@ public:
     // The pipe series of the active project pipe type; nothing in the catalog sets it.
     TCatPipeItem* ActivePipeSeries = nullptr;
 
+    // --- the project's pipe types
+    // The types by slot, the project table's 16 rows first; not owned, and nothing in the
+    // catalog fills them.
+    std::array<TDatPipeType*, 18> PipeTypes{};
+    // A type of the project table and one DN row of the active type, with their tables.
+    TJwDBRecord* R_ProjectPipeData = nullptr;
+    TJwDBRecord* R_ProjectPipeDnData = nullptr;
+    TDBTabData* TD_ProjectPipeData = nullptr;
+    TDBTabData* TD_ProjectPipeDnData = nullptr;
+    // The row of the project table whose type the DN table shows; its type may be nil.
+    int32_t ActivePipeRow() const { return FActivePipeRow; }
+    TDatPipeType* ActivePipeType() const;
+    // Entering a row of the project table: its type's rows fill the DN table, whose lines and
+    // undo steps start afresh.
+    void SetActivePipeRow(int32_t Row);
+    // The DN table's title: "Диаметры трубопроводов типа", the letter and the series' symbol.
+    std::string ActivePipeDisplaySymbol() const;
+    // The DN row linked to R_ProjectPipeDnData.
+    TDatPipeTypeDnItem* CurrentPipeTypeDn() const;
+
 private:
     void CreateRecords();
     void R_DnItemLinkObject(TCustomJwDBRecord* Sender);
+    // A series whose producer no longer updates its data shows the notice field, in red with the
+    // producer.
+    void R_CatItemLinkObject(TCustomJwDBRecord* Sender);
+    void CreateProjectRecords();
+    int32_t FActivePipeRow = 0;
 
     std::unique_ptr<TLookUp> FConnTypes;
     std::unique_ptr<TLookUp> FTypes;
@@ -140,5 +198,8 @@ private:
     std::map<int32_t, std::string> FResistanceNames;
 };
 
-// The program-wide module; nil while none exists.
+// The program-wide module: the one made last, else the start-up one; nil while none exists.
 extern TDM_CatPipes* DM_CatPipes;
+// The module the program makes at start-up, with the pipe catalog's unit, and frees at the end.
+void CreatePipesDataModule();
+void FreePipesDataModule();

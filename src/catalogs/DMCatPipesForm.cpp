@@ -1,29 +1,44 @@
-// The pipe module's records of the item form: the series record, the DN row record with the
-// table over the rows, the form handlers of the catalogs and the row colours.
+// The pipe module's records: the series record, the DN row record with the table over the
+// rows, the form handlers of the catalogs and the row colours; the project's pipe types and
+// their DN rows with their tables and insulation texts.
 #include "catalogs/DMCatPipes.h"
 
 #include <cmath>
 #include <tuple>
 
+#include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatProducers.h"
+#include "catalog/FCatMatItem.h"
 #include "catalogs/CatPipeItem.h"
+#include "catalogs/DatPipeTypes.h"
 #include "catalogs/FCatPipeItem.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
+#include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
+#include "foundation/TextToValue.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
 
 namespace {
 
 constexpr int32_t kPipeTableRowMask = 268435455;
 constexpr int32_t kPipeMaxFormRows = 254;
+constexpr int32_t kPipeProjectTypes = 16;
+constexpr uint32_t kPipeMsgActiveType = 67419;
+constexpr uint32_t kPipeMsgCalculated = 68453;
+// The table cell styles of a disabled and of an empty cell.
+constexpr char kPipeCellDisabled = 45;
+constexpr char kPipeCellEmpty = 71;
 // The heat output columns: a flow of 10 kg/s along 1 m of bare pipe.
 constexpr double kPipeTableMassFlow = 10;
 
@@ -109,7 +124,135 @@ TEventBooleanField* PipeFlagField(TJwDBRecord* Record, const char* Name, const c
     return f;
 }
 
+// A state flag of the series: withdrawn (0), on order (1) or visible (2).
+TEventBooleanField* PipeStateField(TJwDBRecord* Record, const char* Name, const char* Caption, int Flag)
+{
+    auto* f = PipeField<TEventBooleanField>(Record, Name, Caption);
+    f->OnGetValue = [Flag](TCustomJwField* Sender, bool& Value) {
+        TCatPipeItem* pipe = PipeOf(Sender);
+        Value = pipe && (Flag == 0 ? pipe->GetRemoved() : Flag == 1 ? pipe->GetNeedOrder() : pipe->GetVisible());
+    };
+    f->OnSetValue = [Flag](TCustomJwField* Sender, bool Value) {
+        TCatPipeItem* pipe = PipeOf(Sender);
+        if (!pipe) return;
+        if (Flag == 0)
+            pipe->SetRemoved(Value);
+        else if (Flag == 1)
+            pipe->SetNeedOrder(Value);
+        else
+            pipe->SetVisible(Value);
+    };
+    return f;
+}
+
+TDatPipeType* PipeTypeOf(TCustomJwField* Field)
+{
+    TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
+    return dynamic_cast<TDatPipeType*>(o);
+}
+
+TDatPipeTypeDnItem* PipeTypeRowOf(TCustomJwField* Field)
+{
+    TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
+    return dynamic_cast<TDatPipeTypeDnItem*>(o);
+}
+
+// An override of a project pipe type or of one of its rows: the field shows the value in use,
+// its text is what the designer typed, and an empty entry gives the setting back.
+template <class T>
+TEventFloatField* PipeOverrideField(TJwDBRecord* Record, const char* Name, const char* Caption, int Decimals,
+                                    T* (*Of)(TCustomJwField*), TPipeOverride T::*Member, double (T::*Effective)() const)
+{
+    auto* f = PipeField<TEventFloatField>(Record, Name, Caption);
+    f->SetNumFp(Decimals);
+    f->OnGetValue = [Of, Effective](TCustomJwField* Sender, double& Value) {
+        const T* o = Of(Sender);
+        Value = o ? (o->*Effective)() : EmptyReal;
+    };
+    f->OnSetValue = [Of, Member](TCustomJwField* Sender, double Value) {
+        T* o = Of(Sender);
+        if (!o) return;
+        if (IsEmptyReal(Value))
+            (o->*Member).Set(EmptyReal, {});
+        else
+            (o->*Member).Set(Value, FloatToStr(Value));
+    };
+    f->OnGetFormula = [Of, Member](TCustomJwField* Sender, std::string& Text) {
+        const T* o = Of(Sender);
+        Text = o ? (o->*Member).Text : std::string();
+    };
+    return f;
+}
+
+// A text of a project pipe type or row.
+template <class T>
+TEventStringField* PipeTextField(TJwDBRecord* Record, const char* Name, const char* Caption, T* (*Of)(TCustomJwField*),
+                                 std::string T::*Member)
+{
+    auto* f = PipeField<TEventStringField>(Record, Name, Caption);
+    f->OnGetText = [Of, Member](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        const T* o = Of(Sender);
+        Text = o ? o->*Member : std::string();
+        UseDefault = false;
+    };
+    f->OnSetText = [Of, Member](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (T* o = Of(Sender)) o->*Member = Trim(Text);
+        UseDefault = false;
+    };
+    return f;
+}
+
+// An insulation text that gives a value: a number or a variable of the thickness field's
+// variables, "%" after it allowed (an insulation efficiency in per cent).
+bool PipeInsulationValue(TCustomJwField* Thickness, const std::string& Text, double& Value)
+{
+    std::string t = Trim(Text);
+    if (!t.empty() && t.back() == '%') t = Trim(t.substr(0, t.size() - 1));
+    if (t.empty()) return false;
+    std::string error;
+    try {
+        return EvaluateTextOk(t, Thickness ? Thickness->GetVarCat() : nullptr, Value, error) && !IsEmptyReal(Value);
+    } catch (const Exception&) {
+        return false;
+    }
+}
+
+// An insulation field shows a value as per cent, centred in its column; any other text (an
+// insulation's symbol) as it is. A value is checked against -100 .. 100.
+void PipeInsulationRules(TCustomJwField* Field, TCustomJwField* Thickness)
+{
+    const TJwFieldGetTextEvent stored = Field->OnGetText;
+    Field->OnGetText = [stored, Thickness](TCustomJwField* Sender, std::string& Text, bool Display, bool& UseDefault) {
+        stored(Sender, Text, Display, UseDefault);
+        if (!Display) return;
+        double value = EmptyReal;
+        const bool isValue = PipeInsulationValue(Thickness, Text, value);
+        if (isValue) Text = FloatToStr(value) + "%";
+        // The cell is fitted by the field's alignment right after this.
+        const TAlignmentEx alignment = isValue ? taCenter : taLeftJustify;
+        if (Sender->GetAlignment() != alignment) Sender->SetAlignment(alignment);
+    };
+    Field->OnCheckText = [Thickness](TCustomJwField*, bool ShowErrMsg, bool, const std::string& Text, uint8_t& Result,
+                                     bool& UseDefault) {
+        double value = EmptyReal;
+        UseDefault = !PipeInsulationValue(Thickness, Text, value);
+        if (!UseDefault && !CheckRealRange(ShowErrMsg ? 0 : -1, value, -100, 100)) Result = ckOutOfRange;
+    };
+}
+
 }  // namespace
+
+void TDM_CatPipes::SetInsulationDisplaySymbol(const std::string& Text)
+{
+    const std::string t = Trim(Text);
+    double value = EmptyReal;
+    if (t.empty() || t == "-")
+        R_ProjectData.PF_InsulationDisplaySymbol.clear();
+    else if (PipeInsulationValue(R_ProjectPipeDnData->FieldByName("PF_DatDnGIns"), t, value) && t.back() != '%')
+        R_ProjectData.PF_InsulationDisplaySymbol = t + "%";
+    else
+        R_ProjectData.PF_InsulationDisplaySymbol = t;
+}
 
 void TDM_CatPipes::CreateRecords()
 {
@@ -128,6 +271,9 @@ void TDM_CatPipes::CreateRecords()
     auto* producer = PipeField<TPropertyStringField>(r, "PF_Producer", "Производитель");
     producer->ValueProperty = "DisplayProducer";
     producer->SetStoreEnabled(false);
+    auto* typ = PipeField<TPropertyLookUpField>(r, "PF_Typ", "Тип");
+    typ->ValueProperty = "Typ";
+    typ->SetLookUp(FTypes.get());
     auto* material = PipeField<TEventStringField>(r, "PF_Material", "Материал");
     material->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
         const TCatPipeItem* pipe = PipeOf(Sender);
@@ -150,7 +296,17 @@ void TDM_CatPipes::CreateRecords()
     PipeFlagField(r, "PF_H2OHWInst", "Г.В.", ppH2OHWInst);
     PipeFlagField(r, "PF_GlicolEtyl", "Гликоль этиленовый", ppGlicolEtyl);
     PipeFlagField(r, "PF_GlicolPop", "Гликоль пропиленовый", ppGlicolPop);
-    for (const char* name : {"PF_AlFa", "PF_Material"}) r->FieldByName(name)->SetVisible(false);
+    PipeStateField(r, "PF_Removed", "Изъят из производства", 0);
+    PipeStateField(r, "PF_NeedOrder", "На заказ", 1);
+    PipeStateField(r, "PF_Visible", "Видимый", 2);
+    auto* notUpdated = PipeField<TPropertyBooleanField>(r, "PF_NotUpdated", "не обновляемый");
+    notUpdated->ValueProperty = "NotUpdated";
+    notUpdated->SetReadOnly(true);
+    notUpdated->SetStoreEnabled(false);
+    notUpdated->SetHint(TDM_CatProducers::GetNotUpdatedNotice());
+    for (const char* name : {"PF_AlFa", "PF_Material", "PF_NotUpdated"}) r->FieldByName(name)->SetVisible(false);
+    R_CatItem->OnLinkObject = [this](TCustomJwDBRecord* Sender) { R_CatItemLinkObject(Sender); };
+    R_CatItem->OnFLinkObject = [this](TCustomJwDBRecord* Sender) { R_CatItemLinkObject(Sender); };
 
     R_DnItem = new TJwDBRecord(this);
     R_DnItem->SetName("R_DnItem");
@@ -250,6 +406,199 @@ void TDM_CatPipes::CreateRecords()
     };
 }
 
+void TDM_CatPipes::CreateProjectRecords()
+{
+    R_ProjectPipeData = new TJwDBRecord(this);
+    R_ProjectPipeData->SetName("R_ProjectPipeData");
+    TJwDBRecord* t = R_ProjectPipeData;
+    auto* letter = PipeField<TEventStringField>(t, "PF_TypStr", "Тип");
+    letter->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        const TDatPipeType* type = PipeTypeOf(Sender);
+        Text = type ? type->TypStr() : std::string();
+        UseDefault = false;
+    };
+    letter->SetReadOnly(true);
+    auto* symbol = PipeField<TEventStringField>(t, "PF_DatPipeDisplaySymbol", "Символ труб");
+    symbol->SetMaxLength(20);
+    symbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        TDatPipeType* type = PipeTypeOf(Sender);
+        Text = type ? type->GetDisplaySymbol() : std::string();
+        UseDefault = false;
+    };
+    symbol->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (TDatPipeType* type = PipeTypeOf(Sender)) type->SetDisplaySymbol(Trim(Text));
+        UseDefault = false;
+    };
+    PipeTextField<TDatPipeType>(t, "PF_DNPrefix", "Префикс DN", PipeTypeOf, &TDatPipeType::D_DNPrefix);
+    PipeTextField<TDatPipeType>(t, "PF_DatPipeInsulationDisplaySymbol", "Изоляция", PipeTypeOf,
+                                &TDatPipeType::D_InsulationDisplaySymbol);
+    auto* state = PipeField<TEventIntegerField>(t, "PF_DefState", "Состояние");
+    state->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
+        const TDatPipeType* type = PipeTypeOf(Sender);
+        Value = type ? type->GetDefState() : EmptyInt;
+    };
+    state->OnSetValue = [](TCustomJwField* Sender, int32_t Value) {
+        if (TDatPipeType* type = PipeTypeOf(Sender)) type->D_DefState = Value == EmptyInt ? 255 : static_cast<uint8_t>(Value);
+    };
+    PipeOverrideField<TDatPipeType>(t, "PF_RmaxCH", "Rmax, Па/м", 0, PipeTypeOf, &TDatPipeType::D_RmaxCH,
+                                    &TDatPipeType::GetRMaxCH);
+    PipeOverrideField<TDatPipeType>(t, "PF_GK", "Камень, мм", 2, PipeTypeOf, &TDatPipeType::D_GK, &TDatPipeType::GetGK);
+    PipeOverrideField<TDatPipeType>(t, "PF_K", "k, мм", 3, PipeTypeOf, &TDatPipeType::D_K, &TDatPipeType::GetK)
+        ->SetDisplayScale(1000);
+    PipeOverrideField<TDatPipeType>(t, "PF_WminCHCor", "Wmin x", 2, PipeTypeOf, &TDatPipeType::D_WminCHCor,
+                                    &TDatPipeType::GetWminCHCor);
+    PipeOverrideField<TDatPipeType>(t, "PF_WmaxCHCor", "Wmax x", 2, PipeTypeOf, &TDatPipeType::D_WmaxCHCor,
+                                    &TDatPipeType::GetWmaxCHCor);
+    PipeTextField<TDatPipeType>(t, "PF_Remarks", "Примечания", PipeTypeOf, &TDatPipeType::Remarks);
+
+    R_ProjectPipeDnData = new TJwDBRecord(this);
+    R_ProjectPipeDnData->SetName("R_ProjectPipeDnData");
+    TJwDBRecord* d = R_ProjectPipeDnData;
+    auto* dnom = PipeField<TEventIntegerField>(d, "PF_DatDnDnom", "DN");
+    dnom->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
+        const TDatPipeTypeDnItem* row = PipeTypeRowOf(Sender);
+        Value = row ? row->GetDnom() : EmptyInt;
+    };
+    dnom->SetReadOnly(true);
+    for (const auto& [name, caption, outer] :
+         {std::tuple{"PF_DatDnDoutmm", "Dнар., мм", true}, std::tuple{"PF_DatDnDinsmm", "Dвн., мм", false}}) {
+        auto* f = PipeField<TEventFloatField>(d, name, caption);
+        f->SetNumFp(1);
+        f->SetReadOnly(true);
+        const bool o = outer;
+        f->OnGetValue = [o](TCustomJwField* Sender, double& Value) {
+            const TDatPipeTypeDnItem* row = PipeTypeRowOf(Sender);
+            const double m = row ? (o ? row->GetDout() : row->GetDins()) : EmptyReal;
+            Value = IsEmptyReal(m) ? EmptyReal : m * 1000;
+        };
+    }
+    auto* enabled = PipeField<TEventBooleanField>(d, "PF_DatDnEnabled", "Подбор");
+    enabled->OnGetValue = [](TCustomJwField* Sender, bool& Value) {
+        const TDatPipeTypeDnItem* row = PipeTypeRowOf(Sender);
+        Value = row && row->GetEnabled();
+    };
+    enabled->OnSetValue = [](TCustomJwField* Sender, bool Value) {
+        if (TDatPipeTypeDnItem* row = PipeTypeRowOf(Sender)) row->D_EnabledExt = Value ? 2 : 0;
+    };
+    using R = TDatPipeTypeDnItem;
+    PipeOverrideField<R>(d, "PF_DatDnWminCH", "Wmin, м/с", 2, PipeTypeRowOf, &R::D_WminCH, &R::GetWminCH);
+    PipeOverrideField<R>(d, "PF_DatDnWmaxCH", "Wmax, м/с", 2, PipeTypeRowOf, &R::D_WmaxCH, &R::GetWmaxCH);
+    PipeOverrideField<R>(d, "PF_DatDnRmaxCH", "Rmax, Па/м", 0, PipeTypeRowOf, &R::D_RmaxCH, &R::GetRMaxCH);
+    PipeOverrideField<R>(d, "PF_DatDnGK", "Камень, мм", 2, PipeTypeRowOf, &R::D_GK, &R::GetGK);
+    PipeOverrideField<R>(d, "PF_DatDnK", "k, мм", 3, PipeTypeRowOf, &R::D_K, &R::GetK)->SetDisplayScale(1000);
+    // The water-supply and circulation limits are kept with the rows but not shown.
+    for (const auto& [name, member, effective] :
+         {std::tuple{"PF_DatDnWminH2O", &R::D_WminH2O, &R::GetWminH2O}, std::tuple{"PF_DatDnWmaxH2O", &R::D_WmaxH2O, &R::GetWmaxH2O},
+          std::tuple{"PF_DatDnWminCyr", &R::D_WminCyr, &R::GetWminCyr}, std::tuple{"PF_DatDnWmaxCyr", &R::D_WmaxCyr, &R::GetWmaxCyr},
+          std::tuple{"PF_DatDnRmaxH2O", &R::D_RmaxH2O, &R::GetRmaxH2O}, std::tuple{"PF_DatDnRmaxCyr", &R::D_RmaxCyr, &R::GetRmaxCyr}}) {
+        TEventFloatField* f = PipeOverrideField<R>(d, name, name + 8, 2, PipeTypeRowOf, member, effective);
+        f->SetVisible(false);
+        f->SetColumnVisible(false);
+    }
+    TEventStringField* rowInsulation =
+        PipeTextField<R>(d, "PF_DatDnInsulationDisplaySymbol", "Изоляция", PipeTypeRowOf, &R::D_InsulationDisplaySymbol);
+    // The insulation thickness; empty, the calculation chooses it.
+    auto* thickness = PipeField<TEventFloatField>(d, "PF_DatDnGIns", "Толщина изоляции, мм");
+    thickness->SetNumFp(0);
+    thickness->OnGetValue = [](TCustomJwField* Sender, double& Value) {
+        const R* row = PipeTypeRowOf(Sender);
+        Value = row && row->GIns.IsSet() ? row->GIns.Value : EmptyReal;
+    };
+    thickness->OnSetValue = [](TCustomJwField* Sender, double Value) {
+        if (R* row = PipeTypeRowOf(Sender)) row->GIns.Set(Value, IsEmptyReal(Value) ? std::string() : FloatToStr(Value));
+    };
+    thickness->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool Display, bool& UseDefault) {
+        const R* row = PipeTypeRowOf(Sender);
+        UseDefault = !Display || (row && row->GIns.IsSet());
+        if (!UseDefault) Text = LoadStr(kPipeMsgCalculated);
+    };
+    thickness->OnGetTabCellStyle = [rowInsulation](TCustomJwField* Sender, char& Style) {
+        const R* row = PipeTypeRowOf(Sender);
+        if (!row) return;
+        const std::string insulation = row->GetInsulationDisplaySymbol();
+        if (rowInsulation->GetReadOnly() || (!insulation.empty() && insulation.back() == '%'))
+            Style = kPipeCellDisabled;
+        else if (!row->GIns.IsSet())
+            Style = kPipeCellEmpty;
+    };
+    PipeInsulationRules(rowInsulation, thickness);
+    PipeInsulationRules(t->FieldByName("PF_DatPipeInsulationDisplaySymbol"), thickness);
+    PipeTextField<R>(d, "PF_DatDnRemarks", "Примечания", PipeTypeRowOf, &R::Remarks);
+
+    for (TJwDBRecord* record : {t, d})
+        for (int i = 0; i < record->GetFieldCount(); ++i) {
+            TCustomJwField* f = record->GetField(i);
+            const std::string& name = f->GetName();
+            const int width = name.find("Remarks") != std::string::npos         ? 24
+                              : name.find("DisplaySymbol") != std::string::npos ? 12
+                                                                                  : 8;
+            f->SetDisplayLength(width);
+            f->SetTabDisplayLength(width);
+        }
+    // A type's settings are what its rows fall back to: a change shows in both tables.
+    for (int i = 0; i < t->GetFieldCount(); ++i)
+        t->GetField(i)->OnChange = [this](TCustomJwField*) {
+            TD_ProjectPipeData->InvalidateTabs();
+            // A new symbol gives the type other rows.
+            TD_ProjectPipeDnData->DataChanged();
+        };
+    for (int i = 0; i < d->GetFieldCount(); ++i)
+        d->GetField(i)->OnChange = [this](TCustomJwField*) { TD_ProjectPipeDnData->InvalidateTabs(); };
+
+    TD_ProjectPipeData = new TDBTabData(this);
+    TD_ProjectPipeData->SetName("TD_ProjectPipeData");
+    TD_ProjectPipeData->SetJwDBRecord(R_ProjectPipeData);
+    TD_ProjectPipeData->SetRowMask(kPipeTableRowMask);
+    TD_ProjectPipeData->OnGetCount = [](TObject*, int32_t& Count) { Count = kPipeProjectTypes; };
+    TD_ProjectPipeData->OnGetRecordLinkedObject = [this](TObject*, int32_t Row, TObject*& Object) {
+        Object = Row >= 0 && Row < kPipeProjectTypes ? PipeTypes[static_cast<size_t>(Row)] : nullptr;
+    };
+    TD_ProjectPipeData->OnCellEnter = [this](TObject*, int32_t Row, int32_t) {
+        if (Row != FActivePipeRow) SetActivePipeRow(Row);
+    };
+
+    TD_ProjectPipeDnData = new TDBTabData(this);
+    TD_ProjectPipeDnData->SetName("TD_ProjectPipeDnData");
+    TD_ProjectPipeDnData->SetJwDBRecord(R_ProjectPipeDnData);
+    TD_ProjectPipeDnData->SetRowMask(kPipeTableRowMask);
+    TD_ProjectPipeDnData->OnGetCount = [this](TObject*, int32_t& Count) {
+        const TDatPipeType* type = ActivePipeType();
+        Count = type ? type->DnCount() : 0;
+    };
+    TD_ProjectPipeDnData->OnGetRecordLinkedObject = [this](TObject*, int32_t Row, TObject*& Object) {
+        const TDatPipeType* type = ActivePipeType();
+        Object = type && Row >= 0 && Row < type->DnCount() ? type->DnItem(Row) : nullptr;
+    };
+}
+
+TDatPipeType* TDM_CatPipes::ActivePipeType() const
+{
+    return FActivePipeRow >= 0 && FActivePipeRow < kPipeProjectTypes ? PipeTypes[static_cast<size_t>(FActivePipeRow)]
+                                                                       : nullptr;
+}
+
+void TDM_CatPipes::SetActivePipeRow(int32_t Row)
+{
+    FActivePipeRow = Row;
+    R_ProjectPipeDnData->LinkObjectQuiet(nullptr);
+    TD_ProjectPipeDnData->DataChanged();
+    TD_ProjectPipeDnData->ClearUndoList();
+    TD_ProjectPipeDnData->ClearRedoList();
+}
+
+std::string TDM_CatPipes::ActivePipeDisplaySymbol() const
+{
+    std::string text = LoadStr(kPipeMsgActiveType) + " " + std::string(1, static_cast<char>('A' + FActivePipeRow));
+    if (TDatPipeType* type = ActivePipeType(); type && !type->GetDisplaySymbol().empty())
+        text += " - !B" + type->GetDisplaySymbol() + "!b";
+    return text;
+}
+
+TDatPipeTypeDnItem* TDM_CatPipes::CurrentPipeTypeDn() const
+{
+    return dynamic_cast<TDatPipeTypeDnItem*>(R_ProjectPipeDnData->GetLinkedObject());
+}
+
 TCatPipeItem* TDM_CatPipes::CurrentPipe() const { return dynamic_cast<TCatPipeItem*>(R_CatItem->GetLinkedObject()); }
 
 bool TDM_CatPipes::CanInsertDn() const
@@ -286,12 +635,39 @@ void TDM_CatPipes::R_DnItemLinkObject(TCustomJwDBRecord* Sender)
     Sender->SetBackGroundColor(colour == clNoColor ? clNone : static_cast<TColor>(colour));
 }
 
+void TDM_CatPipes::R_CatItemLinkObject(TCustomJwDBRecord* Sender)
+{
+    auto* pipe = dynamic_cast<TCatPipeItem*>(Sender->GetLinkedObject());
+    const bool notUpdated = pipe && pipe->GetNotUpdated();
+    TCustomJwField* field = Sender->FieldByName("PF_NotUpdated");
+    field->SetVisible(notUpdated);
+    field->SetBackGroundColor(notUpdated ? clRed : clBtnFace);
+    Sender->FieldByName("PF_Producer")->SetBackGroundColor(notUpdated ? clRed : clWindow);
+}
+
+void TDM_CatPipes::SetCalcData(const TPipeCalcData& Data)
+{
+    if (Data == R_CalcData) return;
+    R_CalcData = Data;
+    TD_DnItems->InvalidateTabs();
+}
+
 void TDM_CatPipes::CatGetFormEx(TComponent* Sender, int DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form)
 {
     R_CatItem->LinkObjectQuiet(nullptr);
     R_DnItem->LinkObjectQuiet(nullptr);
     if (!Item) {
         Form = nullptr;
+        return;
+    }
+    if (dynamic_cast<TCustomMatCatItem*>(Item)) {
+        // A material item of the catalog shows in the material form.
+        if (!dynamic_cast<TF_CatMatItem*>(Form)) {
+            auto* form = new TF_CatMatItem(Sender);
+            BindMatItemFields(form, R_CatItem);
+            Form = form;
+        }
+        R_CatItem->SetFieldsReadOnly(DisplayMode != cdmEditItems, true);
         return;
     }
     if (!dynamic_cast<TF_CatPipeItem*>(Form)) Form = new TF_CatPipeItem(Sender, this);
@@ -308,6 +684,6 @@ void TDM_CatPipes::IndCatItemSelChange(TObject* Sender, TCatItem* Item, bool Tak
     if (TakeData) R_CatItem->PostControls();
     auto* cat = dynamic_cast<TCustomCat*>(Sender);
     if (cat && !cat->GetViewEx() && !cat->GetSelectEx() && cat->DisplayMode != cdmEditItems) return;
-    R_CatItem->LinkObjectAndUpdate(dynamic_cast<TCatPipeItem*>(Item));
+    R_CatItem->LinkObjectAndUpdate(Item);
     TD_DnItems->DataChanged();
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/CatLookUp.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatPipes.h"
 #include "foundation/Formatting.h"
@@ -34,6 +35,14 @@ void TDatPipeType::SetDisplaySymbol(const std::string& Symbol)
     FRows->FreeAll();
     FSeries = nullptr;
     if (!DM_CatPipes || !DM_CatPipes->FindPipe(Symbol, FSeries)) return;
+    // The program's pipe-symbol fields offer the series of the first 16 types.
+    if (Index < 16) {
+        TCatLookUp& all = *DM_CatPipes->LUp_All;
+        const std::string shown = FSeries->GetDisplaySymbol();
+        bool listed = false;
+        for (int i = 0; i < all.ChosenCount() && !listed; ++i) listed = AnsiSameText(all.ChosenText(i), shown);
+        if (!listed) all.AddChosenSymbol(shown);
+    }
     for (int32_t i = 0; i < FSeries->DnCount(); ++i) FRows->Add(new TDatPipeTypeDnItem(this, i));
 }
 

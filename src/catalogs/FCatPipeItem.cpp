@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
+#include "catalog/CatItems.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatPipes.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
+#include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
 #include "foundation/Settings.h"
@@ -31,6 +34,26 @@ void PipeFormRow(TWinControl* Page, TJwDBRecord* Record, const char* Field, int 
     auto* edit = NewItemFormControl<TJwDBEdit>(Page, ("ED_" + name).c_str(), Left + 124, Top, 70, 21);
     edit->SetJwField(f);
 }
+
+// A state box of the series: ticked it shows the state's colour, else the button face.
+class TPipeStateCheckBox : public TJwDBCheckBox {
+public:
+    TPipeStateCheckBox(TComponent* AOwner, TCatColor State) : TJwDBCheckBox(AOwner), FState(State) {}
+    void UpdateFromField(bool State) override
+    {
+        TJwDBCheckBox::UpdateFromField(State);
+        Recolour();
+    }
+    void Click() override
+    {
+        TJwDBCheckBox::Click();
+        Recolour();
+    }
+
+private:
+    void Recolour() { SetColor(GetChecked() ? static_cast<TColor>(CatalogColors[FState]) : clBtnFace); }
+    TCatColor FState;
+};
 
 }  // namespace
 
@@ -70,13 +93,28 @@ TF_CatPipeItem::TF_CatPipeItem(TComponent* AOwner, TDM_CatPipes* Module) : TF_Cu
     CB_Water->SetCaption("Вода");
     CB_Water->SetChecked(true);
     CB_Water->SetEnabled(false);
+    for (const auto& [box, name, field, state] :
+         {std::tuple{&CB_Removed, "CB_Removed", "PF_Removed", ccRemoved}, std::tuple{&CB_NeedOrder, "CB_NeedOrder", "PF_NeedOrder", ccOnOrder},
+          std::tuple{&CB_Visible, "CB_Visible", "PF_Visible", ccRemoved}}) {
+        top += 20;
+        auto* b = new TPipeStateCheckBox(general, state);
+        b->SetName(name);
+        b->SetParent(general);
+        b->SetBounds(420, top, 170, 18);
+        b->SetJwField(r->FieldByName(field));
+        *box = b;
+    }
+    auto* typLabel = NewItemFormControl<TJwDBCaptionLabel>(general, "L_Typ", 4, 151, 120, 16);
+    typLabel->SetJwField(r->FieldByName("PF_Typ"));
+    CB_Typ = NewItemFormControl<TJwDBLookUpComboBox>(general, "CB_Typ", 128, 148, 160, 21);
+    CB_Typ->SetJwField(r->FieldByName("PF_Typ"));
     Btn_Fittings = NewItemFormControl<TButton>(general, "Btn_Fittings", 4, 104, 100, 23);
     Btn_Fittings->SetCaption("Арматура");
     Btn_Couplings = NewItemFormControl<TButton>(general, "Btn_Couplings", 108, 104, 100, 23);
     Btn_Couplings->SetCaption("Фитинги");
     Btn_Connections = NewItemFormControl<TButton>(general, "Btn_Connections", 212, 104, 120, 23);
     Btn_Connections->SetCaption("Узлы подключения");
-    P_Dn = NewItemFormControl<TPanel>(general, "P_Dn", 0, 152, 600, 200);
+    P_Dn = NewItemFormControl<TPanel>(general, "P_Dn", 0, 208, 600, 200);
     T_DnInfo = new TTab(this);
     T_DnInfo->SetName("T_DnInfo");
     T_DnInfo->SetParent(P_Dn);

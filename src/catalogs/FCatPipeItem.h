@@ -8,6 +8,7 @@ class TButton;
 class TCheckBox;
 class TDM_CatPipes;
 class TJwDBCheckBox;
+class TJwDBLookUpComboBox;
 class TPanel;
 class TTab;
 
@@ -21,7 +22,12 @@ public:
 
     TPanel* P_Dn = nullptr;
     TTab* T_DnInfo = nullptr;
+    TJwDBLookUpComboBox* CB_Typ = nullptr;
     TCheckBox* CB_Water = nullptr;
+    // Withdrawn, on order and visible: a ticked box takes its state's colour.
+    TJwDBCheckBox* CB_Removed = nullptr;
+    TJwDBCheckBox* CB_NeedOrder = nullptr;
+    TJwDBCheckBox* CB_Visible = nullptr;
     TButton* Btn_Fittings = nullptr;
     TButton* Btn_Couplings = nullptr;
     TButton* Btn_Connections = nullptr;

@@ -171,8 +171,9 @@ TEST_F(CatFile, DamagedEntriesCostOnlyThemselves)
     EXPECT_TRUE(cat16.LoadFromFile(file16, &Signatures, 0, true));
     EXPECT_TRUE(cat16.Form16);
     ASSERT_EQ(cat16.GetCount(), 2);
-    EXPECT_EQ(cat16.GetItem(0)->GetSymbol(), "B\t");
-    EXPECT_EQ(cat16.GetItem(1)->GetSymbol(), "C\t");
+    EXPECT_EQ(cat16.GetItem(0)->GetSymbol(), "B");
+    EXPECT_EQ(cat16.GetItem(1)->GetSymbol(), "C");
+    EXPECT_EQ(cat16.FindBySymbol("C", false), cat16.GetItem(1));
     Signatures.OlderSet = nullptr;
 }
 

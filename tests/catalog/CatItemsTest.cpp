@@ -73,11 +73,11 @@ TEST_F(CatItems, RecordsByteForByteInTheThreeForms)
         s.Put16(*item);
         EXPECT_EQ(HexBytes(CatItemsBytes(s)), "31 75 07 00 " + symbolLine + " " + pair + " " + producer);
         s.SetPosition(0);
-        // The older records keep the symbol and description strings as they were stored.
+        // Read back, the symbol line and the description pair come apart as they were written.
         auto back = CatItemsAs<TCatTestItem>(s.Get16());
-        EXPECT_EQ(back->GetSymbol(), "AB\t");
-        EXPECT_EQ(back->GetDescription(), "Desc\x01More");
-        EXPECT_EQ(back->GetAddDescription(), "");
+        EXPECT_EQ(back->GetSymbol(), "AB");
+        EXPECT_EQ(back->GetDescription(), "Desc");
+        EXPECT_EQ(back->GetAddDescription(), "More");
         EXPECT_EQ(back->GetFlags(), cifVisible);
     }
     {

@@ -209,7 +209,8 @@ TEST_F(ConnectionCodes, TypeNamesAndGlyphsComeFromTheModule)
 
 TEST(ConnectionTables, WithoutThePipeModuleNoTypeIsKnown)
 {
-    ASSERT_EQ(DM_CatPipes, nullptr);
+    // The program makes its pipe module at start: this case looks at a program without one.
+    TGlobalOverride<TDM_CatPipes> without(DM_CatPipes, nullptr);
     EXPECT_EQ(ParseConnection("РВ 15", nullptr), static_cast<int32_t>(0xFFFFFFFFu));
     std::string name = "old";
     ConnectionTypeName(105, name);

@@ -5,18 +5,24 @@
 #include <memory>
 #include <string>
 
+#include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
+#include "catalog/FCatMatItem.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/FCatPipeItem.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBCheck.h"
+#include "datafw/JwDBEdit.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 #include "tables/TabRecord.h"
 
@@ -76,6 +82,7 @@ TEST(PipeItemForm, ShowsTheSeriesWithItsDnTable)
     for (int tab = 1; tab < 6; ++tab) EXPECT_FALSE(form->JwTabSet->GetTabs()->GetTabAt(tab)->GetVisible()) << tab;
     EXPECT_TRUE(form->JwTabSet->GetTabs()->GetTabAt(6)->GetVisible());
     EXPECT_EQ(p.Module.R_CatItem->FieldByName("PF_Symbol")->GetAsString(), "ST");
+    EXPECT_EQ(p.Module.R_CatItem->FieldByName("PF_Typ")->GetDisplayText(), "Стальные");
 
     TDBTabData& table = *p.Module.TD_DnItems;
     ASSERT_EQ(table.GetCount(), 3);
@@ -127,4 +134,61 @@ TEST(PipeItemForm, RowsAreInsertedOnlyWhileEditingAndBelow254)
     EXPECT_FALSE(p.Module.CanInsertDn());
     EXPECT_FALSE(table.DoInsRow(0)) << "a 255th row is refused";
     EXPECT_EQ(p.Steel->DnCount(), 254);
+}
+
+TEST(PipeItemForm, StateBoxesTakeTheColourOfTheirStateWhenTicked)
+{
+    PipeForm p;
+    p.Steel->SetNeedOrder(true);
+    p.Steel->SetVisible(false);
+    TF_CatPipeItem* form = p.Open(cdmEditItems);
+    ASSERT_NE(form, nullptr);
+    struct Box {
+        TJwDBCheckBox* Control;
+        bool Ticked;
+        TColor Colour;
+    };
+    const TColor onOrder = static_cast<TColor>(CatalogColors[ccOnOrder]);
+    const TColor removed = static_cast<TColor>(CatalogColors[ccRemoved]);
+    for (const Box& b : {Box{form->CB_Removed, false, clBtnFace}, Box{form->CB_NeedOrder, true, onOrder},
+                         Box{form->CB_Visible, false, clBtnFace}}) {
+        SCOPED_TRACE(b.Control->GetName());
+        EXPECT_EQ(b.Control->GetChecked(), b.Ticked);
+        EXPECT_EQ(b.Control->GetColor(), b.Colour);
+    }
+    // A click on a box marks the series and colours the box.
+    p.Host.Show();
+    const auto click = [](TJwDBCheckBox* Box) {
+        const TPoint at{8, Box->GetHeight() / 2};
+        SendMouseEvent(Box, WM_MOUSEMOVE, at);
+        SendMouseEvent(Box, WM_LBUTTONDOWN, at, ssLeft);
+        SendMouseEvent(Box, WM_LBUTTONUP, at);
+    };
+    click(form->CB_Removed);
+    EXPECT_TRUE(p.Steel->GetRemoved());
+    EXPECT_EQ(form->CB_Removed->GetColor(), removed);
+    click(form->CB_Visible);
+    EXPECT_TRUE(p.Steel->GetVisible());
+    EXPECT_EQ(form->CB_Visible->GetColor(), removed) << "a visible series shows the withdrawn colour too";
+    click(form->CB_NeedOrder);
+    EXPECT_FALSE(p.Steel->GetNeedOrder());
+    EXPECT_EQ(form->CB_NeedOrder->GetColor(), clBtnFace);
+}
+
+TEST(PipeItemForm, AMaterialItemOfTheCatalogShowsInTheMaterialForm)
+{
+    PipeForm p;
+    auto* material = new TCustomMatCatItem;
+    material->SetSymbol("M1");
+    material->SetDescription("Materiał");
+    p.Module.Cat()->AddItem(material, false);
+    TCustomCatItemForm0* form = nullptr;
+    p.Module.Cat()->OnGetFormEx(&p.Host, cdmViewItems, material, form);
+    auto* matForm = dynamic_cast<TF_CatMatItem*>(form);
+    ASSERT_NE(matForm, nullptr);
+    p.Module.Cat()->OnItemSelChange(p.Module.Cat(), material, false);
+    EXPECT_EQ(p.Module.CurrentPipe(), nullptr);
+    EXPECT_EQ(matForm->ED_Symbol->GetText(), "M1");
+    EXPECT_TRUE(p.Module.R_CatItem->FieldByName("PF_Symbol")->GetReadOnly()) << "viewing edits nothing";
+    p.Module.R_CatItem->LinkObjectQuiet(nullptr);
 }

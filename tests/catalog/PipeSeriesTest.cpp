@@ -470,6 +470,7 @@ TEST(PipeSeries, OlderRecordWritesItsRowsAs55BytesWithTheLimitsInUse)
     s.SetPosition(0);
     TCatPipeItem back(s, TLoad16{});
     EXPECT_EQ(s.GetPosition(), s.GetSize());
+    EXPECT_EQ(back.GetProdSymbol(), "CU") << "the symbol line's tab stays out of the symbol";
     EXPECT_EQ(back.PipesConn, 1);
     EXPECT_EQ(back.PipeFlags, ppG_DN_DW);
     EXPECT_EQ(back.DnCollarMin, 15);

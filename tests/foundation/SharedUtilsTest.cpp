@@ -54,8 +54,9 @@ TEST(Checksums, Crc16WarnsAboveLimitAndStillSums)
 TEST(Hooks, DefaultsAndReplacement)
 {
     std::string out = "x";
-    TextResolveHook("@$123", out);
-    EXPECT_EQ(out, "@$123");
+    // A text that names no live object stays as it is (number 0 is never given out).
+    TextResolveHook("@$0", out);
+    EXPECT_EQ(out, "@$0");
     CurrencyNameHook(7, out);
     EXPECT_EQ(out, "PLN");
 
