@@ -21,6 +21,7 @@
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
+#include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/TextToValue.h"
