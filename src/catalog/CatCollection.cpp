@@ -71,14 +71,13 @@ void TCatCollection::PrepareItems(int32_t A, int32_t B, int32_t C, int32_t D)
 
 TCatItem* TCatCollection::FindByProdSymbol(std::string_view Symbol)
 {
-    std::string scratch;
     const int32_t n = Count();
-    const auto matches = [&](int32_t i) { return i < n && AnsiSameText(Items(i)->ProdSymbolView(scratch), Symbol); };
+    const auto matches = [&](int32_t i) { return i < n && AnsiSameText(Items(i)->GetProdSymbol(), Symbol); };
     if (IndexSymbols) {
         if (FIndexItemsStamp != FItemsStamp || FIndexSymbolStamp != CatSymbolStamp()) {
             FSymbolIndex.clear();
             FSymbolIndex.reserve(static_cast<size_t>(n));
-            for (int32_t i = 0; i < n; ++i) FSymbolIndex.try_emplace(AnsiSameTextKey(Items(i)->ProdSymbolView(scratch)), i);
+            for (int32_t i = 0; i < n; ++i) FSymbolIndex.try_emplace(AnsiSameTextKey(Items(i)->GetProdSymbol()), i);
             FIndexItemsStamp = FItemsStamp;
             FIndexSymbolStamp = CatSymbolStamp();
         }
