@@ -46,6 +46,7 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
     InitCatDztUnit();
     SetName("DM_CatDzt");
     CreateTypes();
+    CreateCalcParams();
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
         cat->Caption = "Каталог арматуры";
         cat->Id = 12;
@@ -206,11 +207,7 @@ const TIntSet* TDM_CatDzt::SubLookUp(const std::string& Name) const
     return at == FSubLookUps.end() ? nullptr : at->second.get();
 }
 
-const TDztCalcParams& DztCalcParams()
-{
-    static const TDztCalcParams defaults;
-    return DM_CatDzt ? DM_CatDzt->R_CalcParams : defaults;
-}
+TDztCalcParams DztCalcParams() { return DM_CatDzt ? DM_CatDzt->CalcParams() : TDztCalcParams(); }
 
 TCatItem* FindDztBySymbol(const std::string& Symbol)
 {

@@ -20,7 +20,10 @@ class TCustomCat;
 class TDiagramPlanAnCrossBlocks;
 class TFileVerInfo;
 class TIndCat;
+class TDataBooleanField;
+class TDataFloatField;
 class TIntSet;
+class TJwDBRecord;
 class TLookUp;
 
 // Fitting type ids of the type look-up that the item rules name.
@@ -45,6 +48,10 @@ struct TDztCalcParams {
     bool PF_NoSelRemoved = true;
     bool PF_NoSelNotRecommend = true;
     double PF_XpTvcyrMax = 5.0;  // K
+    // The losses that raise the high-resistance error and the noise warnings, kPa.
+    double PF_dPmaxErr = 60;
+    double PF_dPmaxNoiseErr = 35;
+    double PF_dPmaxRadValveNoiseErr = 35;
 };
 
 // The layout of a composed manifold block: its total width, the end and outlet blocks it was
@@ -83,7 +90,17 @@ public:
     TCatDlg* CatDlg = nullptr;
     TCatDlg* IndCatDlg = nullptr;
 
-    TDztCalcParams R_CalcParams;
+    // The selection switches and limits; the fields hold the values (see CalcParams).
+    TJwDBRecord* R_CalcParams = nullptr;
+    TDataBooleanField* PF_NoSelNeedOrder = nullptr;
+    TDataBooleanField* PF_NoSelRemoved = nullptr;
+    TDataBooleanField* PF_NoSelNotRecommend = nullptr;
+    TDataFloatField* PF_XpTvcyrMax = nullptr;
+    TDataFloatField* PF_dPmaxErr = nullptr;
+    TDataFloatField* PF_dPmaxNoiseErr = nullptr;
+    TDataFloatField* PF_dPmaxRadValveNoiseErr = nullptr;
+    // The values of R_CalcParams; an empty limit gives its default.
+    TDztCalcParams CalcParams() const;
     // The catalog the fittings' links by symbol resolve in (not owned): the module's catalog.
     TCustomCat* Fittings = nullptr;
 
@@ -139,6 +156,7 @@ public:
 
 private:
     void CreateTypes();
+    void CreateCalcParams();
     // The first block of the catalog (with its index) whose symbol matches and that is usable.
     TCatBlockItem* FindBlock(const std::string& Symbol, bool ExactCase, int32_t View);
     // The blocks the type look-up keeps for the type, and the one of them for the view.
@@ -170,4 +188,4 @@ void DoneCatDztUnit();
 // The signatures of the fittings catalog file, the older holder's tried next; nil before Init.
 TFileVerInfo* DztFileVerInfo();
 // The module's switches, or their defaults without a module.
-const TDztCalcParams& DztCalcParams();
+TDztCalcParams DztCalcParams();

@@ -3,7 +3,11 @@
 #include <string_view>
 
 #include "catalogs/CatDzt.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBBoolean.h"
+#include "datafw/JwDBNumeric.h"
 #include "datafw/LookUp.h"
+#include "foundation/Formatting.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/IntSets.h"
 
@@ -259,4 +263,74 @@ void TDM_CatDzt::CreateTypes()
             for (int32_t id = from; id <= to; ++id) set->Include(id);
         FSubLookUps[subset.Name] = std::move(set);
     }
+}
+
+namespace {
+
+template <class TField>
+TField* DztCalcField(TComponent* Owner, TJwDBRecord* Record, const char* Name, const char* Caption)
+{
+    auto* f = new TField(Owner);
+    f->SetName(Name);
+    f->SetCaption(Caption);
+    f->SetRecord(Record);
+    return f;
+}
+
+// A limit field: its range, unit and default; the value itself starts as given.
+TDataFloatField* DztCalcLimit(TComponent* Owner, TJwDBRecord* Record, const char* Name, const char* Caption,
+                              const char* Hint, double Min, double Max, double Default, double Value, const char* Units)
+{
+    auto* f = DztCalcField<TDataFloatField>(Owner, Record, Name, Caption);
+    if (Hint) f->SetHint(Hint);
+    f->SetUnits(Units);
+    f->SetNumFp(1);
+    f->SetMinValue(Min);
+    f->SetMaxValue(Max);
+    f->DefaultValue = Default;
+    f->SetAsFloat(Value);
+    return f;
+}
+
+}  // namespace
+
+void TDM_CatDzt::CreateCalcParams()
+{
+    R_CalcParams = new TJwDBRecord(this);
+    R_CalcParams->SetName("R_CalcParams");
+    PF_NoSelNeedOrder = DztCalcField<TDataBooleanField>(this, R_CalcParams, "PF_NoSelNeedOrder",
+                                                        "Не подбирать арматуру, доступную только на заказ");
+    PF_NoSelRemoved = DztCalcField<TDataBooleanField>(this, R_CalcParams, "PF_NoSelRemoved",
+                                                      "Не подбирать арматуру, изъятую из производства");
+    PF_NoSelNotRecommend = DztCalcField<TDataBooleanField>(
+        this, R_CalcParams, "PF_NoSelNotRecommend", "Не подбирать настройки арматуры, нерекомендуемые производителем");
+    for (TDataBooleanField* f : {PF_NoSelNeedOrder, PF_NoSelRemoved, PF_NoSelNotRecommend}) f->SetAsBoolean(true);
+    PF_XpTvcyrMax = DztCalcLimit(this, R_CalcParams, "PF_XpTvcyrMax",
+                                 "Maksymalna odchyłka X!-p!= dla zaworów termostatycznych", nullptr, 2, 30, 5.0, 5.0, "K");
+    PF_dPmaxErr = DztCalcLimit(this, R_CalcParams, "PF_dPmaxErr", "!^D!~p!-макс!+",
+                               "Spadek ciśnienia generujący błąd dużego oporu, [%U].", 10, 100, 60, EmptyReal, "kPa");
+    PF_dPmaxNoiseErr = DztCalcLimit(this, R_CalcParams, "PF_dPmaxNoiseErr", "!^D!~p!-max,noise!+",
+                                    "Spadek ciśnienia generujący ostrzeżenie o hałasie, [%U].", 10, 100, 35, EmptyReal,
+                                    "kPa");
+    PF_dPmaxRadValveNoiseErr = DztCalcLimit(
+        this, R_CalcParams, "PF_dPmaxRadValveNoiseErr", "!^D!~p!-max,rad.noise!+",
+        "Spadek ciśnienia generujący ostrzeżenie o hałasie dla zaworów grzejnikówych, [%U].", 10, 100, 35, EmptyReal,
+        "kPa");
+}
+
+TDztCalcParams TDM_CatDzt::CalcParams() const
+{
+    TDztCalcParams p;
+    p.PF_NoSelNeedOrder = PF_NoSelNeedOrder->GetAsBoolean();
+    p.PF_NoSelRemoved = PF_NoSelRemoved->GetAsBoolean();
+    p.PF_NoSelNotRecommend = PF_NoSelNotRecommend->GetAsBoolean();
+    const auto value = [](TDataFloatField* F) {
+        const double v = F->GetOwnAsFloat();
+        return IsEmptyReal(v) ? F->DefaultValue : v;
+    };
+    p.PF_XpTvcyrMax = value(PF_XpTvcyrMax);
+    p.PF_dPmaxErr = value(PF_dPmaxErr);
+    p.PF_dPmaxNoiseErr = value(PF_dPmaxNoiseErr);
+    p.PF_dPmaxRadValveNoiseErr = value(PF_dPmaxRadValveNoiseErr);
+    return p;
 }

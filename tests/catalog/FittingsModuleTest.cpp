@@ -19,6 +19,9 @@
 #include "catalogs/CatManifolds.h"
 #include "catalogs/DztKinds.h"
 #include "common/TestUtil.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBBoolean.h"
+#include "datafw/JwDBNumeric.h"
 #include "datafw/LookUp.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/IntSets.h"
@@ -394,4 +397,31 @@ TEST(FittingsModule, LeavesOutEntriesOfClassesItCannotRead)
     module.LoadCatalog();
     ASSERT_EQ(module.IndCat()->GetCount(), 1);
     EXPECT_EQ(module.IndCat()->GetItem(0)->GetProdSymbol(), "A");
+}
+
+// The switches and limits are fields of one record; the rows and items read their values.
+TEST(FittingsModule, CalcParamsAreFieldsOfTheirRecord)
+{
+    const TDztCalcParams none = DztCalcParams();
+    EXPECT_TRUE(none.PF_NoSelNeedOrder && none.PF_NoSelRemoved && none.PF_NoSelNotRecommend);
+    TDM_CatDzt module;
+    TJwDBRecord& record = *module.R_CalcParams;
+    for (const char* name : {"PF_NoSelNeedOrder", "PF_NoSelRemoved", "PF_NoSelNotRecommend", "PF_XpTvcyrMax",
+                             "PF_dPmaxErr", "PF_dPmaxNoiseErr", "PF_dPmaxRadValveNoiseErr"})
+        EXPECT_NE(record.FieldByName(name), nullptr) << name;
+    TDztCalcParams p = DztCalcParams();
+    EXPECT_TRUE(p.PF_NoSelNeedOrder && p.PF_NoSelRemoved && p.PF_NoSelNotRecommend);
+    EXPECT_DOUBLE_EQ(p.PF_XpTvcyrMax, 5.0);
+    // The loss limits stay empty and answer their defaults.
+    EXPECT_EQ(module.PF_dPmaxErr->GetOwnAsFloat(), EmptyReal);
+    EXPECT_DOUBLE_EQ(p.PF_dPmaxErr, 60);
+    EXPECT_DOUBLE_EQ(p.PF_dPmaxNoiseErr, 35);
+    EXPECT_DOUBLE_EQ(p.PF_dPmaxRadValveNoiseErr, 35);
+
+    module.PF_NoSelRemoved->SetAsBoolean(false);
+    module.PF_dPmaxNoiseErr->SetAsFloat(20);
+    p = DztCalcParams();
+    EXPECT_FALSE(p.PF_NoSelRemoved);
+    EXPECT_DOUBLE_EQ(p.PF_dPmaxNoiseErr, 20);
+    EXPECT_EQ(module.PF_XpTvcyrMax->GetMaxValue(), 30);
 }
