@@ -2,6 +2,7 @@
 
 #include "catalog/CatCollection.h"
 #include "catalog/CatDlg.h"
+#include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog16/Dzt0.h"
@@ -93,6 +94,13 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
     FCat->SetEditCatDlg(CatDlg);
     FCat->SetSelectCatDlg(CatDlg);
     FCat->SetViewCatDlg(CatDlg);
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FCat.get()), static_cast<TCustomCat*>(FIndCat.get())}) {
+        TCatManagerDlg* manager = DatCatNewManagerDlg(this, cat == FCat.get() ? "CatManDlg" : "IndCatManDlg");
+        manager->SetCaption("Комплект арматуры");
+        manager->SourCaption = "Доступная арматура";
+        manager->DesCaption = "Выбранная арматура";
+        cat->SetCatManagerDlg(manager);
+    }
     FIndCat->OnFindCatItemEx = [this](const std::string& Symbol, const std::string& PipeSymbol, TCatItem*& Item) {
         IndCatFindCatItemEx(Symbol, PipeSymbol, Item);
     };

@@ -9,6 +9,7 @@
 
 #include "catalog/CatCollection.h"
 #include "catalog/CatDlg.h"
+#include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/FCat.h"
@@ -92,6 +93,11 @@ TEST(FittingsModule, TypesSubtypesAndSubsets)
     }
     EXPECT_EQ(types.IndexOfId(10117), -1);
     EXPECT_EQ(types.GetItem(types.IndexOfId(106))->GetHint(), "Арматура с предопределенным коэффициентом расхода Kv [м3/ч]");
+    TCatManagerDlg* manager = module.IndCat()->GetCatManagerDlg();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetCaption(), "Комплект арматуры");
+    EXPECT_EQ(manager->SourCaption, "Доступная арматура");
+    EXPECT_EQ(manager->SelNoLimit, 48);
     // The catalogs show the extended types, the blocks the base types.
     EXPECT_EQ(module.Cat()->ItemsTypeLookUp, &ext);
     EXPECT_EQ(module.CatBlocks()->ItemsTypeLookUp, &types);
