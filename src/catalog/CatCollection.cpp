@@ -308,7 +308,8 @@ TIndCatItem::TIndCatItem(TObjectStream& S, bool Form16, bool WideStrings)
     if (Form16) {
         FClassCode = static_cast<int16_t>(S.ReadWord());
         ReadHeader(S, true);
-        FSymbol = Trim(S.ReadStr());
+        // The symbol line as the full record reads it: the symbol, then after a tab the second.
+        ReadSymbolLine(S);
         skipString();
         FProducer = Trim(S.ReadStr());
         DecodeProducerMarks();

@@ -343,6 +343,8 @@ TEST(FittingsModule, ReadsTheOlderHoldersFittingsFile)
         file.Form16 = true;
         file.AddItem(FittingsModuleValve("ZV 15", 1, {1.6, 2.5}), true);
         file.AddItem(FittingsModuleValve("TV CYR", 14, {0.8}), true);
+        // A symbol line with a second symbol after its tab.
+        file.AddItem(FittingsModuleValve("ZW 20\tZW-20", 1, {4}), true);
         ASSERT_TRUE(file.SaveToFile(folder + "GLOBAL.DZT", DztFileVerInfo()->OlderSet));
     }
     struct TRemove {
@@ -353,8 +355,12 @@ TEST(FittingsModule, ReadsTheOlderHoldersFittingsFile)
     module.LoadCatalog();
     TIndCat& index = *module.IndCat();
     EXPECT_TRUE(index.Form16);
-    ASSERT_EQ(index.GetCount(), 2);
+    ASSERT_EQ(index.GetCount(), 3);
     for (int32_t i = 0; i < index.GetCount(); ++i) EXPECT_NE(index.GetItem(i)->GetTyp(), 14);
+    // The entry takes the symbol of its symbol line, as the full record does.
+    TCatItem* withSecond = nullptr;
+    ASSERT_TRUE(module.FindFittingEx("ZW 20", withSecond));
+    EXPECT_EQ(withSecond->GetSecondSymbol(), "ZW-20");
     TCatItem* item = nullptr;
     ASSERT_TRUE(module.FindFittingEx("zv 15", item));
     auto* valve = dynamic_cast<TCatDztKvItem*>(item);
@@ -362,10 +368,10 @@ TEST(FittingsModule, ReadsTheOlderHoldersFittingsFile)
     ASSERT_EQ(valve->GetDnCount(), 2);
     EXPECT_DOUBLE_EQ(static_cast<TDztKvDNItem*>(valve->GetRow(1))->Kv, 2.5);
 
-    // The older holder indexes the same two entries.
+    // The older holder indexes the same entries.
     TDaneKat holder(folder);
     holder.OpenFiles();
-    ASSERT_EQ(holder.FittingIndex->GetCount(), 2);
+    ASSERT_EQ(holder.FittingIndex->GetCount(), 3);
     EXPECT_EQ(holder.FittingIndex->Item(1)->GetSymbol().substr(0, 5), "ZV 15");
 }
 
