@@ -2,6 +2,7 @@
 
 #include "catalog/CatCollection.h"
 #include "catalog/CatDlg.h"
+#include "catalog/CatExtraItems.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
@@ -41,6 +42,7 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
     : TComponent(AOwner), FIndCat(std::make_unique<TIndCat>(nullptr)), FCat(std::make_unique<TCat>(nullptr)),
       FIndCatPictures(std::make_unique<TIndCat>(nullptr)), FCatPictures(std::make_unique<TCat>(nullptr)),
       FIndCatBlocks(std::make_unique<TIndCat>(nullptr)), FCatBlocks(std::make_unique<TCat>(nullptr)),
+      FIndCatDoc(std::make_unique<TIndCat>(nullptr)), FTempCatDoc(std::make_unique<TCat>(nullptr)),
       FTypes(std::make_unique<TLookUp>()), FTypesExt(std::make_unique<TLookUp>())
 {
     // The module reads the kinds and the file signatures of the unit.
@@ -55,6 +57,7 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
         cat->PicturesCat = FCatPictures.get();
         cat->BlocksCat = FCatBlocks.get();
         cat->IndexSymbols = true;
+        cat->OnGetDocItems = [this](TObject*, TCatItem* Item, TObjectCollection*& DocItems) { CatGetDocItems(Item, DocItems); };
     }
     FCat->IndCat = FIndCat.get();
     FCat->Filter = "Wszystkie pliki (*.*)|*.*|Armatura (*.dzt)|*.dzt|Armatura 16 (*.dz#)|*.dz#";
@@ -116,12 +119,16 @@ TDM_CatDzt::~TDM_CatDzt()
     UnregisterPictureCatalog(FIndCatBlocks.get());
     UnregisterPictureCatalog(FIndCatPictures.get());
     FIndCat->OnFindCatItemEx = nullptr;
+    FIndCat->OnGetDocItems = nullptr;
+    FCat->OnGetDocItems = nullptr;
     FCat.reset();
     FIndCat.reset();
     FCatBlocks.reset();
     FIndCatBlocks.reset();
     FCatPictures.reset();
     FIndCatPictures.reset();
+    FTempCatDoc.reset();
+    FIndCatDoc.reset();
     DoneCatDztUnit();
 }
 
@@ -184,6 +191,18 @@ void TDM_CatDzt::SelectFitting(const std::string& Symbol, const TIntSet* Types, 
     FCat->SetDialogMode(cdmSelectItem);
     FCat->SelectItem(Symbol, Types, Chosen);
     FCat->SetCurrentItemQuiet(nullptr);
+}
+
+bool TDM_CatDzt::FindFittingDocuments(const std::string& Symbol, TCatItem*& Item)
+{
+    return FindOrTakeIndCatItem(Symbol, FTempCatDoc.get(), FIndCatDoc.get(), Item);
+}
+
+void TDM_CatDzt::CatGetDocItems(TCatItem* CatItem, TObjectCollection*& DocItems)
+{
+    DocItems = nullptr;
+    TCatItem* doc = nullptr;
+    if (CatItem && FindFittingDocuments(CatItem->GetProdSymbol(), doc)) DocItems = doc->GetDocItems();
 }
 
 void TDM_CatDzt::IndCatFindCatItemEx(const std::string& Symbol, const std::string& PipeSymbol, TCatItem*& Item)

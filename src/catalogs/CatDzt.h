@@ -25,6 +25,7 @@ class TDataFloatField;
 class TIntSet;
 class TJwDBRecord;
 class TLookUp;
+class TObjectCollection;
 
 // Fitting type ids of the type look-up that the item rules name.
 enum : int32_t {
@@ -81,6 +82,9 @@ public:
     TIndCat* IndCatPictures() const { return FIndCatPictures.get(); }
     TCat* CatBlocks() const { return FCatBlocks.get(); }
     TIndCat* IndCatBlocks() const { return FIndCatBlocks.get(); }
+    // The documents of fittings: the index and the recently used items read from it.
+    TIndCat* IndCatDoc() const { return FIndCatDoc.get(); }
+    TCat* TempCatDoc() const { return FTempCatDoc.get(); }
     // The fitting types, and the same rows with the subtypes (10000 + 1000 k + the base type).
     TLookUp* LUp_Types() const { return FTypes.get(); }
     TLookUp* LUp_TypesExt() const { return FTypesExt.get(); }
@@ -121,6 +125,10 @@ public:
     // The catalog's select dialog limited to the types (none: every type), in select mode for
     // the call; the catalog's mode is restored however the dialog ends.
     void SelectFitting(const std::string& Symbol, const TIntSet* Types, std::string& Chosen);
+    // The documentation item of the symbol, taken from the documents' index when needed.
+    bool FindFittingDocuments(const std::string& Symbol, TCatItem*& Item);
+    // The documents of a fitting: those of its documentation item, none without one.
+    void CatGetDocItems(TCatItem* CatItem, TObjectCollection*& DocItems);
     // The fitting of a pipe series' own fittings catalog when the pipe symbol names a series,
     // else FindFittingEx.
     void IndCatFindCatItemEx(const std::string& Symbol, const std::string& PipeSymbol, TCatItem*& Item);
@@ -169,6 +177,8 @@ private:
     std::unique_ptr<TCat> FCatPictures;
     std::unique_ptr<TIndCat> FIndCatBlocks;
     std::unique_ptr<TCat> FCatBlocks;
+    std::unique_ptr<TIndCat> FIndCatDoc;
+    std::unique_ptr<TCat> FTempCatDoc;
     std::unique_ptr<TLookUp> FTypes;
     std::unique_ptr<TLookUp> FTypesExt;
     std::map<std::string, std::unique_ptr<TIntSet>> FSubLookUps;

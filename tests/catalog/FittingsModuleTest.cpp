@@ -9,6 +9,7 @@
 
 #include "catalog/CatCollection.h"
 #include "catalog/CatDlg.h"
+#include "catalog/CatExtraItems.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
@@ -294,6 +295,16 @@ TEST(FittingsModule, CardOfAMissingFittingNamesTheTrimmedSymbol)
     EXPECT_FALSE(module.ShowFittingCard(nullptr, "  X  "));
     const std::string shown = SilentLogText().substr(before.size());
     EXPECT_NE(shown.find("Отсутствует информация об арматуре 'X'."), std::string::npos) << shown;
+    // The documents of a fitting are those of its documentation item.
+    auto* doc = new TCatDocViewerItem;
+    doc->SetProdSymbol("ZV 15");
+    module.TempCatDoc()->AddItem(doc, true);
+    EXPECT_EQ(item->GetDocItems(), doc->GetDocItems());
+    ASSERT_NE(doc->GetDocItems(), nullptr);
+    EXPECT_EQ(module.Cat()->FindBySymbol("ZV 15", true), item);
+    TObjectCollection* none = doc->GetDocItems();
+    module.CatGetDocItems(nullptr, none);
+    EXPECT_EQ(none, nullptr);
     // The model's information request goes through the module.
     TDM_CatDzt::ShowItemInfo(" Y ");
     EXPECT_NE(SilentLogText().find("арматуре 'Y'."), std::string::npos);
