@@ -3,6 +3,7 @@
 #include "catalog/CatCollection.h"
 #include "catalog/CatDlg.h"
 #include "catalog/CatExtraItems.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
@@ -10,6 +11,7 @@
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatPipes.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "foundation/IntSets.h"
 #include "foundation/MsgBox.h"
 #include "foundation/MsgBox16.h"
@@ -104,6 +106,20 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
         manager->DesCaption = "Выбранная арматура";
         cat->SetCatManagerDlg(manager);
     }
+    // A catalog look-up over the index catalog for every type subset, and one over all of it.
+    for (const auto& [name, subset] : FSubLookUps) {
+        auto lookUp = std::make_unique<TCatLookUp>();
+        lookUp->SetName("CatLUp_" + name.substr(5));
+        lookUp->SetCat(FIndCat.get());
+        lookUp->SetSubLookUp(subset.get());
+        FCatLookUps[lookUp->GetName()] = std::move(lookUp);
+    }
+    if (TCatLookUp* imposed = CatLookUp("CatLUp_NarzuconeKvdPDzt"))
+        imposed->Caption = FTypes->GetItem(FTypes->IndexOfId(dztSetKv))->Caption;
+    auto pullDown = std::make_unique<TCatLookUp>();
+    pullDown->SetName("LUp_SelectPullDown");
+    pullDown->SetCat(FIndCat.get());
+    FCatLookUps["LUp_SelectPullDown"] = std::move(pullDown);
     FIndCat->OnFindCatItemEx = [this](const std::string& Symbol, const std::string& PipeSymbol, TCatItem*& Item) {
         IndCatFindCatItemEx(Symbol, PipeSymbol, Item);
     };
@@ -118,6 +134,8 @@ TDM_CatDzt::~TDM_CatDzt()
     if (DM_CatDzt == this) DM_CatDzt = nullptr;
     UnregisterPictureCatalog(FIndCatBlocks.get());
     UnregisterPictureCatalog(FIndCatPictures.get());
+    FCatLookUps.clear();
+    FSubLookUps.clear();
     FIndCat->OnFindCatItemEx = nullptr;
     FIndCat->OnGetDocItems = nullptr;
     FCat->OnGetDocItems = nullptr;
@@ -228,10 +246,16 @@ std::string TDM_CatDzt::GetPipeManifoldDisplaySymbol()
     return FPipeManifoldSymbol;
 }
 
-const TIntSet* TDM_CatDzt::SubLookUp(const std::string& Name) const
+TSubLookUp* TDM_CatDzt::SubLookUp(const std::string& Name) const
 {
     const auto at = FSubLookUps.find(Name);
     return at == FSubLookUps.end() ? nullptr : at->second.get();
+}
+
+TCatLookUp* TDM_CatDzt::CatLookUp(const std::string& Name) const
+{
+    const auto at = FCatLookUps.find(Name);
+    return at == FCatLookUps.end() ? nullptr : at->second.get();
 }
 
 TDztCalcParams DztCalcParams() { return DM_CatDzt ? DM_CatDzt->CalcParams() : TDztCalcParams(); }

@@ -25,6 +25,8 @@ class TDataFloatField;
 class TIntSet;
 class TJwDBRecord;
 class TLookUp;
+class TCatLookUp;
+class TSubLookUp;
 class TObjectCollection;
 
 // Fitting type ids of the type look-up that the item rules name.
@@ -88,8 +90,12 @@ public:
     // The fitting types, and the same rows with the subtypes (10000 + 1000 k + the base type).
     TLookUp* LUp_Types() const { return FTypes.get(); }
     TLookUp* LUp_TypesExt() const { return FTypesExt.get(); }
-    // The type subset of the name ("SLUp_ZaworyOdc" ...); nil for a name the module has none of.
-    const TIntSet* SubLookUp(const std::string& Name) const;
+    // The type subset of the name ("SLUp_ZaworyOdc" ...), a sub-look-up of the types; nil for a
+    // name the module has none of.
+    TSubLookUp* SubLookUp(const std::string& Name) const;
+    // The catalog look-up of the same subset ("CatLUp_ZaworyOdc" ...) over the index catalog,
+    // and LUp_SelectPullDown over all of it; nil for a name the module has none of.
+    TCatLookUp* CatLookUp(const std::string& Name) const;
     // The select and view dialogs of the catalog and of its index (owned by the module).
     TCatDlg* CatDlg = nullptr;
     TCatDlg* IndCatDlg = nullptr;
@@ -181,7 +187,9 @@ private:
     std::unique_ptr<TCat> FTempCatDoc;
     std::unique_ptr<TLookUp> FTypes;
     std::unique_ptr<TLookUp> FTypesExt;
-    std::map<std::string, std::unique_ptr<TIntSet>> FSubLookUps;
+    // After the look-ups and catalogs they show, so they go first.
+    std::map<std::string, std::unique_ptr<TSubLookUp>> FSubLookUps;
+    std::map<std::string, std::unique_ptr<TCatLookUp>> FCatLookUps;
     std::string FPipeManifoldSymbol;
     bool FPipeManifoldAsked = false;
 };

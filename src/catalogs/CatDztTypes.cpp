@@ -7,6 +7,7 @@
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "foundation/Formatting.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/IntSets.h"
@@ -191,6 +192,8 @@ constexpr TDztSubtypeCaption kDztSubtypeCaptions[] = {
 struct TDztSubset {
     const char* Name;
     std::initializer_list<std::array<int32_t, 2>> Ranges;
+    // A subset of the extended types.
+    bool Ext = false;
 };
 
 const TDztSubset kDztSubsets[] = {
@@ -232,11 +235,11 @@ const TDztSubset kDztSubsets[] = {
                         {121, 122}, {140, 143}, {150, 155}, {160, 165}, {170, 170}, {175, 180}}},
     {"SLUp_TypicalAcceptable", {{1, 16}, {19, 19}, {56, 64}, {71, 71}, {105, 106}, {110, 117}, {121, 122}, {140, 143},
                                 {150, 155}, {160, 164}, {170, 170}, {175, 180}}},
-    {"SLUp_ZawGrz", {}},
+    {"SLUp_ZawGrz", {}, true},
     {"SLUp_TypesPlanCO", {}},
     {"SLUp_CommonTypes", {}},
     {"SLUp_ManifoldTypes", {}},
-    {"SLUp_NarzuconeKvdPDztDef", {}},
+    {"SLUp_NarzuconeKvdPDztDef", {}, true},
 };
 
 }  // namespace
@@ -258,10 +261,13 @@ void TDM_CatDzt::CreateTypes()
         FTypesExt->Add(caption, {}, id, index >= 0 ? FTypes->GetItem(index)->GetIdStr() : std::string());
     }
     for (const TDztSubset& subset : kDztSubsets) {
-        auto set = std::make_unique<TIntSet>();
+        auto lookUp = std::make_unique<TSubLookUp>();
+        lookUp->SetName(subset.Name);
+        lookUp->SetLookUp(subset.Ext ? FTypesExt.get() : FTypes.get());
         for (const auto& [from, to] : subset.Ranges)
-            for (int32_t id = from; id <= to; ++id) set->Include(id);
-        FSubLookUps[subset.Name] = std::move(set);
+            for (int32_t id = from; id <= to; ++id)
+                if (FTypes->HasId(id)) lookUp->AddId(id);
+        FSubLookUps[subset.Name] = std::move(lookUp);
     }
 }
 

@@ -25,6 +25,8 @@
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
+#include "catalog/CatLookUp.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/IntSets.h"
 #include "graph/DMGraph.h"
@@ -103,13 +105,26 @@ TEST(FittingsModule, TypesSubtypesAndSubsets)
     EXPECT_EQ(module.Cat()->ItemsTypeLookUp, &ext);
     EXPECT_EQ(module.CatBlocks()->ItemsTypeLookUp, &types);
 
-    const TIntSet* shutOff = module.SubLookUp("SLUp_ZaworyOdc");
+    TSubLookUp* shutOff = module.SubLookUp("SLUp_ZaworyOdc");
     ASSERT_NE(shutOff, nullptr);
-    for (int32_t id : {1, 6, 110, 116, 140, 142}) EXPECT_TRUE(shutOff->Contains(id)) << id;
-    for (int32_t id : {0, 7, 109, 117, 143}) EXPECT_FALSE(shutOff->Contains(id)) << id;
-    EXPECT_TRUE(module.SubLookUp("SLUp_TypesPlan")->Contains(0));
-    EXPECT_TRUE(module.SubLookUp("SLUp_ZawGrz")->IsEmpty());
+    EXPECT_EQ(shutOff->GetLookUp(), &types);
+    EXPECT_EQ(shutOff->Count(), 16);
+    for (int32_t id : {1, 6, 110, 116, 140, 142}) EXPECT_TRUE(shutOff->HasId(id)) << id;
+    for (int32_t id : {0, 7, 109, 117, 143}) EXPECT_FALSE(shutOff->HasId(id)) << id;
+    EXPECT_TRUE(module.SubLookUp("SLUp_TypesPlan")->HasId(0));
+    // Only types the look-up holds: 107 and 108 between 105 and 110 are none.
+    EXPECT_EQ(module.SubLookUp("SLUp_TypicalAcceptable")->HasId(107), false);
+    EXPECT_EQ(module.SubLookUp("SLUp_ZawGrz")->Count(), 0);
+    EXPECT_EQ(module.SubLookUp("SLUp_ZawGrz")->GetLookUp(), &ext);
     EXPECT_EQ(module.SubLookUp("SLUp_None"), nullptr);
+    // The catalog look-ups of the subsets list the index catalog's fittings of those types.
+    TCatLookUp* imposed = module.CatLookUp("CatLUp_NarzuconeKvdPDzt");
+    ASSERT_NE(imposed, nullptr);
+    EXPECT_EQ(imposed->GetCat(), module.IndCat());
+    EXPECT_EQ(imposed->GetSubLookUp(), module.SubLookUp("SLUp_NarzuconeKvdPDzt"));
+    EXPECT_EQ(imposed->Caption, "KV=");
+    ASSERT_NE(module.CatLookUp("LUp_SelectPullDown"), nullptr);
+    EXPECT_EQ(module.CatLookUp("LUp_SelectPullDown")->GetSubLookUp(), nullptr);
 }
 
 TEST(FittingsModule, ComposesBlockSymbols)
