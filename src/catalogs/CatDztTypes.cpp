@@ -1,4 +1,5 @@
-// The fitting types of the fittings catalog, their subtypes and the subsets the selections use.
+// The fitting types of the fittings catalog, their subtypes and the subsets the selections use, and
+// the record of the selection switches and limits.
 #include <array>
 #include <string_view>
 
@@ -10,7 +11,6 @@
 #include "datafw/LookUpGroup.h"
 #include "foundation/Formatting.h"
 #include "foundation/EmptyValues.h"
-#include "foundation/IntSets.h"
 
 namespace {
 
