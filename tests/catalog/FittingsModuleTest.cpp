@@ -19,6 +19,8 @@
 #include "catalog16/Katalog.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatManifolds.h"
+#include "catalogs/CatPipeItem.h"
+#include "catalogs/DMCatPipes.h"
 #include "catalogs/DztKinds.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"
@@ -320,6 +322,14 @@ TEST(FittingsModule, CardOfAMissingFittingNamesTheTrimmedSymbol)
     TObjectCollection* none = doc->GetDocItems();
     module.CatGetDocItems(nullptr, none);
     EXPECT_EQ(none, nullptr);
+    // The pipe manifold's display symbol: looked up until found, then kept.
+    EXPECT_EQ(module.GetPipeManifoldDisplaySymbol(), "");
+    TCatDztKvItem* manifold = FittingsModuleValve("ROZDZIEL RUR", 33, {1});
+    module.Cat()->AddItem(manifold, true);
+    const std::string shownSymbol = manifold->GetDisplaySymbol();
+    EXPECT_EQ(module.GetPipeManifoldDisplaySymbol(), shownSymbol);
+    manifold->SetProdSymbol("OTHER");
+    EXPECT_EQ(module.GetPipeManifoldDisplaySymbol(), shownSymbol);
     // The model's information request goes through the module.
     TDM_CatDzt::ShowItemInfo(" Y ");
     EXPECT_NE(SilentLogText().find("арматуре 'Y'."), std::string::npos);
@@ -462,4 +472,34 @@ TEST(FittingsModule, CalcParamsAreFieldsOfTheirRecord)
     EXPECT_FALSE(p.PF_NoSelRemoved);
     EXPECT_DOUBLE_EQ(p.PF_dPmaxNoiseErr, 20);
     EXPECT_EQ(module.PF_XpTvcyrMax->GetMaxValue(), 30);
+}
+
+// With a pipe symbol the index catalog's search looks in that series' own fittings; without one,
+// or for a series the pipe catalog lacks, in the fittings catalog.
+TEST(FittingsModule, SearchWithAPipeSymbolLooksInTheSeriesFittings)
+{
+    TDM_CatPipes pipes;
+    auto* copper = new TCatPipeItem;
+    copper->SetProdSymbol("CU");
+    pipes.Cat()->AddItem(copper, false);
+    TCatDztKvItem* own = FittingsModuleValve("KOLANO", 21, {2});
+    copper->GetFittingsCat()->AddItem(own, true);
+    TDM_CatDzt module;
+    TCatDztKvItem* general = FittingsModuleValve("KOLANO", 21, {3});
+    module.Cat()->AddItem(general, true);
+
+    struct Case {
+        const char* Pipe;
+        TCatItem* Want;
+    };
+    const Case cases[] = {{"cu", own}, {"", general}, {"PEX", general}};
+    for (const Case& c : cases) {
+        TCatItem* found = nullptr;
+        module.IndCatFindCatItemEx("kolano", c.Pipe, found);
+        EXPECT_EQ(found, c.Want) << c.Pipe;
+    }
+    EXPECT_EQ(module.IndCat()->FindBySymbolAndPipeSymbol("KOLANO", "CU"), own);
+    TCatItem* none = general;
+    module.IndCatFindCatItemEx("NONE", "CU", none);
+    EXPECT_EQ(none, nullptr);
 }
