@@ -420,6 +420,7 @@ TEST(FittingsModule, LeavesOutEntriesOfClassesItCannotRead)
     TCat file(nullptr);
     file.AddItem(FittingsModuleValve("A", 1, {1.6}), true);
     file.AddItem(FittingsModuleValve("B", 1, {1.6}), true);
+    file.AddItem(FittingsModuleValve("C", 14, {1.6}), true);
     ASSERT_TRUE(file.SaveToFile(folder + "Global.dzt", DztFileVerInfo()));
     struct TRemove {
         std::string Name;
@@ -428,7 +429,9 @@ TEST(FittingsModule, LeavesOutEntriesOfClassesItCannotRead)
     {
         TDM_CatDzt module;
         module.LoadCatalog();
-        ASSERT_EQ(module.IndCat()->GetCount(), 2);
+        ASSERT_EQ(module.IndCat()->GetCount(), 3);
+        // A circulation valve of the current form is listed as a thermostatic valve.
+        EXPECT_EQ(module.IndCat()->GetItem(2)->GetTyp(), 117);
         auto* second = dynamic_cast<TIndCatItem*>(module.IndCat()->GetItem(1));
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(second->GetClassCode(), TCatDztKvItem::GetRegistrationCode());
@@ -443,8 +446,9 @@ TEST(FittingsModule, LeavesOutEntriesOfClassesItCannotRead)
     std::ofstream(folder + "Global.dzt", std::ios::binary | std::ios::trunc) << bytes;
     TDM_CatDzt module;
     module.LoadCatalog();
-    ASSERT_EQ(module.IndCat()->GetCount(), 1);
+    ASSERT_EQ(module.IndCat()->GetCount(), 2);
     EXPECT_EQ(module.IndCat()->GetItem(0)->GetProdSymbol(), "A");
+    EXPECT_EQ(module.IndCat()->GetItem(1)->GetProdSymbol(), "C");
 }
 
 // The switches and limits are fields of one record; the rows and items read their values.
