@@ -21,33 +21,39 @@ constexpr int kLookUps = 100'000;
 // Even numbers are in the catalog, odd ones are not.
 std::string BenchFittingSymbol(int N) { return "ZV-" + std::to_string(100000 + N); }
 
+// Fills the catalog with the fittings: even numbers, in a scattered order.
+void BenchFillFittings(TCustomCat& Cat)
+{
+    for (int i = 0; i < kFittings; ++i) {
+        auto* f = new TCatDztKvItem;
+        f->SetProdSymbol(BenchFittingSymbol(2 * ((i * 7919) % kFittings)));
+        static_cast<TDztKvDNItem*>(f->InsertRow(0))->Kv = 1.6;
+        f->Pack();
+        Cat.AddItem(f, false);
+    }
+}
+
 TCat& BenchFittings()
 {
     static TCat* cat = [] {
         auto* c = new TCat(nullptr);
-        for (int i = 0; i < kFittings; ++i) {
-            auto* f = new TCatDztKvItem;
-            f->SetProdSymbol(BenchFittingSymbol(2 * ((i * 7919) % kFittings)));
-            static_cast<TDztKvDNItem*>(f->InsertRow(0))->Kv = 1.6;
-            f->Pack();
-            c->AddItem(f, false);
-        }
+        BenchFillFittings(*c);
         return c;
     }();
     return *cat;
 }
 
+// The module's own catalog, which keeps an index by symbol.
 void BM_FittingLookUp(benchmark::State& state)
 {
     TDM_CatDzt module;
-    module.Fittings = &BenchFittings();
+    BenchFillFittings(*module.Cat());
     for (auto _ : state) {
         int found = 0;
         for (int i = 0; i < kLookUps; ++i)
             if (FindDztBySymbol(BenchFittingSymbol((i * 31) % (2 * kFittings)))) ++found;
         if (found != kLookUps / 2) state.SkipWithError("wrong number found");
     }
-    module.Fittings = nullptr;
 }
 
 // The plain side: the same look-ups as a binary search of a sorted vector of the symbols.

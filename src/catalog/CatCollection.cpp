@@ -11,6 +11,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ int32_t TCatCollection::Compare(const void* Key1, const void* Key2)
 
 void TCatCollection::Notify(TObject* Item, uint8_t Action)
 {
+    ++FItemsStamp;
     TCompareObjectSortedCollection::Notify(Item, Action);
     if (Cat && (Action == cnBeforeRemove || Action == cnBeforeFree)) Cat->ItemLeaving(static_cast<TCatItem*>(Item));
 }
@@ -65,6 +67,27 @@ void TCatCollection::PrepareItems(int32_t A, int32_t B, int32_t C, int32_t D)
         if (!Progress(100.0 * (i + 1) / n)) break;
     }
     Progress(100);
+}
+
+TCatItem* TCatCollection::FindByProdSymbol(std::string_view Symbol)
+{
+    const int32_t n = Count();
+    const auto matches = [&](int32_t i) { return i < n && AnsiSameText(Items(i)->GetProdSymbol(), Symbol); };
+    if (IndexSymbols) {
+        if (FIndexItemsStamp != FItemsStamp || FIndexSymbolStamp != CatSymbolStamp()) {
+            FSymbolIndex.clear();
+            FSymbolIndex.reserve(static_cast<size_t>(n));
+            for (int32_t i = 0; i < n; ++i) FSymbolIndex.try_emplace(AnsiSameTextKey(Items(i)->GetProdSymbol()), i);
+            FIndexItemsStamp = FItemsStamp;
+            FIndexSymbolStamp = CatSymbolStamp();
+        }
+        const auto at = FSymbolIndex.find(AnsiSameTextKey(Symbol));
+        if (at == FSymbolIndex.end()) return nullptr;
+        if (matches(at->second)) return Items(at->second);
+    }
+    for (int32_t i = 0; i < n; ++i)
+        if (matches(i)) return Items(i);
+    return nullptr;
 }
 
 // --- reading
@@ -283,15 +306,16 @@ TIndCatItem::TIndCatItem(TObjectStream& S, bool Form16, bool WideStrings)
     };
     Flags |= 1;
     if (Form16) {
-        S.ReadWord();
+        FClassCode = static_cast<int16_t>(S.ReadWord());
         ReadHeader(S, true);
-        FSymbol = Trim(S.ReadStr());
+        // The symbol line as the full record reads it: the symbol, then after a tab the second.
+        ReadSymbolLine(S);
         skipString();
         FProducer = Trim(S.ReadStr());
         DecodeProducerMarks();
         FTypExt = ConvertOldItemType(FTypExt);
     } else {
-        S.ReadInteger();
+        FClassCode = S.ReadInteger();
         ReadHeader(S, false);
         ReadSymbolLine(S);
         skipString();
@@ -299,7 +323,11 @@ TIndCatItem::TIndCatItem(TObjectStream& S, bool Form16, bool WideStrings)
     }
 }
 
-void TIndCatItem::SetProdSymbol(const std::string& Value) { FSymbol = Trim(Value); }
+void TIndCatItem::SetProdSymbol(const std::string& Value)
+{
+    FSymbol = Trim(Value);
+    CatSymbolChanged();
+}
 
 void TIndCatItem::SetProducer(const std::string& Value) { FProducer = Trim(Value); }
 

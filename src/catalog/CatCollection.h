@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "catalog/CatItems.h"
 #include "foundation/SortedColl.h"
@@ -71,6 +72,11 @@ public:
     void Notify(TObject* Item, uint8_t Action) override;
     // Each item's Prepare with the arguments, with progress; a stop request ends the pass.
     void PrepareItems(int32_t A, int32_t B, int32_t C, int32_t D);
+    // The first item whose product symbol AnsiSameText finds equal to Symbol; nullptr when none.
+    // With IndexSymbols set, through an index by symbol built on first use and built again once
+    // items came, went or moved or a catalog item's symbol changed; else by walking the items.
+    TCatItem* FindByProdSymbol(std::string_view Symbol);
+    bool IndexSymbols = false;
 
 protected:
     // The body's entries in the file's form; Skip: an entry that fails is passed over.
@@ -90,6 +96,11 @@ private:
     void StoreEntries(TObjectStream& S, void (TObjectStream::*Put)(TStreamableObject&));
     std::unique_ptr<TObjectStreamExt> FStream;
     bool FWideStrings = false;
+    // Each key's first position; valid while both stamps are those it was built with.
+    std::unordered_map<std::string, int32_t> FSymbolIndex;
+    uint64_t FItemsStamp = 0;
+    uint64_t FIndexItemsStamp = ~uint64_t{0};
+    uint64_t FIndexSymbolStamp = 0;
 };
 
 class TIndCatCollection : public TCatCollection {
@@ -124,8 +135,11 @@ public:
     std::unique_ptr<TCatItem> ReadFullItem();
     TCatItem* GetBlockItem() override;
     void ShowInfo(TComponent* Owner) override;
+    // The registration code of the record's class (the older code in a 16-bit form file).
+    int32_t GetClassCode() const { return FClassCode; }
 
 private:
+    int32_t FClassCode = 0;
     std::string FSymbol;
     std::string FProducer;
 };

@@ -52,6 +52,7 @@ void TSCatItem::SetProdSymbol(const std::string& Value)
     std::string v = Trim(Value);
     if (v == FSymbol) return;
     FSymbol = std::move(v);
+    CatSymbolChanged();
     NotifyUsersChanged();
 }
 

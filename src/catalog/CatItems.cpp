@@ -483,3 +483,11 @@ bool CatProducerNotUpdated(const std::string& Producer)
     } scope;
     return producer->GetNotUpdated();
 }
+
+namespace {
+uint64_t gCatSymbolStamp = 0;
+}  // namespace
+
+uint64_t CatSymbolStamp() { return gCatSymbolStamp; }
+
+void CatSymbolChanged() { ++gCatSymbolStamp; }

@@ -41,6 +41,11 @@ constexpr int32_t clNoColor = 0x1FFFFFFF;
 extern int32_t CatalogColors[7];
 void InitCatalogColors();
 
+// Counts the changes of catalog items' product symbols: the symbol setters call
+// CatSymbolChanged, and an index by symbol built before the count last moved is stale.
+uint64_t CatSymbolStamp();
+void CatSymbolChanged();
+
 class TDatObjectWithCatItemsReferences : public TDatObject {
 public:
     using TDatObject::TDatObject;
@@ -140,7 +145,11 @@ public:
     std::string_view DisplaySymbolView(std::string& Scratch) override;
     void SetD_DisplaySymbol(const std::string& Value) override;
     virtual std::string GetSecondSymbol() { return FSecondSymbol; }
-    virtual void SetSecondSymbol(const std::string& Value) { FSecondSymbol = Value; }
+    virtual void SetSecondSymbol(const std::string& Value)
+    {
+        FSecondSymbol = Value;
+        CatSymbolChanged();
+    }
     virtual std::string GetD_Description() { return {}; }
     virtual void SetDescription(const std::string&) {}
     virtual std::string GetD_AddDescription() { return {}; }

@@ -40,6 +40,15 @@ TCatItem* CatSearchWalk(TCustomCat& Cat, const Match& Matches)
     return nullptr;
 }
 
+// The first item of the catalog itself whose product symbol equals the symbol, ignoring case.
+TCatItem* CatSearchBySymbol(TCustomCat& Cat, const std::string& Symbol)
+{
+    if (Cat.GetCount() == 0) return nullptr;
+    TCatCollection& items = *Cat.GetCollection();
+    items.IndexSymbols = Cat.IndexSymbols;
+    return items.FindByProdSymbol(Symbol);
+}
+
 // The checksum of an item's symbol; the empty integer for an item without a type.
 uint32_t CatSearchChecksum(TCatItem* Item)
 {
@@ -196,10 +205,9 @@ TCatItem* TCustomCat::FindBySymbol(const std::string& Symbol, bool Flag)
 {
     const std::string s = Trim(Symbol);
     if (s.empty()) return nullptr;
-    const auto matches = [&](TCatItem* i) { return AnsiSameText(i->GetProdSymbol(), s); };
-    TCatItem* found = CatSearchWalk(*this, matches);
+    TCatItem* found = CatSearchBySymbol(*this, s);
     if (!found && FLinkedCat) found = FLinkedCat->FindBySymbol(s, Flag);
-    if (!found && IndCat) found = TakeOver(CatSearchWalk(*IndCat, matches));
+    if (!found && IndCat) found = TakeOver(CatSearchBySymbol(*IndCat, s));
     return ResolveReplacement(found, Flag);
 }
 
@@ -305,7 +313,7 @@ TCatItem* TIndCat::FindBySymbol(const std::string& Symbol, bool Flag)
 {
     const std::string s = Trim(Symbol);
     if (s.empty()) return nullptr;
-    TCatItem* found = CatSearchWalk(*this, [&](TCatItem* i) { return AnsiSameText(i->GetProdSymbol(), s); });
+    TCatItem* found = CatSearchBySymbol(*this, s);
     return found || !GetLinkedCat() ? found : GetLinkedCat()->FindBySymbol(s, Flag);
 }
 

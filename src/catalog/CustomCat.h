@@ -131,6 +131,9 @@ public:
     TIndCat* IndCat = nullptr;  // not owned
     // The editable item lists accept two items with one symbol.
     bool AllowDuplicates = false;
+    // FindBySymbol looks the catalog's own items up through an index by symbol (see
+    // TCatCollection::FindByProdSymbol) instead of walking them.
+    bool IndexSymbols = false;
     // Captions, glyphs and hints of the item types by type index (not owned).
     TCustomLookUp* ItemsTypeLookUp = nullptr;
     // The glyph of the type index's entry; nullptr without a look-up or entry.

@@ -131,6 +131,8 @@ int32_t DatCatSelChangeCount = 0;
 constexpr TCatDisplayOptions DatCatDlgOptions = CatOption(voInfoItemBtn) | CatOption(voInfoProdBtn) |
                                                 CatOption(voSelProd) | CatOption(voSeltyp) | CatOption(voProd);
 
+}  // namespace
+
 TCatManagerDlg* DatCatNewManagerDlg(TComponent* Owner, const char* Name)
 {
     auto* d = new TCatManagerDlg(Owner);
@@ -142,8 +144,6 @@ TCatManagerDlg* DatCatNewManagerDlg(TComponent* Owner, const char* Name)
     d->StoreSize = true;
     return d;
 }
-
-}  // namespace
 
 TCatDlg* DatCatNewDlg(TComponent* Owner, const char* Name)
 {

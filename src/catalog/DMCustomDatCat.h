@@ -186,6 +186,8 @@ protected:
 
 // A catalog's choose, view and edit dialog as the data modules set it up, owned by Owner.
 TCatDlg* DatCatNewDlg(TComponent* Owner, const char* Name);
+// A catalog manager dialog as the data modules set it up (at most 48 chosen), owned by Owner.
+TCatManagerDlg* DatCatNewManagerDlg(TComponent* Owner, const char* Name);
 
 // Raised while a newly selected item's change events run, so that the checks of the current
 // item wait for the selection to settle; lowering never goes below 0.

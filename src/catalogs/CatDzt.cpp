@@ -1,8 +1,24 @@
 #include "catalogs/CatDzt.h"
 
+#include "catalog/CatCollection.h"
+#include "catalog/CatDlg.h"
+#include "catalog/CatExtraItems.h"
+#include "catalog/CatLookUp.h"
+#include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCustomDatCat.h"
 #include "catalog16/Dzt0.h"
+#include "catalogs/CatPipeItem.h"
+#include "catalogs/DMCatPipes.h"
+#include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
+#include "foundation/IntSets.h"
+#include "foundation/MsgBox.h"
 #include "foundation/MsgBox16.h"
+#include "foundation/Settings.h"
+#include "foundation/SortedColl.h"
+#include "graph/DMGraph.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
 TDM_CatDzt* DM_CatDzt = nullptr;
@@ -10,21 +26,239 @@ TDM_CatDzt* DM_CatDzt = nullptr;
 namespace {
 
 constexpr int CatDztMsgNoInfo = 1734;
+const char* const CatDztFileName = "Global.dzt";
+
+// Whether the program has a class that reads records of the code in the form.
+bool CatDztCanRead(int32_t Code, bool Form16)
+{
+    TStreamRecordsColl* records = StreamRecords();
+    if (!records) return false;
+    int32_t index = -1;
+    if (Form16) return records->FindByOldCode(Code, index) && records->At(index)->ObjClass.Load16;
+    return records->Search(Code, index) && records->At(index)->ObjClass.Load;
+}
 
 }  // namespace
 
-TDM_CatDzt::TDM_CatDzt() { DM_CatDzt = this; }
+TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
+    : TComponent(AOwner), FIndCat(std::make_unique<TIndCat>(nullptr)), FCat(std::make_unique<TCat>(nullptr)),
+      FIndCatPictures(std::make_unique<TIndCat>(nullptr)), FCatPictures(std::make_unique<TCat>(nullptr)),
+      FIndCatBlocks(std::make_unique<TIndCat>(nullptr)), FCatBlocks(std::make_unique<TCat>(nullptr)),
+      FIndCatDoc(std::make_unique<TIndCat>(nullptr)), FTempCatDoc(std::make_unique<TCat>(nullptr)),
+      FTypes(std::make_unique<TLookUp>()), FTypesExt(std::make_unique<TLookUp>())
+{
+    // The module reads the kinds and the file signatures of the unit.
+    InitCatDztUnit();
+    SetName("DM_CatDzt");
+    CreateTypes();
+    CreateCalcParams();
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
+        cat->Caption = "Каталог арматуры";
+        cat->Id = 12;
+        cat->ItemsTypeLookUp = FTypesExt.get();
+        cat->PicturesCat = FCatPictures.get();
+        cat->BlocksCat = FCatBlocks.get();
+        cat->IndexSymbols = true;
+        cat->OnGetDocItems = [this](TObject*, TCatItem* Item, TObjectCollection*& DocItems) { CatGetDocItems(Item, DocItems); };
+    }
+    FCat->IndCat = FIndCat.get();
+    FCat->Filter = "Wszystkie pliki (*.*)|*.*|Armatura (*.dzt)|*.dzt|Armatura 16 (*.dz#)|*.dz#";
+    FCat->FilterIndex = 2;
+    FCat->DefaultExt = "dzt";
+    FCat->AllowDuplicates = false;
+    FCat->AllowEmptySymbols = true;
+    FCat->SQLTableName = "catdzt";
+    FCat->StoreTitle = "Zachowaj armaturę";
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCatPictures.get()), static_cast<TCustomCat*>(FCatPictures.get())}) {
+        cat->Caption = "Armatura - Obrazki";
+        cat->Id = 120;
+        cat->DefaultExt = "sbl";
+        cat->Filter = "Wszystkie pliki (*.*)|*.*|Bloki systemowe (*.sbl)|*.sbl";
+        cat->SQLTableName = "catdztpic";
+    }
+    FCatPictures->IndCat = FIndCatPictures.get();
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCatBlocks.get()), static_cast<TCustomCat*>(FCatBlocks.get())}) {
+        cat->Caption = "Armatura - Bloki";
+        cat->DefaultExt = "sbl";
+        cat->AllowDuplicates = true;
+        cat->ItemsTypeLookUp = FTypes.get();
+    }
+    FCatBlocks->IndCat = FIndCatBlocks.get();
+    Fittings = FCat.get();
+
+    FCat->SelectEx = SettingsReadBool("Cat\\" + GetName(), "SelectEx", 1, false);
+    FCat->ViewEx = SettingsReadBool("Cat\\" + GetName(), "ViewEx", 1, false);
+    FIndCat->SelectEx = SettingsReadBool("IndCat\\" + GetName(), "SelectEx", 1, false);
+    FIndCat->ViewEx = SettingsReadBool("IndCat\\" + GetName(), "ViewEx", 1, false);
+    IndCatDlg = DatCatNewDlg(this, "IndCatDlg");
+    IndCatDlg->SetListCaption("Символы арматуры");
+    FIndCat->SetSelectCatDlg(IndCatDlg);
+    FIndCat->SetViewCatDlg(IndCatDlg);
+    CatDlg = DatCatNewDlg(this, "CatDlg");
+    CatDlg->SetListCaption("Символы арматуры");
+    FCat->SetEditCatDlg(CatDlg);
+    FCat->SetSelectCatDlg(CatDlg);
+    FCat->SetViewCatDlg(CatDlg);
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FCat.get()), static_cast<TCustomCat*>(FIndCat.get())}) {
+        TCatManagerDlg* manager = DatCatNewManagerDlg(this, cat == FCat.get() ? "CatManDlg" : "IndCatManDlg");
+        manager->SetCaption("Комплект арматуры");
+        manager->SourCaption = "Доступная арматура";
+        manager->DesCaption = "Выбранная арматура";
+        cat->SetCatManagerDlg(manager);
+    }
+    // A catalog look-up over the index catalog for every type subset, and one over all of it.
+    for (const auto& [name, subset] : FSubLookUps) {
+        auto lookUp = std::make_unique<TCatLookUp>();
+        lookUp->SetName("CatLUp_" + name.substr(5));
+        lookUp->SetCat(FIndCat.get());
+        lookUp->SetSubLookUp(subset.get());
+        FCatLookUps[lookUp->GetName()] = std::move(lookUp);
+    }
+    if (TCatLookUp* imposed = CatLookUp("CatLUp_NarzuconeKvdPDzt"))
+        imposed->Caption = FTypes->GetItem(FTypes->IndexOfId(dztSetKv))->Caption;
+    auto pullDown = std::make_unique<TCatLookUp>();
+    pullDown->SetName("LUp_SelectPullDown");
+    pullDown->SetCat(FIndCat.get());
+    FCatLookUps["LUp_SelectPullDown"] = std::move(pullDown);
+    FIndCat->OnFindCatItemEx = [this](const std::string& Symbol, const std::string& PipeSymbol, TCatItem*& Item) {
+        IndCatFindCatItemEx(Symbol, PipeSymbol, Item);
+    };
+
+    RegisterPictureCatalog("DZTBLO", FIndCatBlocks.get());
+    RegisterPictureCatalog("DZTPIC", FIndCatPictures.get());
+    DM_CatDzt = this;
+}
 
 TDM_CatDzt::~TDM_CatDzt()
 {
     if (DM_CatDzt == this) DM_CatDzt = nullptr;
+    UnregisterPictureCatalog(FIndCatBlocks.get());
+    UnregisterPictureCatalog(FIndCatPictures.get());
+    FCatLookUps.clear();
+    FSubLookUps.clear();
+    FIndCat->OnFindCatItemEx = nullptr;
+    FIndCat->OnGetDocItems = nullptr;
+    FCat->OnGetDocItems = nullptr;
+    FCat.reset();
+    FIndCat.reset();
+    FCatBlocks.reset();
+    FIndCatBlocks.reset();
+    FCatPictures.reset();
+    FIndCatPictures.reset();
+    FTempCatDoc.reset();
+    FIndCatDoc.reset();
+    DoneCatDztUnit();
 }
 
-const TDztCalcParams& DztCalcParams()
+void TDM_CatDzt::LoadCatalog()
 {
-    static const TDztCalcParams defaults;
-    return DM_CatDzt ? DM_CatDzt->R_CalcParams : defaults;
+    FCat->Close();
+    const std::string wanted = UserCatalogDataFolder() + CatDztFileName;
+    const std::string path = FindFileNoCase(wanted);
+    FIndCat->LoadFromFile(path.empty() ? wanted : path, DztFileVerInfo(), 1, true);
+    TCatCollection& items = *FIndCat->GetCollection();
+    for (int32_t i = items.Count() - 1; i >= 0; --i) {
+        auto* entry = dynamic_cast<TIndCatItem*>(items.Items(i));
+        // Kinds this program does not read (older sets, kinds not registered) stay out.
+        if (entry && !CatDztCanRead(entry->GetClassCode(), FIndCat->Form16))
+            items.AtFree(i);
+        else if (items.Items(i)->GetTyp() == dztCirculationTV)
+            items.Items(i)->SetTyp(dztThermostatic);
+    }
+    FIndCat->AttachItems();
 }
+
+bool TDM_CatDzt::FindFitting(const std::string& Symbol, TCatItem*& Item)
+{
+    Item = FCat->FindBySymbol(Symbol, true);
+    return Item != nullptr;
+}
+
+bool TDM_CatDzt::FindFittingEx(const std::string& Symbol, TCatItem*& Item)
+{
+    // The catalog's search already takes over an entry found in the index catalog.
+    Item = FCat->FindBySymbol(Symbol, true);
+    if (!Item) Item = FIndCat->FindBySymbol(Symbol, true);
+    return Item != nullptr;
+}
+
+bool TDM_CatDzt::ShowFittingCard(TComponent* Owner, const std::string& Symbol)
+{
+    TCatItem* item = nullptr;
+    if (!FindFitting(Symbol, item)) {
+        ShowErrorFmtById(CatDztMsgNoInfo, {Trim(Symbol)});
+        return false;
+    }
+    item->ShowInfo(Owner);
+    return true;
+}
+
+void TDM_CatDzt::ViewFitting(const std::string& Symbol, std::string& Chosen)
+{
+    FCat->ViewItem(Symbol, nullptr, Chosen);
+    FCat->SetCurrentItemQuiet(nullptr);
+}
+
+void TDM_CatDzt::SelectFitting(const std::string& Symbol, const TIntSet* Types, std::string& Chosen)
+{
+    struct TModeKeeper {
+        TCat& Cat;
+        TCatDisplayMode Saved;
+        ~TModeKeeper() { Cat.SetDialogMode(Saved); }
+    } keep{*FCat, FCat->DisplayMode};
+    FCat->SetDialogMode(cdmSelectItem);
+    FCat->SelectItem(Symbol, Types, Chosen);
+    FCat->SetCurrentItemQuiet(nullptr);
+}
+
+bool TDM_CatDzt::FindFittingDocuments(const std::string& Symbol, TCatItem*& Item)
+{
+    return FindOrTakeIndCatItem(Symbol, FTempCatDoc.get(), FIndCatDoc.get(), Item);
+}
+
+void TDM_CatDzt::CatGetDocItems(TCatItem* CatItem, TObjectCollection*& DocItems)
+{
+    DocItems = nullptr;
+    TCatItem* doc = nullptr;
+    if (CatItem && FindFittingDocuments(CatItem->GetProdSymbol(), doc)) DocItems = doc->GetDocItems();
+}
+
+void TDM_CatDzt::IndCatFindCatItemEx(const std::string& Symbol, const std::string& PipeSymbol, TCatItem*& Item)
+{
+    Item = nullptr;
+    TCatPipeItem* pipe = nullptr;
+    if (!Trim(PipeSymbol).empty() && DM_CatPipes && DM_CatPipes->FindPipeEx(PipeSymbol, pipe) && pipe->GetFittingsCat()) {
+        Item = pipe->GetFittingsCat()->FindBySymbol(Symbol, true);
+        return;
+    }
+    FindFittingEx(Symbol, Item);
+}
+
+std::string TDM_CatDzt::GetPipeManifoldDisplaySymbol()
+{
+    if (!FPipeManifoldAsked) {
+        TCatItem* item = nullptr;
+        if (FindFittingEx("ROZDZIEL RUR", item)) {
+            FPipeManifoldSymbol = item->GetDisplaySymbol();
+            FPipeManifoldAsked = true;
+        }
+    }
+    return FPipeManifoldSymbol;
+}
+
+TSubLookUp* TDM_CatDzt::SubLookUp(const std::string& Name) const
+{
+    const auto at = FSubLookUps.find(Name);
+    return at == FSubLookUps.end() ? nullptr : at->second.get();
+}
+
+TCatLookUp* TDM_CatDzt::CatLookUp(const std::string& Name) const
+{
+    const auto at = FCatLookUps.find(Name);
+    return at == FCatLookUps.end() ? nullptr : at->second.get();
+}
+
+TDztCalcParams DztCalcParams() { return DM_CatDzt ? DM_CatDzt->CalcParams() : TDztCalcParams(); }
 
 TCatItem* FindDztBySymbol(const std::string& Symbol)
 {
@@ -44,6 +278,10 @@ std::string TDM_CatDzt::TypeHint(int32_t Type)
 
 void TDM_CatDzt::ShowItemInfo(const std::string& symbol)
 {
+    if (DM_CatDzt) {
+        DM_CatDzt->ShowFittingCard(nullptr, symbol);
+        return;
+    }
     const std::string trimmed = Trim(symbol);
     TDKDzt0* item = !trimmed.empty() && DztHolder.FindFitting ? DztHolder.FindFitting(trimmed) : nullptr;
     if (item)

@@ -31,7 +31,7 @@ void InitCatDztUnit()
     RegisterStreamClass<TCatDztOrificeItem>();
     gCatDztUnitSignature = std::make_unique<TFileVerInfo>(true, "TDQCDDZT1.61", "TDQCDDZT1.60");
     // A file of the older holder is tried next and read as an index of older records.
-    gCatDztUnitOlderSignature = std::make_unique<TFileVerInfo>(true, "TDQKDZTG3.00");
+    gCatDztUnitOlderSignature = std::make_unique<TFileVerInfo>(false, "TDQKDZTG3.00");
     gCatDztUnitSignature->OlderSet = gCatDztUnitOlderSignature.get();
 }
 

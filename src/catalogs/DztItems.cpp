@@ -10,6 +10,7 @@
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/Connections.h"
 #include "foundation/ObjCollection.h"
+#include "graph/VectPicture.h"
 #include "foundation/TextToValue.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -39,6 +40,44 @@ uint32_t DztOlderOptions(uint32_t Options, int32_t Type)
 }
 
 }  // namespace
+
+namespace {
+
+// The manifold types, whose diagram blocks are composed.
+bool DztIsManifoldType(int32_t Type) { return (Type >= 31 && Type <= 33) || (Type >= 181 && Type <= 183) || (Type >= 185 && Type <= 188); }
+
+}  // namespace
+
+TCatItem* TCatDztItem0::GetBlockItem()
+{
+    if (DM_CatDzt)
+        if (TCatBlockItem* block = DM_CatDzt->GetPictureBlock(GetPictureSymbol())) return block;
+    return TCatDztOrFittItem0::GetBlockItem();
+}
+
+TCatItem* TCatDztItem0::GetDiagramBlockItem(const std::string& Suffix) { return GetDiagramBlock(false, false, Suffix, 0); }
+
+TCatItem* TCatDztItem0::GetPlanBlockItem(const std::string& Suffix) { return GetPlanBlock(false, false, Suffix, 0); }
+
+TCatItem* TCatDztItem0::GetDiagramBlock(bool MirrorH, bool MirrorV, const std::string& Suffix, int32_t TypeOffset)
+{
+    if (!DM_CatDzt) return nullptr;
+    const bool manifold = DztIsManifoldType(GetTyp());
+    TCatBlockItem* block = nullptr;
+    if (!FBlockForDiagram.empty())
+        block = manifold ? DM_CatDzt->GetManifoldBlock(0, FBlockForDiagram + Suffix, false, MirrorH, MirrorV, 0, false, GetTyp())
+                         : DM_CatDzt->FindDiagramBlock(FBlockForDiagram + Suffix, MirrorH, false, MirrorV);
+    if (block) return block;
+    return manifold ? DM_CatDzt->GetManifoldBlock(0, {}, false, MirrorH, MirrorV, 0, false, TypeOffset + GetTyp())
+                    : DM_CatDzt->GetTypeDiagramBlock(TypeOffset + GetTypExt(), MirrorH, MirrorV);
+}
+
+TCatItem* TCatDztItem0::GetPlanBlock(bool MirrorH, bool MirrorV, const std::string& Suffix, int32_t TypeOffset)
+{
+    if (!DM_CatDzt) return nullptr;
+    TCatBlockItem* block = FBlockForPlan.empty() ? nullptr : DM_CatDzt->FindPlanBlock(FBlockForPlan + Suffix, MirrorH, false, MirrorV);
+    return block ? block : DM_CatDzt->GetTypePlanBlock(TypeOffset + GetTypExt(), MirrorH, MirrorV);
+}
 
 int32_t ConvertOldFittingType(int32_t Type)
 {
@@ -148,7 +187,11 @@ void TCatDztItemCommon::GetCopy(TStreamableObject*& Target) const
     t.FOptions2 = FOptions2;
 }
 
-void TCatDztItemCommon::SetProdSymbol(const std::string& Value) { FSymbol = AnsiUpperCase(Trim(Value)); }
+void TCatDztItemCommon::SetProdSymbol(const std::string& Value)
+{
+    FSymbol = AnsiUpperCase(Trim(Value));
+    CatSymbolChanged();
+}
 
 void TCatDztItemCommon::SetDescription(const std::string& Value)
 {

@@ -24,6 +24,17 @@ public:
     std::string GetBlockForPlanSymbol() override { return FBlockForPlan; }
     void SetBlockForPlanSymbol(const std::string& Value) override;
 
+    // The fittings module's picture block of the picture symbol, else the base item's answer.
+    TCatItem* GetBlockItem() override;
+    TCatItem* GetDiagramBlockItem(const std::string& Suffix = {}) override;
+    TCatItem* GetPlanBlockItem(const std::string& Suffix = {}) override;
+    // The riser diagram's block: the block of the diagram block symbol followed by the suffix
+    // (a composed manifold block for the manifold types), mirrored; without one, the block the
+    // type look-up keeps for TypeOffset plus the type. Nil without a fittings module.
+    TCatItem* GetDiagramBlock(bool MirrorH, bool MirrorV, const std::string& Suffix, int32_t TypeOffset);
+    // The same for the plan, from the plan block symbol.
+    TCatItem* GetPlanBlock(bool MirrorH, bool MirrorV, const std::string& Suffix, int32_t TypeOffset);
+
 protected:
     std::string FBlockForDiagram;
     std::string FBlockForPlan;

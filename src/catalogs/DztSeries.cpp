@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "catalog/CatCollection.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CustomCat.h"
 #include "foundation/FileRoutines.h"
@@ -13,6 +14,8 @@
 namespace {
 
 constexpr int32_t kDztSeriesMsgWrongDn = 1853;
+// The type of an entry that stands for another item.
+constexpr int32_t ReplacementType = 255;
 
 }  // namespace
 
@@ -308,8 +311,48 @@ bool TCatDztSeriesItem::CheckConn3Size(uint8_t A, uint8_t B, bool Show, bool Rep
 
 TCatItem* TCatDztSeriesItem::Resolve(TCustomCat* Own, TCustomCat* Given, const std::string& Symbol)
 {
-    TCatItem* found = Own ? Own->FindBySymbol(Symbol, true) : nullptr;
-    if (!found && Given && Given != Own) found = Given->FindBySymbol(Symbol, true);
+    const auto lookUp = [&](const std::string& S) {
+        TCatItem* item = Own ? Own->FindBySymbol(S, true) : nullptr;
+        if (!item && Given && Given != Own) item = Given->FindBySymbol(S, true);
+        return item;
+    };
+    // An index entry is read in full; a read that fails leaves the member unresolved.
+    const auto readFull = [](TIndCatItem* Entry) -> std::unique_ptr<TCatItem> {
+        try {
+            return Entry->ReadFullItem();
+        } catch (const Exception&) {
+            return nullptr;
+        }
+    };
+    TCatItem* found = lookUp(Symbol);
+    if (auto* entry = dynamic_cast<TIndCatItem*>(found)) {
+        if (!dynamic_cast<TCat*>(Own)) {
+            // A replacement entry (type 255) names the item that stands for it by its producer.
+            found = entry->GetTyp() == ReplacementType ? lookUp(entry->GetProducer()) : entry;
+        } else {
+            std::unique_ptr<TCatItem> full = readFull(entry);
+            found = nullptr;
+            if (full && full->GetTyp() == ReplacementType) {
+                TCatItem* other = lookUp(full->GetProducer());
+                full.reset();
+                if (auto* otherEntry = dynamic_cast<TIndCatItem*>(other))
+                    full = readFull(otherEntry);
+                else
+                    found = other;
+            }
+            if (full) {
+                TCatItem* item = full.get();
+                Own->AddItem(full.release(), false);
+                if (Own->GetCollection()->IndexOf(item) < 0) {
+                    delete item;
+                } else {
+                    item->SetCat(Own);
+                    item->AfterAddToCat(Own);
+                    found = item;
+                }
+            }
+        }
+    }
     return dynamic_cast<TCatDztOrFittItem0*>(found) ? found : nullptr;
 }
 

@@ -1,6 +1,11 @@
 #include "graph/DMGraph.h"
 
+#include <map>
+#include <memory>
+
 #include "catalog/CatItems.h"
+#include "graph/VectPicture.h"
+#include "platform/rtl/SysUtils.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBString.h"
@@ -32,6 +37,46 @@ TDM_Graph::~TDM_Graph()
 {
     R_Block->LinkObjectQuiet(nullptr);
     if (DM_Graph == this) DM_Graph = nullptr;
+}
+
+namespace {
+
+std::map<std::string, TCustomCat*>& GraphPictureCatalogs()
+{
+    static std::map<std::string, TCustomCat*> catalogs;
+    return catalogs;
+}
+
+}  // namespace
+
+bool RegisterPictureCatalog(const std::string& Name, TCustomCat* Cat)
+{
+    if (!Cat) return false;
+    return GraphPictureCatalogs().try_emplace(AnsiUpperCase(Name), Cat).second;
+}
+
+void UnregisterPictureCatalog(TCustomCat* Cat)
+{
+    auto& catalogs = GraphPictureCatalogs();
+    for (auto at = catalogs.begin(); at != catalogs.end();) at = at->second == Cat ? catalogs.erase(at) : std::next(at);
+}
+
+TCustomCat* FindPictureCatalog(const std::string& Name)
+{
+    const auto& catalogs = GraphPictureCatalogs();
+    const auto at = catalogs.find(AnsiUpperCase(Name));
+    return at == catalogs.end() ? nullptr : at->second;
+}
+
+TCatBlockItem* FindSystemBlock(const std::string& Name)
+{
+    static const std::unique_ptr<TCatBlockItem> noBlock = [] {
+        auto block = std::make_unique<TCatBlockItem>();
+        block->SetProdSymbol("NOBLOCK");
+        block->SetPredefinied(true);
+        return block;
+    }();
+    return AnsiSameText(Name, "NOBLOCK") ? noBlock.get() : nullptr;
 }
 
 void CreateGraphDataModule()

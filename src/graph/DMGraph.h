@@ -3,11 +3,14 @@
 // picture item, the row height of the system-block lists and the cell drawing of a block item.
 // The least they need; the drawing module completes it.
 #include <cstdint>
+#include <string>
 
 #include "platform/rtl/Classes.h"
 #include "platform/gui/Graphics.h"
 
+class TCatBlockItem;
 class TCatItem;
+class TCustomCat;
 class TControl;
 class TCustomJwField;
 class TJwDBRecord;
@@ -26,6 +29,27 @@ public:
 extern TDM_Graph* DM_Graph;
 void CreateGraphDataModule();
 void FreeGraphDataModule();
+// The blocks of a product or item type for the riser diagram, the plan and the cross-section
+// (none owned); the drawing set-up attaches one to each row of a catalog's item-type look-up.
+class TDiagramPlanAnCrossBlocks : public TObject {
+public:
+    TCatBlockItem* DiagramBlock = nullptr;
+    TCatBlockItem* PlanBlock = nullptr;
+    TCatBlockItem* CrossBlock = nullptr;
+    void SetDiagramBlock(TCatBlockItem* Item) { DiagramBlock = Item; }
+    void SetPlanBlock(TCatBlockItem* Item) { PlanBlock = Item; }
+};
+
+// The named picture and block catalogs of the drawings: a name already registered keeps its
+// catalog (answers false). A catalog that goes unregisters its names.
+bool RegisterPictureCatalog(const std::string& Name, TCustomCat* Cat);
+void UnregisterPictureCatalog(TCustomCat* Cat);
+// The catalog registered under the name (case ignored); nil when none.
+TCustomCat* FindPictureCatalog(const std::string& Name);
+// The system block of the name: "NOBLOCK" stands for a missing block of a fitting or manifold.
+// Nil for any other name until the drawing module's system blocks are built.
+TCatBlockItem* FindSystemBlock(const std::string& Name);
+
 // The height of every row of the system-block lists and of the picture and block catalogs.
 extern int32_t SystemBlockRowHeight;
 

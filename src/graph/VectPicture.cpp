@@ -27,6 +27,24 @@ void TCatBlockItem::FitPictureRect(TCanvas& Canvas, TRect& Rect, int Margin) con
     ::FitPictureRect(Picture, Canvas, Rect, Margin);
 }
 
+bool TCatBlockItem::UsableInView(int32_t View) const
+{
+    const uint8_t bit = View == 1 ? bvPlan : View == 3 ? bvCross : bvDiagram;
+    return (Views & bit) != 0;
+}
+
+std::unique_ptr<TCatBlockItem> TCatBlockItem::CopyBlock()
+{
+    auto copy = std::make_unique<TCatBlockItem>();
+    copy->SetProdSymbol(GetProdSymbol());
+    copy->SetTyp(GetTyp());
+    copy->Picture = Picture;
+    copy->Views = Views;
+    copy->Width = Width;
+    copy->LinkedItem = LinkedItem;
+    return copy;
+}
+
 TCatBlockItem* TCatBlockItem::GetMirrorVariant(bool Horizontally, bool Vertically)
 {
     TCatBlockItem* variant = Horizontally && Vertically ? MirrorHV : Horizontally ? MirrorH : Vertically ? MirrorV : nullptr;

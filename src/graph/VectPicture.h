@@ -3,8 +3,9 @@
 // engine until it is built. Pictures named in texts answer "no picture", except picture files.
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "catalog/CatItems.h"
+#include "catalog/CatItemKinds.h"
 #include "platform/gui/Graphics.h"
 
 class TVectPicture : public TObject {
@@ -15,11 +16,39 @@ public:
     virtual void DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) const {}
 };
 
-// A catalog item drawn by a block picture: its fit, its mirror variants and its self-freeing
-// rule only, until the drawing module completes it.
-class TCatBlockItem : public TCatItem {
+// A catalog item drawn by a block picture: its symbol, fit, mirror variants, the views it may be
+// drawn in, its width and the composition of a block from others (the scale of its picture and
+// the pictures inserted into it, recorded), and its self-freeing rule, until the drawing module
+// completes it.
+class TCatBlockItem : public TSCatItem {
 public:
     TVectPicture* Picture = nullptr;
+    // The views the block may be drawn in: bit 0 riser diagrams, bit 1 plans, bit 2 cross-sections.
+    enum : uint8_t { bvDiagram = 1, bvPlan = 2, bvCross = 4 };
+    uint8_t Views = bvDiagram | bvPlan | bvCross;
+    // View 1 is the plan, 3 the cross-section, any other a diagram.
+    bool UsableInView(int32_t View) const;
+    // The block's width in drawing units.
+    int32_t Width = 0;
+    // The block this one stands for, when linked (not owned).
+    TCatBlockItem* LinkedItem = nullptr;
+    // Data a composer attaches to the block (owned).
+    std::unique_ptr<TStreamableObject> AddData;
+    // The composition: the factor the picture was scaled by and the pictures inserted at x.
+    struct TInsert {
+        TCatBlockItem* Block;  // not owned
+        double X;
+    };
+    double Scale = 1;
+    std::vector<TInsert> Inserts;
+    void ScalePicture(double Factor) { Scale *= Factor; }
+    void InsertPicture(TCatBlockItem* Block, double X) { Inserts.push_back({Block, X}); }
+    // Counts the times the block was brought up to date after a composition.
+    int32_t Updates = 0;
+    void UpdateBlock() { ++Updates; }
+    // A new block of the same symbol, type, picture, views, width and link, without mirror
+    // variants, added data or composition.
+    std::unique_ptr<TCatBlockItem> CopyBlock();
     // The items that draw the block mirrored horizontally, vertically and both ways (not owned).
     TCatBlockItem* MirrorH = nullptr;
     TCatBlockItem* MirrorV = nullptr;

@@ -405,3 +405,43 @@ TEST(CatSearch, RenameRunsTheWindowAndTellsTheItems)
     EXPECT_TRUE(item->Flags & 4);
     EXPECT_EQ(watcher->Heard, "OLD>TYPED");
 }
+
+// A catalog that indexes its symbols answers as the walk over its items does, also after items
+// come, go, move or change their symbols.
+TEST(CatSearch, IndexedSymbolsAnswerAsTheWalkDoes)
+{
+    TCat indexed(nullptr), walked(nullptr);
+    indexed.IndexSymbols = true;
+    for (TCat* cat : {&indexed, &walked}) {
+        CatSearchItem(*cat, "ZAWÓR 15");
+        CatSearchItem(*cat, "ЗАДВИЖКА");
+        CatSearchItem(*cat, "", "SECOND");
+    }
+    const auto same = [&](const std::string& Symbol) {
+        TCatItem* a = indexed.FindBySymbol(Symbol, true);
+        TCatItem* b = walked.FindBySymbol(Symbol, true);
+        EXPECT_EQ(a ? a->GetProdSymbol() : "-", b ? b->GetProdSymbol() : "-") << Symbol;
+        return a;
+    };
+    for (const char* symbol : {"zawór 15", " Задвижка ", "second", "ZAWOR 15", "ZAWÓR", "", "NONE"}) same(symbol);
+    ASSERT_NE(same("zawór 15"), nullptr);
+
+    // Renamed: the old symbol is gone, the new one found.
+    indexed.FindBySymbol("ЗАДВИЖКА", true)->SetSymbol("KLAPA");
+    walked.FindBySymbol("ЗАДВИЖКА", true)->SetSymbol("KLAPA");
+    EXPECT_EQ(same("ЗАДВИЖКА"), nullptr);
+    EXPECT_NE(same("klapa"), nullptr);
+    // Added and removed.
+    for (TCat* cat : {&indexed, &walked}) CatSearchItem(*cat, "NEW");
+    EXPECT_NE(same("new"), nullptr);
+    for (TCat* cat : {&indexed, &walked}) cat->FreeItem(cat->FindBySymbol("KLAPA", true));
+    EXPECT_EQ(same("klapa"), nullptr);
+    EXPECT_NE(same("zawór 15"), nullptr);
+    // Two items differing in case only: the first in order, as the walk finds it.
+    for (TCat* cat : {&indexed, &walked}) {
+        cat->SetSortMode(0);
+        cat->AtInsert(0, new TCatTestItem);
+        cat->GetItem(0)->SetSymbol("new");
+    }
+    EXPECT_EQ(same("NEW")->GetProdSymbol(), "new");
+}

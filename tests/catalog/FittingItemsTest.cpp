@@ -9,6 +9,8 @@
 #include "catalog/CatCollection.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
+#include "datafw/JwDBBoolean.h"
+#include "datafw/JwDBNumeric.h"
 #include "catalogs/CatManifolds.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/Connections.h"
@@ -239,7 +241,7 @@ TEST(FittingItemBase, SelectabilityIgnoresNotRecommended)
     EXPECT_TRUE(f.IsSelectable());
     f.SetRemoved(true);
     EXPECT_FALSE(f.IsSelectable());
-    module.R_CalcParams.PF_NoSelRemoved = false;
+    module.PF_NoSelRemoved->SetAsBoolean(false);
     EXPECT_TRUE(f.IsSelectable());
     f.SetTyp(106);
     EXPECT_FALSE(f.GetAddToMat());

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "catalogs/CatDzt.h"
+#include "datafw/JwDBBoolean.h"
+#include "datafw/JwDBNumeric.h"
 #include "catalogs/DztRows.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
@@ -87,12 +89,12 @@ TEST(FittingRows, KvLimitsOfPresetsFollowTheSelectionSwitches)
     EXPECT_DOUBLE_EQ(row.GetKv(), 2.0);
     EXPECT_DOUBLE_EQ(row.GetKvmin(), 1.0);  // the last preset has no Kv
 
-    module.R_CalcParams.PF_NoSelRemoved = false;
+    module.PF_NoSelRemoved->SetAsBoolean(false);
     EXPECT_DOUBLE_EQ(row.GetKvmax(), 3.0);
 
     // Every preset excluded: the first one answers both.
-    module.R_CalcParams.PF_NoSelRemoved = true;
-    module.R_CalcParams.PF_NoSelNeedOrder = true;
+    module.PF_NoSelRemoved->SetAsBoolean(true);
+    module.PF_NoSelNeedOrder->SetAsBoolean(true);
     for (int i = 1; i < row.GetPresetCount(); ++i) row.GetPreset(i)->SetNeedOrder(true);
     EXPECT_DOUBLE_EQ(row.GetKvmax(), 3.0);
     EXPECT_DOUBLE_EQ(row.GetKvmin(), 3.0);
@@ -121,10 +123,10 @@ TEST(FittingRows, SelectabilityAndXpLimit)
         p.SetRowFlags(c.Flags);
         EXPECT_EQ(p.IsSelectable(), c.Selectable) << c.Flags;
     }
-    module.R_CalcParams.PF_NoSelNotRecommend = false;
+    module.PF_NoSelNotRecommend->SetAsBoolean(false);
     EXPECT_TRUE(p.IsSelectable());
 
-    module.R_CalcParams.PF_XpTvcyrMax = 2.0;
+    module.PF_XpTvcyrMax->SetAsFloat(2.0);
     const std::pair<std::string, bool> limits[] = {{"2", true}, {"2.5", false}, {"N", true}};
     for (const auto& [symbol, fits] : limits) {
         p.SetSymbol(symbol);

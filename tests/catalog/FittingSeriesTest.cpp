@@ -7,14 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CatCollection.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DztKinds.h"
 #include "catalogs/DztSeries.h"
+#include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
+#include "platform/rtl/Files.h"
 
 namespace {
 
@@ -206,4 +210,52 @@ TEST(FittingSeries, RecordAndCopyKeepMembersAndResolveAgain)
     cut.Write(bytes.data(), static_cast<int32_t>(bytes.size()));
     cut.SetPosition(0);
     EXPECT_ANY_THROW(TCatDztSeriesItem{cut});
+}
+
+// Members found only in an index catalog are read in full into the series' full catalog; a
+// replacement entry gives the fitting its producer names.
+TEST(FittingSeries, MembersOfAnIndexCatalogAreReadInFull)
+{
+    InitCatDztUnit();
+    struct Done {
+        ~Done() { DoneCatDztUnit(); }
+    } done;
+    const std::string file = TempPath("series-members.dzt");
+    {
+        TCat full(nullptr);
+        SeriesFitting(full, "IDX 1", {0, 1}, 2);
+        SeriesFitting(full, "IDX 2", {2, 3}, 2);
+        auto* replacement = new TCatDztKvItem;
+        replacement->SetProdSymbol("OLD 2");
+        replacement->SetTyp(255);
+        replacement->SetProducer("IDX 2");
+        full.AddItem(replacement, true);
+        ASSERT_TRUE(full.SaveToFile(file, DztFileVerInfo()));
+    }
+    TIndCat index(nullptr);
+    ASSERT_TRUE(index.LoadFromFile(file, DztFileVerInfo(), 1, false));
+    ASSERT_EQ(index.GetCount(), 3);
+
+    TCat cat(nullptr);
+    auto* series = new TCatDztSeriesItem;
+    series->SetProdSymbol("SER");
+    cat.AddItem(series, true);
+    for (const char* member : {"idx 1", "OLD 2", "NONE"}) SeriesAddMember(*series, member);
+    series->SetCat(&index);
+    ASSERT_EQ(series->GetSubItemCount(), 2);
+    for (int32_t n = 0; n < 2; ++n) {
+        TCatDztOrFittItem0* member = series->GetMemberItem(n);
+        ASSERT_NE(member, nullptr) << n;
+        EXPECT_EQ(member->GetProdSymbol(), n == 0 ? "IDX 1" : "IDX 2");
+        EXPECT_EQ(member->GetCat(), &cat);
+        EXPECT_GE(cat.GetCollection()->IndexOf(member), 0);
+    }
+    EXPECT_EQ(series->GetDnSet(), 0b1111u);
+
+    // A series of no full catalog takes no index entry.
+    TCatDztSeriesItem loose;
+    SeriesAddMember(loose, "IDX 1");
+    loose.SetCat(&index);
+    EXPECT_EQ(loose.GetSubItemCount(), 0);
+    DeleteFile(file);
 }

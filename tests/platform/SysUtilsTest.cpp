@@ -201,3 +201,13 @@ TEST(CaseMapping, KeepsBytesThatAreNotUtf8)
 }
 
 }  // namespace
+
+// The key of the comparison ignoring case: equal exactly for the texts AnsiSameText finds equal.
+TEST(SysUtils, SameTextKeyFollowsTheComparisonIgnoringCase)
+{
+    const std::vector<std::string> texts = {"Żółw", "żÓŁW", "zolw", "ZOLW", "żółw ", "ЗАДВИЖКА", "задвижка", "задвижкa",
+                                            "Straße", "STRASSE", "", "a\xff", "A\xff", "a\xfe", "ё", "Ё", "е"};
+    for (const std::string& a : texts)
+        for (const std::string& b : texts)
+            EXPECT_EQ(AnsiSameTextKey(a) == AnsiSameTextKey(b), AnsiSameText(a, b)) << a << " / " << b;
+}

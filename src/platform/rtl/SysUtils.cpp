@@ -397,6 +397,27 @@ int AnsiCompareStr(std::string_view a, std::string_view b)
 int AnsiCompareText(std::string_view a, std::string_view b) { return LinguisticCompare(a, b, true); }
 
 bool AnsiSameText(std::string_view a, std::string_view b) { return AnsiCompareText(a, b) == 0; }
+
+std::string AnsiSameTextKey(std::string_view s)
+{
+    // The comparison ignoring case tells characters apart by their primary weights alone.
+    std::string key;
+    key.reserve(s.size() * 3);
+    for (size_t p = 0; p < s.size();) {
+        const auto x = static_cast<unsigned char>(s[p]);
+        uint32_t w;
+        if (x < 0x80) {
+            w = kAsciiWeight[x];
+            ++p;
+        } else {
+            w = PrimaryWeight(UnicodeLower(Utf8Next(s, p)));
+        }
+        key.push_back(static_cast<char>(w >> 16));
+        key.push_back(static_cast<char>(w >> 8));
+        key.push_back(static_cast<char>(w));
+    }
+    return key;
+}
 bool AnsiSameStr(std::string_view a, std::string_view b) { return a == b; }
 
 std::string StringReplace(std::string_view s, std::string_view from, std::string_view to, unsigned flags)

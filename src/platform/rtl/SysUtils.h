@@ -79,6 +79,9 @@ int AnsiCompareStr(std::string_view a, std::string_view b);
 // The same, ignoring case.
 int AnsiCompareText(std::string_view a, std::string_view b);
 bool AnsiSameText(std::string_view a, std::string_view b);
+// A key that two texts share exactly when AnsiSameText finds them equal: for hashing texts
+// that are compared so.
+std::string AnsiSameTextKey(std::string_view s);
 bool AnsiSameStr(std::string_view a, std::string_view b);
 
 enum TReplaceFlag : unsigned { rfReplaceAll = 1, rfIgnoreCase = 2 };
