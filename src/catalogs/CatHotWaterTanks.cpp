@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream.h"
 
 namespace {
@@ -78,4 +79,16 @@ THotWaterTankItemSize* TCatHotWaterTankItem::GetTankSize(int32_t Index) const
     return static_cast<THotWaterTankItemSize*>(GetItemSize(Index));
 }
 
-void InitCatHotWaterTanksUnit() { RegisterStreamClass<TCatHotWaterTankItem>(); }
+namespace {
+std::unique_ptr<TFileVerInfo> gTanksSignature;
+}  // namespace
+
+void InitCatHotWaterTanksUnit()
+{
+    RegisterStreamClass<TCatHotWaterTankItem>();
+    if (!gTanksSignature) gTanksSignature = std::make_unique<TFileVerInfo>(true, "TDQCDHWT1.61", "TDQCDHWT1.60");
+}
+
+void DoneCatHotWaterTanksUnit() { gTanksSignature.reset(); }
+
+TFileVerInfo* HotWaterTanksFileVerInfo() { return gTanksSignature.get(); }

@@ -47,4 +47,9 @@ public:
     THotWaterTankItemSize* GetTankSize(int32_t Index) const;
 };
 
+// The item class registered and the catalog file's signatures ("TDQCDHWT1.61", the older
+// "TDQCDHWT1.60") made; the shut-down frees them.
 void InitCatHotWaterTanksUnit();
+void DoneCatHotWaterTanksUnit();
+class TFileVerInfo;
+TFileVerInfo* HotWaterTanksFileVerInfo();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calc/HeatCarrier.h"
+#include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
@@ -183,8 +184,24 @@ void HeatBufferSizing(int32_t System, double In1, double In2, double In3, double
     Volume = (e - (runTime - pauseTime) * Power) / (rho * c * 10) - In9;
 }
 
+namespace {
+std::unique_ptr<TFileVerInfo> gHeadersSignature;
+std::unique_ptr<TFileVerInfo> gBuffersSignature;
+}  // namespace
+
 void InitCatLowLossHeadersUnit()
 {
     RegisterStreamClass<TCatLowLossHeaderItem>();
     RegisterStreamClass<TCatHeatBufferItem>();
+    if (!gHeadersSignature) gHeadersSignature = std::make_unique<TFileVerInfo>(true, "TDQCDLLH1.61", "TDQCDLLH1.60");
+    if (!gBuffersSignature) gBuffersSignature = std::make_unique<TFileVerInfo>(true, "TDQCDHBU1.61", "TDQCDHBU1.60");
 }
+
+void DoneCatLowLossHeadersUnit()
+{
+    gHeadersSignature.reset();
+    gBuffersSignature.reset();
+}
+
+TFileVerInfo* LowLossHeadersFileVerInfo() { return gHeadersSignature.get(); }
+TFileVerInfo* HeatBuffersFileVerInfo() { return gBuffersSignature.get(); }

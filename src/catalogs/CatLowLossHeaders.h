@@ -81,5 +81,11 @@ void HeatBufferSizing(int32_t System, double In1, double In2, double In3, double
 extern uint8_t HeatBufferSizingLimited;
 extern double HeatBufferSizingValue;
 
-// Start-up of the unit: the item classes registered for streaming.
+// Start-up of the unit: the item classes registered for streaming and the signatures of their
+// catalog files made; the shut-down frees the signatures.
 void InitCatLowLossHeadersUnit();
+void DoneCatLowLossHeadersUnit();
+class TFileVerInfo;
+// "TDQCDLLH1.61" and the older "TDQCDLLH1.60"; "TDQCDHBU1.61" and "TDQCDHBU1.60".
+TFileVerInfo* LowLossHeadersFileVerInfo();
+TFileVerInfo* HeatBuffersFileVerInfo();

@@ -5,6 +5,8 @@
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatManifolds.h"
 #include "catalogs/EquipmentItems.h"
+#include "catalog/CustomCat.h"
+#include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
@@ -163,4 +165,51 @@ const TCatPumpItem* TCatPumpModuleItem::SelectPump(const std::string& Text, doub
     return result;
 }
 
-void InitCatPumpModulesUnit() { RegisterStreamClass<TCatPumpModuleItem>(); }
+const std::vector<TPumpModuleKind>& PumpModuleKinds()
+{
+    static const std::vector<TPumpModuleKind> kinds = {
+        {0, "С двумя клапанами насос на подаче", true},
+        {1, "3-ходовой клапан, насос на подаче", true},
+        {2, "4-ходовой клапан насос на подаче", true},
+        {3, "Podmieszanie pompowe dwa zawory pompa na podmieszaniu", false},
+        {4, "Podmieszanie pompowe Zawór 3 drogowy pompa na podmieszaniu", false},
+        {6, "3-ходовой клапан на обратке, насос на обратке", true},
+        {7, "Нерегулируемый контур (без смесителя)", true},
+        {8, "Нерегулируемый контур с байпасом (без смесителя)", true},
+        {9, "3-ходовой клапан, байпас и насос на подаче", true},
+        {10, "4-ходовой клапан с байпасом насос на подаче", true},
+        {11, "3-ходовой клапан на обратке, насос на подаче", true},
+        {16, "3-ходовой клапан на обратке, насос на обратке – контроль температуры обратной линии", true},
+    };
+    return kinds;
+}
+
+void AddPumpModuleKindItems(TCustomCat& Catalog)
+{
+    for (const TPumpModuleKind& kind : PumpModuleKinds()) {
+        if (!kind.Heating) continue;
+        const std::string symbol = AnsiUpperCase(kind.Caption);
+        if (Catalog.FindBySymbol(symbol, false)) continue;
+        auto item = std::make_unique<TCatPumpModuleItem>();
+        item->SetSymbol(symbol);
+        item->SetDescription(kind.Caption);
+        item->SetTyp(kind.Id);
+        item->SetPredefinied(true);
+        item->SetVisible(false);
+        Catalog.AddItem(item.release(), true);
+    }
+}
+
+namespace {
+std::unique_ptr<TFileVerInfo> gModulesSignature;
+}  // namespace
+
+void InitCatPumpModulesUnit()
+{
+    RegisterStreamClass<TCatPumpModuleItem>();
+    if (!gModulesSignature) gModulesSignature = std::make_unique<TFileVerInfo>(true, "TDQCDPMO1.61", "TDQCDPMO1.60");
+}
+
+void DoneCatPumpModulesUnit() { gModulesSignature.reset(); }
+
+TFileVerInfo* PumpModulesFileVerInfo() { return gModulesSignature.get(); }

@@ -70,4 +70,22 @@ private:
     std::vector<std::unique_ptr<TModulePumpSymbol>> FPumps;
 };
 
+// The module kinds an item's basic type names, with their captions; the heating kinds are every
+// kind but the two that mix by pump.
+struct TPumpModuleKind {
+    int32_t Id;
+    const char* Caption;
+    bool Heating;
+};
+const std::vector<TPumpModuleKind>& PumpModuleKinds();
+class TCustomCat;
+// After loading: each heating kind that no item of the catalog names by its caption in upper
+// case gets a hidden predefined item of that symbol, type and caption.
+void AddPumpModuleKindItems(TCustomCat& Catalog);
+
+// The item class registered and the catalog file's signatures ("TDQCDPMO1.61", the older
+// "TDQCDPMO1.60") made; the shut-down frees them.
 void InitCatPumpModulesUnit();
+void DoneCatPumpModulesUnit();
+class TFileVerInfo;
+TFileVerInfo* PumpModulesFileVerInfo();

@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "calc/HeatCarrier.h"
+#include "catalog/CustomCat.h"
 #include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/EquipmentItems.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
+#include "common/TestUtil.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -364,4 +367,44 @@ TEST(EquipmentItems, TankSizeRecordKeepsItsFifteenValuesInOrder)
     EXPECT_EQ(back->GetTankSize(0)->GetItem(), back);
     EXPECT_FALSE(back->GetTankSize(0)->IsEmpty());
     EXPECT_TRUE(THotWaterTankItemSize().IsEmpty());
+}
+
+TEST(EquipmentItems, PumpModuleCatalogGainsItsMissingHeatingKinds)
+{
+    InitCatPumpModulesUnit();
+    const std::string file = TempPath("pump-modules.mpo");
+    {
+        TCat catalog(nullptr);
+        auto* own = new TCatPumpModuleItem;
+        own->SetSymbol("3-ходовой клапан на обратке, насос на обратке");  // kind 6 by its caption
+        own->SetTyp(6);
+        own->KvBoiler = 2.5;
+        catalog.AddItem(own, true);
+        ASSERT_TRUE(catalog.SaveToFile(file, PumpModulesFileVerInfo()));
+    }
+    TCat catalog(nullptr);
+    ASSERT_TRUE(catalog.LoadFromFile(file, PumpModulesFileVerInfo(), 0, false));
+    ASSERT_EQ(catalog.GetCount(), 1);
+    auto* read = dynamic_cast<TCatPumpModuleItem*>(catalog.GetItem(0));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->KvBoiler, 2.5);
+
+    AddPumpModuleKindItems(catalog);
+    // Ten heating kinds, one named already; the two kinds mixing by pump get none.
+    EXPECT_EQ(catalog.GetCount(), 10);
+    for (int32_t id : {0, 1, 2, 7, 8, 9, 10, 11, 16}) {
+        int32_t found = 0;
+        for (int32_t i = 0; i < catalog.GetCount(); ++i) {
+            TCatItem* item = catalog.GetItem(i);
+            if (item == read || item->GetTyp() != id) continue;
+            ++found;
+            EXPECT_TRUE(item->GetPredefinied()) << id;
+            EXPECT_FALSE(item->GetVisible()) << id;
+            EXPECT_EQ(item->GetSymbol(), AnsiUpperCase(item->GetDescription())) << id;
+        }
+        EXPECT_EQ(found, 1) << id;
+    }
+    EXPECT_NE(catalog.FindBySymbol("НЕРЕГУЛИРУЕМЫЙ КОНТУР (БЕЗ СМЕСИТЕЛЯ)", false), nullptr);
+    AddPumpModuleKindItems(catalog);
+    EXPECT_EQ(catalog.GetCount(), 10) << "a second pass adds nothing";
 }

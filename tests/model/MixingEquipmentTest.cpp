@@ -629,7 +629,7 @@ TEST(MixingEquipment, PumpModuleChoosesItsPump)
         {"the weaker pump serves 3 m", "", 3, "P-LOW"},
         {"4 m needs the stronger one", "", 4, "P-HIGH"},
         {"none serves: the first listed", "", 20, "P-LOW"},
-        {"the automatic-choice text chooses by the duty", "подобрать", 3, "P-LOW"},
+        {"the automatic-choice text chooses by the duty", "подобрать", 4, "P-HIGH"},
         {"so does a blank text", "  ", 4, "P-HIGH"},
         {"a typed pump stands", "p-high", 1, "P-HIGH"},
     };
