@@ -3,11 +3,13 @@
 // the records of items and rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "EquipmentRecordBytes.h"
 #include "catalogs/CatDnConnData.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/Connections.h"
@@ -21,14 +23,6 @@ namespace {
 constexpr int32_t EqConnCode(uint32_t Type, uint32_t Size) { return static_cast<int32_t>(Type << 16 | Size); }
 // Threaded types of the pipe module's connection list: inner and outer inch threads.
 constexpr int32_t EqInnerThread = 105, EqOuterThread = 100;
-
-std::vector<uint8_t> EqConnBytes(TObjectStream& s)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
-    s.SetPosition(0);
-    if (!bytes.empty()) s.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
 
 class EquipmentConnections : public ::testing::Test {
 protected:
@@ -72,7 +66,7 @@ TEST_F(EquipmentConnections, SingleItemSides)
     item.TSDPPicBloCatSymbolCatItem::Store(base);
     TObjectStream s;
     item.Store(s);
-    std::vector<uint8_t> bytes = EqConnBytes(s);
+    std::vector<uint8_t> bytes = EqStreamBytes(s);
     ASSERT_EQ(bytes.size(), static_cast<size_t>(base.GetSize()) + 8);
     int32_t codes[2];
     std::memcpy(codes, bytes.data() + base.GetSize(), 8);
@@ -152,20 +146,29 @@ TEST_F(EquipmentConnections, ItemRecordKeepsItsRowsInOrder)
     item.TConnTypesSDPPicBloCatItem::Store(base);
     TObjectStream rowBytes;
     item.GetItemSize(1)->Store(rowBytes);
-    std::vector<uint8_t> row = EqConnBytes(rowBytes);
-    std::vector<uint8_t> want = {2, 0x01, 0, 0, 0x80, 40, 0, 100, 0};  // two codes: none, РН 40
-    want.insert(want.end(), {2, 0, 'H', '1'});
-    for (double v : {12.5, EmptyReal}) {
-        uint8_t b[8];
-        std::memcpy(b, &v, 8);
-        want.insert(want.end(), b, b + 8);
-    }
-    want.insert(want.end(), {5, 0, 'L', 'L', 'H', '-', '1'});
-    const double vmax = 1;
-    uint8_t b[8];
-    std::memcpy(b, &vmax, 8);
-    want.insert(want.end(), b, b + 8);
-    EXPECT_EQ(row, want);
+    std::vector<uint8_t> row = EqStreamBytes(rowBytes);
+    EqRecord want;
+    want.Put<uint8_t>(2);  // two codes: none, then РН 40
+    want.Put<int32_t>(EmptyInt);
+    want.Put<int32_t>(100 << 16 | 40);
+    want.Str("H1");
+    want.Put(12.5);
+    want.Put(EmptyReal);
+    want.Str("LLH-1");
+    want.Put(1.0);  // Vmax
+    EXPECT_EQ(row, want.Bytes);
+    TObjectStream first0;
+    item.GetItemSize(0)->Store(first0);
+    TObjectStream whole;
+    item.Store(whole);
+    const std::vector<uint8_t> all = EqStreamBytes(whole);
+    const auto at = static_cast<size_t>(base.GetSize());
+    ASSERT_GT(all.size(), at + 4 + static_cast<size_t>(first0.GetSize()) + row.size());
+    int32_t count = 0;
+    std::memcpy(&count, all.data() + at, 4);
+    EXPECT_EQ(count, 3);
+    EXPECT_TRUE(std::equal(row.begin(), row.end(), all.begin() + static_cast<std::ptrdiff_t>(at + 4 + first0.GetSize())))
+        << "the second row follows the first";
 
     TObjectStream s;
     s.Put(item);
@@ -189,7 +192,7 @@ TEST_F(EquipmentConnections, ItemRecordKeepsItsRowsInOrder)
     again.Put(*back);
     TObjectStream first;
     first.Put(item);
-    EXPECT_EQ(EqConnBytes(again), EqConnBytes(first));
+    EXPECT_EQ(EqStreamBytes(again), EqStreamBytes(first));
 
     // The copy has rows of its own, linked to the copy; the unstored value goes with them.
     TStreamableObject* copy = nullptr;
@@ -241,7 +244,7 @@ TEST_F(EquipmentConnections, ARowCountBeyondTheRecordRaises)
     item.InsertItemSize(0)->Size = "B1";
     TObjectStream s;
     item.Store(s);
-    std::vector<uint8_t> bytes = EqConnBytes(s);
+    std::vector<uint8_t> bytes = EqStreamBytes(s);
     TObjectStream base;
     item.TConnTypesSDPPicBloCatItem::Store(base);
     const auto at = static_cast<size_t>(base.GetSize());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "EquipmentRecordBytes.h"
 #include "calc/HeatCarrier.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatHotWaterTanks.h"
@@ -30,30 +31,6 @@ TCatHeatBufferItem& EqItemsThreeSizes(TCatHeatBufferItem& item)
         row->V = v;
     }
     return item;
-}
-
-struct EqItemsBytes {
-    std::vector<uint8_t> Bytes;
-    template <class T>
-    void Put(T v)
-    {
-        uint8_t b[sizeof v];
-        std::memcpy(b, &v, sizeof v);
-        Bytes.insert(Bytes.end(), b, b + sizeof v);
-    }
-    void Str(const std::string& s)
-    {
-        Put<uint16_t>(static_cast<uint16_t>(s.size()));
-        Bytes.insert(Bytes.end(), s.begin(), s.end());
-    }
-};
-
-std::vector<uint8_t> EqItemsStreamBytes(TObjectStream& s)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
-    s.SetPosition(0);
-    if (!bytes.empty()) s.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
 }
 
 } // namespace
@@ -250,7 +227,7 @@ TEST(EquipmentItems, PumpModuleRecord)
 
     TObjectStream base;
     module.TCatDnConnDataItemCommon::Store(base);
-    EqItemsBytes tail;
+    EqRecord tail;
     tail.Put(4.5);
     tail.Put(EmptyReal);
     tail.Str("MV-20");
@@ -261,18 +238,18 @@ TEST(EquipmentItems, PumpModuleRecord)
     }
     TObjectStream s;
     module.Store(s);
-    std::vector<uint8_t> want = EqItemsStreamBytes(base);
+    std::vector<uint8_t> want = EqStreamBytes(base);
     want.insert(want.end(), tail.Bytes.begin(), tail.Bytes.end());
-    EXPECT_EQ(EqItemsStreamBytes(s), want);
+    EXPECT_EQ(EqStreamBytes(s), want);
 
     // A valve symbol written with a tab reads back as the text before it.
-    EqItemsBytes withTab;
+    EqRecord withTab;
     withTab.Put(4.5);
     withTab.Put(EmptyReal);
     withTab.Str("MV-20\tMischer");
     withTab.Put<int32_t>(0);
     TObjectStream t;
-    std::vector<uint8_t> record = EqItemsStreamBytes(base);
+    std::vector<uint8_t> record = EqStreamBytes(base);
     record.insert(record.end(), withTab.Bytes.begin(), withTab.Bytes.end());
     t.Write(record.data(), static_cast<int32_t>(record.size()));
     t.SetPosition(0);
@@ -299,7 +276,7 @@ TEST(EquipmentItems, PumpModuleRecord)
     EXPECT_EQ(twin->GetMixingValveSymbol(), "MV-20");
     TObjectStream copied;
     twin->Store(copied);
-    EXPECT_EQ(EqItemsStreamBytes(copied), want);
+    EXPECT_EQ(EqStreamBytes(copied), want);
     EXPECT_FALSE(twin->IsEmpty());
     EXPECT_TRUE(TCatPumpModuleItem().IsEmpty());
 }
@@ -346,7 +323,7 @@ TEST(EquipmentItems, TankSizeRecordKeepsItsFifteenValuesInOrder)
     row->TItemSize2DnConnDataCommon::Store(rowOnly);
     TObjectStream s;
     row->Store(s);
-    std::vector<uint8_t> bytes = EqItemsStreamBytes(s);
+    std::vector<uint8_t> bytes = EqStreamBytes(s);
     const size_t head = static_cast<size_t>(rowOnly.GetSize());
     ASSERT_EQ(bytes.size(), head + 15 * 8);
     for (int32_t i = 0; i < 15; ++i) {
