@@ -30,6 +30,13 @@ std::string ConnTypeText(int32_t Type)
     return name;
 }
 
+// A half of a code takes a word: the empty integer and negative values clear it.
+int32_t ConnHalfChecked(int32_t Value)
+{
+    if (Value != EmptyInt && Value >= 0x10000) throw ERangeError("Range check error");
+    return Value;
+}
+
 std::string ConnCodeText(int32_t Code)
 {
     std::string text;
@@ -224,6 +231,10 @@ int32_t TItemSize2DnConnDataCommon::GetEffConnType(int32_t Side) const
     const TCatMultiSize2ConnItemCommon* item = GetItem();
     return item ? item->GetConnType(Side) : EmptyInt;
 }
+
+void TItemSize2DnConnDataCommon::SetD_ConnType(int32_t Side, int32_t Value) { SetType(Side, ConnHalfChecked(Value)); }
+
+void TItemSize2DnConnDataCommon::SetD_Dn(int32_t Side, int32_t Value) { SetSize(Side, ConnHalfChecked(Value)); }
 
 std::string TItemSize2DnConnDataCommon::GetD_ConnText(int32_t Side) const { return ConnCodeText(GetCode(Side)); }
 

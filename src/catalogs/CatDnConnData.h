@@ -110,11 +110,12 @@ public:
 
     // --- the sides (csBoilerSide, csInstallationSide)
     int32_t GetD_ConnType(int32_t Side) const { return GetType(Side); }
-    void SetD_ConnType(int32_t Side, int32_t Value) { SetType(Side, Value); }
+    // An empty or negative value clears that half; 0x10000 or more raises ERangeError.
+    void SetD_ConnType(int32_t Side, int32_t Value);
     // The row's own type, else the item's.
     int32_t GetEffConnType(int32_t Side) const;
     int32_t GetD_Dn(int32_t Side) const { return GetSize(Side); }
-    void SetD_Dn(int32_t Side, int32_t Value) { SetSize(Side, Value); }
+    void SetD_Dn(int32_t Side, int32_t Value);
     // The row's own code formatted.
     std::string GetD_ConnText(int32_t Side) const;
     // A text starting with a digit takes the side's effective type name in front.

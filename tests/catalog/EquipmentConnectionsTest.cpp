@@ -112,6 +112,14 @@ TEST_F(EquipmentConnections, RowsInheritTheItemsTypes)
     EXPECT_EQ(sized->GetEffConnType(csBoilerSide), 220);
     EXPECT_EQ(row->GetEffConnType(csBoilerSide), EqInnerThread) << "the stored code has its type";
     EXPECT_EQ(sized->GetConnTypeGlyph(csBoilerSide), ConnectionTypeGlyph(220));
+
+    // A half takes one word; an empty or negative value clears it.
+    EXPECT_THROW(sized->SetD_Dn(csBoilerSide, 0x10000), ERangeError);
+    EXPECT_THROW(sized->SetD_ConnType(csBoilerSide, 0x10000), ERangeError);
+    EXPECT_EQ(sized->GetD_Dn(csBoilerSide), 32) << "a refused value changes nothing";
+    sized->SetD_Dn(csBoilerSide, -5);
+    EXPECT_EQ(sized->GetD_Dn(csBoilerSide), EmptyInt);
+    EXPECT_EQ(sized->GetConnText(csBoilerSide), "CUН ");
 }
 
 TEST_F(EquipmentConnections, FindSizeIgnoresCase)
