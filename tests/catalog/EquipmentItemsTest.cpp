@@ -224,6 +224,7 @@ TEST(EquipmentItems, PumpModuleRecord)
     pump->SetSymbol("P-1");
     pump->ModulePumpCatSymbol = "PM-25-P1";
     module.InsertPump(0)->SetSymbol("P-0");  // inserted in front
+    EXPECT_EQ(module.GetMixingValveDisplaySymbol(), "MV-20") << "without a fittings catalog the link's own symbol";
 
     TObjectStream base;
     module.TCatDnConnDataItemCommon::Store(base);
