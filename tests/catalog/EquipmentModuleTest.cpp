@@ -1,0 +1,131 @@
+// The data-module base of the multi-size equipment catalogs: the sizes table of the shown item,
+// its rows' connection fields with the inherited connection as their default, and the item's
+// type fields that make the table show its rows again.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/DMCatDnConnData.h"
+#include "catalogs/DMCatPipes.h"
+#include "common/TestUtil.h"
+#include "datafw/JwDB.h"
+#include "foundation/FileVerInfo.h"
+#include "platform/rtl/Files.h"
+#include "tables/TabRecord.h"
+
+namespace {
+
+class TEqSizesModule : public TDM_CatDnConnDataMultiSizeCommon {
+public:
+    explicit TEqSizesModule(const std::string& Folder) : TDM_CatDnConnDataMultiSizeCommon(nullptr)
+    {
+        SetName("DM_CatEquipmentSizesTest");
+        FileName = "Sprzegla hydrauliczne.sph";
+        DataFolder = IncludeTrailingPathDelimiter(Folder) + "data";
+        SharedDataFolder = IncludeTrailingPathDelimiter(Folder) + "shared";
+        ForceDirectories(DataFolder);
+        DataModuleCreate();
+    }
+    TFileVerInfo* GetFileVerInfo() override { return LowLossHeadersFileVerInfo(); }
+};
+
+// Counts the times the table tells its windows to show its lines again.
+struct EqTableWatch : TTabDataView {
+    int Changes = 0;
+    void TabDataChanged() override { ++Changes; }
+};
+
+class EquipmentModule : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitCatLowLossHeadersUnit();
+        Folder = TempPath("equipment-module");
+        ForceDirectories(Folder);
+        M = std::make_unique<TEqSizesModule>(Folder);
+        Header.SetSymbol("LLH");
+        Header.SetBoilerSideConnType(105);
+        Header.InsertItemSize(0)->Size = "H1";
+        Header.InsertItemSize(1)->Size = "H2";
+        Header.GetItemSize(1)->SetD_ConnType(csBoilerSide, 100);
+        M->TD_ItemSizes->AttachView(&Watch);
+    }
+    void TearDown() override { M->TD_ItemSizes->DetachView(&Watch); }
+
+    TDM_CatPipes Pipes;  // the connection types
+    std::string Folder;
+    std::unique_ptr<TEqSizesModule> M;
+    TCatLowLossHeaderItem Header;
+    EqTableWatch Watch;
+};
+
+}  // namespace
+
+TEST_F(EquipmentModule, NoItemNoRows)
+{
+    TDBTabData& table = *M->TD_ItemSizes;
+    EXPECT_TRUE(table.ReadOnly);
+    EXPECT_EQ(table.GetCount(), 0);
+    EXPECT_FALSE(table.DoInsRow(0)) << "no item, no new row";
+    EXPECT_FALSE(table.DoDelRow(0));
+    EXPECT_EQ(M->GetCurrentItemSize(), nullptr);
+
+    M->R_CatItem->LinkObject(&Header);
+    EXPECT_EQ(M->GetCurrentItem(), &Header);
+    EXPECT_EQ(table.GetCount(), 2);
+    EXPECT_TRUE(table.DoInsRow(1));
+    ASSERT_EQ(Header.GetItemSizesCount(), 3);
+    EXPECT_TRUE(Header.GetItemSize(1)->IsEmpty());
+    EXPECT_EQ(Header.GetItemSize(1)->GetItem(), &Header);
+    EXPECT_EQ(dynamic_cast<TLowLossHeaderItemSize*>(Header.GetItemSize(1)) != nullptr, true) << "the item's row class";
+    EXPECT_TRUE(table.DoDelRow(0));
+    EXPECT_EQ(Header.GetItemSize(0)->Size, "");
+    EXPECT_FALSE(table.DoDelRow(5));
+    EXPECT_EQ(table.GetCount(), 2);
+}
+
+TEST_F(EquipmentModule, RowConnectionsShowTheirOwnOrTheInheritedOne)
+{
+    M->R_CatItem->LinkObject(&Header);
+    TDBTabData& table = *M->TD_ItemSizes;
+    ASSERT_TRUE(table.SelectRow(0));
+    EXPECT_EQ(M->GetCurrentItemSize(), Header.GetItemSize(0));
+    TCustomJwField* boiler = M->PF_ItemBoilerSideConnText;
+    EXPECT_EQ(boiler->GetAsString(), "РВ ") << "inherited from the item";
+    EXPECT_TRUE(boiler->IsDefault());
+    EXPECT_NE(boiler->GetTabCaption(), "");
+    boiler->SetAsString("25");
+    EXPECT_EQ(Header.GetItemSize(0)->GetCode(csBoilerSide), 105 << 16 | 25);
+    EXPECT_EQ(boiler->GetAsString(), "РВ 25");
+    EXPECT_FALSE(boiler->IsDefault());
+
+    // The item's type changes through its field: the table shows its rows again; the row with
+    // its own type keeps it.
+    const int before = Watch.Changes;
+    M->PF_BoilerSideConnType->SetAsInteger(220);
+    EXPECT_EQ(Header.GetBoilerSideConnType(), 220);
+    EXPECT_GT(Watch.Changes, before);
+    ASSERT_TRUE(table.SelectRow(1));
+    EXPECT_EQ(boiler->GetAsString(), "РН ");
+    EXPECT_EQ(Header.GetItemSize(1)->GetEffConnType(csBoilerSide), 100);
+    ASSERT_TRUE(table.SelectRow(0));
+    EXPECT_EQ(boiler->GetAsString(), "РВ 25") << "its own code keeps its type";
+
+    // The row fields edit the row.
+    M->PF_ItemKvBoiler->SetAsFloat(2.5);
+    M->PF_ItemCatSymbol->SetAsString("LLH-25");
+    M->PF_ItemSize->SetAsString("H25");
+    EXPECT_EQ(Header.GetItemSize(0)->KvBoiler, 2.5);
+    EXPECT_EQ(Header.GetItemSize(0)->CatSymbol, "LLH-25");
+    EXPECT_EQ(Header.FindSize("h25"), Header.GetItemSize(0));
+}
+
+TEST_F(EquipmentModule, ChangingEveryFieldShowsTheRowsAgain)
+{
+    M->R_CatItem->LinkObject(&Header);
+    const int before = Watch.Changes;
+    M->DoChangeAll(nullptr);
+    EXPECT_GT(Watch.Changes, before);
+}
