@@ -21,14 +21,15 @@ int32_t ConnCodeDnIndex(int32_t Code)
     return index == EmptyByte ? EmptyInt : index;
 }
 
-namespace {
-
-std::string ConnTypeText(int32_t Type)
+std::string ConnTextWithType(int32_t Type, const std::string& Text)
 {
-    std::string name;
+    std::string name, completed;
     ConnectionTypeName(Type, name);
-    return name;
+    PrefixIfDigit(name, Text, completed);
+    return completed;
 }
+
+namespace {
 
 // A half of a code takes a word: the empty integer and negative values clear it.
 int32_t ConnHalfChecked(int32_t Value)
@@ -90,6 +91,11 @@ std::string TCatDnConnDataItemCommon::GetConnText(int32_t Side) const { return C
 void TCatDnConnDataItemCommon::SetConnText(int32_t Side, const std::string& Text)
 {
     SetConnCode(Side, ParseConnection(Text, nullptr));
+}
+
+bool TCatDnConnDataItemCommon::CheckConnText(int32_t Side, const std::string& Text, bool ShowMessages) const
+{
+    return CheckConnectionText(ConnTextWithType(GetConnType(Side), Text), nullptr, ShowMessages, false);
 }
 
 int32_t TCatDnConnDataItemCommon::GetConnType(int32_t Side) const { return ConnectionTypeOf(GetConnCode(Side)); }
@@ -250,21 +256,14 @@ int32_t TItemSize2DnConnDataCommon::GetEffConnCode(int32_t Side) const
 
 std::string TItemSize2DnConnDataCommon::GetConnText(int32_t Side) const { return ConnCodeText(GetEffConnCode(Side)); }
 
-std::string TItemSize2DnConnDataCommon::CompleteConnText(int32_t Side, const std::string& Text) const
-{
-    std::string completed;
-    PrefixIfDigit(ConnTypeText(GetEffConnType(Side)), Text, completed);
-    return completed;
-}
-
 void TItemSize2DnConnDataCommon::SetD_ConnText(int32_t Side, const std::string& Text)
 {
-    SetCode(Side, ParseConnection(CompleteConnText(Side, Text), nullptr));
+    SetCode(Side, ParseConnection(ConnTextWithType(GetEffConnType(Side), Text), nullptr));
 }
 
 bool TItemSize2DnConnDataCommon::CheckConnText(int32_t Side, const std::string& Text, bool ShowMessages) const
 {
-    return CheckConnectionText(CompleteConnText(Side, Text), nullptr, ShowMessages, false);
+    return CheckConnectionText(ConnTextWithType(GetEffConnType(Side), Text), nullptr, ShowMessages, false);
 }
 
 TBitmap* TItemSize2DnConnDataCommon::GetConnTypeGlyph(int32_t Side) const

@@ -19,6 +19,8 @@ enum : int32_t { csBoilerSide = 1, csInstallationSide = 2 };
 int32_t ConnCodeDn(int32_t Code);
 // The size index of a code without a pipe; the empty integer for an empty code or no index.
 int32_t ConnCodeDnIndex(int32_t Code);
+// A typed connection text that starts with a digit gets the type's name in front.
+std::string ConnTextWithType(int32_t Type, const std::string& Text);
 
 class TCatDnConnDataItemCommon : public TSDPPicBloCatSymbolCatItem {
 public:
@@ -34,6 +36,8 @@ public:
     // Formatted with sizes; written through the parser.
     std::string GetConnText(int32_t Side) const;
     void SetConnText(int32_t Side, const std::string& Text);
+    // A typed text, completed with the side's type, as the parser takes it.
+    bool CheckConnText(int32_t Side, const std::string& Text, bool ShowMessages) const;
     int32_t GetConnType(int32_t Side) const;
     int32_t GetDn(int32_t Side) const { return ConnCodeDn(GetConnCode(Side)); }
     int32_t GetDnIndex(int32_t Side) const { return ConnCodeDnIndex(GetConnCode(Side)); }
@@ -131,7 +135,4 @@ public:
     double KvBoiler = EmptyReal;        // m3/h
     double KvInstallation = EmptyReal;  // m3/h
     std::string CatSymbol;
-
-private:
-    std::string CompleteConnText(int32_t Side, const std::string& Text) const;
 };

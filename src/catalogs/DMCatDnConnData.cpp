@@ -6,6 +6,7 @@
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
+#include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
 
 namespace {
@@ -33,6 +34,79 @@ TCatMultiSize2ConnItemCommon* DnConnItemOf(TCustomJwField* Field)
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TDM_CatDnConnDataCommon
+
+TDM_CatDnConnDataCommon::TDM_CatDnConnDataCommon(TComponent* AOwner) : TDM_CatCustomWithBloAndPic(AOwner)
+{
+    struct TConnField {
+        const char* Name;
+        const char* Caption;
+        const char* TabCaption;
+        const char* Hint;
+        int32_t Side;
+        TCustomJwField** Field;
+    };
+    const TConnField conns[] = {
+        {"PF_BoilerSideConnText", "Соединение от источника тепла", "Pod.Kot.",
+         "Тип соединения со стороны источника тепла.", csBoilerSide, &PF_BoilerSideConnText},
+        {"PF_InstallationSideConnText", "Соединение от системы", "Pod.Ins.", "Тип соединения со стороны системы.",
+         csInstallationSide, &PF_InstallationSideConnText},
+    };
+    for (const TConnField& d : conns) {
+        auto* f = DnConnField<TEventStringField>(R_CatItem, d.Name, d.Caption);
+        f->SetTabCaption(d.TabCaption);
+        f->SetHint(d.Hint);
+        const int32_t side = d.Side;
+        f->OnGetText = [side](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+            const auto* item = dynamic_cast<TCatDnConnDataItemCommon*>(Sender->GetRecord()->GetLinkedObject());
+            Text = item ? item->GetConnText(side) : std::string();
+            UseDefault = false;
+        };
+        // The check accepts a bare size as the side's type with that size; the value is written
+        // the same way, or the accepted text would clear the connection.
+        f->OnSetText = [side](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+            if (auto* item = dynamic_cast<TCatDnConnDataItemCommon*>(Sender->GetRecord()->GetLinkedObject()))
+                item->SetConnText(side, ConnTextWithType(item->GetConnType(side), Text));
+            UseDefault = false;
+        };
+        f->OnCheckText = [side](TCustomJwField* Sender, bool ShowErrMsg, bool, const std::string& Text, uint8_t& Result,
+                                bool& UseDefault) {
+            const auto* item = dynamic_cast<TCatDnConnDataItemCommon*>(Sender->GetRecord()->GetLinkedObject());
+            Result = !item || item->CheckConnText(side, Text, ShowErrMsg) ? 0 : 1;
+            UseDefault = false;
+        };
+        f->OnGetGlyph = [side](TCustomJwField* Sender, bool, TBitmap*& Glyph, int64_t&, bool& UseDefault) {
+            const auto* item = dynamic_cast<TCatDnConnDataItemCommon*>(Sender->GetRecord()->GetLinkedObject());
+            Glyph = item ? item->GetConnTypeGlyph(side) : nullptr;
+            UseDefault = false;
+        };
+        *d.Field = f;
+    }
+    auto* catSymbol = DnConnField<TEventStringField>(R_CatItem, "PF_CatSymbol", "Каталожный номер");
+    catSymbol->SetHint("Каталожный номер элемента.");
+    catSymbol->SetMaxLength(512);
+    catSymbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        auto* item = dynamic_cast<TCatDnConnDataItemCommon*>(Sender->GetRecord()->GetLinkedObject());
+        Text = item ? item->GetCatSymbol() : std::string();
+        UseDefault = false;
+    };
+    catSymbol->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (auto* item = dynamic_cast<TCatDnConnDataItemCommon*>(Sender->GetRecord()->GetLinkedObject()))
+            item->SetCatSymbol(AnsiUpperCase(Text));
+        UseDefault = false;
+    };
+    PF_CatSymbol = catSymbol;
+}
+
+TCatDnConnDataItemCommon* TDM_CatDnConnDataCommon::GetCurrentItem() const
+{
+    return dynamic_cast<TCatDnConnDataItemCommon*>(R_CatItem->GetLinkedObject());
+}
+
+// ---------------------------------------------------------------------------------------------
+// TDM_CatDnConnDataMultiSizeCommon
 
 TDM_CatDnConnDataMultiSizeCommon::TDM_CatDnConnDataMultiSizeCommon(TComponent* AOwner)
     : TDM_CatCustomWithBloAndPic(AOwner)

@@ -1,13 +1,28 @@
 #pragma once
-// The data-module base of the catalogs of multi-size equipment: the item's two connection types,
-// the size-row record and the table of the current item's size rows, whose connection fields
-// show a row's own connection or the one it inherits.
+// The data-module bases of the equipment catalogs: items with one connection on each side, and
+// multi-size items with the item's two connection types, the size-row record and the table of
+// the current item's size rows, whose connection fields show a row's own connection or the one
+// it inherits.
 #include "catalog/DMCatCustomWithPic.h"
 
+class TCatDnConnDataItemCommon;
 class TCatMultiSize2ConnItemCommon;
 class TDBTabData;
 class TItemSize2DnConnDataCommon;
 class TJwDBRecord;
+
+class TDM_CatDnConnDataCommon : public TDM_CatCustomWithBloAndPic {
+public:
+    explicit TDM_CatDnConnDataCommon(TComponent* AOwner);
+    // The item linked to R_CatItem; none without one.
+    TCatDnConnDataItemCommon* GetCurrentItem() const;
+
+    // A typed size takes the side's type in front, for the check and for the value alike.
+    TCustomJwField* PF_BoilerSideConnText = nullptr;
+    TCustomJwField* PF_InstallationSideConnText = nullptr;
+    // Upper case, at most 512 characters.
+    TCustomJwField* PF_CatSymbol = nullptr;
+};
 
 class TDM_CatDnConnDataMultiSizeCommon : public TDM_CatCustomWithBloAndPic {
 public:

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/CatPumpModules.h"
 #include "catalogs/DMCatDnConnData.h"
 #include "catalogs/DMCatPipes.h"
 #include "common/TestUtil.h"
@@ -128,4 +129,52 @@ TEST_F(EquipmentModule, ChangingEveryFieldShowsTheRowsAgain)
     const int before = Watch.Changes;
     M->DoChangeAll(nullptr);
     EXPECT_GT(Watch.Changes, before);
+}
+
+namespace {
+
+class TEqSidesModule : public TDM_CatDnConnDataCommon {
+public:
+    explicit TEqSidesModule(const std::string& Folder) : TDM_CatDnConnDataCommon(nullptr)
+    {
+        SetName("DM_CatEquipmentSidesTest");
+        FileName = "Moduly pompowe.mpo";
+        DataFolder = IncludeTrailingPathDelimiter(Folder) + "data";
+        SharedDataFolder = IncludeTrailingPathDelimiter(Folder) + "shared";
+        ForceDirectories(DataFolder);
+        DataModuleCreate();
+    }
+    TFileVerInfo* GetFileVerInfo() override { return PumpModulesFileVerInfo(); }
+};
+
+}  // namespace
+
+TEST(EquipmentSidesModule, ABareSizeTakesTheSidesTypeInTheCheckAndTheValue)
+{
+    InitCatPumpModulesUnit();
+    TDM_CatPipes pipes;
+    const std::string folder = TempPath("equipment-sides-module");
+    ForceDirectories(folder);
+    TEqSidesModule m(folder);
+    TCatPumpModuleItem module;
+    module.SetBoilerSideConnText("РВ");
+    m.R_CatItem->LinkObject(&module);
+    EXPECT_EQ(m.GetCurrentItem(), &module);
+    TCustomJwField* boiler = m.PF_BoilerSideConnText;
+    EXPECT_EQ(boiler->GetAsString(), "РВ ");
+    struct Case {
+        const char* Text;
+        bool Accepted;
+    } cases[] = {{"25", true}, {"рн 15", true}, {"", true}, {"17", false}, {"XX 15", false}};
+    for (const Case& c : cases) EXPECT_EQ(boiler->CheckText(c.Text, false, false) == 0, c.Accepted) << c.Text;
+    boiler->SetAsString("25");
+    EXPECT_EQ(module.GetConnCode(csBoilerSide), 105 << 16 | 25) << "the accepted text keeps its type";
+    EXPECT_EQ(boiler->GetAsString(), "РВ 25");
+    EXPECT_NE(m.PF_InstallationSideConnText->GetTabCaption(), "");
+    EXPECT_EQ(m.PF_InstallationSideConnText->GetAsString(), "");
+    m.PF_CatSymbol->SetAsString("pm-25 ");
+    EXPECT_EQ(module.GetCatSymbol(), "PM-25");
+    m.R_CatItem->LinkObject(nullptr);
+    EXPECT_EQ(boiler->GetAsString(), "");
+    EXPECT_EQ(boiler->CheckText("17", false, false), 0) << "nothing to check without an item";
 }
