@@ -21,17 +21,17 @@ F* DnConnField(TJwDBRecord* Record, const char* Name, const char* Caption)
     return f;
 }
 
-TItemSize2DnConnDataCommon* DnConnRowOf(TCustomJwField* Field)
+// The object of the field's record as the kind the handler works on; none otherwise.
+template <class T>
+T* DnConnLinked(TCustomJwField* Field)
 {
     TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
-    return dynamic_cast<TItemSize2DnConnDataCommon*>(o);
+    return dynamic_cast<T*>(o);
 }
 
-TCatMultiSize2ConnItemCommon* DnConnItemOf(TCustomJwField* Field)
-{
-    TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
-    return dynamic_cast<TCatMultiSize2ConnItemCommon*>(o);
-}
+TItemSize2DnConnDataCommon* DnConnRowOf(TCustomJwField* Field) { return DnConnLinked<TItemSize2DnConnDataCommon>(Field); }
+TCatMultiSize2ConnItemCommon* DnConnItemOf(TCustomJwField* Field) { return DnConnLinked<TCatMultiSize2ConnItemCommon>(Field); }
+TCatDnConnDataItemCommon* DnConnSingleOf(TCustomJwField* Field) { return DnConnLinked<TCatDnConnDataItemCommon>(Field); }
 
 }  // namespace
 
@@ -60,25 +60,25 @@ TDM_CatDnConnDataCommon::TDM_CatDnConnDataCommon(TComponent* AOwner) : TDM_CatCu
         f->SetHint(d.Hint);
         const int32_t side = d.Side;
         f->OnGetText = [side](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
-            const auto* item = dynamic_cast<TCatDnConnDataItemCommon*>(Sender->GetRecord()->GetLinkedObject());
+            const TCatDnConnDataItemCommon* item = DnConnSingleOf(Sender);
             Text = item ? item->GetConnText(side) : std::string();
             UseDefault = false;
         };
         // The check accepts a bare size as the side's type with that size; the value is written
         // the same way, or the accepted text would clear the connection.
         f->OnSetText = [side](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
-            if (auto* item = dynamic_cast<TCatDnConnDataItemCommon*>(Sender->GetRecord()->GetLinkedObject()))
+            if (TCatDnConnDataItemCommon* item = DnConnSingleOf(Sender))
                 item->SetConnText(side, ConnTextWithType(item->GetConnType(side), Text));
             UseDefault = false;
         };
         f->OnCheckText = [side](TCustomJwField* Sender, bool ShowErrMsg, bool, const std::string& Text, uint8_t& Result,
                                 bool& UseDefault) {
-            const auto* item = dynamic_cast<TCatDnConnDataItemCommon*>(Sender->GetRecord()->GetLinkedObject());
+            const TCatDnConnDataItemCommon* item = DnConnSingleOf(Sender);
             Result = !item || item->CheckConnText(side, Text, ShowErrMsg) ? 0 : 1;
             UseDefault = false;
         };
         f->OnGetGlyph = [side](TCustomJwField* Sender, bool, TBitmap*& Glyph, int64_t&, bool& UseDefault) {
-            const auto* item = dynamic_cast<TCatDnConnDataItemCommon*>(Sender->GetRecord()->GetLinkedObject());
+            const TCatDnConnDataItemCommon* item = DnConnSingleOf(Sender);
             Glyph = item ? item->GetConnTypeGlyph(side) : nullptr;
             UseDefault = false;
         };
@@ -88,12 +88,12 @@ TDM_CatDnConnDataCommon::TDM_CatDnConnDataCommon(TComponent* AOwner) : TDM_CatCu
     catSymbol->SetHint("Каталожный номер элемента.");
     catSymbol->SetMaxLength(512);
     catSymbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
-        auto* item = dynamic_cast<TCatDnConnDataItemCommon*>(Sender->GetRecord()->GetLinkedObject());
+        TCatDnConnDataItemCommon* item = DnConnSingleOf(Sender);
         Text = item ? item->GetCatSymbol() : std::string();
         UseDefault = false;
     };
     catSymbol->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
-        if (auto* item = dynamic_cast<TCatDnConnDataItemCommon*>(Sender->GetRecord()->GetLinkedObject()))
+        if (TCatDnConnDataItemCommon* item = DnConnSingleOf(Sender))
             item->SetCatSymbol(AnsiUpperCase(Text));
         UseDefault = false;
     };

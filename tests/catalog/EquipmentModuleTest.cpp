@@ -18,19 +18,27 @@
 
 namespace {
 
-class TEqSizesModule : public TDM_CatDnConnDataMultiSizeCommon {
+// A module of one of the bases over a catalog file in its own folder.
+template <class TBase>
+class TEqModule : public TBase {
 public:
-    explicit TEqSizesModule(const std::string& Folder) : TDM_CatDnConnDataMultiSizeCommon(nullptr)
+    TEqModule(const char* Name, const char* File, const std::string& Folder, TFileVerInfo* Signatures)
+        : TBase(nullptr), FSignatures(Signatures)
     {
-        SetName("DM_CatEquipmentSizesTest");
-        FileName = "Sprzegla hydrauliczne.sph";
-        DataFolder = IncludeTrailingPathDelimiter(Folder) + "data";
-        SharedDataFolder = IncludeTrailingPathDelimiter(Folder) + "shared";
-        ForceDirectories(DataFolder);
-        DataModuleCreate();
+        this->SetName(Name);
+        this->FileName = File;
+        this->DataFolder = IncludeTrailingPathDelimiter(Folder) + "data";
+        this->SharedDataFolder = IncludeTrailingPathDelimiter(Folder) + "shared";
+        ForceDirectories(this->DataFolder);
+        this->DataModuleCreate();
     }
-    TFileVerInfo* GetFileVerInfo() override { return LowLossHeadersFileVerInfo(); }
+    TFileVerInfo* GetFileVerInfo() override { return FSignatures; }
+
+private:
+    TFileVerInfo* FSignatures;
 };
+using TEqSizesModule = TEqModule<TDM_CatDnConnDataMultiSizeCommon>;
+using TEqSidesModule = TEqModule<TDM_CatDnConnDataCommon>;
 
 // Counts the times the table tells its windows to show its lines again.
 struct EqTableWatch : TTabDataView {
@@ -45,7 +53,8 @@ protected:
         InitCatLowLossHeadersUnit();
         Folder = TempPath("equipment-module");
         ForceDirectories(Folder);
-        M = std::make_unique<TEqSizesModule>(Folder);
+        M = std::make_unique<TEqSizesModule>("DM_CatEquipmentSizesTest", "Sprzegla hydrauliczne.sph", Folder,
+                                             LowLossHeadersFileVerInfo());
         Header.SetSymbol("LLH");
         Header.SetBoilerSideConnType(105);
         Header.InsertItemSize(0)->Size = "H1";
@@ -131,31 +140,13 @@ TEST_F(EquipmentModule, ChangingEveryFieldShowsTheRowsAgain)
     EXPECT_GT(Watch.Changes, before);
 }
 
-namespace {
-
-class TEqSidesModule : public TDM_CatDnConnDataCommon {
-public:
-    explicit TEqSidesModule(const std::string& Folder) : TDM_CatDnConnDataCommon(nullptr)
-    {
-        SetName("DM_CatEquipmentSidesTest");
-        FileName = "Moduly pompowe.mpo";
-        DataFolder = IncludeTrailingPathDelimiter(Folder) + "data";
-        SharedDataFolder = IncludeTrailingPathDelimiter(Folder) + "shared";
-        ForceDirectories(DataFolder);
-        DataModuleCreate();
-    }
-    TFileVerInfo* GetFileVerInfo() override { return PumpModulesFileVerInfo(); }
-};
-
-}  // namespace
-
 TEST(EquipmentSidesModule, ABareSizeTakesTheSidesTypeInTheCheckAndTheValue)
 {
     InitCatPumpModulesUnit();
     TDM_CatPipes pipes;
     const std::string folder = TempPath("equipment-sides-module");
     ForceDirectories(folder);
-    TEqSidesModule m(folder);
+    TEqSidesModule m("DM_CatEquipmentSidesTest", "Moduly pompowe.mpo", folder, PumpModulesFileVerInfo());
     TCatPumpModuleItem module;
     module.SetBoilerSideConnText("РВ");
     m.R_CatItem->LinkObject(&module);
