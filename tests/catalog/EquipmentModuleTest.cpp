@@ -62,7 +62,13 @@ protected:
         Header.GetItemSize(1)->SetD_ConnType(csBoilerSide, 100);
         M->TD_ItemSizes->AttachView(&Watch);
     }
-    void TearDown() override { M->TD_ItemSizes->DetachView(&Watch); }
+    void TearDown() override
+    {
+        M->TD_ItemSizes->DetachView(&Watch);
+        // The item goes before the module.
+        M->R_ItemSize->LinkObjectQuiet(nullptr);
+        M->R_CatItem->LinkObjectQuiet(nullptr);
+    }
 
     TDM_CatPipes Pipes;  // the connection types
     std::string Folder;
