@@ -108,7 +108,7 @@ TEST(EquipmentItems, BufferSizingWithWater)
         const char* What;
         int32_t System;
         double In2, In8, In9, In10;
-        double Volume, Power, Value;  // the figures to two decimals
+        double Volume, Power, Value;  // expected to two decimals
         bool Limited;
     } cases[] = {
         {"first pass: ratio 4, 1200 s", 17, 10000, 0.1, 0, EmptyReal, 0.763377, 42386.26, 0, false},
