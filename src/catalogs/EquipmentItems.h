@@ -1,7 +1,6 @@
 #pragma once
-// Catalog items of the equipment drawn as mixing systems (low-loss headers, heat buffers, pump
-// modules) and of flat stations: their size rows, the size and pump choices, the look-up by symbol, and the volume
-// rule of heat buffers behind flat stations.
+// Catalog items of flat stations and pumps, and the catalogs of the equipment items looked up by
+// symbol.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,32 +23,10 @@ struct TCatEquipmentItem {
     double Price = EmptyReal;
 };
 
-// One size of a header or buffer: its name, the product's symbol for it, the boiler-side and
-// installation-side Kv (m3/h) and the size value (largest flow in m3/h of a header, volume in m3
-// of a buffer).
-struct TEquipmentItemSize {
-    std::string Size;
-    std::string CatalogSymbol;
-    double KvBoiler = EmptyReal;
-    double KvInstallation = EmptyReal;
-    double Value = EmptyReal;
-};
-
-// A header or buffer item with its sizes in catalog order.
-struct TCatMultiSizeItem : TCatEquipmentItem {
-    std::vector<TEquipmentItemSize> Sizes;
-    // The row of that size name (case ignored), or none.
-    const TEquipmentItemSize* FindSize(const std::string& text) const;
-    // A blank text, the "pick" text (case ignored) or the name of a row.
-    bool HasSize(const std::string& text) const;
-    // The row named by the text; else the first row whose value reaches 0.99 times the required
-    // value; else the last row; none without rows. An empty required value takes the first row.
-    const TEquipmentItemSize* ChooseSize(const std::string& text, double value) const;
-};
-
-struct TCatLowLossHeaderItem : TCatMultiSizeItem {};
-struct TCatHeatBufferItem : TCatMultiSizeItem {};
-struct TCatHotWaterTankItem : TCatMultiSizeItem {};
+class TCatLowLossHeaderItem;
+class TCatHeatBufferItem;
+class TCatHotWaterTankItem;
+class TCatPumpModuleItem;
 
 // A pump: its display symbol and its head curve H = A0 + A1 V + A2 V^2 (m, V in m3/h) up to
 // its largest flow.
@@ -60,26 +37,6 @@ struct TCatPumpItem {
     // Whether the flow lies on the curve with a head left; headAtFlow is the head there, which
     // the caller weighs against the head it needs.
     bool OperatingPoint(double head, double flow, double& headAtFlow) const;
-};
-
-// A pump the module may carry and the module's catalog symbol with that pump.
-struct TPumpModuleRow {
-    std::string PumpSymbol;
-    std::string ModuleSymbol;
-};
-
-// The module's valve, its two Kv values (m3/h) and the pumps it may carry.
-struct TCatPumpModuleItem : TCatEquipmentItem {
-    std::string MixingValveSymbol;
-    double Kv1 = EmptyReal;
-    double Kv2 = EmptyReal;
-    std::vector<TPumpModuleRow> Pumps;
-    // The pick text (case ignored) or a pump the module lists.
-    bool HasPump(const std::string& text) const;
-    // The listed pump named by the text; else the listed pump serving the duty with the least
-    // head to spare; else the first listed pump the pump catalog knows; else none.
-    const TCatPumpItem* ChoosePump(const std::string& text, double head, double flow) const;
-    const TPumpModuleRow* PumpRow(const TCatPumpItem& pump) const;
 };
 
 // A flat station: its type (0 to 4), its pumps, the Kv of its primary side, the valves of its
@@ -128,7 +85,7 @@ public:
         Items.push_back(std::move(item));
         return *Items.back();
     }
-    const TItem* FindItem(const std::string& symbol) const;
+    TItem* FindItem(const std::string& symbol) const;
     void Clear() { Items.clear(); }
     // The name the catalog's type list gives the type (the objects' style); empty for a type
     // it does not list.
@@ -158,27 +115,3 @@ TDM_CatHotWaterTanks& DM_CatHotWaterTanks();
 // The allowed range of the header's boiler-side to heating-side flow ratio.
 constexpr double PrimLowLossHeaderMIncMin = 1.0;
 constexpr double PrimLowLossHeaderMIncMax = 2.0;
-
-// The inputs of the buffer volume rule, all of the buffer's secondary supply side.
-struct THeatBufferSizingInput {
-    double DesignHeat = EmptyReal;        // W
-    double QHv = EmptyReal;               // heating heat, W
-    double QhwSim = EmptyReal;            // simultaneous hot-water heat, W
-    double StationFlow = EmptyReal;       // simultaneous station flow, kg/s
-    double Flow = EmptyReal;              // kg/s
-    double Supply = EmptyReal;            // °C
-    double Return = EmptyReal;            // °C
-    double AllPipeVolume = EmptyReal;     // m3
-    double NearestPipeVolume = EmptyReal; // m3
-    double GivenVolume = EmptyReal;       // m3, empty on the first pass
-};
-
-struct THeatBufferSizingResult {
-    double Volume = EmptyReal;  // m3
-    double Power = EmptyReal;   // W
-    // The heat left for the calculation, and whether the limit branch gave it.
-    double LeftPower = 0;
-    bool Limited = false;
-};
-
-THeatBufferSizingResult HeatBufferSizing(int32_t system, const THeatBufferSizingInput& in);

@@ -14,10 +14,10 @@
 class TArmObject;
 class TAkcesObject;
 class TDKSetKVDztDat;
-struct TCatEquipmentItem;
-struct TCatMultiSizeItem;
+class TCatItem;
+class TCatMultiSize2ConnItemCommon;
 struct TCatPumpItem;
-struct TEquipmentItemSize;
+class TItemSize2DnConnDataCommon;
 class TDzialka;
 class TPrzewod;
 
@@ -258,7 +258,7 @@ public:
     // A new variant sets the fittings up again on a layer.
     void SetStyle(uint8_t value) override;
     // The item of the symbol in the class's catalog, looked up once.
-    virtual const TCatEquipmentItem* GetCatItem();
+    virtual TCatItem* GetCatItem();
     // Kv (m3/h) the product puts on each side; empty without one.
     virtual double GetKvPrimarySupply() { return EmptyReal; }
     virtual double GetKvSecondarySupply() { return EmptyReal; }
@@ -277,7 +277,7 @@ public:
     void ResetStatePartly() override;
 
     std::string Symbol;
-    const TCatEquipmentItem* CatItem = nullptr;
+    TCatItem* CatItem = nullptr;
     // The set-Kv fittings put on the fourth, first, third and second sections (owned by their
     // fitting lists).
     TDKSetKVDztDat* KvSecondarySupply = nullptr;
@@ -286,7 +286,7 @@ public:
     TDKSetKVDztDat* KvSecondaryReturn = nullptr;
 
 protected:
-    virtual const TCatEquipmentItem* FindCatItem() const { return nullptr; }
+    virtual TCatItem* FindCatItem() const { return nullptr; }
 };
 
 // Equipment with a size typed by the designer; never stored by itself.
@@ -301,7 +301,7 @@ public:
     std::string Size() const;
     // Without a catalog item every size fits.
     bool SizeFits(const std::string& text);
-    const TCatMultiSizeItem* MultiSizeItem();
+    TCatMultiSize2ConnItemCommon* MultiSizeItem();
     double GetKvPrimarySupply() override;
     double GetKvSecondarySupply() override;
     double GetKvPrimaryReturn() override;
@@ -313,7 +313,9 @@ public:
 
     std::string D_Size;
     // The size row the calculation chose (owned by the catalog item).
-    const TEquipmentItemSize* SizeItem = nullptr;
+    TItemSize2DnConnDataCommon* SizeItem = nullptr;
+    // The chosen row's largest flow (header) or capacity (buffer); empty without a row.
+    double SizeItemValue() const;
 
 protected:
     // The values of a sized product's results record that it does not keep in its own fields.
@@ -358,7 +360,7 @@ public:
     double D_PrimLowLossHeaderMInc = EmptyReal;
 
 protected:
-    const TCatEquipmentItem* FindCatItem() const override;
+    TCatItem* FindCatItem() const override;
     // The record and what the results record holds after it; vmax and gmax are the size row's
     // volume and mass flows.
     void StoreResultRecord(TObjectStream16& s, const TSizedParts& parts, double vmax, double gmax);
@@ -395,7 +397,7 @@ public:
     double HeatLoad = EmptyReal;
 
 protected:
-    const TCatEquipmentItem* FindCatItem() const override;
+    TCatItem* FindCatItem() const override;
     // The record and what the results record holds after it: size is the size row's volume,
     // reserve and simultaneity as the record holds them (the reserve maybe negated, the
     // simultaneity in hundred-thousandths).
@@ -453,7 +455,7 @@ public:
     const TCatPumpItem* PumpItem = nullptr;
 
 protected:
-    const TCatEquipmentItem* FindCatItem() const override;
+    TCatItem* FindCatItem() const override;
     // The record, the plain system's results, the pump values, then the pump's symbol and the
     // module's symbol.
     void StoreResultRecord(TObjectStream16& s, const std::string& pump, const std::string& module);

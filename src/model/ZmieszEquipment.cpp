@@ -8,6 +8,8 @@
 #include "catalog16/DztData.h"
 #include "catalog16/DztInfo.h"
 #include "catalogs/EquipmentData.h"
+#include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/CatPumpModules.h"
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/StreamValues16.h"
@@ -52,6 +54,16 @@ double ZmEqSupplyTemperature()
     return general && general->SupplyTemperature != TDOgol::EmptyInt16 ? general->SupplyTemperature : EmptyReal;
 }
 
+// The variant or orientation code an object takes from its item's type: the types with pump
+// (from 16384 on) give the codes of the pumped variants, vertical 3 and horizontal 4.
+uint8_t ZmEqItemStyle(TCatItem& item)
+{
+    const int32_t type = item.GetTyp();
+    if (type == EmptyInt) return 0;
+    if (type < 16384) return static_cast<uint8_t>(type);
+    return type == 16385 ? 4 : type == 16386 ? 2 : 3;
+}
+
 double ZmEqHalfKv(double kv) { return kv == EmptyReal ? EmptyReal : kv * ZmEqHalfKvFactor; }
 
 double ZmEqLossTerm(const TDzialka* section, const TDKSetKVDztDat* item)
@@ -71,7 +83,7 @@ void TSymbolZmieszObject::SetSymbol(const std::string& value)
     if (upper == Symbol) return;
     Symbol = Trim(upper);
     CatItem = nullptr;
-    if (const TCatEquipmentItem* item = GetCatItem()) SetStyle(item->Style);
+    if (TCatItem* item = GetCatItem()) SetStyle(ZmEqItemStyle(*item));
 }
 
 void TSymbolZmieszObject::SetStyle(uint8_t value)
@@ -81,7 +93,7 @@ void TSymbolZmieszObject::SetStyle(uint8_t value)
     if (Layer) SetupFittings(true, EmptyInt);
 }
 
-const TCatEquipmentItem* TSymbolZmieszObject::GetCatItem()
+TCatItem* TSymbolZmieszObject::GetCatItem()
 {
     if (!CatItem) CatItem = FindCatItem();
     return CatItem;
@@ -89,14 +101,14 @@ const TCatEquipmentItem* TSymbolZmieszObject::GetCatItem()
 
 std::string TSymbolZmieszObject::Description()
 {
-    const TCatEquipmentItem* item = GetCatItem();
-    return item ? item->Description : std::string();
+    TCatItem* item = GetCatItem();
+    return item ? item->GetDescription() : std::string();
 }
 
 std::string TSymbolZmieszObject::Producer()
 {
-    const TCatEquipmentItem* item = GetCatItem();
-    return item ? item->Producer : std::string();
+    TCatItem* item = GetCatItem();
+    return item ? item->GetProducer() : std::string();
 }
 
 void TSymbolZmieszObject::ApplyKvResistances()
@@ -163,15 +175,24 @@ void TSymbolSizeZmieszObject::SetSize(const std::string& value) { D_Size = Trim(
 
 std::string TSymbolSizeZmieszObject::Size() const { return Trim(D_Size).empty() ? PickSizeText : D_Size; }
 
-const TCatMultiSizeItem* TSymbolSizeZmieszObject::MultiSizeItem()
+TCatMultiSize2ConnItemCommon* TSymbolSizeZmieszObject::MultiSizeItem()
 {
-    return dynamic_cast<const TCatMultiSizeItem*>(GetCatItem());
+    return dynamic_cast<TCatMultiSize2ConnItemCommon*>(GetCatItem());
 }
 
 bool TSymbolSizeZmieszObject::SizeFits(const std::string& text)
 {
-    const TCatMultiSizeItem* item = MultiSizeItem();
-    return !item || item->HasSize(text);
+    TCatMultiSize2ConnItemCommon* item = MultiSizeItem();
+    if (const auto* header = dynamic_cast<const TCatLowLossHeaderItem*>(item)) return header->IsValidSize(text);
+    if (const auto* buffer = dynamic_cast<const TCatHeatBufferItem*>(item)) return buffer->IsValidSize(text);
+    return true;
+}
+
+double TSymbolSizeZmieszObject::SizeItemValue() const
+{
+    if (const auto* row = dynamic_cast<const TLowLossHeaderItemSize*>(SizeItem)) return row->Vmax;
+    if (const auto* row = dynamic_cast<const THeatBufferItemSize*>(SizeItem)) return row->V;
+    return EmptyReal;
 }
 
 double TSymbolSizeZmieszObject::GetKvPrimarySupply() { return SizeItem ? ZmEqHalfKv(SizeItem->KvBoiler) : EmptyReal; }
@@ -204,7 +225,7 @@ TSymbolSizeZmieszObject::TSizedParts TSymbolSizeZmieszObject::CalculatedParts() 
     parts.G1 = G1cor();
     if (SizeItem) {
         parts.Size = SizeItem->Size;
-        parts.CatSymbol = SizeItem->CatalogSymbol;
+        parts.CatSymbol = SizeItem->CatSymbol;
     }
     parts.dPBoiler = PrimaryPressureLoss();
     parts.dPInstallation = SecondaryPressureLoss();
@@ -223,7 +244,7 @@ void TSymbolSizeZmieszObject::StoreSizedResults(TObjectStream16& s, const TSized
 
 // ---------------------------------------------------------------- low-loss header
 
-const TCatEquipmentItem* TLowLossHeaderObject::FindCatItem() const { return DM_CatLowLossHeaders().FindItem(Symbol); }
+TCatItem* TLowLossHeaderObject::FindCatItem() const { return DM_CatLowLossHeaders().FindItem(Symbol); }
 
 void TLowLossHeaderObject::SetStyle(uint8_t value)
 {
@@ -244,8 +265,8 @@ void TLowLossHeaderObject::SelectEquipment()
     V = EmptyReal;
     if (TDzialka* s = FirstSection(); s && s->Flow != EmptyReal)
         V = s->Flow / HeatCarrierDensity(s->OutletTemperature()) * 3600;
-    const TCatMultiSizeItem* item = MultiSizeItem();
-    SizeItem = item ? item->ChooseSize(D_Size, V) : nullptr;
+    const auto* item = dynamic_cast<const TCatLowLossHeaderItem*>(GetCatItem());
+    SizeItem = item ? item->SelectSize(D_Size, V) : nullptr;
     ApplyKvResistances();
 }
 
@@ -272,8 +293,8 @@ void TLowLossHeaderObject::CheckData()
 
 void TLowLossHeaderObject::CheckResults()
 {
-    if (!SizeItem || SizeItem->Value == EmptyReal || V == EmptyReal) return;
-    const double vmax = SizeItem->Value;
+    const double vmax = SizeItemValue();
+    if (vmax == EmptyReal || V == EmptyReal) return;
     TErrors& errors = Errors16();
     if (V > vmax * 1.01)
         errors.AddErrorValues(ZmEqHeaderKind, ObjectNumber, 0, 0, ZmEqHeaderTooMuch, V, vmax);
@@ -283,7 +304,7 @@ void TLowLossHeaderObject::CheckResults()
 
 void TLowLossHeaderObject::StoreResults(TObjectStream16& s)
 {
-    const double vmax = SizeItem ? SizeItem->Value : EmptyReal;
+    const double vmax = SizeItemValue();
     StoreResultRecord(s, CalculatedParts(), vmax,
                       vmax == EmptyReal ? EmptyReal : vmax * HeatCarrierDensity(TzPrim()) / 3600);
 }
@@ -302,7 +323,7 @@ void TLowLossHeaderObject::StoreResultRecord(TObjectStream16& s, const TSizedPar
 
 // ---------------------------------------------------------------- heat buffer
 
-const TCatEquipmentItem* THeatBufferObject::FindCatItem() const { return DM_CatHeatBuffers().FindItem(Symbol); }
+TCatItem* THeatBufferObject::FindCatItem() const { return DM_CatHeatBuffers().FindItem(Symbol); }
 
 void THeatBufferObject::SetStyle(uint8_t value)
 {
@@ -326,11 +347,16 @@ void THeatBufferObject::SelectEquipment()
     const int32_t n = s ? s->FlatStationCount() : 0;
     const TDM_DatFlatStation& stations = EquipmentData().FlatStations;
     const int32_t system = stations.SystemKind();
-    THeatBufferSizingInput in;
+    // The sizing's inputs, the given volume (In10) last.
+    double in[10] = {EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal,
+                     EmptyReal, EmptyReal, EmptyReal, EmptyReal, EmptyReal};
+    const auto sizing = [&] {
+        HeatBufferSizing(system, in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8], in[9], Vmin,
+                         PowerReserve);
+    };
     if (n >= 1) {
         const int32_t variant = stations.Settings.SimultaneityVariant;
         const double k = SimultaneityFactor(n, system, variant);
-        in.StationFlow = std::max(s->MeanStationFlow() * k, s->StationFlowMax());
         const TDOgol* general = ZmEqGeneral();
         const double extra = general && general->WaterVolume != EmptyReal ? general->WaterVolume / 1000 : 0;
         NeerestFlatStationPipeVolume = extra + CalcNearestStationPipeVolume;
@@ -338,30 +364,28 @@ void THeatBufferObject::SelectEquipment()
         SimultAptStNo = SimultaneityFactor(n, system, variant);
         QhwSim = std::max(s->MeanStationHeat() * SimultAptStNo, s->StationHeatMax());
         QHv = s->DesignHeat;
-        in.DesignHeat = s->DesignHeat;
-        in.QHv = QHv;
-        in.QhwSim = QhwSim;
-        in.Flow = s->Flow;
-        in.Supply = ZmEqSupplyTemperature();
-        in.Return = general && general->TemperatureDifference != TDOgol::EmptyInt16 && in.Supply != EmptyReal
-                        ? in.Supply - general->TemperatureDifference
-                        : in.Supply;
-        in.AllPipeVolume = AllFlatStationPipeVolume;
-        in.NearestPipeVolume = NeerestFlatStationPipeVolume;
-        const THeatBufferSizingResult first = HeatBufferSizing(system, in);
-        Vmin = first.Volume;
-        PowerReserve = first.Power;
+        const double supply = ZmEqSupplyTemperature();
+        in[0] = s->DesignHeat;
+        in[1] = QHv;
+        in[2] = QhwSim;
+        in[3] = std::max(s->MeanStationFlow() * k, s->StationFlowMax());
+        in[4] = s->Flow;
+        in[5] = supply;
+        in[6] = general && general->TemperatureDifference != TDOgol::EmptyInt16 && supply != EmptyReal
+                    ? supply - general->TemperatureDifference
+                    : supply;
+        in[7] = AllFlatStationPipeVolume;
+        in[8] = NeerestFlatStationPipeVolume;
+        sizing();
     } else {
         Vmin = 0;
         PowerReserve = 0;
     }
-    const TCatMultiSizeItem* item = MultiSizeItem();
-    SizeItem = item ? item->ChooseSize(D_Size, Vmin) : nullptr;
-    if (n >= 1 && SizeItem && SizeItem->Value != EmptyReal) {
-        in.GivenVolume = SizeItem->Value;
-        const THeatBufferSizingResult second = HeatBufferSizing(system, in);
-        Vmin = second.Volume;
-        PowerReserve = second.Power;
+    const auto* item = dynamic_cast<const TCatHeatBufferItem*>(GetCatItem());
+    SizeItem = item ? item->SelectSize(D_Size, Vmin) : nullptr;
+    if (n >= 1 && SizeItemValue() != EmptyReal) {
+        in[9] = SizeItemValue();
+        sizing();
     }
     HeatLoad = PowerReserve;
     ApplyKvResistances();
@@ -386,8 +410,8 @@ void THeatBufferObject::CheckData()
 
 void THeatBufferObject::CheckResults()
 {
-    if (!SizeItem || SizeItem->Value == EmptyReal || Vmin == EmptyReal) return;
-    const double vs = SizeItem->Value;
+    const double vs = SizeItemValue();
+    if (vs == EmptyReal || Vmin == EmptyReal) return;
     TErrors& errors = Errors16();
     if (Vmin * 0.95 > vs)
         errors.AddErrorValues(ZmEqBufferKind, ObjectNumber, 0, 0, ZmEqBufferTooSmall, vs, Vmin);
@@ -401,7 +425,7 @@ void THeatBufferObject::StoreResults(TObjectStream16& s)
     // An unset simultaneity (no station behind the buffer) would not fit the field.
     const int32_t simultaneity =
         SimultAptStNo < 0 || SimultAptStNo == EmptyReal ? 0 : static_cast<int32_t>(std::lround(SimultAptStNo * 100000));
-    StoreResultRecord(s, CalculatedParts(), SizeItem ? SizeItem->Value : EmptyReal,
+    StoreResultRecord(s, CalculatedParts(), SizeItemValue(),
                       negated ? -PowerReserve : PowerReserve, simultaneity);
 }
 
@@ -423,13 +447,13 @@ void THeatBufferObject::StoreResultRecord(TObjectStream16& s, const TSizedParts&
 
 // ---------------------------------------------------------------- pump module
 
-const TCatEquipmentItem* TPumpModuleObject::FindCatItem() const { return DM_CatPumpModules().FindItem(Symbol); }
+TCatItem* TPumpModuleObject::FindCatItem() const { return DM_CatPumpModules().FindItem(Symbol); }
 
 namespace {
-double ZmEqModuleKv(const TCatEquipmentItem* item, bool first)
+double ZmEqModuleKv(TCatItem* item, bool first)
 {
     const auto* module = dynamic_cast<const TCatPumpModuleItem*>(item);
-    return module ? ZmEqHalfKv(first ? module->Kv1 : module->Kv2) : EmptyReal;
+    return module ? ZmEqHalfKv(first ? module->KvBoiler : module->KvInstallation) : EmptyReal;
 }
 } // namespace
 
@@ -453,13 +477,13 @@ std::string TPumpModuleObject::SymbolPump() const { return Trim(D_SymbolPump).em
 bool TPumpModuleObject::PumpFitsModule(const std::string& text)
 {
     const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
-    return !item || item->HasPump(text);
+    return !item || item->IsValidPump(text);
 }
 
 double TPumpModuleObject::GetModulePrice()
 {
-    const TCatEquipmentItem* item = GetCatItem();
-    return item ? item->Price : EmptyReal;
+    TCatItem* item = GetCatItem();
+    return item ? item->GetItemPrice() : EmptyReal;
 }
 
 void TPumpModuleObject::ResetState()
@@ -468,7 +492,7 @@ void TPumpModuleObject::ResetState()
     PumpItem = nullptr;
     if (auto* valve = dynamic_cast<TArmObject*>(Valve)) {
         const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
-        valve->SetSymbol(item ? item->MixingValveSymbol : std::string());
+        valve->SetSymbol(item ? item->GetMixingValveSymbol() : std::string());
     }
 }
 
@@ -483,7 +507,8 @@ void TPumpModuleObject::SelectEquipment()
     const double pressure = dPpomp == EmptyReal ? 0 : dPpomp / PumpViscosityFactor(ZmEqViscosityRatio(t));
     const double head = pressure / (WaterDensity(t) * ZmEqGravity);
     const double flow = G2 == EmptyReal ? EmptyReal : G2 / HeatCarrierDensity(t) * 3600;
-    PumpItem = item->ChoosePump(D_SymbolPump, head, flow);
+    // The automatic-choice text asks for the choice by the design point, as an empty text does.
+    PumpItem = item->SelectPump(IsAutoChoiceText(D_SymbolPump) ? std::string() : Trim(D_SymbolPump), flow, head);
 }
 
 void TPumpModuleObject::CheckConnections()
@@ -553,8 +578,8 @@ void TPumpModuleObject::CheckResults()
 void TPumpModuleObject::StoreResults(TObjectStream16& s)
 {
     const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
-    const TPumpModuleRow* row = PumpItem && item ? item->PumpRow(*PumpItem) : nullptr;
-    StoreResultRecord(s, PumpItem ? PumpItem->Symbol : std::string(), row ? row->ModuleSymbol : Symbol);
+    const TModulePumpSymbol* row = item ? item->ContainsPump(PumpItem) : nullptr;
+    StoreResultRecord(s, PumpItem ? PumpItem->Symbol : std::string(), row ? row->ModulePumpCatSymbol : Symbol);
 }
 
 void TPumpModuleObject::StoreResultRecord(TObjectStream16& s, const std::string& pump, const std::string& module)

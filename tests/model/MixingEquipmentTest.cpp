@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -14,6 +15,8 @@
 #include "catalog16/DztData.h"
 #include "catalog16/DztFixtures.h"
 #include "catalog16/DztInfo.h"
+#include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/CatPumpModules.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/Simultaneity.h"
@@ -29,6 +32,26 @@
 
 namespace {
 
+struct EqSizeRow {
+    const char* Size;
+    const char* CatSymbol;
+    double KvBoiler, KvInstallation, Value;
+};
+
+// A header or buffer of rows with their size value (Vmax or V).
+template <class TItem, class TRow>
+void EqAddSizes(TItem& item, std::initializer_list<EqSizeRow> rows, double TRow::*value)
+{
+    for (const EqSizeRow& r : rows) {
+        auto* row = static_cast<TRow*>(item.InsertItemSize(item.GetItemSizesCount()));
+        row->Size = r.Size;
+        row->CatSymbol = r.CatSymbol;
+        row->KvBoiler = r.KvBoiler;
+        row->KvInstallation = r.KvInstallation;
+        row->*value = r.Value;
+    }
+}
+
 // A project at 70/50 °C with one header, one buffer and one pump module in the catalogs; the
 // catalogs and settings are put back afterwards.
 struct EqProject {
@@ -38,19 +61,26 @@ struct EqProject {
         Doc.General->SupplyTemperature = 70;
         Doc.General->TemperatureDifference = 20;
         auto& header = DM_CatLowLossHeaders().Add(std::make_unique<TCatLowLossHeaderItem>());
-        header.Symbol = "LLH";
-        header.Style = 3;
-        header.Sizes = {{"H2", "LLH-2", 10, 20, 2}, {"H5", "LLH-5", 12, 24, 5}, {"HX", "LLH-X", EmptyReal, EmptyReal, 9}};
+        header.SetSymbol("LLH");
+        header.SetTyp(16384);  // vertical with pump: orientation code 3
+        EqAddSizes(header, {{"H2", "LLH-2", 10, 20, 2}, {"H5", "LLH-5", 12, 24, 5}, {"HX", "LLH-X", EmptyReal, EmptyReal, 9}},
+                   &TLowLossHeaderItemSize::Vmax);
         auto& buffer = DM_CatHeatBuffers().Add(std::make_unique<TCatHeatBufferItem>());
-        buffer.Symbol = "HB";
-        buffer.Sizes = {{"B05", "HB-05", 8, 8, 0.5}, {"B1", "HB-1", 9, 9, 1}, {"B2", "HB-2", 10, 10, 2}};
+        buffer.SetSymbol("HB");
+        buffer.SetTyp(0);
+        EqAddSizes(buffer, {{"B05", "HB-05", 8, 8, 0.5}, {"B1", "HB-1", 9, 9, 1}, {"B2", "HB-2", 10, 10, 2}},
+                   &THeatBufferItemSize::V);
         auto& module = DM_CatPumpModules().Add(std::make_unique<TCatPumpModuleItem>());
-        module.Symbol = "PM";
-        module.Style = 7;
-        module.Kv1 = 4;
-        module.Kv2 = 6;
-        module.MixingValveSymbol = "MV-20";
-        module.Pumps = {{"P-LOW", "PM-L"}, {"P-HIGH", "PM-H"}};
+        module.SetSymbol("PM");
+        module.SetTyp(7);
+        module.KvBoiler = 4;
+        module.KvInstallation = 6;
+        module.SetMixingValveSymbol("MV-20");
+        for (auto [pump, catSymbol] : {std::pair{"P-LOW", "PM-L"}, std::pair{"P-HIGH", "PM-H"}}) {
+            TModulePumpSymbol* row = module.InsertPump(module.GetPumpCount());
+            row->SetSymbol(pump);
+            row->ModulePumpCatSymbol = catSymbol;
+        }
         auto& low = DM_CatPumps().Add(std::make_unique<TCatPumpItem>());
         low.Symbol = "P-LOW";
         low.A0 = 4;
@@ -306,7 +336,7 @@ TEST(MixingEquipment, HeaderChecks)
     };
     TLowLossHeaderObject h(0, 0);
     h.SetSymbol("LLH");
-    h.SizeItem = &dynamic_cast<const TCatMultiSizeItem*>(h.GetCatItem())->Sizes[1];
+    h.SizeItem = h.MultiSizeItem()->GetItemSize(1);
     for (const Flow& f : flows) {
         h.V = f.V;
         h.CheckResults();
@@ -448,24 +478,19 @@ TEST(MixingEquipment, BufferForStations)
     EXPECT_DOUBLE_EQ(b.NeerestFlatStationPipeVolume, 0.03);
     EXPECT_DOUBLE_EQ(b.AllFlatStationPipeVolume, 0.06);
     // The first pass sizes the buffer, the second runs with the chosen row's volume.
-    THeatBufferSizingInput in;
-    in.DesignHeat = 20000;
-    in.QHv = 20000;
-    in.QhwSim = b.QhwSim;
-    in.StationFlow = std::max(0.1 * k, 0.05);
-    in.Flow = 0.4;
-    in.Supply = 70;
-    in.Return = 50;
-    in.AllPipeVolume = 0.06;
-    in.NearestPipeVolume = 0.03;
-    const THeatBufferSizingResult first = HeatBufferSizing(17, in);
+    const auto sizing = [&](double given, double& volume, double& power) {
+        HeatBufferSizing(17, 20000, 20000, b.QhwSim, std::max(0.1 * k, 0.05), 0.4, 70, 50, 0.06, 0.03, given, volume,
+                         power);
+    };
+    double firstVolume = 0, firstPower = 0;
+    sizing(EmptyReal, firstVolume, firstPower);
     ASSERT_NE(b.SizeItem, nullptr);
-    EXPECT_EQ(b.SizeItem, DM_CatHeatBuffers().FindItem("HB")->ChooseSize("", first.Volume));
-    in.GivenVolume = b.SizeItem->Value;
-    const THeatBufferSizingResult second = HeatBufferSizing(17, in);
-    EXPECT_DOUBLE_EQ(b.Vmin, second.Volume);
-    EXPECT_DOUBLE_EQ(b.PowerReserve, second.Power);
-    EXPECT_DOUBLE_EQ(b.HeatLoad, second.Power);
+    EXPECT_EQ(b.SizeItem, DM_CatHeatBuffers().FindItem("HB")->SelectSize("", firstVolume));
+    double volume = 0, power = 0;
+    sizing(b.SizeItemValue(), volume, power);
+    EXPECT_DOUBLE_EQ(b.Vmin, volume);
+    EXPECT_DOUBLE_EQ(b.PowerReserve, power);
+    EXPECT_DOUBLE_EQ(b.HeatLoad, power);
 
     // The record: the reserve negated under system 17, the simultaneity in hundred-thousandths.
     b.PowerReserve = 1500;
@@ -474,9 +499,9 @@ TEST(MixingEquipment, BufferForStations)
     b.StoreResults(r);
     r.SetPosition(static_cast<int64_t>(EqStoreSize(b) + 16 + 12));
     EXPECT_EQ(r.ReadStr(), b.SizeItem->Size);
-    EXPECT_EQ(r.ReadStr(), b.SizeItem->CatalogSymbol);
+    EXPECT_EQ(r.ReadStr(), b.SizeItem->CatSymbol);
     EXPECT_EQ(ReadValue16<double>(r), b.Vmin);
-    EXPECT_EQ(ReadValue16<double>(r), b.SizeItem->Value);
+    EXPECT_EQ(ReadValue16<double>(r), b.SizeItemValue());
     EXPECT_EQ(ReadValue16<double>(r), -1500);
     EXPECT_EQ(ReadValue16<int32_t>(r), 250000);
     EXPECT_EQ(ReadValue16<double>(r), b.QhwSim);
@@ -488,7 +513,7 @@ TEST(MixingEquipment, BufferForStations)
     EquipmentData().FlatStations.Settings.System = 0;
     TObjectStream16 plain;
     b.StoreResults(plain);
-    const size_t texts = 4 + b.SizeItem->Size.size() + b.SizeItem->CatalogSymbol.size();
+    const size_t texts = 4 + b.SizeItem->Size.size() + b.SizeItem->CatSymbol.size();
     plain.SetPosition(static_cast<int64_t>(EqStoreSize(b) + 16 + 12 + texts + 16));
     EXPECT_EQ(ReadValue16<double>(plain), 1500);
 }
@@ -499,7 +524,7 @@ TEST(MixingEquipment, BufferVolumeChecks)
     TKvTestErrors errors;
     THeatBufferObject b(0, 0);
     b.SetSymbol("HB");
-    const auto& sizes = dynamic_cast<const TCatMultiSizeItem*>(b.GetCatItem())->Sizes;
+    TCatMultiSize2ConnItemCommon* sizes = b.MultiSizeItem();
     struct Case {
         double Vmin;
         size_t Row;
@@ -513,7 +538,7 @@ TEST(MixingEquipment, BufferVolumeChecks)
     };
     for (const Case& c : cases) {
         b.Vmin = c.Vmin;
-        b.SizeItem = &sizes[c.Row];
+        b.SizeItem = sizes->GetItemSize(static_cast<int32_t>(c.Row));
         b.CheckResults();
         EXPECT_EQ(EqMessages(errors), c.Expected) << c.Vmin;
     }
@@ -604,6 +629,8 @@ TEST(MixingEquipment, PumpModuleChoosesItsPump)
         {"the weaker pump serves 3 m", "", 3, "P-LOW"},
         {"4 m needs the stronger one", "", 4, "P-HIGH"},
         {"none serves: the first listed", "", 20, "P-LOW"},
+        {"the automatic-choice text chooses by the duty", "подобрать", 4, "P-HIGH"},
+        {"so does a blank text", "  ", 4, "P-HIGH"},
         {"a typed pump stands", "p-high", 1, "P-HIGH"},
     };
     for (const Case& c : cases) {
@@ -768,7 +795,7 @@ TEST(MixingEquipment, ResultsReadBack)
         EXPECT_EQ(back->HCor, 2);
         EXPECT_NE(back->SecondValvePipe, nullptr);
         ASSERT_NE(back->GetCatItem(), nullptr);
-        EXPECT_EQ(back->GetCatItem()->Symbol, "PM");
+        EXPECT_EQ(back->GetCatItem()->GetSymbol(), "PM");
     }
 }
 

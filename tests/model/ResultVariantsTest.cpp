@@ -15,6 +15,7 @@
 #include "RiserFixture.h"
 #include "ReceiverCalcFixtures.h"
 #include "catalog16/DKGrz.h"
+#include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/EquipmentItems.h"
 #include "drawing16/GraphCon.h"
@@ -28,6 +29,20 @@
 #include "model/Zmiesz.h"
 
 namespace {
+
+// A size row of a header or buffer with its size value.
+template <class TRow>
+TRow RvSizeRow(const char* size, const char* catSymbol, double kvBoiler, double kvInstallation, double TRow::*value,
+               double v)
+{
+    TRow row;
+    row.Size = size;
+    row.CatSymbol = catSymbol;
+    row.KvBoiler = kvBoiler;
+    row.KvInstallation = kvInstallation;
+    row.*value = v;
+    return row;
+}
 
 // Values as one text, reals to the last digit.
 struct RvValues {
@@ -118,8 +133,8 @@ protected:
 
     TCalcTestFitting valve{14, 0, 0};
     TCDKGrz radiatorItem;
-    TEquipmentItemSize headerSize{"H5", "LLH-5", 12, 24, 5};
-    TEquipmentItemSize bufferSize{"B1", "HB-1", 9, 9, 1};
+    TLowLossHeaderItemSize headerSize = RvSizeRow<TLowLossHeaderItemSize>("H5", "LLH-5", 12, 24, &TLowLossHeaderItemSize::Vmax, 5);
+    THeatBufferItemSize bufferSize = RvSizeRow<THeatBufferItemSize>("B1", "HB-1", 9, 9, &THeatBufferItemSize::V, 1);
     TPrzewodZ primarySupply{0, 0, 10, 0};
     TPrzewodZ secondarySupply{0, 0, 10, 0};
     TPrzewodP secondaryReturn{0, 0, 10, 0};
