@@ -18,7 +18,7 @@
 
 const int32_t RadDnSizes[RadDnCount] = {10, 15, 20, 25, 32, 40, 50, 65, 80, 100, 125, 150, 200, 250, 300, 350, 400, 450, 500};
 
-int32_t RadConnTypeEntries = 31;
+int32_t RadConnTypeEntries = 15;
 
 namespace {
 

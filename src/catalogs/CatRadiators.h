@@ -192,6 +192,9 @@ public:
     int32_t GetConnCount() const { return static_cast<int32_t>(FConn.size()); }
     TRadConnItem& GetConnRow(int32_t Variant) const;
 
+    // ConnVariants and KvDnSet from the rows.
+    void UpdateSets();
+
     int32_t GetNel(int32_t i) const;
     std::string GetSizeText(int32_t i) const;
     std::string GetCatSymbol(int32_t i) const;
@@ -232,7 +235,6 @@ private:
     void LinkSizeRows();
     // Empty connection rows up to 30 and up to the entries of the variant look-up.
     void PadConnRows();
-    void UpdateSets();
     // An older size list written as a range becomes its sizes.
     void ExpandSizeRange16();
 
@@ -306,7 +308,7 @@ double TempDifferenceFactor(double tz, double tr, double ti, double m);
 const std::vector<int32_t>& RadConnPriority();
 // Entries of the connection-variant look-up (the default entry and the variants it offers);
 // the radiators pad their connection rows to it. The data module sets it when it cuts the
-// look-up.
+// look-up to 15.
 extern int32_t RadConnTypeEntries;
 
 // Registers both item kinds and makes the signature set of the radiator catalog file, with the
