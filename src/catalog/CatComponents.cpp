@@ -403,6 +403,9 @@ TCustomCat* TIndCat::CreateEmpty(TComponent* AOwner, int32_t) const { return new
 
 bool TIndCat::LoadFromFile(const std::string& FileName, TFileVerInfo* Signatures, uint8_t SortMode, bool ShowMessages)
 {
+    // A file of the older generation holds older records: it is read in their form.
+    if (Signatures && Signatures->OlderSet && CanOpenWithSignatures(FileName, Signatures->OlderSet))
+        return LoadFromFile16(FileName, Signatures->OlderSet, SortMode, ShowMessages);
     ReadIndex(FileName, Signatures, SortMode, ShowMessages, false);
     return true;
 }

@@ -476,7 +476,8 @@ TEST(RadiatorOutput, RequiredFlowGivesTheOutput)
 {
     auto r = RadTestRadiator({10});
     r->A0 = 0.05;
-    for (double qreq : {300.0, 700.0, 1500.0}) {
+    // Enough at the greater cooling, between the two, too little at the smaller.
+    for (double qreq : {300.0, 600.0, 1500.0}) {
         double q = 0, w = 0;
         uint8_t status = 99;
         r->GetRequiredFlow(0, q, 75, 20, qreq, 1, status, w);
@@ -487,8 +488,8 @@ TEST(RadiatorOutput, RequiredFlowGivesTheOutput)
     // Between the two coolings the flow is searched until the output meets the requirement.
     double q = 0, w = 0;
     uint8_t status = 99;
-    r->GetRequiredFlow(0, q, 75, 20, 900, 1, status, w);
-    EXPECT_LT(std::fabs(q - 900) / 900, 0.005);
+    r->GetRequiredFlow(0, q, 75, 20, 600, 1, status, w);
+    EXPECT_LT(std::fabs(q - 600) / 600, 0.005);
 
     r->GetRequiredFlow(0, q, 20, 20, 500, 1, status, w);
     EXPECT_EQ(status, rssNoTemperatureDifference);
