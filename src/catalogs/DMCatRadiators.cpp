@@ -6,6 +6,7 @@
 
 #include "calc/HeatCarrier.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCustomDatCat.h"
 #include "catalog16/DaneKat.h"
 #include "catalogs/CatRadiators.h"
 #include "datafw/LookUp.h"
@@ -128,6 +129,13 @@ TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
     FCat->ViewEx = SettingsReadBool("Cat\\" + GetName(), "ViewEx", 1, true);
     FIndCat->SelectEx = SettingsReadBool("IndCat\\" + GetName(), "SelectEx", 1, true);
     FIndCat->ViewEx = SettingsReadBool("IndCat\\" + GetName(), "ViewEx", 1, true);
+    IndCatDlg = DatCatNewDlg(this, "IndCatDlg");
+    FIndCat->SetSelectCatDlg(IndCatDlg);
+    FIndCat->SetViewCatDlg(IndCatDlg);
+    CatDlg = DatCatNewDlg(this, "CatDlg");
+    FCat->SetEditCatDlg(CatDlg);
+    FCat->SetSelectCatDlg(CatDlg);
+    FCat->SetViewCatDlg(CatDlg);
     for (const TRadTypeRow& row : kRadTypeRows) FTypes->Add(std::string(row.Caption), {}, row.Id, std::string(row.Code));
     FConnTypes->Add("По умолчанию", {}, EmptyInt);
     for (int32_t id = 0; id < RadConnRowCount; ++id)
@@ -172,6 +180,27 @@ bool TDM_CatRadiators::ShowRadiatorCard(int32_t, const std::string& Symbol)
     }
     item->ShowInfo(this);
     return true;
+}
+
+std::string TDM_CatRadiators::ViewCatalog(const std::string& Symbol)
+{
+    std::string chosen;
+    try {
+        FCat->ViewItem(Symbol, nullptr, chosen);
+    } catch (...) {
+        FCat->SetCurrentItemQuiet(nullptr);
+        throw;
+    }
+    FCat->SetCurrentItemQuiet(nullptr);
+    return chosen;
+}
+
+std::string TDM_CatRadiators::SelectRadiator(const std::string& Symbol)
+{
+    std::string chosen;
+    FCat->SelectItem(Symbol, nullptr, chosen);
+    FCat->SetCurrentItemQuiet(nullptr);
+    return chosen;
 }
 
 std::string TDM_CatRadiators::ConnVariantHint(int32_t Variant)

@@ -10,6 +10,7 @@
 #include "platform/rtl/Classes.h"
 
 class TCat;
+class TCatDlg;
 class TCatItem;
 class TCatRadiatorItem;
 class TCatRadiatorItem0;
@@ -45,6 +46,9 @@ public:
     TLookUp* LUp_ConnTypes() const { return FConnTypes.get(); }
 
     TCatRadOptions R_CatRadOptions;
+    // The choose and view dialogs of the index catalog and of the catalog (owned by the module).
+    TCatDlg* IndCatDlg = nullptr;
+    TCatDlg* CatDlg = nullptr;
 
     // Opens the index catalog on "grzejnik.grz" of the catalog data folder (or of the folder
     // given), in either generation of the file.
@@ -54,6 +58,10 @@ public:
     bool FindRadiator(const std::string& Symbol, TCatRadiatorItem0*& Item);
     // Shows the card of the radiator of the symbol, or message 1898 with the trimmed symbol.
     bool ShowRadiatorCard(int32_t Mode, const std::string& Symbol);
+    // The catalog's view and choice dialogs starting at the symbol; the symbol chosen, empty
+    // when none. The catalog has no current item afterwards.
+    std::string ViewCatalog(const std::string& Symbol);
+    std::string SelectRadiator(const std::string& Symbol);
 
     // The hint of a connection variant's field: that of the variant with its id, from the
     // full list of variants (the look-up keeps only the first ones).
