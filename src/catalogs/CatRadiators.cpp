@@ -7,6 +7,7 @@
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/DztRows.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Formatting.h"
 #include "foundation/ObjCollection.h"
@@ -603,6 +604,17 @@ bool TCatRadiatorItem::FindSize(double x, int32_t& i)
         }
     }
     i = EmptyInt;
+    return false;
+}
+
+bool TCatRadiatorItem::MatchesText(const std::string& Text, uint32_t Options, uint64_t Data)
+{
+    if (TCatRadiatorItem0::MatchesText(Text, Options, Data)) return true;
+    const int flags = static_cast<int>(Options & 7);
+    if ((Data >> 20 & 1) && TextMatches(Text, FDztSymbol, flags)) return true;
+    if (Data >> 3 & 1)
+        for (int32_t i = 0; i < GetSizeCount(); ++i)
+            if (TextMatches(Text, GetCatSymbol(i), flags)) return true;
     return false;
 }
 

@@ -224,6 +224,9 @@ public:
     bool HasConnVariant(uint8_t Variant) override { return Variant < 32 && (ConnVariants >> Variant & 1u) != 0; }
     bool HasSize(double x) override;
     bool FindSize(double x, int32_t& i) override;
+    // The catalog search also looks at the built-in valve (search field 20) and the catalog
+    // numbers of the sizes (search field 3).
+    bool MatchesText(const std::string& Text, uint32_t Options, uint64_t Data) override;
     double GetOutput(int32_t i, double tz, double ti, double w, double b) override;
     void GetVolumeAndMass(int32_t i, double k, double& V, double& M, double& third) override;
 
@@ -292,6 +295,8 @@ public:
                                   double Lmax, double Hmax, uint8_t& status) override;
 
 private:
+    // A size value of the first radiator; the empty real without one.
+    double FirstValue(double (TCatRadiatorItem0::*Get)(int32_t), int32_t i);
     double MemberMin(double (TCatRadiatorItem0::*Get)());
     double MemberMax(double (TCatRadiatorItem0::*Get)());
     std::unique_ptr<TObjectCollection> FMembers;

@@ -309,34 +309,20 @@ std::string TCatRadiatorsSeriesItem::GetDztSymbol()
     return first ? first->GetDztSymbol() : std::string();
 }
 
-double TCatRadiatorsSeriesItem::GetLength(int32_t i)
-{
-    TCatRadiatorItem* first = FirstRadiator();
-    return first ? first->GetLength(i) : EmptyReal;
-}
+double TCatRadiatorsSeriesItem::GetLength(int32_t i) { return FirstValue(&TCatRadiatorItem0::GetLength, i); }
 
-double TCatRadiatorsSeriesItem::GetDepth(int32_t i)
-{
-    TCatRadiatorItem* first = FirstRadiator();
-    return first ? first->GetDepth(i) : EmptyReal;
-}
+double TCatRadiatorsSeriesItem::GetDepth(int32_t i) { return FirstValue(&TCatRadiatorItem0::GetDepth, i); }
 
-double TCatRadiatorsSeriesItem::GetHeight(int32_t i)
-{
-    TCatRadiatorItem* first = FirstRadiator();
-    return first ? first->GetHeight(i) : EmptyReal;
-}
+double TCatRadiatorsSeriesItem::GetHeight(int32_t i) { return FirstValue(&TCatRadiatorItem0::GetHeight, i); }
 
-double TCatRadiatorsSeriesItem::GetReducedLength(int32_t i)
-{
-    TCatRadiatorItem* first = FirstRadiator();
-    return first ? first->GetReducedLength(i) : EmptyReal;
-}
+double TCatRadiatorsSeriesItem::GetReducedLength(int32_t i) { return FirstValue(&TCatRadiatorItem0::GetReducedLength, i); }
 
-double TCatRadiatorsSeriesItem::GetConnSpacing(int32_t i)
+double TCatRadiatorsSeriesItem::GetConnSpacing(int32_t i) { return FirstValue(&TCatRadiatorItem0::GetConnSpacing, i); }
+
+double TCatRadiatorsSeriesItem::FirstValue(double (TCatRadiatorItem0::*Get)(int32_t), int32_t i)
 {
     TCatRadiatorItem* first = FirstRadiator();
-    return first ? first->GetConnSpacing(i) : EmptyReal;
+    return first ? (first->*Get)(i) : EmptyReal;
 }
 
 double TCatRadiatorsSeriesItem::MemberMin(double (TCatRadiatorItem0::*Get)())

@@ -612,3 +612,24 @@ TEST(RadiatorItems, TheUnitRegistersBothKindsAndTheFileSignatures)
     DoneCatRadiatorsUnit();
     EXPECT_EQ(RadiatorFileVerInfo(), nullptr);
 }
+
+TEST(RadiatorItems, SearchLooksAtTheValveAndTheCatalogNumbers)
+{
+    auto r = RadTestRadiator({4, 10});
+    r->SetDztSymbol("V-15");
+    r->CatSymbolTemplate = "R-%N3";
+    struct Case {
+        const char* Word;
+        uint64_t Fields;
+        bool Found;
+    };
+    const Case cases[] = {
+        {"V-15", 1u << 20, true},
+        {"V-15", 1, false},  // the symbol field alone
+        {"R-010", 1u << 3, true},
+        {"R-011", 1u << 3, false},
+        {"R-010", 1u << 20, false},
+        {"R1", 1, true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(r->MatchesText(c.Word, 0, c.Fields), c.Found) << c.Word << " " << c.Fields;
+}
