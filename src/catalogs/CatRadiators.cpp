@@ -95,7 +95,7 @@ bool TRadNItem::IsEmpty() const
 void TRadNItem::GetCopy(TStreamableObject*& Target) const
 {
     if (!Target) Target = new TRadNItem;
-    auto& t = dynamic_cast<TRadNItem&>(*Target);
+    auto& t = RadCopyTarget<TRadNItem>(Target);
     t.FSymbol = FSymbol;
     t.FD_CatSymbol = FD_CatSymbol;
     t.Nel = Nel;
@@ -111,7 +111,7 @@ void TCatRadiatorItem0::GetCopy(TStreamableObject*& Target) const
 {
     if (!Target) throw EObjectStream("Class mismatch.");
     TSDPPicBloCatItem::GetCopy(Target);
-    auto& t = dynamic_cast<TCatRadiatorItem0&>(*Target);
+    auto& t = RadCopyTarget<TCatRadiatorItem0>(Target);
     t.RadFlags = RadFlags;
     t.FRadBlockForDiagram = FRadBlockForDiagram;
     t.FRadBlockForPlan = FRadBlockForPlan;
@@ -344,8 +344,8 @@ void TCatRadiatorItem::Store16(TObjectStream& S)
 void TCatRadiatorItem::GetCopy(TStreamableObject*& Target) const
 {
     if (!Target) Target = new TCatRadiatorItem;
+    auto& t = RadCopyTarget<TCatRadiatorItem>(Target);
     TCatRadiatorItem0::GetCopy(Target);
-    auto& t = dynamic_cast<TCatRadiatorItem&>(*Target);
     t.C1 = C1, t.C2 = C2, t.MC = MC, t.A0 = A0, t.A1 = A1, t.H = H, t.H0 = H0, t.Hel = Hel, t.G0 = G0;
     t.Gel = Gel, t.L0 = L0, t.Lel = Lel, t.F0 = F0, t.Fel = Fel, t.V0 = V0, t.Vel = Vel, t.M0 = M0, t.Mel = Mel;
     t.ConnVariants = ConnVariants;

@@ -10,6 +10,7 @@
 
 #include "catalog/CatItemKinds.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/ObjStream.h"
 
 class TCatRadiatorItem;
 class TCustomCat;
@@ -32,6 +33,15 @@ enum : uint8_t {
     rssTooSmall = 3,
     rssTooLong = 4,
 };
+
+// The copy target as T; another class raises "Class mismatch.".
+template <class T>
+T& RadCopyTarget(TStreamableObject* Target)
+{
+    auto* t = dynamic_cast<T*>(Target);
+    if (!t) throw EObjectStream("Class mismatch.");
+    return *t;
+}
 
 // One size of a radiator.
 class TRadNItem : public TLinesItem {

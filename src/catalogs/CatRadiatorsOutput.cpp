@@ -188,8 +188,8 @@ void TCatRadiatorsSeriesItem::Store16(TObjectStream& S)
 void TCatRadiatorsSeriesItem::GetCopy(TStreamableObject*& Target) const
 {
     if (!Target) Target = new TCatRadiatorsSeriesItem;
+    auto& t = RadCopyTarget<TCatRadiatorsSeriesItem>(Target);
     TCatRadiatorItem0::GetCopy(Target);
-    auto& t = dynamic_cast<TCatRadiatorsSeriesItem&>(*Target);
     t.FMembers = std::make_unique<TObjectCollection>(2);
     for (int32_t i = 0; i < FMembers->Count(); ++i) {
         TStreamableObject* copy = nullptr;

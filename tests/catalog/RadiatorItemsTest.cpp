@@ -633,3 +633,11 @@ TEST(RadiatorItems, SearchLooksAtTheValveAndTheCatalogNumbers)
     };
     for (const Case& c : cases) EXPECT_EQ(r->MatchesText(c.Word, 0, c.Fields), c.Found) << c.Word << " " << c.Fields;
 }
+
+TEST(RadiatorItems, CopyIntoAnotherKindIsRefused)
+{
+    auto r = RadTestRadiator({4});
+    TStreamableObject* target = new TCatRadiatorsSeriesItem;
+    EXPECT_THROW(r->GetCopy(target), EObjectStream);
+    delete target;
+}
