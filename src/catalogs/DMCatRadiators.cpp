@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/HeatCarrier.h"
@@ -125,10 +126,13 @@ TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
         cat->Id = 13;
     }
     FCat->IndCat = FIndCat.get();
-    FCat->SelectEx = SettingsReadBool("Cat\\" + GetName(), "SelectEx", 1, true);
-    FCat->ViewEx = SettingsReadBool("Cat\\" + GetName(), "ViewEx", 1, true);
-    FIndCat->SelectEx = SettingsReadBool("IndCat\\" + GetName(), "SelectEx", 1, true);
-    FIndCat->ViewEx = SettingsReadBool("IndCat\\" + GetName(), "ViewEx", 1, true);
+    const std::pair<const char*, TCustomCat*> sections[] = {{"Cat\\", FCat.get()}, {"IndCat\\", FIndCat.get()}};
+    for (const auto& [prefix, cat] : sections) {
+        const std::string section = prefix + GetName();
+        cat->SelectEx = SettingsReadBool(section, "SelectEx", 1, true);
+        cat->ViewEx = SettingsReadBool(section, "ViewEx", 1, true);
+        cat->InitialDir = SettingsReadString(section, "InitialDir", 1, UserCatalogDataFolder());
+    }
     IndCatDlg = DatCatNewDlg(this, "IndCatDlg");
     FIndCat->SetSelectCatDlg(IndCatDlg);
     FIndCat->SetViewCatDlg(IndCatDlg);

@@ -14,6 +14,7 @@
 #include "common/TestUtil.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Settings.h"
 #include "platform/rtl/Files.h"
 #include "catalog16/PipeFixtures.h"
 
@@ -174,4 +175,21 @@ TEST_F(RadiatorModule, OlderCatalogFileReadsInBothGenerations)
     auto* held = dynamic_cast<TDKGrz*>(holder.FindRadiator("R1"));
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->Rows.size(), 4u);
+}
+
+TEST(RadiatorModuleSettings, CatalogFoldersAndExtensionsComeFromTheSettings)
+{
+    SettingsWriteString("/data/radiators/", "Cat\\DM_CatRadiators", "InitialDir", 1);
+    SettingsWriteBool(false, "IndCat\\DM_CatRadiators", "ViewEx", 1);
+    {
+        TDM_CatRadiators module;
+        EXPECT_EQ(module.Cat()->InitialDir, "/data/radiators/");
+        EXPECT_FALSE(module.IndCat()->ViewEx);
+        EXPECT_TRUE(module.IndCat()->SelectEx);
+        EXPECT_TRUE(module.Cat()->ViewEx);
+        EXPECT_EQ(DM_CatRadiators, &module);
+    }
+    EXPECT_EQ(DM_CatRadiators, nullptr);
+    SettingsWriteString("", "Cat\\DM_CatRadiators", "InitialDir", 1);
+    SettingsWriteBool(true, "IndCat\\DM_CatRadiators", "ViewEx", 1);
 }
