@@ -5,7 +5,7 @@
 // symbol), 5 a polynomial Kv row, 6 a Kv preset, 7 the rest as a typed connection text, 8 and 9
 // a fixed-Kv fitting with its rows (current, older), 10 by the next byte a presettable valve, a
 // flow meter or a compensator in the older form, a manifold in the current one, a pipe series or
-// an orifice in the older form, 11 an assembled manifold. An item that reads is asked for its sizes and codes, written in the same
+// an orifice in the older form, or a radiator in either form, 11 an assembled manifold. An item that reads is asked for its sizes and codes, written in the same
 // form and read back.
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +14,7 @@
 
 #include "catalogs/CatManifolds.h"
 #include "catalogs/CatPipeItem.h"
+#include "catalogs/CatRadiators.h"
 #include "catalogs/Connections.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DztItems.h"
@@ -129,6 +130,35 @@ inline void ReadPipeSeries(const uint8_t* data, size_t size)
     WriteAndReadBack(*pipe, true, TLoad16{});
 }
 
+// A radiator in either record form: its sizes, catalog numbers, outputs and size choice.
+inline void ReadRadiator(const uint8_t* data, size_t size, bool older)
+{
+    auto item = older ? Read<TCatRadiatorItem>(data, size, TLoad16{}) : Read<TCatRadiatorItem>(data, size);
+    if (!item) return;
+    try {
+        for (int32_t i = 0; i < item->GetSizeCount() && i < 64; ++i) {
+            item->GetCatSymbol(i);
+            item->GetSizeText(i);
+            item->GetOutput(i, 75, 20, 0.05, 1);
+        }
+        if (item->GetSizeCount() > 0) {
+            int32_t i = 0;
+            double q = 0;
+            uint8_t status = 0;
+            item->SelectSize(i, q, 75, 20, 0.05, 1000, 1, 1, 0, status);
+            item->GetRequiredFlow(0, q, 75, 20, 800, 1, status, q);
+        }
+        CalcRadiatorOutput(75, 65, 20, item->C1, item->C2, item->MC, item->A0, item->A1, 10, item->F0, item->Fel);
+        item->GetDefConn();
+    } catch (const Exception&) {
+    }
+    item->Pack();
+    if (older)
+        WriteAndReadBack(*item, true, TLoad16{});
+    else
+        WriteAndReadBack(*item, false);
+}
+
 inline void RunInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return;
@@ -186,7 +216,7 @@ inline void RunInput(const uint8_t* data, size_t size)
     case 9: ReadKind<TCatDztKvItem>(data, size, true, TLoad16{}); break;
     case 10:
         if (size == 0) break;
-        switch (data[0] % 9) {
+        switch (data[0] % 11) {
         case 0: ReadKind<TCatDztRKvItem>(data + 1, size - 1, true, TLoad16{}); break;
         case 1: ReadKind<TCatDztFMItem>(data + 1, size - 1, true, TLoad16{}); break;
         case 2: ReadKind<TCatDztCompensatorItem>(data + 1, size - 1, true, TLoad16{}); break;
@@ -202,6 +232,8 @@ inline void RunInput(const uint8_t* data, size_t size)
                 WriteAndReadBack(*item, false);
             }
             break;
+        case 9: ReadRadiator(data + 1, size - 1, false); break;
+        case 10: ReadRadiator(data + 1, size - 1, true); break;
         default:
             if (auto item = Read<TCatDztOrificeItem>(data + 1, size - 1, TLoad16{})) {
                 AskItem(*item);

@@ -131,9 +131,8 @@ void TCatSeriesItem::Pack()
     AfterAddToCat(GetCat());
 }
 
-TCatItem* TCatSeriesItem::ResolveMember(TCustomCat* Cat, const std::string& Symbol)
+TCatItem* ResolveSeriesMember(TCustomCat* own, TCustomCat* Cat, const std::string& Symbol)
 {
-    TCustomCat* own = GetCat();
     TCatItem* found = own->FindBySymbol(Symbol, true);
     if (!found && Cat && Cat != own) found = Cat->FindBySymbol(Symbol, true);
     const auto resolve = [&](TCatItem* entry) {
@@ -167,7 +166,7 @@ void TCatSeriesItem::SetCat(TCustomCat* Cat)
     if (!GetCat()) return;
     for (int32_t i = 0; i < FMembers->Count(); ++i) {
         TSeriesItem* member = GetMember(i);
-        TCatItem* item = ResolveMember(Cat, member->GetProdSymbol());
+        TCatItem* item = ResolveSeriesMember(GetCat(), Cat, member->GetProdSymbol());
         member->Series = this;
         member->SetCatItem(item);
         if (!item || (item->Flags & CatSeriesStateRead)) continue;

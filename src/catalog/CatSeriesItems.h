@@ -52,6 +52,11 @@ public:
     void SetCat(TCustomCat* Cat) override;
 
 private:
-    TCatItem* ResolveMember(TCustomCat* Cat, const std::string& Symbol);
     std::unique_ptr<TObjectCollection> FMembers;
 };
+
+class TCustomCat;
+// The item a member symbol names: looked up in the series' own catalog, then in Cat; an index
+// entry of a published catalog is read in full and joins the own catalog, a replacer gives way
+// to the item it names. Nil when nothing suits.
+TCatItem* ResolveSeriesMember(TCustomCat* Own, TCustomCat* Cat, const std::string& Symbol);

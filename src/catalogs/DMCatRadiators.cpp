@@ -1,0 +1,328 @@
+#include "catalogs/DMCatRadiators.h"
+
+#include <algorithm>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "calc/HeatCarrier.h"
+#include "catalog/CustomCat.h"
+#include "catalog/DMCustomDatCat.h"
+#include "catalog16/DaneKat.h"
+#include "catalogs/CatRadiators.h"
+#include "datafw/LookUp.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/Formatting.h"
+#include "foundation/MsgBox.h"
+#include "foundation/Settings.h"
+#include "foundation/TextToValue.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+
+TDM_CatRadiators* DM_CatRadiators = nullptr;
+
+namespace {
+
+constexpr uint32_t kRadMsgNoRadiator = 1898;
+
+struct TRadTypeRow {
+    std::string_view Caption, Code;
+    int32_t Id;
+};
+
+// In list order. Kinds whose own caption the catalog does not carry show their short symbol.
+constexpr TRadTypeRow kRadTypeRows[] = {
+    {"Заменитель", "ZAM", 255},
+    {"Другие", "INNY", 0},
+    {"Отопительный прибор секционный", "CZL", 1},
+    {"Панельный радиатор", "PLY", 2},
+    {"Отопительный прибор панельный VK", "PLYVK", 3},
+    {"Конвектор", "KON", 4},
+    {"Конвектор с встроенным клапаном", "KONVK", 5},
+    {"Отопительный прибор - полотенцесушитель", "LAZ", 6},
+    {"PLYVKZD", "PLYVKZD", 19},
+    {"KONVKZD", "KONVKZD", 20},
+    {"LAZVKZD", "LAZVKZD", 21},
+    {"CZLVK", "CZLVK", 23},
+    {"CZLVKZD", "CZLVKZD", 24},
+    {"ROZ1", "ROZ1", 7},
+    {"ROZ2", "ROZ2", 8},
+    {"ROZ3", "ROZ3", 9},
+    {"ROZ4", "ROZ4", 10},
+    {"RGP1", "RGP1", 11},
+    {"RGP2", "RGP2", 12},
+    {"RGP3", "RGP3", 13},
+    {"RGP4", "RGP4", 14},
+    {"SCG", "SCG", 22},
+    {"RGLP1", "RGLP1", 15},
+    {"RGLP2", "RGLP2", 16},
+    {"RGLP3", "RGLP3", 17},
+    {"RGLP4", "RGLP4", 18},
+};
+
+// The connection variants by id.
+constexpr std::string_view kRadConnNames[RadConnRowCount] = {
+    "AB", "AD", "BA", "BC", "AC", "BD", "EF", "GH", "IJ", "FH", "KL", "KH", "FL", "KF", "FK",
+    "FE", "HG", "JI", "CD", "CB", "DC", "DA", "CA", "DB", "HF", "LK", "LF", "HK", "LH", "HL"};
+
+std::string RadConnPictureHint(int32_t Variant) { return "¤RADPIC." + std::string(kRadConnNames[Variant]) + "¤"; }
+
+// Splits at the separators outside single or double quotes.
+std::vector<std::string> RadSplitEntries(const std::string& Text, std::string_view Separators)
+{
+    std::vector<std::string> entries(1);
+    char quote = 0;
+    for (const char c : Text) {
+        if (quote) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (Separators.find(c) != std::string_view::npos) {
+            entries.emplace_back();
+            continue;
+        }
+        entries.back() += c;
+    }
+    return entries;
+}
+
+std::vector<std::string> RadSplit(const std::string& Text, char Separator)
+{
+    std::vector<std::string> parts(1);
+    for (const char c : Text) {
+        if (c == Separator)
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
+// An entry of the value lists: "_" or a blank for none, else a number (none when it is not one).
+double RadListValue(const std::string& Entry)
+{
+    const std::string text = Trim(Entry);
+    double value = EmptyReal;
+    if (text.empty() || text == "_" || !TextToRealEx(text, false, value)) return EmptyReal;
+    return value;
+}
+
+std::string RadListText(double Value, int Decimals)
+{
+    return Value == EmptyReal ? "_;" : Trim(RealToText(0, Decimals, Value)) + ";";
+}
+
+bool RadFlagText(const std::string& Text) { return Text == "T" || Text == "t"; }
+
+}  // namespace
+
+TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
+    : TComponent(AOwner), FTypes(std::make_unique<TLookUp>()), FConnTypes(std::make_unique<TLookUp>()),
+      FIndCat(std::make_unique<TIndCat>(nullptr)), FCat(std::make_unique<TCat>(nullptr))
+{
+    SetName("DM_CatRadiators");
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
+        cat->Caption = "Каталог отопительных приборов";
+        cat->Id = 13;
+    }
+    FCat->IndCat = FIndCat.get();
+    const std::pair<const char*, TCustomCat*> sections[] = {{"Cat\\", FCat.get()}, {"IndCat\\", FIndCat.get()}};
+    for (const auto& [prefix, cat] : sections) {
+        const std::string section = prefix + GetName();
+        cat->SelectEx = SettingsReadBool(section, "SelectEx", 1, true);
+        cat->ViewEx = SettingsReadBool(section, "ViewEx", 1, true);
+        cat->InitialDir = SettingsReadString(section, "InitialDir", 1, UserCatalogDataFolder());
+    }
+    IndCatDlg = DatCatNewDlg(this, "IndCatDlg");
+    FIndCat->SetSelectCatDlg(IndCatDlg);
+    FIndCat->SetViewCatDlg(IndCatDlg);
+    CatDlg = DatCatNewDlg(this, "CatDlg");
+    FCat->SetEditCatDlg(CatDlg);
+    FCat->SetSelectCatDlg(CatDlg);
+    FCat->SetViewCatDlg(CatDlg);
+    for (const TRadTypeRow& row : kRadTypeRows) FTypes->Add(std::string(row.Caption), {}, row.Id, std::string(row.Code));
+    FConnTypes->Add("По умолчанию", {}, EmptyInt);
+    for (int32_t id = 0; id < RadConnRowCount; ++id)
+        FConnTypes->Add(std::string(kRadConnNames[id]), RadConnPictureHint(id), id);
+    // The window offers the default entry and the first variants only.
+    while (FConnTypes->Count() > ConnTableRows) FConnTypes->DeleteItem(FConnTypes->Count() - 1);
+    RadConnTypeEntries = FConnTypes->Count();
+    DM_CatRadiators = this;
+}
+
+TDM_CatRadiators::~TDM_CatRadiators()
+{
+    if (DM_CatRadiators == this) DM_CatRadiators = nullptr;
+    FCat.reset();
+    FIndCat.reset();
+}
+
+void TDM_CatRadiators::LoadCatalogs() { LoadCatalogs(CatalogDataFolder()); }
+
+void TDM_CatRadiators::LoadCatalogs(const std::string& Folder)
+{
+    FCat->Close();
+    const std::string name = IncludeTrailingPathDelimiter(Folder) + "grzejnik.grz";
+    const std::string path = FindFileNoCase(name);
+    FIndCat->LoadFromFile(path.empty() ? name : path, RadiatorFileVerInfo(), 1, false);
+    FIndCat->AttachItems();
+}
+
+bool TDM_CatRadiators::FindRadiator(const std::string& Symbol, TCatRadiatorItem0*& Item)
+{
+    Item = dynamic_cast<TCatRadiatorItem0*>(FCat->FindBySymbol(Trim(Symbol), true));
+    return Item != nullptr;
+}
+
+bool TDM_CatRadiators::ShowRadiatorCard(int32_t, const std::string& Symbol)
+{
+    const std::string trimmed = Trim(Symbol);
+    TCatItem* item = FCat->FindBySymbol(trimmed, true);
+    if (!item) {
+        ShowErrorFmtById(kRadMsgNoRadiator, {trimmed});
+        return false;
+    }
+    item->ShowInfo(this);
+    return true;
+}
+
+std::string TDM_CatRadiators::ViewCatalog(const std::string& Symbol)
+{
+    std::string chosen;
+    try {
+        FCat->ViewItem(Symbol, nullptr, chosen);
+    } catch (...) {
+        FCat->SetCurrentItemQuiet(nullptr);
+        throw;
+    }
+    FCat->SetCurrentItemQuiet(nullptr);
+    return chosen;
+}
+
+std::string TDM_CatRadiators::SelectRadiator(const std::string& Symbol)
+{
+    std::string chosen;
+    FCat->SelectItem(Symbol, nullptr, chosen);
+    FCat->SetCurrentItemQuiet(nullptr);
+    return chosen;
+}
+
+std::string TDM_CatRadiators::ConnVariantHint(int32_t Variant)
+{
+    return Variant >= 0 && Variant < RadConnRowCount ? RadConnPictureHint(Variant) : std::string();
+}
+
+double TDM_CatRadiators::OptionsOutput(const TCatRadiatorItem& Item) const
+{
+    const TCatRadOptions& o = R_CatRadOptions;
+    if (!(o.PF_Tz - o.PF_Tp > 0.5 && o.PF_Tp - o.PF_Ti > 0.5)) return EmptyReal;
+    return CalcRadiatorOutput(o.PF_Tz, o.PF_Tp, o.PF_Ti, Item.C1, Item.C2, Item.MC, Item.A0, Item.A1, o.PF_N, Item.F0,
+                              Item.Fel);
+}
+
+double TDM_CatRadiators::OptionsSizeOutput(const TCatRadiatorItem& Item, int32_t Row) const
+{
+    const TCatRadOptions& o = R_CatRadOptions;
+    if (Row < 0 || Row >= Item.GetSizeCount() || Item.C1 == EmptyReal) return EmptyReal;
+    const TRadNItem& row = Item.GetSizeRow(Row);
+    if (row.Nel == EmptyInt || row.Nel <= 0) return EmptyReal;
+    if (!(o.PF_Tz - o.PF_Tp > 0.5 && o.PF_Tp - o.PF_Ti > 0.5)) return EmptyReal;
+    return CalcRadiatorOutput(o.PF_Tz, o.PF_Tp, o.PF_Ti, Item.C1 * row.EffectiveQcor(), Item.C2, Item.MC, Item.A0,
+                              Item.A1, row.Nel, Item.F0, Item.Fel);
+}
+
+double TDM_CatRadiators::OptionsSizeFlow(const TCatRadiatorItem& Item, int32_t Row) const
+{
+    const double q = OptionsSizeOutput(Item, Row);
+    if (q == EmptyReal) return EmptyReal;
+    const TCatRadOptions& o = R_CatRadOptions;
+    return q / ((o.PF_Tz - o.PF_Tp) * HeatCarrierSpecificHeat((o.PF_Tz + o.PF_Tp) / 2));
+}
+
+// --- text lists
+
+std::string RadSizeItemsText(TCatRadiatorItem& Item)
+{
+    std::string text;
+    for (int32_t i = 0; i < Item.GetSizeCount(); ++i) {
+        const TRadNItem& row = Item.GetSizeRow(i);
+        text += (row.Nel == EmptyInt ? std::string() : std::to_string(row.Nel)) + "|" + row.GetSymbol() + "|" +
+                Item.GetCatSymbol(i) + "|" + std::to_string(row.DztInSeriesIndex) + "|" +
+                Trim(RealToText(0, 4, row.Qcor)) + "|" + (row.Flag(TRadNItem::rnNeedOrder) ? "T" : "") + "|" +
+                (row.Flag(TRadNItem::rnRemoved) ? "T" : "") + ";";
+    }
+    return text;
+}
+
+void SetRadSizeItemsText(TCatRadiatorItem& Item, const std::string& Text)
+{
+    while (Item.GetSizeCount() > 0) Item.DeleteSizeRow(Item.GetSizeCount() - 1);
+    for (std::string entry : RadSplitEntries(Text, ";\r\n")) {
+        entry.erase(0, std::min(entry.find_first_not_of(' '), entry.size()));
+        if (entry.empty()) continue;
+        const std::vector<std::string> parts = RadSplit(entry, '|');
+        const size_t n = parts.size();
+        // A field counts only when a "|" follows it; the last flag is the rest of the entry.
+        const auto field = [&](size_t k) { return k + 1 < n ? parts[k] : std::string(); };
+        auto row = std::make_unique<TRadNItem>();
+        int32_t nel = EmptyInt;
+        if (TryStrToInt(Trim(parts[0]), nel)) row->Nel = nel;
+        row->SetSymbol(field(1));
+        uint8_t valve = 255;
+        row->DztInSeriesIndex = TextToByte(Trim(field(3)), valve) ? valve : 255;
+        row->Qcor = RadListValue(field(4));
+        row->SetFlag(TRadNItem::rnNeedOrder, RadFlagText(field(5)));
+        std::string rest;
+        for (size_t k = 6; k < n; ++k) rest += (k > 6 ? "|" : "") + parts[k];
+        row->SetFlag(TRadNItem::rnRemoved, RadFlagText(rest));
+        Item.InsertSizeRow(Item.GetSizeCount(), std::move(row));
+    }
+    for (int32_t i = Item.GetSizeCount() - 1; i >= 0; --i)
+        if (Item.GetSizeRow(i).IsEmpty()) Item.DeleteSizeRow(i);
+}
+
+std::string RadKvDnItemsText(const TCatRadiatorItem& Item, bool First)
+{
+    std::string text;
+    for (int32_t i = 0; i < Item.GetKvDnCount(); ++i) {
+        const TRadKvDnItem& row = Item.GetKvDnRow(i);
+        text += RadListText(First ? row.b0 : row.b1, 5);
+    }
+    return text;
+}
+
+void SetRadKvDnItemsText(TCatRadiatorItem& Item, bool First, const std::string& Text)
+{
+    std::vector<std::string> entries = RadSplit(Text, ';');
+    while (!entries.empty() && (Trim(entries.back()).empty() || Trim(entries.back()) == "_")) entries.pop_back();
+    // One row per DN of the table at most.
+    if (entries.size() > static_cast<size_t>(RadDnCount)) entries.resize(RadDnCount);
+    while (Item.GetKvDnCount() < static_cast<int32_t>(entries.size()))
+        Item.InsertKvDnRow(Item.GetKvDnCount(), std::make_unique<TRadKvDnItem>());
+    for (int32_t i = 0; i < Item.GetKvDnCount(); ++i) {
+        const double value = i < static_cast<int32_t>(entries.size()) ? RadListValue(entries[i]) : EmptyReal;
+        (First ? Item.GetKvDnRow(i).b0 : Item.GetKvDnRow(i).b1) = value;
+    }
+    while (Item.GetKvDnCount() > 0 && Item.GetKvDnRow(Item.GetKvDnCount() - 1).IsEmpty())
+        Item.DeleteKvDnRow(Item.GetKvDnCount() - 1);
+    Item.UpdateSets();
+}
+
+std::string RadConnItemsText(const TCatRadiatorItem& Item, bool First)
+{
+    std::string text;
+    for (int32_t i = 0; i < Item.GetConnCount(); ++i) {
+        const TRadConnItem& row = Item.GetConnRow(i);
+        text += RadListText(First ? row.Beta3 : row.KvCor, 3);
+    }
+    return text;
+}
+
+void SetRadConnItemsText(TCatRadiatorItem& Item, bool First, const std::string& Text)
+{
+    const std::vector<std::string> entries = RadSplit(Text, ';');
+    for (int32_t i = 0; i < Item.GetConnCount(); ++i) {
+        const double value = i < static_cast<int32_t>(entries.size()) ? RadListValue(entries[i]) : EmptyReal;
+        (First ? Item.GetConnRow(i).Beta3 : Item.GetConnRow(i).KvCor) = value;
+    }
+}

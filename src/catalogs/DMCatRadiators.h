@@ -1,0 +1,96 @@
+#pragma once
+// The radiator catalog data module: the catalog of radiators and its index over the catalog
+// file, the look-ups of radiator types and connection variants, the options of the catalog
+// window with the output they show, the text lists through which the catalog table edits the
+// rows of a radiator, and the services other windows call (load, find, show a card, choose).
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/rtl/Classes.h"
+
+class TCat;
+class TCatDlg;
+class TCatItem;
+class TCatRadiatorItem;
+class TCatRadiatorItem0;
+class TIndCat;
+class TLookUp;
+
+// Options of the catalog window; not linked to an item.
+struct TCatRadOptions {
+    double PF_Tz = 75;  // supply, 25 .. 150 °C
+    double PF_Tp = 65;  // return, 25 .. 150 °C
+    double PF_Ti = 20;  // room, 5 .. 30 °C
+    double PF_N = 10;   // elements of the shown output, 1 .. 1000
+    bool PF_EditNelInTab = true;
+};
+
+class TDM_CatRadiators : public TComponent {
+public:
+    // Connection rows the connection table shows.
+    static constexpr int32_t ConnTableRows = 15;
+
+    // Fills the look-ups (the connection variants cut to 15 entries) and becomes
+    // DM_CatRadiators while it lives.
+    explicit TDM_CatRadiators(TComponent* AOwner = nullptr);
+    ~TDM_CatRadiators() override;
+    TDM_CatRadiators(const TDM_CatRadiators&) = delete;
+    TDM_CatRadiators& operator=(const TDM_CatRadiators&) = delete;
+
+    TCat* Cat() const { return FCat.get(); }
+    TIndCat* IndCat() const { return FIndCat.get(); }
+    // Radiator types: 255 replacer, 0 other, then the kinds with their short symbols.
+    TLookUp* LUp_Types() const { return FTypes.get(); }
+    // The default entry, then the variants by id.
+    TLookUp* LUp_ConnTypes() const { return FConnTypes.get(); }
+
+    TCatRadOptions R_CatRadOptions;
+    // The choose and view dialogs of the index catalog and of the catalog (owned by the module).
+    TCatDlg* IndCatDlg = nullptr;
+    TCatDlg* CatDlg = nullptr;
+
+    // Opens the index catalog on "grzejnik.grz" of the catalog data folder (or of the folder
+    // given), in either generation of the file.
+    void LoadCatalogs();
+    void LoadCatalogs(const std::string& Folder);
+    // By symbol, searching the index catalog too; false when none.
+    bool FindRadiator(const std::string& Symbol, TCatRadiatorItem0*& Item);
+    // Shows the card of the radiator of the symbol, or message 1898 with the trimmed symbol.
+    bool ShowRadiatorCard(int32_t Mode, const std::string& Symbol);
+    // The catalog's view and choice dialogs starting at the symbol; the symbol chosen, empty
+    // when none. The catalog has no current item afterwards.
+    std::string ViewCatalog(const std::string& Symbol);
+    std::string SelectRadiator(const std::string& Symbol);
+
+    // The hint of a connection variant's field: that of the variant with its id, from the
+    // full list of variants (the look-up keeps only the first ones).
+    static std::string ConnVariantHint(int32_t Variant);
+    // The window's output of a radiator (PF_Qo) at the options with N elements, or of a size
+    // row (PF_NQo, its Nel and output factor); empty unless the supply exceeds the return and
+    // the return the room by more than 0.5 K, and unless every value is set.
+    double OptionsOutput(const TCatRadiatorItem& Item) const;
+    double OptionsSizeOutput(const TCatRadiatorItem& Item, int32_t Row) const;
+    // The flow of a size's output at the options, kg/s (PF_G).
+    double OptionsSizeFlow(const TCatRadiatorItem& Item, int32_t Row) const;
+
+private:
+    std::unique_ptr<TLookUp> FTypes;
+    std::unique_ptr<TLookUp> FConnTypes;
+    std::unique_ptr<TIndCat> FIndCat;
+    std::unique_ptr<TCat> FCat;
+};
+
+// The program-wide module; nil while none exists.
+extern TDM_CatRadiators* DM_CatRadiators;
+
+// The text lists of the catalog table.
+// Sizes: Nel|Symbol|CatSymbol|valve|Qcor|on order|withdrawn; per row.
+std::string RadSizeItemsText(TCatRadiatorItem& Item);
+void SetRadSizeItemsText(TCatRadiatorItem& Item, const std::string& Text);
+// b0 (First) or b1 of the hydraulic rows: "value;" or "_;" per row.
+std::string RadKvDnItemsText(const TCatRadiatorItem& Item, bool First);
+void SetRadKvDnItemsText(TCatRadiatorItem& Item, bool First, const std::string& Text);
+// Beta3 (First) or KvCor of the connection rows.
+std::string RadConnItemsText(const TCatRadiatorItem& Item, bool First);
+void SetRadConnItemsText(TCatRadiatorItem& Item, bool First, const std::string& Text);

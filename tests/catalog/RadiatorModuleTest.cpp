@@ -1,0 +1,195 @@
+// The radiator catalog module: its look-ups, the window's output, the catalog table's text
+// lists, the card of a missing radiator, and the catalog file in the older form read by both
+// generations.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "catalog/CustomCat.h"
+#include "catalog16/DKGrz.h"
+#include "catalog16/DaneKat.h"
+#include "catalogs/CatRadiators.h"
+#include "catalogs/DMCatRadiators.h"
+#include "common/TestUtil.h"
+#include "datafw/LookUp.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/Settings.h"
+#include "platform/rtl/Files.h"
+#include "catalog16/PipeFixtures.h"
+
+namespace {
+
+class RadiatorModule : public ::testing::Test {
+protected:
+    void SetUp() override { InitCatRadiatorsUnit(); }
+    void TearDown() override { DoneCatRadiatorsUnit(); }
+    TDM_CatRadiators Module;
+};
+
+std::unique_ptr<TCatRadiatorItem> RadModuleRadiator()
+{
+    auto r = std::make_unique<TCatRadiatorItem>();
+    r->C1 = 6, r->C2 = 1, r->MC = 0.3, r->A0 = 0, r->A1 = 0, r->F0 = 0, r->Fel = 0.1;
+    return r;
+}
+
+}  // namespace
+
+TEST_F(RadiatorModule, ConnectionVariantsAfterSetUp)
+{
+    ASSERT_EQ(Module.LUp_ConnTypes()->Count(), 15) << "the default entry and the variants 0 to 13";
+    EXPECT_EQ(Module.LUp_ConnTypes()->GetItem(0)->GetId(), EmptyInt);
+    EXPECT_EQ(Module.LUp_ConnTypes()->GetItem(14)->Caption, "KF");
+    EXPECT_EQ(TCatRadiatorItem().GetConnCount(), 30);
+    // A field's hint is that of the variant with its id, also past the cut.
+    EXPECT_EQ(TDM_CatRadiators::ConnVariantHint(0), "¤RADPIC.AB¤");
+    EXPECT_EQ(TDM_CatRadiators::ConnVariantHint(14), "¤RADPIC.FK¤");
+    EXPECT_EQ(TDM_CatRadiators::ConnVariantHint(29), "¤RADPIC.HL¤");
+    EXPECT_EQ(TDM_CatRadiators::ConnVariantHint(30), "");
+    EXPECT_EQ(Module.LUp_Types()->FindItemById(6)->GetIdStr(), "LAZ");
+}
+
+TEST_F(RadiatorModule, WindowOutputNeedsTheTemperatureSteps)
+{
+    auto r = RadModuleRadiator();
+    EXPECT_NEAR(Module.OptionsOutput(*r), 965.246, 1e-3);
+    auto row = std::make_unique<TRadNItem>();
+    row->Nel = 10;
+    row->Qcor = 2;
+    r->InsertSizeRow(0, std::move(row));
+    EXPECT_NEAR(Module.OptionsSizeOutput(*r, 0), 2 * 965.246, 2e-3);
+    EXPECT_GT(Module.OptionsSizeFlow(*r, 0), 0);
+    Module.R_CatRadOptions.PF_Tz = 65.4;
+    EXPECT_EQ(Module.OptionsOutput(*r), EmptyReal) << "supply only 0.4 K above the return";
+    EXPECT_EQ(Module.OptionsSizeOutput(*r, 0), EmptyReal);
+    Module.R_CatRadOptions.PF_Tz = 75;
+    Module.R_CatRadOptions.PF_Ti = 64.6;
+    EXPECT_EQ(Module.OptionsOutput(*r), EmptyReal);
+}
+
+TEST_F(RadiatorModule, SizeListText)
+{
+    auto r = RadModuleRadiator();
+    SetRadSizeItemsText(*r, "10|A|x|255|1|T|;12");
+    ASSERT_EQ(r->GetSizeCount(), 2);
+    const TRadNItem& a = r->GetSizeRow(0);
+    EXPECT_EQ(a.Nel, 10);
+    EXPECT_EQ(a.GetSymbol(), "A");
+    EXPECT_EQ(a.DztInSeriesIndex, 255);
+    EXPECT_DOUBLE_EQ(a.Qcor, 1);
+    EXPECT_TRUE(a.Flag(TRadNItem::rnNeedOrder));
+    EXPECT_FALSE(a.Flag(TRadNItem::rnRemoved));
+    const TRadNItem& b = r->GetSizeRow(1);
+    EXPECT_EQ(b.Nel, 12);
+    EXPECT_EQ(b.GetSymbol(), "");
+    EXPECT_EQ(b.Qcor, EmptyReal);
+
+    struct Case {
+        const char* Text;
+        int32_t Rows;
+        const char* Symbol0;
+    };
+    const Case cases[] = {
+        {"10|A", 1, ""},                  // a field without a "|" after it is not taken
+        {"  4|\"a;b\"|\n\n6", 2, "\"a;b\""},  // quotes keep the ";", line breaks split
+        {";;", 0, ""},
+        {"x|S|", 1, "S"},                 // no number: the row keeps its symbol
+        {"|||255||||", 0, ""},            // nothing set: dropped
+    };
+    for (const Case& c : cases) {
+        SetRadSizeItemsText(*r, c.Text);
+        ASSERT_EQ(r->GetSizeCount(), c.Rows) << c.Text;
+        if (c.Rows) EXPECT_EQ(r->GetSizeRow(0).GetSymbol(), c.Symbol0) << c.Text;
+    }
+    SetRadSizeItemsText(*r, "7|S|x|3|1.5|T|T");
+    r->CatSymbolTemplate = "R%N2";
+    EXPECT_EQ(RadSizeItemsText(*r), "7|S|R07|3|1.5000|T|T;");
+}
+
+TEST_F(RadiatorModule, HydraulicAndConnectionListTexts)
+{
+    auto r = RadModuleRadiator();
+    SetRadKvDnItemsText(*r, true, "1.5;_;2;_;_");
+    ASSERT_EQ(r->GetKvDnCount(), 3);
+    EXPECT_DOUBLE_EQ(r->GetKvDnRow(0).b0, 1.5);
+    EXPECT_EQ(r->GetKvDnRow(1).b0, EmptyReal);
+    EXPECT_EQ(r->KvDnSet, 0u) << "no b1 yet";
+    SetRadKvDnItemsText(*r, false, "0.5;0.5;0.5");
+    EXPECT_EQ(r->KvDnSet, 0b101u);
+    EXPECT_EQ(RadKvDnItemsText(*r, true), "1.50000;_;2.00000;");
+    SetRadKvDnItemsText(*r, true, "1");
+    EXPECT_EQ(r->GetKvDnCount(), 3) << "the b1 values keep the rows";
+    EXPECT_EQ(r->GetKvDnRow(2).b0, EmptyReal);
+
+    std::string many;
+    for (int k = 0; k < 25; ++k) many += "1;";
+    SetRadKvDnItemsText(*r, true, many);
+    EXPECT_EQ(r->GetKvDnCount(), 19) << "one row per DN at most";
+
+    SetRadConnItemsText(*r, true, "1.05;_;1.1");
+    EXPECT_EQ(r->GetConnCount(), 30);
+    EXPECT_DOUBLE_EQ(r->GetConnRow(2).Beta3, 1.1);
+    EXPECT_EQ(r->GetConnRow(1).Beta3, EmptyReal);
+    EXPECT_EQ(RadConnItemsText(*r, true).substr(0, 13), "1.050;_;1.100");
+}
+
+TEST_F(RadiatorModule, CardOfAMissingRadiatorSaysSo)
+{
+    const std::string before = SilentLogText();
+    EXPECT_FALSE(Module.ShowRadiatorCard(0, "  NONE  "));
+    EXPECT_NE(SilentLogText().substr(before.size()).find("Нет информации об отопительном приборе NONE."),
+              std::string::npos);
+}
+
+TEST_F(RadiatorModule, OlderCatalogFileReadsInBothGenerations)
+{
+    static int folders = 0;
+    const std::string folder = IncludeTrailingPathDelimiter(TempPath("radiator-module-" + std::to_string(++folders)));
+    ForceDirectories(folder);
+    auto older = std::make_unique<TCDKGrz>();
+    older->Symbol = "R1";
+    older->Description = "Panel";
+    older->A0 = 6, older->A1 = 1, older->A2 = 1.3, older->A3 = 0, older->A4 = 0;
+    older->SizeBase = 0, older->SizePerElement = 0.1, older->LengthBase = 0, older->LengthPerElement = 0.05;
+    std::fill(std::begin(older->HeatFactors), std::end(older->HeatFactors), 255);
+    std::fill(std::begin(older->KvFactors), std::end(older->KvFactors), 255);
+    for (auto& pair : older->KvPair) pair[0] = pair[1] = EmptyReal;
+    for (int16_t n : {4, -2, 10}) older->Rows.push_back({n, 255, 0, EmptyReal});
+    FileSignatureTable16 table;
+    table.Signatures[0] = "TDQDKGRZ3.00";
+    WriteCatalogFile(folder + "grzejnik.grz", table, {[&](TObjectStream16& s) { s.Put(*older); }});
+
+    Module.LoadCatalogs(folder);
+    TCatRadiatorItem0* found = nullptr;
+    ASSERT_TRUE(Module.FindRadiator(" R1 ", found));
+    auto* radiator = dynamic_cast<TCatRadiatorItem*>(found);
+    ASSERT_NE(radiator, nullptr);
+    EXPECT_EQ(radiator->GetSizeCount(), 4);
+    EXPECT_NEAR(radiator->MC, 0.3, 1e-9);
+    EXPECT_NEAR(radiator->GetOutput(3, 75, 20, 0.05, 1), 1033.28, 0.01);
+    EXPECT_FALSE(Module.FindRadiator("R2", found));
+
+    TDaneKat holder(folder);
+    holder.OpenFiles();
+    auto* held = dynamic_cast<TDKGrz*>(holder.FindRadiator("R1"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_EQ(held->Rows.size(), 4u);
+}
+
+TEST(RadiatorModuleSettings, CatalogFoldersAndExtensionsComeFromTheSettings)
+{
+    SettingsWriteString("/data/radiators/", "Cat\\DM_CatRadiators", "InitialDir", 1);
+    SettingsWriteBool(false, "IndCat\\DM_CatRadiators", "ViewEx", 1);
+    {
+        TDM_CatRadiators module;
+        EXPECT_EQ(module.Cat()->InitialDir, "/data/radiators/");
+        EXPECT_FALSE(module.IndCat()->ViewEx);
+        EXPECT_TRUE(module.IndCat()->SelectEx);
+        EXPECT_TRUE(module.Cat()->ViewEx);
+        EXPECT_EQ(DM_CatRadiators, &module);
+    }
+    EXPECT_EQ(DM_CatRadiators, nullptr);
+    SettingsWriteString("", "Cat\\DM_CatRadiators", "InitialDir", 1);
+    SettingsWriteBool(true, "IndCat\\DM_CatRadiators", "ViewEx", 1);
+}
