@@ -19,6 +19,9 @@ struct TObjectRefList {
     bool Remove(TGraphObject16* obj);
 };
 
+// The default insulation of pipes, %.
+constexpr int32_t FlatStationDefaultInsulation = 80;
+
 // The settings the flat-station objects and the calculation ask for.
 struct TFlatStationSettings {
     double ColdWater = 10;  // °C
@@ -31,20 +34,43 @@ struct TFlatStationSettings {
     int32_t SimultaneityVariant = 0;
     // -1 follows the system, 0 off, 1 on.
     int32_t HWPriority = -1;
-    int32_t DefaultInsulation = 80;  // %
+    int32_t DefaultInsulation = FlatStationDefaultInsulation;  // %
     bool operator==(const TFlatStationSettings&) const = default;
+};
+
+// The range and default of one of the stations' temperatures, °C.
+struct TFlatStationTemperatureLimits {
+    double Min, Default, Max;
+    bool operator==(const TFlatStationTemperatureLimits&) const = default;
 };
 
 class TDM_DatFlatStation {
 public:
+    TDM_DatFlatStation();
     // Empties the station list and gives every setting its default (the forced system stays).
     void ResetProject();
     void Clear() { ResetProject(); }
+    // The settings record as the field values' stream writes it; values missing from it (or
+    // unknown to this program, which are skipped) keep their defaults.
     void LoadSettings(TObjectStream16& s);
     void StoreSettings(TObjectStream16& s) const;
+    // The forced system when there is one, else the project's.
     int32_t SystemKind() const;
+    int32_t SimultaneityVariant() const { return Settings.SimultaneityVariant; }
     // Whether the project's system feeds its stations from the left.
     bool IsLeftSupplySystem() const;
+    // The hot-water priority: the setting, or by default the system's.
+    bool HWPriorityOn() const;
+    // The simultaneity variant is chosen only for system 17.
+    bool SimultaneityVariantVisible() const { return SystemKind() == 17; }
+    // The system takes its temperature ranges and defaults from the flat-station catalog (the
+    // fields' own ranges for a system it does not know); a forced system is written in first.
+    void SystemChanged();
+    // The temperature limits of a system: the catalog's, else the fields' own.
+    static void SystemLimits(int32_t system, TFlatStationTemperatureLimits (&limits)[3]);
+    // Cold water, hot water, lowest supply.
+    static constexpr TFlatStationTemperatureLimits FieldLimits[3] = {{5, 10, 15}, {45, 50, 60}, {50, 65, 90}};
+    TFlatStationTemperatureLimits Limits[3];
 
     TObjectRefList Stations;
     TFlatStationSettings Settings;

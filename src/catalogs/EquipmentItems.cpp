@@ -65,8 +65,8 @@ double TCatFlatStationItem::KvH2OAt(double volumeFlow) const
 
 bool TCatFlatStationItem::LeftSupplied() const
 {
-    const std::string producer = AnsiUpperCase(Trim(Producer));
-    return producer == "DANFOSS" || producer == "HERZ";
+    // The producers' names as those catalogs spell them, case and all.
+    return Producer == "DANFOSS" || Producer == "HERZ";
 }
 
 bool TCatPumpItem::OperatingPoint(double head, double flow, double& headAtFlow) const
@@ -135,12 +135,6 @@ TDM_CatPumpModules& DM_CatPumpModules()
 TDM_CatPumps& DM_CatPumps()
 {
     static TDM_CatPumps catalog;
-    return catalog;
-}
-
-TDM_CatFlatStations& DM_CatFlatStations()
-{
-    static TDM_CatFlatStations catalog;
     return catalog;
 }
 

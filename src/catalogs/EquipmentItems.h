@@ -146,13 +146,11 @@ using TDM_CatLowLossHeaders = TEquipmentCatalog<TCatLowLossHeaderItem>;
 using TDM_CatHeatBuffers = TEquipmentCatalog<TCatHeatBufferItem>;
 using TDM_CatPumpModules = TEquipmentCatalog<TCatPumpModuleItem>;
 using TDM_CatPumps = TEquipmentCatalog<TCatPumpItem>;
-using TDM_CatFlatStations = TEquipmentCatalog<TCatFlatStationItem>;
 using TDM_CatHotWaterTanks = TEquipmentCatalog<TCatHotWaterTankItem>;
 TDM_CatLowLossHeaders& DM_CatLowLossHeaders();
 TDM_CatHeatBuffers& DM_CatHeatBuffers();
 TDM_CatPumpModules& DM_CatPumpModules();
 TDM_CatPumps& DM_CatPumps();
-TDM_CatFlatStations& DM_CatFlatStations();
 TDM_CatHotWaterTanks& DM_CatHotWaterTanks();
 
 // The allowed range of the header's boiler-side to heating-side flow ratio.

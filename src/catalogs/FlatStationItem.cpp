@@ -102,10 +102,14 @@ bool TCatFlatStationItem::CalcHeatExchanger(double& qhw, double& tr, double tcw,
     const double tm = (tcw + thw) / 2;
     const double massFlow = HeatCarrierDensity(tm) * vhw / 60000;
     qhw = HeatCarrierSpecificHeat(tm) * (thw - tcw) * massFlow;
-    tr = ts;
-    if (!CharacteristicFlow(tcw, thw, ts, vhw, vdh)) return false;
+    tr = EmptyReal;
+    if (!CharacteristicFlow(tcw, thw, ts, vhw, vdh)) {
+        vdh = EmptyReal;
+        return false;
+    }
     // Without primary flow the exchanger cannot give the heat: no return temperature follows.
     if (!(vdh > 0)) return false;
+    tr = ts;
     const double c = HeatCarrierSpecificHeat(ts) * vdh / 3600000;
     for (int round = 0; round < 10; ++round) {
         const double previous = tr;
