@@ -9,7 +9,12 @@
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/TextToValue.h"
+#include "model/FlatStation.h"
+#include "model/Zmiesz.h"
+#include "platform/rtl/SysUtils.h"
 #include "results/Object16To32Stream.h"
 
 int32_t ForcedFlatStationSystem = EmptyInt;
@@ -176,6 +181,66 @@ void TDM_DatFlatStation::StoreSettings(TObjectStream16& s) const
     record.Put(Settings);
     TObject16To32Stream values(s);
     record.R_DatGlobal->StoreValues(values);
+}
+
+namespace {
+
+enum : int32_t {
+    // Message class 1 in the high word.
+    EqDataMsgStationPump = (1 << 16) | 1153,
+    EqDataMsgModulePump = (1 << 16) | 1359,
+    EqDataMsgHeaderSize = (1 << 16) | 1200,
+    EqDataMsgBufferSize = (1 << 16) | 1171,
+};
+
+// The failed check's message in the check result, shown when asked.
+uint8_t EqDataRefuse(int32_t message, const TFormatArgs& args, bool showMessage)
+{
+    CheckResult->SetMessage(CheckResult->ValueType, message, args);
+    if (showMessage) ShowCheckResult();
+    return ckMessage;
+}
+
+} // namespace
+
+uint8_t TDM_DatFlatStation::CheckPumpText(const TFlatStation* station, const std::string& text, bool circulation,
+                                          bool showMessage) const
+{
+    if (Trim(text).empty() || !station) return 0;
+    const std::string symbol = Trim(text);
+    if (circulation ? station->AcceptsHwCirPump(symbol) : station->AcceptsHeatingPump(symbol)) return 0;
+    return EqDataRefuse(EqDataMsgStationPump, {station->Symbol, symbol}, showMessage);
+}
+
+int32_t TDM_DatFlatStation::PumpCellStyle(const TFlatStation& station, bool circulation, int32_t style)
+{
+    const TCatFlatStationItem* item = station.FlatStationItem();
+    const bool has = item && (circulation ? item->HasHwCirPump() : item->HasHeatingPump());
+    return has ? style : DatCellDisabledStyle;
+}
+
+uint8_t TDM_DatLowLossHeader::CheckSizeText(TLowLossHeaderObject* header, const std::string& text,
+                                            bool showMessage) const
+{
+    if (Trim(text).empty() || !header || header->SizeFits(text)) return 0;
+    return EqDataRefuse(EqDataMsgHeaderSize, {Trim(text), header->Symbol}, showMessage);
+}
+
+uint8_t TDM_DatHeatBuffer::CheckSizeText(THeatBufferObject* buffer, const std::string& text, bool showMessage) const
+{
+    if (Trim(text).empty() || !buffer || buffer->SizeFits(text)) return 0;
+    return EqDataRefuse(EqDataMsgBufferSize, {Trim(text), buffer->Symbol}, showMessage);
+}
+
+uint8_t TDM_DatPumpModule::CheckPumpText(TPumpModuleObject* module, const std::string& text, bool showMessage) const
+{
+    if (Trim(text).empty() || !module || module->PumpFitsModule(text)) return 0;
+    return EqDataRefuse(EqDataMsgModulePump, {module->Symbol, Trim(text)}, showMessage);
+}
+
+int32_t TDM_DatPumpModule::TMixedCellStyle(TPumpModuleObject& module, int32_t style)
+{
+    return module.IsMixing() ? style : DatCellDisabledStyle;
 }
 
 TEquipmentData& EquipmentData()

@@ -3,10 +3,15 @@
 // headers, heat buffers, equipment and accessories, pump modules, hot-water tanks), and the
 // project-wide flat-station settings that the project file carries.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+class TFlatStation;
 class TGraphObject16;
+class THeatBufferObject;
+class TLowLossHeaderObject;
 class TObjectStream16;
+class TPumpModuleObject;
 
 // The objects of one data table, as they are drawn (references; the pictures own them).
 struct TObjectRefList {
@@ -72,17 +77,46 @@ public:
     static constexpr TFlatStationTemperatureLimits FieldLimits[3] = {{5, 10, 15}, {45, 50, 60}, {50, 65, 90}};
     TFlatStationTemperatureLimits Limits[3];
 
+    // The check of a pump cell of the station table: 0 passes (an empty text always, and every
+    // text without a station); a pump the station does not take gives ckMessage with message
+    // 1153 in the check result, shown when asked.
+    uint8_t CheckPumpText(const TFlatStation* station, const std::string& text, bool circulation,
+                          bool showMessage) const;
+    // The heating-pump and mixing-temperature cells (circulation false) or the circulation-pump
+    // cell are disabled (style 45) where the station's item has no such pump; else the style stays.
+    static int32_t PumpCellStyle(const TFlatStation& station, bool circulation, int32_t style);
+
     TObjectRefList Stations;
     TFlatStationSettings Settings;
+};
+
+// The style of a table cell that takes no input.
+constexpr int32_t DatCellDisabledStyle = 45;
+
+// The table of low-loss headers: a size the header's item lacks gives 1200.
+struct TDM_DatLowLossHeader : TObjectRefList {
+    uint8_t CheckSizeText(TLowLossHeaderObject* header, const std::string& text, bool showMessage) const;
+};
+
+// The table of heat buffers: a size the buffer's item lacks gives 1171.
+struct TDM_DatHeatBuffer : TObjectRefList {
+    uint8_t CheckSizeText(THeatBufferObject* buffer, const std::string& text, bool showMessage) const;
+};
+
+// The table of pump modules: a pump the module does not carry gives 1359; the mixed-temperature
+// cell takes no input for a module that does not mix.
+struct TDM_DatPumpModule : TObjectRefList {
+    uint8_t CheckPumpText(TPumpModuleObject* module, const std::string& text, bool showMessage) const;
+    static int32_t TMixedCellStyle(TPumpModuleObject& module, int32_t style);
 };
 
 // The program's equipment data modules.
 struct TEquipmentData {
     TDM_DatFlatStation FlatStations;
-    TObjectRefList LowLossHeaders;
-    TObjectRefList HeatBuffers;
+    TDM_DatLowLossHeader LowLossHeaders;
+    TDM_DatHeatBuffer HeatBuffers;
     TObjectRefList Equipment;
-    TObjectRefList PumpModules;
+    TDM_DatPumpModule PumpModules;
     TObjectRefList HotWaterTanks;
 };
 TEquipmentData& EquipmentData();

@@ -136,3 +136,27 @@ TEST(FlatStationItem, ExchangerOfAMeasuredStation)
     EXPECT_EQ(tr, EmptyReal);
     EXPECT_NEAR(vdh, -50, 1e-9);
 }
+
+TEST(FlatStationItem, PumpLists)
+{
+    TCatFlatStationItem item;
+    item.Typ = TCatFlatStationItem::HvH2O;
+    item.Pumps = {"Hv-1", "HV-2"};
+    EXPECT_FALSE(item.HasHeatingPump()) << "a station of this type carries no heating pump";
+    EXPECT_FALSE(item.HasHwCirPump());
+    item.Typ = TCatFlatStationItem::H2OPumpHv;
+    EXPECT_TRUE(item.HasHeatingPump());
+    ASSERT_NE(item.FindHeatingPump("hv-1"), nullptr);
+    EXPECT_EQ(*item.FindHeatingPump("hv-1"), "Hv-1");
+    EXPECT_EQ(item.FindHeatingPump("HV-3"), nullptr);
+    EXPECT_EQ(item.FindHwCirPump("HV-1"), nullptr);
+    for (const char* text : {"Подобрать", "подобрать", "ПОДОБРАТЬ"}) {
+        EXPECT_TRUE(item.IsValidHeatingPumpSymbol(text)) << text;
+        EXPECT_TRUE(item.IsValidHwCirPumpSymbol(text)) << text << ": the automatic choice needs no entry";
+    }
+    EXPECT_TRUE(item.IsValidHeatingPumpSymbol("hv-2"));
+    EXPECT_FALSE(item.IsValidHwCirPumpSymbol("hv-2"));
+    item.HwCirPumps = {"C-1"};
+    EXPECT_TRUE(item.HasHwCirPump());
+    EXPECT_TRUE(item.IsValidHwCirPumpSymbol("c-1"));
+}
