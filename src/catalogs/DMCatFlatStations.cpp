@@ -4,6 +4,7 @@
 
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/SysUtils.h"
 
 TFindSimultaneityCurve FindSimultaneityCurve;
@@ -77,6 +78,13 @@ bool TDM_CatFlatStations::SystemTemperatures(int32_t id, double (&t)[9]) const
     }
     std::copy(std::begin(values), std::end(values), std::begin(t));
     return true;
+}
+
+std::string TDM_CatFlatStations::CoefficientEditText(double a)
+{
+    if (a == EmptyReal) return std::string();
+    const std::string text = FloatToStrF(a, ffExponent, 7, 4);
+    return text[0] == '-' ? text : " " + text;
 }
 
 bool TDM_CatFlatStations::IsHWPrioritySystem(int32_t id) const

@@ -44,6 +44,9 @@ public:
     // the hot-water and the lowest supply temperature. False for a system the table lacks.
     bool SystemTemperatures(int32_t id, double (&t)[9]) const;
     bool IsHWPrioritySystem(int32_t id) const;
+    // A characteristic's coefficient as it is edited: 15 characters, a blank or the minus sign,
+    // seven significant digits and a four-digit exponent; empty for no value.
+    static std::string CoefficientEditText(double a);
     bool IsLeftSupplySystem(int32_t id) const;
 
     std::vector<TFlatStationLookUpRow> LUp_Types;

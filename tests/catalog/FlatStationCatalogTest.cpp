@@ -192,3 +192,16 @@ TEST(FlatStationCatalog, LeastSquaresFitThroughTheOrigin)
     EXPECT_EQ(line.PointCount(), 0);
     EXPECT_TRUE(line.Coefficients.empty());
 }
+
+TEST(FlatStationCatalog, CoefficientsAreEditedInExponentForm)
+{
+    const std::pair<double, const char*> cases[] = {
+        {62.2076192, " 6.220762E+0001"},  {-0.169510474, "-1.695105E-0001"}, {0, " 0.000000E+0000"},
+        {-7.415858765, "-7.415859E+0000"}, {1.5e-12, " 1.500000E-0012"},   {EmptyReal, ""},
+    };
+    for (const auto& [value, text] : cases) {
+        const std::string shown = TDM_CatFlatStations::CoefficientEditText(value);
+        EXPECT_EQ(shown, text) << value;
+        if (value != EmptyReal) EXPECT_EQ(shown.size(), 15u) << value;
+    }
+}
