@@ -1,8 +1,10 @@
 #include "catalogs/EquipmentItems.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/HeatCarrier.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -89,6 +91,21 @@ double THeatExchangerCharItem::PrimaryFlow(double x) const
         result += FlatItemTerm(A[i]) * power;
     }
     return result;
+}
+
+std::string THeatExchangerCharItem::HvParamsStr() const
+{
+    const auto text = [](double t) { return FloatToStrF(t, ffFixed, 15, 0); };
+    return text(TS) + "/??  " + text(THW) + "/" + text(TCW);
+}
+
+void PackCharacteristic(std::vector<THeatExchangerCharItem>& items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const THeatExchangerCharItem& a, const THeatExchangerCharItem& b) {
+        if (a.TCW != b.TCW) return a.TCW < b.TCW;
+        if (a.THW != b.THW) return a.THW < b.THW;
+        return a.TS < b.TS;
+    });
 }
 
 bool TCatFlatStationItem::CharacteristicFlow(double tcw, double thw, double ts, double vhw, double& vdh) const

@@ -105,6 +105,14 @@ TEST(FlatStationA0A6, BlocksKeepTheirOrderUntilPacking)
     EXPECT_NEAR(second.A[1], 60, 1e-6);
     EXPECT_NEAR(second.A[2], 120, 1e-6);
     for (int k = 3; k < 7; ++k) EXPECT_EQ(second.A[k], EmptyReal) << k;
+    THeatExchangerCharItem shown = second;
+    shown.TS = 50.2;
+    EXPECT_EQ(shown.HvParamsStr(), "50/??  45/5") << "no decimals";
+
+    // Packing sorts them by cold water, hot water, supply.
+    PackCharacteristic(item.Characteristic);
+    EXPECT_EQ(item.Characteristic[0].TCW, 5);
+    EXPECT_EQ(item.Characteristic[1].TCW, 15);
 }
 
 TEST(FlatStationA0A6, UnusableBlocksEndOrderly)

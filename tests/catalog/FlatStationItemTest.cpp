@@ -160,3 +160,14 @@ TEST(FlatStationItem, PumpLists)
     EXPECT_TRUE(item.HasHwCirPump());
     EXPECT_TRUE(item.IsValidHwCirPumpSymbol("c-1"));
 }
+
+TEST(FlatStationItem, PackingSortsTheCharacteristicStably)
+{
+    std::vector<THeatExchangerCharItem> items = {FlatItemChar(10, 50, 70, 1), FlatItemChar(5, 55, 60, 2),
+                                                 FlatItemChar(10, 45, 80, 3), FlatItemChar(10, 50, 60, 4),
+                                                 FlatItemChar(5, 55, 60, 5)};
+    PackCharacteristic(items);
+    std::vector<double> order;
+    for (const THeatExchangerCharItem& c : items) order.push_back(c.A[0]);
+    EXPECT_EQ(order, (std::vector<double>{2, 5, 3, 4, 1}));
+}
