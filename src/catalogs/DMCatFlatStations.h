@@ -34,7 +34,8 @@ class TDM_CatFlatStations : public TEquipmentCatalog<TCatFlatStationItem> {
 public:
     TDM_CatFlatStations();
     // Attaches every variant's curve (an error names a curve the finder lacks; without a
-    // finder nothing is attached) and takes system 17 out of the systems table.
+    // finder nothing is attached) and takes system 17 out of the systems table. Running it again
+    // (once the curve catalog has loaded) attaches the curves anew.
     void DataModuleCreate(const TFindSimultaneityCurve& find);
 
     const TFlatStationLookUpRow* FindSystem(int32_t id) const;
