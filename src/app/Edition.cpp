@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "catalogs/EquipmentData.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Settings.h"
 #include "platform/rtl/StrTables.h"
@@ -35,4 +36,6 @@ void InitEdition(bool readProgramFolder)
     VersionInfoBaseLanguage = VersionInfoText("POLISH");
     VersionInfoEdition = VersionInfoText(LoadStr(kFirmName) + " " + LoadStr(kVersionText));
     VersionInfoVersion = 3;
+    // The edition's own flat-station system; projects cannot choose another.
+    ForcedFlatStationSystem = 36;
 }

@@ -8,6 +8,7 @@
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"
+#include "catalogs/DMCatFlatStations.h"
 #include "catalogs/EquipmentData.h"
 #include "controls/Edit.h"
 #include "controls/JwControls.h"
@@ -68,7 +69,6 @@ enum : int {
 // The lowest supply temperature of the flat stations lies at least this far above the hot
 // water's; an empty default insulation of pipes is taken as this.
 constexpr double DogolSupplyOverHotWater = 5;
-constexpr int32_t DogolDefaultInsulation = 80;
 
 const char* const DogolVariants[] = {"Проектирование нового оборудования", "Регулирование существующего оборудования",
                                      "Проектирование и регулирование"};
@@ -242,8 +242,13 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
 
     // Page 1: the working parameters of the flat stations.
     page = Notebook1->Pages(pgFlatStations);
-    GB_FlatStations = DogolControl<TGroupBox>(page, "GB_FlatStations", 8, 8, 300, 104);
+    GB_FlatStations = DogolControl<TGroupBox>(page, "GB_FlatStations", 8, 8, 620, 210);
     GB_FlatStations->SetCaption("Параметры работы квартирных станций");
+    DogolLabel(GB_FlatStations, "Система квартирных станций", 8, 20)->SetWidth(200);
+    CB_FlatSystem = DogolControl<TComboBox>(GB_FlatStations, "CB_FlatSystem", 220, 20, 200, 21);
+    CB_FlatSystem->SetStyle(csDropDownList);
+    for (const TFlatStationLookUpRow& row : DM_CatFlatStations().LUp_Systems) CB_FlatSystem->Items->Add(row.Caption);
+    CB_FlatSystem->OnChange = [this](TObject* s) { CB_FlatSystemChange(s); };
     struct {
         TNumEdit** Edit;
         const char* Name;
@@ -254,7 +259,7 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
         {&ED_THW, "ED_THW", "T!-гв!+", 45, 60, 5},
         {&ED_TS, "ED_TS", "T!-min кс!+", 50, 90, 5},
     };
-    int top = 20;
+    int top = 48;
     for (const auto& f : flat) {
         auto* caption = DogolControl<TJwLabel>(GB_FlatStations, "", 8, top + 3, 100, 18);
         caption->SetCaption(f.Caption);
@@ -262,6 +267,16 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
         DogolLabel(GB_FlatStations, "°C", 186, top);
         top += 26;
     }
+    L_SimultVariant = DogolLabel(GB_FlatStations, "Вариант выполнения расчета коэф. одновременности", 8, top);
+    L_SimultVariant->SetWidth(330);
+    CB_SimultVariant = DogolControl<TComboBox>(GB_FlatStations, "CB_SimultVariant", 340, top, 270, 21);
+    CB_SimultVariant->SetStyle(csDropDownList);
+    for (const TFlatStationLookUpRow& row : DM_CatFlatStations().LUp_CalcSimultAptStVariants)
+        CB_SimultVariant->Items->Add(row.Caption);
+    top += 28;
+    CB_HWPriority = DogolControl<TCheckBox>(GB_FlatStations, "CB_HWPriority", 8, top, 300, 19);
+    CB_HWPriority->SetCaption("Приоритет горячей воды");
+    CB_HWPriority->AllowGrayed = true;
 
     // Page 3: the calculation parameters.
     page = Notebook1->Pages(pgParams);
@@ -364,9 +379,25 @@ void TFDatOgolne::LoadFrom(const TDOgol& data)
     CB_CalcdPGmin->SetChecked(data.Params.SkipMinPresetLoss == 0);
     const TFlatStationSettings& flat = EquipmentData().FlatStations.Settings;
     JwDBEdit1->SetValue(flat.DefaultInsulation == EmptyInt ? EmptyReal : flat.DefaultInsulation);
+    const TDM_DatFlatStation& stations = EquipmentData().FlatStations;
+    const int32_t system = stations.SystemKind();
+    int systemIndex = -1;
+    const auto& systems = DM_CatFlatStations().LUp_Systems;
+    for (size_t i = 0; i < systems.size(); ++i)
+        if (systems[i].Id == system) systemIndex = static_cast<int>(i);
+    CB_FlatSystem->SetItemIndex(systemIndex);
+    CB_FlatSystem->SetEnabled(ForcedFlatStationSystem == EmptyInt);
+    FFlatSystemShown = system;
+    ApplyFlatSystemLimits(system, false);
     ED_TCW->SetValue(flat.ColdWater);
     ED_THW->SetValue(flat.HotWater);
     ED_TS->SetValue(flat.LowestSupply);
+    int variantIndex = -1;
+    const auto& variants = DM_CatFlatStations().LUp_CalcSimultAptStVariants;
+    for (size_t i = 0; i < variants.size(); ++i)
+        if (variants[i].Id == flat.SimultaneityVariant) variantIndex = static_cast<int>(i);
+    CB_SimultVariant->SetItemIndex(variantIndex);
+    CB_HWPriority->SetState(flat.HWPriority < 0 ? cbGrayed : flat.HWPriority > 0 ? cbChecked : cbUnchecked);
     JwDBExtCheckBox1->SetChecked(DontSelectDN1 != 0);
     for (TCustomEdit* e : Edits()) e->SetModified(false);
     TabData_Rury->Modified = false;
@@ -391,6 +422,10 @@ bool TFDatOgolne::ChangedFrom(const TDOgol& data) const
     if ((variant < 0 ? TDOgol::EmptyInt16 : variant) != data.Variant) return true;
     if (LB_StrKlim->GetItemIndex() != data.Zone) return true;
     if (CB_Fluid->GetItemIndex() != data.Carrier) return true;
+    const TFlatStationSettings& flat = EquipmentData().FlatStations.Settings;
+    if (ChosenFlatSystem() != EquipmentData().FlatStations.SystemKind() ||
+        ChosenSimultVariant() != flat.SimultaneityVariant || ChosenHWPriority() != flat.HWPriority)
+        return true;
     if (TabData_Rury->Modified || !std::equal(PipeTypes.begin(), PipeTypes.end(), data.PipeTypes.begin())) return true;
     const TDOgol::TParams& p = data.Params;
     return CB_CalcAutZT->GetChecked() != (p.RequiredAuthority != 0) ||
@@ -441,10 +476,14 @@ void TFDatOgolne::StoreTo(TDOgol& data) const
     // The flat-station data travel with the project as well; the DN 10 switch is the program's.
     TFlatStationSettings& flat = EquipmentData().FlatStations.Settings;
     const double insulation = JwDBEdit1->GetValue();
-    flat.DefaultInsulation = insulation == EmptyReal ? DogolDefaultInsulation : RoundRealToInt(insulation);
+    flat.DefaultInsulation = insulation == EmptyReal ? FlatStationDefaultInsulation : RoundRealToInt(insulation);
     flat.ColdWater = ED_TCW->GetValue();
     flat.HotWater = ED_THW->GetValue();
     flat.LowestSupply = ED_TS->GetValue();
+    flat.System = ChosenFlatSystem();
+    flat.SimultaneityVariant = ChosenSimultVariant();
+    flat.HWPriority = ChosenHWPriority();
+    EquipmentData().FlatStations.SystemChanged();
     DontSelectDN1 = JwDBExtCheckBox1->GetChecked() ? 1 : 0;
 }
 
@@ -495,6 +534,54 @@ void TFDatOgolne::CB_FluidChange(TObject*)
 }
 
 void TFDatOgolne::ED_TzExit(TObject*) { ShowCarrierCaptions(ED_Tz->GetValue()); }
+
+int32_t TFDatOgolne::ChosenFlatSystem() const
+{
+    if (ForcedFlatStationSystem != EmptyInt) return ForcedFlatStationSystem;
+    const int i = CB_FlatSystem->GetItemIndex();
+    const auto& systems = DM_CatFlatStations().LUp_Systems;
+    // A system the list does not offer (one a file brought) stays as it was.
+    return i >= 0 && static_cast<size_t>(i) < systems.size() ? systems[static_cast<size_t>(i)].Id : FFlatSystemShown;
+}
+
+int32_t TFDatOgolne::ChosenSimultVariant() const
+{
+    const int i = CB_SimultVariant->GetItemIndex();
+    const auto& variants = DM_CatFlatStations().LUp_CalcSimultAptStVariants;
+    if (i < 0 || static_cast<size_t>(i) >= variants.size()) return EquipmentData().FlatStations.Settings.SimultaneityVariant;
+    // The default row means the field's default variant.
+    return variants[static_cast<size_t>(i)].Id == EmptyInt ? 0 : variants[static_cast<size_t>(i)].Id;
+}
+
+int32_t TFDatOgolne::ChosenHWPriority() const
+{
+    const TCheckBoxState state = CB_HWPriority->GetState();
+    return state == cbGrayed ? -1 : state == cbChecked ? 1 : 0;
+}
+
+void TFDatOgolne::ApplyFlatSystemLimits(int32_t system, bool takeDefaults)
+{
+    TFlatStationTemperatureLimits before[3], after[3];
+    TDM_DatFlatStation::SystemLimits(FFlatSystemShown, before);
+    TDM_DatFlatStation::SystemLimits(system, after);
+    TNumEdit* edits[3] = {ED_TCW, ED_THW, ED_TS};
+    for (int i = 0; i < 3; ++i) {
+        edits[i]->ValMin = after[i].Min;
+        edits[i]->ValMax = after[i].Max;
+        // A temperature left at its default follows the new system's default.
+        const double v = edits[i]->GetValue();
+        if (takeDefaults && (v == EmptyReal || v == before[i].Default) && v != after[i].Default) {
+            edits[i]->SetValue(after[i].Default);
+            edits[i]->SetModified(true);
+        }
+    }
+    FFlatSystemShown = system;
+    const bool variantShown = system == 17;
+    L_SimultVariant->SetVisible(variantShown);
+    CB_SimultVariant->SetVisible(variantShown);
+}
+
+void TFDatOgolne::CB_FlatSystemChange(TObject*) { ApplyFlatSystemLimits(ChosenFlatSystem(), true); }
 
 void TFDatOgolne::ShowCarrierCaptions(double supply)
 {

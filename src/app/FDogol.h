@@ -68,9 +68,15 @@ public:
     // flat stations (page 1) and the DN 10 switch of the fittings (page 3).
     TNumEdit* JwDBEdit1;
     TGroupBox* GB_FlatStations;
+    // The flat-station system (read-only while the edition forces its own), the simultaneity
+    // variant (for system 17 only) and the hot-water priority (grey: the system's default).
+    TComboBox* CB_FlatSystem;
     TNumEdit* ED_TCW;
     TNumEdit* ED_THW;
     TNumEdit* ED_TS;
+    TLabel* L_SimultVariant;
+    TComboBox* CB_SimultVariant;
+    TCheckBox* CB_HWPriority;
     TCheckBox* JwDBExtCheckBox1;
     TNumEdit* ED_Rmax;
     TNumEdit* ED_DpGrProc;
@@ -99,6 +105,7 @@ public:
     void JwTabSetChange(int Tab);
     void CB_FluidChange(TObject* Sender);
     void ED_TzExit(TObject* Sender);
+    void CB_FlatSystemChange(TObject* Sender);
     void Tab_RuryKeyDown(TObject* Sender, uint16_t& Key, TShiftState Shift);
     void TabData_RuryGetCount(TObject* Sender, int32_t& count);
     void TabData_RuryGetLine(TObject* Sender, int32_t row, std::string& line);
@@ -120,7 +127,14 @@ private:
     bool Refuse(TWinControl* control, int page, int messageId, const TFormatArgs& args);
     void CheckPipeSymbol(int32_t row, const std::string& text, bool& ok);
 
+    // The flat-station system chosen on the form, and its temperature limits.
+    int32_t ChosenFlatSystem() const;
+    void ApplyFlatSystemLimits(int32_t system, bool takeDefaults);
+    int32_t ChosenSimultVariant() const;
+    int32_t ChosenHWPriority() const;
+
     bool FModifiedWas = false;
+    int32_t FFlatSystemShown = static_cast<int32_t>(0x80000001u);
 };
 
 // Installs the shell's runner of the document's forms.

@@ -3,10 +3,15 @@
 // headers, heat buffers, equipment and accessories, pump modules, hot-water tanks), and the
 // project-wide flat-station settings that the project file carries.
 #include <cstdint>
+#include <string>
 #include <vector>
 
+class TFlatStation;
 class TGraphObject16;
+class THeatBufferObject;
+class TLowLossHeaderObject;
 class TObjectStream16;
+class TPumpModuleObject;
 
 // The objects of one data table, as they are drawn (references; the pictures own them).
 struct TObjectRefList {
@@ -18,6 +23,9 @@ struct TObjectRefList {
     // False when it was not listed.
     bool Remove(TGraphObject16* obj);
 };
+
+// The default insulation of pipes, %.
+constexpr int32_t FlatStationDefaultInsulation = 80;
 
 // The settings the flat-station objects and the calculation ask for.
 struct TFlatStationSettings {
@@ -31,32 +39,84 @@ struct TFlatStationSettings {
     int32_t SimultaneityVariant = 0;
     // -1 follows the system, 0 off, 1 on.
     int32_t HWPriority = -1;
-    int32_t DefaultInsulation = 80;  // %
+    int32_t DefaultInsulation = FlatStationDefaultInsulation;  // %
     bool operator==(const TFlatStationSettings&) const = default;
+};
+
+// The range and default of one of the stations' temperatures, °C.
+struct TFlatStationTemperatureLimits {
+    double Min, Default, Max;
+    bool operator==(const TFlatStationTemperatureLimits&) const = default;
 };
 
 class TDM_DatFlatStation {
 public:
+    TDM_DatFlatStation();
     // Empties the station list and gives every setting its default (the forced system stays).
     void ResetProject();
     void Clear() { ResetProject(); }
+    // The settings record as the field values' stream writes it; values missing from it (or
+    // unknown to this program, which are skipped) keep their defaults.
     void LoadSettings(TObjectStream16& s);
     void StoreSettings(TObjectStream16& s) const;
+    // The forced system when there is one, else the project's.
     int32_t SystemKind() const;
+    int32_t SimultaneityVariant() const { return Settings.SimultaneityVariant; }
     // Whether the project's system feeds its stations from the left.
     bool IsLeftSupplySystem() const;
+    // The hot-water priority: the setting, or by default the system's.
+    bool HWPriorityOn() const;
+    // The simultaneity variant is chosen only for system 17.
+    bool SimultaneityVariantVisible() const { return SystemKind() == 17; }
+    // The system takes its temperature ranges and defaults from the flat-station catalog (the
+    // fields' own ranges for a system it does not know); a forced system is written in first.
+    void SystemChanged();
+    // The temperature limits of a system: the catalog's, else the fields' own.
+    static void SystemLimits(int32_t system, TFlatStationTemperatureLimits (&limits)[3]);
+    // Cold water, hot water, lowest supply.
+    static constexpr TFlatStationTemperatureLimits FieldLimits[3] = {{5, 10, 15}, {45, 50, 60}, {50, 65, 90}};
+    TFlatStationTemperatureLimits Limits[3];
+
+    // The check of a pump cell of the station table: 0 passes (an empty text always, and every
+    // text without a station); a pump the station does not take gives ckMessage with message
+    // 1153 in the check result, shown when asked.
+    uint8_t CheckPumpText(const TFlatStation* station, const std::string& text, bool circulation,
+                          bool showMessage) const;
+    // The heating-pump and mixing-temperature cells (circulation false) or the circulation-pump
+    // cell are disabled (style 45) where the station's item has no such pump; else the style stays.
+    static int32_t PumpCellStyle(const TFlatStation& station, bool circulation, int32_t style);
 
     TObjectRefList Stations;
     TFlatStationSettings Settings;
 };
 
+// The style of a table cell that takes no input.
+constexpr int32_t DatCellDisabledStyle = 45;
+
+// The table of low-loss headers: a size the header's item lacks gives 1200.
+struct TDM_DatLowLossHeader : TObjectRefList {
+    uint8_t CheckSizeText(TLowLossHeaderObject* header, const std::string& text, bool showMessage) const;
+};
+
+// The table of heat buffers: a size the buffer's item lacks gives 1171.
+struct TDM_DatHeatBuffer : TObjectRefList {
+    uint8_t CheckSizeText(THeatBufferObject* buffer, const std::string& text, bool showMessage) const;
+};
+
+// The table of pump modules: a pump the module does not carry gives 1359; the mixed-temperature
+// cell takes no input for a module that does not mix.
+struct TDM_DatPumpModule : TObjectRefList {
+    uint8_t CheckPumpText(TPumpModuleObject* module, const std::string& text, bool showMessage) const;
+    static int32_t TMixedCellStyle(TPumpModuleObject& module, int32_t style);
+};
+
 // The program's equipment data modules.
 struct TEquipmentData {
     TDM_DatFlatStation FlatStations;
-    TObjectRefList LowLossHeaders;
-    TObjectRefList HeatBuffers;
+    TDM_DatLowLossHeader LowLossHeaders;
+    TDM_DatHeatBuffer HeatBuffers;
     TObjectRefList Equipment;
-    TObjectRefList PumpModules;
+    TDM_DatPumpModule PumpModules;
     TObjectRefList HotWaterTanks;
 };
 TEquipmentData& EquipmentData();

@@ -48,10 +48,40 @@ double TCatFlatStationItem::KvH2OAt(double volumeFlow) const
     return kv;
 }
 
+namespace {
+const std::string* EqItemsFindPump(const std::vector<std::string>& pumps, const std::string& symbol)
+{
+    const std::string wanted = AnsiUpperCase(symbol);
+    for (const std::string& pump : pumps)
+        if (AnsiUpperCase(pump) == wanted) return &pump;
+    return nullptr;
+}
+} // namespace
+
+const std::string* TCatFlatStationItem::FindHeatingPump(const std::string& symbol) const
+{
+    return EqItemsFindPump(Pumps, symbol);
+}
+
+const std::string* TCatFlatStationItem::FindHwCirPump(const std::string& symbol) const
+{
+    return EqItemsFindPump(HwCirPumps, symbol);
+}
+
+bool TCatFlatStationItem::IsValidHeatingPumpSymbol(const std::string& symbol) const
+{
+    return AnsiSameText(symbol, PickSizeText) || FindHeatingPump(symbol);
+}
+
+bool TCatFlatStationItem::IsValidHwCirPumpSymbol(const std::string& symbol) const
+{
+    return AnsiSameText(symbol, PickSizeText) || FindHwCirPump(symbol);
+}
+
 bool TCatFlatStationItem::LeftSupplied() const
 {
-    const std::string producer = AnsiUpperCase(Trim(Producer));
-    return producer == "DANFOSS" || producer == "HERZ";
+    // The producers' names as those catalogs spell them, case and all.
+    return Producer == "DANFOSS" || Producer == "HERZ";
 }
 
 bool TCatPumpItem::OperatingPoint(double head, double flow, double& headAtFlow) const
@@ -84,12 +114,6 @@ TDM_CatPumpModules& DM_CatPumpModules()
 TDM_CatPumps& DM_CatPumps()
 {
     static TDM_CatPumps catalog;
-    return catalog;
-}
-
-TDM_CatFlatStations& DM_CatFlatStations()
-{
-    static TDM_CatFlatStations catalog;
     return catalog;
 }
 

@@ -57,7 +57,17 @@ struct TCatFlatStationItem : TCatEquipmentItem {
     // VDH (l/h); false when the characteristic has no flow for the request.
     bool CalcHeatExchanger(double& qhw, double& tr, double tcw, double thw, double ts, double vhw,
                            double& vdh) const;
+    // The heating pumps and the hot-water circulation pumps the station may carry.
     std::vector<std::string> Pumps;
+    std::vector<std::string> HwCirPumps;
+    bool HasHeatingPump() const { return (Typ == H2OPumpHv || Typ == H2OPumpHvPumpHWCir) && !Pumps.empty(); }
+    bool HasHwCirPump() const { return !HwCirPumps.empty(); }
+    // The first listed pump of that symbol (both upper-cased), or none.
+    const std::string* FindHeatingPump(const std::string& symbol) const;
+    const std::string* FindHwCirPump(const std::string& symbol) const;
+    // The automatic choice in any case, or a listed pump.
+    bool IsValidHeatingPumpSymbol(const std::string& symbol) const;
+    bool IsValidHwCirPumpSymbol(const std::string& symbol) const;
     // Kv (m3/h) of the primary side: KvH2O when given, else the cubic in the volume flow.
     double KvH2O = EmptyReal;
     double A0KvH2O = EmptyReal, A1KvH2O = EmptyReal, A2KvH2O = EmptyReal, A3KvH2O = EmptyReal;
@@ -103,13 +113,11 @@ using TDM_CatLowLossHeaders = TEquipmentCatalog<TCatLowLossHeaderItem>;
 using TDM_CatHeatBuffers = TEquipmentCatalog<TCatHeatBufferItem>;
 using TDM_CatPumpModules = TEquipmentCatalog<TCatPumpModuleItem>;
 using TDM_CatPumps = TEquipmentCatalog<TCatPumpItem>;
-using TDM_CatFlatStations = TEquipmentCatalog<TCatFlatStationItem>;
 using TDM_CatHotWaterTanks = TEquipmentCatalog<TCatHotWaterTankItem>;
 TDM_CatLowLossHeaders& DM_CatLowLossHeaders();
 TDM_CatHeatBuffers& DM_CatHeatBuffers();
 TDM_CatPumpModules& DM_CatPumpModules();
 TDM_CatPumps& DM_CatPumps();
-TDM_CatFlatStations& DM_CatFlatStations();
 TDM_CatHotWaterTanks& DM_CatHotWaterTanks();
 
 // The allowed range of the header's boiler-side to heating-side flow ratio.

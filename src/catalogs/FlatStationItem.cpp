@@ -1,8 +1,10 @@
 #include "catalogs/EquipmentItems.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/HeatCarrier.h"
+#include "platform/rtl/Format.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -91,6 +93,21 @@ double THeatExchangerCharItem::PrimaryFlow(double x) const
     return result;
 }
 
+std::string THeatExchangerCharItem::HvParamsStr() const
+{
+    const auto text = [](double t) { return FloatToStrF(t, ffFixed, 15, 0); };
+    return text(TS) + "/??  " + text(THW) + "/" + text(TCW);
+}
+
+void PackCharacteristic(std::vector<THeatExchangerCharItem>& items)
+{
+    std::stable_sort(items.begin(), items.end(), [](const THeatExchangerCharItem& a, const THeatExchangerCharItem& b) {
+        if (a.TCW != b.TCW) return a.TCW < b.TCW;
+        if (a.THW != b.THW) return a.THW < b.THW;
+        return a.TS < b.TS;
+    });
+}
+
 bool TCatFlatStationItem::CharacteristicFlow(double tcw, double thw, double ts, double vhw, double& vdh) const
 {
     return FlatItemWalk(Characteristic, tcw, thw, ts, vhw).Run(vdh);
@@ -102,10 +119,14 @@ bool TCatFlatStationItem::CalcHeatExchanger(double& qhw, double& tr, double tcw,
     const double tm = (tcw + thw) / 2;
     const double massFlow = HeatCarrierDensity(tm) * vhw / 60000;
     qhw = HeatCarrierSpecificHeat(tm) * (thw - tcw) * massFlow;
-    tr = ts;
-    if (!CharacteristicFlow(tcw, thw, ts, vhw, vdh)) return false;
+    tr = EmptyReal;
+    if (!CharacteristicFlow(tcw, thw, ts, vhw, vdh)) {
+        vdh = EmptyReal;
+        return false;
+    }
     // Without primary flow the exchanger cannot give the heat: no return temperature follows.
     if (!(vdh > 0)) return false;
+    tr = ts;
     const double c = HeatCarrierSpecificHeat(ts) * vdh / 3600000;
     for (int round = 0; round < 10; ++round) {
         const double previous = tr;

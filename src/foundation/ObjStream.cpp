@@ -137,6 +137,12 @@ TObjectStream::TObjectStream() : Opened(1)
     SetLanguageIndex(EmptyInt);
 }
 
+TObjectStream::TObjectStream(std::unique_ptr<TStream> stream) : Opened(1)
+{
+    FStream = std::move(stream);
+    SetLanguageIndex(EmptyInt);
+}
+
 TObjectStream::TObjectStream(const std::string& fileName, uint16_t mode, bool versioned)
     : VersionedPut(versioned ? 1 : 0)
 {

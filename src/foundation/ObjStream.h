@@ -290,6 +290,8 @@ protected:
     // OpenFile from their own constructor so the header reaches their SetProgramId/SetLanguage.
     struct TDeferOpen {};
     explicit TObjectStream(TDeferOpen) {}
+    // Over a stream of the descendant's making (an adapter onto another stream).
+    explicit TObjectStream(std::unique_ptr<TStream> stream);
     void OpenFile(int32_t captionId, const std::string& fileName, TFileVerInfo* signatures, uint16_t mode,
                   uint8_t& headerFlag, bool versioned);
 

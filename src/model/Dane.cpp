@@ -1,6 +1,7 @@
 #include "model/Dane.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/Config.h"
 #include "app/PullDownSBtnRes.h"
@@ -163,8 +164,9 @@ void TDane::EnsureOutdoorTemperature()
 void TDane::ClearEquipmentData()
 {
     TEquipmentData& eq = EquipmentData();
-    for (TObjectRefList* list :
-         {&eq.Equipment, &eq.LowLossHeaders, &eq.HeatBuffers, &eq.PumpModules, &eq.HotWaterTanks, &eq.FlatStations.Stations})
+    for (TObjectRefList* list : std::initializer_list<TObjectRefList*>{&eq.Equipment, &eq.LowLossHeaders, &eq.HeatBuffers,
+                                                                        &eq.PumpModules, &eq.HotWaterTanks,
+                                                                        &eq.FlatStations.Stations})
         list->Objects.clear();
 }
 
@@ -176,8 +178,8 @@ bool TDane::IsModified() const
     for (const auto& p : Pictures)
         if (p->Modified) return true;
     const TEquipmentData& eq = EquipmentData();
-    for (const TObjectRefList* list :
-         {&eq.Equipment, &eq.LowLossHeaders, &eq.HeatBuffers, &eq.PumpModules, &eq.FlatStations.Stations})
+    for (const TObjectRefList* list : std::initializer_list<const TObjectRefList*>{
+             &eq.Equipment, &eq.LowLossHeaders, &eq.HeatBuffers, &eq.PumpModules, &eq.FlatStations.Stations})
         if (list->Modified) return true;
     if (DataTablesWindow)
         for (int tab : {0, 1, 2, 4, 5, 6, 10, 12})
@@ -191,8 +193,8 @@ void TDane::ClearModified()
     if (General) General->Modified = false;
     for (const auto& p : Pictures) p->Modified = false;
     TEquipmentData& eq = EquipmentData();
-    for (TObjectRefList* list :
-         {&eq.Equipment, &eq.LowLossHeaders, &eq.HeatBuffers, &eq.PumpModules, &eq.FlatStations.Stations})
+    for (TObjectRefList* list : std::initializer_list<TObjectRefList*>{&eq.Equipment, &eq.LowLossHeaders, &eq.HeatBuffers,
+                                                                        &eq.PumpModules, &eq.FlatStations.Stations})
         list->Modified = false;
     if (DataTablesWindow) DataTablesWindow->ClearModified();
     for (TKat0* cat : {static_cast<TKat0*>(FloorConstructions.get()), static_cast<TKat0*>(TemperatureVars.get()),

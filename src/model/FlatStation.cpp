@@ -100,8 +100,19 @@ bool TFlatStation::HasMixModule() const
 bool TFlatStation::HasPumpModule() const
 {
     const TCatFlatStationItem* item = FlatStationItem();
-    return item && (item->Typ == TCatFlatStationItem::H2OPumpHv || item->Typ == TCatFlatStationItem::H2OPumpHvPumpHWCir) &&
-           !item->Pumps.empty();
+    return item && item->HasHeatingPump();
+}
+
+bool TFlatStation::AcceptsHeatingPump(const std::string& symbol) const
+{
+    const TCatFlatStationItem* item = FlatStationItem();
+    return !item || item->IsValidHeatingPumpSymbol(symbol);
+}
+
+bool TFlatStation::AcceptsHwCirPump(const std::string& symbol) const
+{
+    const TCatFlatStationItem* item = FlatStationItem();
+    return !item || item->IsValidHwCirPumpSymbol(symbol);
 }
 
 bool TFlatStation::HasBallValve() const

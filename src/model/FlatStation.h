@@ -65,6 +65,10 @@ public:
     // Features of the catalog item; each false without one.
     bool HasMixModule() const;
     bool HasPumpModule() const;
+    // Whether the station's catalog item lists the pump (or the automatic choice); every pump
+    // without an item.
+    bool AcceptsHeatingPump(const std::string& symbol) const;
+    bool AcceptsHwCirPump(const std::string& symbol) const;
     bool HasBallValve() const;
     bool HasZoneValve() const;
     bool HasPresetZoneValve() const;

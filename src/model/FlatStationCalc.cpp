@@ -5,7 +5,7 @@
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
 #include "catalogs/EquipmentData.h"
-#include "catalogs/EquipmentItems.h"
+#include "catalogs/DMCatFlatStations.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/FlatStation.h"

@@ -89,7 +89,7 @@ void PassFlatStations(TDzialka& section, bool supply)
         const TDM_DatFlatStation& data = EquipmentData().FlatStations;
         const double phi = SimultaneityFactor(n, data.SystemKind(), data.Settings.SimultaneityVariant);
         double g = flowSum + std::max(section.FStationFlowMax, phi * section.MeanStationFlow());
-        if (data.Settings.HWPriority >= 1) g -= std::max(section.FCircuitFlowMax, phi * section.MeanCircuitFlow());
+        if (data.HWPriorityOn()) g -= std::max(section.FCircuitFlowMax, phi * section.MeanCircuitFlow());
         section.Flow = std::max(flowSum, g);
     } else {
         section.Flow = flowSum;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/Edition.h"
+#include "catalogs/EquipmentData.h"
 #include "common/TestUtil.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream.h"
@@ -13,6 +14,7 @@ TEST(Edition, KeysAndVersionInfo)
     const std::string keys[] = {EditionKey, VersionKey};
     const std::string texts[] = {VersionInfoProgramId, VersionInfoLanguage, VersionInfoBaseLanguage, VersionInfoEdition};
     const uint16_t version = VersionInfoVersion;
+    const int32_t forcedSystem = ForcedFlatStationSystem;
 
     InitEdition(false);
     EXPECT_EQ(EditionKey, "Hv_3_8_Talden_RUS");
@@ -22,6 +24,7 @@ TEST(Edition, KeysAndVersionInfo)
     EXPECT_EQ(VersionInfoBaseLanguage, "POLISH         ");
     EXPECT_EQ(VersionInfoEdition, "TALDEN 3.8     ");
     EXPECT_EQ(VersionInfoVersion, 3);
+    EXPECT_EQ(ForcedFlatStationSystem, 36);
 
     // Files written from now on carry the version-3 block with these texts.
     const std::string path = TempPath("edition.dat");
@@ -34,6 +37,7 @@ TEST(Edition, KeysAndVersionInfo)
     TObjectStream r(0, path, StandardSignatures.get(), fmOpenRead, false);
     EXPECT_EQ(r.GetPosition(), 112);
 
+    ForcedFlatStationSystem = forcedSystem;
     EditionKey = keys[0];
     VersionKey = keys[1];
     VersionInfoProgramId = texts[0];

@@ -716,3 +716,119 @@ TEST_F(GeneralDataPipeSymbols, F1AndThePullDownChooseTheSymbol)
     EXPECT_EQ(FData.PipeTypes[2].Symbol, "STAL");
     EXPECT_EQ(Log(), "");
 }
+
+namespace {
+
+// Chooses the list's row as picking it from the list does.
+void GeneralDataChoose(TComboBox* box, int index)
+{
+    box->SetFocus();
+    box->SetItemIndex(index);
+    if (box->OnChange) box->OnChange(box);
+}
+
+// The edition's forced system for the length of a test.
+struct TGeneralForcedSystem {
+    explicit TGeneralForcedSystem(int32_t system) : Saved(ForcedFlatStationSystem) { ForcedFlatStationSystem = system; }
+    ~TGeneralForcedSystem() { ForcedFlatStationSystem = Saved; }
+    int32_t Saved;
+};
+
+}  // namespace
+
+TEST_F(GeneralDataFlatStations, SystemChoiceSetsTheTemperatures)
+{
+    TGeneralForcedSystem free(static_cast<int32_t>(0x80000001u));
+    EquipmentData().FlatStations.ResetProject();
+    std::vector<std::string> systems, temperatures;
+    bool enabled = false, variantShown = true;
+    TCheckBoxState priority = cbUnchecked;
+    double tsMax = 0;
+    EXPECT_TRUE(GeneralDataRun(FData, nullptr,
+                               {[&](TFDatOgolne& form) {
+                                    GeneralDataShowPage(form, TFDatOgolne::pgFlatStations);
+                                    for (int i = 0; i < form.CB_FlatSystem->Items->Count(); ++i)
+                                        systems.push_back(form.CB_FlatSystem->Items->Get(i));
+                                    enabled = form.CB_FlatSystem->GetEnabled();
+                                    variantShown = form.CB_SimultVariant->GetVisible();
+                                    priority = form.CB_HWPriority->GetState();
+                                    // A temperature typed by the user stays; those at their default follow.
+                                    GeneralDataType(form.ED_THW, "45");
+                                    GeneralDataChoose(form.CB_FlatSystem, 2);
+                                    for (TNumEdit* e : {form.ED_TCW, form.ED_THW, form.ED_TS})
+                                        temperatures.push_back(Trim(e->GetText()));
+                                    tsMax = form.ED_TS->ValMax;
+                                    TBitmap shot(form.ClientWidth(), form.ClientHeight());
+                                    form.PaintTo(shot);
+                                    shot.SaveToFile(ScreenshotPath("app-general-data-flat-station-system.png"));
+                                    form.CB_HWPriority->SetFocus();
+                                    SendKeyEvent(form.CB_HWPriority, VK_SPACE);
+                                    GeneralDataClick(form.Btn_OK);
+                                }}))
+        << Log();
+    EXPECT_EQ(systems, (std::vector<std::string>{"Другая система", "Talden", "Oventrop", "Herz"}));
+    EXPECT_TRUE(enabled);
+    EXPECT_FALSE(variantShown) << "the variant is chosen for system 17 only";
+    EXPECT_EQ(priority, cbGrayed) << "the priority follows the system";
+    EXPECT_EQ(temperatures, (std::vector<std::string>{"10.0", "45.0", "60.0"}));
+    EXPECT_EQ(tsMax, 85);
+    const TDM_DatFlatStation& stations = EquipmentData().FlatStations;
+    EXPECT_EQ(stations.SystemKind(), 3);
+    EXPECT_EQ(stations.Settings.ColdWater, 10);
+    EXPECT_EQ(stations.Settings.HotWater, 45);
+    EXPECT_EQ(stations.Settings.LowestSupply, 60);
+    EXPECT_EQ(stations.Settings.HWPriority, 1);
+    EXPECT_TRUE(stations.HWPriorityOn());
+    EXPECT_EQ(stations.Limits[2], (TFlatStationTemperatureLimits{50, 60, 85}));
+
+    // The system's own range: a supply above it is refused on its page.
+    const TGeneralClosing closing = GeneralDataTryClosing(FData, [](TFDatOgolne& f) {
+        GeneralDataShowPage(f, TFDatOgolne::pgFlatStations);
+        GeneralDataType(f.ED_TS, "86");
+        GeneralDataShowPage(f, TFDatOgolne::pgData);
+    });
+    EXPECT_TRUE(closing.KeptOpen);
+    EXPECT_EQ(closing.Page, TFDatOgolne::pgFlatStations);
+    EXPECT_NE(closing.Log, "");
+}
+
+TEST_F(GeneralDataFlatStations, ForcedSystemAndTheVariantOfSystem17)
+{
+    struct TCase {
+        const char* Name;
+        int32_t Forced;
+        int32_t Stored;
+        bool Enabled, VariantShown;
+        int SystemIndex;
+        int32_t Kind;
+    };
+    const int32_t none = static_cast<int32_t>(0x80000001u);
+    const TCase cases[] = {
+        {"the edition's system, whatever the project held", 36, 17, false, false, 1, 36},
+        {"system 17 from a file offers the variants", none, 17, true, true, -1, 17},
+        {"another system hides them", none, 11, true, false, 3, 11},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TGeneralForcedSystem forced(c.Forced);
+        EquipmentData().FlatStations.ResetProject();
+        EquipmentData().FlatStations.Settings.System = c.Stored;
+        EquipmentData().FlatStations.SystemChanged();
+        bool enabled = !c.Enabled, variantShown = !c.VariantShown;
+        int systemIndex = -2;
+        GeneralDataRun(FData, nullptr, {[&](TFDatOgolne& form) {
+                           GeneralDataShowPage(form, TFDatOgolne::pgFlatStations);
+                           enabled = form.CB_FlatSystem->GetEnabled();
+                           variantShown = form.CB_SimultVariant->GetVisible();
+                           systemIndex = form.CB_FlatSystem->GetItemIndex();
+                           if (variantShown) GeneralDataChoose(form.CB_SimultVariant, 3);
+                           GeneralDataClick(form.Btn_OK);
+                       }});
+        EXPECT_EQ(enabled, c.Enabled);
+        EXPECT_EQ(variantShown, c.VariantShown);
+        EXPECT_EQ(systemIndex, c.SystemIndex);
+        EXPECT_EQ(EquipmentData().FlatStations.SystemKind(), c.Kind);
+        EXPECT_EQ(EquipmentData().FlatStations.Settings.SimultaneityVariant, c.VariantShown ? 2 : 0)
+            << "the variant row 3 is variant 2";
+    }
+}

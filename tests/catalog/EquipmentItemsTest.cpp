@@ -156,12 +156,14 @@ TEST(EquipmentItems, FlatStationItem)
     EXPECT_DOUBLE_EQ(item.KvH2OAt(2), 3);
     item.KvH2O = 2.5;
     EXPECT_DOUBLE_EQ(item.KvH2OAt(2), 2.5);
-    for (const char* producer : {"DANFOSS", "Herz ", "danfoss"}) {
+    for (const char* producer : {"DANFOSS", "HERZ"}) {
         item.Producer = producer;
         EXPECT_TRUE(item.LeftSupplied()) << producer;
     }
-    item.Producer = "OTHER";
-    EXPECT_FALSE(item.LeftSupplied());
+    for (const char* producer : {"OTHER", "Danfoss", "danfoss", "Herz", "HERZ "}) {
+        item.Producer = producer;
+        EXPECT_FALSE(item.LeftSupplied()) << producer;
+    }
 }
 
 TEST(EquipmentItems, PumpChoiceInAModule)

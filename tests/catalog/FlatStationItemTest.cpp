@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "calc/HeatCarrier.h"
-#include "catalogs/EquipmentItems.h"
+#include "catalogs/DMCatFlatStations.h"
 
 namespace {
 
@@ -103,4 +103,71 @@ TEST(FlatStationItem, CatalogFindsBySymbolIgnoringCase)
     EXPECT_EQ(catalog.FindItem("FS-2"), nullptr);
     catalog.Clear();
     EXPECT_EQ(catalog.FindItem("FS-1"), nullptr);
+}
+
+TEST(FlatStationItem, ExchangerOfAMeasuredStation)
+{
+    TCatFlatStationItem item;
+    item.Characteristic = {FlatItemChar(10, 50, 60, 600), FlatItemChar(10, 50, 70, 800)};
+    double qhw = 0, tr = 0, vdh = 0;
+    ASSERT_TRUE(item.CalcHeatExchanger(qhw, tr, 10, 50, 65, 10, vdh));
+    EXPECT_NEAR(vdh, 700, 1e-9);
+    // Water at 30 °C: 995.582 kg/m3 and 4175.881 J/(kg K).
+    EXPECT_NEAR(qhw, 27716.21, 0.01);
+    EXPECT_NEAR(tr, 30.5372, 1e-4);
+
+    struct TCase {
+        const char* Name;
+        double Tcw, Thw, Ts;
+    };
+    const TCase outside[] = {
+        {"cold water below", 5, 50, 65}, {"cold water above", 12, 50, 65}, {"hot water above", 10, 55, 65},
+        {"hot water below", 10, 45, 65}, {"supply above", 10, 50, 75}};
+    for (const TCase& c : outside) {
+        SCOPED_TRACE(c.Name);
+        qhw = tr = vdh = 1;
+        EXPECT_FALSE(item.CalcHeatExchanger(qhw, tr, c.Tcw, c.Thw, c.Ts, 10, vdh));
+        EXPECT_EQ(vdh, EmptyReal);
+        EXPECT_EQ(tr, EmptyReal);
+    }
+    // No primary flow at the point: no return temperature either.
+    item.Characteristic = {FlatItemChar(10, 50, 60, 0), FlatItemChar(10, 50, 70, -100)};
+    EXPECT_FALSE(item.CalcHeatExchanger(qhw, tr, 10, 50, 65, 10, vdh));
+    EXPECT_EQ(tr, EmptyReal);
+    EXPECT_NEAR(vdh, -50, 1e-9);
+}
+
+TEST(FlatStationItem, PumpLists)
+{
+    TCatFlatStationItem item;
+    item.Typ = TCatFlatStationItem::HvH2O;
+    item.Pumps = {"Hv-1", "HV-2"};
+    EXPECT_FALSE(item.HasHeatingPump()) << "a station of this type carries no heating pump";
+    EXPECT_FALSE(item.HasHwCirPump());
+    item.Typ = TCatFlatStationItem::H2OPumpHv;
+    EXPECT_TRUE(item.HasHeatingPump());
+    ASSERT_NE(item.FindHeatingPump("hv-1"), nullptr);
+    EXPECT_EQ(*item.FindHeatingPump("hv-1"), "Hv-1");
+    EXPECT_EQ(item.FindHeatingPump("HV-3"), nullptr);
+    EXPECT_EQ(item.FindHwCirPump("HV-1"), nullptr);
+    for (const char* text : {"Подобрать", "подобрать", "ПОДОБРАТЬ"}) {
+        EXPECT_TRUE(item.IsValidHeatingPumpSymbol(text)) << text;
+        EXPECT_TRUE(item.IsValidHwCirPumpSymbol(text)) << text << ": the automatic choice needs no entry";
+    }
+    EXPECT_TRUE(item.IsValidHeatingPumpSymbol("hv-2"));
+    EXPECT_FALSE(item.IsValidHwCirPumpSymbol("hv-2"));
+    item.HwCirPumps = {"C-1"};
+    EXPECT_TRUE(item.HasHwCirPump());
+    EXPECT_TRUE(item.IsValidHwCirPumpSymbol("c-1"));
+}
+
+TEST(FlatStationItem, PackingSortsTheCharacteristicStably)
+{
+    std::vector<THeatExchangerCharItem> items = {FlatItemChar(10, 50, 70, 1), FlatItemChar(5, 55, 60, 2),
+                                                 FlatItemChar(10, 45, 80, 3), FlatItemChar(10, 50, 60, 4),
+                                                 FlatItemChar(5, 55, 60, 5)};
+    PackCharacteristic(items);
+    std::vector<double> order;
+    for (const THeatExchangerCharItem& c : items) order.push_back(c.A[0]);
+    EXPECT_EQ(order, (std::vector<double>{2, 5, 3, 4, 1}));
 }

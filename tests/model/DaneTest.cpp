@@ -109,8 +109,8 @@ TEST(DaneTest, DrawnObjectsJoinTheListOfTheirKind)
         {"mixing system", 69, 0, 0, [](TDane& d) { return &d.Lists[dlMixingSystems]; }},
         {"accessory", 51, 0, 0, [](TDane&) { return &EquipmentData().Equipment; }},
         {"flat station", 73, 0, 0, [](TDane&) { return &EquipmentData().FlatStations.Stations; }},
-        {"low-loss header", 79, 0, 0, [](TDane&) { return &EquipmentData().LowLossHeaders; }},
-        {"pump module", 81, 0, 0, [](TDane&) { return &EquipmentData().PumpModules; }},
+        {"low-loss header", 79, 0, 0, [](TDane&) -> TObjectRefList* { return &EquipmentData().LowLossHeaders; }},
+        {"pump module", 81, 0, 0, [](TDane&) -> TObjectRefList* { return &EquipmentData().PumpModules; }},
         {"plain line", 3, 0, 0, nullptr},
     };
     for (const TRouteCase& c : cases) {

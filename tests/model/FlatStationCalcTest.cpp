@@ -9,7 +9,7 @@
 #include "FlatStationFixture.h"
 #include "RiserFixture.h"
 #include "catalogs/EquipmentData.h"
-#include "catalogs/EquipmentItems.h"
+#include "catalogs/DMCatFlatStations.h"
 #include "model/DOgol.h"
 #include "model/FlatStation.h"
 #include "model/Przew.h"

@@ -3,7 +3,7 @@
 // their defaults, put back after each test.
 #include "RiserFixture.h"
 #include "catalogs/EquipmentData.h"
-#include "catalogs/EquipmentItems.h"
+#include "catalogs/DMCatFlatStations.h"
 
 class FlatStationDocument : public RiserDocument {
 protected:

@@ -10,7 +10,7 @@
 #include "FlatStationFixture.h"
 #include "RiserFixture.h"
 #include "catalogs/EquipmentData.h"
-#include "catalogs/EquipmentItems.h"
+#include "catalogs/DMCatFlatStations.h"
 #include "common/TestUtil.h"
 #include "drawing16/DxfRead16.h"
 #include "drawing16/GraphCon.h"

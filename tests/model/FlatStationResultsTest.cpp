@@ -8,7 +8,7 @@
 
 #include "RiserFixture.h"
 #include "catalogs/EquipmentData.h"
-#include "catalogs/EquipmentItems.h"
+#include "catalogs/DMCatFlatStations.h"
 #include "foundation/ObjStream16.h"
 #include "model/Materialy.h"
 #include "model/Przew.h"

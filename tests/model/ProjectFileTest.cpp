@@ -95,9 +95,7 @@ TEST(ProjectFileTest, SavedProjectByteByByte)
     EXPECT_LT(dir[4], dir[5]);
     // The flat-station settings follow the general data.
     EXPECT_EQ(dir[0] + TDOgol::RecordSize, 1231);
-    double coldWater = 0;
-    std::memcpy(&coldWater, bytes.data() + 1231, 8);
-    EXPECT_DOUBLE_EQ(coldWater, 10);
+    EXPECT_EQ(PfInt32(bytes, 1231), 12) << "the number of flat-station settings stored";
     // Empty constructions, and no material marked used.
     const std::vector<int16_t> constructions = {PfInt16(bytes, size_t(dir[1])), PfInt16(bytes, size_t(dir[1]) + 2),
                                                 PfInt16(bytes, size_t(dir[1]) + 4)};

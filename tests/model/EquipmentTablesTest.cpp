@@ -1,0 +1,147 @@
+// The cells of the project's equipment tables: pump and size checks against the objects'
+// catalog items, and the cells that take no input.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "catalogs/DMCatFlatStations.h"
+#include "catalogs/EquipmentData.h"
+#include "catalogs/EquipmentItems.h"
+#include "common/TestUtil.h"
+#include "foundation/TextToValue.h"
+#include "model/FlatStation.h"
+#include "model/Zmiesz.h"
+
+namespace {
+
+// Items in the catalogs for the length of a test.
+class EquipmentTables : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& pumped = DM_CatFlatStations().Add(std::make_unique<TCatFlatStationItem>());
+        pumped.Symbol = "FS-P";
+        pumped.Typ = TCatFlatStationItem::H2OPumpHvPumpHWCir;
+        pumped.Pumps = {"Hv-1"};
+        pumped.HwCirPumps = {"CIR-1"};
+        auto& plain = DM_CatFlatStations().Add(std::make_unique<TCatFlatStationItem>());
+        plain.Symbol = "FS-H";
+        plain.Typ = TCatFlatStationItem::HvH2O;
+        auto& header = DM_CatLowLossHeaders().Add(std::make_unique<TCatLowLossHeaderItem>());
+        header.Symbol = "LLH";
+        header.Sizes = {{"H2", "LLH-2", 10, 20, 2}};
+        auto& buffer = DM_CatHeatBuffers().Add(std::make_unique<TCatHeatBufferItem>());
+        buffer.Symbol = "HB";
+        buffer.Sizes = {{"B1", "HB-1", 9, 9, 1}};
+        auto& module = DM_CatPumpModules().Add(std::make_unique<TCatPumpModuleItem>());
+        module.Symbol = "PM";
+        module.Pumps = {{"P-LOW", "PM-L"}};
+    }
+    void TearDown() override
+    {
+        DM_CatFlatStations().Clear();
+        DM_CatLowLossHeaders().Clear();
+        DM_CatHeatBuffers().Clear();
+        DM_CatPumpModules().Clear();
+    }
+};
+
+} // namespace
+
+TEST_F(EquipmentTables, PumpAndSizeChecks)
+{
+    TFlatStation pumped(0, 0), plain(0, 0), unknown(0, 0);
+    pumped.SetSymbol("FS-P");
+    plain.SetSymbol("FS-H");
+    unknown.SetSymbol("NONE");
+    TLowLossHeaderObject header(0, 0);
+    header.SetSymbol("LLH");
+    THeatBufferObject buffer(0, 0);
+    buffer.SetSymbol("HB");
+    TPumpModuleObject module(0, 0);
+    module.SetSymbol("PM");
+    const TEquipmentData& data = EquipmentData();
+    const auto station = [&](TFlatStation* s, bool circulation) {
+        return [&data, s, circulation](const std::string& text) {
+            return data.FlatStations.CheckPumpText(s, text, circulation, false);
+        };
+    };
+    struct TCase {
+        const char* Name;
+        std::function<uint8_t(const std::string&)> Check;
+        const char* Text;
+        const char* Message;  // nullptr: passes; the parameters stand out in bold
+    };
+    const TCase cases[] = {
+        {"listed heating pump, other case", station(&pumped, false), "hv-1", nullptr},
+        {"automatic choice", station(&pumped, false), "ПОДОБРАТЬ", nullptr},
+        {"empty text", station(&plain, false), "  ", nullptr},
+        {"no station", station(nullptr, false), "X", nullptr},
+        {"station without an item takes any pump", station(&unknown, true), "X", nullptr},
+        {"heating pump not listed", station(&pumped, false), "CIR-1",
+         "Квартирная станция !BFS-P!b не работает с насосом !BCIR-1!b."},
+        {"circulation pump listed", station(&pumped, true), "CIR-1", nullptr},
+        {"station without pumps", station(&plain, true), "CIR-1",
+         "Квартирная станция !BFS-H!b не работает с насосом !BCIR-1!b."},
+        {"module pump listed", [&](const std::string& t) { return data.PumpModules.CheckPumpText(&module, t, false); },
+         "P-LOW", nullptr},
+        {"module pump not listed",
+         [&](const std::string& t) { return data.PumpModules.CheckPumpText(&module, t, false); }, "P-X",
+         "Насосная группа !BPM!b не работает с насосом !BP-X!b."},
+        {"empty module pump", [&](const std::string& t) { return data.PumpModules.CheckPumpText(&module, t, false); },
+         "", nullptr},
+        {"header size", [&](const std::string& t) { return data.LowLossHeaders.CheckSizeText(&header, t, false); }, "h2",
+         nullptr},
+        {"header size unknown",
+         [&](const std::string& t) { return data.LowLossHeaders.CheckSizeText(&header, t, false); }, "H9",
+         "Указан неправильный размер !BH9!b гидравлической стрелки !BLLH!b."},
+        {"buffer size unknown", [&](const std::string& t) { return data.HeatBuffers.CheckSizeText(&buffer, t, false); },
+         "B7", "Указан неправильный размер !BB7!b буферного накопителя тепла !BHB!b."},
+        {"empty buffer size", [&](const std::string& t) { return data.HeatBuffers.CheckSizeText(&buffer, t, false); },
+         "", nullptr},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        CheckResult->Reset();
+        const uint8_t result = c.Check(c.Text);
+        if (!c.Message) {
+            EXPECT_EQ(result, 0);
+            continue;
+        }
+        EXPECT_EQ(result, ckMessage);
+        EXPECT_EQ(CheckResult->GetText(), c.Message);
+    }
+
+    // Shown when asked.
+    const size_t logStart = SilentLogText().size();
+    EXPECT_EQ(data.FlatStations.CheckPumpText(&plain, "P", false, true), ckMessage);
+    EXPECT_NE(SilentLogText().find("Квартирная станция FS-H не работает с насосом P.", logStart), std::string::npos);
+}
+
+TEST_F(EquipmentTables, CellsWithoutInput)
+{
+    TFlatStation pumped(0, 0), plain(0, 0), unknown(0, 0);
+    pumped.SetSymbol("FS-P");
+    plain.SetSymbol("FS-H");
+    unknown.SetSymbol("NONE");
+    struct TCase {
+        TFlatStation* Station;
+        bool Circulation;
+        int32_t Style;
+    };
+    const TCase cases[] = {
+        {&pumped, false, 3}, {&pumped, true, 3}, {&plain, false, 45}, {&plain, true, 45},
+        {&unknown, false, 45}, {&unknown, true, 45},
+    };
+    for (const TCase& c : cases)
+        EXPECT_EQ(TDM_DatFlatStation::PumpCellStyle(*c.Station, c.Circulation, 3), c.Style)
+            << c.Station->Symbol << " " << c.Circulation;
+
+    TPumpModuleObject module(0, 0);
+    module.ObjectSubtype = 12;  // a module that does not mix
+    EXPECT_EQ(TDM_DatPumpModule::TMixedCellStyle(module, 3), DatCellDisabledStyle);
+    module.ObjectSubtype = 9;
+    EXPECT_EQ(TDM_DatPumpModule::TMixedCellStyle(module, 3), 3);
+}
