@@ -1150,3 +1150,38 @@ TEST_F(OnePipeConnections, FaultsOfTheLoopsAreReportedOnTheirObjects)
         EXPECT_EQ(posted, expected);
     }
 }
+
+TEST_F(OnePipeConnections, ARadiatorStandingInTheLoopIsServedByTheBypassItMakesForTheRun)
+{
+    Start();
+    Radiator(100, 100, 150);
+    // Loop pipes lead from the first bypass into the radiator at (200, 0) and on from its return
+    // at (200, 100) to the last bypass at 300.
+    auto* in = AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, 100, 50, 200, 0);
+    Join(in, 100, 50, 200, 0);
+    auto* radiator = new TGrzejnik(200, 0);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Radiators)->AddObject(radiator));
+    Join(radiator, 200, 0, 200, 100);
+    auto* out = AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, 200, 100, 300, 0);
+    Join(out, 200, 100, 300, 0);
+    TByPass1PipeV* last = Bypass(300);
+    Back(300);
+    Radiator(300, 300, 350);
+    radiator->ResetState();
+    auto* own = dynamic_cast<TByPass1PipeZZ*>(radiator->ZZBypass);
+    ASSERT_NE(own, nullptr);
+
+    TCalcObject calc(*doc, reporter);
+    EXPECT_TRUE(Run(calc));
+    EXPECT_TRUE(Ids().empty());
+    TOnePipeOdb* loop = Loop();
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->Bypasses, (std::vector<TByPass1PipeV*>{dynamic_cast<TByPass1PipeV*>(Numbered(3)), own, last}));
+    EXPECT_EQ(own->Receiver1, radiator);
+    EXPECT_EQ(own->Parent, in);
+    EXPECT_DOUBLE_EQ(own->StaticHeight, -1.0);
+    EXPECT_TRUE(radiator->StateFlags & 0x100000);
+    EXPECT_EQ(loop->Receivers.size(), 3u);
+    calc.CleanUp();
+    EXPECT_EQ(radiator->ZZBypass, nullptr);
+}
