@@ -1089,6 +1089,13 @@ TEST_F(OnePipeConnections, FaultsOfTheLoopsAreReportedOnTheirObjects)
              dynamic_cast<TByPass1PipeV*>(t.Numbered(3))->OnePipeValve = valve;
          },
          {{60211, 3}}},
+        {"three radiators on one bypass",
+         [](OnePipeConnections& t) {
+             t.TwoBypasses();
+             t.Radiator(100, 100, 250);
+             t.Radiator(100, 100, 450);
+         },
+         {{60188, 3}, {60189, 3}}},
         {"a supply pipe reaching a bypass inside the loop",
          [](OnePipeConnections& t) {
              t.Source();
@@ -1184,4 +1191,37 @@ TEST_F(OnePipeConnections, ARadiatorStandingInTheLoopIsServedByTheBypassItMakesF
     EXPECT_EQ(loop->Receivers.size(), 3u);
     calc.CleanUp();
     EXPECT_EQ(radiator->ZZBypass, nullptr);
+}
+
+TEST_F(OnePipeConnections, TheChainCrossesDistantPipeConnectorsWithTheirHeight)
+{
+    Start();
+    Radiator(100, 100, 150);
+    auto* in = AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, 100, 50, 200, 0);
+    Join(in, 100, 50, 200, 0);
+    // The loop goes on 3 m lower, through a bypass from (200, 300) to (200, 350).
+    auto* remote = new TPrzewCONObject(200, 0, 200, 300);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::RemoteConnections)->AddObject(remote));
+    Join(remote, 200, 0, 200, 300);
+    auto* last = AddTo<TByPass1PipeV>(hvlayer::OnePipePipes, 200, 300, 200, 350);
+    Join(last, 200, 300, 200, 350);
+    Pipe(false, 200, 350, 0, 100);
+    auto* radiator = new TGrzejnik(250, 100);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Radiators)->AddObject(radiator));
+    Join(radiator, 250, 100, 250, 200);
+    Pipe(true, 200, 300, 250, 100);
+    Pipe(false, 250, 200, 200, 350);
+
+    TCalcObject calc(*doc, reporter);
+    EXPECT_TRUE(Run(calc));
+    EXPECT_TRUE(Ids().empty());
+    TOnePipeOdb* loop = Loop();
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->Bypasses, (std::vector<TByPass1PipeV*>{dynamic_cast<TByPass1PipeV*>(Numbered(3)), last}));
+    EXPECT_EQ(last->Parent, in);
+    EXPECT_DOUBLE_EQ(last->StaticHeight, -3.5);
+    EXPECT_DOUBLE_EQ(last->HeightSpan, 3.0);
+    EXPECT_EQ(last->Receiver1, radiator);
+    EXPECT_EQ(loop->EndNode, last->EndNode);
+    EXPECT_EQ(loop->DY, 350);
 }
