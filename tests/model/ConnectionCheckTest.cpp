@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -57,17 +58,21 @@ public:
         nodes.clear();
         numbers = 0;
     }
+    // The error items posted so far.
+    std::vector<std::unique_ptr<TErrorItem16>> Items()
+    {
+        Errors16().CloseFile();
+        std::vector<std::unique_ptr<TErrorItem16>> items;
+        const std::string name = TempPath("conn-check.gre");
+        for (int i = 0; i < ErrorsFileRecordCount(name); ++i) items.push_back(ReadErrorsFileRecord(name, i));
+        Errors16().OpenFile(name);
+        return items;
+    }
     // The errors posted so far: message id and object number.
     std::vector<std::pair<uint16_t, int32_t>> Posted()
     {
-        Errors16().CloseFile();
         std::vector<std::pair<uint16_t, int32_t>> posted;
-        const std::string name = TempPath("conn-check.gre");
-        for (int i = 0; i < ErrorsFileRecordCount(name); ++i) {
-            auto item = ReadErrorsFileRecord(name, i);
-            posted.emplace_back(item->MessageId, item->ObjectNo);
-        }
-        Errors16().OpenFile(TempPath("conn-check.gre"));
+        for (const auto& item : Items()) posted.emplace_back(item->MessageId, item->ObjectNo);
         return posted;
     }
     std::vector<uint16_t> Ids()
@@ -964,18 +969,6 @@ public:
         TLayer16* layer = picture->TypedLayer(hvlayer::OnePipeInstallations);
         return index < layer->Count() ? dynamic_cast<TOnePipeOdb*>(layer->At(index)) : nullptr;
     }
-    std::vector<std::pair<uint16_t, uint8_t>> Places()
-    {
-        Errors16().CloseFile();
-        std::vector<std::pair<uint16_t, uint8_t>> places;
-        const std::string name = TempPath("conn-check.gre");
-        for (int i = 0; i < ErrorsFileRecordCount(name); ++i) {
-            auto item = ReadErrorsFileRecord(name, i);
-            places.emplace_back(item->MessageId, item->Place);
-        }
-        Errors16().OpenFile(name);
-        return places;
-    }
     TDzialka* Numbered(int32_t number)
     {
         for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes,
@@ -1096,6 +1089,15 @@ TEST_F(OnePipeConnections, FaultsOfTheLoopsAreReportedOnTheirObjects)
              t.Radiator(100, 100, 450);
          },
          {{60188, 3}, {60189, 3}}},
+        {"a chain closed on itself ends where it was",
+         [](OnePipeConnections& t) {
+             t.Start();
+             t.LoopPipe(100, 300);
+             t.Bypass(300);
+             auto* back = t.AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, 300, 50, 100, 50);
+             t.Join(back, 300, 50, 100, 50);
+         },
+         {{60192, 3}, {60192, 5}}},
         {"a supply pipe reaching a bypass inside the loop",
          [](OnePipeConnections& t) {
              t.Source();
@@ -1150,7 +1152,14 @@ TEST_F(OnePipeConnections, FaultsOfTheLoopsAreReportedOnTheirObjects)
         c.Draw(*this);
         TCalcObject calc(*doc, reporter);
         Run(calc);
-        TPosted posted = Posted();
+        TPosted posted;
+        for (const auto& item : Items()) {
+            posted.emplace_back(item->MessageId, item->ObjectNo);
+            // Receivers are named by their own kinds; the Beta sum goes to no place.
+            const std::map<uint16_t, uint8_t> places{{60199, 45}, {60200, 80}, {60197, 40}, {60201, 0}};
+            const auto place = places.find(item->MessageId);
+            EXPECT_EQ(item->Place, place == places.end() ? 70 : place->second) << item->MessageId;
+        }
         std::sort(posted.begin(), posted.end());
         TPosted expected = c.Expected;
         std::sort(expected.begin(), expected.end());
