@@ -1022,6 +1022,15 @@ TEST_F(OnePipeConnections, AChainBecomesAnInstallationBetweenTheTreesWithItsRadi
         EXPECT_TRUE(Numbered(radiator)->StateFlags & 0x100000);
     }
     EXPECT_EQ(loop->Receivers.size(), 2u);
+    // The next stages take the loop as a receiver of the main trees: numbered from the return
+    // tree (its radiators with it: drawn without a catalog symbol, they say so), its feed paired
+    // with its return, and the data left open handed along it.
+    calc.LinkSupplyReturn();
+    calc.OnePipeConnections();
+    EXPECT_EQ(Posted(), (TPosted{{59058, 7}, {59058, 10}}));
+    EXPECT_EQ(loop->LevelValue, 1);
+    EXPECT_EQ(calc.MainSupply->LevelValue, 1);
+    EXPECT_EQ(calc.MainSupply->Partner, calc.MainReturn);
 }
 
 TEST_F(OnePipeConnections, FaultsOfTheLoopsAreReportedOnTheirObjects)
