@@ -234,6 +234,8 @@ public:
     // The greatest nesting depth of the zones and the receivers counted by the data check.
     int32_t ZoneDepthMax = 0;
     int32_t ReceiverCounter = 0;
+    // The last object number given; objects the run makes are numbered on from it.
+    int32_t LastObjectNumber = 0;
     // Every receiver's circuit (owned) and those below the main supply section (referred to).
     std::unique_ptr<TObiegi> AllCircuits, MainTreeCircuits;
     uint8_t UseSourcePressure = 0;

@@ -108,6 +108,7 @@ void TCalcObject::NumberObjects()
     if (TKatalog* constructions = Document.FloorConstructions.get())
         for (int32_t i = 0; i < constructions->GetCount(); ++i)
             if (auto* construction = dynamic_cast<TDKGrzPodl0*>(constructions->Item(i))) construction->Number = counter++;
+    LastObjectNumber = counter - 1;
 }
 
 void TCalcObject::ResetModelState()

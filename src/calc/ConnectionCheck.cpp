@@ -8,6 +8,7 @@
 
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
+#include "calc/OnePipeCheck.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "foundation/EmptyValues.h"
@@ -89,6 +90,14 @@ public:
     }
 
     void Trace(TDzialka& s);
+    // A section taken off the work list and traced as a root of its own.
+    void TraceRoot(TDzialka& s)
+    {
+        Take(&s);
+        Depth = 0;
+        Previous = nullptr;
+        Trace(s);
+    }
     // The sections left over once the trace from the heat source is done.
     void ReportUnconnected();
 
@@ -280,6 +289,11 @@ bool TConnectionTrace::MeetObjects(TDzialka& s, v16::TConnector& node, const TGr
 {
     // Sections met again at the node after one closed a ring belong to that ring.
     bool ring = false;
+    // The pipes at a one-pipe bypass are traced from the bypass, as its receivers' pipes.
+    if (std::any_of(node.Attached.begin(), node.Attached.end(), [](const TGraphObject16* o) {
+            return o->ObjectKind >= ConnFirstBypassKind && o->ObjectKind <= ConnLastBypassKind;
+        }))
+        return true;
     // The list may change while the objects are handled: a copy is walked.
     for (TGraphObject16* obj : std::vector<TGraphObject16*>(node.Attached)) {
         if (obj == &s || obj == skip || (obj->StateFlags & ConnSubstitute)) continue;
@@ -469,7 +483,12 @@ bool TCalcObject::CheckConnections()
         back.erase(std::remove(back.begin(), back.end(), MainReturn), back.end());
         returnTrace.Trace(*MainReturn);
     }
+    CheckOnePipeBypassNodes(loops);
     if (!errors.HasErrors) {
+        BuildOnePipeInstallations(Document, loops,
+                                  {[&supplyTrace](TDzialka& s) { supplyTrace.TraceRoot(s); },
+                                   [&returnTrace](TDzialka& s) { returnTrace.TraceRoot(s); }},
+                                  LastObjectNumber);
         supplyTrace.ReportUnconnected();
         returnTrace.ReportUnconnected();
     }

@@ -180,6 +180,8 @@ void TByPass1PipeZZ::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, 
 
 TOnePipeOdb::TOnePipeOdb() : TOdbiornik(0, 0, 5, 5) { ObjectKind = okOnePipeLoop; }
 
+TOnePipeOdb::~TOnePipeOdb() { StartNode = EndNode = nullptr; }
+
 void TOnePipeOdb::Load(TObjectStream16& s)
 {
     TOdbiornik::Load(s);

@@ -152,6 +152,8 @@ class TOnePipeOdb : public TOdbiornik {
 public:
     static constexpr uint16_t ClassCode = 832;
     TOnePipeOdb();
+    // The nodes are its pipes' and may be gone already: it lets go of them without a word.
+    ~TOnePipeOdb() override;
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     // Never hit.
     int32_t DistanceTo(int32_t, int32_t) override { return INT32_MAX; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -27,6 +28,7 @@
 #include "model/FlatStation.h"
 #include "model/Grzejnik.h"
 #include "model/Pipe1.h"
+#include "model/GrzPodl.h"
 #include "model/Pom.h"
 #include "model/OdbInny.h"
 #include "model/Przew.h"
@@ -56,17 +58,21 @@ public:
         nodes.clear();
         numbers = 0;
     }
+    // The error items posted so far.
+    std::vector<std::unique_ptr<TErrorItem16>> Items()
+    {
+        Errors16().CloseFile();
+        std::vector<std::unique_ptr<TErrorItem16>> items;
+        const std::string name = TempPath("conn-check.gre");
+        for (int i = 0; i < ErrorsFileRecordCount(name); ++i) items.push_back(ReadErrorsFileRecord(name, i));
+        Errors16().OpenFile(name);
+        return items;
+    }
     // The errors posted so far: message id and object number.
     std::vector<std::pair<uint16_t, int32_t>> Posted()
     {
-        Errors16().CloseFile();
         std::vector<std::pair<uint16_t, int32_t>> posted;
-        const std::string name = TempPath("conn-check.gre");
-        for (int i = 0; i < ErrorsFileRecordCount(name); ++i) {
-            auto item = ReadErrorsFileRecord(name, i);
-            posted.emplace_back(item->MessageId, item->ObjectNo);
-        }
-        Errors16().OpenFile(TempPath("conn-check.gre"));
+        for (const auto& item : Items()) posted.emplace_back(item->MessageId, item->ObjectNo);
         return posted;
     }
     std::vector<uint16_t> Ids()
@@ -895,4 +901,345 @@ TEST_F(ConnectionCheckTest, ValveSetsAndBottomConnectedRadiatorsRaiseTheStaticHe
         // The dead end of the valve set's pipe is reported; the next case starts clean.
         Ids();
     }
+}
+
+namespace {
+
+// One-pipe loops fed from the heat source (numbers 1 to 3): the main supply pipe reaches the first
+// bypass at (100, 0); bypasses stand from (x, 0) down to (x, 50), loop pipes join a bypass's lower
+// node to the next one's upper node, and the main return pipe leaves the last bypass's lower node.
+// Radiators hang on a bypass by a supply pipe from its upper node and a return pipe to its lower
+// node.
+class OnePipeConnections : public ConnectionCheckTest {
+public:
+    using RiserDocument::AddTo;
+    using RiserDocument::picture;
+    // Source, main supply (2) and the first bypass (3).
+    TByPass1PipeV* Start()
+    {
+        Source();
+        Pipe(true, 0, 0, 100, 0);
+        return Bypass(100);
+    }
+    TByPass1PipeV* Bypass(int32_t x)
+    {
+        auto* bypass = AddTo<TByPass1PipeV>(hvlayer::OnePipePipes, x, 0, x, 50);
+        Join(bypass, x, 0, x, 50);
+        return bypass;
+    }
+    TPipe1Pipe* LoopPipe(int32_t x1, int32_t x2)
+    {
+        auto* pipe = AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, x1, 50, x2, 0);
+        Join(pipe, x1, 50, x2, 0);
+        return pipe;
+    }
+    // The main return pipe from the bypass at x back to the source.
+    TPrzewod* Back(int32_t x) { return Pipe(false, x, 50, 0, 100); }
+    // A receiver at (rx, -300) fed from the bypass at supplyX and giving back to the bypass at
+    // returnX: the receiver, then its supply and its return pipe.
+    template <class T>
+    T* Hang(int32_t supplyX, int32_t returnX, int32_t rx, const char* layer)
+    {
+        auto* receiver = new T(rx, -300);
+        EXPECT_TRUE(picture->TypedLayer(layer)->AddObject(receiver));
+        Join(receiver, rx, -300, rx, -200);
+        Pipe(true, supplyX, 0, rx, -300);
+        Pipe(false, rx, -200, returnX, 50);
+        return receiver;
+    }
+    TGrzejnik* Radiator(int32_t supplyX, int32_t returnX, int32_t rx, double beta = EmptyReal)
+    {
+        TGrzejnik* radiator = Hang<TGrzejnik>(supplyX, returnX, rx, hvlayer::Radiators);
+        radiator->Beta = beta;
+        return radiator;
+    }
+    // Two bypasses at 100 and 300 with a radiator on each; the loop pipe is 4, the second bypass
+    // 5, the main return 6, the radiators 7 and 10.
+    void TwoBypasses()
+    {
+        Start();
+        LoopPipe(100, 300);
+        Bypass(300);
+        Back(300);
+        Radiator(100, 100, 150);
+        Radiator(300, 300, 350);
+    }
+    TOnePipeOdb* Loop(int32_t index = 0)
+    {
+        TLayer16* layer = picture->TypedLayer(hvlayer::OnePipeInstallations);
+        return index < layer->Count() ? dynamic_cast<TOnePipeOdb*>(layer->At(index)) : nullptr;
+    }
+    TDzialka* Numbered(int32_t number)
+    {
+        for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes,
+                                 hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::OtherReceivers})
+            for (int32_t i = 0; i < picture->TypedLayer(name)->Count(); ++i)
+                if (auto* s = dynamic_cast<TDzialka*>(picture->TypedLayer(name)->At(i)); s && s->ObjectNumber == number)
+                    return s;
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+TEST_F(OnePipeConnections, AChainBecomesAnInstallationBetweenTheTreesWithItsRadiatorsPaired)
+{
+    TwoBypasses();
+    TCalcObject calc(*doc, reporter);
+    EXPECT_TRUE(Run(calc));
+    EXPECT_TRUE(Ids().empty());
+    TOnePipeOdb* loop = Loop();
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(Loop(1), nullptr);
+    auto* first = dynamic_cast<TByPass1PipeV*>(Numbered(3));
+    auto* second = dynamic_cast<TByPass1PipeV*>(Numbered(5));
+    // Hung below the main supply and above the main return, from the first bypass's upper node
+    // to the second's lower node.
+    EXPECT_EQ(loop->Parent, calc.MainSupply);
+    EXPECT_EQ(loop->GetReturnSection(), calc.MainReturn);
+    EXPECT_NE(std::find(calc.MainReturn->Children.begin(), calc.MainReturn->Children.end(), loop),
+              calc.MainReturn->Children.end());
+    EXPECT_EQ(loop->StartNode, first->StartNode);
+    EXPECT_EQ(loop->EndNode, second->EndNode);
+    EXPECT_EQ(loop->DX, 200);
+    EXPECT_EQ(loop->DY, 50);
+    EXPECT_DOUBLE_EQ(loop->StaticHeight, -0.5);
+    EXPECT_EQ(loop->Bypasses, (std::vector<TByPass1PipeV*>{first, second}));
+    EXPECT_EQ(loop->Elements, (std::vector<TPrzewod*>{first, dynamic_cast<TPrzewod*>(Numbered(4)), second}));
+    // The chain hangs from its first bypass; each radiator is the first receiver of its bypass,
+    // between the pipes traced from the bypass's nodes.
+    EXPECT_EQ(Numbered(4)->Parent, first);
+    EXPECT_EQ(second->Parent, Numbered(4));
+    EXPECT_DOUBLE_EQ(first->StaticHeight, -0.5);
+    for (auto [bypass, radiator] : {std::pair{first, 7}, std::pair{second, 10}}) {
+        SCOPED_TRACE(radiator);
+        EXPECT_EQ(bypass->Receiver1, Numbered(radiator));
+        EXPECT_EQ(bypass->Receiver2, nullptr);
+        EXPECT_EQ(bypass->ConnectionPipes[0], Numbered(radiator + 1));
+        EXPECT_EQ(bypass->ConnectionPipes[1], Numbered(radiator + 2));
+        EXPECT_EQ(bypass->ConnectionPipes[0]->Parent, nullptr);
+        EXPECT_TRUE(bypass->ConnectionPipes[0]->StateFlags & 0x20);
+        EXPECT_TRUE(Numbered(radiator)->StateFlags & 0x100000);
+    }
+    EXPECT_EQ(loop->Receivers.size(), 2u);
+    // The next stages take the loop as a receiver of the main trees: numbered from the return
+    // tree (its radiators with it: drawn without a catalog symbol, they say so), its feed paired
+    // with its return, and the data left open handed along it.
+    calc.LinkSupplyReturn();
+    calc.OnePipeConnections();
+    EXPECT_EQ(Posted(), (TPosted{{59058, 7}, {59058, 10}}));
+    EXPECT_EQ(loop->LevelValue, 1);
+    EXPECT_EQ(calc.MainSupply->LevelValue, 1);
+    EXPECT_EQ(calc.MainSupply->Partner, calc.MainReturn);
+}
+
+TEST_F(OnePipeConnections, FaultsOfTheLoopsAreReportedOnTheirObjects)
+{
+    struct TCase {
+        const char* Name;
+        void (*Draw)(OnePipeConnections&);
+        TPosted Expected;
+    };
+    const TCase cases[] = {
+        {"a single bypass",
+         [](OnePipeConnections& t) {
+             t.Start();
+             t.Back(100);
+             t.Radiator(100, 100, 150);
+         },
+         {{60185, 3}}},
+        {"radiators of Beta 0.5 and 0.5 on one bypass",
+         [](OnePipeConnections& t) {
+             t.TwoBypasses();
+             t.Radiator(100, 100, 250, 0.5);
+             dynamic_cast<TGrzejnik*>(t.Numbered(7))->Beta = 0.5;
+         },
+         {{60201, 3}}},
+        {"radiators of Beta 0.45 and 0.5 on one bypass",
+         [](OnePipeConnections& t) {
+             t.TwoBypasses();
+             t.Radiator(100, 100, 250, 0.45);
+             dynamic_cast<TGrzejnik*>(t.Numbered(7))->Beta = 0.5;
+         },
+         {}},
+        {"a floor heating and an other receiver on bypasses",
+         [](OnePipeConnections& t) {
+             t.Start();
+             t.LoopPipe(100, 300);
+             t.Bypass(300);
+             t.Back(300);
+             t.Hang<TGrzPodl>(100, 100, 150, hvlayer::FloorHeating);
+             t.Hang<TOdbInny>(300, 300, 350, hvlayer::OtherReceivers);
+         },
+         {{60199, 7}, {60200, 10}}},
+        {"each radiator's pipes on two bypasses",
+         [](OnePipeConnections& t) {
+             t.Start();
+             t.LoopPipe(100, 300);
+             t.Bypass(300);
+             t.Back(300);
+             t.Radiator(100, 300, 150);
+             t.Radiator(300, 100, 350);
+         },
+         {{60197, 7}, {60197, 10}}},
+        {"two radiators beside a three-way valve",
+         [](OnePipeConnections& t) {
+             t.TwoBypasses();
+             t.Radiator(100, 100, 250);
+             auto* valve = new TArmObject(100, 0);
+             EXPECT_TRUE(t.picture->TypedLayer(hvlayer::Fittings)->AddObject(valve));
+             dynamic_cast<TByPass1PipeV*>(t.Numbered(3))->OnePipeValve = valve;
+         },
+         {{60211, 3}}},
+        {"three radiators on one bypass",
+         [](OnePipeConnections& t) {
+             t.TwoBypasses();
+             t.Radiator(100, 100, 250);
+             t.Radiator(100, 100, 450);
+         },
+         {{60188, 3}, {60189, 3}}},
+        {"a chain closed on itself ends where it was",
+         [](OnePipeConnections& t) {
+             t.Start();
+             t.LoopPipe(100, 300);
+             t.Bypass(300);
+             auto* back = t.AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, 300, 50, 100, 50);
+             t.Join(back, 300, 50, 100, 50);
+         },
+         {{60192, 3}, {60192, 5}}},
+        {"a supply pipe reaching a bypass inside the loop",
+         [](OnePipeConnections& t) {
+             t.Source();
+             t.Pipe(true, 0, 0, 50, 0);
+             t.Pipe(true, 50, 0, 100, 0);
+             t.Bypass(100);
+             t.LoopPipe(100, 300);
+             t.Bypass(300);
+             t.Back(300);
+             t.Pipe(true, 50, 0, 100, 50);
+         },
+         {{60190, 8}}},
+        {"two supply pipes feeding the first bypass",
+         [](OnePipeConnections& t) {
+             t.Source();
+             t.Pipe(true, 0, 0, 50, 0);
+             t.Pipe(true, 50, 0, 100, 0);
+             t.Pipe(true, 50, 0, 100, 0);
+             t.Bypass(100);
+             t.LoopPipe(100, 300);
+             t.Bypass(300);
+             t.Back(300);
+             t.Radiator(100, 100, 150);
+             t.Radiator(300, 300, 350);
+         },
+         {{60181, 5}}},
+        {"a radiator's supply pipe branching, the other bypass without a receiver",
+         [](OnePipeConnections& t) {
+             t.Start();
+             t.LoopPipe(100, 300);
+             t.Bypass(300);
+             t.Back(300);
+             t.Pipe(true, 100, 0, 200, 0);
+             t.Radiator(200, 100, 250);
+             t.Radiator(200, 300, 450);
+         },
+         {{60193, 7}, {60192, 5}}},
+        {"a valve-set bypass entered from its lower node without a receiver or a set",
+         [](OnePipeConnections& t) {
+             t.Start();
+             t.LoopPipe(100, 300);
+             auto* zz = t.AddTo<TByPass1PipeZZ>(hvlayer::OnePipePipes, 300, 50, 300, 0);
+             t.Join(zz, 300, 50, 300, 0);
+             t.Back(300);
+             t.Radiator(100, 100, 150);
+         },
+         {{60198, 4}, {60192, 5}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Fresh();
+        c.Draw(*this);
+        TCalcObject calc(*doc, reporter);
+        Run(calc);
+        TPosted posted;
+        for (const auto& item : Items()) {
+            posted.emplace_back(item->MessageId, item->ObjectNo);
+            // Receivers are named by their own kinds; the Beta sum goes to no place.
+            const std::map<uint16_t, uint8_t> places{{60199, 45}, {60200, 80}, {60197, 40}, {60201, 0}};
+            const auto place = places.find(item->MessageId);
+            EXPECT_EQ(item->Place, place == places.end() ? 70 : place->second) << item->MessageId;
+        }
+        std::sort(posted.begin(), posted.end());
+        TPosted expected = c.Expected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(posted, expected);
+    }
+}
+
+TEST_F(OnePipeConnections, ARadiatorStandingInTheLoopIsServedByTheBypassItMakesForTheRun)
+{
+    Start();
+    Radiator(100, 100, 150);
+    // Loop pipes lead from the first bypass into the radiator at (200, 0) and on from its return
+    // at (200, 100) to the last bypass at 300.
+    auto* in = AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, 100, 50, 200, 0);
+    Join(in, 100, 50, 200, 0);
+    auto* radiator = new TGrzejnik(200, 0);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Radiators)->AddObject(radiator));
+    Join(radiator, 200, 0, 200, 100);
+    auto* out = AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, 200, 100, 300, 0);
+    Join(out, 200, 100, 300, 0);
+    TByPass1PipeV* last = Bypass(300);
+    Back(300);
+    Radiator(300, 300, 350);
+    radiator->ResetState();
+    auto* own = dynamic_cast<TByPass1PipeZZ*>(radiator->ZZBypass);
+    ASSERT_NE(own, nullptr);
+
+    TCalcObject calc(*doc, reporter);
+    EXPECT_TRUE(Run(calc));
+    EXPECT_TRUE(Ids().empty());
+    TOnePipeOdb* loop = Loop();
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->Bypasses, (std::vector<TByPass1PipeV*>{dynamic_cast<TByPass1PipeV*>(Numbered(3)), own, last}));
+    EXPECT_EQ(own->Receiver1, radiator);
+    EXPECT_EQ(own->Parent, in);
+    EXPECT_DOUBLE_EQ(own->StaticHeight, -1.0);
+    EXPECT_TRUE(radiator->StateFlags & 0x100000);
+    EXPECT_EQ(loop->Receivers.size(), 3u);
+    calc.CleanUp();
+    EXPECT_EQ(radiator->ZZBypass, nullptr);
+}
+
+TEST_F(OnePipeConnections, TheChainCrossesDistantPipeConnectorsWithTheirHeight)
+{
+    Start();
+    Radiator(100, 100, 150);
+    auto* in = AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, 100, 50, 200, 0);
+    Join(in, 100, 50, 200, 0);
+    // The loop goes on 3 m lower, through a bypass from (200, 300) to (200, 350).
+    auto* remote = new TPrzewCONObject(200, 0, 200, 300);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::RemoteConnections)->AddObject(remote));
+    Join(remote, 200, 0, 200, 300);
+    auto* last = AddTo<TByPass1PipeV>(hvlayer::OnePipePipes, 200, 300, 200, 350);
+    Join(last, 200, 300, 200, 350);
+    Pipe(false, 200, 350, 0, 100);
+    auto* radiator = new TGrzejnik(250, 100);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Radiators)->AddObject(radiator));
+    Join(radiator, 250, 100, 250, 200);
+    Pipe(true, 200, 300, 250, 100);
+    Pipe(false, 250, 200, 200, 350);
+
+    TCalcObject calc(*doc, reporter);
+    EXPECT_TRUE(Run(calc));
+    EXPECT_TRUE(Ids().empty());
+    TOnePipeOdb* loop = Loop();
+    ASSERT_NE(loop, nullptr);
+    EXPECT_EQ(loop->Bypasses, (std::vector<TByPass1PipeV*>{dynamic_cast<TByPass1PipeV*>(Numbered(3)), last}));
+    EXPECT_EQ(last->Parent, in);
+    EXPECT_DOUBLE_EQ(last->StaticHeight, -3.5);
+    EXPECT_DOUBLE_EQ(last->HeightSpan, 3.0);
+    EXPECT_EQ(last->Receiver1, radiator);
+    EXPECT_EQ(loop->EndNode, last->EndNode);
+    EXPECT_EQ(loop->DY, 350);
 }
