@@ -25,6 +25,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DMPrinting.h"
+#include "results/WPom.h"
 #include "tables/FSortFormat.h"
 #include "tables/Tab16.h"
 #include "tables/TabViewFormat.h"
@@ -45,6 +46,7 @@ void InitProgramUnits()
     InitDrawing16Units();
     InitModelUnits();
     InitObiegUnit();
+    InitResultsUnit();
     InstallShellDocumentForms();
     CreateGlyphsDataModule();
     CreateSystemDataModule();

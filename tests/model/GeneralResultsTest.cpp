@@ -14,6 +14,7 @@
 #include "foundation/StreamValues16.h"
 #include "model/DOgol.h"
 #include "results/WOgol.h"
+#include "results/WPom.h"
 
 namespace {
 
@@ -279,6 +280,79 @@ TEST(GeneralResultsLines, LinesOfTheTable)
     EXPECT_EQ(g.GeneralLine(40, false, 0), "%N Расч. мощ,[Вт]:¦%C    1100¦%N             Реальная мощ.,[Вт]:¦%C" + blank8);
     g.Carrier = 0;
     EXPECT_EQ(g.GeneralLine(8, false, 0), "%N Тип носителя..:¦%CВода ");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RoomResults, RecordReadsWhatTheRunWroteAndSavesTheSame)
+{
+    TPom room;
+    room.Id = 7;
+    room.Symbol = "101";
+    room.DesignTemperature = 20;
+    room.HeatLoss = 1500;
+    room.HeatGains = 300;
+    room.Description = "Pokoj";
+    room.DeliveredHeat = 1200.5;
+    TObjectStream16 s;
+    room.StoreResults(s);
+    const int64_t size = s.GetPosition();
+    s.SetPosition(0);
+    TWPom read;
+    read.Load(s);
+    EXPECT_EQ(s.GetPosition(), size);
+    EXPECT_EQ(read.Id, 7);
+    EXPECT_EQ(read.Symbol, "101");
+    EXPECT_EQ(read.Description, "Pokoj");
+    EXPECT_EQ(read.HeatLoss, 1500);
+    EXPECT_DOUBLE_EQ(read.QHeaters, 1200.5);
+    EXPECT_EQ(read.QGains, 300);
+
+    // Through the object stream under its results code, and saved again to the same bytes.
+    TObjectStream16 t;
+    t.Put(read);
+    t.SetPosition(0);
+    std::unique_ptr<TStreamableObject16> again = t.Get();
+    auto* room2 = dynamic_cast<TWPom*>(again.get());
+    ASSERT_NE(room2, nullptr);
+    EXPECT_EQ(room2->QGains, 300);
+    TObjectStream16 u;
+    room2->Store(u);
+    std::string first(static_cast<size_t>(size), '\0'), second(static_cast<size_t>(u.GetPosition()), '\0');
+    s.SetPosition(0);
+    s.ReadBuffer(first.data(), static_cast<int32_t>(first.size()));
+    u.SetPosition(0);
+    u.ReadBuffer(second.data(), static_cast<int32_t>(second.size()));
+    EXPECT_EQ(first, second);
+}
+
+TEST(RoomResults, RoomLine)
+{
+    struct Case {
+        const char* label;
+        int32_t load, gains;
+        double heaters;
+        std::string deficit, share;
+    };
+    const Case cases[] = {
+        {"balanced", 1500, 300, 1200, "       0", RealToText(7, 3, 0.8)},
+        {"a deficit under 1 W", 1501, 300, 1200.4, "       0", RealToText(7, 3, 1200.4 / 1500.4)},
+        {"no heaters", 1500, 300, 0, "    1200", RealToText(7, 3, 0)},
+        {"short", 2000, 0, 1500, "     500", RealToText(7, 3, 1)},
+    };
+    for (const Case& c : cases) {
+        TWPom room;
+        room.Symbol = "101";
+        room.DesignTemperature = 20;
+        room.HeatLoss = c.load;
+        room.QGains = c.gains;
+        room.QHeaters = c.heaters;
+        EXPECT_EQ(room.RoomLine(), "101     ¦   20  ¦" + IntToText(c.load, 8) + " ¦" + IntToText(c.gains, 8) + " ¦" +
+                                       c.deficit + " ¦" + RealToText(7, 0, c.heaters) + " ¦" + c.share + " ")
+            << c.label;
+    }
 }
 
 }  // namespace
