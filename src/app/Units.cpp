@@ -25,7 +25,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DMPrinting.h"
-#include "results/WPom.h"
+#include "results/ResultsUnit.h"
 #include "tables/FSortFormat.h"
 #include "tables/Tab16.h"
 #include "tables/TabViewFormat.h"

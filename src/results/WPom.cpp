@@ -35,11 +35,3 @@ std::string TWPom::RoomLine() const
            " ¦" + IntToText(QGains, 8) + " ¦" + RealToText(8, 0, deficit) + " ¦" + RealToText(7, 0, QHeaters) + " ¦" +
            RealToText(7, 3, share) + " ";
 }
-
-void InitResultsUnit()
-{
-    static bool done = false;
-    if (done) return;
-    done = true;
-    RegisterStreamClass16(StreamClass16<TWPom>());
-}

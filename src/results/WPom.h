@@ -24,6 +24,3 @@ public:
     // W the pipes and the room's own gains gave.
     int32_t QGains = 0;
 };
-
-// Registers the result classes of this folder with the object stream.
-void InitResultsUnit();

@@ -15,6 +15,7 @@
 #include "model/DOgol.h"
 #include "results/WOgol.h"
 #include "results/WPom.h"
+#include "results/WZCObject.h"
 
 namespace {
 
@@ -353,6 +354,25 @@ TEST(RoomResults, RoomLine)
                                        c.deficit + " ¦" + RealToText(7, 0, c.heaters) + " ¦" + c.share + " ")
             << c.label;
     }
+}
+
+TEST(SourceResults, TheHeatSourceReadsBackUnderItsResultsCode)
+{
+    TZCObject source(100, 200);
+    source.ObjectNumber = 3;
+    TObjectStream16 s;
+    s.PutResults(source);
+    const int64_t size = s.GetPosition();
+    s.SetPosition(0);
+    std::unique_ptr<TStreamableObject16> read = s.Get();
+    EXPECT_EQ(s.GetPosition(), size);
+    auto* result = dynamic_cast<TWZCObject*>(read.get());
+    ASSERT_NE(result, nullptr);
+    EXPECT_EQ(result->ObjectKind, source.ObjectKind);
+    TObjectStream16 first, second;
+    source.Store(first);
+    result->Store(second);
+    EXPECT_EQ(first.GetPosition(), second.GetPosition());
 }
 
 }  // namespace
