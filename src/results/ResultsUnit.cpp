@@ -3,7 +3,7 @@
 #include "foundation/ObjStream16.h"
 #include "results/WObieg.h"
 #include "results/WPom.h"
-#include "results/WZCObject.h"
+#include "results/ResultPipes.h"
 
 void InitResultsUnit()
 {
@@ -13,4 +13,15 @@ void InitResultsUnit()
     RegisterStreamClass16(StreamClass16<TWPom>());
     RegisterStreamClass16(StreamClass16<TWObieg>());
     RegisterStreamClass16(StreamClass16<TWZCObject>());
+    RegisterStreamClass16(StreamClass16<TWPrzewodZ>());
+    RegisterStreamClass16(StreamClass16<TWPrzewodP>());
+    RegisterStreamClass16(StreamClass16<TWPipe1Pipe>());
+    RegisterStreamClass16(StreamClass16<TWByPass1PipeV>());
+    RegisterStreamClass16(StreamClass16<TWByPass1PipeH>());
+    RegisterStreamClass16(StreamClass16<TWByPass1PipeZZ>());
+    RegisterStreamClass16(StreamClass16<TWPrzewCONObject>());
+    RegisterStreamClass16(StreamClass16<TWPrzewodZRzut>());
+    RegisterStreamClass16(StreamClass16<TWPrzewodPRzut>());
+    RegisterStreamClass16(StreamClass16<TWPipe1PipeView>());
+    RegisterStreamClass16(StreamClass16<TWOnePipeOdb>());
 }

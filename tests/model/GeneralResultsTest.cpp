@@ -15,7 +15,7 @@
 #include "model/DOgol.h"
 #include "results/WOgol.h"
 #include "results/WPom.h"
-#include "results/WZCObject.h"
+#include "results/ResultPipes.h"
 
 namespace {
 
