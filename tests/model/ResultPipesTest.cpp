@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "RiserFixture.h"
 #include "foundation/ObjStream16.h"
+#include "model/HvVectPicture.h"
 #include "model/Pipe1.h"
 #include "model/PrzewCon.h"
 #include "model/PrzewRzut.h"
@@ -160,6 +162,69 @@ TEST(ResultPipes, OnePipeLoopReadsItsIdsAndSavesThem)
     result->Store(again);
     EXPECT_EQ(ResultPipesBytes(again), record);
     ResultPipesResave(*result);
+}
+
+class ResultLoop : public RiserDocument {};
+
+TEST_F(ResultLoop, MembersFoundByIdInStoredOrderWithTheBypassesAmongThem)
+{
+    auto* supply = AddTo<TPrzewodZ>(hvlayer::SupplyPipes, 0, 0, 0, 100);
+    auto* back = AddTo<TPrzewodP>(hvlayer::ReturnPipes, 50, 0, 50, 100);
+    auto* pipe = AddTo<TPipe1Pipe>(hvlayer::OnePipePipes, 200, 0, 300, 0);
+    auto* vertical = AddTo<TByPass1PipeV>(hvlayer::OnePipePipes, 400, 0, 400, 100);
+    auto* zz = AddTo<TByPass1PipeZZ>(hvlayer::OnePipePipes, 500, 0, 500, 100);
+    auto* horizontal = AddTo<TByPass1PipeH>(hvlayer::OnePipePipes, 600, 0, 700, 0);
+    int32_t id = 100;
+    for (TGraphObject16* o : std::initializer_list<TGraphObject16*>{supply, back, pipe, vertical, zz, horizontal})
+        o->Id = ++id;
+
+    TOnePipeOdb loop;
+    // 999 names nothing.
+    loop.ElementIds = {horizontal->Id, 999, pipe->Id, zz->Id, vertical->Id};
+    loop.SupplySectionId = supply->Id;
+    loop.ReturnSectionId = back->Id;
+    std::string record;
+    std::unique_ptr<TStreamableObject16> read = ResultPipesRoundTrip(loop, record);
+    auto* result = dynamic_cast<TWOnePipeOdb*>(read.release());
+    ASSERT_NE(result, nullptr);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::OnePipeInstallations)->AddObject(result));
+    result->ResolveLinks();
+
+    EXPECT_EQ(result->Members, (std::vector<TGraphObject16*>{horizontal, pipe, zz, vertical}));
+    EXPECT_EQ(result->Bypasses, (std::vector<TByPass1PipeV*>{horizontal, vertical})) << "a ZZ bypass is no bypass here";
+    EXPECT_EQ(result->ResultSupplySection(), supply);
+    EXPECT_EQ(result->ResultReturnSection(), back);
+    EXPECT_TRUE(result->ElementIds.empty());
+
+    // Saved, it names the members it found.
+    TObjectStream16 s;
+    result->Store(s);
+    s.SetPosition(0);
+    TOnePipeOdb saved;
+    saved.LoadResults(s);
+    EXPECT_EQ(saved.ElementIds, (std::vector<int32_t>{horizontal->Id, pipe->Id, zz->Id, vertical->Id}));
+    EXPECT_EQ(saved.SupplySectionId, supply->Id);
+    EXPECT_EQ(saved.ReturnSectionId, back->Id);
+}
+
+TEST_F(ResultLoop, NoMembersAndNoPicture)
+{
+    TOnePipeOdb loop;
+    loop.ElementIds = {5, 6};
+    std::string record;
+    std::unique_ptr<TStreamableObject16> read = ResultPipesRoundTrip(loop, record);
+    auto* result = dynamic_cast<TWOnePipeOdb*>(read.get());
+    ASSERT_NE(result, nullptr);
+    // Off any picture nothing is found and the ids stay for a later look.
+    result->ResolveLinks();
+    EXPECT_TRUE(result->Members.empty());
+    EXPECT_EQ(result->ElementIds, (std::vector<int32_t>{5, 6}));
+    auto* placed = dynamic_cast<TWOnePipeOdb*>(read.release());
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::OnePipeInstallations)->AddObject(placed));
+    placed->ResolveLinks();
+    EXPECT_TRUE(placed->Members.empty());
+    EXPECT_TRUE(placed->Bypasses.empty());
+    EXPECT_EQ(placed->ResultSupplySection(), nullptr);
 }
 
 }  // namespace
