@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/Pipe1.h"
+#include "model/Pom.h"
 #include "model/PrzewCon.h"
 #include "model/PrzewRzut.h"
 #include "model/Przew.h"
@@ -56,6 +57,8 @@ class TWPrzewodZRzut : public TWSameRecord<TPrzewodZRzut, 10825> {};
 class TWPrzewodPRzut : public TWSameRecord<TPrzewodPRzut, 10826> {};
 class TWPipe1PipeView : public TWSameRecord<TPipe1PipeView, 10829> {};
 class TWZCObject : public TWSameRecord<TZCObject, 10810> {};
+// A room rectangle; it joins the room of its stored number in its picture's room list.
+class TWPomObject : public TWSameRecord<TPomObject, 10804> {};
 
 // A one-pipe loop read back: its record, the ids of its members and of its supply and return
 // sections; the links come once the picture is read.

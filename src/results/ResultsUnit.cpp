@@ -24,4 +24,5 @@ void InitResultsUnit()
     RegisterStreamClass16(StreamClass16<TWPrzewodPRzut>());
     RegisterStreamClass16(StreamClass16<TWPipe1PipeView>());
     RegisterStreamClass16(StreamClass16<TWOnePipeOdb>());
+    RegisterStreamClass16(StreamClass16<TWPomObject>());
 }

@@ -10,6 +10,7 @@
 #include "foundation/ObjStream16.h"
 #include "model/HvVectPicture.h"
 #include "model/Pipe1.h"
+#include "model/Pom.h"
 #include "model/PrzewCon.h"
 #include "model/PrzewRzut.h"
 #include "model/Przew.h"
@@ -126,6 +127,7 @@ TEST(ResultPipes, PlanViewsConnectionsAndTheSourceKeepTheModelsRecord)
         {"return plan view", [] { return std::make_unique<TPrzewodPRzut>(10, 20, 30, 40); }, 10826},
         {"one-pipe plan view", [] { return std::make_unique<TPipe1PipeView>(10, 20, 30, 40); }, 10829},
         {"heat source", [] { return std::make_unique<TZCObject>(10, 20); }, 10810},
+        {"room rectangle", [] { return std::make_unique<TPomObject>(10, 20, 300, 400); }, 10804},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
