@@ -15,6 +15,8 @@
 #include "model/PrzewRzut.h"
 #include "model/Przew.h"
 #include "results/ResultPipes.h"
+#include "results/Wyniki.h"
+#include "model/Grzejnik.h"
 
 namespace {
 
@@ -227,6 +229,23 @@ TEST_F(ResultLoop, NoMembersAndNoPicture)
     EXPECT_TRUE(placed->Members.empty());
     EXPECT_TRUE(placed->Bypasses.empty());
     EXPECT_EQ(placed->ResultSupplySection(), nullptr);
+}
+
+TEST_F(ResultLoop, ObjectsByNumberRadiatorsBeforePipes)
+{
+    TWyniki results;
+    EXPECT_EQ(results.FindObjectById(7), nullptr) << "no picture";
+    results.Picture = picture;
+    auto* pipe = AddTo<TPrzewodZ>(hvlayer::SupplyPipes, 0, 0, 0, 100);
+    auto* other = AddTo<TPrzewodP>(hvlayer::ReturnPipes, 50, 0, 50, 100);
+    auto* radiator = new TGrzejnik(200, 200);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Radiators)->AddObject(radiator));
+    pipe->ObjectNumber = 7;
+    radiator->ObjectNumber = 7;
+    other->ObjectNumber = 8;
+    EXPECT_EQ(results.FindObjectById(7), radiator);
+    EXPECT_EQ(results.FindObjectById(8), other);
+    EXPECT_EQ(results.FindObjectById(9), nullptr);
 }
 
 }  // namespace
