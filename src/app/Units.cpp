@@ -26,6 +26,7 @@
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DMPrinting.h"
+#include "results/ResultsUnit.h"
 #include "tables/FSortFormat.h"
 #include "tables/Tab16.h"
 #include "tables/TabViewFormat.h"
@@ -46,6 +47,7 @@ void InitProgramUnits()
     InitDrawing16Units();
     InitModelUnits();
     InitObiegUnit();
+    InitResultsUnit();
     InstallShellDocumentForms();
     CreateGlyphsDataModule();
     CreateSystemDataModule();

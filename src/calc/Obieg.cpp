@@ -4,6 +4,7 @@
 
 #include "calc/CalcRun.h"
 #include "calc/HeatCarrier.h"
+#include "calc/PressureWalks.h"
 #include "foundation/StreamValues16.h"
 #include "model/DOgol.h"
 #include "model/Odbior.h"
@@ -82,8 +83,9 @@ void TObiegi::GravitySurplus(double difference) const
     for (int32_t i = 0; i < GetCount(); ++i) {
         TOdbiornik* receiver = Circuit(i)->Receiver;
         if (!receiver) continue;
-        const double sum =
-            ObiegRunLoss(receiver) + ObiegRunLoss(receiver->Children.empty() ? nullptr : receiver->Children.front());
+        // In the calculated tree the receiver has no children; its return section is found at its
+        // return node.
+        const double sum = ObiegRunLoss(receiver) + ObiegRunLoss(PressureReturnOf(*receiver));
         receiver->SetGravitySurplus(difference > sum ? difference - sum : 0);
     }
 }

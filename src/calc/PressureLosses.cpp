@@ -10,6 +10,7 @@
 #include "calc/CalcWalks.h"
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
+#include "calc/Obieg.h"
 #include "calc/PressureWalks.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
@@ -70,6 +71,12 @@ TDzialka* PressureReturnOf(TDzialka& receiver)
     return object ? object->GetReturnSection() : nullptr;
 }
 
+void PressureUpdateGravityDifference(TCalcObject& calc)
+{
+    calc.GravityDifference =
+        calc.MainTreeCircuits ? calc.MainTreeCircuits->GravityPressureDifference(*calc.Document.General) : 0;
+}
+
 double PressureExtraResistance(const TOdbiornik& receiver)
 {
     const double x = receiver.CalcValues[1];
@@ -81,6 +88,7 @@ void TCalcObject::SumPressureLosses()
     TDOgol& general = *Document.General;
     const double share = general.Params.GravityShare;
     const double rise = PressureSourceRise(HeatSource);
+    if (MainTreeCircuits) MainTreeCircuits->GravitySurplus(GravityDifference);
 
     // Return tree: the receivers end the descent.
     ForEachSectionOfTree(MainReturn, false, [&](TDzialka& s) {
@@ -208,6 +216,7 @@ void TCalcObject::SetSourceSurplus()
 void TCalcObject::CorrectDiameters(bool singlePass)
 {
     StageText(PlMsgCorrection);
+    PressureUpdateGravityDifference(*this);
     const auto sumAndShare = [this](TDzialka* root) {
         SumPressureLosses();
         DistributeSurplus(root);

@@ -6,6 +6,7 @@
 #include "model/Dzialka.h"
 #include "model/Przew.h"
 
+class TCalcObject;
 class TDOgol;
 class TGraphObject16;
 class TOdbiornik;
@@ -29,3 +30,5 @@ double PressureSourceRise(TGraphObject16* source);
 TDzialka* PressureReturnOf(TDzialka& receiver);
 // Pa the receiver's connection and valve add (0 while not worked out).
 double PressureExtraResistance(const TOdbiornik& receiver);
+// The run's gravitational pressure difference between the main-tree circuits (0 without them).
+void PressureUpdateGravityDifference(TCalcObject& calc);

@@ -63,6 +63,7 @@ bool TCalcObject::SelectValvesAndPresets()
         if (auto* loop = dynamic_cast<TOnePipeOdb*>(&s)) loop->BalanceBypasses();
     });
     StageText(VpMsgStage);
+    PressureUpdateGravityDifference(*this);
     SumPressureLosses();
     DistributeSurplus(MainReturn);
     SetSourceSurplus();

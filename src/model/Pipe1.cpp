@@ -203,7 +203,8 @@ void TOnePipeOdb::StoreResults(TObjectStream16& s)
 
 void TOnePipeOdb::LoadResults(TObjectStream16& s)
 {
-    Load(s);
+    // The loop's own record: its result variant's Load reads the whole results record.
+    TOnePipeOdb::Load(s);
     TDynArray ids;
     ids.Load(s);
     if (ids.GetCount() > 0 && ids.GetElementSize() != sizeof(int32_t)) s.RaiseCorrupt();

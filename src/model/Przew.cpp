@@ -76,7 +76,7 @@ void TPrzewod::StoreResults(TObjectStream16& s)
 
 void TPrzewod::LoadResults(TObjectStream16& s)
 {
-    Load(s);
+    LoadDataRecord(s);
     for (double* v : {&CalculatedLength, &Flow, &ShownValue, &FittingsKvValue, &LocalLoss, &UnitLoss, &Velocity,
                       &FInletTemperature, &DesignHeat, &VolumeFlow})
         *v = ReadReal48Value16(s);

@@ -37,6 +37,12 @@ public:
     // What StoreResults wrote: a result variant, its series moved to the results' copy of the
     // pipe types.
     virtual void LoadResults(TObjectStream16& s);
+protected:
+    // The data record a results record starts with; a result variant, whose Load reads the
+    // results record, reads it with its model's Load.
+    virtual void LoadDataRecord(TObjectStream16& s) { Load(s); }
+
+public:
     // The line's copy, then the pipe's data; a subclass makes the copy object first.
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
 

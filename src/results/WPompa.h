@@ -1,6 +1,11 @@
 #pragma once
-// The result line of a pump: the least that the pump's label needs; the results reader
-// completes the class.
+// The result line of a pump: its section, the pressure it gives and the flow through it, the
+// carrier's density at its temperature and the same figures for water.
+#include <cstdint>
+#include <string>
+
+#include "foundation/ErrorItem16.h"
+
 class TAkcesObject;
 
 class TWPompa {
@@ -9,8 +14,37 @@ public:
     // The pump shows this line on its result picture.
     explicit TWPompa(TAkcesObject& pump);
 
+    // Which section of a mixing system carries its pump and the flow through it: 1 the first
+    // section, 2 the second, 0 none (the flow then stays empty). counted answers whether the
+    // pump counts as one of the mixing pumps.
+    struct TMixingPumpSide {
+        int Section = 0;
+        double Flow = -1e17;
+        bool Counted = false;
+    };
+    static TMixingPumpSide MixingPumpSide(int subtype, double g1, double g2);
+
+    // With the temperature known, the carrier's and the water's densities and the pressure for
+    // water; then the heads and the volume flow, each empty while an operand is.
+    void ComputeValues();
+    // The prefix and the number of the section, then DP, G, H, V, T, Ro, DPWater and the head
+    // for water; an empty value shows as blanks of its width.
+    std::string GetLine() const;
+
+    TSectionId16 Section;
+    // Pa.
+    double DP = -1e17;
+    double DPWater = -1e17;
+    // kg/s.
+    double G = -1e17;
+    // °C.
+    double T = -1e17;
+    // kg/m³.
+    double Ro = -1e17;
+    double RoWater = -1e17;
     // m; the empty value when unknown.
     double Head = -1e17;
+    double HeadWater = -1e17;
     // m3/h; the empty value when unknown.
     double VolumeFlow = -1e17;
 };

@@ -14,6 +14,7 @@
 #include "model/DOgol.h"
 #include "model/Dzialka.h"
 #include "model/OdbInny.h"
+#include "results/WObieg.h"
 
 namespace {
 
@@ -180,6 +181,44 @@ TEST(Circuit, SurplusIsTheDifferenceLessTheLossesOfTheReceiversOwnRuns)
     riser->StateFlags |= sfEquipmentConnection;
     circuits.GravitySurplus(180);
     EXPECT_DOUBLE_EQ(receiver->GravitySurplus(), 180 - (10 + 20 + 15 + 25));
+}
+
+TEST(Circuit, ResultsFileCollectionReadsBackAsResultCircuits)
+{
+    InitObiegUnit();
+    auto a = CircuitReceiver(11, 0);
+    auto b = CircuitReceiver(12, 0);
+    a->CalcValues[2] = 40.5;
+    TObiegi circuits;
+    circuits.Insert(new TObieg(a.get(), 0.5));
+    circuits.Insert(new TObieg(b.get(), 3.0));
+    circuits.Circuit(0)->CircuitPressureDrop = 2500;
+    circuits.Circuit(0)->FlowChange = -3.5;
+    circuits.Circuit(0)->SecondResult = 99;
+    TObjectStream16 s;
+    circuits.StoreResults(s);
+    const int64_t size = s.GetPosition();
+    s.SetPosition(0);
+    TLinesColl16 read;
+    read.Load(s);
+    EXPECT_EQ(s.GetPosition(), size);
+    ASSERT_EQ(read.GetCount(), 2);
+    auto* first = dynamic_cast<TWObieg*>(read.At(0));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->ReceiverNumber, 11);
+    EXPECT_EQ(first->Receiver, nullptr);
+    EXPECT_DOUBLE_EQ(first->Height, 0.5);
+    EXPECT_DOUBLE_EQ(first->CircuitPressureDrop, 2500);
+    EXPECT_DOUBLE_EQ(first->GravityPressure, 40.5);
+    EXPECT_DOUBLE_EQ(first->FlowChange, -3.5);
+    EXPECT_EQ(first->SecondResult, -1e17) << "not in the results";
+    EXPECT_EQ(dynamic_cast<TWObieg*>(read.At(1))->ReceiverNumber, 12);
+
+    // A result circuit saved again writes the record it read.
+    TObjectStream16 again;
+    first->Store(again);
+    const std::string bytes = CircuitBytes(again);
+    EXPECT_EQ(bytes, CircuitBytes(s).substr(8, 28));
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "calc/CalcWalks.h"
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
+#include "calc/Obieg.h"
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -429,6 +430,56 @@ TEST_F(PressureNetwork, GravityCreditOfAReceiver)
     EXPECT_NEAR(s0->GravitySum, half, 1e-6);
     EXPECT_NEAR(b0->GravitySum, half, 1e-6);
     EXPECT_NEAR(r1->CalcValues[2], -(half + head + half) / 2, 1e-6);
+}
+
+TEST_F(PressureNetwork, CorrectionAndPresetsFindTheCircuitsGravityDifferenceAndSurplus)
+{
+    TwoRadiators();
+    General().SupplyTemperature = 70;
+    General().TemperatureDifference = 20;
+    calc->CreateRunCollections();
+    // The circuits as the data check makes them: r1 at 1 m, r2 at 31 m.
+    for (auto [receiver, height] : {std::pair{r1, 1.0}, std::pair{r2, 31.0}}) {
+        receiver->Circuit = new TObieg(receiver, height);
+        calc->AllCircuits->Insert(receiver->Circuit);
+    }
+    calc->CollectMainTreeCircuits();
+    // (987.67 - 977.598) x 9.81 Pa per metre between the return and the supply water.
+    const double difference = 30 * (HeatCarrierDensity(50) - HeatCarrierDensity(70)) * 9.81;
+    ASSERT_GT(difference, 2800);
+
+    struct Case {
+        const char* label;
+        uint8_t skip;
+        double difference, surplus1, surplus2;
+    };
+    // Each receiver's own loss and those of its unbranched supply and return pipes:
+    // r1 1500 + 500 + 500, r2 1500 + 700 + 500.
+    const Case cases[] = {
+        {"counted", 0, difference, difference - 2500, difference - 2700},
+        {"switched off", 1, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        for (int stage = 0; stage < 2; ++stage) {
+            SCOPED_TRACE(std::string(c.label) + (stage == 0 ? ", correction" : ", presets"));
+            General().Params.SkipMinPresetLoss = c.skip;
+            calc->GravityDifference = -1;
+            r1->SetGravitySurplus(-1);
+            r2->SetGravitySurplus(-1);
+            if (stage == 0)
+                calc->CorrectDiameters(true);
+            else
+                calc->SelectValvesAndPresets();
+            EXPECT_NEAR(calc->GravityDifference, c.difference, 1e-9);
+            EXPECT_NEAR(r1->GravitySurplus(), c.surplus1, 1e-9);
+            EXPECT_NEAR(r2->GravitySurplus(), c.surplus2, 1e-9);
+        }
+
+    // The summation hands out the difference it is given; circuits above their losses get none.
+    calc->GravityDifference = 2600;
+    calc->SumPressureLosses();
+    EXPECT_DOUBLE_EQ(r1->GravitySurplus(), 100);
+    EXPECT_DOUBLE_EQ(r2->GravitySurplus(), 0);
 }
 
 // The run reduction on a single supply run down to a receiver, with the return run as partner.

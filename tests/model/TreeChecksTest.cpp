@@ -15,6 +15,7 @@
 #include "calc/Obieg.h"
 #include "drawing16/Layer16.h"
 #include "foundation/MsgBox16.h"
+#include "model/DOgol.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/OdbInny.h"

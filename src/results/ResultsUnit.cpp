@@ -1,0 +1,28 @@
+#include "results/ResultsUnit.h"
+
+#include "foundation/ObjStream16.h"
+#include "results/WObieg.h"
+#include "results/WPom.h"
+#include "results/ResultPipes.h"
+
+void InitResultsUnit()
+{
+    static bool done = false;
+    if (done) return;
+    done = true;
+    RegisterStreamClass16(StreamClass16<TWPom>());
+    RegisterStreamClass16(StreamClass16<TWObieg>());
+    RegisterStreamClass16(StreamClass16<TWZCObject>());
+    RegisterStreamClass16(StreamClass16<TWPrzewodZ>());
+    RegisterStreamClass16(StreamClass16<TWPrzewodP>());
+    RegisterStreamClass16(StreamClass16<TWPipe1Pipe>());
+    RegisterStreamClass16(StreamClass16<TWByPass1PipeV>());
+    RegisterStreamClass16(StreamClass16<TWByPass1PipeH>());
+    RegisterStreamClass16(StreamClass16<TWByPass1PipeZZ>());
+    RegisterStreamClass16(StreamClass16<TWPrzewCONObject>());
+    RegisterStreamClass16(StreamClass16<TWPrzewodZRzut>());
+    RegisterStreamClass16(StreamClass16<TWPrzewodPRzut>());
+    RegisterStreamClass16(StreamClass16<TWPipe1PipeView>());
+    RegisterStreamClass16(StreamClass16<TWOnePipeOdb>());
+    RegisterStreamClass16(StreamClass16<TWPomObject>());
+}
