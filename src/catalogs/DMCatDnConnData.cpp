@@ -6,6 +6,7 @@
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
+#include "datafw/LookUp.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
 

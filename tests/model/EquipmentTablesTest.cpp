@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/CatPumpModules.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/EquipmentItems.h"
@@ -30,14 +32,20 @@ protected:
         plain.Symbol = "FS-H";
         plain.Typ = TCatFlatStationItem::HvH2O;
         auto& header = DM_CatLowLossHeaders().Add(std::make_unique<TCatLowLossHeaderItem>());
-        header.Symbol = "LLH";
-        header.Sizes = {{"H2", "LLH-2", 10, 20, 2}};
+        header.SetSymbol("LLH");
+        auto* headerSize = static_cast<TLowLossHeaderItemSize*>(header.InsertItemSize(0));
+        headerSize->Size = "H2";
+        headerSize->CatSymbol = "LLH-2";
         auto& buffer = DM_CatHeatBuffers().Add(std::make_unique<TCatHeatBufferItem>());
-        buffer.Symbol = "HB";
-        buffer.Sizes = {{"B1", "HB-1", 9, 9, 1}};
+        buffer.SetSymbol("HB");
+        auto* bufferSize = static_cast<THeatBufferItemSize*>(buffer.InsertItemSize(0));
+        bufferSize->Size = "B1";
+        bufferSize->CatSymbol = "HB-1";
         auto& module = DM_CatPumpModules().Add(std::make_unique<TCatPumpModuleItem>());
-        module.Symbol = "PM";
-        module.Pumps = {{"P-LOW", "PM-L"}};
+        module.SetSymbol("PM");
+        TModulePumpSymbol* pump = module.InsertPump(0);
+        pump->SetSymbol("P-LOW");
+        pump->ModulePumpCatSymbol = "PM-L";
     }
     void TearDown() override
     {

@@ -22,6 +22,7 @@
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjShapes.h"
+#include "drawing16/Layer16.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/MsgBox.h"
 #include "model/DOgol.h"
