@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "calc/HeatCarrier.h"
+#include "catalogs/CatPumps.h"
+#include "catalogs/DMCatPumps.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -48,7 +50,6 @@ const TItem* TEquipmentCatalog<TItem>::FindItem(const std::string& symbol) const
 template class TEquipmentCatalog<TCatLowLossHeaderItem>;
 template class TEquipmentCatalog<TCatHeatBufferItem>;
 template class TEquipmentCatalog<TCatPumpModuleItem>;
-template class TEquipmentCatalog<TCatPumpItem>;
 template class TEquipmentCatalog<TCatFlatStationItem>;
 template class TEquipmentCatalog<TCatHotWaterTankItem>;
 
@@ -69,15 +70,6 @@ bool TCatFlatStationItem::LeftSupplied() const
     return producer == "DANFOSS" || producer == "HERZ";
 }
 
-bool TCatPumpItem::OperatingPoint(double head, double flow, double& headAtFlow) const
-{
-    headAtFlow = 0;
-    if (A0 == EmptyReal || flow == EmptyReal || flow < 0) return false;
-    if (Vmax != EmptyReal && flow > Vmax) return false;
-    headAtFlow = A0 + A1 * flow + A2 * flow * flow;
-    return headAtFlow > 0;
-}
-
 bool TCatPumpModuleItem::HasPump(const std::string& text) const
 {
     if (EqItemsSameText(text, PickSizeText)) return true;
@@ -85,32 +77,35 @@ bool TCatPumpModuleItem::HasPump(const std::string& text) const
                        [&text](const TPumpModuleRow& row) { return EqItemsSameText(row.PumpSymbol, text); });
 }
 
-const TCatPumpItem* TCatPumpModuleItem::ChoosePump(const std::string& text, double head, double flow) const
+TCatPumpItem* TCatPumpModuleItem::ChoosePump(const std::string& text, double flow, double head) const
 {
-    const TDM_CatPumps& pumps = DM_CatPumps();
     if (!Trim(text).empty() && !EqItemsSameText(text, PickSizeText) && HasPump(text))
-        if (const TCatPumpItem* named = pumps.FindItem(text)) return named;
-    const TCatPumpItem* best = nullptr;
+        if (TCatPumpItem* named = FindCatPump(text)) return named;
+    TCatPumpItem* best = nullptr;
     double bestHead = 0;
     for (const TPumpModuleRow& row : Pumps) {
-        const TCatPumpItem* pump = pumps.FindItem(row.PumpSymbol);
-        double h = 0;
-        if (!pump || !pump->OperatingPoint(head, flow, h) || (head != EmptyReal && h < head)) continue;
-        if (!best || h < bestHead) {
+        TCatPumpItem* pump = FindCatPump(row.PumpSymbol);
+        TPumpSpeedCharacteristic* speed = nullptr;
+        double error = 0, q = 0, h = 0, nominal = 0;
+        if (!pump || !pump->GetDutyPoint(flow, head, speed, error, q, h, nominal) ||
+            (head != EmptyReal && nominal < head))
+            continue;
+        if (!best || nominal < bestHead) {
             best = pump;
-            bestHead = h;
+            bestHead = nominal;
         }
     }
     if (best) return best;
     for (const TPumpModuleRow& row : Pumps)
-        if (const TCatPumpItem* pump = pumps.FindItem(row.PumpSymbol)) return pump;
+        if (TCatPumpItem* pump = FindCatPump(row.PumpSymbol)) return pump;
     return nullptr;
 }
 
-const TPumpModuleRow* TCatPumpModuleItem::PumpRow(const TCatPumpItem& pump) const
+const TPumpModuleRow* TCatPumpModuleItem::PumpRow(TCatPumpItem& pump) const
 {
+    const std::string symbol = pump.GetDisplaySymbol();
     for (const TPumpModuleRow& row : Pumps)
-        if (EqItemsSameText(row.PumpSymbol, pump.Symbol)) return &row;
+        if (EqItemsSameText(row.PumpSymbol, symbol)) return &row;
     return nullptr;
 }
 
@@ -129,12 +124,6 @@ TDM_CatHeatBuffers& DM_CatHeatBuffers()
 TDM_CatPumpModules& DM_CatPumpModules()
 {
     static TDM_CatPumpModules catalog;
-    return catalog;
-}
-
-TDM_CatPumps& DM_CatPumps()
-{
-    static TDM_CatPumps catalog;
     return catalog;
 }
 

@@ -51,16 +51,7 @@ struct TCatLowLossHeaderItem : TCatMultiSizeItem {};
 struct TCatHeatBufferItem : TCatMultiSizeItem {};
 struct TCatHotWaterTankItem : TCatMultiSizeItem {};
 
-// A pump: its display symbol and its head curve H = A0 + A1 V + A2 V^2 (m, V in m3/h) up to
-// its largest flow.
-struct TCatPumpItem {
-    std::string Symbol;
-    double A0 = EmptyReal, A1 = 0, A2 = 0;
-    double Vmax = EmptyReal;
-    // Whether the flow lies on the curve with a head left; headAtFlow is the head there, which
-    // the caller weighs against the head it needs.
-    bool OperatingPoint(double head, double flow, double& headAtFlow) const;
-};
+class TCatPumpItem;
 
 // A pump the module may carry and the module's catalog symbol with that pump.
 struct TPumpModuleRow {
@@ -76,10 +67,11 @@ struct TCatPumpModuleItem : TCatEquipmentItem {
     std::vector<TPumpModuleRow> Pumps;
     // The pick text (case ignored) or a pump the module lists.
     bool HasPump(const std::string& text) const;
-    // The listed pump named by the text; else the listed pump serving the duty with the least
-    // head to spare; else the first listed pump the pump catalog knows; else none.
-    const TCatPumpItem* ChoosePump(const std::string& text, double head, double flow) const;
-    const TPumpModuleRow* PumpRow(const TCatPumpItem& pump) const;
+    // The listed pump named by the text; else the listed pump whose duty point for the flow
+    // (m3/h) and head (m) leaves the least head to spare; else the first listed pump the pump
+    // catalog knows; else none.
+    TCatPumpItem* ChoosePump(const std::string& text, double flow, double head) const;
+    const TPumpModuleRow* PumpRow(TCatPumpItem& pump) const;
 };
 
 // A flat station: its type (0 to 4), its pumps, the Kv of its primary side, the valves of its
@@ -145,13 +137,11 @@ public:
 using TDM_CatLowLossHeaders = TEquipmentCatalog<TCatLowLossHeaderItem>;
 using TDM_CatHeatBuffers = TEquipmentCatalog<TCatHeatBufferItem>;
 using TDM_CatPumpModules = TEquipmentCatalog<TCatPumpModuleItem>;
-using TDM_CatPumps = TEquipmentCatalog<TCatPumpItem>;
 using TDM_CatFlatStations = TEquipmentCatalog<TCatFlatStationItem>;
 using TDM_CatHotWaterTanks = TEquipmentCatalog<TCatHotWaterTankItem>;
 TDM_CatLowLossHeaders& DM_CatLowLossHeaders();
 TDM_CatHeatBuffers& DM_CatHeatBuffers();
 TDM_CatPumpModules& DM_CatPumpModules();
-TDM_CatPumps& DM_CatPumps();
 TDM_CatFlatStations& DM_CatFlatStations();
 TDM_CatHotWaterTanks& DM_CatHotWaterTanks();
 

@@ -16,7 +16,7 @@ class TAkcesObject;
 class TDKSetKVDztDat;
 struct TCatEquipmentItem;
 struct TCatMultiSizeItem;
-struct TCatPumpItem;
+class TCatPumpItem;
 struct TEquipmentItemSize;
 class TDzialka;
 class TPrzewod;
@@ -450,7 +450,7 @@ public:
     void StoreResults(TObjectStream16& s) override;
 
     // The pump the calculation chose (owned by the pump catalog).
-    const TCatPumpItem* PumpItem = nullptr;
+    TCatPumpItem* PumpItem = nullptr;
 
 protected:
     const TCatEquipmentItem* FindCatItem() const override;

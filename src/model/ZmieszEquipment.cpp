@@ -8,6 +8,7 @@
 #include "catalog16/DztData.h"
 #include "catalog16/DztInfo.h"
 #include "catalogs/EquipmentData.h"
+#include "catalogs/CatPumps.h"
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/StreamValues16.h"
@@ -483,7 +484,7 @@ void TPumpModuleObject::SelectEquipment()
     const double pressure = dPpomp == EmptyReal ? 0 : dPpomp / PumpViscosityFactor(ZmEqViscosityRatio(t));
     const double head = pressure / (WaterDensity(t) * ZmEqGravity);
     const double flow = G2 == EmptyReal ? EmptyReal : G2 / HeatCarrierDensity(t) * 3600;
-    PumpItem = item->ChoosePump(D_SymbolPump, head, flow);
+    PumpItem = item->ChoosePump(D_SymbolPump, flow, head);
 }
 
 void TPumpModuleObject::CheckConnections()
@@ -534,18 +535,22 @@ void TPumpModuleObject::CheckResults()
     TErrors& errors = Errors16();
     if (!PumpItem) {
         errors.AddErrorNameValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleNoPump, Symbol, V, HCor);
-    } else if (double hr = 0; !PumpItem->OperatingPoint(HCor, V, hr)) {
-        Hr = hr;
-        errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModulePumpFails, PumpItem->Symbol,
-                                      Symbol, V, HCor);
     } else {
-        Hr = hr;
-        if (HCor * 0.95 > Hr)
-            errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadLow, PumpItem->Symbol,
-                                          Symbol, Hr, HCor);
-        else if (HCor * 1.3 < Hr)
-            errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadHigh, PumpItem->Symbol,
-                                          Symbol, Hr, HCor);
+        const std::string pump = PumpItem->GetDisplaySymbol();
+        TPumpSpeedCharacteristic* speed = nullptr;
+        double error = 0, q = 0, h = 0, nominal = 0;
+        if (!PumpItem->GetDutyPoint(V, HCor, speed, error, q, h, nominal)) {
+            errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModulePumpFails, pump, Symbol, V,
+                                          HCor);
+        } else {
+            Hr = nominal;
+            if (HCor * 0.95 > Hr)
+                errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadLow, pump, Symbol, Hr,
+                                              HCor);
+            else if (HCor * 1.3 < Hr)
+                errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadHigh, pump, Symbol,
+                                              Hr, HCor);
+        }
     }
     dPr = waterWeight * Hr;
 }
@@ -554,7 +559,7 @@ void TPumpModuleObject::StoreResults(TObjectStream16& s)
 {
     const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
     const TPumpModuleRow* row = PumpItem && item ? item->PumpRow(*PumpItem) : nullptr;
-    StoreResultRecord(s, PumpItem ? PumpItem->Symbol : std::string(), row ? row->ModuleSymbol : Symbol);
+    StoreResultRecord(s, PumpItem ? PumpItem->GetDisplaySymbol() : std::string(), row ? row->ModuleSymbol : Symbol);
 }
 
 void TPumpModuleObject::StoreResultRecord(TObjectStream16& s, const std::string& pump, const std::string& module)

@@ -7,6 +7,7 @@
 
 #include "calc/HeatCarrier.h"
 #include "catalogs/EquipmentItems.h"
+#include "common/PumpTestItems.h"
 #include "foundation/EmptyValues.h"
 
 namespace {
@@ -144,32 +145,27 @@ TEST(EquipmentItems, FlatStationItem)
 
 TEST(EquipmentItems, PumpChoiceInAModule)
 {
-    auto& pumps = DM_CatPumps();
-    auto& small = pumps.Add(std::make_unique<TCatPumpItem>());
-    small.Symbol = "P1";
-    small.A0 = 3;
-    small.Vmax = 2;
-    auto& big = pumps.Add(std::make_unique<TCatPumpItem>());
-    big.Symbol = "P2";
-    big.A0 = 6;
+    TTestPumpCatalog pumps;
+    pumps.Add(MakeTestPump("P1", {{"I", TestPumpParabola(3, -0.2, 2)}}));
+    TCatPumpItem& big = pumps.Add(MakeTestPump("P2", {{"I", TestPumpParabola(6, -0.2, 4)}}));
     TCatPumpModuleItem module;
     module.Pumps = {{"P-UNKNOWN", "M-0"}, {"P2", "M-2"}, {"P1", "M-1"}};
     struct Case {
         const char* What;
         std::string Text;
-        double Head, Flow;
+        double Flow, Head;
         const char* Expected;
     } cases[] = {
-        {"least head to spare", "", 2, 1, "P1"},
-        {"the flow beyond the small pump", "", 2, 3, "P2"},
-        {"none serves: the first known", "", 9, 1, "P2"},
-        {"a listed pump by name", "p1", 5, 1, "P1"},
-        {"the pick text chooses", "ПОДОБРАТЬ", 5, 1, "P2"},
+        {"least head to spare", "", 1, 2, "P1"},
+        {"the flow beyond the small pump", "", 3, 2, "P2"},
+        {"none serves: the first known", "", 1, 9, "P2"},
+        {"a listed pump by name", "p1", 1, 5, "P1"},
+        {"the pick text chooses", "ПОДОБРАТЬ", 1, 5, "P2"},
     };
     for (const Case& c : cases) {
-        const TCatPumpItem* pump = module.ChoosePump(c.Text, c.Head, c.Flow);
+        TCatPumpItem* pump = module.ChoosePump(c.Text, c.Flow, c.Head);
         ASSERT_NE(pump, nullptr) << c.What;
-        EXPECT_EQ(pump->Symbol, c.Expected) << c.What;
+        EXPECT_EQ(pump->GetSymbol(), c.Expected) << c.What;
     }
     EXPECT_TRUE(module.HasPump("подобрать"));
     EXPECT_TRUE(module.HasPump("p2"));
@@ -177,5 +173,4 @@ TEST(EquipmentItems, PumpChoiceInAModule)
     ASSERT_NE(module.PumpRow(big), nullptr);
     EXPECT_EQ(module.PumpRow(big)->ModuleSymbol, "M-2");
     EXPECT_EQ(TCatPumpModuleItem().ChoosePump("", 1, 1), nullptr);
-    pumps.Clear();
 }

@@ -26,6 +26,7 @@
 #include "model/Dane.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
+#include "common/PumpTestItems.h"
 
 namespace {
 
@@ -51,13 +52,8 @@ struct EqProject {
         module.Kv2 = 6;
         module.MixingValveSymbol = "MV-20";
         module.Pumps = {{"P-LOW", "PM-L"}, {"P-HIGH", "PM-H"}};
-        auto& low = DM_CatPumps().Add(std::make_unique<TCatPumpItem>());
-        low.Symbol = "P-LOW";
-        low.A0 = 4;
-        low.A2 = -0.1;
-        auto& high = DM_CatPumps().Add(std::make_unique<TCatPumpItem>());
-        high.Symbol = "P-HIGH";
-        high.A0 = 8;
+        Pumps.Add(MakeTestPump("P-LOW", {{"I", TestPumpParabola(4, -0.1, 5)}}));
+        Pumps.Add(MakeTestPump("P-HIGH", {{"I", TestPumpParabola(8, 0, 5)}}));
         SavedSettings = EquipmentData().FlatStations.Settings;
         SavedKvFactor = KvFactor;
     }
@@ -66,12 +62,12 @@ struct EqProject {
         DM_CatLowLossHeaders().Clear();
         DM_CatHeatBuffers().Clear();
         DM_CatPumpModules().Clear();
-        DM_CatPumps().Clear();
         EquipmentData().FlatStations.Settings = SavedSettings;
         KvFactor = SavedKvFactor;
         CalcNearestStationPipeVolume = CalcAllStationPipeVolume = 0;
     }
     TDane Doc;
+    TTestPumpCatalog Pumps;
     TFlatStationSettings SavedSettings;
     double SavedKvFactor = 1;
 };
@@ -560,8 +556,6 @@ TEST(MixingEquipment, PumpModuleDuty)
     const double waterWeight = WaterDensity(t) * 9.81;
     m.dPpomp = 3 * waterWeight;
     m.G2 = HeatCarrierDensity(t) / 3600;
-    TCatPumpItem pump;
-    pump.Symbol = "P-X";
     struct Case {
         const char* What;
         double Head, Vmax;
@@ -575,9 +569,8 @@ TEST(MixingEquipment, PumpModuleDuty)
         {"the flow beyond the curve", 3, 0.5, {{60084, 1, 3, "P-X"}}},
     };
     for (const Case& c : cases) {
-        pump.A0 = c.Head;
-        pump.Vmax = c.Vmax;
-        m.PumpItem = &pump;
+        auto pump = MakeTestPump("P-X", {{"I", TestPumpParabola(c.Head, 0, c.Vmax == EmptyReal ? 5 : c.Vmax)}});
+        m.PumpItem = pump.get();
         m.CheckResults();
         EXPECT_EQ(EqMessages(errors), c.Expected) << c.What;
         if (c.Vmax == EmptyReal) {
@@ -611,7 +604,7 @@ TEST(MixingEquipment, PumpModuleChoosesItsPump)
         m.dPpomp = c.Head * waterWeight;
         m.SelectEquipment();
         ASSERT_NE(m.PumpItem, nullptr) << c.What;
-        EXPECT_EQ(m.PumpItem->Symbol, c.Expected) << c.What;
+        EXPECT_EQ(m.PumpItem->GetSymbol(), c.Expected) << c.What;
     }
     // The record ends with the pump's symbol and the module's symbol with that pump.
     TObjectStream16 s;
@@ -755,7 +748,7 @@ TEST(MixingEquipment, ResultsReadBack)
         m.SetStyle(7);
         m.SetSymbol("PM");
         m.HCor = 2;
-        if (withPump) m.PumpItem = DM_CatPumps().FindItem("P-HIGH");
+        if (withPump) m.PumpItem = FindCatPump("P-HIGH");
         TObjectStream16 s;
         s.PutResults(m);
         s.SetPosition(0);
