@@ -132,8 +132,6 @@ class TCatPumpItem : public TSDPPicBloCatSymbolCatItem {
 public:
     TCatPumpItem() = default;
     explicit TCatPumpItem(TObjectStream& S);
-    TCatPumpItem(TObjectStream& S, TLoad16 t) : TSDPPicBloCatSymbolCatItem(S, t) {}
-    TCatPumpItem(TObjectStream& S, TLoadVersioned t) : TSDPPicBloCatSymbolCatItem(S, t) {}
     ~TCatPumpItem() override;
     static int32_t GetRegistrationCode() { return 860; }
     int32_t RegistrationCode() const override { return GetRegistrationCode(); }
