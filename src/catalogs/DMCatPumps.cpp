@@ -2,6 +2,10 @@
 
 #include "catalog/CustomCat.h"
 #include "catalogs/CatPumps.h"
+#include "catalogs/DMDatXYPoints.h"
+#include "datafw/JwDB.h"
+#include "datafw/LookUp.h"
+#include "tables/TabRecord.h"
 
 TDM_CatPumps* DM_CatPumps = nullptr;
 
@@ -14,12 +18,19 @@ TDM_CatPumps::TDM_CatPumps(TComponent* AOwner) : TDM_CatCustomWithBloAndPic(AOwn
     Cat->DefaultExt = "pum";
     Cat->Filter = "Wszystkie pliki (*.*)|*.*|pum (*.pum)|*.pum";
     Cat->NewItemClass = [] { return static_cast<TCatItem*>(new TCatPumpItem); };
+    CreatePumpRecords();
     DataModuleCreate();
     if (!DM_CatPumps) DM_CatPumps = this;
 }
 
 TDM_CatPumps::~TDM_CatPumps()
 {
+    // The records must not outlive the objects they show.
+    R_CurrentPumpCharacteristic->LinkObjectQuiet(nullptr);
+    R_CurrentPumpSpeedCharacteristic->LinkObjectQuiet(nullptr);
+    R_PumpCharacteristic->LinkObjectQuiet(nullptr);
+    R_PumpSpeedCharacteristic->LinkObjectQuiet(nullptr);
+    if (FCurve && DM_DatXYPumpSplinePoints) DM_DatXYPumpSplinePoints->SetEngine(nullptr);
     if (DM_CatPumps == this) DM_CatPumps = nullptr;
 }
 
