@@ -41,6 +41,8 @@ public:
     void SetCurrentSpeed(TPumpSpeedCharacteristic* Speed, bool Force = false);
     // Shows the curve's points in the pump curve points module, where edits rebuild it.
     void SetCurrentCurve(TPumpCharacteristicCubicSpline* Curve);
+    // After the pump's speeds were packed: what was freed is replaced by the first that is left.
+    void RefreshCurrentObjects();
     // The curve tab chosen: the speed gets curves up to that index and that curve is shown.
     void PF_CurrentCubicSplineChange();
 
@@ -56,6 +58,8 @@ public:
 
 private:
     void CreatePumpRecords();
+    TCustomCatItemForm0* CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0* Old,
+                                        TCatDisplayMode Mode) override;
     std::unique_ptr<TLookUp> FCharTypes;
     std::unique_ptr<TLookUp> FCubicSplineTypes;
     TPumpCharacteristic* FCharacteristic = nullptr;

@@ -6,6 +6,7 @@
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
+#include "catalogs/FCatPumpItem.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBString.h"
@@ -253,4 +254,36 @@ void TDM_CatPumps::PF_CurrentCubicSplineChange()
     }
     speed->EnsureCurves(std::max(i + 1, 1));
     SetCurrentCurve(speed->GetCurve(i));
+}
+
+void TDM_CatPumps::RefreshCurrentObjects()
+{
+    TCatPumpItem* pump = CurrentPump();
+    if (!pump) return;
+    TPumpCharacteristic* characteristic = CurrentCharacteristic();
+    TPumpSpeedCharacteristic* speed = CurrentSpeed();
+    const bool curveHeld = speed && std::any_of(speed->Curves.begin(), speed->Curves.end(),
+                                                [this](const auto& c) { return c.get() == FCurve; });
+    if (!curveHeld) {
+        // The freed curve's place may be taken by a new one: unbind before binding again.
+        FCurve = nullptr;
+        if (DM_DatXYPumpSplinePoints) DM_DatXYPumpSplinePoints->SetEngine(nullptr);
+    }
+    if (!characteristic) {
+        pump->EnsureCharacteristics(1);
+        SetCurrentCharacteristic(pump->GetCharacteristic(0), true);
+    } else if (!speed) {
+        characteristic->EnsureSpeeds(1);
+        SetCurrentSpeed(characteristic->GetSpeed(0), true);
+    } else if (!curveHeld) {
+        PF_CurrentCubicSplineChange();
+    }
+    TD_PumpCharacteristic->DataChanged();
+    TD_PumpSpeedCharacteristic->DataChanged();
+}
+
+TCustomCatItemForm0* TDM_CatPumps::CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0*,
+                                                  TCatDisplayMode)
+{
+    return dynamic_cast<TCatPumpItem*>(Item) ? new TF_CatPumpItem(Owner, this) : nullptr;
 }

@@ -8,7 +8,17 @@
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
+#include "catalogs/FCatPumpItem.h"
+#include "common/PumpTestItems.h"
+#include "common/TestUtil.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/SysUtils.h"
 #include "datafw/JwDB.h"
+#include "tables/Tab.h"
 #include "tables/TabRecord.h"
 
 namespace {
@@ -117,4 +127,56 @@ TEST(XYPointTables, PlainTablesRefuseNewRows)
     EXPECT_EQ(TDM_DatXYPoints::ComparePoints(a, a), 0);
     EXPECT_TRUE(TXYPoint().IsEmpty());
     EXPECT_FALSE(TXYPoint(EmptyReal, EmptyReal, "A").IsEmpty());
+}
+
+TEST_F(PumpCatalogModule, TestPanelNamesTheLowestSpeedThatFits)
+{
+    // Speed I is too weak for 0.5 m3/h at 1.5 m; speed II serves.
+    TCatPumpItem* pump = Choose(MakeTestPump("P", {{"I", {{0, 1.2}, {1, 1.0}, {2, 0.4}}},
+                                                  {"II", {{0, 6}, {1, 5.6}, {2, 4.4}, {3, 2.4}}}})
+                                    .release());
+    TF_CatPumpItem form(nullptr, Module.get());
+    form.SetBounds(0, 0, 717, 520);
+    EXPECT_EQ(form.Tab3->GetTabData(), Points->TD_R_XYPoints);
+    EXPECT_EQ(form.E_Qinst->GetText(), "0,5");
+    EXPECT_EQ(form.E_Hinst->GetText(), "1,5");
+    const size_t logStart = SilentLogText().size();
+    form.Button1->Click();
+    EXPECT_NE(SilentLogText().find("Pompa pasuje dla biegu \"II\".", logStart), std::string::npos)
+        << SilentLogText().substr(logStart);
+    TPumpSpeedSelection out;
+    ASSERT_TRUE(pump->SelectSpeed(0.5, 1.5, out));
+    EXPECT_EQ(StrToFloat(form.E_QPomp->GetText(), ","), StrToFloat(FloatToStr(out.SystemWorkQ), "."));
+    EXPECT_NE(form.E_HPomp->GetText(), "1,2");
+    TBitmap shot;
+    form.PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("pump_item_form.png"));
+
+    // No number: the platform's conversion error, and nothing selected.
+    form.E_Hinst->SetText("abc");
+    const std::string before = form.E_QPomp->GetText();
+    EXPECT_THROW(form.Button1->Click(), EConvertError);
+    EXPECT_EQ(form.E_QPomp->GetText(), before);
+
+    // A design point no speed serves.
+    form.E_Hinst->SetText("9");
+    const size_t failStart = SilentLogText().size();
+    form.Button1->Click();
+    EXPECT_NE(SilentLogText().find("Pompa nie pasuje", failStart), std::string::npos);
+}
+
+TEST_F(PumpCatalogModule, TestingPacksAwayTheSpeedOnShowWithoutLosingTheSelection)
+{
+    TCatPumpItem* pump = Choose(MakeTestPump("P", {{"I", {{0, 6}, {1, 5.6}, {2, 4.4}, {3, 2.4}}}}).release());
+    TPumpCharacteristic* c = pump->GetCharacteristic(0);
+    // A blank speed, made current: the selection packs it away.
+    TPumpSpeedCharacteristic* blank = c->InsertSpeed(1);
+    Module->SetCurrentSpeed(blank);
+    ASSERT_EQ(Module->CurrentSpeed(), blank);
+    TF_CatPumpItem form(nullptr, Module.get());
+    form.Button1->Click();
+    ASSERT_EQ(c->SpeedCount(), 1);
+    EXPECT_EQ(Module->CurrentSpeed(), c->GetSpeed(0));
+    EXPECT_EQ(Module->CurrentCurve(), c->GetSpeed(0)->MainCurve());
+    EXPECT_EQ(Points->PointCount(), 4) << "the points table shows the curve that is left";
 }
