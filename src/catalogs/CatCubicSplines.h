@@ -5,9 +5,16 @@
 #include <memory>
 #include <string>
 
+#include "catalog/CatItemFormBases.h"
 #include "catalog/CatItemKinds.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalogs/NRSplineInterpolation.h"
+
+class TDM_DatXYSplinePoints;
+class TF_DatXYSplinePoints;
+class TLabel;
+class TPanel;
+class TTab;
 
 class TCatCubicSplineItem : public TSDPPicBloCatItem {
 public:
@@ -35,6 +42,29 @@ public:
     ~TDM_CatCubicSplines() override;
     TFileVerInfo* GetFileVerInfo() override;
     int32_t GetClipboardFormatCode() override { return 10080; }
+    void ReleaseItems(bool RefreshLookUps) override;
+
+    // The chosen curve's points go to the points table and chart, where edits rebuild it.
+    void CurveItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
+
+    // The points module of the curve on show, made and freed with this module.
+    TDM_DatXYSplinePoints* DM_DatXYSplinePoints = nullptr;
+
+protected:
+    TCustomCatItemForm0* CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0* Old,
+                                        TCatDisplayMode Mode) override;
+};
+
+// The item form of a curve: symbol, description, producer, the status boxes, the points table
+// and the chart of the points and the curve.
+class TF_CatCubicSplineItem : public TF_CustomSDPCatItem {
+public:
+    TF_CatCubicSplineItem(TComponent* AOwner, TDM_CatCubicSplines* Module);
+
+    TLabel* L_Points = nullptr;
+    TTab* Tab1 = nullptr;
+    TPanel* P_DatXYSplinePoints = nullptr;
+    TF_DatXYSplinePoints* ChartForm = nullptr;
 };
 
 // The program-wide module; nil while none exists.

@@ -62,6 +62,14 @@ TEventStringField* PumpSpeedSymbolField(TJwDBRecord* Record, const char* Name, c
     return f;
 }
 
+void PumpRecordWidths(TJwDBRecord* Record, int32_t Width)
+{
+    for (int i = 0; i < Record->GetFieldCount(); ++i) {
+        Record->GetField(i)->SetDisplayLength(Width);
+        Record->GetField(i)->SetTabDisplayLength(Width);
+    }
+}
+
 }  // namespace
 
 void TDM_CatPumps::CreatePumpRecords()
@@ -78,6 +86,7 @@ void TDM_CatPumps::CreatePumpRecords()
     R_PumpCharacteristic->SetName("R_PumpCharacteristic");
     PumpCharacteristicTypField(R_PumpCharacteristic, "PF_PumpCharacteristicTyp", "Тип характеристики",
                                FCharTypes.get());
+    PumpRecordWidths(R_PumpCharacteristic, 18);
     TD_PumpCharacteristic = new TDBTabData(this);
     TD_PumpCharacteristic->SetName("TD_PumpCharacteristic");
     TD_PumpCharacteristic->SetJwDBRecord(R_PumpCharacteristic);
@@ -110,6 +119,7 @@ void TDM_CatPumps::CreatePumpRecords()
     R_PumpSpeedCharacteristic = new TJwDBRecord(this);
     R_PumpSpeedCharacteristic->SetName("R_PumpSpeedCharacteristic");
     PumpSpeedSymbolField(R_PumpSpeedCharacteristic, "PF_SpeedSymbol", "Символ скорости")->SetMaxLength(20);
+    PumpRecordWidths(R_PumpSpeedCharacteristic, 18);
     TD_PumpSpeedCharacteristic = new TDBTabData(this);
     TD_PumpSpeedCharacteristic->SetName("TD_PumpSpeedCharacteristic");
     TD_PumpSpeedCharacteristic->SetJwDBRecord(R_PumpSpeedCharacteristic);

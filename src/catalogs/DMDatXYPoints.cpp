@@ -73,6 +73,11 @@ TDM_DatXYPoints::TDM_DatXYPoints(TComponent* AOwner) : TComponent(AOwner)
         UseDefault = false;
     };
     PF_XYLabel = label;
+    for (TCustomJwField* f : {PF_X, PF_Y, PF_XYLabel}) {
+        const int32_t width = f == PF_XYLabel ? 16 : 10;
+        f->SetDisplayLength(width);
+        f->SetTabDisplayLength(width);
+    }
 
     TD_R_XYPoints = new TDBTabData(this);
     TD_R_XYPoints->SetName("TD_R_XYPoints");
