@@ -2,10 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/rtl/SysUtils.h"
 
 namespace {
+
+// The value in single precision; beyond its range an infinity, as the hardware gives it.
+float PumpSingle(double v)
+{
+    constexpr double top = std::numeric_limits<float>::max();
+    if (v > top) return std::numeric_limits<float>::infinity();
+    if (v < -top) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(v);
+}
 
 // A polygon in the flow-head plane, kept in single precision as the regions always were.
 struct TPumpPolygon {
@@ -13,8 +23,8 @@ struct TPumpPolygon {
     std::vector<float> H;
     void Add(double q, double h)
     {
-        Q.push_back(static_cast<float>(q));
-        H.push_back(static_cast<float>(h));
+        Q.push_back(PumpSingle(q));
+        H.push_back(PumpSingle(h));
     }
     bool Empty() const { return Q.empty(); }
 };
@@ -36,7 +46,7 @@ bool PumpPolygonContains(const TPumpPolygon& P, double q, double h)
 // The square of a value taken in single precision.
 double PumpSquare4(double v)
 {
-    const double f = static_cast<float>(v);
+    const double f = PumpSingle(v);
     return f * f;
 }
 
