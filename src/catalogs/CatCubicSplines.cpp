@@ -101,25 +101,7 @@ TF_CatCubicSplineItem::TF_CatCubicSplineItem(TComponent* AOwner, TDM_CatCubicSpl
     SetName("F_CatCubicSplineItem");
     Tag = TCatCubicSplineItem::GetRegistrationCode();
     SetClientSize(717, 420);
-    TJwDBRecord* r = Module->R_CatItem;
-    L_Symbol->SetJwField(Module->PF_Symbol);
-    ED_Symbol->SetJwField(Module->PF_Symbol);
-    L_Description->SetJwField(Module->PF_Description);
-    MB_Description->SetJwField(Module->PF_Description);
-    L_Producer->SetJwField(Module->PF_Producer);
-    ED_Producer->SetJwField(Module->PF_Producer);
-    const struct {
-        TJwDBCheckBox* Box;
-        const char* Field;
-        const char* Caption;
-    } boxes[] = {{CB_psVisible, "PF_Visible", "Widoczny"},
-                 {CB_psPredefinied, "PF_Predefinied", "Predefiniowany"},
-                 {CB_psNeedOrder, "PF_NeedOrder", "Na zamówienie"},
-                 {CB_psRemoved, "PF_Removed", "Wycofany z produkcji"}};
-    for (const auto& b : boxes) {
-        b.Box->SetJwField(r->FieldByName(b.Field));
-        b.Box->SetCaption(b.Caption);
-    }
+    BindCatalogFields(*Module, "Widoczny", "Predefiniowany", "Na zamówienie", "Wycofany z produkcji");
     L_Points = NewItemFormControl<TLabel>(this, "L_Points", 4, 130, 100, 16);
     L_Points->SetCaption("Punkty");
     Tab1 = NewItemFormControl<TTab>(this, "Tab1", 4, 148, 220, 268);

@@ -67,27 +67,9 @@ TF_CatPumpItem::TF_CatPumpItem(TComponent* AOwner, TDM_CatPumps* Module)
     SetTabs({{"Podstawowe dane|Podstawowe dane o elemencie.", "TI_BASICDATA"},
              {"Rysunki|", "TI_BLOCKS"},
              {"Dokumentacja|Dokumentacja techniczna elementu.", "TI_PDFDOCUMENTATION"}});
-    TJwDBRecord* r = Module->R_CatItem;
-    L_Symbol->SetJwField(Module->PF_Symbol);
-    ED_Symbol->SetJwField(Module->PF_Symbol);
-    L_Description->SetJwField(Module->PF_Description);
-    MB_Description->SetJwField(Module->PF_Description);
-    L_Producer->SetJwField(Module->PF_Producer);
-    ED_Producer->SetJwField(Module->PF_Producer);
+    BindCatalogFields(*Module, "Видимый", "Заранее определенный", "По запросу", "Изъят из производства");
     ED_PictureSymbol->SetJwField(Module->PF_PictureSymbol);
     Pic_CatItem->SetJwField(Module->PF_PictureSymbol);
-    const struct {
-        TJwDBCheckBox* Box;
-        const char* Field;
-        const char* Caption;
-    } boxes[] = {{CB_psVisible, "PF_Visible", "Видимый"},
-                 {CB_psPredefinied, "PF_Predefinied", "Заранее определенный"},
-                 {CB_psNeedOrder, "PF_NeedOrder", "По запросу"},
-                 {CB_psRemoved, "PF_Removed", "Изъят из производства"}};
-    for (const auto& b : boxes) {
-        b.Box->SetJwField(r->FieldByName(b.Field));
-        b.Box->SetCaption(b.Caption);
-    }
     L_Typ = NewItemFormControl<TJwDBCaptionLabel>(this, "L_Typ", 510, 6, 40, 16);
     L_Typ->SetJwField(Module->PF_Typ);
     CB_Typ = NewItemFormControl<TJwDBEdit>(this, "CB_Typ", 552, 4, 130, 21);
