@@ -1,5 +1,7 @@
 #include "catalogs/DMCatPumps.h"
 
+#include "catalog/CatDlg.h"
+#include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
@@ -20,6 +22,11 @@ TDM_CatPumps::TDM_CatPumps(TComponent* AOwner) : TDM_CatCustomWithBloAndPic(AOwn
     Cat->NewItemClass = [] { return static_cast<TCatItem*>(new TCatPumpItem); };
     CreatePumpRecords();
     DataModuleCreate();
+    // The pumps are shown in the item form only; their tables are not typed into.
+    DisableExtendedDialogs();
+    for (TCatDlg* d : {CatDlg, IndCatDlg}) d->SetOptions(d->GetOptions() | CatOption(voNoViewEx));
+    for (TCatManagerDlg* d : {CatManDlg, IndCatManDlg}) d->SetOptions(d->GetOptions() | CatOption(voNoViewEx));
+    for (TDBTabData* t : {TD_CatItems, TD_PumpCharacteristic, TD_PumpSpeedCharacteristic}) t->ReadOnly = true;
     if (!DM_CatPumps) DM_CatPumps = this;
 }
 

@@ -46,6 +46,9 @@ public:
     // The curve tab chosen: the speed gets curves up to that index and that curve is shown.
     void PF_CurrentCubicSplineChange();
 
+    // The pump types of the items: empty other, 0 circulation, 1 twin circulation, 2 manual,
+    // 3 piston, 254 virtual.
+    TLookUp* LUp_Types() const { return FTypes.get(); }
     TLookUp* LUp_CharTypes() const { return FCharTypes.get(); }
     TLookUp* LUp_CubicSplineTypes() const { return FCubicSplineTypes.get(); }
     TJwDBRecord* R_PumpCharacteristic = nullptr;
@@ -60,6 +63,7 @@ private:
     void CreatePumpRecords();
     TCustomCatItemForm0* CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0* Old,
                                         TCatDisplayMode Mode) override;
+    std::unique_ptr<TLookUp> FTypes;
     std::unique_ptr<TLookUp> FCharTypes;
     std::unique_ptr<TLookUp> FCubicSplineTypes;
     TPumpCharacteristic* FCharacteristic = nullptr;

@@ -74,6 +74,19 @@ void PumpRecordWidths(TJwDBRecord* Record, int32_t Width)
 
 void TDM_CatPumps::CreatePumpRecords()
 {
+    FTypes = std::make_unique<TLookUp>();
+    const struct {
+        int32_t Id;
+        const char* Caption;
+        const char* Key;
+    } types[] = {{EmptyInt, "Другой", "INNY"},
+                 {PumpTypeCirculation, "Бездроссельный", "POMPA"},
+                 {PumpTypeTwinCirculation, "Бездроссельный сдвоенный", "POMPA2"},
+                 {PumpTypeManual, "Ручной", "POMPAR"},
+                 {PumpTypePiston, "Поршневый", "POMPAT"},
+                 {PumpTypeVirtual, "Виртуальный - определение рабочей точки", "POMPAWIR"}};
+    for (const auto& t : types) FTypes->Add(t.Caption, {}, t.Id, t.Key);
+    PF_Typ->SetLookUp(FTypes.get());
     FCharTypes = std::make_unique<TLookUp>();
     FCharTypes->Add("Standard", {}, 0);
     FCharTypes->Add("!^D!~p!-c", {}, 1);

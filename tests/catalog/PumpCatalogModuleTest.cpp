@@ -30,6 +30,8 @@ protected:
         InitCatPumpsUnit();
         Points = std::make_unique<TDM_DatXYPumpSplinePoints>(nullptr);
         Module = std::make_unique<TDM_CatPumps>(nullptr);
+        // Pumps are edited in the catalog being edited; the extended views are off.
+        Module->Cat->DisplayMode = cdmEditItems;
     }
     void TearDown() override
     {
