@@ -28,6 +28,8 @@ public:
     void LinkObject(TObject* Object) override;
     void UnlinkItemRecord() override;
     void UpdateControls() override;
+    // The curve on show belongs to a pump: it is unbound before the pumps go.
+    void ReleaseItems(bool RefreshLookUps) override;
 
     // The pump linked to R_CatItem and what the tables and curve tabs have made current; none
     // without a pump.

@@ -222,6 +222,12 @@ void TDM_CatPumps::LinkObject(TObject* Object)
     if (DM_DatXYPumpSplinePoints) DM_DatXYPumpSplinePoints->TD_R_XYPoints->DataChanged();
 }
 
+void TDM_CatPumps::ReleaseItems(bool RefreshLookUps)
+{
+    LinkObject(nullptr);
+    TDM_CatCustomWithBloAndPic::ReleaseItems(RefreshLookUps);
+}
+
 void TDM_CatPumps::UpdateControls()
 {
     TDM_CatCustomWithBloAndPic::UpdateControls();

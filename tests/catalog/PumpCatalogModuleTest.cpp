@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
 #include "catalog/CustomCat.h"
 #include "catalogs/CatPumps.h"
@@ -104,6 +105,37 @@ TEST_F(PumpCatalogModule, CurveTabsAndPointEditsReachThePump)
     ASSERT_TRUE(table->DoDelRow(0));
     EXPECT_EQ(main->X, (std::vector<double>{3}));
     EXPECT_FALSE(main->Computed);
+}
+
+TEST_F(PumpCatalogModule, EditedCurvesAreWrittenWithTheCatalog)
+{
+    TCatPumpItem* pump = Choose(new TCatPumpItem);
+    pump->SetSymbol("P-EDIT");
+    pump->GetCharacteristic(0)->Typ = 1;
+    pump->GetCharacteristic(0)->GetSpeed(0)->SetSymbol("I");
+    TDBTabData* table = Points->TD_R_XYPoints;
+    for (int32_t row = 0; row < 2; ++row) ASSERT_TRUE(table->DoInsRow(row));
+    for (const auto& [row, col, text] : {std::tuple{0, 0, "0,5"}, {0, 1, "6"}, {1, 0, "3"}, {1, 1, "2"}})
+        ASSERT_TRUE(table->SetCellText(row, col, text, text));
+    // An unfinished blank speed is not kept.
+    pump->GetCharacteristic(0)->InsertSpeed(1);
+    pump->Pack();
+
+    const std::string file = TempPath("pumps-edited.pum");
+    ASSERT_TRUE(Module->Cat->SaveToFile(file, Module->GetFileVerInfo()));
+    TCat read(nullptr);
+    ASSERT_TRUE(read.LoadFromFile(file, PumpsFileVerInfo(), 0, false));
+    ASSERT_EQ(read.GetCount(), 1);
+    auto* back = dynamic_cast<TCatPumpItem*>(read.GetItem(0));
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetSymbol(), "P-EDIT");
+    ASSERT_EQ(back->CharacteristicCount(), 1);
+    EXPECT_EQ(back->GetCharacteristic(0)->Typ, 1);
+    ASSERT_EQ(back->GetCharacteristic(0)->SpeedCount(), 1);
+    const TPumpCharacteristicCubicSpline* main = back->GetCharacteristic(0)->GetSpeed(0)->MainCurve();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->X, (std::vector<double>{0.5, 3}));
+    EXPECT_EQ(main->Y, (std::vector<double>{6, 2}));
 }
 
 TEST_F(PumpCatalogModule, NoPumpNoRows)
