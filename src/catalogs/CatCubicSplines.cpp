@@ -1,6 +1,7 @@
 #include "catalogs/CatCubicSplines.h"
 
 #include "catalog/CatItemPages.h"
+#include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/DMDatXYPoints.h"
 #include "datafw/JwDB.h"
@@ -58,6 +59,7 @@ TDM_CatCubicSplines::TDM_CatCubicSplines(TComponent* AOwner) : TDM_CustomDatCat(
     Cat->DefaultExt = "spl";
     Cat->Filter = "Wszystkie pliki (*.*)|*.*|Krzywe sklejane (*.spl)|*.spl";
     Cat->NewItemClass = [] { return static_cast<TCatItem*>(new TCatCubicSplineItem); };
+    CatManDlg->SetCaption("Elementy XXX");
     DM_DatXYSplinePoints = new TDM_DatXYSplinePoints(this);
     for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)})
         c->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) { CurveItemSelChange(Sender, Item, Take); };

@@ -20,6 +20,9 @@ TDM_CatPumps::TDM_CatPumps(TComponent* AOwner) : TDM_CatCustomWithBloAndPic(AOwn
     Cat->DefaultExt = "pum";
     Cat->Filter = "Wszystkie pliki (*.*)|*.*|pum (*.pum)|*.pum";
     Cat->NewItemClass = [] { return static_cast<TCatItem*>(new TCatPumpItem); };
+    CatManDlg->SetCaption("Elementy Pump");
+    CatPictures->Caption = "Katalog pomp - Obrazki";
+    CatBlocks->Caption = "Katalog pomp - Bloki";
     CreatePumpRecords();
     DataModuleCreate();
     // The pumps are shown in the item form only; their tables are not typed into.

@@ -75,6 +75,9 @@ TEST_F(PumpCatalogModule, NewPumpGetsACharacteristicASpeedAndACurve)
     EXPECT_EQ(Rows(Module->TD_PumpSpeedCharacteristic), 1);
     EXPECT_EQ(Points->PointCount(), 0);
     EXPECT_EQ(Points->PF_X->GetCaption(), "Q");
+    EXPECT_EQ(Module->Cat->Caption, "Каталог насосов");
+    EXPECT_EQ(Module->CatPictures->Caption, "Katalog pomp - Obrazki");
+    EXPECT_EQ(Module->CatBlocks->Caption, "Katalog pomp - Bloki");
     EXPECT_EQ(Points->PF_Y->GetCaption(), "H");
 }
 
