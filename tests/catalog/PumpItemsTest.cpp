@@ -111,6 +111,12 @@ TEST_F(PumpItems, RankBelowTheHighestSpeed)
     EXPECT_EQ(c.GetSpeed(1)->DMaxSpeed(), 2) << "a speed without a curve is not counted";
     EXPECT_EQ(c.GetSpeed(2)->DMaxSpeed(), 1);
     EXPECT_EQ(c.GetSpeed(3)->DMaxSpeed(), 0);
+    // A blank speed asked for its rank is not freed by the packing that comes first.
+    c.InsertSpeed(4);
+    TPumpSpeedCharacteristic* blank = c.InsertSpeed(5);
+    EXPECT_EQ(blank->DMaxSpeed(), 0);
+    ASSERT_EQ(c.SpeedCount(), 5) << "the other blank speed went";
+    EXPECT_EQ(c.GetSpeed(4), blank);
     auto single = MakeTestPump("S", {{"I", PumpWorkedCurve}});
     EXPECT_EQ(PumpSpeedAt(*single, 0, 0).DMaxSpeed(), 0);
     EXPECT_FALSE(PumpSpeedAt(*single, 0, 0).IsMultiSpeed());
