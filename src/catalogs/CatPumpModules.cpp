@@ -35,12 +35,12 @@ void TModulePumpSymbol::GetCopy(TStreamableObject*& Target) const
 
 bool TModulePumpSymbol::IsEmpty() const { return TPumpSymbolAndCatItem::IsEmpty() && Trim(ModulePumpCatSymbol).empty(); }
 
-// Looked up at each call: the pump catalog may be reloaded under the module, and a kept item
-// would then be gone.
+// Looked up at each call and never kept: the pump catalog may be reloaded under the module, and
+// a kept item would then be gone.
 TCatPumpItem* TModulePumpSymbol::PumpItem()
 {
     FCatItem = nullptr;
-    return TPumpSymbolAndCatItem::PumpItem();
+    return FindCatPump(GetDisplaySymbol());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -205,8 +205,12 @@ TEST(EquipmentItems, PumpChoiceInAModule)
     EXPECT_EQ(module.ContainsPump(nullptr), nullptr);
     EXPECT_EQ(TCatPumpModuleItem().SelectPump("", 1, 1), nullptr);
     pumps.reset();
-    EXPECT_EQ(module.SelectPump("", 1, 1), nullptr) << "nothing resolves once the pump catalog is gone";
     EXPECT_EQ(module.FindPump("P2"), nullptr) << "no pump is kept from the catalog that went";
+    EXPECT_EQ(module.SelectPump("", 1, 1), nullptr) << "nothing resolves once the pump catalog is gone";
+    TObjectStream stored;
+    module.GetPump(1)->Store(stored);
+    stored.SetPosition(0);
+    EXPECT_EQ(TModulePumpSymbol(stored).GetDisplaySymbol(), "P2");
 }
 
 TEST(EquipmentItems, PumpModuleRecord)
