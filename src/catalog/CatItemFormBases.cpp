@@ -5,6 +5,7 @@
 #include "catalog/CatItemBlocks.h"
 #include "catalog/CatItems.h"
 #include "catalog/DMCatProducers.h"
+#include "catalog/DMCustomDatCat.h"
 #include "catalog/DocItemsPane.h"
 #include "catalog/CatItemPages.h"
 #include "controls/JwTabsExt.h"
@@ -203,6 +204,30 @@ TF_CustomSDPCatItem::TF_CustomSDPCatItem(TComponent* AOwner, TCustomCat* Catalog
     P_Error->OnClick = nullptr;
     S_Error->OnMouseDown = nullptr;
     SB_Help->OnClick = nullptr;
+}
+
+void TF_CustomSDPCatItem::BindCatalogFields(TDM_CustomDatCat& Module, const char* VisibleCaption,
+                                            const char* PredefiniedCaption, const char* NeedOrderCaption,
+                                            const char* RemovedCaption)
+{
+    L_Symbol->SetJwField(Module.PF_Symbol);
+    ED_Symbol->SetJwField(Module.PF_Symbol);
+    L_Description->SetJwField(Module.PF_Description);
+    MB_Description->SetJwField(Module.PF_Description);
+    L_Producer->SetJwField(Module.PF_Producer);
+    ED_Producer->SetJwField(Module.PF_Producer);
+    const struct {
+        TJwDBCheckBox* Box;
+        const char* Field;
+        const char* Caption;
+    } boxes[] = {{CB_psVisible, "PF_Visible", VisibleCaption},
+                 {CB_psPredefinied, "PF_Predefinied", PredefiniedCaption},
+                 {CB_psNeedOrder, "PF_NeedOrder", NeedOrderCaption},
+                 {CB_psRemoved, "PF_Removed", RemovedCaption}};
+    for (const auto& b : boxes) {
+        b.Box->SetJwField(Module.R_CatItem->FieldByName(b.Field));
+        b.Box->SetCaption(b.Caption);
+    }
 }
 
 void TF_CustomSDPCatItem::SB_ProducerInfoClick()

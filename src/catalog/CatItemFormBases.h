@@ -10,6 +10,7 @@
 #include "catalog/CatItemForm.h"
 
 class TCustomJwField;
+class TDM_CustomDatCat;
 class TF_CatItemBlocks;
 class TF_DocItems;
 class TJwDBCaptionLabel;
@@ -78,6 +79,10 @@ public:
     TSpeedButton* SB_ProducerInfo = nullptr;
 
     void SB_ProducerInfoClick();
+    // Binds symbol, description and producer to the module's fields, and the visible,
+    // predefined, need-order and removed boxes to its flags with these captions.
+    void BindCatalogFields(TDM_CustomDatCat& Module, const char* VisibleCaption, const char* PredefiniedCaption,
+                           const char* NeedOrderCaption, const char* RemovedCaption);
 };
 
 class TF_CustomSDPTabCatItem : public TF_CustomSDPCatItem {

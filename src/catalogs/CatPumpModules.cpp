@@ -4,7 +4,9 @@
 
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatManifolds.h"
+#include "catalogs/DMCatPumps.h"
 #include "catalogs/EquipmentItems.h"
+#include "catalogs/PumpSelection.h"
 #include "catalog/CustomCat.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream.h"
@@ -14,27 +16,32 @@
 // ---------------------------------------------------------------------------------------------
 // TModulePumpSymbol
 
-TModulePumpSymbol::TModulePumpSymbol(TObjectStream& S) : TSymbol(S), ModulePumpCatSymbol(S.ReadStr()) {}
+TModulePumpSymbol::TModulePumpSymbol(TObjectStream& S) : TPumpSymbolAndCatItem(S), ModulePumpCatSymbol(S.ReadStr()) {}
 
-TModulePumpSymbol::TModulePumpSymbol(TObjectStream& S, TLoad16 t) : TSymbol(S, t), ModulePumpCatSymbol(S.ReadStr()) {}
+TModulePumpSymbol::TModulePumpSymbol(TObjectStream& S, TLoad16 t) : TPumpSymbolAndCatItem(S, t), ModulePumpCatSymbol(S.ReadStr()) {}
 
 void TModulePumpSymbol::Store(TObjectStream& S)
 {
-    TSymbol::Store(S);
+    TPumpSymbolAndCatItem::Store(S);
     S.WriteStr(ModulePumpCatSymbol);
 }
 
 void TModulePumpSymbol::GetCopy(TStreamableObject*& Target) const
 {
     if (!Target) Target = new TModulePumpSymbol;
-    TSymbol::GetCopy(Target);
+    TPumpSymbolAndCatItem::GetCopy(Target);
     static_cast<TModulePumpSymbol&>(*Target).ModulePumpCatSymbol = ModulePumpCatSymbol;
 }
 
-bool TModulePumpSymbol::IsEmpty() const { return TSymbol::IsEmpty() && Trim(ModulePumpCatSymbol).empty(); }
+bool TModulePumpSymbol::IsEmpty() const { return TPumpSymbolAndCatItem::IsEmpty() && Trim(ModulePumpCatSymbol).empty(); }
 
-// Looked up at each call: the pump catalog may be reloaded under the module.
-const TCatPumpItem* TModulePumpSymbol::PumpItem() { return DM_CatPumps().FindItem(FSymbol); }
+// Looked up at each call and never kept: the pump catalog may be reloaded under the module, and
+// a kept item would then be gone.
+TCatPumpItem* TModulePumpSymbol::PumpItem()
+{
+    FCatItem = nullptr;
+    return FindCatPump(GetDisplaySymbol());
+}
 
 // ---------------------------------------------------------------------------------------------
 // TCatPumpModuleItem
@@ -122,7 +129,7 @@ void TCatPumpModuleItem::DeletePump(int32_t Index)
     if (Index >= 0 && Index < GetPumpCount()) FPumps.erase(FPumps.begin() + Index);
 }
 
-const TCatPumpItem* TCatPumpModuleItem::FindPump(const std::string& Text) const
+TCatPumpItem* TCatPumpModuleItem::FindPump(const std::string& Text) const
 {
     const std::string upper = AnsiUpperCase(Text);
     for (const auto& pump : FPumps)
@@ -143,23 +150,19 @@ TModulePumpSymbol* TCatPumpModuleItem::ContainsPump(const TCatPumpItem* Pump) co
     return nullptr;
 }
 
-const TCatPumpItem* TCatPumpModuleItem::SelectPump(const std::string& Text, double Qd, double Hd) const
+TCatPumpItem* TCatPumpModuleItem::SelectPump(const std::string& Text, double Qd, double Hd) const
 {
-    const TCatPumpItem* result = nullptr;
+    TCatPumpItem* result = nullptr;
     if (!Text.empty()) {
         result = FindPump(Text);
-    } else {
-        // The pump that serves the duty with the least head to spare.
-        double bestHead = 0;
-        for (const auto& pump : FPumps) {
-            const TCatPumpItem* item = pump->PumpItem();
-            double h = 0;
-            if (!item || !item->OperatingPoint(Hd, Qd, h) || (Hd != EmptyReal && h < Hd)) continue;
-            if (!result || h < bestHead) {
-                result = item;
-                bestHead = h;
-            }
-        }
+    } else if (Qd != EmptyReal && Hd != EmptyReal) {
+        // The module's pumps ranked for the design point; the pumps are passed as looked up now.
+        std::vector<TObject*> pumps;
+        for (const auto& pump : FPumps)
+            if (TCatPumpItem* item = pump->PumpItem()) pumps.push_back(item);
+        TPumpSpeedSelectionResultCollection ranked;
+        SelectPumps(pumps, ranked, Qd, Hd);
+        if (ranked.Count() > 0) result = ranked.At(0)->Pump();
     }
     for (size_t i = 0; !result && i < FPumps.size(); ++i) result = FPumps[i]->PumpItem();
     return result;

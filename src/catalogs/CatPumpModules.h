@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "catalogs/CatDnConnData.h"
+#include "catalogs/CatPumps.h"
 
-struct TCatPumpItem;
 class TSymbolAndDztCatItem;
 
 // A pump of the pump catalog by symbol, and the catalog number of the module with that pump.
-class TModulePumpSymbol : public TSymbol {
+class TModulePumpSymbol : public TPumpSymbolAndCatItem {
 public:
     TModulePumpSymbol() = default;
     explicit TModulePumpSymbol(TObjectStream& S);
@@ -24,7 +24,7 @@ public:
     bool IsEmpty() const override;
 
     // The pump of that symbol in the pump catalog; none when it has none.
-    const TCatPumpItem* PumpItem();
+    TCatPumpItem* PumpItem();
 
     std::string ModulePumpCatSymbol;
 };
@@ -53,14 +53,14 @@ public:
     void DeletePump(int32_t Index);
 
     // The pump item of the first module pump whose symbol is the text, case ignored.
-    const TCatPumpItem* FindPump(const std::string& Text) const;
+    TCatPumpItem* FindPump(const std::string& Text) const;
     // The automatic-choice text, or a text FindPump finds.
     bool IsValidPump(const std::string& Text) const;
     // The first module pump that resolves to that pump.
     TModulePumpSymbol* ContainsPump(const TCatPumpItem* Pump) const;
-    // A given text names the pump; an empty one chooses by the design flow Qd (m3/h) and head Hd
-    // (m); failing both, the first module pump the pump catalog knows.
-    const TCatPumpItem* SelectPump(const std::string& Text, double Qd, double Hd) const;
+    // A given text names the pump; an empty one takes the best ranked pump for the design flow Qd
+    // (m3/h) and head Hd (m); failing both, the first module pump the pump catalog knows.
+    TCatPumpItem* SelectPump(const std::string& Text, double Qd, double Hd) const;
 
     double KvBoiler = EmptyReal;        // m3/h
     double KvInstallation = EmptyReal;  // m3/h

@@ -17,7 +17,6 @@ bool EqItemsSameText(const std::string& a, const std::string& b)
 // The symbol of a catalog item of the item kinds and of the plain equipment records.
 std::string EqItemsSymbol(TCatItem& item) { return item.GetSymbol(); }
 std::string EqItemsSymbol(const TCatEquipmentItem& item) { return item.Symbol; }
-std::string EqItemsSymbol(const TCatPumpItem& item) { return item.Symbol; }
 
 } // namespace
 
@@ -33,7 +32,6 @@ TItem* TEquipmentCatalog<TItem>::FindItem(const std::string& symbol) const
 template class TEquipmentCatalog<TCatLowLossHeaderItem>;
 template class TEquipmentCatalog<TCatHeatBufferItem>;
 template class TEquipmentCatalog<TCatPumpModuleItem>;
-template class TEquipmentCatalog<TCatPumpItem>;
 template class TEquipmentCatalog<TCatFlatStationItem>;
 template class TEquipmentCatalog<TCatHotWaterTankItem>;
 
@@ -84,15 +82,6 @@ bool TCatFlatStationItem::LeftSupplied() const
     return Producer == "DANFOSS" || Producer == "HERZ";
 }
 
-bool TCatPumpItem::OperatingPoint(double head, double flow, double& headAtFlow) const
-{
-    headAtFlow = 0;
-    if (A0 == EmptyReal || flow == EmptyReal || flow < 0) return false;
-    if (Vmax != EmptyReal && flow > Vmax) return false;
-    headAtFlow = A0 + A1 * flow + A2 * flow * flow;
-    return headAtFlow > 0;
-}
-
 TDM_CatLowLossHeaders& DM_CatLowLossHeaders()
 {
     static TDM_CatLowLossHeaders catalog;
@@ -108,12 +97,6 @@ TDM_CatHeatBuffers& DM_CatHeatBuffers()
 TDM_CatPumpModules& DM_CatPumpModules()
 {
     static TDM_CatPumpModules catalog;
-    return catalog;
-}
-
-TDM_CatPumps& DM_CatPumps()
-{
-    static TDM_CatPumps catalog;
     return catalog;
 }
 

@@ -28,16 +28,7 @@ class TCatHeatBufferItem;
 class TCatHotWaterTankItem;
 class TCatPumpModuleItem;
 
-// A pump: its display symbol and its head curve H = A0 + A1 V + A2 V^2 (m, V in m3/h) up to
-// its largest flow.
-struct TCatPumpItem {
-    std::string Symbol;
-    double A0 = EmptyReal, A1 = 0, A2 = 0;
-    double Vmax = EmptyReal;
-    // Whether the flow lies on the curve with a head left; headAtFlow is the head there, which
-    // the caller weighs against the head it needs.
-    bool OperatingPoint(double head, double flow, double& headAtFlow) const;
-};
+class TCatPumpItem;
 
 // A flat station: its type (0 to 4), its pumps, the Kv of its primary side, the valves of its
 // heating zone and mixing module, and its hot-water draw-off limit.
@@ -112,12 +103,10 @@ public:
 using TDM_CatLowLossHeaders = TEquipmentCatalog<TCatLowLossHeaderItem>;
 using TDM_CatHeatBuffers = TEquipmentCatalog<TCatHeatBufferItem>;
 using TDM_CatPumpModules = TEquipmentCatalog<TCatPumpModuleItem>;
-using TDM_CatPumps = TEquipmentCatalog<TCatPumpItem>;
 using TDM_CatHotWaterTanks = TEquipmentCatalog<TCatHotWaterTankItem>;
 TDM_CatLowLossHeaders& DM_CatLowLossHeaders();
 TDM_CatHeatBuffers& DM_CatHeatBuffers();
 TDM_CatPumpModules& DM_CatPumpModules();
-TDM_CatPumps& DM_CatPumps();
 TDM_CatHotWaterTanks& DM_CatHotWaterTanks();
 
 // The allowed range of the header's boiler-side to heating-side flow ratio.

@@ -9,7 +9,7 @@
 #include "model/Odbior.h"
 
 class TCatFlatStationItem;
-struct TCatPumpItem;
+class TCatPumpItem;
 
 // One element of the station's symbol, in drawing order. Rect: two corners; Line and Polyline:
 // points; Marker: centre and radius; Triangle: three points, filled in the pen's colour.
@@ -135,7 +135,7 @@ public:
     double QvlsCyr = EmptyReal;
     double Tmix = EmptyReal;
     // The pump chosen for the mixing or pump module (not owned).
-    const TCatPumpItem* Pump = nullptr;
+    TCatPumpItem* Pump = nullptr;
 
 protected:
     // The values of the results record that the station does not keep in its own fields.

@@ -8,6 +8,7 @@
 #include "catalogs/DMCatFlatStations.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
+#include "catalogs/CatPumps.h"
 #include "model/FlatStation.h"
 
 namespace {
@@ -48,7 +49,7 @@ void TFlatStation::ResetState()
     Pump = nullptr;
 }
 
-std::string TFlatStation::GetPumpDisplaySymbol() const { return Pump ? Pump->Symbol : std::string(); }
+std::string TFlatStation::GetPumpDisplaySymbol() const { return Pump ? Pump->GetDisplaySymbol() : std::string(); }
 
 double TFlatStation::TCW() const { return EquipmentData().FlatStations.Settings.ColdWater; }
 

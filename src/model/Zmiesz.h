@@ -16,7 +16,7 @@ class TAkcesObject;
 class TDKSetKVDztDat;
 class TCatItem;
 class TCatMultiSize2ConnItemCommon;
-struct TCatPumpItem;
+class TCatPumpItem;
 class TItemSize2DnConnDataCommon;
 class TDzialka;
 class TPrzewod;
@@ -452,7 +452,7 @@ public:
     void StoreResults(TObjectStream16& s) override;
 
     // The pump the calculation chose (owned by the pump catalog).
-    const TCatPumpItem* PumpItem = nullptr;
+    TCatPumpItem* PumpItem = nullptr;
 
 protected:
     TCatItem* FindCatItem() const override;

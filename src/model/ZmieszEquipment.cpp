@@ -10,6 +10,7 @@
 #include "catalogs/EquipmentData.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
+#include "catalogs/CatPumps.h"
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/StreamValues16.h"
@@ -559,18 +560,22 @@ void TPumpModuleObject::CheckResults()
     TErrors& errors = Errors16();
     if (!PumpItem) {
         errors.AddErrorNameValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleNoPump, Symbol, V, HCor);
-    } else if (double hr = 0; !PumpItem->OperatingPoint(HCor, V, hr)) {
-        Hr = hr;
-        errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModulePumpFails, PumpItem->Symbol,
-                                      Symbol, V, HCor);
     } else {
-        Hr = hr;
-        if (HCor * 0.95 > Hr)
-            errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadLow, PumpItem->Symbol,
-                                          Symbol, Hr, HCor);
-        else if (HCor * 1.3 < Hr)
-            errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadHigh, PumpItem->Symbol,
-                                          Symbol, Hr, HCor);
+        const std::string pump = PumpItem->GetDisplaySymbol();
+        TPumpSpeedCharacteristic* speed = nullptr;
+        double error = 0, q = 0, h = 0, nominal = 0;
+        if (!PumpItem->GetDutyPoint(V, HCor, speed, error, q, h, nominal)) {
+            errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModulePumpFails, pump, Symbol, V,
+                                          HCor);
+        } else {
+            Hr = nominal;
+            if (HCor * 0.95 > Hr)
+                errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadLow, pump, Symbol, Hr,
+                                              HCor);
+            else if (HCor * 1.3 < Hr)
+                errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadHigh, pump, Symbol,
+                                              Hr, HCor);
+        }
     }
     dPr = waterWeight * Hr;
 }
@@ -579,7 +584,7 @@ void TPumpModuleObject::StoreResults(TObjectStream16& s)
 {
     const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
     const TModulePumpSymbol* row = item ? item->ContainsPump(PumpItem) : nullptr;
-    StoreResultRecord(s, PumpItem ? PumpItem->Symbol : std::string(), row ? row->ModulePumpCatSymbol : Symbol);
+    StoreResultRecord(s, PumpItem ? PumpItem->GetDisplaySymbol() : std::string(), row ? row->ModulePumpCatSymbol : Symbol);
 }
 
 void TPumpModuleObject::StoreResultRecord(TObjectStream16& s, const std::string& pump, const std::string& module)

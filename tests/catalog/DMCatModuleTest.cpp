@@ -156,9 +156,10 @@ TEST_F(DatCatCycle, TheCatalogsAreWiredToTheirDialogsAndTheModulesSignature)
     EXPECT_TRUE(HasCatOption(M->CatDlg->GetOptions(), voProd));
     EXPECT_FALSE(M->Cat->SelectEx || M->Cat->ViewEx || M->IndCat->SelectEx || M->IndCat->ViewEx);
 
-    TDatCycleModule coded("DM_CatCycleCoded", Folder, 10070);
-    EXPECT_EQ(coded.Cat->GetClipboardFormat(), 10070);
-    EXPECT_EQ(GetClipboardFormatCaption(10070), "Pompy");
+    // A code no product catalog takes: the registry keeps each code for the whole run.
+    TDatCycleModule coded("DM_CatCycleCoded", Folder, 10099);
+    EXPECT_EQ(coded.Cat->GetClipboardFormat(), 10099);
+    EXPECT_EQ(GetClipboardFormatCaption(10099), "Pompy");
 }
 
 TEST_F(DatCatCycle, TheChecksOfTheEditedItemFeedTheErrorLevel)

@@ -15,6 +15,7 @@
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/EquipmentItems.h"
+#include "common/PumpTestItems.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "common/TestUtil.h"
@@ -168,14 +169,9 @@ TEST(EquipmentItems, FlatStationItem)
 
 TEST(EquipmentItems, PumpChoiceInAModule)
 {
-    auto& pumps = DM_CatPumps();
-    auto& small = pumps.Add(std::make_unique<TCatPumpItem>());
-    small.Symbol = "P1";
-    small.A0 = 3;
-    small.Vmax = 2;
-    auto& big = pumps.Add(std::make_unique<TCatPumpItem>());
-    big.Symbol = "P2";
-    big.A0 = 6;
+    auto pumps = std::make_unique<TTestPumpCatalog>();
+    pumps->Add(MakeTestPump("P1", {{"I", TestPumpParabola(3, -0.2, 2)}}));
+    TCatPumpItem& big = pumps->Add(MakeTestPump("P2", {{"I", TestPumpParabola(6, -0.2, 4)}}));
     TCatPumpModuleItem module;
     for (auto [pump, catSymbol] : {std::pair{"P-UNKNOWN", "M-0"}, std::pair{"P2", "M-2"}, std::pair{"P1", "M-1"}}) {
         TModulePumpSymbol* row = module.InsertPump(module.GetPumpCount());
@@ -197,9 +193,9 @@ TEST(EquipmentItems, PumpChoiceInAModule)
         {"a pump the module does not list", "P3", 1, 2, "P2"},
     };
     for (const Case& c : cases) {
-        const TCatPumpItem* pump = module.SelectPump(c.Text, c.Flow, c.Head);
+        TCatPumpItem* pump = module.SelectPump(c.Text, c.Flow, c.Head);
         ASSERT_NE(pump, nullptr) << c.What;
-        EXPECT_EQ(pump->Symbol, c.Expected) << c.What;
+        EXPECT_EQ(pump->GetSymbol(), c.Expected) << c.What;
     }
     EXPECT_TRUE(module.IsValidPump("ПОДОБРАТЬ"));
     EXPECT_TRUE(module.IsValidPump("p2"));
@@ -210,8 +206,13 @@ TEST(EquipmentItems, PumpChoiceInAModule)
     EXPECT_EQ(module.ContainsPump(&big)->ModulePumpCatSymbol, "M-2");
     EXPECT_EQ(module.ContainsPump(nullptr), nullptr);
     EXPECT_EQ(TCatPumpModuleItem().SelectPump("", 1, 1), nullptr);
-    pumps.Clear();
-    EXPECT_EQ(module.SelectPump("", 1, 1), nullptr) << "nothing resolves once the pump catalog is empty";
+    pumps.reset();
+    EXPECT_EQ(module.FindPump("P2"), nullptr) << "no pump is kept from the catalog that went";
+    EXPECT_EQ(module.SelectPump("", 1, 1), nullptr) << "nothing resolves once the pump catalog is gone";
+    TObjectStream stored;
+    module.GetPump(1)->Store(stored);
+    stored.SetPosition(0);
+    EXPECT_EQ(TModulePumpSymbol(stored).GetDisplaySymbol(), "P2");
 }
 
 TEST(EquipmentItems, PumpModuleRecord)

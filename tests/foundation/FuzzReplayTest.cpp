@@ -16,6 +16,7 @@
 #include "../../fuzz/ObjStreamHarness.h"
 #include "../../fuzz/Picture16Harness.h"
 #include "../../fuzz/ProjectHarness.h"
+#include "../../fuzz/PumpsHarness.h"
 #include "../../fuzz/SettingsHarness.h"
 #include "../../fuzz/ValuesHarness.h"
 #include "../../fuzz/VersionHeaderHarness.h"
@@ -71,6 +72,7 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
         {"values", fuzzvalues::RunInput},   {"markup", fuzzmarkup::RunInput},
         {"picture16", fuzzpic16::RunInput}, {"catalog", fuzzcat::RunInput},
         {"metafile", fuzzmetafile::RunInput}, {"fittings", fuzzfitt::RunInput},
+        {"pumps", fuzzpump::RunInput},
     };
     for (const auto& t : targets) {
         SCOPED_TRACE(t.name);

@@ -17,6 +17,7 @@
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/TypInfo.h"
 #include "results/Wyniki.h"
+#include "catalogs/CatPumps.h"
 
 namespace {
 
@@ -172,7 +173,7 @@ TEST_F(FlatStationResults, FittingsSitInTheStationAndNothingGoesToTheBill)
 TEST_F(FlatStationResults, ChosenPumpIsWrittenUntilTheNextRunResetsIt)
 {
     TCatPumpItem pump;
-    pump.Symbol = "UPS 25-60";
+    pump.SetSymbol("UPS 25-60");
     TFlatStation station(100, 300);
     station.ObjectSubtype = 4;
     station.Pump = &pump;

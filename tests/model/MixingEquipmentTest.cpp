@@ -29,6 +29,7 @@
 #include "model/Dane.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
+#include "common/PumpTestItems.h"
 
 namespace {
 
@@ -81,13 +82,8 @@ struct EqProject {
             row->SetSymbol(pump);
             row->ModulePumpCatSymbol = catSymbol;
         }
-        auto& low = DM_CatPumps().Add(std::make_unique<TCatPumpItem>());
-        low.Symbol = "P-LOW";
-        low.A0 = 4;
-        low.A2 = -0.1;
-        auto& high = DM_CatPumps().Add(std::make_unique<TCatPumpItem>());
-        high.Symbol = "P-HIGH";
-        high.A0 = 8;
+        Pumps.Add(MakeTestPump("P-LOW", {{"I", TestPumpParabola(4, -0.1, 5)}}));
+        Pumps.Add(MakeTestPump("P-HIGH", {{"I", TestPumpParabola(8, 0, 5)}}));
         SavedSettings = EquipmentData().FlatStations.Settings;
         SavedKvFactor = KvFactor;
     }
@@ -96,12 +92,12 @@ struct EqProject {
         DM_CatLowLossHeaders().Clear();
         DM_CatHeatBuffers().Clear();
         DM_CatPumpModules().Clear();
-        DM_CatPumps().Clear();
         EquipmentData().FlatStations.Settings = SavedSettings;
         KvFactor = SavedKvFactor;
         CalcNearestStationPipeVolume = CalcAllStationPipeVolume = 0;
     }
     TDane Doc;
+    TTestPumpCatalog Pumps;
     TFlatStationSettings SavedSettings;
     double SavedKvFactor = 1;
 };
@@ -585,8 +581,6 @@ TEST(MixingEquipment, PumpModuleDuty)
     const double waterWeight = WaterDensity(t) * 9.81;
     m.dPpomp = 3 * waterWeight;
     m.G2 = HeatCarrierDensity(t) / 3600;
-    TCatPumpItem pump;
-    pump.Symbol = "P-X";
     struct Case {
         const char* What;
         double Head, Vmax;
@@ -600,9 +594,8 @@ TEST(MixingEquipment, PumpModuleDuty)
         {"the flow beyond the curve", 3, 0.5, {{60084, 1, 3, "P-X"}}},
     };
     for (const Case& c : cases) {
-        pump.A0 = c.Head;
-        pump.Vmax = c.Vmax;
-        m.PumpItem = &pump;
+        auto pump = MakeTestPump("P-X", {{"I", TestPumpParabola(c.Head, 0, c.Vmax == EmptyReal ? 5 : c.Vmax)}});
+        m.PumpItem = pump.get();
         m.CheckResults();
         EXPECT_EQ(EqMessages(errors), c.Expected) << c.What;
         if (c.Vmax == EmptyReal) {
@@ -627,10 +620,12 @@ TEST(MixingEquipment, PumpModuleChoosesItsPump)
         const char* Expected;
     } cases[] = {
         {"the weaker pump serves 3 m", "", 3, "P-LOW"},
-        {"4 m needs the stronger one", "", 4, "P-HIGH"},
+        // 4 m lies within the ranking's tolerance above the weaker pump's 3.6 m; 5 m does not.
+        {"the weaker pump is still ranked first at 4 m", "", 4, "P-LOW"},
+        {"5 m needs the stronger one", "", 5, "P-HIGH"},
         {"none serves: the first listed", "", 20, "P-LOW"},
-        {"the automatic-choice text chooses by the duty", "подобрать", 4, "P-HIGH"},
-        {"so does a blank text", "  ", 4, "P-HIGH"},
+        {"the automatic-choice text chooses by the duty", "подобрать", 5, "P-HIGH"},
+        {"so does a blank text", "  ", 5, "P-HIGH"},
         {"a typed pump stands", "p-high", 1, "P-HIGH"},
     };
     for (const Case& c : cases) {
@@ -638,7 +633,7 @@ TEST(MixingEquipment, PumpModuleChoosesItsPump)
         m.dPpomp = c.Head * waterWeight;
         m.SelectEquipment();
         ASSERT_NE(m.PumpItem, nullptr) << c.What;
-        EXPECT_EQ(m.PumpItem->Symbol, c.Expected) << c.What;
+        EXPECT_EQ(m.PumpItem->GetSymbol(), c.Expected) << c.What;
     }
     // The record ends with the pump's symbol and the module's symbol with that pump.
     TObjectStream16 s;
@@ -782,7 +777,7 @@ TEST(MixingEquipment, ResultsReadBack)
         m.SetStyle(7);
         m.SetSymbol("PM");
         m.HCor = 2;
-        if (withPump) m.PumpItem = DM_CatPumps().FindItem("P-HIGH");
+        if (withPump) m.PumpItem = FindCatPump("P-HIGH");
         TObjectStream16 s;
         s.PutResults(m);
         s.SetPosition(0);

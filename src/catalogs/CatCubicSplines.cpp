@@ -1,0 +1,132 @@
+#include "catalogs/CatCubicSplines.h"
+
+#include "catalog/CatItemPages.h"
+#include "catalog/CatManagerDlg.h"
+#include "catalog/CustomCat.h"
+#include "catalogs/DMDatXYPoints.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBCheck.h"
+#include "datafw/JwDBEdit.h"
+#include "datafw/JwDBLabels.h"
+#include "foundation/FileVerInfo.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/StdCtrls.h"
+#include "tables/Tab.h"
+#include "tables/TabRecord.h"
+
+namespace {
+
+int gCatCubicSplinesInits = 0;
+std::unique_ptr<TFileVerInfo> gCatCubicSplinesSignature;
+
+}  // namespace
+
+TDM_CatCubicSplines* DM_CatCubicSplines = nullptr;
+
+TCatCubicSplineItem::TCatCubicSplineItem() : FCurve(std::make_unique<TCubicSplineInterpolationEngine>()) {}
+
+TCatCubicSplineItem::TCatCubicSplineItem(TObjectStream& S)
+    : TSDPPicBloCatItem(S), FCurve(std::make_unique<TCubicSplineInterpolationEngine>(S))
+{
+}
+
+TCatCubicSplineItem::~TCatCubicSplineItem() = default;
+
+void TCatCubicSplineItem::Store(TObjectStream& S)
+{
+    TSDPPicBloCatItem::Store(S);
+    FCurve->Store(S);
+}
+
+void TCatCubicSplineItem::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) Target = new TCatCubicSplineItem;
+    auto* t = dynamic_cast<TCatCubicSplineItem*>(Target);
+    if (!t) throw EObjectStream("Class mismatch.");
+    TSDPPicBloCatItem::GetCopy(Target);
+    TStreamableObject* curve = t->FCurve.get();
+    FCurve->GetCopy(curve);
+}
+
+bool TCatCubicSplineItem::IsEmpty() const { return TSDPPicBloCatItem::IsEmpty() && FCurve->IsEmpty(); }
+
+TDM_CatCubicSplines::TDM_CatCubicSplines(TComponent* AOwner) : TDM_CustomDatCat(AOwner)
+{
+    if (!CubicSplinesFileVerInfo()) InitCatCubicSplinesUnit();
+    SetName("DM_CatCubicSplines");
+    FileName = "Katalog_Krzywych_Sklejanych.spl";
+    Cat->Caption = "Katalog krzywych sklejanych";
+    Cat->DefaultExt = "spl";
+    Cat->Filter = "Wszystkie pliki (*.*)|*.*|Krzywe sklejane (*.spl)|*.spl";
+    Cat->NewItemClass = [] { return static_cast<TCatItem*>(new TCatCubicSplineItem); };
+    CatManDlg->SetCaption("Elementy XXX");
+    DM_DatXYSplinePoints = new TDM_DatXYSplinePoints(this);
+    for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)})
+        c->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) { CurveItemSelChange(Sender, Item, Take); };
+    DataModuleCreate();
+    if (!DM_CatCubicSplines) DM_CatCubicSplines = this;
+}
+
+TDM_CatCubicSplines::~TDM_CatCubicSplines()
+{
+    // The curves on show belong to the items.
+    DM_DatXYSplinePoints->SetEngine(nullptr);
+    if (DM_CatCubicSplines == this) DM_CatCubicSplines = nullptr;
+}
+
+TFileVerInfo* TDM_CatCubicSplines::GetFileVerInfo() { return CubicSplinesFileVerInfo(); }
+
+void TDM_CatCubicSplines::ReleaseItems(bool RefreshLookUps)
+{
+    DM_DatXYSplinePoints->SetEngine(nullptr);
+    TDM_CustomDatCat::ReleaseItems(RefreshLookUps);
+}
+
+void TDM_CatCubicSplines::CurveItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)
+{
+    auto* curve = dynamic_cast<TCatCubicSplineItem*>(NewItem);
+    DM_DatXYSplinePoints->SetEngine(curve ? &curve->Curve() : nullptr);
+    CatItemSelChange(Sender, NewItem, GetDataFromItem);
+}
+
+TCustomCatItemForm0* TDM_CatCubicSplines::CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0*,
+                                                         TCatDisplayMode)
+{
+    return dynamic_cast<TCatCubicSplineItem*>(Item) ? new TF_CatCubicSplineItem(Owner, this) : nullptr;
+}
+
+// --- the item form
+
+TF_CatCubicSplineItem::TF_CatCubicSplineItem(TComponent* AOwner, TDM_CatCubicSplines* Module)
+    : TF_CustomSDPCatItem(AOwner, Module->Cat)
+{
+    SetName("F_CatCubicSplineItem");
+    Tag = TCatCubicSplineItem::GetRegistrationCode();
+    SetClientSize(717, 420);
+    BindCatalogFields(*Module, "Widoczny", "Predefiniowany", "Na zamówienie", "Wycofany z produkcji");
+    L_Points = NewItemFormControl<TLabel>(this, "L_Points", 4, 130, 100, 16);
+    L_Points->SetCaption("Punkty");
+    Tab1 = NewItemFormControl<TTab>(this, "Tab1", 4, 148, 220, 268);
+    Tab1->SetTabData(Module->DM_DatXYSplinePoints->TD_R_XYPoints);
+    P_DatXYSplinePoints = NewItemFormControl<TPanel>(this, "P_DatXYSplinePoints", 230, 130, 483, 286);
+    ChartForm = new TF_DatXYSplinePoints(this, Module->DM_DatXYSplinePoints);
+    ChartForm->SetParent(P_DatXYSplinePoints);
+    ChartForm->SetAlign(alClient);
+    ChartForm->Show();
+    FormCreate();
+}
+
+void InitCatCubicSplinesUnit()
+{
+    if (gCatCubicSplinesInits++ > 0) return;
+    RegisterStreamClass<TCatCubicSplineItem>();
+    gCatCubicSplinesSignature = std::make_unique<TFileVerInfo>(true, "VORCDSPL1.61", "VORCDSPL1.60");
+}
+
+void DoneCatCubicSplinesUnit()
+{
+    if (gCatCubicSplinesInits == 0 || --gCatCubicSplinesInits > 0) return;
+    gCatCubicSplinesSignature.reset();
+}
+
+TFileVerInfo* CubicSplinesFileVerInfo() { return gCatCubicSplinesSignature.get(); }
