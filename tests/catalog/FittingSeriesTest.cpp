@@ -16,6 +16,7 @@
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
+#include "foundation/Formatting.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
 #include "platform/rtl/Files.h"
