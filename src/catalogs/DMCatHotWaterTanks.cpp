@@ -3,6 +3,7 @@
 #include <string>
 
 #include "catalog/CatItems.h"
+#include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatHotWaterTanks.h"
 #include "datafw/JwDB.h"
@@ -61,6 +62,9 @@ TDM_CatHotWaterTanksModule::TDM_CatHotWaterTanksModule(TComponent* AOwner) : TDM
     Cat->DefaultExt = "hwt";
     Cat->Filter = "Wszystkie pliki (*.*)|*.*|hwt (*.hwt)|*.hwt";
     Cat->NewItemClass = []() -> TCatItem* { return new TCatHotWaterTankItem; };
+    CatManDlg->SetCaption("Elementy HeatWaterTank");
+    CatPictures->Caption = "Katalog zasobników ciepła - Obrazki";
+    CatBlocks->Caption = "Katalog zasobników ciepła - Bloki";
     for (const TTankSizeField& d : kTankSizeFields) {
         auto* f = new TEventFloatField(R_ItemSize);
         f->SetName(std::string("PF_Item") + d.Property);

@@ -1,6 +1,7 @@
 #include "catalogs/DMCatLowLossHeaders.h"
 
 #include "catalog/CatItems.h"
+#include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "datafw/JwDB.h"
@@ -48,6 +49,8 @@ const TSizeValueCatalogKind kHeaderKind = {
     "sph",
     "Wszystkie pliki (*.*)|*.*|Sprzęgla hydrauliczne (*.sph)|*.sph",
     "Wielkości sprzęgła",
+    "Katalog sprzęgieł hydraulicznych - Obrazki",
+    "Katalog sprzęgieł hydraulicznych - Bloki",
     10076,
     LowLossHeadersFileVerInfo,
     []() -> TCatItem* { return new TCatLowLossHeaderItem; },
@@ -71,6 +74,8 @@ const TSizeValueCatalogKind kBufferKind = {
     "hbuf",
     "Wszystkie pliki (*.*)|*.*|Bufory cieplne (*.hbuf)|*.hbuf",
     "Wielkości bufora cieplnego",
+    nullptr,
+    nullptr,
     10075,
     HeatBuffersFileVerInfo,
     []() -> TCatItem* { return new TCatHeatBufferItem; },
@@ -98,6 +103,8 @@ TDM_CatSizeValueCommon::TDM_CatSizeValueCommon(TComponent* AOwner, const TSizeVa
     Cat->DefaultExt = Kind.Ext;
     Cat->Filter = Kind.Filter;
     Cat->NewItemClass = Kind.NewItem;
+    if (Kind.PicturesCaption) CatPictures->Caption = Kind.PicturesCaption;
+    if (Kind.BlocksCaption) CatBlocks->Caption = Kind.BlocksCaption;
 
     LUp_Types = new TLookUp(this);
     LUp_Types->SetName("LUp_Types");

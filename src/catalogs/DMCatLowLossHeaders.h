@@ -20,6 +20,9 @@ struct TSizeValueCatalogKind {
     const char* Ext;
     const char* Filter;
     const char* SizeLookUpCaption;
+    // The picture and block catalogs' captions; none keeps the common ones.
+    const char* PicturesCaption;
+    const char* BlocksCaption;
     int32_t ClipboardCode;
     TFileVerInfo* (*Signatures)();
     TCatItem* (*NewItem)();

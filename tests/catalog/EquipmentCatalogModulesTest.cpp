@@ -98,6 +98,10 @@ TEST_F(EquipmentCatalogModules, EachCatalogHasItsFileTypesAndNewItems)
         EXPECT_EQ(c.M->GetFileVerInfo(), c.Signatures);
         EXPECT_TRUE(c.NewItemOk) << "new items are of the catalog's class";
     }
+    EXPECT_EQ(header->CatPictures->Caption, "Katalog sprzęgieł hydraulicznych - Obrazki");
+    EXPECT_EQ(header->CatBlocks->Caption, "Katalog sprzęgieł hydraulicznych - Bloki");
+    EXPECT_EQ(buffer->CatBlocks->Caption, "Bloki") << "the buffers keep the common captions";
+    EXPECT_EQ(tank->CatPictures->Caption, "Katalog zasobników ciepła - Obrazki");
     EXPECT_EQ(header->Cat->Filter, "Wszystkie pliki (*.*)|*.*|Sprzęgla hydrauliczne (*.sph)|*.sph");
 
     // Only the types without a pump are offered for an item.
