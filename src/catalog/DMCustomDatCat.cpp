@@ -145,6 +145,14 @@ TCatManagerDlg* DatCatNewManagerDlg(TComponent* Owner, const char* Name)
     return d;
 }
 
+void ShowNotUpdatedState(TCustomJwDBRecord& Record, bool NotUpdated)
+{
+    TCustomJwField* field = Record.FieldByName("PF_NotUpdated");
+    field->SetVisible(NotUpdated);
+    field->SetBackGroundColor(NotUpdated ? clRed : clBtnFace);
+    Record.FieldByName("PF_Producer")->SetBackGroundColor(NotUpdated ? clRed : clWindow);
+}
+
 TCatDlg* DatCatNewDlg(TComponent* Owner, const char* Name)
 {
     auto* d = new TCatDlg(Owner);

@@ -188,6 +188,10 @@ protected:
 TCatDlg* DatCatNewDlg(TComponent* Owner, const char* Name);
 // A catalog manager dialog as the data modules set it up (at most 48 chosen), owned by Owner.
 TCatManagerDlg* DatCatNewManagerDlg(TComponent* Owner, const char* Name);
+// An item record's not-updated state: PF_NotUpdated shown on red and PF_Producer red while the
+// item's producer no longer updates its data; else PF_NotUpdated hidden on the button face and
+// PF_Producer on the window colour.
+void ShowNotUpdatedState(TCustomJwDBRecord& Record, bool NotUpdated);
 
 // Raised while a newly selected item's change events run, so that the checks of the current
 // item wait for the selection to settle; lowering never goes below 0.

@@ -1,5 +1,8 @@
 #include "catalogs/DMCatDnConnData.h"
 
+#include "calc/ErrorsWriter.h"
+#include "catalog/CatItems.h"
+#include "catalog/CustomCat.h"
 #include "catalogs/CatDnConnData.h"
 #include "catalogs/DMCatPipes.h"
 #include "datafw/JwDB.h"
@@ -316,4 +319,20 @@ void TDM_CatDnConnDataMultiSizeCommon::TD_ItemSizesDelRow(TObject*, int32_t Row,
     TCatMultiSize2ConnItemCommon* item = GetCurrentItem();
     IsOk = item && item->GetItemSize(Row);
     if (IsOk) item->DeleteItemSize(Row);
+}
+
+bool TDM_CatDnConnDataMultiSizeCommon::CheckCatItem(TCatItem* Item)
+{
+    if (!Item || Item->GetPredefinied()) return true;
+    TCustomErrorsWriter* writer = GetErrorsWriter();
+    if (writer) writer->OverrideObjectRef = Cat->IndexOfChain(Item);
+    bool ok = false;
+    try {
+        ok = R_CatItem->CheckObject(Item, false, 0, 0, true, true, 221);
+    } catch (...) {
+        if (writer) writer->OverrideObjectRef = -1;
+        throw;
+    }
+    if (writer) writer->OverrideObjectRef = -1;
+    return ok;
 }

@@ -37,6 +37,10 @@ public:
     TCatMultiSize2ConnItemCommon* GetCurrentItem() const;
     // The row linked to R_ItemSize while there is a current item.
     TItemSize2DnConnDataCommon* GetCurrentItemSize() const;
+    // The item's visible fields, read-only ones included, checked under error code 221 with the
+    // errors writer's object set to the item's place in the catalog (back to -1 afterwards, also
+    // when a check raises); a predefined item passes. False when a field fails.
+    bool CheckCatItem(TCatItem* Item);
 
     // --- the sizes table
     void TD_ItemSizesGetCount(TObject* Sender, int32_t& Count);
@@ -55,6 +59,9 @@ public:
     TCustomJwField* PF_ItemKvBoiler = nullptr;
     TCustomJwField* PF_ItemKvInstallation = nullptr;
     TCustomJwField* PF_ItemCatSymbol = nullptr;
+
+protected:
+    void CheckItemData(TCatItem* Item) override { CheckCatItem(Item); }
 
 private:
     void CreateConnTypeFields();

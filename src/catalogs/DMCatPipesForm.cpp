@@ -11,6 +11,7 @@
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCatProducers.h"
+#include "catalog/DMCustomDatCat.h"
 #include "catalog/FCatMatItem.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DatPipeTypes.h"
@@ -639,11 +640,7 @@ void TDM_CatPipes::R_DnItemLinkObject(TCustomJwDBRecord* Sender)
 void TDM_CatPipes::R_CatItemLinkObject(TCustomJwDBRecord* Sender)
 {
     auto* pipe = dynamic_cast<TCatPipeItem*>(Sender->GetLinkedObject());
-    const bool notUpdated = pipe && pipe->GetNotUpdated();
-    TCustomJwField* field = Sender->FieldByName("PF_NotUpdated");
-    field->SetVisible(notUpdated);
-    field->SetBackGroundColor(notUpdated ? clRed : clBtnFace);
-    Sender->FieldByName("PF_Producer")->SetBackGroundColor(notUpdated ? clRed : clWindow);
+    ShowNotUpdatedState(*Sender, pipe && pipe->GetNotUpdated());
 }
 
 void TDM_CatPipes::SetCalcData(const TPipeCalcData& Data)

@@ -1,0 +1,178 @@
+#include "catalogs/DMCatLowLossHeaders.h"
+
+#include "catalog/CatItems.h"
+#include "catalog/CatManagerDlg.h"
+#include "catalog/CustomCat.h"
+#include "catalogs/CatLowLossHeaders.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBNumeric.h"
+#include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
+#include "foundation/EmptyValues.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+const TSizeValueTypeRow kHeaderTypes[] = {
+    {0, "Вертикальная гидравлическая стрелка", "VERTICAL"},
+    {1, "Горизонтальная гидравлическая стрелка", "HORIZONTAL"},
+    {2, "Угловая гидравлическая стрелка", "ANGULAR"},
+    {16384, "Вертикальная гидравлическая стрелка с насосом", "VERTICAL_PUMP"},
+    {16385, "Горизонтальная гидравлическая стрелка с насосом", "HORIZONTAL_PUMP"},
+    {16386, "Угловая гидравлическая стрелка с насосом", "ANGULAR_PUMP"},
+};
+
+const TSizeValueTypeRow kBufferTypes[] = {
+    {0, "Вертикальный буферный накопитель", "VERTICAL"},
+    {1, "Горизонтальный буферный накопитель", "HORIZONTAL"},
+    {16384, "Вертикальный буферный накопитель с насосом", "VERTICAL_PUMP"},
+    {16385, "Горизонтальный буферный накопитель с насосом", "HORIZONTAL_PUMP"},
+};
+
+template <class TRow>
+double RowValue(const TItemSize2DnConnDataCommon* Row, double TRow::*Member)
+{
+    const auto* row = dynamic_cast<const TRow*>(Row);
+    return row ? row->*Member : EmptyReal;
+}
+
+template <class TRow>
+void SetRowValue(TItemSize2DnConnDataCommon* Row, double TRow::*Member, double Value)
+{
+    if (auto* row = dynamic_cast<TRow*>(Row)) row->*Member = Value;
+}
+
+const TSizeValueCatalogKind kHeaderKind = {
+    "DM_CatLowLossHeaders",
+    "Каталог гидравлических стрелок",
+    "Sprzegla hydrauliczne.sph",
+    "sph",
+    "Wszystkie pliki (*.*)|*.*|Sprzęgla hydrauliczne (*.sph)|*.sph",
+    "Wielkości sprzęgła",
+    "Katalog sprzęgieł hydraulicznych - Obrazki",
+    "Katalog sprzęgieł hydraulicznych - Bloki",
+    10076,
+    LowLossHeadersFileVerInfo,
+    []() -> TCatItem* { return new TCatLowLossHeaderItem; },
+    kHeaderTypes,
+    static_cast<int32_t>(std::size(kHeaderTypes)),
+    "PF_ItemVmax",
+    "V!-max",
+    "",
+    "Максимальный расход, [%U].",
+    "м!+3!=/ч",
+    1,
+    1000,
+    [](const TItemSize2DnConnDataCommon* Row) { return RowValue(Row, &TLowLossHeaderItemSize::Vmax); },
+    [](TItemSize2DnConnDataCommon* Row, double Value) { SetRowValue(Row, &TLowLossHeaderItemSize::Vmax, Value); },
+};
+
+const TSizeValueCatalogKind kBufferKind = {
+    "DM_CatHeatBuffers",
+    "Каталог буферных накопителей тепла",
+    "Bufory cieplne.hbuf",
+    "hbuf",
+    "Wszystkie pliki (*.*)|*.*|Bufory cieplne (*.hbuf)|*.hbuf",
+    "Wielkości bufora cieplnego",
+    nullptr,
+    nullptr,
+    10075,
+    HeatBuffersFileVerInfo,
+    []() -> TCatItem* { return new TCatHeatBufferItem; },
+    kBufferTypes,
+    static_cast<int32_t>(std::size(kBufferTypes)),
+    "PF_ItemV",
+    "Емкость",
+    "V",
+    "Емкость, [%U].",
+    "м!+3",
+    0.001,
+    20,
+    [](const TItemSize2DnConnDataCommon* Row) { return RowValue(Row, &THeatBufferItemSize::V); },
+    [](TItemSize2DnConnDataCommon* Row, double Value) { SetRowValue(Row, &THeatBufferItemSize::V, Value); },
+};
+
+}  // namespace
+
+TDM_CatSizeValueCommon::TDM_CatSizeValueCommon(TComponent* AOwner, const TSizeValueCatalogKind& Kind)
+    : TDM_CatDnConnDataMultiSizeCommon(AOwner), FKind(Kind)
+{
+    SetName(Kind.Name);
+    FileName = Kind.FileName;
+    Cat->Caption = IndCat->Caption = Kind.Caption;
+    Cat->DefaultExt = Kind.Ext;
+    Cat->Filter = Kind.Filter;
+    Cat->NewItemClass = Kind.NewItem;
+    if (Kind.PicturesCaption) CatPictures->Caption = Kind.PicturesCaption;
+    if (Kind.BlocksCaption) CatBlocks->Caption = Kind.BlocksCaption;
+
+    LUp_Types = new TLookUp(this);
+    LUp_Types->SetName("LUp_Types");
+    for (int32_t i = 0; i < Kind.TypeCount; ++i)
+        LUp_Types->Add(Kind.Types[i].Caption, {}, Kind.Types[i].Id, Kind.Types[i].Key);
+    const auto subset = [this](const char* Name, bool WithPump) {
+        auto* sub = new TSubLookUp(this);
+        sub->SetName(Name);
+        sub->SetLookUp(LUp_Types);
+        for (int32_t i = 0; i < FKind.TypeCount; ++i)
+            if ((FKind.Types[i].Id >= SizeValueTypePump) == WithPump) sub->AddId(FKind.Types[i].Id);
+        return sub;
+    };
+    SLUp_Types = subset("SLUp_Types", false);
+    SLUp_Standard = subset("SLUp_Standard", false);
+    SLUp_Pump = subset("SLUp_Pump", true);
+    PF_Typ->SetLookUp(SLUp_Types);
+
+    LUp_SizeSelection = new TLookUp(this);
+    LUp_SizeSelection->SetName("LUp_SizeSelection");
+    LUp_SizeSelection->Caption = Kind.SizeLookUpCaption;
+
+    auto* size = new TEventFloatField(R_ItemSize);
+    size->SetName(Kind.SizeFieldName);
+    size->SetCaption(Kind.SizeCaption);
+    if (*Kind.SizeTabCaption) size->SetTabCaption(Kind.SizeTabCaption);
+    size->SetHint(Kind.SizeHint);
+    size->SetUnits(Kind.SizeUnits);
+    size->SetNumFp(3);
+    size->SetMinValue(Kind.SizeMin);
+    size->SetMaxValue(Kind.SizeMax);
+    size->SetRecord(R_ItemSize);
+    size->OnGetValue = [this](TCustomJwField* Sender, double& Value) {
+        Value = FKind.GetSizeValue(dynamic_cast<TItemSize2DnConnDataCommon*>(Sender->GetRecord()->GetLinkedObject()));
+    };
+    size->OnSetValue = [this](TCustomJwField* Sender, double Value) {
+        FKind.SetSizeValue(dynamic_cast<TItemSize2DnConnDataCommon*>(Sender->GetRecord()->GetLinkedObject()), Value);
+    };
+    PF_ItemSizeValue = size;
+    DataModuleCreate();
+}
+
+void TDM_CatSizeValueCommon::FillSizeSelection(TCatMultiSize2ConnItemCommon* Item)
+{
+    LUp_SizeSelection->Clear();
+    if (!Item) return;
+    R_ItemSize->PushLinkedObjectQuiet();
+    try {
+        for (int32_t i = 0; i < Item->GetItemSizesCount(); ++i) {
+            TItemSize2DnConnDataCommon* row = Item->GetItemSize(i);
+            R_ItemSize->LinkObjectQuiet(row);
+            const std::string size = Trim(row->Size);
+            const std::string caption = size + "  " + PF_ItemSizeValue->GetTabCaption() + "!==" +
+                                        PF_ItemSizeValue->GetDisplayText() + PF_ItemSizeValue->GetUnits();
+            LUp_SizeSelection->Add(caption, {}, EmptyInt, size);
+        }
+    } catch (...) {
+        R_ItemSize->PopLinkedObjectQuiet();
+        throw;
+    }
+    R_ItemSize->PopLinkedObjectQuiet();
+}
+
+TDM_CatLowLossHeadersModule::TDM_CatLowLossHeadersModule(TComponent* AOwner)
+    : TDM_CatSizeValueCommon(AOwner, kHeaderKind)
+{
+}
+
+TDM_CatHeatBuffersModule::TDM_CatHeatBuffersModule(TComponent* AOwner) : TDM_CatSizeValueCommon(AOwner, kBufferKind)
+{
+}

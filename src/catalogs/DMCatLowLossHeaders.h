@@ -1,0 +1,87 @@
+#pragma once
+// The catalog modules of low-loss headers and heat buffers: multi-size equipment whose size rows
+// carry one size value (the largest flow of a header, the capacity of a buffer), the item types
+// with and without a pump, and the pull-down of an item's sizes for the drawing.
+#include <cstdint>
+#include <iterator>
+#include <string>
+
+#include "catalogs/DMCatDnConnData.h"
+
+class TLookUp;
+class TSubLookUp;
+class TCatMultiSize2ConnItemCommon;
+
+// What sets the two catalogs apart.
+struct TSizeValueCatalogKind {
+    const char* Name;
+    const char* Caption;
+    const char* FileName;
+    const char* Ext;
+    const char* Filter;
+    const char* SizeLookUpCaption;
+    // The picture and block catalogs' captions; none keeps the common ones.
+    const char* PicturesCaption;
+    const char* BlocksCaption;
+    int32_t ClipboardCode;
+    TFileVerInfo* (*Signatures)();
+    TCatItem* (*NewItem)();
+    // The type rows: id, caption, key.
+    const struct TSizeValueTypeRow* Types;
+    int32_t TypeCount;
+    // The size value's field.
+    const char* SizeFieldName;
+    const char* SizeCaption;
+    const char* SizeTabCaption;
+    const char* SizeHint;
+    const char* SizeUnits;
+    double SizeMin;
+    double SizeMax;
+    // The size value of a row; the empty real for a row of another kind.
+    double (*GetSizeValue)(const TItemSize2DnConnDataCommon* Row);
+    void (*SetSizeValue)(TItemSize2DnConnDataCommon* Row, double Value);
+};
+
+struct TSizeValueTypeRow {
+    int32_t Id;
+    const char* Caption;
+    const char* Key;
+};
+
+// Types of this id and above carry a pump.
+inline constexpr int32_t SizeValueTypePump = 16384;
+
+class TDM_CatSizeValueCommon : public TDM_CatDnConnDataMultiSizeCommon {
+public:
+    TDM_CatSizeValueCommon(TComponent* AOwner, const TSizeValueCatalogKind& Kind);
+    TFileVerInfo* GetFileVerInfo() override { return FKind.Signatures(); }
+    int32_t GetClipboardFormatCode() override { return FKind.ClipboardCode; }
+
+    // One entry per size row of the item: the trimmed size, two blanks, the size field's tab
+    // caption and its value with the unit; the entry's symbol is the trimmed size.
+    void FillSizeSelection(TCatMultiSize2ConnItemCommon* Item);
+
+    TLookUp* LUp_Types = nullptr;
+    // The types without pump (offered for an item), the same as the standard ones, and those
+    // with a pump.
+    TSubLookUp* SLUp_Types = nullptr;
+    TSubLookUp* SLUp_Standard = nullptr;
+    TSubLookUp* SLUp_Pump = nullptr;
+    TLookUp* LUp_SizeSelection = nullptr;
+    TCustomJwField* PF_ItemSizeValue = nullptr;
+
+private:
+    const TSizeValueCatalogKind& FKind;
+};
+
+// DM_CatLowLossHeaders of the catalog; the name is taken by the calculation's catalog of header
+// items while that stays.
+class TDM_CatLowLossHeadersModule : public TDM_CatSizeValueCommon {
+public:
+    explicit TDM_CatLowLossHeadersModule(TComponent* AOwner);
+};
+
+class TDM_CatHeatBuffersModule : public TDM_CatSizeValueCommon {
+public:
+    explicit TDM_CatHeatBuffersModule(TComponent* AOwner);
+};

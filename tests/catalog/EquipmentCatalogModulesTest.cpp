@@ -1,0 +1,273 @@
+// The catalog modules of low-loss headers, heat buffers and hot-water tanks: their catalogs,
+// types and new items, the size value of a row through the sizes record, the size pull-down,
+// the tank's coil Kv shown as the default of the entered one, the not-updated colours, the item
+// check, and the catalog file read back through the module.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "calc/ErrorsWriter.h"
+#include "catalog/CatItems.h"
+#include "catalog/CatProducers.h"
+#include "catalog/DMCatProducers.h"
+#include "catalog/CustomCat.h"
+#include "catalogs/CatHotWaterTanks.h"
+#include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/DMCatHotWaterTanks.h"
+#include "catalogs/DMCatLowLossHeaders.h"
+#include "catalogs/DMCatPipes.h"
+#include "common/TestUtil.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBNumeric.h"
+#include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
+#include "foundation/FileVerInfo.h"
+#include "platform/gui/Graphics.h"
+#include "platform/rtl/Files.h"
+
+namespace {
+
+class EquipmentCatalogModules : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InitCatLowLossHeadersUnit();
+        InitCatHotWaterTanksUnit();
+        Folder = TempPath("equipment-catalog-modules-" +
+                          std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        ForceDirectories(Folder);
+    }
+    // The module reads and writes in the test's folder.
+    template <class T>
+    std::unique_ptr<T> Module()
+    {
+        auto m = std::make_unique<T>(nullptr);
+        m->DataFolder = IncludeTrailingPathDelimiter(Folder) + "data";
+        m->SharedDataFolder = IncludeTrailingPathDelimiter(Folder) + "shared";
+        ForceDirectories(m->DataFolder);
+        return m;
+    }
+
+    TDM_CatPipes Pipes;  // the connection types
+    std::string Folder;
+};
+
+template <class TItem>
+bool NewItemIs(TDM_CustomDatCat& M)
+{
+    TCatItem* item = nullptr;
+    M.CatGetNewItem(nullptr, item);
+    std::unique_ptr<TCatItem> owned(item);
+    return dynamic_cast<TItem*>(item) != nullptr;
+}
+
+}  // namespace
+
+TEST_F(EquipmentCatalogModules, EachCatalogHasItsFileTypesAndNewItems)
+{
+    auto header = Module<TDM_CatLowLossHeadersModule>();
+    auto buffer = Module<TDM_CatHeatBuffersModule>();
+    auto tank = Module<TDM_CatHotWaterTanksModule>();
+    struct TCase {
+        TDM_CustomDatCat* M;
+        const char* Name;
+        const char* Caption;
+        const char* File;
+        const char* Ext;
+        int32_t Clipboard;
+        TFileVerInfo* Signatures;
+        bool NewItemOk;
+    } cases[] = {
+        {header.get(), "DM_CatLowLossHeaders", "Каталог гидравлических стрелок", "Sprzegla hydrauliczne.sph", "sph",
+         10076, LowLossHeadersFileVerInfo(), NewItemIs<TCatLowLossHeaderItem>(*header)},
+        {buffer.get(), "DM_CatHeatBuffers", "Каталог буферных накопителей тепла", "Bufory cieplne.hbuf", "hbuf", 10075,
+         HeatBuffersFileVerInfo(), NewItemIs<TCatHeatBufferItem>(*buffer)},
+        {tank.get(), "DM_CatHotWaterTanks", "Каталог водонагревателей", "Zasobniki CWU.hwt", "hwt", 10071,
+         HotWaterTanksFileVerInfo(), NewItemIs<TCatHotWaterTankItem>(*tank)},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        EXPECT_EQ(c.M->GetName(), c.Name);
+        EXPECT_EQ(c.M->Cat->Caption, c.Caption);
+        EXPECT_EQ(c.M->IndCat->Caption, c.Caption);
+        EXPECT_EQ(c.M->FileName, c.File);
+        EXPECT_EQ(c.M->Cat->DefaultExt, c.Ext);
+        EXPECT_EQ(c.M->GetClipboardFormatCode(), c.Clipboard);
+        EXPECT_TRUE(c.M->Cat->HasClipboardFormat());
+        EXPECT_EQ(c.M->GetFileVerInfo(), c.Signatures);
+        EXPECT_TRUE(c.NewItemOk) << "new items are of the catalog's class";
+    }
+    EXPECT_EQ(header->CatPictures->Caption, "Katalog sprzęgieł hydraulicznych - Obrazki");
+    EXPECT_EQ(header->CatBlocks->Caption, "Katalog sprzęgieł hydraulicznych - Bloki");
+    EXPECT_EQ(buffer->CatBlocks->Caption, "Bloki") << "the buffers keep the common captions";
+    EXPECT_EQ(tank->CatPictures->Caption, "Katalog zasobników ciepła - Obrazki");
+    EXPECT_EQ(header->Cat->Filter, "Wszystkie pliki (*.*)|*.*|Sprzęgla hydrauliczne (*.sph)|*.sph");
+
+    // Only the types without a pump are offered for an item.
+    EXPECT_EQ(header->LUp_Types->Count(), 6);
+    EXPECT_EQ(buffer->LUp_Types->Count(), 4);
+    EXPECT_EQ(header->PF_Typ->GetLookUp(), header->SLUp_Types);
+    EXPECT_EQ(header->SLUp_Types->Count(), 3);
+    EXPECT_EQ(buffer->SLUp_Types->Count(), 2);
+    EXPECT_TRUE(header->SLUp_Pump->HasId(16386));
+    EXPECT_FALSE(header->SLUp_Pump->HasId(2));
+    EXPECT_TRUE(buffer->SLUp_Standard->HasId(1));
+    EXPECT_FALSE(buffer->SLUp_Standard->HasId(16384));
+    EXPECT_EQ(LookUpCaptionOfId(16385, buffer->LUp_Types), "Горизонтальный буферный накопитель с насосом");
+}
+
+TEST_F(EquipmentCatalogModules, TheSizeFieldReadsAndWritesTheRowsSizeValue)
+{
+    auto header = Module<TDM_CatLowLossHeadersModule>();
+    auto buffer = Module<TDM_CatHeatBuffersModule>();
+    TCatLowLossHeaderItem h;
+    TCatHeatBufferItem b;
+    h.InsertItemSize(0);
+    b.InsertItemSize(0);
+    header->LinkObject(&h);
+    header->R_ItemSize->LinkObjectQuiet(h.GetItemSize(0));
+    buffer->LinkObject(&b);
+    buffer->R_ItemSize->LinkObjectQuiet(b.GetItemSize(0));
+    EXPECT_EQ(header->PF_ItemSizeValue->GetName(), "PF_ItemVmax");
+    EXPECT_EQ(buffer->PF_ItemSizeValue->GetName(), "PF_ItemV");
+    header->PF_ItemSizeValue->SetAsFloat(12.5);
+    buffer->PF_ItemSizeValue->SetAsFloat(0.75);
+    EXPECT_DOUBLE_EQ(h.GetHeaderSize(0)->Vmax, 12.5);
+    EXPECT_EQ(h.GetHeaderSize(0)->V, EmptyReal) << "the header's second value is not the size value";
+    EXPECT_DOUBLE_EQ(b.GetBufferSize(0)->V, 0.75);
+    EXPECT_DOUBLE_EQ(buffer->PF_ItemSizeValue->GetAsFloat(), 0.75);
+    EXPECT_EQ(buffer->PF_ItemSizeValue->GetUnits(), "м!+3");
+    header->R_ItemSize->LinkObjectQuiet(nullptr);
+    buffer->R_ItemSize->LinkObjectQuiet(nullptr);
+    header->LinkObject(nullptr);
+    buffer->LinkObject(nullptr);
+}
+
+TEST_F(EquipmentCatalogModules, TheSizePullDownListsEveryRowWithItsValue)
+{
+    auto buffer = Module<TDM_CatHeatBuffersModule>();
+    TCatHeatBufferItem b;
+    const std::pair<const char*, double> rows[] = {{" B200 ", 0.2}, {"B500", 0.5}, {"B1000", EmptyReal}};
+    for (const auto& [size, v] : rows) {
+        auto* row = dynamic_cast<THeatBufferItemSize*>(b.InsertItemSize(b.GetItemSizesCount()));
+        row->Size = size;
+        row->V = v;
+    }
+    TObject other;
+    buffer->R_ItemSize->LinkObjectQuiet(&other);
+    buffer->FillSizeSelection(&b);
+    EXPECT_EQ(buffer->R_ItemSize->GetLinkedObject(), &other) << "the record's object comes back";
+    EXPECT_EQ(buffer->LUp_SizeSelection->Caption, "Wielkości bufora cieplnego");
+    ASSERT_EQ(buffer->LUp_SizeSelection->Count(), 3);
+    EXPECT_EQ(buffer->LUp_SizeSelection->GetItem(0)->Caption, "B200  V!==0.200м!+3");
+    EXPECT_EQ(buffer->LUp_SizeSelection->GetItem(0)->GetIdStr(), "B200");
+    EXPECT_EQ(buffer->LUp_SizeSelection->GetItem(1)->GetIdStr(), "B500");
+    EXPECT_EQ(buffer->LUp_SizeSelection->GetItem(2)->Caption, "B1000  V!==м!+3");
+
+    TCatHeatBufferItem none;
+    buffer->FillSizeSelection(&none);
+    EXPECT_EQ(buffer->LUp_SizeSelection->Count(), 0) << "the look-up is emptied first";
+    buffer->R_ItemSize->LinkObjectQuiet(nullptr);
+}
+
+TEST_F(EquipmentCatalogModules, TheTanksCoilKvIsTheDefaultOfTheEnteredOne)
+{
+    auto tank = Module<TDM_CatHotWaterTanksModule>();
+    TCatHotWaterTankItem t;
+    auto* row = dynamic_cast<THotWaterTankItemSize*>(t.InsertItemSize(0));
+    tank->LinkObject(&t);
+    tank->R_ItemSize->LinkObjectQuiet(row);
+    auto* kv = dynamic_cast<TCustomFloatField*>(tank->SizeField("D_Kvcoil"));
+    ASSERT_NE(kv, nullptr);
+    tank->SizeField("Vncoil")->SetAsFloat(2);
+    tank->SizeField("dPncoil")->SetAsFloat(25);
+    EXPECT_DOUBLE_EQ(row->Vncoil, 2);
+    EXPECT_DOUBLE_EQ(row->dPncoil, 25);
+    EXPECT_EQ(row->D_Kvcoil, EmptyReal);
+    EXPECT_DOUBLE_EQ(kv->GetDefaultValue(), 4) << "2 / sqrt(25 kPa in bar)";
+    kv->SetAsFloat(3);
+    EXPECT_DOUBLE_EQ(row->D_Kvcoil, 3);
+    EXPECT_DOUBLE_EQ(kv->GetDefaultValue(), 3) << "the entered Kv wins";
+    // The upper coil the same way.
+    row->VncoilAdd = 1;
+    row->dPncoilAdd = 100;
+    EXPECT_DOUBLE_EQ(dynamic_cast<TCustomFloatField*>(tank->SizeField("D_KvcoilAdd"))->GetDefaultValue(), 1);
+    for (const char* p : {"V", "F", "FAdd", "Vcoil", "VcoilAdd", "NL", "NLAdd", "Vlh", "VlhAdd"}) {
+        SCOPED_TRACE(p);
+        ASSERT_NE(tank->SizeField(p), nullptr);
+    }
+    tank->SizeField("Vlh")->SetAsFloat(800);
+    EXPECT_DOUBLE_EQ(row->Vlh, 800);
+    tank->R_ItemSize->LinkObjectQuiet(nullptr);
+    tank->LinkObject(nullptr);
+}
+
+TEST_F(EquipmentCatalogModules, AnItemOfANotUpdatedProducerShowsTheMarkInRed)
+{
+    TDM_CatProducers producers;
+    TGlobalOverride<TDM_CatProducers> current(DM_CatProducers, &producers);
+    auto* old = new TCatProdItem;
+    old->SetSymbol("OLD");
+    old->SetNotUpdated(true);
+    producers.Cat->AddItem(old, true);
+    auto tank = Module<TDM_CatHotWaterTanksModule>();
+    TCatHotWaterTankItem a;
+    TCatHotWaterTankItem b;
+    a.SetProducer("old");
+    b.SetProducer("NEW");
+    tank->CatItemSelChange(tank->Cat, &a, false);
+    EXPECT_TRUE(tank->PF_NotUpdated->GetVisible());
+    EXPECT_EQ(tank->PF_NotUpdated->GetOwnBackGroundColor(), clRed);
+    EXPECT_EQ(tank->PF_Producer->GetOwnBackGroundColor(), clRed);
+    tank->CatItemSelChange(tank->Cat, &b, false);
+    EXPECT_FALSE(tank->PF_NotUpdated->GetVisible());
+    EXPECT_EQ(tank->PF_NotUpdated->GetOwnBackGroundColor(), clBtnFace);
+    EXPECT_EQ(tank->PF_Producer->GetOwnBackGroundColor(), clWindow);
+    tank->LinkObject(nullptr);
+}
+
+TEST_F(EquipmentCatalogModules, TheItemCheckLeavesTheWritersObjectAsItWas)
+{
+    auto tank = Module<TDM_CatHotWaterTanksModule>();
+    auto header = Module<TDM_CatLowLossHeadersModule>();
+    auto* t = new TCatHotWaterTankItem;
+    t->SetSymbol("T1");
+    tank->Cat->AddItem(t, true);
+    EXPECT_TRUE(tank->CheckCatItem(t));
+    EXPECT_TRUE(header->CheckCatItem(nullptr));
+    if (TCustomErrorsWriter* w = GetErrorsWriter()) EXPECT_EQ(w->OverrideObjectRef, -1);
+    EXPECT_EQ(tank->R_CatItem->GetLinkedObject(), nullptr) << "the record's object comes back";
+}
+
+TEST_F(EquipmentCatalogModules, AHeaderWithThreeSizesIsReadBackInOrderThroughTheModule)
+{
+    auto header = Module<TDM_CatLowLossHeadersModule>();
+    {
+        TCat file(nullptr);
+        auto* h = new TCatLowLossHeaderItem;
+        h->SetSymbol("LLH-3");
+        h->SetBoilerSideConnType(105);
+        const std::pair<const char*, double> rows[] = {{"S10", 10}, {"S2", 2}, {"S5", 5}};
+        for (const auto& [size, vmax] : rows) {
+            auto* r = dynamic_cast<TLowLossHeaderItemSize*>(h->InsertItemSize(h->GetItemSizesCount()));
+            r->Size = size;
+            r->Vmax = vmax;
+        }
+        file.AddItem(h, true);
+        ASSERT_TRUE(file.SaveToFile(IncludeTrailingPathDelimiter(header->DataFolder) + header->FileName,
+                                    header->GetFileVerInfo()));
+    }
+    header->LoadFullCatalog(0, false, false, false);
+    TCatItem* found = nullptr;
+    ASSERT_TRUE(header->FindCatItem("llh-3", found));
+    auto* h = dynamic_cast<TCatLowLossHeaderItem*>(found);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(h->GetItemSizesCount(), 3);
+    EXPECT_EQ(h->GetHeaderSize(0)->Size, "S10");
+    EXPECT_EQ(h->GetHeaderSize(1)->Size, "S2");
+    EXPECT_DOUBLE_EQ(h->GetHeaderSize(2)->Vmax, 5);
+    EXPECT_EQ(h->GetItemSize(1)->GetItem(), h);
+    EXPECT_EQ(h->GetBoilerSideConnType(), 105);
+    EXPECT_EQ(h->SelectSize("", 4.9), h->GetHeaderSize(0)) << "the first row that reaches the value, in file order";
+}
