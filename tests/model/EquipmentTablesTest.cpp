@@ -11,6 +11,7 @@
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/EquipmentItems.h"
+#include "common/PumpTestItems.h"
 #include "common/TestUtil.h"
 #include "foundation/TextToValue.h"
 #include "model/FlatStation.h"
@@ -46,6 +47,7 @@ protected:
         TModulePumpSymbol* pump = module.InsertPump(0);
         pump->SetSymbol("P-LOW");
         pump->ModulePumpCatSymbol = "PM-L";
+        Pumps.Add(MakeTestPump("P-LOW", {{"I", TestPumpParabola(4, -0.1, 6)}}));
     }
     void TearDown() override
     {
@@ -54,6 +56,7 @@ protected:
         DM_CatHeatBuffers().Clear();
         DM_CatPumpModules().Clear();
     }
+    TTestPumpCatalog Pumps;
 };
 
 } // namespace
