@@ -13,6 +13,7 @@
 class TBitmap;
 class TDKDzt0;
 struct TCheckContext;
+struct TSectionId16;
 
 namespace v16 {
 // The standard nominal sizes, size indexes 0 to 18.
@@ -129,6 +130,15 @@ public:
     virtual double LossOffset() const { return -1e17; }
     // Chooses and keeps the size of a placement; true when it differs from the size asked for.
     virtual bool ChooseSize(int size) { return false; }
+    // Items whose presets also stand as variants of their own: a radiator's size row names the
+    // variant its built-in valve is delivered in.
+    virtual bool HasPresetVariants() const { return false; }
+    // A new copy of the item fixed at the variant of an index (from 0), owned by the caller; none
+    // when the item has no such variant.
+    virtual TDKDzt0* Variant(int) { return nullptr; }
+    // Mode 1 registers a volume flow (m3/h) through the item by an element of a kind, with the
+    // element's number and designation. Catalog items keep nothing.
+    virtual void RecordUse(int mode, uint8_t kind, int32_t id, const TSectionId16& designation, double flow) {}
     virtual void DescriptionLine2(std::string& text);
     // The preset text and the Xp text of the results tables.
     virtual void DescriptionLine3(std::string& text) { text.clear(); }

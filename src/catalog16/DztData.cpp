@@ -92,6 +92,15 @@ TDKDztDat0::TDKDztDat0(TDKDzt0& item) : Item(item)
     PipeSeries = item.PipeSeries;
 }
 
+void TDKDztDat0::RecordUse(int mode, uint8_t kind, int32_t id, const TSectionId16& designation, double flow)
+{
+    if (mode != 1) return;
+    UseKind = kind;
+    UseId = id;
+    UseDesignation = designation;
+    UseFlow = flow;
+}
+
 uint32_t TDKDztDat0::WithoutDn10(uint32_t sizes) const
 {
     return DontSelectDN1 && !Item.PipeSeries ? sizes & ~1u : sizes;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "catalog16/DztFamilies.h"
+#include "foundation/ErrorItem16.h"
 
 // On while the flat-station data leave size index 0 (DN 10) out of what items without a pipe
 // series offer.
@@ -64,6 +65,9 @@ public:
     int ConnectionKind(int end) const override { return Item.ConnectionKind(end); }
     int RawConnectionKind(int end) const override { return Item.RawConnectionKind(end); }
     TDKDzt0* Member(int i) override { return Item.Member(i); }
+    bool HasPresetVariants() const override { return Item.HasPresetVariants(); }
+    TDKDzt0* Variant(int index) override { return Item.Variant(index); }
+    void RecordUse(int mode, uint8_t kind, int32_t id, const TSectionId16& designation, double flow) override;
     int DescriptionLineCount() override { return 1; }
     bool IsPlacementData() const override { return true; }
     void SetExtraValue(double value) override { ExtraLoss = value < 0 ? 0 : value; }
@@ -83,6 +87,12 @@ public:
     uint8_t PairedSignal = 0;
     // The size the minimum-loss rule of a presettable valve chose (255 none).
     uint8_t MinLossSize = NoSize;
+    // The last use registered (RecordUse mode 1): the element's kind, number and designation
+    // and its volume flow (m3/h; empty before any).
+    uint8_t UseKind = 0;
+    int32_t UseId = 0;
+    TSectionId16 UseDesignation;
+    double UseFlow = -1e17;
 
 private:
     uint32_t WithoutDn10(uint32_t sizes) const;

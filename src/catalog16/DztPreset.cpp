@@ -1,5 +1,6 @@
 #include "catalog16/DztPreset.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "calc/Errors16.h"
@@ -31,6 +32,24 @@ const TRDztDNItem& TDKRKvDzt::DnItem(int size) const
     if (size < 0 || size >= static_cast<int>(DnItems.size()))
         throw EListError(FormatMessage16(PresetMsgIndexOutOfRange, {std::string("TDynArray")}));
     return DnItems[static_cast<size_t>(size)];
+}
+
+bool TDKRKvDzt::HasPresetVariants() const
+{
+    for (const TRDztDNItem& item : DnItems)
+        if (item.Table.Count() > 0) return true;
+    return false;
+}
+
+TDKDzt0* TDKRKvDzt::Variant(int index)
+{
+    if (index < 0) return nullptr;
+    bool offered = false;
+    for (const TRDztDNItem& item : DnItems) offered = offered || index < item.Table.Count();
+    if (!offered) return nullptr;
+    auto* data = new TDKRKvDztDat(*this);
+    data->FixedPreset = index;
+    return data;
 }
 
 double TDKRKvDzt::SizeLimit(int size) const
@@ -69,6 +88,15 @@ void TDKRKvDztDat::TakePreset(int preset)
 
 double TDKRKvDztDat::Kv(int size, double flow)
 {
+    if (FixedPreset >= 0) {
+        ChooseSize(size);
+        const int count = Valve.PresetCount(ChosenSize);
+        if (count > 0) {
+            TakePreset(std::min(FixedPreset, count - 1));
+            LastKv = PresetKv;
+            return PresetKv;
+        }
+    }
     if (PresetKv != EmptyReal) return PresetKv;
     ChooseSize(size);
     double kv = Valve.PresetKvAt(ChosenSize, 0);
@@ -153,6 +181,7 @@ double TDKRKvDztDat::PressureLossFor(int size, double setting, double flow, doub
 TDKDzt0* TDKRKvDztDat::Select(int size, double& pressure, int, double flow)
 {
     Adjusted = 1;
+    if (FixedPreset >= 0) Kv(size, flow);
     if (PresetKv != EmptyReal) return this;
     pressure += ExtraLoss;
     const double dp0 = PressureLoss(size, flow);

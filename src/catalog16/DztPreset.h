@@ -15,6 +15,9 @@ public:
     double SizeLimit(int size) const override;
     std::string SizeText(int size) const override;
     bool Continuous() const { return CalcMode != 0; }
+    // Every preset is a variant: the data fixed at that preset in each size.
+    bool HasPresetVariants() const override;
+    TDKDzt0* Variant(int index) override;
 
     // The presets of a size (a size beyond the items raises EListError).
     int PresetCount(int size) const { return DnItem(size).Table.Count(); }
@@ -59,6 +62,9 @@ public:
     double PresetDpMax = -1e17;
     uint8_t Adjusted = 0;
     double LastKv = -1e17;
+    // The preset a variant is fixed at (-1 none): the placement takes it in whatever size it has
+    // (the last preset where a size has fewer) and never presets itself.
+    int FixedPreset = -1;
     // Two pressures the receivers compare before they call an authority too big (empty unset).
     double CheckP = -1e17;
     double CheckQ = -1e17;

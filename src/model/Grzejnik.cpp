@@ -79,6 +79,7 @@ void TGrzejnik::FreeValveItem()
     if (ValveItemIsCopy) delete ValveItem;
     ValveItem = nullptr;
     ValveItemIsCopy = false;
+    ValveVariant = -1;
 }
 
 void TGrzejnik::Detach()

@@ -135,6 +135,8 @@ public:
     // The built-in valve's item during a run; owned when the item is a copy.
     TDKDzt0* ValveItem = nullptr;
     bool ValveItemIsCopy = false;
+    // The variant of the built-in valve ValveItem stands for (from 0; -1 none).
+    int ValveVariant = -1;
     uint8_t ValveItemFromSet = 0;
 
     // One-pipe loops: the share limit the loop gives the radiator and the bypass made for the
@@ -211,6 +213,8 @@ protected:
 
 private:
     void FreeValveItem();
+    // Swaps the built-in valve for the variant the size row names (when the valve has variants).
+    void TakeValveVariant(TDKGrz0& item);
     // A radiator on a one-pipe loop (directly or through a valve set without a bypass of its
     // own) gets a bypass between its connections for the run; the run's end frees it.
     void MakeOwnBypass();

@@ -390,6 +390,7 @@ double TGrzejnik::ActualEmittedHeat()
 
 void TGrzejnik::SetRoomHeatDemand(double heat)
 {
+    if (ValveItem) ValveItem->RecordUse(1, 40, ElementNumber(), Designation, VolumeFlow);
     const double inlet = InletTemperature();
     const double room = GrzCalcRoomTemperature(*this);
     if (inlet <= room) GrzCalcPost(*this, 59065, 0, inlet);
@@ -424,6 +425,20 @@ double GrzCalcTerm(double kv) { return kv > 0 ? 1 / (kv * kv) : 0; }
 
 } // namespace
 
+void TGrzejnik::TakeValveVariant(TDKGrz0& item)
+{
+    if (!ValveItem->HasPresetVariants()) return;
+    const uint8_t row = item.GetSizeVariant(SizeRow);
+    if (row == 255 || row == 0 || row - 1 == ValveVariant) return;
+    // The variant is made before the old copy goes: a copy answers its catalog item's variants.
+    TDKDzt0* variant = ValveItem->Variant(row - 1);
+    if (!variant) return;
+    FreeValveItem();
+    ValveItem = variant;
+    ValveItemIsCopy = true;
+    ValveVariant = row - 1;
+}
+
 double TGrzejnik::ConnectionResistance()
 {
     TDKGrz0* item = CatItem ? CatItem : GetCatalogItem();
@@ -447,6 +462,7 @@ double TGrzejnik::ConnectionResistance()
         }
     }
     if (ValveItem) {
+        if (item) TakeValveVariant(*item);
         SetCircuit(DztOwnDataKind(ValveItem->GetTypeCode()) ? ValveItem : nullptr);
         int size = code;
         const uint32_t allowed = item ? item->GetValveSizes() : 0;

@@ -139,6 +139,10 @@ public:
     // The radiator valve sets whose supply connection is one of the pipe's nodes.
     void CollectValveSets(bool collect);
     void CollectFitting(TArmObject& fitting, bool collect);
+    // A fitting of another object that acts on this pipe in a run (a mixing system's valve): it
+    // takes the pipe's DN, is checked and entered like a fitting on the pipe, and knows the pipe
+    // and the data it was entered with.
+    void MatchFittingDn(TArmObject& fitting);
     void AddFittingBySymbol(const std::string& text);
     void AddKvFitting(double kv, bool first);
     // False when the entry was not added (left out, or the list is full).

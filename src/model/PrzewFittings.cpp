@@ -203,6 +203,21 @@ void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
     fitting.ObjectSubtype = static_cast<uint8_t>(item->GetTypeCode());
 }
 
+void TPrzewod::MatchFittingDn(TArmObject& fitting)
+{
+    if (!FittingList) FittingList = std::make_unique<TDztInfo>();
+    const TDKRur* series = FitSeries(SeriesIndex);
+    if (series && DiameterIndex != 255 && DiameterIndex != 254) {
+        const int16_t dn = static_cast<int16_t>(series->GetRowDn(DiameterIndex));
+        if (dn > 0) fitting.Dn = dn;
+    }
+    CollectFitting(fitting, series != nullptr);
+    fitting.Section = this;
+    fitting.AssignedItem = nullptr;
+    for (int i = 0; i < FittingList->Count(); ++i)
+        if ((*FittingList)[i].PlacedObject == &fitting) fitting.AssignedItem = (*FittingList)[i].Item;
+}
+
 // The checks of a taken fitting that do not depend on where it was placed: the pipe kinds it
 // may sit on and the pipe sizes it can be joined to.
 void CheckFittingPlacement(TPrzewod& pipe, TDKDzt0& item, int32_t number, int entrySize)

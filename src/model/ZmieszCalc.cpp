@@ -113,13 +113,18 @@ void TZmieszObject::CheckData()
         }
     }
     const uint8_t v = ObjectSubtype;
-    if (Valve && ValvePipe && ((v >= 1 && v <= 2) || (v >= 6 && v <= 11) || v == 16)) {
+    auto* valve = dynamic_cast<TArmObject*>(Valve);
+    const bool throughValvePipe = (v >= 1 && v <= 2) || (v >= 6 && v <= 11) || v == 16;
+    if (Valve && throughValvePipe && ValvePipe) {
         if (TDzialka* s = GetPrzewForAtmatAkces(Valve)) {
             ValvePipe->SeriesIndex = s->SeriesIndex;
             ValvePipe->DiameterIndex = s->DiameterIndex;
             // Like the second valve's pipe, it carries only the mark of an internal pipe.
             ValvePipe->StateFlags &= 2;
+            if (valve) ValvePipe->MatchFittingDn(*valve);
         }
+    } else if (valve && !throughValvePipe) {
+        if (auto* s = dynamic_cast<TPrzewod*>(GetPrzewForAtmatAkces(Valve))) s->MatchFittingDn(*valve);
     }
     if (SecondValve && SecondValvePipe && (v == 0 || v == 3)) {
         if (TDzialka* s2 = GetPrzewForAtmatAkces(SecondValve)) {
@@ -136,6 +141,7 @@ void TZmieszObject::CheckData()
             pipe.DY = p10.Y - p6.Y;
             pipe.DiameterIndex = 254;
             pipe.StateFlags &= 2;
+            if (auto* second = dynamic_cast<TArmObject*>(SecondValve)) pipe.MatchFittingDn(*second);
         }
     }
 }

@@ -11,6 +11,7 @@
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztPreset.h"
 #include "catalog16/DztRegulators.h"
+#include "catalog16/PresetValveFixture.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/HvFileStream.h"
@@ -18,39 +19,6 @@
 #include "foundation/Utils16.h"
 
 namespace {
-
-struct TPresetTestRow {
-    double Setting;
-    double Kv;
-    double DpMax = EmptyReal;
-};
-
-// A presettable valve of that kind offering the sizes given, each with its presets.
-std::unique_ptr<TDKRKvDzt> PresetTestSizes(uint16_t kind, const std::vector<std::vector<TPresetTestRow>>& sizes,
-                                           bool continuous, uint32_t flags = 0)
-{
-    auto valve = std::make_unique<TDKRKvDzt>();
-    valve->Symbol = "RV";
-    valve->TypeCode = kind;
-    valve->FittingFlags = flags;
-    valve->CalcMode = continuous ? 1 : 0;
-    valve->DnItems.resize(sizes.size());
-    for (size_t s = 0; s < sizes.size(); ++s) {
-        const std::vector<TPresetTestRow>& rows = sizes[s];
-        if (rows.empty()) continue;
-        valve->SizeMask |= 1u << s;
-        TDynArray16& table = valve->DnItems[s].Table;
-        table.ElementSize = 30;
-        table.RowCount = table.Capacity = static_cast<uint16_t>(rows.size());
-        table.Data.assign(rows.size() * 30, 0);
-        for (size_t i = 0; i < rows.size(); ++i) {
-            table.SetReal(static_cast<int>(i), 0, rows[i].Setting);
-            table.SetReal(static_cast<int>(i), 1, rows[i].Kv);
-            table.SetReal(static_cast<int>(i), 2, rows[i].DpMax);
-        }
-    }
-    return valve;
-}
 
 // A presettable valve of that kind offering size 2 with these presets.
 std::unique_ptr<TDKRKvDzt> PresetTestValve(uint16_t kind, const std::vector<TPresetTestRow>& rows, bool continuous,
@@ -646,4 +614,55 @@ TEST_F(PresetValves, SizeNamesAnswerThroughThePlacements)
         std::unique_ptr<TDKDzt0> made(c.Item->CreateData(true));
         EXPECT_EQ(made->SizeText(c.Size), c.Name);
     }
+}
+
+// Each preset of a presettable valve is a variant: a copy fixed at that preset in whatever size
+// it is asked for, the last preset standing in where a size has fewer.
+TEST_F(PresetValves, PresetsStandAsVariantsOfTheValve)
+{
+    auto valve = PresetTestSizes(14, {{{1, 2.0, 40}, {2, 1.0, 50}, {3, 0.5, 60}}, {{1, 4.0, 40}, {2, 3.0, 50}}}, false);
+    EXPECT_TRUE(valve->HasPresetVariants());
+    EXPECT_FALSE(PresetTestSizes(14, {{}, {}}, false)->HasPresetVariants()) << "no presets in any size";
+    std::unique_ptr<TDKDzt0> placed(valve->CreateData(true));
+    EXPECT_TRUE(placed->HasPresetVariants()) << "a placement answers for its catalog item";
+
+    struct Case {
+        int Index, Size;
+        double Kv, Setting;
+    } cases[] = {
+        {0, 0, 2.0, 1}, {1, 0, 1.0, 2}, {2, 0, 0.5, 3}, {1, 1, 3.0, 2}, {2, 1, 3.0, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("variant " + std::to_string(c.Index) + " size " + std::to_string(c.Size));
+        std::unique_ptr<TDKDzt0> variant(placed->Variant(c.Index));
+        ASSERT_NE(variant, nullptr);
+        auto* data = dynamic_cast<TDKRKvDztDat*>(variant.get());
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(&data->Item, valve.get()) << "a variant of a placement is made from the catalog item";
+        EXPECT_DOUBLE_EQ(variant->Kv(c.Size, 0.5), c.Kv);
+        EXPECT_DOUBLE_EQ(data->Setting, c.Setting);
+        // The fixed preset is never preset again for the pressure left over.
+        double pressure = 30000;
+        EXPECT_EQ(variant->Select(c.Size, pressure, 0, 0.5), variant.get());
+        EXPECT_DOUBLE_EQ(pressure, 30000);
+        EXPECT_DOUBLE_EQ(data->PresetKv, c.Kv);
+    }
+    EXPECT_EQ(valve->Variant(3), nullptr) << "no size has a fourth preset";
+    EXPECT_EQ(valve->Variant(-1), nullptr);
+}
+
+TEST_F(PresetValves, PlacementsKeepTheUseRegistered)
+{
+    auto valve = PresetTestValve(14, {{1, 2.0, 40}}, false);
+    TDKRKvDztDat data(*valve);
+    const TSectionId16 designation{3, 17};
+    data.RecordUse(0, 40, 5, designation, 0.2);
+    EXPECT_EQ(data.UseFlow, EmptyReal) << "only mode 1 registers";
+    data.RecordUse(1, 40, 5, designation, 0.2);
+    EXPECT_EQ(data.UseKind, 40);
+    EXPECT_EQ(data.UseId, 5);
+    EXPECT_EQ(data.UseDesignation.Prefix, 3);
+    EXPECT_EQ(data.UseDesignation.Number, 17);
+    EXPECT_DOUBLE_EQ(data.UseFlow, 0.2);
+    valve->RecordUse(1, 40, 6, designation, 0.3);  // a catalog item keeps nothing and does not fail
 }

@@ -549,7 +549,8 @@ TEST(MixingSystem, DataChecks)
     EXPECT_EQ(m.SecondValvePipe->SeriesIndex, 3);
     EXPECT_EQ(m.SecondValvePipe->DiameterIndex, 254);
     EXPECT_EQ(m.SecondValvePipe->DY, 65);
-    EXPECT_TRUE(errors.Items().empty());
+    // The new set's valves carry no catalog symbol yet: matching them to their sections says so.
+    EXPECT_EQ(MixMessages(errors), std::vector<uint16_t>{59140});
 }
 
 TEST(MixingSystem, ConnectionChecks)

@@ -431,3 +431,53 @@ TEST_F(PipeFittings, TheSectionInterfaceAnswersForThePipesFittings)
     ret->GetFittingLocationText(text);
     EXPECT_EQ(text, LoadStr(54141) + " /H" + LoadStr(56008)) << "no riser, no size";
 }
+
+namespace {
+
+// A fitting of another object matched to a pipe takes the pipe's DN and is entered with its two
+// values; one the catalog does not know is reported and left without data.
+TEST_F(PipeFittings, AnotherObjectsFittingTakesThePipesDn)
+{
+    project.AddCatalogFitting("ZAW", 5);
+    struct Case {
+        const char* Symbol;
+        uint8_t Diameter;
+        int16_t Dn;
+        int Entries;
+        std::vector<int> Messages;
+        int EntrySize;
+    } cases[] = {
+        {"ZAW", 2, 25, 1, {}, 3},
+        {"ZAW", 254, 20, 1, {}, 2},  // a pipe without a size leaves the fitting's DN
+        {"ZAW", 4, 40, 1, {59145, 59169}, 255},  // the pipe's DN 40 is not made
+        {"NIEZNANY", 0, 15, 0, {59144}, 0},
+        {"  ", 2, 25, 0, {59140}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Symbol);
+        auto pipe = MakeCalcPipe();
+        pipe->DiameterIndex = c.Diameter;
+        TArmObject valve(0, 0);
+        valve.Symbol = c.Symbol;
+        valve.Dn = 20;
+        valve.EntryValue1 = 1.5;
+        valve.EntryValue2 = 2.5;
+        pipe->MatchFittingDn(valve);
+        EXPECT_EQ(valve.Dn, c.Dn);
+        EXPECT_EQ(valve.Section, pipe.get());
+        EXPECT_EQ(project.Messages(), c.Messages);
+        ASSERT_EQ(pipe->FittingList->Count(), c.Entries);
+        if (c.Entries == 0) {
+            EXPECT_EQ(valve.AssignedItem, nullptr);
+            continue;
+        }
+        const TDztInfoItem& entry = (*pipe->FittingList)[0];
+        EXPECT_EQ(valve.AssignedItem, entry.Item);
+        EXPECT_EQ(entry.PlacedObject, &valve);
+        EXPECT_EQ(entry.Preset1, 1.5);
+        EXPECT_EQ(entry.Preset2, 2.5);
+        EXPECT_EQ(entry.EntrySize, c.EntrySize) << "the standard size of the DN";
+    }
+}
+
+}  // namespace

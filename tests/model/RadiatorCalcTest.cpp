@@ -14,6 +14,7 @@
 #include "calc/HeatCarrier.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/PipeFixtures.h"
+#include "catalog16/PresetValveFixture.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/StreamValues16.h"
 #include "model/ArmAkces.h"
@@ -464,6 +465,74 @@ TEST_F(RadiatorCalc, ValveGoesToThePresetsAndIsCounted)
     EXPECT_EQ(CalcMessages(errors), std::vector<int>{60300});
     EXPECT_EQ(r.FindFittingOfKinds(FittingKinds({56}), count, id, 60300, 5), nullptr);
     r.ValveItem = nullptr;
+}
+
+// A size row naming a variant of the built-in valve puts that preset of the valve into the
+// branch; the valve then regulates the circuit when it is a thermostatic one.
+TEST_F(RadiatorCalc, SizeRowsChooseTheVariantOfTheBuiltInValve)
+{
+    const double savedFactor = KvFactor;
+    KvFactor = 1.0;
+    TCDKGrz* item = Catalog("RV1", {10, 20, 30});
+    item->Rows[0].Variant = 2;
+    item->Rows[1].Variant = 255;
+    item->Rows[2].Variant = 3;
+    struct TCase {
+        const char* Name;
+        uint16_t Kind;
+        uint16_t Row;
+        double ValveKv;
+        bool Swapped, Regulates;
+    };
+    const TCase cases[] = {
+        {"the second preset", 14, 0, 1.0, true, true},
+        {"no variant named: the valve stays as placed", 14, 1, 2.0, false, true},
+        {"the third preset", 14, 2, 0.5, true, true},
+        {"a shut-off valve does not regulate", 1, 0, 1.0, true, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        auto valve = PresetTestSizes(c.Kind, {{{1, 2.0}, {2, 1.0}, {3, 0.5}}}, false);
+        TGrzejnik r(0, 0);
+        r.Symbol = "RV1";
+        r.SizeRow = c.Row;
+        r.VolumeFlow = 0.1;
+        r.ValveItem = valve->CreateData(true);
+        r.ValveItemIsCopy = true;
+        const TDKDzt0* placed = r.ValveItem;
+        EXPECT_NEAR(r.ConnectionResistance(), 1 / std::sqrt(1 / 4.0 + 1 / (c.ValveKv * c.ValveKv)), 1e-9);
+        EXPECT_EQ(r.ValveItem != placed, c.Swapped);
+        const TDKDzt0* taken = r.ValveItem;
+        r.ConnectionResistance();
+        EXPECT_EQ(r.ValveItem, taken) << "the variant taken stays";
+        EXPECT_EQ(r.RegulatingValve(), c.Regulates ? taken : nullptr);
+        r.SetCircuit(nullptr);
+    }
+    KvFactor = savedFactor;
+}
+
+TEST_F(RadiatorCalc, RoomDemandRegistersTheFlowWithTheValve)
+{
+    Catalog("R1");
+    auto valve = PresetTestSizes(14, {{{1, 2.0}}}, false);
+    TGrzejnik r(0, 0);
+    r.Symbol = "R1";
+    r.ObjectNumber = 9;
+    r.Designation = {1, 23};
+    r.VolumeFlow = 0.125;
+    r.FInletTemperature = 70;
+    r.Room = Room(1000);
+    r.HeatOutput = 1000;
+    r.ValveItem = valve->CreateData(true);
+    r.ValveItemIsCopy = true;
+    r.SetRoomHeatDemand(1000);
+    auto* data = dynamic_cast<TDKDztDat0*>(r.ValveItem);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->UseKind, 40);
+    EXPECT_EQ(data->UseId, 9);
+    EXPECT_EQ(data->UseDesignation.Prefix, 1);
+    EXPECT_EQ(data->UseDesignation.Number, 23);
+    EXPECT_DOUBLE_EQ(data->UseFlow, 0.125);
 }
 
 TEST_F(RadiatorCalc, CleanUpEmptiesBetaOfOne)
