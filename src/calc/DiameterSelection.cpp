@@ -8,6 +8,7 @@
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
 #include "calc/PressureWalks.h"
+#include "drawing16/Layer16.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "model/Dane.h"

@@ -2,6 +2,7 @@
 // from a template with end and outlet blocks.
 #include <algorithm>
 
+#include "catalog/CatCollection.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "datafw/LookUp.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "catalog/CatItemPages.h"
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
