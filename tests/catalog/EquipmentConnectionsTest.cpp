@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "EquipmentRecordBytes.h"
+#include "CatalogRecordBytes.h"
 #include "catalogs/CatDnConnData.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/Connections.h"

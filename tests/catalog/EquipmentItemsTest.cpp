@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "EquipmentRecordBytes.h"
+#include "CatalogRecordBytes.h"
 #include "calc/HeatCarrier.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatHotWaterTanks.h"

@@ -14,6 +14,7 @@
 #include "catalogs/CatDzt.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DztKinds.h"
+#include "CatalogRecordBytes.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Formatting.h"
@@ -43,36 +44,9 @@ std::unique_ptr<TCatPipeItem> PipeSeries(int32_t Typ, std::initializer_list<TPip
     return pipe;
 }
 
-std::vector<uint8_t> PipeBytes(TObjectStream& S)
-{
-    std::vector<uint8_t> bytes(static_cast<size_t>(S.GetSize()));
-    S.SetPosition(0);
-    S.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
+using PipeRecord = EqRecord;
 
-// Little-endian writers for the expected records.
-struct PipeRecord {
-    std::vector<uint8_t> Bytes;
-    template <class T>
-    void Put(T v)
-    {
-        uint8_t b[sizeof v];
-        std::memcpy(b, &v, sizeof v);
-        Bytes.insert(Bytes.end(), b, b + sizeof v);
-    }
-    void Str(const std::string& s)
-    {
-        Put<uint16_t>(static_cast<uint16_t>(s.size()));
-        Bytes.insert(Bytes.end(), s.begin(), s.end());
-    }
-    void Real48(double v)
-    {
-        uint8_t b[6];
-        DoubleToReal48(v, b);
-        Bytes.insert(Bytes.end(), b, b + 6);
-    }
-};
+std::vector<uint8_t> PipeBytes(TObjectStream& S) { return EqStreamBytes(S); }
 
 TCatDztKvItem* PipeFitting(TCatPipeItem& Pipe, const std::string& Symbol, int32_t Typ, const std::string& Description)
 {

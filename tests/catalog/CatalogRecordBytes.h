@@ -1,5 +1,5 @@
 #pragma once
-// Expected records of the equipment items built byte by byte, and what a stream holds.
+// Expected records of catalog items built byte by byte, and what a stream holds.
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -21,6 +21,13 @@ struct EqRecord {
     {
         Put<uint16_t>(static_cast<uint16_t>(s.size()));
         Bytes.insert(Bytes.end(), s.begin(), s.end());
+    }
+    // A 6-byte real.
+    void Real48(double v)
+    {
+        uint8_t b[6];
+        DoubleToReal48(v, b);
+        Bytes.insert(Bytes.end(), b, b + 6);
     }
 };
 
