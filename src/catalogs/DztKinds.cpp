@@ -462,6 +462,8 @@ TDnSet TCatDztDnItemsItem::GetConn2SizeSet(uint8_t A, uint8_t B)
 int32_t TCatDztDnItemsItem::GetConnCode(int32_t N, uint8_t Dn)
 {
     if (Dn == EmptyByte) return EmptyInt;
+    // A size without its row has no code of its own.
+    if (Dn >= FRows->Count()) return TCatDztItem::GetConnCode(N, Dn);
     const TDztDNItem0& row = *GetRow(Dn);
     const int32_t code = N == 1 ? row.ConnCode1 : row.ConnCode2;
     if (code == EmptyInt) return TCatDztItem::GetConnCode(N, Dn);
