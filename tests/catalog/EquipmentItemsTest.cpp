@@ -215,6 +215,40 @@ TEST(EquipmentItems, PumpChoiceInAModule)
     EXPECT_EQ(TModulePumpSymbol(stored).GetDisplaySymbol(), "P2");
 }
 
+TEST(EquipmentItems, HeatingPumpChoiceOfAFlatStation)
+{
+    auto pumps = std::make_unique<TTestPumpCatalog>();
+    pumps->Add(MakeTestPump("P1", {{"I", TestPumpParabola(3, -0.2, 2)}}));
+    pumps->Add(MakeTestPump("P2", {{"I", TestPumpParabola(6, -0.2, 4)}}));
+    pumps->Add(MakeTestPump("P9", {{"I", TestPumpParabola(9, -0.2, 6)}}));
+    TCatFlatStationItem station;
+    station.Typ = TCatFlatStationItem::H2OPumpHv;
+    station.Pumps = {"P-UNKNOWN", "p2", "P1"};
+    struct Case {
+        const char* What;
+        std::string Symbol;
+        double Flow, Head;
+        const char* Expected;
+    } cases[] = {
+        {"least head to spare", "", 1, 2, "P1"},
+        {"the flow beyond the small pump", "", 3, 2, "P2"},
+        {"none serves: the first the catalog holds", "", 1, 9, "P2"},
+        {"no design point: the first the catalog holds", "", EmptyReal, 2, "P2"},
+        {"a listed pump by name, whatever the duty", "P1", 3, 5, "P1"},
+        {"a listed name in other case", "P2", 1, 2, "P2"},
+        {"a pump the catalog has but the station does not list", "P9", 1, 2, "P2"},
+        {"listed, but the catalog lacks it", "P-UNKNOWN", 1, 2, "P2"},
+    };
+    for (const Case& c : cases) {
+        TCatPumpItem* pump = station.SelectHeatingPump(c.Symbol, c.Flow, c.Head);
+        ASSERT_NE(pump, nullptr) << c.What;
+        EXPECT_EQ(pump->GetSymbol(), c.Expected) << c.What;
+    }
+    EXPECT_EQ(TCatFlatStationItem().SelectHeatingPump("", 1, 1), nullptr) << "no pumps listed";
+    pumps.reset();
+    EXPECT_EQ(station.SelectHeatingPump("", 1, 2), nullptr) << "nothing resolves once the pump catalog is gone";
+}
+
 TEST(EquipmentItems, PumpModuleRecord)
 {
     InitCatPumpModulesUnit();
