@@ -18,6 +18,8 @@ namespace {
 
 int gCatCubicSplinesInits = 0;
 std::unique_ptr<TFileVerInfo> gCatCubicSplinesSignature;
+// The module whose curves the flat stations hold.
+TDM_CatCubicSplines* gCurvesAttachedFrom = nullptr;
 
 }  // namespace
 
@@ -69,6 +71,7 @@ TDM_CatCubicSplines::TDM_CatCubicSplines(TComponent* AOwner) : TDM_CustomDatCat(
 
 TDM_CatCubicSplines::~TDM_CatCubicSplines()
 {
+    DetachCurves();
     // The curves on show belong to the items.
     DM_DatXYSplinePoints->SetEngine(nullptr);
     if (DM_CatCubicSplines == this) DM_CatCubicSplines = nullptr;
@@ -78,8 +81,48 @@ TFileVerInfo* TDM_CatCubicSplines::GetFileVerInfo() { return CubicSplinesFileVer
 
 void TDM_CatCubicSplines::ReleaseItems(bool RefreshLookUps)
 {
+    DetachCurves();
     DM_DatXYSplinePoints->SetEngine(nullptr);
     TDM_CustomDatCat::ReleaseItems(RefreshLookUps);
+}
+
+void TDM_CatCubicSplines::LoadCatalogs(uint8_t SortMode, bool WithDocuments, bool WithBlocks, bool WithPictures)
+{
+    DetachCurves();
+    TDM_CustomDatCat::LoadCatalogs(SortMode, WithDocuments, WithBlocks, WithPictures);
+    AttachCurves();
+}
+
+void TDM_CatCubicSplines::LoadFullCatalog(uint8_t SortMode, bool WithDocuments, bool WithBlocks, bool WithPictures)
+{
+    DetachCurves();
+    TDM_CustomDatCat::LoadFullCatalog(SortMode, WithDocuments, WithBlocks, WithPictures);
+    AttachCurves();
+}
+
+TCatCubicSplineItem* TDM_CatCubicSplines::FindCurve(const std::string& Symbol)
+{
+    TCatItem* item = nullptr;
+    if (!FindCatItem(Symbol, item)) return nullptr;
+    auto* curve = dynamic_cast<TCatCubicSplineItem*>(item);
+    return curve && curve->Curve().Computed ? curve : nullptr;
+}
+
+void TDM_CatCubicSplines::AttachCurves()
+{
+    // Made first, so that its creation does not look the curves up a second time.
+    TDM_CatFlatStations& stations = DM_CatFlatStations();
+    FindSimultaneityCurve = [this](const std::string& Symbol) -> const TSimultaneityCurve* { return FindCurve(Symbol); };
+    gCurvesAttachedFrom = this;
+    stations.DataModuleCreate(FindSimultaneityCurve);
+}
+
+void TDM_CatCubicSplines::DetachCurves()
+{
+    if (gCurvesAttachedFrom != this) return;
+    gCurvesAttachedFrom = nullptr;
+    FindSimultaneityCurve = nullptr;
+    DM_CatFlatStations().DataModuleCreate(FindSimultaneityCurve);
 }
 
 void TDM_CatCubicSplines::CurveItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)

@@ -8,6 +8,7 @@
 #include "catalog/CatItemFormBases.h"
 #include "catalog/CatItemKinds.h"
 #include "catalog/DMCustomDatCat.h"
+#include "catalogs/DMCatFlatStations.h"
 #include "catalogs/NRSplineInterpolation.h"
 
 class TDM_DatXYSplinePoints;
@@ -16,7 +17,8 @@ class TLabel;
 class TPanel;
 class TTab;
 
-class TCatCubicSplineItem : public TSDPPicBloCatItem {
+// The item serves as a simultaneity curve of the flat stations.
+class TCatCubicSplineItem : public TSDPPicBloCatItem, public TSimultaneityCurve {
 public:
     TCatCubicSplineItem();
     // The base record, then the curve's record; the curve is computed on reading.
@@ -30,6 +32,9 @@ public:
     bool IsEmpty() const override;
 
     TCubicSplineInterpolationEngine& Curve() const { return *FCurve; }
+    double FirstX() const override { return FCurve->MinX; }
+    double LastX() const override { return FCurve->MaxX; }
+    double Value(double x) const override { return FCurve->Evaluate(x); }
 
 private:
     std::unique_ptr<TCubicSplineInterpolationEngine> FCurve;
@@ -43,6 +48,16 @@ public:
     TFileVerInfo* GetFileVerInfo() override;
     int32_t GetClipboardFormatCode() override { return 10080; }
     void ReleaseItems(bool RefreshLookUps) override;
+    // Loading hands the curves to the flat-station catalog (see AttachCurves).
+    void LoadCatalogs(uint8_t SortMode, bool WithDocuments, bool WithBlocks, bool WithPictures) override;
+    void LoadFullCatalog(uint8_t SortMode, bool WithDocuments, bool WithBlocks, bool WithPictures) override;
+
+    // Makes this catalog the one the flat stations take their simultaneity curves from and has
+    // them attach the curves anew (a missing one is reported there). A curve without a computed
+    // spline counts as missing.
+    void AttachCurves();
+    // The computed curve of that symbol; none without one.
+    TCatCubicSplineItem* FindCurve(const std::string& Symbol);
 
     // The chosen curve's points go to the points table and chart, where edits rebuild it.
     void CurveItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem);
@@ -53,6 +68,10 @@ public:
 protected:
     TCustomCatItemForm0* CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0* Old,
                                         TCatDisplayMode Mode) override;
+
+private:
+    // Takes the curves back from the flat stations before the items go.
+    void DetachCurves();
 };
 
 // The item form of a curve: symbol, description, producer, the status boxes, the points table

@@ -152,20 +152,10 @@ TModulePumpSymbol* TCatPumpModuleItem::ContainsPump(const TCatPumpItem* Pump) co
 
 TCatPumpItem* TCatPumpModuleItem::SelectPump(const std::string& Text, double Qd, double Hd) const
 {
-    TCatPumpItem* result = nullptr;
-    if (!Text.empty()) {
-        result = FindPump(Text);
-    } else if (Qd != EmptyReal && Hd != EmptyReal) {
-        // The module's pumps ranked for the design point; the pumps are passed as looked up now.
-        std::vector<TObject*> pumps;
-        for (const auto& pump : FPumps)
-            if (TCatPumpItem* item = pump->PumpItem()) pumps.push_back(item);
-        TPumpSpeedSelectionResultCollection ranked;
-        SelectPumps(pumps, ranked, Qd, Hd);
-        if (ranked.Count() > 0) result = ranked.At(0)->Pump();
-    }
-    for (size_t i = 0; !result && i < FPumps.size(); ++i) result = FPumps[i]->PumpItem();
-    return result;
+    // The module's pumps as looked up now.
+    std::vector<TCatPumpItem*> listed;
+    for (const auto& pump : FPumps) listed.push_back(pump->PumpItem());
+    return SelectListedPump(listed, Text.empty() ? std::nullopt : std::optional(FindPump(Text)), Qd, Hd);
 }
 
 const std::vector<TPumpModuleKind>& PumpModuleKinds()

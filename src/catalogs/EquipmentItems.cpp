@@ -5,6 +5,8 @@
 #include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
+#include "catalogs/DMCatPumps.h"
+#include "catalogs/PumpSelection.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -74,6 +76,18 @@ bool TCatFlatStationItem::IsValidHeatingPumpSymbol(const std::string& symbol) co
 bool TCatFlatStationItem::IsValidHwCirPumpSymbol(const std::string& symbol) const
 {
     return AnsiSameText(symbol, PickSizeText) || FindHwCirPump(symbol);
+}
+
+TCatPumpItem* TCatFlatStationItem::SelectHeatingPump(const std::string& symbol, double flow, double head) const
+{
+    std::vector<TCatPumpItem*> listed;
+    for (const std::string& pump : Pumps) listed.push_back(FindCatPump(pump));
+    std::optional<TCatPumpItem*> named;
+    if (!symbol.empty()) {
+        const std::string* entry = FindHeatingPump(symbol);
+        named = entry ? FindCatPump(*entry) : nullptr;
+    }
+    return SelectListedPump(listed, named, flow, head);
 }
 
 bool TCatFlatStationItem::LeftSupplied() const

@@ -59,6 +59,10 @@ struct TCatFlatStationItem : TCatEquipmentItem {
     // The automatic choice in any case, or a listed pump.
     bool IsValidHeatingPumpSymbol(const std::string& symbol) const;
     bool IsValidHwCirPumpSymbol(const std::string& symbol) const;
+    // The heating pump for the primary circuit's flow (m3/h) and head (m): the named listed pump,
+    // or with no name the best-ranked listed pump; else the first listed pump the pump catalog
+    // holds; none without one.
+    TCatPumpItem* SelectHeatingPump(const std::string& symbol, double flow, double head) const;
     // Kv (m3/h) of the primary side: KvH2O when given, else the cubic in the volume flow.
     double KvH2O = EmptyReal;
     double A0KvH2O = EmptyReal, A1KvH2O = EmptyReal, A2KvH2O = EmptyReal, A3KvH2O = EmptyReal;

@@ -288,6 +288,22 @@ void SelectPumps(const std::vector<TObject*>& Items, TPumpSpeedSelectionResultCo
     if (Results.Count() == 0) selector.Select(Results, true);
 }
 
+TCatPumpItem* SelectListedPump(const std::vector<TCatPumpItem*>& Listed, std::optional<TCatPumpItem*> Named,
+                               double Qd, double Hd)
+{
+    TCatPumpItem* result = Named.value_or(nullptr);
+    if (!Named && Qd != EmptyReal && Hd != EmptyReal) {
+        std::vector<TObject*> pumps;
+        for (TCatPumpItem* pump : Listed)
+            if (pump) pumps.push_back(pump);
+        TPumpSpeedSelectionResultCollection ranked;
+        SelectPumps(pumps, ranked, Qd, Hd);
+        if (ranked.Count() > 0) result = ranked.At(0)->Pump();
+    }
+    for (size_t i = 0; !result && i < Listed.size(); ++i) result = Listed[i];
+    return result;
+}
+
 bool TCatPumpItem::SelectSpeed(double Qd, double Hd, TPumpSpeedSelection& Out)
 {
     if (GetTyp() == PumpTypeVirtual) {

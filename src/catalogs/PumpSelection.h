@@ -5,6 +5,7 @@
 // pump is placed at its first speed that serves, and the pumps are ranked by score.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,3 +94,9 @@ void CollectPumpSpeeds(const std::vector<TObject*>& Items, TPumpSpeedsSelectionD
 // areas under the main curves when no pump fits those.
 void SelectPumps(const std::vector<TObject*>& Items, TPumpSpeedSelectionResultCollection& Results, double Qd,
                  double Hd);
+// The pump that a list of pump entries gives for a design point. Listed holds the entries'
+// pumps as the pump catalog has them (none where it lacks one), in list order. A named entry
+// (Named given) gives its pump; with none named, the best-ranked listed pump for (Qd, Hd) when
+// both are given; failing that, the first listed pump the catalog holds; none without one.
+TCatPumpItem* SelectListedPump(const std::vector<TCatPumpItem*>& Listed, std::optional<TCatPumpItem*> Named,
+                               double Qd, double Hd);

@@ -7,6 +7,8 @@
 
 #include "catalog/CustomCat.h"
 #include "catalogs/CatCubicSplines.h"
+#include "catalogs/DMCatFlatStations.h"
+#include "catalogs/Simultaneity.h"
 #include "catalogs/DMDatXYPoints.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Chart.h"
@@ -14,7 +16,10 @@
 #include "controls/JwChart.h"
 #include "tables/TabRecord.h"
 #include "foundation/FileVerInfo.h"
+#include "foundation/MsgBox.h"
 #include "foundation/ObjStream.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 
@@ -108,4 +113,55 @@ TEST_F(CubicSplineCatalog, SelectingACurveShowsItsPointsWhereEditsRebuildIt)
     EXPECT_EQ(form.ChartForm->PointsSeries->Count(), 0);
     EXPECT_EQ(form.ChartForm->SplineSeries->Count(), 0);
     EXPECT_EQ(item->Curve().Capacity, 4) << "the curve left is the item's own";
+}
+
+TEST_F(CubicSplineCatalog, LoadedCurvesServeTheFlatStationsUntilTheyGo)
+{
+    const std::string folder = TempPath("cubic-spline-catalog-curves");
+    ForceDirectories(folder);
+    {
+        TDM_CatCubicSplines module(nullptr);
+        module.DataFolder = folder;
+        module.SharedDataFolder = IncludeTrailingPathDelimiter(folder) + "shared";
+        {
+            // Straight curves n * slope through 2, 50 and 100 flats; the one for TU_DRESDEN has no
+            // points, so no curve to evaluate.
+            TCat file(nullptr);
+            const std::pair<const char*, double> slopes[] = {
+                {"DANFOSS_REDAN", 0.5}, {"DS439", 0.25}, {"DANISH_TI", 0.2}, {"TU_DRESDEN", 0}, {"SWEDISH_DHA", 0.4}};
+            for (const auto& [symbol, slope] : slopes) {
+                auto* item = new TCatCubicSplineItem;
+                item->SetSymbol(symbol);
+                const double xs[] = {2, 50, 100}, ys[] = {2 * slope, 50 * slope, 100 * slope};
+                if (slope > 0) item->Curve().SetPoints(xs, ys, SplineNaturalEnd, SplineNaturalEnd, 3);
+                file.AddItem(item, true);
+            }
+            ASSERT_TRUE(file.SaveToFile(IncludeTrailingPathDelimiter(folder) + module.FileName, module.GetFileVerInfo()));
+        }
+        const std::vector<std::string> boxes =
+            AnswerMessageBoxes(mbrOk, [&] { module.LoadFullCatalog(0, false, false, false); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("TU_DRESDEN"), std::string::npos) << boxes[0];
+        ASSERT_TRUE(FindSimultaneityCurve);
+        EXPECT_EQ(FindSimultaneityCurve("ds439"), DM_CatFlatStations().VariantCurve(1));
+        struct Case {
+            const char* What;
+            int32_t N, System, Variant;
+            double Factor;
+        } cases[] = {
+            {"on the curve", 50, 17, 1, 12.5},
+            {"between its points", 75, 17, 0, 37.5},
+            {"an unknown variant takes variant 1", 20, 17, 9, 5},
+            {"below the curve: its first value", 1, 17, 4, 0.8},
+            {"beyond the curve", 150, 17, 2, 15},
+            {"the curve without points: the classes", 50, 3, 0, 4},
+            {"other systems keep the classes", 50, 0, 1, 4},
+        };
+        for (const Case& c : cases)
+            EXPECT_NEAR(SimultaneityFactor(c.N, c.System, c.Variant), c.Factor, 1e-9) << c.What;
+    }
+    // The items are gone with the module: nothing of them is left to evaluate.
+    EXPECT_FALSE(FindSimultaneityCurve);
+    EXPECT_EQ(DM_CatFlatStations().VariantCurve(1), nullptr);
+    EXPECT_DOUBLE_EQ(SimultaneityFactor(50, 17, 1), 4);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,24 @@ TCatHeatBufferItem& EqItemsThreeSizes(TCatHeatBufferItem& item)
         row->V = v;
     }
     return item;
+}
+
+// A pump choice asked for a design point, and the pump expected.
+struct EqItemsPumpCase {
+    const char* What;
+    std::string Text;
+    double Flow, Head;
+    const char* Expected;
+};
+
+void EqItemsExpectPumps(const std::function<TCatPumpItem*(const std::string&, double, double)>& Select,
+                        const std::vector<EqItemsPumpCase>& Cases)
+{
+    for (const EqItemsPumpCase& c : Cases) {
+        TCatPumpItem* pump = Select(c.Text, c.Flow, c.Head);
+        ASSERT_NE(pump, nullptr) << c.What;
+        EXPECT_EQ(pump->GetSymbol(), c.Expected) << c.What;
+    }
 }
 
 } // namespace
@@ -178,12 +197,10 @@ TEST(EquipmentItems, PumpChoiceInAModule)
         row->SetSymbol(pump);
         row->ModulePumpCatSymbol = catSymbol;
     }
-    struct Case {
-        const char* What;
-        std::string Text;
-        double Flow, Head;
-        const char* Expected;
-    } cases[] = {
+    const auto select = [&](const std::string& Text, double Flow, double Head) {
+        return module.SelectPump(Text, Flow, Head);
+    };
+    EqItemsExpectPumps(select, {
         {"least head to spare", "", 1, 2, "P1"},
         {"the flow beyond the small pump", "", 3, 2, "P2"},
         {"none serves: the first known", "", 1, 9, "P2"},
@@ -191,12 +208,7 @@ TEST(EquipmentItems, PumpChoiceInAModule)
         {"the pick text names no pump: the first known", "ПОДОБРАТЬ", 1, 2, "P2"},
         {"blanks name no pump either", "  ", 1, 2, "P2"},
         {"a pump the module does not list", "P3", 1, 2, "P2"},
-    };
-    for (const Case& c : cases) {
-        TCatPumpItem* pump = module.SelectPump(c.Text, c.Flow, c.Head);
-        ASSERT_NE(pump, nullptr) << c.What;
-        EXPECT_EQ(pump->GetSymbol(), c.Expected) << c.What;
-    }
+    });
     EXPECT_TRUE(module.IsValidPump("ПОДОБРАТЬ"));
     EXPECT_TRUE(module.IsValidPump("p2"));
     EXPECT_FALSE(module.IsValidPump("P3"));
@@ -213,6 +225,33 @@ TEST(EquipmentItems, PumpChoiceInAModule)
     module.GetPump(1)->Store(stored);
     stored.SetPosition(0);
     EXPECT_EQ(TModulePumpSymbol(stored).GetDisplaySymbol(), "P2");
+}
+
+TEST(EquipmentItems, HeatingPumpChoiceOfAFlatStation)
+{
+    auto pumps = std::make_unique<TTestPumpCatalog>();
+    pumps->Add(MakeTestPump("P1", {{"I", TestPumpParabola(3, -0.2, 2)}}));
+    pumps->Add(MakeTestPump("P2", {{"I", TestPumpParabola(6, -0.2, 4)}}));
+    pumps->Add(MakeTestPump("P9", {{"I", TestPumpParabola(9, -0.2, 6)}}));
+    TCatFlatStationItem station;
+    station.Typ = TCatFlatStationItem::H2OPumpHv;
+    station.Pumps = {"P-UNKNOWN", "p2", "P1"};
+    const auto select = [&](const std::string& Symbol, double Flow, double Head) {
+        return station.SelectHeatingPump(Symbol, Flow, Head);
+    };
+    EqItemsExpectPumps(select, {
+        {"least head to spare", "", 1, 2, "P1"},
+        {"the flow beyond the small pump", "", 3, 2, "P2"},
+        {"none serves: the first the catalog holds", "", 1, 9, "P2"},
+        {"no design point: the first the catalog holds", "", EmptyReal, 2, "P2"},
+        {"a listed pump by name, whatever the duty", "P1", 3, 5, "P1"},
+        {"a listed name in other case", "P2", 1, 2, "P2"},
+        {"a pump the catalog has but the station does not list", "P9", 1, 2, "P2"},
+        {"listed, but the catalog lacks it", "P-UNKNOWN", 1, 2, "P2"},
+    });
+    EXPECT_EQ(TCatFlatStationItem().SelectHeatingPump("", 1, 1), nullptr) << "no pumps listed";
+    pumps.reset();
+    EXPECT_EQ(station.SelectHeatingPump("", 1, 2), nullptr) << "nothing resolves once the pump catalog is gone";
 }
 
 TEST(EquipmentItems, PumpModuleRecord)
