@@ -372,7 +372,7 @@ TEST(FittingsModule, SelectRestoresTheDialogModeWhenCancelled)
 TEST(FittingsModule, ReadsTheOlderHoldersFittingsFile)
 {
     TDM_CatDzt module;
-    const std::string folder = UserCatalogDataFolder();
+    const std::string folder = CatalogDataFolder();
     ForceDirectories(folder);
     {
         TCat file(nullptr);
@@ -414,7 +414,7 @@ TEST(FittingsModule, ReadsTheOlderHoldersFittingsFile)
 TEST(FittingsModule, LeavesOutEntriesOfClassesItCannotRead)
 {
     TDM_CatDzt probe;
-    const std::string folder = UserCatalogDataFolder();
+    const std::string folder = CatalogDataFolder();
     ForceDirectories(folder);
     // A current-form file whose second entry names a class code no class registers.
     TCat file(nullptr);
