@@ -172,10 +172,12 @@ TDM_CatDzt::~TDM_CatDzt()
     DoneCatDztUnit();
 }
 
-void TDM_CatDzt::LoadCatalog()
+void TDM_CatDzt::LoadCatalog() { LoadCatalog(CatalogDataFolder()); }
+
+void TDM_CatDzt::LoadCatalog(const std::string& Folder)
 {
     FCat->Close();
-    const std::string wanted = CatalogDataFolder() + CatDztFileName;
+    const std::string wanted = IncludeTrailingPathDelimiter(Folder) + CatDztFileName;
     const std::string path = FindFileNoCase(wanted);
     FIndCat->LoadFromFile(path.empty() ? wanted : path, DztFileVerInfo(), 1, true);
     TCatCollection& items = *FIndCat->GetCollection();

@@ -119,6 +119,8 @@ public:
     // program cannot read are left out, and circulation valves (type 14) become thermostatic
     // valves (117).
     void LoadCatalog();
+    // The same from the folder given.
+    void LoadCatalog(const std::string& Folder);
 
     // The fitting of the symbol in the catalog; true when found.
     bool FindFitting(const std::string& Symbol, TCatItem*& Item);
