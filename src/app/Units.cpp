@@ -16,7 +16,9 @@
 #include "catalog16/FResource.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/Units.h"
+#include "catalogs/CatDzt.h"
 #include "catalogs/DMCatPipes.h"
+#include "catalogs/DMCatRadiators.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"
 #include "drawing16/Units.h"
@@ -62,6 +64,9 @@ void InitProgramUnits()
     CreateGlyphsResForm();
     // The connection types of the pipe module show the glyph form's pictures.
     CreatePipesDataModule();
+    // The fittings after the pipes and before the radiators.
+    CreateFittingsDataModule();
+    CreateRadiatorsDataModule();
     CreateResourceForm();
     InitMessageTitles();
 }
@@ -71,6 +76,8 @@ void DoneProgramUnits()
     FreePullDownKat();
     FreeSharedPullDownKatalog();
     FreeResourceForm();
+    FreeRadiatorsDataModule();
+    FreeFittingsDataModule();
     FreePipesDataModule();
     FreeGlyphsResForm();
     DM_Errors().FreeDiagnosisWindow();

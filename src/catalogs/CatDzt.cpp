@@ -7,6 +7,7 @@
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
+#include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatPipes.h"
@@ -22,6 +23,26 @@
 #include "platform/rtl/SysUtils.h"
 
 TDM_CatDzt* DM_CatDzt = nullptr;
+
+namespace {
+TDM_CatDzt* StartUpCatDzt = nullptr;
+}
+
+void CreateFittingsDataModule()
+{
+    InitCatDztUnit();
+    if (StartUpCatDzt) return;
+    StartUpCatDzt = new TDM_CatDzt(nullptr);
+    StartUpCatDzt->LoadCatalog();
+}
+
+void FreeFittingsDataModule()
+{
+    if (!StartUpCatDzt) return;
+    delete StartUpCatDzt;
+    StartUpCatDzt = nullptr;
+    DoneCatDztUnit();
+}
 
 namespace {
 
@@ -131,7 +152,8 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
 
 TDM_CatDzt::~TDM_CatDzt()
 {
-    if (DM_CatDzt == this) DM_CatDzt = nullptr;
+    // A module made after the start-up one hands the program back to it.
+    if (DM_CatDzt == this) DM_CatDzt = StartUpCatDzt != this ? StartUpCatDzt : nullptr;
     UnregisterPictureCatalog(FIndCatBlocks.get());
     UnregisterPictureCatalog(FIndCatPictures.get());
     FCatLookUps.clear();
@@ -150,10 +172,12 @@ TDM_CatDzt::~TDM_CatDzt()
     DoneCatDztUnit();
 }
 
-void TDM_CatDzt::LoadCatalog()
+void TDM_CatDzt::LoadCatalog() { LoadCatalog(CatalogDataFolder()); }
+
+void TDM_CatDzt::LoadCatalog(const std::string& Folder)
 {
     FCat->Close();
-    const std::string wanted = UserCatalogDataFolder() + CatDztFileName;
+    const std::string wanted = IncludeTrailingPathDelimiter(Folder) + CatDztFileName;
     const std::string path = FindFileNoCase(wanted);
     FIndCat->LoadFromFile(path.empty() ? wanted : path, DztFileVerInfo(), 1, true);
     TCatCollection& items = *FIndCat->GetCollection();

@@ -114,11 +114,13 @@ public:
     // The catalog the fittings' links by symbol resolve in (not owned): the module's catalog.
     TCustomCat* Fittings = nullptr;
 
-    // Reads "Global.dzt" of the catalog data folder into the index catalog, in the current form
+    // Reads "Global.dzt" of the program's catalog data folder into the index catalog, in the current form
     // or, for a file of the older holder, as an index of older records. Entries of classes the
     // program cannot read are left out, and circulation valves (type 14) become thermostatic
     // valves (117).
     void LoadCatalog();
+    // The same from the folder given.
+    void LoadCatalog(const std::string& Folder);
 
     // The fitting of the symbol in the catalog; true when found.
     bool FindFitting(const std::string& Symbol, TCatItem*& Item);
@@ -194,8 +196,12 @@ private:
     bool FPipeManifoldAsked = false;
 };
 
-// The program-wide module; nil while none exists.
+// The program-wide module: the one made last, else the start-up one; nil while none exists.
 extern TDM_CatDzt* DM_CatDzt;
+// The program's own module, made once at start with its unit and its catalog read; freed at
+// exit.
+void CreateFittingsDataModule();
+void FreeFittingsDataModule();
 // The fitting of the symbol in the module's fittings catalog (its index catalog too); nil
 // without a module, a catalog or such an item.
 TCatItem* FindDztBySymbol(const std::string& Symbol);

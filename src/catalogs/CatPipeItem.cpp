@@ -7,6 +7,7 @@
 #include "calc/ErrorsWriter.h"
 #include "calc/HeatCarrier.h"
 #include "catalog/CustomCat.h"
+#include "catalogs/CatDzt.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DztItemBase.h"
 #include "catalogs/DztRows.h"
@@ -781,6 +782,35 @@ double TCatPipeItem::HeatOutput(uint8_t Index, double T1, double T2, double Mass
 }
 
 TCatItem* TCatPipeItem::FindFitting(const std::string& Symbol) { return FFittings->FindBySymbol(Symbol, false); }
+
+void TCatPipeItem::EditFittings(TControl* Control, std::string& Symbol)
+{
+    TCat& sub = *FFittings;
+    if (DM_CatDzt) {
+        const TCat& fittings = *DM_CatDzt->Cat();
+        sub.OpenTitle = fittings.OpenTitle;
+        sub.StoreTitle = fittings.StoreTitle;
+        sub.Filter = fittings.Filter;
+        sub.FilterIndex = fittings.FilterIndex;
+        sub.ItemsTypeLookUp = fittings.ItemsTypeLookUp;
+        sub.OnGetFormEx = fittings.OnGetFormEx;
+        sub.OnItemSelChange = fittings.OnItemSelChange;
+        sub.OnGetNewItem = fittings.OnGetNewItem;
+        sub.OnInsertItemQuery = fittings.OnInsertItemQuery;
+        sub.OnLoadItems = fittings.OnLoadItems;
+    }
+    if (DM_CatPipes) sub.SetEditCatDlg(DM_CatPipes->CatDztDlg);
+    std::string chosen;
+    try {
+        sub.EditItemAt(Symbol, true, chosen, nullptr, nullptr, Control, 0);
+    } catch (...) {
+        sub.SetCurrentItemQuiet(nullptr);
+        throw;
+    }
+    sub.SetCurrentItemQuiet(nullptr);
+    // Two line feeds: nothing was chosen.
+    if (!chosen.empty() && chosen != "\n\n") Symbol = chosen;
+}
 
 TCatItem* TCatPipeItem::FindSubItem(const std::string& Symbol)
 {

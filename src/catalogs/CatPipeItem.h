@@ -10,6 +10,7 @@
 #include "catalog/CatItemKinds.h"
 
 class TCat;
+class TControl;
 class TObjectCollection;
 class TCatPipeItem;
 
@@ -205,6 +206,11 @@ public:
     TCat* GetConnectionsCat() const { return FConnections.get(); }
     TCat* GetSetsCat() const { return FSets.get(); }
     TCatItem* FindFitting(const std::string& Symbol);
+    // Opens the fittings sub-catalog for editing at the control, as an edit catalog of the
+    // fittings module: its titles, file filter, item types and events, with the pipe module's
+    // fittings dialog; Symbol starts the dialog and takes the symbol chosen. The sub-catalog has
+    // no current item afterwards.
+    void EditFittings(TControl* Control, std::string& Symbol);
     // The couplings' item with the symbol, else the fittings'.
     TCatItem* FindSubItem(const std::string& Symbol);
     // Captions, ids and owner of the four sub-catalogs; each answers the documents of its items

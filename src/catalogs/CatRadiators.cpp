@@ -6,6 +6,7 @@
 #include "catalog/CatCollection.h"
 #include "catalog/CatSeriesItems.h"
 #include "catalog/CustomCat.h"
+#include "catalogs/DMCatRadiators.h"
 #include "catalogs/DztRows.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/FileVerInfo.h"
@@ -13,6 +14,7 @@
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
 #include "foundation/UndoBase.h"
+#include "graph/VectPicture.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
@@ -115,6 +117,13 @@ void TCatRadiatorItem0::GetCopy(TStreamableObject*& Target) const
     t.RadFlags = RadFlags;
     t.FRadBlockForDiagram = FRadBlockForDiagram;
     t.FRadBlockForPlan = FRadBlockForPlan;
+}
+
+TCatItem* TCatRadiatorItem0::GetBlockItem()
+{
+    if (DM_CatRadiators)
+        if (TCatBlockItem* block = DM_CatRadiators->GetPictureBlock(GetPictureSymbol())) return block;
+    return TSDPPicBloCatItem::GetBlockItem();
 }
 
 void TCatRadiatorItem0::SetBlockForDiagramSymbol(const std::string& Value)

@@ -113,6 +113,9 @@ public:
     std::string GetBlockForPlanSymbol() override { return FRadBlockForPlan; }
     void SetBlockForPlanSymbol(const std::string& Value) override;
     int32_t GetMaxSymbolLength() const { return 20; }
+    // The block of the picture symbol in the radiator module's picture catalog, else the
+    // item's own catalog's.
+    TCatItem* GetBlockItem() override;
 
     virtual int32_t GetDefConn() { return EmptyInt; }
     virtual bool GetMirrorDZT() { return RadFlag(rfMirrorDZT); }

@@ -133,6 +133,7 @@ TDM_CatPipes::TDM_CatPipes(TComponent* AOwner)
     FCat->SetEditCatDlg(CatDlg);
     FCat->SetSelectCatDlg(CatDlg);
     FCat->SetViewCatDlg(CatDlg);
+    CatDztDlg = DatCatNewDlg(this, "CatDztDlg");
     CreateRecords();
     CreateProjectRecords();
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {

@@ -86,6 +86,8 @@ public:
     // The choose and view dialogs of the index catalog and of the catalog (owned by the module).
     TCatDlg* IndCatDlg = nullptr;
     TCatDlg* CatDlg = nullptr;
+    // The edit dialog of a series' fittings (TCatPipeItem::EditFittings).
+    TCatDlg* CatDztDlg = nullptr;
     TPipeCalcParams R_CalcParams;
     TPipeCalcData R_CalcData;
     // Takes the temperatures; the DN table is redrawn when one changed.

@@ -7,6 +7,7 @@
 
 #include "calc/HeatCarrier.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog16/DaneKat.h"
 #include "catalogs/CatRadiators.h"
@@ -16,10 +17,35 @@
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
+#include "foundation/Tools.h"
+#include "graph/DMGraph.h"
+#include "graph/VectPicture.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
 TDM_CatRadiators* DM_CatRadiators = nullptr;
+
+namespace {
+TDM_CatRadiators* StartUpCatRadiators = nullptr;
+}
+
+void CreateRadiatorsDataModule()
+{
+    InitCatRadiatorsUnit();
+    if (StartUpCatRadiators) return;
+    StartUpCatRadiators = new TDM_CatRadiators(nullptr);
+    // The radiators first, then their blocks.
+    StartUpCatRadiators->LoadCatalogs();
+    StartUpCatRadiators->LoadBlocksCatalog();
+}
+
+void FreeRadiatorsDataModule()
+{
+    if (!StartUpCatRadiators) return;
+    delete StartUpCatRadiators;
+    StartUpCatRadiators = nullptr;
+    DoneCatRadiatorsUnit();
+}
 
 namespace {
 
@@ -118,14 +144,37 @@ bool RadFlagText(const std::string& Text) { return Text == "T" || Text == "t"; }
 
 TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
     : TComponent(AOwner), FTypes(std::make_unique<TLookUp>()), FConnTypes(std::make_unique<TLookUp>()),
-      FIndCat(std::make_unique<TIndCat>(nullptr)), FCat(std::make_unique<TCat>(nullptr))
+      FIndCat(std::make_unique<TIndCat>(nullptr)), FCat(std::make_unique<TCat>(nullptr)),
+      FIndCatPictures(std::make_unique<TIndCat>(nullptr)), FCatPictures(std::make_unique<TCat>(nullptr)),
+      FIndCatBlocks(std::make_unique<TIndCat>(nullptr)), FCatBlocks(std::make_unique<TCat>(nullptr))
 {
     SetName("DM_CatRadiators");
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
         cat->Caption = "Каталог отопительных приборов";
         cat->Id = 13;
+        cat->PicturesCat = FCatPictures.get();
     }
     FCat->IndCat = FIndCat.get();
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCatBlocks.get()), static_cast<TCustomCat*>(FCatBlocks.get())}) {
+        cat->Caption = "Grzejniki - Bloki";
+        cat->Hint = "Odbiorniki|Katalog odbiorników.";
+        cat->Id = 221;
+        cat->AllowDuplicates = true;
+        cat->AllowEmptySymbols = true;
+    }
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCatPictures.get()), static_cast<TCustomCat*>(FCatPictures.get())}) {
+        cat->Caption = "Grzejniki - Obrazki";
+        cat->Id = 121;
+        cat->SQLTableName = "catradpic";
+    }
+    for (TCat* cat : {FCatBlocks.get(), FCatPictures.get()}) {
+        cat->DefaultExt = "sbl";
+        cat->Filter = "Wszystkie pliki (*.*)|*.*|Bloki systemowe (*.sbl)|*.sbl";
+        cat->FilterIndex = 2;
+        BindBlockCatalogEvents(*cat, this);
+    }
+    FCatBlocks->IndCat = FIndCatBlocks.get();
+    FCatPictures->IndCat = FIndCatPictures.get();
     const std::pair<const char*, TCustomCat*> sections[] = {{"Cat\\", FCat.get()}, {"IndCat\\", FIndCat.get()}};
     for (const auto& [prefix, cat] : sections) {
         const std::string section = prefix + GetName();
@@ -147,14 +196,26 @@ TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
     // The window offers the default entry and the first variants only.
     while (FConnTypes->Count() > ConnTableRows) FConnTypes->DeleteItem(FConnTypes->Count() - 1);
     RadConnTypeEntries = FConnTypes->Count();
+    // Hints such as "¤RADPIC.AB¤" name the pictures through these names.
+    RegisterPictureCatalog("RADBLO", FCatBlocks.get());
+    RegisterPictureCatalog("RADPIC", FCatPictures.get());
     DM_CatRadiators = this;
 }
 
 TDM_CatRadiators::~TDM_CatRadiators()
 {
-    if (DM_CatRadiators == this) DM_CatRadiators = nullptr;
+    // A module made after the start-up one hands the program back to it.
+    if (DM_CatRadiators == this) DM_CatRadiators = StartUpCatRadiators != this ? StartUpCatRadiators : nullptr;
+    UnregisterPictureCatalog(FCatBlocks.get());
+    UnregisterPictureCatalog(FCatPictures.get());
+    // The block record may show a picture of these catalogs.
+    if (DM_Graph && DM_Graph->R_Block) DM_Graph->R_Block->LinkObjectQuiet(nullptr);
     FCat.reset();
     FIndCat.reset();
+    FCatBlocks.reset();
+    FIndCatBlocks.reset();
+    FCatPictures.reset();
+    FIndCatPictures.reset();
 }
 
 void TDM_CatRadiators::LoadCatalogs() { LoadCatalogs(CatalogDataFolder()); }
@@ -166,6 +227,23 @@ void TDM_CatRadiators::LoadCatalogs(const std::string& Folder)
     const std::string path = FindFileNoCase(name);
     FIndCat->LoadFromFile(path.empty() ? name : path, RadiatorFileVerInfo(), 1, false);
     FIndCat->AttachItems();
+}
+
+void TDM_CatRadiators::LoadBlocksCatalog() { LoadBlocksCatalog(CatalogDataFolder()); }
+
+void TDM_CatRadiators::LoadBlocksCatalog(const std::string& Folder)
+{
+    const std::string name = IncludeTrailingPathDelimiter(Folder) + "Grzejniki.sbl";
+    const std::string path = FindFileNoCase(name);
+    FIndCatBlocks->LoadFromFile(path.empty() ? name : path, SystemBlockSignatures, 1, false);
+    FIndCatBlocks->AttachItems();
+}
+
+TCatBlockItem* TDM_CatRadiators::GetPictureBlock(const std::string& Symbol)
+{
+    if (Trim(Symbol).empty()) return nullptr;
+    TCatItem* item = FCatPictures->FindBySymbol(Symbol, true);
+    return dynamic_cast<TCatBlockItem*>(item ? item->GetBlockItem() : nullptr);
 }
 
 bool TDM_CatRadiators::FindRadiator(const std::string& Symbol, TCatRadiatorItem0*& Item)

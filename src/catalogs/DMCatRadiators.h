@@ -10,6 +10,7 @@
 #include "platform/rtl/Classes.h"
 
 class TCat;
+class TCatBlockItem;
 class TCatDlg;
 class TCatItem;
 class TCatRadiatorItem;
@@ -40,6 +41,12 @@ public:
 
     TCat* Cat() const { return FCat.get(); }
     TIndCat* IndCat() const { return FIndCat.get(); }
+    // The pictures and drawing blocks of radiators, each over its index ("RADPIC" and "RADBLO"
+    // in the drawing module's picture catalogs).
+    TCat* CatPictures() const { return FCatPictures.get(); }
+    TIndCat* IndCatPictures() const { return FIndCatPictures.get(); }
+    TCat* CatBlocks() const { return FCatBlocks.get(); }
+    TIndCat* IndCatBlocks() const { return FIndCatBlocks.get(); }
     // Radiator types: 255 replacer, 0 other, then the kinds with their short symbols.
     TLookUp* LUp_Types() const { return FTypes.get(); }
     // The default entry, then the variants by id.
@@ -54,6 +61,12 @@ public:
     // given), in either generation of the file.
     void LoadCatalogs();
     void LoadCatalogs(const std::string& Folder);
+    // Opens the block index on "Grzejniki.sbl" of the catalog data folder (or of the folder
+    // given); its blocks are read when asked for.
+    void LoadBlocksCatalog();
+    void LoadBlocksCatalog(const std::string& Folder);
+    // The picture catalog's block of the symbol; nil for a blank symbol or when none.
+    TCatBlockItem* GetPictureBlock(const std::string& Symbol);
     // By symbol, searching the index catalog too; false when none.
     bool FindRadiator(const std::string& Symbol, TCatRadiatorItem0*& Item);
     // Shows the card of the radiator of the symbol, or message 1898 with the trimmed symbol.
@@ -79,10 +92,18 @@ private:
     std::unique_ptr<TLookUp> FConnTypes;
     std::unique_ptr<TIndCat> FIndCat;
     std::unique_ptr<TCat> FCat;
+    std::unique_ptr<TIndCat> FIndCatPictures;
+    std::unique_ptr<TCat> FCatPictures;
+    std::unique_ptr<TIndCat> FIndCatBlocks;
+    std::unique_ptr<TCat> FCatBlocks;
 };
 
-// The program-wide module; nil while none exists.
+// The program-wide module: the one made last, else the start-up one; nil while none exists.
 extern TDM_CatRadiators* DM_CatRadiators;
+// The program's own module, made once at start with its unit and its catalogs and blocks read;
+// freed at exit.
+void CreateRadiatorsDataModule();
+void FreeRadiatorsDataModule();
 
 // The text lists of the catalog table.
 // Sizes: Nel|Symbol|CatSymbol|valve|Qcor|on order|withdrawn; per row.

@@ -144,8 +144,17 @@ void TF_CatPipeItem::FormCreate()
     }
     Btn_Couplings->SetVisible(false);
     Btn_Connections->SetVisible(false);
+    Btn_Fittings->OnClick = [this](TObject*) { Btn_FittingsClick(); };
     JwTabSet->OnChange = [this](TObject*, int Tab) { JwTabSetChange(Tab); };
     ArrangeControls();
+}
+
+void TF_CatPipeItem::Btn_FittingsClick()
+{
+    TCatPipeItem* pipe = FModule->CurrentPipe();
+    if (!pipe) return;
+    std::string symbol;
+    pipe->EditFittings(Btn_Fittings, symbol);
 }
 
 void TF_CatPipeItem::JwTabSetChange(int OryginalNewTab)

@@ -32,6 +32,9 @@ public:
     TButton* Btn_Couplings = nullptr;
     TButton* Btn_Connections = nullptr;
 
+    // Opens the series' fittings for editing.
+    void Btn_FittingsClick();
+
 protected:
     void FormCreate() override;
 

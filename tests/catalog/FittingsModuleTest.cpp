@@ -388,7 +388,7 @@ TEST(FittingsModule, ReadsTheOlderHoldersFittingsFile)
         ~TRemove() { DeleteFile(Name); }
     } remove{folder + "GLOBAL.DZT"};
 
-    module.LoadCatalog();
+    module.LoadCatalog(folder);
     TIndCat& index = *module.IndCat();
     EXPECT_TRUE(index.Form16);
     ASSERT_EQ(index.GetCount(), 3);
@@ -428,7 +428,7 @@ TEST(FittingsModule, LeavesOutEntriesOfClassesItCannotRead)
     } remove{folder + "Global.dzt"};
     {
         TDM_CatDzt module;
-        module.LoadCatalog();
+        module.LoadCatalog(folder);
         ASSERT_EQ(module.IndCat()->GetCount(), 3);
         // A circulation valve of the current form is listed as a thermostatic valve.
         EXPECT_EQ(module.IndCat()->GetItem(2)->GetTyp(), 117);
@@ -438,14 +438,14 @@ TEST(FittingsModule, LeavesOutEntriesOfClassesItCannotRead)
     }
     // Patch the second record's class code to one nobody registered.
     std::string bytes = ReadAll(folder + "Global.dzt");
-    probe.LoadCatalog();
+    probe.LoadCatalog(folder);
     const int32_t at = probe.IndCat()->GetItem(1)->GetRecordPos();
     ASSERT_GT(at, 0);
     const int32_t unknown = 29999;
     bytes.replace(static_cast<size_t>(at), 4, reinterpret_cast<const char*>(&unknown), 4);
     std::ofstream(folder + "Global.dzt", std::ios::binary | std::ios::trunc) << bytes;
     TDM_CatDzt module;
-    module.LoadCatalog();
+    module.LoadCatalog(folder);
     ASSERT_EQ(module.IndCat()->GetCount(), 2);
     EXPECT_EQ(module.IndCat()->GetItem(0)->GetProdSymbol(), "A");
     EXPECT_EQ(module.IndCat()->GetItem(1)->GetProdSymbol(), "C");

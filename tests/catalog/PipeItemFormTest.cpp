@@ -5,11 +5,14 @@
 #include <memory>
 #include <string>
 
+#include "catalog/CatDlg.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
+#include "catalog/FCat.h"
 #include "catalog/FCatMatItem.h"
+#include "catalogs/CatDzt.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/FCatPipeItem.h"
@@ -20,6 +23,7 @@
 #include "datafw/JwDBEdit.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
@@ -192,3 +196,4 @@ TEST(PipeItemForm, AMaterialItemOfTheCatalogShowsInTheMaterialForm)
     EXPECT_TRUE(p.Module.R_CatItem->FieldByName("PF_Symbol")->GetReadOnly()) << "viewing edits nothing";
     p.Module.R_CatItem->LinkObjectQuiet(nullptr);
 }
+

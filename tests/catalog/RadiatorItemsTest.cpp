@@ -610,7 +610,7 @@ TEST(RadiatorItems, TheUnitRegistersBothKindsAndTheFileSignatures)
         EXPECT_EQ(Trim(back->GetMember(3)->GetProdSymbol()), "M3") << older;
     }
     DoneCatRadiatorsUnit();
-    EXPECT_EQ(RadiatorFileVerInfo(), nullptr);
+    EXPECT_NE(RadiatorFileVerInfo(), nullptr) << "the start-up module still holds the unit";
 }
 
 TEST(RadiatorItems, SearchLooksAtTheValveAndTheCatalogNumbers)

@@ -9,12 +9,17 @@
 #include "catalog/CustomCat.h"
 #include "catalog16/DKGrz.h"
 #include "catalog16/DaneKat.h"
+#include "catalogs/CatDzt.h"
 #include "catalogs/CatRadiators.h"
+#include "catalogs/DMCatPipes.h"
 #include "catalogs/DMCatRadiators.h"
 #include "common/TestUtil.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Settings.h"
+#include "foundation/Tools.h"
+#include "graph/DMGraph.h"
+#include "graph/VectPicture.h"
 #include "platform/rtl/Files.h"
 #include "catalog16/PipeFixtures.h"
 
@@ -181,6 +186,7 @@ TEST(RadiatorModuleSettings, CatalogFoldersAndExtensionsComeFromTheSettings)
 {
     SettingsWriteString("/data/radiators/", "Cat\\DM_CatRadiators", "InitialDir", 1);
     SettingsWriteBool(false, "IndCat\\DM_CatRadiators", "ViewEx", 1);
+    TDM_CatRadiators* const startUp = DM_CatRadiators;
     {
         TDM_CatRadiators module;
         EXPECT_EQ(module.Cat()->InitialDir, "/data/radiators/");
@@ -189,7 +195,38 @@ TEST(RadiatorModuleSettings, CatalogFoldersAndExtensionsComeFromTheSettings)
         EXPECT_TRUE(module.Cat()->ViewEx);
         EXPECT_EQ(DM_CatRadiators, &module);
     }
-    EXPECT_EQ(DM_CatRadiators, nullptr);
+    EXPECT_EQ(DM_CatRadiators, startUp) << "the start-up module serves again";
     SettingsWriteString("", "Cat\\DM_CatRadiators", "InitialDir", 1);
     SettingsWriteBool(true, "IndCat\\DM_CatRadiators", "ViewEx", 1);
+}
+
+// The program makes its catalog modules at start: pipes, fittings, radiators, each with its unit,
+// and the drawing module names the picture and block catalogs of fittings and radiators.
+TEST(CatalogStartUp, FittingsAndRadiatorModulesServeAfterStart)
+{
+    TDM_CatDzt* const fittings = DM_CatDzt;
+    TDM_CatRadiators* const radiators = DM_CatRadiators;
+    ASSERT_NE(DM_CatPipes, nullptr);
+    ASSERT_NE(fittings, nullptr);
+    ASSERT_NE(radiators, nullptr);
+    EXPECT_NE(DztFileVerInfo(), nullptr);
+    EXPECT_NE(RadiatorFileVerInfo(), nullptr);
+    struct Named {
+        const char* Name;
+        TCustomCat* Cat;
+    };
+    const Named named[] = {{"RADBLO", radiators->CatBlocks()},      {"radpic", radiators->CatPictures()},
+                           {"DZTBLO", fittings->IndCatBlocks()},    {"DZTPIC", fittings->IndCatPictures()}};
+    for (const Named& n : named) EXPECT_EQ(FindPictureCatalog(n.Name), n.Cat) << n.Name;
+    {
+        // A module made later serves while it lives; the names keep their first catalogs.
+        TDM_CatRadiators later;
+        TDM_CatDzt laterFittings;
+        EXPECT_EQ(DM_CatRadiators, &later);
+        EXPECT_EQ(DM_CatDzt, &laterFittings);
+        for (const Named& n : named) EXPECT_EQ(FindPictureCatalog(n.Name), n.Cat) << n.Name;
+    }
+    EXPECT_EQ(DM_CatRadiators, radiators);
+    EXPECT_EQ(DM_CatDzt, fittings);
+    for (const Named& n : named) EXPECT_EQ(FindPictureCatalog(n.Name), n.Cat) << n.Name;
 }

@@ -41,11 +41,12 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     // A death test's child that checks the start-up itself asks for none.
     const bool startUp = std::getenv("HV_TEST_NO_STARTUP") == nullptr;
-    if (startUp) InitProgramUnits();
-    // A message box would wait for a user: tests see messages in the silent-mode log instead.
+    // A message box would wait for a user: tests see messages in the silent-mode log instead,
+    // also those of the start-up (a catalog file the test folder lacks).
     SilentMode = true;
     SilentLogEnabled = true;
     SilentLogFileName = TempPath("silent.log");
+    if (startUp) InitProgramUnits();
     const int rc = RUN_ALL_TESTS();
     if (startUp) DoneProgramUnits();
     std::error_code ec;
