@@ -58,8 +58,10 @@ inline void AskPump(TCatPumpItem& pump)
         }
     TPumpSpeedSelection out;
     pump.SelectSpeed(1.5, 3.0, out);
+    // Each call packs the other speeds of its characteristic: the list is read again every time.
     for (auto& characteristic : pump.Characteristics)
-        for (auto& speed : characteristic->Speeds) speed->DMaxSpeed();
+        for (size_t i = 0; i < characteristic->Speeds.size(); ++i)
+            if (characteristic->Speeds[i]) characteristic->Speeds[i]->DMaxSpeed();
     pump.Pack();
 }
 

@@ -705,8 +705,10 @@ void TCatPipeItem::DnText(int32_t Index, bool WithWall, std::string& Text)
     if (IsEmptyReal(row.Dins)) return;
     const double outer = PipeFlag(ppG_DN_DW) ? row.Dnom / 1000.0 : row.Dout;
     if (IsEmptyReal(outer)) return;
-    const double wall = RoundToStep((outer - row.Dins) / 2 * 1000, 0.1);
-    Text += "x" + RealToShortText(1, wall);
+    const double thickness = (outer - row.Dins) / 2 * 1000;
+    // Sizes a damaged catalog file gives beyond any real pipe show without their wall.
+    if (!std::isfinite(thickness) || std::fabs(thickness) > 1e6) return;
+    Text += "x" + RealToShortText(1, RoundToStep(thickness, 0.1));
 }
 
 double TCatPipeItem::ZetaFromKv(int32_t Index, double Kv) const
