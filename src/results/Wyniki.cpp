@@ -41,12 +41,15 @@ public:
         ResultsFileMode16 = true;
         if ((FData = MaterialsData())) {
             FSaved = FData->OnFindMaterial;
-            FData->OnFindMaterial = [&layered, &materials](const std::string& symbol, TMatItem*& material) {
+            // The copies the results carry first; the program's own materials are not stored
+            // with them.
+            FData->OnFindMaterial = [this, &layered, &materials](const std::string& symbol, TMatItem*& material) {
                 material = nullptr;
                 for (const TKatalog* c : {layered, materials}) {
                     if (!c || material) continue;
                     material = dynamic_cast<TMatItem*>(const_cast<TKatalog*>(c)->FindBySymbol(symbol));
                 }
+                if (!material) material = FData->FindMaterial(symbol);
             };
         }
     }
