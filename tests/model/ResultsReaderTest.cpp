@@ -84,6 +84,21 @@ TEST(ResultsReader, ReadsBackWhatTheRunWrote)
     }
 }
 
+TEST(ResultsReader, AFileWithoutPicturesLoadsWithNone)
+{
+    TDane doc;
+    doc.Pictures.clear();
+    doc.CurrentPicture = nullptr;
+    ProjectFileName = TempPath("reader-none") + ".grd";
+    doc.SaveResults();
+    TWyniki results;
+    results.ReadResults(ProjectFileName);
+    EXPECT_TRUE(results.Loaded);
+    EXPECT_TRUE(results.Pictures.empty());
+    EXPECT_EQ(results.Picture, nullptr);
+    EXPECT_EQ(results.FindObjectById(0), nullptr);
+}
+
 TEST(ResultsReader, MissingForeignOrDamagedFilesLeaveNoResults)
 {
     TDane doc;
