@@ -70,21 +70,6 @@ private:
     std::function<void(const std::string&, TMatItem*&)> FSaved;
 };
 
-// The project's signature index follows the results file's while the objects read themselves,
-// and comes back afterwards.
-class TWynikiProjectVersion {
-public:
-    explicit TWynikiProjectVersion(uint8_t index) : FSaved(ProjectFileTable16.VersionIndex)
-    {
-        SetFileVersionIndex16(ProjectFileTable16, index);
-    }
-    ~TWynikiProjectVersion() { SetFileVersionIndex16(ProjectFileTable16, FSaved); }
-    TWynikiProjectVersion(const TWynikiProjectVersion&) = delete;
-    TWynikiProjectVersion& operator=(const TWynikiProjectVersion&) = delete;
-
-private:
-    uint8_t FSaved;
-};
 
 void WynikiProgress(int percent)
 {
@@ -121,7 +106,8 @@ void TWyniki::ReadResults(const std::string& projectFileName)
         const std::string fileName = ResultsFileNameOf(projectFileName);
         ReadSignedFile16(WynikiMsgReading, ResultsFileTable16, fileName, s);
         Version = ResultsFileTable16.VersionIndex;
-        TWynikiProjectVersion projectVersion(Version);
+        // The objects read themselves in the project form of the file's version.
+        TFileVersionIndexScope16 projectVersion(ProjectFileTable16, Version);
 
         const int32_t materialsAt = ReadValue16<int32_t>(s);
         General = std::make_unique<TWOgol>();
