@@ -1,5 +1,8 @@
 #include "foundation/HvFileStream.h"
 
+#include <climits>
+#include <vector>
+
 #include "foundation/MsgBox16.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Graphics.h"
@@ -138,4 +141,18 @@ void DoneHvFileStreamUnit()
     FixedFont16 = nullptr;
     Blanks16.clear();
     TextBuffer16.clear();
+}
+
+void ReadSignedFile16(int captionId, FileSignatureTable16& table, const std::string& fileName, TObjectStream16& into)
+{
+    THvFileStream file(captionId, fmOpenRead, table, fileName);
+    const int64_t start = file.GetPosition();
+    const int64_t size = file.GetSize();
+    if (size > INT32_MAX) file.RaiseCorrupt();
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    file.SetPosition(0);
+    if (size > 0) file.ReadBuffer(bytes.data(), static_cast<int32_t>(size));
+    if (size > 0) into.WriteBuffer(bytes.data(), static_cast<int32_t>(size));
+    into.SetPosition(start);
+    into.SetFileName(fileName);
 }

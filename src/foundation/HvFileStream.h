@@ -46,6 +46,11 @@ public:
     int CaptionId;
 };
 
+// Opens the signed file for reading as THvFileStream does and takes its bytes into the memory
+// stream, positioned after the signature and named by the file (records of many small values
+// read faster so).
+void ReadSignedFile16(int captionId, FileSignatureTable16& table, const std::string& fileName, TObjectStream16& into);
+
 // True when the file's signature is one of the table's; never raises, never changes the table.
 bool CheckFileSignature16(const std::string& fileName, const FileSignatureTable16& table);
 // Writers set 0 before creating a file.

@@ -94,18 +94,7 @@ void TDane::ReadProject()
 {
     // The file is read in one piece: its records are many small values.
     TObjectStream16 s;
-    {
-        THvFileStream file(DaneFileMsgReading, fmOpenRead, ProjectFileTable16, ProjectFileName);
-        const int64_t start = file.GetPosition();
-        const int64_t size = file.GetSize();
-        if (size > INT32_MAX) file.RaiseCorrupt();
-        std::vector<uint8_t> bytes(static_cast<size_t>(size));
-        file.SetPosition(0);
-        if (size > 0) file.ReadBuffer(bytes.data(), static_cast<int32_t>(size));
-        if (size > 0) s.WriteBuffer(bytes.data(), static_cast<int32_t>(size));
-        s.SetPosition(start);
-        s.SetFileName(ProjectFileName);
-    }
+    ReadSignedFile16(DaneFileMsgReading, ProjectFileTable16, ProjectFileName, s);
     const uint8_t version = ProjectFileTable16.VersionIndex;
     const bool withDirectory = version <= DaneFileDirectoryVersion;
     if (withDirectory) {

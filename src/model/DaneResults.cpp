@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/CalcCommand.h"
 #include "calc/CalcWalks.h"
 #include "calc/HeatCarrier.h"
 #include "calc/Obieg.h"
@@ -118,7 +119,7 @@ void TDane::WriteResults(const std::string& fileName)
 // goes.
 void TDane::SaveResults()
 {
-    const std::string target = ChangeFileExt(ProjectFileName, ".grr");
+    const std::string target = ResultsFileNameOf(ProjectFileName);
     const std::string temp = WriteTemporary(target, ResultsMsgSaving, [this](const std::string& t) { WriteResults(t); });
     if (!temp.empty()) ReplaceFile16(temp, target);
 }

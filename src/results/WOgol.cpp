@@ -36,22 +36,6 @@ std::string WOgolReal(double value, int decimals = 0) { return RealToText(WOgolV
 
 double WOgolInt16Value(int16_t value) { return value == TDOgol::EmptyInt16 ? EmptyReal : value; }
 
-// Sets a signature table's version index for the life of the object.
-class TWOgolVersion {
-public:
-    TWOgolVersion(FileSignatureTable16& table, uint8_t index) : FTable(table), FSaved(table.VersionIndex)
-    {
-        SetFileVersionIndex16(table, index);
-    }
-    ~TWOgolVersion() { SetFileVersionIndex16(FTable, FSaved); }
-    TWOgolVersion(const TWOgolVersion&) = delete;
-    TWOgolVersion& operator=(const TWOgolVersion&) = delete;
-
-private:
-    FileSignatureTable16& FTable;
-    uint8_t FSaved;
-};
-
 }  // namespace
 
 void TWOgol::LoadResults(TObjectStream16& s)
@@ -59,7 +43,7 @@ void TWOgol::LoadResults(TObjectStream16& s)
     const uint8_t version = ResultsFileTable16.VersionIndex;
     {
         // The general data of a results file are in the project form of the same version.
-        TWOgolVersion projectVersion(ProjectFileTable16, version);
+        TFileVersionIndexScope16 projectVersion(ProjectFileTable16, version);
         Load(s);
     }
     BufferReserve = EmptyReal;

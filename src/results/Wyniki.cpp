@@ -1,7 +1,164 @@
 #include "results/Wyniki.h"
 
+#include <cstdint>
+#include <vector>
+
+#include "calc/CalcCommand.h"
+#include "calc/Obieg.h"
+#include "catalog16/DaneKat0.h"
+#include "catalog16/KatMat.h"
+#include "catalog16/Katalog.h"
+#include "controls/ApplProgress.h"
+#include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/ObjStream16.h"
+#include "foundation/StreamValues16.h"
+#include "foundation/TextToValue.h"
+#include "foundation/Utils16.h"
 #include "model/HvVectPicture.h"
+#include "platform/gui/Forms.h"
+#include "platform/rtl/Exceptions.h"
+#include "results/WOgol.h"
+
+namespace {
+
+constexpr int WynikiMsgReading = 50581;
+// The catalog ids of the layered materials and of the materials.
+constexpr uint8_t WynikiLayeredMaterials = 9;
+constexpr uint8_t WynikiMaterials = 10;
+// The least bytes of a picture record: its room list's header, an empty name, the limits, two
+// empty layers, the layer count and the origin.
+constexpr int64_t WynikiLeastPicture = 6 + 1 + 8 + 2 * 58 + 2 + 8;
+
+// While the results are read: objects read their stored results, material symbols are found
+// in the catalogs of the results, and the progress range is the whole again afterwards.
+class TWynikiReading {
+public:
+    TWynikiReading(const TKatalog* const& layered, const TKatalog* const& materials)
+    {
+        ResultsFileMode16 = true;
+        if ((FData = MaterialsData())) {
+            FSaved = FData->OnFindMaterial;
+            // The copies the results carry first; the program's own materials are not stored
+            // with them.
+            FData->OnFindMaterial = [this, &layered, &materials](const std::string& symbol, TMatItem*& material) {
+                material = nullptr;
+                for (const TKatalog* c : {layered, materials}) {
+                    if (!c || material) continue;
+                    material = dynamic_cast<TMatItem*>(const_cast<TKatalog*>(c)->FindBySymbol(symbol));
+                }
+                if (!material) material = FData->FindMaterial(symbol);
+            };
+        }
+    }
+    ~TWynikiReading()
+    {
+        ResultsFileMode16 = false;
+        if (FData) FData->OnFindMaterial = FSaved;
+        ProgressMin = 0;
+        ProgressMax = 100;
+    }
+    TWynikiReading(const TWynikiReading&) = delete;
+    TWynikiReading& operator=(const TWynikiReading&) = delete;
+
+    TWaitCursor Wait;
+
+private:
+    TDaneKat0* FData = nullptr;
+    std::function<void(const std::string&, TMatItem*&)> FSaved;
+};
+
+
+void WynikiProgress(int percent)
+{
+    if (GaugePanel16) GaugePanel16->SetProgress(percent);
+}
+
+}  // namespace
+
+TWyniki::TWyniki() = default;
+
+TWyniki::~TWyniki() { Reset(); }
+
+void TWyniki::Reset()
+{
+    Picture = nullptr;
+    Pictures.clear();
+    Circuits.reset();
+    FloorHeatingCat.reset();
+    LayerMatCat.reset();
+    MatCat.reset();
+    General.reset();
+    Loaded = false;
+}
+
+void TWyniki::ReadResults(const std::string& projectFileName)
+{
+    Reset();
+    const TKatalog* layered = nullptr;
+    const TKatalog* materials = nullptr;
+    try {
+        TWynikiReading reading(layered, materials);
+        // The file is read in one piece: its records are many small values.
+        TObjectStream16 s;
+        const std::string fileName = ResultsFileNameOf(projectFileName);
+        ReadSignedFile16(WynikiMsgReading, ResultsFileTable16, fileName, s);
+        Version = ResultsFileTable16.VersionIndex;
+        // The objects read themselves in the project form of the file's version.
+        TFileVersionIndexScope16 projectVersion(ProjectFileTable16, Version);
+
+        const int32_t materialsAt = ReadValue16<int32_t>(s);
+        General = std::make_unique<TWOgol>();
+        General->LoadResults(s);
+        WynikiProgress(1);
+        WynikiProgress(5);
+
+        // The materials come after the constructions that use them: they are read first.
+        const int64_t constructionsAt = s.GetPosition();
+        if (materialsAt < constructionsAt || materialsAt > s.GetSize()) s.RaiseCorrupt();
+        s.SetPosition(materialsAt);
+        LayerMatCat = std::make_unique<TKatalog>(10, WynikiLayeredMaterials, nullptr);
+        LayerMatCat->Load(s);
+        MatCat = std::make_unique<TKatalog>(10, WynikiMaterials, nullptr);
+        MatCat->Load(s);
+        for (TKatalog* c : {LayerMatCat.get(), MatCat.get()})
+            for (int32_t i = 0; i < c->GetCount(); ++i)
+                if (!dynamic_cast<TMatItem*>(c->Item(i))) s.RaiseCorrupt();
+        layered = LayerMatCat.get();
+        materials = MatCat.get();
+        const int64_t afterMaterials = s.GetPosition();
+        s.SetPosition(constructionsAt);
+        FloorHeatingCat = std::make_unique<TKatalog>(10, 0, nullptr);
+        FloorHeatingCat->Load(s);
+        // The constructions end where the materials begin.
+        if (s.GetPosition() != materialsAt) s.RaiseCorrupt();
+        s.SetPosition(afterMaterials);
+
+        Circuits = std::make_unique<TObiegi>();
+        Circuits->Load(s);
+
+        const int16_t count = ReadValue16<int16_t>(s);
+        if (count < 0 || count > s.Remaining() / WynikiLeastPicture) s.RaiseCorrupt();
+        Pictures.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            ProgressMin = 10 + RoundRealToInt(80.0 * i / count);
+            ProgressMax = 10 + RoundRealToInt(80.0 * (i + 1) / count);
+            WynikiProgress(ProgressMin);
+            Pictures.push_back(THvVectPicture::Load(nullptr, s));
+        }
+        if (General->BufferReserve == -1e17) General->BufferReserve = 0;
+        for (auto& p : Pictures) p->AfterLoad();
+        Picture = Pictures.empty() ? nullptr : Pictures.front().get();
+        Cooling = General->SupplyTemperature < 19;
+        Loaded = true;
+    } catch (const Exception&) {
+        Reset();
+    } catch (const std::exception&) {
+        Reset();
+    }
+}
 
 TGraphObject16* TWyniki::FindObjectById(int32_t number) const
 {

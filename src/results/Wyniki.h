@@ -1,14 +1,20 @@
 #pragma once
-// The results of the last calculation as the program reads them back. So far the settings of
-// regulating fittings the network hands over and the look-up of an object on the first results
-// picture; the reading of the results file completes the class.
+// The results of the last calculation as the program reads them back from the project's results
+// file: the general results, the catalogs the results use, the circuits and the results pictures
+// whose objects are the result variants of the model's objects; the settings of regulating
+// fittings the network hands over and the look-up of an object on the first results picture.
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 class TDKDzt0;
 class TGraphObject16;
 class THvVectPicture;
+class TKatalog;
+class TObiegi;
 class TPrzewod;
+class TWOgol;
 
 class TWyniki {
 public:
@@ -17,6 +23,16 @@ public:
         const TPrzewod* Pipe;
         bool operator==(const TSettingEntry&) const = default;
     };
+    TWyniki();
+    ~TWyniki();
+    TWyniki(const TWyniki&) = delete;
+    TWyniki& operator=(const TWyniki&) = delete;
+
+    // Reads the results file that belongs to the project file (its extension ".grr"). Any
+    // failure (no file, a signature or record it does not know, a record cut short) is kept
+    // inside: everything read so far goes and Loaded stays false.
+    void ReadResults(const std::string& projectFileName);
+
     // The setting of a regulating item (kinds 31 to 33, 181 to 183, 188) on the pipe.
     void AddSettingItem(const TDKDzt0* item, const TPrzewod* pipe) { Settings.push_back({item, pipe}); }
     // The first object of the first results picture with that object number, looked for layer by
@@ -25,6 +41,24 @@ public:
     TGraphObject16* FindObjectById(int32_t number) const;
 
     std::vector<TSettingEntry> Settings;
-    // The first results picture (not owned here); none when the file held no picture.
+    // The file was read completely.
+    bool Loaded = false;
+    // The signature index of the file read (0 the newest).
+    uint8_t Version = 0;
+    // A cooling installation: the supply temperature of the general results is below 19.
+    bool Cooling = false;
+    std::unique_ptr<TWOgol> General;
+    // The floor-heating constructions, the layered materials and the materials as stored.
+    std::unique_ptr<TKatalog> FloorHeatingCat;
+    std::unique_ptr<TKatalog> LayerMatCat;
+    std::unique_ptr<TKatalog> MatCat;
+    std::unique_ptr<TObiegi> Circuits;
+    // Every results picture in file order.
+    std::vector<std::unique_ptr<THvVectPicture>> Pictures;
+    // The first results picture (owned by Pictures, or set by the caller); none when the file held
+    // no picture.
     THvVectPicture* Picture = nullptr;
+
+private:
+    void Reset();
 };

@@ -19,7 +19,9 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/Lines16.h"
 #include "model/Dane.h"
+#include "results/Wyniki.h"
 #include "platform/rtl/Files.h"
 
 namespace {
@@ -261,6 +263,47 @@ TEST_F(ProjectMaterials, TheResultsFileCarriesThemToo)
     EXPECT_EQ(PmReadBody(results, static_cast<int32_t>(s.GetPosition())).Symbols, (std::vector<std::string>{"MOJA"}));
     for (int32_t i = 0; i < holder->KatMatLam->GetCount(); ++i)
         EXPECT_EQ(holder->KatMatLam->Item(i)->Flags & KatItemUsedFlag, 0u) << "the marks are cleared again";
+}
+
+TEST_F(ProjectMaterials, TheResultsReaderFindsTheLayersMaterials)
+{
+    TDaneKat& own = Open(AuthorFolder());
+    const std::string name = TempPath("pm-read.grd");
+    SaveProjectUsingMaterials(name);
+    auto doc = Load(name);
+    doc->SaveResults();
+    TWyniki results;
+    results.ReadResults(name);
+    ASSERT_TRUE(results.Loaded);
+    EXPECT_FALSE(own.OnFindMaterial) << "the look-up is the program's own again";
+    ASSERT_EQ(results.FloorHeatingCat->GetCount(), 1);
+    auto* construction = dynamic_cast<TWDKGrzPodl*>(results.FloorHeatingCat->Item(0));
+    ASSERT_NE(construction, nullptr);
+    struct Case {
+        TLinesColl16* Layers;
+        int Index;
+        const char* Symbol;
+        TKatalog* StoredIn;
+        bool Found;
+    };
+    const Case cases[] = {
+        {construction->LayersAbove.get(), 0, "STYRO", nullptr, true},
+        {construction->LayersAbove.get(), 1, "WLASNY", results.LayerMatCat.get(), true},
+        {construction->LayersAbove.get(), 2, "CEGLA", results.LayerMatCat.get(), true},
+        {construction->LayersBelow.get(), 1, "MOJA", results.MatCat.get(), true},
+        {construction->LayersBelow.get(), 2, "NIEMA", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Symbol);
+        ASSERT_GT(c.Layers->GetCount(), c.Index);
+        auto* layer = dynamic_cast<TWWarstwa*>(c.Layers->At(c.Index));
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer->Material != nullptr, c.Found);
+        if (!layer->Material) continue;
+        EXPECT_EQ(layer->Material->GetSymbol(), c.Symbol);
+        if (c.StoredIn) EXPECT_GE(c.StoredIn->IndexOf(layer->Material), 0) << "the copy the results carry";
+        else EXPECT_EQ(layer->Material, own.FindMaterial(c.Symbol)) << "the program's own";
+    }
 }
 
 TEST_F(ProjectMaterials, DamagedMaterialRecordsFailTheLoadAndLeaveTheCatalogs)

@@ -1,0 +1,145 @@
+// The results file read back: what the program's own writer left comes back as result objects,
+// and a file that is missing, foreign or damaged leaves no results behind.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "calc/Obieg.h"
+#include "catalog16/Katalog.h"
+#include "common/TestUtil.h"
+#include "drawing16/Layer16.h"
+#include "foundation/HvFileStream.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "model/Przew.h"
+#include "results/ResultPipes.h"
+#include "results/WOgol.h"
+#include "results/WPom.h"
+#include "results/Wyniki.h"
+
+namespace {
+
+// A project with a supply pipe and a room on its first picture, its results written as a run
+// writes them; answers the project file name.
+std::string ReaderWrite(TDane& doc, const std::string& name, int16_t supply)
+{
+    doc.General->SupplyTemperature = supply;
+    doc.General->Summary2 = 1.5;
+    auto* pipe = new TPrzewodZ(100, 200, 100, 900);
+    pipe->ObjectNumber = 7;
+    EXPECT_TRUE(doc.Picture(0)->TypedLayer(hvlayer::SupplyPipes)->AddObject(pipe));
+    auto* room = new TPom;
+    room->Symbol = "101";
+    room->DeliveredHeat = 1234.5;
+    doc.Picture(0)->RoomList->Insert(room);
+    ProjectFileName = TempPath(name) + ".grd";
+    std::filesystem::remove(TempPath(name) + ".grr");
+    doc.SaveResults();
+    return ProjectFileName;
+}
+
+TEST(ResultsReader, ReadsBackWhatTheRunWrote)
+{
+    struct Case {
+        int16_t supply;
+        bool cooling;
+    };
+    for (const Case c : {Case{80, false}, Case{19, false}, Case{18, true}}) {
+        SCOPED_TRACE(c.supply);
+        TDane doc;
+        const std::string project = ReaderWrite(doc, "reader-round", c.supply);
+        SetFileVersionIndex16(ProjectFileTable16, 2);
+        TWyniki results;
+        results.ReadResults(project);
+        ASSERT_TRUE(results.Loaded);
+        EXPECT_EQ(results.Version, 0);
+        EXPECT_EQ(ProjectFileTable16.VersionIndex, 2) << "the project table's index is given back";
+        SetFileVersionIndex16(ProjectFileTable16, 0);
+        ASSERT_TRUE(results.General);
+        EXPECT_EQ(results.General->SupplyTemperature, c.supply);
+        EXPECT_DOUBLE_EQ(results.General->QSummer, 1.5) << "the run's summer output";
+        EXPECT_EQ(results.General->BufferReserve, 0) << "no reserve in the file reads as none";
+        EXPECT_EQ(results.Cooling, c.cooling);
+        ASSERT_TRUE(results.Circuits);
+        EXPECT_EQ(results.Circuits->GetCount(), 0);
+        ASSERT_TRUE(results.FloorHeatingCat && results.LayerMatCat && results.MatCat);
+        EXPECT_EQ(results.FloorHeatingCat->GetCount(), doc.FloorConstructions->GetCount());
+
+        ASSERT_EQ(results.Pictures.size(), 1u) << "only the picture that holds objects";
+        ASSERT_EQ(results.Picture, results.Pictures.front().get());
+        EXPECT_EQ(results.Picture->NameStr, "RR 1");
+        const TLayer16* pipes = results.Picture->TypedLayer(hvlayer::SupplyPipes);
+        ASSERT_TRUE(pipes);
+        ASSERT_EQ(pipes->Count(), 1);
+        auto* pipe = dynamic_cast<TWPrzewodZ*>(pipes->At(0));
+        ASSERT_TRUE(pipe) << "the pipe is read as its result variant";
+        EXPECT_EQ(results.FindObjectById(7), pipe);
+        ASSERT_EQ(results.Picture->RoomList->GetCount(), 1);
+        auto* room = dynamic_cast<TWPom*>(results.Picture->RoomList->At(0));
+        ASSERT_TRUE(room);
+        EXPECT_EQ(room->Symbol, "101");
+        EXPECT_DOUBLE_EQ(room->QHeaters, 1234.5) << "the heaters' output";
+    }
+}
+
+TEST(ResultsReader, AFileWithoutPicturesLoadsWithNone)
+{
+    TDane doc;
+    doc.Pictures.clear();
+    doc.CurrentPicture = nullptr;
+    ProjectFileName = TempPath("reader-none") + ".grd";
+    doc.SaveResults();
+    TWyniki results;
+    results.ReadResults(ProjectFileName);
+    EXPECT_TRUE(results.Loaded);
+    EXPECT_TRUE(results.Pictures.empty());
+    EXPECT_EQ(results.Picture, nullptr);
+    EXPECT_EQ(results.FindObjectById(0), nullptr);
+}
+
+TEST(ResultsReader, MissingForeignOrDamagedFilesLeaveNoResults)
+{
+    TDane doc;
+    const std::string project = ReaderWrite(doc, "reader-damaged", 80);
+    const std::string whole = ReadAll(TempPath("reader-damaged") + ".grr");
+    ASSERT_GT(whole.size(), 100u);
+    const std::string target = TempPath("reader-bad") + ".grr";
+    const auto attempt = [&](const std::string& bytes) {
+        std::filesystem::remove(target);
+        if (!bytes.empty()) std::ofstream(target, std::ios::binary) << bytes;
+        TWyniki results;
+        results.Picture = nullptr;
+        results.ReadResults(TempPath("reader-bad") + ".grd");
+        EXPECT_FALSE(results.Loaded);
+        EXPECT_FALSE(results.General);
+        EXPECT_FALSE(results.Circuits);
+        EXPECT_TRUE(results.Pictures.empty());
+        EXPECT_EQ(results.Picture, nullptr);
+    };
+    {
+        SCOPED_TRACE("no file");
+        attempt("");
+    }
+    {
+        SCOPED_TRACE("unknown signature");
+        attempt("G_HV-RES9.99" + whole.substr(12));
+    }
+    {
+        SCOPED_TRACE("materials position beyond the file");
+        std::string bad = whole;
+        bad[12] = bad[13] = bad[14] = '\x7f';
+        attempt(bad);
+    }
+    // Cut anywhere, the file never reads as results.
+    for (size_t cut = 12; cut < whole.size(); cut += 1 + cut / 40) {
+        SCOPED_TRACE(cut);
+        attempt(whole.substr(0, cut));
+    }
+    TWyniki results;
+    results.ReadResults(project);
+    EXPECT_TRUE(results.Loaded) << "the sound file still reads";
+}
+
+}  // namespace
