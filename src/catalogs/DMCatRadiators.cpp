@@ -11,6 +11,7 @@
 #include "catalog/DMCustomDatCat.h"
 #include "catalog16/DaneKat.h"
 #include "catalogs/CatRadiators.h"
+#include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
