@@ -7,6 +7,7 @@
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
+#include "catalog/StartUpModule.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
 #include "catalogs/CatPipeItem.h"
@@ -25,23 +26,19 @@
 TDM_CatDzt* DM_CatDzt = nullptr;
 
 namespace {
-TDM_CatDzt* StartUpCatDzt = nullptr;
+TStartUpModule<TDM_CatDzt> StartUpCatDzt;
 }
 
 void CreateFittingsDataModule()
 {
-    InitCatDztUnit();
-    if (StartUpCatDzt) return;
-    StartUpCatDzt = new TDM_CatDzt(nullptr);
-    StartUpCatDzt->LoadCatalog();
+    StartUpCatDzt.Create(InitCatDztUnit, [](TDM_CatDzt& m) {
+        m.LoadCatalog();
+    });
 }
 
 void FreeFittingsDataModule()
 {
-    if (!StartUpCatDzt) return;
-    delete StartUpCatDzt;
-    StartUpCatDzt = nullptr;
-    DoneCatDztUnit();
+    StartUpCatDzt.Free(DoneCatDztUnit);
 }
 
 namespace {
@@ -153,7 +150,7 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
 TDM_CatDzt::~TDM_CatDzt()
 {
     // A module made after the start-up one hands the program back to it.
-    if (DM_CatDzt == this) DM_CatDzt = StartUpCatDzt != this ? StartUpCatDzt : nullptr;
+    if (DM_CatDzt == this) DM_CatDzt = StartUpCatDzt.After(this);
     UnregisterPictureCatalog(FIndCatBlocks.get());
     UnregisterPictureCatalog(FIndCatPictures.get());
     FCatLookUps.clear();

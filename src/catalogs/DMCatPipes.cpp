@@ -10,6 +10,7 @@
 #include "catalog/CatStartup.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCustomDatCat.h"
+#include "catalog/StartUpModule.h"
 #include "catalog16/DaneKat.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/FSelectDnAl.h"
@@ -30,24 +31,20 @@
 TDM_CatPipes* DM_CatPipes = nullptr;
 
 namespace {
-TDM_CatPipes* StartUpCatPipes = nullptr;
+TStartUpModule<TDM_CatPipes> StartUpCatPipes;
 }
 
 void CreatePipesDataModule()
 {
-    InitCatPipeUnit();
-    if (StartUpCatPipes) return;
-    StartUpCatPipes = new TDM_CatPipes(nullptr);
-    // The older holder's pipe file, read once at start as the 16/32 server's creation asks.
-    StartUpCatPipes->LoadCatalog();
+    StartUpCatPipes.Create(InitCatPipeUnit, [](TDM_CatPipes& m) {
+        // The older holder's pipe file, read once at start as the 16/32 server's creation asks.
+        m.LoadCatalog();
+    });
 }
 
 void FreePipesDataModule()
 {
-    if (!StartUpCatPipes) return;
-    delete StartUpCatPipes;
-    StartUpCatPipes = nullptr;
-    DoneCatPipeUnit();
+    StartUpCatPipes.Free(DoneCatPipeUnit);
 }
 
 namespace {
@@ -167,7 +164,7 @@ TDM_CatPipes::TDM_CatPipes(TComponent* AOwner)
 TDM_CatPipes::~TDM_CatPipes()
 {
     // A module made after the start-up one hands the program back to it.
-    if (DM_CatPipes == this) DM_CatPipes = StartUpCatPipes != this ? StartUpCatPipes : nullptr;
+    if (DM_CatPipes == this) DM_CatPipes = StartUpCatPipes.After(this);
     // The catalogs may announce while they go; the records they reach go with this module.
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
         cat->OnGetFormEx = nullptr;

@@ -9,6 +9,7 @@
 #include "catalog/CustomCat.h"
 #include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCustomDatCat.h"
+#include "catalog/StartUpModule.h"
 #include "catalog16/DaneKat.h"
 #include "catalogs/CatRadiators.h"
 #include "datafw/JwDB.h"
@@ -27,25 +28,21 @@
 TDM_CatRadiators* DM_CatRadiators = nullptr;
 
 namespace {
-TDM_CatRadiators* StartUpCatRadiators = nullptr;
+TStartUpModule<TDM_CatRadiators> StartUpCatRadiators;
 }
 
 void CreateRadiatorsDataModule()
 {
-    InitCatRadiatorsUnit();
-    if (StartUpCatRadiators) return;
-    StartUpCatRadiators = new TDM_CatRadiators(nullptr);
-    // The radiators first, then their blocks.
-    StartUpCatRadiators->LoadCatalogs();
-    StartUpCatRadiators->LoadBlocksCatalog();
+    StartUpCatRadiators.Create(InitCatRadiatorsUnit, [](TDM_CatRadiators& m) {
+        // The radiators first, then their blocks.
+        m.LoadCatalogs();
+        m.LoadBlocksCatalog();
+    });
 }
 
 void FreeRadiatorsDataModule()
 {
-    if (!StartUpCatRadiators) return;
-    delete StartUpCatRadiators;
-    StartUpCatRadiators = nullptr;
-    DoneCatRadiatorsUnit();
+    StartUpCatRadiators.Free(DoneCatRadiatorsUnit);
 }
 
 namespace {
@@ -206,7 +203,7 @@ TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
 TDM_CatRadiators::~TDM_CatRadiators()
 {
     // A module made after the start-up one hands the program back to it.
-    if (DM_CatRadiators == this) DM_CatRadiators = StartUpCatRadiators != this ? StartUpCatRadiators : nullptr;
+    if (DM_CatRadiators == this) DM_CatRadiators = StartUpCatRadiators.After(this);
     UnregisterPictureCatalog(FCatBlocks.get());
     UnregisterPictureCatalog(FCatPictures.get());
     // The block record may show a picture of these catalogs.
