@@ -6,6 +6,7 @@
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
 #include "platform/rtl/RtlMath.h"
+#include "results/WGrzPodl.h"
 
 namespace {
 // Files older than 3.60 (version index above this) hold the room symbols as int32s.

@@ -237,35 +237,3 @@ private:
     // The DXF writer of the export in progress.
     TDXFCanvas* FDxf = nullptr;
 };
-
-// A floor heater read back from the results file.
-class TWGrzPodl : public TGrzPodl0 {
-public:
-    static constexpr uint16_t ClassCode = 10818;
-    TWGrzPodl();
-
-    uint16_t GetRegistrationCode() const override { return ClassCode; }
-    // The heater's record and then the results record; a heater without border zone (its area
-    // below 0.0001) keeps the border's area, length and spacing empty.
-    void Load(TObjectStream16& s) override;
-    // Writes what Load read, so that a result heater saved again reads back the same.
-    void Store(TObjectStream16& s) override;
-
-    // The room's demand falling on the heater and its share of the gains; empty until the
-    // results are completed.
-    double RequiredHeat = EmptyReal;
-    double GainsShare = EmptyReal;
-};
-
-// A floor heater's plan area read back from the results file: its loop is laid out at the
-// spacings the calculation used.
-class TWGrzPodlRzut : public TGrzPodlRzut {
-public:
-    static constexpr uint16_t ClassCode = 10821;
-    TWGrzPodlRzut() { UseCalculatedSpacing = 1; }
-
-    uint16_t GetRegistrationCode() const override { return ClassCode; }
-    void Load(TObjectStream16& s) override;
-    // Links the result heater named by LinkedId; an id naming none leaves the link empty.
-    void ResolveLinks() override;
-};

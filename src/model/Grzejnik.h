@@ -234,16 +234,11 @@ private:
     void ShiftSidePipe(TDzialka& pipe, int32_t d);
 };
 
-// A radiator read back from the results file.
-class TWGrzejnik : public TGrzejnik {
-public:
-    static constexpr uint16_t ClassCode = 10805;
-    TWGrzejnik() { IsResult = true; }
-    uint16_t GetRegistrationCode() const override { return ClassCode; }
-    void Load(TObjectStream16& s) override { LoadResults(s); }
-    // Writes what Load reads, so that a result radiator saved again reads back the same.
-    void Store(TObjectStream16& s) override;
-};
+// The size value and the length of a catalog row; a row the item lacks has none (empty).
+double GrzCalcRowValue(TDKGrz0& item, int row);
+double GrzCalcRowLength(TDKGrz0& item, int row);
+// Kinds of the valve sets whose radiator Kv includes the valve.
+bool GrzCalcWholeSetKind(int code);
 
 // Whether a radiator type belongs to the VK family with the valve at the top or below.
 bool RadiatorIsVkType(uint8_t type);

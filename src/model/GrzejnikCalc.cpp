@@ -55,10 +55,10 @@ bool GrzCalcEmpty(double v) { return v == EmptyReal; }
 // Types whose valve sits in the radiator (VK radiators and the like).
 bool GrzCalcValveInBody(uint8_t type) { return type == 3 || type == 5 || type == 19 || type == 20 || type == 21; }
 
-// Kinds of the valve sets whose radiator Kv includes the valve.
+} // namespace
+
 bool GrzCalcWholeSetKind(int code) { return code == 83 || code == 84; }
 
-// The size value of a catalog row; a row the item lacks has none.
 double GrzCalcRowValue(TDKGrz0& item, int row)
 {
     try {
@@ -76,8 +76,6 @@ double GrzCalcRowLength(TDKGrz0& item, int row)
         return EmptyReal;
     }
 }
-
-} // namespace
 
 double TGrzejnik::RoomDemand() const
 {
@@ -784,14 +782,3 @@ void TGrzejnik::LoadResults(TObjectStream16& s)
     ValveItem->LoadPlacementState(s);
 }
 
-void TWGrzejnik::Store(TObjectStream16& s)
-{
-    TGrzejnik::Store(s);
-    TResultExtras extras;
-    extras.Drop = GrzCalcEmpty(EndTemperature) || GrzCalcEmpty(FInletTemperature) ? EmptyReal
-                                                                                  : FInletTemperature - EndTemperature;
-    extras.SizeValue = ResultSizeValue;
-    extras.Length = ResultLength;
-    extras.ItemSymbol = ResultItemSymbol;
-    StoreResultValues(s, extras);
-}

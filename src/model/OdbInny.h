@@ -119,14 +119,3 @@ protected:
     // What the results record holds after the receiver's record.
     void StoreResultValues(TObjectStream16& s);
 };
-
-// An other receiver read back from the results file.
-class TWOdbInny : public TOdbInny {
-public:
-    static constexpr uint16_t ClassCode = 10815;
-    TWOdbInny() { IsResult = true; }
-    uint16_t GetRegistrationCode() const override { return ClassCode; }
-    void Load(TObjectStream16& s) override { LoadResults(s); }
-    // Writes what Load reads, so that a result receiver saved again reads back the same.
-    void Store(TObjectStream16& s) override;
-};

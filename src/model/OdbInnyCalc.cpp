@@ -218,14 +218,12 @@ void TOdbInny::LoadResults(TObjectStream16& s)
     TOdbInny::Load(s);
     IsResult = true;
     WorkCooling = DesignCooling;
-    for (double* v : {&PressureLossValue, &CalcValues[0], &RingPressure, &FInletTemperature, &Flow, &ResultValue})
+    for (double* v : {&PressureLossValue, &CalcValues[0], &RingPressure, &FInletTemperature, &Flow})
         *v = ReadReal48Value16(s);
-    for (std::string* text : {&DisplaySymbol, &Size, &DisplayProducer, &CatSymbol}) *text = s.ReadStr();
+    // 3.10 files end before the result value, and only 3.80 files carry the catalog texts.
+    const uint8_t version = ResultsFileTable16.VersionIndex;
+    ResultValue = version < 5 ? ReadReal48Value16(s) : EmptyReal;
+    if (version == 0)
+        for (std::string* text : {&DisplaySymbol, &Size, &DisplayProducer, &CatSymbol}) *text = s.ReadStr();
 }
 
-void TWOdbInny::Store(TObjectStream16& s)
-{
-    // The cooling read is the one the calculation used: the record holds it already.
-    TOdbInny::Store(s);
-    StoreResultValues(s);
-}

@@ -12,6 +12,7 @@
 class TDKDzt0;
 class TObieg;
 class TPrzewod;
+class TWyniki;
 
 class TOdbiornik : public TZCGrzObject {
 public:
@@ -56,6 +57,8 @@ public:
     double AddedPressure() override { return FAddedPressure; }
     virtual void AfterNumbering() {}
     virtual void GetCircuitHeaderText(std::string& text);
+    // Once the results are read: the result receiver joins its room and reports its materials.
+    virtual void CompleteResults(TWyniki&) {}
     // The output passes through the rooms: the heat to deliver in the design variant and in the
     // regulation variants (each sets OutputDone and answers the output), the share of the room
     // in per cent and the room's demand on the receiver. Receivers of fixed heat keep theirs.

@@ -3,6 +3,7 @@
 // results file: each is its model object under the model's code plus 10000, with the results the
 // run wrote.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "model/Pipe1.h"
@@ -33,6 +34,16 @@ public:
         this->ObjectKind = Kind;
     }
     void Store(TObjectStream16& s) override { this->StoreResults(s); }
+    // In result tables a pipe takes its line and one line per fitting listed under it.
+    int32_t GetLineCount() override { return this->LineCount(); }
+    int32_t GetMinPrnLines(int32_t line) override { return this->LineCount() - line; }
+    void GetResultTableLine(int32_t index, std::string& text) override
+    {
+        text.clear();
+        this->GetLineText(index, text);
+    }
+    // m as the calculation took it.
+    double Length() override { return this->CalculatedLength; }
 
 protected:
     void LoadDataRecord(TObjectStream16& s) override { Model::Load(s); }

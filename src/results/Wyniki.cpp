@@ -91,6 +91,7 @@ void TWyniki::Reset()
     LayerMatCat.reset();
     MatCat.reset();
     General.reset();
+    Materials = TMaterialy();
     Loaded = false;
 }
 

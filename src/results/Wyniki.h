@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "model/Materialy.h"
+
 class TDKDzt0;
 class TGraphObject16;
 class THvVectPicture;
@@ -55,6 +57,8 @@ public:
     std::unique_ptr<TObiegi> Circuits;
     // Every results picture in file order.
     std::vector<std::unique_ptr<THvVectPicture>> Pictures;
+    // The bill of materials the result objects report to.
+    TMaterialy Materials;
     // The first results picture (owned by Pictures, or set by the caller); none when the file held
     // no picture.
     THvVectPicture* Picture = nullptr;

@@ -19,6 +19,7 @@
 #include "model/GrzPodl.h"
 #include "model/HvVectPicture.h"
 #include "platform/rtl/Exceptions.h"
+#include "results/WGrzPodl.h"
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "model/HotWaterTank.h"
 #include "model/OdbInny.h"
 #include "model/Przew.h"
+#include "results/WOdbInny.h"
 
 TEST(HotWaterTank, ConnectorsFollowMirroringAndPipeKind)
 {

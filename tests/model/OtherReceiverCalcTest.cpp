@@ -13,6 +13,7 @@
 #include "foundation/StreamValues16.h"
 #include "model/DOgol.h"
 #include "model/OdbInny.h"
+#include "results/WOdbInny.h"
 
 namespace {
 

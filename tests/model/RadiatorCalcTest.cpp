@@ -24,6 +24,7 @@
 #include "model/Pipe1.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
+#include "results/WGrzejnik.h"
 
 namespace {
 

@@ -27,6 +27,8 @@
 #include "model/Przew.h"
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
+#include "results/WGrzejnik.h"
+#include "results/WOdbInny.h"
 
 namespace {
 
