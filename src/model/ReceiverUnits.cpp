@@ -36,4 +36,5 @@ void RegisterReceiverClasses()
     RegisterStreamClass16(StreamClass16<THotWaterTank>());
     RegisterStreamClass16(StreamClass16<TWHotWaterTank>());
     RegisterStreamClass16(StreamClass16<TGrzRzut>());
+    RegisterStreamClass16(StreamClass16<TWGrzRzut>());
 }

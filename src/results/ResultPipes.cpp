@@ -1,6 +1,8 @@
 #include "results/ResultPipes.h"
 
 #include "drawing16/VectPicture16.h"
+#include "foundation/Symbols16.h"
+#include "platform/rtl/StrTables.h"
 
 namespace {
 
@@ -72,4 +74,51 @@ void TWOnePipeOdb::ResolveLinks()
             if (auto* bypass = dynamic_cast<TByPass1PipeV*>(member)) Bypasses.push_back(bypass);
     }
     ElementIds.clear();
+}
+
+TGraphObject16* TWOnePipeOdb::GetMemberAtLine(int32_t line, int32_t& offset) const
+{
+    offset = line;
+    if (line < 0) return nullptr;
+    for (TGraphObject16* m : Members) {
+        const int32_t lines = m->GetLineCount();
+        if (offset < lines) return m;
+        offset -= lines;
+    }
+    return nullptr;
+}
+
+int32_t TWOnePipeOdb::GetLineCount()
+{
+    int32_t count = 0;
+    for (TGraphObject16* m : Members) count += m->GetLineCount();
+    return count;
+}
+
+int32_t TWOnePipeOdb::GetMinPrnLines(int32_t line)
+{
+    int32_t offset = 0;
+    TGraphObject16* m = GetMemberAtLine(line, offset);
+    return m ? m->GetLineCount() - offset : 1;
+}
+
+void TWOnePipeOdb::GetResultTableLine(int32_t line, std::string& text)
+{
+    text.clear();
+    int32_t offset = 0;
+    TGraphObject16* m = GetMemberAtLine(line, offset);
+    if (!m) return;
+    // Radiators and other receivers give their circuit lines, pipes their result lines.
+    if (auto* pipe = dynamic_cast<TPrzewod*>(m))
+        pipe->GetLineText(offset, text);
+    else if (auto* receiver = dynamic_cast<TOdbiornik*>(m); receiver && (m->ObjectKind == 60 || m->ObjectKind == 61))
+        receiver->GetResultTableLine(offset, text);
+    else
+        m->GetText(offset, 0, text);
+}
+
+void TWOnePipeOdb::GetCircuitHeaderText(std::string& text)
+{
+    TOdbiornik::GetCircuitHeaderText(text);
+    text += LoadStr(56050) + IntToSymbol16(Designation.Number, 6) + " ";
 }

@@ -84,6 +84,14 @@ public:
     // bypasses of kinds 75 and 76 among them, and the two sections; the id list goes.
     void ResolveLinks() override;
     TDzialka* ResultSupplySection() const { return FSupply; }
+    // The loop is one item of the receivers' result tables: its members' lines one after the
+    // other, in member order.
+    int32_t GetLineCount() override;
+    int32_t GetMinPrnLines(int32_t line) override;
+    void GetResultTableLine(int32_t line, std::string& text) override;
+    void GetCircuitHeaderText(std::string& text) override;
+    // The member holding the line and the line inside it; nil past the members.
+    TGraphObject16* GetMemberAtLine(int32_t line, int32_t& offset) const;
     TDzialka* ResultReturnSection() const { return FReturn; }
 
     // The loop's pieces in stored order (on the picture; not owned).

@@ -182,3 +182,17 @@ double TWGrzejnik::WaterVolume()
     }
     return capacity;
 }
+
+void TWGrzRzut::Load(TObjectStream16& s)
+{
+    TGrzRzut::Load(s);
+    IsResult = 1;
+}
+
+void TWGrzRzut::ResolveLinks()
+{
+    TGrzRzut::ResolveLinks();
+    auto* radiator = dynamic_cast<TWGrzejnik*>(LinkedObject);
+    // A length no radiator has leaves the symbol as drawn.
+    if (radiator && radiator->ResultLength > 0 && radiator->ResultLength < 100) SetLength(radiator->ResultLength);
+}

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/Grzejnik.h"
+#include "model/GrzRzut.h"
 
 class TWyniki;
 
@@ -67,4 +68,14 @@ public:
 
 private:
     bool FSeriesShifted = false;
+};
+
+// A radiator's plan symbol read back from the results file: linked with its result radiator, it
+// takes the length the calculation found.
+class TWGrzRzut : public TGrzRzut {
+public:
+    static constexpr uint16_t ClassCode = 10820;
+    uint16_t GetRegistrationCode() const override { return ClassCode; }
+    void Load(TObjectStream16& s) override;
+    void ResolveLinks() override;
 };

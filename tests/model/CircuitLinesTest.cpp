@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "RiserFixture.h"
+#include "common/TestUtil.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "tables/Tab16.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/Symbols16.h"
@@ -279,6 +283,52 @@ TEST_F(CircuitLines, CircuitWithoutItsReceiverKeepsItsFrame)
     const std::vector<std::string> lines = Lines(*c);
     EXPECT_EQ(lines[0], ClBlanks(87));
     EXPECT_EQ(lines[2], "%N" + ClBlanks(85));
+}
+
+TEST_F(CircuitLines, TableWindowShowsHeadersYellowAndTheWarningRed)
+{
+    Receiver(41, {Section("S1", 1, 2)}, {Section("R1", 1, 2)});
+    Receiver(42, {}, {});
+    TObiegi circuits;
+    auto unbalanced = Circuit(41, 12, EmptyReal);
+    auto balanced = Circuit(42, 0, 0);
+    for (TWObieg* c : {unbalanced.get(), balanced.get()}) {
+        c->Recount(true);
+        circuits.Insert(c);
+    }
+    unbalanced.release();
+    balanced.release();
+    ASSERT_EQ(circuits.GetLineCount(), 7 + 4);
+
+    TForm form(nullptr);
+    form.SetBounds(10, 10, 760, 260);
+    auto* tab = new TTab16(&form);
+    tab->SetParent(&form);
+    tab->SetBounds(0, 0, 740, 240);
+    auto* data = new TTabData16(&form);
+    data->SetHeaderLines({std::string(21, ' ') + "|" + std::string(57, ' ') + "|" + std::string(7, ' ')});
+    data->LoadFromStrings();
+    data->OnGetCount = [&](TObject*, int32_t& n) { n = circuits.GetLineCount(); };
+    data->OnGetLine = [&](TObject*, int32_t r, std::string& l) { circuits.GetLineText(r, 0, l); };
+    tab->SetTabData(data);
+    form.Show();
+    // The cursor rests on the last, blank line, out of the way of the colours looked at.
+    tab->MoveCursor({0, circuits.GetLineCount() - 1}, false);
+    Pause(5);
+    TBitmap b;
+    tab->PaintTo(b);
+    b.SaveToFile(ScreenshotPath("circulation-rings.png"));
+
+    const auto row = [&](int r) {
+        const int top = (tab->HeaderRows() + r - tab->Scroller->YPos) * tab->LineHeight;
+        return TRect{0, top + 1, b.GetWidth(), top + tab->LineHeight - 1};
+    };
+    const int32_t red = ColorToRGB(clRed), yellow = ColorToRGB(clYellow);
+    EXPECT_GT(CountColor(b, row(0), yellow), 200) << "the first circuit's header";
+    EXPECT_GT(CountColor(b, row(2), red), 200) << "its warning";
+    EXPECT_EQ(CountColor(b, row(3), red), 0) << "its first section";
+    EXPECT_GT(CountColor(b, row(7), yellow), 200) << "the second circuit's header";
+    EXPECT_EQ(CountColor(b, row(9), red), 0) << "a balanced circuit has no warning";
 }
 
 } // namespace

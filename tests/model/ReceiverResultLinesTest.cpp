@@ -19,7 +19,9 @@
 #include "foundation/StreamValues16.h"
 #include "foundation/Formatting.h"
 #include "results/DMResAddMatItems.h"
+#include "results/ResultPipes.h"
 #include "results/WGrzPodl.h"
+#include "results/WObieg.h"
 #include "results/WGrzejnik.h"
 #include "results/WOdbInny.h"
 #include "results/WOgol.h"
@@ -438,6 +440,62 @@ TEST_F(ReceiverResults, OtherReceiverRecordOfOlderFiles)
         EXPECT_EQ(IsEmptyReal(o->ResultValue), !k.value);
         EXPECT_EQ(o->DisplaySymbol, k.texts ? "AHU-1" : "");
         EXPECT_EQ(o->CatSymbol, k.texts ? "AHU" : "");
+    }
+}
+
+TEST_F(ReceiverResults, OnePipeLoopListsItsMembersLines)
+{
+    TWGrzejnik radiator;
+    radiator.ObjectKind = TGrzejnik::Kind;
+    radiator.CatalogSymbol = "C22";
+    radiator.ResultValue = 0.5;
+    radiator.PressureLossValue = 800;
+    TWOdbInny other;
+    other.Description = "Nagrzewnica";
+    other.PressureLossValue = 1200;
+    TWPipe1Pipe pipe;
+    TWOnePipeOdb loop;
+    loop.Designation = {1, 40};
+    loop.Members = {&pipe, &radiator, &other};
+
+    EXPECT_EQ(loop.GetLineCount(), 3) << "one line each outside the circulation-ring table";
+    TCircuitTableModeScope mode;
+    ASSERT_EQ(loop.GetLineCount(), 4);
+    std::vector<std::string> lines(4);
+    for (int i = 0; i < 4; ++i) loop.GetResultTableLine(i, lines[static_cast<size_t>(i)]);
+    EXPECT_EQ(lines[0].substr(0, 2), "%M") << "a one-pipe pipe";
+    EXPECT_EQ(lines[1], RrBlanks(21) + "¦%B Oтоп.пр.: C22" + RrBlanks(11) + "   n =     эл.   l =       м ¦     800");
+    EXPECT_EQ(lines[2], RrBlanks(21) + "¦    Beta = 0.50       Beta гр =" + RrBlanks(8) + "dPгр =" + RrBlanks(6) + "Па ¦" + RrBlanks(8));
+    EXPECT_EQ(lines[3], RrBlanks(21) + "¦ потребит.: Nagrzewnica" + RrBlanks(31) + "¦    1200");
+    const int keep[] = {1, 2, 1, 1};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(loop.GetMinPrnLines(i), keep[i]) << i;
+    std::string past;
+    loop.GetResultTableLine(4, past);
+    EXPECT_EQ(past, "");
+    int32_t offset = -1;
+    EXPECT_EQ(loop.GetMemberAtLine(2, offset), &radiator);
+    EXPECT_EQ(offset, 1);
+
+    std::string header, base;
+    loop.GetCircuitHeaderText(header);
+    loop.TOdbiornik::GetCircuitHeaderText(base);
+    EXPECT_EQ(header, base + " система однотрубная   : 14     ");
+}
+
+TEST_F(ReceiverResults, PlanSymbolTakesTheLengthOfItsResultRadiator)
+{
+    auto* radiator = new TWGrzejnik();
+    radiator->Id = 5;
+    radiator->ResultLength = 1.2;
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Radiators)->AddObject(radiator));
+    for (const int32_t id : {5, 6, -1}) {
+        SCOPED_TRACE(id);
+        auto* symbol = new TWGrzRzut();
+        symbol->RadiatorId = id;
+        ASSERT_TRUE(picture->TypedLayer("Grzejniki rzuty")->AddObject(symbol));
+        symbol->ResolveLinks();
+        EXPECT_EQ(symbol->LinkedObject, id == 5 ? radiator : nullptr);
+        EXPECT_EQ(symbol->HalfLength, id == 5 ? 60 : 50);
     }
 }
 
