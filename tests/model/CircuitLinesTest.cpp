@@ -16,6 +16,7 @@
 #include "foundation/Formatting.h"
 #include "foundation/Symbols16.h"
 #include "model/Dzialka.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/Utf8.h"
 #include "results/WGrzejnik.h"
@@ -272,6 +273,23 @@ TEST_F(CircuitLines, RadiatorWithOnePipeCoefficientTakesTwoLines)
     EXPECT_EQ(c->GetLineCount(), 3 + 1 + 1 + 1);
     c->GetLine(4, first);
     EXPECT_EQ(first, ClBlanks(21) + "¦ Oтоп.пр.: C22              n =     эл.   l =       м ¦     800");
+}
+
+TEST_F(CircuitLines, TableModeIsPutBackWhenALineFails)
+{
+    // A section whose line cannot be made.
+    class Failing : public ClSection {
+    public:
+        Failing() : ClSection("F", 1) {}
+        void GetResultTableLine(int32_t, std::string&) override { throw Exception("no line"); }
+    };
+    owned.push_back(std::make_unique<Failing>());
+    Receiver(50, {owned.back().get()}, {});
+    auto c = Circuit(50, 0, EmptyReal);
+    c->Recount(true);
+    std::string line;
+    EXPECT_THROW(c->GetLine(2, line), Exception);
+    EXPECT_FALSE(CircuitTableMode);
 }
 
 TEST_F(CircuitLines, CircuitWithoutItsReceiverKeepsItsFrame)

@@ -213,6 +213,26 @@ TEST_F(ReceiverResults, RadiatorFiguresLeaveEmptyValuesBlank)
     }
 }
 
+TEST_F(ReceiverResults, SizeRowOutsideTheCatalogItemLeavesSizeBlank)
+{
+    TCDKGrz* item = AddItem("C22", 2, 0.6);
+    item->Rows = {TGrzSizeRow{10}, TGrzSizeRow{12}};
+    TWGrzejnik r;
+    r.CatItem = item;
+    r.CatalogSymbol = "C22";
+    for (const uint16_t row : {uint16_t(1), uint16_t(2), uint16_t(7)}) {
+        SCOPED_TRACE(row);
+        r.SizeRow = row;
+        const bool inside = row < 2;
+        EXPECT_EQ(IsEmptyReal(r.CatalogElements()), !inside);
+        EXPECT_EQ(IsEmptyReal(r.CatalogRowLength()), !inside);
+        EXPECT_EQ(IsEmptyReal(r.WaterVolume()), !inside);
+        std::string line;
+        r.GetRoomTableLine(line);
+        EXPECT_EQ(line.find(" n = 12"), inside ? 25u : std::string::npos) << line;
+    }
+}
+
 TEST_F(ReceiverResults, RadiatorOutsideAnyRoomHasNoShare)
 {
     Room("101", 2000, 0, 400);
