@@ -463,6 +463,33 @@ TEST_F(ReceiverResults, OtherReceiverRecordOfOlderFiles)
     }
 }
 
+TEST_F(ReceiverResults, CircuitHeadersOfTheReceivers)
+{
+    TWGrzejnik radiator;
+    radiator.Designation = {1, 12};
+    radiator.RoomName = "101";
+    TWGrzPodl heater;
+    heater.Designation = {1, 12};
+    heater.RoomName = "11";
+    TWOdbInny other;
+    other.Designation = {1, 35};
+    other.Description = "Nagrzewnica";
+    const std::string head = "%H Стояк1" + RrBlanks(14) + "Цирк. кольцо ";
+    const struct {
+        TOdbiornik* receiver;
+        std::string text;
+    } cases[] = {
+        {&radiator, head + "отоп. пр.: C" + RrBlanks(6) + "в помещении ............:" + RrBlanks(5) + "101 "},
+        {&heater, head + " подпол. отоп.приб: C" + RrBlanks(6) + "в помещении:...." + RrBlanks(6) + "11 "},
+        {&other, head + "потребит.:Z" + RrBlanks(5) + "  Nagrzewnica" + RrBlanks(29)},
+    };
+    for (const auto& k : cases) {
+        std::string text;
+        k.receiver->GetCircuitHeaderText(text);
+        EXPECT_EQ(text, k.text);
+    }
+}
+
 TEST_F(ReceiverResults, OnePipeLoopListsItsMembersLines)
 {
     TWGrzejnik radiator;
