@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+class TArmObject;
 class TDKDzt0;
+class TDzialka;
+class TWArmObject;
+class TWNastawa;
 class TGraphObject16;
 class THvVectPicture;
 class TKatalog;
@@ -40,7 +44,15 @@ public:
     // supply, return and one-pipe pipes, rooms, fittings. None without a picture.
     TGraphObject16* FindObjectById(int32_t number) const;
 
+    // A preset line for a fitting (or a radiator's valve) whose data carry a setting.
+    void AddPresetFromFitting(TArmObject& fitting);
+    // The same for valve data of a pipe, named by the pipe.
+    void AddPresetFromPipeData(TDKDzt0& data, TDzialka& pipe, const std::string& name);
+
     std::vector<TSettingEntry> Settings;
+    std::vector<std::unique_ptr<TWNastawa>> Presets;
+    // Fittings of mixing systems, linked once the systems are read.
+    std::vector<TWArmObject*> PendingFittings;
     // The file was read completely.
     bool Loaded = false;
     // The signature index of the file read (0 the newest).
@@ -62,3 +74,6 @@ public:
 private:
     void Reset();
 };
+
+// The results the program shows; nil until results are loaded.
+extern TWyniki* Wyniki;
