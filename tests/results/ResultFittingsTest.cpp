@@ -8,6 +8,10 @@
 
 #include "catalog16/Dzt0.h"
 #include "catalog16/DztInfo.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "foundation/ObjStream16.h"
+#include "model/HvVectPicture.h"
 #include "foundation/EmptyValues.h"
 #include "model/Grzejnik.h"
 #include "model/Materialy.h"
@@ -154,6 +158,97 @@ TEST(FittingResults, LinkToTheFittingListAndMaterials)
     EXPECT_TRUE(results.Presets.empty());
     results.AddPresetFromFitting(linked);
     EXPECT_EQ(results.Presets.size(), 1u);
+}
+
+TEST(FittingResults, ReadBackFromTheResultsRecord)
+{
+    TArmObject model(40, 60);
+    model.Symbol = "V1";
+    model.RoomName = "12";
+    model.Kv = 1.5;
+    model.PressureLoss = 3000;
+    TRozdzielaczObject manifold(32, 100, 200);
+    manifold.RoomName = "3";
+    TZawZespDolObject bottomSet(10, 10);
+    struct Case {
+        const char* name;
+        TStreamableObject16* model;
+        uint16_t code;
+    };
+    const Case cases[] = {{"fitting", &model, TWArmObject::ClassCode},
+                          {"manifold", &manifold, TWRozdzielaczObject::ClassCode},
+                          {"bottom valve set", &bottomSet, TWZawZespDolObject::ClassCode}};
+    for (const Case& c : cases) {
+        TObjectStream16 s;
+        s.PutResults(*c.model);
+        const int64_t end = s.GetPosition();
+        s.SetPosition(0);
+        std::unique_ptr<TStreamableObject16> read = s.Get();
+        EXPECT_EQ(s.GetPosition(), end) << c.name << ": the whole record is taken";
+        ASSERT_NE(read, nullptr) << c.name;
+        EXPECT_EQ(read->GetRegistrationCode(), c.code) << c.name;
+        auto* fitting = dynamic_cast<TArmObject*>(read.get());
+        ASSERT_NE(fitting, nullptr) << c.name;
+        EXPECT_EQ(fitting->InResults, 1) << c.name;
+        EXPECT_EQ(fitting->RoomName, dynamic_cast<TArmObject*>(c.model)->RoomName) << c.name;
+    }
+    TObjectStream16 s;
+    s.PutResults(model);
+    s.SetPosition(0);
+    auto read = s.Get();
+    auto& fitting = dynamic_cast<TWArmObject&>(*read);
+    EXPECT_EQ(fitting.Symbol, "V1");
+    EXPECT_DOUBLE_EQ(fitting.Kv, 1.5);
+    EXPECT_DOUBLE_EQ(fitting.PressureLoss, 3000);
+
+    TObjectStream16 b;
+    b.PutResults(bottomSet);
+    b.SetPosition(0);
+    EXPECT_EQ(dynamic_cast<TGraphObject16&>(*b.Get()).ObjectKind, okBottomValveSet);
+    TObjectStream16 m;
+    m.PutResults(manifold);
+    m.SetPosition(0);
+    EXPECT_EQ(dynamic_cast<TWRozdzielaczObject&>(*m.Get()).StoredPipeId, -1) << "no section after it";
+}
+
+TEST(FittingResults, OwnersThatLeadToThePipe)
+{
+    TTestValveItem valve("V1");
+    THvVectPicture picture(nullptr);
+    auto* pipe = new TPrzewodZ();
+    ASSERT_TRUE(picture.TypedLayer(hvlayer::SupplyPipes)->AddObject(pipe));
+    AddEntry(*pipe, valve, 7);
+    auto* node = new v16::TConnector(0, 0);
+    picture.AddToConnectorsLayer(node);
+    node->AttachObject(pipe);
+    // The ids a read picture gives its objects.
+    pipe->Id = 1;
+    node->Id = 2;
+
+    // A fitting on a bottom-connected valve set: the set's links are resolved first, so its
+    // pipe is known.
+    auto* set = new TWZawZespDolObject();
+    set->ObjectKind = okBottomValveSet;
+    set->SupplyNodeId = node->Id;
+    ASSERT_TRUE(picture.TypedLayer(hvlayer::Fittings)->AddObject(set));
+    auto* fitting = new TWArmObject();
+    fitting->ObjectNumber = 7;
+    ASSERT_TRUE(picture.TypedLayer(hvlayer::Fittings)->AddObject(fitting));
+    set->Id = 3;
+    fitting->Id = 4;
+    fitting->OwnerId = set->Id;
+    fitting->ResolveLinks();
+    EXPECT_EQ(fitting->Owner, set);
+    EXPECT_TRUE(set->LinksResolved);
+    EXPECT_EQ(fitting->Section, pipe);
+    EXPECT_EQ(fitting->AssignedItem, &valve);
+
+    // A manifold of subtype 33 shows no dn.
+    TWRozdzielaczObject manifold;
+    manifold.SetStyle(33);
+    manifold.Dn = 25;
+    manifold.ResolveLinks();
+    EXPECT_EQ(manifold.Dn, EmptySmallInt);
 }
 
 struct ManifoldCase {
