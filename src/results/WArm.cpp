@@ -225,6 +225,11 @@ void TWRozdzielaczObject::AddToMaterials(TMaterialy& materials)
         if (family) {
             s = q < 3 ? 2 : (family->Letter == 'C' && q >= 4 ? 4 : 3);
             article = s == 2 ? family->Module2 : s == 3 ? family->Module3 : family->Module4;
+            if (!family->BySymbol.empty()) {
+                article.clear();
+                for (const auto& m : family->BySymbol)
+                    if (m.Symbol == Symbol) article = s == 2 ? m.Module2 : m.Module3;
+            }
         }
         materials.AddFitting(Result.PipeTypeIndex, row, AssignedItem, 1, s, article);
         q -= s;

@@ -76,11 +76,17 @@ public:
 
 // The manifold families that are assembled from catalog modules: the article prefix of the
 // family's catalog symbols and the module article of each size (2, 3 and 4 outlet pairs; empty
-// where the family has none). The shipped catalog names them; until then none is known.
+// where the family has none). A family whose modules depend on the manifold's size lists them by
+// exact catalog symbol instead; a manifold of another symbol gets no article. Only family C has
+// modules of 4 pairs. The shipped catalog names them; until then none is known.
 struct TManifoldFamily {
+    struct TSizedModules {
+        std::string Symbol, Module2, Module3;
+    };
     char Letter;
     std::string Prefix;
     std::string Module2, Module3, Module4;
+    std::vector<TSizedModules> BySymbol;
 };
 extern std::vector<TManifoldFamily> ManifoldFamilies;
 

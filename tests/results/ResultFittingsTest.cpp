@@ -262,7 +262,9 @@ struct ManifoldCase {
 TEST(FittingResults, ManifoldModules)
 {
     const auto saved = ManifoldFamilies;
-    ManifoldFamilies = {{'A', "TA-", "A2", "A3", ""}, {'B', "TB-", "B2", "B3", ""}, {'C', "TC-", "C2", "C3", "C4"}};
+    ManifoldFamilies = {{'A', "TA-", "", "", "", {{"TA-8", "A8/2", "A8/3"}, {"TA-6", "A6/2", "A6/3"}}},
+                        {'B', "TB-", "B2", "B3", "", {}},
+                        {'C', "TC-", "C2", "C3", "C4", {}}};
     const ManifoldCase cases[] = {
         {"one outlet adds nothing", "TB-1", 1, true, {}},
         {"B, 2 outlets", "TB-2", 2, true, {{2, "B2"}}},
@@ -272,6 +274,8 @@ TEST(FittingResults, ManifoldModules)
         {"C, 9 outlets", "TC-9", 9, true, {{4, "C4"}}},
         {"B, 12 outlets", "TB-12", 12, true, {{3, "B3"}, {3, "B3"}}},
         {"no family: the pairs at once", "XX-8", 8, true, {{4, ""}}},
+        {"A by its exact symbol", "TA-8", 10, true, {{3, "A8/3"}, {2, "A8/2"}}},
+        {"A of another symbol: no article", "TA-9", 4, true, {{2, ""}}},
         {"return pipe: one item of its outlets", "TC-10", 10, false, {{10, ""}}},
     };
     for (const ManifoldCase& c : cases) {
