@@ -192,3 +192,9 @@ void TWyniki::AddPresetFromPipeData(TDKDzt0& data, TDzialka& pipe, const std::st
 {
     if (data.PresetIndicator() > 0) Presets.push_back(TWNastawa::CreateFromPipeData(data, name, pipe));
 }
+
+void TWyniki::FinishPendingFittings()
+{
+    for (TWArmObject* fitting : PendingFittings) fitting->FinishOnMixingSystem();
+    PendingFittings.clear();
+}

@@ -46,6 +46,8 @@ public:
 
     // A preset line for a fitting (or a radiator's valve) whose data carry a setting.
     void AddPresetFromFitting(TArmObject& fitting);
+    // Links the fittings of mixing systems to the pipes the systems give them.
+    void FinishPendingFittings();
     // The same for valve data of a pipe, named by the pipe.
     void AddPresetFromPipeData(TDKDzt0& data, TDzialka& pipe, const std::string& name);
 

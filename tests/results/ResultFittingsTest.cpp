@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalog16/Dzt0.h"
+#include "common/TestUtil.h"
 #include "catalog16/DztInfo.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -16,6 +17,7 @@
 #include "model/Grzejnik.h"
 #include "model/Materialy.h"
 #include "model/Pipe1.h"
+#include "model/Zmiesz.h"
 #include "model/Przew.h"
 #include "platform/rtl/Utf8.h"
 #include "results/WArm.h"
@@ -249,6 +251,54 @@ TEST(FittingResults, OwnersThatLeadToThePipe)
     manifold.Dn = 25;
     manifold.ResolveLinks();
     EXPECT_EQ(manifold.Dn, EmptySmallInt);
+}
+
+TEST(FittingResults, FittingsOfMixingSystems)
+{
+    TTestValveItem valve("V1");
+    THvVectPicture picture(nullptr);
+    auto* mixing = new TZmieszObject(100, 100);
+    ASSERT_TRUE(picture.TypedLayer(hvlayer::MixingSystems)->AddObject(mixing));
+    mixing->Id = 5;
+    TWyniki results;
+    TGlobalOverride<TWyniki> manager(Wyniki, &results);
+    auto* fitting = new TWArmObject();
+    fitting->ObjectNumber = 7;
+    ASSERT_TRUE(picture.TypedLayer(hvlayer::Fittings)->AddObject(fitting));
+    fitting->Id = 6;
+    fitting->OwnerId = 5;
+    fitting->ResolveLinks();
+    ASSERT_EQ(results.PendingFittings, std::vector<TWArmObject*>{fitting}) << "waits for the system";
+    EXPECT_EQ(fitting->AssignedItem, nullptr);
+
+    // The system gives it no pipe: the fitting stays without data, and nothing fails.
+    results.FinishPendingFittings();
+    EXPECT_TRUE(results.PendingFittings.empty());
+    EXPECT_EQ(fitting->AssignedItem, nullptr);
+    EXPECT_EQ(fitting->GetLine(), "");
+    EXPECT_TRUE(results.Presets.empty());
+}
+
+TEST(FittingResults, LockedFittingsAndValveSetMaterials)
+{
+    TWArmObject fitting;
+    fitting.Flags |= gfLocked16;
+    fitting.SetStyle(3);
+    EXPECT_FALSE(fitting.IsEditable());
+    fitting.SetStyle(11);
+    EXPECT_TRUE(fitting.IsEditable()) << "a locked fitting of subtype 11 stays editable";
+
+    TTestValveItem valve("VS");
+    TPrzewodZ pipe;
+    pipe.SeriesIndex = 20;
+    AddEntry(pipe, valve, 9, 4);
+    TWZawZespObject set;
+    set.ObjectNumber = 9;
+    ASSERT_TRUE(LinkFittingInfo(set, set.Result, pipe, false));
+    TMaterialy materials;
+    set.AddToMaterials(materials);
+    ASSERT_EQ(materials.Fittings.size(), 1u);
+    EXPECT_EQ(materials.Fittings[0].Count, 1) << "a valve set counts once, whatever its entry says";
 }
 
 struct ManifoldCase {
