@@ -4,7 +4,9 @@
 
 #include "controls/GroupBtn.h"
 #include "controls/GroupBtn16.h"
+#include "foundation/Formatting.h"
 #include "foundation/MsgBox.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/StringList.h"
 #include "tables/Tab16.h"
@@ -86,11 +88,15 @@ void DialogFrame(TForm* Form, const char* Name, const std::string& Caption, int3
     Form->SetClientSize(Width, Top + kButtonH + 8);
 }
 
-int WidestItem(const std::vector<std::string>& Items)
+// The width of the widest item with its box and margins, in the form's font.
+int WidestItem(TForm* Form, const std::vector<std::string>& Items)
 {
-    size_t n = 0;
-    for (const std::string& s : Items) n = std::max(n, s.size() / 2);
-    return static_cast<int>(n) * 7 + 40;
+    TBitmap probe(1, 1);
+    TCanvas& c = *probe.GetCanvas();
+    c.Font->Assign(*Form->Font);
+    int w = 0;
+    for (const std::string& s : Items) w = std::max(w, c.TextWidth(StripAccelerators(s)));
+    return w + 48;
 }
 
 } // namespace
@@ -98,7 +104,7 @@ int WidestItem(const std::vector<std::string>& Items)
 TFWResFormat::TFWResFormat(TComponent* AOwner, const TSpec& Spec)
     : TForm(AOwner), FExtraDisablesColumns(Spec.ExtraDisablesColumns)
 {
-    const int width = std::max(3 * kButtonW + 32, WidestItem(Spec.Columns) + 16);
+    const int width = std::max(3 * kButtonW + 32, WidestItem(this, Spec.Columns) + 16);
     int top = 8;
     if (Spec.ExtraName) {
         ExtraBox = new TCheckBox(this);
@@ -206,7 +212,7 @@ TFWObiFormat::TFWObiFormat(TComponent* AOwner)
 TFWResSort::TFWResSort(TComponent* AOwner, const std::string& Caption, const std::vector<std::string>& Keys)
     : TForm(AOwner)
 {
-    const int width = std::max(3 * kButtonW + 32, WidestItem(Keys) + 16);
+    const int width = std::max(3 * kButtonW + 32, WidestItem(this, Keys) + 16);
     RadioGroup = new TJwRadioGroup(this);
     RadioGroup->SetName("RadioGroup");
     RadioGroup->SetParent(this);

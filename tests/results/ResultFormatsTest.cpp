@@ -9,6 +9,7 @@
 
 #include "catalog16/DKGrzPodl.h"
 #include "common/TestUtil.h"
+#include "foundation/Formatting.h"
 #include "controls/GroupBtn.h"
 #include "controls/GroupBtn16.h"
 #include "platform/gui/ExtCtrls.h"
@@ -155,6 +156,33 @@ TEST(ResultFormatDialogs, SortDialogWritesTheKeyToBothTables)
     EXPECT_EQ(offered, 16);
     EXPECT_EQ(format.GetSortKey(), 14);
     EXPECT_EQ(twin.GetSortKey(), 14);
+}
+
+TEST(ResultFormatDialogs, EveryColumnNameFitsItsBox)
+{
+    TBitmap probe(1, 1);
+    TCanvas& c = *probe.GetCanvas();
+    auto fits = [&c](TControl& box, const std::string& text, const std::string& what) {
+        TControl* group = box.GetParent();
+        c.Font->Assign(*box.Font);
+        const int need = c.TextWidth(StripAccelerators(text)) + 16;
+        EXPECT_GE(box.GetWidth(), need) << what << ": " << text;
+        EXPECT_LE(box.GetLeft() + box.GetWidth(), group->ClientWidth()) << what << ": " << text;
+    };
+    for (TResultTable t : {TResultTable::Pumps, TResultTable::FloorHeating, TResultTable::Rooms}) {
+        TTabFormat16 format(nullptr);
+        std::unique_ptr<TFWResFormat> dlg;
+        if (t == TResultTable::Pumps) dlg = std::make_unique<TFWPompyFormat>(nullptr);
+        else if (t == TResultTable::FloorHeating) dlg = std::make_unique<TFWGrzPodlFormat>(nullptr);
+        else dlg = std::make_unique<TFWPomFormat>(nullptr);
+        dlg->Show();
+        for (int i = 0; i < dlg->CheckBoxGroup->ItemCount(); ++i)
+            fits(*dlg->CheckBoxGroup->Item(i), ResultTableColumns(t).at(static_cast<size_t>(i)), dlg->GetCaption());
+        TFWResSort sort(nullptr, "Sort", ResultTableColumns(t));
+        sort.Show();
+        for (int i = 0; i < sort.RadioGroup->ItemCount(); ++i)
+            fits(*sort.RadioGroup->Item(i), ResultTableColumns(t).at(static_cast<size_t>(i)), "sort");
+    }
 }
 
 TEST(ResultFormatDialogs, Pictures)
