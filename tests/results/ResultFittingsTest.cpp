@@ -245,6 +245,20 @@ TEST(FittingResults, OwnersThatLeadToThePipe)
     EXPECT_EQ(fitting->Section, pipe);
     EXPECT_EQ(fitting->AssignedItem, &valve);
 
+    // A manifold's line: its symbol and dn; flow, Kv, dP and location stay blank.
+    TTestValveItem manifoldItem("R-6", 1, 0, 181);
+    TWRozdzielaczObject onPipe;
+    onPipe.Symbol = "R-6";
+    onPipe.Dn = 25;
+    onPipe.Section = pipe;
+    onPipe.AssignedItem = &manifoldItem;
+    const std::vector<std::string> cells = Cells(onPipe.GetLine());
+    ASSERT_EQ(cells.size(), 12u);
+    EXPECT_EQ(cells.at(0), "%R П ");
+    EXPECT_EQ(cells.at(4), "R-6         ");
+    EXPECT_EQ(cells.at(7), "  25 ");
+    for (size_t i : {5u, 6u, 8u, 9u, 10u, 11u}) EXPECT_EQ(cells.at(i).find_first_not_of(' '), std::string::npos) << i;
+
     // A manifold of subtype 33 shows no dn.
     TWRozdzielaczObject manifold;
     manifold.SetStyle(33);

@@ -10,6 +10,7 @@
 #include "controls/Flibres.h"
 #include "controls/GroupBtn16.h"
 #include "drawing16/LayerDlgs16.h"
+#include "foundation/Tools.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/BitBtn.h"
@@ -83,7 +84,11 @@ TEST(ResultWindows, ActivationIsPostedEachTimeAndCloseFrees)
 {
     TOwnerForm owner;
     TTabData16 data(nullptr);
+    const int savedSize = TableFont->GetSize();
+    TableFont->SetSize(13);
     TFWResult* w = OpenResultWindow(TResultWindow::Presets, &owner, &data, false);
+    TableFont->SetSize(savedSize);
+    EXPECT_EQ(w->Font->GetSize(), 13) << "the table font on activation";
     int activations = 1;
     w->OnActivate = [&activations](TObject*) { ++activations; };
     EXPECT_EQ(OpenResultWindow(TResultWindow::Presets, &owner, &data, false), w) << "opened once";
