@@ -139,7 +139,11 @@ public:
     // Mode 1 registers a volume flow (m3/h) through the item by an element of a kind, with the
     // element's number and designation. Catalog items keep nothing.
     virtual void RecordUse(int mode, uint8_t kind, int32_t id, const TSectionId16& designation, double flow) {}
+    // Symbol and setting as two cells of the result tables (symbol padded to 12, setting to 9).
     virtual void DescriptionLine2(std::string& text);
+    // 1 when the fitting's data make a line of the presets table (flag 0x100: the fitting has a
+    // setting), else 0.
+    virtual int PresetIndicator() const { return (GetFlags() & 0x100) ? 1 : 0; }
     // The preset text and the Xp text of the results tables.
     virtual void DescriptionLine3(std::string& text) { text.clear(); }
     virtual void DescriptionLine4(int, std::string& text) { text.clear(); }

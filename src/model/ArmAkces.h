@@ -17,6 +17,8 @@ class TDzialka;
 
 // Kind codes of the objects on pipes.
 enum : uint8_t { okAccessory = 51, okFitting = 52, okManifold = 53, okManifoldGroup = 78 };
+// The project's label switches of fittings on data and on result drawings.
+enum : int { ArmDataLabelMask = 3, ArmResultLabelMask = 9 };
 
 // The base of every object on a pipe: the owner is the pipe (or manifold, valve set) it sits
 // on; the owner's id, the pipe's direction, the user's half turn and the direction switch are

@@ -24,8 +24,6 @@
 
 namespace {
 
-// The project's label switches of fittings on data and on result drawings.
-constexpr int ArmDataLabelMask = 3, ArmResultLabelMask = 9;
 constexpr int32_t ArmShowSymbol = 1, ArmShowDn = 2, ArmShowPreset = 4, ArmShowFlow = 8;
 constexpr int ArmMsgWasher = 54098, ArmMsgDn = 56004, ArmMsgType = 56001;
 constexpr uint16_t ArmMsgNoPipe = 59122, ArmMsgOverlap = 59123, ArmMsgWrongPlace = 59125, ArmMsgThreeWay = 60210,

@@ -170,6 +170,9 @@ public:
     virtual double AddedPressure() { return 0; }
     // The element number of the section's fitting entry with that catalog data; 0 for none.
     virtual int32_t FittingIdOf(const TDKDzt0* item) { return 0; }
+    // Where the valves of the section sit, for the location column of the preset and fitting
+    // tables (25 characters).
+    virtual std::string GetPresetDescription() { return std::string(25, ' '); }
     // The section's line of a result table; each result variant builds its own.
     virtual void GetResultTableLine(int32_t index, std::string& text);
     // The section and its fittings into the bill of materials; each kind of section adds its own.

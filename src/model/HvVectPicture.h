@@ -13,6 +13,9 @@ class TLayer16;
 class TOdbiornik;
 class TPomObject;
 
+// Label switches of rooms in the project document's masks: data and result drawings.
+enum : int { PomDataLabelMask = 0, PomResultLabelMask = 6 };
+
 // A room of the picture's room list.
 class TPom : public TLinesItem16 {
 public:

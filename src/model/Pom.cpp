@@ -50,9 +50,6 @@ void TPom::RemoveRoomObject(TPomObject* rect)
 
 namespace {
 
-// Label switches of rooms in the project document's masks: data and result drawings.
-constexpr size_t PomDataLabelMask = 0, PomResultLabelMask = 6;
-
 THvVectPicture* PomPictureOf(TGraphObject16& obj) { return dynamic_cast<THvVectPicture*>(obj.GetPicture()); }
 
 // The picture whose room list holds the room: the rectangle's own first, then the project's.

@@ -234,5 +234,8 @@ public:
 extern bool SmallRoomNumberingSteps;
 // Which of the document's label masks pipes use: data and result labels.
 enum : int { PipeDataLabelMask = 1, PipeResultLabelMask = 7 };
+// The colour code and mark of a result line by the kind of its pipe: supply, return, one-pipe
+// pipe, bypass; empty for any other kind.
+std::string PipeKindMark(uint8_t kind);
 
 void RegisterPipeClasses();

@@ -341,9 +341,7 @@ int32_t TPrzewod::LineCount()
     return count;
 }
 
-namespace {
-
-std::string CalcKindPrefix(uint8_t kind)
+std::string PipeKindMark(uint8_t kind)
 {
     switch (kind) {
     case okSupplyPipe: return "%R" + LoadResStr16(56035);
@@ -354,12 +352,10 @@ std::string CalcKindPrefix(uint8_t kind)
     }
 }
 
-} // namespace
-
 void TPrzewod::GetLineText(int index, std::string& text)
 {
     if (index == 0) {
-        std::string line = CalcKindPrefix(ObjectKind) + "¦ " + std::string(1, TypeLetter) + " ¦ ";
+        std::string line = PipeKindMark(ObjectKind) + "¦ " + std::string(1, TypeLetter) + " ¦ ";
         line += WordToSymbol16(static_cast<uint16_t>(Designation.Prefix), 3) + " ¦ ";
         line += IntToSymbol16(Designation.Number, 5) + " ¦";
         line += FloatToStrWidth(7, 2, CalculatedLength) + "¦" + SmallIntToStrWidth(PipeDn(), 5) + "¦";
@@ -388,7 +384,7 @@ void TPrzewod::GetLineText(int index, std::string& text)
 
 void TPrzewod::GetDataLine(std::string& text)
 {
-    std::string line = ObjectKind == 77 ? std::string() : CalcKindPrefix(ObjectKind);
+    std::string line = ObjectKind == 77 ? std::string() : PipeKindMark(ObjectKind);
     line += "¦ " + std::string(1, TypeLetter) + " ¦" + WordToSymbol16(static_cast<uint16_t>(Designation.Prefix), 3);
     line += " ¦" + IntToSymbol16(Designation.Number, 5) + "¦";
     if (InsulationSoundness == CalcNoDn) line += "%G";

@@ -1,6 +1,7 @@
 #include "results/ResultsUnit.h"
 
 #include "foundation/ObjStream16.h"
+#include "results/WArm.h"
 #include "results/WObieg.h"
 #include "results/WPom.h"
 #include "results/ResultPipes.h"
@@ -25,4 +26,10 @@ void InitResultsUnit()
     RegisterStreamClass16(StreamClass16<TWPipe1PipeView>());
     RegisterStreamClass16(StreamClass16<TWOnePipeOdb>());
     RegisterStreamClass16(StreamClass16<TWPomObject>());
+    RegisterStreamClass16(StreamClass16<TWArmObject>());
+    RegisterStreamClass16(StreamClass16<TWArmObjectRzut>());
+    RegisterStreamClass16(StreamClass16<TWZawZespObject>());
+    RegisterStreamClass16(StreamClass16<TWZawZespDolObject>());
+    RegisterStreamClass16(StreamClass16<TWRozdzielaczObject>());
+    RegisterStreamClass16(StreamClass16<TWRozdzielaczGroupObject>());
 }

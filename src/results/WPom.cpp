@@ -21,17 +21,25 @@ void TWPom::Store(TObjectStream16& s)
     WriteValue16<int32_t>(s, QGains);
 }
 
-std::string TWPom::RoomLine() const
+double TWPom::Deficit() const
+{
+    if (HeatLoss == EmptyInt) return EmptyReal;
+    const double heaters = IsEmptyReal(QHeaters) ? 0 : QHeaters;
+    const double gains = QGains == EmptyInt ? 0 : QGains;
+    const double deficit = HeatLoss - gains - heaters;
+    return std::abs(deficit) < 1 ? 0 : deficit;
+}
+
+double TWPom::HeatersShare() const
 {
     const double heaters = IsEmptyReal(QHeaters) ? 0 : QHeaters;
     const double gains = QGains == EmptyInt ? 0 : QGains;
-    double deficit = EmptyReal;
-    if (HeatLoss != EmptyInt) {
-        deficit = HeatLoss - gains - heaters;
-        if (std::abs(deficit) < 1) deficit = 0;
-    }
-    const double share = heaters != 0 ? heaters / (heaters + gains) : 0;
+    return heaters != 0 ? heaters / (heaters + gains) : 0;
+}
+
+std::string TWPom::RoomLine() const
+{
     return PadRightText(Symbol, 8, true) + "¦ " + SmallIntToText(DesignTemperature, 4) + "  ¦" + IntToText(HeatLoss, 8) +
-           " ¦" + IntToText(QGains, 8) + " ¦" + RealToText(8, 0, deficit) + " ¦" + RealToText(7, 0, QHeaters) + " ¦" +
-           RealToText(7, 3, share) + " ";
+           " ¦" + IntToText(QGains, 8) + " ¦" + RealToText(8, 0, Deficit()) + " ¦" + RealToText(7, 0, QHeaters) + " ¦" +
+           RealToText(7, 3, HeatersShare()) + " ";
 }

@@ -18,6 +18,10 @@ public:
     // Symbol, temperature, heat load, gains, deficit, heaters' output and their share, in cells
     // separated by "¦".
     std::string RoomLine() const;
+    // Heat load less gains and heaters' output (below 1 W counts as none); empty without a load.
+    double Deficit() const;
+    // The heaters' share of what the room gets (0 without heaters).
+    double HeatersShare() const;
 
     // W given by the heaters in the room.
     double QHeaters = 0;

@@ -6,6 +6,7 @@
 #include "calc/CalcCommand.h"
 #include "calc/Obieg.h"
 #include "catalog16/DaneKat0.h"
+#include "catalog16/Dzt0.h"
 #include "catalog16/KatMat.h"
 #include "catalog16/Katalog.h"
 #include "controls/ApplProgress.h"
@@ -20,6 +21,8 @@
 #include "model/HvVectPicture.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Exceptions.h"
+#include "results/WArm.h"
+#include "results/WNast.h"
 #include "results/WOgol.h"
 
 namespace {
@@ -78,12 +81,17 @@ void WynikiProgress(int percent)
 
 }  // namespace
 
+TWyniki* Wyniki = nullptr;
+
 TWyniki::TWyniki() = default;
 
 TWyniki::~TWyniki() { Reset(); }
 
 void TWyniki::Reset()
 {
+    // The lines point into the pictures: they go first.
+    Presets.clear();
+    PendingFittings.clear();
     Picture = nullptr;
     Pictures.clear();
     Circuits.reset();
@@ -173,4 +181,21 @@ TGraphObject16* TWyniki::FindObjectById(int32_t number) const
             if (layer->At(i)->ObjectNumber == number) return layer->At(i);
     }
     return nullptr;
+}
+
+void TWyniki::AddPresetFromFitting(TArmObject& fitting)
+{
+    if (fitting.AssignedItem && fitting.AssignedItem->PresetIndicator() > 0)
+        Presets.push_back(TWNastawa::CreateFromFitting(fitting));
+}
+
+void TWyniki::AddPresetFromPipeData(TDKDzt0& data, TDzialka& pipe, const std::string& name)
+{
+    if (data.PresetIndicator() > 0) Presets.push_back(TWNastawa::CreateFromPipeData(data, name, pipe));
+}
+
+void TWyniki::FinishPendingFittings()
+{
+    for (TWArmObject* fitting : PendingFittings) fitting->FinishOnMixingSystem();
+    PendingFittings.clear();
 }

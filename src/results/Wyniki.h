@@ -10,7 +10,11 @@
 
 #include "model/Materialy.h"
 
+class TArmObject;
 class TDKDzt0;
+class TDzialka;
+class TWArmObject;
+class TWNastawa;
 class TGraphObject16;
 class THvVectPicture;
 class TKatalog;
@@ -42,7 +46,17 @@ public:
     // supply, return and one-pipe pipes, rooms, fittings. None without a picture.
     TGraphObject16* FindObjectById(int32_t number) const;
 
+    // A preset line for a fitting (or a radiator's valve) whose data carry a setting.
+    void AddPresetFromFitting(TArmObject& fitting);
+    // Links the fittings of mixing systems to the pipes the systems give them.
+    void FinishPendingFittings();
+    // The same for valve data of a pipe, named by the pipe.
+    void AddPresetFromPipeData(TDKDzt0& data, TDzialka& pipe, const std::string& name);
+
     std::vector<TSettingEntry> Settings;
+    std::vector<std::unique_ptr<TWNastawa>> Presets;
+    // Fittings of mixing systems, linked once the systems are read.
+    std::vector<TWArmObject*> PendingFittings;
     // The file was read completely.
     bool Loaded = false;
     // The signature index of the file read (0 the newest).
@@ -66,3 +80,6 @@ public:
 private:
     void Reset();
 };
+
+// The results the program shows; nil until results are loaded.
+extern TWyniki* Wyniki;
