@@ -14,6 +14,7 @@
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
+#include "controls/EditTypes.h"
 #include "datafw/LookUp.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/TextToValue.h"
@@ -147,6 +148,20 @@ TDM_CatBCMat::TDM_CatBCMat(TComponent* AOwner) : TComponent(AOwner)
     }
     CreateLookUps();
     CreateLayerRecord();
+    R_Data = new TJwDBRecord(this);
+    R_Data->SetName("R_Data");
+    auto* uNorm = new TEventLookUpField(R_Data);
+    uNorm->SetName("PF_UNorm");
+    uNorm->SetCaption("Норма для расчета коэф. U");
+    uNorm->SetRecord(R_Data);
+    // The standards module keeps the value; without one the newer standard (1) applies.
+    uNorm->OnGetValue = [this](TCustomJwField*, int32_t& Value) {
+        Value = Standards && Standards->PF_UNorm ? Standards->PF_UNorm->GetAsInteger() : 1;
+    };
+    uNorm->OnSetValue = [this](TCustomJwField*, int32_t Value) {
+        if (Standards && Standards->PF_UNorm) Standards->PF_UNorm->SetAsInteger(Value);
+    };
+    PF_UNorm = uNorm;
     for (TDM_CatBCMatCustom* m : {static_cast<TDM_CatBCMatCustom*>(DM_CatBCMatLam), static_cast<TDM_CatBCMatCustom*>(DM_CatBCMatR)}) {
         if (!m) continue;
         m->PF_Typ->SetLookUp(LUp_MatTypes);
@@ -195,8 +210,21 @@ void TDM_CatBCMat::EnsureLoaded(uint8_t SortMode)
         if (m && m->Cat->NeedsLoading()) m->LoadFullCatalog(SortMode, false, false, true);
 }
 
-int32_t TDM_CatBCMat::GetUNorm() const
+int32_t TDM_CatBCMat::GetUNorm() const { return PF_UNorm->GetAsInteger(); }
+
+void TDM_CatBCMat::SetStandards(TDM_DatStandards* Value)
 {
-    if (!Standards || !Standards->PF_UNorm) return 1;
-    return Standards->PF_UNorm->GetAsInteger();
+    Standards = Value;
+    PF_UNorm->SetLookUp(Standards && Standards->PF_UNorm ? Standards->PF_UNorm->GetLookUp() : nullptr);
+}
+
+std::string TDM_CatBCMat::PickMaterial(const std::string& Symbol)
+{
+    EnsureLoaded();
+    if (!DM_CatBCMatLam) return NothingChosen;
+    for (TDM_CustomDatCat* m : {static_cast<TDM_CustomDatCat*>(DM_CatBCMatLam), static_cast<TDM_CustomDatCat*>(DM_CatBCMatR)})
+        if (m) m->Cat->DisplayMode = cdmEditItems;
+    std::string result;
+    DM_CatBCMatLam->Cat->EditItem(Symbol, nullptr, result);
+    return result;
 }

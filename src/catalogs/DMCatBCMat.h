@@ -110,17 +110,23 @@ public:
     TCatBCMatItem0* FindByModelSymbol(const std::string& Symbol);
     // Loads each of the two catalogs that still needs it.
     void EnsureLoaded(uint8_t SortMode = 0);
-    // The project's U-value standard (1: PN-EN ISO 6946); the standards module's when one is
-    // set, else 1.
+    // The project's U-value standard (1: PN-EN ISO 6946): PF_UNorm, the standards module's
+    // value when one is set, else 1.
     int32_t GetUNorm() const;
+    // The project's standards module (not owned; nil: none).
+    void SetStandards(TDM_DatStandards* Value);
+    TDM_DatStandards* GetStandards() const { return Standards; }
+    // Loads the catalogs and lets the user edit and choose a material at the control, starting
+    // at Symbol; the symbol chosen (two line feeds when nothing was).
+    std::string PickMaterial(const std::string& Symbol);
 
     // Evaluates the layer's thickness formula into its thickness, as the layer field does.
     void RecalculateLayer(TDatBCMatLayer* Layer);
     // The layer linked to R_MatLayer.
     TDatBCMatLayer* CurrentLayer() const;
 
-    // Not owned; the project's standards.
-    TDM_DatStandards* Standards = nullptr;
+    TJwDBRecord* R_Data = nullptr;
+    TCustomJwField* PF_UNorm = nullptr;
 
     TLookUp* HumCond = nullptr;
     TLookUp* LUp_Roughness = nullptr;
@@ -141,6 +147,7 @@ public:
     TCustomJwField* PF_LayerD = nullptr;
 
 private:
+    TDM_DatStandards* Standards = nullptr;
     void CreateLookUps();
     void CreateLayerRecord();
     void PF_LayerSymbolCheckText(TCustomJwField* Sender, bool ShowErrMsg, bool Strict, const std::string& Text,

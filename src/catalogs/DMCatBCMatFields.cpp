@@ -7,6 +7,7 @@
 #include "catalogs/CatBCMat.h"
 #include "catalogs/DMCatBCMat.h"
 #include "catalogs/FCatBCMatItem.h"
+#include "controls/EditTypes.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBLookUp.h"
@@ -238,8 +239,7 @@ bool TDM_CatBCMatCustom::CopyFromMaterial()
 bool TDM_CatBCMatCustom::TakeDataOfMaterial(const std::string& Symbol)
 {
     auto* item = dynamic_cast<TCatBCMatItem*>(GetCurrentCatItem());
-    // Two line feeds: the dialog was cancelled.
-    if (!item || Symbol == "\n\n") return false;
+    if (!item || Symbol == NothingChosen) return false;
     auto* source = dynamic_cast<TCatBCMatItem*>(Cat->FindItem(Symbol, false));
     if (!source || source == item || typeid(*source) != typeid(*item)) return false;
     item->TakeDataFrom(*source);

@@ -9,6 +9,7 @@
 #include "catalogs/DMCatBCMat.h"
 #include "catalogs/DMCatBCMatSurfaces.h"
 #include "catalogs/DatBCMatLayer.h"
+#include "controls/EditTypes.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
@@ -274,6 +275,10 @@ void TDM_CatBCMat::CreateLayerRecord()
     symbol->OnCheckText = [this](TCustomJwField* Sender, bool ShowErrMsg, bool Strict, const std::string& Text,
                                  uint8_t& Result, bool& UseDefaultProc) {
         PF_LayerSymbolCheckText(Sender, ShowErrMsg, Strict, Text, Result, UseDefaultProc);
+    };
+    symbol->OnHelp = [this](TObject*, const TSetTextEvent& OnSetText, const std::string& Text) {
+        const std::string chosen = PickMaterial(Text);
+        if (chosen != NothingChosen && OnSetText) OnSetText(PF_LayerSymbol, chosen, {});
     };
     PF_LayerSymbol = symbol;
 

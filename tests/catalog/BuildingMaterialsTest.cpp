@@ -37,12 +37,13 @@ namespace {
 
 // The three material modules made as the start-up makes them, with the project's standards.
 struct BCMatModules {
+    // First, so that it outlives the shared module that reads it.
+    TDM_DatStandards Standards{nullptr};
     TDM_CatBCMatLam Lam{nullptr};
     TDM_CatBCMatR R{nullptr};
     TDM_CatBCMat Shared{nullptr};
-    TDM_DatStandards Standards{nullptr};
 
-    BCMatModules() { Shared.Standards = &Standards; }
+    BCMatModules() { Shared.SetStandards(&Standards); }
 
     TCatBCMatLamItem* AddLam(const std::string& Symbol, double LamSW, double DeltaSW = EmptyReal)
     {
@@ -134,8 +135,10 @@ TEST(BuildingMaterials, AirLayersByConstructionTypeAndStandard)
         {"ceiling downwards, set B, a point", 0, 7, 0.02, 0.18},
         {"other standard ids use set B", 2, 13, 0.02, 0.17},
     };
+    EXPECT_EQ(m.Shared.PF_UNorm->GetAsInteger(), 1) << "the standards module's default";
     for (const Case& c : cases) {
-        m.Standards.PF_UNorm->SetAsInteger(c.UNorm);
+        m.Shared.PF_UNorm->SetAsInteger(c.UNorm);
+        EXPECT_EQ(m.Standards.PF_UNorm->GetAsInteger(), c.UNorm) << "kept by the standards module";
         EXPECT_NEAR(still.GetR(c.Type, 0, c.D, nullptr, -1), c.Expected, 1e-12) << c.What;
         EXPECT_NEAR(slightly.GetR(c.Type, 0, c.D, nullptr, -1), c.Expected / 2, 1e-12) << c.What;
         EXPECT_EQ(well.GetR(c.Type, 0, c.D, nullptr, -1), 0.00001) << c.What;
