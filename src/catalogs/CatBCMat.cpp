@@ -208,7 +208,6 @@ void TCatBCMatItem::GetCopy(TStreamableObject*& Target) const
     TCatBCMatItem0::GetCopy(Target);
     auto& t = static_cast<TCatBCMatItem&>(*Target);
     t.TakeDataFrom(*this);
-    t.SetTyp(const_cast<TCatBCMatItem*>(this)->GetTyp());
     t.FCatSymbol = FCatSymbol;
     t.FErrorLevel = FErrorLevel;
 }
@@ -285,8 +284,8 @@ void TCatBCMatLamItem::Store16(TObjectStream& S)
 void TCatBCMatLamItem::GetCopy(TStreamableObject*& Target) const
 {
     if (!Target) Target = new TCatBCMatLamItem;
+    // The base copy takes over the data through the target's TakeDataFrom.
     TCatBCMatItem::GetCopy(Target);
-    static_cast<TCatBCMatLamItem&>(*Target).TakeDataFrom(*this);
 }
 
 void TCatBCMatLamItem::TakeDataFrom(const TCatBCMatItem& Source)
@@ -367,8 +366,8 @@ void TCatBCMatRItem::Store16(TObjectStream& S)
 void TCatBCMatRItem::GetCopy(TStreamableObject*& Target) const
 {
     if (!Target) Target = new TCatBCMatRItem;
+    // The base copy takes over the data through the target's TakeDataFrom.
     TCatBCMatItem::GetCopy(Target);
-    static_cast<TCatBCMatRItem&>(*Target).TakeDataFrom(*this);
 }
 
 void TCatBCMatRItem::TakeDataFrom(const TCatBCMatItem& Source)

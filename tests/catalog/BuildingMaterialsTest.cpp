@@ -241,6 +241,56 @@ TEST(BuildingMaterials, RecordsKeepTheModelOnlyWithTheFormatFlag)
     EXPECT_EQ(model.GetThickness(), 0.04);
 }
 
+TEST(BuildingMaterials, CopiesTakeEveryFieldAndTheModel)
+{
+    TCatBCMatLamItem lam;
+    lam.SetProdSymbol("CEGLA");
+    lam.SetCatSymbol("K-1");
+    lam.SetTyp(2);
+    lam.SetRoughness(4);
+    lam.SetDataSource(5);
+    lam.LamSW = 0.77;
+    lam.D_DeltaW = 7;
+    lam.AbsS = 0.6;
+    lam.D = 0.25;
+    lam.SetModelSymbol("M");
+    TStreamableObject* copy = nullptr;
+    lam.GetCopy(copy);
+    std::unique_ptr<TCatBCMatLamItem> c(dynamic_cast<TCatBCMatLamItem*>(copy));
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->GetSymbol(), "CEGLA");
+    EXPECT_EQ(c->GetCatSymbol(), "K-1");
+    EXPECT_EQ(c->GetTyp(), 2);
+    EXPECT_EQ(c->GetRoughness(), 4);
+    EXPECT_EQ(c->GetDataSource(), 5);
+    EXPECT_EQ(c->LamSW, 0.77);
+    EXPECT_EQ(c->D_DeltaW, 7);
+    EXPECT_EQ(c->AbsS, 0.6);
+    EXPECT_EQ(c->D, 0.25);
+    ASSERT_NE(c->GetModel(), nullptr);
+    EXPECT_NE(c->GetModel(), lam.GetModel()) << "the copy owns a model of its own";
+    EXPECT_EQ(c->GetModelSymbol(), "M");
+    // A source without a model leaves none in the target.
+    lam.FreeDatModel();
+    TStreamableObject* target = c.get();
+    lam.GetCopy(target);
+    EXPECT_EQ(c->GetModel(), nullptr);
+
+    TDatBCMatLayer layer;
+    layer.D_ForD = "0.2";
+    layer.SetD_D(0.2);
+    layer.SetModelSymbol("L");
+    layer.SetD_State(1);
+    TStreamableObject* layerCopy = nullptr;
+    layer.GetCopy(layerCopy);
+    std::unique_ptr<TDatBCMatLayer> lc(dynamic_cast<TDatBCMatLayer*>(layerCopy));
+    ASSERT_TRUE(lc);
+    EXPECT_EQ(lc->D_ForD, "0.2");
+    EXPECT_EQ(lc->GetD_D(), 0.2);
+    EXPECT_EQ(lc->GetModelSymbol(), "L");
+    EXPECT_EQ(lc->GetD_State(), 1);
+}
+
 TEST(BuildingMaterials, OlderRecords)
 {
     TCatBCMatLamItem lam;
