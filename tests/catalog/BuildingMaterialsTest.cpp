@@ -401,6 +401,38 @@ TEST(BuildingMaterialLayers, MaterialEdgeCases)
     EXPECT_EQ(byModel.GetDisplaySymbol(), "MOD");
 }
 
+TEST(BuildingMaterialLayers, AirLayerFollowsItsConstruction)
+{
+    BCMatModules m;
+    auto* air = new TCatBCMatWPItem;
+    m.Lam.Cat->AddItem(air, true);
+    TDatBCMatLayer layer;
+    layer.SetD_DisplaySymbol("ВОЗ.ПРОС");
+    layer.SetD_D(0.02);
+    // Without a construction: an external wall (horizontal heat flow), normal conditions.
+    EXPECT_NEAR(layer.GetR(), 0.175, 1e-12);
+    EXPECT_EQ(layer.GetTyp(), 19);
+    TCustomBC0 floor;
+    floor.SetTyp(5);
+    layer.Owner = &floor;
+    EXPECT_NEAR(layer.GetR(), 0.18, 1e-12) << "a floor on the ground: downwards";
+    EXPECT_NEAR(layer.GetMi(), 1, 1e-12);
+    // An air layer keeps no users: the layer finds it anew and never holds on to a freed one.
+    m.Lam.Cat->FreeItem(air);
+    EXPECT_EQ(layer.GetR(), EmptyReal);
+    EXPECT_EQ(layer.GetMaterial(), nullptr);
+    layer.Owner = nullptr;
+
+    // A material of the user's keeps the layer as a user and tells it when it goes.
+    TCatBCMatLamItem* brick = m.AddLam("CEGLA", 0.5);
+    TDatBCMatLayer used;
+    used.SetD_DisplaySymbol("CEGLA");
+    ASSERT_EQ(used.GetMaterial(), brick);
+    EXPECT_TRUE(brick->HasUser(&used));
+    m.Lam.Cat->FreeItem(brick);
+    EXPECT_EQ(used.GetMaterial(), nullptr);
+}
+
 TEST(BuildingMaterialLayers, RecordsAndTheMaterialMark)
 {
     BCMatModules m;
