@@ -145,6 +145,10 @@ void TDM_CatBCMatCustom::CreateMaterialFields()
     for (TCustomJwField* f : {PF_UFRadSuitable, PF_AddDescription, PF_PictureSymbol, PF_Visible, PF_DataSource})
         f->SetVisible(false);
     PF_Predefinied->SetReadOnly(true);
+    R_CatItem->OnLinkObject = R_CatItem->OnFLinkObject = [](TCustomJwDBRecord* Sender) {
+        auto* item = dynamic_cast<TCatItem*>(Sender->GetLinkedObject());
+        ShowNotUpdatedState(*Sender, item && item->GetNotUpdated());
+    };
 }
 
 void TDM_CatBCMatCustom::FinishMaterialFields()

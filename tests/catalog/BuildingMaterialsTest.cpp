@@ -546,6 +546,15 @@ TEST(BuildingMaterialModules, FieldChecks)
     EXPECT_NE(m.R.PF_Symbol->CheckText("CEGLA", false, false), 0);
     EXPECT_NE(CheckResult->GetText().find("уже есть элемент"), std::string::npos) << CheckResult->GetText();
     EXPECT_EQ(m.R.Cat->MaxSymbolLength, 10);
+
+    // The symbol's hint: the symbol, the description and the two values with their units.
+    lam->SetDescription("Cegła");
+    m.Lam.R_CatItem->LinkObject(lam);
+    const std::string hint = m.Lam.SymbolValueHint();
+    EXPECT_EQ(hint.rfind("!BCEGLA!b\r\nCegła\r\n\r\n", 0), 0u) << hint;
+    EXPECT_NE(hint.find(": 0.5000 Вт/(м·K)\r\n"), std::string::npos) << hint;
+    m.Lam.R_CatItem->LinkObjectQuiet(nullptr);
+    m.R.R_CatItem->LinkObjectQuiet(nullptr);
     EXPECT_EQ(m.R.PF_Symbol->CheckText("NOWA", false, false), 0);
 }
 
