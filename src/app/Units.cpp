@@ -18,6 +18,7 @@
 #include "catalog16/Units.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DMCatPipes.h"
+#include "catalogs/DMCatBCMat.h"
 #include "catalogs/DMCatRadiators.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"
@@ -67,6 +68,8 @@ void InitProgramUnits()
     // The fittings after the pipes and before the radiators.
     CreateFittingsDataModule();
     CreateRadiatorsDataModule();
+    // The λ, the R and then the shared materials module, which links the first two.
+    CreateBCMatDataModules();
     CreateResourceForm();
     InitMessageTitles();
 }
@@ -76,6 +79,7 @@ void DoneProgramUnits()
     FreePullDownKat();
     FreeSharedPullDownKatalog();
     FreeResourceForm();
+    FreeBCMatDataModules();
     FreeRadiatorsDataModule();
     FreeFittingsDataModule();
     FreePipesDataModule();

@@ -397,6 +397,15 @@ void TCatItem::DecodeProducerMarks()
 
 // --- free routines
 
+std::string SymbolLineToDisplaySymbol(const std::string& Text, TCustomCat* Cat)
+{
+    if (Text.empty() || Text == "\t") return {};
+    const size_t tab = Text.find('\t');
+    const std::string symbol = tab == std::string::npos ? Text : Text.substr(0, tab);
+    if (TCatItem* item = Cat ? Cat->FindItem(symbol, true) : nullptr) return item->GetDisplaySymbol();
+    return tab == std::string::npos ? Text : Text.substr(tab + 1);
+}
+
 int32_t ConvertOldItemType(int32_t Code)
 {
     switch (Code) {

@@ -270,6 +270,10 @@ private:
 int32_t ConvertOldItemType(int32_t Code);
 // A symbol longer than 20 characters loses its blanks, "-", "/" and "\" and is cut to 20.
 std::string MakeShortSymbol(const std::string& Symbol);
+// A stored symbol line (product symbol, a tab, second symbol) as a display symbol: the display
+// symbol of the item the part before the tab names in Cat; else the part after the tab, or the
+// whole text without a tab. An empty text or a lone tab gives an empty text.
+std::string SymbolLineToDisplaySymbol(const std::string& Text, TCustomCat* Cat);
 // 255 for the empty integer, else the code's remainder by 1000.
 uint8_t TypFromExtType(int32_t Code);
 // The part of a stored symbol text before its first tab.
