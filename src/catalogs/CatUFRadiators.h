@@ -2,9 +2,16 @@
 // Underfloor radiator constructions: the heat output of a floor with pipes between its top and
 // bottom layers.
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
+#include "catalogs/CatBCMat.h"
 #include "foundation/EmptyValues.h"
+
+class TCatPipeItem;
+class TDatBCMatLayer;
+class TObjectCollection;
 
 // What the heat output calculation of a floor gives; a value not computed stays empty.
 struct TUFHeatOutput {
@@ -64,3 +71,64 @@ double UFLayerResistance(const std::vector<TUFLayerValues>& Layers);
 // types A and C in an error box.
 void CalcUFRadiator(const TUFConstructionValues& C, uint8_t DnIndex, TUFHeatOutput& Out, double Ts, double dT,
                     double TiTop, double TiBottom, double B);
+
+// An underfloor radiator construction: the floor layers above the pipes (from the surface
+// down) and below them, the pipe of the coil, the admissible spacings, sizes and lengths, the
+// floor's location and the calculation method with the data of the EN 1264 types.
+class TCatUFRadiatorItem : public TCustomBC0 {
+public:
+    TCatUFRadiatorItem();
+    // The older record of project data.
+    TCatUFRadiatorItem(TObjectStream& S, TLoad16 t);
+    ~TCatUFRadiatorItem() override;
+    static int32_t GetRegistrationCode() { return 819; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+    void GetCopy(TStreamableObject*& Target) const override;
+    void Pack() override;
+    // Every layer of both lists takes the item as its construction.
+    void SetCat(TCustomCat* Cat) override;
+
+    std::string GetPipeSymbol() const { return FPipeSymbol; }
+    // Trimmed.
+    void SetPipeSymbol(const std::string& Value);
+    // The pipe of the symbol, looked up on every call; nil when not found.
+    TCatPipeItem* PipeItem();
+    // 0 between storeys, 1 above a passage, 2 on the ground; the empty integer while not set (a
+    // value outside 0..255 is stored so).
+    int32_t GetLocation() const;
+    void SetLocation(int32_t Value);
+
+    TObjectCollection& TopLayers() const { return *FTop; }
+    TObjectCollection& BottomLayers() const { return *FBottom; }
+    // Sums of the layers' R for heat flowing up (top) and down (bottom); empty when no layer
+    // has one. The type word is 150 again afterwards.
+    double RTop();
+    double RBottom();
+    bool IsCalculable();
+    // The heat output for the pipe size DnIndex; see CalcUFRadiator.
+    void Calc(uint8_t DnIndex, double& qTop, double Ts, double dT, double TiTop, double TiBottom, double B,
+              double& qBottom, double& alphaTop, double& alphaBottom, double& tFloor, double& tCeiling);
+
+    double Bmin = 0, Bmax = 0, Bstep = 0, Lmax = 0;
+    std::string ForBmin, ForBmax, ForBstep, ForLmax;
+    int32_t DnMin = 0, DnMax = 0;
+    std::string ForDnMin, ForDnMax;
+    uint8_t CalcMethod = 0;
+    uint8_t ENRadiatorType = 0;
+    double ENL = 0, ENSWL = 0, ENLambdaWL = 0;
+    std::string ForENL, ForENSWL, ForENLambdaWL;
+
+    // The type word of the item; the layers read 8 or 7 while their side is summed.
+    static constexpr int32_t ItemType = 150;
+
+private:
+    double LayerSum(TObjectCollection& Layers, int32_t Type);
+    void AdoptLayers();
+    // What the calculation needs of the item.
+    TUFConstructionValues Values();
+
+    std::string FPipeSymbol;
+    uint8_t FLocation = 255;
+    std::unique_ptr<TObjectCollection> FTop;
+    std::unique_ptr<TObjectCollection> FBottom;
+};

@@ -53,7 +53,7 @@ void ExpectOutput(const TUFHeatOutput& o, const Expected& e, const char* name)
     }
 }
 
-constexpr double E = EmptyReal;
+constexpr double Unset = EmptyReal;
 
 }  // namespace
 
@@ -79,27 +79,27 @@ TEST(UFTrapezium, CasesThroughTheConstruction)
          {102.278, 3.73661, 11.1344, 6.15034, 29.1840, 20.6075}},
         // On the ground the ceiling below is no room: its temperature and coefficient stay empty.
         {"on the ground", [](TUFConstructionValues& c, double&, double&, uint8_t&) { c.Location = 2; },
-         {102.460, 3.60103, 11.1362, E, 29.1989, E}},
+         {102.460, 3.60103, 11.1362, Unset, 29.1989, Unset}},
         {"water at room temperature", [](TUFConstructionValues&, double& TiTop, double&, uint8_t&) { TiTop = 40; },
-         {0, 0, E, E, E, E}},
+         {0, 0, Unset, Unset, Unset, Unset}},
         {"spacing below 1 cm", [](TUFConstructionValues&, double&, double& B, uint8_t&) { B = 0.009; },
-         {E, E, E, E, E, E}},
+         {Unset, Unset, Unset, Unset, Unset, Unset}},
         {"no pipe", [](TUFConstructionValues& c, double&, double&, uint8_t&) { c.PipeFound = false; },
-         {E, E, E, E, E, E}},
+         {Unset, Unset, Unset, Unset, Unset, Unset}},
         {"no such size", [](TUFConstructionValues&, double&, double&, uint8_t& Dn) { Dn = 2; },
-         {E, E, E, E, E, E}},
+         {Unset, Unset, Unset, Unset, Unset, Unset}},
         {"location not set", [](TUFConstructionValues& c, double&, double&, uint8_t&) { c.Location = EmptyInt; },
-         {E, E, E, E, E, E}},
+         {Unset, Unset, Unset, Unset, Unset, Unset}},
         {"top layers without thickness",
          [](TUFConstructionValues& c, double&, double&, uint8_t&) {
              for (auto& l : c.Top) l.D = EmptyReal;
          },
-         {E, E, E, E, E, E}},
+         {Unset, Unset, Unset, Unset, Unset, Unset}},
         {"bottom layers without resistance",
          [](TUFConstructionValues& c, double&, double&, uint8_t&) {
              for (auto& l : c.Bottom) l.R = EmptyReal;
          },
-         {E, E, E, E, E, E}},
+         {Unset, Unset, Unset, Unset, Unset, Unset}},
     };
     for (const auto& cs : cases) {
         TUFConstructionValues c = Construction();
@@ -124,7 +124,7 @@ TEST(UFTrapezium, ARoundWithoutAValueEndsWithTheLastFinishedOne)
     c.Location = 7;
     TUFHeatOutput o;
     CalcUFRadiator(c, 0, o, 45, 10, 20, 20, 0.15);
-    ExpectOutput(o, {0, 0, E, E, E, E}, "unknown location");
+    ExpectOutput(o, {0, 0, Unset, Unset, Unset, Unset}, "unknown location");
 }
 
 TEST(UFTrapezium, EN1264Method)
@@ -156,7 +156,7 @@ TEST(UFTrapezium, EN1264Method)
         const auto boxes = AnswerMessageBoxes(mbrOk, [&] { CalcUFRadiator(c, 0, o, 45, 10, cs.TiTop, 20, 0.15); });
         EXPECT_EQ(boxes, cs.boxes) << cs.name;
         EXPECT_EQ(o.qTop != EmptyReal, cs.computed) << cs.name;
-        ExpectOutput({EmptyReal, o.qBottom, o.alphaTop, o.alphaBottom, o.tFloor, o.tCeiling}, {E, E, E, E, E, E},
+        ExpectOutput({EmptyReal, o.qBottom, o.alphaTop, o.alphaBottom, o.tFloor, o.tCeiling}, {Unset, Unset, Unset, Unset, Unset, Unset},
                      cs.name);
     }
 }

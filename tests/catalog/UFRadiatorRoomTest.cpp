@@ -11,27 +11,27 @@
 #include "foundation/EmptyValues.h"
 
 namespace {
-constexpr double E = EmptyReal;
+constexpr double NoValue = EmptyReal;
 }
 
 TEST(UFRadiatorRoom, ZoneCompletedFromTheTypedValue)
 {
     struct Case { const char* name; uint8_t mode; double qTop, Qo, F, L, expQo, expF, expL; };
     const Case cases[] = {
-        {"area typed", uemF, 80, E, 10, E, 800, 10, 66.6667},
-        {"output typed", uemQo, 80, 800, E, E, 800, 10, 66.6667},
-        {"length typed", uemL, 80, E, E, 66.6667, 800, 10, 66.6667},
-        {"no flux", uemF, E, 5, 10, 7, E, 10, E},
-        {"no area", uemF, 80, 5, 0, 7, E, 0, E},
-        {"output without flux", uemQo, 0, 800, 3, 4, 800, E, E},
+        {"area typed", uemF, 80, NoValue, 10, NoValue, 800, 10, 66.6667},
+        {"output typed", uemQo, 80, 800, NoValue, NoValue, 800, 10, 66.6667},
+        {"length typed", uemL, 80, NoValue, NoValue, 66.6667, 800, 10, 66.6667},
+        {"no flux", uemF, NoValue, 5, 10, 7, NoValue, 10, NoValue},
+        {"no area", uemF, 80, 5, 0, 7, NoValue, 0, NoValue},
+        {"output without flux", uemQo, 0, 800, 3, 4, 800, NoValue, NoValue},
     };
     for (const auto& c : cases) {
         double Qo = c.Qo, F = c.F, L = c.L;
         CompleteUFZone(c.mode, c.qTop, 0.15, Qo, F, L);
         const double got[] = {Qo, F, L}, want[] = {c.expQo, c.expF, c.expL};
         for (int i = 0; i < 3; ++i) {
-            if (want[i] == E)
-                EXPECT_EQ(got[i], E) << c.name << " " << i;
+            if (want[i] == NoValue)
+                EXPECT_EQ(got[i], NoValue) << c.name << " " << i;
             else
                 EXPECT_NEAR(got[i], want[i], 1e-3) << c.name << " " << i;
         }
@@ -42,14 +42,14 @@ TEST(UFRadiatorRoom, Bends)
 {
     struct Case { const char* name; double F, B; bool border; double Fb, Bb, Lcon; int32_t expected; };
     const Case cases[] = {
-        {"main zone", 10, 0.15, false, E, E, E, 42},
-        {"short connections add nothing", 10, 0.15, false, E, E, 0.005, 42},
-        {"connections of 3 m", 10, 0.15, false, E, E, 3, 46},
+        {"main zone", 10, 0.15, false, NoValue, NoValue, NoValue, 42},
+        {"short connections add nothing", 10, 0.15, false, NoValue, NoValue, 0.005, 42},
+        {"connections of 3 m", 10, 0.15, false, NoValue, NoValue, 3, 46},
         // round(0.5) + 2: halves go to the even neighbour.
-        {"connections of 1 m", 10, 0.15, false, E, E, 1, 44},
-        {"border zone", 10, 0.15, true, 4, 0.1, E, 82},
-        {"border zone unused", 10, 0.15, false, 4, 0.1, E, 42},
-        {"border zone without area", 10, 0.15, true, E, 0.1, E, 42},
+        {"connections of 1 m", 10, 0.15, false, NoValue, NoValue, 1, 44},
+        {"border zone", 10, 0.15, true, 4, 0.1, NoValue, 82},
+        {"border zone unused", 10, 0.15, false, 4, 0.1, NoValue, 42},
+        {"border zone without area", 10, 0.15, true, NoValue, 0.1, NoValue, 42},
     };
     for (const auto& c : cases) EXPECT_EQ(UFLoopBends(c.F, c.B, c.border, c.Fb, c.Bb, c.Lcon), c.expected) << c.name;
 }
@@ -60,10 +60,10 @@ TEST(UFRadiatorRoom, TemperatureBelowByLocation)
     const Case cases[] = {
         {"between storeys", 0, -18, -16, 5, 21},
         {"passage, project's outside", 1, -18, -16, 5, -18},
-        {"passage, common outside", 1, E, -16, 5, -16},
-        {"passage, nothing set", 1, E, E, E, -20},
+        {"passage, common outside", 1, NoValue, -16, 5, -16},
+        {"passage, nothing set", 1, NoValue, NoValue, NoValue, -20},
         {"ground", 2, -18, -16, 5, 5},
-        {"ground, nothing set", 2, E, E, E, 8},
+        {"ground, nothing set", 2, NoValue, NoValue, NoValue, 8},
         {"no location", 255, -18, -16, 5, 12},
     };
     for (const auto& c : cases)
@@ -85,7 +85,7 @@ TEST(UFRadiatorRoom, LoopFlowAndDrop)
     EXPECT_NEAR(dPBends - dP, 42 * 0.3 * HeatCarrierDensity(40) * v * v / 2, 1e-6);
     // No such size, or nothing to carry: both emptied.
     EXPECT_FALSE(UFLoopHydraulics(pipe, 255, 800, 70, 42, 45, 10, G, dP));
-    EXPECT_EQ(G, E);
-    EXPECT_EQ(dP, E);
-    EXPECT_FALSE(UFLoopHydraulics(pipe, 0, E, 70, 42, 45, 10, G, dP));
+    EXPECT_EQ(G, NoValue);
+    EXPECT_EQ(dP, NoValue);
+    EXPECT_FALSE(UFLoopHydraulics(pipe, 0, NoValue, 70, 42, 45, 10, G, dP));
 }
