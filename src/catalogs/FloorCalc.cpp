@@ -188,12 +188,19 @@ int32_t CalcExponentMT_AC(double& mT, double T)
     return 0;
 }
 
-int32_t CalcFactorAUe_AC(double& aUe, double RlB, double T)
+namespace {
+
+// The tables of types A and C over spacing and covering resistance.
+int32_t CoveringTableAC(double& out, double RlB, double T, const double* grid)
 {
-    if (Outside(RlB, 0, 0.1500001)) return Fail(aUe, 3);
-    if (Outside(T, 0.05, 0.3750001)) return Fail(aUe, 4);
-    return Table2D(aUe, GridT8, 8, GridRlB, 4, TableAU, T, RlB);
+    if (Outside(RlB, 0, 0.1500001)) return Fail(out, 3);
+    if (Outside(T, 0.05, 0.3750001)) return Fail(out, 4);
+    return Table2D(out, GridT8, 8, GridRlB, 4, grid, T, RlB);
 }
+
+}  // namespace
+
+int32_t CalcFactorAUe_AC(double& aUe, double RlB, double T) { return CoveringTableAC(aUe, RlB, T, TableAU); }
 
 int32_t CalcExponentMUe_AC(double& mUe, double su)
 {
@@ -202,12 +209,7 @@ int32_t CalcExponentMUe_AC(double& mUe, double su)
     return 0;
 }
 
-int32_t CalcFactorAD_AC(double& aD, double RlB, double T)
-{
-    if (Outside(RlB, 0, 0.1500001)) return Fail(aD, 3);
-    if (Outside(T, 0.05, 0.3750001)) return Fail(aD, 4);
-    return Table2D(aD, GridT8, 8, GridRlB, 4, TableAD, T, RlB);
-}
+int32_t CalcFactorAD_AC(double& aD, double RlB, double T) { return CoveringTableAC(aD, RlB, T, TableAD); }
 
 int32_t CalcExponentMD_AC(double& mD, double da)
 {
