@@ -4,6 +4,7 @@
 
 #include "calc/HeatCarrier.h"
 #include "catalogs/CatPipeItem.h"
+#include "catalogs/CatUFRadiators.h"
 #include "foundation/EmptyValues.h"
 #include "platform/rtl/RtlMath.h"
 
@@ -77,8 +78,42 @@ bool UFLoopHydraulics(const TCatPipeItem& Pipe, uint8_t DnIndex, double Qoc, dou
     const double V = flow / rho;
     const double v = Pipe.Velocity(DnIndex, V, 0);
     const double drop = Pipe.PressureLoss(DnIndex, V, Tm, Lc, 1000000, Pipe.k, 0) + Bends * 0.3 * rho * v * v / 2;
-    if (!std::isfinite(flow) || !std::isfinite(drop)) return false;
+    if (!std::isfinite(flow)) return false;
     G = flow;
+    // A pipe without a roughness leaves the drop without a value.
+    if (!std::isfinite(drop)) return false;
     dP = drop;
     return true;
+}
+
+namespace {
+
+bool HasValue(double v) { return v != EmptyReal; }
+
+}  // namespace
+
+void RecalcUFRoom(TCatUFRadiatorItem& Item, TUFRoomData& Data, TUFRoomResults& Res)
+{
+    TCatPipeItem* pipe = Item.PipeItem();
+    if (!pipe) return;
+    const uint8_t dn = pipe->DnIndexOf(Data.Dn);
+    Item.Calc(dn, Res.qTop, Data.Ts, Data.dT, Data.TiTop, Data.TiBottom, Data.B, Res.qBottom, Res.alphaTop,
+              Res.alphaBottom, Res.tFloor, Res.tCeiling);
+    CompleteUFZone(Data.Mode, Res.qTop, Data.B, Data.Qo, Data.F, Data.L);
+    if (Data.BorderZone) {
+        double alphaTop = 0, alphaBottom = 0;
+        Item.Calc(dn, Res.qTopb, Data.Ts, Data.dT, Data.TiTop, Data.TiBottom, Data.Bb, Res.qBottomb, alphaTop,
+                  alphaBottom, Res.tFloorb, Res.tCeilingb);
+        CompleteUFZone(Data.ModeB, Res.qTopb, Data.Bb, Data.Qob, Data.Fb, Data.Lb);
+    }
+    if (!Positive(Res.qTop) || !Positive(Data.F)) {
+        Res.G = Res.dP = EmptyReal;
+        return;
+    }
+    const bool border = Data.BorderZone;
+    Res.Qoc = Data.Qo + (border && HasValue(Data.Qob) ? Data.Qob : 0);
+    Res.Lc = Data.L + (border && HasValue(Data.Lb) ? Data.Lb : 0) + (HasValue(Data.Lcon) ? Data.Lcon : 0);
+    Res.Fc = Data.F + (border && HasValue(Data.Fb) ? Data.Fb : 0);
+    const int32_t bends = UFLoopBends(Data.F, Data.B, border, Data.Fb, Data.Bb, Data.Lcon);
+    UFLoopHydraulics(*pipe, dn, Res.Qoc, Res.Lc, bends, Data.Ts, Data.dT, Res.G, Res.dP);
 }

@@ -4,6 +4,8 @@
 // pressure drop.
 #include <cstdint>
 
+#include "foundation/EmptyValues.h"
+
 class TCatPipeItem;
 
 // Which of Qo, F and L the user typed last.
@@ -24,7 +26,37 @@ double UFRoomBelowTemperature(int32_t Location, double TiTop, double ProjectOuts
                               double CommonGround, double Current);
 
 // Water flow (kg/s) and pressure drop (Pa) of a loop of length Lc with the given bends carrying
-// Qoc watts at supply Ts and drop dT, through size DnIndex of the pipe. False, with both
-// emptied, when the loop cannot be computed.
+// Qoc watts at supply Ts and drop dT, through size DnIndex of the pipe. False when the loop
+// cannot be computed: both empty, or only the drop when the pipe gives none.
 bool UFLoopHydraulics(const TCatPipeItem& Pipe, uint8_t DnIndex, double Qoc, double Lc, int32_t Bends, double Ts,
                       double dT, double& G, double& dP);
+
+class TCatUFRadiatorItem;
+
+// The calculation data of a room: the main zone and, when used, the border zone, with the
+// entry mode of each (TUFEntryMode).
+struct TUFRoomData {
+    double Ts = EmptyReal, dT = EmptyReal, TiTop = EmptyReal, TiBottom = EmptyReal;
+    int32_t Dn = 0;
+    double B = EmptyReal, Qo = EmptyReal, F = EmptyReal, L = EmptyReal;
+    double Lcon = EmptyReal;
+    bool BorderZone = false;
+    double Bb = EmptyReal, Qob = EmptyReal, Fb = EmptyReal, Lb = EmptyReal;
+    uint8_t Mode = uemQo, ModeB = uemQo;
+};
+
+// What the room's calculation gives besides the completed zones of TUFRoomData.
+struct TUFRoomResults {
+    double qTop = EmptyReal, qBottom = EmptyReal, alphaTop = EmptyReal,
+           alphaBottom = EmptyReal, tFloor = EmptyReal, tCeiling = EmptyReal;
+    double qTopb = EmptyReal, qBottomb = EmptyReal, tFloorb = EmptyReal,
+           tCeilingb = EmptyReal;
+    double Fc = EmptyReal, Lc = EmptyReal, Qoc = EmptyReal;
+    double G = EmptyReal, dP = EmptyReal;
+};
+
+// The room's calculation with the construction: the heat output of the main zone, its
+// completion, the border zone likewise, then the totals, the water flow and the pressure drop
+// of the loop. Nothing happens when the construction's pipe is not found; a size the pipe lacks
+// leaves the outputs empty.
+void RecalcUFRoom(TCatUFRadiatorItem& Item, TUFRoomData& Data, TUFRoomResults& Res);

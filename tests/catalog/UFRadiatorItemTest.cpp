@@ -14,6 +14,8 @@
 #include "catalogs/DMCatBCMat.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DatBCMatLayer.h"
+#include "catalogs/UFRadiatorRoom.h"
+#include "calc/HeatCarrier.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
@@ -41,6 +43,7 @@ struct FloorCatalogs {
         auto* pex = new TCatPipeItem;
         pex->SetProdSymbol("PEX");
         pex->Lambda = 0.35;
+        pex->k = 0.000007;
         pex->InsertDn(0, new TPipeDnItem(17, 0.017, 0.013));
         Pipes.Cat()->AddItem(pex, false);
     }
@@ -216,4 +219,38 @@ TEST(UFRadiatorItem, OlderRecord)
     auto damaged = older(500);
     damaged->SetPosition(0);
     EXPECT_ANY_THROW(TCatUFRadiatorItem(*damaged, TLoad16{}));
+}
+
+TEST(UFRadiatorItem, RoomCalculationWithBorderZone)
+{
+    FloorCatalogs catalogs;
+    auto item = Floor();
+    TUFRoomData d;
+    d.Ts = 45, d.dT = 10, d.TiTop = 20, d.TiBottom = 20, d.Dn = 17, d.B = 0.15;
+    d.Mode = uemF, d.F = 10, d.Lcon = 3;
+    d.BorderZone = true, d.Bb = 0.1, d.ModeB = uemF, d.Fb = 2;
+    TUFRoomResults r;
+    RecalcUFRoom(*item, d, r);
+    EXPECT_NEAR(r.qTop, 102.278, 5e-4);
+    EXPECT_NEAR(d.Qo, 10 * r.qTop, 1e-9);
+    EXPECT_NEAR(d.L, 66.6667, 1e-4);
+    ASSERT_GT(r.qTopb, r.qTop) << "a denser border zone gives more";
+    EXPECT_NEAR(d.Lb, 20, 1e-9);
+    EXPECT_NEAR(d.Qob, 2 * r.qTopb, 1e-9);
+    EXPECT_NEAR(r.Qoc, d.Qo + d.Qob, 1e-9);
+    EXPECT_NEAR(r.Lc, 66.6667 + 20 + 3, 1e-4);
+    EXPECT_NEAR(r.Fc, 12, 1e-12);
+    // Water at the mean temperature carries the total output.
+    EXPECT_NEAR(r.G, r.Qoc / (HeatCarrierSpecificHeat(40) * 10), 1e-12);
+    EXPECT_GT(r.dP, 0);
+
+    // A size the pipe lacks: no output, the typed area stays, the rest and the loop are emptied.
+    d.Dn = 25;
+    RecalcUFRoom(*item, d, r);
+    EXPECT_EQ(r.qTop, EmptyReal);
+    EXPECT_EQ(d.F, 10);
+    EXPECT_EQ(d.Qo, EmptyReal);
+    EXPECT_EQ(d.L, EmptyReal);
+    EXPECT_EQ(r.G, EmptyReal);
+    EXPECT_EQ(r.dP, EmptyReal);
 }

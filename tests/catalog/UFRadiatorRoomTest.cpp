@@ -88,4 +88,9 @@ TEST(UFRadiatorRoom, LoopFlowAndDrop)
     EXPECT_EQ(G, NoValue);
     EXPECT_EQ(dP, NoValue);
     EXPECT_FALSE(UFLoopHydraulics(pipe, 0, NoValue, 70, 42, 45, 10, G, dP));
+    // A pipe without a roughness: the flow, but no drop.
+    pipe.k = EmptyReal;
+    EXPECT_FALSE(UFLoopHydraulics(pipe, 0, 800, 70, 42, 45, 10, G, dP));
+    EXPECT_NEAR(G, 800 / (HeatCarrierSpecificHeat(40) * 10), 1e-12);
+    EXPECT_EQ(dP, NoValue);
 }
