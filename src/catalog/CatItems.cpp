@@ -402,7 +402,7 @@ std::string SymbolLineToDisplaySymbol(const std::string& Text, TCustomCat* Cat)
     if (Text.empty() || Text == "\t") return {};
     const size_t tab = Text.find('\t');
     const std::string symbol = tab == std::string::npos ? Text : Text.substr(0, tab);
-    if (TCatItem* item = Cat ? Cat->FindItem(symbol, true) : nullptr) return item->GetDisplaySymbol();
+    if (TCatItem* item = Cat ? Cat->FindBySymbol(symbol, true) : nullptr) return item->GetDisplaySymbol();
     return tab == std::string::npos ? Text : Text.substr(tab + 1);
 }
 

@@ -486,6 +486,7 @@ void InitCatBCMatUnit()
     RegisterStreamClass<TCatBCMatWPSWItem>();
     RegisterStreamClass<TCatBCMatWPDWItem>();
     RegisterStreamClass<TDatBCMatLayer>();
+    RegisterBCMatProperties();
     if (!gLamSignature) gLamSignature = std::make_unique<TFileVerInfo>(true, "VORCDMLA1.61", "VORCDMLA1.60");
     if (!gRSignature) gRSignature = std::make_unique<TFileVerInfo>(true, "VORCDMR1.61 ", "VORCDMR1.60 ");
 }

@@ -302,6 +302,8 @@ public:
 // ("VORCDMLA1.61"/"VORCDMLA1.60" and "VORCDMR1.61 "/"VORCDMR1.60 "); also registers the
 // construction layer.
 void InitCatBCMatUnit();
+// The published properties of the materials and layers (run by InitCatBCMatUnit).
+void RegisterBCMatProperties();
 void DoneCatBCMatUnit();
 TFileVerInfo* BCMatLamFileVerInfo();
 TFileVerInfo* BCMatRFileVerInfo();

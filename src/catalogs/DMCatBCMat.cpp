@@ -1,11 +1,25 @@
 #include "catalogs/DMCatBCMat.h"
 
+#include <memory>
+
+#include "catalog/CatDlg.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMDatStandards.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatBCMat.h"
+#include "catalogs/FCatBCMatItem.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBLookUp.h"
+#include "datafw/JwDBNumeric.h"
+#include "datafw/JwDBString.h"
+#include "controls/EditTypes.h"
+#include "datafw/LookUp.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/TextToValue.h"
+#include "platform/rtl/Format.h"
+#include "platform/rtl/SysUtils.h"
 
 TDM_CatBCMatLam* DM_CatBCMatLam = nullptr;
 TDM_CatBCMatR* DM_CatBCMatR = nullptr;
@@ -18,6 +32,15 @@ TStartUpModule<TDM_CatBCMatR> StartUpCatBCMatR;
 TStartUpModule<TDM_CatBCMat> StartUpCatBCMat;
 
 void NoUnitEnd() {}
+
+// By display symbol, else by product symbol (a stored layer names its material either way),
+// through the linked catalogs.
+TCatBCMatItem0* BCMatFindInChain(TCustomCat& Cat, const std::string& Symbol)
+{
+    TCatItem* found = Cat.FindItem(Symbol, true);
+    if (!found) found = Cat.FindBySymbol(Symbol, true);
+    return dynamic_cast<TCatBCMatItem0*>(found);
+}
 
 }  // namespace
 
@@ -41,7 +64,7 @@ int32_t BCMatUNorm() { return DM_CatBCMat ? DM_CatBCMat->GetUNorm() : 1; }
 
 // --- homogeneous materials
 
-TDM_CatBCMatLam::TDM_CatBCMatLam(TComponent* AOwner) : TDM_CustomDatCat(AOwner)
+TDM_CatBCMatLam::TDM_CatBCMatLam(TComponent* AOwner) : TDM_CatBCMatCustom(AOwner)
 {
     if (!BCMatLamFileVerInfo()) InitCatBCMatUnit();
     SetName("DM_CatBCMatLam");
@@ -50,7 +73,12 @@ TDM_CatBCMatLam::TDM_CatBCMatLam(TComponent* AOwner) : TDM_CustomDatCat(AOwner)
     Cat->DefaultExt = "mla";
     Cat->Filter = "Wszystkie pliki (*.*)|*.*|Materiały jednorodne (*.mla)|*.mla";
     Cat->NewItemClass = [] { return static_cast<TCatItem*>(new TCatBCMatLamItem); };
-    DataModuleCreate();
+    CatManDlg->SetCaption("Zestaw materiałów");
+    IndCatManDlg->SetCaption("Zestaw materiałów");
+    CreateMaterialFields();
+    CreateLamFields();
+    CreateTreeListColumns("LamSW", "LamW");
+    FinishMaterialFields();
     DM_CatBCMatLam = this;
 }
 
@@ -73,12 +101,12 @@ void TDM_CatBCMatLam::LoadFullCatalog(uint8_t SortMode, bool WithDocuments, bool
 
 TCatBCMatItem0* TDM_CatBCMatLam::FindMaterial(const std::string& Symbol)
 {
-    return dynamic_cast<TCatBCMatItem0*>(Cat->FindItem(Symbol, true));
+    return BCMatFindInChain(*Cat, Symbol);
 }
 
 // --- non-homogeneous layers
 
-TDM_CatBCMatR::TDM_CatBCMatR(TComponent* AOwner) : TDM_CustomDatCat(AOwner)
+TDM_CatBCMatR::TDM_CatBCMatR(TComponent* AOwner) : TDM_CatBCMatCustom(AOwner)
 {
     if (!BCMatRFileVerInfo()) InitCatBCMatUnit();
     SetName("DM_CatBCMatR");
@@ -88,7 +116,12 @@ TDM_CatBCMatR::TDM_CatBCMatR(TComponent* AOwner) : TDM_CustomDatCat(AOwner)
     Cat->DefaultExt = "mr";
     Cat->Filter = "Wszystkie pliki (*.*)|*.*|Warstwy niejednorodne (*.mr)|*.mr";
     Cat->NewItemClass = [] { return static_cast<TCatItem*>(new TCatBCMatRItem); };
-    DataModuleCreate();
+    CatManDlg->SetCaption("Zestaw warstw niejednorodnych");
+    IndCatManDlg->SetCaption("Zestaw warstw niejednorodnych");
+    CreateMaterialFields();
+    CreateRFields();
+    CreateTreeListColumns("RSW", "RW");
+    FinishMaterialFields();
     DM_CatBCMatR = this;
 }
 
@@ -101,7 +134,7 @@ TFileVerInfo* TDM_CatBCMatR::GetFileVerInfo() { return BCMatRFileVerInfo(); }
 
 TCatBCMatItem0* TDM_CatBCMatR::FindMaterial(const std::string& Symbol)
 {
-    return dynamic_cast<TCatBCMatItem0*>(Cat->FindItem(Symbol, true));
+    return BCMatFindInChain(*Cat, Symbol);
 }
 
 // --- shared
@@ -113,11 +146,40 @@ TDM_CatBCMat::TDM_CatBCMat(TComponent* AOwner) : TComponent(AOwner)
         DM_CatBCMatLam->Cat->SetLinkedCat(DM_CatBCMatR->Cat);
         DM_CatBCMatLam->IndCat->SetLinkedCat(DM_CatBCMatR->IndCat);
     }
+    CreateLookUps();
+    CreateLayerRecord();
+    R_Data = new TJwDBRecord(this);
+    R_Data->SetName("R_Data");
+    auto* uNorm = new TEventLookUpField(R_Data);
+    uNorm->SetName("PF_UNorm");
+    uNorm->SetCaption("Норма для расчета коэф. U");
+    uNorm->SetRecord(R_Data);
+    // The standards module keeps the value; without one the newer standard (1) applies.
+    uNorm->OnGetValue = [this](TCustomJwField*, int32_t& Value) {
+        Value = Standards && Standards->PF_UNorm ? Standards->PF_UNorm->GetAsInteger() : 1;
+    };
+    uNorm->OnSetValue = [this](TCustomJwField*, int32_t Value) {
+        if (Standards && Standards->PF_UNorm) Standards->PF_UNorm->SetAsInteger(Value);
+    };
+    PF_UNorm = uNorm;
+    for (TDM_CatBCMatCustom* m : {static_cast<TDM_CatBCMatCustom*>(DM_CatBCMatLam), static_cast<TDM_CatBCMatCustom*>(DM_CatBCMatR)}) {
+        if (!m) continue;
+        m->PF_Typ->SetLookUp(LUp_MatTypes);
+        m->PF_Roughness->SetLookUp(LUp_Roughness);
+        m->PF_DataSource->SetLookUp(LUp_DataSource);
+    }
     DM_CatBCMat = this;
 }
 
 TDM_CatBCMat::~TDM_CatBCMat()
 {
+    // The material modules that still live forget the look-ups going with this module.
+    for (TDM_CatBCMatCustom* m : {static_cast<TDM_CatBCMatCustom*>(DM_CatBCMatLam), static_cast<TDM_CatBCMatCustom*>(DM_CatBCMatR)}) {
+        if (!m) continue;
+        for (TCustomJwField* f : {m->PF_Typ, m->PF_Roughness, m->PF_DataSource})
+            if (f->GetLookUp() == LUp_MatTypes || f->GetLookUp() == LUp_Roughness || f->GetLookUp() == LUp_DataSource)
+                f->SetLookUp(nullptr);
+    }
     if (DM_CatBCMat == this) DM_CatBCMat = StartUpCatBCMat.After(this);
 }
 
@@ -148,8 +210,21 @@ void TDM_CatBCMat::EnsureLoaded(uint8_t SortMode)
         if (m && m->Cat->NeedsLoading()) m->LoadFullCatalog(SortMode, false, false, true);
 }
 
-int32_t TDM_CatBCMat::GetUNorm() const
+int32_t TDM_CatBCMat::GetUNorm() const { return PF_UNorm->GetAsInteger(); }
+
+void TDM_CatBCMat::SetStandards(TDM_DatStandards* Value)
 {
-    if (!Standards || !Standards->PF_UNorm) return 1;
-    return Standards->PF_UNorm->GetAsInteger();
+    Standards = Value;
+    PF_UNorm->SetLookUp(Standards && Standards->PF_UNorm ? Standards->PF_UNorm->GetLookUp() : nullptr);
+}
+
+std::string TDM_CatBCMat::PickMaterial(const std::string& Symbol)
+{
+    EnsureLoaded();
+    if (!DM_CatBCMatLam) return NothingChosen;
+    for (TDM_CustomDatCat* m : {static_cast<TDM_CustomDatCat*>(DM_CatBCMatLam), static_cast<TDM_CustomDatCat*>(DM_CatBCMatR)})
+        if (m) m->Cat->DisplayMode = cdmEditItems;
+    std::string result;
+    DM_CatBCMatLam->Cat->EditItem(Symbol, nullptr, result);
+    return result;
 }

@@ -143,6 +143,12 @@ void TDatBCMatLayer::CatItemNotify(TLinesItem* Item, int32_t Code)
         LinkMaterial(nullptr);
 }
 
+void TDatBCMatLayer::Recompute()
+{
+    TDatProjectItem::Recompute();
+    if (DM_CatBCMat) DM_CatBCMat->RecalculateLayer(this);
+}
+
 // --- the construction
 
 TCustomBC0* TDatBCMatLayer::GetConstruction() const { return dynamic_cast<TCustomBC0*>(Owner); }

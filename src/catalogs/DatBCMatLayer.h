@@ -43,6 +43,8 @@ public:
     void SetCatItem(TObject* Item) override;
     void RefreshCatItem() override { ResolveMaterial(); }
     void CatItemNotify(TLinesItem* Item, int32_t Code) override;
+    // The derived data: the thickness formula is evaluated into D_D by the layer record.
+    void Recompute() override;
 
     // The construction that holds the layer, when it is one.
     TCustomBC0* GetConstruction() const;

@@ -7,13 +7,28 @@
 #include <memory>
 #include <string>
 
+#include "catalog/CatLookUp.h"
+#include "catalog/CatItemForm.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMDatStandards.h"
 #include "catalogs/CatBCMat.h"
 #include "catalogs/CatItemModels.h"
 #include "catalogs/DMCatBCMat.h"
 #include "catalogs/DatBCMatLayer.h"
+#include "catalogs/FCatBCMatItem.h"
+#include "common/TestUtil.h"
+#include "controls/JwTabsExt.h"
+#include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
+#include "datafw/JwDBNumeric.h"
+#include "datafw/LookUp.h"
+#include "foundation/FileVerInfo.h"
+#include "foundation/TextToValue.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrTables.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/SysUtils.h"
@@ -22,12 +37,13 @@ namespace {
 
 // The three material modules made as the start-up makes them, with the project's standards.
 struct BCMatModules {
+    // First, so that it outlives the shared module that reads it.
+    TDM_DatStandards Standards{nullptr};
     TDM_CatBCMatLam Lam{nullptr};
     TDM_CatBCMatR R{nullptr};
     TDM_CatBCMat Shared{nullptr};
-    TDM_DatStandards Standards{nullptr};
 
-    BCMatModules() { Shared.Standards = &Standards; }
+    BCMatModules() { Shared.SetStandards(&Standards); }
 
     TCatBCMatLamItem* AddLam(const std::string& Symbol, double LamSW, double DeltaSW = EmptyReal)
     {
@@ -119,8 +135,10 @@ TEST(BuildingMaterials, AirLayersByConstructionTypeAndStandard)
         {"ceiling downwards, set B, a point", 0, 7, 0.02, 0.18},
         {"other standard ids use set B", 2, 13, 0.02, 0.17},
     };
+    EXPECT_EQ(m.Shared.PF_UNorm->GetAsInteger(), 1) << "the standards module's default";
     for (const Case& c : cases) {
-        m.Standards.PF_UNorm->SetAsInteger(c.UNorm);
+        m.Shared.PF_UNorm->SetAsInteger(c.UNorm);
+        EXPECT_EQ(m.Standards.PF_UNorm->GetAsInteger(), c.UNorm) << "kept by the standards module";
         EXPECT_NEAR(still.GetR(c.Type, 0, c.D, nullptr, -1), c.Expected, 1e-12) << c.What;
         EXPECT_NEAR(slightly.GetR(c.Type, 0, c.D, nullptr, -1), c.Expected / 2, 1e-12) << c.What;
         EXPECT_EQ(well.GetR(c.Type, 0, c.D, nullptr, -1), 0.00001) << c.What;
@@ -319,9 +337,12 @@ TEST(BuildingMaterialLayers, MaterialEdgeCases)
     FormatSettings.DecimalSeparator = ",";
     TDatBCMatLayer thick;
     thick.SetD_DisplaySymbol("FIX");
+    const std::string formula = thick.D_ForD;
     FormatSettings.DecimalSeparator = separator;
+    EXPECT_EQ(formula, "0,0500");
+    thick.SetD_D(0.3);
     EXPECT_EQ(thick.GetD_D(), 0.05);
-    EXPECT_EQ(thick.D_ForD, "0,0500");
+    EXPECT_EQ(thick.GetD(), 0.05);
 
     TDatBCMatLayer byModel;
     byModel.SetModelSymbol("GB-7");
@@ -372,4 +393,206 @@ TEST(BuildingMaterialLayers, RecordsAndTheMaterialMark)
     EXPECT_EQ(older.GetD_State(), 0);
     EXPECT_EQ(older.Rcor, 0);
     EXPECT_NEAR(older.GetR(), 0.12 / 0.77, 1e-9);
+}
+
+TEST(BuildingMaterialModules, AnEmptyLambdaFileHoldsTheThreeAirLayers)
+{
+    BCMatModules m;
+    m.Lam.DataFolder = TempPath("bcmat-empty");
+    ForceDirectories(m.Lam.DataFolder);
+    {
+        TCat file(nullptr);
+        file.GetCollection();
+        ASSERT_TRUE(file.SaveToFile(m.Lam.DataFolder + "/Materialy_Lambda.mla", BCMatLamFileVerInfo()));
+    }
+    m.Shared.EnsureLoaded();
+    ASSERT_EQ(m.Lam.Cat->GetCount(), 3);
+    int32_t types = 0;
+    for (int32_t i = 0; i < 3; ++i) {
+        auto* air = dynamic_cast<TCatBCMatItem0*>(m.Lam.Cat->GetItem(i));
+        ASSERT_NE(air, nullptr);
+        EXPECT_TRUE(air->IsAirLayer());
+        types += air->GetTyp();
+    }
+    EXPECT_EQ(types, 19 + 20 + 21);
+    EXPECT_NE(m.Shared.FindBySymbol("ВОЗ.ПРОС"), nullptr);
+}
+
+TEST(BuildingMaterialModules, ResistanceFactorIsWrittenThroughDelta)
+{
+    BCMatModules m;
+    TCatBCMatLamItem* lam = m.AddLam("CEGLA", 0.77, 36);
+    m.Lam.R_CatItem->LinkObject(lam);
+    TCustomFloatField& miSW = *m.Lam.PF_MiSW;
+    TCustomFloatField& miW = *m.Lam.PF_MiW;
+    EXPECT_NEAR(miSW.GetAsFloat(), 20, 1e-12);
+    EXPECT_EQ(miW.GetOwnAsFloat(), EmptyReal) << "no humid δ entered";
+    EXPECT_NEAR(miW.GetAsFloat(), 20, 1e-12) << "the default follows the δ shown";
+    for (double mi : {0.0, 10000000.0}) {
+        miSW.SetAsFloat(mi);
+        EXPECT_EQ(lam->DeltaSW, 7.200000720000072e-5) << mi;
+        EXPECT_EQ(miSW.GetAsFloat(), 9999999) << mi;
+    }
+    miSW.SetAsFloat(72);
+    EXPECT_NEAR(lam->DeltaSW, 10, 1e-12);
+    miW.SetAsFloat(144);
+    EXPECT_NEAR(lam->D_DeltaW, 5, 1e-12);
+    miSW.SetAsFloat(EmptyReal);
+    EXPECT_EQ(lam->DeltaSW, EmptyReal);
+    EXPECT_EQ(miSW.GetAsFloat(), EmptyReal);
+}
+
+TEST(BuildingMaterialModules, FieldChecks)
+{
+    BCMatModules m;
+    TCatBCMatLamItem* lam = m.AddLam("CEGLA", 0.5);
+    TCatBCMatRItem* plate = m.AddR("PLYTA", 0.5);
+    m.Lam.R_CatItem->LinkObject(lam);
+    TCustomJwField* lamW = m.Lam.Field("LamW");
+    EXPECT_EQ(lamW->CheckText("0.49999", false, false), 0) << "within the tolerance";
+    EXPECT_NE(lamW->CheckText("0.4", false, false), 0);
+    EXPECT_EQ(CheckResult->GetText(), LoadStr(1590));
+    EXPECT_EQ(lamW->CheckText("0.6", false, false), 0);
+
+    m.R.R_CatItem->LinkObject(plate);
+    TCustomJwField* rW = m.R.Field("RW");
+    EXPECT_EQ(rW->CheckText("0.50001", false, false), 0);
+    EXPECT_NE(rW->CheckText("0.6", false, false), 0);
+    EXPECT_EQ(CheckResult->GetText(), LoadStr(1591));
+
+    // The R catalog hangs on the λ catalog: one symbol for both.
+    EXPECT_NE(m.R.PF_Symbol->CheckText("CEGLA", false, false), 0);
+    EXPECT_NE(CheckResult->GetText().find("уже есть элемент"), std::string::npos) << CheckResult->GetText();
+    EXPECT_EQ(m.R.Cat->MaxSymbolLength, 10);
+    EXPECT_EQ(m.R.PF_Symbol->CheckText("NOWA", false, false), 0);
+}
+
+TEST(BuildingMaterialModules, LayerRecord)
+{
+    BCMatModules m;
+    TCatBCMatLamItem* lam = m.AddLam("CEGLA", 0.2, 10);
+    TDatBCMatLayer layer;
+    layer.D_ForD = "0.1";
+    m.Shared.R_MatLayer->LinkObject(&layer);
+    TCustomJwField* symbol = m.Shared.PF_LayerSymbol;
+    EXPECT_NE(symbol->CheckText("NIEMA", false, false), 0);
+    const std::string text = CheckResult->GetText();
+    EXPECT_NE(text.find("Каталог строительных материалов"), std::string::npos) << text;
+    EXPECT_NE(text.find("NIEMA"), std::string::npos) << text;
+    EXPECT_EQ(text.rfind("Поле '", 0), 0u) << text;
+    EXPECT_EQ(m.Shared.LUp_UsedMat->ChosenCount(), 0);
+    EXPECT_EQ(symbol->CheckText("cegla", false, false), 0);
+    ASSERT_EQ(m.Shared.LUp_UsedMat->ChosenCount(), 1);
+    EXPECT_EQ(m.Shared.LUp_UsedMat->ChosenItem(0), lam);
+
+    symbol->SetAsString("CEGLA");
+    EXPECT_EQ(layer.GetMaterial(), lam);
+    // The derived data: the thickness formula is evaluated by the record.
+    layer.Recompute();
+    EXPECT_NEAR(layer.GetD_D(), 0.1, 1e-12);
+    EXPECT_NEAR(m.Shared.R_MatLayer->FieldByName("PF_LayerR")->GetAsFloat(), 0.5, 1e-12);
+    EXPECT_NEAR(m.Shared.R_MatLayer->FieldByName("PF_LayerMi")->GetAsFloat(), 72, 1e-12);
+    m.Shared.R_MatLayer->LinkObjectQuiet(nullptr);
+}
+
+TEST(BuildingMaterialModules, LookUpsAndOuterSurfaces)
+{
+    BCMatModules m;
+    EXPECT_EQ(m.Shared.LUp_MatTypes->FindItemById(22), nullptr);
+    EXPECT_NE(m.Shared.LUp_MatTypes->FindItemById(21), nullptr);
+    EXPECT_EQ(m.Shared.LUp_BCTypes->FindItemById(17), nullptr);
+    EXPECT_EQ(m.Shared.LUp_ExternalSurfaceMat->Count(), 173);
+
+    TCustomLookUpItem* aluminium = m.Shared.LUp_ExternalSurfaceMat->FindItemById(2);
+    ASSERT_NE(aluminium, nullptr);
+    m.Shared.R_ExternalSurfaceMatCollumns->LinkObject(aluminium);
+    EXPECT_NEAR(m.Shared.PF_Emis->GetAsFloat(), 0.05, 1e-12);
+    EXPECT_EQ(m.Shared.PF_Emis->GetText(), "0.04 .. 0.06");
+    EXPECT_NEAR(m.Shared.PF_SolAbs->GetAsFloat(), 0.5, 1e-12);
+    EXPECT_EQ(m.Shared.PF_Caption->GetAsString(), "Aluminium pierwotne");
+    m.Shared.R_ExternalSurfaceMatCollumns->LinkObjectQuiet(nullptr);
+
+    const TSurfaceEmission none = SurfaceEmission("||");
+    EXPECT_EQ(none.Emissivity, EmptyReal);
+    EXPECT_EQ(none.Absorption, EmptyReal);
+    const TSurfaceEmission ebonite = SurfaceEmission("||0,8");
+    EXPECT_EQ(ebonite.Emissivity, EmptyReal);
+    EXPECT_NEAR(ebonite.Absorption, 0.8, 1e-12);
+}
+
+TEST(BuildingMaterialModules, CopyingAnotherMaterialKeepsTheHeader)
+{
+    BCMatModules m;
+    TCatBCMatLamItem* source = m.AddLam("ZRODLO", 0.9, 12);
+    source->D_LamW = 1.1;
+    source->Ro = 2000;
+    source->D = 0.02;
+    source->SetTyp(5);
+    TCatBCMatLamItem* target = m.AddLam("CEL", 0.1);
+    target->SetDescription("Opis");
+    target->SetProducer("FIRMA");
+    target->SetCatSymbol("K1");
+    m.Lam.R_CatItem->LinkObject(target);
+    EXPECT_FALSE(m.Lam.TakeDataOfMaterial("\n\n")) << "cancelled";
+    EXPECT_FALSE(m.Lam.TakeDataOfMaterial("PLYTA")) << "no such material";
+    ASSERT_TRUE(m.Lam.TakeDataOfMaterial("ZRODLO"));
+    EXPECT_EQ(target->LamSW, 0.9);
+    EXPECT_EQ(target->D_LamW, 1.1);
+    EXPECT_EQ(target->DeltaSW, 12);
+    EXPECT_EQ(target->Ro, 2000);
+    EXPECT_EQ(target->D, 0.02);
+    EXPECT_EQ(target->GetTyp(), 5);
+    EXPECT_EQ(target->GetSymbol(), "CEL");
+    EXPECT_EQ(target->GetDescription(), "Opis");
+    EXPECT_EQ(target->GetProducer(), "FIRMA");
+    EXPECT_EQ(target->GetCatSymbol(), "K1");
+    m.Lam.R_CatItem->LinkObjectQuiet(nullptr);
+}
+
+TEST(BuildingMaterialModules, ItemForms)
+{
+    BCMatModules m;
+    TCatBCMatLamItem* lam = m.AddLam("CEGLA", 0.77, 36);
+    lam->SetDescription("Cegła pełna");
+    lam->Ro = 1800;
+    lam->CW = 0.88;
+    TCatBCMatRItem* plate = m.AddR("PLYTA", 0.25, 0.05);
+    plate->RPSW = 40;
+    TForm host{nullptr};
+    host.SetBounds(0, 0, 717, 420);
+    const struct {
+        TDM_CatBCMatCustom* Module;
+        TCatItem* Item;
+        const char* Caption;
+        const char* Shot;
+    } cases[] = {{&m.Lam, lam, "Charakterystyka materiału jednorodnego", "bcmat_lam_item_form.png"},
+                 {&m.R, plate, "Charakterystyka warstwy o budowie niejednorodnej", "bcmat_r_item_form.png"}};
+    for (const auto& c : cases) {
+        TCustomCatItemForm0* form = nullptr;
+        c.Module->Cat->DisplayMode = cdmViewItems;
+        c.Module->Cat->OnGetFormEx(&host, cdmViewItems, c.Item, form);
+        auto* f = dynamic_cast<TF_CatBCMatItem*>(form);
+        ASSERT_NE(f, nullptr) << c.Caption;
+        EXPECT_EQ(f->GetCaption(), c.Caption);
+        EXPECT_EQ(f->Tag, c.Item->RegistrationCode());
+        f->SetParent(&host);
+        f->SetBounds(0, 0, 717, 420);
+        c.Module->Cat->OnItemSelChange(c.Module->Cat, c.Item, false);
+        EXPECT_TRUE(f->Btn_CopyData->GetVisible());
+        EXPECT_FALSE(f->JwTabSet->GetVisible());
+        TBitmap shot;
+        f->PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath(c.Shot));
+        // The same form serves the next item of its kind.
+        TCustomCatItemForm0* again = form;
+        c.Module->Cat->OnGetFormEx(&host, cdmViewItems, c.Item, again);
+        EXPECT_EQ(again, form);
+        c.Module->R_CatItem->LinkObjectQuiet(nullptr);
+        delete form;
+    }
+    // Air layers have no form.
+    TCatBCMatWPItem air;
+    TCustomCatItemForm0* none = nullptr;
+    m.Lam.Cat->OnGetFormEx(&host, cdmViewItems, &air, none);
+    EXPECT_EQ(none, nullptr);
 }

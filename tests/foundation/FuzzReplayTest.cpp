@@ -12,6 +12,7 @@
 #include "../../fuzz/FittingsHarness.h"
 #include "../../fuzz/HeatLoadHarness.h"
 #include "../../fuzz/MarkupHarness.h"
+#include "../../fuzz/MaterialsHarness.h"
 #include "../../fuzz/MetafileHarness.h"
 #include "../../fuzz/ObjStreamHarness.h"
 #include "../../fuzz/Picture16Harness.h"
@@ -64,6 +65,7 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
     fuzzsettings::Setup(folder);
     fuzzpic16::Setup(folder);
     fuzzcat::Setup(folder);
+    fuzzmat::Setup(folder);
     const struct {
         const char* name;
         TRunInput run;
@@ -72,7 +74,7 @@ TEST(FuzzReplay, KeptInputsOfEachTargetAreReadOrRefused)
         {"values", fuzzvalues::RunInput},   {"markup", fuzzmarkup::RunInput},
         {"picture16", fuzzpic16::RunInput}, {"catalog", fuzzcat::RunInput},
         {"metafile", fuzzmetafile::RunInput}, {"fittings", fuzzfitt::RunInput},
-        {"pumps", fuzzpump::RunInput},
+        {"pumps", fuzzpump::RunInput},      {"materials", fuzzmat::RunInput},
     };
     for (const auto& t : targets) {
         SCOPED_TRACE(t.name);
