@@ -24,15 +24,16 @@ namespace {
 
 // Material catalogs with the floor's materials and a pipe catalog with PEX 17 x 2 mm.
 struct FloorCatalogs {
+    // First, so that it outlives the shared module that reads it.
+    TDM_DatStandards Standards{nullptr};
     TDM_CatBCMatLam Lam{nullptr};
     TDM_CatBCMatR R{nullptr};
     TDM_CatBCMat Shared{nullptr};
-    TDM_DatStandards Standards{nullptr};
     TDM_CatPipes Pipes;
 
     FloorCatalogs()
     {
-        Shared.Standards = &Standards;
+        Shared.SetStandards(&Standards);
         for (auto [symbol, lambda] : {std::pair{"TERRAKOTA", 1.05}, {"JASTRYCH", 1.2}, {"STYROPIAN", 0.04},
                                       {"STROP", 1.7}}) {
             auto* item = new TCatBCMatLamItem;
