@@ -1,0 +1,257 @@
+// The underfloor radiator construction: its defaults and setters, the layer sums under the
+// direction of heat flow, whether it can be calculated, its heat output through real layers and
+// pipe, the copy, and the older record of project data (also a damaged one).
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "catalog/CustomCat.h"
+#include "catalog/DMDatStandards.h"
+#include "catalogs/CatBCMat.h"
+#include "catalogs/CatPipeItem.h"
+#include "catalogs/CatUFRadiators.h"
+#include "catalogs/DMCatBCMat.h"
+#include "catalogs/DMCatPipes.h"
+#include "catalogs/DatBCMatLayer.h"
+#include "catalogs/UFRadiatorRoom.h"
+#include "calc/HeatCarrier.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/ObjCollection.h"
+#include "foundation/ObjStream.h"
+
+namespace {
+
+// Material catalogs with the floor's materials and a pipe catalog with PEX 17 x 2 mm.
+struct FloorCatalogs {
+    // First, so that it outlives the shared module that reads it.
+    TDM_DatStandards Standards{nullptr};
+    TDM_CatBCMatLam Lam{nullptr};
+    TDM_CatBCMatR R{nullptr};
+    TDM_CatBCMat Shared{nullptr};
+    TDM_CatPipes Pipes;
+
+    FloorCatalogs()
+    {
+        Shared.SetStandards(&Standards);
+        for (auto [symbol, lambda] : {std::pair{"TERRAKOTA", 1.05}, {"JASTRYCH", 1.2}, {"STYROPIAN", 0.04},
+                                      {"STROP", 1.7}}) {
+            auto* item = new TCatBCMatLamItem;
+            item->SetProdSymbol(symbol);
+            item->LamSW = lambda;
+            Lam.Cat->AddItem(item, true);
+        }
+        auto* pex = new TCatPipeItem;
+        pex->SetProdSymbol("PEX");
+        pex->Lambda = 0.35;
+        pex->k = 0.000007;
+        pex->InsertDn(0, new TPipeDnItem(17, 0.017, 0.013));
+        Pipes.Cat()->AddItem(pex, false);
+    }
+};
+
+TDatBCMatLayer* Layer(const std::string& Symbol, double D)
+{
+    auto* l = new TDatBCMatLayer;
+    l->SetD_DisplaySymbol(Symbol);
+    l->SetD_D(D);
+    l->D_ForD = std::to_string(D);
+    return l;
+}
+
+// The floor of the heat-output example: tiles and screed over the pipes, insulation and a slab
+// below, between two storeys.
+std::unique_ptr<TCatUFRadiatorItem> Floor()
+{
+    auto item = std::make_unique<TCatUFRadiatorItem>();
+    item->SetPipeSymbol("PEX");
+    item->SetLocation(0);
+    item->SetHumCond(0);
+    item->TopLayers().Add(Layer("TERRAKOTA", 0.01));
+    item->TopLayers().Add(Layer("JASTRYCH", 0.045));
+    item->BottomLayers().Add(Layer("STYROPIAN", 0.05));
+    item->BottomLayers().Add(Layer("STROP", 0.15));
+    item->SetCat(nullptr);
+    return item;
+}
+
+void WriteShort(TObjectStream& S, const std::string& Text)
+{
+    S.WriteByte(static_cast<uint8_t>(Text.size()));
+    S.Write(Text.data(), static_cast<int64_t>(Text.size()));
+}
+
+}  // namespace
+
+TEST(UFRadiatorItem, DefaultsAndSetters)
+{
+    TCatUFRadiatorItem item;
+    EXPECT_EQ(item.GetTyp(), 150);
+    EXPECT_EQ(item.GetLocation(), EmptyInt);
+    item.SetPipeSymbol("  PEX 17  ");
+    EXPECT_EQ(item.GetPipeSymbol(), "PEX 17");
+    struct Case { int32_t set, read; };
+    for (const Case c : {Case{2, 2}, Case{0, 0}, Case{300, EmptyInt}, Case{-1, EmptyInt}, Case{254, 254}}) {
+        item.SetLocation(c.set);
+        EXPECT_EQ(item.GetLocation(), c.read) << c.set;
+    }
+    // Without a pipe catalog nothing is found, and nothing can be calculated.
+    EXPECT_EQ(item.PipeItem(), nullptr);
+    EXPECT_FALSE(item.IsCalculable());
+}
+
+TEST(UFRadiatorItem, LayerSumsAndTheCalculation)
+{
+    FloorCatalogs catalogs;
+    auto item = Floor();
+    item->SetTyp(3);
+    EXPECT_NEAR(item->RTop(), 0.01 / 1.05 + 0.045 / 1.2, 1e-12);
+    EXPECT_EQ(item->GetTyp(), 150) << "the type word is the item's again";
+    EXPECT_NEAR(item->RBottom(), 0.05 / 0.04 + 0.15 / 1.7, 1e-12);
+    ASSERT_TRUE(item->IsCalculable());
+
+    double qTop, qBottom, aTop, aBottom, tFloor, tCeiling;
+    item->Calc(0, qTop, 45, 10, 20, 20, 0.15, qBottom, aTop, aBottom, tFloor, tCeiling);
+    EXPECT_NEAR(qTop, 102.278, 5e-4);
+    EXPECT_NEAR(qBottom, 3.73661, 5e-5);
+    EXPECT_NEAR(tFloor, 29.1840, 5e-4);
+    EXPECT_NEAR(tCeiling, 20.6075, 5e-4);
+    EXPECT_NEAR(aTop, 11.1344, 5e-4);
+    EXPECT_NEAR(aBottom, 6.15034, 5e-5);
+    EXPECT_EQ(item->GetTyp(), 150);
+
+    // A size the pipe lacks leaves everything empty.
+    item->Calc(1, qTop, 45, 10, 20, 20, 0.15, qBottom, aTop, aBottom, tFloor, tCeiling);
+    EXPECT_EQ(qTop, EmptyReal);
+    EXPECT_EQ(tCeiling, EmptyReal);
+
+    // The copy calculates alike and owns its own layers.
+    TStreamableObject* copy = nullptr;
+    item->GetCopy(copy);
+    std::unique_ptr<TCatUFRadiatorItem> twin(static_cast<TCatUFRadiatorItem*>(copy));
+    item.reset();
+    EXPECT_EQ(twin->GetPipeSymbol(), "PEX");
+    EXPECT_EQ(twin->GetLocation(), 0);
+    twin->Calc(0, qTop, 45, 10, 20, 20, 0.15, qBottom, aTop, aBottom, tFloor, tCeiling);
+    EXPECT_NEAR(qTop, 102.278, 5e-4);
+}
+
+TEST(UFRadiatorItem, TopLayersWithoutResistanceAreNotCalculable)
+{
+    FloorCatalogs catalogs;
+    auto item = Floor();
+    item->TopLayers().FreeAll();
+    item->TopLayers().Add(Layer("NIEMA", 0.05));
+    item->SetCat(nullptr);
+    EXPECT_EQ(item->RTop(), EmptyReal);
+    EXPECT_FALSE(item->IsCalculable());
+    double qTop, qBottom, aTop, aBottom, tFloor, tCeiling;
+    item->Calc(0, qTop, 45, 10, 20, 20, 0.15, qBottom, aTop, aBottom, tFloor, tCeiling);
+    EXPECT_EQ(qTop, EmptyReal);
+    EXPECT_EQ(qBottom, EmptyReal);
+}
+
+TEST(UFRadiatorItem, OlderRecord)
+{
+    auto older = [](int16_t BottomCount) {
+        auto s = std::make_unique<TObjectStream>();
+        s->WriteInteger(0);
+        TCustomBC0 base;
+        base.SetProdSymbol("UF-OLD");
+        base.Store16(*s);
+        s->WriteSmallIntEx(2);      // location
+        s->WriteShortInt(1);        // humidity
+        s->WriteReal48(0);
+        s->WriteReal48(0);
+        s->WriteReal48(0.1);        // Bmin, Bmax, Bstep
+        s->WriteReal48(0.3);
+        s->WriteReal48(0.05);
+        s->WriteSmallIntEx(EmptyInt);
+        s->WriteSmallIntEx(20);
+        s->WriteReal48(90);         // Lmax
+        WriteShort(*s, " PEX ");
+        // One top layer in the older collection form: count, limit, delta, then its record.
+        s->WriteSmallIntEx(1);
+        s->WriteSmallIntEx(1);
+        s->WriteSmallIntEx(0);
+        s->WriteSmallIntEx(TDatBCMatLayer::GetOldRegistrationCode());
+        s->WriteInteger(1);
+        s->WriteReal48(0.045);
+        s->WriteStr("JASTRYCH");
+        s->WriteByte(0);
+        s->WriteByte(0);
+        s->WriteWord(0);
+        s->WriteSmallIntEx(BottomCount);
+        s->WriteSmallIntEx(0);
+        s->WriteSmallIntEx(0);
+        if (BottomCount > 0) return s;  // a damaged record ends here
+        s->WriteWord(0);
+        for (const char* text : {"", "0.1", "0.3", "0.05", "", "20", "", "90"}) WriteShort(*s, text);
+        return s;
+    };
+    auto s = older(0);
+    s->SetPosition(0);
+    TCatUFRadiatorItem item(*s, TLoad16{});
+    EXPECT_EQ(s->GetPosition(), s->GetSize());
+    EXPECT_EQ(item.GetSymbol(), "UF-OLD");
+    EXPECT_EQ(item.GetTyp(), 150);
+    EXPECT_EQ(item.GetLocation(), 2);
+    EXPECT_EQ(item.GetHumCond(), 1);
+    EXPECT_NEAR(item.Bmin, 0.1, 1e-9);
+    EXPECT_NEAR(item.Bmax, 0.3, 1e-9);
+    EXPECT_NEAR(item.Bstep, 0.05, 1e-9);
+    EXPECT_EQ(item.DnMin, EmptyInt);
+    EXPECT_EQ(item.DnMax, 20);
+    EXPECT_NEAR(item.Lmax, 90, 1e-9);
+    EXPECT_EQ(item.GetPipeSymbol(), "PEX");
+    ASSERT_EQ(item.TopLayers().Count(), 1);
+    EXPECT_EQ(item.BottomLayers().Count(), 0);
+    EXPECT_EQ(item.ForBmin, "0.1");
+    EXPECT_EQ(item.ForBstep, "0.05");
+    EXPECT_EQ(item.ForDnMin, "");
+    EXPECT_EQ(item.ForDnMax, "20");
+    EXPECT_EQ(item.ForLmax, "90");
+    EXPECT_EQ(item.CalcMethod, 0);
+    EXPECT_EQ(item.ENRadiatorType, 0);
+    // The layer knows its construction.
+    EXPECT_EQ(static_cast<TDatBCMatLayer*>(item.TopLayers().At(0))->GetConstruction(), &item);
+
+    // A bottom list that claims more layers than the record holds raises; nothing leaks.
+    auto damaged = older(500);
+    damaged->SetPosition(0);
+    EXPECT_ANY_THROW(TCatUFRadiatorItem(*damaged, TLoad16{}));
+}
+
+TEST(UFRadiatorItem, RoomCalculationWithBorderZone)
+{
+    FloorCatalogs catalogs;
+    auto item = Floor();
+    TUFRoomData d;
+    d.Ts = 45, d.dT = 10, d.TiTop = 20, d.TiBottom = 20, d.Dn = 17, d.B = 0.15;
+    d.Mode = uemF, d.F = 10, d.Lcon = 3;
+    d.BorderZone = true, d.Bb = 0.1, d.ModeB = uemF, d.Fb = 2;
+    TUFRoomResults r;
+    RecalcUFRoom(*item, d, r);
+    EXPECT_NEAR(r.qTop, 102.278, 5e-4);
+    EXPECT_NEAR(d.Qo, 10 * r.qTop, 1e-9);
+    EXPECT_NEAR(d.L, 66.6667, 1e-4);
+    ASSERT_GT(r.qTopb, r.qTop) << "a denser border zone gives more";
+    EXPECT_NEAR(d.Lb, 20, 1e-9);
+    EXPECT_NEAR(d.Qob, 2 * r.qTopb, 1e-9);
+    EXPECT_NEAR(r.Qoc, d.Qo + d.Qob, 1e-9);
+    EXPECT_NEAR(r.Lc, 66.6667 + 20 + 3, 1e-4);
+    EXPECT_NEAR(r.Fc, 12, 1e-12);
+    // Water at the mean temperature carries the total output.
+    EXPECT_NEAR(r.G, r.Qoc / (HeatCarrierSpecificHeat(40) * 10), 1e-12);
+    EXPECT_GT(r.dP, 0);
+
+    // A size the pipe lacks: no output, the typed area stays, the rest and the loop are emptied.
+    d.Dn = 25;
+    RecalcUFRoom(*item, d, r);
+    EXPECT_EQ(r.qTop, EmptyReal);
+    EXPECT_EQ(d.F, 10);
+    EXPECT_EQ(d.Qo, EmptyReal);
+    EXPECT_EQ(d.L, EmptyReal);
+    EXPECT_EQ(r.G, EmptyReal);
+    EXPECT_EQ(r.dP, EmptyReal);
+}
