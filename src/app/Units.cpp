@@ -24,6 +24,7 @@
 #include "drawing16/Units.h"
 #include "foundation/Units.h"
 #include "graph/DMGraph.h"
+#include "graph/Units.h"
 #include "model/Units.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
@@ -47,6 +48,7 @@ void InitProgramUnits()
     InitCatalogUnits();
     InitCatalog16Units();
     InitDrawing16Units();
+    InitGraphUnits();
     InitModelUnits();
     InitObiegUnit();
     InitResultsUnit();
@@ -90,6 +92,7 @@ void DoneProgramUnits()
     FreeSystemDataModule();
     FreeGlyphsDataModule();
     DoneModelUnits();
+    DoneGraphUnits();
     DoneDrawing16Units();
     DoneCatalogUnits();
     DoneTabViewFormatUnit();
