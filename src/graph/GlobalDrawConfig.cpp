@@ -9,6 +9,7 @@
 #include "foundation/SharedUtils.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Messages.h"
+#include "platform/rtl/TypInfo.h"
 
 TGlobalDrawConfig* GlobalDrawConfig = nullptr;
 
@@ -134,3 +135,61 @@ TColor InactiveColor(TColor Color)
 TColor PaleColor(TColor Color) { return AdjustColor(Color, 180, 180, 180); }
 TColor PaleColor2(TColor Color) { return PaleColor(Color); }
 TColor HalfPaleColor(TColor Color) { return AdjustColor(Color, 100, 100, 100); }
+
+void RegisterGlobalDrawConfigProperties()
+{
+    using C = TGlobalDrawConfig;
+    std::vector<TPropInfo> props = {
+        MemberProp("DefRipPaintMode", &C::DefRipPaintMode),
+        MemberProp("DefColorMode", &C::DefColorMode),
+        MakeProp<C>("MinScreenTextHeigh_cm", [](const C& c) { return c.GetMinScreenTextHeigh_cm(); },
+                    [](C& c, int32_t v) { c.SetMinScreenTextHeigh_cm(v); }),
+        MemberProp("MinConnScale", &C::MinConnScale),
+        MemberProp("MinSimpleScale", &C::MinSimpleScale),
+        MakeProp<C>("ConSize", [](const C& c) { return c.GetConSize(); }, [](C& c, int32_t v) { c.SetConSize(v); }),
+        MemberProp("SelectorSize", &C::SelectorSize),
+        MemberProp("MinLabelLen", &C::MinLabelLen),
+        MemberProp("LabelMargin", &C::LabelMargin),
+        MemberProp("DimOver", &C::DimOver),
+        MemberProp("DimLineDist", &C::DimLineDist),
+        MemberProp("DimTextDist", &C::DimTextDist),
+        MemberProp("DrawDelay", &C::DrawDelay),
+        MemberProp("PanTimerInterval", &C::PanTimerInterval),
+        MemberProp("IgnoreDistance", &C::IgnoreDistance),
+        MemberProp("MaxUndoLimit", &C::MaxUndoLimit),
+        MemberProp("StartInvalidateNo", &C::StartInvalidateNo),
+        MemberProp("SelectorColor", &C::SelectorColor),
+        MemberProp("ConnectorPenColor", &C::ConnectorPenColor),
+        MemberProp("ConnectorBrushColor", &C::ConnectorBrushColor),
+        MemberProp("FoundObjectColor", &C::FoundObjectColor),
+        MemberProp("FoundSelObjectColor", &C::FoundSelObjectColor),
+        MemberProp("SelectedObjectColor", &C::SelectedObjectColor),
+        MemberProp("GroupFrameColor", &C::GroupFrameColor),
+        MemberProp("MovingObjectColor", &C::MovingObjectColor),
+        MemberProp("MovingObjectLineWidth", &C::MovingObjectLineWidth),
+        MemberProp("ThreadCursorColor", &C::ThreadCursorColor),
+        MemberProp("GridColor", &C::GridColor),
+        MakeProp<C>("DefMonoColor", [](const C& c) { return c.GetDefMonoColor(); },
+                    [](C& c, int32_t v) { c.SetDefMonoColor(v); }),
+        MemberProp("ForDefMonoColor", &C::ForDefMonoColor),
+        MakeProp<C>("ThreadCursor", [](const C& c) { return c.GetThreadCursor(); },
+                    [](C& c, bool v) { c.SetThreadCursor(v); }),
+        MemberProp("DrawInsertingObject", &C::DrawInsertingObject),
+        MakeProp<C>("LightGrayLevel", [](const C& c) { return c.GetLightGrayLevel(); }, [](C&, uint8_t) {}),
+        MakeProp<C>("D_LightGrayLevel", [](const C& c) { return c.GetD_LightGrayLevel(); },
+                    [](C& c, uint8_t v) { c.SetD_LightGrayLevel(v); }),
+        MakeProp<C>("InactiveLevel", [](const C& c) { return c.GetInactiveLevel(); }, [](C&, uint8_t) {}),
+        MakeProp<C>("D_InactiveLevel", [](const C& c) { return c.GetD_InactiveLevel(); },
+                    [](C& c, uint8_t v) { c.SetD_InactiveLevel(v); }),
+        MemberProp("MovingObjectPenStyle", &C::MovingObjectPenStyle),
+        MemberProp("SelInWindow", &C::SelInWindow),
+        MakeProp<C>("ConnSupport", [](const C& c) { return c.GetConnSupport(); },
+                    [](C& c, bool v) { c.SetConnSupport(v); }),
+        MemberProp("Orto", &C::Orto),
+        MemberProp("MouseWheelScroll", &C::MouseWheelScroll),
+        MemberProp("MaxSelectDist", &C::MaxSelectDist),
+        MemberProp("MaxGluDist", &C::MaxGluDist),
+        MemberProp("DefaultAutoConnectDist", &C::DefaultAutoConnectDist),
+    };
+    RegisterPublishedProperties<C>(std::move(props));
+}

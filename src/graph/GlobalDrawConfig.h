@@ -105,6 +105,9 @@ private:
     int32_t FSnapStep;
 };
 
+// Publishes the properties the drawing settings record binds to (start-up).
+void RegisterGlobalDrawConfigProperties();
+
 // The engine's configuration; nil before start-up and after shutdown.
 extern TGlobalDrawConfig* GlobalDrawConfig;
 

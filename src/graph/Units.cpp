@@ -21,6 +21,7 @@ void InitGraphUnits()
     if (Nesting++ > 0) return;
     DrawModeOverride = 1;
     GlobalDrawConfig = new TGlobalDrawConfig();
+    RegisterGlobalDrawConfigProperties();
     DrawAreaHalfLimit = 16000;
     DrawAreaLimit = 32000;
     EngineClipRect = Rect(-32000, -32000, 32000, 32000);

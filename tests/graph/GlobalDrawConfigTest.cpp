@@ -2,8 +2,10 @@
 // step under the right Alt key; and the engine's start-up.
 #include <gtest/gtest.h>
 
+#include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
+#include "graph/DMGraph.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/Units.h"
@@ -113,4 +115,36 @@ TEST(GraphUnits, StartUpRunsOnceAndRegistersTheClasses)
     auto back = s.Get();
     ASSERT_NE(dynamic_cast<TDatMoveScaleObject*>(back.get()), nullptr);
     EXPECT_EQ(static_cast<TDatMoveScaleObject*>(back.get())->GetMoveScaleIdStr(), "A");
+}
+
+TEST(GlobalDrawConfig, SettingsRecordRoundTrip)
+{
+    ASSERT_NE(DM_Graph, nullptr);
+    TGlobalDrawConfig written;
+    {
+        TGlobalOverride<TGlobalDrawConfig> use(GlobalDrawConfig, &written);
+        written.MaxSelectDist = 17;
+        written.SetD_LightGrayLevel(40);
+        written.Orto = true;
+        written.GridColor = RGB(1, 2, 3);
+        written.MinConnScale = 30;
+        written.DefaultAutoConnectDist = 8;
+        written.SetConnSupport(false);
+        written.SetConSize(7);
+        DM_Graph->SaveSettings();
+    }
+    TGlobalDrawConfig read;
+    TGlobalOverride<TGlobalDrawConfig> use(GlobalDrawConfig, &read);
+    DM_Graph->LoadSettings();
+    EXPECT_EQ(read.MaxSelectDist, 17);
+    EXPECT_EQ(read.GetD_LightGrayLevel(), 40);
+    EXPECT_EQ(read.GetLightGrayColor(), RGB(101, 101, 101));
+    EXPECT_TRUE(read.Orto);
+    EXPECT_EQ(read.GridColor, RGB(1, 2, 3));
+    EXPECT_EQ(read.GetConSize(), 7);
+    EXPECT_EQ(read.MinConnScale, 2);  // always 2 after loading
+    EXPECT_EQ(read.DefaultAutoConnectDist, 8);
+    EXPECT_FALSE(read.GetConnSupport());
+    EXPECT_EQ(read.GetSnapStep(), 0);
+    EXPECT_TRUE(read.SelInWindow);
 }
