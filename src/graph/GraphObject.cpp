@@ -963,6 +963,14 @@ void TGraphObject::Detach()
     if (container) container->LinkChanged(this, 0);
 }
 
+void TGraphObject::ExportWithLabels(TDXFDWGCanvas& Canvas)
+{
+    ExportToCanvas(Canvas);
+    if (!OwnedLabelsActive()) return;
+    const int32_t n = OwnedLabelCount();
+    for (int32_t i = 0; i < n; ++i) FSubObjects[i]->ExportWithLabels(Canvas);
+}
+
 // --- owned label ---
 
 TLabelOwnedByGraphObject::TLabelOwnedByGraphObject(int32_t AX, int32_t AY) : TGraphObject(AX, AY) { ObjClass = 22; }

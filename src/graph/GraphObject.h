@@ -12,6 +12,7 @@
 class TLayer;
 class TVectPicture;
 class TUpdateRegion;
+class TDXFDWGCanvas;
 class TGraphObject;
 
 // State flags (never stored).
@@ -327,6 +328,11 @@ public:
     void SetOwnerId(int32_t Value) { FOwnerId = Value; }
     // The group id of the older record, until the picture resolves it (-1: none).
     int32_t GroupId16 = -1;
+
+    // Writes the object's entities (nothing in the base); the layer sets the attributes first.
+    virtual void ExportToCanvas(TDXFDWGCanvas&) {}
+    // The object, then its owned labels.
+    void ExportWithLabels(TDXFDWGCanvas& Canvas);
 
     // Ends the object's life on its layer and with its owner, parts and links.
     virtual void Detach();

@@ -5,11 +5,13 @@
 #include <utility>
 
 #include "drawing16/GraphCon.h"
+#include "foundation/DrawRoutines.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "foundation/SortedColl.h"
 #include "foundation/TextToValue.h"
 #include "graph/GraphObject.h"
+#include "printing/DXFDWGCanvas.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -34,14 +36,6 @@ int32_t MapPairs(const std::pair<int32_t, int32_t> (&Table)[N], int32_t Value, b
     for (const auto& [oldN, newN] : Table)
         if ((OldToNew ? oldN : newN) == Value) return OldToNew ? newN : oldN;
     return Value;
-}
-
-// The older files' font-style set (bit 0 bold, bit 1 italic, bit 2 underline) as the style
-// index (bit 0 italic, bit 1 bold, bit 2 underline).
-uint8_t StyleSetToIndex(uint8_t Set)
-{
-    if (Set > 7) return 0;
-    return static_cast<uint8_t>(((Set & 1) << 1) | ((Set & 2) >> 1) | (Set & 4));
 }
 
 }  // namespace
@@ -233,7 +227,7 @@ TLayer::TLayer(TObjectStream& S, TLoad16)
     FontName = CodePageToUtf8(std::string_view(reinterpret_cast<const char*>(font + 1), std::min<uint8_t>(font[0], 31)),
                               S.GetCodePage());
     FFontSize = S.ReadSmallIntEx();
-    FFontStyle = StyleSetToIndex(S.ReadByte());
+    FFontStyle = FontStyleSetToIndex(S.ReadByte());
     FFlags = 0;
     if (S.ReadBoolean()) FFlags |= lfVisible | lfGLVisible;
     if (S.ReadBoolean()) FFlags |= lfPrintable;
@@ -420,4 +414,37 @@ void TLayer::SetFActive(bool Value)
 void TLayer::RenumberObjects(int32_t& Counter)
 {
     for (int32_t i = 0; i < Count(); ++i) Object(i)->Id = Counter++;
+}
+
+void TLayer::ExportToDXFDWG(TDXFDWGCanvas& Canvas)
+{
+    TDXFDWGAttributes& l = Canvas.LayerAttributes;
+    l.PenColor = FPenColor;
+    l.PenWidth = FPenWidth;
+    l.PenStyle = FPenStyle;
+    l.BrushColor = FBrushColor;
+    l.BrushStyle = FBrushStyle;
+    l.FontColor = FPenColor;
+    l.FontStyle = FFontStyle;
+    l.FontSize = FFontSize;
+    l.FontName = FontName;
+    Canvas.SetCurrentLayer(GetName());
+    for (int32_t i = 0; i < Count(); ++i) {
+        TGraphObject* o = Object(i);
+        if (o->State & gsNotPainted) continue;
+        TDXFDWGAttributes a;
+        if (const TPenFontBrush* p = o->GetPenFontBrush()) {
+            a.PenColor = p->PenColor;
+            a.PenWidth = p->PenWidth;
+            a.PenStyle = p->PenStyle;
+            a.BrushColor = p->BrushColor;
+            a.BrushStyle = p->BrushStyle;
+            a.FontColor = p->FontColor;
+            a.FontStyle = p->FontStyle;
+            a.FontSize = p->FontSize;
+            a.FontName = p->FontName;
+        }
+        Canvas.ObjectAttributes = a;
+        o->ExportWithLabels(Canvas);
+    }
 }

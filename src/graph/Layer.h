@@ -8,6 +8,7 @@
 #include "foundation/LinesItem.h"
 
 class TCustomSortedCollection;
+class TDXFDWGCanvas;
 class TGraphObject;
 class TVectPicture;
 
@@ -169,6 +170,9 @@ public:
     void SetDataEnterSource(int32_t Value) override;
     void SetFActive(bool Value) override;
     void RenumberObjects(int32_t& Counter);
+    // Writes the objects that are painted onto the canvas, on a layer of this layer's name
+    // whose attributes are this layer's.
+    void ExportToDXFDWG(TDXFDWGCanvas& Canvas);
 
 private:
     TVectPicture* FPicture = nullptr;

@@ -11,6 +11,7 @@
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
 #include "platform/rtl/StrTables.h"
+#include "printing/DXFDWGCanvas.h"
 
 namespace {
 
@@ -293,4 +294,59 @@ TEST(Layer, MembershipAndDamagedRecords)
     } catch (const EObjectStream& e) {
         EXPECT_EQ(e.ErrorCode, -6);
     }
+}
+
+namespace {
+// An object that writes one point entity at its insertion point.
+class TPointExport : public TGraphObject {
+public:
+    using TGraphObject::TGraphObject;
+    void ExportToCanvas(TDXFDWGCanvas& Canvas) override { Canvas.PointEntity(X, Y); }
+};
+class TLabelExport : public TLabelOwnedByGraphObject {
+public:
+    using TLabelOwnedByGraphObject::TLabelOwnedByGraphObject;
+    void ExportToCanvas(TDXFDWGCanvas& Canvas) override { Canvas.PointEntity(X, Y); }
+};
+}  // namespace
+
+TEST(Layer, ExportTakesTheLayersAttributesWhereTheObjectHasNone)
+{
+    TLayer l;
+    l.SetName("Heat");
+    l.SetPenColor(0x0000FF);
+    l.SetFontSize(14);
+    auto* own = new TPointExport(1, 2);
+    own->SetPenColor(0x00FF00);
+    own->SetFontName("Courier");
+    own->FlagWord |= gfHasOwnedLabels;
+    l.Add(own);
+    auto* plain = new TPointExport(3, 4);
+    l.Add(plain);
+    auto* hidden = new TPointExport(5, 6);
+    hidden->State |= gsNotPainted;
+    l.Add(hidden);
+    // A label the object owns is written with it.
+    own->AddSubObject(new TLabelExport(7, 8));
+
+    TRecordingDXFDWGCanvas c;
+    l.ExportToDXFDWG(c);
+    EXPECT_EQ(c.LayerAttributes.PenColor, 0x0000FF);
+    EXPECT_EQ(c.LayerAttributes.FontColor, 0x0000FF);
+    EXPECT_EQ(c.LayerAttributes.FontSize, 14);
+    EXPECT_EQ(c.LayerAttributes.FontName, "Arial");
+    // The layer, the object, its owned label, the other object; the hidden object writes none.
+    ASSERT_EQ(c.Entities.size(), 4u);
+    EXPECT_EQ(c.Entities[0].Kind, "layer");
+    EXPECT_EQ(c.Entities[0].Text, "Heat");
+    EXPECT_EQ(c.Entities[1].Values, (std::vector<double>{1, 2}));
+    EXPECT_EQ(c.Entities[1].Layer, "Heat");
+    EXPECT_EQ(c.Entities[1].Attributes.PenColor, 0x00FF00);
+    EXPECT_EQ(c.Entities[1].Attributes.FontName, "Courier");
+    EXPECT_EQ(c.Entities[1].Attributes.FontSize, -1);
+    EXPECT_EQ(c.Entities[2].Values, (std::vector<double>{7, 8}));
+    EXPECT_EQ(c.Entities[2].Attributes.PenColor, 0x00FF00);
+    EXPECT_EQ(c.Entities[3].Values, (std::vector<double>{3, 4}));
+    EXPECT_EQ(c.Entities[3].Attributes.PenColor, -1);
+    EXPECT_EQ(c.Entities[3].Attributes.FontName, "");
 }
