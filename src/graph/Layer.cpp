@@ -12,6 +12,7 @@
 #include "foundation/TextToValue.h"
 #include "graph/GraphObject.h"
 #include "printing/DXFDWGCanvas.h"
+#include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -446,5 +447,41 @@ void TLayer::ExportToDXFDWG(TDXFDWGCanvas& Canvas)
         }
         Canvas.ObjectAttributes = a;
         o->ExportWithLabels(Canvas);
+    }
+}
+
+void TLayer::MoveScaleById(const std::string& Text, double A, double B)
+{
+    const std::string key = AnsiUpperCase(Text);
+    // The centre of the object's bounds on one axis is scaled; the object keeps its place
+    // relative to its bounds.
+    auto move = [](TGraphObject* o, bool horizontal, double f) {
+        int32_t r[4];
+        o->GetBoundsRect(r);
+        const int32_t lo = horizontal ? r[0] : r[2], hi = horizontal ? r[1] : r[3];
+        const int32_t c = RoundRealToInt(CheckedIntAdd(lo, hi) / 2.0);
+        const int32_t n = RoundRealToInt(c * f);
+        const int32_t coordinate = horizontal ? o->X : o->Y;
+        const int32_t moved = CheckedIntSub(n, CheckedIntSub(c, coordinate));
+        (horizontal ? o->X : o->Y) = moved;
+    };
+    for (int32_t i = 0; i < Count(); ++i) {
+        TGraphObject* o = Object(i);
+        if (!key.empty() && o->GetMoveScaleIdStr() != key) continue;
+        const int32_t options = o->GetMoveScaleOptions();
+        const bool sx = options & 1, sy = options & 2;
+        const bool mx = (options & 1024) && A != EmptyReal, my = (options & 2048) && B != EmptyReal;
+        if (sx && sy) {
+            o->Scale(A, B);
+        } else if (sx) {
+            o->Scale(A, 1.0);
+            if (my) move(o, false, B);
+        } else if (sy) {
+            o->Scale(1.0, B);
+            if (mx) move(o, true, A);
+        } else {
+            if (mx) move(o, true, A);
+            if (my) move(o, false, B);
+        }
     }
 }

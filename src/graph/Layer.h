@@ -173,6 +173,10 @@ public:
     // Writes the objects that are painted onto the canvas, on a layer of this layer's name
     // whose attributes are this layer's.
     void ExportToDXFDWG(TDXFDWGCanvas& Canvas);
+    // Scales or moves the objects whose move/scale key is the text (all for an empty text) as
+    // their options say: 1 scales x by A, 2 y by B, 1024 moves x and 2048 y so that the centre
+    // of the object's bounds is scaled.
+    void MoveScaleById(const std::string& Text, double A, double B);
 
 private:
     TVectPicture* FPicture = nullptr;

@@ -10,6 +10,7 @@
 #include "foundation/ObjStream.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
+#include "graph/VectorSettings.h"
 #include "platform/rtl/StrTables.h"
 #include "printing/DXFDWGCanvas.h"
 
@@ -349,4 +350,51 @@ TEST(Layer, ExportTakesTheLayersAttributesWhereTheObjectHasNone)
     EXPECT_EQ(c.Entities[3].Values, (std::vector<double>{3, 4}));
     EXPECT_EQ(c.Entities[3].Attributes.PenColor, -1);
     EXPECT_EQ(c.Entities[3].Attributes.FontName, "");
+}
+
+namespace {
+// An object whose bounds run from its insertion point to a fixed far corner.
+class TBox : public TGraphObject {
+public:
+    TBox(int32_t x, int32_t y, int32_t w, int32_t h) : TGraphObject(x, y), W(w), H(h) {}
+    int32_t W, H;
+    void AddBounds(TUpdateRegion& r) override
+    {
+        r.AddPoint(X, Y);
+        r.AddPoint(X + W, Y + H);
+    }
+};
+}  // namespace
+
+TEST(Layer, MoveScaleById)
+{
+    struct Case {
+        const char* what;
+        int32_t options;
+        double a, b;
+        TPoint before, after;
+    };
+    const Case cases[] = {
+        // Bounds 1..4 have the centre 2 (2.5 to even): 2 x 2 = 4, the box keeps its offset -1.
+        {"centre moved horizontally", 1024, 2, 3, {1, 0}, {3, 0}},
+        // Bounds 1..6 have the centre 4 (3.5 to even).
+        {"centre moved vertically", 2048, 2, 3, {0, 1}, {0, 9}},
+        {"scaled both ways", 1 | 2, 2, 3, {5, 5}, {10, 15}},
+        {"scaled in x, moved in y", 1 | 2048, 2, 3, {1, 1}, {2, 9}},
+        {"nothing asked", 0, 2, 3, {7, 7}, {7, 7}},
+        {"move with an empty factor", 1024, EmptyReal, 3, {7, 7}, {7, 7}},
+    };
+    for (const Case& c : cases) {
+        TLayer l;
+        auto* box = new TBox(c.before.X, c.before.Y, c.options & 2048 ? 0 : 3, c.options & 2048 ? 5 : 5);
+        box->SetMoveScaleOptions(c.options);
+        box->SetMoveScaleIdStr("k");
+        auto* other = new TBox(100, 100, 1, 1);
+        other->SetMoveScaleOptions(1 | 2);
+        l.Add(box);
+        l.Add(other);
+        l.MoveScaleById("K", c.a, c.b);
+        EXPECT_EQ((TPoint{box->X, box->Y}), c.after) << c.what;
+        EXPECT_EQ(other->X, 100) << c.what << ": another key";
+    }
 }
