@@ -50,10 +50,14 @@ std::string GetSystemLayerName(int32_t) { return {}; }
 
 // --- TCustomLayer ---
 
-TCustomLayer::TCustomLayer(TObjectStream& S) : TLinesItem(S)
+TCustomLayer::TCustomLayer(TObjectStream& S) : TLinesItem(S) { ReadRecord(S, S.VersionIndex < 0); }
+
+TCustomLayer::TCustomLayer(TObjectStream& S, TLoad16 t) : TLinesItem(S, t) { ReadRecord(S, false); }
+
+void TCustomLayer::ReadRecord(TObjectStream& S, bool MapNumber)
 {
     Id = S.ReadInteger();
-    if (S.VersionIndex < 0 && Id >= 0) Id = MapOldLayerNumber(Id);
+    if (MapNumber && Id >= 0) Id = MapOldLayerNumber(Id);
     if (Id < 0) FStoredName = S.ReadStr();
     Reserved = S.ReadInteger();
     FontName = S.ReadStr();
@@ -67,30 +71,17 @@ TCustomLayer::TCustomLayer(TObjectStream& S) : TLinesItem(S)
     FPenStyle = S.ReadByte();
     FBrushStyle = S.ReadByte();
     FFlags = S.ReadWord();
-    // A damaged record keeps the values the setters allow.
+    ClampRead();
+}
+
+void TCustomLayer::ClampRead()
+{
+    // A damaged record keeps the values the setters allow; empty sizes stay empty.
     if (FFontSize != EmptyInt && FFontSize <= 0) FFontSize = 1;
     if (FPenWidth != EmptyInt && FPenWidth < 0) FPenWidth = 0;
     if (FFontStyle > 7) FFontStyle = 0;
     if (FBrushStyle > 7) FBrushStyle = 0;
     if (FFontCharSet > 254) FFontCharSet = 1;
-}
-
-TCustomLayer::TCustomLayer(TObjectStream& S, TLoad16 t) : TLinesItem(S, t)
-{
-    Id = S.ReadInteger();
-    if (Id < 0) FStoredName = S.ReadStr();
-    Reserved = S.ReadInteger();
-    FontName = S.ReadStr();
-    FFontSize = S.ReadInteger();
-    FFontStyle = S.ReadByte();
-    FFontCharSet = S.ReadByte();
-    EditOptions = S.ReadWord();
-    FPenColor = S.ReadInteger();
-    FBrushColor = S.ReadInteger();
-    FPenWidth = S.ReadInteger();
-    FPenStyle = S.ReadByte();
-    FBrushStyle = S.ReadByte();
-    FFlags = S.ReadWord();
 }
 
 void TCustomLayer::Store(TObjectStream& S)
@@ -243,9 +234,7 @@ TLayer::TLayer(TObjectStream& S, TLoad16)
     if (S.ReadBoolean()) FFlags |= lfStoreGraphObjects;
     if (S.ReadBoolean()) FFlags |= lfNeedStoreForRes;
     FFontCharSet = 1;
-    if (FFontSize != EmptyInt && FFontSize <= 0) FFontSize = 1;
-    if (FPenWidth != EmptyInt && FPenWidth < 0) FPenWidth = 0;
-    if (FBrushStyle > 7) FBrushStyle = 0;
+    ClampRead();
     FObjects = GetStoreGraphObjects() ? std::make_unique<TCustomSortedCollection>(S, TLoad16{}) : EmptyUnsortedList();
     AdoptLoaded();
     Scale(1.0, 1.0);

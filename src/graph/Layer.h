@@ -118,6 +118,9 @@ protected:
     uint8_t FFontStyle = 0, FFontCharSet = 1;
     uint16_t FFlags = 77;
 
+    // The current record; older files' system numbers translated when asked.
+    void ReadRecord(TObjectStream& S, bool MapNumber);
+    void ClampRead();
     void SetBit(uint16_t Bit, bool Value) { FFlags = Value ? (FFlags | Bit) : (FFlags & ~Bit); }
     // Stores a clamped value and repaints when it changed.
     template <class F>

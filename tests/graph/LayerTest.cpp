@@ -398,3 +398,30 @@ TEST(Layer, MoveScaleById)
         EXPECT_EQ(other->X, 100) << c.what << ": another key";
     }
 }
+
+TEST(Layer, DamagedPropertiesAreClampedOnReading)
+{
+    TLayer l;
+    l.SetStoreGraphObjects(false);
+    TObjectStream s;
+    l.Store(s);
+    // The record of a nameless user layer: size at 17, style 21, character set 22, pen width
+    // 33, brush style 38.
+    auto put = [&](int64_t at, auto value) {
+        s.SetPosition(at);
+        s.Write(&value, sizeof value);
+    };
+    put(17, int32_t{0});
+    put(21, uint8_t{200});
+    put(22, uint8_t{255});
+    put(33, int32_t{-5});
+    put(38, uint8_t{9});
+    s.SetPosition(0);
+    TLayer back(s);
+    EXPECT_EQ(s.GetPosition(), s.GetSize());
+    EXPECT_EQ(back.GetFontSize(), 1);
+    EXPECT_EQ(back.GetFontStyle(), 0);
+    EXPECT_EQ(back.GetFontCharSet(), 1);
+    EXPECT_EQ(back.GetPenWidth(), 0);
+    EXPECT_EQ(back.GetBrushStyle(), 0);
+}
