@@ -25,6 +25,7 @@
 #include "drawing16/Units.h"
 #include "foundation/Units.h"
 #include "graph/DMGraph.h"
+#include "graph/Units.h"
 #include "model/Units.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
@@ -48,6 +49,7 @@ void InitProgramUnits()
     InitCatalogUnits();
     InitCatalog16Units();
     InitDrawing16Units();
+    InitGraphUnits();
     InitModelUnits();
     InitObiegUnit();
     InitResultsUnit();
@@ -94,6 +96,7 @@ void DoneProgramUnits()
     FreeSystemDataModule();
     FreeGlyphsDataModule();
     DoneModelUnits();
+    DoneGraphUnits();
     DoneDrawing16Units();
     DoneCatalogUnits();
     DoneTabViewFormatUnit();

@@ -8,6 +8,7 @@
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/GrobjShapes.h"
 #include "foundation/ObjStream16.h"
+#include "graph/GlobalDrawConfig.h"
 #include "graph/VectorSettings.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/CodePages.h"

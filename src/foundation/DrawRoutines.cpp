@@ -183,10 +183,25 @@ void DrawImageListGlyph(TCanvas& dc, const TBrush& background, const TRect& area
     dc.Draw(area.Left, area.Top, memory);
 }
 
+const uint8_t FontStyleIndexTable[8] = {0, 2, 1, 3, 4, 6, 5, 7};
+
+uint8_t FontStyleSetToIndex(uint8_t Set)
+{
+    for (uint8_t i = 0; i < 8; ++i)
+        if (FontStyleIndexTable[i] == Set) return i;
+    return 0;
+}
+
+TBitmap* SharedGlyphBitmap()
+{
+    if (!SharedBitmap) SharedBitmap = std::make_unique<TBitmap>();
+    return SharedBitmap.get();
+}
+
 TBitmap* ImageListBitmap(const TCustomImageList* list, int index)
 {
     if (!list || index < 0 || index >= list->Count()) return nullptr;
-    if (!SharedBitmap) SharedBitmap = std::make_unique<TBitmap>();
+    SharedGlyphBitmap();
     SharedBitmap->SetSize(list->GetWidth(), list->GetHeight());
     TCanvas& c = *SharedBitmap->GetCanvas();
     c.Brush->SetStyle(bsSolid);

@@ -24,6 +24,13 @@ extern const std::array<TColor, 16> StandardColors;
 // Lightening of greys while highlighted items are drawn (0, or 100 / 120); 0 at start.
 extern uint8_t GrayLightening;
 
+// ---- Font styles
+// Font-style sets (bit 0 bold, bit 1 italic, bit 2 underline) by style index (bit 0 italic,
+// bit 1 bold, bit 2 underline).
+extern const uint8_t FontStyleIndexTable[8];
+// The first style index whose set is the one given; 0 when none.
+uint8_t FontStyleSetToIndex(uint8_t Set);
+
 // ---- Glyphs and buttons
 // Draws the glyph of the bitmap (when it has an image) or of the image list's image, scaled to
 // the destination, through an off-screen copy of the area filled with the brush: normal (greyed
@@ -31,6 +38,8 @@ extern uint8_t GrayLightening;
 void DrawImageListGlyph(TCanvas& dc, const TBrush& background, const TRect& area, TColor backgroundColor, bool down,
                         bool hot, bool flat, bool grey, bool enabled, int imageIndex, const TCustomImageList* imageList,
                         const TBitmap* bitmap, const TRect& dest);
+// The bitmap glyph producers draw on and return; its size is whatever its last user set.
+TBitmap* SharedGlyphBitmap();
 // The shared bitmap with the image on fuchsia (overwritten by the next call); nullptr for an
 // index outside the list.
 TBitmap* ImageListBitmap(const TCustomImageList* list, int index);

@@ -29,7 +29,7 @@ TColor StdColorToGray16(TColor color)
 
 TColor ColorToBlackWhite16(TColor color) { return ColorToRGB(color) == clWhite ? clWhite : clBlack; }
 
-TColor LightenedGray16(TColor color, uint8_t level)
+TColor LightenedGray16(TColor color, double level)
 {
     const int32_t c = ColorToRGB(color);
     const double l = level / 255.0;

@@ -10,4 +10,4 @@ TColor StdColorToGray16(TColor color);
 TColor ColorToBlackWhite16(TColor color);
 // The grey of the colour's luminance lightened toward white by `level` (0 none, 255 white):
 // l + (1 - l) * luminance / 255 with l = level / 255.
-TColor LightenedGray16(TColor color, uint8_t level);
+TColor LightenedGray16(TColor color, double level);

@@ -23,6 +23,18 @@ public:
     TJwDBRecord* R_Block = nullptr;
     TCustomJwField* PF_Typ = nullptr;
     TCustomJwField* PF_Symbol = nullptr;
+    // The engine's drawing settings, bound to the global drawing configuration.
+    TJwDBRecord* R_GlobalDrawConfig = nullptr;
+    // Reads the drawing settings from the user's settings store (at the module's start);
+    // connectors are hidden from scale 2 on again afterwards.
+    void LoadSettings();
+    // Writes them back (at the module's end).
+    void SaveSettings();
+    // The snap step follows connection support and the automatic connection distance.
+    void ConnectionSupportChanged();
+
+private:
+    void CreateGlobalDrawConfigRecord();
 };
 
 // The one drawing data module (created by the application; nullptr until then).

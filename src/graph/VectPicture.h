@@ -10,6 +10,10 @@
 
 class TVectPicture : public TObject {
 public:
+    // Objects of a read-only picture take no parts and refuse edits.
+    bool ReadOnly = false;
+    // Set when copying objects onto the picture added layers it lacked.
+    bool LayersAddedOnPaste = false;
     // The picture's extent in its own units.
     virtual TSize Extent() const { return {0, 0}; }
     // Draws the whole picture scaled into the rectangle.

@@ -4,14 +4,10 @@
 #include <climits>
 
 #include "foundation/EmptyValues.h"
-#include "foundation/GrayColors16.h"
 
 uint8_t VectorColourMode = 1;
 bool VectorPictureFills = true;
 TColor VectorCustomColour = clBlack;
-uint8_t VectorLightGrayLevel = 0;
-
-TColor GrayedColor(TColor color) { return LightenedGray16(color, VectorLightGrayLevel); }
 
 bool PointInRect(double x, double y, double left, double bottom, double right, double top)
 {

@@ -12,11 +12,6 @@ extern uint8_t VectorColourMode;
 // Fills of the current picture are drawn (otherwise its shapes are hollow).
 extern bool VectorPictureFills;
 extern TColor VectorCustomColour;
-// How far GrayedColor lightens toward white (0 none, 255 white).
-extern uint8_t VectorLightGrayLevel;
-
-// The colour's grey by luminance, lightened by VectorLightGrayLevel.
-TColor GrayedColor(TColor color);
 // Whether the straight line through (x0, y0) with direction (dx, dy) crosses the rectangle:
 // where it meets the rectangle's left or right edge lies inside it (for an upright line, its x
 // lies between the edges).

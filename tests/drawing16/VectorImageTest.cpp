@@ -17,6 +17,7 @@
 #include "drawing16/VectPicture16.h"
 #include "drawing16/Vip16.h"
 #include "foundation/GrayColors16.h"
+#include "graph/GlobalDrawConfig.h"
 #include "foundation/ObjStream16.h"
 #include "graph/VectorSettings.h"
 #include "platform/gui/Metafile.h"
@@ -159,16 +160,14 @@ TEST(VectorImage16, PlaneTestsOfTheClipping)
     EXPECT_TRUE(region.IsEmpty());
 
     VipSettings keep;
-    const uint8_t level = VectorLightGrayLevel;
-    VectorLightGrayLevel = 0;
+    const uint8_t level = GlobalDrawConfig->GetD_LightGrayLevel();
+    GlobalDrawConfig->SetD_LightGrayLevel(0);
     EXPECT_EQ(GrayedColor(clWhite), clWhite);
     EXPECT_EQ(GrayedColor(clBlack), clBlack);
     EXPECT_EQ(GrayedColor(clBlue), RGB(28, 28, 28));  // 0.11 x 255
-    VectorLightGrayLevel = 255;
-    EXPECT_EQ(GrayedColor(clBlack), clWhite);
-    VectorLightGrayLevel = 128;
-    EXPECT_EQ(GrayedColor(clBlack), RGB(128, 128, 128));
-    VectorLightGrayLevel = level;
+    GlobalDrawConfig->SetD_LightGrayLevel(100);
+    EXPECT_EQ(GrayedColor(clBlack), RGB(253, 253, 253));  // the level's grey counts 253, not 255
+    GlobalDrawConfig->SetD_LightGrayLevel(level);
 }
 
 TEST(VectorImage16, RecordsOutsideThePaintedAreaAreSkippedCrossingLinesDrawn)

@@ -1311,6 +1311,24 @@ bool CallWndProcHookInstalled() { return static_cast<bool>(WndProcHook); }
 
 TShiftState GetShiftState() { return CurrentShift; }
 
+namespace {
+bool LeftAltHeld = false, RightAltHeld = false;
+}  // namespace
+
+void NoteAltKey(bool Right, bool Down) { (Right ? RightAltHeld : LeftAltHeld) = Down; }
+
+bool IsKeyHeld(uint16_t Key)
+{
+    switch (Key) {
+    case VK_SHIFT: return (CurrentShift & ssShift) != 0;
+    case VK_CONTROL: return (CurrentShift & ssCtrl) != 0;
+    case VK_MENU: return (CurrentShift & ssAlt) != 0 || LeftAltHeld || RightAltHeld;
+    case VK_LMENU: return LeftAltHeld;
+    case VK_RMENU: return RightAltHeld;
+    default: return false;
+    }
+}
+
 TShiftState GetMouseButtonsHeld() { return HeldMouseButtons; }
 
 TControl* GetCaptureControl() { return CaptureControl; }

@@ -438,6 +438,11 @@ void MouseInput(TWinControl* Target, uint32_t Msg, TPoint ClientPos, TShiftState
 
 // Modifier keys held now (as the last input event saw them).
 TShiftState GetShiftState();
+// Whether a key is held now: VK_SHIFT, VK_CONTROL, VK_MENU, and the left (VK_LMENU) and right
+// (VK_RMENU) Alt keys told apart; false for other keys.
+bool IsKeyHeld(uint16_t Key);
+// Records an Alt key pressed or released (called by the keyboard input).
+void NoteAltKey(bool Right, bool Down);
 // The control that receives the mouse messages (capture), or nullptr.
 TControl* GetCaptureControl();
 void SetCaptureControl(TControl* Control);

@@ -32,6 +32,15 @@ bool DeliverFromEvent(TWidgetBridge* B, TWinControl* c, TMessage& m)
     return B->NativeAllowed;
 }
 
+// The right Alt key comes as AltGr, or as Alt with the right key's scan code (108 under X11).
+void NoteAltKeyEvent(const QKeyEvent& ke, bool Down)
+{
+    if (ke.key() == Qt::Key_AltGr)
+        NoteAltKey(true, Down);
+    else if (ke.key() == Qt::Key_Alt)
+        NoteAltKey(ke.nativeScanCode() == 108, Down);
+}
+
 uint16_t QtKeyToVK(int key)
 {
     if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<uint16_t>('A' + (key - Qt::Key_A));
@@ -44,6 +53,7 @@ uint16_t QtKeyToVK(int key)
     case Qt::Key_Shift: return VK_SHIFT;
     case Qt::Key_Control: return VK_CONTROL;
     case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_AltGr: return VK_RMENU;
     case Qt::Key_Pause: return VK_PAUSE;
     case Qt::Key_CapsLock: return VK_CAPITAL;
     case Qt::Key_Escape: return VK_ESCAPE;
@@ -179,6 +189,7 @@ private:
         }
         case QEvent::KeyPress: {
             auto* ke = static_cast<QKeyEvent*>(e);
+            NoteAltKeyEvent(*ke, true);
             const uint16_t vk = QtKeyToVK(ke->key());
             const TShiftState s = ShiftOf(ke->modifiers(), Qt::NoButton);
             bool native = true;
@@ -201,6 +212,7 @@ private:
         }
         case QEvent::KeyRelease: {
             auto* ke = static_cast<QKeyEvent*>(e);
+            NoteAltKeyEvent(*ke, false);
             const uint16_t vk = QtKeyToVK(ke->key());
             if (!vk) return false;
             TMessage m{WM_KEYUP, vk, 0, 0};

@@ -51,7 +51,8 @@ int QtKeyOf(uint16_t vk)
     case VK_INSERT: return Qt::Key_Insert;
     case VK_SHIFT: return Qt::Key_Shift;
     case VK_CONTROL: return Qt::Key_Control;
-    case VK_MENU: return Qt::Key_Alt;
+    case VK_MENU: case VK_LMENU: return Qt::Key_Alt;
+    case VK_RMENU: return Qt::Key_AltGr;
     default: return Qt::Key_unknown;
     }
 }
@@ -80,6 +81,12 @@ void SendKeyEvent(TWinControl* Control, uint16_t Key, TShiftState Shift)
     // The press may have re-created the window.
     QKeyEvent release(QEvent::KeyRelease, key, ModifiersOf(Shift), text);
     QApplication::sendEvent(WidgetOf(Control), &release);
+}
+
+void SendKeyTransition(TWinControl* Control, uint16_t Key, bool Down, TShiftState Shift)
+{
+    QKeyEvent e(Down ? QEvent::KeyPress : QEvent::KeyRelease, QtKeyOf(Key), ModifiersOf(Shift));
+    QApplication::sendEvent(WidgetOf(Control), &e);
 }
 
 namespace {

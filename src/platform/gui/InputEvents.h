@@ -12,6 +12,8 @@ void SendWheelEvent(TWinControl* Control, TPoint ClientPos, int AngleX, int Angl
 // A key pressed and released (letters, digits, F keys, arrows, Page Up and Down, Home, End,
 // Return, Escape, Tab, Space).
 void SendKeyEvent(TWinControl* Control, uint16_t Key, TShiftState Shift = 0);
+// A key only pressed (Down) or only released, for keys held while something else happens.
+void SendKeyTransition(TWinControl* Control, uint16_t Key, bool Down, TShiftState Shift = 0);
 // A mouse message (WM_MOUSEMOVE, WM_LBUTTONDOWN ...) at a client point, sent to the widget under
 // it; the buttons held come from Shift (ssLeft ...).
 void SendMouseEvent(TWinControl* Control, uint32_t Msg, TPoint ClientPos, TShiftState Shift = 0);

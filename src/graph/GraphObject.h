@@ -1,0 +1,372 @@
+#pragma once
+// The base of every object a vector picture holds: its record, its pen/font/brush, its data
+// object and owned labels, its geometry, and how it is selected, owned, grouped and linked.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "foundation/DatObjects.h"
+#include "platform/gui/Graphics.h"
+
+class TLayer;
+class TVectPicture;
+class TUpdateRegion;
+class TDXFDWGCanvas;
+class TGraphObject;
+
+// State flags (never stored).
+enum : uint32_t {
+    gsSelected = 0x1,
+    gsOffsetToZoneLabel = 0x8,
+    gsOffsetUnchanged = 0x10,
+    gsShownSelected = 0x20,
+    gsDetached = 0x200,
+    gsSelectMark = 0x2000,
+    gsCreating = 0x4000,
+    gsSelectMark2 = 0x8000,
+    gsRelayoutLabels = 0x20000,
+    gsChangingCurrent = 0x80000,
+    gsRedrawing = 0x100000,
+    gsNotPainted = 0x400000,
+};
+
+// Bits of the stored flag word.
+enum : uint16_t {
+    gfDataEnterSource = 0x000F,
+    gfColourVariant1 = 0x0010,
+    gfColourVariant2 = 0x0020,
+    gfBlockOption = 0x0040,
+    gfLocked = 0x0080,
+    gfColourVariant3 = 0x0400,
+    gfHasOwnedLabels = 0x0800,
+    gfContainer = 0x1000,
+    gfPart = 0x2000,
+    gfBlockGroup = 0x4000,
+    gfDataObjectStored = 0x8000,
+};
+
+// Draw modes.
+enum : uint8_t { dmNormal = 1, dmErased = 2, dmSelected = 4, dmFound = 8, dmFoundSelected = 16, dmMoving = 32 };
+
+// The kind code as kinds are compared: codes of 130 and more count 70 less.
+int32_t KindFilterCode(int32_t Kind);
+
+// An object's own pen, brush and font; -1 (an empty name) leaves a field to the layer.
+class TPenFontBrush : public TObject {
+public:
+    int32_t PenColor = -1, PenWidth = -1, PenStyle = -1;
+    int32_t BrushColor = -1, BrushStyle = -1;
+    int32_t FontColor = -1;
+    std::string FontName;
+    int32_t FontSize = -1, FontStyle = -1, FontCharSet = -1;
+
+    bool PenUnset() const { return PenColor == -1 && PenWidth == -1 && PenStyle == -1; }
+    bool BrushUnset() const { return BrushColor == -1 && BrushStyle == -1; }
+    bool FontUnset() const
+    {
+        return FontColor == -1 && FontSize == -1 && FontStyle == -1 && FontCharSet == -1 && FontName.empty();
+    }
+    bool IsUnset() const { return PenUnset() && BrushUnset() && FontUnset(); }
+    void Load(TObjectStream& S);
+    void Store(TObjectStream& S) const;
+};
+
+// The data object of an ordinary picture object: the key and options by which a layer moves
+// and scales chosen objects.
+class TDatMoveScaleObject : public TDatObject {
+public:
+    TDatMoveScaleObject() = default;
+    explicit TDatMoveScaleObject(TObjectStream& S);
+    static int32_t GetRegistrationCode() { return 734; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+
+    void Store(TObjectStream& S) override;
+    void GetCopy(TStreamableObject*& Target) const override;
+    bool IsEmpty() const override;
+
+    std::string GetMoveScaleIdStr() const override { return FMoveScaleIdStr; }
+    // Trimmed and upper-cased.
+    void SetMoveScaleIdStr(const std::string& Value) override;
+    int32_t GetMoveScaleOptions() const override { return MoveScaleOptions; }
+    void SetMoveScaleOptions(int32_t Value) override { MoveScaleOptions = Value; }
+    int32_t MoveScaleOptions = 0;
+
+private:
+    std::string FMoveScaleIdStr;
+};
+
+// The project item a picture object stands for, with the up to three graphics that show it
+// (none owned); the first one set is the primary graphic, which stores and frees the item.
+// The least the objects need of it; the project-item graphics complete it.
+class TDatProjectGraphItem : public TDatObject {
+public:
+    TGraphObject* Graphic[3] = {nullptr, nullptr, nullptr};
+};
+
+class TGraphObject : public TLinesItem {
+public:
+    TGraphObject(int32_t AX, int32_t AY);
+    explicit TGraphObject(TObjectStream& S);
+    TGraphObject(TObjectStream& S, TLoad16);
+    ~TGraphObject() override;
+    TGraphObject(const TGraphObject&) = delete;
+    TGraphObject& operator=(const TGraphObject&) = delete;
+
+    // Fields.
+    int32_t X = 0, Y = 0;
+    uint32_t State = 0;
+    uint8_t ObjClass = 0;
+    uint16_t FlagWord = 0;
+    bool GetFilled() const { return FFilled; }
+    virtual void SetFilled(bool Value);
+
+    // Record.
+    void Store(TObjectStream& S) override;
+    void StoreVersioned(TObjectStream& S) override { Store(S); }
+    // Copies this object into Target (made when nil). With Layers, the copy is put on the layer
+    // of the same name there (a copy of this object's layer is added when missing); Picture is
+    // then the picture those layers belong to. Answers nil when that layer refuses the copy.
+    virtual TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target);
+    // Makes an empty object of this class at the point (CopyTo's target).
+    virtual std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const;
+
+    // Typ: the data object's when it has one, else the stored word (0xFFFF none).
+    int32_t GetTyp() override;
+    void SetTyp(int32_t Value) override;
+    void AssignTyp(int32_t Value);
+    uint16_t GetTypWord() const { return FTyp; }
+
+    int32_t GetDataEnterSource() override { return FlagWord & gfDataEnterSource; }
+    // Raises EGraphError "Index out of range" outside 0..15.
+    void SetDataEnterSource(int32_t Value) override;
+    int32_t GetState() override { return static_cast<int32_t>(State); }
+    void SetState(int32_t Value) override { State = static_cast<uint32_t>(Value); }
+    bool GetLocked() const { return (FlagWord & gfLocked) != 0; }
+    void SetLocked(bool Value);
+    int32_t GetObjectNumber() override { return FObjectNumber; }
+    void SetObjectNumber(int32_t Value) override { FObjectNumber = Value; }
+    void Changed() override;
+
+    // Draw mode (1 normal, 2 erased, 4 selected, 8 found, 16 found and selected, 32 moving).
+    uint8_t GetDrawMode() const { return FDrawMode; }
+    virtual void SetDrawMode(uint8_t Mode);
+    void AssignDrawMode(uint8_t Mode) { FDrawMode = Mode; }
+
+    // Pen, brush and font of the object (-1, an empty name: the layer's).
+    int32_t GetPenColor() const { return FPFB ? FPFB->PenColor : -1; }
+    int32_t GetBrushColor() const { return FPFB ? FPFB->BrushColor : -1; }
+    int32_t GetPenWidth() const { return FPFB ? FPFB->PenWidth : -1; }
+    int32_t GetPenStyle() const { return FPFB ? FPFB->PenStyle : -1; }
+    int32_t GetBrushstyle() const { return FPFB ? FPFB->BrushStyle : -1; }
+    int32_t GetFontColor() const { return FPFB ? FPFB->FontColor : -1; }
+    std::string GetFontName() const { return FPFB ? FPFB->FontName : std::string(); }
+    int32_t GetFontSize() const { return FPFB ? FPFB->FontSize : -1; }
+    int32_t GetFontStyle() const { return FPFB ? FPFB->FontStyle : -1; }
+    void SetPenColor(int32_t Value);
+    void SetBrushColor(int32_t Value);
+    void SetPenWidth(int32_t Value);
+    void SetPenStyle(int32_t Value);
+    void SetBrushstyle(int32_t Value);
+    void SetFontColor(int32_t Value);
+    void SetFontName(const std::string& Value);
+    void SetFontSize(int32_t Value);
+    void SetFontStyle(int32_t Value);
+    int32_t GetPenWidth_cm() const;
+    void SetPenWidth_cm(int32_t Value);
+    int32_t GetFontSize_cm() const;
+    void SetFontSize_cm(int32_t Value);
+    const TPenFontBrush* GetPenFontBrush() const { return FPFB.get(); }
+    void DropEmptyPenFontBrush();
+
+    // Data object and its move/scale key.
+    TDatOrResObject* GetDataObject() const { return FDataObject; }
+    void SetDataObject(TDatOrResObject* Value) { FDataObject = Value; }
+    bool IsPrimaryGraphic() const;
+    bool OwnsDataObject() const { return FDataObject && IsPrimaryGraphic(); }
+    bool DataObjectHasNoGraphic() const;
+    std::string GetMoveScaleIdStr() const;
+    void SetMoveScaleIdStr(const std::string& Value);
+    int32_t GetMoveScaleOptions() const;
+    void SetMoveScaleOptions(int32_t Value);
+    std::string GetIdStr() const { return GetMoveScaleIdStr(); }
+    void SetIdStr(const std::string& Value);
+    std::string GetD_Remarks() const;
+    void SetD_Remarks(const std::string& Value);
+
+    // Layer and picture.
+    TLayer* GetLayer() const { return FLayer; }
+    void AssignLayer(TLayer* Value);
+    void SetLayer(TLayer* Value) { AssignLayer(Value); }
+    TVectPicture* GetPicture() const;
+    std::string GetLayerName() const;
+    virtual bool AcceptsLayer(TLayer*) { return true; }
+    bool IsReadOnly() const;
+
+    // --- geometry ---
+    virtual int32_t GetPointCount() const { return 1; }
+    int32_t GetLastPointIndex() const { return GetPointCount() - 1; }
+    // Point i as an offset from the insertion point; EGraphError "Index out of range".
+    virtual TPoint GetPoint(int32_t i) const;
+    virtual void SetPoint(int32_t i, const TPoint& P);
+    TPoint GetAbsPoint(int32_t i) const;
+    void SetAbsPoint(int32_t i, const TPoint& P);
+    virtual void SetX(int32_t Value);
+    virtual void SetY(int32_t Value);
+    virtual bool HasOffset() const { return false; }
+    virtual int32_t GetOffsetX() const;
+    virtual int32_t GetOffsetY() const;
+    virtual void SetOffsetX(int32_t) {}
+    virtual void SetOffsetY(int32_t) {}
+    virtual void GetOwnedLabelAnchor(int32_t i, TGraphObject* Label);
+    void RelayoutOwnedLabels();
+
+    virtual void MoveBy(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY);
+    void MoveAll(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY);
+    void MoveTree(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY);
+    virtual void ShiftBy(int32_t DX, int32_t DY);
+
+    virtual double GetRotation() const { return 0; }
+    virtual double GetOwnerRotation() const { return 0; }
+    double GetAngle() const { return GetRotation() + GetOwnerRotation(); }
+    bool IsRotated() const;
+    virtual double GetRotationSin() const { return 0; }
+    virtual double GetRotationCos() const { return 1; }
+    virtual void Rotate(int32_t OX, int32_t OY, double S, double C);
+    virtual void SetRotation(double) {}
+    virtual void SetRotationAboutCentre(double) {}
+    virtual void AssignRotation(double) {}
+    void SetAngle(double A) { SetRotation(A - GetOwnerRotation()); }
+    void SetAngleAboutCentre(double A) { SetRotationAboutCentre(A - GetOwnerRotation()); }
+    virtual double BaseAlfaNatural() const { return 0; }
+    // Degrees, within (-180, 180].
+    double AlfaNaturalAll() const;
+    TPoint ToLocal(const TPoint& P) const;
+    TPoint ToWorld(const TPoint& L) const;
+
+    virtual bool GetMirroredH() const { return false; }
+    virtual bool GetMirroredV() const { return false; }
+    virtual void ApplyMirrorH(bool) { State |= gsRelayoutLabels; }
+    virtual void ApplyMirrorV(bool) { State |= gsRelayoutLabels; }
+    virtual void MirrorX(int32_t A);
+    virtual void MirrorY(int32_t A);
+    virtual void Scale(double FX, double FY);
+
+    virtual int32_t DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels);
+    bool HitsPoint(int32_t PX, int32_t PY) { return PX == X && PY == Y; }
+    virtual bool IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels);
+    virtual bool IsInsideRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    virtual void AddBounds(TUpdateRegion& Region);
+    void AddBoundsWithMargin(TUpdateRegion& Region);
+    // (min X, max X, min Y, max Y).
+    void GetBoundsRect(int32_t (&R)[4]);
+
+    // --- selection ---
+    void Select();
+    void Deselect();
+    virtual void UpdateAfterEdit() {}
+    void Highlight();
+    void Unhighlight();
+    bool GetSelected() override { return FDrawMode == dmSelected || FDrawMode == dmFoundSelected; }
+    void SetSelected(bool Value) override;
+    virtual bool LeavesOwnerOnSelect() const;
+    virtual void LabelChanged(TGraphObject*) {}
+    virtual void LabelRemoved(TGraphObject*) {}
+    bool CanHighlight() const { return !GetLocked(); }
+    bool IsUnlocked() const { return !GetLocked(); }
+    bool CanEdit() const;
+    bool CanBeSelectedAlone() const;
+    bool IsMovable() const;
+    bool CanResize() const;
+    bool CanMoveOrResize() const { return IsMovable() || CanResize(); }
+
+    // --- owner and sub-objects ---
+    TGraphObject* GetOwner() const { return FOwner; }
+    TObject* GetOwnerObject() override { return FOwner; }
+    const std::vector<TGraphObject*>& SubObjects() const { return FSubObjects; }
+    void AddSubObject(TGraphObject* Child);
+    void RemoveSubObject(TGraphObject* Child);
+    void SetOwnerObject(TGraphObject* NewOwner);
+    virtual void OwnerReleased(TGraphObject* Object);
+    virtual void OwnerMoved(TGraphObject*) {}
+    virtual void LinkChanged(TGraphObject* Object, int32_t Code);
+    virtual void SetChildNumber(int32_t) {}
+    virtual int32_t GetChildNumber(TGraphObject*) const;
+    // The number of owned labels at the front of the sub-object collection.
+    int32_t OwnedLabelCount() const;
+    bool IsOwnedLabel() const;
+    bool IsOrdinaryLabel() const;
+    bool HasOrdinaryLabel() const;
+    // Owned labels take part with the object while no ordinary label is attached.
+    bool OwnedLabelsActive() const { return (FlagWord & gfHasOwnedLabels) && !HasOrdinaryLabel(); }
+
+    virtual TGraphObject* GetSubObject(int32_t) const { return nullptr; }
+    virtual int32_t GetSubObjectCount() const { return 0; }
+    virtual void SetSubObject(int32_t i, TGraphObject* Object);
+    virtual void SetContainer(TGraphObject*) {}
+    void RemoveSubObjectAt(TGraphObject* Object);
+    bool HasSubObjects() const { return (FlagWord & gfContainer) || GetSubObjectCount() > 0; }
+    TGraphObject* GetContainer() const;
+    TGraphObject* GetPartContainer() const;
+    bool IsHeldPart() const { return (FlagWord & gfPart) && GetPartContainer(); }
+    virtual bool CanDetachPart(TGraphObject* Part);
+    bool MayDetachPart();
+
+    virtual int32_t GetConnPointCount() const { return 0; }
+    virtual TGraphObject* GetConnPoint(int32_t) const { return nullptr; }
+    virtual void SetConnPoint(int32_t, TGraphObject*) {}
+
+    TGraphObject* GetGroup() const { return FGroup; }
+    void SetGroup(TGraphObject* Group) { FGroup = Group; }
+
+    virtual TGraphObject* GetZoneLabel() const { return nullptr; }
+    virtual void SetZoneLabel(TGraphObject*) {}
+    TGraphObject* GetLinkedObject() override { return FLinkedObject; }
+    void SetLinkedObject(TObject* Object) override;
+
+    int32_t GetOwnerId() const { return FOwnerId; }
+    void SetOwnerId(int32_t Value) { FOwnerId = Value; }
+    // The group id of the older record, until the picture resolves it (-1: none).
+    int32_t GroupId16 = -1;
+
+    // Writes the object's entities (nothing in the base); the layer sets the attributes first.
+    virtual void ExportToCanvas(TDXFDWGCanvas&) {}
+    // The object, then its owned labels.
+    void ExportWithLabels(TDXFDWGCanvas& Canvas);
+
+    // Ends the object's life on its layer and with its owner, parts and links.
+    virtual void Detach();
+    virtual bool DoCommand(int32_t) { return false; }
+
+protected:
+    uint8_t FDrawMode = dmNormal;
+    TLayer* FLayer = nullptr;
+    TGraphObject* FGroup = nullptr;
+    TGraphObject* FOwner = nullptr;
+    TGraphObject* FLinkedObject = nullptr;
+    TDatOrResObject* FDataObject = nullptr;
+    int32_t FObjectNumber = -1;
+    int32_t FOwnerId = -1;
+    uint16_t FTyp = 0xFFFF;
+    bool FFilled = false;
+    std::unique_ptr<TPenFontBrush> FPFB;
+    // Attached objects, owned labels first; only the owned labels are owned.
+    std::vector<TGraphObject*> FSubObjects;
+
+private:
+    TPenFontBrush& PFB();
+    void PFBChanged();
+    void FreeDataObject();
+};
+
+// A label that belongs to its object: stored, moved, mirrored and drawn with it. The least the
+// objects need; the labels complete it.
+class TLabelOwnedByGraphObject : public TGraphObject {
+public:
+    TLabelOwnedByGraphObject(int32_t AX, int32_t AY);
+    explicit TLabelOwnedByGraphObject(TObjectStream& S);
+    TLabelOwnedByGraphObject(TObjectStream& S, TLoad16 t);
+    static int32_t GetRegistrationCode() { return 941; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+    std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
+};

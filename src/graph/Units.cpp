@@ -1,0 +1,43 @@
+#include "graph/Units.h"
+
+#include "foundation/ObjStream.h"
+#include "graph/GlobalDrawConfig.h"
+#include "graph/GraphObject.h"
+
+int32_t DrawAreaLimit = 0;
+int32_t DrawAreaHalfLimit = 0;
+TRect EngineClipRect{};
+int32_t DrawModeOverride = 1;
+int32_t DefaultMaxZoomPercent = 800;
+bool SubObjectBoundsSwitch = true;
+TGraphObject* ScratchGraphObject = nullptr;
+
+namespace {
+int Nesting = 0;
+}  // namespace
+
+void InitGraphUnits()
+{
+    if (Nesting++ > 0) return;
+    DrawModeOverride = 1;
+    GlobalDrawConfig = new TGlobalDrawConfig();
+    RegisterGlobalDrawConfigProperties();
+    DrawAreaHalfLimit = 16000;
+    DrawAreaLimit = 32000;
+    EngineClipRect = Rect(-32000, -32000, 32000, 32000);
+    DefaultMaxZoomPercent = 800;
+    SubObjectBoundsSwitch = true;
+    // The stream classes in the engine's order (the others join as they are built).
+    RegisterStreamClass<TLabelOwnedByGraphObject>();
+    RegisterStreamClass<TDatMoveScaleObject>();
+    ScratchGraphObject = new TGraphObject(0, 0);
+}
+
+void DoneGraphUnits()
+{
+    if (Nesting == 0 || --Nesting > 0) return;
+    delete ScratchGraphObject;
+    ScratchGraphObject = nullptr;
+    delete GlobalDrawConfig;
+    GlobalDrawConfig = nullptr;
+}
