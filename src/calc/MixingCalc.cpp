@@ -93,6 +93,13 @@ void MixSetFlow(TDzialka& section, double g, double temperature)
     section.VolumeFlow = g * 3600 / HeatCarrierDensity(temperature == MixEmpty ? CalcMeanTemperature : temperature);
 }
 
+// The secondary flow is at least 1.5 times the primary flow (a ratio that misses it only by the
+// rounding of the flows counts as reached).
+bool MixEnoughMixing(double g1, double g2)
+{
+    return g1 > 0 && MixValue(g2) / g1 >= MixLeastRatio - 1e-9;
+}
+
 } // namespace
 
 double MixingValveFlow(double g1, double g2)
@@ -106,7 +113,8 @@ void CheckMixingRatio(const TZmieszObject& system)
     const double g1 = MixValue(system.G1);
     if (!(g1 > 0)) return;
     const double ratio = MixValue(system.G2) / g1;
-    if (ratio < MixLeastRatio) Errors16().AddErrorValue(MixPlaceSystem, system.ObjectNumber, 0, 0, MixMsgRatio, ratio);
+    if (!MixEnoughMixing(g1, system.G2))
+        Errors16().AddErrorValue(MixPlaceSystem, system.ObjectNumber, 0, 0, MixMsgRatio, ratio);
 }
 
 void CheckRegulatingValveAuthority(int32_t valveNumber, const std::string& valveName, double drop, double reserve)
@@ -196,7 +204,8 @@ TMixingPrimaryDemand MixingPrimaryDemand(TZmieszObject& system, const TDzialka* 
             }
         }
     }
-    if (auto* equipment = dynamic_cast<TSymbolZmieszObject*>(&system)) demand.Loss += MixValue(equipment->PrimaryPressureLoss());
+    if (auto* equipment = dynamic_cast<TSymbolZmieszObject*>(&system))
+        demand.Loss += MixValue(equipment->PrimaryPressureLoss());
     if (upstream)
         gravity += upstream->SecondaryGravityPressure();
     else if (sourceRise != 0)
@@ -239,6 +248,9 @@ private:
     void EnterZone(TStrefaZmiesz& zone);
     // Zone step of the secondary networks behind the admixing variants.
     void SecondaryStep(TStrefaZmiesz& zone);
+    // What the admixing zone needs from the primary network: the network's need while its pump
+    // cannot give the mixing valve's drop on top, else what the pump leaves beyond the drop.
+    void SetAdmixingNeed(TStrefaZmiesz& zone);
     // The secondary network's valves and presets, each circuit told what it has.
     void SecondaryValves();
     // An ordinary zone's secondary network behind its regulating valve, and its checks.
@@ -303,7 +315,7 @@ void TMixZones::SecondaryStep(TStrefaZmiesz& zone)
         const double g1 = MixValue(system->G1);
         MixSetFlow(*mixing, MixingValveFlow(g1, system->G2), system->TZmiesz);
         if (fourth) mixing->SeriesIndex = fourth->SeriesIndex;
-        const bool enoughMixing = g1 > 0 && MixValue(system->G2) / g1 >= MixLeastRatio;
+        const bool enoughMixing = MixEnoughMixing(g1, system->G2);
         if (fourth && (!enoughMixing || fourth->DiameterIndex < mixing->DiameterIndex))
             MixTakeRow(*mixing, fourth->DiameterIndex);
         drop = MixValveDrop(mixing->VolumeFlow, MixValveKv(system->SecondValve, *mixing));
@@ -315,7 +327,13 @@ void TMixZones::SecondaryStep(TStrefaZmiesz& zone)
     }
     // The admixing zone's pump has to give the mixing valve's drop with the network's need.
     zone.RequiredPumpPressure = drop + Need();
+    SetAdmixingNeed(zone);
+}
+
+void TMixZones::SetAdmixingNeed(TStrefaZmiesz& zone)
+{
     const double available = General.AvailablePressure;
+    const double drop = zone.RequiredPumpPressure - Need();
     zone.SetPressure(available == MixEmpty || available < zone.RequiredPumpPressure ? Need() : available - drop);
 }
 
@@ -414,6 +432,7 @@ void TMixZones::Run()
         for (auto& zone : Calc.Variant34Zones) {
             EnterZone(*zone);
             SecondaryValves();
+            SetAdmixingNeed(*zone);
             if (TZmieszObject* system = zone->MixingSystem) {
                 CheckMixingRatio(*system);
                 SetMixingPumpPressure(*system, zone->RequiredPumpPressure);

@@ -359,6 +359,35 @@ TEST_F(MixingZoneRun, WhatEachVariantIsToldAboutItsPump)
     }
 }
 
+TEST_F(MixingZoneRun, AnAdmixingZoneNeedsItsSecondaryNetworksPressureAndWarnsOfLittleMixing)
+{
+    struct Case {
+        double g2;
+        double given;
+        bool ratioWarned;
+        double needed;
+    };
+    // The secondary network needs 2000 Pa; a pump of 2500 Pa leaves 2500 Pa to the network.
+    for (const Case& c : {Case{0.14, -1e17, true, 2000}, Case{0.15, -1e17, false, 2000}, Case{0.3, 2500, false, 2500},
+                          Case{0.3, 1500, false, 2000}}) {
+        SCOPED_TRACE(c.g2);
+        TearDown();
+        SetUp();
+        system.ObjectSubtype = 3;
+        system.G2 = c.g2;
+        system.D_dPpump = c.given;
+        calc->Variant34Zones.push_back(std::make_unique<TStrefaZmiesz>(&secondarySupply, 1));
+        calc->CollectMainTreeCircuits();
+        calc->ValvesAndPresetsWithZones();
+        const std::vector<int> messages = Messages();
+        EXPECT_EQ(std::count(messages.begin(), messages.end(), 60067), c.ratioWarned ? 1 : 0);
+        EXPECT_DOUBLE_EQ(calc->Variant34Zones[0]->NeededPressure, c.needed);
+        EXPECT_DOUBLE_EQ(calc->Variant34Zones[0]->RequiredPumpPressure, 2000);
+        EXPECT_EQ(primarySupply.Children, std::vector<TDzialka*>{&secondarySupply});
+        EXPECT_EQ(secondarySupply.Parent, &primarySupply);
+    }
+}
+
 TEST_F(MixingZoneRun, TheCorrectionWrapperWarnsOfNothingAndRejoins)
 {
     Zone(7);
