@@ -170,7 +170,7 @@ bool TCalcObject::MainRun()
     DiameterCorrection = 0;
     SourcePressureAdd = 0;
     SourcePressureWarned = false;
-    UseSourcePressure = 0;
+    UseSourcePressure = 1;
     HasMixingSystems = 0;
     for (int p = 0; p < Document.PictureCount(); ++p)
         if (CalcRunLayerCount(*Document.Picture(p), hvlayer::MixingSystems) > 0) HasMixingSystems = 1;
@@ -246,7 +246,7 @@ bool TCalcObject::MainRun()
     ApplyEquipmentResistances();
     SetProgress(60);
     if (general.Variant != 1 && general.Params.CorrectDiameters) {
-        CorrectDiameters();
+        CorrectDiametersWithZones();
         TemperatureStep();
         HeatGainStep();
     }
@@ -259,7 +259,7 @@ bool TCalcObject::MainRun()
         HeatBufferSteps();
         SectionTotals();
     }
-    SelectValvesAndPresets();
+    ValvesAndPresetsWithZones();
     SetProgress(78);
     FlatStationResults();
     FloorConstructionSteps();

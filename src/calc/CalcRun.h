@@ -162,10 +162,21 @@ public:
     // The surplus of every run throttled by its presettable fittings and its receivers' valves;
     // false when errors are present.
     virtual bool SelectValvesAndPresets();
+    // Mixing zones: their secondary networks one by one, the primary network with the zones as
+    // receivers, then every zone's valve, pump and warnings; the network is whole again after.
+    void CorrectDiametersWithZones();
+    // As the correction; true when the error collection holds no errors.
+    bool ValvesAndPresetsWithZones();
+    // Every main-tree circuit's pressure: what the source gives beyond its own loss with the
+    // circuit's gravitational pressure; the receivers hear of it unless the flow analysis will.
+    void SetCircuitPressureDrops();
     virtual void FloorConstructionSteps() {}
     virtual void EquipmentResults() {}
     virtual bool ResultChecks() { return true; }
-    virtual void FlowAnalysis() {}
+    // With more pressure at the source than the network needs: how the water would really share
+    // itself out; each main-tree circuit keeps the per-cent change of its receiver's flow, every
+    // flow is the design flow again afterwards.
+    virtual void FlowAnalysis();
     virtual void ResultPasses() {}
     virtual void FinalSectionResults() {}
     // The steel series of the shaped fittings in pipe type 36, and every section's share of the
@@ -243,6 +254,8 @@ public:
     uint8_t DiameterCorrection = 0;
     double WorkReal = 0;
     double SourcePressureAdd = 0;
+    // The source pressure of the primary network, found by the mixing-zone wrappers.
+    double PrimarySourcePressure = 0;
     // Flat-station results of the run (-1e17 without flat stations).
     double HeatBufferLoadTotal = 0;
     double FlatDesignLoad = -1e17;

@@ -61,11 +61,11 @@ TFKatalog16::TFKatalog16(TComponent* owner, TKat0& catalog, const TKatalogDlg16*
     Btn_Cancel->Cancel = true;
     Btn_Help = button("Btn_Help", "&Справка", 88, mrNone);
 
-    for (TControl* c : {static_cast<TControl*>(L_Typ), static_cast<TControl*>(CB_Typ)}) c->SetVisible(has(voSeltyp));
+    for (TControl* c : {static_cast<TControl*>(L_Typ), static_cast<TControl*>(CB_Typ)}) c->SetVisible(has(koSeltyp));
     for (TControl* c : {static_cast<TControl*>(L_Producers), static_cast<TControl*>(CB_Producers)})
-        c->SetVisible(has(voSelProd));
+        c->SetVisible(has(koSelProd));
     for (TControl* c : {static_cast<TControl*>(L_Producent), static_cast<TControl*>(ED_Producent)})
-        c->SetVisible(has(voProd));
+        c->SetVisible(has(koProd));
 
     LB_Items->SetCatalog(&catalog);
     LB_Items->SetMemoOpis(Mem_Opis);

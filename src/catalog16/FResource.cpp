@@ -10,7 +10,7 @@ TFResource* FResource = nullptr;
 namespace {
 
 constexpr TKatOptions ResCatalogOptions =
-    KatOptionBit(voInfoProdBtn) | KatOptionBit(voProd) | KatOptionBit(voSelProd) | KatOptionBit(voSeltyp);
+    KatOptionBit(koInfoProdBtn) | KatOptionBit(koProd) | KatOptionBit(koSelProd) | KatOptionBit(koSeltyp);
 
 TKatalogDlg16* ResCatalogDialog(TFResource* form, const char* name, int help, const char* title,
                                 const char* listTitle, TKatOptions options)
@@ -33,7 +33,7 @@ TDKMenItemsDlg16* ResMenuDialog(TFResource* form, const char* name, int help, co
     dlg->Title = title;
     dlg->SourTitle = sourTitle;
     dlg->DesTitle = desTitle;
-    dlg->Options = ResCatalogOptions | KatOptionBit(voInfoItemBtn);
+    dlg->Options = ResCatalogOptions | KatOptionBit(koInfoItemBtn);
     dlg->SelNoLimit = 46;
     return dlg;
 }
@@ -50,7 +50,7 @@ TFResource::TFResource(TComponent* owner) : TNoHelpForm(owner)
     KatalogDlg_Grzejniki = ResCatalogDialog(this, "KatalogDlg_Grzejniki", 60505, "Каталог отопительных приборов",
                                             "&Символы отопительных приборов", ResCatalogOptions);
     KatalogDlg_RuryArmatura = ResCatalogDialog(this, "KatalogDlg_RuryArmatura", 60504, "Каталог арматуры",
-                                               "&Символы арматуры", ResCatalogOptions | KatOptionBit(voInfoItemBtn));
+                                               "&Символы арматуры", ResCatalogOptions | KatOptionBit(koInfoItemBtn));
     KatalogDlg_ArmaturaVar = ResCatalogDialog(this, "KatalogDlg_ArmaturaVar", 60504, "Каталог вариантной арматуры",
                                               "&Символы арматуры", ResCatalogOptions);
     KatalogDlg_Prod = ResCatalogDialog(this, "KatalogDlg_Prod", 60506, "Каталог производителей",

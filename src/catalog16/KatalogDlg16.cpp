@@ -45,7 +45,7 @@ bool BlockFileDialog(TComponent* owner, bool save, std::string& fileName)
 }
 
 // Bit of the menu dialog's options that shows the "Открыть" button.
-constexpr TKatOptions DKMenOpenBtn = KatOptionBit(voDKMenBtn);
+constexpr TKatOptions DKMenOpenBtn = KatOptionBit(koDKMenBtn);
 
 // The window active before the form comes back once the form is gone (when it still shows).
 class TMenItemsActiveForm {
@@ -118,14 +118,14 @@ bool TDKMenItemsDlg16::Execute()
     form->HelpContext = HelpContext;
     const auto has = [this](TKatOptions Bit) { return (Options & Bit) != 0; };
     form->Btn_Open->SetVisible(has(DKMenOpenBtn));
-    form->Btn_Info->SetVisible(has(KatOptionBit(voInfoItemBtn)));
-    form->ED_Producent->SetVisible(has(KatOptionBit(voProd)));
-    form->L_Producent->SetVisible(has(KatOptionBit(voProd)));
-    form->Btn_ProdInfo->SetVisible(has(KatOptionBit(voInfoProdBtn)));
-    form->CB_Producers->SetVisible(has(KatOptionBit(voSelProd)));
-    form->L_Producers->SetVisible(has(KatOptionBit(voSelProd)));
-    form->CB_Typ->SetVisible(has(KatOptionBit(voSeltyp)));
-    form->L_Typ->SetVisible(has(KatOptionBit(voSeltyp)));
+    form->Btn_Info->SetVisible(has(KatOptionBit(koInfoItemBtn)));
+    form->ED_Producent->SetVisible(has(KatOptionBit(koProd)));
+    form->L_Producent->SetVisible(has(KatOptionBit(koProd)));
+    form->Btn_ProdInfo->SetVisible(has(KatOptionBit(koInfoProdBtn)));
+    form->CB_Producers->SetVisible(has(KatOptionBit(koSelProd)));
+    form->L_Producers->SetVisible(has(KatOptionBit(koSelProd)));
+    form->CB_Typ->SetVisible(has(KatOptionBit(koSeltyp)));
+    form->L_Typ->SetVisible(has(KatOptionBit(koSeltyp)));
     return katalog && form->ShowModal() == mrOk;
 }
 

@@ -10,7 +10,7 @@
 
 class TKat0;
 
-enum TKatOption : uint8_t { voDKMenBtn, voInfoItemBtn, voProd, voInfoProdBtn, voSelProd, voSeltyp };
+enum TKatOption : uint8_t { koDKMenBtn, koInfoItemBtn, koProd, koInfoProdBtn, koSelProd, koSeltyp };
 using TKatOptions = uint8_t;
 constexpr TKatOptions KatOptionBit(TKatOption o) { return static_cast<TKatOptions>(1u << o); }
 constexpr TKatOptions KatAllOptions = 0x3F;

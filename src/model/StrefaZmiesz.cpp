@@ -45,14 +45,21 @@ void TStrefaZmiesz::DetachSubNetwork()
 
 void TStrefaZmiesz::ReattachSubNetwork()
 {
+    // The secondary sections hang on their primary sections again, both ways.
     if (Parent) {
         Parent->Children.clear();
-        if (ReturnSection) Parent->Children.push_back(ReturnSection);
+        if (ReturnSection) {
+            Parent->Children.push_back(ReturnSection);
+            ReturnSection->Parent = Parent;
+        }
     }
     if (!Children.empty() && Children.front()) {
         TDzialka* first = Children.front();
         first->Children.clear();
-        if (SupplySection) first->Children.push_back(SupplySection);
+        if (SupplySection) {
+            first->Children.push_back(SupplySection);
+            SupplySection->Parent = first;
+        }
     }
 }
 

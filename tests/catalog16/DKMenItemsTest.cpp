@@ -200,7 +200,7 @@ TEST_F(DKMenItems, ExecuteShowsTheFormOnlyWithACatalog)
     };
     Dialog.Title = "Menu";
     Dialog.SourTitle = "&Available";
-    Dialog.Options = KatAllOptions & ~KatOptionBit(voSelProd);
+    Dialog.Options = KatAllOptions & ~KatOptionBit(koSelProd);
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Given = c.Gives;

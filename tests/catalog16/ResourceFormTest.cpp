@@ -31,8 +31,8 @@ TEST(ResourceForm, CatalogDialogsCarryTheirSettings)
         EXPECT_EQ(c.dlg->Title, c.title);
         EXPECT_EQ(c.dlg->ListTitle, c.listTitle) << c.title;
         const TKatOptions base =
-            KatOptionBit(voInfoProdBtn) | KatOptionBit(voProd) | KatOptionBit(voSelProd) | KatOptionBit(voSeltyp);
-        EXPECT_EQ(c.dlg->Options, base | (c.infoItem ? KatOptionBit(voInfoItemBtn) : 0)) << c.title;
+            KatOptionBit(koInfoProdBtn) | KatOptionBit(koProd) | KatOptionBit(koSelProd) | KatOptionBit(koSeltyp);
+        EXPECT_EQ(c.dlg->Options, base | (c.infoItem ? KatOptionBit(koInfoItemBtn) : 0)) << c.title;
     }
     EXPECT_EQ(FResource->KatalogDlg_Prod->Options, 0);
 
@@ -56,8 +56,8 @@ TEST(ResourceForm, CatalogDialogsCarryTheirSettings)
         EXPECT_EQ(m.dlg->SourTitle, m.sour) << m.title;
         EXPECT_EQ(m.dlg->DesTitle, m.des) << m.title;
         EXPECT_EQ(m.dlg->SelNoLimit, 46) << m.title;
-        EXPECT_EQ(m.dlg->Options, KatOptionBit(voSelProd) | KatOptionBit(voSeltyp) | KatOptionBit(voInfoProdBtn) |
-                                      KatOptionBit(voInfoItemBtn) | KatOptionBit(voProd))
+        EXPECT_EQ(m.dlg->Options, KatOptionBit(koSelProd) | KatOptionBit(koSeltyp) | KatOptionBit(koInfoProdBtn) |
+                                      KatOptionBit(koInfoItemBtn) | KatOptionBit(koProd))
             << m.title;
     }
 }

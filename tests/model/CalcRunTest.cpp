@@ -20,6 +20,7 @@
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/MsgBox16.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/Dzialka.h"
@@ -68,6 +69,7 @@ public:
         CalcLargestChange = Change;
     }
     void SaveResults() override { Answer("SaveResults"); }
+    void FlowAnalysis() override { Answer("FlowAnalysis"); }
     int64_t PipeCount() const override { return Pipes; }
 
     int Count(const std::string& stage) const { return static_cast<int>(std::count(Calls.begin(), Calls.end(), stage)); }
@@ -478,4 +480,29 @@ TEST_F(CalcRunTest, FlatStationsAreCountedBehindEachSection)
     EXPECT_EQ(toStations->FlatStationCount(), 2);
     EXPECT_EQ(toRadiator->FlatStationCount(), 0) << "none behind";
     EXPECT_EQ(ret->FlatStationCount(), 1);
+}
+
+TEST_F(CalcRunTest, TheFlowAnalysisRunsOnlyWithoutMixingSystems)
+{
+    struct Case {
+        bool option;
+        bool mixing;
+        int analyses;
+        bool told;
+    };
+    for (const Case& c : {Case{false, false, 0, false}, Case{true, false, 1, false}, Case{true, true, 0, true},
+                          Case{false, true, 0, false}}) {
+        SCOPED_TRACE(std::to_string(c.option) + std::to_string(c.mixing));
+        Doc.General->Params.AnalyseFlow = c.option;
+        TLayer16* layer = Doc.Picture(0)->TypedLayer(hvlayer::MixingSystems);
+        if (c.mixing) ASSERT_TRUE(layer->AddObject(new TZmieszObject(0, 0)));
+        auto calc = NewCalc();
+        // The information box goes to the silent-mode log.
+        const size_t before = SilentLogText().size();
+        calc->Tick();
+        EXPECT_EQ(calc->Count("FlowAnalysis"), c.analyses);
+        EXPECT_EQ(SilentLogText().find(LoadResStr16(54012), before) != std::string::npos, c.told);
+        EXPECT_EQ(Doc.RunOutcome, roFinished) << "the run goes on";
+        layer->FreeAll();
+    }
 }

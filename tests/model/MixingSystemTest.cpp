@@ -706,6 +706,9 @@ TEST(MixingZone, BehindTheMixingSystem)
             zone.ReattachSubNetwork();
             EXPECT_EQ(primaryReturn.Children, std::vector<TDzialka*>{&ret});
             EXPECT_EQ(primarySupply.Children, std::vector<TDzialka*>{&supply});
+            // The sections below know their parents again (the losses add up from the source).
+            EXPECT_EQ(supply.Parent, &primarySupply);
+            EXPECT_EQ(ret.Parent, &primaryReturn);
         }
         m->Connectors = {};
     }
