@@ -3,6 +3,7 @@
 #include "catalog/CatItemPages.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
+#include "catalog/StartUpModule.h"
 #include "catalogs/DMDatXYPoints.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
@@ -20,10 +21,20 @@ int gCatCubicSplinesInits = 0;
 std::unique_ptr<TFileVerInfo> gCatCubicSplinesSignature;
 // The module whose curves the flat stations hold.
 TDM_CatCubicSplines* gCurvesAttachedFrom = nullptr;
+TStartUpModule<TDM_CatCubicSplines> StartUpCatCubicSplines;
 
 }  // namespace
 
 TDM_CatCubicSplines* DM_CatCubicSplines = nullptr;
+
+void CreateCubicSplinesDataModule()
+{
+    // Loading hands the curves to the flat stations at once.
+    StartUpCatCubicSplines.Create(InitCatCubicSplinesUnit,
+                                  [](TDM_CatCubicSplines& m) { m.LoadCatalogs(1, false, false, false); });
+}
+
+void FreeCubicSplinesDataModule() { StartUpCatCubicSplines.Free(DoneCatCubicSplinesUnit); }
 
 TCatCubicSplineItem::TCatCubicSplineItem() : FCurve(std::make_unique<TCubicSplineInterpolationEngine>()) {}
 
@@ -66,15 +77,18 @@ TDM_CatCubicSplines::TDM_CatCubicSplines(TComponent* AOwner) : TDM_CustomDatCat(
     for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)})
         c->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) { CurveItemSelChange(Sender, Item, Take); };
     DataModuleCreate();
-    if (!DM_CatCubicSplines) DM_CatCubicSplines = this;
+    DM_CatCubicSplines = this;
 }
 
 TDM_CatCubicSplines::~TDM_CatCubicSplines()
 {
+    const bool attached = gCurvesAttachedFrom == this;
     DetachCurves();
     // The curves on show belong to the items.
     DM_DatXYSplinePoints->SetEngine(nullptr);
-    if (DM_CatCubicSplines == this) DM_CatCubicSplines = nullptr;
+    if (DM_CatCubicSplines == this) DM_CatCubicSplines = StartUpCatCubicSplines.After(this);
+    // The start-up catalog's curves serve the flat stations again.
+    if (attached && DM_CatCubicSplines) DM_CatCubicSplines->AttachCurves();
 }
 
 TFileVerInfo* TDM_CatCubicSplines::GetFileVerInfo() { return CubicSplinesFileVerInfo(); }

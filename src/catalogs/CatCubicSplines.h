@@ -86,8 +86,11 @@ public:
     TF_DatXYSplinePoints* ChartForm = nullptr;
 };
 
-// The program-wide module; nil while none exists.
+// The program-wide module; nil while none exists. One is made at start-up and opens its catalog,
+// which attaches the curves; a module made later serves while it lives.
 extern TDM_CatCubicSplines* DM_CatCubicSplines;
+void CreateCubicSplinesDataModule();
+void FreeCubicSplinesDataModule();
 
 // Registers the curve item for streaming and makes the catalog's file signatures.
 void InitCatCubicSplinesUnit();

@@ -321,14 +321,16 @@ void TDM_CatDnConnDataMultiSizeCommon::TD_ItemSizesDelRow(TObject*, int32_t Row,
     if (IsOk) item->DeleteItemSize(Row);
 }
 
-bool TDM_CatDnConnDataMultiSizeCommon::CheckCatItem(TCatItem* Item)
+bool TDM_CatDnConnDataMultiSizeCommon::CheckCatItem(TCatItem* Item) { return CheckEquipmentCatItem(*this, Item); }
+
+bool CheckEquipmentCatItem(TDM_CustomDatCat& Module, TCatItem* Item)
 {
     if (!Item || Item->GetPredefinied()) return true;
     TCustomErrorsWriter* writer = GetErrorsWriter();
-    if (writer) writer->OverrideObjectRef = Cat->IndexOfChain(Item);
+    if (writer) writer->OverrideObjectRef = Module.Cat->IndexOfChain(Item);
     bool ok = false;
     try {
-        ok = R_CatItem->CheckObject(Item, false, 0, 0, true, true, 221);
+        ok = Module.R_CatItem->CheckObject(Item, false, 0, 0, true, true, 221);
     } catch (...) {
         if (writer) writer->OverrideObjectRef = -1;
         throw;

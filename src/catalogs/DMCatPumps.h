@@ -74,8 +74,11 @@ private:
     bool FChoosingCurve = false;
 };
 
-// The program-wide module; nil while none exists.
+// The program-wide module; nil while none exists. One is made at start-up, its unit started and
+// its catalog opened; a module made later serves while it lives.
 extern TDM_CatPumps* DM_CatPumps;
+void CreatePumpsDataModule();
+void FreePumpsDataModule();
 
 // The pump of that symbol in the pump catalog; none without the module or such a pump.
 TCatPumpItem* FindCatPump(const std::string& Symbol);

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "catalogs/CatHotWaterTanks.h"
-#include "catalogs/CatLowLossHeaders.h"
-#include "catalogs/CatPumpModules.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/PumpSelection.h"
 #include "platform/rtl/SysUtils.h"
@@ -31,9 +29,6 @@ TItem* TEquipmentCatalog<TItem>::FindItem(const std::string& symbol) const
     return nullptr;
 }
 
-template class TEquipmentCatalog<TCatLowLossHeaderItem>;
-template class TEquipmentCatalog<TCatHeatBufferItem>;
-template class TEquipmentCatalog<TCatPumpModuleItem>;
 template class TEquipmentCatalog<TCatFlatStationItem>;
 template class TEquipmentCatalog<TCatHotWaterTankItem>;
 
@@ -94,24 +89,6 @@ bool TCatFlatStationItem::LeftSupplied() const
 {
     // The producers' names as those catalogs spell them, case and all.
     return Producer == "DANFOSS" || Producer == "HERZ";
-}
-
-TDM_CatLowLossHeaders& DM_CatLowLossHeaders()
-{
-    static TDM_CatLowLossHeaders catalog;
-    return catalog;
-}
-
-TDM_CatHeatBuffers& DM_CatHeatBuffers()
-{
-    static TDM_CatHeatBuffers catalog;
-    return catalog;
-}
-
-TDM_CatPumpModules& DM_CatPumpModules()
-{
-    static TDM_CatPumpModules catalog;
-    return catalog;
 }
 
 TDM_CatHotWaterTanks& DM_CatHotWaterTanks()

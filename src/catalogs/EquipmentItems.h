@@ -23,10 +23,7 @@ struct TCatEquipmentItem {
     double Price = EmptyReal;
 };
 
-class TCatLowLossHeaderItem;
-class TCatHeatBufferItem;
 class TCatHotWaterTankItem;
-class TCatPumpModuleItem;
 
 class TCatPumpItem;
 
@@ -104,13 +101,7 @@ public:
     std::vector<std::string> TypeNames;
 };
 
-using TDM_CatLowLossHeaders = TEquipmentCatalog<TCatLowLossHeaderItem>;
-using TDM_CatHeatBuffers = TEquipmentCatalog<TCatHeatBufferItem>;
-using TDM_CatPumpModules = TEquipmentCatalog<TCatPumpModuleItem>;
 using TDM_CatHotWaterTanks = TEquipmentCatalog<TCatHotWaterTankItem>;
-TDM_CatLowLossHeaders& DM_CatLowLossHeaders();
-TDM_CatHeatBuffers& DM_CatHeatBuffers();
-TDM_CatPumpModules& DM_CatPumpModules();
 TDM_CatHotWaterTanks& DM_CatHotWaterTanks();
 
 // The allowed range of the header's boiler-side to heating-side flow ratio.

@@ -1,11 +1,14 @@
-// The catalog modules of low-loss headers, heat buffers and hot-water tanks: their catalogs,
-// types and new items, the size value of a row through the sizes record, the size pull-down,
-// the tank's coil Kv shown as the default of the entered one, the not-updated colours, the item
-// check, and the catalog file read back through the module.
+// The catalog modules of low-loss headers, heat buffers, hot-water tanks and pump modules: their
+// catalogs, types and new items, the size value of a row through the sizes record, the size
+// pull-down, the tank's coil Kv shown as the default of the entered one, the not-updated colours,
+// the item check, the catalog file read back through the module, the pump-module pumps table,
+// and the modules the program makes at start.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "calc/ErrorsWriter.h"
 #include "catalog/CatItems.h"
@@ -13,10 +16,17 @@
 #include "catalog/DMCatProducers.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatHotWaterTanks.h"
+#include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/CatPumpModules.h"
+#include "catalogs/CatPumps.h"
+#include "catalogs/DMCatFlatStations.h"
 #include "catalogs/DMCatHotWaterTanks.h"
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPipes.h"
+#include "catalogs/DMCatPumpModules.h"
+#include "catalogs/DMCatPumps.h"
+#include "catalogs/DMDatXYPoints.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
@@ -25,6 +35,8 @@
 #include "foundation/FileVerInfo.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "tables/TabRecord.h"
 
 namespace {
 
@@ -66,8 +78,8 @@ bool NewItemIs(TDM_CustomDatCat& M)
 
 TEST_F(EquipmentCatalogModules, EachCatalogHasItsFileTypesAndNewItems)
 {
-    auto header = Module<TDM_CatLowLossHeadersModule>();
-    auto buffer = Module<TDM_CatHeatBuffersModule>();
+    auto header = Module<TDM_CatLowLossHeaders>();
+    auto buffer = Module<TDM_CatHeatBuffers>();
     auto tank = Module<TDM_CatHotWaterTanksModule>();
     struct TCase {
         TDM_CustomDatCat* M;
@@ -119,8 +131,8 @@ TEST_F(EquipmentCatalogModules, EachCatalogHasItsFileTypesAndNewItems)
 
 TEST_F(EquipmentCatalogModules, TheSizeFieldReadsAndWritesTheRowsSizeValue)
 {
-    auto header = Module<TDM_CatLowLossHeadersModule>();
-    auto buffer = Module<TDM_CatHeatBuffersModule>();
+    auto header = Module<TDM_CatLowLossHeaders>();
+    auto buffer = Module<TDM_CatHeatBuffers>();
     TCatLowLossHeaderItem h;
     TCatHeatBufferItem b;
     h.InsertItemSize(0);
@@ -146,7 +158,7 @@ TEST_F(EquipmentCatalogModules, TheSizeFieldReadsAndWritesTheRowsSizeValue)
 
 TEST_F(EquipmentCatalogModules, TheSizePullDownListsEveryRowWithItsValue)
 {
-    auto buffer = Module<TDM_CatHeatBuffersModule>();
+    auto buffer = Module<TDM_CatHeatBuffers>();
     TCatHeatBufferItem b;
     const std::pair<const char*, double> rows[] = {{" B200 ", 0.2}, {"B500", 0.5}, {"B1000", EmptyReal}};
     for (const auto& [size, v] : rows) {
@@ -230,7 +242,7 @@ TEST_F(EquipmentCatalogModules, AnItemOfANotUpdatedProducerShowsTheMarkInRed)
 TEST_F(EquipmentCatalogModules, TheItemCheckLeavesTheWritersObjectAsItWas)
 {
     auto tank = Module<TDM_CatHotWaterTanksModule>();
-    auto header = Module<TDM_CatLowLossHeadersModule>();
+    auto header = Module<TDM_CatLowLossHeaders>();
     auto* t = new TCatHotWaterTankItem;
     t->SetSymbol("T1");
     tank->Cat->AddItem(t, true);
@@ -242,7 +254,7 @@ TEST_F(EquipmentCatalogModules, TheItemCheckLeavesTheWritersObjectAsItWas)
 
 TEST_F(EquipmentCatalogModules, AHeaderWithThreeSizesIsReadBackInOrderThroughTheModule)
 {
-    auto header = Module<TDM_CatLowLossHeadersModule>();
+    auto header = Module<TDM_CatLowLossHeaders>();
     {
         TCat file(nullptr);
         auto* h = new TCatLowLossHeaderItem;
@@ -270,4 +282,137 @@ TEST_F(EquipmentCatalogModules, AHeaderWithThreeSizesIsReadBackInOrderThroughThe
     EXPECT_EQ(h->GetItemSize(1)->GetItem(), h);
     EXPECT_EQ(h->GetBoilerSideConnType(), 105);
     EXPECT_EQ(h->SelectSize("", 4.9), h->GetHeaderSize(0)) << "the first row that reaches the value, in file order";
+}
+
+TEST_F(EquipmentCatalogModules, PumpModuleFieldsAndPumpsTableEditTheCurrentModule)
+{
+    auto m = Module<TDM_CatPumpModules>();
+    EXPECT_EQ(DM_CatPumpModules, m.get());
+    EXPECT_EQ(m->FileName, "Moduly pompowe.mpo");
+    EXPECT_EQ(m->GetClipboardFormatCode(), 10074);
+    EXPECT_EQ(m->GetFileVerInfo()->Signatures[0], "TDQCDPMO1.61");
+    EXPECT_TRUE(NewItemIs<TCatPumpModuleItem>(*m));
+    TDBTabData& table = *m->TD_HvPumps;
+    EXPECT_TRUE(table.ReadOnly);
+    EXPECT_EQ(table.GetCount(), 0);
+    EXPECT_FALSE(table.DoInsRow(0)) << "no module, no new pump";
+
+    TCatPumpModuleItem item;
+    item.SetSymbol("PM");
+    m->R_CatItem->LinkObject(&item);
+    ASSERT_TRUE(table.DoInsRow(0));
+    ASSERT_TRUE(table.DoInsRow(1));
+    const std::pair<const char*, const char*> typed[] = {{"P-1", "PM-1"}, {"P-2", "PM-2"}};
+    for (int32_t row = 0; row < 2; ++row) {
+        ASSERT_TRUE(table.SelectRow(row));
+        m->PF_HvPumpSymbol->SetAsString(typed[row].first);
+        m->PF_ModuleCatNo->SetAsString(typed[row].second);
+    }
+    ASSERT_TRUE(table.DoInsRow(0)) << "a new pump in front";
+    ASSERT_EQ(item.GetPumpCount(), 3);
+    EXPECT_TRUE(item.GetPump(0)->IsEmpty());
+    EXPECT_EQ(item.GetPump(1)->GetDisplaySymbol(), "P-1");
+    EXPECT_EQ(item.GetPump(2)->GetDisplaySymbol(), "P-2");
+    EXPECT_EQ(item.GetPump(2)->ModulePumpCatSymbol, "PM-2");
+    EXPECT_TRUE(table.DoDelRow(0));
+    EXPECT_FALSE(table.DoDelRow(5));
+    EXPECT_EQ(table.GetCount(), 2);
+
+    m->PF_MixingValveSymbol->SetAsString("MV-20");
+    EXPECT_EQ(item.GetMixingValveSymbol(), "MV-20");
+    EXPECT_EQ(m->PF_KvBoiler->GetAsString(), "") << "empty when new";
+    m->R_HvPumps->LinkObjectQuiet(nullptr);
+    m->R_CatItem->LinkObject(nullptr);
+    EXPECT_EQ(table.GetCount(), 0);
+}
+
+TEST_F(EquipmentCatalogModules, PumpModuleKindsAndTheHiddenItemsOfLoading)
+{
+    auto m = Module<TDM_CatPumpModules>();
+    EXPECT_EQ(m->LUp_TypesExt->Count(), 17);
+    EXPECT_EQ(m->SLUp_TypesHv->Count(), 10) << "every kind but the two that mix by pump";
+    EXPECT_FALSE(m->SLUp_TypesHv->HasId(3));
+    EXPECT_FALSE(m->SLUp_TypesHv->HasId(4));
+    EXPECT_TRUE(m->SUp_PumpModuleNoMix->HasId(10008));
+    EXPECT_EQ(m->SLUp_PumpModuleMix3DTR->Count(), 1);
+
+    std::string kind6, kind7;
+    for (const TPumpModuleKind& k : PumpModuleKinds()) {
+        if (k.Id == 6) kind6 = AnsiUpperCase(k.Caption);
+        if (k.Id == 7) kind7 = AnsiUpperCase(k.Caption);
+    }
+    {
+        TCat file(nullptr);
+        auto* own = new TCatPumpModuleItem;
+        own->SetSymbol(kind6);
+        own->SetTyp(6);
+        file.AddItem(own, true);
+        ASSERT_TRUE(file.SaveToFile(IncludeTrailingPathDelimiter(m->DataFolder) + m->FileName, m->GetFileVerInfo()));
+    }
+    m->LoadCatalogs(1, false, true, true);
+    EXPECT_EQ(m->IndCat->GetCount(), 10) << "the file's item and one for each of the nine other heating kinds";
+    TCatPumpModuleItem* own = FindCatPumpModule(kind6);
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->GetPredefinied()) << "the file's item names kind 6: no second one";
+    TCatPumpModuleItem* added = FindCatPumpModule(kind7);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->GetPredefinied());
+    EXPECT_FALSE(added->GetVisible());
+    EXPECT_EQ(added->GetTyp(), 7);
+}
+
+// The program makes the pump curve points, the curve catalog, the pumps, the pump modules, the
+// heat buffers and the low-loss headers at start, each with its unit, and opens their catalogs
+// (the test folder has none of their files). A module made later serves while it lives.
+TEST(EquipmentCatalogStartUp, TheModulesServeFromStartAndAgainAfterALaterOne)
+{
+    ASSERT_NE(DM_DatXYPumpSplinePoints, nullptr);
+    ASSERT_NE(DM_CatCubicSplines, nullptr);
+    ASSERT_NE(DM_CatPumps, nullptr);
+    ASSERT_NE(DM_CatPumpModules, nullptr);
+    ASSERT_NE(DM_CatHeatBuffers, nullptr);
+    ASSERT_NE(DM_CatLowLossHeaders, nullptr);
+    EXPECT_NE(PumpsFileVerInfo(), nullptr);
+    EXPECT_NE(PumpModulesFileVerInfo(), nullptr);
+    EXPECT_NE(HeatBuffersFileVerInfo(), nullptr);
+    EXPECT_NE(LowLossHeadersFileVerInfo(), nullptr);
+    EXPECT_NE(CubicSplinesFileVerInfo(), nullptr);
+    // Opening the pump-module catalog gave every heating kind its hidden item.
+    TCatPumpModuleItem* kind = FindCatPumpModule(AnsiUpperCase(PumpModuleKinds().front().Caption));
+    ASSERT_NE(kind, nullptr);
+    EXPECT_TRUE(kind->GetPredefinied());
+    // Opening the curve catalog handed its curves to the flat stations, and the ones it lacks
+    // were reported.
+    EXPECT_TRUE(FindSimultaneityCurve);
+    EXPECT_NE(SilentLogText().find("DS439"), std::string::npos);
+
+    struct Case {
+        const char* Name;
+        std::function<const void*()> Serving;
+        std::function<std::shared_ptr<void>()> MakeLater;
+    };
+    const auto later = [](auto* made) { return std::shared_ptr<void>(made, [made](void*) { delete made; }); };
+    const Case cases[] = {
+        {"points", [] { return static_cast<const void*>(DM_DatXYPumpSplinePoints); },
+         [&] { return later(new TDM_DatXYPumpSplinePoints(nullptr)); }},
+        {"curves", [] { return static_cast<const void*>(DM_CatCubicSplines); },
+         [&] { return later(new TDM_CatCubicSplines(nullptr)); }},
+        {"pumps", [] { return static_cast<const void*>(DM_CatPumps); }, [&] { return later(new TDM_CatPumps(nullptr)); }},
+        {"pump modules", [] { return static_cast<const void*>(DM_CatPumpModules); },
+         [&] { return later(new TDM_CatPumpModules(nullptr)); }},
+        {"buffers", [] { return static_cast<const void*>(DM_CatHeatBuffers); },
+         [&] { return later(new TDM_CatHeatBuffers(nullptr)); }},
+        {"headers", [] { return static_cast<const void*>(DM_CatLowLossHeaders); },
+         [&] { return later(new TDM_CatLowLossHeaders(nullptr)); }},
+    };
+    for (const Case& c : cases) {
+        const void* startUp = c.Serving();
+        {
+            std::shared_ptr<void> made = c.MakeLater();
+            EXPECT_EQ(c.Serving(), made.get()) << c.Name;
+        }
+        EXPECT_EQ(c.Serving(), startUp) << c.Name << ": the start-up module serves again";
+    }
+    EXPECT_NE(PumpsFileVerInfo(), nullptr) << "the start-up modules still hold their units";
+    EXPECT_NE(HeatBuffersFileVerInfo(), nullptr);
 }
