@@ -5,6 +5,7 @@
 #include "catalog/CustomCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatPumpModules.h"
+#include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
@@ -45,23 +46,6 @@ const TPumpModuleExtType kPumpModuleExtTypes[] = {
     {10008, "NOMIXBYPASPUMPSGROUP", "Нерегулируемый контур с байпасом (без смесителя)"},
     {10016, "MIX3DVALVERPUMPRTRGROUP", "Регулируемый контур – контроль обратной линии (3-ходовой смеситель)"},
 };
-
-template <class T>
-T* PumpModulesLinked(TCustomJwField* Field)
-{
-    TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
-    return dynamic_cast<T*>(o);
-}
-
-template <class F>
-F* PumpModulesField(TJwDBRecord* Record, const char* Name, const char* Caption)
-{
-    auto* f = new F(Record);
-    f->SetName(Name);
-    f->SetCaption(Caption);
-    f->SetRecord(Record);
-    return f;
-}
 
 }  // namespace
 
@@ -137,7 +121,7 @@ void TDM_CatPumpModules::CreateTypes()
 
 void TDM_CatPumpModules::CreateItemFields()
 {
-    PFL_HvPumps = PumpModulesField<TLabelField>(R_CatItem, "PFL_HvPumps", "Насосы");
+    PFL_HvPumps = NewRecordField<TLabelField>(R_CatItem, "PFL_HvPumps", "Насосы");
     PFL_HvPumps->SetHint("Список насосов, устанавливаемых в группe.");
 
     struct TKvField {
@@ -154,7 +138,7 @@ void TDM_CatPumpModules::CreateItemFields()
          &TCatPumpModuleItem::KvInstallation, &PF_KvInstallation},
     };
     for (const TKvField& d : kvs) {
-        auto* f = PumpModulesField<TEventFloatField>(R_CatItem, d.Name, d.Caption);
+        auto* f = NewRecordField<TEventFloatField>(R_CatItem, d.Name, d.Caption);
         f->SetHint(d.Hint);
         f->SetUnits("м!+3!=/ч");
         f->SetNumFp(3);
@@ -162,23 +146,23 @@ void TDM_CatPumpModules::CreateItemFields()
         f->SetMaxValue(1000000);
         const auto member = d.Value;
         f->OnGetValue = [member](TCustomJwField* Sender, double& Value) {
-            const auto* item = PumpModulesLinked<TCatPumpModuleItem>(Sender);
+            const auto* item = RecordLinked<TCatPumpModuleItem>(Sender);
             Value = item ? item->*member : EmptyReal;
         };
         f->OnSetValue = [member](TCustomJwField* Sender, double Value) {
-            if (auto* item = PumpModulesLinked<TCatPumpModuleItem>(Sender)) item->*member = Value;
+            if (auto* item = RecordLinked<TCatPumpModuleItem>(Sender)) item->*member = Value;
         };
         *d.Field = f;
     }
 
-    auto* valve = PumpModulesField<TEventStringField>(R_CatItem, "PF_MixingValveSymbol", "Смесительный клапан");
+    auto* valve = NewRecordField<TEventStringField>(R_CatItem, "PF_MixingValveSymbol", "Смесительный клапан");
     valve->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
-        const auto* item = PumpModulesLinked<TCatPumpModuleItem>(Sender);
+        const auto* item = RecordLinked<TCatPumpModuleItem>(Sender);
         Text = item ? item->GetMixingValveSymbol() : std::string();
         UseDefault = false;
     };
     valve->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
-        if (auto* item = PumpModulesLinked<TCatPumpModuleItem>(Sender)) item->SetMixingValveSymbol(Text);
+        if (auto* item = RecordLinked<TCatPumpModuleItem>(Sender)) item->SetMixingValveSymbol(Text);
         UseDefault = false;
     };
     PF_MixingValveSymbol = valve;
@@ -189,28 +173,28 @@ void TDM_CatPumpModules::CreatePumpsTable()
     R_HvPumps = new TJwDBRecord(this);
     R_HvPumps->SetName("R_HvPumps");
 
-    auto* symbol = PumpModulesField<TEventStringField>(R_HvPumps, "PF_HvPumpSymbol", "Символ насоса");
+    auto* symbol = NewRecordField<TEventStringField>(R_HvPumps, "PF_HvPumpSymbol", "Символ насоса");
     symbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
-        auto* pump = PumpModulesLinked<TModulePumpSymbol>(Sender);
+        auto* pump = RecordLinked<TModulePumpSymbol>(Sender);
         Text = pump ? pump->GetDisplaySymbol() : std::string();
         UseDefault = false;
     };
     symbol->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
-        if (auto* pump = PumpModulesLinked<TModulePumpSymbol>(Sender)) pump->SetSymbol(Text);
+        if (auto* pump = RecordLinked<TModulePumpSymbol>(Sender)) pump->SetSymbol(Text);
         UseDefault = false;
     };
     PF_HvPumpSymbol = symbol;
 
-    auto* catNo = PumpModulesField<TEventStringField>(R_HvPumps, "PF_ModuleCatNo", "Каталожный номер группы");
+    auto* catNo = NewRecordField<TEventStringField>(R_HvPumps, "PF_ModuleCatNo", "Каталожный номер группы");
     catNo->SetTabCaption("Nr. kat. modułu");
     catNo->SetHint("Каталожный номер нсосной группы.");
     catNo->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
-        const auto* pump = PumpModulesLinked<TModulePumpSymbol>(Sender);
+        const auto* pump = RecordLinked<TModulePumpSymbol>(Sender);
         Text = pump ? pump->ModulePumpCatSymbol : std::string();
         UseDefault = false;
     };
     catNo->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
-        if (auto* pump = PumpModulesLinked<TModulePumpSymbol>(Sender)) pump->ModulePumpCatSymbol = Text;
+        if (auto* pump = RecordLinked<TModulePumpSymbol>(Sender)) pump->ModulePumpCatSymbol = Text;
         UseDefault = false;
     };
     PF_ModuleCatNo = catNo;

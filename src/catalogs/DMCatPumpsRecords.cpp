@@ -6,6 +6,7 @@
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
+#include "catalogs/RecordFields.h"
 #include "catalogs/FCatPumpItem.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
@@ -15,48 +16,31 @@
 
 namespace {
 
-template <class T>
-T* PumpRecordObject(TCustomJwField* Field)
-{
-    TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
-    return dynamic_cast<T*>(o);
-}
-
-template <class F>
-F* PumpRecordField(TJwDBRecord* Record, const char* Name, const char* Caption)
-{
-    auto* f = new F(Record);
-    f->SetName(Name);
-    f->SetCaption(Caption);
-    f->SetRecord(Record);
-    return f;
-}
-
 TEventLookUpField* PumpCharacteristicTypField(TJwDBRecord* Record, const char* Name, const char* Caption,
                                               TLookUp* LookUp)
 {
-    auto* f = PumpRecordField<TEventLookUpField>(Record, Name, Caption);
+    auto* f = NewRecordField<TEventLookUpField>(Record, Name, Caption);
     f->SetLookUp(LookUp);
     f->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
-        const auto* c = PumpRecordObject<TPumpCharacteristic>(Sender);
+        const auto* c = RecordLinked<TPumpCharacteristic>(Sender);
         Value = c ? c->Typ : EmptyInt;
     };
     f->OnSetValue = [](TCustomJwField* Sender, int32_t Value) {
-        if (auto* c = PumpRecordObject<TPumpCharacteristic>(Sender)) c->Typ = Value;
+        if (auto* c = RecordLinked<TPumpCharacteristic>(Sender)) c->Typ = Value;
     };
     return f;
 }
 
 TEventStringField* PumpSpeedSymbolField(TJwDBRecord* Record, const char* Name, const char* Caption)
 {
-    auto* f = PumpRecordField<TEventStringField>(Record, Name, Caption);
+    auto* f = NewRecordField<TEventStringField>(Record, Name, Caption);
     f->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
-        const auto* s = PumpRecordObject<TPumpSpeedCharacteristic>(Sender);
+        const auto* s = RecordLinked<TPumpSpeedCharacteristic>(Sender);
         Text = s ? s->GetSymbol() : std::string();
         UseDefault = false;
     };
     f->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
-        if (auto* s = PumpRecordObject<TPumpSpeedCharacteristic>(Sender)) s->SetSymbol(Text);
+        if (auto* s = RecordLinked<TPumpSpeedCharacteristic>(Sender)) s->SetSymbol(Text);
         UseDefault = false;
     };
     return f;
@@ -168,7 +152,7 @@ void TDM_CatPumps::CreatePumpRecords()
     R_CurrentPumpSpeedCharacteristic = new TJwDBRecord(this);
     R_CurrentPumpSpeedCharacteristic->SetName("R_CurrentPumpSpeedCharacteristic");
     PumpSpeedSymbolField(R_CurrentPumpSpeedCharacteristic, "PF_CurrentSpeedSymbol", "Скорость");
-    auto* tabs = PumpRecordField<TDataLookUpField>(R_CurrentPumpSpeedCharacteristic, "PF_CurrentCubicSpline",
+    auto* tabs = NewRecordField<TDataLookUpField>(R_CurrentPumpSpeedCharacteristic, "PF_CurrentCubicSpline",
                                                    "Текущая кривая склеивания");
     tabs->SetLookUp(FCubicSplineTypes.get());
     tabs->OnChange = [this](TCustomJwField*) { PF_CurrentCubicSplineChange(); };
