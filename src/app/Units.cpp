@@ -19,6 +19,7 @@
 #include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DMCatFlatStations.h"
+#include "catalogs/DMCatHotWaterTanks.h"
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"
 #include "catalogs/DMCatPumps.h"
@@ -86,6 +87,7 @@ void InitProgramUnits()
     DM_CatFlatStations();
     CreatePumpsDataModule();
     CreatePumpModulesDataModule();
+    CreateHotWaterTanksDataModule();
     CreateHeatBuffersDataModule();
     CreateLowLossHeadersDataModule();
     DM_PumpSelection();
@@ -103,6 +105,7 @@ void DoneProgramUnits()
     // --- the equipment catalogs
     FreeLowLossHeadersDataModule();
     FreeHeatBuffersDataModule();
+    FreeHotWaterTanksDataModule();
     FreePumpModulesDataModule();
     FreePumpsDataModule();
     // ---

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/PumpSelection.h"
 #include "platform/rtl/SysUtils.h"
@@ -14,9 +13,6 @@ bool EqItemsSameText(const std::string& a, const std::string& b)
     return AnsiUpperCase(Trim(a)) == AnsiUpperCase(Trim(b));
 }
 
-// The symbol of a catalog item of the item kinds and of the plain equipment records.
-std::string EqItemsSymbol(TCatItem& item) { return item.GetSymbol(); }
-std::string EqItemsSymbol(const TCatEquipmentItem& item) { return item.Symbol; }
 
 } // namespace
 
@@ -25,12 +21,11 @@ TItem* TEquipmentCatalog<TItem>::FindItem(const std::string& symbol) const
 {
     if (Trim(symbol).empty()) return nullptr;
     for (const auto& item : Items)
-        if (EqItemsSameText(EqItemsSymbol(*item), symbol)) return item.get();
+        if (EqItemsSameText(item->Symbol, symbol)) return item.get();
     return nullptr;
 }
 
 template class TEquipmentCatalog<TCatFlatStationItem>;
-template class TEquipmentCatalog<TCatHotWaterTankItem>;
 
 double TCatFlatStationItem::KvH2OAt(double volumeFlow) const
 {
@@ -89,10 +84,4 @@ bool TCatFlatStationItem::LeftSupplied() const
 {
     // The producers' names as those catalogs spell them, case and all.
     return Producer == "DANFOSS" || Producer == "HERZ";
-}
-
-TDM_CatHotWaterTanks& DM_CatHotWaterTanks()
-{
-    static TDM_CatHotWaterTanks catalog;
-    return catalog;
 }

@@ -23,7 +23,6 @@ struct TCatEquipmentItem {
     double Price = EmptyReal;
 };
 
-class TCatHotWaterTankItem;
 
 class TCatPumpItem;
 
@@ -101,8 +100,6 @@ public:
     std::vector<std::string> TypeNames;
 };
 
-using TDM_CatHotWaterTanks = TEquipmentCatalog<TCatHotWaterTankItem>;
-TDM_CatHotWaterTanks& DM_CatHotWaterTanks();
 
 // The allowed range of the header's boiler-side to heating-side flow ratio.
 constexpr double PrimLowLossHeaderMIncMin = 1.0;

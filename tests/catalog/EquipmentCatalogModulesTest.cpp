@@ -80,7 +80,7 @@ TEST_F(EquipmentCatalogModules, EachCatalogHasItsFileTypesAndNewItems)
 {
     auto header = Module<TDM_CatLowLossHeaders>();
     auto buffer = Module<TDM_CatHeatBuffers>();
-    auto tank = Module<TDM_CatHotWaterTanksModule>();
+    auto tank = Module<TDM_CatHotWaterTanks>();
     struct TCase {
         TDM_CustomDatCat* M;
         const char* Name;
@@ -185,7 +185,7 @@ TEST_F(EquipmentCatalogModules, TheSizePullDownListsEveryRowWithItsValue)
 
 TEST_F(EquipmentCatalogModules, TheTanksCoilKvIsTheDefaultOfTheEnteredOne)
 {
-    auto tank = Module<TDM_CatHotWaterTanksModule>();
+    auto tank = Module<TDM_CatHotWaterTanks>();
     TCatHotWaterTankItem t;
     auto* row = dynamic_cast<THotWaterTankItemSize*>(t.InsertItemSize(0));
     tank->LinkObject(&t);
@@ -223,7 +223,7 @@ TEST_F(EquipmentCatalogModules, AnItemOfANotUpdatedProducerShowsTheMarkInRed)
     old->SetSymbol("OLD");
     old->SetNotUpdated(true);
     producers.Cat->AddItem(old, true);
-    auto tank = Module<TDM_CatHotWaterTanksModule>();
+    auto tank = Module<TDM_CatHotWaterTanks>();
     TCatHotWaterTankItem a;
     TCatHotWaterTankItem b;
     a.SetProducer("old");
@@ -241,7 +241,7 @@ TEST_F(EquipmentCatalogModules, AnItemOfANotUpdatedProducerShowsTheMarkInRed)
 
 TEST_F(EquipmentCatalogModules, TheItemCheckLeavesTheWritersObjectAsItWas)
 {
-    auto tank = Module<TDM_CatHotWaterTanksModule>();
+    auto tank = Module<TDM_CatHotWaterTanks>();
     auto header = Module<TDM_CatLowLossHeaders>();
     auto* t = new TCatHotWaterTankItem;
     t->SetSymbol("T1");
@@ -362,7 +362,7 @@ TEST_F(EquipmentCatalogModules, PumpModuleKindsAndTheHiddenItemsOfLoading)
 }
 
 // The program makes the pump curve points, the curve catalog, the pumps, the pump modules, the
-// heat buffers and the low-loss headers at start, each with its unit, and opens their catalogs
+// hot-water tanks, the heat buffers and the low-loss headers at start, each with its unit, and opens their catalogs
 // (the test folder has none of their files). A module made later serves while it lives.
 TEST(EquipmentCatalogStartUp, TheModulesServeFromStartAndAgainAfterALaterOne)
 {
@@ -370,10 +370,12 @@ TEST(EquipmentCatalogStartUp, TheModulesServeFromStartAndAgainAfterALaterOne)
     ASSERT_NE(DM_CatCubicSplines, nullptr);
     ASSERT_NE(DM_CatPumps, nullptr);
     ASSERT_NE(DM_CatPumpModules, nullptr);
+    ASSERT_NE(DM_CatHotWaterTanks, nullptr);
     ASSERT_NE(DM_CatHeatBuffers, nullptr);
     ASSERT_NE(DM_CatLowLossHeaders, nullptr);
     EXPECT_NE(PumpsFileVerInfo(), nullptr);
     EXPECT_NE(PumpModulesFileVerInfo(), nullptr);
+    EXPECT_NE(HotWaterTanksFileVerInfo(), nullptr);
     EXPECT_NE(HeatBuffersFileVerInfo(), nullptr);
     EXPECT_NE(LowLossHeadersFileVerInfo(), nullptr);
     EXPECT_NE(CubicSplinesFileVerInfo(), nullptr);
@@ -400,6 +402,8 @@ TEST(EquipmentCatalogStartUp, TheModulesServeFromStartAndAgainAfterALaterOne)
         {"pumps", [] { return static_cast<const void*>(DM_CatPumps); }, [&] { return later(new TDM_CatPumps(nullptr)); }},
         {"pump modules", [] { return static_cast<const void*>(DM_CatPumpModules); },
          [&] { return later(new TDM_CatPumpModules(nullptr)); }},
+        {"tanks", [] { return static_cast<const void*>(DM_CatHotWaterTanks); },
+         [&] { return later(new TDM_CatHotWaterTanks(nullptr)); }},
         {"buffers", [] { return static_cast<const void*>(DM_CatHeatBuffers); },
          [&] { return later(new TDM_CatHeatBuffers(nullptr)); }},
         {"headers", [] { return static_cast<const void*>(DM_CatLowLossHeaders); },
