@@ -1,14 +1,18 @@
 #include "catalogs/CatCubicSplines.h"
 
 #include "catalog/CatItemPages.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalog/StartUpModule.h"
+#include "catalogs/DMCatDnConnData.h"
 #include "catalogs/DMDatXYPoints.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
+#include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "foundation/FileVerInfo.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
@@ -74,6 +78,16 @@ TDM_CatCubicSplines::TDM_CatCubicSplines(TComponent* AOwner) : TDM_CustomDatCat(
     Cat->NewItemClass = [] { return static_cast<TCatItem*>(new TCatCubicSplineItem); };
     CatManDlg->SetCaption("Elementy XXX");
     DM_DatXYSplinePoints = new TDM_DatXYSplinePoints(this);
+    LUp_Types = new TLookUp(this);
+    LUp_Types->SetName("LUp_Types");
+    Cat->ItemsTypeLookUp = IndCat->ItemsTypeLookUp = LUp_Types;
+    SLUp_Standard = new TSubLookUp(this);
+    SLUp_Standard->SetName("SLUp_Standard");
+    SLUp_Standard->SetLookUp(LUp_Types);
+    CatLUp_Standard = new TCatLookUp(this);
+    CatLUp_Standard->SetName("CatLUp_Standard");
+    CatLUp_Standard->SetCat(IndCat);
+    CatLUp_Standard->SetSubLookUp(SLUp_Standard);
     for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)})
         c->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) { CurveItemSelChange(Sender, Item, Take); };
     DataModuleCreate();
@@ -92,6 +106,8 @@ TDM_CatCubicSplines::~TDM_CatCubicSplines()
 }
 
 TFileVerInfo* TDM_CatCubicSplines::GetFileVerInfo() { return CubicSplinesFileVerInfo(); }
+
+void TDM_CatCubicSplines::CheckItemData(TCatItem* Item) { CheckCatItemFields(*this, Item, 221); }
 
 void TDM_CatCubicSplines::ReleaseItems(bool RefreshLookUps)
 {

@@ -305,16 +305,16 @@ void TDM_CatDnConnDataMultiSizeCommon::TD_ItemSizesDelRow(TObject*, int32_t Row,
     if (IsOk) item->DeleteItemSize(Row);
 }
 
-bool TDM_CatDnConnDataMultiSizeCommon::CheckCatItem(TCatItem* Item) { return CheckEquipmentCatItem(*this, Item); }
+bool TDM_CatDnConnDataMultiSizeCommon::CheckCatItem(TCatItem* Item) { return CheckCatItemFields(*this, Item, 221); }
 
-bool CheckEquipmentCatItem(TDM_CustomDatCat& Module, TCatItem* Item)
+bool CheckCatItemFields(TDM_CustomDatCat& Module, TCatItem* Item, int32_t Code)
 {
     if (!Item || Item->GetPredefinied()) return true;
     TCustomErrorsWriter* writer = GetErrorsWriter();
     if (writer) writer->OverrideObjectRef = Module.Cat->IndexOfChain(Item);
     bool ok = false;
     try {
-        ok = Module.R_CatItem->CheckObject(Item, false, 0, 0, true, true, 221);
+        ok = Module.R_CatItem->CheckObject(Item, false, 0, 0, true, true, Code);
     } catch (...) {
         if (writer) writer->OverrideObjectRef = -1;
         throw;

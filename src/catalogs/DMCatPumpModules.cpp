@@ -260,7 +260,7 @@ void TDM_CatPumpModules::TD_HvPumpsDelRow(TObject*, int32_t Row, bool& IsOk)
     if (IsOk) item->DeletePump(Row);
 }
 
-void TDM_CatPumpModules::CheckItemData(TCatItem* Item) { CheckEquipmentCatItem(*this, Item); }
+void TDM_CatPumpModules::CheckItemData(TCatItem* Item) { CheckCatItemFields(*this, Item, 221); }
 
 TCatPumpModuleItem* FindCatPumpModule(const std::string& Symbol)
 {

@@ -5,6 +5,7 @@
 #include "catalog/CustomCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatPumps.h"
+#include "catalogs/DMCatDnConnData.h"
 #include "catalogs/DMDatXYPoints.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
@@ -57,6 +58,8 @@ TDM_CatPumps::~TDM_CatPumps()
 }
 
 TFileVerInfo* TDM_CatPumps::GetFileVerInfo() { return PumpsFileVerInfo(); }
+
+void TDM_CatPumps::CheckItemData(TCatItem* Item) { CheckCatItemFields(*this, Item, 606); }
 
 TCatPumpItem* FindCatPump(const std::string& Symbol)
 {

@@ -6,12 +6,14 @@
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
+#include "catalog/CatLookUp.h"
 #include "catalogs/RecordFields.h"
 #include "catalogs/FCatPumpItem.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "tables/TabRecord.h"
 
 namespace {
@@ -71,6 +73,16 @@ void TDM_CatPumps::CreatePumpRecords()
                  {PumpTypeVirtual, "Виртуальный - определение рабочей точки", "POMPAWIR"}};
     for (const auto& t : types) FTypes->Add(t.Caption, {}, t.Id, t.Key);
     PF_Typ->SetLookUp(FTypes.get());
+    SLup_CirPumps = new TSubLookUp(this);
+    SLup_CirPumps->SetName("SLup_CirPumps");
+    SLup_CirPumps->Caption = "Pompy obiegowe";
+    SLup_CirPumps->SetLookUp(FTypes.get());
+    SLup_CirPumps->AddId(PumpTypeCirculation);
+    SLup_CirPumps->AddId(PumpTypeTwinCirculation);
+    CatLUp_Pumps = new TCatLookUp(this);
+    CatLUp_Pumps->SetName("CatLUp_Pumps");
+    CatLUp_Pumps->Caption = "Pompy H.V.";
+    CatLUp_Pumps->SetCat(IndCat);
     FCharTypes = std::make_unique<TLookUp>();
     FCharTypes->Add("Standard", {}, 0);
     FCharTypes->Add("!^D!~p!-c", {}, 1);
