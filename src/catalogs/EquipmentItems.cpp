@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "catalog/CatItems.h"
+#include "catalogs/CatDzt.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/PumpSelection.h"
 #include "platform/rtl/SysUtils.h"
@@ -79,6 +81,38 @@ TCatPumpItem* TCatFlatStationItem::SelectHeatingPump(const std::string& symbol, 
     }
     return SelectListedPump(listed, named, flow, head);
 }
+
+namespace {
+bool EqItemsIsDpStabiliser(TCatItem* fitting)
+{
+    return fitting && (fitting->GetTyp() == 7 || fitting->GetTyp() == 8);
+}
+} // namespace
+
+TCatItem* TCatFlatStationItem::ZoneHvValveItem() const { return FindDztBySymbol(ZoneHvValveSymbol); }
+TCatItem* TCatFlatStationItem::ZoneHvValveAddItem() const { return FindDztBySymbol(ZoneHvValveAddSymbol); }
+
+bool TCatFlatStationItem::ZoneHvValveIsDpStabiliser() const
+{
+    return HasHeating() && EqItemsIsDpStabiliser(ZoneHvValveItem());
+}
+
+bool TCatFlatStationItem::ZoneHvValveAddIsDpStabiliser() const
+{
+    return HasHeating() && EqItemsIsDpStabiliser(ZoneHvValveAddItem());
+}
+
+bool TCatFlatStationItem::HasZoneHvValve() const
+{
+    return HasHeating() && !ZoneHvValveSymbol.empty() && !EqItemsIsDpStabiliser(ZoneHvValveItem());
+}
+
+bool TCatFlatStationItem::HasZoneHvValveAdd() const
+{
+    return HasHeating() && !ZoneHvValveAddSymbol.empty() && !EqItemsIsDpStabiliser(ZoneHvValveAddItem());
+}
+
+bool TCatFlatStationItem::HasBallValves() const { return !Trim(BallValveSymbol).empty(); }
 
 bool TCatFlatStationItem::LeftSupplied() const
 {
