@@ -27,7 +27,11 @@
 #include "catalogs/DMCatPumpModules.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
+#include "catalog/CatLookUp.h"
+#include "common/PumpTestItems.h"
 #include "common/TestUtil.h"
+#include "controls/EditTestUtil.h"
+#include "datafw/LookUpList.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/LookUp.h"
@@ -359,6 +363,40 @@ TEST_F(EquipmentCatalogModules, PumpModuleKindsAndTheHiddenItemsOfLoading)
     EXPECT_TRUE(added->GetPredefinied());
     EXPECT_FALSE(added->GetVisible());
     EXPECT_EQ(added->GetTyp(), 7);
+}
+
+// The pump pull-down of a module offers the module's pumps that the pump catalog holds.
+TEST_F(EquipmentCatalogModules, PumpModulePullDownListsTheModulesCatalogPumps)
+{
+    auto pumps = Module<TDM_CatPumps>();
+    {
+        TCat file(nullptr);
+        for (const char* symbol : {"P-1", "P-2", "P-3"}) file.AddItem(MakeTestPump(symbol, {}).release(), true);
+        ASSERT_TRUE(file.SaveToFile(IncludeTrailingPathDelimiter(pumps->DataFolder) + pumps->FileName,
+                                    pumps->GetFileVerInfo()));
+    }
+    pumps->LoadCatalogs(1, false, true, true);
+    TCatPumpModuleItem item;
+    for (const char* symbol : {"P-2", "  ", "P-X", "p-1"}) item.InsertPump(item.GetPumpCount())->SetSymbol(symbol);
+
+    TEditForm f;
+    auto* edit = f.Add<TEdit>(8, 150);
+    f.Show();
+    edit->SetFocus();
+    item.ShowPumpPullDown(edit, 8, 30, "", nullptr);
+    TCatLookUp& list = *pumps->CatLUp_Pumps;
+    ASSERT_EQ(list.ChosenCount(), 2) << "no blank symbol, no pump the catalog lacks";
+    EXPECT_EQ(AnsiUpperCase(list.ChosenText(0)), "P-1");
+    EXPECT_EQ(list.ChosenText(1), "P-2");
+    TCustomLookUpList* open = CurrentLookUpList();
+    ASSERT_NE(open, nullptr);
+    open->CloseList();
+
+    TCatPumpModuleItem other;
+    other.InsertPump(0)->SetSymbol("P-3");
+    other.ShowPumpPullDown(edit, 8, 30, "", nullptr);
+    ASSERT_EQ(list.ChosenCount(), 1) << "the list is filled anew";
+    if (TCustomLookUpList* l = CurrentLookUpList()) l->CloseList();
 }
 
 // The program makes the pump curve points, the curve catalog, the pumps, the pump modules, the
