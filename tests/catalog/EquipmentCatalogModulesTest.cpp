@@ -396,7 +396,13 @@ TEST_F(EquipmentCatalogModules, PumpModulePullDownListsTheModulesCatalogPumps)
     other.InsertPump(0)->SetSymbol("P-3");
     other.ShowPumpPullDown(edit, 8, 30, "", nullptr);
     ASSERT_EQ(list.ChosenCount(), 1) << "the list is filled anew";
-    if (TCustomLookUpList* l = CurrentLookUpList()) l->CloseList();
+    // The catalog goes while its list is still open: the list lets go of the look-up.
+    pumps.reset();
+    if (TCustomLookUpList* l = CurrentLookUpList()) {
+        EXPECT_EQ(l->GetItemCount(), 0);
+        l->CloseList();
+    }
+    Application->ProcessMessages();
 }
 
 // The program makes the pump curve points, the curve catalog, the pumps, the pump modules, the
