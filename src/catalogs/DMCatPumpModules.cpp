@@ -5,6 +5,7 @@
 #include "catalog/CustomCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatPumpModules.h"
+#include "catalogs/FCatPumpModuleItem.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
@@ -258,6 +259,12 @@ void TDM_CatPumpModules::TD_HvPumpsDelRow(TObject*, int32_t Row, bool& IsOk)
     TCatPumpModuleItem* item = CurrentModule();
     IsOk = item && item->GetPump(Row);
     if (IsOk) item->DeletePump(Row);
+}
+
+TCustomCatItemForm0* TDM_CatPumpModules::CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0*,
+                                                        TCatDisplayMode)
+{
+    return dynamic_cast<TCatPumpModuleItem*>(Item) ? new TF_CatPumpModuleItem(Owner, this) : nullptr;
 }
 
 void TDM_CatPumpModules::CheckItemData(TCatItem* Item) { CheckCatItemFields(*this, Item, 221); }

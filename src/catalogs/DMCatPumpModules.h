@@ -57,6 +57,8 @@ public:
 
 protected:
     void CheckItemData(TCatItem* Item) override;
+    TCustomCatItemForm0* CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0* Old,
+                                        TCatDisplayMode Mode) override;
 
 private:
     void CreateTypes();

@@ -27,10 +27,12 @@
 #include "catalogs/DMCatPumpModules.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
+#include "catalogs/FCatPumpModuleItem.h"
 #include "catalog/CatLookUp.h"
 #include "common/PumpTestItems.h"
 #include "common/TestUtil.h"
 #include "controls/EditTestUtil.h"
+#include "datafw/JwDBEdit.h"
 #include "datafw/LookUpList.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
@@ -40,6 +42,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Tab.h"
 #include "tables/TabRecord.h"
 
 namespace {
@@ -363,6 +366,39 @@ TEST_F(EquipmentCatalogModules, PumpModuleKindsAndTheHiddenItemsOfLoading)
     EXPECT_TRUE(added->GetPredefinied());
     EXPECT_FALSE(added->GetVisible());
     EXPECT_EQ(added->GetTyp(), 7);
+}
+
+// The catalog window asks the module for the item form of a pump module: its edits show the
+// chosen module and its table the module's pumps.
+TEST_F(EquipmentCatalogModules, PumpModuleItemFormShowsTheChosenModule)
+{
+    auto m = Module<TDM_CatPumpModules>();
+    auto* item = new TCatPumpModuleItem;
+    item->SetSymbol("PM-25");
+    item->SetDescription("Grupa pompowa 25");
+    item->SetMixingValveSymbol("MV-20");
+    item->KvBoiler = 4;
+    for (const char* symbol : {"P-1", "P-2"}) item->InsertPump(item->GetPumpCount())->SetSymbol(symbol);
+    m->Cat->DisplayMode = cdmEditItems;
+    m->Cat->AddItem(item, true);
+    // The window asks for the form, then tells the module the item is chosen.
+    TCustomCatItemForm0* made = nullptr;
+    m->CatGetFormEx(nullptr, cdmEditItems, item, made);
+    std::unique_ptr<TCustomCatItemForm0> owned(made);
+    m->CatItemSelChange(m->Cat, item, false);
+    ASSERT_EQ(m->CurrentModule(), item);
+    auto* form = dynamic_cast<TF_CatPumpModuleItem*>(made);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Tag, 864);
+    form->SetBounds(0, 0, 717, 440);
+    EXPECT_EQ(form->ED_MixingValveSymbol->GetText(), "MV-20");
+    EXPECT_EQ(form->Tab2->GetTabData(), m->TD_HvPumps);
+    EXPECT_EQ(m->TD_HvPumps->GetCount(), 2);
+    TBitmap shot;
+    form->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("pump_module_item_form.png"));
+    owned.reset();
+    m->CatItemSelChange(m->Cat, nullptr, false);
 }
 
 // The pump pull-down of a module offers the module's pumps that the pump catalog holds.
