@@ -8,6 +8,7 @@
 #include "catalogs/FCatPumpModuleItem.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
@@ -122,6 +123,21 @@ void TDM_CatPumpModules::CreateTypes()
 
 void TDM_CatPumpModules::CreateItemFields()
 {
+    auto* typExt = NewRecordField<TEventLookUpField>(R_CatItem, "PF_TypExt", "Тип");
+    typExt->SetLookUp(SLUp_TypesExt);
+    typExt->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
+        auto* item = RecordLinked<TCatPumpModuleItem>(Sender);
+        Value = item ? item->GetD_TypExt() : EmptyInt;
+    };
+    typExt->OnGetDefaultValue = [](TCustomJwField* Sender, int32_t& Value) {
+        auto* item = RecordLinked<TCatPumpModuleItem>(Sender);
+        Value = item ? item->GetTypExt() : EmptyInt;
+    };
+    typExt->OnSetValue = [](TCustomJwField* Sender, int32_t Value) {
+        if (auto* item = RecordLinked<TCatPumpModuleItem>(Sender)) item->SetD_TypExt(Value);
+    };
+    PF_TypExt = typExt;
+
     PFL_HvPumps = NewRecordField<TLabelField>(R_CatItem, "PFL_HvPumps", "Насосы");
     PFL_HvPumps->SetHint("Список насосов, устанавливаемых в группe.");
 

@@ -46,6 +46,8 @@ public:
     TSubLookUp* SUp_PumpModuleNoMix = nullptr;
     TSubLookUp* SLUp_PumpModuleMix3DTR = nullptr;
 
+    // The extended type, offered from the module groups; empty, the item's type shows.
+    TCustomJwField* PF_TypExt = nullptr;
     TCustomJwField* PFL_HvPumps = nullptr;
     TCustomJwField* PF_KvBoiler = nullptr;
     TCustomJwField* PF_KvInstallation = nullptr;

@@ -22,6 +22,10 @@ TF_CatPumpModuleItem::TF_CatPumpModuleItem(TComponent* AOwner, TDM_CatPumpModule
     BindCatalogFields(*Module, "Видимый ", "Заранее определенный", "На заказ", "Изъят из производства");
     ED_PictureSymbol->SetJwField(Module->PF_PictureSymbol);
     Pic_CatItem->SetJwField(Module->PF_PictureSymbol);
+    L_TypExt = NewItemFormControl<TJwDBCaptionLabel>(this, "L_TypExt", 510, 6, 40, 16);
+    L_TypExt->SetJwField(Module->PF_TypExt);
+    CB_TypExt = NewItemFormControl<TJwDBEdit>(this, "CB_TypExt", 552, 4, 160, 21);
+    CB_TypExt->SetJwField(Module->PF_TypExt);
 
     // The module's own data in a column of captioned edits beside the picture.
     struct TRow {

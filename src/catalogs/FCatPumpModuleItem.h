@@ -16,6 +16,8 @@ public:
     void GetBlockFields(TCustomJwField*& PictureField, TCustomJwField*& DiagramBlockField,
                         TCustomJwField*& PlanBlockField) override;
 
+    TJwDBCaptionLabel* L_TypExt = nullptr;
+    TJwDBEdit* CB_TypExt = nullptr;
     TJwDBEdit* ED_BoilerSideConnText = nullptr;
     TJwDBEdit* ED_InstallationSideConnText = nullptr;
     TJwDBEdit* ED_KvBoiler = nullptr;

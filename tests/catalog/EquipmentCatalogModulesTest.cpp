@@ -325,6 +325,13 @@ TEST_F(EquipmentCatalogModules, PumpModuleFieldsAndPumpsTableEditTheCurrentModul
     EXPECT_FALSE(table.DoDelRow(5));
     EXPECT_EQ(table.GetCount(), 2);
 
+    // The extended type: the item's own type until one of the groups is chosen.
+    item.SetTyp(7);
+    EXPECT_EQ(m->PF_TypExt->GetAsInteger(), 7);
+    m->PF_TypExt->SetAsInteger(10007);
+    EXPECT_EQ(item.GetTypExt(), 10007);
+    EXPECT_EQ(item.GetTyp(), 7);
+
     m->PF_MixingValveSymbol->SetAsString("MV-20");
     EXPECT_EQ(item.GetMixingValveSymbol(), "MV-20");
     EXPECT_EQ(m->PF_KvBoiler->GetAsString(), "") << "empty when new";
