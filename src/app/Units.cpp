@@ -16,10 +16,19 @@
 #include "catalog16/FResource.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/Units.h"
+#include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatDzt.h"
+#include "catalogs/DMCatFlatStations.h"
+#include "catalogs/DMCatHotWaterTanks.h"
+#include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DMCatBCMat.h"
+#include "catalogs/DMCatPumpModules.h"
+#include "catalogs/DMCatPumps.h"
 #include "catalogs/DMCatRadiators.h"
+#include "catalogs/DMDatXYPoints.h"
+#include "catalogs/EquipmentData.h"
+#include "catalogs/PumpSelection.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"
 #include "drawing16/Units.h"
@@ -57,6 +66,8 @@ void InitProgramUnits()
     CreateGlyphsDataModule();
     CreateSystemDataModule();
     CreatePrintingDataModule();
+    // The pump curve points, shown by the pump catalog.
+    CreateXYPumpSplinePointsDataModule();
     InitStyleOperations();
     CreateDocItemDataModule();
     // The producers' pictures show through the drawing module's block record.
@@ -65,6 +76,9 @@ void InitProgramUnits()
     // Documentation items name their producers.
     CreateCatDocDataModule();
     CreateGlyphsResForm();
+    // The named curves after the producers and before the pipes; loading them hands the
+    // simultaneity curves to the flat stations.
+    CreateCubicSplinesDataModule();
     // The connection types of the pipe module show the glyph form's pictures.
     CreatePipesDataModule();
     // The fittings after the pipes and before the radiators.
@@ -72,6 +86,18 @@ void InitProgramUnits()
     CreateRadiatorsDataModule();
     // The λ, the R and then the shared materials module, which links the first two.
     CreateBCMatDataModules();
+    // --- the equipment catalogs, after the material and underfloor modules, in this order:
+    // flat stations, pumps, pump modules, hot-water tanks, heat buffers, low-loss headers, the
+    // pump selection, then the project's equipment data.
+    DM_CatFlatStations();
+    CreatePumpsDataModule();
+    CreatePumpModulesDataModule();
+    CreateHotWaterTanksDataModule();
+    CreateHeatBuffersDataModule();
+    CreateLowLossHeadersDataModule();
+    DM_PumpSelection();
+    EquipmentData();
+    // --- end of the equipment catalogs
     CreateResourceForm();
     InitMessageTitles();
 }
@@ -81,10 +107,18 @@ void DoneProgramUnits()
     FreePullDownKat();
     FreeSharedPullDownKatalog();
     FreeResourceForm();
+    // --- the equipment catalogs
+    FreeLowLossHeadersDataModule();
+    FreeHeatBuffersDataModule();
+    FreeHotWaterTanksDataModule();
+    FreePumpModulesDataModule();
+    FreePumpsDataModule();
+    // ---
     FreeBCMatDataModules();
     FreeRadiatorsDataModule();
     FreeFittingsDataModule();
     FreePipesDataModule();
+    FreeCubicSplinesDataModule();
     FreeGlyphsResForm();
     DM_Errors().FreeDiagnosisWindow();
     FreeCatDocDataModule();
@@ -92,6 +126,7 @@ void DoneProgramUnits()
     FreeGraphDataModule();
     FreeDocItemDataModule();
     DoneStyleOperations();
+    FreeXYPumpSplinePointsDataModule();
     FreePrintingDataModule();
     FreeSystemDataModule();
     FreeGlyphsDataModule();

@@ -1,13 +1,18 @@
 #include "catalogs/CatCubicSplines.h"
 
 #include "catalog/CatItemPages.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
+#include "catalog/StartUpModule.h"
+#include "catalogs/DMCatDnConnData.h"
 #include "catalogs/DMDatXYPoints.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
+#include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "foundation/FileVerInfo.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
@@ -20,10 +25,20 @@ int gCatCubicSplinesInits = 0;
 std::unique_ptr<TFileVerInfo> gCatCubicSplinesSignature;
 // The module whose curves the flat stations hold.
 TDM_CatCubicSplines* gCurvesAttachedFrom = nullptr;
+TStartUpModule<TDM_CatCubicSplines> StartUpCatCubicSplines;
 
 }  // namespace
 
 TDM_CatCubicSplines* DM_CatCubicSplines = nullptr;
+
+void CreateCubicSplinesDataModule()
+{
+    // Loading hands the curves to the flat stations at once.
+    StartUpCatCubicSplines.Create(InitCatCubicSplinesUnit,
+                                  [](TDM_CatCubicSplines& m) { m.LoadCatalogs(1, false, false, false); });
+}
+
+void FreeCubicSplinesDataModule() { StartUpCatCubicSplines.Free(DoneCatCubicSplinesUnit); }
 
 TCatCubicSplineItem::TCatCubicSplineItem() : FCurve(std::make_unique<TCubicSplineInterpolationEngine>()) {}
 
@@ -63,21 +78,36 @@ TDM_CatCubicSplines::TDM_CatCubicSplines(TComponent* AOwner) : TDM_CustomDatCat(
     Cat->NewItemClass = [] { return static_cast<TCatItem*>(new TCatCubicSplineItem); };
     CatManDlg->SetCaption("Elementy XXX");
     DM_DatXYSplinePoints = new TDM_DatXYSplinePoints(this);
+    LUp_Types = new TLookUp(this);
+    LUp_Types->SetName("LUp_Types");
+    Cat->ItemsTypeLookUp = IndCat->ItemsTypeLookUp = LUp_Types;
+    SLUp_Standard = new TSubLookUp(this);
+    SLUp_Standard->SetName("SLUp_Standard");
+    SLUp_Standard->SetLookUp(LUp_Types);
+    CatLUp_Standard = new TCatLookUp(this);
+    CatLUp_Standard->SetName("CatLUp_Standard");
+    CatLUp_Standard->SetCat(IndCat);
+    CatLUp_Standard->SetSubLookUp(SLUp_Standard);
     for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)})
         c->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) { CurveItemSelChange(Sender, Item, Take); };
     DataModuleCreate();
-    if (!DM_CatCubicSplines) DM_CatCubicSplines = this;
+    DM_CatCubicSplines = this;
 }
 
 TDM_CatCubicSplines::~TDM_CatCubicSplines()
 {
+    const bool attached = gCurvesAttachedFrom == this;
     DetachCurves();
     // The curves on show belong to the items.
     DM_DatXYSplinePoints->SetEngine(nullptr);
-    if (DM_CatCubicSplines == this) DM_CatCubicSplines = nullptr;
+    if (DM_CatCubicSplines == this) DM_CatCubicSplines = StartUpCatCubicSplines.After(this);
+    // The start-up catalog's curves serve the flat stations again.
+    if (attached && DM_CatCubicSplines) DM_CatCubicSplines->AttachCurves();
 }
 
 TFileVerInfo* TDM_CatCubicSplines::GetFileVerInfo() { return CubicSplinesFileVerInfo(); }
+
+void TDM_CatCubicSplines::CheckItemData(TCatItem* Item) { CheckCatItemFields(*this, Item, 221); }
 
 void TDM_CatCubicSplines::ReleaseItems(bool RefreshLookUps)
 {

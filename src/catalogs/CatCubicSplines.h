@@ -40,6 +40,10 @@ private:
     std::unique_ptr<TCubicSplineInterpolationEngine> FCurve;
 };
 
+class TCatLookUp;
+class TLookUp;
+class TSubLookUp;
+
 class TDM_CatCubicSplines : public TDM_CustomDatCat {
 public:
     // Settings of the catalog; becomes DM_CatCubicSplines while it lives.
@@ -64,8 +68,15 @@ public:
 
     // The points module of the curve on show, made and freed with this module.
     TDM_DatXYSplinePoints* DM_DatXYSplinePoints = nullptr;
+    // The curves' types (none listed), the standard ones among them, and the index catalog's
+    // curves of those types.
+    TLookUp* LUp_Types = nullptr;
+    TSubLookUp* SLUp_Standard = nullptr;
+    TCatLookUp* CatLUp_Standard = nullptr;
 
 protected:
+    // Checked under error code 221.
+    void CheckItemData(TCatItem* Item) override;
     TCustomCatItemForm0* CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0* Old,
                                         TCatDisplayMode Mode) override;
 
@@ -86,8 +97,11 @@ public:
     TF_DatXYSplinePoints* ChartForm = nullptr;
 };
 
-// The program-wide module; nil while none exists.
+// The program-wide module; nil while none exists. One is made at start-up and opens its catalog,
+// which attaches the curves; a module made later serves while it lives.
 extern TDM_CatCubicSplines* DM_CatCubicSplines;
+void CreateCubicSplinesDataModule();
+void FreeCubicSplinesDataModule();
 
 // Registers the curve item for streaming and makes the catalog's file signatures.
 void InitCatCubicSplinesUnit();

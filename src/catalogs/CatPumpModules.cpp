@@ -7,9 +7,11 @@
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/PumpSelection.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream.h"
+#include "platform/gui/Controls.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -175,6 +177,19 @@ const std::vector<TPumpModuleKind>& PumpModuleKinds()
         {16, "3-ходовой клапан на обратке, насос на обратке – контроль температуры обратной линии", true},
     };
     return kinds;
+}
+
+void TCatPumpModuleItem::ShowPumpPullDown(TControl* Control, int X, int Y, const std::string& Text,
+                                          const TSetTextEvent& OnSetText) const
+{
+    if (!DM_CatPumps) return;
+    TCatLookUp* list = DM_CatPumps->CatLUp_Pumps;
+    list->Clear();
+    for (const auto& pump : FPumps) {
+        const std::string symbol = pump->GetDisplaySymbol();
+        if (!Trim(symbol).empty()) list->AddChosenSymbol(symbol);
+    }
+    list->PullDownAt(X, Y, Control ? Control->GetWidth() : 0, 0, rsCaption, OnSetText, Text);
 }
 
 void AddPumpModuleKindItems(TCustomCat& Catalog)

@@ -9,7 +9,9 @@
 
 #include "catalogs/CatDnConnData.h"
 #include "catalogs/CatPumps.h"
+#include "controls/EditTypes.h"
 
+class TControl;
 class TSymbolAndDztCatItem;
 
 // A pump of the pump catalog by symbol, and the catalog number of the module with that pump.
@@ -58,6 +60,11 @@ public:
     bool IsValidPump(const std::string& Text) const;
     // The first module pump that resolves to that pump.
     TModulePumpSymbol* ContainsPump(const TCatPumpItem* Pump) const;
+    // Fills the pump catalog's list of pumps with the symbols of the module's pumps that are not
+    // blank (those the catalog holds) and pulls it down at X, Y as wide as the control; the
+    // choice goes to OnSetText.
+    void ShowPumpPullDown(TControl* Control, int X, int Y, const std::string& Text,
+                          const TSetTextEvent& OnSetText) const;
     // A given text names the pump; an empty one takes the best ranked pump for the design flow Qd
     // (m3/h) and head Hd (m); failing both, the first module pump the pump catalog knows.
     TCatPumpItem* SelectPump(const std::string& Text, double Qd, double Hd) const;

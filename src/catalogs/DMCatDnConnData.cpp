@@ -5,6 +5,7 @@
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDnConnData.h"
 #include "catalogs/DMCatPipes.h"
+#include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
@@ -15,27 +16,10 @@
 
 namespace {
 
-template <class F>
-F* DnConnField(TJwDBRecord* Record, const char* Name, const char* Caption)
-{
-    auto* f = new F(Record);
-    f->SetName(Name);
-    f->SetCaption(Caption);
-    f->SetRecord(Record);
-    return f;
-}
-
 // The object of the field's record as the kind the handler works on; none otherwise.
-template <class T>
-T* DnConnLinked(TCustomJwField* Field)
-{
-    TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
-    return dynamic_cast<T*>(o);
-}
-
-TItemSize2DnConnDataCommon* DnConnRowOf(TCustomJwField* Field) { return DnConnLinked<TItemSize2DnConnDataCommon>(Field); }
-TCatMultiSize2ConnItemCommon* DnConnItemOf(TCustomJwField* Field) { return DnConnLinked<TCatMultiSize2ConnItemCommon>(Field); }
-TCatDnConnDataItemCommon* DnConnSingleOf(TCustomJwField* Field) { return DnConnLinked<TCatDnConnDataItemCommon>(Field); }
+TItemSize2DnConnDataCommon* DnConnRowOf(TCustomJwField* Field) { return RecordLinked<TItemSize2DnConnDataCommon>(Field); }
+TCatMultiSize2ConnItemCommon* DnConnItemOf(TCustomJwField* Field) { return RecordLinked<TCatMultiSize2ConnItemCommon>(Field); }
+TCatDnConnDataItemCommon* DnConnSingleOf(TCustomJwField* Field) { return RecordLinked<TCatDnConnDataItemCommon>(Field); }
 
 }  // namespace
 
@@ -59,7 +43,7 @@ TDM_CatDnConnDataCommon::TDM_CatDnConnDataCommon(TComponent* AOwner) : TDM_CatCu
          csInstallationSide, &PF_InstallationSideConnText},
     };
     for (const TConnField& d : conns) {
-        auto* f = DnConnField<TEventStringField>(R_CatItem, d.Name, d.Caption);
+        auto* f = NewRecordField<TEventStringField>(R_CatItem, d.Name, d.Caption);
         f->SetTabCaption(d.TabCaption);
         f->SetHint(d.Hint);
         const int32_t side = d.Side;
@@ -88,7 +72,7 @@ TDM_CatDnConnDataCommon::TDM_CatDnConnDataCommon(TComponent* AOwner) : TDM_CatCu
         };
         *d.Field = f;
     }
-    auto* catSymbol = DnConnField<TEventStringField>(R_CatItem, "PF_CatSymbol", "Каталожный номер");
+    auto* catSymbol = NewRecordField<TEventStringField>(R_CatItem, "PF_CatSymbol", "Каталожный номер");
     catSymbol->SetHint("Каталожный номер элемента.");
     catSymbol->SetMaxLength(512);
     catSymbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
@@ -140,7 +124,7 @@ void TDM_CatDnConnDataMultiSizeCommon::CreateConnTypeFields()
         {"PF_InstallationSideConnType", "Poł I", csInstallationSide, &PF_InstallationSideConnType},
     };
     for (const TTypeField& d : fields) {
-        auto* f = DnConnField<TEventLookUpField>(R_CatItem, d.Name,
+        auto* f = NewRecordField<TEventLookUpField>(R_CatItem, d.Name,
                                                  d.Side == csBoilerSide ? "Соединение от источника тепла"
                                                                         : "Соединение от системы");
         f->SetTabCaption(d.TabCaption);
@@ -165,7 +149,7 @@ void TDM_CatDnConnDataMultiSizeCommon::CreateSizeRecord()
     R_ItemSize->SetName("R_ItemSize");
     TJwDBRecord* r = R_ItemSize;
 
-    auto* size = DnConnField<TEventStringField>(r, "PF_ItemSize", "Размер");
+    auto* size = NewRecordField<TEventStringField>(r, "PF_ItemSize", "Размер");
     size->SetHint("Размер элемента.");
     size->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
         const TItemSize2DnConnDataCommon* row = DnConnRowOf(Sender);
@@ -192,7 +176,7 @@ void TDM_CatDnConnDataMultiSizeCommon::CreateSizeRecord()
          &PF_ItemInstallationSideConnText},
     };
     for (const TConnField& d : conns) {
-        auto* f = DnConnField<TEventStringField>(r, d.Name, d.Caption);
+        auto* f = NewRecordField<TEventStringField>(r, d.Name, d.Caption);
         f->SetTabCaption(d.TabCaption);
         const int32_t side = d.Side;
         // The row's own connection; without one the inherited connection shows as the default.
@@ -237,7 +221,7 @@ void TDM_CatDnConnDataMultiSizeCommon::CreateSizeRecord()
          &TItemSize2DnConnDataCommon::KvInstallation, &PF_ItemKvInstallation},
     };
     for (const TKvField& d : kvs) {
-        auto* f = DnConnField<TEventFloatField>(r, d.Name, d.Caption);
+        auto* f = NewRecordField<TEventFloatField>(r, d.Name, d.Caption);
         f->SetHint(d.Hint);
         f->SetUnits("м!+3!=/ч");
         f->SetNumFp(3);
@@ -254,7 +238,7 @@ void TDM_CatDnConnDataMultiSizeCommon::CreateSizeRecord()
         *d.Field = f;
     }
 
-    auto* catSymbol = DnConnField<TEventStringField>(r, "PF_ItemCatSymbol", "Каталожный номер");
+    auto* catSymbol = NewRecordField<TEventStringField>(r, "PF_ItemCatSymbol", "Каталожный номер");
     catSymbol->SetHint("Каталожный символ элемента.");
     catSymbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
         const TItemSize2DnConnDataCommon* row = DnConnRowOf(Sender);
@@ -321,14 +305,16 @@ void TDM_CatDnConnDataMultiSizeCommon::TD_ItemSizesDelRow(TObject*, int32_t Row,
     if (IsOk) item->DeleteItemSize(Row);
 }
 
-bool TDM_CatDnConnDataMultiSizeCommon::CheckCatItem(TCatItem* Item)
+bool TDM_CatDnConnDataMultiSizeCommon::CheckCatItem(TCatItem* Item) { return CheckCatItemFields(*this, Item, 221); }
+
+bool CheckCatItemFields(TDM_CustomDatCat& Module, TCatItem* Item, int32_t Code)
 {
     if (!Item || Item->GetPredefinied()) return true;
     TCustomErrorsWriter* writer = GetErrorsWriter();
-    if (writer) writer->OverrideObjectRef = Cat->IndexOfChain(Item);
+    if (writer) writer->OverrideObjectRef = Module.Cat->IndexOfChain(Item);
     bool ok = false;
     try {
-        ok = R_CatItem->CheckObject(Item, false, 0, 0, true, true, 221);
+        ok = Module.R_CatItem->CheckObject(Item, false, 0, 0, true, true, Code);
     } catch (...) {
         if (writer) writer->OverrideObjectRef = -1;
         throw;

@@ -37,9 +37,7 @@ public:
     TCatMultiSize2ConnItemCommon* GetCurrentItem() const;
     // The row linked to R_ItemSize while there is a current item.
     TItemSize2DnConnDataCommon* GetCurrentItemSize() const;
-    // The item's visible fields, read-only ones included, checked under error code 221 with the
-    // errors writer's object set to the item's place in the catalog (back to -1 afterwards, also
-    // when a check raises); a predefined item passes. False when a field fails.
+    // CheckCatItemFields of this module.
     bool CheckCatItem(TCatItem* Item);
 
     // --- the sizes table
@@ -67,3 +65,8 @@ private:
     void CreateConnTypeFields();
     void CreateSizeRecord();
 };
+
+// The item's visible fields of the module's item record, read-only ones included, checked under
+// the error code with the errors writer's object set to the item's place in the catalog (back to
+// -1 afterwards, also when a check raises); a predefined item passes. False when a field fails.
+bool CheckCatItemFields(TDM_CustomDatCat& Module, TCatItem* Item, int32_t Code);

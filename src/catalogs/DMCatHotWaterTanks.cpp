@@ -5,9 +5,11 @@
 #include "catalog/CatItems.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
+#include "catalog/StartUpModule.h"
 #include "catalogs/CatHotWaterTanks.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
+#include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
 
 namespace {
@@ -54,7 +56,21 @@ THotWaterTankItemSize* TankSizeOf(TCustomJwField* Field)
 
 }  // namespace
 
-TDM_CatHotWaterTanksModule::TDM_CatHotWaterTanksModule(TComponent* AOwner) : TDM_CatDnConnDataMultiSizeCommon(AOwner)
+TDM_CatHotWaterTanks* DM_CatHotWaterTanks = nullptr;
+
+namespace {
+TStartUpModule<TDM_CatHotWaterTanks> StartUpCatHotWaterTanks;
+}
+
+void CreateHotWaterTanksDataModule()
+{
+    StartUpCatHotWaterTanks.Create(InitCatHotWaterTanksUnit,
+                                   [](TDM_CatHotWaterTanks& m) { m.LoadCatalogs(1, false, true, true); });
+}
+
+void FreeHotWaterTanksDataModule() { StartUpCatHotWaterTanks.Free(DoneCatHotWaterTanksUnit); }
+
+TDM_CatHotWaterTanks::TDM_CatHotWaterTanks(TComponent* AOwner) : TDM_CatDnConnDataMultiSizeCommon(AOwner)
 {
     SetName("DM_CatHotWaterTanks");
     FileName = "Zasobniki CWU.hwt";
@@ -93,16 +109,24 @@ TDM_CatHotWaterTanksModule::TDM_CatHotWaterTanksModule(TComponent* AOwner) : TDM
         R_CatItemLinkObject(Sender);
     };
     DataModuleCreate();
+    DM_CatHotWaterTanks = this;
 }
 
-TFileVerInfo* TDM_CatHotWaterTanksModule::GetFileVerInfo() { return HotWaterTanksFileVerInfo(); }
+TDM_CatHotWaterTanks::~TDM_CatHotWaterTanks()
+{
+    if (DM_CatHotWaterTanks == this) DM_CatHotWaterTanks = StartUpCatHotWaterTanks.After(this);
+}
 
-TCustomJwField* TDM_CatHotWaterTanksModule::SizeField(const char* Property) const
+std::string TDM_CatHotWaterTanks::TypeName(int32_t Type) const { return LookUpCaptionOfId(Type, Cat->ItemsTypeLookUp); }
+
+TFileVerInfo* TDM_CatHotWaterTanks::GetFileVerInfo() { return HotWaterTanksFileVerInfo(); }
+
+TCustomJwField* TDM_CatHotWaterTanks::SizeField(const char* Property) const
 {
     return R_ItemSize->FieldByName(std::string("PF_Item") + Property);
 }
 
-void TDM_CatHotWaterTanksModule::R_CatItemLinkObject(TCustomJwDBRecord* Sender)
+void TDM_CatHotWaterTanks::R_CatItemLinkObject(TCustomJwDBRecord* Sender)
 {
     auto* item = dynamic_cast<TCatItem*>(Sender->GetLinkedObject());
     ShowNotUpdatedState(*Sender, item && item->GetNotUpdated());

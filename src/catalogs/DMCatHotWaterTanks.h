@@ -3,23 +3,33 @@
 // the coil data and the performance figures; an item of a producer that no longer updates its
 // data shows so in red.
 #include <cstdint>
+#include <string>
 
 #include "catalogs/DMCatDnConnData.h"
 
 class TCustomJwDBRecord;
 
-// DM_CatHotWaterTanks of the catalog; the name is taken by the calculation's catalog of tank
-// items while that stays.
-class TDM_CatHotWaterTanksModule : public TDM_CatDnConnDataMultiSizeCommon {
+// Becomes DM_CatHotWaterTanks while it lives.
+class TDM_CatHotWaterTanks : public TDM_CatDnConnDataMultiSizeCommon {
 public:
-    explicit TDM_CatHotWaterTanksModule(TComponent* AOwner);
+    explicit TDM_CatHotWaterTanks(TComponent* AOwner);
+    ~TDM_CatHotWaterTanks() override;
     TFileVerInfo* GetFileVerInfo() override;
     int32_t GetClipboardFormatCode() override { return 10071; }
 
     // The size fields by property: V, F, FAdd, Vcoil, VcoilAdd, Vncoil, dPncoil, D_Kvcoil,
     // VncoilAdd, dPncoilAdd, D_KvcoilAdd, NL, NLAdd, Vlh, VlhAdd.
     TCustomJwField* SizeField(const char* Property) const;
+    // The name the catalog's type list gives the type (the tanks' style); empty for a type it
+    // does not list.
+    std::string TypeName(int32_t Type) const;
 
 private:
     void R_CatItemLinkObject(TCustomJwDBRecord* Sender);
 };
+
+// The program-wide module; nil while none exists. One is made at start-up, its unit started and
+// its catalog opened; a module made later serves while it lives.
+extern TDM_CatHotWaterTanks* DM_CatHotWaterTanks;
+void CreateHotWaterTanksDataModule();
+void FreeHotWaterTanksDataModule();

@@ -3,6 +3,7 @@
 #include "catalog/CatItems.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
+#include "catalog/StartUpModule.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
@@ -168,11 +169,69 @@ void TDM_CatSizeValueCommon::FillSizeSelection(TCatMultiSize2ConnItemCommon* Ite
     R_ItemSize->PopLinkedObjectQuiet();
 }
 
-TDM_CatLowLossHeadersModule::TDM_CatLowLossHeadersModule(TComponent* AOwner)
-    : TDM_CatSizeValueCommon(AOwner, kHeaderKind)
+TDM_CatLowLossHeaders* DM_CatLowLossHeaders = nullptr;
+TDM_CatHeatBuffers* DM_CatHeatBuffers = nullptr;
+
+namespace {
+TStartUpModule<TDM_CatLowLossHeaders> StartUpCatLowLossHeaders;
+TStartUpModule<TDM_CatHeatBuffers> StartUpCatHeatBuffers;
+
+template <class TItem, class TModule>
+TItem* SizeValueCatItem(TModule* Module, const std::string& Symbol)
 {
+    TCatItem* item = nullptr;
+    if (!Module || !Module->FindCatItem(Symbol, item)) return nullptr;
+    return dynamic_cast<TItem*>(item);
+}
+}  // namespace
+
+// Both item kinds share one unit, started with the buffers (made first) and finished with them
+// (freed last).
+void CreateHeatBuffersDataModule()
+{
+    StartUpCatHeatBuffers.Create(InitCatLowLossHeadersUnit,
+                                 [](TDM_CatHeatBuffers& m) { m.LoadCatalogs(1, false, true, true); });
 }
 
-TDM_CatHeatBuffersModule::TDM_CatHeatBuffersModule(TComponent* AOwner) : TDM_CatSizeValueCommon(AOwner, kBufferKind)
+void FreeHeatBuffersDataModule() { StartUpCatHeatBuffers.Free(DoneCatLowLossHeadersUnit); }
+
+void CreateLowLossHeadersDataModule()
 {
+    StartUpCatLowLossHeaders.Create(InitCatLowLossHeadersUnit,
+                                    [](TDM_CatLowLossHeaders& m) { m.LoadCatalogs(1, false, true, true); });
+}
+
+void FreeLowLossHeadersDataModule()
+{
+    StartUpCatLowLossHeaders.Free([] {});
+}
+
+TDM_CatLowLossHeaders::TDM_CatLowLossHeaders(TComponent* AOwner) : TDM_CatSizeValueCommon(AOwner, kHeaderKind)
+{
+    DM_CatLowLossHeaders = this;
+}
+
+TDM_CatLowLossHeaders::~TDM_CatLowLossHeaders()
+{
+    if (DM_CatLowLossHeaders == this) DM_CatLowLossHeaders = StartUpCatLowLossHeaders.After(this);
+}
+
+TDM_CatHeatBuffers::TDM_CatHeatBuffers(TComponent* AOwner) : TDM_CatSizeValueCommon(AOwner, kBufferKind)
+{
+    DM_CatHeatBuffers = this;
+}
+
+TDM_CatHeatBuffers::~TDM_CatHeatBuffers()
+{
+    if (DM_CatHeatBuffers == this) DM_CatHeatBuffers = StartUpCatHeatBuffers.After(this);
+}
+
+TCatLowLossHeaderItem* FindCatLowLossHeader(const std::string& Symbol)
+{
+    return SizeValueCatItem<TCatLowLossHeaderItem>(DM_CatLowLossHeaders, Symbol);
+}
+
+TCatHeatBufferItem* FindCatHeatBuffer(const std::string& Symbol)
+{
+    return SizeValueCatItem<TCatHeatBufferItem>(DM_CatHeatBuffers, Symbol);
 }

@@ -11,6 +11,8 @@
 class TLookUp;
 class TSubLookUp;
 class TCatMultiSize2ConnItemCommon;
+class TCatLowLossHeaderItem;
+class TCatHeatBufferItem;
 
 // What sets the two catalogs apart.
 struct TSizeValueCatalogKind {
@@ -74,14 +76,30 @@ private:
     const TSizeValueCatalogKind& FKind;
 };
 
-// DM_CatLowLossHeaders of the catalog; the name is taken by the calculation's catalog of header
-// items while that stays.
-class TDM_CatLowLossHeadersModule : public TDM_CatSizeValueCommon {
+// The low-loss header catalog ("Sprzegla hydrauliczne.sph"); becomes DM_CatLowLossHeaders while
+// it lives.
+class TDM_CatLowLossHeaders : public TDM_CatSizeValueCommon {
 public:
-    explicit TDM_CatLowLossHeadersModule(TComponent* AOwner);
+    explicit TDM_CatLowLossHeaders(TComponent* AOwner);
+    ~TDM_CatLowLossHeaders() override;
 };
 
-class TDM_CatHeatBuffersModule : public TDM_CatSizeValueCommon {
+// The heat buffer catalog ("Bufory cieplne.hbuf"); becomes DM_CatHeatBuffers while it lives.
+class TDM_CatHeatBuffers : public TDM_CatSizeValueCommon {
 public:
-    explicit TDM_CatHeatBuffersModule(TComponent* AOwner);
+    explicit TDM_CatHeatBuffers(TComponent* AOwner);
+    ~TDM_CatHeatBuffers() override;
 };
+
+// The program-wide modules; nil while none exists. One of each is made at start-up, its unit
+// started and its catalog opened; a module made later serves while it lives.
+extern TDM_CatLowLossHeaders* DM_CatLowLossHeaders;
+extern TDM_CatHeatBuffers* DM_CatHeatBuffers;
+void CreateHeatBuffersDataModule();
+void FreeHeatBuffersDataModule();
+void CreateLowLossHeadersDataModule();
+void FreeLowLossHeadersDataModule();
+
+// The item of that symbol in the program's catalog; none without the module or such an item.
+TCatLowLossHeaderItem* FindCatLowLossHeader(const std::string& Symbol);
+TCatHeatBufferItem* FindCatHeatBuffer(const std::string& Symbol);

@@ -16,6 +16,7 @@
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DatPipeTypes.h"
 #include "catalogs/FCatPipeItem.h"
+#include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
@@ -44,16 +45,6 @@ constexpr char kPipeCellEmpty = 71;
 // The heat output columns: a flow of 10 kg/s along 1 m of bare pipe.
 constexpr double kPipeTableMassFlow = 10;
 
-template <class F>
-F* PipeField(TJwDBRecord* Record, const char* Name, const char* Caption)
-{
-    auto* f = new F(Record);
-    f->SetName(Name);
-    f->SetCaption(Caption);
-    f->SetRecord(Record);
-    return f;
-}
-
 TPipeDnItem* PipeRowOf(TCustomJwField* Field)
 {
     TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
@@ -70,7 +61,7 @@ TCatPipeItem* PipeOf(TCustomJwField* Field)
 TEventFloatField* PipeRowReal(TJwDBRecord* Record, const char* Name, const char* Caption, int Decimals,
                               double (*Get)(const TPipeDnItem&), void (*Set)(TPipeDnItem&, double) = nullptr)
 {
-    auto* f = PipeField<TEventFloatField>(Record, Name, Caption);
+    auto* f = NewRecordField<TEventFloatField>(Record, Name, Caption);
     f->SetNumFp(Decimals);
     f->OnGetValue = [Get](TCustomJwField* Sender, double& Value) {
         const TPipeDnItem* row = PipeRowOf(Sender);
@@ -88,7 +79,7 @@ TEventFloatField* PipeRowReal(TJwDBRecord* Record, const char* Name, const char*
 // A real of the series.
 TEventFloatField* PipeReal(TJwDBRecord* Record, const char* Name, const char* Caption, int Decimals, double TCatPipeItem::*Member)
 {
-    auto* f = PipeField<TEventFloatField>(Record, Name, Caption);
+    auto* f = NewRecordField<TEventFloatField>(Record, Name, Caption);
     f->SetNumFp(Decimals);
     f->OnGetValue = [Member](TCustomJwField* Sender, double& Value) {
         const TCatPipeItem* pipe = PipeOf(Sender);
@@ -102,7 +93,7 @@ TEventFloatField* PipeReal(TJwDBRecord* Record, const char* Name, const char* Ca
 
 TEventIntegerField* PipeInteger(TJwDBRecord* Record, const char* Name, const char* Caption, int32_t TCatPipeItem::*Member)
 {
-    auto* f = PipeField<TEventIntegerField>(Record, Name, Caption);
+    auto* f = NewRecordField<TEventIntegerField>(Record, Name, Caption);
     f->OnGetValue = [Member](TCustomJwField* Sender, int32_t& Value) {
         const TCatPipeItem* pipe = PipeOf(Sender);
         Value = pipe ? pipe->*Member : EmptyInt;
@@ -115,7 +106,7 @@ TEventIntegerField* PipeInteger(TJwDBRecord* Record, const char* Name, const cha
 
 TEventBooleanField* PipeFlagField(TJwDBRecord* Record, const char* Name, const char* Caption, uint16_t Mask)
 {
-    auto* f = PipeField<TEventBooleanField>(Record, Name, Caption);
+    auto* f = NewRecordField<TEventBooleanField>(Record, Name, Caption);
     f->OnGetValue = [Mask](TCustomJwField* Sender, bool& Value) {
         const TCatPipeItem* pipe = PipeOf(Sender);
         Value = pipe && pipe->PipeFlag(Mask);
@@ -129,7 +120,7 @@ TEventBooleanField* PipeFlagField(TJwDBRecord* Record, const char* Name, const c
 // A state flag of the series: withdrawn (0), on order (1) or visible (2).
 TEventBooleanField* PipeStateField(TJwDBRecord* Record, const char* Name, const char* Caption, int Flag)
 {
-    auto* f = PipeField<TEventBooleanField>(Record, Name, Caption);
+    auto* f = NewRecordField<TEventBooleanField>(Record, Name, Caption);
     f->OnGetValue = [Flag](TCustomJwField* Sender, bool& Value) {
         TCatPipeItem* pipe = PipeOf(Sender);
         Value = pipe && (Flag == 0 ? pipe->GetRemoved() : Flag == 1 ? pipe->GetNeedOrder() : pipe->GetVisible());
@@ -165,7 +156,7 @@ template <class T>
 TEventFloatField* PipeOverrideField(TJwDBRecord* Record, const char* Name, const char* Caption, int Decimals,
                                     T* (*Of)(TCustomJwField*), TPipeOverride T::*Member, double (T::*Effective)() const)
 {
-    auto* f = PipeField<TEventFloatField>(Record, Name, Caption);
+    auto* f = NewRecordField<TEventFloatField>(Record, Name, Caption);
     f->SetNumFp(Decimals);
     f->OnGetValue = [Of, Effective](TCustomJwField* Sender, double& Value) {
         const T* o = Of(Sender);
@@ -191,7 +182,7 @@ template <class T>
 TEventStringField* PipeTextField(TJwDBRecord* Record, const char* Name, const char* Caption, T* (*Of)(TCustomJwField*),
                                  std::string T::*Member)
 {
-    auto* f = PipeField<TEventStringField>(Record, Name, Caption);
+    auto* f = NewRecordField<TEventStringField>(Record, Name, Caption);
     f->OnGetText = [Of, Member](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
         const T* o = Of(Sender);
         Text = o ? o->*Member : std::string();
@@ -261,22 +252,22 @@ void TDM_CatPipes::CreateRecords()
     R_CatItem = new TJwDBRecord(this);
     R_CatItem->SetName("R_CatItem");
     TJwDBRecord* r = R_CatItem;
-    auto* symbol = PipeField<TPropertyStringField>(r, "PF_Symbol", "Символ");
+    auto* symbol = NewRecordField<TPropertyStringField>(r, "PF_Symbol", "Символ");
     symbol->ValueProperty = "DisplaySymbol";
     symbol->SetMaxLength(20);
     symbol->SetStoreEnabled(false);
-    auto* description = PipeField<TPropertyStringField>(r, "PF_Description", "Описание");
+    auto* description = NewRecordField<TPropertyStringField>(r, "PF_Description", "Описание");
     description->ValueProperty = "D_Description";
     description->DefaultValueProperty = "Description";
     description->SetRequired(false);
     description->SetStoreEnabled(false);
-    auto* producer = PipeField<TPropertyStringField>(r, "PF_Producer", "Производитель");
+    auto* producer = NewRecordField<TPropertyStringField>(r, "PF_Producer", "Производитель");
     producer->ValueProperty = "DisplayProducer";
     producer->SetStoreEnabled(false);
-    auto* typ = PipeField<TPropertyLookUpField>(r, "PF_Typ", "Тип");
+    auto* typ = NewRecordField<TPropertyLookUpField>(r, "PF_Typ", "Тип");
     typ->ValueProperty = "Typ";
     typ->SetLookUp(FTypes.get());
-    auto* material = PipeField<TEventStringField>(r, "PF_Material", "Материал");
+    auto* material = NewRecordField<TEventStringField>(r, "PF_Material", "Материал");
     material->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
         const TCatPipeItem* pipe = PipeOf(Sender);
         Text = pipe ? pipe->GetMaterial() : std::string();
@@ -301,7 +292,7 @@ void TDM_CatPipes::CreateRecords()
     PipeStateField(r, "PF_Removed", "Изъят из производства", 0);
     PipeStateField(r, "PF_NeedOrder", "На заказ", 1);
     PipeStateField(r, "PF_Visible", "Видимый", 2);
-    auto* notUpdated = PipeField<TPropertyBooleanField>(r, "PF_NotUpdated", "не обновляемый");
+    auto* notUpdated = NewRecordField<TPropertyBooleanField>(r, "PF_NotUpdated", "не обновляемый");
     notUpdated->ValueProperty = "NotUpdated";
     notUpdated->SetReadOnly(true);
     notUpdated->SetStoreEnabled(false);
@@ -313,7 +304,7 @@ void TDM_CatPipes::CreateRecords()
     R_DnItem = new TJwDBRecord(this);
     R_DnItem->SetName("R_DnItem");
     TJwDBRecord* d = R_DnItem;
-    auto* dnom = PipeField<TEventIntegerField>(d, "PF_DnDnom", "DN");
+    auto* dnom = NewRecordField<TEventIntegerField>(d, "PF_DnDnom", "DN");
     dnom->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
         const TPipeDnItem* row = PipeRowOf(Sender);
         Value = row ? row->Dnom : EmptyInt;
@@ -333,7 +324,7 @@ void TDM_CatPipes::CreateRecords()
         if (r.Dnom == EmptyInt || IsEmptyReal(r.Dins)) return EmptyReal;
         return (r.Dnom - r.GetDinsmm()) / 2;
     });
-    auto* catSymbol = PipeField<TEventStringField>(d, "PF_DnCatSymbol", "Символ каталожный");
+    auto* catSymbol = NewRecordField<TEventStringField>(d, "PF_DnCatSymbol", "Символ каталожный");
     catSymbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
         TPipeDnItem* row = PipeRowOf(Sender);
         Text = row ? row->GetCatSymbol() : std::string();
@@ -351,7 +342,7 @@ void TDM_CatPipes::CreateRecords()
                 [](TPipeDnItem& r, double v) { r.D_WmaxCH = v; });
     for (const auto& [name, caption, vertical] :
          {std::tuple{"PF_Qh", "Qh, Вт/м", false}, std::tuple{"PF_Qv", "Qv, Вт/м", true}}) {
-        auto* q = PipeField<TEventFloatField>(d, name, caption);
+        auto* q = NewRecordField<TEventFloatField>(d, name, caption);
         q->SetNumFp(1);
         q->SetReadOnly(true);
         const bool v = vertical;
@@ -413,14 +404,14 @@ void TDM_CatPipes::CreateProjectRecords()
     R_ProjectPipeData = new TJwDBRecord(this);
     R_ProjectPipeData->SetName("R_ProjectPipeData");
     TJwDBRecord* t = R_ProjectPipeData;
-    auto* letter = PipeField<TEventStringField>(t, "PF_TypStr", "Тип");
+    auto* letter = NewRecordField<TEventStringField>(t, "PF_TypStr", "Тип");
     letter->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
         const TDatPipeType* type = PipeTypeOf(Sender);
         Text = type ? type->TypStr() : std::string();
         UseDefault = false;
     };
     letter->SetReadOnly(true);
-    auto* symbol = PipeField<TEventStringField>(t, "PF_DatPipeDisplaySymbol", "Символ труб");
+    auto* symbol = NewRecordField<TEventStringField>(t, "PF_DatPipeDisplaySymbol", "Символ труб");
     symbol->SetMaxLength(20);
     symbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
         TDatPipeType* type = PipeTypeOf(Sender);
@@ -434,7 +425,7 @@ void TDM_CatPipes::CreateProjectRecords()
     PipeTextField<TDatPipeType>(t, "PF_DNPrefix", "Префикс DN", PipeTypeOf, &TDatPipeType::D_DNPrefix);
     PipeTextField<TDatPipeType>(t, "PF_DatPipeInsulationDisplaySymbol", "Изоляция", PipeTypeOf,
                                 &TDatPipeType::D_InsulationDisplaySymbol);
-    auto* state = PipeField<TEventIntegerField>(t, "PF_DefState", "Состояние");
+    auto* state = NewRecordField<TEventIntegerField>(t, "PF_DefState", "Состояние");
     state->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
         const TDatPipeType* type = PipeTypeOf(Sender);
         Value = type ? type->GetDefState() : EmptyInt;
@@ -456,7 +447,7 @@ void TDM_CatPipes::CreateProjectRecords()
     R_ProjectPipeDnData = new TJwDBRecord(this);
     R_ProjectPipeDnData->SetName("R_ProjectPipeDnData");
     TJwDBRecord* d = R_ProjectPipeDnData;
-    auto* dnom = PipeField<TEventIntegerField>(d, "PF_DatDnDnom", "DN");
+    auto* dnom = NewRecordField<TEventIntegerField>(d, "PF_DatDnDnom", "DN");
     dnom->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
         const TDatPipeTypeDnItem* row = PipeTypeRowOf(Sender);
         Value = row ? row->GetDnom() : EmptyInt;
@@ -464,7 +455,7 @@ void TDM_CatPipes::CreateProjectRecords()
     dnom->SetReadOnly(true);
     for (const auto& [name, caption, outer] :
          {std::tuple{"PF_DatDnDoutmm", "Dнар., мм", true}, std::tuple{"PF_DatDnDinsmm", "Dвн., мм", false}}) {
-        auto* f = PipeField<TEventFloatField>(d, name, caption);
+        auto* f = NewRecordField<TEventFloatField>(d, name, caption);
         f->SetNumFp(1);
         f->SetReadOnly(true);
         const bool o = outer;
@@ -474,7 +465,7 @@ void TDM_CatPipes::CreateProjectRecords()
             Value = IsEmptyReal(m) ? EmptyReal : m * 1000;
         };
     }
-    auto* enabled = PipeField<TEventBooleanField>(d, "PF_DatDnEnabled", "Подбор");
+    auto* enabled = NewRecordField<TEventBooleanField>(d, "PF_DatDnEnabled", "Подбор");
     enabled->OnGetValue = [](TCustomJwField* Sender, bool& Value) {
         const TDatPipeTypeDnItem* row = PipeTypeRowOf(Sender);
         Value = row && row->GetEnabled();
@@ -500,7 +491,7 @@ void TDM_CatPipes::CreateProjectRecords()
     TEventStringField* rowInsulation =
         PipeTextField<R>(d, "PF_DatDnInsulationDisplaySymbol", "Изоляция", PipeTypeRowOf, &R::D_InsulationDisplaySymbol);
     // The insulation thickness; empty, the calculation chooses it.
-    auto* thickness = PipeField<TEventFloatField>(d, "PF_DatDnGIns", "Толщина изоляции, мм");
+    auto* thickness = NewRecordField<TEventFloatField>(d, "PF_DatDnGIns", "Толщина изоляции, мм");
     thickness->SetNumFp(0);
     thickness->OnGetValue = [](TCustomJwField* Sender, double& Value) {
         const R* row = PipeTypeRowOf(Sender);

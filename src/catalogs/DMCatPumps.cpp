@@ -3,13 +3,26 @@
 #include "catalog/CatDlg.h"
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
+#include "catalog/StartUpModule.h"
 #include "catalogs/CatPumps.h"
+#include "catalogs/DMCatDnConnData.h"
 #include "catalogs/DMDatXYPoints.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
 #include "tables/TabRecord.h"
 
 TDM_CatPumps* DM_CatPumps = nullptr;
+
+namespace {
+TStartUpModule<TDM_CatPumps> StartUpCatPumps;
+}
+
+void CreatePumpsDataModule()
+{
+    StartUpCatPumps.Create(InitCatPumpsUnit, [](TDM_CatPumps& m) { m.LoadCatalogs(1, false, true, true); });
+}
+
+void FreePumpsDataModule() { StartUpCatPumps.Free(DoneCatPumpsUnit); }
 
 TDM_CatPumps::TDM_CatPumps(TComponent* AOwner) : TDM_CatCustomWithBloAndPic(AOwner)
 {
@@ -30,7 +43,7 @@ TDM_CatPumps::TDM_CatPumps(TComponent* AOwner) : TDM_CatCustomWithBloAndPic(AOwn
     for (TCatDlg* d : {CatDlg, IndCatDlg}) d->SetOptions(d->GetOptions() | CatOption(voNoViewEx));
     for (TCatManagerDlg* d : {CatManDlg, IndCatManDlg}) d->SetOptions(d->GetOptions() | CatOption(voNoViewEx));
     for (TDBTabData* t : {TD_CatItems, TD_PumpCharacteristic, TD_PumpSpeedCharacteristic}) t->ReadOnly = true;
-    if (!DM_CatPumps) DM_CatPumps = this;
+    DM_CatPumps = this;
 }
 
 TDM_CatPumps::~TDM_CatPumps()
@@ -41,10 +54,12 @@ TDM_CatPumps::~TDM_CatPumps()
     R_PumpCharacteristic->LinkObjectQuiet(nullptr);
     R_PumpSpeedCharacteristic->LinkObjectQuiet(nullptr);
     if (FCurve && DM_DatXYPumpSplinePoints) DM_DatXYPumpSplinePoints->SetEngine(nullptr);
-    if (DM_CatPumps == this) DM_CatPumps = nullptr;
+    if (DM_CatPumps == this) DM_CatPumps = StartUpCatPumps.After(this);
 }
 
 TFileVerInfo* TDM_CatPumps::GetFileVerInfo() { return PumpsFileVerInfo(); }
+
+void TDM_CatPumps::CheckItemData(TCatItem* Item) { CheckCatItemFields(*this, Item, 606); }
 
 TCatPumpItem* FindCatPump(const std::string& Symbol)
 {

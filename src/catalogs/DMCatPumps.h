@@ -6,6 +6,7 @@
 
 #include "catalog/DMCatCustomWithPic.h"
 
+class TCatLookUp;
 class TCatPumpItem;
 class TCustomJwField;
 class TDBTabData;
@@ -14,6 +15,7 @@ class TLookUp;
 class TPumpCharacteristic;
 class TPumpCharacteristicCubicSpline;
 class TPumpSpeedCharacteristic;
+class TSubLookUp;
 
 class TDM_CatPumps : public TDM_CatCustomWithBloAndPic {
 public:
@@ -51,6 +53,10 @@ public:
     // The pump types of the items: empty other, 0 circulation, 1 twin circulation, 2 manual,
     // 3 piston, 254 virtual.
     TLookUp* LUp_Types() const { return FTypes.get(); }
+    // The circulation pumps (types 0 and 1).
+    TSubLookUp* SLup_CirPumps = nullptr;
+    // Pumps of the index catalog; the pump modules fill it with their pumps for their pull-down.
+    TCatLookUp* CatLUp_Pumps = nullptr;
     TLookUp* LUp_CharTypes() const { return FCharTypes.get(); }
     TLookUp* LUp_CubicSplineTypes() const { return FCubicSplineTypes.get(); }
     TJwDBRecord* R_PumpCharacteristic = nullptr;
@@ -60,6 +66,10 @@ public:
     TJwDBRecord* R_CurrentPumpCharacteristic = nullptr;
     TJwDBRecord* R_CurrentPumpSpeedCharacteristic = nullptr;
     TCustomJwField* PF_CurrentCubicSpline = nullptr;
+
+protected:
+    // Checked under error code 606.
+    void CheckItemData(TCatItem* Item) override;
 
 private:
     void CreatePumpRecords();
@@ -74,8 +84,11 @@ private:
     bool FChoosingCurve = false;
 };
 
-// The program-wide module; nil while none exists.
+// The program-wide module; nil while none exists. One is made at start-up, its unit started and
+// its catalog opened; a module made later serves while it lives.
 extern TDM_CatPumps* DM_CatPumps;
+void CreatePumpsDataModule();
+void FreePumpsDataModule();
 
 // The pump of that symbol in the pump catalog; none without the module or such a pump.
 TCatPumpItem* FindCatPump(const std::string& Symbol);

@@ -6,57 +6,43 @@
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
+#include "catalog/CatLookUp.h"
+#include "catalogs/RecordFields.h"
 #include "catalogs/FCatPumpItem.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "tables/TabRecord.h"
 
 namespace {
 
-template <class T>
-T* PumpRecordObject(TCustomJwField* Field)
-{
-    TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
-    return dynamic_cast<T*>(o);
-}
-
-template <class F>
-F* PumpRecordField(TJwDBRecord* Record, const char* Name, const char* Caption)
-{
-    auto* f = new F(Record);
-    f->SetName(Name);
-    f->SetCaption(Caption);
-    f->SetRecord(Record);
-    return f;
-}
-
 TEventLookUpField* PumpCharacteristicTypField(TJwDBRecord* Record, const char* Name, const char* Caption,
                                               TLookUp* LookUp)
 {
-    auto* f = PumpRecordField<TEventLookUpField>(Record, Name, Caption);
+    auto* f = NewRecordField<TEventLookUpField>(Record, Name, Caption);
     f->SetLookUp(LookUp);
     f->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
-        const auto* c = PumpRecordObject<TPumpCharacteristic>(Sender);
+        const auto* c = RecordLinked<TPumpCharacteristic>(Sender);
         Value = c ? c->Typ : EmptyInt;
     };
     f->OnSetValue = [](TCustomJwField* Sender, int32_t Value) {
-        if (auto* c = PumpRecordObject<TPumpCharacteristic>(Sender)) c->Typ = Value;
+        if (auto* c = RecordLinked<TPumpCharacteristic>(Sender)) c->Typ = Value;
     };
     return f;
 }
 
 TEventStringField* PumpSpeedSymbolField(TJwDBRecord* Record, const char* Name, const char* Caption)
 {
-    auto* f = PumpRecordField<TEventStringField>(Record, Name, Caption);
+    auto* f = NewRecordField<TEventStringField>(Record, Name, Caption);
     f->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
-        const auto* s = PumpRecordObject<TPumpSpeedCharacteristic>(Sender);
+        const auto* s = RecordLinked<TPumpSpeedCharacteristic>(Sender);
         Text = s ? s->GetSymbol() : std::string();
         UseDefault = false;
     };
     f->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
-        if (auto* s = PumpRecordObject<TPumpSpeedCharacteristic>(Sender)) s->SetSymbol(Text);
+        if (auto* s = RecordLinked<TPumpSpeedCharacteristic>(Sender)) s->SetSymbol(Text);
         UseDefault = false;
     };
     return f;
@@ -87,6 +73,16 @@ void TDM_CatPumps::CreatePumpRecords()
                  {PumpTypeVirtual, "Виртуальный - определение рабочей точки", "POMPAWIR"}};
     for (const auto& t : types) FTypes->Add(t.Caption, {}, t.Id, t.Key);
     PF_Typ->SetLookUp(FTypes.get());
+    SLup_CirPumps = new TSubLookUp(this);
+    SLup_CirPumps->SetName("SLup_CirPumps");
+    SLup_CirPumps->Caption = "Pompy obiegowe";
+    SLup_CirPumps->SetLookUp(FTypes.get());
+    SLup_CirPumps->AddId(PumpTypeCirculation);
+    SLup_CirPumps->AddId(PumpTypeTwinCirculation);
+    CatLUp_Pumps = new TCatLookUp(this);
+    CatLUp_Pumps->SetName("CatLUp_Pumps");
+    CatLUp_Pumps->Caption = "Pompy H.V.";
+    CatLUp_Pumps->SetCat(IndCat);
     FCharTypes = std::make_unique<TLookUp>();
     FCharTypes->Add("Standard", {}, 0);
     FCharTypes->Add("!^D!~p!-c", {}, 1);
@@ -168,7 +164,7 @@ void TDM_CatPumps::CreatePumpRecords()
     R_CurrentPumpSpeedCharacteristic = new TJwDBRecord(this);
     R_CurrentPumpSpeedCharacteristic->SetName("R_CurrentPumpSpeedCharacteristic");
     PumpSpeedSymbolField(R_CurrentPumpSpeedCharacteristic, "PF_CurrentSpeedSymbol", "Скорость");
-    auto* tabs = PumpRecordField<TDataLookUpField>(R_CurrentPumpSpeedCharacteristic, "PF_CurrentCubicSpline",
+    auto* tabs = NewRecordField<TDataLookUpField>(R_CurrentPumpSpeedCharacteristic, "PF_CurrentCubicSpline",
                                                    "Текущая кривая склеивания");
     tabs->SetLookUp(FCubicSplineTypes.get());
     tabs->OnChange = [this](TCustomJwField*) { PF_CurrentCubicSplineChange(); };

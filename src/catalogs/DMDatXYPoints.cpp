@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "catalog/StartUpModule.h"
 #include "catalogs/NRSplineInterpolation.h"
 #include "controls/JwChart.h"
 #include "datafw/JwDB.h"
@@ -11,6 +12,18 @@
 #include "tables/TabRecord.h"
 
 TDM_DatXYPumpSplinePoints* DM_DatXYPumpSplinePoints = nullptr;
+
+namespace {
+TStartUpModule<TDM_DatXYPumpSplinePoints> StartUpXYPumpSplinePoints;
+void XYPointsUnit() {}
+}  // namespace
+
+void CreateXYPumpSplinePointsDataModule()
+{
+    StartUpXYPumpSplinePoints.Create(XYPointsUnit, [](TDM_DatXYPumpSplinePoints&) {});
+}
+
+void FreeXYPumpSplinePointsDataModule() { StartUpXYPumpSplinePoints.Free(XYPointsUnit); }
 
 namespace {
 
@@ -226,12 +239,12 @@ TDM_DatXYPumpSplinePoints::TDM_DatXYPumpSplinePoints(TComponent* AOwner) : TDM_D
     PF_XYLabel->SetVisible(false);
     PF_XYLabel->SetColumnVisible(false);
     TD_R_XYPoints->SetShowUnits(true);
-    if (!DM_DatXYPumpSplinePoints) DM_DatXYPumpSplinePoints = this;
+    DM_DatXYPumpSplinePoints = this;
 }
 
 TDM_DatXYPumpSplinePoints::~TDM_DatXYPumpSplinePoints()
 {
-    if (DM_DatXYPumpSplinePoints == this) DM_DatXYPumpSplinePoints = nullptr;
+    if (DM_DatXYPumpSplinePoints == this) DM_DatXYPumpSplinePoints = StartUpXYPumpSplinePoints.After(this);
 }
 
 // --- the chart form

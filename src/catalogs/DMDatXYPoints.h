@@ -94,8 +94,11 @@ public:
     ~TDM_DatXYPumpSplinePoints() override;
 };
 
-// The program's pump curve points module; nil while none exists.
+// The program's pump curve points module; nil while none exists. One is made at start-up; a
+// module made later serves while it lives.
 extern TDM_DatXYPumpSplinePoints* DM_DatXYPumpSplinePoints;
+void CreateXYPumpSplinePointsDataModule();
+void FreeXYPumpSplinePointsDataModule();
 
 // A borderless form with the chart of a spline points module: its points and its curve.
 class TF_DatXYSplinePoints : public TForm {

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 
-#include "catalogs/CatHotWaterTanks.h"
-#include "catalogs/CatLowLossHeaders.h"
-#include "catalogs/CatPumpModules.h"
+#include "catalog/CatItems.h"
+#include "catalogs/CatDzt.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/PumpSelection.h"
 #include "platform/rtl/SysUtils.h"
@@ -16,9 +15,6 @@ bool EqItemsSameText(const std::string& a, const std::string& b)
     return AnsiUpperCase(Trim(a)) == AnsiUpperCase(Trim(b));
 }
 
-// The symbol of a catalog item of the item kinds and of the plain equipment records.
-std::string EqItemsSymbol(TCatItem& item) { return item.GetSymbol(); }
-std::string EqItemsSymbol(const TCatEquipmentItem& item) { return item.Symbol; }
 
 } // namespace
 
@@ -27,15 +23,11 @@ TItem* TEquipmentCatalog<TItem>::FindItem(const std::string& symbol) const
 {
     if (Trim(symbol).empty()) return nullptr;
     for (const auto& item : Items)
-        if (EqItemsSameText(EqItemsSymbol(*item), symbol)) return item.get();
+        if (EqItemsSameText(item->Symbol, symbol)) return item.get();
     return nullptr;
 }
 
-template class TEquipmentCatalog<TCatLowLossHeaderItem>;
-template class TEquipmentCatalog<TCatHeatBufferItem>;
-template class TEquipmentCatalog<TCatPumpModuleItem>;
 template class TEquipmentCatalog<TCatFlatStationItem>;
-template class TEquipmentCatalog<TCatHotWaterTankItem>;
 
 double TCatFlatStationItem::KvH2OAt(double volumeFlow) const
 {
@@ -90,32 +82,40 @@ TCatPumpItem* TCatFlatStationItem::SelectHeatingPump(const std::string& symbol, 
     return SelectListedPump(listed, named, flow, head);
 }
 
+namespace {
+bool EqItemsIsDpStabiliser(TCatItem* fitting)
+{
+    return fitting && (fitting->GetTyp() == 7 || fitting->GetTyp() == 8);
+}
+} // namespace
+
+TCatItem* TCatFlatStationItem::ZoneHvValveItem() const { return FindDztBySymbol(ZoneHvValveSymbol); }
+TCatItem* TCatFlatStationItem::ZoneHvValveAddItem() const { return FindDztBySymbol(ZoneHvValveAddSymbol); }
+
+bool TCatFlatStationItem::ZoneHvValveIsDpStabiliser() const
+{
+    return HasHeating() && EqItemsIsDpStabiliser(ZoneHvValveItem());
+}
+
+bool TCatFlatStationItem::ZoneHvValveAddIsDpStabiliser() const
+{
+    return HasHeating() && EqItemsIsDpStabiliser(ZoneHvValveAddItem());
+}
+
+bool TCatFlatStationItem::HasZoneHvValve() const
+{
+    return HasHeating() && !ZoneHvValveSymbol.empty() && !EqItemsIsDpStabiliser(ZoneHvValveItem());
+}
+
+bool TCatFlatStationItem::HasZoneHvValveAdd() const
+{
+    return HasHeating() && !ZoneHvValveAddSymbol.empty() && !EqItemsIsDpStabiliser(ZoneHvValveAddItem());
+}
+
+bool TCatFlatStationItem::HasBallValves() const { return !Trim(BallValveSymbol).empty(); }
+
 bool TCatFlatStationItem::LeftSupplied() const
 {
     // The producers' names as those catalogs spell them, case and all.
     return Producer == "DANFOSS" || Producer == "HERZ";
-}
-
-TDM_CatLowLossHeaders& DM_CatLowLossHeaders()
-{
-    static TDM_CatLowLossHeaders catalog;
-    return catalog;
-}
-
-TDM_CatHeatBuffers& DM_CatHeatBuffers()
-{
-    static TDM_CatHeatBuffers catalog;
-    return catalog;
-}
-
-TDM_CatPumpModules& DM_CatPumpModules()
-{
-    static TDM_CatPumpModules catalog;
-    return catalog;
-}
-
-TDM_CatHotWaterTanks& DM_CatHotWaterTanks()
-{
-    static TDM_CatHotWaterTanks catalog;
-    return catalog;
 }

@@ -23,11 +23,8 @@ struct TCatEquipmentItem {
     double Price = EmptyReal;
 };
 
-class TCatLowLossHeaderItem;
-class TCatHeatBufferItem;
-class TCatHotWaterTankItem;
-class TCatPumpModuleItem;
 
+class TCatItem;
 class TCatPumpItem;
 
 // A flat station: its type (0 to 4), its pumps, the Kv of its primary side, the valves of its
@@ -75,6 +72,18 @@ struct TCatFlatStationItem : TCatEquipmentItem {
     std::string ZoneHvValveAddSymbol;
     std::string MixModuleHvValveSymbol;
     std::string MixModuleHvByPasValveSymbol;
+    // The fittings of the zone-valve links in the fittings catalog; none when not found.
+    TCatItem* ZoneHvValveItem() const;
+    TCatItem* ZoneHvValveAddItem() const;
+    // A heating station whose zone valve is a differential-pressure stabiliser of the catalog
+    // (fitting types 7 and 8).
+    bool ZoneHvValveIsDpStabiliser() const;
+    bool ZoneHvValveAddIsDpStabiliser() const;
+    // A heating station with a zone valve named that the catalog does not know as such a
+    // stabiliser.
+    bool HasZoneHvValve() const;
+    bool HasZoneHvValveAdd() const;
+    bool HasBallValves() const;
     // The primary Kv at the volume flow (m3/h); an empty coefficient adds no term.
     double KvH2OAt(double volumeFlow) const;
     // The producers whose stations take their supply on the left.
@@ -104,14 +113,6 @@ public:
     std::vector<std::string> TypeNames;
 };
 
-using TDM_CatLowLossHeaders = TEquipmentCatalog<TCatLowLossHeaderItem>;
-using TDM_CatHeatBuffers = TEquipmentCatalog<TCatHeatBufferItem>;
-using TDM_CatPumpModules = TEquipmentCatalog<TCatPumpModuleItem>;
-using TDM_CatHotWaterTanks = TEquipmentCatalog<TCatHotWaterTankItem>;
-TDM_CatLowLossHeaders& DM_CatLowLossHeaders();
-TDM_CatHeatBuffers& DM_CatHeatBuffers();
-TDM_CatPumpModules& DM_CatPumpModules();
-TDM_CatHotWaterTanks& DM_CatHotWaterTanks();
 
 // The allowed range of the header's boiler-side to heating-side flow ratio.
 constexpr double PrimLowLossHeaderMIncMin = 1.0;

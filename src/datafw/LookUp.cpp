@@ -6,6 +6,7 @@
 #include "controls/JwdxBar.h"
 #include "datafw/LookUpCtrls.h"
 #include "datafw/LookUpGroup.h"
+#include "datafw/LookUpList.h"
 #include "foundation/DrawRoutines.h"
 #include "foundation/Formatting.h"
 #include "foundation/MarkedText.h"
@@ -172,6 +173,8 @@ TCustomLookUp::~TCustomLookUp()
         c->RemoveFreeNotification(this);
         if (auto* sub = dynamic_cast<TSubLookUp*>(c)) sub->SetLookUp(nullptr);
         else if (auto* combo = dynamic_cast<TJwdxBarLookupCombo*>(c)) combo->SetLookUp(nullptr);
+        // A pop-up list still open (or waiting to be freed) must not keep the look-up.
+        else if (auto* list = dynamic_cast<TLookUpList*>(c)) list->SetLookUp(nullptr);
     }
     for (auto& item : FItems) item->FOwner = nullptr;
 }

@@ -4,8 +4,6 @@
 
 #include "catalogs/EquipmentItems.h"
 #include "drawing16/GraphCon.h"
-#include "catalog16/DaneKat.h"
-#include "catalog16/Dzt0.h"
 #include "catalogs/EquipmentData.h"
 #include "foundation/StreamValues16.h"
 #include "model/Zcgrz.h"
@@ -118,36 +116,19 @@ bool TFlatStation::AcceptsHwCirPump(const std::string& symbol) const
 bool TFlatStation::HasBallValve() const
 {
     const TCatFlatStationItem* item = FlatStationItem();
-    return item && !item->BallValveSymbol.empty();
+    return item && item->HasBallValves();
 }
-
-namespace {
-
-// Zone valves of fitting types 7 and 8 are set in advance.
-bool FlatZoneValvePreset(const std::string& symbol)
-{
-    const TDKDzt0* fitting = DaneKat ? DaneKat->FindFitting(symbol) : nullptr;
-    return fitting && (fitting->GetTypeCode() == 7 || fitting->GetTypeCode() == 8);
-}
-
-} // namespace
 
 bool TFlatStation::HasZoneValve() const
 {
     const TCatFlatStationItem* item = FlatStationItem();
-    if (!item || !item->HasHeating()) return false;
-    for (const std::string* symbol : {&item->ZoneHvValveSymbol, &item->ZoneHvValveAddSymbol})
-        if (!symbol->empty() && !FlatZoneValvePreset(*symbol)) return true;
-    return false;
+    return item && (item->HasZoneHvValve() || item->HasZoneHvValveAdd());
 }
 
 bool TFlatStation::HasPresetZoneValve() const
 {
     const TCatFlatStationItem* item = FlatStationItem();
-    if (!item || !item->HasHeating()) return false;
-    for (const std::string* symbol : {&item->ZoneHvValveSymbol, &item->ZoneHvValveAddSymbol})
-        if (!symbol->empty() && FlatZoneValvePreset(*symbol)) return true;
-    return false;
+    return item && (item->ZoneHvValveIsDpStabiliser() || item->ZoneHvValveAddIsDpStabiliser());
 }
 
 std::string TFlatStation::SymbolPumpHv() const

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "catalogs/EquipmentItems.h"
+#include "catalogs/DMCatHotWaterTanks.h"
 #include "controls/GDICtrls16.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
@@ -179,7 +179,7 @@ void THotWaterTank::ExportDXF(TDXFCanvas& canvas, TCanvas* target)
 
 void THotWaterTank::GetDescription(std::string& text)
 {
-    text = DM_CatHotWaterTanks().TypeName(ObjectSubtype) + PositionText();
+    text = (DM_CatHotWaterTanks ? DM_CatHotWaterTanks->TypeName(ObjectSubtype) : std::string()) + PositionText();
 }
 
 void THotWaterTank::SelectDiameter()

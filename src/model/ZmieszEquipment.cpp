@@ -11,6 +11,8 @@
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
 #include "catalogs/CatPumps.h"
+#include "catalogs/DMCatLowLossHeaders.h"
+#include "catalogs/DMCatPumpModules.h"
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/StreamValues16.h"
@@ -245,7 +247,7 @@ void TSymbolSizeZmieszObject::StoreSizedResults(TObjectStream16& s, const TSized
 
 // ---------------------------------------------------------------- low-loss header
 
-TCatItem* TLowLossHeaderObject::FindCatItem() const { return DM_CatLowLossHeaders().FindItem(Symbol); }
+TCatItem* TLowLossHeaderObject::FindCatItem() const { return FindCatLowLossHeader(Symbol); }
 
 void TLowLossHeaderObject::SetStyle(uint8_t value)
 {
@@ -324,7 +326,7 @@ void TLowLossHeaderObject::StoreResultRecord(TObjectStream16& s, const TSizedPar
 
 // ---------------------------------------------------------------- heat buffer
 
-TCatItem* THeatBufferObject::FindCatItem() const { return DM_CatHeatBuffers().FindItem(Symbol); }
+TCatItem* THeatBufferObject::FindCatItem() const { return FindCatHeatBuffer(Symbol); }
 
 void THeatBufferObject::SetStyle(uint8_t value)
 {
@@ -448,7 +450,7 @@ void THeatBufferObject::StoreResultRecord(TObjectStream16& s, const TSizedParts&
 
 // ---------------------------------------------------------------- pump module
 
-TCatItem* TPumpModuleObject::FindCatItem() const { return DM_CatPumpModules().FindItem(Symbol); }
+TCatItem* TPumpModuleObject::FindCatItem() const { return FindCatPumpModule(Symbol); }
 
 namespace {
 double ZmEqModuleKv(TCatItem* item, bool first)

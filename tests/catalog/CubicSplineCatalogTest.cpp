@@ -160,8 +160,10 @@ TEST_F(CubicSplineCatalog, LoadedCurvesServeTheFlatStationsUntilTheyGo)
         for (const Case& c : cases)
             EXPECT_NEAR(SimultaneityFactor(c.N, c.System, c.Variant), c.Factor, 1e-9) << c.What;
     }
-    // The items are gone with the module: nothing of them is left to evaluate.
-    EXPECT_FALSE(FindSimultaneityCurve);
+    // The items are gone with the module: nothing of them is left to evaluate; the start-up
+    // catalog (without curves here) serves again.
+    EXPECT_TRUE(FindSimultaneityCurve);
+    EXPECT_EQ(FindSimultaneityCurve("DS439"), nullptr);
     EXPECT_EQ(DM_CatFlatStations().VariantCurve(1), nullptr);
     EXPECT_DOUBLE_EQ(SimultaneityFactor(50, 17, 1), 4);
 }

@@ -1,11 +1,14 @@
-// The catalog modules of low-loss headers, heat buffers and hot-water tanks: their catalogs,
-// types and new items, the size value of a row through the sizes record, the size pull-down,
-// the tank's coil Kv shown as the default of the entered one, the not-updated colours, the item
-// check, and the catalog file read back through the module.
+// The catalog modules of low-loss headers, heat buffers, hot-water tanks and pump modules: their
+// catalogs, types and new items, the size value of a row through the sizes record, the size
+// pull-down, the tank's coil Kv shown as the default of the entered one, the not-updated colours,
+// the item check, the catalog file read back through the module, the pump-module pumps table,
+// and the modules the program makes at start.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "calc/ErrorsWriter.h"
 #include "catalog/CatItems.h"
@@ -13,11 +16,24 @@
 #include "catalog/DMCatProducers.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatHotWaterTanks.h"
+#include "catalogs/CatCubicSplines.h"
 #include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/CatPumpModules.h"
+#include "catalogs/CatPumps.h"
+#include "catalogs/DMCatFlatStations.h"
 #include "catalogs/DMCatHotWaterTanks.h"
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPipes.h"
+#include "catalogs/DMCatPumpModules.h"
+#include "catalogs/DMCatPumps.h"
+#include "catalogs/DMDatXYPoints.h"
+#include "catalogs/FCatPumpModuleItem.h"
+#include "catalog/CatLookUp.h"
+#include "common/PumpTestItems.h"
 #include "common/TestUtil.h"
+#include "controls/EditTestUtil.h"
+#include "datafw/JwDBEdit.h"
+#include "datafw/LookUpList.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/LookUp.h"
@@ -25,6 +41,9 @@
 #include "foundation/FileVerInfo.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+#include "tables/Tab.h"
+#include "tables/TabRecord.h"
 
 namespace {
 
@@ -66,9 +85,9 @@ bool NewItemIs(TDM_CustomDatCat& M)
 
 TEST_F(EquipmentCatalogModules, EachCatalogHasItsFileTypesAndNewItems)
 {
-    auto header = Module<TDM_CatLowLossHeadersModule>();
-    auto buffer = Module<TDM_CatHeatBuffersModule>();
-    auto tank = Module<TDM_CatHotWaterTanksModule>();
+    auto header = Module<TDM_CatLowLossHeaders>();
+    auto buffer = Module<TDM_CatHeatBuffers>();
+    auto tank = Module<TDM_CatHotWaterTanks>();
     struct TCase {
         TDM_CustomDatCat* M;
         const char* Name;
@@ -119,8 +138,8 @@ TEST_F(EquipmentCatalogModules, EachCatalogHasItsFileTypesAndNewItems)
 
 TEST_F(EquipmentCatalogModules, TheSizeFieldReadsAndWritesTheRowsSizeValue)
 {
-    auto header = Module<TDM_CatLowLossHeadersModule>();
-    auto buffer = Module<TDM_CatHeatBuffersModule>();
+    auto header = Module<TDM_CatLowLossHeaders>();
+    auto buffer = Module<TDM_CatHeatBuffers>();
     TCatLowLossHeaderItem h;
     TCatHeatBufferItem b;
     h.InsertItemSize(0);
@@ -146,7 +165,7 @@ TEST_F(EquipmentCatalogModules, TheSizeFieldReadsAndWritesTheRowsSizeValue)
 
 TEST_F(EquipmentCatalogModules, TheSizePullDownListsEveryRowWithItsValue)
 {
-    auto buffer = Module<TDM_CatHeatBuffersModule>();
+    auto buffer = Module<TDM_CatHeatBuffers>();
     TCatHeatBufferItem b;
     const std::pair<const char*, double> rows[] = {{" B200 ", 0.2}, {"B500", 0.5}, {"B1000", EmptyReal}};
     for (const auto& [size, v] : rows) {
@@ -173,7 +192,7 @@ TEST_F(EquipmentCatalogModules, TheSizePullDownListsEveryRowWithItsValue)
 
 TEST_F(EquipmentCatalogModules, TheTanksCoilKvIsTheDefaultOfTheEnteredOne)
 {
-    auto tank = Module<TDM_CatHotWaterTanksModule>();
+    auto tank = Module<TDM_CatHotWaterTanks>();
     TCatHotWaterTankItem t;
     auto* row = dynamic_cast<THotWaterTankItemSize*>(t.InsertItemSize(0));
     tank->LinkObject(&t);
@@ -211,7 +230,7 @@ TEST_F(EquipmentCatalogModules, AnItemOfANotUpdatedProducerShowsTheMarkInRed)
     old->SetSymbol("OLD");
     old->SetNotUpdated(true);
     producers.Cat->AddItem(old, true);
-    auto tank = Module<TDM_CatHotWaterTanksModule>();
+    auto tank = Module<TDM_CatHotWaterTanks>();
     TCatHotWaterTankItem a;
     TCatHotWaterTankItem b;
     a.SetProducer("old");
@@ -229,8 +248,8 @@ TEST_F(EquipmentCatalogModules, AnItemOfANotUpdatedProducerShowsTheMarkInRed)
 
 TEST_F(EquipmentCatalogModules, TheItemCheckLeavesTheWritersObjectAsItWas)
 {
-    auto tank = Module<TDM_CatHotWaterTanksModule>();
-    auto header = Module<TDM_CatLowLossHeadersModule>();
+    auto tank = Module<TDM_CatHotWaterTanks>();
+    auto header = Module<TDM_CatLowLossHeaders>();
     auto* t = new TCatHotWaterTankItem;
     t->SetSymbol("T1");
     tank->Cat->AddItem(t, true);
@@ -242,7 +261,7 @@ TEST_F(EquipmentCatalogModules, TheItemCheckLeavesTheWritersObjectAsItWas)
 
 TEST_F(EquipmentCatalogModules, AHeaderWithThreeSizesIsReadBackInOrderThroughTheModule)
 {
-    auto header = Module<TDM_CatLowLossHeadersModule>();
+    auto header = Module<TDM_CatLowLossHeaders>();
     {
         TCat file(nullptr);
         auto* h = new TCatLowLossHeaderItem;
@@ -270,4 +289,221 @@ TEST_F(EquipmentCatalogModules, AHeaderWithThreeSizesIsReadBackInOrderThroughThe
     EXPECT_EQ(h->GetItemSize(1)->GetItem(), h);
     EXPECT_EQ(h->GetBoilerSideConnType(), 105);
     EXPECT_EQ(h->SelectSize("", 4.9), h->GetHeaderSize(0)) << "the first row that reaches the value, in file order";
+}
+
+TEST_F(EquipmentCatalogModules, PumpModuleFieldsAndPumpsTableEditTheCurrentModule)
+{
+    auto m = Module<TDM_CatPumpModules>();
+    EXPECT_EQ(DM_CatPumpModules, m.get());
+    EXPECT_EQ(m->FileName, "Moduly pompowe.mpo");
+    EXPECT_EQ(m->GetClipboardFormatCode(), 10074);
+    EXPECT_EQ(m->GetFileVerInfo()->Signatures[0], "TDQCDPMO1.61");
+    EXPECT_TRUE(NewItemIs<TCatPumpModuleItem>(*m));
+    TDBTabData& table = *m->TD_HvPumps;
+    EXPECT_TRUE(table.ReadOnly);
+    EXPECT_EQ(table.GetCount(), 0);
+    EXPECT_FALSE(table.DoInsRow(0)) << "no module, no new pump";
+
+    TCatPumpModuleItem item;
+    item.SetSymbol("PM");
+    m->R_CatItem->LinkObject(&item);
+    ASSERT_TRUE(table.DoInsRow(0));
+    ASSERT_TRUE(table.DoInsRow(1));
+    const std::pair<const char*, const char*> typed[] = {{"P-1", "PM-1"}, {"P-2", "PM-2"}};
+    for (int32_t row = 0; row < 2; ++row) {
+        ASSERT_TRUE(table.SelectRow(row));
+        m->PF_HvPumpSymbol->SetAsString(typed[row].first);
+        m->PF_ModuleCatNo->SetAsString(typed[row].second);
+    }
+    ASSERT_TRUE(table.DoInsRow(0)) << "a new pump in front";
+    ASSERT_EQ(item.GetPumpCount(), 3);
+    EXPECT_TRUE(item.GetPump(0)->IsEmpty());
+    EXPECT_EQ(item.GetPump(1)->GetDisplaySymbol(), "P-1");
+    EXPECT_EQ(item.GetPump(2)->GetDisplaySymbol(), "P-2");
+    EXPECT_EQ(item.GetPump(2)->ModulePumpCatSymbol, "PM-2");
+    EXPECT_TRUE(table.DoDelRow(0));
+    EXPECT_FALSE(table.DoDelRow(5));
+    EXPECT_EQ(table.GetCount(), 2);
+
+    // The extended type: the item's own type until one of the groups is chosen.
+    item.SetTyp(7);
+    EXPECT_EQ(m->PF_TypExt->GetAsInteger(), 7);
+    m->PF_TypExt->SetAsInteger(10007);
+    EXPECT_EQ(item.GetTypExt(), 10007);
+    EXPECT_EQ(item.GetTyp(), 7);
+
+    m->PF_MixingValveSymbol->SetAsString("MV-20");
+    EXPECT_EQ(item.GetMixingValveSymbol(), "MV-20");
+    EXPECT_EQ(m->PF_KvBoiler->GetAsString(), "") << "empty when new";
+    m->R_HvPumps->LinkObjectQuiet(nullptr);
+    m->R_CatItem->LinkObject(nullptr);
+    EXPECT_EQ(table.GetCount(), 0);
+}
+
+TEST_F(EquipmentCatalogModules, PumpModuleKindsAndTheHiddenItemsOfLoading)
+{
+    auto m = Module<TDM_CatPumpModules>();
+    EXPECT_EQ(m->LUp_TypesExt->Count(), 17);
+    EXPECT_EQ(m->SLUp_TypesHv->Count(), 10) << "every kind but the two that mix by pump";
+    EXPECT_FALSE(m->SLUp_TypesHv->HasId(3));
+    EXPECT_FALSE(m->SLUp_TypesHv->HasId(4));
+    EXPECT_TRUE(m->SUp_PumpModuleNoMix->HasId(10008));
+    EXPECT_EQ(m->SLUp_PumpModuleMix3DTR->Count(), 1);
+
+    std::string kind6, kind7;
+    for (const TPumpModuleKind& k : PumpModuleKinds()) {
+        if (k.Id == 6) kind6 = AnsiUpperCase(k.Caption);
+        if (k.Id == 7) kind7 = AnsiUpperCase(k.Caption);
+    }
+    {
+        TCat file(nullptr);
+        auto* own = new TCatPumpModuleItem;
+        own->SetSymbol(kind6);
+        own->SetTyp(6);
+        file.AddItem(own, true);
+        ASSERT_TRUE(file.SaveToFile(IncludeTrailingPathDelimiter(m->DataFolder) + m->FileName, m->GetFileVerInfo()));
+    }
+    m->LoadCatalogs(1, false, true, true);
+    EXPECT_EQ(m->IndCat->GetCount(), 10) << "the file's item and one for each of the nine other heating kinds";
+    TCatPumpModuleItem* own = FindCatPumpModule(kind6);
+    ASSERT_NE(own, nullptr);
+    EXPECT_FALSE(own->GetPredefinied()) << "the file's item names kind 6: no second one";
+    TCatPumpModuleItem* added = FindCatPumpModule(kind7);
+    ASSERT_NE(added, nullptr);
+    EXPECT_TRUE(added->GetPredefinied());
+    EXPECT_FALSE(added->GetVisible());
+    EXPECT_EQ(added->GetTyp(), 7);
+}
+
+// The catalog window asks the module for the item form of a pump module: its edits show the
+// chosen module and its table the module's pumps.
+TEST_F(EquipmentCatalogModules, PumpModuleItemFormShowsTheChosenModule)
+{
+    auto m = Module<TDM_CatPumpModules>();
+    auto* item = new TCatPumpModuleItem;
+    item->SetSymbol("PM-25");
+    item->SetDescription("Grupa pompowa 25");
+    item->SetMixingValveSymbol("MV-20");
+    item->KvBoiler = 4;
+    for (const char* symbol : {"P-1", "P-2"}) item->InsertPump(item->GetPumpCount())->SetSymbol(symbol);
+    m->Cat->DisplayMode = cdmEditItems;
+    m->Cat->AddItem(item, true);
+    // The window asks for the form, then tells the module the item is chosen.
+    TCustomCatItemForm0* made = nullptr;
+    m->CatGetFormEx(nullptr, cdmEditItems, item, made);
+    std::unique_ptr<TCustomCatItemForm0> owned(made);
+    m->CatItemSelChange(m->Cat, item, false);
+    ASSERT_EQ(m->CurrentModule(), item);
+    auto* form = dynamic_cast<TF_CatPumpModuleItem*>(made);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Tag, 864);
+    form->SetBounds(0, 0, 717, 440);
+    EXPECT_EQ(form->ED_MixingValveSymbol->GetText(), "MV-20");
+    EXPECT_EQ(form->Tab2->GetTabData(), m->TD_HvPumps);
+    EXPECT_EQ(m->TD_HvPumps->GetCount(), 2);
+    TBitmap shot;
+    form->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("pump_module_item_form.png"));
+    owned.reset();
+    m->CatItemSelChange(m->Cat, nullptr, false);
+}
+
+// The pump pull-down of a module offers the module's pumps that the pump catalog holds.
+TEST_F(EquipmentCatalogModules, PumpModulePullDownListsTheModulesCatalogPumps)
+{
+    auto pumps = Module<TDM_CatPumps>();
+    {
+        TCat file(nullptr);
+        for (const char* symbol : {"P-1", "P-2", "P-3"}) file.AddItem(MakeTestPump(symbol, {}).release(), true);
+        ASSERT_TRUE(file.SaveToFile(IncludeTrailingPathDelimiter(pumps->DataFolder) + pumps->FileName,
+                                    pumps->GetFileVerInfo()));
+    }
+    pumps->LoadCatalogs(1, false, true, true);
+    TCatPumpModuleItem item;
+    for (const char* symbol : {"P-2", "  ", "P-X", "p-1"}) item.InsertPump(item.GetPumpCount())->SetSymbol(symbol);
+
+    TEditForm f;
+    auto* edit = f.Add<TEdit>(8, 150);
+    f.Show();
+    edit->SetFocus();
+    item.ShowPumpPullDown(edit, 8, 30, "", nullptr);
+    TCatLookUp& list = *pumps->CatLUp_Pumps;
+    ASSERT_EQ(list.ChosenCount(), 2) << "no blank symbol, no pump the catalog lacks";
+    EXPECT_EQ(AnsiUpperCase(list.ChosenText(0)), "P-1");
+    EXPECT_EQ(list.ChosenText(1), "P-2");
+    TCustomLookUpList* open = CurrentLookUpList();
+    ASSERT_NE(open, nullptr);
+    open->CloseList();
+
+    TCatPumpModuleItem other;
+    other.InsertPump(0)->SetSymbol("P-3");
+    other.ShowPumpPullDown(edit, 8, 30, "", nullptr);
+    ASSERT_EQ(list.ChosenCount(), 1) << "the list is filled anew";
+    // The catalog goes while its list is still open: the list lets go of the look-up.
+    pumps.reset();
+    if (TCustomLookUpList* l = CurrentLookUpList()) {
+        EXPECT_EQ(l->GetItemCount(), 0);
+        l->CloseList();
+    }
+    Application->ProcessMessages();
+}
+
+// The program makes the pump curve points, the curve catalog, the pumps, the pump modules, the
+// hot-water tanks, the heat buffers and the low-loss headers at start, each with its unit, and opens their catalogs
+// (the test folder has none of their files). A module made later serves while it lives.
+TEST(EquipmentCatalogStartUp, TheModulesServeFromStartAndAgainAfterALaterOne)
+{
+    ASSERT_NE(DM_DatXYPumpSplinePoints, nullptr);
+    ASSERT_NE(DM_CatCubicSplines, nullptr);
+    ASSERT_NE(DM_CatPumps, nullptr);
+    ASSERT_NE(DM_CatPumpModules, nullptr);
+    ASSERT_NE(DM_CatHotWaterTanks, nullptr);
+    ASSERT_NE(DM_CatHeatBuffers, nullptr);
+    ASSERT_NE(DM_CatLowLossHeaders, nullptr);
+    EXPECT_NE(PumpsFileVerInfo(), nullptr);
+    EXPECT_NE(PumpModulesFileVerInfo(), nullptr);
+    EXPECT_NE(HotWaterTanksFileVerInfo(), nullptr);
+    EXPECT_NE(HeatBuffersFileVerInfo(), nullptr);
+    EXPECT_NE(LowLossHeadersFileVerInfo(), nullptr);
+    EXPECT_NE(CubicSplinesFileVerInfo(), nullptr);
+    // Opening the pump-module catalog gave every heating kind its hidden item.
+    TCatPumpModuleItem* kind = FindCatPumpModule(AnsiUpperCase(PumpModuleKinds().front().Caption));
+    ASSERT_NE(kind, nullptr);
+    EXPECT_TRUE(kind->GetPredefinied());
+    // Opening the curve catalog handed its curves to the flat stations, and the ones it lacks
+    // were reported.
+    EXPECT_TRUE(FindSimultaneityCurve);
+    EXPECT_NE(SilentLogText().find("DS439"), std::string::npos);
+
+    struct Case {
+        const char* Name;
+        std::function<const void*()> Serving;
+        std::function<std::shared_ptr<void>()> MakeLater;
+    };
+    const auto later = [](auto* made) { return std::shared_ptr<void>(made, [made](void*) { delete made; }); };
+    const Case cases[] = {
+        {"points", [] { return static_cast<const void*>(DM_DatXYPumpSplinePoints); },
+         [&] { return later(new TDM_DatXYPumpSplinePoints(nullptr)); }},
+        {"curves", [] { return static_cast<const void*>(DM_CatCubicSplines); },
+         [&] { return later(new TDM_CatCubicSplines(nullptr)); }},
+        {"pumps", [] { return static_cast<const void*>(DM_CatPumps); }, [&] { return later(new TDM_CatPumps(nullptr)); }},
+        {"pump modules", [] { return static_cast<const void*>(DM_CatPumpModules); },
+         [&] { return later(new TDM_CatPumpModules(nullptr)); }},
+        {"tanks", [] { return static_cast<const void*>(DM_CatHotWaterTanks); },
+         [&] { return later(new TDM_CatHotWaterTanks(nullptr)); }},
+        {"buffers", [] { return static_cast<const void*>(DM_CatHeatBuffers); },
+         [&] { return later(new TDM_CatHeatBuffers(nullptr)); }},
+        {"headers", [] { return static_cast<const void*>(DM_CatLowLossHeaders); },
+         [&] { return later(new TDM_CatLowLossHeaders(nullptr)); }},
+    };
+    for (const Case& c : cases) {
+        const void* startUp = c.Serving();
+        {
+            std::shared_ptr<void> made = c.MakeLater();
+            EXPECT_EQ(c.Serving(), made.get()) << c.Name;
+        }
+        EXPECT_EQ(c.Serving(), startUp) << c.Name << ": the start-up module serves again";
+    }
+    EXPECT_NE(PumpsFileVerInfo(), nullptr) << "the start-up modules still hold their units";
+    EXPECT_NE(HeatBuffersFileVerInfo(), nullptr);
 }

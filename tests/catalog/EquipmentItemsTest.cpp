@@ -15,6 +15,7 @@
 #include "catalogs/CatHotWaterTanks.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
+#include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/EquipmentItems.h"
 #include "common/PumpTestItems.h"
 #include "foundation/EmptyValues.h"
@@ -109,13 +110,13 @@ TEST(EquipmentItems, ValidSizes)
 
 TEST(EquipmentItems, LookUpBySymbol)
 {
-    TDM_CatLowLossHeaders catalog;
+    TTestCatalogModule<TDM_CatLowLossHeaders, TCatLowLossHeaderItem> catalog;
     catalog.Add(std::make_unique<TCatLowLossHeaderItem>()).SetSymbol("LLH-1");
     catalog.Add(std::make_unique<TCatLowLossHeaderItem>()).SetSymbol("LLH-2");
-    ASSERT_NE(catalog.FindItem(" llh-2"), nullptr);
-    EXPECT_EQ(catalog.FindItem("llh-2")->GetSymbol(), "LLH-2");
-    EXPECT_EQ(catalog.FindItem("LLH-3"), nullptr);
-    EXPECT_EQ(catalog.FindItem(""), nullptr);
+    ASSERT_NE(FindCatLowLossHeader(" llh-2"), nullptr);
+    EXPECT_EQ(FindCatLowLossHeader("llh-2")->GetSymbol(), "LLH-2");
+    EXPECT_EQ(FindCatLowLossHeader("LLH-3"), nullptr);
+    EXPECT_EQ(FindCatLowLossHeader(""), nullptr);
 }
 
 TEST(EquipmentItems, BufferSizingWithWater)

@@ -4,7 +4,10 @@
 #include <memory>
 
 #include "calc/HeatCarrier.h"
+#include "catalog/CustomCat.h"
+#include "catalogs/CatDzt.h"
 #include "catalogs/DMCatFlatStations.h"
+#include "catalogs/DztKinds.h"
 
 namespace {
 
@@ -170,4 +173,46 @@ TEST(FlatStationItem, PackingSortsTheCharacteristicStably)
     std::vector<double> order;
     for (const THeatExchangerCharItem& c : items) order.push_back(c.A[0]);
     EXPECT_EQ(order, (std::vector<double>{2, 5, 3, 4, 1}));
+}
+
+// The zone valves as the station object draws them: a valve the fittings catalog knows as a
+// differential-pressure stabiliser (types 7 and 8) is the preset kind, any other named valve
+// (also one the catalog lacks) the ordinary kind; only heating stations have them.
+TEST(FlatStationItem, ZoneValvesByTheirFittingType)
+{
+    TDM_CatDzt fittings;
+    const std::pair<const char*, int32_t> known[] = {{"STAB", 7}, {"STABF", 8}, {"ZV", 1}};
+    for (const auto& [symbol, type] : known) {
+        auto* f = new TCatDztKvItem;
+        f->SetProdSymbol(symbol);
+        f->SetTyp(type);
+        fittings.Cat()->AddItem(f, true);
+    }
+    struct Case {
+        const char* What;
+        uint8_t Typ;
+        const char *Zone, *ZoneAdd;
+        bool HasZone, ZoneIsStab, HasZoneAdd, ZoneAddIsStab;
+    } cases[] = {
+        {"stabiliser", TCatFlatStationItem::HvH2O, "STAB", "", false, true, false, false},
+        {"ordinary and flanged stabiliser", TCatFlatStationItem::HvH2O, "ZV", "stabf", true, false, false, true},
+        {"a valve the catalog lacks", TCatFlatStationItem::HvMIXH2O, "NONE", "", true, false, false, false},
+        {"second valve only", TCatFlatStationItem::HvMIXH2O, "", "ZV", false, false, true, false},
+        {"no heating", TCatFlatStationItem::H2O, "STAB", "ZV", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        TCatFlatStationItem item;
+        item.Typ = c.Typ;
+        item.ZoneHvValveSymbol = c.Zone;
+        item.ZoneHvValveAddSymbol = c.ZoneAdd;
+        EXPECT_EQ(item.HasZoneHvValve(), c.HasZone) << c.What;
+        EXPECT_EQ(item.ZoneHvValveIsDpStabiliser(), c.ZoneIsStab) << c.What;
+        EXPECT_EQ(item.HasZoneHvValveAdd(), c.HasZoneAdd) << c.What;
+        EXPECT_EQ(item.ZoneHvValveAddIsDpStabiliser(), c.ZoneAddIsStab) << c.What;
+    }
+    TCatFlatStationItem item;
+    item.BallValveSymbol = "  ";
+    EXPECT_FALSE(item.HasBallValves()) << "a blank symbol names no ball valves";
+    item.BallValveSymbol = "BV";
+    EXPECT_TRUE(item.HasBallValves());
 }

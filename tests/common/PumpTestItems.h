@@ -9,6 +9,7 @@
 #include "catalog/CustomCat.h"
 #include "catalogs/CatPumps.h"
 #include "catalogs/DMCatPumps.h"
+#include "common/TestCatalogModule.h"
 
 using TTestPumpCurve = std::vector<std::pair<double, double>>;
 
@@ -43,14 +44,4 @@ inline TTestPumpCurve TestPumpParabola(double A0, double A2, double Qmax)
 }
 
 // The program's pump catalog while it lives; the pumps added are the catalog's.
-class TTestPumpCatalog {
-public:
-    TTestPumpCatalog() : Module(nullptr) {}
-    TCatPumpItem& Add(std::unique_ptr<TCatPumpItem> Pump)
-    {
-        TCatPumpItem* raw = Pump.release();
-        Module.Cat->AddItem(raw, true);
-        return *raw;
-    }
-    TDM_CatPumps Module;
-};
+using TTestPumpCatalog = TTestCatalogModule<TDM_CatPumps, TCatPumpItem>;

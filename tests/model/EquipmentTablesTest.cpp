@@ -11,6 +11,8 @@
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/EquipmentItems.h"
+#include "catalogs/DMCatLowLossHeaders.h"
+#include "catalogs/DMCatPumpModules.h"
 #include "common/PumpTestItems.h"
 #include "common/TestUtil.h"
 #include "foundation/TextToValue.h"
@@ -32,17 +34,17 @@ protected:
         auto& plain = DM_CatFlatStations().Add(std::make_unique<TCatFlatStationItem>());
         plain.Symbol = "FS-H";
         plain.Typ = TCatFlatStationItem::HvH2O;
-        auto& header = DM_CatLowLossHeaders().Add(std::make_unique<TCatLowLossHeaderItem>());
+        auto& header = Headers.Add(std::make_unique<TCatLowLossHeaderItem>());
         header.SetSymbol("LLH");
         auto* headerSize = static_cast<TLowLossHeaderItemSize*>(header.InsertItemSize(0));
         headerSize->Size = "H2";
         headerSize->CatSymbol = "LLH-2";
-        auto& buffer = DM_CatHeatBuffers().Add(std::make_unique<TCatHeatBufferItem>());
+        auto& buffer = Buffers.Add(std::make_unique<TCatHeatBufferItem>());
         buffer.SetSymbol("HB");
         auto* bufferSize = static_cast<THeatBufferItemSize*>(buffer.InsertItemSize(0));
         bufferSize->Size = "B1";
         bufferSize->CatSymbol = "HB-1";
-        auto& module = DM_CatPumpModules().Add(std::make_unique<TCatPumpModuleItem>());
+        auto& module = PumpModules.Add(std::make_unique<TCatPumpModuleItem>());
         module.SetSymbol("PM");
         TModulePumpSymbol* pump = module.InsertPump(0);
         pump->SetSymbol("P-LOW");
@@ -52,10 +54,10 @@ protected:
     void TearDown() override
     {
         DM_CatFlatStations().Clear();
-        DM_CatLowLossHeaders().Clear();
-        DM_CatHeatBuffers().Clear();
-        DM_CatPumpModules().Clear();
     }
+    TTestCatalogModule<TDM_CatLowLossHeaders, TCatLowLossHeaderItem> Headers;
+    TTestCatalogModule<TDM_CatHeatBuffers, TCatHeatBufferItem> Buffers;
+    TTestCatalogModule<TDM_CatPumpModules, TCatPumpModuleItem> PumpModules;
     TTestPumpCatalog Pumps;
 };
 

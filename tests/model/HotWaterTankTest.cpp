@@ -3,7 +3,9 @@
 
 #include <memory>
 
-#include "catalogs/EquipmentItems.h"
+#include "catalog/CustomCat.h"
+#include "catalogs/DMCatHotWaterTanks.h"
+#include "datafw/LookUp.h"
 #include "common/TestUtil.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/DxfRead16.h"
@@ -203,9 +205,12 @@ TEST(HotWaterTank, DxfHoldsStubsBoxAndSymbolOfItsType)
 
 TEST(HotWaterTank, DescriptionNamesTheCatalogTypeAndPosition)
 {
-    TDM_CatHotWaterTanks& catalog = DM_CatHotWaterTanks();
-    const std::vector<std::string> saved = catalog.TypeNames;
-    catalog.TypeNames = {"Podgrzewacz z wezownica", "Podgrzewacz elektryczny"};
+    // The program's tank catalog while the test lives, typed by a list of two types.
+    TDM_CatHotWaterTanks catalog(nullptr);
+    TLookUp types(nullptr);
+    types.Add("Podgrzewacz z wezownica", {}, 0, {});
+    types.Add("Podgrzewacz elektryczny", {}, 1, {});
+    catalog.Cat->ItemsTypeLookUp = &types;
     THvVectPicture picture(nullptr);
     THotWaterTank* tank = TankOnPicture(picture, 1250, 1, 0, "ZB");
     std::string text;
@@ -215,5 +220,5 @@ TEST(HotWaterTank, DescriptionNamesTheCatalogTypeAndPosition)
     tank->ObjectSubtype = 7;
     tank->GetDescription(text);
     EXPECT_EQ(text.rfind("  X=", 0), 0u) << "a type the catalog does not list has no name";
-    catalog.TypeNames = saved;
+    catalog.Cat->ItemsTypeLookUp = nullptr;
 }

@@ -29,6 +29,8 @@
 #include "model/Dane.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
+#include "catalogs/DMCatLowLossHeaders.h"
+#include "catalogs/DMCatPumpModules.h"
 #include "common/PumpTestItems.h"
 
 namespace {
@@ -61,17 +63,17 @@ struct EqProject {
         if (!Doc.General) Doc.General = std::make_unique<TDOgol>();
         Doc.General->SupplyTemperature = 70;
         Doc.General->TemperatureDifference = 20;
-        auto& header = DM_CatLowLossHeaders().Add(std::make_unique<TCatLowLossHeaderItem>());
+        auto& header = Headers.Add(std::make_unique<TCatLowLossHeaderItem>());
         header.SetSymbol("LLH");
         header.SetTyp(16384);  // vertical with pump: orientation code 3
         EqAddSizes(header, {{"H2", "LLH-2", 10, 20, 2}, {"H5", "LLH-5", 12, 24, 5}, {"HX", "LLH-X", EmptyReal, EmptyReal, 9}},
                    &TLowLossHeaderItemSize::Vmax);
-        auto& buffer = DM_CatHeatBuffers().Add(std::make_unique<TCatHeatBufferItem>());
+        auto& buffer = Buffers.Add(std::make_unique<TCatHeatBufferItem>());
         buffer.SetSymbol("HB");
         buffer.SetTyp(0);
         EqAddSizes(buffer, {{"B05", "HB-05", 8, 8, 0.5}, {"B1", "HB-1", 9, 9, 1}, {"B2", "HB-2", 10, 10, 2}},
                    &THeatBufferItemSize::V);
-        auto& module = DM_CatPumpModules().Add(std::make_unique<TCatPumpModuleItem>());
+        auto& module = PumpModules.Add(std::make_unique<TCatPumpModuleItem>());
         module.SetSymbol("PM");
         module.SetTyp(7);
         module.KvBoiler = 4;
@@ -89,14 +91,14 @@ struct EqProject {
     }
     ~EqProject()
     {
-        DM_CatLowLossHeaders().Clear();
-        DM_CatHeatBuffers().Clear();
-        DM_CatPumpModules().Clear();
         EquipmentData().FlatStations.Settings = SavedSettings;
         KvFactor = SavedKvFactor;
         CalcNearestStationPipeVolume = CalcAllStationPipeVolume = 0;
     }
     TDane Doc;
+    TTestCatalogModule<TDM_CatLowLossHeaders, TCatLowLossHeaderItem> Headers;
+    TTestCatalogModule<TDM_CatHeatBuffers, TCatHeatBufferItem> Buffers;
+    TTestCatalogModule<TDM_CatPumpModules, TCatPumpModuleItem> PumpModules;
     TTestPumpCatalog Pumps;
     TFlatStationSettings SavedSettings;
     double SavedKvFactor = 1;
@@ -481,7 +483,7 @@ TEST(MixingEquipment, BufferForStations)
     double firstVolume = 0, firstPower = 0;
     sizing(EmptyReal, firstVolume, firstPower);
     ASSERT_NE(b.SizeItem, nullptr);
-    EXPECT_EQ(b.SizeItem, DM_CatHeatBuffers().FindItem("HB")->SelectSize("", firstVolume));
+    EXPECT_EQ(b.SizeItem, FindCatHeatBuffer("HB")->SelectSize("", firstVolume));
     double volume = 0, power = 0;
     sizing(b.SizeItemValue(), volume, power);
     EXPECT_DOUBLE_EQ(b.Vmin, volume);
