@@ -17,6 +17,8 @@
 #include "catalog16/Katalog.h"
 #include "catalog16/Units.h"
 #include "catalogs/CatDzt.h"
+#include "catalogs/CatInsulations.h"
+#include "catalogs/CatWaterSources.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DMCatRadiators.h"
 #include "controls/Units.h"
@@ -46,6 +48,8 @@ void InitProgramUnits()
     InitSortFormatUnit();
     InitCatalogUnits();
     InitCatalog16Units();
+    InitCatInsulationsUnit();
+    InitCatWaterSourcesUnit();
     InitDrawing16Units();
     InitModelUnits();
     InitObiegUnit();
@@ -91,6 +95,7 @@ void DoneProgramUnits()
     FreeGlyphsDataModule();
     DoneModelUnits();
     DoneDrawing16Units();
+    DoneCatInsulationsUnit();
     DoneCatalogUnits();
     DoneTabViewFormatUnit();
     DoneTab16Unit();
