@@ -5,13 +5,16 @@
 // symbol), 5 a polynomial Kv row, 6 a Kv preset, 7 the rest as a typed connection text, 8 and 9
 // a fixed-Kv fitting with its rows (current, older), 10 by the next byte a presettable valve, a
 // flow meter or a compensator in the older form, a manifold in the current one, a pipe series or
-// an orifice in the older form, or a radiator in either form, 11 an assembled manifold. An item that reads is asked for its sizes and codes, written in the same
-// form and read back.
+// an orifice in the older form, or a radiator in either form, 11 an assembled manifold, 12 by the
+// next byte a flow limiter (plain or by temperature), a differential-pressure controller (plain
+// or with a valve) or a one-pipe valve, in the current or the older form. An item that reads is
+// asked for its sizes and codes, written in the same form and read back.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "catalogs/CatDztHv.h"
 #include "catalogs/CatManifolds.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/CatRadiators.h"
@@ -162,7 +165,7 @@ inline void ReadRadiator(const uint8_t* data, size_t size, bool older)
 inline void RunInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return;
-    const uint8_t kind = data[0] % 12;
+    const uint8_t kind = data[0] % 13;
     ++data;
     --size;
     switch (kind) {
@@ -241,6 +244,21 @@ inline void RunInput(const uint8_t* data, size_t size)
                 WriteAndReadBack(*item, true, TLoad16{});
             }
             break;
+        }
+        break;
+    case 12:
+        if (size == 0) break;
+        switch (data[0] % 10) {
+        case 0: ReadKind<TCatDztRQItem>(data + 1, size - 1, false); break;
+        case 1: ReadKind<TCatDztRQItem>(data + 1, size - 1, true, TLoad16{}); break;
+        case 2: ReadKind<TCatDztRQTItem>(data + 1, size - 1, false); break;
+        case 3: ReadKind<TCatDztRQTItem>(data + 1, size - 1, true, TLoad16{}); break;
+        case 4: ReadKind<TCatDZTdPContrItem>(data + 1, size - 1, false); break;
+        case 5: ReadKind<TCatDZTdPContrItem>(data + 1, size - 1, true, TLoad16{}); break;
+        case 6: ReadKind<TCatDztdPContrRKvItem>(data + 1, size - 1, false); break;
+        case 7: ReadKind<TCatDztdPContrRKvItem>(data + 1, size - 1, true, TLoad16{}); break;
+        case 8: ReadKind<TCatDzt1PipeKvItem>(data + 1, size - 1, false); break;
+        default: ReadKind<TCatDzt1PipeKvItem>(data + 1, size - 1, true, TLoad16{}); break;
         }
         break;
     case 11:

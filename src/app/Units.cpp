@@ -21,6 +21,8 @@
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/DMCatHotWaterTanks.h"
 #include "catalogs/DMCatLowLossHeaders.h"
+#include "catalogs/CatInsulations.h"
+#include "catalogs/CatWaterSources.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DMCatBCMat.h"
 #include "catalogs/DMCatPumpModules.h"
@@ -57,6 +59,8 @@ void InitProgramUnits()
     InitSortFormatUnit();
     InitCatalogUnits();
     InitCatalog16Units();
+    InitCatInsulationsUnit();
+    InitCatWaterSourcesUnit();
     InitDrawing16Units();
     InitGraphUnits();
     InitModelUnits();
@@ -133,6 +137,7 @@ void DoneProgramUnits()
     DoneModelUnits();
     DoneGraphUnits();
     DoneDrawing16Units();
+    DoneCatInsulationsUnit();
     DoneCatalogUnits();
     DoneTabViewFormatUnit();
     DoneTab16Unit();

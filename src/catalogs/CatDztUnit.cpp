@@ -1,6 +1,7 @@
 #include <memory>
 
 #include "catalogs/CatDzt.h"
+#include "catalogs/CatDztHv.h"
 #include "catalogs/CatManifolds.h"
 #include "catalogs/DztOrifices.h"
 #include "catalogs/DztSeries.h"
@@ -29,6 +30,11 @@ void InitCatDztUnit()
     RegisterStreamClass<TCatDztPRegItem>();
     RegisterStreamClass<TCatDztManifoldItem>();
     RegisterStreamClass<TCatDztOrificeItem>();
+    RegisterStreamClass<TCatDztRQItem>();
+    RegisterStreamClass<TCatDZTdPContrItem>();
+    RegisterStreamClass<TCatDztdPContrRKvItem>();
+    RegisterStreamClass<TCatDztRQTItem>();
+    RegisterStreamClass<TCatDzt1PipeKvItem>();
     gCatDztUnitSignature = std::make_unique<TFileVerInfo>(true, "TDQCDDZT1.61", "TDQCDDZT1.60");
     // A file of the older holder is tried next and read as an index of older records.
     gCatDztUnitOlderSignature = std::make_unique<TFileVerInfo>(false, "TDQKDZTG3.00");

@@ -42,30 +42,25 @@ struct TDztKindsFlowLimit {
 constexpr std::array<TDztKindsFlowLimit, 13> kDztKindsZeparoLimits{{{0.03, 1.3}, {0.8, 2.1}, {1.4, 3.7}, {2.7, 5},
     {4.5, 11}, {10, 19}, {16, 26}, {22, 44}, {38, 67}, {60, 95}, {85, 170}, {160, 306}, {250, 435}}};
 
-template <class T>
-TDztDNItem0* DztKindsMakeRow(TObjectStream* S)
-{
-    return S ? new T(*S) : new T;
-}
-
 bool DztKindsOwnSize(int32_t Code)
 {
     return Code != EmptyInt && (static_cast<uint32_t>(Code) & 0xFFFFu) != kDztKindsOwnSize;
 }
 
-double DztKindsPresetDp(double Q, double Kv)
+}  // namespace
+
+double DztLossAtKv(double Q, double Kv)
 {
     if (IsEmptyReal(Q) || IsEmptyReal(Kv) || Kv <= 0) return EmptyReal;
     const double ratio = Q / Kv;
     return 100000 * ratio * ratio;
 }
 
-// The older summary block: one record per row that nothing reads back.
-void DztKindsWriteSummaries(TObjectStream& S, TCatDztDnItemsItem& Item)
+void DztWriteRowSummaries(TObjectStream& S, TCatDztDnItemsItem& Item, int32_t Count, char Filler)
 {
-    WriteBlockHeader(S, Item.GetDnCount(), kDztKindsSummaryBytes);
-    const std::string blanks(20, ' ');
-    for (int32_t i = 0; i < Item.GetDnCount(); ++i) {
+    WriteBlockHeader(S, Count, kDztKindsSummaryBytes);
+    const std::string blanks(20, Filler);
+    for (int32_t i = 0; i < Count; ++i) {
         TDztDNItem0& row = *Item.GetRow(i);
         S.WriteReal48(row.GetItemPrice());
         DztRowWriteFixedText(S, MakeShortSymbol(row.GetCatSymbol()), kDztKindsSymbolBytes);
@@ -73,7 +68,7 @@ void DztKindsWriteSummaries(TObjectStream& S, TCatDztDnItemsItem& Item)
     }
 }
 
-int32_t DztKindsSkipSummaries(TObjectStream& S)
+int32_t DztSkipRowSummaries(TObjectStream& S)
 {
     const int32_t count = ReadBlockHeader(S);
     // A count beyond the bytes left ends at the end: the next read then fails.
@@ -81,8 +76,6 @@ int32_t DztKindsSkipSummaries(TObjectStream& S)
     S.SetPosition(std::min(S.GetPosition() + skip, S.GetSize()));
     return count;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Rows
@@ -540,7 +533,7 @@ void TCatDztDnItemsItem::ExpandConnTypes16()
 // ---------------------------------------------------------------------------------------------
 // TCatDztKvItem
 
-TDztRowMaker TCatDztKvItem::GetRowClassOf() { return &DztKindsMakeRow<TDztKvDNItem>; }
+TDztRowMaker TCatDztKvItem::GetRowClassOf() { return &DztMakeRow<TDztKvDNItem>; }
 
 TCatDztKvItem::TCatDztKvItem(TObjectStream& S, TLoad16 t) : TCatDztDnItemsItem(S, t)
 {
@@ -606,9 +599,9 @@ TDztKvDNItem* TCatDztKvItem::GetKvRow(int32_t Index) const { return dynamic_cast
 // ---------------------------------------------------------------------------------------------
 // TCatDztKvFQItem
 
-TCatDztKvFQItem::TCatDztKvFQItem(TObjectStream& S) : TCatDztDnItemsItem(S, &DztKindsMakeRow<TDztKvFQDNItem>) {}
+TCatDztKvFQItem::TCatDztKvFQItem(TObjectStream& S) : TCatDztDnItemsItem(S, &DztMakeRow<TDztKvFQDNItem>) {}
 
-TDztRowMaker TCatDztKvFQItem::GetRowClass() const { return &DztKindsMakeRow<TDztKvFQDNItem>; }
+TDztRowMaker TCatDztKvFQItem::GetRowClass() const { return &DztMakeRow<TDztKvFQDNItem>; }
 
 void TCatDztKvFQItem::GetCopy(TStreamableObject*& Target) const
 {
@@ -625,12 +618,12 @@ TDztKvFQDNItem* TCatDztKvFQItem::GetKvFQRow(int32_t Index) const { return static
 
 TCatDztRKvItem::TCatDztRKvItem() { SetOption(coRegKv, true); }
 
-TCatDztRKvItem::TCatDztRKvItem(TObjectStream& S) : TCatDztDnItemsItem(S, &DztKindsMakeRow<TDztDNPresetItem>) {}
+TCatDztRKvItem::TCatDztRKvItem(TObjectStream& S) : TCatDztDnItemsItem(S, &DztMakeRow<TDztDNPresetItem>) {}
 
 TCatDztRKvItem::TCatDztRKvItem(TObjectStream& S, TLoad16 t) : TCatDztDnItemsItem(S, t)
 {
     SetOption(coSmoothKvReg, S.ReadByte() != 0);
-    const int32_t count = DztRowBoundedCount(S, DztKindsSkipSummaries(S), kDztKindsSymbolBytes + 9);
+    const int32_t count = DztRowBoundedCount(S, DztSkipRowSummaries(S), kDztKindsSymbolBytes + 9);
     for (int32_t i = 0; i < count; ++i) AddRow(new TDztDNPresetItem(S, TLoad16{}));
     ExpandConnTypes16();
     AttachSubItems();
@@ -640,7 +633,7 @@ void TCatDztRKvItem::Store16(TObjectStream& S)
 {
     TCatDztDnItemsItem::Store16(S);
     S.WriteByte(HasOption(coSmoothKvReg) ? 1 : 0);
-    DztKindsWriteSummaries(S, *this);
+    DztWriteRowSummaries(S, *this, GetDnCount(), ' ');
     for (int32_t i = 0; i < GetDnCount(); ++i) GetPresetRow(i)->Store16(S);
 }
 
@@ -650,7 +643,7 @@ void TCatDztRKvItem::GetCopy(TStreamableObject*& Target) const
     TCatDztDnItemsItem::GetCopy(Target);
 }
 
-TDztRowMaker TCatDztRKvItem::GetRowClass() const { return &DztKindsMakeRow<TDztDNPresetItem>; }
+TDztRowMaker TCatDztRKvItem::GetRowClass() const { return &DztMakeRow<TDztDNPresetItem>; }
 
 TDztDNPresetItem* TCatDztRKvItem::GetPresetRow(int32_t Index) const
 {
@@ -667,8 +660,8 @@ double TCatDztRKvItem::GetdPFullOpen(uint8_t Dn, uint8_t, double Q)
     const int32_t n = row.GetPresetCount();
     if (n == 0) return EmptyReal;
     for (int32_t p = 0; p < n; ++p)
-        if (row.GetPreset(p)->IsSelectable()) return DztKindsPresetDp(Q, row.GetPreset(p)->Kv);
-    return DztKindsPresetDp(Q, row.GetPreset(0)->Kv);
+        if (row.GetPreset(p)->IsSelectable()) return DztLossAtKv(Q, row.GetPreset(p)->Kv);
+    return DztLossAtKv(Q, row.GetPreset(0)->Kv);
 }
 
 double TCatDztRKvItem::GetdPMostClosed(uint8_t Dn, uint8_t Mode, double Q, uint8_t, int32_t)
@@ -679,8 +672,8 @@ double TCatDztRKvItem::GetdPMostClosed(uint8_t Dn, uint8_t Mode, double Q, uint8
     const int32_t n = row.GetPresetCount();
     if (n == 0) return EmptyReal;
     for (int32_t p = n - 1; p >= 0; --p)
-        if (row.GetPreset(p)->IsSelectable()) return DztKindsPresetDp(Q, row.GetPreset(p)->Kv);
-    return DztKindsPresetDp(Q, row.GetPreset(n - 1)->Kv);
+        if (row.GetPreset(p)->IsSelectable()) return DztLossAtKv(Q, row.GetPreset(p)->Kv);
+    return DztLossAtKv(Q, row.GetPreset(n - 1)->Kv);
 }
 
 double TCatDztRKvItem::GetdPRealised(uint8_t Dn, uint8_t Mode, double Required, double Q, uint8_t B)
@@ -706,7 +699,7 @@ TCatDztTVCyrKvItem::TCatDztTVCyrKvItem()
 }
 
 TCatDztTVCyrKvItem::TCatDztTVCyrKvItem(TObjectStream& S)
-    : TCatDztDnItemsItem(S, &DztKindsMakeRow<TTVCyrDztDNItem>)
+    : TCatDztDnItemsItem(S, &DztMakeRow<TTVCyrDztDNItem>)
 {
     Xpo = S.ReadDouble();
     TdisStart = S.ReadDouble();
@@ -742,7 +735,7 @@ void TCatDztTVCyrKvItem::Pack()
     FTcyr.Pack();
 }
 
-TDztRowMaker TCatDztTVCyrKvItem::GetRowClass() const { return &DztKindsMakeRow<TTVCyrDztDNItem>; }
+TDztRowMaker TCatDztTVCyrKvItem::GetRowClass() const { return &DztMakeRow<TTVCyrDztDNItem>; }
 
 TTVCyrDztDNItem* TCatDztTVCyrKvItem::GetTVCyrRow(int32_t Index) const
 {
@@ -776,7 +769,7 @@ double TCatDztTVCyrKvItem::GetKvminAt(uint8_t Dn)
 double TCatDztTVCyrKvItem::GetdPFullOpen(uint8_t Dn, uint8_t, double Q)
 {
     const TKvPresetItem* preset = UsablePreset(*GetTVCyrRow(Dn), false);
-    return preset ? DztKindsPresetDp(Q, preset->Kv) : EmptyReal;
+    return preset ? DztLossAtKv(Q, preset->Kv) : EmptyReal;
 }
 
 double TCatDztTVCyrKvItem::GetdPMostClosed(uint8_t Dn, uint8_t Mode, double Q, uint8_t, int32_t)
@@ -784,7 +777,7 @@ double TCatDztTVCyrKvItem::GetdPMostClosed(uint8_t Dn, uint8_t Mode, double Q, u
     const uint8_t dn = GetRegulatingDn(Dn, Mode);
     if (dn == EmptyByte) return EmptyReal;
     const TKvPresetItem* preset = UsablePreset(*GetTVCyrRow(dn), true);
-    return preset ? DztKindsPresetDp(Q, preset->Kv) : EmptyReal;
+    return preset ? DztLossAtKv(Q, preset->Kv) : EmptyReal;
 }
 
 TTcyrItem* TCatDztTVCyrKvItem::GetTcyrRow(int32_t Index) const { return static_cast<TTcyrItem*>(FTcyr.At(Index)); }
@@ -859,7 +852,7 @@ TCatDztFMItem::TCatDztFMItem()
     SetOptions(GetOptions() | coFlowmeter | coSmoothQReg | coCheckQrange);
 }
 
-TCatDztFMItem::TCatDztFMItem(TObjectStream& S) : TCatDztDnItemsItem(S, &DztKindsMakeRow<TDztFMDNItem>)
+TCatDztFMItem::TCatDztFMItem(TObjectStream& S) : TCatDztDnItemsItem(S, &DztMakeRow<TDztFMDNItem>)
 {
     SetOption(coFlowmeter, true);
 }
@@ -867,7 +860,7 @@ TCatDztFMItem::TCatDztFMItem(TObjectStream& S) : TCatDztDnItemsItem(S, &DztKinds
 TCatDztFMItem::TCatDztFMItem(TObjectStream& S, TLoad16 t) : TCatDztDnItemsItem(S, t)
 {
     S.ReadByte();
-    const int32_t count = DztRowBoundedCount(S, DztKindsSkipSummaries(S), 6 + kDztKindsSymbolBytes + 6);
+    const int32_t count = DztRowBoundedCount(S, DztSkipRowSummaries(S), 6 + kDztKindsSymbolBytes + 6);
     for (int32_t i = 0; i < count; ++i) {
         auto row = std::make_unique<TDztFMDNItem>();
         const int32_t entries = DztRowBoundedCount(S, ReadBlockHeader(S), kDztKindsFlowBytes);
@@ -897,7 +890,7 @@ void TCatDztFMItem::Store16(TObjectStream& S)
 {
     TCatDztDnItemsItem::Store16(S);
     S.WriteByte(1);
-    DztKindsWriteSummaries(S, *this);
+    DztWriteRowSummaries(S, *this, GetDnCount(), ' ');
     for (int32_t i = 0; i < GetDnCount(); ++i) {
         TDztFMDNItem& row = *GetFMRow(i);
         const bool flows = !IsEmptyReal(row.Qn);
@@ -919,7 +912,7 @@ void TCatDztFMItem::GetCopy(TStreamableObject*& Target) const
     TCatDztDnItemsItem::GetCopy(Target);
 }
 
-TDztRowMaker TCatDztFMItem::GetRowClass() const { return &DztKindsMakeRow<TDztFMDNItem>; }
+TDztRowMaker TCatDztFMItem::GetRowClass() const { return &DztMakeRow<TDztFMDNItem>; }
 
 double TCatDztFMItem::GetKvAt(uint8_t Dn, double) { return GetFMRow(Dn)->Kv; }
 
@@ -933,7 +926,7 @@ constexpr int32_t kDztCompensatorType = 184;
 TCatDztCompensatorItem::TCatDztCompensatorItem() { SetTyp(kDztCompensatorType); }
 
 TCatDztCompensatorItem::TCatDztCompensatorItem(TObjectStream& S)
-    : TCatDztDnItemsItem(S, &DztKindsMakeRow<TDztCompensatorDNItem>)
+    : TCatDztDnItemsItem(S, &DztMakeRow<TDztCompensatorDNItem>)
 {
     SetTyp(kDztCompensatorType);
 }
@@ -976,7 +969,7 @@ void TCatDztCompensatorItem::GetCopy(TStreamableObject*& Target) const
     TCatDztDnItemsItem::GetCopy(Target);
 }
 
-TDztRowMaker TCatDztCompensatorItem::GetRowClass() const { return &DztKindsMakeRow<TDztCompensatorDNItem>; }
+TDztRowMaker TCatDztCompensatorItem::GetRowClass() const { return &DztMakeRow<TDztCompensatorDNItem>; }
 
 double TCatDztCompensatorItem::GetKvAt(uint8_t Dn, double) { return GetCompensatorRow(Dn)->Kv; }
 
@@ -994,7 +987,7 @@ TCatDztPRegItem::TCatDztPRegItem()
     SetOption(coCheckQrange, true);
 }
 
-TCatDztPRegItem::TCatDztPRegItem(TObjectStream& S) : TCatDztDnItemsItem(S, &DztKindsMakeRow<TDztPRegDNItem>) {}
+TCatDztPRegItem::TCatDztPRegItem(TObjectStream& S) : TCatDztDnItemsItem(S, &DztMakeRow<TDztPRegDNItem>) {}
 
 void TCatDztPRegItem::GetCopy(TStreamableObject*& Target) const
 {
@@ -1002,7 +995,7 @@ void TCatDztPRegItem::GetCopy(TStreamableObject*& Target) const
     TCatDztDnItemsItem::GetCopy(Target);
 }
 
-TDztRowMaker TCatDztPRegItem::GetRowClass() const { return &DztKindsMakeRow<TDztPRegDNItem>; }
+TDztRowMaker TCatDztPRegItem::GetRowClass() const { return &DztMakeRow<TDztPRegDNItem>; }
 
 double TCatDztPRegItem::GetKvAt(uint8_t Dn, double) { return GetPRegRow(Dn)->Kv; }
 

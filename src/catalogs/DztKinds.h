@@ -14,6 +14,22 @@ class TObjectCollection;
 // The rows of a kind: a new empty row, or one read from its current record.
 using TDztRowMaker = TDztDNItem0* (*)(TObjectStream* S);
 
+template <class T>
+TDztDNItem0* DztMakeRow(TObjectStream* S)
+{
+    return S ? new T(*S) : new T;
+}
+
+// The loss of a flow through a Kv, Pa; empty without a flow or a positive Kv.
+double DztLossAtKv(double Q, double Kv);
+
+class TCatDztDnItemsItem;
+// The older summary block: the first Count rows' price and catalog symbol, then 20 filler
+// bytes, one record per row that nothing reads back.
+void DztWriteRowSummaries(TObjectStream& S, TCatDztDnItemsItem& Item, int32_t Count, char Filler);
+// Moves past that block; answers its count.
+int32_t DztSkipRowSummaries(TObjectStream& S);
+
 class TDztFMDNItem : public TDztKvDNItem {
 public:
     TDztFMDNItem() = default;

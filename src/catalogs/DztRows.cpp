@@ -107,7 +107,8 @@ std::string PresetNumberToText(int32_t Width, double Number)
             if (text.size() < 6) text += SpaceString(static_cast<int>(6 - text.size()));
         }
     }
-    return PadRightText(text, Width, true);
+    // Width 0 neither pads nor cuts.
+    return Width > 0 ? PadRightText(text, Width, true) : text;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -367,11 +368,14 @@ double TDztKvFQDNItem::KvAtFlow(double Q) const
 
 TDztDNPresetItem0::TDztDNPresetItem0() : FPresets(std::make_unique<TObjectCollection>(2)) {}
 
-TDztDNPresetItem0::TDztDNPresetItem0(TObjectStream& S) : TDztDNItem0(S)
+TDztDNPresetItem0::TDztDNPresetItem0(TObjectStream& S, TDztPresetMaker Make) : TDztDNItem0(S)
 {
-    const int32_t count = S.ReadInteger();
-    FPresets = std::make_unique<TObjectCollection>(DztRowBoundedCount(S, count, kDztPresetMinBytes));
-    for (int32_t i = 0; i < count; ++i) FPresets->Add(new TKvPresetItem(S));
+    LoadPresets(S, Make);
+}
+
+TDztDNPresetItem0::TDztDNPresetItem0(TObjectStream& S, TDztDNPartOnly)
+    : TDztDNItem0(S), FPresets(std::make_unique<TObjectCollection>(2))
+{
 }
 
 TDztDNPresetItem0::TDztDNPresetItem0(TObjectStream& S, TLoad16 t)
@@ -379,13 +383,34 @@ TDztDNPresetItem0::TDztDNPresetItem0(TObjectStream& S, TLoad16 t)
 {
 }
 
+void TDztDNPresetItem0::LoadPresets(TObjectStream& S, TDztPresetMaker Make)
+{
+    const int32_t count = S.ReadInteger();
+    FPresets = std::make_unique<TObjectCollection>(DztRowBoundedCount(S, count, kDztPresetMinBytes));
+    for (int32_t i = 0; i < count; ++i) FPresets->Add(Make(&S));
+}
+
+void TDztDNPresetItem0::StorePresets(TObjectStream& S)
+{
+    S.WriteInteger(GetPresetCount());
+    for (int32_t i = 0; i < GetPresetCount(); ++i) GetPresetRow(i)->Store(S);
+}
+
+void TDztDNPresetItem0::ResetDnRow()
+{
+    ResetRow();
+    D_dPmin = D_dPmax = D_Qmin = D_Qmax = EmptyReal;
+    ConnCode1 = ConnCode2 = EmptyInt;
+    Pmin = Pmax = Weight = Capacity = EmptyReal;
+    FPresets->FreeAll();
+}
+
 TDztDNPresetItem0::~TDztDNPresetItem0() = default;
 
 void TDztDNPresetItem0::Store(TObjectStream& S)
 {
     TDztDNItem0::Store(S);
-    S.WriteInteger(GetPresetCount());
-    for (int32_t i = 0; i < GetPresetCount(); ++i) GetPreset(i)->Store(S);
+    StorePresets(S);
 }
 
 void TDztDNPresetItem0::GetCopy(TStreamableObject*& Target) const
@@ -396,7 +421,7 @@ void TDztDNPresetItem0::GetCopy(TStreamableObject*& Target) const
     t.FPresets->FreeAll();
     for (int32_t i = 0; i < GetPresetCount(); ++i) {
         TStreamableObject* copy = nullptr;
-        GetPreset(i)->GetCopy(copy);
+        GetPresetRow(i)->GetCopy(copy);
         t.FPresets->Add(copy);
     }
 }
@@ -412,7 +437,12 @@ TKvPresetItem* TDztDNPresetItem0::GetPreset(int32_t Index) const
     return static_cast<TKvPresetItem*>(FPresets->At(Index));
 }
 
-void TDztDNPresetItem0::PutPreset(int32_t Index, TKvPresetItem* Preset)
+TDztDNOrPresetItem0* TDztDNPresetItem0::GetPresetRow(int32_t Index) const
+{
+    return static_cast<TDztDNOrPresetItem0*>(FPresets->At(Index));
+}
+
+void TDztDNPresetItem0::PutPreset(int32_t Index, TDztDNOrPresetItem0* Preset)
 {
     if (Index >= 0 && Index < GetPresetCount())
         FPresets->AtInsert(Index, Preset);
@@ -422,7 +452,9 @@ void TDztDNPresetItem0::PutPreset(int32_t Index, TKvPresetItem* Preset)
 
 void TDztDNPresetItem0::DeletePreset(int32_t Index) { FPresets->AtFree(Index); }
 
-int32_t TDztDNPresetItem0::IndexOfPreset(const TKvPresetItem* Preset) const { return FPresets->IndexOf(Preset); }
+void TDztDNPresetItem0::FreePresets() { FPresets->FreeAll(); }
+
+int32_t TDztDNPresetItem0::IndexOfPreset(const TDztDNOrPresetItem0* Preset) const { return FPresets->IndexOf(Preset); }
 
 // ---------------------------------------------------------------------------------------------
 // TDztDNPresetItem
@@ -441,11 +473,7 @@ void TDztDNPresetItem::Load16Short(TObjectStream& S) { ReadOlder(S, kDztOlderSho
 
 void TDztDNPresetItem::ReadOlder(TObjectStream& S, int32_t SymbolBytes)
 {
-    ResetRow();
-    D_dPmin = D_dPmax = D_Qmin = D_Qmax = EmptyReal;
-    ConnCode1 = ConnCode2 = EmptyInt;
-    Pmin = Pmax = Weight = Capacity = EmptyReal;
-    FPresets->FreeAll();
+    ResetDnRow();
     FItemPrice = S.ReadReal48();
     FCatSymbol = DztRowReadFixedText(S, SymbolBytes);
     const int32_t count = DztRowBoundedCount(S, ReadBlockHeader(S), kDztOlderPresetBytes);

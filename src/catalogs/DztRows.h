@@ -33,6 +33,8 @@ public:
     std::string GetSymbol() const { return FSymbol; }
     // Trimmed; "2,5" is kept as "2.5" when that reads as a number.
     void SetSymbol(const std::string& Value) override;
+    // The symbol exactly as an older record gives it.
+    void SetStoredSymbol(const std::string& Value) { FSymbol = Value; }
     std::string GetProdSymbol() override { return FSymbol; }
     std::string GetCatSymbol() override { return FCatSymbol; }
     void SetCatSymbol(const std::string& Value) override;
@@ -151,10 +153,25 @@ public:
     double KvAtFlow(double Q) const;
 };
 
+// The presets of a row kind: a new empty preset, or one read from its current record.
+using TDztPresetMaker = TDztDNOrPresetItem0* (*)(TObjectStream* S);
+
+template <class T>
+TDztDNOrPresetItem0* DztMakePreset(TObjectStream* S)
+{
+    return S ? new T(*S) : new T;
+}
+
+// Selects the loading constructor that reads a row's plain DN part and leaves its presets to
+// the kind, whose own fields come between.
+struct TDztDNPartOnly {};
+
 class TDztDNPresetItem0 : public TDztDNItem0 {
 public:
     TDztDNPresetItem0();
-    explicit TDztDNPresetItem0(TObjectStream& S);
+    explicit TDztDNPresetItem0(TObjectStream& S) : TDztDNPresetItem0(S, &DztMakePreset<TKvPresetItem>) {}
+    TDztDNPresetItem0(TObjectStream& S, TDztPresetMaker Make);
+    TDztDNPresetItem0(TObjectStream& S, TDztDNPartOnly);
     TDztDNPresetItem0(TObjectStream& S, TLoad16 t);
     ~TDztDNPresetItem0() override;
     void Store(TObjectStream& S) override;
@@ -164,13 +181,23 @@ public:
     void Pack() override;
 
     int32_t GetPresetCount() const;
+    // The preset of a row whose presets are Kv presets.
     TKvPresetItem* GetPreset(int32_t Index) const;
+    // The preset of any row kind.
+    TDztDNOrPresetItem0* GetPresetRow(int32_t Index) const;
     // Inserts at the index (appends at or past the end); the row owns the preset.
-    void PutPreset(int32_t Index, TKvPresetItem* Preset);
+    void PutPreset(int32_t Index, TDztDNOrPresetItem0* Preset);
     void DeletePreset(int32_t Index);
-    int32_t IndexOfPreset(const TKvPresetItem* Preset) const;
+    void FreePresets();
+    int32_t IndexOfPreset(const TDztDNOrPresetItem0* Preset) const;
 
 protected:
+    // The preset count and the presets' current records.
+    void LoadPresets(TObjectStream& S, TDztPresetMaker Make);
+    void StorePresets(TObjectStream& S);
+    // Every stored field of the row empty and no presets: an older record starts so.
+    void ResetDnRow();
+
     std::unique_ptr<TObjectCollection> FPresets;
 };
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "FittingRoundTrip.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
@@ -55,20 +56,6 @@ struct FittingItemsPipe {
         Pipe.InsertDn(1, new TPipeDnItem(20, 0.020, 0.016));
     }
 };
-
-template <class T>
-std::unique_ptr<T> FittingItemsRoundTrip(T& Item, bool Older)
-{
-    TObjectStream s;
-    if (Older)
-        Item.Store16(s);
-    else
-        Item.Store(s);
-    s.SetPosition(0);
-    std::unique_ptr<T> back = Older ? std::make_unique<T>(s, TLoad16{}) : std::make_unique<T>(s);
-    EXPECT_EQ(s.GetPosition(), s.GetSize());
-    return back;
-}
 
 }  // namespace
 
@@ -354,7 +341,7 @@ TEST(FittingItems, CurrentRecordKeepsEveryField)
     f.SetTmin(EmptyInt);
     f.SetPRmax(10);
     f.SetPmax(16);
-    auto back = FittingItemsRoundTrip(f, false);
+    auto back = FittingRoundTrip(f, false);
     EXPECT_EQ(back->GetTypExt(), 10009);
     EXPECT_EQ(back->GetProdSymbol(), "ZT 15");
     EXPECT_EQ(back->GetD_Description(), "Valve.");
@@ -395,7 +382,7 @@ TEST(FittingItems, CurrentRecordKeepsEveryField)
     // Other extended types read as their plain type; a count of 255 reads no types.
     f.SetTypExt(10117);
     f.SetConnItemsCount(255);
-    back = FittingItemsRoundTrip(f, false);
+    back = FittingRoundTrip(f, false);
     EXPECT_EQ(back->GetD_TypExt(), EmptyInt);
     EXPECT_EQ(back->GetTyp(), 117);
     EXPECT_EQ(back->GetConnItemsCount(), 255);
@@ -411,7 +398,7 @@ TEST(FittingItems, CopperElbowsAreRecognisedOnReading)
         TCatDztItem f;
         f.SetTyp(type);
         f.SetProdSymbol(symbol);
-        EXPECT_EQ(FittingItemsRoundTrip(f, false)->GetTyp(), read) << symbol;
+        EXPECT_EQ(FittingRoundTrip(f, false)->GetTyp(), read) << symbol;
     }
 }
 
@@ -427,7 +414,7 @@ TEST(FittingItems, OlderRecordsConvertTypesOptionsAndConnections)
         EXPECT_EQ(f.GetTyp(), type);
         s.SetPosition(0);
         EXPECT_EQ(s.ReadWord(), written) << type;
-        EXPECT_EQ(FittingItemsRoundTrip(f, true)->GetTyp(), read) << type;
+        EXPECT_EQ(FittingRoundTrip(f, true)->GetTyp(), read) << type;
     }
     TCatDztItem ext;
     ext.SetTypExt(10117);
@@ -436,7 +423,7 @@ TEST(FittingItems, OlderRecordsConvertTypesOptionsAndConnections)
     s.SetPosition(0);
     EXPECT_EQ(s.ReadWord(), 10014);
     EXPECT_EQ(ext.GetTypExt(), 10117);
-    auto back = FittingItemsRoundTrip(ext, true);
+    auto back = FittingRoundTrip(ext, true);
     EXPECT_EQ(back->GetTypExt(), 10117);
     EXPECT_EQ(back->GetTyp(), 117);
 
@@ -452,7 +439,7 @@ TEST(FittingItems, OlderRecordsConvertTypesOptionsAndConnections)
     f.SetDnSet(FittingItemsSet({1}));
     f.SetConn1Type(100);
     f.SetConn2Type(105);
-    back = FittingItemsRoundTrip(f, true);
+    back = FittingRoundTrip(f, true);
     EXPECT_EQ(back->GetOptions(), coDNDown | coDNUp);
     EXPECT_EQ(back->GetOptions2(), coOnCUPipeConn);
     EXPECT_EQ(back->GetConn1Type(), 225);  // from the "#CU" mark
@@ -462,7 +449,7 @@ TEST(FittingItems, OlderRecordsConvertTypesOptionsAndConnections)
     EXPECT_EQ(back->GetProducer(), "MAKER");
     EXPECT_EQ(back->GetSRSymbolList()->size(), 2u);
     EXPECT_EQ(back->D_NConn16, 2);
-    auto third = FittingItemsRoundTrip(*back, true);
+    auto third = FittingRoundTrip(*back, true);
     EXPECT_EQ(third->GetOptions(), coDNDown | coDNUp);
     {
         // Bits 6 and 26 go out as bit 6 alone.
@@ -494,7 +481,7 @@ TEST(FittingItems, OlderRecordsConvertTypesOptionsAndConnections)
     valve.SetTyp(15);
     valve.SetConn1Type(105);
     valve.SetConn2Type(105);
-    back = FittingItemsRoundTrip(valve, true);
+    back = FittingRoundTrip(valve, true);
     EXPECT_EQ(back->D_NConn16, 1);
     EXPECT_EQ(back->GetConn1Type(), 105);
     EXPECT_EQ(back->GetConn2Type(), EmptyInt);

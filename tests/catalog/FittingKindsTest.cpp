@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "FittingRoundTrip.h"
 #include "app/DMStyles.h"
 #include "calc/ErrorsWriter.h"
 #include "catalog/CustomCat.h"
@@ -31,20 +32,6 @@ TDztKvDNItem* FittingKindsKvRow(TCatDztKvItem& Item, double Kv, double Qmax = Em
     row->Kv = Kv;
     row->D_Qmax = Qmax;
     return row;
-}
-
-template <class T>
-std::unique_ptr<T> FittingKindsRoundTrip(T& Item, bool Older)
-{
-    TObjectStream s;
-    if (Older)
-        Item.Store16(s);
-    else
-        Item.Store(s);
-    s.SetPosition(0);
-    auto back = Older ? std::make_unique<T>(s, TLoad16{}) : std::make_unique<T>(s);
-    EXPECT_EQ(s.GetPosition(), s.GetSize());
-    return back;
 }
 
 // The bytes of an older record of the item, from the position after the item's common part.
@@ -237,7 +224,7 @@ TEST(FittingKinds, RowsOfTheKindsDeriveTheirValues)
     EXPECT_TRUE(IsEmptyReal(reg.GetPoutmaxAt(0)));
 
     // Every own field survives the current record.
-    auto back = FittingKindsRoundTrip(reg, false);
+    auto back = FittingRoundTrip(reg, false);
     ASSERT_EQ(back->GetDnCount(), 1);
     EXPECT_DOUBLE_EQ(back->GetPRegRow(0)->QmaxIndustry, 8);
     EXPECT_DOUBLE_EQ(back->GetPRegRow(0)->Poutmin, 100000);
@@ -247,13 +234,13 @@ TEST(FittingKinds, RowsOfTheKindsDeriveTheirValues)
     crow->dLplus = 40;
     crow->dLminus = 10;
     c.Pack();
-    auto cback = FittingKindsRoundTrip(c, false);
+    auto cback = FittingRoundTrip(c, false);
     EXPECT_DOUBLE_EQ(cback->GetCompensatorRow(0)->dL(), 50);
     EXPECT_EQ(cback->GetTyp(), 184);
     TCatDztFMItem f;
     f.GetFMRow(f.IndexOfRow(f.InsertRow(0)))->Qn = 2.5;
     f.SetOption(coFlowmeter, false);
-    auto fback = FittingKindsRoundTrip(f, false);
+    auto fback = FittingRoundTrip(f, false);
     EXPECT_DOUBLE_EQ(fback->GetFMRow(0)->Qn, 2.5);
     EXPECT_TRUE(fback->HasOption(coFlowmeter));
 }
@@ -273,7 +260,7 @@ TEST(FittingKinds, OlderKvRecordsReadKPaAndWriteTheirBlock)
     EXPECT_EQ(s.ReadWord(), 39);
     EXPECT_NEAR(s.ReadReal48(), 1.6, 1e-9);
     EXPECT_DOUBLE_EQ(s.ReadReal48(), 10);
-    auto back = FittingKindsRoundTrip(item, true);
+    auto back = FittingRoundTrip(item, true);
     ASSERT_EQ(back->GetDnCount(), 2);
     EXPECT_NEAR(back->GetKvRow(0)->Kv, 1.6, 1e-9);
     EXPECT_NEAR(back->GetKvRow(1)->Kv, 2.5, 1e-9);
@@ -322,12 +309,12 @@ TEST(FittingKinds, OlderThreadOneSizeUpBecomesRowSizes)
     for (int i = 0; i < 19; ++i) FittingKindsKvRow(item, 1);
     item.Pack();
     // Equal sizes keep the plain thread type.
-    EXPECT_EQ(FittingKindsRoundTrip(item, true)->GetConn1Type(), 100);
-    EXPECT_EQ(FittingKindsRoundTrip(item, true)->GetRow(1)->ConnCode1, EmptyInt);
+    EXPECT_EQ(FittingRoundTrip(item, true)->GetConn1Type(), 100);
+    EXPECT_EQ(FittingRoundTrip(item, true)->GetRow(1)->ConnCode1, EmptyInt);
 
     // Type 254 reads as a thread with each row one standard size up; the largest keeps its own.
     item.SetConn1Type(254);
-    auto back = FittingKindsRoundTrip(item, true);
+    auto back = FittingRoundTrip(item, true);
     EXPECT_EQ(back->GetConn1Type(), 100);
     EXPECT_EQ(back->GetRow(1)->ConnCode1, static_cast<int32_t>((100u << 16) | 20u));
     EXPECT_EQ(back->GetRow(18)->ConnCode1, static_cast<int32_t>((100u << 16) | 0xFFFFu));
@@ -345,7 +332,7 @@ TEST(FittingKinds, OlderFlowMeterAndCompensatorRows)
     row->SetCatSymbol("W1");
     fm.InsertRow(1)->SetCatSymbol("W2");
     fm.SetOption(coRegQ, true);
-    auto back = FittingKindsRoundTrip(fm, true);
+    auto back = FittingRoundTrip(fm, true);
     ASSERT_EQ(back->GetDnCount(), 2);
     EXPECT_NEAR(back->GetFMRow(0)->D_Qmin, 0.1, 1e-9);
     EXPECT_DOUBLE_EQ(back->GetFMRow(0)->Qn, 1.5);
@@ -361,7 +348,7 @@ TEST(FittingKinds, OlderFlowMeterAndCompensatorRows)
     c->Kv = 7;
     c->dLplus = 30;
     c->D_dPmax = 2500;
-    auto cback = FittingKindsRoundTrip(comp, true);
+    auto cback = FittingRoundTrip(comp, true);
     EXPECT_DOUBLE_EQ(cback->GetCompensatorRow(0)->dLplus, 30);
     EXPECT_TRUE(IsEmptyReal(cback->GetCompensatorRow(0)->dLminus));
     EXPECT_DOUBLE_EQ(cback->GetCompensatorRow(0)->D_dPmax, 2500);
@@ -372,7 +359,7 @@ TEST(FittingKinds, OlderFlowMeterAndCompensatorRows)
     p->Kv = 1.2;
     rkv.GetPresetRow(rkv.IndexOfRow(rkv.InsertRow(0)))->PutPreset(0, p);
     rkv.SetOption(coSmoothKvReg, true);
-    auto rback = FittingKindsRoundTrip(rkv, true);
+    auto rback = FittingRoundTrip(rkv, true);
     ASSERT_EQ(rback->GetDnCount(), 1);
     EXPECT_NEAR(rback->GetPresetRow(0)->GetPreset(0)->Kv, 1.2, 1e-9);
     EXPECT_TRUE(rback->HasOption(coSmoothKvReg));
@@ -386,7 +373,7 @@ TEST(FittingKinds, StoredSetsAndCountsAreBoundedByWhatIsThere)
     FittingKindsKvRow(item, 2);
     item.Pack();
     item.SetDnSet(0b1111111u);
-    auto back = FittingKindsRoundTrip(item, false);
+    auto back = FittingRoundTrip(item, false);
     EXPECT_EQ(back->GetDnSet(), 0b11u);
     EXPECT_EQ(back->DnForFlow(0, 100), 1);
 

@@ -1,0 +1,142 @@
+#include "catalogs/CatWaterSources.h"
+
+#include "calc/ErrorsWriter.h"
+#include "catalog/CatSeriesItems.h"
+#include "catalog/CustomCat.h"
+#include "foundation/ObjCollection.h"
+
+namespace {
+
+constexpr int32_t kWaterSourMsgUnknownEntry = 67552;
+// A source already taken into account by a series is passed over.
+constexpr uint64_t kWaterSourStateRead = 1;
+constexpr uint64_t kWaterSourStateMember = 2;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// TCatWaterSourItem0
+
+void TCatWaterSourItem0::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) throw EObjectStream("Class mismatch.");
+    TSDPPicBloCatItem::GetCopy(Target);
+    static_cast<TCatWaterSourItem0&>(*Target).Properties = Properties;
+}
+
+bool TCatWaterSourItem0::HasCW()
+{
+    const int32_t t = GetTyp();
+    return t == wsColdWater || t == wsColdAndHotWater || t == wsAll;
+}
+
+bool TCatWaterSourItem0::HasHW()
+{
+    const int32_t t = GetTyp();
+    return t == wsHotWater || t == wsColdAndHotWater || t == wsHotWaterAndCirculation || t == wsAll;
+}
+
+bool TCatWaterSourItem0::HasCyr()
+{
+    const int32_t t = GetTyp();
+    return t == wsCirculation || t == wsHotWaterAndCirculation || t == wsAll;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCatWaterSourItem
+
+TCatWaterSourItem::TCatWaterSourItem(TObjectStream& S) : TCatWaterSourItem0(S)
+{
+    Properties = S.ReadWord();
+    FCatSymbol = S.ReadStr();
+}
+
+void TCatWaterSourItem::Store(TObjectStream& S)
+{
+    TCatWaterSourItem0::Store(S);
+    S.WriteWord(Properties);
+    S.WriteStr(FCatSymbol);
+}
+
+void TCatWaterSourItem::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) Target = new TCatWaterSourItem;
+    TCatWaterSourItem0::GetCopy(Target);
+    static_cast<TCatWaterSourItem&>(*Target).FCatSymbol = FCatSymbol;
+}
+
+// ---------------------------------------------------------------------------------------------
+// TCatWaterSourSeriesItem
+
+TCatWaterSourSeriesItem::TCatWaterSourSeriesItem() : FEntries(std::make_unique<TObjectCollection>(2)) {}
+
+TCatWaterSourSeriesItem::TCatWaterSourSeriesItem(TObjectStream& S)
+    : TCatWaterSourItem0(S), FEntries(std::make_unique<TObjectCollection>(S))
+{
+}
+
+TCatWaterSourSeriesItem::~TCatWaterSourSeriesItem() = default;
+
+void TCatWaterSourSeriesItem::Store(TObjectStream& S)
+{
+    TCatWaterSourItem0::Store(S);
+    FEntries->Store(S);
+}
+
+void TCatWaterSourSeriesItem::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) Target = new TCatWaterSourSeriesItem;
+    TCatWaterSourItem0::GetCopy(Target);
+    auto& t = static_cast<TCatWaterSourSeriesItem&>(*Target);
+    t.FEntries->FreeAll();
+    for (int32_t i = 0; i < GetEntryCount(); ++i) {
+        TStreamableObject* copy = nullptr;
+        GetEntry(i)->GetCopy(copy);
+        t.FEntries->Add(copy);
+    }
+}
+
+int32_t TCatWaterSourSeriesItem::GetEntryCount() const { return FEntries->Count(); }
+
+TSeriesItem* TCatWaterSourSeriesItem::GetEntry(int32_t Index) const
+{
+    return dynamic_cast<TSeriesItem*>(static_cast<TStreamableObject*>(FEntries->At(Index)));
+}
+
+void TCatWaterSourSeriesItem::AddEntry(TSeriesItem* Entry) { FEntries->Add(Entry); }
+
+void TCatWaterSourSeriesItem::SetCat(TCustomCat* Cat)
+{
+    if (!GetCat()) TCatWaterSourItem0::SetCat(Cat);
+    if (!GetCat()) return;
+    for (int32_t i = 0; i < GetEntryCount(); ++i) {
+        TSeriesItem* entry = GetEntry(i);
+        if (!entry) continue;
+        TCatItem* found = ResolveSeriesMember(GetCat(), Cat, entry->GetProdSymbol());
+        auto* source = dynamic_cast<TCatWaterSourItem0*>(found);
+        entry->SetCatItem(source);
+        if (!found) {
+            if (TCustomErrorsWriter* writer = GetErrorsWriter())
+                writer->AddCodeTwoTexts(kWaterSourMsgUnknownEntry, GetProdSymbol(), entry->GetProdSymbol());
+            continue;
+        }
+        if (!source || (source->Flags & kWaterSourStateRead)) continue;
+        if (GetTyp() == 0) SetTyp(source->GetTyp());
+        Properties |= source->Properties;
+        source->Flags |= Flags & kWaterSourStateMember;
+    }
+}
+
+void TCatWaterSourSeriesItem::Pack()
+{
+    TCatWaterSourItem0::Pack();
+    FEntries->Pack();
+    SetCat(GetCat());
+    AfterAddToCat(GetCat());
+}
+
+void InitCatWaterSourcesUnit()
+{
+    RegisterStreamClass<TCatWaterSourItem>();
+    RegisterStreamClass<TCatWaterSourSeriesItem>();
+}
