@@ -418,8 +418,16 @@ TEST_F(ReceiverResults, OtherReceiverLinesVolumeAndAddedMaterial)
     results.General->InstallationWaterVolume = 100;
     o.CompleteResults(results);
     EXPECT_DOUBLE_EQ(results.General->InstallationWaterVolume, 115);
-    EXPECT_EQ(module.Items, (std::vector<TDM_ResAddMatItems::TItem>{
-                                {"AHU-1", "Nagrzewnica", EmptyReal, "12-345", "DN20", "Maker"}}));
+    ASSERT_EQ(module.Items.size(), 1u);
+    const TMatAddItem& added = *module.Items[0];
+    EXPECT_EQ(added.Symbol, "AHU-1");
+    EXPECT_EQ(added.Description, "Nagrzewnica");
+    EXPECT_EQ(added.Producer, "Maker");
+    EXPECT_TRUE(IsEmptyReal(added.PricePro));
+    ASSERT_EQ(added.Rows.size(), 1u);
+    EXPECT_EQ(added.Rows[0]->Size, "DN20");
+    EXPECT_EQ(added.Rows[0]->CatSymbol, "12-345");
+    EXPECT_EQ(added.Rows[0]->CountPro, 1);
     // Without a symbol the water still counts, but nothing is added.
     o.DisplaySymbol.clear();
     o.CompleteResults(results);
