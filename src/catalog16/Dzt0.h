@@ -87,6 +87,14 @@ public:
     const TBitmap* GetBitmap() const override { return FittingKindGlyph(FullTypeCode()); }
     // False for the parts a bill of materials leaves out (flags bit 30, kinds 33-39, 83, 84, 106).
     virtual bool IsListedPart() const;
+    // What the bill of materials shows of a size: the catalog number, the unit price, the water
+    // volume of a piece (l) and the remarks; the parameter the item names when its flags have
+    // bit 0x100. Least: none of them until the fittings' size tables carry them.
+    virtual std::string MaterialCatNumber(int) const { return {}; }
+    virtual double MaterialPrice(int) const { return -1e17; }
+    virtual double MaterialWaterVolume(int) const { return -1e17; }
+    virtual std::string MaterialRemarks(int) const { return {}; }
+    virtual double MaterialParameter() const { return -1e17; }
     // True for fitting sets, which have members.
     virtual bool HasMembers() const { return false; }
     void AttachToCatalog(TKat0* catalog) override { ResolveLinks(catalog); }

@@ -18,7 +18,7 @@
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
-#include "model/Materialy.h"
+#include "results/Materialy.h"
 #include "model/Pom.h"
 #include "model/PrzewCalc.h"
 #include "model/Przew.h"

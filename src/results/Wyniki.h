@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/Materialy.h"
+#include "results/Materialy.h"
 
 class TArmObject;
 class TDKDzt0;

@@ -10,7 +10,7 @@
 #include "catalogs/EquipmentData.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "foundation/ObjStream16.h"
-#include "model/Materialy.h"
+#include "results/Materialy.h"
 #include "model/Przew.h"
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
@@ -165,8 +165,8 @@ TEST_F(FlatStationResults, FittingsSitInTheStationAndNothingGoesToTheBill)
     TMaterialy materials;
     TWyniki results;
     s.AddToMaterials(materials, results);
-    EXPECT_TRUE(materials.Pipes.empty());
-    EXPECT_TRUE(materials.Fittings.empty());
+    EXPECT_EQ(materials.Pipes->GetCount(), 0);
+    EXPECT_EQ(materials.Fittings->GetCount(), 0);
     EXPECT_TRUE(results.Settings.empty());
 }
 

@@ -10,7 +10,7 @@
 #include "drawing16/Layer16.h"
 #include "model/DOgol.h"
 #include "model/HvVectPicture.h"
-#include "model/Materialy.h"
+#include "results/Materialy.h"
 #include "model/Pom.h"
 #include "model/PrzewCalc.h"
 #include "results/Wyniki.h"
@@ -316,17 +316,22 @@ TEST_F(PipeCalc, BillOfMaterialsAndSettings)
     TMaterialy materials;
     TWyniki results;
     pipe->AddToMaterials(materials, results);
-    EXPECT_EQ(materials.Pipes, (std::vector<TMaterialy::TPipeEntry>{{0, 1, 2.8}}));
-    ASSERT_EQ(materials.Fittings.size(), 1u) << "placed fittings are counted with the drawing";
-    EXPECT_EQ(materials.Fittings[0].Item->GetSymbol(), "KOLANO");
-    EXPECT_EQ(materials.Fittings[0].Length, -1e17);
+    ASSERT_EQ(materials.Pipes->GetCount(), 1);
+    const auto& length = *static_cast<TMRury*>(materials.Pipes->At(0));
+    EXPECT_EQ(length.Series, 0);
+    EXPECT_EQ(length.Size, 1);
+    EXPECT_EQ(length.Length, 2.8);
+    ASSERT_EQ(materials.Fittings->GetCount(), 1) << "placed fittings are counted with the drawing";
+    const auto& fitting = *static_cast<TMDzt*>(materials.Fittings->At(0));
+    EXPECT_EQ(fitting.Item->GetSymbol(), "KOLANO");
+    EXPECT_EQ(fitting.Parameter, -1e17);
     ASSERT_EQ(results.Settings.size(), 1u);
     EXPECT_EQ(results.Settings[0].Item->GetSymbol(), "NASTAWA");
 
     pipe->Flags |= gfLocked16;
     TMaterialy none;
     pipe->AddToMaterials(none, results);
-    EXPECT_TRUE(none.Pipes.empty());
+    EXPECT_EQ(none.Pipes->GetCount(), 0);
 }
 
 TEST_F(PipeCalc, VelocityAndUnitLossWarnings)

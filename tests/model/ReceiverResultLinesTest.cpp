@@ -239,11 +239,12 @@ TEST_F(ReceiverResults, RadiatorOutsideAnyRoomHasNoShare)
     TWGrzejnik r;
     r.RoomName = "999";
     r.HeatOutput = 500;
+    r.CatItem = AddItem("R1", 2, 0.6);
     r.CompleteResults(results);
     EXPECT_TRUE(IsEmptyReal(r.RequiredHeat));
     EXPECT_TRUE(IsEmptyReal(r.GainsShare));
     EXPECT_EQ(r.Room, nullptr);
-    EXPECT_EQ(results.Materials.Radiators.size(), 1u);
+    EXPECT_EQ(results.Materials.Radiators->GetCount(), 1);
 }
 
 TEST_F(ReceiverResults, RadiatorValveFittingsOnlyForValvesOfTheirOwn)
@@ -253,10 +254,16 @@ TEST_F(ReceiverResults, RadiatorValveFittingsOnlyForValvesOfTheirOwn)
         double kv;
         bool fittings;
     } cases[] = {{14, 2.0, true}, {83, 2.0, false}, {84, 2.0, false}, {14, 1000000.0, false}};
+    auto* linked = new TCalcTestFitting(5, 0, 0);
+    linked->Symbol = "TAIL";
+    ASSERT_TRUE(holder->FittingCache->Insert(linked));
+    TCDKGrz* radiator = AddItem("C22", 2, 0.6);
+    radiator->Rows = {TGrzSizeRow{10}, TGrzSizeRow{12}, TGrzSizeRow{14}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.kind);
         TCalcTestFitting valve{k.kind, 0, 0};
         valve.KvValue = k.kv;
+        valve.SetLinkText(">TAIL");
         TWyniki own;
         TWGrzejnik r;
         r.ValveItem = &valve;
@@ -265,12 +272,23 @@ TEST_F(ReceiverResults, RadiatorValveFittingsOnlyForValvesOfTheirOwn)
         r.SizeRow = 2;
         r.ConnectionVariant = 4;
         r.DisplaySymbol = "22/600";
+        r.CatItem = radiator;
         EXPECT_EQ(r.TakesValveFittingResult(), k.fittings);
         r.CompleteResults(own);
-        EXPECT_EQ(own.Materials.LinkedFittings.size(), k.fittings ? 1u : 0u);
-        if (k.fittings) EXPECT_EQ(own.Materials.LinkedFittings[0].Series, 20);
-        ASSERT_EQ(own.Materials.Radiators.size(), 1u);
-        EXPECT_EQ(own.Materials.Radiators[0], (TMaterialy::TRadiatorEntry{20, 3, "22/600", 4, 2, nullptr}));
+        ASSERT_EQ(own.Materials.Fittings->GetCount(), k.fittings ? 1 : 0);
+        if (k.fittings) {
+            const auto& tail = *static_cast<TMDzt*>(own.Materials.Fittings->At(0));
+            EXPECT_EQ(tail.Item, linked);
+            EXPECT_EQ(tail.Series, 20);
+        }
+        ASSERT_EQ(own.Materials.Radiators->GetCount(), 1);
+        const auto& entry = *static_cast<TMGrz*>(own.Materials.Radiators->At(0));
+        EXPECT_EQ(entry.Series, 20);
+        EXPECT_EQ(entry.Size, 3) << "slot 20 holds no series: the row stands as its code";
+        EXPECT_EQ(entry.Item, radiator);
+        EXPECT_EQ(entry.SizeIndex, 2);
+        EXPECT_EQ(entry.Connection, 4);
+        EXPECT_EQ(entry.TypeText, "22/600");
         r.ValveItem = nullptr;
     }
 }
@@ -358,13 +376,17 @@ TEST_F(ReceiverResults, FloorHeaterPipeTakesAResultsSlot)
         EXPECT_EQ(construction->Flags & TWGrzPodl::ConstructionUsed, TWGrzPodl::ConstructionUsed);
         EXPECT_EQ(h.ConstructionItem, construction);
         if (k.slot < 0) {
-            EXPECT_TRUE(results.Materials.Pipes.empty());
+            EXPECT_EQ(results.Materials.Pipes->GetCount(), 0);
             EXPECT_EQ(h.SeriesIndex, 0);
             continue;
         }
         EXPECT_EQ(h.SeriesIndex, k.slot);
         EXPECT_EQ(holder->SlotSeries(k.slot), pexSeries);
-        EXPECT_EQ(results.Materials.Pipes, (std::vector<TMaterialy::TPipeEntry>{{uint8_t(k.slot), 2, 61.5}}));
+        ASSERT_EQ(results.Materials.Pipes->GetCount(), 1);
+        const auto& loop = *static_cast<TMRury*>(results.Materials.Pipes->At(0));
+        EXPECT_EQ(loop.Series, k.slot);
+        EXPECT_EQ(loop.Size, 2);
+        EXPECT_EQ(loop.Length, 61.5);
     }
     for (int slot = 18; slot < 36; ++slot) holder->SetSlotSeries(slot, nullptr);
 }
@@ -396,8 +418,16 @@ TEST_F(ReceiverResults, OtherReceiverLinesVolumeAndAddedMaterial)
     results.General->InstallationWaterVolume = 100;
     o.CompleteResults(results);
     EXPECT_DOUBLE_EQ(results.General->InstallationWaterVolume, 115);
-    EXPECT_EQ(module.Items, (std::vector<TDM_ResAddMatItems::TItem>{
-                                {"AHU-1", "Nagrzewnica", EmptyReal, "12-345", "DN20", "Maker"}}));
+    ASSERT_EQ(module.Items.size(), 1u);
+    const TMatAddItem& added = *module.Items[0];
+    EXPECT_EQ(added.Symbol, "AHU-1");
+    EXPECT_EQ(added.Description, "Nagrzewnica");
+    EXPECT_EQ(added.Producer, "Maker");
+    EXPECT_TRUE(IsEmptyReal(added.PricePro));
+    ASSERT_EQ(added.Rows.size(), 1u);
+    EXPECT_EQ(added.Rows[0]->Size, "DN20");
+    EXPECT_EQ(added.Rows[0]->CatSymbol, "12-345");
+    EXPECT_EQ(added.Rows[0]->CountPro, 1);
     // Without a symbol the water still counts, but nothing is added.
     o.DisplaySymbol.clear();
     o.CompleteResults(results);

@@ -2,7 +2,7 @@
 #include "drawing16/PictureKatItems.h"
 #include "drawing16/SysGroupObject.h"
 #include "drawing16/VectPicture16.h"
-#include "model/Materialy.h"
+#include "results/Materialy.h"
 
 void TMaterialy::AddSysGroups(TVectPicture16& picture)
 {
