@@ -15,7 +15,7 @@
 #include "model/HvVectPicture.h"
 #include "foundation/EmptyValues.h"
 #include "model/Grzejnik.h"
-#include "model/Materialy.h"
+#include "results/Materialy.h"
 #include "model/Pipe1.h"
 #include "model/Zmiesz.h"
 #include "model/Przew.h"
