@@ -4,6 +4,9 @@
 
 #include "catalogs/EquipmentItems.h"
 #include "drawing16/GraphCon.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/Dzt0.h"
+#include "catalogs/DMCatFlatStations.h"
 #include "catalogs/EquipmentData.h"
 #include "foundation/StreamValues16.h"
 #include "model/Zcgrz.h"
@@ -56,6 +59,11 @@ void TFlatStation::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
     station->D_SymbolPumpHWcir = D_SymbolPumpHWcir;
     station->QvlsCyr = QvlsCyr;
     station->Tmix = Tmix;
+}
+
+void TFlatStation::GetDescription(std::string& text)
+{
+    text = DM_CatFlatStations().TypeName(ObjectSubtype) + PositionText();
 }
 
 bool TFlatStation::LeftSupplied() const

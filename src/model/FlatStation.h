@@ -10,6 +10,13 @@
 
 class TCatFlatStationItem;
 class TCatPumpItem;
+class TArmObject;
+class TDKSetKVDztDat;
+class TZmieszObject;
+
+// State mark of the objects a flat station builds for a run (its module, zone pipes and valves);
+// the placement checks pass them by.
+constexpr uint32_t FlatStationInternalFlag = 0x8000000;
 
 // One element of the station's symbol, in drawing order. Rect: two corners; Line and Polyline:
 // points; Marker: centre and radius; Triangle: three points, filled in the pen's colour.
@@ -34,6 +41,8 @@ public:
     static constexpr uint8_t Kind = 73;
     TFlatStation();
     TFlatStation(int32_t AX, int32_t AY);
+    // Equipment of a run built off any picture is the station's alone.
+    ~TFlatStation() override;
     // The station's connections lie level.
     double HeightDifference() const override { return 0; }
 
@@ -42,6 +51,8 @@ public:
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
+    // The catalog's name of the station's type, then the position.
+    void GetDescription(std::string& text) override;
     // Only the types with a heating zone use connectors 3 and 4.
     bool HasSecondConnectorPair() override { return ObjectSubtype == 0 || ObjectSubtype == 4; }
     // The catalog item's producer feeds the station from the left; false without an item.
@@ -83,9 +94,25 @@ public:
     void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
 
     // ---- the calculation (FlatStationCalc.cpp)
-    // Before every run: the receiver's reset, and no pump chosen yet, so that a station that lost
-    // its module writes no pump of an earlier run.
+    // ---- the equipment built for a run (FlatStationEquipment.cpp)
+    // Before every run: the receiver's reset, no pump chosen yet (so that a station that lost its
+    // module writes no pump of an earlier run), then the module, zone pipes and valves built.
     void ResetState() override;
+    // After a run: the internal equipment taken off its layers and freed.
+    void ResetStatePartly() override;
+    // With a pump module the zone pipes in the calculated tree carry the station's flow.
+    TDzialka* GetSupplySection() override;
+    TDzialka* GetReturnSection() override;
+    // The heating zone's fittings ordered and its fixed resistances set, after the flows.
+    void PrepareZoneValves();
+    // Pa of the two zone resistances at the heating circuit's flow; empty without them.
+    double ZoneValvesPressureLoss() const;
+    // The module's pump duty (m3/h, m); false without a module or a flow.
+    bool PumpDuty(double& flow, double& head) const;
+    // The catalog item's pump for the module's duty; none for a station without a module.
+    void SelectPump();
+    // Result checks of the chosen pump against the duty (60111 to 60114).
+    void CheckPump();
     // The display symbol of the chosen pump; empty without one.
     std::string GetPumpDisplaySymbol() const;
     // The station's catalog item (not owned); none for an unknown symbol.
@@ -136,8 +163,31 @@ public:
     double Tmix = EmptyReal;
     // The pump chosen for the mixing or pump module (not owned).
     TCatPumpItem* Pump = nullptr;
+    // Fixed resistances on the zone pipes and the heating circuit's pipe (owned by the pipes'
+    // fitting lists).
+    TDKSetKVDztDat* ZoneSupplyResistance = nullptr;
+    TDKSetKVDztDat* ZoneReturnResistance = nullptr;
+    TDKSetKVDztDat* CircuitOutletResistance = nullptr;
+    // Built from ResetState to ResetStatePartly; the station frees them.
+    TArmObject* ZoneValve = nullptr;
+    TArmObject* ZoneValveAdd = nullptr;
+    TArmObject* ZoneBallValve = nullptr;
+    TZmieszObject* Module = nullptr;
+    TDzialka* ZoneSupplyPipe = nullptr;
+    TDzialka* ZoneReturnPipe = nullptr;
+    // The module's valves (the module owns them).
+    TGraphObject16* MixModuleValve = nullptr;
+    TGraphObject16* MixModuleByPassValve = nullptr;
 
 protected:
+    void BuildInternalEquipment();
+    void FreeInternalEquipment();
+    // Takes the next id, the station's element number and the internal mark, and goes on the
+    // picture's layer of that name.
+    void AdoptInternal(TGraphObject16& obj, const char* layer);
+    // Set while the run's equipment stands on no picture's layers.
+    bool InternalOffPicture = false;
+
     // The values of the results record that the station does not keep in its own fields.
     struct TResultParts {
         std::string PumpHv;

@@ -16,7 +16,7 @@ namespace {
 constexpr uint8_t FlatCalcKind = 85;
 constexpr uint8_t FlatCalcAnalysisKind = 80;
 // Field codes of the station's data table.
-constexpr uint8_t FlatCalcMixField = 3;
+constexpr uint8_t FlatCalcPumpField = 2, FlatCalcMixField = 3;
 // The draw-off field's range (l/min).
 constexpr double FlatCalcDrawOffMin = 1;
 constexpr double FlatCalcDrawOffMax = 30;
@@ -42,12 +42,6 @@ void FlatCalcPost(TFlatStation& station, uint8_t kind, uint16_t message, const s
 } // namespace
 
 const TCatFlatStationItem* TFlatStation::FlatStationItem() const { return DM_CatFlatStations().FindItem(Symbol); }
-
-void TFlatStation::ResetState()
-{
-    TReciver4Connectors::ResetState();
-    Pump = nullptr;
-}
 
 std::string TFlatStation::GetPumpDisplaySymbol() const { return Pump ? Pump->GetDisplaySymbol() : std::string(); }
 
@@ -147,6 +141,10 @@ void TFlatStation::CheckData()
     } else {
         FlatCalcPost(*this, FlatCalcKind, 60106, Symbol);
     }
+    if (HasMixModule() || HasPumpModule())
+        if (!AcceptsHeatingPump(SymbolPumpHv()))
+            Errors16().AddErrorTwoNames(FlatCalcKind, ElementNumber(), 0, FlatCalcPumpField, 60108, SymbolPumpHv(),
+                                        Symbol);
     if (!item || !item->HasMixModule()) return;
     const TDOgol* general = ProjectDocument ? ProjectDocument->General.get() : nullptr;
     const bool supplyGiven = general && general->SupplyTemperature != TDOgol::EmptyInt16;

@@ -10,6 +10,7 @@
 
 class TArmObject;
 class TDKDzt0;
+class TDKSetKVDztDat;
 class TDztInfo;
 class TMaterialy;
 class TNastDztItems;
@@ -145,6 +146,9 @@ public:
     void MatchFittingDn(TArmObject& fitting);
     void AddFittingBySymbol(const std::string& text);
     void AddKvFitting(double kv, bool first);
+    // A set-Kv entry of count 1 at the front or the end of the fitting list (the item applies the
+    // carrier's Kv factor); none when the list is full.
+    TDKSetKVDztDat* AddSetKvItem(bool front, double kv);
     // False when the entry was not added (left out, or the list is full).
     bool TakeFitting(TDztInfoItem& entry);
     // The equivalent Kv of the fittings in series at the volume flow (m³/h).
@@ -229,6 +233,13 @@ public:
     void CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TGraphObject16*& copy) override;
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
 };
+
+// A fixed resistance kept on a section for a run: an empty Kv opens an existing one (Kv 1000000)
+// and makes none; otherwise an existing one takes Kv times the carrier's factor and a missing one
+// is added to the pipe, at the front or the end of its fittings.
+void SetKvResistance(TDzialka* section, double kv, TDKSetKVDztDat*& item, bool front);
+// (V / Kv)² of the resistance at the section's volume flow; 0 without either or without a flow.
+double SetKvLossTerm(const TDzialka* section, const TDKSetKVDztDat* item);
 
 // Rooms of pipes number on by 100 when set, else by 1000.
 extern bool SmallRoomNumberingSteps;

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"
@@ -273,6 +274,41 @@ void TPrzewod::AddKvFitting(double kv, bool first)
     entry.Item = new TDKSetKVDztDat(kv);
     const bool added = first ? FittingList->Insert(0, entry) : FittingList->Add(entry);
     if (!added) delete entry.Item;
+}
+
+TDKSetKVDztDat* TPrzewod::AddSetKvItem(bool front, double kv)
+{
+    if (!FittingList) FittingList = std::make_unique<TDztInfo>();
+    TDztInfoItem entry;
+    entry.Count = 1;
+    entry.ObjectNumber = -1;
+    auto* item = new TDKSetKVDztDat(kv);
+    entry.Item = item;
+    if (front ? FittingList->Insert(0, entry) : FittingList->Add(entry)) return item;
+    delete item;
+    return nullptr;
+}
+
+void SetKvResistance(TDzialka* section, double kv, TDKSetKVDztDat*& item, bool front)
+{
+    // A Kv this large takes no measurable pressure.
+    constexpr double openKv = 1000000;
+    if (kv == -1e17) {
+        if (item) item->KvValue = openKv;
+        return;
+    }
+    if (item) {
+        item->KvValue = kv * KvFactor;
+        return;
+    }
+    if (auto* pipe = dynamic_cast<TPrzewod*>(section)) item = pipe->AddSetKvItem(front, kv);
+}
+
+double SetKvLossTerm(const TDzialka* section, const TDKSetKVDztDat* item)
+{
+    if (!section || !item || section->VolumeFlow == -1e17 || item->KvValue <= 0) return 0;
+    const double ratio = section->VolumeFlow / item->KvValue;
+    return ratio * ratio;
 }
 
 bool TPrzewod::TakeFitting(TDztInfoItem& entry)

@@ -18,8 +18,8 @@ int32_t WFlatIdOf(const TGraphObject16* obj) { return obj ? obj->Id : -1; }
 void TFlatStation::StoreResults(TObjectStream16& s)
 {
     TFlatStation::Store(s);
-    // No zone resistance is set up yet: its field stays empty.
     TResultParts parts;
+    parts.dPHv = ZoneValvesPressureLoss();
     parts.PumpHv = GetPumpDisplaySymbol();
     parts.Cooling = TS() - TR;
     const TDzialka* circuit = GetSupplyPipe();
@@ -29,6 +29,11 @@ void TFlatStation::StoreResults(TObjectStream16& s)
         parts.LinkIds[TWFlatStation::CircuitSupplyLink] = WFlatIdOf(GetSupplyPipe());
         parts.LinkIds[TWFlatStation::CircuitReturnLink] = WFlatIdOf(GetReturnPipe());
     }
+    const TGraphObject16* internal[] = {ZoneSupplyPipe,        ZoneReturnPipe, ZoneValve, ZoneValveAdd,
+                                        MixModuleValve,        MixModuleByPassValve,      ZoneBallValve,
+                                        Module};
+    for (size_t i = 0; i < std::size(internal); ++i)
+        parts.LinkIds[TWFlatStation::ZoneSupplyLink + i] = WFlatIdOf(internal[i]);
     StoreResultValues(s, parts);
 }
 

@@ -463,6 +463,14 @@ protected:
 
 // What a pump's pressure shrinks to for a carrier r times as viscous as water.
 double PumpViscosityFactor(double r);
+// The duty of the pump of a module at its mixing temperature: the volume flow (m3/h) of its
+// secondary flow and the head (m of water) of its pump pressure corrected for the carrier's
+// viscosity; false (flow empty) while the module has no secondary flow.
+bool ModulePumpDuty(const TZmieszObject& module, double& flow, double& head);
+// How a pump meets a duty: none; no working point; a head at the duty below 0.95 or above 1.3
+// times the one needed; or fitting. pumpHead is the pump's head at the duty (0 without one).
+enum class TPumpDutyVerdict { NoPump, NoWorkingPoint, HeadLow, HeadHigh, Fits };
+TPumpDutyVerdict JudgePumpDuty(TCatPumpItem* pump, double flow, double head, double& pumpHead);
 
 // The id a result object writes for an object it links by id: on a picture, the id of the
 // object found when the links were resolved, -1 when none was or it has gone since; off a

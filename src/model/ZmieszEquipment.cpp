@@ -29,8 +29,6 @@ double CalcAllStationPipeVolume = 0;
 namespace {
 
 constexpr uint8_t ZmEqHeaderKind = 87, ZmEqBufferKind = 88;
-// The Kv of a fitting that no longer resists.
-constexpr double ZmEqOpenKv = 1000000;
 // Two equal pieces in series give the product's Kv.
 constexpr double ZmEqHalfKvFactor = 1.414213562;
 // The flat-station system whose buffer reserve the results keep negated.
@@ -68,13 +66,6 @@ uint8_t ZmEqItemStyle(TCatItem& item)
 }
 
 double ZmEqHalfKv(double kv) { return kv == EmptyReal ? EmptyReal : kv * ZmEqHalfKvFactor; }
-
-double ZmEqLossTerm(const TDzialka* section, const TDKSetKVDztDat* item)
-{
-    if (!section || !item || section->VolumeFlow == EmptyReal || item->KvValue <= 0) return 0;
-    const double ratio = section->VolumeFlow / item->KvValue;
-    return ratio * ratio;
-}
 
 } // namespace
 
@@ -125,39 +116,18 @@ void TSymbolZmieszObject::ApplyKvResistances()
                     {FourthSection(), GetKvSecondarySupply(), KvSecondarySupply},
                     {ThirdSection(), GetKvPrimaryReturn(), KvPrimaryReturn},
                     {SecondSection(), GetKvSecondaryReturn(), KvSecondaryReturn}};
-    for (Side& side : sides) {
-        if (side.Kv == EmptyReal) {
-            if (side.Item) side.Item->KvValue = ZmEqOpenKv;
-            continue;
-        }
-        if (side.Item) {
-            side.Item->KvValue = side.Kv * KvFactor;
-            continue;
-        }
-        auto* pipe = dynamic_cast<TPrzewod*>(side.Section);
-        if (!pipe) continue;
-        if (!pipe->FittingList) pipe->FittingList = std::make_unique<TDztInfo>();
-        TDztInfoItem entry;
-        entry.Count = 1;
-        entry.ObjectNumber = -1;
-        auto* item = new TDKSetKVDztDat(side.Kv);
-        entry.Item = item;
-        if (pipe->FittingList->Add(entry))
-            side.Item = item;
-        else
-            delete item;
-    }
+    for (Side& side : sides) SetKvResistance(side.Section, side.Kv, side.Item, false);
 }
 
 double TSymbolZmieszObject::PrimaryPressureLoss() const
 {
-    return 100000 * (ZmEqLossTerm(FirstSection(), KvPrimarySupply) + ZmEqLossTerm(ThirdSection(), KvPrimaryReturn));
+    return 100000 * (SetKvLossTerm(FirstSection(), KvPrimarySupply) + SetKvLossTerm(ThirdSection(), KvPrimaryReturn));
 }
 
 double TSymbolZmieszObject::SecondaryPressureLoss() const
 {
     return 100000 *
-           (ZmEqLossTerm(FourthSection(), KvSecondarySupply) + ZmEqLossTerm(SecondSection(), KvSecondaryReturn));
+           (SetKvLossTerm(FourthSection(), KvSecondarySupply) + SetKvLossTerm(SecondSection(), KvSecondaryReturn));
 }
 
 void TSymbolZmieszObject::ResetState()
@@ -499,6 +469,30 @@ void TPumpModuleObject::ResetState()
     }
 }
 
+bool ModulePumpDuty(const TZmieszObject& module, double& flow, double& head)
+{
+    const double t = module.TZmiesz;
+    const double pressure = module.dPpomp == EmptyReal ? 0 : module.dPpomp / PumpViscosityFactor(ZmEqViscosityRatio(t));
+    head = pressure / (WaterDensity(t) * ZmEqGravity);
+    flow = module.G2 == EmptyReal ? EmptyReal : module.G2 / HeatCarrierDensity(t) * 3600;
+    return flow != EmptyReal;
+}
+
+TPumpDutyVerdict JudgePumpDuty(TCatPumpItem* pump, double flow, double head, double& pumpHead)
+{
+    pumpHead = 0;
+    if (!pump) return TPumpDutyVerdict::NoPump;
+    TPumpSpeedCharacteristic* speed = nullptr;
+    double error = 0, q = 0, h = 0;
+    if (!pump->GetDutyPoint(flow, head, speed, error, q, h, pumpHead)) {
+        pumpHead = 0;
+        return TPumpDutyVerdict::NoWorkingPoint;
+    }
+    if (head * 0.95 > pumpHead) return TPumpDutyVerdict::HeadLow;
+    if (head * 1.3 < pumpHead) return TPumpDutyVerdict::HeadHigh;
+    return TPumpDutyVerdict::Fits;
+}
+
 void TPumpModuleObject::SelectEquipment()
 {
     const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
@@ -506,10 +500,8 @@ void TPumpModuleObject::SelectEquipment()
         PumpItem = nullptr;
         return;
     }
-    const double t = TZmiesz;
-    const double pressure = dPpomp == EmptyReal ? 0 : dPpomp / PumpViscosityFactor(ZmEqViscosityRatio(t));
-    const double head = pressure / (WaterDensity(t) * ZmEqGravity);
-    const double flow = G2 == EmptyReal ? EmptyReal : G2 / HeatCarrierDensity(t) * 3600;
+    double flow = EmptyReal, head = 0;
+    ModulePumpDuty(*this, flow, head);
     // The automatic-choice text asks for the choice by the design point, as an empty text does.
     PumpItem = item->SelectPump(IsAutoChoiceText(D_SymbolPump) ? std::string() : Trim(D_SymbolPump), flow, head);
 }
@@ -558,26 +550,22 @@ void TPumpModuleObject::CheckResults()
     dPCor = pressure / PumpViscosityFactor(ZmEqViscosityRatio(t));
     HCor = dPCor / waterWeight;
     V = G2 == EmptyReal ? EmptyReal : G2 / HeatCarrierDensity(t) * 3600;
-    Hr = 0;
     TErrors& errors = Errors16();
-    if (!PumpItem) {
+    const std::string pump = PumpItem ? PumpItem->GetDisplaySymbol() : std::string();
+    switch (JudgePumpDuty(PumpItem, V, HCor, Hr)) {
+    case TPumpDutyVerdict::NoPump:
         errors.AddErrorNameValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleNoPump, Symbol, V, HCor);
-    } else {
-        const std::string pump = PumpItem->GetDisplaySymbol();
-        TPumpSpeedCharacteristic* speed = nullptr;
-        double error = 0, q = 0, h = 0, nominal = 0;
-        if (!PumpItem->GetDutyPoint(V, HCor, speed, error, q, h, nominal)) {
-            errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModulePumpFails, pump, Symbol, V,
-                                          HCor);
-        } else {
-            Hr = nominal;
-            if (HCor * 0.95 > Hr)
-                errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadLow, pump, Symbol, Hr,
-                                              HCor);
-            else if (HCor * 1.3 < Hr)
-                errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadHigh, pump, Symbol,
-                                              Hr, HCor);
-        }
+        break;
+    case TPumpDutyVerdict::NoWorkingPoint:
+        errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModulePumpFails, pump, Symbol, V, HCor);
+        break;
+    case TPumpDutyVerdict::HeadLow:
+        errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadLow, pump, Symbol, Hr, HCor);
+        break;
+    case TPumpDutyVerdict::HeadHigh:
+        errors.AddErrorTwoNamesValues(ZmEqModuleKind, ObjectNumber, 0, 0, ZmEqModuleHeadHigh, pump, Symbol, Hr, HCor);
+        break;
+    case TPumpDutyVerdict::Fits: break;
     }
     dPr = waterWeight * Hr;
 }
