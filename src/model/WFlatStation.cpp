@@ -5,6 +5,7 @@
 #include "foundation/StreamValues16.h"
 #include "foundation/Symbols16.h"
 #include "foundation/Utils16.h"
+#include "model/ArmAkces.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/TypInfo.h"

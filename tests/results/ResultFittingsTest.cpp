@@ -2,6 +2,7 @@
 // pipe's fitting list, what they add to the bill of materials, and the preset lines made of them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,9 +145,9 @@ TEST(FittingResults, LinkToTheFittingListAndMaterials)
     EXPECT_EQ((*pipe.FittingList)[0].PlacedObject, &linked);
     TMaterialy materials;
     linked.AddToMaterials(materials);
-    ASSERT_EQ(materials.Fittings.size(), 1u);
-    EXPECT_EQ(materials.Fittings[0].Count, 3);
-    EXPECT_EQ(materials.Fittings[0].Series, 19);
+    ASSERT_EQ(materials.Fittings->GetCount(), 1);
+    EXPECT_EQ(static_cast<TMDzt*>(materials.Fittings->At(0))->Count, 3);
+    EXPECT_EQ(static_cast<TMDzt*>(materials.Fittings->At(0))->Series, 19);
 
     // No entry of its number: no data object, no line, nothing added, no preset line.
     TWArmObject stray;
@@ -155,7 +156,7 @@ TEST(FittingResults, LinkToTheFittingListAndMaterials)
     EXPECT_EQ(stray.AssignedItem, nullptr);
     EXPECT_EQ(stray.GetLine(), "");
     stray.AddToMaterials(materials);
-    EXPECT_EQ(materials.Fittings.size(), 1u);
+    EXPECT_EQ(materials.Fittings->GetCount(), 1);
     TWyniki results;
     results.AddPresetFromFitting(stray);
     EXPECT_TRUE(results.Presets.empty());
@@ -312,8 +313,8 @@ TEST(FittingResults, LockedFittingsAndValveSetMaterials)
     ASSERT_TRUE(LinkFittingInfo(set, set.Result, pipe, false));
     TMaterialy materials;
     set.AddToMaterials(materials);
-    ASSERT_EQ(materials.Fittings.size(), 1u);
-    EXPECT_EQ(materials.Fittings[0].Count, 1) << "a valve set counts once, whatever its entry says";
+    ASSERT_EQ(materials.Fittings->GetCount(), 1);
+    EXPECT_EQ(static_cast<TMDzt*>(materials.Fittings->At(0))->Count, 1) << "a valve set counts once, whatever its entry says";
 }
 
 struct ManifoldCase {
@@ -356,8 +357,15 @@ TEST(FittingResults, ManifoldModules)
         TMaterialy materials;
         manifold.AddToMaterials(materials);
         std::vector<std::pair<double, std::string>> got;
-        for (const auto& f : materials.Fittings) got.emplace_back(f.Length, f.Text);
-        EXPECT_EQ(got, c.expected) << c.name;
+        // Equal modules are merged into one entry of their count; the bill keeps its own order.
+        for (int32_t i = 0; i < materials.Fittings->GetCount(); ++i) {
+            const auto* f = static_cast<TMDzt*>(materials.Fittings->At(i));
+            for (int32_t k = 0; k < f->Count; ++k) got.emplace_back(f->Parameter, f->CatNumber);
+        }
+        auto expected = c.expected;
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(got, expected) << c.name;
     }
     ManifoldFamilies = saved;
 }
