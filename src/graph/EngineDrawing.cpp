@@ -1,0 +1,205 @@
+#include "graph/EngineDrawing.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "foundation/DrawRoutines.h"
+#include "foundation/SharedUtils.h"
+#include "graph/DwgColors.h"
+#include "graph/GlobalDrawConfig.h"
+#include "graph/PlaneGeometry.h"
+#include "graph/VectorSettings.h"
+
+bool ThinPens = false;
+
+TColor MapDrawColor(TColor color, bool brush)
+{
+    const TColor rgb = static_cast<TColor>(ColorToRGB(color));
+    switch (DrawModeOverride) {
+    case 2: return ColorToGray(rgb);
+    case 3: return ColorToGray16(rgb);
+    case 4: return ColorToBlackWhite(rgb);
+    case 5: return GrayedColor(rgb);
+    case 6: return GlobalDrawConfig ? GlobalDrawConfig->GetLightGrayColor() : rgb;
+    case 7: return brush ? clWhite : DrawMonoColor;
+    case 8: return DrawMonoColor;
+    case 9: return InactiveColor(rgb);
+    case 10:
+    case 11: return static_cast<TColor>(AdjustColor(rgb, 180, 180, 180));
+    case 12: return static_cast<TColor>(AdjustColor(rgb, 100, 100, 100));
+    default: return rgb;
+    }
+}
+
+// ---------------------------------------------------------------- the drawing bracket
+
+namespace {
+
+// What the canvas held before the bracket's first selection of each kind.
+struct TFormerTools {
+    TCanvas* Dc = nullptr;
+    std::unique_ptr<TPen> Pen;
+    std::unique_ptr<TBrush> Brush;
+    std::unique_ptr<TFont> Font;
+    TColor TextColor = clBlack;
+};
+
+TFormerTools& EngineFormerTools()
+{
+    static TFormerTools former;
+    return former;
+}
+
+template <class T> void RememberFormerTool(std::unique_ptr<T>& slot, const T& current)
+{
+    if (slot) return;
+    slot = std::make_unique<T>();
+    slot->Assign(current);
+}
+
+void NoteBracketCanvas(TCanvas& dc)
+{
+    // A bracket left open on another canvas is closed before this one starts.
+    TFormerTools& f = EngineFormerTools();
+    if (f.Dc && f.Dc != &dc) RestoreGDIObjects(*f.Dc);
+    f.Dc = &dc;
+}
+
+} // namespace
+
+void SelectPenDC(TCanvas& dc, const TPen& pen)
+{
+    NoteBracketCanvas(dc);
+    RememberFormerTool(EngineFormerTools().Pen, *dc.Pen);
+    dc.Pen->SetStyle(pen.GetStyle());
+    dc.Pen->SetWidth(ThinPens ? 0 : pen.GetWidth());
+    dc.Pen->SetColor(MapDrawColor(pen.GetColor(), false));
+}
+
+void SelectBrushDC(TCanvas& dc, const TBrush& brush)
+{
+    NoteBracketCanvas(dc);
+    RememberFormerTool(EngineFormerTools().Brush, *dc.Brush);
+    dc.Brush->SetStyle(brush.GetStyle());
+    dc.Brush->SetColor(MapDrawColor(brush.GetColor(), true));
+}
+
+void SelectFontDC(TCanvas& dc, const TFont& font)
+{
+    NoteBracketCanvas(dc);
+    RememberFormerTool(EngineFormerTools().Font, *dc.Font);
+    dc.Font->Assign(font);
+    dc.Font->SetColor(MapDrawColor(font.GetColor(), false));
+}
+
+void RestoreGDIObjects(TCanvas& dc)
+{
+    TFormerTools& f = EngineFormerTools();
+    if (f.Dc != &dc) return;
+    if (f.Pen) dc.Pen->Assign(*f.Pen);
+    if (f.Brush) dc.Brush->Assign(*f.Brush);
+    if (f.Font) dc.Font->Assign(*f.Font);
+    f = TFormerTools{};
+}
+
+int LiveEngineTools()
+{
+    const TFormerTools& f = EngineFormerTools();
+    return (f.Pen ? 1 : 0) + (f.Brush ? 1 : 0) + (f.Font ? 1 : 0);
+}
+
+// ---------------------------------------------------------------- figures
+
+void DrawLine(TCanvas& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+void DrawCircle(TCanvas& dc, int32_t x, int32_t y, int32_t r)
+{
+    const int32_t d = MulInt(r, 2);
+    dc.RoundRect(SubInt(x, r), SubInt(y, r), AddInt(AddInt(x, r), 1), AddInt(AddInt(y, r), 1), d, d);
+}
+
+void DrawRectOutline(TCanvas& dc, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    const int32_t r = AddInt(x, w), b = AddInt(y, h);
+    dc.Polyline({{x, y}, {r, y}, {r, b}, {x, b}, {x, y}});
+}
+
+void FillRectPolygon(TCanvas& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+{
+    dc.Polygon({{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}});
+}
+
+void DrawQuarteredLine(TCanvas& dc, int32_t x, int32_t y, int32_t dx, int32_t dy)
+{
+    TPoint p[5];
+    p[0] = {x, y};
+    for (int k = 1; k < 4; ++k)
+        p[k] = {AddInt(x, NearestInt(static_cast<long double>(dx) * k / 4)),
+                AddInt(y, NearestInt(static_cast<long double>(dy) * k / 4))};
+    p[4] = {AddInt(x, dx), AddInt(y, dy)};
+    for (int k = 0; k < 4; ++k) dc.Polyline({p[k], p[k + 1]});
+}
+
+void DrawQuarteredRect(TCanvas& dc, int32_t x, int32_t y, int32_t w, int32_t h)
+{
+    const int32_t r = AddInt(x, w), b = AddInt(y, h);
+    DrawQuarteredLine(dc, x, y, w, 0);
+    DrawQuarteredLine(dc, r, y, 0, h);
+    DrawQuarteredLine(dc, r, b, SubInt(0, w), 0);
+    DrawQuarteredLine(dc, x, b, 0, SubInt(0, h));
+}
+
+// ---------------------------------------------------------------- colour indexes, line weights
+
+TColor ColorIndexToRGB(int32_t index)
+{
+    const auto& table = DwgColorTable();
+    return index < 0 || index > 255 ? table[0] : table[static_cast<size_t>(index)];
+}
+
+int32_t NearestColorIndex(TColor color)
+{
+    // A system colour is taken as the colour it stands for.
+    const int32_t rgb = ColorToRGB(color) & 0xFFFFFF;
+    if (rgb == 0xFFFFFF) return 254;
+    const auto& table = DwgColorTable();
+    for (int32_t i = 0; i < 256; ++i)
+        if (static_cast<int32_t>(table[static_cast<size_t>(i)]) == rgb) return i;
+    int32_t best = 0, bestGap = 256;
+    for (int32_t i = 0; i < 256; ++i) {
+        const int32_t c = static_cast<int32_t>(table[static_cast<size_t>(i)]);
+        int32_t gap = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+            gap = std::max(gap, std::abs(((rgb >> shift) & 0xFF) - ((c >> shift) & 0xFF)));
+        if (gap < bestGap) best = i, bestGap = gap;
+    }
+    return best == 7 ? 255 : best;
+}
+
+namespace {
+
+constexpr std::array<int32_t, 18> PenLineWeights = {-1, 0, 13, 18, 25, 30, 35, 50, 60, 70, 80, 90, 100, 120, 140, 158, 200, 211};
+
+} // namespace
+
+int32_t PenWidthToLineWeight(int32_t width)
+{
+    if (width >= -1 && width <= 16) return PenLineWeights[static_cast<size_t>(width + 1)];
+    // Wider pens take the heaviest weight an export knows.
+    return width > 16 ? PenLineWeights.back() : -3;
+}
+
+int32_t LineWeightToPenWidth(int32_t weight)
+{
+    for (size_t i = 0; i < PenLineWeights.size(); ++i)
+        if (PenLineWeights[i] == weight) return static_cast<int32_t>(i) - 1;
+    return 0;
+}

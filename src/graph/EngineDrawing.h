@@ -1,0 +1,43 @@
+#pragma once
+// Drawing routines of the vector engine: pens, brushes and fonts selected for one drawing
+// bracket in the engine's colour mode and put back afterwards, simple figures, and the colour
+// indexes and line weights of drawing exports.
+#include <cstdint>
+
+#include "platform/gui/Graphics.h"
+
+// Whether pens of the current painting are all drawn 0 wide.
+extern bool ThinPens;
+
+// The colour of the current colour mode (DrawModeOverride); brushes are white in mode 7.
+TColor MapDrawColor(TColor color, bool brush);
+
+// A drawing bracket: any number of selections on one canvas, then RestoreGDIObjects. The first
+// selection of each kind remembers what the canvas held; a later one replaces the tool the
+// engine selected before. Pens take width 0 while ThinPens; colours follow the colour mode.
+void SelectPenDC(TCanvas& dc, const TPen& pen);
+void SelectBrushDC(TCanvas& dc, const TBrush& brush);
+// Also sets the text colour the canvas writes with.
+void SelectFontDC(TCanvas& dc, const TFont& font);
+// Puts back what the canvas held before the bracket and forgets the created tools.
+void RestoreGDIObjects(TCanvas& dc);
+// How many tools the engine has selected and not yet put back (one per kind at most).
+int LiveEngineTools();
+
+void DrawLine(TCanvas& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+void DrawCircle(TCanvas& dc, int32_t x, int32_t y, int32_t r);
+void DrawRectOutline(TCanvas& dc, int32_t x, int32_t y, int32_t w, int32_t h);
+void FillRectPolygon(TCanvas& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+// Four pieces, so that a dashed pen starts its pattern again at each quarter.
+void DrawQuarteredLine(TCanvas& dc, int32_t x, int32_t y, int32_t dx, int32_t dy);
+void DrawQuarteredRect(TCanvas& dc, int32_t x, int32_t y, int32_t w, int32_t h);
+
+// The colour of an export colour index; entry 0 outside 0..255.
+TColor ColorIndexToRGB(int32_t index);
+// The index of the colour (a system colour is resolved first): white 254, an exact match, else
+// the nearest by the largest channel difference (index 7 answering 255).
+int32_t NearestColorIndex(TColor color);
+// Export line weight of a pen width: -3 for a width below -1, the heaviest weight above 16.
+int32_t PenWidthToLineWeight(int32_t width);
+// The pen width of a line weight; 0 when none matches.
+int32_t LineWeightToPenWidth(int32_t weight);
