@@ -3,6 +3,7 @@
 #include "foundation/ObjStream.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
+#include "graph/PlaneGeometry.h"
 
 int32_t DrawAreaLimit = 0;
 int32_t DrawAreaHalfLimit = 0;
@@ -19,6 +20,8 @@ int Nesting = 0;
 void InitGraphUnits()
 {
     if (Nesting++ > 0) return;
+    ProjectionAngle = 0.0;
+    ProjectionScale = 1.0;
     DrawModeOverride = 1;
     GlobalDrawConfig = new TGlobalDrawConfig();
     RegisterGlobalDrawConfigProperties();
@@ -27,6 +30,7 @@ void InitGraphUnits()
     EngineClipRect = Rect(-32000, -32000, 32000, 32000);
     DefaultMaxZoomPercent = 800;
     SubObjectBoundsSwitch = true;
+    RubberBandSelecting = false;
     // The stream classes in the engine's order (the others join as they are built).
     RegisterStreamClass<TLabelOwnedByGraphObject>();
     RegisterStreamClass<TDatMoveScaleObject>();

@@ -5,7 +5,6 @@
 
 #include "foundation/EmptyValues.h"
 
-uint8_t DrawModeOverride = 1;
 bool DrawPictureFills = true;
 TColor DrawMonoColor = clBlack;
 

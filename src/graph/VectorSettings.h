@@ -3,13 +3,9 @@
 #include <cstdint>
 
 #include "graph/PlaneGeometry.h"
+#include "graph/Units.h"
 #include "platform/gui/Graphics.h"
 
-// Colour mode of the current drawing: 2 grey by luminance, 3 standard colours to fixed greys,
-// 4 black and white, 5 GrayedColor, 6 the picture shade, 7 the mono colour with white fills,
-// 8 the mono colour everywhere, 9 the inactive look, 10 to 12 lightened; any other value keeps
-// the colours.
-extern uint8_t DrawModeOverride;
 // Fills of the current metafile picture are drawn (otherwise its shapes are hollow).
 extern bool DrawPictureFills;
 extern TColor DrawMonoColor;
