@@ -389,6 +389,8 @@ void TGraphObject::Changed()
 
 void TGraphObject::SetDrawMode(uint8_t Mode)
 {
+    // A selected object does not take the found look.
+    if (FDrawMode == dmSelected && Mode == dmFound) return;
     if (Mode == dmSelected || Mode == dmFoundSelected)
         State |= gsShownSelected;
     else if (Mode == dmNormal)
@@ -426,14 +428,43 @@ int32_t UnsetIfEmpty(int32_t v) { return v == EmptyInt ? -1 : v; }
 #define HV_SAME(v) (v)
 HV_PFB_SETTER(PenColor, PenColor, HV_SAME)
 HV_PFB_SETTER(BrushColor, BrushColor, HV_SAME)
-HV_PFB_SETTER(PenWidth, PenWidth, UnsetIfEmpty)
-HV_PFB_SETTER(PenStyle, PenStyle, UnsetIfEmpty)
 HV_PFB_SETTER(Brushstyle, BrushStyle, UnsetIfEmpty)
 HV_PFB_SETTER(FontColor, FontColor, HV_SAME)
 HV_PFB_SETTER(FontSize, FontSize, HV_SAME)
 HV_PFB_SETTER(FontStyle, FontStyle, UnsetIfEmpty)
 #undef HV_SAME
 #undef HV_PFB_SETTER
+
+// A pen wider than 1 is drawn solid: whichever of width and style is set last wins.
+int32_t TGraphObject::EffectivePenWidth() const
+{
+    const int32_t own = GetPenWidth();
+    return own != -1 || !FLayer ? own : FLayer->GetPenWidth();
+}
+
+int32_t TGraphObject::EffectivePenStyle() const
+{
+    const int32_t own = GetPenStyle();
+    return own != -1 || !FLayer ? own : FLayer->GetPenStyle();
+}
+
+void TGraphObject::SetPenWidth(int32_t Value)
+{
+    Value = UnsetIfEmpty(Value);
+    if (GetPenWidth() == Value) return;
+    PFB().PenWidth = Value;
+    if (EffectivePenWidth() > 1 && EffectivePenStyle() > 0) PFB().PenStyle = 0;
+    PFBChanged();
+}
+
+void TGraphObject::SetPenStyle(int32_t Value)
+{
+    Value = UnsetIfEmpty(Value);
+    if (GetPenStyle() == Value) return;
+    PFB().PenStyle = Value;
+    if (EffectivePenStyle() > 0 && EffectivePenWidth() > 1) PFB().PenWidth = 0;
+    PFBChanged();
+}
 
 void TGraphObject::SetFontName(const std::string& Value)
 {
@@ -824,6 +855,13 @@ int32_t TGraphObject::OwnedLabelCount() const
 }
 
 bool TGraphObject::IsOwnedLabel() const { return dynamic_cast<const TLabelOwnedByGraphObject*>(this) != nullptr; }
+
+bool TGraphObject::CanFill() const
+{
+    return (ObjClass >= 3 && ObjClass <= 18) || ObjClass == 20 || ObjClass == 21 || ObjClass == 24 || ObjClass == 55;
+}
+
+bool TGraphObject::IsText() const { return ObjClass >= 19 && ObjClass <= 21; }
 
 bool TGraphObject::IsOrdinaryLabel() const { return KindFilterCode(ObjClass) == 22 && !IsOwnedLabel(); }
 

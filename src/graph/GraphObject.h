@@ -120,6 +120,9 @@ public:
     uint16_t FlagWord = 0;
     bool GetFilled() const { return FFilled; }
     virtual void SetFilled(bool Value);
+    // Kinds that can be given a fill (3 to 18, 20, 21, 24, 55), and the text kinds (19 to 21).
+    bool CanFill() const;
+    bool IsText() const;
 
     // Record.
     void Store(TObjectStream& S) override;
@@ -165,8 +168,12 @@ public:
     int32_t GetFontStyle() const { return FPFB ? FPFB->FontStyle : -1; }
     void SetPenColor(int32_t Value);
     void SetBrushColor(int32_t Value);
+    // Setting one of them to a wide pen or a broken style resets the other (a wide pen is solid).
     void SetPenWidth(int32_t Value);
     void SetPenStyle(int32_t Value);
+    // Own values, else the layer's.
+    int32_t EffectivePenWidth() const;
+    int32_t EffectivePenStyle() const;
     void SetBrushstyle(int32_t Value);
     void SetFontColor(int32_t Value);
     void SetFontName(const std::string& Value);
