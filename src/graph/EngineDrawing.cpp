@@ -76,6 +76,7 @@ void SelectPenDC(TCanvas& dc, const TPen& pen)
     NoteBracketCanvas(dc);
     RememberFormerTool(EngineFormerTools().Pen, *dc.Pen);
     dc.Pen->SetStyle(pen.GetStyle());
+    dc.Pen->SetMode(pen.GetMode());
     dc.Pen->SetWidth(ThinPens ? 0 : pen.GetWidth());
     dc.Pen->SetColor(MapDrawColor(pen.GetColor(), false));
 }

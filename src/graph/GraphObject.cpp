@@ -6,10 +6,13 @@
 #include <numbers>
 
 #include "drawing16/GraphCon.h"
+#include "foundation/DrawRoutines.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
+#include "graph/EngineDrawing.h"
+#include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
 #include "graph/Units.h"
@@ -477,6 +480,123 @@ int32_t TGraphObject::GetPenWidth_cm() const { return GetPenWidth(); }
 void TGraphObject::SetPenWidth_cm(int32_t Value) { SetPenWidth(Value == EmptyInt ? -1 : Value); }
 int32_t TGraphObject::GetFontSize_cm() const { return GetFontSize(); }
 void TGraphObject::SetFontSize_cm(int32_t Value) { SetFontSize(Value == EmptyInt ? -1 : Value); }
+
+// --- painting ---
+
+void TGraphObject::ApplyDrawTools(TCanvas& DC)
+{
+    const int32_t mode = GetDrawMode();
+    const TPenFontBrush* own = mode == dmMoving ? nullptr : FPFB.get();
+    if (!own && !FLayer) return;
+    if (mode != dmNormal && mode != dmErased && mode != dmSelected && mode != dmFound && mode != dmFoundSelected &&
+        mode != dmMoving)
+        return;
+    // The layer's tools, with the object's own values over them.
+    const auto pick = [](int32_t ownValue, int32_t layerValue) { return ownValue != -1 ? ownValue : layerValue; };
+    const int32_t layerPen = FLayer ? FLayer->GetPenColor() : clBlack;
+    const int32_t penColor = pick(own ? own->PenColor : -1, layerPen);
+    int32_t brushColor = FLayer ? FLayer->GetBrushColor() : clWhite;
+    if (own && own->BrushColor == -2)
+        brushColor = penColor;
+    else if (own && own->BrushColor != -1)
+        brushColor = own->BrushColor;
+    static TPen pen;
+    static TBrush brush;
+    static TFont font;
+    pen.SetMode(pmCopy);
+    pen.SetWidth(pick(own ? own->PenWidth : -1, FLayer ? FLayer->GetPenWidth() : 1));
+    pen.SetStyle(static_cast<TPenStyle>(pick(own ? own->PenStyle : -1, FLayer ? FLayer->GetPenStyle() : 0)));
+    brush.SetStyle(static_cast<TBrushStyle>(pick(own ? own->BrushStyle : -1, FLayer ? FLayer->GetBrushStyle() : 0)));
+    font.SetName(own && !own->FontName.empty() ? own->FontName : FLayer ? FLayer->FontName : std::string("Arial"));
+    font.SetSize(pick(own ? own->FontSize : -1, FLayer ? FLayer->GetFontSize() : 10));
+    font.SetStyle(FontStyleIndexTable[pick(own ? own->FontStyle : -1, FLayer ? FLayer->GetFontStyle() : 0) & 7]);
+    TColor fontColor = static_cast<TColor>(pick(own ? own->FontColor : -1, layerPen));
+    TColor penC = static_cast<TColor>(penColor), brushC = static_cast<TColor>(brushColor);
+    const TGlobalDrawConfig* cfg = GlobalDrawConfig;
+    switch (mode) {
+    case dmErased: penC = brushC = fontColor = EngineEraseColor; break;
+    case dmSelected:
+    case dmFound:
+    case dmFoundSelected: {
+        const TColor look = !cfg ? clRed
+                            : mode == dmSelected ? cfg->SelectedObjectColor
+                            : mode == dmFound    ? cfg->FoundObjectColor
+                                                 : cfg->FoundSelObjectColor;
+        penC = fontColor = look;
+        // Layer tools keep the background under a highlighted outline; an own record fills in
+        // the highlight (found and selected fills in the found colour).
+        brushC = !own ? EngineEraseColor : mode == dmSelected ? look : cfg ? cfg->FoundObjectColor : look;
+        break;
+    }
+    case dmMoving:
+        penC = fontColor = cfg ? cfg->MovingObjectColor : clBlack;
+        if (cfg) {
+            pen.SetWidth(cfg->MovingObjectLineWidth);
+            pen.SetStyle(static_cast<TPenStyle>(cfg->MovingObjectPenStyle));
+        }
+        pen.SetMode(pmNotXor);
+        brush.SetStyle(bsClear);
+        break;
+    default: break;
+    }
+    pen.SetColor(penC);
+    brush.SetColor(brushC);
+    font.SetColor(fontColor);
+    SelectFontDC(DC, font);
+    SelectPenDC(DC, pen);
+    SelectBrushDC(DC, brush);
+}
+
+void TGraphObject::PaintObject(TCanvas& DC, double Scale)
+{
+    struct TKeepOverride {
+        int32_t Saved = DrawModeOverride;
+        ~TKeepOverride() { DrawModeOverride = Saved; }
+    } keep;
+    const TVectPicture* picture = GetPicture();
+    if (GetDrawMode() == dmNormal && !(picture && picture->ReadOnly) && DrawModeOverride < 2) {
+        if (FlagWord & 0x10)
+            DrawModeOverride = 10;
+        else if (FlagWord & 0x20)
+            DrawModeOverride = 11;
+        else if (FlagWord & 0x400)
+            DrawModeOverride = 12;
+    }
+    const int32_t mode = GetDrawMode();
+    const bool ownTools = mode != dmMoving && FPFB;
+    ApplyDrawTools(DC);
+    if (!(State & gsNotPainted)) {
+        Draw(DC, Scale);
+        PaintOwnedLabels(DC, Scale);
+    }
+    LastDrawMode = ownTools || DrawModeOverride != keep.Saved ? -1 : mode;
+}
+
+void TGraphObject::PaintOwnedLabels(TCanvas& DC, double Scale)
+{
+    if (!OwnedLabelsActive()) return;
+    const int32_t n = OwnedLabelCount();
+    if ((State & (gsCreating | gsRelayoutLabels)) && GetDrawMode() != dmMoving) {
+        // Measuring: each label works out its frame drawn outside the drawing area.
+        for (int32_t i = 0; i < n; ++i) {
+            TGraphObject* label = FSubObjects[static_cast<size_t>(i)];
+            const int32_t x = label->X;
+            label->X = 4 * 32000;
+            try {
+                label->Draw(DC, Scale);
+            } catch (...) {
+                label->X = x;
+                throw;
+            }
+            label->X = x;
+        }
+        State &= ~gsRelayoutLabels;
+        RelayoutOwnedLabels();
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        FSubObjects[static_cast<size_t>(i)]->Draw(DC, GetDrawMode() == dmMoving ? -1000.0 : Scale);
+}
 
 // --- data object ---
 

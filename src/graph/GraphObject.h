@@ -338,6 +338,15 @@ public:
 
     // Writes the object's entities (nothing in the base); the layer sets the attributes first.
     virtual void ExportToCanvas(TDXFDWGCanvas&) {}
+
+    // ---- Painting
+    // The shape's own lines and texts with the tools already selected; nothing in the base.
+    virtual void Draw(TCanvas& DC, double Scale) {}
+    // Selects the pen, brush and font of the draw mode (own record over the layer's, the
+    // configuration's colours for the highlighted, erased and moving looks), then draws the
+    // object and its owned labels.
+    void PaintObject(TCanvas& DC, double Scale);
+    void PaintOwnedLabels(TCanvas& DC, double Scale);
     // The object, then its owned labels.
     void ExportWithLabels(TDXFDWGCanvas& Canvas);
 
@@ -362,6 +371,7 @@ protected:
 
 private:
     TPenFontBrush& PFB();
+    void ApplyDrawTools(TCanvas& DC);
     void PFBChanged();
     void FreeDataObject();
 };

@@ -11,6 +11,7 @@
 #include "foundation/SortedColl.h"
 #include "foundation/TextToValue.h"
 #include "graph/GraphObject.h"
+#include "graph/Units.h"
 #include "printing/DXFDWGCanvas.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
@@ -404,6 +405,23 @@ void TLayer::SetFActive(bool Value)
 void TLayer::RenumberObjects(int32_t& Counter)
 {
     for (int32_t i = 0; i < Count(); ++i) Object(i)->Id = Counter++;
+}
+
+void TLayer::Draw(TCanvas& DC, double Factor)
+{
+    if (!GetFVisible() || Count() == 0) return;
+    struct TKeepOverride {
+        int32_t Saved = DrawModeOverride;
+        ~TKeepOverride() { DrawModeOverride = Saved; }
+    } keep;
+    if (!GetActive() && DrawModeOverride < 2) DrawModeOverride = 9;
+    LastDrawMode = -1;
+    const TRect clip = DC.GetClipRect();
+    for (int32_t i = 0; i < Count(); ++i) {
+        TGraphObject* o = Object(i);
+        if (o->GetDrawMode() == dmErased || o->GetDrawMode() == dmMoving) continue;
+        if (o->IntersectsRect(clip.Left, clip.Top, clip.Right, clip.Bottom, true)) o->PaintObject(DC, -Factor);
+    }
 }
 
 void TLayer::ExportToDXFDWG(TDXFDWGCanvas& Canvas)

@@ -7,6 +7,7 @@
 
 #include "foundation/LinesItem.h"
 
+class TCanvas;
 class TCustomSortedCollection;
 class TDXFDWGCanvas;
 class TGraphObject;
@@ -173,6 +174,10 @@ public:
     void SetDataEnterSource(int32_t Value) override;
     void SetFActive(bool Value) override;
     void RenumberObjects(int32_t& Counter);
+    // Paints the objects that meet the canvas's clip rectangle (an inactive layer in the inactive
+    // look unless the painting already has a colour mode of its own); the factor is passed to the
+    // objects negated.
+    void Draw(TCanvas& DC, double Factor);
     // Writes the objects that are painted onto the canvas, on a layer of this layer's name
     // whose attributes are this layer's.
     void ExportToDXFDWG(TDXFDWGCanvas& Canvas);

@@ -9,6 +9,8 @@ int32_t DrawAreaLimit = 0;
 int32_t DrawAreaHalfLimit = 0;
 TRect EngineClipRect{};
 int32_t DrawModeOverride = 1;
+TColor EngineEraseColor = clWhite;
+int32_t LastDrawMode = -1;
 int32_t DefaultMaxZoomPercent = 800;
 bool SubObjectBoundsSwitch = true;
 TGraphObject* ScratchGraphObject = nullptr;

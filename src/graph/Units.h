@@ -16,6 +16,10 @@ extern TRect EngineClipRect;
 // 7 DrawMonoColor with white fills, 8 DrawMonoColor everywhere, 9 the inactive look, 10 to 12
 // lightened; any other value keeps the colours.
 extern int32_t DrawModeOverride;
+// The background colour erased objects are drawn in (the window sets it before painting).
+extern TColor EngineEraseColor;
+// The draw mode whose tools were selected last (-1: none; a window clears it before painting).
+extern int32_t LastDrawMode;
 // The default zoom limit of new drawing windows, percent.
 extern int32_t DefaultMaxZoomPercent;
 // While on, an object's bounds take in its attached objects (a group turns it off to measure).
