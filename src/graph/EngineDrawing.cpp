@@ -13,6 +13,7 @@
 #include "graph/GlobalDrawConfig.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/VectorSettings.h"
+#include "platform/gui/DeviceContext.h"
 
 bool ThinPens = false;
 
@@ -37,80 +38,87 @@ TColor MapDrawColor(TColor color, bool brush)
 
 // ---------------------------------------------------------------- the drawing bracket
 
+TCanvas* EngineTextDC = nullptr;
+
 namespace {
 
-// What the canvas held before the bracket's first selection of each kind.
-struct TFormerTools {
-    TCanvas* Dc = nullptr;
-    std::unique_ptr<TPen> Pen;
-    std::unique_ptr<TBrush> Brush;
-    std::unique_ptr<TFont> Font;
-    TColor TextColor = clBlack;
+// What the contexts held before the bracket's first selection of each kind, and what the
+// engine created and holds selected now.
+struct TBracketTools {
+    HGDIOBJ Former[3] = {nullptr, nullptr, nullptr};
+    HGDIOBJ Current[3] = {nullptr, nullptr, nullptr};
+    HGDIOBJ FormerTextFont = nullptr;
+    HGDIOBJ CurrentTextFont = nullptr;
 };
 
-TFormerTools& EngineFormerTools()
+TBracketTools& EngineBracket()
 {
-    static TFormerTools former;
-    return former;
+    static TBracketTools tools;
+    return tools;
 }
 
-template <class T> void RememberFormerTool(std::unique_ptr<T>& slot, const T& current)
+// Selects the created object: the first time the context's own object is remembered, later the
+// one the engine created before is deleted.
+void SelectIntoBracket(TCanvas& dc, HGDIOBJ created, HGDIOBJ& former, HGDIOBJ& current)
 {
-    if (slot) return;
-    slot = std::make_unique<T>();
-    slot->Assign(current);
-}
-
-void NoteBracketCanvas(TCanvas& dc)
-{
-    // A bracket left open on another canvas is closed before this one starts.
-    TFormerTools& f = EngineFormerTools();
-    if (f.Dc && f.Dc != &dc) RestoreGDIObjects(*f.Dc);
-    f.Dc = &dc;
+    HGDIOBJ previous = SelectObject(dc, created);
+    if (!former)
+        former = previous;
+    else if (previous == current)
+        DeleteObject(previous);
+    current = created;
 }
 
 } // namespace
 
 void SelectPenDC(TCanvas& dc, const TPen& pen)
 {
-    NoteBracketCanvas(dc);
-    RememberFormerTool(EngineFormerTools().Pen, *dc.Pen);
-    dc.Pen->SetStyle(pen.GetStyle());
-    dc.Pen->SetMode(pen.GetMode());
-    dc.Pen->SetWidth(ThinPens ? 0 : pen.GetWidth());
-    dc.Pen->SetColor(MapDrawColor(pen.GetColor(), false));
+    TPen mapped;
+    mapped.Assign(pen);
+    if (ThinPens) mapped.SetWidth(0);
+    mapped.SetColor(MapDrawColor(pen.GetColor(), false));
+    TBracketTools& b = EngineBracket();
+    SelectIntoBracket(dc, CreatePenFrom(mapped), b.Former[0], b.Current[0]);
 }
 
 void SelectBrushDC(TCanvas& dc, const TBrush& brush)
 {
-    NoteBracketCanvas(dc);
-    RememberFormerTool(EngineFormerTools().Brush, *dc.Brush);
-    dc.Brush->SetStyle(brush.GetStyle());
-    dc.Brush->SetColor(MapDrawColor(brush.GetColor(), true));
+    TBrush mapped;
+    mapped.Assign(brush);
+    mapped.SetColor(MapDrawColor(brush.GetColor(), true));
+    TBracketTools& b = EngineBracket();
+    SelectIntoBracket(dc, CreateBrushFrom(mapped), b.Former[1], b.Current[1]);
 }
 
 void SelectFontDC(TCanvas& dc, const TFont& font)
 {
-    NoteBracketCanvas(dc);
-    RememberFormerTool(EngineFormerTools().Font, *dc.Font);
-    dc.Font->Assign(font);
-    dc.Font->SetColor(MapDrawColor(font.GetColor(), false));
+    TFont mapped;
+    mapped.Assign(font);
+    mapped.SetColor(MapDrawColor(font.GetColor(), false));
+    TBracketTools& b = EngineBracket();
+    SelectIntoBracket(dc, CreateFontFrom(mapped), b.Former[2], b.Current[2]);
+    if (EngineTextDC && EngineTextDC != &dc)
+        SelectIntoBracket(*EngineTextDC, CreateFontFrom(mapped), b.FormerTextFont, b.CurrentTextFont);
 }
 
 void RestoreGDIObjects(TCanvas& dc)
 {
-    TFormerTools& f = EngineFormerTools();
-    if (f.Dc != &dc) return;
-    if (f.Pen) dc.Pen->Assign(*f.Pen);
-    if (f.Brush) dc.Brush->Assign(*f.Brush);
-    if (f.Font) dc.Font->Assign(*f.Font);
-    f = TFormerTools{};
+    TBracketTools& b = EngineBracket();
+    for (int k = 0; k < 3; ++k) {
+        if (b.Former[k]) SelectObject(dc, b.Former[k]);
+        if (b.Current[k]) DeleteObject(b.Current[k]);
+    }
+    if (b.FormerTextFont && EngineTextDC) SelectObject(*EngineTextDC, b.FormerTextFont);
+    if (b.CurrentTextFont) DeleteObject(b.CurrentTextFont);
+    b = TBracketTools{};
 }
 
 int LiveEngineTools()
 {
-    const TFormerTools& f = EngineFormerTools();
-    return (f.Pen ? 1 : 0) + (f.Brush ? 1 : 0) + (f.Font ? 1 : 0);
+    const TBracketTools& b = EngineBracket();
+    int n = b.CurrentTextFont ? 1 : 0;
+    for (HGDIOBJ h : b.Current) n += h ? 1 : 0;
+    return n;
 }
 
 // ---------------------------------------------------------------- figures

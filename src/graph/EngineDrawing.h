@@ -8,20 +8,23 @@
 
 // Whether pens of the current painting are all drawn 0 wide.
 extern bool ThinPens;
+// The context texts are measured on while painting; fonts are selected into it as well.
+extern TCanvas* EngineTextDC;
 
 // The colour of the current colour mode (DrawModeOverride); brushes are white in mode 7.
 TColor MapDrawColor(TColor color, bool brush);
 
 // A drawing bracket: any number of selections on one canvas, then RestoreGDIObjects. The first
-// selection of each kind remembers what the canvas held; a later one replaces the tool the
-// engine selected before. Pens take width 0 while ThinPens; colours follow the colour mode.
+// selection of each kind remembers what the canvas held; a later one deletes the tool the
+// engine created before. Pens take width 0 while ThinPens; colours follow the colour mode.
 void SelectPenDC(TCanvas& dc, const TPen& pen);
 void SelectBrushDC(TCanvas& dc, const TBrush& brush);
 // Also sets the text colour the canvas writes with.
 void SelectFontDC(TCanvas& dc, const TFont& font);
-// Puts back what the canvas held before the bracket and forgets the created tools.
+// Puts back what the canvas (and EngineTextDC) held before the bracket and deletes the created
+// tools; EngineTextDC must still be the one of the bracket.
 void RestoreGDIObjects(TCanvas& dc);
-// How many tools the engine has selected and not yet put back (one per kind at most).
+// How many tools the engine has created and not yet deleted (one per kind at most).
 int LiveEngineTools();
 
 void DrawLine(TCanvas& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -44,11 +44,11 @@ TEST(EngineDrawing, BracketPutsBackTheFormerTools)
 
     TPen first, second;
     SelectPenDC(dc, MakePen(first, clBlue, 3, psSolid));
-    SelectPenDC(dc, MakePen(second, clLime, 2, psDash));
+    SelectPenDC(dc, MakePen(second, clLime, 1, psDash));
     EXPECT_EQ(dc.Pen->GetColor(), clLime);
-    EXPECT_EQ(dc.Pen->GetWidth(), 2);
+    EXPECT_EQ(dc.Pen->GetWidth(), 1);
     EXPECT_EQ(dc.Pen->GetStyle(), psDash);
-    EXPECT_EQ(LiveEngineTools(), 1);  // the second pen replaced the first
+    EXPECT_EQ(LiveEngineTools(), 1);  // the second pen replaced (and deleted) the first
     TBrush brush;
     brush.SetColor(clNavy);
     brush.SetStyle(bsCross);
@@ -56,12 +56,17 @@ TEST(EngineDrawing, BracketPutsBackTheFormerTools)
     TFont font;
     font.SetColor(clMaroon);
     font.SetSize(20);
+    TBitmap measuring(4, 4);
+    measuring.GetCanvas()->Font->SetSize(7);
+    EngineTextDC = measuring.GetCanvas();
+    SelectFontDC(dc, font);
     SelectFontDC(dc, font);
     EXPECT_EQ(dc.Font->GetSize(), 20);
-    EXPECT_EQ(LiveEngineTools(), 3);
+    EXPECT_EQ(measuring.GetCanvas()->Font->GetSize(), 20);  // texts are measured in the same font
+    EXPECT_EQ(LiveEngineTools(), 4);
 
     RestoreGDIObjects(dc);
-    EXPECT_EQ(LiveEngineTools(), 0);
+    EXPECT_EQ(LiveEngineTools(), 0);  // and the leak check sees nothing of them left
     EXPECT_EQ(dc.Pen->GetColor(), clRed);
     EXPECT_EQ(dc.Pen->GetWidth(), 1);
     EXPECT_EQ(dc.Pen->GetStyle(), psSolid);
@@ -69,6 +74,8 @@ TEST(EngineDrawing, BracketPutsBackTheFormerTools)
     EXPECT_EQ(dc.Brush->GetStyle(), bsSolid);
     EXPECT_EQ(dc.Font->GetColor(), clGreen);
     EXPECT_EQ(dc.Font->GetSize(), 9);
+    EXPECT_EQ(measuring.GetCanvas()->Font->GetSize(), 7);
+    EngineTextDC = nullptr;
 
     // Thin pens are drawn 0 wide.
     ThinPens = true;
