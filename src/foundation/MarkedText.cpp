@@ -10,6 +10,8 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/Utf8.h"
 
+int MarkedTextOrientation = 0;
+
 namespace {
 
 constexpr char32_t kValueEnd = U'\u00A4'; // "¤" closes the value of a parameterised marker
@@ -129,6 +131,7 @@ public:
         CalcRect = flags & DT_CALCRECT;
         Base = std::make_unique<TFont>();
         Base->Assign(*C.Font);
+        if (MarkedTextOrientation != 0) Base->SetOrientation(MarkedTextOrientation);
         StartBrush = C.Brush->GetColor();
         BaseSize = Base->GetSize();
         Turned = Base->GetOrientation() == 900;

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "foundation/DrawRoutines.h"
+#include "foundation/MarkedText.h"
+#include "foundation/NumUtils.h"
 #include "foundation/SharedUtils.h"
 #include "graph/DwgColors.h"
 #include "graph/GlobalDrawConfig.h"
@@ -164,6 +167,145 @@ void DrawQuarteredRect(TCanvas& dc, int32_t x, int32_t y, int32_t w, int32_t h)
     DrawQuarteredLine(dc, r, y, 0, h);
     DrawQuarteredLine(dc, r, b, SubInt(0, w), 0);
     DrawQuarteredLine(dc, x, b, 0, SubInt(0, h));
+}
+
+// ---------------------------------------------------------------- point buffer, texts
+
+std::vector<TPoint>& EnginePoints()
+{
+    static std::vector<TPoint> points(50);
+    return points;
+}
+
+void EnsurePointBuffer(int32_t n)
+{
+    std::vector<TPoint>& points = EnginePoints();
+    if (n > static_cast<int32_t>(points.size())) points = std::vector<TPoint>(static_cast<size_t>(n));
+}
+
+int TextHeightDC(TCanvas& dc, std::string_view text) { return GetTextExtentPoint32(dc, text).cy; }
+
+void TextOutRotatedDC(TCanvas& dc, const TFont& font, int32_t x, int32_t y, double angle, const std::string& text)
+{
+    TFont turned;
+    turned.Assign(font);
+    turned.SetColor(MapDrawColor(font.GetColor(), false));
+    const int32_t escapement = NearestInt(angle / std::numbers::pi_v<long double> * 1800);
+    turned.SetOrientation(escapement);
+    struct TTurnedFont {
+        TCanvas& Dc;
+        HFONT Created;
+        HGDIOBJ Former;
+        int Orientation = MarkedTextOrientation;
+        TTurnedFont(TCanvas& dc, HFONT created) : Dc(dc), Created(created), Former(SelectObject(dc, created)) {}
+        ~TTurnedFont()
+        {
+            MarkedTextOrientation = Orientation;
+            SelectObject(Dc, Former);
+            DeleteObject(Created);
+        }
+    } selected(dc, CreateFontFrom(turned));
+    MarkedTextOrientation = escapement;
+    TextOutMarkedDC(dc, x, y, text);
+}
+
+// ---------------------------------------------------------------- hatching
+
+namespace {
+
+void HatchLines(TCanvas& dc, const TRect& r, int32_t s, int32_t style)
+{
+    const int32_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
+    switch (style) {
+    case 2:
+        for (int32_t y = AddInt(T, s);; y = AddInt(y, s)) {
+            DrawLine(dc, L, y, R, y);
+            if (y > B) break;
+        }
+        break;
+    case 3:
+        for (int32_t x = AddInt(L, s);; x = AddInt(x, s)) {
+            DrawLine(dc, x, T, x, B);
+            if (x > R) break;
+        }
+        break;
+    case 4: {
+        const int32_t xEnd = AddInt(L, MulInt(2, SubInt(R, L))), yEnd = AddInt(T, MulInt(2, SubInt(B, T)));
+        for (int32_t k = s;; k = AddInt(k, s)) {
+            DrawLine(dc, L, AddInt(T, k), AddInt(L, k), T);
+            if (AddInt(L, k) > xEnd && AddInt(T, k) > yEnd) break;
+        }
+        break;
+    }
+    case 5: {
+        const int32_t xEnd = AddInt(L, MulInt(2, SubInt(R, L))), yEnd = SubInt(B, MulInt(2, SubInt(B, T)));
+        for (int32_t k = s;; k = AddInt(k, s)) {
+            DrawLine(dc, L, SubInt(B, k), AddInt(L, k), B);
+            if (AddInt(L, k) > xEnd && SubInt(B, k) < yEnd) break;
+        }
+        break;
+    }
+    case 8:
+    case 9: {
+        const int32_t h = NearestInt(s / 2.0L), pitch = AddInt(s, h);
+        for (int32_t y = AddInt(T, h);; y = AddInt(y, pitch)) {
+            for (int32_t x = AddInt(L, h);; x = AddInt(x, pitch)) {
+                const int32_t x2 = AddInt(x, s), y2 = AddInt(y, s);
+                if (style == 8)
+                    dc.Polyline({{x, y}, {x2, y}, {x2, y2}, {x, y2}, {x, y}});
+                else
+                    dc.Arc(x, y, x2, y2, 0, 0, 0, 0);
+                if (x2 > R) break;
+            }
+            if (AddInt(y, s) > B) break;
+        }
+        break;
+    }
+    default: break;
+    }
+}
+
+} // namespace
+
+void DrawHatch(TCanvas& dc, const TRect& rect, int32_t spacing, int32_t style)
+{
+    // A spacing below one unit would never reach the rectangle's far side.
+    if (spacing < 1) return;
+    switch (style) {
+    case 6:
+        HatchLines(dc, rect, spacing, 2);
+        HatchLines(dc, rect, spacing, 3);
+        break;
+    case 7:
+        HatchLines(dc, rect, spacing, 4);
+        HatchLines(dc, rect, spacing, 5);
+        break;
+    default: HatchLines(dc, rect, spacing, style); break;
+    }
+}
+
+void HatchPolygon(TCanvas& dc, int32_t count, int32_t style, double scale, int32_t step)
+{
+    if (count < 3 || style == 1) return;
+    std::vector<TPoint>& buffer = EnginePoints();
+    if (count > static_cast<int32_t>(buffer.size())) count = static_cast<int32_t>(buffer.size());
+    const std::vector<TPoint> outline(buffer.begin(), buffer.begin() + count);
+    TUpdateRegion box;
+    for (size_t i = 1; i < outline.size(); ++i)
+        box.AddRect(outline[i - 1].X, outline[i - 1].Y, outline[i].X, outline[i].Y, 0);
+    TRect r{box.MinX, box.MinY, box.MaxX, box.MaxY};
+    if (r.Left == r.Right)
+        r.Right = AddInt(r.Right, 1);
+    else if (r.Top == r.Bottom)
+        r.Bottom = AddInt(r.Bottom, 1);
+    struct TSavedDc {
+        TCanvas& Dc;
+        int Level;
+        explicit TSavedDc(TCanvas& dc) : Dc(dc), Level(SaveDC(dc)) {}
+        ~TSavedDc() { RestoreDC(Dc, Level); }
+    } saved(dc);
+    IntersectClipPolygon(dc, outline);
+    DrawHatch(dc, r, MaxIntNotEmpty(step, ScaleByAbs(step, scale)), style);
 }
 
 // ---------------------------------------------------------------- colour indexes, line weights

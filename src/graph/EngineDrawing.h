@@ -3,6 +3,9 @@
 // bracket in the engine's colour mode and put back afterwards, simple figures, and the colour
 // indexes and line weights of drawing exports.
 #include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/gui/Graphics.h"
 
@@ -34,6 +37,25 @@ void FillRectPolygon(TCanvas& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2
 // Four pieces, so that a dashed pen starts its pattern again at each quarter.
 void DrawQuarteredLine(TCanvas& dc, int32_t x, int32_t y, int32_t dx, int32_t dy);
 void DrawQuarteredRect(TCanvas& dc, int32_t x, int32_t y, int32_t w, int32_t h);
+
+// The shared point buffer shapes copy their polygons into (50 points at first).
+std::vector<TPoint>& EnginePoints();
+// Makes room for at least n points; the buffer only grows and its contents are not kept.
+void EnsurePointBuffer(int32_t n);
+
+// The height of the text's extent in the context's font.
+int TextHeightDC(TCanvas& dc, std::string_view text);
+// The text (marked up or plain) at (x, y) turned by the angle (radians), in the font given,
+// mapped as SelectFontDC maps it; the context's font is put back afterwards.
+void TextOutRotatedDC(TCanvas& dc, const TFont& font, int32_t x, int32_t y, double angle, const std::string& text);
+
+// The pattern of the style over the rectangle with the spacing: 2 horizontal, 3 vertical, 4 and 5
+// the diagonals, 6 and 7 the crossings of those, 8 squares, 9 circles; other styles nothing.
+void DrawHatch(TCanvas& dc, const TRect& rect, int32_t spacing, int32_t style);
+// The first count points of the shared point buffer hatched in the style (not for style 1 or
+// fewer than three points), the pattern clipped to the polygon, its spacing step times the
+// scale; the context's clipping is put back afterwards.
+void HatchPolygon(TCanvas& dc, int32_t count, int32_t style, double scale, int32_t step);
 
 // The colour of an export colour index; entry 0 outside 0..255.
 TColor ColorIndexToRGB(int32_t index);

@@ -1,7 +1,11 @@
 // The engine's drawing bracket, colour modes, figures, colour indexes and line weights.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numbers>
+
 #include "common/TestUtil.h"
+#include "foundation/MarkedText.h"
 #include "graph/EngineDrawing.h"
 #include "graph/Units.h"
 #include "graph/VectorSettings.h"
@@ -173,4 +177,78 @@ TEST(EngineDrawing, Figures)
     dc.Pen->SetColor(clRed);
     FillRectPolygon(dc, 22, 22, 30, 30);
     EXPECT_GE(CountColor(b, {22, 22, 30, 30}, clRed), 64);
+}
+
+TEST(EngineDrawing, HatchesClippedToThePolygon)
+{
+    TBitmap b(240, 130);
+    TCanvas& dc = *b.GetCanvas();
+    dc.Brush->SetColor(clWhite);
+    dc.FillRect({0, 0, 240, 130});
+    dc.Pen->SetColor(clBlack);
+    dc.Pen->SetWidth(0);
+    const TRect clipBefore = dc.GetClipRect();
+
+    // Two points make no area: nothing is drawn.
+    EnsurePointBuffer(2);
+    EnginePoints()[0] = {0, 0};
+    EnginePoints()[1] = {50, 50};
+    HatchPolygon(dc, 2, 2, 1.0, 5);
+    EXPECT_EQ(CountColor(b, {0, 0, 240, 130}, clBlack), 0);
+
+    // Each style in a triangle of its own: the pattern stays inside the triangle.
+    for (int style = 2; style <= 9; ++style) {
+        const int left = (style - 2) % 4 * 60, top = (style - 2) / 4 * 65;
+        EnsurePointBuffer(3);
+        EnginePoints()[0] = {left + 2, top + 2};
+        EnginePoints()[1] = {left + 56, top + 2};
+        EnginePoints()[2] = {left + 2, top + 60};
+        HatchPolygon(dc, 3, style, 2.0, 3);
+        EXPECT_GT(CountColor(b, {left + 2, top + 2, left + 30, top + 30}, clBlack), 20) << style;
+        // Beyond the slanted edge (its far corner) nothing.
+        EXPECT_EQ(CountColor(b, {left + 40, top + 40, left + 57, top + 61}, clBlack), 0) << style;
+    }
+    EXPECT_EQ(dc.GetClipRect(), clipBefore);  // the clipping is put back
+    b.SaveToFile(ScreenshotPath("engine-hatches.png"));
+
+    // The buffer only grows.
+    EnsurePointBuffer(400);
+    EnsurePointBuffer(10);
+    EXPECT_GE(EnginePoints().size(), 400u);
+
+    // A hatch spacing of 0 would never end: nothing is drawn.
+    TBitmap small(20, 20);
+    small.GetCanvas()->Brush->SetColor(clWhite);
+    small.GetCanvas()->FillRect({0, 0, 20, 20});
+    DrawHatch(*small.GetCanvas(), {0, 0, 20, 20}, 0, 2);
+    EXPECT_EQ(CountColor(small, {0, 0, 20, 20}, clBlack), 0);
+}
+
+TEST(EngineDrawing, RotatedText)
+{
+    TBitmap b(120, 120);
+    TCanvas& dc = *b.GetCanvas();
+    dc.Brush->SetColor(clWhite);
+    dc.FillRect({0, 0, 120, 120});
+    dc.Pen->SetColor(clBlack);
+    dc.Font->SetSize(9);
+    TFont font;
+    font.SetName("DejaVu Sans");
+    font.SetSize(14);
+    TextOutRotatedDC(dc, font, 60, 110, std::numbers::pi / 2, "Ab!bCd!b");
+    EXPECT_EQ(dc.Font->GetSize(), 9);  // the context's font is back
+    EXPECT_EQ(dc.Font->GetOrientation(), 0);
+    EXPECT_EQ(MarkedTextOrientation, 0);
+    // Written upwards: the ink is taller than wide.
+    int top = 120, bottom = -1, leftmost = 120, rightmost = -1;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 120; ++x)
+            if (dc.GetPixel(x, y) != clWhite) {
+                top = std::min(top, y), bottom = std::max(bottom, y);
+                leftmost = std::min(leftmost, x), rightmost = std::max(rightmost, x);
+            }
+    ASSERT_GE(bottom, top);
+    EXPECT_GT(bottom - top, 2 * (rightmost - leftmost));
+    EXPECT_LE(bottom, 110);
+    b.SaveToFile(ScreenshotPath("engine-rotated-marked-text.png"));
 }

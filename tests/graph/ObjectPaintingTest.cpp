@@ -112,6 +112,7 @@ TEST_F(TPainting, MovingOutlineDrawnTwiceLeavesThePicture)
     Paint();
     EXPECT_NE(Edge(), edge);          // the outline shows inverted
     EXPECT_EQ(Inside(), inside);      // and is hollow
+    Bitmap.SaveToFile(ScreenshotPath("engine-moving-outline.png"));
     Paint();
     EXPECT_EQ(Edge(), edge);
     EXPECT_EQ(Dc.Pen->GetMode(), pmCopy);  // the bracket gave the canvas its own pen back

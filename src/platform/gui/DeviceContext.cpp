@@ -534,6 +534,16 @@ TRect DcGetClipRect(TCanvas& c)
     return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
 }
 
+void DcClipPolygon(TCanvas& c, const std::vector<TPoint>& points)
+{
+    const TDcMapping& m = DcStateOf(c).Map;
+    std::vector<TPoint> d;
+    d.reserve(points.size());
+    for (const TPoint& p : points) d.push_back(DcToDevice(c, m, p));
+    TDcDeviceUnits units(c);
+    IntersectClipPolygon(c, d);
+}
+
 void DcClipRect(TCanvas& c, const TRect& r, bool exclude)
 {
     const TRect d = DcRectToDevice(c, DcStateOf(c).Map, r);
