@@ -481,6 +481,30 @@ void TGraphObject::SetPenWidth_cm(int32_t Value) { SetPenWidth(Value == EmptyInt
 int32_t TGraphObject::GetFontSize_cm() const { return GetFontSize(); }
 void TGraphObject::SetFontSize_cm(int32_t Value) { SetFontSize(Value == EmptyInt ? -1 : Value); }
 
+void TGraphObject::NearestPoint(int32_t PX, int32_t PY, int32_t& Dist, int32_t& NX, int32_t& NY) const
+{
+    Dist = INT32_MAX;
+    for (int32_t i = 0; i < GetPointCount(); ++i) {
+        const TPoint p = GetAbsPoint(i);
+        const int32_t d = PointDistance(PX, PY, p.X, p.Y);
+        if (d < Dist) {
+            Dist = d;
+            NX = p.X;
+            NY = p.Y;
+        }
+    }
+}
+
+void TGraphObject::ProjectPointsOblique(double Height)
+{
+    for (int32_t i = 0; i < GetPointCount(); ++i) {
+        const TPoint p = GetAbsPoint(i);
+        TPoint projected;
+        ObliqueProject(p.X, p.Y, Height, projected);
+        SetAbsPoint(i, projected);
+    }
+}
+
 // --- painting ---
 
 void TGraphObject::ApplyDrawTools(TCanvas& DC)

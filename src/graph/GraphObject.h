@@ -218,6 +218,11 @@ public:
     virtual void SetPoint(int32_t i, const TPoint& P);
     TPoint GetAbsPoint(int32_t i) const;
     void SetAbsPoint(int32_t i, const TPoint& P);
+    // The point nearest to (PX, PY), the earlier of equally near ones; Dist stays MaxInt without
+    // points.
+    void NearestPoint(int32_t PX, int32_t PY, int32_t& Dist, int32_t& NX, int32_t& NY) const;
+    // Each point in turn replaced by its oblique projection at the height.
+    void ProjectPointsOblique(double Height);
     virtual void SetX(int32_t Value);
     virtual void SetY(int32_t Value);
     virtual bool HasOffset() const { return false; }

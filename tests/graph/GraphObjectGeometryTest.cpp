@@ -293,3 +293,30 @@ TEST(GraphObjectGeometry, WidePensAreSolidAndSelectedObjectsStaySelected)
     object->SetDrawMode(dmFound);
     EXPECT_EQ(object->GetDrawMode(), dmSelected);
 }
+
+TEST(GraphObjectGeometry, NearestPointAndObliqueProjection)
+{
+    TThreePoints shape(100, 100);
+    struct Row {
+        TPoint Asked, Found;
+        int32_t Dist;
+    };
+    const Row rows[] = {
+        {{105, 100}, {100, 100}, 5},  // as near to the first as to the second: the first
+        {{111, 111}, {110, 110}, 1},
+        {{-3000, 100}, {100, 100}, 3100},
+    };
+    for (const Row& r : rows) {
+        int32_t dist = 0, x = 0, y = 0;
+        shape.NearestPoint(r.Asked.X, r.Asked.Y, dist, x, y);
+        EXPECT_EQ(TPoint(x, y), r.Found);
+        EXPECT_EQ(dist, r.Dist);
+    }
+
+    TGraphObject point(10, 20);
+    point.ProjectPointsOblique(0);
+    EXPECT_EQ(TPoint(point.X, point.Y), TPoint(-1, 11));  // 20 x 0.525 leans the point left and up
+    TGraphObject raised(0, 0);
+    raised.ProjectPointsOblique(7);
+    EXPECT_EQ(TPoint(raised.X, raised.Y), TPoint(0, -7));
+}
