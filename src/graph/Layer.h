@@ -178,6 +178,12 @@ public:
     // look unless the painting already has a colour mode of its own); the factor is passed to the
     // objects negated.
     void Draw(TCanvas& DC, double Factor);
+    // Into a metafile: every painted object (only the selected ones when asked) drawn normal,
+    // shifted by the engine's output offset.
+    void PaintShifted(TCanvas& DC, bool OnlySelected, double Factor);
+    // Onto a page in the colour mode given, with the layer's tools selected first; the objects
+    // are shifted by the output offset.
+    void PaintForPrint(TCanvas& DC, int32_t PaintState);
     // Writes the objects that are painted onto the canvas, on a layer of this layer's name
     // whose attributes are this layer's.
     void ExportToDXFDWG(TDXFDWGCanvas& Canvas);

@@ -11,6 +11,8 @@ TRect EngineClipRect{};
 int32_t DrawModeOverride = 1;
 TColor EngineEraseColor = clWhite;
 int32_t LastDrawMode = -1;
+TPoint EngineOutputOffset{0, 0};
+bool EnginePrinting = false;
 int32_t DefaultMaxZoomPercent = 800;
 bool SubObjectBoundsSwitch = true;
 TGraphObject* ScratchGraphObject = nullptr;

@@ -20,6 +20,11 @@ extern int32_t DrawModeOverride;
 extern TColor EngineEraseColor;
 // The draw mode whose tools were selected last (-1: none; a window clears it before painting).
 extern int32_t LastDrawMode;
+// Added to each object's insertion point while a picture is painted into a metafile or onto a
+// page.
+extern TPoint EngineOutputOffset;
+// Set while an object is painted for printing.
+extern bool EnginePrinting;
 // The default zoom limit of new drawing windows, percent.
 extern int32_t DefaultMaxZoomPercent;
 // While on, an object's bounds take in its attached objects (a group turns it off to measure).

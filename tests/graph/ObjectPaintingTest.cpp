@@ -20,10 +20,17 @@ class TSquare : public TGraphObject {
 public:
     TSquare(int32_t x, int32_t y) : TGraphObject(x, y) {}
     std::vector<int32_t> ModesSeen;
+    // Where, in which draw mode and whether printing each drawing happened.
+    std::vector<TPoint> At;
+    std::vector<int> ObjectModes;
+    std::vector<bool> Printing;
     bool Fail = false;
     void Draw(TCanvas& DC, double) override
     {
         ModesSeen.push_back(DrawModeOverride);
+        At.push_back({X, Y});
+        ObjectModes.push_back(GetDrawMode());
+        Printing.push_back(EnginePrinting);
         if (Fail) throw std::runtime_error("drawing failed");
         DC.Rectangle(X, Y, X + 10, Y + 10);
     }
@@ -178,4 +185,48 @@ TEST_F(TPainting, OwnedLabelsPaintedUnlessAnOrdinaryLabelIsThere)
     Paint();
     EXPECT_EQ(label->Drawn, 1);
     Square->RemoveSubObject(plain.get());
+}
+
+TEST_F(TPainting, MetafileAndPrintWalks)
+{
+    auto* selected = new TSquare(20, 20);
+    Layer.Add(selected);
+    selected->AssignDrawMode(dmSelected);
+    EngineOutputOffset = {5, -3};
+
+    // Only the selected one, drawn normal at the shifted place; afterwards all as before.
+    Layer.PaintShifted(Dc, true, 1.0);
+    EXPECT_TRUE(Square->At.empty());
+    ASSERT_EQ(selected->At.size(), 1u);
+    EXPECT_EQ(selected->At[0], TPoint(25, 17));
+    EXPECT_EQ(selected->ObjectModes[0], dmNormal);
+    EXPECT_EQ(TPoint(selected->X, selected->Y), TPoint(20, 20));
+    EXPECT_EQ(selected->GetDrawMode(), dmSelected);
+
+    // A failure puts the place and the mode back too.
+    selected->Fail = true;
+    EXPECT_THROW(Layer.PaintShifted(Dc, false, 1.0), std::runtime_error);
+    EXPECT_EQ(TPoint(selected->X, selected->Y), TPoint(20, 20));
+    EXPECT_EQ(selected->GetDrawMode(), dmSelected);
+    selected->Fail = false;
+    RestoreGDIObjects(Dc);
+
+    // Printing: in the paint state given, with the printing flag, shifted by the page offset.
+    const int32_t before = DrawModeOverride;
+    Square->At.clear();
+    Layer.PaintForPrint(Dc, 4);
+    ASSERT_EQ(Square->At.size(), 1u);
+    EXPECT_EQ(Square->ModesSeen.back(), 4);
+    EXPECT_TRUE(Square->Printing.back());
+    EXPECT_EQ(Square->At[0], TPoint(15, 7));
+    EXPECT_EQ(DrawModeOverride, before);
+    EXPECT_FALSE(EnginePrinting);
+    Square->Fail = true;
+    EXPECT_THROW(Layer.PaintForPrint(Dc, 4), std::runtime_error);
+    EXPECT_EQ(DrawModeOverride, before);
+    EXPECT_FALSE(EnginePrinting);
+    EXPECT_EQ(TPoint(Square->X, Square->Y), TPoint(10, 10));
+    Square->Fail = false;
+    RestoreGDIObjects(Dc);
+    EngineOutputOffset = {0, 0};
 }
