@@ -48,9 +48,9 @@ public:
     void Draw(TCanvas&, double) override { ++Drawn; }
 };
 
-class TPlainLabel : public TGraphObject {
+class TOrdinaryLabel : public TGraphObject {
 public:
-    TPlainLabel() : TGraphObject(0, 0) { ObjClass = 22; }
+    TOrdinaryLabel() : TGraphObject(0, 0) { ObjClass = 22; }
 };
 
 struct TPainting : ::testing::Test {
@@ -180,7 +180,7 @@ TEST_F(TPainting, OwnedLabelsPaintedUnlessAnOrdinaryLabelIsThere)
     Square->AddSubObject(label);
     Paint();
     EXPECT_EQ(label->Drawn, 1);
-    auto plain = std::make_unique<TPlainLabel>();
+    auto plain = std::make_unique<TOrdinaryLabel>();
     Square->AddSubObject(plain.get());
     Paint();
     EXPECT_EQ(label->Drawn, 1);
