@@ -440,7 +440,9 @@ void TextOutMarked(TCanvas& canvas, int x, int y, const std::string& text)
         canvas.TextOut(x, y, text);
         return;
     }
-    TRect r = Rect(x, y, INT_MAX, INT_MAX);
+    // Text running upwards starts at (x, y) and goes towards the top.
+    const int orientation = MarkedTextOrientation != 0 ? MarkedTextOrientation : canvas.Font->GetOrientation();
+    TRect r = orientation == 900 ? Rect(x, INT_MIN + 1, INT_MAX, y) : Rect(x, y, INT_MAX, INT_MAX);
     DrawMarkedText(canvas, text, r, 0, 0, 1);
 }
 

@@ -89,6 +89,7 @@ void SelectBrushDC(TCanvas& dc, const TBrush& brush)
     TBrush mapped;
     mapped.Assign(brush);
     mapped.SetColor(MapDrawColor(brush.GetColor(), true));
+    mapped.SetStyle(brush.GetStyle());  // a colour given makes a hollow brush solid
     TBracketTools& b = EngineBracket();
     SelectIntoBracket(dc, CreateBrushFrom(mapped), b.Former[1], b.Current[1]);
 }

@@ -564,7 +564,9 @@ void TGraphObject::ApplyDrawTools(TCanvas& DC)
     default: break;
     }
     pen.SetColor(penC);
+    const TBrushStyle brushStyle = brush.GetStyle();
     brush.SetColor(brushC);
+    brush.SetStyle(brushStyle);
     font.SetColor(fontColor);
     SelectFontDC(DC, font);
     SelectPenDC(DC, pen);

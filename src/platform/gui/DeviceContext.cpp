@@ -383,6 +383,14 @@ HGDIOBJ SelectObject(TCanvas& dc, HGDIOBJ obj)
         s.Original[k] = DcSnapshot(dc, obj->Kind);
         s.Selected[k] = s.Original[k].get();
         ++s.Selected[k]->Refs;
+    } else if (s.Selected[k] == s.Original[k].get()) {
+        // The canvas's own object is the live one: what was set on it since counts.
+        TGdiObject& own = *s.Original[k];
+        switch (own.Kind) {
+        case TGdiObject::Pen: own.PenObj->Assign(*dc.Pen); break;
+        case TGdiObject::Brush: own.BrushObj->Assign(*dc.Brush); break;
+        case TGdiObject::Font: own.FontObj->Assign(*dc.Font); break;
+        }
     }
     HGDIOBJ prev = s.Selected[k];
     DcApply(dc, *obj);
