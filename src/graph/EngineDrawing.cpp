@@ -135,13 +135,13 @@ void DrawLine(TCanvas& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 
 void DrawCircle(TCanvas& dc, int32_t x, int32_t y, int32_t r)
 {
-    const int32_t d = MulInt(r, 2);
-    dc.RoundRect(SubInt(x, r), SubInt(y, r), AddInt(AddInt(x, r), 1), AddInt(AddInt(y, r), 1), d, d);
+    const int32_t d = CheckedIntMul(r, 2);
+    dc.RoundRect(CheckedIntSub(x, r), CheckedIntSub(y, r), CheckedIntAdd(CheckedIntAdd(x, r), 1), CheckedIntAdd(CheckedIntAdd(y, r), 1), d, d);
 }
 
 void DrawRectOutline(TCanvas& dc, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    const int32_t r = AddInt(x, w), b = AddInt(y, h);
+    const int32_t r = CheckedIntAdd(x, w), b = CheckedIntAdd(y, h);
     dc.Polyline({{x, y}, {r, y}, {r, b}, {x, b}, {x, y}});
 }
 
@@ -155,19 +155,19 @@ void DrawQuarteredLine(TCanvas& dc, int32_t x, int32_t y, int32_t dx, int32_t dy
     TPoint p[5];
     p[0] = {x, y};
     for (int k = 1; k < 4; ++k)
-        p[k] = {AddInt(x, NearestInt(static_cast<long double>(dx) * k / 4)),
-                AddInt(y, NearestInt(static_cast<long double>(dy) * k / 4))};
-    p[4] = {AddInt(x, dx), AddInt(y, dy)};
+        p[k] = {CheckedIntAdd(x, NearestInt(static_cast<long double>(dx) * k / 4)),
+                CheckedIntAdd(y, NearestInt(static_cast<long double>(dy) * k / 4))};
+    p[4] = {CheckedIntAdd(x, dx), CheckedIntAdd(y, dy)};
     for (int k = 0; k < 4; ++k) dc.Polyline({p[k], p[k + 1]});
 }
 
 void DrawQuarteredRect(TCanvas& dc, int32_t x, int32_t y, int32_t w, int32_t h)
 {
-    const int32_t r = AddInt(x, w), b = AddInt(y, h);
+    const int32_t r = CheckedIntAdd(x, w), b = CheckedIntAdd(y, h);
     DrawQuarteredLine(dc, x, y, w, 0);
     DrawQuarteredLine(dc, r, y, 0, h);
-    DrawQuarteredLine(dc, r, b, SubInt(0, w), 0);
-    DrawQuarteredLine(dc, x, b, 0, SubInt(0, h));
+    DrawQuarteredLine(dc, r, b, CheckedIntSub(0, w), 0);
+    DrawQuarteredLine(dc, x, b, 0, CheckedIntSub(0, h));
 }
 
 // ---------------------------------------------------------------- point buffer, texts
@@ -219,46 +219,46 @@ void HatchLines(TCanvas& dc, const TRect& r, int32_t s, int32_t style)
     const int32_t L = r.Left, T = r.Top, R = r.Right, B = r.Bottom;
     switch (style) {
     case 2:
-        for (int32_t y = AddInt(T, s);; y = AddInt(y, s)) {
+        for (int32_t y = CheckedIntAdd(T, s);; y = CheckedIntAdd(y, s)) {
             DrawLine(dc, L, y, R, y);
             if (y > B) break;
         }
         break;
     case 3:
-        for (int32_t x = AddInt(L, s);; x = AddInt(x, s)) {
+        for (int32_t x = CheckedIntAdd(L, s);; x = CheckedIntAdd(x, s)) {
             DrawLine(dc, x, T, x, B);
             if (x > R) break;
         }
         break;
     case 4: {
-        const int32_t xEnd = AddInt(L, MulInt(2, SubInt(R, L))), yEnd = AddInt(T, MulInt(2, SubInt(B, T)));
-        for (int32_t k = s;; k = AddInt(k, s)) {
-            DrawLine(dc, L, AddInt(T, k), AddInt(L, k), T);
-            if (AddInt(L, k) > xEnd && AddInt(T, k) > yEnd) break;
+        const int32_t xEnd = CheckedIntAdd(L, CheckedIntMul(2, CheckedIntSub(R, L))), yEnd = CheckedIntAdd(T, CheckedIntMul(2, CheckedIntSub(B, T)));
+        for (int32_t k = s;; k = CheckedIntAdd(k, s)) {
+            DrawLine(dc, L, CheckedIntAdd(T, k), CheckedIntAdd(L, k), T);
+            if (CheckedIntAdd(L, k) > xEnd && CheckedIntAdd(T, k) > yEnd) break;
         }
         break;
     }
     case 5: {
-        const int32_t xEnd = AddInt(L, MulInt(2, SubInt(R, L))), yEnd = SubInt(B, MulInt(2, SubInt(B, T)));
-        for (int32_t k = s;; k = AddInt(k, s)) {
-            DrawLine(dc, L, SubInt(B, k), AddInt(L, k), B);
-            if (AddInt(L, k) > xEnd && SubInt(B, k) < yEnd) break;
+        const int32_t xEnd = CheckedIntAdd(L, CheckedIntMul(2, CheckedIntSub(R, L))), yEnd = CheckedIntSub(B, CheckedIntMul(2, CheckedIntSub(B, T)));
+        for (int32_t k = s;; k = CheckedIntAdd(k, s)) {
+            DrawLine(dc, L, CheckedIntSub(B, k), CheckedIntAdd(L, k), B);
+            if (CheckedIntAdd(L, k) > xEnd && CheckedIntSub(B, k) < yEnd) break;
         }
         break;
     }
     case 8:
     case 9: {
-        const int32_t h = NearestInt(s / 2.0L), pitch = AddInt(s, h);
-        for (int32_t y = AddInt(T, h);; y = AddInt(y, pitch)) {
-            for (int32_t x = AddInt(L, h);; x = AddInt(x, pitch)) {
-                const int32_t x2 = AddInt(x, s), y2 = AddInt(y, s);
+        const int32_t h = NearestInt(s / 2.0L), pitch = CheckedIntAdd(s, h);
+        for (int32_t y = CheckedIntAdd(T, h);; y = CheckedIntAdd(y, pitch)) {
+            for (int32_t x = CheckedIntAdd(L, h);; x = CheckedIntAdd(x, pitch)) {
+                const int32_t x2 = CheckedIntAdd(x, s), y2 = CheckedIntAdd(y, s);
                 if (style == 8)
                     dc.Polyline({{x, y}, {x2, y}, {x2, y2}, {x, y2}, {x, y}});
                 else
                     dc.Arc(x, y, x2, y2, 0, 0, 0, 0);
                 if (x2 > R) break;
             }
-            if (AddInt(y, s) > B) break;
+            if (CheckedIntAdd(y, s) > B) break;
         }
         break;
     }
@@ -296,9 +296,9 @@ void HatchPolygon(TCanvas& dc, int32_t count, int32_t style, double scale, int32
         box.AddRect(outline[i - 1].X, outline[i - 1].Y, outline[i].X, outline[i].Y, 0);
     TRect r{box.MinX, box.MinY, box.MaxX, box.MaxY};
     if (r.Left == r.Right)
-        r.Right = AddInt(r.Right, 1);
+        r.Right = CheckedIntAdd(r.Right, 1);
     else if (r.Top == r.Bottom)
-        r.Bottom = AddInt(r.Bottom, 1);
+        r.Bottom = CheckedIntAdd(r.Bottom, 1);
     struct TSavedDc {
         TCanvas& Dc;
         int Level;

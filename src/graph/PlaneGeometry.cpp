@@ -19,8 +19,6 @@ namespace {
 
 constexpr long double PlanePi = std::numbers::pi_v<long double>;
 
-[[noreturn]] void PlaneOverflow() { throw EIntOverflow("Integer overflow"); }
-
 // The nearest integer, clamped to lo..hi.
 int32_t PlaneClampedNearest(long double v, int32_t lo, int32_t hi)
 {
@@ -35,8 +33,7 @@ bool PlaneBetween(int32_t v, int32_t a, int32_t b) { return v >= std::min(a, b) 
 
 int32_t PlaneAbs(int32_t v)
 {
-    if (v == INT32_MIN) PlaneOverflow();
-    return v < 0 ? -v : v;
+    return v < 0 ? CheckedIntSub(0, v) : v;
 }
 
 } // namespace
@@ -46,27 +43,6 @@ int32_t NearestInt(long double v)
     const long double r = std::nearbyint(v);
     if (!(r >= INT32_MIN && r <= INT32_MAX)) throw ERangeError("Range check error");
     return static_cast<int32_t>(r);
-}
-
-int32_t AddInt(int32_t a, int32_t b)
-{
-    int32_t r;
-    if (__builtin_add_overflow(a, b, &r)) PlaneOverflow();
-    return r;
-}
-
-int32_t SubInt(int32_t a, int32_t b)
-{
-    int32_t r;
-    if (__builtin_sub_overflow(a, b, &r)) PlaneOverflow();
-    return r;
-}
-
-int32_t MulInt(int32_t a, int32_t b)
-{
-    int32_t r;
-    if (__builtin_mul_overflow(a, b, &r)) PlaneOverflow();
-    return r;
 }
 
 // ---------------------------------------------------------------- distances
@@ -103,7 +79,7 @@ void PerpendicularFoot(int32_t& x, int32_t& y, int32_t x1, int32_t y1, int32_t x
 int32_t PointSegmentDistance(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
     if (x1 == x2) {
-        const int32_t r = PlaneAbs(SubInt(x1, x));
+        const int32_t r = PlaneAbs(CheckedIntSub(x1, x));
         if (PlaneBetween(y, y1, y2)) return r;
         // Beyond the end on y1's side, or beyond the other one.
         const bool nearFirst = y1 <= y2 ? y < y1 : y > y1;
@@ -111,7 +87,7 @@ int32_t PointSegmentDistance(int32_t x, int32_t y, int32_t x1, int32_t y1, int32
                          : MaxIntNotEmpty(r, PointDistance(x, y, x2, y2));
     }
     if (y1 == y2) {
-        const int32_t r = PlaneAbs(SubInt(y1, y));
+        const int32_t r = PlaneAbs(CheckedIntSub(y1, y));
         if (PlaneBetween(x, x1, x2)) return r;
         const bool nearFirst = x1 <= x2 ? x < x1 : x > x1;
         return nearFirst ? MaxIntNotEmpty(r, PointDistance(x, y, x1, y1))
@@ -131,10 +107,10 @@ namespace {
 
 int32_t PlaneRectGap(int32_t x, int32_t y, int32_t xa, int32_t ya, int32_t xb, int32_t yb)
 {
-    int32_t g = std::min(PlaneAbs(SubInt(x, xa)), PlaneAbs(SubInt(x, xb)));
-    g = std::max({g, SubInt(ya, y), SubInt(y, yb)});
-    g = std::min({g, PlaneAbs(SubInt(y, ya)), PlaneAbs(SubInt(y, yb))});
-    return std::max({g, SubInt(xa, x), SubInt(x, xb)});
+    int32_t g = std::min(PlaneAbs(CheckedIntSub(x, xa)), PlaneAbs(CheckedIntSub(x, xb)));
+    g = std::max({g, CheckedIntSub(ya, y), CheckedIntSub(y, yb)});
+    g = std::min({g, PlaneAbs(CheckedIntSub(y, ya)), PlaneAbs(CheckedIntSub(y, yb))});
+    return std::max({g, CheckedIntSub(xa, x), CheckedIntSub(x, xb)});
 }
 
 } // namespace
@@ -152,8 +128,8 @@ int32_t PointRectBorderDistance(int32_t x, int32_t y, int32_t x1, int32_t y1, in
 
 int32_t PointInnerRectBorderDistance(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
 {
-    return PlaneRectGap(x, y, AddInt(std::min(x1, x2), 1), AddInt(std::min(y1, y2), 1), SubInt(std::max(x1, x2), 1),
-                   SubInt(std::max(y1, y2), 1));
+    return PlaneRectGap(x, y, CheckedIntAdd(std::min(x1, x2), 1), CheckedIntAdd(std::min(y1, y2), 1), CheckedIntSub(std::max(x1, x2), 1),
+                   CheckedIntSub(std::max(y1, y2), 1));
 }
 
 // ---------------------------------------------------------------- tests
@@ -165,12 +141,12 @@ bool PointInRect(int32_t x, int32_t y, int32_t x1, int32_t y1, int32_t x2, int32
 
 bool PointInExtent(int32_t x, int32_t y, int32_t ox, int32_t oy, int32_t dx, int32_t dy)
 {
-    return PointInRect(x, y, ox, oy, AddInt(ox, dx), AddInt(oy, dy));
+    return PointInRect(x, y, ox, oy, CheckedIntAdd(ox, dx), CheckedIntAdd(oy, dy));
 }
 
 bool PointInExtentOpen(int32_t x, int32_t y, int32_t ox, int32_t oy, int32_t dx, int32_t dy)
 {
-    const int32_t ex = AddInt(ox, dx), ey = AddInt(oy, dy);
+    const int32_t ex = CheckedIntAdd(ox, dx), ey = CheckedIntAdd(oy, dy);
     return x > std::min(ox, ex) && x < std::max(ox, ex) && y > std::min(oy, ey) && y < std::max(oy, ey);
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/RtlMath.h"
 
 // Set by the picture while it selects the objects inside a rubber-band rectangle.
 extern bool RubberBandSelecting;
@@ -15,10 +16,6 @@ constexpr double ObliqueFactor = 0.52532198881773;
 
 // The nearest integer, halves to the even neighbour; ERangeError when it does not fit.
 int32_t NearestInt(long double v);
-// Checked 32-bit arithmetic (EIntOverflow).
-int32_t AddInt(int32_t a, int32_t b);
-int32_t SubInt(int32_t a, int32_t b);
-int32_t MulInt(int32_t a, int32_t b);
 
 // ---- Distances (0 or positive; MaxInt for a distance too large to tell)
 int32_t PointDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);

@@ -27,10 +27,10 @@ void TUpdateRegion::AddRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int3
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
     if (margin != 0) {
-        x1 = SubInt(x1, margin);
-        y1 = SubInt(y1, margin);
-        x2 = AddInt(x2, margin);
-        y2 = AddInt(y2, margin);
+        x1 = CheckedIntSub(x1, margin);
+        y1 = CheckedIntSub(y1, margin);
+        x2 = CheckedIntAdd(x2, margin);
+        y2 = CheckedIntAdd(y2, margin);
     }
     AddPoint(x1, y1);
     AddPoint(x2, y2);

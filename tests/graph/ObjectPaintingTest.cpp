@@ -109,6 +109,19 @@ TEST_F(TPainting, LooksOfTheDrawModes)
         Square = new TSquare(10, 10);
         Layer.Add(Square);
     }
+
+    // The looks side by side: normal, erased, selected, found, found and selected, moving.
+    TBitmap all(130, 30);
+    all.GetCanvas()->Brush->SetColor(clWhite);
+    all.GetCanvas()->FillRect({0, 0, 130, 30});
+    const uint8_t modes[] = {dmNormal, dmErased, dmSelected, dmFound, dmFoundSelected, dmMoving};
+    for (int i = 0; i < 6; ++i) {
+        Square->X = 5 + 20 * i;
+        Square->AssignDrawMode(modes[i]);
+        Square->PaintObject(*all.GetCanvas(), 1.0);
+        RestoreGDIObjects(*all.GetCanvas());
+    }
+    all.SaveToFile(ScreenshotPath("engine-draw-modes.png"));
 }
 
 TEST_F(TPainting, MovingOutlineDrawnTwiceLeavesThePicture)
