@@ -34,7 +34,7 @@ void DrawLine(TCanvas& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 void DrawCircle(TCanvas& dc, int32_t x, int32_t y, int32_t r);
 void DrawRectOutline(TCanvas& dc, int32_t x, int32_t y, int32_t w, int32_t h);
 void FillRectPolygon(TCanvas& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
-// Four pieces, so that a dashed pen starts its pattern again at each quarter.
+// Drawn in four quarters, so that a dashed pen starts its pattern again at each of them.
 void DrawQuarteredLine(TCanvas& dc, int32_t x, int32_t y, int32_t dx, int32_t dy);
 void DrawQuarteredRect(TCanvas& dc, int32_t x, int32_t y, int32_t w, int32_t h);
 
