@@ -42,12 +42,12 @@ inline void Exercise(const TMetafile& mf)
         image.MetafileWidth = mf.GetWidth();
         image.MetafileHeight = mf.GetHeight();
         const TDrawClipRect16 clip = DrawClipRect16;
-        const uint8_t mode = VectorColourMode;
+        const uint8_t mode = DrawModeOverride;
         DrawClipRect16 = {8, 8, 24, 24};
-        VectorColourMode = static_cast<uint8_t>(1 + mf.Records().size() % 9);
+        DrawModeOverride = static_cast<uint8_t>(1 + mf.Records().size() % 9);
         v16::DrawVIPImage16(image, *b.GetCanvas(), 0, 32, 32, -32);
         DrawClipRect16 = clip;
-        VectorColourMode = mode;
+        DrawModeOverride = mode;
     }
     for (bool enhanced : {true, false}) {
         TMetafile copy;

@@ -211,27 +211,27 @@ struct TVipClip {
 
 bool VipInArea(const TVipClip& c, TPoint p)
 {
-    return PointInRect(p.X, p.Y, c.Area.Left, c.Area.Bottom, c.Area.Right, c.Area.Top);
+    return PointInRect(p.X, p.Y, c.Area.Left, c.Area.Top, c.Area.Right, c.Area.Bottom);
 }
 
 // Whether the segment meets the painted area: its box must meet it, and then an upright or flat
 // segment, one with an end inside, or one whose line crosses the area does.
 bool VipSegmentMeets(const TVipClip& c, TPoint a, TPoint b)
 {
-    if (!RectsOverlap(a.X, a.Y, b.X, b.Y, c.Area.Left, c.Area.Bottom, c.Area.Right, c.Area.Top)) return false;
+    if (!RectsOverlap(a.X, a.Y, b.X, b.Y, c.Area.Left, c.Area.Top, c.Area.Right, c.Area.Bottom)) return false;
     if (a.X == b.X || a.Y == b.Y || VipInArea(c, a) || VipInArea(c, b)) return true;
-    return LineCrossesRect(a.X, a.Y, double(b.X) - a.X, c.Area, double(b.Y) - a.Y);
+    return LineCrossesRect(a.X, a.Y, double(b.X) - a.X, double(b.Y) - a.Y, c.Area);
 }
 
 TColor VipRecolour(TColor c, bool fill)
 {
-    return RecolourByMode16(VectorColourMode, c, fill, VectorCustomColour, GrayedColor);
+    return RecolourByMode16(DrawModeOverride, c, fill, DrawMonoColor, GrayedColor);
 }
 
 // Plays a polygon by the fill switch and, recolouring, the fill colour of the mode.
 void VipPlayFill(TEnhMetaPlayer& player, const TEnhMetaRecord& r, bool recolour)
 {
-    if (!VectorPictureFills) {
+    if (!DrawPictureFills) {
         PlayHollow16(player, r);
         return;
     }
@@ -284,7 +284,7 @@ void VipHandle(TVipClip& c, TEnhMetaPlayer& player, TEnhMetaRecord& r, bool reco
             c.Bounds.AddPoint(p.X, p.Y);
         }
         if (!c.Bounds.IsEmpty() && RectsOverlap(c.Bounds.MinX, c.Bounds.MinY, c.Bounds.MaxX, c.Bounds.MaxY,
-                                                c.Area.Left, c.Area.Bottom, c.Area.Right, c.Area.Top))
+                                                c.Area.Left, c.Area.Top, c.Area.Right, c.Area.Bottom))
             VipPlayFill(player, r, recolour);
         return;
     }
@@ -307,7 +307,7 @@ void DrawVIPImage16(const TVIPImage16& image, TCanvas& dc, int32_t x, int32_t y,
     // canvas, so any mapping the rendering sets up (and a mirrored rectangle) is taken into account.
     TVipClip clip;
     clip.Area = {DrawClipRect16.Left - 1, DrawClipRect16.Top - 1, DrawClipRect16.Right + 1, DrawClipRect16.Bottom + 1};
-    const bool recolour = VectorColourMode >= 2 && VectorColourMode <= 8;
+    const bool recolour = DrawModeOverride >= 2 && DrawModeOverride <= 8;
     EnumEnhMetaFile(dc, *image.Metafile, {x, y, AddCoord16(x, dx), AddCoord16(y, dy)},
                     [&clip, recolour](TEnhMetaPlayer& player, TEnhMetaRecord& r) { VipHandle(clip, player, r, recolour); });
 }

@@ -10,6 +10,8 @@
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/Utf8.h"
 
+int MarkedTextOrientation = 0;
+
 namespace {
 
 constexpr char32_t kValueEnd = U'\u00A4'; // "¤" closes the value of a parameterised marker
@@ -129,6 +131,7 @@ public:
         CalcRect = flags & DT_CALCRECT;
         Base = std::make_unique<TFont>();
         Base->Assign(*C.Font);
+        if (MarkedTextOrientation != 0) Base->SetOrientation(MarkedTextOrientation);
         StartBrush = C.Brush->GetColor();
         BaseSize = Base->GetSize();
         Turned = Base->GetOrientation() == 900;
@@ -437,7 +440,9 @@ void TextOutMarked(TCanvas& canvas, int x, int y, const std::string& text)
         canvas.TextOut(x, y, text);
         return;
     }
-    TRect r = Rect(x, y, INT_MAX, INT_MAX);
+    // Text running upwards starts at (x, y) and goes towards the top.
+    const int orientation = MarkedTextOrientation != 0 ? MarkedTextOrientation : canvas.Font->GetOrientation();
+    TRect r = orientation == 900 ? Rect(x, INT_MIN + 1, INT_MAX, y) : Rect(x, y, INT_MAX, INT_MAX);
     DrawMarkedText(canvas, text, r, 0, 0, 1);
 }
 

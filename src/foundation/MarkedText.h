@@ -8,6 +8,10 @@
 
 #include "platform/gui/Graphics.h"
 
+// The orientation, in tenths of a degree, the renderer gives the fonts it writes with (0: the
+// canvas font's own); callers set it around a call and put it back.
+extern int MarkedTextOrientation;
+
 // The engine. Align: 0 left, 1 right, 2 centred. Flags: DT_WORDBREAK, DT_CALCRECT (measure only:
 // Rect receives the size), DT_NOPREFIX. LineSpacing multiplies the row height.
 void DrawMarkedText(TCanvas& canvas, const std::string& text, TRect& rect, int align, uint32_t flags,

@@ -64,6 +64,12 @@ double MinRealNotEmpty(double A, double B)
     return A < B ? A : B;
 }
 
+int32_t RealToIntSafe(double X)
+{
+    if (!(X >= -2147483646.0 && X <= 2147483646.0)) return -2147483646;
+    return static_cast<int32_t>(std::nearbyint(X));
+}
+
 int32_t MaxIntNotEmpty(int32_t A, int32_t B)
 {
     if (A == EmptyInt) return B;

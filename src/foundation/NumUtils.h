@@ -30,6 +30,8 @@ double MinRealNotEmpty(double A, double B);
 int32_t MaxIntNotEmpty(int32_t A, int32_t B);
 int32_t MinIntNotEmpty(int32_t A, int32_t B);
 uint32_t MaxUnsigned(uint32_t A, uint32_t B);
+// The nearest integer (halves to even); -2147483646 for a value beyond +-2147483646.
+int32_t RealToIntSafe(double X);
 // Ignores a value of -1e17 or 1e17; an empty sum starts from 0.
 void AddNotEmpty(double& Sum, double Value);
 // Ignores a value of EmptyInt or 0x7FFFFFFF; an empty sum starts from 0.

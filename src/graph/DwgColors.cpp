@@ -6,16 +6,16 @@ namespace {
 
 TColor DwgColorRGB(double r, double g, double b)
 {
-    auto byte = [](double v) { return static_cast<int>(std::lround(std::fmin(1.0, std::fmax(0.0, v)) * 255)); };
+    auto byte = [](double v) { return static_cast<int>(std::nearbyint(std::fmin(1.0, std::fmax(0.0, v)) * 255)); };
     return static_cast<TColor>(byte(r) | (byte(g) << 8) | (byte(b) << 16));
 }
 
-// The common drawing palette: nine named colours, 24 hues in ten shades each, then six greys.
+// The drawing palette: ten named colours, 24 hues in ten shades each, then six greys.
 std::array<TColor, 256> MakeDwgColorTable()
 {
     std::array<TColor, 256> t{};
     const TColor named[10] = {0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00,
-                              0xFF0000, 0xFF00FF, 0xFFFFFF, 0x808080, 0xC0C0C0};
+                              0xFF0000, 0xFF00FF, 0xFFFFFF, 0x989898, 0xC0C0C0};
     for (int i = 0; i < 10; ++i) t[static_cast<size_t>(i)] = named[i];
     const double values[5] = {1.0, 0.65, 0.5, 0.3, 0.15};
     for (int i = 10; i < 250; ++i) {
@@ -37,7 +37,7 @@ std::array<TColor, 256> MakeDwgColorTable()
         const double m = v - c;
         t[static_cast<size_t>(i)] = DwgColorRGB(r + m, g + m, b + m);
     }
-    const int greys[6] = {0x33, 0x5B, 0x84, 0xAD, 0xD6, 0xFF};
+    const int greys[6] = {84, 118, 152, 187, 221, 255};
     for (int i = 0; i < 6; ++i) t[static_cast<size_t>(250 + i)] = static_cast<TColor>(greys[i] * 0x010101);
     return t;
 }

@@ -6,10 +6,13 @@
 #include <numbers>
 
 #include "drawing16/GraphCon.h"
+#include "foundation/DrawRoutines.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
+#include "graph/EngineDrawing.h"
+#include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/VectPicture.h"
 #include "graph/Units.h"
@@ -389,6 +392,8 @@ void TGraphObject::Changed()
 
 void TGraphObject::SetDrawMode(uint8_t Mode)
 {
+    // A selected object does not take the found look.
+    if (FDrawMode == dmSelected && Mode == dmFound) return;
     if (Mode == dmSelected || Mode == dmFoundSelected)
         State |= gsShownSelected;
     else if (Mode == dmNormal)
@@ -426,14 +431,43 @@ int32_t UnsetIfEmpty(int32_t v) { return v == EmptyInt ? -1 : v; }
 #define HV_SAME(v) (v)
 HV_PFB_SETTER(PenColor, PenColor, HV_SAME)
 HV_PFB_SETTER(BrushColor, BrushColor, HV_SAME)
-HV_PFB_SETTER(PenWidth, PenWidth, UnsetIfEmpty)
-HV_PFB_SETTER(PenStyle, PenStyle, UnsetIfEmpty)
 HV_PFB_SETTER(Brushstyle, BrushStyle, UnsetIfEmpty)
 HV_PFB_SETTER(FontColor, FontColor, HV_SAME)
 HV_PFB_SETTER(FontSize, FontSize, HV_SAME)
 HV_PFB_SETTER(FontStyle, FontStyle, UnsetIfEmpty)
 #undef HV_SAME
 #undef HV_PFB_SETTER
+
+// A pen wider than 1 is drawn solid: whichever of width and style is set last wins.
+int32_t TGraphObject::EffectivePenWidth() const
+{
+    const int32_t own = GetPenWidth();
+    return own != -1 || !FLayer ? own : FLayer->GetPenWidth();
+}
+
+int32_t TGraphObject::EffectivePenStyle() const
+{
+    const int32_t own = GetPenStyle();
+    return own != -1 || !FLayer ? own : FLayer->GetPenStyle();
+}
+
+void TGraphObject::SetPenWidth(int32_t Value)
+{
+    Value = UnsetIfEmpty(Value);
+    if (GetPenWidth() == Value) return;
+    PFB().PenWidth = Value;
+    if (EffectivePenWidth() > 1 && EffectivePenStyle() > 0) PFB().PenStyle = 0;
+    PFBChanged();
+}
+
+void TGraphObject::SetPenStyle(int32_t Value)
+{
+    Value = UnsetIfEmpty(Value);
+    if (GetPenStyle() == Value) return;
+    PFB().PenStyle = Value;
+    if (EffectivePenStyle() > 0 && EffectivePenWidth() > 1) PFB().PenWidth = 0;
+    PFBChanged();
+}
 
 void TGraphObject::SetFontName(const std::string& Value)
 {
@@ -446,6 +480,149 @@ int32_t TGraphObject::GetPenWidth_cm() const { return GetPenWidth(); }
 void TGraphObject::SetPenWidth_cm(int32_t Value) { SetPenWidth(Value == EmptyInt ? -1 : Value); }
 int32_t TGraphObject::GetFontSize_cm() const { return GetFontSize(); }
 void TGraphObject::SetFontSize_cm(int32_t Value) { SetFontSize(Value == EmptyInt ? -1 : Value); }
+
+void TGraphObject::NearestPoint(int32_t PX, int32_t PY, int32_t& Dist, int32_t& NX, int32_t& NY) const
+{
+    Dist = INT32_MAX;
+    for (int32_t i = 0; i < GetPointCount(); ++i) {
+        const TPoint p = GetAbsPoint(i);
+        const int32_t d = PointDistance(PX, PY, p.X, p.Y);
+        if (d < Dist) {
+            Dist = d;
+            NX = p.X;
+            NY = p.Y;
+        }
+    }
+}
+
+void TGraphObject::ProjectPointsOblique(double Height)
+{
+    for (int32_t i = 0; i < GetPointCount(); ++i) {
+        const TPoint p = GetAbsPoint(i);
+        TPoint projected;
+        ObliqueProject(p.X, p.Y, Height, projected);
+        SetAbsPoint(i, projected);
+    }
+}
+
+// --- painting ---
+
+void TGraphObject::ApplyDrawTools(TCanvas& DC)
+{
+    const int32_t mode = GetDrawMode();
+    const TPenFontBrush* own = mode == dmMoving ? nullptr : FPFB.get();
+    if (!own && !FLayer) return;
+    if (mode != dmNormal && mode != dmErased && mode != dmSelected && mode != dmFound && mode != dmFoundSelected &&
+        mode != dmMoving)
+        return;
+    // The layer's tools, with the object's own values over them.
+    const auto pick = [](int32_t ownValue, int32_t layerValue) { return ownValue != -1 ? ownValue : layerValue; };
+    const int32_t layerPen = FLayer ? FLayer->GetPenColor() : clBlack;
+    const int32_t penColor = pick(own ? own->PenColor : -1, layerPen);
+    int32_t brushColor = FLayer ? FLayer->GetBrushColor() : clWhite;
+    if (own && own->BrushColor == -2)
+        brushColor = penColor;
+    else if (own && own->BrushColor != -1)
+        brushColor = own->BrushColor;
+    static TPen pen;
+    static TBrush brush;
+    static TFont font;
+    pen.SetMode(pmCopy);
+    pen.SetWidth(pick(own ? own->PenWidth : -1, FLayer ? FLayer->GetPenWidth() : 1));
+    pen.SetStyle(static_cast<TPenStyle>(pick(own ? own->PenStyle : -1, FLayer ? FLayer->GetPenStyle() : 0)));
+    brush.SetStyle(static_cast<TBrushStyle>(pick(own ? own->BrushStyle : -1, FLayer ? FLayer->GetBrushStyle() : 0)));
+    font.SetName(own && !own->FontName.empty() ? own->FontName : FLayer ? FLayer->FontName : std::string("Arial"));
+    font.SetSize(pick(own ? own->FontSize : -1, FLayer ? FLayer->GetFontSize() : 10));
+    font.SetStyle(FontStyleIndexTable[pick(own ? own->FontStyle : -1, FLayer ? FLayer->GetFontStyle() : 0) & 7]);
+    TColor fontColor = static_cast<TColor>(pick(own ? own->FontColor : -1, layerPen));
+    TColor penC = static_cast<TColor>(penColor), brushC = static_cast<TColor>(brushColor);
+    const TGlobalDrawConfig* cfg = GlobalDrawConfig;
+    switch (mode) {
+    case dmErased: penC = brushC = fontColor = EngineEraseColor; break;
+    case dmSelected:
+    case dmFound:
+    case dmFoundSelected: {
+        const TColor look = !cfg ? clRed
+                            : mode == dmSelected ? cfg->SelectedObjectColor
+                            : mode == dmFound    ? cfg->FoundObjectColor
+                                                 : cfg->FoundSelObjectColor;
+        penC = fontColor = look;
+        // Layer tools keep the background under a highlighted outline; an own record fills in
+        // the highlight (found and selected fills in the found colour).
+        brushC = !own ? EngineEraseColor : mode == dmSelected ? look : cfg ? cfg->FoundObjectColor : look;
+        break;
+    }
+    case dmMoving:
+        penC = fontColor = cfg ? cfg->MovingObjectColor : clBlack;
+        if (cfg) {
+            pen.SetWidth(cfg->MovingObjectLineWidth);
+            pen.SetStyle(static_cast<TPenStyle>(cfg->MovingObjectPenStyle));
+        }
+        pen.SetMode(pmNotXor);
+        brush.SetStyle(bsClear);
+        break;
+    default: break;
+    }
+    pen.SetColor(penC);
+    const TBrushStyle brushStyle = brush.GetStyle();
+    brush.SetColor(brushC);
+    brush.SetStyle(brushStyle);
+    font.SetColor(fontColor);
+    SelectFontDC(DC, font);
+    SelectPenDC(DC, pen);
+    SelectBrushDC(DC, brush);
+}
+
+void TGraphObject::PaintObject(TCanvas& DC, double Scale)
+{
+    struct TKeepOverride {
+        int32_t Saved = DrawModeOverride;
+        ~TKeepOverride() { DrawModeOverride = Saved; }
+    } keep;
+    const TVectPicture* picture = GetPicture();
+    if (GetDrawMode() == dmNormal && !(picture && picture->ReadOnly) && DrawModeOverride < 2) {
+        if (FlagWord & 0x10)
+            DrawModeOverride = 10;
+        else if (FlagWord & 0x20)
+            DrawModeOverride = 11;
+        else if (FlagWord & 0x400)
+            DrawModeOverride = 12;
+    }
+    const int32_t mode = GetDrawMode();
+    const bool ownTools = mode != dmMoving && FPFB;
+    ApplyDrawTools(DC);
+    if (!(State & gsNotPainted)) {
+        Draw(DC, Scale);
+        PaintOwnedLabels(DC, Scale);
+    }
+    LastDrawMode = ownTools || DrawModeOverride != keep.Saved ? -1 : mode;
+}
+
+void TGraphObject::PaintOwnedLabels(TCanvas& DC, double Scale)
+{
+    if (!OwnedLabelsActive()) return;
+    const int32_t n = OwnedLabelCount();
+    if ((State & (gsCreating | gsRelayoutLabels)) && GetDrawMode() != dmMoving) {
+        // Measuring: each label works out its frame drawn outside the drawing area.
+        for (int32_t i = 0; i < n; ++i) {
+            TGraphObject* label = FSubObjects[static_cast<size_t>(i)];
+            const int32_t x = label->X;
+            label->X = 4 * 32000;
+            try {
+                label->Draw(DC, Scale);
+            } catch (...) {
+                label->X = x;
+                throw;
+            }
+            label->X = x;
+        }
+        State &= ~gsRelayoutLabels;
+        RelayoutOwnedLabels();
+        return;
+    }
+    for (int32_t i = 0; i < n; ++i)
+        FSubObjects[static_cast<size_t>(i)]->Draw(DC, GetDrawMode() == dmMoving ? -1000.0 : Scale);
+}
 
 // --- data object ---
 
@@ -824,6 +1001,13 @@ int32_t TGraphObject::OwnedLabelCount() const
 }
 
 bool TGraphObject::IsOwnedLabel() const { return dynamic_cast<const TLabelOwnedByGraphObject*>(this) != nullptr; }
+
+bool TGraphObject::CanFill() const
+{
+    return (ObjClass >= 3 && ObjClass <= 18) || ObjClass == 20 || ObjClass == 21 || ObjClass == 24 || ObjClass == 55;
+}
+
+bool TGraphObject::IsText() const { return ObjClass >= 19 && ObjClass <= 21; }
 
 bool TGraphObject::IsOrdinaryLabel() const { return KindFilterCode(ObjClass) == 22 && !IsOwnedLabel(); }
 

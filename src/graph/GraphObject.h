@@ -120,6 +120,9 @@ public:
     uint16_t FlagWord = 0;
     bool GetFilled() const { return FFilled; }
     virtual void SetFilled(bool Value);
+    // Kinds that can be given a fill (3 to 18, 20, 21, 24, 55), and the text kinds (19 to 21).
+    bool CanFill() const;
+    bool IsText() const;
 
     // Record.
     void Store(TObjectStream& S) override;
@@ -165,8 +168,12 @@ public:
     int32_t GetFontStyle() const { return FPFB ? FPFB->FontStyle : -1; }
     void SetPenColor(int32_t Value);
     void SetBrushColor(int32_t Value);
+    // Setting one of them to a wide pen or a broken style resets the other (a wide pen is solid).
     void SetPenWidth(int32_t Value);
     void SetPenStyle(int32_t Value);
+    // Own values, else the layer's.
+    int32_t EffectivePenWidth() const;
+    int32_t EffectivePenStyle() const;
     void SetBrushstyle(int32_t Value);
     void SetFontColor(int32_t Value);
     void SetFontName(const std::string& Value);
@@ -211,6 +218,11 @@ public:
     virtual void SetPoint(int32_t i, const TPoint& P);
     TPoint GetAbsPoint(int32_t i) const;
     void SetAbsPoint(int32_t i, const TPoint& P);
+    // The point nearest to (PX, PY), the earlier of equally near ones; Dist stays MaxInt without
+    // points.
+    void NearestPoint(int32_t PX, int32_t PY, int32_t& Dist, int32_t& NX, int32_t& NY) const;
+    // Each point in turn replaced by its oblique projection at the height.
+    void ProjectPointsOblique(double Height);
     virtual void SetX(int32_t Value);
     virtual void SetY(int32_t Value);
     virtual bool HasOffset() const { return false; }
@@ -331,6 +343,15 @@ public:
 
     // Writes the object's entities (nothing in the base); the layer sets the attributes first.
     virtual void ExportToCanvas(TDXFDWGCanvas&) {}
+
+    // ---- Painting
+    // The shape's own lines and texts with the tools already selected; nothing in the base.
+    virtual void Draw(TCanvas& DC, double Scale) {}
+    // Selects the pen, brush and font of the draw mode (own record over the layer's, the
+    // configuration's colours for the highlighted, erased and moving looks), then draws the
+    // object and its owned labels.
+    void PaintObject(TCanvas& DC, double Scale);
+    void PaintOwnedLabels(TCanvas& DC, double Scale);
     // The object, then its owned labels.
     void ExportWithLabels(TDXFDWGCanvas& Canvas);
 
@@ -355,6 +376,7 @@ protected:
 
 private:
     TPenFontBrush& PFB();
+    void ApplyDrawTools(TCanvas& DC);
     void PFBChanged();
     void FreeDataObject();
 };

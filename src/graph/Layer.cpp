@@ -10,7 +10,9 @@
 #include "foundation/ObjStream.h"
 #include "foundation/SortedColl.h"
 #include "foundation/TextToValue.h"
+#include "graph/EngineDrawing.h"
 #include "graph/GraphObject.h"
+#include "graph/Units.h"
 #include "printing/DXFDWGCanvas.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
@@ -404,6 +406,98 @@ void TLayer::SetFActive(bool Value)
 void TLayer::RenumberObjects(int32_t& Counter)
 {
     for (int32_t i = 0; i < Count(); ++i) Object(i)->Id = Counter++;
+}
+
+void TLayer::Draw(TCanvas& DC, double Factor)
+{
+    if (!GetFVisible() || Count() == 0) return;
+    struct TKeepOverride {
+        int32_t Saved = DrawModeOverride;
+        ~TKeepOverride() { DrawModeOverride = Saved; }
+    } keep;
+    if (!GetActive() && DrawModeOverride < 2) DrawModeOverride = 9;
+    LastDrawMode = -1;
+    const TRect clip = DC.GetClipRect();
+    for (int32_t i = 0; i < Count(); ++i) {
+        TGraphObject* o = Object(i);
+        if (o->GetDrawMode() == dmErased || o->GetDrawMode() == dmMoving) continue;
+        if (o->IntersectsRect(clip.Left, clip.Top, clip.Right, clip.Bottom, true)) o->PaintObject(DC, -Factor);
+    }
+}
+
+namespace {
+
+// An object moved by the output offset and drawn in another mode for one painting.
+struct TShiftedForPaint {
+    TGraphObject& Object;
+    uint8_t Mode;
+    TShiftedForPaint(TGraphObject& o, uint8_t mode) : Object(o), Mode(o.GetDrawMode())
+    {
+        Object.AssignDrawMode(mode);
+        Object.X += EngineOutputOffset.X;
+        Object.Y += EngineOutputOffset.Y;
+    }
+    ~TShiftedForPaint()
+    {
+        Object.X -= EngineOutputOffset.X;
+        Object.Y -= EngineOutputOffset.Y;
+        Object.AssignDrawMode(Mode);
+    }
+};
+
+} // namespace
+
+void TLayer::PaintShifted(TCanvas& DC, bool OnlySelected, double Factor)
+{
+    LastDrawMode = -1;
+    for (int32_t i = 0; i < Count(); ++i) {
+        TGraphObject* o = Object(i);
+        if (o->State & gsNotPainted) continue;
+        if (OnlySelected && o->GetDrawMode() != dmSelected && o->GetDrawMode() != dmFoundSelected) continue;
+        TShiftedForPaint shifted(*o, dmNormal);
+        o->PaintObject(DC, -Factor);
+    }
+}
+
+void TLayer::PaintForPrint(TCanvas& DC, int32_t PaintState)
+{
+    struct TKeep {
+        int32_t Override = DrawModeOverride, Last = LastDrawMode;
+        ~TKeep()
+        {
+            DrawModeOverride = Override;
+            LastDrawMode = Last;
+            EnginePrinting = false;
+        }
+    } keep;
+    DrawModeOverride = PaintState;
+    TFont font;
+    font.SetName(FontName);
+    font.SetStyle(FontStyleIndexTable[FFontStyle & 7]);
+    font.SetColor(static_cast<TColor>(FPenColor));
+    font.SetSize(FFontSize);
+    TPen pen;
+    pen.SetColor(static_cast<TColor>(FPenColor));
+    pen.SetWidth(FPenWidth);
+    pen.SetStyle(static_cast<TPenStyle>(FPenStyle));
+    TBrush brush;
+    brush.SetStyle(static_cast<TBrushStyle>(FBrushStyle));
+    brush.SetColor(static_cast<TColor>(FBrushColor));
+    SelectPenDC(DC, pen);
+    SelectFontDC(DC, font);
+    SelectBrushDC(DC, brush);
+    TRect clip = DC.GetClipRect();
+    clip = {clip.Left - EngineOutputOffset.X, clip.Top - EngineOutputOffset.Y, clip.Right - EngineOutputOffset.X,
+            clip.Bottom - EngineOutputOffset.Y};
+    for (int32_t i = 0; i < Count(); ++i) {
+        TGraphObject* o = Object(i);
+        if (o->GetDrawMode() == dmErased || !o->IntersectsRect(clip.Left, clip.Top, clip.Right, clip.Bottom, true))
+            continue;
+        TShiftedForPaint shifted(*o, o->GetDrawMode());
+        EnginePrinting = true;
+        o->PaintObject(DC, -1.0);
+        EnginePrinting = false;
+    }
 }
 
 void TLayer::ExportToDXFDWG(TDXFDWGCanvas& Canvas)

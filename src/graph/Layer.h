@@ -7,6 +7,7 @@
 
 #include "foundation/LinesItem.h"
 
+class TCanvas;
 class TCustomSortedCollection;
 class TDXFDWGCanvas;
 class TGraphObject;
@@ -173,6 +174,16 @@ public:
     void SetDataEnterSource(int32_t Value) override;
     void SetFActive(bool Value) override;
     void RenumberObjects(int32_t& Counter);
+    // Paints the objects that meet the canvas's clip rectangle (an inactive layer in the inactive
+    // look unless the painting already has a colour mode of its own); the factor is passed to the
+    // objects negated.
+    void Draw(TCanvas& DC, double Factor);
+    // Into a metafile: every painted object (only the selected ones when asked) drawn normal,
+    // shifted by the engine's output offset.
+    void PaintShifted(TCanvas& DC, bool OnlySelected, double Factor);
+    // Onto a page in the colour mode given, with the layer's tools selected first; the objects
+    // are shifted by the output offset.
+    void PaintForPrint(TCanvas& DC, int32_t PaintState);
     // Writes the objects that are painted onto the canvas, on a layer of this layer's name
     // whose attributes are this layer's.
     void ExportToDXFDWG(TDXFDWGCanvas& Canvas);

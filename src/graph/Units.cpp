@@ -3,11 +3,16 @@
 #include "foundation/ObjStream.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
+#include "graph/PlaneGeometry.h"
 
 int32_t DrawAreaLimit = 0;
 int32_t DrawAreaHalfLimit = 0;
 TRect EngineClipRect{};
 int32_t DrawModeOverride = 1;
+TColor EngineEraseColor = clWhite;
+int32_t LastDrawMode = -1;
+TPoint EngineOutputOffset{0, 0};
+bool EnginePrinting = false;
 int32_t DefaultMaxZoomPercent = 800;
 bool SubObjectBoundsSwitch = true;
 TGraphObject* ScratchGraphObject = nullptr;
@@ -19,6 +24,8 @@ int Nesting = 0;
 void InitGraphUnits()
 {
     if (Nesting++ > 0) return;
+    ProjectionAngle = 0.0;
+    ProjectionScale = 1.0;
     DrawModeOverride = 1;
     GlobalDrawConfig = new TGlobalDrawConfig();
     RegisterGlobalDrawConfigProperties();
@@ -27,6 +34,7 @@ void InitGraphUnits()
     EngineClipRect = Rect(-32000, -32000, 32000, 32000);
     DefaultMaxZoomPercent = 800;
     SubObjectBoundsSwitch = true;
+    RubberBandSelecting = false;
     // The stream classes in the engine's order (the others join as they are built).
     RegisterStreamClass<TLabelOwnedByGraphObject>();
     RegisterStreamClass<TDatMoveScaleObject>();

@@ -11,8 +11,20 @@ class TGraphObject;
 extern int32_t DrawAreaLimit;
 extern int32_t DrawAreaHalfLimit;
 extern TRect EngineClipRect;
-// The colour mode every object is painted in unless it asks for another.
+// The colour mode every object is painted in unless it asks for another: 2 grey by luminance,
+// 3 standard colours to fixed greys, 4 black and white, 5 GrayedColor, 6 the picture shade,
+// 7 DrawMonoColor with white fills, 8 DrawMonoColor everywhere, 9 the inactive look, 10 to 12
+// lightened; any other value keeps the colours.
 extern int32_t DrawModeOverride;
+// The background colour erased objects are drawn in (the window sets it before painting).
+extern TColor EngineEraseColor;
+// The draw mode whose tools were selected last (-1: none; a window clears it before painting).
+extern int32_t LastDrawMode;
+// Added to each object's insertion point while a picture is painted into a metafile or onto a
+// page.
+extern TPoint EngineOutputOffset;
+// Set while an object is painted for printing.
+extern bool EnginePrinting;
 // The default zoom limit of new drawing windows, percent.
 extern int32_t DefaultMaxZoomPercent;
 // While on, an object's bounds take in its attached objects (a group turns it off to measure).

@@ -5,33 +5,8 @@
 
 #include "foundation/EmptyValues.h"
 
-uint8_t VectorColourMode = 1;
-bool VectorPictureFills = true;
-TColor VectorCustomColour = clBlack;
-
-bool PointInRect(double x, double y, double left, double bottom, double right, double top)
-{
-    return x >= std::min(left, right) && x <= std::max(left, right) && y >= std::min(bottom, top) &&
-           y <= std::max(bottom, top);
-}
-
-bool RectsOverlap(double left1, double bottom1, double right1, double top1, double left2, double bottom2,
-                  double right2, double top2)
-{
-    return std::max(left1, right1) >= std::min(left2, right2) && std::max(left2, right2) >= std::min(left1, right1) &&
-           std::max(bottom1, top1) >= std::min(bottom2, top2) && std::max(bottom2, top2) >= std::min(bottom1, top1);
-}
-
-bool LineCrossesRect(double x0, double y0, double dx, const TRect& rect, double dy)
-{
-    const double left = std::min(rect.Left, rect.Right), right = std::max(rect.Left, rect.Right);
-    const double top = std::min(rect.Top, rect.Bottom), bottom = std::max(rect.Top, rect.Bottom);
-    if (dx == 0) return dy != 0 && x0 >= left && x0 <= right;
-    // Where the line meets the two upright edges; it crosses when the span between them meets
-    // the rectangle's height.
-    const double ya = y0 + (left - x0) * dy / dx, yb = y0 + (right - x0) * dy / dx;
-    return std::max(ya, yb) >= top && std::min(ya, yb) <= bottom;
-}
+bool DrawPictureFills = true;
+TColor DrawMonoColor = clBlack;
 
 void TUpdateRegion::Clear()
 {
@@ -45,4 +20,23 @@ void TUpdateRegion::AddPoint(int32_t x, int32_t y)
     MinY = std::min(MinY, y);
     MaxX = std::max(MaxX, x);
     MaxY = std::max(MaxY, y);
+}
+
+void TUpdateRegion::AddRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t margin)
+{
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    if (margin != 0) {
+        x1 = CheckedIntSub(x1, margin);
+        y1 = CheckedIntSub(y1, margin);
+        x2 = CheckedIntAdd(x2, margin);
+        y2 = CheckedIntAdd(y2, margin);
+    }
+    AddPoint(x1, y1);
+    AddPoint(x2, y2);
+}
+
+void TUpdateRegion::AddRegion(const TUpdateRegion* region)
+{
+    if (region) AddRect(region->MinX, region->MinY, region->MaxX, region->MaxY, 0);
 }

@@ -94,15 +94,15 @@ std::unique_ptr<TBitmap> VipWhite(int w = 100, int h = 100)
 // Puts back the painted area and the vector engine's colour settings.
 struct VipSettings {
     TDrawClipRect16 Clip = DrawClipRect16;
-    uint8_t Mode = VectorColourMode;
-    bool Fills = VectorPictureFills;
-    TColor Custom = VectorCustomColour;
+    uint8_t Mode = DrawModeOverride;
+    bool Fills = DrawPictureFills;
+    TColor Custom = DrawMonoColor;
     ~VipSettings()
     {
         DrawClipRect16 = Clip;
-        VectorColourMode = Mode;
-        VectorPictureFills = Fills;
-        VectorCustomColour = Custom;
+        DrawModeOverride = Mode;
+        DrawPictureFills = Fills;
+        DrawMonoColor = Custom;
     }
 };
 
@@ -133,9 +133,9 @@ TEST(VectorImage16, PlaneTestsOfTheClipping)
         {"upright beside it", 25, -100, 0, -1, false},
         {"steep, meeting neither upright edge inside", 15, 0, 0.01, 1, true},
         {"through a corner only", 0, 20, 1, -1, true},
-        {"no direction", 15, 15, 0, 0, false},
+        {"no direction: taken as an upright line", 15, 15, 0, 0, true},
     };
-    for (const LineCase& c : lines) EXPECT_EQ(LineCrossesRect(c.X0, c.Y0, c.DX, box, c.DY), c.Crosses) << c.What;
+    for (const LineCase& c : lines) EXPECT_EQ(LineCrossesRect(c.X0, c.Y0, c.DX, c.DY, box), c.Crosses) << c.What;
     // Corners in any order; edges count.
     EXPECT_TRUE(PointInRect(10, 20, 20, 10, 10, 20));
     EXPECT_TRUE(PointInRect(15, 15, 10, 20, 20, 10));
@@ -173,7 +173,7 @@ TEST(VectorImage16, PlaneTestsOfTheClipping)
 TEST(VectorImage16, RecordsOutsideThePaintedAreaAreSkippedCrossingLinesDrawn)
 {
     VipSettings keep;
-    VectorColourMode = 1;
+    DrawModeOverride = 1;
     TVIPImage16 image;
     VipSetSample(image);
     struct Case {
@@ -206,7 +206,7 @@ TEST(VectorImage16, RecordsOutsideThePaintedAreaAreSkippedCrossingLinesDrawn)
 TEST(VectorImage16, ZeroExtentsDrawNothingNegativeOnesMirror)
 {
     VipSettings keep;
-    VectorColourMode = 1;
+    DrawModeOverride = 1;
     DrawClipRect16 = {-1000, -1000, 1000, 1000};
     TVIPImage16 image;
     VipSetSample(image);
@@ -233,7 +233,7 @@ TEST(VectorImage16, ColourModesAndTheFillSwitch)
 {
     VipSettings keep;
     DrawClipRect16 = {-1000, -1000, 1000, 1000};
-    VectorCustomColour = clTeal;
+    DrawMonoColor = clTeal;
     TVIPImage16 image;
     VipSetSample(image);
     struct Case {
@@ -254,8 +254,8 @@ TEST(VectorImage16, ColourModesAndTheFillSwitch)
         {8, false, clTeal, clWhite, clTeal},
     };
     for (const Case& c : cases) {
-        VectorColourMode = c.Mode;
-        VectorPictureFills = c.Fills;
+        DrawModeOverride = c.Mode;
+        DrawPictureFills = c.Fills;
         auto b = VipWhite();
         v16::DrawVIPImage16(image, *b->GetCanvas(), 0, 0, 100, 100);
         EXPECT_EQ(b->GetPixel(15, 20), c.Line) << int(c.Mode) << " " << c.Fills;
@@ -263,8 +263,8 @@ TEST(VectorImage16, ColourModesAndTheFillSwitch)
         EXPECT_EQ(b->GetPixel(5, 5), c.Pixel) << int(c.Mode) << " " << c.Fills;
     }
     // The rendering itself keeps its colours.
-    VectorColourMode = 1;
-    VectorPictureFills = true;
+    DrawModeOverride = 1;
+    DrawPictureFills = true;
     auto b = VipWhite();
     v16::DrawVIPImage16(image, *b->GetCanvas(), 0, 0, 100, 100);
     EXPECT_EQ(b->GetPixel(5, 5), clRed);
@@ -456,7 +456,7 @@ TEST_F(CadPicture16Test, DxfInsertOfTheDrawingAndTheRenderingOnScreen)
     EXPECT_TRUE(DxfEntities16(meta, nullptr).empty());
 
     VipSettings keep;
-    VectorColourMode = 1;
+    DrawModeOverride = 1;
     TBitmap b(400, 200);
     b.GetCanvas()->Brush->SetColor(clWhite);
     b.GetCanvas()->FillRect({0, 0, 400, 200});

@@ -239,3 +239,84 @@ TEST(GraphObjectLinks, BoundsOfAttachedObjects)
     EXPECT_EQ(r[0], INT32_MAX);  // adds nothing itself
     EXPECT_EQ(r[1], static_cast<int32_t>(0x80000002u));
 }
+
+TEST(GraphObjectGeometry, FillableAndTextKinds)
+{
+    struct Row {
+        uint8_t Kind;
+        bool CanFill, IsText;
+    };
+    const Row rows[] = {{2, false, false},  {3, true, false},   {18, true, false},  {19, false, true},
+                        {20, true, true},   {21, true, true},   {22, false, false}, {23, false, false},
+                        {24, true, false},  {55, true, false},  {56, false, false}};
+    TGraphObject object(0, 0);
+    for (const Row& r : rows) {
+        object.ObjClass = r.Kind;
+        EXPECT_EQ(object.CanFill(), r.CanFill) << int(r.Kind);
+        EXPECT_EQ(object.IsText(), r.IsText) << int(r.Kind);
+    }
+}
+
+TEST(GraphObjectGeometry, WidePensAreSolidAndSelectedObjectsStaySelected)
+{
+    struct Row {
+        const char* What;
+        bool WidthFirst;
+        int32_t Width, Style, EndWidth, EndStyle;
+    };
+    const Row rows[] = {
+        {"width then style", true, 3, 2, 0, 2},
+        {"style then width", false, 3, 2, 3, 0},
+        {"thin broken pen stays", true, 1, 2, 1, 2},
+    };
+    for (const Row& r : rows) {
+        TGraphObject object(0, 0);
+        if (r.WidthFirst) {
+            object.SetPenWidth(r.Width);
+            object.SetPenStyle(r.Style);
+        } else {
+            object.SetPenStyle(r.Style);
+            object.SetPenWidth(r.Width);
+        }
+        EXPECT_EQ(object.GetPenWidth(), r.EndWidth) << r.What;
+        EXPECT_EQ(object.GetPenStyle(), r.EndStyle) << r.What;
+    }
+    // The layer's wide pen counts when the object has none of its own.
+    TLayer layer;
+    layer.SetPenWidth(4);
+    auto* object = new TGraphObject(0, 0);
+    layer.Add(object);
+    object->SetPenStyle(1);
+    EXPECT_EQ(object->GetPenWidth(), 0);
+
+    object->SetDrawMode(dmSelected);
+    object->SetDrawMode(dmFound);
+    EXPECT_EQ(object->GetDrawMode(), dmSelected);
+}
+
+TEST(GraphObjectGeometry, NearestPointAndObliqueProjection)
+{
+    TThreePoints shape(100, 100);
+    struct Row {
+        TPoint Asked, Found;
+        int32_t Dist;
+    };
+    const Row rows[] = {
+        {{105, 100}, {100, 100}, 5},  // as near to the first as to the second: the first
+        {{111, 111}, {110, 110}, 1},
+        {{-3000, 100}, {100, 100}, 3100},
+    };
+    for (const Row& r : rows) {
+        int32_t dist = 0, x = 0, y = 0;
+        shape.NearestPoint(r.Asked.X, r.Asked.Y, dist, x, y);
+        EXPECT_EQ(TPoint(x, y), r.Found);
+        EXPECT_EQ(dist, r.Dist);
+    }
+
+    TGraphObject point(10, 20);
+    point.ProjectPointsOblique(0);
+    EXPECT_EQ(TPoint(point.X, point.Y), TPoint(-1, 11));  // 20 x 0.525 leans the point left and up
+    TGraphObject raised(0, 0);
+    raised.ProjectPointsOblique(7);
+    EXPECT_EQ(TPoint(raised.X, raised.Y), TPoint(0, -7));
+}

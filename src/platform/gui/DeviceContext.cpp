@@ -383,6 +383,14 @@ HGDIOBJ SelectObject(TCanvas& dc, HGDIOBJ obj)
         s.Original[k] = DcSnapshot(dc, obj->Kind);
         s.Selected[k] = s.Original[k].get();
         ++s.Selected[k]->Refs;
+    } else if (s.Selected[k] == s.Original[k].get()) {
+        // The canvas's own object is the live one: what was set on it since counts.
+        TGdiObject& own = *s.Original[k];
+        switch (own.Kind) {
+        case TGdiObject::Pen: own.PenObj->Assign(*dc.Pen); break;
+        case TGdiObject::Brush: own.BrushObj->Assign(*dc.Brush); break;
+        case TGdiObject::Font: own.FontObj->Assign(*dc.Font); break;
+        }
     }
     HGDIOBJ prev = s.Selected[k];
     DcApply(dc, *obj);
@@ -532,6 +540,16 @@ TRect DcGetClipRect(TCanvas& c)
     const int l = back(d.Left, vo.X, wo.X, DcScaleX(m)), r = back(d.Right, vo.X, wo.X, DcScaleX(m));
     const int t = back(d.Top, vo.Y, wo.Y, DcScaleY(m)), b = back(d.Bottom, vo.Y, wo.Y, DcScaleY(m));
     return {std::min(l, r), std::min(t, b), std::max(l, r), std::max(t, b)};
+}
+
+void DcClipPolygon(TCanvas& c, const std::vector<TPoint>& points)
+{
+    const TDcMapping& m = DcStateOf(c).Map;
+    std::vector<TPoint> d;
+    d.reserve(points.size());
+    for (const TPoint& p : points) d.push_back(DcToDevice(c, m, p));
+    TDcDeviceUnits units(c);
+    IntersectClipPolygon(c, d);
 }
 
 void DcClipRect(TCanvas& c, const TRect& r, bool exclude)

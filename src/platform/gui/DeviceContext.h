@@ -4,6 +4,7 @@
 // states and pen, brush and font objects selected by handle. The canvas's own drawing calls
 // take logical coordinates under whatever mapping is set here.
 #include <string_view>
+#include <vector>
 
 #include "platform/gui/Graphics.h"
 
@@ -43,6 +44,8 @@ int GetBkMode(TCanvas& dc);
 
 bool SetPixelV(TCanvas& dc, int x, int y, TColor color);
 bool MoveToEx(TCanvas& dc, int x, int y, TPoint* old = nullptr);
+// Narrows the clip region to the inside of the closed polygon (even-odd rule), in logical units.
+void IntersectClipPolygon(TCanvas& dc, const std::vector<TPoint>& points);
 // The visible part of the clip region's bounds in logical units.
 TRect GetClipBox(TCanvas& dc);
 // The text's extent in logical units.

@@ -70,6 +70,7 @@ TCanvas::TTextMetric DcTextMetrics(TCanvas& c);
 TRect DcGetClipRect(TCanvas& c);
 // exclude: ExcludeClipRect, else IntersectClipRect.
 void DcClipRect(TCanvas& c, const TRect& r, bool exclude);
+void DcClipPolygon(TCanvas& c, const std::vector<TPoint>& points);
 // Kept with the canvas's saved states.
 void DcSaveState(TCanvas& c, int id);
 void DcRestoreState(TCanvas& c, int id);

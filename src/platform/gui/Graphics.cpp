@@ -1506,6 +1506,21 @@ void TCanvas::IntersectClipRect(const TRect& r)
     FImpl->StateDirty = true;
 }
 
+void IntersectClipPolygon(TCanvas& dc, const std::vector<TPoint>& points)
+{
+    if (DcMapped(dc)) return DcClipPolygon(dc, points);
+    TCanvas::TImpl* FImpl = &dc.Impl();
+    FImpl->Resolve();
+    const QPoint off = FImpl->Offset();
+    QPolygon poly;
+    for (const TPoint& pt : points) poly << QPoint(pt.X + off.x(), pt.Y + off.y());
+    const QRegion d(poly, Qt::OddEvenFill);
+    if (FImpl->HasUserClip) FImpl->UserClip &= d;
+    else FImpl->UserClip = d;
+    FImpl->HasUserClip = true;
+    FImpl->StateDirty = true;
+}
+
 void TCanvas::ExcludeClipRect(const TRect& r)
 {
     if (DcMapped(*this)) return DcClipRect(*this, r, true);
