@@ -19,6 +19,7 @@
 #include "catalogs/CatDzt.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DMCatBCMat.h"
+#include "catalogs/DMCatUFRadiators.h"
 #include "catalogs/DMCatRadiators.h"
 #include "controls/Units.h"
 #include "datafw/Units.h"
@@ -72,6 +73,8 @@ void InitProgramUnits()
     CreateRadiatorsDataModule();
     // The λ, the R and then the shared materials module, which links the first two.
     CreateBCMatDataModules();
+    // The underfloor constructions read the materials of their layers.
+    CreateUFRadiatorsDataModule();
     CreateResourceForm();
     InitMessageTitles();
 }
@@ -81,6 +84,7 @@ void DoneProgramUnits()
     FreePullDownKat();
     FreeSharedPullDownKatalog();
     FreeResourceForm();
+    FreeUFRadiatorsDataModule();
     FreeBCMatDataModules();
     FreeRadiatorsDataModule();
     FreeFittingsDataModule();
