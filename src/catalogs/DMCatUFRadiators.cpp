@@ -5,6 +5,7 @@
 #include "catalog/CatManagerDlg.h"
 #include "catalog/CustomCat.h"
 #include "catalog/StartUpModule.h"
+#include "catalogs/CatPipeItem.h"
 #include "catalogs/CatUFRadiators.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
@@ -99,15 +100,7 @@ TCustomFloatField* UFFloatField(TJwDBRecord* Record, const TUFFloatDef& D)
     } else {
         f = new TDataFloatField(Record);
     }
-    f->SetName(D.Name);
-    f->SetCaption(D.Caption);
-    f->SetRecord(Record);
-    f->SetUnits(D.Units);
-    f->SetNumFp(D.Fp);
-    if (D.Min != EmptyReal) f->SetMinValue(D.Min);
-    if (D.Max != EmptyReal) f->SetMaxValue(D.Max);
-    if (D.Step != 0) f->Increment = D.Step;
-    f->SetRequired(false);
+    SetUpFloatField(f, Record, D.Name, D.Caption, D.Units, D.Fp, D.Min, D.Max, D.Step);
     return f;
 }
 
@@ -239,6 +232,7 @@ void TDM_CatUFRadiators::CreateItemFields()
     catSymbol->ValueProperty = "CatSymbol";
     auto* pipe = UFField<TPropertyStringField>(R_CatItem, "PF_PipeSymbol", "Труба");
     pipe->ValueProperty = "PipeSymbol";
+    pipe->OnChange = [this](TCustomJwField*) { PF_PipeSymbolChange(); };
     auto* location = UFField<TPropertyLookUpField>(R_CatItem, "PF_Location", "Размещение");
     location->ValueProperty = "Location";
     location->SetLookUp(LUp_Location);
@@ -323,6 +317,16 @@ void TDM_CatUFRadiators::PF_LocationChange()
     const double commonGround = DM_DataCommon ? IntToTemperature(DM_DataCommon->PF_Tg) : EmptyReal;
     tiBottom->SetAsFloat(UFRoomBelowTemperature(location, CalcField("PF_TiTop")->GetAsFloat(), outside, commonOutside,
                                                 commonGround, tiBottom->GetAsFloat()));
+}
+
+void TDM_CatUFRadiators::PF_PipeSymbolChange()
+{
+    TCatUFRadiatorItem* item = CurrentItem();
+    if (!item) return;
+    TCatPipeItem* pipe = item->PipeItem();
+    // A size the new pipe lacks is emptied; one not given stays so.
+    for (int32_t* dn : {&item->DnMin, &item->DnMax})
+        if (*dn != EmptyInt && *dn != 0 && !(pipe && pipe->HasDn(*dn))) *dn = EmptyInt;
 }
 
 void TDM_CatUFRadiators::PF_CalcMethodChange()

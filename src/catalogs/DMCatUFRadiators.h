@@ -70,6 +70,7 @@ private:
     void CreateItemFields();
     void CreateCalcFields();
     void PF_LocationChange();
+    void PF_PipeSymbolChange();
     void PF_CalcMethodChange();
     void PF_BorderZoneChange();
 };

@@ -275,6 +275,17 @@ TEST(UFRadiatorModule, RoomCalculationThroughTheRecords)
     EXPECT_NEAR(module.ResField("PF_RTop")->GetAsFloat(), 0.01 / 1.05 + 0.045 / 1.2, 1e-12);
     module.ItemField("PF_Bmax")->SetAsFloat(0.3);
     EXPECT_EQ(item->Bmax, 0.3);
+    // Another pipe empties the sizes it does not have.
+    item->DnMin = 17;
+    item->DnMax = 25;
+    module.ItemField("PF_PipeSymbol")->SetAsString("PEX");
+    module.ItemField("PF_PipeSymbol")->Change();
+    EXPECT_EQ(item->DnMin, 17);
+    EXPECT_EQ(item->DnMax, EmptyInt);
+    module.ItemField("PF_PipeSymbol")->SetAsString("NONE");
+    module.ItemField("PF_PipeSymbol")->Change();
+    EXPECT_EQ(item->DnMin, EmptyInt);
+    module.ItemField("PF_PipeSymbol")->SetAsString("PEX");
 
     const std::pair<const char*, double> data[] = {{"PF_Ts", 45},   {"PF_dT", 10}, {"PF_TiTop", 20},
                                                    {"PF_Tibottom", 20}, {"PF_B", 0.15}, {"PF_F", 10},
