@@ -279,6 +279,12 @@ TEST(UFRadiatorModule, RoomCalculationThroughTheRecords)
     item->DnMin = 17;
     item->DnMax = 25;
     module.ItemField("PF_PipeSymbol")->SetAsString("PEX");
+    // The EN 1264 type shows only for that method.
+    for (int32_t method : {1, 0}) {
+        module.ItemField("PF_CalcMethod")->SetAsInteger(method);
+        module.ItemField("PF_CalcMethod")->Change();
+        EXPECT_EQ(module.ItemField("PF_ENRadiatorType")->GetVisible(), method == 1);
+    }
     module.ItemField("PF_PipeSymbol")->Change();
     EXPECT_EQ(item->DnMin, 17);
     EXPECT_EQ(item->DnMax, EmptyInt);
@@ -360,6 +366,15 @@ TEST(UFRadiatorModule, RoomBelowFollowsTheLocation)
         EXPECT_EQ(module.ResField("PF_Tbottom")->GetVisible(), c.location != 2) << c.name;
     }
     EXPECT_EQ(DM_DataCommon, nullptr);
+}
+
+TEST(UFRadiatorModule, StartUpMakesTheModule)
+{
+    ASSERT_NE(DM_CatUFRadiators, nullptr);
+    EXPECT_EQ(DM_CatUFRadiators->Cat->Caption, "Katalog konstrukcji grzejników podłogowych");
+    // A new catalog item is a construction.
+    std::unique_ptr<TCatItem> item(DM_CatUFRadiators->Cat->NewItemClass());
+    EXPECT_NE(dynamic_cast<TCatUFRadiatorItem*>(item.get()), nullptr);
 }
 
 TEST(UFRadiatorModule, CurrentRecordKeepsEveryField)
