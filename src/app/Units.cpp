@@ -27,6 +27,7 @@
 #include "catalogs/DMCatBCMat.h"
 #include "catalogs/DMCatPumpModules.h"
 #include "catalogs/DMCatPumps.h"
+#include "catalogs/DMCatUFRadiators.h"
 #include "catalogs/DMCatRadiators.h"
 #include "catalogs/DMDatXYPoints.h"
 #include "catalogs/EquipmentData.h"
@@ -90,6 +91,8 @@ void InitProgramUnits()
     CreateRadiatorsDataModule();
     // The λ, the R and then the shared materials module, which links the first two.
     CreateBCMatDataModules();
+    // The underfloor constructions read the materials of their layers.
+    CreateUFRadiatorsDataModule();
     // --- the equipment catalogs, after the material and underfloor modules, in this order:
     // flat stations, pumps, pump modules, hot-water tanks, heat buffers, low-loss headers, the
     // pump selection, then the project's equipment data.
@@ -118,6 +121,7 @@ void DoneProgramUnits()
     FreePumpModulesDataModule();
     FreePumpsDataModule();
     // ---
+    FreeUFRadiatorsDataModule();
     FreeBCMatDataModules();
     FreeRadiatorsDataModule();
     FreeFittingsDataModule();

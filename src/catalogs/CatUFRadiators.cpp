@@ -2,6 +2,8 @@
 
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/DMCatPipes.h"
+#include "catalogs/DMCatUFRadiators.h"
+#include "datafw/JwDB.h"
 #include "catalogs/DatBCMatLayer.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
@@ -16,6 +18,13 @@ constexpr int32_t HeatDownwards = 7;  // heat downwards
 TDatBCMatLayer* LayerAt(const TObjectCollection& Layers, int32_t i)
 {
     return dynamic_cast<TDatBCMatLayer*>(Layers.At(i));
+}
+
+// The item record that writes and reads the item's values.
+TJwDBRecord& ItemRecord()
+{
+    if (!DM_CatUFRadiators) throw EObjectStream("The underfloor radiator catalog is not open.");
+    return *DM_CatUFRadiators->R_CatItem;
 }
 
 }  // namespace
@@ -51,7 +60,32 @@ TCatUFRadiatorItem::TCatUFRadiatorItem(TObjectStream& S, TLoad16 t) : TCustomBC0
     AdoptLayers();
 }
 
+TCatUFRadiatorItem::TCatUFRadiatorItem(TObjectStream& S) : TCustomBC0(S)
+{
+    ItemRecord().LoadValuesFor(S, this, false, false, false);
+    FTop = std::make_unique<TObjectCollection>(S);
+    FBottom = std::make_unique<TObjectCollection>(S);
+    SetTyp(ItemType);
+    AdoptLayers();
+}
+
 TCatUFRadiatorItem::~TCatUFRadiatorItem() = default;
+
+void TCatUFRadiatorItem::Store(TObjectStream& S)
+{
+    TCustomBC0::Store(S);
+    ItemRecord().StoreValuesFor(S, this);
+    FTop->Store(S);
+    FBottom->Store(S);
+}
+
+void TCatUFRadiatorItem::RefreshDerivedData()
+{
+    if (DM_CatUFRadiators) DM_CatUFRadiators->R_CatItem->RecalculateFor(this);
+    for (TObjectCollection* list : {FTop.get(), FBottom.get()})
+        for (int32_t i = 0; i < list->Count(); ++i)
+            if (TDatBCMatLayer* layer = LayerAt(*list, i)) layer->Recompute();
+}
 
 void TCatUFRadiatorItem::GetCopy(TStreamableObject*& Target) const
 {

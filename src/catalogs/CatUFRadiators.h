@@ -78,6 +78,9 @@ void CalcUFRadiator(const TUFConstructionValues& C, uint8_t DnIndex, TUFHeatOutp
 class TCatUFRadiatorItem : public TCustomBC0 {
 public:
     TCatUFRadiatorItem();
+    // The current record: the construction, the values of the catalog module's item record,
+    // then both layer lists. Reading and writing it needs the module.
+    explicit TCatUFRadiatorItem(TObjectStream& S);
     // The older record of project data.
     TCatUFRadiatorItem(TObjectStream& S, TLoad16 t);
     ~TCatUFRadiatorItem() override;
@@ -85,6 +88,9 @@ public:
     int32_t RegistrationCode() const override { return GetRegistrationCode(); }
     void GetCopy(TStreamableObject*& Target) const override;
     void Pack() override;
+    void Store(TObjectStream& S) override;
+    // Evaluates the formulas of the item's fields anew, then every layer's derived data.
+    void RefreshDerivedData();
     // Every layer of both lists takes the item as its construction.
     void SetCat(TCustomCat* Cat) override;
 
@@ -132,3 +138,6 @@ private:
     std::unique_ptr<TObjectCollection> FTop;
     std::unique_ptr<TObjectCollection> FBottom;
 };
+
+// The published properties of the construction (run by the module's start-up).
+void RegisterUFRadiatorProperties();

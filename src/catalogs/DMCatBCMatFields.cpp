@@ -38,17 +38,9 @@ struct TMatFloatDef {
 TPropertyFloatField* MatFloatField(TJwDBRecord* Record, const TMatFloatDef& D)
 {
     auto* f = new TPropertyFloatField(Record);
-    f->SetName(D.Name);
-    f->SetCaption(D.Caption);
-    f->SetRecord(Record);
+    SetUpFloatField(f, Record, D.Name, D.Caption, D.Units, D.Fp, D.Min, D.Max, D.Step);
     f->ValueProperty = D.Value;
     f->DefaultValueProperty = D.Default;
-    f->SetUnits(D.Units);
-    f->SetNumFp(D.Fp);
-    if (D.Min != EmptyReal) f->SetMinValue(D.Min);
-    if (D.Max != EmptyReal) f->SetMaxValue(D.Max);
-    if (D.Step != 0) f->Increment = D.Step;
-    f->SetRequired(false);
     return f;
 }
 

@@ -477,3 +477,17 @@ void RegisterJwNumericFieldProperties()
                     [](P& f, std::string v) { f.SetFormulaProperty(v); }),
     });
 }
+
+void SetUpFloatField(TCustomFloatField* Field, TJwDBRecord* Record, const char* Name, const char* Caption,
+                     const char* Units, int Fp, double Min, double Max, double Step)
+{
+    Field->SetName(Name);
+    Field->SetCaption(Caption);
+    Field->SetRecord(Record);
+    Field->SetUnits(Units);
+    Field->SetNumFp(Fp);
+    if (Min != EmptyReal) Field->SetMinValue(Min);
+    if (Max != EmptyReal) Field->SetMaxValue(Max);
+    if (Step != 0) Field->Increment = Step;
+    Field->SetRequired(false);
+}

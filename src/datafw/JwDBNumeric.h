@@ -176,3 +176,8 @@ private:
 };
 
 void RegisterJwNumericFieldProperties();
+
+// Names the field and puts it into Record, then sets its caption, units, decimals, range
+// (EmptyReal: no bound) and spin step (0: the default); the field is not required.
+void SetUpFloatField(TCustomFloatField* Field, TJwDBRecord* Record, const char* Name, const char* Caption,
+                     const char* Units, int Fp, double Min, double Max, double Step);

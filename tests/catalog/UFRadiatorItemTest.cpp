@@ -13,6 +13,9 @@
 #include "catalogs/CatUFRadiators.h"
 #include "catalogs/DMCatBCMat.h"
 #include "catalogs/DMCatPipes.h"
+#include "catalogs/DMCatUFRadiators.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBInteger.h"
 #include "catalogs/DatBCMatLayer.h"
 #include "catalogs/UFRadiatorRoom.h"
 #include "calc/HeatCarrier.h"
@@ -254,4 +257,162 @@ TEST(UFRadiatorItem, RoomCalculationWithBorderZone)
     EXPECT_EQ(d.L, EmptyReal);
     EXPECT_EQ(r.G, EmptyReal);
     EXPECT_EQ(r.dP, EmptyReal);
+}
+
+// The catalog module: its records read the current construction, run the room's calculation and
+// set the room below by the floor's location.
+TEST(UFRadiatorModule, RoomCalculationThroughTheRecords)
+{
+    FloorCatalogs catalogs;
+    TDM_CatUFRadiators module(nullptr);
+    auto item = Floor();
+    // A value with a formula field reads as its formula gives.
+    item->Bmin = 0.1;
+    item->ForBmin = "0.1";
+    module.LinkObject(item.get());
+    EXPECT_EQ(module.ItemField("PF_PipeSymbol")->GetAsString(), "PEX");
+    EXPECT_EQ(module.ItemField("PF_Bmin")->GetAsFloat(), 0.1);
+    EXPECT_NEAR(module.ResField("PF_RTop")->GetAsFloat(), 0.01 / 1.05 + 0.045 / 1.2, 1e-12);
+    module.ItemField("PF_Bmax")->SetAsFloat(0.3);
+    EXPECT_EQ(item->Bmax, 0.3);
+    // Another pipe empties the sizes it does not have.
+    item->DnMin = 17;
+    item->DnMax = 25;
+    module.ItemField("PF_PipeSymbol")->SetAsString("PEX");
+    // The EN 1264 type shows only for that method.
+    for (int32_t method : {1, 0}) {
+        module.ItemField("PF_CalcMethod")->SetAsInteger(method);
+        module.ItemField("PF_CalcMethod")->Change();
+        EXPECT_EQ(module.ItemField("PF_ENRadiatorType")->GetVisible(), method == 1);
+    }
+    module.ItemField("PF_PipeSymbol")->Change();
+    EXPECT_EQ(item->DnMin, 17);
+    EXPECT_EQ(item->DnMax, EmptyInt);
+    module.ItemField("PF_PipeSymbol")->SetAsString("NONE");
+    module.ItemField("PF_PipeSymbol")->Change();
+    EXPECT_EQ(item->DnMin, EmptyInt);
+    module.ItemField("PF_PipeSymbol")->SetAsString("PEX");
+
+    const std::pair<const char*, double> data[] = {{"PF_Ts", 45},   {"PF_dT", 10}, {"PF_TiTop", 20},
+                                                   {"PF_Tibottom", 20}, {"PF_B", 0.15}, {"PF_F", 10},
+                                                   {"PF_Lcon", 3}};
+    for (const auto& [name, value] : data) module.CalcField(name)->SetAsFloat(value);
+    module.CalcField("PF_Dn")->SetAsInteger(17);
+    module.EntryMode = uemF;
+    module.RecalcUFRadiator();
+    EXPECT_NEAR(module.ResField("PF_Qtop")->GetAsFloat(), 102.278, 5e-4);
+    EXPECT_NEAR(module.ResField("PF_Tbottom")->GetAsFloat(), 20.6075, 5e-4);
+    EXPECT_NEAR(module.CalcField("PF_L")->GetAsFloat(), 10 / 0.15, 1e-9);
+    EXPECT_NEAR(module.CalcField("PF_Qo")->GetAsFloat(), 1022.78, 5e-3);
+    EXPECT_NEAR(module.ResField("PF_Lc")->GetAsFloat(), 10 / 0.15 + 3, 1e-9);
+    EXPECT_NEAR(module.ResField("PF_Qoc")->GetAsFloat(), 1022.78, 5e-3);
+    EXPECT_GT(module.ResField("PF_G")->GetAsFloat(), 0);
+    EXPECT_GT(module.ResField("PF_dP")->GetAsFloat(), 0);
+
+    // A size the pipe lacks leaves the outputs empty.
+    module.CalcField("PF_Dn")->SetAsInteger(25);
+    module.RecalcUFRadiator();
+    EXPECT_EQ(module.ResField("PF_Qtop")->GetAsFloat(), EmptyReal);
+    EXPECT_EQ(module.ResField("PF_G")->GetAsFloat(), EmptyReal);
+
+    // The border zone's fields show only with it, and it adds its own share.
+    EXPECT_FALSE(module.CalcField("PF_Bb")->GetVisible());
+    module.CalcField("PF_Dn")->SetAsInteger(17);
+    module.CalcField("PF_Bb")->SetAsFloat(0.1);
+    module.CalcField("PF_Fb")->SetAsFloat(2);
+    module.EntryModeB = uemF;
+    module.CalcField("PF_BorderZone")->SetAsBoolean(true);
+    EXPECT_TRUE(module.CalcField("PF_Bb")->GetVisible());
+    EXPECT_NEAR(module.ResField("PF_Fc")->GetAsFloat(), 12, 1e-9);
+    EXPECT_NEAR(module.CalcField("PF_Lb")->GetAsFloat(), 20, 1e-9);
+
+    // Without a construction nothing is calculated.
+    module.UnlinkItemRecord();
+    module.CalcField("PF_F")->SetAsFloat(5);
+    module.RecalcUFRadiator();
+    EXPECT_EQ(module.CalcField("PF_F")->GetAsFloat(), 5);
+}
+
+TEST(UFRadiatorModule, RoomBelowFollowsTheLocation)
+{
+    FloorCatalogs catalogs;
+    TDM_CatUFRadiators module(nullptr);
+    auto item = Floor();
+    module.LinkObject(item.get());
+    module.CalcField("PF_TiTop")->SetAsFloat(21);
+    module.CalcField("PF_Tibottom")->SetAsFloat(12);
+    struct Case { const char* name; int32_t location; bool common; double project; double expected; };
+    const Case cases[] = {
+        {"between storeys", 0, false, EmptyReal, 21},
+        {"passage, nothing set", 1, false, EmptyReal, -20},
+        {"ground, nothing set", 2, false, EmptyReal, 8},
+        {"passage, common data", 1, true, EmptyReal, -16},
+        {"passage, project's outside", 1, true, -18, -18},
+        {"ground, common data", 2, true, -18, 5},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TDM_DataCommon> common;
+        if (c.common) {
+            common = std::make_unique<TDM_DataCommon>(nullptr);
+            common->PF_Te->SetAsInteger(-16);
+            common->PF_Tg->SetAsInteger(5);
+        }
+        module.ProjectOutsideTemperature = [p = c.project] { return p; };
+        TCustomJwField* location = module.ItemField("PF_Location");
+        location->SetAsInteger(c.location);
+        location->Change();
+        EXPECT_EQ(item->GetLocation(), c.location) << c.name;
+        EXPECT_EQ(module.CalcField("PF_Tibottom")->GetAsFloat(), c.expected) << c.name;
+        EXPECT_EQ(module.ResField("PF_Tbottom")->GetVisible(), c.location != 2) << c.name;
+    }
+    EXPECT_EQ(DM_DataCommon, nullptr);
+}
+
+TEST(UFRadiatorModule, StartUpMakesTheModule)
+{
+    ASSERT_NE(DM_CatUFRadiators, nullptr);
+    EXPECT_EQ(DM_CatUFRadiators->Cat->Caption, "Katalog konstrukcji grzejników podłogowych");
+    // A new catalog item is a construction.
+    std::unique_ptr<TCatItem> item(DM_CatUFRadiators->Cat->NewItemClass());
+    EXPECT_NE(dynamic_cast<TCatUFRadiatorItem*>(item.get()), nullptr);
+}
+
+TEST(UFRadiatorModule, CurrentRecordKeepsEveryField)
+{
+    FloorCatalogs catalogs;
+    auto item = Floor();
+    item->SetProdSymbol("UF-1");
+    item->SetLocation(1);
+    item->Bmin = 0.1;
+    item->ForBmin = "0.1";
+    item->Lmax = 90;
+    item->ForLmax = "90";
+    item->DnMax = 20;
+    item->CalcMethod = 1;
+    item->ENRadiatorType = 3;
+    item->ENLambdaWL = 200;
+    item->ForENLambdaWL = "200";
+    TDM_CatUFRadiators module(nullptr);
+    TObjectStream s;
+    item->Store(s);
+    s.WriteInteger(12345);  // what follows the record stays where it is
+    s.SetPosition(0);
+    TCatUFRadiatorItem back(s);
+    EXPECT_EQ(s.ReadInteger(), 12345);
+    EXPECT_EQ(back.GetSymbol(), "UF-1");
+    EXPECT_EQ(back.GetTyp(), 150);
+    EXPECT_EQ(back.GetPipeSymbol(), "PEX");
+    EXPECT_EQ(back.GetLocation(), 1);
+    EXPECT_EQ(back.Bmin, 0.1);
+    EXPECT_EQ(back.Lmax, 90);
+    EXPECT_EQ(back.DnMax, 20);
+    EXPECT_EQ(back.CalcMethod, 1);
+    EXPECT_EQ(back.ENRadiatorType, 3);
+    EXPECT_EQ(back.ENLambdaWL, 200);
+    ASSERT_EQ(back.TopLayers().Count(), 2);
+    ASSERT_EQ(back.BottomLayers().Count(), 2);
+    // The layers keep their thickness formulas; their derived data comes back on refreshing.
+    back.RefreshDerivedData();
+    EXPECT_NEAR(back.RTop(), item->RTop(), 1e-12);
+    EXPECT_NEAR(back.RBottom(), item->RBottom(), 1e-12);
 }

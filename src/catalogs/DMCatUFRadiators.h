@@ -1,0 +1,83 @@
+#pragma once
+// The catalog module of underfloor radiator constructions: the catalog, the record of the item's
+// properties, the calculation data of a room and its results, the layer look-ups, and the room's
+// calculation with the current construction.
+#include <cstdint>
+#include <functional>
+
+#include "catalog/DMCustomDatCat.h"
+#include "catalogs/UFRadiatorRoom.h"
+
+class TCatUFRadiatorItem;
+class TCustomJwField;
+class TDataIntegerField;
+class TJwDBRecord;
+class TLookUp;
+
+// The common data of the project: the design outside and ground temperatures (whole °C, empty
+// while not chosen).
+class TDM_DataCommon : public TComponent {
+public:
+    explicit TDM_DataCommon(TComponent* AOwner);
+    ~TDM_DataCommon() override;
+    TJwDBRecord* R_Data = nullptr;
+    TDataIntegerField* PF_Te = nullptr;
+    TDataIntegerField* PF_Tg = nullptr;
+};
+
+// The program-wide common data module; nil while none exists.
+extern TDM_DataCommon* DM_DataCommon;
+
+class TDM_CatUFRadiators : public TDM_CustomDatCat {
+public:
+    explicit TDM_CatUFRadiators(TComponent* AOwner);
+    ~TDM_CatUFRadiators() override;
+    // The constructions are kept with the project; there is no catalog file of them.
+    TFileVerInfo* GetFileVerInfo() override { return nullptr; }
+
+    // The room's calculation with the current construction (nothing without one or without its
+    // pipe): the data fields' pending edits and formulas first, then the item's derived data.
+    void RecalcUFRadiator();
+    // The item record, the calculation data and the results follow the selected construction;
+    // the room is calculated again.
+    void LinkObject(TObject* Object) override;
+    void UnlinkItemRecord() override;
+    TCatUFRadiatorItem* CurrentItem() const;
+
+    // The project's design outside temperature; empty (or no routine) while not set.
+    std::function<double()> ProjectOutsideTemperature;
+
+    // Which of Qo, F and L the user typed last, in the main and the border zone.
+    uint8_t EntryMode = uemQo;
+    uint8_t EntryModeB = uemQo;
+
+    TLookUp* LUp_Types = nullptr;
+    TLookUp* LUp_Location = nullptr;
+    TLookUp* LUp_CalcMethod = nullptr;
+    TLookUp* LUp_ENRadiatorType = nullptr;
+    TLookUp* LUp_ENRLambdaB = nullptr;
+    TLookUp* LUp_RoomDescription = nullptr;
+
+    TJwDBRecord* R_CalcData = nullptr;
+    TJwDBRecord* R_CalcRes = nullptr;
+    // The record's field of that name.
+    TCustomJwField* CalcField(const char* Name) const;
+    TCustomJwField* ResField(const char* Name) const;
+    TCustomJwField* ItemField(const char* Name) const;
+
+private:
+    void CreateLookUps();
+    void CreateItemFields();
+    void CreateCalcFields();
+    void PF_LocationChange();
+    void PF_PipeSymbolChange();
+    void PF_CalcMethodChange();
+    void PF_BorderZoneChange();
+};
+
+// The program-wide module: the start-up's, or the latest made while it lives; nil while none.
+extern TDM_CatUFRadiators* DM_CatUFRadiators;
+
+// The start-up makes the module after the building-material modules and frees it before them.
+void CreateUFRadiatorsDataModule();
+void FreeUFRadiatorsDataModule();
