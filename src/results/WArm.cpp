@@ -18,6 +18,7 @@
 #include "model/Materialy.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
+#include "results/WGrzejnik.h"
 #include "results/WNast.h"
 #include "results/Wyniki.h"
 
