@@ -21,6 +21,7 @@
 #include "model/Przew.h"
 #include "platform/rtl/Utf8.h"
 #include "results/WArm.h"
+#include "results/WGrzejnik.h"
 #include "results/WNast.h"
 #include "results/Wyniki.h"
 
