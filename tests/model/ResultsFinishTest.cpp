@@ -162,6 +162,36 @@ TEST_F(ResultsFinishTest, TheTreesPumpAndTotalsAreRebuiltFromWhatWasRead)
     for (TDzialka* s : {supply1, supply2, return1, return2, receiver}) EXPECT_EQ(s->StateFlags, 0u);
 }
 
+TEST_F(ResultsFinishTest, RingsAndLongChainsAreWalkedOnce)
+{
+    // Two pipes that both join the tee at 100 to a node above it, and a long chain beyond.
+    const int32_t up = Pipe(true, 100, 0, 100, -100, 1, 0);
+    const int32_t across = Pipe(true, 100, -100, 100, 0, 1, 0);
+    constexpr int Chain = 3000;
+    int32_t last = 0;
+    for (int i = 0; i < Chain; ++i) last = Pipe(true, 100, -100 - 10 * i, 100, -110 - 10 * i, 1, 0);
+    Write();
+    TWyniki results;
+    results.ReadResults(project);
+    ASSERT_TRUE(results.Loaded);
+    results.Finish(nullptr, {});
+    TDzialka* root = Section(results, s1);
+    TDzialka* ring1 = Section(results, up);
+    TDzialka* ring2 = Section(results, across);
+    ASSERT_TRUE(root && ring1 && ring2);
+    // Each pipe of the ring hangs once, from the tee; neither below the other.
+    EXPECT_EQ(ring1->Parent, root);
+    EXPECT_EQ(ring2->Parent, root);
+    int parents = 0;
+    for (TDzialka* pipe : results.PipeLines)
+        parents += static_cast<int>(std::count(pipe->Children.begin(), pipe->Children.end(), ring1));
+    EXPECT_EQ(parents, 1);
+    // The chain's far end is reached, its value summed along the whole chain.
+    TDzialka* end = Section(results, last);
+    ASSERT_TRUE(end && end->Parent);
+    EXPECT_DOUBLE_EQ(end->AccumulatedValue, 100 + Chain + 1);
+}
+
 TEST_F(ResultsFinishTest, WinterOutputNeedsAnOptionalValueAndAddsTheReserve)
 {
     struct Case {
