@@ -10,15 +10,20 @@
 #include <vector>
 
 #include "app/Fmainadd.h"
+#include "calc/CalcRun.h"
+#include "calc/Obieg.h"
 #include "common/TestUtil.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "model/ArmAkces.h"
+#include "foundation/Formatting.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "model/OdbInny.h"
+#include "model/Odbior.h"
 #include "model/Przew.h"
 #include "model/ZCObject.h"
+#include "results/WObieg.h"
 #include "results/WOgol.h"
 #include "results/WPompa.h"
 #include "results/Wyniki.h"
@@ -190,6 +195,34 @@ TEST_F(ResultsFinishTest, RingsAndLongChainsAreWalkedOnce)
     TDzialka* end = Section(results, last);
     ASSERT_TRUE(end && end->Parent);
     EXPECT_DOUBLE_EQ(end->AccumulatedValue, 100 + Chain + 1);
+}
+
+TEST_F(ResultsFinishTest, CircuitsFindTheirReceiversAndCountAfreshEachTime)
+{
+    // The run's circuit of the receiver goes into the file as the run writes it.
+    TSilentCalcReporter reporter;
+    TCalcObject calc(doc, reporter);
+    calc.AllCircuits = std::make_unique<TObiegi>();
+    calc.AllCircuits->Insert(new TObieg(dynamic_cast<TOdbiornik*>(objects[2]), 1.0));
+    TCalcObject* saved = CurrentCalcObject;
+    CurrentCalcObject = &calc;
+    Write();
+    CurrentCalcObject = saved;
+    TWyniki results;
+    results.ReadResults(project);
+    ASSERT_TRUE(results.Loaded);
+    ASSERT_EQ(results.Circuits->GetCount(), 1);
+    results.Finish(nullptr, {});
+    auto* circuit = dynamic_cast<TWObieg*>(results.Circuits->Circuit(0));
+    ASSERT_TRUE(circuit);
+    EXPECT_EQ(circuit->StartSection, Section(results, 2));
+    const int32_t lines = circuit->GetLineCount();
+    EXPECT_GT(lines, 4) << "header, summary, the receiver and its sections";
+    EXPECT_TRUE(IsEmptyReal(circuit->CommonSupplyResistance));
+    // Counted again, the circuit's own marks from before do not pass for another circuit's.
+    results.FinishCircuits();
+    EXPECT_EQ(circuit->GetLineCount(), lines);
+    EXPECT_TRUE(IsEmptyReal(circuit->CommonSupplyResistance));
 }
 
 TEST_F(ResultsFinishTest, WinterOutputNeedsAnOptionalValueAndAddsTheReserve)
