@@ -115,6 +115,11 @@ protected:
 
 TEST_F(ResultsFinishTest, TheTreesPumpAndTotalsAreRebuiltFromWhatWasRead)
 {
+    // A second pump, off the main pump's section.
+    auto* other = new TAkcesObject(150, 0);
+    other->Owner = objects[s2];
+    objects[s2]->AttachObject(other);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Equipment)->AddObject(other));
     Write();
     TWyniki results;
     results.ReadResults(project);
@@ -153,12 +158,18 @@ TEST_F(ResultsFinishTest, TheTreesPumpAndTotalsAreRebuiltFromWhatWasRead)
 
     // The pump sits on the main pump's section: its line carries the source's pressure.
     EXPECT_EQ(results.MainPumpSection, supply1);
-    ASSERT_EQ(results.Pumps.size(), 1u);
+    ASSERT_EQ(results.Pumps.size(), 2u);
     const TWPompa& pump = *results.Pumps.front();
     EXPECT_EQ(pump.Section.Number, s1);
     EXPECT_DOUBLE_EQ(pump.G, 0.25);
     EXPECT_DOUBLE_EQ(pump.T, 70);
     EXPECT_DOUBLE_EQ(pump.DP, results.General->GetSourcePressure());
+    // The other pump's line shows its section and nothing else.
+    const TWPompa& off = *results.Pumps.back();
+    EXPECT_EQ(off.Section.Number, s2);
+    const std::string line = off.GetLine();
+    const std::string values = line.substr(line.find('\xa6', line.find('\xa6') + 1) + 1);
+    EXPECT_EQ(values.find_first_not_of(" \xc2\xa6"), std::string::npos) << line;
     EXPECT_EQ(results.MixingPumpCount, 0);
 
     // The winter output is the root's heat; no reserve in the file.
