@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "app/Fmainadd.h"
 #include "calc/Errors16.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
@@ -63,6 +64,8 @@ bool CalculateProject(TDane& document, TComponent* owner)
     // Both are checked before the old results go, so that a refused command changes nothing.
     if (CalcCmdRefused(results) || CalcCmdRefused(errors)) return false;
     DeleteFile(results);
+    // The results shown belong to the file just deleted.
+    FreeResults();
     TCalcCmdRunScope scope(document);
     Errors16().OpenFile(errors);
     document.RunCalculation(owner);

@@ -345,6 +345,19 @@ void TVectPicture16::CopyLayerSettings(TVectPicture16& target) const
     }
 }
 
+void TVectPicture16::TakeLayerOrderOf(const TVectPicture16& source)
+{
+    for (int32_t i = 0; i < source.LayerCount(); ++i) {
+        TLayer16* own = FindLayer(source.GetLayer(i)->NameStr);
+        if (!own) continue;
+        const auto from = std::find_if(Layers.begin(), Layers.end(), [own](const auto& l) { return l.get() == own; });
+        const auto to = Layers.begin() + std::min<ptrdiff_t>(i, static_cast<ptrdiff_t>(Layers.size()) - 1);
+        if (from < to) std::rotate(from, from + 1, to + 1);
+        else if (to < from) std::rotate(to, from, from + 1);
+    }
+    for (size_t k = 0; k < Layers.size(); ++k) Layers[k]->Index = static_cast<int16_t>(k);
+}
+
 void TVectPicture16::AddMissingLayers(TVectPicture16& target) const
 {
     for (auto& l : Layers) {

@@ -106,6 +106,9 @@ public:
     void CopyLayerSettings(TVectPicture16& target) const;
     void AddMissingLayers(TVectPicture16& target) const;
     void DropLayersMissingIn(TVectPicture16& target) const;
+    // Puts the layers that the source has too in the source's order (by name); the others keep
+    // their places as far as they can.
+    void TakeLayerOrderOf(const TVectPicture16& source);
     void SaveLayerNames();
     void ClearSavedLayerNames();
     bool IsEmpty() const;

@@ -132,16 +132,7 @@ void TDane::CopyLayerOrder(TVectPicture16* picture)
 {
     for (auto& p : Pictures) {
         if (p.get() == picture) continue;
-        auto& layers = p->Layers;
-        for (int32_t i = 0; i < picture->LayerCount(); ++i) {
-            TLayer16* own = p->FindLayer(picture->GetLayer(i)->NameStr);
-            if (!own) continue;
-            const auto from = std::find_if(layers.begin(), layers.end(), [own](const auto& l) { return l.get() == own; });
-            const auto to = layers.begin() + std::min<ptrdiff_t>(i, static_cast<ptrdiff_t>(layers.size()) - 1);
-            if (from < to) std::rotate(from, from + 1, to + 1);
-            else if (to < from) std::rotate(to, from, from + 1);
-        }
-        for (size_t k = 0; k < layers.size(); ++k) layers[k]->Index = static_cast<int16_t>(k);
+        p->TakeLayerOrderOf(*picture);
         p->RepaintAllWindows();
     }
 }

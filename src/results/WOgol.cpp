@@ -168,3 +168,14 @@ std::string TWOgol::GeneralLine(int line, bool cooling, int mixingPumps) const
     default: return {};
     }
 }
+
+void TWOgol::AfterLoad()
+{
+    if (IsEmptyReal(ValueA) && IsEmptyReal(ValueB)) return;
+    const double heat = SupplyRoot ? SupplyRoot->DesignHeat : EmptyReal;
+    if (IsEmptyReal(heat)) {
+        QWinter = EmptyReal;
+        return;
+    }
+    QWinter = heat + (!IsEmptyReal(BufferReserve) && BufferReserve > 0 ? BufferReserve : 0);
+}

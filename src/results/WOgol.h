@@ -43,6 +43,9 @@ public:
     std::string GeneralLine(int line, bool cooling, int mixingPumps) const;
     // Lines that printing keeps on one page with line i; -1 for the blank lines.
     static int KeepTogether(int line);
+    // Once the trees are rebuilt: with either optional value given, the winter output is the
+    // supply root's heat plus the buffer reserve when there is one.
+    void AfterLoad();
 
     // The supply root section of the results (its design heat is the installation's output).
     TDzialka* SupplyRoot = nullptr;

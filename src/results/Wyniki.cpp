@@ -21,7 +21,10 @@
 #include "model/HvVectPicture.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Exceptions.h"
+#include "calc/Errors16.h"
+#include "results/DMResAddMatItems.h"
 #include "results/WArm.h"
+#include "results/WPompa.h"
 #include "results/WNast.h"
 #include "results/WOgol.h"
 
@@ -42,6 +45,7 @@ public:
     TWynikiReading(const TKatalog* const& layered, const TKatalog* const& materials)
     {
         ResultsFileMode16 = true;
+        SetErrorsMode(2);
         if ((FData = MaterialsData())) {
             FSaved = FData->OnFindMaterial;
             // The copies the results carry first; the program's own materials are not stored
@@ -59,6 +63,7 @@ public:
     ~TWynikiReading()
     {
         ResultsFileMode16 = false;
+        SetErrorsMode(0);
         if (FData) FData->OnFindMaterial = FSaved;
         ProgressMin = 0;
         ProgressMax = 100;
@@ -85,12 +90,22 @@ TWyniki* Wyniki = nullptr;
 
 TWyniki::TWyniki() = default;
 
-TWyniki::~TWyniki() { Reset(); }
+TWyniki::~TWyniki()
+{
+    Reset();
+    if (Wyniki == this) Wyniki = nullptr;
+}
 
 void TWyniki::Reset()
 {
     // The lines point into the pictures: they go first.
     Presets.clear();
+    Pumps.clear();
+    PipeLines.clear();
+    FittingLines.clear();
+    SupplyRoot = ReturnRoot = MainPumpSection = nullptr;
+    MixingPumpCount = 0;
+    FMarked.clear();
     PendingFittings.clear();
     Picture = nullptr;
     Pictures.clear();
@@ -106,6 +121,10 @@ void TWyniki::Reset()
 void TWyniki::ReadResults(const std::string& projectFileName)
 {
     Reset();
+    // What the other equipment collected from earlier results goes; result objects find this
+    // manager while they read.
+    if (DM_ResAddMatItems) DM_ResAddMatItems->Items.clear();
+    Wyniki = this;
     const TKatalog* layered = nullptr;
     const TKatalog* materials = nullptr;
     try {
@@ -158,7 +177,10 @@ void TWyniki::ReadResults(const std::string& projectFileName)
             Pictures.push_back(THvVectPicture::Load(nullptr, s));
         }
         if (General->BufferReserve == -1e17) General->BufferReserve = 0;
-        for (auto& p : Pictures) p->AfterLoad();
+        for (auto& p : Pictures) {
+            p->ResultsPicture = true;
+            p->AfterLoad();
+        }
         Picture = Pictures.empty() ? nullptr : Pictures.front().get();
         Cooling = General->SupplyTemperature < 19;
         Loaded = true;

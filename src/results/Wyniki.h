@@ -4,7 +4,9 @@
 // whose objects are the result variants of the model's objects; the settings of regulating
 // fittings the network hands over and the look-up of an object on the first results picture.
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <unordered_set>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@ class TKatalog;
 class TObiegi;
 class TPrzewod;
 class TWOgol;
+class TWPompa;
 
 class TWyniki {
 public:
@@ -39,6 +42,31 @@ public:
     // inside: everything read so far goes and Loaded stays false.
     void ReadResults(const std::string& projectFileName);
 
+    // The steps after a successful read, in their order; progress (when given) hears 95, 97, 98
+    // and 99 per cent. Without a project picture the results pictures keep their own view and
+    // layer order.
+    void Finish(const THvVectPicture* project, const std::function<void(int)>& progress);
+    // Every receiver hangs below its supply section again, its return section below it.
+    void LinkReceivers();
+    // The supply and return trees from the first heat source's sections, through pipes of the
+    // tree's kind and across mixing systems; every node and section is taken once, so rings
+    // and long chains in a damaged file end. Then the pipe and fitting lines.
+    void BuildSectionTrees();
+    // The section carrying the installation's pump, and a pump line per pump of the equipment.
+    void CollectPumps();
+    // Every pipe's accumulated value: its own value plus its parent's, down from the roots.
+    void AccumulateFromSource();
+    // Each circuit finds its receiver and counts its lines, no section listed from before.
+    void FinishCircuits();
+    // The receivers complete their results and the system groups their materials.
+    void ComputeTotals();
+    // The flag words of the network objects cleared; the circuits count again.
+    void ResetMarks();
+    // The results pictures take the project picture's layer settings and origin, then the order
+    // of its layers.
+    void AdoptProjectView(const THvVectPicture& project);
+    void AdoptLayerOrder(const THvVectPicture& project);
+
     // The setting of a regulating item (kinds 31 to 33, 181 to 183, 188) on the pipe.
     void AddSettingItem(const TDKDzt0* item, const TPrzewod* pipe) { Settings.push_back({item, pipe}); }
     // The first object of the first results picture with that object number, looked for layer by
@@ -55,6 +83,17 @@ public:
 
     std::vector<TSettingEntry> Settings;
     std::vector<std::unique_ptr<TWNastawa>> Presets;
+    std::vector<std::unique_ptr<TWPompa>> Pumps;
+    // Supply, return and one-pipe pipes of the first picture in that layer order; its fittings
+    // but the pieces of subtypes 82 to 84.
+    std::vector<TDzialka*> PipeLines;
+    std::vector<TGraphObject16*> FittingLines;
+    // The roots of the rebuilt trees: the heat source's supply and return sections.
+    TDzialka* SupplyRoot = nullptr;
+    TDzialka* ReturnRoot = nullptr;
+    // The first section from the roots that carries a pump.
+    TDzialka* MainPumpSection = nullptr;
+    int MixingPumpCount = 0;
     // Fittings of mixing systems, linked once the systems are read.
     std::vector<TWArmObject*> PendingFittings;
     // The file was read completely.
@@ -79,6 +118,11 @@ public:
 
 private:
     void Reset();
+    void WalkTree(TDzialka* root, uint8_t pipeKind);
+    void RecountCircuits();
+
+    // Nodes and sections the tree walks took.
+    std::unordered_set<const void*> FMarked;
 };
 
 // The results the program shows; nil until results are loaded.

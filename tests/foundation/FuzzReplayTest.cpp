@@ -18,6 +18,7 @@
 #include "../../fuzz/Picture16Harness.h"
 #include "../../fuzz/ProjectHarness.h"
 #include "../../fuzz/PumpsHarness.h"
+#include "../../fuzz/ResultsHarness.h"
 #include "../../fuzz/SettingsHarness.h"
 #include "../../fuzz/ValuesHarness.h"
 #include "../../fuzz/VersionHeaderHarness.h"
@@ -94,6 +95,13 @@ TEST(FuzzReplay, KeptHeatLoadFilesAreReadOrRefused)
     // The program's start-up registered the classes already.
     fuzzheatload::Folder() = TestTempDir();
     EXPECT_GT(ReplayInputs("heatload", fuzzheatload::RunInput), 0);
+}
+
+TEST(FuzzReplay, KeptResultsFilesAreReadOrRefused)
+{
+    // The program's start-up registered the classes already.
+    fuzzresults::Folder() = TestTempDir();
+    EXPECT_GT(ReplayInputs("results", fuzzresults::RunInput), 0);
 }
 
 TEST(FuzzReplay, KeptSettingsFilesAreReadOrRefused)

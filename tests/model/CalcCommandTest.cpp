@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
@@ -17,6 +18,7 @@
 #include "model/DocumentForms.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/Files.h"
+#include "results/Wyniki.h"
 
 namespace fs = std::filesystem;
 
@@ -110,6 +112,20 @@ TEST_F(CalcCommandTest, ASavedProjectIsCalculatedAndItsFilesReadBack)
     ASSERT_EQ(ErrorsFileRecordCount(ErrorsFile()), 1);
     EXPECT_EQ(ReadErrorsFileRecord(ErrorsFile(), 0)->MessageId, 50663);
     EXPECT_FALSE(FileExists(Results())) << "the old results went before the run";
+}
+
+TEST_F(CalcCommandTest, TheLoadedResultsGoBeforeARun)
+{
+    ASSERT_TRUE(CalculateProject(Doc, nullptr));
+    TDane* saved = ProjectDocument;
+    ProjectDocument = &Doc;
+    ASSERT_TRUE(LoadResults());
+    ASSERT_TRUE(Wyniki);
+    ASSERT_TRUE(CalculateProject(Doc, nullptr));
+    EXPECT_EQ(Wyniki, nullptr) << "the results of the run before are not shown for this one";
+    EXPECT_TRUE(LoadResults()) << "the new run's results load";
+    FreeResults();
+    ProjectDocument = saved;
 }
 
 TEST_F(CalcCommandTest, AReadOnlyFileStopsTheCommandBeforeAnythingChanges)

@@ -1,0 +1,53 @@
+#include "app/Fmainadd.h"
+
+#include <memory>
+
+#include "calc/CalcCommand.h"
+#include "controls/ApplProgress.h"
+#include "foundation/MsgBox16.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "results/Wyniki.h"
+
+namespace {
+
+constexpr int FmainaddMsgReading = 50581;
+constexpr int FmainaddMsgNoResults = 60176;
+
+// The results manager the program shows; Wyniki points at it.
+std::unique_ptr<TWyniki> FmainaddResults;
+
+}  // namespace
+
+bool LoadResults()
+{
+    if (FmainaddResults) {
+        Wyniki = FmainaddResults.get();
+        return true;
+    }
+    if (GaugePanel16) GaugePanel16->Start(LoadResStr16(FmainaddMsgReading));
+    auto results = std::make_unique<TWyniki>();
+    results->ReadResults(ProjectFileName);
+    if (results->Loaded) {
+        const THvVectPicture* project = nullptr;
+        if (ProjectDocument)
+            project = ProjectDocument->CurrentPicture
+                          ? ProjectDocument->CurrentPicture
+                          : (ProjectDocument->PictureCount() > 0 ? ProjectDocument->Picture(0) : nullptr);
+        results->Finish(project, [](int percent) {
+            if (GaugePanel16) GaugePanel16->SetProgress(percent);
+        });
+        FmainaddResults = std::move(results);
+        Wyniki = FmainaddResults.get();
+    }
+    if (GaugePanel16) GaugePanel16->Stop();
+    return FmainaddResults != nullptr;
+}
+
+void FreeResults()
+{
+    FmainaddResults.reset();
+    Wyniki = nullptr;
+}
+
+void ReportNoResultsFile() { ShowErrorFmtId(FmainaddMsgNoResults, {ResultsFileNameOf(ProjectFileName)}); }
