@@ -14,6 +14,8 @@
 #include "foundation/IntSets.h"
 #include "foundation/MsgBox16.h"
 #include "model/DOgol.h"
+#include "model/GrzPodl.h"
+#include "model/Pom.h"
 #include "model/Dzialka.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -348,7 +350,23 @@ void TCalcObject::ForEachBufferRunSection(THeatBufferObject& buffer, const std::
         for (TDzialka* s = start; s; s = s->Parent) routine(*s);
 }
 
-bool TCalcObject::CheckObjectData() { return !Errors16().HasErrors; }
+bool TCalcObject::CheckObjectData()
+{
+    ForEachRoom([](TPom& room) { room.CheckData(); });
+    for (const char* layer : {hvlayer::Radiators, hvlayer::OtherReceivers})
+        ForEachOnLayer(layer, [](TGraphObject16& obj) {
+            if (auto* receiver = dynamic_cast<TZCGrzObject*>(&obj)) receiver->CheckData();
+        });
+    ForEachOnLayer(hvlayer::FloorHeating, [](TGraphObject16& obj) {
+        if (auto* floor = dynamic_cast<TGrzPodl*>(&obj)) floor->CheckDataForCalculation();
+    });
+    // The equipment is checked only for receivers that passed.
+    if (Errors16().HasErrors) return false;
+    ForEachOnLayer(hvlayer::MixingSystems, [](TGraphObject16& obj) {
+        if (auto* mixing = dynamic_cast<TZmieszObject*>(&obj)) mixing->CheckData();
+    });
+    return !Errors16().HasErrors;
+}
 
 void TCalcObject::SaveResults()
 {

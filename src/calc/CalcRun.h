@@ -121,6 +121,8 @@ public:
     virtual bool LinkSupplyReturn();
     // Pipes of the main trees take the data left open from their neighbours.
     virtual bool OnePipeConnections();
+    // Rooms and receivers check their data, then, when they passed, the mixing systems theirs;
+    // false when errors are present.
     virtual bool CheckObjectData();
     // First inlet temperatures, elevations and their agreement, the mixing zones and one circuit
     // per receiver (CheckTemperaturesAndElevations).
