@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "PipeCalcFixtures.h"
 #include "calc/CalcCommand.h"
@@ -153,4 +154,47 @@ TEST_F(WholeRunTest, AReceiverOnTheSourceIsCalculatedEndToEnd)
         EXPECT_DOUBLE_EQ(pipe->PressureLossValue, pipe->PressureLoss());
     }
     EXPECT_DOUBLE_EQ(receiver->PressureLossValue, 1000) << "its resistance at its design flow";
+}
+
+// A riser of three receivers of 1000 W, each on a supply and a return connection pipe leaving the
+// riser at a tee: the flows add up the riser, every pipe carries a loss at its flow.
+TEST_F(WholeRunTest, ARiserOfReceivers)
+{
+    auto* rect = Add(hvlayer::Rooms, new TPomObject(-500, -500, 2000, 2000));
+    rect->EnsureRoom();
+    rect->Room->Symbol = "1";
+    rect->Room->DesignTemperature = 20;
+    rect->Room->HeatLoss = 0;
+    auto* source = Add(hvlayer::HeatSources, new TZCObject(-50, 0));
+    Join(source, 0, 0, 10, 0);
+    // The series' branch pieces for the tees of the riser.
+    for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) Project->AddCatalogFitting(symbol, 34);
+    const int32_t y = 200;
+    std::vector<TPrzewod*> riser;
+    TPrzewod* main = Pipe(true, 0, 0, 0, y);
+    Pipe(false, 10, y + 10, 10, 0);
+    for (int j = 1; j <= 3; ++j) {
+        const int32_t x = j * 100;
+        riser.push_back(Pipe(true, x - 100, y, x, y));
+        Pipe(false, x + 10, y + 10, x - 90, y + 10);
+        auto* r = Add(hvlayer::OtherReceivers, new TOdbInny(x + 40, y + 50));
+        Join(r, x + 40, y + 50, x + 50, y + 50);
+        r->HeatOutput = 1000;
+        r->Resistance = 1000;
+        r->Capacity = 10;
+        Pipe(true, x, y, x + 40, y + 50);
+        Pipe(false, x + 50, y + 50, x + 10, y + 10);
+    }
+    EXPECT_TRUE(Run().empty());
+    EXPECT_EQ(Doc->RunOutcome, roFinished);
+    EXPECT_EQ(ReadAll(ChangeFileExt(ProjectFileName, ".gre")), "G_HV-ERR3.80");
+    const double g = 1000 / (HeatCarrierSpecificHeat(60) * 20);
+    EXPECT_NEAR(main->Flow, 3 * g, 3e-6 * g);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(riser[j]->Flow, (3 - j) * g, 3e-6 * g) << j;
+    for (TGraphObject16* obj : {static_cast<TGraphObject16*>(main), static_cast<TGraphObject16*>(riser[2])}) {
+        auto* pipe = static_cast<TPrzewod*>(obj);
+        EXPECT_GT(pipe->PressureLossValue, 0);
+        EXPECT_DOUBLE_EQ(pipe->PressureLossValue, pipe->PressureLoss());
+    }
+    EXPECT_GT(riser[0]->PressureLossValue, riser[2]->PressureLossValue) << "three times the flow, the same size";
 }
