@@ -16,6 +16,9 @@
 #include "app/Units.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
+#include "calc/Errors16.h"
+#include "foundation/ErrorItem16.h"
+#include "platform/rtl/Files.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
@@ -98,7 +101,6 @@ TDKRur& BenchSeries()
             tee->FittingFlags = 4;
             pipe->FittingsCatalog->Insert(tee);
         }
-        DaneKat->SetSlotSeries(0, pipe);
         DaneKat->HighestRow.fill(static_cast<uint8_t>(pipe->Rows.size() - 1));
         DaneKat->MinVelocityFactor.fill(1.0);
         DaneKat->MaxVelocityFactor.fill(1.0);
@@ -157,6 +159,9 @@ public:
     int Run(bool correct)
     {
         Doc->General->Params.CorrectDiameters = correct;
+        // A new project fills the slots from its pipe types: the series goes in after it.
+        DaneKat->SetSlotSeries(0, &BenchSeries());
+        DaneKat->SetSlotSeries(17, &BenchSeries());
         ProjectFileName = BenchFolder() + "/installation.grd";
         Doc->SaveProject();
         CalculateProject(*Doc, nullptr);
@@ -211,7 +216,10 @@ void BM_CalcRun(benchmark::State& state)
     const bool correct = state.range(1) != 0;
     for (auto _ : state) {
         if (project.Run(correct) != roFinished) {
-            state.SkipWithError("the run did not finish without errors");
+            const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
+            const std::string first =
+                ErrorsFileRecordCount(gre) > 0 ? std::to_string(ReadErrorsFileRecord(gre, 0)->MessageId) : "none";
+            state.SkipWithError(("the run did not finish without errors; the first: " + first).c_str());
             break;
         }
     }
