@@ -92,6 +92,17 @@ protected:
         pipe->TypeLetter = 'A';
         return pipe;
     }
+    // One room without a heat loss of its own over the whole drawing, and the heat source whose
+    // supply leaves at (0, 0) and whose return comes back at (10, 0), level with it.
+    void RoomAndSource()
+    {
+        auto* rect = Add(hvlayer::Rooms, new TPomObject(-500, -500, 2000, 2000));
+        rect->EnsureRoom();
+        rect->Room->Symbol = "1";
+        rect->Room->DesignTemperature = 20;
+        rect->Room->HeatLoss = 0;
+        Join(Add(hvlayer::HeatSources, new TZCObject(-50, 0)), 0, 0, 10, 0);
+    }
     std::vector<int> Run()
     {
         EXPECT_TRUE(Doc->SaveProject());
@@ -118,13 +129,7 @@ private:
 // volume flows and losses that the results file is written from.
 TEST_F(WholeRunTest, AReceiverOnTheSourceIsCalculatedEndToEnd)
 {
-    auto* rect = Add(hvlayer::Rooms, new TPomObject(-500, -500, 1000, 1000));
-    rect->EnsureRoom();
-    rect->Room->Symbol = "1";
-    rect->Room->DesignTemperature = 20;
-    rect->Room->HeatLoss = 0;
-    auto* source = Add(hvlayer::HeatSources, new TZCObject(-50, 0));
-    Join(source, 0, 0, 10, 0);
+    RoomAndSource();
     auto* receiver = Add(hvlayer::OtherReceivers, new TOdbInny(200, 0));
     Join(receiver, 200, 0, 190, 0);
     receiver->HeatOutput = 2000;
@@ -160,13 +165,7 @@ TEST_F(WholeRunTest, AReceiverOnTheSourceIsCalculatedEndToEnd)
 // riser at a tee: the flows add up the riser, every pipe carries a loss at its flow.
 TEST_F(WholeRunTest, ARiserOfReceivers)
 {
-    auto* rect = Add(hvlayer::Rooms, new TPomObject(-500, -500, 2000, 2000));
-    rect->EnsureRoom();
-    rect->Room->Symbol = "1";
-    rect->Room->DesignTemperature = 20;
-    rect->Room->HeatLoss = 0;
-    auto* source = Add(hvlayer::HeatSources, new TZCObject(-50, 0));
-    Join(source, 0, 0, 10, 0);
+    RoomAndSource();
     // The series' branch pieces for the tees of the riser.
     for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) Project->AddCatalogFitting(symbol, 34);
     const int32_t y = 200;
