@@ -14,6 +14,8 @@
 #include "foundation/IntSets.h"
 #include "foundation/MsgBox16.h"
 #include "model/DOgol.h"
+#include "model/GrzPodl.h"
+#include "model/Pom.h"
 #include "model/Dzialka.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -51,16 +53,6 @@ int64_t CalcRunLayerCount(const THvVectPicture& picture, const char* name)
 {
     const TLayer16* layer = picture.TypedLayer(name);
     return layer ? layer->Count() : 0;
-}
-
-// Each object of the named layer of every picture, in order.
-void CalcRunForEachOnLayer(const TDane& document, const char* name, const std::function<void(TGraphObject16&)>& fn)
-{
-    for (int p = 0; p < document.PictureCount(); ++p) {
-        TLayer16* layer = document.Picture(p)->TypedLayer(name);
-        if (!layer) continue;
-        for (int32_t i = 0; i < layer->Count(); ++i) fn(*layer->At(i));
-    }
 }
 
 // A clean-up step whose failure must not keep the others from running.
@@ -343,7 +335,38 @@ void TCalcObject::ForEachRoom(const std::function<void(TPom&)>& routine)
     }
 }
 
-bool TCalcObject::CheckObjectData() { return !Errors16().HasErrors; }
+void TCalcObject::ForEachOnLayer(const char* layer, const std::function<void(TGraphObject16&)>& routine)
+{
+    for (int p = 0; p < Document.PictureCount(); ++p) {
+        TLayer16* objects = Document.Picture(p)->TypedLayer(layer);
+        if (!objects) continue;
+        for (int32_t i = 0; i < objects->Count(); ++i) routine(*objects->At(i));
+    }
+}
+
+void TCalcObject::ForEachBufferRunSection(THeatBufferObject& buffer, const std::function<void(TDzialka&)>& routine)
+{
+    for (TDzialka* start : {buffer.FirstSection(), buffer.ThirdSection()})
+        for (TDzialka* s = start; s; s = s->Parent) routine(*s);
+}
+
+bool TCalcObject::CheckObjectData()
+{
+    ForEachRoom([](TPom& room) { room.CheckData(); });
+    for (const char* layer : {hvlayer::Radiators, hvlayer::OtherReceivers})
+        ForEachOnLayer(layer, [](TGraphObject16& obj) {
+            if (auto* receiver = dynamic_cast<TZCGrzObject*>(&obj)) receiver->CheckData();
+        });
+    ForEachOnLayer(hvlayer::FloorHeating, [](TGraphObject16& obj) {
+        if (auto* floor = dynamic_cast<TGrzPodl*>(&obj)) floor->CheckDataForCalculation();
+    });
+    // The equipment is checked only for receivers that passed.
+    if (Errors16().HasErrors) return false;
+    ForEachOnLayer(hvlayer::MixingSystems, [](TGraphObject16& obj) {
+        if (auto* mixing = dynamic_cast<TZmieszObject*>(&obj)) mixing->CheckData();
+    });
+    return !Errors16().HasErrors;
+}
 
 void TCalcObject::SaveResults()
 {
@@ -372,12 +395,12 @@ void TCalcObject::FindPump()
 
 void TCalcObject::SortEquipment()
 {
-    CalcRunForEachOnLayer(Document, hvlayer::MixingSystems, [this](TGraphObject16& obj) {
+    ForEachOnLayer(hvlayer::MixingSystems, [this](TGraphObject16& obj) {
         if (obj.ObjectKind == TLowLossHeaderObject::Kind) LowLossHeaders.push_back(&obj);
         if (obj.ObjectKind == THeatBufferObject::Kind) HeatBuffers.push_back(&obj);
         if (obj.ObjectKind == TPumpModuleObject::Kind) PumpModules.push_back(&obj);
     });
-    CalcRunForEachOnLayer(Document, hvlayer::OtherReceivers, [this](TGraphObject16& obj) {
+    ForEachOnLayer(hvlayer::OtherReceivers, [this](TGraphObject16& obj) {
         if (obj.ObjectKind == CalcRunFlatStationKind) FlatStations.push_back(&obj);
     });
 }
@@ -391,9 +414,7 @@ void TCalcObject::ChargeHeatBuffers()
         auto* buffer = dynamic_cast<THeatBufferObject*>(obj);
         if (!buffer) continue;
         const double g = std::max(0.0, CalcRunNonEmpty(buffer->HeatLoad)) / (c * dT);
-        for (TDzialka* start : {buffer->FirstSection(), buffer->ThirdSection()}) {
-            for (TDzialka* s = start; s; s = s->Parent) s->Flow = CalcRunNonEmpty(s->BaseFlow) + g;
-        }
+        ForEachBufferRunSection(*buffer, [g](TDzialka& s) { s.Flow = CalcRunNonEmpty(s.BaseFlow) + g; });
     }
 }
 
@@ -418,7 +439,7 @@ void TCalcObject::FlatStationResults()
     if (!HeatBuffers.empty() && kind == CalcRunBufferSystem && SizeHeatBuffers(sized)) {
         FlatDesignLoad = sized;
     } else {
-        FlatDesignLoad = std::max(MainSupply->MeanStationHeat() * phi, CalcRunNonEmpty(MainSupply->DesignHeat));
+        FlatDesignLoad = std::max(MainSupply->MeanStationHeat() * phi, MainSupply->AccumulatedValue);
         if (HeatBufferLoadTotal > 0) FlatDesignLoad += HeatBufferLoadTotal;
     }
     if (HeatBuffers.empty() && count < CalcRunFewFlatStations && kind == CalcRunBufferSystem)

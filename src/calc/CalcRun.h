@@ -121,6 +121,8 @@ public:
     virtual bool LinkSupplyReturn();
     // Pipes of the main trees take the data left open from their neighbours.
     virtual bool OnePipeConnections();
+    // Rooms and receivers check their data, then, when they passed, the mixing systems theirs;
+    // false when errors are present.
     virtual bool CheckObjectData();
     // First inlet temperatures, elevations and their agreement, the mixing zones and one circuit
     // per receiver (CheckTemperaturesAndElevations).
@@ -141,24 +143,37 @@ public:
     virtual bool RoomOutputShares();
     // The flat stations behind each section of the main trees are counted.
     virtual bool CheckTrees();
-    virtual bool SumTreeFlows() { return true; }
+    // The design flows summed up both main trees with the flat stations' simultaneity; false when
+    // errors are present.
+    virtual bool SumTreeFlows();
     // Every pipe chooses its size row for its flow, then the receivers size their connections;
     // false when errors are present.
     virtual bool SelectDiameters();
     // Pipes without a designer's size take a neighbour's row where it serves the same flow, then
     // the selection runs again.
     virtual bool ReselectDiameters();
-    virtual void TemperatureStep() {}
-    virtual void SourceTemperatureStep() {}
-    virtual void HeatGainStep() {}
-    virtual void ReceiverStep() {}
-    virtual void SectionTotals() {}
-    virtual void RefreshBufferRuns() {}
+    // Temperatures down the supply tree from the general data's supply temperature and down the
+    // return tree; the return temperature at the source kept in the general data.
+    virtual void TemperatureStep();
+    // The same with the volume flows, the heat source taking the general data's temperatures and
+    // the one-pipe loops their final temperatures in between.
+    virtual void SourceTemperatureStep();
+    // Receivers sized for the design output their rooms ask of them.
+    virtual void HeatGainStep();
+    // Receivers' flows found for the output their rooms ask of them.
+    virtual void ReceiverStep();
+    // Summed loads and design values of both main trees with the flat stations' simultaneity, and
+    // the heat buffers' extra load on their connection runs.
+    virtual void SectionTotals();
+    // The sections of the heat buffers' connection runs choose their sizes again.
+    virtual void RefreshBufferRuns();
     virtual void ApplyEquipmentResistances() {}
     // Smaller pipes where a run has pressure to spare, pass after pass until nothing changes; a
     // single pass only works out the surpluses.
     virtual void CorrectDiameters(bool singlePass = false);
-    virtual void ReceiverResults() {}
+    // The water volumes (m3) of the pipes to the flat stations, for the heat buffers' sizing: the
+    // smallest from the source to one station and the total of all pipes serving any.
+    virtual void ReceiverResults();
     // The surplus of every run throttled by its presettable fittings and its receivers' valves;
     // false when errors are present.
     virtual bool SelectValvesAndPresets();
@@ -172,13 +187,17 @@ public:
     void SetCircuitPressureDrops();
     virtual void FloorConstructionSteps() {}
     virtual void EquipmentResults() {}
-    virtual bool ResultChecks() { return true; }
+    // The pump, the available pressure, misplaced pumps and the equipment's own result checks;
+    // answers the result flag.
+    virtual bool ResultChecks();
     // With more pressure at the source than the network needs: how the water would really share
     // itself out; each main-tree circuit keeps the per-cent change of its receiver's flow, every
     // flow is the design flow again afterwards.
     virtual void FlowAnalysis();
-    virtual void ResultPasses() {}
-    virtual void FinalSectionResults() {}
+    // The rooms' heat balance, the other receivers' totals, then the general totals.
+    virtual void ResultPasses();
+    // Every section of both main trees keeps its own pressure loss for the results.
+    virtual void FinalSectionResults();
     // The steel series of the shaped fittings in pipe type 36, and every section's share of the
     // fitting list.
     virtual void PrepareFittingList();
@@ -201,6 +220,11 @@ public:
     void FlatStationResults();
     // The routine on every room of every picture's room list.
     void ForEachRoom(const std::function<void(TPom&)>& routine);
+    // The routine on each object of the named layer of every picture, in order.
+    void ForEachOnLayer(const char* layer, const std::function<void(TGraphObject16&)>& routine);
+    // The routine on each section of the buffer's supply and return connection runs, from its
+    // connection sections up through the parents.
+    static void ForEachBufferRunSection(THeatBufferObject& buffer, const std::function<void(TDzialka&)>& routine);
     // Returns the model to its drawn state; each part is guarded so one failure stops no other.
     void CleanUp();
 
@@ -289,6 +313,9 @@ private:
     // One pass of the receiver kind; false when it found errors (or, with the test, on an abort).
     bool ReceiverPass(bool abortTest);
 };
+
+// Cleared by a result check that finds a fault the run must answer for; the result checks answer it.
+extern bool CalcResultsOk;
 
 // The calculation object of the run under way and its reporter; nil outside a run.
 extern TCalcObject* CurrentCalcObject;

@@ -1,9 +1,12 @@
 #include "calc/CalcWalks.h"
 
+#include <algorithm>
+
 #include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "foundation/StreamValues16.h"
 #include "model/Odbior.h"
+#include "model/Pipe1.h"
 
 uint32_t CalcSectionMarks = 0;
 
@@ -12,6 +15,9 @@ namespace {
 bool WalkIsPipe(const TDzialka& s) { return s.ObjectKind == 58 || s.ObjectKind == 59; }
 
 constexpr uint8_t WalkFlatStationKind = 73;
+
+double WalkValue(double v) { return v == -1e17 ? 0 : v; }
+
 
 void WalkNumberReturn(TDzialka& section, int32_t& counter)
 {
@@ -92,6 +98,13 @@ void PressureLossPass(TDzialka* section)
     for (TDzialka* child : section->Children) PressureLossPass(child);
 }
 
+double ReceiverDesignLoad(TDzialka& receiver)
+{
+    if (auto* loop = dynamic_cast<TOnePipeOdb*>(&receiver)) return loop->AccumulatedValue;
+    if (auto* r = dynamic_cast<TOdbiornik*>(&receiver)) return WalkValue(r->DesignHeatOutput());
+    return WalkValue(receiver.DesignHeat);
+}
+
 void SubtreeSumPass(TDzialka* section)
 {
     if (!section) return;
@@ -103,39 +116,42 @@ void SubtreeSumPass(TDzialka* section)
             section->BaseHeat += child->BaseHeat;
         }
     } else if (section->ObjectKind == WalkFlatStationKind) {
-        section->AccumulatedValue = section->DesignHeat == -1e17 ? 0 : section->DesignHeat;
+        // A flat station counts through its design value, not through the summed loads.
+        section->AccumulatedValue = WalkValue(section->DesignHeat);
     } else {
-        section->BaseHeat = section->AccumulatedValue;
+        section->BaseHeat = ReceiverDesignLoad(*section);
     }
 }
 
 void SubtreeLoadPass(TDzialka* section)
 {
     if (!section) return;
-    section->FStationHeatMax = section->FStationHeatSum = 0;
+    section->FCircuitHeatMax = section->FCircuitHeatSum = section->FStationHeatMax = section->FStationHeatSum = 0;
     if (section->ObjectKind == WalkFlatStationKind) return;
     if (!WalkIsPipe(*section)) {
         section->AccumulatedValue = section->BaseHeat;
         return;
     }
+    // A flat station answers its own heating-circuit and hot-water loads.
     for (TDzialka* child : section->Children) {
         SubtreeLoadPass(child);
-        // A flat station's load counts as its largest and as its summed value.
-        const bool flat = child->ObjectKind == WalkFlatStationKind;
-        const double largest = flat ? child->AccumulatedValue : child->StationHeatMax();
-        const double sum = flat ? child->AccumulatedValue : child->StationHeatSum();
-        section->FStationHeatMax = std::max(section->FStationHeatMax, largest);
-        section->FStationHeatSum += sum;
+        section->FCircuitHeatSum += child->CircuitHeatSum();
+        section->FStationHeatSum += child->StationHeatSum();
+        section->FCircuitHeatMax = std::max(section->FCircuitHeatMax, child->CircuitHeatMax());
+        section->FStationHeatMax = std::max(section->FStationHeatMax, child->StationHeatMax());
     }
+    const double summed = section->BaseHeat;
     const int32_t n = section->FlatStationCount();
     if (section->ChildCount() == 1 && section->GetChild(0)->ObjectKind == WalkFlatStationKind) {
         section->AccumulatedValue = section->GetChild(0)->AccumulatedValue;
     } else if (n <= 0) {
-        section->AccumulatedValue = section->BaseHeat;
+        section->AccumulatedValue = summed;
     } else {
-        const TFlatStationSettings& settings = EquipmentData().FlatStations.Settings;
-        const double phi = SimultaneityFactor(n, EquipmentData().FlatStations.SystemKind(), settings.SimultaneityVariant);
-        section->AccumulatedValue =
-            section->BaseHeat + std::max(section->FStationHeatMax, phi * section->MeanStationHeat());
+        const TDM_DatFlatStation& stations = EquipmentData().FlatStations;
+        const double phi = SimultaneityFactor(n, stations.SystemKind(), stations.Settings.SimultaneityVariant);
+        double v = summed + std::max(section->StationHeatMax(), phi * section->MeanStationHeat());
+        // While hot water has priority the heating circuits wait.
+        if (stations.HWPriorityOn()) v -= phi * section->MeanCircuitHeat();
+        section->AccumulatedValue = std::max(summed, v);
     }
 }

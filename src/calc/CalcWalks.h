@@ -23,8 +23,6 @@ TDzialka* ForEachPipeOfRun(TDzialka* section, const std::function<void(TDzialka&
 // The routine on every section of the tree below root, descending through pipes only (a
 // receiver ends the descent): parents before their children, or children first.
 void ForEachSectionOfTree(TDzialka* root, bool childrenFirst, const std::function<void(TDzialka&)>& routine);
-// Pipes take their pressure loss and pass over their children; other sections recompute theirs
-// only when their state bit 0 is set.
 // The sections of a differential-pressure controller run: the pipe carrying the controller on the
 // run or on its partner's run, and the pipe carrying the pressure-signal point on the other one
 // (a signal fitting of its own kind first, any signal fitting else). Both nil without a partner.
@@ -35,6 +33,16 @@ struct TControllerRun {
 TControllerRun FindControllerRun(TDzialka& runStart);
 // The pipe of the run that carries the pressure-signal point; nil when none does.
 TDzialka* FindSignalSection(TDzialka* run);
+// Pipes take their pressure loss and pass over their children; other sections recompute theirs
+// only when their state bit 0 is set.
 void PressureLossPass(TDzialka* section);
+// The heat a receiver is designed for: a one-pipe loop's is what its totals step summed over its
+// radiators.
+double ReceiverDesignLoad(TDzialka& receiver);
+// Children first: a pipe's summed load is its children's, a receiver's its design load; a flat
+// station counts by its own design value instead and a pipe's design value starts at 0.
 void SubtreeSumPass(TDzialka* section);
+// Children first: the flat-station loads gathered from the children and each section's design
+// value, the summed load raised by the flat stations' simultaneous hot-water demand (less their
+// heating while hot water has priority), never below the summed load.
 void SubtreeLoadPass(TDzialka* section);

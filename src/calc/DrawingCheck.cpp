@@ -2,6 +2,7 @@
 // with the running numbers the checks report.
 #include <exception>
 #include <functional>
+#include <vector>
 
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
@@ -11,6 +12,7 @@
 #include "model/Dane.h"
 #include "model/GrzPodl.h"
 #include "model/HvVectPicture.h"
+#include "model/OdbInny.h"
 #include "model/Pipe1.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
@@ -68,9 +70,12 @@ void TCalcObject::DrawingCheck()
     TErrors& errors = Errors16();
     for (int p = 0; p < Document.PictureCount(); ++p) {
         THvVectPicture& picture = *Document.Picture(p);
+        const std::vector<bool> apart = v16::ConnectorsApart(*picture.ConnectorsLayer);
         for (int32_t i = 0; i < picture.ConnectorsLayer->Count(); ++i) {
             auto* connector = dynamic_cast<v16::TConnector*>(picture.ConnectorsLayer->At(i));
-            if (connector && !IsConnectorApart(connector))
+            if (!connector) continue;
+            const bool own = connector->Layer == picture.ConnectorsLayer.get();
+            if (!(own ? apart[i] : IsConnectorApart(connector)))
                 errors.AddError(0, connector->ObjectNumber, -100, 0, DrawingCheckMsgConnectorTooClose);
         }
     }
@@ -89,6 +94,9 @@ void TCalcObject::DrawingCheck()
         DrawingCheckEach<TGrzPodl>(picture, hvlayer::FloorHeating,
                                    [&number](TGrzPodl& o) { o.CheckDrawingForCalculation(number++); });
         number = 0;
+        // The other receivers look for overlaps among themselves and the floor heatings.
+        const TReceiverOverlapGrid overlaps{picture.TypedLayer(hvlayer::OtherReceivers),
+                                            picture.TypedLayer(hvlayer::FloorHeating)};
         DrawingCheckEach<TZCGrzObject>(picture, hvlayer::OtherReceivers,
                                        [&number](TZCGrzObject& o) { o.CheckConnections(number++); });
         SetProgress(18);

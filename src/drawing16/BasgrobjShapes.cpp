@@ -201,24 +201,58 @@ void TConnector::DetachObject(TGraphObject16* obj)
     obj->OwnerRemoved(this);
 }
 
+namespace {
+
+constexpr int64_t ConnectorReach = 4;
+
+const TGraphObject16* ConnectorValveSet(const TGraphObject16* o)
+{
+    for (const TGraphObject16* a : o->Attached)
+        if (a->ObjectKind == 55) return a;
+    return nullptr;
+}
+
+// True when `o` is near enough to the connector to crowd it.
+bool ConnectorCrowdedBy(const TGraphObject16* connector, const TGraphObject16* own, const TGraphObject16* o)
+{
+    if (o == connector) return false;
+    if (std::llabs(int64_t(o->X) - connector->X) > ConnectorReach ||
+        std::llabs(int64_t(o->Y) - connector->Y) > ConnectorReach)
+        return false;
+    return !(own && ConnectorValveSet(o) == own);
+}
+
+}  // namespace
+
 bool IsConnectorApart(TConnector* connector)
 {
     TLayer16* layer = connector->Layer;
     if (!layer) return true;
-    auto valveSet = [](const TGraphObject16* o) -> const TGraphObject16* {
-        for (const TGraphObject16* a : o->Attached)
-            if (a->ObjectKind == 55) return a;
-        return nullptr;
-    };
-    const TGraphObject16* own = valveSet(connector);
-    for (int32_t i = 0; i < layer->Count(); ++i) {
-        TGraphObject16* o = layer->At(i);
-        if (o == connector) continue;
-        if (std::llabs(int64_t(o->X) - connector->X) > 4 || std::llabs(int64_t(o->Y) - connector->Y) > 4) continue;
-        if (own && valveSet(o) == own) continue;
-        return false;
-    }
+    const TGraphObject16* own = ConnectorValveSet(connector);
+    for (int32_t i = 0; i < layer->Count(); ++i)
+        if (ConnectorCrowdedBy(connector, own, layer->At(i))) return false;
     return true;
+}
+
+std::vector<bool> ConnectorsApart(TLayer16& layer)
+{
+    const int32_t n = layer.Count();
+    std::vector<int32_t> byX(n);
+    for (int32_t i = 0; i < n; ++i) byX[i] = i;
+    std::sort(byX.begin(), byX.end(), [&layer](int32_t a, int32_t b) { return layer.At(a)->X < layer.At(b)->X; });
+    std::vector<bool> apart(n, true);
+    for (int32_t k = 0; k < n; ++k) {
+        const TGraphObject16* c = layer.At(byX[k]);
+        if (!dynamic_cast<const TConnector*>(c)) continue;
+        const TGraphObject16* own = ConnectorValveSet(c);
+        bool crowded = false;
+        for (int32_t j = k - 1; !crowded && j >= 0 && int64_t(c->X) - layer.At(byX[j])->X <= ConnectorReach; --j)
+            crowded = ConnectorCrowdedBy(c, own, layer.At(byX[j]));
+        for (int32_t j = k + 1; !crowded && j < n && int64_t(layer.At(byX[j])->X) - c->X <= ConnectorReach; ++j)
+            crowded = ConnectorCrowdedBy(c, own, layer.At(byX[j]));
+        apart[byX[k]] = !crowded;
+    }
+    return apart;
 }
 
 // ---------------------------------------------------------------- line

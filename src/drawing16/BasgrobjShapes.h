@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "drawing16/GraphObject16.h"
 
@@ -64,6 +65,9 @@ public:
 // True when no other object of the connector's layer lies within 4 units of it on both axes
 // (objects on the same valve set do not count).
 bool IsConnectorApart(TConnector* connector);
+// The same answer for every object of the layer at once (by its place in the layer), found by a
+// sweep along X instead of a walk over the whole layer for each.
+std::vector<bool> ConnectorsApart(TLayer16& layer);
 
 // A text of an object centred on (x, y) in DXF, on the object's layer with the size and
 // italic flag of the layer's font.

@@ -2,7 +2,10 @@
 // The other heat receiver: a consumer given by its heat output and its flow or cooling, with its
 // resistance and water capacity, on the other-receivers layer.
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "model/Odbior.h"
 
@@ -82,6 +85,8 @@ public:
     // One of this receiver's points strictly inside the other (for connection marks: ends
     // nearer than 5).
     bool OverlapsReceiver(TGraphObject16& other);
+    // True when an object of the layer from place `from` on overlaps this receiver.
+    bool OverlapsAnyIn(TLayer16& layer, int32_t from);
     // The flow or the cooling from the other, and the resistance coefficient.
     void CheckData() override;
     // The flow that CheckData derived (the design flow when given).
@@ -118,4 +123,29 @@ public:
 protected:
     // What the results record holds after the receiver's record.
     void StoreResultValues(TObjectStream16& s);
+};
+
+// While it lives, the receivers' overlap check looks its neighbours up in a grid of the layers
+// it was given instead of walking each layer whole; the layers must not change meanwhile.
+class TReceiverOverlapGrid {
+public:
+    explicit TReceiverOverlapGrid(std::initializer_list<TLayer16*> layers);
+    ~TReceiverOverlapGrid();
+    TReceiverOverlapGrid(const TReceiverOverlapGrid&) = delete;
+    TReceiverOverlapGrid& operator=(const TReceiverOverlapGrid&) = delete;
+    // The grid in use, or null.
+    static const TReceiverOverlapGrid* Current();
+    bool Holds(const TLayer16* layer) const;
+    // Places in the layer of the line objects whose boxes reach the given box, ascending.
+    std::vector<int32_t> Near(const TLayer16* layer, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
+
+private:
+    struct TLayerGrid {
+        const TLayer16* Layer = nullptr;
+        std::unordered_map<int64_t, std::vector<int32_t>> Cells;
+        // Boxes too large for the cells are looked at every time.
+        std::vector<int32_t> Large;
+    };
+    std::vector<TLayerGrid> FLayers;
+    const TReceiverOverlapGrid* FPrevious = nullptr;
 };

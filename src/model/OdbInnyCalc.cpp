@@ -67,21 +67,97 @@ bool TOdbInny::OverlapsReceiver(TGraphObject16& other)
     return false;
 }
 
+namespace {
+
+// Cells of the overlap grid, in drawing units.
+constexpr int64_t OdbGridCell = 256;
+// A box over more cells than this is kept apart.
+constexpr int64_t OdbGridMaxCells = 64;
+// How far beyond its box another object can still overlap a receiver (connection marks count
+// ends nearer than 5 units).
+constexpr int64_t OdbGridReach = 6;
+
+const TReceiverOverlapGrid* OdbCurrentGrid = nullptr;
+
+int64_t OdbGridKey(int64_t cx, int64_t cy) { return cx * 0x100000000LL + cy; }
+
+int64_t OdbGridCellOf(int64_t v) { return v >= 0 ? v / OdbGridCell : -((-v + OdbGridCell - 1) / OdbGridCell); }
+
+} // namespace
+
+TReceiverOverlapGrid::TReceiverOverlapGrid(std::initializer_list<TLayer16*> layers) : FPrevious(OdbCurrentGrid)
+{
+    for (TLayer16* layer : layers) {
+        if (!layer) continue;
+        TLayerGrid& grid = FLayers.emplace_back();
+        grid.Layer = layer;
+        for (int32_t i = 0; i < layer->Count(); ++i) {
+            auto* line = dynamic_cast<v16::TLineObject*>(layer->At(i));
+            if (!line) continue;
+            const int64_t x1 = OdbGridCellOf(std::min<int64_t>(line->X, int64_t(line->X) + line->DX));
+            const int64_t x2 = OdbGridCellOf(std::max<int64_t>(line->X, int64_t(line->X) + line->DX));
+            const int64_t y1 = OdbGridCellOf(std::min<int64_t>(line->Y, int64_t(line->Y) + line->DY));
+            const int64_t y2 = OdbGridCellOf(std::max<int64_t>(line->Y, int64_t(line->Y) + line->DY));
+            if ((x2 - x1 + 1) * (y2 - y1 + 1) > OdbGridMaxCells) {
+                grid.Large.push_back(i);
+                continue;
+            }
+            for (int64_t cx = x1; cx <= x2; ++cx)
+                for (int64_t cy = y1; cy <= y2; ++cy) grid.Cells[OdbGridKey(cx, cy)].push_back(i);
+        }
+    }
+    OdbCurrentGrid = this;
+}
+
+TReceiverOverlapGrid::~TReceiverOverlapGrid() { OdbCurrentGrid = FPrevious; }
+
+const TReceiverOverlapGrid* TReceiverOverlapGrid::Current() { return OdbCurrentGrid; }
+
+bool TReceiverOverlapGrid::Holds(const TLayer16* layer) const
+{
+    return std::any_of(FLayers.begin(), FLayers.end(), [layer](const TLayerGrid& g) { return g.Layer == layer; });
+}
+
+std::vector<int32_t> TReceiverOverlapGrid::Near(const TLayer16* layer, int64_t x1, int64_t y1, int64_t x2,
+                                                int64_t y2) const
+{
+    std::vector<int32_t> found;
+    for (const TLayerGrid& grid : FLayers) {
+        if (grid.Layer != layer) continue;
+        found = grid.Large;
+        for (int64_t cx = OdbGridCellOf(x1); cx <= OdbGridCellOf(x2); ++cx)
+            for (int64_t cy = OdbGridCellOf(y1); cy <= OdbGridCellOf(y2); ++cy)
+                if (auto it = grid.Cells.find(OdbGridKey(cx, cy)); it != grid.Cells.end())
+                    found.insert(found.end(), it->second.begin(), it->second.end());
+    }
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+}
+
+bool TOdbInny::OverlapsAnyIn(TLayer16& layer, int32_t from)
+{
+    const TReceiverOverlapGrid* grid = TReceiverOverlapGrid::Current();
+    if (grid && grid->Holds(&layer)) {
+        const int64_t x1 = std::min<int64_t>(X, int64_t(X) + DX) - OdbGridReach;
+        const int64_t x2 = std::max<int64_t>(X, int64_t(X) + DX) + OdbGridReach;
+        const int64_t y1 = std::min<int64_t>(Y, int64_t(Y) + DY) - OdbGridReach;
+        const int64_t y2 = std::max<int64_t>(Y, int64_t(Y) + DY) + OdbGridReach;
+        for (int32_t i : grid->Near(&layer, x1, y1, x2, y2))
+            if (i >= from && i < layer.Count() && layer.At(i) && OverlapsReceiver(*layer.At(i))) return true;
+        return false;
+    }
+    for (int32_t i = from; i < layer.Count(); ++i)
+        if (layer.At(i) && OverlapsReceiver(*layer.At(i))) return true;
+    return false;
+}
+
 void TOdbInny::CheckConnections(int32_t index)
 {
-    if (Layer)
-        for (int32_t i = index + 1; i < Layer->Count(); ++i)
-            if (Layer->At(i) && OverlapsReceiver(*Layer->At(i))) {
-                OdbCalcPost(*this, 59107);
-                break;
-            }
+    if (Layer && OverlapsAnyIn(*Layer, index + 1)) OdbCalcPost(*this, 59107);
     auto* picture = dynamic_cast<THvVectPicture*>(GetPicture());
     if (TLayer16* floors = picture ? picture->TypedLayer(hvlayer::FloorHeating) : nullptr)
-        for (int32_t i = 0; i < floors->Count(); ++i)
-            if (floors->At(i) && OverlapsReceiver(*floors->At(i))) {
-                OdbCalcPost(*this, 59107);
-                break;
-            }
+        if (OverlapsAnyIn(*floors, 0)) OdbCalcPost(*this, 59107);
     if (!StartNode && !EndNode)
         OdbCalcPost(*this, 59109);
     else if (!StartNode)

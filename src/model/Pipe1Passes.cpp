@@ -218,7 +218,7 @@ void TOnePipeOdb::AccumulateLoads()
     AccumulatedValue = 0;
     for (TByPass1PipeV* b : Bypasses) {
         if (b->ObjectKind == okBypassZZ) {
-            if (b->Receiver1) AccumulatedValue += b->Receiver1->AccumulatedValue;
+            if (b->Receiver1) AccumulatedValue += ReceiverDesignLoad(*b->Receiver1);
             continue;
         }
         for (int i = 0; i < 4; i += 2) {
@@ -236,8 +236,8 @@ void TOnePipeOdb::AccumulateLoads()
         auto* b = dynamic_cast<TByPass1PipeV*>(e);
         e->AccumulatedValue = AccumulatedValue;
         if (!b) continue;
-        if (b->Receiver1) e->AccumulatedValue -= b->Receiver1->AccumulatedValue;
-        if (b->Receiver2) e->AccumulatedValue -= b->Receiver2->AccumulatedValue;
+        if (b->Receiver1) e->AccumulatedValue -= ReceiverDesignLoad(*b->Receiver1);
+        if (b->Receiver2) e->AccumulatedValue -= ReceiverDesignLoad(*b->Receiver2);
     }
 }
 

@@ -390,6 +390,39 @@ TEST_F(Primitives16, ConnectorsAreNotCopiedAndStayApart)
     EXPECT_TRUE(v16::IsConnectorApart(joint));
 }
 
+// The whole layer's answer at once is each connector's own answer: neighbours on either side in
+// X, at the reach and one beyond it, on both axes, on one valve set, and far-off objects.
+TEST_F(Primitives16, ConnectorsOfALayerAreApartAsEachAloneIs)
+{
+    struct TPlace {
+        int32_t X, Y;
+    };
+    const TPlace places[] = {{0, 0},      {4, -4},     {9, 0},       {200, 0},     {196, 5},   {-300, 7},
+                             {-304, 11},  {1000, 0},   {1000, 0},    {1003, 100},  {5000, 0},  {5004, 4},
+                             {5008, 8},   {-2147483000, 0}, {-2147483003, 2}, {7000, 0}, {7002, 1}};
+    std::vector<TConnector*> joints;
+    for (const TPlace& p : places) joints.push_back(Add(new TConnector(p.X, p.Y)));
+    // A line lying on a connector crowds it too.
+    Add(new TLineObject(196, 0, 300, 0));
+    // The two joints at (7000, 0) and (7002, 1) belong to one valve set and stand apart.
+    TConnector valveSet(7000, 0);
+    valveSet.ObjectKind = 55;
+    joints[15]->AttachObject(&valveSet);
+    joints[16]->AttachObject(&valveSet);
+    TLayer16& layer = *joints.front()->Layer;
+    const std::vector<bool> apart = v16::ConnectorsApart(layer);
+    ASSERT_EQ(apart.size(), size_t(layer.Count()));
+    int together = 0;
+    for (size_t i = 0; i < joints.size(); ++i) {
+        const int32_t place = layer.IndexOf(joints[i]);
+        EXPECT_EQ(apart[place], v16::IsConnectorApart(joints[i])) << i;
+        together += !apart[place];
+    }
+    EXPECT_EQ(together, 12);
+    EXPECT_TRUE(apart[layer.IndexOf(joints[15])]) << "one valve set";
+    for (TConnector* joint : {joints[15], joints[16]}) joint->Attached.clear();
+}
+
 TEST(PrimitiveShapes16, LongLinesDrawInFourPieces)
 {
     // Through a mapping of 50 units a pixel: the long line reaches the same pixels either way.

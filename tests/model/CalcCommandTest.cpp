@@ -72,6 +72,8 @@ protected:
         Doc.General->Zone = 20;
         Doc.General->SourcePressureLoss = 5000;
         Doc.General->WaterVolume = 100;
+        // No pump on a drawing of nothing: the pressure the source has to give.
+        Doc.General->AvailablePressure = 10000;
         ASSERT_TRUE(Doc.SaveProject());
     }
     void TearDown() override { SetDocumentForms(std::move(FSaved)); }

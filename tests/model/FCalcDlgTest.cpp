@@ -49,6 +49,8 @@ protected:
         Doc.General->Zone = 20;
         Doc.General->SourcePressureLoss = 5000;
         Doc.General->WaterVolume = 100;
+        // No pump on a drawing of nothing: the pressure the source has to give.
+        Doc.General->AvailablePressure = 10000;
         SetErrorsMode(ErrorsCalculationMode);
         Errors16().OpenFile(TempPath("calc-dialog.gre"));
     }

@@ -67,6 +67,9 @@ public:
         calc->AllCircuits = std::make_unique<TObiegi>(true);
         calc->MainTreeCircuits = std::make_unique<TObiegi>(false);
         General().SourcePressureLoss = 0;
+        // The water leaves the source as warm as the sections of the tests carry it.
+        General().SupplyTemperature = 70;
+        General().TemperatureDifference = 20;
         General().AvailablePressure = -1e17;
         General().SetSummary(6, 0);
         CalcMeanTemperature = 70;

@@ -240,8 +240,8 @@ TEST(NetworkPasses, SubtreeSums)
     NetTree tree;
     auto* root = tree.Pipe();
     auto* plain = tree.Pipe(root);
-    tree.Receiver(plain, 0.1, 50)->AccumulatedValue = 5;
-    tree.Receiver(plain, 0.1, 50)->AccumulatedValue = 7;
+    tree.Receiver(plain, 0.1, 50)->DesignHeat = 5;
+    tree.Receiver(plain, 0.1, 50)->DesignHeat = 7;
     auto* flats = tree.Pipe(root);
     flats->FFlatStationCount = 1;
     tree.Station(flats, 0.1)->DesignHeat = 30;

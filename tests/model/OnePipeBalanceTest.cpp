@@ -313,7 +313,7 @@ protected:
             b.ConnectionPipes[0] = &branches[i].supply;
             b.ConnectionPipes[1] = &branches[i].back;
             branches[i].receiver.ResultValue = shares[i];
-            branches[i].receiver.AccumulatedValue = i == 0 ? 1000 : 500;
+            branches[i].receiver.DesignHeat = i == 0 ? 1000 : 500;
             loop.Bypasses.push_back(&b);
         }
         loop.Elements = {&pipe, &bypasses[0], &bypasses[1]};
@@ -374,7 +374,7 @@ TEST_F(OnePipeLoopTemperatures, LoadsOfTheBranchesAddUpInTheLoop)
 {
     TByPass1PipeZZ zz(300, 0, 350, 0);
     TGrzejnik direct(300, 20);
-    direct.AccumulatedValue = 200;
+    direct.DesignHeat = 200;
     zz.SetReceiver1(&direct);
     loop.Elements.push_back(&zz);
     loop.Bypasses.push_back(&zz);

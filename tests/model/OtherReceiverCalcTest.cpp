@@ -12,6 +12,8 @@
 #include "calc/HeatCarrier.h"
 #include "foundation/StreamValues16.h"
 #include "model/DOgol.h"
+#include "model/GrzPodl.h"
+#include "model/HvVectPicture.h"
 #include "model/OdbInny.h"
 #include "results/WOdbInny.h"
 
@@ -280,4 +282,51 @@ TEST_F(OtherReceiverCalc, DxfBlocksByForm)
         ASSERT_EQ(texts.size(), 1u);
         EXPECT_EQ(texts[0].Text(1), "2500 W");
     }
+}
+
+// The drawing check looks for overlapping receivers through a grid: every receiver gets the same
+// answer as from the walk over the whole layers, near and far, across the grid's cells, with
+// boxes too large for its cells, with connection marks and with floor heatings.
+TEST_F(OtherReceiverCalc, OverlapsFoundThroughTheGridAreThoseOfTheWholeWalk)
+{
+    struct TShape {
+        int32_t X, Y, DX, DY;
+        uint8_t Subtype;
+    };
+    const TShape shapes[] = {
+        {0, 0, 100, 60, 1},           {50, 30, 100, 60, 1},       // overlapping
+        {1000, 0, 100, 60, 1},        {1103, 62, 50, 50, 0},      // marks with ends 4 apart
+        {2000, 0, 100, 60, 1},        {2106, 60, 50, 50, 0},      // marks with ends 6 apart
+        {250, 250, 20, 20, 1},        {262, 262, 40, 40, 1},      // across a cell boundary
+        {-600, -600, 40, -40, 1},     {-570, -610, 40, 40, 1},    // drawn upwards, below the origin
+        {30000, 30000, 10, 10, 1},    {20000, 20000, 30000, 30000, 1}, // inside a very large one
+        {9000, 9000, 50, 50, 1},      {5000, 5000, 20, 20, 1},    // alone
+        {40000, 0, 100, 100, 1},                                  // over a floor heating
+    };
+    TLayer16* layer = picture->TypedLayer(hvlayer::OtherReceivers);
+    std::vector<TOdbInny*> receivers;
+    for (const TShape& s : shapes) {
+        auto* r = new TOdbInny(0, 0);
+        r->SetGeometry(s.X, s.Y, s.DX, s.DY);
+        r->ObjectSubtype = s.Subtype;
+        ASSERT_TRUE(layer->AddObject(r));
+        receivers.push_back(r);
+    }
+    auto* floor = new TGrzPodl(0, 0);
+    floor->SetGeometry(40050, 50, 200, 200);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::FloorHeating)->AddObject(floor));
+    const auto overlaps = [&] {
+        std::vector<bool> found;
+        for (size_t i = 0; i < receivers.size(); ++i) {
+            const int32_t place = layer->IndexOf(receivers[i]);
+            found.push_back(receivers[i]->OverlapsAnyIn(*layer, place + 1) ||
+                            receivers[i]->OverlapsAnyIn(*picture->TypedLayer(hvlayer::FloorHeating), 0));
+        }
+        return found;
+    };
+    const std::vector<bool> walked = overlaps();
+    EXPECT_EQ(walked, (std::vector<bool>{true, false, true, false, false, false, true, false, true, false, true, false,
+                                          false, false, true}));
+    const TReceiverOverlapGrid grid{layer, picture->TypedLayer(hvlayer::FloorHeating)};
+    EXPECT_EQ(overlaps(), walked);
 }

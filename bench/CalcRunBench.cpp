@@ -1,0 +1,324 @@
+// Whole calculation runs of a generated two-pipe installation (risers of 50 receivers on one
+// steel series, a supply and a return connection pipe each), variant 0 with and without the
+// diameter correction, from the numbering to the results file in a temporary folder, at about
+// 1,000, 5,000 and 10,000 sections; beside a plain walk over trees of the same shape:
+//     bench_calcrun --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <algorithm>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/Units.h"
+#include "calc/CalcCommand.h"
+#include "calc/CalcRun.h"
+#include "calc/Errors16.h"
+#include "foundation/ErrorItem16.h"
+#include "platform/rtl/Files.h"
+#include "catalog16/DKRur.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/Dzt0.h"
+#include "catalog16/Katalog.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "foundation/MsgBox.h"
+#include "model/ArmAkces.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/DocumentForms.h"
+#include "model/HvVectPicture.h"
+#include "model/OdbInny.h"
+#include "model/Pom.h"
+#include "model/Przew.h"
+#include "model/ZCObject.h"
+
+namespace {
+
+constexpr int kPerRiser = 50;
+// A receiver's surplus pressure beyond a fifth of what its circuit has.
+constexpr int BenchSurplusWarning = 60119;
+
+std::string BenchFolder()
+{
+    static const std::string folder = [] {
+        const std::string f = std::filesystem::temp_directory_path().string() + "/hv-bench-calcrun";
+        std::filesystem::create_directories(f);
+        return f;
+    }();
+    return folder;
+}
+
+// A branch piece of the series.
+class TBenchTee : public TDKDzt {
+public:
+    uint16_t GetRegistrationCode() const override { return 9903; }
+    double Kv(int size, double) override { return 10.0 + size; }
+};
+
+class TBenchForms : public TDocumentForms {
+public:
+    void RunCalculation(TComponent*, TDane& document) override { RunCalculationSilently(document, false); }
+};
+
+// The steel series DN 15 to 200 in pipe type "A".
+TDKRur& BenchSeries()
+{
+    static TDKRur* series = [] {
+        if (!DaneKat) {
+            // No catalog files here: the holder only serves the series.
+            DaneKat = new TDaneKat("");
+            DaneKat->OpenFiles();
+        }
+        auto* pipe = new TDKRur;
+        pipe->TypeCode = 1;
+        pipe->SetSymbol("STAL");
+        pipe->Roughness = 0.0002;
+        pipe->Density = 7850;
+        pipe->FrictionCorrection = 1.0;
+        const std::pair<int16_t, double> rows[] = {{15, 0.016},  {20, 0.0216}, {25, 0.0273}, {32, 0.036},
+                                                   {40, 0.0419}, {50, 0.0531}, {65, 0.0689}, {80, 0.0809},
+                                                   {100, 0.1053}, {125, 0.1307}, {150, 0.1593}, {200, 0.2071}};
+        int16_t code = 0;
+        for (const auto& [dn, inner] : rows) {
+            TPipeRow row;
+            row.Code = code++;
+            row.Dn = dn;
+            row.InnerDiameter = inner;
+            row.OuterDiameter = inner + 0.006;
+            row.PerMetre = 1.0;
+            row.MinVelocity = 0.1;
+            row.MaxVelocity = 1.5;
+            row.Text = "DN" + std::to_string(dn);
+            pipe->Rows.push_back(row);
+        }
+        // The branch pieces the run puts on the tees.
+        for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) {
+            auto* tee = new TBenchTee;
+            tee->Symbol = symbol;
+            tee->SizeMask = 0xFFF;
+            tee->TypeCode = 34;
+            tee->FittingFlags = 4;
+            pipe->FittingsCatalog->Insert(tee);
+        }
+        DaneKat->HighestRow.fill(static_cast<uint8_t>(pipe->Rows.size() - 1));
+        DaneKat->MinVelocityFactor.fill(1.0);
+        DaneKat->MaxVelocityFactor.fill(1.0);
+        return pipe;
+    }();
+    return *series;
+}
+
+// A project of `risers` risers drawn on one picture and saved: the main supply and return run down
+// from the source, each riser leaves them to the right with its receivers above it.
+class TBenchInstallation {
+public:
+    explicit TBenchInstallation(int risers)
+    {
+        BenchSeries();
+        Doc = std::make_unique<TDane>();
+        Picture = Doc->Pictures.front().get();
+        TDOgol& g = *Doc->General;
+        g.SupplyTemperature = 70;
+        g.TemperatureDifference = 20;
+        g.Variant = 0;
+        g.Zone = 20;
+        g.SourcePressureLoss = 5000;
+        g.WaterVolume = 100;
+        const int32_t width = (kPerRiser + 2) * 100, height = (risers + 2) * 200;
+        auto* rect = new TPomObject(-500, -500, width + 1000, height + 1000);
+        Picture->TypedLayer(hvlayer::Rooms)->AddObject(rect);
+        rect->EnsureRoom();
+        rect->Room->Symbol = "1";
+        rect->Room->DesignTemperature = 20;
+        rect->Room->HeatLoss = 0;
+        auto* source = new TZCObject(-50, 0);
+        Picture->TypedLayer(hvlayer::HeatSources)->AddObject(source);
+        Join(source, 0, 0, 10, 0);
+        for (int k = 0; k < risers; ++k) {
+            const int32_t y = (k + 1) * 200;
+            Pipe(true, 0, y - 200, 0, y);
+            Pipe(false, 10, y + 10, 10, k == 0 ? 0 : y - 190);
+            for (int j = 1; j <= kPerRiser; ++j) {
+                const int32_t x = j * 100;
+                Pipe(true, x - 100, y, x, y);
+                Pipe(false, x + 10, y + 10, x - 90, y + 10);
+                auto* r = new TOdbInny(x + 40, y + 50);
+                Picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(r);
+                Join(r, x + 40, y + 50, x + 50, y + 50);
+                r->HeatOutput = 1000;
+                r->Resistance = 1000;
+                r->Capacity = 10;
+                Pipe(true, x, y, x + 40, y + 50);
+                Pipe(false, x + 50, y + 50, x + 10, y + 10);
+            }
+        }
+        // The circulating pump on the first main supply pipe.
+        auto* pump = new TAkcesObject(0, 100);
+        pump->SetStyle(0);
+        Picture->TypedLayer(hvlayer::Equipment)->AddObject(pump);
+        pump->ConnectWithOthers();
+        Nodes.clear();
+    }
+    // Saves the project and runs the calculation command on it: outcome 0 expected.
+    int Run(bool correct)
+    {
+        Doc->General->Params.CorrectDiameters = correct;
+        // A new project fills the slots from its pipe types: the series goes in after it.
+        DaneKat->SetSlotSeries(0, &BenchSeries());
+        DaneKat->SetSlotSeries(17, &BenchSeries());
+        ProjectFileName = BenchFolder() + "/installation.grd";
+        Doc->SaveProject();
+        CalculateProject(*Doc, nullptr);
+        return Doc->RunOutcome;
+    }
+
+    std::unique_ptr<TDane> Doc;
+    int Sections = 0;
+
+private:
+    v16::TConnector* Node(int32_t x, int32_t y)
+    {
+        v16::TConnector*& node = Nodes[{x, y}];
+        if (!node) {
+            node = new v16::TConnector(x, y);
+            Picture->AddToConnectorsLayer(node);
+        }
+        return node;
+    }
+    void Join(TDzialka* s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        s->StartNode = Node(x1, y1);
+        s->StartNode->AttachObject(s);
+        s->EndNode = Node(x2, y2);
+        s->EndNode->AttachObject(s);
+        ++Sections;
+    }
+    void Pipe(bool supply, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        TPrzewod* pipe = supply ? static_cast<TPrzewod*>(new TPrzewodZ(x1, y1, x2, y2)) : new TPrzewodP(x1, y1, x2, y2);
+        Picture->TypedLayer(supply ? hvlayer::SupplyPipes : hvlayer::ReturnPipes)->AddObject(pipe);
+        Join(pipe, x1, y1, x2, y2);
+        pipe->TypeLetter = 'A';
+    }
+
+    THvVectPicture* Picture = nullptr;
+    std::map<std::pair<int32_t, int32_t>, v16::TConnector*> Nodes;
+};
+
+TBenchInstallation& BenchInstallation(int risers)
+{
+    static std::map<int, std::unique_ptr<TBenchInstallation>> made;
+    auto& p = made[risers];
+    if (!p) p = std::make_unique<TBenchInstallation>(risers);
+    return *p;
+}
+
+// Risers for about 1,000, 5,000 and 10,000 sections (252 sections a riser).
+void BM_CalcRun(benchmark::State& state)
+{
+    TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)));
+    const bool correct = state.range(1) != 0;
+    for (auto _ : state) {
+        const int outcome = project.Run(correct);
+        if (outcome != roFinished) {
+            const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
+            // Every message once, in the order posted.
+            std::vector<int> ids;
+            for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) {
+                const int id = ReadErrorsFileRecord(gre, i)->MessageId;
+                if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
+            }
+            // The receivers have no valves to throttle: those near the source report their
+            // surplus pressure after the whole run. That is a finished run.
+            if (outcome == roFinishedWithErrors && ids == std::vector<int>{BenchSurplusWarning}) continue;
+            std::string posted = ids.empty() ? "none" : "";
+            for (int id : ids) posted += (posted.empty() ? "" : " ") + std::to_string(id);
+            state.SkipWithError(("the run did not finish without errors; posted: " + posted).c_str());
+            break;
+        }
+    }
+    state.counters["sections"] = project.Sections;
+}
+BENCHMARK(BM_CalcRun)
+    ->Args({4, 0})->Args({20, 0})->Args({40, 0})->Args({40, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// The yardstick: trees of the same shape in plain structs, walked four times (flows up, temperatures
+// down, losses down, totals up) with the arithmetic a pass does.
+struct TPlainNode {
+    std::vector<TPlainNode*> Children;
+    double Flow = 0, Temperature = 0, Loss = 0, Load = 0;
+};
+
+double PlainUp(TPlainNode& n)
+{
+    if (n.Children.empty()) return n.Flow = 1000 / (4186.0 * 20);
+    n.Flow = 0;
+    for (TPlainNode* c : n.Children) n.Flow += PlainUp(*c);
+    return n.Flow;
+}
+
+void PlainDown(TPlainNode& n, double t)
+{
+    n.Temperature = t;
+    n.Loss = n.Flow * n.Flow * 1e5;
+    for (TPlainNode* c : n.Children) PlainDown(*c, t - 0.001);
+}
+
+void BM_PlainWalk(benchmark::State& state)
+{
+    const int risers = static_cast<int>(state.range(0));
+    std::vector<std::unique_ptr<TPlainNode>> nodes;
+    const auto make = [&nodes](TPlainNode* parent) {
+        nodes.push_back(std::make_unique<TPlainNode>());
+        if (parent) parent->Children.push_back(nodes.back().get());
+        return nodes.back().get();
+    };
+    TPlainNode* supply = make(nullptr);
+    TPlainNode* back = make(nullptr);
+    for (TPlainNode* root : {supply, back}) {
+        TPlainNode* main = root;
+        for (int k = 0; k < risers; ++k) {
+            TPlainNode* next = make(main);
+            TPlainNode* run = make(main);
+            for (int j = 0; j < kPerRiser; ++j) {
+                make(make(run));
+                run = make(run);
+            }
+            main = next;
+        }
+    }
+    for (auto _ : state) {
+        for (TPlainNode* root : {supply, back}) {
+            PlainUp(*root);
+            PlainDown(*root, 70);
+            PlainUp(*root);
+            PlainDown(*root, 70);
+        }
+        benchmark::DoNotOptimize(supply->Flow);
+    }
+    state.counters["sections"] = static_cast<double>(nodes.size());
+}
+BENCHMARK(BM_PlainWalk)->Arg(4)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // No catalog files beside the benchmark: their boxes must not wait for an answer.
+    SilentMode = true;
+    MessagesEnabled = false;
+    InitProgramUnits();
+    const std::unique_ptr<TDocumentForms> saved = SetDocumentForms(std::make_unique<TBenchForms>());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::filesystem::remove_all(BenchFolder());
+    return 0;
+}

@@ -1,0 +1,171 @@
+// The heat-balance steps of the run: temperatures along the trees, the receivers' outputs through
+// their rooms, the design flows, the section totals with the flat stations' simultaneity, and the
+// passes that leave the results.
+#include <algorithm>
+
+#include "calc/CalcRun.h"
+#include "calc/CalcWalks.h"
+#include "catalogs/EquipmentData.h"
+#include "drawing16/Layer16.h"
+#include "foundation/EmptyValues.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/Dzialka.h"
+#include "model/HvVectPicture.h"
+#include "model/Odbior.h"
+#include "model/Pipe1.h"
+#include "model/Pom.h"
+#include "model/PrzewPasses.h"
+#include "model/ZCObject.h"
+#include "model/Zmiesz.h"
+
+namespace {
+
+// Where the general data's summary keeps the return temperature at the source.
+constexpr int HeatBalanceReturnTemperature = 12;
+constexpr int32_t HeatBalanceBufferSystem = 17;
+// Marks a section whose water is already in the flat stations' total volume.
+constexpr uint32_t HeatBalanceInStationVolume = 1u << 29;
+// Larger than any volume a drawing can hold: no flat station was met.
+constexpr double HeatBalanceNoVolume = 1e12;
+
+double HeatBalanceValue(double v) { return v == EmptyReal ? 0 : v; }
+
+}  // namespace
+
+void TCalcObject::TemperatureStep()
+{
+    TDOgol& general = *Document.General;
+    if (MainSupply) {
+        MainSupply->SetInletTemperature(general.SupplyTemperature);
+        SupplyTemperaturePass(MainSupply);
+    }
+    if (MainReturn) {
+        ReturnTemperaturePass(MainReturn);
+        general.SetSummary(HeatBalanceReturnTemperature, MainReturn->OutletTemperature());
+    }
+}
+
+void TCalcObject::SourceTemperatureStep()
+{
+    TDOgol& general = *Document.General;
+    if (auto* source = dynamic_cast<TZCObject*>(HeatSource)) {
+        source->SupplyTemperature = general.SupplyTemperature;
+        source->TemperatureDifference = general.TemperatureDifference;
+    }
+    if (MainSupply) {
+        MainSupply->SetInletTemperature(general.SupplyTemperature);
+        SupplyVolumePass(MainSupply);
+    }
+    // The loops mix their radiators' returns before the return tree gathers them.
+    ForEachOnLayer(hvlayer::OnePipeInstallations, [](TGraphObject16& obj) {
+        if (auto* loop = dynamic_cast<TOnePipeOdb*>(&obj)) loop->FinalTemperaturePass();
+    });
+    if (MainReturn) {
+        ReturnVolumePass(MainReturn);
+        general.SetSummary(HeatBalanceReturnTemperature, MainReturn->OutletTemperature());
+    }
+}
+
+namespace {
+
+// Every radiator, floor heating and other receiver works its output out anew in the next pass.
+void HeatBalanceClearReceivers(TCalcObject& calc)
+{
+    for (const char* layer : {hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::OtherReceivers})
+        calc.ForEachOnLayer(layer, [](TGraphObject16& obj) {
+            if (auto* receiver = dynamic_cast<TOdbiornik*>(&obj)) {
+                receiver->ClearCircuitMark();
+                receiver->ClearOutputDone();
+            }
+        });
+}
+
+}  // namespace
+
+void TCalcObject::HeatGainStep()
+{
+    HeatBalanceClearReceivers(*this);
+    // Receivers outside the rooms deliver their own heat.
+    ForEachOnLayer(hvlayer::OtherReceivers, [](TGraphObject16& obj) {
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(&obj)) receiver->CalculateDesignOutput(receiver->EmittedHeat());
+    });
+    ForEachRoom([](TPom& room) { room.DistributeDesignOutput(); });
+}
+
+void TCalcObject::ReceiverStep()
+{
+    HeatBalanceClearReceivers(*this);
+    ForEachOnLayer(hvlayer::OtherReceivers, [](TGraphObject16& obj) {
+        if (auto* receiver = dynamic_cast<TOdbiornik*>(&obj)) receiver->CalculateActualOutput(receiver->EmittedHeat());
+    });
+    ForEachRoom([](TPom& room) { room.DistributeActualOutput(); });
+}
+
+bool TCalcObject::SumTreeFlows() { return NetworkFlowsPass(MainSupply, MainReturn); }
+
+void TCalcObject::SectionTotals()
+{
+    ForEachOnLayer(hvlayer::OnePipeInstallations, [](TGraphObject16& obj) {
+        if (auto* loop = dynamic_cast<TOnePipeOdb*>(&obj)) loop->AccumulateLoads();
+    });
+    for (TDzialka* root : {MainSupply, MainReturn}) {
+        SubtreeSumPass(root);
+        SubtreeLoadPass(root);
+    }
+    if (EquipmentData().FlatStations.SystemKind() != HeatBalanceBufferSystem) return;
+    // Charging a buffer loads its connection runs on top of what they serve.
+    for (TGraphObject16* obj : HeatBuffers) {
+        auto* buffer = dynamic_cast<THeatBufferObject*>(obj);
+        if (!buffer) continue;
+        const double extra = std::max(0.0, HeatBalanceValue(buffer->HeatLoad));
+        ForEachBufferRunSection(*buffer, [extra](TDzialka& s) { s.AccumulatedValue = s.BaseHeat + extra; });
+    }
+}
+
+void TCalcObject::RefreshBufferRuns()
+{
+    for (TGraphObject16* obj : HeatBuffers)
+        if (auto* buffer = dynamic_cast<THeatBufferObject*>(obj))
+            ForEachBufferRunSection(*buffer, [](TDzialka& s) { s.SelectDiameter(); });
+}
+
+void TCalcObject::ReceiverResults()
+{
+    double smallest = HeatBalanceNoVolume;
+    double total = 0;
+    for (TGraphObject16* obj : FlatStations) {
+        auto* station = dynamic_cast<TDzialka*>(obj);
+        if (!station) continue;
+        double own = 0;
+        for (TDzialka* s = station->Parent; s; s = s->Parent) {
+            const double volume = s->WaterVolume() / 1000;
+            own += volume;
+            // A pipe serving several stations counts once in the total.
+            if (s->StateFlags & HeatBalanceInStationVolume) continue;
+            total += volume;
+            s->StateFlags |= HeatBalanceInStationVolume;
+        }
+        smallest = std::min(smallest, own);
+    }
+    CalcNearestStationPipeVolume = smallest > HeatBalanceNoVolume / 10 ? 0 : smallest;
+    CalcAllStationPipeVolume = total;
+}
+
+void TCalcObject::ResultPasses()
+{
+    ForEachRoom([](TPom& room) { room.CheckBalance(); });
+    ForEachOnLayer(hvlayer::OtherReceivers, [](TGraphObject16& obj) {
+        if (auto* receiver = dynamic_cast<TZCGrzObject*>(&obj)) receiver->AddToTotals();
+    });
+    Document.General->SumResults();
+}
+
+void TCalcObject::FinalSectionResults()
+{
+    ForEachOnLayer(hvlayer::OnePipeInstallations, [](TGraphObject16& obj) {
+        if (auto* loop = dynamic_cast<TOnePipeOdb*>(&obj)) loop->ConnectionPipesLossPass();
+    });
+    PressureLossPass(MainSupply);
+    PressureLossPass(MainReturn);
+}

@@ -1,0 +1,210 @@
+// Whole calculation runs of projects drawn and saved by the tests, through the calculation
+// command with the silent reporter.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "PipeCalcFixtures.h"
+#include "calc/CalcCommand.h"
+#include "calc/CalcRun.h"
+#include "calc/Errors16.h"
+#include "calc/HeatCarrier.h"
+#include "common/TestUtil.h"
+#include "drawing16/GraphCon.h"
+#include "drawing16/Layer16.h"
+#include "foundation/ErrorItem16.h"
+#include "model/ArmAkces.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/DocumentForms.h"
+#include "model/HvVectPicture.h"
+#include "model/OdbInny.h"
+#include "model/Pom.h"
+#include "model/Przew.h"
+#include "model/ZCObject.h"
+#include "platform/rtl/Files.h"
+
+namespace {
+
+class TWrunForms : public TDocumentForms {
+public:
+    void RunCalculation(TComponent*, TDane& document) override { RunCalculationSilently(document, false); }
+};
+
+class WholeRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        FSaved = SetDocumentForms(std::make_unique<TWrunForms>());
+        const std::string dir = TempPath("whole-run");
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        ProjectFileName = dir + "/riser.grd";
+        Project = std::make_unique<PipeCalcProject>();
+        Doc = Project->Doc.get();
+        Picture = Doc->Pictures.front().get();
+        TDOgol& g = *Doc->General;
+        g.SupplyTemperature = 70;
+        g.TemperatureDifference = 20;
+        g.Variant = 0;
+        g.Zone = 20;
+        g.SourcePressureLoss = 5000;
+        g.WaterVolume = 100;
+    }
+    void TearDown() override
+    {
+        Project.reset();
+        SetDocumentForms(std::move(FSaved));
+    }
+    v16::TConnector* Node(int32_t x, int32_t y)
+    {
+        v16::TConnector*& node = Nodes[{x, y}];
+        if (!node) {
+            node = new v16::TConnector(x, y);
+            Picture->AddToConnectorsLayer(node);
+        }
+        return node;
+    }
+    void Join(TDzialka* s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        s->StartNode = Node(x1, y1);
+        s->StartNode->AttachObject(s);
+        s->EndNode = Node(x2, y2);
+        s->EndNode->AttachObject(s);
+    }
+    template <class T>
+    T* Add(const char* layer, T* obj)
+    {
+        EXPECT_TRUE(Picture->TypedLayer(layer)->AddObject(obj));
+        return obj;
+    }
+    TPrzewod* Pipe(bool supply, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
+    {
+        TPrzewod* pipe = supply ? static_cast<TPrzewod*>(Add(hvlayer::SupplyPipes, new TPrzewodZ(x1, y1, x2, y2)))
+                                : Add(hvlayer::ReturnPipes, new TPrzewodP(x1, y1, x2, y2));
+        Join(pipe, x1, y1, x2, y2);
+        pipe->TypeLetter = 'A';
+        return pipe;
+    }
+    // One room without a heat loss of its own over the whole drawing, and the heat source whose
+    // supply leaves at (0, 0) and whose return comes back at (10, 0), level with it.
+    void RoomAndSource()
+    {
+        auto* rect = Add(hvlayer::Rooms, new TPomObject(-500, -500, 2000, 2000));
+        rect->EnsureRoom();
+        rect->Room->Symbol = "1";
+        rect->Room->DesignTemperature = 20;
+        rect->Room->HeatLoss = 0;
+        Join(Add(hvlayer::HeatSources, new TZCObject(-50, 0)), 0, 0, 10, 0);
+    }
+    // The circulating pump on a main pipe; a run needs one or a given available pressure.
+    void PumpOn(TPrzewod* pipe, int32_t x, int32_t y)
+    {
+        auto* pump = Add(hvlayer::Equipment, new TAkcesObject(x, y));
+        pump->SetStyle(0);
+        pump->ConnectWithOthers();
+        EXPECT_EQ(pump->Owner, pipe);
+    }
+    std::vector<int> Run()
+    {
+        EXPECT_TRUE(Doc->SaveProject());
+        EXPECT_TRUE(CalculateProject(*Doc, nullptr));
+        std::vector<int> ids;
+        const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
+        for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) ids.push_back(ReadErrorsFileRecord(gre, i)->MessageId);
+        return ids;
+    }
+
+    std::unique_ptr<PipeCalcProject> Project;
+    TDane* Doc = nullptr;
+    THvVectPicture* Picture = nullptr;
+    std::map<std::pair<int32_t, int32_t>, v16::TConnector*> Nodes;
+
+private:
+    std::unique_ptr<TDocumentForms> FSaved;
+};
+
+}  // namespace
+
+// A heat source feeding one receiver of 2000 W through a supply and a return pipe of the steel
+// series, all in one room: the run finishes without errors and leaves the flows, temperatures,
+// volume flows and losses that the results file is written from.
+TEST_F(WholeRunTest, AReceiverOnTheSourceIsCalculatedEndToEnd)
+{
+    RoomAndSource();
+    auto* receiver = Add(hvlayer::OtherReceivers, new TOdbInny(200, 0));
+    Join(receiver, 200, 0, 190, 0);
+    receiver->HeatOutput = 2000;
+    receiver->Resistance = 1000;
+    receiver->Capacity = 10;
+    TPrzewod* supply = Pipe(true, 0, 0, 200, 0);
+    TPrzewod* back = Pipe(false, 190, 0, 10, 0);
+    PumpOn(supply, 100, 0);
+
+    EXPECT_TRUE(Run().empty());
+    EXPECT_EQ(Doc->RunOutcome, roFinished);
+    EXPECT_EQ(ReadAll(ChangeFileExt(ProjectFileName, ".gre")), "G_HV-ERR3.80");
+    EXPECT_EQ(ReadAll(ChangeFileExt(ProjectFileName, ".grr")).substr(0, 12), "G_HV-RES3.80");
+
+    // G = Q / (c(60 °C) × 20 K), through the receiver and both pipes.
+    const double g = 2000 / (HeatCarrierSpecificHeat(60) * 20);
+    EXPECT_NEAR(g, 0.0239187, 1e-7);
+    for (TDzialka* s : {static_cast<TDzialka*>(receiver), static_cast<TDzialka*>(supply), static_cast<TDzialka*>(back)})
+        EXPECT_NEAR(s->Flow, g, g * 1e-6);
+    EXPECT_DOUBLE_EQ(supply->InletTemperature(), 70);
+    EXPECT_NEAR(back->InletTemperature(), 50, 1e-9) << "the receiver gave its heat away";
+    // Volume flows at each pipe's own water temperature.
+    EXPECT_NEAR(supply->VolumeFlow, g * 3600 / HeatCarrierDensity(70), 1e-6 * supply->VolumeFlow);
+    EXPECT_NEAR(back->VolumeFlow, g * 3600 / HeatCarrierDensity(50), 1e-6 * back->VolumeFlow);
+    // Each section reports the loss it has at the flow it carries.
+    for (TPrzewod* pipe : {supply, back}) {
+        EXPECT_GT(pipe->PressureLossValue, 0);
+        EXPECT_DOUBLE_EQ(pipe->PressureLossValue, pipe->PressureLoss());
+    }
+    EXPECT_DOUBLE_EQ(receiver->PressureLossValue, 1000) << "its resistance at its design flow";
+}
+
+// A riser of three receivers of 1000 W, each on a supply and a return connection pipe leaving the
+// riser at a tee: the flows add up the riser, every pipe carries a loss at its flow.
+TEST_F(WholeRunTest, ARiserOfReceivers)
+{
+    RoomAndSource();
+    // The series' branch pieces for the tees of the riser.
+    for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) Project->AddCatalogFitting(symbol, 34);
+    const int32_t y = 200;
+    std::vector<TPrzewod*> riser;
+    TPrzewod* main = Pipe(true, 0, 0, 0, y);
+    PumpOn(main, 0, 100);
+    Pipe(false, 10, y + 10, 10, 0);
+    for (int j = 1; j <= 3; ++j) {
+        const int32_t x = j * 100;
+        riser.push_back(Pipe(true, x - 100, y, x, y));
+        Pipe(false, x + 10, y + 10, x - 90, y + 10);
+        auto* r = Add(hvlayer::OtherReceivers, new TOdbInny(x + 40, y + 50));
+        Join(r, x + 40, y + 50, x + 50, y + 50);
+        r->HeatOutput = 1000;
+        r->Resistance = 1000;
+        r->Capacity = 10;
+        Pipe(true, x, y, x + 40, y + 50);
+        Pipe(false, x + 50, y + 50, x + 10, y + 10);
+    }
+    EXPECT_TRUE(Run().empty());
+    EXPECT_EQ(Doc->RunOutcome, roFinished);
+    EXPECT_EQ(ReadAll(ChangeFileExt(ProjectFileName, ".gre")), "G_HV-ERR3.80");
+    const double g = 1000 / (HeatCarrierSpecificHeat(60) * 20);
+    EXPECT_NEAR(main->Flow, 3 * g, 3e-6 * g);
+    for (int j = 0; j < 3; ++j) EXPECT_NEAR(riser[j]->Flow, (3 - j) * g, 3e-6 * g) << j;
+    for (TGraphObject16* obj : {static_cast<TGraphObject16*>(main), static_cast<TGraphObject16*>(riser[2])}) {
+        auto* pipe = static_cast<TPrzewod*>(obj);
+        EXPECT_GT(pipe->PressureLossValue, 0);
+        EXPECT_DOUBLE_EQ(pipe->PressureLossValue, pipe->PressureLoss());
+    }
+    EXPECT_GT(riser[0]->PressureLossValue, riser[2]->PressureLossValue) << "three times the flow, the same size";
+}
