@@ -10,6 +10,8 @@
 #include "model/HotWaterTank.h"
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
+#include "platform/rtl/TypInfo.h"
+#include "platform/rtl/Variants.h"
 #include "results/DMResAddMatItems.h"
 #include "results/DMResEquipment.h"
 
@@ -114,6 +116,39 @@ TEST(EquipmentResults, EachKindReportsItsInstance)
         EXPECT_EQ(item->Rows[0]->CatSymbol, c.number);
         EXPECT_EQ(item->Rows[0]->CountPro, c.count);
     }
+}
+
+TEST(EquipmentResults, SizedResultsBindTheirColumnsByName)
+{
+    TWLowLossHeaderObject header;
+    header.Symbol = "HDR-1";
+    header.G1 = 0.25;
+    header.G2 = 0.5;
+    header.Gmax = 1.5;
+    header.dPBoilerSide = 1200;
+    TWHeatBufferObject buffer;
+    buffer.D_Size = "500";
+    buffer.Vmin = 0.3;
+    buffer.V = 0.5;
+    buffer.PowerReserve = 2000;
+    buffer.dPInstallationSide = 800;
+
+    const struct {
+        const TObject* object;
+        const char* name;
+        const char* text;
+    } texts[] = {{&header, "Symbol", "HDR-1"}, {&header, "D_Size", ""}, {&header, "Size", PickSizeText},
+                 {&buffer, "D_Size", "500"}, {&buffer, "Size", "500"}};
+    for (const auto& c : texts) EXPECT_EQ(VarToStr(GetPropValue(c.object, c.name)), c.text) << c.name;
+    const struct {
+        const TObject* object;
+        const char* name;
+        double value;
+    } values[] = {{&header, "G1", 0.25}, {&header, "G2", 0.5},     {&header, "Gmax", 1.5},
+                  {&header, "dPBoilerSide", 1200}, {&buffer, "Vmin", 0.3}, {&buffer, "V", 0.5},
+                  {&buffer, "PowerReserve", 2000}, {&buffer, "dPInstallationSide", 800}};
+    for (const auto& c : values) EXPECT_DOUBLE_EQ(GetPropValue(c.object, c.name).AsDouble(), c.value) << c.name;
+    EXPECT_FALSE(IsPublishedProp(&header, "Vmin")) << "a header has no buffer column";
 }
 
 }  // namespace
