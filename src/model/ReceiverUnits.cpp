@@ -33,6 +33,7 @@ void RegisterReceiverClasses()
     RegisterStreamClass16(StreamClass16<TFlatStation>());
     RegisterStreamClass16(StreamClass16<TWFlatStation>());
     RegisterWFlatStationProperties();
+    RegisterWSizedEquipmentProperties();
     RegisterStreamClass16(StreamClass16<THotWaterTank>());
     RegisterStreamClass16(StreamClass16<TWHotWaterTank>());
     RegisterStreamClass16(StreamClass16<TGrzRzut>());

@@ -536,3 +536,7 @@ public:
 
     std::string CatSymbol;
 };
+
+// The read-only properties of the result header and buffer, by which the results tables bind
+// their columns.
+void RegisterWSizedEquipmentProperties();

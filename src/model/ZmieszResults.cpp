@@ -6,6 +6,7 @@
 #include "foundation/StreamValues16.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
+#include "platform/rtl/TypInfo.h"
 
 double ResultsReserveHeat = EmptyReal;
 
@@ -122,4 +123,39 @@ void TWPumpModuleObject::ResolveLinks()
 {
     TPumpModuleObject::ResolveLinks();
     ZmResResolveSections(*this);
+}
+
+namespace {
+
+// The properties both sized result kinds show, then the kind's own.
+template <class S>
+std::vector<TPropInfo> SizedResultProperties(std::vector<TPropInfo> own)
+{
+    std::vector<TPropInfo> props{
+        MakeProp<S>("Symbol", [](const S& s) { return s.Symbol; }, [](S&, const std::string&) {}),
+        MakeProp<S>("D_Size", [](const S& s) { return s.D_Size; }, [](S&, const std::string&) {}),
+        MakeProp<S>("Size", [](const S& s) { return s.Size(); }, [](S&, const std::string&) {}),
+        MakeProp<S>("G2", [](const S& s) { return s.G2; }, [](S&, double) {}),
+        MakeProp<S>("dPBoilerSide", [](const S& s) { return s.dPBoilerSide; }, [](S&, double) {}),
+        MakeProp<S>("dPInstallationSide", [](const S& s) { return s.dPInstallationSide; }, [](S&, double) {}),
+    };
+    for (auto& p : own) props.push_back(std::move(p));
+    return props;
+}
+
+}  // namespace
+
+void RegisterWSizedEquipmentProperties()
+{
+    using H = TWLowLossHeaderObject;
+    RegisterPublishedProperties<H>(SizedResultProperties<H>({
+        MakeProp<H>("G1", [](const H& s) { return s.G1; }, [](H&, double) {}),
+        MakeProp<H>("Gmax", [](const H& s) { return s.Gmax; }, [](H&, double) {}),
+    }));
+    using B = TWHeatBufferObject;
+    RegisterPublishedProperties<B>(SizedResultProperties<B>({
+        MakeProp<B>("Vmin", [](const B& s) { return s.Vmin; }, [](B&, double) {}),
+        MakeProp<B>("V", [](const B& s) { return s.V; }, [](B&, double) {}),
+        MakeProp<B>("PowerReserve", [](const B& s) { return s.PowerReserve; }, [](B&, double) {}),
+    }));
 }
