@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/Odbior.h"
+#include "platform/gui/Types.h"
 
 class TCatFlatStationItem;
 class TCatPumpItem;
@@ -90,6 +91,11 @@ public:
     // ---- the symbol (FlatStationDraw.cpp)
     // The elements of the symbol; dragged leaves out the inner marks.
     std::vector<TFlatStationFigure> SymbolFigures(bool dragged) const;
+    // Where the symbol puts the pump's centre, the zone valve and the preset zone valve.
+    struct TSymbolPoints {
+        TPoint Pump, ZoneValve, PresetValve;
+    };
+    TSymbolPoints SymbolPoints() const;
     void Draw(TCanvas& dc, TCanvas* target, double scale) override;
     void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
 

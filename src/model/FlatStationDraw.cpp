@@ -71,29 +71,39 @@ std::vector<TFlatStationFigure> TFlatStation::SymbolFigures(bool dragged) const
             f.Inner(F::Line, hvlayer::Radiators, {X + b + 2, Y - 19, X + b + 14, Y - 19}, 0, true);
         }
     }
-    const bool mix = HasMixModule(), module = mix || HasPumpModule();
-    const int32_t middle = FlatDrawRound(X + DX / 2.0);
-    if (module) {
-        const int32_t m = mix ? 1 : 0;
-        const int32_t cx = Mirrored ? middle - 25 * m : middle + 22 * m, cy = Y - 40;
+    const TSymbolPoints points = SymbolPoints();
+    if (HasMixModule() || HasPumpModule()) {
+        const int32_t cx = points.Pump.X, cy = points.Pump.Y;
         f.Add(F::Marker, hvlayer::Equipment, {cx, cy, 8});
         f.Add(F::Triangle, hvlayer::Equipment, {cx, cy - 7, cx - 7, cy + 4, cx + 7, cy + 4});
     }
-    const int32_t vx = Mirrored ? middle - 25 : middle + 22;
-    int32_t vy = module ? Y - 60 : Y - 40;
     if (HasZoneValve()) {
+        const int32_t vx = points.ZoneValve.X, vy = points.ZoneValve.Y;
         f.Add(F::Marker, hvlayer::Fittings, {vx, vy, 4});
         f.Add(F::Line, hvlayer::Fittings, {vx + 4, vy, vx + 9, vy});
         f.Add(F::Line, hvlayer::Fittings, {vx + 9, vy - 4, vx + 9, vy + 4});
-        vy -= 20;
     }
     if (HasPresetZoneValve()) {
+        const int32_t vx = points.PresetValve.X, vy = points.PresetValve.Y;
         f.Add(F::Marker, hvlayer::Fittings, {vx, vy, 4});
         f.Add(F::Line, hvlayer::Fittings, {vx + 4, vy, vx + 6, vy});
         f.Add(F::Polyline, hvlayer::Fittings,
               {vx + 9, vy - 6, vx + 9, vy + 6, vx + 6, vy, vx + 9, vy - 6, vx + 11, vy, vx + 9, vy + 6});
     }
     return out;
+}
+
+TFlatStation::TSymbolPoints TFlatStation::SymbolPoints() const
+{
+    TSymbolPoints p;
+    const bool mix = HasMixModule(), module = mix || HasPumpModule();
+    const int32_t middle = FlatDrawRound(X + DX / 2.0);
+    const int32_t m = mix ? 1 : 0;
+    p.Pump = {Mirrored ? middle - 25 * m : middle + 22 * m, Y - 40};
+    const int32_t vx = Mirrored ? middle - 25 : middle + 22;
+    p.ZoneValve = {vx, module ? Y - 60 : Y - 40};
+    p.PresetValve = {vx, HasZoneValve() ? p.ZoneValve.Y - 20 : p.ZoneValve.Y};
+    return p;
 }
 
 void TFlatStation::Draw(TCanvas& dc, TCanvas*, double)

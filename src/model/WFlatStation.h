@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/FlatStation.h"
 
@@ -22,6 +23,24 @@ public:
     // equipment; what is found takes the station's number and is hidden behind it.
     void ResolveLinks() override;
     double WaterVolume() override { return 0; }
+    // The older lines item's text: none for a result station.
+    using TFlatStation::GetText;
+    void GetText(int32_t, int32_t, std::string& text) override { text.clear(); }
+    // The symbol, then (while the radiator labels are shown) the zone valves' settings and the
+    // chosen pump beside it.
+    void Draw(TCanvas& dc, TCanvas* target, double scale) override;
+    void ExportDXF(TDXFCanvas& canvas, TCanvas* target) override;
+    // A text written beside the symbol: its top, and whether it is the pump's (in the small font).
+    struct TResultLabel {
+        std::string Text;
+        int32_t Y;
+        bool Pump;
+    };
+    // The valve texts (set up for the given text height) and the pump's, in the order written.
+    std::vector<TResultLabel> ResultLabels(int32_t textHeight) const;
+    // Left edge of a label of the given width: on the open side of a mirrored station, else
+    // against the right edge.
+    int32_t ResultLabelX(const TResultLabel& label, int32_t width) const;
     void GetCircuitHeaderText(std::string& text) override;
     // The same line for every index: the symbol and the primary side's pressure loss.
     void GetResultTableLine(int32_t index, std::string& text) override;
