@@ -3,6 +3,7 @@
 // buffers, pump modules, accessories and other equipment, hot-water tanks. Each module lists the
 // result objects the reader puts into it (they belong to the results picture) and reports them
 // as material instances to the module of other equipment.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include "catalog/CatConnItems.h"
 #include "catalogs/EquipmentItems.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Formatting.h"
 #include "model/ArmAkces.h"
 #include "model/HotWaterTank.h"
 #include "model/WFlatStation.h"
