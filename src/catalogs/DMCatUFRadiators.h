@@ -10,6 +10,7 @@
 
 class TCatUFRadiatorItem;
 class TCustomJwField;
+class TDBTabData;
 class TDataIntegerField;
 class TJwDBRecord;
 class TLookUp;
@@ -60,6 +61,12 @@ public:
 
     TJwDBRecord* R_CalcData = nullptr;
     TJwDBRecord* R_CalcRes = nullptr;
+    // The current construction's top and bottom layers, shown through the materials' layer
+    // record: no row can be inserted, deleting a row frees its layer.
+    TDBTabData* TD_MatLayersTop = nullptr;
+    TDBTabData* TD_MatLayersBottom = nullptr;
+    // Both layer tables show the current construction's layers anew.
+    void RefreshLayerTables();
     // The record's field of that name.
     TCustomJwField* CalcField(const char* Name) const;
     TCustomJwField* ResField(const char* Name) const;
@@ -69,6 +76,7 @@ private:
     void CreateLookUps();
     void CreateItemFields();
     void CreateCalcFields();
+    TDBTabData* CreateLayerTable(const char* Name, bool Top);
     void PF_LocationChange();
     void PF_PipeSymbolChange();
     void PF_CalcMethodChange();

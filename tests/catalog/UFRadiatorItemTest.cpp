@@ -22,6 +22,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
+#include "tables/TabRecord.h"
 
 namespace {
 
@@ -415,4 +416,36 @@ TEST(UFRadiatorModule, CurrentRecordKeepsEveryField)
     back.RefreshDerivedData();
     EXPECT_NEAR(back.RTop(), item->RTop(), 1e-12);
     EXPECT_NEAR(back.RBottom(), item->RBottom(), 1e-12);
+}
+
+// The layer tables show the current construction's layers: none without one, no row inserted,
+// a deleted row frees its layer, and the rows read through the materials' layer record.
+TEST(UFRadiatorModule, LayerTablesFollowTheCurrentConstruction)
+{
+    FloorCatalogs catalogs;
+    TDM_CatUFRadiators module(nullptr);
+    TDBTabData& top = *module.TD_MatLayersTop;
+    TDBTabData& bottom = *module.TD_MatLayersBottom;
+    EXPECT_EQ(top.GetCount(), 0);
+    EXPECT_FALSE(top.DoDelRow(0));
+
+    auto item = Floor();
+    module.LinkObject(item.get());
+    ASSERT_EQ(top.GetCount(), 2);
+    ASSERT_EQ(bottom.GetCount(), 2);
+    std::string line;
+    bottom.GetLine(1, line);
+    EXPECT_NE(line.find("STROP"), std::string::npos) << line;
+    EXPECT_FALSE(top.DoInsRow(0));
+    EXPECT_EQ(item->TopLayers().Count(), 2);
+    EXPECT_FALSE(top.DoDelRow(2));
+    EXPECT_TRUE(top.DoDelRow(0));
+    ASSERT_EQ(item->TopLayers().Count(), 1);
+    EXPECT_EQ(top.GetCount(), 1);
+    top.GetLine(0, line);
+    EXPECT_NE(line.find("JASTRYCH"), std::string::npos) << line;
+
+    module.UnlinkItemRecord();
+    EXPECT_EQ(top.GetCount(), 0);
+    EXPECT_EQ(bottom.GetCount(), 0);
 }
