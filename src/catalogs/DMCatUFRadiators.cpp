@@ -389,6 +389,17 @@ void TDM_CatUFRadiators::PF_BorderZoneChange()
     RecalcUFRadiator();
 }
 
+bool TDM_CatUFRadiators::PrepareRoomCalculation()
+{
+    TCatUFRadiatorItem* item = CurrentItem();
+    if (!item || !item->IsCalculable()) return false;
+    TCatPipeItem* pipe = item->PipeItem();
+    TCustomJwField* dn = CalcField("PF_Dn");
+    if (pipe && pipe->DnCount() > 0 && !pipe->HasDn(dn->GetAsInteger())) dn->SetAsInteger(pipe->DnItem(0)->Dnom);
+    RecalcUFRadiator();
+    return true;
+}
+
 void TDM_CatUFRadiators::RecalcUFRadiator()
 {
     TCatUFRadiatorItem* item = CurrentItem();

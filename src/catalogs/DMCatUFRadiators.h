@@ -39,6 +39,10 @@ public:
     // The room's calculation with the current construction (nothing without one or without its
     // pipe): the data fields' pending edits and formulas first, then the item's derived data.
     void RecalcUFRadiator();
+    // Readies the room's calculation of the current construction for showing: false without a
+    // construction or when it cannot be calculated; otherwise a size the pipe lacks becomes the
+    // pipe's first size and the room is calculated.
+    bool PrepareRoomCalculation();
     // The item record, the calculation data and the results follow the selected construction;
     // the room is calculated again.
     void LinkObject(TObject* Object) override;

@@ -449,3 +449,25 @@ TEST(UFRadiatorModule, LayerTablesFollowTheCurrentConstruction)
     EXPECT_EQ(top.GetCount(), 0);
     EXPECT_EQ(bottom.GetCount(), 0);
 }
+
+// Readying the room's calculation: refused without a construction or with one that lacks its
+// pipe; a size the pipe lacks becomes its first size and the room is calculated.
+TEST(UFRadiatorModule, PreparingTheRoomCalculation)
+{
+    FloorCatalogs catalogs;
+    TDM_CatUFRadiators module(nullptr);
+    EXPECT_FALSE(module.PrepareRoomCalculation());
+    auto item = Floor();
+    module.LinkObject(item.get());
+    const std::pair<const char*, double> data[] = {{"PF_Ts", 45},       {"PF_dT", 10}, {"PF_TiTop", 20},
+                                                   {"PF_Tibottom", 20}, {"PF_B", 0.15}, {"PF_F", 10}};
+    for (const auto& [name, value] : data) module.CalcField(name)->SetAsFloat(value);
+    module.EntryMode = uemF;
+    module.CalcField("PF_Dn")->SetAsInteger(25);
+    ASSERT_TRUE(module.PrepareRoomCalculation());
+    EXPECT_EQ(module.CalcField("PF_Dn")->GetAsInteger(), 17);
+    EXPECT_NEAR(module.ResField("PF_Qtop")->GetAsFloat(), 102.278, 1e-3);
+
+    item->SetPipeSymbol("NONE");
+    EXPECT_FALSE(module.PrepareRoomCalculation());
+}
