@@ -7,6 +7,7 @@
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatPipeItem.h"
 #include "catalogs/CatUFRadiators.h"
+#include "catalogs/DMCatBCMat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
@@ -15,7 +16,9 @@
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
+#include "tables/TabRecord.h"
 
 TDM_DataCommon* DM_DataCommon = nullptr;
 TDM_CatUFRadiators* DM_CatUFRadiators = nullptr;
@@ -184,6 +187,8 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(TComponent* AOwner) : TDM_CustomDatCat(AO
     CreateLookUps();
     CreateItemFields();
     CreateCalcFields();
+    TD_MatLayersTop = CreateLayerTable("TD_MatLayersTop", true);
+    TD_MatLayersBottom = CreateLayerTable("TD_MatLayersBottom", false);
     DataModuleCreate();
     PF_Predefinied->SetReadOnly(true);
     PF_Visible->SetVisible(false);
@@ -246,6 +251,7 @@ void TDM_CatUFRadiators::CreateItemFields()
     }
     auto* hum = UFField<TPropertyLookUpField>(R_CatItem, "PF_HumCond", "Условия влажности");
     hum->ValueProperty = "HumCond";
+    hum->OnChange = [this](TCustomJwField*) { RefreshLayerTables(); };
     auto* method = UFField<TPropertyLookUpField>(R_CatItem, "PF_CalcMethod", "Метод расчета");
     method->ValueProperty = "CalcMethod";
     method->SetLookUp(LUp_CalcMethod);
@@ -281,6 +287,44 @@ void TDM_CatUFRadiators::CreateCalcFields()
     PF_BorderZoneChange();
 }
 
+TDBTabData* TDM_CatUFRadiators::CreateLayerTable(const char* Name, bool Top)
+{
+    auto* table = new TDBTabData(this);
+    table->SetName(Name);
+    if (DM_CatBCMat) table->SetJwDBRecord(DM_CatBCMat->R_MatLayer);
+    table->DisableInsRow = true;
+    const auto layers = [this, Top]() -> TObjectCollection* {
+        TCatUFRadiatorItem* item = CurrentItem();
+        if (!item) return nullptr;
+        return Top ? &item->TopLayers() : &item->BottomLayers();
+    };
+    table->OnGetCount = [layers](TObject*, int32_t& Count) {
+        const TObjectCollection* list = layers();
+        Count = list ? list->Count() : 0;
+    };
+    table->OnGetRecordLinkedObject = [layers](TObject*, int32_t Row, TObject*& Object) {
+        const TObjectCollection* list = layers();
+        Object = list && Row >= 0 && Row < list->Count() ? list->At(Row) : nullptr;
+    };
+    table->OnInsRow = [](TObject*, int32_t, bool& IsOk) { IsOk = false; };
+    table->OnDelRow = [layers](TObject*, int32_t Row, bool& IsOk) {
+        TObjectCollection* list = layers();
+        IsOk = list && Row >= 0 && Row < list->Count();
+        if (IsOk) list->AtFree(Row);
+    };
+    return table;
+}
+
+void TDM_CatUFRadiators::RefreshLayerTables()
+{
+    // The materials' module may have come after this one.
+    TJwDBRecord* layer = DM_CatBCMat ? DM_CatBCMat->R_MatLayer : nullptr;
+    for (TDBTabData* table : {TD_MatLayersTop, TD_MatLayersBottom}) {
+        if (layer && table->GetJwDBRecord() != layer) table->SetJwDBRecord(layer);
+        table->DataChanged();
+    }
+}
+
 TCustomJwField* TDM_CatUFRadiators::CalcField(const char* Name) const { return R_CalcData->FieldByName(Name); }
 TCustomJwField* TDM_CatUFRadiators::ResField(const char* Name) const { return R_CalcRes->FieldByName(Name); }
 TCustomJwField* TDM_CatUFRadiators::ItemField(const char* Name) const { return R_CatItem->FieldByName(Name); }
@@ -295,6 +339,7 @@ void TDM_CatUFRadiators::LinkObject(TObject* Object)
     TDM_CustomDatCat::LinkObject(Object);
     R_CalcData->LinkObjectQuiet(Object);
     R_CalcRes->LinkObjectQuiet(Object);
+    RefreshLayerTables();
     RecalcUFRadiator();
 }
 
@@ -303,6 +348,7 @@ void TDM_CatUFRadiators::UnlinkItemRecord()
     TDM_CustomDatCat::UnlinkItemRecord();
     R_CalcData->LinkObjectQuiet(nullptr);
     R_CalcRes->LinkObjectQuiet(nullptr);
+    RefreshLayerTables();
 }
 
 void TDM_CatUFRadiators::PF_LocationChange()
@@ -341,6 +387,17 @@ void TDM_CatUFRadiators::PF_BorderZoneChange()
     for (const char* name : {"PF_Bb", "PF_Qob", "PF_Fb", "PF_Lb"}) CalcField(name)->SetVisible(border);
     for (const char* name : {"PF_Qtopb", "PF_Qbottomb", "PF_Ttopb", "PF_Tbottomb"}) ResField(name)->SetVisible(border);
     RecalcUFRadiator();
+}
+
+bool TDM_CatUFRadiators::PrepareRoomCalculation()
+{
+    TCatUFRadiatorItem* item = CurrentItem();
+    if (!item || !item->IsCalculable()) return false;
+    TCatPipeItem* pipe = item->PipeItem();
+    TCustomJwField* dn = CalcField("PF_Dn");
+    if (pipe && pipe->DnCount() > 0 && !pipe->HasDn(dn->GetAsInteger())) dn->SetAsInteger(pipe->DnItem(0)->Dnom);
+    RecalcUFRadiator();
+    return true;
 }
 
 void TDM_CatUFRadiators::RecalcUFRadiator()

@@ -10,6 +10,7 @@
 
 class TCatUFRadiatorItem;
 class TCustomJwField;
+class TDBTabData;
 class TDataIntegerField;
 class TJwDBRecord;
 class TLookUp;
@@ -38,6 +39,10 @@ public:
     // The room's calculation with the current construction (nothing without one or without its
     // pipe): the data fields' pending edits and formulas first, then the item's derived data.
     void RecalcUFRadiator();
+    // Readies the room's calculation of the current construction for showing: false without a
+    // construction or when it cannot be calculated; otherwise a size the pipe lacks becomes the
+    // pipe's first size and the room is calculated.
+    bool PrepareRoomCalculation();
     // The item record, the calculation data and the results follow the selected construction;
     // the room is calculated again.
     void LinkObject(TObject* Object) override;
@@ -60,6 +65,12 @@ public:
 
     TJwDBRecord* R_CalcData = nullptr;
     TJwDBRecord* R_CalcRes = nullptr;
+    // The current construction's top and bottom layers, shown through the materials' layer
+    // record: no row can be inserted, deleting a row frees its layer.
+    TDBTabData* TD_MatLayersTop = nullptr;
+    TDBTabData* TD_MatLayersBottom = nullptr;
+    // Both layer tables show the current construction's layers anew.
+    void RefreshLayerTables();
     // The record's field of that name.
     TCustomJwField* CalcField(const char* Name) const;
     TCustomJwField* ResField(const char* Name) const;
@@ -69,6 +80,7 @@ private:
     void CreateLookUps();
     void CreateItemFields();
     void CreateCalcFields();
+    TDBTabData* CreateLayerTable(const char* Name, bool Top);
     void PF_LocationChange();
     void PF_PipeSymbolChange();
     void PF_CalcMethodChange();

@@ -22,6 +22,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
+#include "tables/TabRecord.h"
 
 namespace {
 
@@ -415,4 +416,58 @@ TEST(UFRadiatorModule, CurrentRecordKeepsEveryField)
     back.RefreshDerivedData();
     EXPECT_NEAR(back.RTop(), item->RTop(), 1e-12);
     EXPECT_NEAR(back.RBottom(), item->RBottom(), 1e-12);
+}
+
+// The layer tables show the current construction's layers: none without one, no row inserted,
+// a deleted row frees its layer, and the rows read through the materials' layer record.
+TEST(UFRadiatorModule, LayerTablesFollowTheCurrentConstruction)
+{
+    FloorCatalogs catalogs;
+    TDM_CatUFRadiators module(nullptr);
+    TDBTabData& top = *module.TD_MatLayersTop;
+    TDBTabData& bottom = *module.TD_MatLayersBottom;
+    EXPECT_EQ(top.GetCount(), 0);
+    EXPECT_FALSE(top.DoDelRow(0));
+
+    auto item = Floor();
+    module.LinkObject(item.get());
+    ASSERT_EQ(top.GetCount(), 2);
+    ASSERT_EQ(bottom.GetCount(), 2);
+    std::string line;
+    bottom.GetLine(1, line);
+    EXPECT_NE(line.find("STROP"), std::string::npos) << line;
+    EXPECT_FALSE(top.DoInsRow(0));
+    EXPECT_EQ(item->TopLayers().Count(), 2);
+    EXPECT_FALSE(top.DoDelRow(2));
+    EXPECT_TRUE(top.DoDelRow(0));
+    ASSERT_EQ(item->TopLayers().Count(), 1);
+    EXPECT_EQ(top.GetCount(), 1);
+    top.GetLine(0, line);
+    EXPECT_NE(line.find("JASTRYCH"), std::string::npos) << line;
+
+    module.UnlinkItemRecord();
+    EXPECT_EQ(top.GetCount(), 0);
+    EXPECT_EQ(bottom.GetCount(), 0);
+}
+
+// Readying the room's calculation: refused without a construction or with one that lacks its
+// pipe; a size the pipe lacks becomes its first size and the room is calculated.
+TEST(UFRadiatorModule, PreparingTheRoomCalculation)
+{
+    FloorCatalogs catalogs;
+    TDM_CatUFRadiators module(nullptr);
+    EXPECT_FALSE(module.PrepareRoomCalculation());
+    auto item = Floor();
+    module.LinkObject(item.get());
+    const std::pair<const char*, double> data[] = {{"PF_Ts", 45},       {"PF_dT", 10}, {"PF_TiTop", 20},
+                                                   {"PF_Tibottom", 20}, {"PF_B", 0.15}, {"PF_F", 10}};
+    for (const auto& [name, value] : data) module.CalcField(name)->SetAsFloat(value);
+    module.EntryMode = uemF;
+    module.CalcField("PF_Dn")->SetAsInteger(25);
+    ASSERT_TRUE(module.PrepareRoomCalculation());
+    EXPECT_EQ(module.CalcField("PF_Dn")->GetAsInteger(), 17);
+    EXPECT_NEAR(module.ResField("PF_Qtop")->GetAsFloat(), 102.278, 1e-3);
+
+    item->SetPipeSymbol("NONE");
+    EXPECT_FALSE(module.PrepareRoomCalculation());
 }
