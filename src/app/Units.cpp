@@ -5,6 +5,7 @@
 #include "app/FDogol.h"
 #include "app/FGlyphs.h"
 #include "app/MsgTitles.h"
+#include "app/MultInst.h"
 #include "calc/DMErrors.h"
 #include "calc/Obieg.h"
 #include "catalog/DMCatDoc.h"
@@ -50,6 +51,8 @@ void InitProgramUnits()
     LoadLocaleFormatSettings();
     InitPlatformGui();
     InitFoundationUnits();
+    // Whether another copy runs is settled before anything else is shown or written.
+    InitMultInst();
     InitControlsUnits();
     InitDatafwUnits();
     InitTab16Unit();
@@ -138,6 +141,7 @@ void DoneProgramUnits()
     DoneTab16Unit();
     DoneDatafwUnits();
     DoneControlsUnits();
+    DoneMultInst();
     DoneFoundationUnits();
     DonePlatformGui();
 }

@@ -11,7 +11,10 @@ int main(int argc, char** argv)
     (void)argc;
     (void)argv;
     InitProgramUnits();
-    InitEdition(true);
+    if (!InitEdition(true)) {
+        DoneProgramUnits();
+        return 1;
+    }
     // The manager window and the rename dialog chain onto the tree windows.
     RegisterCatWindows();
     RegisterCatManagerWindow();
