@@ -1,10 +1,12 @@
 // The program's entry point.
 #include "app/Edition.h"
+#include "app/Fmain.h"
 #include "app/Units.h"
 #include "catalog/FCatBrowser.h"
 #include "catalog/FCatManager.h"
 #include "catalog/FCatTreePopUp.h"
 #include "datafw/JwDBGroups.h"
+#include "platform/gui/Forms.h"
 
 int main(int argc, char** argv)
 {
@@ -22,7 +24,12 @@ int main(int argc, char** argv)
     // All data modules exist: their groups find their members by name, named groups first.
     ResolveDeferredGroups();
     ResolveDeferredRecordGroups();
-    // The application shell is not built yet: the program initialises its units and ends.
+    Application->Title = "Talden H.V.";
+    auto* mainForm = new TF_MainForm(Application);
+    Application->MainForm = mainForm;
+    mainForm->Show();
+    Application->Run();
+    delete mainForm;
     DoneProgramUnits();
     return 0;
 }
