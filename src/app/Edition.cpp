@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "app/DMFirms.h"
+#include "app/DMLanguages.h"
 #include "catalogs/EquipmentData.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
@@ -96,4 +99,18 @@ bool InitEdition(bool readProgramFolder, const std::vector<std::string>& args)
     if (MakeEditionFolders(ProgramFolder, EditionFolders, failed)) return true;
     ShowErrorFmtById(kFolderNotMade, {failed});
     return false;
+}
+
+int32_t EditionLanguageId = EmptyInt, EditionFirmId = EmptyInt, EditionProgramId = EmptyInt;
+
+void ResolveEditionIds()
+{
+    const auto resolve = [](int32_t id, const char* notFound, const std::string& code) {
+        if (id == EmptyInt) ShowErrorFmt(notFound, {code});
+        return id;
+    };
+    EditionLanguageId = resolve(TDM_Languages::FindLanguageByCode("RUS"), "Language %s not found.", "RUS");
+    EditionFirmId = resolve(DM_Firms ? FindCodedItemId(DM_Firms->LUp_Firms, "TDQ") : EmptyInt, "Firm %s not found.", "TDQ");
+    EditionProgramId = resolve(DM_Programs ? FindCodedItemId(DM_Programs->LUp_Programs, "Hv 3.8") : EmptyInt,
+                               "Program %s not found.", "Hv 3.8");
 }

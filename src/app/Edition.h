@@ -1,5 +1,6 @@
 #pragma once
 // The edition's start-up configuration: identity, silent mode and the data folders.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,3 +35,8 @@ void ApplySilentSwitch(const std::vector<std::string>& args);
 // With readProgramFolder the program folder is the executable's and the data folders are made;
 // false when one of them cannot be made (the caller ends the start-up).
 bool InitEdition(bool readProgramFolder, const std::vector<std::string>& args = CommandLineArguments());
+
+// The edition's ids for the internet services, the empty integer until ResolveEditionIds.
+extern int32_t EditionLanguageId, EditionFirmId, EditionProgramId;
+// Looks the edition's language, firm and program up; each one missing is reported and stays empty.
+void ResolveEditionIds();

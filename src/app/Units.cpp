@@ -1,5 +1,6 @@
 #include "app/Units.h"
 
+#include "app/DMFirms.h"
 #include "app/DMGlyphs.h"
 #include "app/DMSystem.h"
 #include "app/FDogol.h"
@@ -66,6 +67,8 @@ void InitProgramUnits()
     InitObiegUnit();
     InitResultsUnit();
     InstallShellDocumentForms();
+    // The edition's look-ups first: languages (built in), firms and programs.
+    CreateFirmsDataModules();
     CreateGlyphsDataModule();
     CreateSystemDataModule();
     CreatePrintingDataModule();
@@ -133,6 +136,7 @@ void DoneProgramUnits()
     FreePrintingDataModule();
     FreeSystemDataModule();
     FreeGlyphsDataModule();
+    FreeFirmsDataModules();
     DoneModelUnits();
     DoneGraphUnits();
     DoneDrawing16Units();

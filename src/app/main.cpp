@@ -17,6 +17,7 @@ int main(int argc, char** argv)
         DoneProgramUnits();
         return 1;
     }
+    ResolveEditionIds();
     // The manager window and the rename dialog chain onto the tree windows.
     RegisterCatWindows();
     RegisterCatManagerWindow();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include "app/DMFirms.h"
+#include "app/DMLanguages.h"
 #include "app/Edition.h"
+#include "foundation/EmptyValues.h"
 #include "catalogs/EquipmentData.h"
 #include "common/TestUtil.h"
 #include "foundation/FileVerInfo.h"
@@ -114,6 +117,43 @@ TEST(Edition, DataFoldersAreMadeUnderTheUsersDataFolder)
     WriteFileAtomic(blocker, "a file where a folder belongs");
     ASSERT_FALSE(MakeEditionFolders("/opt/Blocked", f, failed));
     EXPECT_EQ(failed, blocker + "/");
+}
+
+TEST(Edition, EditionIdsAndAMissingFirm)
+{
+    ResolveEditionIds();
+    EXPECT_EQ(EditionLanguageId, 2);
+    EXPECT_EQ(EditionFirmId, 36);
+    EXPECT_EQ(EditionProgramId, 19);
+
+    // Without the firm the start-up goes on with its id empty, after one report.
+    TDM_Firms noFirms;
+    noFirms.LUp_Firms.clear();
+    TGlobalOverride<TDM_Firms> firms(DM_Firms, &noFirms);
+    const std::string before = SilentLogText();
+    ResolveEditionIds();
+    const std::string logged = SilentLogText().substr(before.size());
+    EXPECT_EQ(EditionFirmId, EmptyInt);
+    EXPECT_EQ(EditionLanguageId, 2);
+    EXPECT_EQ(EditionProgramId, 19);
+    EXPECT_NE(logged.find("Firm TDQ not found."), std::string::npos) << logged;
+    EXPECT_EQ(logged.find("not found", logged.find("not found") + 1), std::string::npos) << logged;
+}
+
+TEST(Edition, CodePagesAndProgramCaptions)
+{
+    EXPECT_EQ(TDM_Languages::GetCodePage(EmptyInt), 1251);
+    EXPECT_EQ(TDM_Languages::GetCodePage(TDM_Languages::FindLanguageByCode("RUS")), 1251);
+    EXPECT_EQ(TDM_Languages::GetCodePage(TDM_Languages::FindLanguageByCode("CHI")), 936);
+    EXPECT_EQ(TDM_Languages::FindLanguageByCode("XYZ"), EmptyInt);
+
+    TCodedItem item{"", "", "", 0, "stored key"};
+    TDM_Programs::SplitCaption(item, "H.V. 3.8|Hv 3.8|x");
+    EXPECT_EQ(item.Caption, "H.V. 3.8");
+    EXPECT_EQ(item.Key, "Hv 3.8|x");
+    TDM_Programs::SplitCaption(item, "Plain");
+    EXPECT_EQ(item.Caption, "Plain");
+    EXPECT_EQ(item.Key, "Hv 3.8|x");
 }
 
 }  // namespace
