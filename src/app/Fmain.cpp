@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/Config.h"
+#include "app/FAbout.h"
 #include "app/FileKindDialogs.h"
 #include "controls/CommandMessages.h"
 #include "drawing16/Layer16.h"
@@ -157,6 +158,8 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
     // An exception that reaches the message loop is dropped.
     Application->OnException = [](TObject*, const std::exception&) {};
     OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
+    delete SplashWindow;
+    SplashWindow = nullptr;
 }
 
 TF_MainForm::~TF_MainForm()
@@ -278,6 +281,7 @@ void TF_MainForm::BuildMenu()
             }
     });
     bind("WindowCloseAll", [this] { CloseAllChildren(); });
+    bind("HelpAbout", [this] { ShowAboutBox(this); });
     bind("HelpIndex", [] {
         bool call = true;
         F_MainForm->ShowHelp(0, 0, call);

@@ -1,5 +1,6 @@
 // The program's entry point.
 #include "app/Edition.h"
+#include "app/FAbout.h"
 #include "app/Fmain.h"
 #include "app/Units.h"
 #include "catalog/FCatBrowser.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv)
         DoneProgramUnits();
         return 1;
     }
+    SplashWindow = new TFAboutBox(nullptr);
+    SplashWindow->ShowAsSplash();
+    Application->Title = "Talden H.V.";
     ResolveEditionIds();
     // The manager window and the rename dialog chain onto the tree windows.
     RegisterCatWindows();
@@ -25,7 +29,6 @@ int main(int argc, char** argv)
     // All data modules exist: their groups find their members by name, named groups first.
     ResolveDeferredGroups();
     ResolveDeferredRecordGroups();
-    Application->Title = "Talden H.V.";
     auto* mainForm = new TF_MainForm(Application);
     Application->MainForm = mainForm;
     mainForm->Show();
