@@ -15,7 +15,7 @@ int32_t FindCodedItemId(const std::vector<TCodedItem>& items, const std::string&
 TDM_Firms::TDM_Firms()
 {
     // The edition's firm.
-    LUp_Firms.push_back({"Talden", "TDQ", "TALDEN", 36});
+    LUp_Firms.push_back({"Talden", "TDQ", "TALDEN", 36, {}});
 }
 
 void TDM_Programs::SplitCaption(TCodedItem& item, const std::string& stored)
@@ -27,7 +27,7 @@ void TDM_Programs::SplitCaption(TCodedItem& item, const std::string& stored)
 
 TDM_Programs::TDM_Programs()
 {
-    TCodedItem program{{}, "Hv 3.8", "Hv_3_8", 19};
+    TCodedItem program{{}, "Hv 3.8", "Hv_3_8", 19, {}};
     SplitCaption(program, "H.V. 3.8|Hv 3.8");
     LUp_Programs.push_back(program);
 }

@@ -443,7 +443,8 @@ void TF_MainForm::FirstPaint()
     FirstPaintPending = false;
     ++StartUpRuns;
     SetWindowState(wsMaximized);
-    new TDane();
+    // A fresh empty project has nothing to save.
+    (new TDane())->ClearModified();
     if (!FArgs.empty()) {
         std::string fileName;
         GetProjectFileFromCommandLine(fileName, FArgs);
@@ -456,6 +457,7 @@ void TF_MainForm::FirstPaint()
         UpdateCaption();
     }
     SkipCloseQuery = false;
+    UpdateCaption();
     RefillLayersBox();
     Timer1->SetEnabled(true);
 }

@@ -17,11 +17,14 @@ struct TSeen {
 // Answers every dialog with the given name (empty: the user cancels) and keeps what it saw.
 struct TRunnerGuard {
     TSeen seen;
+    // Dialogs run since the last reset of seen (a dialog that fails may be run once more).
+    int runs = 0;
     std::string answer;
     std::vector<std::string> history;
     TRunnerGuard()
     {
         SetFileDialogRunner([this](TOpenDialog& d) {
+            if (runs++ > 0) return false;
             seen = {d.IsSaveDialog(), d.Title, d.Filter, d.DefaultExt, d.FileName, d.HelpContext, d.Options,
                     d.FileEditStyle};
             history.clear();
@@ -60,6 +63,7 @@ TEST(FileKindDialogs, EachKindHasItsTitleFilterExtensionAndHelp)
         SCOPED_TRACE(c.title);
         std::string name = "/tmp/start.x";
         runner.answer.clear();
+        runner.runs = 0;
         EXPECT_FALSE(c.entry(name));
         EXPECT_EQ(name, "/tmp/start.x") << "a cancelled dialog changes nothing";
         EXPECT_EQ(runner.seen.save, c.save);
@@ -80,10 +84,12 @@ TEST(FileKindDialogs, ChosenNamesAreOfferedAgainOnceNewestFirst)
     std::string name;
     for (const char* chosen : {"/tmp/a.blo", "/tmp/b.blo", "/tmp/a.blo"}) {
         runner.answer = chosen;
+        runner.runs = 0;
         ASSERT_TRUE(OpenBlocksFileDialog(name));
         EXPECT_EQ(name, chosen);
     }
     runner.answer.clear();
+    runner.runs = 0;
     EXPECT_FALSE(OpenBlocksFileDialog(name));
     EXPECT_EQ(runner.history, (std::vector<std::string>{"/tmp/a.blo", "/tmp/b.blo"}));
     EXPECT_EQ(name, "/tmp/a.blo");
