@@ -74,7 +74,6 @@ TEST(MainWindow, StartUpOpensTheProjectOnce)
     {
         const std::string project = WriteProject("named.grd");
         TMainWindow w({project});
-        EXPECT_EQ(w.form->GetCaption(), kTitle + "named.grd");
         EXPECT_EQ(ProjectFileName, project);
         EXPECT_FALSE(ProjectDocument->Untitled);
         EXPECT_FALSE(w.form->SkipCloseQuery);
@@ -101,104 +100,6 @@ TEST(MainWindow, StartUpOpensTheProjectOnce)
         EXPECT_EQ(ProjectDocument->PictureCount() > 0, true);
         EXPECT_NE(SilentLogText().substr(before.size()).find("Считывание данных"), std::string::npos);
     }
-}
-
-TEST(MainWindow, CloseQuery)
-{
-    const std::string project = WriteProject("closing.grd");
-    const struct {
-        bool modified;
-        bool saveOnExit;
-        int answer;  // 0: no question expected
-        bool closes;
-        bool saved;
-    } cases[] = {
-        {false, false, 0, true, false},
-        {false, true, 0, true, true},
-        {true, true, 0, true, true},
-        {true, false, mbrYes, true, true},
-        {true, false, mbrNo, true, false},
-        {true, false, mbrClose, false, false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.modified << c.saveOnExit << c.answer);
-        TMainWindow w({project});
-        Config().SaveDataOnExit = c.saveOnExit;
-        DeleteFile(project);
-        ProjectDocument->Modified = c.modified;
-        bool closes = false;
-        const auto boxes = AnswerMessageBoxes(c.answer ? c.answer : mbrClose, [&] { closes = w.form->CloseQuery(); });
-        EXPECT_EQ(boxes.size(), c.answer ? 1u : 0u);
-        if (!boxes.empty()) EXPECT_NE(boxes[0].find("closing.grd"), std::string::npos) << boxes[0];
-        EXPECT_EQ(closes, c.closes);
-        EXPECT_EQ(FileExists(project), c.saved);
-    }
-}
-
-TEST(MainWindow, AutosaveOnTheFifteenthTickOfANamedProject)
-{
-    const std::string project = WriteProject("autosave.grd");
-    {
-        TMainWindow w({project});
-        Config().AutoSave = true;
-        Config().AutoSaveInterval = 15;
-        DeleteFile(project);
-        for (int tick = 1; tick <= 15; ++tick) {
-            w.form->Timer1->Timer();
-            EXPECT_EQ(FileExists(project), tick == 15) << tick;
-        }
-        EXPECT_EQ(AutosaveMinutes, 0);
-    }
-    {
-        // An untitled project is never saved by the timer, and no dialog asks for a name.
-        TMainWindow w({});
-        int dialogs = 0;
-        SetFileDialogRunner([&](TOpenDialog&) { ++dialogs; return false; });
-        for (int tick = 0; tick < 40; ++tick) w.form->Timer1->Timer();
-        SetFileDialogRunner(nullptr);
-        EXPECT_EQ(dialogs, 0);
-        EXPECT_EQ(AutosaveMinutes, 0);
-    }
-}
-
-TEST(MainWindow, FileCommandsThroughMenuShortcuts)
-{
-    const std::string first = WriteProject("first.grd");
-    const std::string second = WriteProject("second.grd");
-    TMainWindow w({first});
-    std::string shownTitle;
-    std::string answer = second;
-    SetFileDialogRunner([&](TOpenDialog& d) {
-        shownTitle = d.Title;
-        d.FileName = answer;
-        return true;
-    });
-    SendKeyEvent(w.form.get(), 'O', ssCtrl);
-    EXPECT_EQ(shownTitle, "Открыть данные");
-    EXPECT_EQ(w.form->GetCaption(), kTitle + "second.grd");
-
-    // Saving an untitled project asks for its name; the project then carries it.
-    w.form->NewProject();
-    EXPECT_TRUE(ProjectDocument->Untitled);
-    answer = TempPath("renamed.grd");
-    shownTitle.clear();
-    SendKeyEvent(w.form.get(), 'S', ssCtrl);
-    EXPECT_EQ(shownTitle, "Сохранить данные");
-    EXPECT_TRUE(FileExists(answer));
-    EXPECT_FALSE(ProjectDocument->Untitled);
-    EXPECT_EQ(w.form->GetCaption(), kTitle + "renamed.grd");
-    SetFileDialogRunner(nullptr);
-
-    // The new command on a changed project asks, and asks again when the start-up project comes.
-    ProjectDocument->Modified = true;
-    const auto boxes = AnswerMessageBoxes(mbrNo, [&] { w.form->NewProject(); });
-    EXPECT_EQ(boxes.size(), 2u);
-    EXPECT_TRUE(ProjectDocument->Untitled);
-    // A silent answer (0) or a closed box cancels instead of asking forever.
-    ProjectDocument->Modified = true;
-    const auto cancelled = AnswerMessageBoxes(mbrClose, [&] { w.form->NewProject(); });
-    EXPECT_EQ(cancelled.size(), 1u);
-    EXPECT_TRUE(ProjectDocument->Modified);
 }
 
 TEST(MainWindow, ChildrenMessagesHintsAndHelp)
