@@ -90,8 +90,20 @@ public:
     void ReadLayout(TObjectStream16& s);
     void WriteLayout(TObjectStream16& s) const;
 
+    // Saving when the program ends.
+    bool SaveDataOnExit = true;
+    bool SaveParamsOnExit = true;
+    bool SaveLayoutOnExit = true;
     // Keep a back-up copy when data are saved.
     bool BackupData = true;
+    // Save a named project every AutoSaveInterval minutes.
+    bool AutoSave = true;
+    uint8_t AutoSaveInterval = 15;
+    // What the main window shows.
+    bool ShowToolBar = true;
+    bool ShowStatusLine = true;
+    bool ShowStatusHints = true;
+    bool ShowHints = true;
     // Save the project before each calculation.
     bool SaveBeforeCalculation = true;
     TConfigLayout Layout;

@@ -54,3 +54,10 @@ std::string TDM_Languages::LanguageName(int32_t LanguageIndex)
     const TLanguage* l = LanguageAt(LanguageIndex);
     return l ? l->Name : std::string();
 }
+
+int32_t TDM_Languages::FindLanguageByCode(const std::string& Code)
+{
+    for (int32_t i = 0; i < static_cast<int32_t>(std::size(kLanguages)); ++i)
+        if (Code == kLanguages[i].Code) return i;
+    return EmptyInt;
+}

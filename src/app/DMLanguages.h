@@ -13,4 +13,6 @@ public:
     static int32_t FindLanguageByName(const std::string& Name);
     // The language's name ("POLISH"); empty for the empty index or an unknown one.
     static std::string LanguageName(int32_t LanguageIndex);
+    // The id (index) of the language with the code ("RUS"); the empty integer when none.
+    static int32_t FindLanguageByCode(const std::string& Code);
 };

@@ -2,9 +2,15 @@
 
 #include <string>
 
+#include "app/DMFirms.h"
+#include "app/DMLanguages.h"
 #include "catalogs/EquipmentData.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/FileVerInfo.h"
+#include "foundation/Internet.h"
+#include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
+#include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
@@ -14,6 +20,10 @@ namespace {
 constexpr uint32_t kFirmName = 700;
 constexpr uint32_t kVersionText = 721;
 constexpr size_t kVersionInfoWidth = 15;
+constexpr uint32_t kCatalogFolderName = 757;
+constexpr uint32_t kDocFolderName = 760;
+constexpr uint32_t kFormatsFolderName = 761;
+constexpr uint32_t kFolderNotMade = 50590;
 
 std::string VersionInfoText(const std::string& text)
 {
@@ -24,12 +34,57 @@ std::string VersionInfoText(const std::string& text)
 
 }  // namespace
 
-void InitEdition(bool readProgramFolder)
+TEditionFolders EditionFolders;
+
+std::string EditionSubFolderName(const std::string& programFolder)
 {
-    (void)readProgramFolder;
+    const std::string folder = ExcludeTrailingPathDelimiter(programFolder);
+    for (size_t i = folder.size(); i-- > 0;) {
+        if (folder[i] != PathDelim) continue;
+        const std::string name = folder.substr(i + 1);
+        if (!SameText(name, "RUS")) return name;
+    }
+    return {};
+}
+
+bool MakeEditionFolders(const std::string& programFolder, TEditionFolders& folders, std::string& failed)
+{
+    const std::string sub = EditionSubFolderName(programFolder);
+    const std::string catalogSub = LoadStr(kCatalogFolderName) + " Hv";
+    const auto join = [](const std::string& a, const std::string& b) {
+        return IncludeTrailingPathDelimiter(IncludeTrailingPathDelimiter(a) + b);
+    };
+    folders.LocalData = join(UserDataFolder(), sub);
+    folders.CommonData = join(UserDataFolder() + "Shared", sub);
+    folders.LocalCatalog = join(folders.LocalData, catalogSub);
+    folders.CommonCatalog = join(folders.CommonData, catalogSub);
+    folders.Catalog = join(programFolder, catalogSub);
+    folders.CatalogDoc = join(folders.Catalog, LoadStr(kDocFolderName));
+    folders.Formats = join(folders.Catalog, LoadStr(kFormatsFolderName));
+    folders.LocalFormats = join(folders.LocalCatalog, LoadStr(kFormatsFolderName));
+    for (const std::string* f : {&folders.LocalData, &folders.CommonData, &folders.LocalCatalog,
+                                 &folders.CommonCatalog, &folders.LocalFormats})
+        if (!ForceDirectories(*f) || !DirectoryExists(*f)) {
+            failed = *f;
+            return false;
+        }
+    return true;
+}
+
+void ApplySilentSwitch(const std::vector<std::string>& args)
+{
+    std::string logPath;
+    if (!FindCommandLineSwitch("/S", logPath, args)) return;
+    SilentMode = true;
+    SilentLogEnabled = true;
+    SilentLogFileName = logPath.empty() ? IncludeTrailingPathDelimiter(TempFolder()) + "test.log" : logPath;
+}
+
+bool InitEdition(bool readProgramFolder, const std::vector<std::string>& args)
+{
+    ApplySilentSwitch(args);
     EditionKey = "Hv_3_8_Talden_RUS";
     VersionKey = "Hv_3_8_RUS";
-    // Still to come with the application shell: reopening the settings stores, the program folder, silent mode.
 
     VersionInfoProgramId = VersionInfoText("Hv_3_8");
     VersionInfoLanguage = VersionInfoText("RUSSIAN");
@@ -38,4 +93,24 @@ void InitEdition(bool readProgramFolder)
     VersionInfoVersion = 3;
     // The edition's own flat-station system; projects cannot choose another.
     ForcedFlatStationSystem = 36;
+    if (!readProgramFolder) return true;
+    ProgramFolder = ExcludeTrailingPathDelimiter(ExecutableFolder());
+    std::string failed;
+    if (MakeEditionFolders(ProgramFolder, EditionFolders, failed)) return true;
+    ShowErrorFmtById(kFolderNotMade, {failed});
+    return false;
+}
+
+int32_t EditionLanguageId = EmptyInt, EditionFirmId = EmptyInt, EditionProgramId = EmptyInt;
+
+void ResolveEditionIds()
+{
+    const auto resolve = [](int32_t id, const char* notFound, const std::string& code) {
+        if (id == EmptyInt) ShowErrorFmt(notFound, {code});
+        return id;
+    };
+    EditionLanguageId = resolve(TDM_Languages::FindLanguageByCode("RUS"), "Language %s not found.", "RUS");
+    EditionFirmId = resolve(DM_Firms ? FindCodedItemId(DM_Firms->LUp_Firms, "TDQ") : EmptyInt, "Firm %s not found.", "TDQ");
+    EditionProgramId = resolve(DM_Programs ? FindCodedItemId(DM_Programs->LUp_Programs, "Hv 3.8") : EmptyInt,
+                               "Program %s not found.", "Hv 3.8");
 }

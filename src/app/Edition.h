@@ -1,5 +1,42 @@
 #pragma once
-// The edition's start-up configuration.
+// The edition's start-up configuration: identity, silent mode and the data folders.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/FileRoutines.h"
+
+// The folders of this edition, each ending with a path delimiter; set by InitEdition.
+struct TEditionFolders {
+    std::string LocalData;      // the user's data folder of the edition (created)
+    std::string CommonData;     // the data folder shared by the user's editions (created)
+    std::string LocalCatalog;   // catalog data of the user (created)
+    std::string CommonCatalog;  // shared catalog data (created)
+    std::string Catalog;        // catalog data installed with the program
+    std::string CatalogDoc;     // the documentation beside the installed catalogs
+    std::string Formats;        // the installed formats
+    std::string LocalFormats;   // the user's formats (created)
+};
+extern TEditionFolders EditionFolders;
+
+// The edition's name for its data folders: the program folder's last component, or the last
+// two joined by a delimiter when the last is "RUS" (any case); empty without a delimiter.
+std::string EditionSubFolderName(const std::string& programFolder);
+
+// Builds the folders for the program folder under the user's data folder and creates those
+// that are created at start-up; false (with the folder that failed) when one cannot be made.
+bool MakeEditionFolders(const std::string& programFolder, TEditionFolders& folders, std::string& failed);
+
+// Silent mode from the arguments: "/S" logs into "test.log" in the temporary folder, "/S:path"
+// (or "/S=path") into the path. Once on it stays on.
+void ApplySilentSwitch(const std::vector<std::string>& args);
 
 // Run once at start-up, before the main window is created and before any data file is written.
-void InitEdition(bool readProgramFolder);
+// With readProgramFolder the program folder is the executable's and the data folders are made;
+// false when one of them cannot be made (the caller ends the start-up).
+bool InitEdition(bool readProgramFolder, const std::vector<std::string>& args = CommandLineArguments());
+
+// The edition's ids for the internet services, the empty integer until ResolveEditionIds.
+extern int32_t EditionLanguageId, EditionFirmId, EditionProgramId;
+// Looks the edition's language, firm and program up; each one missing is reported and stays empty.
+void ResolveEditionIds();

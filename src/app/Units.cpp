@@ -1,10 +1,12 @@
 #include "app/Units.h"
 
+#include "app/DMFirms.h"
 #include "app/DMGlyphs.h"
 #include "app/DMSystem.h"
 #include "app/FDogol.h"
 #include "app/FGlyphs.h"
 #include "app/MsgTitles.h"
+#include "app/MultInst.h"
 #include "calc/DMErrors.h"
 #include "calc/Obieg.h"
 #include "catalog/DMCatDoc.h"
@@ -53,6 +55,8 @@ void InitProgramUnits()
     LoadLocaleFormatSettings();
     InitPlatformGui();
     InitFoundationUnits();
+    // Whether another copy runs is settled before anything else is shown or written.
+    InitMultInst();
     InitControlsUnits();
     InitDatafwUnits();
     InitTab16Unit();
@@ -68,6 +72,8 @@ void InitProgramUnits()
     InitObiegUnit();
     InitResultsUnit();
     InstallShellDocumentForms();
+    // The edition's look-ups first: languages (built in), firms and programs.
+    CreateFirmsDataModules();
     CreateGlyphsDataModule();
     CreateSystemDataModule();
     CreatePrintingDataModule();
@@ -138,6 +144,7 @@ void DoneProgramUnits()
     FreePrintingDataModule();
     FreeSystemDataModule();
     FreeGlyphsDataModule();
+    FreeFirmsDataModules();
     DoneModelUnits();
     DoneGraphUnits();
     DoneDrawing16Units();
@@ -147,6 +154,7 @@ void DoneProgramUnits()
     DoneTab16Unit();
     DoneDatafwUnits();
     DoneControlsUnits();
+    DoneMultInst();
     DoneFoundationUnits();
     DonePlatformGui();
 }

@@ -1,17 +1,27 @@
 // The program's entry point.
 #include "app/Edition.h"
+#include "app/FAbout.h"
+#include "app/Fmain.h"
 #include "app/Units.h"
 #include "catalog/FCatBrowser.h"
 #include "catalog/FCatManager.h"
 #include "catalog/FCatTreePopUp.h"
 #include "datafw/JwDBGroups.h"
+#include "platform/gui/Forms.h"
 
 int main(int argc, char** argv)
 {
     (void)argc;
     (void)argv;
     InitProgramUnits();
-    InitEdition(true);
+    if (!InitEdition(true)) {
+        DoneProgramUnits();
+        return 1;
+    }
+    SplashWindow = new TFAboutBox(nullptr);
+    SplashWindow->ShowAsSplash();
+    Application->Title = "Talden H.V.";
+    ResolveEditionIds();
     // The manager window and the rename dialog chain onto the tree windows.
     RegisterCatWindows();
     RegisterCatManagerWindow();
@@ -19,7 +29,11 @@ int main(int argc, char** argv)
     // All data modules exist: their groups find their members by name, named groups first.
     ResolveDeferredGroups();
     ResolveDeferredRecordGroups();
-    // The application shell is not built yet: the program initialises its units and ends.
+    auto* mainForm = new TF_MainForm(Application);
+    Application->MainForm = mainForm;
+    mainForm->Show();
+    Application->Run();
+    delete mainForm;
     DoneProgramUnits();
     return 0;
 }

@@ -972,6 +972,7 @@ void TApplication::MouseMovedOver(TControl* c)
     FMouseControl = c;
     if (old) old->Perform(CM_MOUSELEAVE);
     if (c) c->Perform(CM_MOUSEENTER);
+    SetHint(c ? c->Hint : std::string());
     if (FHintControl && FHintControl != c) HideHint();
     if (!c || !ShowHint) return;
     EnsureQtApplication();
@@ -983,6 +984,13 @@ void TApplication::MouseMovedOver(TControl* c)
         QObject::connect(&FTimers->Hide, &QTimer::timeout, [this] { HideHint(); });
     }
     FTimers->Show.start(HintPause);
+}
+
+void TApplication::SetHint(const std::string& v)
+{
+    if (v == FHint) return;
+    FHint = v;
+    if (OnHint) OnHint(this);
 }
 
 void TApplication::ControlDestroyed(TControl* c)

@@ -265,6 +265,11 @@ public:
     int HintShortPause = 50;
     int HintHidePause = 2500;
     THintWindowClass HintWindowClass = &CreateStandardHintWindow;
+    // The hint of the control under the mouse (with its long part after "|"); a change runs
+    // OnHint.
+    const std::string& GetHint() const { return FHint; }
+    void SetHint(const std::string& Value);
+    TNotifyEvent OnHint;
     // Shows the hint of the control under the screen point (as the hint timer does).
     void ActivateHint(TPoint CursorPos);
     void CancelHint();
@@ -285,6 +290,7 @@ public:
 
 private:
     bool FTerminated = false;
+    std::string FHint;
     mutable bool FWindowSet = false;
     mutable TRect FWindowRect;
     std::unique_ptr<THintWindow> FHintWindow;

@@ -1,0 +1,591 @@
+#include "app/Fmain.h"
+
+#include <algorithm>
+
+#include "app/Config.h"
+#include "app/FAbout.h"
+#include "app/FileKindDialogs.h"
+#include "controls/CommandMessages.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/Internet.h"
+#include "foundation/MsgBox.h"
+#include "foundation/SharedUtils.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "platform/gui/Bars.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Shell.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/StringList.h"
+#include "platform/rtl/SysUtils.h"
+#include "results/ResultWindows.h"
+
+TF_MainForm* F_MainForm = nullptr;
+uint16_t AutosaveMinutes = 0;
+
+namespace {
+
+constexpr uint32_t msgProgramTitle = 50000;
+constexpr uint32_t msgModifiedQuestion = 50569;
+// The close question: its low 16 bits select the text.
+constexpr uint32_t msgCloseQuestion = 68233;
+constexpr uint32_t msgEditLayers = 56154;
+constexpr uint32_t msgUntitledName = 56082;
+constexpr int HelpFinderCommand = 11;
+constexpr int MainFormHelpContext = 2003;
+// Posted by the first paint: the start-up runs once the paint is over.
+constexpr uint32_t StartUpMsg = WM_USER + 0x7F0;
+
+struct TMenuEntry {
+    const char* name;
+    const char* caption;
+    TShortCut shortCut;
+    int helpContext;
+    bool beginGroup;
+};
+
+void SetDerivedFileNames()
+{
+    DxfFileName = ChangeFileExt(ProjectFileName, ".DXF");
+    EmfFileName = ChangeFileExt(ProjectFileName, ".EMF");
+    PrnFileName = ChangeFileExt(ProjectFileName, ".PRN");
+    PltFileName = ChangeFileExt(ProjectFileName, ".PLT");
+}
+
+}  // namespace
+
+static std::string MainProgramFolder()
+{
+    return IncludeTrailingPathDelimiter(ProgramFolder.empty() ? ExecutableFolder() : ProgramFolder);
+}
+
+std::string StartUpProjectFile() { return MainProgramFolder() + "hvini.grd"; }
+
+std::string HelpPagesFolder()
+{
+    std::string found;
+    RealPathName(MainProgramFolder() + ChangeFileExt(ExtractFileName(ExecutablePath()), ".chm"), found);
+    return found;
+}
+
+// The Window menu lists the open children after its own commands.
+class TWindowMenuButton : public TdxBarButton {
+public:
+    TWindowMenuButton(TF_MainForm* form, TdxBarManager* manager) : TdxBarButton(form, manager), FForm(form) {}
+    size_t FixedCount = 0;
+    void DropDown(TdxBarControl* Control, TdxBarItemLink* Link) override
+    {
+        TdxBarItemLinks& links = *DropDownMenu->ItemLinks();
+        while (static_cast<size_t>(links.Count()) > FixedCount) links.Free(links.Items(links.Count() - 1));
+        FListed.clear();
+        int n = 0;
+        for (TCustomForm* child : FForm->Children()) {
+            auto item = std::make_unique<TdxBarButton>(nullptr, GetBarManager());
+            item->Caption = "&" + std::to_string(++n) + " " + child->GetCaption();
+            item->OnClick = [this, child](TObject*) {
+                for (TCustomForm* c : FForm->Children())
+                    if (c == child) {
+                        if (c->GetWindowState() == wsMinimized) c->SetWindowState(wsNormal);
+                        c->BringToFront();
+                    }
+            };
+            TdxBarItemLink* link = links.Add();
+            link->SetItem(item.get());
+            link->SetBeginGroup(n == 1);
+            FListed.push_back(std::move(item));
+        }
+        TdxBarButton::DropDown(Control, Link);
+    }
+
+private:
+    TF_MainForm* FForm;
+    std::vector<std::unique_ptr<TdxBarButton>> FListed;
+};
+
+TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TForm(AOwner), FArgs(std::move(args))
+{
+    F_MainForm = this;
+    SetName("F_MainForm");
+    SetFormStyle(fsMDIForm);
+    HelpContext = MainFormHelpContext;
+    SetBounds(0, 0, 1000, 700);
+
+    BarManager = new TdxBarManager(this);
+    BuildMenu();
+    P_ToolB_Program = new TPanel(this);
+    P_ToolB_Program->SetName("P_ToolB_Program");
+    P_ToolB_Program->SetParent(this);
+    P_ToolB_Program->SetCaption("");
+    P_ToolB_Program->SetHeight(30);
+    P_ToolB_Program->SetAlign(alTop);
+    CBx_Layers = new TComboBox(this);
+    CBx_Layers->SetName("CBx_Layers");
+    CBx_Layers->SetParent(P_ToolB_Program);
+    CBx_Layers->SetBounds(4, 4, 200, 22);
+
+    P_SatausBarAll = new TPanel(this);
+    P_SatausBarAll->SetName("P_SatausBarAll");
+    P_SatausBarAll->SetParent(this);
+    P_SatausBarAll->SetCaption("");
+    P_SatausBarAll->SetHeight(22);
+    P_SatausBarAll->SetAlign(alBottom);
+    P_StatusBarText = new TPanel(this);
+    P_StatusBarText->SetName("P_StatusBarText");
+    P_StatusBarText->SetParent(P_SatausBarAll);
+    P_StatusBarText->SetCaption("");
+    P_StatusBarText->SetAlignment(taLeftJustify);
+    P_StatusBarText->SetAlign(alClient);
+
+    Timer1 = new TTimer(this);
+    Timer1->SetEnabled(false);
+    Timer1->SetInterval(60000);
+    Timer1->OnTimer = [this](TObject*) { Timer1Timer(); };
+
+    // What the project commands need before the first paint.
+    FirstPaintPending = true;
+    SkipCloseQuery = true;
+    AutosaveMinutes = 0;
+    Application->OnHint = [this](TObject*) { ShowStatusHint(); };
+    SetDefaultProjectNames();
+    UpdateCaption();
+    ApplyConfig();
+    Application->OnHelp = [this](uint16_t c, intptr_t d, bool& call) { return ShowHelp(c, d, call); };
+    // An exception that reaches the message loop is dropped.
+    Application->OnException = [](TObject*, const std::exception&) {};
+    OnCloseQuery = [this](TObject*, bool& canClose) { FormCloseQuery(canClose); };
+    delete SplashWindow;
+    SplashWindow = nullptr;
+}
+
+TF_MainForm::~TF_MainForm()
+{
+    Application->OnHelp = nullptr;
+    Application->OnHint = nullptr;
+    Application->OnException = nullptr;
+    CloseAllChildren();
+    delete ProjectDocument;
+    if (Application->MainForm == this) Application->MainForm = nullptr;
+    if (F_MainForm == this) F_MainForm = nullptr;
+}
+
+void TF_MainForm::BuildMenu()
+{
+    const auto shortCut = [](uint16_t key, TShiftState shift) { return ::ShortCut(key, shift); };
+    const struct {
+        const char* name;
+        const char* caption;
+        int helpContext;
+        std::vector<TMenuEntry> items;
+    } menus[] = {
+        {"File_Menu", "&Файл", 100,
+         {{"File_New", "&Создать данные", scNone, 101, false},
+          {"File_Open", "&Открыть данные ...", shortCut('O', ssCtrl), 102, false},
+          {"File_Save", "Со&хранить данные", shortCut('S', ssCtrl), 103, false},
+          {"File_SaveAs", "Сохранить данные &как ...", scNone, 104, false},
+          {"File_SaveDXF", "Сохранить в файле DXF DWG", scNone, 106, true},
+          {"File_SaveWMF", "Сохранить в файле WMF", scNone, 105, false},
+          {"File_Print", "&Печать таблицы ...", scNone, 107, true},
+          {"File_PrintPreviev", "Пр&едварит. просмотр таблиц", scNone, 108, false},
+          {"File_PrintFormat", "&Формат печати ...", scNone, 109, false},
+          {"File_PlotPicture", "Печать рисунка ...", scNone, 110, true},
+          {"File_PlotPreview", "Предварит. просмотр рисунка", scNone, 111, false},
+          {"File_PlotFormat", "Формат печати рисунка ...", scNone, 112, false},
+          {"File_Exit", "&Выход", shortCut(VK_F4, ssAlt), 113, true}}},
+        {"Window", "&Окно", 900,
+         {{"WindowTile", "Мозаика", scNone, 901, false},
+          {"WindowCascade", "Каскад", scNone, 902, false},
+          {"WindowArrangeIcons", "Упорядочить ярлыки", scNone, 903, false},
+          {"WindowCloseAll", "Закрыть все ", scNone, 904, false}}},
+        {"Help", "&Справка", 1000,
+         {{"HelpIndex", "Содержание", scNone, 1001, false},
+          {"HelpHelp", "Вызов справки", scNone, 1002, false},
+          {"M_Messages", "e-Info", scNone, 0, true},
+          {"M_AutoUpdate", "Обновление", scNone, 0, false},
+          {"HelpAbout", "О программе ...", scNone, 1003, true}}},
+    };
+    FMainMenuBar = BarManager->AddBar("MainMenu");
+    for (const auto& m : menus) {
+        auto* menu = new TdxBarPopupMenu(this, BarManager);
+        FMenus.push_back(menu);
+        TdxBarButton* top = std::string(m.name) == "Window" ? new TWindowMenuButton(this, BarManager)
+                                                            : new TdxBarButton(this, BarManager);
+        top->SetName(m.name);
+        top->Caption = m.caption;
+        top->SetButtonStyle(bsDropDown);
+        top->DropDownMenu = menu;
+        FMenuItems[m.name] = top;
+        FMenuHelp[m.name] = m.helpContext;
+        FMainMenuBar->ItemLinks()->Add()->SetItem(top);
+        for (const TMenuEntry& e : m.items) {
+            auto* item = new TdxBarButton(this, BarManager);
+            item->SetName(e.name);
+            item->Caption = e.caption;
+            item->ShortCut = e.shortCut;
+            // Commands whose windows are not part of the program yet stay disabled.
+            item->Enabled = false;
+            TdxBarItemLink* link = menu->ItemLinks()->Add();
+            link->SetItem(item);
+            link->SetBeginGroup(e.beginGroup);
+            FMenuItems[e.name] = item;
+            FMenuHelp[e.name] = e.helpContext;
+        }
+        if (auto* w = dynamic_cast<TWindowMenuButton*>(top)) w->FixedCount = m.items.size();
+    }
+    const auto bind = [this](const char* name, std::function<void()> command) {
+        TdxBarButton* item = FMenuItems.at(name);
+        item->Enabled = true;
+        item->OnClick = [command = std::move(command)](TObject*) { command(); };
+    };
+    bind("File_New", [this] { NewProject(); });
+    bind("File_Open", [this] { OpenProjectDialog(); });
+    bind("File_Save", [this] { SaveProject(); });
+    bind("File_SaveAs", [this] { SaveProjectAs(); });
+    bind("File_Exit", [this] { Close(); });
+    bind("WindowTile", [this] {
+        const auto children = Children();
+        if (children.empty()) return;
+        const TPoint o = ClientOrigin();
+        const TRect r = GetClientRect();
+        const int h = r.Height() / static_cast<int>(children.size());
+        int y = 0;
+        for (TCustomForm* c : children) {
+            c->SetWindowState(wsNormal);
+            c->SetBounds(o.X, o.Y + y, r.Width(), h);
+            y += h;
+        }
+    });
+    bind("WindowCascade", [this] {
+        const TPoint o = ClientOrigin();
+        const TRect r = GetClientRect();
+        int step = 0;
+        const auto children = Children();
+        for (auto it = children.rbegin(); it != children.rend(); ++it, step += 24) {
+            (*it)->SetWindowState(wsNormal);
+            (*it)->SetBounds(o.X + step, o.Y + step, r.Width() * 3 / 4, r.Height() * 3 / 4);
+            (*it)->BringToFront();
+        }
+    });
+    bind("WindowArrangeIcons", [this] {
+        const TPoint o = ClientOrigin();
+        const TRect r = GetClientRect();
+        int x = 0;
+        for (TCustomForm* c : Children())
+            if (c->GetWindowState() == wsMinimized) {
+                c->SetBounds(o.X + x, o.Y + r.Height() - 24, 160, 24);
+                x += 160;
+            }
+    });
+    bind("WindowCloseAll", [this] { CloseAllChildren(); });
+    bind("HelpAbout", [this] { ShowAboutBox(this); });
+    bind("HelpIndex", [] {
+        bool call = true;
+        F_MainForm->ShowHelp(0, 0, call);
+    });
+    FMainMenuBar->CreateControl(this)->SetAlign(alTop);
+}
+
+TdxBarButton* TF_MainForm::MenuItem(const std::string& name) const
+{
+    const auto it = FMenuItems.find(name);
+    return it == FMenuItems.end() ? nullptr : it->second;
+}
+
+int TF_MainForm::MenuHelpContext(const std::string& name) const
+{
+    const auto it = FMenuHelp.find(name);
+    return it == FMenuHelp.end() ? 0 : it->second;
+}
+
+bool TF_MainForm::IsShortCut(uint16_t Key, TShiftState Shift)
+{
+    const TShortCut sc = ::ShortCut(Key, Shift);
+    for (const auto& [name, item] : FMenuItems)
+        if (item->ShortCut == sc && item->Enabled && item->OnClick) {
+            item->Click();
+            return true;
+        }
+    return TForm::IsShortCut(Key, Shift);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Children
+
+std::vector<TCustomForm*> TF_MainForm::Children() const
+{
+    std::vector<TCustomForm*> list;
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (Screen->Forms(i)->GetFormStyle() == fsMDIChild) list.push_back(Screen->Forms(i));
+    return list;
+}
+
+TCustomForm* TF_MainForm::FindChild(int tag) const
+{
+    for (TCustomForm* c : Children())
+        if (c->Tag == tag) return c;
+    return nullptr;
+}
+
+bool TF_MainForm::BringChildToFront(int tag)
+{
+    TCustomForm* c = FindChild(tag);
+    if (!c) return false;
+    c->BringToFront();
+    return true;
+}
+
+bool TF_MainForm::ChildVisible(int tag) const
+{
+    const TCustomForm* c = FindChild(tag);
+    return c && c->GetVisible();
+}
+
+bool TF_MainForm::IsResultWindow(const TCustomForm* form)
+{
+    if (!form) return false;
+    const intptr_t t = form->Tag;
+    return t == 1002 || (t >= 1005 && t <= 1017) || (t >= 1019 && t <= 1022);
+}
+
+void TF_MainForm::CloseAllChildren()
+{
+    for (auto children = Children(); !children.empty(); children = Children()) delete children.front();
+}
+
+intptr_t TF_MainForm::SendCommandToFocus(uint16_t command) { return SendCommandToFocused(command); }
+
+// ---------------------------------------------------------------------------------------------
+// Caption, status, help
+
+void TF_MainForm::UpdateCaption() { SetCaption(LoadStr(msgProgramTitle) + " - " + ExtractFileName(ProjectFileName)); }
+
+void TF_MainForm::RefreshButtons()
+{
+    // The drawing tools follow the open drawing windows; they come with those windows.
+    P_SatausBarAll->Invalidate();
+}
+
+void TF_MainForm::RefillLayersBox()
+{
+    const std::string shown = CBx_Layers->GetText();
+    CBx_Layers->Items->Clear();
+    const TVectPicture16* picture = nullptr;
+    if (ProjectDocument && ProjectDocument->PictureCount() > 0)
+        picture = ProjectDocument->CurrentPicture ? ProjectDocument->CurrentPicture : ProjectDocument->Picture(0);
+    std::vector<std::string> names;
+    std::string defaultLayer;
+    if (picture && picture->LayerCount() > 0) {
+        defaultLayer = picture->GetLayer(0)->GetNameStr();
+        for (int32_t i = 0; i < picture->LayerCount(); ++i)
+            if (picture->GetLayer(i)->GetCanRemove()) names.push_back(picture->GetLayer(i)->GetNameStr());
+        std::sort(names.begin(), names.end(),
+                  [](const std::string& a, const std::string& b) { return AnsiCompareText(a, b) < 0; });
+        names.insert(names.begin(), defaultLayer);
+    }
+    for (const auto& n : names) CBx_Layers->Items->Add(n);
+    const auto it = std::find(names.begin(), names.end(), shown);
+    CBx_Layers->SetItemIndex(it != names.end() ? static_cast<int>(it - names.begin()) : names.empty() ? -1 : 0);
+    CBx_Layers->Items->Add(LoadStr(msgEditLayers));
+}
+
+void TF_MainForm::ShowStatusHint()
+{
+    std::string text;
+    if (Config().ShowStatusHints) {
+        const std::string& hint = Application->GetHint();
+        const size_t bar = hint.find('|');
+        text = bar == std::string::npos ? hint : hint.substr(bar + 1);
+        std::replace(text.begin(), text.end(), '\n', ' ');
+        std::replace(text.begin(), text.end(), '\r', ' ');
+        text = ExpandLinkMarkup(text);
+    }
+    P_StatusBarText->SetCaption(text);
+}
+
+void TF_MainForm::ApplyConfig()
+{
+    P_SatausBarAll->SetVisible(Config().ShowStatusLine);
+    P_ToolB_Program->SetVisible(Config().ShowToolBar);
+    Application->ShowHint = Config().ShowHints;
+    ShowStatusHint();
+}
+
+bool TF_MainForm::ShowHelp(uint16_t command, intptr_t data, bool& callHelp)
+{
+    if (command == HelpFinderCommand && data == 0) {
+        const TCustomForm* active = Screen->ActiveForm() ? Screen->ActiveForm() : this;
+        data = active->HelpContext;
+    }
+    callHelp = false;
+    const std::string folder = HelpPagesFolder();
+    std::string page = IncludeTrailingPathDelimiter(folder) + std::to_string(data) + ".html";
+    if (data == 0 || !FileExists(page)) page = IncludeTrailingPathDelimiter(folder) + "index.html";
+    ShellOpenUrl("file://" + page);
+    return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life of the window
+
+void TF_MainForm::PaintWindow(TCanvas& Canvas)
+{
+    TForm::PaintWindow(Canvas);
+    if (FirstPaintPending) PostMessage(this, StartUpMsg, 0, 0);
+}
+
+void TF_MainForm::FirstPaint()
+{
+    if (!FirstPaintPending) return;
+    FirstPaintPending = false;
+    ++StartUpRuns;
+    SetWindowState(wsMaximized);
+    // A fresh empty project has nothing to save.
+    (new TDane())->ClearModified();
+    if (!FArgs.empty()) {
+        std::string fileName;
+        GetProjectFileFromCommandLine(fileName, FArgs);
+        OpenProject(fileName, true);
+    } else {
+        OpenProject(StartUpProjectFile(), false);
+        // The start-up project is the template of a new, unnamed project.
+        SetDefaultProjectNames();
+        ProjectDocument->Untitled = true;
+        UpdateCaption();
+    }
+    SkipCloseQuery = false;
+    UpdateCaption();
+    RefillLayersBox();
+    Timer1->SetEnabled(true);
+}
+
+void TF_MainForm::Dispatch(TMessage& Message)
+{
+    if (Message.Msg == StartUpMsg) {
+        FirstPaint();
+        return;
+    }
+    if (Message.Msg == FreeObjectMsg) {
+        delete reinterpret_cast<TObject*>(Message.WParam);
+        RefreshButtons();
+        return;
+    }
+    if (Message.Msg == ResultWindowActivatedMsg) {
+        RefreshButtons();
+        return;
+    }
+    TForm::Dispatch(Message);
+}
+
+bool TF_MainForm::AskToSaveChanges()
+{
+    while (ProjectDocument && ProjectDocument->IsModified()) {
+        const int answer = ConfirmCancelFmtById(msgModifiedQuestion, {ExtractFileName(ProjectFileName)});
+        if (answer == mbrNo) return true;
+        // Anything but Yes and No (a closed box, a silent run) cancels.
+        if (answer != mbrYes) return false;
+        SaveProject();
+    }
+    return true;
+}
+
+void TF_MainForm::FormCloseQuery(bool& canClose)
+{
+    canClose = true;
+    if (SkipCloseQuery) return;
+    if (Config().SaveDataOnExit) SaveProject();
+    while (ProjectDocument && ProjectDocument->IsModified()) {
+        const int answer = ShowMessageById(LoadStr(50004), msgCloseQuestion, mbsYesNoClose | mbiQuestion,
+                                           {ExtractFileName(ProjectFileName)});
+        if (answer == mbrNo) return;
+        if (answer != mbrYes) {
+            canClose = false;
+            return;
+        }
+        SaveProject();
+    }
+}
+
+void TF_MainForm::Timer1Timer()
+{
+    if (!Config().AutoSave || !ProjectDocument || ProjectDocument->Untitled) return;
+    ++AutosaveMinutes;
+    if (AutosaveMinutes >= Config().AutoSaveInterval) SaveProject();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Project commands
+
+void TF_MainForm::DropProjectWindows() { CloseAllChildren(); }
+
+bool TF_MainForm::OpenProject(const std::string& fileName, bool report)
+{
+    if (!AskToSaveChanges()) return false;
+    DropProjectWindows();
+    ProjectFileName = fileName;
+    SetDerivedFileNames();
+    delete ProjectDocument;
+    new TDane(TDane::TLoadFromFile{}, report);
+    RefillLayersBox();
+    ShowStatusHint();
+    AutosaveMinutes = 0;
+    UpdateCaption();
+    return true;
+}
+
+void TF_MainForm::NewProject()
+{
+    if (!AskToSaveChanges()) return;
+    DropProjectWindows();
+    if (!OpenProject(StartUpProjectFile(), false)) return;
+    SetDefaultProjectNames();
+    ProjectDocument->Untitled = true;
+    UpdateCaption();
+    RefillLayersBox();
+}
+
+void TF_MainForm::OpenProjectDialog()
+{
+    std::string name = ProjectFileName;
+    if (!OpenDataFileDialog(name)) return;
+    Repaint();
+    OpenProject(name, true);
+}
+
+void TF_MainForm::SaveProject()
+{
+    const bool running = Timer1->GetEnabled();
+    Timer1->SetEnabled(false);
+    if (ProjectDocument->Untitled) {
+        ProjectFileName = "*.GRD";
+        SaveProjectAs();
+        if (ProjectDocument->Untitled) ProjectFileName = LoadStr(msgUntitledName);
+    } else if (ProjectDocument->SaveProject()) {
+        ShowStatusHint();
+        AutosaveMinutes = 0;
+    }
+    Timer1->SetEnabled(running);
+}
+
+void TF_MainForm::SaveProjectAs()
+{
+    const bool running = Timer1->GetEnabled();
+    Timer1->SetEnabled(false);
+    std::string name = ProjectFileName;
+    if (SaveDataFileDialog(name)) {
+        Repaint();
+        ProjectFileName = name;
+        CloseAllChildren();
+        DeleteFile(ChangeFileExt(name, ".gre"));
+        DeleteFile(ChangeFileExt(name, ".grr"));
+        SetDerivedFileNames();
+        ProjectDocument->SaveProject();
+        ShowStatusHint();
+        AutosaveMinutes = 0;
+        UpdateCaption();
+    }
+    Timer1->SetEnabled(running);
+}

@@ -1,0 +1,111 @@
+#pragma once
+// The main window: the frame of the program's windows, with the main menu, the program tool bar,
+// the status bar and the autosave timer. Its other windows (drawings, result tables, error list,
+// previews) are children known by their tags. The first paint finishes the program's start-up by
+// opening the project.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "foundation/FileRoutines.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Menus.h"
+
+class TComboBox;
+class TdxBar;
+class TdxBarButton;
+class TdxBarManager;
+class TdxBarPopupMenu;
+class TPanel;
+class TTimer;
+
+// The main window frees the object of this message (word parameter), then refreshes its buttons.
+constexpr uint32_t FreeObjectMsg = 1125;
+
+// Minutes counted by the autosave timer since the last save.
+extern uint16_t AutosaveMinutes;
+
+class TF_MainForm : public TForm {
+public:
+    // The project named by the arguments opens at the first paint (none: the start-up project).
+    explicit TF_MainForm(TComponent* AOwner, std::vector<std::string> args = CommandLineArguments());
+    ~TF_MainForm() override;
+
+    // ---- children by tag
+    bool BringChildToFront(int tag);
+    TCustomForm* FindChild(int tag) const;
+    bool ChildVisible(int tag) const;
+    bool DataDrawingsOpen() const { return ChildVisible(1001); }
+    bool ResultDrawingsOpen() const { return ChildVisible(1002); }
+    // The windows that show the results file.
+    static bool IsResultWindow(const TCustomForm* form);
+    // The children in their order (the newest first).
+    std::vector<TCustomForm*> Children() const;
+    void CloseAllChildren();
+    // The command goes to the control that has the keyboard focus; its answer.
+    intptr_t SendCommandToFocus(uint16_t command);
+
+    void UpdateCaption();
+    void RefreshButtons();
+    void RefillLayersBox();
+    void ShowStatusHint();
+    void ApplyConfig();
+    // The application's help handler: the page of the context in the help pages.
+    bool ShowHelp(uint16_t command, intptr_t data, bool& callHelp);
+    void Timer1Timer();
+
+    // ---- the project commands
+    // Opens the file into a new project document; false when the user cancelled at the save
+    // question. A file that cannot be read gives an empty untitled project (reported when
+    // report is set).
+    bool OpenProject(const std::string& fileName, bool report);
+    void NewProject();
+    void OpenProjectDialog();
+    void SaveProject();
+    void SaveProjectAs();
+
+    bool FirstPaintPending = false;
+    bool SkipCloseQuery = false;
+    // How often the first paint ran its start-up (once in a run).
+    int StartUpRuns = 0;
+
+    TdxBarManager* BarManager = nullptr;
+    TPanel* P_ToolB_Program = nullptr;
+    TComboBox* CBx_Layers = nullptr;
+    TPanel* P_SatausBarAll = nullptr;
+    TPanel* P_StatusBarText = nullptr;
+    TTimer* Timer1 = nullptr;
+    // The menu items by their names (File_New, File_Open ...).
+    TdxBarButton* MenuItem(const std::string& name) const;
+    // The help context of a menu item, 0 when it has none.
+    int MenuHelpContext(const std::string& name) const;
+    bool IsShortCut(uint16_t Key, TShiftState Shift) override;
+
+protected:
+    void PaintWindow(TCanvas& Canvas) override;
+    void Dispatch(TMessage& Message) override;
+
+private:
+    void BuildMenu();
+    void FirstPaint();
+    void FormCloseQuery(bool& canClose);
+    // The save question while the project is modified: false when the user cancels.
+    bool AskToSaveChanges();
+    // Drops the open windows before another project comes.
+    void DropProjectWindows();
+
+    TdxBar* FMainMenuBar = nullptr;
+    std::map<std::string, TdxBarButton*> FMenuItems;
+    std::map<std::string, int> FMenuHelp;
+    std::vector<TdxBarPopupMenu*> FMenus;
+    std::vector<std::string> FArgs;
+};
+
+// The one main window, between its creation and its destruction.
+extern TF_MainForm* F_MainForm;
+// The start-up project "hvini.grd" in the program folder.
+std::string StartUpProjectFile();
+// The help pages: a folder "<program name>.chm" (any case) in the program folder, a page
+// "<context>.html" for each help context and "index.html" as the default topic.
+std::string HelpPagesFolder();
