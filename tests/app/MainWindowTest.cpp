@@ -29,12 +29,14 @@ std::string WriteProject(const std::string& name)
 {
     const std::string saved = ProjectFileName;
     TDane* before = ProjectDocument;
-    ProjectFileName = TempPath(name);
+    std::string path;
     {
+        // A new project names itself untitled: the file name is given after it is made.
         TDane project;
+        ProjectFileName = TempPath(name);
         EXPECT_TRUE(project.SaveProject());
+        path = ProjectFileName;
     }
-    const std::string path = ProjectFileName;
     ProjectFileName = saved;
     ProjectDocument = before;
     return path;
@@ -75,6 +77,7 @@ TEST(MainWindow, StartUpOpensTheProjectOnce)
         const std::string project = WriteProject("named.grd");
         TMainWindow w({project});
         EXPECT_EQ(ProjectFileName, project);
+        EXPECT_EQ(w.form->GetCaption(), kTitle + "named.grd");
         EXPECT_FALSE(ProjectDocument->Untitled);
         EXPECT_FALSE(w.form->SkipCloseQuery);
         EXPECT_TRUE(w.form->Timer1->GetEnabled());
