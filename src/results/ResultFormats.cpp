@@ -101,33 +101,33 @@ int WidestItem(TForm* Form, const std::vector<std::string>& Items)
 
 } // namespace
 
-TFWResFormat::TFWResFormat(TComponent* AOwner, const TSpec& Spec)
-    : TForm(AOwner), FExtraDisablesColumns(Spec.ExtraDisablesColumns)
+TFWResFormat::TFWResFormat(TComponent* AOwner, const TLayout& Layout)
+    : TForm(AOwner), FExtraDisablesColumns(Layout.ExtraDisablesColumns)
 {
-    const int width = std::max(3 * kButtonW + 32, WidestItem(this, Spec.Columns) + 16);
+    const int width = std::max(3 * kButtonW + 32, WidestItem(this, Layout.Columns) + 16);
     int top = 8;
-    if (Spec.ExtraName) {
+    if (Layout.ExtraName) {
         ExtraBox = new TCheckBox(this);
-        ExtraBox->SetName(Spec.ExtraName);
+        ExtraBox->SetName(Layout.ExtraName);
         ExtraBox->SetParent(this);
-        ExtraBox->SetCaption(Spec.ExtraCaption);
+        ExtraBox->SetCaption(Layout.ExtraCaption);
         ExtraBox->SetBounds(8, top, width - 16, kLineH);
         ExtraBox->OnClick = [this](TObject*) { UpdateColumnsEnabled(); };
         top += kLineH + 8;
     }
-    if (!Spec.Columns.empty()) {
+    if (!Layout.Columns.empty()) {
         CheckBoxGroup = new TCheckBoxGroup16(this);
         CheckBoxGroup->SetName("CheckBoxGroup");
         CheckBoxGroup->SetParent(this);
         CheckBoxGroup->SetCaption("Поместить столбцы");
         TStringList items;
-        for (const std::string& c : Spec.Columns) items.Add(c);
+        for (const std::string& c : Layout.Columns) items.Add(c);
         CheckBoxGroup->SetItems(items);
-        const int height = static_cast<int>(Spec.Columns.size() + 1) * kLineH + 8;
+        const int height = static_cast<int>(Layout.Columns.size() + 1) * kLineH + 8;
         CheckBoxGroup->SetBounds(8, top, width - 16, height);
         top += height + 8;
     }
-    DialogFrame(this, Spec.Name, Spec.Caption, Spec.HelpContext, width, top, Btn_Ok, Btn_Cancel, Btn_Help);
+    DialogFrame(this, Layout.Name, Layout.Caption, Layout.HelpContext, width, top, Btn_Ok, Btn_Cancel, Btn_Help);
     OnCloseQuery = [this](TObject*, bool& CanClose) { FormCloseQuery(CanClose); };
 }
 

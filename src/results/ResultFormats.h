@@ -17,7 +17,7 @@ class TTabFormat16;
 // above it. Closing with no column ticked is refused, whichever button closed it.
 class TFWResFormat : public TForm {
 public:
-    struct TSpec {
+    struct TLayout {
         const char* Name;
         const char* Caption;
         int32_t HelpContext;
@@ -28,7 +28,7 @@ public:
         // The columns group is disabled while the check box is ticked.
         bool ExtraDisablesColumns;
     };
-    TFWResFormat(TComponent* AOwner, const TSpec& Spec);
+    TFWResFormat(TComponent* AOwner, const TLayout& Layout);
 
     // Nil in the circulation-ring dialog, which offers no columns.
     TCheckBoxGroup16* CheckBoxGroup = nullptr;
