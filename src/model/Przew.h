@@ -143,7 +143,8 @@ public:
     // A fitting of another object that acts on this pipe in a run (a mixing system's valve): it
     // takes the pipe's DN, is checked and entered like a fitting on the pipe, and knows the pipe
     // and the data it was entered with.
-    void MatchFittingDn(TArmObject& fitting);
+    // A DN above 0 is taken instead of the pipe's (a pump module's valve takes the module's).
+    void MatchFittingDn(TArmObject& fitting, int32_t dn = 0);
     void AddFittingBySymbol(const std::string& text);
     void AddKvFitting(double kv, bool first);
     // A set-Kv entry of count 1 at the front or the end of the fitting list (the item applies the

@@ -2,6 +2,7 @@
 // checking them, and the values derived from the list; angles between pipes and the branch and
 // bend code tables.
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "calc/Errors16.h"
@@ -204,11 +205,13 @@ void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)
     fitting.ObjectSubtype = static_cast<uint8_t>(item->GetTypeCode());
 }
 
-void TPrzewod::MatchFittingDn(TArmObject& fitting)
+void TPrzewod::MatchFittingDn(TArmObject& fitting, int32_t dn)
 {
     if (!FittingList) FittingList = std::make_unique<TDztInfo>();
     const TDKRur* series = FitSeries(SeriesIndex);
-    if (series && DiameterIndex != 255 && DiameterIndex != 254) {
+    if (dn > 0 && dn <= INT16_MAX) {
+        fitting.Dn = static_cast<int16_t>(dn);
+    } else if (series && DiameterIndex != 255 && DiameterIndex != 254) {
         const int16_t dn = static_cast<int16_t>(series->GetRowDn(DiameterIndex));
         if (dn > 0) fitting.Dn = dn;
     }

@@ -199,6 +199,8 @@ public:
     virtual void CheckData();
     // The section a fitting of the system acts on.
     virtual TDzialka* GetPrzewForAtmatAkces(TGraphObject16* fitting);
+    // The DN the system's own valve is made in, when the system decides it (0: the pipe's).
+    virtual int32_t ValveDn() { return 0; }
     bool IsDirectlyOnSource() const;
     void CheckSymmetry();
     // The primary flow (kg/s) for the secondary return's flow, or its base flow.
@@ -445,6 +447,8 @@ public:
     void SelectEquipment() override;
     void CheckConnections() override;
     void CheckData() override;
+    // The module's installation-side DN.
+    int32_t ValveDn() override;
     // The pump's duty against the head the system needs.
     void CheckResults() override;
     // The plain system's record, the pump values, then the pump's symbol and the module's symbol

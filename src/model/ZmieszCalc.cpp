@@ -121,10 +121,10 @@ void TZmieszObject::CheckData()
             ValvePipe->DiameterIndex = s->DiameterIndex;
             // Like the second valve's pipe, it carries only the mark of an internal pipe.
             ValvePipe->StateFlags &= 2;
-            if (valve) ValvePipe->MatchFittingDn(*valve);
+            if (valve) ValvePipe->MatchFittingDn(*valve, ValveDn());
         }
     } else if (valve && !throughValvePipe) {
-        if (auto* s = dynamic_cast<TPrzewod*>(GetPrzewForAtmatAkces(Valve))) s->MatchFittingDn(*valve);
+        if (auto* s = dynamic_cast<TPrzewod*>(GetPrzewForAtmatAkces(Valve))) s->MatchFittingDn(*valve, ValveDn());
     }
     if (SecondValve && SecondValvePipe && (v == 0 || v == 3)) {
         if (TDzialka* s2 = GetPrzewForAtmatAkces(SecondValve)) {

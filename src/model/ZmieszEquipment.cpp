@@ -453,6 +453,13 @@ bool TPumpModuleObject::PumpFitsModule(const std::string& text)
     return !item || item->IsValidPump(text);
 }
 
+int32_t TPumpModuleObject::ValveDn()
+{
+    const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
+    const int32_t dn = item ? item->GetInstallationSideDn() : EmptyInt;
+    return dn == EmptyInt ? 0 : dn;
+}
+
 double TPumpModuleObject::GetModulePrice()
 {
     TCatItem* item = GetCatItem();

@@ -7,6 +7,10 @@
 
 #include "PipeCalcFixtures.h"
 #include "catalog16/DztInfo.h"
+#include "catalogs/CatPumpModules.h"
+#include "catalogs/DMCatPumpModules.h"
+#include "common/TestCatalogModule.h"
+#include "model/Zmiesz.h"
 #include "catalog16/DztOnePipe.h"
 #include "model/NastDzt.h"
 #include "model/PrzewCalc.h"
@@ -477,6 +481,68 @@ TEST_F(PipeFittings, AnotherObjectsFittingTakesThePipesDn)
         EXPECT_EQ(entry.Preset1, 1.5);
         EXPECT_EQ(entry.Preset2, 2.5);
         EXPECT_EQ(entry.EntrySize, c.EntrySize) << "the standard size of the DN";
+    }
+}
+
+// A mixing system's valve is matched during the data checks: to the valve's own section where
+// the variant has no valve pipe, else through the valve pipe; a pump module's valve is made in the
+// module's installation-side DN whatever the pipe's size.
+TEST_F(PipeFittings, MixingSystemValvesTakeTheirDn)
+{
+    project.AddCatalogFitting("ZAW", 5);
+    TTestCatalogModule<TDM_CatPumpModules, TCatPumpModuleItem> modules;
+    TCatPumpModuleItem& item = modules.Add(std::make_unique<TCatPumpModuleItem>());
+    item.SetSymbol("PM");
+    item.SetTyp(7);
+    item.SetMixingValveSymbol("ZAW");
+    item.SetConnCode(csInstallationSide, 20);
+    struct Case {
+        const char* What;
+        bool PumpModule;
+        uint8_t Variant;
+        int16_t Dn;
+        bool OnValvePipe;
+    } cases[] = {
+        {"own section", false, 4, 25, false},
+        {"valve pipe", false, 1, 25, true},
+        {"pump module", true, 1, 20, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::unique_ptr<TZmieszObject> m;
+        if (c.PumpModule) {
+            auto module = std::make_unique<TPumpModuleObject>(0, 0);
+            module->SetSymbol("PM");
+            m = std::move(module);
+        } else {
+            m = std::make_unique<TZmieszObject>(0, 0);
+        }
+        m->SetStyle(c.Variant);
+        m->SetupFittings(false, EmptyInt);
+        m->TZmieszDane = 50;
+        std::vector<std::unique_ptr<TPrzewod>> sides;
+        for (int i = 0; i < 4; ++i) {
+            sides.push_back(MakeCalcPipe());
+            sides.back()->DiameterIndex = 2;  // DN 25
+        }
+        m->AssignedSections = {sides[0].get(), sides[1].get(), sides[2].get(), sides[3].get()};
+        m->ResetState();
+        auto* valve = dynamic_cast<TArmObject*>(m->Valve);
+        ASSERT_NE(valve, nullptr);
+        if (!c.PumpModule) valve->Symbol = "ZAW";
+        m->CheckData();
+        EXPECT_TRUE(project.Messages().empty());
+        TPrzewod* holder = c.OnValvePipe ? m->ValvePipe.get() : dynamic_cast<TPrzewod*>(m->GetPrzewForAtmatAkces(valve));
+        if (!c.OnValvePipe)
+            EXPECT_TRUE(std::any_of(sides.begin(), sides.end(), [&](const auto& p) { return p.get() == holder; }));
+        ASSERT_NE(holder, nullptr);
+        EXPECT_EQ(valve->Dn, c.Dn);
+        EXPECT_EQ(valve->Section, holder);
+        ASSERT_TRUE(holder->FittingList);
+        ASSERT_EQ(holder->FittingList->Count(), 1);
+        EXPECT_EQ((*holder->FittingList)[0].PlacedObject, valve);
+        EXPECT_EQ((*holder->FittingList)[0].EntrySize, c.Dn == 25 ? 3 : 2);
+        if (!c.OnValvePipe) EXPECT_FALSE(m->ValvePipe && m->ValvePipe->FittingList && m->ValvePipe->FittingList->Count());
     }
 }
 
