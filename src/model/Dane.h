@@ -105,6 +105,10 @@ public:
     void EditRooms(TComponent* owner, TErrorItem16* error);
     // Rooms of the heat-load results file named in the general data; errors are shown (50006).
     void ImportHeatLoadResults();
+    // Takes what the loaded results chose into the current picture's objects, for the chosen
+    // groups: pipe sizes, radiator items and sizes, fitting items and presets, floor-heating
+    // spacings, areas and loop size. Objects without a result of their kind stay as they are.
+    void CopyResultsToData(bool pipes, bool radiators, bool fittings, bool floorHeating);
     void EditPictureList(TComponent* owner);
     // The chosen construction's symbol after OK, nothing when cancelled or read-only.
     std::optional<std::string> EditFloorConstructions(TComponent* owner, bool readOnly, TErrorItem16* error,

@@ -191,18 +191,41 @@ void TWyniki::ReadResults(const std::string& projectFileName)
     }
 }
 
-TGraphObject16* TWyniki::FindObjectById(int32_t number) const
+namespace {
+// The layers an object number is looked for in, in their order.
+template <class Visit>
+void WynVisitNumbered(const THvVectPicture* picture, Visit visit)
 {
-    if (!Picture) return nullptr;
+    if (!picture) return;
     for (const char* name : {hvlayer::HeatSources, hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::OtherReceivers,
                              hvlayer::OnePipeInstallations, hvlayer::SupplyPipes, hvlayer::ReturnPipes,
                              hvlayer::OnePipePipes, hvlayer::Rooms, hvlayer::Fittings}) {
-        const TLayer16* layer = Picture->TypedLayer(name);
+        const TLayer16* layer = picture->TypedLayer(name);
         if (!layer) continue;
         for (int32_t i = 0; i < layer->Count(); ++i)
-            if (layer->At(i)->ObjectNumber == number) return layer->At(i);
+            if (!visit(layer->At(i))) return;
     }
-    return nullptr;
+}
+}  // namespace
+
+TGraphObject16* TWyniki::FindObjectById(int32_t number) const
+{
+    TGraphObject16* found = nullptr;
+    WynVisitNumbered(Picture, [&](TGraphObject16* o) {
+        if (o->ObjectNumber == number) found = o;
+        return !found;
+    });
+    return found;
+}
+
+std::unordered_map<int32_t, TGraphObject16*> TWyniki::ObjectsById() const
+{
+    std::unordered_map<int32_t, TGraphObject16*> map;
+    WynVisitNumbered(Picture, [&](TGraphObject16* o) {
+        map.emplace(o->ObjectNumber, o);
+        return true;
+    });
+    return map;
 }
 
 void TWyniki::AddPresetFromFitting(TArmObject& fitting)

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <string>
 #include <vector>
@@ -73,6 +74,8 @@ public:
     // layer: heat sources, radiators, floor heating, other receivers, one-pipe installations,
     // supply, return and one-pipe pipes, rooms, fittings. None without a picture.
     TGraphObject16* FindObjectById(int32_t number) const;
+    // Every object of those layers by its number, the first one winning as above.
+    std::unordered_map<int32_t, TGraphObject16*> ObjectsById() const;
 
     // A preset line for a fitting (or a radiator's valve) whose data carry a setting.
     void AddPresetFromFitting(TArmObject& fitting);

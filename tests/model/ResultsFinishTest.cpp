@@ -314,3 +314,29 @@ TEST_F(ResultsFinishTest, TheShellLoadsTheResultsOnceAndReportsAMissingFile)
 }
 
 }  // namespace
+
+// The designer takes the sizes the calculation chose into the data: the pipes read back from the
+// results file give their size to the project's pipes of the same number.
+TEST_F(ResultsFinishTest, ChosenPipeSizesGoBackIntoTheData)
+{
+    auto* pipe1 = dynamic_cast<TPrzewod*>(objects[s1]);
+    auto* pipe2 = dynamic_cast<TPrzewod*>(objects[r2]);
+    ASSERT_TRUE(pipe1 && pipe2);
+    pipe1->DiameterIndex = 2;
+    pipe2->DiameterIndex = 3;
+    Write();
+    pipe1->DiameterIndex = pipe2->DiameterIndex = 254;
+    TWyniki results;
+    results.ReadResults(project);
+    ASSERT_TRUE(results.Loaded);
+    results.Finish(picture, {});
+    doc.CurrentPicture = picture;
+    doc.Modified = false;
+    // Other groups only: the pipes stay.
+    doc.CopyResultsToData(false, true, true, true);
+    EXPECT_EQ(pipe1->DiameterIndex, 254);
+    doc.CopyResultsToData(true, false, false, false);
+    EXPECT_EQ(pipe1->DiameterIndex, 2);
+    EXPECT_EQ(pipe2->DiameterIndex, 3);
+    EXPECT_TRUE(doc.Modified);
+}
