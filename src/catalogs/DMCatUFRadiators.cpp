@@ -18,6 +18,9 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
+#include "foundation/TextToValue.h"
+#include "catalogs/DMCatPipes.h"
+#include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
 
 TDM_DataCommon* DM_DataCommon = nullptr;
@@ -189,6 +192,7 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(TComponent* AOwner) : TDM_CustomDatCat(AO
     CreateCalcFields();
     TD_MatLayersTop = CreateLayerTable("TD_MatLayersTop", true);
     TD_MatLayersBottom = CreateLayerTable("TD_MatLayersBottom", false);
+    CreatePrintTable();
     DataModuleCreate();
     PF_Predefinied->SetReadOnly(true);
     PF_Visible->SetVisible(false);
@@ -248,6 +252,7 @@ void TDM_CatUFRadiators::CreateItemFields()
         dn->ValueProperty = property;
         dn->SetMinValue(1);
         dn->SetMaxValue(100);
+        dn->OnCheckText = PipeDnCheck();
     }
     auto* hum = UFField<TPropertyLookUpField>(R_CatItem, "PF_HumCond", "Условия влажности");
     hum->ValueProperty = "HumCond";
@@ -274,6 +279,7 @@ void TDM_CatUFRadiators::CreateCalcFields()
     auto* dn = UFField<TDataIntegerField>(R_CalcData, "PF_Dn", "DN");
     dn->SetMinValue(4);
     dn->SetMaxValue(1000);
+    dn->OnCheckText = PipeDnCheck();
     auto* border = UFField<TDataBooleanField>(R_CalcData, "PF_BorderZone", "Краевая зона");
     border->OnChange = [this](TCustomJwField*) { PF_BorderZoneChange(); };
     for (const char* name : {"PF_RTop", "PF_RBottom"}) {
@@ -387,6 +393,26 @@ void TDM_CatUFRadiators::PF_BorderZoneChange()
     for (const char* name : {"PF_Bb", "PF_Qob", "PF_Fb", "PF_Lb"}) CalcField(name)->SetVisible(border);
     for (const char* name : {"PF_Qtopb", "PF_Qbottomb", "PF_Ttopb", "PF_Tbottomb"}) ResField(name)->SetVisible(border);
     RecalcUFRadiator();
+}
+
+auto TDM_CatUFRadiators::PipeDnCheck()
+    -> std::function<void(TCustomJwField*, bool, bool, const std::string&, uint8_t&, bool&)>
+{
+    return [this](TCustomJwField*, bool ShowErrMsg, bool, const std::string& Text, uint8_t& Result,
+                  bool& UseDefaultProc) {
+        UseDefaultProc = false;
+        Result = 0;
+        // An empty text reaches the check only where the field may stay empty.
+        if (Trim(Text).empty()) return;
+        int32_t dn = EmptyInt;
+        if (!TextToIntEx(Text, ShowErrMsg, dn)) {
+            Result = 1;
+            return;
+        }
+        if (dn == EmptyInt) return;
+        const TCatUFRadiatorItem* item = CurrentItem();
+        if (!item || !DM_CatPipes || !DM_CatPipes->CheckPipeDn(item->GetPipeSymbol(), dn, ShowErrMsg)) Result = 1;
+    };
 }
 
 bool TDM_CatUFRadiators::PrepareRoomCalculation()
