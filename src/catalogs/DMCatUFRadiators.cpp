@@ -38,6 +38,8 @@ void InitCatUFRadiatorsUnit()
 void NoUnitEnd() {}
 
 constexpr double E = EmptyReal;
+// The settings store of the room's calculation data (the user's).
+constexpr uint8_t UFCalcDataStore = 1;
 
 struct TUFFloatDef {
     const char* Name;
@@ -196,7 +198,20 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(TComponent* AOwner) : TDM_CustomDatCat(AO
     DataModuleCreate();
     PF_Predefinied->SetReadOnly(true);
     PF_Visible->SetVisible(false);
+    R_CalcData->LoadFromRegistry(CalcDataSettingsKey(), UFCalcDataStore);
     DM_CatUFRadiators = this;
+}
+
+std::string TDM_CatUFRadiators::CalcDataSettingsKey() const { return "CatCalcData\\" + GetName(); }
+
+void TDM_CatUFRadiators::SaveSettings()
+{
+    TDM_CustomDatCat::SaveSettings();
+    try {
+        R_CalcData->SaveToRegistry(CalcDataSettingsKey(), UFCalcDataStore);
+    } catch (const Exception&) {
+        // Settings that cannot be written keep their old values.
+    }
 }
 
 TDM_CatUFRadiators::~TDM_CatUFRadiators()

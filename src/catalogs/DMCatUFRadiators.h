@@ -38,6 +38,8 @@ public:
     ~TDM_CatUFRadiators() override;
     // The constructions are kept with the project; there is no catalog file of them.
     TFileVerInfo* GetFileVerInfo() override { return nullptr; }
+    // The catalog's settings, and the room's calculation data for the next session.
+    void SaveSettings() override;
 
     // The room's calculation with the current construction (nothing without one or without its
     // pipe): the data fields' pending edits and formulas first, then the item's derived data.
@@ -96,6 +98,7 @@ protected:
 
 private:
     void CreatePrintTable();
+    std::string CalcDataSettingsKey() const;
     void CreateLookUps();
     void CreateItemFields();
     void CreateCalcFields();

@@ -6,8 +6,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalog/CatItemForm.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMDatStandards.h"
 #include "catalogs/CatBCMat.h"
@@ -29,6 +31,8 @@
 #include "datafw/JwDBEdit.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjCollection.h"
+#include "foundation/Settings.h"
+#include "platform/rtl/IniFiles.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
@@ -358,4 +362,38 @@ TEST(UFRadiatorForms, SizesMustBeThePipes)
             EXPECT_EQ(f.Module.ItemField(field)->CheckText(c.Text, false, false) == 0, c.Accepted) << field << c.Text;
     for (const auto& c : cases)
         EXPECT_EQ(f.Module.CalcField("PF_Dn")->CheckText(c.Text, false, false) == 0, c.Accepted) << c.Text;
+}
+
+// A construction joining its catalog puts its layers' materials among the materials in use.
+TEST(UFRadiatorModule, LayerMaterialsAreInUse)
+{
+    UFForms f;
+    TCatLookUp& used = *f.Shared.LUp_UsedMat;
+    used.Clear();
+    f.AddFloor("UF-1", "PEX");
+    std::vector<std::string> chosen;
+    for (int i = 0; i < used.ChosenCount(); ++i) chosen.push_back(used.ChosenItem(i)->GetProdSymbol());
+    EXPECT_EQ(chosen, (std::vector<std::string>{"JASTRYCH", "STROP", "STYROPIAN", "TERRAKOTA"}));
+}
+
+// The room's calculation data are kept for the next session.
+TEST(UFRadiatorModule, CalculationDataOutliveTheModule)
+{
+    UFForms f;
+    f.Module.CalcField("PF_Ts")->SetAsFloat(52.5);
+    f.Module.CalcField("PF_RoomSymbol")->SetAsString("1.07");
+    f.Module.SaveSettings();
+    {
+        TDM_CatUFRadiators next(nullptr);
+        EXPECT_EQ(next.CalcField("PF_Ts")->GetAsFloat(), 52.5);
+        EXPECT_EQ(next.CalcField("PF_RoomSymbol")->GetAsString(), "1.07");
+        EXPECT_EQ(next.CalcField("PF_F")->GetAsFloat(), 10);
+    }
+    // Later modules of this run start without stored data again.
+    for (int i = 0; i < f.Module.R_CalcData->GetFieldCount(); ++i)
+        SettingsStore(1)->EraseSection("CatCalcData\\DM_CatUFRadiators\\R_CalcData\\" +
+                                       f.Module.R_CalcData->GetField(i)->GetName());
+    TDM_CatUFRadiators clean(nullptr);
+    EXPECT_NE(clean.CalcField("PF_Ts")->GetAsFloat(), 52.5);
+    EXPECT_EQ(clean.CalcField("PF_RoomSymbol")->GetAsString(), "");
 }
