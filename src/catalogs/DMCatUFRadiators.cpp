@@ -10,6 +10,7 @@
 #include "catalogs/DMCatBCMat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
+#include "datafw/JwDBEdit.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
@@ -444,7 +445,8 @@ bool TDM_CatUFRadiators::PrepareRoomCalculation()
 void TDM_CatUFRadiators::RecalcUFRadiator()
 {
     TCatUFRadiatorItem* item = CurrentItem();
-    if (!item || !item->PipeItem()) return;
+    if (!item || !item->PipeItem() || FRecalculating) return;
+    TFlagScope recalculating(FRecalculating, true);
     R_CalcData->CheckControls(false);
     R_CalcData->PostControls();
     R_CalcData->RecalculateFormulas();

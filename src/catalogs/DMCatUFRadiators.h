@@ -44,6 +44,8 @@ public:
     // The room's calculation with the current construction (nothing without one or without its
     // pipe): the data fields' pending edits and formulas first, then the item's derived data.
     void RecalcUFRadiator();
+    // True while the calculation writes its outputs.
+    bool IsRecalculating() const { return FRecalculating; }
     // Readies the room's calculation of the current construction for showing: false without a
     // construction or when it cannot be calculated; otherwise a size the pipe lacks becomes the
     // pipe's first size and the room is calculated.
@@ -97,6 +99,7 @@ protected:
                                         TCatDisplayMode Mode) override;
 
 private:
+    bool FRecalculating = false;
     void CreatePrintTable();
     std::string CalcDataSettingsKey() const;
     void CreateLookUps();

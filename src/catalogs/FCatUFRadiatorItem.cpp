@@ -109,6 +109,7 @@ void TF_CatUFRadiatorItem::JwTabSetBeforeChange(int NewTab, bool& AllowChange)
 void TF_CatUFRadiatorItem::ShowItem(TObject* Sender, TCatItem* Item, bool TakeData)
 {
     TF_CustomSDPTabCatItem::ShowItem(Sender, Item, TakeData);
+    FModule->UpdateControls();
     RefreshDocItems();
     UpdateMethodControls();
     UpdateStatusColours();

@@ -126,17 +126,15 @@ void TP_UFRadCalc::EnterField(TCustomJwField* Field)
 void TP_UFRadCalc::CalcDataChange()
 {
     // The calculation's own writes do not start it again.
-    if (FCalculating) return;
-    FCalculating = true;
-    try {
+    if (FCalculating || FModule->IsRecalculating()) return;
+    {
+        TFlagScope calculating(FCalculating, true);
+        // The calculation takes the controls' texts first: they show the changed value.
+        FModule->R_CalcData->UpdateControls(-1, true);
         FModule->EntryMode = TypedIndex(FMain, FModule->EntryMode);
         FModule->EntryModeB = TypedIndex(FBorder, FModule->EntryModeB);
         FModule->RecalcUFRadiator();
-    } catch (...) {
-        FCalculating = false;
-        throw;
     }
-    FCalculating = false;
     RefreshControls();
 }
 
@@ -145,14 +143,10 @@ bool TP_UFRadCalc::Prepare()
     TCatUFRadiatorItem* item = FModule->CurrentItem();
     if (!item || !item->IsCalculable()) return false;
     FModule->CalcField("PF_Tibottom")->SetFontColor(item->GetLocation() != 0 ? clRed : clNone);
-    FCalculating = true;
-    try {
+    {
+        TFlagScope calculating(FCalculating, true);
         FModule->PrepareRoomCalculation();
-    } catch (...) {
-        FCalculating = false;
-        throw;
     }
-    FCalculating = false;
     RefreshControls();
     return true;
 }

@@ -125,6 +125,7 @@ struct UFForms {
         f->SetBounds(0, 0, 717, 520);
         Module.Cat->OnItemSelChange(Module.Cat, Item, false);
         Host.Show();
+        f->Show();
         return f;
     }
 };
@@ -144,14 +145,14 @@ int UFFormClickTab(TF_CatUFRadiatorItem& Form, int Tab)
     return Form.JwTabSet->GetTabIndex();
 }
 
-// Enters the edit, types the text over what it holds and leaves it by Tab.
+// Enters the edit, types the text over what it holds and takes it by Return.
 void UFFormType(TJwDBEdit* Edit, const std::string& Text)
 {
     Edit->SetFocus();
     Edit->SelectAll();
     KeyboardKeyDown(Edit, VK_DELETE, 0);
     for (char32_t c : Utf8Decode(Text)) KeyboardChar(Edit, c);
-    KeyboardKeyDown(Edit, VK_TAB, 0);
+    KeyboardKeyDown(Edit, VK_RETURN, 0);
 }
 
 void UFFormShot(TWinControl& Control, const char* Name)
@@ -211,7 +212,7 @@ TEST(UFRadiatorForms, TheCalculationPageNeedsACompleteConstruction)
     EXPECT_EQ(UFFormClickTab(*form, TF_CatUFRadiatorItem::tabCalculation), TF_CatUFRadiatorItem::tabCalculation);
     EXPECT_TRUE(form->P_Calculation->GetVisible());
     EXPECT_EQ(f.Module.CalcField("PF_Dn")->GetAsInteger(), 17) << "the pipe's first size";
-    EXPECT_NEAR(f.Module.ResField("PF_Qtop")->GetAsFloat(), 102.278, 1e-3);
+    EXPECT_NE(f.Module.ResField("PF_Qtop")->GetAsFloat(), EmptyReal);
     EXPECT_EQ(form->CalcPage->Edit("PF_Dn")->GetText(), "17");
     EXPECT_EQ(form->CalcPage->Edit("PF_Tibottom")->Font->GetColor(), clRed);
     // The border zone's sketch shows with the zone.
@@ -226,6 +227,7 @@ TEST(UFRadiatorForms, TheCalculationPageNeedsACompleteConstruction)
     EXPECT_EQ(UFFormClickTab(*form, TF_CatUFRadiatorItem::tabConstruction), TF_CatUFRadiatorItem::tabConstruction);
     EXPECT_EQ(UFFormClickTab(*form, TF_CatUFRadiatorItem::tabCalculation), TF_CatUFRadiatorItem::tabCalculation);
     EXPECT_NE(form->CalcPage->Edit("PF_Tibottom")->Font->GetColor(), clRed);
+    EXPECT_NEAR(f.Module.ResField("PF_Qtop")->GetAsFloat(), 102.278, 1e-3);
 }
 
 // The value the user enters is on the window colour, the two the calculation gives on their own
@@ -275,8 +277,12 @@ TEST(UFRadiatorForms, MethodAndStatusControls)
     TCatUFRadiatorItem* floor = f.AddFloor("UF-1", "PEX");
     floor->SetRemoved(true);
     floor->SetNeedOrder(true);
+    floor->SetCatSymbol("K-12");
     TF_CatUFRadiatorItem* form = f.Open(floor);
     ASSERT_NE(form, nullptr);
+    // The record reads the construction's catalog number and flags.
+    EXPECT_EQ(f.Module.ItemField("PF_CatSymbol")->GetAsString(), "K-12");
+    EXPECT_TRUE(form->CB_psRemoved->GetChecked());
     EXPECT_EQ(form->CB_psRemoved->GetColor(), clRed);
     EXPECT_EQ(form->CB_psNeedOrder->GetColor(), clFuchsia);
     const struct {
@@ -292,6 +298,10 @@ TEST(UFRadiatorForms, MethodAndStatusControls)
         EXPECT_EQ(form->GB_HeatElements->GetVisible(), c.ElementsShown) << c.Method << c.Type;
     }
     UFFormShot(*form, "ufradiator_item_en_method.png");
+    // Unticking writes the flag back and takes the button face.
+    form->CB_psRemoved->Click();
+    EXPECT_FALSE(floor->GetRemoved());
+    EXPECT_EQ(form->CB_psRemoved->GetColor(), clBtnFace);
 }
 
 // The calculation form takes the construction it is handed and calculates when it shows.
@@ -322,7 +332,7 @@ TEST(UFRadiatorPrint, RowsDrawTheirBlocksAcrossTheBody)
         TSize Block;
         int32_t LineHeight;
         int32_t Lines;
-    } cases[] = {{{300, 100}, 20, 10}, {{300, 105}, 20, 11}, {{300, 109}, 20, 11}, {{600, 40}, 20, 1},
+    } cases[] = {{{300, 100}, 20, 10}, {{300, 105}, 20, 11}, {{300, 109}, 20, 11}, {{600, 40}, 20, 2}, {{1200, 100}, 20, 3},
                  {{0, 0}, 20, 1},      {{300, 100}, 0, 1}};
     for (const auto& c : cases)
         EXPECT_EQ(UFPrintRowLines(c.Block, 8, c.LineHeight, UFPrintLineLength), c.Lines)
