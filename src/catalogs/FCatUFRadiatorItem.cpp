@@ -51,6 +51,8 @@ TF_CatUFRadiatorItem::TF_CatUFRadiatorItem(TComponent* AOwner, TDM_CatUFRadiator
              {"Wstępne obliczenia|", "TI_CALCULATION"},
              {"Dokumentacja|Dokumentacja techniczna elementu.", "TI_PDFDOCUMENTATION"}});
     BindCatalogFields(*Module, "Widoczna", "Predefiniowana", "Na zamówienie", "Wycofana z produkcji");
+    // The boxes keep the construction's own captions, not the fields' general ones.
+    for (TJwDBCheckBox* box : {CB_psVisible, CB_psPredefinied, CB_psNeedOrder, CB_psRemoved}) box->FieldCaption = false;
 
     P_Construction = NewItemFormControl<TPanel>(this, "P_Construction", 0, kPageTop, 717, 390);
     P_Construction->SetBevelOuter(bvNone);

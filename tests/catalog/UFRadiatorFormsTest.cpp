@@ -90,6 +90,8 @@ struct UFForms {
         for (const auto& [name, value] : data) Module.CalcField(name)->SetAsFloat(value);
         Module.CalcField("PF_Dn")->SetAsInteger(25);
         Module.EntryMode = uemF;
+        // The form opens on the page it was closed on: each test starts from the first.
+        SettingsWriteByte(0, "F_CatUFRadiatorItem", "TabIndex", 1);
     }
     ~UFForms()
     {
@@ -283,12 +285,14 @@ TEST(UFRadiatorForms, MethodAndStatusControls)
     // The record reads the construction's catalog number and flags.
     EXPECT_EQ(f.Module.ItemField("PF_CatSymbol")->GetAsString(), "K-12");
     EXPECT_TRUE(form->CB_psRemoved->GetChecked());
+    EXPECT_EQ(form->CB_psRemoved->GetCaption(), "Wycofana z produkcji");
+    EXPECT_EQ(form->CB_psNeedOrder->GetCaption(), "Na zamówienie");
     EXPECT_EQ(form->CB_psRemoved->GetColor(), clRed);
     EXPECT_EQ(form->CB_psNeedOrder->GetColor(), clFuchsia);
     const struct {
         int32_t Method, Type;
         bool TypeShown, ElementsShown;
-    } cases[] = {{0, 1, false, false}, {1, 0, true, false}, {1, 1, true, true}, {1, 2, true, false}};
+    } cases[] = {{0, 1, false, false}, {1, 0, true, false}, {1, 2, true, false}, {1, 1, true, true}};
     for (const auto& c : cases) {
         f.Module.ItemField("PF_ENRadiatorType")->SetAsInteger(c.Type);
         f.Module.ItemField("PF_CalcMethod")->SetAsInteger(c.Method);
@@ -298,6 +302,7 @@ TEST(UFRadiatorForms, MethodAndStatusControls)
         EXPECT_EQ(form->GB_HeatElements->GetVisible(), c.ElementsShown) << c.Method << c.Type;
     }
     UFFormShot(*form, "ufradiator_item_en_method.png");
+    UFFormShot(*form->T_Top, "ufradiator_top_layers.png");
     // Unticking writes the flag back and takes the button face.
     form->CB_psRemoved->Click();
     EXPECT_FALSE(floor->GetRemoved());
