@@ -23,6 +23,7 @@
 #include "catalogs/FUFRadCalc.h"
 #include "catalogs/UFRadCalcPage.h"
 #include "catalogs/UFRadiatorRoom.h"
+#include "UFFloorFixture.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
@@ -48,42 +49,14 @@
 
 namespace {
 
-TDatBCMatLayer* UFFormLayer(const std::string& Symbol, double D)
-{
-    auto* l = new TDatBCMatLayer;
-    l->SetD_DisplaySymbol(Symbol);
-    l->SetD_D(D);
-    l->D_ForD = std::to_string(D);
-    return l;
-}
-
 // The materials and the pipe of a floor, the module, and a catalog window's host.
-struct UFForms {
-    TDM_DatStandards Standards{nullptr};
-    TDM_CatBCMatLam Lam{nullptr};
-    TDM_CatBCMatR R{nullptr};
-    TDM_CatBCMat Shared{nullptr};
-    TDM_CatPipes Pipes;
+struct UFForms : UFFloorCatalogs {
     TDM_CatUFRadiators Module{nullptr};
     TForm Host{nullptr};
     TCustomCatItemForm0* Form = nullptr;
 
     UFForms()
     {
-        Shared.SetStandards(&Standards);
-        for (auto [symbol, lambda] : {std::pair{"TERRAKOTA", 1.05}, {"JASTRYCH", 1.2}, {"STYROPIAN", 0.04},
-                                      {"STROP", 1.7}}) {
-            auto* item = new TCatBCMatLamItem;
-            item->SetProdSymbol(symbol);
-            item->LamSW = lambda;
-            Lam.Cat->AddItem(item, true);
-        }
-        auto* pex = new TCatPipeItem;
-        pex->SetProdSymbol("PEX");
-        pex->Lambda = 0.35;
-        pex->k = 0.000007;
-        pex->InsertDn(0, new TPipeDnItem(17, 0.017, 0.013));
-        Pipes.Cat()->AddItem(pex, false);
         Host.SetBounds(0, 0, 717, 520);
         const std::pair<const char*, double> data[] = {{"PF_Ts", 45},       {"PF_dT", 10}, {"PF_TiTop", 20},
                                                        {"PF_Tibottom", 20}, {"PF_B", 0.15}, {"PF_F", 10}};
@@ -105,13 +78,7 @@ struct UFForms {
         auto* item = new TCatUFRadiatorItem;
         item->SetProdSymbol(Symbol);
         item->SetDescription("Podłoga na stropie");
-        item->SetPipeSymbol(Pipe);
-        item->SetLocation(0);
-        item->SetHumCond(0);
-        item->TopLayers().Add(UFFormLayer("TERRAKOTA", 0.01));
-        item->TopLayers().Add(UFFormLayer("JASTRYCH", 0.045));
-        item->BottomLayers().Add(UFFormLayer("STYROPIAN", 0.05));
-        item->BottomLayers().Add(UFFormLayer("STROP", 0.15));
+        MakeUFFloor(*item, Pipe);
         Module.Cat->AddItem(item, false);
         return item;
     }
