@@ -1,6 +1,9 @@
 #include "catalogs/CatUFRadiators.h"
 
+#include "catalog/CatLookUp.h"
+#include "catalogs/CatBCMat.h"
 #include "catalogs/CatPipeItem.h"
+#include "catalogs/DMCatBCMat.h"
 #include "catalogs/DMCatPipes.h"
 #include "catalogs/DMCatUFRadiators.h"
 #include "datafw/JwDB.h"
@@ -120,6 +123,12 @@ void TCatUFRadiatorItem::SetCat(TCustomCat* Cat)
 {
     TCustomBC0::SetCat(Cat);
     AdoptLayers();
+    // The materials of the layers join the materials in use.
+    if (!DM_CatBCMat || !DM_CatBCMat->LUp_UsedMat) return;
+    for (TObjectCollection* list : {FTop.get(), FBottom.get()})
+        for (int32_t i = 0; i < list->Count(); ++i)
+            if (TDatBCMatLayer* layer = LayerAt(*list, i))
+                if (TCatBCMatItem0* material = layer->GetMaterial()) DM_CatBCMat->LUp_UsedMat->AddChosenItem(material);
 }
 
 void TCatUFRadiatorItem::AdoptLayers()

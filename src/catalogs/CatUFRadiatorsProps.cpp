@@ -28,6 +28,15 @@ void RegisterUFRadiatorProperties()
     for (auto [name, member] : {std::pair{"CalcMethod", &U::CalcMethod}, {"ENRadiatorType", &U::ENRadiatorType}})
         p.push_back(MakeProp<U>(name, [member](const U& u) { return static_cast<int32_t>(u.*member); },
                                 [member](U& u, int32_t v) { u.*member = static_cast<uint8_t>(v); }));
+    p.push_back(MakeProp<U>("CatSymbol", [mut](const U& u) { return mut(u).GetCatSymbol(); },
+                            [](U& u, const std::string& v) { u.SetCatSymbol(v); }));
+    // The catalog flags the item record's status boxes show.
+    p.push_back(MakeProp<U>("NeedOrder", [mut](const U& u) { return mut(u).GetNeedOrder(); },
+                            [](U& u, bool v) { u.SetNeedOrder(v); }));
+    p.push_back(MakeProp<U>("Removed", [mut](const U& u) { return mut(u).GetRemoved(); },
+                            [](U& u, bool v) { u.SetRemoved(v); }));
+    p.push_back(MakeProp<U>("Predefinied", [mut](const U& u) { return mut(u).GetPredefinied(); },
+                            [](U& u, bool v) { u.SetPredefinied(v); }));
     // Read-only: the layer sums.
     p.push_back(MakeProp<U>("RTop", [mut](const U& u) { return mut(u).RTop(); }, [](U&, double) {}));
     p.push_back(MakeProp<U>("RBottom", [mut](const U& u) { return mut(u).RBottom(); }, [](U&, double) {}));

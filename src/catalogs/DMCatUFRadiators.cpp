@@ -10,6 +10,7 @@
 #include "catalogs/DMCatBCMat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
+#include "datafw/JwDBEdit.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
@@ -18,6 +19,9 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
+#include "foundation/TextToValue.h"
+#include "catalogs/DMCatPipes.h"
+#include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
 
 TDM_DataCommon* DM_DataCommon = nullptr;
@@ -35,6 +39,8 @@ void InitCatUFRadiatorsUnit()
 void NoUnitEnd() {}
 
 constexpr double E = EmptyReal;
+// The settings store of the room's calculation data (the user's).
+constexpr uint8_t UFCalcDataStore = 1;
 
 struct TUFFloatDef {
     const char* Name;
@@ -189,10 +195,24 @@ TDM_CatUFRadiators::TDM_CatUFRadiators(TComponent* AOwner) : TDM_CustomDatCat(AO
     CreateCalcFields();
     TD_MatLayersTop = CreateLayerTable("TD_MatLayersTop", true);
     TD_MatLayersBottom = CreateLayerTable("TD_MatLayersBottom", false);
+    CreatePrintTable();
     DataModuleCreate();
     PF_Predefinied->SetReadOnly(true);
     PF_Visible->SetVisible(false);
+    R_CalcData->LoadFromRegistry(CalcDataSettingsKey(), UFCalcDataStore);
     DM_CatUFRadiators = this;
+}
+
+std::string TDM_CatUFRadiators::CalcDataSettingsKey() const { return "CatCalcData\\" + GetName(); }
+
+void TDM_CatUFRadiators::SaveSettings()
+{
+    TDM_CustomDatCat::SaveSettings();
+    try {
+        R_CalcData->SaveToRegistry(CalcDataSettingsKey(), UFCalcDataStore);
+    } catch (const Exception&) {
+        // Settings that cannot be written keep their old values.
+    }
 }
 
 TDM_CatUFRadiators::~TDM_CatUFRadiators()
@@ -248,6 +268,7 @@ void TDM_CatUFRadiators::CreateItemFields()
         dn->ValueProperty = property;
         dn->SetMinValue(1);
         dn->SetMaxValue(100);
+        dn->OnCheckText = PipeDnCheck();
     }
     auto* hum = UFField<TPropertyLookUpField>(R_CatItem, "PF_HumCond", "Условия влажности");
     hum->ValueProperty = "HumCond";
@@ -274,6 +295,7 @@ void TDM_CatUFRadiators::CreateCalcFields()
     auto* dn = UFField<TDataIntegerField>(R_CalcData, "PF_Dn", "DN");
     dn->SetMinValue(4);
     dn->SetMaxValue(1000);
+    dn->OnCheckText = PipeDnCheck();
     auto* border = UFField<TDataBooleanField>(R_CalcData, "PF_BorderZone", "Краевая зона");
     border->OnChange = [this](TCustomJwField*) { PF_BorderZoneChange(); };
     for (const char* name : {"PF_RTop", "PF_RBottom"}) {
@@ -389,6 +411,26 @@ void TDM_CatUFRadiators::PF_BorderZoneChange()
     RecalcUFRadiator();
 }
 
+auto TDM_CatUFRadiators::PipeDnCheck()
+    -> std::function<void(TCustomJwField*, bool, bool, const std::string&, uint8_t&, bool&)>
+{
+    return [this](TCustomJwField*, bool ShowErrMsg, bool, const std::string& Text, uint8_t& Result,
+                  bool& UseDefaultProc) {
+        UseDefaultProc = false;
+        Result = 0;
+        // An empty text reaches the check only where the field may stay empty.
+        if (Trim(Text).empty()) return;
+        int32_t dn = EmptyInt;
+        if (!TextToIntEx(Text, ShowErrMsg, dn)) {
+            Result = 1;
+            return;
+        }
+        if (dn == EmptyInt) return;
+        const TCatUFRadiatorItem* item = CurrentItem();
+        if (!item || !DM_CatPipes || !DM_CatPipes->CheckPipeDn(item->GetPipeSymbol(), dn, ShowErrMsg)) Result = 1;
+    };
+}
+
 bool TDM_CatUFRadiators::PrepareRoomCalculation()
 {
     TCatUFRadiatorItem* item = CurrentItem();
@@ -403,7 +445,8 @@ bool TDM_CatUFRadiators::PrepareRoomCalculation()
 void TDM_CatUFRadiators::RecalcUFRadiator()
 {
     TCatUFRadiatorItem* item = CurrentItem();
-    if (!item || !item->PipeItem()) return;
+    if (!item || !item->PipeItem() || FRecalculating) return;
+    TFlagScope recalculating(FRecalculating, true);
     R_CalcData->CheckControls(false);
     R_CalcData->PostControls();
     R_CalcData->RecalculateFormulas();

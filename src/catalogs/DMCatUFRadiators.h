@@ -4,6 +4,7 @@
 // calculation with the current construction.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "catalog/DMCustomDatCat.h"
 #include "catalogs/UFRadiatorRoom.h"
@@ -14,6 +15,8 @@ class TDBTabData;
 class TDataIntegerField;
 class TJwDBRecord;
 class TLookUp;
+class TTabData;
+struct TSize;
 
 // The common data of the project: the design outside and ground temperatures (whole °C, empty
 // while not chosen).
@@ -35,10 +38,14 @@ public:
     ~TDM_CatUFRadiators() override;
     // The constructions are kept with the project; there is no catalog file of them.
     TFileVerInfo* GetFileVerInfo() override { return nullptr; }
+    // The catalog's settings, and the room's calculation data for the next session.
+    void SaveSettings() override;
 
     // The room's calculation with the current construction (nothing without one or without its
     // pipe): the data fields' pending edits and formulas first, then the item's derived data.
     void RecalcUFRadiator();
+    // True while the calculation writes its outputs.
+    bool IsRecalculating() const { return FRecalculating; }
     // Readies the room's calculation of the current construction for showing: false without a
     // construction or when it cannot be calculated; otherwise a size the pipe lacks becomes the
     // pipe's first size and the room is calculated.
@@ -48,6 +55,9 @@ public:
     void LinkObject(TObject* Object) override;
     void UnlinkItemRecord() override;
     TCatUFRadiatorItem* CurrentItem() const;
+    // The rules of the current construction's location: what shows of the room below, and
+    // its temperature.
+    void PF_LocationChange();
 
     // The project's design outside temperature; empty (or no routine) while not set.
     std::function<double()> ProjectOutsideTemperature;
@@ -76,16 +86,39 @@ public:
     TCustomJwField* ResField(const char* Name) const;
     TCustomJwField* ItemField(const char* Name) const;
 
+    // The printout of the room's calculation: three rows, the room, the results and the plan,
+    // each drawn as a system block.
+    TTabData* TD_Print = nullptr;
+    // The system block of the printout's row, by the border zone.
+    std::string PrintBlockName(int32_t Row) const;
+    // The print preview of the room's calculation.
+    void PrintCalcResults();
+
+protected:
+    TCustomCatItemForm0* CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0* Old,
+                                        TCatDisplayMode Mode) override;
+
 private:
+    bool FRecalculating = false;
+    void CreatePrintTable();
+    std::string CalcDataSettingsKey() const;
     void CreateLookUps();
     void CreateItemFields();
     void CreateCalcFields();
     TDBTabData* CreateLayerTable(const char* Name, bool Top);
-    void PF_LocationChange();
     void PF_PipeSymbolChange();
     void PF_CalcMethodChange();
+    // Sizes are taken only when the construction's pipe has them.
+    std::function<void(TCustomJwField*, bool, bool, const std::string&, uint8_t&, bool&)> PipeDnCheck();
     void PF_BorderZoneChange();
 };
+
+// The width of the printout in characters.
+constexpr int32_t UFPrintLineLength = 75;
+// The printed lines of a block of that size drawn across the body (the character width times
+// the line length): the block's height scaled like its width, in whole lines, one more when they
+// fall short of it; one line without a block.
+int32_t UFPrintRowLines(TSize Block, int32_t cXChar, int32_t LineHeight, int32_t LineLength);
 
 // The program-wide module: the start-up's, or the latest made while it lives; nil while none.
 extern TDM_CatUFRadiators* DM_CatUFRadiators;

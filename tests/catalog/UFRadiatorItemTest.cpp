@@ -18,6 +18,7 @@
 #include "datafw/JwDBInteger.h"
 #include "catalogs/DatBCMatLayer.h"
 #include "catalogs/UFRadiatorRoom.h"
+#include "UFFloorFixture.h"
 #include "calc/HeatCarrier.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjCollection.h"
@@ -26,55 +27,12 @@
 
 namespace {
 
-// Material catalogs with the floor's materials and a pipe catalog with PEX 17 x 2 mm.
-struct FloorCatalogs {
-    // First, so that it outlives the shared module that reads it.
-    TDM_DatStandards Standards{nullptr};
-    TDM_CatBCMatLam Lam{nullptr};
-    TDM_CatBCMatR R{nullptr};
-    TDM_CatBCMat Shared{nullptr};
-    TDM_CatPipes Pipes;
+using FloorCatalogs = UFFloorCatalogs;
 
-    FloorCatalogs()
-    {
-        Shared.SetStandards(&Standards);
-        for (auto [symbol, lambda] : {std::pair{"TERRAKOTA", 1.05}, {"JASTRYCH", 1.2}, {"STYROPIAN", 0.04},
-                                      {"STROP", 1.7}}) {
-            auto* item = new TCatBCMatLamItem;
-            item->SetProdSymbol(symbol);
-            item->LamSW = lambda;
-            Lam.Cat->AddItem(item, true);
-        }
-        auto* pex = new TCatPipeItem;
-        pex->SetProdSymbol("PEX");
-        pex->Lambda = 0.35;
-        pex->k = 0.000007;
-        pex->InsertDn(0, new TPipeDnItem(17, 0.017, 0.013));
-        Pipes.Cat()->AddItem(pex, false);
-    }
-};
-
-TDatBCMatLayer* Layer(const std::string& Symbol, double D)
-{
-    auto* l = new TDatBCMatLayer;
-    l->SetD_DisplaySymbol(Symbol);
-    l->SetD_D(D);
-    l->D_ForD = std::to_string(D);
-    return l;
-}
-
-// The floor of the heat-output example: tiles and screed over the pipes, insulation and a slab
-// below, between two storeys.
 std::unique_ptr<TCatUFRadiatorItem> Floor()
 {
     auto item = std::make_unique<TCatUFRadiatorItem>();
-    item->SetPipeSymbol("PEX");
-    item->SetLocation(0);
-    item->SetHumCond(0);
-    item->TopLayers().Add(Layer("TERRAKOTA", 0.01));
-    item->TopLayers().Add(Layer("JASTRYCH", 0.045));
-    item->BottomLayers().Add(Layer("STYROPIAN", 0.05));
-    item->BottomLayers().Add(Layer("STROP", 0.15));
+    MakeUFFloor(*item, "PEX");
     item->SetCat(nullptr);
     return item;
 }
@@ -145,7 +103,7 @@ TEST(UFRadiatorItem, TopLayersWithoutResistanceAreNotCalculable)
     FloorCatalogs catalogs;
     auto item = Floor();
     item->TopLayers().FreeAll();
-    item->TopLayers().Add(Layer("NIEMA", 0.05));
+    item->TopLayers().Add(UFFloorLayer("NIEMA", 0.05));
     item->SetCat(nullptr);
     EXPECT_EQ(item->RTop(), EmptyReal);
     EXPECT_FALSE(item->IsCalculable());
