@@ -16,20 +16,51 @@ std::vector<TCustomForm*> ChildWindows()
     return list;
 }
 
-void TileChildWindows()
+void TileChildWindows(bool SideBySide)
 {
     const auto children = ChildWindows();
     TCustomForm* frame = Application->MainForm;
     if (children.empty() || !frame) return;
     const TPoint o = frame->ClientOrigin();
     const TRect r = frame->GetClientRect();
-    const int h = r.Height() / static_cast<int>(children.size());
-    int y = 0;
+    const int n = static_cast<int>(children.size());
+    const int step = (SideBySide ? r.Width() : r.Height()) / n;
+    int at = 0;
     for (TCustomForm* c : children) {
         c->SetWindowState(wsNormal);
-        c->SetBounds(o.X, o.Y + y, r.Width(), h);
-        y += h;
+        if (SideBySide) c->SetBounds(o.X + at, o.Y, step, r.Height());
+        else c->SetBounds(o.X, o.Y + at, r.Width(), step);
+        at += step;
     }
+}
+
+void CascadeChildWindows()
+{
+    TCustomForm* frame = Application->MainForm;
+    if (!frame) return;
+    const TPoint o = frame->ClientOrigin();
+    const TRect r = frame->GetClientRect();
+    int step = 0;
+    const auto children = ChildWindows();
+    for (auto it = children.rbegin(); it != children.rend(); ++it, step += 24) {
+        (*it)->SetWindowState(wsNormal);
+        (*it)->SetBounds(o.X + step, o.Y + step, r.Width() * 3 / 4, r.Height() * 3 / 4);
+        (*it)->BringToFront();
+    }
+}
+
+void ArrangeChildIcons()
+{
+    TCustomForm* frame = Application->MainForm;
+    if (!frame) return;
+    const TPoint o = frame->ClientOrigin();
+    const TRect r = frame->GetClientRect();
+    int x = 0;
+    for (TCustomForm* c : ChildWindows())
+        if (c->GetWindowState() == wsMinimized) {
+            c->SetBounds(o.X + x, o.Y + r.Height() - 24, 160, 24);
+            x += 160;
+        }
 }
 
 namespace {
@@ -145,6 +176,29 @@ void TDM_Actions::AddSharedActions()
     childUpdate(act_WindowMaximize, [](TCustomForm* c) { return c->GetWindowState() != wsMaximized; });
     handler(act_WindowCloseAll, "act_WindowCloseAll", "Window", "Закрыть &все ", scNone, 3310, [] { CloseAllChildWindows(); });
     childUpdate(act_WindowCloseAll, [](TCustomForm*) { return true; });
+    // The standard window actions.
+    handler(act_WindowCascade, "act_WindowCascade", "Window", "&Cascade", scNone, 3220, [] { CascadeChildWindows(); });
+    childUpdate(act_WindowCascade, [](TCustomForm*) { return true; });
+    handler(act_WindowTileHorizontal, "act_WindowTileHorizontal", "Window", "Tile &Horizontally", scNone, 3230,
+            [] { TileChildWindows(); });
+    childUpdate(act_WindowTileHorizontal, [](TCustomForm*) { return true; });
+    handler(act_WindowTileVertical, "act_WindowTileVertical", "Window", "&Tile Vertically", scNone, 3240,
+            [] { TileChildWindows(true); });
+    childUpdate(act_WindowTileVertical, [](TCustomForm*) { return true; });
+    handler(act_WindowArrangeIcons, "act_WindowArrangeIcons", "Window", "&Arrange", scNone, 3250,
+            [] { ArrangeChildIcons(); });
+    childUpdate(act_WindowArrangeIcons, [](TCustomForm*) { return true; });
+    handler(act_WindowClose, "act_WindowClose", "Window", "C&lose", scNone, 3290, [] {
+        if (TCustomForm* c = ActiveChildWindow()) c->Close();
+    });
+    childUpdate(act_WindowClose, [](TCustomForm*) { return true; });
+    handler(act_WindowMinimizeAll, "act_WindowMinimizeAll", "Window", "&Minimize All", scNone, 3300, [] {
+        for (TCustomForm* c : ChildWindows()) c->SetWindowState(wsMinimized);
+    });
+    childUpdate(act_WindowMinimizeAll, [](TCustomForm*) { return true; });
+    // Help: the help pages' contents.
+    handler(act_HelpIndex, "act_HelpIndex", "Help", "&Содержание", scNone, 3520, [] { Application->HelpContext(0); });
+    handler(act_HelpContents, "act_HelpContents", "Help", "Справк&а", scNone, 0, [] { Application->HelpContext(0); });
 }
 
 TCustomAction* TDM_Actions::FindAction(const std::string& Name) const

@@ -60,12 +60,20 @@ public:
     TDMAction* act_ViewScrollDown = nullptr;
     // Help
     TDMAction* act_HelpOnHelp = nullptr;
+    TDMAction* act_HelpIndex = nullptr;
+    TDMAction* act_HelpContents = nullptr;
     // Window
     TDMAction* act_WindowTile = nullptr;
     TDMAction* act_Windowrestore = nullptr;
     TDMAction* act_WindowMinimize = nullptr;
     TDMAction* act_WindowMaximize = nullptr;
     TDMAction* act_WindowCloseAll = nullptr;
+    TDMAction* act_WindowCascade = nullptr;
+    TDMAction* act_WindowTileHorizontal = nullptr;
+    TDMAction* act_WindowTileVertical = nullptr;
+    TDMAction* act_WindowArrangeIcons = nullptr;
+    TDMAction* act_WindowClose = nullptr;
+    TDMAction* act_WindowMinimizeAll = nullptr;
 
     // The action of that name, nil when the list has none.
     TCustomAction* FindAction(const std::string& Name) const;
@@ -76,8 +84,12 @@ private:
 
 // The main window's child windows, the newest first.
 std::vector<TCustomForm*> ChildWindows();
-// Lays the child windows out one under the other in the main window's client area.
-void TileChildWindows();
+// Lays the child windows out one under the other (side by side) in the main window's client area.
+void TileChildWindows(bool SideBySide = false);
+// Lays them over each other, each a step lower and further right, the newest in front.
+void CascadeChildWindows();
+// Lines the minimised children up along the bottom of the client area.
+void ArrangeChildIcons();
 // Asks each child window of the main window once to close; children that refuse stay open, and
 // an exception while one closes is swallowed.
 void CloseAllChildWindows();

@@ -293,27 +293,8 @@ void TF_MainForm::BuildMenu()
              {"ViewZoomWindow", cmZoomWindow16}})
         bind(name, [this, command = command] { SendCommandToFocus(command); });
     bind("WindowTile", [] { TileChildWindows(); });
-    bind("WindowCascade", [this] {
-        const TPoint o = ClientOrigin();
-        const TRect r = GetClientRect();
-        int step = 0;
-        const auto children = Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it, step += 24) {
-            (*it)->SetWindowState(wsNormal);
-            (*it)->SetBounds(o.X + step, o.Y + step, r.Width() * 3 / 4, r.Height() * 3 / 4);
-            (*it)->BringToFront();
-        }
-    });
-    bind("WindowArrangeIcons", [this] {
-        const TPoint o = ClientOrigin();
-        const TRect r = GetClientRect();
-        int x = 0;
-        for (TCustomForm* c : Children())
-            if (c->GetWindowState() == wsMinimized) {
-                c->SetBounds(o.X + x, o.Y + r.Height() - 24, 160, 24);
-                x += 160;
-            }
-    });
+    bind("WindowCascade", [] { CascadeChildWindows(); });
+    bind("WindowArrangeIcons", [] { ArrangeChildIcons(); });
     bind("WindowCloseAll", [this] { CloseAllChildren(); });
     bind("HelpAbout", [this] { ShowAboutBox(this); });
     bind("HelpIndex", [] {

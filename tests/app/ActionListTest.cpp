@@ -71,6 +71,41 @@ TEST(SharedActionList, CloseAllAsksEachChildOnce)
     delete refusing.form;
 }
 
+TEST(SharedActionList, TilingSharesTheClientArea)
+{
+    TDM_Actions& m = *DM_Actions();
+    TForm frame(nullptr);
+    frame.SetBounds(0, 0, 600, 400);
+    frame.Show();
+    TCustomForm* savedMain = Application->MainForm;
+    Application->MainForm = &frame;
+    TChild a(false), b(false);
+    Pause(10);
+    const TRect client = frame.GetClientRect();
+    const struct {
+        TCustomAction* action;
+        int width, height;
+    } cases[] = {
+        {m.act_WindowTileVertical, client.Width() / 2, client.Height()},
+        {m.act_WindowTileHorizontal, client.Width(), client.Height() / 2},
+        {m.act_WindowTile, client.Width(), client.Height() / 2},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(EnabledAfterUpdate(c.action)) << c.action->GetName();
+        c.action->Execute();
+        for (TForm* f : {a.form, b.form}) {
+            EXPECT_EQ(f->GetWidth(), c.width) << c.action->GetName();
+            EXPECT_EQ(f->GetHeight(), c.height) << c.action->GetName();
+        }
+    }
+    m.act_WindowMinimizeAll->Execute();
+    EXPECT_EQ(a.form->GetWindowState(), wsMinimized);
+    EXPECT_EQ(b.form->GetWindowState(), wsMinimized);
+    Application->MainForm = savedMain;
+    delete a.form;
+    delete b.form;
+}
+
 TEST(SharedActionList, AFailingChildDoesNotStopCloseAll)
 {
     TChild failing(false, true);
