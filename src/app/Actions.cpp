@@ -1,6 +1,7 @@
 #include "app/Actions.h"
 
 #include "catalog/CatListBoxes.h"
+#include "controls/Edit.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
@@ -279,6 +280,21 @@ void TEditExInsRow::ExecuteTarget(TObject* Target)
         return;
     }
     Send(Classify(Target), 4046);
+}
+
+bool TEditPullDown::HandlesTarget(TObject* Target)
+{
+    return dynamic_cast<TCustomJwEdit*>(Target) || dynamic_cast<TTabEdit*>(Target);
+}
+void TEditPullDown::UpdateTarget(TObject* Target)
+{
+    if (auto* editor = dynamic_cast<TTabEdit*>(Target)) Enabled = editor->HasPullDownButton();
+    else Enabled = CanPullDown(dynamic_cast<TControl*>(Target));
+}
+void TEditPullDown::ExecuteTarget(TObject* Target)
+{
+    if (auto* editor = dynamic_cast<TTabEdit*>(Target)) editor->PullDown();
+    else if (auto* edit = dynamic_cast<TCustomJwEdit*>(Target)) PullDownByKey(edit);
 }
 
 TWinControl* FocusedControl() { return Screen ? Screen->ActiveControl() : nullptr; }

@@ -91,6 +91,15 @@ public:
     void ExecuteTarget(TObject* Target) override;
 };
 
+// Opens the pull-down of an own edit or of a cell editor that has one.
+class TEditPullDown : public TCustomAction {
+public:
+    using TCustomAction::TCustomAction;
+    bool HandlesTarget(TObject* Target) override;
+    void UpdateTarget(TObject* Target) override;
+    void ExecuteTarget(TObject* Target) override;
+};
+
 // Phrase and spelling commands: the program has no phrase catalog; they handle the edit
 // controls so that their keys reach no other action, and do nothing.
 class TEditAddPhrase : public TEditExAction {

@@ -122,6 +122,7 @@ void TDM_Actions::AddSharedActions()
     act_EditExReplace = add(new TEditExReplace(this), "act_EditExReplace", "Edit", "Заменить ...", ctrl('H'), 1490);
     act_EditExSearchNext = add(new TEditExSearchNext(this), "act_EditExSearchNext", "Edit", "Найти далее", key(VK_F3), 1500);
     act_EditExSelectAll = add(new TEditExSelectAll(this), "act_EditExSelectAll", "Edit", "Выделить все", ctrl('A'), 0);
+    act_EditPullDown = add(new TEditPullDown(this), "act_EditPullDown", "Edit", "Rozwiń listę", ctrl(VK_DOWN), 0);
     act_EditAddPhrase = add(new TEditAddPhrase(this), "act_EditAddPhrase", "Edit", "Dodaj frazę", ctrl('D'), 0);
     act_EditAddPhraseToReplace = add(new TEditAddPhraseToReplace(this), "act_EditAddPhraseToReplace", "Edit",
                                      "Dodaj frazę do zamiany...", ctrl('R'), 0);

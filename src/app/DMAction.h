@@ -37,6 +37,7 @@ public:
     TCustomAction* act_EditExReplace = nullptr;
     TCustomAction* act_EditExSearchNext = nullptr;
     TCustomAction* act_EditExSelectAll = nullptr;
+    TCustomAction* act_EditPullDown = nullptr;
     TCustomAction* act_EditAddPhrase = nullptr;
     TCustomAction* act_EditAddPhraseToReplace = nullptr;
     TCustomAction* act_EditTranslatePhrase = nullptr;

@@ -5,8 +5,10 @@
 
 #include "app/DMAction.h"
 #include "common/TestUtil.h"
+#include "controls/Edit.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 
 namespace {
@@ -142,6 +144,26 @@ TEST(SharedActionList, TheFirstActionOfAKeyTakesIt)
     list.Actions(0)->Enabled = false;
     EXPECT_FALSE(list.IsShortCut(ctrlAltF)) << "a disabled first action keeps the key from the second";
     EXPECT_EQ(ran, "first");
+}
+
+TEST(SharedActionList, CtrlDownOpensThePullDownOfAnEditThatHasOne)
+{
+    TDM_Actions& m = *DM_Actions();
+    TForm form(nullptr);
+    auto* edit = new TJwEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(8, 8, 160, 22);
+    int opened = 0;
+    edit->OnPullDown = [&](TObject*, const TSetTextEvent&, const std::string&, int, int, int, int) { ++opened; };
+    form.Show();
+    edit->SetFocus();
+    Pause(10);
+    const TShortCut ctrlDown = ShortCut(VK_DOWN, ssCtrl);
+    EXPECT_FALSE(m.ActionList->IsShortCut(ctrlDown)) << "no pull-down button";
+    EXPECT_EQ(opened, 0);
+    edit->SetBtnStyle(btnsArrowDown);
+    EXPECT_TRUE(m.ActionList->IsShortCut(ctrlDown));
+    EXPECT_EQ(opened, 1);
 }
 
 TEST(SharedActionList, EditActionsFindTheFocusedEdit)
