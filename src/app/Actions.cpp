@@ -2,6 +2,7 @@
 
 #include "catalog/CatListBoxes.h"
 #include "controls/Edit.h"
+#include "foundation/WebLinks.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
@@ -166,6 +167,30 @@ void TEditExCopy::UpdateTarget(TObject* Target)
     }
 }
 void TEditExCopy::ExecuteTarget(TObject* Target) { Send(Classify(Target), WM_COPY); }
+
+namespace {
+
+// The selected text of an edit or a cell editor, else its whole text.
+std::string SearchTextOf(const TTarget& t)
+{
+    if (t.Edit) return t.Edit->GetSelLength() > 0 ? t.Edit->GetSelText() : t.Edit->GetText();
+    if (t.CellEditor) return t.CellEditor->GetSelLength() > 0 ? t.CellEditor->GetSelText() : t.CellEditor->GetControlText();
+    return "";
+}
+
+}  // namespace
+
+void TEditGoogleSearch::UpdateTarget(TObject* Target) { Enabled = !SearchTextOf(Classify(Target)).empty(); }
+void TEditGoogleSearch::ExecuteTarget(TObject* Target)
+{
+    const std::string text = SearchTextOf(Classify(Target));
+    if (!text.empty()) OpenWebSearch(text, false);
+}
+void TEditSkypePhone::ExecuteTarget(TObject* Target)
+{
+    const std::string text = SearchTextOf(Classify(Target));
+    if (!text.empty()) CallBySkype(text);
+}
 
 void TEditExCut::UpdateTarget(TObject* Target) { Enabled = CanRemoveSelection(Classify(Target)); }
 void TEditExCut::ExecuteTarget(TObject* Target) { Send(Classify(Target), WM_CUT); }

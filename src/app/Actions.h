@@ -73,6 +73,20 @@ HV_EDIT_ACTION(TEditExSort, TEditExAction)
 HV_EDIT_ACTION(TEditExFormat, TEditExAction)
 #undef HV_EDIT_ACTION
 
+// A web search for the selected text of an edit or a cell editor, or for its whole text when
+// nothing is selected; the Skype call dials that text.
+class TEditGoogleSearch : public TEditExCopy {
+public:
+    using TEditExCopy::TEditExCopy;
+    void UpdateTarget(TObject* Target) override;
+    void ExecuteTarget(TObject* Target) override;
+};
+class TEditSkypePhone : public TEditGoogleSearch {
+public:
+    using TEditGoogleSearch::TEditGoogleSearch;
+    void ExecuteTarget(TObject* Target) override;
+};
+
 // Only the table window and its cell editor know a redo step.
 class TEditExRedo : public TEditExAction {
 public:

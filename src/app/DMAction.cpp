@@ -131,8 +131,12 @@ void TDM_Actions::AddSharedActions()
     act_EditCatPhrase = add(new TEditCatPhrase(this), "act_EditCatPhrase", "Edit", "Katalog fraz...", ctrl('K'), 0);
     act_EditSearchTextInPhrases = add(new TEditSearchTextInPhrases(this), "act_EditSearchTextInPhrases", "Edit",
                                       "Szukaj we frazach...", ShortCut('F', ssCtrl | ssAlt), 0);
+    act_EditGoogleSearch = add(new TEditGoogleSearch(this), "act_EditGoogleSearch", "Edit", "Szukaj w Google...",
+                               ShortCut('F', ssCtrl | ssAlt), 0);
     act_EditDeletePhrase = add(new TEditDeletePhrase(this), "act_EditDeletePhrase", "Edit", "", scNone, 0);
 
+    act_EditSkypePhone =
+        add(new TEditSkypePhone(this), "act_EditSkypePhone", "Zadzwoń przez Skype", "act_EditSkypePhone", scNone, 0);
     act_ViewEditFormat =
         add(new TEditExFormat(this), "act_ViewEditFormat", "View", "Форматировать таблицу ...", scNone, 1860);
     act_ViewSort = add(new TEditExSort(this), "act_ViewSort", "View", "Сортировать таблицу ...", scNone, 1870);

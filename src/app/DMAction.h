@@ -43,7 +43,9 @@ public:
     TCustomAction* act_EditTranslatePhrase = nullptr;
     TCustomAction* act_EditCatPhrase = nullptr;
     TCustomAction* act_EditSearchTextInPhrases = nullptr;
+    TCustomAction* act_EditGoogleSearch = nullptr;
     TCustomAction* act_EditDeletePhrase = nullptr;
+    TCustomAction* act_EditSkypePhone = nullptr;
     // EditKatLB
     TDMAction* act_EditKatLBOk = nullptr;
     TDMAction* act_EditKatLBCancel = nullptr;

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "app/DMAction.h"
 #include "common/TestUtil.h"
@@ -9,6 +11,7 @@
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Shell.h"
 #include "platform/gui/StdCtrls.h"
 
 namespace {
@@ -124,10 +127,31 @@ TEST(SharedActionList, TheFirstActionOfAKeyTakesIt)
 {
     TDM_Actions& m = *DM_Actions();
     const TShortCut ctrlAltF = ShortCut('F', ssCtrl | ssAlt);
-    int found = 0;
-    for (int i = 0; i < m.ActionList->ActionCount(); ++i)
-        if (m.ActionList->Actions(i)->ShortCut == ctrlAltF) ++found;
-    EXPECT_GE(found, 1);
+    // In the shared list the phrase search comes before the web search: the key does nothing.
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetText("boiler room");
+    form.Show();
+    edit->SetFocus();
+    Pause(10);
+    edit->Perform(EM_SETSEL, 11, 11);
+    std::vector<std::string> opened;
+    SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    EXPECT_TRUE(m.ActionList->IsShortCut(ctrlAltF));
+    EXPECT_TRUE(opened.empty());
+    // The web search itself looks for the whole text while nothing is selected, else the selection.
+    ASSERT_TRUE(EnabledAfterUpdate(m.act_EditGoogleSearch));
+    m.act_EditGoogleSearch->Execute();
+    edit->Perform(EM_SETSEL, 7, 11);
+    m.act_EditGoogleSearch->Execute();
+    SetUrlOpener(nullptr);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0].find("q=boiler+room"), std::string::npos) << opened[0];
+    EXPECT_NE(opened[1].find("q=room"), std::string::npos) << opened[1];
 
     // Two actions of one list with one key: the first in list order runs, the second never.
     TComponent owner(nullptr);
