@@ -232,6 +232,33 @@ void TF_MainForm::BuildMenu()
           {"ViewZoomPrev", "Предыдущий масштаб", shortCut(VK_F6, 0), 311, false},
           {"ViewPan", "Перемещение рисунка", shortCut('1', ssCtrl), 312, false},
           {"ViewRepaint", "Подчистить рисунок", shortCut(VK_F5, 0), 308, true}}},
+        {"Res", "&Итоги", 600,
+         {{"ResOglne", "Общие", scNone, 601, false},
+          {"ResPom", "Помещения", scNone, 602, false},
+          {"ResPrz", "Трубопроводы", scNone, 603, false},
+          {"ResGrz", "Отопительные приборы", scNone, 604, false},
+          {"ResDKGrzPodl", "&Конструкция подпол. отоп. приборов", scNone, 614, false},
+          {"ResGrzPodl", "&Подпольные отопительные приборы", scNone, 615, false},
+          {"ResInneOdb", "Другие потребители", scNone, 607, false},
+          {"Pompy1", "Н&асосы", scNone, 616, false},
+          {"ResObj", "Циркуляционные кольца", scNone, 0, false},
+          {"ResNast", "Настройки", scNone, 606, false},
+          {"M_ResFlatStation", "Квартирные станции", scNone, 620, true},
+          {"M_ResHeatBuffer", "Буферные накопители тепла", scNone, 622, false},
+          {"M_ResLowLossHeader", "Гидравлические стрелки", scNone, 621, false},
+          {"M_ResPumpModule", "Насосные группы", scNone, 623, false},
+          {"M_ResEquipment", "Другое оборудование", scNone, 624, false},
+          {"ResRozw", "&Рисунки", shortCut('R', ssCtrl), 608, true},
+          {"ResErrorsList", "Ошибки", scNone, 609, false},
+          {"ResMarRury", "Трубы", scNone, 651, true},
+          {"ResnMatGrz", "Отопительные приборы", scNone, 652, false},
+          {"ResMatArm", "Арматура", scNone, 653, false},
+          {"M_AddEquipment", "Другое оборудование", scNone, 654, false},
+          {"M_ResToData", "Перенос итогов в данные ...", scNone, 617, true},
+          {"ResSort", "Сортировка таблиц ...", scNone, 610, true},
+          {"ResFormat", "Форматирование таблиц ...", scNone, 611, false},
+          {"ResWarstwy", "Формат слоев рисунка ...", scNone, 612, true},
+          {"ResFormEtyk", "Формат этикеток элементов ...", scNone, 613, false}}},
         {"Window", "&Окно", 900,
          {{"WindowTile", "Мозаика", scNone, 901, false},
           {"WindowCascade", "Каскад", scNone, 902, false},
@@ -283,6 +310,7 @@ void TF_MainForm::BuildMenu()
     bind("File_SaveAs", [this] { SaveProjectAs(); });
     bind("File_Exit", [this] { Close(); });
     bind("File_SaveWMF", [] { SaveDrawingAsMetafile(); });
+    bind("ResWarstwy", [] { EditResultLayers(); });
     // The edit and view commands go to the focused control (4045 is undo for the windows that
     // take these commands).
     for (const auto& [name, command] : std::initializer_list<std::pair<const char*, uint16_t>>{
@@ -290,7 +318,7 @@ void TF_MainForm::BuildMenu()
              {"Edit_Delete", cmDelete16}, {"Edit_Group", cmGroup16}, {"Edit_UnGroup", cmUngroup16},
              {"Edit_MirrorL", cmMirrorLeft16}, {"Edit_MirrorR", cmMirrorRight16}, {"ViewZoomIn", cmZoomIn16},
              {"ViewZoomOut", cmZoomOut16}, {"ViewZoomRange", cmZoomAll16}, {"ViewZoomAll", cmZoomSheet16},
-             {"ViewZoomWindow", cmZoomWindow16}})
+             {"ViewZoomWindow", cmZoomWindow16}, {"ResSort", CMD_SORT}, {"ResFormat", CMD_FORMAT}})
         bind(name, [this, command = command] { SendCommandToFocus(command); });
     bind("WindowTile", [] { TileChildWindows(); });
     bind("WindowCascade", [] { CascadeChildWindows(); });

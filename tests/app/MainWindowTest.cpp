@@ -283,6 +283,11 @@ TEST(MainWindow, MetafileExportWithoutWindowsOrResultsWritesTheInstallationPictu
     EXPECT_GT(ReadAll(target).size(), 0u);
     EXPECT_EQ(EmfFileName, target) << "the name is kept for the next time";
     EXPECT_EQ(SilentLogText(), before) << "no reading error for the missing results";
+
+    // A result command without results says so and does nothing more.
+    const std::string beforeLayers = SilentLogText();
+    w.form->MenuItem("ResWarstwy")->Click();
+    EXPECT_NE(SilentLogText().substr(beforeLayers.size()).find("содержащего итоги расчетов"), std::string::npos);
 }
 
 TEST(MainWindow, RightClickMenusOfEditsAndTables)
