@@ -59,6 +59,16 @@ public:
         void ExecuteTarget(TObject* Target) override;                                                                  \
     };
 
+// An action that also decides for itself which controls it takes.
+#define HV_TARGET_ACTION(Name, Base)                                                                                   \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+        bool HandlesTarget(TObject* Target) override;                                                                  \
+        void UpdateTarget(TObject* Target) override;                                                                   \
+        void ExecuteTarget(TObject* Target) override;                                                                  \
+    };
+
 HV_EDIT_ACTION(TEditExCopy, TEditExAction)
 HV_EDIT_ACTION(TEditExCut, TEditExAction)
 HV_EDIT_ACTION(TEditExPaste, TEditExAction)
@@ -71,16 +81,10 @@ HV_EDIT_ACTION(TEditExReplace, TEditExAction)
 HV_EDIT_ACTION(TEditExDelRow, TEditExAction)
 HV_EDIT_ACTION(TEditExSort, TEditExAction)
 HV_EDIT_ACTION(TEditExFormat, TEditExAction)
-#undef HV_EDIT_ACTION
 
 // A web search for the selected text of an edit or a cell editor, or for its whole text when
 // nothing is selected; the Skype call dials that text.
-class TEditGoogleSearch : public TEditExCopy {
-public:
-    using TEditExCopy::TEditExCopy;
-    void UpdateTarget(TObject* Target) override;
-    void ExecuteTarget(TObject* Target) override;
-};
+HV_EDIT_ACTION(TEditGoogleSearch, TEditExCopy)
 class TEditSkypePhone : public TEditGoogleSearch {
 public:
     using TEditGoogleSearch::TEditGoogleSearch;
@@ -88,31 +92,16 @@ public:
 };
 
 // Only the table window and its cell editor know a redo step.
-class TEditExRedo : public TEditExAction {
-public:
-    using TEditExAction::TEditExAction;
-    bool HandlesTarget(TObject* Target) override;
-    void UpdateTarget(TObject* Target) override;
-    void ExecuteTarget(TObject* Target) override;
-};
+HV_TARGET_ACTION(TEditExRedo, TEditExAction)
 
 // Adds a line to a table, or an item to a catalog edit list.
-class TEditExInsRow : public TEditExAction {
-public:
-    using TEditExAction::TEditExAction;
-    bool HandlesTarget(TObject* Target) override;
-    void UpdateTarget(TObject* Target) override;
-    void ExecuteTarget(TObject* Target) override;
-};
+HV_TARGET_ACTION(TEditExInsRow, TEditExAction)
 
 // Opens the pull-down of an own edit or of a cell editor that has one.
-class TEditPullDown : public TCustomAction {
-public:
-    using TCustomAction::TCustomAction;
-    bool HandlesTarget(TObject* Target) override;
-    void UpdateTarget(TObject* Target) override;
-    void ExecuteTarget(TObject* Target) override;
-};
+HV_TARGET_ACTION(TEditPullDown, TCustomAction)
+
+#undef HV_EDIT_ACTION
+#undef HV_TARGET_ACTION
 
 // Phrase and spelling commands: the program has no phrase catalog; they handle the edit
 // controls so that their keys reach no other action, and do nothing.
@@ -142,7 +131,7 @@ public:
     void UpdateTarget(TObject*) override { Enabled = false; }
 };
 
-// The standard messages the edit actions send.
+// The command the redo action sends to a table window or its cell editor.
 constexpr uint32_t RedoCommand = 4045;
 
 // The control that has the keyboard focus, nil when none.
