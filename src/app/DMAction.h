@@ -1,26 +1,52 @@
 #pragma once
-// The program's action module. The least the catalog windows use: the actions that act on the
-// focused catalog edit list, whose captions, hints and keys the windows' own commands take over.
+// The program's one action list. Most actions act on the focused control (edit, combo box, table
+// window, cell editor, catalog edit list); the scrolling, help and window actions have handlers
+// of their own. Menu items and tool buttons of the windows take their captions, keys and
+// enabling from these actions.
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Menus.h"
 
+class TCustomForm;
 class TEditCatListBox;
 
-// An action of the module with its key and help context.
+// An action of the module with a handler of its own.
 class TDMAction : public TAction {
 public:
     using TAction::TAction;
-    TShortCut ShortCut = scNone;
-    int32_t HelpContext = 0;
 };
 
 class TDM_Actions : public TComponent {
 public:
     TDM_Actions();
     TActionList* ActionList = nullptr;
+    // Edit
+    TCustomAction* act_EditExUndo = nullptr;
+    TCustomAction* act_EditExRedo = nullptr;
+    TCustomAction* act_EditExCut = nullptr;
+    TCustomAction* act_EditExCopy = nullptr;
+    TCustomAction* act_EditExPaste = nullptr;
+    TCustomAction* act_EditExDelete = nullptr;
+    TCustomAction* act_EditExInsRow = nullptr;
+    TCustomAction* act_EditExDelRow = nullptr;
+    TCustomAction* act_EditExSearch = nullptr;
+    TCustomAction* act_EditExReplace = nullptr;
+    TCustomAction* act_EditExSearchNext = nullptr;
+    TCustomAction* act_EditExSelectAll = nullptr;
+    TCustomAction* act_EditPullDown = nullptr;
+    TCustomAction* act_EditAddPhrase = nullptr;
+    TCustomAction* act_EditAddPhraseToReplace = nullptr;
+    TCustomAction* act_EditTranslatePhrase = nullptr;
+    TCustomAction* act_EditCatPhrase = nullptr;
+    TCustomAction* act_EditSearchTextInPhrases = nullptr;
+    TCustomAction* act_EditGoogleSearch = nullptr;
+    TCustomAction* act_EditDeletePhrase = nullptr;
+    TCustomAction* act_EditSkypePhone = nullptr;
+    // EditKatLB
     TDMAction* act_EditKatLBOk = nullptr;
     TDMAction* act_EditKatLBCancel = nullptr;
     TDMAction* act_EditKatLBDelete = nullptr;
@@ -28,8 +54,48 @@ public:
     TDMAction* act_EditKatLBSelectAll = nullptr;
     TDMAction* act_EditKatLBOpen = nullptr;
     TDMAction* act_EditKatLBSave = nullptr;
+    // View
+    TCustomAction* act_ViewEditFormat = nullptr;
+    TCustomAction* act_ViewSort = nullptr;
+    TDMAction* act_ViewScrollLeft = nullptr;
+    TDMAction* act_ViewScrollRight = nullptr;
+    TDMAction* act_ViewScrollUp = nullptr;
+    TDMAction* act_ViewScrollDown = nullptr;
+    // Help
+    TDMAction* act_HelpOnHelp = nullptr;
+    TDMAction* act_HelpIndex = nullptr;
+    TDMAction* act_HelpContents = nullptr;
+    // Window
+    TDMAction* act_WindowTile = nullptr;
+    TDMAction* act_Windowrestore = nullptr;
+    TDMAction* act_WindowMinimize = nullptr;
+    TDMAction* act_WindowMaximize = nullptr;
+    TDMAction* act_WindowCloseAll = nullptr;
+    TDMAction* act_WindowCascade = nullptr;
+    TDMAction* act_WindowTileHorizontal = nullptr;
+    TDMAction* act_WindowTileVertical = nullptr;
+    TDMAction* act_WindowArrangeIcons = nullptr;
+    TDMAction* act_WindowClose = nullptr;
+    TDMAction* act_WindowMinimizeAll = nullptr;
+
+    // The action of that name, nil when the list has none.
+    TCustomAction* FindAction(const std::string& Name) const;
+
+private:
+    void AddSharedActions();
 };
 
+// The main window's child windows, the newest first.
+std::vector<TCustomForm*> ChildWindows();
+// Lays the child windows out one under the other (side by side) in the main window's client area.
+void TileChildWindows(bool SideBySide = false);
+// Lays them over each other, each a step lower and further right, the newest in front.
+void CascadeChildWindows();
+// Lines the minimised children up along the bottom of the client area.
+void ArrangeChildIcons();
+// Asks each child window of the main window once to close; children that refuse stay open, and
+// an exception while one closes is swallowed.
+void CloseAllChildWindows();
 // The catalog edit list that has the focus of the active form, nil when none.
 TEditCatListBox* FocusedEditCatListBox();
 // The one instance (created on first use).

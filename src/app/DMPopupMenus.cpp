@@ -3,13 +3,28 @@
 #include <cstdint>
 
 #include "controls/CommandMessages.h"
+#include "platform/gui/Bars.h"
 #include "platform/gui/Menus.h"
 
 TDM_dxBarPopUpMenus* DM_dxBarPopUpMenus = nullptr;
 
-TDM_dxBarPopUpMenus::TDM_dxBarPopUpMenus()
-    : FTab(std::make_unique<TPopupMenu>(nullptr)), FErrList(std::make_unique<TPopupMenu>(nullptr))
+void TBarPopupMenuContainer::Popup(int X, int Y)
 {
+    if (!FBarMenu) {
+        TPopupMenu::Popup(X, Y);
+        return;
+    }
+    if (OnPopup) OnPopup(this);
+    FBarMenu->Popup(X, Y);
+}
+
+TDM_dxBarPopUpMenus::TDM_dxBarPopUpMenus()
+    : FEdit(std::make_unique<TBarPopupMenuContainer>(nullptr)), FTab(std::make_unique<TBarPopupMenuContainer>(nullptr)),
+      FErrList(std::make_unique<TPopupMenu>(nullptr))
+{
+    FEdit->SetName("PMC_Edit");
+    FTab->SetName("PMC_Tab");
+    PMC_Edit = FEdit.get();
     PMC_ErrList = FErrList.get();
     // Cut, copy, paste and clear are the window messages 768 .. 771 in the table windows.
     struct Item {
@@ -28,3 +43,19 @@ TDM_dxBarPopUpMenus::TDM_dxBarPopUpMenus()
 }
 
 TDM_dxBarPopUpMenus::~TDM_dxBarPopUpMenus() = default;
+
+namespace {
+std::unique_ptr<TDM_dxBarPopUpMenus> ThePopUpMenusModule;
+}  // namespace
+
+void CreatePopUpMenusDataModule()
+{
+    ThePopUpMenusModule = std::make_unique<TDM_dxBarPopUpMenus>();
+    DM_dxBarPopUpMenus = ThePopUpMenusModule.get();
+}
+
+void FreePopUpMenusDataModule()
+{
+    if (DM_dxBarPopUpMenus == ThePopUpMenusModule.get()) DM_dxBarPopUpMenus = nullptr;
+    ThePopUpMenusModule.reset();
+}

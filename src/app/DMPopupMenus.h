@@ -1,9 +1,25 @@
 #pragma once
-// The shared pop-up menus data module: the least the controls ask of it until the shell
-// builds it. The reference stays nil until the shell creates the module.
+// The shared pop-up menus data module: the right-click menus that edits, combo boxes, tables
+// and error lists of every window share. The reference stays nil until the start-up creates the
+// module.
 #include <memory>
 
-class TPopupMenu;
+#include "platform/gui/Menus.h"
+
+class TdxBarPopupMenu;
+
+// A pop-up menu that shows an assigned bar pop-up menu in place of items of its own; OnPopup
+// runs first, so the bar menu's items can take their state.
+class TBarPopupMenuContainer : public TPopupMenu {
+public:
+    using TPopupMenu::TPopupMenu;
+    TdxBarPopupMenu* GetdxBarPopupMenu() const { return FBarMenu; }
+    void SetdxBarPopupMenu(TdxBarPopupMenu* Value) { FBarMenu = Value; }
+    void Popup(int X, int Y) override;
+
+private:
+    TdxBarPopupMenu* FBarMenu = nullptr;  // not owned
+};
 
 class TDM_dxBarPopUpMenus {
 public:
@@ -15,6 +31,9 @@ public:
     // The edit menu and the combo-box menu that edits and combo boxes take as their pop-up menu.
     TPopupMenu* PMC_Edit = nullptr;
     TPopupMenu* PMC_ComboBox = nullptr;
+    // The containers of the edit and table menus, which the main window fills with its bar menus.
+    TBarPopupMenuContainer* EditContainer() const { return FEdit.get(); }
+    TBarPopupMenuContainer* TabContainer() const { return FTab.get(); }
     // The table windows' menu: items "Cut", "Copy", "Paste", "Del", "Vars" and "Sep", which the
     // table editor switches on and off; each sends its command to the focused control.
     TPopupMenu* PMC_Tab = nullptr;
@@ -22,8 +41,13 @@ public:
     TPopupMenu* PMC_ErrList = nullptr;
 
 private:
-    std::unique_ptr<TPopupMenu> FTab;
+    std::unique_ptr<TBarPopupMenuContainer> FEdit;
+    std::unique_ptr<TBarPopupMenuContainer> FTab;
     std::unique_ptr<TPopupMenu> FErrList;
 };
 
 extern TDM_dxBarPopUpMenus* DM_dxBarPopUpMenus;
+
+// The start-up makes the module after the other application modules; the shut-down frees it.
+void CreatePopUpMenusDataModule();
+void FreePopUpMenusDataModule();

@@ -179,12 +179,14 @@ TDM_Actions::TDM_Actions() : TComponent(nullptr)
     SetName("DM_Actions");
     ActionList = new TActionList(this);
     ActionList->SetName("ActionList");
+    AddSharedActions();
     for (const TEditKatLBActionDef& d : kEditKatLBActions) {
         auto* a = new TDMAction(this);
         a->SetName(d.Name);
         a->Caption = d.Caption;
         a->ShortCut = d.Key ? ShortCut(d.Key, 0) : scNone;
         a->HelpContext = d.HelpContext;
+        a->Category = "EditKatLB";
         a->SetActionList(ActionList);
         a->OnExecute = [&d](TObject*) {
             if (TEditCatListBox* list = FocusedEditCatListBox()) d.Run(*list);

@@ -3,9 +3,13 @@
 #include <algorithm>
 
 #include "app/Config.h"
+#include "app/DMAction.h"
 #include "app/FAbout.h"
 #include "app/FileKindDialogs.h"
+#include "app/MainCommands.h"
+#include "app/MainPopups.h"
 #include "controls/CommandMessages.h"
+#include "drawing16/DrawWnd.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/FileRoutines.h"
@@ -117,6 +121,9 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
 
     BarManager = new TdxBarManager(this);
     BuildMenu();
+    const TMainPopups popups = CreateMainPopups(this, BarManager);
+    PM_EDIT = popups.PM_EDIT;
+    PM_Tab = popups.PM_Tab;
     P_ToolB_Program = new TPanel(this);
     P_ToolB_Program->SetName("P_ToolB_Program");
     P_ToolB_Program->SetParent(this);
@@ -164,6 +171,7 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
 
 TF_MainForm::~TF_MainForm()
 {
+    ReleaseMainPopups({PM_EDIT, PM_Tab});
     Application->OnHelp = nullptr;
     Application->OnHint = nullptr;
     Application->OnException = nullptr;
@@ -196,6 +204,61 @@ void TF_MainForm::BuildMenu()
           {"File_PlotPreview", "Предварит. просмотр рисунка", scNone, 111, false},
           {"File_PlotFormat", "Формат печати рисунка ...", scNone, 112, false},
           {"File_Exit", "&Выход", shortCut(VK_F4, ssAlt), 113, true}}},
+        {"Edit_Menu", "&Правка", 200,
+         {{"Edit_Undo", "&Отменить", shortCut(VK_BACK, ssAlt), 201, false},
+          {"Edit_Cut", "В&ырезать", shortCut('X', ssCtrl), 202, true},
+          {"Edit_Copy", "&Копировать", shortCut('C', ssCtrl), 203, false},
+          {"Edit_Paste", "&Вставить", shortCut('V', ssCtrl), 204, false},
+          {"Edit_Delete", "&Удалить", shortCut(VK_DELETE, 0), 205, false},
+          {"Edit_Group", "С&группировать", shortCut('G', ssCtrl), 211, true},
+          {"Edit_UnGroup", "&Разгруппировать", shortCut('U', ssCtrl), 212, false},
+          {"Edit_ChangeLayer", "Перенести на &другой слой ...", shortCut('I', ssCtrl), 206, true},
+          {"Edit_MakeBlock", "Создать &блок", shortCut('B', ssCtrl), 207, false},
+          {"Edit_NextFlor", "Следующий &этаж", scNone, 208, true},
+          {"Edit_NextLeft", "Размножить в&лево", scNone, 209, false},
+          {"Edit_NextRight", "Размножить в&право", scNone, 210, false},
+          {"Edit_MirrorL", "Отобразить влево", scNone, 213, true},
+          {"Edit_MirrorR", "Отобразить вправо", scNone, 214, false}}},
+        {"View", "&Вид", 300,
+         {{"ViewToolBars", "Панели инструментов ...", scNone, 301, false},
+          {"RotateViews", "Поворот в окне", scNone, 309, false},
+          {"PicProp", "Свойства рисунка ...", scNone, 302, false},
+          {"ViewZoomIn", "Zoom +", shortCut(VK_F7, 0), 303, true},
+          {"ViewZoomOut", "Zoom -", shortCut(VK_F8, 0), 304, false},
+          {"ViewZoomRange", "Zoom - весь рисунок", shortCut('Z', ssCtrl), 305, false},
+          {"ViewZoomAll", "Zoom - вся область рисования", shortCut('A', ssCtrl), 306, false},
+          {"ViewZoomWindow", "Zoom - фрагмент рисунка", shortCut('W', ssCtrl), 307, false},
+          {"ViewZoomDynamic", "Zoom плавно", shortCut('E', ssCtrl), 310, false},
+          {"ViewZoomPrev", "Предыдущий масштаб", shortCut(VK_F6, 0), 311, false},
+          {"ViewPan", "Перемещение рисунка", shortCut('1', ssCtrl), 312, false},
+          {"ViewRepaint", "Подчистить рисунок", shortCut(VK_F5, 0), 308, true}}},
+        {"Res", "&Итоги", 600,
+         {{"ResOglne", "Общие", scNone, 601, false},
+          {"ResPom", "Помещения", scNone, 602, false},
+          {"ResPrz", "Трубопроводы", scNone, 603, false},
+          {"ResGrz", "Отопительные приборы", scNone, 604, false},
+          {"ResDKGrzPodl", "&Конструкция подпол. отоп. приборов", scNone, 614, false},
+          {"ResGrzPodl", "&Подпольные отопительные приборы", scNone, 615, false},
+          {"ResInneOdb", "Другие потребители", scNone, 607, false},
+          {"Pompy1", "Н&асосы", scNone, 616, false},
+          {"ResObj", "Циркуляционные кольца", scNone, 0, false},
+          {"ResNast", "Настройки", scNone, 606, false},
+          {"M_ResFlatStation", "Квартирные станции", scNone, 620, true},
+          {"M_ResHeatBuffer", "Буферные накопители тепла", scNone, 622, false},
+          {"M_ResLowLossHeader", "Гидравлические стрелки", scNone, 621, false},
+          {"M_ResPumpModule", "Насосные группы", scNone, 623, false},
+          {"M_ResEquipment", "Другое оборудование", scNone, 624, false},
+          {"ResRozw", "&Рисунки", shortCut('R', ssCtrl), 608, true},
+          {"ResErrorsList", "Ошибки", scNone, 609, false},
+          {"ResMarRury", "Трубы", scNone, 651, true},
+          {"ResnMatGrz", "Отопительные приборы", scNone, 652, false},
+          {"ResMatArm", "Арматура", scNone, 653, false},
+          {"M_AddEquipment", "Другое оборудование", scNone, 654, false},
+          {"M_ResToData", "Перенос итогов в данные ...", scNone, 617, true},
+          {"ResSort", "Сортировка таблиц ...", scNone, 610, true},
+          {"ResFormat", "Форматирование таблиц ...", scNone, 611, false},
+          {"ResWarstwy", "Формат слоев рисунка ...", scNone, 612, true},
+          {"ResFormEtyk", "Формат этикеток элементов ...", scNone, 613, false}}},
         {"Window", "&Окно", 900,
          {{"WindowTile", "Мозаика", scNone, 901, false},
           {"WindowCascade", "Каскад", scNone, 902, false},
@@ -246,40 +309,20 @@ void TF_MainForm::BuildMenu()
     bind("File_Save", [this] { SaveProject(); });
     bind("File_SaveAs", [this] { SaveProjectAs(); });
     bind("File_Exit", [this] { Close(); });
-    bind("WindowTile", [this] {
-        const auto children = Children();
-        if (children.empty()) return;
-        const TPoint o = ClientOrigin();
-        const TRect r = GetClientRect();
-        const int h = r.Height() / static_cast<int>(children.size());
-        int y = 0;
-        for (TCustomForm* c : children) {
-            c->SetWindowState(wsNormal);
-            c->SetBounds(o.X, o.Y + y, r.Width(), h);
-            y += h;
-        }
-    });
-    bind("WindowCascade", [this] {
-        const TPoint o = ClientOrigin();
-        const TRect r = GetClientRect();
-        int step = 0;
-        const auto children = Children();
-        for (auto it = children.rbegin(); it != children.rend(); ++it, step += 24) {
-            (*it)->SetWindowState(wsNormal);
-            (*it)->SetBounds(o.X + step, o.Y + step, r.Width() * 3 / 4, r.Height() * 3 / 4);
-            (*it)->BringToFront();
-        }
-    });
-    bind("WindowArrangeIcons", [this] {
-        const TPoint o = ClientOrigin();
-        const TRect r = GetClientRect();
-        int x = 0;
-        for (TCustomForm* c : Children())
-            if (c->GetWindowState() == wsMinimized) {
-                c->SetBounds(o.X + x, o.Y + r.Height() - 24, 160, 24);
-                x += 160;
-            }
-    });
+    bind("File_SaveWMF", [] { SaveDrawingAsMetafile(); });
+    bind("ResWarstwy", [] { EditResultLayers(); });
+    // The edit and view commands go to the focused control (4045 is undo for the windows that
+    // take these commands).
+    for (const auto& [name, command] : std::initializer_list<std::pair<const char*, uint16_t>>{
+             {"Edit_Undo", cmUndo16}, {"Edit_Cut", cmCut16}, {"Edit_Copy", cmCopy16}, {"Edit_Paste", cmPaste16},
+             {"Edit_Delete", cmDelete16}, {"Edit_Group", cmGroup16}, {"Edit_UnGroup", cmUngroup16},
+             {"Edit_MirrorL", cmMirrorLeft16}, {"Edit_MirrorR", cmMirrorRight16}, {"ViewZoomIn", cmZoomIn16},
+             {"ViewZoomOut", cmZoomOut16}, {"ViewZoomRange", cmZoomAll16}, {"ViewZoomAll", cmZoomSheet16},
+             {"ViewZoomWindow", cmZoomWindow16}, {"ResSort", CMD_SORT}, {"ResFormat", CMD_FORMAT}})
+        bind(name, [this, command = command] { SendCommandToFocus(command); });
+    bind("WindowTile", [] { TileChildWindows(); });
+    bind("WindowCascade", [] { CascadeChildWindows(); });
+    bind("WindowArrangeIcons", [] { ArrangeChildIcons(); });
     bind("WindowCloseAll", [this] { CloseAllChildren(); });
     bind("HelpAbout", [this] { ShowAboutBox(this); });
     bind("HelpIndex", [] {
@@ -315,13 +358,7 @@ bool TF_MainForm::IsShortCut(uint16_t Key, TShiftState Shift)
 // ---------------------------------------------------------------------------------------------
 // Children
 
-std::vector<TCustomForm*> TF_MainForm::Children() const
-{
-    std::vector<TCustomForm*> list;
-    for (int i = 0; i < Screen->FormCount(); ++i)
-        if (Screen->Forms(i)->GetFormStyle() == fsMDIChild) list.push_back(Screen->Forms(i));
-    return list;
-}
+std::vector<TCustomForm*> TF_MainForm::Children() const { return ChildWindows(); }
 
 TCustomForm* TF_MainForm::FindChild(int tag) const
 {

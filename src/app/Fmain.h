@@ -71,6 +71,9 @@ public:
     int StartUpRuns = 0;
 
     TdxBarManager* BarManager = nullptr;
+    // The right-click menus of edit boxes and tables that the shared containers show.
+    TdxBarPopupMenu* PM_EDIT = nullptr;
+    TdxBarPopupMenu* PM_Tab = nullptr;
     TPanel* P_ToolB_Program = nullptr;
     TComboBox* CBx_Layers = nullptr;
     TPanel* P_SatausBarAll = nullptr;

@@ -1,7 +1,9 @@
 #include "app/Units.h"
 
+#include "app/DMAction.h"
 #include "app/DMFirms.h"
 #include "app/DMGlyphs.h"
+#include "app/DMPopupMenus.h"
 #include "app/DMSystem.h"
 #include "app/FDogol.h"
 #include "app/FGlyphs.h"
@@ -75,6 +77,7 @@ void InitProgramUnits()
     // The edition's look-ups first: languages (built in), firms and programs.
     CreateFirmsDataModules();
     CreateGlyphsDataModule();
+    DM_Actions();
     CreateSystemDataModule();
     CreatePrintingDataModule();
     // The pump curve points, shown by the pump catalog.
@@ -112,6 +115,8 @@ void InitProgramUnits()
     EquipmentData();
     // --- end of the equipment catalogs
     CreateResourceForm();
+    // The shared pop-up menus come last: the controls made from now on take them.
+    CreatePopUpMenusDataModule();
     InitMessageTitles();
 }
 
@@ -119,6 +124,7 @@ void DoneProgramUnits()
 {
     FreePullDownKat();
     FreeSharedPullDownKatalog();
+    FreePopUpMenusDataModule();
     FreeResourceForm();
     // --- the equipment catalogs
     FreeLowLossHeadersDataModule();

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "app/Config.h"
+#include "app/DMPopupMenus.h"
 #include "app/Fmain.h"
 #include "common/TestUtil.h"
+#include "controls/Edit.h"
+#include "drawing16/DrawWnd.h"
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
 #include "platform/gui/Bars.h"
+#include "platform/gui/Clipbrd.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/FileDialogs.h"
 #include "platform/gui/Graphics.h"
@@ -19,6 +27,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Tab.h"
 
 namespace {
 
@@ -103,6 +112,232 @@ TEST(MainWindow, StartUpOpensTheProjectOnce)
         EXPECT_EQ(ProjectDocument->PictureCount() > 0, true);
         EXPECT_NE(SilentLogText().substr(before.size()).find("Считывание данных"), std::string::npos);
     }
+}
+
+TEST(MainWindow, CloseQuery)
+{
+    // A named project never asks for a file name; a dialog would wait for a user forever.
+    int dialogs = 0;
+    SetFileDialogRunner([&](TOpenDialog&) { ++dialogs; return false; });
+    const struct {
+        bool modified;
+        bool saveOnExit;
+        int answer;  // 0: no question expected
+        bool closes;
+        bool saved;
+    } cases[] = {
+        {false, false, 0, true, false},
+        {false, true, 0, true, true},
+        {true, true, 0, true, true},
+        {true, false, mbrYes, true, true},
+        {true, false, mbrNo, true, false},
+        {true, false, mbrClose, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.modified << c.saveOnExit << c.answer);
+        // Each case opens the project afresh: the case before may have left no file.
+        const std::string project = WriteProject("closing.grd");
+        TMainWindow w({project});
+        ASSERT_FALSE(ProjectDocument->Untitled);
+        Config().SaveDataOnExit = c.saveOnExit;
+        DeleteFile(project);
+        ProjectDocument->Modified = c.modified;
+        bool closes = false;
+        const auto boxes = AnswerMessageBoxes(c.answer ? c.answer : mbrClose, [&] { closes = w.form->CloseQuery(); });
+        EXPECT_EQ(boxes.size(), c.answer ? 1u : 0u);
+        if (!boxes.empty()) {
+            EXPECT_NE(boxes[0].find("closing.grd"), std::string::npos) << boxes[0];
+        }
+        EXPECT_EQ(closes, c.closes);
+        EXPECT_EQ(FileExists(project), c.saved);
+    }
+    SetFileDialogRunner(nullptr);
+    EXPECT_EQ(dialogs, 0);
+}
+
+TEST(MainWindow, AutosaveOnTheFifteenthTickOfANamedProject)
+{
+    const std::string project = WriteProject("autosave.grd");
+    {
+        TMainWindow w({project});
+        Config().AutoSave = true;
+        Config().AutoSaveInterval = 15;
+        DeleteFile(project);
+        for (int tick = 1; tick <= 15; ++tick) {
+            w.form->Timer1->Timer();
+            EXPECT_EQ(FileExists(project), tick == 15) << tick;
+        }
+        EXPECT_EQ(AutosaveMinutes, 0);
+    }
+    {
+        // An untitled project is never saved by the timer, and no dialog asks for a name.
+        TMainWindow w({});
+        int dialogs = 0;
+        SetFileDialogRunner([&](TOpenDialog&) { ++dialogs; return false; });
+        for (int tick = 0; tick < 40; ++tick) w.form->Timer1->Timer();
+        SetFileDialogRunner(nullptr);
+        EXPECT_EQ(dialogs, 0);
+        EXPECT_EQ(AutosaveMinutes, 0);
+    }
+}
+
+TEST(MainWindow, FileCommandsThroughMenuShortcuts)
+{
+    const std::string first = WriteProject("first.grd");
+    const std::string second = WriteProject("second.grd");
+    TMainWindow w({first});
+    std::string shownTitle;
+    std::string answer = second;
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        shownTitle = d.Title;
+        d.FileName = answer;
+        return true;
+    });
+    SendKeyEvent(w.form.get(), 'O', ssCtrl);
+    EXPECT_EQ(shownTitle, "Открыть данные");
+    EXPECT_EQ(w.form->GetCaption(), kTitle + "second.grd");
+
+    // Saving an untitled project asks for its name; the project then carries it.
+    w.form->NewProject();
+    EXPECT_TRUE(ProjectDocument->Untitled);
+    answer = TempPath("renamed.grd");
+    shownTitle.clear();
+    SendKeyEvent(w.form.get(), 'S', ssCtrl);
+    EXPECT_EQ(shownTitle, "Сохранить данные");
+    EXPECT_TRUE(FileExists(answer));
+    EXPECT_FALSE(ProjectDocument->Untitled);
+    EXPECT_EQ(w.form->GetCaption(), kTitle + "renamed.grd");
+    SetFileDialogRunner(nullptr);
+
+    // The new command on a changed project asks, and asks again when the start-up project comes.
+    ProjectDocument->Modified = true;
+    const auto boxes = AnswerMessageBoxes(mbrNo, [&] { w.form->NewProject(); });
+    EXPECT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(ProjectDocument->Untitled);
+    // A silent answer (0) or a closed box cancels instead of asking forever.
+    ProjectDocument->Modified = true;
+    const auto cancelled = AnswerMessageBoxes(mbrClose, [&] { w.form->NewProject(); });
+    EXPECT_EQ(cancelled.size(), 1u);
+    EXPECT_TRUE(ProjectDocument->Modified);
+}
+
+// A control that notes the commands it receives.
+class TCommandProbe : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
+    std::vector<uint32_t> Commands;
+    void Dispatch(TMessage& Message) override
+    {
+        if (Message.Msg >= 4040 && Message.Msg <= 4092) Commands.push_back(Message.Msg);
+        TCustomControl::Dispatch(Message);
+    }
+};
+
+TEST(MainWindow, MenuKeysSendTheirCommandsToTheFocusedControl)
+{
+    TMainWindow w({});
+    auto* probe = new TCommandProbe(w.form.get());
+    probe->SetParent(w.form.get());
+    probe->SetBounds(10, 80, 100, 100);
+    probe->SetTabStop(true);
+    probe->SetFocus();
+    Pause(10);
+    ASSERT_EQ(Screen->ActiveControl(), probe);
+    const struct {
+        uint16_t key;
+        TShiftState shift;
+        uint32_t command;
+    } cases[] = {
+        {'Z', ssCtrl, 4085},       // zoom to the drawing, not undo
+        {VK_BACK, ssAlt, 4045},    // undo
+        {'A', ssCtrl, 4086},       // zoom to the whole area
+        {'X', ssCtrl, 4041}, {'C', ssCtrl, 4040}, {'V', ssCtrl, 4042}, {VK_DELETE, 0, 4043},
+        {'G', ssCtrl, 4061}, {'U', ssCtrl, 4062}, {VK_F7, 0, 4083}, {VK_F8, 0, 4084}, {'W', ssCtrl, 4087},
+    };
+    for (const auto& c : cases) {
+        probe->Commands.clear();
+        SendKeyEvent(probe, c.key, c.shift);
+        EXPECT_EQ(probe->Commands, std::vector<uint32_t>{c.command}) << ShortCutToText(ShortCut(c.key, c.shift));
+    }
+    // The menu's help contexts as its items carry them.
+    EXPECT_EQ(w.form->MenuHelpContext("Edit_Undo"), 201);
+    EXPECT_EQ(w.form->MenuHelpContext("ViewZoomRange"), 305);
+    EXPECT_EQ(w.form->MenuItem("Edit_Undo")->Caption, "&Отменить");
+}
+
+TEST(MainWindow, MetafileExportWithoutWindowsOrResultsWritesTheInstallationPicture)
+{
+    TMainWindow w({WriteProject("drawing.grd")});
+    ASSERT_EQ(ActiveDrawWnd16, nullptr);
+    const std::string target = TempPath("drawing-export.wmf");
+    const std::string before = SilentLogText();
+    std::string title;
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        title = d.Title;
+        d.FileName = target;
+        return true;
+    });
+    w.form->MenuItem("File_SaveWMF")->Click();
+    SetFileDialogRunner(nullptr);
+    EXPECT_FALSE(title.empty());
+    EXPECT_GT(ReadAll(target).size(), 0u);
+    EXPECT_EQ(EmfFileName, target) << "the name is kept for the next time";
+    EXPECT_EQ(SilentLogText(), before) << "no reading error for the missing results";
+
+    // A result command without results says so and does nothing more.
+    const std::string beforeLayers = SilentLogText();
+    w.form->MenuItem("ResWarstwy")->Click();
+    EXPECT_NE(SilentLogText().substr(beforeLayers.size()).find("содержащего итоги расчетов"), std::string::npos);
+}
+
+TEST(MainWindow, RightClickMenusOfEditsAndTables)
+{
+    TMainWindow w({});
+    ASSERT_NE(DM_dxBarPopUpMenus, nullptr);
+    TForm form(nullptr);
+    form.SetBounds(10, 10, 400, 300);
+    auto* edit = new TJwEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(8, 8, 160, 22);
+    edit->SetText("abc");
+    auto* table = new TTab(&form);
+    table->SetParent(&form);
+    table->SetBounds(8, 40, 300, 200);
+    form.Show();
+    edit->SetFocus();
+    Pause(10);
+    Clipboard()->SetAsText("clip");
+    std::vector<std::string> shown;
+    SetPopupMenuHandler([&](TPopupMenu* menu, TPoint) {
+        shown.clear();
+        for (int i = 0; i < menu->Items->Count(); ++i) {
+            const TMenuItem* item = menu->Items->Items(i);
+            shown.push_back(item->Caption + (item->IsLine() || item->Enabled ? "" : " (off)"));
+        }
+        return static_cast<TMenuItem*>(nullptr);
+    });
+    const auto rightClick = [](TWinControl* c) {
+        SendMouseEvent(c, WM_RBUTTONDOWN, {10, 10}, ssRight);
+        SendMouseEvent(c, WM_RBUTTONUP, {10, 10}, 0);
+        Pause(10);
+    };
+    edit->Perform(EM_SETSEL, 3, 3);
+    rightClick(edit);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Отменить (off)", "-", "Вырезать (off)", "Копировать (off)", "Вставить",
+                                               "Удалить (off)", "-", "Выделить все"}));
+    edit->SetFocus();
+    edit->Perform(EM_SETSEL, 0, 2);
+    rightClick(edit);
+    ASSERT_GE(shown.size(), 4u);
+    EXPECT_EQ(shown[2], "Вырезать") << "the items follow the focused edit's selection";
+    shown.clear();
+    table->SetFocus();
+    Pause(10);
+    rightClick(table);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front(), "Отменить (off)");
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "Вставить строку (off)"), shown.end());
+    SetPopupMenuHandler(nullptr);
 }
 
 TEST(MainWindow, ChildrenMessagesHintsAndHelp)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/Forms.h"
 #include "platform/gui/ImgList.h"
 
 TCustomActionList::TCustomActionList(TComponent* AOwner) : TComponent(AOwner) {}
@@ -33,12 +34,64 @@ void TCustomActionList::Notification(TComponent* AComponent, TOperation Operatio
     if (Operation == opRemove && AComponent == FImages) FImages = nullptr;
 }
 
+bool TCustomActionList::IsShortCut(uint16_t ShortCut)
+{
+    if (ShortCut == 0) return false;
+    for (TCustomAction* a : FActions)
+        if (a->ShortCut == ShortCut) {
+            a->Update();
+            return a->Enabled && a->Visible && a->Execute();
+        }
+    return false;
+}
+
+TActionLink::~TActionLink() { SetAction(nullptr); }
+
+void TActionLink::SetAction(TCustomAction* Value)
+{
+    if (Value == FAction) return;
+    if (FAction) {
+        auto& links = FAction->FLinks;
+        links.erase(std::remove(links.begin(), links.end(), this), links.end());
+    }
+    FAction = Value;
+    if (FAction) FAction->FLinks.push_back(this);
+}
+
 TCustomAction::TCustomAction(TComponent* AOwner) : TComponent(AOwner) {}
 
 TCustomAction::~TCustomAction()
 {
+    while (!FLinks.empty()) FLinks.back()->SetAction(nullptr);
     SetActionList(nullptr);
 }
+
+void TCustomAction::Changed()
+{
+    // A client may drop its link while it hears the news.
+    const std::vector<TActionLink*> links = FLinks;
+    for (TActionLink* l : links)
+        if (std::find(FLinks.begin(), FLinks.end(), l) != FLinks.end()) l->Change();
+}
+
+bool TCustomAction::HandlesTarget(TObject*) { return false; }
+void TCustomAction::UpdateTarget(TObject*) {}
+void TCustomAction::ExecuteTarget(TObject*) {}
+
+namespace {
+
+// The focused control when the action takes it as its target; deciding never raises.
+TObject* FocusedTargetOf(TCustomAction& Action)
+{
+    try {
+        TObject* target = Screen ? Screen->ActiveControl() : nullptr;
+        return target && Action.HandlesTarget(target) ? target : nullptr;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+}  // namespace
 
 void TCustomAction::SetActionList(TCustomActionList* Value)
 {
@@ -53,14 +106,25 @@ void TCustomAction::SetActionList(TCustomActionList* Value)
 
 bool TCustomAction::Execute()
 {
-    if (!Enabled || !OnExecute) return false;
-    OnExecute(this);
+    if (!Enabled) return false;
+    if (OnExecute) {
+        OnExecute(this);
+        return true;
+    }
+    TObject* target = FocusedTargetOf(*this);
+    if (!target) return false;
+    ExecuteTarget(target);
     return true;
 }
 
 bool TCustomAction::Update()
 {
-    if (!OnUpdate) return false;
-    OnUpdate(this);
+    if (OnUpdate) {
+        OnUpdate(this);
+        return true;
+    }
+    TObject* target = FocusedTargetOf(*this);
+    if (!target) return false;
+    UpdateTarget(target);
     return true;
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 
+#include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/rtl/SysUtils.h"
@@ -870,6 +871,45 @@ void TCustomComboBox::DropDown()
     if (OnDropDown) OnDropDown(this);
 }
 
+// The edit part of a typing combo box answers the edit and clipboard messages; a combo box
+// without one has no selection and nothing to undo.
+static bool ComboEditPartMessage(TComboBridge* b, TMessage& m)
+{
+    QLineEdit* line = b && b->Box() ? b->Box()->lineEdit() : nullptr;
+    switch (m.Msg) {
+    case EM_GETSEL: {
+        int start = 0, end = 0;
+        if (line && line->hasSelectedText()) {
+            start = line->selectionStart();
+            end = start + line->selectionLength();
+        }
+        if (m.WParam) *reinterpret_cast<int*>(m.WParam) = start;
+        if (m.LParam) *reinterpret_cast<int*>(m.LParam) = end;
+        m.Result = MakeLParam(start, end);
+        return true;
+    }
+    case EM_SETSEL:
+        if (line) {
+            const int len = static_cast<int>(line->text().size());
+            int a = static_cast<int>(m.WParam), e = static_cast<int>(m.LParam);
+            if (a < 0) line->deselect();
+            else {
+                if (e < 0 || e > len) e = len;
+                a = std::min(a, len);
+                line->setSelection(std::min(a, e), std::abs(e - a));
+            }
+        }
+        return true;
+    case EM_CANUNDO: m.Result = line && line->isUndoAvailable() ? 1 : 0; return true;
+    case WM_COPY: if (line) line->copy(); return true;
+    case WM_CUT: if (line) line->cut(); return true;
+    case WM_PASTE: if (line) line->paste(); return true;
+    case WM_CLEAR: if (line) line->del(); return true;
+    case WM_UNDO: if (line) line->undo(); return true;
+    default: return false;
+    }
+}
+
 void TCustomComboBox::Dispatch(TMessage& m)
 {
     if (m.Msg == CN_COMMAND && HiWord(m.WParam) == CBN_SELCHANGE) {
@@ -882,6 +922,7 @@ void TCustomComboBox::Dispatch(TMessage& m)
         DropDown();
         return;
     }
+    if (ComboEditPartMessage(static_cast<TComboBridge*>(Bridge()), m)) return;
     if (m.Msg == WM_CANCELMODE) {
         // Closes the native list.
         if (auto* b = static_cast<TComboBridge*>(Bridge()); b && b->Box()) b->Box()->hidePopup();

@@ -1,0 +1,325 @@
+#include "app/Actions.h"
+
+#include "catalog/CatListBoxes.h"
+#include "controls/Edit.h"
+#include "foundation/WebLinks.h"
+#include "platform/gui/Clipbrd.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
+#include "tables/Tab.h"
+#include "tables/TabData.h"
+#include "tables/TabEdit.h"
+
+// ---------------------------------------------------------------------------------------------
+// TJwAction
+
+void TJwActionLink::Change() { FClient->ActionChanged(); }
+
+TJwAction::TJwAction(TComponent* AOwner) : TCustomAction(AOwner) {}
+
+TJwAction::~TJwAction() { SetAction(nullptr); }
+
+TCustomAction* TJwAction::GetAction() const { return FLink ? FLink->GetAction() : nullptr; }
+
+void TJwAction::SetAction(TCustomAction* Value)
+{
+    TCustomAction* old = GetAction();
+    if (old == Value) return;
+    if (old) old->RemoveFreeNotification(this);
+    if (!Value) {
+        FLink.reset();
+        return;
+    }
+    if (!FLink) FLink = std::make_unique<TJwActionLink>(this);
+    FLink->SetAction(Value);
+    Value->FreeNotification(this);
+    CopyState(false);
+}
+
+void TJwAction::ActionChanged() { CopyState(true); }
+
+void TJwAction::Loaded()
+{
+    TCustomAction::Loaded();
+    CopyState(true);
+}
+
+void TJwAction::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TCustomAction::Notification(AComponent, Operation);
+    if (Operation == opRemove && FLink && AComponent == FLink->GetAction()) FLink.reset();
+}
+
+void TJwAction::CopyState(bool OnlyEmpty)
+{
+    TCustomAction* a = GetAction();
+    if (!a || HasState(csLoading)) return;
+    if (!OnlyEmpty || Caption.empty()) Caption = a->Caption;
+    if (!OnlyEmpty || !Checked) Checked = a->Checked;
+    if (!OnlyEmpty || Enabled) Enabled = a->Enabled;
+    if (!OnlyEmpty || HelpContext == 0) HelpContext = a->HelpContext;
+    if (!OnlyEmpty || Hint.empty()) Hint = a->Hint;
+    if (!OnlyEmpty || ImageIndex == -1) ImageIndex = a->ImageIndex;
+    if (!OnlyEmpty || ShortCut == 0) ShortCut = a->ShortCut;
+    if (!OnlyEmpty || !Visible) Visible = a->Visible;
+    if ((!OnlyEmpty || !OnExecute) && a->OnExecute) OnExecute = a->OnExecute;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Targets of the edit actions
+
+namespace {
+
+enum class TTargetKind { None, Edit, Combo, CellEditor, Table };
+
+struct TTarget {
+    TTargetKind Kind = TTargetKind::None;
+    TWinControl* Control = nullptr;
+    TCustomEdit* Edit = nullptr;
+    TCustomComboBox* Combo = nullptr;
+    TTabEdit* CellEditor = nullptr;
+    TTab* Table = nullptr;
+};
+
+TTarget Classify(TObject* Target)
+{
+    TTarget t;
+    try {
+        t.Control = dynamic_cast<TWinControl*>(Target);
+        if (!t.Control) return t;
+        if ((t.CellEditor = dynamic_cast<TTabEdit*>(Target))) t.Kind = TTargetKind::CellEditor;
+        else if ((t.Table = dynamic_cast<TTab*>(Target))) t.Kind = TTargetKind::Table;
+        else if ((t.Edit = dynamic_cast<TCustomEdit*>(Target))) t.Kind = TTargetKind::Edit;
+        else if ((t.Combo = dynamic_cast<TCustomComboBox*>(Target))) t.Kind = TTargetKind::Combo;
+    } catch (...) {
+        t = TTarget{};
+    }
+    return t;
+}
+
+// The table a cell editor or a table window stands for.
+TTab* TableOf(const TTarget& t) { return t.CellEditor ? t.CellEditor->GetTab() : t.Table; }
+
+int ComboSelLength(TCustomComboBox* Combo)
+{
+    int start = 0, end = 0;
+    Combo->Perform(EM_GETSEL, reinterpret_cast<intptr_t>(&start), reinterpret_cast<intptr_t>(&end));
+    return end - start;
+}
+
+bool ComboEditable(const TCustomComboBox* Combo)
+{
+    return Combo->GetStyle() == csDropDown || Combo->GetStyle() == csSimple;
+}
+
+bool ClipboardHasText() { return Clipboard()->HasFormat(CF_UNICODETEXT); }
+
+bool TableHasSelection(const TTab* Table) { return Table && Table->HasBlockSelection(); }
+
+bool TableCanInsert(const TTab* Table)
+{
+    const TCustomTabData* data = Table ? Table->GetTabData() : nullptr;
+    return data && !Table->GetReadOnly() && !data->DisableInsRow && data->OnInsRow;
+}
+
+bool TableCanDelete(const TTab* Table)
+{
+    const TCustomTabData* data = Table ? Table->GetTabData() : nullptr;
+    return data && !Table->GetReadOnly() && data->OnDelRow && Table->FSel.Top == Table->FSel.Bottom &&
+           Table->GetRowCount() > 0;
+}
+
+// Cut and delete share their enabling.
+bool CanRemoveSelection(const TTarget& t)
+{
+    switch (t.Kind) {
+    case TTargetKind::Edit: return !t.Edit->GetReadOnly() && t.Edit->GetSelLength() >= 1;
+    case TTargetKind::Combo: return ComboEditable(t.Combo) && ComboSelLength(t.Combo) > 0;
+    case TTargetKind::CellEditor: return !t.CellEditor->GetReadOnly() && t.CellEditor->GetSelLength() >= 1;
+    case TTargetKind::Table: return !t.Table->GetReadOnly() && TableHasSelection(t.Table);
+    default: return false;
+    }
+}
+
+void Send(const TTarget& t, uint32_t Msg)
+{
+    if (t.Control) t.Control->Perform(Msg, 0, 0);
+}
+
+}  // namespace
+
+bool TEditExAction::HandlesTarget(TObject* Target)
+{
+    const TTarget t = Classify(Target);
+    return t.Kind != TTargetKind::None && t.Control->Focused();
+}
+
+void TEditExCopy::UpdateTarget(TObject* Target)
+{
+    const TTarget t = Classify(Target);
+    switch (t.Kind) {
+    case TTargetKind::Edit: Enabled = t.Edit->GetSelLength() > 0; break;
+    case TTargetKind::Combo: Enabled = ComboSelLength(t.Combo) > 0; break;
+    case TTargetKind::CellEditor: Enabled = t.CellEditor->GetSelLength() > 0; break;
+    case TTargetKind::Table: Enabled = TableHasSelection(t.Table); break;
+    default: Enabled = false;
+    }
+}
+void TEditExCopy::ExecuteTarget(TObject* Target) { Send(Classify(Target), WM_COPY); }
+
+namespace {
+
+// The selected text of an edit or a cell editor, else its whole text.
+std::string SearchTextOf(const TTarget& t)
+{
+    if (t.Edit) return t.Edit->GetSelLength() > 0 ? t.Edit->GetSelText() : t.Edit->GetText();
+    if (t.CellEditor) return t.CellEditor->GetSelLength() > 0 ? t.CellEditor->GetSelText() : t.CellEditor->GetControlText();
+    return "";
+}
+
+}  // namespace
+
+void TEditGoogleSearch::UpdateTarget(TObject* Target) { Enabled = !SearchTextOf(Classify(Target)).empty(); }
+void TEditGoogleSearch::ExecuteTarget(TObject* Target)
+{
+    const std::string text = SearchTextOf(Classify(Target));
+    if (!text.empty()) OpenWebSearch(text, false);
+}
+void TEditSkypePhone::ExecuteTarget(TObject* Target)
+{
+    const std::string text = SearchTextOf(Classify(Target));
+    if (!text.empty()) CallBySkype(text);
+}
+
+void TEditExCut::UpdateTarget(TObject* Target) { Enabled = CanRemoveSelection(Classify(Target)); }
+void TEditExCut::ExecuteTarget(TObject* Target) { Send(Classify(Target), WM_CUT); }
+
+void TEditExDelete::UpdateTarget(TObject* Target) { Enabled = CanRemoveSelection(Classify(Target)); }
+void TEditExDelete::ExecuteTarget(TObject* Target) { Send(Classify(Target), WM_CLEAR); }
+
+void TEditExPaste::UpdateTarget(TObject* Target)
+{
+    const TTarget t = Classify(Target);
+    switch (t.Kind) {
+    case TTargetKind::Edit: Enabled = ClipboardHasText() && !t.Edit->GetReadOnly(); break;
+    case TTargetKind::Combo: Enabled = ClipboardHasText() && ComboEditable(t.Combo); break;
+    case TTargetKind::CellEditor: Enabled = ClipboardHasText() && !t.CellEditor->GetReadOnly(); break;
+    case TTargetKind::Table: Enabled = t.Table->CanPaste(); break;
+    default: Enabled = false;
+    }
+}
+void TEditExPaste::ExecuteTarget(TObject* Target) { Send(Classify(Target), WM_PASTE); }
+
+void TEditExUndo::UpdateTarget(TObject* Target)
+{
+    const TTarget t = Classify(Target);
+    switch (t.Kind) {
+    case TTargetKind::Edit: Enabled = t.Edit->CanUndo(); break;
+    case TTargetKind::Combo: Enabled = t.Combo->Perform(EM_CANUNDO, 0, 0) != 0; break;
+    // A cell editor undoes its own typing first, then passes undo on to its table.
+    case TTargetKind::CellEditor: Enabled = t.CellEditor->CanUndo() || (TableOf(t) && TableOf(t)->CanUndo()); break;
+    case TTargetKind::Table: Enabled = t.Table->CanUndo(); break;
+    default: Enabled = false;
+    }
+}
+void TEditExUndo::ExecuteTarget(TObject* Target) { Send(Classify(Target), WM_UNDO); }
+
+bool TEditExRedo::HandlesTarget(TObject* Target)
+{
+    const TTarget t = Classify(Target);
+    return (t.Kind == TTargetKind::CellEditor || t.Kind == TTargetKind::Table) && t.Control->Focused();
+}
+void TEditExRedo::UpdateTarget(TObject* Target)
+{
+    const TTarget t = Classify(Target);
+    Enabled = (t.CellEditor && t.CellEditor->CanRedo()) || (TableOf(t) && TableOf(t)->CanRedo());
+}
+void TEditExRedo::ExecuteTarget(TObject* Target) { Send(Classify(Target), RedoCommand); }
+
+void TEditExSelectAll::UpdateTarget(TObject* Target)
+{
+    const TTarget t = Classify(Target);
+    if (t.CellEditor) Enabled = !t.CellEditor->GetControlText().empty();
+    else Enabled = t.Control && !t.Control->GetText().empty();
+}
+void TEditExSelectAll::ExecuteTarget(TObject* Target)
+{
+    const TTarget t = Classify(Target);
+    if (t.Control) t.Control->Perform(EM_SETSEL, 0, -1);
+}
+
+void TEditExSearch::UpdateTarget(TObject* Target)
+{
+    const TTarget t = Classify(Target);
+    Enabled = t.CellEditor || (t.Table && t.Table->GetRowCount() > 0);
+}
+void TEditExSearch::ExecuteTarget(TObject* Target) { Send(Classify(Target), 4048); }
+
+void TEditExSearchNext::UpdateTarget(TObject* Target) { TEditExSearch::UpdateTarget(Target); }
+void TEditExSearchNext::ExecuteTarget(TObject* Target) { Send(Classify(Target), 4059); }
+
+void TEditExReplace::UpdateTarget(TObject* Target)
+{
+    const TTarget t = Classify(Target);
+    Enabled = (t.CellEditor && !t.CellEditor->GetReadOnly()) ||
+              (t.Table && !t.Table->GetReadOnly() && t.Table->GetRowCount() > 0);
+}
+void TEditExReplace::ExecuteTarget(TObject* Target) { Send(Classify(Target), 4049); }
+
+void TEditExDelRow::UpdateTarget(TObject* Target) { Enabled = TableCanDelete(TableOf(Classify(Target))); }
+void TEditExDelRow::ExecuteTarget(TObject* Target) { Send(Classify(Target), 4047); }
+
+void TEditExSort::UpdateTarget(TObject* Target)
+{
+    const TTab* table = TableOf(Classify(Target));
+    Enabled = table && table->CanSort();
+}
+void TEditExSort::ExecuteTarget(TObject* Target) { Send(Classify(Target), 4082); }
+
+void TEditExFormat::UpdateTarget(TObject* Target)
+{
+    const TTab* table = TableOf(Classify(Target));
+    Enabled = table && table->CanFormat();
+}
+void TEditExFormat::ExecuteTarget(TObject* Target) { Send(Classify(Target), 4081); }
+
+bool TEditExInsRow::HandlesTarget(TObject* Target)
+{
+    if (dynamic_cast<TEditCatListBox*>(Target)) return true;
+    const TTarget t = Classify(Target);
+    return (t.Kind == TTargetKind::CellEditor || t.Kind == TTargetKind::Table) && t.Control->Focused();
+}
+void TEditExInsRow::UpdateTarget(TObject* Target)
+{
+    if (auto* list = dynamic_cast<TEditCatListBox*>(Target)) {
+        Enabled = list->CanInsert();
+        return;
+    }
+    Enabled = TableCanInsert(TableOf(Classify(Target)));
+}
+void TEditExInsRow::ExecuteTarget(TObject* Target)
+{
+    if (auto* list = dynamic_cast<TEditCatListBox*>(Target)) {
+        list->InsertNewItem();
+        return;
+    }
+    Send(Classify(Target), 4046);
+}
+
+bool TEditPullDown::HandlesTarget(TObject* Target)
+{
+    return dynamic_cast<TCustomJwEdit*>(Target) || dynamic_cast<TTabEdit*>(Target);
+}
+void TEditPullDown::UpdateTarget(TObject* Target)
+{
+    if (auto* editor = dynamic_cast<TTabEdit*>(Target)) Enabled = editor->HasPullDownButton();
+    else Enabled = CanPullDown(dynamic_cast<TControl*>(Target));
+}
+void TEditPullDown::ExecuteTarget(TObject* Target)
+{
+    if (auto* editor = dynamic_cast<TTabEdit*>(Target)) editor->PullDown();
+    else if (auto* edit = dynamic_cast<TCustomJwEdit*>(Target)) PullDownByKey(edit);
+}
+
+TWinControl* FocusedControl() { return Screen ? Screen->ActiveControl() : nullptr; }

@@ -1,0 +1,214 @@
+#include "app/DMAction.h"
+
+#include <vector>
+
+#include "app/Actions.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Scrolling.h"
+
+std::vector<TCustomForm*> ChildWindows()
+{
+    std::vector<TCustomForm*> list;
+    for (int i = 0; Screen && i < Screen->FormCount(); ++i)
+        if (Screen->Forms(i)->GetFormStyle() == fsMDIChild) list.push_back(Screen->Forms(i));
+    return list;
+}
+
+void TileChildWindows(bool SideBySide)
+{
+    const auto children = ChildWindows();
+    TCustomForm* frame = Application->MainForm;
+    if (children.empty() || !frame) return;
+    const TPoint o = frame->ClientOrigin();
+    const TRect r = frame->GetClientRect();
+    const int n = static_cast<int>(children.size());
+    const int step = (SideBySide ? r.Width() : r.Height()) / n;
+    int at = 0;
+    for (TCustomForm* c : children) {
+        c->SetWindowState(wsNormal);
+        if (SideBySide) c->SetBounds(o.X + at, o.Y, step, r.Height());
+        else c->SetBounds(o.X, o.Y + at, r.Width(), step);
+        at += step;
+    }
+}
+
+void CascadeChildWindows()
+{
+    TCustomForm* frame = Application->MainForm;
+    if (!frame) return;
+    const TPoint o = frame->ClientOrigin();
+    const TRect r = frame->GetClientRect();
+    int step = 0;
+    const auto children = ChildWindows();
+    for (auto it = children.rbegin(); it != children.rend(); ++it, step += 24) {
+        (*it)->SetWindowState(wsNormal);
+        (*it)->SetBounds(o.X + step, o.Y + step, r.Width() * 3 / 4, r.Height() * 3 / 4);
+        (*it)->BringToFront();
+    }
+}
+
+void ArrangeChildIcons()
+{
+    TCustomForm* frame = Application->MainForm;
+    if (!frame) return;
+    const TPoint o = frame->ClientOrigin();
+    const TRect r = frame->GetClientRect();
+    int x = 0;
+    for (TCustomForm* c : ChildWindows())
+        if (c->GetWindowState() == wsMinimized) {
+            c->SetBounds(o.X + x, o.Y + r.Height() - 24, 160, 24);
+            x += 160;
+        }
+}
+
+namespace {
+
+// The active child window: the active form when it is a child, else the front one.
+TCustomForm* ActiveChildWindow()
+{
+    TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+    if (active && active->GetFormStyle() == fsMDIChild) return active;
+    const auto children = ChildWindows();
+    return children.empty() ? nullptr : children.front();
+}
+
+void SendToFocused(uint32_t Msg, intptr_t WParam)
+{
+    if (TWinControl* focused = FocusedControl()) focused->Perform(Msg, WParam, 0);
+}
+
+}  // namespace
+
+void CloseAllChildWindows()
+{
+    size_t stayed = 0;
+    for (auto children = ChildWindows(); stayed < children.size(); children = ChildWindows()) {
+        const size_t before = children.size();
+        try {
+            children[stayed]->Close();
+        } catch (...) {
+        }
+        Application->ProcessMessages();
+        if (ChildWindows().size() == before) ++stayed;
+    }
+}
+
+void TDM_Actions::AddSharedActions()
+{
+    const auto add = [this](TCustomAction* a, const char* name, const char* category, const char* caption,
+                            TShortCut shortCut, int32_t helpContext) {
+        a->SetName(name);
+        a->Category = category;
+        a->Caption = caption;
+        a->ShortCut = shortCut;
+        a->HelpContext = helpContext;
+        a->SetActionList(ActionList);
+        return a;
+    };
+    const auto ctrl = [](uint16_t key) { return ShortCut(key, ssCtrl); };
+    const auto key = [](uint16_t k) { return ShortCut(k, 0); };
+
+    act_EditExUndo = add(new TEditExUndo(this), "act_EditExUndo", "Edit", "Отменить", ctrl('Z'), 1410);
+    act_EditExRedo = add(new TEditExRedo(this), "act_EditExRedo", "Edit", "Вернуть", ShortCut('Z', ssCtrl | ssShift), 1411);
+    act_EditExCut = add(new TEditExCut(this), "act_EditExCut", "Edit", "Вырезать", ctrl('X'), 1420);
+    act_EditExCopy = add(new TEditExCopy(this), "act_EditExCopy", "Edit", "Копировать", ctrl('C'), 1430);
+    act_EditExPaste = add(new TEditExPaste(this), "act_EditExPaste", "Edit", "Вставить", ctrl('V'), 1440);
+    act_EditExDelete = add(new TEditExDelete(this), "act_EditExDelete", "Edit", "Удалить", key(VK_DELETE), 1450);
+    act_EditExInsRow = add(new TEditExInsRow(this), "act_EditExInsRow", "Edit", "Вставить строку", key(VK_INSERT), 1460);
+    act_EditExDelRow = add(new TEditExDelRow(this), "act_EditExDelRow", "Edit", "Удалить строку", ctrl(VK_BACK), 1470);
+    act_EditExSearch = add(new TEditExSearch(this), "act_EditExSearch", "Edit", "Найти ...", ctrl('F'), 1480);
+    act_EditExReplace = add(new TEditExReplace(this), "act_EditExReplace", "Edit", "Заменить ...", ctrl('H'), 1490);
+    act_EditExSearchNext = add(new TEditExSearchNext(this), "act_EditExSearchNext", "Edit", "Найти далее", key(VK_F3), 1500);
+    act_EditExSelectAll = add(new TEditExSelectAll(this), "act_EditExSelectAll", "Edit", "Выделить все", ctrl('A'), 0);
+    act_EditPullDown = add(new TEditPullDown(this), "act_EditPullDown", "Edit", "Rozwiń listę", ctrl(VK_DOWN), 0);
+    act_EditAddPhrase = add(new TEditAddPhrase(this), "act_EditAddPhrase", "Edit", "Dodaj frazę", ctrl('D'), 0);
+    act_EditAddPhraseToReplace = add(new TEditAddPhraseToReplace(this), "act_EditAddPhraseToReplace", "Edit",
+                                     "Dodaj frazę do zamiany...", ctrl('R'), 0);
+    act_EditTranslatePhrase =
+        add(new TEditTranslatePhrase(this), "act_EditTranslatePhrase", "Edit", "Tłumacz frazę...", ctrl('L'), 0);
+    act_EditCatPhrase = add(new TEditCatPhrase(this), "act_EditCatPhrase", "Edit", "Katalog fraz...", ctrl('K'), 0);
+    act_EditSearchTextInPhrases = add(new TEditSearchTextInPhrases(this), "act_EditSearchTextInPhrases", "Edit",
+                                      "Szukaj we frazach...", ShortCut('F', ssCtrl | ssAlt), 0);
+    act_EditGoogleSearch = add(new TEditGoogleSearch(this), "act_EditGoogleSearch", "Edit", "Szukaj w Google...",
+                               ShortCut('F', ssCtrl | ssAlt), 0);
+    act_EditDeletePhrase = add(new TEditDeletePhrase(this), "act_EditDeletePhrase", "Edit", "", scNone, 0);
+
+    act_EditSkypePhone =
+        add(new TEditSkypePhone(this), "act_EditSkypePhone", "Zadzwoń przez Skype", "act_EditSkypePhone", scNone, 0);
+    act_ViewEditFormat =
+        add(new TEditExFormat(this), "act_ViewEditFormat", "View", "Форматировать таблицу ...", scNone, 1860);
+    act_ViewSort = add(new TEditExSort(this), "act_ViewSort", "View", "Сортировать таблицу ...", scNone, 1870);
+    const auto handler = [this, &add](TDMAction*& field, const char* name, const char* category, const char* caption,
+                                      TShortCut shortCut, int32_t helpContext, std::function<void()> execute) {
+        field = new TDMAction(this);
+        add(field, name, category, caption, shortCut, helpContext);
+        field->OnExecute = [execute = std::move(execute)](TObject*) { execute(); };
+    };
+    handler(act_ViewScrollLeft, "act_ViewScrollLeft", "View", "Влево", key(VK_LEFT), 0,
+            [] { SendToFocused(WM_HSCROLL, SB_LINELEFT); });
+    handler(act_ViewScrollRight, "act_ViewScrollRight", "View", "Вправо", key(VK_RIGHT), 0,
+            [] { SendToFocused(WM_HSCROLL, SB_LINERIGHT); });
+    handler(act_ViewScrollUp, "act_ViewScrollUp", "View", "Вверх", key(VK_UP), 0,
+            [] { SendToFocused(WM_VSCROLL, SB_LINEUP); });
+    handler(act_ViewScrollDown, "act_ViewScrollDown", "View", "Вниз", key(VK_DOWN), 0,
+            [] { SendToFocused(WM_VSCROLL, SB_LINEDOWN); });
+    handler(act_HelpOnHelp, "act_HelpOnHelp", "Help", "Справк&а", key(VK_F1), 3510, [] {
+        if (TWinControl* focused = FocusedControl()) SendKeyEvent(focused, VK_F1);
+    });
+
+    // The window actions work on the main window's children.
+    const auto childUpdate = [](TDMAction* a, std::function<bool(TCustomForm*)> enabled) {
+        a->OnUpdate = [a, enabled = std::move(enabled)](TObject*) {
+            TCustomForm* child = ActiveChildWindow();
+            a->Enabled = child && enabled(child);
+        };
+    };
+    handler(act_WindowTile, "act_WindowTile", "Window", "Мозаика", scNone, 3210, [] { TileChildWindows(); });
+    childUpdate(act_WindowTile, [](TCustomForm*) { return true; });
+    handler(act_Windowrestore, "act_Windowrestore", "Window", "В&осстановить", scNone, 3260, [] {
+        if (TCustomForm* c = ActiveChildWindow()) c->SetWindowState(wsNormal);
+    });
+    childUpdate(act_Windowrestore, [](TCustomForm* c) { return c->GetWindowState() != wsNormal; });
+    handler(act_WindowMinimize, "act_WindowMinimize", "Window", "Св&ернуть окно", scNone, 3270, [] {
+        if (TCustomForm* c = ActiveChildWindow()) c->SetWindowState(wsMinimized);
+    });
+    childUpdate(act_WindowMinimize, [](TCustomForm* c) { return c->GetWindowState() != wsMinimized; });
+    handler(act_WindowMaximize, "act_WindowMaximize", "Window", "Р&азвернуть", scNone, 3280, [] {
+        if (TCustomForm* c = ActiveChildWindow()) c->SetWindowState(wsMaximized);
+    });
+    childUpdate(act_WindowMaximize, [](TCustomForm* c) { return c->GetWindowState() != wsMaximized; });
+    handler(act_WindowCloseAll, "act_WindowCloseAll", "Window", "Закрыть &все ", scNone, 3310, [] { CloseAllChildWindows(); });
+    childUpdate(act_WindowCloseAll, [](TCustomForm*) { return true; });
+    // The standard window actions.
+    handler(act_WindowCascade, "act_WindowCascade", "Window", "&Cascade", scNone, 3220, [] { CascadeChildWindows(); });
+    childUpdate(act_WindowCascade, [](TCustomForm*) { return true; });
+    handler(act_WindowTileHorizontal, "act_WindowTileHorizontal", "Window", "Tile &Horizontally", scNone, 3230,
+            [] { TileChildWindows(); });
+    childUpdate(act_WindowTileHorizontal, [](TCustomForm*) { return true; });
+    handler(act_WindowTileVertical, "act_WindowTileVertical", "Window", "&Tile Vertically", scNone, 3240,
+            [] { TileChildWindows(true); });
+    childUpdate(act_WindowTileVertical, [](TCustomForm*) { return true; });
+    handler(act_WindowArrangeIcons, "act_WindowArrangeIcons", "Window", "&Arrange", scNone, 3250,
+            [] { ArrangeChildIcons(); });
+    childUpdate(act_WindowArrangeIcons, [](TCustomForm*) { return true; });
+    handler(act_WindowClose, "act_WindowClose", "Window", "C&lose", scNone, 3290, [] {
+        if (TCustomForm* c = ActiveChildWindow()) c->Close();
+    });
+    childUpdate(act_WindowClose, [](TCustomForm*) { return true; });
+    handler(act_WindowMinimizeAll, "act_WindowMinimizeAll", "Window", "&Minimize All", scNone, 3300, [] {
+        for (TCustomForm* c : ChildWindows()) c->SetWindowState(wsMinimized);
+    });
+    childUpdate(act_WindowMinimizeAll, [](TCustomForm*) { return true; });
+    // Help: the help pages' contents.
+    handler(act_HelpIndex, "act_HelpIndex", "Help", "&Содержание", scNone, 3520, [] { Application->HelpContext(0); });
+    handler(act_HelpContents, "act_HelpContents", "Help", "Справк&а", scNone, 0, [] { Application->HelpContext(0); });
+}
+
+TCustomAction* TDM_Actions::FindAction(const std::string& Name) const
+{
+    for (int i = 0; i < ActionList->ActionCount(); ++i)
+        if (ActionList->Actions(i)->GetName() == Name) return ActionList->Actions(i);
+    return nullptr;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// Menu commands of the main window whose work lives outside the main window itself.
+#include <vector>
+
+class TVectPicture16;
+
+// Writes the picture of the drawing window that last had the focus, else the first results
+// picture when there are results, else the project's installation picture, to a metafile whose
+// name the user chooses (remembered for the next time).
+void SaveDrawingAsMetafile();
+
+// The results pictures' layer manager: runs the layers dialog on the first results picture, then
+// hands its layers on (ReportNoResultsFile without results).
+void EditResultLayers();
+// What the source picture's layers became goes to the other pictures: a layer found by the name
+// it had when the source saved its names takes the new name and the settings; the project
+// pictures then take the source's order of layers. The saved names are cleared.
+void SpreadResultLayers(TVectPicture16& Source, const std::vector<TVectPicture16*>& OtherResults,
+                        const std::vector<TVectPicture16*>& ProjectPictures);

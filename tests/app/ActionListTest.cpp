@@ -1,0 +1,209 @@
+// The shared action list: its window actions over the main window's children and its keys.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/DMAction.h"
+#include "common/TestUtil.h"
+#include "controls/Edit.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Shell.h"
+#include "platform/gui/StdCtrls.h"
+
+namespace {
+
+// A child window that frees itself when it closes; it may refuse or fail to close.
+struct TChild {
+    TForm* form = new TForm(nullptr);
+    int asked = 0;
+    explicit TChild(bool refuses, bool raises = false)
+    {
+        form->SetFormStyle(fsMDIChild);
+        form->OnCloseQuery = [this, refuses, raises](TObject*, bool& canClose) {
+            ++asked;
+            if (raises) throw std::runtime_error("closing failed");
+            canClose = !refuses;
+        };
+        form->OnClose = [](TObject*, TCloseAction& action) { action = caFree; };
+        form->Show();
+    }
+};
+
+int ChildCount() { return static_cast<int>(ChildWindows().size()); }
+
+bool EnabledAfterUpdate(TCustomAction* a)
+{
+    a->Update();
+    return a->Enabled;
+}
+
+TEST(SharedActionList, CloseAllAsksEachChildOnce)
+{
+    TDM_Actions& m = *DM_Actions();
+    ASSERT_EQ(ChildCount(), 0);
+    for (TCustomAction* a : {static_cast<TCustomAction*>(m.act_WindowTile), static_cast<TCustomAction*>(m.act_WindowCloseAll),
+                             static_cast<TCustomAction*>(m.act_WindowMaximize), static_cast<TCustomAction*>(m.act_WindowMinimize),
+                             static_cast<TCustomAction*>(m.act_Windowrestore)})
+        EXPECT_FALSE(EnabledAfterUpdate(a)) << a->GetName() << " without children";
+
+    TChild refusing(true);
+    TChild second(false);
+    TChild third(false);
+    Pause(10);
+    ASSERT_EQ(ChildCount(), 3);
+    // The active child is the one the window actions work on.
+    TCustomForm* active = Screen->ActiveForm();
+    ASSERT_TRUE(active == refusing.form || active == second.form || active == third.form);
+    active->SetWindowState(wsNormal);
+    EXPECT_FALSE(EnabledAfterUpdate(m.act_Windowrestore)) << "the active child is already normal";
+    EXPECT_TRUE(EnabledAfterUpdate(m.act_WindowMaximize));
+    EXPECT_TRUE(EnabledAfterUpdate(m.act_WindowMinimize));
+    ASSERT_TRUE(m.act_WindowMinimize->Execute());
+    EXPECT_EQ(active->GetWindowState(), wsMinimized);
+    EXPECT_TRUE(EnabledAfterUpdate(m.act_Windowrestore));
+    m.act_Windowrestore->Execute();
+    EXPECT_EQ(active->GetWindowState(), wsNormal);
+
+    ASSERT_TRUE(EnabledAfterUpdate(m.act_WindowCloseAll));
+    ASSERT_TRUE(m.act_WindowCloseAll->Execute());
+    EXPECT_EQ(ChildCount(), 1);
+    EXPECT_EQ(ChildWindows().front(), refusing.form);
+    EXPECT_EQ(refusing.asked, 1);
+    delete refusing.form;
+}
+
+TEST(SharedActionList, TilingSharesTheClientArea)
+{
+    TDM_Actions& m = *DM_Actions();
+    TForm frame(nullptr);
+    frame.SetBounds(0, 0, 600, 400);
+    frame.Show();
+    TCustomForm* savedMain = Application->MainForm;
+    Application->MainForm = &frame;
+    TChild a(false), b(false);
+    Pause(10);
+    const TRect client = frame.GetClientRect();
+    const struct {
+        TCustomAction* action;
+        int width, height;
+    } cases[] = {
+        {m.act_WindowTileVertical, client.Width() / 2, client.Height()},
+        {m.act_WindowTileHorizontal, client.Width(), client.Height() / 2},
+        {m.act_WindowTile, client.Width(), client.Height() / 2},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(EnabledAfterUpdate(c.action)) << c.action->GetName();
+        c.action->Execute();
+        for (TForm* f : {a.form, b.form}) {
+            EXPECT_EQ(f->GetWidth(), c.width) << c.action->GetName();
+            EXPECT_EQ(f->GetHeight(), c.height) << c.action->GetName();
+        }
+    }
+    m.act_WindowMinimizeAll->Execute();
+    EXPECT_EQ(a.form->GetWindowState(), wsMinimized);
+    EXPECT_EQ(b.form->GetWindowState(), wsMinimized);
+    Application->MainForm = savedMain;
+    delete a.form;
+    delete b.form;
+}
+
+TEST(SharedActionList, AFailingChildDoesNotStopCloseAll)
+{
+    TChild failing(false, true);
+    TChild other(false);
+    Pause(10);
+    EXPECT_NO_THROW(CloseAllChildWindows());
+    EXPECT_EQ(failing.asked, 1);
+    ASSERT_EQ(ChildCount(), 1);
+    EXPECT_EQ(ChildWindows().front(), failing.form);
+    delete failing.form;
+}
+
+TEST(SharedActionList, TheFirstActionOfAKeyTakesIt)
+{
+    TDM_Actions& m = *DM_Actions();
+    const TShortCut ctrlAltF = ShortCut('F', ssCtrl | ssAlt);
+    // In the shared list the phrase search comes before the web search: the key does nothing.
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetText("boiler room");
+    form.Show();
+    edit->SetFocus();
+    Pause(10);
+    edit->Perform(EM_SETSEL, 11, 11);
+    std::vector<std::string> opened;
+    SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    EXPECT_TRUE(m.ActionList->IsShortCut(ctrlAltF));
+    EXPECT_TRUE(opened.empty());
+    // The web search itself looks for the whole text while nothing is selected, else the selection.
+    ASSERT_TRUE(EnabledAfterUpdate(m.act_EditGoogleSearch));
+    m.act_EditGoogleSearch->Execute();
+    edit->Perform(EM_SETSEL, 7, 11);
+    m.act_EditGoogleSearch->Execute();
+    SetUrlOpener(nullptr);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_NE(opened[0].find("q=boiler+room"), std::string::npos) << opened[0];
+    EXPECT_NE(opened[1].find("q=room"), std::string::npos) << opened[1];
+
+    // Two actions of one list with one key: the first in list order runs, the second never.
+    TComponent owner(nullptr);
+    TActionList list(&owner);
+    std::string ran;
+    for (const char* name : {"first", "second"}) {
+        auto* a = new TAction(&owner);
+        a->ShortCut = ctrlAltF;
+        a->OnExecute = [&ran, name](TObject*) { ran += name; };
+        a->SetActionList(&list);
+    }
+    EXPECT_TRUE(list.IsShortCut(ctrlAltF));
+    EXPECT_EQ(ran, "first");
+    list.Actions(0)->Enabled = false;
+    EXPECT_FALSE(list.IsShortCut(ctrlAltF)) << "a disabled first action keeps the key from the second";
+    EXPECT_EQ(ran, "first");
+}
+
+TEST(SharedActionList, CtrlDownOpensThePullDownOfAnEditThatHasOne)
+{
+    TDM_Actions& m = *DM_Actions();
+    TForm form(nullptr);
+    auto* edit = new TJwEdit(&form);
+    edit->SetParent(&form);
+    edit->SetBounds(8, 8, 160, 22);
+    int opened = 0;
+    edit->OnPullDown = [&](TObject*, const TSetTextEvent&, const std::string&, int, int, int, int) { ++opened; };
+    form.Show();
+    edit->SetFocus();
+    Pause(10);
+    const TShortCut ctrlDown = ShortCut(VK_DOWN, ssCtrl);
+    EXPECT_FALSE(m.ActionList->IsShortCut(ctrlDown)) << "no pull-down button";
+    EXPECT_EQ(opened, 0);
+    edit->SetBtnStyle(btnsArrowDown);
+    EXPECT_TRUE(m.ActionList->IsShortCut(ctrlDown));
+    EXPECT_EQ(opened, 1);
+}
+
+TEST(SharedActionList, EditActionsFindTheFocusedEdit)
+{
+    TDM_Actions& m = *DM_Actions();
+    TForm form(nullptr);
+    auto* edit = new TEdit(&form);
+    edit->SetParent(&form);
+    edit->SetText("abc");
+    form.Show();
+    edit->SetFocus();
+    Pause(10);
+    EXPECT_EQ(m.FindAction("act_EditExSelectAll"), m.act_EditExSelectAll);
+    ASSERT_TRUE(EnabledAfterUpdate(m.act_EditExSelectAll));
+    ASSERT_TRUE(m.ActionList->IsShortCut(ShortCut('A', ssCtrl)));
+    EXPECT_EQ(edit->GetSelLength(), 3);
+}
+
+}  // namespace

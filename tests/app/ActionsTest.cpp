@@ -1,0 +1,225 @@
+// The edit actions on the focused control, and the action that mirrors another one.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/Actions.h"
+#include "common/TestUtil.h"
+#include "platform/gui/Clipbrd.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/StdCtrls.h"
+#include "tables/TabEdit.h"
+#include "tables/TabRecordTestUtil.h"
+#include "tables/TabWndTestUtil.h"
+
+namespace {
+
+// One instance of each edit action, as the shared list holds them.
+struct TEditActions {
+    TComponent owner{nullptr};
+    TEditExCopy* copy = new TEditExCopy(&owner);
+    TEditExCut* cut = new TEditExCut(&owner);
+    TEditExPaste* paste = new TEditExPaste(&owner);
+    TEditExDelete* del = new TEditExDelete(&owner);
+    TEditExUndo* undo = new TEditExUndo(&owner);
+    TEditExRedo* redo = new TEditExRedo(&owner);
+    TEditExReplace* replace = new TEditExReplace(&owner);
+    TEditExSearch* search = new TEditExSearch(&owner);
+    TEditExInsRow* insRow = new TEditExInsRow(&owner);
+    TEditExSelectAll* selectAll = new TEditExSelectAll(&owner);
+
+    // The state after an update for the focused control; a letter per action, "-" when off,
+    // "?" when the action does not take the control.
+    std::string States()
+    {
+        std::string s;
+        for (TCustomAction* a : std::initializer_list<TCustomAction*>{copy, cut, paste, del, undo, redo, replace, search}) {
+            a->Enabled = true;
+            s += !a->Update() ? '?' : a->Enabled ? '+' : '-';
+        }
+        return s;
+    }
+};
+
+// A shown form with the control focused.
+struct TFocusForm {
+    std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+    template <class T>
+    T* Add()
+    {
+        auto* c = new T(form.get());
+        c->SetParent(form.get());
+        c->SetBounds(8, 8 + 30 * form->ControlCount(), 160, 22);
+        return c;
+    }
+    void Focus(TWinControl* c)
+    {
+        form->Show();
+        c->SetFocus();
+        Pause(10);
+        ASSERT_EQ(Screen->ActiveControl(), c);
+    }
+};
+
+TEST(EditActions, StateFollowsTheFocusedControl)
+{
+    // Order of the states: copy, cut, paste, delete, undo, redo, replace, search.
+    Clipboard()->SetAsText("clip");
+    TEditActions actions;
+    {
+        TFocusForm f;
+        auto* list = f.Add<TComboBox>();
+        list->SetStyle(csDropDownList);
+        list->Items->Add("one");
+        list->SetItemIndex(0);
+        f.Focus(list);
+        EXPECT_EQ(actions.States(), "-----?--") << "a drop-down list takes no paste";
+    }
+    {
+        TFocusForm f;
+        auto* combo = f.Add<TComboBox>();
+        combo->SetStyle(csDropDown);
+        combo->SetText("editable");
+        f.Focus(combo);
+        EXPECT_EQ(actions.States(), "--+--?--") << "no selection: only paste";
+        combo->Perform(EM_SETSEL, 0, 4);
+        EXPECT_EQ(actions.States(), "++++-?--") << "a selection: copy, cut and delete";
+        ASSERT_TRUE(actions.cut->Execute());
+        EXPECT_EQ(Clipboard()->GetAsText(), "edit");
+        EXPECT_EQ(combo->GetText(), "able");
+        actions.undo->Update();
+        EXPECT_TRUE(actions.undo->Enabled) << "the combo box's edit can undo the cut";
+    }
+    {
+        TFocusForm f;
+        auto* edit = f.Add<TEdit>();
+        edit->SetText("text");
+        edit->SetReadOnly(true);
+        f.Focus(edit);
+        edit->Perform(EM_SETSEL, 0, 2);
+        EXPECT_EQ(actions.States(), "+----?--") << "a read-only edit: copy only";
+        actions.selectAll->Update();
+        ASSERT_TRUE(actions.selectAll->Enabled);
+        actions.selectAll->Execute();
+        EXPECT_EQ(edit->GetSelLength(), 4);
+    }
+    {
+        TFocusForm f;
+        auto* button = f.Add<TButton>();
+        f.Focus(button);
+        // Nothing takes a button: the actions keep the state they had.
+        actions.copy->Enabled = false;
+        EXPECT_FALSE(actions.copy->Update());
+        EXPECT_FALSE(actions.copy->Enabled);
+        EXPECT_FALSE(actions.copy->Execute());
+    }
+}
+
+TEST(EditActions, ReadOnlyCellEditor)
+{
+    Clipboard()->SetAsText("clip");
+    TEditActions actions;
+    TabWndForm f(3, 3);
+    f.Fixture.Body[0] = TabDataLine("%Rabc   |1     |m    ");
+    f.Tab->HideEditor();
+    f.Tab->ShowEditor();
+    TTabEdit* editor = f.Tab->GetEditor();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->GetReadOnly());
+    ASSERT_EQ(Screen->ActiveControl(), editor);
+    SendMessage(editor, EM_SETSEL, 0, 0);
+    EXPECT_EQ(actions.States(), "-------+") << "cut, delete, paste and replace off; search on";
+    SendMessage(editor, EM_SETSEL, 0, 3);
+    EXPECT_EQ(actions.States().substr(0, 4), "+---") << "copy follows the selection";
+    ASSERT_TRUE(actions.copy->Execute());
+    EXPECT_EQ(Clipboard()->GetAsText(), "abc");
+}
+
+TEST(EditActions, TablesWithAndWithoutLinesAndRedo)
+{
+    TEditActions actions;
+    {
+        TabWndForm empty(0, 0);
+        empty.Tab->SetFocus();
+        Pause(10);
+        TWinControl* focused = Screen->ActiveControl();
+        ASSERT_TRUE(focused == empty.Tab || focused == empty.Tab->GetEditor());
+        actions.search->Update();
+        actions.replace->Update();
+        EXPECT_FALSE(actions.search->Enabled) << "no line to search";
+        EXPECT_FALSE(actions.replace->Enabled);
+    }
+    TabRecordFixture f(3);
+    f.Data->SetRedoEnabled(true);
+    f.ShowWindow();
+    f.Window->SetFocus();
+    Pause(10);
+    actions.search->Update();
+    actions.replace->Update();
+    EXPECT_TRUE(actions.search->Enabled);
+    EXPECT_TRUE(actions.replace->Enabled);
+    actions.redo->Update();
+    EXPECT_FALSE(actions.redo->Enabled) << "no redo step yet";
+
+    // Insert a line, undo it: now there is a step to redo.
+    f.Window->MoveCursor({0, 1}, false);
+    actions.insRow->Update();
+    ASSERT_TRUE(actions.insRow->Enabled);
+    ASSERT_TRUE(actions.insRow->Execute());
+    Pause(10);
+    EXPECT_EQ(f.Rows.size(), 4u);
+    actions.undo->Update();
+    ASSERT_TRUE(actions.undo->Enabled);
+    ASSERT_TRUE(actions.undo->Execute());
+    Pause(10);
+    EXPECT_EQ(f.Rows.size(), 3u);
+    actions.redo->Update();
+    ASSERT_TRUE(actions.redo->Enabled);
+    ASSERT_TRUE(actions.redo->Execute());
+    Pause(10);
+    EXPECT_EQ(f.Rows.size(), 4u) << "redo is command 4045 to the table";
+}
+
+TEST(JwAction, MirrorsTheLinkedAction)
+{
+    TComponent owner(nullptr);
+    auto* source = new TAction(&owner);
+    source->Caption = "Linked";
+    source->Hint = "Its hint";
+    source->ShortCut = 0x4000 | 'K';
+    source->HelpContext = 77;
+    int runs = 0;
+    source->OnExecute = [&](TObject*) { ++runs; };
+
+    auto* own = new TJwAction(&owner);
+    own->Caption = "Own";
+    own->SetAction(source);
+    // Linking copies the whole state.
+    EXPECT_EQ(own->Caption, "Linked");
+    EXPECT_EQ(own->ShortCut, source->ShortCut);
+    EXPECT_EQ(own->HelpContext, 77);
+    EXPECT_TRUE(own->Execute());
+    EXPECT_EQ(runs, 1);
+
+    // A change reaches only the properties that are still empty.
+    own->Caption = "Mine";
+    own->Hint.clear();
+    source->Caption = "Changed";
+    source->Hint = "New hint";
+    source->Changed();
+    EXPECT_EQ(own->Caption, "Mine");
+    EXPECT_EQ(own->Hint, "New hint");
+    own->Caption.clear();
+    source->Changed();
+    EXPECT_EQ(own->Caption, "Changed");
+
+    // Freeing the linked action unlinks it.
+    delete source;
+    EXPECT_EQ(own->GetAction(), nullptr);
+    own->Caption.clear();
+    EXPECT_NO_THROW(own->ActionChanged());
+    EXPECT_EQ(own->Caption, "");
+}
+
+}  // namespace
