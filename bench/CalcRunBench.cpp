@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/Units.h"
+#include "common/JoinedSections.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
@@ -122,6 +123,8 @@ public:
         BenchSeries();
         Doc = std::make_unique<TDane>();
         Picture = Doc->Pictures.front().get();
+        TJoinedSections joined(*Picture);
+        Joined = &joined;
         TDOgol& g = *Doc->General;
         g.SupplyTemperature = 70;
         g.TemperatureDifference = 20;
@@ -162,7 +165,8 @@ public:
         pump->SetStyle(0);
         Picture->TypedLayer(hvlayer::Equipment)->AddObject(pump);
         pump->ConnectWithOthers();
-        Nodes.clear();
+        Sections = joined.Joined;
+        Joined = nullptr;
     }
     // Saves the project and runs the calculation command on it: outcome 0 expected.
     int Run(bool correct)
@@ -181,23 +185,7 @@ public:
     int Sections = 0;
 
 private:
-    v16::TConnector* Node(int32_t x, int32_t y)
-    {
-        v16::TConnector*& node = Nodes[{x, y}];
-        if (!node) {
-            node = new v16::TConnector(x, y);
-            Picture->AddToConnectorsLayer(node);
-        }
-        return node;
-    }
-    void Join(TDzialka* s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-    {
-        s->StartNode = Node(x1, y1);
-        s->StartNode->AttachObject(s);
-        s->EndNode = Node(x2, y2);
-        s->EndNode->AttachObject(s);
-        ++Sections;
-    }
+    void Join(TDzialka* s, int32_t x1, int32_t y1, int32_t x2, int32_t y2) { Joined->Join(s, x1, y1, x2, y2); }
     void Pipe(bool supply, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
     {
         TPrzewod* pipe = supply ? static_cast<TPrzewod*>(new TPrzewodZ(x1, y1, x2, y2)) : new TPrzewodP(x1, y1, x2, y2);
@@ -207,7 +195,7 @@ private:
     }
 
     THvVectPicture* Picture = nullptr;
-    std::map<std::pair<int32_t, int32_t>, v16::TConnector*> Nodes;
+    TJoinedSections* Joined = nullptr;
 };
 
 TBenchInstallation& BenchInstallation(int risers)

@@ -2,6 +2,7 @@
 // command with the silent reporter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -16,6 +17,9 @@
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
+#include "catalog16/DKGrz.h"
+#include "catalog16/Katalog.h"
+#include "common/JoinedSections.h"
 #include "common/TestUtil.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -23,6 +27,7 @@
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
+#include "model/Grzejnik.h"
 #include "model/DocumentForms.h"
 #include "model/HvVectPicture.h"
 #include "model/OdbInny.h"
@@ -50,6 +55,7 @@ protected:
         Project = std::make_unique<PipeCalcProject>();
         Doc = Project->Doc.get();
         Picture = Doc->Pictures.front().get();
+        Joined = std::make_unique<TJoinedSections>(*Picture);
         TDOgol& g = *Doc->General;
         g.SupplyTemperature = 70;
         g.TemperatureDifference = 20;
@@ -60,25 +66,11 @@ protected:
     }
     void TearDown() override
     {
+        Joined.reset();
         Project.reset();
         SetDocumentForms(std::move(FSaved));
     }
-    v16::TConnector* Node(int32_t x, int32_t y)
-    {
-        v16::TConnector*& node = Nodes[{x, y}];
-        if (!node) {
-            node = new v16::TConnector(x, y);
-            Picture->AddToConnectorsLayer(node);
-        }
-        return node;
-    }
-    void Join(TDzialka* s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-    {
-        s->StartNode = Node(x1, y1);
-        s->StartNode->AttachObject(s);
-        s->EndNode = Node(x2, y2);
-        s->EndNode->AttachObject(s);
-    }
+    void Join(TDzialka* s, int32_t x1, int32_t y1, int32_t x2, int32_t y2) { Joined->Join(s, x1, y1, x2, y2); }
     template <class T>
     T* Add(const char* layer, T* obj)
     {
@@ -112,6 +104,29 @@ protected:
         pump->ConnectWithOthers();
         EXPECT_EQ(pump->Owner, pipe);
     }
+    // A riser of `count` receivers made by `make` at (x, y + 50) for x = 100, 200, ..., each on a
+    // supply and a return connection pipe leaving the riser at a tee; the main supply carries the
+    // pump. Answers the riser's supply pipes, the main one first.
+    std::vector<TPrzewod*> Riser(int count, const std::function<TDzialka*(int32_t, int32_t)>& make)
+    {
+        RoomAndSource();
+        // The series' branch pieces for the tees of the riser.
+        for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) Project->AddCatalogFitting(symbol, 34);
+        const int32_t y = 200;
+        std::vector<TPrzewod*> riser{Pipe(true, 0, 0, 0, y)};
+        PumpOn(riser.front(), 0, 100);
+        Pipe(false, 10, y + 10, 10, 0);
+        for (int j = 1; j <= count; ++j) {
+            const int32_t x = j * 100;
+            riser.push_back(Pipe(true, x - 100, y, x, y));
+            Pipe(false, x + 10, y + 10, x - 90, y + 10);
+            TDzialka* r = make(x + 40, y + 50);
+            Join(r, x + 40, y + 50, x + 50, y + 50);
+            Pipe(true, x, y, x + 40, y + 50);
+            Pipe(false, x + 50, y + 50, x + 10, y + 10);
+        }
+        return riser;
+    }
     std::vector<int> Run()
     {
         EXPECT_TRUE(Doc->SaveProject());
@@ -125,7 +140,7 @@ protected:
     std::unique_ptr<PipeCalcProject> Project;
     TDane* Doc = nullptr;
     THvVectPicture* Picture = nullptr;
-    std::map<std::pair<int32_t, int32_t>, v16::TConnector*> Nodes;
+    std::unique_ptr<TJoinedSections> Joined;
 
 private:
     std::unique_ptr<TDocumentForms> FSaved;
@@ -175,36 +190,110 @@ TEST_F(WholeRunTest, AReceiverOnTheSourceIsCalculatedEndToEnd)
 // riser at a tee: the flows add up the riser, every pipe carries a loss at its flow.
 TEST_F(WholeRunTest, ARiserOfReceivers)
 {
-    RoomAndSource();
-    // The series' branch pieces for the tees of the riser.
-    for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) Project->AddCatalogFitting(symbol, 34);
-    const int32_t y = 200;
-    std::vector<TPrzewod*> riser;
-    TPrzewod* main = Pipe(true, 0, 0, 0, y);
-    PumpOn(main, 0, 100);
-    Pipe(false, 10, y + 10, 10, 0);
-    for (int j = 1; j <= 3; ++j) {
-        const int32_t x = j * 100;
-        riser.push_back(Pipe(true, x - 100, y, x, y));
-        Pipe(false, x + 10, y + 10, x - 90, y + 10);
-        auto* r = Add(hvlayer::OtherReceivers, new TOdbInny(x + 40, y + 50));
-        Join(r, x + 40, y + 50, x + 50, y + 50);
+    const std::vector<TPrzewod*> riser = Riser(3, [this](int32_t x, int32_t y) {
+        auto* r = Add(hvlayer::OtherReceivers, new TOdbInny(x, y));
         r->HeatOutput = 1000;
         r->Resistance = 1000;
         r->Capacity = 10;
-        Pipe(true, x, y, x + 40, y + 50);
-        Pipe(false, x + 50, y + 50, x + 10, y + 10);
-    }
+        return r;
+    });
+    TPrzewod* main = riser.front();
     EXPECT_TRUE(Run().empty());
     EXPECT_EQ(Doc->RunOutcome, roFinished);
     EXPECT_EQ(ReadAll(ChangeFileExt(ProjectFileName, ".gre")), "G_HV-ERR3.80");
     const double g = 1000 / (HeatCarrierSpecificHeat(60) * 20);
     EXPECT_NEAR(main->Flow, 3 * g, 3e-6 * g);
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(riser[j]->Flow, (3 - j) * g, 3e-6 * g) << j;
-    for (TGraphObject16* obj : {static_cast<TGraphObject16*>(main), static_cast<TGraphObject16*>(riser[2])}) {
-        auto* pipe = static_cast<TPrzewod*>(obj);
+    for (int j = 1; j <= 3; ++j) EXPECT_NEAR(riser[j]->Flow, (4 - j) * g, 3e-6 * g) << j;
+    for (TPrzewod* pipe : {main, riser[3]}) {
         EXPECT_GT(pipe->PressureLossValue, 0);
         EXPECT_DOUBLE_EQ(pipe->PressureLossValue, pipe->PressureLoss());
     }
-    EXPECT_GT(riser[0]->PressureLossValue, riser[2]->PressureLossValue) << "three times the flow, the same size";
+    EXPECT_GT(riser[1]->PressureLossValue, riser[3]->PressureLossValue) << "three times the flow, the same size";
+}
+
+namespace {
+
+// The output of a catalog radiator (W): the most the water can give, c G (t - ti), shrunk by the
+// radiator's exchange at its size, worked here from the catalog constants.
+double WrunRadiatorOutput(const TCDKGrz& item, int row, double inlet, double room, double g, double factor)
+{
+    const double c = CalcSpecificHeat;
+    const double k = item.A0 * std::pow(item.SizeBase + item.SizePerElement * item.Rows[row].Count, item.A1);
+    const double beta = k / (c * factor);
+    const double e = item.A3 * std::pow(g, item.A4);
+    const double dt = inlet - room;
+    return c * g * dt * (1 - std::pow(1 + beta * item.A2 * std::pow(dt, item.A2) * std::pow(g, e - 1), -1 / item.A2));
+}
+
+}  // namespace
+
+// A riser of three radiators, each the only one in its room: each is sized for its room's loss at
+// the flow of that loss, gives the output of its catalog formula at the flow and inlet temperature
+// of the run, and the flows add up the riser.
+TEST_F(WholeRunTest, ARiserOfRadiators)
+{
+    auto item = std::make_unique<TCDKGrz>();
+    item->Symbol = "P22";
+    item->TypeCode = 2;
+    item->Height = 0.6;
+    item->ConnectionMask = 0x3F;
+    item->LengthPerElement = 0.1;
+    item->A0 = 50;
+    item->A1 = 1;
+    item->A2 = 0.3;
+    item->A3 = 1;
+    item->A4 = 0;
+    item->SizePerElement = 1;
+    for (int16_t count : {10, 20, 30}) {
+        TGrzSizeRow row;
+        row.Count = count;
+        item->Rows.push_back(row);
+    }
+    std::fill(std::begin(item->HeatFactors), std::end(item->HeatFactors), uint8_t(100));
+    std::fill(std::begin(item->KvFactors), std::end(item->KvFactors), uint8_t(100));
+    item->ValveSizeMask = 0x7F;
+    for (auto& pair : item->KvPair) {
+        pair[0] = 1.5;
+        pair[1] = 0;
+    }
+    const TCDKGrz* catalog = item.get();
+    ASSERT_TRUE(Project->Holder->RadiatorCache->Insert(item.release()));
+
+    const int32_t losses[] = {800, 1000, 1200};
+    std::vector<TGrzejnik*> radiators;
+    const std::vector<TPrzewod*> riser = Riser(3, [&](int32_t x, int32_t y) {
+        // Its room away from the installation's.
+        const std::string symbol = "R" + std::to_string(radiators.size() + 1);
+        auto* rect = Add(hvlayer::Rooms, new TPomObject(5000 + x * 10, 5000, 500, 500));
+        rect->EnsureRoom();
+        rect->Room->Symbol = symbol;
+        rect->Room->DesignTemperature = 20;
+        rect->Room->HeatLoss = losses[radiators.size()];
+        auto* r = Add(hvlayer::Radiators, new TGrzejnik(x, y));
+        r->SetStyle(2);
+        r->Symbol = "P22";
+        r->RoomSymbol = symbol;
+        radiators.push_back(r);
+        return r;
+    });
+    EXPECT_EQ(Run(), std::vector<int>{});
+    EXPECT_EQ(Doc->RunOutcome, roFinished);
+    double total = 0;
+    for (size_t j = 0; j < radiators.size(); ++j) {
+        SCOPED_TRACE(j);
+        TGrzejnik& r = *radiators[j];
+        // G = Q / (c(60 °C) × 20 K) for the room's loss.
+        const double g = losses[j] / (HeatCarrierSpecificHeat(60) * 20);
+        EXPECT_NEAR(r.Flow, g, g * 1e-6);
+        total += g;
+        const double q = WrunRadiatorOutput(*catalog, r.SizeRow, r.InletTemperature(), 20, r.Flow, r.OutputFactor);
+        EXPECT_NEAR(r.HeatOutput, q, 0.5) << "rounded to watts as the size choice compares it";
+        EXPECT_GE(r.HeatOutput, 0.97 * losses[j]);
+        if (r.SizeRow > 0) {
+            const double smaller =
+                WrunRadiatorOutput(*catalog, r.SizeRow - 1, r.InletTemperature(), 20, r.Flow, r.OutputFactor);
+            EXPECT_LT(smaller, 0.97 * losses[j]) << "the smallest size that serves";
+        }
+    }
+    EXPECT_NEAR(riser.front()->Flow, total, total * 1e-6);
 }
