@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -18,6 +19,8 @@
 #include "calc/Errors16.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/DKGrz.h"
+#include "catalogs/DMCatFlatStations.h"
+#include "catalogs/EquipmentData.h"
 #include "catalog16/Katalog.h"
 #include "common/JoinedSections.h"
 #include "common/TestUtil.h"
@@ -27,6 +30,7 @@
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
+#include "model/FlatStation.h"
 #include "model/Grzejnik.h"
 #include "model/DocumentForms.h"
 #include "model/HvVectPicture.h"
@@ -104,10 +108,13 @@ protected:
         pump->ConnectWithOthers();
         EXPECT_EQ(pump->Owner, pipe);
     }
-    // A riser of `count` receivers made by `make` at (x, y + 50) for x = 100, 200, ..., each on a
-    // supply and a return connection pipe leaving the riser at a tee; the main supply carries the
-    // pump. Answers the riser's supply pipes, the main one first.
-    std::vector<TPrzewod*> Riser(int count, const std::function<TDzialka*(int32_t, int32_t)>& make)
+    // A riser of `count` receivers, `pitch` apart, each made by `make` near (x, y) for x = pitch,
+    // 2 pitch, ..., y = 250, on a supply and a return connection pipe leaving the riser at a tee;
+    // `make` may move the receiver's supply and return points (x1, y1, x2, y2) from (x, y) and
+    // (x + 10, y). The main supply carries the pump. Answers the riser's supply pipes, the main one
+    // first.
+    using TMakeReceiver = std::function<TDzialka*(int32_t x, int32_t y, std::array<int32_t, 4>& points)>;
+    std::vector<TPrzewod*> Riser(int count, const TMakeReceiver& make, int32_t pitch = 100)
     {
         RoomAndSource();
         // The series' branch pieces for the tees of the riser.
@@ -117,13 +124,14 @@ protected:
         PumpOn(riser.front(), 0, 100);
         Pipe(false, 10, y + 10, 10, 0);
         for (int j = 1; j <= count; ++j) {
-            const int32_t x = j * 100;
-            riser.push_back(Pipe(true, x - 100, y, x, y));
-            Pipe(false, x + 10, y + 10, x - 90, y + 10);
-            TDzialka* r = make(x + 40, y + 50);
-            Join(r, x + 40, y + 50, x + 50, y + 50);
-            Pipe(true, x, y, x + 40, y + 50);
-            Pipe(false, x + 50, y + 50, x + 10, y + 10);
+            const int32_t x = j * pitch;
+            riser.push_back(Pipe(true, x - pitch, y, x, y));
+            Pipe(false, x + 10, y + 10, x + 10 - pitch, y + 10);
+            std::array<int32_t, 4> p{x + 40, y + 50, x + 50, y + 50};
+            TDzialka* r = make(p[0], p[1], p);
+            Join(r, p[0], p[1], p[2], p[3]);
+            Pipe(true, x, y, p[0], p[1]);
+            Pipe(false, p[2], p[3], x + 10, y + 10);
         }
         return riser;
     }
@@ -190,7 +198,7 @@ TEST_F(WholeRunTest, AReceiverOnTheSourceIsCalculatedEndToEnd)
 // riser at a tee: the flows add up the riser, every pipe carries a loss at its flow.
 TEST_F(WholeRunTest, ARiserOfReceivers)
 {
-    const std::vector<TPrzewod*> riser = Riser(3, [this](int32_t x, int32_t y) {
+    const std::vector<TPrzewod*> riser = Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) {
         auto* r = Add(hvlayer::OtherReceivers, new TOdbInny(x, y));
         r->HeatOutput = 1000;
         r->Resistance = 1000;
@@ -261,23 +269,33 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
 
     const int32_t losses[] = {800, 1000, 1200};
     std::vector<TGrzejnik*> radiators;
-    const std::vector<TPrzewod*> riser = Riser(3, [&](int32_t x, int32_t y) {
+    const std::vector<TPrzewod*> riser = Riser(3, [&](int32_t x, int32_t y, std::array<int32_t, 4>& points) {
         // Its room away from the installation's.
         const std::string symbol = "R" + std::to_string(radiators.size() + 1);
-        auto* rect = Add(hvlayer::Rooms, new TPomObject(5000 + x * 10, 5000, 500, 500));
+        const int32_t left = 5000 + x * 10;
+        auto* rect = Add(hvlayer::Rooms, new TPomObject(left, 5000, left + 500, 5500));
         rect->EnsureRoom();
         rect->Room->Symbol = symbol;
         rect->Room->DesignTemperature = 20;
         rect->Room->HeatLoss = losses[radiators.size()];
-        auto* r = Add(hvlayer::Radiators, new TGrzejnik(x, y));
+        // Its body 140 wide and 60 high above (x, y + 60); supplied at the top left and returned
+        // at the bottom left.
+        auto* r = Add(hvlayer::Radiators, new TGrzejnik(x, y + 60));
         r->SetStyle(2);
         r->Symbol = "P22";
         r->RoomSymbol = symbol;
+        r->SupplyPosition = 3;
+        r->ReturnPosition = 2;
+        points = {x, y + 5, x, y + 55};
         radiators.push_back(r);
         return r;
-    });
-    EXPECT_EQ(Run(), std::vector<int>{});
-    EXPECT_EQ(Doc->RunOutcome, roFinished);
+    }, 200);
+    // The radiators have no valves to throttle: those near the source tell their surplus
+    // pressure after the whole run, which is all the run has to say.
+    const std::vector<int> posted = Run();
+    EXPECT_FALSE(posted.empty());
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), 60118), static_cast<long>(posted.size()));
+    EXPECT_EQ(Doc->RunOutcome, roFinishedWithErrors);
     double total = 0;
     for (size_t j = 0; j < radiators.size(); ++j) {
         SCOPED_TRACE(j);
@@ -296,4 +314,44 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
         }
     }
     EXPECT_NEAR(riser.front()->Flow, total, total * 1e-6);
+}
+
+// Two flat stations on a riser, each taking the primary flow of its heat exchanger's
+// characteristic at the run's temperatures: the riser carries their sum, and the main section's
+// design value is the larger of the stations' mean load times the simultaneity and their summed
+// load.
+TEST_F(WholeRunTest, FlatStationsOnARiser)
+{
+    EquipmentData().FlatStations.ResetProject();
+    DM_CatFlatStations().Clear();
+    auto item = std::make_unique<TCatFlatStationItem>();
+    item->Symbol = "FS";
+    item->Typ = TCatFlatStationItem::H2O;
+    THeatExchangerCharItem c;
+    c.TCW = 10;
+    c.THW = 50;
+    c.TS = 65;
+    c.A[0] = 600;
+    item->Characteristic.push_back(c);
+    DM_CatFlatStations().Add(std::move(item));
+    std::vector<TFlatStation*> stations;
+    const std::vector<TPrzewod*> riser = Riser(2, [&](int32_t x, int32_t y, std::array<int32_t, 4>&) {
+        auto* s = Add(hvlayer::OtherReceivers, new TFlatStation(x, y));
+        s->Symbol = "FS";
+        s->ObjectSubtype = 1;
+        s->D_QHW_lmin = 12;
+        stations.push_back(s);
+        return s;
+    });
+    const std::vector<int> posted = Run();
+    EXPECT_LE(Doc->RunOutcome, roFinishedWithErrors);
+    // 600 l/h at the density of the mean of the run's supply and return temperatures.
+    const double g = HeatCarrierDensity(60) * 600 / 3600000;
+    for (TFlatStation* s : stations) EXPECT_NEAR(s->Flow, g, g * 1e-9);
+    EXPECT_NEAR(riser.front()->Flow, 2 * g, 2e-6 * g);
+    EXPECT_GT(stations[0]->QHW, 0);
+    EXPECT_EQ(riser.front()->FlatStationCount(), 2);
+    DM_CatFlatStations().Clear();
+    EquipmentData().FlatStations.ResetProject();
+    EXPECT_EQ(posted, std::vector<int>{});
 }
