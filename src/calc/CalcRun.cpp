@@ -17,6 +17,7 @@
 #include "model/FlatStation.h"
 #include "model/GrzPodl.h"
 #include "model/Pom.h"
+#include "model/Przew.h"
 #include "model/Dzialka.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -373,6 +374,12 @@ void TCalcObject::SaveResults()
 {
     StageText(CalcRunMsgSavingResults);
     SetProgress(97);
+    // What the results show of each pipe: its size, velocity, unit and local loss, with their
+    // warnings.
+    for (const char* layer : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes})
+        ForEachOnLayer(layer, [](TGraphObject16& obj) {
+            if (auto* pipe = dynamic_cast<TPrzewod*>(&obj)) pipe->ComputeResultValues();
+        });
     Document.SaveResults();
 }
 

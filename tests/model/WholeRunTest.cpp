@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "PipeCalcFixtures.h"
+#include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
+#include "calc/Obieg.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/DKGrz.h"
 #include "catalogs/DMCatFlatStations.h"
@@ -39,6 +41,7 @@
 #include "model/Przew.h"
 #include "model/ZCObject.h"
 #include "platform/rtl/Files.h"
+#include "results/Wyniki.h"
 
 namespace {
 
@@ -55,8 +58,12 @@ protected:
         const std::string dir = TempPath("whole-run");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        ProjectFileName = dir + "/riser.grd";
         Project = std::make_unique<PipeCalcProject>();
+        // A new document names itself: the test's project goes in the test's folder.
+        ProjectFileName = dir + "/riser.grd";
+        // The small installations run slower than the series wants: the runs here are not about
+        // the velocity warnings of the results.
+        Project->Holder->MinVelocityFactor.fill(0);
         Doc = Project->Doc.get();
         Picture = Doc->Pictures.front().get();
         Joined = std::make_unique<TJoinedSections>(*Picture);
@@ -354,4 +361,76 @@ TEST_F(WholeRunTest, FlatStationsOnARiser)
     DM_CatFlatStations().Clear();
     EquipmentData().FlatStations.ResetProject();
     EXPECT_EQ(posted, std::vector<int>{});
+}
+
+namespace {
+
+// Pa/m of a pipe of inner diameter d (m) and wall roughness k (m) at velocity v (m/s) and water
+// temperature t: λ / d × ρ v² / 2, λ = 64 / Re in laminar flow and from the Colebrook equation
+// (solved here to the last digit) in turbulent flow; 0 in between, where the run blends the two.
+double WrunUnitLoss(double d, double k, double v, double t)
+{
+    const double re = v * d / HeatCarrierViscosity(t);
+    double lambda = 0;
+    if (re <= 2300) {
+        lambda = 64 / re;
+    } else if (re > 4000) {
+        lambda = 0.02;
+        for (int i = 0; i < 200; ++i) {
+            const double r = -2 * std::log10(k / d / 3.72 + 2.51 / (re * std::sqrt(lambda)));
+            lambda = 1 / (r * r);
+        }
+    } else {
+        return 0;
+    }
+    return lambda / d * HeatCarrierDensity(t) * v * v / 2;
+}
+
+}  // namespace
+
+// The results of a run read back: the circuit has the pressure the source gives beyond its own
+// loss, with its gravitational pressure; every pipe reports the unit loss of its velocity and
+// water temperature, in laminar flow to the receiver and turbulent flow in the mains. (One
+// receiver: the results reader finds the branch pieces of the tees by the series' catalog, which
+// this project keeps only in memory.)
+TEST_F(WholeRunTest, ResultsOfARunReadBack)
+{
+    RoomAndSource();
+    auto* receiver = Add(hvlayer::OtherReceivers, new TOdbInny(200, 300));
+    Join(receiver, 200, 300, 190, 300);
+    receiver->HeatOutput = 3000;
+    receiver->Resistance = 1000;
+    receiver->Capacity = 10;
+    TPrzewod* supply = Pipe(true, 0, 0, 200, 0);
+    Pipe(true, 200, 0, 200, 300);
+    Pipe(false, 190, 300, 190, 10);
+    Pipe(false, 190, 10, 10, 0);
+    PumpOn(supply, 100, 0);
+    // More than the installation needs, past the source's own loss of 5000 Pa.
+    Doc->General->AvailablePressure = 50000;
+    for (int id : Run()) EXPECT_TRUE(id == 57018 || id == 60119) << id << ": only warnings of surplus pressure";
+    EXPECT_EQ(Doc->RunOutcome, roFinishedWithErrors);
+    TDane* saved = ProjectDocument;
+    ProjectDocument = Doc;
+    ASSERT_TRUE(LoadResults());
+    ASSERT_NE(Wyniki, nullptr);
+    ASSERT_NE(Wyniki->Circuits, nullptr);
+    ASSERT_EQ(Wyniki->Circuits->GetCount(), 1);
+    const TObieg& circuit = *Wyniki->Circuits->Circuit(0);
+    EXPECT_NEAR(circuit.CircuitPressureDrop, 50000 - 5000 + circuit.GravityPressure, 1e-6);
+    int laminar = 0, turbulent = 0;
+    for (TDzialka* section : Wyniki->PipeLines) {
+        auto* pipe = dynamic_cast<TPrzewod*>(section);
+        if (!pipe || !(pipe->Velocity > 0)) continue;
+        const double d = Project->Series->RowInnerDiameter(pipe->DiameterIndex);
+        const double t = pipe->InletTemperature();
+        const double r = WrunUnitLoss(d, DaneKat->SlotRoughness(pipe->SeriesIndex) / 1000, pipe->Velocity, t);
+        if (r == 0) continue;
+        // The run settles λ to 0.1 %.
+        EXPECT_NEAR(pipe->UnitLoss, r, 2e-3 * r) << pipe->ObjectNumber;
+        ++(pipe->Velocity * d / HeatCarrierViscosity(t) <= 2300 ? laminar : turbulent);
+    }
+    EXPECT_EQ(laminar + turbulent, 4);
+    FreeResults();
+    ProjectDocument = saved;
 }
