@@ -107,7 +107,9 @@ TDKRur& BenchSeries()
             pipe->FittingsCatalog->Insert(tee);
         }
         DaneKat->HighestRow.fill(static_cast<uint8_t>(pipe->Rows.size() - 1));
-        DaneKat->MinVelocityFactor.fill(1.0);
+        // The receivers' connection pipes run slower than the series wants; the benchmark is not
+        // about the velocity warnings of the results.
+        DaneKat->MinVelocityFactor.fill(0.0);
         DaneKat->MaxVelocityFactor.fill(1.0);
         return pipe;
     }();
