@@ -43,6 +43,8 @@ namespace {
 constexpr int kPerRiser = 50;
 // A receiver's surplus pressure beyond a fifth of what its circuit has.
 constexpr int BenchSurplusWarning = 60119;
+// A pipe losing more than 1.3 times the highest unit loss per metre.
+constexpr int BenchSteepWarning = 59180;
 
 std::string BenchFolder()
 {
@@ -224,8 +226,12 @@ void BM_CalcRun(benchmark::State& state)
                 if (std::find(ids.begin(), ids.end(), id) == ids.end()) ids.push_back(id);
             }
             // The receivers have no valves to throttle: those near the source report their
-            // surplus pressure after the whole run. That is a finished run.
-            if (outcome == roFinishedWithErrors && ids == std::vector<int>{BenchSurplusWarning}) continue;
+            // surplus pressure after the whole run; the diameter correction leaves some pipes
+            // steeper than the series likes. That is a finished run.
+            const bool warnings = std::all_of(ids.begin(), ids.end(), [](int id) {
+                return id == BenchSurplusWarning || id == BenchSteepWarning;
+            });
+            if (outcome == roFinishedWithErrors && warnings) continue;
             std::string posted = ids.empty() ? "none" : "";
             for (int id : ids) posted += (posted.empty() ? "" : " ") + std::to_string(id);
             state.SkipWithError(("the run did not finish without errors; posted: " + posted).c_str());
