@@ -107,6 +107,15 @@ protected:
         rect->Room->HeatLoss = 0;
         Join(Add(hvlayer::HeatSources, new TZCObject(-50, 0)), 0, 0, 10, 0);
     }
+    // A receiver of the given output on the other receivers' layer, losing 1000 Pa at its flow.
+    TOdbInny* Receiver(int32_t x, int32_t y, double heat)
+    {
+        auto* r = Add(hvlayer::OtherReceivers, new TOdbInny(x, y));
+        r->HeatOutput = heat;
+        r->Resistance = 1000;
+        r->Capacity = 10;
+        return r;
+    }
     // The circulating pump on a main pipe; a run needs one or a given available pressure.
     void PumpOn(TPrzewod* pipe, int32_t x, int32_t y)
     {
@@ -169,11 +178,8 @@ private:
 TEST_F(WholeRunTest, AReceiverOnTheSourceIsCalculatedEndToEnd)
 {
     RoomAndSource();
-    auto* receiver = Add(hvlayer::OtherReceivers, new TOdbInny(200, 0));
+    TOdbInny* receiver = Receiver(200, 0, 2000);
     Join(receiver, 200, 0, 190, 0);
-    receiver->HeatOutput = 2000;
-    receiver->Resistance = 1000;
-    receiver->Capacity = 10;
     TPrzewod* supply = Pipe(true, 0, 0, 200, 0);
     TPrzewod* back = Pipe(false, 190, 0, 10, 0);
     PumpOn(supply, 100, 0);
@@ -205,13 +211,8 @@ TEST_F(WholeRunTest, AReceiverOnTheSourceIsCalculatedEndToEnd)
 // riser at a tee: the flows add up the riser, every pipe carries a loss at its flow.
 TEST_F(WholeRunTest, ARiserOfReceivers)
 {
-    const std::vector<TPrzewod*> riser = Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) {
-        auto* r = Add(hvlayer::OtherReceivers, new TOdbInny(x, y));
-        r->HeatOutput = 1000;
-        r->Resistance = 1000;
-        r->Capacity = 10;
-        return r;
-    });
+    const std::vector<TPrzewod*> riser =
+        Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) { return Receiver(x, y, 1000); });
     TPrzewod* main = riser.front();
     EXPECT_TRUE(Run().empty());
     EXPECT_EQ(Doc->RunOutcome, roFinished);
@@ -396,11 +397,8 @@ double WrunUnitLoss(double d, double k, double v, double t)
 TEST_F(WholeRunTest, ResultsOfARunReadBack)
 {
     RoomAndSource();
-    auto* receiver = Add(hvlayer::OtherReceivers, new TOdbInny(200, 300));
+    TOdbInny* receiver = Receiver(200, 300, 3000);
     Join(receiver, 200, 300, 190, 300);
-    receiver->HeatOutput = 3000;
-    receiver->Resistance = 1000;
-    receiver->Capacity = 10;
     TPrzewod* supply = Pipe(true, 0, 0, 200, 0);
     Pipe(true, 200, 0, 200, 300);
     Pipe(false, 190, 300, 190, 10);
