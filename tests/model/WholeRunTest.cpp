@@ -325,9 +325,8 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
 }
 
 // Two flat stations on a riser, each taking the primary flow of its heat exchanger's
-// characteristic at the run's temperatures: the riser carries their sum, and the main section's
-// design value is the larger of the stations' mean load times the simultaneity and their summed
-// load.
+// characteristic at the run's temperatures: the riser carries their sum and counts them, run
+// after run of the same project and with pressure given to spare.
 TEST_F(WholeRunTest, FlatStationsOnARiser)
 {
     EquipmentData().FlatStations.ResetProject();
@@ -351,17 +350,25 @@ TEST_F(WholeRunTest, FlatStationsOnARiser)
         stations.push_back(s);
         return s;
     });
-    const std::vector<int> posted = Run();
-    EXPECT_LE(Doc->RunOutcome, roFinishedWithErrors);
-    // 600 l/h at the density of the mean of the run's supply and return temperatures.
-    const double g = HeatCarrierDensity(60) * 600 / 3600000;
-    for (TFlatStation* s : stations) EXPECT_NEAR(s->Flow, g, g * 1e-9);
-    EXPECT_NEAR(riser.front()->Flow, 2 * g, 2e-6 * g);
-    EXPECT_GT(stations[0]->QHW, 0);
-    EXPECT_EQ(riser.front()->FlatStationCount(), 2);
+    struct TCase {
+        const char* Name;
+        double Available;
+    } cases[] = {{"no available pressure given", EmptyReal},
+                 {"the same project again", EmptyReal},
+                 {"200 kPa available", 200000}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Doc->General->AvailablePressure = c.Available;
+        EXPECT_EQ(Run(), std::vector<int>{});
+        // 600 l/h at the density of the mean of the run's supply and return temperatures.
+        const double g = HeatCarrierDensity(60) * 600 / 3600000;
+        for (TFlatStation* s : stations) EXPECT_NEAR(s->Flow, g, g * 1e-9);
+        EXPECT_NEAR(riser.front()->Flow, 2 * g, 2e-6 * g);
+        EXPECT_GT(stations[0]->QHW, 0);
+        EXPECT_EQ(riser.front()->FlatStationCount(), 2);
+    }
     DM_CatFlatStations().Clear();
     EquipmentData().FlatStations.ResetProject();
-    EXPECT_EQ(posted, std::vector<int>{});
 }
 
 namespace {
