@@ -14,8 +14,10 @@
 #include "foundation/IntSets.h"
 #include "foundation/MsgBox16.h"
 #include "model/DOgol.h"
+#include "model/FlatStation.h"
 #include "model/GrzPodl.h"
 #include "model/Pom.h"
+#include "model/Przew.h"
 #include "model/Dzialka.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -372,6 +374,12 @@ void TCalcObject::SaveResults()
 {
     StageText(CalcRunMsgSavingResults);
     SetProgress(97);
+    // What the results show of each pipe: its size, velocity, unit and local loss, with their
+    // warnings.
+    for (const char* layer : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes})
+        ForEachOnLayer(layer, [](TGraphObject16& obj) {
+            if (auto* pipe = dynamic_cast<TPrzewod*>(&obj)) pipe->ComputeResultValues();
+        });
     Document.SaveResults();
 }
 
@@ -422,8 +430,30 @@ void TCalcObject::HeatBufferSteps()
 {
     for (TGraphObject16* obj : HeatBuffers) {
         auto* buffer = dynamic_cast<THeatBufferObject*>(obj);
-        if (buffer && buffer->HeatLoad != EmptyReal && buffer->HeatLoad > 0) HeatBufferLoadTotal += buffer->HeatLoad;
+        if (!buffer) continue;
+        buffer->SelectEquipment();
+        if (buffer->HeatLoad != EmptyReal && buffer->HeatLoad > 0) HeatBufferLoadTotal += buffer->HeatLoad;
     }
+}
+
+void TCalcObject::ForEachFlatStation(const std::function<void(TFlatStation&)>& routine)
+{
+    for (TGraphObject16* obj : FlatStations)
+        if (auto* station = dynamic_cast<TFlatStation*>(obj)) routine(*station);
+}
+
+void TCalcObject::ApplyEquipmentResistances()
+{
+    for (TGraphObject16* obj : PumpModules)
+        if (auto* module = dynamic_cast<TPumpModuleObject*>(obj)) module->ApplyKvResistances();
+    ForEachFlatStation([](TFlatStation& station) { station.PrepareZoneValves(); });
+}
+
+void TCalcObject::EquipmentResults()
+{
+    for (TGraphObject16* obj : PumpModules)
+        if (auto* module = dynamic_cast<TPumpModuleObject*>(obj)) module->SelectEquipment();
+    ForEachFlatStation([](TFlatStation& station) { station.SelectPump(); });
 }
 
 void TCalcObject::FlatStationResults()

@@ -167,7 +167,9 @@ public:
     virtual void SectionTotals();
     // The sections of the heat buffers' connection runs choose their sizes again.
     virtual void RefreshBufferRuns();
-    virtual void ApplyEquipmentResistances() {}
+    // The pump modules' catalog Kv put on their connection sections, the flat stations' zone
+    // valves on theirs, once the flows are known.
+    virtual void ApplyEquipmentResistances();
     // Smaller pipes where a run has pressure to spare, pass after pass until nothing changes; a
     // single pass only works out the surpluses.
     virtual void CorrectDiameters(bool singlePass = false);
@@ -186,7 +188,9 @@ public:
     // circuit's gravitational pressure; the receivers hear of it unless the flow analysis will.
     void SetCircuitPressureDrops();
     virtual void FloorConstructionSteps() {}
-    virtual void EquipmentResults() {}
+    // The pump modules choose their pumps for the pressures the valves stage left them, and so
+    // do the flat stations for their modules.
+    virtual void EquipmentResults();
     // The pump, the available pressure, misplaced pumps and the equipment's own result checks;
     // answers the result flag.
     virtual bool ResultChecks();
@@ -214,7 +218,7 @@ public:
     void SortEquipment();
     // Every heat buffer's charging flow onto the sections of its two connection runs.
     void ChargeHeatBuffers();
-    // Every heat buffer's step; the positive loads summed into HeatBufferLoadTotal.
+    // Every heat buffer sized for its stations; the positive loads summed into HeatBufferLoadTotal.
     void HeatBufferSteps();
     // Flat-station design load, reduced load and simultaneity, with the advice 60121.
     void FlatStationResults();
@@ -222,6 +226,8 @@ public:
     void ForEachRoom(const std::function<void(TPom&)>& routine);
     // The routine on each object of the named layer of every picture, in order.
     void ForEachOnLayer(const char* layer, const std::function<void(TGraphObject16&)>& routine);
+    // The routine on each flat station the run collected.
+    void ForEachFlatStation(const std::function<void(TFlatStation&)>& routine);
     // The routine on each section of the buffer's supply and return connection runs, from its
     // connection sections up through the parents.
     static void ForEachBufferRunSection(THeatBufferObject& buffer, const std::function<void(TDzialka&)>& routine);

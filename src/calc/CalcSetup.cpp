@@ -76,6 +76,8 @@ bool CalcSetupConvertOne(THvVectPicture& picture)
 
 void CalcSetupReset(TGraphObject16& obj)
 {
+    // The sums of an earlier run must not add to this one's.
+    if (auto* section = dynamic_cast<TDzialka*>(&obj)) section->ResetFlatStationSums();
     if (auto* receiver = dynamic_cast<TOdbiornik*>(&obj))
         receiver->ResetCalculation();
     else if (auto* bypass = dynamic_cast<TByPass1PipeV*>(&obj))

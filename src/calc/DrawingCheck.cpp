@@ -88,8 +88,12 @@ void TCalcObject::DrawingCheck()
         DrawingCheckEach<TPomObject>(picture, hvlayer::Rooms, [&number](TPomObject& o) { o.CheckOverlap(number++); });
         SetProgress(12);
         number = 0;
-        DrawingCheckEach<TZCGrzObject>(picture, hvlayer::Radiators,
-                                       [&number](TZCGrzObject& o) { o.CheckConnections(number++); });
+        {
+            // The radiators look for overlaps among themselves.
+            const TReceiverOverlapGrid overlaps{picture.TypedLayer(hvlayer::Radiators)};
+            DrawingCheckEach<TZCGrzObject>(picture, hvlayer::Radiators,
+                                           [&number](TZCGrzObject& o) { o.CheckConnections(number++); });
+        }
         number = 0;
         DrawingCheckEach<TGrzPodl>(picture, hvlayer::FloorHeating,
                                    [&number](TGrzPodl& o) { o.CheckDrawingForCalculation(number++); });

@@ -8,6 +8,7 @@
 #include "foundation/EmptyValues.h"
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
+#include "model/FlatStation.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "model/Zmiesz.h"
@@ -47,6 +48,9 @@ bool TCalcObject::ResultChecks()
     ForEachOnLayer(hvlayer::MixingSystems, [](TGraphObject16& obj) {
         auto* equipment = dynamic_cast<TSymbolZmieszObject*>(&obj);
         if (equipment && !equipment->Symbol.empty()) equipment->CheckResults();
+    });
+    ForEachOnLayer(hvlayer::OtherReceivers, [](TGraphObject16& obj) {
+        if (auto* station = dynamic_cast<TFlatStation*>(&obj)) station->CheckPump();
     });
     return CalcResultsOk;
 }

@@ -300,14 +300,19 @@ uint32_t TDzialka::RunDiameterMaskDown(uint32_t mask, TDzialka* section, bool& f
 
 // ---------------------------------------------------------------- calculation
 
+void TDzialka::ResetFlatStationSums()
+{
+    FFlatStationCount = 0;
+    FCircuitHeatMax = FCircuitHeatSum = FStationHeatMax = FStationHeatSum = 0;
+    FCircuitFlowMax = FCircuitFlowSum = FStationFlowMax = FStationFlowSum = 0;
+}
+
 void TDzialka::ResetState()
 {
     TLineObject::ResetState();
     Equipment = nullptr;
     MixingSystem = nullptr;
-    FFlatStationCount = 0;
-    FCircuitHeatMax = FCircuitHeatSum = FStationHeatMax = FStationHeatSum = 0;
-    FCircuitFlowMax = FCircuitFlowSum = FStationFlowMax = FStationFlowSum = 0;
+    ResetFlatStationSums();
     Parent = nullptr;
     LevelValue = 0;
     DiameterIndex = 255;

@@ -110,6 +110,8 @@ public:
     // Before a run: the calculated values and the tree go; flows, heats, heights and the
     // designation stay.
     void ResetState() override;
+    // The flat stations behind the section counted and summed afresh: none yet.
+    void ResetFlatStationSums();
     // When the tree is dropped: the children list goes; parent and twin stay until the next reset.
     void ResetStatePartly() override;
 

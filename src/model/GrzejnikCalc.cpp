@@ -26,6 +26,7 @@
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/NastDzt.h"
+#include "model/OdbInny.h"
 #include "model/Pipe1.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -218,12 +219,13 @@ void TGrzejnik::CheckConnections(int32_t index)
             GrzCalcPost(*this, 59082, 0, EmptyReal, EmptyReal, 0);
     }
     RoomName = Room ? Room->Symbol : std::string();
-    if (Layer)
-        for (int32_t i = index + 1; i < Layer->Count(); ++i)
-            if (Layer->At(i) && GrzCalcOverlaps(*this, *Layer->At(i))) {
-                GrzCalcPost(*this, 59084, 0, EmptyReal, EmptyReal, 0);
-                break;
-            }
+    // Another radiator overlaps this one only where their boxes meet.
+    if (Layer && TReceiverOverlapGrid::AnyFrom(*Layer, index + 1, std::min<int64_t>(X, int64_t(X) + DX) - 1,
+                                               std::min<int64_t>(Y, int64_t(Y) + DY) - 1,
+                                               std::max<int64_t>(X, int64_t(X) + DX) + 1,
+                                               std::max<int64_t>(Y, int64_t(Y) + DY) + 1,
+                                               [this](TGraphObject16& other) { return GrzCalcOverlaps(*this, other); }))
+        GrzCalcPost(*this, 59084, 0, EmptyReal, EmptyReal, 0);
     if (TDKGrz0* item = GetCatalogItem()) {
         SetStyle(static_cast<uint8_t>(item->GetTypeCode()));
         SizeInMetres = item->GetSizeKind();

@@ -2,6 +2,7 @@
 // The other heat receiver: a consumer given by its heat output and its flow or cooling, with its
 // resistance and water capacity, on the other-receivers layer.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <unordered_map>
@@ -138,6 +139,10 @@ public:
     bool Holds(const TLayer16* layer) const;
     // Places in the layer of the line objects whose boxes reach the given box, ascending.
     std::vector<int32_t> Near(const TLayer16* layer, int64_t x1, int64_t y1, int64_t x2, int64_t y2) const;
+    // Whether an object of the layer from place `from` on passes the test: with the grid in use
+    // holding the layer only those whose boxes reach the given box are tried, else all of them.
+    static bool AnyFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                        const std::function<bool(TGraphObject16&)>& test);
 
 private:
     struct TLayerGrid {

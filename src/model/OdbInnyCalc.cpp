@@ -135,21 +135,28 @@ std::vector<int32_t> TReceiverOverlapGrid::Near(const TLayer16* layer, int64_t x
     return found;
 }
 
-bool TOdbInny::OverlapsAnyIn(TLayer16& layer, int32_t from)
+bool TReceiverOverlapGrid::AnyFrom(TLayer16& layer, int32_t from, int64_t x1, int64_t y1, int64_t x2, int64_t y2,
+                                   const std::function<bool(TGraphObject16&)>& test)
 {
-    const TReceiverOverlapGrid* grid = TReceiverOverlapGrid::Current();
+    const TReceiverOverlapGrid* grid = Current();
     if (grid && grid->Holds(&layer)) {
-        const int64_t x1 = std::min<int64_t>(X, int64_t(X) + DX) - OdbGridReach;
-        const int64_t x2 = std::max<int64_t>(X, int64_t(X) + DX) + OdbGridReach;
-        const int64_t y1 = std::min<int64_t>(Y, int64_t(Y) + DY) - OdbGridReach;
-        const int64_t y2 = std::max<int64_t>(Y, int64_t(Y) + DY) + OdbGridReach;
         for (int32_t i : grid->Near(&layer, x1, y1, x2, y2))
-            if (i >= from && i < layer.Count() && layer.At(i) && OverlapsReceiver(*layer.At(i))) return true;
+            if (i >= from && i < layer.Count() && layer.At(i) && test(*layer.At(i))) return true;
         return false;
     }
-    for (int32_t i = from; i < layer.Count(); ++i)
-        if (layer.At(i) && OverlapsReceiver(*layer.At(i))) return true;
+    for (int32_t i = std::max(from, 0); i < layer.Count(); ++i)
+        if (layer.At(i) && test(*layer.At(i))) return true;
     return false;
+}
+
+bool TOdbInny::OverlapsAnyIn(TLayer16& layer, int32_t from)
+{
+    const int64_t x1 = std::min<int64_t>(X, int64_t(X) + DX) - OdbGridReach;
+    const int64_t x2 = std::max<int64_t>(X, int64_t(X) + DX) + OdbGridReach;
+    const int64_t y1 = std::min<int64_t>(Y, int64_t(Y) + DY) - OdbGridReach;
+    const int64_t y2 = std::max<int64_t>(Y, int64_t(Y) + DY) + OdbGridReach;
+    return TReceiverOverlapGrid::AnyFrom(layer, from, x1, y1, x2, y2,
+                                         [this](TGraphObject16& other) { return OverlapsReceiver(other); });
 }
 
 void TOdbInny::CheckConnections(int32_t index)

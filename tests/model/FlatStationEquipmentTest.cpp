@@ -10,6 +10,7 @@
 
 #include "FlatStationFixture.h"
 #include "ReceiverCalcFixtures.h"
+#include "calc/CalcRun.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/DztData.h"
 #include "catalog16/DztFixtures.h"
@@ -448,4 +449,48 @@ TEST_F(FlatStationEquipment, DescriptionNamesTheCatalogTypeAndPosition)
     s->GetDescription(text);
     EXPECT_EQ(text.rfind("  X=", 0), 0u) << "a type the catalog does not list has no name";
     catalog.TypeNames = saved;
+}
+
+// In a run the zone's valves go on once the flows are known, the module's pump is chosen with the
+// other equipment's results and checked with the results.
+TEST_F(FlatStationEquipment, TheRunPreparesTheZoneAndChoosesAndChecksThePump)
+{
+    TTestPumpCatalog pumps;
+    pumps.Add(MakeTestPump("P-HIGH", {{"I", TestPumpParabola(8, 0, 5)}}));
+    TCatFlatStationItem& item = Item("FS", TCatFlatStationItem::HvMIXH2O);
+    item.KvHv = 2;
+    item.Pumps = {"P-HIGH"};
+    TFlatStation* s = Station("FS");
+    s->ResetState();
+    ASSERT_NE(s->Module, nullptr);
+    TZmieszObject& m = *s->Module;
+    const double t = 60;
+    m.TZmiesz = t;
+    m.G2 = HeatCarrierDensity(t) / 3600 * 2;
+    const double perMetre = WaterDensity(t) * 9.81 * PumpViscosityFactor(HeatCarrierViscosity(t) / WaterViscosity(t));
+    m.dPpomp = 7 * perMetre;
+
+    TCalcErrors errors;
+    const auto pumpMessages = [&errors] {
+        std::vector<int> ids;
+        for (int id : CalcMessages(errors))
+            if (id >= 60111 && id <= 60114) ids.push_back(id);
+        return ids;
+    };
+    TSilentCalcReporter reporter;
+    TCalcObject calc(*doc, reporter);
+    calc.FlatStations = {s};
+    calc.ApplyEquipmentResistances();
+    ASSERT_NE(s->ZoneSupplyResistance, nullptr);
+    ASSERT_NE(s->ZoneReturnResistance, nullptr);
+    EXPECT_NEAR(s->ZoneSupplyResistance->KvValue, 2 * 1.414213562 * KvFactor, 1e-9);
+    calc.EquipmentResults();
+    EXPECT_EQ(s->GetPumpDisplaySymbol(), "P-HIGH");
+    calc.ResultChecks();
+    EXPECT_EQ(pumpMessages(), std::vector<int>{}) << "8 m against 7 m needed";
+    m.dPpomp = 5 * perMetre;
+    calc.ResultChecks();
+    EXPECT_EQ(pumpMessages(), std::vector<int>{60114}) << "8 m against 5 m needed";
+    calc.FlatStations.clear();
+    s->ResetStatePartly();
 }

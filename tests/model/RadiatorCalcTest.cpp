@@ -21,6 +21,7 @@
 #include "model/Armakce2.h"
 #include "model/DOgol.h"
 #include "model/NastDzt.h"
+#include "model/OdbInny.h"
 #include "model/Pipe1.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
@@ -803,4 +804,45 @@ TEST_F(RadiatorCalc, DrawingCheckEntries)
         EXPECT_EQ(CalcMessages(errors), c.Messages);
         EXPECT_EQ(r->RoomName, c.Room);
     }
+}
+
+// The drawing check finds a radiator over a later one through the grid of the radiators' layer as
+// the walk over the whole layer does: overlapping, only touching along an edge, across the grid's
+// cells, drawn upwards below the origin, inside one too large for the cells, alone.
+TEST_F(RadiatorCalc, OverlapsFoundThroughTheGridAreThoseOfTheWholeWalk)
+{
+    const std::array<int32_t, 4> shapes[] = {
+        {0, 0, 100, 30},        {50, 10, 100, 30},              // overlapping
+        {1000, 0, 100, 30},     {1100, 0, 100, 30},             // side by side, touching
+        {2000, 0, 100, 30},     {2000, 30, 100, 30},            // one on the other, touching
+        {250, 250, 20, 20},     {262, 262, 40, 40},             // across a cell boundary
+        {-600, -600, 40, -30},  {-570, -610, 40, 40},           // drawn upwards, below the origin
+        {30000, 30000, 10, 10}, {20000, 20000, 30000, 30000},  // inside a very large one
+        {9000, 9000, 50, 50},                                   // alone
+    };
+    TLayer16* layer = picture->TypedLayer(hvlayer::Radiators);
+    std::vector<TGrzejnik*> radiators;
+    for (const auto& s : shapes) {
+        TGrzejnik* r = AddRadiator(0, 0);
+        r->SetGeometry(s[0], s[1], s[2], s[3]);
+        radiators.push_back(r);
+    }
+    const auto overlaps = [&] {
+        std::vector<bool> found;
+        for (TGrzejnik* r : radiators) {
+            const auto posted = [&] {
+                const std::vector<int> ids = CalcMessages(errors);
+                return std::count(ids.begin(), ids.end(), 59084);
+            };
+            const auto before = posted();
+            r->CheckConnections(layer->IndexOf(r));
+            found.push_back(posted() > before);
+        }
+        return found;
+    };
+    const std::vector<bool> walked = overlaps();
+    EXPECT_EQ(walked, (std::vector<bool>{true, false, false, false, false, false, true, false, true, false, true, false,
+                                          false}));
+    const TReceiverOverlapGrid grid{layer};
+    EXPECT_EQ(overlaps(), walked);
 }

@@ -2,6 +2,8 @@
 // command with the silent reporter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <functional>
@@ -12,10 +14,17 @@
 #include <vector>
 
 #include "PipeCalcFixtures.h"
+#include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
+#include "calc/Obieg.h"
 #include "calc/HeatCarrier.h"
+#include "catalog16/DKGrz.h"
+#include "catalogs/DMCatFlatStations.h"
+#include "catalogs/EquipmentData.h"
+#include "catalog16/Katalog.h"
+#include "common/JoinedSections.h"
 #include "common/TestUtil.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -23,6 +32,8 @@
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
+#include "model/FlatStation.h"
+#include "model/Grzejnik.h"
 #include "model/DocumentForms.h"
 #include "model/HvVectPicture.h"
 #include "model/OdbInny.h"
@@ -30,6 +41,7 @@
 #include "model/Przew.h"
 #include "model/ZCObject.h"
 #include "platform/rtl/Files.h"
+#include "results/Wyniki.h"
 
 namespace {
 
@@ -46,10 +58,15 @@ protected:
         const std::string dir = TempPath("whole-run");
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        ProjectFileName = dir + "/riser.grd";
         Project = std::make_unique<PipeCalcProject>();
+        // A new document names itself: the test's project goes in the test's folder.
+        ProjectFileName = dir + "/riser.grd";
+        // The small installations run slower than the series wants: the runs here are not about
+        // the velocity warnings of the results.
+        Project->Holder->MinVelocityFactor.fill(0);
         Doc = Project->Doc.get();
         Picture = Doc->Pictures.front().get();
+        Joined = std::make_unique<TJoinedSections>(*Picture);
         TDOgol& g = *Doc->General;
         g.SupplyTemperature = 70;
         g.TemperatureDifference = 20;
@@ -60,25 +77,11 @@ protected:
     }
     void TearDown() override
     {
+        Joined.reset();
         Project.reset();
         SetDocumentForms(std::move(FSaved));
     }
-    v16::TConnector* Node(int32_t x, int32_t y)
-    {
-        v16::TConnector*& node = Nodes[{x, y}];
-        if (!node) {
-            node = new v16::TConnector(x, y);
-            Picture->AddToConnectorsLayer(node);
-        }
-        return node;
-    }
-    void Join(TDzialka* s, int32_t x1, int32_t y1, int32_t x2, int32_t y2)
-    {
-        s->StartNode = Node(x1, y1);
-        s->StartNode->AttachObject(s);
-        s->EndNode = Node(x2, y2);
-        s->EndNode->AttachObject(s);
-    }
+    void Join(TDzialka* s, int32_t x1, int32_t y1, int32_t x2, int32_t y2) { Joined->Join(s, x1, y1, x2, y2); }
     template <class T>
     T* Add(const char* layer, T* obj)
     {
@@ -104,6 +107,15 @@ protected:
         rect->Room->HeatLoss = 0;
         Join(Add(hvlayer::HeatSources, new TZCObject(-50, 0)), 0, 0, 10, 0);
     }
+    // A receiver of the given output on the other receivers' layer, losing 1000 Pa at its flow.
+    TOdbInny* Receiver(int32_t x, int32_t y, double heat)
+    {
+        auto* r = Add(hvlayer::OtherReceivers, new TOdbInny(x, y));
+        r->HeatOutput = heat;
+        r->Resistance = 1000;
+        r->Capacity = 10;
+        return r;
+    }
     // The circulating pump on a main pipe; a run needs one or a given available pressure.
     void PumpOn(TPrzewod* pipe, int32_t x, int32_t y)
     {
@@ -111,6 +123,33 @@ protected:
         pump->SetStyle(0);
         pump->ConnectWithOthers();
         EXPECT_EQ(pump->Owner, pipe);
+    }
+    // A riser of `count` receivers, `pitch` apart, each made by `make` near (x, y) for x = pitch,
+    // 2 pitch, ..., y = 250, on a supply and a return connection pipe leaving the riser at a tee;
+    // `make` may move the receiver's supply and return points (x1, y1, x2, y2) from (x, y) and
+    // (x + 10, y). The main supply carries the pump. Answers the riser's supply pipes, the main one
+    // first.
+    using TMakeReceiver = std::function<TDzialka*(int32_t x, int32_t y, std::array<int32_t, 4>& points)>;
+    std::vector<TPrzewod*> Riser(int count, const TMakeReceiver& make, int32_t pitch = 100)
+    {
+        RoomAndSource();
+        // The series' branch pieces for the tees of the riser.
+        for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) Project->AddCatalogFitting(symbol, 34);
+        const int32_t y = 200;
+        std::vector<TPrzewod*> riser{Pipe(true, 0, 0, 0, y)};
+        PumpOn(riser.front(), 0, 100);
+        Pipe(false, 10, y + 10, 10, 0);
+        for (int j = 1; j <= count; ++j) {
+            const int32_t x = j * pitch;
+            riser.push_back(Pipe(true, x - pitch, y, x, y));
+            Pipe(false, x + 10, y + 10, x + 10 - pitch, y + 10);
+            std::array<int32_t, 4> p{x + 40, y + 50, x + 50, y + 50};
+            TDzialka* r = make(p[0], p[1], p);
+            Join(r, p[0], p[1], p[2], p[3]);
+            Pipe(true, x, y, p[0], p[1]);
+            Pipe(false, p[2], p[3], x + 10, y + 10);
+        }
+        return riser;
     }
     std::vector<int> Run()
     {
@@ -125,7 +164,7 @@ protected:
     std::unique_ptr<PipeCalcProject> Project;
     TDane* Doc = nullptr;
     THvVectPicture* Picture = nullptr;
-    std::map<std::pair<int32_t, int32_t>, v16::TConnector*> Nodes;
+    std::unique_ptr<TJoinedSections> Joined;
 
 private:
     std::unique_ptr<TDocumentForms> FSaved;
@@ -139,11 +178,8 @@ private:
 TEST_F(WholeRunTest, AReceiverOnTheSourceIsCalculatedEndToEnd)
 {
     RoomAndSource();
-    auto* receiver = Add(hvlayer::OtherReceivers, new TOdbInny(200, 0));
+    TOdbInny* receiver = Receiver(200, 0, 2000);
     Join(receiver, 200, 0, 190, 0);
-    receiver->HeatOutput = 2000;
-    receiver->Resistance = 1000;
-    receiver->Capacity = 10;
     TPrzewod* supply = Pipe(true, 0, 0, 200, 0);
     TPrzewod* back = Pipe(false, 190, 0, 10, 0);
     PumpOn(supply, 100, 0);
@@ -175,36 +211,231 @@ TEST_F(WholeRunTest, AReceiverOnTheSourceIsCalculatedEndToEnd)
 // riser at a tee: the flows add up the riser, every pipe carries a loss at its flow.
 TEST_F(WholeRunTest, ARiserOfReceivers)
 {
-    RoomAndSource();
-    // The series' branch pieces for the tees of the riser.
-    for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) Project->AddCatalogFitting(symbol, 34);
-    const int32_t y = 200;
-    std::vector<TPrzewod*> riser;
-    TPrzewod* main = Pipe(true, 0, 0, 0, y);
-    PumpOn(main, 0, 100);
-    Pipe(false, 10, y + 10, 10, 0);
-    for (int j = 1; j <= 3; ++j) {
-        const int32_t x = j * 100;
-        riser.push_back(Pipe(true, x - 100, y, x, y));
-        Pipe(false, x + 10, y + 10, x - 90, y + 10);
-        auto* r = Add(hvlayer::OtherReceivers, new TOdbInny(x + 40, y + 50));
-        Join(r, x + 40, y + 50, x + 50, y + 50);
-        r->HeatOutput = 1000;
-        r->Resistance = 1000;
-        r->Capacity = 10;
-        Pipe(true, x, y, x + 40, y + 50);
-        Pipe(false, x + 50, y + 50, x + 10, y + 10);
-    }
+    const std::vector<TPrzewod*> riser =
+        Riser(3, [this](int32_t x, int32_t y, std::array<int32_t, 4>&) { return Receiver(x, y, 1000); });
+    TPrzewod* main = riser.front();
     EXPECT_TRUE(Run().empty());
     EXPECT_EQ(Doc->RunOutcome, roFinished);
     EXPECT_EQ(ReadAll(ChangeFileExt(ProjectFileName, ".gre")), "G_HV-ERR3.80");
     const double g = 1000 / (HeatCarrierSpecificHeat(60) * 20);
     EXPECT_NEAR(main->Flow, 3 * g, 3e-6 * g);
-    for (int j = 0; j < 3; ++j) EXPECT_NEAR(riser[j]->Flow, (3 - j) * g, 3e-6 * g) << j;
-    for (TGraphObject16* obj : {static_cast<TGraphObject16*>(main), static_cast<TGraphObject16*>(riser[2])}) {
-        auto* pipe = static_cast<TPrzewod*>(obj);
+    for (int j = 1; j <= 3; ++j) EXPECT_NEAR(riser[j]->Flow, (4 - j) * g, 3e-6 * g) << j;
+    for (TPrzewod* pipe : {main, riser[3]}) {
         EXPECT_GT(pipe->PressureLossValue, 0);
         EXPECT_DOUBLE_EQ(pipe->PressureLossValue, pipe->PressureLoss());
     }
-    EXPECT_GT(riser[0]->PressureLossValue, riser[2]->PressureLossValue) << "three times the flow, the same size";
+    EXPECT_GT(riser[1]->PressureLossValue, riser[3]->PressureLossValue) << "three times the flow, the same size";
+}
+
+namespace {
+
+// The output of a catalog radiator (W): the most the water can give, c G (t - ti), shrunk by the
+// radiator's exchange at its size, worked here from the catalog constants.
+double WrunRadiatorOutput(const TCDKGrz& item, int row, double inlet, double room, double g, double factor)
+{
+    const double c = CalcSpecificHeat;
+    const double k = item.A0 * std::pow(item.SizeBase + item.SizePerElement * item.Rows[row].Count, item.A1);
+    const double beta = k / (c * factor);
+    const double e = item.A3 * std::pow(g, item.A4);
+    const double dt = inlet - room;
+    return c * g * dt * (1 - std::pow(1 + beta * item.A2 * std::pow(dt, item.A2) * std::pow(g, e - 1), -1 / item.A2));
+}
+
+}  // namespace
+
+// A riser of three radiators, each the only one in its room: each is sized for its room's loss at
+// the flow of that loss, gives the output of its catalog formula at the flow and inlet temperature
+// of the run, and the flows add up the riser.
+TEST_F(WholeRunTest, ARiserOfRadiators)
+{
+    auto item = std::make_unique<TCDKGrz>();
+    item->Symbol = "P22";
+    item->TypeCode = 2;
+    item->Height = 0.6;
+    item->ConnectionMask = 0x3F;
+    item->LengthPerElement = 0.1;
+    item->A0 = 50;
+    item->A1 = 1;
+    item->A2 = 0.3;
+    item->A3 = 1;
+    item->A4 = 0;
+    item->SizePerElement = 1;
+    for (int16_t count : {10, 20, 30}) {
+        TGrzSizeRow row;
+        row.Count = count;
+        item->Rows.push_back(row);
+    }
+    std::fill(std::begin(item->HeatFactors), std::end(item->HeatFactors), uint8_t(100));
+    std::fill(std::begin(item->KvFactors), std::end(item->KvFactors), uint8_t(100));
+    item->ValveSizeMask = 0x7F;
+    for (auto& pair : item->KvPair) {
+        pair[0] = 1.5;
+        pair[1] = 0;
+    }
+    const TCDKGrz* catalog = item.get();
+    ASSERT_TRUE(Project->Holder->RadiatorCache->Insert(item.release()));
+
+    const int32_t losses[] = {800, 1000, 1200};
+    std::vector<TGrzejnik*> radiators;
+    const std::vector<TPrzewod*> riser = Riser(3, [&](int32_t x, int32_t y, std::array<int32_t, 4>& points) {
+        // Its room away from the installation's.
+        const std::string symbol = "R" + std::to_string(radiators.size() + 1);
+        const int32_t left = 5000 + x * 10;
+        auto* rect = Add(hvlayer::Rooms, new TPomObject(left, 5000, left + 500, 5500));
+        rect->EnsureRoom();
+        rect->Room->Symbol = symbol;
+        rect->Room->DesignTemperature = 20;
+        rect->Room->HeatLoss = losses[radiators.size()];
+        // Its body 140 wide and 60 high above (x, y + 60); supplied at the top left and returned
+        // at the bottom left.
+        auto* r = Add(hvlayer::Radiators, new TGrzejnik(x, y + 60));
+        r->SetStyle(2);
+        r->Symbol = "P22";
+        r->RoomSymbol = symbol;
+        r->SupplyPosition = 3;
+        r->ReturnPosition = 2;
+        points = {x, y + 5, x, y + 55};
+        radiators.push_back(r);
+        return r;
+    }, 200);
+    // The radiators have no valves to throttle: those near the source tell their surplus
+    // pressure after the whole run, which is all the run has to say.
+    const std::vector<int> posted = Run();
+    EXPECT_FALSE(posted.empty());
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), 60118), static_cast<long>(posted.size()));
+    EXPECT_EQ(Doc->RunOutcome, roFinishedWithErrors);
+    double total = 0;
+    for (size_t j = 0; j < radiators.size(); ++j) {
+        SCOPED_TRACE(j);
+        TGrzejnik& r = *radiators[j];
+        // G = Q / (c(60 °C) × 20 K) for the room's loss.
+        const double g = losses[j] / (HeatCarrierSpecificHeat(60) * 20);
+        EXPECT_NEAR(r.Flow, g, g * 1e-6);
+        total += g;
+        const double q = WrunRadiatorOutput(*catalog, r.SizeRow, r.InletTemperature(), 20, r.Flow, r.OutputFactor);
+        EXPECT_NEAR(r.HeatOutput, q, 0.5) << "rounded to watts as the size choice compares it";
+        EXPECT_GE(r.HeatOutput, 0.97 * losses[j]);
+        if (r.SizeRow > 0) {
+            const double smaller =
+                WrunRadiatorOutput(*catalog, r.SizeRow - 1, r.InletTemperature(), 20, r.Flow, r.OutputFactor);
+            EXPECT_LT(smaller, 0.97 * losses[j]) << "the smallest size that serves";
+        }
+    }
+    EXPECT_NEAR(riser.front()->Flow, total, total * 1e-6);
+}
+
+// Two flat stations on a riser, each taking the primary flow of its heat exchanger's
+// characteristic at the run's temperatures: the riser carries their sum and counts them, run
+// after run of the same project and with pressure given to spare.
+TEST_F(WholeRunTest, FlatStationsOnARiser)
+{
+    EquipmentData().FlatStations.ResetProject();
+    DM_CatFlatStations().Clear();
+    auto item = std::make_unique<TCatFlatStationItem>();
+    item->Symbol = "FS";
+    item->Typ = TCatFlatStationItem::H2O;
+    THeatExchangerCharItem c;
+    c.TCW = 10;
+    c.THW = 50;
+    c.TS = 65;
+    c.A[0] = 600;
+    item->Characteristic.push_back(c);
+    DM_CatFlatStations().Add(std::move(item));
+    std::vector<TFlatStation*> stations;
+    const std::vector<TPrzewod*> riser = Riser(2, [&](int32_t x, int32_t y, std::array<int32_t, 4>&) {
+        auto* s = Add(hvlayer::OtherReceivers, new TFlatStation(x, y));
+        s->Symbol = "FS";
+        s->ObjectSubtype = 1;
+        s->D_QHW_lmin = 12;
+        stations.push_back(s);
+        return s;
+    });
+    struct TCase {
+        const char* Name;
+        double Available;
+    } cases[] = {{"no available pressure given", EmptyReal},
+                 {"the same project again", EmptyReal},
+                 {"200 kPa available", 200000}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Doc->General->AvailablePressure = c.Available;
+        EXPECT_EQ(Run(), std::vector<int>{});
+        // 600 l/h at the density of the mean of the run's supply and return temperatures.
+        const double g = HeatCarrierDensity(60) * 600 / 3600000;
+        for (TFlatStation* s : stations) EXPECT_NEAR(s->Flow, g, g * 1e-9);
+        EXPECT_NEAR(riser.front()->Flow, 2 * g, 2e-6 * g);
+        EXPECT_GT(stations[0]->QHW, 0);
+        EXPECT_EQ(riser.front()->FlatStationCount(), 2);
+    }
+    DM_CatFlatStations().Clear();
+    EquipmentData().FlatStations.ResetProject();
+}
+
+namespace {
+
+// Pa/m of a pipe of inner diameter d (m) and wall roughness k (m) at velocity v (m/s) and water
+// temperature t: λ / d × ρ v² / 2, λ = 64 / Re in laminar flow and from the Colebrook equation
+// (solved here to the last digit) in turbulent flow; 0 in between, where the run blends the two.
+double WrunUnitLoss(double d, double k, double v, double t)
+{
+    const double re = v * d / HeatCarrierViscosity(t);
+    double lambda = 0;
+    if (re <= 2300) {
+        lambda = 64 / re;
+    } else if (re > 4000) {
+        lambda = 0.02;
+        for (int i = 0; i < 200; ++i) {
+            const double r = -2 * std::log10(k / d / 3.72 + 2.51 / (re * std::sqrt(lambda)));
+            lambda = 1 / (r * r);
+        }
+    } else {
+        return 0;
+    }
+    return lambda / d * HeatCarrierDensity(t) * v * v / 2;
+}
+
+}  // namespace
+
+// The results of a run read back: the circuit has the pressure the source gives beyond its own
+// loss, with its gravitational pressure; every pipe reports the unit loss of its velocity and
+// water temperature, in laminar flow to the receiver and turbulent flow in the mains. (One
+// receiver: the results reader finds the branch pieces of the tees by the series' catalog, which
+// this project keeps only in memory.)
+TEST_F(WholeRunTest, ResultsOfARunReadBack)
+{
+    RoomAndSource();
+    TOdbInny* receiver = Receiver(200, 300, 3000);
+    Join(receiver, 200, 300, 190, 300);
+    TPrzewod* supply = Pipe(true, 0, 0, 200, 0);
+    Pipe(true, 200, 0, 200, 300);
+    Pipe(false, 190, 300, 190, 10);
+    Pipe(false, 190, 10, 10, 0);
+    PumpOn(supply, 100, 0);
+    // More than the installation needs, past the source's own loss of 5000 Pa.
+    Doc->General->AvailablePressure = 50000;
+    for (int id : Run()) EXPECT_TRUE(id == 57018 || id == 60119) << id << ": only warnings of surplus pressure";
+    EXPECT_EQ(Doc->RunOutcome, roFinishedWithErrors);
+    TDane* saved = ProjectDocument;
+    ProjectDocument = Doc;
+    ASSERT_TRUE(LoadResults());
+    ASSERT_NE(Wyniki, nullptr);
+    ASSERT_NE(Wyniki->Circuits, nullptr);
+    ASSERT_EQ(Wyniki->Circuits->GetCount(), 1);
+    const TObieg& circuit = *Wyniki->Circuits->Circuit(0);
+    EXPECT_NEAR(circuit.CircuitPressureDrop, 50000 - 5000 + circuit.GravityPressure, 1e-6);
+    int laminar = 0, turbulent = 0;
+    for (TDzialka* section : Wyniki->PipeLines) {
+        auto* pipe = dynamic_cast<TPrzewod*>(section);
+        if (!pipe || !(pipe->Velocity > 0)) continue;
+        const double d = Project->Series->RowInnerDiameter(pipe->DiameterIndex);
+        const double t = pipe->InletTemperature();
+        const double r = WrunUnitLoss(d, DaneKat->SlotRoughness(pipe->SeriesIndex) / 1000, pipe->Velocity, t);
+        if (r == 0) continue;
+        // The run settles λ to 0.1 %.
+        EXPECT_NEAR(pipe->UnitLoss, r, 2e-3 * r) << pipe->ObjectNumber;
+        ++(pipe->Velocity * d / HeatCarrierViscosity(t) <= 2300 ? laminar : turbulent);
+    }
+    EXPECT_EQ(laminar + turbulent, 4);
+    FreeResults();
+    ProjectDocument = saved;
 }
