@@ -130,7 +130,6 @@ void TPlotPrev::SetPlotData(TVectPicturesPlotData16* Value)
 void TPlotPrev::PictureChanged()
 {
     FPage.reset();
-    if (FPlotData) FPage = FPlotData->RenderPicturePage(FPlotData->GetCurrentPicture(), PreviewDpi);
     Invalidate();
 }
 
@@ -144,4 +143,21 @@ void TPlotPrev::ZoomIn() { SetScale(FScale * 3 / 2); }
 void TPlotPrev::ZoomOut() { SetScale(FScale * 2 / 3); }
 void TPlotPrev::ZoomAll() { SetScale(100); }
 
-void TPlotPrev::Paint() { PaintSheet(*Canvas(), GetClientRect(), GetColor(), FPage.get(), FScale); }
+void TPlotPrev::Paint()
+{
+    TCanvas& c = *Canvas();
+    const TRect client = GetClientRect();
+    if (FPlotData && FPlotData->GetPicture(FPlotData->GetCurrentPicture())) {
+        // The page is drawn for the size it is shown at, so that thin lines stay.
+        const TPictureLayOut& layout = *FPlotData->GetPictureLayOut();
+        const int w = client.Width() - 2 * PrevMargin - PrevShadow, h = client.Height() - 2 * PrevMargin - PrevShadow;
+        const double fit = std::min(double(w) / std::max(1, layout.PhysicalWidth()),
+                                    double(h) / std::max(1, layout.PhysicalHeight())) * FScale / 100.0;
+        const int dpi = std::max(10, static_cast<int>(fit * 254));
+        if (!FPage || FPageDpi != dpi) {
+            FPage = FPlotData->RenderPicturePage(FPlotData->GetCurrentPicture(), dpi);
+            FPageDpi = dpi;
+        }
+    }
+    PaintSheet(c, client, GetColor(), FPage.get(), FScale);
+}

@@ -60,8 +60,8 @@ public:
     void ZoomAll();
     bool ShowPagination = false;
     bool ShowPageNumbers = false;
+    // The page as last painted.
     const TBitmap* PageBitmap() const { return FPage.get(); }
-    static constexpr int PreviewDpi = 50;
 
 protected:
     void Paint() override;
@@ -70,4 +70,5 @@ private:
     TVectPicturesPlotData16* FPlotData = nullptr;  // not owned
     std::unique_ptr<TBitmap> FPage;
     int32_t FScale = 100;
+    int FPageDpi = 0;
 };

@@ -299,7 +299,7 @@ bool TDM_Hv16_32Server::SavePictureAs(const std::string& FileName, v16::TVIPImag
     try {
         WriteFileAtomic(FileName, std::string_view(reinterpret_cast<const char*>(object->DrawingFile.data()),
                                                    object->DrawingFile.size()));
-    } catch (const Exception&) {
+    } catch (const std::exception&) {
         return false;
     }
     return true;
