@@ -5,6 +5,14 @@
 #include "app/Config.h"
 #include "app/Fmainadd.h"
 #include "calc/DMErrors.h"
+#include "catalog/DMCatProducers.h"
+#include "catalogs/CatDzt.h"
+#include "catalogs/DMCatHotWaterTanks.h"
+#include "catalogs/DMCatLowLossHeaders.h"
+#include "catalogs/DMCatPipes.h"
+#include "catalogs/DMCatPumpModules.h"
+#include "catalogs/DMCatPumps.h"
+#include "catalogs/DMCatRadiators.h"
 #include "controls/GroupBtn16.h"
 #include "datafw/ViewFormat.h"
 #include "foundation/MsgBox.h"
@@ -312,6 +320,101 @@ bool TDM_Hv16_32Server::ResaveDxf(const std::string& FileName)
         return false;
     }
     return true;
+}
+
+// ---------------------------------------------------------------- catalog services
+
+std::string TDM_Hv16_32Server::SelectRadiator(const std::string& Symbol)
+{
+    return DM_CatRadiators ? DM_CatRadiators->SelectRadiator(Symbol) : std::string();
+}
+
+std::string TDM_Hv16_32Server::SelectFitting(const std::string& Symbol, const TIntSet* Filter)
+{
+    std::string chosen;
+    if (DM_CatDzt) DM_CatDzt->SelectFitting(Symbol, Filter, chosen);
+    return chosen;
+}
+
+std::string TDM_Hv16_32Server::SelectPipe(const std::string& Symbol)
+{
+    return DM_CatPipes ? DM_CatPipes->SelectPipe(Symbol) : std::string();
+}
+
+void TDM_Hv16_32Server::ViewRadiatorCatalog(const std::string& Symbol)
+{
+    if (DM_CatRadiators) DM_CatRadiators->ViewCatalog(Symbol);
+}
+
+void TDM_Hv16_32Server::ViewFittingCatalog(const std::string& Symbol)
+{
+    std::string shown;
+    if (DM_CatDzt) DM_CatDzt->ViewFitting(Symbol, shown);
+}
+
+void TDM_Hv16_32Server::ViewPipeCatalog(const std::string& Symbol)
+{
+    if (DM_CatPipes) DM_CatPipes->ViewPipe(Symbol);
+}
+
+void TDM_Hv16_32Server::ViewProducerCatalog(const std::string& Symbol, const TIntSet* Data)
+{
+    std::string shown;
+    if (DM_CatProducers) DM_CatProducers->ViewProducer(Symbol, Data, shown);
+}
+
+bool TDM_Hv16_32Server::ShowRadiatorCatalogItem(const std::string& Symbol)
+{
+    return DM_CatRadiators && DM_CatRadiators->ShowRadiatorCard(0, Symbol);
+}
+
+bool TDM_Hv16_32Server::ShowFittingCatalogItem(const std::string& Symbol)
+{
+    return DM_CatDzt && DM_CatDzt->ShowFittingCard(Application ? Application->MainForm : nullptr, Symbol);
+}
+
+bool TDM_Hv16_32Server::ShowPipeCatalogItem(const std::string& Symbol)
+{
+    return DM_CatPipes && DM_CatPipes->ShowPipeCard(Application ? Application->MainForm : nullptr, Symbol);
+}
+
+bool TDM_Hv16_32Server::ShowProducerCatalogItem(const std::string& Symbol)
+{
+    return DM_CatProducers && DM_CatProducers->ShowProducer(Application ? Application->MainForm : nullptr, Symbol);
+}
+
+namespace {
+template <class TModule>
+void ViewEquipment(TModule* module, const std::string& Symbol, const TIntSet* Data)
+{
+    std::string shown;
+    if (module) module->ViewCatItem(Symbol, Data, shown);
+}
+}  // namespace
+
+void TDM_Hv16_32Server::ViewPumps(const std::string& Symbol, const TIntSet* Data)
+{
+    ViewEquipment(DM_CatPumps, Symbol, Data);
+}
+
+void TDM_Hv16_32Server::ViewPumpModules(const std::string& Symbol, const TIntSet* Data)
+{
+    ViewEquipment(DM_CatPumpModules, Symbol, Data);
+}
+
+void TDM_Hv16_32Server::ViewHeatBuffers(const std::string& Symbol, const TIntSet* Data)
+{
+    ViewEquipment(DM_CatHeatBuffers, Symbol, Data);
+}
+
+void TDM_Hv16_32Server::ViewHotWaterTanks(const std::string& Symbol, const TIntSet* Data)
+{
+    ViewEquipment(DM_CatHotWaterTanks, Symbol, Data);
+}
+
+void TDM_Hv16_32Server::ViewLowLossHeaders(const std::string& Symbol, const TIntSet* Data)
+{
+    ViewEquipment(DM_CatLowLossHeaders, Symbol, Data);
 }
 
 // ---------------------------------------------------------------- result prints

@@ -19,6 +19,7 @@ class TGroupPrintData;
 class TLinesPrintData;
 class TPageLayOut;
 class TPrintData;
+class TIntSet;
 class TTabData16;
 class TTabData16Interface;
 class TCustomForm;
@@ -66,6 +67,27 @@ public:
 
     // The plot data the preview of the current picture shows.
     TVectPicturesPlotData16& currentPicturePlotData() { return *FCurrentPicturePlotData; }
+
+    // ---- catalog services of the older code: each goes to its catalog module (nothing
+    // happens while the module is not there). Selects answer the chosen symbol, empty when none.
+    std::string SelectRadiator(const std::string& Symbol);
+    std::string SelectFitting(const std::string& Symbol, const TIntSet* Filter);
+    std::string SelectPipe(const std::string& Symbol);
+    void ViewRadiatorCatalog(const std::string& Symbol);
+    void ViewFittingCatalog(const std::string& Symbol);
+    void ViewPipeCatalog(const std::string& Symbol);
+    void ViewProducerCatalog(const std::string& Symbol, const TIntSet* Data);
+    // The item's card; a symbol without an item gives the module's message (1898, 1734, 67377,
+    // 1934) and false.
+    bool ShowRadiatorCatalogItem(const std::string& Symbol);
+    bool ShowFittingCatalogItem(const std::string& Symbol);
+    bool ShowPipeCatalogItem(const std::string& Symbol);
+    bool ShowProducerCatalogItem(const std::string& Symbol);
+    void ViewPumps(const std::string& Symbol, const TIntSet* Data);
+    void ViewPumpModules(const std::string& Symbol, const TIntSet* Data);
+    void ViewHeatBuffers(const std::string& Symbol, const TIntSet* Data);
+    void ViewHotWaterTanks(const std::string& Symbol, const TIntSet* Data);
+    void ViewLowLossHeaders(const std::string& Symbol, const TIntSet* Data);
 
     // ---- result prints
     // The older result tables the print sources read; the main window binds its tables to them.
