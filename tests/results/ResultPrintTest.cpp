@@ -13,6 +13,7 @@
 #include "calc/CalcRun.h"
 #include "calc/DMErrors.h"
 #include "calc/DiagLists.h"
+#include "common/CheckedGeneralData.h"
 #include "common/TestUtil.h"
 #include "controls/GroupBtn16.h"
 #include "controls/JwTabsClassic.h"
@@ -93,13 +94,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         ProjectFileName = dir + "/house.grd";
-        Doc.General->SupplyTemperature = 70;
-        Doc.General->TemperatureDifference = 20;
-        Doc.General->Variant = 0;
-        Doc.General->Zone = 20;
-        Doc.General->SourcePressureLoss = 5000;
-        Doc.General->WaterVolume = 100;
-        Doc.General->AvailablePressure = 10000;
+        SetCheckedGeneralData(Doc);
         ASSERT_TRUE(Doc.SaveProject());
         ASSERT_TRUE(CalculateProject(Doc, nullptr));
         ProjectDocument = &Doc;
