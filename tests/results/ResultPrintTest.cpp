@@ -32,6 +32,7 @@
 #include "platform/gui/Printers.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
+#include "printing/FPlotPrevcurrent16.h"
 #include "printing/PrintData.h"
 #include "printing/PrintPrev.h"
 #include "printing/VectPlotData16.h"
@@ -492,4 +493,25 @@ TEST(PlotPreviewTest, TheTabsFollowThePlotDataAndTheirPictures)
     EXPECT_TRUE(form.St_NoPictures->GetVisible());
     s.PicturesPlotRes->Clear();
     SelectedPlotPicture = nullptr;
+}
+
+TEST(PlotPreviewTest, TheCurrentDrawingsPreviewPlotsThroughTheServersPlotData)
+{
+    TF_PlotPrevcurrent16 form(nullptr);
+    EXPECT_EQ(form.PlotPrev, &DM_Hv16_32Server().currentPicturePlotData());
+    EXPECT_EQ(form.Tag, 110);
+    // Without a printer driver the plot says so and prints nothing.
+    const bool saved = NoPrinter;
+    NoPrinter = true;
+    auto picture = PlotPicture("KK 1");
+    form.PlotPrev->AddPicture(picture.get());
+    form.SetVisible(true);
+    const auto boxes = AnswerMessageBoxes(mrOk, [&] {
+        SendMouseEvent(form.B_Plot, WM_LBUTTONDOWN, {5, 5}, ssLeft);
+        SendMouseEvent(form.B_Plot, WM_LBUTTONUP, {5, 5});
+    });
+    NoPrinter = saved;
+    form.PlotPrev->Clear();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(LoadStr(2944).substr(0, 20)), std::string::npos);
 }
