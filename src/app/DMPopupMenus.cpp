@@ -8,9 +8,14 @@
 TDM_dxBarPopUpMenus* DM_dxBarPopUpMenus = nullptr;
 
 TDM_dxBarPopUpMenus::TDM_dxBarPopUpMenus()
-    : FTab(std::make_unique<TPopupMenu>(nullptr)), FErrList(std::make_unique<TPopupMenu>(nullptr))
+    : FTab(std::make_unique<TPopupMenu>(nullptr)),
+      FErrList(std::make_unique<TPopupMenu>(nullptr)),
+      FPrnPrev(std::make_unique<TPopupMenu>(nullptr)),
+      FPlotPrev(std::make_unique<TPopupMenu>(nullptr))
 {
     PMC_ErrList = FErrList.get();
+    PMC_PrnPrev = FPrnPrev.get();
+    PMC_PlotPrev = FPlotPrev.get();
     // Cut, copy, paste and clear are the window messages 768 .. 771 in the table windows.
     struct Item {
         const char* Name;

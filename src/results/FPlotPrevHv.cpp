@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/DMPopupMenus.h"
 #include "app/Fmainadd.h"
 #include "controls/JwTabsClassic.h"
 #include "drawing16/VectPicture16.h"
@@ -92,6 +93,7 @@ TF_PlotPrevHv::TF_PlotPrevHv(TComponent* AOwner) : TForm(AOwner)
     PlotPrev->SetName("PlotPrev");
     PlotPrev->SetParent(this);
     PlotPrev->SetAlign(alClient);
+    if (DM_dxBarPopUpMenus) PlotPrev->SetPopupMenu(DM_dxBarPopUpMenus->PMC_PlotPrev);
     PlotPrev->SetScale(97);
 
     OpenPlotPreviews().push_back(this);

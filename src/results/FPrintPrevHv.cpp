@@ -1,5 +1,6 @@
 #include "results/FPrintPrevHv.h"
 
+#include "app/DMPopupMenus.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "printing/PrintData.h"
@@ -35,6 +36,7 @@ TF_PrintPrevHv::TF_PrintPrevHv(TComponent* AOwner) : TForm(AOwner)
     PrintPrev->SetName("PrintPrev");
     PrintPrev->SetParent(this);
     PrintPrev->SetAlign(alClient);
+    if (DM_dxBarPopUpMenus) PrintPrev->SetPopupMenu(DM_dxBarPopUpMenus->PMC_PrnPrev);
     PrintPrev->SetColor(clBtnFace);
 
     P_Msg = new TPanel(this);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Config.h"
+#include "app/DMPopupMenus.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
@@ -244,12 +245,15 @@ TEST_F(ResultPrintTest, ThePreviewShowsTheGeneralResultsAndTheRadiators)
 {
     TDM_Hv16_32Server& s = DM_Hv16_32Server();
     TPrnResultTable general("General", 12), radiators("Radiator", 140);
+    TDM_dxBarPopUpMenus menus;
+    TGlobalOverride<TDM_dxBarPopUpMenus> shared(DM_dxBarPopUpMenus, &menus);
     s.TD_WOgol->SetTabData16(&general.Data);
     s.TD_WGrz->SetTabData16(&radiators.Data);
     ChoosePrint((1u << 0) | (1u << 3), 0);
     s.ShowPrintPreview();
     ASSERT_NE(s.PrintPreview(), nullptr);
     TPrintPrev& prev = *s.PrintPreview()->PrintPrev;
+    EXPECT_EQ(prev.GetPopupMenu(), menus.PMC_PrnPrev);
     EXPECT_FALSE(s.PrintPreview()->P_Msg->GetVisible());
     EXPECT_EQ(prev.PageCount(), s.GroupPrintData->PageCount);
     EXPECT_GE(prev.PageCount(), 3) << "one page of general results and the radiators over more";
@@ -273,6 +277,9 @@ TEST_F(ResultPrintTest, ThePreviewShowsTheGeneralResultsAndTheRadiators)
     const std::string pdf = TempPath("results.pdf");
     ASSERT_TRUE(s.GroupPrintData->PrintTo(pdf));
     EXPECT_EQ(ReadAll(pdf).substr(0, 4), "%PDF");
+    // The window goes before the shared menus it shows.
+    delete s.PrintPreview();
+    EXPECT_EQ(s.PrintPreview(), nullptr);
 }
 
 TEST_F(ResultPrintTest, TheFormatPageButtonsAskTheirTablesForFormatAndSort)
@@ -429,7 +436,10 @@ TEST(PlotPreviewTest, TheTabsFollowThePlotDataAndTheirPictures)
 {
     TDM_Hv16_32Server& s = DM_Hv16_32Server();
     auto plan = PlotPicture("KK 1"), riser = PlotPicture("RR 1"), resultPlan = PlotPicture("KK 1", true);
+    TDM_dxBarPopUpMenus menus;
+    TGlobalOverride<TDM_dxBarPopUpMenus> shared(DM_dxBarPopUpMenus, &menus);
     TF_PlotPrevHv form(nullptr);
+    EXPECT_EQ(form.PlotPrev->GetPopupMenu(), menus.PMC_PlotPrev);
     form.SetBounds(0, 0, 800, 600);
 
     // One plot data: no plot-data tabs; a tab per picture with its text and type image.
