@@ -20,12 +20,15 @@ void TBarPopupMenuContainer::Popup(int X, int Y)
 
 TDM_dxBarPopUpMenus::TDM_dxBarPopUpMenus()
     : FEdit(std::make_unique<TBarPopupMenuContainer>(nullptr)), FTab(std::make_unique<TBarPopupMenuContainer>(nullptr)),
-      FErrList(std::make_unique<TPopupMenu>(nullptr))
+      FErrList(std::make_unique<TPopupMenu>(nullptr)), FPrnPrev(std::make_unique<TPopupMenu>(nullptr)),
+      FPlotPrev(std::make_unique<TPopupMenu>(nullptr))
 {
     FEdit->SetName("PMC_Edit");
     FTab->SetName("PMC_Tab");
     PMC_Edit = FEdit.get();
     PMC_ErrList = FErrList.get();
+    PMC_PrnPrev = FPrnPrev.get();
+    PMC_PlotPrev = FPlotPrev.get();
     // Cut, copy, paste and clear are the window messages 768 .. 771 in the table windows.
     struct Item {
         const char* Name;

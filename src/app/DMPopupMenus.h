@@ -39,11 +39,16 @@ public:
     TPopupMenu* PMC_Tab = nullptr;
     // The error lists' menu (no items yet).
     TPopupMenu* PMC_ErrList = nullptr;
+    // The print preview's and the plot preview's menus (no items yet).
+    TPopupMenu* PMC_PrnPrev = nullptr;
+    TPopupMenu* PMC_PlotPrev = nullptr;
 
 private:
     std::unique_ptr<TBarPopupMenuContainer> FEdit;
     std::unique_ptr<TBarPopupMenuContainer> FTab;
     std::unique_ptr<TPopupMenu> FErrList;
+    std::unique_ptr<TPopupMenu> FPrnPrev;
+    std::unique_ptr<TPopupMenu> FPlotPrev;
 };
 
 extern TDM_dxBarPopUpMenus* DM_dxBarPopUpMenus;

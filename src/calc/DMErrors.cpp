@@ -41,8 +41,9 @@ TDM_Errors::TDM_Errors()
       ErrListData(std::make_unique<TErrListData>(ErrFileData.get())),
       LPD_ErrList(std::make_unique<TLinesPrintData>(nullptr))
 {
+    LPD_ErrList->SetName("LPD_ErrList");
     LPD_ErrList->SetHeader(ErrorsPrintHeader);
-    LPD_ErrList->LinesSource = ErrListData.get();
+    LPD_ErrList->SetLinesData(ErrListData.get());
 }
 
 TDM_Errors::~TDM_Errors() { FreeDiagnosisWindow(); }

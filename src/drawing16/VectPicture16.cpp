@@ -16,6 +16,7 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Format.h"
+#include "printing/VectPlotData16.h"
 
 const char* const GroupsLayerName16 = "Grupy";
 const char* const SelectorsLayerName16 = "Selektory";
@@ -81,6 +82,8 @@ TVectPicture16::TVectPicture16(TComponent* AOwner) : TComponent(AOwner)
 
 TVectPicture16::~TVectPicture16()
 {
+    // A plot data must not keep a picture that is gone.
+    if (PlotData) PlotData->RemovePicture(this);
     ActiveHandle.reset();
     for (TSelector16*& h : Handles) {
         delete h;

@@ -12,6 +12,12 @@
 
 namespace {
 constexpr int PlotPrevMargin = 8;
+constexpr uint32_t PlotFormatCaption = 83001;
+constexpr const char* PlotFormatHint =
+    "Формат печати|Определяются параметры и масштаб печатаемого рисунка. Формат печати|Определяются параметры и "
+    "масштаб печатаемого рисунка.";
+constexpr const char* PlotCaption = "&Печать рисунка ...";
+constexpr const char* PlotHint = "Печать рисунка|Печать рисунка на плоттере или принтере.";
 }
 
 TF_PlotPrevcurrent16::TF_PlotPrevcurrent16(TComponent* owner)
@@ -33,6 +39,21 @@ TF_PlotPrevcurrent16::TF_PlotPrevcurrent16(TComponent* owner)
     B_Close->SetBounds(8, 8, 75, 25);
     B_Close->SetCaption(LoadStr(52023));
     B_Close->ModalResult = mrCancel;
+    B_PlotFormat = new TButton(P_Buttons);
+    B_PlotFormat->SetParent(P_Buttons);
+    B_PlotFormat->SetBounds(91, 8, 120, 25);
+    B_PlotFormat->SetCaption(LoadStr(PlotFormatCaption));
+    B_PlotFormat->Hint = PlotFormatHint;
+    B_PlotFormat->OnClick = [this](TObject*) {
+        PlotPrev->PlotFormat();
+        PB_Preview->Invalidate();
+    };
+    B_Plot = new TButton(P_Buttons);
+    B_Plot->SetParent(P_Buttons);
+    B_Plot->SetBounds(219, 8, 140, 25);
+    B_Plot->SetCaption(PlotCaption);
+    B_Plot->Hint = PlotHint;
+    B_Plot->OnClick = [this](TObject*) { PlotPrev->Plot(); };
 
     PB_Preview = new TPaintBox(this);
     PB_Preview->SetParent(this);

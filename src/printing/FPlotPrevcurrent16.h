@@ -15,6 +15,9 @@ public:
     TPaintBox* PB_Preview;
     TPanel* P_Buttons;
     TButton* B_Close;
+    // The plot-format and plot commands of the server's current-picture plot data.
+    TButton* B_PlotFormat;
+    TButton* B_Plot;
     // The server's current-picture plot data.
     TVectPicturesPlotData16* PlotPrev;
 

@@ -7,29 +7,7 @@
 
 #include "platform/rtl/Classes.h"
 
-class TCustomTabData;
-class TLinesDataSource;
-
-class TPrintData : public TComponent {
-public:
-    explicit TPrintData(TComponent* AOwner) : TComponent(AOwner) {}
-
-    void SetHeader(const std::string& Text) { FHeader = Text; }
-    const std::string& GetHeader() const { return FHeader; }
-
-    TCustomTabData* TabSource = nullptr;  // not owned
-    uint8_t Mode = 0;
-
-private:
-    std::string FHeader;
-};
-
-// Print data over a lines data source.
-class TLinesPrintData : public TPrintData {
-public:
-    using TPrintData::TPrintData;
-    TLinesDataSource* LinesSource = nullptr;  // not owned
-};
+#include "printing/PrintData.h"
 
 class TPrintForm : public TObject {
 public:

@@ -2,9 +2,36 @@
 
 #include <algorithm>
 
+#include "app/Config.h"
+#include "app/Fmainadd.h"
+#include "calc/DMErrors.h"
+#include "catalog/DMCatProducers.h"
+#include "catalogs/CatDzt.h"
+#include "catalogs/DMCatHotWaterTanks.h"
+#include "catalogs/DMCatLowLossHeaders.h"
+#include "catalogs/DMCatPipes.h"
+#include "catalogs/DMCatPumpModules.h"
+#include "catalogs/DMCatPumps.h"
+#include "catalogs/DMCatRadiators.h"
+#include "controls/GroupBtn16.h"
+#include "datafw/ViewFormat.h"
+#include "foundation/MsgBox.h"
 #include "foundation/ObjStream16.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Metafile.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
+#include "printing/PrintData.h"
+#include "printing/PrintPrev.h"
 #include "printing/VectPlotData16.h"
+#include "results/FPlotPrevHv.h"
+#include "results/FPrintFormatHv.h"
+#include "results/FPrintPrevHv.h"
+#include "results/ResultWindows.h"
+#include "results/Wyniki.h"
 #include "tables/Tab16Interface.h"
 
 namespace {
@@ -15,15 +42,161 @@ std::function<void(bool, TCustomTabData*)>& Hv16ServerExportHandler()
     return handler;
 }
 
+enum : uint32_t {
+    MsgNoPrinter = 2944,
+    MsgEquipmentHeader = 83029,
+    MsgHotWaterTankHeader = 83030,
+    MsgGroupJobTitle = 83031,
+    MsgDataCaption = 83032,
+    MsgDataHint = 83033,
+    MsgDataJobTitle = 83034,
+    MsgResCaption = 83035,
+    MsgResHint = 83036,
+    MsgResJobTitle = 83037,
+    MsgCurrentCaption = 83038,
+    MsgCurrentHint = 83039,
+    MsgCurrentJobTitle = 83040,
+    MsgDwgRefused = 83041,
+};
+
+TTabData16Interface* NewTableSource(TComponent* owner, const char* name)
+{
+    auto* td = new TTabData16Interface(owner);
+    td->SetName(name);
+    return td;
+}
+
+TLinesPrintData* NewLinesPrint(TComponent* owner, const char* name, const std::string& header,
+                               TLinesDataSource* lines, TPageLayOut* layout)
+{
+    auto* lpd = new TLinesPrintData(owner);
+    lpd->SetName(name);
+    lpd->SetHeader(header);
+    lpd->SetLinesData(lines);
+    lpd->SetPageLayOut(layout);
+    lpd->ParentPageLayOut = true;
+    return lpd;
+}
+
+std::string TableCaption(TResultWindow kind) { return ResultWindowInfo(kind).Caption; }
+
+// The parameters' page layout of result prints.
+void ApplyParameterLayout(TPageLayOut& l)
+{
+    const TConfigLayout& c = Config().Layout;
+    const TConfigPageLayout& p = c.PageLayout;
+    l.MargL = p.MargL;
+    l.MargR = p.MargR;
+    l.MargT = p.MargT;
+    l.MargB = p.MargB;
+    l.Gutter = p.Gutter;
+    l.PenWidth = p.PenWidth;
+    l.PaperSize = p.PaperSize;
+    l.PaperSource = p.PaperSource;
+    l.Orientation = p.Orientation;
+    l.PrintPageNumber = p.PrintPageNumber != 0;
+    l.PrintHeader = p.PrintHeader != 0;
+    l.PrintFooter = p.PrintFooter != 0;
+    l.StartPageNo = p.StartPageNo;
+    if (!c.PrintFont.Name.empty()) l.Font->SetName(c.PrintFont.Name);
+    if (c.PrintFont.Size > 0) l.Font->SetSize(c.PrintFont.Size);
+    l.Font->SetStyle(c.PrintFont.Style);
+}
+
 } // namespace
 
 TDM_Hv16_32Server::TDM_Hv16_32Server()
-    : FTab16Excel(std::make_unique<TTabData16Interface>(nullptr)),
+    : FComponents(std::make_unique<TComponent>(nullptr)),
+      FTab16Excel(std::make_unique<TTabData16Interface>(nullptr)),
       FCurrentPicturePlotData(std::make_unique<TVectPicturesPlotData16>())
 {
+    TComponent* o = FComponents.get();
+    TD_WOgol = NewTableSource(o, "TD_WOgol");
+    TD_WPom = NewTableSource(o, "TD_WPom");
+    TD_WPrz = NewTableSource(o, "TD_WPrz");
+    TD_WGrz = NewTableSource(o, "TD_WGrz");
+    TD_WDKGrzPodl = NewTableSource(o, "TD_WDKGrzPodl");
+    TD_WGrzPodl = NewTableSource(o, "TD_WGrzPodl");
+    TD_WInneOdb = NewTableSource(o, "TD_WInneOdb");
+    TD_WPompy = NewTableSource(o, "TD_WPompy");
+    TD_WObieg = NewTableSource(o, "TD_WObieg");
+    TD_WNast = NewTableSource(o, "TD_WNast");
+    TD_WMRur = NewTableSource(o, "TD_WMRur");
+    TD_WMGrz = NewTableSource(o, "TD_WMGrz");
+    TD_WMArm = NewTableSource(o, "TD_WMArm");
+
+    PageLayOut = new TPageLayOut(o);
+    PageLayOut->SetName("PageLayOut");
+    using K = TResultWindow;
+    LPD_WOgol = NewLinesPrint(o, "LPD_WOgol", TableCaption(K::General), TD_WOgol, PageLayOut);
+    // The general results' own table header is not printed.
+    LPD_WOgol->Showheader = false;
+    LPD_WPom = NewLinesPrint(o, "LPD_WPom", TableCaption(K::Rooms), TD_WPom, PageLayOut);
+    LPD_WPrz = NewLinesPrint(o, "LPD_WPrz", TableCaption(K::Pipes), TD_WPrz, PageLayOut);
+    LPD_WGrz = NewLinesPrint(o, "LPD_WGrz", TableCaption(K::Radiators), TD_WGrz, PageLayOut);
+    LPD_WDKGrzPodl =
+        NewLinesPrint(o, "LPD_WDKGrzPodl", TableCaption(K::FloorConstructions), TD_WDKGrzPodl, PageLayOut);
+    LPD_WGrzPodl = NewLinesPrint(o, "LPD_WGrzPodl", TableCaption(K::FloorHeating), TD_WGrzPodl, PageLayOut);
+    LPD_WInneOdb = NewLinesPrint(o, "LPD_WInneOdb", TableCaption(K::OtherReceivers), TD_WInneOdb, PageLayOut);
+    LPD_WPompy = NewLinesPrint(o, "LPD_WPompy", TableCaption(K::Pumps), TD_WPompy, PageLayOut);
+    LPD_WObieg = NewLinesPrint(o, "LPD_WObieg", TableCaption(K::Circuits), TD_WObieg, PageLayOut);
+    LPD_WNast = NewLinesPrint(o, "LPD_WNast", TableCaption(K::Presets), TD_WNast, PageLayOut);
+    LPD_WMRur = NewLinesPrint(o, "LPD_WMRur", TableCaption(K::PipeMaterials), TD_WMRur, PageLayOut);
+    LPD_WMGrz = NewLinesPrint(o, "LPD_WMGrz", TableCaption(K::RadiatorMaterials), TD_WMGrz, PageLayOut);
+    LPD_WMArm = NewLinesPrint(o, "LPD_WMArm", TableCaption(K::FittingMaterials), TD_WMArm, PageLayOut);
+    LPD_AddEquipment = NewLinesPrint(o, "LPD_AddEquipment", TableCaption(K::AddedMaterials), nullptr, PageLayOut);
+    LPD_ResFlatStation = NewLinesPrint(o, "LPD_ResFlatStation", TableCaption(K::FlatStations), nullptr, PageLayOut);
+    LPD_ResHeatBuffer = NewLinesPrint(o, "LPD_ResHeatBuffer", TableCaption(K::HeatBuffers), nullptr, PageLayOut);
+    LPD_ResLowLossHeader =
+        NewLinesPrint(o, "LPD_ResLowLossHeader", TableCaption(K::LowLossHeaders), nullptr, PageLayOut);
+    LPD_ResPumpModule = NewLinesPrint(o, "LPD_ResPumpModule", TableCaption(K::PumpModules), nullptr, PageLayOut);
+    LPD_ResEquipment = NewLinesPrint(o, "LPD_ResEquipment", LoadStr(MsgEquipmentHeader), nullptr, PageLayOut);
+    LPD_HotWaterTank = NewLinesPrint(o, "LPD_HotWaterTank", LoadStr(MsgHotWaterTankHeader), nullptr, PageLayOut);
+    // The error list prints on the pages of the result print.
+    DM_Errors().LPD_ErrList->SetPageLayOut(PageLayOut);
+    DM_Errors().LPD_ErrList->ParentPageLayOut = true;
+
+    GroupPrintData = new TGroupPrintData(o);
+    GroupPrintData->SetName("GroupPrintData");
+    GroupPrintData->JobTitle = LoadStr(MsgGroupJobTitle);
+    GroupPrintData->SetPageLayOut(new TPageLayOut(GroupPrintData));
+    GroupPrintData->OnPrintFormat = [this](TPrintData*, TWinControl* Host, TWinControl*& Control) {
+        Control = CreatePrintFormatPage(Host);
+    };
+    GroupPrintData->OnFormatChanged = [this](TObject*) {
+        if (ProjectDocument) ProjectDocument->Modified = true;
+        RefreshPrintPreview();
+        if (FPrintPreview) FPrintPreview->BringToFront();
+    };
+
+    PicturesPlotData = new TVectPicturesPlotData16(o);
+    PicturesPlotData->SetName("PicturesPlotData");
+    PicturesPlotData->Caption = LoadStr(MsgDataCaption);
+    PicturesPlotData->Hint = LoadStr(MsgDataHint);
+    PicturesPlotData->JobTitle = LoadStr(MsgDataJobTitle);
+    PicturesPlotRes = new TVectPicturesPlotData16(o);
+    PicturesPlotRes->SetName("PicturesPlotRes");
+    PicturesPlotRes->Caption = LoadStr(MsgResCaption);
+    PicturesPlotRes->Hint = LoadStr(MsgResHint);
+    PicturesPlotRes->JobTitle = LoadStr(MsgResJobTitle);
+    PicturesPlotData->NextPicturePlotData = PicturesPlotRes;
+    PicturesPlotData->OnFormatChanged = [this](TObject*) {
+        if (ProjectDocument) ProjectDocument->Modified = true;
+        RefreshPicturesPlot(false);
+        if (FPlotPreview) FPlotPreview->BringToFront();
+    };
+    FCurrentPicturePlotData->Caption = LoadStr(MsgCurrentCaption);
+    FCurrentPicturePlotData->Hint = LoadStr(MsgCurrentHint);
+    FCurrentPicturePlotData->JobTitle = LoadStr(MsgCurrentJobTitle);
 }
 
-TDM_Hv16_32Server::~TDM_Hv16_32Server() = default;
+TDM_Hv16_32Server::~TDM_Hv16_32Server()
+{
+    // The group goes before its members; the plot data let their pictures go.
+    GroupPrintData->ClearMembers();
+    PicturesPlotData->Clear();
+    PicturesPlotRes->Clear();
+}
 
 TDM_Hv16_32Server& DM_Hv16_32Server()
 {
@@ -86,6 +259,7 @@ bool TDM_Hv16_32Server::ReadBlock(TObjectStream16& s, int32_t length, v16::TVIPI
     auto object = std::make_unique<TPictureObject3216>();
     object->Block.resize(static_cast<size_t>(length));
     if (length > 0) s.ReadBuffer(object->Block.data(), length);
+    ParsePictureObject3216(*object);
     // The block's own properties need the newer engine's reader: the image's stand for them.
     object->Properties = image;
     if (image.Metafile) {
@@ -111,6 +285,7 @@ bool TDM_Hv16_32Server::Duplicate(const TPictureObject3216* object, TPictureObje
     if (!object) return false;
     auto dup = std::make_unique<TPictureObject3216>();
     dup->Block = object->Block;
+    ParsePictureObject3216(*dup);
     dup->Properties = object->Properties;
     if (object->Metafile) {
         dup->Metafile = std::make_unique<TMetafile>();
@@ -119,4 +294,303 @@ bool TDM_Hv16_32Server::Duplicate(const TPictureObject3216* object, TPictureObje
     copy = dup.get();
     FPictureObjects.push_back(std::move(dup));
     return true;
+}
+
+bool TDM_Hv16_32Server::SavePictureAs(const std::string& FileName, v16::TVIPImage16& Image, int32_t, bool)
+{
+    TPictureObject3216* object = Image.PictureObject;
+    if (!HasPictureObject(object)) return false;
+    object->Properties = Image;
+    if (!object->Parsed || object->DrawingFile.empty()) return false;
+    // The kept drawing is written as it is: its kind must be the one the name asks for.
+    if (!SameText(ExtractFileExt(FileName), ExtractFileExt(object->DrawingName))) return false;
+    try {
+        WriteFileAtomic(FileName, std::string_view(reinterpret_cast<const char*>(object->DrawingFile.data()),
+                                                   object->DrawingFile.size()));
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+bool TDM_Hv16_32Server::ResaveDxf(const std::string& FileName)
+{
+    if (SameText(ExtractFileExt(FileName), ".dwg")) {
+        ShowError(LoadStr(MsgDwgRefused));
+        return false;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- catalog services
+
+std::string TDM_Hv16_32Server::SelectRadiator(const std::string& Symbol)
+{
+    return DM_CatRadiators ? DM_CatRadiators->SelectRadiator(Symbol) : std::string();
+}
+
+std::string TDM_Hv16_32Server::SelectFitting(const std::string& Symbol, const TIntSet* Filter)
+{
+    std::string chosen;
+    if (DM_CatDzt) DM_CatDzt->SelectFitting(Symbol, Filter, chosen);
+    return chosen;
+}
+
+std::string TDM_Hv16_32Server::SelectPipe(const std::string& Symbol)
+{
+    return DM_CatPipes ? DM_CatPipes->SelectPipe(Symbol) : std::string();
+}
+
+void TDM_Hv16_32Server::ViewRadiatorCatalog(const std::string& Symbol)
+{
+    if (DM_CatRadiators) DM_CatRadiators->ViewCatalog(Symbol);
+}
+
+void TDM_Hv16_32Server::ViewFittingCatalog(const std::string& Symbol)
+{
+    std::string shown;
+    if (DM_CatDzt) DM_CatDzt->ViewFitting(Symbol, shown);
+}
+
+void TDM_Hv16_32Server::ViewPipeCatalog(const std::string& Symbol)
+{
+    if (DM_CatPipes) DM_CatPipes->ViewPipe(Symbol);
+}
+
+void TDM_Hv16_32Server::ViewProducerCatalog(const std::string& Symbol, const TIntSet* Data)
+{
+    std::string shown;
+    if (DM_CatProducers) DM_CatProducers->ViewProducer(Symbol, Data, shown);
+}
+
+bool TDM_Hv16_32Server::ShowRadiatorCatalogItem(const std::string& Symbol)
+{
+    return DM_CatRadiators && DM_CatRadiators->ShowRadiatorCard(0, Symbol);
+}
+
+bool TDM_Hv16_32Server::ShowFittingCatalogItem(const std::string& Symbol)
+{
+    return DM_CatDzt && DM_CatDzt->ShowFittingCard(Application ? Application->MainForm : nullptr, Symbol);
+}
+
+bool TDM_Hv16_32Server::ShowPipeCatalogItem(const std::string& Symbol)
+{
+    return DM_CatPipes && DM_CatPipes->ShowPipeCard(Application ? Application->MainForm : nullptr, Symbol);
+}
+
+bool TDM_Hv16_32Server::ShowProducerCatalogItem(const std::string& Symbol)
+{
+    return DM_CatProducers && DM_CatProducers->ShowProducer(Application ? Application->MainForm : nullptr, Symbol);
+}
+
+namespace {
+template <class TModule>
+void ViewEquipment(TModule* module, const std::string& Symbol, const TIntSet* Data)
+{
+    std::string shown;
+    if (module) module->ViewCatItem(Symbol, Data, shown);
+}
+}  // namespace
+
+void TDM_Hv16_32Server::ViewPumps(const std::string& Symbol, const TIntSet* Data)
+{
+    ViewEquipment(DM_CatPumps, Symbol, Data);
+}
+
+void TDM_Hv16_32Server::ViewPumpModules(const std::string& Symbol, const TIntSet* Data)
+{
+    ViewEquipment(DM_CatPumpModules, Symbol, Data);
+}
+
+void TDM_Hv16_32Server::ViewHeatBuffers(const std::string& Symbol, const TIntSet* Data)
+{
+    ViewEquipment(DM_CatHeatBuffers, Symbol, Data);
+}
+
+void TDM_Hv16_32Server::ViewHotWaterTanks(const std::string& Symbol, const TIntSet* Data)
+{
+    ViewEquipment(DM_CatHotWaterTanks, Symbol, Data);
+}
+
+void TDM_Hv16_32Server::ViewLowLossHeaders(const std::string& Symbol, const TIntSet* Data)
+{
+    ViewEquipment(DM_CatLowLossHeaders, Symbol, Data);
+}
+
+// ---------------------------------------------------------------- result prints
+
+TPrintData* TDM_Hv16_32Server::ResultPrintSource(int Bit) const
+{
+    const std::array<TPrintData*, 16> sources{
+        LPD_WOgol,         LPD_WPom,          LPD_WPrz,           LPD_WGrz,
+        LPD_WDKGrzPodl,    LPD_WGrzPodl,      LPD_WInneOdb,       LPD_ResFlatStation,
+        LPD_ResHeatBuffer, LPD_ResLowLossHeader, LPD_ResPumpModule, LPD_ResEquipment,
+        LPD_WPompy,        LPD_WObieg,        LPD_WNast,          DM_Errors().LPD_ErrList.get()};
+    return Bit >= 0 && Bit < 16 ? sources[static_cast<size_t>(Bit)] : nullptr;
+}
+
+TPrintData* TDM_Hv16_32Server::MaterialsPrintSource(int Bit) const
+{
+    const std::array<TPrintData*, 4> sources{LPD_WMRur, LPD_WMGrz, LPD_WMArm, LPD_AddEquipment};
+    return Bit >= 0 && Bit < 4 ? sources[static_cast<size_t>(Bit)] : nullptr;
+}
+
+void TDM_Hv16_32Server::BuildGroupPrint()
+{
+    GroupPrintData->ClearMembers();
+    if (LoadResults()) {
+        ApplyParameterLayout(*GroupPrintData->GetPageLayOut());
+        const uint32_t tables = Config().Layout.PrintTables, materials = Config().Layout.PrintFurtherTables;
+        for (int bit = 0; bit < 16; ++bit) {
+            if (!(tables & (1u << bit))) continue;
+            // The error list is read from the errors file of the project first.
+            if (bit == 15) DM_Errors().OpenDiagnosticsFile(ProjectFileName);
+            TPrintData* source = ResultPrintSource(bit);
+            // The older tables' header lines are taken anew for each print.
+            if (auto* lines = dynamic_cast<TLinesPrintData*>(source))
+                if (auto* td = dynamic_cast<TTabData16Interface*>(lines->LinesSource)) {
+                    TTabData16* older = td->GetTabData16();
+                    td->SetTabData16(nullptr);
+                    td->SetTabData16(older);
+                }
+            GroupPrintData->AddPrintData(source);
+        }
+        for (int bit = 0; bit < 4; ++bit)
+            if (materials & (1u << bit)) GroupPrintData->AddPrintData(MaterialsPrintSource(bit));
+    }
+    GroupPrintData->UpdateVisibleMembers();
+    GroupPrintData->SetPageLayOut(GroupPrintData->GetPageLayOut());
+    GroupPrintData->Recount();
+}
+
+void TDM_Hv16_32Server::ShowPrintPreview()
+{
+    if (NoPrinter) {
+        ShowErrorById(MsgNoPrinter);
+        return;
+    }
+    BuildGroupPrint();
+    if (!FPrintPreview) FPrintPreview = new TF_PrintPrevHv(Application->MainForm);
+    try {
+        FPrintPreview->PrintPrev->SetPrintData(GroupPrintData);
+        FPrintPreview->UpdateMsgPanel();
+    } catch (...) {
+        GroupPrintData->GetPageLayOut()->Reset();
+        throw;
+    }
+    FPrintPreview->Show();
+    FPrintPreview->BringToFront();
+}
+
+void TDM_Hv16_32Server::RefreshPrintPreview()
+{
+    // The preview's refresh rebuilds the group print.
+    if (FPrintPreview)
+        FPrintPreview->RefreshPreview();
+    else
+        BuildGroupPrint();
+}
+
+void TDM_Hv16_32Server::PrintResults()
+{
+    RefreshPrintPreview();
+    GroupPrintData->Print();
+}
+
+void TDM_Hv16_32Server::PrintFormat() { GroupPrintData->PrintFormat(); }
+
+void TDM_Hv16_32Server::PrintPreviewClosed(TF_PrintPrevHv* Window)
+{
+    if (FPrintPreview == Window) FPrintPreview = nullptr;
+}
+
+TCustomForm* TDM_Hv16_32Server::CreatePrintFormatPage(TWinControl* Host)
+{
+    auto* page = new TF_PrintFormatHv(Host);
+    page->SetParent(Host);
+    page->SetAlign(alClient);
+    page->CBGr_Wyniki->SetValue(Config().Layout.PrintTables & 0xFFFF);
+    page->CBGr_Materialy->SetValue(Config().Layout.PrintFurtherTables & 0xF);
+    page->Show();
+    return page;
+}
+
+// ---------------------------------------------------------------- plots
+
+namespace {
+bool HoldsObjects(const TVectPicture16& p) { return !p.IsEmpty(); }
+}  // namespace
+
+void TDM_Hv16_32Server::RebuildPlotData()
+{
+    const int32_t current = PicturesPlotData->GetCurrentPicture();
+    PicturesPlotData->Clear();
+    if (ProjectDocument) {
+        for (int i = 0; i < ProjectDocument->PictureCount(); ++i)
+            if (HoldsObjects(*ProjectDocument->Picture(i))) PicturesPlotData->AddPicture(ProjectDocument->Picture(i));
+        if (PicturesPlotData->PictureCount() == 0 && ProjectDocument->CurrentPicture)
+            PicturesPlotData->AddPicture(ProjectDocument->CurrentPicture);
+    }
+    const bool results = LoadResults();
+    PicturesPlotRes->Clear();
+    if (results && Wyniki)
+        for (auto& p : Wyniki->Pictures)
+            if (HoldsObjects(*p)) PicturesPlotRes->AddPicture(p.get());
+    if (current < PicturesPlotData->PictureCount()) PicturesPlotData->SetCurrentPicture(current);
+}
+
+void TDM_Hv16_32Server::RefreshPicturesPlot(bool RefreshPreview)
+{
+    RebuildPlotData();
+    if (RefreshPreview && FPlotPreview) FPlotPreview->RefreshPreview();
+}
+
+void TDM_Hv16_32Server::RepaintPlotPreview()
+{
+    if (FPlotPreview) FPlotPreview->PlotPrev->PictureChanged();
+}
+
+void TDM_Hv16_32Server::ReleaseResultPictures()
+{
+    PicturesPlotRes->Clear();
+    if (FPlotPreview) FPlotPreview->RefreshPreview();
+}
+
+void TDM_Hv16_32Server::ShowPlotPreview()
+{
+    if (NoPrinter) {
+        ShowErrorById(MsgNoPrinter);
+        return;
+    }
+    LoadResults();
+    RebuildPlotData();
+    if (!FPlotPreview) FPlotPreview = new TF_PlotPrevHv(Application->MainForm);
+    try {
+        FPlotPreview->SetPlotData(PicturesPlotData);
+    } catch (...) {
+        PicturesPlotData->ResetPictureLayOut();
+        throw;
+    }
+    FPlotPreview->Show();
+    FPlotPreview->BringToFront();
+}
+
+void TDM_Hv16_32Server::PlotPictures()
+{
+    TCustomForm* window = FPlotPreview;
+    const TWindowState state = window ? window->GetWindowState() : wsNormal;
+    if (window) window->SetWindowState(wsMinimized);
+    try {
+        RebuildPlotData();
+        PicturesPlotData->Plot();
+    } catch (...) {
+        if (window) window->SetWindowState(state);
+        throw;
+    }
+    if (window) window->SetWindowState(state);
+}
+
+void TDM_Hv16_32Server::PlotPreviewClosed(TF_PlotPrevHv* Window)
+{
+    if (FPlotPreview == Window) FPlotPreview = nullptr;
 }

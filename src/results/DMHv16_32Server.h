@@ -1,7 +1,9 @@
 #pragma once
-// The 16/32 server data module, as far as the older engine uses it: the spreadsheet export of
-// an older table through the adapter that reads its lines, and the drawings held for the CAD
-// images of picture objects (the results subsystem completes it).
+// The 16/32 server data module: what joins the older tables and drawings to the print, plot and
+// export services. It holds the print sources of the result tables and bills of materials and
+// the group print of the chosen ones, the plot data of the data, result and current drawings,
+// the spreadsheet export of an older table, and the drawings held for the CAD images of picture
+// objects.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -9,20 +11,47 @@
 
 #include "drawing16/Vip16.h"
 
+class TComponent;
 class TCustomTabData;
+class TF_PlotPrevHv;
+class TF_PrintPrevHv;
+class TGroupPrintData;
+class TLinesPrintData;
+class TPageLayOut;
+class TPrintData;
+class TIntSet;
 class TTabData16;
 class TTabData16Interface;
+class TCustomForm;
 class TObjectStream16;
+class TWinControl;
 class TVectPicturesPlotData16;
 
 // The drawing of a CAD image. Until the newer engine reads CAD drawings it is the bytes of its
-// block, kept as read and written back unchanged, with the image's properties and rendering.
+// block, kept as read and written back unchanged, with the image's properties and rendering,
+// and what the block tells of itself when it reads as a picture object.
 struct TPictureObject3216 {
     std::vector<uint8_t> Block;
     v16::TVIPImageProperties16 Properties;
     std::unique_ptr<TMetafile> Metafile;
     ~TPictureObject3216();
+
+    // Read from the block (Parsed false when the block is not a picture object).
+    bool Parsed = false;
+    int32_t FrameWidth = 0, FrameHeight = 0;
+    double DateTime = 0;
+    bool HasImage = false;
+    int32_t ImageWidth = 0, ImageHeight = 0;
+    double AspectRatio = 1;
+    // The drawing file kept inside the image, with the name it was read from.
+    std::vector<uint8_t> DrawingFile;
+    std::string DrawingName;
+    std::vector<std::string> LayerNames;
 };
+
+// Reads the block as a picture object into the object's fields: every length and count is
+// checked against the bytes left; false (and Parsed false) when it does not read.
+bool ParsePictureObject3216(TPictureObject3216& Object);
 
 class TDM_Hv16_32Server {
 public:
@@ -39,6 +68,72 @@ public:
     // The plot data the preview of the current picture shows.
     TVectPicturesPlotData16& currentPicturePlotData() { return *FCurrentPicturePlotData; }
 
+    // ---- catalog services of the older code: each goes to its catalog module (nothing
+    // happens while the module is not there). Selects answer the chosen symbol, empty when none.
+    std::string SelectRadiator(const std::string& Symbol);
+    std::string SelectFitting(const std::string& Symbol, const TIntSet* Filter);
+    std::string SelectPipe(const std::string& Symbol);
+    void ViewRadiatorCatalog(const std::string& Symbol);
+    void ViewFittingCatalog(const std::string& Symbol);
+    void ViewPipeCatalog(const std::string& Symbol);
+    void ViewProducerCatalog(const std::string& Symbol, const TIntSet* Data);
+    // The item's card; a symbol without an item gives the module's message (1898, 1734, 67377,
+    // 1934) and false.
+    bool ShowRadiatorCatalogItem(const std::string& Symbol);
+    bool ShowFittingCatalogItem(const std::string& Symbol);
+    bool ShowPipeCatalogItem(const std::string& Symbol);
+    bool ShowProducerCatalogItem(const std::string& Symbol);
+    void ViewPumps(const std::string& Symbol, const TIntSet* Data);
+    void ViewPumpModules(const std::string& Symbol, const TIntSet* Data);
+    void ViewHeatBuffers(const std::string& Symbol, const TIntSet* Data);
+    void ViewHotWaterTanks(const std::string& Symbol, const TIntSet* Data);
+    void ViewLowLossHeaders(const std::string& Symbol, const TIntSet* Data);
+
+    // ---- result prints
+    // The older result tables the print sources read; the main window binds its tables to them.
+    TTabData16Interface *TD_WOgol, *TD_WPom, *TD_WPrz, *TD_WGrz, *TD_WDKGrzPodl, *TD_WGrzPodl, *TD_WInneOdb,
+        *TD_WPompy, *TD_WObieg, *TD_WNast, *TD_WMRur, *TD_WMGrz, *TD_WMArm;
+    // The line print sources; the equipment ones are bound to their tables by their owners.
+    TLinesPrintData *LPD_WOgol, *LPD_WPom, *LPD_WPrz, *LPD_WGrz, *LPD_WDKGrzPodl, *LPD_WGrzPodl, *LPD_WInneOdb,
+        *LPD_WPompy, *LPD_WObieg, *LPD_WNast, *LPD_WMRur, *LPD_WMGrz, *LPD_WMArm, *LPD_AddEquipment,
+        *LPD_ResFlatStation, *LPD_ResHeatBuffer, *LPD_ResLowLossHeader, *LPD_ResPumpModule, *LPD_ResEquipment,
+        *LPD_HotWaterTank;
+    TPageLayOut* PageLayOut;
+    TGroupPrintData* GroupPrintData;
+    // The print source of a bit of the result-table print set (0..15) or the materials print
+    // set (0..3).
+    TPrintData* ResultPrintSource(int Bit) const;
+    TPrintData* MaterialsPrintSource(int Bit) const;
+
+    // Empties the group print; with results, adds the sources the parameters' print sets choose,
+    // on the parameters' page layout; then recounts the pages.
+    void BuildGroupPrint();
+    // 2944 without a printer driver; else the group print in the print preview.
+    void ShowPrintPreview();
+    void RefreshPrintPreview();
+    void PrintResults();
+    void PrintFormat();
+    TF_PrintPrevHv* PrintPreview() const { return FPrintPreview; }
+    // Called by the preview when it goes.
+    void PrintPreviewClosed(TF_PrintPrevHv* Window);
+
+    // ---- plots
+    TVectPicturesPlotData16 *PicturesPlotData, *PicturesPlotRes;
+    // The project's pictures that hold objects (else its current one) and, with results, the
+    // result pictures that hold objects; the current picture stays when it still exists.
+    void RebuildPlotData();
+    void RefreshPicturesPlot(bool RefreshPreview);
+    void RepaintPlotPreview();
+    // Before the results go: the result pictures leave the plot data.
+    void ReleaseResultPictures();
+    void ShowPlotPreview();
+    void PlotPictures();
+    TF_PlotPrevHv* PlotPreview() const { return FPlotPreview; }
+    void PlotPreviewClosed(TF_PlotPrevHv* Window);
+    // The format page of the group print, placed on the host; its check boxes show the
+    // parameters' print sets.
+    TCustomForm* CreatePrintFormatPage(TWinControl* Host);
+
     // The picture objects of the older engine's CAD images; the list owns them.
     bool HasPictureObject(const TPictureObject3216* object) const;
     // Removes and frees the object when it is in the list.
@@ -54,8 +149,18 @@ public:
     bool WriteBlock(TObjectStream16& s, v16::TVIPImage16& image);
     // A copy of the object added to the list; false for none.
     bool Duplicate(const TPictureObject3216* object, TPictureObject3216*& copy);
+    // Writes the drawing the image's picture object keeps under the name, when the object is
+    // held and keeps a drawing of the name's kind (DXF or DWG by extension). False when nothing
+    // was written.
+    bool SavePictureAs(const std::string& FileName, v16::TVIPImage16& Image, int32_t Version, bool Flag);
+    // The program's own DXF stays as it was written: true for a ".dxf" file that exists; a DWG
+    // target cannot be written here and is refused with a message.
+    bool ResaveDxf(const std::string& FileName);
 
 private:
+    std::unique_ptr<TComponent> FComponents;
+    TF_PrintPrevHv* FPrintPreview = nullptr;
+    TF_PlotPrevHv* FPlotPreview = nullptr;
     std::unique_ptr<TTabData16Interface> FTab16Excel;
     std::vector<std::unique_ptr<TPictureObject3216>> FPictureObjects;
     std::unique_ptr<TVectPicturesPlotData16> FCurrentPicturePlotData;

@@ -12,6 +12,7 @@
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
+#include "common/CheckedGeneralData.h"
 #include "common/TestUtil.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
@@ -65,15 +66,7 @@ protected:
         fs::remove_all(dir);
         fs::create_directories(dir);
         ProjectFileName = dir + "/house.grd";
-        // General data that pass the run's check.
-        Doc.General->SupplyTemperature = 70;
-        Doc.General->TemperatureDifference = 20;
-        Doc.General->Variant = 0;
-        Doc.General->Zone = 20;
-        Doc.General->SourcePressureLoss = 5000;
-        Doc.General->WaterVolume = 100;
-        // No pump on a drawing of nothing: the pressure the source has to give.
-        Doc.General->AvailablePressure = 10000;
+        SetCheckedGeneralData(Doc);
         ASSERT_TRUE(Doc.SaveProject());
     }
     void TearDown() override { SetDocumentForms(std::move(FSaved)); }

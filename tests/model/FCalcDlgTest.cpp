@@ -10,6 +10,7 @@
 #include "calc/CalcRun.h"
 #include "calc/Errors16.h"
 #include "calc/FCalcDlg.h"
+#include "common/CheckedGeneralData.h"
 #include "common/TestUtil.h"
 #include "foundation/MsgBox16.h"
 #include "model/DOgol.h"
@@ -42,15 +43,7 @@ class FCalcDlgTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // General data that pass the run's check.
-        Doc.General->SupplyTemperature = 70;
-        Doc.General->TemperatureDifference = 20;
-        Doc.General->Variant = 0;
-        Doc.General->Zone = 20;
-        Doc.General->SourcePressureLoss = 5000;
-        Doc.General->WaterVolume = 100;
-        // No pump on a drawing of nothing: the pressure the source has to give.
-        Doc.General->AvailablePressure = 10000;
+        SetCheckedGeneralData(Doc);
         SetErrorsMode(ErrorsCalculationMode);
         Errors16().OpenFile(TempPath("calc-dialog.gre"));
     }

@@ -1,0 +1,716 @@
+#include "printing/PrintData.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controls/LinesDataSource.h"
+#include "datafw/ViewFormat.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/MsgBox.h"
+#include "foundation/SharedUtils.h"
+#include "platform/gui/BitBtn.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Printers.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
+#include "tables/TabData.h"
+
+namespace {
+
+constexpr uint32_t PrintFooterMsg = 2910;
+constexpr uint32_t PrintNoLayoutMsg = 2632;
+constexpr uint32_t PrintMarginsMsg = 2680;
+constexpr uint32_t PrintMemberInUseMsg = 2633;
+constexpr uint32_t NoPrinterMsg = 2944;
+constexpr uint32_t PrintFormatCaptionMsg = 83001;
+
+int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
+
+// The font in its points on the canvas's resolution.
+void SetPrintFont(TCanvas& c, const TFont& f)
+{
+    const int points = f.GetSize();
+    c.Font->Assign(f);
+    c.Font->SetSize(points);
+}
+
+void PrintRule(TCanvas& c, int x1, int y, int x2)
+{
+    c.MoveTo(x1, y);
+    c.LineTo(x2, y);
+}
+
+// Text drawn with its top centred on x.
+void CentredText(TCanvas& c, int x, int y, const std::string& text)
+{
+    c.Brush->SetStyle(bsClear);
+    c.TextOut(x - c.TextWidth(text) / 2, y, text);
+    c.Brush->SetStyle(bsSolid);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- page layout
+
+TPageLayOut::TPageLayOut(TComponent* AOwner)
+    : TComponent(AOwner), Font(new TFont), WaterMarkFont(new TFont), FFont(Font), FWaterMarkFont(WaterMarkFont)
+{
+    Reset();
+}
+
+TPageLayOut::~TPageLayOut() = default;
+
+void TPageLayOut::Reset()
+{
+    MargL = MargR = MargT = MargB = 2;
+    Gutter = 0;
+    PenWidth = 0;
+    PenColor = clBlack;
+    PaperSource = 1;
+    PaperSize = 9;
+    Orientation = 1;
+    PrinterIndex = -1;
+    // Table lines are laid out in character cells: a fixed-pitch face keeps their columns.
+    Font->SetName("Courier New");
+    Font->SetSize(9);
+    Font->SetStyle(0);
+    Font->SetColor(clBlack);
+    WaterMarkFont->Assign(*Font);
+    WaterMarkFont->SetSize(4 * Font->GetSize());
+    WaterMarkFont->SetColor(clSilver);
+    PrintPageNumber = PrintHeader = PrintFooter = true;
+    StartPageNo = 1;
+}
+
+void TPageLayOut::Assign(const TPageLayOut& Source)
+{
+    if (&Source == this) return;
+    Font->Assign(*Source.Font);
+    Font->SetSize(Source.Font->GetSize());
+    WaterMarkFont->Assign(*Source.WaterMarkFont);
+    WaterMarkFont->SetSize(Source.WaterMarkFont->GetSize());
+    PrinterIndex = Source.PrinterIndex;
+    PaperSource = Source.PaperSource;
+    PaperSize = Source.PaperSize;
+    Orientation = Source.Orientation;
+    MargL = Source.MargL;
+    MargR = Source.MargR;
+    MargT = Source.MargT;
+    MargB = Source.MargB;
+    Gutter = Source.Gutter;
+    PenWidth = Source.PenWidth;
+    PenColor = Source.PenColor;
+    WaterMark = Source.WaterMark;
+    PrintPageNumber = Source.PrintPageNumber;
+    PrintHeader = Source.PrintHeader;
+    PrintFooter = Source.PrintFooter;
+    StartPageNo = Source.StartPageNo;
+}
+
+namespace {
+// Portrait paper of a driver paper number, in tenths of a millimetre (A4 for one not known).
+std::pair<int32_t, int32_t> PaperOfNumber(int32_t n)
+{
+    switch (n) {
+    case 8: return {2970, 4200};
+    case 11: return {1480, 2100};
+    case 1: return {2159, 2794};
+    case 5: return {2159, 3556};
+    default: return {2100, 2970};
+    }
+}
+}  // namespace
+
+int32_t TPageLayOut::PhysicalWidth() const
+{
+    const auto p = PaperOfNumber(PaperSize);
+    return Orientation == 2 ? p.second : p.first;
+}
+
+int32_t TPageLayOut::PhysicalHeight() const
+{
+    const auto p = PaperOfNumber(PaperSize);
+    return Orientation == 2 ? p.first : p.second;
+}
+
+// ---------------------------------------------------------------- print data
+
+TPrintData::TPrintData(TComponent* AOwner) : TComponent(AOwner), Footer(LoadStr(PrintFooterMsg)) {}
+
+TPrintData::~TPrintData()
+{
+    if (Group) Group->RemovePrintData(this);
+}
+
+TPageLayOut* TPrintData::GetPageLayOut() const
+{
+    if (ParentPageLayOut && Group && Group->GetPageLayOut()) return Group->GetPageLayOut();
+    return FPageLayOut;
+}
+
+void TPrintData::SetPageLayOut(TPageLayOut* Value) { FPageLayOut = Value; }
+
+bool TPrintData::BeginPrint(TCanvas& ACanvas, bool PaperOrigin, bool)
+{
+    Canvas = &ACanvas;
+    FPaperOrigin = PaperOrigin;
+    return true;
+}
+
+void TPrintData::PrintPage(int32_t)
+{
+    if (Canvas && GetPageLayOut()) SetPrintFont(*Canvas, *GetPageLayOut()->Font);
+}
+
+void TPrintData::RunJob(TPrinter& P)
+{
+    TPageLayOut* layout = GetPageLayOut();
+    if (layout) {
+        P.SetPaperSize(layout->PhysicalWidth() / 10.0, layout->PhysicalHeight() / 10.0);
+        // The paper is turned already.
+        P.SetOrientation(poPortrait);
+    }
+    P.Title = JobTitle.empty() ? StripTextMarkup(GetHeader()) : JobTitle;
+    P.BeginDoc();
+    try {
+        if (layout) SetPrintFont(*P.GetCanvas(), *layout->Font);
+        if (!BeginPrint(*P.GetCanvas(), false, true) || PageCount <= 0 || !HasData()) {
+            P.Abort();
+            PageCount = 0;
+            return;
+        }
+        for (int32_t page = 0; page < PageCount; ++page) {
+            if (page > 0) P.NewPage();
+            Canvas = P.GetCanvas();
+            PrintPage(page);
+        }
+        P.EndDoc();
+    } catch (...) {
+        P.Abort();
+        throw;
+    }
+}
+
+int32_t TPrintData::Recount()
+{
+    PageCount = 0;
+    if (!HasData()) return 0;
+    TPrinter measure;
+    measure.PreviewOnly = true;
+    measure.SetResolution(96);
+    TPageLayOut* layout = GetPageLayOut();
+    if (layout) measure.SetPaperSize(layout->PhysicalWidth() / 10.0, layout->PhysicalHeight() / 10.0);
+    measure.BeginDoc();
+    try {
+        if (layout) SetPrintFont(*measure.GetCanvas(), *layout->Font);
+        if (!BeginPrint(*measure.GetCanvas(), false, true)) PageCount = 0;
+    } catch (...) {
+        measure.Abort();
+        throw;
+    }
+    measure.Abort();
+    Canvas = nullptr;
+    return PageCount;
+}
+
+std::vector<std::unique_ptr<TBitmap>> TPrintData::RenderPages(int Dpi)
+{
+    if (!HasData()) return {};
+    TPrinter preview;
+    preview.PreviewOnly = true;
+    preview.SetResolution(Dpi);
+    RunJob(preview);
+    Canvas = nullptr;
+    if (preview.Aborted()) return {};
+    return std::move(preview.Pages);
+}
+
+bool TPrintData::PrintTo(const std::string& FileName)
+{
+    if (!HasData()) return false;
+    TPrinter job;
+    job.FileName = FileName;
+    RunJob(job);
+    Canvas = nullptr;
+    return !job.Aborted();
+}
+
+void TPrintData::Print()
+{
+    if (NoPrinter) {
+        ShowErrorById(NoPrinterMsg);
+        return;
+    }
+    PrintTo(std::string());
+}
+
+std::function<int(TWinControl*)>& TPrintData::FormatDialogRunner()
+{
+    static std::function<int(TWinControl*)> runner;
+    return runner;
+}
+
+void TPrintData::PrintFormat()
+{
+    TForm dialog(nullptr);
+    dialog.SetCaption(LoadStr(PrintFormatCaptionMsg));
+    dialog.SetBorderStyle(bsDialog);
+    dialog.SetPosition(poScreenCenter);
+    dialog.SetClientSize(560, 420);
+    auto* buttons = new TPanel(&dialog);
+    buttons->SetParent(&dialog);
+    buttons->SetAlign(alBottom);
+    buttons->SetHeight(40);
+    auto* ok = new TBitBtn(buttons);
+    ok->SetParent(buttons);
+    ok->SetKind(bkOK);
+    ok->SetBounds(380, 8, 80, 25);
+    auto* cancel = new TBitBtn(buttons);
+    cancel->SetParent(buttons);
+    cancel->SetKind(bkCancel);
+    cancel->SetBounds(470, 8, 80, 25);
+    auto* host = new TPanel(&dialog);
+    host->SetParent(&dialog);
+    host->SetAlign(alClient);
+    host->SetBevelOuter(bvNone);
+    TWinControl* control = nullptr;
+    if (OnPrintFormat) OnPrintFormat(this, host, control);
+    int result = FormatDialogRunner() ? FormatDialogRunner()(&dialog) : dialog.ShowModal();
+    // A page hosted in the dialog has its say on closing, whatever button ended it.
+    if (auto* page = dynamic_cast<TCustomForm*>(control)) {
+        page->SetModalResult(result);
+        page->Close();
+    }
+    if (result == mrOk && OnFormatChanged) OnFormatChanged(this);
+}
+
+// ---------------------------------------------------------------- document print data
+
+bool TDocPrintData::BeginPrint(TCanvas& ACanvas, bool PaperOrigin, bool Paginate)
+{
+    FTotalLines = GetLinesCount();
+    TPrintData::BeginPrint(ACanvas, PaperOrigin, Paginate);
+    TPageLayOut* layout = GetPageLayOut();
+    if (!layout) throw EPrinter(FmtLoadStr(PrintNoLayoutMsg, {GetName()}));
+    SetPrintFont(ACanvas, *layout->Font);
+    const TCanvas::TTextMetric tm = ACanvas.GetTextMetrics();
+    CharWidth = tm.AveCharWidth;
+    LineHeight = tm.Height;
+    RuleGap = Rnd(0.2 * LineHeight);
+    int32_t physW = layout->PhysicalWidth(), physH = layout->PhysicalHeight();
+    if (PaperOrigin) {
+        ScaleX = ScaleY = 1.0;
+    } else {
+        ScaleX = GetDeviceCaps(ACanvas, LOGPIXELSX) / 254.0;
+        ScaleY = GetDeviceCaps(ACanvas, LOGPIXELSY) / 254.0;
+        if (ScaleX <= 0 || ScaleY <= 0) ScaleX = ScaleY = 1.0;
+    }
+    BodyHeight = Rnd((physH - layout->MargT * 100 - layout->MargB * 100) * ScaleY) - GetFooterHeight() -
+                 GetHeaderHeight();
+    BodyWidth = Rnd((physW - layout->MargL * 100 - layout->MargR * 100 - layout->Gutter * 100) * ScaleX);
+    if (BodyHeight <= 0 || BodyWidth <= 0) throw EPrinter(LoadStr(PrintMarginsMsg));
+    return true;
+}
+
+int32_t TDocPrintData::GetHeaderHeight()
+{
+    TPageLayOut* layout = GetPageLayOut();
+    return layout && layout->PrintHeader ? 2 * LineHeight : 0;
+}
+
+int32_t TDocPrintData::GetFooterHeight()
+{
+    TPageLayOut* layout = GetPageLayOut();
+    return layout && layout->PrintFooter ? 2 * LineHeight : 0;
+}
+
+void TDocPrintData::PrintPage(int32_t PageIndex)
+{
+    TPrintData::PrintPage(PageIndex);
+    TPageLayOut* layout = GetPageLayOut();
+    if (!Canvas || !layout) return;
+    TCanvas& c = *Canvas;
+    const int state = c.SaveState();
+    const TPoint org0 = c.GetWindowOrg();
+    int ox = 0, oy = 0;
+    if (!FPaperOrigin) {
+        ox = GetDeviceCaps(c, PHYSICALOFFSETX);
+        oy = GetDeviceCaps(c, PHYSICALOFFSETY);
+    }
+    int x = org0.X - Rnd(layout->MargL * ScaleX * 100) + ox;
+    const int y = org0.Y - Rnd(layout->MargT * ScaleY * 100) + oy;
+    // The gutter widens the left margin of the job's odd pages.
+    if ((PageIndex + FirstPageIndex) % 2 == 0) x -= Rnd(layout->Gutter * ScaleX * 100);
+    c.Pen->SetColor(layout->PenColor);
+    c.Pen->SetWidth(layout->PenWidth);
+    c.Font->SetColor(clBlack);
+    c.SetWindowOrg({x, y});
+    if (layout->PrintHeader) PrintHeaderArea(PageIndex);
+    c.SetWindowOrg({x, y - GetHeaderHeight()});
+    PrintBody(PageIndex);
+    if (!Trim(layout->WaterMark).empty()) PrintWaterMark(PageIndex);
+    c.SetWindowOrg({x, y - (GetHeaderHeight() + BodyHeight)});
+    if (layout->PrintFooter) PrintFooterArea(PageIndex);
+    c.RestoreState(state);
+}
+
+void TDocPrintData::PrintHeaderArea(int32_t)
+{
+    TCanvas& c = *Canvas;
+    CentredText(c, Rnd(BodyWidth / 2.0), 0, StripTextMarkup(GetHeader()));
+    PrintRule(c, 0, LineHeight + RuleGap, BodyWidth);
+}
+
+void TDocPrintData::PrintFooterArea(int32_t PageIndex)
+{
+    TCanvas& c = *Canvas;
+    TPageLayOut* layout = GetPageLayOut();
+    if (layout->PrintPageNumber) {
+        const int32_t n = layout->StartPageNo != EmptyInt ? PageIndex + FirstPageIndex + layout->StartPageNo
+                                                          : PageIndex + FirstPageIndex + 1;
+        const std::string footer = Footer.empty() ? LoadStr(PrintFooterMsg) : Footer;
+        CentredText(c, Rnd(BodyWidth / 2.0), 2 * RuleGap, footer + " " + std::to_string(n));
+    }
+    PrintRule(c, 0, RuleGap, BodyWidth);
+    if (PageIndex + FirstPageIndex == 0) {
+        const int points = c.Font->GetSize();
+        c.Font->SetSize(7);
+        CentredText(c, Rnd(BodyWidth / 2.0), 2 * RuleGap + LineHeight, MessageTitles[0]);
+        c.Font->SetSize(points);
+    }
+}
+
+void TDocPrintData::PrintWaterMark(int32_t)
+{
+    TCanvas& c = *Canvas;
+    TPageLayOut* layout = GetPageLayOut();
+    const int state = c.SaveState();
+    try {
+        SetPrintFont(c, *layout->WaterMarkFont);
+        c.Font->SetColor(layout->WaterMarkFont->GetColor());
+        const int th = c.TextHeight("Wy");
+        const int cx = Rnd(BodyWidth / 2.0);
+        for (int y : {2 * RuleGap + th, Rnd((BodyHeight - th) / 2.0), BodyHeight - 2 * RuleGap - 2 * th})
+            CentredText(c, cx, y, layout->WaterMark);
+    } catch (...) {
+        c.RestoreState(state);
+        throw;
+    }
+    c.RestoreState(state);
+}
+
+// ---------------------------------------------------------------- lines print data
+
+TLinesPrintData::TLinesPrintData(TComponent* AOwner) : TDocPrintData(AOwner) {}
+
+TLinesPrintData::~TLinesPrintData() { SetLinesData(nullptr); }
+
+void TLinesPrintData::SetLinesData(TLinesDataSource* Value)
+{
+    if (Value == LinesSource) return;
+    if (LinesSource) LinesSource->RemoveFreeNotification(this);
+    LinesSource = Value;
+    FLinesCount = 0;
+    if (Value) Value->FreeNotification(this);
+}
+
+void TLinesPrintData::Notification(TComponent* AComponent, TOperation Operation)
+{
+    TDocPrintData::Notification(AComponent, Operation);
+    if (Operation == opRemove && AComponent == LinesSource) LinesSource = nullptr;
+}
+
+std::string TLinesPrintData::GetHeader() const
+{
+    if (!FHeader.empty()) return FHeader;
+    if (auto* tab = dynamic_cast<TCustomTabData*>(LinesSource)) return tab->TabTitle;
+    return std::string();
+}
+
+int32_t TLinesPrintData::GetLinesCount()
+{
+    FLinesCount = LinesSource ? LinesSource->GetCount() : 0;
+    return FLinesCount;
+}
+
+bool TLinesPrintData::HasData() { return LinesSource && GetLinesCount() > 0; }
+
+int32_t TLinesPrintData::HeaderLineCount() { return LinesSource ? LinesSource->GetHeaderLines() : 0; }
+
+int32_t TLinesPrintData::LinePitch() const
+{
+    int32_t pitch = std::max(1, static_cast<int32_t>(LineHeight * 1.4));
+    // The page takes the lines it was divided for, whatever the rounding of this device.
+    if (LinesPerPage > 0) pitch = std::max(1, std::min(pitch, BodyHeight / LinesPerPage));
+    return pitch;
+}
+
+int32_t TLinesPrintData::ReferenceLinesPerPage()
+{
+    // Pages are divided on a fixed fine resolution, so that the preview, the file and the
+    // printer break the lines at the same rows.
+    constexpr int ReferenceDpi = 600;
+    TPageLayOut* layout = GetPageLayOut();
+    TBitmap measure;
+    measure.SetSize(1, 1);
+    TCanvas& c = *measure.GetCanvas();
+    const int points = layout->Font->GetSize();
+    c.Font->Assign(*layout->Font);
+    c.Font->SetPixelsPerInch(ReferenceDpi);
+    c.Font->SetSize(points);
+    const int32_t lineHeight = c.GetTextMetrics().Height;
+    const int32_t pitch = std::max(1, static_cast<int32_t>(lineHeight * 1.4));
+    const double scale = ReferenceDpi / 254.0;
+    const int32_t frame = (layout->PrintHeader ? 2 * lineHeight : 0) + (layout->PrintFooter ? 2 * lineHeight : 0);
+    const int32_t body = Rnd((layout->PhysicalHeight() - layout->MargT * 100 - layout->MargB * 100) * scale) - frame;
+    return std::max(0, body / pitch);
+}
+
+bool TLinesPrintData::BeginPrint(TCanvas& ACanvas, bool PaperOrigin, bool Paginate)
+{
+    if (!LinesSource) {
+        FLinesCount = 0;
+        return false;
+    }
+    FLinesCount = LinesSource->GetCount();
+    const int32_t remembered = LinesSource->GetCurrent();
+    bool ok = TDocPrintData::BeginPrint(ACanvas, PaperOrigin, Paginate);
+    if (Paginate) {
+        PageStarts.clear();
+        LinesPerPage = ReferenceLinesPerPage();
+        LinesSource->SetCurrent(0, FLinesCount);
+        PageCount = 0;
+        std::vector<int32_t> starts;
+        int32_t row = 0;
+        bool done = false;
+        while (!done && ok && row < FLinesCount) {
+            starts.push_back(row);
+            ok = DividePage(done);
+            const int32_t next = LinesSource->GetCurrent();
+            // A page that takes nothing would divide forever.
+            if (ok && !done && next <= row) ok = false;
+            row = next;
+        }
+        if (PageCount == 0) PageCount = 1;
+        if (ok) {
+            PageStarts.assign(static_cast<size_t>(PageCount), 0);
+            for (size_t i = 0; i < starts.size() && i < PageStarts.size(); ++i) PageStarts[i] = starts[i];
+        }
+    }
+    LinesSource->SetCurrent(remembered, FLinesCount);
+    return ok;
+}
+
+bool TLinesPrintData::DividePage(bool& Done)
+{
+    const int32_t count = FLinesCount;
+    const int32_t c = Showheader ? LinesPerPage - HeaderLineCount() : LinesPerPage;
+    if (BodyHeight <= 0 || c <= 0) return false;
+    int32_t free = c;
+    const int32_t start = LinesSource->GetCurrent();
+    int32_t row = start;
+    bool first = true;
+    while (free > 0 && row < count) {
+        LinesSource->SetCurrent(row, count);
+        int32_t rows = std::min(LinesSource->GetRowPrnLines(row, CharWidth, LinePitch(), free, BodyWidth), c);
+        rows = std::max(rows, 1);
+        int32_t m = LinesSource->GetMinPrnLines(row);
+        if (m > 0) m = std::max(std::min(m, c), rows);
+        if (m < 0) {
+            // A row that must not start a page.
+            if (row < count - 1) {
+                LinesSource->SetCurrent(row + 1, count);
+                if (first) {
+                    ++row;
+                    continue;
+                }
+            } else {
+                ++row;
+                free = 0;
+                break;
+            }
+        }
+        m = std::abs(m);
+        if (m > free) {
+            free = 0;
+        } else {
+            free -= rows;
+            first = false;
+            ++row;
+        }
+    }
+    if (row == start) return false;
+    if (row >= count) {
+        Done = true;
+        row = count - 1;
+    }
+    LinesSource->SetCurrent(row, count);
+    ++PageCount;
+    return true;
+}
+
+void TLinesPrintData::DrawLine(int32_t Row, uint16_t Style, int32_t Left, int32_t Top, int32_t Bottom,
+                               int32_t DigitWidth)
+{
+    TCanvas& c = *Canvas;
+    const TRect rect{Left, Top, Left + BodyWidth, Bottom};
+    if (auto* tab = dynamic_cast<TCustomTabData*>(LinesSource)) {
+        TPaintLineData data;
+        data.cXChar = DigitWidth;
+        data.TextHeight = LineHeight;
+        tab->DrawLine(Row, c, Style, rect, data);
+        return;
+    }
+    std::string text;
+    if (Style & tsHeader)
+        LinesSource->GetHeaderLineText(Row, text);
+    else
+        LinesSource->GetLineText(Row, text);
+    c.Brush->SetStyle(bsClear);
+    c.TextOut(Left, Top + (rect.Height() - LineHeight) / 2, text);
+    c.Brush->SetStyle(bsSolid);
+}
+
+void TLinesPrintData::PrintBody(int32_t PageIndex)
+{
+    if (!LinesSource || PageStarts.empty() || !Canvas) return;
+    TCanvas& c = *Canvas;
+    const int32_t remembered = LinesSource->GetCurrent();
+    const int32_t count = FLinesCount;
+    PageIndex = std::min<int32_t>(PageIndex, static_cast<int32_t>(PageStarts.size()) - 1);
+    const int32_t digit = std::max(1, Rnd(c.TextWidth("88888W") / 6.0));
+    const int32_t pitch = LinePitch();
+    int32_t lineWidth = 0;
+    if (auto* tab = dynamic_cast<TCustomTabData*>(LinesSource)) lineWidth = tab->LineWidth;
+    const int32_t left = std::max(0, Rnd((BodyWidth - lineWidth * digit) / 2.0));
+    int32_t top = 0;
+    int32_t free = LinesPerPage;
+    uint16_t pending = 0;
+    if (Showheader) {
+        for (int32_t h = 0; h < HeaderLineCount() && free > 0; ++h) {
+            DrawLine(h, tsHeader | tsPrinting, left, top, top + pitch, digit);
+            top += pitch;
+            --free;
+        }
+    } else {
+        pending = tsTopLine;
+    }
+    int32_t row = PageStarts[static_cast<size_t>(PageIndex)];
+    bool first = true;
+    while (free > 0 && row < count) {
+        LinesSource->SetCurrent(row, count);
+        int32_t rows = std::min(LinesSource->GetRowPrnLines(row, digit, pitch, free, BodyWidth), LinesPerPage);
+        rows = std::max(rows, 1);
+        int32_t m = LinesSource->GetMinPrnLines(row);
+        if (m > 0) m = std::max(std::min(m, LinesPerPage), rows);
+        if (m < 0) {
+            if (row < count - 1) {
+                if (free - 1 < rows) break;
+                if (first) {
+                    ++row;
+                    continue;
+                }
+            }
+        }
+        m = std::abs(m);
+        if (m > free) break;
+        DrawLine(row, static_cast<uint16_t>(tsPrinting | pending), left, top, top + rows * pitch, digit);
+        pending = 0;
+        top += rows * pitch;
+        free -= rows;
+        first = false;
+        ++row;
+        // The next page's first row ends this one.
+        if (static_cast<size_t>(PageIndex) + 1 < PageStarts.size() &&
+            row >= PageStarts[static_cast<size_t>(PageIndex) + 1])
+            break;
+    }
+    LinesSource->SetCurrent(remembered, count);
+}
+
+// ---------------------------------------------------------------- group print data
+
+TGroupPrintData::~TGroupPrintData() { ClearMembers(); }
+
+void TGroupPrintData::AddPrintData(TPrintData* Member)
+{
+    if (!Member) return;
+    if (Member->InUse) throw EPrinter(FmtLoadStr(PrintMemberInUseMsg, {Member->GetName()}));
+    FMembers.push_back(Member);
+    Member->Group = this;
+    Member->InUse = true;
+}
+
+void TGroupPrintData::RemovePrintData(TPrintData* Member)
+{
+    if (!Member) return;
+    Member->Group = nullptr;
+    Member->InUse = false;
+    FMembers.erase(std::remove(FMembers.begin(), FMembers.end(), Member), FMembers.end());
+    FVisible.erase(std::remove(FVisible.begin(), FVisible.end(), Member), FVisible.end());
+}
+
+void TGroupPrintData::ClearMembers()
+{
+    for (TPrintData* m : FMembers) {
+        m->Group = nullptr;
+        m->InUse = false;
+    }
+    FMembers.clear();
+    FVisible.clear();
+}
+
+void TGroupPrintData::UpdateVisibleMembers()
+{
+    FVisible.clear();
+    for (TPrintData* m : FMembers)
+        if (m->Visible) FVisible.push_back(m);
+}
+
+void TGroupPrintData::SetPageLayOut(TPageLayOut* Value)
+{
+    TDocPrintData::SetPageLayOut(Value);
+    for (TPrintData* m : FVisible)
+        if (m->ParentPageLayOut) m->SetPageLayOut(GetPageLayOut());
+}
+
+int32_t TGroupPrintData::GetLinesCount()
+{
+    int32_t total = 0;
+    for (TPrintData* m : FVisible) total += m->GetLinesCount();
+    return total;
+}
+
+bool TGroupPrintData::BeginPrint(TCanvas& ACanvas, bool PaperOrigin, bool Paginate)
+{
+    if (Paginate) PageCount = 0;
+    bool ok = TDocPrintData::BeginPrint(ACanvas, PaperOrigin, Paginate);
+    FTotalLines = 0;
+    if (Paginate) {
+        FTotalLines = GetLinesCount();
+        for (TPrintData* m : FVisible) {
+            if (!ok) break;
+            ok = m->BeginPrint(ACanvas, PaperOrigin, Paginate);
+            m->FirstPageIndex = PageCount;
+            PageCount += m->PageCount;
+        }
+    }
+    return ok;
+}
+
+TPrintData* TGroupPrintData::GetPageData(int32_t PageIndex) const
+{
+    for (TPrintData* m : FVisible)
+        if (m->PageCount > 0 && PageIndex < m->FirstPageIndex + m->PageCount) return m;
+    return nullptr;
+}
+
+void TGroupPrintData::PrintPage(int32_t PageIndex)
+{
+    TPrintData* m = GetPageData(PageIndex);
+    if (!m || !Canvas) return;
+    m->Canvas = Canvas;
+    m->PrintPage(PageIndex - m->FirstPageIndex);
+}

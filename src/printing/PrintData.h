@@ -1,0 +1,196 @@
+#pragma once
+// Pages of text: the page layout, the print data that lays a document, the lines of a table or a
+// group of print data out on pages, and the job that sends the pages to the printer, a PDF file
+// or page bitmaps for a preview.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/Classes.h"
+
+class TBitmap;
+class TCanvas;
+class TCustomTabData;
+class TFont;
+class TGroupPrintData;
+class TLinesDataSource;
+class TPrinter;
+class TWinControl;
+
+// The page set-up of a job. Margins and gutter in centimetres; paper sizes are the driver paper
+// numbers (9 A4, 8 A3, 11 A5), orientation 1 portrait and 2 landscape.
+class TPageLayOut : public TComponent {
+public:
+    explicit TPageLayOut(TComponent* AOwner = nullptr);
+    ~TPageLayOut() override;
+
+    TFont* const Font;
+    TFont* const WaterMarkFont;
+    int32_t PrinterIndex = -1;
+    int32_t PaperSource = 1, PaperSize = 9, Orientation = 1;
+    double MargL = 2, MargR = 2, MargT = 2, MargB = 2, Gutter = 0;
+    int32_t PenWidth = 0;
+    int32_t PenColor = 0;
+    std::string WaterMark;
+    bool PrintPageNumber = true, PrintHeader = true, PrintFooter = true;
+    int32_t StartPageNo = 1;
+
+    // Margins 2, no gutter, A4 portrait on the default printer, the print font, every page
+    // decoration on, first page number 1.
+    void Reset();
+    void Assign(const TPageLayOut& Source);
+    // The paper in tenths of a millimetre, turned as the orientation says.
+    int32_t PhysicalWidth() const;
+    int32_t PhysicalHeight() const;
+
+private:
+    std::unique_ptr<TFont> FFont, FWaterMarkFont;
+};
+
+// The base of everything printed as pages: texts, layout, pagination and the three entries the
+// user reaches (print, preview, format).
+class TPrintData : public TComponent {
+public:
+    explicit TPrintData(TComponent* AOwner);
+    ~TPrintData() override;
+
+    virtual void SetHeader(const std::string& Text) { FHeader = Text; }
+    virtual std::string GetHeader() const { return FHeader; }
+    // Message 2910 "Страница" unless set.
+    std::string Footer;
+    std::string JobTitle;
+
+    // The layout in effect: the group's while ParentPageLayOut is set and the data is in a group.
+    TPageLayOut* GetPageLayOut() const;
+    virtual void SetPageLayOut(TPageLayOut* Value);
+    bool ParentPageLayOut = false;
+
+    // Members of a group with Visible false and no view format are left out.
+    bool Visible = true;
+    int32_t PageCount = 0;
+    // The job page of the data's first page inside a group.
+    int32_t FirstPageIndex = 0;
+    bool InUse = false;
+    TGroupPrintData* Group = nullptr;  // not owned
+    TCanvas* Canvas = nullptr;         // while printing
+
+    virtual int32_t GetLinesCount() { return 0; }
+    // Whether anything would be printed.
+    virtual bool HasData() { return true; }
+
+    // Measures the page on the canvas and, with Paginate, divides the data into pages.
+    virtual bool BeginPrint(TCanvas& ACanvas, bool PaperOrigin, bool Paginate);
+    // Draws the page (0-based) on Canvas.
+    virtual void PrintPage(int32_t PageIndex);
+
+    // Lays the pages out anew on a page of the layout's paper; answers PageCount.
+    int32_t Recount();
+    // The pages as bitmaps of the given resolution (empty when nothing is printed).
+    std::vector<std::unique_ptr<TBitmap>> RenderPages(int Dpi);
+    // Prints every page to the PDF file, or to the printer when FileName is empty; false when
+    // there is nothing to print. Printer failures raise EPrinter.
+    bool PrintTo(const std::string& FileName);
+    // The print command: 2944 without a printer driver.
+    void Print();
+    // The format command: the layout's dialog with the control OnPrintFormat gives; an OK fires
+    // OnFormatChanged.
+    void PrintFormat();
+
+    std::function<void(TPrintData* Sender, TWinControl* Host, TWinControl*& FormatControl)> OnPrintFormat;
+    std::function<void(TObject* Sender)> OnFormatChanged;
+    // Answers the format dialog in place of the user (nil: the dialog is shown).
+    static std::function<int(TWinControl* Dialog)>& FormatDialogRunner();
+
+    // What the table commands pass (source and the selection-or-all mode).
+    TCustomTabData* TabSource = nullptr;  // not owned
+    uint8_t Mode = 0;
+
+protected:
+    void RunJob(TPrinter& P);
+    std::string FHeader;
+    TPageLayOut* FPageLayOut = nullptr;  // not owned
+    bool FPaperOrigin = false;
+    int32_t FTotalLines = 0;
+};
+
+// A page framed by header, body and footer.
+class TDocPrintData : public TPrintData {
+public:
+    using TPrintData::TPrintData;
+    int32_t BodyHeight = 0, BodyWidth = 0, LineHeight = 0, CharWidth = 0, RuleGap = 0;
+    double ScaleX = 1, ScaleY = 1;
+
+    bool BeginPrint(TCanvas& ACanvas, bool PaperOrigin, bool Paginate) override;
+    void PrintPage(int32_t PageIndex) override;
+
+protected:
+    virtual void PrintHeaderArea(int32_t PageIndex);
+    virtual void PrintFooterArea(int32_t PageIndex);
+    virtual int32_t GetFooterHeight();
+    virtual int32_t GetHeaderHeight();
+    virtual void PrintWaterMark(int32_t PageIndex);
+    virtual void PrintBody(int32_t PageIndex) {}
+};
+
+// The lines of a line data source, divided into pages.
+class TLinesPrintData : public TDocPrintData {
+public:
+    explicit TLinesPrintData(TComponent* AOwner);
+    ~TLinesPrintData() override;
+
+    TLinesDataSource* GetLinesData() const { return LinesSource; }
+    void SetLinesData(TLinesDataSource* Value);
+    // The data's header lines head every page.
+    bool Showheader = true;
+    int32_t LinesPerPage = 0;
+    std::vector<int32_t> PageStarts;
+
+    std::string GetHeader() const override;
+    int32_t GetLinesCount() override;
+    bool HasData() override;
+    bool BeginPrint(TCanvas& ACanvas, bool PaperOrigin, bool Paginate) override;
+
+    TLinesDataSource* LinesSource = nullptr;  // not owned
+
+protected:
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void PrintBody(int32_t PageIndex) override;
+
+private:
+    int32_t LinePitch() const;
+    int32_t ReferenceLinesPerPage();
+    int32_t HeaderLineCount();
+    void DrawLine(int32_t Row, uint16_t Style, int32_t Left, int32_t Top, int32_t Bottom, int32_t DigitWidth);
+    bool DividePage(bool& Done);
+    int32_t FLinesCount = 0;
+};
+
+// Print data printed one after the other as one job with running page numbers.
+class TGroupPrintData : public TDocPrintData {
+public:
+    using TDocPrintData::TDocPrintData;
+    ~TGroupPrintData() override;
+
+    // Raises EPrinter 2633 when the member is in another group.
+    void AddPrintData(TPrintData* Member);
+    void RemovePrintData(TPrintData* Member);
+    void ClearMembers();
+    // The members that print: those with Visible set.
+    void UpdateVisibleMembers();
+    const std::vector<TPrintData*>& Members() const { return FMembers; }
+    const std::vector<TPrintData*>& VisibleMembers() const { return FVisible; }
+
+    void SetPageLayOut(TPageLayOut* Value) override;
+    bool HasData() override { return !FVisible.empty(); }
+    int32_t GetLinesCount() override;
+    bool BeginPrint(TCanvas& ACanvas, bool PaperOrigin, bool Paginate) override;
+    void PrintPage(int32_t PageIndex) override;
+    // The member that prints the job page, or none.
+    TPrintData* GetPageData(int32_t PageIndex) const;
+
+private:
+    std::vector<TPrintData*> FMembers;
+    std::vector<TPrintData*> FVisible;
+};

@@ -1,0 +1,248 @@
+#include "results/FPlotPrevHv.h"
+
+#include <algorithm>
+
+#include "app/DMPopupMenus.h"
+#include "app/Fmainadd.h"
+#include "controls/JwTabsClassic.h"
+#include "drawing16/VectPicture16.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/StdCtrls.h"
+#include "printing/PrintPrev.h"
+#include "printing/VectPlotData16.h"
+#include "results/DMHv16_32Server.h"
+
+TVectPicture16* SelectedPlotPicture = nullptr;
+
+namespace {
+
+constexpr int PlotTabsHeight = 24;
+constexpr int PlotSeparatorWidth = 6;
+// Picture texts of the tabs: the picture's name as the tabs show it.
+constexpr uint32_t PlotTabTextOptions = 3;
+
+std::vector<TF_PlotPrevHv*>& OpenPlotPreviews()
+{
+    static std::vector<TF_PlotPrevHv*> windows;
+    return windows;
+}
+
+std::vector<TVectPicturesPlotData16*> Chain(TVectPicturesPlotData16* first)
+{
+    std::vector<TVectPicturesPlotData16*> chain;
+    for (TVectPicturesPlotData16* d = first; d && std::find(chain.begin(), chain.end(), d) == chain.end();
+         d = d->NextPicturePlotData)
+        chain.push_back(d);
+    return chain;
+}
+
+}  // namespace
+
+const std::vector<TF_PlotPrevHv*>& PlotPreviewWindows() { return OpenPlotPreviews(); }
+
+TF_PlotPrevHv::TF_PlotPrevHv(TComponent* AOwner) : TForm(AOwner)
+{
+    SetName("F_PlotPrevHv");
+    SetCaption("Предварительный просмотр рисунка");
+    Tag = 1016;
+    HelpContext = 2001;
+    KeyPreview = true;
+    SetClientSize(640, 480);
+    if (Application && Application->MainForm && AOwner == Application->MainForm) SetFormStyle(fsMDIChild);
+    SetWindowState(wsMaximized);
+
+    St_NoPictures = new TLabel(this);
+    St_NoPictures->SetName("St_NoPictures");
+    St_NoPictures->SetParent(this);
+    St_NoPictures->SetCaption("Brak rysunkуw");
+
+    P_Tabs = new TPanel(this);
+    P_Tabs->SetName("P_Tabs");
+    P_Tabs->SetParent(this);
+    P_Tabs->SetCaption({});
+    P_Tabs->SetBevelOuter(bvNone);
+    P_Tabs->SetAlign(alBottom);
+    P_Tabs->SetHeight(PlotTabsHeight);
+
+    TS_PlotData = new TJwTabSet(this);
+    TS_PlotData->SetName("TS_PlotData");
+    TS_PlotData->SetParent(P_Tabs);
+    TS_PlotData->SetAlign(alRight);
+    TS_PlotData->OnChange = [this](TObject*, int tab) {
+        if (!FFilling) SelectPlotDataTab(tab);
+    };
+    P_TabsSeparator = new TPanel(this);
+    P_TabsSeparator->SetName("P_TabsSeparator");
+    P_TabsSeparator->SetParent(P_Tabs);
+    P_TabsSeparator->SetCaption({});
+    P_TabsSeparator->SetBevelOuter(bvNone);
+    P_TabsSeparator->SetAlign(alRight);
+    P_TabsSeparator->SetWidth(PlotSeparatorWidth);
+    TS_Pictures = new TJwTabSet(this);
+    TS_Pictures->SetName("TS_Pictures");
+    TS_Pictures->SetParent(P_Tabs);
+    TS_Pictures->SetAlign(alClient);
+    TS_Pictures->OnChange = [this](TObject*, int tab) {
+        if (!FFilling) SelectPictureTab(tab);
+    };
+
+    PlotPrev = new TPlotPrev(this);
+    PlotPrev->SetName("PlotPrev");
+    PlotPrev->SetParent(this);
+    PlotPrev->SetAlign(alClient);
+    if (DM_dxBarPopUpMenus) PlotPrev->SetPopupMenu(DM_dxBarPopUpMenus->PMC_PlotPrev);
+    PlotPrev->SetScale(97);
+
+    OpenPlotPreviews().push_back(this);
+    UpdateComponetsBounds();
+}
+
+TF_PlotPrevHv::~TF_PlotPrevHv()
+{
+    auto& list = OpenPlotPreviews();
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    PlotPrev->SetPlotData(nullptr);
+    DM_Hv16_32Server().PlotPreviewClosed(this);
+}
+
+void TF_PlotPrevHv::UpdateComponetsBounds()
+{
+    if (TS_PlotData->GetVisible()) {
+        const int need = TS_PlotData->TotalTabsWidth() + 2 * TS_PlotData->GetMargin() + 8;
+        TS_PlotData->SetWidth(std::min(need, ClientWidth() * 3 / 4));
+    }
+    St_NoPictures->SetBounds((ClientWidth() - St_NoPictures->GetWidth()) / 2,
+                             (ClientHeight() - St_NoPictures->GetHeight()) / 2, St_NoPictures->GetWidth(),
+                             St_NoPictures->GetHeight());
+}
+
+void TF_PlotPrevHv::Resize()
+{
+    TForm::Resize();
+    if (PlotPrev) UpdateComponetsBounds();
+}
+
+void TF_PlotPrevHv::SetPlotData(TVectPicturesPlotData16* Value)
+{
+    if (Value == FFirstPlotData) return;
+    PlotPrev->SetPlotData(nullptr);
+    FFilling = true;
+    TS_PlotData->Clear();
+    FFirstPlotData = Value;
+    const std::vector<TVectPicturesPlotData16*> chain = Chain(Value);
+    int select = -1;
+    if (chain.size() > 1) {
+        TS_PlotData->SetVisible(true);
+        P_TabsSeparator->SetVisible(true);
+        for (size_t i = 0; i < chain.size(); ++i) {
+            TVectPicturesPlotData16* d = chain[i];
+            TS_PlotData->GetTabs()->Add(d->Caption + "|" + GetLongHint(d->Hint));
+            d->SetCurrentPicture(0);
+            if (select < 0 && SelectedPlotPicture && d->IndexOfPicture(SelectedPlotPicture) >= 0)
+                select = static_cast<int>(i);
+        }
+    } else {
+        TS_PlotData->SetVisible(false);
+        P_TabsSeparator->SetVisible(false);
+        if (select < 0 && Value && SelectedPlotPicture && Value->IndexOfPicture(SelectedPlotPicture) >= 0) select = 0;
+    }
+    if (select < 0) {
+        SelectedPlotPicture = nullptr;
+        select = 0;
+    }
+    if (chain.size() > 1) TS_PlotData->SetTabIndex(select);
+    FPlotData = chain.empty() ? nullptr : chain[static_cast<size_t>(select)];
+    FFilling = false;
+    PaintTabColours();
+    FillPictures();
+    UpdateComponetsBounds();
+}
+
+void TF_PlotPrevHv::PaintTabColours()
+{
+    TColor face = clBtnFace, tabs = PlotDataTabColor;
+    // Result pictures are shown on the tabs' colour.
+    if (FPlotData && FPlotData->PictureCount() > 0 && FPlotData->GetPicture(0)->ResultsPicture) std::swap(face, tabs);
+    TS_Pictures->SetBackgroundColor(face);
+    TS_PlotData->SetBackgroundColor(face);
+    P_TabsSeparator->SetColor(face);
+    TS_PlotData->SetUnselectedColor(tabs);
+}
+
+void TF_PlotPrevHv::FillPictures()
+{
+    FFilling = true;
+    TS_Pictures->Clear();
+    const int count = FPlotData ? FPlotData->PictureCount() : 0;
+    PlotPrev->SetVisible(count > 0);
+    St_NoPictures->SetVisible(count == 0);
+    P_Tabs->SetVisible(!(Chain(FFirstPlotData).size() <= 1 && count <= 1));
+    if (count == 0) {
+        PlotPrev->SetPlotData(nullptr);
+        FFilling = false;
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const TVectPicture16* p = FPlotData->GetPicture(i);
+        const std::string hint = p->NameStr.empty() ? std::string() : p->NameStr.substr(1);
+        TTabItem* tab = TS_Pictures->GetTabs()->AddTab(FPlotData->GetPictureText(i, PlotTabTextOptions));
+        tab->SetLongHint(hint);
+        tab->SetImageIndex(!p->NameStr.empty() && p->NameStr[0] == 'K' ? 1 : 0);
+    }
+    int shown = FPlotData->GetCurrentPicture();
+    if (shown <= 0 || shown >= count) {
+        const int engine = ProjectDocument ? FPlotData->IndexOfPicture(ProjectDocument->CurrentPicture) : -1;
+        shown = engine >= 0 ? engine : 0;
+    }
+    FPlotData->SetCurrentPicture(shown);
+    PlotPrev->SetPlotData(FPlotData);
+    TS_Pictures->SetTabIndex(shown);
+    FFilling = false;
+}
+
+void TF_PlotPrevHv::SelectPictureTab(int Index)
+{
+    if (!FPlotData || !FPlotData->GetPicture(Index)) return;
+    FPlotData->SetCurrentPicture(Index);
+    SelectedPlotPicture = FPlotData->GetPicture(Index);
+    if (TS_Pictures->GetTabIndex() != Index) {
+        FFilling = true;
+        TS_Pictures->SetTabIndex(Index);
+        FFilling = false;
+    }
+}
+
+void TF_PlotPrevHv::SelectPlotDataTab(int Index)
+{
+    const std::vector<TVectPicturesPlotData16*> chain = Chain(FFirstPlotData);
+    if (Index < 0 || Index >= static_cast<int>(chain.size())) return;
+    FPlotData = chain[static_cast<size_t>(Index)];
+    PaintTabColours();
+    FillPictures();
+}
+
+void TF_PlotPrevHv::RefreshPreview()
+{
+    LoadResults();
+    const int remembered = TS_Pictures->GetTabIndex();
+    FillPictures();
+    if (FPlotData && remembered >= 0 && remembered < FPlotData->PictureCount())
+        SelectPictureTab(remembered);
+    else if (FPlotData && FPlotData->PictureCount() > 0)
+        SelectPictureTab(0);
+}
+
+void TF_PlotPrevHv::DoShow()
+{
+    TForm::DoShow();
+    PlotPrev->PictureChanged();
+}
+
+void TF_PlotPrevHv::DoClose(TCloseAction& Action)
+{
+    TForm::DoClose(Action);
+    Action = caFree;
+}

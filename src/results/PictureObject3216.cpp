@@ -1,0 +1,148 @@
+// The stored form of a picture object inside an older drawing, as far as the block's own
+// fields go: the frame, the date, and the image with the drawing file it keeps.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/rtl/DateTime.h"
+#include "platform/rtl/CodePages.h"
+#include "platform/rtl/SysUtils.h"
+#include "results/DMHv16_32Server.h"
+
+namespace {
+
+// The empty date of the stored form.
+constexpr double PicEmptyDate = -1e17;
+
+class TPicReader {
+public:
+    explicit TPicReader(const std::vector<uint8_t>& b) : FBytes(b) {}
+    size_t Left() const { return FBytes.size() - FPos; }
+    bool Skip(size_t n)
+    {
+        if (n > Left()) return false;
+        FPos += n;
+        return true;
+    }
+    template <class T>
+    bool Get(T& v)
+    {
+        if (sizeof(T) > Left()) return false;
+        std::memcpy(&v, FBytes.data() + FPos, sizeof(T));
+        FPos += sizeof(T);
+        return true;
+    }
+    bool Text(std::string& s)
+    {
+        uint16_t n = 0;
+        if (!Get(n) || n > Left()) return false;
+        s = AnsiToUtf8(std::string(reinterpret_cast<const char*>(FBytes.data() + FPos), n));
+        FPos += n;
+        return true;
+    }
+    bool Bytes(std::vector<uint8_t>& out, int32_t n)
+    {
+        if (n < 0 || static_cast<size_t>(n) > Left()) return false;
+        out.assign(FBytes.begin() + static_cast<std::ptrdiff_t>(FPos),
+                   FBytes.begin() + static_cast<std::ptrdiff_t>(FPos + static_cast<size_t>(n)));
+        FPos += static_cast<size_t>(n);
+        return true;
+    }
+    // A count of items of at least minSize bytes each that the bytes left can hold.
+    bool Count(int32_t& n, size_t minSize)
+    {
+        return Get(n) && n >= 0 && static_cast<size_t>(n) <= Left() / minSize;
+    }
+
+private:
+    const std::vector<uint8_t>& FBytes;
+    size_t FPos = 0;
+};
+
+constexpr size_t PicBufferMinSize = 4 + 2 + 8;
+constexpr size_t PicLayerMinSize = 4 + 4 + 2 + 4 + 2 + 2 + 4 + 4 + 4 + 2 + 2;
+
+bool ReadSharedBuffer(TPicReader& r, std::vector<uint8_t>* data, std::string* name)
+{
+    int32_t size = 0;
+    std::vector<uint8_t> bytes;
+    std::string text;
+    double date = 0;
+    if (!r.Get(size) || !r.Bytes(bytes, size) || !r.Text(text) || !r.Get(date)) return false;
+    if (data) *data = std::move(bytes);
+    if (name) *name = text;
+    return true;
+}
+
+bool ReadLayer(TPicReader& r, std::vector<std::string>& names)
+{
+    int32_t state = 0, value = 0, fontSize = 0, pen = 0, brush = 0, width = 0;
+    std::string name, font;
+    uint16_t editOptions = 0;
+    int16_t flags = 0;
+    if (!r.Get(state)) return false;
+    if (state < 0 && !r.Text(name)) return false;
+    if (!r.Get(value) || !r.Text(font) || !r.Get(fontSize) || !r.Skip(2) || !r.Get(editOptions) || !r.Get(pen) ||
+        !r.Get(brush) || !r.Get(width) || !r.Skip(2) || !r.Get(flags))
+        return false;
+    names.push_back(name);
+    return true;
+}
+
+bool ReadImage(TPicReader& r, TPictureObject3216& o)
+{
+    uint8_t flag = 0, b = 0;
+    double extents[4];
+    int32_t i1 = 0, i2 = 0, i3 = 0, count = 0;
+    if (!r.Get(flag)) return false;
+    for (double& e : extents)
+        if (!r.Get(e)) return false;
+    if (!r.Get(o.ImageWidth) || !r.Get(o.ImageHeight) || !r.Get(i1) || !r.Get(i2) || !r.Get(b) || !r.Get(i3))
+        return false;
+    if (!ReadSharedBuffer(r, &o.DrawingFile, &o.DrawingName)) return false;
+    for (int list = 0; list < 2; ++list) {
+        if (!r.Count(count, PicLayerMinSize)) return false;
+        for (int32_t i = 0; i < count; ++i)
+            if (!ReadLayer(r, o.LayerNames)) return false;
+    }
+    if (!r.Count(count, PicBufferMinSize)) return false;
+    for (int32_t i = 0; i < count; ++i)
+        if (!ReadSharedBuffer(r, nullptr, nullptr)) return false;
+    return true;
+}
+
+}  // namespace
+
+bool ParsePictureObject3216(TPictureObject3216& o)
+{
+    o.Parsed = false;
+    o.DrawingFile.clear();
+    o.DrawingName.clear();
+    o.LayerNames.clear();
+    o.HasImage = false;
+    TPicReader r(o.Block);
+    int32_t id = 0, x = 0, y = 0, mono = 0;
+    int16_t group = 0, flags = 0;
+    uint8_t style = 0, filled = 0, fileRef = 0, option = 0, showFrame = 0, hasImage = 0;
+    if (!r.Get(id) || !r.Get(group) || !r.Get(x) || !r.Get(y) || !r.Get(flags) || !r.Get(style) ||
+        !r.Get(o.FrameWidth) || !r.Get(o.FrameHeight) || !r.Get(filled) || !r.Get(o.DateTime) || !r.Get(fileRef) ||
+        !r.Get(option) || !r.Get(showFrame) || !r.Get(hasImage) || !r.Get(filled) || !r.Skip(2) || !r.Get(mono))
+        return false;
+    // A frame without size is one unit wide; an empty date is the time of reading.
+    if (o.FrameWidth == 0 && o.FrameHeight == 0) o.FrameWidth = 1;
+    if (o.DateTime == PicEmptyDate) o.DateTime = Now();
+    o.AspectRatio = 1;
+    if (hasImage == 1) {
+        if (!ReadImage(r, o)) {
+            o.DrawingFile.clear();
+            o.DrawingName.clear();
+            o.LayerNames.clear();
+            return false;
+        }
+        o.HasImage = true;
+        if (o.ImageHeight != 0) o.AspectRatio = std::abs(double(o.ImageWidth) / o.ImageHeight);
+    }
+    o.Parsed = true;
+    return true;
+}

@@ -1,0 +1,210 @@
+// Pages of text: how the lines of a table are divided into pages, how a group numbers the pages
+// of its members, the errors of a layout that leaves no page, and the pages a job writes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Printers.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrTables.h"
+#include "printing/PrintData.h"
+#include "tables/Tab16.h"
+#include "tables/Tab16Interface.h"
+
+namespace {
+
+// An older table of Count lines and two header lines, read through the adapter as the result
+// prints read theirs.
+struct TPrnTable {
+    explicit TPrnTable(int32_t count) : Count(count)
+    {
+        Data.SetHeaderLines({"Nr ¦Name      ", "   ¦          "});
+        Data.LoadFromStrings();
+        Data.OnGetCount = [this](TObject*, int32_t& c) { c = Count; };
+        Data.OnGetLine = [](TObject*, int32_t row, std::string& line) {
+            line = std::to_string(row + 1) + "¦line " + std::to_string(row + 1);
+        };
+        Data.OnGetMinPrnLines = [this](int32_t index, int32_t& c) {
+            if (MinLines) MinLines(index, c);
+        };
+        Source.SetTabData16(&Data);
+    }
+    int32_t Count;
+    std::function<void(int32_t, int32_t&)> MinLines;
+    TTabData16 Data{nullptr};
+    TTabData16Interface Source{nullptr};
+};
+
+struct TPrnLines {
+    TPrnLines(TPrnTable& table, TPageLayOut& layout, const char* name) : Print(nullptr)
+    {
+        Print.SetName(name);
+        Print.SetHeader(name);
+        Print.SetLinesData(&table.Source);
+        Print.SetPageLayOut(&layout);
+    }
+    TLinesPrintData Print;
+};
+
+// The rows a page takes below the table's header lines.
+int32_t Capacity(TLinesPrintData& p) { return p.LinesPerPage - 2; }
+
+}  // namespace
+
+TEST(PrintDataTest, TheLinesOfATableAreDividedIntoPagesUnderTheirHeader)
+{
+    TPageLayOut layout;
+    TPrnTable probe(1);
+    TPrnLines measure(probe, layout, "LPD_Probe");
+    ASSERT_EQ(measure.Print.Recount(), 1);
+    const int32_t c = Capacity(measure.Print);
+    ASSERT_GT(c, 5);
+
+    struct Case {
+        int32_t Lines;
+        std::vector<int32_t> Starts;
+    };
+    const std::vector<Case> cases{
+        {1, {0}},
+        {c, {0}},
+        {c + 1, {0, c}},
+        {3 * c + 1, {0, c, 2 * c, 3 * c}},
+    };
+    for (const Case& k : cases) {
+        TPrnTable table(k.Lines);
+        TPrnLines lines(table, layout, "LPD_Table");
+        EXPECT_EQ(lines.Print.Recount(), static_cast<int32_t>(k.Starts.size())) << k.Lines << " lines";
+        EXPECT_EQ(lines.Print.PageStarts, k.Starts) << k.Lines << " lines";
+    }
+
+    // Without the header lines on each page the page takes two rows more.
+    TPrnTable table(c + 2);
+    TPrnLines lines(table, layout, "LPD_NoHeader");
+    lines.Print.Showheader = false;
+    EXPECT_EQ(lines.Print.Recount(), 1);
+
+    // A row whose lines must stay together and do not fit any more starts the next page.
+    TPrnTable kept(c + 5);
+    kept.MinLines = [c](int32_t index, int32_t& n) {
+        if (index == c - 2) n = 4;
+    };
+    TPrnLines together(kept, layout, "LPD_Together");
+    together.Print.Recount();
+    ASSERT_GE(together.Print.PageStarts.size(), 2u);
+    EXPECT_EQ(together.Print.PageStarts[1], c - 2);
+
+    // An empty table has nothing to print.
+    TPrnTable empty(0);
+    TPrnLines none(empty, layout, "LPD_Empty");
+    EXPECT_FALSE(none.Print.HasData());
+    EXPECT_EQ(none.Print.Recount(), 0);
+    EXPECT_TRUE(none.Print.RenderPages(72).empty());
+}
+
+TEST(PrintDataTest, AGroupNumbersThePagesOfItsMembersOneAfterTheOther)
+{
+    TPageLayOut probeLayout;
+    TPrnTable probe(1);
+    TPrnLines measure(probe, probeLayout, "LPD_Probe");
+    measure.Print.Recount();
+    const int32_t c = Capacity(measure.Print);
+
+    TGroupPrintData group(nullptr);
+    group.SetName("GroupPrintData");
+    TPageLayOut layout;
+    group.SetPageLayOut(&layout);
+    TPrnTable first(3 * c), second(2 * c), hidden(c);
+    TPrnLines a(first, probeLayout, "LPD_A"), b(second, probeLayout, "LPD_B"), h(hidden, probeLayout, "LPD_H");
+    a.Print.ParentPageLayOut = b.Print.ParentPageLayOut = true;
+    h.Print.Visible = false;
+    group.AddPrintData(&a.Print);
+    group.AddPrintData(&h.Print);
+    group.AddPrintData(&b.Print);
+    group.UpdateVisibleMembers();
+    group.SetPageLayOut(&layout);
+    EXPECT_EQ(a.Print.GetPageLayOut(), &layout) << "members take the group's layout";
+
+    ASSERT_EQ(group.Recount(), 5);
+    EXPECT_EQ(a.Print.FirstPageIndex, 0);
+    EXPECT_EQ(b.Print.FirstPageIndex, 3);
+    EXPECT_EQ(group.GetPageData(2), &a.Print);
+    EXPECT_EQ(group.GetPageData(3), &b.Print);
+    EXPECT_EQ(group.GetPageData(5), nullptr);
+
+    // A member belongs to one group at a time.
+    TGroupPrintData other(nullptr);
+    try {
+        other.AddPrintData(&a.Print);
+        FAIL() << "a member of another group was taken";
+    } catch (const EPrinter& e) {
+        EXPECT_EQ(e.Message, FmtLoadStr(2633, {"LPD_A"}));
+    }
+    group.ClearMembers();
+    EXPECT_FALSE(a.Print.InUse);
+    other.AddPrintData(&a.Print);
+    EXPECT_EQ(a.Print.Group, &other);
+
+    // A member that goes leaves its group.
+    {
+        TPrnTable gone(1);
+        auto lines = std::make_unique<TPrnLines>(gone, layout, "LPD_Gone");
+        other.AddPrintData(&lines->Print);
+        other.UpdateVisibleMembers();
+        lines.reset();
+    }
+    EXPECT_EQ(other.Members().size(), 1u);
+    EXPECT_EQ(other.VisibleMembers(), std::vector<TPrintData*>{&a.Print}) << "only a member that is still there";
+}
+
+TEST(PrintDataTest, ALayoutThatLeavesNoPageIsReported)
+{
+    TPrnTable table(3);
+    TPageLayOut layout;
+    TPrnLines lines(table, layout, "LPD_Table");
+    lines.Print.SetPageLayOut(nullptr);
+    try {
+        lines.Print.Recount();
+        FAIL() << "printed without a layout";
+    } catch (const EPrinter& e) {
+        EXPECT_EQ(e.Message, FmtLoadStr(2632, {"LPD_Table"}));
+    }
+    TPageLayOut wide;
+    wide.MargL = wide.MargR = 11;
+    lines.Print.SetPageLayOut(&wide);
+    try {
+        lines.Print.Recount();
+        FAIL() << "margins wider than the paper were taken";
+    } catch (const EPrinter& e) {
+        EXPECT_EQ(e.Message, LoadStr(2680));
+    }
+}
+
+TEST(PrintDataTest, AJobWritesEveryPageToThePdfFile)
+{
+    TPageLayOut layout;
+    layout.Reset();
+    TPrnTable probe(1);
+    TPrnLines measure(probe, layout, "LPD_Probe");
+    measure.Print.Recount();
+    TPrnTable table(2 * Capacity(measure.Print) + 1);
+    TPrnLines lines(table, layout, "LPD_Table");
+    const std::string file = TempPath("lines.pdf");
+    ASSERT_TRUE(lines.Print.PrintTo(file));
+    const std::string pdf = ReadAll(file);
+    ASSERT_EQ(pdf.substr(0, 4), "%PDF");
+    const std::regex page("/Type\\s*/Page[^s]");
+    EXPECT_EQ(std::distance(std::sregex_iterator(pdf.begin(), pdf.end(), page), std::sregex_iterator()), 3);
+
+    // The preview's pages are the same pages, drawn black on white, whatever its resolution.
+    for (const int dpi : {50, 72, 96, 150}) EXPECT_EQ(lines.Print.RenderPages(dpi).size(), 3u) << dpi << " dpi";
+    const auto pages = lines.Print.RenderPages(72);
+    ASSERT_EQ(pages.size(), 3u);
+    const TBitmap& first = *pages.front();
+    EXPECT_GT(CountColor(first, TRect{0, 0, first.GetWidth(), first.GetHeight()}, clBlack), 100);
+    first.SaveToFile(ScreenshotPath("print_lines_page.png"));
+}
