@@ -1,4 +1,5 @@
 #include "app/Fmain.h"
+#include "app/Fmainadd.h"
 
 #include <algorithm>
 
@@ -459,6 +460,7 @@ void TF_MainForm::FirstPaint()
     SkipCloseQuery = false;
     UpdateCaption();
     RefillLayersBox();
+    OpenDataDrawings();
     Timer1->SetEnabled(true);
 }
 

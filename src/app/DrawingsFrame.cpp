@@ -1,0 +1,498 @@
+#include "app/DrawingsFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "app/Config.h"
+#include "controls/JwTabsExt.h"
+#include "controls/Pulldbtn16.h"
+#include "controls/Rulers.h"
+#include "controls/oxSplits.h"
+#include "drawing16/DrawWnd.h"
+#include "drawing16/FZoomPullDown.h"
+#include "drawing16/GrobjScrollBar.h"
+#include "drawing16/VectPicture16.h"
+#include "foundation/Settings.h"
+#include "platform/gui/Buttons.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Messages.h"
+
+TDrawWnd16* ActiveDataDrawWnd = nullptr;
+TDrawWnd16* ActiveResDrawWnd = nullptr;
+TDrawWnd16* LastEnteredDrawWnd = nullptr;
+TDrawWnd16* CompanionDrawWnd = nullptr;
+TVectPicture16* ActivePicture = nullptr;
+
+namespace {
+
+constexpr uint32_t DrawingsActivatedMsg = 1138;
+constexpr int DrawingsBarWidth = 5;
+
+const char* const SplitterSection = "SpliterPos/";
+
+}  // namespace
+
+double SplitterShareOf(double value, double fallback)
+{
+    return std::isfinite(value) && value >= 0 && value <= 1 ? value : fallback;
+}
+
+void ApplyPaneView(TDrawWnd16& wnd, const TConfigPaneView& view, TRuler16* rulerH, TRuler16* rulerV)
+{
+    wnd.SnapOn = view.SnapOn != 0;
+    wnd.SetShowGrid(view.ShowGrid != 0);
+    if (std::isfinite(view.Scale) && view.Scale > 0) wnd.SetScale(view.Scale);
+    if (view.SnapStep > 0) wnd.Snap = view.SnapStep;
+    if (view.GridStep > 0) wnd.SetGrid(view.GridStep);
+    if (rulerH) rulerH->SetVisible(view.HorzRuler != 0);
+    if (rulerV) rulerV->SetVisible(view.VertRuler != 0);
+}
+
+void StorePaneView(const TDrawWnd16& wnd, TConfigPaneView& view, const TRuler16* rulerH, const TRuler16* rulerV)
+{
+    view.SnapOn = wnd.SnapOn ? 1 : 0;
+    view.ShowGrid = wnd.GetShowGrid() ? 1 : 0;
+    view.Scale = wnd.Scale;
+    view.SnapStep = wnd.Snap;
+    view.GridStep = wnd.GetGrid();
+    if (rulerH) view.HorzRuler = rulerH->GetVisible() ? 1 : 0;
+    if (rulerV) view.VertRuler = rulerV->GetVisible() ? 1 : 0;
+}
+
+std::string ScaleButtonText(double scale)
+{
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%3.0f", scale != 0 ? 100.0 / scale : 100.0);
+    return buf;
+}
+
+TDrawingsFrame::TDrawingsFrame(TComponent* AOwner, const std::string& name, int tag, TSplitterShares& shares)
+    : TForm(AOwner), FShares(shares), FTag(tag)
+{
+    SetName(name);
+    Tag = tag;
+    KeyPreview = true;
+    L.RestoreThreshold = 0.001;
+    R.RestoreThreshold = 0.001;
+}
+
+TDrawingsFrame::~TDrawingsFrame()
+{
+    for (TDrawingPane* p : {&L, &R}) {
+        if (!p->DrawWnd) continue;
+        if (CompanionDrawWnd == p->DrawWnd) CompanionDrawWnd = nullptr;
+        if (LastEnteredDrawWnd == p->DrawWnd) LastEnteredDrawWnd = nullptr;
+        if (ActiveDrawWnd16 == p->DrawWnd) ActiveDrawWnd16 = nullptr;
+        if (ActivePicture && ActivePicture == p->DrawWnd->GetPicture()) ActivePicture = nullptr;
+        p->DrawWnd->SetPicture(nullptr);
+    }
+}
+
+void TDrawingsFrame::BuildPane(TDrawingPane& pane, const std::string& suffix, const std::string& scaleHint)
+{
+    pane.Pane = new ToxScrollPane(this);
+    pane.Pane->SetName("oxP_DrawWnd" + suffix);
+    pane.Pane->SetParent(oxSplit1);
+
+    pane.P_CaptionH = new TPanel(this);
+    pane.P_CaptionH->SetName("P_Caption" + suffix + "H");
+    pane.P_CaptionH->SetParent(pane.Pane);
+    pane.P_CaptionH->SetCaption("");
+    pane.P_CaptionH->SetHeight(3);
+    pane.P_CaptionH->SetAlign(alTop);
+    pane.P_CaptionH->SetBevelOuter(bvNone);
+
+    pane.P_PRuler = new TPanel(this);
+    pane.P_PRuler->SetName("P_PRuler" + suffix);
+    pane.P_PRuler->SetParent(pane.Pane);
+    pane.P_PRuler->SetCaption("");
+    pane.P_PRuler->SetHeight(20);
+    pane.P_PRuler->SetAlign(alTop);
+    pane.P_PRuler->SetBevelOuter(bvNone);
+
+    pane.PullDBtn_Scale = new TPullDownSBtn16(this);
+    pane.PullDBtn_Scale->SetName("PullDBtn_Scale" + suffix);
+    pane.PullDBtn_Scale->SetParent(pane.P_PRuler);
+    pane.PullDBtn_Scale->SetCaption("100");
+    pane.PullDBtn_Scale->Hint = scaleHint;
+    pane.PullDBtn_Scale->QuickPullDown = true;
+    pane.PullDBtn_Scale->SetWidth(24);
+    pane.PullDBtn_Scale->SetAlign(alLeft);
+
+    pane.RulerH = new TRuler16(this);
+    pane.RulerH->SetName("Ruler" + suffix + "H");
+    pane.RulerH->SetParent(pane.P_PRuler);
+    pane.RulerH->SetKind(v16::rlHorizontal);
+    pane.RulerH->SetRange(64000);
+    pane.RulerH->SetAlign(alClient);
+
+    pane.P_HScroll = new TPanel(this);
+    pane.P_HScroll->SetName("P_HScroll" + suffix);
+    pane.P_HScroll->SetParent(pane.Pane);
+    pane.P_HScroll->SetCaption("");
+    pane.P_HScroll->SetHeight(18);
+    pane.P_HScroll->SetAlign(alBottom);
+    pane.P_HScroll->SetBevelOuter(bvNone);
+
+    pane.SB_PicProp = new TSpeedButton(this);
+    pane.SB_PicProp->SetName("SB_PicProp" + suffix);
+    pane.SB_PicProp->SetParent(pane.P_HScroll);
+    pane.SB_PicProp->SetWidth(18);
+    pane.SB_PicProp->SetAlign(alRight);
+
+    pane.SB_Grid = new TSpeedButton(this);
+    pane.SB_Grid->SetName("SB_Grid" + suffix);
+    pane.SB_Grid->SetParent(pane.P_HScroll);
+    pane.SB_Grid->Hint = "Сетка|Включение сетки.";
+    pane.SB_Grid->SetGroupIndex(FTag * 10 + (suffix == "L" ? 1 : 2));
+    pane.SB_Grid->SetAllowAllUp(true);
+    pane.SB_Grid->SetWidth(18);
+    pane.SB_Grid->SetAlign(alRight);
+
+    pane.TabSet_Pic = new TJwTabSetExt(this);
+    pane.TabSet_Pic->SetName("TabSet_Pic" + suffix);
+    pane.TabSet_Pic->SetParent(pane.P_HScroll);
+    pane.TabSet_Pic->Hint = "|Закладка с рисунками, входящими в состав проекта.";
+    pane.TabSet_Pic->SetWidth(160);
+    pane.TabSet_Pic->SetAlign(alLeft);
+
+    pane.HScrollBar = new TDrawWndScrollBar16(this);
+    pane.HScrollBar->SetName("DrawWndHScrollBar" + suffix);
+    pane.HScrollBar->SetParent(pane.P_HScroll);
+    pane.HScrollBar->SetAlign(alClient);
+
+    pane.P_CaptionV = new TPanel(this);
+    pane.P_CaptionV->SetName("P_Caption" + suffix + "V");
+    pane.P_CaptionV->SetParent(pane.Pane);
+    pane.P_CaptionV->SetCaption("");
+    pane.P_CaptionV->SetWidth(3);
+    pane.P_CaptionV->SetAlign(alLeft);
+    pane.P_CaptionV->SetBevelOuter(bvNone);
+
+    pane.RulerV = new TRuler16(this);
+    pane.RulerV->SetName("Ruler" + suffix + "V");
+    pane.RulerV->SetParent(pane.Pane);
+    pane.RulerV->SetKind(v16::rlVertical);
+    pane.RulerV->SetRange(64000);
+    pane.RulerV->SetWidth(20);
+    pane.RulerV->SetAlign(alLeft);
+
+    pane.VScrollBar = new TDrawWndScrollBar16(this);
+    pane.VScrollBar->SetName("DrawWndVScrollBar" + suffix);
+    pane.VScrollBar->SetParent(pane.Pane);
+    pane.VScrollBar->SetKind(sbVertical);
+    pane.VScrollBar->SetWidth(16);
+    pane.VScrollBar->SetAlign(alRight);
+
+    pane.DrawWnd = new TDrawWnd16(this);
+    pane.DrawWnd->SetName("DrawWnd" + suffix);
+    pane.DrawWnd->SetParent(pane.Pane);
+    pane.DrawWnd->Hint = "|Область рисунка";
+    pane.DrawWnd->SetAlign(alClient);
+    pane.DrawWnd->SelType = stInWindow16;
+    pane.HScrollBar->SetDrawWnd(pane.DrawWnd);
+    pane.VScrollBar->SetDrawWnd(pane.DrawWnd);
+
+    TDrawingPane* p = &pane;
+    pane.DrawWnd->OnScaleChange = [this, p](TObject*, double xs, double ys, int32_t x, int32_t y) {
+        ScaleChanged(*p, xs, ys, x, y);
+    };
+    pane.DrawWnd->OnHPosChange = [p](TObject*, int32_t pos) {
+        p->RulerH->SetPos(pos);
+        p->HScrollBar->SetScrollPos(pos);
+    };
+    pane.DrawWnd->OnVPosChange = [p](TObject*, int32_t pos) {
+        p->RulerV->SetPos(pos);
+        p->VScrollBar->SetScrollPos(pos);
+    };
+    pane.DrawWnd->OnMouseMove = [this, p](TObject*, TShiftState, int X, int Y) { PaneMouseMove(*p, X, Y); };
+    pane.DrawWnd->OnEnter = [this, p](TObject*) { EnterPane(*p); };
+    pane.DrawWnd->OnExit = [this, p](TObject*) { ExitPane(*p); };
+    pane.RulerH->OnVisibleChange = [p](TObject*, bool) { p->P_PRuler->SetVisible(p->RulerH->GetVisible()); };
+    // A press on the pane's rulers, buttons or tabs makes it the pane worked in.
+    const auto enter = [this, p](TObject*, TMouseButton, TShiftState, int, int) { EnterPane(*p); };
+    pane.RulerH->OnMouseDown = enter;
+    pane.RulerV->OnMouseDown = enter;
+    pane.P_PRuler->OnMouseDown = enter;
+    pane.P_HScroll->OnMouseDown = enter;
+    pane.SB_Grid->OnMouseDown = enter;
+    pane.SB_PicProp->OnMouseDown = enter;
+    pane.TabSet_Pic->OnMouseDown = enter;
+    pane.PullDBtn_Scale->OnPullDown = [p](TObject*, int, int, int, int) { ShowZoomPullDown(p->P_PRuler, p->DrawWnd); };
+    pane.SB_Grid->OnClick = [p](TObject*) { p->DrawWnd->SetShowGrid(p->SB_Grid->GetDown()); };
+    pane.TabSet_Pic->OnBeforeChange = [this, p](TObject*, int, bool& allow) {
+        allow = true;
+        if (RememberPictureBeforeChange()) p->LastTab = std::max(0, p->TabSet_Pic->GetTabIndex());
+    };
+    pane.TabSet_Pic->OnChange = [this, p](TObject*, int newTab) {
+        PictureTabChanged(*p, p->TabSet_Pic->GetTabIndex(), newTab);
+    };
+}
+
+void TDrawingsFrame::BuildFrame(const std::string& scaleHint)
+{
+    oxSplit1 = new ToxSplit(this);
+    oxSplit1->SetName("oxSplit1");
+    oxSplit1->SetParent(this);
+    oxSplit1->SetBarWidth(DrawingsBarWidth);
+    oxSplit1->SetOrientation(oxsRight);
+    oxSplit1->Hint = "|Линия изменения пропорций вида.";
+    oxSplit1->SetAlign(alClient);
+    BuildPane(L, "L", scaleHint);
+    BuildPane(R, "R", scaleHint);
+    oxP_Tables = new ToxScrollPane(this);
+    oxP_Tables->SetName("oxP_Tables");
+    oxP_Tables->SetParent(oxSplit1);
+    oxSplit1->OnResize = [this](TObject*) { SplitterResized(); };
+    oxSplit1->OnChange = [this](TObject*) { SplitterResized(); };
+    Timer = new TTimer(this);
+    Timer->SetEnabled(false);
+    Timer->SetInterval(100);
+    Timer->OnTimer = [this](TObject*) { TimerTimer(); };
+}
+
+void TDrawingsFrame::ReadShares()
+{
+    const std::string section = SplitterSection + GetName();
+    FShares.PosX = SplitterShareOf(SettingsReadFloat(section, "PosX", ssUserVersion, FShares.PosX), 0.4);
+    FShares.PosY = SplitterShareOf(SettingsReadFloat(section, "PosY", ssUserVersion, FShares.PosY), 0.6);
+}
+
+void TDrawingsFrame::WriteShares()
+{
+    if (GetWindowState() != wsMaximized) return;
+    const std::string section = SplitterSection + GetName();
+    SettingsWriteFloat(FShares.PosX, section, "PosX", ssUserVersion);
+    SettingsWriteFloat(FShares.PosY, section, "PosY", ssUserVersion);
+}
+
+void TDrawingsFrame::PlaceSplitter()
+{
+    if (!oxSplit1) return;
+    const int w = oxSplit1->ClientWidth();
+    const int h = oxSplit1->ClientHeight();
+    int x = static_cast<int>(std::nearbyint(FShares.PosX * w));
+    int y = static_cast<int>(std::nearbyint(FShares.PosY * h));
+    x = std::max(0, std::min(x, w - DrawingsBarWidth));
+    y = std::max(0, std::min(y, h - DrawingsBarWidth));
+    // The drag handler must not take the placement back as the user's proportions.
+    const bool shown = Shown;
+    Shown = false;
+    oxSplit1->SetPositionX(x);
+    oxSplit1->SetPositionY(y);
+    Shown = shown;
+}
+
+void TDrawingsFrame::SplitterResized()
+{
+    if (!Shown || !oxSplit1) return;
+    const int w = oxSplit1->ClientWidth();
+    const int h = oxSplit1->ClientHeight();
+    if (w > 0) FShares.PosX = static_cast<double>(oxSplit1->GetPositionX()) / w;
+    if (h > 0) FShares.PosY = static_cast<double>(oxSplit1->GetPositionY()) / h;
+    TWinControl* focused = Screen->ActiveControl();
+    int visiblePanes = 0;
+    TDrawingPane* remaining = nullptr;
+    for (TDrawingPane* p : {&L, &R}) {
+        const bool has = p->Pane->GetWidth() > 0 && p->Pane->GetHeight() > 0;
+        p->Pane->SetVisible(has);
+        if (has) {
+            ++visiblePanes;
+            remaining = p;
+        }
+    }
+    if (oxP_Tables) oxP_Tables->SetVisible(oxP_Tables->GetWidth() > 0 && oxP_Tables->GetHeight() > 0);
+    if (visiblePanes == 1 && remaining->DrawWnd->CanFocus()) {
+        // The remaining pane becomes the one worked in, and the focus goes back where it was.
+        remaining->DrawWnd->SetFocus();
+        if (focused && focused != remaining->DrawWnd && focused->CanFocus()) focused->SetFocus();
+    }
+}
+
+void TDrawingsFrame::SuspendForResize()
+{
+    if (!Timer) return;
+    Timer->SetEnabled(false);
+    bool any = false;
+    for (TDrawingPane* p : {&L, &R})
+        if (p->DrawWnd && p->DrawWnd->GetPicture()) {
+            p->DrawWnd->GetPicture()->SetUpdating(true);
+            any = true;
+        }
+    if (any) Timer->SetEnabled(true);
+}
+
+void TDrawingsFrame::ZoomToFit(TDrawingPane& pane)
+{
+    if (pane.DrawWnd && pane.DrawWnd->GetPicture()) pane.DrawWnd->ZoomAll();
+}
+
+void TDrawingsFrame::TimerTimer()
+{
+    Timer->SetEnabled(false);
+    ++RepaintCount;
+    RepaintTable();
+    for (TDrawingPane* p : {&L, &R}) {
+        TVectPicture16* picture = p->DrawWnd ? p->DrawWnd->GetPicture() : nullptr;
+        if (!picture) continue;
+        picture->SetUpdating(false);
+        if (FirstShow && ZoomOnFirstTick()) ZoomToFit(*p);
+        picture->RepaintAllWindows();
+    }
+    if (ZoomOnFirstTick()) FirstShow = false;
+}
+
+void TDrawingsFrame::Resize()
+{
+    TForm::Resize();
+    SuspendForResize();
+    PlaceSplitter();
+}
+
+void TDrawingsFrame::Activate()
+{
+    TForm::Activate();
+    PlaceSplitter();
+    TDrawingPane* pane = nullptr;
+    if (LastEnteredDrawWnd == R.DrawWnd && R.Pane->GetVisible()) pane = &R;
+    else if (L.Pane->GetVisible()) pane = &L;
+    if (pane) EnterPane(*pane);
+    if (auto* ownerForm = dynamic_cast<TWinControl*>(GetOwner()))
+            PostMessage(ownerForm, DrawingsActivatedMsg, FTag, reinterpret_cast<intptr_t>(this));
+}
+
+void TDrawingsFrame::DoShow()
+{
+    TForm::DoShow();
+    Shown = true;
+}
+
+void TDrawingsFrame::DoClose(TCloseAction& Action)
+{
+    TForm::DoClose(Action);
+    SetActiveDrawWnd(nullptr);
+    LastEnteredDrawWnd = nullptr;
+    Action = caFree;
+}
+
+void TDrawingsFrame::Dispatch(TMessage& Message)
+{
+    // The drag handler must not take a size message's layout as the user's proportions.
+    if (Message.Msg == WM_SIZE) {
+        const bool shown = Shown;
+        Shown = false;
+        TForm::Dispatch(Message);
+        Shown = shown;
+        return;
+    }
+    TForm::Dispatch(Message);
+}
+
+void TDrawingsFrame::RebuildPictureTabs()
+{
+    const std::vector<TVectPicture16*> pictures = PictureList();
+    for (TDrawingPane* p : {&L, &R}) {
+        TStrings& tabs = *p->TabSet_Pic->GetTabs();
+        const auto saveChange = p->TabSet_Pic->OnChange;
+        const auto saveBefore = p->TabSet_Pic->OnBeforeChange;
+        p->TabSet_Pic->OnChange = nullptr;
+        p->TabSet_Pic->OnBeforeChange = nullptr;
+        tabs.Clear();
+        // Stored names carry the picture's kind letter first.
+        for (TVectPicture16* picture : pictures)
+            tabs.Add(picture->NameStr.empty() ? std::string() : picture->NameStr.substr(1));
+        p->Views.assign(pictures.size(), TScaleAndPos{});
+        const auto it = std::find(pictures.begin(), pictures.end(), p->DrawWnd->GetPicture());
+        if (it != pictures.end()) p->TabSet_Pic->SetTabIndex(static_cast<int>(it - pictures.begin()));
+        p->TabSet_Pic->OnChange = saveChange;
+        p->TabSet_Pic->OnBeforeChange = saveBefore;
+    }
+}
+
+void TDrawingsFrame::DetachPictures()
+{
+    for (TDrawingPane* p : {&L, &R}) {
+        TVectPicture16* picture = p->DrawWnd->GetPicture();
+        if (!picture) continue;
+        if (ActivePicture == picture) ActivePicture = nullptr;
+        picture->SetUpdating(false);
+        p->DrawWnd->SetPicture(nullptr);
+    }
+}
+
+void TDrawingsFrame::PictureTabChanged(TDrawingPane& pane, int oldIndex, int newIndex)
+{
+    const std::vector<TVectPicture16*> pictures = PictureList();
+    if (newIndex < 0 || newIndex >= static_cast<int>(pictures.size())) return;
+    pane.Views.resize(pictures.size());
+    TDrawWnd16& wnd = *pane.DrawWnd;
+    if (oldIndex >= 0 && oldIndex < static_cast<int>(pane.Views.size()) && wnd.GetPicture()) {
+        TScaleAndPos& old = pane.Views[static_cast<size_t>(oldIndex)];
+        old.Scale = wnd.Scale;
+        old.HPos = wnd.XPos;
+        old.VPos = wnd.YPos;
+    }
+    TVectPicture16* oldPicture = wnd.GetPicture();
+    TVectPicture16* picture = pictures[static_cast<size_t>(newIndex)];
+    const TScaleAndPos view = pane.Views[static_cast<size_t>(newIndex)];
+    if (!FirstShow) {
+        if (oldPicture) oldPicture->SetUpdating(true);
+        picture->SetUpdating(true);
+    }
+    wnd.SetPicture(picture);
+    if (!FirstShow) {
+        if (view.Scale > pane.RestoreThreshold) {
+            wnd.SetScale(view.Scale);
+            wnd.ScrollTo(view.HPos, view.VPos);
+        } else if (view.Scale < 0 && pane.Pane->GetVisible()) {
+            wnd.ZoomAll();
+        }
+        if (oldPicture) oldPicture->SetUpdating(false);
+        picture->SetUpdating(false);
+        wnd.Invalidate();
+    }
+    ActivePicture = picture;
+}
+
+void TDrawingsFrame::ScaleChanged(TDrawingPane& pane, double XScale, double YScale, int32_t XPos, int32_t YPos)
+{
+    if (XScale != 0) pane.RulerH->SetScale(1.0 / XScale);
+    if (YScale != 0) pane.RulerV->SetScale(1.0 / YScale);
+    pane.RulerH->SetPos(XPos);
+    pane.RulerV->SetPos(YPos);
+    if (pane.DrawWnd->Scale == 0) pane.DrawWnd->Scale = 1;
+    pane.PullDBtn_Scale->SetCaption(ScaleButtonText(pane.DrawWnd->Scale));
+    pane.HScrollBar->UpdateSteps();
+    pane.VScrollBar->UpdateSteps();
+    pane.HScrollBar->SetScrollPos(pane.DrawWnd->XPos);
+    pane.VScrollBar->SetScrollPos(pane.DrawWnd->YPos);
+}
+
+void TDrawingsFrame::PaneMouseMove(TDrawingPane& pane, int X, int Y)
+{
+    if (!pane.DrawWnd->GetPicture()) return;
+    pane.RulerH->SetCursorPos(X);
+    pane.RulerV->SetCursorPos(Y);
+}
+
+void TDrawingsFrame::SetCaptionColours(TDrawingPane& active)
+{
+    for (TDrawingPane* p : {&L, &R}) {
+        const TColor c = p == &active ? clActiveCaption : clBtnFace;
+        p->P_CaptionH->SetColor(c);
+        p->P_CaptionV->SetColor(c);
+    }
+}
+
+void TDrawingsFrame::EnterPane(TDrawingPane& pane)
+{
+    SetActiveDrawWnd(pane.DrawWnd);
+    LastEnteredDrawWnd = pane.DrawWnd;
+    FocusKind = 110;
+    SetCaptionColours(pane);
+    if (pane.Pane->GetVisible() && pane.DrawWnd->CanFocus() && !pane.DrawWnd->Focused()) pane.DrawWnd->SetFocus();
+    if (pane.DrawWnd->GetPicture()) ActivePicture = pane.DrawWnd->GetPicture();
+}
+
+void TDrawingsFrame::ExitPane(TDrawingPane& pane) { CompanionDrawWnd = (&pane == &L ? R : L).DrawWnd; }
