@@ -1,13 +1,29 @@
-// The main window's drawing windows and the error list's way to the drawings.
+// The main window's drawing windows, the error list's way to the drawings and the DXF export.
+#include <string>
+
+#include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
 #include "app/FRRozwin.h"
+#include "app/FileKindDialogs.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
 #include "calc/ErrList16.h"
 #include "calc/FListaBledow.h"
+#include "drawing16/DrawWnd.h"
+#include "drawing16/GraphObject16.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
 #include "foundation/ErrorItem16.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/MsgBox.h"
 #include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+#include "printing/DXFCanvas.h"
+#include "results/Wyniki.h"
 
 namespace {
 
@@ -75,4 +91,55 @@ void ShowErrorElement(TErrorItem16& item)
     if (item.ObjectNo >= ErrorNumberBase) item.ObjectNo %= ErrorNumberBase;
     OpenDataDrawings();
     if (F_DaneRozw) F_DaneRozw->ShowErrorObject(item);
+}
+
+// ---- export of a drawing
+
+namespace {
+
+constexpr uint32_t ExportMsgReadOnly = 50661;
+constexpr uint32_t ExportMsgNoDwg = 52090;
+
+// The name the last export used, offered by the next one.
+std::string DrawingExportName;
+
+}  // namespace
+
+bool WritePictureDxf(TVectPicture16& picture, const std::string& fileName)
+{
+    if (SameText(ExtractFileExt(fileName), ".dwg")) {
+        ShowErrorById(ExportMsgNoDwg);
+        return false;
+    }
+    if (FileExists(fileName) && IsReadOnlyFile(fileName)) {
+        ShowErrorFmtById(ExportMsgReadOnly, {fileName});
+        return false;
+    }
+    TMemoryStream out;
+    WriteDXFDrawing(out, [&](TDXFCanvas& canvas) {
+        for (int32_t i = 0; i < picture.LayerCount(); ++i) {
+            TLayer16* layer = picture.GetLayer(i);
+            if (!layer->GetVisible()) continue;
+            for (int32_t k = 0; k < layer->Count(); ++k) layer->At(k)->ExportDXF(canvas, nullptr);
+        }
+    });
+    const std::vector<uint8_t> bytes = out.Bytes();
+    try {
+        WriteFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return false;
+    }
+    return true;
+}
+
+void ExportDxfDwg()
+{
+    std::string name = DrawingExportName.empty() ? ChangeFileExt(ProjectFileName, ".dxf") : DrawingExportName;
+    if (!SaveDwgFileDialog(name)) return;
+    DrawingExportName = name;
+    TVectPicture16* picture = ActiveDrawWnd16 ? ActiveDrawWnd16->GetPicture() : nullptr;
+    if (!picture && LoadResults() && Wyniki) picture = Wyniki->Picture;
+    if (!picture && ProjectDocument) picture = ProjectDocument->CurrentPicture;
+    if (picture) WritePictureDxf(*picture, name);
 }

@@ -1,5 +1,6 @@
 #pragma once
 // The main window's whole-project procedures that work on the results of the last calculation.
+#include <string>
 
 // Reads the open project's results once, with the progress display, and runs the steps that
 // follow a successful read; a file that cannot be read leaves no results. True while results
@@ -23,3 +24,10 @@ class TErrorItem16;
 // Takes the user to the element of an error entry by its place code; entries of 100000000 and
 // more name the element by the remainder.
 void ShowErrorElement(TErrorItem16& item);
+class TVectPicture16;
+// The picture's entities as a DXF file; a ".dwg" name is refused with a message and a read-only
+// target with 50661, both leaving the file as it was. True when the file was written.
+bool WritePictureDxf(TVectPicture16& picture, const std::string& fileName);
+// The export command: the focused drawing's picture, else the results picture, else the
+// installation picture, to the DXF file chosen.
+void ExportDxfDwg();

@@ -27,6 +27,7 @@
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
 #include "drawing16/DrawWnd.h"
+#include "drawing16/BasgrobjShapes.h"
 #include "drawing16/GrobjPicture.h"
 #include "drawing16/Layer16.h"
 #include "foundation/ErrorItem16.h"
@@ -527,4 +528,40 @@ TEST(ResultDrawings, ReloadKeepsEachPanesPictureWhileItExists)
         EXPECT_TRUE(form.PaneMouseDownAllowed());
     }
     Wyniki = saved;
+}
+
+TEST(DrawingExport, DxfOfASmallPictureAndRefusedTargets)
+{
+    TDane project;
+    THvVectPicture& plan = PlanOf(project);
+    TLayer16* layer = nullptr;
+    TGraphObject16* obj = nullptr;
+    TToolBarSelections sel;
+    CreateNewDrawingObject(plan, 3, 100, 200, 2, sel, "", layer, obj);
+    ASSERT_TRUE(layer->AddObject(obj));
+    dynamic_cast<v16::TLineObject*>(obj)->SetGeometry(100, 200, 400, 0);
+
+    const std::string dxf = TempPath("small.dxf");
+    DeleteFile(dxf);
+    EXPECT_TRUE(AnswerMessageBoxes(mbrOk, [&] { EXPECT_TRUE(WritePictureDxf(plan, dxf)); }).empty());
+    const std::string text = ReadAll(dxf);
+    EXPECT_NE(text.find("LINE"), std::string::npos);
+    EXPECT_NE(text.find("ENTITIES"), std::string::npos);
+    // The file ends with its end-of-file marker.
+    ASSERT_NE(text.rfind("EOF"), std::string::npos);
+    EXPECT_LE(text.size() - text.rfind("EOF"), 5u);
+
+    // A DWG target and a read-only one are refused and stay as they were.
+    const std::string dwg = TempPath("small.dwg");
+    DeleteFile(dwg);
+    auto boxes = AnswerMessageBoxes(mbrOk, [&] { EXPECT_FALSE(WritePictureDxf(plan, dwg)); });
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(FileExists(dwg));
+    WriteFileAtomic(dxf, "kept");
+    FileSetReadOnly(dxf, true);
+    boxes = AnswerMessageBoxes(mbrOk, [&] { EXPECT_FALSE(WritePictureDxf(plan, dxf)); });
+    FileSetReadOnly(dxf, false);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("только для чтения"), std::string::npos);
+    EXPECT_EQ(ReadAll(dxf), "kept");
 }
