@@ -1,5 +1,7 @@
 // The main window's drawing windows, the error list's way to the drawings and the DXF export.
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
@@ -18,6 +20,9 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/StdCtrls.h"
+#include "drawing16/LayerDlgs16.h"
 #include "model/HvVectPicture.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
@@ -99,6 +104,7 @@ namespace {
 
 constexpr uint32_t ExportMsgReadOnly = 50661;
 constexpr uint32_t ExportMsgNoDwg = 52090;
+constexpr uint32_t LayerMsgFixed = 52050;
 
 // The name the last export used, offered by the next one.
 std::string DrawingExportName;
@@ -117,10 +123,12 @@ bool WritePictureDxf(TVectPicture16& picture, const std::string& fileName)
     }
     TMemoryStream out;
     WriteDXFDrawing(out, [&](TDXFCanvas& canvas) {
+        // Texts are measured in their layer's font.
+        TBitmap measure;
+        measure.SetSize(1, 1);
         for (int32_t i = 0; i < picture.LayerCount(); ++i) {
             TLayer16* layer = picture.GetLayer(i);
-            if (!layer->GetVisible()) continue;
-            for (int32_t k = 0; k < layer->Count(); ++k) layer->At(k)->ExportDXF(canvas, nullptr);
+            if (layer->GetVisible()) layer->ExportLayerToDxf(canvas, *measure.GetCanvas());
         }
     });
     const std::vector<uint8_t> bytes = out.Bytes();
@@ -142,4 +150,48 @@ void ExportDxfDwg()
     if (!picture && LoadResults() && Wyniki) picture = Wyniki->Picture;
     if (!picture && ProjectDocument) picture = ProjectDocument->CurrentPicture;
     if (picture) WritePictureDxf(*picture, name);
+}
+
+// ---- layers
+
+void LayersDialog()
+{
+    if (!ProjectDocument || !ProjectDocument->CurrentPicture) return;
+    THvVectPicture* picture = ProjectDocument->CurrentPicture;
+    picture->SetUpdating(true);
+    TLayerManagerDlg16 manager(nullptr);
+    manager.Picture = picture;
+    manager.Execute(F_MainForm ? F_MainForm->CBx_Layers->GetText() : std::string());
+    picture->SetUpdating(false);
+    picture->RepaintAllWindows();
+    if (F_MainForm) F_MainForm->RefillLayersBox();
+}
+
+bool ChangeLayerOfSelection()
+{
+    if (!F_DaneRozw) return false;
+    TVectPicture16* picture = ActiveDataDrawWnd ? ActiveDataDrawWnd->GetPicture() : F_DaneRozw->L.DrawWnd->GetPicture();
+    if (!picture || picture->Selection.empty()) return false;
+    const std::vector<TGraphObject16*> selected = picture->Selection;
+    if (std::none_of(selected.begin(), selected.end(), [](TGraphObject16* o) { return o->CanChangeLayer(); })) {
+        ShowErrorById(LayerMsgFixed);
+        return false;
+    }
+    picture->SetUpdating(true);
+    TLayerManagerDlg16 manager(nullptr);
+    manager.Picture = picture;
+    TLayer16* chosen = manager.SelectLayer(F_MainForm ? F_MainForm->CBx_Layers->GetText() : std::string());
+    bool moved = false;
+    if (chosen && (chosen->GetCanRemove() || chosen->GetNameStr() != "0"))
+        for (TGraphObject16* obj : selected) {
+            if (!obj->CanChangeLayer() || obj->Layer == chosen) continue;
+            TLayer16* old = obj->Layer;
+            old->RemoveObject(obj);
+            if (!chosen->AddObject(obj)) old->AddObject(obj);
+            else moved = true;
+        }
+    if (moved) picture->Modified = true;
+    picture->SetUpdating(false);
+    picture->RepaintAllWindows();
+    return moved;
 }

@@ -31,3 +31,8 @@ bool WritePictureDxf(TVectPicture16& picture, const std::string& fileName);
 // The export command: the focused drawing's picture, else the results picture, else the
 // installation picture, to the DXF file chosen.
 void ExportDxfDwg();
+// The layer manager on the current picture's layers; the layers box follows.
+void LayersDialog();
+// Moves the selected objects of the data drawing to a layer the user picks; 52050 when none of
+// them may leave its layer. True when an object moved.
+bool ChangeLayerOfSelection();

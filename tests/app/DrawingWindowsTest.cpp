@@ -565,3 +565,24 @@ TEST(DrawingExport, DxfOfASmallPictureAndRefusedTargets)
     EXPECT_NE(boxes[0].find("только для чтения"), std::string::npos);
     EXPECT_EQ(ReadAll(dxf), "kept");
 }
+
+TEST(DataDrawings, ObjectsOnFixedLayersKeepTheirLayer)
+{
+    TDataWindow w;
+    THvVectPicture& riser = RiserOf(w.project);
+    TLayer16* layer = nullptr;
+    TGraphObject16* obj = nullptr;
+    TToolBarSelections sel;
+    CreateNewDrawingObject(riser, 60, 100, 100, 2, sel, "", layer, obj);
+    ASSERT_TRUE(layer->AddObject(obj));
+    w.form->L.TabSet_Pic->SetTabIndex(0);
+    ActiveDataDrawWnd = w.form->L.DrawWnd;
+    w.form->L.DrawWnd->SelectObject(obj, false);
+    ASSERT_FALSE(riser.Selection.empty());
+    bool moved = true;
+    const auto boxes = AnswerMessageBoxes(mbrOk, [&] { moved = ChangeLayerOfSelection(); });
+    EXPECT_FALSE(moved);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("не могут быть перенесены"), std::string::npos);
+    EXPECT_EQ(obj->Layer, layer);
+}
