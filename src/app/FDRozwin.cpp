@@ -67,6 +67,7 @@ void ResetToSelectTool()
 {
     SelMode = PointerTool;
     SelKinds.reset();
+    SelKinds.set(255);
 }
 
 TF_DaneRozw::TF_DaneRozw(TComponent* AOwner) : TDrawingsFrame(AOwner, "F_DaneRozw", DataDrawingsTag, DaneRozwShares)

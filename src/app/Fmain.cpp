@@ -247,6 +247,7 @@ void TF_MainForm::BuildMenu()
     bind("File_Save", [this] { SaveProject(); });
     bind("File_SaveAs", [this] { SaveProjectAs(); });
     bind("File_Exit", [this] { Close(); });
+    BindDrawingCommands(*this);
     bind("WindowTile", [this] {
         const auto children = Children();
         if (children.empty()) return;

@@ -1,6 +1,7 @@
 // The main window's drawing windows, the error list's way to the drawings and the DXF export.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/DrawingsFrame.h"
@@ -20,6 +21,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
+#include "platform/gui/Bars.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
 #include "drawing16/LayerDlgs16.h"
@@ -194,4 +196,24 @@ bool ChangeLayerOfSelection()
     picture->SetUpdating(false);
     picture->RepaintAllWindows();
     return moved;
+}
+
+// ---- menu commands
+
+void BindDrawingCommands(TF_MainForm& form)
+{
+    const std::pair<const char*, void (*)()> commands[] = {
+        {"DatRozw", OpenDataDrawings},
+        {"ResRozw", OpenResultDrawings},
+        {"ResErrorsList", OpenErrorList},
+        {"Calc", RunCalculation},
+        {"DatWarstwy", LayersDialog},
+        {"File_SaveDXF", ExportDxfDwg},
+        {"Edit_ChangeLayer", [] { ChangeLayerOfSelection(); }},
+    };
+    for (const auto& [name, command] : commands)
+        if (TdxBarButton* item = form.MenuItem(name)) {
+            item->Enabled = true;
+            item->OnClick = [command = command](TObject*) { command(); };
+        }
 }

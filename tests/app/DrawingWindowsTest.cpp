@@ -203,6 +203,9 @@ TEST(DataDrawings, PictureTabsAndViews)
     }
     // The hot-water tanks tab is gone.
     EXPECT_EQ(f.TabSet->GetTabs()->Count(), 14);
+    TBitmap shot;
+    f.GetFormImage(shot);
+    shot.SaveToFile(ScreenshotPath("data-drawings.png"));
 
     // A picture never shown is zoomed to fit; coming back restores the stored view.
     TDrawWnd16& left = *f.L.DrawWnd;
@@ -406,8 +409,9 @@ struct TCalcWindow {
 TEST(CalculationCommand, OutcomesAndTheErrorList)
 {
     TCalcWindow w("calc-outcomes.grd");
-    // The first paint opened the data drawings window.
+    // The first paint opened the data drawings window; the export command is bound.
     EXPECT_NE(w.form->FindChild(DataDrawingsTag), nullptr);
+    EXPECT_TRUE(w.form->MenuItem("File_SaveDXF")->Enabled);
     struct TCase {
         uint8_t outcome;
         int answer;
@@ -508,6 +512,9 @@ TEST(ResultDrawings, ReloadKeepsEachPanesPictureWhileItExists)
         form.Show();
         Pause(50);
         EXPECT_EQ(form.L.TabSet_Pic->GetTabs()->Get(2), "K 3");
+        TBitmap shot;
+        form.GetFormImage(shot);
+        shot.SaveToFile(ScreenshotPath("result-drawings.png"));
         form.L.TabSet_Pic->SetTabIndex(2);
         form.R.TabSet_Pic->SetTabIndex(1);
         for (auto [count, left, right] : {std::tuple{3, 2, 1}, std::tuple{2, 0, 1}, std::tuple{1, 0, 0}}) {
