@@ -36,6 +36,7 @@
 #include "model/ArmAkces.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "platform/gui/Bars.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Graphics.h"
