@@ -223,10 +223,10 @@ void TDrawingsFrame::BuildPane(TDrawingPane& pane, const std::string& suffix, co
     pane.SB_Grid->OnClick = [p](TObject*) { p->DrawWnd->SetShowGrid(p->SB_Grid->GetDown()); };
     pane.TabSet_Pic->OnBeforeChange = [this, p](TObject*, int, bool& allow) {
         allow = true;
-        if (RememberPictureBeforeChange()) p->LastTab = std::max(0, p->TabSet_Pic->GetTabIndex());
+        if (RememberPictureBeforeChange()) p->LastTab = std::max(0, p->CurrentTab);
     };
     pane.TabSet_Pic->OnChange = [this, p](TObject*, int newTab) {
-        PictureTabChanged(*p, p->TabSet_Pic->GetTabIndex(), newTab);
+        PictureTabChanged(*p, newTab);
     };
 }
 
@@ -404,7 +404,8 @@ void TDrawingsFrame::RebuildPictureTabs()
             tabs.Add(picture->NameStr.empty() ? std::string() : picture->NameStr.substr(1));
         p->Views.assign(pictures.size(), TScaleAndPos{});
         const auto it = std::find(pictures.begin(), pictures.end(), p->DrawWnd->GetPicture());
-        if (it != pictures.end()) p->TabSet_Pic->SetTabIndex(static_cast<int>(it - pictures.begin()));
+        p->CurrentTab = it != pictures.end() ? static_cast<int>(it - pictures.begin()) : -1;
+        if (p->CurrentTab >= 0) p->TabSet_Pic->SetTabIndex(p->CurrentTab);
         p->TabSet_Pic->OnChange = saveChange;
         p->TabSet_Pic->OnBeforeChange = saveBefore;
     }
@@ -421,8 +422,9 @@ void TDrawingsFrame::DetachPictures()
     }
 }
 
-void TDrawingsFrame::PictureTabChanged(TDrawingPane& pane, int oldIndex, int newIndex)
+void TDrawingsFrame::PictureTabChanged(TDrawingPane& pane, int newIndex)
 {
+    const int oldIndex = pane.CurrentTab;
     const std::vector<TVectPicture16*> pictures = PictureList();
     if (newIndex < 0 || newIndex >= static_cast<int>(pictures.size())) return;
     pane.Views.resize(pictures.size());
@@ -435,6 +437,7 @@ void TDrawingsFrame::PictureTabChanged(TDrawingPane& pane, int oldIndex, int new
     }
     TVectPicture16* oldPicture = wnd.GetPicture();
     TVectPicture16* picture = pictures[static_cast<size_t>(newIndex)];
+    pane.CurrentTab = newIndex;
     const TScaleAndPos view = pane.Views[static_cast<size_t>(newIndex)];
     if (!FirstShow) {
         if (oldPicture) oldPicture->SetUpdating(true);

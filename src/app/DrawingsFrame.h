@@ -46,8 +46,9 @@ struct TDrawingPane {
     TSpeedButton* SB_PicProp = nullptr;
     TSpeedButton* SB_Grid = nullptr;
     std::vector<TScaleAndPos> Views;
-    // The picture tab shown before the last change.
+    // The picture tab shown before the last change, and the one shown now.
     int LastTab = 0;
+    int CurrentTab = -1;
     // A stored scale is restored only above this.
     double RestoreThreshold = 0.001;
 };
@@ -100,7 +101,7 @@ public:
     void RebuildPictureTabs();
     // Both panes let go of their pictures (before the pictures are freed).
     void DetachPictures();
-    void PictureTabChanged(TDrawingPane& pane, int oldIndex, int newIndex);
+    void PictureTabChanged(TDrawingPane& pane, int newIndex);
     void ScaleChanged(TDrawingPane& pane, double XScale, double YScale, int32_t XPos, int32_t YPos);
     void PaneMouseMove(TDrawingPane& pane, int X, int Y);
     void EnterPane(TDrawingPane& pane);

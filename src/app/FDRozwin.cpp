@@ -118,6 +118,8 @@ TF_DaneRozw::TF_DaneRozw(TComponent* AOwner) : TDrawingsFrame(AOwner, "F_DaneRoz
     TabSet->SetTabIndex(0);
     FirstShow = true;
     RefreshPictureTabs();
+    L.TabSet_Pic->SetTabIndex(0);
+    R.TabSet_Pic->SetTabIndex(0);
     OnKeyDown = [this](TObject*, uint16_t& key, TShiftState) {
         if (key == VK_ESCAPE) ResetToSelectTool();
     };
