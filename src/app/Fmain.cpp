@@ -548,6 +548,7 @@ void TF_MainForm::NewProject()
     ProjectDocument->Untitled = true;
     UpdateCaption();
     RefillLayersBox();
+    OpenDataDrawings();
 }
 
 void TF_MainForm::OpenProjectDialog()
@@ -555,7 +556,7 @@ void TF_MainForm::OpenProjectDialog()
     std::string name = ProjectFileName;
     if (!OpenDataFileDialog(name)) return;
     Repaint();
-    OpenProject(name, true);
+    if (OpenProject(name, true)) OpenDataDrawings();
 }
 
 void TF_MainForm::SaveProject()
@@ -590,5 +591,6 @@ void TF_MainForm::SaveProjectAs()
         AutosaveMinutes = 0;
         UpdateCaption();
     }
+    OpenDataDrawings();
     Timer1->SetEnabled(running);
 }
