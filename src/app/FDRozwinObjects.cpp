@@ -38,8 +38,6 @@ constexpr uint32_t NotOnPlanMsg = 54002;
 constexpr uint32_t NotOnDiagramMsg = 54001;
 constexpr int32_t PictureObjectMaxSize = 128000;
 
-using namespace v16;
-
 // The tools that draw shapes by dragging: ortho would only get in their way.
 bool SwitchesOrthoOff(int32_t mode)
 {
@@ -89,22 +87,22 @@ void CreateNewDrawingObject(THvVectPicture& picture, int32_t mode, int32_t X, in
     const std::string pipeLetter(1, static_cast<char>(sel.PipeType));
     obj = nullptr;
     switch (mode) {
-    case 2: obj = new TPointObject(X, Y); layer = current; break;
-    case 3: obj = new TLineObject(X, Y, X, Y); layer = current; break;
-    case 4: obj = new TFillRectangleObject(X, Y, X, Y); layer = current; break;
-    case 5: obj = new TRectangleObject(X, Y, X, Y); layer = current; break;
-    case 6: obj = new TEllipseObject(X, 0, Y); layer = current; break;
-    case 7: obj = new TFillEllipseObject(X, 0, Y); layer = current; break;
-    case 8: obj = new TArcObject(X, Y, X, Y); layer = current; break;
+    case 2: obj = new v16::TPointObject(X, Y); layer = current; break;
+    case 3: obj = new v16::TLineObject(X, Y, X, Y); layer = current; break;
+    case 4: obj = new v16::TFillRectangleObject(X, Y, X, Y); layer = current; break;
+    case 5: obj = new v16::TRectangleObject(X, Y, X, Y); layer = current; break;
+    case 6: obj = new v16::TEllipseObject(X, 0, Y); layer = current; break;
+    case 7: obj = new v16::TFillEllipseObject(X, 0, Y); layer = current; break;
+    case 8: obj = new v16::TArcObject(X, Y, X, Y); layer = current; break;
     case 10:
         snap(picture.FindObjectAt(X, Y, tolerance));
-        obj = new TLabelObject(X, Y, X, Y);
+        obj = new v16::TLabelObject(X, Y, X, Y);
         layer = typed("Etykiety");
         break;
-    case 11: obj = new TTextLabelObject(X, Y, X, Y); layer = current; break;
-    case 12: obj = new TTextObject(X, Y); layer = current; break;
+    case 11: obj = new v16::TTextLabelObject(X, Y, X, Y); layer = current; break;
+    case 12: obj = new v16::TTextObject(X, Y); layer = current; break;
     case 13: {
-        auto* text = new TTextObject(X, Y);
+        auto* text = new v16::TTextObject(X, Y);
         text->SetFramed(1);
         obj = text;
         layer = current;
@@ -113,7 +111,7 @@ void CreateNewDrawingObject(THvVectPicture& picture, int32_t mode, int32_t X, in
     case 14:
     case 15: {
         snap(picture.FindCeilingAt(X, Y, tolerance));
-        obj = mode == 14 ? new TKotaObject(X, Y) : new TKota0Object(X, Y);
+        obj = mode == 14 ? new v16::TKotaObject(X, Y) : new v16::TKota0Object(X, Y);
         layer = typed("Rzędne");
         if (mode == 15 && layer && !obj->CanAddToLayer(layer)) {
             // A second zero mark on the layer is simply not made.
@@ -127,9 +125,9 @@ void CreateNewDrawingObject(THvVectPicture& picture, int32_t mode, int32_t X, in
         picture.PasteAt(X, Y);
         return;
     case 20:
-    case 21: obj = new TDimObject(X, Y, X, Y, static_cast<uint8_t>(mode)); layer = current; break;
+    case 21: obj = new v16::TDimObject(X, Y, X, Y, static_cast<uint8_t>(mode)); layer = current; break;
     case 23: {
-        auto* pic = new TWinPictureObject(X, Y, X + 100, Y + 100);
+        auto* pic = new v16::TWinPictureObject(X, Y, X + 100, Y + 100);
         pic->DX = std::min(pic->DX, PictureObjectMaxSize);
         pic->DY = std::min(pic->DY, PictureObjectMaxSize);
         pic->X = X;
@@ -140,8 +138,8 @@ void CreateNewDrawingObject(THvVectPicture& picture, int32_t mode, int32_t X, in
         layer = current;
         break;
     }
-    case 24: obj = new TFillArcObject(X, Y, X, Y); layer = current; break;
-    case 25: obj = new TFillTraingleObject(X, Y); layer = current; break;
+    case 24: obj = new v16::TFillArcObject(X, Y, X, Y); layer = current; break;
+    case 25: obj = new v16::TFillTraingleObject(X, Y); layer = current; break;
     case 51: {
         snap(picture.FindPipeAt(X, Y, tolerance));
         auto* akc = new TAkcesObject(X, Y);
