@@ -244,8 +244,9 @@ void TDrawingsFrame::BuildFrame(const std::string& scaleHint)
     oxP_Tables = new ToxScrollPane(this);
     oxP_Tables->SetName("oxP_Tables");
     oxP_Tables->SetParent(oxSplit1);
-    oxSplit1->OnResize = [this](TObject*) { SplitterResized(); };
-    oxSplit1->OnChange = [this](TObject*) { SplitterResized(); };
+    // Only the user's drag changes the proportions; a resize of the window keeps them.
+    oxSplit1->OnResize = [this](TObject*) { SplitterResized(false); };
+    oxSplit1->OnChange = [this](TObject*) { SplitterResized(true); };
     Timer = new TTimer(this);
     Timer->SetEnabled(false);
     Timer->SetInterval(100);
@@ -284,13 +285,13 @@ void TDrawingsFrame::PlaceSplitter()
     Shown = shown;
 }
 
-void TDrawingsFrame::SplitterResized()
+void TDrawingsFrame::SplitterResized(bool dragged)
 {
     if (!Shown || !oxSplit1) return;
     const int w = oxSplit1->ClientWidth();
     const int h = oxSplit1->ClientHeight();
-    if (w > 0) FShares.PosX = static_cast<double>(oxSplit1->GetPositionX()) / w;
-    if (h > 0) FShares.PosY = static_cast<double>(oxSplit1->GetPositionY()) / h;
+    if (dragged && w > 0) FShares.PosX = static_cast<double>(oxSplit1->GetPositionX()) / w;
+    if (dragged && h > 0) FShares.PosY = static_cast<double>(oxSplit1->GetPositionY()) / h;
     TWinControl* focused = Screen->ActiveControl();
     int visiblePanes = 0;
     TDrawingPane* remaining = nullptr;
@@ -374,19 +375,6 @@ void TDrawingsFrame::DoClose(TCloseAction& Action)
     SetActiveDrawWnd(nullptr);
     LastEnteredDrawWnd = nullptr;
     Action = caFree;
-}
-
-void TDrawingsFrame::Dispatch(TMessage& Message)
-{
-    // The drag handler must not take a size message's layout as the user's proportions.
-    if (Message.Msg == WM_SIZE) {
-        const bool shown = Shown;
-        Shown = false;
-        TForm::Dispatch(Message);
-        Shown = shown;
-        return;
-    }
-    TForm::Dispatch(Message);
 }
 
 void TDrawingsFrame::RebuildPictureTabs()

@@ -91,9 +91,10 @@ public:
 
     // The pictures the tabs list, in tab order.
     virtual std::vector<TVectPicture16*> PictureList() const = 0;
-    // The splitter placed from the shares; the shares taken back after a drag.
+    // The splitter placed from the shares; after the user's drag the shares follow the bars.
+    // A pane left without width or height is hidden.
     void PlaceSplitter();
-    void SplitterResized();
+    void SplitterResized(bool dragged);
     // Suspends drawing and lets the timer repaint once.
     void SuspendForResize();
     void TimerTimer();
@@ -120,7 +121,6 @@ protected:
     void Activate() override;
     void DoShow() override;
     void DoClose(TCloseAction& Action) override;
-    void Dispatch(TMessage& Message) override;
     // The table shown by the tables pane is repainted on the timer tick.
     virtual void RepaintTable() {}
     // The active pane's own global (data or results).

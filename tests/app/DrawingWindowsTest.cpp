@@ -84,6 +84,17 @@ void ClickButton(TSpeedButton* b)
     SendMouseEvent(parent, WM_LBUTTONUP, at);
 }
 
+// Drags the splitter's vertical bar, near its top, to x.
+void DragVerticalBar(ToxSplit* split, int x)
+{
+    const TRect bar = split->VertBarRect();
+    const TPoint from{(bar.Left + bar.Right) / 2, bar.Top + 3};
+    const TPoint to{x, from.Y};
+    SendMouseEvent(split, WM_LBUTTONDOWN, from);
+    SendMouseEvent(split, WM_MOUSEMOVE, to, ssLeft);
+    SendMouseEvent(split, WM_LBUTTONUP, to);
+}
+
 }  // namespace
 
 TEST(DataDrawings, ObjectFactoryByToolMode)
@@ -251,17 +262,23 @@ TEST(DataDrawings, ResizesRepaintOnceAndSplitterShares)
         // Splitter placed from the shares.
         EXPECT_NEAR(w.form->oxSplit1->GetPositionX(), 0.4 * w.form->oxSplit1->ClientWidth(), 1);
         // A drag changes the shares; a window that is not maximised does not write them.
-        w.form->oxSplit1->SetPositionX(w.form->oxSplit1->ClientWidth() / 2);
-        w.form->SplitterResized();
-        EXPECT_NEAR(DaneRozwShares.PosX, 0.5, 0.01);
+        ToxSplit* split = w.form->oxSplit1;
+        DragVerticalBar(split, split->ClientWidth() / 2);
+        EXPECT_NEAR(DaneRozwShares.PosX, 0.5, 0.02);
+        // Dragged to the left edge, the left pane goes; back again, it returns.
+        DragVerticalBar(split, 0);
+        EXPECT_FALSE(w.form->L.Pane->GetVisible());
+        EXPECT_TRUE(w.form->R.Pane->GetVisible());
+        w.form->oxSplit1->SetPositionX(split->ClientWidth() / 2);
+        DragVerticalBar(split, split->ClientWidth() / 2);
     }
     EXPECT_EQ(SettingsReadString("SpliterPos/F_DaneRozw", "PosX", ssUserVersion, ""), "x");
     {
         TDataWindow w;
-        EXPECT_NEAR(DaneRozwShares.PosX, 0.5, 0.01);
+        EXPECT_NEAR(DaneRozwShares.PosX, 0.5, 0.02);
         w.form->SetWindowState(wsMaximized);
     }
-    EXPECT_NEAR(SettingsReadFloat("SpliterPos/F_DaneRozw", "PosX", ssUserVersion, 0), 0.5, 0.01);
+    EXPECT_NEAR(SettingsReadFloat("SpliterPos/F_DaneRozw", "PosX", ssUserVersion, 0), 0.5, 0.02);
     DaneRozwShares = {};
 }
 
