@@ -237,6 +237,8 @@ void TDrawingsFrame::BuildFrame(const std::string& scaleHint)
     oxSplit1->SetParent(this);
     oxSplit1->SetBarWidth(DrawingsBarWidth);
     oxSplit1->SetOrientation(oxsRight);
+    // Every pane keeps its place in the layout, so a pane hidden at zero width can come back.
+    oxSplit1->SetOptions(0);
     oxSplit1->Hint = "|Линия изменения пропорций вида.";
     oxSplit1->SetAlign(alClient);
     BuildPane(L, "L", scaleHint);

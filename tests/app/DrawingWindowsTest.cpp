@@ -269,8 +269,8 @@ TEST(DataDrawings, ResizesRepaintOnceAndSplitterShares)
         DragVerticalBar(split, 0);
         EXPECT_FALSE(w.form->L.Pane->GetVisible());
         EXPECT_TRUE(w.form->R.Pane->GetVisible());
-        w.form->oxSplit1->SetPositionX(split->ClientWidth() / 2);
         DragVerticalBar(split, split->ClientWidth() / 2);
+        EXPECT_TRUE(w.form->L.Pane->GetVisible());
     }
     EXPECT_EQ(SettingsReadString("SpliterPos/F_DaneRozw", "PosX", ssUserVersion, ""), "x");
     {
