@@ -60,6 +60,14 @@ void StorePaneView(const TDrawWnd16& wnd, TConfigPaneView& view, const TRuler16*
     if (rulerV) view.VertRuler = rulerV->GetVisible() ? 1 : 0;
 }
 
+TPanel* PlainPanel(TComponent* owner, const std::string& name, TWinControl* parent, TAlign align, int size)
+{
+    auto* panel = PlaceControl<TPanel>(owner, name, parent, align, size);
+    panel->SetCaption("");
+    panel->SetBevelOuter(bvNone);
+    return panel;
+}
+
 std::string ScaleButtonText(double scale)
 {
     char buf[32];
@@ -91,105 +99,40 @@ TDrawingsFrame::~TDrawingsFrame()
 
 void TDrawingsFrame::BuildPane(TDrawingPane& pane, const std::string& suffix, const std::string& scaleHint)
 {
-    pane.Pane = new ToxScrollPane(this);
-    pane.Pane->SetName("oxP_DrawWnd" + suffix);
-    pane.Pane->SetParent(oxSplit1);
-
-    pane.P_CaptionH = new TPanel(this);
-    pane.P_CaptionH->SetName("P_Caption" + suffix + "H");
-    pane.P_CaptionH->SetParent(pane.Pane);
-    pane.P_CaptionH->SetCaption("");
-    pane.P_CaptionH->SetHeight(3);
-    pane.P_CaptionH->SetAlign(alTop);
-    pane.P_CaptionH->SetBevelOuter(bvNone);
-
-    pane.P_PRuler = new TPanel(this);
-    pane.P_PRuler->SetName("P_PRuler" + suffix);
-    pane.P_PRuler->SetParent(pane.Pane);
-    pane.P_PRuler->SetCaption("");
-    pane.P_PRuler->SetHeight(20);
-    pane.P_PRuler->SetAlign(alTop);
-    pane.P_PRuler->SetBevelOuter(bvNone);
-
-    pane.PullDBtn_Scale = new TPullDownSBtn16(this);
-    pane.PullDBtn_Scale->SetName("PullDBtn_Scale" + suffix);
-    pane.PullDBtn_Scale->SetParent(pane.P_PRuler);
+    pane.Pane = PlaceControl<ToxScrollPane>(this, "oxP_DrawWnd" + suffix, oxSplit1, alNone);
+    pane.P_CaptionH = PlainPanel(this, "P_Caption" + suffix + "H", pane.Pane, alTop, 3);
+    pane.P_PRuler = PlainPanel(this, "P_PRuler" + suffix, pane.Pane, alTop, 20);
+    pane.PullDBtn_Scale = PlaceControl<TPullDownSBtn16>(this, "PullDBtn_Scale" + suffix, pane.P_PRuler, alLeft, 24);
     pane.PullDBtn_Scale->SetCaption("100");
     pane.PullDBtn_Scale->Hint = scaleHint;
     pane.PullDBtn_Scale->QuickPullDown = true;
-    pane.PullDBtn_Scale->SetWidth(24);
-    pane.PullDBtn_Scale->SetAlign(alLeft);
-
-    pane.RulerH = new TRuler16(this);
-    pane.RulerH->SetName("Ruler" + suffix + "H");
-    pane.RulerH->SetParent(pane.P_PRuler);
+    pane.RulerH = PlaceControl<TRuler16>(this, "Ruler" + suffix + "H", pane.P_PRuler, alClient);
     pane.RulerH->SetKind(v16::rlHorizontal);
     pane.RulerH->SetRange(64000);
-    pane.RulerH->SetAlign(alClient);
 
-    pane.P_HScroll = new TPanel(this);
-    pane.P_HScroll->SetName("P_HScroll" + suffix);
-    pane.P_HScroll->SetParent(pane.Pane);
-    pane.P_HScroll->SetCaption("");
-    pane.P_HScroll->SetHeight(18);
-    pane.P_HScroll->SetAlign(alBottom);
-    pane.P_HScroll->SetBevelOuter(bvNone);
-
-    pane.SB_PicProp = new TSpeedButton(this);
-    pane.SB_PicProp->SetName("SB_PicProp" + suffix);
-    pane.SB_PicProp->SetParent(pane.P_HScroll);
-    pane.SB_PicProp->SetWidth(18);
-    pane.SB_PicProp->SetAlign(alRight);
-
-    pane.SB_Grid = new TSpeedButton(this);
-    pane.SB_Grid->SetName("SB_Grid" + suffix);
-    pane.SB_Grid->SetParent(pane.P_HScroll);
+    pane.P_HScroll = PlainPanel(this, "P_HScroll" + suffix, pane.Pane, alBottom, 18);
+    pane.SB_PicProp = PlaceControl<TSpeedButton>(this, "SB_PicProp" + suffix, pane.P_HScroll, alRight, 18);
+    pane.SB_Grid = PlaceControl<TSpeedButton>(this, "SB_Grid" + suffix, pane.P_HScroll, alRight, 18);
     pane.SB_Grid->Hint = "Сетка|Включение сетки.";
     pane.SB_Grid->SetGroupIndex(FTag * 10 + (suffix == "L" ? 1 : 2));
     pane.SB_Grid->SetAllowAllUp(true);
-    pane.SB_Grid->SetWidth(18);
-    pane.SB_Grid->SetAlign(alRight);
-
-    pane.TabSet_Pic = new TJwTabSetExt(this);
-    pane.TabSet_Pic->SetName("TabSet_Pic" + suffix);
-    pane.TabSet_Pic->SetParent(pane.P_HScroll);
+    pane.TabSet_Pic = PlaceControl<TJwTabSetExt>(this, "TabSet_Pic" + suffix, pane.P_HScroll, alLeft, 160);
     pane.TabSet_Pic->Hint = "|Закладка с рисунками, входящими в состав проекта.";
-    pane.TabSet_Pic->SetWidth(160);
-    pane.TabSet_Pic->SetAlign(alLeft);
+    pane.HScrollBar = PlaceControl<TDrawWndScrollBar16>(this, "DrawWndHScrollBar" + suffix, pane.P_HScroll, alClient);
 
-    pane.HScrollBar = new TDrawWndScrollBar16(this);
-    pane.HScrollBar->SetName("DrawWndHScrollBar" + suffix);
-    pane.HScrollBar->SetParent(pane.P_HScroll);
-    pane.HScrollBar->SetAlign(alClient);
-
-    pane.P_CaptionV = new TPanel(this);
-    pane.P_CaptionV->SetName("P_Caption" + suffix + "V");
-    pane.P_CaptionV->SetParent(pane.Pane);
-    pane.P_CaptionV->SetCaption("");
-    pane.P_CaptionV->SetWidth(3);
-    pane.P_CaptionV->SetAlign(alLeft);
-    pane.P_CaptionV->SetBevelOuter(bvNone);
-
-    pane.RulerV = new TRuler16(this);
-    pane.RulerV->SetName("Ruler" + suffix + "V");
-    pane.RulerV->SetParent(pane.Pane);
+    pane.P_CaptionV = PlainPanel(this, "P_Caption" + suffix + "V", pane.Pane, alLeft, 3);
+    pane.RulerV = PlaceControl<TRuler16>(this, "Ruler" + suffix + "V", pane.Pane, alLeft, 20);
     pane.RulerV->SetKind(v16::rlVertical);
     pane.RulerV->SetRange(64000);
-    pane.RulerV->SetWidth(20);
-    pane.RulerV->SetAlign(alLeft);
-
     pane.VScrollBar = new TDrawWndScrollBar16(this);
+    pane.VScrollBar->SetKind(sbVertical);
     pane.VScrollBar->SetName("DrawWndVScrollBar" + suffix);
     pane.VScrollBar->SetParent(pane.Pane);
-    pane.VScrollBar->SetKind(sbVertical);
     pane.VScrollBar->SetWidth(16);
     pane.VScrollBar->SetAlign(alRight);
 
-    pane.DrawWnd = new TDrawWnd16(this);
-    pane.DrawWnd->SetName("DrawWnd" + suffix);
-    pane.DrawWnd->SetParent(pane.Pane);
+    pane.DrawWnd = PlaceControl<TDrawWnd16>(this, "DrawWnd" + suffix, pane.Pane, alClient);
     pane.DrawWnd->Hint = "|Область рисунка";
-    pane.DrawWnd->SetAlign(alClient);
     pane.DrawWnd->SelType = stInWindow16;
     pane.HScrollBar->SetDrawWnd(pane.DrawWnd);
     pane.VScrollBar->SetDrawWnd(pane.DrawWnd);
@@ -232,20 +175,15 @@ void TDrawingsFrame::BuildPane(TDrawingPane& pane, const std::string& suffix, co
 
 void TDrawingsFrame::BuildFrame(const std::string& scaleHint)
 {
-    oxSplit1 = new ToxSplit(this);
-    oxSplit1->SetName("oxSplit1");
-    oxSplit1->SetParent(this);
+    oxSplit1 = PlaceControl<ToxSplit>(this, "oxSplit1", this, alClient);
     oxSplit1->SetBarWidth(DrawingsBarWidth);
     oxSplit1->SetOrientation(oxsRight);
     // Every pane keeps its place in the layout, so a pane hidden at zero width can come back.
     oxSplit1->SetOptions(0);
     oxSplit1->Hint = "|Линия изменения пропорций вида.";
-    oxSplit1->SetAlign(alClient);
     BuildPane(L, "L", scaleHint);
     BuildPane(R, "R", scaleHint);
-    oxP_Tables = new ToxScrollPane(this);
-    oxP_Tables->SetName("oxP_Tables");
-    oxP_Tables->SetParent(oxSplit1);
+    oxP_Tables = PlaceControl<ToxScrollPane>(this, "oxP_Tables", oxSplit1, alNone);
     // Only the user's drag changes the proportions; a resize of the window keeps them.
     oxSplit1->OnResize = [this](TObject*) { SplitterResized(false); };
     oxSplit1->OnChange = [this](TObject*) { SplitterResized(true); };
@@ -253,6 +191,14 @@ void TDrawingsFrame::BuildFrame(const std::string& scaleHint)
     Timer->SetEnabled(false);
     Timer->SetInterval(100);
     Timer->OnTimer = [this](TObject*) { TimerTimer(); };
+}
+
+void TDrawingsFrame::BuildTableTabs(std::span<const char* const> captions)
+{
+    TabSet = PlaceControl<TJwTabSetExt>(this, "TabSet", oxP_Tables, alTop, 22);
+    for (const char* caption : captions) TabSet->GetTabs()->Add(caption);
+    TabSet->OnChange = [this](TObject*, int tab) { FocusKind = TableFocusKind(tab); };
+    TabSet->OnEnter = [this](TObject*) { FocusKind = TableFocusKind(TabSet->GetTabIndex()); };
 }
 
 void TDrawingsFrame::ReadShares()

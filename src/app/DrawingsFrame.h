@@ -4,10 +4,12 @@
 // tables pane, arranged by one splitter whose proportions outlive the window. Each pane keeps a
 // scale and scroll position per picture, so switching pictures returns to where one was.
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "platform/gui/Forms.h"
+#include "platform/gui/Controls.h"
 
 class TDrawWnd16;
 class TDrawWndScrollBar16;
@@ -81,6 +83,8 @@ public:
 
     ToxSplit* oxSplit1 = nullptr;
     ToxScrollPane* oxP_Tables = nullptr;
+    // The table tabs over the tables pane.
+    TJwTabSetExt* TabSet = nullptr;
     TDrawingPane L;
     TDrawingPane R;
     TTimer* Timer = nullptr;
@@ -115,6 +119,10 @@ protected:
     TDrawingsFrame(TComponent* AOwner, const std::string& name, int tag, TSplitterShares& shares);
     // Builds the panes and the splitter; the derived window adds its tables and buttons.
     void BuildFrame(const std::string& scaleHint);
+    // The table tabs with their captions; the focus kind follows the tab shown.
+    void BuildTableTabs(std::span<const char* const> captions);
+    // What a table tab shows, as a focus kind.
+    virtual uint8_t TableFocusKind(int tab) const = 0;
     void ReadShares();
     void WriteShares();
     void Resize() override;
@@ -136,6 +144,24 @@ private:
     void BuildPane(TDrawingPane& pane, const std::string& suffix, const std::string& scaleHint);
     void SetCaptionColours(TDrawingPane& active);
 };
+
+// A control of the form, named, on its parent, aligned; size is the height of a control aligned
+// to the top or bottom, else the width (0 keeps it).
+template <class T>
+T* PlaceControl(TComponent* owner, const std::string& name, TWinControl* parent, TAlign align, int size = 0)
+{
+    auto* c = new T(owner);
+    c->SetName(name);
+    c->SetParent(parent);
+    if (size > 0) {
+        if (align == alTop || align == alBottom) c->SetHeight(size);
+        else c->SetWidth(size);
+    }
+    if (align != alNone) c->SetAlign(align);
+    return c;
+}
+// A panel without caption and bevel.
+TPanel* PlainPanel(TComponent* owner, const std::string& name, TWinControl* parent, TAlign align, int size);
 
 // Formats 100 / scale as the scale buttons show it (width 3, no decimals).
 std::string ScaleButtonText(double scale);

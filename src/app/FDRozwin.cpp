@@ -79,14 +79,7 @@ TF_DaneRozw::TF_DaneRozw(TComponent* AOwner) : TDrawingsFrame(AOwner, "F_DaneRoz
     BuildSwitches(L, SwL, "L");
     BuildSwitches(R, SwR, "R");
 
-    TabSet = new TJwTabSetExt(this);
-    TabSet->SetName("TabSet");
-    TabSet->SetParent(oxP_Tables);
-    TabSet->SetAlign(alTop);
-    TabSet->SetHeight(22);
-    for (const char* caption : DaneRozwTabs) TabSet->GetTabs()->Add(caption);
-    TabSet->OnChange = [this](TObject*, int tab) { FocusKind = FocusKindOfTab(tab); };
-    TabSet->OnEnter = [this](TObject*) { FocusKind = FocusKindOfTab(TabSet->GetTabIndex()); };
+    BuildTableTabs(DaneRozwTabs);
 
     // Creation, in its order.
     TabSet->GetTabs()->Delete(14);

@@ -38,8 +38,6 @@ public:
         TSpeedButton* SB_Snap = nullptr;
     };
     TSwitches SwL, SwR;
-    TJwTabSetExt* TabSet = nullptr;
-
     std::vector<TVectPicture16*> PictureList() const override;
     void RefreshPictureTabs();
     void SyncToggleButtons();
@@ -55,6 +53,7 @@ public:
 
 protected:
     void SetActiveDrawWnd(TDrawWnd16* wnd) override;
+    uint8_t TableFocusKind(int tab) const override { return FocusKindOfTab(tab); }
 
 private:
     void BuildSwitches(TDrawingPane& pane, TSwitches& sw, const std::string& suffix);

@@ -56,14 +56,7 @@ TF_WynikiRozw::TF_WynikiRozw(TComponent* AOwner)
     if (F_MainForm && AOwner == F_MainForm) SetFormStyle(fsMDIChild);
     BuildFrame("Масштаб рисунка|Выбор масштаба активного рисунка.");
 
-    TabSet = new TJwTabSetExt(this);
-    TabSet->SetName("TabSet");
-    TabSet->SetParent(oxP_Tables);
-    TabSet->SetAlign(alTop);
-    TabSet->SetHeight(22);
-    for (const char* caption : WynikiRozwTabs) TabSet->GetTabs()->Add(caption);
-    TabSet->OnChange = [this](TObject*, int tab) { FocusKind = FocusKindOfTab(tab); };
-    TabSet->OnEnter = [this](TObject*) { FocusKind = FocusKindOfTab(TabSet->GetTabIndex()); };
+    BuildTableTabs(WynikiRozwTabs);
 
     TabSet->GetTabs()->Delete(15);
     ReadShares();

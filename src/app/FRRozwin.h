@@ -14,8 +14,6 @@ public:
     explicit TF_WynikiRozw(TComponent* AOwner);
     ~TF_WynikiRozw() override;
 
-    TJwTabSetExt* TabSet = nullptr;
-
     std::vector<TVectPicture16*> PictureList() const override;
     // After a new calculation: both panes on the new pictures, each keeping its tab while the
     // new results have it.
@@ -28,6 +26,7 @@ public:
 
 protected:
     void SetActiveDrawWnd(TDrawWnd16* wnd) override;
+    uint8_t TableFocusKind(int tab) const override { return FocusKindOfTab(tab); }
     // Leaving a result pane changes no companion.
     void ExitPane(TDrawingPane&) override {}
     bool ZoomOnFirstTick() const override { return false; }
