@@ -19,7 +19,8 @@ TSplitterShares WynikiRozwShares;
 
 namespace {
 
-constexpr uint32_t NoDrawingOnResultsMsg = 52022;
+// 52022 already names the plot preview here.
+constexpr uint32_t NoDrawingOnResultsMsg = 52091;
 constexpr int WynikiRozwHelpContext = 2109;
 constexpr int ResultDrawWndHelpContext = 2110;
 

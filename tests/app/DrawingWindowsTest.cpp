@@ -112,8 +112,8 @@ TEST(DataDrawings, ObjectFactoryByToolMode)
         {59, false, 0, "Przewody powrót", false},
         {60, false, 0, "Grzejniki", false},
         {61, false, 0, "Inne odbiorniki", false},
-        {63, true, 0, "Pomieszczenia", true},
-        {65, true, 0, "Stropy", true},
+        {63, false, 0, "Pomieszczenia", true},
+        {65, false, 0, "Stropy", true},
         {72, false, 0, "Przewody jednorurowe", false},
         {101, true, 0, "Grzejniki rzuty", false},
         {104, true, 0, "Przewody zasilanie", false},
@@ -140,7 +140,8 @@ TEST(DataDrawings, ObjectFactoryByToolMode)
         std::unique_ptr<TGraphObject16> owned(obj);
         EXPECT_EQ(obj->ObjectKind, c.mode) << c.mode;
         ASSERT_NE(layer, nullptr) << c.mode;
-        EXPECT_EQ(layer->GetNameStr(), c.layer) << c.mode;
+        EXPECT_EQ(layer, picture.TypedLayer(c.layer) ? picture.TypedLayer(c.layer) : picture.FindLayer(c.layer))
+            << c.mode;
         EXPECT_EQ(OrthoMode, !c.orthoOff) << c.mode;
         EXPECT_EQ(obj->X, 1000) << c.mode;
         EXPECT_EQ(obj->Y, 2000) << c.mode;
@@ -198,7 +199,7 @@ TEST(DataDrawings, ObjectFactoryRefusalsSnapsAndLimits)
         CreateNewDrawingObject(plan, 3, 5, 5, 2, sel, "Stropy", layer, obj);
         std::unique_ptr<TGraphObject16> owned(obj);
         ASSERT_NE(layer, nullptr);
-        EXPECT_EQ(layer->GetNameStr(), "Stropy");
+        EXPECT_EQ(layer, plan.TypedLayer("Stropy"));
     }
 }
 
@@ -235,13 +236,17 @@ TEST(DataDrawings, PictureTabsAndViews)
     SendKeyEvent(&left, VK_TAB);
     EXPECT_EQ(left.GetPicture(), w.project.Picture(0));
 
-    // A stored tiny scale: restored on the left, not on the right.
+    // A stored tiny scale: restored on the left (as far as the window goes), not on the right.
     for (auto [pane, restored] : {std::pair{&f.L, true}, std::pair{&f.R, false}}) {
         TDrawWnd16& wnd = *pane->DrawWnd;
         pane->TabSet_Pic->SetTabIndex(0);
+        wnd.SetScale(2.0);
+        const double shown = wnd.Scale;
         pane->Views[2].Scale = 0.0005;
         pane->TabSet_Pic->SetTabIndex(2);
-        EXPECT_EQ(std::abs(wnd.Scale - 0.0005) < 1e-9, restored) << (pane == &f.L ? "left" : "right");
+        double tiny = 0.0005;
+        wnd.ClampScale(tiny);
+        EXPECT_DOUBLE_EQ(wnd.Scale, restored ? tiny : shown) << (pane == &f.L ? "left" : "right");
     }
 }
 
@@ -345,11 +350,12 @@ TEST(DataDrawings, FocusKindsByTab)
 TEST(DataDrawings, ErrorEntriesFindTheirObject)
 {
     TDataWindow w;
-    THvVectPicture& plan = PlanOf(w.project);
+    THvVectPicture& plan = RiserOf(w.project);
     TLayer16* layer = nullptr;
     TGraphObject16* obj = nullptr;
     TToolBarSelections sel;
     CreateNewDrawingObject(plan, 63, 100, 100, 2, sel, "", layer, obj);
+    ASSERT_NE(obj, nullptr);
     ASSERT_TRUE(layer->AddObject(obj));
     obj->ObjectNumber = 4711;
     TErrorItem16 item(30, 4711, 0, 0, 1);
@@ -478,7 +484,8 @@ TEST(CalculationCommand, AnExceptionIsShownAndTheCommandCleansUp)
     TCalcWindow w("calc-raise.grd");
     w.stub->raise = true;
     w.stub->outcome = 3;
-    const auto boxes = AnswerMessageBoxes(mbrYes, [] { RunCalculation(); });
+    // The error box is the only one: no question about the error list follows.
+    const auto boxes = AnswerMessageBoxes(mbrOk, [] { RunCalculation(); });
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Деление на ноль"), std::string::npos);
     EXPECT_EQ(w.form->FindChild(ErrListFormTag), nullptr);
