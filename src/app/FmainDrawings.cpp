@@ -11,6 +11,7 @@
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
+#include "controls/Pulldbtn16.h"
 #include "calc/ErrList16.h"
 #include "calc/FListaBledow.h"
 #include "drawing16/DrawWnd.h"
@@ -196,6 +197,15 @@ bool ChangeLayerOfSelection()
     picture->SetUpdating(false);
     picture->RepaintAllWindows();
     return moved;
+}
+
+// ---- tool buttons
+
+void CopyPullDownButton(const TPullDownSBtn16& source, TPullDownSBtn16& target)
+{
+    target.SetCaption(source.GetCaption());
+    target.Hint = source.Hint;
+    target.Tag = source.Tag;
 }
 
 // ---- menu commands

@@ -40,3 +40,6 @@ class TF_MainForm;
 // The main window's menu items of the drawing and calculation commands run them (items the menu
 // does not hold are left alone).
 void BindDrawingCommands(TF_MainForm& form);
+class TPullDownSBtn16;
+// One tool pull-down button takes the caption, hint and tag of another.
+void CopyPullDownButton(const TPullDownSBtn16& source, TPullDownSBtn16& target);
