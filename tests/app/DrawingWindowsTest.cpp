@@ -84,6 +84,20 @@ void ClickButton(TSpeedButton* b)
     SendMouseEvent(parent, WM_LBUTTONUP, at);
 }
 
+// A new object of the tool, on the layer the factory chose; nil when none was made.
+TGraphObject16* DrawNewObject(THvVectPicture& picture, int32_t mode, int32_t X, int32_t Y)
+{
+    TToolBarSelections sel;
+    TLayer16* layer = nullptr;
+    TGraphObject16* obj = nullptr;
+    CreateNewDrawingObject(picture, mode, X, Y, 2, sel, "", layer, obj);
+    if (obj && !(layer && layer->AddObject(obj))) {
+        delete obj;
+        obj = nullptr;
+    }
+    return obj;
+}
+
 // Drags the splitter's vertical bar, near its top, to x.
 void DragVerticalBar(ToxSplit* split, int x)
 {
@@ -351,12 +365,8 @@ TEST(DataDrawings, ErrorEntriesFindTheirObject)
 {
     TDataWindow w;
     THvVectPicture& plan = RiserOf(w.project);
-    TLayer16* layer = nullptr;
-    TGraphObject16* obj = nullptr;
-    TToolBarSelections sel;
-    CreateNewDrawingObject(plan, 63, 100, 100, 2, sel, "", layer, obj);
+    TGraphObject16* obj = DrawNewObject(plan, 63, 100, 100);
     ASSERT_NE(obj, nullptr);
-    ASSERT_TRUE(layer->AddObject(obj));
     obj->ObjectNumber = 4711;
     TErrorItem16 item(30, 4711, 0, 0, 1);
     EXPECT_TRUE(AnswerMessageBoxes(mbrOk, [&] { EXPECT_TRUE(w.form->ShowErrorObject(item)); }).empty());
@@ -566,11 +576,8 @@ TEST(DrawingExport, DxfOfASmallPictureAndRefusedTargets)
 {
     TDane project;
     THvVectPicture& plan = PlanOf(project);
-    TLayer16* layer = nullptr;
-    TGraphObject16* obj = nullptr;
-    TToolBarSelections sel;
-    CreateNewDrawingObject(plan, 3, 100, 200, 2, sel, "", layer, obj);
-    ASSERT_TRUE(layer->AddObject(obj));
+    TGraphObject16* obj = DrawNewObject(plan, 3, 100, 200);
+    ASSERT_NE(obj, nullptr);
     dynamic_cast<v16::TLineObject*>(obj)->SetGeometry(100, 200, 400, 0);
 
     const std::string dxf = TempPath("small.dxf");
@@ -602,11 +609,9 @@ TEST(DataDrawings, ObjectsOnFixedLayersKeepTheirLayer)
 {
     TDataWindow w;
     THvVectPicture& riser = RiserOf(w.project);
-    TLayer16* layer = nullptr;
-    TGraphObject16* obj = nullptr;
-    TToolBarSelections sel;
-    CreateNewDrawingObject(riser, 60, 100, 100, 2, sel, "", layer, obj);
-    ASSERT_TRUE(layer->AddObject(obj));
+    TGraphObject16* obj = DrawNewObject(riser, 60, 100, 100);
+    ASSERT_NE(obj, nullptr);
+    TLayer16* layer = obj->Layer;
     w.form->L.TabSet_Pic->SetTabIndex(0);
     ActiveDataDrawWnd = w.form->L.DrawWnd;
     w.form->L.DrawWnd->SelectObject(obj, false);
