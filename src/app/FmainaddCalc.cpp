@@ -20,8 +20,6 @@ namespace {
 constexpr uint32_t CalcMsgReadOnly = 50661;
 constexpr uint32_t CalcMsgStoppedByErrors = 54182;
 constexpr uint32_t CalcMsgFinishedWithErrors = 54181;
-constexpr int TablePrintPreviewTag = 1015;
-constexpr int PlotPreviewTag = 1016;
 
 bool RefusedReadOnly(const std::string& fileName)
 {
@@ -61,33 +59,34 @@ void RunCalculation()
     TAutosavePause pause;
     // Named first, so that the results and errors files are those of the saved project.
     if (ProjectDocument->Untitled) F_MainForm->SaveProjectAs();
-    bool previewOpen = false;
-    for (TCustomForm* c : F_MainForm->Children()) {
-        if (c->Tag == TablePrintPreviewTag || c->Tag == PlotPreviewTag) previewOpen = true;
-        c->SetWindowState(wsMinimized);
-    }
+    for (TCustomForm* c : F_MainForm->Children()) c->SetWindowState(wsMinimized);
     // The result pictures go with the old results.
     if (F_WynikiRozw) F_WynikiRozw->DetachPictures();
+    // Result windows whose results are gone are closed, the others come back; also when the run
+    // did not end, so that no window keeps showing results that were freed.
+    const auto restoreWindows = [active, activeState] {
+        const bool loaded = LoadResults();
+        if (F_WynikiRozw && loaded) F_WynikiRozw->ReloadResultPictures();
+        std::vector<TCustomForm*> closing;
+        for (TCustomForm* c : F_MainForm->Children()) {
+            if (TF_MainForm::IsResultWindow(c) && !loaded) closing.push_back(c);
+            else c->SetWindowState(wsNormal);
+        }
+        for (TCustomForm* c : closing) delete c;
+        if (active && std::find(closing.begin(), closing.end(), active) == closing.end())
+            for (TCustomForm* c : F_MainForm->Children())
+                if (c == active) c->SetWindowState(activeState);
+    };
     try {
-        if (!CalculateProject(*ProjectDocument, F_MainForm)) return;
+        const bool ran = CalculateProject(*ProjectDocument, F_MainForm);
+        restoreWindows();
+        if (!ran) return;
     } catch (const std::exception& e) {
+        restoreWindows();
         // The message loop would drop it unseen.
         ShowError(e.what());
         return;
     }
-    (void)previewOpen;
-    // Result windows whose results are gone are closed, the others come back.
-    const bool loaded = LoadResults();
-    if (F_WynikiRozw && loaded) F_WynikiRozw->ReloadResultPictures();
-    std::vector<TCustomForm*> closing;
-    for (TCustomForm* c : F_MainForm->Children()) {
-        if (TF_MainForm::IsResultWindow(c) && !loaded) closing.push_back(c);
-        else c->SetWindowState(wsNormal);
-    }
-    for (TCustomForm* c : closing) delete c;
-    if (active && std::find(closing.begin(), closing.end(), active) == closing.end())
-        for (TCustomForm* c : F_MainForm->Children())
-            if (c == active) c->SetWindowState(activeState);
     const uint32_t question = ProjectDocument->RunOutcome == 2   ? CalcMsgStoppedByErrors
                               : ProjectDocument->RunOutcome == 3 ? CalcMsgFinishedWithErrors
                                                                  : 0;

@@ -501,6 +501,9 @@ TEST(CalculationCommand, AnExceptionIsShownAndTheCommandCleansUp)
     EXPECT_EQ(w.form->FindChild(ErrListFormTag), nullptr);
     EXPECT_TRUE(w.form->Timer1->GetEnabled());
     EXPECT_EQ(ErrorsMode(), 0);
+    // The windows are not left minimised.
+    ASSERT_NE(w.form->FindChild(DataDrawingsTag), nullptr);
+    EXPECT_EQ(w.form->FindChild(DataDrawingsTag)->GetWindowState(), wsNormal);
 }
 
 TEST(CalculationCommand, ReadOnlyResultsStopBeforeAnythingChanged)
