@@ -1,4 +1,5 @@
 #include "app/Fmain.h"
+#include "app/Fmainadd.h"
 
 #include <algorithm>
 
@@ -309,6 +310,7 @@ void TF_MainForm::BuildMenu()
     bind("File_Save", [this] { SaveProject(); });
     bind("File_SaveAs", [this] { SaveProjectAs(); });
     bind("File_Exit", [this] { Close(); });
+    BindDrawingCommands(*this);
     bind("File_SaveWMF", [] { SaveDrawingAsMetafile(); });
     bind("ResWarstwy", [] { EditResultLayers(); });
     // The edit and view commands go to the focused control (4045 is undo for the windows that
@@ -496,6 +498,7 @@ void TF_MainForm::FirstPaint()
     SkipCloseQuery = false;
     UpdateCaption();
     RefillLayersBox();
+    OpenDataDrawings();
     Timer1->SetEnabled(true);
 }
 
@@ -582,6 +585,7 @@ void TF_MainForm::NewProject()
     ProjectDocument->Untitled = true;
     UpdateCaption();
     RefillLayersBox();
+    OpenDataDrawings();
 }
 
 void TF_MainForm::OpenProjectDialog()
@@ -589,7 +593,7 @@ void TF_MainForm::OpenProjectDialog()
     std::string name = ProjectFileName;
     if (!OpenDataFileDialog(name)) return;
     Repaint();
-    OpenProject(name, true);
+    if (OpenProject(name, true)) OpenDataDrawings();
 }
 
 void TF_MainForm::SaveProject()
@@ -624,5 +628,6 @@ void TF_MainForm::SaveProjectAs()
         AutosaveMinutes = 0;
         UpdateCaption();
     }
+    OpenDataDrawings();
     Timer1->SetEnabled(running);
 }

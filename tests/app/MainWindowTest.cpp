@@ -349,7 +349,9 @@ TEST(MainWindow, ChildrenMessagesHintsAndHelp)
     child->Show();
     EXPECT_EQ(w.form->FindChild(1009), child);
     EXPECT_TRUE(w.form->BringChildToFront(1009));
-    EXPECT_FALSE(w.form->BringChildToFront(1001));
+    // No results drawings window is open (the data drawings window opens with the project).
+    EXPECT_FALSE(w.form->BringChildToFront(1002));
+    EXPECT_TRUE(w.form->BringChildToFront(1001));
     EXPECT_TRUE(TF_MainForm::IsResultWindow(child));
     // 1125 frees the object it carries.
     const int forms = Screen->FormCount();

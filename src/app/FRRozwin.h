@@ -1,0 +1,38 @@
+#pragma once
+// The results drawings window: the pictures of the last calculation in the two-pane frame, with
+// the result tables and the error list beside them. A viewer: drawing tools are refused.
+#include <cstdint>
+
+#include "app/DrawingsFrame.h"
+
+class TJwTabSetExt;
+
+constexpr int ResultDrawingsTag = 1002;
+
+class TF_WynikiRozw : public TDrawingsFrame {
+public:
+    explicit TF_WynikiRozw(TComponent* AOwner);
+    ~TF_WynikiRozw() override;
+
+    std::vector<TVectPicture16*> PictureList() const override;
+    // After a new calculation: both panes on the new pictures, each keeping its tab while the
+    // new results have it.
+    void ReloadResultPictures();
+    void SyncGridButtons();
+    static uint8_t FocusKindOfTab(int tab);
+    // A press with a drawing tool is refused (52022) and the tool goes back to the pointer;
+    // true when the press may go on.
+    bool PaneMouseDownAllowed();
+
+protected:
+    void SetActiveDrawWnd(TDrawWnd16* wnd) override;
+    uint8_t TableFocusKind(int tab) const override { return FocusKindOfTab(tab); }
+    // Leaving a result pane changes no companion.
+    void ExitPane(TDrawingPane&) override {}
+    bool ZoomOnFirstTick() const override { return false; }
+    bool RememberPictureBeforeChange() const override { return false; }
+    void PaintWindow(TCanvas& Canvas) override;
+};
+
+extern TF_WynikiRozw* F_WynikiRozw;
+extern TSplitterShares WynikiRozwShares;

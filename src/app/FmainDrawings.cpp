@@ -1,0 +1,229 @@
+// The main window's drawing windows, the error list's way to the drawings and the DXF export.
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/DrawingsFrame.h"
+#include "app/FDRozwin.h"
+#include "app/FRRozwin.h"
+#include "app/FileKindDialogs.h"
+#include "app/Fmain.h"
+#include "app/Fmainadd.h"
+#include "calc/CalcCommand.h"
+#include "controls/Pulldbtn16.h"
+#include "calc/ErrList16.h"
+#include "calc/FListaBledow.h"
+#include "drawing16/DrawWnd.h"
+#include "drawing16/GraphObject16.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
+#include "foundation/ErrorItem16.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/MsgBox.h"
+#include "model/Dane.h"
+#include "platform/gui/Bars.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/StdCtrls.h"
+#include "drawing16/LayerDlgs16.h"
+#include "model/HvVectPicture.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Streams.h"
+#include "platform/rtl/SysUtils.h"
+#include "printing/DXFCanvas.h"
+#include "results/Wyniki.h"
+
+namespace {
+
+constexpr int32_t ErrorNumberBase = 100000000;
+
+// The places whose elements are drawing objects.
+bool IsDrawingPlace(uint8_t place)
+{
+    switch (place) {
+    case 0: case 30: case 40: case 45: case 50: case 60: case 70: case 75: case 80: case 85: case 86: case 87:
+    case 88: case 89:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void OpenDataDrawings()
+{
+    if (!F_MainForm || F_MainForm->BringChildToFront(DataDrawingsTag)) return;
+    auto* form = new TF_DaneRozw(F_MainForm);
+    form->Show();
+}
+
+void OpenResultDrawings()
+{
+    if (!F_MainForm) return;
+    if (!LoadResults()) {
+        ReportNoResultsFile();
+        return;
+    }
+    if (F_MainForm->BringChildToFront(ResultDrawingsTag)) return;
+    auto* form = new TF_WynikiRozw(F_MainForm);
+    form->Show();
+}
+
+void OpenErrorList()
+{
+    if (!F_MainForm) return;
+    auto* form = dynamic_cast<TFListaBledow*>(F_MainForm->FindChild(ErrListFormTag));
+    if (!form) {
+        form = new TFListaBledow(F_MainForm, true);
+        auto* data = new TErrListData16(form);
+        data->OnShowError = [](TObject*, TErrorItem16& item) { ShowErrorElement(item); };
+        form->EL_ListaBledow->SetErrListData(data);
+    }
+    form->EL_ListaBledow->GetErrListData()->SetFilename(ErrorsFileNameOf(ProjectFileName));
+    form->Show();
+    F_MainForm->BringChildToFront(ErrListFormTag);
+}
+
+void ShowErrorElement(TErrorItem16& item)
+{
+    ResetToSelectTool();
+    if (!IsDrawingPlace(item.Place)) return;
+    // The entry's own number comes back however the locating ends.
+    const int32_t number = item.ObjectNo;
+    struct TRestore {
+        TErrorItem16& item;
+        int32_t number;
+        ~TRestore() { item.ObjectNo = number; }
+    } restore{item, number};
+    if (item.ObjectNo >= ErrorNumberBase) item.ObjectNo %= ErrorNumberBase;
+    OpenDataDrawings();
+    if (F_DaneRozw) F_DaneRozw->ShowErrorObject(item);
+}
+
+// ---- export of a drawing
+
+namespace {
+
+constexpr uint32_t ExportMsgReadOnly = 50661;
+constexpr uint32_t ExportMsgNoDwg = 52090;
+constexpr uint32_t LayerMsgFixed = 52050;
+
+// The name the last export used, offered by the next one.
+std::string DrawingExportName;
+
+}  // namespace
+
+bool WritePictureDxf(TVectPicture16& picture, const std::string& fileName)
+{
+    if (SameText(ExtractFileExt(fileName), ".dwg")) {
+        ShowErrorById(ExportMsgNoDwg);
+        return false;
+    }
+    if (FileExists(fileName) && IsReadOnlyFile(fileName)) {
+        ShowErrorFmtById(ExportMsgReadOnly, {fileName});
+        return false;
+    }
+    TMemoryStream out;
+    WriteDXFDrawing(out, [&](TDXFCanvas& canvas) {
+        // Texts are measured in their layer's font.
+        TBitmap measure;
+        measure.SetSize(1, 1);
+        for (int32_t i = 0; i < picture.LayerCount(); ++i) {
+            TLayer16* layer = picture.GetLayer(i);
+            if (layer->GetVisible()) layer->ExportLayerToDxf(canvas, *measure.GetCanvas());
+        }
+    });
+    const std::vector<uint8_t> bytes = out.Bytes();
+    try {
+        WriteFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        return false;
+    }
+    return true;
+}
+
+void ExportDxfDwg()
+{
+    std::string name = DrawingExportName.empty() ? ChangeFileExt(ProjectFileName, ".dxf") : DrawingExportName;
+    if (!SaveDwgFileDialog(name)) return;
+    DrawingExportName = name;
+    TVectPicture16* picture = ActiveDrawWnd16 ? ActiveDrawWnd16->GetPicture() : nullptr;
+    if (!picture && LoadResults() && Wyniki) picture = Wyniki->Picture;
+    if (!picture && ProjectDocument) picture = ProjectDocument->CurrentPicture;
+    if (picture) WritePictureDxf(*picture, name);
+}
+
+// ---- layers
+
+void LayersDialog()
+{
+    if (!ProjectDocument || !ProjectDocument->CurrentPicture) return;
+    THvVectPicture* picture = ProjectDocument->CurrentPicture;
+    picture->SetUpdating(true);
+    TLayerManagerDlg16 manager(nullptr);
+    manager.Picture = picture;
+    manager.Execute(F_MainForm ? F_MainForm->CBx_Layers->GetText() : std::string());
+    picture->SetUpdating(false);
+    picture->RepaintAllWindows();
+    if (F_MainForm) F_MainForm->RefillLayersBox();
+}
+
+bool ChangeLayerOfSelection()
+{
+    if (!F_DaneRozw) return false;
+    TVectPicture16* picture = ActiveDataDrawWnd ? ActiveDataDrawWnd->GetPicture() : F_DaneRozw->L.DrawWnd->GetPicture();
+    if (!picture || picture->Selection.empty()) return false;
+    const std::vector<TGraphObject16*> selected = picture->Selection;
+    if (std::none_of(selected.begin(), selected.end(), [](TGraphObject16* o) { return o->CanChangeLayer(); })) {
+        ShowErrorById(LayerMsgFixed);
+        return false;
+    }
+    picture->SetUpdating(true);
+    TLayerManagerDlg16 manager(nullptr);
+    manager.Picture = picture;
+    TLayer16* chosen = manager.SelectLayer(F_MainForm ? F_MainForm->CBx_Layers->GetText() : std::string());
+    bool moved = false;
+    if (chosen && (chosen->GetCanRemove() || chosen->GetNameStr() != "0"))
+        for (TGraphObject16* obj : selected) {
+            if (!obj->CanChangeLayer() || obj->Layer == chosen) continue;
+            TLayer16* old = obj->Layer;
+            old->RemoveObject(obj);
+            if (!chosen->AddObject(obj)) old->AddObject(obj);
+            else moved = true;
+        }
+    if (moved) picture->Modified = true;
+    picture->SetUpdating(false);
+    picture->RepaintAllWindows();
+    return moved;
+}
+
+// ---- tool buttons
+
+void CopyPullDownButton(const TPullDownSBtn16& source, TPullDownSBtn16& target)
+{
+    target.SetCaption(source.GetCaption());
+    target.Hint = source.Hint;
+    target.Tag = source.Tag;
+}
+
+// ---- menu commands
+
+void BindDrawingCommands(TF_MainForm& form)
+{
+    const std::pair<const char*, void (*)()> commands[] = {
+        {"DatRozw", OpenDataDrawings},
+        {"ResRozw", OpenResultDrawings},
+        {"ResErrorsList", OpenErrorList},
+        {"Calc", RunCalculation},
+        {"DatWarstwy", LayersDialog},
+        {"File_SaveDXF", ExportDxfDwg},
+        {"Edit_ChangeLayer", [] { ChangeLayerOfSelection(); }},
+    };
+    for (const auto& [name, command] : commands)
+        if (TdxBarButton* item = form.MenuItem(name)) {
+            item->Enabled = true;
+            item->OnClick = [command = command](TObject*) { command(); };
+        }
+}

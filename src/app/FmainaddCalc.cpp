@@ -1,0 +1,94 @@
+// The calculation command of the main window.
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+#include "app/DrawingsFrame.h"
+#include "app/FDRozwin.h"
+#include "app/FRRozwin.h"
+#include "app/Fmain.h"
+#include "app/Fmainadd.h"
+#include "calc/CalcCommand.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/MsgBox.h"
+#include "model/Dane.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/rtl/Files.h"
+
+namespace {
+
+constexpr uint32_t CalcMsgReadOnly = 50661;
+constexpr uint32_t CalcMsgStoppedByErrors = 54182;
+constexpr uint32_t CalcMsgFinishedWithErrors = 54181;
+
+bool RefusedReadOnly(const std::string& fileName)
+{
+    if (!FileExists(fileName) || !IsReadOnlyFile(fileName)) return false;
+    ShowErrorFmtById(CalcMsgReadOnly, {fileName});
+    return true;
+}
+
+// The autosave timer runs again whatever way the command ends.
+struct TAutosavePause {
+    TAutosavePause()
+    {
+        if (F_MainForm) F_MainForm->Timer1->SetEnabled(false);
+    }
+    ~TAutosavePause()
+    {
+        if (F_MainForm) F_MainForm->Timer1->SetEnabled(true);
+    }
+};
+
+}  // namespace
+
+void RunCalculation()
+{
+    if (!ProjectDocument || !F_MainForm) return;
+    ResetToSelectTool();
+    // A file that may not be written stops the command before anything changed.
+    if (RefusedReadOnly(ResultsFileNameOf(ProjectFileName)) || RefusedReadOnly(ErrorsFileNameOf(ProjectFileName)))
+        return;
+    TCustomForm* active = nullptr;
+    for (TCustomForm* c : F_MainForm->Children())
+        if (c->GetVisible()) {
+            active = c;
+            break;
+        }
+    const TWindowState activeState = active ? active->GetWindowState() : wsNormal;
+    TAutosavePause pause;
+    // Named first, so that the results and errors files are those of the saved project.
+    if (ProjectDocument->Untitled) F_MainForm->SaveProjectAs();
+    for (TCustomForm* c : F_MainForm->Children()) c->SetWindowState(wsMinimized);
+    // The result pictures go with the old results.
+    if (F_WynikiRozw) F_WynikiRozw->DetachPictures();
+    // Result windows whose results are gone are closed, the others come back; also when the run
+    // did not end, so that no window keeps showing results that were freed.
+    const auto restoreWindows = [active, activeState] {
+        const bool loaded = LoadResults();
+        if (F_WynikiRozw && loaded) F_WynikiRozw->ReloadResultPictures();
+        std::vector<TCustomForm*> closing;
+        for (TCustomForm* c : F_MainForm->Children()) {
+            if (TF_MainForm::IsResultWindow(c) && !loaded) closing.push_back(c);
+            else c->SetWindowState(wsNormal);
+        }
+        for (TCustomForm* c : closing) delete c;
+        if (active && std::find(closing.begin(), closing.end(), active) == closing.end())
+            for (TCustomForm* c : F_MainForm->Children())
+                if (c == active) c->SetWindowState(activeState);
+    };
+    try {
+        const bool ran = CalculateProject(*ProjectDocument, F_MainForm);
+        restoreWindows();
+        if (!ran) return;
+    } catch (const std::exception& e) {
+        restoreWindows();
+        // The message loop would drop it unseen.
+        ShowError(e.what());
+        return;
+    }
+    const uint32_t question = ProjectDocument->RunOutcome == 2   ? CalcMsgStoppedByErrors
+                              : ProjectDocument->RunOutcome == 3 ? CalcMsgFinishedWithErrors
+                                                                 : 0;
+    if (question && ConfirmById(question) == mbrYes) OpenErrorList();
+}

@@ -1,0 +1,628 @@
+// The data and results drawings windows: the object factory, picture tabs and their views, the
+// splitter, the drawing switches, the error list's way to the drawings.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Config.h"
+#include "app/DrawingsFrame.h"
+#include "app/FDRozwin.h"
+#include "app/FRRozwin.h"
+#include "app/Fmain.h"
+#include "app/Fmainadd.h"
+#include "calc/CalcCommand.h"
+#include "calc/Errors16.h"
+#include "calc/FListaBledow.h"
+#include "model/DocumentForms.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/Exceptions.h"
+#include "results/Wyniki.h"
+#include "app/PullDownSBtnRes.h"
+#include "common/TestUtil.h"
+#include "controls/JwTabsExt.h"
+#include "controls/Rulers.h"
+#include "controls/oxSplits.h"
+#include "drawing16/DrawWnd.h"
+#include "drawing16/BasgrobjShapes.h"
+#include "drawing16/GrobjPicture.h"
+#include "drawing16/Layer16.h"
+#include "foundation/ErrorItem16.h"
+#include "foundation/MsgBox.h"
+#include "foundation/Settings.h"
+#include "model/ArmAkces.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "platform/gui/Bars.h"
+#include "platform/gui/Buttons.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+
+namespace {
+
+THvVectPicture& PlanOf(TDane& d) { return *d.Picture(1); }
+THvVectPicture& RiserOf(TDane& d) { return *d.Picture(0); }
+
+struct TFactoryCase {
+    int32_t mode;
+    bool onPlan;
+    uint8_t fittingKind;
+    const char* layer;  // nullptr: no object
+    bool orthoOff;
+};
+
+// The data drawings window as the program shows it, on a fresh project.
+struct TDataWindow {
+    TDane project;
+    TConfig savedConfig = Config();
+    std::unique_ptr<TF_DaneRozw> form;
+    TDataWindow()
+    {
+        form = std::make_unique<TF_DaneRozw>(nullptr);
+        form->SetBounds(0, 0, 900, 600);
+        form->Show();
+        WaitFor([&] { return !form->FirstShow; }, 2000);
+    }
+    ~TDataWindow()
+    {
+        form.reset();
+        Config() = savedConfig;
+    }
+};
+
+// A press and release of the left button in the middle of a speed button.
+void ClickButton(TSpeedButton* b)
+{
+    auto* parent = b->GetParent();
+    const TPoint at{b->GetLeft() + b->GetWidth() / 2, b->GetTop() + b->GetHeight() / 2};
+    SendMouseEvent(parent, WM_LBUTTONDOWN, at);
+    SendMouseEvent(parent, WM_LBUTTONUP, at);
+}
+
+// A new object of the tool, on the layer the factory chose; nil when none was made.
+TGraphObject16* DrawNewObject(THvVectPicture& picture, int32_t mode, int32_t X, int32_t Y)
+{
+    TToolBarSelections sel;
+    TLayer16* layer = nullptr;
+    TGraphObject16* obj = nullptr;
+    CreateNewDrawingObject(picture, mode, X, Y, 2, sel, "", layer, obj);
+    if (obj && !(layer && layer->AddObject(obj))) {
+        delete obj;
+        obj = nullptr;
+    }
+    return obj;
+}
+
+// Drags the splitter's vertical bar, near its top, to x.
+void DragVerticalBar(ToxSplit* split, int x)
+{
+    const TRect bar = split->VertBarRect();
+    const TPoint from{(bar.Left + bar.Right) / 2, bar.Top + 3};
+    const TPoint to{x, from.Y};
+    SendMouseEvent(split, WM_LBUTTONDOWN, from);
+    SendMouseEvent(split, WM_MOUSEMOVE, to, ssLeft);
+    SendMouseEvent(split, WM_LBUTTONUP, to);
+}
+
+}  // namespace
+
+TEST(DataDrawings, ObjectFactoryByToolMode)
+{
+    TDane project;
+    const TFactoryCase cases[] = {
+        {2, true, 0, "0", false},
+        {3, true, 0, "0", false},
+        {5, true, 0, "0", true},
+        {20, true, 0, "0", true},
+        {52, false, 25, "Kształtki", false},
+        {52, false, 20, "Armatura", false},
+        {53, false, 20, "Armatura", false},
+        {58, false, 0, "Przewody zasilanie", false},
+        {59, false, 0, "Przewody powrót", false},
+        {60, false, 0, "Grzejniki", false},
+        {61, false, 0, "Inne odbiorniki", false},
+        {63, false, 0, "Pomieszczenia", true},
+        {65, false, 0, "Stropy", true},
+        {72, false, 0, "Przewody jednorurowe", false},
+        {101, true, 0, "Grzejniki rzuty", false},
+        {104, true, 0, "Przewody zasilanie", false},
+        {14, true, 0, "Rzędne", false},
+        {99, true, 0, nullptr, false},
+    };
+    for (const TFactoryCase& c : cases) {
+        THvVectPicture& picture = c.onPlan ? PlanOf(project) : RiserOf(project);
+        TToolBarSelections sel;
+        sel.FittingKind = c.fittingKind;
+        sel.PipeType = u'S';
+        OrthoMode = true;
+        TLayer16* layer = nullptr;
+        TGraphObject16* obj = nullptr;
+        const auto boxes = AnswerMessageBoxes(mbrOk, [&] {
+            CreateNewDrawingObject(picture, c.mode, 1000, 2000, 2, sel, "", layer, obj);
+        });
+        EXPECT_TRUE(boxes.empty()) << c.mode;
+        if (!c.layer) {
+            EXPECT_EQ(obj, nullptr) << c.mode;
+            continue;
+        }
+        ASSERT_NE(obj, nullptr) << c.mode;
+        std::unique_ptr<TGraphObject16> owned(obj);
+        EXPECT_EQ(obj->ObjectKind, c.mode) << c.mode;
+        ASSERT_NE(layer, nullptr) << c.mode;
+        EXPECT_EQ(layer, picture.TypedLayer(c.layer) ? picture.TypedLayer(c.layer) : picture.FindLayer(c.layer))
+            << c.mode;
+        EXPECT_EQ(OrthoMode, !c.orthoOff) << c.mode;
+        EXPECT_EQ(obj->X, 1000) << c.mode;
+        EXPECT_EQ(obj->Y, 2000) << c.mode;
+    }
+    OrthoMode = false;
+}
+
+TEST(DataDrawings, ObjectFactoryRefusalsSnapsAndLimits)
+{
+    TDane project;
+    TToolBarSelections sel;
+    // A radiator on a plan and a plan symbol on the riser diagram are refused with their messages.
+    for (auto [picture, mode, message] : {std::tuple{&PlanOf(project), 60, "на плане"},
+                                          std::tuple{&RiserOf(project), 101, "на схеме"}}) {
+        TLayer16* layer = nullptr;
+        TGraphObject16* obj = nullptr;
+        const auto boxes =
+            AnswerMessageBoxes(mbrOk, [&] { CreateNewDrawingObject(*picture, mode, 10, 10, 2, sel, "", layer, obj); });
+        EXPECT_EQ(obj, nullptr);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(message), std::string::npos) << boxes[0];
+    }
+    // A second zero level mark is freed without a word.
+    {
+        THvVectPicture& plan = PlanOf(project);
+        TLayer16* layer = nullptr;
+        TGraphObject16* first = nullptr;
+        CreateNewDrawingObject(plan, 15, 100, 100, 2, sel, "", layer, first);
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(layer->AddObject(first));
+        TGraphObject16* second = nullptr;
+        const auto boxes =
+            AnswerMessageBoxes(mbrOk, [&] { CreateNewDrawingObject(plan, 15, 300, 300, 2, sel, "", layer, second); });
+        EXPECT_EQ(second, nullptr);
+        EXPECT_TRUE(boxes.empty());
+    }
+    // A picture object placed at the edge moves inside the picture's X limit.
+    {
+        THvVectPicture& plan = PlanOf(project);
+        TLayer16* layer = nullptr;
+        TGraphObject16* obj = nullptr;
+        CreateNewDrawingObject(plan, 23, plan.XLimit - 10, 50, 2, sel, "", layer, obj);
+        ASSERT_NE(obj, nullptr);
+        std::unique_ptr<TGraphObject16> owned(obj);
+        auto* pic = dynamic_cast<v16::TWinPictureObject*>(obj);
+        ASSERT_NE(pic, nullptr);
+        EXPECT_EQ(pic->X + pic->DX, plan.XLimit - 1);
+        EXPECT_EQ(pic->Y, 50);
+    }
+    // The current layer of the layer box takes the drawing primitives.
+    {
+        THvVectPicture& plan = PlanOf(project);
+        TLayer16* layer = nullptr;
+        TGraphObject16* obj = nullptr;
+        CreateNewDrawingObject(plan, 3, 5, 5, 2, sel, "Stropy", layer, obj);
+        std::unique_ptr<TGraphObject16> owned(obj);
+        ASSERT_NE(layer, nullptr);
+        EXPECT_EQ(layer, plan.TypedLayer("Stropy"));
+    }
+}
+
+TEST(DataDrawings, PictureTabsAndViews)
+{
+    TDataWindow w;
+    TF_DaneRozw& f = *w.form;
+    // Tabs name the pictures without their kind letter; both panes on the current picture.
+    for (TDrawingPane* p : {&f.L, &f.R}) {
+        ASSERT_EQ(p->TabSet_Pic->GetTabs()->Count(), w.project.PictureCount());
+        EXPECT_EQ(p->TabSet_Pic->GetTabs()->Get(0), "R 1");
+        EXPECT_EQ(p->TabSet_Pic->GetTabs()->Get(1), "K 1");
+        EXPECT_EQ(p->DrawWnd->GetPicture(), w.project.CurrentPicture);
+    }
+    // The hot-water tanks tab is gone.
+    EXPECT_EQ(f.TabSet->GetTabs()->Count(), 14);
+    TBitmap shot;
+    f.GetFormImage(shot);
+    shot.SaveToFile(ScreenshotPath("data-drawings.png"));
+
+    // A picture never shown is zoomed to fit; coming back restores the stored view.
+    TDrawWnd16& left = *f.L.DrawWnd;
+    left.SetScale(3.0);
+    const double before = left.Scale;
+    f.L.TabSet_Pic->SetTabIndex(1);
+    EXPECT_EQ(left.GetPicture(), w.project.Picture(1));
+    EXPECT_NE(left.Scale, before);
+    f.L.TabSet_Pic->SetTabIndex(0);
+    EXPECT_DOUBLE_EQ(left.Scale, before);
+
+    // Tab in the pane goes back to the picture shown before, and again forward.
+    SendKeyEvent(&left, VK_TAB);
+    EXPECT_EQ(left.GetPicture(), w.project.Picture(1));
+    SendKeyEvent(&left, VK_TAB);
+    EXPECT_EQ(left.GetPicture(), w.project.Picture(0));
+
+    // A stored tiny scale: restored on the left (as far as the window goes), not on the right.
+    for (auto [pane, restored] : {std::pair{&f.L, true}, std::pair{&f.R, false}}) {
+        TDrawWnd16& wnd = *pane->DrawWnd;
+        pane->TabSet_Pic->SetTabIndex(0);
+        wnd.SetScale(2.0);
+        const double shown = wnd.Scale;
+        pane->Views[2].Scale = 0.0005;
+        pane->TabSet_Pic->SetTabIndex(2);
+        double tiny = 0.0005;
+        wnd.ClampScale(tiny);
+        EXPECT_DOUBLE_EQ(wnd.Scale, restored ? tiny : shown) << (pane == &f.L ? "left" : "right");
+    }
+}
+
+TEST(DataDrawings, ResizesRepaintOnceAndSplitterShares)
+{
+    SettingsWriteString("x", "SpliterPos/F_DaneRozw", "PosX", ssUserVersion);
+    SettingsWriteFloat(1.5, "SpliterPos/F_DaneRozw", "PosY", ssUserVersion);
+    DaneRozwShares = {};
+    {
+        TDataWindow w;
+        EXPECT_DOUBLE_EQ(DaneRozwShares.PosX, 0.4);
+        EXPECT_DOUBLE_EQ(DaneRozwShares.PosY, 0.6);
+        const int repaints = w.form->RepaintCount;
+        for (int i = 0; i < 5; ++i) w.form->SetBounds(0, 0, 700 + i * 10, 500);
+        EXPECT_TRUE(WaitFor([&] { return w.form->RepaintCount > repaints; }, 2000));
+        Pause(250);
+        EXPECT_EQ(w.form->RepaintCount, repaints + 1);
+        // Splitter placed from the shares.
+        EXPECT_NEAR(w.form->oxSplit1->GetPositionX(), 0.4 * w.form->oxSplit1->ClientWidth(), 1);
+        // A drag changes the shares; a window that is not maximised does not write them.
+        ToxSplit* split = w.form->oxSplit1;
+        DragVerticalBar(split, split->ClientWidth() / 2);
+        EXPECT_NEAR(DaneRozwShares.PosX, 0.5, 0.02);
+        // Dragged to the left edge, the left pane goes; back again, it returns.
+        DragVerticalBar(split, 0);
+        EXPECT_FALSE(w.form->L.Pane->GetVisible());
+        EXPECT_TRUE(w.form->R.Pane->GetVisible());
+        DragVerticalBar(split, split->ClientWidth() / 2);
+        EXPECT_TRUE(w.form->L.Pane->GetVisible());
+    }
+    EXPECT_EQ(SettingsReadString("SpliterPos/F_DaneRozw", "PosX", ssUserVersion, ""), "x");
+    {
+        TDataWindow w;
+        EXPECT_NEAR(DaneRozwShares.PosX, 0.5, 0.02);
+        w.form->SetWindowState(wsMaximized);
+    }
+    EXPECT_NEAR(SettingsReadFloat("SpliterPos/F_DaneRozw", "PosX", ssUserVersion, 0), 0.5, 0.02);
+    DaneRozwShares = {};
+}
+
+TEST(DataDrawings, PaneRecordsLeaveDefaultsForBadValues)
+{
+    TDrawWnd16 wnd(nullptr);
+    const double scale = wnd.Scale;
+    for (const double bad : {0.0, -2.0, std::nan("")}) {
+        TConfigPaneView v;
+        v.Scale = bad;
+        v.GridStep = 0;
+        v.SnapStep = 0;
+        ApplyPaneView(wnd, v, nullptr, nullptr);
+        EXPECT_DOUBLE_EQ(wnd.Scale, scale);
+        EXPECT_GT(wnd.GetGrid(), 0);
+        EXPECT_GT(wnd.Snap, 0);
+    }
+}
+
+TEST(DataDrawings, SwitchesAskBeforeSnapAndConnectionHelp)
+{
+    TDataWindow w;
+    TF_DaneRozw& f = *w.form;
+    Config().SetConnectionHelp(false);
+    f.SyncToggleButtons();
+    struct TCase {
+        TSpeedButton* button;
+        int answer;
+        const char* asked;
+        bool down;
+    };
+    const TCase cases[] = {
+        {f.SwL.SB_Snap, mbrNo, "шаг мыши", false},
+        {f.SwL.SB_Snap, mbrYes, "шаг мыши", true},
+        {f.SwR.SB_AutoConn, mbrNo, "помощь в соединении", false},
+        {f.SwR.SB_AutoConn, mbrYes, "помощь в соединении", true},
+    };
+    f.L.DrawWnd->SnapOn = false;
+    f.SyncToggleButtons();
+    for (const TCase& c : cases) {
+        const auto boxes = AnswerMessageBoxes(c.answer, [&] { ClickButton(c.button); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(c.asked), std::string::npos);
+        EXPECT_EQ(c.button->GetDown(), c.down);
+    }
+    EXPECT_TRUE(f.L.DrawWnd->SnapOn);
+    EXPECT_TRUE(Config().GetConnectionHelp());
+    EXPECT_EQ(ConnectionCatchDistance, 6);
+    // The shared switch shows in both panes; turning it off asks nothing.
+    EXPECT_TRUE(f.SwL.SB_AutoConn->GetDown());
+    EXPECT_TRUE(AnswerMessageBoxes(mbrNo, [&] { ClickButton(f.SwL.SB_AutoConn); }).empty());
+    EXPECT_EQ(ConnectionCatchDistance, 0);
+    EXPECT_FALSE(f.SwR.SB_AutoConn->GetDown());
+}
+
+TEST(DataDrawings, FocusKindsByTab)
+{
+    const std::pair<int, int> data[] = {{0, 50}, {1, 40}, {5, 30}, {6, 70}, {10, 75}, {12, 0}, {13, 120}, {14, 86}};
+    for (auto [tab, kind] : data) EXPECT_EQ(TF_DaneRozw::FocusKindOfTab(tab), kind) << tab;
+    const std::pair<int, int> results[] = {{0, 50}, {3, 0}, {10, 105}, {12, 100}, {13, 90}, {14, 120}};
+    for (auto [tab, kind] : results) EXPECT_EQ(TF_WynikiRozw::FocusKindOfTab(tab), kind) << tab;
+}
+
+TEST(DataDrawings, ErrorEntriesFindTheirObject)
+{
+    TDataWindow w;
+    THvVectPicture& plan = RiserOf(w.project);
+    TGraphObject16* obj = DrawNewObject(plan, 63, 100, 100);
+    ASSERT_NE(obj, nullptr);
+    obj->ObjectNumber = 4711;
+    TErrorItem16 item(30, 4711, 0, 0, 1);
+    EXPECT_TRUE(AnswerMessageBoxes(mbrOk, [&] { EXPECT_TRUE(w.form->ShowErrorObject(item)); }).empty());
+    EXPECT_EQ(w.form->R.DrawWnd->GetPicture(), &plan);
+    EXPECT_TRUE(plan.HasSelection());
+
+    // An entry whose object is gone says so.
+    TErrorItem16 gone(30, 987654, 0, 0, 1);
+    const auto boxes = AnswerMessageBoxes(mbrOk, [&] { EXPECT_FALSE(w.form->ShowErrorObject(gone)); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("не был найден"), std::string::npos);
+
+    // Numbers of 100000000 and more name the element by the remainder; the entry keeps its own.
+    TErrorItem16 big(30, 300004711, 0, 0, 1);
+    plan.ClearSelection();
+    EXPECT_TRUE(AnswerMessageBoxes(mbrOk, [&] { ShowErrorElement(big); }).empty());
+    EXPECT_EQ(big.ObjectNo, 300004711);
+    EXPECT_TRUE(plan.HasSelection());
+}
+
+namespace {
+
+// The calculation as the test wants it to end.
+struct TCalcStub : TDocumentForms {
+    uint8_t outcome = 0;
+    bool raise = false;
+    int runs = 0;
+    std::string errorsFile;
+    void RunCalculation(TComponent*, TDane& document) override
+    {
+        ++runs;
+        errorsFile = ErrorsFileNameOf(ProjectFileName);
+        document.RunOutcome = outcome;
+        if (raise) throw Exception("Деление на ноль в расчёте");
+    }
+};
+
+// The main window on a saved project, with the calculation replaced.
+struct TCalcWindow {
+    TCustomForm* savedMain = Application->MainForm;
+    TConfig savedConfig = Config();
+    TCalcStub* stub = nullptr;
+    std::unique_ptr<TDocumentForms> savedForms;
+    std::unique_ptr<TF_MainForm> form;
+    std::string project;
+    explicit TCalcWindow(const std::string& name)
+    {
+        project = TempPath(name);
+        {
+            TDane d;
+            ProjectFileName = project;
+            EXPECT_TRUE(d.SaveProject());
+        }
+        auto s = std::make_unique<TCalcStub>();
+        stub = s.get();
+        savedForms = SetDocumentForms(std::move(s));
+        form = std::make_unique<TF_MainForm>(Application, std::vector<std::string>{project});
+        Application->MainForm = form.get();
+        form->Show();
+        EXPECT_TRUE(WaitFor([&] { return form->StartUpRuns == 1; }, 5000));
+    }
+    ~TCalcWindow()
+    {
+        if (ProjectDocument) ProjectDocument->ClearModified();
+        form.reset();
+        SetDocumentForms(std::move(savedForms));
+        Application->MainForm = savedMain;
+        Config() = savedConfig;
+    }
+};
+
+}  // namespace
+
+TEST(CalculationCommand, OutcomesAndTheErrorList)
+{
+    TCalcWindow w("calc-outcomes.grd");
+    // The first paint opened the data drawings window; the export command is bound.
+    EXPECT_NE(w.form->FindChild(DataDrawingsTag), nullptr);
+    EXPECT_TRUE(w.form->MenuItem("File_SaveDXF")->Enabled);
+    struct TCase {
+        uint8_t outcome;
+        int answer;
+        size_t boxes;
+        bool listOpen;
+    };
+    const TCase cases[] = {{0, mbrYes, 0, false}, {1, mbrYes, 0, false}, {3, mbrNo, 1, false},
+                           {2, mbrNo, 1, false}, {3, mbrYes, 1, true}};
+    for (const TCase& c : cases) {
+        w.stub->outcome = c.outcome;
+        const auto boxes = AnswerMessageBoxes(c.answer, [] { RunCalculation(); });
+        EXPECT_EQ(boxes.size(), c.boxes) << int(c.outcome);
+        EXPECT_EQ(w.form->FindChild(ErrListFormTag) != nullptr, c.listOpen) << int(c.outcome);
+        EXPECT_TRUE(w.form->Timer1->GetEnabled());
+        EXPECT_EQ(ErrorsMode(), 0);
+        // The data drawings window is back from its minimised state.
+        ASSERT_NE(w.form->FindChild(DataDrawingsTag), nullptr);
+        EXPECT_EQ(w.form->FindChild(DataDrawingsTag)->GetWindowState(), wsNormal);
+    }
+    EXPECT_EQ(w.stub->runs, 5);
+    EXPECT_TRUE(FileExists(ErrorsFileNameOf(w.project)));
+}
+
+TEST(CalculationCommand, UntitledProjectIsNamedBeforeTheRun)
+{
+    TCalcWindow w("calc-untitled.grd");
+    ProjectDocument->Untitled = true;
+    const std::string before = ProjectFileName;
+    const std::string named = TempPath("calc-named.grd");
+    DeleteFile(ErrorsFileNameOf(named));
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        d.FileName = named;
+        return true;
+    });
+    AnswerMessageBoxes(mbrNo, [] { RunCalculation(); });
+    SetFileDialogRunner(nullptr);
+    EXPECT_EQ(ProjectFileName, named);
+    // The errors file that the error list reads is the saved project's.
+    EXPECT_EQ(w.stub->errorsFile, ErrorsFileNameOf(named));
+    EXPECT_TRUE(FileExists(ErrorsFileNameOf(named)));
+    EXPECT_NE(before, named);
+}
+
+TEST(CalculationCommand, AnExceptionIsShownAndTheCommandCleansUp)
+{
+    TCalcWindow w("calc-raise.grd");
+    w.stub->raise = true;
+    w.stub->outcome = 3;
+    // The error box is the only one: no question about the error list follows.
+    const auto boxes = AnswerMessageBoxes(mbrOk, [] { RunCalculation(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Деление на ноль"), std::string::npos);
+    EXPECT_EQ(w.form->FindChild(ErrListFormTag), nullptr);
+    EXPECT_TRUE(w.form->Timer1->GetEnabled());
+    EXPECT_EQ(ErrorsMode(), 0);
+    // The windows are not left minimised.
+    ASSERT_NE(w.form->FindChild(DataDrawingsTag), nullptr);
+    EXPECT_EQ(w.form->FindChild(DataDrawingsTag)->GetWindowState(), wsNormal);
+}
+
+TEST(CalculationCommand, ReadOnlyResultsStopBeforeAnythingChanged)
+{
+    TCalcWindow w("calc-readonly.grd");
+    const std::string results = ResultsFileNameOf(w.project);
+    WriteFileAtomic(results, "old");
+    FileSetReadOnly(results, true);
+    const auto boxes = AnswerMessageBoxes(mbrOk, [] { RunCalculation(); });
+    FileSetReadOnly(results, false);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(results), std::string::npos);
+    EXPECT_EQ(w.stub->runs, 0);
+    EXPECT_EQ(ReadAll(results), "old");
+    EXPECT_TRUE(w.form->Timer1->GetEnabled());
+}
+
+namespace {
+
+// Results with the given number of pictures, shown by the program's results pointer.
+std::unique_ptr<TWyniki> ResultsWithPictures(int count)
+{
+    auto results = std::make_unique<TWyniki>();
+    for (int i = 0; i < count; ++i) {
+        auto picture = std::make_unique<THvVectPicture>(nullptr);
+        picture->NameStr = (i == 0 ? "RR " : "KK ") + std::to_string(i + 1);
+        picture->ResultsPicture = true;
+        results->Pictures.push_back(std::move(picture));
+    }
+    results->Picture = results->Pictures.empty() ? nullptr : results->Pictures.front().get();
+    return results;
+}
+
+}  // namespace
+
+TEST(ResultDrawings, ReloadKeepsEachPanesPictureWhileItExists)
+{
+    auto first = ResultsWithPictures(3);
+    TWyniki* saved = Wyniki;
+    Wyniki = first.get();
+    {
+        TF_WynikiRozw form(nullptr);
+        form.SetBounds(0, 0, 800, 500);
+        form.Show();
+        Pause(50);
+        EXPECT_EQ(form.L.TabSet_Pic->GetTabs()->Get(2), "K 3");
+        TBitmap shot;
+        form.GetFormImage(shot);
+        shot.SaveToFile(ScreenshotPath("result-drawings.png"));
+        form.L.TabSet_Pic->SetTabIndex(2);
+        form.R.TabSet_Pic->SetTabIndex(1);
+        for (auto [count, left, right] : {std::tuple{3, 2, 1}, std::tuple{2, 0, 1}, std::tuple{1, 0, 0}}) {
+            form.DetachPictures();
+            auto next = ResultsWithPictures(count);
+            Wyniki = next.get();
+            form.ReloadResultPictures();
+            EXPECT_EQ(form.L.DrawWnd->GetPicture(), next->Pictures[static_cast<size_t>(left)].get()) << count;
+            EXPECT_EQ(form.R.DrawWnd->GetPicture(), next->Pictures[static_cast<size_t>(right)].get()) << count;
+            first = std::move(next);
+        }
+        // Drawing tools are refused and the pointer comes back; the pointer itself passes.
+        SelMode = 3;
+        const auto boxes = AnswerMessageBoxes(mbrOk, [&] { EXPECT_FALSE(form.PaneMouseDownAllowed()); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("Нельзя рисовать"), std::string::npos);
+        EXPECT_EQ(SelMode, 1);
+        EXPECT_TRUE(form.PaneMouseDownAllowed());
+    }
+    Wyniki = saved;
+}
+
+TEST(DrawingExport, DxfOfASmallPictureAndRefusedTargets)
+{
+    TDane project;
+    THvVectPicture& plan = PlanOf(project);
+    TGraphObject16* obj = DrawNewObject(plan, 3, 100, 200);
+    ASSERT_NE(obj, nullptr);
+    dynamic_cast<v16::TLineObject*>(obj)->SetGeometry(100, 200, 400, 0);
+
+    const std::string dxf = TempPath("small.dxf");
+    DeleteFile(dxf);
+    EXPECT_TRUE(AnswerMessageBoxes(mbrOk, [&] { EXPECT_TRUE(WritePictureDxf(plan, dxf)); }).empty());
+    const std::string text = ReadAll(dxf);
+    EXPECT_NE(text.find("LINE"), std::string::npos);
+    EXPECT_NE(text.find("ENTITIES"), std::string::npos);
+    // The file ends with its end-of-file marker.
+    ASSERT_NE(text.rfind("EOF"), std::string::npos);
+    EXPECT_LE(text.size() - text.rfind("EOF"), 5u);
+
+    // A DWG target and a read-only one are refused and stay as they were.
+    const std::string dwg = TempPath("small.dwg");
+    DeleteFile(dwg);
+    auto boxes = AnswerMessageBoxes(mbrOk, [&] { EXPECT_FALSE(WritePictureDxf(plan, dwg)); });
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(FileExists(dwg));
+    WriteFileAtomic(dxf, "kept");
+    FileSetReadOnly(dxf, true);
+    boxes = AnswerMessageBoxes(mbrOk, [&] { EXPECT_FALSE(WritePictureDxf(plan, dxf)); });
+    FileSetReadOnly(dxf, false);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("только для чтения"), std::string::npos);
+    EXPECT_EQ(ReadAll(dxf), "kept");
+}
+
+TEST(DataDrawings, ObjectsOnFixedLayersKeepTheirLayer)
+{
+    TDataWindow w;
+    THvVectPicture& riser = RiserOf(w.project);
+    TGraphObject16* obj = DrawNewObject(riser, 60, 100, 100);
+    ASSERT_NE(obj, nullptr);
+    TLayer16* layer = obj->Layer;
+    w.form->L.TabSet_Pic->SetTabIndex(0);
+    ActiveDataDrawWnd = w.form->L.DrawWnd;
+    w.form->L.DrawWnd->SelectObject(obj, false);
+    ASSERT_FALSE(riser.Selection.empty());
+    bool moved = true;
+    const auto boxes = AnswerMessageBoxes(mbrOk, [&] { moved = ChangeLayerOfSelection(); });
+    EXPECT_FALSE(moved);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("не могут быть перенесены"), std::string::npos);
+    EXPECT_EQ(obj->Layer, layer);
+}
