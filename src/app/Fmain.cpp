@@ -5,6 +5,7 @@
 #include "app/Config.h"
 #include "app/FAbout.h"
 #include "app/FileKindDialogs.h"
+#include "app/MainDataTables.h"
 #include "controls/CommandMessages.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -116,6 +117,7 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
     SetBounds(0, 0, 1000, 700);
 
     BarManager = new TdxBarManager(this);
+    DataTables = new TMainDataTables(this);
     BuildMenu();
     P_ToolB_Program = new TPanel(this);
     P_ToolB_Program->SetName("P_ToolB_Program");

@@ -17,6 +17,7 @@ class TdxBar;
 class TdxBarButton;
 class TdxBarManager;
 class TdxBarPopupMenu;
+class TMainDataTables;
 class TPanel;
 class TTimer;
 
@@ -71,6 +72,8 @@ public:
     int StartUpRuns = 0;
 
     TdxBarManager* BarManager = nullptr;
+    // The data tables of the drawings (their sources live as long as the window).
+    TMainDataTables* DataTables = nullptr;
     TPanel* P_ToolB_Program = nullptr;
     TComboBox* CBx_Layers = nullptr;
     TPanel* P_SatausBarAll = nullptr;
