@@ -6,6 +6,7 @@
 #include "app/FAbout.h"
 #include "app/FileKindDialogs.h"
 #include "app/MainDataTables.h"
+#include "app/MainResultTables.h"
 #include "controls/CommandMessages.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -118,6 +119,7 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
 
     BarManager = new TdxBarManager(this);
     DataTables = new TMainDataTables(this);
+    ResultTables = new TMainResultTables(this);
     BuildMenu();
     P_ToolB_Program = new TPanel(this);
     P_ToolB_Program->SetName("P_ToolB_Program");

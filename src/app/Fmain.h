@@ -18,6 +18,7 @@ class TdxBarButton;
 class TdxBarManager;
 class TdxBarPopupMenu;
 class TMainDataTables;
+class TMainResultTables;
 class TPanel;
 class TTimer;
 
@@ -74,6 +75,7 @@ public:
     TdxBarManager* BarManager = nullptr;
     // The data tables of the drawings (their sources live as long as the window).
     TMainDataTables* DataTables = nullptr;
+    TMainResultTables* ResultTables = nullptr;
     TPanel* P_ToolB_Program = nullptr;
     TComboBox* CBx_Layers = nullptr;
     TPanel* P_SatausBarAll = nullptr;

@@ -30,16 +30,19 @@ TMainDataTables* MainDataTables = nullptr;
 namespace mdt {
 
 // The header lines as the tables show them (cells separated by "|").
-const char* const RoomsHeader = " Символ | tвн | Qo  |%G Описание                                 ";
-const char* const FittingsHeader = "   Символ   |%G  dn  ";
-const char* const RadiatorsHeader = "  Тип отоп.пр.| n/L | Q% |Расп|Защ.| Lmax|%GBeta|%G  Пом.  ";
-const char* const PipesHeader = "   |Тип|%GСт. |%GУчаст| Из.| dn |%G   L   |%G  Пом.  |%GОтветв|%GОтв/дуг";
-const char* const OtherHeader = "   Q  |%G   G   |%G dt |  dP  |  V  |%G Символ             |%G Размер             "
-                                "|%G Описание                               ";
-const char* const TextsHeader = "Текст                                   | Равняй ";
+// The rooms and fittings headers hold columns these tables do not show: they are cut at creation.
+const char* const RoomsHeader = " Символ ¦ tвн ¦  Qo  ¦  Qn  ¦   A   ¦   qi  ¦ Qдоп ¦%G Описание                                 ";
+const char* const RoomsHeaderCut = "  Qn  ¦   A   ¦   qi  ¦";
+const char* const FittingsHeader = "   Символ   ¦%G  dn  ¦%GQr,ef";
+const char* const FittingsHeaderCut = "¦%GQr,ef";
+const char* const RadiatorsHeader = "  Тип отоп.пр.¦ n/L ¦  Q% ¦Расп¦Защ.¦ Lmax¦%GBeta¦%G  Пом.  ";
+const char* const PipesHeader = "   ¦Тип¦%GСт. ¦%GУчаст¦ Из.¦ dn ¦%G   L   ¦%G  Пом.  ¦%GОтветв¦%GОтв/дуг";
+const char* const OtherHeader = "   Q  ¦%G   G   ¦%G dt ¦  dP  ¦  V  ¦%G Символ             ¦%G Размер             "
+                                "¦%G Описание                               ";
+const char* const TextsHeader = "Текст                                   ¦ Равняй ";
 const char* const FloorHeader =
-    " Тип отоп.пр. | Q%  |  Fо |%G  B  |%G  Fг |%G  Bг |%G dT |%G dn |%G Пом G  |%G Пом D  |%GКор F";
-const char* const MixingHeader = " Tпс   |%GdPнасос";
+    " Тип отоп.пр. ¦ Q%  ¦  Fо ¦%G  B  ¦%G  Fг ¦%G  Bг ¦%G dT ¦%G dn ¦%G Пом G  ¦%G Пом D  ¦%GКор F";
+const char* const MixingHeader = " Tпс   ¦%GdPнасос";
 
 constexpr int RoomHints[] = {55120, 55121, 55122, 55123, 55124};
 constexpr int FittingHints[] = {55083, 55084};
@@ -104,8 +107,15 @@ TMainDataTables::TMainDataTables(TComponent* AOwner) : TComponent(AOwner)
         BindSource(data, list, header, hints, n);
         return data;
     };
-    TabData_Pomieszczenia = make(dlRooms, mdt::RoomsHeader, mdt::RoomHints, 5);
-    TabData_Armatura = make(dlFittings, mdt::FittingsHeader, mdt::FittingHints, 2);
+    auto cut = [](std::string header, const std::string& part) {
+        const size_t at = header.find(part);
+        if (at != std::string::npos) header.erase(at, part.size());
+        return header;
+    };
+    const std::string rooms = cut(mdt::RoomsHeader, mdt::RoomsHeaderCut);
+    const std::string fittings = cut(mdt::FittingsHeader, mdt::FittingsHeaderCut);
+    TabData_Pomieszczenia = make(dlRooms, rooms.c_str(), mdt::RoomHints, 5);
+    TabData_Armatura = make(dlFittings, fittings.c_str(), mdt::FittingHints, 2);
     TabData_Grzejniki = make(dlRadiators, mdt::RadiatorsHeader, mdt::RadiatorHints, 8);
     TabData_Przewody = make(dlPipes, mdt::PipesHeader, mdt::PipeHints, 10);
     TabData_InneOdb = make(dlOtherReceivers, mdt::OtherHeader, mdt::OtherHints, 8);

@@ -1,0 +1,47 @@
+#pragma once
+// The main window's result tables: table data sources over the line collections of the loaded
+// results (general results, pipes, pumps and the three bills of materials), the table formats
+// the result windows and the results drawing window show them in, and their sort orders.
+#include <cstdint>
+
+#include "platform/gui/Forms.h"
+
+class TDzialka;
+class TTabData16;
+class TTabFormat16;
+class TWPompa;
+
+class TMainResultTables : public TComponent {
+public:
+    explicit TMainResultTables(TComponent* AOwner);
+    ~TMainResultTables() override;
+
+    TTabData16* TD_WOgol = nullptr;
+    TTabData16* TD_WPrz = nullptr;
+    TTabData16* TD_WPrz_Rozw = nullptr;
+    TTabData16* TD_WPompy = nullptr;
+    TTabData16* TD_WPompy_Rozw = nullptr;
+    TTabData16* TD_WMRur = nullptr;
+    TTabData16* TD_WMGrz = nullptr;
+    TTabData16* TD_WMArm = nullptr;
+
+    TTabFormat16* TabForm_WPrz = nullptr;
+    TTabFormat16* TabForm_WPrzRozw = nullptr;
+    TTabFormat16* TabForm_WPompy = nullptr;
+    TTabFormat16* TabForm_WPompyRozw = nullptr;
+
+    // Pipes ordered as the table sorts them by key: -1, 0 or 1.
+    static int ComparePipes(int32_t key, TDzialka& a, TDzialka& b);
+    static int ComparePumps(int32_t key, const TWPompa& a, const TWPompa& b);
+
+    // The sorts run since the start (a sort key that does not change sorts nothing).
+    int32_t Sorts = 0;
+
+private:
+    void BindPipes(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);
+    void BindPumps(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);
+    void SortPipes(int32_t key);
+};
+
+// The main window's result tables while it exists.
+extern TMainResultTables* MainResultTables;
