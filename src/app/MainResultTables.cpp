@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "catalog/CustomCat.h"
 #include "foundation/EmptyValues.h"
@@ -37,7 +38,10 @@ std::string ColumnsHeader(TResultTable table)
     std::string line;
     for (const std::string& column : ResultTableColumns(table)) {
         if (!line.empty()) line += "¦";
-        line += " " + column + " ";
+        std::string caption;
+        for (char c : column)
+            if (c != '&') caption += c;
+        line += " " + caption + " ";
     }
     return line;
 }
@@ -173,6 +177,30 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
         *t.Data = data;
     }
     MainResultTables = this;
+}
+
+TTabData16* TMainResultTables::SourceOf(TResultWindow kind) const
+{
+    switch (kind) {
+    case TResultWindow::General: return TD_WOgol;
+    case TResultWindow::Pipes: return TD_WPrz;
+    case TResultWindow::Pumps: return TD_WPompy;
+    case TResultWindow::PipeMaterials: return TD_WMRur;
+    case TResultWindow::RadiatorMaterials: return TD_WMGrz;
+    case TResultWindow::FittingMaterials: return TD_WMArm;
+    default: return nullptr;
+    }
+}
+
+TFWResult* TMainResultTables::OpenTable(TResultWindow kind)
+{
+    TTabData16* data = SourceOf(kind);
+    if (!data) return nullptr;
+    if (!Wyniki && !LoadResults()) {
+        ReportNoResultsFile();
+        return nullptr;
+    }
+    return OpenResultWindow(kind, Owner(), data, F_MainForm && Owner() == F_MainForm);
 }
 
 TMainResultTables::~TMainResultTables()

@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "platform/gui/Forms.h"
+#include "results/ResultWindows.h"
 
 class TDzialka;
+class TFWResult;
 class TTabData16;
 class TTabFormat16;
 class TWPompa;
@@ -29,6 +31,12 @@ public:
     TTabFormat16* TabForm_WPrzRozw = nullptr;
     TTabFormat16* TabForm_WPompy = nullptr;
     TTabFormat16* TabForm_WPompyRozw = nullptr;
+
+    // The table's source; nil for a table these sources do not serve.
+    TTabData16* SourceOf(TResultWindow kind) const;
+    // Opens the result window of the table with its source, the results loaded first: without
+    // results the missing file is reported and nothing opens; an open window comes to the front.
+    TFWResult* OpenTable(TResultWindow kind);
 
     // Pipes ordered as the table sorts them by key: -1, 0 or 1.
     static int ComparePipes(int32_t key, TDzialka& a, TDzialka& b);

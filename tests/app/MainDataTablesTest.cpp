@@ -519,3 +519,57 @@ TEST_F(MainDataTablesTest, HintsByColumn)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainDataTablesTest, TablesAsTheWindowShowsThem)
+{
+    TPom* room = AddRoom("P1", 20, 1500, 100, "Кухня");
+    AddZone(room, 0);
+    auto* radiator = static_cast<TGrzejnik*>(Add(hvlayer::Radiators, new TGrzejnik(100, 100)));
+    radiator->RoomSymbol = "P1";
+    auto* pipe = new TPrzewod(0, 0, 100, 0);
+    pipe->ObjectKind = okSupplyPipe;
+    pipe->TypeLetter = 'A';
+    pipe->Designation = {1, 12};
+    Add(hvlayer::SupplyPipes, pipe);
+    auto* fitting = static_cast<TArmObject*>(Add(hvlayer::Fittings, new TArmObject(50, 0)));
+    fitting->SetSymbol("KV=2,5");
+    Add(hvlayer::OtherReceivers, new TOdbInny(300, 100));
+    Add(hvlayer::Rooms, new v16::TTextObject(10, 10));
+    Add(hvlayer::FloorHeating, new TGrzPodl(400, 100));
+    Add(hvlayer::MixingSystems, new TZmieszObject(500, 100));
+
+    // The rooms and fittings headers lose the columns these tables do not show.
+    const std::string rooms = tables->TabData_Pomieszczenia->GetHeaderLine(0);
+    EXPECT_EQ(rooms.find("Qn"), std::string::npos) << rooms;
+    EXPECT_NE(rooms.find("Qдоп"), std::string::npos) << rooms;
+    EXPECT_EQ(tables->TabData_Armatura->GetHeaderLine(0).find("Qr,ef"), std::string::npos);
+
+    const std::pair<TTabData16*, const char*> shown[] = {
+        {tables->TabData_Pomieszczenia, "rooms"},   {tables->TabData_Armatura, "fittings"},
+        {tables->TabData_Grzejniki, "radiators"},   {tables->TabData_Przewody, "pipes"},
+        {tables->TabData_InneOdb, "other-receivers"}, {tables->TabData_Teksty, "texts"},
+        {tables->TabData_GrzejnikiPodl, "floor-heating"}, {tables->TabData_Zmiesz, "mixing-systems"},
+    };
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 900, 160);
+    tab->SetParent(&form);
+    tab->SetAlign(alClient);
+    form.Show();
+    for (const auto& [data, name] : shown) {
+        tab->SetTabData(data);
+        Application->ProcessMessages();
+        EXPECT_EQ(data->GetCount(), 1) << name;
+        EXPECT_FALSE(data->GetLine(0).empty()) << name;
+        TBitmap shot(form.ClientWidth(), form.ClientHeight());
+        form.PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath(std::string("app-data-table-") + name + ".png"));
+    }
+    EXPECT_NE(tables->TabData_Pomieszczenia->GetLine(0).find("P1"), std::string::npos);
+    EXPECT_NE(tables->TabData_Przewody->GetLine(0).find("A"), std::string::npos);
+    form.Hide();
+    tab->SetParent(nullptr);
+}
+
+} // namespace

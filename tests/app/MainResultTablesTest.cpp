@@ -142,3 +142,33 @@ TEST_F(MainResultTablesTest, MaterialsHeadersShowTheCurrency)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainResultTablesTest, ResultWindowsShowTheTables)
+{
+    results.General = std::make_unique<TWOgol>();
+    results.PipeLines = {Pipe(true, 'A', 1, 5), Pipe(false, 'A', 1, -5)};
+    auto pump = std::make_unique<TWPompa>();
+    pump->DP = 25000;
+    pump->G = 0.4;
+    pump->Section = {1, 1};
+    results.Pumps.push_back(std::move(pump));
+    const std::pair<TResultWindow, const char*> shown[] = {
+        {TResultWindow::General, "general"}, {TResultWindow::Pipes, "pipes"}, {TResultWindow::Pumps, "pumps"},
+        {TResultWindow::PipeMaterials, "pipe-materials"}};
+    for (const auto& [kind, name] : shown) {
+        TFWResult* window = tables->OpenTable(kind);
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_EQ(window->Tab_Ogol->GetTabData(), tables->SourceOf(kind)) << name;
+        EXPECT_EQ(tables->OpenTable(kind), window) << name << ": an open window comes to the front";
+        TBitmap shot(window->ClientWidth(), window->ClientHeight());
+        window->PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath(std::string("app-result-table-") + name + ".png"));
+        window->Close();
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(tables->OpenTable(TResultWindow::Rooms), nullptr) << "a table these sources do not serve";
+}
+
+} // namespace
