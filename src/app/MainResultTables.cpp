@@ -15,6 +15,8 @@
 #include "results/Materialy.h"
 #include "results/ResultCompare.h"
 #include "results/ResultFormats.h"
+#include "catalog16/Dzt0.h"
+#include "results/WNast.h"
 #include "results/WOgol.h"
 #include "results/WPompa.h"
 #include "results/Wyniki.h"
@@ -72,6 +74,36 @@ TResultSortKeys PipeKeys(TDzialka& pipe)
             pipe.PressureLossValue};
 }
 
+TResultSortKeys PresetKeys(TWNastawa& preset)
+{
+    TDzialka* pipe = preset.Pipe;
+    const double none = EmptyReal;
+    return {pipe ? static_cast<double>(pipe->ObjectKind) : none,
+            pipe ? NumberOf(pipe->Designation) : TResultItemNumber{},
+            preset.RoomText,
+            preset.Data ? preset.Data->GetSymbol() : std::string(),
+            none,
+            none,
+            none,
+            pipe ? pipe->Flow : none,
+            preset.Kv,
+            preset.DP};
+}
+
+std::string PresetLocation(TWNastawa& preset) { return preset.Pipe ? preset.Pipe->GetPresetDescription() : std::string(); }
+
+// The preset holding the row's line; nil past the end.
+TWNastawa* PresetAt(int32_t row, bool firstOnly)
+{
+    if (!Wyniki || row < 0) return nullptr;
+    for (const auto& p : Wyniki->Presets) {
+        const int32_t n = firstOnly ? std::min<int32_t>(1, p->GetLineCount()) : p->GetLineCount();
+        if (row < n) return p.get();
+        row -= n;
+    }
+    return nullptr;
+}
+
 TResultSortKeys PumpKeys(const TWPompa& pump)
 {
     return {NumberOf(pump.Section), pump.DP, pump.G, pump.Head, pump.VolumeFlow, pump.T, pump.Ro};
@@ -98,6 +130,15 @@ bool PipeLineAt(int32_t row, bool firstOnly, TDzialka*& pipe, int32_t& index)
 int TMainResultTables::ComparePipes(int32_t key, TDzialka& a, TDzialka& b)
 {
     return CompareResultSortKeys(key, mrt::PipeKeys(a), mrt::PipeKeys(b), {0, 2});
+}
+
+int TMainResultTables::ComparePresets(int32_t key, TWNastawa& a, TWNastawa& b)
+{
+    if (key == 10) {
+        const int r = mrt::PresetLocation(a).compare(mrt::PresetLocation(b));
+        if (r != 0) return r < 0 ? -1 : 1;
+    }
+    return CompareResultSortKeys(key == 10 ? 1 : key, mrt::PresetKeys(a), mrt::PresetKeys(b), {1, 0});
 }
 
 int TMainResultTables::ComparePumps(int32_t key, const TWPompa& a, const TWPompa& b)
@@ -137,6 +178,13 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
     TD_WPrz_Rozw = source({mrt::ColumnsHeader(TResultTable::Pipes)});
     BindPipes(TD_WPrz, TabForm_WPrz, TabForm_WPrzRozw);
     BindPipes(TD_WPrz_Rozw, TabForm_WPrzRozw, TabForm_WPrz);
+
+    TabForm_WNast = format();
+    TabForm_WNastRozw = format();
+    TD_WNast = source({mrt::ColumnsHeader(TResultTable::Presets)});
+    TD_WNast_Rozw = source({mrt::ColumnsHeader(TResultTable::Presets)});
+    BindPresets(TD_WNast, TabForm_WNast, TabForm_WNastRozw);
+    BindPresets(TD_WNast_Rozw, TabForm_WNastRozw, TabForm_WNast);
 
     TabForm_WPompy = format();
     TabForm_WPompyRozw = format();
@@ -185,6 +233,7 @@ TTabData16* TMainResultTables::SourceOf(TResultWindow kind) const
     case TResultWindow::General: return TD_WOgol;
     case TResultWindow::Pipes: return TD_WPrz;
     case TResultWindow::Pumps: return TD_WPompy;
+    case TResultWindow::Presets: return TD_WNast;
     case TResultWindow::PipeMaterials: return TD_WMRur;
     case TResultWindow::RadiatorMaterials: return TD_WMGrz;
     case TResultWindow::FittingMaterials: return TD_WMArm;
@@ -245,6 +294,32 @@ void TMainResultTables::SortPipes(int32_t key)
     ++Sorts;
     std::stable_sort(Wyniki->PipeLines.begin(), Wyniki->PipeLines.end(),
                      [key](TDzialka* a, TDzialka* b) { return ComparePipes(key, *a, *b) < 0; });
+}
+
+void TMainResultTables::BindPresets(TTabData16* data, TTabFormat16* format, TTabFormat16* twin)
+{
+    data->SetTabFormat(format);
+    auto firstOnly = [data]() { return !data->GetTabFormat() || data->GetTabFormat()->GetFirstLineOnly(); };
+    data->OnGetCount = [firstOnly](TObject*, int32_t& count) {
+        count = 0;
+        if (!Wyniki) return;
+        for (const auto& p : Wyniki->Presets)
+            count += firstOnly() ? std::min<int32_t>(1, p->GetLineCount()) : p->GetLineCount();
+    };
+    data->OnGetLine = [firstOnly](TObject*, int32_t row, std::string& line) {
+        line.clear();
+        if (TWNastawa* preset = mrt::PresetAt(row, firstOnly())) line = preset->GetLine();
+    };
+    data->OnChangeFormat = [this](TObject*, TTabFormat16* f, uint8_t kind) {
+        if (!f || kind != 4 || !(Wyniki || LoadResults())) return;
+        ++Sorts;
+        const int32_t key = f->GetSortKey();
+        std::stable_sort(Wyniki->Presets.begin(), Wyniki->Presets.end(),
+                         [key](const auto& a, const auto& b) { return ComparePresets(key, *a, *b) < 0; });
+    };
+    format->OnEditFormat = [this, twin](TObject*, TTabFormat16* f, uint8_t kind) {
+        if (f) EditResultTableFormat(this, TResultTable::Presets, kind, *f, twin);
+    };
 }
 
 void TMainResultTables::BindPumps(TTabData16* data, TTabFormat16* format, TTabFormat16* twin)

@@ -11,6 +11,7 @@ class TDzialka;
 class TFWResult;
 class TTabData16;
 class TTabFormat16;
+class TWNastawa;
 class TWPompa;
 
 class TMainResultTables : public TComponent {
@@ -21,6 +22,8 @@ public:
     TTabData16* TD_WOgol = nullptr;
     TTabData16* TD_WPrz = nullptr;
     TTabData16* TD_WPrz_Rozw = nullptr;
+    TTabData16* TD_WNast = nullptr;
+    TTabData16* TD_WNast_Rozw = nullptr;
     TTabData16* TD_WPompy = nullptr;
     TTabData16* TD_WPompy_Rozw = nullptr;
     TTabData16* TD_WMRur = nullptr;
@@ -29,6 +32,8 @@ public:
 
     TTabFormat16* TabForm_WPrz = nullptr;
     TTabFormat16* TabForm_WPrzRozw = nullptr;
+    TTabFormat16* TabForm_WNast = nullptr;
+    TTabFormat16* TabForm_WNastRozw = nullptr;
     TTabFormat16* TabForm_WPompy = nullptr;
     TTabFormat16* TabForm_WPompyRozw = nullptr;
 
@@ -40,6 +45,8 @@ public:
 
     // Pipes ordered as the table sorts them by key: -1, 0 or 1.
     static int ComparePipes(int32_t key, TDzialka& a, TDzialka& b);
+    // Keys 4 to 6 (setting, authority, dn) are not compared yet: their lines tie on them.
+    static int ComparePresets(int32_t key, TWNastawa& a, TWNastawa& b);
     static int ComparePumps(int32_t key, const TWPompa& a, const TWPompa& b);
 
     // The sorts run since the start (a sort key that does not change sorts nothing).
@@ -47,6 +54,7 @@ public:
 
 private:
     void BindPipes(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);
+    void BindPresets(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);
     void BindPumps(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);
     void SortPipes(int32_t key);
 };

@@ -9,6 +9,7 @@
 #include "app/MainResultTables.h"
 #include "catalog/CustomCat.h"
 #include "results/ResultPipes.h"
+#include "results/WNast.h"
 #include "results/WOgol.h"
 #include "results/WPompa.h"
 #include "results/Wyniki.h"
@@ -169,6 +170,29 @@ TEST_F(MainResultTablesTest, ResultWindowsShowTheTables)
         Application->ProcessMessages();
     }
     EXPECT_EQ(tables->OpenTable(TResultWindow::Rooms), nullptr) << "a table these sources do not serve";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainResultTablesTest, PresetsSortByRoomThenDesignation)
+{
+    struct TPresetSpec {
+        const char* Room;
+        int32_t Section;
+    };
+    for (const TPresetSpec& spec : {TPresetSpec{"B", 3}, TPresetSpec{"A", 9}, TPresetSpec{"B", -2}, TPresetSpec{"A", 4}}) {
+        auto preset = std::make_unique<TWNastawa>();
+        preset->RoomText = spec.Room;
+        preset->Pipe = Pipe(spec.Section > 0, 'A', -1, spec.Section);
+        results.Presets.push_back(std::move(preset));
+    }
+    tables->TabForm_WNast->SetSortKey(2);
+    std::vector<std::string> order;
+    for (const auto& p : results.Presets) order.push_back(p->RoomText + std::to_string(p->Pipe->Designation.Number));
+    EXPECT_EQ(order, (std::vector<std::string>{"A4", "A9", "B-2", "B3"}));
+    EXPECT_EQ(tables->Sorts, 1);
 }
 
 } // namespace
