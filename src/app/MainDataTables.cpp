@@ -8,6 +8,7 @@
 #include "drawing16/GraphObject16.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "app/PullDownSBtnRes.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
 #include "foundation/Lines16.h"
@@ -23,6 +24,7 @@
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf8.h"
 #include "tables/Tab16.h"
 
 TMainDataTables* MainDataTables = nullptr;
@@ -157,6 +159,31 @@ TMainDataTables::TMainDataTables(TComponent* AOwner) : TComponent(AOwner)
     TabData_GrzejnikiPodl->OnGetCellTextEven = [](TObject*, int32_t, int32_t col, std::string&, int32_t&,
                                                   uint16_t& style, TVarKat*&) {
         if (col == 0 || col == 7) style |= teoButtonOutside;
+    };
+    // The pipe's sizes: its type must name a catalog pipe in the general data.
+    TabData_Przewody->OnCellPullDown = [this](TObject*, int32_t row, int32_t col, int32_t, int32_t, int32_t, int32_t,
+                                              std::string&) {
+        auto* pipe = dynamic_cast<TPrzewod*>(RowObject(dlPipes, row));
+        if (!pipe || col != 5) return;
+        if (pipe->TypeLetter < 'A' || pipe->TypeLetter > 'P') {
+            ShowErrorFmtId(55139);
+            return;
+        }
+        const std::string symbol = pipe->GetTypeName();
+        if (Trim(symbol).empty()) {
+            ShowErrorFmtId(55140, {std::string(1, pipe->TypeLetter)});
+            return;
+        }
+        TTab16* window = TabData_Przewody->GetWindow();
+        if (!window) return;
+        TPullDownSBtnRes::ShowDiameterList(
+            window, true,
+            [window, row](TObject*, const char* chosen) {
+                window->HideEditor();
+                window->PutCellText(row, 5, Utf8Decode(Trim(chosen ? chosen : "")));
+                if (TTabData16* data = window->GetTabData()) data->CellsChanged(5, row, 5, row, false);
+            },
+            symbol);
     };
     MainDataTables = this;
 }

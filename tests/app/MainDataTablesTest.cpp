@@ -573,3 +573,24 @@ TEST_F(MainDataTablesTest, TablesAsTheWindowShowsThem)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainDataTablesTest, PipeSizeListNeedsATypeWithACatalogPipe)
+{
+    auto* pipe = new TPrzewod(0, 0, 100, 0);
+    pipe->ObjectKind = okSupplyPipe;
+    Add(hvlayer::SupplyPipes, pipe);
+    doc->General->PipeTypes[1].Symbol = "";
+    tab->SetTabData(tables->TabData_Przewody);
+    const std::pair<char, std::string> cases[] = {{' ', "не задан тип труб"}, {'B', "для типа труб B"}};
+    for (const auto& [type, message] : cases) {
+        pipe->TypeLetter = type;
+        const size_t start = SilentLogText().size();
+        tables->TabData_Przewody->CellPullDown(tab, 0, "", 20, 40, 0, 0, 5);
+        const std::string shown = SilentLogText().substr(start);
+        EXPECT_NE(shown.find(message), std::string::npos) << type << ": " << shown;
+    }
+}
+
+} // namespace
