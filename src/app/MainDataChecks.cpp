@@ -338,6 +338,49 @@ bool FittingKindReplaceable(int oldKind, int newKind)
     return oldKind != 184;
 }
 
+int FittingPaletteList(int kind, int mixingVariant)
+{
+    if (mixingVariant >= 0) {
+        switch (mixingVariant) {
+        case 0: case 3: return 36;
+        case 1: case 9: return 37;
+        case 2: case 10: return 39;
+        case 6: case 11: return 38;
+        case 7: case 8: return 35;
+        default: return 0;
+        }
+    }
+    if (kind >= 1 && kind <= 6) return 16;
+    if (kind >= 62 && kind <= 64) return 14;
+    if (kind >= 14 && kind <= 16) return 12;
+    switch (kind) {
+    case 7: case 8: return 17;
+    case 9: case 10: return 18;
+    case 11: return 20;
+    case 12: return 21;
+    case 17: case 40: return 13;
+    case 19: return 28;
+    case 20: return 29;
+    case 25: case 184: return 27;
+    case 31: return 22;
+    case 32: return 23;
+    case 41: case 42: return 44;
+    case 43: return 42;
+    case 56: case 57: return 33;
+    case 58: case 59: return 34;
+    case 60: case 61: return 19;
+    case 71: return 14;
+    case 65: case 67: return 15;
+    case 68: case 69: return 45;
+    case 70: return 41;
+    case 80: case 81: return 40;
+    case 181: return 24;
+    case 182: case 188: return 25;
+    case 183: return 26;
+    default: return 0;
+    }
+}
+
 void TMainDataTables::TabData_ArmaturaCheckCell(int32_t row, int32_t col, const std::string& text, bool& ok)
 {
     if (!ProjectDocument || row < 0 || static_cast<size_t>(row) >= ProjectDocument->Lists[dlFittings].Objects.size())

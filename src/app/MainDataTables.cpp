@@ -4,6 +4,7 @@
 
 #include "catalog16/DKGrz.h"
 #include "catalog16/DaneKat.h"
+#include "catalog16/FPullKat.h"
 #include "drawing16/BasgrobjText.h"
 #include "drawing16/GraphObject16.h"
 #include "drawing16/Layer16.h"
@@ -184,6 +185,22 @@ TMainDataTables::TMainDataTables(TComponent* AOwner) : TComponent(AOwner)
                 if (TTabData16* data = window->GetTabData()) data->CellsChanged(5, row, 5, row, false);
             },
             symbol);
+    };
+    // A fitting's symbol from the palette of its kind (of its mixing system's variant).
+    TabData_Armatura->OnCellPullDown = [this](TObject*, int32_t row, int32_t col, int32_t, int32_t, int32_t, int32_t,
+                                              std::string&) {
+        auto* fitting = dynamic_cast<TArmObject*>(RowObject(dlFittings, row));
+        TTab16* window = TabData_Armatura->GetWindow();
+        if (!fitting || col != 0 || !window || !ProjectDocument->Palettes) return;
+        auto* mixing = dynamic_cast<TZmieszObject*>(fitting->Owner);
+        const int list = FittingPaletteList(fitting->ObjectSubtype, mixing ? mixing->ObjectSubtype : -1);
+        if (list == 0) return;
+        ShowPullDownKatalog(window, &ProjectDocument->Palettes->List(list), {},
+                            [window, row](TObject*, const char* chosen) {
+                                window->HideEditor();
+                                window->PutCellText(row, 0, Utf8Decode(Trim(chosen ? chosen : "")));
+                                if (TTabData16* data = window->GetTabData()) data->CellsChanged(0, row, 0, row, false);
+                            });
     };
     MainDataTables = this;
 }

@@ -69,3 +69,6 @@ void PipeTableLine(TPrzewod& pipe, std::string& line);
 // A cell as a real: point or comma, blanks ignored, an empty text the empty real; false when
 // the text is no number.
 bool MainTableReal(const std::string& text, double& value);
+// The tool palette list (1 to 45) whose catalog pull-down serves the symbol cell of a fitting of
+// that kind, or of a fitting of a mixing system of that variant (-1 when it has none); 0 for none.
+int FittingPaletteList(int kind, int mixingVariant);

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/MainDataTables.h"
+#include "app/PullDownSBtnRes.h"
 #include "catalog16/DaneKat.h"
+#include "catalog16/FPullKat.h"
 #include "catalog16/PipeFixtures.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjText.h"
@@ -591,6 +593,41 @@ TEST_F(MainDataTablesTest, PipeSizeListNeedsATypeWithACatalogPipe)
         const std::string shown = SilentLogText().substr(start);
         EXPECT_NE(shown.find(message), std::string::npos) << type << ": " << shown;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainDataTablesTest, FittingSymbolPullDownsByKindAndMixingVariant)
+{
+    struct TRoute {
+        int Kind, Variant, List;
+    };
+    const TRoute routes[] = {
+        {14, -1, 12}, {1, -1, 16},  {6, -1, 16},  {17, -1, 13}, {40, -1, 13}, {56, -1, 33}, {59, -1, 34},
+        {71, -1, 14}, {184, -1, 27}, {188, -1, 25}, {33, -1, 0},  {14, 0, 36},  {14, 9, 37},  {56, 10, 39},
+        {56, 11, 38}, {72, 7, 35},  {72, 8, 35},  {14, 4, 0},
+    };
+    for (const TRoute& r : routes)
+        EXPECT_EQ(FittingPaletteList(r.Kind, r.Variant), r.List) << "kind " << r.Kind << " variant " << r.Variant;
+
+    // The cell's pull-down opens the palette list under the table.
+    auto* fitting = static_cast<TArmObject*>(Add(hvlayer::Fittings, new TArmObject(50, 0)));
+    fitting->ObjectSubtype = 14;
+    ASSERT_NE(doc->Palettes, nullptr);
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 200);
+    tab->SetParent(&form);
+    tab->SetAlign(alClient);
+    tab->SetTabData(tables->TabData_Armatura);
+    form.Show();
+    tables->TabData_Armatura->CellPullDown(tab, 0, "", 20, 80, 20, 0, 0);
+    ASSERT_NE(CurrentPullDownKat(), nullptr);
+    EXPECT_EQ(CurrentPullDownKat()->List, &doc->Palettes->List(12));
+    FreePullDownKat();
+    form.Hide();
+    tab->SetParent(nullptr);
 }
 
 } // namespace
