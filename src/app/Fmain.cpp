@@ -9,6 +9,8 @@
 #include "app/FileKindDialogs.h"
 #include "app/MainCommands.h"
 #include "app/MainPopups.h"
+#include "app/MainDataTables.h"
+#include "app/MainResultTables.h"
 #include "controls/CommandMessages.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/Layer16.h"
@@ -121,6 +123,8 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
     SetBounds(0, 0, 1000, 700);
 
     BarManager = new TdxBarManager(this);
+    DataTables = new TMainDataTables(this);
+    ResultTables = new TMainResultTables(this);
     BuildMenu();
     const TMainPopups popups = CreateMainPopups(this, BarManager);
     PM_EDIT = popups.PM_EDIT;

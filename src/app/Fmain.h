@@ -17,6 +17,8 @@ class TdxBar;
 class TdxBarButton;
 class TdxBarManager;
 class TdxBarPopupMenu;
+class TMainDataTables;
+class TMainResultTables;
 class TPanel;
 class TTimer;
 
@@ -74,6 +76,9 @@ public:
     // The right-click menus of edit boxes and tables that the shared containers show.
     TdxBarPopupMenu* PM_EDIT = nullptr;
     TdxBarPopupMenu* PM_Tab = nullptr;
+    // The data tables of the drawings (their sources live as long as the window).
+    TMainDataTables* DataTables = nullptr;
+    TMainResultTables* ResultTables = nullptr;
     TPanel* P_ToolB_Program = nullptr;
     TComboBox* CBx_Layers = nullptr;
     TPanel* P_SatausBarAll = nullptr;

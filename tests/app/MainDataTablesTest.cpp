@@ -1,0 +1,633 @@
+// The main window's data tables: cells typed into a table window go through the table's cell
+// check into the drawn objects of the open project, or are refused with their message.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/MainDataTables.h"
+#include "app/PullDownSBtnRes.h"
+#include "catalog16/DaneKat.h"
+#include "catalog16/FPullKat.h"
+#include "catalog16/PipeFixtures.h"
+#include "common/TestUtil.h"
+#include "drawing16/BasgrobjText.h"
+#include "drawing16/Layer16.h"
+#include "foundation/EmptyValues.h"
+#include "model/ArmAkces.h"
+#include "model/DOgol.h"
+#include "model/Dane.h"
+#include "model/GrzPodl.h"
+#include "model/Grzejnik.h"
+#include "model/HvVectPicture.h"
+#include "model/OdbInny.h"
+#include "model/Pom.h"
+#include "model/Przew.h"
+#include "model/Zmiesz.h"
+#include "platform/gui/Clipbrd.h"
+#include "platform/rtl/Files.h"
+#include "platform/gui/Forms.h"
+#include "platform/rtl/Utf8.h"
+#include "tables/Tab16.h"
+
+namespace {
+
+class MainDataTablesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc = std::make_unique<TDane>();
+        picture = doc->CurrentPicture;
+        ASSERT_NE(picture, nullptr);
+        tables = new TMainDataTables(&owner);
+        tab = new TTab16(&owner);
+    }
+    void TearDown() override
+    {
+        tab->SetTabData(nullptr);
+        DaneKat = savedCatalog;
+    }
+
+    TGraphObject16* Add(const char* layer, TGraphObject16* obj)
+    {
+        picture->TypedLayer(layer)->AddObject(obj);
+        return obj;
+    }
+    TPom* AddRoom(const std::string& symbol, int16_t t, int32_t loss, int32_t gains, const std::string& desc)
+    {
+        auto* room = new TPom;
+        room->Symbol = symbol;
+        room->DesignTemperature = t;
+        room->HeatLoss = loss;
+        room->HeatGains = gains;
+        room->Description = desc;
+        picture->RoomList->Insert(room);
+        return room;
+    }
+    TPomObject* AddZone(TPom* room, int32_t x)
+    {
+        auto* zone = new TPomObject(x, 0, x + 100, 100);
+        Add(hvlayer::Rooms, zone);
+        room->AddRoomObject(zone);
+        return zone;
+    }
+    // Types the cell as the table window passes it on; answers whether it was accepted, and the
+    // error boxes shown meanwhile.
+    bool Type(TTabData16* data, int32_t row, int32_t col, const std::string& text, std::string* shown = nullptr)
+    {
+        tab->SetTabData(data);
+        const size_t start = SilentLogText().size();
+        const bool ok = tab->PutCellText(row, col, Utf8Decode(text));
+        if (shown) *shown = SilentLogText().substr(start);
+        return ok;
+    }
+    size_t ListCount(TDaneList list) const { return doc->Lists[list].Objects.size(); }
+
+    TComponent owner{nullptr};
+    std::unique_ptr<TDane> doc;
+    THvVectPicture* picture = nullptr;
+    TMainDataTables* tables = nullptr;
+    TTab16* tab = nullptr;
+    TDaneKat* savedCatalog = DaneKat;
+};
+
+// A case of one cell: what is typed, whether it is accepted, a part of the message shown (empty:
+// none), and what the object holds afterwards.
+struct TCellCase {
+    int32_t Col;
+    std::string Text;
+    bool Accepted;
+    std::string Message;
+    double Stored;
+};
+
+void ExpectMessage(const std::string& shown, const std::string& part, const std::string& trace)
+{
+    if (part.empty())
+        EXPECT_EQ(shown, "") << trace;
+    else
+        EXPECT_NE(shown.find(part), std::string::npos) << trace << ": " << shown;
+}
+
+TEST_F(MainDataTablesTest, RoomCellsStoreTheirValuesOrAreRefused)
+{
+    TPom* room = AddRoom("1", 20, 500, 10, "old");
+    AddZone(room, 0);
+    ASSERT_EQ(ListCount(dlRooms), 1u);
+    const TCellCase cases[] = {
+        {1, "56", false, "-60 .. 55", 20},
+        {1, "-61", false, "-60 .. 55", 20},
+        {1, "abc", false, "", 20},
+        {1, "-60", true, "", -60},
+        {1, "55", true, "", 55},
+        {1, "20,4", true, "", 20},
+        {1, "", true, "", EmptySmallInt},
+        {2, "999999", true, "", 999999},
+        {2, "1000000", false, "0 .. 999999 Вт", 999999},
+        {2, "12,5", true, "", 12},
+        {2, "", true, "", EmptyInt},
+        {3, "1000000", false, "Теплопоступления", 10},
+        {3, "-1", false, "Теплопоступления", 10},
+        {3, "250", true, "", 250},
+    };
+    for (const TCellCase& c : cases) {
+        const std::string trace = "column " + std::to_string(c.Col) + " '" + c.Text + "'";
+        std::string shown;
+        EXPECT_EQ(Type(tables->TabData_Pomieszczenia, 0, c.Col, c.Text, &shown), c.Accepted) << trace;
+        ExpectMessage(shown, c.Message, trace);
+        const double stored = c.Col == 1 ? room->DesignTemperature : c.Col == 2 ? room->HeatLoss : room->HeatGains;
+        EXPECT_EQ(stored, c.Stored) << trace;
+    }
+    EXPECT_TRUE(Type(tables->TabData_Pomieszczenia, 0, 4, "Кухня"));
+    EXPECT_EQ(room->Description, "Кухня");
+}
+
+TEST_F(MainDataTablesTest, RoomSymbolMovesTheZoneMakesARoomOrDropsTheEmptiedOne)
+{
+    TPom* one = AddRoom("1", 20, 500, 10, "first");
+    TPom* two = AddRoom("2", 16, 300, 0, "second");
+    TPomObject* a = AddZone(one, 0);
+    TPomObject* b = AddZone(one, 200);
+    TPomObject* c = AddZone(two, 400);
+    ASSERT_EQ(picture->RoomList->GetCount(), 2);
+
+    // A known symbol: the zone joins that room; the emptied room leaves the list.
+    EXPECT_TRUE(Type(tables->TabData_Pomieszczenia, 2, 0, "1"));
+    EXPECT_EQ(c->Room, one);
+    EXPECT_EQ(picture->RoomList->GetCount(), 1);
+    EXPECT_EQ(picture->FindRoom("2"), nullptr);
+
+    // A new symbol (lower case typed): a new room with the old room's values; the old room keeps
+    // its other zones.
+    EXPECT_TRUE(Type(tables->TabData_Pomieszczenia, 0, 0, " p7 "));
+    TPom* made = picture->FindRoom("P7");
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(a->Room, made);
+    EXPECT_EQ(made->DesignTemperature, 20);
+    EXPECT_EQ(made->HeatLoss, 500);
+    EXPECT_EQ(made->HeatGains, 10);
+    EXPECT_EQ(made->Description, "first");
+    EXPECT_EQ(b->Room, one);
+    EXPECT_EQ(picture->RoomList->GetCount(), 2);
+}
+
+TEST_F(MainDataTablesTest, RadiatorCells)
+{
+    auto* radiator = static_cast<TGrzejnik*>(Add(hvlayer::Radiators, new TGrzejnik(100, 100)));
+    ASSERT_EQ(ListCount(dlRadiators), 1u);
+    const TCellCase cases[] = {
+        {2, "0,5", false, "1 .. 100", 100}, {2, "100", true, "", 100},    {2, "50", true, "", 50},
+        {3, "1,2", false, "", 1.0},          {3, "1,05", true, "", 1.05}, {4, "1,4", true, "", 1.4},
+        {4, "1,5", false, "", 1.4},          {5, "100", false, "", 0},   {5, "99,99", true, "", 99.99},
+        {6, "0,01", false, "", EmptyReal},   {6, "0,5", true, "", 0.5},  {6, "x", false, "", 0.5},
+    };
+    for (const TCellCase& c : cases) {
+        const std::string trace = "column " + std::to_string(c.Col) + " '" + c.Text + "'";
+        std::string shown;
+        EXPECT_EQ(Type(tables->TabData_Grzejniki, 0, c.Col, c.Text, &shown), c.Accepted) << trace;
+        if (!c.Message.empty()) ExpectMessage(shown, c.Message, trace);
+        if (c.Accepted || c.Text == "x") EXPECT_EQ(shown, "") << trace;
+        if (!c.Accepted && c.Text != "x") EXPECT_NE(shown, "") << trace;
+        const double stored = c.Col == 2   ? radiator->SharePercent
+                               : c.Col == 3 ? radiator->PlacementCoef
+                               : c.Col == 4 ? radiator->ShieldingCoef
+                               : c.Col == 5 ? radiator->MaxLength
+                                            : radiator->Beta;
+        EXPECT_DOUBLE_EQ(stored, c.Stored) << trace;
+    }
+    // Beta goes in without a redraw; the share redraws the radiator.
+    const int32_t redraws = tables->ObjectRedraws;
+    EXPECT_TRUE(Type(tables->TabData_Grzejniki, 0, 6, "0,6"));
+    EXPECT_EQ(tables->ObjectRedraws, redraws);
+    EXPECT_TRUE(Type(tables->TabData_Grzejniki, 0, 2, "70"));
+    EXPECT_EQ(tables->ObjectRedraws, redraws + 1);
+
+    // A symbol the catalog lacks clears the item and is refused; the room is stored upper-cased.
+    std::string shown;
+    EXPECT_FALSE(Type(tables->TabData_Grzejniki, 0, 0, "NOSUCH", &shown));
+    EXPECT_NE(shown.find("NOSUCH"), std::string::npos) << shown;
+    EXPECT_EQ(radiator->CatItem, nullptr);
+    EXPECT_EQ(radiator->Symbol, "");
+    EXPECT_TRUE(Type(tables->TabData_Grzejniki, 0, 7, " k12 "));
+    EXPECT_EQ(radiator->RoomSymbol, "K12");
+}
+
+TEST_F(MainDataTablesTest, PipeCells)
+{
+    auto* supply = new TPrzewod(0, 0, 100, 0);
+    supply->ObjectKind = okSupplyPipe;
+    Add(hvlayer::SupplyPipes, supply);
+    auto* ret = new TPrzewod(0, 50, 100, 50);
+    ret->ObjectKind = okReturnPipe;
+    Add(hvlayer::ReturnPipes, ret);
+    ASSERT_EQ(ListCount(dlPipes), 2u);
+    const size_t retRow = doc->Lists[dlPipes].Objects[0] == ret ? 0 : 1;
+    const size_t supRow = 1 - retRow;
+    (void)supply;
+
+    struct TPipeCase {
+        int32_t Col;
+        std::string Text;
+        bool Accepted;
+        std::string Message;
+    };
+    const TPipeCase cases[] = {
+        {0, "X", false, ""},
+        {1, "a", false, "'a'"},
+        {1, "Q", false, "'Q'"},
+        {1, "P", true, ""},
+        {2, "ABCD", false, "3 знака"},
+        {2, "A1", true, ""},
+        {3, "1Z", true, ""},
+        {3, "1/", false, "цифры и буквы"},
+        {4, "101", false, "-50 .. 100"},
+        {4, "-50", true, ""},
+        {6, "1000", false, "Длина участка"},
+        {6, "12,5", true, ""},
+        {8, "TRO", true, ""},
+        {8, "XX", false, "'XX'"},
+        {9, "ОТВ", true, ""},
+        {9, "X", false, "'X'"},
+    };
+    for (const TPipeCase& c : cases) {
+        const std::string trace = "column " + std::to_string(c.Col) + " '" + c.Text + "'";
+        std::string shown;
+        EXPECT_EQ(Type(tables->TabData_Przewody, static_cast<int32_t>(retRow), c.Col, c.Text, &shown), c.Accepted)
+            << trace;
+        ExpectMessage(shown, c.Message, trace);
+    }
+    EXPECT_EQ(ret->TypeLetter, 'P');
+    EXPECT_EQ(ret->Designation.Prefix, 10 * 36 + 1);
+    EXPECT_EQ(ret->Designation.Number, -(36 + 35)) << "a return pipe's section is negative";
+    EXPECT_EQ(ret->InsulationSoundness, -50);
+    EXPECT_DOUBLE_EQ(ret->CalculatedLength, 12.5);
+    EXPECT_EQ(ret->BranchCode, 1);
+    EXPECT_EQ(ret->BendCode, 1);
+    EXPECT_TRUE(Type(tables->TabData_Przewody, static_cast<int32_t>(supRow), 3, "1z"));
+    EXPECT_EQ(supply->Designation.Number, 36 + 35);
+}
+
+TEST_F(MainDataTablesTest, PipeDiameterGoesThroughTheGeneralDataSymbol)
+{
+    static int folders = 0;
+    const std::string folder = IncludeTrailingPathDelimiter(TempPath("mdt-pipes-" + std::to_string(++folders)));
+    ForceDirectories(folder);
+    FileSignatureTable16 table;
+    table.Signatures[0] = "TDQDKRUR3.00";
+    auto pex = MakePipeSeries("PEX", 2, {{16, 0.016, 0.012, 1.0}, {20, 0.02, 0.016, 1.0}}, 0.000007);
+    RegisterPipeTestFitting();
+    for (const char* fitting : {"REDUKCJA", "ROZSZERZENIE"}) AddPipeTestFitting(*pex->FittingsCatalog, fitting);
+    WriteCatalogFile(folder + "RURY.RUR", table, {PipeRecordOf(*pex)});
+    auto catalog = std::make_unique<TDaneKat>(folder);
+    catalog->OpenFiles();
+    DaneKat = catalog.get();
+    doc->General->PipeTypes[0].Symbol = "PEX";
+    doc->General->PipeTypes[1].Symbol = "";
+
+    auto* pipe = new TPrzewod(0, 0, 100, 0);
+    pipe->ObjectKind = okSupplyPipe;
+    Add(hvlayer::SupplyPipes, pipe);
+    ASSERT_EQ(ListCount(dlPipes), 1u);
+    struct TDnCase {
+        char Type;
+        std::string Text;
+        bool Accepted;
+        std::string Message;
+        int16_t Stored;
+    };
+    const TDnCase cases[] = {
+        {' ', "20", false, "не задан тип труб", static_cast<int16_t>(0x8000)},
+        {' ', "0", true, "", 0},
+        {'B', "20", false, "для типа труб B", 0},
+        {'A', "25", false, "номинальный диаметр участка", 0},
+        {'A', "20", true, "", 20},
+        {'A', "", true, "", EmptySmallInt},
+    };
+    for (const TDnCase& c : cases) {
+        const std::string trace = std::string("type '") + c.Type + "' dn '" + c.Text + "'";
+        pipe->TypeLetter = c.Type;
+        std::string shown;
+        EXPECT_EQ(Type(tables->TabData_Przewody, 0, 5, c.Text, &shown), c.Accepted) << trace;
+        ExpectMessage(shown, c.Message, trace);
+        EXPECT_EQ(pipe->Dn, c.Stored) << trace;
+    }
+    DaneKat = savedCatalog;
+}
+
+TEST_F(MainDataTablesTest, TextAlignmentLetters)
+{
+    auto* text = new v16::TTextObject(10, 10);
+    Add(hvlayer::Rooms, text);
+    ASSERT_EQ(ListCount(dlTexts), 1u);
+    const std::pair<std::string, uint8_t> cases[] = {{"R", 32}, {"r", 0}, {"П", 32}, {"Ц", 16}, {"S", 16},
+                                                     {"L", 0},  {"", 0},  {"Z", 0},  {"s", 0}};
+    for (const auto& [letter, bits] : cases) {
+        EXPECT_TRUE(Type(tables->TabData_Teksty, 0, 1, letter)) << letter;
+        EXPECT_EQ(text->TextFlags & (v16::tfCentred16 | v16::tfRightAligned16), bits) << "'" << letter << "'";
+    }
+    EXPECT_TRUE(Type(tables->TabData_Teksty, 0, 0, "Подвал"));
+    EXPECT_EQ(text->Text, "Подвал");
+}
+
+TEST_F(MainDataTablesTest, MixingSystemCells)
+{
+    auto* mixing = static_cast<TZmieszObject*>(Add(hvlayer::MixingSystems, new TZmieszObject(100, 100)));
+    ASSERT_EQ(ListCount(dlMixingSystems), 1u);
+    const TCellCase cases[] = {
+        {0, "24", false, "25 .. 150", EmptyReal}, {0, "25", true, "", 25},        {0, "150", true, "", 150},
+        {0, "151", false, "25 .. 150", 150},      {0, "t", false, "", 150},       {1, "999", false, "1000 .. 900000", EmptyReal},
+        {1, "1000", true, "", 1000},              {1, "900000", true, "", 900000}, {1, "900001", false, "1000 .. 900000", 900000},
+    };
+    for (const TCellCase& c : cases) {
+        const std::string trace = "column " + std::to_string(c.Col) + " '" + c.Text + "'";
+        std::string shown;
+        EXPECT_EQ(Type(tables->TabData_Zmiesz, 0, c.Col, c.Text, &shown), c.Accepted) << trace;
+        ExpectMessage(shown, c.Message, trace);
+        EXPECT_EQ(c.Col == 0 ? mixing->TZmieszDane : mixing->D_dPpump, c.Stored) << trace;
+    }
+}
+
+TEST_F(MainDataTablesTest, FittingKindReplacement)
+{
+    struct TKindCase {
+        int Old, New;
+        bool Replaceable;
+    };
+    const TKindCase cases[] = {
+        {14, 1, true},    {56, 58, false}, {56, 57, true},   {57, 56, true},   {17, 18, true},  {18, 40, false},
+        {33, 33, true},   {33, 40, false}, {40, 33, false},  {184, 1, false},  {1, 72, false},  {72, 72, false},
+        {182, 188, true}, {181, 181, true}, {188, 181, false}, {65, 66, true}, {1, 65, false},  {31, 32, true},
+    };
+    for (const TKindCase& c : cases)
+        EXPECT_EQ(FittingKindReplaceable(c.Old, c.New), c.Replaceable) << c.Old << " -> " << c.New;
+}
+
+TEST_F(MainDataTablesTest, FittingCells)
+{
+    auto* fitting = static_cast<TArmObject*>(Add(hvlayer::Fittings, new TArmObject(50, 0)));
+    fitting->ObjectSubtype = 14;
+    fitting->SetSymbol("OLD");
+    ASSERT_EQ(ListCount(dlFittings), 1u);
+    std::string shown;
+    // No catalog knows the symbol: refused, the fitting unchanged.
+    EXPECT_FALSE(Type(tables->TabData_Armatura, 0, 0, "NEW", &shown));
+    EXPECT_NE(shown.find("NEW"), std::string::npos) << shown;
+    EXPECT_EQ(fitting->GetCatSymbol(), "OLD");
+    // A fitting of a given Kv keeps its kind.
+    EXPECT_TRUE(Type(tables->TabData_Armatura, 0, 0, "KV=2,5"));
+    EXPECT_EQ(fitting->GetCatSymbol(), "KV=2,5");
+    EXPECT_EQ(fitting->ObjectSubtype, 14);
+    EXPECT_FALSE(Type(tables->TabData_Armatura, 0, 2, "1"));
+    EXPECT_FALSE(Type(tables->TabData_Armatura, 0, 1, "x"));
+    // Kinds that take no size get the empty one without a message.
+    fitting->ObjectSubtype = 45;
+    fitting->SetDn(15);
+    EXPECT_TRUE(Type(tables->TabData_Armatura, 0, 1, "20", &shown));
+    EXPECT_EQ(shown, "");
+    EXPECT_EQ(fitting->Dn, EmptySmallInt);
+    fitting->ObjectSubtype = 14;
+    EXPECT_TRUE(Type(tables->TabData_Armatura, 0, 1, "0"));
+    EXPECT_EQ(fitting->Dn, 0);
+}
+
+TEST_F(MainDataTablesTest, FloorHeatingCells)
+{
+    auto* floor = static_cast<TGrzPodl*>(Add(hvlayer::FloorHeating, new TGrzPodl(100, 100)));
+    ASSERT_EQ(ListCount(dlFloorHeating), 1u);
+    const TCellCase cases[] = {
+        {1, "0,5", false, "1 .. 100", EmptyReal}, {1, "80", true, "", 80},
+        {2, "60", false, "м2", EmptyReal},        {2, "20", true, "", 20},
+        {3, "0,6", false, "0.05 .. 0.5", EmptyReal},         {3, "0,15", true, "", 0.15},
+        {4, "0,4", false, "м2", EmptyReal},       {4, "5", true, "", 5},
+        {5, "0,04", false, "0.05 .. 0.5", EmptyReal},        {5, "0,1", true, "", 0.1},
+        {6, "2", false, "K", EmptyReal},          {6, "10", true, "", 10},
+    };
+    for (const TCellCase& c : cases) {
+        const std::string trace = "column " + std::to_string(c.Col) + " '" + c.Text + "'";
+        std::string shown;
+        EXPECT_EQ(Type(tables->TabData_GrzejnikiPodl, 0, c.Col, c.Text, &shown), c.Accepted) << trace;
+        ExpectMessage(shown, c.Message, trace);
+        const double stored = c.Col == 1   ? floor->SharePercent
+                               : c.Col == 2 ? floor->TotalArea
+                               : c.Col == 3 ? floor->GivenSpacing
+                               : c.Col == 4 ? floor->GivenBorderArea
+                               : c.Col == 5 ? floor->GivenBorderSpacing
+                                            : floor->DesignCooling;
+        EXPECT_DOUBLE_EQ(stored, c.Stored) << trace;
+    }
+    // The area correction switch.
+    std::string shown;
+    EXPECT_TRUE(Type(tables->TabData_GrzejnikiPodl, 0, 10, "Н"));
+    EXPECT_FALSE(floor->CorrectsArea());
+    EXPECT_TRUE(Type(tables->TabData_GrzejnikiPodl, 0, 10, "Д"));
+    EXPECT_TRUE(floor->CorrectsArea());
+    EXPECT_FALSE(Type(tables->TabData_GrzejnikiPodl, 0, 10, "X", &shown));
+    EXPECT_NE(shown, "");
+    EXPECT_TRUE(floor->CorrectsArea());
+    // An unknown construction is refused.
+    EXPECT_FALSE(Type(tables->TabData_GrzejnikiPodl, 0, 0, "K9", &shown));
+    EXPECT_NE(shown.find("K9"), std::string::npos) << shown;
+    EXPECT_EQ(floor->ConstructionSymbol, "");
+    // With a plan-view counterpart the area cells accept anything and change nothing.
+    TGrzPodlRzut plan;
+    floor->LinkedObject = &plan;
+    EXPECT_TRUE(Type(tables->TabData_GrzejnikiPodl, 0, 2, "60", &shown));
+    EXPECT_EQ(shown, "");
+    EXPECT_DOUBLE_EQ(floor->TotalArea, 20);
+    floor->LinkedObject = nullptr;
+}
+
+TEST_F(MainDataTablesTest, OtherReceiverCells)
+{
+    auto* receiver = static_cast<TOdbInny*>(Add(hvlayer::OtherReceivers, new TOdbInny(100, 100)));
+    ASSERT_EQ(ListCount(dlOtherReceivers), 1u);
+    const TCellCase cases[] = {
+        {0, "999999", true, "", 999999},         {0, "1000000", false, "0 .. 999999 Вт", 999999},
+        {0, "", true, "", EmptyInt},             {1, "0,0005", false, "кг/с", EmptyReal},
+        {1, "0,25", true, "", 0.25},             {2, "100", false, "1 .. 99", EmptyByte},
+        {2, "20", true, "", 20},                 {3, "1000000", false, "Па", EmptyInt},
+        {3, "5000", true, "", 5000},             {4, "32767", true, "", 32767},
+        {4, "40000", false, "0 .. 32767 л", 32767}, {4, "", true, "", EmptySmallInt},
+    };
+    for (const TCellCase& c : cases) {
+        const std::string trace = "column " + std::to_string(c.Col) + " '" + c.Text + "'";
+        std::string shown;
+        EXPECT_EQ(Type(tables->TabData_InneOdb, 0, c.Col, c.Text, &shown), c.Accepted) << trace;
+        ExpectMessage(shown, c.Message, trace);
+        const double stored = c.Col == 0   ? receiver->HeatOutput
+                               : c.Col == 1 ? receiver->DesignFlow
+                               : c.Col == 2 ? receiver->DesignCooling
+                               : c.Col == 3 ? receiver->Resistance
+                                            : receiver->Capacity;
+        EXPECT_DOUBLE_EQ(stored, c.Stored) << trace;
+    }
+    EXPECT_TRUE(Type(tables->TabData_InneOdb, 0, 7, "Бассейн"));
+    EXPECT_EQ(receiver->Description, "Бассейн");
+}
+
+TEST_F(MainDataTablesTest, RowsComeOnlyWithTheDrawing)
+{
+    TPom* room = AddRoom("1", 20, 500, 10, "old");
+    AddZone(room, 0);
+    Add(hvlayer::Radiators, new TGrzejnik(100, 100));
+    for (TTabData16* data : {tables->TabData_Pomieszczenia, tables->TabData_Grzejniki, tables->TabData_Przewody,
+                             tables->TabData_Armatura, tables->TabData_InneOdb, tables->TabData_Teksty,
+                             tables->TabData_GrzejnikiPodl, tables->TabData_Zmiesz}) {
+        tab->SetTabData(data);
+        const int32_t count = data->GetCount();
+        EXPECT_FALSE(data->DoInsRow(0));
+        EXPECT_FALSE(data->DoDelRow(0));
+        EXPECT_EQ(data->GetCount(), count);
+        // A row past the list changes nothing and answers nothing.
+        EXPECT_TRUE(data->CheckCell(count + 5, 1, "1", "1"));
+    }
+    EXPECT_EQ(ListCount(dlRooms), 1u);
+    EXPECT_EQ(ListCount(dlRadiators), 1u);
+}
+
+TEST_F(MainDataTablesTest, PastedBlockRedrawsOnceAtTheEnd)
+{
+    std::vector<TGrzejnik*> radiators;
+    for (int i = 0; i < 4; ++i)
+        radiators.push_back(static_cast<TGrzejnik*>(Add(hvlayer::Radiators, new TGrzejnik(100 + 200 * i, 100))));
+    ASSERT_EQ(ListCount(dlRadiators), 4u);
+    TForm form(nullptr);
+    tab->SetParent(&form);
+    tab->SetBounds(0, 0, 600, 300);
+    tab->SetTabData(tables->TabData_Grzejniki);
+    tab->SetPos({2, 0}, false);
+    std::string block;
+    for (int r = 0; r < 4; ++r) block += "60\t1,05\t1,2\t3\t0,3\r\n";
+    Clipboard()->SetAsText(block);
+    const int32_t redraws = tables->ObjectRedraws, repaints = tables->PictureRepaints;
+    tab->PasteFromClipboard();
+    for (TGrzejnik* r : radiators) {
+        EXPECT_DOUBLE_EQ(r->SharePercent, 60);
+        EXPECT_DOUBLE_EQ(r->Beta, 0.3);
+    }
+    EXPECT_EQ(tables->ObjectRedraws, redraws) << "no redraw per cell";
+    EXPECT_EQ(tables->PictureRepaints, repaints + 1) << "one repaint at the end";
+    tab->SetParent(nullptr);
+}
+
+TEST_F(MainDataTablesTest, HintsByColumn)
+{
+    std::string hint;
+    tables->TabData_Pomieszczenia->OnGetHint(nullptr, 0, 1, hint);
+    EXPECT_EQ(hint, "|Задайте расчетную температуру воздуха в помещении,[oC].");
+    tables->TabData_Grzejniki->OnGetHint(nullptr, 0, 6, hint);
+    EXPECT_NE(hint.find("Beta"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainDataTablesTest, TablesAsTheWindowShowsThem)
+{
+    TPom* room = AddRoom("P1", 20, 1500, 100, "Кухня");
+    AddZone(room, 0);
+    auto* radiator = static_cast<TGrzejnik*>(Add(hvlayer::Radiators, new TGrzejnik(100, 100)));
+    radiator->RoomSymbol = "P1";
+    auto* pipe = new TPrzewod(0, 0, 100, 0);
+    pipe->ObjectKind = okSupplyPipe;
+    pipe->TypeLetter = 'A';
+    pipe->Designation = {1, 12};
+    Add(hvlayer::SupplyPipes, pipe);
+    auto* fitting = static_cast<TArmObject*>(Add(hvlayer::Fittings, new TArmObject(50, 0)));
+    fitting->SetSymbol("KV=2,5");
+    Add(hvlayer::OtherReceivers, new TOdbInny(300, 100));
+    Add(hvlayer::Rooms, new v16::TTextObject(10, 10));
+    Add(hvlayer::FloorHeating, new TGrzPodl(400, 100));
+    Add(hvlayer::MixingSystems, new TZmieszObject(500, 100));
+
+    // The rooms and fittings headers lose the columns these tables do not show.
+    const std::string rooms = tables->TabData_Pomieszczenia->GetHeaderLine(0);
+    EXPECT_EQ(rooms.find("Qn"), std::string::npos) << rooms;
+    EXPECT_NE(rooms.find("Qдоп"), std::string::npos) << rooms;
+    EXPECT_EQ(tables->TabData_Armatura->GetHeaderLine(0).find("Qr,ef"), std::string::npos);
+
+    const std::pair<TTabData16*, const char*> shown[] = {
+        {tables->TabData_Pomieszczenia, "rooms"},   {tables->TabData_Armatura, "fittings"},
+        {tables->TabData_Grzejniki, "radiators"},   {tables->TabData_Przewody, "pipes"},
+        {tables->TabData_InneOdb, "other-receivers"}, {tables->TabData_Teksty, "texts"},
+        {tables->TabData_GrzejnikiPodl, "floor-heating"}, {tables->TabData_Zmiesz, "mixing-systems"},
+    };
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 900, 160);
+    tab->SetParent(&form);
+    tab->SetAlign(alClient);
+    form.Show();
+    for (const auto& [data, name] : shown) {
+        tab->SetTabData(data);
+        Application->ProcessMessages();
+        EXPECT_EQ(data->GetCount(), 1) << name;
+        EXPECT_FALSE(data->GetLine(0).empty()) << name;
+        TBitmap shot(form.ClientWidth(), form.ClientHeight());
+        form.PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath(std::string("app-data-table-") + name + ".png"));
+    }
+    EXPECT_NE(tables->TabData_Pomieszczenia->GetLine(0).find("P1"), std::string::npos);
+    EXPECT_NE(tables->TabData_Przewody->GetLine(0).find("A"), std::string::npos);
+    form.Hide();
+    tab->SetParent(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainDataTablesTest, PipeSizeListNeedsATypeWithACatalogPipe)
+{
+    auto* pipe = new TPrzewod(0, 0, 100, 0);
+    pipe->ObjectKind = okSupplyPipe;
+    Add(hvlayer::SupplyPipes, pipe);
+    doc->General->PipeTypes[1].Symbol = "";
+    tab->SetTabData(tables->TabData_Przewody);
+    const std::pair<char, std::string> cases[] = {{' ', "не задан тип труб"}, {'B', "для типа труб B"}};
+    for (const auto& [type, message] : cases) {
+        pipe->TypeLetter = type;
+        const size_t start = SilentLogText().size();
+        tables->TabData_Przewody->CellPullDown(tab, 0, "", 20, 40, 0, 0, 5);
+        const std::string shown = SilentLogText().substr(start);
+        EXPECT_NE(shown.find(message), std::string::npos) << type << ": " << shown;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainDataTablesTest, FittingSymbolPullDownsByKindAndMixingVariant)
+{
+    struct TRoute {
+        int Kind, Variant, List;
+    };
+    const TRoute routes[] = {
+        {14, -1, 12}, {1, -1, 16},  {6, -1, 16},  {17, -1, 13}, {40, -1, 13}, {56, -1, 33}, {59, -1, 34},
+        {71, -1, 14}, {184, -1, 27}, {188, -1, 25}, {33, -1, 0},  {14, 0, 36},  {14, 9, 37},  {56, 10, 39},
+        {56, 11, 38}, {72, 7, 35},  {72, 8, 35},  {14, 4, 0},
+    };
+    for (const TRoute& r : routes)
+        EXPECT_EQ(FittingPaletteList(r.Kind, r.Variant), r.List) << "kind " << r.Kind << " variant " << r.Variant;
+
+    // The cell's pull-down opens the palette list under the table.
+    auto* fitting = static_cast<TArmObject*>(Add(hvlayer::Fittings, new TArmObject(50, 0)));
+    fitting->ObjectSubtype = 14;
+    ASSERT_NE(doc->Palettes, nullptr);
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 200);
+    tab->SetParent(&form);
+    tab->SetAlign(alClient);
+    tab->SetTabData(tables->TabData_Armatura);
+    form.Show();
+    tables->TabData_Armatura->CellPullDown(tab, 0, "", 20, 80, 20, 0, 0);
+    ASSERT_NE(CurrentPullDownKat(), nullptr);
+    EXPECT_EQ(CurrentPullDownKat()->List, &doc->Palettes->List(12));
+    FreePullDownKat();
+    form.Hide();
+    tab->SetParent(nullptr);
+}
+
+} // namespace
