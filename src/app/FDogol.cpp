@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/Config.h"
+#include "app/Fpom.h"
 #include "calc/FCalcDlg.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
@@ -840,6 +841,10 @@ public:
     void RunCalculation(TComponent* owner, TDane& document) override
     {
         RunCalculationDialog(owner, document, Config().SaveBeforeCalculation);
+    }
+    bool EditRooms(TComponent* owner, TDane& document, TErrorItem16* error) override
+    {
+        return RunRoomsForm(owner, document, error);
     }
 };
 

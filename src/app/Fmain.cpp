@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "app/Config.h"
+#include "app/DataCommands.h"
+#include "app/Fdlabel.h"
+#include "app/ParamCommands.h"
 #include "app/FAbout.h"
 #include "app/FileKindDialogs.h"
 #include "controls/CommandMessages.h"
@@ -153,6 +156,7 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
     Application->OnHint = [this](TObject*) { ShowStatusHint(); };
     SetDefaultProjectNames();
     UpdateCaption();
+    LoadStartUpParams(MainProgramFolder());
     ApplyConfig();
     Application->OnHelp = [this](uint16_t c, intptr_t d, bool& call) { return ShowHelp(c, d, call); };
     // An exception that reaches the message loop is dropped.
@@ -196,6 +200,16 @@ void TF_MainForm::BuildMenu()
           {"File_PlotPreview", "Предварит. просмотр рисунка", scNone, 111, false},
           {"File_PlotFormat", "Формат печати рисунка ...", scNone, 112, false},
           {"File_Exit", "&Выход", shortCut(VK_F4, ssAlt), 113, true}}},
+        {"Dat", "&Данные", 400,
+         {{"DatOglne", "&Общие ...", shortCut('Y', ssCtrl), 401, false},
+          {"DatPom", "&Помещения", shortCut('P', ssCtrl), 402, false},
+          {"DataGrzPodlKat", "&Конструкция подпол. отоп. приборов ...", shortCut('K', ssCtrl), 407, false},
+          {"DatFormEtyk", "Формат этикеток элементов ...", scNone, 405, false}}},
+        {"Param", "П&араметры", 700,
+         {{"ParamParam", "Параметры ...", scNone, 701, false},
+          {"ParamOpen", "Открыть параметры ...", scNone, 702, false},
+          {"ParmSave", "Сохранить параметры", scNone, 703, false},
+          {"ParamSaveAs", "Сохранить параметры как ...", scNone, 704, false}}},
         {"Window", "&Окно", 900,
          {{"WindowTile", "Мозаика", scNone, 901, false},
           {"WindowCascade", "Каскад", scNone, 902, false},
@@ -280,6 +294,14 @@ void TF_MainForm::BuildMenu()
                 x += 160;
             }
     });
+    bind("DatOglne", [this] { DatOglneCommand(*this); });
+    bind("DatPom", [this] { DatPomCommand(*this); });
+    bind("DataGrzPodlKat", [this] { DataGrzPodlKatCommand(*this); });
+    bind("DatFormEtyk", [this] { DatFormEtykCommand(*this); });
+    bind("ParamParam", [this] { ParamParamCommand(*this); });
+    bind("ParamOpen", [this] { ParamOpenCommand(*this); });
+    bind("ParmSave", [] { ParmSaveCommand(); });
+    bind("ParamSaveAs", [] { ParamSaveAsCommand(); });
     bind("WindowCloseAll", [this] { CloseAllChildren(); });
     bind("HelpAbout", [this] { ShowAboutBox(this); });
     bind("HelpIndex", [] {
@@ -500,13 +522,14 @@ void TF_MainForm::FormCloseQuery(bool& canClose)
     while (ProjectDocument && ProjectDocument->IsModified()) {
         const int answer = ShowMessageById(LoadStr(50004), msgCloseQuestion, mbsYesNoClose | mbiQuestion,
                                            {ExtractFileName(ProjectFileName)});
-        if (answer == mbrNo) return;
+        if (answer == mbrNo) break;
         if (answer != mbrYes) {
             canClose = false;
             return;
         }
         SaveProject();
     }
+    SaveParamsOnExit();
 }
 
 void TF_MainForm::Timer1Timer()
