@@ -108,6 +108,7 @@ TEST(DataLabelDialog, TheLayerEditorEditsTheInstallationPicturesLabelLayer)
     DataLabelSteps<TF_DLabel>({[&](TF_DLabel& d) {
                                   DataLabelShowTab(d, 2);
                                   DataLabelSteps<TFLayerEdit>({[](TFLayerEdit& e) {
+                                                                  e.ShowPage(2);
                                                                   e.ChB_Visible->SetFocus();
                                                                   SendKeyEvent(e.ChB_Visible, VK_SPACE);
                                                                   DataLabelClick(e.Btn_Ok);
