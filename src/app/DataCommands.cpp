@@ -19,5 +19,5 @@ void DatPomCommand(TF_MainForm& form)
 
 void DataGrzPodlKatCommand(TF_MainForm& form)
 {
-    if (ProjectDocument) ProjectDocument->EditFloorConstructions(&form, false, nullptr, "");
+    if (ProjectDocument) ProjectDocument->EditFloorConstructions(&form, true, nullptr, "");
 }
