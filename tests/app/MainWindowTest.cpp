@@ -105,6 +105,32 @@ TEST(MainWindow, StartUpOpensTheProjectOnce)
     }
 }
 
+TEST(MainWindow, ParametersAreReadAtStartAndWrittenOnClose)
+{
+    const std::string params = IncludeTrailingPathDelimiter(TempPath("program")) + "Hv.GRP";
+    ForceDirectories(TempPath("program"));
+    {
+        TConfig stored;
+        stored.ShowToolBar = false;
+        stored.AutoSaveInterval = 7;
+        ASSERT_TRUE(stored.WriteFile(params));
+    }
+    const std::string project = WriteProject("params.grd");
+    {
+        TMainWindow w({project});
+        EXPECT_FALSE(Config().ShowToolBar);
+        EXPECT_EQ(Config().AutoSaveInterval, 7);
+        EXPECT_FALSE(w.form->P_ToolB_Program->GetVisible());
+        Config().AutoSaveInterval = 9;
+        EXPECT_TRUE(w.form->CloseQuery());
+    }
+    // The interval byte follows the name (32), size, style and six switches.
+    const std::string bytes = ReadAll(params);
+    ASSERT_EQ(bytes.size(), 466u);
+    EXPECT_EQ(bytes[12 + 35 + 6], 9);
+    DeleteFile(params);
+}
+
 TEST(MainWindow, ChildrenMessagesHintsAndHelp)
 {
     TMainWindow w({});
