@@ -9,6 +9,7 @@
 
 #include "app/FDogol.h"
 #include "app/Fgrzpodl.h"
+#include "app/FormSteps.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
@@ -22,22 +23,12 @@
 
 namespace {
 
-using TGrzPodlStep = std::function<void(TF_GrzPodl&)>;
+using TGrzPodlStep = TFormStep<TF_GrzPodl>;
 
-// Runs Act; each step acts on the shown form on its own tick; a form still open afterwards is
-// cancelled.
+// Runs act; a form still open after the last step is cancelled.
 void GrzPodlSteps(const std::vector<TGrzPodlStep>& steps, const std::function<void()>& act)
 {
-    size_t next = 0;
-    TTimer timer(nullptr);
-    timer.SetInterval(10);
-    timer.OnTimer = [&](TObject*) {
-        auto* form = dynamic_cast<TF_GrzPodl*>(Screen->ActiveForm());
-        if (!form) return;
-        if (next < steps.size()) steps[next++](*form);
-        else form->SetModalResult(mrCancel);
-    };
-    act();
+    RunFormSteps<TF_GrzPodl>(steps, [](TF_GrzPodl& f) { f.SetModalResult(mrCancel); }, act);
 }
 
 void GrzPodlClick(TWinControl* control)

@@ -7,6 +7,7 @@
 
 #include "app/Config.h"
 #include "app/FProgConfig.h"
+#include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "controls/Edit16.h"
 #include "controls/GDICtrls.h"
@@ -22,26 +23,15 @@
 
 namespace {
 
-using TProgConfigStep = std::function<void(TFProgConfig&)>;
+using TProgConfigStep = TFormStep<TFProgConfig>;
 
-// Runs the dialog on the parameters; each step acts on the shown dialog on its own timer tick. A
-// dialog still open after the last step is cancelled.
+// Runs the dialog on the parameters; a dialog still open after the last step is cancelled.
 bool ProgConfigRun(TConfig& config, const std::vector<TProgConfigStep>& steps)
 {
-    size_t next = 0;
-    TTimer timer(nullptr);
-    timer.SetInterval(10);
-    timer.OnTimer = [&](TObject*) {
-        auto* form = dynamic_cast<TFProgConfig*>(Screen->ActiveForm());
-        if (!form) return;
-        if (next < steps.size()) {
-            steps[next++](*form);
-        } else if (next == steps.size()) {
-            ++next;
-            form->Btn_Cancel->Click();
-        }
-    };
-    return EditProgConfig(config, nullptr);
+    bool confirmed = false;
+    RunFormSteps<TFProgConfig>(steps, [](TFProgConfig& f) { f.Btn_Cancel->Click(); },
+                               [&] { confirmed = EditProgConfig(config, nullptr); });
+    return confirmed;
 }
 
 void ProgConfigClick(TWinControl* control)

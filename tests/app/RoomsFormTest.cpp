@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/FDogol.h"
+#include "app/FormSteps.h"
 #include "app/Fpom.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
@@ -26,26 +27,12 @@
 
 namespace {
 
-using TRoomsStep = std::function<void(TFDPom&)>;
+using TRoomsStep = TFormStep<TFDPom>;
 
-// Runs the project's rooms command; each step acts on the shown form on its own timer tick. A
-// form still open after the last step is closed with OK.
+// Runs the project's rooms command; a form still open after the last step is closed with OK.
 void RoomsRun(TDane& project, TErrorItem16* error, const std::vector<TRoomsStep>& steps)
 {
-    size_t next = 0;
-    TTimer timer(nullptr);
-    timer.SetInterval(10);
-    timer.OnTimer = [&](TObject*) {
-        auto* form = dynamic_cast<TFDPom*>(Screen->ActiveForm());
-        if (!form) return;
-        if (next < steps.size()) {
-            steps[next++](*form);
-        } else if (next == steps.size()) {
-            ++next;
-            form->Btn_Ok->Click();
-        }
-    };
-    project.EditRooms(nullptr, error);
+    RunFormSteps<TFDPom>(steps, [](TFDPom& f) { f.Btn_Ok->Click(); }, [&] { project.EditRooms(nullptr, error); });
 }
 
 // Types into the cell and presses Return.
