@@ -4,6 +4,7 @@
 
 #include "app/Config.h"
 #include "app/Fmain.h"
+#include "app/ParamCommands.h"
 #include "common/TestUtil.h"
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
@@ -121,6 +122,40 @@ TEST(MainWindow, ParametersAreReadAtStartAndWrittenOnClose)
         EXPECT_FALSE(Config().ShowToolBar);
         EXPECT_EQ(Config().AutoSaveInterval, 7);
         EXPECT_FALSE(w.form->P_ToolB_Program->GetVisible());
+        // "Открыть параметры ...": another file's parameters take over and become the file in
+        // use; one that cannot be read gives the defaults, says so, and stays on disk.
+        const std::string other = TempPath("other.grp");
+        TConfig stored;
+        stored.AutoSaveInterval = 11;
+        ASSERT_TRUE(stored.WriteFile(other));
+        const std::string bad = TempPath("bad.grp");
+        WriteFileAtomic(bad, "not parameters");
+        std::string offered;
+        std::string chosen = other;
+        SetFileDialogRunner([&](TOpenDialog& d) {
+            offered = d.FileName;
+            d.FileName = chosen;
+            return true;
+        });
+        w.form->MenuItem("ParamOpen")->Click();
+        EXPECT_EQ(ExtractFileName(offered), "Hv.GRP");
+        EXPECT_EQ(Config().AutoSaveInterval, 11);
+        EXPECT_TRUE(w.form->P_ToolB_Program->GetVisible());
+        chosen = bad;
+        const size_t logStart = SilentLogText().size();
+        w.form->MenuItem("ParamOpen")->Click();
+        EXPECT_EQ(Config().AutoSaveInterval, 15);
+        EXPECT_NE(SilentLogText().find("Считывание параметров работы программы", logStart), std::string::npos);
+        EXPECT_EQ(ReadAll(bad), "not parameters");
+        // "Сохранить параметры" writes the file in use.
+        Config().AutoSaveInterval = 12;
+        w.form->MenuItem("ParmSave")->Click();
+        EXPECT_EQ(ReadAll(bad).size(), 466u);
+        // "Сохранить параметры как ..." names the file in use; the close query writes it again.
+        chosen = params;
+        w.form->MenuItem("ParamSaveAs")->Click();
+        SetFileDialogRunner(nullptr);
+        EXPECT_EQ(ParamsFileName, params);
         Config().AutoSaveInterval = 9;
         EXPECT_TRUE(w.form->CloseQuery());
     }
