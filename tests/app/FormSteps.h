@@ -11,9 +11,11 @@
 template <class T>
 using TFormStep = std::function<void(T&)>;
 
-// Runs act (which shows the form modally). A form still open after the last step gets finish.
+// Runs act (which shows the form modally). A form still open after the last step gets finish;
+// stepsRun (when given) then counts it as one more step.
 template <class T>
-void RunFormSteps(const std::vector<TFormStep<T>>& steps, const TFormStep<T>& finish, const std::function<void()>& act)
+void RunFormSteps(const std::vector<TFormStep<T>>& steps, const TFormStep<T>& finish, const std::function<void()>& act,
+                  int* stepsRun = nullptr)
 {
     size_t next = 0;
     TTimer timer(nullptr);
@@ -29,4 +31,5 @@ void RunFormSteps(const std::vector<TFormStep<T>>& steps, const TFormStep<T>& fi
         }
     };
     act();
+    if (stepsRun) *stepsRun = static_cast<int>(next);
 }
