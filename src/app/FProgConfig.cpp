@@ -46,15 +46,6 @@ TGroupBox* ProgConfigGroup(TComponent* owner, TWinControl* parent, const TRect& 
     return g;
 }
 
-TEdit* ProgConfigEcho(TComponent* owner, TWinControl* parent, int left, int width)
-{
-    auto* e = new TEdit(owner);
-    e->SetParent(parent);
-    e->SetBounds(left, 8, width, 22);
-    e->SetReadOnly(true);
-    return e;
-}
-
 }  // namespace
 
 TFProgConfig::TFProgConfig(TComponent* owner) : TForm(owner)
@@ -112,35 +103,14 @@ TFProgConfig::TFProgConfig(TComponent* owner) : TForm(owner)
     CB_DataAutoSaveAfter->OnClick = [this](TObject*) { UpdateEnabled(); };
     CB_ShowStatusLine->OnClick = [this](TObject*) { UpdateEnabled(); };
 
-    Ed_FontName = ProgConfigEcho(this, fonts, 8, 160);
-    LB_FontName = new TFontLB(this);
-    LB_FontName->SetParent(fonts);
-    LB_FontName->SetBounds(8, 32, 160, 120);
-    LB_FontName->SetFontDevice(fdScreen);
-    LB_FontName->SetNameEdit(Ed_FontName);
-    Ed_FontStyle = ProgConfigEcho(this, fonts, 176, 110);
-    LB_FontStyle = new TFontStyleLB(this);
-    LB_FontStyle->SetParent(fonts);
-    LB_FontStyle->SetBounds(176, 32, 110, 120);
-    LB_FontStyle->SetStyleEdit(Ed_FontStyle);
-    Ed_FontSize = new TFontSizeEd(this);
-    Ed_FontSize->SetParent(fonts);
-    Ed_FontSize->SetBounds(294, 8, 64, 22);
-    Ed_FontSize->SetMaxLength(2);
-    LB_FontSize = new TFontSizeLB(this);
-    LB_FontSize->SetParent(fonts);
-    LB_FontSize->SetBounds(294, 32, 64, 120);
-    LB_FontSize->SetMinSize(4);
-    LB_FontSize->SetMaxSize(72);
-    LB_FontSize->SetSizeEdit(Ed_FontSize);
-    Mem_Sample = new TMemo(this);
-    Mem_Sample->SetParent(fonts);
-    Mem_Sample->SetBounds(8, 160, 350, 56);
-    Mem_Sample->SetReadOnly(true);
-    Mem_Sample->SetText("AaBbЯя 0123");
-    LB_FontName->SetSampleMemo(Mem_Sample);
-    LB_FontStyle->SetSampleMemo(Mem_Sample);
-    LB_FontSize->SetSampleMemo(Mem_Sample);
+    const TFontPickers pickers = MakeFontPickers(this, fonts, 160, 110, 64, 2, 56, "AaBbЯя 0123");
+    Ed_FontName = pickers.NameEcho;
+    LB_FontName = pickers.Names;
+    Ed_FontStyle = pickers.StyleEcho;
+    LB_FontStyle = pickers.Styles;
+    Ed_FontSize = pickers.SizeEdit;
+    LB_FontSize = pickers.Sizes;
+    Mem_Sample = pickers.Sample;
 
     TGroupBox* rooms = ProgConfigGroup(this, numbering, Rect(8, 8, 356, 84), "Нумерация помещений на следующем этаже");
     RB_IncPomNo100 = ProgConfigRadio(this, rooms, 22, "Увеличь на &100");
