@@ -74,9 +74,13 @@ TEST(DataLabelDialog, CancelKeepsTheSetsAndOkKeepsBitsWithoutABox)
         EXPECT_EQ(dialog.CBGr_Grzejniki->ItemCount(), 6);
         EXPECT_EQ(dialog.CBGr_Przewody->GetCaption(), "Показать информацию ");
         DataLabelSteps<TF_DLabel>({[](TF_DLabel& d) {
-                                      TBitmap shot(d.ClientWidth(), d.ClientHeight());
-                                      d.PaintTo(shot);
-                                      shot.SaveToFile(ScreenshotPath("app-data-labels.png"));
+                                      for (int page = 3; page >= 0; --page) {
+                                          DataLabelShowTab(d, page);
+                                          TBitmap shot(d.ClientWidth(), d.ClientHeight());
+                                          d.PaintTo(shot);
+                                          shot.SaveToFile(ScreenshotPath("app-data-labels-" + std::to_string(page) +
+                                                                         ".png"));
+                                      }
                                       DataLabelToggle(d.CBGr_Armatura, 0);
                                       DataLabelShowTab(d, 2);
                                       DataLabelToggle(d.CBGr_Pomieszczenia, 4);
