@@ -182,3 +182,15 @@ TEST_F(RoomsFormTest, EscapeCancelsInTheTableAndClosesElsewhere)
     EXPECT_GE(width, 587);
     EXPECT_GE(height, 381);
 }
+
+TEST_F(RoomsFormTest, TheFormOpensAgainAtItsLastSize)
+{
+    RoomsRun(FProject, nullptr, {[](TFDPom& f) { f.SetBounds(f.GetLeft(), f.GetTop(), 700, 480); }});
+    int width = 0, height = 0;
+    RoomsRun(FProject, nullptr, {[&](TFDPom& f) {
+        width = f.GetWidth();
+        height = f.GetHeight();
+    }});
+    EXPECT_EQ(width, 700);
+    EXPECT_EQ(height, 480);
+}
