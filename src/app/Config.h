@@ -1,8 +1,10 @@
 #pragma once
-// The program's working parameters. Kept so far: what the drawing editor reads, the back-up
-// switch, and the layout section that project files carry.
+// The program's working parameters: the table font, the saving switches, what the main window
+// shows, the drawing editor's colours and switches, and the layout section that project files
+// also carry. Kept in the parameters file "Hv.GRP" of the program folder.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/gui/Graphics.h"
@@ -16,6 +18,11 @@ struct TConfigFont {
     uint8_t Style = fsBold;
     bool operator==(const TConfigFont&) const = default;
 };
+
+// A font in 35 bytes: the name as a length byte and 31 characters, the size (16-bit) and the
+// style byte. A size read as 0 or less becomes 10, others are kept within 4..72.
+void ConfigReadFont(TObjectStream16& s, TConfigFont& f);
+void ConfigWriteFont(TObjectStream16& s, const TConfigFont& f);
 
 // The page layout of result prints.
 struct TConfigPageLayout {
@@ -73,6 +80,9 @@ struct TConfigLayout {
 
 class TConfig {
 public:
+    TConfig();
+    // The font of the main window's tables and the result windows.
+    TConfigFont TableFont;
     // Selected, highlighted (under the pointer) and selected-and-highlighted objects.
     TColor SelectionColor = clGreen;
     TColor HighlightColor = clLime;
@@ -108,9 +118,22 @@ public:
     bool SaveBeforeCalculation = true;
     TConfigLayout Layout;
 
+    // Reads the parameters file. Any failure (no file, another signature, a short file) leaves
+    // every default in effect and keeps the file; with report the error is shown. True when read.
+    bool ReadFile(const std::string& fileName, bool report);
+    // Writes the parameters file through a temporary file that replaces it in one step; a
+    // read-only or unwritable target is reported and kept as it was. True when written.
+    bool WriteFile(const std::string& fileName);
+    // Makes the table font the program-wide one.
+    void ApplyTableFont() const;
+
 private:
     bool FConnectionHelp = true;
 };
 
 // The parameters in effect.
 TConfig& Config();
+
+// Set by the main window: lets the open drawing windows store their panes' view settings into
+// the layout before the parameters file is written.
+extern std::function<void(TConfigLayout&)> ConfigStorePanes;

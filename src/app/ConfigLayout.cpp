@@ -11,11 +11,16 @@ namespace {
 constexpr int ConfigFontNameLength = 31;
 constexpr int ConfigPrinterNameLimit = 1024;
 
+}  // namespace
+
 void ConfigReadFont(TObjectStream16& s, TConfigFont& f)
 {
     uint8_t name[ConfigFontNameLength + 1] = {};
     s.ReadBuffer(name, sizeof name);
-    f.Name = AnsiToUtf8(std::string_view(reinterpret_cast<const char*>(name + 1), std::min<int>(name[0], ConfigFontNameLength)));
+    std::string_view stored(reinterpret_cast<const char*>(name + 1), std::min<int>(name[0], ConfigFontNameLength));
+    // A length beyond the name reaches the zeros that fill the field.
+    stored = stored.substr(0, stored.find('\0'));
+    f.Name = AnsiToUtf8(stored);
     f.Size = ReadValue16<int16_t>(s);
     f.Style = ReadValue16<uint8_t>(s);
     if (f.Size <= 0) f.Size = 10;
@@ -32,6 +37,8 @@ void ConfigWriteFont(TObjectStream16& s, const TConfigFont& f)
     WriteValue16<int16_t>(s, f.Size);
     WriteValue16<uint8_t>(s, f.Style);
 }
+
+namespace {
 
 void ConfigReadPage(TObjectStream16& s, TConfigPageLayout& p)
 {

@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "app/Config.h"
+#include "app/Fgrzpodl.h"
+#include "app/Fpom.h"
 #include "calc/FCalcDlg.h"
 #include "catalog16/DKRur.h"
 #include "catalog16/DaneKat.h"
@@ -840,6 +842,16 @@ public:
     void RunCalculation(TComponent* owner, TDane& document) override
     {
         RunCalculationDialog(owner, document, Config().SaveBeforeCalculation);
+    }
+    bool EditRooms(TComponent* owner, TDane& document, TErrorItem16* error) override
+    {
+        return RunRoomsForm(owner, document, error);
+    }
+    // The commands that want no symbol back (the data menu, the error list) edit; a pick selects.
+    std::optional<std::string> EditFloorConstructions(TComponent* owner, TDane& document, bool readOnly,
+                                                      TErrorItem16* error, const std::string& symbol) override
+    {
+        return RunFloorConstructionsForm(owner, document, !readOnly, error, symbol);
     }
 };
 

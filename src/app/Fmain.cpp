@@ -5,6 +5,9 @@
 
 #include "app/Config.h"
 #include "app/DMAction.h"
+#include "app/DataCommands.h"
+#include "app/Fdlabel.h"
+#include "app/ParamCommands.h"
 #include "app/FAbout.h"
 #include "app/FileKindDialogs.h"
 #include "app/MainCommands.h"
@@ -165,6 +168,7 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
     Application->OnHint = [this](TObject*) { ShowStatusHint(); };
     SetDefaultProjectNames();
     UpdateCaption();
+    LoadStartUpParams(MainProgramFolder());
     ApplyConfig();
     Application->OnHelp = [this](uint16_t c, intptr_t d, bool& call) { return ShowHelp(c, d, call); };
     // An exception that reaches the message loop is dropped.
@@ -237,6 +241,11 @@ void TF_MainForm::BuildMenu()
           {"ViewZoomPrev", "Предыдущий масштаб", shortCut(VK_F6, 0), 311, false},
           {"ViewPan", "Перемещение рисунка", shortCut('1', ssCtrl), 312, false},
           {"ViewRepaint", "Подчистить рисунок", shortCut(VK_F5, 0), 308, true}}},
+        {"Dat", "&Данные", 400,
+         {{"DatOglne", "&Общие ...", shortCut('Y', ssCtrl), 401, false},
+          {"DatPom", "&Помещения", shortCut('P', ssCtrl), 402, false},
+          {"DataGrzPodlKat", "&Конструкция подпол. отоп. приборов ...", shortCut('K', ssCtrl), 407, false},
+          {"DatFormEtyk", "Формат этикеток элементов ...", scNone, 405, false}}},
         {"Res", "&Итоги", 600,
          {{"ResOglne", "Общие", scNone, 601, false},
           {"ResPom", "Помещения", scNone, 602, false},
@@ -264,6 +273,11 @@ void TF_MainForm::BuildMenu()
           {"ResFormat", "Форматирование таблиц ...", scNone, 611, false},
           {"ResWarstwy", "Формат слоев рисунка ...", scNone, 612, true},
           {"ResFormEtyk", "Формат этикеток элементов ...", scNone, 613, false}}},
+        {"Param", "П&араметры", 700,
+         {{"ParamParam", "Параметры ...", scNone, 701, false},
+          {"ParamOpen", "Открыть параметры ...", scNone, 702, false},
+          {"ParmSave", "Сохранить параметры", scNone, 703, false},
+          {"ParamSaveAs", "Сохранить параметры как ...", scNone, 704, false}}},
         {"Window", "&Окно", 900,
          {{"WindowTile", "Мозаика", scNone, 901, false},
           {"WindowCascade", "Каскад", scNone, 902, false},
@@ -329,6 +343,14 @@ void TF_MainForm::BuildMenu()
     bind("WindowTile", [] { TileChildWindows(); });
     bind("WindowCascade", [] { CascadeChildWindows(); });
     bind("WindowArrangeIcons", [] { ArrangeChildIcons(); });
+    bind("DatOglne", [this] { DatOglneCommand(*this); });
+    bind("DatPom", [this] { DatPomCommand(*this); });
+    bind("DataGrzPodlKat", [this] { DataGrzPodlKatCommand(*this); });
+    bind("DatFormEtyk", [this] { DatFormEtykCommand(*this); });
+    bind("ParamParam", [this] { ParamParamCommand(*this); });
+    bind("ParamOpen", [this] { ParamOpenCommand(*this); });
+    bind("ParmSave", [] { ParmSaveCommand(); });
+    bind("ParamSaveAs", [] { ParamSaveAsCommand(); });
     bind("WindowCloseAll", [this] { CloseAllChildren(); });
     bind("HelpAbout", [this] { ShowAboutBox(this); });
     bind("HelpIndex", [] {
@@ -544,13 +566,14 @@ void TF_MainForm::FormCloseQuery(bool& canClose)
     while (ProjectDocument && ProjectDocument->IsModified()) {
         const int answer = ShowMessageById(LoadStr(50004), msgCloseQuestion, mbsYesNoClose | mbiQuestion,
                                            {ExtractFileName(ProjectFileName)});
-        if (answer == mbrNo) return;
+        if (answer == mbrNo) break;
         if (answer != mbrYes) {
             canClose = false;
             return;
         }
         SaveProject();
     }
+    SaveParamsOnExit();
 }
 
 void TF_MainForm::Timer1Timer()

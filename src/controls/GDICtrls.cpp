@@ -341,3 +341,48 @@ void TFontLB::Click()
     if (i >= 0) Choose(Items->Get(i));
     TJwCustomListBox::Click();
 }
+
+TFontPickers MakeFontPickers(TComponent* Owner, TWinControl* Parent, int NameWidth, int StyleWidth, int SizeWidth,
+                             int SizeMaxLength, int SampleHeight, const std::string& SampleText)
+{
+    constexpr int gap = 8, echoTop = 8, listTop = 32, listHeight = 120;
+    const auto echo = [&](int left, int width) {
+        auto* e = new TEdit(Owner);
+        e->SetParent(Parent);
+        e->SetBounds(left, echoTop, width, 22);
+        e->SetReadOnly(true);
+        return e;
+    };
+    const int styleLeft = gap + NameWidth + gap, sizeLeft = styleLeft + StyleWidth + gap;
+    TFontPickers p{};
+    p.NameEcho = echo(gap, NameWidth);
+    p.Names = new TFontLB(Owner);
+    p.Names->SetParent(Parent);
+    p.Names->SetBounds(gap, listTop, NameWidth, listHeight);
+    p.Names->SetFontDevice(fdScreen);
+    p.Names->SetNameEdit(p.NameEcho);
+    p.StyleEcho = echo(styleLeft, StyleWidth);
+    p.Styles = new TFontStyleLB(Owner);
+    p.Styles->SetParent(Parent);
+    p.Styles->SetBounds(styleLeft, listTop, StyleWidth, listHeight);
+    p.Styles->SetStyleEdit(p.StyleEcho);
+    p.SizeEdit = new TFontSizeEd(Owner);
+    p.SizeEdit->SetParent(Parent);
+    p.SizeEdit->SetBounds(sizeLeft, echoTop, SizeWidth, 22);
+    p.SizeEdit->SetMaxLength(SizeMaxLength);
+    p.Sizes = new TFontSizeLB(Owner);
+    p.Sizes->SetParent(Parent);
+    p.Sizes->SetBounds(sizeLeft, listTop, SizeWidth, listHeight);
+    p.Sizes->SetMinSize(4);
+    p.Sizes->SetMaxSize(72);
+    p.Sizes->SetSizeEdit(p.SizeEdit);
+    p.Sample = new TMemo(Owner);
+    p.Sample->SetParent(Parent);
+    p.Sample->SetBounds(gap, listTop + listHeight + gap, sizeLeft + SizeWidth - gap, SampleHeight);
+    p.Sample->SetReadOnly(true);
+    p.Sample->SetText(SampleText);
+    p.Names->SetSampleMemo(p.Sample);
+    p.Styles->SetSampleMemo(p.Sample);
+    p.Sizes->SetSampleMemo(p.Sample);
+    return p;
+}

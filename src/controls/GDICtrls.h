@@ -119,3 +119,18 @@ private:
     TControl* FNameEdit = nullptr;
     TCustomMemo* FSampleMemo = nullptr;
 };
+
+// The font pickers of a page, linked to each other and to the sample: the name, style and size
+// lists side by side (8 pixels apart from the parent's left), each under its read-only echo field
+// (the size's is its edit), and the sample memo below them across the three.
+struct TFontPickers {
+    TEdit* NameEcho;
+    TFontLB* Names;
+    TEdit* StyleEcho;
+    TFontStyleLB* Styles;
+    TFontSizeEd* SizeEdit;
+    TFontSizeLB* Sizes;
+    TMemo* Sample;
+};
+TFontPickers MakeFontPickers(TComponent* Owner, TWinControl* Parent, int NameWidth, int StyleWidth, int SizeWidth,
+                             int SizeMaxLength, int SampleHeight, const std::string& SampleText);

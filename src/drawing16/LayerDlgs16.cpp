@@ -182,41 +182,14 @@ TFLayerEdit::TFLayerEdit(TComponent* AOwner) : TNoHelpForm(AOwner)
         LayerDlgHintKeys(cb);
     }
 
-    Ed_FontName = new TEdit(this);
-    Ed_FontName->SetParent(fonts);
-    Ed_FontName->SetBounds(8, 8, 150, 22);
-    Ed_FontName->SetReadOnly(true);
-    LB_FontName = new TFontLB(this);
-    LB_FontName->SetParent(fonts);
-    LB_FontName->SetBounds(8, 32, 150, 120);
-    LB_FontName->SetFontDevice(fdScreen);
-    LB_FontName->SetNameEdit(Ed_FontName);
-    Ed_FontStyle = new TEdit(this);
-    Ed_FontStyle->SetParent(fonts);
-    Ed_FontStyle->SetBounds(166, 8, 100, 22);
-    Ed_FontStyle->SetReadOnly(true);
-    LB_FontStyle = new TFontStyleLB(this);
-    LB_FontStyle->SetParent(fonts);
-    LB_FontStyle->SetBounds(166, 32, 100, 120);
-    LB_FontStyle->SetStyleEdit(Ed_FontStyle);
-    Ed_FontSize = new TFontSizeEd(this);
-    Ed_FontSize->SetParent(fonts);
-    Ed_FontSize->SetBounds(274, 8, 66, 22);
-    Ed_FontSize->SetMaxLength(3);
-    LB_FontSize = new TFontSizeLB(this);
-    LB_FontSize->SetParent(fonts);
-    LB_FontSize->SetBounds(274, 32, 66, 120);
-    LB_FontSize->SetMinSize(4);
-    LB_FontSize->SetMaxSize(72);
-    LB_FontSize->SetSizeEdit(Ed_FontSize);
-    Mem_Sample = new TMemo(this);
-    Mem_Sample->SetParent(fonts);
-    Mem_Sample->SetBounds(8, 160, 332, 50);
-    Mem_Sample->SetReadOnly(true);
-    Mem_Sample->SetText("AaBbЯя");
-    LB_FontName->SetSampleMemo(Mem_Sample);
-    LB_FontStyle->SetSampleMemo(Mem_Sample);
-    LB_FontSize->SetSampleMemo(Mem_Sample);
+    const TFontPickers pickers = MakeFontPickers(this, fonts, 150, 100, 66, 3, 50, "AaBbЯя");
+    Ed_FontName = pickers.NameEcho;
+    LB_FontName = pickers.Names;
+    Ed_FontStyle = pickers.StyleEcho;
+    LB_FontStyle = pickers.Styles;
+    Ed_FontSize = pickers.SizeEdit;
+    LB_FontSize = pickers.Sizes;
+    Mem_Sample = pickers.Sample;
     for (TWinControl* c : std::initializer_list<TWinControl*>{LB_FontName, LB_FontStyle, LB_FontSize, Ed_FontSize})
         LayerDlgHintKeys(c);
 

@@ -17,44 +17,46 @@
 
 namespace {
 
-struct TLabelPage {
-    const char* Tab;
-    const char* Group;
-    std::vector<std::string> Items;
-    int Mask;
-    const char* Layer;
-};
+constexpr const char* ResultLabelGroupCaption = "Отображаемая информация";
+constexpr const char* ResultLabelGroupHint =
+    "|Выдели поля, соотвествующие тем элементам, которые должны находиться на этикетке.";
 
-const TLabelPage kPages[4] = {
-    {"&Арматура", "CBGr_Armatura",
-     {"Символ арматуры", "Диаметр арматуры", "Предварительная настройка", "Расход воды через арматуру"},
-     ArmResultLabelMask, "Etykiety armatury"},
-    {"&Отопит. приборы", "CBGr_Grzejniki",
-     {"Каталожный символ отопительного прибора", "Длина или количество элементов", "Расчетная тепловая мощность"},
-     RadiatorResultLabelMask, "Etykiety grzejników"},
-    {"&Помещения", "CBGr_Pomieszczenia",
-     {"Символ помещения", "Описание помещения", "Расчетная температура tвн", "Расчетные теплопотери",
-      "Теплопоступления"},
-     PomResultLabelMask, "Etykiety pomieszczeń"},
-    {"&Трубопроводы", "CBGr_Przewody",
-     {"Номер участка", "Диаметр участка", "Тип трубопровода", "Тепловая нагрузка участка",
-      "Расход воды через участок"},
-     PipeResultLabelMask, "Etykiety przewodów"},
+const TLabelFormatKind ResultLabelKind = {
+    "F_WLabel",
+    "Итоги - Формат этикеток на схеме",
+    60304,
+    "|Правка слоя этикетки, связанной с активной форматируемой этикеткой.",
+    {{{"&Арматура", "CBGr_Armatura", ResultLabelGroupCaption, ResultLabelGroupHint,
+       {"Символ арматуры", "Диаметр арматуры", "Предварительная настройка", "Расход воды через арматуру"},
+       ArmResultLabelMask, "Etykiety armatury"},
+      {"&Отопит. приборы", "CBGr_Grzejniki", ResultLabelGroupCaption, ResultLabelGroupHint,
+       {"Каталожный символ отопительного прибора", "Длина или количество элементов", "Расчетная тепловая мощность"},
+       RadiatorResultLabelMask, "Etykiety grzejników"},
+      {"&Помещения", "CBGr_Pomieszczenia", ResultLabelGroupCaption, ResultLabelGroupHint,
+       {"Символ помещения", "Описание помещения", "Расчетная температура tвн", "Расчетные теплопотери",
+        "Теплопоступления"},
+       PomResultLabelMask, "Etykiety pomieszczeń"},
+      {"&Трубопроводы", "CBGr_Przewody", ResultLabelGroupCaption, ResultLabelGroupHint,
+       {"Номер участка", "Диаметр участка", "Тип трубопровода", "Тепловая нагрузка участка",
+        "Расход воды через участок"},
+       PipeResultLabelMask, "Etykiety przewodów"}}},
 };
 
 constexpr int kWidth = 420, kPageTop = 32, kPageHeight = 150;
 
 } // namespace
 
-TF_WLabel::TF_WLabel(TComponent* AOwner, TDane& Project, THvVectPicture* ResultsPicture)
-    : TForm(AOwner), FProject(Project), FPicture(ResultsPicture)
+TLabelFormatForm::TLabelFormatForm(TComponent* AOwner, TDane& Project, THvVectPicture* Picture,
+                                   const TLabelFormatKind& Kind)
+    : TForm(AOwner), FProject(Project), FPicture(Picture), FKind(Kind)
 {
-    SetName("F_WLabel");
-    SetCaption("Итоги - Формат этикеток на схеме");
-    HelpContext = 60304;
+    SetName(Kind.Name);
+    SetCaption(Kind.Caption);
+    HelpContext = Kind.HelpContext;
     SetBorderStyle(bsDialog);
     SetBorderIcons(biSystemMenu);
     SetPosition(poScreenCenter);
+    SetShowHint(true);
 
     TabSet = new TTabControl(this);
     TabSet->SetName("TabSet");
@@ -66,14 +68,14 @@ TF_WLabel::TF_WLabel(TComponent* AOwner, TDane& Project, THvVectPicture* Results
     Notebook->SetBounds(12, kPageTop + 4, kWidth - 24, kPageHeight);
     TCheckBoxGroup16** groups[4] = {&CBGr_Armatura, &CBGr_Grzejniki, &CBGr_Pomieszczenia, &CBGr_Przewody};
     for (int i = 0; i < 4; ++i) {
-        const TLabelPage& p = kPages[i];
+        const TLabelFormatPage& p = Kind.Pages[static_cast<size_t>(i)];
         TabSet->GetTabs()->Add(p.Tab);
         TPage* page = Notebook->AddPage(p.Tab);
         auto* g = new TCheckBoxGroup16(this);
         g->SetName(p.Group);
         g->SetParent(page);
-        g->SetCaption("Отображаемая информация");
-        g->Hint = "|Выдели поля, соотвествующие тем элементам, которые должны находиться на этикетке.";
+        g->SetCaption(p.GroupCaption);
+        g->Hint = p.GroupHint;
         TStringList items;
         for (const std::string& s : p.Items) items.Add(s);
         g->SetItems(items);
@@ -93,7 +95,7 @@ TF_WLabel::TF_WLabel(TComponent* AOwner, TDane& Project, THvVectPicture* Results
         return b;
     };
     BitBtn1 = static_cast<TBitBtn*>(button(new TBitBtn(this), "BitBtn1", "Правка слоя этикетки", 8, 150, mrNone));
-    BitBtn1->Hint = "|Правка слоя этикетки, связанной с активной форматируемой этикеткой.";
+    BitBtn1->Hint = Kind.LayerButtonHint;
     BitBtn1->OnClick = [this](TObject*) { BitBtn1Click(); };
     Btn_Ok = button(new TButton(this), "Btn_Ok", "Ok", kWidth - 3 * 84, 80, mrOk);
     Btn_Ok->SetDefault(true);
@@ -105,29 +107,36 @@ TF_WLabel::TF_WLabel(TComponent* AOwner, TDane& Project, THvVectPicture* Results
     FormCreate();
 }
 
-std::array<TCheckBoxGroup16*, 4> TF_WLabel::Groups() const
+TF_WLabel::TF_WLabel(TComponent* AOwner, TDane& Project, THvVectPicture* ResultsPicture)
+    : TLabelFormatForm(AOwner, Project, ResultsPicture, ResultLabelKind)
+{
+}
+
+std::array<TCheckBoxGroup16*, 4> TLabelFormatForm::Groups() const
 {
     return {CBGr_Armatura, CBGr_Grzejniki, CBGr_Pomieszczenia, CBGr_Przewody};
 }
 
-void TF_WLabel::FormCreate()
+void TLabelFormatForm::FormCreate()
 {
     const auto groups = Groups();
-    for (int i = 0; i < 4; ++i)
-        groups[static_cast<size_t>(i)]->SetValue(static_cast<uint32_t>(FProject.LabelMasks[static_cast<size_t>(kPages[i].Mask)]));
+    for (size_t i = 0; i < groups.size(); ++i)
+        groups[i]->SetValue(static_cast<uint32_t>(FProject.LabelMasks[static_cast<size_t>(FKind.Pages[i].Mask)]));
 }
 
-void TF_WLabel::Btn_OkClick()
+void TLabelFormatForm::Btn_OkClick()
 {
     const auto groups = Groups();
-    for (int i = 0; i < 4; ++i)
-        FProject.LabelMasks[static_cast<size_t>(kPages[i].Mask)] = static_cast<int32_t>(groups[static_cast<size_t>(i)]->GetValue());
+    for (size_t i = 0; i < groups.size(); ++i)
+        FProject.LabelMasks[static_cast<size_t>(FKind.Pages[i].Mask)] = static_cast<int32_t>(groups[i]->GetValue());
 }
 
-void TF_WLabel::BitBtn1Click()
+void TLabelFormatForm::BitBtn1Click()
 {
     if (!LayerEditor) LayerEditor = new TLayerEditor16(this);
     const int page = Notebook->GetPageIndex();
-    LayerEditor->Layer = page >= 0 && page < 4 && FPicture ? FPicture->TypedLayer(kPages[page].Layer) : nullptr;
+    LayerEditor->Layer = page >= 0 && page < 4 && FPicture
+                             ? FPicture->TypedLayer(FKind.Pages[static_cast<size_t>(page)].Layer)
+                             : nullptr;
     LayerEditor->Execute();
 }

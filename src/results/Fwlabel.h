@@ -1,9 +1,11 @@
 #pragma once
-// The dialog that chooses what the labels of the results drawings show for fittings, radiators,
-// rooms and pipes (the project's four result-label bit sets), and edits the label layer of the
-// kind on show.
+// The dialogs that choose what the labels of the drawings show for fittings, radiators, rooms and
+// pipes (four of the project's label bit sets), and edit the label layer of the kind on show: one
+// build for the data drawings and the results drawings.
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "platform/gui/Forms.h"
 
@@ -16,10 +18,31 @@ class TLayerEditor16;
 class TNotebook;
 class TTabControl;
 
-class TF_WLabel : public TForm {
+// One page: its tab, its group with the items (bit 0 first), the project's bit set it edits and
+// the label layer of its kind.
+struct TLabelFormatPage {
+    const char* Tab;
+    const char* Group;
+    const char* GroupCaption;
+    const char* GroupHint;
+    std::vector<std::string> Items;
+    int Mask;
+    const char* Layer;
+};
+
+// What tells the dialogs of the data and of the results apart.
+struct TLabelFormatKind {
+    const char* Name;
+    const char* Caption;
+    int HelpContext;
+    const char* LayerButtonHint;
+    std::array<TLabelFormatPage, 4> Pages;
+};
+
+class TLabelFormatForm : public TForm {
 public:
-    // The results picture gives the label layers; nil when no results are loaded.
-    TF_WLabel(TComponent* AOwner, TDane& Project, THvVectPicture* ResultsPicture);
+    // The picture gives the label layers; nil when there is none.
+    TLabelFormatForm(TComponent* AOwner, TDane& Project, THvVectPicture* Picture, const TLabelFormatKind& Kind);
 
     TTabControl* TabSet = nullptr;
     TNotebook* Notebook = nullptr;
@@ -43,4 +66,13 @@ private:
 
     TDane& FProject;
     THvVectPicture* FPicture;
+    const TLabelFormatKind& FKind;
+};
+
+// The results drawings' dialog: the project's result-label bit sets and the results picture's
+// label layers.
+class TF_WLabel : public TLabelFormatForm {
+public:
+    // The results picture gives the label layers; nil when no results are loaded.
+    TF_WLabel(TComponent* AOwner, TDane& Project, THvVectPicture* ResultsPicture);
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/FDogol.h"
+#include "app/FormSteps.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztData.h"
 #include "catalog16/FKatalog16.h"
@@ -38,21 +39,9 @@ using TGeneralStep = std::function<void(TFDatOgolne&)>;
 // after the last step is cancelled (stepsRun then counts one more).
 bool GeneralDataRun(TDOgol& data, TErrorItem16* error, const std::vector<TGeneralStep>& steps, int* stepsRun = nullptr)
 {
-    size_t next = 0;
-    TTimer timer(nullptr);
-    timer.SetInterval(10);
-    timer.OnTimer = [&](TObject*) {
-        auto* form = dynamic_cast<TFDatOgolne*>(Screen->ActiveForm());
-        if (!form) return;
-        if (next < steps.size()) {
-            steps[next++](*form);
-        } else if (next == steps.size()) {
-            ++next;
-            form->Btn_Cancel->Click();
-        }
-    };
-    const bool changed = data.Edit(nullptr, error);
-    if (stepsRun) *stepsRun = static_cast<int>(next);
+    bool changed = false;
+    RunFormSteps<TFDatOgolne>(steps, [](TFDatOgolne& form) { form.Btn_Cancel->Click(); },
+                              [&] { changed = data.Edit(nullptr, error); }, stepsRun);
     return changed;
 }
 

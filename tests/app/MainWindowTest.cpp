@@ -7,6 +7,7 @@
 #include "app/Config.h"
 #include "app/DMPopupMenus.h"
 #include "app/Fmain.h"
+#include "app/ParamCommands.h"
 #include "common/TestUtil.h"
 #include "controls/Edit.h"
 #include "drawing16/DrawWnd.h"
@@ -338,6 +339,66 @@ TEST(MainWindow, RightClickMenusOfEditsAndTables)
     EXPECT_EQ(shown.front(), "Отменить (off)");
     EXPECT_NE(std::find(shown.begin(), shown.end(), "Вставить строку (off)"), shown.end());
     SetPopupMenuHandler(nullptr);
+}
+
+TEST(MainWindow, ParametersAreReadAtStartAndWrittenOnClose)
+{
+    const std::string params = IncludeTrailingPathDelimiter(TempPath("program")) + "Hv.GRP";
+    ForceDirectories(TempPath("program"));
+    {
+        TConfig stored;
+        stored.ShowToolBar = false;
+        stored.AutoSaveInterval = 7;
+        ASSERT_TRUE(stored.WriteFile(params));
+    }
+    const std::string project = WriteProject("params.grd");
+    {
+        TMainWindow w({project});
+        EXPECT_FALSE(Config().ShowToolBar);
+        EXPECT_EQ(Config().AutoSaveInterval, 7);
+        EXPECT_FALSE(w.form->P_ToolB_Program->GetVisible());
+        // "Открыть параметры ...": another file's parameters take over and become the file in
+        // use; one that cannot be read gives the defaults, says so, and stays on disk.
+        const std::string other = TempPath("other.grp");
+        TConfig stored;
+        stored.AutoSaveInterval = 11;
+        ASSERT_TRUE(stored.WriteFile(other));
+        const std::string bad = TempPath("bad.grp");
+        WriteFileAtomic(bad, "not parameters");
+        std::string offered;
+        std::string chosen = other;
+        SetFileDialogRunner([&](TOpenDialog& d) {
+            offered = d.FileName;
+            d.FileName = chosen;
+            return true;
+        });
+        w.form->MenuItem("ParamOpen")->Click();
+        EXPECT_EQ(ExtractFileName(offered), "Hv.GRP");
+        EXPECT_EQ(Config().AutoSaveInterval, 11);
+        EXPECT_TRUE(w.form->P_ToolB_Program->GetVisible());
+        chosen = bad;
+        const size_t logStart = SilentLogText().size();
+        w.form->MenuItem("ParamOpen")->Click();
+        EXPECT_EQ(Config().AutoSaveInterval, 15);
+        EXPECT_NE(SilentLogText().find("Считывание параметров работы программы", logStart), std::string::npos);
+        EXPECT_EQ(ReadAll(bad), "not parameters");
+        // "Сохранить параметры" writes the file in use.
+        Config().AutoSaveInterval = 12;
+        w.form->MenuItem("ParmSave")->Click();
+        EXPECT_EQ(ReadAll(bad).size(), 466u);
+        // "Сохранить параметры как ..." names the file in use; the close query writes it again.
+        chosen = params;
+        w.form->MenuItem("ParamSaveAs")->Click();
+        SetFileDialogRunner(nullptr);
+        EXPECT_EQ(ParamsFileName, params);
+        Config().AutoSaveInterval = 9;
+        EXPECT_TRUE(w.form->CloseQuery());
+    }
+    // The interval byte follows the name (32), size, style and six switches.
+    const std::string bytes = ReadAll(params);
+    ASSERT_EQ(bytes.size(), 466u);
+    EXPECT_EQ(bytes[12 + 35 + 6], 9);
+    DeleteFile(params);
 }
 
 TEST(MainWindow, ChildrenMessagesHintsAndHelp)

@@ -1,0 +1,44 @@
+#include "app/ParamCommands.h"
+
+#include "app/Config.h"
+#include "app/FProgConfig.h"
+#include "app/FileKindDialogs.h"
+#include "app/Fmain.h"
+#include "platform/rtl/Files.h"
+
+std::string ParamsFileName;
+
+void LoadStartUpParams(const std::string& programFolder)
+{
+    ParamsFileName = IncludeTrailingPathDelimiter(programFolder) + "Hv.GRP";
+    Config().ReadFile(ParamsFileName, false);
+}
+
+void SaveParamsOnExit()
+{
+    if (Config().SaveParamsOnExit && !ParamsFileName.empty()) Config().WriteFile(ParamsFileName);
+}
+
+void ParamParamCommand(TF_MainForm& form)
+{
+    if (EditProgConfig(Config(), &form)) form.ApplyConfig();
+}
+
+void ParamOpenCommand(TF_MainForm& form)
+{
+    std::string name = ParamsFileName;
+    if (!OpenParamsFileDialog(name)) return;
+    ParamsFileName = name;
+    Config().ReadFile(ParamsFileName, true);
+    form.ApplyConfig();
+}
+
+void ParmSaveCommand() { Config().WriteFile(ParamsFileName); }
+
+void ParamSaveAsCommand()
+{
+    std::string name = ParamsFileName;
+    if (!SaveParamsFileDialog(name)) return;
+    ParamsFileName = name;
+    Config().WriteFile(ParamsFileName);
+}
