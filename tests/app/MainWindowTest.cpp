@@ -222,6 +222,15 @@ TEST(MainWindow, FileCommandsThroughMenuShortcuts)
     EXPECT_TRUE(ProjectDocument->Modified);
 }
 
+// The data drawings window opens with the project; tests of the main window's own controls close
+// it first.
+void CloseDrawingWindows(TMainWindow& w)
+{
+    for (const int tag : {1001, 1002})
+        if (TCustomForm* child = w.form->FindChild(tag)) child->Close();
+    EXPECT_TRUE(WaitFor([&] { return !w.form->FindChild(1001) && !w.form->FindChild(1002); }, 2000));
+}
+
 // A control that notes the commands it receives.
 class TCommandProbe : public TCustomControl {
 public:
@@ -237,13 +246,17 @@ public:
 TEST(MainWindow, MenuKeysSendTheirCommandsToTheFocusedControl)
 {
     TMainWindow w({});
+    CloseDrawingWindows(w);
     auto* probe = new TCommandProbe(w.form.get());
     probe->SetParent(w.form.get());
     probe->SetBounds(10, 80, 100, 100);
     probe->SetTabStop(true);
-    probe->SetFocus();
-    Pause(10);
-    ASSERT_EQ(Screen->ActiveControl(), probe);
+    // The main window is the active one again once the drawings window went.
+    w.form->SetFocus();
+    ASSERT_TRUE(WaitFor([&] {
+        probe->SetFocus();
+        return Screen->ActiveControl() == probe;
+    }, 2000));
     const struct {
         uint16_t key;
         TShiftState shift;
@@ -269,6 +282,7 @@ TEST(MainWindow, MenuKeysSendTheirCommandsToTheFocusedControl)
 TEST(MainWindow, MetafileExportWithoutWindowsOrResultsWritesTheInstallationPicture)
 {
     TMainWindow w({WriteProject("drawing.grd")});
+    CloseDrawingWindows(w);
     ASSERT_EQ(ActiveDrawWnd16, nullptr);
     const std::string target = TempPath("drawing-export.wmf");
     const std::string before = SilentLogText();
