@@ -13,6 +13,9 @@ int main(int argc, char** argv)
 {
     (void)argc;
     (void)argv;
+    // A silent run logs what start-up reports (catalogs that do not load ...) instead of waiting
+    // for a click on a message box.
+    ApplySilentSwitch(CommandLineArguments());
     InitProgramUnits();
     if (!InitEdition(true)) {
         DoneProgramUnits();
