@@ -221,3 +221,5 @@ void DrawBlockItemCell(TControl*, TCanvas& Canvas, TCatItem* Item, bool, uint32_
     const TRect caption{Rect.Left, Rect.Top, Rect.Right, Rect.Top + line};
     Canvas.TextRect(caption, caption.Left + 2, caption.Top, Item->GetCaption());
 }
+
+TLayer* TDM_Graph::ShowLayersDialog(TVectPicture*, const std::string&, int32_t) { return nullptr; }

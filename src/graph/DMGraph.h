@@ -14,6 +14,8 @@ class TCustomCat;
 class TControl;
 class TCustomJwField;
 class TJwDBRecord;
+class TLayer;
+class TVectPicture;
 
 class TDM_Graph : public TComponent {
 public:
@@ -32,6 +34,12 @@ public:
     void SaveSettings();
     // The snap step follows connection support and the automatic connection distance.
     void ConnectionSupportChanged();
+    // The layers dialog of a picture: the layer chosen, nil when none. The dialog comes with the
+    // layers forms; until then nothing is chosen.
+    TLayer* ShowLayersDialog(TVectPicture* Picture, const std::string& LayerName, int32_t Mode);
+    // The command tool remembered for the next command; 255 none.
+    uint8_t CommandTool = 255;
+    void ResetCommandTool() { CommandTool = 255; }
 
 private:
     void CreateGlobalDrawConfigRecord();

@@ -212,6 +212,17 @@ TLayer::TLayer(TObjectStream& S) : TCustomLayer(S)
     AdoptLoaded();
 }
 
+TLayer::TLayer(TObjectStream& S, TLoadVersioned) : TCustomLayer(S)
+{
+    if (!GetStoreGraphObjects())
+        FObjects = EmptyUnsortedList();
+    else if (GetNeedStoreForRes())
+        FObjects = std::make_unique<TCustomSortedCollection>(S, TLoadVersioned{});
+    else
+        FObjects = std::make_unique<TCustomSortedCollection>(S);
+    AdoptLoaded();
+}
+
 TLayer::TLayer(TObjectStream& S, TLoad16)
 {
     FStoredName = S.ReadShortStr();
@@ -288,6 +299,8 @@ void TLayer::GetCopy(TStreamableObject*& Target) const
     t->FObjects->Duplicates = 1;
     t->FPicture = nullptr;
 }
+
+void TLayer::AllowDuplicates() { FObjects->Duplicates = 1; }
 
 bool TLayer::IsEmpty() const { return FObjects->Count() == 0; }
 
