@@ -9,6 +9,7 @@
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
+#include "model/Dzialka.h"
 #include "model/HvVectPicture.h"
 #include "model/Zmiesz.h"
 

@@ -13,6 +13,7 @@
 #include "graph/EngineDrawing.h"
 #include "graph/GraphObject.h"
 #include "graph/Units.h"
+#include "graph/VectPicture.h"
 #include "printing/DXFDWGCanvas.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
@@ -266,6 +267,8 @@ void TLayer::AdoptLoaded()
 
 TLayer::~TLayer()
 {
+    // A layer freed while on a picture leaves it first.
+    if (FPicture) FPicture->RemoveLayer(this);
     while (FObjects->Count() > 0) {
         TGraphObject* o = Object(0);
         delete o;

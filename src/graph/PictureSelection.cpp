@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "foundation/NumUtils.h"
+#include "graph/DMGraph.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
@@ -115,9 +116,10 @@ void TVectPicture::DeselectObject(TGraphObject* Object)
     if (FSelection.empty()) ClearSelectors();
 }
 
-void TVectPicture::ClearSelection(TGraphObject* Except, bool)
+void TVectPicture::ClearSelection(TGraphObject* Except, bool ClearTables)
 {
     ClearSelectors();
+    if (!Except && ClearTables && DM_Graph) DM_Graph->ClearListedItems();
     TFlag changing(SelectionChanging);
     const bool excepted = Except && IsSelected(Except);
     if (excepted) RemoveFromSelection(Except);

@@ -96,6 +96,8 @@ public:
     bool IsKind3() const { return Kind == 3; }
     bool IsKind1Or4() const { return Kind == 1 || Kind == 4; }
     bool IsKind4() const { return Kind == 4; }
+    // The bitmap of the picture's kind in the drawing module's kinds (nil beyond them).
+    TBitmap* GetPictureTypeBitmap() const;
     bool CanEditAsPicture() const { return !FForResults && (Kind < 2 || Kind == 4); }
     bool IsForResults() const { return FForResults; }
     bool SystemPicture = false;

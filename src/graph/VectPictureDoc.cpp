@@ -5,6 +5,8 @@
 #include "foundation/TextToValue.h"
 #include "foundation/ObjStream.h"
 
+#include "datafw/LookUp.h"
+#include "graph/DMGraph.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
@@ -95,6 +97,8 @@ void TVectPicture::DestroyContents()
     FChangeList.clear();
     FDrawingLayer = FDefaultLayer = FCommandLayer = nullptr;
     // Objects first leave what they belong to: connectors, then the layers, then the groups.
+    for (TLayer* fixed : {FConnectors.get(), FGroups.get(), FSelectors.get()})
+        if (fixed) fixed->SetPicture(nullptr);
     FConnectors.reset();
     std::vector<TLayer*> layers;
     layers.swap(FLayers);
@@ -215,6 +219,12 @@ void TVectPicture::SetDisplayMode(uint8_t Mode)
         throw;
     }
     EndUpdate();
+}
+
+TBitmap* TVectPicture::GetPictureTypeBitmap() const
+{
+    if (!DM_Graph || !DM_Graph->LUp_PictureType || Kind >= DM_Graph->LUp_PictureType->Count()) return nullptr;
+    return DM_Graph->LUp_PictureType->GetItem(Kind)->GetGlyph();
 }
 
 // --- windows ---

@@ -20,6 +20,8 @@
 #include "graph/Selector.h"
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
+#include "datafw/LookUp.h"
+#include "graph/DMGraph.h"
 #include "graph/EngineDrawing.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/VectorSettings.h"
@@ -32,6 +34,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/StrTables.h"
 #include "printing/VectPicturesPlotData.h"
+#include "tables/TabData.h"
 
 namespace {
 
@@ -565,8 +568,8 @@ TEST(PictureLayers, RemovingLayers)
     TLayer* a = UserLayer("a");
     p.AddLayer(a);
     p.SetCurLayer(a);
-    p.RemoveLayer(a);
-    delete a;
+    delete a;  // a layer freed leaves its picture
+    EXPECT_EQ(p.LayerCount(), 1);
     EXPECT_EQ(p.GetCurLayer(), p.GetLayer(0));
     TLayer* zero = p.GetLayer(0);
     p.RemoveLayer(zero);
@@ -949,4 +952,35 @@ TEST(LinesAndRectangles, PaintedWithGripsAtTwoScales)
     }
     EXPECT_NE(dc.GetPixel(60 + 120, 60), clWhite);  // the filled rectangle's grip-free edge
     bmp.SaveToFile(ScreenshotPath("picture-lines-rectangles-grips.png"));
+}
+
+// ---------------------------------------------------------------- drawing data module
+
+TEST(PictureDataModule, KindsListsAndFoundObject)
+{
+    ASSERT_NE(DM_Graph, nullptr);
+    ASSERT_EQ(DM_Graph->LUp_PictureType->Count(), 2);
+    EXPECT_EQ(DM_Graph->LUp_PictureType->GetItem(1)->Caption, LoadStr(950103));
+    TVectPicture p;
+    p.Kind = 3;
+    EXPECT_EQ(p.GetPictureTypeBitmap(), nullptr);  // beyond the listed kinds
+
+    // Clearing the selection (no object excepted) empties the listed objects and tells their tables.
+    auto* line = Put(p.GetLayer(0), new TLineObject(0, 0, 9, 9));
+    DM_Graph->ListedGraphItems.push_back(line);
+    DM_Graph->ListedTextItems.push_back(line);
+    p.ClearSelection(line, true);
+    EXPECT_EQ(DM_Graph->ListedGraphItems.size(), 1u);
+    p.ClearSelection(nullptr, true);
+    EXPECT_TRUE(DM_Graph->ListedGraphItems.empty());
+    EXPECT_TRUE(DM_Graph->ListedTextItems.empty());
+    int32_t rows = -1;
+    DM_Graph->TD_GraphItems->OnGetCount(nullptr, rows);
+    EXPECT_EQ(rows, 0);
+
+    DM_Graph->SyncObject(line, true);
+    EXPECT_EQ(p.GetFoundObject(), line);
+    EXPECT_EQ(line->GetDrawMode(), dmFound);
+    delete line;
+    EXPECT_EQ(p.GetFoundObject(), nullptr);
 }
