@@ -51,6 +51,12 @@ enum : uint8_t { dmNormal = 1, dmErased = 2, dmSelected = 4, dmFound = 8, dmFoun
 
 // Raises EGraphError "Index out of range" (a point index an object does not have).
 [[noreturn]] void IndexOutOfRange();
+// A coordinate plus an extent for hit tests and painting, kept within the integer range.
+inline int32_t FarEnd(int32_t A, int64_t D)
+{
+    const int64_t v = A + D;
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+}
 
 // The kind code as kinds are compared: codes of 130 and more count 70 less.
 int32_t KindFilterCode(int32_t Kind);

@@ -84,8 +84,8 @@ void TGroupObject::RecalcBounds()
     }
     X = region.MinX;
     Y = region.MinY;
-    Width = region.MaxX - region.MinX;
-    Height = region.MaxY - region.MinY;
+    Width = FarEnd(0, int64_t(region.MaxX) - region.MinX);
+    Height = FarEnd(0, int64_t(region.MaxY) - region.MinY);
 }
 
 void TGroupObject::Highlight()
@@ -143,19 +143,19 @@ void TGroupObject::MirrorY(int32_t A)
 bool TGroupObject::IsInsideRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
 {
     const int32_t l = std::min(X1, X2), r = std::max(X1, X2), t = std::min(Y1, Y2), b = std::max(Y1, Y2);
-    return PointInRect(X, Y, l, t, r, b) && PointInRect(X + Width, Y + Height, l, t, r, b);
+    return PointInRect(X, Y, l, t, r, b) && PointInRect(FarEnd(X, Width), FarEnd(Y, Height), l, t, r, b);
 }
 
 bool TGroupObject::IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels)
 {
     const int32_t l = std::min(X1, X2), r = std::max(X1, X2), t = std::min(Y1, Y2), b = std::max(Y1, Y2);
-    if (!RectMeetsRect(X, Y, X + Width, Y + Height, l, t, r, b)) return false;
+    if (!RectMeetsRect(X, Y, FarEnd(X, Width), FarEnd(Y, Height), l, t, r, b)) return false;
     if (FMembers.empty()) return true;
     for (TGraphObject* m : FMembers)
         if (m->IntersectsRect(X1, Y1, X2, Y2, WithLabels)) return true;
     return false;
 }
 
-void TGroupObject::AddBounds(TUpdateRegion& Region) { Region.AddRect(X, Y, X + Width, Y + Height, 0); }
+void TGroupObject::AddBounds(TUpdateRegion& Region) { Region.AddRect(X, Y, FarEnd(X, Width), FarEnd(Y, Height), 0); }
 
 std::unique_ptr<TGraphObject> TGroupObject::NewOfClass(int32_t, int32_t) const { return std::make_unique<TGroupObject>(); }

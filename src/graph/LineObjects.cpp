@@ -182,7 +182,7 @@ void TLineObject::AddBounds(TUpdateRegion& Region)
     if (DY == 0 && Region.MinY == Region.MaxY) ++Region.MaxY;
 }
 
-void TLineObject::Draw(TCanvas& DC, double) { DrawLine(DC, X, Y, X + DX, Y + DY); }
+void TLineObject::Draw(TCanvas& DC, double) { DrawLine(DC, X, Y, FarEnd(X, DX), FarEnd(Y, DY)); }
 
 void TLineObject::ExportToCanvas(TDXFDWGCanvas& Canvas) { Canvas.LineByVector(X, Y, DX, DY); }
 
@@ -276,20 +276,20 @@ void TLineObject::Deselect()
 int32_t TLineObject::DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels)
 {
     const int32_t base = TGraphObject::DistanceTo(PX, PY, Option, WithLabels);
-    return MinIntNotEmpty(base, PointSegmentDistance(PX, PY, X, Y, X + DX, Y + DY));
+    return MinIntNotEmpty(base, PointSegmentDistance(PX, PY, X, Y, FarEnd(X, DX), FarEnd(Y, DY)));
 }
 
 bool TLineObject::IsInsideRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2)
 {
     const int32_t l = std::min(X1, X2), r = std::max(X1, X2), t = std::min(Y1, Y2), b = std::max(Y1, Y2);
-    return TGraphObject::IsInsideRect(X1, Y1, X2, Y2) && (PointInRect(X, Y, l, t, r, b) && PointInRect(X + DX, Y + DY, l, t, r, b));
+    return TGraphObject::IsInsideRect(X1, Y1, X2, Y2) && (PointInRect(X, Y, l, t, r, b) && PointInRect(FarEnd(X, DX), FarEnd(Y, DY), l, t, r, b));
 }
 
 bool TLineObject::IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels)
 {
     if (TGraphObject::IntersectsRect(X1, Y1, X2, Y2, WithLabels)) return true;
     const int32_t l = std::min(X1, X2), r = std::max(X1, X2), t = std::min(Y1, Y2), b = std::max(Y1, Y2);
-    const int32_t ex = X + DX, ey = Y + DY;
+    const int32_t ex = FarEnd(X, DX), ey = FarEnd(Y, DY);
     if (!RectsOverlap(X, Y, ex, ey, l, t, r, b)) return false;
     if (DX == 0 || DY == 0 || PointInRect(X, Y, l, t, r, b) || PointInRect(ex, ey, l, t, r, b)) return true;
     return LineCrossesRect(X, Y, DX, DY, Rect(l, t, r, b));
@@ -325,7 +325,7 @@ void TRectangleObject::SetFilled(bool Value)
 
 void TRectangleObject::Draw(TCanvas& DC, double)
 {
-    const int32_t r = X + DX, b = Y + DY;
+    const int32_t r = FarEnd(X, DX), b = FarEnd(Y, DY);
     if (FFilled)
         DC.Polygon({{X, Y}, {r, Y}, {r, b}, {X, b}});
     else
@@ -379,7 +379,7 @@ void TRectangleObject::CreateSelectors()
 {
     TLineObject::CreateSelectors();
     const int32_t r = CheckedIntAdd(X, DX), b = CheckedIntAdd(Y, DY);
-    const int32_t mx = X + NearestInt(DX / 2.0L), my = Y + NearestInt(DY / 2.0L);
+    const int32_t mx = FarEnd(X, NearestInt(DX / 2.0L)), my = FarEnd(Y, NearestInt(DY / 2.0L));
     PutGrip(this, 3, X, b, 0);
     PutGrip(this, 4, r, Y, 0);
     PutGrip(this, 5, mx, Y, 12);
@@ -481,14 +481,14 @@ std::unique_ptr<TGraphObject> TRectangleObject::NewOfClass(int32_t AX, int32_t A
 int32_t TRectangleObject::DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels)
 {
     const int32_t base = TGraphObject::DistanceTo(PX, PY, Option, WithLabels);
-    return MinIntNotEmpty(base, PointInnerRectBorderDistance(PX, PY, X, Y, X + DX, Y + DY));
+    return MinIntNotEmpty(base, PointInnerRectBorderDistance(PX, PY, X, Y, FarEnd(X, DX), FarEnd(Y, DY)));
 }
 
-bool TRectangleObject::HitsPoint(int32_t PX, int32_t PY) { return PointRectDistance(PX, PY, X, Y, X + DX, Y + DY) < 1; }
+bool TRectangleObject::HitsPoint(int32_t PX, int32_t PY) { return PointRectDistance(PX, PY, X, Y, FarEnd(X, DX), FarEnd(Y, DY)) < 1; }
 
 bool TRectangleObject::IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels)
 {
     if (TGraphObject::IntersectsRect(X1, Y1, X2, Y2, WithLabels)) return true;
     const int32_t l = std::min(X1, X2), r = std::max(X1, X2), t = std::min(Y1, Y2), b = std::max(Y1, Y2);
-    return RectMeetsRect(X, Y, X + DX, Y + DY, l, t, r, b);
+    return RectMeetsRect(X, Y, FarEnd(X, DX), FarEnd(Y, DY), l, t, r, b);
 }

@@ -22,8 +22,8 @@ public:
     int32_t GetLength() const;
     virtual double GetLengthValue() const { return GetLength(); }
     virtual bool DeleteWhenEmpty() const { return true; }
-    int32_t GetEndX() const { return X + DX; }
-    int32_t GetEndY() const { return Y + DY; }
+    int32_t GetEndX() const { return FarEnd(X, DX); }
+    int32_t GetEndY() const { return FarEnd(Y, DY); }
 
     double GetRotationSin() const override;
     double GetRotationCos() const override;

@@ -145,8 +145,10 @@ void TVectPicture::ResolveOwner16(TGraphObject* Object)
     Object->GroupId16 = -1;
     if (id == -1 || id == EmptyInt) return;
     TGraphObject* found = FGroups ? FGroups->FindById(id) : nullptr;
-    // An owner that the object already holds would close a ring: it is dropped like a missing one.
+    // An owner that the object already holds would close a ring, and a label of its own would be
+    // freed twice (by its layer and by its owner): both are dropped like a missing owner.
     if (!found || found == Object || IsAncestorOrSelf(Object, found)) return;
+    if (Object->IsOwnedLabel() && !dynamic_cast<TGroupObject*>(found)) return;
     if (auto* g = dynamic_cast<TGroupObject*>(found))
         g->AddMember(Object);
     else
@@ -265,6 +267,6 @@ void TVectPicture::AfterLoadSecond()
             TGraphObject* o = l->Object(i);
             if (o->GetOwnerId() < 0 || o->GetOwner()) continue;
             TGraphObject* owner = FindObjectById(o->GetOwnerId());
-            if (owner && !IsAncestorOrSelf(o, owner)) owner->AddSubObject(o);
+            if (owner && !o->IsOwnedLabel() && !IsAncestorOrSelf(o, owner)) owner->AddSubObject(o);
         }
 }

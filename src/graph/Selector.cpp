@@ -179,7 +179,7 @@ bool TSelector::IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, b
     const int32_t l = std::min(X1, X2), r = std::max(X1, X2), t = std::min(Y1, Y2), b = std::max(Y1, Y2);
     if (kind == 20 || kind == 21) {
         if (TGraphObject::IntersectsRect(X1, Y1, X2, Y2, WithLabels)) return true;
-        const int32_t ex = X + SecondDX, ey = Y + SecondDY;
+        const int32_t ex = FarEnd(X, SecondDX), ey = FarEnd(Y, SecondDY);
         if (!RectsOverlap(std::min(X, ex), std::min(Y, ey), std::max(X, ex), std::max(Y, ey), l, t, r, b)) return false;
         if (SecondDX == 0 || SecondDY == 0 || PointInRect(X, Y, l, t, r, b) || PointInRect(ex, ey, l, t, r, b))
             return true;
@@ -202,5 +202,8 @@ void TSelector::AddBounds(TUpdateRegion& Region)
     default:
         Region.AddRect(X - s, Y - s, X + s, Y + s, 0);
     }
-    if (GetTyp() == 20 || GetTyp() == 21) Region.AddRect(X + SecondDX - 1, Y + SecondDY - 1, X + SecondDX + 1, Y + SecondDY + 1, 0);
+    if (GetTyp() == 20 || GetTyp() == 21) {
+        const int32_t ex = FarEnd(X, SecondDX), ey = FarEnd(Y, SecondDY);
+        Region.AddRect(FarEnd(ex, -1), FarEnd(ey, -1), FarEnd(ex, 1), FarEnd(ey, 1), 0);
+    }
 }
