@@ -109,6 +109,7 @@ void TVectPicture::RemoveLayer(TLayer* Layer)
     FLayers.erase(it);
     RemoveFromIndex(Layer);
     if (FCommandLayer == Layer) FCommandLayer = nullptr;
+    if (FDefaultLayer == Layer) FDefaultLayer = nullptr;
     if (wasCurrent) FCurLayer = FLayers.empty() ? nullptr : FLayers.front();
     ClearUndo();
     ClearRedo();

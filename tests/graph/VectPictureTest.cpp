@@ -576,6 +576,9 @@ TEST(PictureLayers, RemovingLayers)
     delete zero;
     EXPECT_EQ(p.GetCurLayer(), nullptr);
     EXPECT_EQ(p.GetDrawingLayer(), nullptr);
+    EXPECT_EQ(p.GetDefaultLayer(), nullptr);
+    p.EnsureDefaultLayer();  // made anew
+    EXPECT_EQ(LayerNames(p), std::vector<std::string>{"0"});
 
     // Only the layer with objects stays, the default layer too goes.
     TVectPicture q;
