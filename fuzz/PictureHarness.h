@@ -2,8 +2,10 @@
 // What the picture fuzz target does with one input, shared with the tests that replay the
 // inputs it found: the first byte picks the layout (current, results, older), the rest is read
 // as a picture with its layers and objects and finished as its owner does; a picture that reads
-// is selected whole and cleared, stored, read again and stored again, and the two stored forms
-// must be the same bytes. Refusals are what a reader must do with a bad record.
+// is selected whole and cleared, stored, read again and stored again, read and stored a third
+// time, and the last two stored forms must be the same bytes (the first may still carry room
+// that objects dropped on reading left in a list). Refusals are what a reader must do with a
+// bad record.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -63,7 +65,9 @@ inline void RunInput(const uint8_t* data, size_t size)
         return;
     }
     auto again = ReadPicture(first.data(), first.size(), 0);
-    if (PictureBytes(*again) != first) std::abort();
+    const std::vector<uint8_t> second = PictureBytes(*again);
+    auto third = ReadPicture(second.data(), second.size(), 0);
+    if (PictureBytes(*third) != second) std::abort();
 }
 
 }  // namespace fuzzpicture
