@@ -305,6 +305,8 @@ void TLayer::GetCopy(TStreamableObject*& Target) const
 
 void TLayer::AllowDuplicates() { FObjects->Duplicates = 1; }
 
+void TLayer::ShrinkList() { FObjects->SetCapacity(FObjects->Count()); }
+
 bool TLayer::IsEmpty() const { return FObjects->Count() == 0; }
 
 int32_t TLayer::Count() const { return FObjects->Count(); }

@@ -155,6 +155,9 @@ public:
     void SetPicture(TVectPicture* Value) { FPicture = Value; }
     // The object list keeps objects of equal keys.
     void AllowDuplicates();
+    // The object list keeps no room beyond its objects, so that a layer that dropped objects
+    // stores as one that never had them.
+    void ShrinkList();
 
     int32_t Count() const;
     TGraphObject* Object(int32_t Index) const;

@@ -163,8 +163,16 @@ void TVectPicture::FinishLoad()
     FChangeList.reserve(50);
     FSelectors = std::make_unique<TLayer>();
     SetupFixedLayer(*FSelectors, "S");
-    for (int32_t i = FGroups->Count() - 1; i >= 0; --i)
-        if (auto* g = dynamic_cast<TGroupObject*>(FGroups->Object(i)); g && g->Members().empty()) delete g;
+    // A group left without members goes; its own group may then be left without members too.
+    for (bool dropped = true; dropped;) {
+        dropped = false;
+        for (int32_t i = FGroups->Count() - 1; i >= 0; --i)
+            if (auto* g = dynamic_cast<TGroupObject*>(FGroups->Object(i)); g && g->Members().empty()) {
+                delete g;
+                dropped = true;
+            }
+    }
+    FGroups->ShrinkList();
     FindDefaultLayer();
     SetDrawingLayer(FDefaultLayer);
 }
@@ -219,13 +227,16 @@ void TVectPicture::StoreForResults(TObjectStream& S) { WriteRecord(S, true); }
 void TVectPicture::RemoveLooseConnectors()
 {
     // A connector that joins nothing holds no objects and belongs to none.
+    bool dropped = false;
     for (int32_t i = FConnectors->Count() - 1; i >= 0; --i) {
         TGraphObject* c = FConnectors->Object(i);
         if (c->SubObjects().empty() && !c->GetOwner()) {
             c->Detach();
             delete c;
+            dropped = true;
         }
     }
+    if (dropped) FConnectors->ShrinkList();
 }
 
 void TVectPicture::RenumberObjects(int32_t& Next)
