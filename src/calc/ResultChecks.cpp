@@ -10,6 +10,7 @@
 #include "model/DOgol.h"
 #include "model/FlatStation.h"
 #include "model/Dane.h"
+#include "model/Dzialka.h"
 #include "model/HvVectPicture.h"
 #include "model/Zmiesz.h"
 

@@ -25,9 +25,11 @@ void RegisterUFRadiatorProperties()
         p.push_back(MemberProp<U>(name, member));
     p.push_back(MemberProp<U>("DnMin", &U::DnMin));
     p.push_back(MemberProp<U>("DnMax", &U::DnMax));
-    for (auto [name, member] : {std::pair{"CalcMethod", &U::CalcMethod}, {"ENRadiatorType", &U::ENRadiatorType}})
-        p.push_back(MakeProp<U>(name, [member](const U& u) { return static_cast<int32_t>(u.*member); },
+    for (const auto& entry : {std::pair{"CalcMethod", &U::CalcMethod}, {"ENRadiatorType", &U::ENRadiatorType}}) {
+        const auto member = entry.second;
+        p.push_back(MakeProp<U>(entry.first, [member](const U& u) { return static_cast<int32_t>(u.*member); },
                                 [member](U& u, int32_t v) { u.*member = static_cast<uint8_t>(v); }));
+    }
     p.push_back(MakeProp<U>("CatSymbol", [mut](const U& u) { return mut(u).GetCatSymbol(); },
                             [](U& u, const std::string& v) { u.SetCatSymbol(v); }));
     // The catalog flags the item record's status boxes show.

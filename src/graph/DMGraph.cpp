@@ -4,7 +4,11 @@
 #include <memory>
 
 #include "catalog/CatItems.h"
+#include "graph/GraphObject.h"
 #include "graph/VectPicture.h"
+#include "datafw/LookUp.h"
+#include "platform/rtl/StrTables.h"
+#include "tables/TabData.h"
 #include "platform/rtl/SysUtils.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
@@ -35,7 +39,32 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     symbol->DefaultValueProperty = "DisplaySymbol";
     PF_Symbol = symbol;
     CreateGlobalDrawConfigRecord();
+    LUp_PictureType = std::make_unique<TCustomLookUp>();
+    LUp_PictureType->SetName("LUp_PictureType");
+    LUp_PictureType->Add(std::make_unique<TCustomLookUpItem>(LoadStr(950101), 0, LoadStr(950102)));
+    LUp_PictureType->Add(std::make_unique<TCustomLookUpItem>(LoadStr(950103), 1, LoadStr(950104)));
+    TD_GraphItems = new TTabData(this);
+    TD_GraphItems->SetName("TD_GraphItems");
+    TD_GraphItems->OnGetCount = [this](TObject*, int32_t& Count) { Count = static_cast<int32_t>(ListedGraphItems.size()); };
+    TD_TxtItems = new TTabData(this);
+    TD_TxtItems->SetName("TD_TxtItems");
+    TD_TxtItems->OnGetCount = [this](TObject*, int32_t& Count) { Count = static_cast<int32_t>(ListedTextItems.size()); };
     LoadSettings();
+}
+
+void TDM_Graph::ClearListedItems()
+{
+    ListedGraphItems.clear();
+    ListedTextItems.clear();
+    TD_GraphItems->DataChanged();
+    TD_TxtItems->DataChanged();
+}
+
+void TDM_Graph::SyncObject(TGraphObject* Object, bool)
+{
+    TVectPicture* picture = Object ? Object->GetPicture() : nullptr;
+    if (!picture) return;
+    picture->SetFoundObject(Object);
 }
 
 namespace {
@@ -221,3 +250,5 @@ void DrawBlockItemCell(TControl*, TCanvas& Canvas, TCatItem* Item, bool, uint32_
     const TRect caption{Rect.Left, Rect.Top, Rect.Right, Rect.Top + line};
     Canvas.TextRect(caption, caption.Left + 2, caption.Top, Item->GetCaption());
 }
+
+TLayer* TDM_Graph::ShowLayersDialog(TVectPicture*, const std::string&, int32_t) { return nullptr; }

@@ -3,7 +3,9 @@
 // picture item, the row height of the system-block lists and the cell drawing of a block item.
 // The least they need; the drawing module completes it.
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/rtl/Classes.h"
 #include "platform/gui/Graphics.h"
@@ -14,6 +16,11 @@ class TCustomCat;
 class TControl;
 class TCustomJwField;
 class TJwDBRecord;
+class TLayer;
+class TCustomLookUp;
+class TCustomTabData;
+class TGraphObject;
+class TVectPicture;
 
 class TDM_Graph : public TComponent {
 public:
@@ -32,6 +39,27 @@ public:
     void SaveSettings();
     // The snap step follows connection support and the automatic connection distance.
     void ConnectionSupportChanged();
+    // The layers dialog of a picture: the layer chosen, nil when none. The dialog comes with the
+    // layers forms; until then nothing is chosen.
+    TLayer* ShowLayersDialog(TVectPicture* Picture, const std::string& LayerName, int32_t Mode);
+    // The picture kinds, by the kind a picture holds: 0 the unfolded diagram, 1 the plan.
+    std::unique_ptr<TCustomLookUp> LUp_PictureType;
+    // The tables of the listed graph objects and text objects, and their lists (not owned);
+    // a picture whose selection is cleared empties both.
+    TCustomTabData* TD_GraphItems = nullptr;
+    TCustomTabData* TD_TxtItems = nullptr;
+    std::vector<TGraphObject*> ListedGraphItems, ListedTextItems;
+    void ClearListedItems();
+    // Plans and diagrams follow the object shown in the other while this is on (off until the
+    // drawing windows come); the object's picture marks it as found in every case.
+    bool SyncPlanAndDiagram = false;
+    void SyncObject(TGraphObject* Object, bool Flag);
+    // The polyline and Bezier curve objects, not built yet: no object is one.
+    static bool IsPolyLineObject(const TGraphObject*) { return false; }
+    static bool IsPolyBezierObject(const TGraphObject*) { return false; }
+    // The command tool remembered for the next command; 255 none.
+    uint8_t CommandTool = 255;
+    void ResetCommandTool() { CommandTool = 255; }
 
 private:
     void CreateGlobalDrawConfigRecord();

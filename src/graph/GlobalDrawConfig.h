@@ -7,6 +7,10 @@
 
 #include "platform/gui/Graphics.h"
 
+class TCustomComboBox;
+class TGraphObject;
+class TVectPicture;
+
 class TGlobalDrawConfig : public TObject {
 public:
     TGlobalDrawConfig();
@@ -85,6 +89,11 @@ public:
     std::vector<TObject*> ResDrawWindows;
     double SelectorScale;
     double AutoConnectEndDistCor;
+    // The object being drawn with the mouse (not owned; the tool state sets it).
+    TGraphObject* ConstructionObject = nullptr;
+    // The tool bar's layer box and the picture it serves (neither owned).
+    TCustomComboBox* LayerBox = nullptr;
+    TVectPicture* LayerBoxPicture = nullptr;
 
     // The snap step in force: 1 (or less) while connection support is off or the right Alt
     // key is held.

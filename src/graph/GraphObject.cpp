@@ -14,14 +14,15 @@
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
+#include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "graph/Units.h"
 #include "graph/VectorSettings.h"
 #include "platform/rtl/SysUtils.h"
 
-namespace {
+void IndexOutOfRange() { throw EGraphError("Index out of range"); }
 
-[[noreturn]] void IndexOutOfRange() { throw EGraphError("Index out of range"); }
+namespace {
 
 // The nearest integer (halves to even); beyond the integer range the run-time overflow error.
 int32_t RoundCoord(double v) { return RoundRealToInt(v); }
@@ -182,6 +183,7 @@ TGraphObject::~TGraphObject()
         RemoveSubObject(o);
         if (owned) delete o;
     }
+    if (FGroup) FGroup->GroupMemberLeft(this);
     SetGroup(nullptr);
     const bool freeData = OwnsDataObject() || DataObjectHasNoGraphic();
     if (item) {
@@ -580,7 +582,7 @@ void TGraphObject::PaintObject(TCanvas& DC, double Scale)
         ~TKeepOverride() { DrawModeOverride = Saved; }
     } keep;
     const TVectPicture* picture = GetPicture();
-    if (GetDrawMode() == dmNormal && !(picture && picture->ReadOnly) && DrawModeOverride < 2) {
+    if (GetDrawMode() == dmNormal && !(picture && picture->GetReadOnly()) && DrawModeOverride < 2) {
         if (FlagWord & 0x10)
             DrawModeOverride = 10;
         else if (FlagWord & 0x20)
@@ -706,7 +708,7 @@ std::string TGraphObject::GetLayerName() const { return FLayer ? FLayer->GetName
 bool TGraphObject::IsReadOnly() const
 {
     TVectPicture* p = GetPicture();
-    return p && p->ReadOnly;
+    return p && p->GetReadOnly();
 }
 
 // --- geometry ---
@@ -947,8 +949,12 @@ void TGraphObject::Deselect()
 void TGraphObject::Highlight()
 {
     if (!CanHighlight()) return;
+    TVectPicture* picture = GetPicture();
+    if (picture && FDrawMode != dmSelected && FDrawMode != dmFoundSelected) picture->DoObjectSelChange(this, true, false);
     State |= gsShownSelected;
     FDrawMode = dmSelected;
+    // The selection holds top-level objects: a group member is selected through its group.
+    if (picture && !FGroup && !dynamic_cast<TSelector*>(this)) picture->AddToSelection(this);
     if (FOwner) FOwner->LabelChanged(this);
     for (int32_t i = 0; i < GetSubObjectCount(); ++i) {
         TGraphObject* part = GetSubObject(i);
@@ -956,8 +962,18 @@ void TGraphObject::Highlight()
     }
 }
 
+void TGraphObject::HighlightAndRefresh()
+{
+    if (!CanHighlight()) return;
+    Highlight();
+    if (TVectPicture* picture = GetPicture(); picture && !dynamic_cast<TSelector*>(this)) picture->ClearSelectors();
+}
+
 void TGraphObject::Unhighlight()
 {
+    TVectPicture* picture = GetPicture();
+    if (picture && FDrawMode != dmNormal) picture->DoObjectSelChange(this, false, false);
+    if (picture) picture->RemoveFromSelection(this);
     State &= ~gsShownSelected;
     FDrawMode = dmNormal;
     if (FOwner) FOwner->LabelRemoved(this);
@@ -1132,6 +1148,7 @@ void TGraphObject::Detach()
         SetZoneLabel(nullptr);
     }
     Unhighlight();
+    if (TVectPicture* picture = GetPicture()) picture->ForgetObject(this);
     if (FLayer) FLayer->Remove(this);
     // The link is kept without notice so that an undo can restore it.
     TGraphObject* linked = FLinkedObject;

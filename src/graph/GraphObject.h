@@ -49,6 +49,15 @@ enum : uint16_t {
 // Draw modes.
 enum : uint8_t { dmNormal = 1, dmErased = 2, dmSelected = 4, dmFound = 8, dmFoundSelected = 16, dmMoving = 32 };
 
+// Raises EGraphError "Index out of range" (a point index an object does not have).
+[[noreturn]] void IndexOutOfRange();
+// A coordinate plus an extent for hit tests and painting, kept within the integer range.
+inline int32_t FarEnd(int32_t A, int64_t D)
+{
+    const int64_t v = A + D;
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+}
+
 // The kind code as kinds are compared: codes of 130 and more count 70 less.
 int32_t KindFilterCode(int32_t Kind);
 
@@ -127,6 +136,8 @@ public:
     // Record.
     void Store(TObjectStream& S) override;
     void StoreVersioned(TObjectStream& S) override { Store(S); }
+    // The results form of an object is its plain record under its own code.
+    uint32_t GetVersionOffset() const override { return 0; }
     // Copies this object into Target (made when nil). With Layers, the copy is put on the layer
     // of the same name there (a copy of this object's layer is added when missing); Picture is
     // then the picture those layers belong to. Answers nil when that layer refuses the copy.
@@ -234,7 +245,7 @@ public:
     void RelayoutOwnedLabels();
 
     virtual void MoveBy(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY);
-    void MoveAll(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY);
+    virtual void MoveAll(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY);
     void MoveTree(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY);
     virtual void ShiftBy(int32_t DX, int32_t DY);
 
@@ -265,7 +276,7 @@ public:
     virtual void Scale(double FX, double FY);
 
     virtual int32_t DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels);
-    bool HitsPoint(int32_t PX, int32_t PY) { return PX == X && PY == Y; }
+    virtual bool HitsPoint(int32_t PX, int32_t PY) { return PX == X && PY == Y; }
     virtual bool IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels);
     virtual bool IsInsideRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
     virtual void AddBounds(TUpdateRegion& Region);
@@ -275,10 +286,21 @@ public:
 
     // --- selection ---
     void Select();
-    void Deselect();
+    virtual void Deselect();
     virtual void UpdateAfterEdit() {}
-    void Highlight();
-    void Unhighlight();
+    // Highlighted objects are the picture's selection: highlighting reports the object selected
+    // and puts it into the selection (grips excepted), unhighlighting the reverse.
+    virtual void Highlight();
+    virtual void Unhighlight();
+    // Highlight, the picture's grips cleared (unless a grip) and the object repainted.
+    void HighlightAndRefresh();
+    void UnhighlightAndRedraw() { Unhighlight(); }
+    // The grips of the single selected object, put into the picture's grip list; nothing in the
+    // base. A grip moves point Index of its owner to (NX, NY) by (DX, DY).
+    virtual void CreateSelectors() {}
+    virtual void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) {}
+    // A member of this group left it (was freed or detached).
+    virtual void GroupMemberLeft(TGraphObject*) {}
     bool GetSelected() override { return FDrawMode == dmSelected || FDrawMode == dmFoundSelected; }
     void SetSelected(bool Value) override;
     virtual bool LeavesOwnerOnSelect() const;
@@ -388,6 +410,7 @@ public:
     TLabelOwnedByGraphObject(int32_t AX, int32_t AY);
     explicit TLabelOwnedByGraphObject(TObjectStream& S);
     TLabelOwnedByGraphObject(TObjectStream& S, TLoad16 t);
+    TLabelOwnedByGraphObject(TObjectStream& S, TLoadVersioned) : TLabelOwnedByGraphObject(S) {}
     static int32_t GetRegistrationCode() { return 941; }
     int32_t RegistrationCode() const override { return GetRegistrationCode(); }
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;

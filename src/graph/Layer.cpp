@@ -13,6 +13,7 @@
 #include "graph/EngineDrawing.h"
 #include "graph/GraphObject.h"
 #include "graph/Units.h"
+#include "graph/VectPicture.h"
 #include "printing/DXFDWGCanvas.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
@@ -212,6 +213,17 @@ TLayer::TLayer(TObjectStream& S) : TCustomLayer(S)
     AdoptLoaded();
 }
 
+TLayer::TLayer(TObjectStream& S, TLoadVersioned) : TCustomLayer(S)
+{
+    if (!GetStoreGraphObjects())
+        FObjects = EmptyUnsortedList();
+    else if (GetNeedStoreForRes())
+        FObjects = std::make_unique<TCustomSortedCollection>(S, TLoadVersioned{});
+    else
+        FObjects = std::make_unique<TCustomSortedCollection>(S);
+    AdoptLoaded();
+}
+
 TLayer::TLayer(TObjectStream& S, TLoad16)
 {
     FStoredName = S.ReadShortStr();
@@ -255,6 +267,8 @@ void TLayer::AdoptLoaded()
 
 TLayer::~TLayer()
 {
+    // A layer freed while on a picture leaves it first.
+    if (FPicture) FPicture->RemoveLayer(this);
     while (FObjects->Count() > 0) {
         TGraphObject* o = Object(0);
         delete o;
@@ -288,6 +302,10 @@ void TLayer::GetCopy(TStreamableObject*& Target) const
     t->FObjects->Duplicates = 1;
     t->FPicture = nullptr;
 }
+
+void TLayer::AllowDuplicates() { FObjects->Duplicates = 1; }
+
+void TLayer::ShrinkList() { FObjects->SetCapacity(FObjects->Count()); }
 
 bool TLayer::IsEmpty() const { return FObjects->Count() == 0; }
 

@@ -80,6 +80,7 @@ public:
     bool GetNeedStoreForRes() const { return (FFlags & lfNeedStoreForRes) || UserLayer(); }
     void SetNeedStoreForRes(bool Value) { SetBit(lfNeedStoreForRes, Value); }
     uint16_t GetFlagWord() const { return FFlags; }
+    void SetFlagWord(uint16_t Value) { FFlags = Value; }
 
     TLayerEditOptionsSet EditOptions = 8191;
 
@@ -139,6 +140,8 @@ public:
     explicit TLayer(int32_t AId);
     explicit TLayer(TObjectStream& S);
     TLayer(TObjectStream& S, TLoad16);
+    // The results form that StoreVersioned writes: the objects versioned when stored for results.
+    TLayer(TObjectStream& S, TLoadVersioned);
     ~TLayer() override;
     TLayer(const TLayer&) = delete;
     TLayer& operator=(const TLayer&) = delete;
@@ -150,6 +153,11 @@ public:
 
     TVectPicture* GetPicture() const { return FPicture; }
     void SetPicture(TVectPicture* Value) { FPicture = Value; }
+    // The object list keeps objects of equal keys.
+    void AllowDuplicates();
+    // The object list keeps no room beyond its objects, so that a layer that dropped objects
+    // stores as one that never had them.
+    void ShrinkList();
 
     int32_t Count() const;
     TGraphObject* Object(int32_t Index) const;

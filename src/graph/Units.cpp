@@ -3,6 +3,8 @@
 #include "foundation/ObjStream.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
+#include "graph/GroupObject.h"
+#include "graph/LineObjects.h"
 #include "graph/PlaneGeometry.h"
 
 int32_t DrawAreaLimit = 0;
@@ -38,6 +40,9 @@ void InitGraphUnits()
     // The stream classes in the engine's order (the others join as they are built).
     RegisterStreamClass<TLabelOwnedByGraphObject>();
     RegisterStreamClass<TDatMoveScaleObject>();
+    RegisterStreamClass<TLineObject>();
+    RegisterStreamClass<TRectangleObject>();
+    RegisterStreamClass<TGroupObject>();
     ScratchGraphObject = new TGraphObject(0, 0);
 }
 

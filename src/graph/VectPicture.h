@@ -1,24 +1,316 @@
 #pragma once
 // Vector pictures and block items: the least the hints and the message panel ask of the drawing
 // engine until it is built. Pictures named in texts answer "no picture", except picture files.
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalog/CatItemKinds.h"
 #include "platform/gui/Graphics.h"
+#include "platform/rtl/Classes.h"
 
-class TVectPicture : public TObject {
+class TCustomComboBox;
+class TCustomLayer;
+class TGraphObject;
+class TLayer;
+class TObjectStream;
+class TSelector;
+class TTimer;
+class TVectPicture;
+class TVectPicturesPlotData;
+
+// A stored view of a picture: kept and written back as it was read.
+struct TView {
+    std::string Name;
+    int32_t Values[4] = {0, 0, 0, 0};
+    TView() = default;
+    TView(std::string AName, int32_t A, int32_t B, int32_t C, int32_t D) : Name(std::move(AName)), Values{A, B, C, D} {}
+    explicit TView(TObjectStream& S);
+    void Store(TObjectStream& S) const;
+    bool operator==(const TView&) const = default;
+};
+
+// The undo or redo list of a picture: the least the document needs (whose list it is, whether
+// it is busy, how many steps it holds) until the undo steps are built.
+class TPictureUndo : public TObject {
 public:
-    // Objects of a read-only picture take no parts and refuse edits.
-    bool ReadOnly = false;
-    // Set when copying objects onto the picture added layers it lacked.
-    bool LayersAddedOnPaste = false;
+    explicit TPictureUndo(TVectPicture* AOwner) : Owner(AOwner) {}
+    TVectPicture* Owner;
+    bool Busy = false;
+    int32_t Steps = 0;
+    void Clear() { Steps = 0; }
+};
+
+using TObjectSelChangeEvent = std::function<void(TVectPicture* Sender, TGraphObject* Object, bool Selected,
+                                                 bool SetTabIndexifComplex)>;
+using TCurLayerChangeEvent = std::function<void(TVectPicture* Sender, TLayer* NewLayer)>;
+using TPictureNotifyEvent = std::function<void(TVectPicture* Sender)>;
+using TZeroPosChangeEvent = std::function<void(TVectPicture* Sender, int32_t NewXPos, int32_t NewYPos)>;
+using TEditLayerEvent = std::function<void(TVectPicture* Sender, const std::string& LayerName, int32_t SelMode,
+                                           bool& UseDefaultProc, TLayer*& SelLayer)>;
+using TGetConnectedToObjectForObjectEvent =
+    std::function<void(TVectPicture* Sender, TGraphObject* Object, int32_t X, int32_t Y, TGraphObject*& Found)>;
+
+// State word bits.
+enum : uint16_t { psLoading = 0x0002, psPostLoad = 0x0020, psDestroying = 0x0100 };
+
+// The document of the vector engine: its layers (and, through them, its objects), the three
+// fixed layers of connectors "L", groups "G" and grips "S", the selection and the grips, the
+// undo and redo lists, the windows that show it, and its stream record.
+class TVectPicture : public TComponent {
+public:
+    explicit TVectPicture(TComponent* AOwner = nullptr);
+    // The stream constructors: the current layout, the results form, the older layout. The owner
+    // runs AfterLoadFirst and AfterLoadSecond next.
+    static std::unique_ptr<TVectPicture> Load(TComponent* AOwner, TObjectStream& S);
+    static std::unique_ptr<TVectPicture> LoadForResults(TComponent* AOwner, TObjectStream& S);
+    static std::unique_ptr<TVectPicture> Load16(TComponent* AOwner, TObjectStream& S);
+    ~TVectPicture() override;
+
     // The picture's extent in its own units.
     virtual TSize Extent() const { return {0, 0}; }
     // Draws the whole picture scaled into the rectangle.
     virtual void DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) const {}
+
+    // ---- record
+    void Store(TObjectStream& S);
+    void StoreRenumbered(TObjectStream& S, int32_t StartId);
+    void StoreForResults(TObjectStream& S);
+    void RenumberObjects(int32_t& Next);
+    void RenumberObjects2(int32_t& Next);
+    void AfterLoadFirst();
+    void AfterLoadSecond();
+    // Frees the connectors that connect nothing.
+    void RemoveLooseConnectors();
+    int32_t FirstId = 0, LastId = -1, FirstId2 = 0, LastId2 = -1;
+    int32_t ReservedInt = static_cast<int32_t>(0x80000001);
+    uint16_t StateWord = 0;
+
+    // ---- document
+    std::string GetNameStr() const { return FNameStr; }
+    virtual void SetNameStr(const std::string& Value) { FNameStr = Value; }
+    uint8_t Kind = 0;
+    bool IsKind0() const { return Kind == 0; }
+    bool IsKind3() const { return Kind == 3; }
+    bool IsKind1Or4() const { return Kind == 1 || Kind == 4; }
+    bool IsKind4() const { return Kind == 4; }
+    // The bitmap of the picture's kind in the drawing module's kinds (nil beyond them).
+    TBitmap* GetPictureTypeBitmap() const;
+    bool CanEditAsPicture() const { return !FForResults && (Kind < 2 || Kind == 4); }
+    bool IsForResults() const { return FForResults; }
+    bool SystemPicture = false;
+    void SetSystemPicture(bool Value) { SystemPicture = Value; }
+    bool GetReadOnly() const { return FReadOnly; }
+    void SetReadOnly(bool Value);
+    bool GetUndoEnabled() const { return FUndo != nullptr; }
+    void SetUndoEnabled(bool Value);
+    bool GetRedoEnabled() const { return FRedo != nullptr; }
+    void SetRedoEnabled(bool Value);
+    TPictureUndo* GetUndo() const { return FUndo; }
+    TPictureUndo* GetRedo() const { return FRedo; }
+    void ClearUndo();
+    void ClearRedo();
+    bool IsUndoRecording() const { return FUndo && !FUndo->Busy; }
+    bool IsUndoBusy() const { return FUndo && FUndo->Busy; }
+    bool GetStoreViews() const { return FViews != nullptr; }
+    void SetStoreViews(bool Value);
+    std::vector<TView>* GetViews() const { return FViews.get(); }
+    int32_t GetXLimit() const { return FXLimit; }
+    int32_t GetYLimit() const { return FYLimit; }
+    void SetXLimit(int32_t Value);
+    void SetYLimit(int32_t Value);
+    int32_t ZeroX = 0, ZeroY = 0;
+    bool SetZeroPos(int32_t X, int32_t Y);
+    bool Modified = false;
+    // Set when copying objects onto the picture added layers it lacked.
+    bool LayersAddedOnPaste = false;
+    uint8_t GetDisplayMode() const { return FDisplayMode; }
+    void SetDisplayMode(uint8_t Mode);
+    TVectPicturesPlotData* GetPlotData() const { return FPlotData; }
+    void SetPlotData(TVectPicturesPlotData* Value) { FPlotData = Value; }
+    TObject* Catalog = nullptr;
+
+    void BeginUpdate() { ++FUpdateLock; }
+    void EndUpdate()
+    {
+        if (FUpdateLock > 0) --FUpdateLock;
+    }
+    bool IsUpdateLocked() const { return FUpdateLock > 0; }
+    int32_t UpdateLockCount() const { return FUpdateLock; }
+    bool BatchPaint = false;
+
+    // Windows that show the picture (not owned); the timers live while one is attached.
+    void AddWindow(TObject* Window);
+    void RemoveWindow(TObject* Window);
+    int32_t WindowCount() const { return static_cast<int32_t>(FWindows.size()); }
+    bool HasTimers() const { return FDrawDelayTimer != nullptr; }
+    void RepaintWindows();
+    // Window repaints asked (the picture unlocked, outside a batch), and window layouts asked
+    // (scroll ranges and scale) after a limit changed.
+    int32_t RepaintRequests = 0;
+    int32_t LayoutRequests = 0;
+
+    TLayer* GetCurLayer() const { return FCurLayer; }
+    void SetCurLayer(TLayer* Layer);
+    void BeginMulSelect();
+    void EndMulSelect();
+    bool InMulSelect() const { return FMulSelect; }
+    void DoObjectSelChange(TGraphObject* Object, bool Selected, bool SetTabIndexifComplex);
+    TGraphObject* GetConnectedToObjectForObject(TGraphObject* Object, int32_t X, int32_t Y);
+    // An empty copy target is made (without owner); otherwise its layers are emptied first.
+    void CopyTo(TVectPicture*& Target);
+    TGraphObject* FindObjectById(int32_t Id) const;
+    // Empties the picture and keeps its layers.
+    void ClearAllObjects();
+    void AddConnector(TGraphObject* Connector);
+    void MirrorAllX(int32_t X);
+    void MirrorAllY(int32_t Y);
+    void ScaleAll(double A, double B);
+    // Moves every object's insertion point without redrawing.
+    void ShiftAllObjects(int32_t DX, int32_t DY);
+
+    // ---- layers
+    const std::vector<TLayer*>& Layers() const { return FLayers; }
+    int32_t LayerCount() const { return static_cast<int32_t>(FLayers.size()); }
+    TLayer* GetLayer(int32_t Index) const { return FLayers.at(static_cast<size_t>(Index)); }
+    TLayer* GetConnectorsLayer() const { return FConnectors.get(); }
+    TLayer* GetGroupsLayer() const { return FGroups.get(); }
+    TLayer* GetSelectorsLayer() const { return FSelectors.get(); }
+    void AddLayer(TLayer* Layer);
+    void RemoveLayer(TLayer* Layer);
+    void CheckLayerName(TLayer* Layer);
+    std::string UniqueLayerName(const std::string& Name) const;
+    TLayer* FindLayer(const std::string& Name) const;
+    TLayer* LayerByName(const std::string& Name) const { return FindLayer(Name); }
+    int32_t IndexOfLayer(const std::string& Name) const;
+    TLayer* FindLayerByNumber(int32_t Number) const;
+    void EnsureDefaultLayer();
+    void FindDefaultLayer();
+    TLayer* GetDefaultLayer() const { return FDefaultLayer; }
+    void NormaliseLayers();
+    TLayer* GetCommandLayer();
+    void ClearCommandLayer();
+    void RemoveEmptyLayers();
+    int32_t ClearLayers(bool FreeLayers);
+    TLayer* GetDrawingLayer() const { return FDrawingLayer; }
+    void SetDrawingLayer(TLayer* Layer);
+    // The layer box of the configuration when it serves this picture.
+    TCustomComboBox* GetLayerBox() const;
+    void FillLayerBox();
+    TLayer* EditLayers(const std::string& Name, int32_t Mode);
+    TLayer* EditLayersByName(const std::string& Name) { return EditLayers(Name, 1); }
+    void EditLayersAndSelect() { SetDrawingLayer(EditLayers({}, 0)); }
+    void CopyLayerSettingsTo(TVectPicture* Other);
+    void ResetDefaultLayerSettings();
+    void SyncLayersTo(TVectPicture* Other);
+    void SyncLayersExactlyTo(TVectPicture* Other);
+
+    // ---- selection, searches, grips
+    const std::vector<TGraphObject*>& Selection() const { return FSelection; }
+    const std::vector<TGraphObject*>& ChangeList() const { return FChangeList; }
+    bool IsSelected(TGraphObject* Object) const;
+    TGraphObject* SelectObject(TGraphObject* Object, bool Toggle);
+    TGraphObject* SelectObjectRaw(TGraphObject* Object, bool Toggle);
+    void DeselectObject(TGraphObject* Object);
+    void ClearSelection(TGraphObject* Except, bool ClearTables);
+    void SelectInRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool Toggle, bool OnlyVisibleActive);
+    void SelectAll(bool OnlyVisibleActive);
+    TGraphObject* GetSingleSelected() const;
+    bool HasSingleSelected() const { return GetSingleSelected() != nullptr; }
+    void CreateSelectorsForSingle();
+    TGraphObject* FindObjectAt(int32_t X, int32_t Y, int32_t Tolerance, TGraphObject* Asking, bool OnlyActive,
+                               bool PreferAtPoint);
+    int32_t NearestObjectDistance(int32_t X, int32_t Y, bool InsideAreas);
+    TGraphObject* GetFoundObject() const { return FFoundObject; }
+    void SetFoundObject(TGraphObject* Object);
+    // Grips by 1-based position; positions may be empty.
+    void SetSelector(int32_t Position, TSelector* Grip);
+    TSelector* GetSelector(int32_t Position) const;
+    int32_t SelectorCount() const { return static_cast<int32_t>(FGrips.size()); }
+    void ClearSelectors();
+    void ClearSelectorsQuiet();
+    TSelector* GetHotSelector() const { return FHotSelector; }
+    void SetHotSelector(TSelector* Grip);
+    // The picture forgets an object that leaves it (selection, change list, found and hot).
+    void ForgetObject(TGraphObject* Object);
+    // The selection as highlighting and unhighlighting keep it.
+    void AddToSelection(TGraphObject* Object);
+    void RemoveFromSelection(TGraphObject* Object);
+
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanCopy() const;
+    bool CanDelete() const;
+    bool CanSelectAll() const { return true; }
+    bool CanMoveOrResizeSelection() const;
+    bool CanMoveSelection() const;
+    bool CanResizeSelection() const;
+    bool CanChangeLayer() const;
+    bool CanGroup() const;
+    bool CanUngroup() const;
+    bool CanMirrorCopy() const { return CanDelete(); }
+    // Takes an object off its layer and frees it (the selection forgets it first).
+    void DeleteObject(TGraphObject* Object);
+
+    // Events.
+    TGetConnectedToObjectForObjectEvent OnGetConnectedToObjectForObject;
+    TObjectSelChangeEvent OnObjectSelChange;
+    TCurLayerChangeEvent OnCurLayerChange;
+    TPictureNotifyEvent OnAddedLayersDuringPaste;
+    TNotifyEvent OnBeginMulSelect, OnEndMulSelect;
+    TZeroPosChangeEvent OnZeroPosChange;
+    TEditLayerEvent OnEditLayers;
+    TNotifyEvent OnEditLayersEnd;
+
+protected:
+    void Loaded() override;
+
+private:
+    struct TLoading {};
+    TVectPicture(TComponent* AOwner, TLoading);
+    void ReadRecord(TObjectStream& S);
+    void ReadRecord16(TObjectStream& S);
+    void ReadLayerList(TObjectStream& S, int32_t Count, bool Older);
+    void FinishLoad();
+    void WriteRecord(TObjectStream& S, bool ForResults);
+    void ResolveOwner16(TGraphObject* Object);
+    void SetupFixedLayer(TLayer& Layer, const char* Name);
+    void StartTimers();
+    void FreeTimers();
+    void RefreshWindowsLayout();
+    void DestroyContents();
+    void RemoveFromIndex(TLayer* Layer);
+
+    int32_t FUpdateLock = 0;
+    std::string FNameStr;
+    bool FReadOnly = false;
+    bool FForResults = false;
+    bool FMulSelect = false;
+    uint8_t FDisplayMode = 0;
+    int32_t FXLimit = 0, FYLimit = 0;
+    TLayer* FCurLayer = nullptr;
+    TLayer* FDrawingLayer = nullptr;
+    TLayer* FDefaultLayer = nullptr;
+    TLayer* FCommandLayer = nullptr;
+    TSelector* FHotSelector = nullptr;
+    TGraphObject* FFoundObject = nullptr;
+    TGraphObject* FPasteAnchor = nullptr;
+    TVectPicturesPlotData* FPlotData = nullptr;
+    TPictureUndo* FUndo = nullptr;
+    TPictureUndo* FRedo = nullptr;
+    TTimer* FDrawDelayTimer = nullptr;
+    TTimer* FPanTimer = nullptr;
+    std::unique_ptr<std::vector<TView>> FViews;
+    std::unique_ptr<TLayer> FConnectors, FGroups, FSelectors;
+    std::vector<TLayer*> FLayers;       // owned
+    std::vector<TLayer*> FNumberIndex;  // layers numbered above 0, by number
+    std::vector<TSelector*> FGrips;
+    std::vector<TGraphObject*> FSelection, FChangeList;
+    std::vector<TObject*> FWindows;
 };
+
 
 // A catalog item drawn by a block picture: its symbol, fit, mirror variants, the views it may be
 // drawn in, its width and the composition of a block from others (the scale of its picture and
