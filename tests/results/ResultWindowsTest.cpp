@@ -96,8 +96,10 @@ TEST(ResultWindows, ActivationIsPostedEachTimeAndCloseFrees)
     other.Show();
     EXPECT_FALSE(w->GetActive());
     w->SetFocus();
+    // Each activation posts its message; a loaded machine may take a while to deliver them.
+    EXPECT_TRUE(WaitFor([&] { return activations >= 2 && owner.Received.size() >= static_cast<size_t>(activations); },
+                        2000));
     Pause(30);
-    EXPECT_GE(activations, 2);
     ASSERT_EQ(owner.Received.size(), static_cast<size_t>(activations)) << "one message per activation";
     for (const auto& [tag, sender] : owner.Received) {
         EXPECT_EQ(tag, 1010);
