@@ -24,6 +24,7 @@
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
+#include "platform/gui/Forms.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab16.h"
@@ -201,6 +202,14 @@ TMainDataTables::TMainDataTables(TComponent* AOwner) : TComponent(AOwner)
                                 window->PutCellText(row, 0, Utf8Decode(Trim(chosen ? chosen : "")));
                                 if (TTabData16* data = window->GetTabData()) data->CellsChanged(0, row, 0, row, false);
                             });
+    };
+    // F1 on a floor heater's construction: the project's constructions form picks one for the cell.
+    TabData_GrzejnikiPodl->OnHelp = [](TObject*, int32_t, int32_t col, std::string& cell, bool& contextHelp) {
+        if (col != 0 || !ProjectDocument) return;
+        contextHelp = false;
+        ProjectDocument->PickFloorConstructionCell(
+            Application ? Application->MainForm : nullptr, [&cell](const std::string& symbol) { cell = symbol; },
+            Trim(cell));
     };
     MainDataTables = this;
 }

@@ -111,6 +111,11 @@ public:
     void CopyResultsToData(bool pipes, bool radiators, bool fittings, bool floorHeating);
     void EditPictureList(TComponent* owner);
     // The chosen construction's symbol after OK, nothing when cancelled or read-only.
+    // The cell editor's pick of a floor-heating construction: the project's constructions form in
+    // select mode, started at the cell's symbol; the chosen symbol goes to the hook. False when the
+    // form was left without a choice.
+    bool PickFloorConstructionCell(TComponent* owner, const std::function<void(const std::string&)>& hook,
+                                   const std::string& current);
     std::optional<std::string> EditFloorConstructions(TComponent* owner, bool readOnly, TErrorItem16* error,
                                                       const std::string& symbol);
     // The chosen symbol, or the given one when nothing was chosen.

@@ -33,6 +33,15 @@ void TDane::EditRooms(TComponent* owner, TErrorItem16* error)
     if (DocumentForms().EditRooms(owner, *this, error)) Modified = true;
 }
 
+bool TDane::PickFloorConstructionCell(TComponent* owner, const std::function<void(const std::string&)>& hook,
+                                      const std::string& current)
+{
+    const std::optional<std::string> chosen = EditFloorConstructions(owner, false, nullptr, current);
+    if (!chosen) return false;
+    if (hook) hook(*chosen);
+    return true;
+}
+
 void TDane::EditPictureList(TComponent* owner)
 {
     if (DocumentForms().EditPictureList(owner, *this)) Modified = true;

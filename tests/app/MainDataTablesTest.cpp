@@ -6,9 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "app/FDogol.h"
+#include "app/Fgrzpodl.h"
+#include "app/FormSteps.h"
 #include "app/MainDataTables.h"
 #include "app/PullDownSBtnRes.h"
+#include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
+#include "catalog16/Katalog.h"
 #include "catalog16/FPullKat.h"
 #include "catalog16/PipeFixtures.h"
 #include "common/TestUtil.h"
@@ -28,6 +33,8 @@
 #include "platform/gui/Clipbrd.h"
 #include "platform/rtl/Files.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Utf8.h"
 #include "tables/Tab16.h"
 
@@ -626,6 +633,55 @@ TEST_F(MainDataTablesTest, FittingSymbolPullDownsByKindAndMixingVariant)
     ASSERT_NE(CurrentPullDownKat(), nullptr);
     EXPECT_EQ(CurrentPullDownKat()->List, &doc->Palettes->List(12));
     FreePullDownKat();
+    form.Hide();
+    tab->SetParent(nullptr);
+}
+
+// F1 in a floor heater's construction cell opens the project's constructions form; the line
+// chosen there goes into the cell, and Enter stores it through the cell's check.
+TEST_F(MainDataTablesTest, HelpKeyOnTheConstructionPicksFromTheProjectsConstructions)
+{
+    InstallShellDocumentForms();
+    for (const auto& [symbol, number] : {std::pair{"K1", 1}, std::pair{"K2", 2}}) {
+        auto c = std::make_unique<TDKGrzPodl>();
+        c->SetSymbol(symbol);
+        c->Number = number;
+        doc->FloorConstructions->Insert(c.release());
+    }
+    auto* floor = static_cast<TGrzPodl*>(Add(hvlayer::FloorHeating, new TGrzPodl(100, 100)));
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 400, 200);
+    tab->SetParent(&form);
+    tab->SetAlign(alClient);
+    tab->SetTabData(tables->TabData_GrzejnikiPodl);
+    form.Show();
+    const auto click = [](TWinControl* c) {
+        const TPoint p{c->GetWidth() / 2, c->GetHeight() / 2};
+        SendMouseEvent(c, WM_LBUTTONDOWN, p, ssLeft);
+        SendMouseEvent(c, WM_LBUTTONUP, p);
+    };
+    const auto pressHelp = [&] {
+        tab->MoveCursor({0, 0}, true);
+        ASSERT_NE(tab->GetEditor(), nullptr);
+        // The editor hands F1 to its table; the table may put a new editor in its place.
+        SendKeyEvent(tab, VK_F1);
+        Pause(100);
+    };
+    // Left with Cancel: the cell keeps what it had.
+    RunFormSteps<TF_GrzPodl>({}, [](TF_GrzPodl& f) { f.SetModalResult(mrCancel); }, pressHelp);
+    ASSERT_NE(tab->GetEditor(), nullptr);
+    EXPECT_EQ(Trim(tab->GetEditor()->GetText()), "");
+    // The second line chosen.
+    RunFormSteps<TF_GrzPodl>({[&](TF_GrzPodl& f) {
+                                 SendKeyEvent(f.LB_Grzejniki, VK_DOWN);
+                                 click(f.Btn_Select);
+                             }},
+                             [](TF_GrzPodl& f) { f.SetModalResult(mrCancel); }, pressHelp);
+    ASSERT_NE(tab->GetEditor(), nullptr);
+    EXPECT_EQ(Trim(tab->GetEditor()->GetText()), "K2");
+    SendKeyEvent(tab->GetEditor(), VK_RETURN);
+    Pause(20);
+    EXPECT_EQ(floor->ConstructionSymbol, "K2");
     form.Hide();
     tab->SetParent(nullptr);
 }
