@@ -400,10 +400,17 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
 
     // Rooms with their heaters, radiators, floor heating and its constructions, other receivers
     // and fittings: tables over result objects in their own sort order.
-    auto allLines = [this]() {
-        auto* f = new TTabFormat16(this);
-        f->SetFirstLineOnly(false);
-        return f;
+    // A table and its twin, each with its format.
+    auto twins = [this, &source](TTabData16*& data, TTabData16*& twinData, TTabFormat16*& format,
+                                 TTabFormat16*& twinFormat, bool firstLineOnly, const TObjectTable& table) {
+        for (TTabFormat16** f : {&format, &twinFormat}) {
+            *f = new TTabFormat16(this);
+            (*f)->SetFirstLineOnly(firstLineOnly);
+        }
+        data = source({mrt::ColumnsHeader(table.Table)});
+        twinData = source({mrt::ColumnsHeader(table.Table)});
+        BindObjects(data, format, twinFormat, table);
+        BindObjects(twinData, twinFormat, format, table);
     };
     const TObjectTable rooms{
         TResultTable::Rooms, mrt::RoomObjects,
@@ -412,12 +419,7 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
         },
         mrt::RoomLine,
         [](int32_t key, TObject& a, TObject& b) { return CompareRooms(key, static_cast<TWPom&>(a), static_cast<TWPom&>(b)); }};
-    TabForm_WPom = format();
-    TabForm_WPomRozw = format();
-    TD_WPom = source({mrt::ColumnsHeader(TResultTable::Rooms)});
-    TD_WPom_Rozw = source({mrt::ColumnsHeader(TResultTable::Rooms)});
-    BindObjects(TD_WPom, TabForm_WPom, TabForm_WPomRozw, rooms);
-    BindObjects(TD_WPom_Rozw, TabForm_WPomRozw, TabForm_WPom, rooms);
+    twins(TD_WPom, TD_WPom_Rozw, TabForm_WPom, TabForm_WPomRozw, true, rooms);
 
     auto receiverLines = [](TObject& o, bool firstOnly) {
         return firstOnly ? 1 : std::max<int32_t>(1, static_cast<TLinesItem16&>(static_cast<TOdbiornik&>(o)).GetLineCount());
@@ -429,12 +431,7 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
             return CompareRadiators(key, mrt::RadiatorKeys(static_cast<TWGrzejnik&>(a)),
                                     mrt::RadiatorKeys(static_cast<TWGrzejnik&>(b)));
         }};
-    TabForm_WGrz = allLines();
-    TabForm_WGrzRozw = allLines();
-    TD_WGrz = source({mrt::ColumnsHeader(TResultTable::Radiators)});
-    TD_WGrz_Rozw = source({mrt::ColumnsHeader(TResultTable::Radiators)});
-    BindObjects(TD_WGrz, TabForm_WGrz, TabForm_WGrzRozw, radiators);
-    BindObjects(TD_WGrz_Rozw, TabForm_WGrzRozw, TabForm_WGrz, radiators);
+    twins(TD_WGrz, TD_WGrz_Rozw, TabForm_WGrz, TabForm_WGrzRozw, false, radiators);
 
     const TObjectTable floorHeaters{
         TResultTable::FloorHeating, [] { return mrt::LayerObjects<TWGrzPodl>(hvlayer::FloorHeating); }, receiverLines,
@@ -443,12 +440,7 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
             return CompareFloorHeaters(key, mrt::FloorHeaterKeys(static_cast<TWGrzPodl&>(a)),
                                        mrt::FloorHeaterKeys(static_cast<TWGrzPodl&>(b)));
         }};
-    TabForm_WGrzPodl = allLines();
-    TabForm_WGrzPodlRozw = allLines();
-    TD_WGrzPodl = source({mrt::ColumnsHeader(TResultTable::FloorHeating)});
-    TD_WGrzPodl_Rozw = source({mrt::ColumnsHeader(TResultTable::FloorHeating)});
-    BindObjects(TD_WGrzPodl, TabForm_WGrzPodl, TabForm_WGrzPodlRozw, floorHeaters);
-    BindObjects(TD_WGrzPodl_Rozw, TabForm_WGrzPodlRozw, TabForm_WGrzPodl, floorHeaters);
+    twins(TD_WGrzPodl, TD_WGrzPodl_Rozw, TabForm_WGrzPodl, TabForm_WGrzPodlRozw, false, floorHeaters);
 
     // First lines only: the constructions the results use.
     const TObjectTable constructions{
@@ -468,12 +460,7 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
         TResultTable::OtherReceivers, [] { return mrt::LayerObjects<TWOdbInny>(hvlayer::OtherReceivers); }, [](TObject&, bool) { return 1; },
         [](TObject& o, int32_t line, std::string& text) { static_cast<TWOdbInny&>(o).GetLine(line, text); },
         CompareOtherReceivers};
-    TabForm_WOdb = format();
-    TabForm_WOdbRozw = format();
-    TD_WInneOdb = source({mrt::ColumnsHeader(TResultTable::OtherReceivers)});
-    TD_WInneOdb_Rozw = source({mrt::ColumnsHeader(TResultTable::OtherReceivers)});
-    BindObjects(TD_WInneOdb, TabForm_WOdb, TabForm_WOdbRozw, others);
-    BindObjects(TD_WInneOdb_Rozw, TabForm_WOdbRozw, TabForm_WOdb, others);
+    twins(TD_WInneOdb, TD_WInneOdb_Rozw, TabForm_WOdb, TabForm_WOdbRozw, true, others);
 
     const TObjectTable fittings{
         TResultTable::Fittings,
