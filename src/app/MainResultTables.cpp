@@ -8,6 +8,7 @@
 #include "app/Fmainadd.h"
 #include "catalog/CustomCat.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Formatting.h"
 #include "foundation/Lines16.h"
 #include "model/Dzialka.h"
 #include "model/Przew.h"
@@ -15,7 +16,24 @@
 #include "results/Materialy.h"
 #include "results/ResultCompare.h"
 #include "results/ResultFormats.h"
+#include "calc/Obieg.h"
+#include "catalog16/DKGrzPodl.h"
 #include "catalog16/Dzt0.h"
+#include "catalog16/Katalog.h"
+#include "drawing16/Layer16.h"
+#include "model/ArmAkces.h"
+#include "model/Armakce2.h"
+#include "model/HvVectPicture.h"
+#include "results/DMHv16_32Server.h"
+#include "results/ReceiverShares.h"
+#include "results/WArm.h"
+#include "results/WGrzPodl.h"
+#include "results/WGrzejnik.h"
+#include "results/WObieg.h"
+#include "results/WOdbInny.h"
+#include "results/WPom.h"
+#include "tables/Tab16Interface.h"
+#include "foundation/Utils16.h"
 #include "results/WNast.h"
 #include "results/WOgol.h"
 #include "results/WPompa.h"
@@ -40,10 +58,7 @@ std::string ColumnsHeader(TResultTable table)
     std::string line;
     for (const std::string& column : ResultTableColumns(table)) {
         if (!line.empty()) line += "¦";
-        std::string caption;
-        for (char c : column)
-            if (c != '&') caption += c;
-        line += " " + caption + " ";
+        line += " " + StripAccelerators(column) + " ";
     }
     return line;
 }
@@ -125,6 +140,197 @@ bool PipeLineAt(int32_t row, bool firstOnly, TDzialka*& pipe, int32_t& index)
     return false;
 }
 
+// The objects of a layer of the first results picture that are of the result class T.
+template <class T>
+std::vector<TObject*> LayerObjects(const char* name)
+{
+    std::vector<TObject*> out;
+    const TLayer16* layer = Wyniki && Wyniki->Picture ? Wyniki->Picture->TypedLayer(name) : nullptr;
+    if (!layer) return out;
+    for (int32_t i = 0; i < layer->Count(); ++i)
+        if (auto* o = dynamic_cast<T*>(layer->At(i))) out.push_back(o);
+    return out;
+}
+
+// The result rooms of the first results picture.
+std::vector<TObject*> RoomObjects()
+{
+    std::vector<TObject*> out;
+    TLinesColl16* rooms = Wyniki && Wyniki->Picture ? Wyniki->Picture->RoomList.get() : nullptr;
+    if (!rooms) return out;
+    for (int32_t i = 0; i < rooms->GetCount(); ++i)
+        if (auto* room = dynamic_cast<TWPom*>(rooms->At(i))) out.push_back(room);
+    return out;
+}
+
+// The heaters of the room that have a line under it in the rooms table.
+std::vector<TOdbiornik*> RoomHeaters(TWPom& room)
+{
+    std::vector<TOdbiornik*> out;
+    for (TOdbiornik* r : room.Receivers)
+        if (dynamic_cast<TWGrzejnik*>(r) || dynamic_cast<TWGrzPodl*>(r)) out.push_back(r);
+    return out;
+}
+
+void RoomLine(TObject& o, int32_t line, std::string& text)
+{
+    auto& room = static_cast<TWPom&>(o);
+    if (line == 0) {
+        text = room.RoomLine();
+        return;
+    }
+    const std::vector<TOdbiornik*> heaters = RoomHeaters(room);
+    if (line > static_cast<int32_t>(heaters.size())) return;
+    TOdbiornik* heater = heaters[static_cast<size_t>(line - 1)];
+    if (auto* r = dynamic_cast<TWGrzejnik*>(heater)) r->GetRoomTableLine(text);
+    else if (auto* f = dynamic_cast<TWGrzPodl*>(heater)) f->GetRoomTableLine(text);
+}
+
+TResultSortKeys RadiatorKeys(TWGrzejnik& r)
+{
+    return {NumberOf(r.Designation),
+            r.GetRoomSymbol(),
+            r.GetCatalogSymbol(),
+            r.CatalogElements(),
+            r.CatalogRowLength(),
+            r.RequiredHeat,
+            r.RequiredOutput(),
+            r.HeatOutput,
+            r.OutputDeficit(),
+            r.OutputShare(),
+            r.FInletTemperature,
+            ReceiverDifference(r.FInletTemperature, r.EndTemperature),
+            r.HydraulicCharacteristic(),
+            r.Flow,
+            r.ResultValue,
+            r.BetaLimit};
+}
+
+TResultSortKeys FloorHeaterKeys(TWGrzPodl& f)
+{
+    return {NumberOf(f.Designation),
+            f.GetRoomSymbol(),
+            f.ConstructionSymbol,
+            f.Area,
+            f.LoopLength,
+            f.Spacing,
+            f.SurfaceTemp,
+            f.BorderArea,
+            f.BorderLoopLength,
+            f.BorderSpacing,
+            f.BorderSurfaceTemp,
+            f.RequiredHeat,
+            f.RequiredOutput(),
+            f.HeatOutput,
+            f.OutputDeficit(),
+            f.OutputShare(),
+            static_cast<double>(f.GetNominalDiameter()),
+            f.WaterVelocity,
+            f.PressureLossValue,
+            f.FInletTemperature,
+            f.WaterCooling,
+            f.HydraulicCharacteristic(),
+            f.Flow};
+}
+
+TResultSortKeys OtherReceiverKeys(TObject& o)
+{
+    auto* r = dynamic_cast<TWOdbInny*>(&o);
+    if (!r) return {};
+    return {NumberOf(r->Designation),
+            r->HeatOutput == EmptyInt ? EmptyReal : static_cast<double>(r->HeatOutput),
+            r->Flow,
+            r->FInletTemperature,
+            r->DesignCooling == EmptyByte ? EmptyReal : static_cast<double>(r->DesignCooling),
+            r->Resistance == EmptyInt ? EmptyReal : static_cast<double>(r->Resistance),
+            r->Capacity == EmptySmallInt ? EmptyReal : static_cast<double>(r->Capacity),
+            r->Description};
+}
+
+TResultSortKeys CircuitKeys(TObject& o)
+{
+    auto* c = dynamic_cast<TWObieg*>(&o);
+    if (!c) return {};
+    return {c->StartSection ? NumberOf(c->StartSection->Designation) : TResultItemNumber{}, c->CircuitLength,
+            c->GravityPressure, c->Height, c->Excess};
+}
+
+TResultSortKeys FittingKeys(TArmObject& a)
+{
+    TDzialka* pipe = a.Section;
+    const double none = EmptyReal;
+    return {pipe ? static_cast<double>(pipe->ObjectKind) : none,
+            pipe ? NumberOf(pipe->Designation) : TResultItemNumber{},
+            a.RoomName,
+            a.Symbol,
+            none,
+            none,
+            a.Dn == -32768 ? none : static_cast<double>(a.Dn),
+            pipe ? pipe->Flow : none,
+            a.Kv,
+            a.PressureLoss};
+}
+
+std::string FittingLocation(TArmObject& a) { return a.Section ? a.Section->GetPresetDescription() : std::string(); }
+
+// The line of a fittings table row: the line of the fitting's result class.
+std::string FittingLine(TObject& o)
+{
+    if (auto* f = dynamic_cast<TWRozdzielaczObject*>(&o)) return f->GetLine();
+    if (auto* f = dynamic_cast<TWZawZespObject*>(&o)) return f->GetLine();
+    if (auto* f = dynamic_cast<TWArmObject*>(&o)) return f->GetLine();
+    return {};
+}
+
+// The floor-heating constructions of the results.
+std::vector<TObject*> ConstructionObjects()
+{
+    std::vector<TObject*> out;
+    TKatalog* cat = Wyniki ? Wyniki->FloorHeatingCat.get() : nullptr;
+    if (!cat) return out;
+    for (int32_t i = 0; i < cat->GetCount(); ++i)
+        if (TKatItem* item = cat->Item(i)) out.push_back(item);
+    return out;
+}
+
+std::string ConstructionLine(TKatItem& item)
+{
+    if (auto* c = dynamic_cast<TDKGrzPodl*>(&item)) return c->ListLine();
+    return StrPadRight(item.GetSymbol(), 16) + StrPadRight(item.GetDescription(), 40);
+}
+
+// The header of the constructions table: symbol and description as its lines lay them out.
+std::string ConstructionsHeader()
+{
+    const std::vector<std::string>& keys = ResultTableColumns(TResultTable::FloorConstructions);
+    return StrPadRight(StripAccelerators(keys.at(0)), 16) + StrPadRight(StripAccelerators(keys.at(1)), 40);
+}
+
+// The print server's table of the result table; nil when it has none.
+TTabData16Interface* PrintTable(TResultTable table)
+{
+    TDM_Hv16_32Server& server = DM_Hv16_32Server();
+    switch (table) {
+    case TResultTable::Rooms: return server.TD_WPom;
+    case TResultTable::Radiators: return server.TD_WGrz;
+    case TResultTable::FloorHeating: return server.TD_WGrzPodl;
+    case TResultTable::OtherReceivers: return server.TD_WInneOdb;
+    case TResultTable::Pipes: return server.TD_WPrz;
+    case TResultTable::Presets: return server.TD_WNast;
+    case TResultTable::Pumps: return server.TD_WPompy;
+    default: return nullptr;
+    }
+}
+
+// The print server's tables show the columns of the format: at least one.
+void CopyColumnMask(TResultTable table, const TTabFormat16& format)
+{
+    TTabData16Interface* print = PrintTable(table);
+    if (!print) return;
+    const int32_t mask = format.GetColMask();
+    print->SetColMask(mask == 0 ? 1 : static_cast<int64_t>(static_cast<uint32_t>(mask)));
+}
+
 } // namespace mrt
 
 int TMainResultTables::ComparePipes(int32_t key, TDzialka& a, TDzialka& b)
@@ -144,6 +350,25 @@ int TMainResultTables::ComparePresets(int32_t key, TWNastawa& a, TWNastawa& b)
 int TMainResultTables::ComparePumps(int32_t key, const TWPompa& a, const TWPompa& b)
 {
     return CompareResultSortKeys(key, mrt::PumpKeys(a), mrt::PumpKeys(b), {0});
+}
+
+int TMainResultTables::CompareOtherReceivers(int32_t key, TObject& a, TObject& b)
+{
+    return CompareResultSortKeys(key, mrt::OtherReceiverKeys(a), mrt::OtherReceiverKeys(b), {0, 7});
+}
+
+int TMainResultTables::CompareCircuits(int32_t key, TObject& a, TObject& b)
+{
+    return CompareResultSortKeys(key, mrt::CircuitKeys(a), mrt::CircuitKeys(b), {0});
+}
+
+int TMainResultTables::CompareFittings(int32_t key, TArmObject& a, TArmObject& b)
+{
+    if (key == 10) {
+        const int r = mrt::FittingLocation(a).compare(mrt::FittingLocation(b));
+        if (r != 0) return r < 0 ? -1 : 1;
+    }
+    return CompareResultSortKeys(key == 10 ? 1 : key, mrt::FittingKeys(a), mrt::FittingKeys(b), {1, 0});
 }
 
 TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
@@ -171,6 +396,95 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
             line = Wyniki->General->GeneralLine(row, Wyniki->Cooling, Wyniki->MixingPumpCount);
     };
     TD_WOgol->OnGetMinPrnLines = [](int32_t row, int32_t& count) { count = std::max(1, TWOgol::KeepTogether(row)); };
+
+
+    // Rooms with their heaters, radiators, floor heating and its constructions, other receivers
+    // and fittings: tables over result objects in their own sort order.
+    // A table and its twin, each with its format.
+    auto twins = [this, &source](TTabData16*& data, TTabData16*& twinData, TTabFormat16*& format,
+                                 TTabFormat16*& twinFormat, bool firstLineOnly, const TObjectTable& table) {
+        for (TTabFormat16** f : {&format, &twinFormat}) {
+            *f = new TTabFormat16(this);
+            (*f)->SetFirstLineOnly(firstLineOnly);
+        }
+        data = source({mrt::ColumnsHeader(table.Table)});
+        twinData = source({mrt::ColumnsHeader(table.Table)});
+        BindObjects(data, format, twinFormat, table);
+        BindObjects(twinData, twinFormat, format, table);
+    };
+    const TObjectTable rooms{
+        TResultTable::Rooms, mrt::RoomObjects,
+        [](TObject& o, bool firstOnly) {
+            return firstOnly ? 1 : 1 + static_cast<int32_t>(mrt::RoomHeaters(static_cast<TWPom&>(o)).size());
+        },
+        mrt::RoomLine,
+        [](int32_t key, TObject& a, TObject& b) { return CompareRooms(key, static_cast<TWPom&>(a), static_cast<TWPom&>(b)); }};
+    twins(TD_WPom, TD_WPom_Rozw, TabForm_WPom, TabForm_WPomRozw, true, rooms);
+
+    auto receiverLines = [](TObject& o, bool firstOnly) {
+        return firstOnly ? 1 : std::max<int32_t>(1, static_cast<TLinesItem16&>(static_cast<TOdbiornik&>(o)).GetLineCount());
+    };
+    const TObjectTable radiators{
+        TResultTable::Radiators, [] { return mrt::LayerObjects<TWGrzejnik>(hvlayer::Radiators); }, receiverLines,
+        [](TObject& o, int32_t line, std::string& text) { static_cast<TWGrzejnik&>(o).GetLine(line, text); },
+        [](int32_t key, TObject& a, TObject& b) {
+            return CompareRadiators(key, mrt::RadiatorKeys(static_cast<TWGrzejnik&>(a)),
+                                    mrt::RadiatorKeys(static_cast<TWGrzejnik&>(b)));
+        }};
+    twins(TD_WGrz, TD_WGrz_Rozw, TabForm_WGrz, TabForm_WGrzRozw, false, radiators);
+
+    const TObjectTable floorHeaters{
+        TResultTable::FloorHeating, [] { return mrt::LayerObjects<TWGrzPodl>(hvlayer::FloorHeating); }, receiverLines,
+        [](TObject& o, int32_t line, std::string& text) { static_cast<TWGrzPodl&>(o).GetLine(line, text); },
+        [](int32_t key, TObject& a, TObject& b) {
+            return CompareFloorHeaters(key, mrt::FloorHeaterKeys(static_cast<TWGrzPodl&>(a)),
+                                       mrt::FloorHeaterKeys(static_cast<TWGrzPodl&>(b)));
+        }};
+    twins(TD_WGrzPodl, TD_WGrzPodl_Rozw, TabForm_WGrzPodl, TabForm_WGrzPodlRozw, false, floorHeaters);
+
+    // First lines only: the constructions the results use.
+    const TObjectTable constructions{
+        TResultTable::FloorConstructions, mrt::ConstructionObjects,
+        [](TObject& o, bool firstOnly) {
+            return !firstOnly || (static_cast<TKatItem&>(o).Flags & TWGrzPodl::ConstructionUsed) ? 1 : 0;
+        },
+        [](TObject& o, int32_t, std::string& text) { text = mrt::ConstructionLine(static_cast<TKatItem&>(o)); },
+        [](int32_t key, TObject& a, TObject& b) {
+            return CompareFloorConstructions(key, static_cast<TKatItem&>(a), static_cast<TKatItem&>(b));
+        }};
+    TabForm_WDKGrzPodl = format();
+    TD_WDKGrzPodl = source({mrt::ConstructionsHeader()});
+    BindObjects(TD_WDKGrzPodl, TabForm_WDKGrzPodl, nullptr, constructions);
+
+    const TObjectTable others{
+        TResultTable::OtherReceivers, [] { return mrt::LayerObjects<TWOdbInny>(hvlayer::OtherReceivers); }, [](TObject&, bool) { return 1; },
+        [](TObject& o, int32_t line, std::string& text) { static_cast<TWOdbInny&>(o).GetLine(line, text); },
+        CompareOtherReceivers};
+    twins(TD_WInneOdb, TD_WInneOdb_Rozw, TabForm_WOdb, TabForm_WOdbRozw, true, others);
+
+    const TObjectTable fittings{
+        TResultTable::Fittings,
+        []() {
+            std::vector<TObject*> out;
+            if (Wyniki)
+                for (TGraphObject16* o : Wyniki->FittingLines)
+                    if (dynamic_cast<TArmObject*>(o)) out.push_back(o);
+            return out;
+        },
+        [](TObject&, bool) { return 1; }, [](TObject& o, int32_t, std::string& text) { text = mrt::FittingLine(o); },
+        [](int32_t key, TObject& a, TObject& b) {
+            return CompareFittings(key, static_cast<TArmObject&>(a), static_cast<TArmObject&>(b));
+        }};
+    TabForm_WArm = format();
+    TD_WArm_Rozw = source({mrt::ColumnsHeader(TResultTable::Fittings)});
+    BindObjects(TD_WArm_Rozw, TabForm_WArm, nullptr, fittings);
+
+    TabForm_WObi = format();
+    TabForm_WObiRozw = format();
+    TD_WObieg = source({" "});
+    TD_WObieg_Rozw = source({" "});
+    BindCircuits(TD_WObieg, TabForm_WObi, TabForm_WObiRozw);
+    BindCircuits(TD_WObieg_Rozw, TabForm_WObiRozw, TabForm_WObi);
 
     TabForm_WPrz = format();
     TabForm_WPrzRozw = format();
@@ -224,6 +538,16 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
         };
         *t.Data = data;
     }
+
+    // The print server prints these tables: its tables read them.
+    TDM_Hv16_32Server& server = DM_Hv16_32Server();
+    const std::pair<TTabData16Interface*, TTabData16*> printed[] = {
+        {server.TD_WOgol, TD_WOgol},         {server.TD_WPom, TD_WPom},         {server.TD_WPrz, TD_WPrz},
+        {server.TD_WGrz, TD_WGrz},           {server.TD_WDKGrzPodl, TD_WDKGrzPodl}, {server.TD_WGrzPodl, TD_WGrzPodl},
+        {server.TD_WInneOdb, TD_WInneOdb},   {server.TD_WPompy, TD_WPompy},     {server.TD_WObieg, TD_WObieg},
+        {server.TD_WNast, TD_WNast},         {server.TD_WMRur, TD_WMRur},       {server.TD_WMGrz, TD_WMGrz},
+        {server.TD_WMArm, TD_WMArm}};
+    for (const auto& [print, data] : printed) print->SetTabData16(data);
     MainResultTables = this;
 }
 
@@ -231,6 +555,12 @@ TTabData16* TMainResultTables::SourceOf(TResultWindow kind) const
 {
     switch (kind) {
     case TResultWindow::General: return TD_WOgol;
+    case TResultWindow::Rooms: return TD_WPom;
+    case TResultWindow::Radiators: return TD_WGrz;
+    case TResultWindow::Circuits: return TD_WObieg;
+    case TResultWindow::OtherReceivers: return TD_WInneOdb;
+    case TResultWindow::FloorConstructions: return TD_WDKGrzPodl;
+    case TResultWindow::FloorHeating: return TD_WGrzPodl;
     case TResultWindow::Pipes: return TD_WPrz;
     case TResultWindow::Pumps: return TD_WPompy;
     case TResultWindow::Presets: return TD_WNast;
@@ -285,7 +615,7 @@ void TMainResultTables::BindPipes(TTabData16* data, TTabFormat16* format, TTabFo
         else Wyniki->ResetMarks();
     };
     format->OnEditFormat = [this, twin](TObject*, TTabFormat16* f, uint8_t kind) {
-        if (f) EditResultTableFormat(this, TResultTable::Pipes, kind, *f, twin);
+        if (f) EditFormat(TResultTable::Pipes, kind, *f, twin);
     };
 }
 
@@ -318,7 +648,7 @@ void TMainResultTables::BindPresets(TTabData16* data, TTabFormat16* format, TTab
                          [key](const auto& a, const auto& b) { return ComparePresets(key, *a, *b) < 0; });
     };
     format->OnEditFormat = [this, twin](TObject*, TTabFormat16* f, uint8_t kind) {
-        if (f) EditResultTableFormat(this, TResultTable::Presets, kind, *f, twin);
+        if (f) EditFormat(TResultTable::Presets, kind, *f, twin);
     };
 }
 
@@ -341,6 +671,138 @@ void TMainResultTables::BindPumps(TTabData16* data, TTabFormat16* format, TTabFo
                          [key](const auto& a, const auto& b) { return ComparePumps(key, *a, *b) < 0; });
     };
     format->OnEditFormat = [this, twin](TObject*, TTabFormat16* f, uint8_t kind) {
-        if (f) EditResultTableFormat(this, TResultTable::Pumps, kind, *f, twin);
+        if (f) EditFormat(TResultTable::Pumps, kind, *f, twin);
     };
+}
+
+void TMainResultTables::EditFormat(TResultTable table, uint8_t kind, TTabFormat16& format, TTabFormat16* twin)
+{
+    if (EditResultTableFormat(this, table, kind, format, twin) && kind == 2) mrt::CopyColumnMask(table, format);
+}
+
+void TMainResultTables::SetResultColumnMasks()
+{
+    const std::pair<TResultTable, TTabFormat16*> formats[] = {
+        {TResultTable::Rooms, TabForm_WPom},          {TResultTable::Pipes, TabForm_WPrz},
+        {TResultTable::Radiators, TabForm_WGrz},      {TResultTable::FloorHeating, TabForm_WGrzPodl},
+        {TResultTable::OtherReceivers, TabForm_WOdb}, {TResultTable::Pumps, TabForm_WPompy},
+        {TResultTable::Presets, TabForm_WNast}};
+    for (const auto& [table, format] : formats) mrt::CopyColumnMask(table, *format);
+}
+
+void TMainResultTables::BindObjects(TTabData16* data, TTabFormat16* format, TTabFormat16* twin, TObjectTable table)
+{
+    // The objects as the results hold them and in the table's order, sorted by the key.
+    struct TOrder {
+        std::vector<TObject*> Held;
+        std::vector<TObject*> Shown;
+        int32_t Key = 0;
+    };
+    auto order = std::make_shared<TOrder>();
+    auto spec = std::make_shared<TObjectTable>(std::move(table));
+    data->SetTabFormat(format);
+    auto sortShown = [order, spec]() {
+        const int32_t key = order->Key;
+        std::stable_sort(order->Shown.begin(), order->Shown.end(),
+                         [spec, key](TObject* a, TObject* b) { return spec->Compare(key, *a, *b) < 0; });
+    };
+    // The objects in the table's order: taken again when the results changed.
+    auto shown = [order, spec, sortShown]() -> const std::vector<TObject*>& {
+        std::vector<TObject*> held = spec->Collect();
+        if (held != order->Held) {
+            order->Held = held;
+            order->Shown = std::move(held);
+            sortShown();
+        }
+        return order->Shown;
+    };
+    auto firstOnly = [data]() { return !data->GetTabFormat() || data->GetTabFormat()->GetFirstLineOnly(); };
+    // The object holding the row and the line inside it; nil past the end.
+    auto at = [shown, spec, firstOnly](int32_t row, int32_t& inner) -> TObject* {
+        if (row < 0) return nullptr;
+        const bool first = firstOnly();
+        for (TObject* o : shown()) {
+            const int32_t n = spec->LineCount(*o, first);
+            if (row < n) {
+                inner = row;
+                return o;
+            }
+            row -= n;
+        }
+        return nullptr;
+    };
+    data->OnGetCount = [shown, spec, firstOnly](TObject*, int32_t& count) {
+        count = 0;
+        const bool first = firstOnly();
+        for (TObject* o : shown()) count += spec->LineCount(*o, first);
+    };
+    data->OnGetLine = [at, spec](TObject*, int32_t row, std::string& line) {
+        line.clear();
+        int32_t inner = 0;
+        if (TObject* o = at(row, inner)) spec->Line(*o, inner, line);
+    };
+    data->OnGetMinPrnLines = [at, spec, firstOnly](int32_t row, int32_t& count) {
+        int32_t inner = 0;
+        TObject* o = at(row, inner);
+        count = o ? std::max<int32_t>(1, spec->LineCount(*o, firstOnly()) - inner) : 1;
+    };
+    data->OnChangeFormat = [this, order, shown, sortShown](TObject*, TTabFormat16* f, uint8_t kind) {
+        if (!f || kind != 4 || !(Wyniki || LoadResults())) return;
+        shown();
+        ++Sorts;
+        order->Key = f->GetSortKey();
+        sortShown();
+    };
+    const TResultTable which = spec->Table;
+    format->OnEditFormat = [this, twin, which](TObject*, TTabFormat16* f, uint8_t kind) {
+        if (f) EditFormat(which, kind, *f, twin);
+    };
+}
+
+void TMainResultTables::BindCircuits(TTabData16* data, TTabFormat16* format, TTabFormat16* twin)
+{
+    data->SetTabFormat(format);
+    // The circuits count their lines as the format asks.
+    auto circuits = [data]() -> TObiegi* {
+        if (!Wyniki || !Wyniki->Circuits) return nullptr;
+        const bool firstOnly = !data->GetTabFormat() || data->GetTabFormat()->GetFirstLineOnly();
+        if (Wyniki->CircuitsFirstLineOnly != firstOnly) {
+            Wyniki->CircuitsFirstLineOnly = firstOnly;
+            Wyniki->ResetMarks();
+        }
+        return Wyniki->Circuits.get();
+    };
+    data->OnGetCount = [circuits](TObject*, int32_t& count) {
+        TObiegi* c = circuits();
+        count = c ? c->GetLineCount() : 0;
+    };
+    data->OnGetLine = [circuits](TObject*, int32_t row, std::string& line) {
+        line.clear();
+        if (TObiegi* c = circuits(); c && row >= 0 && row < c->GetLineCount()) c->GetLineText(row, 0, line);
+    };
+    data->OnGetMinPrnLines = [circuits](int32_t row, int32_t& count) {
+        TObiegi* c = circuits();
+        count = c ? std::max(1, c->GetMinPrnLines(row)) : 1;
+    };
+    data->OnChangeFormat = [this](TObject*, TTabFormat16* f, uint8_t kind) {
+        if (!f || !(Wyniki || LoadResults())) return;
+        if (kind == 4) SortCircuits(f->GetSortKey());
+        Wyniki->CircuitsFirstLineOnly = f->GetFirstLineOnly();
+        Wyniki->ResetMarks();
+    };
+    format->OnEditFormat = [this, twin](TObject*, TTabFormat16* f, uint8_t kind) {
+        if (f) EditFormat(TResultTable::Circuits, kind, *f, twin);
+    };
+}
+
+void TMainResultTables::SortCircuits(int32_t key)
+{
+    if (!Wyniki->Circuits) return;
+    ++Sorts;
+    TObiegi& circuits = *Wyniki->Circuits;
+    std::vector<TObject*> items;
+    for (int32_t i = 0; i < circuits.GetCount(); ++i) items.push_back(circuits.At(i));
+    std::stable_sort(items.begin(), items.end(), [key](TObject* a, TObject* b) { return CompareCircuits(key, *a, *b) < 0; });
+    circuits.DeleteAll();
+    for (size_t i = 0; i < items.size(); ++i) circuits.AtInsert(static_cast<int32_t>(i), items[i]);
 }

@@ -1,14 +1,23 @@
 #pragma once
 // The main window's result tables: table data sources over the line collections of the loaded
-// results (general results, pipes, pumps and the three bills of materials), the table formats
-// the result windows and the results drawing window show them in, and their sort orders.
+// results (general results, rooms, radiators, floor heating and its constructions, other
+// receivers, pipes, presets, circuits, pumps, fittings and the three bills of materials), the
+// table formats the result windows and the results drawing window show them in, their sort
+// orders, and the print server's tables bound to them.
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/gui/Forms.h"
+#include "results/ResultFormats.h"
 #include "results/ResultWindows.h"
 
+class TArmObject;
 class TDzialka;
 class TFWResult;
+class TObject;
 class TTabData16;
 class TTabFormat16;
 class TWNastawa;
@@ -20,6 +29,18 @@ public:
     ~TMainResultTables() override;
 
     TTabData16* TD_WOgol = nullptr;
+    TTabData16* TD_WPom = nullptr;
+    TTabData16* TD_WPom_Rozw = nullptr;
+    TTabData16* TD_WGrz = nullptr;
+    TTabData16* TD_WGrz_Rozw = nullptr;
+    TTabData16* TD_WGrzPodl = nullptr;
+    TTabData16* TD_WGrzPodl_Rozw = nullptr;
+    TTabData16* TD_WDKGrzPodl = nullptr;
+    TTabData16* TD_WInneOdb = nullptr;
+    TTabData16* TD_WInneOdb_Rozw = nullptr;
+    TTabData16* TD_WObieg = nullptr;
+    TTabData16* TD_WObieg_Rozw = nullptr;
+    TTabData16* TD_WArm_Rozw = nullptr;
     TTabData16* TD_WPrz = nullptr;
     TTabData16* TD_WPrz_Rozw = nullptr;
     TTabData16* TD_WNast = nullptr;
@@ -30,6 +51,18 @@ public:
     TTabData16* TD_WMGrz = nullptr;
     TTabData16* TD_WMArm = nullptr;
 
+    TTabFormat16* TabForm_WPom = nullptr;
+    TTabFormat16* TabForm_WPomRozw = nullptr;
+    TTabFormat16* TabForm_WGrz = nullptr;
+    TTabFormat16* TabForm_WGrzRozw = nullptr;
+    TTabFormat16* TabForm_WGrzPodl = nullptr;
+    TTabFormat16* TabForm_WGrzPodlRozw = nullptr;
+    TTabFormat16* TabForm_WDKGrzPodl = nullptr;
+    TTabFormat16* TabForm_WOdb = nullptr;
+    TTabFormat16* TabForm_WOdbRozw = nullptr;
+    TTabFormat16* TabForm_WObi = nullptr;
+    TTabFormat16* TabForm_WObiRozw = nullptr;
+    TTabFormat16* TabForm_WArm = nullptr;
     TTabFormat16* TabForm_WPrz = nullptr;
     TTabFormat16* TabForm_WPrzRozw = nullptr;
     TTabFormat16* TabForm_WNast = nullptr;
@@ -48,11 +81,35 @@ public:
     // Keys 4 to 6 (setting, authority, dn) are not compared yet: their lines tie on them.
     static int ComparePresets(int32_t key, TWNastawa& a, TWNastawa& b);
     static int ComparePumps(int32_t key, const TWPompa& a, const TWPompa& b);
+    // Other receivers, circuits and fittings of the results, by the key of their sort dialogs.
+    static int CompareOtherReceivers(int32_t key, TObject& a, TObject& b);
+    static int CompareCircuits(int32_t key, TObject& a, TObject& b);
+    static int CompareFittings(int32_t key, TArmObject& a, TArmObject& b);
+
+    // After a project is opened or created: the print server's tables of rooms, pipes, radiators,
+    // floor heating, other receivers, pumps and presets show the columns of the matching
+    // formats here (at least one column).
+    void SetResultColumnMasks();
 
     // The sorts run since the start (a sort key that does not change sorts nothing).
     int32_t Sorts = 0;
 
+    // A table over a list of result objects kept in its own sorted order (the results' own order
+    // stays): how many lines an object shows, its lines and the sort comparison.
+    struct TObjectTable {
+        TResultTable Table;
+        std::function<std::vector<TObject*>()> Collect;
+        std::function<int32_t(TObject&, bool firstOnly)> LineCount;
+        std::function<void(TObject&, int32_t line, std::string&)> Line;
+        std::function<int(int32_t key, TObject&, TObject&)> Compare;
+    };
+
 private:
+    void BindObjects(TTabData16* data, TTabFormat16* format, TTabFormat16* twin, TObjectTable table);
+    void BindCircuits(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);
+    void SortCircuits(int32_t key);
+    // The format's columns also go to the print server's table of it, when it has one.
+    void EditFormat(TResultTable table, uint8_t kind, TTabFormat16& format, TTabFormat16* twin);
     void BindPipes(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);
     void BindPresets(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);
     void BindPumps(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);

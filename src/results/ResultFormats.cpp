@@ -8,6 +8,7 @@
 #include "foundation/MsgBox.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/StringList.h"
 #include "tables/Tab16.h"
 
@@ -236,7 +237,7 @@ const std::vector<std::string>& ResultTableColumns(TResultTable Table)
     case TResultTable::Presets: return kPresetColumns;
     case TResultTable::Fittings: return kFittingColumns;
     case TResultTable::Pumps: return kPumpColumns;
-    case TResultTable::FloorConstructions:
+    case TResultTable::FloorConstructions: return kConstructionKeys;
     case TResultTable::Circuits: break;
     }
     return kNone;
@@ -275,6 +276,12 @@ std::unique_ptr<TFWResSort> MakeSortDialog(TComponent* Owner, TResultTable Table
         return std::make_unique<TFWResSort>(Owner, "Сортировка таблицы конструкций подпольных приборов",
                                             kConstructionKeys);
     case TResultTable::Pumps: return std::make_unique<TFWResSort>(Owner, "Сортировка таблицы с насосами", kPumpColumns);
+    // The tables whose sort keys are their columns.
+    case TResultTable::Pipes:
+    case TResultTable::Presets:
+    case TResultTable::Fittings:
+    case TResultTable::OtherReceivers:
+        return std::make_unique<TFWResSort>(Owner, LoadStr(2851), ResultTableColumns(Table));
     default: break;
     }
     return nullptr;

@@ -103,7 +103,7 @@ enum class TResultTable : uint8_t {
 };
 
 // The column names of a result table, in bit order (what its column dialog and, where it has one,
-// its sort dialog list); empty for the constructions and circuit tables.
+// its sort dialog list); the constructions table's two sort keys; empty for the circuit table.
 const std::vector<std::string>& ResultTableColumns(TResultTable Table);
 
 // Answers a table format's edit request: kind 2 opens the table's column dialog, kind 4 its sort

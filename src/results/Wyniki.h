@@ -63,6 +63,9 @@ public:
     void ComputeTotals();
     // The flag words of the network objects cleared; the circuits count again.
     void ResetMarks();
+    // The circuits count their lines: with CircuitsFirstLineOnly each lists all its sections,
+    // else a section an earlier circuit listed shows as a common part.
+    bool CircuitsFirstLineOnly = false;
     // The results pictures take the project picture's layer settings and origin, then the order
     // of its layers.
     void AdoptProjectView(const THvVectPicture& project);

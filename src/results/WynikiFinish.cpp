@@ -219,7 +219,7 @@ void TWyniki::RecountCircuits()
 {
     if (!Circuits) return;
     for (int32_t i = 0; i < Circuits->GetCount(); ++i)
-        if (auto* circuit = dynamic_cast<TWObieg*>(Circuits->Circuit(i))) circuit->Recount(false);
+        if (auto* circuit = dynamic_cast<TWObieg*>(Circuits->Circuit(i))) circuit->Recount(CircuitsFirstLineOnly);
 }
 
 void TWyniki::ComputeTotals()

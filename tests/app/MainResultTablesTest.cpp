@@ -7,7 +7,26 @@
 #include <vector>
 
 #include "app/MainResultTables.h"
+#include "calc/Obieg.h"
 #include "catalog/CustomCat.h"
+#include "catalog16/DKGrzPodl.h"
+#include "catalog16/Katalog.h"
+#include "common/TestUtil.h"
+#include "controls/GroupBtn16.h"
+#include "drawing16/Layer16.h"
+#include "model/Dane.h"
+#include "model/HvVectPicture.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/StdCtrls.h"
+#include "results/DMHv16_32Server.h"
+#include "results/ResultFormats.h"
+#include "results/WArm.h"
+#include "results/WGrzPodl.h"
+#include "results/WGrzejnik.h"
+#include "results/WObieg.h"
+#include "results/WOdbInny.h"
+#include "results/WPom.h"
+#include "tables/Tab16Interface.h"
 #include "results/ResultPipes.h"
 #include "results/WNast.h"
 #include "results/WOgol.h"
@@ -169,7 +188,7 @@ TEST_F(MainResultTablesTest, ResultWindowsShowTheTables)
         window->Close();
         Application->ProcessMessages();
     }
-    EXPECT_EQ(tables->OpenTable(TResultWindow::Rooms), nullptr) << "a table these sources do not serve";
+    EXPECT_EQ(tables->OpenTable(TResultWindow::Equipment), nullptr) << "a table these sources do not serve";
 }
 
 } // namespace
@@ -193,6 +212,285 @@ TEST_F(MainResultTablesTest, PresetsSortByRoomThenDesignation)
     for (const auto& p : results.Presets) order.push_back(p->RoomText + std::to_string(p->Pipe->Designation.Number));
     EXPECT_EQ(order, (std::vector<std::string>{"A4", "A9", "B-2", "B3"}));
     EXPECT_EQ(tables->Sorts, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The result objects of a results picture: rooms with their heaters, radiators, floor heaters and
+// other receivers, with circuits, fittings and floor-heating constructions beside it.
+class MainResultObjectTablesTest : public MainResultTablesTest {
+protected:
+    void SetUp() override
+    {
+        MainResultTablesTest::SetUp();
+        picture = doc.Pictures.front().get();
+        results.Picture = picture;
+    }
+    void TearDown() override
+    {
+        // The rooms forget the heaters before the picture frees either.
+        for (TWPom* room : rooms) room->Receivers.clear();
+        MainResultTablesTest::TearDown();
+    }
+
+    TWPom* Room(const char* symbol, int16_t temperature)
+    {
+        auto* room = new TWPom;
+        room->Symbol = symbol;
+        room->DesignTemperature = temperature;
+        room->HeatLoss = 1000;
+        picture->RoomList->Insert(room);
+        rooms.push_back(room);
+        return room;
+    }
+    TWGrzejnik* Radiator(int32_t section, const char* room, const char* symbol)
+    {
+        auto* r = new TWGrzejnik;
+        r->Designation = {1, section};
+        r->RoomName = room;
+        r->DisplaySymbol = symbol;
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::Radiators)->AddObject(r));
+        return r;
+    }
+    TWOdbInny* Receiver(int32_t section, int32_t output, const char* description)
+    {
+        auto* r = new TWOdbInny;
+        r->Designation = {1, section};
+        r->HeatOutput = output;
+        r->Description = description;
+        EXPECT_TRUE(picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(r));
+        return r;
+    }
+    // The rows of the table as its source gives them.
+    static std::vector<std::string> Rows(TTabData16* data)
+    {
+        std::vector<std::string> rows;
+        for (int32_t i = 0; i < data->GetCount(); ++i) {
+            std::string line;
+            data->OnGetLine(data, i, line);
+            rows.push_back(line);
+        }
+        return rows;
+    }
+    // The rows reduced to whether each holds the text, in row order.
+    static std::vector<int> Holding(TTabData16* data, const std::vector<std::string>& texts)
+    {
+        std::vector<int> out;
+        for (const std::string& row : Rows(data))
+            for (size_t i = 0; i < texts.size(); ++i)
+                if (row.find(texts[i]) != std::string::npos) {
+                    out.push_back(static_cast<int>(i));
+                    break;
+                }
+        return out;
+    }
+
+    TDane doc;
+    THvVectPicture* picture = nullptr;
+    std::vector<TWPom*> rooms;
+};
+
+TEST_F(MainResultObjectTablesTest, RoomsShowTheirHeatersOnceFirstLinesOnlyIsOff)
+{
+    TWPom* kitchen = Room("K1", 20);
+    Room("B1", 24);
+    TWGrzejnik* a = Radiator(3, "K1", "RAD-A");
+    TWGrzejnik* b = Radiator(4, "K1", "RAD-B");
+    kitchen->Receivers = {a, b};
+
+    EXPECT_EQ(tables->TD_WPom->GetCount(), 2) << "first lines only";
+    tables->TabForm_WPom->SetFirstLineOnly(false);
+    // By symbol, each room followed by its heaters.
+    EXPECT_EQ(Holding(tables->TD_WPom, {"K1", "B1", "RAD-A", "RAD-B"}), (std::vector<int>{1, 0, 2, 3}));
+    int32_t together = 0;
+    tables->TD_WPom->OnGetMinPrnLines(1, together);
+    EXPECT_EQ(together, 3) << "a room stays on one page with its heaters";
+
+    // By temperature; the twin keeps its own order.
+    tables->TabForm_WPom->SetSortKey(1);
+    EXPECT_EQ(Holding(tables->TD_WPom, {"K1", "B1", "RAD-A", "RAD-B"}), (std::vector<int>{0, 2, 3, 1}));
+    EXPECT_EQ(Holding(tables->TD_WPom_Rozw, {"K1", "B1"}), (std::vector<int>{1, 0}));
+}
+
+TEST_F(MainResultObjectTablesTest, RadiatorsOfOneNumberSortByCatalogThenRoomSymbol)
+{
+    Radiator(7, "R2", "RAD-B");
+    Radiator(7, "R2", "RAD-A");
+    Radiator(7, "R1", "RAD-B");
+    Radiator(2, "R9", "RAD-Z");
+    EXPECT_EQ(tables->TD_WGrz->GetCount(), 4) << "every line: one each outside the circuit table";
+    tables->TabForm_WGrz->SetSortKey(1);
+    tables->TabForm_WGrz->SetSortKey(0);
+    const std::vector<std::string> rows = Rows(tables->TD_WGrz);
+    ASSERT_EQ(rows.size(), 4u);
+    const std::pair<const char*, const char*> expected[] = {{"R9", "RAD-Z"}, {"R2", "RAD-A"}, {"R1", "RAD-B"}, {"R2", "RAD-B"}};
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_NE(rows[i].find(expected[i].first), std::string::npos) << i << ": " << rows[i];
+        EXPECT_NE(rows[i].find(expected[i].second), std::string::npos) << i << ": " << rows[i];
+    }
+    EXPECT_EQ(tables->Sorts, 2);
+}
+
+TEST_F(MainResultObjectTablesTest, OtherReceiversSortByOutputTiesByNumberThenDescription)
+{
+    Receiver(5, 900, "boiler");
+    Receiver(2, 300, "zeta");
+    Receiver(2, 300, "alpha");
+    Receiver(1, 1200, "dryer");
+    tables->TabForm_WOdb->SetSortKey(1);
+    EXPECT_EQ(Holding(tables->TD_WInneOdb, {"alpha", "zeta", "boiler", "dryer"}), (std::vector<int>{0, 1, 2, 3}));
+    // New results are taken in their own order and sorted by the key chosen.
+    Receiver(3, 100, "first");
+    EXPECT_EQ(Holding(tables->TD_WInneOdb, {"first", "alpha"}).front(), 0);
+    EXPECT_EQ(tables->TD_WInneOdb->GetCount(), 5);
+}
+
+TEST_F(MainResultObjectTablesTest, CircuitsSortInTheResultsAndFittingsByKv)
+{
+    results.Circuits = std::make_unique<TObiegi>();
+    for (double length : {30.0, 10.0, 20.0}) {
+        auto* c = new TWObieg;
+        c->CircuitLength = length;
+        results.Circuits->Insert(c);
+    }
+    results.ResetMarks();
+    EXPECT_EQ(tables->TD_WObieg->GetCount(), results.Circuits->GetLineCount());
+    EXPECT_GT(tables->TD_WObieg->GetCount(), 0);
+    tables->TabForm_WObi->SetSortKey(1);
+    std::vector<double> lengths;
+    for (int32_t i = 0; i < results.Circuits->GetCount(); ++i)
+        lengths.push_back(dynamic_cast<TWObieg*>(results.Circuits->Circuit(i))->CircuitLength);
+    EXPECT_EQ(lengths, (std::vector<double>{10, 20, 30}));
+
+    std::vector<std::unique_ptr<TWArmObject>> fittings;
+    for (double kv : {2.5, 0.5, 1.5}) {
+        fittings.push_back(std::make_unique<TWArmObject>());
+        fittings.back()->Kv = kv;
+        results.FittingLines.push_back(fittings.back().get());
+    }
+    EXPECT_EQ(tables->TD_WArm_Rozw->GetCount(), 3);
+    EXPECT_EQ(TMainResultTables::CompareFittings(8, *fittings[1], *fittings[0]), -1);
+    EXPECT_EQ(TMainResultTables::CompareFittings(8, *fittings[0], *fittings[0]), 0);
+    results.FittingLines.clear();
+}
+
+TEST_F(MainResultObjectTablesTest, ConstructionsFirstLinesOnlyShowTheUsedOnes)
+{
+    results.FloorHeatingCat = std::make_unique<TKatalog>(10, 0, nullptr);
+    for (const char* symbol : {"FH-1", "FH-2", "FH-3"}) {
+        auto* c = new TWDKGrzPodl;
+        c->SetSymbol(symbol);
+        if (std::string(symbol) != "FH-2") c->Flags |= TWGrzPodl::ConstructionUsed;
+        results.FloorHeatingCat->Insert(c);
+    }
+    EXPECT_EQ(Holding(tables->TD_WDKGrzPodl, {"FH-1", "FH-2", "FH-3"}), (std::vector<int>{0, 2}));
+    tables->TabForm_WDKGrzPodl->SetFirstLineOnly(false);
+    EXPECT_EQ(Holding(tables->TD_WDKGrzPodl, {"FH-1", "FH-2", "FH-3"}), (std::vector<int>{0, 1, 2}));
+}
+
+TEST_F(MainResultObjectTablesTest, ThePrintServerPrintsTheTablesWithTheirColumns)
+{
+    Room("K1", 20);
+    Room("B1", 24);
+    TDM_Hv16_32Server& server = DM_Hv16_32Server();
+    ASSERT_EQ(server.TD_WPom->GetTabData16(), tables->TD_WPom);
+    EXPECT_EQ(server.TD_WPom->GetCount(), 2);
+    std::string line;
+    server.TD_WPom->GetLine(1, line);
+    EXPECT_NE(line.find("K1"), std::string::npos) << "the rows in the table's order: " << line;
+
+    // Opened or new project: the server shows the formats' columns, none counting as the first.
+    struct TCase {
+        TTabFormat16* Format;
+        TTabData16Interface* Print;
+        int32_t Mask;
+        int64_t Printed;
+    };
+    const TCase cases[] = {{tables->TabForm_WPom, server.TD_WPom, 0x5, 0x5},
+                           {tables->TabForm_WPrz, server.TD_WPrz, 0, 1},
+                           {tables->TabForm_WPompy, server.TD_WPompy, 0x3, 0x3},
+                           {tables->TabForm_WNast, server.TD_WNast, 0x10, 0x10},
+                           {tables->TabForm_WOdb, server.TD_WInneOdb, 0x81, 0x81},
+                           {tables->TabForm_WGrz, server.TD_WGrz, 0x0FFFFFFF, 0x0FFFFFFF},
+                           {tables->TabForm_WGrzPodl, server.TD_WGrzPodl, 0x2, 0x2}};
+    for (const TCase& c : cases) c.Format->SetColMask(c.Mask);
+    tables->SetResultColumnMasks();
+    for (const TCase& c : cases) EXPECT_EQ(c.Print->ColMask, c.Printed) << "mask " << c.Mask;
+    for (const TCase& c : cases) c.Format->SetColMask(0x0FFFFFFF);
+    tables->SetResultColumnMasks();
+}
+
+TEST_F(MainResultObjectTablesTest, TheRoomsFormatDialogShowsHeaterLinesAndPrintsItsColumns)
+{
+    TWPom* kitchen = Room("K1", 20);
+    kitchen->Receivers = {Radiator(3, "K1", "RAD-A")};
+    size_t step = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(5);
+    timer.OnTimer = [&](TObject*) {
+        for (int i = 0; i < Screen->FormCount(); ++i) {
+            auto* dlg = dynamic_cast<TFWPomFormat*>(Screen->Forms(i));
+            if (!dlg || !dlg->GetVisible()) continue;
+            if (step++ == 0) {
+                EXPECT_FALSE(dlg->CB_ShowGrzLines->GetChecked()) << "first lines only: the box is clear";
+                dlg->CheckBoxGroup->SetValue(0x3);
+                dlg->CB_ShowGrzLines->SetChecked(true);
+                dlg->Btn_Ok->Click();
+            } else {
+                dlg->SetModalResult(mrCancel);
+            }
+        }
+    };
+    tables->TabForm_WPom->DoEditFormat(2);
+    EXPECT_EQ(tables->TD_WPom->GetCount(), 2) << "the room and its radiator";
+    EXPECT_EQ(tables->TD_WPom_Rozw->GetCount(), 2) << "the twin too";
+    EXPECT_EQ(tables->TabForm_WPom->GetColMask(), 0x3);
+    EXPECT_EQ(DM_Hv16_32Server().TD_WPom->ColMask, 0x3);
+    tables->TabForm_WPom->SetColMask(0x0FFFFFFF);
+    tables->SetResultColumnMasks();
+}
+
+TEST_F(MainResultObjectTablesTest, ResultWindowsShowTheObjectTables)
+{
+    TWPom* kitchen = Room("K1", 20);
+    Room("B1", 24);
+    kitchen->Receivers = {Radiator(3, "K1", "RAD-A"), Radiator(4, "K1", "RAD-B")};
+    Receiver(5, 900, "boiler");
+    auto* floor = new TWGrzPodl;
+    floor->Designation = {1, 6};
+    floor->RoomName = "B1";
+    floor->ConstructionSymbol = "FH-1";
+    EXPECT_TRUE(picture->TypedLayer(hvlayer::FloorHeating)->AddObject(floor));
+    results.FloorHeatingCat = std::make_unique<TKatalog>(10, 0, nullptr);
+    auto* construction = new TWDKGrzPodl;
+    construction->SetSymbol("FH-1");
+    construction->Flags |= TWGrzPodl::ConstructionUsed;
+    results.FloorHeatingCat->Insert(construction);
+    results.Circuits = std::make_unique<TObiegi>();
+    results.Circuits->Insert(new TWObieg);
+    results.ResetMarks();
+    tables->TabForm_WPom->SetFirstLineOnly(false);
+    const std::pair<TResultWindow, const char*> shown[] = {
+        {TResultWindow::Rooms, "rooms"},
+        {TResultWindow::Radiators, "radiators"},
+        {TResultWindow::FloorHeating, "floor-heating"},
+        {TResultWindow::FloorConstructions, "floor-constructions"},
+        {TResultWindow::OtherReceivers, "other-receivers"},
+        {TResultWindow::Circuits, "circuits"}};
+    for (const auto& [kind, name] : shown) {
+        TFWResult* window = tables->OpenTable(kind);
+        ASSERT_NE(window, nullptr) << name;
+        EXPECT_EQ(window->Tab_Ogol->GetTabData(), tables->SourceOf(kind)) << name;
+        EXPECT_GT(tables->SourceOf(kind)->GetCount(), 0) << name;
+        EXPECT_EQ(tables->OpenTable(kind), window) << name << ": an open window comes to the front";
+        TBitmap shot(window->ClientWidth(), window->ClientHeight());
+        window->PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath(std::string("app-result-table-") + name + ".png"));
+        window->Close();
+        Application->ProcessMessages();
+    }
 }
 
 } // namespace
