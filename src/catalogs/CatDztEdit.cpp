@@ -152,16 +152,7 @@ void RowColourOnLink(TJwDBRecord* Record)
 {
     auto colour = [](TCustomJwDBRecord* Sender) {
         auto* row = dynamic_cast<TDztDNOrPresetOrTcyrItem0*>(Sender->GetLinkedObject());
-        int32_t c = clNoColor;
-        if (row) {
-            if (row->GetRemoved())
-                c = CatalogColors[ccRemoved];
-            else if (row->GetNotRecommend())
-                c = CatalogColors[ccNotRecommended];
-            else if (row->GetNeedOrder())
-                c = CatalogColors[ccOnOrder];
-        }
-        Sender->SetBackGroundColor(c == clNoColor ? clNone : static_cast<TColor>(c));
+        ShowRowStateColour(*Sender, row && row->GetRemoved(), row && row->GetNotRecommend(), row && row->GetNeedOrder());
     };
     Record->OnLinkObject = colour;
     Record->OnFLinkObject = colour;
@@ -371,6 +362,20 @@ void TDM_CatDzt::CreateItemRecords()
     CreateRowRecords();
     CreatePresetRecords();
     CreateItemTables();
+    // Table columns: symbols wide, state flags narrow, numbers in between.
+    for (TJwDBRecord* record : {R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnRKvItem, R_DnTVCyrItem, R_DnSDPItem,
+                                R_DnItemPreg, R_DnCompensatorItem, R_DnManifoldItem, R_DnRQItem, R_DnItemQ, R_DnItem,
+                                R_DnOrificeItem, R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT, R_PresetsdP})
+        for (int i = 0; i < record->GetFieldCount(); ++i) {
+            TCustomJwField* f = record->GetField(i);
+            const std::string& name = f->GetName();
+            const int width = name.find("CatSymbol") != std::string::npos ? 16
+                              : dynamic_cast<TEventBooleanField*>(f)      ? 4
+                              : name == "PF_Dn"                           ? 5
+                                                                          : 9;
+            f->SetDisplayLength(width);
+            f->SetTabDisplayLength(width);
+        }
 }
 
 void TDM_CatDzt::CreateRowRecords()

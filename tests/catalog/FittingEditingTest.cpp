@@ -35,6 +35,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
 
 namespace {
@@ -220,7 +221,7 @@ TEST(FittingEditing, OrificeBoresAreAddedOneAtATimeAndDeletedOnlyWhileEditing)
     bore->D_dPmin = 12000;
     orifice->PutOrificeRow(0, bore);
     f.Module.R_DnOrificeItem->LinkObject(bore);
-    EXPECT_EQ(f.Module.R_DnOrificeItem->FieldByName("PF_OrificedPmin")->GetDisplayText(), "12.0");
+    EXPECT_EQ(Trim(f.Module.R_DnOrificeItem->FieldByName("PF_OrificedPmin")->GetDisplayText()), "12.0");
 }
 
 TEST(FittingEditing, ZetaAndKvFieldsOfTheRows)
@@ -275,7 +276,7 @@ TEST(FittingEditing, PresetsOfTheEnteredRow)
     preset->D_dPmax = 12000;
     preset->Kv = 1;
     f.Module.R_Presets->LinkObject(preset);
-    EXPECT_EQ(f.Module.R_Presets->FieldByName("PF_PresetdPmax")->GetDisplayText(), "12.0");
+    EXPECT_EQ(Trim(f.Module.R_Presets->FieldByName("PF_PresetdPmax")->GetDisplayText()), "12.0");
     TKvPresetItem stray;
     stray.Kv = 1;
     f.Module.R_Presets->LinkObject(&stray);
