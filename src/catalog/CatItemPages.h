@@ -2,6 +2,8 @@
 // The base of the item forms that show an item's symbol, description and producer above a
 // notebook of pages chosen by a tab set. The selected page and the tab layout are kept per form.
 #include "catalog/CatItemForm.h"
+#include "catalog/CatItems.h"
+#include "datafw/JwDBCheck.h"
 
 class TCustomJwField;
 class TJwDBCaptionLabel;
@@ -34,6 +36,28 @@ struct TItemFormHead {
     TJwDBDescriptionMemo* MB_Description;
 };
 TItemFormHead NewItemFormHead(TWinControl* Parent);
+
+// A state box of an item (withdrawn, on order, recommended): ticked it shows the colour, else the
+// button face. The colour is the catalog colour of the state unless one is given.
+class TCatStateCheckBox : public TJwDBCheckBox {
+public:
+    TCatStateCheckBox(TComponent* AOwner, TCatColor State) : TJwDBCheckBox(AOwner), FColour(CatalogColors[State]) {}
+    TCatStateCheckBox(TComponent* AOwner, TColor Colour) : TJwDBCheckBox(AOwner), FColour(Colour) {}
+    void UpdateFromField(bool State) override
+    {
+        TJwDBCheckBox::UpdateFromField(State);
+        Recolour();
+    }
+    void Click() override
+    {
+        TJwDBCheckBox::Click();
+        Recolour();
+    }
+
+private:
+    void Recolour() { SetColor(GetChecked() ? static_cast<TColor>(FColour) : clBtnFace); }
+    int32_t FColour;
+};
 
 class TF_CustomCatItem : public TCustomCatItemForm0 {
 public:

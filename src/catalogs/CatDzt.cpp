@@ -70,6 +70,7 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
     SetName("DM_CatDzt");
     CreateTypes();
     CreateCalcParams();
+    CreateItemRecords();
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
         cat->Caption = "Каталог арматуры";
         cat->Id = 12;
@@ -141,6 +142,14 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
     FIndCat->OnFindCatItemEx = [this](const std::string& Symbol, const std::string& PipeSymbol, TCatItem*& Item) {
         IndCatFindCatItemEx(Symbol, PipeSymbol, Item);
     };
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FCat.get()), static_cast<TCustomCat*>(FIndCat.get())}) {
+        cat->OnGetFormEx = [this](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
+            CatGetFormEx(Sender, Mode, Item, Form);
+        };
+        cat->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool TakeData) { CatItemSelChange(Sender, Item, TakeData); };
+        cat->OnGetNewItem = [this](TObject* Sender, TCatItem*& Item) { CatGetNewItem(Sender, Item); };
+        cat->OnInsertItemQuery = [](TObject*, TCatItem*, bool& CanDoIt) { CanDoIt = true; };
+    }
 
     RegisterPictureCatalog("DZTBLO", FIndCatBlocks.get());
     RegisterPictureCatalog("DZTPIC", FIndCatPictures.get());
@@ -155,6 +164,12 @@ TDM_CatDzt::~TDM_CatDzt()
     UnregisterPictureCatalog(FIndCatPictures.get());
     FCatLookUps.clear();
     FSubLookUps.clear();
+    ItemChangeNotify = nullptr;
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FCat.get()), static_cast<TCustomCat*>(FIndCat.get())}) {
+        cat->OnGetFormEx = nullptr;
+        cat->OnItemSelChange = nullptr;
+        cat->OnGetNewItem = nullptr;
+    }
     FIndCat->OnFindCatItemEx = nullptr;
     FIndCat->OnGetDocItems = nullptr;
     FCat->OnGetDocItems = nullptr;

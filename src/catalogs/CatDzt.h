@@ -4,6 +4,7 @@
 // rows and items read, the look-ups by symbol and the catalog cards and dialogs, and the drawing
 // blocks of fittings and manifolds composed from the block catalog.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,6 +15,11 @@
 
 class TCat;
 class TCatBlockItem;
+class TCatDztOrFittItem0;
+class TCustomCatItemForm0;
+class TDBTabData;
+class TDztDNPresetItem0;
+class TJwDBRecordsGroup;
 class TCatDlg;
 class TCatItem;
 class TCustomCat;
@@ -164,6 +170,66 @@ public:
     TCatBlockItem* GetManifoldBlock(int32_t View, const std::string& Base, bool UseDefault, bool MirrorH,
                                     bool MirrorV, int32_t Outlets, bool Older, int32_t Type);
 
+    // --- the editing model of the shown fitting
+    // The fitting's own fields, one record per kind of DN row, the records of the preset table
+    // and the group the DN table shows (its members chosen by the fitting's kind).
+    TJwDBRecord* R_CatItem = nullptr;
+    TJwDBRecord* R_DnItem0 = nullptr;
+    TJwDBRecord* R_DnKvItem = nullptr;
+    TJwDBRecord* R_DnKvFQItem = nullptr;
+    TJwDBRecord* R_DnFMItem = nullptr;
+    TJwDBRecord* R_DnRKvItem = nullptr;
+    TJwDBRecord* R_DnTVCyrItem = nullptr;
+    TJwDBRecord* R_DnSDPItem = nullptr;
+    TJwDBRecord* R_DnItemPreg = nullptr;
+    TJwDBRecord* R_DnCompensatorItem = nullptr;
+    TJwDBRecord* R_DnManifoldItem = nullptr;
+    TJwDBRecord* R_DnRQItem = nullptr;
+    TJwDBRecord* R_DnItemQ = nullptr;
+    TJwDBRecord* R_DnItem = nullptr;
+    TJwDBRecord* R_DnOrificeItem = nullptr;
+    TJwDBRecord* R_Presets = nullptr;
+    TJwDBRecord* R_Presets1Pipe = nullptr;
+    TJwDBRecord* R_PresetsRQ = nullptr;
+    TJwDBRecord* R_PresetsRQT = nullptr;
+    TJwDBRecord* R_PresetsdP = nullptr;
+    TJwDBRecord* R_AddFittItem = nullptr;
+    TJwDBRecordsGroup* R_DnItemGroup = nullptr;
+    // The DN rows (or an orifice's bores), the presets of the current preset row, and the
+    // additional fittings (always empty).
+    TDBTabData* TD_DnItems = nullptr;
+    TDBTabData* TD_Presets = nullptr;
+    TDBTabData* TD_AddFittItems = nullptr;
+    // The fitting linked to R_CatItem; nil for none or another kind of item.
+    TCatDztOrFittItem0* CurrentFitting() const;
+    // The shown item is a fitting whose catalog edits items.
+    bool IsEditing() const;
+    // The DN row last entered (its position is its DN index) and the preset row it holds.
+    int32_t CurrentDnRow() const { return FCurrentDnRow; }
+    TDztDNPresetItem0* CurrentPresetRow() const { return FCurrentPresetRow; }
+    // Entering a cell of the DN table: the row becomes the current one; a row with presets
+    // becomes the current preset row and the preset table follows.
+    void DnCellEnter(int32_t Row);
+    // Sets the DN table's records, the preset table's record and the option fields for the kind.
+    void ConfigureItemRecords(TCatItem* Item, int32_t DisplayMode);
+    // The record the preset table shows for the current kind.
+    TJwDBRecord* PresetRecord() const { return FPresetRecord; }
+    // Row edits of the tables; false when refused (outside edit mode, a kind without such
+    // rows, or past the size family's row limit).
+    bool InsertDnRow(int32_t Row);
+    bool DeleteDnRow(int32_t Row);
+    bool InsertPreset(int32_t Row);
+    bool DeletePreset(int32_t Row);
+    // Called after the selection change linked a new item; set by the item form while it lives.
+    std::function<void()> ItemChangeNotify;
+    // The catalog's events.
+    void CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form);
+    void CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData);
+    void CatGetNewItem(TObject* Sender, TCatItem*& NewItem);
+    // A new fitting of the kind a list id of the new-fitting dialog names; nil for ids that
+    // name none.
+    static TCatItem* NewItemOfKind(int32_t Id);
+
     // The hint of a type of the type look-up; the three pseudo fittings' hints, empty for others.
     static std::string TypeHint(int32_t Type);
     // The model's information request: the card of the fitting (through the older catalog
@@ -173,6 +239,13 @@ public:
 private:
     void CreateTypes();
     void CreateCalcParams();
+    void CreateItemRecords();
+    void CreateRowRecords();
+    void CreatePresetRecords();
+    void CreateItemTables();
+    int32_t FCurrentDnRow = 0;
+    TDztDNPresetItem0* FCurrentPresetRow = nullptr;
+    TJwDBRecord* FPresetRecord = nullptr;
     // The first block of the catalog (with its index) whose symbol matches and that is usable.
     TCatBlockItem* FindBlock(const std::string& Symbol, bool ExactCase, int32_t View);
     // The blocks the type look-up keeps for the type, and the one of them for the view.

@@ -616,16 +616,7 @@ double TDM_CatPipes::RowHeatOutput(int32_t Row, bool Vertical) const
 void TDM_CatPipes::R_DnItemLinkObject(TCustomJwDBRecord* Sender)
 {
     auto* row = dynamic_cast<TPipeDnItem*>(Sender->GetLinkedObject());
-    int32_t colour = clNoColor;
-    if (row) {
-        if (row->GetRemoved())
-            colour = CatalogColors[ccRemoved];
-        else if (row->GetNotRecommend())
-            colour = CatalogColors[ccNotRecommended];
-        else if (row->GetNeedOrder())
-            colour = CatalogColors[ccOnOrder];
-    }
-    Sender->SetBackGroundColor(colour == clNoColor ? clNone : static_cast<TColor>(colour));
+    ShowRowStateColour(*Sender, row && row->GetRemoved(), row && row->GetNotRecommend(), row && row->GetNeedOrder());
 }
 
 void TDM_CatPipes::R_CatItemLinkObject(TCustomJwDBRecord* Sender)

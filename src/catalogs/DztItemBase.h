@@ -214,9 +214,10 @@ public:
     virtual bool CheckConn3Size(uint8_t A, uint8_t B, bool Show, bool Report, double Size);
     virtual bool CheckDnSize(bool Report, bool Show, double Size);
 
-protected:
     // The size of an index in a family; the empty integer beyond its table.
     int32_t FamilySize(TSizeFamily Family, int32_t Index) const;
+
+protected:
     bool CheckSizeIn(TSizeFamily Family, TDnSet Set, bool Report, bool Show, double Size);
 
     std::string FPictureSymbol;

@@ -35,26 +35,6 @@ void PipeFormRow(TWinControl* Page, TJwDBRecord* Record, const char* Field, int 
     edit->SetJwField(f);
 }
 
-// A state box of the series: ticked it shows the state's colour, else the button face.
-class TPipeStateCheckBox : public TJwDBCheckBox {
-public:
-    TPipeStateCheckBox(TComponent* AOwner, TCatColor State) : TJwDBCheckBox(AOwner), FState(State) {}
-    void UpdateFromField(bool State) override
-    {
-        TJwDBCheckBox::UpdateFromField(State);
-        Recolour();
-    }
-    void Click() override
-    {
-        TJwDBCheckBox::Click();
-        Recolour();
-    }
-
-private:
-    void Recolour() { SetColor(GetChecked() ? static_cast<TColor>(CatalogColors[FState]) : clBtnFace); }
-    TCatColor FState;
-};
-
 }  // namespace
 
 TF_CatPipeItem::TF_CatPipeItem(TComponent* AOwner, TDM_CatPipes* Module) : TF_CustomCatItem(AOwner), FModule(Module)
@@ -97,7 +77,7 @@ TF_CatPipeItem::TF_CatPipeItem(TComponent* AOwner, TDM_CatPipes* Module) : TF_Cu
          {std::tuple{&CB_Removed, "CB_Removed", "PF_Removed", ccRemoved}, std::tuple{&CB_NeedOrder, "CB_NeedOrder", "PF_NeedOrder", ccOnOrder},
           std::tuple{&CB_Visible, "CB_Visible", "PF_Visible", ccRemoved}}) {
         top += 20;
-        auto* b = new TPipeStateCheckBox(general, state);
+        auto* b = new TCatStateCheckBox(general, state);
         b->SetName(name);
         b->SetParent(general);
         b->SetBounds(420, top, 170, 18);

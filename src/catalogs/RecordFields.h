@@ -1,7 +1,9 @@
 #pragma once
 // Small helpers of the catalog modules' records: a field made on a record, and the object a
 // field's record shows.
+#include "catalog/CatItems.h"
 #include "datafw/JwDB.h"
+#include "platform/gui/Graphics.h"
 
 // A new field of class F on Record, named and captioned.
 template <class F>
@@ -20,4 +22,15 @@ T* RecordLinked(TCustomJwField* Field)
 {
     TObject* o = Field && Field->GetRecord() ? Field->GetRecord()->GetLinkedObject() : nullptr;
     return dynamic_cast<T*>(o);
+}
+
+// A table row's background by its state: withdrawn, else not recommended, else on order (the
+// catalog colours), else none.
+inline void ShowRowStateColour(TCustomJwDBRecord& Record, bool Removed, bool NotRecommend, bool NeedOrder)
+{
+    const int32_t colour = Removed        ? CatalogColors[ccRemoved]
+                           : NotRecommend ? CatalogColors[ccNotRecommended]
+                           : NeedOrder    ? CatalogColors[ccOnOrder]
+                                          : clNoColor;
+    Record.SetBackGroundColor(colour == clNoColor ? clNone : static_cast<TColor>(colour));
 }

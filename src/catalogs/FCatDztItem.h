@@ -1,0 +1,85 @@
+#pragma once
+// The item form of a fitting: its symbol, description and producer above the general page
+// (type, material, limits, uses, placement, features and connections), the page of its DN table
+// with the presets of the current row, and the page of its temperature settings; and the dialog
+// that asks for the kind of a new fitting.
+#include <cstdint>
+#include <memory>
+
+#include "catalog/CatItemPages.h"
+#include "platform/gui/Forms.h"
+
+class TButton;
+class TCheckBox;
+class TDM_CatDzt;
+class TGroupBox;
+class TJwDBCheckBox;
+class TJwDBTextLabel;
+class TJwDBLookUpComboBox;
+class TLookUp;
+class TLookUpListBox0;
+class TPanel;
+class TTab;
+
+class TF_CatDztItem : public TF_CustomCatItem {
+public:
+    TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module);
+    ~TF_CatDztItem() override;
+
+    void SetDisplayMode(TCatDisplayMode Value) override;
+    void JwTabSetChange(int OryginalNewTab) override;
+    void ArrangeControls() override;
+    // The preset panel follows whether the module holds a preset row of the shown fitting (the
+    // module calls this when the shown item or its current preset row changes).
+    void ItemChanged();
+
+    TJwDBLookUpComboBox* CB_TypExt = nullptr;
+    TGroupBox* G_PropEndur = nullptr;
+    TGroupBox* GB_UsageRange = nullptr;
+    TGroupBox* GB_Localization = nullptr;
+    TGroupBox* GB_Features = nullptr;
+    TGroupBox* GB_AddFeatures = nullptr;
+    TCheckBox* CB_Water = nullptr;
+    TJwDBCheckBox* CB_CHSupply = nullptr;
+    TJwDBCheckBox* CB_CHReturn = nullptr;
+    TJwDBCheckBox* CB_CHSupplyorReturn = nullptr;
+    TJwDBCheckBox* CB_OnCUPipeConn = nullptr;
+    TJwDBCheckBox* CB_NeedOrder = nullptr;
+    TJwDBCheckBox* CB_Removed = nullptr;
+    TPanel* P_Dn = nullptr;
+    TTab* T_DnItems = nullptr;
+    TPanel* P_Presets = nullptr;
+    TJwDBTextLabel* L_ActivePresetsDn = nullptr;
+    TTab* T_Presets = nullptr;
+
+protected:
+    void FormCreate() override;
+    // The page is stored on every tab change, not on closing.
+    void FormDestroy() override {}
+
+private:
+    TDM_CatDzt* FModule;
+    bool FPresetsShown = false;
+};
+
+// The dialog that asks for the kind of a new fitting; the list ids are those the module's
+// NewItemOfKind reads.
+class TF_NewDztCatItem : public TForm {
+public:
+    explicit TF_NewDztCatItem(TComponent* AOwner);
+    ~TF_NewDztCatItem() override;
+
+    TLookUp* LUp_Kinds() const { return FKinds.get(); }
+    TLookUpListBox0* LB_Kinds = nullptr;
+    TButton* Btn_OK = nullptr;
+    TButton* Btn_Cancel = nullptr;
+    TButton* Btn_Help = nullptr;
+    // The id of the chosen entry; the empty integer without one.
+    int32_t ChosenId() const;
+
+    // Asks for the kind; false when the dialog ends other than with OK.
+    static bool Execute(TComponent* Owner, int32_t& Id);
+
+private:
+    std::unique_ptr<TLookUp> FKinds;
+};

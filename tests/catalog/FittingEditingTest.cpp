@@ -1,0 +1,446 @@
+// Editing a fitting in its item form: the records the DN and preset tables show by kind, the row
+// edits the tables allow, the calculated and zeta fields, the kind of a new fitting, and the
+// fitting form's pages and check boxes.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalog/CatExtraItems.h"
+#include "catalog/CatItemForm.h"
+#include "catalog/CatItems.h"
+#include "catalog/CustomCat.h"
+#include "catalogs/CatDzt.h"
+#include "catalogs/CatDztHv.h"
+#include "catalogs/CatManifolds.h"
+#include "catalogs/DztKinds.h"
+#include "catalogs/DztOrifices.h"
+#include "catalogs/DztSeries.h"
+#include "catalogs/FCatDztItem.h"
+#include "common/TestUtil.h"
+#include "controls/JwTabsExt.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBCheck.h"
+#include "datafw/JwDBGroups.h"
+#include "datafw/LookUpCombo.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/Formatting.h"
+#include "foundation/Settings.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Notebooks.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/SysUtils.h"
+#include "tables/TabRecord.h"
+
+namespace {
+
+struct FittingForm {
+    TDM_CatDzt Module;
+    TForm Host{nullptr};
+    TCustomCatItemForm0* Form = nullptr;
+    FittingForm()
+    {
+        Host.SetBounds(0, 0, 700, 560);
+        // The catalog window shows the item beside its list.
+        Module.Cat()->ViewEx = true;
+    }
+    // As a catalog window does: the form for the item, then the selection.
+    TCustomCatItemForm0* Open(TCatItem* Item, TCatDisplayMode Mode)
+    {
+        if (Item && !Item->GetCat()) Module.Cat()->AddItem(Item, false);
+        Module.Cat()->DisplayMode = Mode;
+        Module.Cat()->OnGetFormEx(&Host, Mode, Item, Form);
+        if (Form) {
+            Form->SetParent(&Host);
+            Form->SetBounds(0, 0, 700, 560);
+        }
+        Module.Cat()->OnItemSelChange(Module.Cat(), Item, false);
+        return Form;
+    }
+    std::vector<std::string> GroupNames()
+    {
+        std::vector<std::string> names;
+        for (int i = 0; i < Module.R_DnItemGroup->MemberCount(); ++i) names.push_back(Module.R_DnItemGroup->GetRecord(i)->GetName());
+        return names;
+    }
+};
+
+template <class T>
+T* FittingWithRows(const std::string& Symbol, int Rows)
+{
+    auto* f = new T;
+    f->SetProdSymbol(Symbol);
+    for (int i = 0; i < Rows; ++i) f->InsertRow(i);
+    return f;
+}
+
+void ClickBox(TWinControl* Box)
+{
+    const TPoint at{8, Box->GetHeight() / 2};
+    SendMouseEvent(Box, WM_MOUSEMOVE, at);
+    SendMouseEvent(Box, WM_LBUTTONDOWN, at, ssLeft);
+    SendMouseEvent(Box, WM_LBUTTONUP, at);
+}
+
+}  // namespace
+
+TEST(FittingEditing, DnTableRecordsFollowTheKind)
+{
+    using Names = std::vector<std::string>;
+    struct Case {
+        const char* Kind;
+        std::function<TCatItem*()> Make;
+        Names Group;
+        const char* Presets;
+    };
+    const Names q = {"R_DnItemQ", "R_DnItem"};
+    auto with = [&q](Names Head, bool WithQ = true) {
+        Head.insert(Head.begin(), "R_DnItem0");
+        if (WithQ) Head.insert(Head.end(), q.begin(), q.end());
+        else Head.push_back("R_DnItem");
+        return Head;
+    };
+    const std::vector<Case> cases = {
+        {"orifice", [] { return new TCatDztOrificeItem; }, {"R_DnOrificeItem"}, "R_Presets"},
+        {"flow meter", [] { return new TCatDztFMItem; }, {"R_DnItem0", "R_DnFMItem", "R_DnItem"}, "R_Presets"},
+        {"circulation valve", [] { return new TCatDztTVCyrKvItem; }, with({"R_DnRKvItem", "R_DnTVCyrItem"}), "R_Presets"},
+        {"fixed Kv", [] { return new TCatDztKvItem; }, with({"R_DnKvItem"}), "R_Presets"},
+        {"mixing valve", [] { return new TCatDztTVMixCWUKvItem; }, with({"R_DnKvItem"}), "R_Presets"},
+        {"manifold", [] { return new TCatDztManifoldItem; }, with({"R_DnKvItem", "R_DnManifoldItem"}), "R_Presets"},
+        {"compensator", [] { return new TCatDztCompensatorItem; }, with({"R_DnKvItem", "R_DnCompensatorItem"}), "R_Presets"},
+        {"presettable", [] { return new TCatDztRKvItem; }, with({"R_DnRKvItem"}), "R_Presets"},
+        {"Kv of flow", [] { return new TCatDztKvFQItem; }, with({"R_DnKvFQItem"}), "R_Presets"},
+        {"pressure regulator", [] { return new TCatDztPRegItem; }, with({"R_DnKvItem", "R_DnItemPreg"}, false), "R_Presets"},
+        {"controller", [] { return new TCatDZTdPContrItem; }, with({"R_DnSDPItem"}), "R_PresetsdP"},
+        {"controller with valve", [] { return new TCatDztdPContrRKvItem; }, with({"R_DnSDPItem"}), "R_PresetsdP"},
+        {"flow limiter", [] { return new TCatDztRQItem; }, with({}), "R_PresetsRQ"},
+        {"temperature flow limiter", [] { return new TCatDztRQTItem; }, with({}), "R_PresetsRQT"},
+        {"one-pipe valve", [] { return new TCatDzt1PipeKvItem; }, with({}), "R_Presets1Pipe"},
+        {"series", [] { return new TCatDztSeriesItem; }, with({}), "R_Presets"},
+    };
+    for (const Case& c : cases) {
+        FittingForm f;
+        TCatItem* item = c.Make();
+        item->SetProdSymbol("X");
+        f.Open(item, cdmEditItems);
+        EXPECT_EQ(f.GroupNames(), c.Group) << c.Kind;
+        EXPECT_EQ(f.Module.PresetRecord()->GetName(), c.Presets) << c.Kind;
+    }
+}
+
+TEST(FittingEditing, OptionFieldsFollowTheRegulation)
+{
+    struct Case {
+        uint32_t Options;
+        std::vector<const char*> Shown, Hidden;
+    };
+    const std::vector<Case> cases = {
+        {coRegKv, {"PF_coSmoothKvReg", "PF_coRegXp", "PF_coCheckQrange"}, {"PF_coSmoothQReg", "PF_coAddXp"}},
+        {coRegQ, {"PF_coSmoothQReg"}, {"PF_coCheckQrange", "PF_coSmoothKvReg", "PF_coXpFQ"}},
+        {coFlowmeter, {}, {"PF_coCheckQrange"}},
+        {coRegdP, {"PF_coSmoothdPReg", "PF_coAddXp", "PF_coXpFKv", "PF_coXpFQ", "PF_coXpUnitProcdP"}, {"PF_coRegXp"}},
+    };
+    for (const Case& c : cases) {
+        FittingForm f;
+        auto* item = FittingWithRows<TCatDztKvItem>("V", 1);
+        item->SetOptions(c.Options);
+        f.Open(item, cdmEditItems);
+        for (const char* name : c.Shown) EXPECT_TRUE(f.Module.R_CatItem->FieldByName(name)->GetVisible()) << name;
+        for (const char* name : c.Hidden) EXPECT_FALSE(f.Module.R_CatItem->FieldByName(name)->GetVisible()) << name;
+    }
+}
+
+TEST(FittingEditing, DnRowsStayWithinTheSizeFamily)
+{
+    struct Case {
+        const char* What;
+        int32_t Conn1Type;
+        int Rows;
+        TCatDisplayMode Mode;
+        bool Accepted;
+    };
+    const std::vector<Case> cases = {
+        {"DN family, 18 rows", EmptyInt, 18, cdmEditItems, true},
+        {"DN family, 19 rows", EmptyInt, 19, cdmEditItems, false},
+        {"threads, 9 rows", 200, 9, cdmEditItems, true},
+        {"threads, 10 rows", 200, 10, cdmEditItems, false},
+        {"outside diameters, 25 rows", 220, 25, cdmEditItems, true},
+        {"viewing", EmptyInt, 2, cdmViewItems, false},
+    };
+    for (const Case& c : cases) {
+        FittingForm f;
+        auto* item = FittingWithRows<TCatDztKvItem>("V", c.Rows);
+        if (c.Conn1Type != EmptyInt) item->SetConn1Type(c.Conn1Type);
+        f.Open(item, c.Mode);
+        EXPECT_EQ(f.Module.TD_DnItems->DoInsRow(c.Rows), c.Accepted) << c.What;
+        EXPECT_EQ(item->GetDnCount(), c.Rows + (c.Accepted ? 1 : 0)) << c.What;
+        if (c.Accepted) EXPECT_NE(dynamic_cast<TDztKvDNItem*>(item->GetRow(c.Rows)), nullptr) << c.What;
+        // A DN table's rows are its sizes: none is deleted.
+        EXPECT_FALSE(f.Module.TD_DnItems->DoDelRow(0)) << c.What;
+    }
+    // A one-pipe valve's new row carries presets; a series has no DN rows to add.
+    FittingForm f;
+    auto* onePipe = FittingWithRows<TCatDzt1PipeKvItem>("J", 0);
+    f.Open(onePipe, cdmEditItems);
+    EXPECT_TRUE(f.Module.TD_DnItems->DoInsRow(0));
+    EXPECT_NE(dynamic_cast<T1PipePresetDztDNItem*>(onePipe->GetRow(0)), nullptr);
+    FittingForm s;
+    auto* series = new TCatDztSeriesItem;
+    series->SetProdSymbol("S");
+    s.Open(series, cdmEditItems);
+    EXPECT_FALSE(s.Module.TD_DnItems->DoInsRow(0));
+    EXPECT_FALSE(s.Module.TD_AddFittItems->DoInsRow(0));
+    EXPECT_EQ(s.Module.TD_AddFittItems->GetCount(), 0);
+}
+
+TEST(FittingEditing, OrificeBoresAreAddedOneAtATimeAndDeletedOnlyWhileEditing)
+{
+    FittingForm f;
+    auto* orifice = new TCatDztOrificeItem;
+    orifice->SetProdSymbol("K");
+    f.Open(orifice, cdmEditItems);
+    const int before = orifice->GetDnCount();
+    EXPECT_TRUE(f.Module.TD_DnItems->DoInsRow(before));
+    ASSERT_EQ(orifice->GetDnCount(), before + 1);
+    EXPECT_TRUE(orifice->GetOrificeRow(before)->IsEmpty());
+    f.Module.Cat()->DisplayMode = cdmViewItems;
+    EXPECT_FALSE(f.Module.TD_DnItems->DoDelRow(before));
+    EXPECT_EQ(orifice->GetDnCount(), before + 1);
+    f.Module.Cat()->DisplayMode = cdmEditItems;
+    EXPECT_TRUE(f.Module.TD_DnItems->DoDelRow(before));
+    EXPECT_EQ(orifice->GetDnCount(), before);
+
+    // Bore losses are stored in Pa and shown in kPa.
+    auto* bore = new TOrificeItem;
+    bore->D_dPmin = 12000;
+    orifice->PutOrificeRow(0, bore);
+    f.Module.R_DnOrificeItem->LinkObject(bore);
+    EXPECT_EQ(Trim(f.Module.R_DnOrificeItem->FieldByName("PF_OrificedPmin")->GetDisplayText()), "12.0");
+}
+
+TEST(FittingEditing, ZetaAndKvFieldsOfTheRows)
+{
+    FittingForm f;
+    auto* valve = FittingWithRows<TCatDztKvItem>("V", 4);
+    valve->GetKvRow(3)->Kv = 2.5;
+    valve->Pack();
+    f.Open(valve, cdmEditItems);
+    f.Module.R_DnItemGroup->LinkObject(valve->GetRow(3));
+    TCustomJwField* zeta = f.Module.R_DnKvItem->FieldByName("PF_DnDzeta");
+    const double shown = zeta->GetAsFloat();
+    EXPECT_FALSE(IsEmptyReal(shown));
+    EXPECT_GT(shown, 0);
+    zeta->SetAsFloat(shown);
+    EXPECT_NEAR(valve->GetKvRow(3)->Kv, 2.5, 1e-9) << "a zeta typed back leaves the Kv";
+    zeta->SetAsFloat(shown * 4);
+    EXPECT_NEAR(valve->GetKvRow(3)->Kv, 1.25, 1e-6) << "four times the zeta halves the Kv";
+
+    // The Kv of a flow-dependent row at its flow limits.
+    FittingForm g;
+    auto* fq = FittingWithRows<TCatDztKvFQItem>("F", 1);
+    TDztKvFQDNItem* row = fq->GetKvFQRow(0);
+    row->A[0] = 2;
+    row->A[1] = 0.5;
+    row->D_Qmin = 4;
+    g.Open(fq, cdmViewItems);
+    g.Module.R_DnKvFQItem->LinkObject(row);
+    EXPECT_NEAR(g.Module.R_DnKvFQItem->FieldByName("PF_KvMin")->GetAsFloat(), 4, 1e-12);
+    EXPECT_TRUE(IsEmptyReal(g.Module.R_DnKvFQItem->FieldByName("PF_KvMax")->GetAsFloat())) << "no Qmax";
+    row->A[0] = EmptyReal;
+    EXPECT_TRUE(IsEmptyReal(g.Module.R_DnKvFQItem->FieldByName("PF_KvMin")->GetAsFloat())) << "no A0";
+}
+
+TEST(FittingEditing, PresetsOfTheEnteredRow)
+{
+    FittingForm f;
+    auto* valve = FittingWithRows<TCatDztRKvItem>("R", 2);
+    auto* dn = dynamic_cast<TDztDNPresetItem0*>(valve->GetRow(1));
+    ASSERT_NE(dn, nullptr);
+    f.Open(valve, cdmEditItems);
+    EXPECT_EQ(f.Module.TD_Presets->GetCount(), 0) << "no row entered yet";
+    EXPECT_FALSE(f.Module.TD_Presets->DoInsRow(0));
+    f.Module.TD_DnItems->OnCellEnter(f.Module.TD_DnItems, 1, 0);
+    EXPECT_EQ(f.Module.CurrentPresetRow(), dn);
+    EXPECT_TRUE(f.Module.TD_Presets->DoInsRow(0));
+    ASSERT_EQ(dn->GetPresetCount(), 1);
+    EXPECT_NE(dynamic_cast<TKvPresetItem*>(dn->GetPresetRow(0)), nullptr);
+    EXPECT_EQ(f.Module.TD_Presets->GetCount(), 1);
+    // A preset's loss range shows in kPa; a preset of another row has no zeta.
+    TKvPresetItem* preset = dn->GetPreset(0);
+    preset->D_dPmax = 12000;
+    preset->Kv = 1;
+    f.Module.R_Presets->LinkObject(preset);
+    EXPECT_EQ(Trim(f.Module.R_Presets->FieldByName("PF_PresetdPmax")->GetDisplayText()), "12.0");
+    TKvPresetItem stray;
+    stray.Kv = 1;
+    f.Module.R_Presets->LinkObject(&stray);
+    EXPECT_TRUE(IsEmptyReal(f.Module.R_Presets->FieldByName("PF_PresetDzeta")->GetAsFloat()));
+    f.Module.R_Presets->LinkObject(nullptr);
+    // Viewing edits nothing.
+    f.Module.Cat()->DisplayMode = cdmViewItems;
+    EXPECT_FALSE(f.Module.TD_Presets->DoDelRow(0));
+    EXPECT_EQ(dn->GetPresetCount(), 1);
+}
+
+TEST(FittingEditing, RowColoursFollowTheirState)
+{
+    FittingForm f;
+    auto* valve = FittingWithRows<TCatDztKvItem>("V", 4);
+    valve->GetRow(0)->SetRemoved(true);
+    valve->GetRow(0)->SetNeedOrder(true);
+    valve->GetRow(1)->SetNotRecommend(true);
+    valve->GetRow(1)->SetNeedOrder(true);
+    valve->GetRow(2)->SetNeedOrder(true);
+    f.Open(valve, cdmViewItems);
+    const TColor none = clNone;
+    const std::vector<TColor> want = {static_cast<TColor>(CatalogColors[ccRemoved]), static_cast<TColor>(CatalogColors[ccNotRecommended]),
+                                      static_cast<TColor>(CatalogColors[ccOnOrder]), none};
+    for (int i = 0; i < 4; ++i) {
+        f.Module.R_DnItem->LinkObject(valve->GetRow(i));
+        EXPECT_EQ(f.Module.R_DnItem->GetBackGroundColor(), want[static_cast<size_t>(i)]) << i;
+    }
+}
+
+TEST(FittingEditing, NewFittingKinds)
+{
+    struct Case {
+        int32_t Id;
+        int32_t Code;
+    };
+    const std::vector<Case> cases = {
+        {0, TCatDztKvItem::GetRegistrationCode()},     {1, TCatDztKvFQItem::GetRegistrationCode()},
+        {7, TCatDztOrificeItem::GetRegistrationCode()}, {2, TCatDztRKvItem().RegistrationCode()},
+        {3, TCatDztFMItem().RegistrationCode()},        {4, TCatDztTVCyrKvItem().RegistrationCode()},
+        {5, TCatDztTVMixCWUKvItem().RegistrationCode()}, {6, TCatDztPRegItem().RegistrationCode()},
+        {8, TCatDztSeriesItem().RegistrationCode()},    {9, TCatReplaceItem().RegistrationCode()},
+        {10, TCatDZTdPContrItem().RegistrationCode()},  {12, TCatDztRQItem().RegistrationCode()},
+        {13, TCatDzt1PipeKvItem().RegistrationCode()},  {16, TCatDztRQTItem().RegistrationCode()},
+        {17, TCatDztCompensatorItem().RegistrationCode()}, {18, TCatDztManifold2Item().RegistrationCode()},
+        {19, TCatDztManifoldItem().RegistrationCode()},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TCatItem> item(TDM_CatDzt::NewItemOfKind(c.Id));
+        ASSERT_NE(item, nullptr) << c.Id;
+        EXPECT_EQ(item->RegistrationCode(), c.Code) << c.Id;
+    }
+    for (int32_t id : {11, 14, 15, 20, -1}) EXPECT_EQ(TDM_CatDzt::NewItemOfKind(id), nullptr) << id;
+}
+
+// The dialog shown when a fitting is added: the chosen entry's kind joins the sending catalog;
+// Cancel and the hidden entries make nothing.
+TEST(FittingEditing, NewFittingDialog)
+{
+    TDM_CatDzt module;
+    struct Case {
+        int32_t Id;
+        TModalResult Result;
+        bool Made;
+    };
+    for (const Case& c : {Case{7, mrOk, true}, Case{13, mrOk, true}, Case{7, mrCancel, false}, Case{14, mrOk, false}}) {
+        TTimer timer(nullptr);
+        timer.SetInterval(10);
+        bool seen = false;
+        timer.OnTimer = [&](TObject*) {
+            auto* dialog = dynamic_cast<TF_NewDztCatItem*>(Screen->ActiveForm());
+            if (seen || !dialog) return;
+            seen = true;
+            EXPECT_EQ(dialog->GetCaption(), "Nowa armatura");
+            TLookUpListBox0* list = dialog->LB_Kinds;
+            for (int i = 0; i < list->GetItemCount(); ++i)
+                if (list->GetItemId(i) == c.Id) list->SetItemIndex(i);
+            if (c.Result == mrOk) {
+                // A double click on the list closes the dialog with OK.
+                list->OnDblClick(list);
+            } else {
+                dialog->SetModalResult(c.Result);
+            }
+        };
+        timer.SetEnabled(true);
+        TCatItem* made = nullptr;
+        module.Cat()->OnGetNewItem(module.Cat(), made);
+        timer.SetEnabled(false);
+        EXPECT_TRUE(seen) << c.Id;
+        EXPECT_EQ(made != nullptr, c.Made) << c.Id;
+        if (made) {
+            EXPECT_EQ(made->GetCat(), module.Cat());
+            EXPECT_EQ(made->RegistrationCode(), std::unique_ptr<TCatItem>(TDM_CatDzt::NewItemOfKind(c.Id))->RegistrationCode());
+            delete made;
+        }
+    }
+    // The dialog as it opens, with the entry chosen last.
+    TF_NewDztCatItem dialog(nullptr);
+    dialog.Show();
+    TBitmap shot;
+    dialog.PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("new_fitting_dialog.png"));
+}
+
+TEST(FittingEditing, FittingFormPagesAndCheckBoxes)
+{
+    SettingsWriteInteger(3, "FCatDZT", "TabIndex", 1);
+    FittingForm f;
+    auto* valve = FittingWithRows<TCatDztRKvItem>("ZV 15", 3);
+    valve->SetDescription("Zawór z nastawą");
+    valve->SetOption(coCHSupplyOrReturn, true);
+    auto* dn = dynamic_cast<TDztDNPresetItem0*>(valve->GetRow(1));
+    auto* preset = new TKvPresetItem;
+    preset->SetSymbol("1");
+    preset->Kv = 0.4;
+    dn->PutPreset(0, preset);
+    auto* form = dynamic_cast<TF_CatDztItem*>(f.Open(valve, cdmEditItems));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetCaption(), "Информация об арматуре");
+    EXPECT_EQ(form->Tag, valve->RegistrationCode());
+    EXPECT_EQ(form->Notebook->GetPageIndex(), 2) << "a stored 3 opens the third page";
+    EXPECT_TRUE(form->GB_AddFeatures->GetVisible()) << "edit mode shows the additional features";
+    EXPECT_FALSE(form->GB_Features->GetVisible());
+    EXPECT_FALSE(form->JwTabSet->GetTabs()->GetTabAt(2)->GetVisible());
+    EXPECT_FALSE(form->JwTabSet->GetTabs()->GetTabAt(3)->GetVisible());
+
+    f.Host.Show();
+    form->JwTabSet->SetTabIndex(0);
+    form->JwTabSetChange(0);
+    EXPECT_EQ(SettingsReadInteger("FCatDZT", "TabIndex", 1, -1), 0);
+    ClickBox(form->CB_Water);
+    EXPECT_TRUE(form->CB_Water->GetChecked()) << "water stays ticked";
+    // Supply (or return) and supply-and-return exclude each other.
+    ClickBox(form->CB_CHSupply);
+    EXPECT_TRUE(valve->HasOption(coCHSupply));
+    EXPECT_FALSE(valve->HasOption(coCHSupplyOrReturn));
+    EXPECT_FALSE(form->CB_CHSupplyorReturn->GetChecked());
+    ClickBox(form->CB_CHSupplyorReturn);
+    EXPECT_TRUE(valve->HasOption(coCHSupplyOrReturn));
+    EXPECT_FALSE(valve->HasOption(coCHSupply));
+    EXPECT_FALSE(form->CB_CHSupply->GetChecked());
+    // The withdrawn box takes the withdrawn colour while ticked.
+    ClickBox(form->CB_Removed);
+    EXPECT_TRUE(valve->GetRemoved());
+    EXPECT_EQ(form->CB_Removed->GetColor(), static_cast<TColor>(CatalogColors[ccRemoved]));
+    ClickBox(form->CB_Removed);
+    EXPECT_EQ(form->CB_Removed->GetColor(), clBtnFace);
+    TBitmap general;
+    form->PaintTo(general);
+    general.SaveToFile(ScreenshotPath("fitting_form_general.png"));
+
+    // The DN page: entering a row with presets opens the preset table.
+    form->JwTabSet->SetTabIndex(1);
+    form->JwTabSetChange(1);
+    EXPECT_FALSE(form->P_Presets->GetVisible());
+    f.Module.TD_DnItems->OnCellEnter(f.Module.TD_DnItems, 1, 0);
+    EXPECT_TRUE(form->P_Presets->GetVisible());
+    EXPECT_EQ(f.Module.TD_Presets->GetCount(), dn->GetPresetCount());
+    TBitmap hydraulic;
+    form->PaintTo(hydraulic);
+    hydraulic.SaveToFile(ScreenshotPath("fitting_form_dn_table.png"));
+    f.Host.Hide();
+
+    // Viewing hides the additional features.
+    form->SetDisplayMode(cdmViewItems);
+    EXPECT_FALSE(form->GB_AddFeatures->GetVisible());
+}
