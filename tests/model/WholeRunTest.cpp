@@ -39,6 +39,7 @@
 #include "model/OdbInny.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
+#include "model/WFlatStation.h"
 #include "model/ZCObject.h"
 #include "platform/rtl/Files.h"
 #include "results/Wyniki.h"
@@ -438,4 +439,66 @@ TEST_F(WholeRunTest, ResultsOfARunReadBack)
     EXPECT_EQ(laminar + turbulent, 4);
     FreeResults();
     ProjectDocument = saved;
+}
+
+// A flat station that heats its flat's own circuit (a receiver of 1000 W on its second pair of
+// connectors): the run builds the station's zone pipes before its checks, and the results file
+// holds them with the station.
+TEST_F(WholeRunTest, AFlatStationFeedsItsFlatThroughItsZonePipes)
+{
+    EquipmentData().FlatStations.ResetProject();
+    DM_CatFlatStations().Clear();
+    auto item = std::make_unique<TCatFlatStationItem>();
+    item->Symbol = "FSH";
+    item->Typ = TCatFlatStationItem::HvH2O;
+    THeatExchangerCharItem c;
+    c.TCW = 10;
+    c.THW = 50;
+    c.TS = 65;
+    c.A[0] = 600;
+    item->Characteristic.push_back(c);
+    DM_CatFlatStations().Add(std::move(item));
+    TFlatStation* station = nullptr;
+    TOdbInny* flat = nullptr;
+    Riser(1, [&](int32_t x, int32_t y, std::array<int32_t, 4>&) {
+        station = Add(hvlayer::OtherReceivers, new TFlatStation(x, y));
+        station->Symbol = "FSH";
+        station->ObjectSubtype = 0;
+        station->D_QHW_lmin = 12;
+        station->SecondSupplyNode = Joined->Node(x + 20, y);
+        station->SecondSupplyNode->AttachObject(station);
+        station->SecondReturnNode = Joined->Node(x + 30, y);
+        station->SecondReturnNode->AttachObject(station);
+        flat = Receiver(x + 20, y + 100, 1000);
+        Join(flat, x + 20, y + 100, x + 30, y + 100);
+        Pipe(true, x + 20, y, x + 20, y + 100);
+        Pipe(false, x + 30, y + 100, x + 30, y);
+        return station;
+    });
+    ASSERT_TRUE(station->HasSecondConnectorPair());
+    const std::vector<int> posted = Run();
+    for (int id : posted) ADD_FAILURE() << id;
+    EXPECT_GT(flat->Flow, 0);
+    EXPECT_EQ(station->ZoneSupplyPipe, nullptr) << "freed after the run";
+    TDane* saved = ProjectDocument;
+    ProjectDocument = Doc;
+    ASSERT_TRUE(LoadResults());
+    int withZone = 0;
+    for (const auto& picture : Wyniki->Pictures) {
+        TLayer16* layer = picture->TypedLayer(hvlayer::OtherReceivers);
+        for (int32_t i = 0; layer && i < layer->Count(); ++i)
+            if (auto* w = dynamic_cast<TWFlatStation*>(layer->At(i))) {
+                for (size_t link : {TWFlatStation::ZoneSupplyLink, TWFlatStation::ZoneReturnLink}) {
+                    const TGraphObject16* pipe = w->Links[link];
+                    ASSERT_NE(pipe, nullptr) << link;
+                    EXPECT_EQ(pipe->ObjectNumber, w->ObjectNumber) << "the station names its zone pipes";
+                }
+                ++withZone;
+            }
+    }
+    EXPECT_EQ(withZone, 1);
+    FreeResults();
+    ProjectDocument = saved;
+    DM_CatFlatStations().Clear();
+    EquipmentData().FlatStations.ResetProject();
 }
