@@ -152,6 +152,23 @@ protected:
         }
         return riser;
     }
+    // The only flat station of the catalog: the symbol, the type, and a heat exchanger taking
+    // 600 l/h at the project's temperatures.
+    static void FlatStationItem(const char* symbol, uint8_t type)
+    {
+        EquipmentData().FlatStations.ResetProject();
+        DM_CatFlatStations().Clear();
+        auto item = std::make_unique<TCatFlatStationItem>();
+        item->Symbol = symbol;
+        item->Typ = type;
+        THeatExchangerCharItem c;
+        c.TCW = 10;
+        c.THW = 50;
+        c.TS = 65;
+        c.A[0] = 600;
+        item->Characteristic.push_back(c);
+        DM_CatFlatStations().Add(std::move(item));
+    }
     std::vector<int> Run()
     {
         EXPECT_TRUE(Doc->SaveProject());
@@ -330,18 +347,7 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
 // after run of the same project and with pressure given to spare.
 TEST_F(WholeRunTest, FlatStationsOnARiser)
 {
-    EquipmentData().FlatStations.ResetProject();
-    DM_CatFlatStations().Clear();
-    auto item = std::make_unique<TCatFlatStationItem>();
-    item->Symbol = "FS";
-    item->Typ = TCatFlatStationItem::H2O;
-    THeatExchangerCharItem c;
-    c.TCW = 10;
-    c.THW = 50;
-    c.TS = 65;
-    c.A[0] = 600;
-    item->Characteristic.push_back(c);
-    DM_CatFlatStations().Add(std::move(item));
+    FlatStationItem("FS", TCatFlatStationItem::H2O);
     std::vector<TFlatStation*> stations;
     const std::vector<TPrzewod*> riser = Riser(2, [&](int32_t x, int32_t y, std::array<int32_t, 4>&) {
         auto* s = Add(hvlayer::OtherReceivers, new TFlatStation(x, y));
@@ -446,18 +452,7 @@ TEST_F(WholeRunTest, ResultsOfARunReadBack)
 // holds them with the station.
 TEST_F(WholeRunTest, AFlatStationFeedsItsFlatThroughItsZonePipes)
 {
-    EquipmentData().FlatStations.ResetProject();
-    DM_CatFlatStations().Clear();
-    auto item = std::make_unique<TCatFlatStationItem>();
-    item->Symbol = "FSH";
-    item->Typ = TCatFlatStationItem::HvH2O;
-    THeatExchangerCharItem c;
-    c.TCW = 10;
-    c.THW = 50;
-    c.TS = 65;
-    c.A[0] = 600;
-    item->Characteristic.push_back(c);
-    DM_CatFlatStations().Add(std::move(item));
+    FlatStationItem("FSH", TCatFlatStationItem::HvH2O);
     TFlatStation* station = nullptr;
     TOdbInny* flat = nullptr;
     Riser(1, [&](int32_t x, int32_t y, std::array<int32_t, 4>&) {
