@@ -40,6 +40,7 @@
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "model/WFlatStation.h"
+#include "model/Zmiesz.h"
 #include "model/ZCObject.h"
 #include "platform/rtl/Files.h"
 #include "results/Wyniki.h"
@@ -496,4 +497,50 @@ TEST_F(WholeRunTest, AFlatStationFeedsItsFlatThroughItsZonePipes)
     ProjectDocument = saved;
     DM_CatFlatStations().Clear();
     EquipmentData().FlatStations.ResetProject();
+}
+
+// A receiver of 2000 W behind a three-way mixing system (its valves of a plain Kv) fed from the
+// source at 70 °C: the secondary side runs at the mixing temperature with the run's temperature
+// difference, and the primary side brings only the share of the secondary flow that the mixing
+// needs, G1 = G2 (tm - tr) / (70 - tr).
+TEST_F(WholeRunTest, ABranchBehindAMixingSystem)
+{
+    RoomAndSource();
+    TPrzewod* in = Pipe(true, 0, 0, 200, 0);
+    PumpOn(in, 100, 0);
+    Pipe(true, 200, 0, 200, 100);
+    // All four connectors level: primary supply in, secondary supply out, primary return out,
+    // secondary return in.
+    auto* mixing = Add(hvlayer::MixingSystems, new TZmieszObject(200, 100));
+    const int32_t points[4][2] = {{200, 100}, {220, 100}, {180, 100}, {190, 100}};
+    for (int k = 0; k < 4; ++k) {
+        mixing->Connectors[k] = Joined->Node(points[k][0], points[k][1]);
+        mixing->Connectors[k]->AttachObject(mixing);
+    }
+    mixing->SetupFittings(true, EmptyInt);
+    for (TGraphObject16* v : {mixing->Valve, mixing->SecondValve})
+        if (auto* arm = dynamic_cast<TArmObject*>(v)) arm->SetSymbol("KV=4");
+    TPrzewod* secondary = Pipe(true, 220, 100, 220, 300);
+    TOdbInny* r = Receiver(220, 300, 2000);
+    Join(r, 220, 300, 190, 300);
+    TPrzewod* secondaryReturn = Pipe(false, 190, 300, 190, 100);
+    TPrzewod* primaryReturn = Pipe(false, 180, 100, 180, 10);
+    Pipe(false, 180, 10, 10, 0);
+    // Mixing ratios 35 / 20 = 1.75 and 28 / 20 = 1.4: the ratio is not checked behind a system of
+    // this variant.
+    for (const double tm : {55.0, 62.0}) {
+        SCOPED_TRACE(tm);
+        mixing->SetTZmieszDane(tm);
+        EXPECT_EQ(Run(), std::vector<int>{});
+        const double tr = tm - 20;
+        const double g2 = 2000 / (HeatCarrierSpecificHeat(60) * 20);
+        const double g1 = g2 * (tm - tr) / (70 - tr);
+        EXPECT_DOUBLE_EQ(secondary->InletTemperature(), tm);
+        EXPECT_NEAR(secondaryReturn->InletTemperature(), tr, 1e-9);
+        EXPECT_NEAR(primaryReturn->InletTemperature(), tr, 1e-9) << "the primary takes back the cooled water";
+        for (TDzialka* s : {static_cast<TDzialka*>(r), static_cast<TDzialka*>(secondary)})
+            EXPECT_NEAR(s->Flow, g2, g2 * 1e-6);
+        for (TDzialka* s : {static_cast<TDzialka*>(in), static_cast<TDzialka*>(primaryReturn)})
+            EXPECT_NEAR(s->Flow, g1, g1 * 1e-6);
+    }
 }
