@@ -152,12 +152,21 @@ void TCalcObject::CreateRunCollections()
         // Each pass converts one pipe; its neighbours may follow in the next.
         while (CalcSetupConvertOne(picture)) {
         }
-        for (int32_t i = 0; i < picture.ConnectorsLayer->Count(); ++i) CalcSetupReset(*picture.ConnectorsLayer->At(i));
+        // The objects' own resets make what lives only for the run (valve sets and by-passes of
+        // radiators, internal pipes of mixing systems and flat stations) on these same layers: the
+        // objects are listed first, so that what is made now is not reset a second time.
+        std::vector<TGraphObject16*> objects;
+        for (int32_t i = 0; i < picture.ConnectorsLayer->Count(); ++i) objects.push_back(picture.ConnectorsLayer->At(i));
         CalcSetupForLayers(picture,
                            {hvlayer::Rooms, hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::HeatSources,
                             hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes, hvlayer::MixingSystems,
                             hvlayer::Fittings, hvlayer::OtherReceivers, hvlayer::RemoteConnections},
-                           CalcSetupReset);
+                           [&objects](TGraphObject16& o) { objects.push_back(&o); });
+        for (int32_t i = 0; i < picture.GroupsLayer->Count(); ++i) objects.push_back(picture.GroupsLayer->At(i));
+        for (TGraphObject16* obj : objects) {
+            CalcSetupReset(*obj);
+            obj->ResetState();
+        }
         for (int32_t i = 0; i < picture.RoomList->GetCount(); ++i)
             static_cast<TPom*>(picture.RoomList->At(i))->BeginCalculation();
     }

@@ -172,7 +172,9 @@ void TConnectionTrace::MeetEquipment(TDzialka& s, TZmieszObject0& equipment)
     s.HeightSpan = std::abs(p);
     if (!next || next == &s) return;
     next->StateFlags |= sfEquipmentConnection;
-    if (auto* system = dynamic_cast<TZmieszObject*>(&equipment)) next->Equipment = system;
+    // The section that leaves a mixing system belongs to its secondary network: that is how the
+    // system tells its own sections from the primary ones at the same connectors.
+    if (auto* system = dynamic_cast<TZmieszObject*>(&equipment)) next->Equipment = next->MixingSystem = system;
     if (equipment.ObjectKind == ConnLowLossHeaderKind || equipment.ObjectKind == ConnHeatBufferKind)
         next->StateFlags |= ConnFromStore;
     next->CarriedHeightOffset += p;

@@ -39,6 +39,8 @@
 #include "model/OdbInny.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
+#include "model/WFlatStation.h"
+#include "model/Zmiesz.h"
 #include "model/ZCObject.h"
 #include "platform/rtl/Files.h"
 #include "results/Wyniki.h"
@@ -150,6 +152,23 @@ protected:
             Pipe(false, p[2], p[3], x + 10, y + 10);
         }
         return riser;
+    }
+    // The only flat station of the catalog: the symbol, the type, and a heat exchanger taking
+    // 600 l/h at the project's temperatures.
+    static void FlatStationItem(const char* symbol, uint8_t type)
+    {
+        EquipmentData().FlatStations.ResetProject();
+        DM_CatFlatStations().Clear();
+        auto item = std::make_unique<TCatFlatStationItem>();
+        item->Symbol = symbol;
+        item->Typ = type;
+        THeatExchangerCharItem c;
+        c.TCW = 10;
+        c.THW = 50;
+        c.TS = 65;
+        c.A[0] = 600;
+        item->Characteristic.push_back(c);
+        DM_CatFlatStations().Add(std::move(item));
     }
     std::vector<int> Run()
     {
@@ -329,18 +348,7 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
 // after run of the same project and with pressure given to spare.
 TEST_F(WholeRunTest, FlatStationsOnARiser)
 {
-    EquipmentData().FlatStations.ResetProject();
-    DM_CatFlatStations().Clear();
-    auto item = std::make_unique<TCatFlatStationItem>();
-    item->Symbol = "FS";
-    item->Typ = TCatFlatStationItem::H2O;
-    THeatExchangerCharItem c;
-    c.TCW = 10;
-    c.THW = 50;
-    c.TS = 65;
-    c.A[0] = 600;
-    item->Characteristic.push_back(c);
-    DM_CatFlatStations().Add(std::move(item));
+    FlatStationItem("FS", TCatFlatStationItem::H2O);
     std::vector<TFlatStation*> stations;
     const std::vector<TPrzewod*> riser = Riser(2, [&](int32_t x, int32_t y, std::array<int32_t, 4>&) {
         auto* s = Add(hvlayer::OtherReceivers, new TFlatStation(x, y));
@@ -438,4 +446,101 @@ TEST_F(WholeRunTest, ResultsOfARunReadBack)
     EXPECT_EQ(laminar + turbulent, 4);
     FreeResults();
     ProjectDocument = saved;
+}
+
+// A flat station that heats its flat's own circuit (a receiver of 1000 W on its second pair of
+// connectors): the run builds the station's zone pipes before its checks, and the results file
+// holds them with the station.
+TEST_F(WholeRunTest, AFlatStationFeedsItsFlatThroughItsZonePipes)
+{
+    FlatStationItem("FSH", TCatFlatStationItem::HvH2O);
+    TFlatStation* station = nullptr;
+    TOdbInny* flat = nullptr;
+    Riser(1, [&](int32_t x, int32_t y, std::array<int32_t, 4>&) {
+        station = Add(hvlayer::OtherReceivers, new TFlatStation(x, y));
+        station->Symbol = "FSH";
+        station->ObjectSubtype = 0;
+        station->D_QHW_lmin = 12;
+        station->SecondSupplyNode = Joined->Node(x + 20, y);
+        station->SecondSupplyNode->AttachObject(station);
+        station->SecondReturnNode = Joined->Node(x + 30, y);
+        station->SecondReturnNode->AttachObject(station);
+        flat = Receiver(x + 20, y + 100, 1000);
+        Join(flat, x + 20, y + 100, x + 30, y + 100);
+        Pipe(true, x + 20, y, x + 20, y + 100);
+        Pipe(false, x + 30, y + 100, x + 30, y);
+        return station;
+    });
+    ASSERT_TRUE(station->HasSecondConnectorPair());
+    const std::vector<int> posted = Run();
+    for (int id : posted) ADD_FAILURE() << id;
+    EXPECT_GT(flat->Flow, 0);
+    EXPECT_EQ(station->ZoneSupplyPipe, nullptr) << "freed after the run";
+    TDane* saved = ProjectDocument;
+    ProjectDocument = Doc;
+    ASSERT_TRUE(LoadResults());
+    int withZone = 0;
+    for (const auto& picture : Wyniki->Pictures) {
+        TLayer16* layer = picture->TypedLayer(hvlayer::OtherReceivers);
+        for (int32_t i = 0; layer && i < layer->Count(); ++i)
+            if (auto* w = dynamic_cast<TWFlatStation*>(layer->At(i))) {
+                for (size_t link : {TWFlatStation::ZoneSupplyLink, TWFlatStation::ZoneReturnLink}) {
+                    const TGraphObject16* pipe = w->Links[link];
+                    ASSERT_NE(pipe, nullptr) << link;
+                    EXPECT_EQ(pipe->ObjectNumber, w->ObjectNumber) << "the station names its zone pipes";
+                }
+                ++withZone;
+            }
+    }
+    EXPECT_EQ(withZone, 1);
+    FreeResults();
+    ProjectDocument = saved;
+    DM_CatFlatStations().Clear();
+    EquipmentData().FlatStations.ResetProject();
+}
+
+// A receiver of 2000 W behind a three-way mixing system (its valves of a plain Kv) fed from the
+// source at 70 °C: the secondary side runs at the mixing temperature with the run's temperature
+// difference, and the primary side brings only the share of the secondary flow that the mixing
+// needs, G1 = G2 (tm - tr) / (70 - tr).
+TEST_F(WholeRunTest, ABranchBehindAMixingSystem)
+{
+    RoomAndSource();
+    TPrzewod* in = Pipe(true, 0, 0, 200, 0);
+    PumpOn(in, 100, 0);
+    Pipe(true, 200, 0, 200, 100);
+    // All four connectors level: primary supply in, secondary supply out, primary return out,
+    // secondary return in.
+    auto* mixing = Add(hvlayer::MixingSystems, new TZmieszObject(200, 100));
+    const int32_t points[4][2] = {{200, 100}, {220, 100}, {180, 100}, {190, 100}};
+    for (int k = 0; k < 4; ++k) {
+        mixing->Connectors[k] = Joined->Node(points[k][0], points[k][1]);
+        mixing->Connectors[k]->AttachObject(mixing);
+    }
+    mixing->SetupFittings(true, EmptyInt);
+    for (TGraphObject16* v : {mixing->Valve, mixing->SecondValve})
+        if (auto* arm = dynamic_cast<TArmObject*>(v)) arm->SetSymbol("KV=4");
+    TPrzewod* secondary = Pipe(true, 220, 100, 220, 300);
+    TOdbInny* r = Receiver(220, 300, 2000);
+    Join(r, 220, 300, 190, 300);
+    TPrzewod* secondaryReturn = Pipe(false, 190, 300, 190, 100);
+    TPrzewod* primaryReturn = Pipe(false, 180, 100, 180, 10);
+    Pipe(false, 180, 10, 10, 0);
+    // Mixing ratios 35 / 20 = 1.75 and 28 / 20 = 1.4: the ratio is not checked behind a system of
+    // this variant.
+    for (const double tm : {55.0, 62.0}) {
+        SCOPED_TRACE(tm);
+        mixing->SetTZmieszDane(tm);
+        EXPECT_EQ(Run(), std::vector<int>{});
+        const double tr = tm - 20;
+        const double g2 = 2000 / (HeatCarrierSpecificHeat(60) * 20);
+        const double g1 = g2 * (tm - tr) / (70 - tr);
+        EXPECT_DOUBLE_EQ(secondary->InletTemperature(), tm);
+        EXPECT_NEAR(secondaryReturn->InletTemperature(), tr, 1e-9);
+        EXPECT_NEAR(primaryReturn->InletTemperature(), tr, 1e-9) << "the primary takes back the cooled water";
+        for (TDzialka* s : {static_cast<TDzialka*>(r), static_cast<TDzialka*>(secondary)})
+            EXPECT_NEAR(s->Flow, g2, g2 * 1e-6);
+        for (TDzialka* s : {static_cast<TDzialka*>(in), static_cast<TDzialka*>(primaryReturn)})
+            EXPECT_NEAR(s->Flow, g1, g1 * 1e-6);
+    }
 }
