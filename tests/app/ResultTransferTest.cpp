@@ -1,0 +1,202 @@
+// The main window's result-to-data command: results first, the options dialog, the question only
+// after OK, and the chosen groups taken into the data.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Config.h"
+#include "app/FResTran.h"
+#include "app/Fmain.h"
+#include "app/Fmainadd.h"
+#include "calc/CalcCommand.h"
+#include "calc/CalcRun.h"
+#include "common/CheckedGeneralData.h"
+#include "common/TestUtil.h"
+#include "drawing16/Layer16.h"
+#include "foundation/MsgBox.h"
+#include "model/Dane.h"
+#include "model/DocumentForms.h"
+#include "model/GrzPodl.h"
+#include "model/Grzejnik.h"
+#include "model/HvVectPicture.h"
+#include "platform/gui/Bars.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Files.h"
+#include "results/WGrzPodl.h"
+#include "results/WGrzejnik.h"
+#include "results/Wyniki.h"
+
+namespace {
+
+class TTransferEmptyDrawingCalc : public TCalcObject {
+public:
+    using TCalcObject::TCalcObject;
+    bool CheckConnections() override { return true; }
+};
+
+class TTransferCalcForms : public TDocumentForms {
+public:
+    void RunCalculation(TComponent*, TDane& document) override
+    {
+        TSilentCalcReporter reporter;
+        TTransferEmptyDrawingCalc calc(document, reporter);
+        calc.SaveFirst = true;
+        calc.Tick();
+    }
+};
+
+// The main window on a saved project of an empty drawing; calculated when asked.
+struct TTransferWindow {
+    TCustomForm* savedMain = Application->MainForm;
+    TConfig savedConfig = Config();
+    std::unique_ptr<TDocumentForms> savedForms;
+    std::unique_ptr<TF_MainForm> form;
+    std::string project;
+    TTransferWindow(const std::string& name, bool calculate)
+    {
+        FreeResults();
+        project = TempPath(name);
+        DeleteFile(ResultsFileNameOf(project));
+        {
+            TDane d;
+            ProjectFileName = project;
+            SetCheckedGeneralData(d);
+            EXPECT_TRUE(d.SaveProject());
+        }
+        savedForms = SetDocumentForms(std::make_unique<TTransferCalcForms>());
+        form = std::make_unique<TF_MainForm>(Application, std::vector<std::string>{project});
+        Application->MainForm = form.get();
+        form->Show();
+        EXPECT_TRUE(WaitFor([&] { return form->StartUpRuns == 1; }, 5000));
+        if (calculate) {
+            EXPECT_TRUE(CalculateProject(*ProjectDocument, nullptr));
+            EXPECT_TRUE(LoadResults());
+        }
+    }
+    ~TTransferWindow()
+    {
+        FreeResults();
+        if (ProjectDocument) ProjectDocument->ClearModified();
+        form.reset();
+        SetDocumentForms(std::move(savedForms));
+        Application->MainForm = savedMain;
+        Config() = savedConfig;
+    }
+};
+
+using TTransferStep = std::function<void(TF_ResTran&)>;
+
+void TransferClick(TWinControl* control)
+{
+    const TPoint p{control->GetWidth() / 2, control->GetHeight() / 2};
+    SendMouseEvent(control, WM_LBUTTONDOWN, p, ssLeft);
+    SendMouseEvent(control, WM_LBUTTONUP, p);
+}
+
+// Runs the menu command with the dialog answered by the steps and the boxes by the codes; the
+// texts of the boxes asked. dialogShown tells whether the dialog came.
+std::vector<std::string> TransferRun(TF_MainForm& form, const std::vector<TTransferStep>& steps,
+                                     const std::vector<int>& codes, bool& dialogShown)
+{
+    dialogShown = false;
+    size_t next = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) {
+        auto* dialog = dynamic_cast<TF_ResTran*>(Screen->ActiveForm());
+        if (!dialog) return;
+        dialogShown = true;
+        if (next < steps.size()) steps[next++](*dialog);
+        else dialog->SetModalResult(mrCancel);
+    };
+    // The command's boxes are the system's, shown as they are outside the silent mode.
+    const bool silent = SilentMode;
+    SilentMode = false;
+    std::vector<std::string> asked;
+    SetSystemMessageBoxHandler([&](const std::string& text, const std::string&, uint32_t) {
+        asked.push_back(text);
+        return codes.empty() ? 0 : codes[std::min(asked.size(), codes.size()) - 1];
+    });
+    form.MenuItem("M_ResToData")->Click();
+    SetSystemMessageBoxHandler(nullptr);
+    SilentMode = silent;
+    return asked;
+}
+
+}  // namespace
+
+TEST(ResultTransfer, WithoutResultsNoDialog)
+{
+    TTransferWindow w("transfer-none.grd", false);
+    bool shown = true;
+    const auto boxes = TransferRun(*w.form, {}, {IDOK}, shown);
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(ResultsFileNameOf(w.project)), std::string::npos);
+}
+
+TEST(ResultTransfer, QuestionOnlyAfterOkAndTheChosenGroups)
+{
+    TTransferWindow w("transfer-groups.grd", true);
+    ASSERT_NE(Wyniki, nullptr);
+    THvVectPicture* data = ProjectDocument->CurrentPicture;
+    ASSERT_NE(data, nullptr);
+    if (!Wyniki->Picture) {
+        Wyniki->Pictures.push_back(std::make_unique<THvVectPicture>(nullptr));
+        Wyniki->Picture = Wyniki->Pictures.back().get();
+    }
+    const auto add = [](THvVectPicture* picture, const char* layer, int32_t number, TGraphObject16* object) {
+        object->ObjectNumber = number;
+        EXPECT_TRUE(picture->TypedLayer(layer)->AddObject(object));
+    };
+    auto* radiator = new TGrzejnik();
+    add(data, hvlayer::Radiators, 5, radiator);
+    auto* radiatorResult = new TWGrzejnik();
+    radiatorResult->CatalogSymbol = "C22-600";
+    radiatorResult->SizeValue = 12;
+    add(Wyniki->Picture, hvlayer::Radiators, 5, radiatorResult);
+    auto* heater = new TGrzPodl();
+    add(data, hvlayer::FloorHeating, 4, heater);
+    auto* heaterResult = new TWGrzPodl();
+    heaterResult->Spacing = 0.15;
+    add(Wyniki->Picture, hvlayer::FloorHeating, 4, heaterResult);
+
+    const TTransferStep ok = [](TF_ResTran& d) { TransferClick(d.Btn_Ok); };
+    const TTransferStep cancel = [](TF_ResTran& d) { TransferClick(d.Btn_Cancel); };
+    const TTransferStep noFloorHeating = [](TF_ResTran& d) { TransferClick(d.CB_GrzPodl); };
+    struct TCase {
+        const char* what;
+        std::vector<TTransferStep> steps;
+        int answer;
+        size_t questions;
+        bool radiatorTaken;
+        bool heaterTaken;
+    };
+    const TCase cases[] = {
+        {"cancelled", {cancel}, IDYES, 0, false, false},
+        {"no to the question", {ok}, IDNO, 1, false, false},
+        {"floor heating left out", {noFloorHeating, ok}, IDYES, 1, true, false},
+        {"every group", {ok}, IDYES, 1, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        radiator->Symbol = "C";
+        heater->GivenSpacing = EmptyReal;
+        ProjectDocument->ClearModified();
+        bool shown = false;
+        const auto boxes = TransferRun(*w.form, c.steps, {c.answer}, shown);
+        EXPECT_TRUE(shown);
+        ASSERT_EQ(boxes.size(), c.questions);
+        if (c.questions) EXPECT_NE(boxes[0].find("Это действие нельзя будет отменить"), std::string::npos);
+        EXPECT_EQ(radiator->Symbol, c.radiatorTaken ? "C22-600" : "C");
+        EXPECT_EQ(heater->GivenSpacing, c.heaterTaken ? 0.15 : EmptyReal);
+        EXPECT_EQ(ProjectDocument->IsModified(), c.radiatorTaken || c.heaterTaken);
+    }
+}
