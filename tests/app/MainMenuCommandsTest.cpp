@@ -1,5 +1,6 @@
-// The main window's result-to-data command: results first, the options dialog, the question only
-// after OK, and the chosen groups taken into the data.
+// Menu commands of the main window: the result-to-data transfer (results first, the options
+// dialog, the question only after OK, the chosen groups taken into the data), the result commands
+// without results and the shortcuts of the calculation and the data drawings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -199,4 +200,51 @@ TEST(ResultTransfer, QuestionOnlyAfterOkAndTheChosenGroups)
         EXPECT_EQ(heater->GivenSpacing, c.heaterTaken ? 0.15 : EmptyReal);
         EXPECT_EQ(ProjectDocument->IsModified(), c.radiatorTaken || c.heaterTaken);
     }
+}
+
+namespace {
+
+// The texts of the system boxes a menu item's command shows, each answered with code.
+std::vector<std::string> MenuRun(TF_MainForm& form, const char* item, int code)
+{
+    const bool silent = SilentMode;
+    SilentMode = false;
+    std::vector<std::string> asked;
+    SetSystemMessageBoxHandler([&](const std::string& text, const std::string&, uint32_t) {
+        asked.push_back(text);
+        return code;
+    });
+    form.MenuItem(item)->Click();
+    SetSystemMessageBoxHandler(nullptr);
+    SilentMode = silent;
+    return asked;
+}
+
+}  // namespace
+
+TEST(ResultCommands, WithoutResultsEachReportsTheMissingFile)
+{
+    TTransferWindow w("menu-none.grd", false);
+    for (const char* item : {"File_Print", "File_PrintPreviev", "ResFormEtyk", "ResRozw", "ResWarstwy", "ResOglne"}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(w.form->MenuItem(item)->Enabled);
+        const auto boxes = MenuRun(*w.form, item, IDOK);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(ResultsFileNameOf(w.project)), std::string::npos);
+        EXPECT_TRUE(w.form->Timer1->GetEnabled());
+    }
+}
+
+TEST(ResultCommands, CalculationOnF9AndDrawingsOnCtrlD)
+{
+    TTransferWindow w("menu-keys.grd", false);
+    // The drawings window the first paint opened goes; Ctrl+D brings it back.
+    delete w.form->FindChild(1001);
+    ASSERT_EQ(w.form->FindChild(1001), nullptr);
+    EXPECT_TRUE(w.form->IsShortCut('D', ssCtrl));
+    EXPECT_NE(w.form->FindChild(1001), nullptr);
+    // The run's boxes answered as in the silent mode.
+    EXPECT_TRUE(w.form->IsShortCut(VK_F9, 0));
+    EXPECT_TRUE(FileExists(ResultsFileNameOf(w.project)));
+    EXPECT_TRUE(LoadResults());
 }
