@@ -16,6 +16,7 @@
 #include "calc/CalcCommand.h"
 #include "calc/CalcRun.h"
 #include "common/CheckedGeneralData.h"
+#include "common/EmptyDrawingCalc.h"
 #include "common/TestUtil.h"
 #include "drawing16/Layer16.h"
 #include "foundation/MsgBox.h"
@@ -36,23 +37,6 @@
 
 namespace {
 
-class TTransferEmptyDrawingCalc : public TCalcObject {
-public:
-    using TCalcObject::TCalcObject;
-    bool CheckConnections() override { return true; }
-};
-
-class TTransferCalcForms : public TDocumentForms {
-public:
-    void RunCalculation(TComponent*, TDane& document) override
-    {
-        TSilentCalcReporter reporter;
-        TTransferEmptyDrawingCalc calc(document, reporter);
-        calc.SaveFirst = true;
-        calc.Tick();
-    }
-};
-
 // The main window on a saved project of an empty drawing; calculated when asked.
 struct TTransferWindow {
     TCustomForm* savedMain = Application->MainForm;
@@ -71,7 +55,7 @@ struct TTransferWindow {
             SetCheckedGeneralData(d);
             EXPECT_TRUE(d.SaveProject());
         }
-        savedForms = SetDocumentForms(std::make_unique<TTransferCalcForms>());
+        savedForms = SetDocumentForms(std::make_unique<TEmptyDrawingCalcForms>());
         form = std::make_unique<TF_MainForm>(Application, std::vector<std::string>{project});
         Application->MainForm = form.get();
         form->Show();
@@ -101,6 +85,23 @@ void TransferClick(TWinControl* control)
     SendMouseEvent(control, WM_LBUTTONUP, p);
 }
 
+// The texts of the system boxes a menu item's command shows (outside the silent mode), answered
+// in turn with the codes (the last code for any further box).
+std::vector<std::string> MenuRun(TF_MainForm& form, const char* item, const std::vector<int>& codes)
+{
+    const bool silent = SilentMode;
+    SilentMode = false;
+    std::vector<std::string> asked;
+    SetSystemMessageBoxHandler([&](const std::string& text, const std::string&, uint32_t) {
+        asked.push_back(text);
+        return codes.empty() ? 0 : codes[std::min(asked.size(), codes.size()) - 1];
+    });
+    form.MenuItem(item)->Click();
+    SetSystemMessageBoxHandler(nullptr);
+    SilentMode = silent;
+    return asked;
+}
+
 // Runs the menu command with the dialog answered by the steps and the boxes by the codes; the
 // texts of the boxes asked. dialogShown tells whether the dialog came.
 std::vector<std::string> TransferRun(TF_MainForm& form, const std::vector<TTransferStep>& steps,
@@ -117,18 +118,7 @@ std::vector<std::string> TransferRun(TF_MainForm& form, const std::vector<TTrans
         if (next < steps.size()) steps[next++](*dialog);
         else dialog->SetModalResult(mrCancel);
     };
-    // The command's boxes are the system's, shown as they are outside the silent mode.
-    const bool silent = SilentMode;
-    SilentMode = false;
-    std::vector<std::string> asked;
-    SetSystemMessageBoxHandler([&](const std::string& text, const std::string&, uint32_t) {
-        asked.push_back(text);
-        return codes.empty() ? 0 : codes[std::min(asked.size(), codes.size()) - 1];
-    });
-    form.MenuItem("M_ResToData")->Click();
-    SetSystemMessageBoxHandler(nullptr);
-    SilentMode = silent;
-    return asked;
+    return MenuRun(form, "M_ResToData", codes);
 }
 
 }  // namespace
@@ -202,33 +192,13 @@ TEST(ResultTransfer, QuestionOnlyAfterOkAndTheChosenGroups)
     }
 }
 
-namespace {
-
-// The texts of the system boxes a menu item's command shows, each answered with code.
-std::vector<std::string> MenuRun(TF_MainForm& form, const char* item, int code)
-{
-    const bool silent = SilentMode;
-    SilentMode = false;
-    std::vector<std::string> asked;
-    SetSystemMessageBoxHandler([&](const std::string& text, const std::string&, uint32_t) {
-        asked.push_back(text);
-        return code;
-    });
-    form.MenuItem(item)->Click();
-    SetSystemMessageBoxHandler(nullptr);
-    SilentMode = silent;
-    return asked;
-}
-
-}  // namespace
-
 TEST(ResultCommands, WithoutResultsEachReportsTheMissingFile)
 {
     TTransferWindow w("menu-none.grd", false);
     for (const char* item : {"File_Print", "File_PrintPreviev", "ResFormEtyk", "ResRozw", "ResWarstwy", "ResOglne"}) {
         SCOPED_TRACE(item);
         ASSERT_TRUE(w.form->MenuItem(item)->Enabled);
-        const auto boxes = MenuRun(*w.form, item, IDOK);
+        const auto boxes = MenuRun(*w.form, item, {IDOK});
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find(ResultsFileNameOf(w.project)), std::string::npos);
         EXPECT_TRUE(w.form->Timer1->GetEnabled());
