@@ -31,6 +31,12 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
+#include "datafw/ViewFormat.h"
+#include "printing/PrintData.h"
+#include "printing/VectPlotData16.h"
+#include "results/DMHv16_32Server.h"
+#include "results/FPlotPrevHv.h"
+#include "results/FPrintPrevHv.h"
 #include "results/WGrzPodl.h"
 #include "results/WGrzejnik.h"
 #include "results/Wyniki.h"
@@ -217,4 +223,31 @@ TEST(ResultCommands, CalculationOnF9AndDrawingsOnCtrlD)
     EXPECT_TRUE(w.form->IsShortCut(VK_F9, 0));
     EXPECT_TRUE(FileExists(ResultsFileNameOf(w.project)));
     EXPECT_TRUE(LoadResults());
+}
+
+TEST(ResultCommands, PreviewsOpenOnceAndComeToTheFront)
+{
+    TTransferWindow w("menu-previews.grd", true);
+    const bool savedNoPrinter = NoPrinter;
+    NoPrinter = false;
+    TDM_Hv16_32Server& server = DM_Hv16_32Server();
+    for (const char* item : {"File_PrintPreviev", "File_PlotPreview"}) {
+        SCOPED_TRACE(item);
+        EXPECT_TRUE(MenuRun(*w.form, item, {IDOK}).empty());
+        TCustomForm* first = std::string(item) == "File_PlotPreview" ? static_cast<TCustomForm*>(server.PlotPreview())
+                                                                      : server.PrintPreview();
+        ASSERT_NE(first, nullptr);
+        first->SetWindowState(wsMinimized);
+        EXPECT_TRUE(MenuRun(*w.form, item, {IDOK}).empty());
+        TCustomForm* second = std::string(item) == "File_PlotPreview" ? static_cast<TCustomForm*>(server.PlotPreview())
+                                                                       : server.PrintPreview();
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(first->GetWindowState(), wsNormal);
+    }
+    delete server.PrintPreview();
+    delete server.PlotPreview();
+    server.PicturesPlotData->Clear();
+    server.PicturesPlotRes->Clear();
+    server.GroupPrintData->ClearMembers();
+    NoPrinter = savedNoPrinter;
 }
