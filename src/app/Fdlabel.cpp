@@ -6,6 +6,7 @@
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
+#include "results/DMHv16_32Server.h"
 
 namespace {
 
@@ -49,4 +50,5 @@ void DatFormEtykCommand(TF_MainForm& form)
     if (dialog.ShowModal() != mrOk) return;
     ProjectDocument->Modified = true;
     ProjectDocument->RepaintPictures();
+    DM_Hv16_32Server().RepaintPlotPreview();
 }

@@ -9,6 +9,7 @@
 #include "app/Fdlabel.h"
 #include "app/ParamCommands.h"
 #include "app/FAbout.h"
+#include "app/FResTran.h"
 #include "app/FileKindDialogs.h"
 #include "app/MainCommands.h"
 #include "app/MainPopups.h"
@@ -198,6 +199,8 @@ void TF_MainForm::BuildMenu()
         const char* caption;
         int helpContext;
         std::vector<TMenuEntry> items;
+        // A menu without items is a command of its own (with this shortcut).
+        TShortCut shortCut = scNone;
     } menus[] = {
         {"File_Menu", "&Файл", 100,
          {{"File_New", "&Создать данные", scNone, 101, false},
@@ -244,8 +247,13 @@ void TF_MainForm::BuildMenu()
         {"Dat", "&Данные", 400,
          {{"DatOglne", "&Общие ...", shortCut('Y', ssCtrl), 401, false},
           {"DatPom", "&Помещения", shortCut('P', ssCtrl), 402, false},
+          {"DatRozw", "Рисунки", shortCut('D', ssCtrl), 403, false},
+          {"DataMaterialy", "&Материалы строительные ...", shortCut('M', ssCtrl), 406, true},
           {"DataGrzPodlKat", "&Конструкция подпол. отоп. приборов ...", shortCut('K', ssCtrl), 407, false},
-          {"DatFormEtyk", "Формат этикеток элементов ...", scNone, 405, false}}},
+          {"DatWarstwy", "Формат слоев рисунка ...", scNone, 404, true},
+          {"DatFormEtyk", "Формат этикеток элементов ...", scNone, 405, false},
+          {"DataEditPictures", "Правка &списка рисунков", scNone, 408, true}}},
+        {"Calc", "&Расчеты", 500, {}, shortCut(VK_F9, 0)},
         {"Res", "&Итоги", 600,
          {{"ResOglne", "Общие", scNone, 601, false},
           {"ResPom", "Помещения", scNone, 602, false},
@@ -292,17 +300,22 @@ void TF_MainForm::BuildMenu()
     };
     FMainMenuBar = BarManager->AddBar("MainMenu");
     for (const auto& m : menus) {
-        auto* menu = new TdxBarPopupMenu(this, BarManager);
-        FMenus.push_back(menu);
         TdxBarButton* top = std::string(m.name) == "Window" ? new TWindowMenuButton(this, BarManager)
                                                             : new TdxBarButton(this, BarManager);
         top->SetName(m.name);
         top->Caption = m.caption;
-        top->SetButtonStyle(bsDropDown);
-        top->DropDownMenu = menu;
         FMenuItems[m.name] = top;
         FMenuHelp[m.name] = m.helpContext;
         FMainMenuBar->ItemLinks()->Add()->SetItem(top);
+        if (m.items.empty()) {
+            top->ShortCut = m.shortCut;
+            top->Enabled = false;
+            continue;
+        }
+        auto* menu = new TdxBarPopupMenu(this, BarManager);
+        FMenus.push_back(menu);
+        top->SetButtonStyle(bsDropDown);
+        top->DropDownMenu = menu;
         for (const TMenuEntry& e : m.items) {
             auto* item = new TdxBarButton(this, BarManager);
             item->SetName(e.name);
@@ -331,6 +344,29 @@ void TF_MainForm::BuildMenu()
     BindDrawingCommands(*this);
     bind("File_SaveWMF", [] { SaveDrawingAsMetafile(); });
     bind("ResWarstwy", [] { EditResultLayers(); });
+    bind("ResFormEtyk", [] { ResultLabelFormat(); });
+    bind("M_ResToData", [this] { TransferResultsToData(this); });
+    bind("DataEditPictures", [] { EditProjectPictureList(); });
+    bind("File_Print", [] { PrintResultTables(); });
+    bind("File_PrintPreviev", [] { ShowResultTablesPreview(); });
+    bind("File_PrintFormat", [] { ResultPrintFormat(); });
+    bind("File_PlotPicture", [] { PlotDrawingPictures(); });
+    bind("File_PlotPreview", [] { ShowDrawingPlotPreview(); });
+    bind("File_PlotFormat", [] { DrawingPlotFormat(); });
+    // The result tables the main window's sources serve.
+    for (const auto& [name, kind] : std::initializer_list<std::pair<const char*, TResultWindow>>{
+             {"ResOglne", TResultWindow::General}, {"ResPom", TResultWindow::Rooms},
+             {"ResPrz", TResultWindow::Pipes}, {"ResGrz", TResultWindow::Radiators},
+             {"ResDKGrzPodl", TResultWindow::FloorConstructions}, {"ResGrzPodl", TResultWindow::FloorHeating},
+             {"ResInneOdb", TResultWindow::OtherReceivers}, {"Pompy1", TResultWindow::Pumps},
+             {"ResObj", TResultWindow::Circuits}, {"ResNast", TResultWindow::Presets},
+             {"ResMarRury", TResultWindow::PipeMaterials}, {"ResnMatGrz", TResultWindow::RadiatorMaterials},
+             {"ResMatArm", TResultWindow::FittingMaterials}, {"M_AddEquipment", TResultWindow::AddedMaterials},
+             {"M_ResFlatStation", TResultWindow::FlatStations}, {"M_ResHeatBuffer", TResultWindow::HeatBuffers},
+             {"M_ResLowLossHeader", TResultWindow::LowLossHeaders}, {"M_ResPumpModule", TResultWindow::PumpModules},
+             {"M_ResEquipment", TResultWindow::Equipment}})
+        if (ResultTables->SourceOf(kind))
+            bind(name, [this, kind = kind] { ResultTables->OpenTable(kind); });
     // The edit and view commands go to the focused control (4045 is undo for the windows that
     // take these commands).
     for (const auto& [name, command] : std::initializer_list<std::pair<const char*, uint16_t>>{

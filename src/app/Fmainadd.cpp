@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "app/Fmain.h"
 #include "calc/CalcCommand.h"
+#include "platform/gui/ExtCtrls.h"
 #include "controls/ApplProgress.h"
 #include "foundation/MsgBox16.h"
 #include "model/Dane.h"
@@ -18,6 +20,16 @@ constexpr int FmainaddMsgNoResults = 60176;
 std::unique_ptr<TWyniki> FmainaddResults;
 
 }  // namespace
+
+TAutosavePause::TAutosavePause()
+{
+    if (F_MainForm) F_MainForm->Timer1->SetEnabled(false);
+}
+
+TAutosavePause::~TAutosavePause()
+{
+    if (F_MainForm) F_MainForm->Timer1->SetEnabled(true);
+}
 
 bool LoadResults()
 {

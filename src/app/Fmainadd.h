@@ -2,6 +2,15 @@
 // The main window's whole-project procedures that work on the results of the last calculation.
 #include <string>
 
+// Stops the main window's autosave timer for its life; the timer runs again whatever way the
+// command ends.
+struct TAutosavePause {
+    TAutosavePause();
+    ~TAutosavePause();
+    TAutosavePause(const TAutosavePause&) = delete;
+    TAutosavePause& operator=(const TAutosavePause&) = delete;
+};
+
 // Reads the open project's results once, with the progress display, and runs the steps that
 // follow a successful read; a file that cannot be read leaves no results. True while results
 // are loaded.

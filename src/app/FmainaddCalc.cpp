@@ -28,18 +28,6 @@ bool RefusedReadOnly(const std::string& fileName)
     return true;
 }
 
-// The autosave timer runs again whatever way the command ends.
-struct TAutosavePause {
-    TAutosavePause()
-    {
-        if (F_MainForm) F_MainForm->Timer1->SetEnabled(false);
-    }
-    ~TAutosavePause()
-    {
-        if (F_MainForm) F_MainForm->Timer1->SetEnabled(true);
-    }
-};
-
 }  // namespace
 
 void RunCalculation()

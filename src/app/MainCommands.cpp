@@ -1,8 +1,14 @@
 #include "app/MainCommands.h"
 
+#include <algorithm>
+
+#include "app/FDRozwin.h"
 #include "app/FileKindDialogs.h"
+#include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
+#include "calc/Errors16.h"
+#include "foundation/MsgBox.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/LayerDlgs16.h"
@@ -10,7 +16,13 @@
 #include "drawing16/PictureExport16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/Files.h"
+#include "printing/VectPlotData16.h"
+#include "results/DMHv16_32Server.h"
+#include "results/FPlotPrevHv.h"
+#include "results/FPrintPrevHv.h"
+#include "results/Fwlabel.h"
 #include "results/Wyniki.h"
 
 void SaveDrawingAsMetafile()
@@ -70,4 +82,101 @@ void EditResultLayers()
         if (p.get() != &picture) others.push_back(p.get());
     for (int i = 0; ProjectDocument && i < ProjectDocument->PictureCount(); ++i) project.push_back(ProjectDocument->Picture(i));
     SpreadResultLayers(picture, others, project);
+}
+
+namespace {
+
+// What a print or plot raised is shown: the message loop would drop it unseen.
+template <class Run>
+void RunShowingErrors(Run run)
+{
+    try {
+        run();
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+    }
+}
+
+}  // namespace
+
+void PrintResultTables()
+{
+    if (!LoadResults()) {
+        ReportNoResultsFile();
+        return;
+    }
+    TAutosavePause pause;
+    SetErrorsMode(3);
+    RunShowingErrors([] { DM_Hv16_32Server().PrintResults(); });
+    SetErrorsMode(0);
+}
+
+void ShowResultTablesPreview()
+{
+    if (!LoadResults()) {
+        ReportNoResultsFile();
+        return;
+    }
+    if (TF_PrintPrevHv* open = DM_Hv16_32Server().PrintPreview()) {
+        if (open->GetWindowState() == wsMinimized) open->SetWindowState(wsNormal);
+        open->BringToFront();
+        return;
+    }
+    DM_Hv16_32Server().ShowPrintPreview();
+}
+
+void ResultPrintFormat() { DM_Hv16_32Server().PrintFormat(); }
+
+void PlotDrawingPictures()
+{
+    TAutosavePause pause;
+    RunShowingErrors([] { DM_Hv16_32Server().PlotPictures(); });
+}
+
+void ShowDrawingPlotPreview()
+{
+    if (TF_PlotPrevHv* open = DM_Hv16_32Server().PlotPreview()) {
+        if (open->GetWindowState() == wsMinimized) open->SetWindowState(wsNormal);
+        open->BringToFront();
+        return;
+    }
+    DM_Hv16_32Server().ShowPlotPreview();
+}
+
+void DrawingPlotFormat()
+{
+    TDM_Hv16_32Server& server = DM_Hv16_32Server();
+    server.RebuildPlotData();
+    server.PicturesPlotData->PlotFormat();
+}
+
+void EditProjectPictureList()
+{
+    if (!ProjectDocument) return;
+    ProjectDocument->EditPictureList(F_MainForm);
+    if (F_DaneRozw && F_DaneRozw->GetVisible()) {
+        // A pane whose picture left the list shows none until a tab is chosen.
+        const std::vector<TVectPicture16*> pictures = F_DaneRozw->PictureList();
+        for (TDrawingPane* pane : {&F_DaneRozw->L, &F_DaneRozw->R}) {
+            TVectPicture16* shown = pane->DrawWnd->GetPicture();
+            if (pane == &F_DaneRozw->R || std::find(pictures.begin(), pictures.end(), shown) == pictures.end())
+                pane->DrawWnd->SetPicture(nullptr);
+        }
+        F_DaneRozw->RefreshPictureTabs();
+    }
+    DM_Hv16_32Server().RepaintPlotPreview();
+}
+
+void ResultLabelFormat()
+{
+    if (!LoadResults() || !Wyniki) {
+        ReportNoResultsFile();
+        return;
+    }
+    if (!ProjectDocument) return;
+    TF_WLabel dialog(F_MainForm, *ProjectDocument, Wyniki->Picture);
+    if (dialog.ShowModal() != mrOk) return;
+    ProjectDocument->Modified = true;
+    for (const auto& picture : Wyniki->Pictures) picture->RepaintWindows();
+    DM_Hv16_32Server().RepaintPlotPreview();
 }

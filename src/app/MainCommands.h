@@ -17,3 +17,22 @@ void EditResultLayers();
 // pictures then take the source's order of layers. The saved names are cleared.
 void SpreadResultLayers(TVectPicture16& Source, const std::vector<TVectPicture16*>& OtherResults,
                         const std::vector<TVectPicture16*>& ProjectPictures);
+
+// Prints the result tables the print sets choose (the missing-results message without results),
+// in the printing mode, with the autosave timer stopped.
+void PrintResultTables();
+// The print preview of the result tables, to the front when it is open.
+void ShowResultTablesPreview();
+// The print format of the result print.
+void ResultPrintFormat();
+// Plots the pictures of the plot data, the autosave timer stopped while it runs.
+void PlotDrawingPictures();
+// The plot preview, to the front when it is open.
+void ShowDrawingPlotPreview();
+// The plot format of the project's pictures.
+void DrawingPlotFormat();
+// The project's list of pictures; the data drawings window rebuilds its tabs and the plot preview
+// is repainted.
+void EditProjectPictureList();
+// The label format of the results drawings (the missing-results message without results).
+void ResultLabelFormat();

@@ -15,6 +15,7 @@
 #include "calc/DMErrors.h"
 #include "calc/DiagLists.h"
 #include "common/CheckedGeneralData.h"
+#include "common/EmptyDrawingCalc.h"
 #include "common/TestUtil.h"
 #include "controls/GroupBtn16.h"
 #include "controls/JwTabsClassic.h"
@@ -49,23 +50,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TPrnEmptyDrawingCalc : public TCalcObject {
-public:
-    using TCalcObject::TCalcObject;
-    bool CheckConnections() override { return true; }
-};
-
-class TPrnCalcForms : public TDocumentForms {
-public:
-    void RunCalculation(TComponent*, TDane& document) override
-    {
-        TSilentCalcReporter reporter;
-        TPrnEmptyDrawingCalc calc(document, reporter);
-        calc.SaveFirst = true;
-        calc.Tick();
-    }
-};
-
 // An older result table of Count lines.
 struct TPrnResultTable {
     TPrnResultTable(const std::string& title, int32_t count)
@@ -86,7 +70,7 @@ class ResultPrintTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        FSavedForms = SetDocumentForms(std::make_unique<TPrnCalcForms>());
+        FSavedForms = SetDocumentForms(std::make_unique<TEmptyDrawingCalcForms>());
         FSavedLayout = Config().Layout;
         FSavedNoPrinter = NoPrinter;
         NoPrinter = false;

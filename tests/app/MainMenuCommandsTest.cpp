@@ -1,0 +1,253 @@
+// Menu commands of the main window: the result-to-data transfer (results first, the options
+// dialog, the question only after OK, the chosen groups taken into the data), the result commands
+// without results and the shortcuts of the calculation and the data drawings.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Config.h"
+#include "app/FResTran.h"
+#include "app/Fmain.h"
+#include "app/Fmainadd.h"
+#include "calc/CalcCommand.h"
+#include "calc/CalcRun.h"
+#include "common/CheckedGeneralData.h"
+#include "common/EmptyDrawingCalc.h"
+#include "common/TestUtil.h"
+#include "drawing16/Layer16.h"
+#include "foundation/MsgBox.h"
+#include "model/Dane.h"
+#include "model/DocumentForms.h"
+#include "model/GrzPodl.h"
+#include "model/Grzejnik.h"
+#include "model/HvVectPicture.h"
+#include "platform/gui/Bars.h"
+#include "platform/gui/Dialogs.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/Files.h"
+#include "datafw/ViewFormat.h"
+#include "printing/PrintData.h"
+#include "printing/VectPlotData16.h"
+#include "results/DMHv16_32Server.h"
+#include "results/FPlotPrevHv.h"
+#include "results/FPrintPrevHv.h"
+#include "results/WGrzPodl.h"
+#include "results/WGrzejnik.h"
+#include "results/Wyniki.h"
+
+namespace {
+
+// The main window on a saved project of an empty drawing; calculated when asked.
+struct TTransferWindow {
+    TCustomForm* savedMain = Application->MainForm;
+    TConfig savedConfig = Config();
+    std::unique_ptr<TDocumentForms> savedForms;
+    std::unique_ptr<TF_MainForm> form;
+    std::string project;
+    TTransferWindow(const std::string& name, bool calculate)
+    {
+        FreeResults();
+        project = TempPath(name);
+        DeleteFile(ResultsFileNameOf(project));
+        {
+            TDane d;
+            ProjectFileName = project;
+            SetCheckedGeneralData(d);
+            EXPECT_TRUE(d.SaveProject());
+        }
+        savedForms = SetDocumentForms(std::make_unique<TEmptyDrawingCalcForms>());
+        form = std::make_unique<TF_MainForm>(Application, std::vector<std::string>{project});
+        Application->MainForm = form.get();
+        form->Show();
+        EXPECT_TRUE(WaitFor([&] { return form->StartUpRuns == 1; }, 5000));
+        if (calculate) {
+            EXPECT_TRUE(CalculateProject(*ProjectDocument, nullptr));
+            EXPECT_TRUE(LoadResults());
+        }
+    }
+    ~TTransferWindow()
+    {
+        FreeResults();
+        if (ProjectDocument) ProjectDocument->ClearModified();
+        form.reset();
+        SetDocumentForms(std::move(savedForms));
+        Application->MainForm = savedMain;
+        Config() = savedConfig;
+    }
+};
+
+using TTransferStep = std::function<void(TF_ResTran&)>;
+
+void TransferClick(TWinControl* control)
+{
+    const TPoint p{control->GetWidth() / 2, control->GetHeight() / 2};
+    SendMouseEvent(control, WM_LBUTTONDOWN, p, ssLeft);
+    SendMouseEvent(control, WM_LBUTTONUP, p);
+}
+
+// The texts of the system boxes a menu item's command shows (outside the silent mode), answered
+// in turn with the codes (the last code for any further box).
+std::vector<std::string> MenuRun(TF_MainForm& form, const char* item, const std::vector<int>& codes)
+{
+    const bool silent = SilentMode;
+    SilentMode = false;
+    std::vector<std::string> asked;
+    SetSystemMessageBoxHandler([&](const std::string& text, const std::string&, uint32_t) {
+        asked.push_back(text);
+        return codes.empty() ? 0 : codes[std::min(asked.size(), codes.size()) - 1];
+    });
+    form.MenuItem(item)->Click();
+    SetSystemMessageBoxHandler(nullptr);
+    SilentMode = silent;
+    return asked;
+}
+
+// Runs the menu command with the dialog answered by the steps and the boxes by the codes; the
+// texts of the boxes asked. dialogShown tells whether the dialog came.
+std::vector<std::string> TransferRun(TF_MainForm& form, const std::vector<TTransferStep>& steps,
+                                     const std::vector<int>& codes, bool& dialogShown)
+{
+    dialogShown = false;
+    size_t next = 0;
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) {
+        auto* dialog = dynamic_cast<TF_ResTran*>(Screen->ActiveForm());
+        if (!dialog) return;
+        dialogShown = true;
+        if (next < steps.size()) steps[next++](*dialog);
+        else dialog->SetModalResult(mrCancel);
+    };
+    return MenuRun(form, "M_ResToData", codes);
+}
+
+}  // namespace
+
+TEST(ResultTransfer, WithoutResultsNoDialog)
+{
+    TTransferWindow w("transfer-none.grd", false);
+    bool shown = true;
+    const auto boxes = TransferRun(*w.form, {}, {IDOK}, shown);
+    EXPECT_FALSE(shown);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(ResultsFileNameOf(w.project)), std::string::npos);
+}
+
+TEST(ResultTransfer, QuestionOnlyAfterOkAndTheChosenGroups)
+{
+    TTransferWindow w("transfer-groups.grd", true);
+    ASSERT_NE(Wyniki, nullptr);
+    THvVectPicture* data = ProjectDocument->CurrentPicture;
+    ASSERT_NE(data, nullptr);
+    if (!Wyniki->Picture) {
+        Wyniki->Pictures.push_back(std::make_unique<THvVectPicture>(nullptr));
+        Wyniki->Picture = Wyniki->Pictures.back().get();
+    }
+    const auto add = [](THvVectPicture* picture, const char* layer, int32_t number, TGraphObject16* object) {
+        object->ObjectNumber = number;
+        EXPECT_TRUE(picture->TypedLayer(layer)->AddObject(object));
+    };
+    auto* radiator = new TGrzejnik();
+    add(data, hvlayer::Radiators, 5, radiator);
+    auto* radiatorResult = new TWGrzejnik();
+    radiatorResult->CatalogSymbol = "C22-600";
+    radiatorResult->SizeValue = 12;
+    add(Wyniki->Picture, hvlayer::Radiators, 5, radiatorResult);
+    auto* heater = new TGrzPodl();
+    add(data, hvlayer::FloorHeating, 4, heater);
+    auto* heaterResult = new TWGrzPodl();
+    heaterResult->Spacing = 0.15;
+    add(Wyniki->Picture, hvlayer::FloorHeating, 4, heaterResult);
+
+    const TTransferStep ok = [](TF_ResTran& d) { TransferClick(d.Btn_Ok); };
+    const TTransferStep cancel = [](TF_ResTran& d) { TransferClick(d.Btn_Cancel); };
+    const TTransferStep noFloorHeating = [](TF_ResTran& d) { TransferClick(d.CB_GrzPodl); };
+    struct TCase {
+        const char* what;
+        std::vector<TTransferStep> steps;
+        int answer;
+        size_t questions;
+        bool radiatorTaken;
+        bool heaterTaken;
+    };
+    const TCase cases[] = {
+        {"cancelled", {cancel}, IDYES, 0, false, false},
+        {"no to the question", {ok}, IDNO, 1, false, false},
+        {"floor heating left out", {noFloorHeating, ok}, IDYES, 1, true, false},
+        {"every group", {ok}, IDYES, 1, true, true},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        radiator->Symbol = "C";
+        heater->GivenSpacing = EmptyReal;
+        ProjectDocument->ClearModified();
+        bool shown = false;
+        const auto boxes = TransferRun(*w.form, c.steps, {c.answer}, shown);
+        EXPECT_TRUE(shown);
+        ASSERT_EQ(boxes.size(), c.questions);
+        if (c.questions) EXPECT_NE(boxes[0].find("Это действие нельзя будет отменить"), std::string::npos);
+        EXPECT_EQ(radiator->Symbol, c.radiatorTaken ? "C22-600" : "C");
+        EXPECT_EQ(heater->GivenSpacing, c.heaterTaken ? 0.15 : EmptyReal);
+        EXPECT_EQ(ProjectDocument->IsModified(), c.radiatorTaken || c.heaterTaken);
+    }
+}
+
+TEST(ResultCommands, WithoutResultsEachReportsTheMissingFile)
+{
+    TTransferWindow w("menu-none.grd", false);
+    for (const char* item : {"File_Print", "File_PrintPreviev", "ResFormEtyk", "ResRozw", "ResWarstwy", "ResOglne"}) {
+        SCOPED_TRACE(item);
+        ASSERT_TRUE(w.form->MenuItem(item)->Enabled);
+        const auto boxes = MenuRun(*w.form, item, {IDOK});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(ResultsFileNameOf(w.project)), std::string::npos);
+        EXPECT_TRUE(w.form->Timer1->GetEnabled());
+    }
+}
+
+TEST(ResultCommands, CalculationOnF9AndDrawingsOnCtrlD)
+{
+    TTransferWindow w("menu-keys.grd", false);
+    // The drawings window the first paint opened goes; Ctrl+D brings it back.
+    delete w.form->FindChild(1001);
+    ASSERT_EQ(w.form->FindChild(1001), nullptr);
+    EXPECT_TRUE(w.form->IsShortCut('D', ssCtrl));
+    EXPECT_NE(w.form->FindChild(1001), nullptr);
+    // The run's boxes answered as in the silent mode.
+    EXPECT_TRUE(w.form->IsShortCut(VK_F9, 0));
+    EXPECT_TRUE(FileExists(ResultsFileNameOf(w.project)));
+    EXPECT_TRUE(LoadResults());
+}
+
+TEST(ResultCommands, PreviewsOpenOnceAndComeToTheFront)
+{
+    TTransferWindow w("menu-previews.grd", true);
+    const bool savedNoPrinter = NoPrinter;
+    NoPrinter = false;
+    TDM_Hv16_32Server& server = DM_Hv16_32Server();
+    for (const char* item : {"File_PrintPreviev", "File_PlotPreview"}) {
+        SCOPED_TRACE(item);
+        EXPECT_TRUE(MenuRun(*w.form, item, {IDOK}).empty());
+        TCustomForm* first = std::string(item) == "File_PlotPreview" ? static_cast<TCustomForm*>(server.PlotPreview())
+                                                                      : server.PrintPreview();
+        ASSERT_NE(first, nullptr);
+        first->SetWindowState(wsMinimized);
+        EXPECT_TRUE(MenuRun(*w.form, item, {IDOK}).empty());
+        TCustomForm* second = std::string(item) == "File_PlotPreview" ? static_cast<TCustomForm*>(server.PlotPreview())
+                                                                       : server.PrintPreview();
+        EXPECT_EQ(second, first);
+        EXPECT_EQ(first->GetWindowState(), wsNormal);
+    }
+    delete server.PrintPreview();
+    delete server.PlotPreview();
+    server.PicturesPlotData->Clear();
+    server.PicturesPlotRes->Clear();
+    server.GroupPrintData->ClearMembers();
+    NoPrinter = savedNoPrinter;
+}
