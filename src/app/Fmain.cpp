@@ -632,6 +632,8 @@ bool TF_MainForm::OpenProject(const std::string& fileName, bool report)
     SetDerivedFileNames();
     delete ProjectDocument;
     new TDane(TDane::TLoadFromFile{}, report);
+    // The print server's result tables take the tables' column masks (also for a new project).
+    if (ResultTables) ResultTables->SetResultColumnMasks();
     RefillLayersBox();
     ShowStatusHint();
     AutosaveMinutes = 0;
