@@ -1,6 +1,7 @@
 #include "printing/DMPrinting.h"
 
 #include "datafw/LookUp.h"
+#include "foundation/Tools.h"
 #include "platform/gui/Printers.h"
 
 TDM_Printing* DM_Printing = nullptr;
@@ -14,6 +15,11 @@ TDM_Printing::TDM_Printing() : LUp_DefPaperSize(new TLookUp(nullptr))
 }
 
 TDM_Printing::~TDM_Printing() { delete LUp_DefPaperSize; }
+
+void TDM_Printing::ResetPrintFont()
+{
+    if (PrintFont) AssignDefaultFont(*PrintFont);
+}
 
 void CreatePrintingDataModule()
 {

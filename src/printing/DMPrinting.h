@@ -10,6 +10,10 @@ public:
     TDM_Printing(const TDM_Printing&) = delete;
     TDM_Printing& operator=(const TDM_Printing&) = delete;
 
+    // The program-wide print font becomes a copy of the program's default font; works without
+    // an instance.
+    static void ResetPrintFont();
+
     // The paper sizes offered before a printer is chosen (ids are the driver paper numbers).
     TLookUp* LUp_DefPaperSize;
 };
