@@ -16,6 +16,8 @@
 namespace {
 
 constexpr uint32_t kCopiesRange = 2635, kPageRange = 2637, kPagesOrder = 2638;
+// Typed page numbers have at most four digits; a shown note needs more room.
+constexpr int kPageLength = 4;
 
 template <class T>
 T* Make(TComponent* owner, TWinControl* parent, int x, int y, int w, int h, const std::string& caption = {})
@@ -39,7 +41,7 @@ TEdit* MakeNumberEdit(TComponent* owner, TWinControl* parent, int x, int y, int 
 bool NumberOf(const TEdit* edit, double& value)
 {
     const std::string text = Trim(edit->GetText());
-    return !text.empty() && TextToReal(text, value);
+    return !text.empty() && StrToFloatPlain(text, value);
 }
 
 } // namespace
@@ -62,9 +64,9 @@ TF_Print::TF_Print(TComponent* AOwner) : TdxBar_Form(AOwner)
     PrintAll = Make<TRadioButton>(this, GB_Range, 10, 20, 170, 19, "&Все");
     PrintPages = Make<TRadioButton>(this, GB_Range, 10, 44, 170, 19, "Страницы");
     L_From = Make<TLabel>(this, GB_Range, 26, 72, 30, 15, "&От:");
-    FirstPage = MakeNumberEdit(this, GB_Range, 58, 68, 110, 4);
+    FirstPage = MakeNumberEdit(this, GB_Range, 58, 68, 110, kPageLength);
     L_To = Make<TLabel>(this, GB_Range, 26, 98, 30, 15, "&До:");
-    LastPage = MakeNumberEdit(this, GB_Range, 58, 94, 110, 4);
+    LastPage = MakeNumberEdit(this, GB_Range, 58, 94, 110, kPageLength);
     PrintAll->SetChecked(true);
 
     GB_Copies = Make<TGroupBox>(this, this, 206, 36, 186, 120, "Копии");
@@ -88,8 +90,9 @@ TF_Print::TF_Print(TComponent* AOwner) : TdxBar_Form(AOwner)
     Btn_Setup = Make<TButton>(this, this, 304, 234, 88, 25, "&Настройки");
     Btn_Setup->OnClick = [this](TObject*) { ExecutePrinterSetupDialog(); };
 
-    PrintAll->OnClick = [this](TObject*) { UpdateRangeLabels(); };
-    PrintPages->OnClick = [this](TObject*) { UpdateRangeLabels(); };
+    // A radio button tells its click before its partner is cleared: the clicked one decides.
+    PrintAll->OnClick = [this](TObject*) { UpdateRangeLabels(!PrintAll->GetChecked()); };
+    PrintPages->OnClick = [this](TObject*) { UpdateRangeLabels(PrintPages->GetChecked()); };
     for (TEdit* e : {FirstPage, LastPage}) {
         e->OnEnter = [this, e](TObject*) { StripNote(e); };
         e->OnExit = [this, e](TObject*) { Annotate(e); };
@@ -97,7 +100,7 @@ TF_Print::TF_Print(TComponent* AOwner) : TdxBar_Form(AOwner)
         e->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) { SelectPages(); };
         e->OnKeyPress = [this](TObject*, char32_t&) { SelectPages(); };
     }
-    UpdateRangeLabels();
+    UpdateRangeLabels(false);
     RestoreFormPosition(this, ssUserEdition);
 }
 
@@ -107,8 +110,8 @@ int TF_Print::PageOf(const TEdit* Edit)
 {
     std::string text = Edit->GetText();
     if (const size_t note = text.find('('); note != std::string::npos) text.erase(note);
-    int32_t v = 0;
-    return TextToInt(Trim(text), v) ? v : 0;
+    double v = 0;
+    return StrToFloatPlain(Trim(text), v) && v == std::floor(v) && std::fabs(v) < 1e9 ? static_cast<int>(v) : 0;
 }
 
 void TF_Print::Annotate(TEdit* Edit)
@@ -118,6 +121,7 @@ void TF_Print::Annotate(TEdit* Edit)
     double page = 0;
     if (!NumberOf(Edit, page)) return;
     const long long n = std::llround(page);
+    Edit->SetMaxLength(0);
     Edit->SetText(std::to_string(n) + "  (" + std::to_string(n + FirstPageNo - 1) + ")");
 }
 
@@ -128,23 +132,22 @@ void TF_Print::StripNote(TEdit* Edit)
     if (note == std::string::npos) return;
     text.erase(note);
     Edit->SetText(Trim(text));
+    Edit->SetMaxLength(kPageLength);
 }
 
 void TF_Print::AnnotatePages()
 {
-    for (TEdit* e : {FirstPage, LastPage})
-        if (!e->Focused()) Annotate(e);
+    for (TEdit* e : {FirstPage, LastPage}) Annotate(e);
 }
 
 void TF_Print::SelectPages()
 {
     if (!PrintPages->GetChecked()) PrintPages->SetChecked(true);
-    UpdateRangeLabels();
+    UpdateRangeLabels(true);
 }
 
-void TF_Print::UpdateRangeLabels()
+void TF_Print::UpdateRangeLabels(bool pages)
 {
-    const bool pages = PrintPages->GetChecked();
     L_From->SetEnabled(pages);
     L_To->SetEnabled(pages);
 }
@@ -243,8 +246,9 @@ bool TF_GoToPage::CloseQuery()
 {
     if (GetModalResult() == mrOk) {
         double v = 0;
-        if (!NumberOf(ED_pageNo, v) || v < 1 || v > 10000 || v != std::floor(v)) {
-            ShowErrorFmt("Podany numer strony %G nie mieści się w zakresie %G .. %G.", {v, 1.0, 10000.0});
+        const bool number = NumberOf(ED_pageNo, v);
+        if (!number || v < 1 || v > 10000 || v != std::floor(v)) {
+            ShowErrorFmt("Podany numer strony %G nie mieści się w zakresie %G .. %G.", {number ? v : 0.0, 1.0, 10000.0});
             if (ED_pageNo->CanFocus()) ED_pageNo->SetFocus();
             return false;
         }

@@ -58,7 +58,7 @@ private:
     void Annotate(TEdit* Edit);
     void StripNote(TEdit* Edit);
     void SelectPages();
-    void UpdateRangeLabels();
+    void UpdateRangeLabels(bool Pages);
     bool CheckNumber(TEdit* Edit, int Min, int Max, uint32_t MessageId, bool Real);
 };
 

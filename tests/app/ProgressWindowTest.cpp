@@ -75,6 +75,8 @@ TEST_F(ProgressWindowTest, HiddenCancelButtonAndMessageLineShrinkTheWindow)
         EXPECT_LE(f->Gauge->GetTop() + f->Gauge->GetHeight(), f->ClientHeight()) << i;
         if (cases[i].cancel)
             EXPECT_EQ(f->btnCancel->GetTop() + f->btnCancel->GetHeight(), f->ClientHeight() - 8) << i;
+        SetProgress(42.6);
+        SetProgressMessage(56157);
         TBitmap shot;
         f->PaintTo(shot);
         shot.SaveToFile(ScreenshotPath("progress-window-" + std::to_string(i) + ".png"));
