@@ -78,7 +78,6 @@ TF_TextEditor::TF_TextEditor(TComponent* AOwner) : TdxBar_Form(AOwner)
 
     P_Bar = new TPanel(this);
     P_Bar->SetBevelOuter(bvNone);
-    P_Bar->SetBounds(0, 0, 520, 56);
     P_Bar->SetAnchors(akLeft | akTop | akRight);
     P_Bar->SetParent(this);
     int x = 4, y = 2;
@@ -108,8 +107,12 @@ TF_TextEditor::TF_TextEditor(TComponent* AOwner) : TdxBar_Form(AOwner)
         InsertButtons.push_back(b);
     }
 
+    // The bar is as tall as its rows of buttons.
+    const int barHeight = y + 26;
+    P_Bar->SetBounds(0, 0, 520, barHeight);
+
     M_Text = new TMemo(this);
-    M_Text->SetBounds(4, 58, 512, 240);
+    M_Text->SetBounds(4, barHeight + 2, 512, 300 - barHeight - 2);
     M_Text->SetAnchors(akLeft | akTop | akRight | akBottom);
     M_Text->WordWrap = false;
     M_Text->SetParent(this);

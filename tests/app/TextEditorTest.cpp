@@ -75,6 +75,10 @@ TEST(TextEditor, InsertButtonsReplaceTheSelectionAndTheStoreRoutineGetsTheText)
          },
          [](TF_TextEditor& f) {
              EXPECT_EQ(f.M_Text->GetText(), "20°C");
+             for (TButton* b : f.InsertButtons)
+                 EXPECT_LE(b->GetTop() + b->GetHeight(), f.P_Bar->GetHeight()) << b->GetCaption() << " stays in sight";
+             EXPECT_LE(f.P_Bar->GetHeight(), f.M_Text->GetTop());
+             EXPECT_EQ(f.InsertButtons.size(), 19u);
              TBitmap shot;
              f.PaintTo(shot);
              shot.SaveToFile(ScreenshotPath("text-editor.png"));
