@@ -2,6 +2,7 @@
 #include "app/Edition.h"
 #include "app/FAbout.h"
 #include "app/Fmain.h"
+#include "app/SearchDialogs.h"
 #include "app/Units.h"
 #include "catalog/FCatBrowser.h"
 #include "catalog/FCatManager.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
     (void)argc;
     (void)argv;
     InitProgramUnits();
+    InstallSearchDialogs();
     if (!InitEdition(true)) {
         DoneProgramUnits();
         return 1;
