@@ -7,6 +7,7 @@
 #include "app/DMAction.h"
 #include "app/SearchReplace.h"
 #include "catalog/CatListBoxes.h"
+#include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
@@ -107,16 +108,6 @@ namespace {
 constexpr TFontStyles kStyleOfId[8] = {0, fsItalic, fsBold, fsBold | fsItalic, fsUnderline, fsItalic | fsUnderline,
                                        fsBold | fsUnderline, fsBold | fsItalic | fsUnderline};
 
-template <class F>
-F* AddField(TJwDBRecord* record, const char* name, const char* caption)
-{
-    auto* f = new F(record);
-    f->SetName(name);
-    f->SetCaption(caption);
-    f->SetRecord(record);
-    return f;
-}
-
 } // namespace
 
 int32_t FontStyleLookUpId(TFontStyles Style)
@@ -140,14 +131,14 @@ void TDM_System::MakeFonts()
     TJwDBRecord* r = R_Fonts.get();
     r->SetName("R_Fonts");
     auto font = [r]() { return dynamic_cast<TFont*>(r->GetLinkedObject()); };
-    auto* name = AddField<TEventStringField>(r, "PF_Name", "Шри&фт");
+    auto* name = NewRecordField<TEventStringField>(r, "PF_Name", "Шри&фт");
     name->OnGetText = [font](TCustomJwField*, std::string& v, bool, bool&) {
         if (TFont* f = font()) v = f->GetName();
     };
     name->OnSetText = [font](TCustomJwField*, const std::string& v, bool&) {
         if (TFont* f = font(); f && !v.empty()) f->SetName(v);
     };
-    auto* style = AddField<TEventLookUpField>(r, "PF_Style", "&Стиль шрифта");
+    auto* style = NewRecordField<TEventLookUpField>(r, "PF_Style", "&Стиль шрифта");
     style->SetLookUp(LUp_FontStyle.get());
     style->OnGetValue = [font](TCustomJwField*, int32_t& v) {
         const TFont* f = font();
@@ -156,7 +147,7 @@ void TDM_System::MakeFonts()
     style->OnSetValue = [font](TCustomJwField*, int32_t v) {
         if (TFont* f = font()) f->SetStyle(FontStyleOfLookUpId(v));
     };
-    auto* size = AddField<TEventIntegerField>(r, "PF_Size", "&Размер");
+    auto* size = NewRecordField<TEventIntegerField>(r, "PF_Size", "&Размер");
     size->SetMinValue(2);
     size->SetMaxValue(73);
     size->Increment = 1;
@@ -187,21 +178,21 @@ void TDM_System::MakeConfig()
                     {"PF_SaveDataBeforeCalc", "Сохранить данные перед началом расчетов"},
                     {"PF_StatusLine", "Панель состояния"},
                     {"PF_StatusLineHint", "Подсказки на панели состояния"}};
-    for (const auto& sw : switches) AddField<TDataBooleanField>(r, sw.Name, sw.Caption);
+    for (const auto& sw : switches) NewRecordField<TDataBooleanField>(r, sw.Name, sw.Caption);
 
-    auto* hints = AddField<TEventBooleanField>(r, "PF_ShowHints", "Подсказки для элементов, указанных курсором");
+    auto* hints = NewRecordField<TEventBooleanField>(r, "PF_ShowHints", "Подсказки для элементов, указанных курсором");
     hints->OnGetValue = [](TCustomJwField*, bool& v) { v = Application && Application->ShowHint; };
     hints->OnSetValue = [](TCustomJwField*, bool v) {
         if (Application) Application->ShowHint = v;
     };
-    auto* speed = AddField<TEventIntegerField>(r, "PF_ReadHintCharPS", "Liczba zanków czytanych na sekundę");
+    auto* speed = NewRecordField<TEventIntegerField>(r, "PF_ReadHintCharPS", "Liczba zanków czytanych na sekundę");
     speed->SetMinValue(10);
     speed->SetMaxValue(80);
     speed->OnGetValue = [](TCustomJwField*, int32_t& v) { v = HintReadSpeed; };
     speed->OnSetValue = [](TCustomJwField*, int32_t v) { HintReadSpeed = v == EmptyInt ? 40 : v; };
-    auto* label = AddField<TLabelField>(r, "PL_Hints", "Время отображения подсказки");
+    auto* label = NewRecordField<TLabelField>(r, "PL_Hints", "Время отображения подсказки");
     hints->OnChange = [label](TCustomJwField* f) { label->SetVisible(f->GetAsBoolean()); };
-    auto* pause = AddField<TEventIntegerField>(r, "PF_MinHintHidePause", "Минимальное время отображения подсказки");
+    auto* pause = NewRecordField<TEventIntegerField>(r, "PF_MinHintHidePause", "Минимальное время отображения подсказки");
     pause->SetUnits("с");
     pause->SetMinValue(1);
     pause->SetMaxValue(60);
@@ -210,15 +201,15 @@ void TDM_System::MakeConfig()
         v = static_cast<int32_t>(std::lround(HintMinHidePause / 1000.0));
     };
     pause->OnSetValue = [](TCustomJwField*, int32_t v) { HintMinHidePause = (v == EmptyInt ? 5 : v) * 1000; };
-    AddField<TDataBooleanField>(r, "PF_ResDataSynchro", "Синхронизация данных и итогов");
-    auto* every = AddField<TEventIntegerField>(r, "PF_AutoSaveTime", "Периодичность автоматического сохранения ");
+    NewRecordField<TDataBooleanField>(r, "PF_ResDataSynchro", "Синхронизация данных и итогов");
+    auto* every = NewRecordField<TEventIntegerField>(r, "PF_AutoSaveTime", "Периодичность автоматического сохранения ");
     every->SetUnits("мин");
     every->SetMinValue(1);
     every->SetMaxValue(120);
     every->Increment = 1;
     every->OnGetValue = [this](TCustomJwField*, int32_t& v) { v = FAutoSaveTime; };
     every->OnSetValue = [this](TCustomJwField*, int32_t v) { FAutoSaveTime = v; };
-    auto* pdf = AddField<TEventBooleanField>(r, "PF_FormPDFModeEnabled", "");
+    auto* pdf = NewRecordField<TEventBooleanField>(r, "PF_FormPDFModeEnabled", "");
     pdf->OnGetValue = [this](TCustomJwField*, bool& v) { v = PF_FormPDFModeEnabled; };
     pdf->OnSetValue = [this](TCustomJwField*, bool v) { PF_FormPDFModeEnabled = v; };
 }

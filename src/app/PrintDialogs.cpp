@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/DialogControls.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
@@ -19,19 +20,9 @@ constexpr uint32_t kCopiesRange = 2635, kPageRange = 2637, kPagesOrder = 2638;
 // Typed page numbers have at most four digits; a shown note needs more room.
 constexpr int kPageLength = 4;
 
-template <class T>
-T* Make(TComponent* owner, TWinControl* parent, int x, int y, int w, int h, const std::string& caption = {})
-{
-    auto* c = new T(owner);
-    c->SetBounds(x, y, w, h);
-    if (!caption.empty()) c->SetCaption(caption);
-    c->SetParent(parent);
-    return c;
-}
-
 TEdit* MakeNumberEdit(TComponent* owner, TWinControl* parent, int x, int y, int w, int maxLength)
 {
-    auto* e = Make<TEdit>(owner, parent, x, y, w, 21);
+    auto* e = PutControl<TEdit>(owner, parent, x, y, w, 21);
     e->SetText("1");
     e->SetMaxLength(maxLength);
     return e;
@@ -57,37 +48,37 @@ TF_Print::TF_Print(TComponent* AOwner) : TdxBar_Form(AOwner)
     SetPosition(poScreenCenter);
     SetClientSize(400, 268);
 
-    L_Printer = Make<TLabel>(this, this, 8, 12, 60, 15, "Принтер:");
-    PrinterName = Make<TLabel>(this, this, 72, 12, 320, 15);
+    L_Printer = PutControl<TLabel>(this, this, 8, 12, 60, 15, "Принтер:");
+    PrinterName = PutControl<TLabel>(this, this, 72, 12, 320, 15);
 
-    GB_Range = Make<TGroupBox>(this, this, 8, 36, 190, 120, "Диапазон страниц");
-    PrintAll = Make<TRadioButton>(this, GB_Range, 10, 20, 170, 19, "&Все");
-    PrintPages = Make<TRadioButton>(this, GB_Range, 10, 44, 170, 19, "Страницы");
-    L_From = Make<TLabel>(this, GB_Range, 26, 72, 30, 15, "&От:");
+    GB_Range = PutControl<TGroupBox>(this, this, 8, 36, 190, 120, "Диапазон страниц");
+    PrintAll = PutControl<TRadioButton>(this, GB_Range, 10, 20, 170, 19, "&Все");
+    PrintPages = PutControl<TRadioButton>(this, GB_Range, 10, 44, 170, 19, "Страницы");
+    L_From = PutControl<TLabel>(this, GB_Range, 26, 72, 30, 15, "&От:");
     FirstPage = MakeNumberEdit(this, GB_Range, 58, 68, 110, kPageLength);
-    L_To = Make<TLabel>(this, GB_Range, 26, 98, 30, 15, "&До:");
+    L_To = PutControl<TLabel>(this, GB_Range, 26, 98, 30, 15, "&До:");
     LastPage = MakeNumberEdit(this, GB_Range, 58, 94, 110, kPageLength);
     PrintAll->SetChecked(true);
 
-    GB_Copies = Make<TGroupBox>(this, this, 206, 36, 186, 120, "Копии");
-    L_Copies = Make<TLabel>(this, GB_Copies, 10, 26, 100, 15, "&Число копий:");
+    GB_Copies = PutControl<TGroupBox>(this, this, 206, 36, 186, 120, "Копии");
+    L_Copies = PutControl<TLabel>(this, GB_Copies, 10, 26, 100, 15, "&Число копий:");
     Copies = MakeNumberEdit(this, GB_Copies, 112, 22, 60, 3);
-    SortCopies = Make<TCheckBox>(this, GB_Copies, 10, 56, 170, 19, " Разобрать по &копиям");
+    SortCopies = PutControl<TCheckBox>(this, GB_Copies, 10, 56, 170, 19, " Разобрать по &копиям");
 
-    GB_Print = Make<TGroupBox>(this, this, 8, 162, 384, 60, "Печать");
-    PrintToFile = Make<TCheckBox>(this, GB_Print, 10, 24, 100, 19, "В &файл");
-    Print = Make<TComboBox>(this, GB_Print, 120, 22, 254, 21);
+    GB_Print = PutControl<TGroupBox>(this, this, 8, 162, 384, 60, "Печать");
+    PrintToFile = PutControl<TCheckBox>(this, GB_Print, 10, 24, 100, 19, "В &файл");
+    Print = PutControl<TComboBox>(this, GB_Print, 120, 22, 254, 21);
     Print->SetStyle(csDropDownList);
     for (const char* item : {"Все страницы диапазона", "Страницы четные", "Страницы нечетные"}) Print->Items->Add(item);
 
-    Btn_OK = Make<TButton>(this, this, 8, 234, 88, 25, "OK");
+    Btn_OK = PutControl<TButton>(this, this, 8, 234, 88, 25, "OK");
     Btn_OK->ModalResult = mrOk;
     Btn_OK->SetDefault(true);
-    Btn_Cancel = Make<TButton>(this, this, 104, 234, 88, 25, "&Отмена");
+    Btn_Cancel = PutControl<TButton>(this, this, 104, 234, 88, 25, "&Отмена");
     Btn_Cancel->ModalResult = mrCancel;
     Btn_Cancel->Cancel = true;
-    Btn_Help = Make<TButton>(this, this, 200, 234, 88, 25, "Справк&а");
-    Btn_Setup = Make<TButton>(this, this, 304, 234, 88, 25, "&Настройки");
+    Btn_Help = PutControl<TButton>(this, this, 200, 234, 88, 25, "Справк&а");
+    Btn_Setup = PutControl<TButton>(this, this, 304, 234, 88, 25, "&Настройки");
     Btn_Setup->OnClick = [this](TObject*) { ExecutePrinterSetupDialog(); };
 
     // A radio button tells its click before its partner is cleared: the clicked one decides.
@@ -211,12 +202,12 @@ TF_PrintAbort::TF_PrintAbort(TComponent* AOwner) : TdxBar_Form(AOwner)
     SetPosition(poScreenCenter);
     KeyPreview = true;
     SetClientSize(300, 120);
-    Page = Make<TLabel>(this, this, 8, 8, 284, 15, "Страница");
-    L_Printer = Make<TLabel>(this, this, 8, 32, 60, 15, "Принтер:");
-    PrinterName = Make<TLabel>(this, this, 72, 32, 220, 15);
-    L_Port = Make<TLabel>(this, this, 8, 52, 60, 15, "Порт:");
-    Port = Make<TLabel>(this, this, 72, 52, 220, 15, "LPT1");
-    Btn_Abort = Make<TButton>(this, this, 80, 84, 140, 25, "Прерви печать");
+    Page = PutControl<TLabel>(this, this, 8, 8, 284, 15, "Страница");
+    L_Printer = PutControl<TLabel>(this, this, 8, 32, 60, 15, "Принтер:");
+    PrinterName = PutControl<TLabel>(this, this, 72, 32, 220, 15);
+    L_Port = PutControl<TLabel>(this, this, 8, 52, 60, 15, "Порт:");
+    Port = PutControl<TLabel>(this, this, 72, 52, 220, 15, "LPT1");
+    Btn_Abort = PutControl<TButton>(this, this, 80, 84, 140, 25, "Прерви печать");
     Btn_Abort->OnClick = [this](TObject*) {
         Aborted = true;
         Close();
@@ -232,12 +223,12 @@ TF_GoToPage::TF_GoToPage(TComponent* AOwner) : TdxBar_Form(AOwner)
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
     SetClientSize(240, 80);
-    L_PageNo = Make<TLabel>(this, this, 8, 14, 100, 15, "&Numer strony:");
+    L_PageNo = PutControl<TLabel>(this, this, 8, 14, 100, 15, "&Numer strony:");
     ED_pageNo = MakeNumberEdit(this, this, 112, 10, 120, 5);
-    Btn_Cancel = Make<TButton>(this, this, 40, 46, 88, 25, "Anuluj");
+    Btn_Cancel = PutControl<TButton>(this, this, 40, 46, 88, 25, "Anuluj");
     Btn_Cancel->ModalResult = mrCancel;
     Btn_Cancel->Cancel = true;
-    Btn_OK = Make<TButton>(this, this, 144, 46, 88, 25, "&Ok");
+    Btn_OK = PutControl<TButton>(this, this, 144, 46, 88, 25, "&Ok");
     Btn_OK->ModalResult = mrOk;
     Btn_OK->SetDefault(true);
 }

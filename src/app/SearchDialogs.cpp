@@ -1,5 +1,6 @@
 #include "app/SearchDialogs.h"
 
+#include "app/DialogControls.h"
 #include "app/FindRepl.h"
 #include "app/SearchReplace.h"
 #include "foundation/Settings.h"
@@ -10,16 +11,6 @@
 #include "platform/rtl/SysUtils.h"
 
 namespace {
-
-template <class T>
-T* Put(TComponent* owner, TWinControl* parent, int x, int y, int w, int h, const std::string& caption = {})
-{
-    auto* c = new T(owner);
-    c->SetBounds(x, y, w, h);
-    if (!caption.empty()) c->SetCaption(caption);
-    c->SetParent(parent);
-    return c;
-}
 
 void FillCombo(TComboBox* combo, const std::vector<std::string>& history, const std::string& text)
 {
@@ -51,46 +42,46 @@ TF_SearchReplace::TF_SearchReplace(TComponent* AOwner, bool Replace, bool Older)
     const int top = Replace ? 64 : 38;
     SetClientSize(470, top + 186);
 
-    L_Find = Put<TLabel>(this, this, 8, 12, 90, 15, "Найти:");
-    CB_OldStringS = Put<TComboBox>(this, this, 104, 8, 355, 21);
+    L_Find = PutControl<TLabel>(this, this, 8, 12, 90, 15, "Найти:");
+    CB_OldStringS = PutControl<TComboBox>(this, this, 104, 8, 355, 21);
     if (Replace) {
-        L_Replace = Put<TLabel>(this, this, 8, 38, 90, 15, "Заменить на:");
-        CB_NewStrings = Put<TComboBox>(this, this, 104, 34, 355, 21);
+        L_Replace = PutControl<TLabel>(this, this, 8, 38, 90, 15, "Заменить на:");
+        CB_NewStrings = PutControl<TComboBox>(this, this, 104, 34, 355, 21);
     }
 
-    GB_Options = Put<TGroupBox>(this, this, 8, top, 220, 84, "Учитывать");
-    CASESens = Put<TCheckBox>(this, GB_Options, 10, 18, 200, 19, Older ? " Величина &букв" : "Размер букв");
-    WordsOnly = Put<TCheckBox>(this, GB_Options, 10, 38, 200, 19, "Только целые слова");
+    GB_Options = PutControl<TGroupBox>(this, this, 8, top, 220, 84, "Учитывать");
+    CASESens = PutControl<TCheckBox>(this, GB_Options, 10, 18, 200, 19, Older ? " Величина &букв" : "Размер букв");
+    WordsOnly = PutControl<TCheckBox>(this, GB_Options, 10, 38, 200, 19, "Только целые слова");
     if (Replace)
-        Question = Put<TCheckBox>(this, GB_Options, 10, 58, 200, 19, Older ? " З&апрос при замене" : "Спросить при замене");
+        Question = PutControl<TCheckBox>(this, GB_Options, 10, 58, 200, 19, Older ? " З&апрос при замене" : "Спросить при замене");
 
-    GB_Range = Put<TGroupBox>(this, this, 238, top, 221, 84, "Диапазон");
-    Column = Put<TRadioButton>(this, GB_Range, 10, 18, 200, 19, "Текущий столбец");
-    Global = Put<TRadioButton>(this, GB_Range, 10, 38, 200, 19, "Глобальный");
-    Selection = Put<TRadioButton>(this, GB_Range, 10, 58, 200, 19, "Выделенный текст");
+    GB_Range = PutControl<TGroupBox>(this, this, 238, top, 221, 84, "Диапазон");
+    Column = PutControl<TRadioButton>(this, GB_Range, 10, 18, 200, 19, "Текущий столбец");
+    Global = PutControl<TRadioButton>(this, GB_Range, 10, 38, 200, 19, "Глобальный");
+    Selection = PutControl<TRadioButton>(this, GB_Range, 10, 58, 200, 19, "Выделенный текст");
 
-    GB_Direction = Put<TGroupBox>(this, this, 8, top + 90, 220, 64, "Направление");
-    SearchUp = Put<TRadioButton>(this, GB_Direction, 10, 18, 200, 19, Older ? " Ввер&х" : "Вверх");
-    SearchDown = Put<TRadioButton>(this, GB_Direction, 10, 38, 200, 19, "Вниз");
+    GB_Direction = PutControl<TGroupBox>(this, this, 8, top + 90, 220, 64, "Направление");
+    SearchUp = PutControl<TRadioButton>(this, GB_Direction, 10, 18, 200, 19, Older ? " Ввер&х" : "Вверх");
+    SearchDown = PutControl<TRadioButton>(this, GB_Direction, 10, 38, 200, 19, "Вниз");
 
-    GB_Start = Put<TGroupBox>(this, this, 238, top + 90, 221, 64, Replace ? "Заменять начиная с" : "Поиск с");
-    FromCaret = Put<TRadioButton>(this, GB_Start, 10, 18, 205, 19, "с позиции текстового курсора");
-    FromStart = Put<TRadioButton>(this, GB_Start, 10, 38, 205, 19, "от начала таблицы");
+    GB_Start = PutControl<TGroupBox>(this, this, 238, top + 90, 221, 64, Replace ? "Заменять начиная с" : "Поиск с");
+    FromCaret = PutControl<TRadioButton>(this, GB_Start, 10, 18, 205, 19, "с позиции текстового курсора");
+    FromStart = PutControl<TRadioButton>(this, GB_Start, 10, 38, 205, 19, "от начала таблицы");
 
     const int by = top + 160;
     if (Replace) {
-        Btn_OK = Put<TButton>(this, this, 95, by, 88, 25, Older ? "За&менить" : "Заменить");
-        Btn_All = Put<TButton>(this, this, 187, by, 88, 25, Older ? "Замени &все" : "Все");
+        Btn_OK = PutControl<TButton>(this, this, 95, by, 88, 25, Older ? "За&менить" : "Заменить");
+        Btn_All = PutControl<TButton>(this, this, 187, by, 88, 25, Older ? "Замени &все" : "Все");
         Btn_All->ModalResult = mrAll;
     } else {
-        Btn_OK = Put<TButton>(this, this, 187, by, 88, 25, "&Znajdź");
+        Btn_OK = PutControl<TButton>(this, this, 187, by, 88, 25, "&Znajdź");
     }
     Btn_OK->ModalResult = mrOk;
     Btn_OK->SetDefault(true);
-    Btn_Cancel = Put<TButton>(this, this, 279, by, 88, 25, "Отмена");
+    Btn_Cancel = PutControl<TButton>(this, this, 279, by, 88, 25, "Отмена");
     Btn_Cancel->ModalResult = mrCancel;
     Btn_Cancel->Cancel = true;
-    Btn_Help = Put<TButton>(this, this, 371, by, 88, 25, Replace ? "Справка" : "Помощь");
+    Btn_Help = PutControl<TButton>(this, this, 371, by, 88, 25, Replace ? "Справка" : "Помощь");
 
     SearchUp->OnClick = [this](TObject*) {
         if (SearchUp->GetChecked()) DirectionChanged(true);
