@@ -20,4 +20,3 @@ TDM_Styles* DM_Styles()
     return &styles;
 }
 
-bool EditTextInEditor(TControl*, bool, bool, const TSetTextEvent&, const std::string&, int, int) { return false; }

@@ -40,7 +40,3 @@ private:
 // The one instance (created on first use).
 TDM_Styles* DM_Styles();
 
-class TControl;
-// Opens the text editor form for a field's text; none is connected yet, so nothing is edited.
-bool EditTextInEditor(TControl* Control, bool MultiLine, bool ReadOnly, const TSetTextEvent& OnSetText,
-                      const std::string& Text, int CharSet, int MaxLength);

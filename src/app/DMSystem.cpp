@@ -1,14 +1,25 @@
 #include "app/DMSystem.h"
 
+#include <cmath>
 #include <functional>
 #include <utility>
 
 #include "app/DMAction.h"
+#include "app/SearchReplace.h"
 #include "catalog/CatListBoxes.h"
+#include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBBoolean.h"
+#include "datafw/JwDBInteger.h"
+#include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
+#include "foundation/SharedUtils.h"
+#include "foundation/Settings.h"
+#include "foundation/TextToValue.h"
+#include "foundation/Tools.h"
+#include "printing/DMPrinting.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
@@ -30,8 +41,12 @@ TDM_System::TDM_System()
       DefaultItemPicture(std::make_unique<TBitmap>()),
       R_CatTreeListColumns(MakeCatTreeListColumns())
 {
-    LUp_Units->SetName("LUp_Units");
-    LUp_Units->Add(std::make_unique<TCustomLookUpItem>("szt.", 35));
+    MakeUnits();
+    MakeFonts();
+    MakeConfig();
+    SetConfigDefaults();
+    ConfigField("PF_CompressDataFiles")->SetVisible(false);
+    ConfigField("PF_CompressResFiles")->SetVisible(false);
     LUp_CatSearchFields->SetName("LUp_CatSearchFields");
     for (const auto& [caption, id] : {std::pair<const char*, int32_t>{"Символ", 0}, {"Описание", 1},
                                       {"Дополнительное описание", 2}, {"Производитель", 3}})
@@ -79,9 +94,223 @@ TDM_System::TDM_System()
     for (const auto& st : states)
         LUp_CheckExtGreen->Add(std::make_unique<TCustomLookUpItem>(st.Caption, st.Id, st.Hint, st.IdStr)).Visible =
             st.Visible;
+
+    ReadSettings();
 }
 
 TDM_System::~TDM_System() = default;
+
+// ---- fonts and working options
+
+namespace {
+
+// The style set of each look-up id.
+constexpr TFontStyles kStyleOfId[8] = {0, fsItalic, fsBold, fsBold | fsItalic, fsUnderline, fsItalic | fsUnderline,
+                                       fsBold | fsUnderline, fsBold | fsItalic | fsUnderline};
+
+} // namespace
+
+int32_t FontStyleLookUpId(TFontStyles Style)
+{
+    for (int32_t i = 0; i < 8; ++i)
+        if (kStyleOfId[i] == Style) return i;
+    return 0;
+}
+
+TFontStyles FontStyleOfLookUpId(int32_t Id) { return Id < 0 || Id > 7 ? TFontStyles(0) : kStyleOfId[Id]; }
+
+void TDM_System::MakeFonts()
+{
+    LUp_FontStyle = std::make_unique<TCustomLookUp>();
+    LUp_FontStyle->SetName("LUp_FontStyle");
+    const char* styles[8] = {"Обычный", "Курсив", "Жирный", "Жирный курсив", "Подчеркнутый", "Курсив подчеркнутый",
+                             "Жирный подчеркнутый", "Жирный курсив подчеркнутый"};
+    for (int32_t i = 0; i < 8; ++i) LUp_FontStyle->Add(std::make_unique<TCustomLookUpItem>(styles[i], i));
+
+    R_Fonts = std::make_unique<TJwDBRecord>(nullptr);
+    TJwDBRecord* r = R_Fonts.get();
+    r->SetName("R_Fonts");
+    auto font = [r]() { return dynamic_cast<TFont*>(r->GetLinkedObject()); };
+    auto* name = NewRecordField<TEventStringField>(r, "PF_Name", "Шри&фт");
+    name->OnGetText = [font](TCustomJwField*, std::string& v, bool, bool&) {
+        if (TFont* f = font()) v = f->GetName();
+    };
+    name->OnSetText = [font](TCustomJwField*, const std::string& v, bool&) {
+        if (TFont* f = font(); f && !v.empty()) f->SetName(v);
+    };
+    auto* style = NewRecordField<TEventLookUpField>(r, "PF_Style", "&Стиль шрифта");
+    style->SetLookUp(LUp_FontStyle.get());
+    style->OnGetValue = [font](TCustomJwField*, int32_t& v) {
+        const TFont* f = font();
+        v = f ? FontStyleLookUpId(f->GetStyle()) : EmptyInt;
+    };
+    style->OnSetValue = [font](TCustomJwField*, int32_t v) {
+        if (TFont* f = font()) f->SetStyle(FontStyleOfLookUpId(v));
+    };
+    auto* size = NewRecordField<TEventIntegerField>(r, "PF_Size", "&Размер");
+    size->SetMinValue(2);
+    size->SetMaxValue(73);
+    size->Increment = 1;
+    size->OnGetValue = [font](TCustomJwField*, int32_t& v) {
+        const TFont* f = font();
+        v = f ? f->GetSize() : EmptyInt;
+    };
+    size->OnSetValue = [font](TCustomJwField*, int32_t v) {
+        if (TFont* f = font(); f && v != EmptyInt) f->SetSize(v);
+    };
+}
+
+void TDM_System::MakeConfig()
+{
+    R_Config = std::make_unique<TJwDBRecord>(nullptr);
+    TJwDBRecord* r = R_Config.get();
+    r->SetName("R_Config");
+    struct {
+        const char* Name;
+        const char* Caption;
+    } switches[] = {{"PF_DataAutoSave", "Сохранить файл данных"},
+                    {"PF_CompressDataFiles", "Сжать файл с данными для расчетов"},
+                    {"PF_CompressResFiles", "Сжать файл с итогами расчетов"},
+                    {"PF_ConfigAutoSave", "Сохранить параметры программы"},
+                    {"PF_DeskTopAutoSave", "Сохранить расположение окон"},
+                    {"PF_BackUpData", "Создать запасную копию "},
+                    {"PF_TimerDataAutoSave", "Сохранение данных каждые"},
+                    {"PF_SaveDataBeforeCalc", "Сохранить данные перед началом расчетов"},
+                    {"PF_StatusLine", "Панель состояния"},
+                    {"PF_StatusLineHint", "Подсказки на панели состояния"}};
+    for (const auto& sw : switches) NewRecordField<TDataBooleanField>(r, sw.Name, sw.Caption);
+
+    auto* hints = NewRecordField<TEventBooleanField>(r, "PF_ShowHints", "Подсказки для элементов, указанных курсором");
+    hints->OnGetValue = [](TCustomJwField*, bool& v) { v = Application && Application->ShowHint; };
+    hints->OnSetValue = [](TCustomJwField*, bool v) {
+        if (Application) Application->ShowHint = v;
+    };
+    auto* speed = NewRecordField<TEventIntegerField>(r, "PF_ReadHintCharPS", "Liczba zanków czytanych na sekundę");
+    speed->SetMinValue(10);
+    speed->SetMaxValue(80);
+    speed->OnGetValue = [](TCustomJwField*, int32_t& v) { v = HintReadSpeed; };
+    speed->OnSetValue = [](TCustomJwField*, int32_t v) { HintReadSpeed = v == EmptyInt ? 40 : v; };
+    auto* label = NewRecordField<TLabelField>(r, "PL_Hints", "Время отображения подсказки");
+    hints->OnChange = [label](TCustomJwField* f) { label->SetVisible(f->GetAsBoolean()); };
+    auto* pause = NewRecordField<TEventIntegerField>(r, "PF_MinHintHidePause", "Минимальное время отображения подсказки");
+    pause->SetUnits("с");
+    pause->SetMinValue(1);
+    pause->SetMaxValue(60);
+    pause->Increment = 1;
+    pause->OnGetValue = [](TCustomJwField*, int32_t& v) {
+        v = static_cast<int32_t>(std::lround(HintMinHidePause / 1000.0));
+    };
+    pause->OnSetValue = [](TCustomJwField*, int32_t v) { HintMinHidePause = (v == EmptyInt ? 5 : v) * 1000; };
+    NewRecordField<TDataBooleanField>(r, "PF_ResDataSynchro", "Синхронизация данных и итогов");
+    auto* every = NewRecordField<TEventIntegerField>(r, "PF_AutoSaveTime", "Периодичность автоматического сохранения ");
+    every->SetUnits("мин");
+    every->SetMinValue(1);
+    every->SetMaxValue(120);
+    every->Increment = 1;
+    every->OnGetValue = [this](TCustomJwField*, int32_t& v) { v = FAutoSaveTime; };
+    every->OnSetValue = [this](TCustomJwField*, int32_t v) { FAutoSaveTime = v; };
+    auto* pdf = NewRecordField<TEventBooleanField>(r, "PF_FormPDFModeEnabled", "");
+    pdf->OnGetValue = [this](TCustomJwField*, bool& v) { v = PF_FormPDFModeEnabled; };
+    pdf->OnSetValue = [this](TCustomJwField*, bool v) { PF_FormPDFModeEnabled = v; };
+}
+
+TCustomJwField* TDM_System::ConfigField(const char* Name) const { return R_Config->FindField(Name); }
+TCustomJwField* TDM_System::FontField(const char* Name) const { return R_Fonts->FindField(Name); }
+
+void TDM_System::ResetSettings()
+{
+    ResetFonts();
+    SetConfigDefaults();
+}
+
+void TDM_System::ResetFonts()
+{
+    if (TableFont) AssignDefaultFont(*TableFont);
+    TDM_Printing::ResetPrintFont();
+}
+
+void TDM_System::SetConfigDefaults()
+{
+    const std::pair<const char*, bool> switches[] = {
+        {"PF_DataAutoSave", false},   {"PF_ConfigAutoSave", true}, {"PF_DeskTopAutoSave", true},
+        {"PF_BackUpData", true},      {"PF_TimerDataAutoSave", true}, {"PF_SaveDataBeforeCalc", true},
+        {"PF_StatusLine", true},      {"PF_StatusLineHint", true}, {"PF_ShowHints", true},
+        {"PF_ResDataSynchro", false}, {"PF_CompressDataFiles", false}, {"PF_CompressResFiles", false}};
+    for (const auto& [name, on] : switches) ConfigField(name)->SetAsBoolean(on);
+    ConfigField("PF_AutoSaveTime")->SetAsInteger(15);
+}
+
+void TDM_System::ReadSettings()
+{
+    TSearchReplaceEngin& e = SearchReplaceEngin();
+    const std::pair<const char*, bool TSearchEngineState::*> options[] = {
+        {"CaseSens", &TSearchEngineState::CASESens},   {"WordsOnly", &TSearchEngineState::WordsOnly},
+        {"Global", &TSearchEngineState::Global},       {"Selection", &TSearchEngineState::Selection},
+        {"Column", &TSearchEngineState::Column},       {"SearchUp", &TSearchEngineState::SearchUp},
+        {"SearchDown", &TSearchEngineState::SearchDown}, {"FromCaret", &TSearchEngineState::FromCaret},
+        {"FromStart", &TSearchEngineState::FromStart}, {"Question", &TSearchEngineState::Question},
+        {"ReplaceAll", &TSearchEngineState::ReplaceAll}, {"Replace", &TSearchEngineState::ReplaceMode}};
+    const TSearchReplaceEngin defaults;
+    for (const auto& [key, field] : options)
+        e.*field = SettingsReadBool("SearchReplace", key, ssUserVersion, defaults.*field);
+    // A stored number outside its field's range counts as damage like a value that cannot
+    // be read at all.
+    auto inRange = [](TCustomJwField* f) {
+        const int32_t v = f->GetAsInteger();
+        return v == EmptyInt || (v >= f->GetMinValue() && v <= f->GetMaxValue());
+    };
+    // The stores give a number's default for a text that is none; such a text is damage too.
+    auto numbersStored = [](TJwDBRecord& record, const std::string& path) {
+        for (int i = 0; i < record.GetFieldCount(); ++i) {
+            TCustomJwField* f = record.GetField(i);
+            const uint8_t kind = f->GetKind();
+            if (kind != fkInteger && kind != fkWord && kind != fkByte && kind != fkBoolean && kind != fkLookUp) continue;
+            const std::string text =
+                SettingsReadString(path + "\\" + record.GetName() + "\\" + f->GetName(), "V", ssUserVersion, "");
+            int32_t value = 0;
+            if (!text.empty() && !TextToInt(text, value)) return false;
+        }
+        return true;
+    };
+    bool read = numbersStored(*R_Config, "Config") && numbersStored(*R_Fonts, "TabFont");
+    try {
+        R_Config->LoadFromRegistry("Config", ssUserVersion);
+        R_Fonts->SetLinkedObject(TableFont);
+        R_Fonts->LoadFromRegistry("TabFont", ssUserVersion);
+        for (const char* name : {"PF_ReadHintCharPS", "PF_MinHintHidePause", "PF_AutoSaveTime"})
+            read = read && inRange(ConfigField(name));
+        read = read && (!TableFont || (inRange(FontField("PF_Size")) && !TableFont->GetName().empty()));
+    } catch (...) {
+        read = false;
+    }
+    if (!read) {
+        HintReadSpeed = 40;
+        HintMinHidePause = 5000;
+        ResetSettings();
+    }
+}
+
+void TDM_System::MakeUnits()
+{
+    LUp_Units->SetName("LUp_Units");
+    struct {
+        int32_t Id;
+        const char* Caption;
+        const char* PerBase;
+    } items[] = {{2, "м", "1"},         {4, "cm", "100"},          {6, "mm", "1000"},         {10, "м2", "1"},
+                 {12, "cm2", "10000"},  {14, "mm3", "1000000"},    {20, "m3", "1"},           {22, "dm3 (l)", "1000"},
+                 {24, "cm3 (ml)", "1000000"}, {30, "kg", "1"},     {32, "g", "1000"},         {34, "mg", "1000000"},
+                 {35, "szt.", "1"}};
+    for (const auto& u : items) LUp_Units->Add(std::make_unique<TCustomLookUpItem>(u.Caption, u.Id, "", u.PerBase));
+    for (int i = 0; i < 5; ++i) LUp_Units->Add(std::make_unique<TCustomLookUpItem>("szt.", EmptyInt, "", "1"));
+    UnitFactors.assign(LUp_Units->Count(), 0.0);
+    for (int i = 0; i < LUp_Units->Count(); ++i) {
+        TCustomLookUpItem* item = LUp_Units->GetItem(i);
+        item->Caption = StripTextMarkup(item->Caption);
+        UnitFactors[i] = TextToRealValue(item->GetIdStr());
+    }
+}
+
 
 void CreateSystemDataModule()
 {

@@ -1,9 +1,13 @@
 #pragma once
-// The program's shared look-ups. Only the units look-up is here yet; the application shell
-// completes the module later.
+// The program's shared look-ups, the records of the working options and of the table font, and
+// the columns records of catalog tree lists.
+#include <cstdint>
 #include <memory>
+#include <vector>
 
-class TBitmap;
+#include "platform/gui/Graphics.h"
+
+class TCustomJwField;
 class TCustomLookUp;
 class TJwDBRecord;
 class TSubLookUp;
@@ -15,8 +19,13 @@ public:
     TDM_System(const TDM_System&) = delete;
     TDM_System& operator=(const TDM_System&) = delete;
 
-    // Units of quantities; id 35 is the unit of counted pieces, which line items show.
+    // Units of quantities; id 35 is the unit of counted pieces, which line items show. The
+    // short text of an item is the number of such units in one base unit.
     std::unique_ptr<TCustomLookUp> LUp_Units;
+    // One factor per item of the units look-up, in its order: the value of the short text.
+    std::vector<double> UnitFactors;
+    // The eight font styles by id (see FontStyleLookUpId).
+    std::unique_ptr<TCustomLookUp> LUp_FontStyle;
     // The standard buttons of the message boxes, by their answer codes 1 to 14.
     std::unique_ptr<TCustomLookUp> LUp_StandartBtn;
     // The extended check states by id: default (empty id), yes 1, no 0, and the hidden yes and
@@ -38,7 +47,34 @@ public:
     bool PF_FormPDFModeEnabled = false;
     // The columns of catalog tree lists whose dialog names none: symbol and description.
     std::unique_ptr<TJwDBRecord> R_CatTreeListColumns;
+    // The working options (stored under "Config") and the table font (under "TabFont").
+    std::unique_ptr<TJwDBRecord> R_Config;
+    std::unique_ptr<TJwDBRecord> R_Fonts;
+
+    // The table and print fonts and the working options back to their reset values.
+    void ResetSettings();
+    void ResetFonts();
+    void SetConfigDefaults();
+    // Reads the search options, the working options and the table font from the user settings;
+    // anything that fails to read resets them, silently.
+    void ReadSettings();
+    // A field of the working options or the font record by name (nullptr when none).
+    TCustomJwField* ConfigField(const char* Name) const;
+    TCustomJwField* FontField(const char* Name) const;
+
+private:
+    void MakeUnits();
+    void MakeFonts();
+    void MakeConfig();
+    // Working options without an own home elsewhere.
+    int32_t FAutoSaveTime = 15;
 };
+
+// The style look-up's id of a font style (0 regular, 1 italic, 2 bold, 3 bold italic, then the
+// same with underline); a style with strike-out has no id and gives 0.
+int32_t FontStyleLookUpId(TFontStyles Style);
+// The style of a look-up id; an id outside 0 to 7 gives the regular style.
+TFontStyles FontStyleOfLookUpId(int32_t Id);
 
 std::unique_ptr<TJwDBRecord> MakeCatTreeListColumns();
 

@@ -1,5 +1,6 @@
 #include "app/SystemButtons.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/DMSystem.h"
@@ -9,20 +10,28 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 
-TSystemButtonsCreator::TSystemButtonsCreator(TCustomForm* Form, TWinControl* Parent) : FForm(Form), FParent(Parent) {}
-
-void TSystemButtonsCreator::AddStandardButtons(int Flags, bool Arrange, const TNotifyEvent& OnClick)
+int StandardButtonWidth(int GlyphWidth, int CaptionWidth)
 {
-    for (int id : ButtonSetCodes(Flags & 15)) AddStandardButton(id, false, OnClick);
-    if (Arrange) ArrangeButtons();
+    const int room = GlyphWidth + 24 + CaptionWidth;
+    return std::max(70, (room + 9) / 10 * 10);
 }
 
-TButton* TSystemButtonsCreator::AddStandardButton(int Id, bool Arrange, const TNotifyEvent& OnClick)
+TSystemButtonsCreator::TSystemButtonsCreator(TCustomForm* Owner, TWinControl* Parent) : FOwner(Owner), FParent(Parent)
+{
+}
+
+void TSystemButtonsCreator::AddButtonSet(int Kind, bool Arrange_, const TNotifyEvent& OnClick)
+{
+    for (int id : ButtonSetCodes(Kind & 15)) AddButton(id, false, OnClick);
+    if (Arrange_) Arrange();
+}
+
+TButton* TSystemButtonsCreator::AddButton(int Id, bool Arrange_, const TNotifyEvent& OnClick)
 {
     if (!DM_System) return nullptr;
     const TCustomLookUpItem* item = DM_System->LUp_StandartBtn->FindItemById(Id);
     if (!item) return nullptr;
-    auto* b = new TButton(FForm);
+    auto* b = new TButton(FOwner);
     b->SetParent(FParent);
     b->SetCaption(item->Caption);
     b->Hint = item->GetHint();
@@ -30,49 +39,61 @@ TButton* TSystemButtonsCreator::AddStandardButton(int Id, bool Arrange, const TN
     b->OnClick = OnClick;
     TCanvas probe;
     probe.Font->Assign(*b->Font);
-    // No glyphs are drawn on the buttons: the room of a button without one.
-    const int room = 16 + MarkedTextWidth(probe, item->Caption);
-    b->SetWidth(std::max(70, (room + 9) / 10 * 10));
+    // The buttons carry no glyph image.
+    b->SetBounds(0, 0, StandardButtonWidth(0, MarkedTextWidth(probe, item->Caption)), b->GetHeight());
     FButtons.push_back(b);
-    if (Arrange) ArrangeButtons();
+    if (Arrange_) Arrange();
     return b;
 }
 
-void TSystemButtonsCreator::AddButtons(const std::vector<int>& Ids, const TNotifyEvent& OnClick, bool Arrange)
+void TSystemButtonsCreator::AddButtons(const std::vector<int>& Ids, bool Arrange_, const TNotifyEvent& OnClick)
 {
-    for (int id : Ids) AddStandardButton(id, false, OnClick);
-    if (Arrange) ArrangeButtons();
+    for (int id : Ids) AddButton(id, false, OnClick);
+    if (Arrange_) Arrange();
 }
 
-void TSystemButtonsCreator::SetHorzAlign(int Value)
+void TSystemButtonsCreator::SetHorzAlignment(int Value)
 {
     if (Value == FHorzAlign) return;
     FHorzAlign = Value;
-    ArrangeButtons();
+    Arrange();
 }
 
-void TSystemButtonsCreator::SetVertAlign(int Value)
+void TSystemButtonsCreator::SetVertAlignment(int Value)
 {
     if (Value == FVertAlign) return;
     FVertAlign = Value;
-    ArrangeButtons();
+    Arrange();
 }
 
-void TSystemButtonsCreator::GetButtonsSize(int& Width, int& Height) const
+void TSystemButtonsCreator::GetTotalSize(int& Width, int& Height)
 {
     Width = Height = 0;
     if (FButtons.empty()) return;
+    int maxW = 0, maxH = 0;
     for (TButton* b : FButtons) {
-        Width += b->GetWidth();
-        Height = std::max(Height, b->GetHeight());
+        maxW = std::max(maxW, b->GetWidth());
+        maxH = std::max(maxH, b->GetHeight());
     }
-    Width += (static_cast<int>(FButtons.size()) - 1) * Spacing;
+    if (SameSize)
+        for (TButton* b : FButtons) b->SetBounds(b->GetLeft(), b->GetTop(), maxW, maxH);
+    const int gaps = (Count() - 1) * Spacing;
+    if (Vertical) {
+        Width = maxW;
+        for (TButton* b : FButtons) Height += b->GetHeight();
+        Height += gaps;
+    } else {
+        for (TButton* b : FButtons) Width += b->GetWidth();
+        Width += gaps;
+        Height = maxH;
+    }
 }
 
-void TSystemButtonsCreator::ArrangeButtons()
+void TSystemButtonsCreator::Arrange()
 {
+    if (FButtons.empty()) return;
     int w = 0, h = 0;
-    GetButtonsSize(w, h);
+    GetTotalSize(w, h);
     auto start = [&](int align, int client, int block) {
         switch (align) {
         case 2: return static_cast<int>(std::nearbyint((client - block) / 2.0));
@@ -81,9 +102,12 @@ void TSystemButtonsCreator::ArrangeButtons()
         }
     };
     int x = start(FHorzAlign, FParent->ClientWidth(), w);
-    const int y = start(FVertAlign, FParent->ClientHeight(), h);
+    int y = start(FVertAlign, FParent->ClientHeight(), h);
     for (TButton* b : FButtons) {
         b->SetBounds(x, y, b->GetWidth(), b->GetHeight());
-        x += b->GetWidth() + Spacing;
+        if (Vertical)
+            y += b->GetHeight() + Spacing;
+        else
+            x += b->GetWidth() + Spacing;
     }
 }

@@ -2,6 +2,7 @@
 #include "app/Edition.h"
 #include "app/FAbout.h"
 #include "app/Fmain.h"
+#include "app/SearchDialogs.h"
 #include "app/Units.h"
 #include "catalog/FCatBrowser.h"
 #include "catalog/FCatManager.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv)
     // for a click on a message box.
     ApplySilentSwitch(CommandLineArguments());
     InitProgramUnits();
+    InstallSearchDialogs();
     if (!InitEdition(true)) {
         DoneProgramUnits();
         return 1;

@@ -6,6 +6,7 @@
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
 #include "app/DMStyles.h"
+#include "app/TextEditor.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "foundation/TextToValue.h"

@@ -25,11 +25,11 @@ TF_MessageBoxExt::TF_MessageBoxExt(const std::string& Text, const std::string& C
     Panel->SetMessageType(Flags & 0xF0);
 
     FButtons = std::make_unique<TSystemButtonsCreator>(this, this);
-    FButtons->AddStandardButtons(Flags & 15, false, [this](TObject* s) { BtnClick(s); });
-    FButtons->SetHorzAlign(3);
-    FButtons->SetVertAlign(3);
+    FButtons->AddButtonSet(Flags & 15, false, [this](TObject* s) { BtnClick(s); });
+    FButtons->SetHorzAlignment(3);
+    FButtons->SetVertAlignment(3);
     int bw = 0, bh = 0;
-    FButtons->GetButtonsSize(bw, bh);
+    FButtons->GetTotalSize(bw, bh);
     bw += 2 * FButtons->Margin;
     bh += 2 * FButtons->Margin;
 
@@ -52,7 +52,7 @@ TF_MessageBoxExt::TF_MessageBoxExt(const std::string& Text, const std::string& C
     Shape->SetBounds(1, ph, ClientWidth() - 2, 1);
     Shape->SetParent(this);
 
-    FButtons->ArrangeButtons();
+    FButtons->Arrange();
     Panel->SetAlign(alTop);
     Panel->Show();
 }

@@ -29,6 +29,14 @@ namespace {
 int InitCount = 0;
 }  // namespace
 
+void AssignDefaultFont(TFont& Font)
+{
+    Font.SetName("Courier New");
+    Font.SetSize(10);
+    Font.SetStyle(fsBold);
+    Font.SetCharset(DEFAULT_CHARSET);
+}
+
 void InitTools()
 {
     if (InitCount++ > 0) return;
@@ -44,10 +52,7 @@ void InitTools()
     LocaleDecimalSeparator = FormatSettings.DecimalSeparator.empty() ? "." : FormatSettings.DecimalSeparator;
     CheckResult = new TCheckResult();
     TableFont = new TFont();
-    TableFont->SetName("Courier New");
-    TableFont->SetSize(10);
-    TableFont->SetStyle(fsBold);
-    TableFont->SetCharset(DEFAULT_CHARSET);
+    AssignDefaultFont(*TableFont);
     for (TFont** copy : {&WindowFont, &PrintFont, &ExportFont}) {
         *copy = new TFont();
         (*copy)->Assign(*TableFont);

@@ -21,6 +21,8 @@ extern TFont* TableFont;
 extern TFont* WindowFont;
 extern TFont* PrintFont;
 extern TFont* ExportFont;
+// Makes the font the program's default one: "Courier New", 10 points, bold.
+void AssignDefaultFont(TFont& Font);
 // An image list shared by controls, empty at start; its users set its size before filling it.
 extern TImageList* SharedImageList;
 // Delay before a pull-down button opens its list, in ms.

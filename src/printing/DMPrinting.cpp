@@ -1,19 +1,151 @@
 #include "printing/DMPrinting.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "catalogs/RecordFields.h"
+#include "datafw/JwDB.h"
+#include "datafw/JwDBBoolean.h"
+#include "datafw/JwDBInteger.h"
+#include "datafw/JwDBLookUp.h"
 #include "datafw/LookUp.h"
+#include "printing/PrintData.h"
+#include "foundation/Tools.h"
 #include "platform/gui/Printers.h"
 
 TDM_Printing* DM_Printing = nullptr;
 
-TDM_Printing::TDM_Printing() : LUp_DefPaperSize(new TLookUp(nullptr))
+TDM_Printing::TDM_Printing()
+    : LUp_DefPaperSize(new TLookUp(nullptr)), PLO_Print(std::make_unique<TPageLayOut>()),
+      LUp_PaperSize(std::make_unique<TCustomLookUp>()), LUp_PaperSource(std::make_unique<TCustomLookUp>()),
+      LUp_Orientation(std::make_unique<TCustomLookUp>())
 {
     LUp_DefPaperSize->SetName("LUp_DefPaperSize");
     LUp_DefPaperSize->Add("A5", {}, 11);
     LUp_DefPaperSize->Add("A4", {}, 9);
     LUp_DefPaperSize->Add("A3", {}, 8);
+    LUp_PaperSize->SetName("LUp_PaperSize");
+    LUp_PaperSource->SetName("LUp_PaperSource");
+    LUp_Orientation->SetName("LUp_Orientation");
+    LUp_Orientation->Add(std::make_unique<TCustomLookUpItem>("W pionie", 1, "Orientacja w pionie."));
+    LUp_Orientation->Add(std::make_unique<TCustomLookUpItem>("W poziomie", 2, "Orientacja w poziomie."));
+    PLO_Print->Reset();
+    MakeRecord();
 }
 
-TDM_Printing::~TDM_Printing() { delete LUp_DefPaperSize; }
+TCustomJwField* TDM_Printing::Field(const char* Name) const { return R_PLO_Print->FindField(Name); }
+
+void TDM_Printing::MakeRecord()
+{
+    R_PLO_Print = std::make_unique<TJwDBRecord>(nullptr);
+    TJwDBRecord* r = R_PLO_Print.get();
+    r->SetName("R_PLO_Print");
+    r->SetLinkedObject(PLO_Print.get());
+    TPageLayOut* lp = PLO_Print.get();
+    auto integer = [&](TCustomJwField* f, int32_t TPageLayOut::*member) {
+        auto* e = static_cast<TEventLookUpField*>(f);
+        e->OnGetValue = [lp, member](TCustomJwField*, int32_t& v) { v = lp->*member; };
+        e->OnSetValue = [lp, member](TCustomJwField*, int32_t v) { lp->*member = v; };
+    };
+    auto* printer = NewRecordField<TEventIntegerField>(r, "PF_PrinterIndex", "П&ринтер");
+    printer->OnGetValue = [lp](TCustomJwField*, int32_t& v) { v = lp->PrinterIndex; };
+    printer->OnSetValue = [lp](TCustomJwField*, int32_t v) { lp->PrinterIndex = v; };
+    printer->OnChange = [this](TCustomJwField*) { PrinterChanged(); };
+    auto* size = NewRecordField<TEventLookUpField>(r, "PF_PaperSize", "&Размер бумаги");
+    size->SetLookUp(LUp_PaperSize.get());
+    integer(size, &TPageLayOut::PaperSize);
+    auto* source = NewRecordField<TEventLookUpField>(r, "PF_PaperSource", "Исто&чник бумаги");
+    source->SetLookUp(LUp_PaperSource.get());
+    integer(source, &TPageLayOut::PaperSource);
+    auto* orientation = NewRecordField<TEventLookUpField>(r, "PF_Orientation", "Ориентация страницы");
+    orientation->SetLookUp(LUp_Orientation.get());
+    integer(orientation, &TPageLayOut::Orientation);
+    struct {
+        const char* Name;
+        const char* Caption;
+        int32_t Mine;
+    } sides[] = {{"PF_Portrait", "Кни&жная", 1}, {"PF_Landscape", "&Альбомная", 2}};
+    for (const auto& side : sides) {
+        auto* f = NewRecordField<TEventBooleanField>(r, side.Name, side.Caption);
+        const int32_t mine = side.Mine, other = 3 - side.Mine;
+        f->OnGetValue = [lp, mine](TCustomJwField*, bool& v) { v = lp->Orientation == mine; };
+        f->OnSetValue = [lp, mine, other](TCustomJwField*, bool v) { lp->Orientation = v ? mine : other; };
+    }
+    orientation->OnChange = [this](TCustomJwField*) {
+        Field("PF_Portrait")->UpdateControls(false, false, false);
+        Field("PF_Landscape")->UpdateControls(false, false, false);
+    };
+    struct {
+        const char* Name;
+        const char* Caption;
+        bool TPageLayOut::*Member;
+    } switches[] = {{"PF_PrintPageNumber", "Номера страниц", &TPageLayOut::PrintPageNumber},
+                    {"PF_PrintHeader", "Колонтитул верхний", &TPageLayOut::PrintHeader},
+                    {"PF_PrintFooter", "Колонтитул нижний", &TPageLayOut::PrintFooter}};
+    for (const auto& sw : switches) {
+        auto* f = NewRecordField<TEventBooleanField>(r, sw.Name, sw.Caption);
+        bool TPageLayOut::*member = sw.Member;
+        f->OnGetValue = [lp, member](TCustomJwField*, bool& v) { v = lp->*member; };
+        f->OnSetValue = [lp, member](TCustomJwField*, bool v) { lp->*member = v; };
+    }
+    auto* first = NewRecordField<TEventIntegerField>(r, "PF_StartPageNo", "Номер первой");
+    first->SetMinValue(0);
+    first->SetMaxValue(1000000);
+    first->Increment = 1;
+    first->OnGetValue = [lp](TCustomJwField*, int32_t& v) { v = lp->StartPageNo; };
+    first->OnSetValue = [lp](TCustomJwField*, int32_t v) { lp->StartPageNo = v; };
+    Field("PF_PrintFooter")->OnChange = [this](TCustomJwField* f) {
+        const bool on = f->GetAsBoolean();
+        Field("PF_PrintPageNumber")->SetEnabled(on);
+        Field("PF_StartPageNo")->SetEnabled(on);
+    };
+}
+
+namespace {
+
+void FillPapers(TCustomLookUp& lookUp, const std::vector<TPrinterPaper>& papers)
+{
+    lookUp.Clear();
+    for (const TPrinterPaper& paper : papers)
+        lookUp.Add(std::make_unique<TCustomLookUpItem>(paper.Name, paper.Number));
+}
+
+} // namespace
+
+void TDM_Printing::PrinterChanged()
+{
+    const int32_t printer = PLO_Print->PrinterIndex;
+    const int32_t size = PLO_Print->PaperSize;
+    if (printer < -1) return;
+    FillPapers(*LUp_PaperSize, PrinterSystem().Papers(printer));
+    TCustomJwField* sizeField = Field("PF_PaperSize");
+    sizeField->SetAsInteger(EmptyInt);
+    sizeField->SetAsInteger(size);
+
+    int32_t source = PLO_Print->PaperSource;
+    const std::vector<TPrinterPaper> bins = PrinterSystem().Bins(printer);
+    FillPapers(*LUp_PaperSource, bins);
+    if (LUp_PaperSource->IndexOfId(source) < 0)
+        source = LUp_PaperSource->Count() ? LUp_PaperSource->GetItem(0)->GetId() : EmptyInt;
+    TCustomJwField* sourceField = Field("PF_PaperSource");
+    sourceField->SetAsInteger(EmptyInt);
+    sourceField->SetAsInteger(source);
+    const bool trays = !bins.empty();
+    if (!trays) sourceField->SetAsInteger(1);
+    sourceField->SetVisible(trays);
+    sourceField->SetRequired(trays);
+}
+
+TDM_Printing::~TDM_Printing()
+{
+    R_PLO_Print.reset();
+    delete LUp_DefPaperSize;
+}
+
+void TDM_Printing::ResetPrintFont()
+{
+    if (PrintFont) AssignDefaultFont(*PrintFont);
+}
 
 void CreatePrintingDataModule()
 {

@@ -1,7 +1,13 @@
 #pragma once
-// The printing data module: so far the default paper sizes and the printer selection that the
-// paper look-ups use.
+// The printing data module: the program-wide page layout of printed tables and the record that
+// edits it, with the paper look-ups of the chosen printer.
+#include <memory>
+
+class TCustomJwField;
+class TCustomLookUp;
+class TJwDBRecord;
 class TLookUp;
+class TPageLayOut;
 
 class TDM_Printing {
 public:
@@ -10,8 +16,29 @@ public:
     TDM_Printing(const TDM_Printing&) = delete;
     TDM_Printing& operator=(const TDM_Printing&) = delete;
 
+    // The program-wide print font becomes a copy of the program's default font; works without
+    // an instance.
+    static void ResetPrintFont();
+
     // The paper sizes offered before a printer is chosen (ids are the driver paper numbers).
     TLookUp* LUp_DefPaperSize;
+
+    std::unique_ptr<TPageLayOut> PLO_Print;
+    // The papers and trays of the chosen printer; 1 portrait, 2 landscape.
+    std::unique_ptr<TCustomLookUp> LUp_PaperSize;
+    std::unique_ptr<TCustomLookUp> LUp_PaperSource;
+    std::unique_ptr<TCustomLookUp> LUp_Orientation;
+    // Linked to PLO_Print.
+    std::unique_ptr<TJwDBRecord> R_PLO_Print;
+    TCustomJwField* Field(const char* Name) const;
+
+    // Takes the chosen printer's papers and trays: the paper size is set again against them, a
+    // tray the printer lacks becomes its first one, and a printer without trays hides the tray
+    // field and uses tray 1.
+    void PrinterChanged();
+
+private:
+    void MakeRecord();
 };
 
 extern TDM_Printing* DM_Printing;

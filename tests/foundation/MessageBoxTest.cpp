@@ -116,15 +116,15 @@ TEST(MessageBox, ButtonsStandRightAlignedAtTheBottomWithTheirCaptionsWidths)
     TForm host(nullptr);
     host.SetClientSize(300, 100);
     TSystemButtonsCreator row(&host, &host);
-    row.AddButtons({1, 2, 99}, nullptr, false);
+    row.AddButtons({1, 2, 99}, false, nullptr);
     EXPECT_EQ(row.Buttons().size(), 2u) << "an id the look-up lacks adds nothing";
     int w = 0, h = 0;
-    row.GetButtonsSize(w, h);
+    row.GetTotalSize(w, h);
     EXPECT_EQ(w, row.Buttons()[0]->GetWidth() + 6 + row.Buttons()[1]->GetWidth());
     struct { int align; int left; } cases[] = {{1, 8}, {2, (300 - w + 1) / 2}, {3, 300 - w - 8}, {7, 8}};
     for (const auto& k : cases) {
-        row.SetHorzAlign(k.align);
-        row.ArrangeButtons();
+        row.SetHorzAlignment(k.align);
+        row.Arrange();
         EXPECT_NEAR(row.Buttons()[0]->GetLeft(), k.left, 1) << k.align;
     }
 }

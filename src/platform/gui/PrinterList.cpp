@@ -1,4 +1,6 @@
 #include <QList>
+#include <QPageSetupDialog>
+#include <QPrinter>
 #include <QPageSize>
 #include <QPrinterInfo>
 
@@ -53,6 +55,17 @@ public:
 
     // The print system does not tell the bins.
     std::vector<TPrinterPaper> Bins(int) override { return {}; }
+
+    bool SetupDialog(int Index) override
+    {
+        const std::vector<QPrinterInfo> all = PrinterListInfos();
+        if (Index < -1 || Index >= static_cast<int>(all.size())) return false;
+        const QPrinterInfo info = Index < 0 ? QPrinterInfo::defaultPrinter() : all[static_cast<size_t>(Index)];
+        if (info.isNull()) return false;
+        QPrinter printer(info);
+        QPageSetupDialog dialog(&printer);
+        return dialog.exec() == QDialog::Accepted;
+    }
 };
 
 std::unique_ptr<TPrinterSystem>& PrinterSystemSlot()
@@ -86,6 +99,8 @@ int16_t PaperNumberOfSize(double WidthMm, double HeightMm)
 }
 
 int CurrentPrinterIndex() { return PrinterListCurrent; }
+
+bool ExecutePrinterSetupDialog() { return PrinterSystem().SetupDialog(PrinterListCurrent); }
 
 void SetCurrentPrinterIndex(int Index)
 {

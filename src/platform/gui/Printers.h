@@ -90,6 +90,9 @@ public:
     // Papers and bins of printer Index (-1 the default one); empty when the driver does not tell.
     virtual std::vector<TPrinterPaper> Papers(int Index) = 0;
     virtual std::vector<TPrinterPaper> Bins(int Index) = 0;
+    // Runs the system's page set-up dialog for printer Index (-1 the default one); true when
+    // the user confirmed it. Without a dialog of the system nothing is shown.
+    virtual bool SetupDialog(int /*Index*/) { return false; }
 };
 
 TPrinterSystem& PrinterSystem();
@@ -102,3 +105,5 @@ int16_t PaperNumberOfSize(double WidthMm, double HeightMm);
 int CurrentPrinterIndex();
 // Raises EPrinter for an index that names no printer.
 void SetCurrentPrinterIndex(int Index);
+// The system's set-up dialog of the current printer; true when confirmed.
+bool ExecutePrinterSetupDialog();

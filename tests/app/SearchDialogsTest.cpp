@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/FindRepl.h"
+#include "app/FormSteps.h"
+#include "app/SearchDialogs.h"
+#include "app/SearchReplace.h"
+#include "common/TestUtil.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/RadioButton.h"
+#include "platform/gui/StdCtrls.h"
+
+namespace {
+
+// A click in the middle of a control; radio buttons and check boxes are clicked on their mark.
+void SearchClick(TWinControl* control)
+{
+    Pause(5);
+    const bool mark = dynamic_cast<TRadioButton*>(control) || dynamic_cast<TCheckBox*>(control);
+    const TPoint p{mark ? 6 : control->GetWidth() / 2, control->GetHeight() / 2};
+    SendMouseEvent(control, WM_LBUTTONDOWN, p, ssLeft);
+    SendMouseEvent(control, WM_LBUTTONUP, p);
+}
+
+struct SearchDialogsTest : ::testing::Test {
+    void SetUp() override { InstallSearchDialogs(); }
+    void TearDown() override
+    {
+        SetSearchReplaceDialog(nullptr);
+        SetFindReplDialog(nullptr);
+    }
+};
+
+TEST_F(SearchDialogsTest, HistoryKeepsOneCopyOfATextAndTheTenNewest)
+{
+    TSearchReplaceEngin e;
+    auto answer = [&](const std::string& text) {
+        int result = -1;
+        RunFormSteps<TF_SearchReplace>({[](TF_SearchReplace& f) { SearchClick(f.Btn_OK); }},
+                                       [](TF_SearchReplace& f) { f.Close(); }, [&] { result = e.Search(text); });
+        return result;
+    };
+    EXPECT_EQ(answer("abc"), mrOk);
+    EXPECT_EQ(answer("abc"), mrOk);
+    EXPECT_EQ(e.SearchHistory, std::vector<std::string>{"abc"});
+    for (int i = 1; i <= 11; ++i) answer("t" + std::to_string(i));
+    ASSERT_EQ(e.SearchHistory.size(), 10u);
+    EXPECT_EQ(e.SearchHistory.front(), "t11");
+    EXPECT_EQ(e.SearchHistory.back(), "t2");
+    EXPECT_EQ(e.SearchText, "t11");
+    EXPECT_FALSE(e.ReplaceMode);
+}
+
+TEST_F(SearchDialogsTest, StartCaptionFollowsTheDirectionAndTheRangeSetsTheQuestion)
+{
+    TSearchReplaceEngin e;
+    e.SearchHistory = {"old"};
+    e.SearchText = "old";
+    int result = -1;
+    RunFormSteps<TF_SearchReplace>(
+        {[](TF_SearchReplace& f) {
+             EXPECT_EQ(f.CB_OldStringS->GetText(), "proposed");
+             EXPECT_EQ(f.FromStart->GetCaption(), "от начала таблицы");
+             EXPECT_TRUE(f.Question->GetChecked());
+             SearchClick(f.SearchUp);
+         },
+         [](TF_SearchReplace& f) {
+             EXPECT_EQ(f.FromStart->GetCaption(), "от концa таблицы");
+             SearchClick(f.Selection);
+         },
+         [](TF_SearchReplace& f) {
+             EXPECT_FALSE(f.Question->GetChecked()) << "a selected range asks nothing";
+             SearchClick(f.Question);
+         },
+         [](TF_SearchReplace& f) {
+             EXPECT_TRUE(f.Global->GetChecked()) << "asking switches to the whole table";
+             EXPECT_FALSE(f.Selection->GetChecked());
+             TBitmap shot;
+             f.PaintTo(shot);
+             shot.SaveToFile(ScreenshotPath("replace-dialog.png"));
+             f.CB_OldStringS->SetText("typed");
+             SearchClick(f.Btn_Cancel);
+         },
+         [](TF_SearchReplace& f) { f.Close(); }},
+        [](TF_SearchReplace& f) { f.Close(); }, [&] { result = e.Replace("proposed", nullptr); });
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(e.SearchText, "old") << "cancel leaves the engine";
+    EXPECT_FALSE(e.SearchUp);
+    EXPECT_TRUE(e.Question);
+
+    // "All" in the older replace dialog: the options go back to the engine.
+    TFindRepl older;
+    RunFormSteps<TF_SearchReplace>(
+        {[](TF_SearchReplace& f) {
+             EXPECT_EQ(f.GetCaption(), " Заменить");
+             SearchClick(f.SearchUp);
+         },
+         [](TF_SearchReplace& f) {
+             EXPECT_EQ(f.FromStart->GetCaption(), "от концa таблицы");
+             f.CB_NewStrings->SetText("new");
+             SearchClick(f.Btn_All);
+         }},
+        [](TF_SearchReplace& f) { f.Close(); }, [&] { result = older.ExecuteReplace("x"); });
+    EXPECT_EQ(result, mrAll);
+    EXPECT_TRUE(older.ReplaceAll);
+    EXPECT_TRUE(older.SearchUp);
+    EXPECT_FALSE(older.SearchDown);
+    EXPECT_EQ(older.ReplaceText, "new");
+    EXPECT_EQ(older.ReplaceHistory, std::vector<std::string>{"new"});
+}
+
+TEST_F(SearchDialogsTest, CancelShowsTheNewestHistoryEntryInTheCombos)
+{
+    TF_SearchReplace d(nullptr, true, false);
+    TSearchReplaceEngin e;
+    e.SearchHistory = {"first", "second"};
+    e.ReplaceHistory = {"r1"};
+    d.LoadFrom(e, "typed");
+    d.CB_NewStrings->SetText("other");
+    RunFormSteps<TF_SearchReplace>({[](TF_SearchReplace& f) { SearchClick(f.Btn_Cancel); }},
+                                   [](TF_SearchReplace& f) { f.Close(); }, [&] { d.ShowModal(); });
+    EXPECT_EQ(d.CB_OldStringS->GetText(), "first");
+    EXPECT_EQ(d.CB_NewStrings->GetText(), "r1");
+}
+
+}  // namespace

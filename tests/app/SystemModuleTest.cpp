@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "app/DMSystem.h"
+#include "app/SearchReplace.h"
+#include "datafw/JwDB.h"
+#include "datafw/LookUp.h"
+#include "foundation/Settings.h"
+#include "foundation/Tools.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "platform/rtl/IniFiles.h"
+
+namespace {
+
+// Settings written by a test are gone again afterwards, and so are the program-wide values a
+// fresh module reads them into.
+struct SystemModuleTest : ::testing::Test {
+    void SetUp() override
+    {
+        savedFont.Assign(*TableFont);
+        savedPrint.Assign(*PrintFont);
+        savedEngine = SearchReplaceEngin();
+        savedSpeed = HintReadSpeed;
+        savedPause = HintMinHidePause;
+    }
+    void TearDown() override
+    {
+        for (const char* section : kSections) SettingsStore(ssUserVersion)->EraseSection(section);
+        TableFont->Assign(savedFont);
+        PrintFont->Assign(savedPrint);
+        SearchReplaceEngin() = savedEngine;
+        HintReadSpeed = savedSpeed;
+        HintMinHidePause = savedPause;
+        Application->ShowHint = true;
+    }
+    static constexpr const char* kSections[] = {
+        "SearchReplace", "Config\\R_Config\\PF_AutoSaveTime", "Config\\R_Config\\PF_DataAutoSave",
+        "Config\\R_Config\\PF_ShowHints", "Config\\R_Config\\PF_MinHintHidePause", "TabFont\\R_Fonts\\PF_Style",
+        "TabFont\\R_Fonts\\PF_Size", "TabFont\\R_Fonts\\PF_Name"};
+    TFont savedFont, savedPrint;
+    TSearchReplaceEngin savedEngine;
+    int32_t savedSpeed = 0, savedPause = 0;
+};
+
+TEST_F(SystemModuleTest, ResetValuesWithNothingStored)
+{
+    TDM_System m;
+    const std::pair<const char*, bool> switches[] = {
+        {"PF_DataAutoSave", false},      {"PF_ConfigAutoSave", true},     {"PF_DeskTopAutoSave", true},
+        {"PF_BackUpData", true},         {"PF_TimerDataAutoSave", true},  {"PF_SaveDataBeforeCalc", true},
+        {"PF_StatusLine", true},         {"PF_StatusLineHint", true},     {"PF_ShowHints", true},
+        {"PF_ResDataSynchro", false},    {"PF_CompressDataFiles", false}, {"PF_CompressResFiles", false},
+        {"PF_FormPDFModeEnabled", false}};
+    for (const auto& [name, on] : switches) {
+        ASSERT_NE(m.ConfigField(name), nullptr) << name;
+        EXPECT_EQ(m.ConfigField(name)->GetAsBoolean(), on) << name;
+    }
+    EXPECT_EQ(m.ConfigField("PF_AutoSaveTime")->GetAsInteger(), 15);
+    EXPECT_EQ(m.ConfigField("PF_MinHintHidePause")->GetAsInteger(), 5);
+    EXPECT_FALSE(m.ConfigField("PF_CompressDataFiles")->GetVisible());
+    EXPECT_FALSE(m.ConfigField("PF_CompressResFiles")->GetVisible());
+    EXPECT_TRUE(m.ConfigField("PF_DataAutoSave")->GetVisible());
+
+    // A reset after changes brings the values back.
+    m.ConfigField("PF_DataAutoSave")->SetAsBoolean(true);
+    m.ConfigField("PF_BackUpData")->SetAsBoolean(false);
+    m.ConfigField("PF_AutoSaveTime")->SetAsInteger(40);
+    TableFont->SetSize(14);
+    PrintFont->SetStyle(fsItalic);
+    m.ResetSettings();
+    EXPECT_FALSE(m.ConfigField("PF_DataAutoSave")->GetAsBoolean());
+    EXPECT_TRUE(m.ConfigField("PF_BackUpData")->GetAsBoolean());
+    EXPECT_EQ(m.ConfigField("PF_AutoSaveTime")->GetAsInteger(), 15);
+    for (const TFont* f : {TableFont, PrintFont}) {
+        EXPECT_EQ(f->GetName(), "Courier New");
+        EXPECT_EQ(f->GetSize(), 10);
+        EXPECT_EQ(f->GetStyle(), fsBold);
+    }
+}
+
+TEST_F(SystemModuleTest, FontStyleIdsFollowTheirOrderAndStrikeOutHasNone)
+{
+    struct { TFontStyles style; int32_t id; } cases[] = {
+        {0, 0}, {fsItalic, 1}, {fsBold, 2}, {fsBold | fsItalic, 3}, {fsUnderline, 4},
+        {fsBold | fsItalic | fsUnderline, 7}, {fsBold | fsItalic | fsStrikeOut, 0},
+    };
+    TDM_System m;
+    TCustomJwField* style = m.FontField("PF_Style");
+    ASSERT_NE(style, nullptr);
+    TFont font;
+    m.R_Fonts->SetLinkedObject(&font);
+    for (const auto& k : cases) {
+        font.SetStyle(k.style);
+        EXPECT_EQ(style->GetAsInteger(), k.id) << int(k.style);
+    }
+    struct { int32_t id; TFontStyles style; } writes[] = {{3, fsBold | fsItalic}, {5, fsItalic | fsUnderline}, {9, 0}, {-1, 0}};
+    for (const auto& w : writes) {
+        font.SetStyle(fsStrikeOut | fsUnderline);
+        style->SetAsInteger(w.id);
+        EXPECT_EQ(font.GetStyle(), w.style) << w.id;
+    }
+    m.FontField("PF_Size")->SetAsInteger(12);
+    EXPECT_EQ(font.GetSize(), 12);
+
+    TBitmap notAFont;
+    m.R_Fonts->SetLinkedObject(&notAFont);
+    EXPECT_EQ(style->GetAsInteger(), EmptyInt) << "no font linked";
+    m.R_Fonts->SetLinkedObject(nullptr);
+}
+
+TEST_F(SystemModuleTest, UnitFactorsComeFromTheShortTexts)
+{
+    TDM_System m;
+    ASSERT_EQ(m.UnitFactors.size(), static_cast<size_t>(m.LUp_Units->Count()));
+    EXPECT_EQ(m.LUp_Units->Count(), 18);
+    struct { int32_t id; double factor; } cases[] = {{2, 1}, {4, 100}, {6, 1000}, {12, 10000}, {24, 1e6}, {35, 1}};
+    for (const auto& k : cases) {
+        const int index = m.LUp_Units->IndexOfId(k.id);
+        ASSERT_GE(index, 0) << k.id;
+        EXPECT_DOUBLE_EQ(m.UnitFactors[index], k.factor) << k.id;
+    }
+    EXPECT_EQ(m.LUp_Units->FindItemById(35)->Caption, "szt.");
+    EXPECT_DOUBLE_EQ(m.UnitFactors.back(), 1.0);
+}
+
+TEST_F(SystemModuleTest, HintTimesAreKeptInTheProgramWideValues)
+{
+    TDM_System m;
+    TCustomJwField* pause = m.ConfigField("PF_MinHintHidePause");
+    HintMinHidePause = 5000;
+    EXPECT_EQ(pause->GetAsInteger(), 5);
+    HintMinHidePause = 7499;
+    EXPECT_EQ(pause->GetAsInteger(), 7);
+    pause->SetAsInteger(12);
+    EXPECT_EQ(HintMinHidePause, 12000);
+    pause->SetAsInteger(EmptyInt);
+    EXPECT_EQ(HintMinHidePause, 5000) << "an empty value stores 5 s";
+
+    TCustomJwField* speed = m.ConfigField("PF_ReadHintCharPS");
+    speed->SetAsInteger(60);
+    EXPECT_EQ(HintReadSpeed, 60);
+    speed->SetAsInteger(EmptyInt);
+    EXPECT_EQ(HintReadSpeed, 40);
+
+    TCustomJwField* hints = m.ConfigField("PF_ShowHints");
+    TCustomJwField* label = m.ConfigField("PL_Hints");
+    hints->SetAsBoolean(false);
+    EXPECT_FALSE(Application->ShowHint);
+    EXPECT_FALSE(label->GetVisible());
+    hints->SetAsBoolean(true);
+    EXPECT_TRUE(Application->ShowHint);
+    EXPECT_TRUE(label->GetVisible());
+}
+
+TEST_F(SystemModuleTest, StoredOptionsAreReadAndDamagedOnesResetSilently)
+{
+    SettingsWriteBool(true, "SearchReplace", "CaseSens", ssUserVersion);
+    SettingsWriteBool(false, "SearchReplace", "FromCaret", ssUserVersion);
+    SettingsWriteBool(true, "SearchReplace", "Replace", ssUserVersion);
+    SettingsWriteInteger(30, "Config\\R_Config\\PF_AutoSaveTime", "V", ssUserVersion);
+    SettingsWriteBool(true, "Config\\R_Config\\PF_DataAutoSave", "V", ssUserVersion);
+    SettingsWriteInteger(3, "TabFont\\R_Fonts\\PF_Style", "V", ssUserVersion);
+    SettingsWriteInteger(12, "TabFont\\R_Fonts\\PF_Size", "V", ssUserVersion);
+    {
+        TDM_System m;
+        const TSearchReplaceEngin& e = SearchReplaceEngin();
+        EXPECT_TRUE(e.CASESens);
+        EXPECT_FALSE(e.FromCaret);
+        EXPECT_TRUE(e.ReplaceMode);
+        EXPECT_TRUE(e.Global) << "a key not stored keeps its default";
+        EXPECT_TRUE(e.Question);
+        EXPECT_EQ(m.ConfigField("PF_AutoSaveTime")->GetAsInteger(), 30);
+        EXPECT_TRUE(m.ConfigField("PF_DataAutoSave")->GetAsBoolean());
+        EXPECT_EQ(TableFont->GetStyle(), fsBold | fsItalic);
+        EXPECT_EQ(TableFont->GetSize(), 12);
+    }
+
+    struct { const char* section; std::string text; } damaged[] = {
+        {"Config\\R_Config\\PF_AutoSaveTime", "abc"},    // of a wrong type: the reset value
+        {"Config\\R_Config\\PF_AutoSaveTime", "100000"}, // out of its range: everything reset
+        {"TabFont\\R_Fonts\\PF_Size", "900"},
+        {"Config\\R_Config\\PF_MinHintHidePause", "-4"},
+    };
+    for (const auto& d : damaged) {
+        SettingsWriteInteger(30, "Config\\R_Config\\PF_AutoSaveTime", "V", ssUserVersion);
+        SettingsWriteInteger(12, "TabFont\\R_Fonts\\PF_Size", "V", ssUserVersion);
+        SettingsWriteString(d.text, d.section, "V", ssUserVersion);
+        TableFont->SetSize(10);
+        TDM_System m;
+        EXPECT_EQ(m.ConfigField("PF_AutoSaveTime")->GetAsInteger(), 15) << d.section << " " << d.text;
+        EXPECT_EQ(TableFont->GetSize(), 10) << d.section << " " << d.text;
+        EXPECT_EQ(HintMinHidePause, 5000) << d.section << " " << d.text;
+        for (const char* section : kSections) SettingsStore(ssUserVersion)->EraseSection(section);
+        TableFont->Assign(savedFont);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "datafw/JwDB.h"
+#include "datafw/LookUp.h"
+#include "platform/gui/Printers.h"
+#include "printing/DMPrinting.h"
+#include "printing/PrintData.h"
+
+namespace {
+
+// Printer 0 has three trays, printer 1 none, printer 2 two others.
+class TrayPrinters : public TPrinterSystem {
+public:
+    std::vector<std::string> PrinterNames() override { return {"Trays", "Plain", "Other"}; }
+    std::vector<TPrinterPaper> Papers(int) override { return {{"A4", 9}, {"A3", 8}}; }
+    std::vector<TPrinterPaper> Bins(int Index) override
+    {
+        if (Index == 0) return {{"Upper", 1}, {"Lower", 2}, {"Manual", 4}};
+        if (Index == 2) return {{"Cassette", 7}, {"Envelope", 5}};
+        return {};
+    }
+};
+
+struct PrintingModuleTest : ::testing::Test {
+    void SetUp() override { SetPrinterSystem(std::make_unique<TrayPrinters>()); }
+    void TearDown() override { SetPrinterSystem(nullptr); }
+    TDM_Printing m;
+};
+
+TEST_F(PrintingModuleTest, ChoosingAPrinterTakesItsTraysOrHidesTheTrayField)
+{
+    TCustomJwField* source = m.Field("PF_PaperSource");
+    m.Field("PF_PrinterIndex")->SetAsInteger(0);
+    EXPECT_EQ(m.LUp_PaperSource->Count(), 3);
+    EXPECT_TRUE(source->GetVisible());
+    EXPECT_TRUE(source->GetRequired());
+    source->SetAsInteger(4);
+    EXPECT_EQ(m.PLO_Print->PaperSource, 4);
+    EXPECT_EQ(m.PLO_Print->PaperSize, 9) << "the paper size stays when the printer has it";
+
+    m.Field("PF_PrinterIndex")->SetAsInteger(2);
+    EXPECT_EQ(m.PLO_Print->PaperSource, 7) << "a tray the printer lacks becomes its first";
+
+    m.Field("PF_PrinterIndex")->SetAsInteger(1);
+    EXPECT_EQ(m.LUp_PaperSource->Count(), 0);
+    EXPECT_FALSE(source->GetVisible());
+    EXPECT_FALSE(source->GetRequired());
+    EXPECT_EQ(m.PLO_Print->PaperSource, 1);
+
+    m.Field("PF_PrinterIndex")->SetAsInteger(0);
+    EXPECT_TRUE(source->GetVisible());
+    EXPECT_EQ(m.PLO_Print->PaperSource, 1) << "tray 1 is among the printer's";
+}
+
+TEST_F(PrintingModuleTest, PortraitAndLandscapeSwitchesSetTheOrientation)
+{
+    struct { const char* field; bool value; int32_t orientation; } cases[] = {
+        {"PF_Portrait", false, 2}, {"PF_Portrait", true, 1}, {"PF_Landscape", true, 2}, {"PF_Landscape", false, 1},
+    };
+    for (const auto& k : cases) {
+        m.PLO_Print->Orientation = 3 - k.orientation;
+        m.Field(k.field)->SetAsBoolean(k.value);
+        EXPECT_EQ(m.PLO_Print->Orientation, k.orientation) << k.field << " " << k.value;
+        EXPECT_EQ(m.Field("PF_Portrait")->GetAsBoolean(), k.orientation == 1);
+        EXPECT_EQ(m.Field("PF_Landscape")->GetAsBoolean(), k.orientation == 2);
+    }
+}
+
+TEST_F(PrintingModuleTest, FooterOffDisablesThePageNumberFieldsAndKeepsTheirValues)
+{
+    m.Field("PF_StartPageNo")->SetAsInteger(5);
+    m.Field("PF_PrintFooter")->SetAsBoolean(false);
+    EXPECT_FALSE(m.PLO_Print->PrintFooter);
+    EXPECT_FALSE(m.Field("PF_PrintPageNumber")->GetEnabled());
+    EXPECT_FALSE(m.Field("PF_StartPageNo")->GetEnabled());
+    EXPECT_TRUE(m.Field("PF_PrintHeader")->GetEnabled());
+    EXPECT_EQ(m.PLO_Print->StartPageNo, 5);
+    EXPECT_TRUE(m.PLO_Print->PrintPageNumber);
+    m.Field("PF_PrintFooter")->SetAsBoolean(true);
+    EXPECT_TRUE(m.Field("PF_PrintPageNumber")->GetEnabled());
+    EXPECT_TRUE(m.Field("PF_StartPageNo")->GetEnabled());
+}
+
+}  // namespace
