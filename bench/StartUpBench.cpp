@@ -6,14 +6,8 @@
 #include <cstdio>
 #include <string_view>
 
-#include "app/Edition.h"
-#include "app/FAbout.h"
 #include "app/Fmain.h"
-#include "app/Units.h"
-#include "catalog/FCatBrowser.h"
-#include "catalog/FCatManager.h"
-#include "catalog/FCatTreePopUp.h"
-#include "datafw/JwDBGroups.h"
+#include "app/StartProgram.h"
 #include "platform/gui/Forms.h"
 
 namespace {
@@ -51,23 +45,8 @@ int main(int argc, char** argv)
         delete form;
         return 0;
     }
-    ApplySilentSwitch(CommandLineArguments());
-    InitProgramUnits();
-    if (!InitEdition(true)) {
-        DoneProgramUnits();
-        return 1;
-    }
-    SplashWindow = new TFAboutBox(nullptr);
-    SplashWindow->ShowAsSplash();
-    ResolveEditionIds();
-    RegisterCatWindows();
-    RegisterCatManagerWindow();
-    RegisterRenameCatItemDialog();
-    ResolveDeferredGroups();
-    ResolveDeferredRecordGroups();
-    auto* mainForm = new TF_MainForm(Application);
-    Application->MainForm = mainForm;
-    mainForm->Show();
+    TF_MainForm* mainForm = StartProgram();
+    if (!mainForm) return 1;
     const bool painted = HandleUntil([&] { return mainForm->StartUpRuns > 0; });
     const double startUp = MillisecondsSince(start);
 
@@ -82,8 +61,6 @@ int main(int argc, char** argv)
     std::printf("start to the end of the first paint: %.1f ms%s\nan empty form shown: %.1f ms\n", startUp,
                 painted ? "" : " (no first paint within 10 s)", emptyForm);
     delete empty;
-    Application->MainForm = nullptr;
-    delete mainForm;
-    DoneProgramUnits();
+    FinishProgram(mainForm);
     return painted ? 0 : 1;
 }

@@ -699,16 +699,16 @@ void TMainResultTables::BindObjects(TTabData16* data, TTabFormat16* format, TTab
         int32_t Key = 0;
     };
     auto order = std::make_shared<TOrder>();
-    auto spec = std::make_shared<TObjectTable>(std::move(table));
+    auto layout = std::make_shared<TObjectTable>(std::move(table));
     data->SetTabFormat(format);
-    auto sortShown = [order, spec]() {
+    auto sortShown = [order, layout]() {
         const int32_t key = order->Key;
         std::stable_sort(order->Shown.begin(), order->Shown.end(),
-                         [spec, key](TObject* a, TObject* b) { return spec->Compare(key, *a, *b) < 0; });
+                         [layout, key](TObject* a, TObject* b) { return layout->Compare(key, *a, *b) < 0; });
     };
     // The objects in the table's order: taken again when the results changed.
-    auto shown = [order, spec, sortShown]() -> const std::vector<TObject*>& {
-        std::vector<TObject*> held = spec->Collect();
+    auto shown = [order, layout, sortShown]() -> const std::vector<TObject*>& {
+        std::vector<TObject*> held = layout->Collect();
         if (held != order->Held) {
             order->Held = held;
             order->Shown = std::move(held);
@@ -718,11 +718,11 @@ void TMainResultTables::BindObjects(TTabData16* data, TTabFormat16* format, TTab
     };
     auto firstOnly = [data]() { return !data->GetTabFormat() || data->GetTabFormat()->GetFirstLineOnly(); };
     // The object holding the row and the line inside it; nil past the end.
-    auto at = [shown, spec, firstOnly](int32_t row, int32_t& inner) -> TObject* {
+    auto at = [shown, layout, firstOnly](int32_t row, int32_t& inner) -> TObject* {
         if (row < 0) return nullptr;
         const bool first = firstOnly();
         for (TObject* o : shown()) {
-            const int32_t n = spec->LineCount(*o, first);
+            const int32_t n = layout->LineCount(*o, first);
             if (row < n) {
                 inner = row;
                 return o;
@@ -731,20 +731,20 @@ void TMainResultTables::BindObjects(TTabData16* data, TTabFormat16* format, TTab
         }
         return nullptr;
     };
-    data->OnGetCount = [shown, spec, firstOnly](TObject*, int32_t& count) {
+    data->OnGetCount = [shown, layout, firstOnly](TObject*, int32_t& count) {
         count = 0;
         const bool first = firstOnly();
-        for (TObject* o : shown()) count += spec->LineCount(*o, first);
+        for (TObject* o : shown()) count += layout->LineCount(*o, first);
     };
-    data->OnGetLine = [at, spec](TObject*, int32_t row, std::string& line) {
+    data->OnGetLine = [at, layout](TObject*, int32_t row, std::string& line) {
         line.clear();
         int32_t inner = 0;
-        if (TObject* o = at(row, inner)) spec->Line(*o, inner, line);
+        if (TObject* o = at(row, inner)) layout->Line(*o, inner, line);
     };
-    data->OnGetMinPrnLines = [at, spec, firstOnly](int32_t row, int32_t& count) {
+    data->OnGetMinPrnLines = [at, layout, firstOnly](int32_t row, int32_t& count) {
         int32_t inner = 0;
         TObject* o = at(row, inner);
-        count = o ? std::max<int32_t>(1, spec->LineCount(*o, firstOnly()) - inner) : 1;
+        count = o ? std::max<int32_t>(1, layout->LineCount(*o, firstOnly()) - inner) : 1;
     };
     data->OnChangeFormat = [this, order, shown, sortShown](TObject*, TTabFormat16* f, uint8_t kind) {
         if (!f || kind != 4 || !(Wyniki || LoadResults())) return;
@@ -753,7 +753,7 @@ void TMainResultTables::BindObjects(TTabData16* data, TTabFormat16* format, TTab
         order->Key = f->GetSortKey();
         sortShown();
     };
-    const TResultTable which = spec->Table;
+    const TResultTable which = layout->Table;
     format->OnEditFormat = [this, twin, which](TObject*, TTabFormat16* f, uint8_t kind) {
         if (f) EditFormat(which, kind, *f, twin);
     };

@@ -197,14 +197,14 @@ namespace {
 
 TEST_F(MainResultTablesTest, PresetsSortByRoomThenDesignation)
 {
-    struct TPresetSpec {
+    struct TPresetCase {
         const char* Room;
         int32_t Section;
     };
-    for (const TPresetSpec& spec : {TPresetSpec{"B", 3}, TPresetSpec{"A", 9}, TPresetSpec{"B", -2}, TPresetSpec{"A", 4}}) {
+    for (const TPresetCase& row : {TPresetCase{"B", 3}, TPresetCase{"A", 9}, TPresetCase{"B", -2}, TPresetCase{"A", 4}}) {
         auto preset = std::make_unique<TWNastawa>();
-        preset->RoomText = spec.Room;
-        preset->Pipe = Pipe(spec.Section > 0, 'A', -1, spec.Section);
+        preset->RoomText = row.Room;
+        preset->Pipe = Pipe(row.Section > 0, 'A', -1, row.Section);
         results.Presets.push_back(std::move(preset));
     }
     tables->TabForm_WNast->SetSortKey(2);
