@@ -458,6 +458,17 @@ void TCalcObject::EquipmentResults()
 
 void TCalcObject::FlatStationResults()
 {
+    FlatStationLoads();
+    // The results file keeps them with the general data: the design load as the source's summer
+    // output, the reduced load and the simultaneity factor as its two optional values.
+    TDOgol& general = *Document.General;
+    general.Summary2 = FlatDesignLoad;
+    general.Summary3 = FlatReducedLoad;
+    general.Summary4 = FlatSimultaneity;
+}
+
+void TCalcObject::FlatStationLoads()
+{
     const int32_t count = MainSupply ? MainSupply->FlatStationCount() : 0;
     if (count <= 0) {
         FlatDesignLoad = FlatReducedLoad = FlatSimultaneity = EmptyReal;

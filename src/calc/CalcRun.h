@@ -220,8 +220,10 @@ public:
     void ChargeHeatBuffers();
     // Every heat buffer sized for its stations; the positive loads summed into HeatBufferLoadTotal.
     void HeatBufferSteps();
-    // Flat-station design load, reduced load and simultaneity, with the advice 60121.
+    // Flat-station design load, reduced load and simultaneity, with the advice 60121, handed to
+    // the general data for the results file.
     void FlatStationResults();
+    void FlatStationLoads();
     // The routine on every room of every picture's room list.
     void ForEachRoom(const std::function<void(TPom&)>& routine);
     // The routine on each object of the named layer of every picture, in order.

@@ -2,6 +2,7 @@
 // the drawn pipes traced node by node from the heat source into the supply and return trees, the
 // heights carried along, with every section that is not properly connected reported.
 #include <algorithm>
+#include <functional>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -151,7 +152,11 @@ void TConnectionTrace::Follow(TDzialka& s, TDzialka& next)
     // A group already reported apart is no ring where its own sections meet again.
     if (Disconnected && (next.StateFlags & ConnReached)) return;
     // A section already in the tree closes a ring: it is reported, never linked a second time.
-    if (!(next.StateFlags & ConnReached)) s.AddChild(&next);
+    if (!(next.StateFlags & ConnReached)) {
+        s.AddChild(&next);
+        // Everything beyond a mixing system belongs to it, up to the next one.
+        if (!next.MixingSystem) next.MixingSystem = s.MixingSystem;
+    }
     Previous = &s;
     Trace(next);
 }
@@ -224,6 +229,7 @@ void TConnectionTrace::MeetFlatStation(TDzialka& s, TFlatStation& station, v16::
     }
     // The piece feeds the station and its heating circuit, which the trace follows.
     s.AddChild(piece);
+    if (!piece->MixingSystem) piece->MixingSystem = s.MixingSystem;
     piece->StateFlags |= ConnTaken | ConnReached | sfEquipmentConnection;
     HangStation(*piece, station, s);
     v16::TConnector* joint = piece->EndNode;
@@ -421,33 +427,38 @@ void ConnFillWork(THvVectPicture& picture, const char* layerName, std::vector<TD
         if (auto* s = dynamic_cast<TDzialka*>(layer->At(i)); s && !(s->StateFlags & ConnSubstitute)) work.push_back(s);
 }
 
+// The routine on every radiator, other receiver and floor heater of the project.
+void ConnForEachReceiver(TDane& document, const std::function<void(TZCGrzObject&)>& routine)
+{
+    for (int p = 0; p < document.PictureCount(); ++p) {
+        THvVectPicture& picture = *document.Picture(p);
+        for (const char* name : {hvlayer::Radiators, hvlayer::OtherReceivers, hvlayer::FloorHeating}) {
+            TLayer16* layer = picture.TypedLayer(name);
+            if (!layer) continue;
+            for (int32_t i = 0; i < layer->Count(); ++i)
+                if (auto* receiver = dynamic_cast<TZCGrzObject*>(layer->At(i))) routine(*receiver);
+        }
+    }
+}
+
 }  // namespace
 
 bool TCalcObject::LinkReceivers()
 {
-    for (int p = 0; p < Document.PictureCount(); ++p) {
-        THvVectPicture& picture = *Document.Picture(p);
-        for (const char* name : {hvlayer::Radiators, hvlayer::OtherReceivers, hvlayer::FloorHeating}) {
-            TLayer16* layer = picture.TypedLayer(name);
-            if (!layer) continue;
-            for (int32_t i = 0; i < layer->Count(); ++i) {
-                auto* receiver = dynamic_cast<TZCGrzObject*>(layer->At(i));
-                if (!receiver) continue;
-                receiver->StateFlags |= ConnTaken | ConnReached;
-                if (receiver->StateFlags & ConnLinkLeftAlone) continue;
-                // The receiver is a leaf of both trees; its parent is its supply section.
-                if (TDzialka* back = receiver->GetReturnSection()) {
-                    back->AddChild(receiver);
-                    receiver->Parent = nullptr;
-                }
-                if (TDzialka* feed = receiver->GetSupplySection()) {
-                    feed->AddChild(receiver);
-                    receiver->SeriesIndex = feed->SeriesIndex;
-                    receiver->Designation = feed->GetDesignation();
-                }
-            }
+    ConnForEachReceiver(Document, [](TZCGrzObject& receiver) {
+        receiver.StateFlags |= ConnTaken | ConnReached;
+        if (receiver.StateFlags & ConnLinkLeftAlone) return;
+        // The receiver is a leaf of both trees; its parent is its supply section.
+        if (TDzialka* back = receiver.GetReturnSection()) {
+            back->AddChild(&receiver);
+            receiver.Parent = nullptr;
         }
-    }
+        if (TDzialka* feed = receiver.GetSupplySection()) {
+            feed->AddChild(&receiver);
+            receiver.SeriesIndex = feed->SeriesIndex;
+            receiver.Designation = feed->GetDesignation();
+        }
+    });
     return !Errors16().HasErrors;
 }
 
@@ -494,5 +505,10 @@ bool TCalcObject::CheckConnections()
         supplyTrace.ReportUnconnected();
         returnTrace.ReportUnconnected();
     }
+    // A receiver belongs to the mixing system its supply section belongs to.
+    ConnForEachReceiver(Document, [](TZCGrzObject& receiver) {
+        if (TDzialka* feed = receiver.GetSupplySection(); feed && !receiver.MixingSystem)
+            receiver.MixingSystem = feed->MixingSystem;
+    });
     return !errors.HasErrors;
 }

@@ -315,7 +315,14 @@ void TMixZones::SecondaryStep(TStrefaZmiesz& zone)
         const double g1 = MixValue(system->G1);
         MixSetFlow(*mixing, MixingValveFlow(g1, system->G2), system->TZmiesz);
         if (fourth) mixing->SeriesIndex = fourth->SeriesIndex;
+        // With mixing enough the valve's pipe is sized for its own flow, never wider than the
+        // secondary supply; otherwise it takes the secondary supply's size.
         const bool enoughMixing = MixEnoughMixing(g1, system->G2);
+        if (enoughMixing) {
+            // Its water is taken at the mixing temperature, as its volume flow above.
+            if (mixing->InletTemperature() == MixEmpty) mixing->SetInletTemperature(system->TZmiesz);
+            system->SizeSecondValvePipe(0);
+        }
         if (fourth && (!enoughMixing || fourth->DiameterIndex < mixing->DiameterIndex))
             MixTakeRow(*mixing, fourth->DiameterIndex);
         drop = MixValveDrop(mixing->VolumeFlow, MixValveKv(system->SecondValve, *mixing));

@@ -219,6 +219,7 @@ void TOnePipeBuilder::Feed(TOnePipeOdb& loop, TByPass1PipeV& first, v16::TConnec
     loop.SeriesIndex = feed.SeriesIndex;
     loop.DiameterIndex = feed.DiameterIndex;
     loop.Designation = feed.GetDesignation();
+    loop.MixingSystem = feed.MixingSystem;
     feed.AddChild(&loop);
 }
 
@@ -288,6 +289,7 @@ void TOnePipeBuilder::FollowChain(TOpcInstallation& made, v16::TConnector* start
         next->HeightSpan = std::abs(carried);
         next->StateFlags |= OpcTaken | OpcReached;
         current->AddChild(next);
+        next->MixingSystem = current->MixingSystem;
         node = OpcOtherNode(*next, entry);
         if (auto* bypass = dynamic_cast<TByPass1PipeV*>(next); bypass && OpcIsBypass(bypass->ObjectKind)) {
             if (auto* zz = dynamic_cast<TByPass1PipeZZ*>(bypass); zz && entry == zz->EndNode && !zz->DirectRadiator) {

@@ -108,6 +108,9 @@ double TFlatStation::PressureLoss()
     const double v = VolumeFlow;
     if (!item || FlatCalcEmpty(v) || v == 0) return 0;
     const double kv = item->KvH2OAt(v);
+    // An item without a primary Kv (a new item's coefficients are 0) puts no resistance in the
+    // way, rather than an infinite one that stops the run.
+    if (!(kv > 0) || !std::isfinite(kv)) return 0;
     // A section without length loses only what its Kv takes.
     const double q = v / kv;
     return 100000 * q * q;

@@ -129,6 +129,15 @@ TEST_F(FlatStationCalc, PressureLossUsesThePrimaryKv)
     EXPECT_NEAR(s->PressureLoss(), 100000, 1e-6);
     s->VolumeFlow = 0;
     EXPECT_EQ(s->PressureLoss(), 0);
+    // An item without a primary Kv (a new item's coefficients are 0, or they give none above 0)
+    // puts no resistance in the way instead of an infinite loss that stopped the whole run.
+    s->VolumeFlow = 0.6;
+    item.KvH2O = EmptyReal;
+    for (double a0 : {0.0, -0.3}) {
+        item.A0KvH2O = a0;
+        item.A1KvH2O = 0;
+        EXPECT_EQ(s->PressureLoss(), 0) << a0;
+    }
 }
 
 TEST_F(FlatStationCalc, DrawingCheckNamesTheMissingConnections)

@@ -23,6 +23,7 @@
 #include "catalog16/DKGrz.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/EquipmentData.h"
+#include "catalogs/Simultaneity.h"
 #include "catalog16/Katalog.h"
 #include "common/JoinedSections.h"
 #include "common/TestUtil.h"
@@ -43,6 +44,7 @@
 #include "model/Zmiesz.h"
 #include "model/ZCObject.h"
 #include "platform/rtl/Files.h"
+#include "results/WOgol.h"
 #include "results/Wyniki.h"
 
 namespace {
@@ -358,16 +360,21 @@ TEST_F(WholeRunTest, FlatStationsOnARiser)
         stations.push_back(s);
         return s;
     });
+    // With 200 kPa the installation has far more than it needs (57018) and so has the circuit
+    // through each station (60120).
     struct TCase {
         const char* Name;
         double Available;
-    } cases[] = {{"no available pressure given", EmptyReal},
-                 {"the same project again", EmptyReal},
-                 {"200 kPa available", 200000}};
+        std::vector<int> Posted;
+    } cases[] = {{"no available pressure given", EmptyReal, {}},
+                 {"the same project again", EmptyReal, {}},
+                 {"200 kPa available", 200000, {57018, 60120, 60120}}};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         Doc->General->AvailablePressure = c.Available;
-        EXPECT_EQ(Run(), std::vector<int>{});
+        EXPECT_EQ(Run(), c.Posted);
+        // The station's item has no primary Kv: the run once stopped on its infinite loss.
+        EXPECT_EQ(Doc->RunOutcome, c.Posted.empty() ? roFinished : roFinishedWithErrors);
         // 600 l/h at the density of the mean of the run's supply and return temperatures.
         const double g = HeatCarrierDensity(60) * 600 / 3600000;
         for (TFlatStation* s : stations) EXPECT_NEAR(s->Flow, g, g * 1e-9);
@@ -375,6 +382,46 @@ TEST_F(WholeRunTest, FlatStationsOnARiser)
         EXPECT_GT(stations[0]->QHW, 0);
         EXPECT_EQ(riser.front()->FlatStationCount(), 2);
     }
+    DM_CatFlatStations().Clear();
+    EquipmentData().FlatStations.ResetProject();
+}
+
+// The flat stations' loads of a run reach the general results: the design load as the source's
+// summer output, the reduced load and the simultaneity factor as the two optional values (a float
+// and hundredths), each worked from the riser's station totals. (One station: the results reader
+// finds the branch pieces of tees by the series' catalog, which this project keeps only in memory.)
+TEST_F(WholeRunTest, FlatStationLoadsReachTheResultsFile)
+{
+    FlatStationItem("FS", TCatFlatStationItem::H2O);
+    std::vector<TFlatStation*> stations;
+    const std::vector<TPrzewod*> riser = Riser(1, [&](int32_t x, int32_t y, std::array<int32_t, 4>&) {
+        auto* s = Add(hvlayer::OtherReceivers, new TFlatStation(x, y));
+        s->Symbol = "FS";
+        s->ObjectSubtype = 1;
+        s->D_QHW_lmin = 12;
+        stations.push_back(s);
+        return s;
+    });
+    EXPECT_EQ(Run(), std::vector<int>{});
+    EXPECT_EQ(Doc->RunOutcome, roFinished);
+    TPrzewod& main = *riser.front();
+    ASSERT_EQ(main.FlatStationCount(), 1);
+    const TDM_DatFlatStation& data = EquipmentData().FlatStations;
+    const double phi = SimultaneityFactor(1, data.SystemKind(), data.SimultaneityVariant());
+    ASSERT_GT(phi, 0);
+    const double hotWater = stations[0]->QHW;
+    EXPECT_GT(hotWater, 0);
+    const double design = std::max(hotWater * phi, main.AccumulatedValue);
+    const double reduced = main.CircuitHeatSum() - 0.7 * hotWater;
+    TDane* saved = ProjectDocument;
+    ProjectDocument = Doc;
+    ASSERT_TRUE(LoadResults());
+    const TWOgol& general = *Wyniki->General;
+    EXPECT_NEAR(general.QSummer, design, 1e-6 * design);
+    EXPECT_NEAR(general.ValueA, reduced, 1e-6 * std::abs(reduced) + 1e-3) << "kept as a float";
+    EXPECT_DOUBLE_EQ(general.ValueB, std::nearbyint(phi * 100) / 100);
+    FreeResults();
+    ProjectDocument = saved;
     DM_CatFlatStations().Clear();
     EquipmentData().FlatStations.ResetProject();
 }
@@ -429,6 +476,10 @@ TEST_F(WholeRunTest, ResultsOfARunReadBack)
     ASSERT_NE(Wyniki, nullptr);
     ASSERT_NE(Wyniki->Circuits, nullptr);
     ASSERT_EQ(Wyniki->Circuits->GetCount(), 1);
+    // Without flat stations the general results hold none of their loads.
+    EXPECT_EQ(Wyniki->General->QSummer, EmptyReal);
+    EXPECT_EQ(Wyniki->General->ValueA, EmptyReal);
+    EXPECT_EQ(Wyniki->General->ValueB, EmptyReal);
     const TObieg& circuit = *Wyniki->Circuits->Circuit(0);
     EXPECT_NEAR(circuit.CircuitPressureDrop, 50000 - 5000 + circuit.GravityPressure, 1e-6);
     int laminar = 0, turbulent = 0;
@@ -542,5 +593,79 @@ TEST_F(WholeRunTest, ABranchBehindAMixingSystem)
             EXPECT_NEAR(s->Flow, g2, g2 * 1e-6);
         for (TDzialka* s : {static_cast<TDzialka*>(in), static_cast<TDzialka*>(primaryReturn)})
             EXPECT_NEAR(s->Flow, g1, g1 * 1e-6);
+    }
+}
+
+// A receiver of 2000 W behind a mixing system of variant 3 (a mixing valve on the primary supply
+// and a second valve on the by-pass, both of a plain Kv) with the secondary supply drawn in DN 32:
+// the by-pass carries G2 - G1; with G2 / G1 = 1.75 its pipe is sized for that flow (the smallest
+// size here), with 1.4 it takes the secondary supply's size and the run warns of too little
+// mixing (60067). Every section beyond the system belongs to it, none before it.
+TEST_F(WholeRunTest, AByPassBehindAVariantThreeMixingSystem)
+{
+    RoomAndSource();
+    TPrzewod* in = Pipe(true, 0, 0, 200, 0);
+    PumpOn(in, 100, 0);
+    TPrzewod* up = Pipe(true, 200, 0, 200, 100);
+    auto* mixing = Add(hvlayer::MixingSystems, new TZmieszObject(200, 100));
+    // Its valves are the variant's own: set before they are made.
+    mixing->ObjectSubtype = 3;
+    const int32_t points[4][2] = {{200, 100}, {220, 100}, {180, 100}, {190, 100}};
+    for (int k = 0; k < 4; ++k) {
+        mixing->Connectors[k] = Joined->Node(points[k][0], points[k][1]);
+        mixing->Connectors[k]->AttachObject(mixing);
+    }
+    mixing->SetupFittings(true, EmptyInt);
+    ASSERT_NE(mixing->SecondValve, nullptr);
+    for (TGraphObject16* v : {mixing->Valve, mixing->SecondValve})
+        if (auto* arm = dynamic_cast<TArmObject*>(v)) arm->SetSymbol("KV=4");
+    TPrzewod* secondary = Pipe(true, 220, 100, 220, 300);
+    secondary->Dn = 32;
+    TPrzewod* beyond = Pipe(true, 220, 300, 220, 400);
+    TOdbInny* r = Receiver(220, 400, 2000);
+    Join(r, 220, 400, 190, 400);
+    TPrzewod* secondaryReturn = Pipe(false, 190, 400, 190, 100);
+    TPrzewod* primaryReturn = Pipe(false, 180, 100, 180, 10);
+    Pipe(false, 180, 10, 10, 0);
+    const int dn32 = 3;
+    ASSERT_EQ(Project->Series->Rows[dn32].Dn, 32);
+    struct TCase {
+        double Tm;
+        std::vector<int> Posted;
+        int ByPassRow;
+    } cases[] = {{55, {}, 0}, {62, {60067}, dn32}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Tm);
+        mixing->SetTZmieszDane(c.Tm);
+        bool checked = false;
+        EXPECT_EQ(Run(), c.Posted);
+        for (TDzialka* s : {static_cast<TDzialka*>(secondary), static_cast<TDzialka*>(beyond),
+                            static_cast<TDzialka*>(r), static_cast<TDzialka*>(secondaryReturn)})
+            EXPECT_EQ(s->MixingSystem, mixing) << s->ObjectNumber << " kind " << int(s->ObjectKind);
+        for (TDzialka* s : {static_cast<TDzialka*>(in), static_cast<TDzialka*>(up), static_cast<TDzialka*>(primaryReturn)})
+            EXPECT_EQ(s->MixingSystem, nullptr) << s->ObjectNumber;
+        const double tr = c.Tm - 20;
+        const double g2 = 2000 / (HeatCarrierSpecificHeat(60) * 20);
+        const double g1 = g2 * (c.Tm - tr) / (70 - tr);
+        for (TDzialka* s : {static_cast<TDzialka*>(r), static_cast<TDzialka*>(secondary)})
+            EXPECT_NEAR(s->Flow, g2, g2 * 1e-6);
+        for (TDzialka* s : {static_cast<TDzialka*>(in), static_cast<TDzialka*>(primaryReturn)})
+            EXPECT_NEAR(s->Flow, g1, g1 * 1e-6);
+        TDane* saved = ProjectDocument;
+        ProjectDocument = Doc;
+        ASSERT_TRUE(LoadResults());
+        for (const auto& picture : Wyniki->Pictures) {
+            TLayer16* layer = picture->TypedLayer(hvlayer::MixingSystems);
+            for (int32_t i = 0; layer && i < layer->Count(); ++i)
+                if (auto* w = dynamic_cast<TWZmieszObject*>(layer->At(i))) {
+                    ASSERT_NE(w->SecondValvePipe, nullptr);
+                    EXPECT_NEAR(w->SecondValvePipe->Flow, g2 - g1, (g2 - g1) * 1e-6);
+                    EXPECT_EQ(w->SecondValvePipe->DiameterIndex, c.ByPassRow);
+                    checked = true;
+                }
+        }
+        EXPECT_TRUE(checked);
+        FreeResults();
+        ProjectDocument = saved;
     }
 }
