@@ -5,6 +5,7 @@
 #include <functional>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
 #include <vector>
 
 #include "calc/CalcRun.h"
@@ -111,7 +112,14 @@ private:
     {
         Errors16().AddErrorObject(ConnPlaceSection, s.ObjectNumber, 0, 0, messageId, s.GetDesignation());
     }
-    void Take(TGraphObject16* obj) { Work.erase(std::remove(Work.begin(), Work.end(), obj), Work.end()); }
+    // Taken sections leave the work list when the leftovers are looked at: taking one is a
+    // look-up, not a walk over the whole list.
+    void Take(TGraphObject16* obj) { Taken.insert(obj); }
+    void DropTaken()
+    {
+        Work.erase(std::remove_if(Work.begin(), Work.end(), [this](TDzialka* s) { return Taken.count(s) != 0; }),
+                   Work.end());
+    }
     void MarkRing(TDzialka& s);
     // Handles the objects at the node; false when the trace of s stops there.
     bool MeetObjects(TDzialka& s, v16::TConnector& node, const TGraphObject16* skip);
@@ -129,6 +137,7 @@ private:
     // The manifolds met so far, whose outlet node is this run's.
     std::vector<TRozdzielaczObject*> Manifolds;
     std::vector<TDzialka*>& Work;
+    std::unordered_set<const TGraphObject16*> Taken;
     const TConnSide& Side;
 };
 
@@ -397,13 +406,13 @@ void TConnectionTrace::Trace(TDzialka& s)
 
 void TConnectionTrace::ReportUnconnected()
 {
-    while (!Work.empty()) {
+    while (DropTaken(), !Work.empty()) {
         const auto loose = std::find_if(Work.begin(), Work.end(),
                                         [](const TDzialka* s) { return !s->StartNode || !s->EndNode; });
         if (loose != Work.end()) {
             TDzialka& s = **loose;
             Report(s, ConnMsgFreeEnd);
-            Work.erase(loose);
+            Take(&s);
             Depth = 0;
             Trace(s);
             continue;
@@ -412,7 +421,7 @@ void TConnectionTrace::ReportUnconnected()
         Disconnected = true;
         s.StateFlags |= ConnError;
         Report(s, ConnMsgApartFirst);
-        Work.erase(Work.begin());
+        Take(&s);
         Depth = 0;
         Trace(s);
         Disconnected = false;

@@ -4,6 +4,7 @@
 // 10000.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "calc/CalcCommand.h"
 #include "calc/CalcWalks.h"
@@ -90,7 +91,13 @@ void TDane::WriteResults(const std::string& fileName)
     SetFileVersionIndex16(ProjectFileTable16, 0);
     SetFileVersionIndex16(ResultsFileTable16, 0);
     CurrentFileVersionTable16 = &ProjectFileTable16;
-    THvFileStream s(ResultsMsgSaving, fmCreate, ResultsFileTable16, fileName);
+    THvFileStream file(ResultsMsgSaving, fmCreate, ResultsFileTable16, fileName);
+    // The records are many small values: they are put together in memory, at the offsets they
+    // have in the file, and written at once.
+    TObjectStream16 s;
+    const int64_t start = file.GetPosition();
+    const std::vector<uint8_t> signatureRoom(static_cast<size_t>(start));
+    s.WriteBuffer(signatureRoom.data(), static_cast<int32_t>(start));
     TResultsWriting writing;
     const int64_t positionField = s.GetPosition();
     WriteValue16<int32_t>(s, 0);
@@ -113,6 +120,8 @@ void TDane::WriteResults(const std::string& fileName)
     }
     s.SetPosition(positionField);
     WriteValue16<int32_t>(s, materialsPosition);
+    auto& memory = static_cast<TMemoryStream&>(s.Stream());
+    file.WriteBuffer(memory.Memory() + start, static_cast<int32_t>(memory.GetSize() - start));
 }
 
 // Results come again from the next run: a temporary file that cannot replace the old results
