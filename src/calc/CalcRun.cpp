@@ -444,6 +444,10 @@ void TCalcObject::ForEachFlatStation(const std::function<void(TFlatStation&)>& r
 
 void TCalcObject::ApplyEquipmentResistances()
 {
+    // A low-loss header is sized once the flows through it are known; its size puts its Kv on
+    // its sections with the other equipment's.
+    for (TGraphObject16* obj : LowLossHeaders)
+        if (auto* header = dynamic_cast<TLowLossHeaderObject*>(obj)) header->SelectEquipment();
     for (TGraphObject16* obj : PumpModules)
         if (auto* module = dynamic_cast<TPumpModuleObject*>(obj)) module->ApplyKvResistances();
     ForEachFlatStation([](TFlatStation& station) { station.PrepareZoneValves(); });

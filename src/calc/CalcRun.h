@@ -167,8 +167,9 @@ public:
     virtual void SectionTotals();
     // The sections of the heat buffers' connection runs choose their sizes again.
     virtual void RefreshBufferRuns();
-    // The pump modules' catalog Kv put on their connection sections, the flat stations' zone
-    // valves on theirs, once the flows are known.
+    // Once the flows are known: the low-loss headers sized (with their catalog Kv), the pump
+    // modules' catalog Kv put on their connection sections, the flat stations' zone valves on
+    // theirs.
     virtual void ApplyEquipmentResistances();
     // Smaller pipes where a run has pressure to spare, pass after pass until nothing changes; a
     // single pass only works out the surpluses.

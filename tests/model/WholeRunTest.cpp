@@ -21,11 +21,14 @@
 #include "calc/Obieg.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/DKGrz.h"
+#include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/DMCatFlatStations.h"
+#include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/Simultaneity.h"
 #include "catalog16/Katalog.h"
 #include "common/JoinedSections.h"
+#include "common/TestCatalogModule.h"
 #include "common/TestUtil.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -668,4 +671,45 @@ TEST_F(WholeRunTest, AByPassBehindAVariantThreeMixingSystem)
         FreeResults();
         ProjectDocument = saved;
     }
+}
+
+// A low-loss header on the heat source feeding a receiver of 2000 W: once the flows are known
+// the run sizes it for the volume flow of its primary supply, V = G / ρ(t) × 3600, with the
+// smallest catalog size that takes it, and its result check has V to compare (a header that was
+// never sized had neither).
+TEST_F(WholeRunTest, ALowLossHeaderIsSizedForItsFlow)
+{
+    TTestCatalogModule<TDM_CatLowLossHeaders, TCatLowLossHeaderItem> headers;
+    auto& item = headers.Add(std::make_unique<TCatLowLossHeaderItem>());
+    item.SetSymbol("LLH");
+    item.SetTyp(5);
+    for (auto [size, vmax] : {std::pair{"H1", 0.5}, std::pair{"H5", 5.0}}) {
+        auto* row = static_cast<TLowLossHeaderItemSize*>(item.InsertItemSize(item.GetItemSizesCount()));
+        row->Size = size;
+        row->CatSymbol = std::string("LLH-") + size;
+        row->Vmax = vmax;
+    }
+    RoomAndSource();
+    TPrzewod* in = Pipe(true, 0, 0, 200, 0);
+    PumpOn(in, 100, 0);
+    auto* header = Add(hvlayer::MixingSystems, new TLowLossHeaderObject(200, 100));
+    header->SetSymbol("LLH");
+    const int32_t points[4][2] = {{200, 100}, {220, 100}, {180, 100}, {190, 100}};
+    for (int k = 0; k < 4; ++k) {
+        header->Connectors[k] = Joined->Node(points[k][0], points[k][1]);
+        header->Connectors[k]->AttachObject(header);
+    }
+    TPrzewod* up = Pipe(true, 200, 0, 200, 100);
+    Pipe(true, 220, 100, 220, 300);
+    TOdbInny* r = Receiver(220, 300, 2000);
+    Join(r, 220, 300, 190, 300);
+    Pipe(false, 190, 300, 190, 100);
+    Pipe(false, 180, 100, 180, 10);
+    Pipe(false, 180, 10, 10, 0);
+    for (int id : Run()) ADD_FAILURE() << id;
+    ASSERT_GT(up->Flow, 0);
+    const double v = up->Flow / HeatCarrierDensity(up->OutletTemperature()) * 3600;
+    EXPECT_NEAR(header->V, v, v * 1e-9);
+    ASSERT_NE(header->SizeItem, nullptr);
+    EXPECT_EQ(header->SizeItem->Size, "H1");
 }
