@@ -47,8 +47,12 @@ public:
     // The design heat output (W) the flow is computed from.
     virtual double DesignHeatOutput() { return DesignHeat; }
     virtual void MarkNoDiameter() { DiameterIndex = 254; }
-    // The temperature the receiver gives back; its inlet temperature until one is set.
-    double OutletTemperature() override { return EndTemperature != EmptyReal ? EndTemperature : InletTemperature(); }
+    // The temperature the receiver gives back: the one set for it, else what its output leaves
+    // of its inlet temperature at its flow.
+    double OutletTemperature() override
+    {
+        return EndTemperature != EmptyReal ? EndTemperature : TZCGrzObject::OutletTemperature();
+    }
     // Pairs the tops of the supply and the return runs that serve the same receivers; runs
     // whose level values never meet are marked as a mismatch.
     virtual void TraceCircuit();

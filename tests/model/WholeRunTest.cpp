@@ -41,6 +41,7 @@
 #include "model/DocumentForms.h"
 #include "model/HvVectPicture.h"
 #include "model/OdbInny.h"
+#include "model/Pipe1.h"
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "model/WFlatStation.h"
@@ -175,6 +176,58 @@ protected:
         item->Characteristic.push_back(c);
         DM_CatFlatStations().Add(std::move(item));
     }
+    // The radiator series "P22" of the catalog: 10, 20 and 30 elements, its output worked by
+    // WrunRadiatorOutput.
+    const TCDKGrz* RadiatorItem()
+    {
+        auto item = std::make_unique<TCDKGrz>();
+        item->Symbol = "P22";
+        item->TypeCode = 2;
+        item->Height = 0.6;
+        item->ConnectionMask = 0x3F;
+        item->LengthPerElement = 0.1;
+        item->A0 = 50;
+        item->A1 = 1;
+        item->A2 = 0.3;
+        item->A3 = 1;
+        item->A4 = 0;
+        item->SizePerElement = 1;
+        for (int16_t count : {10, 20, 30}) {
+            TGrzSizeRow row;
+            row.Count = count;
+            item->Rows.push_back(row);
+        }
+        std::fill(std::begin(item->HeatFactors), std::end(item->HeatFactors), uint8_t(100));
+        std::fill(std::begin(item->KvFactors), std::end(item->KvFactors), uint8_t(100));
+        item->ValveSizeMask = 0x7F;
+        for (auto& pair : item->KvPair) {
+            pair[0] = 1.5;
+            pair[1] = 0;
+        }
+        const TCDKGrz* catalog = item.get();
+        return Project->Holder->RadiatorCache->Insert(item.release()) ? catalog : nullptr;
+    }
+    // A "P22" radiator, the only one in room "R<number>" (away from the installation) whose loss
+    // it covers: its body 140 wide and 60 high above (x, y + 60), supplied at the top left and
+    // returned at the bottom left, the points it is joined at.
+    TGrzejnik* Radiator(int32_t x, int32_t y, int32_t loss, size_t number, std::array<int32_t, 4>& points)
+    {
+        const std::string symbol = "R" + std::to_string(number);
+        const int32_t left = 5000 + static_cast<int32_t>(number) * 1000;
+        auto* rect = Add(hvlayer::Rooms, new TPomObject(left, 5000, left + 500, 5500));
+        rect->EnsureRoom();
+        rect->Room->Symbol = symbol;
+        rect->Room->DesignTemperature = 20;
+        rect->Room->HeatLoss = loss;
+        auto* r = Add(hvlayer::Radiators, new TGrzejnik(x, y + 60));
+        r->SetStyle(2);
+        r->Symbol = "P22";
+        r->RoomSymbol = symbol;
+        r->SupplyPosition = 3;
+        r->ReturnPosition = 2;
+        points = {x, y + 5, x, y + 55};
+        return r;
+    }
     std::vector<int> Run()
     {
         EXPECT_TRUE(Doc->SaveProject());
@@ -272,55 +325,13 @@ double WrunRadiatorOutput(const TCDKGrz& item, int row, double inlet, double roo
 // of the run, and the flows add up the riser.
 TEST_F(WholeRunTest, ARiserOfRadiators)
 {
-    auto item = std::make_unique<TCDKGrz>();
-    item->Symbol = "P22";
-    item->TypeCode = 2;
-    item->Height = 0.6;
-    item->ConnectionMask = 0x3F;
-    item->LengthPerElement = 0.1;
-    item->A0 = 50;
-    item->A1 = 1;
-    item->A2 = 0.3;
-    item->A3 = 1;
-    item->A4 = 0;
-    item->SizePerElement = 1;
-    for (int16_t count : {10, 20, 30}) {
-        TGrzSizeRow row;
-        row.Count = count;
-        item->Rows.push_back(row);
-    }
-    std::fill(std::begin(item->HeatFactors), std::end(item->HeatFactors), uint8_t(100));
-    std::fill(std::begin(item->KvFactors), std::end(item->KvFactors), uint8_t(100));
-    item->ValveSizeMask = 0x7F;
-    for (auto& pair : item->KvPair) {
-        pair[0] = 1.5;
-        pair[1] = 0;
-    }
-    const TCDKGrz* catalog = item.get();
-    ASSERT_TRUE(Project->Holder->RadiatorCache->Insert(item.release()));
-
+    const TCDKGrz* catalog = RadiatorItem();
+    ASSERT_NE(catalog, nullptr);
     const int32_t losses[] = {800, 1000, 1200};
     std::vector<TGrzejnik*> radiators;
     const std::vector<TPrzewod*> riser = Riser(3, [&](int32_t x, int32_t y, std::array<int32_t, 4>& points) {
-        // Its room away from the installation's.
-        const std::string symbol = "R" + std::to_string(radiators.size() + 1);
-        const int32_t left = 5000 + x * 10;
-        auto* rect = Add(hvlayer::Rooms, new TPomObject(left, 5000, left + 500, 5500));
-        rect->EnsureRoom();
-        rect->Room->Symbol = symbol;
-        rect->Room->DesignTemperature = 20;
-        rect->Room->HeatLoss = losses[radiators.size()];
-        // Its body 140 wide and 60 high above (x, y + 60); supplied at the top left and returned
-        // at the bottom left.
-        auto* r = Add(hvlayer::Radiators, new TGrzejnik(x, y + 60));
-        r->SetStyle(2);
-        r->Symbol = "P22";
-        r->RoomSymbol = symbol;
-        r->SupplyPosition = 3;
-        r->ReturnPosition = 2;
-        points = {x, y + 5, x, y + 55};
-        radiators.push_back(r);
-        return r;
+        radiators.push_back(Radiator(x, y, losses[radiators.size()], radiators.size() + 1, points));
+        return radiators.back();
     }, 200);
     // The radiators have no valves to throttle: those near the source tell their surplus
     // pressure after the whole run, which is all the run has to say.
@@ -712,4 +723,68 @@ TEST_F(WholeRunTest, ALowLossHeaderIsSizedForItsFlow)
     EXPECT_NEAR(header->V, v, v * 1e-9);
     ASSERT_NE(header->SizeItem, nullptr);
     EXPECT_EQ(header->SizeItem->Size, "H1");
+}
+
+// A one-pipe loop of two radiators (800 and 1200 W) on vertical bypasses at x = 200 and 400,
+// joined by a loop pipe, fed by the main supply and given back to the main return: the loop
+// carries the flow of its whole load at the run's temperature difference through both
+// bypass nodes, each radiator gives the output of its catalog formula at its own flow and inlet
+// temperature, the second radiator takes the water that the first node mixed, and the loop's
+// return comes back with what both radiators gave off.
+TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
+{
+    const TCDKGrz* catalog = RadiatorItem();
+    ASSERT_NE(catalog, nullptr);
+    RoomAndSource();
+    TPrzewod* main = Pipe(true, 0, 0, 200, 0);
+    PumpOn(main, 100, 0);
+    const auto bypass = [this](int32_t x) {
+        auto* b = Add(hvlayer::OnePipePipes, new TByPass1PipeV(x, 0, x, 50));
+        Join(b, x, 0, x, 50);
+        b->TypeLetter = 'A';
+        return b;
+    };
+    TByPass1PipeV* first = bypass(200);
+    auto* loopPipe = Add(hvlayer::OnePipePipes, new TPipe1Pipe(200, 50, 400, 0));
+    Join(loopPipe, 200, 50, 400, 0);
+    loopPipe->TypeLetter = 'A';
+    TByPass1PipeV* second = bypass(400);
+    TPrzewod* back = Pipe(false, 400, 50, 10, 0);
+    const int32_t losses[] = {800, 1200};
+    std::vector<TGrzejnik*> radiators;
+    for (int32_t x : {200, 400}) {
+        std::array<int32_t, 4> p{};
+        TGrzejnik* r = Radiator(x + 50, -300, losses[radiators.size()], radiators.size() + 1, p);
+        Join(r, p[0], p[1], p[2], p[3]);
+        Pipe(true, x, 0, p[0], p[1]);
+        Pipe(false, p[2], p[3], x, 50);
+        radiators.push_back(r);
+    }
+    const std::vector<int> posted = Run();
+    for (int id : posted) ADD_FAILURE() << id;
+    const double g = (losses[0] + losses[1]) / (HeatCarrierSpecificHeat(60) * 20);
+    for (TDzialka* s : {static_cast<TDzialka*>(main), static_cast<TDzialka*>(loopPipe), static_cast<TDzialka*>(back)})
+        EXPECT_NEAR(s->Flow, g, g * 1e-3) << s->ObjectNumber;
+    EXPECT_DOUBLE_EQ(main->InletTemperature(), 70);
+    double given = 0;
+    for (size_t j = 0; j < radiators.size(); ++j) {
+        SCOPED_TRACE(j);
+        TGrzejnik& r = *radiators[j];
+        EXPECT_GT(r.Flow, 0);
+        EXPECT_LT(r.Flow, g) << "the bypass takes a share";
+        const double q = WrunRadiatorOutput(*catalog, r.SizeRow, r.InletTemperature(), 20, r.Flow, r.OutputFactor);
+        EXPECT_NEAR(r.HeatOutput, q, 0.5);
+        given += r.HeatOutput;
+    }
+    EXPECT_DOUBLE_EQ(radiators[0]->InletTemperature(), 70);
+    // The first node mixes the radiator's cooled water with the bypass's: the loop pipe carries
+    // what the first radiator left.
+    const double mixed = 70 - radiators[0]->HeatOutput / (HeatCarrierSpecificHeat(60) * g);
+    EXPECT_NEAR(radiators[1]->InletTemperature(), mixed, 0.05);
+    // The loop gives back what both radiators left of the water (their returns once came back at
+    // the supply temperature: a radiator never cooled its water in the run).
+    const double returned = 70 - given / (HeatCarrierSpecificHeat(60) * g);
+    EXPECT_LT(returned, mixed);
+    EXPECT_NEAR(back->InletTemperature(), returned, 0.05);
+    for (TByPass1PipeV* b : {first, second}) EXPECT_GT(b->Flow, 0);
 }
