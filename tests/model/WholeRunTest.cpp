@@ -228,6 +228,31 @@ protected:
         points = {x, y + 5, x, y + 55};
         return r;
     }
+    // A riser of `count` flat stations "FS" of the hot-water type drawing 12 l/min, the only item
+    // of the catalog; answers the riser's supply pipes.
+    std::vector<TPrzewod*> HotWaterStations(int count, std::vector<TFlatStation*>& stations)
+    {
+        FlatStationItem("FS", TCatFlatStationItem::H2O);
+        return Riser(count, [&](int32_t x, int32_t y, std::array<int32_t, 4>&) {
+            auto* s = Add(hvlayer::OtherReceivers, new TFlatStation(x, y));
+            s->Symbol = "FS";
+            s->ObjectSubtype = 1;
+            s->D_QHW_lmin = 12;
+            stations.push_back(s);
+            return s;
+        });
+    }
+    // The four connectors of a mixing system or a piece of equipment at (200, 100), all level:
+    // primary supply in, secondary supply out at 220, primary return out at 180, secondary return
+    // in at 190.
+    void JoinAt200(TZmieszObject& equipment)
+    {
+        const int32_t points[4][2] = {{200, 100}, {220, 100}, {180, 100}, {190, 100}};
+        for (int k = 0; k < 4; ++k) {
+            equipment.Connectors[k] = Joined->Node(points[k][0], points[k][1]);
+            equipment.Connectors[k]->AttachObject(&equipment);
+        }
+    }
     std::vector<int> Run()
     {
         EXPECT_TRUE(Doc->SaveProject());
@@ -364,16 +389,8 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
 // after run of the same project and with pressure given to spare.
 TEST_F(WholeRunTest, FlatStationsOnARiser)
 {
-    FlatStationItem("FS", TCatFlatStationItem::H2O);
     std::vector<TFlatStation*> stations;
-    const std::vector<TPrzewod*> riser = Riser(2, [&](int32_t x, int32_t y, std::array<int32_t, 4>&) {
-        auto* s = Add(hvlayer::OtherReceivers, new TFlatStation(x, y));
-        s->Symbol = "FS";
-        s->ObjectSubtype = 1;
-        s->D_QHW_lmin = 12;
-        stations.push_back(s);
-        return s;
-    });
+    const std::vector<TPrzewod*> riser = HotWaterStations(2, stations);
     // With 200 kPa the installation has far more than it needs (57018) and so has the circuit
     // through each station (60120).
     struct TCase {
@@ -406,16 +423,8 @@ TEST_F(WholeRunTest, FlatStationsOnARiser)
 // finds the branch pieces of tees by the series' catalog, which this project keeps only in memory.)
 TEST_F(WholeRunTest, FlatStationLoadsReachTheResultsFile)
 {
-    FlatStationItem("FS", TCatFlatStationItem::H2O);
     std::vector<TFlatStation*> stations;
-    const std::vector<TPrzewod*> riser = Riser(1, [&](int32_t x, int32_t y, std::array<int32_t, 4>&) {
-        auto* s = Add(hvlayer::OtherReceivers, new TFlatStation(x, y));
-        s->Symbol = "FS";
-        s->ObjectSubtype = 1;
-        s->D_QHW_lmin = 12;
-        stations.push_back(s);
-        return s;
-    });
+    const std::vector<TPrzewod*> riser = HotWaterStations(1, stations);
     EXPECT_EQ(Run(), std::vector<int>{});
     EXPECT_EQ(Doc->RunOutcome, roFinished);
     TPrzewod& main = *riser.front();
@@ -574,14 +583,8 @@ TEST_F(WholeRunTest, ABranchBehindAMixingSystem)
     TPrzewod* in = Pipe(true, 0, 0, 200, 0);
     PumpOn(in, 100, 0);
     Pipe(true, 200, 0, 200, 100);
-    // All four connectors level: primary supply in, secondary supply out, primary return out,
-    // secondary return in.
     auto* mixing = Add(hvlayer::MixingSystems, new TZmieszObject(200, 100));
-    const int32_t points[4][2] = {{200, 100}, {220, 100}, {180, 100}, {190, 100}};
-    for (int k = 0; k < 4; ++k) {
-        mixing->Connectors[k] = Joined->Node(points[k][0], points[k][1]);
-        mixing->Connectors[k]->AttachObject(mixing);
-    }
+    JoinAt200(*mixing);
     mixing->SetupFittings(true, EmptyInt);
     for (TGraphObject16* v : {mixing->Valve, mixing->SecondValve})
         if (auto* arm = dynamic_cast<TArmObject*>(v)) arm->SetSymbol("KV=4");
@@ -624,11 +627,7 @@ TEST_F(WholeRunTest, AByPassBehindAVariantThreeMixingSystem)
     auto* mixing = Add(hvlayer::MixingSystems, new TZmieszObject(200, 100));
     // Its valves are the variant's own: set before they are made.
     mixing->ObjectSubtype = 3;
-    const int32_t points[4][2] = {{200, 100}, {220, 100}, {180, 100}, {190, 100}};
-    for (int k = 0; k < 4; ++k) {
-        mixing->Connectors[k] = Joined->Node(points[k][0], points[k][1]);
-        mixing->Connectors[k]->AttachObject(mixing);
-    }
+    JoinAt200(*mixing);
     mixing->SetupFittings(true, EmptyInt);
     ASSERT_NE(mixing->SecondValve, nullptr);
     for (TGraphObject16* v : {mixing->Valve, mixing->SecondValve})
@@ -705,11 +704,7 @@ TEST_F(WholeRunTest, ALowLossHeaderIsSizedForItsFlow)
     PumpOn(in, 100, 0);
     auto* header = Add(hvlayer::MixingSystems, new TLowLossHeaderObject(200, 100));
     header->SetSymbol("LLH");
-    const int32_t points[4][2] = {{200, 100}, {220, 100}, {180, 100}, {190, 100}};
-    for (int k = 0; k < 4; ++k) {
-        header->Connectors[k] = Joined->Node(points[k][0], points[k][1]);
-        header->Connectors[k]->AttachObject(header);
-    }
+    JoinAt200(*header);
     TPrzewod* up = Pipe(true, 200, 0, 200, 100);
     Pipe(true, 220, 100, 220, 300);
     TOdbInny* r = Receiver(220, 300, 2000);
