@@ -141,8 +141,7 @@ protected:
     std::vector<TPrzewod*> Riser(int count, const TMakeReceiver& make, int32_t pitch = 100)
     {
         RoomAndSource();
-        // The series' branch pieces for the tees of the riser.
-        for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) Project->AddCatalogFitting(symbol, 34);
+        BranchPieces();
         const int32_t y = 200;
         std::vector<TPrzewod*> riser{Pipe(true, 0, 0, 0, y)};
         PumpOn(riser.front(), 0, 100);
@@ -252,6 +251,11 @@ protected:
             equipment.Connectors[k] = Joined->Node(points[k][0], points[k][1]);
             equipment.Connectors[k]->AttachObject(&equipment);
         }
+    }
+    // The series' branch pieces for the tees of a riser.
+    void BranchPieces()
+    {
+        for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) Project->AddCatalogFitting(symbol, 34);
     }
     std::vector<int> Run()
     {
@@ -782,4 +786,73 @@ TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
     EXPECT_LT(returned, mixed);
     EXPECT_NEAR(back->InletTemperature(), returned, 0.05);
     for (TByPass1PipeV* b : {first, second}) EXPECT_GT(b->Flow, 0);
+}
+
+// Two flat stations behind a heat buffer on the heat source, in the buffer system (kind 17): the
+// run counts the stations behind the buffer, sizes it for them (the smallest catalog volume not
+// below its least volume) with its charging load, and the stations take their heat exchangers'
+// flow.
+TEST_F(WholeRunTest, FlatStationsBehindAHeatBuffer)
+{
+    TTestCatalogModule<TDM_CatHeatBuffers, TCatHeatBufferItem> buffers;
+    auto& item = buffers.Add(std::make_unique<TCatHeatBufferItem>());
+    item.SetSymbol("HB");
+    item.SetTyp(0);
+    for (auto [size, v] : {std::pair{"B01", 0.1}, std::pair{"B04", 0.4}, std::pair{"B5", 5.0}}) {
+        auto* row = static_cast<THeatBufferItemSize*>(item.InsertItemSize(item.GetItemSizesCount()));
+        row->Size = size;
+        row->CatSymbol = std::string("HB-") + size;
+        row->V = v;
+    }
+    // The project's settings and the catalog go back whatever the test finds.
+    struct TBufferSystem {
+        int32_t Saved = EquipmentData().FlatStations.Settings.System;
+        TBufferSystem() { EquipmentData().FlatStations.Settings.System = 17; }
+        ~TBufferSystem()
+        {
+            EquipmentData().FlatStations.Settings.System = Saved;
+            DM_CatFlatStations().Clear();
+            EquipmentData().FlatStations.ResetProject();
+        }
+    } system;
+    FlatStationItem("FS", TCatFlatStationItem::H2O);
+    RoomAndSource();
+    BranchPieces();
+    TPrzewod* in = Pipe(true, 0, 0, 200, 0);
+    PumpOn(in, 100, 0);
+    Pipe(true, 200, 0, 200, 100);
+    auto* buffer = Add(hvlayer::MixingSystems, new THeatBufferObject(200, 100));
+    buffer->SetSymbol("HB");
+    JoinAt200(*buffer);
+    Pipe(false, 180, 100, 180, 10);
+    Pipe(false, 180, 10, 10, 0);
+    // The stations on a short riser behind the buffer.
+    TPrzewod* secondary = Pipe(true, 220, 100, 220, 300);
+    Pipe(false, 230, 310, 190, 100);
+    std::vector<TFlatStation*> stations;
+    for (int32_t x : {300, 400}) {
+        Pipe(true, x - 100 + (x == 300 ? 20 : 0), 300, x, 300);
+        Pipe(false, x + 10, 310, x - 90 + (x == 300 ? 20 : 0), 310);
+        auto* s = Add(hvlayer::OtherReceivers, new TFlatStation(x + 40, 350));
+        s->Symbol = "FS";
+        s->ObjectSubtype = 1;
+        s->D_QHW_lmin = 12;
+        Join(s, x + 40, 350, x + 50, 350);
+        Pipe(true, x, 300, x + 40, 350);
+        Pipe(false, x + 50, 350, x + 10, 310);
+        stations.push_back(s);
+    }
+    const std::vector<int> posted = Run();
+    for (int id : posted) ADD_FAILURE() << id;
+    EXPECT_EQ(secondary->FlatStationCount(), 2);
+    const double g = HeatCarrierDensity(60) * 600 / 3600000;
+    for (TFlatStation* s : stations) EXPECT_NEAR(s->Flow, g, g * 1e-6);
+    // Sized for the two stations: the smallest volume of the catalog that is not below the least
+    // volume (and not so far above it that the run would call it too big, 60104).
+    EXPECT_GT(buffer->Vmin, 0.1);
+    EXPECT_LE(buffer->Vmin, 0.4);
+    ASSERT_NE(buffer->SizeItem, nullptr);
+    EXPECT_EQ(buffer->SizeItem->Size, "B04");
+    EXPECT_GT(buffer->PowerReserve, 0);
+    EXPECT_EQ(buffer->HeatLoad, buffer->PowerReserve) << "the buffer's charging load is its reserve";
 }
