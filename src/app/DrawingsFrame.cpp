@@ -323,6 +323,9 @@ void TDrawingsFrame::DoClose(TCloseAction& Action)
     SetActiveDrawWnd(nullptr);
     LastEnteredDrawWnd = nullptr;
     Action = caFree;
+    // The main window's tools follow the drawing windows that stay open.
+    if (auto* ownerForm = dynamic_cast<TWinControl*>(GetOwner()))
+        PostMessage(ownerForm, DrawingsActivatedMsg, FTag, reinterpret_cast<intptr_t>(this));
 }
 
 void TDrawingsFrame::RebuildPictureTabs()
