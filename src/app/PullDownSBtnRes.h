@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class TComponent;
 class TControl;
 class TObject;
 class TObjectStream16;
