@@ -75,7 +75,8 @@ void TFPullDownChoice::ButtonClick(TObject* Sender)
 
 void TFPullDownChoice::Choose(TMouseDownSBtn16& button)
 {
-    SelectSymbolText(GetCallingButton(), Trim(LoadResStr16(ChoiceTextBase + static_cast<uint32_t>(button.Tag))));
+    const std::string text = LoadResStr16(ChoiceTextBase + static_cast<uint32_t>(button.Tag));
+    SelectSymbolText(GetCallingButton(), TrimChoice ? Trim(text) : text);
 }
 
 // ---------------------------------------------------------------- the small pickers
@@ -87,8 +88,8 @@ TFPullDownAllign::TFPullDownAllign(TComponent* AOwner, TControl* Anchor)
                         {"Право", 2, "|Выравнивание текста по правому краю"}},
                        1)
 {
-    SetName("FPullDownAllign");
     ChoiceTextBase = PickMsgAlign;
+    TrimChoice = true;
 }
 
 TFPullDownOdgalezienia::TFPullDownOdgalezienia(TComponent* AOwner, TControl* Anchor)
@@ -101,7 +102,6 @@ TFPullDownOdgalezienia::TFPullDownOdgalezienia(TComponent* AOwner, TControl* Anc
            {"CZWO - Крестовина поворотн.", 3, "|Крестовина поворотная на подающем или обратном трубопроводе."}},
           1)
 {
-    SetName("FPullDownOdgalezienia");
     ChoiceTextBase = PickMsgBranch;
 }
 
@@ -111,7 +111,6 @@ TFPullDownKolanaLuki::TFPullDownKolanaLuki(TComponent* AOwner, TControl* Anchor)
                         {"Отводы", 1, "|При изменении направления трубопроводов произвольно применяются отводы."}},
                        1)
 {
-    SetName("FPullDownKolanaLuki");
     ChoiceTextBase = PickMsgBend;
 }
 
@@ -134,7 +133,6 @@ std::vector<TFPullDownChoice::TEntry> PipeTypeEntries()
 TFPullDownRury::TFPullDownRury(TComponent* AOwner, TControl* Anchor)
     : TFPullDownChoice(AOwner, Anchor, PipeTypeEntries(), 2)
 {
-    SetName("FPullDownRury");
 }
 
 size_t PipeTypeHintStart(const std::string& hint)
@@ -184,7 +182,6 @@ TFPullDownSelPic::TFPullDownSelPic(TComponent* AOwner, TControl* Anchor)
                        {{"Z katalogu", 0, ""}, {"Из файла", 1, ""}, {"Из буфера WMF", 2, ""}, {"Из буфера BMP", 3, ""}},
                        1)
 {
-    SetName("FPullDownSelPic");
     TMouseDownSBtn16* fromCatalog = ButtonOfTag(0);
     fromCatalog->SetVisible(false);
     fromCatalog->SetEnabled(false);

@@ -26,9 +26,11 @@ public:
 
 protected:
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
-    // The choice of a button; the base hands message base + tag, trimmed, to the callback.
+    // The choice of a button; the base hands message base + tag to the callback (trimmed when
+    // TrimChoice is set).
     virtual void Choose(TMouseDownSBtn16& button);
     uint32_t ChoiceTextBase = 0;
+    bool TrimChoice = false;
 
 private:
     void ButtonClick(TObject* Sender);

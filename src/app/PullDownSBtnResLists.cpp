@@ -70,7 +70,10 @@ void TPullDownSBtnRes::CloseOpenPicker()
     auto* open = dynamic_cast<TPullDownForm16*>(FindControlBySerial(PalOpenSerial));
     PalOpenSerial = 0;
     // A picker put away by its own click frees itself.
-    if (open && open->GetVisible()) delete open;
+    if (open && open->GetVisible()) {
+        open->OnSetSymbol = nullptr;
+        ClosePullDownPanel(*open);
+    }
     FreePullDownKat();
 }
 
@@ -147,9 +150,8 @@ void TPullDownSBtnRes::ShowRadiatorSizeList(TControl* control, const std::string
                 const std::string text = Format("%6.2f", {length});
                 list->Lines().Add(text + hint + text + LoadResStr16(PalListMsgMetre));
             } else if (sized->SizeKind == RadiatorBySections) {
-                const int32_t count = sized->GetSizeCount(row);
-                list->Lines().Add(Format("%6d", {count}) + hint + Format("%d", {count}) +
-                                  LoadResStr16(PalListMsgSections));
+                const std::string text = Format("%6d", {int32_t(sized->GetSizeCount(row))});
+                list->Lines().Add(text + hint + text + LoadResStr16(PalListMsgSections));
             }
         }
     }
