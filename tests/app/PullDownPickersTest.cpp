@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/FDRozwin.h"
 #include "app/PullDownPickers.h"
 #include "app/PullDownSBtnRes.h"
 #include "catalog16/DKGrz.h"
@@ -14,6 +15,9 @@
 #include "catalog16/Dzt0.h"
 #include "catalog16/FPullList.h"
 #include "catalog16/Katalog.h"
+#include "drawing16/GrobjPicture.h"
+#include "model/HvVectPicture.h"
+#include "platform/gui/Metafile.h"
 #include "common/TestUtil.h"
 #include "controls/Pulldbtn16.h"
 #include "model/DOgol.h"
@@ -177,6 +181,36 @@ TEST_F(PickerTest, PictureSourceOffersTheClipboardOnlyWhenItHoldsAPicture)
     Settle();
     EXPECT_FALSE(chosen);
     EXPECT_FALSE(HasPendingPicture());
+
+    // A bitmap on the clipboard becomes the picture the picture tool places, a copy each time.
+    TBitmap bitmap(8, 6);
+    bitmap.GetCanvas()->Brush->SetColor(clRed);
+    bitmap.GetCanvas()->FillRect(Rect(0, 0, 8, 6));
+    PutBitmapOnClipboard(bitmap);
+    Palettes.ShowPictureSource(Host.get(), Anchor, [&] { chosen = true; });
+    picker = Open<TFPullDownSelPic>();
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->ButtonOfTag(2)->GetEnabled());
+    ASSERT_TRUE(picker->ButtonOfTag(3)->GetEnabled());
+    Press(picker, picker->ButtonOfTag(3));
+    Settle();
+    EXPECT_TRUE(chosen);
+    ASSERT_TRUE(HasPendingPicture());
+    EXPECT_EQ(PendingPicture()->GetKind(), v16::pkBitmap16);
+    TDane project;
+    TToolBarSelections sel;
+    TLayer16* layer = nullptr;
+    TGraphObject16* obj = nullptr;
+    CreateNewDrawingObject(*project.Picture(1), 23, 500, 600, 2, sel, "", layer, obj);
+    std::unique_ptr<TGraphObject16> placed(obj);
+    auto* copy = dynamic_cast<v16::TWinPictureObject*>(obj);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, PendingPicture());
+    EXPECT_EQ(copy->GetKind(), v16::pkBitmap16);
+    EXPECT_EQ(copy->X, 500);
+    EXPECT_EQ(copy->Y, 600);
+    FreePendingPicture();
+    Clipboard()->Clear();
 }
 
 TEST_F(PickerTest, OpeningAnotherPickerFreesTheFirst)
