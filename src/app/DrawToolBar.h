@@ -130,6 +130,8 @@ private:
     void BuildPages();
     void BuildActions();
     void EquipmentTool(TLookUpAction* action);
+    // The look-up action of an equipment button (nullptr for another button).
+    TLookUpAction* ActionOfButton(const TSpeedButton* button) const;
     void CommandClick(TSpeedButton* button);
     TForm* FOwner;
     TComboBox* FLayersBox;

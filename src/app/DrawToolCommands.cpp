@@ -216,16 +216,13 @@ void TDrawToolBar::ToolClick(TSpeedButton* button)
         break;
     case F::FloorHeating: break;
     case F::Fitting:
-        cursor = FittingCursorCode(tag);
-        sel->FittingSymbol = ListSymbol(def->List);
-        sel->FittingKind = static_cast<uint8_t>(tag);
-        targets = DrawToolKinds(sel->FittingKind == 71 ? "75 76" : "56 58 59 72 75 76");
-        ApplyValveSetRule(def->Rule, sel->FittingKind, state, targets);
-        break;
     case F::Manifold:
         cursor = FittingCursorCode(tag);
         sel->FittingSymbol = ListSymbol(def->List);
         sel->FittingKind = static_cast<uint8_t>(tag);
+        if (def->Family == F::Manifold) break;
+        targets = DrawToolKinds(sel->FittingKind == 71 ? "75 76" : "56 58 59 72 75 76");
+        ApplyValveSetRule(def->Rule, sel->FittingKind, state, targets);
         break;
     case F::PipeManifold:
         sel->FittingSymbol = "ROZDZIEL RUR";
@@ -254,22 +251,25 @@ void TDrawToolBar::ToolClick(TSpeedButton* button)
             cursor = AccessoryCursorCode(tag);
         }
         break;
-    case F::Equipment: {
-        static const std::pair<const char*, const char*> actionOf[] = {
-            {"Sbtn_LowLossHeader", "act_LowLossHeader"}, {"Sbtn_LowLossHeaderPump", "act_LowLossHeaderPump"},
-            {"SBtn_PumpModuleMix", "act_PumpModuleMix"}, {"SBtn_PumpModule", "act_PumpModule"},
-            {"SBtn_PumpModuleMixTR", "act_PumpModuleMixTr"}, {"Sbtn_HeatBuffer", "act_HeatBuffer"},
-            {"Sbtn_HeatBufferPump", "act_HeatBufferPump"}, {"PSbtn_FlatStation", "act_FlatStation"}};
-        for (const auto& [name, action] : actionOf)
-            if (button->GetName() == name) EquipmentTool(Action(action));
-        return;
-    }
+    case F::Equipment: EquipmentTool(ActionOfButton(button)); return;
     case F::Picture: break;
     case F::Link: LinkSource = nullptr; targets.set(255); break;
     case F::Command: return;
     }
     SetTool(state, cursor, targets);
     button->SetDown(true);
+}
+
+TLookUpAction* TDrawToolBar::ActionOfButton(const TSpeedButton* button) const
+{
+    static const std::pair<const char*, const char*> actionOf[] = {
+        {"Sbtn_LowLossHeader", "act_LowLossHeader"}, {"Sbtn_LowLossHeaderPump", "act_LowLossHeaderPump"},
+        {"SBtn_PumpModuleMix", "act_PumpModuleMix"}, {"SBtn_PumpModule", "act_PumpModule"},
+        {"SBtn_PumpModuleMixTR", "act_PumpModuleMixTr"}, {"Sbtn_HeatBuffer", "act_HeatBuffer"},
+        {"Sbtn_HeatBufferPump", "act_HeatBufferPump"}, {"PSbtn_FlatStation", "act_FlatStation"}};
+    for (const auto& [name, action] : actionOf)
+        if (button->GetName() == name) return Action(action);
+    return nullptr;
 }
 
 void TDrawToolBar::EquipmentTool(TLookUpAction* action)
@@ -363,22 +363,13 @@ void TDrawToolBar::ToolPullDown(TSpeedButton* button)
         });
         return;
     }
-    if (def->Family == F::Equipment) {
-        static const std::pair<const char*, const char*> actionOf[] = {
-            {"Sbtn_LowLossHeader", "act_LowLossHeader"}, {"Sbtn_LowLossHeaderPump", "act_LowLossHeaderPump"},
-            {"SBtn_PumpModuleMix", "act_PumpModuleMix"}, {"SBtn_PumpModule", "act_PumpModule"},
-            {"SBtn_PumpModuleMixTR", "act_PumpModuleMixTr"}, {"Sbtn_HeatBuffer", "act_HeatBuffer"},
-            {"Sbtn_HeatBufferPump", "act_HeatBufferPump"}, {"PSbtn_FlatStation", "act_FlatStation"}};
-        for (const auto& [name, action] : actionOf)
-            if (button->GetName() == name)
-                if (TLookUpAction* a = Action(action); a && a->GetLookUp()) a->PullDown(button);
-    }
+    if (def->Family == F::Equipment)
+        if (TLookUpAction* a = ActionOfButton(button); a && a->GetLookUp()) a->PullDown(button);
 }
 
 void TDrawToolBar::CommandClick(TSpeedButton* button)
 {
     const std::string name = button->GetName();
-    auto* main = dynamic_cast<TF_MainForm*>(FOwner);
     const auto paste = [] {
         if (ActiveDataDrawWnd) ActiveDataDrawWnd->Command(cmPaste16);
     };
@@ -404,7 +395,6 @@ void TDrawToolBar::CommandClick(TSpeedButton* button)
         for (const auto& [b, index] : catalogs)
             if (name == b && Vizards->ShowCatalogN(FOwner, index)) paste();
     }
-    (void)main;
 }
 
 // ---- commands the menu shares with the tool bar
