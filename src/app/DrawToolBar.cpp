@@ -8,6 +8,8 @@
 #include "controls/JwTabsExt.h"
 #include "controls/Pulldbtn16.h"
 #include "datafw/PullDownActions.h"
+#include "drawing16/DrawWnd.h"
+#include "drawing16/FZoomPullDown.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
@@ -281,6 +283,10 @@ void TDrawToolBar::BuildModeBar()
     PullDBtn_ScaleR = static_cast<TPullDownSBtn16*>(
         place(NewToolButton(P_DrawBar1, FOwner, "PullDBtn_ScaleR", true), "Масштаб рисунка"));
     PullDBtn_ScaleR->SetWidth(56);
+    PullDBtn_ScaleR->OnPullDown = [this](TObject*, int, int, int, int) {
+        ShowZoomPullDown(PullDBtn_ScaleR, ActiveDrawWnd16);
+        PullDBtn_ScaleR->SetCaption("");
+    };
     x += 56 - ToolButtonSize - 8;
     SBtn_Repaint = place(NewToolButton(P_DrawBar1, FOwner, "SBtn_Repaint", false), "Подчистить рисунок");
     SBtn_Repaint->OnClick = [this](TObject*) { RepaintClick(); };

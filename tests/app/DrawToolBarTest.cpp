@@ -17,6 +17,7 @@
 #include "controls/JwTabsExt.h"
 #include "controls/Pulldbtn16.h"
 #include "drawing16/DrawWnd.h"
+#include "drawing16/FZoomPullDown.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "graph/ToolCursor.h"
@@ -112,6 +113,10 @@ TEST(DrawToolBar, ElementsArePlacedWithTheMouseInTheDataDrawings)
 {
     TToolBarWindow w;
     TF_DaneRozw& drawings = *F_DaneRozw;
+    drawings.SetBounds(0, 0, 1000, 700);
+    // The window settles its panes on a timer after a resize.
+    Pause(300);
+    Application->ProcessMessages();
     TDrawWnd16* wnd = drawings.R.DrawWnd;
     auto* picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
     ASSERT_NE(picture, nullptr);
@@ -161,6 +166,9 @@ TEST(DrawToolBar, ElementsArePlacedWithTheMouseInTheDataDrawings)
     TBitmap shot;
     w.form->PaintTo(shot);
     shot.SaveToFile(ScreenshotPath("app-drawing-tool-bar-placed.png"));
+    TBitmap placed;
+    drawings.PaintTo(placed);
+    placed.SaveToFile(ScreenshotPath("app-data-drawings-placed.png"));
 }
 
 TEST(DrawToolBar, EachFamilySetsStateCursorTargetsAndSelections)
@@ -321,6 +329,14 @@ TEST(DrawToolBar, ModesViewToolsAndMultiplication)
     ClickControl(bar.Btn_Pan);
     EXPECT_EQ(SelMode, 19);
     EXPECT_TRUE(SelKinds.none());
+
+    // The scale pull-down drops the zoom buttons for the drawing window in front.
+    ActiveDrawWnd16 = F_DaneRozw->R.DrawWnd;
+    bar.PullDBtn_ScaleR->PullDown();
+    ASSERT_NE(ZoomPullDown, nullptr);
+    EXPECT_EQ(ZoomPullDown->DrawWnd, F_DaneRozw->R.DrawWnd);
+    EXPECT_TRUE(ZoomPullDown->GetVisible());
+    ZoomPullDown->Close();
 
     // Editing object data: the picture is view-only and only selecting and panning are left.
     ClickControl(bar.SBtn_TabEdit);
