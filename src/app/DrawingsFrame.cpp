@@ -87,6 +87,8 @@ TDrawingsFrame::TDrawingsFrame(TComponent* AOwner, const std::string& name, int 
 
 TDrawingsFrame::~TDrawingsFrame()
 {
+    // The main window's tools follow the drawing windows that stay open.
+    if (auto* ownerForm = dynamic_cast<TWinControl*>(GetOwner())) PostMessage(ownerForm, DrawingsActivatedMsg, FTag, 0);
     for (TDrawingPane* p : {&L, &R}) {
         if (!p->DrawWnd) continue;
         if (CompanionDrawWnd == p->DrawWnd) CompanionDrawWnd = nullptr;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/FDRozwin.h"
+#include "app/PullDownPickers.h"
 #include "app/PullDownSBtnRes.h"
 #include "drawing16/BasgrobjLabels.h"
 #include "drawing16/BasgrobjLevels.h"
@@ -127,7 +128,15 @@ void CreateNewDrawingObject(THvVectPicture& picture, int32_t mode, int32_t X, in
     case 20:
     case 21: obj = new v16::TDimObject(X, Y, X, Y, static_cast<uint8_t>(mode)); layer = current; break;
     case 23: {
-        auto* pic = new v16::TWinPictureObject(X, Y, X + 100, Y + 100);
+        // A copy of the picture the picture tool prepared, else an empty frame.
+        v16::TWinPictureObject* pic = nullptr;
+        if (v16::TWinPictureObject* pending = PendingPicture()) {
+            TGraphObject16* copy = nullptr;
+            pending->CopyTo(nullptr, nullptr, copy);
+            pic = dynamic_cast<v16::TWinPictureObject*>(copy);
+            if (!pic) delete copy;
+        }
+        if (!pic) pic = new v16::TWinPictureObject(X, Y, X + 100, Y + 100);
         pic->DX = std::min(pic->DX, PictureObjectMaxSize);
         pic->DY = std::min(pic->DY, PictureObjectMaxSize);
         pic->X = X;
@@ -247,6 +256,55 @@ void CreateNewDrawingObject(THvVectPicture& picture, int32_t mode, int32_t X, in
         tank->SetStyle(static_cast<uint8_t>(sel.HotWaterTankKind));
         obj = tank;
         layer = typed(hvlayer::OtherReceivers);
+        break;
+    }
+    case 75:
+    case 76: {
+        TByPass1PipeV* bypass = mode == 75 ? new TByPass1PipeV(X, Y, X, Y) : new TByPass1PipeH(X, Y, X, Y);
+        bypass->TypeLetter = pipeLetter[0];
+        obj = bypass;
+        layer = typed(hvlayer::OnePipePipes);
+        break;
+    }
+    case 78: {
+        auto* group = new TRozdzielaczGroupObject(X, Y, true);
+        group->SetGroupStyle(sel.FittingKind);
+        group->SetGroupSymbol(sel.FittingSymbol);
+        obj = group;
+        layer = typed("Grupy");
+        break;
+    }
+    case 79: {
+        auto* header = new TLowLossHeaderObject(X, Y);
+        header->SetSymbol(sel.LowLossHeaderSymbol);
+        header->SetStyle(static_cast<uint8_t>(sel.LowLossHeaderKind));
+        obj = header;
+        layer = typed(hvlayer::MixingSystems);
+        break;
+    }
+    case 80: {
+        auto* buffer = new THeatBufferObject(X, Y);
+        buffer->SetSymbol(sel.HeatBufferSymbol);
+        buffer->SetStyle(static_cast<uint8_t>(sel.HeatBufferKind));
+        obj = buffer;
+        layer = typed(hvlayer::MixingSystems);
+        break;
+    }
+    case 81: {
+        auto* module = new TPumpModuleObject(X, Y);
+        module->SetSymbol(sel.PumpModuleSymbol);
+        module->SetStyle(static_cast<uint8_t>(sel.PumpModuleKind));
+        obj = module;
+        layer = typed(hvlayer::MixingSystems);
+        break;
+    }
+    case 100: obj = new TObjectLabel(X, Y); layer = typed("Etykiety"); break;
+    case 102: obj = new TGrzPodlRzut(X, Y, X, Y); layer = typed("Grzejniki podłogowe rzuty"); break;
+    case 106: obj = new TPomLabelObjectRzut(X, Y); layer = typed(hvlayer::RoomLabels); break;
+    case 107: {
+        snap(FindForOnePipe(picture, X, Y, tolerance));
+        obj = new TPipe1PipeView(X, Y, X, Y);
+        layer = typed(hvlayer::OnePipePipes);
         break;
     }
     case 101: obj = new TGrzRzut(X, Y); layer = typed("Grzejniki rzuty"); break;

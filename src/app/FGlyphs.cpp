@@ -44,17 +44,26 @@ TColor ResGlyphColor(std::string_view Name)
 }
 } // namespace
 
+static std::unique_ptr<TBitmap> ResGlyphPlaceholder(std::string_view name)
+{
+    auto bmp = std::make_unique<TBitmap>(kResGlyphSize, kResGlyphSize);
+    TCanvas& c = *bmp->GetCanvas();
+    c.Brush->SetColor(clBlack);
+    c.FillRect(Rect(0, 0, kResGlyphSize, kResGlyphSize));
+    c.Brush->SetColor(ResGlyphColor(name));
+    c.FillRect(Rect(1, 1, kResGlyphSize - 1, kResGlyphSize - 1));
+    return bmp;
+}
+
 TFGlyphsRes::TFGlyphsRes()
 {
-    for (const std::string_view name : kResGlyphNames) {
-        auto bmp = std::make_unique<TBitmap>(kResGlyphSize, kResGlyphSize);
-        TCanvas& c = *bmp->GetCanvas();
-        c.Brush->SetColor(clBlack);
-        c.FillRect(Rect(0, 0, kResGlyphSize, kResGlyphSize));
-        c.Brush->SetColor(ResGlyphColor(name));
-        c.FillRect(Rect(1, 1, kResGlyphSize - 1, kResGlyphSize - 1));
-        FGlyphs.emplace(ResGlyphKey(name), std::move(bmp));
-    }
+    for (const std::string_view name : kResGlyphNames) FGlyphs.emplace(ResGlyphKey(name), ResGlyphPlaceholder(name));
+}
+
+const TBitmap* TFGlyphsRes::GlyphOrPlaceholder(std::string_view Name)
+{
+    if (const TBitmap* glyph = Glyph(Name)) return glyph;
+    return FGlyphs.emplace(ResGlyphKey(Name), ResGlyphPlaceholder(Name)).first->second.get();
 }
 
 TFGlyphsRes::~TFGlyphsRes() = default;
@@ -84,4 +93,9 @@ void FreeGlyphsResForm()
 const TBitmap* GlyphsResGlyph(std::string_view Name)
 {
     return FGlyphsRes ? FGlyphsRes->Glyph(Name) : nullptr;
+}
+
+const TBitmap* GlyphsResGlyphOrPlaceholder(std::string_view Name)
+{
+    return FGlyphsRes ? FGlyphsRes->GlyphOrPlaceholder(Name) : nullptr;
 }

@@ -20,6 +20,8 @@ public:
     // does not hold. The bitmap lives as long as the form.
     const TBitmap* Glyph(std::string_view Name) const;
     bool HasGlyph(std::string_view Name) const;
+    // The glyph of that name, made as a placeholder of its own colour when the form has none.
+    const TBitmap* GlyphOrPlaceholder(std::string_view Name);
 
 private:
     std::map<std::string, std::unique_ptr<TBitmap>> FGlyphs;
@@ -32,3 +34,5 @@ void FreeGlyphsResForm();
 
 // FGlyphsRes->Glyph(Name), nullptr while the form does not exist.
 const TBitmap* GlyphsResGlyph(std::string_view Name);
+// FGlyphsRes->GlyphOrPlaceholder(Name), nullptr while the form does not exist.
+const TBitmap* GlyphsResGlyphOrPlaceholder(std::string_view Name);

@@ -6,6 +6,7 @@
 #include "app/Config.h"
 #include "app/DMAction.h"
 #include "app/DataCommands.h"
+#include "app/DrawToolBar.h"
 #include "app/Fdlabel.h"
 #include "app/ParamCommands.h"
 #include "app/FAbout.h"
@@ -143,6 +144,8 @@ TF_MainForm::TF_MainForm(TComponent* AOwner, std::vector<std::string> args) : TF
     CBx_Layers->SetName("CBx_Layers");
     CBx_Layers->SetParent(P_ToolB_Program);
     CBx_Layers->SetBounds(4, 4, 200, 22);
+    DrawBar = new TDrawToolBar(this, CBx_Layers);
+    BindToolBarCommands();
 
     P_SatausBarAll = new TPanel(this);
     P_SatausBarAll->SetName("P_SatausBarAll");
@@ -186,6 +189,8 @@ TF_MainForm::~TF_MainForm()
     Application->OnHint = nullptr;
     Application->OnException = nullptr;
     CloseAllChildren();
+    delete DrawBar;
+    DrawBar = nullptr;
     delete ProjectDocument;
     if (Application->MainForm == this) Application->MainForm = nullptr;
     if (F_MainForm == this) F_MainForm = nullptr;
@@ -439,6 +444,15 @@ bool TF_MainForm::BringChildToFront(int tag)
     return true;
 }
 
+TCustomForm* TF_MainForm::ActiveChild() const
+{
+    TCustomForm* active = Screen ? Screen->ActiveForm() : nullptr;
+    if (active && active->GetFormStyle() == fsMDIChild && active->GetVisible()) return active;
+    for (TCustomForm* c : Children())
+        if (c->GetVisible()) return c;
+    return nullptr;
+}
+
 bool TF_MainForm::ChildVisible(int tag) const
 {
     const TCustomForm* c = FindChild(tag);
@@ -466,8 +480,26 @@ void TF_MainForm::UpdateCaption() { SetCaption(LoadStr(msgProgramTitle) + " - " 
 
 void TF_MainForm::RefreshButtons()
 {
-    // The drawing tools follow the open drawing windows; they come with those windows.
+    if (DrawBar) DrawBar->RefreshToolButtons();
     P_SatausBarAll->Invalidate();
+}
+
+void TF_MainForm::BindToolBarCommands()
+{
+    const auto bind = [this](const char* name, std::function<void()> command) {
+        if (TdxBarButton* item = MenuItem(name)) {
+            item->Enabled = true;
+            item->OnClick = [command = std::move(command)](TObject*) { command(); };
+        }
+    };
+    bind("Edit_NextFlor", [] { MultiplyDrawing(0); });
+    bind("Edit_NextLeft", [] { MultiplyDrawing(1); });
+    bind("Edit_NextRight", [] { MultiplyDrawing(2); });
+    bind("Edit_MakeBlock", [] { MakeBlockOfSelection(); });
+    bind("ViewZoomDynamic", [this] { DrawBar->ZoomDynamicClick(); });
+    bind("ViewZoomPrev", [this] { DrawBar->ZoomPrevClick(); });
+    bind("ViewPan", [this] { DrawBar->PanClick(); });
+    bind("ViewRepaint", [this] { DrawBar->RepaintClick(); });
 }
 
 void TF_MainForm::RefillLayersBox()

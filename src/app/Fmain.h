@@ -13,6 +13,7 @@
 #include "platform/gui/Menus.h"
 
 class TComboBox;
+class TDrawToolBar;
 class TdxBar;
 class TdxBarButton;
 class TdxBarManager;
@@ -44,6 +45,8 @@ public:
     static bool IsResultWindow(const TCustomForm* form);
     // The children in their order (the newest first).
     std::vector<TCustomForm*> Children() const;
+    // The child in front (the active one), nil when none is shown.
+    TCustomForm* ActiveChild() const;
     void CloseAllChildren();
     // The command goes to the control that has the keyboard focus; its answer.
     intptr_t SendCommandToFocus(uint16_t command);
@@ -81,6 +84,8 @@ public:
     TMainResultTables* ResultTables = nullptr;
     TPanel* P_ToolB_Program = nullptr;
     TComboBox* CBx_Layers = nullptr;
+    // The drawing tool bar (mode and view buttons, the pages of element tools).
+    TDrawToolBar* DrawBar = nullptr;
     TPanel* P_SatausBarAll = nullptr;
     TPanel* P_StatusBarText = nullptr;
     TTimer* Timer1 = nullptr;
@@ -96,6 +101,8 @@ protected:
 
 private:
     void BuildMenu();
+    // The menu items that share the drawing tool bar's commands.
+    void BindToolBarCommands();
     void FirstPaint();
     void FormCloseQuery(bool& canClose);
     // The save question while the project is modified: false when the user cancels.

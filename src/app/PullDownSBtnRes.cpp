@@ -125,7 +125,18 @@ TPullDownSBtnRes::TPullDownSBtnRes()
     ApplyRemovalsAndExtras();
 }
 
-TPullDownSBtnRes::~TPullDownSBtnRes() = default;
+TPullDownSBtnRes::~TPullDownSBtnRes() { CloseOpenPicker(); }
+
+std::string FittingKindKeyword(int kind)
+{
+    static const std::pair<int, const char*> keywords[] = {
+        {21, "KOLANO90"}, {22, "ЈUK90"},        {23, "KOLANO45"}, {24, "ЈUK45"},     {25, "KOMP-U"},
+        {26, "KOMP-M"},   {27, "REDUKCJA"},     {28, "ROZSZERZENIE"}, {29, "OBEJЊCIE"}, {30, "ODSADZKA"},
+        {39, "SYGCIЊ"},   {54, "СОЕДИН.-П"},    {55, "СОЕДИН.-У"}, {105, "KRYZA"},    {106, "KV="}};
+    for (const auto& [k, word] : keywords)
+        if (k == kind) return word;
+    return {};
+}
 
 void TPullDownSBtnRes::MakeList(int n)
 {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+class TComponent;
 class TControl;
 class TObject;
 class TObjectStream16;
@@ -38,11 +39,41 @@ public:
                                  const std::function<void(TObject*, const char*)>& onSelect,
                                  const std::string& pipeSymbol);
 
+    // ---- the pickers and value lists: each closes the one open before (at most one is open)
+    using TSelect = std::function<void(TObject*, const char*)>;
+    // The pipe types under a tool button: it takes the chosen tag and hint, then onChosen runs.
+    // Kind 1 shows the return-pipe glyph, 2 the one-pipe glyph, others the supply-pipe glyph.
+    void ShowPipeTypes(TComponent* owner, TControl* button, int pipeKind, const std::function<void()>& onChosen);
+    // The pipe types under a cell editor, the letter to onSelect.
+    void ShowPipeTypesFor(TControl* owner, const TSelect& onSelect);
+    void ShowBendKinds(TControl* owner, const TSelect& onSelect);
+    void ShowAlignments(TControl* owner, const TSelect& onSelect);
+    void ShowBranchKinds(TControl* owner, const TSelect& onSelect);
+    // The picture sources under the picture tool; onChosen runs after a choice.
+    void ShowPictureSource(TComponent* owner, TControl* button, const std::function<void()>& onChosen);
+    // The catalog list n under the control; the chosen symbol to onSelect.
+    void ShowCatalogPullDown(TControl* control, int list, const TSelect& onSelect);
+    // The project's floor-heating constructions.
+    void ShowFloorHeatingConstructions(TControl* control, const TSelect& onSelect);
+    // A fitting's nominal sizes (with a first line "0" when withChoice); an empty or unknown
+    // symbol is reported and opens nothing.
+    static void ShowFittingSizeList(TControl* control, bool withChoice, const TSelect& onSelect,
+                                    const std::string& fittingSymbol);
+    // A radiator type's sizes, by length or by sections, after a first line "0".
+    static void ShowRadiatorSizeList(TControl* control, const std::string& radiatorSymbol, const TSelect& onSelect);
+    static void ShowNumberList(TControl* control, const TSelect& onSelect);
+    static void ShowRoomNames(TControl* control, const TSelect& onSelect);
+    static void ShowYesNo(TControl* control, const TSelect& onSelect);
+    // Closes and frees the picker or list open now.
+    static void CloseOpenPicker();
+
     // Set by a complete read.
     bool ReadComplete = false;
 
 private:
     std::array<std::unique_ptr<TPullDownKatalog>, ListCount> FLists;
+    // The floor-heating constructions' list, made on demand.
+    std::unique_ptr<TPullDownKatalog> FFloorConstructions;
     void MakeList(int n);
     void ReadList(TObjectStream16& s, int n);
     void ApplyRemovalsAndExtras();
@@ -64,3 +95,7 @@ struct TToolBarSelections {
     int32_t FlatStationKind = 0, LowLossHeaderKind = 0, HeatBufferKind = 0, PumpModuleKind = 0, HotWaterTankKind = 0;
     uint8_t Flag1 = 0, Flag2 = 0;
 };
+
+// The keyword a shaped-fitting tool of that kind records as fitting symbol (empty for none). Its
+// letters Ј and Њ stand for the catalog's Ł and Ś as the older files read them.
+std::string FittingKindKeyword(int kind);

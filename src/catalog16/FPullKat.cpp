@@ -128,6 +128,7 @@ void TFPullDownKat::SpeedButtonClick(TObject* Sender)
     const intptr_t tag = b->Tag;
     if (tag < 0 || tag >= List->GetCount()) {
         List->Selected = nullptr;
+        List->SelectedText.clear();
         SelectSymbol(anchor, nullptr);
         return;
     }

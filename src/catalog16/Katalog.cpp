@@ -125,8 +125,9 @@ void TPullDownKatalog::Load(TObjectStream16& s)
     ReadValue16<int16_t>(s);
     TypeSet().Clear();
     s.ReadBuffer(TypeSet().LowBits.data(), 32);
-    // The item chosen last is not kept across a load.
-    s.ReadStr();
+    // The item chosen last comes back when the catalog still has it; otherwise its symbol stays
+    // as text, written back unchanged.
+    SelectedText = s.ReadStr();
     // Every symbol takes at least its length word.
     if (count < 0 || int64_t(count) * 2 > s.Remaining()) s.RaiseCorrupt();
     for (int32_t i = 0; i < count; ++i) {
@@ -134,6 +135,7 @@ void TPullDownKatalog::Load(TObjectStream16& s)
         if (!Catalog) continue;
         if (TKatItem* item = Catalog->FindBySymbol(symbol)) Insert(item);
     }
+    if (Catalog && !SelectedText.empty()) Selected = Catalog->FindBySymbol(SelectedText);
 }
 
 void TPullDownKatalog::Store(TObjectStream16& s)
@@ -156,4 +158,4 @@ void TPullDownKatalog::EditItems()
     for (TKatItem* item : Dialog->Items) Insert(item);
 }
 
-std::string TPullDownKatalog::SelectedSymbol() const { return Selected ? Selected->GetSymbol() : std::string(); }
+std::string TPullDownKatalog::SelectedSymbol() const { return Selected ? Selected->GetSymbol() : SelectedText; }

@@ -59,6 +59,8 @@ public:
 
     TKat0* Catalog = nullptr;
     TKatItem* Selected = nullptr;
+    // The chosen symbol as read, for a symbol the catalog no longer has (Selected nil).
+    std::string SelectedText;
     TDKMenItemsDlg16* Dialog = nullptr;
     int32_t ShowAll = 0;
 

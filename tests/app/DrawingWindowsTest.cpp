@@ -132,6 +132,15 @@ TEST(DataDrawings, ObjectFactoryByToolMode)
         {101, true, 0, "Grzejniki rzuty", false},
         {104, true, 0, "Przewody zasilanie", false},
         {14, true, 0, "Rzędne", false},
+        {75, false, 0, "Przewody jednorurowe", false},
+        {76, false, 0, "Przewody jednorurowe", false},
+        {79, false, 0, "Układy mieszające", false},
+        {80, false, 0, "Układy mieszające", false},
+        {81, false, 0, "Układy mieszające", false},
+        {100, true, 0, "Etykiety", false},
+        {102, true, 0, "Grzejniki podłogowe rzuty", true},
+        {106, true, 0, "Etykiety pomieszczeń", false},
+        {107, true, 0, "Przewody jednorurowe", false},
         {99, true, 0, nullptr, false},
     };
     for (const TFactoryCase& c : cases) {
@@ -161,6 +170,21 @@ TEST(DataDrawings, ObjectFactoryByToolMode)
         EXPECT_EQ(obj->Y, 2000) << c.mode;
     }
     OrthoMode = false;
+    // A manifold group: a supply and a return manifold of the chosen kind and symbol.
+    TToolBarSelections sel;
+    sel.FittingKind = 181;
+    sel.FittingSymbol = "RG2";
+    TLayer16* layer = nullptr;
+    TGraphObject16* obj = nullptr;
+    CreateNewDrawingObject(RiserOf(project), 78, 1000, 2000, 2, sel, "", layer, obj);
+    std::unique_ptr<TGraphObject16> owned(obj);
+    auto* group = dynamic_cast<TRozdzielaczGroupObject*>(obj);
+    ASSERT_NE(group, nullptr);
+    ASSERT_NE(group->GetSupplyManifold(), nullptr);
+    ASSERT_NE(group->GetReturnManifold(), nullptr);
+    EXPECT_EQ(group->GetGroupStyle(), 181);
+    EXPECT_EQ(group->GetSupplyManifold()->GetCatSymbol(), "RG2");
+    EXPECT_EQ(layer, RiserOf(project).FindLayer("0")) << "the project has no groups layer";
 }
 
 TEST(DataDrawings, ObjectFactoryRefusalsSnapsAndLimits)

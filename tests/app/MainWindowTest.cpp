@@ -7,6 +7,7 @@
 #include "app/Config.h"
 #include "app/DMPopupMenus.h"
 #include "app/Fmain.h"
+#include "app/MainWindowFixture.h"
 #include "app/ParamCommands.h"
 #include "common/TestUtil.h"
 #include "controls/Edit.h"
@@ -34,52 +35,6 @@ namespace {
 
 const std::string kTitle = "Talden H.V.  - ";
 
-// A project file written by the program itself.
-std::string WriteProject(const std::string& name)
-{
-    const std::string saved = ProjectFileName;
-    TDane* before = ProjectDocument;
-    std::string path;
-    {
-        // A new project names itself untitled: the file name is given after it is made.
-        TDane project;
-        ProjectFileName = TempPath(name);
-        EXPECT_TRUE(project.SaveProject());
-        path = ProjectFileName;
-    }
-    ProjectFileName = saved;
-    ProjectDocument = before;
-    return path;
-}
-
-// The main window as the program makes it, shown until its start-up ran; the program folder is a
-// folder of the test's with "hvini.grd" in it.
-struct TMainWindow {
-    std::string savedFolder = ProgramFolder;
-    TConfig savedConfig = Config();
-    TCustomForm* savedMain = Application->MainForm;
-    std::unique_ptr<TF_MainForm> form;
-
-    explicit TMainWindow(std::vector<std::string> args)
-    {
-        ProgramFolder = TempPath("program");
-        ForceDirectories(ProgramFolder);
-        if (!FileExists(StartUpProjectFile())) CopyFileTo(WriteProject("template.grd"), StartUpProjectFile());
-        form = std::make_unique<TF_MainForm>(Application, std::move(args));
-        Application->MainForm = form.get();
-        form->Show();
-        EXPECT_TRUE(WaitFor([&] { return form->StartUpRuns == 1; }, 5000));
-    }
-    ~TMainWindow()
-    {
-        if (ProjectDocument) ProjectDocument->ClearModified();
-        form.reset();
-        Application->MainForm = savedMain;
-        Config() = savedConfig;
-        ProgramFolder = savedFolder;
-    }
-    static void CopyFileTo(const std::string& from, const std::string& to) { WriteFileAtomic(to, ReadAll(from)); }
-};
 
 TEST(MainWindow, StartUpOpensTheProjectOnce)
 {

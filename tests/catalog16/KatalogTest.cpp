@@ -143,7 +143,7 @@ TEST(Katalog, PullDownListStoresSymbolsAndReloadsThoseTheCatalogKnows)
     auto back = TPullDownKatalog::LoadFrom(s, nullptr, &cat);
     ASSERT_EQ(back->GetCount(), 2);
     EXPECT_EQ(back->Item(1), z);
-    EXPECT_EQ(back->Selected, nullptr);
+    EXPECT_EQ(back->Selected, a) << "the item chosen last comes back";
     EXPECT_TRUE(back->TypeSet().Contains(3));
     s.SetPosition(0);
     EXPECT_EQ(TPullDownKatalog::LoadFrom(s, nullptr, nullptr)->GetCount(), 0);
