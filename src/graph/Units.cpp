@@ -1,6 +1,7 @@
 #include "graph/Units.h"
 
 #include "foundation/ObjStream.h"
+#include "graph/DrawWndConfig.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
@@ -31,6 +32,7 @@ void InitGraphUnits()
     DrawModeOverride = 1;
     GlobalDrawConfig = new TGlobalDrawConfig();
     RegisterGlobalDrawConfigProperties();
+    RegisterDrawWndConfigProperties();
     DrawAreaHalfLimit = 16000;
     DrawAreaLimit = 32000;
     EngineClipRect = Rect(-32000, -32000, 32000, 32000);
