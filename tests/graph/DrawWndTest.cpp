@@ -1,0 +1,584 @@
+// The vector drawing window: its coordinates and view, scrolling with its rulers and scroll bars,
+// painting (grid, cross-hair, locked pictures, the strip a scroll uncovers), zoom and the wheel,
+// the window settings shared by windows, and the small routines beside them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <stdexcept>
+
+#include "foundation/EmptyValues.h"
+#include "foundation/MessageTexts.h"
+#include "graph/DrawWnd.h"
+#include "graph/DrawWndBars.h"
+#include "graph/DrawWndConfig.h"
+#include "graph/EngineDrawing.h"
+#include "graph/GlobalDrawConfig.h"
+#include "graph/Layer.h"
+#include "graph/LineObjects.h"
+#include "graph/PlaneGeometry.h"
+#include "graph/Units.h"
+#include "graph/VectPicture.h"
+#include "platform/gui/DeviceContext.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Scrolling.h"
+
+namespace {
+
+// A square whose drawing can be made to fail.
+class TDrawWndSquare : public TGraphObject {
+public:
+    TDrawWndSquare(int32_t x, int32_t y) : TGraphObject(x, y) {}
+    bool Fail = false;
+    void Draw(TCanvas& DC, double) override
+    {
+        if (Fail) throw std::runtime_error("drawing failed");
+        DC.Rectangle(X, Y, X + 10, Y + 10);
+    }
+    bool IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool) override
+    {
+        return RectsOverlap(X, Y, X + 10, Y + 10, X1, Y1, X2, Y2);
+    }
+};
+
+struct DrawWndTest : ::testing::Test {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TDrawWnd* Wnd = nullptr;
+    std::unique_ptr<TVectPicture> Picture = std::make_unique<TVectPicture>(nullptr);
+    uint8_t SavedMode = GlobalDrawConfig->SelMode;
+
+    void SetUp() override
+    {
+        GlobalDrawConfig->SelMode = 42;
+        Form->SetBounds(0, 0, 640, 520);
+        Wnd = new TDrawWnd(Form.get());
+        Wnd->SetParent(Form.get());
+        Wnd->SetBounds(0, 0, 500, 400);
+        Wnd->SetPicture(Picture.get());
+        Form->Show();
+    }
+    void TearDown() override { GlobalDrawConfig->SelMode = SavedMode; }
+    // Scale 1 with drawing point (0, 0) at client (250, 200).
+    void ViewAroundOrigin() { Wnd->SetView(-250, -200, 250, 200); }
+    std::unique_ptr<TBitmap> Pixels()
+    {
+        auto b = std::make_unique<TBitmap>();
+        CopyClientPixels(Wnd, *b);
+        return b;
+    }
+    static bool SamePixels(TBitmap& a, TBitmap& b)
+    {
+        if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight()) return false;
+        for (int y = 0; y < a.GetHeight(); ++y)
+            for (int x = 0; x < a.GetWidth(); ++x)
+                if (a.GetPixel(x, y) != b.GetPixel(x, y)) return false;
+        return true;
+    }
+    static int CountNot(TBitmap& b, TColor c)
+    {
+        int n = 0;
+        for (int y = 0; y < b.GetHeight(); ++y)
+            for (int x = 0; x < b.GetWidth(); ++x) n += b.GetPixel(x, y) != c;
+        return n;
+    }
+};
+
+} // namespace
+
+TEST_F(DrawWndTest, ScaleIsLimitedByZoomAndDrawingArea)
+{
+    EXPECT_EQ(Wnd->ClientWidth(), 500);
+    Wnd->SetScale(0.01);
+    EXPECT_DOUBLE_EQ(Wnd->Scale, 0.125);
+    EXPECT_DOUBLE_EQ(Wnd->GetZoomPercent(), 800);
+    // The whole width of the area shows, 25600 units of its height.
+    Wnd->SetScale(10000);
+    EXPECT_DOUBLE_EQ(Wnd->Scale, 64);
+    const TViewRect v = Wnd->GetViewRect();
+    EXPECT_EQ(v.Left, -16000);
+    EXPECT_EQ(v.Right - v.Left, 32000);
+    EXPECT_EQ(v.Bottom - v.Top, 25600);
+}
+
+TEST_F(DrawWndTest, SetViewKeepsTheRectangleInsideTheArea)
+{
+    Wnd->SetBounds(0, 0, 500, 500);
+    // 1000 x 1000 starting 100 units left of the area: moved right, scale 2.
+    EXPECT_TRUE(Wnd->SetView(-16100, 0, -15100, 1000));
+    EXPECT_DOUBLE_EQ(Wnd->Scale, 2);
+    EXPECT_EQ(Wnd->GetViewRect().Left, -16000);
+    EXPECT_EQ(Wnd->DrawScroller().XPos, 0);
+    const TViewRect before = Wnd->GetViewRect();
+    EXPECT_FALSE(Wnd->SetView(10, 0, 10, 500));
+    EXPECT_FALSE(Wnd->SetView(0, 10, 500, 10));
+    EXPECT_EQ(Wnd->GetViewRect(), before);
+    // Mouse points are clamped to the area; a client pixel maps back where it came from.
+    EXPECT_EQ(Wnd->ClientToDrawing({-1000, -1000}), TPoint(-16000, -16000));
+    ViewAroundOrigin();
+    EXPECT_EQ(Wnd->ClientToDrawing({250, 200}), TPoint(0, 0));
+    EXPECT_EQ(Wnd->DrawingToClient({30, -40}), TPoint(280, 160));
+}
+
+TEST_F(DrawWndTest, FindDrawWndPicksTheServingWindow)
+{
+    TDrawWnd* hidden = new TDrawWnd(Form.get());
+    hidden->SetParent(Form.get());
+    hidden->SetVisible(false);
+    TDrawWnd* tiny = new TDrawWnd(Form.get());
+    tiny->SetParent(Form.get());
+    tiny->SetBounds(0, 0, 1, 1);
+    ActiveDrawWnd = nullptr;
+    struct Case {
+        std::vector<TObject*> list;
+        TDrawWnd* except;
+        TDrawWnd* found;
+    };
+    const Case cases[] = {
+        {{}, nullptr, nullptr},
+        {{Wnd}, Wnd, nullptr},
+        {{hidden, Wnd}, nullptr, hidden},
+        {{hidden, tiny, Wnd}, hidden, Wnd},
+        {{hidden, tiny}, Wnd, tiny},
+        {{hidden, Wnd}, Wnd, hidden},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindDrawWnd(c.list, c.except), c.found);
+    ActiveDrawWnd = tiny;
+    EXPECT_EQ(FindDrawWnd({hidden, tiny, Wnd}, hidden), tiny);
+    ActiveDrawWnd = nullptr;
+}
+
+TEST_F(DrawWndTest, ZoomSteps)
+{
+    Wnd->ZoomAll();
+    EXPECT_DOUBLE_EQ(Wnd->Scale, 64);
+    struct Case {
+        double from, in, out;
+    };
+    const Case cases[] = {
+        {100, 125, 75},
+        {99.5, 125, 75},
+        {98.9, 100, 75},
+        {0.5, 1, 0.5},  // nothing below the smallest level
+    };
+    for (const Case& c : cases) {
+        Wnd->SetScale(100 / c.from);
+        Wnd->ZoomIn();
+        EXPECT_NEAR(Wnd->GetZoomPercent(), c.in, 1e-9) << c.from;
+        Wnd->SetScale(100 / c.from);
+        Wnd->ZoomOut();
+        EXPECT_NEAR(Wnd->GetZoomPercent(), c.out, 1e-9) << c.from;
+    }
+}
+
+TEST_F(DrawWndTest, ZoomPrevTogglesBetweenTwoViews)
+{
+    ViewAroundOrigin();
+    const TViewRect start = Wnd->GetViewRect();
+    Wnd->SetScale(4);
+    const TViewRect zoomed = Wnd->GetViewRect();
+    ASSERT_TRUE(Wnd->HasPrevView());
+    Wnd->ZoomPrev();
+    EXPECT_EQ(Wnd->GetViewRect(), start);
+    Wnd->ZoomPrev();
+    EXPECT_EQ(Wnd->GetViewRect(), zoomed);
+}
+
+TEST_F(DrawWndTest, RefreshViewWithoutPictureOnlyAsksForAFit)
+{
+    Wnd->SetScale(2);
+    Wnd->SetPicture(nullptr);
+    Wnd->NeedsFit = false;
+    Wnd->RefreshView(0.02);
+    EXPECT_TRUE(Wnd->NeedsFit);
+    EXPECT_DOUBLE_EQ(Wnd->Scale, 2);
+}
+
+TEST_F(DrawWndTest, RefreshViewFitsThePicture)
+{
+    Picture->GetDefaultLayer()->Add(new TLineObject(0, 0, 1000, 400));
+    Wnd->RefreshView(0.02);
+    EXPECT_FALSE(Wnd->NeedsFit);
+    const TViewRect v = Wnd->GetViewRect();
+    EXPECT_LE(v.Left, -10);
+    EXPECT_GE(v.Right, 1010);
+    EXPECT_LE(v.Top, 0);
+    EXPECT_GE(v.Bottom, 400);
+    EXPECT_NEAR(Wnd->Scale, 1020.0 / 500, 0.01);
+}
+
+TEST_F(DrawWndTest, ShowPointZoomsToItsLimitOnly)
+{
+    Wnd->ShowPoint(1000, 2000, 400);
+    EXPECT_DOUBLE_EQ(Wnd->GetZoomPercent(), 400);
+    EXPECT_EQ(Wnd->MaxZoomPercent, 800);
+    const TViewRect v = Wnd->GetViewRect();
+    EXPECT_NEAR((v.Left + v.Right) / 2.0, 1000, 1);
+    EXPECT_NEAR((v.Top + v.Bottom) / 2.0, 2000, 1);
+}
+
+TEST_F(DrawWndTest, WheelZoomsOverTheWindowAndScrollsOverAVerticalBar)
+{
+    ViewAroundOrigin();
+    GlobalDrawConfig->MouseWheelScroll = false;
+    // A backward turn zooms out about the point under the mouse.
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {250, 200});
+    SendWheelEvent(Wnd, {250, 200}, 0, -120);
+    EXPECT_NEAR(Wnd->Scale, 1.2, 0.01);
+    EXPECT_NEAR(Wnd->ClientToDrawing({250, 200}).X, 0, 2);
+
+    auto* bar = new TDrawWndScrollBar(Form.get());
+    bar->SetParent(Form.get());
+    bar->SetKind(sbVertical);
+    bar->SetBounds(510, 0, 16, 400);
+    Wnd->SetVScrollBar(bar);
+    bar->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(Wnd->WheelTarget, 2);
+    const double scale = Wnd->Scale;
+    const int32_t y = Wnd->DrawScroller().YPos;
+    SendWheelEvent(Wnd, {250, 200}, 0, -120);
+    // Scroll lines x a tenth of the window's height.
+    EXPECT_EQ(Wnd->DrawScroller().YPos, y + WheelScrollLines() * 40);
+    EXPECT_DOUBLE_EQ(Wnd->Scale, scale);
+    bar->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(Wnd->WheelTarget, 0);
+}
+
+TEST_F(DrawWndTest, GridDotsLieOnTheLatticeAndVanishWhenDense)
+{
+    ViewAroundOrigin();
+    auto b = Pixels();
+    const TColor grid = GlobalDrawConfig->GridColor;
+    auto at = [&](int32_t x, int32_t y) {
+        const TPoint p = Wnd->DrawingToClient({x, y});
+        return b->GetPixel(p.X, p.Y);
+    };
+    // Truncation towards zero: the row through -15 starts at -10.
+    for (int32_t x : {-250, -10, 0, 10, 240}) EXPECT_EQ(at(x, 0), grid) << x;
+    for (int32_t x : {-15, -5, 5}) EXPECT_EQ(at(x, 0), clWhite) << x;
+    EXPECT_EQ(at(-10, -10), grid);
+    Wnd->SetScale(2);
+    b = Pixels();
+    EXPECT_EQ(CountNot(*b, clWhite), 0);
+}
+
+TEST_F(DrawWndTest, CrossHairDrawnTwiceLeavesThePixels)
+{
+    ViewAroundOrigin();
+    auto clean = Pixels();
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {100, 120});
+    EXPECT_EQ(Wnd->CursorPos, Wnd->ClientToDrawing({100, 120}));
+    auto shown = Pixels();
+    EXPECT_GT(CountNot(*shown, clWhite), CountNot(*clean, clWhite));
+    // Threads reach the edges.
+    EXPECT_NE(shown->GetPixel(0, 120), clean->GetPixel(0, 120));
+    EXPECT_NE(shown->GetPixel(100, 399), clean->GetPixel(100, 399));
+    // Another move erases the first.
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {300, 50});
+    Wnd->HideCursor();
+    auto after = Pixels();
+    EXPECT_TRUE(SamePixels(*clean, *after));
+}
+
+TEST_F(DrawWndTest, SuspendKeepsThePositionHideForgetsIt)
+{
+    ViewAroundOrigin();
+    auto* ruler = new TDrawWndRuler(Form.get());
+    ruler->SetParent(Form.get());
+    Wnd->SetHRuler(ruler);
+    auto clean = Pixels();
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {100, 120});
+    const TPoint at = Wnd->CursorPos;
+    EXPECT_EQ(ruler->GetCursorPos(), at.X);
+    Wnd->SuspendCursor();
+    EXPECT_EQ(Wnd->CursorPos, at);
+    EXPECT_TRUE(Wnd->IsCursorHidden());
+    auto suspended = Pixels();
+    EXPECT_TRUE(SamePixels(*clean, *suspended));
+    // Suspending a hidden cross-hair draws nothing.
+    Wnd->SuspendCursor();
+    auto again = Pixels();
+    EXPECT_TRUE(SamePixels(*clean, *again));
+    Wnd->HideCursor();
+    EXPECT_EQ(Wnd->CursorPos.X, EmptyInt);
+    EXPECT_EQ(ruler->GetCursorPos(), EmptyInt);
+}
+
+TEST_F(DrawWndTest, CrossWithoutThreadsOnlyOutsideTheSelectTool)
+{
+    ViewAroundOrigin();
+    GlobalDrawConfig->SetThreadCursor(false);
+    auto clean = Pixels();
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {100, 120});
+    auto select = Pixels();
+    EXPECT_TRUE(SamePixels(*clean, *select));
+    Wnd->HideCursor();
+    GlobalDrawConfig->SelMode = 1;
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {101, 120});
+    auto other = Pixels();
+    EXPECT_EQ(other->GetPixel(101, 120), clBlack);
+    EXPECT_EQ(other->GetPixel(0, 120), clWhite);
+    Wnd->HideCursor();
+    GlobalDrawConfig->SetThreadCursor(true);
+}
+
+TEST_F(DrawWndTest, LockedPicturePaintsOnlyTheBackground)
+{
+    ViewAroundOrigin();
+    Picture->GetDefaultLayer()->Add(new TLineObject(-100, 0, 100, 0));
+    GlobalDrawConfig->SelMode = 42;
+    Wnd->Repaint();
+    auto drawn = Pixels();
+    const TPoint mid = Wnd->DrawingToClient({0, 0});
+    EXPECT_NE(drawn->GetPixel(mid.X + 3, mid.Y), clWhite);
+    Picture->BeginUpdate();
+    Wnd->Invalidate();
+    Wnd->Update();
+    auto locked = Pixels();
+    EXPECT_EQ(CountNot(*locked, clWhite), 0);
+    Picture->EndUpdate();
+}
+
+TEST_F(DrawWndTest, AFailingObjectLeavesTheEngineStateAsItWas)
+{
+    ViewAroundOrigin();
+    auto* sq = new TDrawWndSquare(0, 0);
+    Picture->GetDefaultLayer()->Add(sq);
+    sq->Fail = true;
+    const int32_t mode = DrawModeOverride;
+    const int tools = LiveEngineTools();
+    Wnd->Invalidate();
+    EXPECT_THROW(Wnd->Update(), std::runtime_error);
+    EXPECT_EQ(EngineTextDC, nullptr);
+    EXPECT_EQ(EngineClipRect, TRect(-64000, -64000, 64000, 64000));
+    EXPECT_EQ(DrawModeOverride, mode);
+    EXPECT_EQ(LiveEngineTools(), tools);
+    EXPECT_EQ(GetMapMode(*Wnd->GetCanvas()), MM_TEXT);
+    sq->Fail = false;
+    Wnd->Invalidate();
+    Wnd->Update();
+    auto b = Pixels();
+    EXPECT_GT(CountNot(*b, clWhite), 0);
+}
+
+TEST_F(DrawWndTest, ScrollingRepaintsOnlyTheUncoveredStrip)
+{
+    Wnd->SetScale(1);
+    ViewAroundOrigin();
+    Wnd->Update();
+    struct Case {
+        int code;
+        int height;
+    };
+    // A line is a tenth of the window, a page all of it less nothing moved back.
+    for (const Case& c : {Case{SB_LINEDOWN, 40}, Case{SB_LINEUP, 40}}) {
+        Wnd->LastPaintClip = TRect();
+        Wnd->Perform(WM_VSCROLL, MakeScrollWParam(c.code, 0), 0);
+        EXPECT_EQ(Wnd->LastPaintClip.Width(), 500);
+        EXPECT_EQ(Wnd->LastPaintClip.Height(), c.height);
+    }
+    // What shows after the scroll is what a full paint shows.
+    auto scrolled = Pixels();
+    Wnd->Invalidate();
+    Wnd->Update();
+    auto full = Pixels();
+    EXPECT_TRUE(SamePixels(*scrolled, *full));
+}
+
+TEST_F(DrawWndTest, ScrollBarFollowsTheWindowWithoutEcho)
+{
+    auto* bar = new TDrawWndScrollBar(Form.get());
+    bar->SetParent(Form.get());
+    int changes = 0;
+    bar->OnChange = [&](TObject*) { ++changes; };
+    EXPECT_EQ(bar->GetMax(), 32000);
+    // Without a window it moves and tells, scrolling nothing.
+    bar->SetPosition(100);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(Wnd->DrawScroller().XPos, 0);
+
+    Wnd->SetScale(0.25);
+    Wnd->SetHScrollBar(bar);
+    TScroller& s = Wnd->DrawScroller();
+    changes = 0;
+    s.ScrollTo(1000, s.YPos);
+    EXPECT_EQ(bar->GetPosition(), std::lround(1000.0 / s.XRange * 32000));
+    EXPECT_EQ(s.XPos, 1000);
+    EXPECT_EQ(changes, 0);
+    EXPECT_EQ(bar->OwnChange, 0);
+
+    // The user moves the bar: the window follows.
+    s.XRange = 5000;
+    bar->SetPosition(16000);
+    EXPECT_EQ(s.XPos, 2500);
+    EXPECT_EQ(changes, 1);
+
+    struct Case {
+        int32_t line, page, range;
+        int small, large;
+    };
+    const Case cases[] = {
+        {5000, 5000, 5000, 32000, 32000},  // a line step equal to the range
+        {1, 100, 1000000, 1, 3200},        // a tiny step is never 0
+        {1, 100, 0, 0x7FFF, 0x7FFF},       // no range
+    };
+    for (const Case& c : cases) {
+        s.XLine = c.line;
+        s.XPage = c.page;
+        s.XRange = c.range;
+        bar->UpdateFromWnd();
+        EXPECT_EQ(bar->GetSmallChange(), c.small) << c.range;
+        EXPECT_EQ(bar->GetLargeChange(), c.large) << c.range;
+    }
+    // A range of 0 shows the start.
+    bar->SetPosFromWnd(700);
+    EXPECT_EQ(bar->GetPosition(), 0);
+}
+
+TEST_F(DrawWndTest, RulersFollowTheWindow)
+{
+    auto* h = new TDrawWndRuler(Form.get());
+    h->SetParent(Form.get());
+    auto* v = new TDrawWndRuler(Form.get());
+    v->SetParent(Form.get());
+    v->SetStyle(rlVertical);
+    Picture->SetZeroPos(100, -50);
+    Wnd->SetHRuler(h);
+    Wnd->SetVRuler(v);
+    EXPECT_EQ(h->GetDrawWnd(), Wnd);
+    EXPECT_EQ(h->GetZeroPos(), 16100);
+    EXPECT_EQ(v->GetZeroPos(), 15950);
+    EXPECT_EQ(h->GetRange(), 32000);
+    Wnd->SetScale(2);
+    EXPECT_DOUBLE_EQ(h->GetScale(), 0.5);
+    Picture->SetZeroPos(0, 0);
+    EXPECT_EQ(v->GetZeroPos(), 16000);
+    v->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(Wnd->WheelTarget, 2);
+    v->Perform(CM_MOUSELEAVE, 0, 0);
+    h->Perform(CM_MOUSEENTER, 0, 0);
+    EXPECT_EQ(Wnd->WheelTarget, 1);
+    h->Perform(CM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(Wnd->WheelTarget, 0);
+    // Going first, the window leaves the rulers without one.
+    delete Wnd;
+    Wnd = nullptr;
+    EXPECT_EQ(h->GetDrawWnd(), nullptr);
+    EXPECT_EQ(v->GetDrawWnd(), nullptr);
+}
+
+TEST_F(DrawWndTest, PictureInTwoWindows)
+{
+    TDrawWnd* second = new TDrawWnd(Form.get());
+    second->SetParent(Form.get());
+    second->SetBounds(0, 410, 300, 100);
+    second->SetPicture(Picture.get());
+    int paints[2] = {0, 0}, told[2] = {0, 0};
+    TDrawWnd* wnds[2] = {Wnd, second};
+    for (int i = 0; i < 2; ++i) {
+        wnds[i]->OnPaint = [&paints, i](TObject*, TCanvas&, const TRect&) { ++paints[i]; };
+        wnds[i]->OnPictureChange = [&told, i](TObject*, TVectPicture* p) {
+            EXPECT_EQ(p, nullptr);
+            ++told[i];
+        };
+    }
+    EXPECT_EQ(Picture->WindowCount(), 2);
+    Picture->RepaintWindows();
+    EXPECT_EQ(paints[0], 1);
+    EXPECT_EQ(paints[1], 1);
+    Picture.reset();
+    EXPECT_EQ(Wnd->GetPicture(), nullptr);
+    EXPECT_EQ(second->GetPicture(), nullptr);
+    EXPECT_EQ(told[0], 1);
+    EXPECT_EQ(told[1], 1);
+    Wnd->Update();
+    second->Update();
+}
+
+TEST_F(DrawWndTest, SharedSettings)
+{
+    TDrawWndConfig config(nullptr);
+    TDrawWnd* second = new TDrawWnd(Form.get());
+    second->SetParent(Form.get());
+    second->SetBounds(0, 410, 300, 100);
+    second->SetPicture(Picture.get());
+    Wnd->SetDrawConfig(&config);
+    second->SetDrawConfig(&config);
+    int redraws = 0;
+    Wnd->OnDrawParamsChange = [&](TDrawWnd*) { ++redraws; };
+    config.SetScale(0);
+    EXPECT_EQ(config.GetScale(), 100);
+    EXPECT_DOUBLE_EQ(Wnd->Scale, 1);
+    config.SetScale(200);
+    EXPECT_DOUBLE_EQ(Wnd->Scale, 0.5);
+    EXPECT_DOUBLE_EQ(second->Scale, 0.5);
+    Wnd->SetScale(0.4);
+    EXPECT_EQ(config.GetScale(), 250);
+    config.SetGrid_cm(20);
+    EXPECT_EQ(Wnd->GetGridStep(), 20);
+    EXPECT_EQ(redraws, 0);
+    config.SetGrid(30);
+    EXPECT_EQ(redraws, 1);
+    config.SetGrid(30);
+    EXPECT_EQ(redraws, 1);
+    config.SetSnap(2);
+    EXPECT_EQ(Wnd->GetSnapStep(), 2);
+    config.SnapOn = false;
+    EXPECT_EQ(Wnd->GetActiveSnapStep(), 1);
+    // A window going leaves the list; the configuration going leaves the windows their defaults.
+    delete second;
+    EXPECT_EQ(config.Windows.size(), 1u);
+    {
+        TDrawWndConfig gone(nullptr);
+        Wnd->SetDrawConfig(&gone);
+    }
+    EXPECT_EQ(Wnd->GetDrawConfig(), nullptr);
+    EXPECT_EQ(Wnd->GetGridStep(), 10);
+    EXPECT_EQ(Wnd->GetSnapStep(), 5);
+}
+
+TEST(DrawWndRoutines, LineAngle)
+{
+    const long double pi = std::numbers::pi_v<long double>;
+    struct Case {
+        int32_t x1, y1, x2, y2;
+        long double angle;
+    };
+    const Case cases[] = {
+        {0, 0, 10, 10, pi / 4}, {0, 0, 10, -10, 7 * pi / 4}, {0, 0, -10, 0, pi},      {0, 0, 0, 5, pi / 2},
+        {3, 3, 3, 3, 3 * pi / 2}, {0, 0, -10, 10, 3 * pi / 4}, {0, 0, -10, -10, 5 * pi / 4}, {0, 0, 10, 0, 0},
+    };
+    for (const Case& c : cases) EXPECT_NEAR(double(LineAngle(c.x1, c.y1, c.x2, c.y2)), double(c.angle), 1e-12);
+    EXPECT_THROW(LineAngle(-2000000000, 0, 2000000000, 0), EIntOverflow);
+}
+
+TEST(DrawWndRoutines, PictureUnitsToCm)
+{
+    struct Case {
+        uint8_t unit;
+        double value, cm;
+    };
+    const Case cases[] = {{4, 1, 30.4}, {0, 25, 2.5}, {1, 7, 7}, {2, 1.5, 150}, {3, 10, 25.4}, {9, 3, 3}};
+    for (const Case& c : cases) EXPECT_NEAR(double(PictureUnitsToCm(c.unit, c.value)), c.cm, 1e-12);
+    EXPECT_EQ(double(PictureUnitsToCm(4, EmptyReal)), EmptyReal);
+}
+
+TEST(DrawWndRoutines, NewLayerNameSkipsTakenNames)
+{
+    const std::string base = LoadMessage(2250);
+    ASSERT_EQ(base, "Новый слой");
+    TLayer a, b, c;
+    a.SetName(base + "1");
+    b.SetName(base + "2");
+    std::vector<TLayer*> layers{&a, &b};
+    EXPECT_EQ(NewLayerName(layers), base + "3");
+    // Only Latin letters are compared without case: a lower-case first letter is another name.
+    c.SetName("новый слой1");
+    std::vector<TLayer*> other{&c};
+    EXPECT_EQ(NewLayerName(other), base + "1");
+    TLayer d;
+    d.SetName("A");
+    EXPECT_EQ(NewLayerName({&d}), base + "1");
+}
