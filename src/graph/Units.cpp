@@ -3,6 +3,7 @@
 #include "foundation/ObjStream.h"
 #include "graph/DrawWndConfig.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/ToolCursors.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
 #include "graph/LineObjects.h"
@@ -33,6 +34,8 @@ void InitGraphUnits()
     GlobalDrawConfig = new TGlobalDrawConfig();
     RegisterGlobalDrawConfigProperties();
     RegisterDrawWndConfigProperties();
+    GlobalDrawConfig->OnThreadCursorChanged = LoadToolCursors;
+    LoadToolCursors();
     DrawAreaHalfLimit = 16000;
     DrawAreaLimit = 32000;
     EngineClipRect = Rect(-32000, -32000, 32000, 32000);

@@ -18,13 +18,17 @@
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/PlaneGeometry.h"
+#include "graph/ToolCursors.h"
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
+#include "platform/gui/Cursors.h"
 #include "platform/gui/DeviceContext.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Scrolling.h"
+#include "platform/rtl/StringList.h"
 
 namespace {
 
@@ -581,4 +585,57 @@ TEST(DrawWndRoutines, NewLayerNameSkipsTakenNames)
     TLayer d;
     d.SetName("A");
     EXPECT_EQ(NewLayerName({&d}), base + "1");
+}
+
+TEST(DrawWndRoutines, ToolCursorsLoadOnceUntilAGlyphCursorIsBuilt)
+{
+    LoadToolCursors();
+    for (int slot : {crDrawMove, crDrawMovePlus, crDrawSelector, crDrawSelect, crDrawCrop, crDrawZoomWindow})
+        EXPECT_NE(CursorSlot(slot), nullptr) << slot;
+    SelectToolCursor(6);
+    const int32_t loads = ToolCursorLoads;
+    EXPECT_EQ(SelectToolCursor(9), 9);
+    EXPECT_EQ(ToolCursorLoads, loads + 1);
+    const TCursorHandle* pan = CursorSlot(crDrawTool);
+    ASSERT_NE(pan, nullptr);
+    SelectToolCursor(9);
+    EXPECT_EQ(ToolCursorLoads, loads + 1);
+    EXPECT_EQ(CursorSlot(crDrawTool), pan);
+    TBitmap glyph(16, 16);
+    SetToolCursor(glyph, 0, 0);
+    EXPECT_NE(CursorSlot(crDrawTool2), nullptr);
+    SelectToolCursor(9);
+    EXPECT_EQ(ToolCursorLoads, loads + 2);
+    // Ids without a cursor load nothing.
+    SelectToolCursor(7);
+    EXPECT_EQ(ToolCursorLoads, loads + 2);
+    // The threaded variants follow the cross-hair switch.
+    EXPECT_EQ(ToolCursorName(8), "IDC_Paste2");
+    GlobalDrawConfig->SetThreadCursor(false);
+    EXPECT_EQ(ToolCursorName(8), "IDC_Paste");
+    GlobalDrawConfig->SetThreadCursor(true);
+}
+
+TEST(DrawWndRoutines, PictureDialogsOfferTheirFilters)
+{
+    std::vector<std::string> seen;
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        seen = {d.Filter, d.DefaultExt, d.Title, std::to_string(d.HelpContext),
+                std::to_string((d.Options & OpenOptionBit(ofAllowMultiSelect)) != 0)};
+        return false;
+    });
+    std::string name = "/tmp/a.png";
+    EXPECT_FALSE(SelectPictureSaveFile(name, "PNG"));
+    EXPECT_EQ(name, "/tmp/a.png");
+    EXPECT_EQ(seen, (std::vector<std::string>{"Рисунки PNG (*.png)|*.png", "png", "Сохранить рисунок", "60110", "0"}));
+    TStringList files;
+    SelectPictureOpenFiles(name, files);
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0].rfind("Все файлы (*.*)|*.bmp;*.dxf;", 0), 0u);
+    EXPECT_NE(seen[0].find("|Рисунки WMF (*.wmf)|*.wmf"), std::string::npos);
+    EXPECT_EQ(seen[4], "1");
+    SelectMetafileSaveFile(name);
+    EXPECT_EQ(seen[0], "Все файлы (*.*)|*.emf;*.wmf|Файлы WMF (*.emf)|*.emf|Файлы WMF (*.wmf)|*.wmf");
+    EXPECT_EQ(seen[1], "emf");
+    SetFileDialogRunner(nullptr);
 }
