@@ -8,6 +8,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MessageTexts.h"
 #include "graph/DrawWnd.h"
@@ -638,4 +639,29 @@ TEST(DrawWndRoutines, PictureDialogsOfferTheirFilters)
     EXPECT_EQ(seen[0], "Все файлы (*.*)|*.emf;*.wmf|Файлы WMF (*.emf)|*.emf|Файлы WMF (*.wmf)|*.wmf");
     EXPECT_EQ(seen[1], "emf");
     SetFileDialogRunner(nullptr);
+}
+
+TEST_F(DrawWndTest, ScreenshotWithSelectionCrossHairAndRubberBand)
+{
+    ViewAroundOrigin();
+    TLayer* l = Picture->GetDefaultLayer();
+    auto* line = new TLineObject(-200, -150, 100, 50);
+    l->Add(line);
+    l->Add(new TRectangleObject(-50, -100, 150, 120));
+    Picture->SelectObject(line, false);
+    Wnd->Repaint();
+    // The grips of the selected line are painted.
+    EXPECT_GT(Picture->GetSelectorsLayer()->Count(), 0);
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {400, 300});
+    GlobalDrawConfig->SelMode = 43;
+    auto before = Pixels();
+    Wnd->DrawRubberBand(120, 40, 220, 160);
+    auto band = Pixels();
+    EXPECT_FALSE(SamePixels(*before, *band));
+    band->SaveToFile(ScreenshotPath("vector-drawing-window.png"));
+    // Drawn again, the band is gone.
+    Wnd->DrawRubberBand(120, 40, 220, 160);
+    auto after = Pixels();
+    EXPECT_TRUE(SamePixels(*before, *after));
+    GlobalDrawConfig->SelMode = 42;
 }
