@@ -16,7 +16,7 @@
 #include "platform/rtl/RtlMath.h"
 
 TDrawWnd* ActiveDrawWnd = nullptr;
-bool AutoScrolling = false;
+bool DrawAutoScrolling = false;
 
 namespace {
 
@@ -39,6 +39,15 @@ TDrawWndScroller::TDrawWndScroller(TDrawWnd* window, uint32_t style)
 {
 }
 
+void TDrawWndScroller::SetPageSize()
+{
+    if (!DrawWnd) return;
+    const int w = DrawWnd->ClientWidth(), h = DrawWnd->ClientHeight();
+    if (w <= 0 || h <= 0) return;
+    XPage = std::max<int32_t>(1, w / XUnit);
+    YPage = std::max<int32_t>(1, h / YUnit);
+}
+
 void TDrawWndScroller::BeginView(TCanvas& canvas)
 {
     const int32_t x = ViewRound(DrawAreaHalfLimit / UnitsPerPixelX - static_cast<double>(XPos) * XUnit);
@@ -59,7 +68,7 @@ void TDrawWndScroller::AutoScroll()
     };
     const int32_t dx = std::clamp(step(p.X, c.Right), -50, 50), dy = std::clamp(step(p.Y, c.Bottom), -50, 50);
     if (dx == 0 && dy == 0) return;
-    AutoScrolling = true;
+    DrawAutoScrolling = true;
     try {
         DrawWnd->BeginAutoScroll();
         ScrollBy(dx, dy);
@@ -68,24 +77,24 @@ void TDrawWndScroller::AutoScroll()
         SendMessage(DrawWnd, WM_MOUSEMOVE, MK_LBUTTON, PointToLParam(p));
         DrawWnd->EndAutoScroll();
     } catch (...) {
-        AutoScrolling = false;
+        DrawAutoScrolling = false;
         throw;
     }
-    AutoScrolling = false;
+    DrawAutoScrolling = false;
 }
 
 // ================================================================ the window
 
 TDrawWnd::TDrawWnd(TComponent* AOwner) : TWindow(AOwner), MaxZoomPercent(DefaultMaxZoomPercent > 0 ? DefaultMaxZoomPercent : 800)
 {
-    SetBounds(0, 0, 100, 100);
-    SetColor(clWhite);
-    SetTabStop(true);
     auto scroller = std::make_unique<TDrawWndScroller>(this, GetScrollBarStyle());
     FScroller = scroller.get();
     Scroller = std::move(scroller);
     FScroller->HPosChanged = [this](TObject*, int32_t v) { HPosChanged(v); };
     FScroller->VPosChanged = [this](TObject*, int32_t v) { VPosChanged(v); };
+    SetBounds(0, 0, 100, 100);
+    SetColor(clWhite);
+    SetTabStop(true);
 }
 
 TDrawWnd::~TDrawWnd()
@@ -95,7 +104,11 @@ TDrawWnd::~TDrawWnd()
         FPicture->RemoveWindow(this);
     }
     FPicture = nullptr;
-    SetDrawConfig(nullptr);
+    if (FDrawConfig) {
+        std::erase(FDrawConfig->Windows, this);
+        FDrawConfig->RemoveFreeNotification(this);
+        FDrawConfig = nullptr;
+    }
     if (GlobalDrawConfig) {
         for (auto* list : {&GlobalDrawConfig->DataDrawWindows, &GlobalDrawConfig->ResDrawWindows})
             list->erase(std::remove(list->begin(), list->end(), static_cast<TObject*>(this)), list->end());
@@ -111,6 +124,13 @@ void TDrawWnd::CreateWnd()
 {
     TWindow::CreateWnd();
     FScroller->SetBarsFromStyle(GetScrollBarStyle());
+    WMSize();
+}
+
+void TDrawWnd::Resize()
+{
+    TWindow::Resize();
+    WMSize();
 }
 
 void TDrawWnd::Notification(TComponent* AComponent, TOperation Operation)
@@ -180,7 +200,7 @@ void TDrawWnd::SetDrawConfig(TDrawWndConfig* Value)
         FDrawConfig->Windows.push_back(this);
         FDrawConfig->FreeNotification(this);
     }
-    if (!(ComponentState() & csDestroying)) DrawParamsChanged();
+    DrawParamsChanged();
 }
 
 void TDrawWnd::DrawParamsChanged()
@@ -448,11 +468,13 @@ void TDrawWnd::SetScale(double NewScale)
 
 void TDrawWnd::ReapplyScale()
 {
-    const double s = Scale;
-    Scale = 0;
-    SetScale(s);
-    // Without a picture no view is set: the scale is kept as asked.
-    if (Scale == 0) Scale = s;
+    // The same scale about the same centre, for the client as it is now.
+    const TViewRect v = CalcViewRect();
+    const int32_t cx = ViewRound((static_cast<double>(v.Left) + v.Right) / 2);
+    const int32_t cy = ViewRound((static_cast<double>(v.Top) + v.Bottom) / 2);
+    const int32_t hx = ViewRound(std::max(ClientWidth(), 1) * Scale / 2);
+    const int32_t hy = ViewRound(std::max(ClientHeight(), 1) * Scale / 2);
+    SetView(cx - hx, cy - hy, cx + hx, cy + hy);
 }
 
 void TDrawWnd::WMSize()

@@ -37,6 +37,8 @@ public:
     TDrawWndScroller(TDrawWnd* window, uint32_t style);
     void AutoScroll() override;
     void BeginView(TCanvas& canvas) override;
+    // A page is the whole client area: the view shows what the scale maps it to.
+    void SetPageSize() override;
     double UnitsPerPixelX = 1.0, UnitsPerPixelY = 1.0;
     TDrawWnd* const DrawWnd;
 };
@@ -179,6 +181,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void CreateWnd() override;
+    void Resize() override;
 
 private:
     friend class TDrawWndScroller;
@@ -209,6 +212,6 @@ TDrawWnd* FindDrawWnd(const std::vector<TObject*>& List, TDrawWnd* Except);
 // The active drawing window (nil when none).
 extern TDrawWnd* ActiveDrawWnd;
 // Set while an automatic scroll step runs: the feedback is not drawn inside it.
-extern bool AutoScrolling;
+extern bool DrawAutoScrolling;
 // The zoom levels of the zoom-in and zoom-out commands, per cent.
 extern const double DrawZoomTable[24];

@@ -187,7 +187,7 @@ void TDrawWnd::HideCursor()
 
 void TDrawWnd::SuspendCursor()
 {
-    if (AutoScrolling || IsCursorHidden()) return;
+    if (DrawAutoScrolling || IsCursorHidden()) return;
     if (DrawWndCursorIsEmpty(CursorPos)) {
         Update();
         return;

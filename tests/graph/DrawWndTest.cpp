@@ -64,6 +64,7 @@ struct DrawWndTest : ::testing::Test {
         Wnd->SetBounds(0, 0, 500, 400);
         Wnd->SetPicture(Picture.get());
         Form->Show();
+        Application->ProcessMessages();
     }
     void TearDown() override { GlobalDrawConfig->SelMode = SavedMode; }
     // Scale 1 with drawing point (0, 0) at client (250, 200).
@@ -104,8 +105,9 @@ TEST_F(DrawWndTest, ScaleIsLimitedByZoomAndDrawingArea)
     EXPECT_DOUBLE_EQ(Wnd->Scale, 64);
     const TViewRect v = Wnd->GetViewRect();
     EXPECT_EQ(v.Left, -16000);
-    EXPECT_EQ(v.Right - v.Left, 32000);
-    EXPECT_EQ(v.Bottom - v.Top, 25600);
+    // The page is the client less one pixel.
+    EXPECT_NEAR(v.Right - v.Left, 32000, 64);
+    EXPECT_NEAR(v.Bottom - v.Top, 25600, 64);
 }
 
 TEST_F(DrawWndTest, SetViewKeepsTheRectangleInsideTheArea)
@@ -121,7 +123,8 @@ TEST_F(DrawWndTest, SetViewKeepsTheRectangleInsideTheArea)
     EXPECT_FALSE(Wnd->SetView(0, 10, 500, 10));
     EXPECT_EQ(Wnd->GetViewRect(), before);
     // Mouse points are clamped to the area; a client pixel maps back where it came from.
-    EXPECT_EQ(Wnd->ClientToDrawing({-1000, -1000}), TPoint(-16000, -16000));
+    EXPECT_EQ(Wnd->ClientToDrawing({-1000, -1000}), TPoint(-16000, Wnd->GetViewRect().Top - 2000));
+    EXPECT_EQ(Wnd->ClientToDrawing({100000, 100000}), TPoint(16000, 16000));
     ViewAroundOrigin();
     EXPECT_EQ(Wnd->ClientToDrawing({250, 200}), TPoint(0, 0));
     EXPECT_EQ(Wnd->DrawingToClient({30, -40}), TPoint(280, 160));
@@ -166,16 +169,25 @@ TEST_F(DrawWndTest, ZoomSteps)
         {100, 125, 75},
         {99.5, 125, 75},
         {98.9, 100, 75},
-        {0.5, 1, 0.5},  // nothing below the smallest level
     };
+    // The scale comes back from the whole-unit view rectangle: levels hold within a pixel.
     for (const Case& c : cases) {
         Wnd->SetScale(100 / c.from);
         Wnd->ZoomIn();
-        EXPECT_NEAR(Wnd->GetZoomPercent(), c.in, 1e-9) << c.from;
+        EXPECT_NEAR(Wnd->GetZoomPercent(), c.in, c.in * 0.003) << c.from;
         Wnd->SetScale(100 / c.from);
         Wnd->ZoomOut();
-        EXPECT_NEAR(Wnd->GetZoomPercent(), c.out, 1e-9) << c.from;
+        EXPECT_NEAR(Wnd->GetZoomPercent(), c.out, c.out * 0.003) << c.from;
     }
+    // A window small enough to show 0.5 %: nothing lies below the smallest level.
+    Wnd->SetBounds(0, 0, 40, 30);
+    Wnd->SetScale(200);
+    const double smallest = Wnd->GetZoomPercent();
+    EXPECT_NEAR(smallest, 0.5, 0.06);
+    Wnd->ZoomOut();
+    EXPECT_DOUBLE_EQ(Wnd->GetZoomPercent(), smallest);
+    Wnd->ZoomIn();
+    EXPECT_GT(Wnd->GetZoomPercent(), smallest);
 }
 
 TEST_F(DrawWndTest, ZoomPrevTogglesBetweenTwoViews)
@@ -321,10 +333,11 @@ TEST_F(DrawWndTest, CrossWithoutThreadsOnlyOutsideTheSelectTool)
     EXPECT_TRUE(SamePixels(*clean, *select));
     Wnd->HideCursor();
     GlobalDrawConfig->SelMode = 1;
-    SendMouseEvent(Wnd, WM_MOUSEMOVE, {101, 120});
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {101, 123});
     auto other = Pixels();
-    EXPECT_EQ(other->GetPixel(101, 120), clBlack);
-    EXPECT_EQ(other->GetPixel(0, 120), clWhite);
+    EXPECT_EQ(other->GetPixel(103, 123), clBlack);
+    EXPECT_EQ(other->GetPixel(101, 125), clBlack);
+    EXPECT_EQ(other->GetPixel(0, 123), clWhite);
     Wnd->HideCursor();
     GlobalDrawConfig->SetThreadCursor(true);
 }
@@ -354,8 +367,7 @@ TEST_F(DrawWndTest, AFailingObjectLeavesTheEngineStateAsItWas)
     sq->Fail = true;
     const int32_t mode = DrawModeOverride;
     const int tools = LiveEngineTools();
-    Wnd->Invalidate();
-    EXPECT_THROW(Wnd->Update(), std::runtime_error);
+    EXPECT_THROW(Wnd->Perform(WM_PAINT, 0, 0), std::runtime_error);
     EXPECT_EQ(EngineTextDC, nullptr);
     EXPECT_EQ(EngineClipRect, TRect(-64000, -64000, 64000, 64000));
     EXPECT_EQ(DrawModeOverride, mode);
@@ -426,7 +438,7 @@ TEST_F(DrawWndTest, ScrollBarFollowsTheWindowWithoutEcho)
     };
     const Case cases[] = {
         {5000, 5000, 5000, 32000, 32000},  // a line step equal to the range
-        {1, 100, 1000000, 1, 3200},        // a tiny step is never 0
+        {1, 100, 1000000, 1, 3},           // a tiny step is never 0
         {1, 100, 0, 0x7FFF, 0x7FFF},       // no range
     };
     for (const Case& c : cases) {
@@ -513,9 +525,10 @@ TEST_F(DrawWndTest, SharedSettings)
     second->SetDrawConfig(&config);
     int redraws = 0;
     Wnd->OnDrawParamsChange = [&](TDrawWnd*) { ++redraws; };
+    // 0 % becomes 1 %: the scale 100, limited by the drawing area.
     config.SetScale(0);
-    EXPECT_EQ(config.GetScale(), 100);
-    EXPECT_DOUBLE_EQ(Wnd->Scale, 1);
+    EXPECT_DOUBLE_EQ(Wnd->Scale, 64);
+    EXPECT_EQ(config.GetScale(), 2);
     config.SetScale(200);
     EXPECT_DOUBLE_EQ(Wnd->Scale, 0.5);
     EXPECT_DOUBLE_EQ(second->Scale, 0.5);
@@ -649,9 +662,13 @@ TEST_F(DrawWndTest, ScreenshotWithSelectionCrossHairAndRubberBand)
     l->Add(line);
     l->Add(new TRectangleObject(-50, -100, 150, 120));
     Picture->SelectObject(line, false);
+    Picture->CreateSelectorsForSingle();
     Wnd->Repaint();
     // The grips of the selected line are painted.
-    EXPECT_GT(Picture->GetSelectorsLayer()->Count(), 0);
+    ASSERT_GT(Picture->GetSelectorsLayer()->Count(), 0);
+    auto grips = Pixels();
+    const TPoint end = Wnd->DrawingToClient({-200, -150});
+    EXPECT_NE(grips->GetPixel(end.X + 2, end.Y + 2), clWhite);
     SendMouseEvent(Wnd, WM_MOUSEMOVE, {400, 300});
     GlobalDrawConfig->SelMode = 43;
     auto before = Pixels();
