@@ -303,6 +303,7 @@ bool TDrawWnd::GetShowGrid() const { return FDrawConfig ? FDrawConfig->GetShowGr
 int32_t TDrawWnd::GetGridStep() const { return FDrawConfig ? FDrawConfig->GetGrid() : 10; }
 bool TDrawWnd::GetShowCords() const { return FDrawConfig ? FDrawConfig->ShowCords : true; }
 bool TDrawWnd::GetReadOnly() const { return FPicture && FPicture->GetReadOnly(); }
+TLayer* TDrawWnd::FindLayer(const std::string& Name) const { return FPicture ? FPicture->FindLayer(Name) : nullptr; }
 bool TDrawWnd::IsResultsPicture() const { return FPicture && FPicture->IsForResults(); }
 bool TDrawWnd::IsKind3Picture() const { return FPicture && FPicture->IsKind3(); }
 
@@ -411,18 +412,8 @@ bool TDrawWnd::SetView(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom)
     r += DrawAreaHalfLimit;
     t += DrawAreaHalfLimit;
     b += DrawAreaHalfLimit;
-    auto inside = [](double& lo, double& hi, double size) {
-        if (lo < 0) {
-            hi -= lo;
-            lo = 0;
-        }
-        if (hi > size) {
-            lo -= hi - size;
-            hi = size;
-        }
-    };
-    inside(l, r, XLimit());
-    inside(t, b, YLimit());
+    KeepSpanInside(l, r, XLimit());
+    KeepSpanInside(t, b, YLimit());
     const int cw = ClientWidth() < 1 ? 10 : ClientWidth();
     const int ch = ClientHeight() < 1 ? 10 : ClientHeight();
     double S = std::max((r - l) / cw, (b - t) / ch);

@@ -4,6 +4,7 @@
 // the inverted feedback (cross-hair, rubber band), and the zoom operations.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "controls/Basic.h"
@@ -14,6 +15,7 @@ class TDrawWndConfig;
 class TDrawWndRuler;
 class TDrawWndScrollBar;
 class TGraphObject;
+class TLayer;
 class TUpdateRegion;
 class TVectPicture;
 
@@ -80,6 +82,8 @@ public:
     bool GetShowCords() const;
     double GetZoomPercent() const { return 100 / Scale; }
     bool GetReadOnly() const;
+    // The layer of the picture by name; none without a picture.
+    TLayer* FindLayer(const std::string& Name) const;
     bool IsResultsPicture() const;
     bool IsKind3Picture() const;
 
