@@ -22,6 +22,7 @@
 #include "graph/ToolCursors.h"
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
+#include "graph/VectorSettings.h"
 #include "platform/gui/Cursors.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/FileDialogs.h"
@@ -29,6 +30,7 @@
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Scrolling.h"
+#include "platform/rtl/Exceptions.h"
 #include "platform/rtl/StringList.h"
 
 namespace {
@@ -261,6 +263,12 @@ TEST_F(DrawWndTest, WheelZoomsOverTheWindowAndScrollsOverAVerticalBar)
     EXPECT_DOUBLE_EQ(Wnd->Scale, scale);
     bar->Perform(CM_MOUSELEAVE, 0, 0);
     EXPECT_EQ(Wnd->WheelTarget, 0);
+    // Over a horizontal ruler or bar the wheel scrolls across, by the same lines.
+    Wnd->WheelTarget = 1;
+    const int32_t x = Wnd->DrawScroller().XPos;
+    SendWheelEvent(Wnd, {250, 200}, 0, 120);
+    EXPECT_EQ(Wnd->DrawScroller().XPos, x - WheelScrollLines() * 40);
+    Wnd->WheelTarget = 0;
 }
 
 TEST_F(DrawWndTest, GridDotsLieOnTheLatticeAndVanishWhenDense)
@@ -681,4 +689,84 @@ TEST_F(DrawWndTest, ScreenshotWithSelectionCrossHairAndRubberBand)
     auto after = Pixels();
     EXPECT_TRUE(SamePixels(*before, *after));
     GlobalDrawConfig->SelMode = 42;
+}
+
+TEST_F(DrawWndTest, RegionsAndObjectsAreBroughtIntoView)
+{
+    ViewAroundOrigin();
+    const TViewRect start = Wnd->GetViewRect();
+    // A region inside the view needs nothing.
+    TUpdateRegion inside;
+    inside.AddRect(-10, -10, 10, 10, 0);
+    Wnd->EnsureRegionVisible(inside);
+    EXPECT_EQ(Wnd->GetViewRect(), start);
+    // A small region outside is centred at the same scale.
+    TUpdateRegion far;
+    far.AddRect(3000, 2000, 3100, 2040, 0);
+    Wnd->EnsureRegionVisible(far);
+    TViewRect v = Wnd->GetViewRect();
+    EXPECT_NEAR((v.Left + v.Right) / 2.0, 3050, 2);
+    EXPECT_NEAR((v.Top + v.Bottom) / 2.0, 2020, 2);
+    EXPECT_NEAR(Wnd->Scale, 1, 0.01);
+    EXPECT_EQ(Wnd->PrevView, start);
+    // A tiny object is zoomed to cover at least 2 % of the view.
+    Wnd->SetScale(20);
+    auto* dot = new TLineObject(-5000, -5000, -4990, -4995);
+    Picture->GetDefaultLayer()->Add(dot);
+    Wnd->ShowObject(dot, true);
+    v = Wnd->GetViewRect();
+    EXPECT_LE(v.Left, -5000);
+    EXPECT_GE(v.Right, -4990);
+    EXPECT_GE(11.0 / (v.Right - v.Left), 0.019);
+}
+
+TEST_F(DrawWndTest, BadSizesAndOverflowsAreHandled)
+{
+    // A client of no size counts as 10 pixels.
+    Wnd->SetBounds(0, 0, 0, 0);
+    EXPECT_EQ(Wnd->ClientWidth(), 0);
+    Wnd->SetView(0, 0, 100, 50);
+    EXPECT_DOUBLE_EQ(Wnd->Scale, 10);
+    Wnd->SetBounds(0, 0, 500, 400);
+    ViewAroundOrigin();
+    const TViewRect before = Wnd->GetViewRect();
+    // A view computation leaving the integer range aborts with the overflow error.
+    EXPECT_THROW(Wnd->ZoomAt(100, 100, 1e12), EIntOverflow);
+    EXPECT_EQ(Wnd->GetViewRect(), before);
+}
+
+TEST_F(DrawWndTest, AutoScrollStepsTowardsThePointerAndKeepsTheFeedback)
+{
+    ViewAroundOrigin();
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {250, 200});
+    TScroller& s = Wnd->DrawScroller();
+    const int32_t x = s.XPos, y = s.YPos;
+    struct Case {
+        TPoint pointer;
+        int32_t dx, dy;
+    };
+    // round(0.1 d²) + 1 (halves to even), at most 50 a step.
+    const Case cases[] = {{{250, 410}, 0, 11}, {{-5, 200}, -3, 0}, {{250, 460}, 0, 50}, {{250, 200}, 0, 0}};
+    int32_t ex = x, ey = y;
+    for (const Case& c : cases) {
+        SetCursorPos(Wnd->ClientToScreen(c.pointer));
+        s.AutoScroll();
+        ex += c.dx;
+        ey += c.dy;
+        EXPECT_EQ(s.XPos, ex) << c.pointer.X;
+        EXPECT_EQ(s.YPos, ey) << c.pointer.Y;
+    }
+    EXPECT_FALSE(DrawAutoScrolling);
+    // The cross-hair came back where the scrolled picture shows it.
+    auto scrolled = Pixels();
+    Wnd->HideCursor();
+    Wnd->Invalidate();
+    Wnd->Update();
+    auto full = Pixels();
+    EXPECT_EQ(CountNot(*full, clWhite) <= CountNot(*scrolled, clWhite), true);
+    // Dynamic zoom and pan do not auto-scroll.
+    GlobalDrawConfig->SelMode = 46;
+    SetCursorPos(Wnd->ClientToScreen({250, 460}));
+    s.AutoScroll();
+    EXPECT_EQ(s.YPos, ey);
 }
