@@ -534,6 +534,11 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
     }
     LastPoint = p;
     if (!FPicture) return;
+    if (DrawAutoScrolling) {
+        // The step that scrolls draws the cross-hair when it ends.
+        CursorPos = p;
+        return;
+    }
     if (CursorPos.X != EmptyInt && !CursorHidden) DrawCursorAt(CursorPos.X, CursorPos.Y, true);
     CursorHidden = false;
     DrawCursorAt(p.X, p.Y, false);

@@ -757,13 +757,18 @@ TEST_F(DrawWndTest, AutoScrollStepsTowardsThePointerAndKeepsTheFeedback)
         EXPECT_EQ(s.YPos, ey) << c.pointer.Y;
     }
     EXPECT_FALSE(DrawAutoScrolling);
-    // The cross-hair came back where the scrolled picture shows it.
-    auto scrolled = Pixels();
+    // The cross-hair shows at the pointer; taken away, the window shows what a full paint shows.
+    // The last step left the pointer below the window: its vertical thread shows.
+    EXPECT_EQ(Wnd->CursorPos, Wnd->ClientToDrawing({250, 460}));
+    EXPECT_FALSE(Wnd->IsCursorHidden());
+    auto shown = Pixels();
+    EXPECT_EQ(shown->GetPixel(250, 11), GlobalDrawConfig->ThreadCursorColor);
     Wnd->HideCursor();
+    auto scrolled = Pixels();
     Wnd->Invalidate();
     Wnd->Update();
     auto full = Pixels();
-    EXPECT_EQ(CountNot(*full, clWhite) <= CountNot(*scrolled, clWhite), true);
+    EXPECT_TRUE(SamePixels(*scrolled, *full));
     // Dynamic zoom and pan do not auto-scroll.
     GlobalDrawConfig->SelMode = 46;
     SetCursorPos(Wnd->ClientToScreen({250, 460}));
