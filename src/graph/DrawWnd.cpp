@@ -555,6 +555,18 @@ void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
     TWindow::MouseUp(Button, Shift, X, Y);
 }
 
+void TDrawWnd::KeyDown(uint16_t& Key, TShiftState Shift)
+{
+    if (Key == VK_SPACE && !(Shift & ssCtrl) && !TempZoomActive) StartTempZoom();
+    TWindow::KeyDown(Key, Shift);
+}
+
+void TDrawWnd::KeyUp(uint16_t& Key, TShiftState Shift)
+{
+    if (Key == VK_SPACE && TempZoomActive) EndTempZoom();
+    TWindow::KeyUp(Key, Shift);
+}
+
 // ---------------------------------------------------------------- picking a window
 
 TDrawWnd* FindDrawWnd(const std::vector<TObject*>& List, TDrawWnd* Except)

@@ -142,6 +142,11 @@ public:
     void EnsureRegionVisible(const TUpdateRegion& Region);
     void ShowObject(TGraphObject* Object, bool ZoomToFit);
     void ShowPoint(int32_t X, int32_t Y, int32_t ZoomLimit);
+    // The zoom held with the space bar: out towards the picture's extent, or in about the pointer
+    // when zoomed far out; released, the view comes back.
+    void StartTempZoom();
+    void EndTempZoom();
+    bool TempZoomActive = false;
 
     // ---- fields
     TDrawWndDisplayStyle DisplayStyle = dws_Standatd;
@@ -183,6 +188,8 @@ protected:
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void KeyUp(uint16_t& Key, TShiftState Shift) override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void CreateWnd() override;
     void Resize() override;
@@ -205,6 +212,7 @@ private:
     TDrawWndScrollBar* FHScrollBar = nullptr;
     TDrawWndScrollBar* FVScrollBar = nullptr;
     TDrawWndScroller* FScroller = nullptr;
+    TPoint FTempZoomPoint{EmptyInt, EmptyInt};
     int FSavedDC = 0;
     bool FInSize = false;
 };
@@ -217,5 +225,9 @@ TDrawWnd* FindDrawWnd(const std::vector<TObject*>& List, TDrawWnd* Except);
 extern TDrawWnd* ActiveDrawWnd;
 // Set while an automatic scroll step runs: the feedback is not drawn inside it.
 extern bool DrawAutoScrolling;
+// The temporary zoom's settings of the drawing module: the state (0 off, 1 zooming in, 2 zooming
+// out; the window writes it) and the speed in per cent (75 standard, 95 very slow, 5 very fast).
+extern int32_t TempZoomState;
+extern int32_t TempZoomSpeed;
 // The zoom levels of the zoom-in and zoom-out commands, per cent.
 extern const double DrawZoomTable[24];

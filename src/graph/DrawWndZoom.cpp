@@ -251,3 +251,70 @@ void TDrawWnd::ShowPoint(int32_t X, int32_t Y, int32_t ZoomLimit)
     }
     MaxZoomPercent = keptLimit;
 }
+
+// ---------------------------------------------------------------- temporary zoom
+
+int32_t TempZoomState = 2;
+int32_t TempZoomSpeed = 75;
+
+void TDrawWnd::StartTempZoom()
+{
+    if (TempZoomState == 0 || TempZoomView.Left != TempZoomView.Right) return;
+    TempZoomActive = true;
+    TempZoomView = CalcViewRect();
+    DrawWndZoomAnchor.X = EmptyInt;
+    FTempZoomPoint = CursorPos.X != EmptyInt ? CursorPos : ScreenToDrawing(GetCursorPos());
+    TempZoomState = Scale > 10 ? 1 : 2;
+    const double speed = TempZoomSpeed / 100.0;
+    if (TempZoomState == 2) {
+        TViewRect T;
+        CalcExtentView(T, 0.2);
+        const TViewRect start = CalcViewRect();
+        const double d[4] = {double(T.Left) - start.Left, double(T.Top) - start.Top, double(T.Right) - start.Right,
+                             double(T.Bottom) - start.Bottom};
+        double last = 1000;
+        for (;;) {
+            const TViewRect v = CalcViewRect();
+            if (std::abs(Scale - last) <= 0.001 || v.Right - v.Left >= T.Right - T.Left) {
+                RefreshCursor(true);
+                break;
+            }
+            last = Scale;
+            const TViewRect stepped{ZoomRound(v.Left + d[0] * (1 - speed)), ZoomRound(v.Top + d[1] * (1 - speed)),
+                                    ZoomRound(v.Right + d[2] * (1 - speed)), ZoomRound(v.Bottom + d[3] * (1 - speed))};
+            if (stepped.Right - stepped.Left > T.Right - T.Left || stepped.Bottom - stepped.Top > T.Bottom - T.Top) {
+                SetView(T);
+                SetCursorToDrawingPoint(FTempZoomPoint.X, FTempZoomPoint.Y);
+                RefreshCursor(true);
+                break;
+            }
+            SetView(stepped);
+            SetCursorToDrawingPoint(FTempZoomPoint.X, FTempZoomPoint.Y);
+        }
+        return;
+    }
+    while (Scale > 4) {
+        const double before = Scale;
+        ZoomAt(FTempZoomPoint.X, FTempZoomPoint.Y, speed);
+        // A view that no longer shrinks (the largest zoom) ends the steps.
+        if (Scale >= before) break;
+    }
+    FTempZoomPoint = ScreenToDrawing(GetCursorPos());
+    RefreshCursor(true);
+}
+
+void TDrawWnd::EndTempZoom()
+{
+    TempZoomActive = false;
+    const TViewRect saved = TempZoomView;
+    if (saved.Left != saved.Right) {
+        const TViewRect v = CalcViewRect();
+        if (TempZoomState == 2 && saved.Right - saved.Left > 1 && v.Right - v.Left > 1)
+            ZoomAt(FTempZoomPoint.X, FTempZoomPoint.Y, double(saved.Right - saved.Left) / (v.Right - v.Left));
+        else
+            RestoreView(saved);
+    }
+    TempZoomView = {0, 0, 0, 0};
+    if (FTempZoomPoint.X != EmptyInt) SetCursorToDrawingPoint(FTempZoomPoint.X, FTempZoomPoint.Y);
+    RefreshCursor(true);
+}

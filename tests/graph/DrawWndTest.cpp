@@ -775,3 +775,48 @@ TEST_F(DrawWndTest, AutoScrollStepsTowardsThePointerAndKeepsTheFeedback)
     s.AutoScroll();
     EXPECT_EQ(s.YPos, ey);
 }
+
+TEST_F(DrawWndTest, SpaceHoldsATemporaryZoom)
+{
+    Picture->GetDefaultLayer()->Add(new TLineObject(-2000, -1000, 3000, 1500));
+    ViewAroundOrigin();
+    Wnd->SetFocus();
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {250, 200});
+    const TViewRect start = Wnd->GetViewRect();
+    TViewRect extent;
+    Wnd->CalcExtentView(extent, 0.2);
+    // Zoomed in (scale 1): the space bar zooms out to the picture with a fifth around it.
+    SendKeyTransition(Wnd, VK_SPACE, true);
+    EXPECT_TRUE(Wnd->TempZoomActive);
+    EXPECT_EQ(TempZoomState, 2);
+    TViewRect v = Wnd->GetViewRect();
+    EXPECT_NEAR(v.Left, extent.Left, 10);
+    EXPECT_NEAR(v.Right, extent.Right, 10);
+    // Released, the former width comes back about the point under the pointer, which the
+    // pointer keeps.
+    SendKeyTransition(Wnd, VK_SPACE, false);
+    EXPECT_FALSE(Wnd->TempZoomActive);
+    EXPECT_EQ(Wnd->TempZoomView, TViewRect());
+    v = Wnd->GetViewRect();
+    EXPECT_NEAR(v.Right - v.Left, start.Right - start.Left, 5);
+    const TPoint under = Wnd->ScreenToDrawing(GetCursorPos());
+    EXPECT_NEAR(under.X, 0, 2);
+    EXPECT_NEAR(under.Y, 0, 2);
+
+    // Zoomed far out (scale above 10): it zooms in about the pointer until the scale is 4 or less.
+    Wnd->SetScale(20);
+    const TViewRect far = Wnd->GetViewRect();
+    SendKeyTransition(Wnd, VK_SPACE, true);
+    EXPECT_EQ(TempZoomState, 1);
+    EXPECT_LE(Wnd->Scale, 4);
+    EXPECT_GT(Wnd->Scale, 4 * TempZoomSpeed / 100.0 - 0.1);
+    SendKeyTransition(Wnd, VK_SPACE, false);
+    EXPECT_EQ(Wnd->GetViewRect(), far);
+    // Switched off, the space bar does nothing.
+    TempZoomState = 0;
+    SendKeyTransition(Wnd, VK_SPACE, true);
+    EXPECT_FALSE(Wnd->TempZoomActive);
+    SendKeyTransition(Wnd, VK_SPACE, false);
+    EXPECT_EQ(Wnd->GetViewRect(), far);
+    TempZoomState = 2;
+}
