@@ -223,6 +223,8 @@ int32_t DrawToolMode();
 TDrawWnd* FindDrawWnd(const std::vector<TObject*>& List, TDrawWnd* Except);
 // The active drawing window (nil when none).
 extern TDrawWnd* ActiveDrawWnd;
+// Set while a read-only window paints its picture.
+extern bool DrawWndPaintingReadOnly;
 // Set while an automatic scroll step runs: the feedback is not drawn inside it.
 extern bool DrawAutoScrolling;
 // The temporary zoom's settings of the drawing module: the state (0 off, 1 zooming in, 2 zooming

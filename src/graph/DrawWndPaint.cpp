@@ -16,6 +16,8 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
 
+bool DrawWndPaintingReadOnly = false;
+
 namespace {
 
 const TRect DrawWndNoEngineClip(-64000, -64000, 64000, 64000);
@@ -70,10 +72,14 @@ void TDrawWnd::Repaint()
 void TDrawWnd::PaintPicture(TCanvas& dc, const TViewRect& R)
 {
     EngineClipRect = TRect(R.Left - 18, R.Top - 18, R.Right + 18, R.Bottom + 18);
-    if (FDrawConfig && FDrawConfig->GetGrayPrevPicture()) DrawModeOverride = 1;
-    const bool readOnly = GetReadOnly();
-    (void)readOnly;
-    for (TLayer* layer : FPicture->Layers()) layer->Draw(dc, Scale);
+    DrawWndPaintingReadOnly = GetReadOnly();
+    try {
+        for (TLayer* layer : FPicture->Layers()) layer->Draw(dc, Scale);
+    } catch (...) {
+        DrawWndPaintingReadOnly = false;
+        throw;
+    }
+    DrawWndPaintingReadOnly = false;
     const int32_t minConn = GlobalDrawConfig ? GlobalDrawConfig->MinConnScale : 2;
     if (!FPicture->IsForResults() && minConn > std::abs(Scale) && FPicture->GetConnectorsLayer())
         FPicture->GetConnectorsLayer()->Draw(dc, Scale);

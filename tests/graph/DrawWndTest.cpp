@@ -820,3 +820,26 @@ TEST_F(DrawWndTest, SpaceHoldsATemporaryZoom)
     EXPECT_EQ(Wnd->GetViewRect(), far);
     TempZoomState = 2;
 }
+
+TEST_F(DrawWndTest, AViewOnlyWindowFitsEachPictureItShows)
+{
+    Wnd->DisplayStyle = ds_ViewOnly;
+    TVectPicture other(nullptr);
+    other.GetDefaultLayer()->Add(new TLineObject(1000, 1000, 3000, 2000));
+    Wnd->SetPicture(&other);
+    EXPECT_FALSE(Wnd->NeedsFit);
+    TViewRect v = Wnd->GetViewRect();
+    EXPECT_NEAR(v.Left, 980, 3);
+    EXPECT_NEAR(v.Right, 3020, 3);
+    // A view-only window shows no cross-hair.
+    auto clean = Pixels();
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {100, 100});
+    auto moved = Pixels();
+    EXPECT_TRUE(SamePixels(*clean, *moved));
+    // Resized, it fits again (a margin of 1 % of the width on each side).
+    Wnd->SetBounds(0, 0, 250, 200);
+    v = Wnd->GetViewRect();
+    EXPECT_NEAR(v.Left, 980, 3);
+    EXPECT_NEAR(v.Right, 3020, 3);
+    Wnd->SetPicture(Picture.get());
+}
