@@ -69,6 +69,7 @@ struct VectBenchWindow {
         Objects = l->Count() + Picture->GetGroupsLayer()->Count();
         Wnd->SetPicture(Picture.get());
         Form->Show();
+        Application->ProcessMessages();
     }
     void Paint()
     {
@@ -170,6 +171,8 @@ BENCHMARK(VectDrawWndZoomStep)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // Start-up complaints (a missing catalog file) must not wait for a click.
+    SilentMode = true;
     InitProgramUnits();
     SilentMode = true;
     benchmark::RunSpecifiedBenchmarks();
