@@ -843,3 +843,24 @@ TEST_F(DrawWndTest, AViewOnlyWindowFitsEachPictureItShows)
     EXPECT_NEAR(v.Right, 3020, 3);
     Wnd->SetPicture(Picture.get());
 }
+
+TEST_F(DrawWndTest, ClickingARulerFocusesOnlyAShownWindow)
+{
+    auto* ruler = new TDrawWndRuler(Form.get());
+    ruler->SetParent(Form.get());
+    ruler->SetBounds(0, 450, 300, 20);
+    Wnd->SetHRuler(ruler);
+    auto* other = new TDrawWnd(Form.get());
+    other->SetParent(Form.get());
+    other->SetBounds(520, 0, 100, 100);
+    Application->ProcessMessages();
+    for (bool shown : {false, true}) {
+        Wnd->SetVisible(shown);
+        other->SetFocus();
+        ASSERT_TRUE(other->Focused());
+        SendMouseEvent(Form.get(), WM_LBUTTONDOWN, {100, 460}, ssLeft);
+        SendMouseEvent(Form.get(), WM_LBUTTONUP, {100, 460});
+        EXPECT_EQ(Wnd->Focused(), shown);
+        EXPECT_EQ(other->Focused(), !shown);
+    }
+}
