@@ -57,3 +57,15 @@ int TAutoScrollPace::WaitMs() const
     const auto left = duration_cast<milliseconds>(FNext - steady_clock::now()).count();
     return static_cast<int>(std::clamp<long long>(left, 1, AutoScrollInterval));
 }
+
+void KeepSpanInside(double& lo, double& hi, double size)
+{
+    if (lo < 0) {
+        hi -= lo;
+        lo = 0;
+    }
+    if (hi > size) {
+        lo -= hi - size;
+        hi = size;
+    }
+}

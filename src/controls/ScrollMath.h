@@ -14,6 +14,9 @@ int PixelShift(int64_t units, int32_t unitSize);
 int32_t AutoScrollStep(int coord, int size);
 // trunc((charHeight + leading) * multiplier).
 int32_t LineHeightOf(int charHeight, int leading, double multiplier);
+// Moves the span [lo, hi] to start at 0 when it starts below, then to end at size when it ends
+// beyond (a span longer than size ends at size).
+void KeepSpanInside(double& lo, double& hi, double size);
 // WS_HSCROLL / WS_VSCROLL of a scroll-bar setting (0 none, 1 horizontal, 2 vertical, 3 both).
 uint32_t ScrollBarStyle(int setting);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/ScrollMath.h"
 #include "drawing16/Basgrobj.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -243,18 +244,8 @@ void TDrawWnd16::ZoomRect(int32_t Left, int32_t Top, int32_t Right, int32_t Bott
     r += DrawOffset;
     t += DrawOffset;
     b += DrawOffset;
-    auto inside = [](double& lo, double& hi, double size) {
-        if (lo < 0) {
-            hi -= lo;
-            lo = 0;
-        }
-        if (hi > size) {
-            lo -= hi - size;
-            hi = size;
-        }
-    };
-    inside(l, r, FPicture->XLimit);
-    inside(t, b, FPicture->YLimit);
+    KeepSpanInside(l, r, FPicture->XLimit);
+    KeepSpanInside(t, b, FPicture->YLimit);
     const TRect c = GetClientRect();
     if (c.Width() <= 0 || c.Height() <= 0) return;
     double S = std::max((r - l) / c.Width(), (b - t) / c.Height());

@@ -138,6 +138,8 @@ const std::vector<TToolCursorRange16>& ToolCursorTable16()
     return table;
 }
 
+} // namespace
+
 // A cursor image of the program: black and white pixels show, magenta ones are transparent and
 // the one red pixel is the hot spot (drawn black).
 std::unique_ptr<TCursorHandle> LoadCursorImage16(const std::string& name)
@@ -162,7 +164,6 @@ std::unique_ptr<TCursorHandle> LoadCursorImage16(const std::string& name)
         }
     return CreateCursor(hotX, hotY, andMask, xorMask);
 }
-} // namespace
 
 std::string ToolCursorName16(int16_t code)
 {

@@ -4,8 +4,10 @@
 // pen, brush and font that objects prepare before they draw; the colour helpers, the tool
 // cursors and the auto-scroll step of the drawing windows.
 #include <cstdint>
+#include <memory>
 #include <string>
 
+#include "platform/gui/Cursors.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 
@@ -72,6 +74,9 @@ extern int16_t LastToolCursor;
 // The cursor image's name for a tool code, empty when the code has no cursor.
 std::string ToolCursorName16(int16_t code);
 int16_t LoadToolCursor(int16_t code);
+// A cursor image of the program's cursors folder by name (nil when there is none): black and
+// white pixels show, magenta ones are transparent and the one red pixel is the hot spot.
+std::unique_ptr<TCursorHandle> LoadCursorImage16(const std::string& name);
 // The program's own cursors of moving and selecting (slots 3, 5 and 6).
 void LoadEngineCursors16();
 

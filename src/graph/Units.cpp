@@ -1,7 +1,9 @@
 #include "graph/Units.h"
 
 #include "foundation/ObjStream.h"
+#include "graph/DrawWndConfig.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/ToolCursors.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
 #include "graph/LineObjects.h"
@@ -31,6 +33,9 @@ void InitGraphUnits()
     DrawModeOverride = 1;
     GlobalDrawConfig = new TGlobalDrawConfig();
     RegisterGlobalDrawConfigProperties();
+    RegisterDrawWndConfigProperties();
+    GlobalDrawConfig->OnThreadCursorChanged = LoadToolCursors;
+    LoadToolCursors();
     DrawAreaHalfLimit = 16000;
     DrawAreaLimit = 32000;
     EngineClipRect = Rect(-32000, -32000, 32000, 32000);

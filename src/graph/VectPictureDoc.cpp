@@ -7,6 +7,7 @@
 
 #include "datafw/LookUp.h"
 #include "graph/DMGraph.h"
+#include "graph/DrawWnd.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
@@ -195,7 +196,15 @@ void TVectPicture::SetYLimit(int32_t Value)
     RefreshWindowsLayout();
 }
 
-void TVectPicture::RefreshWindowsLayout() { LayoutRequests += WindowCount(); }
+void TVectPicture::RefreshWindowsLayout()
+{
+    LayoutRequests += WindowCount();
+    for (TObject* w : std::vector<TObject*>(FWindows))
+        if (auto* wnd = dynamic_cast<TDrawWnd*>(w)) {
+            wnd->UpdateScrollRanges();
+            wnd->ReapplyScale();
+        }
+}
 
 bool TVectPicture::SetZeroPos(int32_t X, int32_t Y)
 {
@@ -203,6 +212,8 @@ bool TVectPicture::SetZeroPos(int32_t X, int32_t Y)
     ZeroX = X;
     ZeroY = Y;
     if (OnZeroPosChange) OnZeroPosChange(this, X, Y);
+    for (TObject* w : FWindows)
+        if (auto* wnd = dynamic_cast<TDrawWnd*>(w)) wnd->SetRulerZeros();
     return true;
 }
 
@@ -249,6 +260,8 @@ void TVectPicture::RepaintWindows()
 {
     if (IsUpdateLocked() || BatchPaint) return;
     RepaintRequests += WindowCount();
+    for (TObject* w : std::vector<TObject*>(FWindows))
+        if (auto* wnd = dynamic_cast<TDrawWnd*>(w)) wnd->Repaint();
 }
 
 void TVectPicture::StartTimers()

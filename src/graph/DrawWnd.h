@@ -1,0 +1,235 @@
+#pragma once
+// The window in which a vector picture is shown and edited: the mapping of client pixels to
+// drawing units at a scale, scrolling over the drawing area, painting with the grid, grips and
+// the inverted feedback (cross-hair, rubber band), and the zoom operations.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/Basic.h"
+#include "foundation/EmptyValues.h"
+
+class TDrawWnd;
+class TDrawWndConfig;
+class TDrawWndRuler;
+class TDrawWndScrollBar;
+class TGraphObject;
+class TLayer;
+class TUpdateRegion;
+class TVectPicture;
+
+enum TDrawWndDisplayStyle { dws_Standatd = 0, ds_ViewOnly = 1 };
+
+using TScaleEvent = std::function<void(TObject* Sender, double XScale, double YScale, int32_t NewXPos, int32_t NewYpos)>;
+using TPictureChangeEvent = std::function<void(TObject* Sender, TVectPicture* NewPicture)>;
+using TDrawWndPaintEvent = std::function<void(TObject* Sender, TCanvas& Canvas, const TRect& InvalidRect)>;
+using TDrawWndEvent = std::function<void(TDrawWnd* Sender, bool& UseDefaultProc)>;
+using TDrawWndEvent2 = std::function<void(TDrawWnd* Sender)>;
+
+// A view rectangle in drawing units.
+struct TViewRect {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    bool operator==(const TViewRect&) const = default;
+};
+
+// The scroller of a drawing window: positions in pixels at the window's unit factors.
+class TDrawWndScroller : public TScroller {
+public:
+    TDrawWndScroller(TDrawWnd* window, uint32_t style);
+    void AutoScroll() override;
+    void BeginView(TCanvas& canvas) override;
+    // A page is the whole client area: the view shows what the scale maps it to.
+    void SetPageSize() override;
+    double UnitsPerPixelX = 1.0, UnitsPerPixelY = 1.0;
+    TDrawWnd* const DrawWnd;
+};
+
+class TDrawWnd : public TWindow {
+public:
+    explicit TDrawWnd(TComponent* AOwner);
+    ~TDrawWnd() override;
+
+    void Dispatch(TMessage& Message) override;
+    // Takes the cross-hair away, then paints at once unless the picture holds its updates.
+    void Repaint();
+
+    // ---- links
+    TVectPicture* GetPicture() const { return FPicture; }
+    // Attaches without repainting (loading); SetPicture repaints.
+    void SetFPicture(TVectPicture* Value);
+    void SetPicture(TVectPicture* Value);
+    TDrawWndConfig* GetDrawConfig() const { return FDrawConfig; }
+    void SetDrawConfig(TDrawWndConfig* Value);
+    void DrawParamsChanged();
+    TDrawWndRuler* GetHRuler() const { return FHRuler; }
+    TDrawWndRuler* GetVRuler() const { return FVRuler; }
+    void SetHRuler(TDrawWndRuler* Value);
+    void SetVRuler(TDrawWndRuler* Value);
+    TDrawWndScrollBar* GetHScrollBar() const { return FHScrollBar; }
+    TDrawWndScrollBar* GetVScrollBar() const { return FVScrollBar; }
+    void SetHScrollBar(TDrawWndScrollBar* Value);
+    void SetVScrollBar(TDrawWndScrollBar* Value);
+    void SetRulerZeros();
+    TDrawWndScroller& DrawScroller() const { return *FScroller; }
+
+    // ---- configuration, with the built-in values when there is none
+    int32_t GetSnapStep() const;
+    int32_t GetActiveSnapStep() const { return GetSnapOn() ? GetSnapStep() : 1; }
+    bool GetSnapOn() const;
+    bool GetShowGrid() const;
+    int32_t GetGridStep() const;
+    bool GetShowCords() const;
+    double GetZoomPercent() const { return 100 / Scale; }
+    bool GetReadOnly() const;
+    // The layer of the picture by name; none without a picture.
+    TLayer* FindLayer(const std::string& Name) const;
+    bool IsResultsPicture() const;
+    bool IsKind3Picture() const;
+
+    // ---- coordinates
+    // A client pixel as a drawing point, clamped to the drawing area.
+    TPoint ClientToDrawing(TPoint p) const;
+    TPoint ScreenToDrawing(TPoint p) const;
+    // The four edges mapped alike, not clamped.
+    TViewRect ClientRectToDrawing(const TRect& r) const;
+    TPoint DrawingToClient(TPoint p) const;
+    TPoint DrawingToScreen(TPoint p) const;
+    void SetCursorToDrawingPoint(int32_t X, int32_t Y);
+
+    // ---- view
+    TViewRect GetViewRect() const { return CalcViewRect(); }
+    TViewRect CalcViewRect() const;
+    void SetScale(double NewScale);
+    void ReapplyScale();
+    // True when the scroll position changed.
+    bool SetView(int32_t Left, int32_t Top, int32_t Right, int32_t Bottom);
+    bool SetView(const TViewRect& r) { return SetView(r.Left, r.Top, r.Right, r.Bottom); }
+    void UpdateScrollRanges();
+    void LimitScale(double& S) const;
+    void CalcUnitFactors();
+    void CopyDownPointTo(TDrawWnd& Other) const { Other.DownPoint = DownPoint; }
+    int32_t XLimit() const;
+    int32_t YLimit() const;
+
+    // ---- painting and feedback
+    void PrepareDC(TCanvas& dc);
+    void ReleaseDCView();
+    void DrawCursor(int32_t X, int32_t Y, const TRect& ClipRect, bool Erasing);
+    void DrawCursorAt(int32_t X, int32_t Y, bool Erasing) { DrawCursor(X, Y, TRect(0, 0, -1, -1), Erasing); }
+    void HideCursor();
+    void SuspendCursor();
+    void RefreshCursor(bool ReplayMove);
+    bool IsCursorHidden() const { return CursorHidden; }
+    void DrawRubberBand(int32_t DownX, int32_t DownY, int32_t LastX, int32_t LastY);
+    void ToggleDragFeedback(int32_t DownX, int32_t DownY, int32_t LastX, int32_t LastY, bool DraggingObjects);
+    void DrawChangedObjects();
+    // Draws one object at once, outside a paint.
+    void DrawObjectNow(TGraphObject* Object);
+    void BeginAutoScroll();
+    void EndAutoScroll();
+
+    // ---- zoom and view navigation
+    void RestoreView(const TViewRect& r);
+    void RefreshView(double Margin);
+    void CalcExtentView(TViewRect& r, double Margin) const;
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomAll();
+    void ZoomPrev();
+    bool HasPrevView() const { return PrevView.Left + 1 < PrevView.Right && PrevView.Top + 1 < PrevView.Bottom; }
+    void ZoomAt(int32_t X, int32_t Y, double Factor);
+    void EnsureRegionVisible(const TUpdateRegion& Region);
+    void ShowObject(TGraphObject* Object, bool ZoomToFit);
+    void ShowPoint(int32_t X, int32_t Y, int32_t ZoomLimit);
+    // The zoom held with the space bar: out towards the picture's extent, or in about the pointer
+    // when zoomed far out; released, the view comes back.
+    void StartTempZoom();
+    void EndTempZoom();
+    bool TempZoomActive = false;
+
+    // ---- fields
+    TDrawWndDisplayStyle DisplayStyle = dws_Standatd;
+    // 0 the mouse is over the window, 1 over a horizontal ruler or bar, 2 over a vertical one.
+    uint8_t WheelTarget = 0;
+    bool EnableCopy = true;
+    double Scale = 1.0;
+    double UnitsPerPixelX = 1.0, UnitsPerPixelY = 1.0;
+    bool CursorHidden = false;
+    bool NeedsFit = true;
+    int32_t MaxZoomPercent;
+    bool Dragging = false;
+    bool NewObjectNotSelected = false;
+    bool LeftDown = false;
+    TGraphObject* HotObject = nullptr;
+    TPoint CursorPos{EmptyInt, EmptyInt};
+    TPoint DimAidPos{EmptyInt, EmptyInt};
+    TPoint PanStart{EmptyInt, EmptyInt};
+    TPoint DownPoint{EmptyInt, EmptyInt};
+    TPoint LastPoint{0, 0};
+    TViewRect PaintRect;
+    double PaintScale = 1.0;
+    TPoint PaintCentre{0, 0}, PaintCentreScreen{0, 0};
+    TViewRect PrevView{1, 1, -1, -1};
+    TViewRect TempZoomView{0, 0, 0, 0};
+    // The invalid rectangle of the last paint, in client pixels.
+    TRect LastPaintClip;
+
+    TDrawWndPaintEvent OnPaint;
+    TPictureChangeEvent OnPictureChange;
+    TScaleEvent OnScaleChange;
+    TScrollPosEvent OnHPosChange, OnVPosChange;
+    TDrawWndEvent OnEditProperties;
+    TDrawWndEvent2 OnDrawParamsChange;
+
+protected:
+    void Paint() override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+    void MouseMove(TShiftState Shift, int X, int Y) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void KeyUp(uint16_t& Key, TShiftState Shift) override;
+    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+    void CreateWnd() override;
+    void Resize() override;
+
+private:
+    friend class TDrawWndScroller;
+    void HPosChanged(int32_t Value);
+    void VPosChanged(int32_t Value);
+    void WMSize();
+    void DrawGrid(TCanvas& dc, const TViewRect& R);
+    void PaintPicture(TCanvas& dc, const TViewRect& R);
+    void RubberBandOn(TCanvas& dc, int32_t DownX, int32_t DownY, int32_t LastX, int32_t LastY);
+    bool RubberBandShown() const;
+    TRect ClientAreaRect() const;
+
+    TVectPicture* FPicture = nullptr;
+    TDrawWndConfig* FDrawConfig = nullptr;
+    TDrawWndRuler* FHRuler = nullptr;
+    TDrawWndRuler* FVRuler = nullptr;
+    TDrawWndScrollBar* FHScrollBar = nullptr;
+    TDrawWndScrollBar* FVScrollBar = nullptr;
+    TDrawWndScroller* FScroller = nullptr;
+    TPoint FTempZoomPoint{EmptyInt, EmptyInt};
+    int FSavedDC = 0;
+    bool FInSize = false;
+};
+
+// The tool mode of the drawing tools (the engine configuration's; 42 select when none).
+int32_t DrawToolMode();
+// The drawing window of a list that serves best (see the source); nil when none.
+TDrawWnd* FindDrawWnd(const std::vector<TObject*>& List, TDrawWnd* Except);
+// The active drawing window (nil when none).
+extern TDrawWnd* ActiveDrawWnd;
+// Set while a read-only window paints its picture.
+extern bool DrawWndPaintingReadOnly;
+// Set while an automatic scroll step runs: the feedback is not drawn inside it.
+extern bool DrawAutoScrolling;
+// The temporary zoom's settings of the drawing module: the state (0 off, 1 zooming in, 2 zooming
+// out; the window writes it) and the speed in per cent (75 standard, 95 very slow, 5 very fast).
+extern int32_t TempZoomState;
+extern int32_t TempZoomSpeed;
+// The zoom levels of the zoom-in and zoom-out commands, per cent.
+extern const double DrawZoomTable[24];
