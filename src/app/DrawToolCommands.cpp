@@ -16,7 +16,7 @@
 #include "drawing16/GraphCon.h"
 #include "drawing16/Wizards.h"
 #include "foundation/IntSets.h"
-#include "graph/ToolCursor.h"
+#include "graph/ToolCursors.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/ActnList.h"
@@ -42,7 +42,7 @@ void SetTool(int32_t state, int32_t cursor, const TKindSet16& targets)
     SelMode = state;
     SelCursor = static_cast<int16_t>(cursor);
     SelKinds = targets;
-    if (cursor == ToolCursorSlot) {
+    if (cursor == crDrawTool) {
         // The tool's own picture is in the slot now: the next named cursor must load again.
         LastToolCursor = -1;
         return;
@@ -232,7 +232,7 @@ void TDrawToolBar::ToolClick(TSpeedButton* button)
         sel->FittingSymbol = ListSymbol(def->List);
         sel->FittingKind = static_cast<uint8_t>(tag);
         if (const TBitmap* glyph = button->GetGlyph()) SetToolCursorFromBitmap(*glyph, 35, 1);
-        cursor = ToolCursorSlot;
+        cursor = crDrawTool;
         break;
     case F::HeatSource:
         cursor = HeatSourceCursorCode(tag);
@@ -246,7 +246,7 @@ void TDrawToolBar::ToolClick(TSpeedButton* button)
         sel->AccessoryKind = static_cast<uint8_t>(tag);
         if (def->Cursor == 35) {
             if (const TBitmap* glyph = button->GetGlyph()) SetToolCursorFromBitmap(*glyph, 35, 1);
-            cursor = ToolCursorSlot;
+            cursor = crDrawTool;
         } else {
             cursor = AccessoryCursorCode(tag);
         }
@@ -322,7 +322,7 @@ void TDrawToolBar::EquipmentTool(TLookUpAction* action)
         sel->PumpModuleKind = reported;
     }
     SetToolCursorFromAction(*action, row->cursorValue, 1);
-    SetTool(row->state, ToolCursorSlot, DrawToolKinds(row->targets));
+    SetTool(row->state, crDrawTool, DrawToolKinds(row->targets));
     if (button) button->SetDown(true);
 }
 

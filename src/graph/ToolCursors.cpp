@@ -68,6 +68,20 @@ void SetToolCursor(const TBitmap& Glyph, uint32_t Masks, uint8_t Option)
     LastSelectedToolCursor = 0;
 }
 
+bool SetToolCursorFromBitmap(const TBitmap& Bitmap, uint32_t Masks, int Option)
+{
+    if (Bitmap.GetWidth() <= 0 || Bitmap.GetHeight() <= 0) return false;
+    SetToolCursor(Bitmap, Masks, static_cast<uint8_t>(Option));
+    SetCursorSlot(crDrawToolPicture, BuildCursor(7, 7, Bitmap, Masks, Option != 0));
+    return true;
+}
+
+bool SetToolCursorFromAction(const TCustomAction& Action, uint32_t Masks, int Option)
+{
+    const TBitmap* image = ActionGlyph(&Action);
+    return image && SetToolCursorFromBitmap(*image, Masks, Option);
+}
+
 // ---------------------------------------------------------------- file dialogs
 
 std::string PictureOpenFilter()

@@ -5,11 +5,12 @@
 #include <string>
 
 class TBitmap;
+class TCustomAction;
 class TStrings;
 
 // Cursor slots of the engine.
 enum : int { crDrawMove = 3, crDrawMovePlus = 4, crDrawSelector = 5, crDrawSelect = 6, crDrawCrop = 7,
-             crDrawZoomWindow = 10, crDrawTool = 15, crDrawTool2 = 17 };
+             crDrawZoomWindow = 10, crDrawTool = 15, crDrawToolPicture = 16, crDrawTool2 = 17 };
 
 // Loads slots 3 to 7 and 10 (the threaded variants while the cross-hair has threads).
 void LoadToolCursors();
@@ -17,6 +18,11 @@ void LoadToolCursors();
 int16_t SelectToolCursor(int16_t Id);
 // Slot 15 and 17 get the cursor built from the glyph; the next SelectToolCursor loads again.
 void SetToolCursor(const TBitmap& Glyph, uint32_t Masks, uint8_t Option);
+// The tool cursors of SetToolCursor built from a tool button's glyph or an action's image, and
+// slot 16, which always keeps the cursor of that picture. False (nothing changed) for an empty
+// picture or an action without an image.
+bool SetToolCursorFromBitmap(const TBitmap& Bitmap, uint32_t Masks, int Option);
+bool SetToolCursorFromAction(const TCustomAction& Action, uint32_t Masks, int Option);
 // The cursor file name of a tool cursor id (empty when it has none).
 std::string ToolCursorName(int16_t Id);
 // How many cursor files the routines above loaded.

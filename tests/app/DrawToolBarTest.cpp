@@ -20,7 +20,7 @@
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
-#include "graph/ToolCursor.h"
+#include "graph/ToolCursors.h"
 #include "model/ArmAkces.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
@@ -198,16 +198,16 @@ TEST(DrawToolBar, EachFamilySetsStateCursorTargetsAndSelections)
         {"PSBtn_DztRozdz", 53, FittingCursorCode(31), "58 59 67", [](auto& s) { EXPECT_EQ(s.FittingKind, 31); }},
         {"PSBtn_DztRozdzRur", 54, 149, "58 59",
          [](auto& s) { EXPECT_EQ(s.FittingSymbol, "ROZDZIEL RUR"); EXPECT_EQ(s.FittingKind, 33); }},
-        {"PSBtn_to_Rozdz2Boczny", 78, ToolCursorSlot, "58 59", [](auto& s) { EXPECT_EQ(s.FittingKind, 181); }},
+        {"PSBtn_to_Rozdz2Boczny", 78, crDrawTool, "58 59", [](auto& s) { EXPECT_EQ(s.FittingKind, 181); }},
         {"SBtn_BypasH", 76, 239, "58 59 72", nullptr},
         {"SBtn_WymiennikPlyt", 62, HeatSourceCursorCode(3), "", [](auto& s) { EXPECT_EQ(s.HeatSourceKind, 3); }},
         {"Sbtn_Zmiesz10", 69, MixingSystemCursorCode(10), "", [](auto& s) { EXPECT_EQ(s.MixingSystemKind, 10); }},
         {"SBtn_Manom", 51, AccessoryCursorCode(4), "53 58 59", [](auto& s) { EXPECT_EQ(s.AccessoryKind, 4); }},
         {"SBtn_NWGora", 51, AccessoryCursorCode(6), "", nullptr},
-        {"SBtn_RaiserCirTop", 51, ToolCursorSlot, "", [](auto& s) { EXPECT_EQ(s.AccessoryKind, 9); }},
-        {"Sbtn_HeatBuffer", 80, ToolCursorSlot, "", [](auto& s) { EXPECT_EQ(s.HeatBufferKind, 14); }},
-        {"Sbtn_LowLossHeader", 79, ToolCursorSlot, "", [](auto& s) { EXPECT_EQ(s.LowLossHeaderKind, 5); }},
-        {"PSbtn_FlatStation", 73, ToolCursorSlot, "58 59", nullptr},
+        {"SBtn_RaiserCirTop", 51, crDrawTool, "", [](auto& s) { EXPECT_EQ(s.AccessoryKind, 9); }},
+        {"Sbtn_HeatBuffer", 80, crDrawTool, "", [](auto& s) { EXPECT_EQ(s.HeatBufferKind, 14); }},
+        {"Sbtn_LowLossHeader", 79, crDrawTool, "", [](auto& s) { EXPECT_EQ(s.LowLossHeaderKind, 5); }},
+        {"PSbtn_FlatStation", 73, crDrawTool, "58 59", nullptr},
         {"SBtn_Kota0", 15, 28, "65", nullptr},
         {"SBtn_ItemLabel", 10, 24, "51-53 55-62 69 72-76 79-81 103-105 107", nullptr},
         {"SBtn_FillTriangle", 25, 35, "", nullptr},
@@ -225,12 +225,12 @@ TEST(DrawToolBar, EachFamilySetsStateCursorTargetsAndSelections)
         EXPECT_TRUE(w.button(c.button)->GetDown());
         EXPECT_FALSE(w.bar().SBtn_Select->GetDown());
         if (c.check) c.check(sel);
-        if (c.cursor == ToolCursorSlot) {
-            const TCursorHandle* cursor = CursorSlot(ToolCursorSlot);
+        if (c.cursor == crDrawTool) {
+            const TCursorHandle* cursor = CursorSlot(crDrawTool);
             ASSERT_NE(cursor, nullptr);
             EXPECT_EQ(cursor->HotSpot().X, 7);
             EXPECT_EQ(cursor->HotSpot().Y, 7);
-            EXPECT_NE(CursorSlot(ToolPictureCursorSlot), nullptr);
+            EXPECT_NE(CursorSlot(crDrawToolPicture), nullptr);
         }
     }
     // At most one tool is down; the select tool takes every kind.
