@@ -11,6 +11,7 @@
 #include "app/FormSteps.h"
 #include "app/PrintDialogs.h"
 #include "common/TestUtil.h"
+#include "printing/NumberedPages.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/FileDialogs.h"
@@ -34,33 +35,6 @@ public:
     std::vector<TPrinterPaper> Papers(int) override { return {{"A4", 9}}; }
     std::vector<TPrinterPaper> Bins(int) override { return {{"Upper", 1}}; }
     std::vector<std::string> Names;
-};
-
-// A document of Count pages that notes each page it prints.
-class TNumberedPages : public TDocPrintData {
-public:
-    TNumberedPages(int32_t count, TPageLayOut& layout) : TDocPrintData(nullptr), Count(count)
-    {
-        SetName("PD_Numbered");
-        SetPageLayOut(&layout);
-    }
-    bool BeginPrint(TCanvas& ACanvas, bool PaperOrigin, bool Paginate) override
-    {
-        if (!TDocPrintData::BeginPrint(ACanvas, PaperOrigin, Paginate)) return false;
-        PageCount = Count;
-        return true;
-    }
-    int32_t Count;
-    // The pages printed, in the order of the sheets.
-    std::vector<int> Sheets;
-    std::function<void(int32_t)> OnBody;
-
-protected:
-    void PrintBody(int32_t PageIndex) override
-    {
-        Sheets.push_back(PageIndex + 1);
-        if (OnBody) OnBody(PageIndex);
-    }
 };
 
 void JobClick(TWinControl* control)
