@@ -9,7 +9,11 @@
 
 #include "common/TestUtil.h"
 #include "platform/rtl/Files.h"
+#include "printing/ExcelExport.h"
+#include "printing/PrintData.h"
 #include "printing/XlsWorkbook.h"
+#include "tables/Tab16.h"
+#include "tables/Tab16Interface.h"
 
 namespace {
 
@@ -148,4 +152,82 @@ TEST(XlsWorkbookTest, ACellOutsideTheSheetIsRefused)
     EXPECT_THROW(sheet.SetText(XlsMaxRows, 0, "x", 15), std::exception);
     EXPECT_THROW(sheet.SetNumber(0, XlsMaxCols, 1, 15), std::exception);
     EXPECT_NO_THROW(sheet.SetBlank(XlsMaxRows - 1, XlsMaxCols - 1, 15));
+}
+
+namespace {
+
+// An older table of Count lines under two header lines, printed through its adapter.
+struct TXlsTable {
+    explicit TXlsTable(int32_t count) : Count(count)
+    {
+        Data.SetHeaderLines({"Nr   ¦Opis      ¦Moc  ", "     ¦          ¦W    "});
+        Data.LoadFromStrings();
+        Data.OnGetCount = [this](TObject*, int32_t& c) { c = Count; };
+        // Columns of fixed widths, as the older tables lay them out.
+        Data.OnGetLine = [](TObject*, int32_t row, std::string& line) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%5d¦line %-5d¦%d,5  ", row + 1, row + 1, row % 7);
+            line = text;
+        };
+        Source.SetTabData16(&Data);
+        Print.SetLinesData(&Source);
+        Print.SetPageLayOut(&Layout);
+    }
+    int32_t Count;
+    TTabData16 Data{nullptr};
+    TTabData16Interface Source{nullptr};
+    TPageLayOut Layout;
+    TLinesPrintData Print{nullptr};
+};
+
+}  // namespace
+
+TEST(ExcelExportTest, ALongTableGoesOnOnASecondSheetUnderItsTitleAndHeader)
+{
+    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    TXlsTable table(70000);
+    TExcelExport exporter;
+    exporter.PrintData = &table.Print;
+    exporter.SheetName = "Title";
+    const std::string file = TempPath("long.xls");
+    ASSERT_TRUE(exporter.ExportToFile(file));
+    const std::string out = ReadBack(file, R"(
+print([s.name for s in book.sheets()])
+for s in book.sheets():
+    print(s.nrows, [s.cell_value(r, 0) for r in range(2, 6)], s.cell_value(s.nrows - 1, 1), s.cell_value(s.nrows - 1, 2))
+s = book.sheet_by_index(0)
+print(s.merged_cells[0], s.colinfo_map[1].width, len(s.horizontal_page_breaks), s.horizontal_page_breaks[0])
+)");
+    // Rows 0 and 1 stay empty; the title, two header lines and the lines follow. The first sheet
+    // ends below row 60000; the second goes on with the next line.
+    // A line whose row would reach 60000 goes to the next sheet: rows 5 to 59998 hold lines.
+    const int firstSheetLines = 59999 - 5;
+    const int last = firstSheetLines - 1;  // 0-based
+    // A page holds 51 lines under title and header, later ones 54 under the header.
+    const int breaks = 1 + (59998 - 56) / 54;
+    const std::string expected = "['Title', 'Title2']\n"
+                                 "59999 ['Title', 'Nr', '', 1.0] line " + std::to_string(last + 1) + " " +
+                                 std::to_string(last % 7) + ".5\n"
+                                 "" + std::to_string(5 + 70000 - firstSheetLines) + " ['Title', 'Nr', '', " +
+                                 std::to_string(last + 2) + ".0] line 70000 " + std::to_string(69999 % 7) + ".5\n"
+                                 "(2, 3, 0, 3) 2816 " + std::to_string(breaks) + " (56, 0, 255)\n";
+    EXPECT_EQ(out, expected);
+}
+
+TEST(ExcelExportTest, TheSheetNameIsMadeValidAndATooWideColumnLeavesTheFileAsItWas)
+{
+    TXlsTable table(3);
+    TExcelExport exporter;
+    exporter.PrintData = &table.Print;
+    exporter.SheetName = "Ta:ble";
+    const std::string file = TempPath("refused.xls");
+    ASSERT_TRUE(exporter.ExportToFile(file));
+    EXPECT_EQ(exporter.SheetName, "Ta_ble") << "the sheet's name as the format takes it";
+    const std::string before = ReadAll(file);
+
+    table.Data.OnGetLine = [](TObject*, int32_t, std::string& line) { line = "1¦" + std::string(300, 'x'); };
+    const size_t log = SilentLogText().size();
+    EXPECT_FALSE(exporter.ExportToFile(file));
+    EXPECT_NE(SilentLogText().substr(log).find("Сохранение таблицы в формате XLS."), std::string::npos);
+    EXPECT_EQ(ReadAll(file), before) << "the file written before stays";
 }
