@@ -11,6 +11,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/HvFileStream.h"
 #include "foundation/ObjStream16.h"
+#include "foundation/StreamValues16.h"
 #include "foundation/Tools.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
@@ -180,20 +181,6 @@ void TPageLayOut::SetGutter(double Value)
 
 namespace {
 
-template <class V>
-V ReadStored(TObjectStream16& S)
-{
-    V v{};
-    S.ReadBuffer(&v, sizeof v);
-    return v;
-}
-
-template <class V>
-void WriteStored(TObjectStream16& S, V v)
-{
-    S.WriteBuffer(&v, sizeof v);
-}
-
 // The position of the installed printer of that name, -1 when none has it.
 int32_t InstalledPrinterIndex(const std::string& Name)
 {
@@ -225,21 +212,21 @@ void TPageLayOut16Interface::Load16(TObjectStream16& S, bool NewForm)
     bool pageNumber = true, header = true, footer = true;
     std::string printer;
     if (NewForm) {
-        for (double& m : margins) m = ReadStored<double>(S);
-        pen = ReadStored<int32_t>(S);
-        paperSize = ReadStored<int32_t>(S);
-        paperSource = ReadStored<int32_t>(S);
-        orientation = ReadStored<int32_t>(S);
+        for (double& m : margins) m = ReadValue16<double>(S);
+        pen = ReadValue16<int32_t>(S);
+        paperSize = ReadValue16<int32_t>(S);
+        paperSource = ReadValue16<int32_t>(S);
+        orientation = ReadValue16<int32_t>(S);
         printer = S.ReadStr();
-        pageNumber = ReadStored<uint8_t>(S) != 0;
-        header = ReadStored<uint8_t>(S) != 0;
-        footer = ReadStored<uint8_t>(S) != 0;
-        startPage = ReadStored<int32_t>(S);
+        pageNumber = ReadValue16<uint8_t>(S) != 0;
+        header = ReadValue16<uint8_t>(S) != 0;
+        footer = ReadValue16<uint8_t>(S) != 0;
+        startPage = ReadValue16<int32_t>(S);
     } else {
-        for (double& m : margins) m = OlderMargin(ReadStored<int16_t>(S));
-        paperSize = OlderCode(ReadStored<uint16_t>(S));
-        paperSource = OlderCode(ReadStored<uint16_t>(S));
-        orientation = OlderCode(ReadStored<uint16_t>(S));
+        for (double& m : margins) m = OlderMargin(ReadValue16<int16_t>(S));
+        paperSize = OlderCode(ReadValue16<uint16_t>(S));
+        paperSource = OlderCode(ReadValue16<uint16_t>(S));
+        orientation = OlderCode(ReadValue16<uint16_t>(S));
         printer = S.ReadShortStr();
     }
     SetMargT(margins[0]);
@@ -260,11 +247,11 @@ void TPageLayOut16Interface::Load16(TObjectStream16& S, bool NewForm)
 
 void TPageLayOut16Interface::Store16(TObjectStream16& S) const
 {
-    for (double m : {MargT, MargB, MargL, MargR, Gutter}) WriteStored(S, m);
-    WriteStored(S, PenWidth);
-    WriteStored(S, PaperSize);
-    WriteStored(S, PaperSource);
-    WriteStored(S, Orientation);
+    for (double m : {MargT, MargB, MargL, MargR, Gutter}) WriteValue16(S, m);
+    WriteValue16(S, PenWidth);
+    WriteValue16(S, PaperSize);
+    WriteValue16(S, PaperSource);
+    WriteValue16(S, Orientation);
     std::string printer = " ";
     if (PrinterIndex >= 0) {
         try {
@@ -274,10 +261,10 @@ void TPageLayOut16Interface::Store16(TObjectStream16& S) const
         }
     }
     S.WriteStr(printer);
-    WriteStored<uint8_t>(S, PrintPageNumber ? 1 : 0);
-    WriteStored<uint8_t>(S, PrintHeader ? 1 : 0);
-    WriteStored<uint8_t>(S, PrintFooter ? 1 : 0);
-    WriteStored(S, StartPageNo);
+    WriteValue16<uint8_t>(S, PrintPageNumber ? 1 : 0);
+    WriteValue16<uint8_t>(S, PrintHeader ? 1 : 0);
+    WriteValue16<uint8_t>(S, PrintFooter ? 1 : 0);
+    WriteValue16(S, StartPageNo);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/PrintPrev.h"
+#include "tables/TabData.h"
 
 TPrintForm::TPrintForm(TComponent*, const std::string& ASettingsName)
     : FPrintData(std::make_unique<TPrintData>(nullptr)), FSettingsName(ASettingsName.empty() ? "SysPrint" : ASettingsName)
@@ -34,9 +35,13 @@ T* PreviewControl(TComponent* owner, TWinControl* parent, int x, int w, const st
 }  // namespace
 
 TF_PrintPrev::TF_PrintPrev(TComponent* AOwner, const std::string& ASettingsName)
-    : TForm(AOwner), FOwnData(std::make_unique<TPrintData>(nullptr)), FShown(FOwnData.get()),
+    : TForm(AOwner), FDefPageLayOut(std::make_unique<TPageLayOut>(nullptr)),
+      FOwnData(std::make_unique<TLinesPrintData>(nullptr)), FShown(FOwnData.get()),
       FSettingsName(ASettingsName.empty() ? "SysPrint" : ASettingsName)
 {
+    FOwnData->SetPageLayOut(FDefPageLayOut.get());
+    FOwnData->JobTitle = "Печать таблицы";
+    FOwnData->OnPrint = [](TObject*, bool& UseDefaultProc) { UseDefaultProc = true; };
     SetCaption("Просмотр печати");
     SetClientSize(760, 560);
     P_Tools = new TPanel(this);
@@ -120,6 +125,8 @@ void TF_PrintPrev::DoShow()
     TForm::DoShow();
     if (!FBound) {
         FBound = true;
+        if (FShown == FOwnData.get() && FOwnData->TabSource && !FOwnData->GetLinesData())
+            FOwnData->SetLinesData(FOwnData->TabSource);
         PrintPrev->SetPrintData(FShown);
     }
     RefreshPageControls();

@@ -42,7 +42,8 @@ public:
     TF_PrintPrev(TComponent* AOwner, const std::string& ASettingsName);
     ~TF_PrintPrev() override;
 
-    // The data shown: the form's own until another is given (bound when the form shows).
+    // The data shown: the form's own until another is given (bound when the form shows). The
+    // own data prints the lines of the table set as its TabSource.
     TPrintData& GetPrintData() { return *FShown; }
     void SetPrintData(TPrintData* Data);
     const std::string& GetSettingsName() const { return FSettingsName; }
@@ -72,7 +73,9 @@ private:
     void GoToTypedPage();
     void SendPageKey(uint16_t Key);
     int32_t StartPageNo() const;
-    std::unique_ptr<TPrintData> FOwnData;
+    // A table's lines on A4 with the print font unless another data is given.
+    std::unique_ptr<TPageLayOut> FDefPageLayOut;
+    std::unique_ptr<TLinesPrintData> FOwnData;
     TPrintData* FShown;
     std::string FSettingsName;
     bool FBound = false;

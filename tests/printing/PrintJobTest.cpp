@@ -11,7 +11,8 @@
 #include "app/FormSteps.h"
 #include "app/PrintDialogs.h"
 #include "common/TestUtil.h"
-#include "printing/NumberedPages.h"
+#include "printing/PrintTestData.h"
+#include "datafw/ViewFormat.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/FileDialogs.h"
@@ -37,22 +38,6 @@ public:
     std::vector<std::string> Names;
 };
 
-void JobClick(TWinControl* control)
-{
-    Pause(5);
-    const TPoint p{dynamic_cast<TRadioButton*>(control) ? 6 : control->GetWidth() / 2, control->GetHeight() / 2};
-    SendMouseEvent(control, WM_LBUTTONDOWN, p, ssLeft);
-    SendMouseEvent(control, WM_LBUTTONUP, p);
-}
-
-void JobType(TCustomEdit* edit, const std::string& text)
-{
-    edit->SetFocus();
-    edit->SelectAll();
-    KeyboardKeyDown(edit, VK_DELETE, 0);
-    for (char32_t c : Utf8Decode(text)) KeyboardChar(edit, c);
-}
-
 struct PrintJobTest : ::testing::Test {
     void SetUp() override
     {
@@ -70,6 +55,7 @@ struct PrintJobTest : ::testing::Test {
     {
         SetFileDialogRunner(nullptr);
         SetPrinterSystem(nullptr);
+        NoPrinter = false;
     }
     std::string Log() const { return SilentLogText().substr(logStart); }
 
@@ -81,10 +67,10 @@ struct PrintJobTest : ::testing::Test {
         RunFormSteps<TF_Print>(
             {[&](TF_Print& f) {
                  fill(f);
-                 if (!f.PrintToFile->GetChecked()) JobClick(f.PrintToFile);
-                 JobClick(f.Btn_OK);
+                 if (!f.PrintToFile->GetChecked()) ClickControl(f.PrintToFile);
+                 ClickControl(f.Btn_OK);
              }},
-            [](TF_Print& f) { JobClick(f.Btn_Cancel); }, [&] { data.Print(); }, &steps);
+            [](TF_Print& f) { ClickControl(f.Btn_Cancel); }, [&] { data.Print(); }, &steps);
         return steps;
     }
 
@@ -123,12 +109,12 @@ TEST_F(PrintJobTest, RangeCopiesCollationAndPageSetChooseTheSheets)
         Answer = TempPath(std::string("job-") + k.Name + ".prn");
         RunJob(doc, [&](TF_Print& f) {
             if (k.First) {
-                JobClick(f.PrintPages);
-                JobType(f.FirstPage, k.First);
-                JobType(f.LastPage, k.Last);
+                ClickControl(f.PrintPages);
+                TypeOver(f.FirstPage, k.First);
+                TypeOver(f.LastPage, k.Last);
             }
-            JobType(f.Copies, k.Copies);
-            if (f.SortCopies->GetChecked() != k.Collate) JobClick(f.SortCopies);
+            TypeOver(f.Copies, k.Copies);
+            if (f.SortCopies->GetChecked() != k.Collate) ClickControl(f.SortCopies);
             f.Print->SetItemIndex(k.PageSet);
         });
         EXPECT_EQ(doc.Sheets, k.Sheets);
@@ -155,7 +141,7 @@ TEST_F(PrintJobTest, AnAbortStopsBeforeTheNextSheetAndTheDocumentEndsWithThePage
             if (auto* abort = dynamic_cast<TF_PrintAbort*>(Screen->Forms(i))) {
                 EXPECT_TRUE(abort->GetVisible());
                 EXPECT_EQ(abort->Page->GetCaption(), "На печать выводится 2 страница");
-                JobClick(abort->Btn_Abort);
+                ClickControl(abort->Btn_Abort);
             }
     };
     Answer = TempPath("aborted.prn");
@@ -241,7 +227,7 @@ TEST_F(PrintJobTest, ThePrintCommandTestsThePrinterAndRunsTheJobOnlyWhenOnPrintL
             };
         const size_t before = SilentLogText().size();
         int steps = 0;
-        RunFormSteps<TF_Print>({}, [](TF_Print& f) { JobClick(f.Btn_Cancel); }, [&] { doc.ExecutePrint(); }, &steps);
+        RunFormSteps<TF_Print>({}, [](TF_Print& f) { ClickControl(f.Btn_Cancel); }, [&] { doc.ExecutePrint(); }, &steps);
         EXPECT_EQ(steps == 1, k.Dialog);
         EXPECT_EQ(calls, k.Handler && !k.Refused ? 1 : 0);
         EXPECT_EQ(SilentLogText().substr(before).find("В операционной системе не установлен") != std::string::npos,

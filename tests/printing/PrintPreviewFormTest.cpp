@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "app/FormSteps.h"
 #include "common/TestUtil.h"
+#include "datafw/ViewFormat.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
-#include "printing/NumberedPages.h"
+#include "printing/PrintTestData.h"
 #include "printing/PrintForms.h"
 #include "printing/PrintPrev.h"
 
@@ -26,13 +28,7 @@ struct PreviewFixture {
     }
     ~PreviewFixture() { Form.Hide(); }
     void Key(uint16_t key, TShiftState shift = 0) { KeyboardKeyDown(Form.PrintPrev, key, shift); }
-    void Type(const std::string& text)
-    {
-        Form.ED_Page->SetFocus();
-        Form.ED_Page->SelectAll();
-        KeyboardKeyDown(Form.ED_Page, VK_DELETE, 0);
-        for (char c : text) KeyboardChar(Form.ED_Page, static_cast<char32_t>(c));
-    }
+    void Type(const std::string& text) { TypeOver(Form.ED_Page, text); }
     TPageLayOut Layout;
     TNumberedPages Doc;
     TF_PrintPrev Form;
@@ -116,4 +112,19 @@ TEST(PrintPreviewFormTest, TheSheetFillsTheWindowLessItsBorderAndIsCentred)
     const TRect tall = f.Form.PrintPrev->SheetRect();
     EXPECT_EQ(tall.Width(), 286) << "a narrow window gives the sheet its width";
     EXPECT_NEAR(tall.Top, (1000 - tall.Height()) / 2, 1);
+}
+
+TEST(PrintPreviewFormTest, ATablesPreviewShowsItsLines)
+{
+    TPrintTable table(200);
+    table.Source.TabTitle = "Grzejniki";
+    NoPrinter = false;
+    int32_t pages = 0;
+    RunFormSteps<TF_PrintPrev>(
+        {[&](TF_PrintPrev& f) {
+            pages = f.PrintPrev->PageCount();
+            f.Close();
+        }},
+        [](TF_PrintPrev& f) { f.Close(); }, [&] { table.Source.PrintPreview(0, ""); });
+    EXPECT_GT(pages, 1) << "the table's 200 lines on their pages";
 }

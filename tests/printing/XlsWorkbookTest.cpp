@@ -10,10 +10,9 @@
 #include "common/TestUtil.h"
 #include "platform/rtl/Files.h"
 #include "printing/ExcelExport.h"
+#include "printing/PrintTestData.h"
 #include "printing/PrintData.h"
 #include "printing/XlsWorkbook.h"
-#include "tables/Tab16.h"
-#include "tables/Tab16Interface.h"
 
 namespace {
 
@@ -154,38 +153,10 @@ TEST(XlsWorkbookTest, ACellOutsideTheSheetIsRefused)
     EXPECT_NO_THROW(sheet.SetBlank(XlsMaxRows - 1, XlsMaxCols - 1, 15));
 }
 
-namespace {
-
-// An older table of Count lines under two header lines, printed through its adapter.
-struct TXlsTable {
-    explicit TXlsTable(int32_t count) : Count(count)
-    {
-        Data.SetHeaderLines({"Nr   ¦Opis      ¦Moc  ", "     ¦          ¦W    "});
-        Data.LoadFromStrings();
-        Data.OnGetCount = [this](TObject*, int32_t& c) { c = Count; };
-        // Columns of fixed widths, as the older tables lay them out.
-        Data.OnGetLine = [](TObject*, int32_t row, std::string& line) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%5d¦line %-5d¦%d,5  ", row + 1, row + 1, row % 7);
-            line = text;
-        };
-        Source.SetTabData16(&Data);
-        Print.SetLinesData(&Source);
-        Print.SetPageLayOut(&Layout);
-    }
-    int32_t Count;
-    TTabData16 Data{nullptr};
-    TTabData16Interface Source{nullptr};
-    TPageLayOut Layout;
-    TLinesPrintData Print{nullptr};
-};
-
-}  // namespace
-
 TEST(ExcelExportTest, ALongTableGoesOnOnASecondSheetUnderItsTitleAndHeader)
 {
     if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
-    TXlsTable table(70000);
+    TPrintTable table(70000);
     TExcelExport exporter;
     exporter.PrintData = &table.Print;
     exporter.SheetName = "Title";
@@ -216,7 +187,7 @@ print(s.merged_cells[0], s.colinfo_map[1].width, len(s.horizontal_page_breaks), 
 
 TEST(ExcelExportTest, TheSheetNameIsMadeValidAndATooWideColumnLeavesTheFileAsItWas)
 {
-    TXlsTable table(3);
+    TPrintTable table(3);
     TExcelExport exporter;
     exporter.PrintData = &table.Print;
     exporter.SheetName = "Ta:ble";
