@@ -486,6 +486,8 @@ void TPrintData::Print()
     pages.Aborted = [&] { return abort.Aborted; };
     pages.OnSheet = [&](int32_t page) { abort.Page->SetCaption(FmtLoadStr(PrintingPageMsg, {page})); };
     const uint8_t mode = ActivityMode;
+    // Data printed from a preview stays bound to it after the job.
+    const bool inUse = InUse;
     ActivityMode = 3;
     Printing = true;
     InUse = true;
@@ -495,7 +497,7 @@ void TPrintData::Print()
     } guard{[&] {
         Printing = false;
         Repaginate = true;
-        InUse = false;
+        InUse = inUse;
         Canvas = nullptr;
         printer.FileName = port;
         ActivityMode = mode;

@@ -6,11 +6,14 @@
 
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Printers.h"
+#include "platform/rtl/StrTables.h"
 #include "printing/PrintData.h"
 #include "printing/VectPlotData16.h"
 
 namespace {
 
+constexpr uint32_t PreviewDataInUseMsg = 2633;
 constexpr int PrevMargin = 12;
 constexpr int PrevShadow = 4;
 
@@ -46,7 +49,10 @@ TPrintPrev::TPrintPrev(TComponent* AOwner) : TCustomControl(AOwner)
 
 TPrintPrev::~TPrintPrev()
 {
-    if (FPrintData) FPrintData->RemoveFreeNotification(this);
+    if (FPrintData) {
+        FPrintData->RemoveFreeNotification(this);
+        FPrintData->InUse = false;
+    }
 }
 
 void TPrintPrev::Notification(TComponent* AComponent, TOperation Operation)
@@ -60,13 +66,20 @@ void TPrintPrev::Notification(TComponent* AComponent, TOperation Operation)
 
 void TPrintPrev::SetPrintData(TPrintData* Value)
 {
-    if (FPrintData && FPrintData != Value) FPrintData->RemoveFreeNotification(this);
+    // Data shown elsewhere, in a group or being printed is not taken.
+    if (Value && Value != FPrintData && Value->InUse)
+        throw EPrinter(FmtLoadStr(PreviewDataInUseMsg, {Value->GetName()}));
+    if (FPrintData && FPrintData != Value) {
+        FPrintData->RemoveFreeNotification(this);
+        FPrintData->InUse = false;
+    }
     FPrintData = Value;
     FPages.clear();
     FPage = 0;
     if (Value) {
         Value->FreeNotification(this);
         FPages = Value->RenderPages(PreviewDpi);
+        Value->InUse = true;
     }
     Invalidate();
 }

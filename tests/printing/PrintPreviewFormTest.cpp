@@ -11,6 +11,7 @@
 #include "platform/gui/Edits.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Printers.h"
 #include "platform/gui/StdCtrls.h"
 #include "printing/PrintTestData.h"
 #include "printing/PrintForms.h"
@@ -127,4 +128,35 @@ TEST(PrintPreviewFormTest, ATablesPreviewShowsItsLines)
         }},
         [](TF_PrintPrev& f) { f.Close(); }, [&] { table.Source.PrintPreview(0, ""); });
     EXPECT_GT(pages, 1) << "the table's 200 lines on their pages";
+}
+
+TEST(PrintPreviewFormTest, DataShownInOnePreviewOrAGroupIsNotTakenByAnother)
+{
+    TPageLayOut layout;
+    TNumberedPages doc(2, layout);
+    TNumberedPages member(1, layout);
+    TGroupPrintData group(nullptr);
+    group.SetPageLayOut(&layout);
+    group.AddPrintData(&member);
+    {
+        TPrintPrev first(nullptr);
+        first.SetPrintData(&doc);
+        EXPECT_TRUE(doc.InUse);
+        first.SetPrintData(&doc);  // shown again in the same preview
+        TPrintPrev second(nullptr);
+        for (TPrintData* taken : {static_cast<TPrintData*>(&doc), static_cast<TPrintData*>(&member)}) {
+            try {
+                second.SetPrintData(taken);
+                ADD_FAILURE() << "taken twice";
+            } catch (const EPrinter& e) {
+                EXPECT_EQ(std::string(e.what()), "PD_Numbered уже подключен в другом месте.");
+            }
+            EXPECT_EQ(second.GetPrintData(), nullptr);
+        }
+        first.SetPrintData(nullptr);
+        EXPECT_FALSE(doc.InUse) << "a preview lets go of its data";
+        second.SetPrintData(&doc);
+        EXPECT_EQ(second.PageCount(), 2);
+    }
+    EXPECT_FALSE(doc.InUse) << "and lets go when it goes";
 }
