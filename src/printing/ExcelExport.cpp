@@ -128,6 +128,7 @@ bool TExcelExport::ExportToFile(const std::string& FileName)
                 ++linesUsed;
                 ++row;
             }
+            if (TabHeaderOnAllPages && headerCount > 0) sheet->SetPrintTitleRows(row, row + headerCount - 1);
             for (int32_t i = 0; i < headerCount; ++i) writeLine(FetchLine(*table, i, true, PageLines - linesUsed));
         };
         openSheet();

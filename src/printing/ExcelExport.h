@@ -13,6 +13,8 @@ class TExcelExport {
 public:
     TLinesPrintData* PrintData = nullptr;  // not owned
     bool PlaceTitles = true;
+    // The header lines are the print titles of every sheet.
+    bool TabHeaderOnAllPages = true;
     // The title of the sheet; the print data's job title or header when empty. After an export
     // it holds the name the first sheet got.
     std::string SheetName;

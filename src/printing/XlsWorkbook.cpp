@@ -196,6 +196,16 @@ void TXlsSheet::AddPageBreak(int32_t Row)
     if (std::find(FBreaks.begin(), FBreaks.end(), Row) == FBreaks.end()) FBreaks.push_back(Row);
 }
 
+void TXlsSheet::SetPrintTitleRows(int32_t First, int32_t Last)
+{
+    if (First >= 0) {
+        Check(First, 0);
+        Check(Last, 0);
+    }
+    FTitleFirst = First;
+    FTitleLast = First >= 0 ? std::max(First, Last) : -1;
+}
+
 // ---------------------------------------------------------------- workbook
 
 TXlsWorkbook::TXlsWorkbook()
@@ -279,6 +289,44 @@ std::string TXlsWorkbook::WorkbookStream() const
         Put8(d, 0);
         PutText(d, Utf16(s.Name), 1);
         Record(globals, 0x0085, d);
+    }
+    // The print titles: built-in names of the sheets, referring to them through the table of
+    // references into this workbook.
+    const bool titles = std::any_of(FSheets.begin(), FSheets.end(), [](const TXlsSheet& s) { return s.FTitleFirst >= 0; });
+    if (titles) {
+        std::string d;
+        Put16(d, static_cast<uint32_t>(FSheets.size()));
+        Put16(d, 0x0401);
+        Record(globals, 0x01AE, d);
+        d.clear();
+        Put16(d, static_cast<uint32_t>(FSheets.size()));
+        for (size_t i = 0; i < FSheets.size(); ++i) {
+            Put16(d, 0);
+            Put16(d, static_cast<uint32_t>(i));
+            Put16(d, static_cast<uint32_t>(i));
+        }
+        Record(globals, 0x0017, d);
+        for (size_t i = 0; i < FSheets.size(); ++i) {
+            const TXlsSheet& s = FSheets[i];
+            if (s.FTitleFirst < 0) continue;
+            d.clear();
+            Put16(d, 0x0020);  // built-in
+            Put8(d, 0);
+            Put8(d, 1);
+            Put16(d, 11);
+            Put16(d, 0);
+            Put16(d, static_cast<uint32_t>(i + 1));
+            for (int k = 0; k < 4; ++k) Put8(d, 0);
+            Put8(d, 0);
+            Put8(d, 7);  // print titles
+            Put8(d, 0x3B);
+            Put16(d, static_cast<uint32_t>(i));
+            Put16(d, static_cast<uint32_t>(s.FTitleFirst));
+            Put16(d, static_cast<uint32_t>(s.FTitleLast));
+            Put16(d, 0);
+            Put16(d, 255);
+            Record(globals, 0x0018, d);
+        }
     }
     Record(globals, 0x000A, {});
 

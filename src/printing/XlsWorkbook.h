@@ -62,6 +62,8 @@ public:
     void SetRowHeight(int32_t Row, uint16_t Twips);
     // A page break above the row.
     void AddPageBreak(int32_t Row);
+    // Rows First..Last printed at the top of every page (the print titles); First -1: none.
+    void SetPrintTitleRows(int32_t First, int32_t Last);
 
 private:
     friend class TXlsWorkbook;
@@ -76,6 +78,7 @@ private:
     std::map<int32_t, uint16_t> FWidths;
     std::map<int32_t, uint16_t> FHeights;
     std::vector<int32_t> FBreaks;
+    int32_t FTitleFirst = -1, FTitleLast = -1;
     void Check(int32_t Row, int32_t Col) const;
 };
 

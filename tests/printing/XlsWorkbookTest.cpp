@@ -202,3 +202,27 @@ TEST(ExcelExportTest, TheSheetNameIsMadeValidAndATooWideColumnLeavesTheFileAsItW
     EXPECT_NE(SilentLogText().substr(log).find("Сохранение таблицы в формате XLS."), std::string::npos);
     EXPECT_EQ(ReadAll(file), before) << "the file written before stays";
 }
+
+TEST(ExcelExportTest, TheHeaderRowsAreThePrintTitlesOfTheSheet)
+{
+    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    for (bool placeTitles : {false, true}) {
+        SCOPED_TRACE(placeTitles);
+        TPrintTable table(3);
+        TExcelExport exporter;
+        exporter.PrintData = &table.Print;
+        exporter.SheetName = "It's";
+        exporter.PlaceTitles = placeTitles;
+        const std::string file = TempPath("titles.xls");
+        ASSERT_TRUE(exporter.ExportToFile(file));
+        const std::string out = ReadBack(file, R"(
+for n in book.name_obj_list:
+    print(n.name, n.builtin, n.scope, n.area2d()[1:])
+print(book.sheet_by_index(0).cell_value(3 if book.name_obj_list[0].area2d()[1] == 3 else 2, 0))
+)");
+        // Rows 3 and 4 as the user counts them, 4 and 5 under a title row; the reader ends the
+        // columns at the sheet's last one.
+        const std::string rows = placeTitles ? "(3, 5, 0, 3)" : "(2, 4, 0, 3)";
+        EXPECT_EQ(out, "Print_Titles 1 0 " + rows + "\nNr\n");
+    }
+}
