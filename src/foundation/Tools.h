@@ -29,6 +29,11 @@ extern TImageList* SharedImageList;
 extern int32_t PullDownDelay;
 // List and combo boxes are drawn in the light selection style.
 extern bool LightSelectionStyle;
+// What the program is busy with: 0 at start, 3 while a print job or a plot run goes on (each
+// puts back the value it found).
+extern uint8_t ActivityMode;
+// Set while the print format dialog applies a format to a preview.
+extern bool ApplyingFormat;
 // The component whose pop-up menu opened last (nil at start-up).
 class TComponent;
 extern TComponent* PopupComponent;

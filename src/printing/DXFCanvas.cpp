@@ -180,3 +180,94 @@ void TDXFCanvas::Text(const std::string& layer, int angle, const std::string& te
     WritePoint(11, x, y);
     WriteGroup(73, "2");
 }
+
+uint8_t ColorToACI(uint32_t color)
+{
+    static const std::pair<uint32_t, uint8_t> table[] = {
+        {0x000000, 7},   {0xFF0000, 5},   {0xFFFF00, 4},   {0x00FF00, 3}, {0xFF00FF, 6}, {0x0000FF, 1},
+        {0x00FFFF, 2},   {0xFFFFFF, 255}, {0x800000, 174}, {0x808000, 134}, {0x008000, 104}, {0x800080, 214},
+        {0x000080, 12},  {0x008080, 54},  {0x808080, 8},   {0xC0C0C0, 253},
+    };
+    for (const auto& [value, aci] : table)
+        if (value == color) return aci;
+    return 7;
+}
+
+std::string DXFLineType(int penStyle, const std::string& layerName)
+{
+    if (layerName == "Przewody powrót") return "DASHED";
+    switch (penStyle) {
+    case 1: return "DASHED";
+    case 2: return "DASHED2";
+    case 3: return "DASHDOT";
+    case 4: return "DIVIDE";
+    default: return "CONTINUOUS";
+    }
+}
+
+void TDXFCanvas::WriteGroups(std::initializer_list<std::pair<int, std::string>> groups)
+{
+    for (const auto& [code, value] : groups) WriteGroup(code, value);
+}
+
+void TDXFCanvas::WriteHeader()
+{
+    WriteGroups({{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_1251"},
+                 {9, "$EXTMIN"}, {10, std::to_string(ExtMinX)}, {20, std::to_string(ExtMinY)}, {9, "$EXTMAX"},
+                 {10, std::to_string(ExtMaxX)}, {20, std::to_string(ExtMaxY)}, {9, "$ANGDIR"}, {70, "0"},
+                 {9, "$LTSCALE"}, {40, "50"}, {0, "ENDSEC"}});
+}
+
+void TDXFCanvas::WriteEnd() { WriteGroups({{0, "ENDSEC"}, {0, "EOF"}}); }
+
+void TDXFCanvas::BeginStyleTable(int32_t count)
+{
+    WriteGroups({{0, "TABLE"}, {2, "STYLE"}, {70, std::to_string(count)}});
+}
+
+void TDXFCanvas::BeginLayerTable(int32_t count)
+{
+    WriteGroups({{0, "TABLE"}, {2, "LAYER"}, {70, std::to_string(count)}});
+}
+
+void TDXFCanvas::WriteStyle(const std::string& name, const std::string& fontFile, bool italic, int32_t height)
+{
+    WriteGroups({{0, "STYLE"}, {2, DXFName(name)}, {70, "0"}, {40, std::to_string(height)}, {41, "1"},
+                 {50, italic ? "10" : "0"}, {71, "0"}, {42, std::to_string(height)},
+                 {3, fontFile.empty() ? "TXT" : fontFile}, {4, ""}});
+}
+
+void TDXFCanvas::WriteLayer(const std::string& name, uint8_t color, bool on, const std::string& lineType)
+{
+    WriteGroups({{0, "LAYER"}, {2, DXFName(name)}, {70, "0"}, {62, std::to_string(on ? color : -int(color))},
+                 {6, lineType}});
+}
+
+void TDXFCanvas::CopyTemplate(const std::string& path)
+{
+    std::string bytes;
+    try {
+        TFileStream in(path, fmOpenRead);
+        bytes.resize(static_cast<size_t>(in.GetSize()));
+        if (!bytes.empty()) in.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+    } catch (const std::exception&) {
+        throw EFOpenError("Cannot open file \"" + path + "\"");
+    }
+    // Lines end at LF (a CR before it belongs to the ending); the last line is left out whether
+    // or not a line break ends it.
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        const size_t next = end == std::string::npos ? bytes.size() : end + 1;
+        if (end == std::string::npos) end = bytes.size();
+        if (end > start && bytes[end - 1] == '\r') --end;
+        lines.push_back(bytes.substr(start, end - start));
+        start = next;
+    }
+    if (!lines.empty()) lines.pop_back();
+    for (const std::string& line : lines) {
+        const std::string out = line + "\r\n";
+        Output.WriteBuffer(out.data(), static_cast<int32_t>(out.size()));
+    }
+}

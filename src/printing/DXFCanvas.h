@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <set>
 #include <string>
 #include <utility>
@@ -79,6 +80,23 @@ public:
                        const std::array<double, 4>& extents);
     // Opens the definition of a block in the blocks section; its entities follow, ENDBLK ends it.
     void BeginBlock(const std::string& name);
+    // The file's parts around the entities: the header (code page and extents), the TABLE lines
+    // of the style and layer tables, their entries, a template's lines but its last, the end.
+    void WriteHeader();
+    void WriteEnd();
+    void BeginStyleTable(int32_t count);
+    void BeginLayerTable(int32_t count);
+    // The style named after a layer: its font's height in points, oblique when italic; an empty
+    // font file name writes "TXT".
+    void WriteStyle(const std::string& name, const std::string& fontFile, bool italic, int32_t height);
+    // A layer of its DXF name, colour number (negative when the layer is off) and line type.
+    void WriteLayer(const std::string& name, uint8_t color, bool on, const std::string& lineType);
+    // Copies every line of the template file but its last one, as bytes. Raises EFOpenError
+    // naming the file when it cannot be read.
+    void CopyTemplate(const std::string& path);
+    // Group code and value lines as they stand.
+    void WriteGroups(std::initializer_list<std::pair<int, std::string>> groups);
+
     // The names of the blocks inserted so far, each once.
     const std::vector<std::string>& InsertedBlocks() const { return FInsertedBlocks; }
 
@@ -103,6 +121,9 @@ private:
 using TDXFBlockWriter = std::function<void(TDXFCanvas& canvas)>;
 // Registers the definition written for the block of that name (replacing one registered before).
 void RegisterDXFBlock(const std::string& name, TDXFBlockWriter writer);
+// The definitions of the blocks the entities insert (and of those these insert), each once: the
+// registered content, or an empty block for a name nobody registered.
+void WriteDXFBlockDefinitions(TStream& output, const TDXFCanvas& entities);
 // A whole DXF file: the header, a definition of every block the entities insert (the registered
 // content, or an empty block for a name nobody registered, so that no insert names a missing
 // block), the entities that `entities` writes, and the end of file.
@@ -113,3 +134,10 @@ std::string DXFName(const std::string& name);
 // A real as the writer puts it: 23 characters, sign place, 15 significant digits, E and a
 // signed four-digit exponent.
 std::string DXFReal(double value);
+
+// The DXF colour number of a colour (red in the low byte): the sixteen standard colours, 7 for
+// any other.
+uint8_t ColorToACI(uint32_t color);
+// The line type of a drawing layer from its pen style (0 solid ... 4 dash-dot-dot); the layer of
+// return pipes is dashed whatever its style.
+std::string DXFLineType(int penStyle, const std::string& layerName);

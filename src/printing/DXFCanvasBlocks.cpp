@@ -34,13 +34,8 @@ void TDXFCanvas::NoteBlock(const std::string& name)
     if (FInsertedSet.insert(name).second) FInsertedBlocks.push_back(name);
 }
 
-void WriteDXFDrawing(TStream& output, const std::function<void(TDXFCanvas& canvas)>& entities)
+void WriteDXFBlockDefinitions(TStream& output, const TDXFCanvas& canvas)
 {
-    TMemoryStream body;
-    TDXFCanvas canvas(body);
-    if (entities) entities(canvas);
-    DXFWriteGroups(output, {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}});
-    DXFWriteGroups(output, {{0, "SECTION"}, {2, "BLOCKS"}});
     // A block may insert others: definitions are written until every name inserted has one.
     TDXFCanvas blocks(output);
     std::set<std::string> written;
@@ -57,6 +52,16 @@ void WriteDXFDrawing(TStream& output, const std::function<void(TDXFCanvas& canva
             DXFWriteGroups(output, {{0, "ENDBLK"}, {8, "0"}});
         }
     }
+}
+
+void WriteDXFDrawing(TStream& output, const std::function<void(TDXFCanvas& canvas)>& entities)
+{
+    TMemoryStream body;
+    TDXFCanvas canvas(body);
+    if (entities) entities(canvas);
+    DXFWriteGroups(output, {{0, "SECTION"}, {2, "HEADER"}, {9, "$ACADVER"}, {1, "AC1009"}, {0, "ENDSEC"}});
+    DXFWriteGroups(output, {{0, "SECTION"}, {2, "BLOCKS"}});
+    WriteDXFBlockDefinitions(output, canvas);
     DXFWriteGroups(output, {{0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}});
     body.SetPosition(0);
     if (body.GetSize() > 0) output.CopyFrom(body, body.GetSize());

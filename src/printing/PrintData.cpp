@@ -3,17 +3,30 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/PrintDialogs.h"
 #include "controls/LinesDataSource.h"
 #include "datafw/ViewFormat.h"
+#include "foundation/DrawRoutines.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/FileRoutines.h"
+#include "foundation/HvFileStream.h"
+#include "foundation/ObjStream16.h"
+#include "foundation/StreamValues16.h"
+#include "foundation/Tools.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
 #include "platform/gui/BitBtn.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Printers.h"
+#include "platform/gui/RadioButton.h"
+#include "platform/rtl/Streams.h"
 #include "platform/rtl/StrTables.h"
+#include "printing/DMPrinting.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/TabData.h"
 
@@ -25,6 +38,36 @@ constexpr uint32_t PrintMarginsMsg = 2680;
 constexpr uint32_t PrintMemberInUseMsg = 2633;
 constexpr uint32_t NoPrinterMsg = 2944;
 constexpr uint32_t PrintFormatCaptionMsg = 83001;
+constexpr uint32_t PrintNoLayoutNamedMsg = 2634;
+constexpr uint32_t PrintingPageMsg = 2641;
+constexpr uint32_t PrintToFileMsg = 2883;
+constexpr uint32_t PrintFilesMsg = 2884;
+constexpr uint32_t AllFilesMsg = 2854;
+constexpr uint32_t CannotSaveMsg = 2953;
+constexpr int PrintFileHelpContext = 60170;
+
+// The name of the current printer, the default one's when none is chosen.
+std::string CurrentPrinterName()
+{
+    try {
+        const std::vector<std::string> names = PrinterSystem().PrinterNames();
+        const int index = CurrentPrinterIndex();
+        if (index >= 0 && index < static_cast<int>(names.size())) return names[static_cast<size_t>(index)];
+        return names.empty() ? std::string() : names.front();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The no-printer flag as the installed printers give it now.
+void RefreshNoPrinter()
+{
+    try {
+        NoPrinter = PrinterSystem().PrinterNames().empty();
+    } catch (const std::exception&) {
+        NoPrinter = true;
+    }
+}
 
 int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
 
@@ -109,6 +152,121 @@ void TPageLayOut::Assign(const TPageLayOut& Source)
     StartPageNo = Source.StartPageNo;
 }
 
+void TPageLayOut::SetMargL(double Value)
+{
+    if (Value != EmptyReal) MargL = Value;
+}
+
+void TPageLayOut::SetMargR(double Value)
+{
+    if (Value != EmptyReal) MargR = Value;
+}
+
+void TPageLayOut::SetMargT(double Value)
+{
+    if (Value != EmptyReal) MargT = Value;
+}
+
+void TPageLayOut::SetMargB(double Value)
+{
+    if (Value != EmptyReal) MargB = Value;
+}
+
+void TPageLayOut::SetGutter(double Value)
+{
+    if (Value != EmptyReal) Gutter = Value;
+}
+
+// ---------------------------------------------------------------- stored page layout
+
+namespace {
+
+// The position of the installed printer of that name, -1 when none has it.
+int32_t InstalledPrinterIndex(const std::string& Name)
+{
+    std::vector<std::string> names;
+    try {
+        names = PrinterSystem().PrinterNames();
+    } catch (const std::exception&) {
+        return -1;
+    }
+    const auto it = std::find(names.begin(), names.end(), Name);
+    return it == names.end() ? -1 : static_cast<int32_t>(it - names.begin());
+}
+
+// Tenths of a millimetre of the older form in centimetres; -32768 is the empty real.
+double OlderMargin(int16_t v) { return v == EmptySmallInt ? EmptyReal : v / 100.0; }
+
+// A 16-bit code of the older form; 0xFFFF is the empty integer.
+int32_t OlderCode(uint16_t v) { return v == EmptyWord ? EmptyInt : static_cast<int32_t>(v); }
+
+}  // namespace
+
+bool ProjectKeepsNewPageLayOut() { return ProjectFileTable16.VersionIndex < 3; }
+
+void TPageLayOut16Interface::Load16(TObjectStream16& S, bool NewForm)
+{
+    // Every value is read before any is taken, so a record cut short changes nothing.
+    double margins[5];
+    int32_t pen = 0, paperSize, paperSource, orientation, startPage = 1;
+    bool pageNumber = true, header = true, footer = true;
+    std::string printer;
+    if (NewForm) {
+        for (double& m : margins) m = ReadValue16<double>(S);
+        pen = ReadValue16<int32_t>(S);
+        paperSize = ReadValue16<int32_t>(S);
+        paperSource = ReadValue16<int32_t>(S);
+        orientation = ReadValue16<int32_t>(S);
+        printer = S.ReadStr();
+        pageNumber = ReadValue16<uint8_t>(S) != 0;
+        header = ReadValue16<uint8_t>(S) != 0;
+        footer = ReadValue16<uint8_t>(S) != 0;
+        startPage = ReadValue16<int32_t>(S);
+    } else {
+        for (double& m : margins) m = OlderMargin(ReadValue16<int16_t>(S));
+        paperSize = OlderCode(ReadValue16<uint16_t>(S));
+        paperSource = OlderCode(ReadValue16<uint16_t>(S));
+        orientation = OlderCode(ReadValue16<uint16_t>(S));
+        printer = S.ReadShortStr();
+    }
+    SetMargT(margins[0]);
+    SetMargB(margins[1]);
+    SetMargL(margins[2]);
+    SetMargR(margins[3]);
+    SetGutter(margins[4]);
+    PenWidth = pen;
+    PaperSize = paperSize;
+    PaperSource = paperSource;
+    Orientation = orientation;
+    PrinterIndex = InstalledPrinterIndex(printer);
+    PrintPageNumber = pageNumber;
+    PrintHeader = header;
+    PrintFooter = footer;
+    StartPageNo = startPage;
+}
+
+void TPageLayOut16Interface::Store16(TObjectStream16& S) const
+{
+    for (double m : {MargT, MargB, MargL, MargR, Gutter}) WriteValue16(S, m);
+    WriteValue16(S, PenWidth);
+    WriteValue16(S, PaperSize);
+    WriteValue16(S, PaperSource);
+    WriteValue16(S, Orientation);
+    std::string printer = " ";
+    if (PrinterIndex >= 0) {
+        try {
+            const std::vector<std::string> names = PrinterSystem().PrinterNames();
+            if (PrinterIndex < static_cast<int32_t>(names.size())) printer = names[static_cast<size_t>(PrinterIndex)];
+        } catch (const std::exception&) {
+        }
+    }
+    S.WriteStr(printer);
+    WriteValue16<uint8_t>(S, PrintPageNumber ? 1 : 0);
+    WriteValue16<uint8_t>(S, PrintHeader ? 1 : 0);
+    WriteValue16<uint8_t>(S, PrintFooter ? 1 : 0);
+    WriteValue16(S, StartPageNo);
+}
+
 namespace {
 // Portrait paper of a driver paper number, in tenths of a millimetre (A4 for one not known).
 std::pair<int32_t, int32_t> PaperOfNumber(int32_t n)
@@ -164,7 +322,7 @@ void TPrintData::PrintPage(int32_t)
     if (Canvas && GetPageLayOut()) SetPrintFont(*Canvas, *GetPageLayOut()->Font);
 }
 
-void TPrintData::RunJob(TPrinter& P)
+void TPrintData::RunJob(TPrinter& P, const TPrintJobPages& Pages)
 {
     TPageLayOut* layout = GetPageLayOut();
     if (layout) {
@@ -181,12 +339,34 @@ void TPrintData::RunJob(TPrinter& P)
             PageCount = 0;
             return;
         }
-        for (int32_t page = 0; page < PageCount; ++page) {
-            if (page > 0) P.NewPage();
-            Canvas = P.GetCanvas();
-            PrintPage(page);
-        }
-        P.EndDoc();
+        const int32_t first = std::max(Pages.First, 1);
+        const int32_t last = std::min(Pages.Last, PageCount);
+        const int32_t copies = std::max(Pages.Copies, 1);
+        auto aborted = [&] { return Pages.Aborted && Pages.Aborted(); };
+        bool firstSheet = true;
+        int32_t copy = 1;
+        do {
+            for (int32_t j = first; j <= last && !aborted(); ++j) {
+                if ((Pages.PageSet == 1 && j % 2 == 0) || (Pages.PageSet == 2 && j % 2 == 1)) continue;
+                if (!Pages.Collate) copy = 1;
+                do {
+                    // An abort is looked at before a sheet is started, so none comes out blank.
+                    if (aborted()) break;
+                    if (!firstSheet) P.NewPage();
+                    if (Pages.OnSheet) Pages.OnSheet(j);
+                    Canvas = P.GetCanvas();
+                    PrintPage(j - 1);
+                    firstSheet = false;
+                    if (!Pages.Collate) ++copy;
+                } while (!Pages.Collate && copy <= copies);
+            }
+            ++copy;
+        } while (!aborted() && Pages.Collate && copy <= copies);
+        // Nothing in the range: the job ends without a page.
+        if (firstSheet)
+            P.Abort();
+        else
+            P.EndDoc();
     } catch (...) {
         P.Abort();
         throw;
@@ -237,13 +417,103 @@ bool TPrintData::PrintTo(const std::string& FileName)
     return !job.Aborted();
 }
 
-void TPrintData::Print()
+void TPrintData::ExecutePrint()
 {
+    RefreshNoPrinter();
     if (NoPrinter) {
         ShowErrorById(NoPrinterMsg);
         return;
     }
-    PrintTo(std::string());
+    bool useDefault = false;
+    if (OnPrint) OnPrint(this, useDefault);
+    if (useDefault) Print();
+}
+
+std::string& TPrintData::PrintFileName()
+{
+    static std::string name;
+    return name;
+}
+
+bool TPrintData::ExecutePrintFileDialog(std::string& Name)
+{
+    TSaveDialog dialog(nullptr);
+    const std::string filter =
+        LoadStr(PrintFilesMsg) + " (*.prn)|*.prn|" + LoadStr(AllFilesMsg) + " (*.*)|*.*";
+    return ExecuteFileDialog(Name, dialog, PrintFileHelpContext, dialog.Options, filter, "prn",
+                             LoadStr(PrintToFileMsg));
+}
+
+void TPrintData::Print()
+{
+    TPageLayOut* layout = GetPageLayOut();
+    if (!layout) throw EPrinter(FmtLoadStr(PrintNoLayoutNamedMsg, {GetName()}));
+    std::unique_ptr<TF_Print> dialog;
+    {
+        TWaitCursor wait;
+        SelectPrinterIndex(layout->PrinterIndex);
+        dialog = std::make_unique<TF_Print>(nullptr);
+    }
+    dialog->PrinterName->SetCaption(CurrentPrinterName());
+    dialog->FirstPage->SetText("1");
+    dialog->LastPage->SetText(IntToStr(PageCount));
+    dialog->FirstPageNo = layout->StartPageNo;
+    dialog->PrintAll->SetChecked(true);
+    if (dialog->ShowModal() != mrOk) return;
+    std::string fileName;
+    if (dialog->PrintToFile->GetChecked()) {
+        fileName = PrintFileName();
+        if (!ExecutePrintFileDialog(fileName)) return;
+        PrintFileName() = fileName;
+        if (ReportReadOnlyFile(fileName)) return;
+    }
+    Application->ProcessMessages();
+    TPrintJobPages pages;
+    pages.Copies = std::max(TF_Print::PageOf(dialog->Copies), 1);
+    pages.Collate = dialog->SortCopies->GetChecked();
+    pages.PageSet = std::max(dialog->Print->GetItemIndex(), 0);
+    if (dialog->PrintPages->GetChecked()) {
+        pages.First = TF_Print::PageOf(dialog->FirstPage);
+        pages.Last = TF_Print::PageOf(dialog->LastPage);
+    }
+    TPrinter& printer = *::Printer();
+    // The printer is set to the file for this job only.
+    const std::string port = printer.FileName;
+    printer.FileName = fileName;
+    TF_PrintAbort abort(nullptr);
+    abort.PrinterName->SetCaption(CurrentPrinterName());
+    abort.Port->SetCaption(fileName);
+    pages.Aborted = [&] { return abort.Aborted; };
+    pages.OnSheet = [&](int32_t page) { abort.Page->SetCaption(FmtLoadStr(PrintingPageMsg, {page})); };
+    const uint8_t mode = ActivityMode;
+    // Data printed from a preview stays bound to it after the job.
+    const bool inUse = InUse;
+    ActivityMode = 3;
+    Printing = true;
+    InUse = true;
+    struct TGuard {
+        std::function<void()> Done;
+        ~TGuard() { Done(); }
+    } guard{[&] {
+        Printing = false;
+        Repaginate = true;
+        InUse = inUse;
+        Canvas = nullptr;
+        printer.FileName = port;
+        ActivityMode = mode;
+    }};
+    if (!fileName.empty()) {
+        // A file that cannot be written is named before any page is laid out.
+        try {
+            std::unique_ptr<TFileStream> probe(new TFileStream(fileName, fmCreate));
+        } catch (const std::exception&) {
+            ShowErrorFmtById(CannotSaveMsg, {fileName});
+            return;
+        }
+    }
+    abort.Show();
+    Application->ProcessMessages();
+    RunJob(printer, pages);
 }
 
 std::function<int(TWinControl*)>& TPrintData::FormatDialogRunner()

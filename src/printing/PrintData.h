@@ -16,6 +16,7 @@ class TCustomTabData;
 class TFont;
 class TGroupPrintData;
 class TLinesDataSource;
+class TObjectStream16;
 class TPrinter;
 class TWinControl;
 
@@ -37,6 +38,13 @@ public:
     bool PrintPageNumber = true, PrintHeader = true, PrintFooter = true;
     int32_t StartPageNo = 1;
 
+    // The margin and gutter setters keep the value held when given the empty real.
+    void SetMargL(double Value);
+    void SetMargR(double Value);
+    void SetMargT(double Value);
+    void SetMargB(double Value);
+    void SetGutter(double Value);
+
     // Margins 2, no gutter, A4 portrait on the default printer, the print font, every page
     // decoration on, first page number 1.
     void Reset();
@@ -47,6 +55,34 @@ public:
 
 private:
     std::unique_ptr<TFont> FFont, FWaterMarkFont;
+};
+
+// The layout of the table printouts as the project file keeps it.
+class TPageLayOut16Interface : public TPageLayOut {
+public:
+    using TPageLayOut::TPageLayOut;
+    // Reads the layout stored by a project file of the newer form (NewForm: versions 3.60 on) or
+    // of the older one. The printer is looked up by name among the installed ones (-1 when it is
+    // not installed). A record cut short raises the stream's read error.
+    void Load16(TObjectStream16& S, bool NewForm);
+    // Writes the newer form.
+    void Store16(TObjectStream16& S) const;
+};
+
+// Whether the project file being read keeps its page layout in the newer form.
+bool ProjectKeepsNewPageLayOut();
+
+// Pages First..Last (1-based, Last lowered to the page count), Copies times (collated: the
+// whole range again; else each page again), PageSet 1 leaving out even positions and 2 odd
+// ones. Aborted is asked before every sheet; OnSheet hears the page about to print.
+struct TPrintJobPages {
+    int32_t First = 1;
+    int32_t Last = INT32_MAX;
+    int32_t Copies = 1;
+    bool Collate = true;
+    int PageSet = 0;
+    std::function<bool()> Aborted;
+    std::function<void(int32_t Page)> OnSheet;
 };
 
 // The base of everything printed as pages: texts, layout, pagination and the three entries the
@@ -73,6 +109,10 @@ public:
     // The job page of the data's first page inside a group.
     int32_t FirstPageIndex = 0;
     bool InUse = false;
+    // A print job of this data is running.
+    bool Printing = false;
+    // Set after every job: a preview divides the pages again before it shows them.
+    bool Repaginate = false;
     TGroupPrintData* Group = nullptr;  // not owned
     TCanvas* Canvas = nullptr;         // while printing
 
@@ -92,8 +132,17 @@ public:
     // Prints every page to the PDF file, or to the printer when FileName is empty; false when
     // there is nothing to print. Printer failures raise EPrinter.
     bool PrintTo(const std::string& FileName);
-    // The print command: 2944 without a printer driver.
+    // The print command: 2944 without a printer driver; else OnPrint decides whether the job runs
+    // (nothing prints without it).
+    void ExecutePrint();
+    // The job: the print dialog, then the chosen pages and copies to the printer or to a print
+    // file. EPrinter 2634 without a layout.
     void Print();
+    std::function<void(TObject* Sender, bool& UseDefaultProc)> OnPrint;
+    // The print file of this run of the program, offered to the next job.
+    static std::string& PrintFileName();
+    // Asks for a print file starting from Name; false when the user cancelled.
+    static bool ExecutePrintFileDialog(std::string& Name);
     // The format command: the layout's dialog with the control OnPrintFormat gives; an OK fires
     // OnFormatChanged.
     void PrintFormat();
@@ -108,7 +157,7 @@ public:
     uint8_t Mode = 0;
 
 protected:
-    void RunJob(TPrinter& P);
+    void RunJob(TPrinter& P, const TPrintJobPages& Pages = TPrintJobPages());
     std::string FHeader;
     TPageLayOut* FPageLayOut = nullptr;  // not owned
     bool FPaperOrigin = false;

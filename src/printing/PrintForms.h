@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/gui/Forms.h"
 #include "platform/rtl/Classes.h"
 
 #include "printing/PrintData.h"
@@ -27,10 +28,58 @@ private:
     std::string FSettingsName;
 };
 
-// The table print preview.
-class TF_PrintPrev : public TPrintForm {
+class TButton;
+class TEdit;
+class TLabel;
+class TPanel;
+class TPrintPrev;
+
+// The print preview form: a print data's pages with the page box, the page count and the
+// buttons that print, format, turn the pages and close.
+class TF_PrintPrev : public TForm {
 public:
-    using TPrintForm::TPrintForm;
+    // Settings are kept under SettingsName, "SysPrint" when it is empty.
+    TF_PrintPrev(TComponent* AOwner, const std::string& ASettingsName);
+    ~TF_PrintPrev() override;
+
+    // The data shown: the form's own until another is given (bound when the form shows). The
+    // own data prints the lines of the table set as its TabSource.
+    TPrintData& GetPrintData() { return *FShown; }
+    void SetPrintData(TPrintData* Data);
+    const std::string& GetSettingsName() const { return FSettingsName; }
+
+    TPanel* P_Tools;
+    TButton* Btn_Print;
+    TButton* Btn_Format;
+    TButton* Btn_First;
+    TButton* Btn_Prior;
+    TButton* Btn_Next;
+    TButton* Btn_Last;
+    TButton* Btn_Close;
+    TLabel* L_Page;
+    // "Страница": the page number, with the printed number in brackets when the pages are
+    // numbered from above 1; digits only.
+    TEdit* ED_Page;
+    TLabel* L_Count;
+    TPrintPrev* PrintPrev;
+
+    // The page box, the count and the buttons as the shown page is.
+    void RefreshPageControls();
+
+protected:
+    void DoShow() override;
+
+private:
+    void GoToTypedPage();
+    void SendPageKey(uint16_t Key);
+    int32_t StartPageNo() const;
+    // A table's lines on A4 with the print font unless another data is given.
+    std::unique_ptr<TPageLayOut> FDefPageLayOut;
+    std::unique_ptr<TLinesPrintData> FOwnData;
+    TPrintData* FShown;
+    std::string FSettingsName;
+    bool FBound = false;
+    bool FEditing = false;
 };
 
 // The spreadsheet export.

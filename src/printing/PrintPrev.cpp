@@ -1,14 +1,19 @@
 #include "printing/PrintPrev.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
+#include "platform/gui/Printers.h"
+#include "platform/rtl/StrTables.h"
 #include "printing/PrintData.h"
 #include "printing/VectPlotData16.h"
 
 namespace {
 
+constexpr uint32_t PreviewDataInUseMsg = 2633;
 constexpr int PrevMargin = 12;
 constexpr int PrevShadow = 4;
 
@@ -44,7 +49,10 @@ TPrintPrev::TPrintPrev(TComponent* AOwner) : TCustomControl(AOwner)
 
 TPrintPrev::~TPrintPrev()
 {
-    if (FPrintData) FPrintData->RemoveFreeNotification(this);
+    if (FPrintData) {
+        FPrintData->RemoveFreeNotification(this);
+        FPrintData->InUse = false;
+    }
 }
 
 void TPrintPrev::Notification(TComponent* AComponent, TOperation Operation)
@@ -58,13 +66,20 @@ void TPrintPrev::Notification(TComponent* AComponent, TOperation Operation)
 
 void TPrintPrev::SetPrintData(TPrintData* Value)
 {
-    if (FPrintData && FPrintData != Value) FPrintData->RemoveFreeNotification(this);
+    // Data shown elsewhere, in a group or being printed is not taken.
+    if (Value && Value != FPrintData && Value->InUse)
+        throw EPrinter(FmtLoadStr(PreviewDataInUseMsg, {Value->GetName()}));
+    if (FPrintData && FPrintData != Value) {
+        FPrintData->RemoveFreeNotification(this);
+        FPrintData->InUse = false;
+    }
     FPrintData = Value;
     FPages.clear();
     FPage = 0;
     if (Value) {
         Value->FreeNotification(this);
         FPages = Value->RenderPages(PreviewDpi);
+        Value->InUse = true;
     }
     Invalidate();
 }
@@ -75,6 +90,7 @@ void TPrintPrev::SetPage(int32_t Page)
     if (p == FPage) return;
     FPage = p;
     Invalidate();
+    if (OnPageChange) OnPageChange(this);
 }
 
 const TBitmap* TPrintPrev::PageBitmap(int32_t Page) const
@@ -95,8 +111,9 @@ void TPrintPrev::PrintFormat()
 void TPrintPrev::KeyDown(uint16_t& Key, TShiftState Shift)
 {
     switch (Key) {
-    case VK_PRIOR: SetPage(FPage - 1); break;
-    case VK_NEXT: SetPage(FPage + 1); break;
+    // With Ctrl the first and the last page.
+    case VK_PRIOR: SetPage((Shift & ssCtrl) ? 0 : FPage - 1); break;
+    case VK_NEXT: SetPage((Shift & ssCtrl) ? PageCount() - 1 : FPage + 1); break;
     case VK_HOME: SetPage(0); break;
     case VK_END: SetPage(PageCount() - 1); break;
     default: TCustomControl::KeyDown(Key, Shift); return;
@@ -104,7 +121,49 @@ void TPrintPrev::KeyDown(uint16_t& Key, TShiftState Shift)
     Key = 0;
 }
 
-void TPrintPrev::Paint() { PaintSheet(*Canvas(), GetClientRect(), GetColor(), PageBitmap(FPage), 100); }
+TRect TPrintPrev::SheetRect() const
+{
+    const TBitmap* page = PageBitmap(FPage);
+    if (!page || page->GetWidth() <= 0 || page->GetHeight() <= 0) return {};
+    const double aspect = double(page->GetWidth()) / page->GetHeight();
+    const TRect client = GetClientRect();
+    int w = client.Width() - 14;
+    int h = static_cast<int>(std::nearbyint(w / aspect));
+    if (client.Height() - 14 < h) {
+        h = client.Height() - 14;
+        w = static_cast<int>(std::nearbyint(h * aspect));
+    }
+    if (w <= 0 || h <= 0) return {};
+    const int x = static_cast<int>(std::nearbyint((client.Width() - w) / 2.0));
+    const int y = static_cast<int>(std::nearbyint((client.Height() - h) / 2.0));
+    return {x, y, x + w, y + h};
+}
+
+void TPrintPrev::Paint()
+{
+    TCanvas& c = *Canvas();
+    c.Brush->SetColor(GetColor());
+    c.FillRect(GetClientRect());
+    const TBitmap* page = PageBitmap(FPage);
+    const TRect r = SheetRect();
+    if (!page || r.Width() <= 0) return;
+    c.Brush->SetColor(clWhite);
+    c.FillRect(r);
+    c.StretchDraw(r, *page);
+    c.Pen->SetWidth(0);
+    c.Pen->SetColor(clBlack);
+    c.MoveTo(r.Left - 1, r.Top - 1);
+    c.LineTo(r.Right, r.Top - 1);
+    c.LineTo(r.Right, r.Bottom);
+    c.LineTo(r.Left - 1, r.Bottom);
+    c.LineTo(r.Left - 1, r.Top - 1);
+    for (const auto& [offset, colour] : {std::pair{1, clGray}, std::pair{2, clSilver}}) {
+        c.Pen->SetColor(colour);
+        c.MoveTo(r.Left + offset, r.Bottom + offset);
+        c.LineTo(r.Right + offset, r.Bottom + offset);
+        c.LineTo(r.Right + offset, r.Top);
+    }
+}
 
 // ---------------------------------------------------------------- plot preview
 

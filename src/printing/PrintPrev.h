@@ -26,9 +26,14 @@ public:
     void SetPage(int32_t Page);
     bool HasData() const { return !FPages.empty(); }
     const TBitmap* PageBitmap(int32_t Page) const;
+    // Where the shown page's sheet lies: as wide as the window less 14 pixels, or as high when
+    // that is too high, centred; empty without a page.
+    TRect SheetRect() const;
     bool CanPrint() const { return HasData(); }
     void Print();
     void PrintFormat();
+    // The shown page changed.
+    TNotifyEvent OnPageChange;
     // Page bitmaps per inch.
     static constexpr int PreviewDpi = 72;
 

@@ -5,8 +5,15 @@
 #include <functional>
 #include <vector>
 
+#include <string>
+
+#include "common/TestUtil.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/RadioButton.h"
+#include "platform/rtl/Utf8.h"
 
 template <class T>
 using TFormStep = std::function<void(T&)>;
@@ -32,4 +39,22 @@ void RunFormSteps(const std::vector<TFormStep<T>>& steps, const TFormStep<T>& fi
     };
     act();
     if (stepsRun) *stepsRun = static_cast<int>(next);
+}
+
+// A click in the middle of a control; a radio button is clicked on its mark.
+inline void ClickControl(TWinControl* control)
+{
+    Pause(5);
+    const TPoint p{dynamic_cast<TRadioButton*>(control) ? 6 : control->GetWidth() / 2, control->GetHeight() / 2};
+    SendMouseEvent(control, WM_LBUTTONDOWN, p, ssLeft);
+    SendMouseEvent(control, WM_LBUTTONUP, p);
+}
+
+// Types the text over what the edit holds.
+inline void TypeOver(TCustomEdit* edit, const std::string& text)
+{
+    edit->SetFocus();
+    edit->SelectAll();
+    KeyboardKeyDown(edit, VK_DELETE, 0);
+    for (char32_t c : Utf8Decode(text)) KeyboardChar(edit, c);
 }

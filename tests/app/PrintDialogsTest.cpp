@@ -19,24 +19,6 @@
 
 namespace {
 
-// A click in the middle of a control; a radio button is clicked on its mark.
-void PrintClick(TWinControl* control)
-{
-    Pause(5);
-    const TPoint p{dynamic_cast<TRadioButton*>(control) ? 6 : control->GetWidth() / 2, control->GetHeight() / 2};
-    SendMouseEvent(control, WM_LBUTTONDOWN, p, ssLeft);
-    SendMouseEvent(control, WM_LBUTTONUP, p);
-}
-
-// Types the text over what the edit holds.
-void PrintType(TCustomEdit* edit, const std::string& text)
-{
-    edit->SetFocus();
-    edit->SelectAll();
-    KeyboardKeyDown(edit, VK_DELETE, 0);
-    for (char32_t c : Utf8Decode(text)) KeyboardChar(edit, c);
-}
-
 void SaveShot(TCustomForm& form, const std::string& name)
 {
     TBitmap shot;
@@ -70,7 +52,7 @@ TEST_F(PrintDialogsTest, PagesNumberedFromTenShowTheirPrintedNumbersOutsideTheEd
              // The offscreen windows take no focus from a click: the edit is entered first.
              f.FirstPage->SetFocus();
              EXPECT_FALSE(f.PrintPages->GetChecked()) << "entering alone selects nothing";
-             PrintClick(f.FirstPage);
+             ClickControl(f.FirstPage);
          },
          [](TF_Print& f) {
              EXPECT_EQ(f.FirstPage->GetText(), "3") << "entering leaves the page alone";
@@ -78,18 +60,18 @@ TEST_F(PrintDialogsTest, PagesNumberedFromTenShowTheirPrintedNumbersOutsideTheEd
              EXPECT_TRUE(f.PrintPages->GetChecked()) << "a click in a page edit selects the pages";
              EXPECT_TRUE(f.L_From->GetEnabled());
              EXPECT_TRUE(f.L_To->GetEnabled());
-             PrintType(f.LastPage, "7");
+             TypeOver(f.LastPage, "7");
          },
          [](TF_Print& f) {
              EXPECT_EQ(f.FirstPage->GetText(), "3  (12)") << "leaving adds the note again";
              EXPECT_EQ(f.LastPage->GetText(), "7");
-             PrintClick(f.PrintAll);
+             ClickControl(f.PrintAll);
          },
          [](TF_Print& f) {
              EXPECT_FALSE(f.L_From->GetEnabled());
-             PrintClick(f.Btn_OK);
+             ClickControl(f.Btn_OK);
          }},
-        [](TF_Print& f) { PrintClick(f.Btn_Cancel); }, [&] { result = d.ShowModal(); });
+        [](TF_Print& f) { ClickControl(f.Btn_Cancel); }, [&] { result = d.ShowModal(); });
     EXPECT_EQ(result, mrOk);
     EXPECT_EQ(TF_Print::PageOf(d.FirstPage), 3) << "OK leaves the plain numbers";
     EXPECT_EQ(d.FirstPage->GetText(), "3");
@@ -125,17 +107,17 @@ TEST_F(PrintDialogsTest, OkChecksTheRangeAndTheCopiesAndStaysOpenWithTheirMessag
         std::string firstShown;
         RunFormSteps<TF_Print>(
             {[&](TF_Print& f) {
-                 PrintType(f.FirstPage, k.first);
-                 PrintType(f.LastPage, k.last);
-                 PrintType(f.Copies, k.copies);
-                 if (!k.pages) PrintClick(f.PrintAll);
-                 PrintClick(f.Btn_OK);
+                 TypeOver(f.FirstPage, k.first);
+                 TypeOver(f.LastPage, k.last);
+                 TypeOver(f.Copies, k.copies);
+                 if (!k.pages) ClickControl(f.PrintAll);
+                 ClickControl(f.Btn_OK);
              },
              [&](TF_Print& f) {
                  stayed = true;
                  focused = f.GetActiveControl();
                  firstShown = f.FirstPage->GetText();
-                 PrintClick(f.Btn_Cancel);
+                 ClickControl(f.Btn_Cancel);
              }},
             [](TF_Print& f) { f.Close(); }, [&] { result = d.ShowModal(); });
         const std::string logged = SilentLogText().substr(before);
@@ -176,8 +158,8 @@ TEST_F(PrintDialogsTest, SettingsButtonRunsThePrinterSetUpAndKeepsTheDialog)
     SetPrinterSystem(std::make_unique<SetupCountingPrinters>(&runs));
     TF_Print d(nullptr);
     bool open = false;
-    RunFormSteps<TF_Print>({[](TF_Print& f) { PrintClick(f.Btn_Setup); }, [&](TF_Print&) { open = true; }},
-                           [](TF_Print& f) { PrintClick(f.Btn_Cancel); }, [&] { d.ShowModal(); });
+    RunFormSteps<TF_Print>({[](TF_Print& f) { ClickControl(f.Btn_Setup); }, [&](TF_Print&) { open = true; }},
+                           [](TF_Print& f) { ClickControl(f.Btn_Cancel); }, [&] { d.ShowModal(); });
     SetPrinterSystem(nullptr);
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(open);
@@ -195,13 +177,13 @@ TEST_F(PrintDialogsTest, GoToPageClosesOnlyWithAPageInItsRange)
         bool stayed = false;
         RunFormSteps<TF_GoToPage>(
             {[&](TF_GoToPage& f) {
-                 PrintType(f.ED_pageNo, k.text);
-                 PrintClick(f.Btn_OK);
+                 TypeOver(f.ED_pageNo, k.text);
+                 ClickControl(f.Btn_OK);
              },
              [&](TF_GoToPage& f) {
                  stayed = true;
                  EXPECT_EQ(f.GetActiveControl(), f.ED_pageNo);
-                 PrintClick(f.Btn_Cancel);
+                 ClickControl(f.Btn_Cancel);
              }},
             [](TF_GoToPage& f) { f.Close(); }, [&] { result = d.ShowModal(); });
         EXPECT_EQ(stayed, !k.closes) << k.text;
@@ -211,7 +193,7 @@ TEST_F(PrintDialogsTest, GoToPageClosesOnlyWithAPageInItsRange)
     }
     TF_GoToPage d(nullptr);
     RunFormSteps<TF_GoToPage>({[](TF_GoToPage& f) { SaveShot(f, "go-to-page.png"); }},
-                              [](TF_GoToPage& f) { PrintClick(f.Btn_Cancel); }, [&] { d.ShowModal(); });
+                              [](TF_GoToPage& f) { ClickControl(f.Btn_Cancel); }, [&] { d.ShowModal(); });
 }
 
 TEST_F(PrintDialogsTest, AbortButtonSetsTheFlagAndCloses)
@@ -222,7 +204,7 @@ TEST_F(PrintDialogsTest, AbortButtonSetsTheFlagAndCloses)
     bool closed = false;
     RunFormSteps<TF_PrintAbort>({[](TF_PrintAbort& f) {
                                      SaveShot(f, "print-abort.png");
-                                     PrintClick(f.Btn_Abort);
+                                     ClickControl(f.Btn_Abort);
                                  }},
                                 [&](TF_PrintAbort& f) { f.Close(); }, [&] {
                                     d.ShowModal();

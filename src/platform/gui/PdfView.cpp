@@ -71,3 +71,10 @@ void TPdfView::Paint()
     const QImage image = page->renderToImage(dpi, dpi, 0, 0, ClientWidth(), ClientHeight());
     if (!image.isNull()) CanvasDrawImage(c, 0, 0, image);
 }
+
+int PdfPageCount(const std::string& FileName)
+{
+    std::unique_ptr<Poppler::Document> doc = Poppler::Document::load(QString::fromStdString(FileName));
+    if (!doc || doc->isLocked()) return -1;
+    return doc->numPages();
+}

@@ -30,3 +30,6 @@ private:
     std::unique_ptr<TDocument> FDocument;
     int FPage = 1;
 };
+
+// The number of pages of a PDF file; -1 when the file is no readable PDF.
+int PdfPageCount(const std::string& FileName);

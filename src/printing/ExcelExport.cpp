@@ -1,0 +1,153 @@
+#include "printing/ExcelExport.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "controls/LinesDataSource.h"
+#include "foundation/MsgBox.h"
+#include "foundation/SharedUtils.h"
+#include "platform/rtl/Exceptions.h"
+#include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Utf8.h"
+#include "printing/PrintData.h"
+#include "printing/XlsWorkbook.h"
+#include "tables/TabData.h"
+
+namespace {
+
+constexpr uint32_t XlsSaveFailedMsg = 2713;
+constexpr int32_t PageLines = 56;
+
+struct TLineCells {
+    std::vector<std::string> Texts;
+    std::vector<int32_t> Lengths;  // characters
+    int32_t PrintLines = 1;
+    int32_t MinLines = 1;
+};
+
+TLineCells FetchLine(TCustomTabData& table, int32_t index, bool header, int32_t freeLines)
+{
+    TLineCells line;
+    TCustomLineData* data = table.GetLineData(index, header ? 0 : 8, header ? 0 : 270, freeLines, header ? 0 : 800, header);
+    if (!data) return line;
+    line.PrintLines = std::max(data->RowPrnLines, 1);
+    line.MinLines = std::max(data->MinPrnLines, 1);
+    for (int32_t i = 0; i < data->GetCellCount(); ++i) {
+        TCustomCelData* cell = data->GetCell(i);
+        std::string text;
+        cell->GetDisplayText(text);
+        line.Lengths.push_back(std::max(cell->GetDisplayLength(), static_cast<int32_t>(Utf8Decode(text).size())));
+        line.Texts.push_back(Trim(text));
+    }
+    return line;
+}
+
+// A number as the cell shows it (point or comma before the decimals), else false.
+bool CellNumber(const std::string& text, double& value)
+{
+    if (text.empty() || text.size() > 40) return false;
+    std::string s = text;
+    std::replace(s.begin(), s.end(), ',', '.');
+    if (s.find_first_not_of("0123456789.-+") != std::string::npos) return false;
+    char* end = nullptr;
+    value = std::strtod(s.c_str(), &end);
+    return end && *end == '\0';
+}
+
+}  // namespace
+
+bool TExcelExport::ExportToFile(const std::string& FileName)
+{
+    auto* table = PrintData ? dynamic_cast<TCustomTabData*>(PrintData->GetLinesData()) : nullptr;
+    if (!table) return false;
+    try {
+        const int32_t headerCount = table->GetHeaderLines();
+        const int32_t lineCount = table->GetCount();
+        std::string title = SheetName;
+        if (title.empty()) title = PrintData->JobTitle;
+        if (title.empty()) title = StripTextMarkup(PrintData->GetHeader());
+
+        // Column edges: where the cells of any line end, in characters.
+        std::set<int32_t> edgeSet;
+        auto addEdges = [&](const TLineCells& line) {
+            int32_t edge = 0;
+            for (int32_t length : line.Lengths) edgeSet.insert(edge += length + 1);
+        };
+        for (int32_t i = 0; i < headerCount; ++i) addEdges(FetchLine(*table, i, true, PageLines));
+        for (int32_t i = 0; i < lineCount; ++i) addEdges(FetchLine(*table, i, false, PageLines));
+        const std::vector<int32_t> edges(edgeSet.begin(), edgeSet.end());
+        auto columnOf = [&](int32_t position) {
+            return static_cast<int32_t>(std::upper_bound(edges.begin(), edges.end(), position) - edges.begin());
+        };
+
+        TXlsWorkbook book;
+        const uint16_t plain = 15;
+        TXlsCellFormat bordered;
+        bordered.BorderLeft = bordered.BorderRight = bordered.BorderTop = bordered.BorderBottom = 1;
+        const uint16_t cellFormat = book.AddCellFormat(bordered);
+        TXlsSheet* sheet = nullptr;
+        int32_t row = 0, linesUsed = 0, sheetCount = 0;
+        auto writeLine = [&](const TLineCells& line) {
+            int32_t start = 0;
+            for (size_t k = 0; k < line.Texts.size(); ++k) {
+                const int32_t end = start + line.Lengths[k] + 1;
+                const int32_t c1 = columnOf(start), c2 = std::min(columnOf(end - 1), XlsMaxCols - 1);
+                start = end;
+                if (c1 >= XlsMaxCols) break;  // past the sheet's last column
+                double number = 0;
+                if (CellNumber(line.Texts[k], number))
+                    sheet->SetNumber(row, c1, number, cellFormat);
+                else if (line.Texts[k].empty())
+                    sheet->SetBlank(row, c1, cellFormat);
+                else
+                    sheet->SetText(row, c1, line.Texts[k], cellFormat);
+                if (c2 > c1) sheet->Merge(row, c1, row, c2);
+            }
+            linesUsed += line.PrintLines;
+            ++row;
+        };
+        auto openSheet = [&] {
+            ++sheetCount;
+            sheet = &book.AddSheet(sheetCount == 1 ? title : title + std::to_string(sheetCount));
+            if (sheetCount == 1) SheetName = sheet->Name;
+            row = 2;
+            linesUsed = 2;
+            int32_t previous = 0;
+            for (size_t k = 0; k < edges.size() && k < static_cast<size_t>(XlsMaxCols); ++k) {
+                const int32_t width = (edges[k] - previous) * 256;
+                if (width > 0xFFFF) throw EConvertError("Invalid value");
+                sheet->SetColumnWidth(static_cast<int32_t>(k), static_cast<uint16_t>(width));
+                previous = edges[k];
+            }
+            if (PlaceTitles) {
+                sheet->SetText(row, 0, Trim(title), plain);
+                if (edges.size() > 1)
+                    sheet->Merge(row, 0, row, std::min(static_cast<int32_t>(edges.size()), XlsMaxCols) - 1);
+                ++linesUsed;
+                ++row;
+            }
+            if (TabHeaderOnAllPages && headerCount > 0) sheet->SetPrintTitleRows(row, row + headerCount - 1);
+            for (int32_t i = 0; i < headerCount; ++i) writeLine(FetchLine(*table, i, true, PageLines - linesUsed));
+        };
+        openSheet();
+        for (int32_t i = 0; i < lineCount; ++i) {
+            TLineCells line = FetchLine(*table, i, false, PageLines - linesUsed);
+            if (row + line.MinLines >= SheetRows) {
+                openSheet();
+                line = FetchLine(*table, i, false, PageLines - linesUsed);
+            } else if (line.MinLines > PageLines - linesUsed) {
+                linesUsed = headerCount;
+                sheet->AddPageBreak(row);
+                line = FetchLine(*table, i, false, PageLines - linesUsed);
+            }
+            writeLine(line);
+        }
+        book.SaveToFile(FileName);
+    } catch (const std::exception& e) {
+        ShowErrorFmtById(XlsSaveFailedMsg, {std::string(e.what())});
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,162 @@
+// The print preview form: page keys, the page box with its printed numbers, the buttons that
+// follow the page, and where the sheet lies in the window.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/FormSteps.h"
+#include "common/TestUtil.h"
+#include "datafw/ViewFormat.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/Printers.h"
+#include "platform/gui/StdCtrls.h"
+#include "printing/PrintTestData.h"
+#include "printing/PrintForms.h"
+#include "printing/PrintPrev.h"
+
+namespace {
+
+struct PreviewFixture {
+    explicit PreviewFixture(int32_t startPage = 1) : Doc(3, Layout), Form(nullptr, "")
+    {
+        Layout.StartPageNo = startPage;
+        Form.SetPrintData(&Doc);
+        Form.Show();
+        Pause(10);
+    }
+    ~PreviewFixture() { Form.Hide(); }
+    void Key(uint16_t key, TShiftState shift = 0) { KeyboardKeyDown(Form.PrintPrev, key, shift); }
+    void Type(const std::string& text) { TypeOver(Form.ED_Page, text); }
+    TPageLayOut Layout;
+    TNumberedPages Doc;
+    TF_PrintPrev Form;
+};
+
+}  // namespace
+
+TEST(PrintPreviewFormTest, PageKeysTurnThePagesAndTheButtonsFollow)
+{
+    PreviewFixture f;
+    ASSERT_EQ(f.Form.PrintPrev->PageCount(), 3);
+    EXPECT_EQ(f.Form.ED_Page->GetText(), "1");
+    EXPECT_EQ(f.Form.L_Count->GetCaption(), "/ 3");
+    EXPECT_FALSE(f.Form.Btn_First->GetEnabled());
+    EXPECT_TRUE(f.Form.Btn_Last->GetEnabled());
+    struct Step {
+        uint16_t Key;
+        TShiftState Shift;
+        int32_t Page;
+    };
+    const Step steps[] = {
+        {VK_END, 0, 2}, {VK_NEXT, 0, 2}, {VK_PRIOR, ssCtrl, 0}, {VK_NEXT, ssCtrl, 2}, {VK_PRIOR, 0, 1}, {VK_HOME, 0, 0},
+    };
+    for (const Step& s : steps) {
+        f.Key(s.Key, s.Shift);
+        EXPECT_EQ(f.Form.PrintPrev->GetPage(), s.Page) << s.Key << "/" << s.Shift;
+        EXPECT_EQ(f.Form.ED_Page->GetText(), std::to_string(s.Page + 1));
+        EXPECT_EQ(f.Form.Btn_Prior->GetEnabled(), s.Page > 0);
+        EXPECT_EQ(f.Form.Btn_Next->GetEnabled(), s.Page < 2);
+    }
+    f.Form.Btn_Last->Click();
+    EXPECT_EQ(f.Form.PrintPrev->GetPage(), 2);
+    f.Form.Btn_Prior->Click();
+    EXPECT_EQ(f.Form.PrintPrev->GetPage(), 1);
+}
+
+TEST(PrintPreviewFormTest, ThePageBoxTakesDigitsOnlyAndKeepsThePageWithinTheDocument)
+{
+    PreviewFixture f;
+    f.Type("99");
+    EXPECT_EQ(f.Form.ED_Page->GetText(), "99");
+    KeyboardKeyDown(f.Form.ED_Page, VK_RETURN, 0);
+    EXPECT_EQ(f.Form.PrintPrev->GetPage(), 2) << "a number past the end shows the last page";
+    f.Type("2x-");
+    EXPECT_EQ(f.Form.ED_Page->GetText(), "2") << "what is not a digit is dropped";
+    KeyboardKeyDown(f.Form.ED_Page, VK_RETURN, 0);
+    EXPECT_EQ(f.Form.PrintPrev->GetPage(), 1);
+    f.Type("0");
+    KeyboardKeyDown(f.Form.ED_Page, VK_RETURN, 0);
+    EXPECT_EQ(f.Form.PrintPrev->GetPage(), 0);
+    f.Type("");
+    KeyboardKeyDown(f.Form.ED_Page, VK_RETURN, 0);
+    EXPECT_EQ(f.Form.PrintPrev->GetPage(), 0) << "an empty box keeps the page";
+}
+
+TEST(PrintPreviewFormTest, PagesNumberedFromTenShowTheirPrintedNumbersBesideTheirPlaces)
+{
+    PreviewFixture f(10);
+    EXPECT_EQ(f.Form.ED_Page->GetText(), "1 (10)");
+    EXPECT_EQ(f.Form.L_Count->GetCaption(), "/ 3 (12)");
+    f.Key(VK_END);
+    EXPECT_EQ(f.Form.ED_Page->GetText(), "3 (12)");
+    f.Form.ED_Page->SetFocus();
+    EXPECT_EQ(f.Form.ED_Page->GetText(), "3") << "entering the box shows the plain number";
+}
+
+TEST(PrintPreviewFormTest, TheSheetFillsTheWindowLessItsBorderAndIsCentred)
+{
+    PreviewFixture f;
+    f.Form.PrintPrev->SetAlign(alNone);
+    f.Form.PrintPrev->SetBounds(0, 40, 614, 414);
+    const TRect r = f.Form.PrintPrev->SheetRect();
+    EXPECT_EQ(r.Height(), 400);
+    EXPECT_NEAR(r.Width(), 283, 1);
+    EXPECT_NEAR(r.Left, (614 - r.Width()) / 2, 1);
+    EXPECT_EQ(r.Top, 7);
+    TBitmap shot;
+    f.Form.PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("print-preview-form.png"));
+    f.Form.PrintPrev->SetBounds(0, 40, 300, 1000);
+    const TRect tall = f.Form.PrintPrev->SheetRect();
+    EXPECT_EQ(tall.Width(), 286) << "a narrow window gives the sheet its width";
+    EXPECT_NEAR(tall.Top, (1000 - tall.Height()) / 2, 1);
+}
+
+TEST(PrintPreviewFormTest, ATablesPreviewShowsItsLines)
+{
+    TPrintTable table(200);
+    table.Source.TabTitle = "Grzejniki";
+    NoPrinter = false;
+    int32_t pages = 0;
+    RunFormSteps<TF_PrintPrev>(
+        {[&](TF_PrintPrev& f) {
+            pages = f.PrintPrev->PageCount();
+            f.Close();
+        }},
+        [](TF_PrintPrev& f) { f.Close(); }, [&] { table.Source.PrintPreview(0, ""); });
+    EXPECT_GT(pages, 1) << "the table's 200 lines on their pages";
+}
+
+TEST(PrintPreviewFormTest, DataShownInOnePreviewOrAGroupIsNotTakenByAnother)
+{
+    TPageLayOut layout;
+    TNumberedPages doc(2, layout);
+    TNumberedPages member(1, layout);
+    TGroupPrintData group(nullptr);
+    group.SetPageLayOut(&layout);
+    group.AddPrintData(&member);
+    {
+        TPrintPrev first(nullptr);
+        first.SetPrintData(&doc);
+        EXPECT_TRUE(doc.InUse);
+        first.SetPrintData(&doc);  // shown again in the same preview
+        TPrintPrev second(nullptr);
+        for (TPrintData* taken : {static_cast<TPrintData*>(&doc), static_cast<TPrintData*>(&member)}) {
+            try {
+                second.SetPrintData(taken);
+                ADD_FAILURE() << "taken twice";
+            } catch (const EPrinter& e) {
+                EXPECT_EQ(std::string(e.what()), "PD_Numbered уже подключен в другом месте.");
+            }
+            EXPECT_EQ(second.GetPrintData(), nullptr);
+        }
+        first.SetPrintData(nullptr);
+        EXPECT_FALSE(doc.InUse) << "a preview lets go of its data";
+        second.SetPrintData(&doc);
+        EXPECT_EQ(second.PageCount(), 2);
+    }
+    EXPECT_FALSE(doc.InUse) << "and lets go when it goes";
+}

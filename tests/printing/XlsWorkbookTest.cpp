@@ -1,0 +1,228 @@
+// Spreadsheet workbooks: valid sheet names, and files read back by an independent reader
+// (python3-xlrd, test-only) with their values, formats, merges, fonts, borders, sizes and breaks.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "platform/rtl/Files.h"
+#include "printing/ExcelExport.h"
+#include "printing/PrintTestData.h"
+#include "printing/PrintData.h"
+#include "printing/XlsWorkbook.h"
+
+namespace {
+
+const char* const Python = "/usr/bin/python3";
+
+bool HaveReader() { return std::system("/usr/bin/python3 -c 'import xlrd' 2>/dev/null") == 0; }
+
+// What the reader makes of the file, one line a fact.
+std::string ReadBack(const std::string& file, const std::string& script)
+{
+    const std::string path = TempPath("readback.py");
+    WriteFileAtomic(path, "import sys, xlrd\nbook = xlrd.open_workbook(sys.argv[1], formatting_info=True)\n" + script);
+    const std::string command = std::string(Python) + " " + path + " '" + file + "' 2>&1";
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(XlsSheetNameTest, NamesAreMadeValidShortAndUniqueWithoutCase)
+{
+    const std::vector<std::tuple<std::string, std::vector<std::string>, std::string>> cases{
+        {"Table", {}, "Table"},
+        {"Table", {"Table"}, "TableB"},
+        {"table", {"TABLE", "tableB"}, "tableC"},
+        {"a:b\\c/d?e*f[g]h", {}, "a_b_c_d_e_f_g_h"},
+        {std::string(40, 'x'), {}, std::string(31, 'x')},
+        {std::string(40, 'x'), {std::string(31, 'x')}, std::string(30, 'x') + "B"},
+        {"Отопление", {"ОТОПЛЕНИЕ"}, "ОтоплениеB"},
+        {"", {}, "Sheet"},
+    };
+    for (const auto& [wanted, taken, expected] : cases) EXPECT_EQ(XlsSheetName(wanted, taken), expected) << wanted;
+    // Past "Z" the suffixes go on in numbers, never into signs.
+    std::vector<std::string> taken{"T"};
+    for (char c = 'B'; c <= 'Z'; ++c) taken.push_back(std::string("T") + c);
+    EXPECT_EQ(XlsSheetName("T", taken), "T2");
+}
+
+TEST(XlsWorkbookTest, CellsFormatsAndSheetLayoutReadBack)
+{
+    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    TXlsWorkbook book;
+    TXlsFont bold;
+    bold.Name = "Courier New";
+    bold.HeightTwips = 240;
+    bold.Bold = true;
+    const uint16_t boldFont = book.AddFont(bold);
+    EXPECT_EQ(book.AddFont(bold), boldFont) << "a font is kept once";
+    TXlsCellFormat title;
+    title.Font = boldFont;
+    title.Align = 2;
+    title.BorderBottom = 1;
+    title.Fill = 22;
+    title.Wrap = true;
+    TXlsCellFormat twoPlaces;
+    twoPlaces.NumberFormat = book.AddNumberFormat("0.00");
+    TXlsCellFormat whole;
+    whole.NumberFormat = book.AddNumberFormat("0");
+    TXlsCellFormat own;
+    own.NumberFormat = book.AddNumberFormat("0.000 \"kW\"");
+    TXlsSheet& first = book.AddSheet("Table");
+    first.SetText(0, 0, "Zestawienie grzejników – Щит ✓", book.AddCellFormat(title));
+    first.Merge(0, 1, 0, 2);
+    first.SetText(0, 1, "span", book.AddCellFormat(title));
+    first.SetNumber(2, 0, 3.14159, book.AddCellFormat(twoPlaces));
+    first.SetBlank(2, 1, book.AddCellFormat(whole));
+    first.SetNumber(2, 2, 12.5, book.AddCellFormat(own));
+    first.SetColumnWidth(0, 20 * 256);
+    first.SetRowHeight(0, 810);
+    first.AddPageBreak(2);
+    book.AddSheet("table").SetText(0, 0, "second", 15);
+    const std::string file = TempPath("cells.xls");
+    book.SaveToFile(file);
+
+    const std::string out = ReadBack(file, R"(
+print([s.name for s in book.sheets()])
+s = book.sheet_by_index(0)
+print(s.nrows, s.ncols)
+print(repr(s.cell_value(0, 0)))
+print(s.cell_value(2, 0), s.cell_type(2, 1), s.cell_value(2, 2))
+for (r, c) in [(0, 0), (2, 0), (2, 1), (2, 2)]:
+    xf = book.xf_list[s.cell_xf_index(r, c)]
+    print(r, c, book.format_map[xf.format_key].format_str)
+xf = book.xf_list[s.cell_xf_index(0, 0)]
+f = book.font_list[xf.font_index]
+print(f.name, f.height, f.bold, xf.alignment.hor_align, xf.alignment.text_wrapped, xf.border.bottom_line_style, xf.background.pattern_colour_index)
+print(s.merged_cells)
+print(s.colinfo_map[0].width, s.rowinfo_map[0].height)
+print(s.horizontal_page_breaks)
+print(book.sheet_by_index(1).cell_value(0, 0))
+)");
+    const std::string expected = "['Table', 'tableB']\n"
+                                 "3 3\n"
+                                 "'Zestawienie grzejników – Щит ✓'\n"
+                                 "3.14159 6 12.5\n"
+                                 "0 0 General\n"
+                                 "2 0 0.00\n"
+                                 "2 1 0\n"
+                                 "2 2 0.000 \"kW\"\n"
+                                 "Courier New 240 1 2 1 1 22\n"
+                                 "[(0, 1, 1, 3)]\n"
+                                 "5120 810\n"
+                                 "[(2, 0, 255)]\n"
+                                 "second\n";
+    EXPECT_EQ(out, expected);
+}
+
+TEST(XlsWorkbookTest, ALargeSheetNeedsTheExtendedSectorTableAndReadsBack)
+{
+    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    TXlsWorkbook book;
+    TXlsSheet& sheet = book.AddSheet("Big");
+    for (int32_t row = 0; row < XlsMaxRows; ++row)
+        for (int32_t col = 0; col < 7; ++col) sheet.SetNumber(row, col, row * 10 + col, 15);
+    const std::string bytes = book.FileBytes();
+    ASSERT_GT(bytes.size(), 109u * 128 * 512) << "more sectors than the header's table names";
+    const std::string file = TempPath("big.xls");
+    book.SaveToFile(file);
+    const std::string out = ReadBack(file, R"(
+s = book.sheet_by_index(0)
+print(s.nrows, s.ncols, s.cell_value(65535, 6), s.cell_value(40000, 3))
+)");
+    EXPECT_EQ(out, "65536 7 655356.0 400003.0\n");
+}
+
+TEST(XlsWorkbookTest, ACellOutsideTheSheetIsRefused)
+{
+    TXlsWorkbook book;
+    TXlsSheet& sheet = book.AddSheet("S");
+    EXPECT_THROW(sheet.SetText(XlsMaxRows, 0, "x", 15), std::exception);
+    EXPECT_THROW(sheet.SetNumber(0, XlsMaxCols, 1, 15), std::exception);
+    EXPECT_NO_THROW(sheet.SetBlank(XlsMaxRows - 1, XlsMaxCols - 1, 15));
+}
+
+TEST(ExcelExportTest, ALongTableGoesOnOnASecondSheetUnderItsTitleAndHeader)
+{
+    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    TPrintTable table(70000);
+    TExcelExport exporter;
+    exporter.PrintData = &table.Print;
+    exporter.SheetName = "Title";
+    const std::string file = TempPath("long.xls");
+    ASSERT_TRUE(exporter.ExportToFile(file));
+    const std::string out = ReadBack(file, R"(
+print([s.name for s in book.sheets()])
+for s in book.sheets():
+    print(s.nrows, [s.cell_value(r, 0) for r in range(2, 6)], s.cell_value(s.nrows - 1, 1), s.cell_value(s.nrows - 1, 2))
+s = book.sheet_by_index(0)
+print(s.merged_cells[0], s.colinfo_map[1].width, len(s.horizontal_page_breaks), s.horizontal_page_breaks[0])
+)");
+    // Rows 0 and 1 stay empty; the title, two header lines and the lines follow. The first sheet
+    // ends below row 60000; the second goes on with the next line.
+    // A line whose row would reach 60000 goes to the next sheet: rows 5 to 59998 hold lines.
+    const int firstSheetLines = 59999 - 5;
+    const int last = firstSheetLines - 1;  // 0-based
+    // A page holds 51 lines under title and header, later ones 54 under the header.
+    const int breaks = 1 + (59998 - 56) / 54;
+    const std::string expected = "['Title', 'Title2']\n"
+                                 "59999 ['Title', 'Nr', '', 1.0] line " + std::to_string(last + 1) + " " +
+                                 std::to_string(last % 7) + ".5\n"
+                                 "" + std::to_string(5 + 70000 - firstSheetLines) + " ['Title', 'Nr', '', " +
+                                 std::to_string(last + 2) + ".0] line 70000 " + std::to_string(69999 % 7) + ".5\n"
+                                 "(2, 3, 0, 3) 2816 " + std::to_string(breaks) + " (56, 0, 255)\n";
+    EXPECT_EQ(out, expected);
+}
+
+TEST(ExcelExportTest, TheSheetNameIsMadeValidAndATooWideColumnLeavesTheFileAsItWas)
+{
+    TPrintTable table(3);
+    TExcelExport exporter;
+    exporter.PrintData = &table.Print;
+    exporter.SheetName = "Ta:ble";
+    const std::string file = TempPath("refused.xls");
+    ASSERT_TRUE(exporter.ExportToFile(file));
+    EXPECT_EQ(exporter.SheetName, "Ta_ble") << "the sheet's name as the format takes it";
+    const std::string before = ReadAll(file);
+
+    table.Data.OnGetLine = [](TObject*, int32_t, std::string& line) { line = "1¦" + std::string(300, 'x'); };
+    const size_t log = SilentLogText().size();
+    EXPECT_FALSE(exporter.ExportToFile(file));
+    EXPECT_NE(SilentLogText().substr(log).find("Сохранение таблицы в формате XLS."), std::string::npos);
+    EXPECT_EQ(ReadAll(file), before) << "the file written before stays";
+}
+
+TEST(ExcelExportTest, TheHeaderRowsAreThePrintTitlesOfTheSheet)
+{
+    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    for (bool placeTitles : {false, true}) {
+        SCOPED_TRACE(placeTitles);
+        TPrintTable table(3);
+        TExcelExport exporter;
+        exporter.PrintData = &table.Print;
+        exporter.SheetName = "It's";
+        exporter.PlaceTitles = placeTitles;
+        const std::string file = TempPath("titles.xls");
+        ASSERT_TRUE(exporter.ExportToFile(file));
+        const std::string out = ReadBack(file, R"(
+for n in book.name_obj_list:
+    print(n.name, n.builtin, n.scope, n.area2d()[1:])
+print(book.sheet_by_index(0).cell_value(3 if book.name_obj_list[0].area2d()[1] == 3 else 2, 0))
+)");
+        // Rows 3 and 4 as the user counts them, 4 and 5 under a title row; the reader ends the
+        // columns at the sheet's last one.
+        const std::string rows = placeTitles ? "(3, 5, 0, 3)" : "(2, 4, 0, 3)";
+        EXPECT_EQ(out, "Print_Titles 1 0 " + rows + "\nNr\n");
+    }
+}
