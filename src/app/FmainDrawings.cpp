@@ -23,6 +23,7 @@
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
 #include "platform/gui/Bars.h"
+#include "printing/DXFExport.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
 #include "drawing16/LayerDlgs16.h"
@@ -31,6 +32,7 @@
 #include "platform/rtl/Streams.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DXFCanvas.h"
+#include "printing/DXFExport.h"
 #include "results/Wyniki.h"
 
 namespace {
@@ -124,24 +126,7 @@ bool WritePictureDxf(TVectPicture16& picture, const std::string& fileName)
         ShowErrorFmtById(ExportMsgReadOnly, {fileName});
         return false;
     }
-    TMemoryStream out;
-    WriteDXFDrawing(out, [&](TDXFCanvas& canvas) {
-        // Texts are measured in their layer's font.
-        TBitmap measure;
-        measure.SetSize(1, 1);
-        for (int32_t i = 0; i < picture.LayerCount(); ++i) {
-            TLayer16* layer = picture.GetLayer(i);
-            if (layer->GetVisible()) layer->ExportLayerToDxf(canvas, *measure.GetCanvas());
-        }
-    });
-    const std::vector<uint8_t> bytes = out.Bytes();
-    try {
-        WriteFileAtomic(fileName, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    } catch (const std::exception& e) {
-        ShowError(e.what());
-        return false;
-    }
-    return true;
+    return ExportPictureToDXF(fileName, picture, false);
 }
 
 void ExportDxfDwg()
