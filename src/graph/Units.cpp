@@ -1,9 +1,11 @@
 #include "graph/Units.h"
 
 #include "foundation/ObjStream.h"
+#include "graph/DMGraph.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
+#include "graph/JwColor.h"
 #include "graph/LineObjects.h"
 #include "graph/PlaneGeometry.h"
 
@@ -37,7 +39,10 @@ void InitGraphUnits()
     DefaultMaxZoomPercent = 800;
     SubObjectBoundsSwitch = true;
     RubberBandSelecting = false;
+    InitDrawingDataUnit();
+    RegisterJwColorProperties();
     // The stream classes in the engine's order (the others join as they are built).
+    RegisterStreamClass<TJwColor>();
     RegisterStreamClass<TLabelOwnedByGraphObject>();
     RegisterStreamClass<TDatMoveScaleObject>();
     RegisterStreamClass<TLineObject>();
@@ -53,4 +58,5 @@ void DoneGraphUnits()
     ScratchGraphObject = nullptr;
     delete GlobalDrawConfig;
     GlobalDrawConfig = nullptr;
+    DoneDrawingDataUnit();
 }
