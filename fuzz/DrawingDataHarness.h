@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "catalog/CatCollection.h"
+#include "CatalogHarness.h"
 #include "catalog/CustomCat.h"
 #include "catalog/Units.h"
 #include "controls/Units.h"
@@ -69,12 +69,7 @@ inline void RunInput(const uint8_t* data, size_t size)
     TCat cat(nullptr);
     LoadColorsCatalog(cat, File(), SystemColorsFileSignatures);
     CheckNumbered(cat);
-    TObjectStream s;
-    cat.Store(s);
-    s.SetPosition(0);
-    TCatCollection again;
-    again.ReadFrom(s);
-    if (again.Count() != cat.GetCount()) std::abort();
+    fuzzcat::RoundTrip(cat);
 }
 
 }  // namespace fuzzdrawingdata
