@@ -55,6 +55,7 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     CreateClassesLookUp();
     CreateSystemColors();
     CreateRIPVIPConfigRecord();
+    CreateLayerRecord();
     LUp_PictureType = std::make_unique<TCustomLookUp>();
     LUp_PictureType->SetName("LUp_PictureType");
     LUp_PictureType->Add(std::make_unique<TCustomLookUpItem>(LoadStr(950101), 0, LoadStr(950102)));
@@ -457,6 +458,7 @@ TDM_Graph::~TDM_Graph()
     R_Block->LinkObjectQuiet(nullptr);
     R_GlobalDrawConfig->LinkObjectQuiet(nullptr);
     if (R_JwColor) R_JwColor->LinkObjectQuiet(nullptr);
+    R_Layer->LinkObjectQuiet(nullptr);
     if (DM_Graph == this) DM_Graph = nullptr;
 }
 

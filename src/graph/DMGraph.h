@@ -21,6 +21,7 @@ class TCustomJwField;
 class TJwField0;
 class TJwDBRecord;
 class TLayer;
+class TCustomLayer;
 class TCustomLookUp;
 class TCustomTabData;
 class TGraphObject;
@@ -41,6 +42,11 @@ public:
     // look-up's ids 0 to 2), BMP and ICO turned into TIF, the suggested picture size limit.
     TJwDBRecord* R_RIPVIPConfig = nullptr;
     std::unique_ptr<TCustomLookUp> LUp_DXFDWGAttchedStoreMode;
+    // The layers window's record of one layer (linked by the window), and the layers of the
+    // picture it edits (not owned): a layer's name is unique among them, letter case counting.
+    TJwDBRecord* R_Layer = nullptr;
+    std::vector<TCustomLayer*> CurrentLayerList;
+    TCustomLayer* CurrentLayer() const;
     // Reads the drawing settings from the user's settings store (at the module's start);
     // connectors are hidden from scale 2 on again afterwards.
     void LoadSettings();
@@ -122,6 +128,7 @@ private:
     void CreateClassesLookUp();
     void CreateSystemColors();
     void CreateRIPVIPConfigRecord();
+    void CreateLayerRecord();
 };
 
 // The signature sets of "System.sbl" and "SystemKolory.col" (made with the graph units).

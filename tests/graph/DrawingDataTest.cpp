@@ -360,3 +360,66 @@ TEST(DrawingData, PictureExportSettingsKeptWithTheSettings)
     field("PF_RipWarningSize")->SetAsInteger(20);
     DM_Graph->SaveSettings();
 }
+
+TEST(DrawingData, LayerRecordRules)
+{
+    ASSERT_NE(DM_Graph, nullptr);
+    TLayer walls(-1), pipes(-2), system(12);
+    walls.SetName("Walls");
+    pipes.SetName("Pipes");
+    DM_Graph->CurrentLayerList = {&walls, &pipes, &system};
+    TJwDBRecord* r = DM_Graph->R_Layer;
+    r->LinkObject(&walls);
+    ASSERT_EQ(DM_Graph->CurrentLayer(), &walls);
+    auto field = [r](const char* name) { return r->FieldByName(name); };
+
+    // Handler codes come back raised by 64.
+    TCustomJwField* name = field("PF_LName");
+    struct Row {
+        const char* Text;
+        uint8_t Code;
+    } rows[] = {
+        {"pipes", 0},      // another layer's name in other letters
+        {"Pipes", 4 + 64}, // another layer's name
+        {"Walls", 0},      // its own
+        {"Roof", 0},
+    };
+    for (const Row& row : rows) EXPECT_EQ(name->CheckText(row.Text, true, false), row.Code) << row.Text;
+    // A blank text stands for the shown name: only a layer without one is refused.
+    EXPECT_EQ(name->CheckText("  ", true, false), 0);
+    TLayer unnamed(-3);
+    DM_Graph->CurrentLayerList.push_back(&unnamed);
+    r->LinkObject(&unnamed);
+    EXPECT_EQ(name->CheckText("  ", true, false), 1 + 64);
+    r->LinkObject(&walls);
+    const std::string before = SilentLogText();
+    name->CheckText("Pipes", true, true);
+    EXPECT_NE(SilentLogText().find("Pipes", before.size()), std::string::npos) << "the message names the layer";
+
+    // Emptied texts give the plain values.
+    walls.SetPenColor(RGB(1, 2, 3));
+    walls.SetBrushColor(RGB(4, 5, 6));
+    walls.FontName = "Courier New";
+    walls.SetFontSize_cm(40);
+    for (const char* f : {"PF_LPenColor", "PF_LBrushColor", "PF_LFontName", "PF_LFontSize"}) field(f)->SetText(" ");
+    EXPECT_EQ(walls.GetPenColor(), 0);
+    EXPECT_EQ(walls.GetBrushColor(), 16777215);
+    EXPECT_EQ(walls.FontName, "Arial");
+    EXPECT_EQ(walls.GetFontSize_cm(), 10);
+    field("PF_LFontName")->SetText("Tahoma");
+    EXPECT_EQ(walls.FontName, "Tahoma");
+
+    // Cells that are not editable for the layer.
+    auto style = [&](const char* f) {
+        char s = 0;
+        if (field(f)->OnGetTabCellStyle) field(f)->OnGetTabCellStyle(field(f), s);
+        return static_cast<int>(s);
+    };
+    EXPECT_NE(style("PF_LName"), 68);
+    EXPECT_EQ(style("PF_UserLayer"), 68);
+    r->LinkObject(&system);
+    EXPECT_EQ(style("PF_LName"), 68) << "a system layer keeps its name";
+    EXPECT_FALSE(field("PF_UserLayer")->GetAsBoolean());
+    r->LinkObjectQuiet(nullptr);
+    DM_Graph->CurrentLayerList.clear();
+}
