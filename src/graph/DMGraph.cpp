@@ -16,6 +16,18 @@
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBString.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/Layer.h"
+#include "graph/JwColor.h"
+#include "foundation/FileVerInfo.h"
+#include "foundation/Settings.h"
+#include "platform/gui/ColorDialog.h"
+#include "catalog16/DaneKat.h"
+#include "foundation/EmptyValues.h"
+#include "platform/rtl/SysUtils.h"
+#include "foundation/LiveObjects.h"
+#include "platform/rtl/Files.h"
+#include "foundation/MsgBox.h"
+#include "catalog/CustomCat.h"
 #include "platform/gui/StdCtrls.h"
 
 TDM_Graph* DM_Graph = nullptr;
@@ -38,7 +50,12 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     symbol->ValueProperty = "D_DisplaySymbol";
     symbol->DefaultValueProperty = "DisplaySymbol";
     PF_Symbol = symbol;
+    ColorDialog = new TColorDialog(this);
     CreateGlobalDrawConfigRecord();
+    CreateClassesLookUp();
+    CreateSystemColors();
+    CreateRIPVIPConfigRecord();
+    CreateLayerRecord();
     LUp_PictureType = std::make_unique<TCustomLookUp>();
     LUp_PictureType->SetName("LUp_PictureType");
     LUp_PictureType->Add(std::make_unique<TCustomLookUpItem>(LoadStr(950101), 0, LoadStr(950102)));
@@ -50,6 +67,209 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     TD_TxtItems->SetName("TD_TxtItems");
     TD_TxtItems->OnGetCount = [this](TObject*, int32_t& Count) { Count = static_cast<int32_t>(ListedTextItems.size()); };
     LoadSettings();
+    LoadSystemColors(IncludeTrailingPathDelimiter(CatalogDataFolder()) + "SystemKolory.col");
+    FetchPointKindBlocks();
+}
+
+TFileVerInfo* SystemBlocksFileSignatures = nullptr;
+TFileVerInfo* SystemColorsFileSignatures = nullptr;
+
+void InitDrawingDataUnit()
+{
+    if (!SystemBlocksFileSignatures)
+        SystemBlocksFileSignatures =
+            new TFileVerInfo(true, "SYSBLOCK4.00", "SYSBLOCK1.50", "SYSBLOCK1.10", "SYSBLOCK1.00");
+    if (!SystemColorsFileSignatures) SystemColorsFileSignatures = new TFileVerInfo(true, "SYCOLOR4.00 ");
+    CreateJwColorRecord();
+}
+
+void DoneDrawingDataUnit()
+{
+    delete SystemBlocksFileSignatures;
+    SystemBlocksFileSignatures = nullptr;
+    delete SystemColorsFileSignatures;
+    SystemColorsFileSignatures = nullptr;
+    FreeJwColorRecord();
+}
+
+void TDM_Graph::CreateSystemColors()
+{
+    CatSystemColors = new TCat(this);
+    CatSystemColors->SetName("CatSystemColors");
+    CatSystemColors->Caption = "Katalog kolorów";
+    CatSystemColors->OnGetNewItem = [](TObject*, TCatItem*& Item) { Item = new TJwColor; };
+    R_JwColor = JwColorRecord();
+}
+
+void TDM_Graph::CreateRIPVIPConfigRecord()
+{
+    LUp_DXFDWGAttchedStoreMode = std::make_unique<TCustomLookUp>();
+    LUp_DXFDWGAttchedStoreMode->SetName("LUp_DXFDWGAttchedStoreMode");
+    for (int32_t id = 0; id < 3; ++id)
+        LUp_DXFDWGAttchedStoreMode->Add(std::make_unique<TCustomLookUpItem>(LoadStr(103201 + id), id));
+    R_RIPVIPConfig = new TJwDBRecord(this);
+    R_RIPVIPConfig->SetName("R_RIPVIPConfig");
+    auto add = [this](TCustomJwField* f, const char* Name, const char* Caption) {
+        f->SetName(Name);
+        f->SetCaption(Caption);
+        f->SetRecord(R_RIPVIPConfig);
+    };
+    const struct {
+        const char* Name;
+        const char* Caption;
+        bool Value;
+    } flags[] = {
+        {"PF_DXFDWGTurnOffNotPrintLayersOnStore", "Выключить слои, которые не будут выводится на печать", true},
+        {"PF_DXFDWGTurnOffFillLayersOnStore", "Выключить слои с заливкой объектов.", true},
+        {"PF_DXFDWGUseTextAlignment", "Używaj funkcje równania tekstu", false},
+    };
+    for (const auto& d : flags) {
+        auto* f = new TDataBooleanField(R_RIPVIPConfig);
+        add(f, d.Name, d.Caption);
+        f->SetAsBoolean(d.Value);
+    }
+    auto* storeMode = new TDataIntegerField(R_RIPVIPConfig);
+    add(storeMode, "PF_DXFDWGAttachedFilesStoreMode", "Сохранить вставленные рисунки DXF и DWG.");
+    storeMode->SetLookUp(LUp_DXFDWGAttchedStoreMode.get());
+    storeMode->SetAsInteger(0);
+    auto* convert = new TDataBooleanField(R_RIPVIPConfig);
+    add(convert, "PF_RIPConvertBMPICOtoTIF", "Конвертировать файлы BMP и ICO в формат TIF");
+    convert->SetAsBoolean(true);
+    auto* warning = new TDataIntegerField(R_RIPVIPConfig);
+    add(warning, "PF_RipWarningSize", "Рекомендуемый максимальный размер рисунка");
+    warning->SetMinValue(1);
+    warning->SetMaxValue(500);
+    warning->SetUnits("MB");
+    warning->SetAsInteger(20);
+}
+
+void TDM_Graph::LoadSystemColors(const std::string& FileName)
+{
+    LoadColorsCatalog(*CatSystemColors, FileName, SystemColorsFileSignatures);
+}
+
+// The kinds with a caption; their texts are numbered from 103100 by kind.
+void TDM_Graph::CreateClassesLookUp()
+{
+    static constexpr uint8_t kinds[] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                        21, 22, 23, 24, 26, 27, 28, 29, 30, 31, 34, 35, 36, 37, 38, 39, 54, 55, 56};
+    LUp_Classes = std::make_unique<TCustomLookUp>();
+    LUp_Classes->SetName("LUp_Classes");
+    for (uint8_t kind : kinds) {
+        const std::string caption = LoadStr(103100 + kind);
+        // Only the line and the mark carry a hint, the caption again.
+        const bool hinted = kind == 2 || kind == 29;
+        LUp_Classes->Add(std::make_unique<TCustomLookUpItem>(caption, kind, hinted ? caption : std::string()));
+    }
+}
+
+std::string TDM_Graph::GetKindCaption(uint8_t Kind) const
+{
+    const TCustomLookUpItem* item = LUp_Classes->FindItemById(Kind);
+    return item ? item->Caption : std::string();
+}
+
+std::string TDM_Graph::GetKindHint(uint8_t Kind) const
+{
+    const TCustomLookUpItem* item = LUp_Classes->FindItemById(Kind);
+    return item ? item->GetHint() : std::string();
+}
+
+// The engine's names of object kinds come from the one module there is; empty without it.
+std::string GetKindCaption(int32_t Kind)
+{
+    return DM_Graph && Kind >= 0 && Kind <= 255 ? DM_Graph->GetKindCaption(static_cast<uint8_t>(Kind)) : std::string();
+}
+
+std::string GetKindHint(int32_t Kind)
+{
+    return DM_Graph && Kind >= 0 && Kind <= 255 ? DM_Graph->GetKindHint(static_cast<uint8_t>(Kind)) : std::string();
+}
+
+const char* const TDM_Graph::PointKindSymbols[TDM_Graph::PointKindCount] = {
+    "HALIGN",       "VALIGN",       "SCALE",          "SCALEEND",       "GLUE1",         "GLUE2",
+    "GLUEEND",      "INSERTIONPOINT", "CONNECTIONPOINT", "RELATIVEINSERTIONPOINT", "MIRRORHPOINT", "MIRRORVPOINT",
+    "ROTATEPOINT",  "ALIGNPOINT",   "HMOVEONLYPOINT", "VMOVEONLYPOINT", "STANDARDPOINT", "NOBLOCK"};
+
+void TDM_Graph::FetchPointKindBlocks()
+{
+    for (int i = 0; i < PointKindCount; ++i) PointKindBlocks[i] = FindSystemBlock(PointKindSymbols[i]);
+}
+
+TCatBlockItem* TDM_Graph::GetSelectorPointBlock(int32_t SelectorType) const
+{
+    switch (SelectorType) {
+    case 0: return PointKindBlocks[16];
+    case 1: return PointKindBlocks[13];
+    case 11: return PointKindBlocks[14];
+    case 12: return PointKindBlocks[15];
+    default: return GetDefaultBlockItem();
+    }
+}
+
+namespace {
+
+// Messages stay off while a reference resolves, and come back however it ends.
+struct TMessagesOff {
+    bool Saved = MessagesEnabled;
+    TMessagesOff() { MessagesEnabled = false; }
+    ~TMessagesOff() { MessagesEnabled = Saved; }
+};
+
+// A live number: decimal digits only, not 0, within 32 bits.
+bool ReadLiveNumber(const std::string& Text, uint32_t& Number)
+{
+    if (Text.empty() || Text.size() > 10) return false;
+    uint64_t n = 0;
+    for (char c : Text) {
+        if (c < '0' || c > '9') return false;
+        n = n * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (n == 0 || n > UINT32_MAX) return false;
+    Number = static_cast<uint32_t>(n);
+    return true;
+}
+
+}  // namespace
+
+TCatBlockItem* TDM_Graph::ResolveBlockReference(const std::string& Text)
+{
+    const size_t dot = Text.find('.');
+    if (dot == std::string::npos) return nullptr;
+    const std::string rawPrefix = Text.substr(0, dot);
+    const std::string prefix = AnsiUpperCase(rawPrefix);
+    const std::string symbol = Text.substr(dot + 1);
+    TMessagesOff quiet;
+    try {
+        if (prefix == "NOPIC") return nullptr;
+        if (prefix == "SYSPIC") return FindSystemBlock(symbol);
+        if (TCustomCat* cat = FindPictureCatalog(prefix))
+            return dynamic_cast<TCatBlockItem*>(cat->FindBySymbol(symbol, false));
+        if (rawPrefix.size() < 2 || rawPrefix[0] != '@' || rawPrefix[1] == '@') return nullptr;
+        const bool product = rawPrefix[1] == 'P' || rawPrefix[1] == 'p';
+        uint32_t number = 0;
+        if (!ReadLiveNumber(rawPrefix.substr(product ? 2 : 1), number)) return nullptr;
+        auto* cat = dynamic_cast<TCustomCat*>(FindLiveObject(number));
+        if (!cat) return nullptr;
+        TCatItem* item = cat->FindBySymbol(symbol, false);
+        if (!item) item = cat->FindBySymbol(symbol, true);
+        if (!item) return nullptr;
+        if (!product)
+            if (auto* block = dynamic_cast<TCatBlockItem*>(item)) return block;
+        return dynamic_cast<TCatBlockItem*>(item->GetBlockItem());
+    } catch (const Exception&) {
+        return nullptr;
+    }
+}
+
+TJwField0* TDM_Graph::ResolveFieldReference(const std::string& Text)
+{
+    std::string digits;
+    for (char c : Text)
+        if (c != '@') digits += c;
+    uint32_t number = 0;
+    if (!ReadLiveNumber(digits, number)) return nullptr;
+    return dynamic_cast<TJwField0*>(FindLiveObject(number));
 }
 
 void TDM_Graph::ClearListedItems()
@@ -155,12 +375,64 @@ void TDM_Graph::CreateGlobalDrawConfigRecord()
     }
     static_cast<TPropertyIntegerField*>(R_GlobalDrawConfig->FieldByName("PF_DefMonoColor"))
         ->SetFormulaProperty("ForDefMonoColor");
+    TCustomJwField* penStyle = R_GlobalDrawConfig->FieldByName("PF_MovingObjectPenStyle");
+    TCustomJwField* lineWidth = R_GlobalDrawConfig->FieldByName("PF_MovingObjectLineWidth");
+    // A moving outline is either styled or wide, never both.
+    penStyle->OnChange = [lineWidth](TCustomJwField* Sender) {
+        if (Sender->GetAsInteger() > 0) lineWidth->SetAsInteger(0);
+    };
+    lineWidth->OnChange = [penStyle](TCustomJwField* Sender) {
+        if (Sender->GetAsInteger() > 0) penStyle->SetAsInteger(0);
+    };
+    for (const char* name : {"PF_ConnSupport", "PF_DefaultAutoConnectDist"})
+        R_GlobalDrawConfig->FieldByName(name)->OnChange = [this](TCustomJwField*) { ConnectionSupportChanged(); };
+    // The pipe paint flags repaint the pictures when they change.
+    struct TFlagDef {
+        const char* Name;
+        const char* Caption;
+        bool TDM_Graph::*Flag;
+    };
+    const TFlagDef flags[] = {
+        {"PF_PaintPipeFlowDir", "Pokazuj kierunek przepływu w przewodach.", &TDM_Graph::PaintPipeFlowDir},
+        {"PF_PaintPipeInsul", "Pokazuj izolację na przewodach", &TDM_Graph::PaintPipeInsul},
+        {"PF_PaintCritItems", "Pokazuj gałęzie i obiegi krytyczne", &TDM_Graph::PaintCritItems},
+    };
+    for (const TFlagDef& d : flags) {
+        auto* f = new TEventBooleanField(R_GlobalDrawConfig);
+        f->SetName(d.Name);
+        f->SetCaption(d.Caption);
+        f->SetRecord(R_GlobalDrawConfig);
+        f->SetStoreEnabled(false);
+        f->OnGetValue = [this, flag = d.Flag](TCustomJwField*, bool& Value) { Value = this->*flag; };
+        f->OnSetValue = [this, flag = d.Flag](TCustomJwField*, bool Value) {
+            if (this->*flag == Value) return;
+            this->*flag = Value;
+            RepaintPictureWindows();
+        };
+    }
+}
+
+void TDM_Graph::RepaintPictureWindows()
+{
+    if (!GlobalDrawConfig) return;
+    for (const auto* list : {&GlobalDrawConfig->DataDrawWindows, &GlobalDrawConfig->ResDrawWindows})
+        for (TObject* window : *list)
+            if (auto* control = dynamic_cast<TControl*>(window)) control->Invalidate();
 }
 
 void TDM_Graph::LoadSettings()
 {
     if (!GlobalDrawConfig) return;
     R_GlobalDrawConfig->LoadFromRegistryFor(GlobalDrawConfig, "", 1);
+    ColorDialog->ClearCustomColors();
+    for (int i = 0; i < TColorDialog::MaxCustomColors; ++i) {
+        const std::string text = SettingsReadString("DM_Graph", "CustomColor" + std::to_string(i), 1, "");
+        // The dialog refuses what is no colour.
+        if (!text.empty()) ColorDialog->AddCustomColor(text);
+    }
+    R_RIPVIPConfig->LoadFromRegistry("", 1);
+    TCustomJwField* storeMode = R_RIPVIPConfig->FieldByName("PF_DXFDWGAttachedFilesStoreMode");
+    if (storeMode->GetAsInteger() < 0) storeMode->SetAsInteger(0);
     GlobalDrawConfig->MinConnScale = 2;
     ConnectionSupportChanged();
 }
@@ -168,6 +440,11 @@ void TDM_Graph::LoadSettings()
 void TDM_Graph::SaveSettings()
 {
     if (GlobalDrawConfig) R_GlobalDrawConfig->SaveToRegistryFor(GlobalDrawConfig, "", 1);
+    R_RIPVIPConfig->SaveToRegistry("", 1);
+    const auto& custom = ColorDialog->GetCustomColors();
+    for (int i = 0; i < TColorDialog::MaxCustomColors; ++i)
+        SettingsWriteString(i < static_cast<int>(custom.size()) ? custom[static_cast<size_t>(i)] : std::string(),
+                            "DM_Graph", "CustomColor" + std::to_string(i), 1);
 }
 
 void TDM_Graph::ConnectionSupportChanged()
@@ -180,6 +457,8 @@ TDM_Graph::~TDM_Graph()
     SaveSettings();
     R_Block->LinkObjectQuiet(nullptr);
     R_GlobalDrawConfig->LinkObjectQuiet(nullptr);
+    if (R_JwColor) R_JwColor->LinkObjectQuiet(nullptr);
+    R_Layer->LinkObjectQuiet(nullptr);
     if (DM_Graph == this) DM_Graph = nullptr;
 }
 

@@ -13,10 +13,15 @@
 class TCatBlockItem;
 class TCatItem;
 class TCustomCat;
+class TCat;
+class TColorDialog;
+class TFileVerInfo;
 class TControl;
 class TCustomJwField;
+class TJwField0;
 class TJwDBRecord;
 class TLayer;
+class TCustomLayer;
 class TCustomLookUp;
 class TCustomTabData;
 class TGraphObject;
@@ -32,6 +37,16 @@ public:
     TCustomJwField* PF_Symbol = nullptr;
     // The engine's drawing settings, bound to the global drawing configuration.
     TJwDBRecord* R_GlobalDrawConfig = nullptr;
+    // The picture export and raster settings (data fields kept in the settings store): layers
+    // switched off on export, text alignment, how attached DXF/DWG files are stored (the
+    // look-up's ids 0 to 2), BMP and ICO turned into TIF, the suggested picture size limit.
+    TJwDBRecord* R_RIPVIPConfig = nullptr;
+    std::unique_ptr<TCustomLookUp> LUp_DXFDWGAttchedStoreMode;
+    // The layers window's record of one layer (linked by the window), and the layers of the
+    // picture it edits (not owned): a layer's name is unique among them, letter case counting.
+    TJwDBRecord* R_Layer = nullptr;
+    std::vector<TCustomLayer*> CurrentLayerList;
+    TCustomLayer* CurrentLayer() const;
     // Reads the drawing settings from the user's settings store (at the module's start);
     // connectors are hidden from scale 2 on again afterwards.
     void LoadSettings();
@@ -39,6 +54,12 @@ public:
     void SaveSettings();
     // The snap step follows connection support and the automatic connection distance.
     void ConnectionSupportChanged();
+    // What the results pictures draw on their pipes: flow direction, insulation, critical
+    // branches and circuits (on from the engine's start). Not stored; the settings record's
+    // fields show them.
+    bool PaintPipeFlowDir = true, PaintPipeInsul = true, PaintCritItems = true;
+    // Every drawing window of the engine's two window lists repaints.
+    void RepaintPictureWindows();
     // The layers dialog of a picture: the layer chosen, nil when none. The dialog comes with the
     // layers forms; until then nothing is chosen.
     TLayer* ShowLayersDialog(TVectPicture* Picture, const std::string& LayerName, int32_t Mode);
@@ -57,13 +78,64 @@ public:
     // The polyline and Bezier curve objects, not built yet: no object is one.
     static bool IsPolyLineObject(const TGraphObject*) { return false; }
     static bool IsPolyBezierObject(const TGraphObject*) { return false; }
+    // The system colours: at least 256 entries after start, numbered 0, 1, 2 ... in catalog
+    // order; the colour index graph objects store is that number. R_JwColor (the graph units'
+    // colour record, not owned) shows and streams an entry.
+    TCat* CatSystemColors = nullptr;
+    // The colour dialog of the colour fields; its custom colours are kept with the settings.
+    TColorDialog* ColorDialog = nullptr;
+    TJwDBRecord* R_JwColor = nullptr;
+    // Reads the colours file ("SystemKolory.col" of the catalog data folder at start); a missing,
+    // damaged or foreign file leaves the catalog empty without a message. Then pads and numbers.
+    void LoadSystemColors(const std::string& FileName);
+    // The object kinds by the kind byte of a graph object, which is also the drawing tools' code.
+    std::unique_ptr<TCustomLookUp> LUp_Classes;
+    // The kind's caption; empty for a kind not listed.
+    std::string GetKindCaption(uint8_t Kind) const;
+    // The kind's hint, else its caption; empty for a kind not listed.
+    std::string GetKindHint(uint8_t Kind) const;
+    // The special-point blocks of the system blocks, in the order of PointKindSymbols (not owned;
+    // nil where the system blocks lack the symbol). Fetched at start and again by the block
+    // catalogs' set-up.
+    static constexpr int PointKindCount = 18;
+    static const char* const PointKindSymbols[PointKindCount];
+    TCatBlockItem* PointKindBlocks[PointKindCount] = {};
+    void FetchPointKindBlocks();
+    // NOBLOCK: drawn for a block whose item is missing.
+    TCatBlockItem* GetDefaultBlockItem() const { return PointKindBlocks[17]; }
+    TCatBlockItem* GetInsertionPointBlock() const { return PointKindBlocks[7]; }
+    TCatBlockItem* GetConnectionPointBlock() const { return PointKindBlocks[8]; }
+    TCatBlockItem* GetRelativeInsertionPointBlock() const { return PointKindBlocks[9]; }
+    TCatBlockItem* GetMirrorHPointBlock() const { return PointKindBlocks[10]; }
+    TCatBlockItem* GetMirrorVPointBlock() const { return PointKindBlocks[11]; }
+    TCatBlockItem* GetRotatePointBlock() const { return PointKindBlocks[12]; }
+    // Selector types 0, 1, 11 and 12 have their own blocks; any other type draws NOBLOCK.
+    TCatBlockItem* GetSelectorPointBlock(int32_t SelectorType) const;
+    // A stored block reference: a catalog prefix, a point and the block's symbol. "SYSPIC" names
+    // the system blocks, a registered prefix its catalog, "@" and a catalog's live number (after
+    // "@P": the product whose block is meant) any catalog of the running program. Nil for
+    // anything else or anything not found; never raises, never shows a message.
+    TCatBlockItem* ResolveBlockReference(const std::string& Text);
+    // A stored field reference: "@" signs and the live number of a record field; nil when the
+    // number names no living field.
+    TJwField0* ResolveFieldReference(const std::string& Text);
     // The command tool remembered for the next command; 255 none.
     uint8_t CommandTool = 255;
     void ResetCommandTool() { CommandTool = 255; }
 
 private:
     void CreateGlobalDrawConfigRecord();
+    void CreateClassesLookUp();
+    void CreateSystemColors();
+    void CreateRIPVIPConfigRecord();
+    void CreateLayerRecord();
 };
+
+// The signature sets of "System.sbl" and "SystemKolory.col" (made with the graph units).
+extern TFileVerInfo* SystemBlocksFileSignatures;
+extern TFileVerInfo* SystemColorsFileSignatures;
+void InitDrawingDataUnit();
+void DoneDrawingDataUnit();
 
 // The one drawing data module (created by the application; nullptr until then).
 extern TDM_Graph* DM_Graph;
@@ -89,6 +161,10 @@ TCustomCat* FindPictureCatalog(const std::string& Name);
 // The system block of the name: "NOBLOCK" stands for a missing block of a fitting or manifold.
 // Nil for any other name until the drawing module's system blocks are built.
 TCatBlockItem* FindSystemBlock(const std::string& Name);
+
+// The hint of an object kind (its caption when it has none); empty when not listed or before
+// the drawing module exists.
+std::string GetKindHint(int32_t Kind);
 
 // The height of every row of the system-block lists and of the picture and block catalogs.
 extern int32_t SystemBlockRowHeight;

@@ -48,7 +48,6 @@ int32_t MapOldLayerNumber(int32_t N) { return MapPairs(LayerNumbers, N, true); }
 int32_t MapNewLayerNumber(int32_t N) { return MapPairs(LayerNumbers, N, false); }
 int32_t MapOldObjectClass(int32_t N) { return MapPairs(ObjectClasses, N, true); }
 int32_t MapNewObjectClass(int32_t N) { return MapPairs(ObjectClasses, N, false); }
-std::string GetKindCaption(int32_t) { return {}; }
 std::string GetSystemLayerName(int32_t) { return {}; }
 
 // --- TCustomLayer ---

@@ -1,11 +1,13 @@
 #include "graph/Units.h"
 
 #include "foundation/ObjStream.h"
+#include "graph/DMGraph.h"
 #include "graph/DrawWndConfig.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/ToolCursors.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
+#include "graph/JwColor.h"
 #include "graph/LineObjects.h"
 #include "graph/PlaneGeometry.h"
 
@@ -42,7 +44,10 @@ void InitGraphUnits()
     DefaultMaxZoomPercent = 800;
     SubObjectBoundsSwitch = true;
     RubberBandSelecting = false;
+    InitDrawingDataUnit();
+    RegisterJwColorProperties();
     // The stream classes in the engine's order (the others join as they are built).
+    RegisterStreamClass<TJwColor>();
     RegisterStreamClass<TLabelOwnedByGraphObject>();
     RegisterStreamClass<TDatMoveScaleObject>();
     RegisterStreamClass<TLineObject>();
@@ -58,4 +63,5 @@ void DoneGraphUnits()
     ScratchGraphObject = nullptr;
     delete GlobalDrawConfig;
     GlobalDrawConfig = nullptr;
+    DoneDrawingDataUnit();
 }
