@@ -26,6 +26,13 @@ int CountColor(const TBitmap& b, const TRect& r, int32_t c);
 // Bytes as "01 02 FF".
 std::string HexBytes(const std::vector<uint8_t>& bytes);
 std::string HexBytes(const void* data, size_t size);
+// Appends the bytes of v as they lie in memory (little-endian here), as a record holds them.
+template <class T>
+void Push(std::vector<uint8_t>& b, T v)
+{
+    auto* c = reinterpret_cast<const uint8_t*>(&v);
+    b.insert(b.end(), c, c + sizeof v);
+}
 // Lets the message loop run until done() holds or ms milliseconds passed; answers done().
 bool WaitFor(const std::function<bool()>& done, int ms);
 // Lets the message loop run for ms milliseconds.

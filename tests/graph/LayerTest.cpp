@@ -16,13 +16,6 @@
 
 namespace {
 
-template <class T>
-void Push(std::vector<uint8_t>& b, T v)
-{
-    auto* c = reinterpret_cast<const uint8_t*>(&v);
-    b.insert(b.end(), c, c + sizeof v);
-}
-
 void AppendShortStr(std::vector<uint8_t>& b, const std::string& ascii)
 {
     b.push_back(static_cast<uint8_t>(ascii.size()));

@@ -38,13 +38,6 @@
 
 namespace {
 
-template <class T>
-void Push(std::vector<uint8_t>& b, T v)
-{
-    auto* c = reinterpret_cast<const uint8_t*>(&v);
-    b.insert(b.end(), c, c + sizeof v);
-}
-
 std::vector<uint8_t> Bytes(TObjectStream& s)
 {
     std::vector<uint8_t> b(static_cast<size_t>(s.GetSize()));
