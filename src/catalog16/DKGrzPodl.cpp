@@ -67,7 +67,7 @@ double GrzPodlPower(double base, double exponent) { return std::exp(exponent * s
 void GrzPodlReadLayers(TLinesColl16& layers, TObjectStream16& s)
 {
     layers.FreeAll();
-    layers.TCollection16::Load(s);
+    layers.Load(s);
 }
 
 std::string GrzPodlDn(int16_t dn) { return SmallIntToStrWidth(dn, 3); }
@@ -145,8 +145,8 @@ void TDKGrzPodl::Store(TObjectStream16& s)
     LayersBelow->Renumber(counter);
     StoreFields(s);
     if (ResultsFileMode16) return;
-    LayersAbove->TCollection16::Store(s);
-    LayersBelow->TCollection16::Store(s);
+    LayersAbove->Store(s);
+    LayersBelow->Store(s);
     for (const std::string* f : {&ExtraFormula1, &BMinFormula, &BMaxFormula, &BStepFormula, &DnMinFormula,
                                  &DnMaxFormula, &ExtraFormula2, &LMaxFormula})
         s.WriteShortStr(*f);
@@ -155,8 +155,8 @@ void TDKGrzPodl::Store(TObjectStream16& s)
 void TDKGrzPodl::StoreResults(TObjectStream16& s)
 {
     StoreFields(s);
-    LayersAbove->TCollection16::StoreResults(s);
-    LayersBelow->TCollection16::StoreResults(s);
+    LayersAbove->StoreResults(s);
+    LayersBelow->StoreResults(s);
 }
 
 std::string TDKGrzPodl::GetTypeName() const { return LoadStr(56130); }
@@ -291,8 +291,8 @@ void TWDKGrzPodl::Load(TObjectStream16& s)
 void TWDKGrzPodl::Store(TObjectStream16& s)
 {
     StoreFields(s);
-    LayersAbove->TCollection16::Store(s);
-    LayersBelow->TCollection16::Store(s);
+    LayersAbove->Store(s);
+    LayersBelow->Store(s);
 }
 
 bool TWDKGrzPodl::UsesMaterial(const std::string& Symbol)

@@ -21,6 +21,7 @@
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
+#include "results/DMHv16_32Server.h"
 #include "tables/Tab16.h"
 
 namespace {
@@ -169,6 +170,7 @@ TF_GrzKons::TF_GrzKons(TComponent* owner, TErrorItem16* error) : TNoHelpForm(own
     Btn_Help = button(224, "&Справка", mrNone);
     BitBtn1 = button(440, "Предварительные расчеты", mrNone);
     BitBtn1->SetWidth(192);
+    BitBtn1->OnClick = [this](TObject*) { PreliminaryCalculation(); };
 
     for (TWinControl* edit : std::initializer_list<TWinControl*>{Ed_Symbol, ED_Opis, CB_Lokalizacja, ED_LMax, ED_Bmin,
                                                                  ED_Bmax, ED_BSkok, ED_SymbolRur, ED_DnMin, ED_DnMax})
@@ -376,6 +378,14 @@ bool TF_GrzKons::CheckData()
         if (!e->CheckRange(GrzKonsMsgOutOfRange)) return false;
     if (ED_Bmax->GetValue() < ED_Bmin->GetValue()) return Refuse(ED_Bmin, 60028);
     return true;
+}
+
+void TF_GrzKons::PreliminaryCalculation()
+{
+    if (!CheckData()) return;
+    FromDialog(*FWork);
+    FWork->EvaluateFormulas(GrzKonsVars());
+    DM_Hv16_32Server().RunUFRadiatorPreCalc(*FWork);
 }
 
 bool TF_GrzKons::CloseQuery()

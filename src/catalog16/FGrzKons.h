@@ -65,6 +65,9 @@ private:
     // The pipe catalog's choice for the pipe symbol edit.
     void ChoosePipe();
     void LocateError();
+    // The checked dialog, written into the working copy, goes to the preliminary calculation of
+    // the underfloor construction.
+    void PreliminaryCalculation();
     bool Refuse(TWinControl* control, int messageId, const std::string& pipe = {});
     std::string FieldsSnapshot() const;
 

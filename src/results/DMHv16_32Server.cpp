@@ -6,6 +6,15 @@
 #include "app/Fmainadd.h"
 #include "calc/DMErrors.h"
 #include "catalog/DMCatProducers.h"
+#include "catalog/CustomCat.h"
+#include "catalog16/DKGrzPodl.h"
+#include "catalog16/KatMat.h"
+#include "catalog16/Warstwa.h"
+#include "catalogs/CatBCMat.h"
+#include "catalogs/CatUFRadiators.h"
+#include "catalogs/DMCatBCMat.h"
+#include "catalogs/DMCatUFRadiators.h"
+#include "catalogs/FUFRadCalc.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DMCatHotWaterTanks.h"
 #include "catalogs/DMCatLowLossHeaders.h"
@@ -14,8 +23,11 @@
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMCatRadiators.h"
 #include "controls/GroupBtn16.h"
+#include "datafw/JwDB.h"
 #include "datafw/ViewFormat.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Collections16.h"
+#include "foundation/ObjCollection.h"
 #include "foundation/ObjStream16.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
@@ -30,6 +42,7 @@
 #include "results/FPlotPrevHv.h"
 #include "results/FPrintFormatHv.h"
 #include "results/FPrintPrevHv.h"
+#include "results/Object16To32Stream.h"
 #include "results/ResultWindows.h"
 #include "results/Wyniki.h"
 #include "tables/Tab16Interface.h"
@@ -415,6 +428,75 @@ void TDM_Hv16_32Server::ViewHotWaterTanks(const std::string& Symbol, const TIntS
 void TDM_Hv16_32Server::ViewLowLossHeaders(const std::string& Symbol, const TIntSet* Data)
 {
     ViewEquipment(DM_CatLowLossHeaders, Symbol, Data);
+}
+
+namespace {
+
+// The materials of a construction's layers, each once, in the older collection form; the
+// materials stay the older catalogs'.
+class TLayerMaterials16 : public TCollection16 {
+public:
+    explicit TLayerMaterials16(const TDKGrzPodl& Data) : TCollection16(8)
+    {
+        for (const TLinesColl16* layers : {Data.LayersAbove.get(), Data.LayersBelow.get()})
+            for (int32_t i = 0; i < layers->GetCount(); ++i) {
+                auto* layer = static_cast<TWarstwa*>(layers->At(i));
+                if (!layer->Material) layer->HasMaterial();
+                if (layer->Material && IndexOf(layer->Material) < 0) Insert(layer->Material);
+            }
+    }
+    ~TLayerMaterials16() override { DeleteAll(); }
+
+protected:
+    void FreeItem(TObject*) override {}
+};
+
+}  // namespace
+
+void TDM_Hv16_32Server::RunUFRadiatorPreCalc(TDKGrzPodl& Data)
+{
+    if (!DM_CatUFRadiators || !DM_CatBCMat || !DM_CatBCMatLam) return;
+    // The stream must know the material and layer classes by their older codes.
+    InitCatBCMatUnit();
+    TObjectStream16 older;
+    Data.Store(older);
+    TLayerMaterials16(Data).Store(older);
+    older.SetPosition(0);
+    TObject16To32Stream s(older);
+    auto item = std::make_unique<TCatUFRadiatorItem>(s, TLoad16{});
+    TObjectCollection materials(s, TLoad16{});
+
+    DM_CatBCMat->EnsureLoaded();
+    TCustomCat& cat = *DM_CatBCMatLam->Cat;
+    std::vector<TCatItem*> added;
+    for (int32_t i = materials.Count() - 1; i >= 0; --i) {
+        auto* material = dynamic_cast<TCatBCMatItem0*>(materials.At(i));
+        if (!material || DM_CatBCMat->FindBySymbol(material->GetProdSymbol())) continue;
+        materials.AtDelete(i);
+        cat.AddItem(material, true);
+        added.push_back(material);
+    }
+    TJwDBRecord* records[] = {DM_CatUFRadiators->R_CatItem, DM_CatUFRadiators->R_CalcRes};
+    for (TJwDBRecord* r : records) r->PushLinkedObjectQuiet();
+    const auto release = [&] {
+        // The module's records go back to what they showed, and the layers let go of the
+        // materials before these leave the catalog.
+        for (TJwDBRecord* r : records) r->PopLinkedObjectQuiet();
+        item.reset();
+        for (TCatItem* material : added) cat.FreeItem(material);
+    };
+    try {
+        item->SetCat(nullptr);
+        item->RefreshDerivedData();
+        TF_UFRadCalc form(nullptr, DM_CatUFRadiators);
+        form.SetCaption("Предварительные расчеты подпольного отопительного прибора");
+        form.SetItem(item.get());
+        form.ShowModal();
+    } catch (...) {
+        release();
+        throw;
+    }
+    release();
 }
 
 // ---------------------------------------------------------------- result prints

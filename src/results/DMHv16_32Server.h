@@ -12,6 +12,7 @@
 #include "drawing16/Vip16.h"
 
 class TComponent;
+class TDKGrzPodl;
 class TCustomTabData;
 class TF_PlotPrevHv;
 class TF_PrintPrevHv;
@@ -88,6 +89,12 @@ public:
     void ViewHeatBuffers(const std::string& Symbol, const TIntSet* Data);
     void ViewHotWaterTanks(const std::string& Symbol, const TIntSet* Data);
     void ViewLowLossHeaders(const std::string& Symbol, const TIntSet* Data);
+    // The preliminary calculation of an older floor-heating construction: the construction and
+    // the materials of its layers go through a memory stream into a current underfloor
+    // construction; the materials the homogeneous-materials catalog lacks join it while the
+    // calculation window is shown modally on the construction, and leave it afterwards. Nothing
+    // happens while the underfloor or material catalogs are not there.
+    void RunUFRadiatorPreCalc(TDKGrzPodl& Data);
 
     // ---- result prints
     // The older result tables the print sources read; the main window binds its tables to them.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "catalog/CatDlg.h"
+#include "catalog/CustomCat.h"
 #include "catalog/CatListBoxes.h"
 #include "catalog/FCat.h"
 #include "catalog16/DKGrzPodl.h"
@@ -16,7 +17,16 @@
 #include "catalog16/KatMat.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/Warstwa.h"
+#include "catalog/DMDatStandards.h"
+#include "catalogs/CatBCMat.h"
 #include "catalogs/CatPipeItem.h"
+#include "catalogs/CatUFRadiators.h"
+#include "catalogs/DMCatBCMat.h"
+#include "catalogs/DMCatUFRadiators.h"
+#include "catalogs/DatBCMatLayer.h"
+#include "catalogs/FUFRadCalc.h"
+#include "datafw/JwDB.h"
+#include "foundation/ObjCollection.h"
 #include "catalogs/DMCatPipes.h"
 #include "common/TestUtil.h"
 #include "controls/Edit16.h"
@@ -378,4 +388,117 @@ TEST_F(FloorConstructionDialog, PipeSymbolChoiceComesFromThePipeCatalog)
         EXPECT_FALSE(pipes.Cat()->InDialog);
     }
     SetCatWindowFactory(nullptr);
+}
+
+// The preliminary calculation takes the dialog as it stands: the construction and its layers'
+// materials reach the calculation window; a material the current catalog lacks is there for
+// the calculation only, one it has is the catalog's own. A dialog that fails its checks opens
+// nothing.
+TEST_F(FloorConstructionDialog, PreliminaryCalculationTakesTheDialogAndItsMaterials)
+{
+    TDM_DatStandards standards{nullptr};
+    TDM_CatBCMatLam lam{nullptr};
+    TDM_CatBCMatR r{nullptr};
+    TDM_CatBCMat shared{nullptr};
+    shared.SetStandards(&standards);
+    TDM_CatPipes pipes;
+    TDM_CatUFRadiators module{nullptr};
+    // The materials catalogs on disk: a screed of λ 1.0 and no resistance materials.
+    const std::string folder = TempPath("floor-precalc-materials");
+    ForceDirectories(folder);
+    lam.DataFolder = r.DataFolder = folder;
+    {
+        TCat file(nullptr);
+        file.GetCollection();
+        auto* screed = new TCatBCMatLamItem;
+        screed->SetProdSymbol("JASTR");
+        screed->LamSW = 1.0;
+        file.AddItem(screed, true);
+        ASSERT_TRUE(file.SaveToFile(folder + "/Materialy_Lambda.mla", BCMatLamFileVerInfo()));
+        TCat empty(nullptr);
+        empty.GetCollection();
+        ASSERT_TRUE(empty.SaveToFile(folder + "/Materialy_R.mr", BCMatRFileVerInfo()));
+    }
+    shared.EnsureLoaded();
+    TCatBCMatItem0* screed = shared.FindBySymbol("JASTR");
+    ASSERT_NE(screed, nullptr);
+    const int32_t catalogCount = lam.Cat->GetCount();
+
+    struct Shown {
+        int windows = 0;
+        std::string caption, symbol, description, pipe;
+        int32_t dnMin = 0, dnMax = 0;
+        double lMax = 0, bMin = 0;
+        int32_t top = 0, bottom = 0;
+        double topThickness = 0;
+        TCatBCMatItem0* topMaterial = nullptr;
+        std::string bottomMaterial;
+        double bottomLambda = 0;
+    } shown;
+    TTimer calc(nullptr);
+    calc.SetInterval(20);
+    calc.OnTimer = [&](TObject*) {
+        auto* w = dynamic_cast<TF_UFRadCalc*>(Screen->ActiveForm());
+        if (!w || w->GetModalResult() != mrNone) return;
+        ++shown.windows;
+        TCatUFRadiatorItem* item = w->GetItem();
+        shown.caption = w->GetCaption();
+        shown.symbol = item->GetSymbol();
+        shown.description = item->GetDescription();
+        shown.pipe = item->GetPipeSymbol();
+        shown.dnMin = item->DnMin, shown.dnMax = item->DnMax;
+        shown.lMax = item->Lmax, shown.bMin = item->Bmin;
+        shown.top = item->TopLayers().Count();
+        shown.bottom = item->BottomLayers().Count();
+        if (shown.top > 0) {
+            auto* layer = static_cast<TDatBCMatLayer*>(item->TopLayers().At(0));
+            shown.topThickness = layer->GetD();
+            shown.topMaterial = layer->GetMaterial();
+        }
+        if (shown.bottom > 0) {
+            auto* material = dynamic_cast<TCatBCMatLamItem*>(
+                static_cast<TDatBCMatLayer*>(item->BottomLayers().At(0))->GetMaterial());
+            if (material) shown.bottomMaterial = material->GetSymbol(), shown.bottomLambda = material->LamSW;
+        }
+        TBitmap shot(w->ClientWidth(), w->ClientHeight());
+        w->PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath("catalog16-floor-preliminary-calculation.png"));
+        w->SetModalResult(mrOk);
+    };
+    const int result = Run({[](TF_GrzKons& f) {
+                                GrzKonsType(f.ED_Opis, "ON SLAB");
+                                GrzKonsType(f.ED_LMax, "80");
+                                GrzKonsClick(f.BitBtn1);
+                            },
+                            [](TF_GrzKons& f) {
+                                // Without a pipe the checks stop it before any window opens.
+                                f.ED_SymbolRur->SetText("");
+                                GrzKonsClick(f.BitBtn1);
+                            },
+                            [](TF_GrzKons& f) { GrzKonsClick(f.Btn_Cancel); }});
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(shown.windows, 1);
+    EXPECT_EQ(shown.caption, "Предварительные расчеты подпольного отопительного прибора");
+    EXPECT_EQ(shown.symbol, "PODL1");
+    EXPECT_EQ(shown.description, "ON SLAB") << "the dialog's fields, not the construction's";
+    EXPECT_EQ(shown.pipe, "PEX");
+    EXPECT_EQ(shown.dnMin, 16);
+    EXPECT_EQ(shown.dnMax, 20);
+    EXPECT_DOUBLE_EQ(shown.lMax, 80);
+    EXPECT_NEAR(shown.bMin, 0.1, 1e-9);
+    ASSERT_EQ(shown.top, 1);
+    ASSERT_EQ(shown.bottom, 1);
+    EXPECT_NEAR(shown.topThickness, 0.065, 1e-9);
+    EXPECT_EQ(shown.topMaterial, screed) << "the catalog's own material of the symbol";
+    EXPECT_EQ(shown.bottomMaterial, "STYRO");
+    EXPECT_NEAR(shown.bottomLambda, 0.04, 1e-9);
+    ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+    EXPECT_NE(boxes[0].find("не задан символ труб"), std::string::npos) << boxes[0];
+
+    // Afterwards the catalog holds what it held, and the module's records show nothing.
+    EXPECT_EQ(lam.Cat->GetCount(), catalogCount);
+    EXPECT_EQ(shared.FindBySymbol("STYRO"), nullptr);
+    EXPECT_EQ(module.R_CatItem->GetLinkedObject(), nullptr);
+    EXPECT_EQ(module.R_CalcRes->GetLinkedObject(), nullptr);
+    EXPECT_EQ(c.GetDescription(), "Screed over insulation");
 }
