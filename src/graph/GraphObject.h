@@ -285,7 +285,7 @@ public:
     void GetBoundsRect(int32_t (&R)[4]);
 
     // --- selection ---
-    void Select();
+    virtual void Select();
     virtual void Deselect();
     virtual void UpdateAfterEdit() {}
     // Highlighted objects are the picture's selection: highlighting reports the object selected
@@ -318,8 +318,8 @@ public:
     TGraphObject* GetOwner() const { return FOwner; }
     TObject* GetOwnerObject() override { return FOwner; }
     const std::vector<TGraphObject*>& SubObjects() const { return FSubObjects; }
-    void AddSubObject(TGraphObject* Child);
-    void RemoveSubObject(TGraphObject* Child);
+    virtual void AddSubObject(TGraphObject* Child);
+    virtual void RemoveSubObject(TGraphObject* Child);
     void SetOwnerObject(TGraphObject* NewOwner);
     virtual void OwnerReleased(TGraphObject* Object);
     virtual void OwnerMoved(TGraphObject*) {}
