@@ -6,6 +6,7 @@
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
 #include "graph/LineObjects.h"
+#include "graph/PictureObject.h"
 #include "graph/PlaneGeometry.h"
 
 int32_t DrawAreaLimit = 0;
@@ -54,6 +55,7 @@ void InitGraphUnits()
     RegisterStreamClass<TRelativeMirrorVPointObject>();
     RegisterStreamClass<TRelativeRotatePointObject>();
     RegisterStreamClass<TRelativeSelectorPointObject>();
+    RegisterStreamClass<TPictureObject>();
     ScratchGraphObject = new TGraphObject(0, 0);
     ScratchConnectionPoint = new TRelativeConnectionPointObject(0, 0);
 }
