@@ -491,3 +491,34 @@ TEST(PictureObjectPainting, PictureOfTheModes)
     EXPECT_NE(fills[1], clRed);  // grey
     EXPECT_EQ(fills[6], clWhite);
 }
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "../../fuzz/PictureObjectHarness.h"
+
+TEST(PictureObjectFuzzReplay, SeedsReadWithTheirGraphics)
+{
+    namespace fs = std::filesystem;
+    int replayed = 0;
+    for (const fs::path& folder : {fs::path(TestDataPath("fuzz/pictureobject")),
+                                   fs::path(TestDataPath("../../fuzz/seeds/pictureobject"))}) {
+        if (!fs::is_directory(folder)) continue;
+        for (const auto& e : fs::directory_iterator(folder)) {
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::vector<uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+            SCOPED_TRACE(e.path().string());
+            fuzzpictureobject::RunInput(data.data(), data.size());
+            if (folder.filename() == "pictureobject" && folder.parent_path().filename() == "seeds") {
+                RIPConvertBMPICOtoTIF = data[0] & 1;
+                auto p = fuzzpictureobject::ReadObject(data.data() + 1, data.size() - 1);
+                ASSERT_NE(p, nullptr);
+                EXPECT_NE(p->GetGraphic(), nullptr);
+            }
+            ++replayed;
+        }
+    }
+    RIPConvertBMPICOtoTIF = false;
+    EXPECT_GE(replayed, 4);
+}
