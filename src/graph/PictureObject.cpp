@@ -481,21 +481,14 @@ void TPictureObject::SetMonoColor(int32_t Value)
 
 std::string TPictureObject::HintText()
 {
-    const TLayer* layer = GetLayer();
-    const TVectPicture* picture = layer ? layer->GetPicture() : nullptr;
-    const bool hasX = picture && picture->ZeroX != EmptyInt, hasY = picture && picture->ZeroY != EmptyInt;
-    const double x = hasX ? static_cast<double>(X) - picture->ZeroX : X;
-    const double y = hasY ? static_cast<double>(picture->ZeroY) - Y : -static_cast<double>(Y);
-    std::string s = GetPicFormatName();
-    s += "  X=" + RealToText(0, 2, x / 100) + "  Y=" + RealToText(0, 2, y / 100);
+    std::string s = GetPicFormatName() + HintPositionText(*this);
     s += "  dX=" + RealToText(0, 2, DX / 100.0) + "  dY=" + RealToText(0, 2, -DY / 100.0);
     if (GetPicFormat() != 0 && FGraphic && FGraphic->GetWidth() != 0 && FGraphic->GetHeight() != 0) {
         s += "  SX=" + RealToText(0, 1, std::fabs(static_cast<double>(DX) / FGraphic->GetWidth()) * 100);
         s += "%  SY=" + RealToText(0, 1, std::fabs(static_cast<double>(DY) / FGraphic->GetHeight()) * 100) + "%";
     }
     if (GetGraphicSize() > 0) s += "  " + RealToText(0, 1, GetGraphicSize() / 1024.0) + " kB";
-    s += "  " + LoadStr(67770) + ": !B" + (layer ? layer->GetNameAndState() : std::string()) + "!b";
-    return s;
+    return s + HintLayerText(*this);
 }
 
 void TPictureObject::CreateSelectors()

@@ -25,18 +25,25 @@ int32_t RoundCoordinate(double v) { return RoundRealToInt(v); }
 
 }  // namespace
 
-std::string PointHintText(const TGraphObject& Object)
+std::string HintPositionText(const TGraphObject& Object)
 {
     const TLayer* layer = Object.GetLayer();
     const TVectPicture* picture = layer ? layer->GetPicture() : nullptr;
     const bool hasX = picture && picture->ZeroX != EmptyInt, hasY = picture && picture->ZeroY != EmptyInt;
     const double x = hasX ? static_cast<double>(Object.X) - picture->ZeroX : Object.X;
     const double y = hasY ? static_cast<double>(picture->ZeroY) - Object.Y : -static_cast<double>(Object.Y);
-    std::string s = GetKindCaption(Object.ObjClass);
-    s += "  X=" + RealToText(0, 2, x / 100);
-    s += "  Y=" + RealToText(0, 2, y / 100);
-    s += "  " + LoadStr(67770) + ": !B" + (layer ? layer->GetNameAndState() : std::string()) + "!b";
-    return s;
+    return "  X=" + RealToText(0, 2, x / 100) + "  Y=" + RealToText(0, 2, y / 100);
+}
+
+std::string HintLayerText(const TGraphObject& Object)
+{
+    const TLayer* layer = Object.GetLayer();
+    return "  " + LoadStr(67770) + ": !B" + (layer ? layer->GetNameAndState() : std::string()) + "!b";
+}
+
+std::string PointHintText(const TGraphObject& Object)
+{
+    return GetKindCaption(Object.ObjClass) + HintPositionText(Object) + HintLayerText(Object);
 }
 
 // --- TPointObject ---

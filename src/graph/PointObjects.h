@@ -38,6 +38,10 @@ public:
 
 // The hint line of a point-like object: kind name, position and layer.
 std::string PointHintText(const TGraphObject& Object);
+// Its parts: "  X=", "  Y=" from the picture's origin (y upward) in units of 100, and the
+// layer's name and state in bold.
+std::string HintPositionText(const TGraphObject& Object);
+std::string HintLayerText(const TGraphObject& Object);
 
 // A junction: the sub-objects are the connected objects (not owned, never told they are owned).
 // Type 1 draws a circle, any other type a square; drawn only while the window's scale is below
