@@ -14,6 +14,7 @@
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Metafile.h"
+#include "platform/gui/Printers.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -217,5 +218,26 @@ bool TVectPicture::ExportMetafile(std::string& FileName, bool KeepBackup) const
         DeleteFile(tmp);
         return false;
     }
+    return true;
+}
+
+std::function<void(TVectPicture* Picture)> ShowCurrentPicturePlotPreview;
+
+bool TVectPicture::Plot()
+{
+    bool printers = false;
+    try {
+        printers = !PrinterSystem().PrinterNames().empty();
+    } catch (const std::exception&) {
+        printers = false;
+    }
+    if (!printers) {
+        ShowErrorById(68480);
+        return false;
+    }
+    bool useDefault = true;
+    if (OnPlot) OnPlot(this, useDefault);
+    if (!useDefault) return true;
+    if (ShowCurrentPicturePlotPreview) ShowCurrentPicturePlotPreview(this);
     return true;
 }

@@ -52,6 +52,7 @@ using TPictureNotifyEvent = std::function<void(TVectPicture* Sender)>;
 using TZeroPosChangeEvent = std::function<void(TVectPicture* Sender, int32_t NewXPos, int32_t NewYPos)>;
 using TEditLayerEvent = std::function<void(TVectPicture* Sender, const std::string& LayerName, int32_t SelMode,
                                            bool& UseDefaultProc, TLayer*& SelLayer)>;
+using TPictureUseDefaultEvent = std::function<void(TVectPicture* Sender, bool& UseDefaultProc)>;
 using TGetConnectedToObjectForObjectEvent =
     std::function<void(TVectPicture* Sender, TGraphObject* Object, int32_t X, int32_t Y, TGraphObject*& Found)>;
 
@@ -86,6 +87,16 @@ public:
     void ExportToDWGCanvas(TDXFDWGCanvas& Canvas) const;
     // The printable layers painted for print in the mode.
     void PlotTo(TCanvas& DC, int32_t Mode) const;
+    // Plotting: without any printer 68480 is shown and nothing else happens; otherwise OnPlot
+    // may take the plotting over (UseDefaultProc false), else the plot preview of the current
+    // picture is shown on this picture.
+    bool Plot();
+    void PlotPrev()
+    {
+        if (OnPlotPrev) OnPlotPrev(this);
+    }
+    TPictureUseDefaultEvent OnPlot;
+    TNotifyEvent OnPlotPrev;
     // The extent rendered into the metafile (placeable ones get their paper size).
     void PaintToMetafileGraphic(TMetafile& Metafile) const;
     // Writes the picture as ".emf" (added when the name has no extension) or placeable ".wmf":
@@ -433,6 +444,8 @@ void DrawCatItemPicture(TCanvas& Canvas, int Spacing, const TRect& Rect, TObject
 
 // Set while a hint draws a picture.
 extern bool HintDrawingFlag;
+// Shows the plot preview of the current picture on the picture (set by the preview's unit).
+extern std::function<void(TVectPicture* Picture)> ShowCurrentPicturePlotPreview;
 
 // The vector picture of the block item referred to between two "¤" in a text, and its factor.
 bool FindTextDrawing(const std::string& Text, TVectPicture*& Picture, double& Factor);

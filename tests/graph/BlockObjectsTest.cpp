@@ -26,6 +26,9 @@
 #include "platform/gui/Controls.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Metafile.h"
+#include "platform/gui/Printers.h"
+#include "foundation/MsgBox.h"
+#include "platform/rtl/StrTables.h"
 #include "printing/DXFDWGCanvas.h"
 
 namespace {
@@ -740,4 +743,50 @@ TEST(PictureExport, MetafileHoldsThePictureNotItsRelativePoints)
     for (int y = 0; y < 6; ++y)
         for (int x = 190; x < 201; ++x) topRight += (b.GetCanvas()->GetPixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
     EXPECT_EQ(topRight, 0);
+}
+
+namespace {
+
+class TFakePrinters : public TPrinterSystem {
+public:
+    explicit TFakePrinters(std::vector<std::string> Names) : FNames(std::move(Names)) {}
+    std::vector<std::string> PrinterNames() override { return FNames; }
+    std::vector<TPrinterPaper> Papers(int) override { return {}; }
+    std::vector<TPrinterPaper> Bins(int) override { return {}; }
+
+private:
+    std::vector<std::string> FNames;
+};
+
+}  // namespace
+
+TEST(PictureExport, PlotNeedsAPrinter)
+{
+    TVectPicture p;
+    int fired = 0, shown = 0;
+    p.OnPlot = [&](TVectPicture*, bool& UseDefault) {
+        ++fired;
+        UseDefault = fired > 1;
+    };
+    ShowCurrentPicturePlotPreview = [&](TVectPicture* Picture) {
+        EXPECT_EQ(Picture, &p);
+        ++shown;
+    };
+    SetPrinterSystem(std::make_unique<TFakePrinters>(std::vector<std::string>{}));
+    const bool silent = SilentMode;
+    SilentMode = false;
+    const auto boxes = AnswerMessageBoxes(1, [&] { EXPECT_FALSE(p.Plot()); });
+    SilentMode = silent;
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(LoadStr(68480).substr(0, 20)), std::string::npos);
+    EXPECT_EQ(fired, 0);
+
+    SetPrinterSystem(std::make_unique<TFakePrinters>(std::vector<std::string>{"Office"}));
+    EXPECT_TRUE(p.Plot());  // the event takes the plotting over
+    EXPECT_EQ(shown, 0);
+    EXPECT_TRUE(p.Plot());
+    EXPECT_EQ(fired, 2);
+    EXPECT_EQ(shown, 1);
+    SetPrinterSystem(nullptr);
+    ShowCurrentPicturePlotPreview = nullptr;
 }
