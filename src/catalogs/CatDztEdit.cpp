@@ -274,18 +274,19 @@ void TDM_CatDzt::CreateItemRecords()
         auto* f = NewRecordField<TEventIntegerField>(r, name, caption);
         f->SetMinValue(low);
         f->SetMaxValue(high);
-        f->OnGetValue = [get](TCustomJwField* Sender, int32_t& Value) {
+        // Init-captures: older compilers cannot capture structured bindings themselves.
+        f->OnGetValue = [get = get](TCustomJwField* Sender, int32_t& Value) {
             F* item = RecordLinked<F>(Sender);
             Value = item ? (item->*get)() : EmptyInt;
         };
-        f->OnSetValue = [set](TCustomJwField* Sender, int32_t Value) {
+        f->OnSetValue = [set = set](TCustomJwField* Sender, int32_t Value) {
             if (F* item = RecordLinked<F>(Sender)) (item->*set)(Value);
         };
     }
     for (const auto& [name, caption, get, set] : {std::tuple{"PF_PRmax", "PRmax, МПа", &F::GetPRmax, &F::SetPRmax},
                                                   std::tuple{"PF_Pmax", "Pmax, МПа", &F::GetPmax, &F::SetPmax}}) {
-        TEventFloatField* f = RowReal<F>(r, name, caption, 2, [get](F& i) { return (i.*get)(); },
-                                         [set](F& i, double v) { (i.*set)(v); });
+        TEventFloatField* f = RowReal<F>(r, name, caption, 2, [get = get](F& i) { return (i.*get)(); },
+                                         [set = set](F& i, double v) { (i.*set)(v); });
         f->SetDisplayScale(kPaToMPa);
     }
     for (const TDztOptionField& o : kDztOptionFields) {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <numbers>
 
+#include "foundation/DrawRoutines.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/MsgBox.h"
@@ -97,7 +98,7 @@ TRIPImage::TRIPImage() : FData(std::make_unique<TSharedBufferWithNameTimeDate>()
 
 TRIPImage::~TRIPImage() = default;
 
-bool TRIPImage::RecordFits(TObjectStream& S)
+bool TRIPImage::RecordFits(TObjectStream& S, int32_t Format)
 {
     const int64_t start = S.GetPosition();
     bool fits = false;
@@ -108,7 +109,9 @@ bool TRIPImage::RecordFits(TObjectStream& S)
             S.ReadDouble();
             const uint8_t format = S.ReadByte();
             const int32_t size = S.ReadInteger();
-            fits = w > 0 && h > 0 && format <= 10 && size >= 0 && size <= Left(S);
+            // A raster image holds one of the raster formats (BMP to PNG).
+            const bool formatFits = Format < 0 ? format >= 3 && format <= 8 : format == Format;
+            fits = w > 0 && h > 0 && formatFits && size >= 0 && size <= Left(S);
             if (fits) {
                 S.SetPosition(S.GetPosition() + size);
                 const int32_t nameLength = S.ReadWord();
@@ -148,13 +151,6 @@ bool TRIPImage::GetEmpty() const { return FData->IsDataEmpty(); }
 std::string TRIPImage::GetFileName() const { return FData->Name; }
 void TRIPImage::SetFileName(const std::string& Value) { FData->Name = Value; }
 int32_t TRIPImage::GetDataSize() const { return FData->Size(); }
-
-const std::vector<uint8_t>& TRIPImage::Bytes() const
-{
-    static thread_local std::vector<uint8_t> copy;
-    copy.assign(FData->Data(), FData->Data() + FData->Size());
-    return copy;
-}
 
 void TRIPImage::SetBytes(const std::vector<uint8_t>& Value) { FData->SetData(Value.data(), static_cast<int32_t>(Value.size())); }
 
@@ -304,11 +300,12 @@ void TPictureObject::ReadGraphic(TObjectStream& S, int32_t Format)
             try {
                 S.ReadStr();
                 const int32_t n = S.ReadInteger();
-                if (n >= 2 && n <= Left(S)) bitmap = S.ReadByte() == 'B' && S.ReadByte() == 'M';
+                // "BM" and the file's own size.
+                if (n >= 6 && n <= Left(S)) bitmap = S.ReadByte() == 'B' && S.ReadByte() == 'M' && S.ReadInteger() == n;
             } catch (const Exception&) {
             }
             S.SetPosition(start);
-            const bool raster = TRIPImage::RecordFits(S);
+            const bool raster = TRIPImage::RecordFits(S, 3);
             if (raster && (!bitmap || RIPConvertBMPICOtoTIF)) break;
             if (!bitmap) Damaged();
             name = S.ReadStr();
@@ -351,7 +348,13 @@ void TPictureObject::ReadGraphic(TObjectStream& S, int32_t Format)
 void TPictureObject::Store(TObjectStream& S)
 {
     TRectangleObject::Store(S);
-    const int32_t format = GetPicFormat();
+    int32_t format = GetPicFormat();
+    auto* raster = dynamic_cast<TRIPImage*>(FGraphic.get());
+    // A raster image of no raster format holds nothing that could be read back.
+    if (raster && (format < 3 || format > 8)) {
+        format = 0;
+        raster = nullptr;
+    }
     S.WriteDouble(DateTime);
     S.WriteByte(FreeProportions);
     S.WriteByte(NaturalSize);
@@ -376,8 +379,8 @@ void TPictureObject::Store(TObjectStream& S)
         if (n) m.ReadBuffer(bytes.data(), n);
         S.WriteInteger(n);
         if (n) S.Write(bytes.data(), n);
-    } else if (auto* r = dynamic_cast<TRIPImage*>(FGraphic.get())) {
-        r->Store(S);
+    } else if (raster) {
+        raster->Store(S);
     }
 }
 

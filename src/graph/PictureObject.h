@@ -36,8 +36,9 @@ public:
     // their file name and time stamp. Counts beyond the bytes left raise EObjectStream.
     void Load(TObjectStream& S);
     void Store(TObjectStream& S) const;
-    // Whether a raster record of a sound shape starts at the stream's position (kept there).
-    static bool RecordFits(TObjectStream& S);
+    // Whether a raster record of a sound shape starts at the stream's position (kept there),
+    // holding the format given (any raster format for -1).
+    static bool RecordFits(TObjectStream& S, int32_t Format = -1);
 
     int GetWidth() const override { return FWidth; }
     int GetHeight() const override { return FHeight; }
@@ -58,7 +59,6 @@ public:
     std::string GetFileName() const;
     void SetFileName(const std::string& Value);
     int32_t GetDataSize() const;
-    const std::vector<uint8_t>& Bytes() const;
     void SetBytes(const std::vector<uint8_t>& Value);
     void Clear();
     // The decoded pixels; nil when the bytes do not decode (or decode beyond the size bound).
