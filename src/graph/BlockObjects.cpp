@@ -32,17 +32,23 @@ int32_t RelativePointSymbolSlot(int32_t Kind, int32_t Typ)
     }
 }
 
+namespace {
+
+int32_t ToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
 int32_t EncodeRelatedClass(int32_t Value)
 {
     if (Value < 60) return Value;
     if (Value < 130) return -Value - 9940;
-    return -(Value - 130) - 100000;
+    return ToInt32(-(int64_t{Value} - 130) - 100000);
 }
 
 int32_t DecodeRelatedClass(int32_t Stored)
 {
     if (Stored == EmptyInt) return Stored;
-    if (Stored < -99999) return 130 - Stored - 100000;
+    if (Stored < -99999) return ToInt32(130 - int64_t{Stored} - 100000);
     if (Stored <= -10000) return -Stored - 9940;
     if (Stored > 80) return Stored - 20;
     return Stored;

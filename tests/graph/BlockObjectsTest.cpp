@@ -330,6 +330,10 @@ TEST(RelativePoints, RelatedClassCoding)
     }
     // An earlier writer stored kinds above 80 plainly, 20 higher.
     EXPECT_EQ(DecodeRelatedClass(100), 80);
+    // The extremes stay in range.
+    EXPECT_EQ(DecodeRelatedClass(INT32_MIN), 2147383778);
+    EXPECT_EQ(EncodeRelatedClass(2147383778), INT32_MIN);
+    EXPECT_EQ(EncodeRelatedClass(INT32_MAX), INT32_MIN);
 }
 
 TEST(RelativePoints, SelectorSymbolsByType)
