@@ -57,8 +57,8 @@ int FitPictureRect(const TVectPicture* Picture, TCanvas&, TRect& Rect, int Margi
     if (h < 2) return h - 1;
     if (!Picture) return Rect.Bottom;
     const_cast<TVectPicture*>(Picture)->ClearSelection(nullptr, false);
-    const TRect e = Picture->GetExtent(false);
-    const double ew = static_cast<double>(e.Right) - e.Left, eh = static_cast<double>(e.Bottom) - e.Top;
+    const TSize e = Picture->Extent();
+    const double ew = e.cx, eh = e.cy;
     double s = std::max(eh / h, ew / w) * (Margin + 100) / 100.0;
     if (s < 0.2) s = 0.2;
     Rect.Right = Rect.Left + RoundHalfEven(ew / s);
