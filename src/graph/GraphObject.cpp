@@ -151,6 +151,7 @@ TGraphObject::TGraphObject(TObjectStream& S, TLoad16 t) : TLinesItem(S, t)
 
 TGraphObject::~TGraphObject()
 {
+    ForgetConnections(this);
     if (!(State & gsDetached)) {
         try {
             Detach();

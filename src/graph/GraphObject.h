@@ -58,6 +58,9 @@ inline int32_t FarEnd(int32_t A, int64_t D)
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 
+// An object being freed leaves every connector that holds it.
+void ForgetConnections(TGraphObject* Object);
+
 // The kind code as kinds are compared: codes of 130 and more count 70 less.
 int32_t KindFilterCode(int32_t Kind);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
@@ -20,6 +21,23 @@
 #include "printing/DXFDWGCanvas.h"
 
 namespace {
+
+// Which connectors hold an object, so that an object freed without being taken off leaves them.
+std::unordered_multimap<const TGraphObject*, TConnector*>& Junctions()
+{
+    static std::unordered_multimap<const TGraphObject*, TConnector*> map;
+    return map;
+}
+
+void ForgetJunction(const TGraphObject* Object, const TConnector* Connector)
+{
+    auto range = Junctions().equal_range(Object);
+    for (auto it = range.first; it != range.second; ++it)
+        if (it->second == Connector) {
+            Junctions().erase(it);
+            return;
+        }
+}
 
 int32_t RoundCoordinate(double v) { return RoundRealToInt(v); }
 
@@ -225,7 +243,25 @@ void TConnector::AddSubObject(TGraphObject* Child)
     if (!Child || Child == this) return;
     if (std::find(FSubObjects.begin(), FSubObjects.end(), Child) != FSubObjects.end()) return;
     FSubObjects.push_back(Child);
+    Junctions().emplace(Child, this);
     NotifyConnected(3);
+}
+
+void TConnector::ObjectFreed(TGraphObject* Object)
+{
+    auto it = std::find(FSubObjects.begin(), FSubObjects.end(), Object);
+    if (it == FSubObjects.end()) return;
+    FSubObjects.erase(it);
+    NotifyConnected(3);
+}
+
+void ForgetConnections(TGraphObject* Object)
+{
+    auto range = Junctions().equal_range(Object);
+    std::vector<TConnector*> holders;
+    for (auto it = range.first; it != range.second; ++it) holders.push_back(it->second);
+    Junctions().erase(Object);
+    for (TConnector* c : holders) c->ObjectFreed(Object);
 }
 
 void TConnector::RemoveSubObject(TGraphObject* Child)
@@ -233,6 +269,7 @@ void TConnector::RemoveSubObject(TGraphObject* Child)
     auto it = std::find(FSubObjects.begin(), FSubObjects.end(), Child);
     if (it == FSubObjects.end()) return;
     FSubObjects.erase(it);
+    ForgetJunction(Child, this);
     Child->OwnerReleased(this);
     Child->LinkChanged(this, 3);
     NotifyConnected(3);

@@ -82,6 +82,8 @@ public:
     int32_t MinConnectedCount() const { return GetTypWord() == 1 ? 3 : 2; }
     TGraphObject* FindConnectedOfKind(int32_t Kind, const TGraphObject* Except) const;
     bool HasConnectedOfKind(int32_t Kind) const { return FindConnectedOfKind(Kind, nullptr) != nullptr; }
+    // A connected object is being freed: it leaves the list (the others are told).
+    void ObjectFreed(TGraphObject* Object);
 
 private:
     void ReleaseAll();

@@ -794,3 +794,19 @@ TEST(PictureExport, PlotNeedsAPrinter)
     SetPrinterSystem(nullptr);
     ShowCurrentPicturePlotPreview = nullptr;
 }
+
+TEST(PointObjects, AFreedObjectLeavesItsConnectors)
+{
+    TConnector a(0, 0), b(10, 0);
+    auto* line = new TCountingLine(0, 0, 10, 0);
+    TCountingLine other(0, 0, 5, 5);
+    a.AddSubObject(line);
+    a.AddSubObject(&other);
+    b.AddSubObject(line);
+    delete line;  // freed without being taken off
+    EXPECT_EQ(a.ConnectedCount(), 1);
+    EXPECT_EQ(b.ConnectedCount(), 0);
+    EXPECT_GE(other.Notices, 2);
+    a.RemoveSubObject(&other);
+    EXPECT_EQ(a.ConnectedCount(), 0);
+}
