@@ -274,6 +274,7 @@ void TDM_CatDzt::CreateItemRecords()
         auto* f = NewRecordField<TEventIntegerField>(r, name, caption);
         f->SetMinValue(low);
         f->SetMaxValue(high);
+        // Init-captures: older compilers cannot capture structured bindings themselves.
         f->OnGetValue = [get = get](TCustomJwField* Sender, int32_t& Value) {
             F* item = RecordLinked<F>(Sender);
             Value = item ? (item->*get)() : EmptyInt;

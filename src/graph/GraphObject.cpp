@@ -151,6 +151,7 @@ TGraphObject::TGraphObject(TObjectStream& S, TLoad16 t) : TLinesItem(S, t)
 
 TGraphObject::~TGraphObject()
 {
+    ForgetConnections(this);
     if (!(State & gsDetached)) {
         try {
             Detach();
@@ -531,8 +532,11 @@ void TGraphObject::ApplyDrawTools(TCanvas& DC)
     static TFont font;
     pen.SetMode(pmCopy);
     pen.SetWidth(pick(own ? own->PenWidth : -1, FLayer ? FLayer->GetPenWidth() : 1));
-    pen.SetStyle(static_cast<TPenStyle>(pick(own ? own->PenStyle : -1, FLayer ? FLayer->GetPenStyle() : 0)));
-    brush.SetStyle(static_cast<TBrushStyle>(pick(own ? own->BrushStyle : -1, FLayer ? FLayer->GetBrushStyle() : 0)));
+    // Styles a record gives beyond the known ones draw solid.
+    const auto known = [](int32_t v, int32_t last) { return v < 0 || v > last ? 0 : v; };
+    pen.SetStyle(static_cast<TPenStyle>(known(pick(own ? own->PenStyle : -1, FLayer ? FLayer->GetPenStyle() : 0), psInsideFrame)));
+    brush.SetStyle(
+        static_cast<TBrushStyle>(known(pick(own ? own->BrushStyle : -1, FLayer ? FLayer->GetBrushStyle() : 0), bsDiagCross)));
     font.SetName(own && !own->FontName.empty() ? own->FontName : FLayer ? FLayer->FontName : std::string("Arial"));
     font.SetSize(pick(own ? own->FontSize : -1, FLayer ? FLayer->GetFontSize() : 10));
     font.SetStyle(FontStyleIndexTable[pick(own ? own->FontStyle : -1, FLayer ? FLayer->GetFontStyle() : 0) & 7]);

@@ -58,6 +58,9 @@ inline int32_t FarEnd(int32_t A, int64_t D)
     return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
 }
 
+// An object being freed leaves every connector that holds it.
+void ForgetConnections(TGraphObject* Object);
+
 // The kind code as kinds are compared: codes of 130 and more count 70 less.
 int32_t KindFilterCode(int32_t Kind);
 
@@ -285,7 +288,7 @@ public:
     void GetBoundsRect(int32_t (&R)[4]);
 
     // --- selection ---
-    void Select();
+    virtual void Select();
     virtual void Deselect();
     virtual void UpdateAfterEdit() {}
     // Highlighted objects are the picture's selection: highlighting reports the object selected
@@ -318,8 +321,8 @@ public:
     TGraphObject* GetOwner() const { return FOwner; }
     TObject* GetOwnerObject() override { return FOwner; }
     const std::vector<TGraphObject*>& SubObjects() const { return FSubObjects; }
-    void AddSubObject(TGraphObject* Child);
-    void RemoveSubObject(TGraphObject* Child);
+    virtual void AddSubObject(TGraphObject* Child);
+    virtual void RemoveSubObject(TGraphObject* Child);
     void SetOwnerObject(TGraphObject* NewOwner);
     virtual void OwnerReleased(TGraphObject* Object);
     virtual void OwnerMoved(TGraphObject*) {}

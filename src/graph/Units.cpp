@@ -4,11 +4,13 @@
 #include "graph/DMGraph.h"
 #include "graph/DrawWndConfig.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/BlockObjects.h"
 #include "graph/ToolCursors.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
 #include "graph/JwColor.h"
 #include "graph/LineObjects.h"
+#include "graph/PictureObject.h"
 #include "graph/PlaneGeometry.h"
 
 int32_t DrawAreaLimit = 0;
@@ -19,6 +21,7 @@ TColor EngineEraseColor = clWhite;
 int32_t LastDrawMode = -1;
 TPoint EngineOutputOffset{0, 0};
 bool EnginePrinting = false;
+bool EngineMetafileOutput = false;
 int32_t DefaultMaxZoomPercent = 800;
 bool SubObjectBoundsSwitch = true;
 TGraphObject* ScratchGraphObject = nullptr;
@@ -53,12 +56,25 @@ void InitGraphUnits()
     RegisterStreamClass<TLineObject>();
     RegisterStreamClass<TRectangleObject>();
     RegisterStreamClass<TGroupObject>();
+    RegisterStreamClass<TPointObject>();
+    RegisterStreamClass<TConnector>();
+    RegisterStreamClass<TRelativeSimpleInsertionPointObject>();
+    RegisterStreamClass<TRelativeInsertionPointObject>();
+    RegisterStreamClass<TRelativeConnectionPointObject>();
+    RegisterStreamClass<TRelativeMirrorHPointObject>();
+    RegisterStreamClass<TRelativeMirrorVPointObject>();
+    RegisterStreamClass<TRelativeRotatePointObject>();
+    RegisterStreamClass<TRelativeSelectorPointObject>();
+    RegisterStreamClass<TPictureObject>();
     ScratchGraphObject = new TGraphObject(0, 0);
+    ScratchConnectionPoint = new TRelativeConnectionPointObject(0, 0);
 }
 
 void DoneGraphUnits()
 {
     if (Nesting == 0 || --Nesting > 0) return;
+    delete ScratchConnectionPoint;
+    ScratchConnectionPoint = nullptr;
     delete ScratchGraphObject;
     ScratchGraphObject = nullptr;
     delete GlobalDrawConfig;

@@ -25,6 +25,8 @@ extern int32_t LastDrawMode;
 extern TPoint EngineOutputOffset;
 // Set while an object is painted for printing.
 extern bool EnginePrinting;
+// Set while a picture renders itself into a metafile (relative block points are left out).
+extern bool EngineMetafileOutput;
 // The default zoom limit of new drawing windows, percent.
 extern int32_t DefaultMaxZoomPercent;
 // While on, an object's bounds take in its attached objects (a group turns it off to measure).

@@ -10,18 +10,6 @@
 
 bool HintDrawingFlag = false;
 
-int FitPictureRect(const TVectPicture* Picture, TCanvas&, TRect& Rect, int Margin)
-{
-    if (!Picture || Rect.Width() < 2 || Rect.Height() < 2) return Rect.Bottom;
-    const TSize e = Picture->Extent();
-    if (e.cx <= 0 || e.cy <= 0) return Rect.Bottom;
-    double ratio = std::max(static_cast<double>(e.cy) / Rect.Height(), static_cast<double>(e.cx) / Rect.Width());
-    ratio = std::max(ratio * (100 + Margin) / 100.0, 0.2);
-    Rect.Right = Rect.Left + static_cast<int>(std::nearbyint(e.cx / ratio));
-    Rect.Bottom = Rect.Top + static_cast<int>(std::nearbyint(e.cy / ratio));
-    return Rect.Bottom;
-}
-
 void TCatBlockItem::FitPictureRect(TCanvas& Canvas, TRect& Rect, int Margin) const
 {
     ::FitPictureRect(Picture, Canvas, Rect, Margin);

@@ -12,6 +12,8 @@
 #include "platform/rtl/Classes.h"
 
 class TCustomComboBox;
+class TDXFDWGCanvas;
+class TMetafile;
 class TCustomLayer;
 class TGraphObject;
 class TLayer;
@@ -50,6 +52,7 @@ using TPictureNotifyEvent = std::function<void(TVectPicture* Sender)>;
 using TZeroPosChangeEvent = std::function<void(TVectPicture* Sender, int32_t NewXPos, int32_t NewYPos)>;
 using TEditLayerEvent = std::function<void(TVectPicture* Sender, const std::string& LayerName, int32_t SelMode,
                                            bool& UseDefaultProc, TLayer*& SelLayer)>;
+using TPictureUseDefaultEvent = std::function<void(TVectPicture* Sender, bool& UseDefaultProc)>;
 using TGetConnectedToObjectForObjectEvent =
     std::function<void(TVectPicture* Sender, TGraphObject* Object, int32_t X, int32_t Y, TGraphObject*& Found)>;
 
@@ -70,9 +73,36 @@ public:
     ~TVectPicture() override;
 
     // The picture's extent in its own units.
-    virtual TSize Extent() const { return {0, 0}; }
-    // Draws the whole picture scaled into the rectangle.
-    virtual void DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) const {}
+    virtual TSize Extent() const;
+    // The bounds of the shown (while printing: printable) objects, or of the selected ones;
+    // (0, 0, 1, 1) when none. Relative block points and hidden objects do not count.
+    TRect GetExtent(bool OnlySelected) const;
+    // Draws the whole picture centred and scaled into the rectangle.
+    virtual void DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) const;
+    // Paints the shown layers (the active ones last when asked), then the group frames.
+    void PaintTo(TCanvas& DC, bool ActiveOnTop, double Scale) const;
+    // Every object but origin points drawn in the mode, moved by (DX, DY) for the call.
+    void PaintShifted(TCanvas& DC, uint8_t Mode, double Scale, int32_t DX, int32_t DY) const;
+    // Every object of every layer written to the canvas, in list order.
+    void ExportToDWGCanvas(TDXFDWGCanvas& Canvas) const;
+    // The printable layers painted for print in the mode.
+    void PlotTo(TCanvas& DC, int32_t Mode) const;
+    // Plotting: without any printer 68480 is shown and nothing else happens; otherwise OnPlot
+    // may take the plotting over (UseDefaultProc false), else the plot preview of the current
+    // picture is shown on this picture.
+    bool Plot();
+    void PlotPrev()
+    {
+        if (OnPlotPrev) OnPlotPrev(this);
+    }
+    TPictureUseDefaultEvent OnPlot;
+    TNotifyEvent OnPlotPrev;
+    // The extent rendered into the metafile (placeable ones get their paper size).
+    void PaintToMetafileGraphic(TMetafile& Metafile) const;
+    // Writes the picture as ".emf" (added when the name has no extension) or placeable ".wmf":
+    // into a new file that then replaces the old one in one rename (kept as its backup when
+    // asked). Any failure leaves the old file, reports 68246 and answers false.
+    bool ExportMetafile(std::string& FileName, bool KeepBackup) const;
 
     // ---- record
     void Store(TObjectStream& S);
@@ -358,6 +388,44 @@ public:
     // Left without users, an item that is not predefined leaves its catalog and frees itself
     // while the catalog release switch is on.
     void RemoveUser(TLinesItem* User) override;
+    ~TCatBlockItem() override;
+
+    // ---- the block's geometry
+    enum : int32_t { bfDrawByLayer = 0x2, bfSystem = 0x4, bfPrecDistCalc = 0x8, bfDrawGrayed = 0x80 };
+    int32_t Flags = 0x100;
+    std::string DXFDWGName;
+    // The picture's objects around the origin, and that grown by the insertion points.
+    TRect Extent{0, 0, 0, 0};
+    TRect PaintExtent{0, 0, 0, 0};
+    // Set while the item draws itself; a nested request is ignored.
+    bool Drawing = false;
+    // The relative points taken out of the picture (owned): insertion points, connection points
+    // (both by ascending Order), and the mirror, rotation and selector points.
+    std::vector<TGraphObject*> InsertionPoints, ConnectionPoints, GripPoints;
+    bool GetDrawGrayed() const { return Flags & bfDrawGrayed; }
+    std::string GetDXFDWGName() const { return DXFDWGName; }
+    // Takes the relative points out of the picture (moving it so that the origin point lies at
+    // (0, 0)) and measures the extents.
+    void ExtractPoints();
+    // Puts them back on the first layer (with an origin point) before the picture is edited.
+    void RestorePoints();
+    void ComputeExtents();
+    // The picture drawn with its origin at (X, Y), plainly or turned.
+    void Draw(TCanvas& DC, int32_t X, int32_t Y, bool TopLevel, uint8_t Mode, double Scale);
+    void DrawTurned(TCanvas& DC, int32_t X, int32_t Y, bool TopLevel, uint8_t Mode, double Scale, double C, double S,
+                    double Angle);
+    // The extent placed at (X, Y) and turned by (C, S), as a bounding rectangle.
+    TRect PlacedExtent(int32_t X, int32_t Y, double C, double S, bool Grown = false) const;
+    int32_t DistanceTo(int32_t PX, int32_t PY, int32_t X, int32_t Y, double C, double S) const;
+    bool IntersectsRect(const TRect& R, int32_t X, int32_t Y, double C, double S) const;
+    bool IsInsideRect(const TRect& R, int32_t X, int32_t Y, double C, double S) const;
+    // Grips of the mirror, rotation and selector points appended to the picture's grips.
+    void CreateSelectors(TGraphObject* Owner, TGraphObject* Linked, double C, double S, double Angle);
+    // The nearest connection point accepting the object; Point (relative) is moved onto it.
+    TGraphObject* FindConnectionPoint(TGraphObject* Block, TGraphObject* Object, TPoint& Point, double C, double S);
+    bool CanConnect(TGraphObject* Block, TGraphObject* Object);
+    // The items used inside the picture, then this one (a variant's source), each once.
+    void CollectBlockItems(std::vector<TCatBlockItem*>& Items);
 };
 
 // Shrinks Rect (top-left kept) to the picture's proportions; answers the new bottom.
@@ -376,6 +444,8 @@ void DrawCatItemPicture(TCanvas& Canvas, int Spacing, const TRect& Rect, TObject
 
 // Set while a hint draws a picture.
 extern bool HintDrawingFlag;
+// Shows the plot preview of the current picture on the picture (set by the preview's unit).
+extern std::function<void(TVectPicture* Picture)> ShowCurrentPicturePlotPreview;
 
 // The vector picture of the block item referred to between two "¤" in a text, and its factor.
 bool FindTextDrawing(const std::string& Text, TVectPicture*& Picture, double& Factor);

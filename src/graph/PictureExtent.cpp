@@ -1,0 +1,243 @@
+// How a picture measures itself and draws itself outside its drawing windows: its extent,
+// fitting and drawing into a rectangle, painting, painting shifted (blocks) and DXF export.
+#include <cmath>
+
+#include "foundation/FileRoutines.h"
+#include "foundation/MsgBox.h"
+#include "graph/EngineDrawing.h"
+#include "graph/GlobalDrawConfig.h"
+#include "graph/GraphObject.h"
+#include "graph/Layer.h"
+#include "graph/Units.h"
+#include "graph/VectPicture.h"
+#include "graph/VectorSettings.h"
+#include "platform/gui/DeviceContext.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Metafile.h"
+#include "platform/gui/Printers.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/SysUtils.h"
+
+namespace {
+
+int32_t RoundHalfEven(double v) { return static_cast<int32_t>(std::nearbyint(v)); }
+
+bool LayerShown(const TLayer* Layer) { return EnginePrinting ? Layer->GetPrintable() : const_cast<TLayer*>(Layer)->GetFVisible(); }
+
+}  // namespace
+
+TRect TVectPicture::GetExtent(bool OnlySelected) const
+{
+    TUpdateRegion region(false);
+    for (TLayer* l : FLayers) {
+        if (!LayerShown(l)) continue;
+        for (int32_t i = 0; i < l->Count(); ++i) {
+            TGraphObject* o = l->Object(i);
+            if (o->ObjClass >= 35 && o->ObjClass <= 39) continue;
+            if (OnlySelected && o->GetDrawMode() != dmSelected && o->GetDrawMode() != dmFoundSelected) continue;
+            if (o->State & gsNotPainted) continue;
+            o->AddBounds(region);
+        }
+    }
+    if (region.IsEmpty()) return {0, 0, 1, 1};
+    return {region.MinX, region.MinY, region.MaxX, region.MaxY};
+}
+
+TSize TVectPicture::Extent() const
+{
+    const TRect e = GetExtent(false);
+    return {e.Right - e.Left, e.Bottom - e.Top};
+}
+
+int FitPictureRect(const TVectPicture* Picture, TCanvas&, TRect& Rect, int Margin)
+{
+    const int w = Rect.Right - Rect.Left;
+    if (w < 2) return w - 1;
+    const int h = Rect.Bottom - Rect.Top;
+    if (h < 2) return h - 1;
+    if (!Picture) return Rect.Bottom;
+    const_cast<TVectPicture*>(Picture)->ClearSelection(nullptr, false);
+    const TSize e = Picture->Extent();
+    const double ew = e.cx, eh = e.cy;
+    double s = std::max(eh / h, ew / w) * (Margin + 100) / 100.0;
+    if (s < 0.2) s = 0.2;
+    Rect.Right = Rect.Left + RoundHalfEven(ew / s);
+    Rect.Bottom = Rect.Top + RoundHalfEven(eh / s);
+    return Rect.Bottom;
+}
+
+void TVectPicture::DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) const
+{
+    const int w = Rect.Right - Rect.Left, h = Rect.Bottom - Rect.Top;
+    if (w <= 1 || h <= 1) return;
+    const int saved = SaveDC(Canvas);
+    struct TKeep {
+        TCanvas& DC;
+        int Saved;
+        TRect Clip = EngineClipRect;
+        int32_t TextHeight = GlobalDrawConfig ? GlobalDrawConfig->MinScreenTextHeigh : 0;
+        ~TKeep()
+        {
+            EngineClipRect = Clip;
+            if (GlobalDrawConfig) GlobalDrawConfig->MinScreenTextHeigh = TextHeight;
+            RestoreDC(DC, Saved);
+        }
+    } keep{Canvas, saved};
+    const TRect e = GetExtent(false);
+    const double ew = static_cast<double>(e.Right) - e.Left, eh = static_cast<double>(e.Bottom) - e.Top;
+    double s = std::max(ew / w, eh / h) * (Margin + 100) / 100.0;
+    if (s < 0.2) s = 0.2;
+    TPoint origin{};
+    SetWindowOrgEx(Canvas, 0, 0, &origin);
+    SetMapMode(Canvas, MM_ISOTROPIC);
+    SetWindowExtEx(Canvas, RoundHalfEven(w * s * 100), RoundHalfEven(h * s * 100));
+    SetViewportExtEx(Canvas, w * 100, h * 100);
+    SetViewportOrgEx(Canvas, RoundHalfEven(w / 2.0 - ew / 2 / s + (Rect.Left - origin.X) - e.Left / s),
+                     RoundHalfEven(h / 2.0 - eh / 2 / s + (Rect.Top - origin.Y) - e.Top / s));
+    EngineClipRect = {-DrawAreaLimit, -DrawAreaLimit, DrawAreaLimit, DrawAreaLimit};
+    if (GlobalDrawConfig) GlobalDrawConfig->MinScreenTextHeigh = 0;
+    PaintTo(Canvas, false, s);
+}
+
+void TVectPicture::PaintTo(TCanvas& DC, bool ActiveOnTop, double Scale) const
+{
+    const auto paint = [&](TLayer* l) {
+        if (LayerShown(l)) l->Draw(DC, Scale);
+    };
+    if (!ActiveOnTop || FForResults) {
+        for (TLayer* l : FLayers) paint(l);
+    } else {
+        for (TLayer* l : FLayers)
+            if (!l->GetActive()) paint(l);
+        for (TLayer* l : FLayers)
+            if (l->GetActive()) paint(l);
+    }
+    if (FGroups) FGroups->Draw(DC, Scale);
+    RestoreGDIObjects(DC);
+}
+
+void TVectPicture::PaintShifted(TCanvas& DC, uint8_t Mode, double Scale, int32_t DX, int32_t DY) const
+{
+    for (TLayer* l : FLayers) {
+        if (!l->GetFVisible() || l->Count() == 0) continue;
+        if (Mode != dmMoving) LastDrawMode = -1;
+        for (int32_t i = 0; i < l->Count(); ++i) {
+            TGraphObject* o = l->Object(i);
+            if (o->ObjClass == 35) continue;
+            const uint8_t mode = o->GetDrawMode();
+            o->AssignDrawMode(Mode);
+            o->ShiftBy(DX, DY);
+            try {
+                o->PaintObject(DC, -Scale);
+            } catch (...) {
+                o->ShiftBy(-DX, -DY);
+                o->AssignDrawMode(mode);
+                throw;
+            }
+            o->ShiftBy(-DX, -DY);
+            o->AssignDrawMode(mode);
+        }
+    }
+}
+
+void TVectPicture::ExportToDWGCanvas(TDXFDWGCanvas& Canvas) const
+{
+    for (TLayer* l : FLayers) l->ExportToDXFDWG(Canvas);
+}
+
+void TVectPicture::PlotTo(TCanvas& DC, int32_t Mode) const
+{
+    struct TKeep {
+        TCanvas& Dc;
+        ~TKeep() { RestoreGDIObjects(Dc); }
+    } keep{DC};
+    for (TLayer* l : FLayers)
+        if (l->GetPrintable()) l->PaintForPrint(DC, Mode);
+}
+
+void TVectPicture::PaintToMetafileGraphic(TMetafile& Metafile) const
+{
+    struct TKeep {
+        TPoint Offset = EngineOutputOffset;
+        int32_t TextHeight = GlobalDrawConfig ? GlobalDrawConfig->MinScreenTextHeigh : 0;
+        ~TKeep()
+        {
+            EngineMetafileOutput = false;
+            EngineOutputOffset = Offset;
+            if (GlobalDrawConfig) GlobalDrawConfig->MinScreenTextHeigh = TextHeight;
+        }
+    } keep;
+    const int ppi = Screen ? Screen->PixelsPerInch : 96;
+    Metafile.Clear();
+    const TRect e = GetExtent(false);
+    EngineOutputOffset = {-e.Left, -e.Top};
+    Metafile.SetWidth(e.Right - e.Left + 1);
+    Metafile.SetHeight(e.Bottom - e.Top + 1);
+    if (!Metafile.GetEnhanced()) {
+        Metafile.MMWidth = RoundHalfEven(Metafile.GetWidth() * 1000 * 2.54 / ppi);
+        Metafile.MMHeight = RoundHalfEven(Metafile.GetHeight() * 1000 * 2.54 / ppi);
+    }
+    {
+        TMetafileCanvas canvas(Metafile, nullptr);
+        EngineMetafileOutput = true;
+        if (GlobalDrawConfig) GlobalDrawConfig->MinScreenTextHeigh = static_cast<int32_t>(0x80000002u);
+        canvas.Brush->SetColor(clWhite);
+        PlotTo(canvas, 0);
+    }
+    Metafile.Inch = ppi;
+}
+
+bool TVectPicture::ExportMetafile(std::string& FileName, bool KeepBackup) const
+{
+    if (ReportReadOnlyFile(FileName)) return false;
+    std::string ext = LowerCase(ExtractFileExt(FileName));
+    if (ext.empty()) {
+        FileName += ".emf";
+        ext = ".emf";
+    }
+    std::string tmp;
+    TempFileNameFor(FileName, tmp);
+    try {
+        TMetafile mf;
+        mf.SetEnhanced(ext != ".wmf");
+        PaintToMetafileGraphic(mf);
+        mf.SaveToFile(tmp);
+    } catch (const Exception& e) {
+        DeleteFile(tmp);
+        ShowErrorFmtById(68246, {e.Message});
+        return false;
+    }
+    // The old file is replaced only by the completed rename: a failure keeps it (and its
+    // backup copy, when one was asked for) and drops the new one.
+    if (KeepBackup && !KeepBackupCopy(FileName)) {
+        DeleteFile(tmp);
+        ShowErrorFmtById(68246, {FileName});
+        return false;
+    }
+    if (!MoveFileOver(tmp, FileName, 68246)) {
+        DeleteFile(tmp);
+        return false;
+    }
+    return true;
+}
+
+std::function<void(TVectPicture* Picture)> ShowCurrentPicturePlotPreview;
+
+bool TVectPicture::Plot()
+{
+    bool printers = false;
+    try {
+        printers = !PrinterSystem().PrinterNames().empty();
+    } catch (const std::exception&) {
+        printers = false;
+    }
+    if (!printers) {
+        ShowErrorById(68480);
+        return false;
+    }
+    bool useDefault = true;
+    if (OnPlot) OnPlot(this, useDefault);
+    if (!useDefault) return true;
+    if (ShowCurrentPicturePlotPreview) ShowCurrentPicturePlotPreview(this);
+    return true;
+}

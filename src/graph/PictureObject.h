@@ -1,0 +1,151 @@
+#pragma once
+// The picture object: a metafile, bitmap or raster image shown in a rectangle of a drawing,
+// kept in its proportions, drawn in a colour mode, stored with the object.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "graph/LineObjects.h"
+#include "platform/gui/Metafile.h"
+
+class TSharedBufferWithNameTimeDate;
+
+// A metafile that knows the file it came from.
+class TNewMetaFile : public TMetafile {
+public:
+    std::string FileName;
+    void LoadFromFile(const std::string& Name) override;
+    std::unique_ptr<TGraphic> Clone() const override;
+};
+
+// A bitmap that knows the file it came from.
+class TNewBitmap : public TBitmap {
+public:
+    std::string FileName;
+    void LoadFromFile(const std::string& Name) override;
+    std::unique_ptr<TGraphic> Clone() const override;
+};
+
+// A raster picture kept as its encoded file bytes (TIF, JPG, BMP ...), decoded when drawn.
+class TRIPImage : public TGraphic {
+public:
+    TRIPImage();
+    ~TRIPImage() override;
+    // Its stream form: width, height, two spare values, the format code and the bytes with
+    // their file name and time stamp. Counts beyond the bytes left raise EObjectStream.
+    void Load(TObjectStream& S);
+    void Store(TObjectStream& S) const;
+    // Whether a raster record of a sound shape starts at the stream's position (kept there),
+    // holding the format given (any raster format for -1).
+    static bool RecordFits(TObjectStream& S, int32_t Format = -1);
+
+    int GetWidth() const override { return FWidth; }
+    int GetHeight() const override { return FHeight; }
+    void SetWidth(int v) override { FWidth = v; }
+    void SetHeight(int v) override { FHeight = v; }
+    bool GetEmpty() const override;
+    void Draw(TCanvas& Canvas, const TRect& Rect) const override;
+    // Takes the file's bytes as they are; the format from its name's extension.
+    void LoadFromFile(const std::string& Name) override;
+    void SaveToFile(const std::string& Name) const override;
+    std::unique_ptr<TGraphic> Clone() const override;
+
+    uint8_t Format = 0;
+    int32_t SpareInt = static_cast<int32_t>(0x80000001u);
+    double SpareReal = -1e17;
+    bool FullImage = true;
+    bool UpdateMark = false;
+    std::string GetFileName() const;
+    void SetFileName(const std::string& Value);
+    int32_t GetDataSize() const;
+    void SetBytes(const std::vector<uint8_t>& Value);
+    void Clear();
+    // The decoded pixels; nil when the bytes do not decode (or decode beyond the size bound).
+    std::unique_ptr<TBitmap> Decode() const;
+
+private:
+    int32_t FWidth = 10, FHeight = 10;
+    std::unique_ptr<TSharedBufferWithNameTimeDate> FData;
+};
+
+// Combined colour mode of the engine's current mode and an object's own (1 to 9 each).
+int32_t CombineColorModes(int32_t Current, int32_t Own);
+// The three-letter code of a picture format (0 "No " to 10 "DWG").
+std::string PicFormatText(int32_t Format);
+
+class TPictureObject : public TRectangleObject {
+public:
+    TPictureObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
+    explicit TPictureObject(TObjectStream& S);
+    TPictureObject(TObjectStream& S, TLoadVersioned) : TPictureObject(S) {}
+    ~TPictureObject() override;
+    static int32_t GetRegistrationCode() { return 717; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+    void Store(TObjectStream& S) override;
+
+    TGraphic* GetGraphic() const { return FGraphic.get(); }
+    bool IsEmpty() const override { return !FGraphic; }
+    bool IsRasterImage() const;
+    // 0 none, 1 EMF, 2 WMF, 3 BMP, 4 ICO, 5 TIF, 6 JPG, 7 GIF, 8 PNG, 9 DXF, 10 DWG.
+    int32_t GetPicFormat() const;
+    std::string GetPicFormatStr() const { return PicFormatText(GetPicFormat()); }
+    std::string GetPicFormatName() const;
+    int32_t GetGraphicSize() const;
+    // A copy of the graphic (nil: none, 10 x 10); the frame takes its size.
+    void SetGraphic(const TGraphic* Graphic);
+    std::string GetFileName() const;
+    // A name differing only in letter case is ignored.
+    void SetFileName(const std::string& Value);
+
+    bool FileReference = false;
+    bool NaturalSize = false;
+    bool FreeProportions = false;
+    bool ShowFrame = false;
+    double AspectRatio = 1.0;
+    double DateTime = 0;
+    uint8_t LoadUnits = 255;
+
+    int32_t GetColorModeF() const { return FColorMode; }
+    int32_t GetColorMode() const;
+    void SetColorMode(int32_t Value);
+    int32_t GetRipPaintModeF() const { return FRipPaintMode; }
+    int32_t GetRipPaintMode() const;
+    void SetRipPaintMode(int32_t Value);
+    int32_t GetMonoColorF() const { return FMonoColor; }
+    int32_t GetMonoColor() const;
+    void SetMonoColor(int32_t Value);
+
+    std::string HintText();
+    void Draw(TCanvas& DC, double Scale) override;
+    void ExportToCanvas(TDXFDWGCanvas&) override {}
+    void CreateSelectors() override;
+    void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;
+    TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
+    std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
+
+    void FitToAspect();
+    void KeepInLimits();
+    void ClampPictureToLimits();
+    bool MoveXBy(double V);
+    bool MoveYBy(double V);
+    // Turns the frame by the angle (degrees) about (PX, PY); the frame becomes the bounding box
+    // of the turned one (the raster itself is not turned here).
+    bool RotateAbout(double PX, double PY, bool RotateRaster, double& ShiftY, double& ShiftX, double Angle);
+    bool ScaleWidthAbout(double A, double& Shift, double Factor);
+    bool ScaleHeightAbout(double A, double& Shift, double Factor);
+
+private:
+    std::unique_ptr<TGraphic> FGraphic;
+    int32_t FColorMode = 0, FRipPaintMode = 0;
+    int32_t FMonoColor = static_cast<int32_t>(0x80000001u);
+    void ReadGraphic(TObjectStream& S, int32_t Format);
+    void DrawGraphic(TCanvas& DC, double Scale);
+    void DrawFrame(TCanvas& DC);
+};
+
+// Whether a format-3 record is read as a raster image when its shape alone cannot tell
+// (the drawing module's option; off: a bitmap).
+extern bool RIPConvertBMPICOtoTIF;
+// Rotated bounds of a w x h rectangle turned about its centre by the angle in degrees.
+void RotatedBoundsSize(double W, double H, double Angle, int32_t& NW, int32_t& NH);
