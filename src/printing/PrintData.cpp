@@ -522,9 +522,15 @@ std::function<int(TWinControl*)>& TPrintData::FormatDialogRunner()
     return runner;
 }
 
-void TPrintData::PrintFormat()
+bool TPrintData::PrintFormat()
 {
+    TPageLayOut* layout = GetPageLayOut();
+    // Printer, paper and tray as they were: a cancelled dialog puts them back.
+    const int32_t printer = layout ? layout->PrinterIndex : -1;
+    const int32_t paperSize = layout ? layout->PaperSize : 9;
+    const int32_t paperSource = layout ? layout->PaperSource : 1;
     TForm dialog(nullptr);
+    dialog.SetName("F_PrintFormat");
     dialog.SetCaption(LoadStr(PrintFormatCaptionMsg));
     dialog.SetBorderStyle(bsDialog);
     dialog.SetPosition(poScreenCenter);
@@ -534,13 +540,57 @@ void TPrintData::PrintFormat()
     buttons->SetAlign(alBottom);
     buttons->SetHeight(40);
     auto* ok = new TBitBtn(buttons);
+    ok->SetName("Btn_OK");
     ok->SetParent(buttons);
     ok->SetKind(bkOK);
     ok->SetBounds(380, 8, 80, 25);
     auto* cancel = new TBitBtn(buttons);
+    cancel->SetName("Btn_Cancel");
     cancel->SetParent(buttons);
     cancel->SetKind(bkCancel);
     cancel->SetBounds(470, 8, 80, 25);
+    // The page's orientation and paper, taken on OK.
+    TRadioButton* portrait = nullptr;
+    TRadioButton* landscape = nullptr;
+    TComboBox* papers = nullptr;
+    std::vector<int16_t> paperNumbers;
+    if (layout) {
+        auto* page = new TGroupBox(&dialog);
+        page->SetName("GB_Page");
+        page->SetParent(&dialog);
+        page->SetAlign(alRight);
+        page->SetWidth(180);
+        page->SetCaption("Ориентация страницы");
+        portrait = new TRadioButton(&dialog);
+        portrait->SetName("RB_Portrait");
+        portrait->SetParent(page);
+        portrait->SetBounds(10, 22, 160, 20);
+        portrait->SetCaption("Кни&жная");
+        landscape = new TRadioButton(&dialog);
+        landscape->SetName("RB_Landscape");
+        landscape->SetParent(page);
+        landscape->SetBounds(10, 46, 160, 20);
+        landscape->SetCaption("&Альбомная");
+        (layout->Orientation == 2 ? landscape : portrait)->SetChecked(true);
+        auto* paperLabel = new TLabel(&dialog);
+        paperLabel->SetParent(page);
+        paperLabel->SetBounds(10, 76, 160, 18);
+        paperLabel->SetCaption("&Размер бумаги");
+        papers = new TComboBox(&dialog);
+        papers->SetName("CB_PaperSize");
+        papers->SetParent(page);
+        papers->SetBounds(10, 96, 160, 24);
+        papers->SetStyle(csDropDownList);
+        try {
+            for (const TPrinterPaper& paper : PrinterSystem().Papers(layout->PrinterIndex)) {
+                papers->Items->Add(paper.Name);
+                paperNumbers.push_back(paper.Number);
+            }
+        } catch (const std::exception&) {
+        }
+        const auto at = std::find(paperNumbers.begin(), paperNumbers.end(), layout->PaperSize);
+        papers->SetItemIndex(at == paperNumbers.end() ? -1 : static_cast<int>(at - paperNumbers.begin()));
+    }
     auto* host = new TPanel(&dialog);
     host->SetParent(&dialog);
     host->SetAlign(alClient);
@@ -553,7 +603,23 @@ void TPrintData::PrintFormat()
         page->SetModalResult(result);
         page->Close();
     }
+    if (layout) {
+        if (result == mrOk) {
+            layout->Orientation = landscape->GetChecked() ? 2 : 1;
+            const int chosen = papers->GetItemIndex();
+            if (chosen >= 0 && chosen < static_cast<int>(paperNumbers.size()))
+                layout->PaperSize = paperNumbers[static_cast<size_t>(chosen)];
+        } else {
+            if (layout->PrinterIndex != printer) {
+                layout->PrinterIndex = printer;
+                SelectPrinterIndex(printer);
+            }
+            layout->PaperSize = paperSize;
+            layout->PaperSource = paperSource;
+        }
+    }
     if (result == mrOk && OnFormatChanged) OnFormatChanged(this);
+    return result == mrOk;
 }
 
 // ---------------------------------------------------------------- document print data

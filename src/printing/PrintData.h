@@ -143,9 +143,10 @@ public:
     static std::string& PrintFileName();
     // Asks for a print file starting from Name; false when the user cancelled.
     static bool ExecutePrintFileDialog(std::string& Name);
-    // The format command: the layout's dialog with the control OnPrintFormat gives; an OK fires
-    // OnFormatChanged.
-    void PrintFormat();
+    // The format command: the layout's dialog (orientation and paper) with the control
+    // OnPrintFormat gives; an OK takes the choices and fires OnFormatChanged, a cancel puts the
+    // layout's printer, paper and tray back as they were. Answers whether it was OK.
+    bool PrintFormat();
 
     std::function<void(TPrintData* Sender, TWinControl* Host, TWinControl*& FormatControl)> OnPrintFormat;
     std::function<void(TObject* Sender)> OnFormatChanged;

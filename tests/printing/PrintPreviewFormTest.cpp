@@ -7,11 +7,14 @@
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "datafw/ViewFormat.h"
+#include "foundation/Tools.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Edits.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Printers.h"
+#include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
 #include "printing/PrintTestData.h"
 #include "printing/PrintForms.h"
@@ -159,4 +162,84 @@ TEST(PrintPreviewFormTest, DataShownInOnePreviewOrAGroupIsNotTakenByAnother)
         EXPECT_EQ(second.PageCount(), 2);
     }
     EXPECT_FALSE(doc.InUse) << "and lets go when it goes";
+}
+
+namespace {
+
+class PaperPrinters : public TPrinterSystem {
+public:
+    std::vector<std::string> PrinterNames() override { return {"Office", "Lab"}; }
+    std::vector<TPrinterPaper> Papers(int) override { return {{"A4", 9}, {"A3", 8}, {"A5", 11}}; }
+    std::vector<TPrinterPaper> Bins(int) override { return {{"Upper", 1}, {"Lower", 2}}; }
+};
+
+}  // namespace
+
+// The format button of the preview: OK takes orientation and paper and lays the pages out anew;
+// Cancel takes nothing and puts back the printer, paper and tray a page of the dialog changed.
+TEST(PrintPreviewFormTest, TheFormatDialogAppliesOnOkAndRestoresOnCancel)
+{
+    SetPrinterSystem(std::make_unique<PaperPrinters>());
+    NoPrinter = false;
+    TPrintTable table(200);
+    table.Layout.PrinterIndex = 0;
+    table.Layout.PaperSize = 9;
+    table.Layout.PaperSource = 1;
+    TF_PrintPrev form(nullptr, "");
+    form.SetPrintData(&table.Print);
+    form.Show();
+    Pause(10);
+    const int32_t portraitPages = form.PrintPrev->PageCount();
+    ASSERT_GT(portraitPages, 1);
+    form.Btn_Last->Click();
+    const int32_t lastPortrait = form.PrintPrev->GetPage();
+
+    struct Case {
+        const char* Name;
+        int Answer;
+        int32_t Orientation, PaperSize, PaperSource, PrinterIndex;
+        bool MorePages;
+    };
+    const Case cases[] = {
+        {"cancel", mrCancel, 1, 9, 1, 0, false},
+        {"ok", mrOk, 2, 8, 2, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool shown = false;
+        TPrintData::FormatDialogRunner() = [&](TWinControl* dialog) {
+            shown = true;
+            auto* landscape = dynamic_cast<TRadioButton*>(dialog->FindComponent("RB_Landscape"));
+            auto* papers = dynamic_cast<TComboBox*>(dialog->FindComponent("CB_PaperSize"));
+            EXPECT_NE(landscape, nullptr);
+            EXPECT_NE(papers, nullptr);
+            if (!landscape || !papers) return c.Answer;
+            EXPECT_EQ(papers->Items->Count(), 3) << "the printer's papers";
+            EXPECT_EQ(papers->GetItemIndex(), 0) << "A4 chosen";
+            ClickControl(landscape);
+            EXPECT_TRUE(landscape->GetChecked());
+            papers->SetItemIndex(1);
+            // What the printer look-up of a page does when another printer is chosen.
+            table.Layout.PrinterIndex = 1;
+            table.Layout.PaperSource = 2;
+            return c.Answer;
+        };
+        form.Btn_Format->Click();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(table.Layout.Orientation, c.Orientation);
+        EXPECT_EQ(table.Layout.PaperSize, c.PaperSize);
+        EXPECT_EQ(table.Layout.PaperSource, c.PaperSource);
+        EXPECT_EQ(table.Layout.PrinterIndex, c.PrinterIndex);
+        if (!c.MorePages) {
+            EXPECT_EQ(form.PrintPrev->PageCount(), portraitPages) << "nothing laid out anew";
+        } else {
+            EXPECT_GT(form.PrintPrev->PageCount(), portraitPages) << "fewer lines on a landscape page";
+            EXPECT_EQ(form.PrintPrev->GetPage(), lastPortrait) << "the page shown stays";
+            EXPECT_EQ(form.L_Count->GetCaption(), "/ " + std::to_string(form.PrintPrev->PageCount()));
+            EXPECT_FALSE(ApplyingFormat);
+        }
+    }
+    TPrintData::FormatDialogRunner() = nullptr;
+    form.Hide();
+    SetPrinterSystem(nullptr);
 }
