@@ -15,6 +15,7 @@
 #include "foundation/Tools.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
+#include "foundation/Settings.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
@@ -194,6 +195,18 @@ int32_t InstalledPrinterIndex(const std::string& Name)
     return it == names.end() ? -1 : static_cast<int32_t>(it - names.begin());
 }
 
+// The name of the installed printer at Index; empty for -1 or a position past the list.
+std::string InstalledPrinterName(int32_t Index)
+{
+    if (Index < 0) return {};
+    try {
+        const std::vector<std::string> names = PrinterSystem().PrinterNames();
+        if (Index < static_cast<int32_t>(names.size())) return names[static_cast<size_t>(Index)];
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
 // Tenths of a millimetre of the older form in centimetres; -32768 is the empty real.
 double OlderMargin(int16_t v) { return v == EmptySmallInt ? EmptyReal : v / 100.0; }
 
@@ -203,6 +216,57 @@ int32_t OlderCode(uint16_t v) { return v == EmptyWord ? EmptyInt : static_cast<i
 }  // namespace
 
 bool ProjectKeepsNewPageLayOut() { return ProjectFileTable16.VersionIndex < 3; }
+
+// ---------------------------------------------------------------- layout in the settings
+
+void TPageLayOut::LoadFromSettings(const std::string& Prefix)
+{
+    const std::string font = Prefix + "Font", page = Prefix + "PageLayOut";
+    const std::string name = SettingsReadString(font, "Name", ssUserVersion, Font->GetName());
+    if (!name.empty()) Font->SetName(name);
+    const int32_t size = SettingsReadInteger(font, "Size", ssUserVersion, Font->GetSize());
+    Font->SetSize(size <= 0 ? 10 : std::min(size, 1638));
+    Font->SetStyle(static_cast<TFontStyles>(SettingsReadByte(font, "Style", ssUserVersion, Font->GetStyle()) & 0x0F));
+    SetMargT(SettingsReadFloat(page, "MargT", ssUserVersion, MargT));
+    SetMargB(SettingsReadFloat(page, "MargB", ssUserVersion, MargB));
+    SetMargL(SettingsReadFloat(page, "MargL", ssUserVersion, MargL));
+    SetMargR(SettingsReadFloat(page, "MargR", ssUserVersion, MargR));
+    SetGutter(SettingsReadFloat(page, "Gutter", ssUserVersion, Gutter));
+    PenWidth = std::clamp(SettingsReadInteger(page, "PenWidth", ssUserVersion, PenWidth), 0, 100);
+    PaperSize = SettingsReadInteger(page, "PaperSize", ssUserVersion, PaperSize);
+    PaperSource = SettingsReadInteger(page, "PaperSource", ssUserVersion, PaperSource);
+    const int32_t orientation = SettingsReadInteger(page, "Orientation", ssUserVersion, Orientation);
+    if (orientation == 1 || orientation == 2) Orientation = orientation;
+    PrintPageNumber = SettingsReadBool(page, "PrintPageNumber", ssUserVersion, PrintPageNumber);
+    PrintHeader = SettingsReadBool(page, "PrintHeader", ssUserVersion, PrintHeader);
+    PrintFooter = SettingsReadBool(page, "PrintFooter", ssUserVersion, PrintFooter);
+    StartPageNo = std::max(0, SettingsReadInteger(page, "StartPageNo", ssUserVersion, StartPageNo));
+    // The printer by its name: one no longer installed leaves the default printer.
+    const std::string printer = SettingsReadString(page, "Printer", ssUserVersion, "");
+    if (!printer.empty()) PrinterIndex = InstalledPrinterIndex(printer);
+}
+
+void TPageLayOut::SaveToSettings(const std::string& Prefix) const
+{
+    const std::string font = Prefix + "Font", page = Prefix + "PageLayOut";
+    SettingsWriteString(Font->GetName(), font, "Name", ssUserVersion);
+    SettingsWriteInteger(Font->GetSize(), font, "Size", ssUserVersion);
+    SettingsWriteByte(static_cast<uint8_t>(Font->GetStyle()), font, "Style", ssUserVersion);
+    const std::pair<const char*, double> reals[] = {
+        {"MargT", MargT}, {"MargB", MargB}, {"MargL", MargL}, {"MargR", MargR}, {"Gutter", Gutter}};
+    for (const auto& [name, value] : reals) SettingsWriteFloat(value, page, name, ssUserVersion);
+    const std::pair<const char*, int32_t> integers[] = {{"PenWidth", PenWidth},
+                                                        {"PaperSize", PaperSize},
+                                                        {"PaperSource", PaperSource},
+                                                        {"Orientation", Orientation},
+                                                        {"StartPageNo", StartPageNo}};
+    for (const auto& [name, value] : integers) SettingsWriteInteger(value, page, name, ssUserVersion);
+    SettingsWriteBool(PrintPageNumber, page, "PrintPageNumber", ssUserVersion);
+    SettingsWriteBool(PrintHeader, page, "PrintHeader", ssUserVersion);
+    SettingsWriteBool(PrintFooter, page, "PrintFooter", ssUserVersion);
+    const std::string printer = InstalledPrinterName(PrinterIndex);
+    SettingsWriteString(printer, page, "Printer", ssUserVersion);
+}
 
 void TPageLayOut16Interface::Load16(TObjectStream16& S, bool NewForm)
 {
@@ -252,14 +316,8 @@ void TPageLayOut16Interface::Store16(TObjectStream16& S) const
     WriteValue16(S, PaperSize);
     WriteValue16(S, PaperSource);
     WriteValue16(S, Orientation);
-    std::string printer = " ";
-    if (PrinterIndex >= 0) {
-        try {
-            const std::vector<std::string> names = PrinterSystem().PrinterNames();
-            if (PrinterIndex < static_cast<int32_t>(names.size())) printer = names[static_cast<size_t>(PrinterIndex)];
-        } catch (const std::exception&) {
-        }
-    }
+    std::string printer = InstalledPrinterName(PrinterIndex);
+    if (printer.empty()) printer = " ";
     S.WriteStr(printer);
     WriteValue16<uint8_t>(S, PrintPageNumber ? 1 : 0);
     WriteValue16<uint8_t>(S, PrintHeader ? 1 : 0);

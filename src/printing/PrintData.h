@@ -49,6 +49,10 @@ public:
     // decoration on, first page number 1.
     void Reset();
     void Assign(const TPageLayOut& Source);
+    // The font under Prefix + "Font" and the page set-up under Prefix + "PageLayOut" of the
+    // user's settings; the printer goes by its name. Values not stored keep what is held.
+    void LoadFromSettings(const std::string& Prefix);
+    void SaveToSettings(const std::string& Prefix) const;
     // The paper in tenths of a millimetre, turned as the orientation says.
     int32_t PhysicalWidth() const;
     int32_t PhysicalHeight() const;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "foundation/Tools.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Messages.h"
@@ -39,6 +41,9 @@ TF_PrintPrev::TF_PrintPrev(TComponent* AOwner, const std::string& ASettingsName)
       FOwnData(std::make_unique<TLinesPrintData>(nullptr)), FShown(FOwnData.get()),
       FSettingsName(ASettingsName.empty() ? "SysPrint" : ASettingsName)
 {
+    // The print font, then the font and page set-up this preview kept last time.
+    if (PrintFont) FDefPageLayOut->Font->Assign(*PrintFont);
+    FDefPageLayOut->LoadFromSettings(FSettingsName);
     FOwnData->SetPageLayOut(FDefPageLayOut.get());
     FOwnData->JobTitle = "Печать таблицы";
     FOwnData->OnPrint = [](TObject*, bool& UseDefaultProc) { UseDefaultProc = true; };
@@ -109,6 +114,12 @@ TF_PrintPrev::~TF_PrintPrev()
 {
     // The preview lets go of the data before the data goes.
     PrintPrev->SetPrintData(nullptr);
+}
+
+void TF_PrintPrev::DoClose(TCloseAction& Action)
+{
+    TForm::DoClose(Action);
+    FDefPageLayOut->SaveToSettings(FSettingsName);
 }
 
 void TF_PrintPrev::SetPrintData(TPrintData* Data)

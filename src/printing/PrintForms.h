@@ -66,8 +66,13 @@ public:
     // The page box, the count and the buttons as the shown page is.
     void RefreshPageControls();
 
+    // The form's own layout: the print font, then what was kept under the settings name.
+    TPageLayOut& GetDefPageLayOut() { return *FDefPageLayOut; }
+
 protected:
     void DoShow() override;
+    // Keeps the own layout's font and page set-up under the settings name.
+    void DoClose(TCloseAction& Action) override;
 
 private:
     void GoToTypedPage();

@@ -7,6 +7,7 @@
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "datafw/ViewFormat.h"
+#include "foundation/Settings.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Edits.h"
@@ -241,5 +242,52 @@ TEST(PrintPreviewFormTest, TheFormatDialogAppliesOnOkAndRestoresOnCancel)
     }
     TPrintData::FormatDialogRunner() = nullptr;
     form.Hide();
+    SetPrinterSystem(nullptr);
+}
+
+// What the format dialog chose for the preview's own layout comes back in the next preview under
+// the same settings name, and only there.
+TEST(PrintPreviewFormTest, ThePreviewKeepsItsLayoutUnderItsSettingsName)
+{
+    SetPrinterSystem(std::make_unique<PaperPrinters>());
+    NoPrinter = false;
+    TPrintTable table(50);
+    {
+        TF_PrintPrev form(nullptr, "KeepTest");
+        form.GetPrintData().TabSource = &table.Source;
+        form.GetDefPageLayOut().PrinterIndex = 1;
+        form.Show();
+        Pause(10);
+        TPrintData::FormatDialogRunner() = [](TWinControl* dialog) {
+            ClickControl(dynamic_cast<TWinControl*>(dialog->FindComponent("RB_Landscape")));
+            dynamic_cast<TComboBox*>(dialog->FindComponent("CB_PaperSize"))->SetItemIndex(2);
+            return static_cast<int>(mrOk);
+        };
+        form.Btn_Format->Click();
+        TPrintData::FormatDialogRunner() = nullptr;
+        form.Btn_Close->Click();
+        Pause(10);
+    }
+    // A size of 0 kept by an older run is read as 10.
+    SettingsWriteInteger(0, "KeepTestFont", "Size", ssUserVersion);
+    struct Case {
+        const char* Prefix;
+        int32_t Orientation, PaperSize, PrinterIndex, FontSize;
+    };
+    const Case cases[] = {{"KeepTest", 2, 11, 1, 10}, {"OtherTest", 1, 9, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Prefix);
+        TF_PrintPrev again(nullptr, c.Prefix);
+        TPageLayOut& layout = again.GetDefPageLayOut();
+        EXPECT_EQ(layout.Orientation, c.Orientation);
+        EXPECT_EQ(layout.PaperSize, c.PaperSize);
+        EXPECT_EQ(layout.PrinterIndex, c.PrinterIndex);
+        if (c.FontSize > 0) {
+            EXPECT_EQ(layout.Font->GetSize(), c.FontSize);
+        }
+    }
+    // A printer kept by name that is no longer installed leaves the default one.
+    SettingsWriteString("Gone", "KeepTestPageLayOut", "Printer", ssUserVersion);
+    EXPECT_EQ(TF_PrintPrev(nullptr, "KeepTest").GetDefPageLayOut().PrinterIndex, -1);
     SetPrinterSystem(nullptr);
 }
