@@ -374,8 +374,11 @@ bool TF_ExcelExport::Export()
     Btn_Export->SetEnabled(true);
     if (!written) return false;
     // The file goes to the desktop's program for it as a link, never through a command line.
-    if (CB_StartExcelOnExportEnd->GetChecked() && !ShellOpenUrl(LocalFileUrl(fileName)))
+    if (CB_StartExcelOnExportEnd->GetChecked() && !ShellOpenUrl(LocalFileUrl(fileName))) {
+        // The form stays open with the message, so that the file can be opened another way.
         ShowErrorFmtById(XlsOpenFailedMsg, {fileName});
+        return true;
+    }
     if (CB_CloseOnExportEnd->GetChecked()) Close();
     return true;
 }
