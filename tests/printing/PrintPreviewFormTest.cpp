@@ -220,6 +220,11 @@ TEST(PrintPreviewFormTest, TheFormatDialogAppliesOnOkAndRestoresOnCancel)
             ClickControl(landscape);
             EXPECT_TRUE(landscape->GetChecked());
             papers->SetItemIndex(1);
+            if (c.Answer == mrOk) {
+                TBitmap shot;
+                dialog->PaintTo(shot);
+                shot.SaveToFile(ScreenshotPath("print-format-dialog.png"));
+            }
             // What the printer look-up of a page does when another printer is chosen.
             table.Layout.PrinterIndex = 1;
             table.Layout.PaperSource = 2;

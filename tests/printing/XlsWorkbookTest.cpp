@@ -2,6 +2,7 @@
 // (python3-xlrd, test-only) with their values, formats, merges, fonts, borders, sizes and breaks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Shell.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/ComCtrls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Notebooks.h"
 #include "printing/PrintForms.h"
@@ -272,6 +274,9 @@ TEST(ExcelExportFormTest, ATableExportsThroughTheFormInTheChosenFontAndOpensTheF
              f.CB_FontStyle->SetItemIndex(2);
              ClickControl(f.CB_StartExcelOnExportEnd);
              ClickControl(f.CB_CloseOnExportEnd);
+             TBitmap shot;
+             f.PaintTo(shot);
+             shot.SaveToFile(ScreenshotPath("excel-export-settings.png"));
          },
          [&](TF_ExcelExport& f) {
              ClickControl(f.Btn_Export);
@@ -362,4 +367,40 @@ TEST(ExcelExportFormTest, FailuresAreNamedAndKeepTheFormOpen)
         form.Hide();
     }
     EXPECT_NE(ReadAll(existing), "old");
+}
+
+// While the workbook is written the progress page shows the sheet and the percent done, and the
+// form takes no second export.
+TEST(ExcelExportFormTest, TheProgressPageShowsWhileTheWorkbookIsWritten)
+{
+    TPrintTable table(20000);
+    TF_ExcelExport form(nullptr, "ProgressTest");
+    form.GetPrintData().TabSource = &table.Source;
+    form.GetPrintData().JobTitle = "Rury";
+    form.ED_FileName->SetText(TempPath("progress.xls"));
+    form.Show();
+    std::vector<int> seen;
+    bool shot = false;
+    TTimer timer(nullptr);
+    timer.SetInterval(1);
+    timer.OnTimer = [&](TObject*) {
+        if (form.Notebook->GetPageIndex() != 1) return;
+        EXPECT_FALSE(form.ED_FileName->GetVisible());
+        EXPECT_FALSE(form.Btn_Export->GetEnabled());
+        EXPECT_EQ(form.L_ExportName->GetCaption(), "Rury");
+        seen.push_back(form.ProgressBar->GetPosition());
+        if (!shot && form.ProgressBar->GetPosition() > 0) {
+            shot = true;
+            TBitmap bitmap;
+            form.PaintTo(bitmap);
+            bitmap.SaveToFile(ScreenshotPath("excel-export-progress.png"));
+        }
+    };
+    ClickControl(form.Btn_Export);
+    timer.SetEnabled(false);
+    ASSERT_FALSE(seen.empty()) << "the progress page was shown";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "the percent only grows";
+    EXPECT_EQ(form.L_Progress->GetCaption(), "100%");
+    EXPECT_EQ(form.Notebook->GetPageIndex(), 0);
+    form.Hide();
 }
