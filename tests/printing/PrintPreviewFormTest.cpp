@@ -203,7 +203,7 @@ TEST(PrintPreviewFormTest, TheFormatDialogAppliesOnOkAndRestoresOnCancel)
     };
     const Case cases[] = {
         {"cancel", mrCancel, 1, 9, 1, 0, false},
-        {"ok", mrOk, 2, 8, 2, 1, true},
+        {"ok", mrOk, 2, 11, 2, 1, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -219,7 +219,7 @@ TEST(PrintPreviewFormTest, TheFormatDialogAppliesOnOkAndRestoresOnCancel)
             EXPECT_EQ(papers->GetItemIndex(), 0) << "A4 chosen";
             ClickControl(landscape);
             EXPECT_TRUE(landscape->GetChecked());
-            papers->SetItemIndex(1);
+            papers->SetItemIndex(2);  // A5
             if (c.Answer == mrOk) {
                 TBitmap shot;
                 dialog->PaintTo(shot);
@@ -239,7 +239,7 @@ TEST(PrintPreviewFormTest, TheFormatDialogAppliesOnOkAndRestoresOnCancel)
         if (!c.MorePages) {
             EXPECT_EQ(form.PrintPrev->PageCount(), portraitPages) << "nothing laid out anew";
         } else {
-            EXPECT_GT(form.PrintPrev->PageCount(), portraitPages) << "fewer lines on a landscape page";
+            EXPECT_GT(form.PrintPrev->PageCount(), portraitPages) << "fewer lines on a landscape A5 page";
             EXPECT_EQ(form.PrintPrev->GetPage(), lastPortrait) << "the page shown stays";
             EXPECT_EQ(form.L_Count->GetCaption(), "/ " + std::to_string(form.PrintPrev->PageCount()));
             EXPECT_FALSE(ApplyingFormat);

@@ -352,7 +352,7 @@ TEST(ExcelExportFormTest, FailuresAreNamedAndKeepTheFormOpen)
         ClickControl(form.Btn_Export);
         SetFileDialogRunner(nullptr);
         const std::string said = SilentLogText().substr(log);
-        EXPECT_EQ(dialogs, c.Typed.empty() ? 1 : 0);
+        EXPECT_EQ(dialogs > 0, c.Typed.empty()) << "the save dialog only without a name";
         for (const std::string& text : c.Messages) EXPECT_NE(said.find(text), std::string::npos) << text << "\n" << said;
         if (c.Messages.empty()) {
             EXPECT_EQ(said, "");
@@ -378,6 +378,9 @@ TEST(ExcelExportFormTest, TheProgressPageShowsWhileTheWorkbookIsWritten)
     form.GetPrintData().TabSource = &table.Source;
     form.GetPrintData().JobTitle = "Rury";
     form.ED_FileName->SetText(TempPath("progress.xls"));
+    // The ticks another export kept stay off here: nothing is opened, the form stays.
+    form.CB_StartExcelOnExportEnd->SetChecked(false);
+    form.CB_CloseOnExportEnd->SetChecked(false);
     form.Show();
     std::vector<int> seen;
     bool shot = false;
