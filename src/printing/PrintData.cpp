@@ -612,8 +612,9 @@ bool TPrintData::PrintFormat()
     TRadioButton* landscape = nullptr;
     TComboBox* papers = nullptr;
     std::vector<int16_t> paperNumbers;
+    TGroupBox* pageBox = nullptr;
     if (layout) {
-        auto* page = new TGroupBox(&dialog);
+        auto* page = pageBox = new TGroupBox(&dialog);
         page->SetName("GB_Page");
         page->SetParent(&dialog);
         page->SetAlign(alRight);
@@ -655,6 +656,11 @@ bool TPrintData::PrintFormat()
     host->SetBevelOuter(bvNone);
     TWinControl* control = nullptr;
     if (OnPrintFormat) OnPrintFormat(this, host, control);
+    // Without a page of the caller the page set-up has the dialog to itself.
+    if (!control && pageBox) {
+        host->SetVisible(false);
+        pageBox->SetAlign(alClient);
+    }
     int result = FormatDialogRunner() ? FormatDialogRunner()(&dialog) : dialog.ShowModal();
     // A page hosted in the dialog has its say on closing, whatever button ended it.
     if (auto* page = dynamic_cast<TCustomForm*>(control)) {

@@ -28,14 +28,23 @@
 
 namespace {
 
+// A control of the forms' own layout: named (when a name is given), placed and captioned.
+template <class T>
+T* FormControl(TComponent* owner, TWinControl* parent, const char* name, TRect r, const std::string& caption = {})
+{
+    auto* c = new T(owner);
+    if (*name) c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(r.Left, r.Top, r.Right, r.Bottom);
+    if (!caption.empty()) c->SetCaption(caption);
+    return c;
+}
+
+// A control of the preview's tool bar: from x, w wide.
 template <class T>
 T* PreviewControl(TComponent* owner, TWinControl* parent, int x, int w, const std::string& caption)
 {
-    auto* c = new T(owner);
-    c->SetBounds(x, 6, w, 24);
-    if (!caption.empty()) c->SetCaption(caption);
-    c->SetParent(parent);
-    return c;
+    return FormControl<T>(owner, parent, "", {x, 6, w, 24}, caption);
 }
 
 }  // namespace
@@ -208,17 +217,6 @@ const char* const XlsExportSection = "ExcelExport";
 const char* const FontStyleNames[4] = {"Обычный", "Курсив", "Жирный", "Жирный курсив"};
 constexpr TFontStyles FontStyleBits[4] = {0, fsItalic, fsBold, fsBold | fsItalic};
 
-template <class T>
-T* ExportControl(TComponent* owner, TWinControl* parent, const char* name, TRect r, const std::string& caption = {})
-{
-    auto* c = new T(owner);
-    c->SetName(name);
-    c->SetParent(parent);
-    c->SetBounds(r.Left, r.Top, r.Right, r.Bottom);
-    if (!caption.empty()) c->SetCaption(caption);
-    return c;
-}
-
 }  // namespace
 
 TF_ExcelExport::TF_ExcelExport(TComponent* AOwner, const std::string& ASettingsName)
@@ -241,8 +239,8 @@ TF_ExcelExport::TF_ExcelExport(TComponent* AOwner, const std::string& ASettingsN
     buttons->SetAlign(alBottom);
     buttons->SetHeight(40);
     buttons->SetBevelOuter(bvNone);
-    Btn_Export = ExportControl<TButton>(this, buttons, "Btn_Export", {250, 8, 110, 25}, "Экспортировать");
-    Btn_Close = ExportControl<TButton>(this, buttons, "Btn_Close", {370, 8, 80, 25}, "Закрыть");
+    Btn_Export = FormControl<TButton>(this, buttons, "Btn_Export", {250, 8, 110, 25}, "Экспортировать");
+    Btn_Close = FormControl<TButton>(this, buttons, "Btn_Close", {370, 8, 80, 25}, "Закрыть");
     Notebook = new TNotebook(this);
     Notebook->SetName("Notebook");
     Notebook->SetParent(this);
@@ -250,31 +248,31 @@ TF_ExcelExport::TF_ExcelExport(TComponent* AOwner, const std::string& ASettingsN
     TPage* settings = Notebook->AddPage("Settings");
     TPage* progress = Notebook->AddPage("Progress");
 
-    L_FileName = ExportControl<TLabel>(this, settings, "L_FileName", {8, 10, 100, 18}, "Имя файла");
-    ED_FileName = ExportControl<TEdit>(this, settings, "ED_FileName", {8, 30, 410, 24});
-    Btn_FileName = ExportControl<TButton>(this, settings, "Btn_FileName", {422, 30, 28, 24}, "...");
-    CB_CloseOnExportEnd = ExportControl<TCheckBox>(this, settings, "CB_CloseOnExportEnd", {8, 62, 440, 20},
+    L_FileName = FormControl<TLabel>(this, settings, "L_FileName", {8, 10, 100, 18}, "Имя файла");
+    ED_FileName = FormControl<TEdit>(this, settings, "ED_FileName", {8, 30, 410, 24});
+    Btn_FileName = FormControl<TButton>(this, settings, "Btn_FileName", {422, 30, 28, 24}, "...");
+    CB_CloseOnExportEnd = FormControl<TCheckBox>(this, settings, "CB_CloseOnExportEnd", {8, 62, 440, 20},
                                                    "Закрыть окно после окончания экспорта");
-    CB_StartExcelOnExportEnd = ExportControl<TCheckBox>(this, settings, "CB_StartExcelOnExportEnd",
+    CB_StartExcelOnExportEnd = FormControl<TCheckBox>(this, settings, "CB_StartExcelOnExportEnd",
                                                         {8, 86, 440, 20},
                                                         "Открыть файл в Excelu после окончания экспорта");
-    GB_Fonts = ExportControl<TGroupBox>(this, settings, "GB_Fonts", {8, 112, 442, 90}, "Шрифты");
-    ExportControl<TLabel>(this, GB_Fonts, "L_FontName", {10, 20, 200, 18}, "Шри&фт");
-    ED_FontName = ExportControl<TEdit>(this, GB_Fonts, "ED_FontName", {10, 40, 200, 24});
-    ExportControl<TLabel>(this, GB_Fonts, "L_FontStyle", {218, 20, 140, 18}, "&Стиль шрифта");
-    CB_FontStyle = ExportControl<TComboBox>(this, GB_Fonts, "CB_FontStyle", {218, 40, 140, 24});
+    GB_Fonts = FormControl<TGroupBox>(this, settings, "GB_Fonts", {8, 112, 442, 90}, "Шрифты");
+    FormControl<TLabel>(this, GB_Fonts, "L_FontName", {10, 20, 200, 18}, "Шри&фт");
+    ED_FontName = FormControl<TEdit>(this, GB_Fonts, "ED_FontName", {10, 40, 200, 24});
+    FormControl<TLabel>(this, GB_Fonts, "L_FontStyle", {218, 20, 140, 18}, "&Стиль шрифта");
+    CB_FontStyle = FormControl<TComboBox>(this, GB_Fonts, "CB_FontStyle", {218, 40, 140, 24});
     CB_FontStyle->SetStyle(csDropDownList);
     for (const char* style : FontStyleNames) CB_FontStyle->Items->Add(style);
-    ExportControl<TLabel>(this, GB_Fonts, "L_FontSize", {366, 20, 66, 18}, "&Размер");
-    ED_FontSize = ExportControl<TEdit>(this, GB_Fonts, "ED_FontSize", {366, 40, 66, 24});
+    FormControl<TLabel>(this, GB_Fonts, "L_FontSize", {366, 20, 66, 18}, "&Размер");
+    ED_FontSize = FormControl<TEdit>(this, GB_Fonts, "ED_FontSize", {366, 40, 66, 24});
 
-    L_ExportName = ExportControl<TLabel>(this, progress, "L_ExportName", {8, 16, 440, 18});
-    ProgressBar = ExportControl<TProgressBar>(this, progress, "ProgressBar", {8, 44, 380, 20});
-    L_Progress = ExportControl<TLabel>(this, progress, "L_Progress", {396, 44, 56, 18});
-    ExportControl<TLabel>(this, progress, "L_ElapsedCaption", {8, 80, 120, 18}, "Прошло:");
-    L_Elapsed = ExportControl<TLabel>(this, progress, "L_Elapsed", {130, 80, 120, 18});
-    ExportControl<TLabel>(this, progress, "L_RemainigCaption", {8, 104, 120, 18}, "Осталось:");
-    L_Remainig = ExportControl<TLabel>(this, progress, "L_Remainig", {130, 104, 120, 18});
+    L_ExportName = FormControl<TLabel>(this, progress, "L_ExportName", {8, 16, 440, 18});
+    ProgressBar = FormControl<TProgressBar>(this, progress, "ProgressBar", {8, 44, 380, 20});
+    L_Progress = FormControl<TLabel>(this, progress, "L_Progress", {396, 44, 56, 18});
+    FormControl<TLabel>(this, progress, "L_ElapsedCaption", {8, 80, 120, 18}, "Прошло:");
+    L_Elapsed = FormControl<TLabel>(this, progress, "L_Elapsed", {130, 80, 120, 18});
+    FormControl<TLabel>(this, progress, "L_RemainigCaption", {8, 104, 120, 18}, "Осталось:");
+    L_Remainig = FormControl<TLabel>(this, progress, "L_Remainig", {130, 104, 120, 18});
     Notebook->SetPageIndex(0);
 
     ED_FileName->SetText(SettingsReadString(XlsExportSection, "FileName", ssUserVersion, ED_FileName->GetText()));
