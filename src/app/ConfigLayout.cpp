@@ -5,6 +5,7 @@
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "platform/rtl/CodePages.h"
+#include "printing/PrintData.h"
 
 namespace {
 
@@ -68,6 +69,49 @@ void ConfigWritePage(TObjectStream16& s, const TConfigPageLayout& p)
     WriteValue16<int32_t>(s, p.StartPageNo);
 }
 
+// The table print layout through the stored page layout of the print tables: the printer's
+// name is kept as the record held it, so an unchanged layout is written back byte for byte.
+void ConfigReadTablePage(TObjectStream16& s, TConfigPageLayout& p)
+{
+    TPageLayOut16Interface layout;
+    layout.Load16(s, true);
+    p.MargT = layout.MargT;
+    p.MargB = layout.MargB;
+    p.MargL = layout.MargL;
+    p.MargR = layout.MargR;
+    p.Gutter = layout.Gutter;
+    p.PenWidth = layout.PenWidth;
+    p.PaperSize = layout.PaperSize;
+    p.PaperSource = layout.PaperSource;
+    p.Orientation = layout.Orientation;
+    p.PrinterName = layout.StoredPrinterName;
+    p.PrintPageNumber = layout.PrintPageNumber ? 1 : 0;
+    p.PrintHeader = layout.PrintHeader ? 1 : 0;
+    p.PrintFooter = layout.PrintFooter ? 1 : 0;
+    p.StartPageNo = layout.StartPageNo;
+}
+
+void ConfigWriteTablePage(TObjectStream16& s, const TConfigPageLayout& p)
+{
+    TPageLayOut16Interface layout;
+    layout.MargT = p.MargT;
+    layout.MargB = p.MargB;
+    layout.MargL = p.MargL;
+    layout.MargR = p.MargR;
+    layout.Gutter = p.Gutter;
+    layout.PenWidth = p.PenWidth;
+    layout.PaperSize = p.PaperSize;
+    layout.PaperSource = p.PaperSource;
+    layout.Orientation = p.Orientation;
+    layout.PrinterIndex = InstalledPrinterIndex(p.PrinterName);
+    layout.StoredPrinterName = p.PrinterName;
+    layout.PrintPageNumber = p.PrintPageNumber != 0;
+    layout.PrintHeader = p.PrintHeader != 0;
+    layout.PrintFooter = p.PrintFooter != 0;
+    layout.StartPageNo = p.StartPageNo;
+    layout.Store16(s);
+}
+
 // The plotting framework's four values: written as they are, read back as these whatever the
 // file holds.
 constexpr int32_t ConfigPlotValues[4] = {100, 100, 50, 50};
@@ -92,7 +136,7 @@ void TConfig::ReadLayout(TObjectStream16& s)
     l.PipeStep100 = ReadValue16<uint8_t>(s);
     l.PipeStep1000 = ReadValue16<uint8_t>(s);
     ConfigReadFont(s, l.PrintFont);
-    ConfigReadPage(s, l.PageLayout);
+    ConfigReadTablePage(s, l.PageLayout);
     ConfigReadPage(s, l.PictureLayout.Page);
     uint8_t skipped[16];
     s.ReadBuffer(skipped, sizeof skipped);
@@ -133,7 +177,7 @@ void TConfig::WriteLayout(TObjectStream16& s) const
     const TConfigLayout& l = Layout;
     for (uint8_t b : {l.RoomStep100, l.RoomStep1000, l.PipeStep100, l.PipeStep1000}) WriteValue16<uint8_t>(s, b);
     ConfigWriteFont(s, l.PrintFont);
-    ConfigWritePage(s, l.PageLayout);
+    ConfigWriteTablePage(s, l.PageLayout);
     ConfigWritePage(s, l.PictureLayout.Page);
     for (int32_t v : ConfigPlotValues) WriteValue16<int32_t>(s, v);
     WriteValue16<int32_t>(s, l.PictureLayout.StandardScale);

@@ -180,9 +180,6 @@ void TPageLayOut::SetGutter(double Value)
 
 // ---------------------------------------------------------------- stored page layout
 
-namespace {
-
-// The position of the installed printer of that name, -1 when none has it.
 int32_t InstalledPrinterIndex(const std::string& Name)
 {
     std::vector<std::string> names;
@@ -194,6 +191,8 @@ int32_t InstalledPrinterIndex(const std::string& Name)
     const auto it = std::find(names.begin(), names.end(), Name);
     return it == names.end() ? -1 : static_cast<int32_t>(it - names.begin());
 }
+
+namespace {
 
 // The name of the installed printer at Index; empty for -1 or a position past the list.
 std::string InstalledPrinterName(int32_t Index)
@@ -303,6 +302,7 @@ void TPageLayOut16Interface::Load16(TObjectStream16& S, bool NewForm)
     PaperSource = paperSource;
     Orientation = orientation;
     PrinterIndex = InstalledPrinterIndex(printer);
+    StoredPrinterName = printer;
     PrintPageNumber = pageNumber;
     PrintHeader = header;
     PrintFooter = footer;
@@ -317,6 +317,9 @@ void TPageLayOut16Interface::Store16(TObjectStream16& S) const
     WriteValue16(S, PaperSource);
     WriteValue16(S, Orientation);
     std::string printer = InstalledPrinterName(PrinterIndex);
+    if (printer.empty() && PrinterIndex == -1 && !StoredPrinterName.empty() &&
+        InstalledPrinterIndex(StoredPrinterName) == -1)
+        printer = StoredPrinterName;
     if (printer.empty()) printer = " ";
     S.WriteStr(printer);
     WriteValue16<uint8_t>(S, PrintPageNumber ? 1 : 0);

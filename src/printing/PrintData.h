@@ -69,9 +69,15 @@ public:
     // of the older one. The printer is looked up by name among the installed ones (-1 when it is
     // not installed). A record cut short raises the stream's read error.
     void Load16(TObjectStream16& S, bool NewForm);
-    // Writes the newer form.
+    // Writes the newer form. A printer the machine lacks (index -1 after reading its name) is
+    // written under the name read, so that the project keeps it.
     void Store16(TObjectStream16& S) const;
+    // The printer's name as the record held it.
+    std::string StoredPrinterName;
 };
+
+// The position of the installed printer of that name, -1 when none has it.
+int32_t InstalledPrinterIndex(const std::string& Name);
 
 // Whether the project file being read keeps its page layout in the newer form.
 bool ProjectKeepsNewPageLayOut();
