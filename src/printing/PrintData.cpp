@@ -192,9 +192,6 @@ int32_t InstalledPrinterIndex(const std::string& Name)
     return it == names.end() ? -1 : static_cast<int32_t>(it - names.begin());
 }
 
-namespace {
-
-// The name of the installed printer at Index; empty for -1 or a position past the list.
 std::string InstalledPrinterName(int32_t Index)
 {
     if (Index < 0) return {};
@@ -205,6 +202,8 @@ std::string InstalledPrinterName(int32_t Index)
     }
     return {};
 }
+
+namespace {
 
 // Tenths of a millimetre of the older form in centimetres; -32768 is the empty real.
 double OlderMargin(int16_t v) { return v == EmptySmallInt ? EmptyReal : v / 100.0; }

@@ -78,6 +78,8 @@ public:
 
 // The position of the installed printer of that name, -1 when none has it.
 int32_t InstalledPrinterIndex(const std::string& Name);
+// The name of the installed printer at Index; empty for -1 or a position past the list.
+std::string InstalledPrinterName(int32_t Index);
 
 // Whether the project file being read keeps its page layout in the newer form.
 bool ProjectKeepsNewPageLayOut();

@@ -98,9 +98,36 @@ void ApplyParameterLayout(TPageLayOut& l)
     l.PrintHeader = p.PrintHeader != 0;
     l.PrintFooter = p.PrintFooter != 0;
     l.StartPageNo = p.StartPageNo;
+    l.PrinterIndex = InstalledPrinterIndex(p.PrinterName);
     if (!c.PrintFont.Name.empty()) l.Font->SetName(c.PrintFont.Name);
     if (c.PrintFont.Size > 0) l.Font->SetSize(c.PrintFont.Size);
     l.Font->SetStyle(c.PrintFont.Style);
+}
+
+// The result prints' layout as the format dialog left it, back into the parameters. The printer
+// goes by name; the default printer keeps a name the parameters hold of a printer not installed
+// here.
+void StoreParameterLayout(const TPageLayOut& l)
+{
+    TConfigPageLayout& p = Config().Layout.PageLayout;
+    p.MargL = l.MargL;
+    p.MargR = l.MargR;
+    p.MargT = l.MargT;
+    p.MargB = l.MargB;
+    p.Gutter = l.Gutter;
+    p.PenWidth = l.PenWidth;
+    p.PaperSize = l.PaperSize;
+    p.PaperSource = l.PaperSource;
+    p.Orientation = l.Orientation;
+    p.PrintPageNumber = l.PrintPageNumber ? 1 : 0;
+    p.PrintHeader = l.PrintHeader ? 1 : 0;
+    p.PrintFooter = l.PrintFooter ? 1 : 0;
+    p.StartPageNo = l.StartPageNo;
+    const std::string printer = InstalledPrinterName(l.PrinterIndex);
+    if (!printer.empty())
+        p.PrinterName = printer;
+    else if (InstalledPrinterIndex(p.PrinterName) >= 0)
+        p.PrinterName = " ";
 }
 
 } // namespace
@@ -164,6 +191,7 @@ TDM_Hv16_32Server::TDM_Hv16_32Server()
         Control = CreatePrintFormatPage(Host);
     };
     GroupPrintData->OnFormatChanged = [this](TObject*) {
+        StoreParameterLayout(*GroupPrintData->GetPageLayOut());
         if (ProjectDocument) ProjectDocument->Modified = true;
         RefreshPrintPreview();
         if (FPrintPreview) FPrintPreview->BringToFront();
