@@ -75,40 +75,16 @@ void ConfigReadTablePage(TObjectStream16& s, TConfigPageLayout& p)
 {
     TPageLayOut16Interface layout;
     layout.Load16(s, true);
-    p.MargT = layout.MargT;
-    p.MargB = layout.MargB;
-    p.MargL = layout.MargL;
-    p.MargR = layout.MargR;
-    p.Gutter = layout.Gutter;
-    p.PenWidth = layout.PenWidth;
-    p.PaperSize = layout.PaperSize;
-    p.PaperSource = layout.PaperSource;
-    p.Orientation = layout.Orientation;
+    LayoutToConfigPage(layout, p);
     p.PrinterName = layout.StoredPrinterName;
-    p.PrintPageNumber = layout.PrintPageNumber ? 1 : 0;
-    p.PrintHeader = layout.PrintHeader ? 1 : 0;
-    p.PrintFooter = layout.PrintFooter ? 1 : 0;
-    p.StartPageNo = layout.StartPageNo;
 }
 
 void ConfigWriteTablePage(TObjectStream16& s, const TConfigPageLayout& p)
 {
     TPageLayOut16Interface layout;
-    layout.MargT = p.MargT;
-    layout.MargB = p.MargB;
-    layout.MargL = p.MargL;
-    layout.MargR = p.MargR;
-    layout.Gutter = p.Gutter;
-    layout.PenWidth = p.PenWidth;
-    layout.PaperSize = p.PaperSize;
-    layout.PaperSource = p.PaperSource;
-    layout.Orientation = p.Orientation;
+    ConfigPageToLayout(p, layout);
     layout.PrinterIndex = InstalledPrinterIndex(p.PrinterName);
     layout.StoredPrinterName = p.PrinterName;
-    layout.PrintPageNumber = p.PrintPageNumber != 0;
-    layout.PrintHeader = p.PrintHeader != 0;
-    layout.PrintFooter = p.PrintFooter != 0;
-    layout.StartPageNo = p.StartPageNo;
     layout.Store16(s);
 }
 
@@ -117,6 +93,40 @@ void ConfigWriteTablePage(TObjectStream16& s, const TConfigPageLayout& p)
 constexpr int32_t ConfigPlotValues[4] = {100, 100, 50, 50};
 
 }  // namespace
+
+void ConfigPageToLayout(const TConfigPageLayout& p, TPageLayOut& l)
+{
+    l.MargT = p.MargT;
+    l.MargB = p.MargB;
+    l.MargL = p.MargL;
+    l.MargR = p.MargR;
+    l.Gutter = p.Gutter;
+    l.PenWidth = p.PenWidth;
+    l.PaperSize = p.PaperSize;
+    l.PaperSource = p.PaperSource;
+    l.Orientation = p.Orientation;
+    l.PrintPageNumber = p.PrintPageNumber != 0;
+    l.PrintHeader = p.PrintHeader != 0;
+    l.PrintFooter = p.PrintFooter != 0;
+    l.StartPageNo = p.StartPageNo;
+}
+
+void LayoutToConfigPage(const TPageLayOut& l, TConfigPageLayout& p)
+{
+    p.MargT = l.MargT;
+    p.MargB = l.MargB;
+    p.MargL = l.MargL;
+    p.MargR = l.MargR;
+    p.Gutter = l.Gutter;
+    p.PenWidth = l.PenWidth;
+    p.PaperSize = l.PaperSize;
+    p.PaperSource = l.PaperSource;
+    p.Orientation = l.Orientation;
+    p.PrintPageNumber = l.PrintPageNumber ? 1 : 0;
+    p.PrintHeader = l.PrintHeader ? 1 : 0;
+    p.PrintFooter = l.PrintFooter ? 1 : 0;
+    p.StartPageNo = l.StartPageNo;
+}
 
 TConfigLayout::TConfigLayout()
 {

@@ -85,19 +85,7 @@ void ApplyParameterLayout(TPageLayOut& l)
 {
     const TConfigLayout& c = Config().Layout;
     const TConfigPageLayout& p = c.PageLayout;
-    l.MargL = p.MargL;
-    l.MargR = p.MargR;
-    l.MargT = p.MargT;
-    l.MargB = p.MargB;
-    l.Gutter = p.Gutter;
-    l.PenWidth = p.PenWidth;
-    l.PaperSize = p.PaperSize;
-    l.PaperSource = p.PaperSource;
-    l.Orientation = p.Orientation;
-    l.PrintPageNumber = p.PrintPageNumber != 0;
-    l.PrintHeader = p.PrintHeader != 0;
-    l.PrintFooter = p.PrintFooter != 0;
-    l.StartPageNo = p.StartPageNo;
+    ConfigPageToLayout(p, l);
     l.PrinterIndex = InstalledPrinterIndex(p.PrinterName);
     if (!c.PrintFont.Name.empty()) l.Font->SetName(c.PrintFont.Name);
     if (c.PrintFont.Size > 0) l.Font->SetSize(c.PrintFont.Size);
@@ -110,19 +98,7 @@ void ApplyParameterLayout(TPageLayOut& l)
 void StoreParameterLayout(const TPageLayOut& l)
 {
     TConfigPageLayout& p = Config().Layout.PageLayout;
-    p.MargL = l.MargL;
-    p.MargR = l.MargR;
-    p.MargT = l.MargT;
-    p.MargB = l.MargB;
-    p.Gutter = l.Gutter;
-    p.PenWidth = l.PenWidth;
-    p.PaperSize = l.PaperSize;
-    p.PaperSource = l.PaperSource;
-    p.Orientation = l.Orientation;
-    p.PrintPageNumber = l.PrintPageNumber ? 1 : 0;
-    p.PrintHeader = l.PrintHeader ? 1 : 0;
-    p.PrintFooter = l.PrintFooter ? 1 : 0;
-    p.StartPageNo = l.StartPageNo;
+    LayoutToConfigPage(l, p);
     const std::string printer = InstalledPrinterName(l.PrinterIndex);
     if (!printer.empty())
         p.PrinterName = printer;
