@@ -35,6 +35,12 @@ struct TConfigPageLayout {
     bool operator==(const TConfigPageLayout&) const = default;
 };
 
+class TPageLayOut;
+// The page values between the parameters and a print layout (the printer goes by name and is
+// left to the caller).
+void ConfigPageToLayout(const TConfigPageLayout& p, TPageLayOut& l);
+void LayoutToConfigPage(const TPageLayOut& l, TConfigPageLayout& p);
+
 // The plot layout: a page layout and the plotting values.
 struct TConfigPictureLayout {
     TConfigPageLayout Page;

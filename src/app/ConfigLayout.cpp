@@ -5,6 +5,7 @@
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "platform/rtl/CodePages.h"
+#include "printing/PrintData.h"
 
 namespace {
 
@@ -68,11 +69,64 @@ void ConfigWritePage(TObjectStream16& s, const TConfigPageLayout& p)
     WriteValue16<int32_t>(s, p.StartPageNo);
 }
 
+// The table print layout through the stored page layout of the print tables: the printer's
+// name is kept as the record held it, so an unchanged layout is written back byte for byte.
+void ConfigReadTablePage(TObjectStream16& s, TConfigPageLayout& p)
+{
+    TPageLayOut16Interface layout;
+    layout.Load16(s, true);
+    LayoutToConfigPage(layout, p);
+    p.PrinterName = layout.StoredPrinterName;
+}
+
+void ConfigWriteTablePage(TObjectStream16& s, const TConfigPageLayout& p)
+{
+    TPageLayOut16Interface layout;
+    ConfigPageToLayout(p, layout);
+    layout.PrinterIndex = InstalledPrinterIndex(p.PrinterName);
+    layout.StoredPrinterName = p.PrinterName;
+    layout.Store16(s);
+}
+
 // The plotting framework's four values: written as they are, read back as these whatever the
 // file holds.
 constexpr int32_t ConfigPlotValues[4] = {100, 100, 50, 50};
 
 }  // namespace
+
+void ConfigPageToLayout(const TConfigPageLayout& p, TPageLayOut& l)
+{
+    l.MargT = p.MargT;
+    l.MargB = p.MargB;
+    l.MargL = p.MargL;
+    l.MargR = p.MargR;
+    l.Gutter = p.Gutter;
+    l.PenWidth = p.PenWidth;
+    l.PaperSize = p.PaperSize;
+    l.PaperSource = p.PaperSource;
+    l.Orientation = p.Orientation;
+    l.PrintPageNumber = p.PrintPageNumber != 0;
+    l.PrintHeader = p.PrintHeader != 0;
+    l.PrintFooter = p.PrintFooter != 0;
+    l.StartPageNo = p.StartPageNo;
+}
+
+void LayoutToConfigPage(const TPageLayOut& l, TConfigPageLayout& p)
+{
+    p.MargT = l.MargT;
+    p.MargB = l.MargB;
+    p.MargL = l.MargL;
+    p.MargR = l.MargR;
+    p.Gutter = l.Gutter;
+    p.PenWidth = l.PenWidth;
+    p.PaperSize = l.PaperSize;
+    p.PaperSource = l.PaperSource;
+    p.Orientation = l.Orientation;
+    p.PrintPageNumber = l.PrintPageNumber ? 1 : 0;
+    p.PrintHeader = l.PrintHeader ? 1 : 0;
+    p.PrintFooter = l.PrintFooter ? 1 : 0;
+    p.StartPageNo = l.StartPageNo;
+}
 
 TConfigLayout::TConfigLayout()
 {
@@ -92,7 +146,7 @@ void TConfig::ReadLayout(TObjectStream16& s)
     l.PipeStep100 = ReadValue16<uint8_t>(s);
     l.PipeStep1000 = ReadValue16<uint8_t>(s);
     ConfigReadFont(s, l.PrintFont);
-    ConfigReadPage(s, l.PageLayout);
+    ConfigReadTablePage(s, l.PageLayout);
     ConfigReadPage(s, l.PictureLayout.Page);
     uint8_t skipped[16];
     s.ReadBuffer(skipped, sizeof skipped);
@@ -133,7 +187,7 @@ void TConfig::WriteLayout(TObjectStream16& s) const
     const TConfigLayout& l = Layout;
     for (uint8_t b : {l.RoomStep100, l.RoomStep1000, l.PipeStep100, l.PipeStep1000}) WriteValue16<uint8_t>(s, b);
     ConfigWriteFont(s, l.PrintFont);
-    ConfigWritePage(s, l.PageLayout);
+    ConfigWriteTablePage(s, l.PageLayout);
     ConfigWritePage(s, l.PictureLayout.Page);
     for (int32_t v : ConfigPlotValues) WriteValue16<int32_t>(s, v);
     WriteValue16<int32_t>(s, l.PictureLayout.StandardScale);

@@ -1,6 +1,7 @@
 #include "printing/ExcelExport.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "controls/LinesDataSource.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
+#include "platform/gui/Graphics.h"
 #include "platform/rtl/Exceptions.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
@@ -83,8 +85,19 @@ bool TExcelExport::ExportToFile(const std::string& FileName)
         };
 
         TXlsWorkbook book;
-        const uint16_t plain = 15;
+        uint16_t plain = 15;
         TXlsCellFormat bordered;
+        if (Font) {
+            TXlsFont font;
+            font.Name = Font->GetName();
+            font.HeightTwips = std::clamp(Font->GetSize(), 1, 409) * 20;
+            font.Bold = (Font->GetStyle() & fsBold) != 0;
+            font.Italic = (Font->GetStyle() & fsItalic) != 0;
+            bordered.Font = book.AddFont(font);
+            TXlsCellFormat titleFormat;
+            titleFormat.Font = bordered.Font;
+            plain = book.AddCellFormat(titleFormat);
+        }
         bordered.BorderLeft = bordered.BorderRight = bordered.BorderTop = bordered.BorderBottom = 1;
         const uint16_t cellFormat = book.AddCellFormat(bordered);
         TXlsSheet* sheet = nullptr;
@@ -131,7 +144,22 @@ bool TExcelExport::ExportToFile(const std::string& FileName)
             if (TabHeaderOnAllPages && headerCount > 0) sheet->SetPrintTitleRows(row, row + headerCount - 1);
             for (int32_t i = 0; i < headerCount; ++i) writeLine(FetchLine(*table, i, true, PageLines - linesUsed));
         };
+        const auto started = std::chrono::steady_clock::now();
+        TExcelExportProgress progress;
+        progress.Value = -1;
+        auto report = [&](int32_t done) {
+            if (!OnProgress) return;
+            const int32_t percent = lineCount > 0 ? static_cast<int32_t>(int64_t(done) * 100 / lineCount) : 100;
+            if (percent == progress.Value) return;
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            progress.Value = percent;
+            progress.Name = sheet ? sheet->Name : title;
+            progress.ElapsedTime = static_cast<int32_t>(elapsed);
+            progress.RemainingTime = done > 0 ? static_cast<int32_t>(elapsed * (lineCount - done) / done) : 0;
+            OnProgress(progress);
+        };
         openSheet();
+        report(0);
         for (int32_t i = 0; i < lineCount; ++i) {
             TLineCells line = FetchLine(*table, i, false, PageLines - linesUsed);
             if (row + line.MinLines >= SheetRows) {
@@ -143,6 +171,7 @@ bool TExcelExport::ExportToFile(const std::string& FileName)
                 line = FetchLine(*table, i, false, PageLines - linesUsed);
             }
             writeLine(line);
+            report(i + 1);
         }
         book.SaveToFile(FileName);
     } catch (const std::exception& e) {

@@ -5,9 +5,20 @@
 // the columns their character positions give, and a page break wherever a printed page of 56
 // lines would end.
 #include <cstdint>
+#include <functional>
 #include <string>
 
+class TFont;
 class TLinesPrintData;
+
+// How far an export is: percent of the lines written, the sheet being written, and the seconds
+// gone and (estimated) to go.
+struct TExcelExportProgress {
+    int32_t Value = 0;
+    std::string Name;
+    int32_t ElapsedTime = 0;
+    int32_t RemainingTime = 0;
+};
 
 class TExcelExport {
 public:
@@ -20,6 +31,10 @@ public:
     std::string SheetName;
     // Rows a sheet takes before the table goes on on the next one.
     static constexpr int32_t SheetRows = 60000;
+    // The font of the cells; the workbook's default when none.
+    const TFont* Font = nullptr;
+    // Heard at the start, whenever the percent written grows, and at the end.
+    std::function<void(const TExcelExportProgress&)> OnProgress;
 
     // Writes the workbook; the target is replaced in one step. A failure (message 2713 with its
     // reason) leaves an existing file as it was. Answers whether the file was written.

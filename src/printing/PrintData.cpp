@@ -15,6 +15,7 @@
 #include "foundation/Tools.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
+#include "foundation/Settings.h"
 #include "platform/gui/BitBtn.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
@@ -179,9 +180,6 @@ void TPageLayOut::SetGutter(double Value)
 
 // ---------------------------------------------------------------- stored page layout
 
-namespace {
-
-// The position of the installed printer of that name, -1 when none has it.
 int32_t InstalledPrinterIndex(const std::string& Name)
 {
     std::vector<std::string> names;
@@ -194,6 +192,19 @@ int32_t InstalledPrinterIndex(const std::string& Name)
     return it == names.end() ? -1 : static_cast<int32_t>(it - names.begin());
 }
 
+std::string InstalledPrinterName(int32_t Index)
+{
+    if (Index < 0) return {};
+    try {
+        const std::vector<std::string> names = PrinterSystem().PrinterNames();
+        if (Index < static_cast<int32_t>(names.size())) return names[static_cast<size_t>(Index)];
+    } catch (const std::exception&) {
+    }
+    return {};
+}
+
+namespace {
+
 // Tenths of a millimetre of the older form in centimetres; -32768 is the empty real.
 double OlderMargin(int16_t v) { return v == EmptySmallInt ? EmptyReal : v / 100.0; }
 
@@ -203,6 +214,57 @@ int32_t OlderCode(uint16_t v) { return v == EmptyWord ? EmptyInt : static_cast<i
 }  // namespace
 
 bool ProjectKeepsNewPageLayOut() { return ProjectFileTable16.VersionIndex < 3; }
+
+// ---------------------------------------------------------------- layout in the settings
+
+void TPageLayOut::LoadFromSettings(const std::string& Prefix)
+{
+    const std::string font = Prefix + "Font", page = Prefix + "PageLayOut";
+    const std::string name = SettingsReadString(font, "Name", ssUserVersion, Font->GetName());
+    if (!name.empty()) Font->SetName(name);
+    const int32_t size = SettingsReadInteger(font, "Size", ssUserVersion, Font->GetSize());
+    Font->SetSize(size <= 0 ? 10 : std::min(size, 1638));
+    Font->SetStyle(static_cast<TFontStyles>(SettingsReadByte(font, "Style", ssUserVersion, Font->GetStyle()) & 0x0F));
+    SetMargT(SettingsReadFloat(page, "MargT", ssUserVersion, MargT));
+    SetMargB(SettingsReadFloat(page, "MargB", ssUserVersion, MargB));
+    SetMargL(SettingsReadFloat(page, "MargL", ssUserVersion, MargL));
+    SetMargR(SettingsReadFloat(page, "MargR", ssUserVersion, MargR));
+    SetGutter(SettingsReadFloat(page, "Gutter", ssUserVersion, Gutter));
+    PenWidth = std::clamp(SettingsReadInteger(page, "PenWidth", ssUserVersion, PenWidth), 0, 100);
+    PaperSize = SettingsReadInteger(page, "PaperSize", ssUserVersion, PaperSize);
+    PaperSource = SettingsReadInteger(page, "PaperSource", ssUserVersion, PaperSource);
+    const int32_t orientation = SettingsReadInteger(page, "Orientation", ssUserVersion, Orientation);
+    if (orientation == 1 || orientation == 2) Orientation = orientation;
+    PrintPageNumber = SettingsReadBool(page, "PrintPageNumber", ssUserVersion, PrintPageNumber);
+    PrintHeader = SettingsReadBool(page, "PrintHeader", ssUserVersion, PrintHeader);
+    PrintFooter = SettingsReadBool(page, "PrintFooter", ssUserVersion, PrintFooter);
+    StartPageNo = std::max(0, SettingsReadInteger(page, "StartPageNo", ssUserVersion, StartPageNo));
+    // The printer by its name: one no longer installed leaves the default printer.
+    const std::string printer = SettingsReadString(page, "Printer", ssUserVersion, "");
+    if (!printer.empty()) PrinterIndex = InstalledPrinterIndex(printer);
+}
+
+void TPageLayOut::SaveToSettings(const std::string& Prefix) const
+{
+    const std::string font = Prefix + "Font", page = Prefix + "PageLayOut";
+    SettingsWriteString(Font->GetName(), font, "Name", ssUserVersion);
+    SettingsWriteInteger(Font->GetSize(), font, "Size", ssUserVersion);
+    SettingsWriteByte(static_cast<uint8_t>(Font->GetStyle()), font, "Style", ssUserVersion);
+    const std::pair<const char*, double> reals[] = {
+        {"MargT", MargT}, {"MargB", MargB}, {"MargL", MargL}, {"MargR", MargR}, {"Gutter", Gutter}};
+    for (const auto& [name, value] : reals) SettingsWriteFloat(value, page, name, ssUserVersion);
+    const std::pair<const char*, int32_t> integers[] = {{"PenWidth", PenWidth},
+                                                        {"PaperSize", PaperSize},
+                                                        {"PaperSource", PaperSource},
+                                                        {"Orientation", Orientation},
+                                                        {"StartPageNo", StartPageNo}};
+    for (const auto& [name, value] : integers) SettingsWriteInteger(value, page, name, ssUserVersion);
+    SettingsWriteBool(PrintPageNumber, page, "PrintPageNumber", ssUserVersion);
+    SettingsWriteBool(PrintHeader, page, "PrintHeader", ssUserVersion);
+    SettingsWriteBool(PrintFooter, page, "PrintFooter", ssUserVersion);
+    const std::string printer = InstalledPrinterName(PrinterIndex);
+    SettingsWriteString(printer, page, "Printer", ssUserVersion);
+}
 
 void TPageLayOut16Interface::Load16(TObjectStream16& S, bool NewForm)
 {
@@ -239,6 +301,7 @@ void TPageLayOut16Interface::Load16(TObjectStream16& S, bool NewForm)
     PaperSource = paperSource;
     Orientation = orientation;
     PrinterIndex = InstalledPrinterIndex(printer);
+    StoredPrinterName = printer;
     PrintPageNumber = pageNumber;
     PrintHeader = header;
     PrintFooter = footer;
@@ -252,14 +315,11 @@ void TPageLayOut16Interface::Store16(TObjectStream16& S) const
     WriteValue16(S, PaperSize);
     WriteValue16(S, PaperSource);
     WriteValue16(S, Orientation);
-    std::string printer = " ";
-    if (PrinterIndex >= 0) {
-        try {
-            const std::vector<std::string> names = PrinterSystem().PrinterNames();
-            if (PrinterIndex < static_cast<int32_t>(names.size())) printer = names[static_cast<size_t>(PrinterIndex)];
-        } catch (const std::exception&) {
-        }
-    }
+    std::string printer = InstalledPrinterName(PrinterIndex);
+    if (printer.empty() && PrinterIndex == -1 && !StoredPrinterName.empty() &&
+        InstalledPrinterIndex(StoredPrinterName) == -1)
+        printer = StoredPrinterName;
+    if (printer.empty()) printer = " ";
     S.WriteStr(printer);
     WriteValue16<uint8_t>(S, PrintPageNumber ? 1 : 0);
     WriteValue16<uint8_t>(S, PrintHeader ? 1 : 0);
@@ -522,9 +582,15 @@ std::function<int(TWinControl*)>& TPrintData::FormatDialogRunner()
     return runner;
 }
 
-void TPrintData::PrintFormat()
+bool TPrintData::PrintFormat()
 {
+    TPageLayOut* layout = GetPageLayOut();
+    // Printer, paper and tray as they were: a cancelled dialog puts them back.
+    const int32_t printer = layout ? layout->PrinterIndex : -1;
+    const int32_t paperSize = layout ? layout->PaperSize : 9;
+    const int32_t paperSource = layout ? layout->PaperSource : 1;
     TForm dialog(nullptr);
+    dialog.SetName("F_PrintFormat");
     dialog.SetCaption(LoadStr(PrintFormatCaptionMsg));
     dialog.SetBorderStyle(bsDialog);
     dialog.SetPosition(poScreenCenter);
@@ -534,26 +600,92 @@ void TPrintData::PrintFormat()
     buttons->SetAlign(alBottom);
     buttons->SetHeight(40);
     auto* ok = new TBitBtn(buttons);
+    ok->SetName("Btn_OK");
     ok->SetParent(buttons);
     ok->SetKind(bkOK);
     ok->SetBounds(380, 8, 80, 25);
     auto* cancel = new TBitBtn(buttons);
+    cancel->SetName("Btn_Cancel");
     cancel->SetParent(buttons);
     cancel->SetKind(bkCancel);
     cancel->SetBounds(470, 8, 80, 25);
+    // The page's orientation and paper, taken on OK.
+    TRadioButton* portrait = nullptr;
+    TRadioButton* landscape = nullptr;
+    TComboBox* papers = nullptr;
+    std::vector<int16_t> paperNumbers;
+    TGroupBox* pageBox = nullptr;
+    if (layout) {
+        auto* page = pageBox = new TGroupBox(&dialog);
+        page->SetName("GB_Page");
+        page->SetParent(&dialog);
+        page->SetAlign(alRight);
+        page->SetWidth(180);
+        page->SetCaption("Ориентация страницы");
+        portrait = new TRadioButton(&dialog);
+        portrait->SetName("RB_Portrait");
+        portrait->SetParent(page);
+        portrait->SetBounds(10, 22, 160, 20);
+        portrait->SetCaption("Кни&жная");
+        landscape = new TRadioButton(&dialog);
+        landscape->SetName("RB_Landscape");
+        landscape->SetParent(page);
+        landscape->SetBounds(10, 46, 160, 20);
+        landscape->SetCaption("&Альбомная");
+        (layout->Orientation == 2 ? landscape : portrait)->SetChecked(true);
+        auto* paperLabel = new TLabel(&dialog);
+        paperLabel->SetParent(page);
+        paperLabel->SetBounds(10, 76, 160, 18);
+        paperLabel->SetCaption("&Размер бумаги");
+        papers = new TComboBox(&dialog);
+        papers->SetName("CB_PaperSize");
+        papers->SetParent(page);
+        papers->SetBounds(10, 96, 160, 24);
+        papers->SetStyle(csDropDownList);
+        try {
+            for (const TPrinterPaper& paper : PrinterSystem().Papers(layout->PrinterIndex)) {
+                papers->Items->Add(paper.Name);
+                paperNumbers.push_back(paper.Number);
+            }
+        } catch (const std::exception&) {
+        }
+        const auto at = std::find(paperNumbers.begin(), paperNumbers.end(), layout->PaperSize);
+        papers->SetItemIndex(at == paperNumbers.end() ? -1 : static_cast<int>(at - paperNumbers.begin()));
+    }
     auto* host = new TPanel(&dialog);
     host->SetParent(&dialog);
     host->SetAlign(alClient);
     host->SetBevelOuter(bvNone);
     TWinControl* control = nullptr;
     if (OnPrintFormat) OnPrintFormat(this, host, control);
+    // Without a page of the caller the page set-up has the dialog to itself.
+    if (!control && pageBox) {
+        host->SetVisible(false);
+        pageBox->SetAlign(alClient);
+    }
     int result = FormatDialogRunner() ? FormatDialogRunner()(&dialog) : dialog.ShowModal();
     // A page hosted in the dialog has its say on closing, whatever button ended it.
     if (auto* page = dynamic_cast<TCustomForm*>(control)) {
         page->SetModalResult(result);
         page->Close();
     }
+    if (layout) {
+        if (result == mrOk) {
+            layout->Orientation = landscape->GetChecked() ? 2 : 1;
+            const int chosen = papers->GetItemIndex();
+            if (chosen >= 0 && chosen < static_cast<int>(paperNumbers.size()))
+                layout->PaperSize = paperNumbers[static_cast<size_t>(chosen)];
+        } else {
+            if (layout->PrinterIndex != printer) {
+                layout->PrinterIndex = printer;
+                SelectPrinterIndex(printer);
+            }
+            layout->PaperSize = paperSize;
+            layout->PaperSource = paperSource;
+        }
+    }
     if (result == mrOk && OnFormatChanged) OnFormatChanged(this);
+    return result == mrOk;
 }
 
 // ---------------------------------------------------------------- document print data

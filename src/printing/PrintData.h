@@ -49,6 +49,10 @@ public:
     // decoration on, first page number 1.
     void Reset();
     void Assign(const TPageLayOut& Source);
+    // The font under Prefix + "Font" and the page set-up under Prefix + "PageLayOut" of the
+    // user's settings; the printer goes by its name. Values not stored keep what is held.
+    void LoadFromSettings(const std::string& Prefix);
+    void SaveToSettings(const std::string& Prefix) const;
     // The paper in tenths of a millimetre, turned as the orientation says.
     int32_t PhysicalWidth() const;
     int32_t PhysicalHeight() const;
@@ -65,9 +69,17 @@ public:
     // of the older one. The printer is looked up by name among the installed ones (-1 when it is
     // not installed). A record cut short raises the stream's read error.
     void Load16(TObjectStream16& S, bool NewForm);
-    // Writes the newer form.
+    // Writes the newer form. A printer the machine lacks (index -1 after reading its name) is
+    // written under the name read, so that the project keeps it.
     void Store16(TObjectStream16& S) const;
+    // The printer's name as the record held it.
+    std::string StoredPrinterName;
 };
+
+// The position of the installed printer of that name, -1 when none has it.
+int32_t InstalledPrinterIndex(const std::string& Name);
+// The name of the installed printer at Index; empty for -1 or a position past the list.
+std::string InstalledPrinterName(int32_t Index);
 
 // Whether the project file being read keeps its page layout in the newer form.
 bool ProjectKeepsNewPageLayOut();
@@ -143,9 +155,10 @@ public:
     static std::string& PrintFileName();
     // Asks for a print file starting from Name; false when the user cancelled.
     static bool ExecutePrintFileDialog(std::string& Name);
-    // The format command: the layout's dialog with the control OnPrintFormat gives; an OK fires
-    // OnFormatChanged.
-    void PrintFormat();
+    // The format command: the layout's dialog (orientation and paper) with the control
+    // OnPrintFormat gives; an OK takes the choices and fires OnFormatChanged, a cancel puts the
+    // layout's printer, paper and tray back as they were. Answers whether it was OK.
+    bool PrintFormat();
 
     std::function<void(TPrintData* Sender, TWinControl* Host, TWinControl*& FormatControl)> OnPrintFormat;
     std::function<void(TObject* Sender)> OnFormatChanged;

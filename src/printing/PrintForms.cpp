@@ -1,8 +1,21 @@
 #include "printing/PrintForms.h"
 
 #include <algorithm>
+#include <iterator>
 
+#include "foundation/DrawRoutines.h"
+#include "foundation/MsgBox.h"
+#include "foundation/Settings.h"
+#include "foundation/Tools.h"
+#include "platform/gui/ComCtrls.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/gui/Notebooks.h"
+#include "platform/gui/Shell.h"
+#include "platform/rtl/Files.h"
+#include "platform/rtl/StrTables.h"
+#include "printing/ExcelExport.h"
 #include "platform/gui/Dialogs.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Messages.h"
@@ -11,25 +24,27 @@
 #include "printing/PrintPrev.h"
 #include "tables/TabData.h"
 
-TPrintForm::TPrintForm(TComponent*, const std::string& ASettingsName)
-    : FPrintData(std::make_unique<TPrintData>(nullptr)), FSettingsName(ASettingsName.empty() ? "SysPrint" : ASettingsName)
-{
-}
-
-TPrintForm::~TPrintForm() = default;
-
 // ---------------------------------------------------------------- print preview form
 
 namespace {
 
+// A control of the forms' own layout: named (when a name is given), placed and captioned.
+template <class T>
+T* FormControl(TComponent* owner, TWinControl* parent, const char* name, TRect r, const std::string& caption = {})
+{
+    auto* c = new T(owner);
+    if (*name) c->SetName(name);
+    c->SetParent(parent);
+    c->SetBounds(r.Left, r.Top, r.Right, r.Bottom);
+    if (!caption.empty()) c->SetCaption(caption);
+    return c;
+}
+
+// A control of the preview's tool bar: from x, w wide.
 template <class T>
 T* PreviewControl(TComponent* owner, TWinControl* parent, int x, int w, const std::string& caption)
 {
-    auto* c = new T(owner);
-    c->SetBounds(x, 6, w, 24);
-    if (!caption.empty()) c->SetCaption(caption);
-    c->SetParent(parent);
-    return c;
+    return FormControl<T>(owner, parent, "", {x, 6, w, 24}, caption);
 }
 
 }  // namespace
@@ -39,6 +54,9 @@ TF_PrintPrev::TF_PrintPrev(TComponent* AOwner, const std::string& ASettingsName)
       FOwnData(std::make_unique<TLinesPrintData>(nullptr)), FShown(FOwnData.get()),
       FSettingsName(ASettingsName.empty() ? "SysPrint" : ASettingsName)
 {
+    // The print font, then the font and page set-up this preview kept last time.
+    if (PrintFont) FDefPageLayOut->Font->Assign(*PrintFont);
+    FDefPageLayOut->LoadFromSettings(FSettingsName);
     FOwnData->SetPageLayOut(FDefPageLayOut.get());
     FOwnData->JobTitle = "Печать таблицы";
     FOwnData->OnPrint = [](TObject*, bool& UseDefaultProc) { UseDefaultProc = true; };
@@ -111,6 +129,12 @@ TF_PrintPrev::~TF_PrintPrev()
     PrintPrev->SetPrintData(nullptr);
 }
 
+void TF_PrintPrev::DoClose(TCloseAction& Action)
+{
+    TForm::DoClose(Action);
+    FDefPageLayOut->SaveToSettings(FSettingsName);
+}
+
 void TF_PrintPrev::SetPrintData(TPrintData* Data)
 {
     FShown = Data ? Data : FOwnData.get();
@@ -174,4 +198,185 @@ void TF_PrintPrev::SendPageKey(uint16_t Key)
 {
     PrintPrev->SetFocus();
     KeyboardKeyDown(PrintPrev, Key, 0);
+}
+
+// ---------------------------------------------------------------- spreadsheet export form
+
+namespace {
+
+constexpr uint32_t XlsFileExistsMsg = 2701;
+constexpr uint32_t XlsOpenFailedMsg = 2714;
+constexpr uint32_t XlsSaveTitleMsg = 2874;
+constexpr uint32_t XlsFilesMsg = 2875;
+constexpr uint32_t TxtFilesMsg = 2876;
+constexpr uint32_t AnyFilesMsg = 2854;
+constexpr uint32_t SecondsMsg = 3105;
+constexpr uint32_t XlsExportCaptionMsg = 83042;
+const char* const XlsExportSection = "ExcelExport";
+// Regular, italic, bold, bold italic: the style bits of the list's items.
+const char* const FontStyleNames[4] = {"Обычный", "Курсив", "Жирный", "Жирный курсив"};
+constexpr TFontStyles FontStyleBits[4] = {0, fsItalic, fsBold, fsBold | fsItalic};
+
+}  // namespace
+
+TF_ExcelExport::TF_ExcelExport(TComponent* AOwner, const std::string& ASettingsName)
+    : TForm(AOwner), FPageLayOut(std::make_unique<TPageLayOut>(nullptr)),
+      FOwnData(std::make_unique<TLinesPrintData>(nullptr)), FShown(FOwnData.get()),
+      FSettingsName(ASettingsName.empty() ? "SysExcelExport" : ASettingsName)
+{
+    SetName("F_ExcelExport");
+    SetCaption(LoadStr(XlsExportCaptionMsg));
+    SetClientSize(460, 260);
+    // The workbook needs no printer: none is asked.
+    FPageLayOut->PrinterIndex = static_cast<int32_t>(0x80000002u);
+    if (PrintFont) FPageLayOut->Font->Assign(*PrintFont);
+    FPageLayOut->LoadFromSettings(FSettingsName);
+    FOwnData->SetPageLayOut(FPageLayOut.get());
+    FOwnData->OnPrint = [](TObject*, bool& UseDefaultProc) { UseDefaultProc = true; };
+
+    auto* buttons = new TPanel(this);
+    buttons->SetParent(this);
+    buttons->SetAlign(alBottom);
+    buttons->SetHeight(40);
+    buttons->SetBevelOuter(bvNone);
+    Btn_Export = FormControl<TButton>(this, buttons, "Btn_Export", {250, 8, 110, 25}, "Экспортировать");
+    Btn_Close = FormControl<TButton>(this, buttons, "Btn_Close", {370, 8, 80, 25}, "Закрыть");
+    Notebook = new TNotebook(this);
+    Notebook->SetName("Notebook");
+    Notebook->SetParent(this);
+    Notebook->SetAlign(alClient);
+    TPage* settings = Notebook->AddPage("Settings");
+    TPage* progress = Notebook->AddPage("Progress");
+
+    L_FileName = FormControl<TLabel>(this, settings, "L_FileName", {8, 10, 100, 18}, "Имя файла");
+    ED_FileName = FormControl<TEdit>(this, settings, "ED_FileName", {8, 30, 410, 24});
+    Btn_FileName = FormControl<TButton>(this, settings, "Btn_FileName", {422, 30, 28, 24}, "...");
+    CB_CloseOnExportEnd = FormControl<TCheckBox>(this, settings, "CB_CloseOnExportEnd", {8, 62, 440, 20},
+                                                   "Закрыть окно после окончания экспорта");
+    CB_StartExcelOnExportEnd = FormControl<TCheckBox>(this, settings, "CB_StartExcelOnExportEnd",
+                                                        {8, 86, 440, 20},
+                                                        "Открыть файл в Excelu после окончания экспорта");
+    GB_Fonts = FormControl<TGroupBox>(this, settings, "GB_Fonts", {8, 112, 442, 90}, "Шрифты");
+    FormControl<TLabel>(this, GB_Fonts, "L_FontName", {10, 20, 200, 18}, "Шри&фт");
+    ED_FontName = FormControl<TEdit>(this, GB_Fonts, "ED_FontName", {10, 40, 200, 24});
+    FormControl<TLabel>(this, GB_Fonts, "L_FontStyle", {218, 20, 140, 18}, "&Стиль шрифта");
+    CB_FontStyle = FormControl<TComboBox>(this, GB_Fonts, "CB_FontStyle", {218, 40, 140, 24});
+    CB_FontStyle->SetStyle(csDropDownList);
+    for (const char* style : FontStyleNames) CB_FontStyle->Items->Add(style);
+    FormControl<TLabel>(this, GB_Fonts, "L_FontSize", {366, 20, 66, 18}, "&Размер");
+    ED_FontSize = FormControl<TEdit>(this, GB_Fonts, "ED_FontSize", {366, 40, 66, 24});
+
+    L_ExportName = FormControl<TLabel>(this, progress, "L_ExportName", {8, 16, 440, 18});
+    ProgressBar = FormControl<TProgressBar>(this, progress, "ProgressBar", {8, 44, 380, 20});
+    L_Progress = FormControl<TLabel>(this, progress, "L_Progress", {396, 44, 56, 18});
+    FormControl<TLabel>(this, progress, "L_ElapsedCaption", {8, 80, 120, 18}, "Прошло:");
+    L_Elapsed = FormControl<TLabel>(this, progress, "L_Elapsed", {130, 80, 120, 18});
+    FormControl<TLabel>(this, progress, "L_RemainigCaption", {8, 104, 120, 18}, "Осталось:");
+    L_Remainig = FormControl<TLabel>(this, progress, "L_Remainig", {130, 104, 120, 18});
+    Notebook->SetPageIndex(0);
+
+    ED_FileName->SetText(SettingsReadString(XlsExportSection, "FileName", ssUserVersion, ED_FileName->GetText()));
+    CB_CloseOnExportEnd->SetChecked(SettingsReadBool(XlsExportSection, "CloseOnExportEnd", ssUserVersion, false));
+    CB_StartExcelOnExportEnd->SetChecked(
+        SettingsReadBool(XlsExportSection, "StartExcelOnExportEnd", ssUserVersion, false));
+    ShowFont();
+
+    Btn_FileName->OnClick = [this](TObject*) { PickFileName(); };
+    Btn_Export->OnClick = [this](TObject*) { Export(); };
+    Btn_Close->OnClick = [this](TObject*) { Close(); };
+    ED_FontSize->OnKeyPress = [](TObject*, char32_t& Key) {
+        if ((Key >= U'0' && Key <= U'9') || Key < 32 || Key == 127) return;
+        MessageBeep(0);
+        Key = 0;
+    };
+}
+
+TF_ExcelExport::~TF_ExcelExport()
+{
+    SettingsWriteString(ED_FileName->GetText(), XlsExportSection, "FileName", ssUserVersion);
+    SettingsWriteBool(CB_CloseOnExportEnd->GetChecked(), XlsExportSection, "CloseOnExportEnd", ssUserVersion);
+    SettingsWriteBool(CB_StartExcelOnExportEnd->GetChecked(), XlsExportSection, "StartExcelOnExportEnd",
+                      ssUserVersion);
+    FPageLayOut->SaveToSettings(FSettingsName);
+}
+
+void TF_ExcelExport::ShowFont()
+{
+    const TFont& font = *FPageLayOut->Font;
+    ED_FontName->SetText(font.GetName());
+    ED_FontSize->SetText(IntToStr(font.GetSize()));
+    const TFontStyles style = font.GetStyle() & (fsBold | fsItalic);
+    const auto at = std::find(std::begin(FontStyleBits), std::end(FontStyleBits), style);
+    CB_FontStyle->SetItemIndex(static_cast<int>(at - std::begin(FontStyleBits)));
+}
+
+void TF_ExcelExport::TakeFont()
+{
+    TFont& font = *FPageLayOut->Font;
+    const std::string name = Trim(ED_FontName->GetText());
+    if (!name.empty()) font.SetName(name);
+    const int style = CB_FontStyle->GetItemIndex();
+    if (style >= 0 && style < 4) font.SetStyle(FontStyleBits[style]);
+    const int64_t size = StrToIntDef(Trim(ED_FontSize->GetText()), 0);
+    font.SetSize(size <= 0 || size > 409 ? 10 : static_cast<int>(size));
+    ShowFont();
+}
+
+bool TF_ExcelExport::PickFileName()
+{
+    TSaveDialog dialog(nullptr);
+    const std::string filter = LoadStr(XlsFilesMsg) + " (*.xls)|*.xls|" + LoadStr(TxtFilesMsg) +
+                               " (*.txt)|*.txt|" + LoadStr(AnyFilesMsg) + " (*.*)|*.xls;*.htm;*.html;*.txt";
+    std::string name = ED_FileName->GetText();
+    if (!ExecuteFileDialog(name, dialog, 0, dialog.Options, filter, "xls", LoadStr(XlsSaveTitleMsg))) return false;
+    ED_FileName->SetText(name);
+    return true;
+}
+
+void TF_ExcelExport::ExportProgress(const TExcelExportProgress& Progress)
+{
+    ProgressBar->SetPosition(Progress.Value);
+    L_ExportName->SetCaption(Progress.Name);
+    L_Progress->SetCaption(IntToStr(Progress.Value) + "%");
+    L_Elapsed->SetCaption(IntToStr(Progress.ElapsedTime) + " " + LoadStr(SecondsMsg));
+    L_Remainig->SetCaption(IntToStr(Progress.RemainingTime) + " " + LoadStr(SecondsMsg));
+    Application->ProcessMessages();
+}
+
+bool TF_ExcelExport::Export()
+{
+    TakeFont();
+    if (Trim(ED_FileName->GetText()).empty() && !PickFileName()) return false;
+    std::string fileName = Trim(ED_FileName->GetText());
+    if (fileName.empty()) return false;
+    if (ExtractFileExt(fileName).empty()) fileName += ".xls";
+    ED_FileName->SetText(fileName);
+    if (FileExists(fileName) && ConfirmFmtById(XlsFileExistsMsg, {fileName}) != mbrYes) return false;
+
+    if (FShown == FOwnData.get() && FOwnData->TabSource && !FOwnData->GetLinesData())
+        FOwnData->SetLinesData(FOwnData->TabSource);
+    L_FileName->Hide();
+    ED_FileName->Hide();
+    Btn_FileName->Hide();
+    Btn_Export->SetEnabled(false);
+    Notebook->SetPageIndex(1);
+    TExcelExport exporter;
+    exporter.PrintData = FShown;
+    exporter.Font = FPageLayOut->Font;
+    exporter.OnProgress = [this](const TExcelExportProgress& p) { ExportProgress(p); };
+    const bool written = exporter.ExportToFile(fileName);
+    Notebook->SetPageIndex(0);
+    L_FileName->Show();
+    ED_FileName->Show();
+    Btn_FileName->Show();
+    Btn_Export->SetEnabled(true);
+    if (!written) return false;
+    // The file goes to the desktop's program for it as a link, never through a command line.
+    if (CB_StartExcelOnExportEnd->GetChecked() && !ShellOpenUrl(LocalFileUrl(fileName))) {
+        // The form stays open with the message, so that the file can be opened another way.
+        ShowErrorFmtById(XlsOpenFailedMsg, {fileName});
+        return true;
+    }
+    if (CB_CloseOnExportEnd->GetChecked()) Close();
+    return true;
 }

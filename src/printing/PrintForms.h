@@ -1,6 +1,5 @@
 #pragma once
-// The print data of a table and the forms that preview, print and export it; the least the
-// tables use: the forms keep what they are given and show nothing yet.
+// The forms that preview a table's print data and export it to a spreadsheet workbook.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -9,24 +8,6 @@
 #include "platform/rtl/Classes.h"
 
 #include "printing/PrintData.h"
-
-class TPrintForm : public TObject {
-public:
-    // Settings are kept under SettingsName, "SysPrint" when it is empty.
-    TPrintForm(TComponent* AOwner, const std::string& ASettingsName);
-    ~TPrintForm() override;
-    TPrintForm(const TPrintForm&) = delete;
-    TPrintForm& operator=(const TPrintForm&) = delete;
-
-    TPrintData& GetPrintData() { return *FPrintData; }
-    const std::string& GetSettingsName() const { return FSettingsName; }
-    // Answers the modal result: 2 (cancelled), since nothing is shown yet.
-    int ShowModal() { return 2; }
-
-private:
-    std::unique_ptr<TPrintData> FPrintData;
-    std::string FSettingsName;
-};
 
 class TButton;
 class TEdit;
@@ -66,8 +47,13 @@ public:
     // The page box, the count and the buttons as the shown page is.
     void RefreshPageControls();
 
+    // The form's own layout: the print font, then what was kept under the settings name.
+    TPageLayOut& GetDefPageLayOut() { return *FDefPageLayOut; }
+
 protected:
     void DoShow() override;
+    // Keeps the own layout's font and page set-up under the settings name.
+    void DoClose(TCloseAction& Action) override;
 
 private:
     void GoToTypedPage();
@@ -82,8 +68,59 @@ private:
     bool FEditing = false;
 };
 
-// The spreadsheet export.
-class TF_ExcelExport : public TPrintForm {
+class TCheckBox;
+class TComboBox;
+class TGroupBox;
+class TNotebook;
+class TProgressBar;
+struct TExcelExportProgress;
+
+// The spreadsheet export: the file, the cells' font, whether to close and to open the file in
+// the spreadsheet program afterwards; a progress page while the workbook is written. Its choices
+// are kept in the settings ("ExcelExport", and the font and layout under the settings name).
+class TF_ExcelExport : public TForm {
 public:
-    using TPrintForm::TPrintForm;
+    // Settings are kept under SettingsName, "SysExcelExport" when it is empty.
+    TF_ExcelExport(TComponent* AOwner, const std::string& ASettingsName);
+    ~TF_ExcelExport() override;
+
+    // The data exported: the form's own (the lines of the table set as its TabSource) until
+    // another is given.
+    TLinesPrintData& GetPrintData() { return *FShown; }
+    void SetPrintData(TLinesPrintData* Data) { FShown = Data ? Data : FOwnData.get(); }
+    TPageLayOut& GetPageLayOut() { return *FPageLayOut; }
+    const std::string& GetSettingsName() const { return FSettingsName; }
+
+    // Takes the font, asks for a file when none is named, writes the workbook, then opens it
+    // and closes the form as ticked. Answers whether the workbook was written.
+    bool Export();
+
+    TNotebook* Notebook;
+    TLabel* L_FileName;
+    TEdit* ED_FileName;
+    TButton* Btn_FileName;
+    TCheckBox* CB_CloseOnExportEnd;
+    TCheckBox* CB_StartExcelOnExportEnd;
+    TGroupBox* GB_Fonts;
+    TEdit* ED_FontName;
+    TComboBox* CB_FontStyle;
+    TEdit* ED_FontSize;
+    TButton* Btn_Export;
+    TButton* Btn_Close;
+    TLabel* L_ExportName;
+    TProgressBar* ProgressBar;
+    TLabel* L_Progress;
+    TLabel* L_Elapsed;
+    TLabel* L_Remainig;
+
+private:
+    void ShowFont();
+    void TakeFont();
+    // The save dialog of the file name; false when cancelled.
+    bool PickFileName();
+    void ExportProgress(const TExcelExportProgress& Progress);
+    std::unique_ptr<TPageLayOut> FPageLayOut;
+    std::unique_ptr<TLinesPrintData> FOwnData;
+    TLinesPrintData* FShown;
+    std::string FSettingsName;
 };

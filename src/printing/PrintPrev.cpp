@@ -8,6 +8,7 @@
 #include "platform/gui/Messages.h"
 #include "platform/gui/Printers.h"
 #include "platform/rtl/StrTables.h"
+#include "foundation/Tools.h"
 #include "printing/PrintData.h"
 #include "printing/VectPlotData16.h"
 
@@ -105,7 +106,23 @@ void TPrintPrev::Print()
 
 void TPrintPrev::PrintFormat()
 {
-    if (FPrintData) FPrintData->PrintFormat();
+    if (FPrintData && FPrintData->PrintFormat()) ApplyFormat();
+}
+
+void TPrintPrev::ApplyFormat()
+{
+    if (!FPrintData) return;
+    // The data is laid out anew under the changed format; the page shown stays where it can.
+    struct TApplying {
+        TApplying() { ApplyingFormat = true; }
+        ~TApplying() { ApplyingFormat = false; }
+    } applying;
+    const int32_t page = FPage;
+    TPrintData* data = FPrintData;
+    SetPrintData(nullptr);
+    SetPrintData(data);
+    SetPage(page);
+    if (OnPageChange) OnPageChange(this);
 }
 
 void TPrintPrev::KeyDown(uint16_t& Key, TShiftState Shift)

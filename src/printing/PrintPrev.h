@@ -31,7 +31,11 @@ public:
     TRect SheetRect() const;
     bool CanPrint() const { return HasData(); }
     void Print();
+    // The data's format dialog; an OK lays the pages out anew (ApplyFormat).
     void PrintFormat();
+    // Lays the shown data's pages out again after its format changed, keeping the page where
+    // the new count allows.
+    void ApplyFormat();
     // The shown page changed.
     TNotifyEvent OnPageChange;
     // Page bitmaps per inch.

@@ -98,22 +98,25 @@ void ApplyParameterLayout(TPageLayOut& l)
 {
     const TConfigLayout& c = Config().Layout;
     const TConfigPageLayout& p = c.PageLayout;
-    l.MargL = p.MargL;
-    l.MargR = p.MargR;
-    l.MargT = p.MargT;
-    l.MargB = p.MargB;
-    l.Gutter = p.Gutter;
-    l.PenWidth = p.PenWidth;
-    l.PaperSize = p.PaperSize;
-    l.PaperSource = p.PaperSource;
-    l.Orientation = p.Orientation;
-    l.PrintPageNumber = p.PrintPageNumber != 0;
-    l.PrintHeader = p.PrintHeader != 0;
-    l.PrintFooter = p.PrintFooter != 0;
-    l.StartPageNo = p.StartPageNo;
+    ConfigPageToLayout(p, l);
+    l.PrinterIndex = InstalledPrinterIndex(p.PrinterName);
     if (!c.PrintFont.Name.empty()) l.Font->SetName(c.PrintFont.Name);
     if (c.PrintFont.Size > 0) l.Font->SetSize(c.PrintFont.Size);
     l.Font->SetStyle(c.PrintFont.Style);
+}
+
+// The result prints' layout as the format dialog left it, back into the parameters. The printer
+// goes by name; the default printer keeps a name the parameters hold of a printer not installed
+// here.
+void StoreParameterLayout(const TPageLayOut& l)
+{
+    TConfigPageLayout& p = Config().Layout.PageLayout;
+    LayoutToConfigPage(l, p);
+    const std::string printer = InstalledPrinterName(l.PrinterIndex);
+    if (!printer.empty())
+        p.PrinterName = printer;
+    else if (InstalledPrinterIndex(p.PrinterName) >= 0)
+        p.PrinterName = " ";
 }
 
 } // namespace
@@ -177,6 +180,7 @@ TDM_Hv16_32Server::TDM_Hv16_32Server()
         Control = CreatePrintFormatPage(Host);
     };
     GroupPrintData->OnFormatChanged = [this](TObject*) {
+        StoreParameterLayout(*GroupPrintData->GetPageLayOut());
         if (ProjectDocument) ProjectDocument->Modified = true;
         RefreshPrintPreview();
         if (FPrintPreview) FPrintPreview->BringToFront();

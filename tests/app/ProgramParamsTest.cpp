@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/Config.h"
+#include "platform/gui/Printers.h"
 #include "common/TestUtil.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
@@ -301,4 +302,40 @@ TEST_F(ProgramParamsTest, AFileThatCannotBeReplacedStaysAsItWas)
         ASSERT_EQ(TBoxRecorder16::Shown().size(), 1u);
         EXPECT_EQ(TBoxRecorder16::Shown()[0].Caption, LoadResStr16(50583));
     }
+}
+
+namespace {
+
+class TwoPrinters : public TPrinterSystem {
+public:
+    std::vector<std::string> PrinterNames() override { return {"Office", "Lab"}; }
+    std::vector<TPrinterPaper> Papers(int) override { return {{"A4", 9}}; }
+    std::vector<TPrinterPaper> Bins(int) override { return {{"Upper", 1}}; }
+};
+
+}  // namespace
+
+// The table print layout goes through the stored page layout of the print tables: the printer is
+// written back under the name read, installed here or not, so a project's bytes stay as they were.
+TEST_F(ProgramParamsTest, TheTablePrinterIsKeptByNameWhetherInstalledOrNot)
+{
+    SetPrinterSystem(std::make_unique<TwoPrinters>());
+    for (const std::string name : {"Lab", "Elsewhere", " "}) {
+        SCOPED_TRACE(name);
+        TConfig c;
+        c.Layout.PageLayout.PrinterName = name;
+        c.Layout.PageLayout.MargL = 1.5;
+        c.Layout.PageLayout.StartPageNo = 4;
+        const std::string bytes = LayoutBytes(c);
+        EXPECT_EQ(bytes.substr(4 + 35 + 56, 2 + name.size()),
+                  std::string(1, static_cast<char>(name.size())) + std::string(1, '\0') + name);
+        TObjectStream16 s;
+        s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+        s.SetPosition(0);
+        TConfig back;
+        back.ReadLayout(s);
+        EXPECT_EQ(back.Layout.PageLayout, c.Layout.PageLayout);
+        EXPECT_EQ(Hex(LayoutBytes(back)), Hex(bytes));
+    }
+    SetPrinterSystem(nullptr);
 }

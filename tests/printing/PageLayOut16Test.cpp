@@ -147,6 +147,22 @@ TEST_F(PageLayOut16Test, ThePrinterIsStoredByNameAndFoundAgainOnlyWhenInstalled)
     TPageLayOut16Interface other;
     LoadBytes(other, Bytes().Put(1.0).Put(1.0).Put(1.0).Put(1.0).Put(0.0).Put<int32_t>(0).Put<int32_t>(9).Put<int32_t>(1).Put<int32_t>(1).Text16("Elsewhere").Put<uint8_t>(1).Put<uint8_t>(1).Put<uint8_t>(1).Put<int32_t>(1).B, true);
     EXPECT_EQ(other.PrinterIndex, -1);
+    // Written again it keeps its name, so that the project keeps its printer.
+    const std::vector<uint8_t> elsewhere = Bytes().Text16("Elsewhere").B;
+    const std::vector<uint8_t> kept = Stored(other);
+    EXPECT_EQ(HexBytes(std::vector<uint8_t>(kept.begin() + 56, kept.begin() + 56 + static_cast<long>(elsewhere.size()))),
+              HexBytes(elsewhere));
+    // A printer read that is installed, then given up for the default one, is not written back.
+    TPageLayOut16Interface lab;
+    lab.PrinterIndex = 2;
+    TPageLayOut16Interface chosen;
+    LoadBytes(chosen, Stored(lab), true);
+    ASSERT_EQ(chosen.PrinterIndex, 2);
+    chosen.PrinterIndex = -1;
+    const std::vector<uint8_t> blank = Bytes().Text16(" ").B;
+    const std::vector<uint8_t> given = Stored(chosen);
+    EXPECT_EQ(HexBytes(std::vector<uint8_t>(given.begin() + 56, given.begin() + 56 + static_cast<long>(blank.size()))),
+              HexBytes(blank));
 }
 
 TEST_F(PageLayOut16Test, TheOlderFormIsReadInTenthsOfAMillimetreWithItsEmptyValues)

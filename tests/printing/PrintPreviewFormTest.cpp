@@ -7,11 +7,15 @@
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "datafw/ViewFormat.h"
+#include "foundation/Settings.h"
+#include "foundation/Tools.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Edits.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Printers.h"
+#include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
 #include "printing/PrintTestData.h"
 #include "printing/PrintForms.h"
@@ -159,4 +163,136 @@ TEST(PrintPreviewFormTest, DataShownInOnePreviewOrAGroupIsNotTakenByAnother)
         EXPECT_EQ(second.PageCount(), 2);
     }
     EXPECT_FALSE(doc.InUse) << "and lets go when it goes";
+}
+
+namespace {
+
+class PaperPrinters : public TPrinterSystem {
+public:
+    std::vector<std::string> PrinterNames() override { return {"Office", "Lab"}; }
+    std::vector<TPrinterPaper> Papers(int) override { return {{"A4", 9}, {"A3", 8}, {"A5", 11}}; }
+    std::vector<TPrinterPaper> Bins(int) override { return {{"Upper", 1}, {"Lower", 2}}; }
+};
+
+}  // namespace
+
+// The format button of the preview: OK takes orientation and paper and lays the pages out anew;
+// Cancel takes nothing and puts back the printer, paper and tray a page of the dialog changed.
+TEST(PrintPreviewFormTest, TheFormatDialogAppliesOnOkAndRestoresOnCancel)
+{
+    SetPrinterSystem(std::make_unique<PaperPrinters>());
+    NoPrinter = false;
+    TPrintTable table(200);
+    table.Layout.PrinterIndex = 0;
+    table.Layout.PaperSize = 9;
+    table.Layout.PaperSource = 1;
+    TF_PrintPrev form(nullptr, "");
+    form.SetPrintData(&table.Print);
+    form.Show();
+    Pause(10);
+    const int32_t portraitPages = form.PrintPrev->PageCount();
+    ASSERT_GT(portraitPages, 1);
+    form.Btn_Last->Click();
+    const int32_t lastPortrait = form.PrintPrev->GetPage();
+
+    struct Case {
+        const char* Name;
+        int Answer;
+        int32_t Orientation, PaperSize, PaperSource, PrinterIndex;
+        bool MorePages;
+    };
+    const Case cases[] = {
+        {"cancel", mrCancel, 1, 9, 1, 0, false},
+        {"ok", mrOk, 2, 11, 2, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        bool shown = false;
+        TPrintData::FormatDialogRunner() = [&](TWinControl* dialog) {
+            shown = true;
+            auto* landscape = dynamic_cast<TRadioButton*>(dialog->FindComponent("RB_Landscape"));
+            auto* papers = dynamic_cast<TComboBox*>(dialog->FindComponent("CB_PaperSize"));
+            EXPECT_NE(landscape, nullptr);
+            EXPECT_NE(papers, nullptr);
+            if (!landscape || !papers) return c.Answer;
+            EXPECT_EQ(papers->Items->Count(), 3) << "the printer's papers";
+            EXPECT_EQ(papers->GetItemIndex(), 0) << "A4 chosen";
+            ClickControl(landscape);
+            EXPECT_TRUE(landscape->GetChecked());
+            papers->SetItemIndex(2);  // A5
+            if (c.Answer == mrOk) {
+                TBitmap shot;
+                dialog->PaintTo(shot);
+                shot.SaveToFile(ScreenshotPath("print-format-dialog.png"));
+            }
+            // What the printer look-up of a page does when another printer is chosen.
+            table.Layout.PrinterIndex = 1;
+            table.Layout.PaperSource = 2;
+            return c.Answer;
+        };
+        form.Btn_Format->Click();
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(table.Layout.Orientation, c.Orientation);
+        EXPECT_EQ(table.Layout.PaperSize, c.PaperSize);
+        EXPECT_EQ(table.Layout.PaperSource, c.PaperSource);
+        EXPECT_EQ(table.Layout.PrinterIndex, c.PrinterIndex);
+        if (!c.MorePages) {
+            EXPECT_EQ(form.PrintPrev->PageCount(), portraitPages) << "nothing laid out anew";
+        } else {
+            EXPECT_GT(form.PrintPrev->PageCount(), portraitPages) << "fewer lines on a landscape A5 page";
+            EXPECT_EQ(form.PrintPrev->GetPage(), lastPortrait) << "the page shown stays";
+            EXPECT_EQ(form.L_Count->GetCaption(), "/ " + std::to_string(form.PrintPrev->PageCount()));
+            EXPECT_FALSE(ApplyingFormat);
+        }
+    }
+    TPrintData::FormatDialogRunner() = nullptr;
+    form.Hide();
+    SetPrinterSystem(nullptr);
+}
+
+// What the format dialog chose for the preview's own layout comes back in the next preview under
+// the same settings name, and only there.
+TEST(PrintPreviewFormTest, ThePreviewKeepsItsLayoutUnderItsSettingsName)
+{
+    SetPrinterSystem(std::make_unique<PaperPrinters>());
+    NoPrinter = false;
+    TPrintTable table(50);
+    {
+        TF_PrintPrev form(nullptr, "KeepTest");
+        form.GetPrintData().TabSource = &table.Source;
+        form.GetDefPageLayOut().PrinterIndex = 1;
+        form.Show();
+        Pause(10);
+        TPrintData::FormatDialogRunner() = [](TWinControl* dialog) {
+            ClickControl(dynamic_cast<TWinControl*>(dialog->FindComponent("RB_Landscape")));
+            dynamic_cast<TComboBox*>(dialog->FindComponent("CB_PaperSize"))->SetItemIndex(2);
+            return static_cast<int>(mrOk);
+        };
+        form.Btn_Format->Click();
+        TPrintData::FormatDialogRunner() = nullptr;
+        form.Btn_Close->Click();
+        Pause(10);
+    }
+    // A size of 0 kept by an older run is read as 10.
+    SettingsWriteInteger(0, "KeepTestFont", "Size", ssUserVersion);
+    struct Case {
+        const char* Prefix;
+        int32_t Orientation, PaperSize, PrinterIndex, FontSize;
+    };
+    const Case cases[] = {{"KeepTest", 2, 11, 1, 10}, {"OtherTest", 1, 9, -1, -1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Prefix);
+        TF_PrintPrev again(nullptr, c.Prefix);
+        TPageLayOut& layout = again.GetDefPageLayOut();
+        EXPECT_EQ(layout.Orientation, c.Orientation);
+        EXPECT_EQ(layout.PaperSize, c.PaperSize);
+        EXPECT_EQ(layout.PrinterIndex, c.PrinterIndex);
+        if (c.FontSize > 0) {
+            EXPECT_EQ(layout.Font->GetSize(), c.FontSize);
+        }
+    }
+    // A printer kept by name that is no longer installed leaves the default one.
+    SettingsWriteString("Gone", "KeepTestPageLayOut", "Printer", ssUserVersion);
+    EXPECT_EQ(TF_PrintPrev(nullptr, "KeepTest").GetDefPageLayOut().PrinterIndex, -1);
+    SetPrinterSystem(nullptr);
 }

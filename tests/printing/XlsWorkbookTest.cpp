@@ -2,12 +2,22 @@
 // (python3-xlrd, test-only) with their values, formats, merges, fonts, borders, sizes and breaks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/FormSteps.h"
 #include "common/TestUtil.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Shell.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/gui/ComCtrls.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Notebooks.h"
+#include "printing/PrintForms.h"
 #include "platform/rtl/Files.h"
 #include "printing/ExcelExport.h"
 #include "printing/PrintTestData.h"
@@ -225,4 +235,175 @@ print(book.sheet_by_index(0).cell_value(3 if book.name_obj_list[0].area2d()[1] =
         const std::string rows = placeTitles ? "(3, 5, 0, 3)" : "(2, 4, 0, 3)";
         EXPECT_EQ(out, "Print_Titles 1 0 " + rows + "\nNr\n");
     }
+}
+
+namespace {
+
+// The links handed to the desktop, answered as the case says.
+struct TOpenedLinks {
+    explicit TOpenedLinks(bool answer)
+    {
+        SetUrlOpener([this, answer](const std::string& url) {
+            Links.push_back(url);
+            return answer;
+        });
+    }
+    ~TOpenedLinks() { SetUrlOpener(nullptr); }
+    std::vector<std::string> Links;
+};
+
+}  // namespace
+
+// The export form as a table opens it: the typed file gets ".xls", the cells the chosen font,
+// the progress page counts to 100 %, the file goes to the desktop's program as a file link and
+// the form closes; the choices come back in the next form.
+TEST(ExcelExportFormTest, ATableExportsThroughTheFormInTheChosenFontAndOpensTheFile)
+{
+    TPrintTable table(30);
+    table.Source.TabTitle = "Grzejniki";
+    TOpenedLinks opened(true);
+    const std::string base = TempPath("form export");
+    std::remove((base + ".xls").c_str());
+    int steps = 0;
+    std::string progress, elapsed;
+    RunFormSteps<TF_ExcelExport>(
+        {[&](TF_ExcelExport& f) {
+             TypeOver(f.ED_FileName, base);
+             TypeOver(f.ED_FontName, "Arial");
+             TypeOver(f.ED_FontSize, "14pt");
+             f.CB_FontStyle->SetItemIndex(2);
+             ClickControl(f.CB_StartExcelOnExportEnd);
+             ClickControl(f.CB_CloseOnExportEnd);
+             TBitmap shot;
+             f.PaintTo(shot);
+             shot.SaveToFile(ScreenshotPath("excel-export-settings.png"));
+         },
+         [&](TF_ExcelExport& f) {
+             ClickControl(f.Btn_Export);
+             progress = f.L_Progress->GetCaption();
+             elapsed = f.L_Elapsed->GetCaption();
+         }},
+        [](TF_ExcelExport& f) { f.Close(); }, [&] { table.Source.ExportToExcel(0, ""); }, &steps);
+    EXPECT_EQ(steps, 2) << "the form closed itself after the export";
+    ASSERT_TRUE(FileExists(base + ".xls"));
+    EXPECT_EQ(progress, "100%");
+    EXPECT_EQ(elapsed, "0 с");
+    ASSERT_EQ(opened.Links.size(), 1u);
+    EXPECT_EQ(opened.Links[0], LocalFileUrl(base + ".xls"));
+    EXPECT_EQ(opened.Links[0].rfind("file:///", 0), 0u);
+    EXPECT_NE(opened.Links[0].find("form%20export.xls"), std::string::npos) << "the blank encoded";
+    if (HaveReader()) {
+        const std::string out = ReadBack(base + ".xls", R"(
+s = book.sheet_by_index(0)
+f = book.font_list[book.xf_list[s.cell_xf_index(5, 1)].font_index]
+print(s.name, s.cell_value(5, 1), f.name, f.height, f.bold)
+)");
+        EXPECT_EQ(out, "Grzejniki line 1 Arial 280 1\n");
+    }
+    TF_ExcelExport again(nullptr, "");
+    EXPECT_EQ(again.ED_FileName->GetText(), base + ".xls");
+    EXPECT_TRUE(again.CB_CloseOnExportEnd->GetChecked());
+    EXPECT_TRUE(again.CB_StartExcelOnExportEnd->GetChecked());
+    EXPECT_EQ(again.GetPageLayOut().Font->GetSize(), 14);
+    EXPECT_EQ(again.GetPageLayOut().Font->GetStyle(), fsBold);
+    EXPECT_EQ(again.ED_FontSize->GetText(), "14") << "only digits were taken";
+}
+
+// What ends an export early or keeps the form open: a cancelled file dialog, a workbook that
+// cannot be written, a desktop without a program for the file. An existing file is asked about.
+TEST(ExcelExportFormTest, FailuresAreNamedAndKeepTheFormOpen)
+{
+    const std::string existing = TempPath("exists.xls");
+    struct Case {
+        const char* Name;
+        std::string Typed;      // empty: the save dialog is asked and cancelled
+        bool TooWide;           // a column past what a cell holds
+        bool Opens;             // the desktop's answer
+        bool Written;
+        std::vector<std::string> Messages;
+        size_t Links;
+    };
+    const Case cases[] = {
+        {"no file chosen", "", false, true, false, {}, 0},
+        {"too wide", TempPath("wide.xls"), true, true, false, {"Сохранение таблицы в формате XLS."}, 0},
+        {"no program", TempPath("noprogram.xls"), false, false, true,
+         {"Ошибка при открывании программы Excel.", "noprogram.xls"}, 1},
+        {"overwritten", existing, false, true, true, {"уже существует", "exists.xls"}, 1},
+    };
+    WriteFileAtomic(existing, "old");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TPrintTable table(3);
+        if (c.TooWide)
+            table.Data.OnGetLine = [](TObject*, int32_t, std::string& line) { line = "1¦" + std::string(300, 'x'); };
+        TOpenedLinks opened(c.Opens);
+        int dialogs = 0;
+        SetFileDialogRunner([&](TOpenDialog&) {
+            ++dialogs;
+            return false;
+        });
+        TF_ExcelExport form(nullptr, "FailureTest");
+        form.GetPrintData().TabSource = &table.Source;
+        form.CB_StartExcelOnExportEnd->SetChecked(true);
+        form.CB_CloseOnExportEnd->SetChecked(true);
+        form.ED_FileName->SetText(c.Typed);
+        form.Show();
+        const size_t log = SilentLogText().size();
+        ClickControl(form.Btn_Export);
+        SetFileDialogRunner(nullptr);
+        const std::string said = SilentLogText().substr(log);
+        EXPECT_EQ(dialogs > 0, c.Typed.empty()) << "the save dialog only without a name";
+        for (const std::string& text : c.Messages) EXPECT_NE(said.find(text), std::string::npos) << text << "\n" << said;
+        if (c.Messages.empty()) {
+            EXPECT_EQ(said, "");
+        }
+        EXPECT_EQ(opened.Links.size(), c.Links);
+        if (!c.Typed.empty()) {
+            EXPECT_EQ(FileExists(c.Typed), c.Written);
+        }
+        EXPECT_EQ(form.GetVisible(), !c.Written || !c.Opens) << "open unless all went well";
+        EXPECT_EQ(form.Notebook->GetPageIndex(), 0) << "the settings page is back";
+        EXPECT_TRUE(form.ED_FileName->GetVisible());
+        form.Hide();
+    }
+    EXPECT_NE(ReadAll(existing), "old");
+}
+
+// While the workbook is written the progress page shows the sheet and the percent done, and the
+// form takes no second export.
+TEST(ExcelExportFormTest, TheProgressPageShowsWhileTheWorkbookIsWritten)
+{
+    TPrintTable table(20000);
+    TF_ExcelExport form(nullptr, "ProgressTest");
+    form.GetPrintData().TabSource = &table.Source;
+    form.GetPrintData().JobTitle = "Rury";
+    form.ED_FileName->SetText(TempPath("progress.xls"));
+    // The ticks another export kept stay off here: nothing is opened, the form stays.
+    form.CB_StartExcelOnExportEnd->SetChecked(false);
+    form.CB_CloseOnExportEnd->SetChecked(false);
+    form.Show();
+    std::vector<int> seen;
+    bool shot = false;
+    TTimer timer(nullptr);
+    timer.SetInterval(1);
+    timer.OnTimer = [&](TObject*) {
+        if (form.Notebook->GetPageIndex() != 1) return;
+        EXPECT_FALSE(form.ED_FileName->GetVisible());
+        EXPECT_FALSE(form.Btn_Export->GetEnabled());
+        EXPECT_EQ(form.L_ExportName->GetCaption(), "Rury");
+        seen.push_back(form.ProgressBar->GetPosition());
+        if (!shot && form.ProgressBar->GetPosition() > 0) {
+            shot = true;
+            TBitmap bitmap;
+            form.PaintTo(bitmap);
+            bitmap.SaveToFile(ScreenshotPath("excel-export-progress.png"));
+        }
+    };
+    ClickControl(form.Btn_Export);
+    timer.SetEnabled(false);
+    ASSERT_FALSE(seen.empty()) << "the progress page was shown";
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end())) << "the percent only grows";
+    EXPECT_EQ(form.L_Progress->GetCaption(), "100%");
+    EXPECT_EQ(form.Notebook->GetPageIndex(), 0);
+    form.Hide();
 }

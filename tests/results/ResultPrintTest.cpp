@@ -340,13 +340,25 @@ TEST_F(ResultPrintTest, ClosingTheFormatDialogStoresTheTickedSetsWhateverButtonC
                 SendMouseEvent(box, WM_LBUTTONDOWN, {6, 6}, ssLeft);
                 SendMouseEvent(box, WM_LBUTTONUP, {6, 6});
             }
+            // The page set-up of the dialog: landscape.
+            if (auto* landscape = dynamic_cast<TWinControl*>(dialog->FindComponent("RB_Landscape"))) {
+                SendMouseEvent(landscape, WM_LBUTTONDOWN, {6, 6}, ssLeft);
+                SendMouseEvent(landscape, WM_LBUTTONUP, {6, 6});
+            } else {
+                ADD_FAILURE() << "no orientation in the dialog";
+            }
             return answer;
         };
         s.PrintFormat();
         EXPECT_EQ(Config().Layout.PrintTables, 0xFFFEu) << "answer " << answer;
         EXPECT_EQ(Config().Layout.PrintFurtherTables, 0xEu) << "answer " << answer;
         EXPECT_EQ(Doc.Modified, answer == mrOk) << "only OK changes the format";
+        // OK keeps the orientation in the parameters, so the next group print has it too.
+        EXPECT_EQ(Config().Layout.PageLayout.Orientation, answer == mrOk ? 2 : 1) << "answer " << answer;
+        s.BuildGroupPrint();
+        EXPECT_EQ(s.GroupPrintData->GetPageLayOut()->Orientation, answer == mrOk ? 2 : 1) << "answer " << answer;
     }
+    Config().Layout.PageLayout = TConfigPageLayout();
 }
 
 TEST_F(ResultPrintTest, ThePlotDataHoldTheDrawingsThatHoldObjects)

@@ -1,6 +1,7 @@
 #include "platform/gui/Shell.h"
 
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QString>
 #include <QUrl>
@@ -28,6 +29,12 @@ bool ShellOpenUrl(const std::string& Url)
 {
     if (Opener()) return Opener()(Url);
     return DesktopOpenUrl(Url);
+}
+
+std::string LocalFileUrl(const std::string& Path)
+{
+    const QString absolute = QFileInfo(QString::fromStdString(Path)).absoluteFilePath();
+    return QUrl::fromLocalFile(absolute).toString(QUrl::FullyEncoded).toStdString();
 }
 
 void SetUrlOpener(TUrlOpener Opener_)

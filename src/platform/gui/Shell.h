@@ -7,6 +7,9 @@
 // Answers false when no handler took the link (or no GUI application is running).
 bool ShellOpenUrl(const std::string& Url);
 
+// The "file:" URL of a local file, the path made absolute and its characters encoded.
+std::string LocalFileUrl(const std::string& Path);
+
 // Replaces the opener, so that tests see the link instead of starting a browser;
 // an empty opener restores the desktop's.
 using TUrlOpener = std::function<bool(const std::string& Url)>;
