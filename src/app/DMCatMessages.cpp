@@ -7,6 +7,7 @@
 #include "app/Edition.h"
 #include "foundation/Internet.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/MainThread.h"
 #include "platform/net/Http.h"
 
@@ -107,5 +108,6 @@ void TDM_CatMessages::DownloadDone(const std::string& data)
     } catch (const std::exception&) {
         return;
     }
-    ReadNewMessages(data, Catalog);
+    // A message window never gets larger than the screen.
+    ReadNewMessages(data, Catalog, Screen ? Screen->Width() : 4096, Screen ? Screen->Height() : 4096);
 }

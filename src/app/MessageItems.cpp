@@ -5,29 +5,11 @@
 
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/SysUtils.h"
-#include "platform/rtl/Utf8.h"
 #include "platform/xml/XmlDocument.h"
 
 namespace {
 
 constexpr size_t IdListLimit = 1800;
-
-// The readable characters of a text that should be UTF-8.
-std::string CleanUtf8(const std::string& text)
-{
-    std::string out;
-    size_t pos = 0;
-    while (pos < text.size()) {
-        const size_t start = pos;
-        const char32_t c = Utf8Next(text, pos);
-        if (pos <= start) break;
-        if (c == 0xFFFD && !(pos - start == 3 && text.compare(start, 3, "\xEF\xBF\xBD") == 0))
-            out += '?';
-        else
-            Utf8Append(out, c);
-    }
-    return out;
-}
 
 void AppendId(std::string& list, int32_t id)
 {
@@ -92,7 +74,7 @@ std::string ReadNewMessages(const std::string& xml, TMessagesCatalog& catalog, i
             if (name == "MsgType")
                 item->MsgType = std::clamp(StrToIntDef(Trim(v->Value()), 0), 0, 3);
             else if (name == "MsgTitle")
-                item->MsgTitle = CleanUtf8(v->Value());
+                item->MsgTitle = v->Value();
             else if (name == "PublishDate")
                 item->PublishDate = StrToIntDef(Trim(v->Value()), 0);
             else if (name == "ValidDate")

@@ -9,7 +9,7 @@
 struct TMessageItem {
     int32_t Id = -1;          // the item's symbol; -1 none
     int MsgType = 0;          // 0 basic, 1 central, 2 side, 3 priority
-    std::string MsgTitle;     // valid UTF-8
+    std::string MsgTitle;     // UTF-8
     int32_t PublishDate = 0;  // yyyymmdd, first day of showing
     int32_t ValidDate = 0;    // yyyymmdd, last day of showing
     int Width = 0;
@@ -42,8 +42,8 @@ double MessageDay(int32_t value, double today);
 
 // Reads the new-messages document into the catalog: items above the highest id held are added,
 // the others updated. Answers the new ids joined by ",", the list ending once it is longer
-// than 1800 characters; empty for a document that cannot be read. Titles that are no UTF-8
-// keep their readable characters; window sizes are clamped to maxWidth x maxHeight.
+// than 1800 characters; empty for a document that cannot be read (bytes that are no UTF-8
+// among them). Window sizes are clamped to maxWidth x maxHeight.
 std::string ReadNewMessages(const std::string& xml, TMessagesCatalog& catalog, int maxWidth = 4096,
                             int maxHeight = 4096);
 

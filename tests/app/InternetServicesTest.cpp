@@ -567,19 +567,22 @@ TEST(Messages, ReadingTheListOfNewMessages)
     EXPECT_EQ(catalog.Items[1].Width, 1920);  // beyond the screen: clamped to it
     EXPECT_EQ(catalog.Items[1].Height, 300);
 
-    // Known ids are updated, only higher ones are new; a title that is no UTF-8 stays readable.
+    // Known ids are updated, only higher ones are new.
     catalog.Items[0].Displayed = true;
-    const std::string second = MessagesXml(MessageXml(5, 2, "\xC0\xFF ok", "20260101", "20261231") +
+    const std::string second = MessagesXml(MessageXml(5, 2, "Изменено", "20260101", "20261231") +
                                            MessageXml(9, 0, "Девятое", "soon", "never"));
     EXPECT_EQ(ReadNewMessages(second, catalog), "9");
     ASSERT_EQ(catalog.Items.size(), 3u);
     EXPECT_EQ(catalog.Items[0].MsgType, 2);
+    EXPECT_EQ(catalog.Items[0].MsgTitle, "Изменено");
     EXPECT_TRUE(catalog.Items[0].Displayed);
-    EXPECT_EQ(catalog.Items[0].MsgTitle, "?? ok");
     EXPECT_EQ(catalog.Items[2].PublishDate, 0);
 
     // Nothing readable: nothing changes.
-    for (const std::string& bad : {std::string(""), std::string("<messages><message ID=\"10\">"), std::string("\xff\xfe<")})
+    // A title that is no UTF-8 makes the document unreadable.
+    const std::string notUtf8 = MessagesXml(MessageXml(11, 3, "\xC0\xFF", "20260101", "20261231"));
+    for (const std::string& bad :
+         {std::string(""), std::string("<messages><message ID=\"10\">"), std::string("\xff\xfe<"), notUtf8})
         EXPECT_EQ(ReadNewMessages(bad, catalog), "") << bad;
     EXPECT_EQ(catalog.Items.size(), 3u);
 
