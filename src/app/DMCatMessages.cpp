@@ -16,6 +16,8 @@ TDM_CatMessages* DM_CatMessages = nullptr;
 namespace {
 
 constexpr int DownloadMs = 1000;
+// A stalled download is given up after this long without data.
+constexpr int IdleTimeoutMs = 3000;
 
 }  // namespace
 
@@ -44,6 +46,8 @@ TDM_CatMessages::~TDM_CatMessages()
         FWorker->Stop = true;
         FWorker->ModuleGone = true;
     }
+    // A download still running ends within its idle time-out.
+    if (FThread.joinable()) FThread.join();
     delete FStopTimer;
 }
 
@@ -82,17 +86,20 @@ void TDM_CatMessages::StartMessagesCheck(bool usageDataMode, bool silentMode)
     FDownloading = true;
     auto worker = FWorker;
     const std::string agent = ProgramAgentName();
-    std::thread([this, worker, url, agent] {
+    if (FThread.joinable()) FThread.join();
+    FThread = std::thread([this, worker, url, agent] {
         std::string body, error;
         try {
-            if (!HttpGet(url, agent, body, error, [worker](int64_t, int64_t) { return !worker->Stop; })) body.clear();
+            if (!HttpGet(url, agent, body, error, [worker](int64_t, int64_t) { return !worker->Stop; }, nullptr,
+                         IdleTimeoutMs))
+                body.clear();
         } catch (...) {
             body.clear();
         }
         QueueMainThreadCall([this, worker, body] {
             if (!worker->ModuleGone) DownloadDone(body);
         });
-    }).detach();
+    });
     FStopTimer->SetEnabled(true);
 }
 

@@ -4,6 +4,7 @@
 // messages and of their archive are requested from the same service.
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/MessageItems.h"
 
@@ -38,6 +39,7 @@ private:
     struct TWorker;
     void DownloadDone(const std::string& data);
     std::shared_ptr<TWorker> FWorker;
+    std::thread FThread;
     TTimer* FStopTimer = nullptr;
     bool FDownloading = false;
 };
