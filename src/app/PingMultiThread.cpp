@@ -1,29 +1,37 @@
 #include "app/PingMultiThread.h"
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
-#include <memory>
 #include <thread>
 
-#include "platform/gui/Forms.h"
+#include "platform/gui/MainThread.h"
 #include "platform/net/Http.h"
+
+TPingMultiThread::~TPingMultiThread() = default;
 
 bool TPingMultiThread::Ping(const std::string& host, int timeoutMs)
 {
-    struct TState {
-        std::atomic<bool> Done{false};
-        std::atomic<bool> Answered{false};
-    };
-    auto state = std::make_shared<TState>();
-    std::thread worker([state, host, timeoutMs] {
-        state->Answered = NetPing(host, timeoutMs);
-        state->Done = true;
-    });
-    // The user interface stays alive while the worker waits for the host.
-    while (!state->Done) {
+    EnsureApplicationExists();
+    auto record = std::make_shared<TPingResult>();
+    FResults.push_back(record);
+    // The worker owns copies only; its answer is handed over on the main thread, where the
+    // record lives, so a worker outliving this object writes nothing that is gone.
+    std::thread([record, host, timeoutMs] {
+        bool answered = false;
+        try {
+            answered = NetPing(host, timeoutMs);
+        } catch (...) {
+            answered = false;
+        }
+        QueueMainThreadCall([record, answered] {
+            record->Result = answered;
+            record->Done = true;
+        });
+    }).detach();
+    while (!record->Done) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        if (Application) Application->ProcessMessages();
+        ProcessPendingMessages();
     }
-    worker.join();
-    return state->Answered;
+    FResults.erase(std::find(FResults.begin(), FResults.end(), record));
+    return record->Result;
 }

@@ -1,15 +1,23 @@
 #include "app/StartProgram.h"
 
+#include <iostream>
+
+#include "app/AppDataCollector.h"
+#include "app/DMCatMessages.h"
 #include "app/Edition.h"
 #include "app/FAbout.h"
 #include "app/Fmain.h"
 #include "app/SearchDialogs.h"
+#include "app/MultInst.h"
 #include "app/Units.h"
+#include "autoupdate/DMAutoUpdate.h"
+#include "autoupdate/UpdateCommands.h"
 #include "catalog/FCatBrowser.h"
 #include "catalog/FCatManager.h"
 #include "catalog/FCatTreePopUp.h"
 #include "datafw/JwDBGroups.h"
 #include "foundation/FileRoutines.h"
+#include "foundation/MsgBox.h"
 #include "platform/gui/Forms.h"
 
 TF_MainForm* StartProgram()
@@ -25,6 +33,23 @@ TF_MainForm* StartProgram()
     SplashWindow->ShowAsSplash();
     Application->Title = "Talden H.V.";
     ResolveEditionIds();
+    // The update gate: a setup the user accepted runs now, in place of this program.
+    DM_AutoUpdate = new TDM_AutoUpdate();
+    bool setupStarted = false;
+    try {
+        setupStarted = DM_AutoUpdate->CheckAtStart(FirstInstance(), IsAppDataCommandLine(false), SilentMode);
+    } catch (const std::exception& e) {
+        ShowError(e.what());
+        setupStarted = true;
+    }
+    if (setupStarted) {
+        delete SplashWindow;
+        SplashWindow = nullptr;
+        delete DM_AutoUpdate;
+        DM_AutoUpdate = nullptr;
+        DoneProgramUnits();
+        return nullptr;
+    }
     // The manager window and the rename dialog chain onto the tree windows.
     RegisterCatWindows();
     RegisterCatManagerWindow();
@@ -34,7 +59,14 @@ TF_MainForm* StartProgram()
     ResolveDeferredRecordGroups();
     auto* mainForm = new TF_MainForm(Application);
     Application->MainForm = mainForm;
+    BindUpdateCommands(*mainForm);
     mainForm->Show();
+    bool testing = false;
+    for (const auto& arg : CommandLineArguments()) testing = testing || arg.find("msgtest") != std::string::npos;
+    DM_CatMessages = new TDM_CatMessages(testing);
+    DM_CatMessages->StartMessagesCheck(IsAppDataCommandLine(false), SilentMode);
+    // Usage-data mode: the facts are sent or printed and the program ends.
+    if (RunAppDataCollector(CommandLineArguments(), std::cout)) Application->Terminate();
     return mainForm;
 }
 
@@ -42,5 +74,10 @@ void FinishProgram(TF_MainForm* mainForm)
 {
     if (Application && Application->MainForm == mainForm) Application->MainForm = nullptr;
     delete mainForm;
+    delete DM_CatMessages;
+    DM_CatMessages = nullptr;
+    StartAcceptedSetup();
+    delete DM_AutoUpdate;
+    DM_AutoUpdate = nullptr;
     DoneProgramUnits();
 }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/PingMultiThread.h"
 #include "foundation/FileRoutines.h"
@@ -32,13 +33,35 @@ std::string ProgramFolderFile(const std::string& name)
     return ::stat(path.c_str(), &sb) == 0 && S_ISREG(sb.st_mode) ? path : std::string();
 }
 
-std::string ConfigValue(const std::string& key)
+}  // namespace
+
+std::string InternetSetting(const std::string& key)
 {
     const std::string config = ProgramFolderFile("config.ini");
     return config.empty() ? std::string() : Trim(TIniFile(config).ReadString("internet", key, ""));
 }
 
-}  // namespace
+std::string InternetServiceUrl(const std::string& key)
+{
+    std::string url = InternetSetting(key);
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    if (url.empty()) return url;
+    return url.find("://") == std::string::npos ? "https://" + url : url;
+}
+
+std::string InternetTempFolder()
+{
+    const std::string folder = IncludeTrailingPathDelimiter(TempFolder()) + "hv-" + std::to_string(::getuid());
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        throw EInOutError("Cannot create folder " + folder, errno);
+    struct stat sb {};
+    if (::lstat(folder.c_str(), &sb) != 0) throw EInOutError("Cannot read folder " + folder, errno);
+    if (!S_ISDIR(sb.st_mode) || sb.st_uid != ::getuid())
+        throw EInOutError("The folder " + folder + " belongs to another user", EACCES);
+    if ((sb.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        throw EInOutError("Cannot protect folder " + folder, errno);
+    return folder + PathDelim;
+}
 
 bool ReadConfigIniFlag(const std::string& key, const std::string& section)
 {
@@ -70,7 +93,7 @@ bool ReadProxySettings(bool& basicAuthentication, std::string& password, std::st
 bool CheckWinInetConnection()
 {
     if (!NetConnectedState()) return false;
-    const std::string url = ConfigValue("MakerUrl");
+    const std::string url = InternetSetting("MakerUrl");
     return url.empty() || NetCheckConnection(url, CheckTimeoutMs);
 }
 
@@ -78,8 +101,8 @@ bool IsInternetAvailable(bool honourBlock)
 {
     try {
         if (honourBlock && IsInternetBlocked()) return false;
-        const std::string publicHost = ConfigValue("PublicHost");
-        const std::string makerHost = ConfigValue("MakerHost");
+        const std::string publicHost = InternetSetting("PublicHost");
+        const std::string makerHost = InternetSetting("MakerHost");
         bool answered = false;
         if (!publicHost.empty() && !makerHost.empty()) {
             auto ping = std::make_unique<TPingMultiThread>();
@@ -91,11 +114,16 @@ bool IsInternetAvailable(bool honourBlock)
     }
 }
 
-bool DownloadUrlToFile(const std::string& url, const std::string& fileName)
+std::string ProgramAgentName()
 {
     const std::string exe = ExecutablePath();
     const size_t slash = exe.rfind(PathDelim);
-    return HttpDownloadToFile(url, fileName, slash == std::string::npos ? exe : exe.substr(slash + 1));
+    return slash == std::string::npos ? exe : exe.substr(slash + 1);
+}
+
+bool DownloadUrlToFile(const std::string& url, const std::string& fileName)
+{
+    return HttpDownloadToFile(url, fileName, ProgramAgentName());
 }
 
 void PadNumber4(int32_t number, std::string& text)

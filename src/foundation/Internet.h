@@ -4,7 +4,8 @@
 //
 // config.ini, section "internet": "BlockInternet" ("true" forbids internet use) and the hosts the
 // connectivity test may contact: "PublicHost" and "MakerHost" (each "host" or "host:port") and
-// "MakerUrl" (the maker's web site). Nothing is contacted that is not configured there.
+// "MakerUrl" (the maker's web site), and the services "UpdateService", "MessagesService" and
+// "AppDataService". Nothing is contacted that is not configured there.
 #include <cstdint>
 #include <string>
 
@@ -24,6 +25,19 @@ bool CheckWinInetConnection();
 // True only when the whole resource arrived; the file is replaced only then. File errors raise
 // EInOutError.
 bool DownloadUrlToFile(const std::string& url, const std::string& fileName);
+// The name the program's requests give as their agent: the program file's name.
+std::string ProgramAgentName();
+
+// The internet services' temporary folder, with its trailing delimiter: a folder of the user's
+// own under the system's temporary folder that only its owner can enter or write (made when
+// missing). A folder of that name owned by another user, or no folder, raises EInOutError, so
+// nothing another user placed there is ever read or run.
+std::string InternetTempFolder();
+// The value of the key in section "internet" of config.ini (trimmed; empty when absent).
+std::string InternetSetting(const std::string& key);
+// A service address from the setting: "https://" is put before a bare host ("host" or
+// "host:port"), a trailing "/" is dropped; empty when the setting is absent.
+std::string InternetServiceUrl(const std::string& key);
 
 // The date (dd.mm.yyyy) of the marker file named from the three numbers in the program file's
 // folder, empty when there is none.

@@ -1,4 +1,5 @@
 #include "platform/gui/Forms.h"
+#include "platform/gui/MainThread.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -921,10 +922,27 @@ void TApplication::Run()
     while (!FTerminated) HandleMessage();
 }
 
-void TApplication::ProcessMessages()
+void QueueMainThreadCall(std::function<void()> call)
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    QMetaObject::invokeMethod(app, std::move(call), Qt::QueuedConnection);
+}
+
+void EnsureApplicationExists()
+{
+    EnsureQtApplication();
+}
+
+void ProcessPendingMessages()
 {
     EnsureQtApplication();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::ProcessMessages()
+{
+    ProcessPendingMessages();
 }
 
 void TApplication::HandleMessage()

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -15,6 +16,7 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkInterface>
+#include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -34,9 +36,9 @@ void EnsureApplication()
 
 void UseSystemProxy()
 {
-    static bool done = false;
-    if (!done) QNetworkProxyFactory::setUseSystemConfiguration(true);
-    done = true;
+    // Downloads may also run on worker threads.
+    static std::once_flag once;
+    std::call_once(once, [] { QNetworkProxyFactory::setUseSystemConfiguration(true); });
 }
 
 // The temporary file of a download, removed unless it was renamed into place.
@@ -183,6 +185,62 @@ bool HttpDownloadToFile(const std::string& url, const std::string& fileName, con
     if (length.isValid() && (encoding.isEmpty() || encoding == "identity") && length.toLongLong() != received)
         return false;
     if (!part.Commit()) RaiseFileError(fileName, errno ? errno : EIO);
+    return true;
+}
+
+bool HttpGet(const std::string& url, const std::string& agent, std::string& body, std::string& error,
+             const THttpProgress& progress, const THttpProxy* proxy, int idleTimeoutMs)
+{
+    body.clear();
+    error.clear();
+    EnsureApplication();
+    UseSystemProxy();
+    const QUrl qurl(QString::fromStdString(url), QUrl::StrictMode);
+    if (!qurl.isValid() || (qurl.scheme() != "http" && qurl.scheme() != "https") || qurl.host().isEmpty()) {
+        error = "Invalid address: " + url;
+        return false;
+    }
+    QNetworkAccessManager manager;
+    if (proxy && !proxy->Server.empty())
+        manager.setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, QString::fromStdString(proxy->Server),
+                                       static_cast<quint16>(proxy->Port), QString::fromStdString(proxy->UserName),
+                                       QString::fromStdString(proxy->Password)));
+    QNetworkRequest request(qurl);
+    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(agent));
+    request.setRawHeader("Accept", "text/html, */*");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(idleTimeoutMs);
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    bool cancelled = false;
+    QByteArray data;
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] { data += reply->readAll(); });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64 total) {
+        if (!cancelled && progress && !progress(received, total)) {
+            cancelled = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) loop.exec();
+    if (cancelled) return false;
+    data += reply->readAll();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        error = "HTTP " + std::to_string(status.toInt());
+        return false;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        error = reply->errorString().toStdString();
+        return false;
+    }
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (length.isValid() && (encoding.isEmpty() || encoding == "identity") && length.toLongLong() != data.size()) {
+        error = "The transfer was cut short";
+        return false;
+    }
+    body.assign(data.constData(), static_cast<size_t>(data.size()));
     return true;
 }
 
