@@ -522,6 +522,8 @@ void TControl::SetParentColor(bool v)
 
 void TControl::SetCursor(TCursor v)
 {
+    // A numbered cursor may hold another picture now: the window takes it again.
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->Bridge()) ApplyWidgetCursor(w->Bridge()->Widget, v);
     if (v == FCursor) return;
     FCursor = v;
     Perform(CM_CURSORCHANGED);
@@ -1065,6 +1067,7 @@ void TWinControl::HandleNeeded()
     FBridge->SyncText();
     FBridge->SyncEnabled();
     FBridge->SyncGeometry();
+    if (GetCursor() != crDefault) ApplyWidgetCursor(FBridge->Widget, GetCursor());
     CreateWnd();
     for (TControl* c : FControls)
         if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();
