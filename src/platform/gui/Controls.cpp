@@ -523,6 +523,7 @@ void TControl::SetParentColor(bool v)
 void TControl::SetCursor(TCursor v)
 {
     // A numbered cursor may hold another picture now: the window takes it again.
+    if (v == FCursor && v <= 0) return;
     if (auto* w = dynamic_cast<TWinControl*>(this); w && w->Bridge()) ApplyWidgetCursor(w->Bridge()->Widget, v);
     if (v == FCursor) return;
     FCursor = v;
