@@ -34,7 +34,9 @@
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
 #include "model/Zmiesz.h"
+#include "platform/gui/Bars.h"
 #include "platform/gui/Buttons.h"
+#include "platform/gui/Menus.h"
 #include "platform/gui/Cursors.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/InputEvents.h"
@@ -542,4 +544,39 @@ TEST(DrawToolBar, TheDrawingWindowShowsTheToolsCursor)
     const std::unique_ptr<TCursorHandle> pan = LoadCursorImage16("IDC_Pan");
     wnd->Command(cmPan16);
     EXPECT_TRUE(shows(pan.get()));
+}
+
+// Opening a menu sets the edit items by the drawing in front: nothing selected leaves the
+// commands on objects off, a selected radiator turns them on.
+TEST(DrawToolBar, TheEditMenuFollowsTheSelectionOfTheDataDrawings)
+{
+    TToolBarWindow w;
+    TF_DaneRozw& drawings = *F_DaneRozw;
+    drawings.SetBounds(0, 0, 1000, 700);
+    Pause(300);
+    Application->ProcessMessages();
+    TDrawWnd16* wnd = drawings.R.DrawWnd;
+    ChooseTool(w, "PSBtn_GrzPlytowy");
+    ClickIn(wnd, {300, 150});
+    SendKeyEvent(wnd, VK_ESCAPE);
+    auto* picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
+    ASSERT_NE(picture, nullptr);
+    picture->ClearSelection();
+    ASSERT_EQ(w.form->ActiveChild(), &drawings);
+    ASSERT_EQ(drawings.FocusKind, 110);
+
+    SetPopupMenuHandler([](TPopupMenu*, TPoint) { return static_cast<TMenuItem*>(nullptr); });
+    const auto openEditMenu = [&] { w.form->MenuItem("Edit_Menu")->DropDownMenu->Popup(0, 0); };
+    const auto enabled = [&](const char* name) { return w.form->MenuItem(name)->Enabled; };
+    const char* const objectCommands[] = {"Edit_Copy", "Edit_Cut", "Edit_Delete", "Edit_MakeBlock", "Edit_Group"};
+    openEditMenu();
+    for (const char* name : objectCommands) EXPECT_FALSE(enabled(name)) << name << " with nothing selected";
+    EXPECT_FALSE(enabled("ResSort"));
+
+    // A click with the select tool on the radiator selects it.
+    ClickIn(wnd, {300, 150});
+    ASSERT_FALSE(picture->Selection.empty());
+    openEditMenu();
+    for (const char* name : objectCommands) EXPECT_TRUE(enabled(name)) << name << " with a radiator selected";
+    SetPopupMenuHandler(nullptr);
 }
