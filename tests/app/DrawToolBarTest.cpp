@@ -53,6 +53,15 @@ struct TToolBarWindow : TMainWindow {
         EXPECT_TRUE(WaitFor([&] { return F_DaneRozw && bar().P_ToolB_Picture->GetVisible(); }, 5000));
     }
     TDrawToolBar& bar() const { return *form->DrawBar; }
+    // The data drawings at a working size, their panes settled; the right pane's window.
+    TDrawWnd16* settledDrawings() const
+    {
+        F_DaneRozw->SetBounds(0, 0, 1000, 700);
+        // The window settles its panes on a timer after a resize.
+        Pause(300);
+        Application->ProcessMessages();
+        return F_DaneRozw->R.DrawWnd;
+    }
     TSpeedButton* button(const char* name) const { return bar().Button(name); }
 };
 
@@ -124,11 +133,7 @@ TEST(DrawToolBar, ElementsArePlacedWithTheMouseInTheDataDrawings)
 {
     TToolBarWindow w;
     TF_DaneRozw& drawings = *F_DaneRozw;
-    drawings.SetBounds(0, 0, 1000, 700);
-    // The window settles its panes on a timer after a resize.
-    Pause(300);
-    Application->ProcessMessages();
-    TDrawWnd16* wnd = drawings.R.DrawWnd;
+    TDrawWnd16* wnd = w.settledDrawings();
     auto* picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
     ASSERT_NE(picture, nullptr);
     ASSERT_FALSE(picture->IsPlanPicture()) << "the start-up shows the riser diagram";
@@ -436,11 +441,7 @@ TEST(DrawToolBar, ShapedFittingKeywordsReadAsTheCatalogsLetters)
 TEST(DrawToolBar, EquipmentButtonsPlaceTheItemChosenInTheirCatalogLookUp)
 {
     TToolBarWindow w;
-    TF_DaneRozw& drawings = *F_DaneRozw;
-    drawings.SetBounds(0, 0, 1000, 700);
-    Pause(300);
-    Application->ProcessMessages();
-    TDrawWnd16* wnd = drawings.R.DrawWnd;
+    TDrawWnd16* wnd = w.settledDrawings();
     auto* picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
     ASSERT_NE(picture, nullptr);
     TToolBarSelections& sel = *ProjectDocument->ToolBar;
@@ -552,10 +553,7 @@ TEST(DrawToolBar, TheEditMenuFollowsTheSelectionOfTheDataDrawings)
 {
     TToolBarWindow w;
     TF_DaneRozw& drawings = *F_DaneRozw;
-    drawings.SetBounds(0, 0, 1000, 700);
-    Pause(300);
-    Application->ProcessMessages();
-    TDrawWnd16* wnd = drawings.R.DrawWnd;
+    TDrawWnd16* wnd = w.settledDrawings();
     ChooseTool(w, "PSBtn_GrzPlytowy");
     ClickIn(wnd, {300, 150});
     SendKeyEvent(wnd, VK_ESCAPE);
