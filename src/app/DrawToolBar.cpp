@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include "app/FGlyphs.h"
+#include "catalog/CatLookUp.h"
+#include "catalogs/DMCatLowLossHeaders.h"
+#include "catalogs/DMCatPumpModules.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Pulldbtn16.h"
 #include "datafw/PullDownActions.h"
@@ -375,6 +378,27 @@ void TDrawToolBar::BuildActions()
         action->SetActionList(ActionList1);
         action->OnExecute = [this, action](TObject*) { EquipmentTool(action); };
         FActions[a.name] = action;
+    }
+    BindEquipmentLookUps();
+}
+
+void TDrawToolBar::BindEquipmentLookUps()
+{
+    const auto bind = [this](const char* name, TCustomLookUp* lookUp) {
+        if (TLookUpAction* action = Action(name); action && lookUp) action->SetLookUp(lookUp);
+    };
+    if (DM_CatLowLossHeaders) {
+        bind("act_LowLossHeader", DM_CatLowLossHeaders->CatLUp_Standard);
+        bind("act_LowLossHeaderPump", DM_CatLowLossHeaders->CatLUp_Pump);
+    }
+    if (DM_CatHeatBuffers) {
+        bind("act_HeatBuffer", DM_CatHeatBuffers->CatLUp_Standard);
+        bind("act_HeatBufferPump", DM_CatHeatBuffers->CatLUp_Pump);
+    }
+    if (DM_CatPumpModules) {
+        bind("act_PumpModuleMix", DM_CatPumpModules->CatLUp_PumpModuleMix3D);
+        bind("act_PumpModule", DM_CatPumpModules->CatLUp_PumpModuleNoMix);
+        bind("act_PumpModuleMixTr", DM_CatPumpModules->CatLUp_PumpModuleMix3DTR);
     }
 }
 

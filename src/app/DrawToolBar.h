@@ -124,6 +124,9 @@ public:
     void SyncPipeTypeButtons(TSpeedButton* source);
     // The page of the tab's own index.
     void ShowPageOfTab(int oryginalIndex);
+    // The equipment actions take the catalog look-ups of the equipment catalog modules that live
+    // now; an action keeps its look-up while that module lives.
+    void BindEquipmentLookUps();
 
 private:
     void BuildModeBar();

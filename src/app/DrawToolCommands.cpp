@@ -10,6 +10,7 @@
 #include "app/PullDownPickers.h"
 #include "app/PullDownSBtnRes.h"
 #include "catalog16/Katalog.h"
+#include "catalogs/DMCatPumpModules.h"
 #include "controls/Pulldbtn16.h"
 #include "datafw/PullDownActions.h"
 #include "drawing16/DrawWnd.h"
@@ -45,9 +46,10 @@ void SetTool(int32_t state, int32_t cursor, const TKindSet16& targets)
     if (cursor == crDrawTool) {
         // The tool's own picture is in the slot now: the next named cursor must load again.
         LastToolCursor = -1;
-        return;
+    } else {
+        LoadToolCursor(SelCursor);
     }
-    LoadToolCursor(SelCursor);
+    UpdateDrawWndCursors16();
 }
 
 // The symbol chosen in a palette list, empty when none.
@@ -93,6 +95,7 @@ void TDrawToolBar::SelectTool()
     ResetToSelectTool();
     SBtn_Select->SetDown(true);
     LoadToolCursor(SelCursor);
+    UpdateDrawWndCursors16();
 }
 
 void TDrawToolBar::PicEditClick()
@@ -319,7 +322,8 @@ void TDrawToolBar::EquipmentTool(TLookUpAction* action)
         sel->HeatBufferKind = name == "act_HeatBuffer" ? reported : 13;
     } else {
         sel->PumpModuleSymbol = text;
-        sel->PumpModuleKind = reported;
+        // The look-ups list module groups; the element takes their module kind.
+        sel->PumpModuleKind = PumpModuleKindOfType(reported);
     }
     SetToolCursorFromAction(*action, row->cursorValue, 1);
     SetTool(row->state, crDrawTool, DrawToolKinds(row->targets));
@@ -363,8 +367,10 @@ void TDrawToolBar::ToolPullDown(TSpeedButton* button)
         });
         return;
     }
-    if (def->Family == F::Equipment)
+    if (def->Family == F::Equipment) {
+        BindEquipmentLookUps();
         if (TLookUpAction* a = ActionOfButton(button); a && a->GetLookUp()) a->PullDown(button);
+    }
 }
 
 void TDrawToolBar::CommandClick(TSpeedButton* button)

@@ -66,8 +66,11 @@ TSpeedButton* MakeSwitch(TComponent* owner, TWinControl* parent, const std::stri
 void ResetToSelectTool()
 {
     SelMode = PointerTool;
+    // The select tool's own cursor, else the windows would keep showing the last tool's.
+    SelCursor = 6;
     SelKinds.reset();
     SelKinds.set(255);
+    UpdateDrawWndCursors16();
 }
 
 TF_DaneRozw::TF_DaneRozw(TComponent* AOwner) : TDrawingsFrame(AOwner, "F_DaneRozw", DataDrawingsTag, DaneRozwShares)

@@ -318,6 +318,7 @@ void TF_MainForm::BuildMenu()
             continue;
         }
         auto* menu = new TdxBarPopupMenu(this, BarManager);
+        menu->OnPopup = [this](TObject*) { RefreshEditMenu(); };
         FMenus.push_back(menu);
         top->SetButtonStyle(bsDropDown);
         top->DropDownMenu = menu;

@@ -53,6 +53,8 @@ public:
 
     void UpdateCaption();
     void RefreshButtons();
+    // The edit and table items as the window in front and its focus allow; runs as a menu opens.
+    void RefreshEditMenu();
     void RefillLayersBox();
     void ShowStatusHint();
     void ApplyConfig();

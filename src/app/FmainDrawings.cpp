@@ -11,10 +11,13 @@
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
 #include "calc/CalcCommand.h"
+#include "controls/JwTabsExt.h"
 #include "controls/Pulldbtn16.h"
 #include "calc/ErrList16.h"
 #include "calc/FListaBledow.h"
+#include "drawing16/DrawUndo.h"
 #include "drawing16/DrawWnd.h"
+#include "drawing16/GraphClipBoard16.h"
 #include "drawing16/GraphObject16.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -212,3 +215,54 @@ void BindDrawingCommands(TF_MainForm& form)
             item->OnClick = [command = command](TObject*) { command(); };
         }
 }
+
+void TF_MainForm::RefreshEditMenu()
+{
+    // Items without a command of their own stay as they are.
+    const auto set = [this](const char* name, bool on) {
+        if (TdxBarButton* item = MenuItem(name); item && item->OnClick) item->Enabled = on;
+    };
+    const auto has = [](int tag, std::initializer_list<int> tags) {
+        return std::find(tags.begin(), tags.end(), tag) != tags.end();
+    };
+    const TDrawWnd16* focusedWnd = nullptr;
+    for (TDrawWnd16* w : {ActiveDataDrawWnd, ActiveResDrawWnd, LastEnteredDrawWnd})
+        if (w && w->Focused()) focusedWnd = w;
+    set("PicProp", focusedWnd != nullptr);
+    for (const char* name : {"Edit_Undo", "Edit_Cut", "Edit_Copy", "Edit_Paste", "Edit_Delete", "Edit_UnGroup",
+                             "Edit_Group", "Edit_ChangeLayer", "Edit_MakeBlock", "Edit_NextFlor", "Edit_NextLeft",
+                             "Edit_NextRight", "Edit_MirrorL", "Edit_MirrorR", "ResFormat", "ResSort"})
+        set(name, false);
+    TCustomForm* child = ActiveChild();
+    if (!child) return;
+    const int tag = static_cast<int>(child->Tag);
+    bool tables = has(tag, {1007, 1008, 1009, 1010, 1011, 1017, 1019, 1020, 1021});
+    if (tag == 1001 && F_DaneRozw) {
+        const TDrawWnd16* wnd = ActiveDataDrawWnd ? ActiveDataDrawWnd : F_DaneRozw->R.DrawWnd;
+        const TVectPicture16* picture = wnd ? wnd->GetPicture() : nullptr;
+        const bool selection = picture && !picture->Selection.empty();
+        const bool editable = picture && !picture->ViewOnly;
+        set("Edit_MakeBlock", selection);
+        if (F_DaneRozw->FocusKind == 110) {
+            // A drawing pane has the focus: the commands of its picture.
+            for (const char* name : {"Edit_ChangeLayer", "Edit_NextFlor", "Edit_NextLeft", "Edit_NextRight",
+                                     "Edit_MirrorL", "Edit_MirrorR", "Edit_Group", "Edit_UnGroup"})
+                set(name, selection && editable);
+            set("Edit_Undo", editable && picture->Undo && picture->Undo->CanUndo());
+            set("Edit_Copy", selection);
+            set("Edit_Cut", selection && editable);
+            set("Edit_Delete", selection && editable);
+            set("Edit_Paste", editable && GraphClipBoard16 && !GraphClipBoard16->IsEmpty());
+        } else {
+            // A table has the focus: its own clipboard and undo.
+            for (const char* name : {"Edit_Undo", "Edit_Cut", "Edit_Copy", "Edit_Paste", "Edit_Delete"}) set(name, true);
+        }
+    }
+    if (tag == 1002 && F_WynikiRozw)
+        tables = has(TF_WynikiRozw::FocusKindOfTab(F_WynikiRozw->TabSet->GetTabIndex()),
+                     {30, 40, 45, 50, 70, 80, 90, 100, 105});
+    set("ResSort", tables);
+    set("ResFormat", tables);
+    if (tables || has(tag, {1005, 1012, 1013, 1014, 1019, 1022})) set("Edit_Copy", true);
+}
+

@@ -9,6 +9,7 @@
 
 class TComponent;
 class TControl;
+class TKat0;
 class TObject;
 class TObjectStream16;
 class TPullDownKatalog;
@@ -55,6 +56,9 @@ public:
     void ShowCatalogPullDown(TControl* control, int list, const TSelect& onSelect);
     // The project's floor-heating constructions.
     void ShowFloorHeatingConstructions(TControl* control, const TSelect& onSelect);
+    // The constructions of the two collections (either may be nil), then the project's; a
+    // symbol listed twice shows once.
+    void ShowFloorHeatingConstructionsOf(TControl* control, TKat0* first, TKat0* second, const TSelect& onSelect);
     // A fitting's nominal sizes (with a first line "0" when withChoice); an empty or unknown
     // symbol is reported and opens nothing.
     static void ShowFittingSizeList(TControl* control, bool withChoice, const TSelect& onSelect,

@@ -246,11 +246,19 @@ void TPullDownSBtnRes::ShowCatalogPullDown(TControl* control, int list, const TS
 
 void TPullDownSBtnRes::ShowFloorHeatingConstructions(TControl* control, const TSelect& onSelect)
 {
+    ShowFloorHeatingConstructionsOf(control, nullptr, nullptr, onSelect);
+}
+
+void TPullDownSBtnRes::ShowFloorHeatingConstructionsOf(TControl* control, TKat0* first, TKat0* second,
+                                                       const TSelect& onSelect)
+{
     CloseOpenPicker();
-    TKat0* constructions = ProjectDocument ? ProjectDocument->FloorConstructions.get() : nullptr;
+    TKat0* project = ProjectDocument ? ProjectDocument->FloorConstructions.get() : nullptr;
     FFloorConstructions = std::make_unique<TPullDownKatalog>(nullptr, nullptr, nullptr);
     FFloorConstructions->ShowAll = FloorConstructionsListKind;
-    if (constructions)
-        for (int32_t i = 0; i < constructions->GetCount(); ++i) FFloorConstructions->Insert(constructions->Item(i));
+    // The list is sorted by symbol and keeps the first of equal symbols.
+    for (TKat0* constructions : {first, second, project})
+        if (constructions)
+            for (int32_t i = 0; i < constructions->GetCount(); ++i) FFloorConstructions->Insert(constructions->Item(i));
     ShowPullDownKatalog(control, FFloorConstructions.get(), nullptr, onSelect);
 }

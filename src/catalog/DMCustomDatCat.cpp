@@ -459,6 +459,16 @@ void TDM_CustomDatCat::SaveUserItems()
     temp.DetachAll();
 }
 
+TCatLookUp* TDM_CustomDatCat::NewCatLookUp(const std::string& Name, TSubLookUp* Types)
+{
+    auto* lookUp = new TCatLookUp(this);
+    lookUp->SetName(Name);
+    lookUp->SetCat(IndCat);
+    lookUp->SetSubLookUp(Types);
+    LUpG_AllSelections->AddLookUp(lookUp);
+    return lookUp;
+}
+
 void TDM_CustomDatCat::DisableExtendedDialogs()
 {
     for (TCatDlg* d : {CatDlg, IndCatDlg}) d->SetOptions(d->GetOptions() & ~CatOption(voInfoItemBtn));

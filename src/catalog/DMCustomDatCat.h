@@ -117,6 +117,9 @@ public:
     // raises.
     void SaveUserItems();
     void DisableExtendedDialogs();
+    // A catalog look-up over the index catalog restricted to the sub-look-up's types, kept with
+    // the module's other chosen lists (LUpG_AllSelections).
+    TCatLookUp* NewCatLookUp(const std::string& Name, TSubLookUp* Types);
     // The signature of the document catalogs ("VORCDDOC1.00").
     static TFileVerInfo* GetDocFileVerInfo();
 

@@ -84,10 +84,7 @@ TDM_CatCubicSplines::TDM_CatCubicSplines(TComponent* AOwner) : TDM_CustomDatCat(
     SLUp_Standard = new TSubLookUp(this);
     SLUp_Standard->SetName("SLUp_Standard");
     SLUp_Standard->SetLookUp(LUp_Types);
-    CatLUp_Standard = new TCatLookUp(this);
-    CatLUp_Standard->SetName("CatLUp_Standard");
-    CatLUp_Standard->SetCat(IndCat);
-    CatLUp_Standard->SetSubLookUp(SLUp_Standard);
+    CatLUp_Standard = NewCatLookUp("CatLUp_Standard", SLUp_Standard);
     for (TCustomCat* c : {static_cast<TCustomCat*>(Cat), static_cast<TCustomCat*>(IndCat)})
         c->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool Take) { CurveItemSelChange(Sender, Item, Take); };
     DataModuleCreate();

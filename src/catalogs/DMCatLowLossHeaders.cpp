@@ -122,6 +122,8 @@ TDM_CatSizeValueCommon::TDM_CatSizeValueCommon(TComponent* AOwner, const TSizeVa
     SLUp_Types = subset("SLUp_Types", false);
     SLUp_Standard = subset("SLUp_Standard", false);
     SLUp_Pump = subset("SLUp_Pump", true);
+    CatLUp_Standard = NewCatLookUp("CatLUp_Standard", SLUp_Standard);
+    CatLUp_Pump = NewCatLookUp("CatLUp_Pump", SLUp_Pump);
     PF_Typ->SetLookUp(SLUp_Types);
 
     LUp_SizeSelection = new TLookUp(this);

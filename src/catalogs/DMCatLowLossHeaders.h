@@ -8,6 +8,7 @@
 
 #include "catalogs/DMCatDnConnData.h"
 
+class TCatLookUp;
 class TLookUp;
 class TSubLookUp;
 class TCatMultiSize2ConnItemCommon;
@@ -69,6 +70,9 @@ public:
     TSubLookUp* SLUp_Types = nullptr;
     TSubLookUp* SLUp_Standard = nullptr;
     TSubLookUp* SLUp_Pump = nullptr;
+    // The items of those types that the drawing tool bar's equipment buttons offer.
+    TCatLookUp* CatLUp_Standard = nullptr;
+    TCatLookUp* CatLUp_Pump = nullptr;
     TLookUp* LUp_SizeSelection = nullptr;
     TCustomJwField* PF_ItemSizeValue = nullptr;
 

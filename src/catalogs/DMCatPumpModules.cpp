@@ -116,6 +116,9 @@ void TDM_CatPumpModules::CreateTypes()
     SLUp_PumpModuleMix3D = subset("SLUp_PumpModuleMix3D", LUp_TypesExt, {10001, 10009});
     SUp_PumpModuleNoMix = subset("SUp_PumpModuleNoMix", LUp_TypesExt, {10007, 10008});
     SLUp_PumpModuleMix3DTR = subset("SLUp_PumpModuleMix3DTR", LUp_TypesExt, {10016});
+    CatLUp_PumpModuleMix3D = NewCatLookUp("CatLUp_PumpModuleMix3D", SLUp_PumpModuleMix3D);
+    CatLUp_PumpModuleNoMix = NewCatLookUp("CatLUp_PumpModuleNoMix", SUp_PumpModuleNoMix);
+    CatLUp_PumpModuleMix3DTR = NewCatLookUp("CatLUp_PumpModuleMix3DTR", SLUp_PumpModuleMix3DTR);
     PF_Typ->SetCaption("Typ podstawowy");
     PF_Typ->SetLookUp(LUp_Types);
     Cat->ItemsTypeLookUp = IndCat->ItemsTypeLookUp = LUp_TypesExt;

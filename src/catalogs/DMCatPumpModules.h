@@ -8,6 +8,7 @@
 #include "catalogs/DMCatDnConnData.h"
 
 class TCatPumpModuleItem;
+class TCatLookUp;
 class TLookUp;
 class TSubLookUp;
 
@@ -45,6 +46,10 @@ public:
     TSubLookUp* SLUp_PumpModuleMix3D = nullptr;
     TSubLookUp* SUp_PumpModuleNoMix = nullptr;
     TSubLookUp* SLUp_PumpModuleMix3DTR = nullptr;
+    // The modules of the three group subsets that the drawing tool bar's buttons offer.
+    TCatLookUp* CatLUp_PumpModuleMix3D = nullptr;
+    TCatLookUp* CatLUp_PumpModuleNoMix = nullptr;
+    TCatLookUp* CatLUp_PumpModuleMix3DTR = nullptr;
 
     // The extended type, offered from the module groups; empty, the item's type shows.
     TCustomJwField* PF_TypExt = nullptr;
@@ -73,6 +78,9 @@ private:
 extern TDM_CatPumpModules* DM_CatPumpModules;
 void CreatePumpModulesDataModule();
 void FreePumpModulesDataModule();
+
+// The module kind of a type id: a module group (10000 and up) stands for the kind 10000 below.
+inline int32_t PumpModuleKindOfType(int32_t Type) { return Type >= 10000 ? Type - 10000 : Type; }
 
 // The pump module of that symbol in the catalog; none without the module or such an item.
 TCatPumpModuleItem* FindCatPumpModule(const std::string& Symbol);

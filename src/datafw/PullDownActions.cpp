@@ -133,8 +133,15 @@ void TLookUpAction::PullDownAt(int X, int Y, int Width, int Height)
 
 void TLookUpAction::PullDown(TControl* Control)
 {
-    auto* control = dynamic_cast<TWinControl*>(Control);
-    if (FLookUp && control) FLookUp->PullDown(control, LookUpReturnStr, SetTextHandler(), {}, 0);
+    if (!FLookUp || !Control) return;
+    if (auto* control = dynamic_cast<TWinControl*>(Control)) {
+        FLookUp->PullDown(control, LookUpReturnStr, SetTextHandler(), {}, 0);
+        return;
+    }
+    // A tool button has no window of its own: the list opens at its place on the screen.
+    const TPoint at = Control->GetParent() ? Control->GetParent()->ClientToScreen({Control->GetLeft(), Control->GetTop()})
+                                           : Control->ClientToScreen({0, 0});
+    PullDownAt(at.X, at.Y, Control->GetWidth(), Control->GetHeight());
 }
 
 int TLookUpAction::FindChosenIndex(const std::string& NewText) const

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "controls/ScrollMath.h"
 #include "drawing16/Basgrobj.h"
@@ -28,18 +29,33 @@ namespace {
 
 int32_t WndRound(double v) { return static_cast<int32_t>(Round(v)); }
 
+std::vector<TDrawWnd16*>& LiveDrawWnds()
+{
+    static std::vector<TDrawWnd16*> windows;
+    return windows;
+}
+
 } // namespace
+
+void UpdateDrawWndCursors16()
+{
+    for (TDrawWnd16* w : LiveDrawWnds()) w->UpdateCursor();
+}
 
 TDrawWnd16::TDrawWnd16(TComponent* AOwner) : TCustomControl(AOwner)
 {
     SetBounds(0, 0, 100, 100);
     SetColor(clWhite);
     SetTabStop(true);
+    LiveDrawWnds().push_back(this);
+    UpdateCursor();
 }
 
 TDrawWnd16::~TDrawWnd16()
 {
     if (ActiveDrawWnd16 == this) ActiveDrawWnd16 = nullptr;
+    std::vector<TDrawWnd16*>& live = LiveDrawWnds();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
     if (FPicture) FPicture->RemoveWindow(this);
 }
 

@@ -50,6 +50,8 @@ inline bool HandleSnap16() { return HandleShiftHeld16 || OrthoMode; }
 // Set by a host while it locates an element: showing an object zooms in on it.
 extern bool LocateZoom;
 extern TDrawWnd16* ActiveDrawWnd16;
+// Every drawing window of the engine takes the cursor of the tool chosen now.
+void UpdateDrawWndCursors16();
 // Zoom steps in per cent, ascending.
 extern const std::array<double, 17> ZoomTable16;
 // The selection holds at most this many objects.
@@ -151,6 +153,11 @@ public:
     void DrawRubberBand(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
     // Runs one of the commands 4040 to 4090; true when the number is one of them.
     bool Command(uint32_t cmd);
+    // The window's cursor for the tool state, the handle or object under the pointer and Ctrl:
+    // the handle cursor, the move or select cursor, else the tool cursor of SelCursor.
+    void UpdateCursor(TShiftState Shift);
+    // The same with the modifier keys held now.
+    void UpdateCursor();
 
     // Internal: the picture's own bookkeeping.
     void PictureChanged(TVectPicture16* picture) { FPicture = picture; }
@@ -164,6 +171,9 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void DblClick() override;
+    // Ctrl changes the cursor.
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    void KeyUp(uint16_t& Key, TShiftState Shift) override;
 
 private:
     void DrawGrid(TCanvas& dc, const TDrawRect16& r);

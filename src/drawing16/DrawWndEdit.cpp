@@ -306,6 +306,41 @@ void TDrawWnd16::DrawRubberRect(TCanvas& dc, int32_t X1, int32_t Y1, int32_t X2,
     SetROP2(dc, R2_COPYPEN);
 }
 
+// ---------------------------------------------------------------- cursor
+
+void TDrawWnd16::UpdateCursor(TShiftState Shift)
+{
+    // Cursor slots of the engine: move, handle, select and the tool's.
+    constexpr TCursor move = 3, handle = 5, select = 6;
+    const bool pick = (Shift & ssCtrl) || SelMode == 1;
+    TCursor cursor = ToolCursorSlot16;
+    if (HotHandle) {
+        if (pick) cursor = handle;
+    } else if (pick) {
+        cursor = FPicture && !FPicture->ViewOnly && HotObject ? move : select;
+    }
+    // A cursor built from a tool's picture is in the slot already; a numbered one loads.
+    if (cursor == ToolCursorSlot16 && SelCursor != ToolCursorSlot16) LoadToolCursor(SelCursor);
+    SetCursor(cursor);
+}
+
+void TDrawWnd16::UpdateCursor() { UpdateCursor(GetShiftState()); }
+
+void TDrawWnd16::KeyDown(uint16_t& Key, TShiftState Shift)
+{
+    // The press of Ctrl itself may not carry its own flag yet.
+    const bool ctrl = Key == VK_CONTROL;
+    TCustomControl::KeyDown(Key, Shift);
+    UpdateCursor(ctrl ? Shift | ssCtrl : Shift);
+}
+
+void TDrawWnd16::KeyUp(uint16_t& Key, TShiftState Shift)
+{
+    const bool ctrl = Key == VK_CONTROL;
+    TCustomControl::KeyUp(Key, Shift);
+    UpdateCursor(ctrl ? Shift & ~ssCtrl : Shift);
+}
+
 // ---------------------------------------------------------------- mouse
 
 void TDrawWnd16::MouseDown(TMouseButton Button, TShiftState Shift, int x, int y)
@@ -316,6 +351,7 @@ void TDrawWnd16::MouseDown(TMouseButton Button, TShiftState Shift, int x, int y)
     } else if (Button == mbMiddle) {
         StartPan();
         FPanByMiddle = true;
+        UpdateCursor(Shift);
     }
     UpdateMapping();
     int32_t X0 = x, Y0 = y;
@@ -403,6 +439,7 @@ void TDrawWnd16::MouseMove(TShiftState Shift, int x, int y)
     const bool anyButton = (Shift & (ssLeft | ssMiddle | ssRight)) != 0;
     if (FPicture && !anyButton) {
         TVectPicture16& p = *FPicture;
+        if (SelMode == 16) UpdateCursor(Shift);
         if (SelMode != 16) {
             if (!p.ViewOnly && SelMode == 1) HotHandle = FindHandle(X0, Y0);
             if (!HotHandle) {
@@ -411,6 +448,7 @@ void TDrawWnd16::MouseMove(TShiftState Shift, int x, int y)
             } else {
                 HotObject = nullptr;
             }
+            UpdateCursor(Shift);
             if (HotObject != p.Highlighted && HighlightEnabled) {
                 SkipPictureContents = true;
                 if (TGraphObject16* old = p.Highlighted) {
@@ -524,12 +562,14 @@ void TDrawWnd16::MouseUp(TMouseButton Button, TShiftState Shift, int x, int y)
     if (SelMode == 18 || (SelMode == 19 && FPanByMiddle && Button == mbMiddle)) {
         FPanByMiddle = false;
         RestoreSavedTool();
+        UpdateCursor(Shift);
         return;
     }
     if (SelMode == 16) {
         ZoomRect(AnchorX, AnchorY, X0, Y0);
         SelMode = PrevSelMode;
         SelCursor = PrevSelCursor;
+        UpdateCursor(Shift);
         return;
     }
     if (Button != mbLeft || !FPicture || SelMode == 19) return;
@@ -538,6 +578,7 @@ void TDrawWnd16::MouseUp(TMouseButton Button, TShiftState Shift, int x, int y)
     Dragging = false;
     FPicture->PointedObject = nullptr;
     HotHandle = FindHandle(X0, Y0);
+    if (HotHandle) UpdateCursor(Shift);
 }
 
 void TDrawWnd16::EndGesture(TShiftState Shift, int32_t X0, int32_t Y0)
@@ -548,6 +589,7 @@ void TDrawWnd16::EndGesture(TShiftState Shift, int32_t X0, int32_t Y0)
         SelMode = 1;
         SelCursor = 5;
         Dragging = true;
+        UpdateCursor(Shift);
     }
     int32_t PX = X0, PY = Y0;
     SnapToGrid(PX, PY, Shift);
@@ -638,10 +680,14 @@ bool TDrawWnd16::Command(uint32_t cmd)
         PrevSelCursor = SelCursor;
         SelMode = 16;
         SelCursor = 10;
+        UpdateCursor();
         return true;
     case cmZoomPrevious16: ZoomPrevious(); return true;
     case cmRepaint16: RepaintNow(); return true;
-    case cmPan16: StartPan(); return true;
+    case cmPan16:
+        StartPan();
+        UpdateCursor();
+        return true;
     default: break;
     }
     if (!FPicture) return cmd >= 4040 && cmd <= 4090;
@@ -663,6 +709,7 @@ bool TDrawWnd16::Command(uint32_t cmd)
         SelMode = 17;
         SelCursor = 8;
         p.Modified = true;
+        UpdateCursor();
         return true;
     case cmMirrorLeft16:
     case cmMirrorRight16:

@@ -14,8 +14,16 @@
 #include "app/MainWindowFixture.h"
 #include "app/PullDownPickers.h"
 #include "app/PullDownSBtnRes.h"
+#include "catalog/CatLookUp.h"
+#include "catalog/CustomCat.h"
+#include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/CatPumpModules.h"
+#include "catalogs/DMCatLowLossHeaders.h"
+#include "catalogs/DMCatPumpModules.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Pulldbtn16.h"
+#include "datafw/LookUpList.h"
+#include "datafw/PullDownActions.h"
 #include "drawing16/DrawWnd.h"
 #include "drawing16/FZoomPullDown.h"
 #include "drawing16/GraphCon.h"
@@ -25,7 +33,10 @@
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
+#include "model/Zmiesz.h"
+#include "platform/gui/Bars.h"
 #include "platform/gui/Buttons.h"
+#include "platform/gui/Menus.h"
 #include "platform/gui/Cursors.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/InputEvents.h"
@@ -42,6 +53,15 @@ struct TToolBarWindow : TMainWindow {
         EXPECT_TRUE(WaitFor([&] { return F_DaneRozw && bar().P_ToolB_Picture->GetVisible(); }, 5000));
     }
     TDrawToolBar& bar() const { return *form->DrawBar; }
+    // The data drawings at a working size, their panes settled; the right pane's window.
+    TDrawWnd16* settledDrawings() const
+    {
+        F_DaneRozw->SetBounds(0, 0, 1000, 700);
+        // The window settles its panes on a timer after a resize.
+        Pause(300);
+        Application->ProcessMessages();
+        return F_DaneRozw->R.DrawWnd;
+    }
     TSpeedButton* button(const char* name) const { return bar().Button(name); }
 };
 
@@ -113,11 +133,7 @@ TEST(DrawToolBar, ElementsArePlacedWithTheMouseInTheDataDrawings)
 {
     TToolBarWindow w;
     TF_DaneRozw& drawings = *F_DaneRozw;
-    drawings.SetBounds(0, 0, 1000, 700);
-    // The window settles its panes on a timer after a resize.
-    Pause(300);
-    Application->ProcessMessages();
-    TDrawWnd16* wnd = drawings.R.DrawWnd;
+    TDrawWnd16* wnd = w.settledDrawings();
     auto* picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
     ASSERT_NE(picture, nullptr);
     ASSERT_FALSE(picture->IsPlanPicture()) << "the start-up shows the riser diagram";
@@ -418,4 +434,147 @@ TEST(DrawToolBar, ShapedFittingKeywordsReadAsTheCatalogsLetters)
         const std::string bytes = Utf8ToCodePage(c.keyword, TCodePage::Cp1251);
         EXPECT_EQ(CodePageToUtf8(bytes, TCodePage::Cp1250), c.catalog) << c.kind;
     }
+}
+
+// The equipment buttons pull down the catalog look-ups of their catalog modules (a module made
+// later serves while it lives); the item chosen there gives the element its symbol and kind.
+TEST(DrawToolBar, EquipmentButtonsPlaceTheItemChosenInTheirCatalogLookUp)
+{
+    TToolBarWindow w;
+    TDrawWnd16* wnd = w.settledDrawings();
+    auto* picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
+    ASSERT_NE(picture, nullptr);
+    TToolBarSelections& sel = *ProjectDocument->ToolBar;
+
+    TDM_CatLowLossHeaders headers(nullptr);
+    TDM_CatPumpModules modules(nullptr);
+    ASSERT_EQ(DM_CatLowLossHeaders, &headers);
+    ASSERT_EQ(DM_CatPumpModules, &modules);
+    const auto chosen = [](TDM_CustomDatCat& module, TCatLookUp* lookUp, TCatItem* item, const char* symbol,
+                           int32_t type) {
+        item->SetSymbol(symbol);
+        item->SetTypExt(type);
+        module.IndCat->AddItem(item, false);
+        lookUp->AddChosenItem(item);
+    };
+    chosen(headers, headers.CatLUp_Standard, new TCatLowLossHeaderItem, "SH-25", 1);
+    chosen(headers, headers.CatLUp_Pump, new TCatLowLossHeaderItem, "SHP-40", 16384);
+    chosen(modules, modules.CatLUp_PumpModuleMix3D, new TCatPumpModuleItem, "PM-3D", 10009);
+    chosen(modules, modules.CatLUp_PumpModuleNoMix, new TCatPumpModuleItem, "PM-N", 10007);
+
+    struct TCase {
+        const char* button;
+        const char* symbol;
+        int32_t state;
+        int objectKind;
+        // The kind recorded in the selections, given to the element as its style, and the
+        // element's variant that follows from it.
+        int32_t kind;
+        int subtype;
+        std::function<std::pair<std::string, int32_t>(const TToolBarSelections&)> recorded;
+    };
+    const auto header = [](const TToolBarSelections& s) { return std::pair(s.LowLossHeaderSymbol, s.LowLossHeaderKind); };
+    const auto module = [](const TToolBarSelections& s) { return std::pair(s.PumpModuleSymbol, s.PumpModuleKind); };
+    // The pump-module look-ups list module groups (10000 above their module kind).
+    const TCase cases[] = {
+        // The standard header reports its item's type; the pump header the button's tag.
+        // A horizontal header (type 1) is the vertical one's variant turned.
+        {"Sbtn_LowLossHeader", "SH-25", 79, 79, 1, 5, header},
+        {"Sbtn_LowLossHeaderPump", "SHP-40", 79, 79, 12, 12, header},
+        {"SBtn_PumpModuleMix", "PM-3D", 81, 81, 9, 9, module},
+        {"SBtn_PumpModule", "PM-N", 81, 81, 7, 7, module},
+    };
+    int x = 150;
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.button);
+        ChoosePage(w.bar(), 5);
+        auto* button = static_cast<TPullDownSBtn16*>(w.button(c.button));
+        button->PullDown();
+        TCustomLookUpList* list = CurrentLookUpList();
+        ASSERT_NE(list, nullptr) << "the action's look-up opens under the button";
+        ASSERT_EQ(list->Count(), 1);
+        list->SelectItem(0);
+        EXPECT_EQ(SelMode, c.state);
+        EXPECT_EQ(c.recorded(sel), std::pair(std::string(c.symbol), c.kind));
+        ClickIn(wnd, {x, 200});
+        x += 150;
+        std::vector<TGraphObject16*> placed = ObjectsOfKind(*picture, c.objectKind);
+        ASSERT_FALSE(placed.empty());
+        auto* element = dynamic_cast<TSymbolZmieszObject*>(placed.back());
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->Symbol, c.symbol);
+        EXPECT_EQ(element->ObjectSubtype, c.subtype);
+        Application->ProcessMessages();
+    }
+}
+
+// The data drawings show the cursor of the tool chosen on the bar: a tool's numbered cursor, the
+// one built from a button's picture, and the select cursor once Escape gives up the tool.
+TEST(DrawToolBar, TheDrawingWindowShowsTheToolsCursor)
+{
+    TToolBarWindow w;
+    TDrawWnd16* wnd = F_DaneRozw->R.DrawWnd;
+    const auto shows = [&](const TCursorHandle* cursor) { return cursor && ControlShowsCursor(*wnd, *cursor); };
+    const std::unique_ptr<TCursorHandle> supply = LoadCursorImage16("IDC_PRZEWZ");
+    const std::unique_ptr<TCursorHandle> select = LoadCursorImage16("Idc_Select");
+    ASSERT_NE(supply, nullptr);
+    ASSERT_NE(select, nullptr);
+
+    ChooseTool(w, "PSBtn_RuryZas");
+    EXPECT_EQ(wnd->GetCursor(), crDrawTool);
+    EXPECT_TRUE(shows(supply.get())) << "the supply pipe's cursor";
+    // Hovering over the empty drawing keeps the tool's cursor; Ctrl held picks as the select tool.
+    SendMouseEvent(wnd, WM_MOUSEMOVE, {40, 40});
+    EXPECT_TRUE(shows(supply.get()));
+    SendKeyTransition(wnd, VK_CONTROL, true, ssCtrl);
+    EXPECT_TRUE(shows(select.get())) << "Ctrl down";
+    SendKeyTransition(wnd, VK_CONTROL, false);
+    EXPECT_TRUE(shows(supply.get())) << "Ctrl up";
+
+    // A manifold group's cursor is made from its button's picture.
+    ChooseTool(w, "PSBtn_to_Rozdz2Boczny");
+    EXPECT_TRUE(shows(CursorSlot(crDrawToolPicture)));
+    EXPECT_FALSE(shows(supply.get()));
+
+    SendKeyEvent(wnd, VK_ESCAPE);
+    EXPECT_EQ(SelMode, 1);
+    EXPECT_EQ(SelCursor, 6);
+    EXPECT_TRUE(shows(select.get())) << "Escape gives the select cursor back";
+
+    // The window's own pan command shows the pan cursor until the tool returns.
+    const std::unique_ptr<TCursorHandle> pan = LoadCursorImage16("IDC_Pan");
+    wnd->Command(cmPan16);
+    EXPECT_TRUE(shows(pan.get()));
+}
+
+// Opening a menu sets the edit items by the drawing in front: nothing selected leaves the
+// commands on objects off, a selected radiator turns them on.
+TEST(DrawToolBar, TheEditMenuFollowsTheSelectionOfTheDataDrawings)
+{
+    TToolBarWindow w;
+    TF_DaneRozw& drawings = *F_DaneRozw;
+    TDrawWnd16* wnd = w.settledDrawings();
+    ChooseTool(w, "PSBtn_GrzPlytowy");
+    ClickIn(wnd, {300, 150});
+    SendKeyEvent(wnd, VK_ESCAPE);
+    auto* picture = dynamic_cast<THvVectPicture*>(wnd->GetPicture());
+    ASSERT_NE(picture, nullptr);
+    picture->ClearSelection();
+    ASSERT_EQ(w.form->ActiveChild(), &drawings);
+    ASSERT_EQ(drawings.FocusKind, 110);
+
+    SetPopupMenuHandler([](TPopupMenu*, TPoint) { return static_cast<TMenuItem*>(nullptr); });
+    const auto openEditMenu = [&] { w.form->MenuItem("Edit_Menu")->DropDownMenu->Popup(0, 0); };
+    const auto enabled = [&](const char* name) { return w.form->MenuItem(name)->Enabled; };
+    const char* const objectCommands[] = {"Edit_Copy", "Edit_Cut", "Edit_Delete", "Edit_MakeBlock", "Edit_Group"};
+    openEditMenu();
+    for (const char* name : objectCommands) EXPECT_FALSE(enabled(name)) << name << " with nothing selected";
+    EXPECT_FALSE(enabled("ResSort"));
+
+    // A click with the select tool on the radiator selects it.
+    ClickIn(wnd, {300, 150});
+    ASSERT_FALSE(picture->Selection.empty());
+    openEditMenu();
+    for (const char* name : objectCommands) EXPECT_TRUE(enabled(name)) << name << " with a radiator selected";
+    SetPopupMenuHandler(nullptr);
 }

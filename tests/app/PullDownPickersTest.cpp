@@ -11,6 +11,8 @@
 #include "app/PullDownPickers.h"
 #include "app/PullDownSBtnRes.h"
 #include "catalog16/DKGrz.h"
+#include "catalog16/DKGrzPodl.h"
+#include "catalog16/FPullKat.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Dzt0.h"
 #include "catalog16/FPullList.h"
@@ -337,3 +339,37 @@ TEST_F(PickerTest, RoomNamesAndYesNo)
     Settle();
     EXPECT_EQ(Chosen, std::vector<std::string>{"Нет"});
 }
+
+// The constructions of two collections join the project's in one list under the control; a
+// symbol both hold shows once.
+TEST_F(PickerTest, FloorHeatingConstructionsOfTwoCollectionsAndTheProject)
+{
+    TDane* before = ProjectDocument;
+    {
+        TDane project;
+        const auto construction = [](const char* symbol) {
+            auto* c = new TDKGrzPodl;
+            c->SetSymbol(symbol);
+            return c;
+        };
+        project.FloorConstructions->FreeAll();
+        project.FloorConstructions->Insert(construction("P1"));
+        project.FloorConstructions->Insert(construction("SHARED"));
+        TKatalog first(10, 0, nullptr), second(10, 0, nullptr);
+        first.Insert(construction("A1"));
+        second.Insert(construction("B1"));
+        second.Insert(construction("SHARED"));
+        Palettes.ShowFloorHeatingConstructionsOf(Anchor, &first, &second, Collect());
+        TFPullDownKat* panel = CurrentPullDownKat();
+        ASSERT_NE(panel, nullptr);
+        ASSERT_NE(panel->List, nullptr);
+        std::vector<std::string> listed;
+        for (int32_t i = 0; i < panel->List->GetCount(); ++i) listed.push_back(panel->List->Item(i)->GetSymbol());
+        EXPECT_EQ(listed, (std::vector<std::string>{"A1", "B1", "P1", "SHARED"}));
+        TPullDownSBtnRes::CloseOpenPicker();
+        FreePullDownKat();
+        Settle();
+    }
+    ProjectDocument = before;
+}
+

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gui/Cursors.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Menus.h"
 
@@ -487,3 +488,42 @@ TEST(Hints, TheHintShowsUnlessTheControlRefusesIt)
     Application->ActivateHint(r->ClientToScreen({5, 5}));
     EXPECT_FALSE(Application->CurrentHintWindow()->IsActive());
 }
+
+// A window shows the picture of its numbered cursor: also when the number was set before the
+// window existed, again once the slot holds another picture and the number is set anew, and not
+// once the control gives its cursor back to its parent.
+TEST(Cursors, AWindowShowsThePictureOfItsNumberedCursor)
+{
+    const auto cursorWithHotSpot = [](int hot) {
+        TBitmap andMask(16, 16), xorMask(16, 16);
+        andMask.GetCanvas()->Brush->SetColor(clWhite);
+        andMask.GetCanvas()->FillRect(Rect(0, 0, 16, 16));
+        andMask.GetCanvas()->Brush->SetColor(clBlack);
+        andMask.GetCanvas()->FillRect(Rect(hot - 2, hot - 2, hot + 3, hot + 3));
+        xorMask.GetCanvas()->Brush->SetColor(clBlack);
+        xorMask.GetCanvas()->FillRect(Rect(0, 0, 16, 16));
+        return CreateCursor(hot, hot, andMask, xorMask);
+    };
+    constexpr TCursor slot = 40;
+    SetCursorSlot(slot, cursorWithHotSpot(3));
+    const std::unique_ptr<TCursorHandle> first = cursorWithHotSpot(3), second = cursorWithHotSpot(9);
+
+    TForm form(nullptr);
+    auto* panel = new TControlProbe(&form);
+    panel->SetCursor(slot);
+    panel->SetBoundsRect(Rect(10, 10, 110, 110));
+    panel->SetParent(&form);
+    form.Show();
+    EXPECT_TRUE(ControlShowsCursor(*panel, *first));
+
+    SetCursorSlot(slot, cursorWithHotSpot(9));
+    EXPECT_TRUE(ControlShowsCursor(*panel, *first)) << "the window keeps its picture until told";
+    panel->SetCursor(slot);
+    EXPECT_TRUE(ControlShowsCursor(*panel, *second));
+    EXPECT_FALSE(ControlShowsCursor(*panel, *first));
+
+    panel->SetCursor(crDefault);
+    EXPECT_FALSE(ControlShowsCursor(*panel, *second));
+    SetCursorSlot(slot, nullptr);
+}
+

@@ -490,6 +490,7 @@ TdxBarPopupMenu::~TdxBarPopupMenu() = default;
 
 void TdxBarPopupMenu::Popup(int X, int Y)
 {
+    if (OnPopup) OnPopup(this);
     TPopupMenu menu(nullptr);
     for (int i = 0; i < FLinks->Count(); ++i) {
         TdxBarItemLink* link = FLinks->Items(i);

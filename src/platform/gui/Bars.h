@@ -295,6 +295,8 @@ public:
     ~TdxBarPopupMenu() override;
     TdxBarManager* GetBarManager() const { return FManager; }
     TdxBarItemLinks* ItemLinks() const { return FLinks.get(); }
+    // Runs before the menu shows, so its items may be set up for the moment.
+    TNotifyEvent OnPopup;
     // Shows the visible links as a menu at the screen point; the chosen item is clicked.
     virtual void Popup(int X, int Y);
 

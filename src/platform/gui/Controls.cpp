@@ -522,6 +522,9 @@ void TControl::SetParentColor(bool v)
 
 void TControl::SetCursor(TCursor v)
 {
+    // A numbered cursor may hold another picture now: the window takes it again.
+    if (v == FCursor && v <= 0) return;
+    if (auto* w = dynamic_cast<TWinControl*>(this); w && w->Bridge()) ApplyWidgetCursor(w->Bridge()->Widget, v);
     if (v == FCursor) return;
     FCursor = v;
     Perform(CM_CURSORCHANGED);
@@ -1065,6 +1068,7 @@ void TWinControl::HandleNeeded()
     FBridge->SyncText();
     FBridge->SyncEnabled();
     FBridge->SyncGeometry();
+    if (GetCursor() != crDefault) ApplyWidgetCursor(FBridge->Widget, GetCursor());
     CreateWnd();
     for (TControl* c : FControls)
         if (auto* w = dynamic_cast<TWinControl*>(c)) w->HandleNeeded();

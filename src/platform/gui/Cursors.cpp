@@ -9,7 +9,9 @@
 #include <QIcon>
 #include <QImage>
 #include <QPixmap>
+#include <QWidget>
 
+#include "platform/gui/Controls.h"
 #include "platform/gui/GuiInternal.h"
 
 struct TCursorHandle::TImpl {
@@ -102,6 +104,57 @@ const TCursorHandle* CursorSlot(int slot)
 }
 
 void ClearCursorSlots() { CursorSlots().clear(); }
+
+QCursor QtCursorOf(int16_t cursor)
+{
+    if (cursor > 0) {
+        const TCursorHandle* held = CursorSlot(cursor);
+        return held && held->Width() > 0 ? held->Impl().Cursor : QCursor(Qt::ArrowCursor);
+    }
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    switch (cursor) {
+    case crHourGlass: case crSQLWait: shape = Qt::WaitCursor; break;
+    case crAppStart: shape = Qt::BusyCursor; break;
+    case crCross: shape = Qt::CrossCursor; break;
+    case crIBeam: shape = Qt::IBeamCursor; break;
+    case crHandPoint: shape = Qt::PointingHandCursor; break;
+    case crSizeAll: shape = Qt::SizeAllCursor; break;
+    case crSizeNS: case crVSplit: shape = Qt::SizeVerCursor; break;
+    case crSizeWE: case crHSplit: shape = Qt::SizeHorCursor; break;
+    case crSizeNESW: shape = Qt::SizeBDiagCursor; break;
+    case crSizeNWSE: shape = Qt::SizeFDiagCursor; break;
+    case crUpArrow: shape = Qt::UpArrowCursor; break;
+    case crNo: case crNoDrop: shape = Qt::ForbiddenCursor; break;
+    case crDrag: case crMultiDrag: shape = Qt::DragCopyCursor; break;
+    case crHelp: shape = Qt::WhatsThisCursor; break;
+    case crNone: shape = Qt::BlankCursor; break;
+    default: break;
+    }
+    return QCursor(shape);
+}
+
+void ApplyWidgetCursor(QWidget* widget, int16_t cursor)
+{
+    if (!widget) return;
+    if (cursor == crDefault) widget->unsetCursor();
+    else widget->setCursor(QtCursorOf(cursor));
+}
+
+namespace {
+bool SameImage(const QBitmap& a, const QBitmap& b) { return a.toImage() == b.toImage(); }
+} // namespace
+
+bool ControlShowsCursor(const TWinControl& Control, const TCursorHandle& Cursor)
+{
+    const TWidgetBridge* bridge = Control.Bridge();
+    if (!bridge || !bridge->Widget || !bridge->Widget->testAttribute(Qt::WA_SetCursor)) return false;
+    const QCursor shown = bridge->Widget->cursor();
+    const QCursor& wanted = Cursor.Impl().Cursor;
+    if (shown.shape() != wanted.shape()) return false;
+    if (shown.shape() != Qt::BitmapCursor) return true;
+    return shown.hotSpot() == wanted.hotSpot() && SameImage(shown.bitmap(), wanted.bitmap()) &&
+           SameImage(shown.mask(), wanted.mask());
+}
 
 TIconHandle::TIconHandle(std::unique_ptr<TImpl> impl) : FImpl(std::move(impl)) {}
 TIconHandle::~TIconHandle() = default;

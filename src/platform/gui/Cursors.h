@@ -41,6 +41,10 @@ const TCursorHandle* CursorSlot(int slot);
 // Frees every slot (at shut-down).
 void ClearCursorSlots();
 
+class TWinControl;
+// Whether the control's window shows that cursor now (set on the window itself, not inherited).
+bool ControlShowsCursor(const TWinControl& Control, const TCursorHandle& Cursor);
+
 class TIconHandle {
 public:
     struct TImpl;

@@ -4,6 +4,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QImage>
 #include <QGuiApplication>
@@ -831,23 +832,7 @@ void TScreen::SetCursor(TCursor v)
     EnsureQtApplication();
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
     if (v == crDefault) return;
-    Qt::CursorShape shape = Qt::ArrowCursor;
-    switch (v) {
-    case crHourGlass: case crSQLWait: shape = Qt::WaitCursor; break;
-    case crAppStart: shape = Qt::BusyCursor; break;
-    case crCross: shape = Qt::CrossCursor; break;
-    case crIBeam: shape = Qt::IBeamCursor; break;
-    case crHandPoint: shape = Qt::PointingHandCursor; break;
-    case crSizeAll: shape = Qt::SizeAllCursor; break;
-    case crSizeNS: case crVSplit: shape = Qt::SizeVerCursor; break;
-    case crSizeWE: case crHSplit: shape = Qt::SizeHorCursor; break;
-    case crNo: case crNoDrop: shape = Qt::ForbiddenCursor; break;
-    case crDrag: case crMultiDrag: shape = Qt::DragCopyCursor; break;
-    case crHelp: shape = Qt::WhatsThisCursor; break;
-    case crNone: shape = Qt::BlankCursor; break;
-    default: break;
-    }
-    QApplication::setOverrideCursor(QCursor(shape));
+    QApplication::setOverrideCursor(QtCursorOf(v));
 }
 
 TWinControl* TScreen::ActiveControl() const { return FActiveForm ? FActiveForm->GetActiveControl() : nullptr; }

@@ -2,6 +2,7 @@
 // The private seam between the platform's GUI sources and Qt. Only forward declarations of Qt
 // types stand here, so no Qt header reaches the rest of the program; the definitions live in
 // the platform's .cpp files.
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -15,6 +16,13 @@ class QString;
 class QObject;
 class QRegion;
 class QPaintDevice;
+class QCursor;
+
+// The platform cursor of a cursor value: a standard cursor (below 0), the application's cursor
+// slot of that number (above 0; the arrow while the slot is empty), the arrow for crDefault.
+QCursor QtCursorOf(int16_t cursor);
+// Puts the cursor value on the widget; crDefault leaves it the parent's.
+void ApplyWidgetCursor(QWidget* widget, int16_t cursor);
 
 // Pixels that canvases draw on: a bitmap's picture or a control's back buffer. Only one canvas
 // paints into a buffer at a time; a canvas that starts drawing ends the other's painter.
