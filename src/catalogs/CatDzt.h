@@ -16,6 +16,7 @@
 class TCat;
 class TCatBlockItem;
 class TCatDztOrFittItem0;
+class TCatDztSeriesItem;
 class TCustomCatItemForm0;
 class TDBTabData;
 class TDztDNPresetItem0;
@@ -195,11 +196,23 @@ public:
     TJwDBRecord* R_PresetsdP = nullptr;
     TJwDBRecord* R_AddFittItem = nullptr;
     TJwDBRecordsGroup* R_DnItemGroup = nullptr;
+    // A member entry of the shown series, and the fitting of the member last entered.
+    TJwDBRecord* R_Series = nullptr;
+    TJwDBRecord* R_SeriesCatItem = nullptr;
     // The DN rows (or an orifice's bores), the presets of the current preset row, and the
     // additional fittings (always empty).
     TDBTabData* TD_DnItems = nullptr;
     TDBTabData* TD_Presets = nullptr;
     TDBTabData* TD_AddFittItems = nullptr;
+    // The members of the shown series; none for another item.
+    TDBTabData* TD_Series = nullptr;
+    // The series linked to R_CatItem; nil for another item.
+    TCatDztSeriesItem* CurrentSeries() const;
+    // Entering a row of the series table shows the fitting of its member.
+    void SeriesCellEnter(int32_t Row);
+    // Member edits; false when refused (outside edit mode, no series, no such row).
+    bool InsertSeriesMember(int32_t Row);
+    bool DeleteSeriesMember(int32_t Row);
     // The fitting linked to R_CatItem; nil for none or another kind of item.
     TCatDztOrFittItem0* CurrentFitting() const;
     // The shown item is a fitting whose catalog edits items.
@@ -243,6 +256,7 @@ private:
     void CreateRowRecords();
     void CreatePresetRecords();
     void CreateItemTables();
+    void CreateSeriesRecords();
     int32_t FCurrentDnRow = 0;
     TDztDNPresetItem0* FCurrentPresetRow = nullptr;
     TJwDBRecord* FPresetRecord = nullptr;

@@ -20,6 +20,7 @@
 #include "catalogs/DztOrifices.h"
 #include "catalogs/DztSeries.h"
 #include "catalogs/FCatDztItem.h"
+#include "catalogs/FCatDztSeriesItem.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
@@ -362,6 +363,7 @@ void TDM_CatDzt::CreateItemRecords()
     CreateRowRecords();
     CreatePresetRecords();
     CreateItemTables();
+    CreateSeriesRecords();
     // Table columns: symbols wide, state flags narrow, numbers in between.
     for (TJwDBRecord* record : {R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnRKvItem, R_DnTVCyrItem, R_DnSDPItem,
                                 R_DnItemPreg, R_DnCompensatorItem, R_DnManifoldItem, R_DnRQItem, R_DnItemQ, R_DnItem,
@@ -800,8 +802,9 @@ void TDM_CatDzt::ConfigureItemRecords(TCatItem* Item, int32_t DisplayMode)
 
 void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form)
 {
-    for (TJwDBRecord* record : {R_AddFittItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
-                                R_DnItemQ, R_DnManifoldItem, R_DnRQItem, R_DnCompensatorItem, R_DnItemPreg, R_DnItem, R_CatItem})
+    for (TJwDBRecord* record : {R_AddFittItem, R_SeriesCatItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem,
+                                R_DnTVCyrItem, R_Series, R_DnRKvItem, R_DnItemQ, R_DnManifoldItem, R_DnRQItem,
+                                R_DnCompensatorItem, R_DnItemPreg, R_DnItem, R_CatItem})
         record->LinkObjectQuiet(nullptr);
     FCurrentPresetRow = nullptr;
     if (Form && Item && Form->Tag == Item->RegistrationCode()) return;
@@ -809,13 +812,23 @@ void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem*
         Form = nullptr;
         return;
     }
+    // A form of another kind goes before its successor is made: the window only hides the forms
+    // it is given, and a form made again beside a hidden one of its name would clash with it.
     if (dynamic_cast<TCustomMatCatItem*>(Item)) {
         if (!dynamic_cast<TF_CatMatItem*>(Form)) {
+            delete Form;
             auto* form = new TF_CatMatItem(Sender);
             BindMatItemFields(form, R_CatItem);
             Form = form;
         }
+    } else if (dynamic_cast<TCatDztSeriesItem*>(Item)) {
+        if (!dynamic_cast<TF_CatDztSeriesItem*>(Form)) {
+            delete Form;
+            Form = new TF_CatDztSeriesItem(Sender, this);
+        }
+        Form->SetDisplayMode(static_cast<TCatDisplayMode>(DisplayMode));
     } else if (!dynamic_cast<TF_CatDztItem*>(Form)) {
+        delete Form;
         auto* form = new TF_CatDztItem(Sender, this);
         form->SetDisplayMode(static_cast<TCatDisplayMode>(DisplayMode));
         Form = form;
@@ -824,7 +837,7 @@ void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem*
     const bool readOnly = DisplayMode != cdmEditItems;
     R_CatItem->FieldByName("PF_PrefConnSymbol")->SetVisible(!readOnly);
     R_DnSDPItem->FieldByName("PF_DNSDPKvopt")->SetVisible(!readOnly);
-    for (TJwDBRecord* record : {R_CatItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
+    for (TJwDBRecord* record : {R_CatItem, R_Series, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
                                 R_DnItemQ, R_DnManifoldItem, R_DnRQItem, R_DnCompensatorItem, R_DnItemPreg, R_DnItem,
                                 R_DnSDPItem, R_DnOrificeItem, R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT,
                                 R_PresetsdP, R_AddFittItem})
@@ -854,8 +867,11 @@ void TDM_CatDzt::CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData
         } else {
             ConfigureItemRecords(Item, cat ? cat->DisplayMode : cdmViewItems);
             R_CatItem->LinkObjectAndUpdate(Item);
+            TD_Series->DataChanged();
             TD_DnItems->DataChanged();
             TD_AddFittItems->DataChanged();
+            // The series table starts at its first member.
+            SeriesCellEnter(0);
             if (ItemChangeNotify) ItemChangeNotify();
         }
     }

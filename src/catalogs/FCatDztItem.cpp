@@ -26,9 +26,6 @@ namespace {
 constexpr int kDztFormTabs = 4;
 constexpr int kDztFormMoreTab = 2;
 constexpr int kDztFormDocumentsTab = 3;
-// The section and name of the page the fitting forms remember.
-constexpr const char* kDztFormSection = "FCatDZT";
-constexpr const char* kDztFormTabName = "TabIndex";
 constexpr int kLocalizationHeight = 98;
 constexpr int kNewItemWidth = 320;
 constexpr int kNewItemHeight = 420;

@@ -21,6 +21,10 @@ class TLookUpListBox0;
 class TPanel;
 class TTab;
 
+// The section and name of the page the fitting forms remember.
+inline constexpr const char* kDztFormSection = "FCatDZT";
+inline constexpr const char* kDztFormTabName = "TabIndex";
+
 class TF_CatDztItem : public TF_CustomCatItem {
 public:
     TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module);

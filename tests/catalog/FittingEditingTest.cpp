@@ -19,6 +19,8 @@
 #include "catalogs/DztOrifices.h"
 #include "catalogs/DztSeries.h"
 #include "catalogs/FCatDztItem.h"
+#include "catalogs/FCatDztSeriesItem.h"
+#include "catalog/CatSeriesItems.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
@@ -443,4 +445,145 @@ TEST(FittingEditing, FittingFormPagesAndCheckBoxes)
     // Viewing hides the additional features.
     form->SetDisplayMode(cdmViewItems);
     EXPECT_FALSE(form->GB_AddFeatures->GetVisible());
+}
+
+namespace {
+
+// Two fittings in the module's catalog and a series of both, as the catalog holds them.
+struct SeriesForm : FittingForm {
+    TCatDztKvItem* Small = FittingWithRows<TCatDztKvItem>("SM 15", 2);
+    TCatDztKvItem* Large = FittingWithRows<TCatDztKvItem>("LG 40", 2);
+    TCatDztSeriesItem* Series = new TCatDztSeriesItem;
+    SeriesForm()
+    {
+        Small->SetDescription("Mały zawór");
+        Small->SetProducer("PRODA");
+        Large->SetDescription("Duży zawór");
+        Large->SetRemoved(true);
+        Module.Cat()->AddItem(Small, false);
+        Module.Cat()->AddItem(Large, false);
+        Series->SetProdSymbol("SER");
+        Series->SetDescription("Typoszereg zaworów");
+        for (const char* symbol : {"SM 15", "LG 40"}) {
+            auto* entry = new TSeriesItem;
+            entry->SetSymbol(symbol);
+            Series->InsertMember(Series->GetSubItemCount(), entry);
+        }
+        Module.Cat()->AddItem(Series, false);
+        Series->SetCat(Module.Cat());
+    }
+};
+
+}  // namespace
+
+TEST(FittingEditing, SeriesFormShowsTheMembersAndReplacesTheFittingForm)
+{
+    SettingsWriteInteger(0, "FCatDZT", "TabIndex", 1);
+    SeriesForm f;
+    ASSERT_EQ(f.Series->GetSubItemCount(), 2);
+    // A fitting, then the series, then the fitting again: each kind brings its own form.
+    ASSERT_NE(dynamic_cast<TF_CatDztItem*>(f.Open(f.Small, cdmViewItems)), nullptr);
+    auto* form = dynamic_cast<TF_CatDztSeriesItem*>(f.Open(f.Series, cdmViewItems));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetCaption(), "Информация о типоряде арматуры");
+    EXPECT_EQ(form->Tag, f.Series->RegistrationCode());
+    EXPECT_FALSE(form->JwTabSet->GetVisible());
+    EXPECT_EQ(form->JwTabSet->GetHeight(), 0);
+    EXPECT_FALSE(form->ED_Producer->GetVisible()) << "a series has no producer of its own";
+    EXPECT_EQ(form->ED_Symbol->GetText(), "SER");
+
+    // The table lists the members; the first one's fitting shows beneath it.
+    EXPECT_EQ(f.Module.TD_Series->GetCount(), 2);
+    EXPECT_EQ(form->ED_SeriesSymbol->GetText(), "SM 15");
+    EXPECT_EQ(form->ED_SeriesDescription->GetText(), f.Small->GetDescription());
+    EXPECT_TRUE(form->SB_SeriesProducerInfo->GetEnabled());
+    EXPECT_FALSE(form->CB_SeriesRemoved->GetChecked());
+    f.Host.Show();
+    form->Show();
+    form->T_Series->SetFocus();
+    KeyboardKeyDown(form->T_Series, VK_DOWN, 0);
+    EXPECT_EQ(f.Module.R_SeriesCatItem->GetLinkedObject(), f.Large);
+    EXPECT_EQ(form->ED_SeriesSymbol->GetText(), "LG 40");
+    EXPECT_FALSE(form->SB_SeriesProducerInfo->GetEnabled()) << "no producer, no information";
+    EXPECT_TRUE(form->CB_SeriesRemoved->GetChecked());
+    EXPECT_EQ(form->CB_SeriesRemoved->GetColor(), static_cast<TColor>(CatalogColors[ccRemoved]));
+    EXPECT_TRUE(f.Module.R_SeriesCatItem->FieldByName("PF_SeriesSymbol")->GetReadOnly());
+    // The series' own state box takes the on-order colour while ticked.
+    ClickBox(form->CB_NeedOrder);
+    EXPECT_EQ(form->CB_NeedOrder->GetChecked(), f.Series->GetNeedOrder());
+    TBitmap shot;
+    form->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("fitting_series_form.png"));
+    f.Host.Hide();
+
+    // The form of the other kind goes: a fitting form made again does not clash with the first.
+    EXPECT_EQ(f.Host.FindComponent("F_CatDztItem"), nullptr);
+    ASSERT_NE(dynamic_cast<TF_CatDztItem*>(f.Open(f.Small, cdmViewItems)), nullptr);
+    EXPECT_EQ(f.Host.FindComponent("F_CatDztItem"), f.Form);
+    EXPECT_EQ(f.Host.FindComponent("F_CatDztSeriesItem"), nullptr);
+    EXPECT_EQ(f.Module.TD_Series->GetCount(), 0) << "no members for a fitting";
+    EXPECT_EQ(f.Module.R_SeriesCatItem->GetLinkedObject(), nullptr);
+}
+
+TEST(FittingEditing, SeriesMembersAreEditedOnlyWhileEditing)
+{
+    struct Case {
+        const char* Name;
+        TCatDisplayMode Mode;
+        bool SeriesShown;
+        bool Allowed;
+    };
+    const Case cases[] = {
+        {"viewing", cdmViewItems, true, false},
+        {"editing", cdmEditItems, true, true},
+        {"a fitting shown", cdmEditItems, false, false},
+    };
+    for (const Case& c : cases) {
+        SeriesForm f;
+        f.Open(c.SeriesShown ? static_cast<TCatItem*>(f.Series) : f.Small, c.Mode);
+        EXPECT_EQ(f.Module.TD_Series->DoInsRow(1), c.Allowed) << c.Name;
+        EXPECT_EQ(f.Series->GetSubItemCount(), c.Allowed ? 3 : 2) << c.Name;
+        EXPECT_EQ(f.Module.TD_Series->DoDelRow(0), c.Allowed) << c.Name;
+        EXPECT_EQ(f.Series->GetSubItemCount(), 2) << c.Name;
+        EXPECT_FALSE(f.Module.TD_Series->DoDelRow(5)) << c.Name << ": no such member";
+    }
+
+    // A symbol typed into a new member finds its fitting at once.
+    SeriesForm f;
+    f.Open(f.Series, cdmEditItems);
+    ASSERT_TRUE(f.Module.TD_Series->DoInsRow(2));
+    f.Module.R_Series->LinkObjectQuiet(f.Series->GetSeriesMember(2));
+    f.Module.R_Series->FieldByName("PF_SeriesItemSymbol")->SetAsString("SM 15");
+    EXPECT_EQ(f.Series->GetSeriesMember(2)->GetProdSymbol(), "SM 15");
+    EXPECT_EQ(f.Series->GetMemberItem(2), f.Small);
+    EXPECT_EQ(f.Module.R_SeriesCatItem->GetLinkedObject(), f.Small);
+    // The series itself is no member of itself.
+    f.Module.R_Series->FieldByName("PF_SeriesItemSymbol")->SetAsString("SER");
+    EXPECT_EQ(f.Series->GetMemberItem(2), nullptr);
+}
+
+TEST(FittingEditing, SeriesFormKeepsItsPage)
+{
+    struct Case {
+        int Stored;
+        int Page;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 2}, Case{3, 0}}) {
+        SettingsWriteInteger(c.Stored, "FCatDZT", "TabIndex", 1);
+        SeriesForm f;
+        auto* form = dynamic_cast<TF_CatDztSeriesItem*>(f.Open(f.Series, cdmViewItems));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->Notebook->GetPageIndex(), c.Page) << c.Stored;
+        EXPECT_EQ(form->DocItems != nullptr, c.Page == 2) << c.Stored;
+    }
+    SeriesForm f;
+    auto* form = dynamic_cast<TF_CatDztSeriesItem*>(f.Open(f.Series, cdmViewItems));
+    ASSERT_NE(form, nullptr);
+    // The second tab is the documents: stored as 2.
+    form->JwTabSetChange(1);
+    EXPECT_EQ(form->Notebook->GetPageIndex(), 2);
+    EXPECT_EQ(SettingsReadInteger("FCatDZT", "TabIndex", 1, -1), 2);
+    EXPECT_NE(form->DocItems, nullptr);
+    form->JwTabSetChange(0);
+    EXPECT_EQ(SettingsReadInteger("FCatDZT", "TabIndex", 1, -1), 0);
 }
