@@ -195,6 +195,8 @@ public:
     TJwDBRecord* R_PresetsRQT = nullptr;
     TJwDBRecord* R_PresetsdP = nullptr;
     TJwDBRecord* R_AddFittItem = nullptr;
+    // A circulation or mixing temperature row of a thermostatic valve.
+    TJwDBRecord* R_TPresetItem = nullptr;
     TJwDBRecordsGroup* R_DnItemGroup = nullptr;
     // A member entry of the shown series, and the fitting of the member last entered.
     TJwDBRecord* R_Series = nullptr;
@@ -204,6 +206,11 @@ public:
     TDBTabData* TD_DnItems = nullptr;
     TDBTabData* TD_Presets = nullptr;
     TDBTabData* TD_AddFittItems = nullptr;
+    // The circulation temperatures of a circulation valve or the mixing temperatures of a mixing
+    // valve; none for other items.
+    TDBTabData* TD_TPresetItems = nullptr;
+    bool InsertTemperatureRow(int32_t Row);
+    bool DeleteTemperatureRow(int32_t Row);
     // The members of the shown series; none for another item.
     TDBTabData* TD_Series = nullptr;
     // The series linked to R_CatItem; nil for another item.
@@ -257,6 +264,7 @@ private:
     void CreatePresetRecords();
     void CreateItemTables();
     void CreateSeriesRecords();
+    void CreateTemperatureRecords();
     int32_t FCurrentDnRow = 0;
     TDztDNPresetItem0* FCurrentPresetRow = nullptr;
     TJwDBRecord* FPresetRecord = nullptr;

@@ -364,10 +364,12 @@ void TDM_CatDzt::CreateItemRecords()
     CreatePresetRecords();
     CreateItemTables();
     CreateSeriesRecords();
+    CreateTemperatureRecords();
     // Table columns: symbols wide, state flags narrow, numbers in between.
     for (TJwDBRecord* record : {R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnRKvItem, R_DnTVCyrItem, R_DnSDPItem,
                                 R_DnItemPreg, R_DnCompensatorItem, R_DnManifoldItem, R_DnRQItem, R_DnItemQ, R_DnItem,
-                                R_DnOrificeItem, R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT, R_PresetsdP})
+                                R_DnOrificeItem, R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT, R_PresetsdP,
+                                R_TPresetItem})
         for (int i = 0; i < record->GetFieldCount(); ++i) {
             TCustomJwField* f = record->GetField(i);
             const std::string& name = f->GetName();
@@ -659,6 +661,76 @@ void TDM_CatDzt::CreateItemTables()
     TD_AddFittItems->OnDelRow = [](TObject*, int32_t, bool& IsOk) { IsOk = false; };
 }
 
+void TDM_CatDzt::CreateTemperatureRecords()
+{
+    R_TPresetItem = NewDztRecord(this, "R_TPresetItem");
+    RowCommonFields(R_TPresetItem, "PF_T", true);
+    // A temperature's change shows in the DN rows computed from it.
+    auto* tcyr = RowMember<TTcyrItem>(R_TPresetItem, "PF_TTcyr", "Tcyr, °C", 1, &TTcyrItem::Tcyr);
+    tcyr->SetMinValue(20);
+    tcyr->SetMaxValue(80);
+    tcyr->OnChange = [this](TCustomJwField*) { TD_DnItems->InvalidateTabs(); };
+    auto* tmix = RowMember<TTmixItem>(R_TPresetItem, "PF_Tmix", "Tmix, °C", 1, &TTmixItem::Tmix);
+    tmix->SetMinValue(20);
+    tmix->SetMaxValue(70);
+    RowColourOnLink(R_TPresetItem);
+
+    using C = TCatDztTVCyrKvItem;
+    RowMember<C>(R_CatItem, "PF_Xpo", "Xpo, K", 1, &C::Xpo)->SetMaxValue(40);
+    for (const auto& [name, caption, low, high, member] :
+         {std::tuple{"PF_TdisStart", "Tdis start, °C", 50, 90, &C::TdisStart}, std::tuple{"PF_Tdis", "Tdis, °C", 60, 95, &C::Tdis}}) {
+        TEventFloatField* f = RowMember<C>(R_CatItem, name, caption, 1, member);
+        f->SetMinValue(low);
+        f->SetMaxValue(high);
+    }
+    using M = TCatDztTVMixCWUKvItem;
+    RowMember<M>(R_CatItem, "PF_dPcwhwmax", "dPcwhwmax, МПа", 3, &M::dPcwhwmax, kPaToMPa);
+
+    TD_TPresetItems = new TDBTabData(this);
+    TD_TPresetItems->SetName("TD_TPresetItems");
+    TD_TPresetItems->SetJwDBRecord(R_TPresetItem);
+    TD_TPresetItems->SetRowMask(kDztTableRowMask);
+    TD_TPresetItems->SetShowUnits(false);
+    TD_TPresetItems->OnGetCount = [this](TObject*, int32_t& Count) {
+        auto* item = R_CatItem->GetLinkedObject();
+        auto* cyr = dynamic_cast<C*>(item);
+        auto* mix = dynamic_cast<M*>(item);
+        Count = cyr ? cyr->GetTcyrCount() : mix ? mix->GetTmixCount() : 0;
+    };
+    TD_TPresetItems->OnGetRecordLinkedObject = [this](TObject*, int32_t Row, TObject*& Object) {
+        auto* item = R_CatItem->GetLinkedObject();
+        Object = nullptr;
+        if (auto* cyr = dynamic_cast<C*>(item); cyr && Row >= 0 && Row < cyr->GetTcyrCount()) Object = cyr->GetTcyrRow(Row);
+        if (auto* mix = dynamic_cast<M*>(item); mix && Row >= 0 && Row < mix->GetTmixCount()) Object = mix->GetTmixRow(Row);
+    };
+    TD_TPresetItems->OnInsRow = [this](TObject*, int32_t Row, bool& IsOk) { IsOk = InsertTemperatureRow(Row); };
+    TD_TPresetItems->OnDelRow = [this](TObject*, int32_t Row, bool& IsOk) { IsOk = DeleteTemperatureRow(Row); };
+}
+
+bool TDM_CatDzt::InsertTemperatureRow(int32_t Row)
+{
+    if (!IsEditing()) return false;
+    TObject* item = R_CatItem->GetLinkedObject();
+    if (auto* cyr = dynamic_cast<TCatDztTVCyrKvItem*>(item)) return cyr->InsertTcyrRow(Row) != nullptr;
+    if (auto* mix = dynamic_cast<TCatDztTVMixCWUKvItem*>(item)) return mix->InsertTmixRow(Row) != nullptr;
+    return false;
+}
+
+bool TDM_CatDzt::DeleteTemperatureRow(int32_t Row)
+{
+    if (!IsEditing() || Row < 0) return false;
+    TObject* item = R_CatItem->GetLinkedObject();
+    if (auto* cyr = dynamic_cast<TCatDztTVCyrKvItem*>(item); cyr && Row < cyr->GetTcyrCount()) {
+        cyr->DeleteTcyrRow(Row);
+        return true;
+    }
+    if (auto* mix = dynamic_cast<TCatDztTVMixCWUKvItem*>(item); mix && Row < mix->GetTmixCount()) {
+        mix->DeleteTmixRow(Row);
+        return true;
+    }
+    return false;
+}
+
 void TDM_CatDzt::DnCellEnter(int32_t Row)
 {
     FCurrentDnRow = Row;
@@ -755,6 +827,17 @@ void TDM_CatDzt::ConfigureItemRecords(TCatItem* Item, int32_t DisplayMode)
             R_DnItemGroup->AddRecord(R_DnFMItem);
         } else {
             const bool circulation = dynamic_cast<TCatDztTVCyrKvItem*>(Item) != nullptr;
+            const bool mixing = dynamic_cast<TCatDztTVMixCWUKvItem*>(Item) != nullptr;
+            if (circulation || mixing) {
+                // Each valve shows the temperatures of its own kind.
+                for (const char* name : {"PF_TdisStart", "PF_Tdis", "PF_Xpo"}) show(name, circulation);
+                show("PF_dPcwhwmax", mixing);
+                for (const auto& [name, shown] : {std::pair{"PF_TTcyr", circulation}, std::pair{"PF_Tmix", mixing}}) {
+                    TCustomJwField* f = R_TPresetItem->FieldByName(name);
+                    f->SetVisible(shown);
+                    f->SetColumnVisible(shown);
+                }
+            }
             if (circulation) {
                 R_DnItemGroup->AddRecord(R_DnRKvItem);
                 R_DnItemGroup->AddRecord(R_DnTVCyrItem);
@@ -802,8 +885,8 @@ void TDM_CatDzt::ConfigureItemRecords(TCatItem* Item, int32_t DisplayMode)
 
 void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form)
 {
-    for (TJwDBRecord* record : {R_AddFittItem, R_SeriesCatItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem,
-                                R_DnTVCyrItem, R_Series, R_DnRKvItem, R_DnItemQ, R_DnManifoldItem, R_DnRQItem,
+    for (TJwDBRecord* record : {R_AddFittItem, R_SeriesCatItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_TPresetItem,
+                                R_DnFMItem, R_DnTVCyrItem, R_Series, R_DnRKvItem, R_DnItemQ, R_DnManifoldItem, R_DnRQItem,
                                 R_DnCompensatorItem, R_DnItemPreg, R_DnItem, R_CatItem})
         record->LinkObjectQuiet(nullptr);
     FCurrentPresetRow = nullptr;
@@ -837,7 +920,7 @@ void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem*
     const bool readOnly = DisplayMode != cdmEditItems;
     R_CatItem->FieldByName("PF_PrefConnSymbol")->SetVisible(!readOnly);
     R_DnSDPItem->FieldByName("PF_DNSDPKvopt")->SetVisible(!readOnly);
-    for (TJwDBRecord* record : {R_CatItem, R_Series, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
+    for (TJwDBRecord* record : {R_CatItem, R_Series, R_TPresetItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
                                 R_DnItemQ, R_DnManifoldItem, R_DnRQItem, R_DnCompensatorItem, R_DnItemPreg, R_DnItem,
                                 R_DnSDPItem, R_DnOrificeItem, R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT,
                                 R_PresetsdP, R_AddFittItem})
@@ -869,6 +952,7 @@ void TDM_CatDzt::CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData
             R_CatItem->LinkObjectAndUpdate(Item);
             TD_Series->DataChanged();
             TD_DnItems->DataChanged();
+            TD_TPresetItems->DataChanged();
             TD_AddFittItems->DataChanged();
             // The series table starts at its first member.
             SeriesCellEnter(0);
@@ -877,6 +961,7 @@ void TDM_CatDzt::CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData
     }
     TD_DnItems->InvalidateTabs();
     TD_Presets->DataChanged();
+    TD_TPresetItems->InvalidateTabs();
 }
 
 void TDM_CatDzt::CatGetNewItem(TObject* Sender, TCatItem*& NewItem)

@@ -179,8 +179,16 @@ TF_CatDztItem::TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module) : TF_Custom
     auto* presetsPanel = NewItemFormControl<TPanel>(P_Presets, "P_PresetsTable", 0, 20, 600, 140);
     T_Presets = DztFormTable(this, presetsPanel, "T_Presets", Module->TD_Presets);
     P_Presets->SetVisible(false);
-    auto* temperatures = NewItemFormControl<TLabel>(more, "L_TPresets", 4, 4, 300, 16);
-    temperatures->SetCaption("Дополнительные данные");
+    // The valve's temperature settings above the table of its temperatures.
+    auto* settings = NewItemFormControl<TPanel>(more, "P_TSettings", 0, 0, 600, 52);
+    settings->SetAlign(alTop);
+    DztFormRow(settings, r, "PF_TdisStart", 4, 4);
+    DztFormRow(settings, r, "PF_Tdis", 4, 27);
+    DztFormRow(settings, r, "PF_Xpo", 208, 4);
+    DztFormRow(settings, r, "PF_dPcwhwmax", 208, 27);
+    auto* temperatures = NewItemFormControl<TPanel>(more, "P_TPresetItems", 0, 52, 600, 200);
+    temperatures->SetAlign(alClient);
+    T_TPresetItems = DztFormTable(this, temperatures, "T_TPresetItems", Module->TD_TPresetItems);
     FormCreate();
 }
 
@@ -236,6 +244,11 @@ void TF_CatDztItem::ArrangeControls()
     const int height = std::max(Notebook->GetHeight(), 80);
     const int dnHeight = P_Presets->GetVisible() ? height / 2 : height;
     P_Dn->SetBounds(0, 0, width, dnHeight);
+    if (TWinControl* temperatures = T_TPresetItems->GetParent()) {
+        const int top = temperatures->GetTop();
+        temperatures->SetBounds(0, top, width, std::max(height - top, 20));
+        T_TPresetItems->SetBounds(0, 0, width, std::max(height - top, 20));
+    }
     if (P_Presets->GetVisible()) {
         P_Presets->SetBounds(0, dnHeight, width, height - dnHeight);
         if (TControl* table = T_Presets->GetParent()) table->SetBounds(0, 20, width, std::max(height - dnHeight - 20, 20));

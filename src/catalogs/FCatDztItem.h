@@ -55,6 +55,7 @@ public:
     TPanel* P_Presets = nullptr;
     TJwDBTextLabel* L_ActivePresetsDn = nullptr;
     TTab* T_Presets = nullptr;
+    TTab* T_TPresetItems = nullptr;
 
 protected:
     void FormCreate() override;

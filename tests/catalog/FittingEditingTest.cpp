@@ -587,3 +587,80 @@ TEST(FittingEditing, SeriesFormKeepsItsPage)
     form->JwTabSetChange(0);
     EXPECT_EQ(SettingsReadInteger("FCatDZT", "TabIndex", 1, -1), 0);
 }
+
+TEST(FittingEditing, TemperatureRowsOfThermostaticValves)
+{
+    struct Case {
+        const char* Name;
+        std::function<TCatItem*()> Make;
+        TCatDisplayMode Mode;
+        int Rows;  // after the insert
+        bool Circulation, Mixing;
+    };
+    const Case cases[] = {
+        {"circulation, editing", [] { return new TCatDztTVCyrKvItem; }, cdmEditItems, 2, true, false},
+        {"mixing, editing", [] { return new TCatDztTVMixCWUKvItem; }, cdmEditItems, 2, false, true},
+        {"circulation, viewing", [] { return new TCatDztTVCyrKvItem; }, cdmViewItems, 1, true, false},
+        {"fixed Kv, editing", [] { return new TCatDztKvItem; }, cdmEditItems, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        FittingForm f;
+        TCatItem* item = c.Make();
+        item->SetProdSymbol("TV");
+        if (auto* cyr = dynamic_cast<TCatDztTVCyrKvItem*>(item)) cyr->InsertTcyrRow(0)->Tcyr = 55;
+        if (auto* mix = dynamic_cast<TCatDztTVMixCWUKvItem*>(item)) mix->InsertTmixRow(0)->Tmix = 45;
+        f.Open(item, c.Mode);
+        TDBTabData& rows = *f.Module.TD_TPresetItems;
+        EXPECT_EQ(rows.DoInsRow(0), c.Rows == 2) << c.Name;
+        EXPECT_EQ(rows.GetCount(), c.Rows) << c.Name;
+        if (c.Circulation || c.Mixing) {
+            TJwDBRecord& r = *f.Module.R_TPresetItem;
+            EXPECT_EQ(r.FieldByName("PF_TTcyr")->GetVisible(), c.Circulation) << c.Name;
+            EXPECT_EQ(r.FieldByName("PF_Tmix")->GetVisible(), c.Mixing) << c.Name;
+            for (const char* name : {"PF_TdisStart", "PF_Tdis", "PF_Xpo"})
+                EXPECT_EQ(f.Module.R_CatItem->FieldByName(name)->GetVisible(), c.Circulation) << c.Name << " " << name;
+            EXPECT_EQ(f.Module.R_CatItem->FieldByName("PF_dPcwhwmax")->GetVisible(), c.Mixing) << c.Name;
+            // The row already there moved down by the insert.
+            TObject* last = nullptr;
+            rows.OnGetRecordLinkedObject(&rows, c.Rows - 1, last);
+            r.LinkObjectQuiet(last);
+            EXPECT_EQ(Trim(r.FieldByName(c.Circulation ? "PF_TTcyr" : "PF_Tmix")->GetDisplayText()),
+                      c.Circulation ? "55.0" : "45.0")
+                << c.Name;
+        }
+        EXPECT_FALSE(rows.DoDelRow(5)) << c.Name << ": no such row";
+        EXPECT_EQ(rows.DoDelRow(0), c.Rows == 2) << c.Name;
+    }
+
+    // The mixing valve's pressure limit is kept in Pa and shown in MPa.
+    FittingForm f;
+    auto* mix = new TCatDztTVMixCWUKvItem;
+    mix->SetProdSymbol("MIX");
+    mix->dPcwhwmax = 200000;
+    f.Open(mix, cdmEditItems);
+    EXPECT_EQ(Trim(f.Module.R_CatItem->FieldByName("PF_dPcwhwmax")->GetDisplayText()), "0.200");
+    f.Module.R_CatItem->FieldByName("PF_dPcwhwmax")->SetAsString("0.3");
+    EXPECT_NEAR(mix->dPcwhwmax, 300000, 1e-6);
+}
+
+TEST(FittingEditing, TemperaturePageOfTheFittingForm)
+{
+    SettingsWriteInteger(3, "FCatDZT", "TabIndex", 1);
+    FittingForm f;
+    auto* valve = new TCatDztTVCyrKvItem;
+    valve->SetProdSymbol("TV CYR");
+    for (int i = 0; i < 3; ++i) valve->InsertTcyrRow(i)->Tcyr = 50 + 5 * i;
+    valve->Xpo = 5;
+    valve->TdisStart = 60;
+    valve->Tdis = 70;
+    auto* form = dynamic_cast<TF_CatDztItem*>(f.Open(valve, cdmViewItems));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Notebook->GetPageIndex(), 2);
+    EXPECT_EQ(form->T_TPresetItems->GetTabData(), static_cast<TCustomTabData*>(f.Module.TD_TPresetItems));
+    EXPECT_EQ(f.Module.TD_TPresetItems->GetCount(), 3);
+    f.Host.Show();
+    TBitmap shot;
+    form->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("fitting_form_temperatures.png"));
+    f.Host.Hide();
+}
