@@ -30,17 +30,6 @@ constexpr int kLocalizationHeight = 98;
 constexpr int kNewItemWidth = 320;
 constexpr int kNewItemHeight = 420;
 
-// A caption label and an edit of the field, side by side.
-void DztFormRow(TWinControl* Parent, TJwDBRecord* Record, const char* Field, int Left, int Top, int EditWidth = 70)
-{
-    TCustomJwField* f = Record->FieldByName(Field);
-    const std::string name = std::string(Field).substr(3);
-    auto* label = NewItemFormControl<TJwDBCaptionLabel>(Parent, ("L_" + name).c_str(), Left, Top + 3, 96, 16);
-    label->SetJwField(f);
-    auto* edit = NewItemFormControl<TJwDBEdit>(Parent, ("ED_" + name).c_str(), Left + 100, Top, EditWidth, 21);
-    edit->SetJwField(f);
-}
-
 // Check boxes of the fields, one below the other; the boxes in order.
 std::vector<TJwDBCheckBox*> DztFormBoxes(TWinControl* Parent, TJwDBRecord* Record, std::initializer_list<const char*> Fields,
                                          int Left, int Top, int Width)
@@ -67,6 +56,28 @@ TTab* DztFormTable(TComponent* Owner, TWinControl* Parent, const char* Name, TCu
 }
 
 }  // namespace
+
+TCatStateCheckBox* DztStateBox(TWinControl* Parent, const char* Name, TCatColor State, TCustomJwField* Field, int Left,
+                            int Top, int Width)
+{
+    auto* box = new TCatStateCheckBox(Parent, State);
+    box->SetName(Name);
+    box->SetParent(Parent);
+    box->SetBounds(Left, Top, Width, 18);
+    box->SetJwField(Field);
+    return box;
+}
+
+TJwDBEdit* DztFormRow(TWinControl* Parent, TJwDBRecord* Record, const char* Field, int Left, int Top, int EditWidth)
+{
+    TCustomJwField* f = Record->FieldByName(Field);
+    const std::string name = std::string(Field).substr(3);
+    auto* label = NewItemFormControl<TJwDBCaptionLabel>(Parent, ("L_" + name).c_str(), Left, Top + 3, 96, 16);
+    label->SetJwField(f);
+    auto* edit = NewItemFormControl<TJwDBEdit>(Parent, ("ED_" + name).c_str(), Left + 100, Top, EditWidth, 21);
+    edit->SetJwField(f);
+    return edit;
+}
 
 TF_CatDztItem::TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module) : TF_CustomCatItem(AOwner), FModule(Module)
 {
@@ -106,16 +117,8 @@ TF_CatDztItem::TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module) : TF_Custom
         if (!CB_Water->GetChecked()) CB_Water->SetChecked(true);
     };
     DztFormBoxes(GB_UsageRange, r, {"PF_coGlicolProp", "PF_coGlicolEtyl"}, 6, 35, 180);
-    for (const auto& [box, name, field, state, at] :
-         {std::tuple{&CB_NeedOrder, "CB_NeedOrder", "PF_NeedOrder", ccOnOrder, 73},
-          std::tuple{&CB_Removed, "CB_Removed", "PF_Removed", ccRemoved, 92}}) {
-        auto* b = new TCatStateCheckBox(GB_UsageRange, state);
-        b->SetName(name);
-        b->SetParent(GB_UsageRange);
-        b->SetBounds(6, at, 180, 18);
-        b->SetJwField(r->FieldByName(field));
-        *box = b;
-    }
+    CB_NeedOrder = DztStateBox(GB_UsageRange, "CB_NeedOrder", ccOnOrder, r->FieldByName("PF_NeedOrder"), 6, 73, 180);
+    CB_Removed = DztStateBox(GB_UsageRange, "CB_Removed", ccRemoved, r->FieldByName("PF_Removed"), 6, 92, 180);
     GB_Localization = NewItemFormControl<TGroupBox>(general, "GB_Localization", 412, 30, 230, 150);
     GB_Localization->SetCaption("Расположение");
     const std::vector<TJwDBCheckBox*> place =

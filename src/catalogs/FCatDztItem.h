@@ -25,6 +25,16 @@ class TTab;
 inline constexpr const char* kDztFormSection = "FCatDZT";
 inline constexpr const char* kDztFormTabName = "TabIndex";
 
+class TCustomJwField;
+class TJwDBEdit;
+class TJwDBRecord;
+class TWinControl;
+// A caption label and an edit of the record's field, side by side; the edit.
+// A state box of the field (withdrawn, on order) that takes the state's colour while ticked.
+TCatStateCheckBox* DztStateBox(TWinControl* Parent, const char* Name, TCatColor State, TCustomJwField* Field, int Left,
+                               int Top, int Width);
+TJwDBEdit* DztFormRow(TWinControl* Parent, TJwDBRecord* Record, const char* Field, int Left, int Top, int EditWidth = 70);
+
 class TF_CatDztItem : public TF_CustomCatItem {
 public:
     TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module);

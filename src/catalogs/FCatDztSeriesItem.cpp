@@ -29,28 +29,7 @@ constexpr int kSeriesDocumentsTab = 1;
 // The height of the member's fields beneath the table.
 constexpr int kDztMemberHeight = 100;
 
-TCatStateCheckBox* DztStateBox(TWinControl* Parent, const char* Name, TCatColor State, TCustomJwField* Field, int Left,
-                            int Top, int Width)
-{
-    auto* box = new TCatStateCheckBox(Parent, State);
-    box->SetName(Name);
-    box->SetParent(Parent);
-    box->SetBounds(Left, Top, Width, 18);
-    box->SetJwField(Field);
-    return box;
-}
 
-// A caption label and an edit of the field, side by side.
-TJwDBEdit* DztMemberRow(TWinControl* Parent, TJwDBRecord* Record, const char* Field, int Left, int Top, int EditWidth)
-{
-    TCustomJwField* f = Record->FieldByName(Field);
-    const std::string name = std::string(Field).substr(3);
-    auto* label = NewItemFormControl<TJwDBCaptionLabel>(Parent, ("L_" + name).c_str(), Left, Top + 3, 100, 16);
-    label->SetJwField(f);
-    auto* edit = NewItemFormControl<TJwDBEdit>(Parent, ("ED_" + name).c_str(), Left + 104, Top, EditWidth, 21);
-    edit->SetJwField(f);
-    return edit;
-}
 
 }  // namespace
 
@@ -92,8 +71,8 @@ TF_CatDztSeriesItem::TF_CatDztSeriesItem(TComponent* AOwner, TDM_CatDzt* Module)
 
     // The fitting of the member entered.
     TJwDBRecord* m = Module->R_SeriesCatItem;
-    ED_SeriesSymbol = DztMemberRow(member, m, "PF_SeriesSymbol", 4, 4, 120);
-    ED_SeriesProducer = DztMemberRow(member, m, "PF_SeriesProducer", 232, 4, 52);
+    ED_SeriesSymbol = DztFormRow(member, m, "PF_SeriesSymbol", 4, 4, 124);
+    ED_SeriesProducer = DztFormRow(member, m, "PF_SeriesProducer", 236, 4, 52);
     SB_SeriesProducerInfo = NewItemFormControl<TSpeedButton>(member, "SB_SeriesProducerInfo", 392, 4, 22, 21);
     SB_SeriesProducerInfo->Hint = "|Informacja o producencie.";
     SB_SeriesProducerInfo->SetEnabled(false);
@@ -103,17 +82,17 @@ TF_CatDztSeriesItem::TF_CatDztSeriesItem(TComponent* AOwner, TDM_CatDzt* Module)
     ED_SeriesProducer->OnChange = [this](TObject*) {
         SB_SeriesProducerInfo->SetEnabled(!Trim(ED_SeriesProducer->GetText()).empty());
     };
-    ED_SeriesDescription = DztMemberRow(member, m, "PF_SeriesDescription", 4, 28, 306);
-    auto* typLabel = NewItemFormControl<TJwDBCaptionLabel>(member, "L_SeriesTyp", 4, 55, 100, 16);
+    ED_SeriesDescription = DztFormRow(member, m, "PF_SeriesDescription", 4, 28, 310);
+    auto* typLabel = NewItemFormControl<TJwDBCaptionLabel>(member, "L_SeriesTyp", 4, 55, 96, 16);
     typLabel->SetJwField(m->FieldByName("PF_SeriesTyp"));
-    CB_SeriesTyp = NewItemFormControl<TJwDBLookUpComboBox>(member, "CB_SeriesTyp", 108, 52, 306, 21);
+    CB_SeriesTyp = NewItemFormControl<TJwDBLookUpComboBox>(member, "CB_SeriesTyp", 104, 52, 310, 21);
     CB_SeriesTyp->SetJwField(m->FieldByName("PF_SeriesTyp"));
     CB_SeriesVisible = NewItemFormControl<TJwDBCheckBox>(member, "CB_SeriesVisible", 4, 78, 90, 18);
     CB_SeriesVisible->SetJwField(m->FieldByName("PF_SeriesVisible"));
     CB_SeriesNeedOrder = DztStateBox(member, "CB_SeriesNeedOrder", ccOnOrder, m->FieldByName("PF_SeriesNeedOrder"), 100, 78, 90);
     CB_SeriesRemoved =
         DztStateBox(member, "CB_SeriesRemoved", ccRemoved, m->FieldByName("PF_SeriesRemoved"), 196, 78, 190);
-    DztMemberRow(pictures, m, "PF_SeriesPictureSymbol", 4, 4, 160);
+    DztFormRow(pictures, m, "PF_SeriesPictureSymbol", 4, 4, 160);
     FormCreate();
 }
 
