@@ -197,6 +197,8 @@ public:
     TJwDBRecord* R_AddFittItem = nullptr;
     // A circulation or mixing temperature row of a thermostatic valve.
     TJwDBRecord* R_TPresetItem = nullptr;
+    // A link of the shown fitting to a built-in fitting by symbol.
+    TJwDBRecord* R_AddDztCatItem = nullptr;
     TJwDBRecordsGroup* R_DnItemGroup = nullptr;
     // A member entry of the shown series, and the fitting of the member last entered.
     TJwDBRecord* R_Series = nullptr;
@@ -211,6 +213,9 @@ public:
     TDBTabData* TD_TPresetItems = nullptr;
     bool InsertTemperatureRow(int32_t Row);
     bool DeleteTemperatureRow(int32_t Row);
+    // The links of the shown fitting to built-in fittings; none for an item without links. Links
+    // are inserted only while editing but deleted in any mode.
+    TDBTabData* TD_AddDztCatItems = nullptr;
     // The members of the shown series; none for another item.
     TDBTabData* TD_Series = nullptr;
     // The series linked to R_CatItem; nil for another item.
@@ -265,6 +270,7 @@ private:
     void CreateItemTables();
     void CreateSeriesRecords();
     void CreateTemperatureRecords();
+    void CreateLinkRecords();
     int32_t FCurrentDnRow = 0;
     TDztDNPresetItem0* FCurrentPresetRow = nullptr;
     TJwDBRecord* FPresetRecord = nullptr;

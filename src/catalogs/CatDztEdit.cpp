@@ -365,6 +365,7 @@ void TDM_CatDzt::CreateItemRecords()
     CreateItemTables();
     CreateSeriesRecords();
     CreateTemperatureRecords();
+    CreateLinkRecords();
     // Table columns: symbols wide, state flags narrow, numbers in between.
     for (TJwDBRecord* record : {R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnRKvItem, R_DnTVCyrItem, R_DnSDPItem,
                                 R_DnItemPreg, R_DnCompensatorItem, R_DnManifoldItem, R_DnRQItem, R_DnItemQ, R_DnItem,
@@ -707,6 +708,52 @@ void TDM_CatDzt::CreateTemperatureRecords()
     TD_TPresetItems->OnDelRow = [this](TObject*, int32_t Row, bool& IsOk) { IsOk = DeleteTemperatureRow(Row); };
 }
 
+void TDM_CatDzt::CreateLinkRecords()
+{
+    R_AddDztCatItem = NewDztRecord(this, "R_AddDztCatItem");
+    auto* symbol = NewRecordField<TEventStringField>(R_AddDztCatItem, "PF_ManifoldAddDztCatItemSymbol", "Символ");
+    symbol->SetMaxLength(20);
+    symbol->SetCharCase(ecUpperCase);
+    symbol->SetHint("Символ дополнительной арматуры, устанавливаемой на выходах из коллектора.");
+    symbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        auto* link = RecordLinked<TSymbolAndDztCatItem>(Sender);
+        Text = link ? link->GetProdSymbol() : std::string();
+        UseDefault = false;
+    };
+    symbol->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (auto* link = RecordLinked<TSymbolAndDztCatItem>(Sender)) link->SetSymbol(Text);
+        UseDefault = false;
+    };
+
+    TD_AddDztCatItems = new TDBTabData(this);
+    TD_AddDztCatItems->SetName("TD_AddDztCatItems");
+    TD_AddDztCatItems->SetJwDBRecord(R_AddDztCatItem);
+    TD_AddDztCatItems->SetRowMask(kDztTableRowMask);
+    TD_AddDztCatItems->SetShowUnits(false);
+    auto links = [this] { return dynamic_cast<TCatDztItemCommon*>(R_CatItem->GetLinkedObject()); };
+    TD_AddDztCatItems->OnGetCount = [links](TObject*, int32_t& Count) {
+        TCatDztItemCommon* item = links();
+        Count = item ? item->GetLinkCount() : 0;
+    };
+    TD_AddDztCatItems->OnGetRecordLinkedObject = [links](TObject*, int32_t Row, TObject*& Object) {
+        TCatDztItemCommon* item = links();
+        Object = item && Row >= 0 && Row < item->GetLinkCount() ? item->GetLink(Row) : nullptr;
+    };
+    TD_AddDztCatItems->OnInsRow = [this, links](TObject*, int32_t Row, bool& IsOk) {
+        TCatDztItemCommon* item = links();
+        IsOk = false;
+        if (!item || !IsEditing()) return;
+        const int32_t before = item->GetLinkCount();
+        item->InsertLink(Row);
+        IsOk = item->GetLinkCount() > before;
+    };
+    TD_AddDztCatItems->OnDelRow = [links](TObject*, int32_t Row, bool& IsOk) {
+        TCatDztItemCommon* item = links();
+        IsOk = item && Row >= 0 && Row < item->GetLinkCount();
+        if (IsOk) item->DeleteLink(Row);
+    };
+}
+
 bool TDM_CatDzt::InsertTemperatureRow(int32_t Row)
 {
     if (!IsEditing()) return false;
@@ -885,7 +932,7 @@ void TDM_CatDzt::ConfigureItemRecords(TCatItem* Item, int32_t DisplayMode)
 
 void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form)
 {
-    for (TJwDBRecord* record : {R_AddFittItem, R_SeriesCatItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_TPresetItem,
+    for (TJwDBRecord* record : {R_AddFittItem, R_AddDztCatItem, R_SeriesCatItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_TPresetItem,
                                 R_DnFMItem, R_DnTVCyrItem, R_Series, R_DnRKvItem, R_DnItemQ, R_DnManifoldItem, R_DnRQItem,
                                 R_DnCompensatorItem, R_DnItemPreg, R_DnItem, R_CatItem})
         record->LinkObjectQuiet(nullptr);
@@ -923,7 +970,7 @@ void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem*
     for (TJwDBRecord* record : {R_CatItem, R_Series, R_TPresetItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
                                 R_DnItemQ, R_DnManifoldItem, R_DnRQItem, R_DnCompensatorItem, R_DnItemPreg, R_DnItem,
                                 R_DnSDPItem, R_DnOrificeItem, R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT,
-                                R_PresetsdP, R_AddFittItem})
+                                R_PresetsdP, R_AddFittItem, R_AddDztCatItem})
         record->SetFieldsReadOnly(readOnly, true);
     // Calculated fields stay read-only in every mode.
     for (const auto& [record, name] :
@@ -953,6 +1000,7 @@ void TDM_CatDzt::CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData
             TD_Series->DataChanged();
             TD_DnItems->DataChanged();
             TD_TPresetItems->DataChanged();
+            TD_AddDztCatItems->DataChanged();
             TD_AddFittItems->DataChanged();
             // The series table starts at its first member.
             SeriesCellEnter(0);

@@ -664,3 +664,33 @@ TEST(FittingEditing, TemperaturePageOfTheFittingForm)
     shot.SaveToFile(ScreenshotPath("fitting_form_temperatures.png"));
     f.Host.Hide();
 }
+
+TEST(FittingEditing, LinksToBuiltInFittings)
+{
+    struct Case {
+        const char* Name;
+        bool Manifold;
+        TCatDisplayMode Mode;
+        bool Inserted, Deleted;
+    };
+    // Links are added only while editing, but go in any mode.
+    const Case cases[] = {
+        {"manifold, editing", true, cdmEditItems, true, true},
+        {"manifold, viewing", true, cdmViewItems, false, true},
+        {"fixed Kv, editing", false, cdmEditItems, false, false},
+    };
+    for (const Case& c : cases) {
+        FittingForm f;
+        TCatDztItemCommon* item = c.Manifold ? static_cast<TCatDztItemCommon*>(new TCatDztManifoldItem) : new TCatDztKvItem;
+        item->SetProdSymbol("M");
+        if (c.Manifold) item->InsertLink(0)->SetSymbol("ZV 15");
+        f.Open(item, c.Mode);
+        TDBTabData& links = *f.Module.TD_AddDztCatItems;
+        const int before = links.GetCount();
+        EXPECT_EQ(before, c.Manifold ? 1 : 0) << c.Name;
+        EXPECT_EQ(links.DoInsRow(0), c.Inserted) << c.Name;
+        EXPECT_EQ(links.GetCount(), before + (c.Inserted ? 1 : 0)) << c.Name;
+        EXPECT_EQ(links.DoDelRow(links.GetCount() - 1), c.Deleted) << c.Name;
+        EXPECT_FALSE(links.DoDelRow(7)) << c.Name << ": no such link";
+    }
+}
