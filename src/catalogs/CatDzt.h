@@ -199,6 +199,8 @@ public:
     TJwDBRecord* R_TPresetItem = nullptr;
     // A link of the shown fitting to a built-in fitting by symbol.
     TJwDBRecord* R_AddDztCatItem = nullptr;
+    // A Kv preset of a controller's valve.
+    TJwDBRecord* R_PresetsAdd = nullptr;
     TJwDBRecordsGroup* R_DnItemGroup = nullptr;
     // A member entry of the shown series, and the fitting of the member last entered.
     TJwDBRecord* R_Series = nullptr;
@@ -216,6 +218,8 @@ public:
     // The links of the shown fitting to built-in fittings; none for an item without links. Links
     // are inserted only while editing but deleted in any mode.
     TDBTabData* TD_AddDztCatItems = nullptr;
+    // The Kv presets of the current preset row when it is a controller's row with a valve.
+    TDBTabData* TD_PresetsAdd = nullptr;
     // The members of the shown series; none for another item.
     TDBTabData* TD_Series = nullptr;
     // The series linked to R_CatItem; nil for another item.
@@ -271,6 +275,7 @@ private:
     void CreateSeriesRecords();
     void CreateTemperatureRecords();
     void CreateLinkRecords();
+    void CreateValvePresetRecords();
     int32_t FCurrentDnRow = 0;
     TDztDNPresetItem0* FCurrentPresetRow = nullptr;
     TJwDBRecord* FPresetRecord = nullptr;

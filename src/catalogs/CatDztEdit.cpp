@@ -366,6 +366,7 @@ void TDM_CatDzt::CreateItemRecords()
     CreateSeriesRecords();
     CreateTemperatureRecords();
     CreateLinkRecords();
+    CreateValvePresetRecords();
     // Table columns: symbols wide, state flags narrow, numbers in between.
     for (TJwDBRecord* record : {R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnRKvItem, R_DnTVCyrItem, R_DnSDPItem,
                                 R_DnItemPreg, R_DnCompensatorItem, R_DnManifoldItem, R_DnRQItem, R_DnItemQ, R_DnItem,
@@ -754,6 +755,49 @@ void TDM_CatDzt::CreateLinkRecords()
     };
 }
 
+void TDM_CatDzt::CreateValvePresetRecords()
+{
+    R_PresetsAdd = NewDztRecord(this, "R_PresetsAdd");
+    auto* symbol = NewRecordField<TEventStringField>(R_PresetsAdd, "PF_PresetAddPSymbol", "Символ");
+    symbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        auto* preset = RecordLinked<TKvPresetItem>(Sender);
+        Text = preset ? preset->GetSymbol() : std::string();
+        UseDefault = false;
+    };
+    symbol->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (auto* preset = RecordLinked<TKvPresetItem>(Sender)) preset->SetSymbol(Text);
+        UseDefault = false;
+    };
+    RowMember<TKvPresetItem>(R_PresetsAdd, "PF_PresetAddKv", "Kv, м3/ч", 3, &TKvPresetItem::Kv);
+    RowMember<TKvPresetItem>(R_PresetsAdd, "PF_PresetAddQmin", "Qmin, м3/ч", 3, &TKvPresetItem::D_Qmin);
+    RowMember<TKvPresetItem>(R_PresetsAdd, "PF_PresetAddQmax", "Qmax, м3/ч", 3, &TKvPresetItem::D_Qmax);
+
+    TD_PresetsAdd = new TDBTabData(this);
+    TD_PresetsAdd->SetName("TD_PresetsAdd");
+    TD_PresetsAdd->SetJwDBRecord(R_PresetsAdd);
+    TD_PresetsAdd->SetRowMask(kDztTableRowMask);
+    TD_PresetsAdd->SetShowUnits(false);
+    auto valve = [this] { return dynamic_cast<TdPContrRKvDNItem*>(FCurrentPresetRow); };
+    TD_PresetsAdd->OnGetCount = [valve](TObject*, int32_t& Count) {
+        TdPContrRKvDNItem* row = valve();
+        Count = row ? row->GetKvPresetCount() : 0;
+    };
+    TD_PresetsAdd->OnGetRecordLinkedObject = [valve](TObject*, int32_t Row, TObject*& Object) {
+        TdPContrRKvDNItem* row = valve();
+        Object = row && Row >= 0 && Row < row->GetKvPresetCount() ? row->GetKvPreset(Row) : nullptr;
+    };
+    TD_PresetsAdd->OnInsRow = [this, valve](TObject*, int32_t Row, bool& IsOk) {
+        TdPContrRKvDNItem* row = valve();
+        IsOk = row && IsEditing();
+        if (IsOk) row->InsertKvPreset(Row, new TKvPresetItem);
+    };
+    TD_PresetsAdd->OnDelRow = [this, valve](TObject*, int32_t Row, bool& IsOk) {
+        TdPContrRKvDNItem* row = valve();
+        IsOk = row && IsEditing() && Row >= 0 && Row < row->GetKvPresetCount();
+        if (IsOk) row->DeleteKvPreset(Row);
+    };
+}
+
 bool TDM_CatDzt::InsertTemperatureRow(int32_t Row)
 {
     if (!IsEditing()) return false;
@@ -787,6 +831,7 @@ void TDM_CatDzt::DnCellEnter(int32_t Row)
     if (preset == FCurrentPresetRow) return;
     FCurrentPresetRow = preset;
     TD_Presets->DataChanged();
+    TD_PresetsAdd->DataChanged();
     R_CatItem->FieldByName("PF_ActivePresetsDn")->UpdateControls(false, false, false);
     if (ItemChangeNotify) ItemChangeNotify();
 }
@@ -970,7 +1015,7 @@ void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem*
     for (TJwDBRecord* record : {R_CatItem, R_Series, R_TPresetItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
                                 R_DnItemQ, R_DnManifoldItem, R_DnRQItem, R_DnCompensatorItem, R_DnItemPreg, R_DnItem,
                                 R_DnSDPItem, R_DnOrificeItem, R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT,
-                                R_PresetsdP, R_AddFittItem, R_AddDztCatItem})
+                                R_PresetsdP, R_AddFittItem, R_AddDztCatItem, R_PresetsAdd})
         record->SetFieldsReadOnly(readOnly, true);
     // Calculated fields stay read-only in every mode.
     for (const auto& [record, name] :
@@ -1009,6 +1054,7 @@ void TDM_CatDzt::CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData
     }
     TD_DnItems->InvalidateTabs();
     TD_Presets->DataChanged();
+    TD_PresetsAdd->DataChanged();
     TD_TPresetItems->InvalidateTabs();
 }
 

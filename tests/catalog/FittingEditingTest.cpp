@@ -694,3 +694,37 @@ TEST(FittingEditing, LinksToBuiltInFittings)
         EXPECT_FALSE(links.DoDelRow(7)) << c.Name << ": no such link";
     }
 }
+
+TEST(FittingEditing, KvPresetsOfAControllersValve)
+{
+    struct Case {
+        const char* Name;
+        TCatDisplayMode Mode;
+        bool Edited;
+    };
+    for (const Case& c : {Case{"editing", cdmEditItems, true}, Case{"viewing", cdmViewItems, false}}) {
+        FittingForm f;
+        auto* controller = FittingWithRows<TCatDztdPContrRKvItem>("DPV 15", 2);
+        auto* row = dynamic_cast<TdPContrRKvDNItem*>(controller->GetRow(1));
+        ASSERT_NE(row, nullptr);
+        auto* preset = new TKvPresetItem;
+        preset->Kv = 1.6;
+        preset->D_Qmin = 0.2;
+        row->InsertKvPreset(0, preset);
+        f.Open(controller, c.Mode);
+        TDBTabData& presets = *f.Module.TD_PresetsAdd;
+        EXPECT_EQ(presets.GetCount(), 0) << c.Name << ": no row entered";
+        // Entering the row shows its valve's presets.
+        f.Module.TD_DnItems->OnCellEnter(f.Module.TD_DnItems, 1, 0);
+        ASSERT_EQ(presets.GetCount(), 1) << c.Name;
+        TObject* first = nullptr;
+        presets.OnGetRecordLinkedObject(&presets, 0, first);
+        f.Module.R_PresetsAdd->LinkObjectQuiet(first);
+        EXPECT_EQ(Trim(f.Module.R_PresetsAdd->FieldByName("PF_PresetAddKv")->GetDisplayText()), "1.600") << c.Name;
+        EXPECT_EQ(Trim(f.Module.R_PresetsAdd->FieldByName("PF_PresetAddQmin")->GetDisplayText()), "0.200") << c.Name;
+        EXPECT_EQ(presets.DoInsRow(0), c.Edited) << c.Name;
+        EXPECT_EQ(row->GetKvPresetCount(), c.Edited ? 2 : 1) << c.Name;
+        EXPECT_EQ(presets.DoDelRow(0), c.Edited) << c.Name;
+        EXPECT_FALSE(presets.DoDelRow(4)) << c.Name << ": no such preset";
+    }
+}
