@@ -145,12 +145,12 @@ TCatManagerDlg* DatCatNewManagerDlg(TComponent* Owner, const char* Name)
     return d;
 }
 
-void ShowNotUpdatedState(TCustomJwDBRecord& Record, bool NotUpdated)
+void ShowNotUpdatedState(TCustomJwDBRecord& Record, bool NotUpdated, const std::string& Prefix)
 {
-    TCustomJwField* field = Record.FieldByName("PF_NotUpdated");
+    TCustomJwField* field = Record.FieldByName(Prefix + "NotUpdated");
     field->SetVisible(NotUpdated);
     field->SetBackGroundColor(NotUpdated ? clRed : clBtnFace);
-    Record.FieldByName("PF_Producer")->SetBackGroundColor(NotUpdated ? clRed : clWindow);
+    Record.FieldByName(Prefix + "Producer")->SetBackGroundColor(NotUpdated ? clRed : clWindow);
 }
 
 TCatDlg* DatCatNewDlg(TComponent* Owner, const char* Name)

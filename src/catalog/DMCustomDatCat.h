@@ -194,7 +194,8 @@ TCatManagerDlg* DatCatNewManagerDlg(TComponent* Owner, const char* Name);
 // An item record's not-updated state: PF_NotUpdated shown on red and PF_Producer red while the
 // item's producer no longer updates its data; else PF_NotUpdated hidden on the button face and
 // PF_Producer on the window colour.
-void ShowNotUpdatedState(TCustomJwDBRecord& Record, bool NotUpdated);
+// The record's not-updated and producer fields are named Prefix + "NotUpdated" and + "Producer".
+void ShowNotUpdatedState(TCustomJwDBRecord& Record, bool NotUpdated, const std::string& Prefix = "PF_");
 
 // Raised while a newly selected item's change events run, so that the checks of the current
 // item wait for the selection to settle; lowering never goes below 0.

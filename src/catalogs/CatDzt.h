@@ -16,6 +16,7 @@
 class TCat;
 class TCatBlockItem;
 class TCatDztOrFittItem0;
+class TCatDztSeriesItem;
 class TCustomCatItemForm0;
 class TDBTabData;
 class TDztDNPresetItem0;
@@ -194,12 +195,40 @@ public:
     TJwDBRecord* R_PresetsRQT = nullptr;
     TJwDBRecord* R_PresetsdP = nullptr;
     TJwDBRecord* R_AddFittItem = nullptr;
+    // A circulation or mixing temperature row of a thermostatic valve.
+    TJwDBRecord* R_TPresetItem = nullptr;
+    // A link of the shown fitting to a built-in fitting by symbol.
+    TJwDBRecord* R_AddDztCatItem = nullptr;
+    // A Kv preset of a controller's valve.
+    TJwDBRecord* R_PresetsAdd = nullptr;
     TJwDBRecordsGroup* R_DnItemGroup = nullptr;
+    // A member entry of the shown series, and the fitting of the member last entered.
+    TJwDBRecord* R_Series = nullptr;
+    TJwDBRecord* R_SeriesCatItem = nullptr;
     // The DN rows (or an orifice's bores), the presets of the current preset row, and the
     // additional fittings (always empty).
     TDBTabData* TD_DnItems = nullptr;
     TDBTabData* TD_Presets = nullptr;
     TDBTabData* TD_AddFittItems = nullptr;
+    // The circulation temperatures of a circulation valve or the mixing temperatures of a mixing
+    // valve; none for other items.
+    TDBTabData* TD_TPresetItems = nullptr;
+    bool InsertTemperatureRow(int32_t Row);
+    bool DeleteTemperatureRow(int32_t Row);
+    // The links of the shown fitting to built-in fittings; none for an item without links. Links
+    // are inserted only while editing but deleted in any mode.
+    TDBTabData* TD_AddDztCatItems = nullptr;
+    // The Kv presets of the current preset row when it is a controller's row with a valve.
+    TDBTabData* TD_PresetsAdd = nullptr;
+    // The members of the shown series; none for another item.
+    TDBTabData* TD_Series = nullptr;
+    // The series linked to R_CatItem; nil for another item.
+    TCatDztSeriesItem* CurrentSeries() const;
+    // Entering a row of the series table shows the fitting of its member.
+    void SeriesCellEnter(int32_t Row);
+    // Member edits; false when refused (outside edit mode, no series, no such row).
+    bool InsertSeriesMember(int32_t Row);
+    bool DeleteSeriesMember(int32_t Row);
     // The fitting linked to R_CatItem; nil for none or another kind of item.
     TCatDztOrFittItem0* CurrentFitting() const;
     // The shown item is a fitting whose catalog edits items.
@@ -243,6 +272,10 @@ private:
     void CreateRowRecords();
     void CreatePresetRecords();
     void CreateItemTables();
+    void CreateSeriesRecords();
+    void CreateTemperatureRecords();
+    void CreateLinkRecords();
+    void CreateValvePresetRecords();
     int32_t FCurrentDnRow = 0;
     TDztDNPresetItem0* FCurrentPresetRow = nullptr;
     TJwDBRecord* FPresetRecord = nullptr;

@@ -20,6 +20,7 @@
 #include "catalogs/DztOrifices.h"
 #include "catalogs/DztSeries.h"
 #include "catalogs/FCatDztItem.h"
+#include "catalogs/FCatDztSeriesItem.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
@@ -363,10 +364,15 @@ void TDM_CatDzt::CreateItemRecords()
     CreateRowRecords();
     CreatePresetRecords();
     CreateItemTables();
+    CreateSeriesRecords();
+    CreateTemperatureRecords();
+    CreateLinkRecords();
+    CreateValvePresetRecords();
     // Table columns: symbols wide, state flags narrow, numbers in between.
     for (TJwDBRecord* record : {R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnRKvItem, R_DnTVCyrItem, R_DnSDPItem,
                                 R_DnItemPreg, R_DnCompensatorItem, R_DnManifoldItem, R_DnRQItem, R_DnItemQ, R_DnItem,
-                                R_DnOrificeItem, R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT, R_PresetsdP})
+                                R_DnOrificeItem, R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT, R_PresetsdP,
+                                R_TPresetItem})
         for (int i = 0; i < record->GetFieldCount(); ++i) {
             TCustomJwField* f = record->GetField(i);
             const std::string& name = f->GetName();
@@ -658,6 +664,165 @@ void TDM_CatDzt::CreateItemTables()
     TD_AddFittItems->OnDelRow = [](TObject*, int32_t, bool& IsOk) { IsOk = false; };
 }
 
+void TDM_CatDzt::CreateTemperatureRecords()
+{
+    R_TPresetItem = NewDztRecord(this, "R_TPresetItem");
+    RowCommonFields(R_TPresetItem, "PF_T", true);
+    // A temperature's change shows in the DN rows computed from it.
+    auto* tcyr = RowMember<TTcyrItem>(R_TPresetItem, "PF_TTcyr", "Tcyr, °C", 1, &TTcyrItem::Tcyr);
+    tcyr->SetMinValue(20);
+    tcyr->SetMaxValue(80);
+    tcyr->OnChange = [this](TCustomJwField*) { TD_DnItems->InvalidateTabs(); };
+    auto* tmix = RowMember<TTmixItem>(R_TPresetItem, "PF_Tmix", "Tmix, °C", 1, &TTmixItem::Tmix);
+    tmix->SetMinValue(20);
+    tmix->SetMaxValue(70);
+    RowColourOnLink(R_TPresetItem);
+
+    using C = TCatDztTVCyrKvItem;
+    RowMember<C>(R_CatItem, "PF_Xpo", "Xpo, K", 1, &C::Xpo)->SetMaxValue(40);
+    for (const auto& [name, caption, low, high, member] :
+         {std::tuple{"PF_TdisStart", "Tdis start, °C", 50, 90, &C::TdisStart}, std::tuple{"PF_Tdis", "Tdis, °C", 60, 95, &C::Tdis}}) {
+        TEventFloatField* f = RowMember<C>(R_CatItem, name, caption, 1, member);
+        f->SetMinValue(low);
+        f->SetMaxValue(high);
+    }
+    using M = TCatDztTVMixCWUKvItem;
+    RowMember<M>(R_CatItem, "PF_dPcwhwmax", "dPcwhwmax, МПа", 3, &M::dPcwhwmax, kPaToMPa);
+
+    TD_TPresetItems = new TDBTabData(this);
+    TD_TPresetItems->SetName("TD_TPresetItems");
+    TD_TPresetItems->SetJwDBRecord(R_TPresetItem);
+    TD_TPresetItems->SetRowMask(kDztTableRowMask);
+    TD_TPresetItems->SetShowUnits(false);
+    TD_TPresetItems->OnGetCount = [this](TObject*, int32_t& Count) {
+        auto* item = R_CatItem->GetLinkedObject();
+        auto* cyr = dynamic_cast<C*>(item);
+        auto* mix = dynamic_cast<M*>(item);
+        Count = cyr ? cyr->GetTcyrCount() : mix ? mix->GetTmixCount() : 0;
+    };
+    TD_TPresetItems->OnGetRecordLinkedObject = [this](TObject*, int32_t Row, TObject*& Object) {
+        auto* item = R_CatItem->GetLinkedObject();
+        Object = nullptr;
+        if (auto* cyr = dynamic_cast<C*>(item); cyr && Row >= 0 && Row < cyr->GetTcyrCount()) Object = cyr->GetTcyrRow(Row);
+        if (auto* mix = dynamic_cast<M*>(item); mix && Row >= 0 && Row < mix->GetTmixCount()) Object = mix->GetTmixRow(Row);
+    };
+    TD_TPresetItems->OnInsRow = [this](TObject*, int32_t Row, bool& IsOk) { IsOk = InsertTemperatureRow(Row); };
+    TD_TPresetItems->OnDelRow = [this](TObject*, int32_t Row, bool& IsOk) { IsOk = DeleteTemperatureRow(Row); };
+}
+
+void TDM_CatDzt::CreateLinkRecords()
+{
+    R_AddDztCatItem = NewDztRecord(this, "R_AddDztCatItem");
+    auto* symbol = NewRecordField<TEventStringField>(R_AddDztCatItem, "PF_ManifoldAddDztCatItemSymbol", "Символ");
+    symbol->SetMaxLength(20);
+    symbol->SetCharCase(ecUpperCase);
+    symbol->SetHint("Символ дополнительной арматуры, устанавливаемой на выходах из коллектора.");
+    symbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        auto* link = RecordLinked<TSymbolAndDztCatItem>(Sender);
+        Text = link ? link->GetProdSymbol() : std::string();
+        UseDefault = false;
+    };
+    symbol->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (auto* link = RecordLinked<TSymbolAndDztCatItem>(Sender)) link->SetSymbol(Text);
+        UseDefault = false;
+    };
+
+    TD_AddDztCatItems = new TDBTabData(this);
+    TD_AddDztCatItems->SetName("TD_AddDztCatItems");
+    TD_AddDztCatItems->SetJwDBRecord(R_AddDztCatItem);
+    TD_AddDztCatItems->SetRowMask(kDztTableRowMask);
+    TD_AddDztCatItems->SetShowUnits(false);
+    auto links = [this] { return dynamic_cast<TCatDztItemCommon*>(R_CatItem->GetLinkedObject()); };
+    TD_AddDztCatItems->OnGetCount = [links](TObject*, int32_t& Count) {
+        TCatDztItemCommon* item = links();
+        Count = item ? item->GetLinkCount() : 0;
+    };
+    TD_AddDztCatItems->OnGetRecordLinkedObject = [links](TObject*, int32_t Row, TObject*& Object) {
+        TCatDztItemCommon* item = links();
+        Object = item && Row >= 0 && Row < item->GetLinkCount() ? item->GetLink(Row) : nullptr;
+    };
+    TD_AddDztCatItems->OnInsRow = [this, links](TObject*, int32_t Row, bool& IsOk) {
+        TCatDztItemCommon* item = links();
+        IsOk = false;
+        if (!item || !IsEditing()) return;
+        const int32_t before = item->GetLinkCount();
+        item->InsertLink(Row);
+        IsOk = item->GetLinkCount() > before;
+    };
+    TD_AddDztCatItems->OnDelRow = [links](TObject*, int32_t Row, bool& IsOk) {
+        TCatDztItemCommon* item = links();
+        IsOk = item && Row >= 0 && Row < item->GetLinkCount();
+        if (IsOk) item->DeleteLink(Row);
+    };
+}
+
+void TDM_CatDzt::CreateValvePresetRecords()
+{
+    R_PresetsAdd = NewDztRecord(this, "R_PresetsAdd");
+    auto* symbol = NewRecordField<TEventStringField>(R_PresetsAdd, "PF_PresetAddPSymbol", "Символ");
+    symbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        auto* preset = RecordLinked<TKvPresetItem>(Sender);
+        Text = preset ? preset->GetSymbol() : std::string();
+        UseDefault = false;
+    };
+    symbol->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (auto* preset = RecordLinked<TKvPresetItem>(Sender)) preset->SetSymbol(Text);
+        UseDefault = false;
+    };
+    RowMember<TKvPresetItem>(R_PresetsAdd, "PF_PresetAddKv", "Kv, м3/ч", 3, &TKvPresetItem::Kv);
+    RowMember<TKvPresetItem>(R_PresetsAdd, "PF_PresetAddQmin", "Qmin, м3/ч", 3, &TKvPresetItem::D_Qmin);
+    RowMember<TKvPresetItem>(R_PresetsAdd, "PF_PresetAddQmax", "Qmax, м3/ч", 3, &TKvPresetItem::D_Qmax);
+
+    TD_PresetsAdd = new TDBTabData(this);
+    TD_PresetsAdd->SetName("TD_PresetsAdd");
+    TD_PresetsAdd->SetJwDBRecord(R_PresetsAdd);
+    TD_PresetsAdd->SetRowMask(kDztTableRowMask);
+    TD_PresetsAdd->SetShowUnits(false);
+    auto valve = [this] { return dynamic_cast<TdPContrRKvDNItem*>(FCurrentPresetRow); };
+    TD_PresetsAdd->OnGetCount = [valve](TObject*, int32_t& Count) {
+        TdPContrRKvDNItem* row = valve();
+        Count = row ? row->GetKvPresetCount() : 0;
+    };
+    TD_PresetsAdd->OnGetRecordLinkedObject = [valve](TObject*, int32_t Row, TObject*& Object) {
+        TdPContrRKvDNItem* row = valve();
+        Object = row && Row >= 0 && Row < row->GetKvPresetCount() ? row->GetKvPreset(Row) : nullptr;
+    };
+    TD_PresetsAdd->OnInsRow = [this, valve](TObject*, int32_t Row, bool& IsOk) {
+        TdPContrRKvDNItem* row = valve();
+        IsOk = row && IsEditing();
+        if (IsOk) row->InsertKvPreset(Row, new TKvPresetItem);
+    };
+    TD_PresetsAdd->OnDelRow = [this, valve](TObject*, int32_t Row, bool& IsOk) {
+        TdPContrRKvDNItem* row = valve();
+        IsOk = row && IsEditing() && Row >= 0 && Row < row->GetKvPresetCount();
+        if (IsOk) row->DeleteKvPreset(Row);
+    };
+}
+
+bool TDM_CatDzt::InsertTemperatureRow(int32_t Row)
+{
+    if (!IsEditing()) return false;
+    TObject* item = R_CatItem->GetLinkedObject();
+    if (auto* cyr = dynamic_cast<TCatDztTVCyrKvItem*>(item)) return cyr->InsertTcyrRow(Row) != nullptr;
+    if (auto* mix = dynamic_cast<TCatDztTVMixCWUKvItem*>(item)) return mix->InsertTmixRow(Row) != nullptr;
+    return false;
+}
+
+bool TDM_CatDzt::DeleteTemperatureRow(int32_t Row)
+{
+    if (!IsEditing() || Row < 0) return false;
+    TObject* item = R_CatItem->GetLinkedObject();
+    if (auto* cyr = dynamic_cast<TCatDztTVCyrKvItem*>(item); cyr && Row < cyr->GetTcyrCount()) {
+        cyr->DeleteTcyrRow(Row);
+        return true;
+    }
+    if (auto* mix = dynamic_cast<TCatDztTVMixCWUKvItem*>(item); mix && Row < mix->GetTmixCount()) {
+        mix->DeleteTmixRow(Row);
+        return true;
+    }
+    return false;
+}
+
 void TDM_CatDzt::DnCellEnter(int32_t Row)
 {
     FCurrentDnRow = Row;
@@ -667,6 +832,7 @@ void TDM_CatDzt::DnCellEnter(int32_t Row)
     if (preset == FCurrentPresetRow) return;
     FCurrentPresetRow = preset;
     TD_Presets->DataChanged();
+    TD_PresetsAdd->DataChanged();
     R_CatItem->FieldByName("PF_ActivePresetsDn")->UpdateControls(false, false, false);
     if (ItemChangeNotify) ItemChangeNotify();
 }
@@ -754,6 +920,17 @@ void TDM_CatDzt::ConfigureItemRecords(TCatItem* Item, int32_t DisplayMode)
             R_DnItemGroup->AddRecord(R_DnFMItem);
         } else {
             const bool circulation = dynamic_cast<TCatDztTVCyrKvItem*>(Item) != nullptr;
+            const bool mixing = dynamic_cast<TCatDztTVMixCWUKvItem*>(Item) != nullptr;
+            if (circulation || mixing) {
+                // Each valve shows the temperatures of its own kind.
+                for (const char* name : {"PF_TdisStart", "PF_Tdis", "PF_Xpo"}) show(name, circulation);
+                show("PF_dPcwhwmax", mixing);
+                for (const auto& [name, shown] : {std::pair{"PF_TTcyr", circulation}, std::pair{"PF_Tmix", mixing}}) {
+                    TCustomJwField* f = R_TPresetItem->FieldByName(name);
+                    f->SetVisible(shown);
+                    f->SetColumnVisible(shown);
+                }
+            }
             if (circulation) {
                 R_DnItemGroup->AddRecord(R_DnRKvItem);
                 R_DnItemGroup->AddRecord(R_DnTVCyrItem);
@@ -801,8 +978,9 @@ void TDM_CatDzt::ConfigureItemRecords(TCatItem* Item, int32_t DisplayMode)
 
 void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form)
 {
-    for (TJwDBRecord* record : {R_AddFittItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
-                                R_DnItemQ, R_DnManifoldItem, R_DnRQItem, R_DnCompensatorItem, R_DnItemPreg, R_DnItem, R_CatItem})
+    for (TJwDBRecord* record : {R_AddFittItem, R_AddDztCatItem, R_SeriesCatItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_TPresetItem,
+                                R_DnFMItem, R_DnTVCyrItem, R_Series, R_DnRKvItem, R_DnItemQ, R_DnManifoldItem, R_DnRQItem,
+                                R_DnCompensatorItem, R_DnItemPreg, R_DnItem, R_CatItem})
         record->LinkObjectQuiet(nullptr);
     FCurrentPresetRow = nullptr;
     if (Form && Item && Form->Tag == Item->RegistrationCode()) return;
@@ -810,13 +988,23 @@ void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem*
         Form = nullptr;
         return;
     }
+    // A form of another kind goes before its successor is made: the window only hides the forms
+    // it is given, and a form made again beside a hidden one of its name would clash with it.
     if (dynamic_cast<TCustomMatCatItem*>(Item)) {
         if (!dynamic_cast<TF_CatMatItem*>(Form)) {
+            delete Form;
             auto* form = new TF_CatMatItem(Sender);
             BindMatItemFields(form, R_CatItem);
             Form = form;
         }
+    } else if (dynamic_cast<TCatDztSeriesItem*>(Item)) {
+        if (!dynamic_cast<TF_CatDztSeriesItem*>(Form)) {
+            delete Form;
+            Form = new TF_CatDztSeriesItem(Sender, this);
+        }
+        Form->SetDisplayMode(static_cast<TCatDisplayMode>(DisplayMode));
     } else if (!dynamic_cast<TF_CatDztItem*>(Form)) {
+        delete Form;
         auto* form = new TF_CatDztItem(Sender, this);
         form->SetDisplayMode(static_cast<TCatDisplayMode>(DisplayMode));
         Form = form;
@@ -825,10 +1013,10 @@ void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem*
     const bool readOnly = DisplayMode != cdmEditItems;
     R_CatItem->FieldByName("PF_PrefConnSymbol")->SetVisible(!readOnly);
     R_DnSDPItem->FieldByName("PF_DNSDPKvopt")->SetVisible(!readOnly);
-    for (TJwDBRecord* record : {R_CatItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
+    for (TJwDBRecord* record : {R_CatItem, R_Series, R_TPresetItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
                                 R_DnItemQ, R_DnManifoldItem, R_DnRQItem, R_DnCompensatorItem, R_DnItemPreg, R_DnItem,
                                 R_DnSDPItem, R_DnOrificeItem, R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT,
-                                R_PresetsdP, R_AddFittItem})
+                                R_PresetsdP, R_AddFittItem, R_AddDztCatItem, R_PresetsAdd})
         record->SetFieldsReadOnly(readOnly, true);
     // Calculated fields stay read-only in every mode.
     for (const auto& [record, name] :
@@ -855,13 +1043,20 @@ void TDM_CatDzt::CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData
         } else {
             ConfigureItemRecords(Item, cat ? cat->DisplayMode : cdmViewItems);
             R_CatItem->LinkObjectAndUpdate(Item);
+            TD_Series->DataChanged();
             TD_DnItems->DataChanged();
+            TD_TPresetItems->DataChanged();
+            TD_AddDztCatItems->DataChanged();
             TD_AddFittItems->DataChanged();
+            // The series table starts at its first member.
+            SeriesCellEnter(0);
             if (ItemChangeNotify) ItemChangeNotify();
         }
     }
     TD_DnItems->InvalidateTabs();
     TD_Presets->DataChanged();
+    TD_PresetsAdd->DataChanged();
+    TD_TPresetItems->InvalidateTabs();
 }
 
 void TDM_CatDzt::CatGetNewItem(TObject* Sender, TCatItem*& NewItem)

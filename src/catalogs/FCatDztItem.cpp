@@ -26,23 +26,9 @@ namespace {
 constexpr int kDztFormTabs = 4;
 constexpr int kDztFormMoreTab = 2;
 constexpr int kDztFormDocumentsTab = 3;
-// The section and name of the page the fitting forms remember.
-constexpr const char* kDztFormSection = "FCatDZT";
-constexpr const char* kDztFormTabName = "TabIndex";
 constexpr int kLocalizationHeight = 98;
 constexpr int kNewItemWidth = 320;
 constexpr int kNewItemHeight = 420;
-
-// A caption label and an edit of the field, side by side.
-void DztFormRow(TWinControl* Parent, TJwDBRecord* Record, const char* Field, int Left, int Top, int EditWidth = 70)
-{
-    TCustomJwField* f = Record->FieldByName(Field);
-    const std::string name = std::string(Field).substr(3);
-    auto* label = NewItemFormControl<TJwDBCaptionLabel>(Parent, ("L_" + name).c_str(), Left, Top + 3, 96, 16);
-    label->SetJwField(f);
-    auto* edit = NewItemFormControl<TJwDBEdit>(Parent, ("ED_" + name).c_str(), Left + 100, Top, EditWidth, 21);
-    edit->SetJwField(f);
-}
 
 // Check boxes of the fields, one below the other; the boxes in order.
 std::vector<TJwDBCheckBox*> DztFormBoxes(TWinControl* Parent, TJwDBRecord* Record, std::initializer_list<const char*> Fields,
@@ -70,6 +56,28 @@ TTab* DztFormTable(TComponent* Owner, TWinControl* Parent, const char* Name, TCu
 }
 
 }  // namespace
+
+TCatStateCheckBox* DztStateBox(TWinControl* Parent, const char* Name, TCatColor State, TCustomJwField* Field, int Left,
+                            int Top, int Width)
+{
+    auto* box = new TCatStateCheckBox(Parent, State);
+    box->SetName(Name);
+    box->SetParent(Parent);
+    box->SetBounds(Left, Top, Width, 18);
+    box->SetJwField(Field);
+    return box;
+}
+
+TJwDBEdit* DztFormRow(TWinControl* Parent, TJwDBRecord* Record, const char* Field, int Left, int Top, int EditWidth)
+{
+    TCustomJwField* f = Record->FieldByName(Field);
+    const std::string name = std::string(Field).substr(3);
+    auto* label = NewItemFormControl<TJwDBCaptionLabel>(Parent, ("L_" + name).c_str(), Left, Top + 3, 96, 16);
+    label->SetJwField(f);
+    auto* edit = NewItemFormControl<TJwDBEdit>(Parent, ("ED_" + name).c_str(), Left + 100, Top, EditWidth, 21);
+    edit->SetJwField(f);
+    return edit;
+}
 
 TF_CatDztItem::TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module) : TF_CustomCatItem(AOwner), FModule(Module)
 {
@@ -109,16 +117,8 @@ TF_CatDztItem::TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module) : TF_Custom
         if (!CB_Water->GetChecked()) CB_Water->SetChecked(true);
     };
     DztFormBoxes(GB_UsageRange, r, {"PF_coGlicolProp", "PF_coGlicolEtyl"}, 6, 35, 180);
-    for (const auto& [box, name, field, state, at] :
-         {std::tuple{&CB_NeedOrder, "CB_NeedOrder", "PF_NeedOrder", ccOnOrder, 73},
-          std::tuple{&CB_Removed, "CB_Removed", "PF_Removed", ccRemoved, 92}}) {
-        auto* b = new TCatStateCheckBox(GB_UsageRange, state);
-        b->SetName(name);
-        b->SetParent(GB_UsageRange);
-        b->SetBounds(6, at, 180, 18);
-        b->SetJwField(r->FieldByName(field));
-        *box = b;
-    }
+    CB_NeedOrder = DztStateBox(GB_UsageRange, "CB_NeedOrder", ccOnOrder, r->FieldByName("PF_NeedOrder"), 6, 73, 180);
+    CB_Removed = DztStateBox(GB_UsageRange, "CB_Removed", ccRemoved, r->FieldByName("PF_Removed"), 6, 92, 180);
     GB_Localization = NewItemFormControl<TGroupBox>(general, "GB_Localization", 412, 30, 230, 150);
     GB_Localization->SetCaption("Расположение");
     const std::vector<TJwDBCheckBox*> place =
@@ -182,8 +182,16 @@ TF_CatDztItem::TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module) : TF_Custom
     auto* presetsPanel = NewItemFormControl<TPanel>(P_Presets, "P_PresetsTable", 0, 20, 600, 140);
     T_Presets = DztFormTable(this, presetsPanel, "T_Presets", Module->TD_Presets);
     P_Presets->SetVisible(false);
-    auto* temperatures = NewItemFormControl<TLabel>(more, "L_TPresets", 4, 4, 300, 16);
-    temperatures->SetCaption("Дополнительные данные");
+    // The valve's temperature settings above the table of its temperatures.
+    auto* settings = NewItemFormControl<TPanel>(more, "P_TSettings", 0, 0, 600, 52);
+    settings->SetAlign(alTop);
+    DztFormRow(settings, r, "PF_TdisStart", 4, 4);
+    DztFormRow(settings, r, "PF_Tdis", 4, 27);
+    DztFormRow(settings, r, "PF_Xpo", 208, 4);
+    DztFormRow(settings, r, "PF_dPcwhwmax", 208, 27);
+    auto* temperatures = NewItemFormControl<TPanel>(more, "P_TPresetItems", 0, 52, 600, 200);
+    temperatures->SetAlign(alClient);
+    T_TPresetItems = DztFormTable(this, temperatures, "T_TPresetItems", Module->TD_TPresetItems);
     FormCreate();
 }
 
@@ -239,6 +247,11 @@ void TF_CatDztItem::ArrangeControls()
     const int height = std::max(Notebook->GetHeight(), 80);
     const int dnHeight = P_Presets->GetVisible() ? height / 2 : height;
     P_Dn->SetBounds(0, 0, width, dnHeight);
+    if (TWinControl* temperatures = T_TPresetItems->GetParent()) {
+        const int top = temperatures->GetTop();
+        temperatures->SetBounds(0, top, width, std::max(height - top, 20));
+        T_TPresetItems->SetBounds(0, 0, width, std::max(height - top, 20));
+    }
     if (P_Presets->GetVisible()) {
         P_Presets->SetBounds(0, dnHeight, width, height - dnHeight);
         if (TControl* table = T_Presets->GetParent()) table->SetBounds(0, 20, width, std::max(height - dnHeight - 20, 20));

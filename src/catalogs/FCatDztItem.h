@@ -21,6 +21,20 @@ class TLookUpListBox0;
 class TPanel;
 class TTab;
 
+// The section and name of the page the fitting forms remember.
+inline constexpr const char* kDztFormSection = "FCatDZT";
+inline constexpr const char* kDztFormTabName = "TabIndex";
+
+class TCustomJwField;
+class TJwDBEdit;
+class TJwDBRecord;
+class TWinControl;
+// A caption label and an edit of the record's field, side by side; the edit.
+// A state box of the field (withdrawn, on order) that takes the state's colour while ticked.
+TCatStateCheckBox* DztStateBox(TWinControl* Parent, const char* Name, TCatColor State, TCustomJwField* Field, int Left,
+                               int Top, int Width);
+TJwDBEdit* DztFormRow(TWinControl* Parent, TJwDBRecord* Record, const char* Field, int Left, int Top, int EditWidth = 70);
+
 class TF_CatDztItem : public TF_CustomCatItem {
 public:
     TF_CatDztItem(TComponent* AOwner, TDM_CatDzt* Module);
@@ -51,6 +65,7 @@ public:
     TPanel* P_Presets = nullptr;
     TJwDBTextLabel* L_ActivePresetsDn = nullptr;
     TTab* T_Presets = nullptr;
+    TTab* T_TPresetItems = nullptr;
 
 protected:
     void FormCreate() override;

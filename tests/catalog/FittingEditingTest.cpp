@@ -19,6 +19,8 @@
 #include "catalogs/DztOrifices.h"
 #include "catalogs/DztSeries.h"
 #include "catalogs/FCatDztItem.h"
+#include "catalogs/FCatDztSeriesItem.h"
+#include "catalog/CatSeriesItems.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
@@ -443,4 +445,286 @@ TEST(FittingEditing, FittingFormPagesAndCheckBoxes)
     // Viewing hides the additional features.
     form->SetDisplayMode(cdmViewItems);
     EXPECT_FALSE(form->GB_AddFeatures->GetVisible());
+}
+
+namespace {
+
+// Two fittings in the module's catalog and a series of both, as the catalog holds them.
+struct SeriesForm : FittingForm {
+    TCatDztKvItem* Small = FittingWithRows<TCatDztKvItem>("SM 15", 2);
+    TCatDztKvItem* Large = FittingWithRows<TCatDztKvItem>("LG 40", 2);
+    TCatDztSeriesItem* Series = new TCatDztSeriesItem;
+    SeriesForm()
+    {
+        Small->SetDescription("Mały zawór");
+        Small->SetProducer("PRODA");
+        Large->SetDescription("Duży zawór");
+        Large->SetRemoved(true);
+        Module.Cat()->AddItem(Small, false);
+        Module.Cat()->AddItem(Large, false);
+        Series->SetProdSymbol("SER");
+        Series->SetDescription("Typoszereg zaworów");
+        for (const char* symbol : {"SM 15", "LG 40"}) {
+            auto* entry = new TSeriesItem;
+            entry->SetSymbol(symbol);
+            Series->InsertMember(Series->GetSubItemCount(), entry);
+        }
+        Module.Cat()->AddItem(Series, false);
+        Series->SetCat(Module.Cat());
+    }
+};
+
+}  // namespace
+
+TEST(FittingEditing, SeriesFormShowsTheMembersAndReplacesTheFittingForm)
+{
+    SettingsWriteInteger(0, "FCatDZT", "TabIndex", 1);
+    SeriesForm f;
+    ASSERT_EQ(f.Series->GetSubItemCount(), 2);
+    // A fitting, then the series, then the fitting again: each kind brings its own form.
+    ASSERT_NE(dynamic_cast<TF_CatDztItem*>(f.Open(f.Small, cdmViewItems)), nullptr);
+    auto* form = dynamic_cast<TF_CatDztSeriesItem*>(f.Open(f.Series, cdmViewItems));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->GetCaption(), "Информация о типоряде арматуры");
+    EXPECT_EQ(form->Tag, f.Series->RegistrationCode());
+    EXPECT_FALSE(form->JwTabSet->GetVisible());
+    EXPECT_EQ(form->JwTabSet->GetHeight(), 0);
+    EXPECT_FALSE(form->ED_Producer->GetVisible()) << "a series has no producer of its own";
+    EXPECT_EQ(form->ED_Symbol->GetText(), "SER");
+
+    // The table lists the members; the first one's fitting shows beneath it.
+    EXPECT_EQ(f.Module.TD_Series->GetCount(), 2);
+    EXPECT_EQ(form->ED_SeriesSymbol->GetText(), "SM 15");
+    EXPECT_EQ(form->ED_SeriesDescription->GetText(), f.Small->GetDescription());
+    EXPECT_TRUE(form->SB_SeriesProducerInfo->GetEnabled());
+    EXPECT_FALSE(form->CB_SeriesRemoved->GetChecked());
+    f.Host.Show();
+    form->Show();
+    form->T_Series->SetFocus();
+    KeyboardKeyDown(form->T_Series, VK_DOWN, 0);
+    EXPECT_EQ(f.Module.R_SeriesCatItem->GetLinkedObject(), f.Large);
+    EXPECT_EQ(form->ED_SeriesSymbol->GetText(), "LG 40");
+    EXPECT_FALSE(form->SB_SeriesProducerInfo->GetEnabled()) << "no producer, no information";
+    EXPECT_TRUE(form->CB_SeriesRemoved->GetChecked());
+    EXPECT_EQ(form->CB_SeriesRemoved->GetColor(), static_cast<TColor>(CatalogColors[ccRemoved]));
+    EXPECT_TRUE(f.Module.R_SeriesCatItem->FieldByName("PF_SeriesSymbol")->GetReadOnly());
+    // The series' own state box takes the on-order colour while ticked.
+    ClickBox(form->CB_NeedOrder);
+    EXPECT_EQ(form->CB_NeedOrder->GetChecked(), f.Series->GetNeedOrder());
+    TBitmap shot;
+    form->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("fitting_series_form.png"));
+    f.Host.Hide();
+
+    // The form of the other kind goes: a fitting form made again does not clash with the first.
+    EXPECT_EQ(f.Host.FindComponent("F_CatDztItem"), nullptr);
+    ASSERT_NE(dynamic_cast<TF_CatDztItem*>(f.Open(f.Small, cdmViewItems)), nullptr);
+    EXPECT_EQ(f.Host.FindComponent("F_CatDztItem"), f.Form);
+    EXPECT_EQ(f.Host.FindComponent("F_CatDztSeriesItem"), nullptr);
+    EXPECT_EQ(f.Module.TD_Series->GetCount(), 0) << "no members for a fitting";
+    EXPECT_EQ(f.Module.R_SeriesCatItem->GetLinkedObject(), nullptr);
+}
+
+TEST(FittingEditing, SeriesMembersAreEditedOnlyWhileEditing)
+{
+    struct Case {
+        const char* Name;
+        TCatDisplayMode Mode;
+        bool SeriesShown;
+        bool Allowed;
+    };
+    const Case cases[] = {
+        {"viewing", cdmViewItems, true, false},
+        {"editing", cdmEditItems, true, true},
+        {"a fitting shown", cdmEditItems, false, false},
+    };
+    for (const Case& c : cases) {
+        SeriesForm f;
+        f.Open(c.SeriesShown ? static_cast<TCatItem*>(f.Series) : f.Small, c.Mode);
+        EXPECT_EQ(f.Module.TD_Series->DoInsRow(1), c.Allowed) << c.Name;
+        EXPECT_EQ(f.Series->GetSubItemCount(), c.Allowed ? 3 : 2) << c.Name;
+        EXPECT_EQ(f.Module.TD_Series->DoDelRow(0), c.Allowed) << c.Name;
+        EXPECT_EQ(f.Series->GetSubItemCount(), 2) << c.Name;
+        EXPECT_FALSE(f.Module.TD_Series->DoDelRow(5)) << c.Name << ": no such member";
+    }
+
+    // A symbol typed into a new member finds its fitting at once.
+    SeriesForm f;
+    f.Open(f.Series, cdmEditItems);
+    ASSERT_TRUE(f.Module.TD_Series->DoInsRow(2));
+    f.Module.R_Series->LinkObjectQuiet(f.Series->GetSeriesMember(2));
+    f.Module.R_Series->FieldByName("PF_SeriesItemSymbol")->SetAsString("SM 15");
+    EXPECT_EQ(f.Series->GetSeriesMember(2)->GetProdSymbol(), "SM 15");
+    EXPECT_EQ(f.Series->GetMemberItem(2), f.Small);
+    EXPECT_EQ(f.Module.R_SeriesCatItem->GetLinkedObject(), f.Small);
+    // The series itself is no member of itself.
+    f.Module.R_Series->FieldByName("PF_SeriesItemSymbol")->SetAsString("SER");
+    EXPECT_EQ(f.Series->GetMemberItem(2), nullptr);
+}
+
+TEST(FittingEditing, SeriesFormKeepsItsPage)
+{
+    struct Case {
+        int Stored;
+        int Page;
+    };
+    for (const Case& c : {Case{0, 0}, Case{1, 0}, Case{2, 2}, Case{3, 0}}) {
+        SettingsWriteInteger(c.Stored, "FCatDZT", "TabIndex", 1);
+        SeriesForm f;
+        auto* form = dynamic_cast<TF_CatDztSeriesItem*>(f.Open(f.Series, cdmViewItems));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->Notebook->GetPageIndex(), c.Page) << c.Stored;
+        EXPECT_EQ(form->DocItems != nullptr, c.Page == 2) << c.Stored;
+    }
+    SeriesForm f;
+    auto* form = dynamic_cast<TF_CatDztSeriesItem*>(f.Open(f.Series, cdmViewItems));
+    ASSERT_NE(form, nullptr);
+    // The second tab is the documents: stored as 2.
+    form->JwTabSetChange(1);
+    EXPECT_EQ(form->Notebook->GetPageIndex(), 2);
+    EXPECT_EQ(SettingsReadInteger("FCatDZT", "TabIndex", 1, -1), 2);
+    EXPECT_NE(form->DocItems, nullptr);
+    form->JwTabSetChange(0);
+    EXPECT_EQ(SettingsReadInteger("FCatDZT", "TabIndex", 1, -1), 0);
+}
+
+TEST(FittingEditing, TemperatureRowsOfThermostaticValves)
+{
+    struct Case {
+        const char* Name;
+        std::function<TCatItem*()> Make;
+        TCatDisplayMode Mode;
+        int Rows;  // after the insert
+        bool Circulation, Mixing;
+    };
+    const Case cases[] = {
+        {"circulation, editing", [] { return new TCatDztTVCyrKvItem; }, cdmEditItems, 2, true, false},
+        {"mixing, editing", [] { return new TCatDztTVMixCWUKvItem; }, cdmEditItems, 2, false, true},
+        {"circulation, viewing", [] { return new TCatDztTVCyrKvItem; }, cdmViewItems, 1, true, false},
+        {"fixed Kv, editing", [] { return new TCatDztKvItem; }, cdmEditItems, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        FittingForm f;
+        TCatItem* item = c.Make();
+        item->SetProdSymbol("TV");
+        if (auto* cyr = dynamic_cast<TCatDztTVCyrKvItem*>(item)) cyr->InsertTcyrRow(0)->Tcyr = 55;
+        if (auto* mix = dynamic_cast<TCatDztTVMixCWUKvItem*>(item)) mix->InsertTmixRow(0)->Tmix = 45;
+        f.Open(item, c.Mode);
+        TDBTabData& rows = *f.Module.TD_TPresetItems;
+        EXPECT_EQ(rows.DoInsRow(0), c.Rows == 2) << c.Name;
+        EXPECT_EQ(rows.GetCount(), c.Rows) << c.Name;
+        if (c.Circulation || c.Mixing) {
+            TJwDBRecord& r = *f.Module.R_TPresetItem;
+            EXPECT_EQ(r.FieldByName("PF_TTcyr")->GetVisible(), c.Circulation) << c.Name;
+            EXPECT_EQ(r.FieldByName("PF_Tmix")->GetVisible(), c.Mixing) << c.Name;
+            for (const char* name : {"PF_TdisStart", "PF_Tdis", "PF_Xpo"})
+                EXPECT_EQ(f.Module.R_CatItem->FieldByName(name)->GetVisible(), c.Circulation) << c.Name << " " << name;
+            EXPECT_EQ(f.Module.R_CatItem->FieldByName("PF_dPcwhwmax")->GetVisible(), c.Mixing) << c.Name;
+            // The row already there moved down by the insert.
+            TObject* last = nullptr;
+            rows.OnGetRecordLinkedObject(&rows, c.Rows - 1, last);
+            r.LinkObjectQuiet(last);
+            EXPECT_EQ(Trim(r.FieldByName(c.Circulation ? "PF_TTcyr" : "PF_Tmix")->GetDisplayText()),
+                      c.Circulation ? "55.0" : "45.0")
+                << c.Name;
+        }
+        EXPECT_FALSE(rows.DoDelRow(5)) << c.Name << ": no such row";
+        EXPECT_EQ(rows.DoDelRow(0), c.Rows == 2) << c.Name;
+    }
+
+    // The mixing valve's pressure limit is kept in Pa and shown in MPa.
+    FittingForm f;
+    auto* mix = new TCatDztTVMixCWUKvItem;
+    mix->SetProdSymbol("MIX");
+    mix->dPcwhwmax = 200000;
+    f.Open(mix, cdmEditItems);
+    EXPECT_EQ(Trim(f.Module.R_CatItem->FieldByName("PF_dPcwhwmax")->GetDisplayText()), "0.200");
+    f.Module.R_CatItem->FieldByName("PF_dPcwhwmax")->SetAsString("0.3");
+    EXPECT_NEAR(mix->dPcwhwmax, 300000, 1e-6);
+}
+
+TEST(FittingEditing, TemperaturePageOfTheFittingForm)
+{
+    SettingsWriteInteger(3, "FCatDZT", "TabIndex", 1);
+    FittingForm f;
+    auto* valve = new TCatDztTVCyrKvItem;
+    valve->SetProdSymbol("TV CYR");
+    for (int i = 0; i < 3; ++i) valve->InsertTcyrRow(i)->Tcyr = 50 + 5 * i;
+    valve->Xpo = 5;
+    valve->TdisStart = 60;
+    valve->Tdis = 70;
+    auto* form = dynamic_cast<TF_CatDztItem*>(f.Open(valve, cdmViewItems));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Notebook->GetPageIndex(), 2);
+    EXPECT_EQ(form->T_TPresetItems->GetTabData(), static_cast<TCustomTabData*>(f.Module.TD_TPresetItems));
+    EXPECT_EQ(f.Module.TD_TPresetItems->GetCount(), 3);
+    f.Host.Show();
+    TBitmap shot;
+    form->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("fitting_form_temperatures.png"));
+    f.Host.Hide();
+}
+
+TEST(FittingEditing, LinksToBuiltInFittings)
+{
+    struct Case {
+        const char* Name;
+        bool Manifold;
+        TCatDisplayMode Mode;
+        bool Inserted, Deleted;
+    };
+    // Links are added only while editing, but go in any mode.
+    const Case cases[] = {
+        {"manifold, editing", true, cdmEditItems, true, true},
+        {"manifold, viewing", true, cdmViewItems, false, true},
+        {"fixed Kv, editing", false, cdmEditItems, false, false},
+    };
+    for (const Case& c : cases) {
+        FittingForm f;
+        TCatDztItemCommon* item = c.Manifold ? static_cast<TCatDztItemCommon*>(new TCatDztManifoldItem) : new TCatDztKvItem;
+        item->SetProdSymbol("M");
+        if (c.Manifold) item->InsertLink(0)->SetSymbol("ZV 15");
+        f.Open(item, c.Mode);
+        TDBTabData& links = *f.Module.TD_AddDztCatItems;
+        const int before = links.GetCount();
+        EXPECT_EQ(before, c.Manifold ? 1 : 0) << c.Name;
+        EXPECT_EQ(links.DoInsRow(0), c.Inserted) << c.Name;
+        EXPECT_EQ(links.GetCount(), before + (c.Inserted ? 1 : 0)) << c.Name;
+        EXPECT_EQ(links.DoDelRow(links.GetCount() - 1), c.Deleted) << c.Name;
+        EXPECT_FALSE(links.DoDelRow(7)) << c.Name << ": no such link";
+    }
+}
+
+TEST(FittingEditing, KvPresetsOfAControllersValve)
+{
+    struct Case {
+        const char* Name;
+        TCatDisplayMode Mode;
+        bool Edited;
+    };
+    for (const Case& c : {Case{"editing", cdmEditItems, true}, Case{"viewing", cdmViewItems, false}}) {
+        FittingForm f;
+        auto* controller = FittingWithRows<TCatDztdPContrRKvItem>("DPV 15", 2);
+        auto* row = dynamic_cast<TdPContrRKvDNItem*>(controller->GetRow(1));
+        ASSERT_NE(row, nullptr);
+        auto* preset = new TKvPresetItem;
+        preset->Kv = 1.6;
+        preset->D_Qmin = 0.2;
+        row->InsertKvPreset(0, preset);
+        f.Open(controller, c.Mode);
+        TDBTabData& presets = *f.Module.TD_PresetsAdd;
+        EXPECT_EQ(presets.GetCount(), 0) << c.Name << ": no row entered";
+        // Entering the row shows its valve's presets.
+        f.Module.TD_DnItems->OnCellEnter(f.Module.TD_DnItems, 1, 0);
+        ASSERT_EQ(presets.GetCount(), 1) << c.Name;
+        TObject* first = nullptr;
+        presets.OnGetRecordLinkedObject(&presets, 0, first);
+        f.Module.R_PresetsAdd->LinkObjectQuiet(first);
+        EXPECT_EQ(Trim(f.Module.R_PresetsAdd->FieldByName("PF_PresetAddKv")->GetDisplayText()), "1.600") << c.Name;
+        EXPECT_EQ(Trim(f.Module.R_PresetsAdd->FieldByName("PF_PresetAddQmin")->GetDisplayText()), "0.200") << c.Name;
+        EXPECT_EQ(presets.DoInsRow(0), c.Edited) << c.Name;
+        EXPECT_EQ(row->GetKvPresetCount(), c.Edited ? 2 : 1) << c.Name;
+        EXPECT_EQ(presets.DoDelRow(0), c.Edited) << c.Name;
+        EXPECT_FALSE(presets.DoDelRow(4)) << c.Name << ": no such preset";
+    }
 }
