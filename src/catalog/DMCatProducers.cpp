@@ -376,19 +376,30 @@ void TDM_CatProducers::CatGetFormEx(TComponent* Sender, TCatDisplayMode DisplayM
 {
     for (TJwDBRecord* r : {R_CatItem, R_Series, R_SeriesCatItem}) r->LinkObjectQuiet(nullptr);
     if (Form && CatItem && CatItem->RegistrationCode() == Form->Tag) return;
+    // A form of another kind goes before its successor is made: the window only hides the forms
+    // it is given, and a form made again beside a hidden one of its name would clash with it.
+    const auto replace = [&Form] {
+        delete Form;
+        Form = nullptr;
+    };
     if (!CatItem) {
         Form = nullptr;
     } else if (dynamic_cast<TCustomMatCatItem*>(CatItem)) {
         // The material form keeps no display mode of its own.
         if (!dynamic_cast<TF_CatMatItem*>(Form)) {
+            replace();
             auto* form = new TF_CatMatItem(Sender);
             BindMatItemFields(form, R_CatItem);
             Form = form;
         }
     } else if (dynamic_cast<TCatSeriesItem*>(CatItem)) {
-        if (!dynamic_cast<TF_CatProducersSeriesItem*>(Form)) Form = new TF_CatProducersSeriesItem(Sender, this);
+        if (!dynamic_cast<TF_CatProducersSeriesItem*>(Form)) {
+            replace();
+            Form = new TF_CatProducersSeriesItem(Sender, this);
+        }
         Form->SetDisplayMode(DisplayMode);
     } else if (!dynamic_cast<TF_CatProducerItem*>(Form)) {
+        replace();
         Form = new TF_CatProducerItem(Sender, this);
         Form->SetDisplayMode(DisplayMode);
     }

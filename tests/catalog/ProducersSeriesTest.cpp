@@ -297,3 +297,20 @@ TEST_F(ProducersSeries, TheSeriesDocumentsPageShowsTheSeriesDocuments)
     form->OnItemSelChange(&Module, Acme, false);
     EXPECT_EQ(form->DocItems->GetDocItems(), nullptr) << "an item without documents shows none";
 }
+
+// The catalog window hands the form it shows back in: a form of another kind goes before its
+// successor is made, so going from a producer to a series and back neither leaves the first
+// form behind nor clashes with it.
+TEST_F(ProducersSeries, SwitchingKindsFreesTheFormOfTheOtherKind)
+{
+    TForm host(nullptr);
+    const int32_t before = host.ComponentCount();
+    TCustomCatItemForm0* form = nullptr;
+    for (TCatItem* item : {static_cast<TCatItem*>(Acme), static_cast<TCatItem*>(Series), static_cast<TCatItem*>(Acme)}) {
+        ASSERT_NO_THROW(Module.CatGetFormEx(&host, cdmEditItems, item, form));
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(host.ComponentCount(), before + 1) << "one form at a time";
+    }
+    EXPECT_NE(form->ClassName().find("TF_CatProducerItem"), std::string::npos) << form->ClassName();
+    delete form;
+}
