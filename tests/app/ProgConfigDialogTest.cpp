@@ -193,8 +193,10 @@ TEST_F(ProgConfigDialogTest, OkTakesTheValuesOverAndTheTableFontWithThem)
                                                        keptOpen = true;
                                                        pageAfterRefusal = f.Pages->GetPageIndex();
                                                        ProgConfigType(f.Ed_FontSize, "14");
-                                                       ProgConfigClick(f.Btn_Ok);
-                                                   }});
+                                                   },
+                                                   // The click comes on a tick of its own, once the
+                                                   // typing and the focus change are answered.
+                                                   [&](TFProgConfig& f) { ProgConfigClick(f.Btn_Ok); }});
     EXPECT_TRUE(keptOpen);
     EXPECT_EQ(pageAfterRefusal, TFProgConfig::pgFonts);
     EXPECT_TRUE(confirmed) << Log();
