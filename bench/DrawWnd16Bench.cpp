@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "DrawBenchShapes.h"
 #include "app/Units.h"
 #include "drawing16/BasgrobjGroup.h"
 #include "drawing16/BasgrobjShapes.h"
@@ -27,30 +28,9 @@ constexpr int DrawBenchCells = 50;
 constexpr int32_t DrawBenchStep = 1200;
 constexpr int32_t DrawBenchOrigin = -30000;
 
-struct DrawBenchShape {
-    bool Rect;
-    int32_t X1, Y1, X2, Y2;
-};
-
-std::vector<DrawBenchShape> DrawBenchShapes()
+std::vector<TDrawBenchShape> DrawBenchShapes()
 {
-    std::vector<DrawBenchShape> shapes;
-    for (int i = 0; i < DrawBenchCells; ++i)
-        for (int k = 0; k < DrawBenchCells; ++k) {
-            const int32_t x = DrawBenchOrigin + i * DrawBenchStep, y = DrawBenchOrigin + k * DrawBenchStep;
-            shapes.push_back({false, x, y, x + 900, y + 500});
-            shapes.push_back({true, x + 100, y + 600, x + 1000, y + 1000});
-        }
-    return shapes;
-}
-
-// Pixels that are not white: what a paint drew.
-int DrawBenchInked(TBitmap& b)
-{
-    int n = 0;
-    for (int y = 0; y < b.GetHeight(); y += 2)
-        for (int x = 0; x < b.GetWidth(); x += 2) n += b.GetPixel(x, y) != clWhite;
-    return n;
+    return DrawBenchGrid(DrawBenchCells, DrawBenchOrigin, DrawBenchStep, false);
 }
 
 struct DrawBenchWindow {
@@ -68,7 +48,7 @@ struct DrawBenchWindow {
         Picture->AddLayer(std::move(layer));
         Picture->CurLayer = &l;
         v16::TLineObject* line = nullptr;
-        for (const DrawBenchShape& s : DrawBenchShapes()) {
+        for (const TDrawBenchShape& s : DrawBenchShapes()) {
             if (!s.Rect) {
                 line = new v16::TLineObject(s.X1, s.Y1, s.X2, s.Y2);
                 l.AddObject(line);
@@ -129,23 +109,10 @@ void DrawWnd16ZoomStep(benchmark::State& state)
 // The same shapes straight onto a bitmap at the scale of "whole picture".
 void DrawWnd16PlainWhole(benchmark::State& state)
 {
-    const std::vector<DrawBenchShape> shapes = DrawBenchShapes();
+    const std::vector<TDrawBenchShape> shapes = DrawBenchShapes();
     TBitmap b(DrawBenchW, DrawBenchH);
-    TCanvas& c = *b.GetCanvas();
-    const double scale = 66000.0 / DrawBenchH;
-    auto px = [scale](int32_t v) { return static_cast<int>((v + 33000) / scale); };
     for (auto _ : state) {
-        c.Brush->SetColor(clWhite);
-        c.FillRect(TRect{0, 0, DrawBenchW, DrawBenchH});
-        c.Brush->SetStyle(bsClear);
-        for (const DrawBenchShape& s : shapes) {
-            if (s.Rect) {
-                c.Rectangle(px(s.X1), px(s.Y1), px(s.X2), px(s.Y2));
-            } else {
-                c.MoveTo(px(s.X1), px(s.Y1));
-                c.LineTo(px(s.X2), px(s.Y2));
-            }
-        }
+        DrawBenchPlain(b, shapes, 66000.0 / DrawBenchH, 33000);
         benchmark::DoNotOptimize(b.GetPixel(5, 5));
     }
     state.counters["inked"] = DrawBenchInked(b);
@@ -161,6 +128,8 @@ BENCHMARK(DrawWnd16ZoomStep)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    // Start-up complaints (a missing catalog file) must not wait for a click.
+    SilentMode = true;
     InitProgramUnits();
     SilentMode = true;
     benchmark::RunSpecifiedBenchmarks();

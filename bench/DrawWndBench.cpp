@@ -12,6 +12,7 @@
 #include "foundation/MsgBox.h"
 #include "graph/DrawWnd.h"
 #include "graph/GroupObject.h"
+#include "DrawBenchShapes.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/VectPicture.h"
@@ -26,22 +27,9 @@ constexpr int VectBenchCells = 50;
 constexpr int32_t VectBenchStep = 600;
 constexpr int32_t VectBenchOrigin = -15000;
 
-struct VectBenchShape {
-    bool Rect;
-    int32_t X1, Y1, X2, Y2;
-};
-
-std::vector<VectBenchShape> VectBenchShapes()
+std::vector<TDrawBenchShape> VectBenchShapes()
 {
-    std::vector<VectBenchShape> shapes;
-    for (int i = 0; i < VectBenchCells; ++i)
-        for (int k = 0; k < VectBenchCells; ++k) {
-            const int32_t x = VectBenchOrigin + i * VectBenchStep, y = VectBenchOrigin + k * VectBenchStep;
-            shapes.push_back({false, x, y, x + 450, y + 250});
-            shapes.push_back({true, x + 50, y + 300, x + 500, y + 500});
-            shapes.push_back({false, x, y + 550, x + 500, y + 550});
-        }
-    return shapes;
+    return DrawBenchGrid(VectBenchCells, VectBenchOrigin, VectBenchStep, true);
 }
 
 struct VectBenchWindow {
@@ -54,11 +42,11 @@ struct VectBenchWindow {
         Wnd->SetBounds(0, 0, VectBenchW, VectBenchH);
         Picture = std::make_unique<TVectPicture>(nullptr);
         TLayer* l = Picture->GetDefaultLayer();
-        const std::vector<VectBenchShape> shapes = VectBenchShapes();
+        const std::vector<TDrawBenchShape> shapes = VectBenchShapes();
         for (size_t i = 0; i < shapes.size(); i += 3) {
-            const VectBenchShape& a = shapes[i];
-            const VectBenchShape& r = shapes[i + 1];
-            const VectBenchShape& b = shapes[i + 2];
+            const TDrawBenchShape& a = shapes[i];
+            const TDrawBenchShape& r = shapes[i + 1];
+            const TDrawBenchShape& b = shapes[i + 2];
             auto* line = new TLineObject(a.X1, a.Y1, a.X2, a.Y2);
             auto* rect = new TRectangleObject(r.X1, r.Y1, r.X2, r.Y2);
             l->Add(line);
@@ -138,23 +126,10 @@ void VectDrawWndZoomStep(benchmark::State& state)
 // The same shapes straight onto a bitmap at the scale of the whole drawing area.
 void VectDrawWndPlainWhole(benchmark::State& state)
 {
-    const std::vector<VectBenchShape> shapes = VectBenchShapes();
+    const std::vector<TDrawBenchShape> shapes = VectBenchShapes();
     TBitmap b(VectBenchW, VectBenchH);
-    TCanvas& c = *b.GetCanvas();
-    const double scale = 32000.0 / VectBenchW;
-    auto px = [scale](int32_t v) { return static_cast<int>((v + 16000) / scale); };
     for (auto _ : state) {
-        c.Brush->SetColor(clWhite);
-        c.FillRect(TRect{0, 0, VectBenchW, VectBenchH});
-        c.Brush->SetStyle(bsClear);
-        for (const VectBenchShape& s : shapes) {
-            if (s.Rect) {
-                c.Rectangle(px(s.X1), px(s.Y1), px(s.X2), px(s.Y2));
-            } else {
-                c.MoveTo(px(s.X1), px(s.Y1));
-                c.LineTo(px(s.X2), px(s.Y2));
-            }
-        }
+        DrawBenchPlain(b, shapes, 32000.0 / VectBenchW, 16000);
         benchmark::DoNotOptimize(b.GetPixel(5, 5));
     }
 }
