@@ -5,12 +5,12 @@
 #include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "platform/rtl/CodePages.h"
+#include "printing/PicturePlotData.h"
 #include "printing/PrintData.h"
 
 namespace {
 
 constexpr int ConfigFontNameLength = 31;
-constexpr int ConfigPrinterNameLimit = 1024;
 
 }  // namespace
 
@@ -41,34 +41,6 @@ void ConfigWriteFont(TObjectStream16& s, const TConfigFont& f)
 
 namespace {
 
-void ConfigReadPage(TObjectStream16& s, TConfigPageLayout& p)
-{
-    for (double* d : {&p.MargT, &p.MargB, &p.MargL, &p.MargR, &p.Gutter}) *d = ReadValue16<double>(s);
-    for (int32_t* v : {&p.PenWidth, &p.PaperSize, &p.PaperSource, &p.Orientation}) *v = ReadValue16<int32_t>(s);
-    const uint16_t n = ReadValue16<uint16_t>(s);
-    if (n > ConfigPrinterNameLimit || n > s.Remaining()) s.RaiseCorrupt();
-    std::string name(n, '\0');
-    s.ReadBuffer(name.data(), n);
-    p.PrinterName = AnsiToUtf8(name);
-    p.PrintPageNumber = ReadValue16<uint8_t>(s);
-    p.PrintHeader = ReadValue16<uint8_t>(s);
-    p.PrintFooter = ReadValue16<uint8_t>(s);
-    p.StartPageNo = ReadValue16<int32_t>(s);
-}
-
-void ConfigWritePage(TObjectStream16& s, const TConfigPageLayout& p)
-{
-    for (double d : {p.MargT, p.MargB, p.MargL, p.MargR, p.Gutter}) WriteValue16<double>(s, d);
-    for (int32_t v : {p.PenWidth, p.PaperSize, p.PaperSource, p.Orientation}) WriteValue16<int32_t>(s, v);
-    const std::string name = Utf8ToAnsi(p.PrinterName.empty() ? std::string(" ") : p.PrinterName);
-    WriteValue16<uint16_t>(s, static_cast<uint16_t>(name.size()));
-    s.WriteBuffer(name.data(), static_cast<int32_t>(name.size()));
-    WriteValue16<uint8_t>(s, p.PrintPageNumber);
-    WriteValue16<uint8_t>(s, p.PrintHeader);
-    WriteValue16<uint8_t>(s, p.PrintFooter);
-    WriteValue16<int32_t>(s, p.StartPageNo);
-}
-
 // The table print layout through the stored page layout of the print tables: the printer's
 // name is kept as the record held it, so an unchanged layout is written back byte for byte.
 void ConfigReadTablePage(TObjectStream16& s, TConfigPageLayout& p)
@@ -88,9 +60,35 @@ void ConfigWriteTablePage(TObjectStream16& s, const TConfigPageLayout& p)
     layout.Store16(s);
 }
 
-// The plotting framework's four values: written as they are, read back as these whatever the
-// file holds.
-constexpr int32_t ConfigPlotValues[4] = {100, 100, 50, 50};
+// The plot layout through the stored picture layout, the printer's name kept as the record held it.
+void ConfigReadPictureLayout(TObjectStream16& s, TConfigPictureLayout& p)
+{
+    TPictureLayOut16Interface layout;
+    layout.Load16(s, true);
+    LayoutToConfigPage(layout, p.Page);
+    p.Page.PrinterName = layout.StoredPrinterName;
+    p.StandardScale = layout.StandardScale;
+    p.Scale = layout.Scale;
+    p.PlotWindow = layout.PlotWindow ? 1 : 0;
+    p.ShowPageNumbers = layout.ShowPageNumbers ? 1 : 0;
+    p.ShowPagenation = layout.ShowPagenation ? 1 : 0;
+    p.ColorMode = layout.GetColorMode();
+}
+
+void ConfigWritePictureLayout(TObjectStream16& s, const TConfigPictureLayout& p)
+{
+    TPictureLayOut16Interface layout;
+    ConfigPageToLayout(p.Page, layout);
+    layout.PrinterIndex = InstalledPrinterIndex(p.Page.PrinterName);
+    layout.StoredPrinterName = p.Page.PrinterName;
+    layout.StandardScale = p.StandardScale;
+    layout.Scale = p.Scale;
+    layout.PlotWindow = p.PlotWindow != 0;
+    layout.ShowPageNumbers = p.ShowPageNumbers != 0;
+    layout.ShowPagenation = p.ShowPagenation != 0;
+    layout.SetColorMode(p.ColorMode);
+    layout.Store16(s);
+}
 
 }  // namespace
 
@@ -147,15 +145,7 @@ void TConfig::ReadLayout(TObjectStream16& s)
     l.PipeStep1000 = ReadValue16<uint8_t>(s);
     ConfigReadFont(s, l.PrintFont);
     ConfigReadTablePage(s, l.PageLayout);
-    ConfigReadPage(s, l.PictureLayout.Page);
-    uint8_t skipped[16];
-    s.ReadBuffer(skipped, sizeof skipped);
-    l.PictureLayout.StandardScale = ReadValue16<int32_t>(s);
-    l.PictureLayout.Scale = ReadValue16<int32_t>(s);
-    l.PictureLayout.PlotWindow = ReadValue16<uint8_t>(s);
-    l.PictureLayout.ShowPageNumbers = ReadValue16<uint8_t>(s);
-    l.PictureLayout.ShowPagenation = ReadValue16<uint8_t>(s);
-    l.PictureLayout.ColorMode = ReadValue16<uint8_t>(s);
+    ConfigReadPictureLayout(s, l.PictureLayout);
     l.PrintTables = ReadValue16<uint32_t>(s);
     l.PrintFurtherTables = ReadValue16<uint32_t>(s);
     for (TConfigTabFormat& f : l.Formats) {
@@ -188,13 +178,7 @@ void TConfig::WriteLayout(TObjectStream16& s) const
     for (uint8_t b : {l.RoomStep100, l.RoomStep1000, l.PipeStep100, l.PipeStep1000}) WriteValue16<uint8_t>(s, b);
     ConfigWriteFont(s, l.PrintFont);
     ConfigWriteTablePage(s, l.PageLayout);
-    ConfigWritePage(s, l.PictureLayout.Page);
-    for (int32_t v : ConfigPlotValues) WriteValue16<int32_t>(s, v);
-    WriteValue16<int32_t>(s, l.PictureLayout.StandardScale);
-    WriteValue16<int32_t>(s, l.PictureLayout.Scale);
-    for (uint8_t b : {l.PictureLayout.PlotWindow, l.PictureLayout.ShowPageNumbers, l.PictureLayout.ShowPagenation,
-                      l.PictureLayout.ColorMode})
-        WriteValue16<uint8_t>(s, b);
+    ConfigWritePictureLayout(s, l.PictureLayout);
     WriteValue16<uint32_t>(s, l.PrintTables);
     WriteValue16<uint32_t>(s, l.PrintFurtherTables);
     for (const TConfigTabFormat& f : l.Formats) {

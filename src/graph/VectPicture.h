@@ -87,6 +87,8 @@ public:
     void ExportToDWGCanvas(TDXFDWGCanvas& Canvas) const;
     // The printable layers painted for print in the mode.
     void PlotTo(TCanvas& DC, int32_t Mode) const;
+    // Whether plot data may take the picture.
+    virtual bool CanPlot() const { return true; }
     // Plotting: without any printer 68480 is shown and nothing else happens; otherwise OnPlot
     // may take the plotting over (UseDefaultProc false), else the plot preview of the current
     // picture is shown on this picture.

@@ -47,29 +47,6 @@ constexpr uint32_t AllFilesMsg = 2854;
 constexpr uint32_t CannotSaveMsg = 2953;
 constexpr int PrintFileHelpContext = 60170;
 
-// The name of the current printer, the default one's when none is chosen.
-std::string CurrentPrinterName()
-{
-    try {
-        const std::vector<std::string> names = PrinterSystem().PrinterNames();
-        const int index = CurrentPrinterIndex();
-        if (index >= 0 && index < static_cast<int>(names.size())) return names[static_cast<size_t>(index)];
-        return names.empty() ? std::string() : names.front();
-    } catch (const std::exception&) {
-        return {};
-    }
-}
-
-// The no-printer flag as the installed printers give it now.
-void RefreshNoPrinter()
-{
-    try {
-        NoPrinter = PrinterSystem().PrinterNames().empty();
-    } catch (const std::exception&) {
-        NoPrinter = true;
-    }
-}
-
 int Rnd(double v) { return static_cast<int>(std::nearbyint(v)); }
 
 // The font in its points on the canvas's resolution.
@@ -95,6 +72,40 @@ void CentredText(TCanvas& c, int x, int y, const std::string& text)
 }
 
 }  // namespace
+
+// The name of the current printer, the default one's when none is chosen.
+std::string CurrentPrinterName()
+{
+    try {
+        const std::vector<std::string> names = PrinterSystem().PrinterNames();
+        const int index = CurrentPrinterIndex();
+        if (index >= 0 && index < static_cast<int>(names.size())) return names[static_cast<size_t>(index)];
+        return names.empty() ? std::string() : names.front();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The no-printer flag as the installed printers give it now.
+void RefreshNoPrinter()
+{
+    try {
+        NoPrinter = PrinterSystem().PrinterNames().empty();
+    } catch (const std::exception&) {
+        NoPrinter = true;
+    }
+}
+
+bool ReportUnwritablePrintFile(const std::string& FileName)
+{
+    try {
+        std::unique_ptr<TFileStream> probe(new TFileStream(FileName, fmCreate));
+    } catch (const std::exception&) {
+        ShowErrorFmtById(CannotSaveMsg, {FileName});
+        return true;
+    }
+    return false;
+}
 
 // ---------------------------------------------------------------- page layout
 
@@ -266,66 +277,75 @@ void TPageLayOut::SaveToSettings(const std::string& Prefix) const
     SettingsWriteString(printer, page, "Printer", ssUserVersion);
 }
 
-void TPageLayOut16Interface::Load16(TObjectStream16& S, bool NewForm)
+void TStoredPageLayOut16::Read(TObjectStream16& S, bool NewForm)
 {
-    // Every value is read before any is taken, so a record cut short changes nothing.
-    double margins[5];
-    int32_t pen = 0, paperSize, paperSource, orientation, startPage = 1;
-    bool pageNumber = true, header = true, footer = true;
-    std::string printer;
     if (NewForm) {
-        for (double& m : margins) m = ReadValue16<double>(S);
-        pen = ReadValue16<int32_t>(S);
-        paperSize = ReadValue16<int32_t>(S);
-        paperSource = ReadValue16<int32_t>(S);
-        orientation = ReadValue16<int32_t>(S);
-        printer = S.ReadStr();
-        pageNumber = ReadValue16<uint8_t>(S) != 0;
-        header = ReadValue16<uint8_t>(S) != 0;
-        footer = ReadValue16<uint8_t>(S) != 0;
-        startPage = ReadValue16<int32_t>(S);
+        for (double& m : Margins) m = ReadValue16<double>(S);
+        PenWidth = ReadValue16<int32_t>(S);
+        PaperSize = ReadValue16<int32_t>(S);
+        PaperSource = ReadValue16<int32_t>(S);
+        Orientation = ReadValue16<int32_t>(S);
+        Printer = S.ReadStr();
+        PrintPageNumber = ReadValue16<uint8_t>(S) != 0;
+        PrintHeader = ReadValue16<uint8_t>(S) != 0;
+        PrintFooter = ReadValue16<uint8_t>(S) != 0;
+        StartPageNo = ReadValue16<int32_t>(S);
     } else {
-        for (double& m : margins) m = OlderMargin(ReadValue16<int16_t>(S));
-        paperSize = OlderCode(ReadValue16<uint16_t>(S));
-        paperSource = OlderCode(ReadValue16<uint16_t>(S));
-        orientation = OlderCode(ReadValue16<uint16_t>(S));
-        printer = S.ReadShortStr();
+        for (double& m : Margins) m = OlderMargin(ReadValue16<int16_t>(S));
+        PaperSize = OlderCode(ReadValue16<uint16_t>(S));
+        PaperSource = OlderCode(ReadValue16<uint16_t>(S));
+        Orientation = OlderCode(ReadValue16<uint16_t>(S));
+        Printer = S.ReadShortStr();
     }
-    SetMargT(margins[0]);
-    SetMargB(margins[1]);
-    SetMargL(margins[2]);
-    SetMargR(margins[3]);
-    SetGutter(margins[4]);
-    PenWidth = pen;
-    PaperSize = paperSize;
-    PaperSource = paperSource;
-    Orientation = orientation;
-    PrinterIndex = InstalledPrinterIndex(printer);
-    StoredPrinterName = printer;
-    PrintPageNumber = pageNumber;
-    PrintHeader = header;
-    PrintFooter = footer;
-    StartPageNo = startPage;
 }
 
-void TPageLayOut16Interface::Store16(TObjectStream16& S) const
+void TStoredPageLayOut16::ApplyTo(TPageLayOut& L) const
 {
-    for (double m : {MargT, MargB, MargL, MargR, Gutter}) WriteValue16(S, m);
-    WriteValue16(S, PenWidth);
-    WriteValue16(S, PaperSize);
-    WriteValue16(S, PaperSource);
-    WriteValue16(S, Orientation);
-    std::string printer = InstalledPrinterName(PrinterIndex);
-    if (printer.empty() && PrinterIndex == -1 && !StoredPrinterName.empty() &&
+    L.SetMargT(Margins[0]);
+    L.SetMargB(Margins[1]);
+    L.SetMargL(Margins[2]);
+    L.SetMargR(Margins[3]);
+    L.SetGutter(Margins[4]);
+    L.PenWidth = PenWidth;
+    L.PaperSize = PaperSize;
+    L.PaperSource = PaperSource;
+    L.Orientation = Orientation;
+    L.PrinterIndex = InstalledPrinterIndex(Printer);
+    L.PrintPageNumber = PrintPageNumber;
+    L.PrintHeader = PrintHeader;
+    L.PrintFooter = PrintFooter;
+    L.StartPageNo = StartPageNo;
+}
+
+void TStoredPageLayOut16::Write(TObjectStream16& S, const TPageLayOut& L, const std::string& StoredPrinterName)
+{
+    for (double m : {L.MargT, L.MargB, L.MargL, L.MargR, L.Gutter}) WriteValue16(S, m);
+    WriteValue16(S, L.PenWidth);
+    WriteValue16(S, L.PaperSize);
+    WriteValue16(S, L.PaperSource);
+    WriteValue16(S, L.Orientation);
+    std::string printer = InstalledPrinterName(L.PrinterIndex);
+    if (printer.empty() && L.PrinterIndex == -1 && !StoredPrinterName.empty() &&
         InstalledPrinterIndex(StoredPrinterName) == -1)
         printer = StoredPrinterName;
     if (printer.empty()) printer = " ";
     S.WriteStr(printer);
-    WriteValue16<uint8_t>(S, PrintPageNumber ? 1 : 0);
-    WriteValue16<uint8_t>(S, PrintHeader ? 1 : 0);
-    WriteValue16<uint8_t>(S, PrintFooter ? 1 : 0);
-    WriteValue16(S, StartPageNo);
+    WriteValue16<uint8_t>(S, L.PrintPageNumber ? 1 : 0);
+    WriteValue16<uint8_t>(S, L.PrintHeader ? 1 : 0);
+    WriteValue16<uint8_t>(S, L.PrintFooter ? 1 : 0);
+    WriteValue16(S, L.StartPageNo);
 }
+
+void TPageLayOut16Interface::Load16(TObjectStream16& S, bool NewForm)
+{
+    // Every value is read before any is taken, so a record cut short changes nothing.
+    TStoredPageLayOut16 stored;
+    stored.Read(S, NewForm);
+    stored.ApplyTo(*this);
+    StoredPrinterName = stored.Printer;
+}
+
+void TPageLayOut16Interface::Store16(TObjectStream16& S) const { TStoredPageLayOut16::Write(S, *this, StoredPrinterName); }
 
 namespace {
 // Portrait paper of a driver paper number, in tenths of a millimetre (A4 for one not known).
@@ -564,12 +584,7 @@ void TPrintData::Print()
     }};
     if (!fileName.empty()) {
         // A file that cannot be written is named before any page is laid out.
-        try {
-            std::unique_ptr<TFileStream> probe(new TFileStream(fileName, fmCreate));
-        } catch (const std::exception&) {
-            ShowErrorFmtById(CannotSaveMsg, {fileName});
-            return;
-        }
+        if (ReportUnwritablePrintFile(fileName)) return;
     }
     abort.Show();
     Application->ProcessMessages();

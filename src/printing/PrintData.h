@@ -61,6 +61,23 @@ private:
     std::unique_ptr<TFont> FFont, FWaterMarkFont;
 };
 
+// The page part of a layout as the project and parameters files keep it: the newer form (reals,
+// 32-bit values, a 16-bit printer name and the page decorations) or the older one (margins in
+// hundredths of a centimetre as 16-bit values, -32768 empty; 16-bit paper codes, 0xFFFF empty; an
+// 8-bit printer name). Read whole before anything is taken.
+struct TStoredPageLayOut16 {
+    double Margins[5] = {2, 2, 2, 2, 0};  // top, bottom, left, right, gutter
+    int32_t PenWidth = 0, PaperSize = 9, PaperSource = 1, Orientation = 1, StartPageNo = 1;
+    bool PrintPageNumber = true, PrintHeader = true, PrintFooter = true;
+    std::string Printer;
+    void Read(TObjectStream16& S, bool NewForm);
+    // Empty margins keep what the layout held; the printer goes by its name (-1 when this machine
+    // has none of that name).
+    void ApplyTo(TPageLayOut& L) const;
+    // The newer form. A printer the machine lacks is written under StoredPrinterName.
+    static void Write(TObjectStream16& S, const TPageLayOut& L, const std::string& StoredPrinterName);
+};
+
 // The layout of the table printouts as the project file keeps it.
 class TPageLayOut16Interface : public TPageLayOut {
 public:
@@ -80,6 +97,13 @@ public:
 int32_t InstalledPrinterIndex(const std::string& Name);
 // The name of the installed printer at Index; empty for -1 or a position past the list.
 std::string InstalledPrinterName(int32_t Index);
+
+// The name of the current printer, the default one's when none is chosen.
+std::string CurrentPrinterName();
+// The no-printer flag as the installed printers give it now.
+void RefreshNoPrinter();
+// Creates the print or plot file; when it cannot be written shows 2953 and answers true.
+bool ReportUnwritablePrintFile(const std::string& FileName);
 
 // Whether the project file being read keeps its page layout in the newer form.
 bool ProjectKeepsNewPageLayOut();

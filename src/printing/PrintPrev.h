@@ -6,11 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include <string>
+
 #include "platform/gui/Controls.h"
+#include "platform/gui/Notebooks.h"
 
 class TBitmap;
 class TPrintData;
-class TVectPicturesPlotData16;
+class TCustomPicturePlotData;
 
 class TPrintPrev : public TCustomControl {
 public:
@@ -52,32 +55,70 @@ private:
     int32_t FPage = 0;
 };
 
-class TPlotPrev : public TCustomControl {
+class TPlotPrev0;
+class TPanel;
+
+// How the drawing of a plot data falls on its glued-together sheet: a white sheet the size of
+// all its pages with the drawing at the plot scale, the page breaks as dotted red lines and the
+// page numbers in small red boxes. The sheet is a page window inside the scroll box, with a
+// shadow panel behind it.
+class TPlotPrev : public TScrollBox {
 public:
     explicit TPlotPrev(TComponent* AOwner);
     ~TPlotPrev() override;
 
-    TVectPicturesPlotData16* GetPlotData() const { return FPlotData; }
-    void SetPlotData(TVectPicturesPlotData16* Value);
-    // The plot data's current picture was changed: the page is drawn anew.
+    TCustomPicturePlotData* GetPlotData() const { return FPlotData; }
+    void SetPlotData(TCustomPicturePlotData* Value);
+    // The drawing shown changed: measured and painted anew.
     void PictureChanged();
-    // The page's scale in percent of the window's fit.
+    // Zoom in percent of the visible area, 97 .. 500.
     int32_t GetScale() const { return FScale; }
-    void SetScale(int32_t Percent);
+    void SetScale(int32_t Value);
     void ZoomIn();
     void ZoomOut();
-    void ZoomAll();
-    bool ShowPagination = false;
-    bool ShowPageNumbers = false;
-    // The page as last painted.
-    const TBitmap* PageBitmap() const { return FPage.get(); }
+    void ZoomReset();
+    static const std::vector<int32_t>& ZoomSteps();
+    // Added to the page numbers of the labels' second line.
+    int32_t PageOffset = 0;
+    // Paints the page window and the box.
+    void Repaint();
+    TPlotPrev0* PageWindow() const { return FPage; }
+    TPanel* ShadowPanel() const { return FShadow; }
+    // Sizes the page window for the sheet and the zoom.
+    void LayoutPage();
+
+protected:
+    void Resize() override;
+    void Paint() override;
+    void KeyDown(uint16_t& Key, TShiftState Shift) override;
+    bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
+    void Notification(TComponent* AComponent, TOperation Operation) override;
+
+private:
+    friend class TPlotPrev0;
+    void PlaceShadow(int Offset);
+    TCustomPicturePlotData* FPlotData = nullptr;  // not owned
+    TPlotPrev0* FPage = nullptr;
+    TPanel* FShadow = nullptr;
+    int32_t FScale = 97;
+    bool FLayingOut = false;
+};
+
+// The sheet of a plot preview.
+class TPlotPrev0 : public TCustomControl {
+public:
+    TPlotPrev0(TComponent* AOwner, TPlotPrev* Preview);
+    // The page labels drawn by the last paint, in their order.
+    const std::vector<std::string>& Labels() const { return FLabels; }
 
 protected:
     void Paint() override;
+    void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) override;
 
 private:
-    TVectPicturesPlotData16* FPlotData = nullptr;  // not owned
-    std::unique_ptr<TBitmap> FPage;
-    int32_t FScale = 100;
-    int FPageDpi = 0;
+    // The white sheet with its frame; with a layout, the mapping of the drawing onto it.
+    void DrawSheet(TCanvas& c, int32_t SheetWidth, int32_t SheetHeight, TCustomPicturePlotData* Data);
+    TPlotPrev* FPreview;
+    std::vector<std::string> FLabels;
 };

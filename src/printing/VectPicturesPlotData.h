@@ -1,24 +1,28 @@
 #pragma once
-// The plot data of vector pictures: the pictures plotted on its pages. The least the pictures
-// need; printing completes it.
+// The plot data of vector pictures: the pictures plotted, each bound to this data while it is
+// listed. The data does not own them.
 #include <cstdint>
 #include <vector>
 
-#include "platform/rtl/Classes.h"
+#include "printing/PicturePlotData.h"
 
 class TVectPicture;
 
-class TVectPicturesPlotData : public TObject {
+class TVectPicturesPlotData : public TCustomPicturePlotData {
 public:
-    ~TVectPicturesPlotData() override { Clear(); }
-    // Binds the picture once; EPrinter 199241 when other plot data holds it.
-    void AddPicture(TVectPicture* Picture);
-    // Unbinds the picture; the current page stays within the pages left.
+    explicit TVectPicturesPlotData(TComponent* AOwner = nullptr);
+    ~TVectPicturesPlotData() override;
+    // Binds a picture that can plot, once; EPrinter 2633 when other plot data holds it.
+    void AddPicture(TComponent* Picture);
+    // Unbinds the picture; the current drawing stays within the pictures left.
     void RemovePicture(TVectPicture* Picture);
     // Unbinds every picture.
     void Clear();
     const std::vector<TVectPicture*>& Pictures() const { return FPictures; }
-    int32_t CurrentPage = 0;
+    // The index-th of the pictures that can plot, none past them.
+    TVectPicture* Picture(int32_t Index) const;
+    // As the older data's texts, with the picture's name and results flag.
+    std::string GetPictureText(int32_t Index, uint32_t Options) override;
 
 private:
     std::vector<TVectPicture*> FPictures;

@@ -196,7 +196,7 @@ TDM_Hv16_32Server::TDM_Hv16_32Server()
     PicturesPlotRes->Caption = LoadStr(MsgResCaption);
     PicturesPlotRes->Hint = LoadStr(MsgResHint);
     PicturesPlotRes->JobTitle = LoadStr(MsgResJobTitle);
-    PicturesPlotData->NextPicturePlotData = PicturesPlotRes;
+    PicturesPlotData->SetNextPicturePlotData(PicturesPlotRes);
     PicturesPlotData->OnFormatChanged = [this](TObject*) {
         if (ProjectDocument) ProjectDocument->Modified = true;
         RefreshPicturesPlot(false);
@@ -609,12 +609,12 @@ bool HoldsObjects(const TVectPicture16& p) { return !p.IsEmpty(); }
 
 void TDM_Hv16_32Server::RebuildPlotData()
 {
-    const int32_t current = PicturesPlotData->GetCurrentPicture();
+    const int32_t current = PicturesPlotData->GetPictureIndex();
     PicturesPlotData->Clear();
     if (ProjectDocument) {
         for (int i = 0; i < ProjectDocument->PictureCount(); ++i)
             if (HoldsObjects(*ProjectDocument->Picture(i))) PicturesPlotData->AddPicture(ProjectDocument->Picture(i));
-        if (PicturesPlotData->PictureCount() == 0 && ProjectDocument->CurrentPicture)
+        if (PicturesPlotData->GetPictureCount() == 0 && ProjectDocument->CurrentPicture)
             PicturesPlotData->AddPicture(ProjectDocument->CurrentPicture);
     }
     const bool results = LoadResults();
@@ -622,7 +622,7 @@ void TDM_Hv16_32Server::RebuildPlotData()
     if (results && Wyniki)
         for (auto& p : Wyniki->Pictures)
             if (HoldsObjects(*p)) PicturesPlotRes->AddPicture(p.get());
-    if (current < PicturesPlotData->PictureCount()) PicturesPlotData->SetCurrentPicture(current);
+    if (current < PicturesPlotData->GetPictureCount()) PicturesPlotData->SetPictureIndex(current);
 }
 
 void TDM_Hv16_32Server::RefreshPicturesPlot(bool RefreshPreview)

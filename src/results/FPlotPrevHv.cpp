@@ -23,6 +23,8 @@ constexpr int PlotTabsHeight = 24;
 constexpr int PlotSeparatorWidth = 6;
 // Picture texts of the tabs: the picture's name as the tabs show it.
 constexpr uint32_t PlotTabTextOptions = 3;
+// A picture's name without its kind letter.
+std::string ShownPictureText(const std::string& text) { return text.size() > 1 ? text.substr(1) : std::string(); }
 
 std::vector<TF_PlotPrevHv*>& OpenPlotPreviews()
 {
@@ -34,7 +36,7 @@ std::vector<TVectPicturesPlotData16*> Chain(TVectPicturesPlotData16* first)
 {
     std::vector<TVectPicturesPlotData16*> chain;
     for (TVectPicturesPlotData16* d = first; d && std::find(chain.begin(), chain.end(), d) == chain.end();
-         d = d->NextPicturePlotData)
+         d = dynamic_cast<TVectPicturesPlotData16*>(d->GetNextPicturePlotData()))
         chain.push_back(d);
     return chain;
 }
@@ -140,7 +142,7 @@ void TF_PlotPrevHv::SetPlotData(TVectPicturesPlotData16* Value)
         for (size_t i = 0; i < chain.size(); ++i) {
             TVectPicturesPlotData16* d = chain[i];
             TS_PlotData->GetTabs()->Add(d->Caption + "|" + GetLongHint(d->Hint));
-            d->SetCurrentPicture(0);
+            d->SetPictureIndex(0);
             if (select < 0 && SelectedPlotPicture && d->IndexOfPicture(SelectedPlotPicture) >= 0)
                 select = static_cast<int>(i);
         }
@@ -165,7 +167,7 @@ void TF_PlotPrevHv::PaintTabColours()
 {
     TColor face = clBtnFace, tabs = PlotDataTabColor;
     // Result pictures are shown on the tabs' colour.
-    if (FPlotData && FPlotData->PictureCount() > 0 && FPlotData->GetPicture(0)->ResultsPicture) std::swap(face, tabs);
+    if (FPlotData && FPlotData->GetPictureCount() > 0 && FPlotData->Picture(0)->ResultsPicture) std::swap(face, tabs);
     TS_Pictures->SetBackgroundColor(face);
     TS_PlotData->SetBackgroundColor(face);
     P_TabsSeparator->SetColor(face);
@@ -176,7 +178,7 @@ void TF_PlotPrevHv::FillPictures()
 {
     FFilling = true;
     TS_Pictures->Clear();
-    const int count = FPlotData ? FPlotData->PictureCount() : 0;
+    const int count = FPlotData ? FPlotData->GetPictureCount() : 0;
     PlotPrev->SetVisible(count > 0);
     St_NoPictures->SetVisible(count == 0);
     P_Tabs->SetVisible(!(Chain(FFirstPlotData).size() <= 1 && count <= 1));
@@ -186,18 +188,18 @@ void TF_PlotPrevHv::FillPictures()
         return;
     }
     for (int i = 0; i < count; ++i) {
-        const TVectPicture16* p = FPlotData->GetPicture(i);
+        const TVectPicture16* p = FPlotData->Picture(i);
         const std::string hint = p->NameStr.empty() ? std::string() : p->NameStr.substr(1);
-        TTabItem* tab = TS_Pictures->GetTabs()->AddTab(FPlotData->GetPictureText(i, PlotTabTextOptions));
+        TTabItem* tab = TS_Pictures->GetTabs()->AddTab(ShownPictureText(FPlotData->GetPictureText(i, PlotTabTextOptions)));
         tab->SetLongHint(hint);
         tab->SetImageIndex(!p->NameStr.empty() && p->NameStr[0] == 'K' ? 1 : 0);
     }
-    int shown = FPlotData->GetCurrentPicture();
+    int shown = FPlotData->GetPictureIndex();
     if (shown <= 0 || shown >= count) {
         const int engine = ProjectDocument ? FPlotData->IndexOfPicture(ProjectDocument->CurrentPicture) : -1;
         shown = engine >= 0 ? engine : 0;
     }
-    FPlotData->SetCurrentPicture(shown);
+    FPlotData->SetPictureIndex(shown);
     PlotPrev->SetPlotData(FPlotData);
     TS_Pictures->SetTabIndex(shown);
     FFilling = false;
@@ -205,9 +207,9 @@ void TF_PlotPrevHv::FillPictures()
 
 void TF_PlotPrevHv::SelectPictureTab(int Index)
 {
-    if (!FPlotData || !FPlotData->GetPicture(Index)) return;
-    FPlotData->SetCurrentPicture(Index);
-    SelectedPlotPicture = FPlotData->GetPicture(Index);
+    if (!FPlotData || !FPlotData->Picture(Index)) return;
+    FPlotData->SetPictureIndex(Index);
+    SelectedPlotPicture = FPlotData->Picture(Index);
     if (TS_Pictures->GetTabIndex() != Index) {
         FFilling = true;
         TS_Pictures->SetTabIndex(Index);
@@ -229,9 +231,9 @@ void TF_PlotPrevHv::RefreshPreview()
     LoadResults();
     const int remembered = TS_Pictures->GetTabIndex();
     FillPictures();
-    if (FPlotData && remembered >= 0 && remembered < FPlotData->PictureCount())
+    if (FPlotData && remembered >= 0 && remembered < FPlotData->GetPictureCount())
         SelectPictureTab(remembered);
-    else if (FPlotData && FPlotData->PictureCount() > 0)
+    else if (FPlotData && FPlotData->GetPictureCount() > 0)
         SelectPictureTab(0);
 }
 

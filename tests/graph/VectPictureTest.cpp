@@ -490,7 +490,7 @@ TEST(PictureDocument, DefaultLayerOriginAndCopy)
 TEST(PictureDocument, PlotDataBindsAPictureOnce)
 {
     TVectPicture p, q;
-    p.SetName("First");
+    p.SetNameStr("First");
     TVectPicturesPlotData one, other;
     one.AddPicture(&p);
     one.AddPicture(&p);
@@ -500,12 +500,12 @@ TEST(PictureDocument, PlotDataBindsAPictureOnce)
         other.AddPicture(&p);
         ADD_FAILURE();
     } catch (const EPrinter& e) {
-        EXPECT_EQ(std::string(e.what()), "First" + LoadStr(199241).substr(2));
+        EXPECT_EQ(std::string(e.what()), "First" + LoadStr(2633).substr(2));
     }
     one.AddPicture(&q);
-    one.CurrentPage = 1;
+    one.SetPictureIndex(1);
     one.RemovePicture(&q);
-    EXPECT_EQ(one.CurrentPage, 0);
+    EXPECT_EQ(one.GetPictureIndex(), 0);
     EXPECT_EQ(q.GetPlotData(), nullptr);
     one.Clear();
     EXPECT_EQ(p.GetPlotData(), nullptr);

@@ -370,7 +370,7 @@ TEST_F(ResultPrintTest, ThePlotDataHoldTheDrawingsThatHoldObjects)
     // A project whose pictures are all empty plots its current picture.
     s.RebuildPlotData();
     EXPECT_EQ(s.PicturesPlotData->Pictures(), std::vector<TVectPicture16*>{Doc.CurrentPicture});
-    EXPECT_EQ(s.PicturesPlotRes->PictureCount(), 0) << "the result drawings are empty";
+    EXPECT_EQ(s.PicturesPlotRes->GetPictureCount(), 0) << "the result drawings are empty";
 
     // Pictures with objects, and a result picture with objects.
     for (int i = 0; i < 2; ++i)
@@ -383,12 +383,12 @@ TEST_F(ResultPrintTest, ThePlotDataHoldTheDrawingsThatHoldObjects)
     EXPECT_EQ(s.PicturesPlotRes->Pictures(), std::vector<TVectPicture16*>{result});
 
     // The current picture survives a rebuild while the list is as long.
-    s.PicturesPlotData->SetCurrentPicture(1);
+    s.PicturesPlotData->SetPictureIndex(1);
     s.RebuildPlotData();
-    EXPECT_EQ(s.PicturesPlotData->GetCurrentPicture(), 1);
+    EXPECT_EQ(s.PicturesPlotData->GetPictureIndex(), 1);
     Doc.Picture(1)->Layers.front()->FreeAll();
     s.RebuildPlotData();
-    EXPECT_EQ(s.PicturesPlotData->GetCurrentPicture(), 0) << "the list became shorter";
+    EXPECT_EQ(s.PicturesPlotData->GetPictureIndex(), 0) << "the list became shorter";
 
     // A picture of one plot data is refused by another.
     TVectPicturesPlotData16 other;
@@ -401,10 +401,10 @@ TEST_F(ResultPrintTest, ThePlotDataHoldTheDrawingsThatHoldObjects)
 
     // Without results there are no result pictures; the ones that went left the plot data.
     DropResults();
-    EXPECT_EQ(s.PicturesPlotRes->PictureCount(), 0);
+    EXPECT_EQ(s.PicturesPlotRes->GetPictureCount(), 0);
     s.RebuildPlotData();
-    EXPECT_EQ(s.PicturesPlotRes->PictureCount(), 0);
-    EXPECT_EQ(s.PicturesPlotData->PictureCount(), 1);
+    EXPECT_EQ(s.PicturesPlotRes->GetPictureCount(), 0);
+    EXPECT_EQ(s.PicturesPlotData->GetPictureCount(), 1);
 }
 
 namespace {
@@ -484,13 +484,13 @@ TEST(PlotPreviewTest, TheTabsFollowThePlotDataAndTheirPictures)
     // Choosing a picture makes it current; when it is gone a refresh shows the first.
     form.TS_PlotData->SetTabIndex(0);
     form.TS_Pictures->SetTabIndex(1);
-    EXPECT_EQ(s.PicturesPlotData->GetCurrentPicture(), 1);
+    EXPECT_EQ(s.PicturesPlotData->GetPictureIndex(), 1);
     EXPECT_EQ(SelectedPlotPicture, riser.get());
     riser.reset();
-    EXPECT_EQ(s.PicturesPlotData->PictureCount(), 1) << "a picture that goes leaves its plot data";
+    EXPECT_EQ(s.PicturesPlotData->GetPictureCount(), 1) << "a picture that goes leaves its plot data";
     form.RefreshPreview();
     EXPECT_EQ(form.TS_Pictures->GetTabIndex(), 0);
-    EXPECT_EQ(s.PicturesPlotData->GetCurrentPicture(), 0);
+    EXPECT_EQ(s.PicturesPlotData->GetPictureIndex(), 0);
 
     // No pictures: the notice instead of the page.
     s.PicturesPlotData->Clear();

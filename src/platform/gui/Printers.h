@@ -90,6 +90,9 @@ public:
     // Papers and bins of printer Index (-1 the default one); empty when the driver does not tell.
     virtual std::vector<TPrinterPaper> Papers(int Index) = 0;
     virtual std::vector<TPrinterPaper> Bins(int Index) = 0;
+    // The edges of the paper printer Index (-1 the default one) cannot reach, in tenths of a
+    // millimetre (Left, Top, Right, Bottom); none unless the driver tells.
+    virtual TRect UnprintableMargins(int /*Index*/) { return TRect{0, 0, 0, 0}; }
     // Runs the system's page set-up dialog for printer Index (-1 the default one); true when
     // the user confirmed it. Without a dialog of the system nothing is shown.
     virtual bool SetupDialog(int /*Index*/) { return false; }

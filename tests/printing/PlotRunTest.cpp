@@ -1,0 +1,394 @@
+// Plot runs as the user starts them: the plot dialog, copies and collation, page ranges over
+// several drawings, plotting into a file, the abort window, and the sheets' clipped shares.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/FormSteps.h"
+#include "common/TestUtil.h"
+#include "controls/JwTabsClassic.h"
+#include "datafw/ViewFormat.h"
+#include "drawing16/GraphCon.h"
+#include "foundation/Tools.h"
+#include "graph/Units.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/FileDialogs.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/PdfView.h"
+#include "platform/gui/Printers.h"
+#include "platform/gui/RadioButton.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/StrTables.h"
+#include "printing/PicturePlotData.h"
+#include "printing/PlotForms.h"
+#include "printing/PlotTestData.h"
+
+namespace {
+
+struct PlotRunTest : ::testing::Test {
+    void SetUp() override
+    {
+        SetPrinterSystem(std::make_unique<PlotPrinters>(std::vector<std::string>{"Office", "Plotter"}));
+        TCustomPicturePlotData::PlotFileName().clear();
+        SetFileDialogRunner([this](TOpenDialog& d) {
+            Offered.push_back(d.FileName);
+            if (Answer.empty()) return false;
+            d.FileName = Answer;
+            return true;
+        });
+        logStart = SilentLogText().size();
+        Printer()->FileName.clear();
+    }
+    void TearDown() override
+    {
+        SetFileDialogRunner(nullptr);
+        SetPrinterSystem(nullptr);
+        NoPrinter = false;
+    }
+    std::string Log() const { return SilentLogText().substr(logStart); }
+
+    // Plots through the dialog, filled by fill, into the answered file.
+    void RunPlot(TCustomPicturePlotData& data, const std::function<void(TF_Plot&)>& fill)
+    {
+        RunFormSteps<TF_Plot>(
+            {[&](TF_Plot& f) {
+                 fill(f);
+                 if (!f.CB_PlotToFile->GetChecked()) ClickControl(f.CB_PlotToFile);
+                 ClickControl(f.Btn_OK);
+             }},
+            [](TF_Plot& f) { ClickControl(f.Btn_Cancel); }, [&] { data.Plot(); });
+    }
+
+    std::string Answer;
+    std::vector<std::string> Offered;
+    size_t logStart = 0;
+};
+
+using Sheets = std::vector<std::pair<int, int>>;
+
+void Range(TF_Plot& f, int first, int last)
+{
+    TypeOver(f.ED_FirstPage, std::to_string(first));
+    TypeOver(f.ED_LastPage, std::to_string(last));
+}
+
+// The colour of a PDF page at a point given in millimetres of the A4 paper.
+class TPdfPages {
+public:
+    explicit TPdfPages(const std::string& file) : View(nullptr)
+    {
+        View.SetBounds(0, 0, 420, 594);
+        Loaded = View.LoadFile(file);
+        View.FitToWidth();
+    }
+    TColor At(int page, double xMm, double yMm)
+    {
+        View.SetPage(page);
+        TBitmap shot;
+        View.PaintTo(shot);
+        if (page == 1) Shot.Assign(shot);
+        return shot.GetPixel(static_cast<int>(xMm * 2), static_cast<int>(yMm * 2));
+    }
+    TPdfView View;
+    TBitmap Shot;
+    bool Loaded = false;
+};
+
+bool Near(TColor a, TColor b)
+{
+    auto channel = [](TColor c, int shift) { return static_cast<int>((c >> shift) & 0xFF); };
+    for (int shift : {0, 8, 16})
+        if (std::abs(channel(a, shift) - channel(b, shift)) > 48) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(PlotRunTest, CopiesGoSheetBySheetOrAsWholeDrawings)
+{
+    for (bool collate : {false, true}) {
+        SCOPED_TRACE(collate ? "collated" : "sheet by sheet");
+        TSheetDrawings data({Wide(2)});
+        data.Columns = 2;
+        Answer = TempPath(collate ? "collated.plt" : "copies.plt");
+        RunPlot(data, [&](TF_Plot& f) {
+            TypeOver(f.ED_Copies, "3");
+            if (collate) ClickControl(f.CB_SortCopies);
+        });
+        const Sheets expected = collate ? Sheets{{1, 1}, {1, 2}, {1, 1}, {1, 2}, {1, 1}, {1, 2}}
+                                        : Sheets{{1, 1}, {1, 1}, {1, 1}, {1, 2}, {1, 2}, {1, 2}};
+        EXPECT_EQ(data.Sheets, expected);
+        EXPECT_EQ(PdfPageCount(Answer), 6);
+        for (uint8_t mode : data.ModesSeen) EXPECT_EQ(mode, 3);
+        EXPECT_EQ(ActivityMode, 0);
+        EXPECT_FALSE(data.Plotting);
+        EXPECT_TRUE(data.NeedsLayout);
+    }
+    EXPECT_EQ(Log(), "");
+}
+
+TEST_F(PlotRunTest, ARangeStartsWithTheDrawingThatHoldsItsFirstPage)
+{
+    // Pages 3..4 over drawings of 2 and 3 sheets: the second drawing's sheets 1 and 2.
+    TSheetDrawings data({Wide(2), Wide(3)});
+    data.Columns = 3;
+    Answer = TempPath("range.plt");
+    RunPlot(data, [](TF_Plot& f) {
+        ASSERT_EQ(f.CB_Pictures->Items->GetCount(), 3);
+        f.CB_Pictures->SetItemIndex(2);
+        f.CB_Pictures->OnChange(f.CB_Pictures);
+        EXPECT_EQ(f.ED_LastPage->GetText(), "5") << "all drawings: the total";
+        Range(f, 3, 4);
+        EXPECT_TRUE(f.RB_PlotPages->GetChecked()) << "typing a page chooses the range";
+    });
+    EXPECT_EQ(data.Sheets, (Sheets{{2, 1}, {2, 2}}));
+    EXPECT_EQ(PdfPageCount(Answer), 2);
+
+    // A last page past the total is cut to it.
+    TSheetDrawings two({Wide(2)});
+    two.Columns = 2;
+    Answer = TempPath("past.plt");
+    RunPlot(two, [](TF_Plot& f) { Range(f, 2, 99); });
+    EXPECT_EQ(two.Sheets, (Sheets{{1, 2}}));
+    EXPECT_EQ(PdfPageCount(Answer), 1);
+}
+
+TEST_F(PlotRunTest, AllDrawingsIntoAFileLandInThatFileAndThePortComesBack)
+{
+    TSheetDrawings data({Wide(4), Wide(1)});
+    data.Columns = 4;
+    Printer()->FileName = "";
+    Answer = TempPath("all.plt");
+    RunPlot(data, [](TF_Plot& f) {
+        f.CB_Pictures->SetItemIndex(2);
+        f.CB_Pictures->OnChange(f.CB_Pictures);
+    });
+    EXPECT_EQ(data.Sheets, (Sheets{{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}}));
+    EXPECT_EQ(PdfPageCount(Answer), 5) << "the second drawing does not replace the first in the file";
+    for (const std::string& port : data.PortsSeen) EXPECT_EQ(port, Answer);
+    EXPECT_EQ(Printer()->FileName, "") << "the port comes back";
+    ASSERT_EQ(Offered.size(), 1u);
+    EXPECT_EQ(TCustomPicturePlotData::PlotFileName(), Answer);
+
+    // The next plot offers the same file; one drawing chosen plots that drawing only.
+    data.Sheets.clear();
+    RunPlot(data, [&](TF_Plot& f) {
+        f.CB_Pictures->SetItemIndex(1);
+        f.CB_Pictures->OnChange(f.CB_Pictures);
+        EXPECT_EQ(f.ED_LastPage->GetText(), "1");
+    });
+    ASSERT_EQ(Offered.size(), 2u);
+    EXPECT_EQ(Offered[1], Answer);
+    EXPECT_EQ(data.Sheets, (Sheets{{2, 1}}));
+    EXPECT_EQ(data.GetPictureIndex(), 0) << "the drawing index is put back";
+}
+
+TEST_F(PlotRunTest, AnAbortStopsBeforeTheNextSheetWithoutABlankPage)
+{
+    TSheetDrawings data({Wide(4)});
+    data.Columns = 4;
+    data.OnSheet = [&](TCanvas&) {
+        if (data.Sheets.size() != 2) return;
+        for (int i = 0; i < Screen->FormCount(); ++i)
+            if (auto* abort = dynamic_cast<TF_PlotAbort*>(Screen->Forms(i))) {
+                EXPECT_TRUE(abort->GetVisible());
+                EXPECT_EQ(abort->Page->GetCaption(), FmtLoadStr(2160, {2}));
+                EXPECT_EQ(abort->Port->GetCaption(), Answer);
+                ClickControl(abort->BitBtn1);
+            }
+    };
+    Answer = TempPath("aborted.plt");
+    RunPlot(data, [](TF_Plot&) {});
+    EXPECT_EQ(data.Sheets, (Sheets{{1, 1}, {1, 2}}));
+    EXPECT_EQ(PdfPageCount(Answer), 2) << "no blank sheet after the abort";
+    EXPECT_EQ(EngineOutputOffset, (TPoint{0, 0}));
+    EXPECT_EQ(PrintOffsetX, 0);
+    EXPECT_EQ(Printer()->FileName, "");
+}
+
+TEST_F(PlotRunTest, RefusalsComeBeforeAnySheet)
+{
+    // No printer driver: 2944 and nothing else.
+    TSheetDrawings data({Wide(1)});
+    SetPrinterSystem(std::make_unique<PlotPrinters>(std::vector<std::string>{}));
+    auto boxes = AnswerMessageBoxes(mrOk, [&] { data.Plot(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(LoadStr(2944).substr(0, 30)), std::string::npos);
+    SetPrinterSystem(std::make_unique<PlotPrinters>(std::vector<std::string>{"Office"}));
+
+    // Only empty drawings: 2152.
+    TSheetDrawings none({});
+    boxes = AnswerMessageBoxes(mrOk, [&] { none.Plot(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(LoadStr(2152)), std::string::npos);
+
+    // A plot file that cannot be written: 2953 and no job.
+    Answer = TempPath("no-such-folder/out.plt");
+    boxes = AnswerMessageBoxes(mrOk, [&] { RunPlot(data, [](TF_Plot&) {}); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("out.plt"), std::string::npos);
+    EXPECT_TRUE(data.Sheets.empty());
+
+    // OnPlot may take the plot over.
+    int asked = 0;
+    data.OnPlot = [&](TObject* sender, bool& useDefault) {
+        EXPECT_EQ(sender, &data);
+        useDefault = false;
+        ++asked;
+    };
+    data.Plot();
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(data.Sheets.empty());
+}
+
+TEST_F(PlotRunTest, EachSheetOfADrawingOverTwoByTwoPagesHoldsItsClippedShare)
+{
+    // Four quadrants of colour over a drawing of 3000 x 4000 units: two columns, two rows.
+    TSheetDrawings data({TRect{0, 0, 3000, 4000}});
+    data.Columns = 2;
+    const TColor quadrant[4] = {clRed, clLime, clBlue, clYellow};
+    data.OnSheet = [&](TCanvas& dc) {
+        const TPoint o = EngineOutputOffset;
+        for (int q = 0; q < 4; ++q) {
+            const int x = (q % 2) * 1500, y = (q / 2) * 2000;
+            dc.Brush->SetColor(quadrant[q]);
+            dc.FillRect(TRect{x + o.X, y + o.Y, x + 1500 + o.X, y + 2000 + o.Y});
+        }
+    };
+    Answer = TempPath("quadrants.plt");
+    RunPlot(data, [](TF_Plot&) {});
+    ASSERT_EQ(data.Sheets, (Sheets{{1, 1}, {1, 2}, {1, 3}, {1, 4}}));
+    ASSERT_EQ(PdfPageCount(Answer), 4);
+    TPdfPages pdf(Answer);
+    ASSERT_TRUE(pdf.Loaded);
+    // Sheet 1 starts at the margins with the drawing's corner; sheet 2 goes on 1800 units in,
+    // past the middle, and ends with the drawing; the second row likewise downwards.
+    EXPECT_TRUE(Near(pdf.At(1, 30, 30), clRed));
+    EXPECT_TRUE(Near(pdf.At(1, 10, 10), clWhite)) << "the margin stays white";
+    pdf.Shot.SaveToFile(ScreenshotPath("plot-sheet1.png"));
+    EXPECT_TRUE(Near(pdf.At(2, 10, 30), clLime));
+    EXPECT_TRUE(Near(pdf.At(2, 150, 30), clWhite)) << "clipped where the drawing ends";
+    EXPECT_TRUE(Near(pdf.At(3, 30, 10), clBlue));
+    EXPECT_TRUE(Near(pdf.At(3, 30, 200), clWhite));
+    EXPECT_TRUE(Near(pdf.At(4, 10, 10), clYellow));
+}
+
+TEST_F(PlotRunTest, ThePlotDialogChecksTheRangeAndOffersTheDrawings)
+{
+    // Pages 5 to 3: 2638 with both numbers, the dialog stays open on the last page.
+    TSheetDrawings data({Wide(2), Wide(3)});
+    bool focused = false, open = false;
+    RunFormSteps<TF_Plot>(
+        {[&](TF_Plot& f) {
+             EXPECT_EQ(f.GetCaption(), "Печатать ");
+             EXPECT_FALSE(f.TS_DataRes->GetVisible()) << "one plot data: no tabs";
+             Range(f, 5, 3);
+             ClickControl(f.Btn_OK);
+         },
+         [&](TF_Plot& f) {
+             focused = f.ED_LastPage->Focused();
+             open = f.GetVisible();
+             ClickControl(f.Btn_Cancel);
+         }},
+        [](TF_Plot& f) { ClickControl(f.Btn_Cancel); }, [&] { data.Plot(); });
+    EXPECT_NE(Log().find(FmtLoadStr(2638, {3.0, 5.0})), std::string::npos) << Log();
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(focused);
+    EXPECT_TRUE(data.Sheets.empty()) << "a cancel plots nothing";
+
+    // One drawing: no "all drawings" entry; the last page is its sheet count.
+    TSheetDrawings one({Wide(3)});
+    TF_Plot dialog(nullptr);
+    dialog.SetPlotData(&one);
+    dialog.TotalPages = one.GetTotalPageCount();
+    dialog.UpdatePageRange();
+    ASSERT_EQ(dialog.CB_Pictures->Items->GetCount(), 1);
+    EXPECT_EQ(dialog.CB_Pictures->Items->Get(0), "Drawing1");
+    EXPECT_EQ(dialog.ED_LastPage->GetText(), "3");
+
+    // Chained data give a tab each; a tab lists its own drawings.
+    TSheetDrawings results({Wide(1)});
+    results.Caption = "Итоги";
+    data.Caption = "Данные";
+    data.SetNextPicturePlotData(&results);
+    int groupTab = -1;
+    data.OnPictureGroupChange = [&](TObject*, int32_t tab) { groupTab = tab; };
+    TF_Plot chained(nullptr);
+    chained.SetPlotData(&data);
+    EXPECT_TRUE(chained.TS_DataRes->GetVisible());
+    EXPECT_EQ(chained.CB_Pictures->Items->GetCount(), 3);
+    EXPECT_EQ(chained.CB_Pictures->Items->Get(2), LoadStr(2161));
+    chained.TS_DataRes->SetTabIndex(1);
+    EXPECT_EQ(groupTab, 1);
+    EXPECT_EQ(chained.TabPlotData, &results);
+    EXPECT_EQ(chained.CB_Pictures->Items->GetCount(), 1);
+    chained.SetVisible(true);
+    TBitmap shot;
+    chained.PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("plot-dialog.png"));
+}
+
+TEST_F(PlotRunTest, ThePlotFormatDialogEditsTheLayoutAndACancelPutsThePrinterBack)
+{
+    TSheetDrawings data({Wide(1), Wide(2)});
+    data.Layout.PrinterIndex = 1;
+    data.Layout.PaperSize = 8;
+    data.Layout.PaperSource = 2;
+    data.Layout.PlotWindow = true;
+    int changed = 0;
+    data.OnFormatChanged = [&](TObject*) { ++changed; };
+
+    // Cancel: printer, paper and source as they were, whatever was chosen meanwhile.
+    TCustomPicturePlotData::FormatDialogRunner() = [&](TCustomForm* form) {
+        auto& f = dynamic_cast<TF_PlotFormat&>(*form);
+        f.Show();
+        EXPECT_FALSE(f.RB_PlotWindow->GetEnabled()) << "several drawings are plotted whole";
+        EXPECT_TRUE(f.RB_PlotAll->GetChecked());
+        f.CB_PrinterIndex->SetItemIndex(0);
+        f.CB_PrinterIndex->OnChange(f.CB_PrinterIndex);
+        f.CB_PaperSize->SetItemIndex(0);
+        data.Layout.PaperSize = 9;
+        f.SetModalResult(mrCancel);
+        f.Close();
+        return mrCancel;
+    };
+    data.PlotFormat();
+    EXPECT_EQ(data.Layout.PrinterIndex, 1);
+    EXPECT_EQ(data.Layout.PaperSize, 8);
+    EXPECT_EQ(data.Layout.PaperSource, 2);
+    EXPECT_EQ(changed, 0);
+
+    // OK: scale, colour mode, orientation and margins are taken; typing a scale picks the own one.
+    TCustomPicturePlotData::FormatDialogRunner() = [&](TCustomForm* form) {
+        auto& f = dynamic_cast<TF_PlotFormat&>(*form);
+        f.Show();
+        EXPECT_EQ(f.CB_PaperSize->GetItemIndex(), 1) << "A3 of the layout";
+        f.SetVisible(true);
+        TBitmap shot;
+        f.PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath("plot-format-dialog.png"));
+        TypeOver(f.ED_PlotScale, "250");
+        EXPECT_EQ(f.CB_StandardScale->Items->Get(f.CB_StandardScale->GetItemIndex()), "Пользовательский масштаб");
+        f.CB_PlotColorMode->SetItemIndex(5);
+        ClickControl(f.RB_Landscape);
+        TypeOver(f.ED_MargL, "1.5");
+        f.SetModalResult(mrOk);
+        f.Close();
+        return mrOk;
+    };
+    data.PlotFormat();
+    TCustomPicturePlotData::FormatDialogRunner() = nullptr;
+    EXPECT_EQ(changed, 1);
+    EXPECT_EQ(data.Layout.Scale, 250);
+    EXPECT_EQ(data.Layout.StandardScale, -1);
+    EXPECT_EQ(data.Layout.GetColorMode(), 8);
+    EXPECT_EQ(data.Layout.Orientation, 2);
+    EXPECT_DOUBLE_EQ(data.Layout.MargL, 1.5);
+    EXPECT_FALSE(data.Layout.PlotWindow);
+}
