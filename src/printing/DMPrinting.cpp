@@ -7,6 +7,8 @@
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
+#include "graph/VectPicture.h"
+#include "printing/FPlotPrev.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/LookUp.h"
 #include "printing/PrintData.h"
@@ -150,12 +152,16 @@ void TDM_Printing::ResetPrintFont()
 void CreatePrintingDataModule()
 {
     if (!DM_Printing) DM_Printing = new TDM_Printing();
+    ShowCurrentPicturePlotPreview = [](TVectPicture* Picture) {
+        if (Picture) ShowVectPicturePlotPreview(*Picture);
+    };
 }
 
 void FreePrintingDataModule()
 {
     delete DM_Printing;
     DM_Printing = nullptr;
+    ShowCurrentPicturePlotPreview = nullptr;
 }
 
 void SelectPrinterIndex(int Index)

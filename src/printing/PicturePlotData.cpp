@@ -9,6 +9,7 @@
 #include "foundation/DrawRoutines.h"
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Settings.h"
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Tools.h"
@@ -259,6 +260,31 @@ void TPictureLayOut16Interface::Store16(TObjectStream16& S) const
     for (int32_t v : {MinEdgeX, MinEdgeY, MinOverlapX, MinOverlapY, StandardScale, Scale}) WriteValue16<int32_t>(S, v);
     for (bool b : {PlotWindow, ShowPageNumbers, ShowPagenation}) WriteValue16<uint8_t>(S, b ? 1 : 0);
     WriteValue16<uint8_t>(S, GetColorMode());
+}
+
+void TPictureLayOut::LoadPlotSettings(const std::string& Section)
+{
+    LoadFromSettings(Section + "\\");
+    const int32_t standard = SettingsReadInteger(Section, "StandardScale", ssUserVersion, StandardScale);
+    if (KnownStandardScale(standard)) StandardScale = standard;
+    const int32_t scale = SettingsReadInteger(Section, "Scale", ssUserVersion, Scale);
+    if (scale > 0) Scale = scale;
+    PlotWindow = SettingsReadBool(Section, "PlotWindow", ssUserVersion, PlotWindow);
+    PlotAll = !PlotWindow;
+    ShowPageNumbers = SettingsReadBool(Section, "ShowPageNumbers", ssUserVersion, ShowPageNumbers);
+    ShowPagenation = SettingsReadBool(Section, "ShowPagenation", ssUserVersion, ShowPagenation);
+    SetColorMode(SettingsReadInteger(Section, "ColorMode", ssUserVersion, FColorMode));
+}
+
+void TPictureLayOut::SavePlotSettings(const std::string& Section) const
+{
+    SaveToSettings(Section + "\\");
+    SettingsWriteInteger(StandardScale, Section, "StandardScale", ssUserVersion);
+    SettingsWriteInteger(Scale, Section, "Scale", ssUserVersion);
+    SettingsWriteBool(PlotWindow, Section, "PlotWindow", ssUserVersion);
+    SettingsWriteBool(ShowPageNumbers, Section, "ShowPageNumbers", ssUserVersion);
+    SettingsWriteBool(ShowPagenation, Section, "ShowPagenation", ssUserVersion);
+    SettingsWriteInteger(FColorMode, Section, "ColorMode", ssUserVersion);
 }
 
 // ---------------------------------------------------------------- plot data

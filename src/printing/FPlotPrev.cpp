@@ -1,0 +1,203 @@
+#include "printing/FPlotPrev.h"
+
+#include <algorithm>
+
+#include "app/DialogControls.h"
+#include "controls/JwTabsClassic.h"
+#include "foundation/Settings.h"
+#include "graph/VectPicture.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/StdCtrls.h"
+#include "platform/rtl/StrTables.h"
+#include "printing/PicturePlotData.h"
+#include "printing/PrintPrev.h"
+#include "printing/VectPicturesPlotData.h"
+
+namespace {
+constexpr uint32_t PreviewTabTextOptions = 3;
+constexpr int PlotPrevTabsHeight = 24;
+}  // namespace
+
+TF_CustomPlotPrev::TF_CustomPlotPrev(TComponent* AOwner, TCustomPicturePlotData* Data, TPictureLayOut* KeptLayOut)
+    : TdxBar_Form(AOwner), FData(Data), FSelected(Data), FKept(KeptLayOut)
+{
+    SetName("F_CustomPlotPrev");
+    SetCaption("Podgląd plotowania rysunku");
+    HelpContext = 62051;
+    SetPosition(poScreenCenter);
+    SetClientSize(720, 560);
+    RestoreFormPosition(this, ssUserEdition);
+
+    P_Bar = new TPanel(this);
+    P_Bar->SetParent(this);
+    P_Bar->SetAlign(alTop);
+    P_Bar->SetHeight(32);
+    P_Bar->SetCaption({});
+    int x = 4;
+    auto button = [&](const std::string& caption, const std::string& hint, int width) {
+        auto* b = PutControl<TButton>(this, P_Bar, x, 4, width, 24, caption);
+        b->Hint = hint;
+        b->SetShowHint(true);
+        x += width + 4;
+        return b;
+    };
+    M_PlotFormat = button("Format plotowania", "Format plotowania|Określa układ i skalę plotowanego rysunku.", 120);
+    M_PrintPrevPrint = button("&Plotuj ...", "Plotuj|Plotuje rysunek na ploterze lub drukarce.", 80);
+    B_ZoomIn = button("+", {}, 28);
+    B_ZoomOut = button("-", {}, 28);
+    B_ZoomAll = button("100%", {}, 44);
+    B_Repaint = button("↻", {}, 28);
+    B_ShowPagination = button("#", {}, 28);
+    B_ShowPageNumbers = button("1..", {}, 36);
+    M_Close = button("Zamknij", "Zamknij|Zamyka okno podglądu plotowania.", 80);
+
+    P_Tabs = new TPanel(this);
+    P_Tabs->SetParent(this);
+    P_Tabs->SetAlign(alBottom);
+    P_Tabs->SetHeight(PlotPrevTabsHeight);
+    P_Tabs->SetBevelOuter(bvNone);
+    P_Tabs->SetCaption({});
+    TS_PlotDatas = new TJwTabSet(this);
+    TS_PlotDatas->SetName("TS_PlotDatas");
+    TS_PlotDatas->SetParent(P_Tabs);
+    TS_PlotDatas->SetAlign(alLeft);
+    TS_PlotDatas->SetWidth(220);
+    TS_PlotDatas->OnChange = [this](TObject*, int tab) {
+        if (!FFilling) SelectPlotDataTab(tab);
+    };
+    TS_Pictures = new TJwTabSet(this);
+    TS_Pictures->SetName("TS_Pictures");
+    TS_Pictures->SetParent(P_Tabs);
+    TS_Pictures->SetAlign(alClient);
+    TS_Pictures->OnChange = [this](TObject*, int tab) {
+        if (!FFilling) SelectPictureTab(tab);
+    };
+
+    PlotPrev = new TPlotPrev(this);
+    PlotPrev->SetName("PlotPrev");
+    PlotPrev->SetParent(this);
+    PlotPrev->SetAlign(alClient);
+
+    M_PlotFormat->OnClick = [this](TObject*) {
+        if (FData) FData->PlotFormat();
+    };
+    M_PrintPrevPrint->OnClick = [this](TObject*) {
+        if (FData) FData->Plot();
+        PlotPrev->PictureChanged();
+    };
+    M_Close->OnClick = [this](TObject*) { Close(); };
+    B_ZoomIn->OnClick = [this](TObject*) { PlotPrev->ZoomIn(); };
+    B_ZoomOut->OnClick = [this](TObject*) { PlotPrev->ZoomOut(); };
+    B_ZoomAll->OnClick = [this](TObject*) { PlotPrev->ZoomReset(); };
+    B_Repaint->OnClick = [this](TObject*) { PlotPrev->PictureChanged(); };
+    auto toggle = [this](bool TPictureLayOut::*flag) {
+        TCustomPicturePlotData* d = FSelected ? FSelected : FData;
+        if (!d || !d->GetPictureLayOut()) return;
+        d->GetPictureLayOut()->*flag = !(d->GetPictureLayOut()->*flag);
+        PlotPrev->Repaint();
+    };
+    B_ShowPagination->OnClick = [toggle](TObject*) { toggle(&TPictureLayOut::ShowPagenation); };
+    B_ShowPageNumbers->OnClick = [toggle](TObject*) { toggle(&TPictureLayOut::ShowPageNumbers); };
+
+    if (FKept) FKept->LoadPlotSettings(LayOutSection);
+}
+
+TF_CustomPlotPrev::~TF_CustomPlotPrev() { PlotPrev->SetPlotData(nullptr); }
+
+void TF_CustomPlotPrev::DoShow()
+{
+    FFilling = true;
+    TS_PlotDatas->GetTabs()->Clear();
+    int count = 0;
+    for (TCustomPicturePlotData* d = FData; d && count < 100; d = d->GetNextPicturePlotData(), ++count)
+        TS_PlotDatas->GetTabs()->Add(d->GetName().empty() ? d->Caption : d->GetName());
+    FFilling = false;
+    PlotPrev->SetPlotData(FData);
+    SelectPlotDataTab(0);
+    if (count > 0) {
+        FFilling = true;
+        TS_PlotDatas->SetTabIndex(0);
+        FFilling = false;
+    }
+    TdxBar_Form::DoShow();
+}
+
+void TF_CustomPlotPrev::UpdateTabsVisible()
+{
+    const bool datas = TS_PlotDatas->GetTabs()->GetCount() > 1;
+    const bool pictures = datas || TS_Pictures->GetTabs()->GetCount() > 1;
+    TS_PlotDatas->SetVisible(datas);
+    TS_Pictures->SetVisible(pictures);
+    P_Tabs->SetVisible(datas || pictures);
+}
+
+void TF_CustomPlotPrev::SelectPlotDataTab(int Tab)
+{
+    TCustomPicturePlotData* d = FData;
+    for (int i = 0; i < Tab && d && d->GetNextPicturePlotData(); ++i) d = d->GetNextPicturePlotData();
+    FSelected = d;
+    FFilling = true;
+    TS_Pictures->GetTabs()->Clear();
+    const int32_t count = d ? d->GetPictureCount() : 0;
+    for (int32_t j = 0; j < count; ++j) TS_Pictures->GetTabs()->Add(d->GetPictureText(j, PreviewTabTextOptions));
+    if (count > 0) TS_Pictures->SetTabIndex(0);
+    FFilling = false;
+    UpdateTabsVisible();
+    SelectPictureTab(0);
+    if (PlotPrev->CanFocus()) PlotPrev->SetFocus();
+}
+
+void TF_CustomPlotPrev::SelectPictureTab(int Tab)
+{
+    if (!FData || !FSelected) return;
+    int32_t before = 0;
+    for (TCustomPicturePlotData* d = FData; d && d != FSelected; d = d->GetNextPicturePlotData())
+        before += d->GetPictureCount();
+    FData->SetPictureIndex(before + std::max(Tab, 0));
+    PlotPrev->PictureChanged();
+}
+
+void TF_CustomPlotPrev::DoClose(TCloseAction& Action)
+{
+    SaveFormPosition(this, ssUserEdition);
+    if (FKept) FKept->SavePlotSettings(LayOutSection);
+    TdxBar_Form::DoClose(Action);
+}
+
+// ---------------------------------------------------------------- the current drawing's preview
+
+TVectPicturesPlotData& CurrentVectPicturePlotData()
+{
+    static TPictureLayOut layout;
+    static TVectPicturesPlotData data;
+    if (!data.GetPictureLayOut()) data.SetPictureLayOut(&layout);
+    data.PlotingcurrentPicture = true;
+    return data;
+}
+
+TF_PlotPrevcurrent::TF_PlotPrevcurrent(TComponent* AOwner)
+    : TF_CustomPlotPrev(AOwner, &CurrentVectPicturePlotData(), CurrentVectPicturePlotData().GetPictureLayOut())
+{
+    SetName("F_PlotPrevcurrent");
+}
+
+void ShowVectPicturePlotPreview(TVectPicture& Picture)
+{
+    TVectPicturesPlotData& current = CurrentVectPicturePlotData();
+    TVectPicturesPlotData* const own = Picture.GetPlotData();
+    struct TRestore {
+        TVectPicturesPlotData& Current;
+        TVectPicture& Picture;
+        TVectPicturesPlotData* Own;
+        ~TRestore()
+        {
+            Current.Clear();
+            Picture.SetPlotData(Own);
+        }
+    } restore{current, Picture, own};
+    current.Clear();
+    Picture.SetPlotData(nullptr);
+    current.AddPicture(&Picture);
+    TF_PlotPrevcurrent form(nullptr);
+    form.ShowModal();
+}
