@@ -232,7 +232,7 @@ bool TVectPicture::Plot()
         printers = false;
     }
     if (!printers) {
-        ShowErrorById(68480);
+        ShowErrorById(2944);
         return false;
     }
     bool useDefault = true;

@@ -89,7 +89,7 @@ public:
     void PlotTo(TCanvas& DC, int32_t Mode) const;
     // Whether plot data may take the picture.
     virtual bool CanPlot() const { return true; }
-    // Plotting: without any printer 68480 is shown and nothing else happens; otherwise OnPlot
+    // Plotting: without any printer 2944 is shown and nothing else happens; otherwise OnPlot
     // may take the plotting over (UseDefaultProc false), else the plot preview of the current
     // picture is shown on this picture.
     bool Plot();

@@ -782,7 +782,7 @@ TEST(PictureExport, PlotNeedsAPrinter)
     const auto boxes = AnswerMessageBoxes(1, [&] { EXPECT_FALSE(p.Plot()); });
     SilentMode = silent;
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find(LoadStr(68480).substr(0, 20)), std::string::npos);
+    EXPECT_NE(boxes[0].find(LoadStr(2944).substr(0, 20)), std::string::npos);
     EXPECT_EQ(fired, 0);
 
     SetPrinterSystem(std::make_unique<TFakePrinters>(std::vector<std::string>{"Office"}));
