@@ -20,6 +20,8 @@ constexpr uint32_t kCopiesRange = 2635, kPageRange = 2637, kPagesOrder = 2638;
 // Typed page numbers have at most four digits; a shown note needs more room.
 constexpr int kPageLength = 4;
 
+} // namespace
+
 TEdit* MakeNumberEdit(TComponent* owner, TWinControl* parent, int x, int y, int w, int maxLength)
 {
     auto* e = PutControl<TEdit>(owner, parent, x, y, w, 21);
@@ -28,14 +30,12 @@ TEdit* MakeNumberEdit(TComponent* owner, TWinControl* parent, int x, int y, int 
     return e;
 }
 
-// The value of a number edit's text; false when it holds no number.
-bool NumberOf(const TEdit* edit, double& value)
+bool EditNumber(const TEdit* edit, double& value)
 {
     const std::string text = Trim(edit->GetText());
     return !text.empty() && StrToFloatPlain(text, value);
 }
 
-} // namespace
 
 // ---- print dialog
 
@@ -110,7 +110,7 @@ void TF_Print::Annotate(TEdit* Edit)
     StripNote(Edit);
     if (FirstPageNo == 1 || FirstPageNo == EmptyInt) return;
     double page = 0;
-    if (!NumberOf(Edit, page)) return;
+    if (!EditNumber(Edit, page)) return;
     const long long n = std::llround(page);
     Edit->SetMaxLength(0);
     Edit->SetText(std::to_string(n) + "  (" + std::to_string(n + FirstPageNo - 1) + ")");
@@ -156,10 +156,10 @@ void TF_Print::DoClose(TCloseAction& Action)
     TdxBar_Form::DoClose(Action);
 }
 
-bool TF_Print::CheckNumber(TEdit* Edit, int Min, int Max, uint32_t MessageId, bool Real)
+bool CheckEditNumber(TEdit* Edit, int Min, int Max, uint32_t MessageId, bool Real)
 {
     double v = 0;
-    const bool number = NumberOf(Edit, v);
+    const bool number = EditNumber(Edit, v);
     if (number && v >= Min && v <= Max && v == std::floor(v)) return true;
     if (Real)
         ShowErrorFmtById(MessageId, {number ? v : 0.0, double(Min), double(Max)});
@@ -176,14 +176,14 @@ bool TF_Print::CloseQuery()
     StripNote(LastPage);
     bool ok = true;
     if (PrintPages->GetChecked()) {
-        ok = CheckNumber(FirstPage, 1, 9999, kPageRange, true) && CheckNumber(LastPage, 1, 9999, kPageRange, true);
+        ok = CheckEditNumber(FirstPage, 1, 9999, kPageRange, true) && CheckEditNumber(LastPage, 1, 9999, kPageRange, true);
         if (ok && PageOf(LastPage) < PageOf(FirstPage)) {
             ShowErrorFmtById(kPagesOrder, {double(PageOf(LastPage)), double(PageOf(FirstPage))});
             if (LastPage->CanFocus()) LastPage->SetFocus();
             ok = false;
         }
     }
-    ok = ok && CheckNumber(Copies, 1, 100, kCopiesRange, false);
+    ok = ok && CheckEditNumber(Copies, 1, 100, kCopiesRange, false);
     if (!ok) {
         AnnotatePages();
         return false;
@@ -237,7 +237,7 @@ bool TF_GoToPage::CloseQuery()
 {
     if (GetModalResult() == mrOk) {
         double v = 0;
-        const bool number = NumberOf(ED_pageNo, v);
+        const bool number = EditNumber(ED_pageNo, v);
         if (!number || v < 1 || v > 10000 || v != std::floor(v)) {
             ShowErrorFmt("Podany numer strony %G nie mieści się w zakresie %G .. %G.", {number ? v : 0.0, 1.0, 10000.0});
             if (ED_pageNo->CanFocus()) ED_pageNo->SetFocus();

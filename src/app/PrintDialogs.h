@@ -8,12 +8,22 @@
 #include "controls/dxBarForm.h"
 
 class TButton;
+class TComponent;
+class TWinControl;
 class TCheckBox;
 class TComboBox;
 class TEdit;
 class TGroupBox;
 class TLabel;
 class TRadioButton;
+
+// A number edit of the printing dialogs, holding "1".
+TEdit* MakeNumberEdit(TComponent* owner, TWinControl* parent, int x, int y, int w, int maxLength);
+// The value of a number edit's text; false when it holds no number.
+bool EditNumber(const TEdit* edit, double& value);
+// Whether the edit holds a whole number Min..Max; else the message with the value and the range
+// (as reals or as integers) and the edit focused.
+bool CheckEditNumber(TEdit* Edit, int Min, int Max, uint32_t MessageId, bool Real);
 
 class TF_Print : public TdxBar_Form {
 public:
@@ -59,7 +69,6 @@ private:
     void StripNote(TEdit* Edit);
     void SelectPages();
     void UpdateRangeLabels(bool Pages);
-    bool CheckNumber(TEdit* Edit, int Min, int Max, uint32_t MessageId, bool Real);
 };
 
 class TF_PrintAbort : public TdxBar_Form {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/DialogControls.h"
+#include "app/PrintDialogs.h"
 #include "controls/JwTabsClassic.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
@@ -25,20 +26,6 @@ constexpr uint32_t CopiesRangeMsg = 2635, PageRangeMsg = 2637, PagesOrderMsg = 2
 constexpr uint32_t MarginsMsg = 2680;
 // Texts of the drawing list and of the current drawing's label.
 constexpr uint32_t ListTextOptions = 1, NameTextOptions = 3;
-
-TEdit* NumberEdit(TComponent* owner, TWinControl* parent, int x, int y, int w, int maxLength)
-{
-    auto* e = PutControl<TEdit>(owner, parent, x, y, w, 21);
-    e->SetText("1");
-    e->SetMaxLength(maxLength);
-    return e;
-}
-
-bool RealOf(const TEdit* edit, double& value)
-{
-    const std::string text = Trim(edit->GetText());
-    return !text.empty() && StrToFloatPlain(text, value);
-}
 
 // The texts of the lists start with a kind letter that is not shown.
 std::string Shown(const std::string& text) { return text.size() > 1 ? text.substr(1) : std::string(); }
@@ -71,14 +58,14 @@ TF_Plot::TF_Plot(TComponent* AOwner) : TdxBar_Form(AOwner)
     RB_PlotAll = PutControl<TRadioButton>(this, GroupBox1, 10, 20, 180, 19, "&Все");
     RB_PlotPages = PutControl<TRadioButton>(this, GroupBox1, 10, 44, 180, 19, "С&траницы");
     L_From = PutControl<TLabel>(this, GroupBox1, 26, 72, 30, 15, "&От:");
-    ED_FirstPage = NumberEdit(this, GroupBox1, 58, 68, 60, 4);
+    ED_FirstPage = MakeNumberEdit(this, GroupBox1, 58, 68, 60, 4);
     L_To = PutControl<TLabel>(this, GroupBox1, 26, 94, 30, 15, "&До:");
-    ED_LastPage = NumberEdit(this, GroupBox1, 58, 90, 60, 4);
+    ED_LastPage = MakeNumberEdit(this, GroupBox1, 58, 90, 60, 4);
     RB_PlotAll->SetChecked(true);
 
     GroupBox2 = PutControl<TGroupBox>(this, this, 216, 32, 196, 116, "Копии");
     L_Copies = PutControl<TLabel>(this, GroupBox2, 10, 26, 100, 15, "&Число копий:");
-    ED_Copies = NumberEdit(this, GroupBox2, 112, 22, 60, 3);
+    ED_Copies = MakeNumberEdit(this, GroupBox2, 112, 22, 60, 3);
     CB_SortCopies = PutControl<TCheckBox>(this, GroupBox2, 10, 56, 180, 19, " Разобрать по &копиям");
 
     GroupBox3 = PutControl<TGroupBox>(this, this, 8, 154, 404, 104, "Печатать ");
@@ -119,7 +106,7 @@ TF_Plot::TF_Plot(TComponent* AOwner) : TdxBar_Form(AOwner)
 int32_t TF_Plot::NumberOf(const TEdit* Edit)
 {
     double v = 0;
-    return RealOf(Edit, v) && v == std::floor(v) && std::fabs(v) < 1e9 ? static_cast<int32_t>(v) : -1;
+    return EditNumber(Edit, v) && v == std::floor(v) && std::fabs(v) < 1e9 ? static_cast<int32_t>(v) : -1;
 }
 
 void TF_Plot::SelectPages()
@@ -224,19 +211,6 @@ void TF_Plot::DataTabChange(int Tab)
     FillPictures();
 }
 
-bool TF_Plot::CheckRange(TEdit* Edit, int32_t Min, int32_t Max, uint32_t MessageId, bool Real)
-{
-    double v = 0;
-    const bool number = RealOf(Edit, v);
-    if (number && v >= Min && v <= Max && v == std::floor(v)) return true;
-    if (Real)
-        ShowErrorFmtById(MessageId, {number ? v : 0.0, double(Min), double(Max)});
-    else
-        ShowErrorFmtById(MessageId, {number ? static_cast<int64_t>(v) : 0, Min, Max});
-    if (Edit->CanFocus()) Edit->SetFocus();
-    return false;
-}
-
 bool TF_Plot::CloseQuery()
 {
     if (GetModalResult() != mrOk) return TdxBar_Form::CloseQuery();
@@ -245,7 +219,7 @@ bool TF_Plot::CloseQuery()
                           ? TabPlotData->GetPicture(chosen)
                           : nullptr;
     if (RB_PlotPages->GetChecked()) {
-        if (!CheckRange(ED_FirstPage, 1, 9999, PageRangeMsg, true) || !CheckRange(ED_LastPage, 1, 9999, PageRangeMsg, true))
+        if (!CheckEditNumber(ED_FirstPage, 1, 9999, PageRangeMsg, true) || !CheckEditNumber(ED_LastPage, 1, 9999, PageRangeMsg, true))
             return false;
         if (NumberOf(ED_LastPage) < NumberOf(ED_FirstPage)) {
             ShowErrorFmtById(PagesOrderMsg, {double(NumberOf(ED_LastPage)), double(NumberOf(ED_FirstPage))});
@@ -253,7 +227,7 @@ bool TF_Plot::CloseQuery()
             return false;
         }
     }
-    if (!CheckRange(ED_Copies, 1, 100, CopiesRangeMsg, false)) return false;
+    if (!CheckEditNumber(ED_Copies, 1, 100, CopiesRangeMsg, false)) return false;
     return TdxBar_Form::CloseQuery();
 }
 
@@ -467,13 +441,13 @@ bool TF_PlotFormat::CloseQuery()
     double margins[4];
     TEdit* edits[] = {ED_MargT, ED_MargB, ED_MargL, ED_MargR};
     for (int i = 0; i < 4; ++i)
-        if (!RealOf(edits[i], margins[i]) || margins[i] < 0 || margins[i] > 100) {
+        if (!EditNumber(edits[i], margins[i]) || margins[i] < 0 || margins[i] > 100) {
             ShowErrorById(MarginsMsg);
             if (edits[i]->CanFocus()) edits[i]->SetFocus();
             return false;
         }
     double scale = 0;
-    if (!RealOf(ED_PlotScale, scale) || scale < 10 || scale > 1000 || scale != std::floor(scale)) {
+    if (!EditNumber(ED_PlotScale, scale) || scale < 10 || scale > 1000 || scale != std::floor(scale)) {
         ShowErrorFmtById(PageRangeMsg, {scale, 10.0, 1000.0});
         if (ED_PlotScale->CanFocus()) ED_PlotScale->SetFocus();
         return false;

@@ -75,7 +75,6 @@ private:
     void DataTabChange(int Tab);
     void UpdateRangeLabels();
     void SelectPages();
-    bool CheckRange(TEdit* Edit, int32_t Min, int32_t Max, uint32_t MessageId, bool Real);
     TCustomPicturePlotData* FPlotData = nullptr;
     bool FFilling = false;
 };

@@ -12,6 +12,7 @@
 #include "foundation/ObjStream16.h"
 #include "platform/gui/Printers.h"
 #include "platform/rtl/Classes.h"
+#include "printing/LayOutBytes.h"
 #include "printing/PrintData.h"
 
 namespace {
@@ -27,48 +28,6 @@ struct PageLayOut16Test : ::testing::Test {
     void SetUp() override { SetPrinterSystem(std::make_unique<StoredPrinters>()); }
     void TearDown() override { SetPrinterSystem(nullptr); }
 };
-
-// Little-endian record building.
-struct Bytes {
-    std::vector<uint8_t> B;
-    template <class V>
-    Bytes& Put(V v)
-    {
-        const auto* p = reinterpret_cast<const uint8_t*>(&v);
-        B.insert(B.end(), p, p + sizeof v);
-        return *this;
-    }
-    Bytes& Text16(const std::string& s)
-    {
-        Put<uint16_t>(static_cast<uint16_t>(s.size()));
-        B.insert(B.end(), s.begin(), s.end());
-        return *this;
-    }
-    Bytes& Text8(const std::string& s)
-    {
-        Put<uint8_t>(static_cast<uint8_t>(s.size()));
-        B.insert(B.end(), s.begin(), s.end());
-        return *this;
-    }
-};
-
-std::vector<uint8_t> Stored(const TPageLayOut16Interface& layout)
-{
-    TObjectStream16 s;
-    layout.Store16(s);
-    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
-    s.SetPosition(0);
-    s.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
-
-void LoadBytes(TPageLayOut16Interface& layout, const std::vector<uint8_t>& bytes, bool newForm)
-{
-    TObjectStream16 s;
-    if (!bytes.empty()) s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    s.SetPosition(0);
-    layout.Load16(s, newForm);
-}
 
 }  // namespace
 

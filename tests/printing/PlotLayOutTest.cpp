@@ -13,6 +13,7 @@
 #include "graph/VectPicture.h"
 #include "platform/gui/Printers.h"
 #include "platform/rtl/StrTables.h"
+#include "printing/LayOutBytes.h"
 #include "printing/PicturePlotData.h"
 #include "printing/VectPicturesPlotData.h"
 #include "printing/VectPlotData16.h"
@@ -46,50 +47,10 @@ public:
     bool CanPlot() const override { return false; }
 };
 
-struct PlotRecord {
-    std::vector<uint8_t> B;
-    template <class V>
-    PlotRecord& Put(V v)
-    {
-        Push(B, v);
-        return *this;
-    }
-    PlotRecord& Text16(const std::string& s)
-    {
-        Put<uint16_t>(static_cast<uint16_t>(s.size()));
-        B.insert(B.end(), s.begin(), s.end());
-        return *this;
-    }
-    PlotRecord& Text8(const std::string& s)
-    {
-        Put<uint8_t>(static_cast<uint8_t>(s.size()));
-        B.insert(B.end(), s.begin(), s.end());
-        return *this;
-    }
-};
-
-std::vector<uint8_t> Stored(const TPictureLayOut16Interface& layout)
-{
-    TObjectStream16 s;
-    layout.Store16(s);
-    std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));
-    s.SetPosition(0);
-    s.ReadBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    return bytes;
-}
-
-void LoadBytes(TPictureLayOut16Interface& layout, const std::vector<uint8_t>& bytes, bool newForm)
-{
-    TObjectStream16 s;
-    if (!bytes.empty()) s.WriteBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-    s.SetPosition(0);
-    layout.Load16(s, newForm);
-}
-
 // The newer record: page part, the four smallest bands, scales, flags and colour mode.
-PlotRecord NewerRecord(const std::string& printer, int32_t minEdgeX, int32_t standard, int32_t scale, uint8_t colour)
+Bytes NewerRecord(const std::string& printer, int32_t minEdgeX, int32_t standard, int32_t scale, uint8_t colour)
 {
-    PlotRecord b;
+    Bytes b;
     b.Put(1.5).Put(2.0).Put(2.5).Put(1.0).Put(0.0);
     b.Put<int32_t>(0).Put<int32_t>(8).Put<int32_t>(1).Put<int32_t>(2);
     b.Text16(printer).Put<uint8_t>(1).Put<uint8_t>(0).Put<uint8_t>(1).Put<int32_t>(3);
@@ -317,7 +278,7 @@ TEST_F(PlotLayOutTest, TheOlderFormKeepsEmptyValuesAndTurnsItsFlagsIntoChoices)
         layout.MargB = 1.25;
         layout.Scale = 40;
         layout.StartPageNo = 7;
-        PlotRecord b;
+        Bytes b;
         b.Put<int16_t>(150).Put<int16_t>(-32768).Put<int16_t>(250).Put<int16_t>(100).Put<int16_t>(0);
         b.Put<uint16_t>(8).Put<uint16_t>(1).Put<uint16_t>(2).Text8("Nowhere");
         b.Put<int16_t>(10).Put<int16_t>(10).Put<int16_t>(5).Put<int16_t>(5).Put<int16_t>(c.Scale);
