@@ -10,6 +10,7 @@
 #include "platform/rtl/StrTables.h"
 #include "foundation/Tools.h"
 #include "printing/PrintData.h"
+#include "app/DMPopupMenus.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/SysUtils.h"
@@ -234,6 +235,7 @@ TPlotPrev::TPlotPrev(TComponent* AOwner) : TScrollBox(AOwner)
     FPage = new TPlotPrev0(this, this);
     FPage->SetParent(this);
     FPage->SetBounds(0, 0, 1, 1);
+    if (DM_dxBarPopUpMenus) SetPopupMenu(DM_dxBarPopUpMenus->PMC_PlotPrev);
 }
 
 TPlotPrev::~TPlotPrev()

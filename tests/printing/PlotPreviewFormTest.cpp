@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DMPopupMenus.h"
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsClassic.h"
@@ -87,7 +88,10 @@ TEST_F(PlotPreviewFormTest, TheTabsChooseThePlotDataAndTheDrawing)
         dc.Brush->SetColor(clSilver);
         dc.FillRect(TRect{0, 0, 2900, 6640});
     };
+    TDM_dxBarPopUpMenus menus;
+    TGlobalOverride<TDM_dxBarPopUpMenus> shared(DM_dxBarPopUpMenus, &menus);
     TF_CustomPlotPrev form(nullptr, &data, nullptr);
+    EXPECT_EQ(form.PlotPrev->GetPopupMenu(), menus.PMC_PlotPrev) << "the preview menu";
     form.SetBounds(0, 0, 800, 700);
     form.Show();
     EXPECT_TRUE(form.TS_PlotDatas->GetVisible());

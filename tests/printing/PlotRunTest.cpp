@@ -28,6 +28,10 @@
 #include "printing/PicturePlotData.h"
 #include "printing/PlotForms.h"
 #include "printing/PlotTestData.h"
+#include "printing/VectPlotData16.h"
+#include "drawing16/BasgrobjShapes.h"
+#include "drawing16/Layer16.h"
+#include "drawing16/VectPicture16.h"
 
 namespace {
 
@@ -391,4 +395,29 @@ TEST_F(PlotRunTest, ThePlotFormatDialogEditsTheLayoutAndACancelPutsThePrinterBac
     EXPECT_EQ(data.Layout.Orientation, 2);
     EXPECT_DOUBLE_EQ(data.Layout.MargL, 1.5);
     EXPECT_FALSE(data.Layout.PlotWindow);
+}
+
+TEST_F(PlotRunTest, AnOlderEngineDrawingIsPlottedAtItsScaleThroughItsPlotData)
+{
+    // A blue filled rectangle of 10 x 5 m at 1:100: 10 x 5 cm from the margins' corner.
+    TVectPicture16 picture(nullptr);
+    auto layer = std::make_unique<TLayer16>(nullptr);
+    layer->NameStr = "Rysunek";
+    picture.AddLayer(std::move(layer));
+    picture.GetLayer(0)->SetPenColor(clBlue);
+    picture.GetLayer(0)->SetBrushColor(clBlue);
+    picture.GetLayer(0)->AddObject(new v16::TFillRectangleObject(0, 0, 1000, 500));
+    TVectPicturesPlotData16 data;
+    data.AddPicture(&picture);
+    Answer = TempPath("older.plt");
+    RunPlot(data, [](TF_Plot& f) { EXPECT_EQ(f.ED_LastPage->GetText(), "1"); });
+    ASSERT_EQ(PdfPageCount(Answer), 1);
+    TPdfPages pdf(Answer);
+    ASSERT_TRUE(pdf.Loaded);
+    // The bounds grow by 7 units: the rectangle starts 0.7 mm inside the margins' corner.
+    EXPECT_TRUE(Near(pdf.At(1, 70, 40), clBlue));
+    EXPECT_TRUE(Near(pdf.At(1, 130, 40), clWhite)) << "10 cm wide, not fitted to the sheet";
+    EXPECT_TRUE(Near(pdf.At(1, 70, 80), clWhite)) << "5 cm high";
+    pdf.Shot.SaveToFile(ScreenshotPath("plot-older-drawing.png"));
+    data.Clear();
 }
