@@ -494,6 +494,9 @@ void TCustomPicturePlotData::Plot()
         ShowErrorById(PlotNoPrinterMsg);
         return;
     }
+    // The drawings measure and draw their printable objects for the whole run.
+    TKeep<bool> printing(EnginePrinting);
+    EnginePrinting = true;
     bool useDefault = true;
     if (OnPlot) OnPlot(this, useDefault);
     if (useDefault) DefaultPlot();

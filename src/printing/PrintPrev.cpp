@@ -11,6 +11,7 @@
 #include "foundation/Tools.h"
 #include "printing/PrintData.h"
 #include "app/DMPopupMenus.h"
+#include "graph/Units.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/SysUtils.h"
@@ -465,7 +466,18 @@ void TPlotPrev0::Paint()
             SelectPrinterIndex(lay->PrinterIndex);
         } catch (const std::exception&) {
         }
-        data->UpdatePictureExtent(data->GetPictureIndex());
+        {
+            // The extent of the printable objects, as the plot takes it.
+            const bool printing = EnginePrinting;
+            EnginePrinting = true;
+            try {
+                data->UpdatePictureExtent(data->GetPictureIndex());
+            } catch (...) {
+                EnginePrinting = printing;
+                throw;
+            }
+            EnginePrinting = printing;
+        }
         try {
             lay->UpdateFromPrinter();
         } catch (const std::exception&) {
