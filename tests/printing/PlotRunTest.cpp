@@ -29,6 +29,10 @@
 #include "printing/PlotForms.h"
 #include "printing/PlotTestData.h"
 #include "printing/VectPlotData16.h"
+#include "printing/VectPicturesPlotData.h"
+#include "graph/Layer.h"
+#include "graph/LineObjects.h"
+#include "graph/VectPicture.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
@@ -419,5 +423,31 @@ TEST_F(PlotRunTest, AnOlderEngineDrawingIsPlottedAtItsScaleThroughItsPlotData)
     EXPECT_TRUE(Near(pdf.At(1, 130, 40), clWhite)) << "10 cm wide, not fitted to the sheet";
     EXPECT_TRUE(Near(pdf.At(1, 70, 80), clWhite)) << "5 cm high";
     pdf.Shot.SaveToFile(ScreenshotPath("plot-older-drawing.png"));
+    data.Clear();
+}
+
+TEST_F(PlotRunTest, ADrawingEnginePictureIsPlottedAtItsScaleThroughItsPlotData)
+{
+    // A blue rectangle of 10 x 5 m at 1:100: 10 x 5 cm from the margins' corner.
+    TVectPicture picture;
+    picture.SetNameStr("PPlan");
+    picture.GetLayer(0)->SetPenColor(clBlue);
+    picture.GetLayer(0)->SetBrushColor(clBlue);
+    auto* box = new TRectangleObject(0, 0, 1000, 500);
+    picture.GetLayer(0)->Add(box);
+    box->SetFilled(true);
+    TPictureLayOut layout;
+    TVectPicturesPlotData data;
+    data.SetPictureLayOut(&layout);
+    data.AddPicture(&picture);
+    Answer = TempPath("engine.plt");
+    RunPlot(data, [](TF_Plot& f) { EXPECT_EQ(f.ED_LastPage->GetText(), "1"); });
+    ASSERT_EQ(PdfPageCount(Answer), 1);
+    TPdfPages pdf(Answer);
+    ASSERT_TRUE(pdf.Loaded);
+    EXPECT_TRUE(Near(pdf.At(1, 70, 40), clBlue));
+    EXPECT_TRUE(Near(pdf.At(1, 130, 40), clWhite)) << "10 cm wide, not fitted to the sheet";
+    EXPECT_TRUE(Near(pdf.At(1, 70, 80), clWhite)) << "5 cm high";
+    pdf.Shot.SaveToFile(ScreenshotPath("plot-engine-drawing.png"));
     data.Clear();
 }
