@@ -141,7 +141,7 @@ void TDM_DatFlatStation::SystemChanged()
 void TDM_DatFlatStation::SystemLimits(int32_t system, TFlatStationTemperatureLimits (&limits)[3])
 {
     double t[9];
-    if (DM_CatFlatStations().SystemTemperatures(system, t)) {
+    if (FlatStationTables().SystemTemperatures(system, t)) {
         for (int i = 0; i < 3; ++i) limits[i] = {t[3 * i], t[3 * i + 1], t[3 * i + 2]};
     } else {
         std::copy(std::begin(FieldLimits), std::end(FieldLimits), std::begin(limits));
@@ -153,12 +153,12 @@ int32_t TDM_DatFlatStation::SystemKind() const
     return ForcedFlatStationSystem != EmptyInt ? ForcedFlatStationSystem : Settings.System;
 }
 
-bool TDM_DatFlatStation::IsLeftSupplySystem() const { return DM_CatFlatStations().IsLeftSupplySystem(SystemKind()); }
+bool TDM_DatFlatStation::IsLeftSupplySystem() const { return FlatStationTables().IsLeftSupplySystem(SystemKind()); }
 
 bool TDM_DatFlatStation::HWPriorityOn() const
 {
     if (Settings.HWPriority >= 0) return Settings.HWPriority > 0;
-    return DM_CatFlatStations().IsHWPrioritySystem(SystemKind());
+    return FlatStationTables().IsHWPrioritySystem(SystemKind());
 }
 
 void TDM_DatFlatStation::LoadSettings(TObjectStream16& s)

@@ -63,7 +63,7 @@ void TFlatStation::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
 
 void TFlatStation::GetDescription(std::string& text)
 {
-    text = DM_CatFlatStations().TypeName(ObjectSubtype) + PositionText();
+    text = FlatStationTables().TypeName(ObjectSubtype) + PositionText();
 }
 
 bool TFlatStation::LeftSupplied() const
@@ -94,7 +94,7 @@ const void* TFlatStation::GetCatalogItem()
 
 uint8_t TFlatStation::CatalogItemSubtype(const void* item)
 {
-    return item ? static_cast<const TCatFlatStationItem*>(item)->Typ : ObjectSubtype;
+    return item ? static_cast<const TCatFlatStationItem*>(item)->Type() : ObjectSubtype;
 }
 
 bool TFlatStation::HasMixModule() const

@@ -14,6 +14,7 @@
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"
 #include "common/PumpTestItems.h"
+#include "common/TestFlatStations.h"
 #include "common/TestUtil.h"
 #include "foundation/TextToValue.h"
 #include "model/FlatStation.h"
@@ -26,14 +27,10 @@ class EquipmentTables : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto& pumped = DM_CatFlatStations().Add(std::make_unique<TCatFlatStationItem>());
-        pumped.Symbol = "FS-P";
-        pumped.Typ = TCatFlatStationItem::H2OPumpHvPumpHWCir;
-        pumped.Pumps = {"Hv-1"};
-        pumped.HwCirPumps = {"CIR-1"};
-        auto& plain = DM_CatFlatStations().Add(std::make_unique<TCatFlatStationItem>());
-        plain.Symbol = "FS-H";
-        plain.Typ = TCatFlatStationItem::HvH2O;
+        auto& pumped = Stations.Add("FS-P", TCatFlatStationItem::H2OPumpHvPumpHWCir);
+        pumped.AddHeatingPump("Hv-1");
+        pumped.AddHwCirPump("CIR-1");
+        Stations.Add("FS-H", TCatFlatStationItem::HvH2O);
         auto& header = Headers.Add(std::make_unique<TCatLowLossHeaderItem>());
         header.SetSymbol("LLH");
         auto* headerSize = static_cast<TLowLossHeaderItemSize*>(header.InsertItemSize(0));
@@ -51,10 +48,7 @@ protected:
         pump->ModulePumpCatSymbol = "PM-L";
         Pumps.Add(MakeTestPump("P-LOW", {{"I", TestPumpParabola(4, -0.1, 6)}}));
     }
-    void TearDown() override
-    {
-        DM_CatFlatStations().Clear();
-    }
+    TTestFlatStations Stations;
     TTestCatalogModule<TDM_CatLowLossHeaders, TCatLowLossHeaderItem> Headers;
     TTestCatalogModule<TDM_CatHeatBuffers, TCatHeatBufferItem> Buffers;
     TTestCatalogModule<TDM_CatPumpModules, TCatPumpModuleItem> PumpModules;

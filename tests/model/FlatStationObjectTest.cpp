@@ -29,9 +29,9 @@ protected:
     TCatFlatStationItem& Item(const char* symbol, uint8_t type)
     {
         auto item = std::make_unique<TCatFlatStationItem>();
-        item->Symbol = symbol;
-        item->Typ = type;
-        return DM_CatFlatStations().Add(std::move(item));
+        item->SetSymbol(symbol);
+        item->SetTyp(type);
+        return Stations->Add(std::move(item));
     }
     // A station at (400, 600) of that style on the other receivers' layer.
     TFlatStation* Station(uint8_t style, bool mirrored = false, const char* symbol = "")
@@ -104,7 +104,7 @@ TEST_F(FlatStationObject, SupplySideComesFromTheItemBeforeTheProjectSystem)
 {
     LeftSupplySystem(true);
     TCatFlatStationItem& item = Item("FS-R", 1);
-    item.Producer = "OTHER";
+    item.SetProducer("OTHER");
     TFlatStation* s = Station(1, true, "fs-r");
     EXPECT_FALSE(s->LeftSupplied()) << "the item's producer decides";
     int32_t x = 426, y = 600;
@@ -223,12 +223,12 @@ TEST_F(FlatStationObject, PumpAndZoneValvesStandAboveTheBox)
 {
     // Fittings catalog absent: the zone valves are of the ordinary kind.
     TCatFlatStationItem& mix = Item("MIX", TCatFlatStationItem::HvMIXH2O);
-    mix.ZoneHvValveSymbol = "ZV";
+    mix.SetZoneHvValveSymbol("ZV");
     TCatFlatStationItem& pump = Item("PUMP", TCatFlatStationItem::H2OPumpHv);
-    pump.Pumps = {"P1"};
+    pump.AddHeatingPump("P1");
     TCatFlatStationItem& plain = Item("PLAIN", TCatFlatStationItem::HvH2O);
-    plain.ZoneHvValveAddSymbol = "ZVA";
-    plain.BallValveSymbol = "BV";
+    plain.SetZoneHvValveAddSymbol("ZVA");
+    plain.SetBallValveSymbol("BV");
     struct Case {
         const char* Symbol;
         bool Mirrored;
@@ -272,7 +272,7 @@ TEST_F(FlatStationObject, PumpAndZoneValvesStandAboveTheBox)
 TEST_F(FlatStationObject, DxfLeavesTheInnerMarksOut)
 {
     TCatFlatStationItem& item = Item("MIX", TCatFlatStationItem::HvMIXH2O);
-    item.ZoneHvValveSymbol = "ZV";
+    item.SetZoneHvValveSymbol("ZV");
     TFlatStation* s = Station(0, false, "MIX");
     const auto entities = DxfEntities16(*s, nullptr);
     int lines = 0, circles = 0, polylines = 0;
@@ -291,10 +291,10 @@ TEST_F(FlatStationObject, DxfLeavesTheInnerMarksOut)
 TEST_F(FlatStationObject, EveryStyleDraws)
 {
     TCatFlatStationItem& mix = Item("MIX", TCatFlatStationItem::HvMIXH2O);
-    mix.ZoneHvValveSymbol = "ZV";
-    mix.BallValveSymbol = "BV";
-    Item("PUMP", TCatFlatStationItem::H2OPumpHv).Pumps = {"P1"};
-    Item("PLAIN", TCatFlatStationItem::HvH2O).ZoneHvValveAddSymbol = "ZVA";
+    mix.SetZoneHvValveSymbol("ZV");
+    mix.SetBallValveSymbol("BV");
+    Item("PUMP", TCatFlatStationItem::H2OPumpHv).AddHeatingPump("P1");
+    Item("PLAIN", TCatFlatStationItem::HvH2O).SetZoneHvValveAddSymbol("ZVA");
     Item("HW", TCatFlatStationItem::H2O);
     TBitmap b(760, 420);
     TCanvas& dc = *b.GetCanvas();
