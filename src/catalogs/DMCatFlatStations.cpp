@@ -346,12 +346,14 @@ void TDM_CatFlatStations::CreateCharacteristicTable()
     for (const auto& d : temperatures) {
         auto* f = FlatStationMemberField(R_HeatExchangerCharItem, d.Name, d.Caption, 1, d.Member);
         f->SetUnits("°C");
+        f->SetTabDisplayLength(6);
         *d.Field = f;
     }
     // Shown with eight decimals, highest power first; edited in the exponent form.
     for (int32_t k = 6; k >= 0; --k) {
         const std::string name = "PF_A" + std::to_string(k);
         auto* f = FlatStationRealField(R_HeatExchangerCharItem, name.c_str(), ("A" + std::to_string(k)).c_str(), 8);
+        f->SetTabDisplayLength(14);
         f->OnGetValue = [k](TCustomJwField* Sender, double& Value) {
             const auto* c = RecordLinked<THeatExchangerCharItem>(Sender);
             Value = c ? c->A[static_cast<size_t>(k)] : EmptyReal;
@@ -418,6 +420,7 @@ void TDM_CatFlatStations::CreatePumpTables()
         auto* record = new TJwDBRecord(this);
         record->SetName(d.Record);
         auto* symbol = NewRecordField<TEventStringField>(record, d.Field, "Символ насоса");
+        symbol->SetTabDisplayLength(18);
         symbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
             auto* pump = RecordLinked<TPumpSymbolAndCatItem>(Sender);
             Text = pump ? pump->GetProdSymbol() : std::string();
