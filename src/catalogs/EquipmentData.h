@@ -86,6 +86,11 @@ public:
     // cell are disabled (style 45) where the station's item has no such pump; else the style stays.
     static int32_t PumpCellStyle(const TFlatStation& station, bool circulation, int32_t style);
 
+    // The draw-off cell of the station table: caption, units and decimals.
+    static constexpr const char* QHWCaption = "Q!-ГВ";
+    static constexpr const char* QHWUnits = "л/мин";
+    static constexpr int32_t QHWDecimals = 1;
+
     TObjectRefList Stations;
     TFlatStationSettings Settings;
 };

@@ -13,10 +13,14 @@
 #include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "catalogs/CatPumps.h"
+#include "catalogs/DMCatPumps.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/FCatFlatStationItem.h"
 #include "catalogs/FFlatStationA0_A6Calculator.h"
+#include "common/PumpTestItems.h"
 #include "common/TestUtil.h"
+#include "controls/EditTestUtil.h"
+#include "datafw/LookUpList.h"
 #include "controls/NumEdit.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBEdit.h"
@@ -350,4 +354,54 @@ TEST_F(FlatStationModule, ItemFormFitsTheCharacteristicThroughTheCalculator)
     shot.SaveToFile(ScreenshotPath("flat_station_item_form.png"));
     owned.reset();
     Module->CatItemSelChange(Module->Cat, nullptr, false);
+}
+
+// A station's pump lists pull down its pumps that the pump catalog holds, each list in its own
+// look-up; the choice is handed back.
+TEST_F(FlatStationModule, PumpListsOfferTheStationsPumpsThePumpCatalogHolds)
+{
+    auto pumps = std::make_unique<TDM_CatPumps>(nullptr);
+    pumps->DataFolder = IncludeTrailingPathDelimiter(Folder) + "pumps";
+    pumps->SharedDataFolder = IncludeTrailingPathDelimiter(Folder) + "pumps-shared";
+    ForceDirectories(pumps->DataFolder);
+    {
+        TCat file(nullptr);
+        for (const char* symbol : {"P-1", "P-2", "P-3"}) file.AddItem(MakeTestPump(symbol, {}).release(), true);
+        ASSERT_TRUE(file.SaveToFile(IncludeTrailingPathDelimiter(pumps->DataFolder) + pumps->FileName,
+                                    pumps->GetFileVerInfo()));
+    }
+    pumps->LoadCatalogs(1, false, true, true);
+    TCatFlatStationItem item;
+    for (const char* symbol : {"P-2", "  ", "P-X", "p-1"}) item.AddHeatingPump(symbol);
+    item.AddHwCirPump("P-3");
+
+    TEditForm f;
+    auto* edit = f.Add<TEdit>(8, 150);
+    f.Show();
+    edit->SetFocus();
+    std::string chosen;
+    const TSetTextEvent take = [&chosen](TObject*, const std::string& text, const std::string&) { chosen = text; };
+    item.ShowHeatingPumpList(edit, "", take);
+    TCatLookUp& heating = *Module->LUp_HvPumps;
+    EXPECT_EQ(heating.Caption, "Pompy H.V.");
+    ASSERT_EQ(heating.ChosenCount(), 2) << "no blank symbol, no pump the catalog lacks";
+    EXPECT_EQ(AnsiUpperCase(heating.ChosenText(0)), "P-1");
+    EXPECT_EQ(heating.ChosenText(1), "P-2");
+    TCustomLookUpList* open = CurrentLookUpList();
+    ASSERT_NE(open, nullptr) << "the list opens under the edit";
+    open->CloseList();
+
+    item.ShowHwCirPumpList(edit, "", take);
+    TCatLookUp& circulation = *Module->LUp_HWCirPumps;
+    ASSERT_EQ(circulation.ChosenCount(), 1);
+    EXPECT_EQ(heating.ChosenCount(), 2) << "each list keeps its own";
+    open = CurrentLookUpList();
+    ASSERT_NE(open, nullptr);
+    open->SelectItem(0);
+    EXPECT_EQ(chosen, "P-3");
+    if (TCustomLookUpList* still = CurrentLookUpList()) still->CloseList();
+    // The pump catalog goes: the lists let go of it.
+    pumps.reset();
+    EXPECT_EQ(heating.GetCat(), nullptr);
+    Application->ProcessMessages();
 }

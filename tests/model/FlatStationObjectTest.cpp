@@ -13,6 +13,7 @@
 #include "catalogs/DMCatFlatStations.h"
 #include "common/TestUtil.h"
 #include "drawing16/DxfRead16.h"
+#include "foundation/MsgBox.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "model/FlatStation.h"
@@ -320,4 +321,37 @@ TEST_F(FlatStationObject, EveryStyleDraws)
     b.SaveToFile(ScreenshotPath("model-flat-stations.png"));
     // The layers' colours reach the picture: more than black on white.
     EXPECT_LT(CountColor(b, {0, 0, 760, 420}, clWhite) + CountColor(b, {0, 0, 760, 420}, clBlack), 760 * 420);
+}
+
+// The station's label: its symbol and draw-off, the entered one or the item's maximum.
+TEST_F(FlatStationObject, LabelTextShowsTheDrawOff)
+{
+    Stations->Add("FS-L", TCatFlatStationItem::H2O).QHWmax_ls = 0.2;
+    TFlatStation* s = Station(1, false, "FS-L");
+    std::string text;
+    s->GetLabelText(text);
+    EXPECT_EQ(text, "FS-L QГВ=12.0л/мин") << "the item's maximum";
+    s->D_QHW_lmin = 8.25;
+    s->GetLabelText(text);
+    EXPECT_EQ(text, "FS-L QГВ=8.3л/мин") << "the entered draw-off, one decimal";
+    s = Station(1, false, "UNKNOWN");
+    s->GetLabelText(text);
+    EXPECT_EQ(text, "UNKNOWN QГВ=л/мин") << "no item, no value";
+}
+
+// Without a catalog item the pump lists say so and open nothing.
+TEST_F(FlatStationObject, PumpListsWithoutAnItemReport1152)
+{
+    TFlatStation* s = Station(2, false, "UNKNOWN");
+    bool opened = true;
+    const std::vector<std::string> boxes = AnswerMessageBoxes(mbrOk, [&] { opened = s->FillPumpHvList(nullptr, "", nullptr); });
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Не указан символ квартирной станции."), std::string::npos) << boxes[0];
+    EXPECT_EQ(AnswerMessageBoxes(mbrOk, [&] { opened = s->FillPumpHWcirList(nullptr, "", nullptr); }).size(), 1u);
+    EXPECT_FALSE(opened);
+    Stations->Add("FS-P", TCatFlatStationItem::H2OPumpHv);
+    s = Station(2, false, "FS-P");
+    EXPECT_TRUE(AnswerMessageBoxes(mbrOk, [&] { opened = s->FillPumpHvList(nullptr, "", nullptr); }).empty());
+    EXPECT_TRUE(opened) << "with an item its list is filled";
 }
