@@ -15,17 +15,6 @@
 
 namespace {
 
-// A captioned edit of the field at Left, Top; the caption takes LabelWidth.
-TJwDBEdit* FlatStationFormEdit(TWinControl* Parent, const std::string& Name, TCustomJwField* Field, int Left, int Top,
-                               int LabelWidth, int EditWidth)
-{
-    auto* label = NewItemFormControl<TJwDBCaptionLabel>(Parent, ("L_" + Name).c_str(), Left, Top + 3, LabelWidth, 16);
-    label->SetJwField(Field);
-    auto* edit = NewItemFormControl<TJwDBEdit>(Parent, ("ED_" + Name).c_str(), Left + LabelWidth + 4, Top, EditWidth, 21);
-    edit->SetJwField(Field);
-    return edit;
-}
-
 TButton* FlatStationFormButton(TWinControl* Parent, const char* Name, const char* Caption, int Left, int Top, int Width)
 {
     auto* b = NewItemFormControl<TButton>(Parent, Name, Left, Top, Width, 25);
@@ -41,12 +30,7 @@ TF_CatFlatStationItem::TF_CatFlatStationItem(TComponent* AOwner, TDM_CatFlatStat
     SetName("F_CatFlatStationItem");
     Tag = TCatFlatStationItem::GetRegistrationCode();
     SetClientSize(960, 720);
-    SetTabs({{"Общие данные|Основные данные", "TI_BASICDATA"},
-             {"Рисунки|Рисунки", "TI_BLOCKS"},
-             {"Документация|Документация", "TI_PDFDOCUMENTATION"}});
-    BindCatalogFields(*Module, "Видимый ", "Заранее определенный", "На заказ", "Изъят из производства");
-    ED_PictureSymbol->SetJwField(Module->PF_PictureSymbol);
-    Pic_CatItem->SetJwField(Module->PF_PictureSymbol);
+    BindEquipmentHead(*Module);
     L_Typ = NewItemFormControl<TJwDBCaptionLabel>(this, "L_Typ", 560, 6, 40, 16);
     L_Typ->SetJwField(Module->PF_Typ);
     CB_Typ = NewItemFormControl<TJwDBEdit>(this, "CB_Typ", 602, 4, 350, 21);
@@ -74,16 +58,16 @@ TF_CatFlatStationItem::TF_CatFlatStationItem(TComponent* AOwner, TDM_CatFlatStat
     };
     int top = 130;
     for (const auto& r : rows) {
-        *r.Edit = FlatStationFormEdit(this, r.Name, r.Field, 212, top, 230, 160);
+        *r.Edit = NewItemFormEdit(this, r.Name, r.Field, 212, top, 230, 160);
         top += 25;
     }
     // The Kv cubics of both paths in a second column.
     int coefficientTop = 130;
     for (int i = 0; i < 4; ++i) {
         const std::string index = std::to_string(i);
-        ED_KvH2OCoefficient[i] = FlatStationFormEdit(this, "A" + index + "KvH2O", Module->PF_KvH2OCoefficient[i], 620,
+        ED_KvH2OCoefficient[i] = NewItemFormEdit(this, "A" + index + "KvH2O", Module->PF_KvH2OCoefficient[i], 620,
                                                      coefficientTop + 25 * i, 110, 150);
-        ED_KvHvCoefficient[i] = FlatStationFormEdit(this, "A" + index + "KvHv", Module->PF_KvHvCoefficient[i], 620,
+        ED_KvHvCoefficient[i] = NewItemFormEdit(this, "A" + index + "KvHv", Module->PF_KvHvCoefficient[i], 620,
                                                     coefficientTop + 25 * (i + 4), 110, 150);
     }
 
@@ -127,7 +111,7 @@ TF_CatFlatStationItem::TF_CatFlatStationItem(TComponent* AOwner, TDM_CatFlatStat
                                      Module->PF_Test_VlhHv};
     for (int i = 0; i < 7; ++i) {
         const int column = i % 4, line = i / 4;
-        ED_Test[i] = FlatStationFormEdit(this, tests[i]->GetName().substr(3), tests[i], 212 + column * 186,
+        ED_Test[i] = NewItemFormEdit(this, tests[i]->GetName().substr(3), tests[i], 212 + column * 186,
                                          top + line * 25, 80, 96);
     }
     FormCreate();
