@@ -6,6 +6,7 @@
 
 #include "app/FGlyphs.h"
 #include "catalog/CatLookUp.h"
+#include "catalogs/DMCatFlatStations.h"
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"
 #include "controls/JwTabsExt.h"
@@ -387,6 +388,7 @@ void TDrawToolBar::BindEquipmentLookUps()
     const auto bind = [this](const char* name, TCustomLookUp* lookUp) {
         if (TLookUpAction* action = Action(name); action && lookUp) action->SetLookUp(lookUp);
     };
+    if (DM_CatFlatStations) bind("act_FlatStation", DM_CatFlatStations->CatLUp_Standard);
     if (DM_CatLowLossHeaders) {
         bind("act_LowLossHeader", DM_CatLowLossHeaders->CatLUp_Standard);
         bind("act_LowLossHeaderPump", DM_CatLowLossHeaders->CatLUp_Pump);

@@ -249,7 +249,7 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     DogolLabel(GB_FlatStations, "Система квартирных станций", 8, 20)->SetWidth(200);
     CB_FlatSystem = DogolControl<TComboBox>(GB_FlatStations, "CB_FlatSystem", 220, 20, 200, 21);
     CB_FlatSystem->SetStyle(csDropDownList);
-    for (const TFlatStationLookUpRow& row : DM_CatFlatStations().LUp_Systems) CB_FlatSystem->Items->Add(row.Caption);
+    for (const TFlatStationLookUpRow& row : FlatStationTables().LUp_Systems) CB_FlatSystem->Items->Add(row.Caption);
     CB_FlatSystem->OnChange = [this](TObject* s) { CB_FlatSystemChange(s); };
     struct {
         TNumEdit** Edit;
@@ -273,7 +273,7 @@ TFDatOgolne::TFDatOgolne(TComponent* owner) : TForm(owner)
     L_SimultVariant->SetWidth(330);
     CB_SimultVariant = DogolControl<TComboBox>(GB_FlatStations, "CB_SimultVariant", 340, top, 270, 21);
     CB_SimultVariant->SetStyle(csDropDownList);
-    for (const TFlatStationLookUpRow& row : DM_CatFlatStations().LUp_CalcSimultAptStVariants)
+    for (const TFlatStationLookUpRow& row : FlatStationTables().LUp_CalcSimultAptStVariants)
         CB_SimultVariant->Items->Add(row.Caption);
     top += 28;
     CB_HWPriority = DogolControl<TCheckBox>(GB_FlatStations, "CB_HWPriority", 8, top, 300, 19);
@@ -384,7 +384,7 @@ void TFDatOgolne::LoadFrom(const TDOgol& data)
     const TDM_DatFlatStation& stations = EquipmentData().FlatStations;
     const int32_t system = stations.SystemKind();
     int systemIndex = -1;
-    const auto& systems = DM_CatFlatStations().LUp_Systems;
+    const auto& systems = FlatStationTables().LUp_Systems;
     for (size_t i = 0; i < systems.size(); ++i)
         if (systems[i].Id == system) systemIndex = static_cast<int>(i);
     CB_FlatSystem->SetItemIndex(systemIndex);
@@ -395,7 +395,7 @@ void TFDatOgolne::LoadFrom(const TDOgol& data)
     ED_THW->SetValue(flat.HotWater);
     ED_TS->SetValue(flat.LowestSupply);
     int variantIndex = -1;
-    const auto& variants = DM_CatFlatStations().LUp_CalcSimultAptStVariants;
+    const auto& variants = FlatStationTables().LUp_CalcSimultAptStVariants;
     for (size_t i = 0; i < variants.size(); ++i)
         if (variants[i].Id == flat.SimultaneityVariant) variantIndex = static_cast<int>(i);
     CB_SimultVariant->SetItemIndex(variantIndex);
@@ -541,7 +541,7 @@ int32_t TFDatOgolne::ChosenFlatSystem() const
 {
     if (ForcedFlatStationSystem != EmptyInt) return ForcedFlatStationSystem;
     const int i = CB_FlatSystem->GetItemIndex();
-    const auto& systems = DM_CatFlatStations().LUp_Systems;
+    const auto& systems = FlatStationTables().LUp_Systems;
     // A system the list does not offer (one a file brought) stays as it was.
     return i >= 0 && static_cast<size_t>(i) < systems.size() ? systems[static_cast<size_t>(i)].Id : FFlatSystemShown;
 }
@@ -549,7 +549,7 @@ int32_t TFDatOgolne::ChosenFlatSystem() const
 int32_t TFDatOgolne::ChosenSimultVariant() const
 {
     const int i = CB_SimultVariant->GetItemIndex();
-    const auto& variants = DM_CatFlatStations().LUp_CalcSimultAptStVariants;
+    const auto& variants = FlatStationTables().LUp_CalcSimultAptStVariants;
     if (i < 0 || static_cast<size_t>(i) >= variants.size()) return EquipmentData().FlatStations.Settings.SimultaneityVariant;
     // The default row means the field's default variant.
     return variants[static_cast<size_t>(i)].Id == EmptyInt ? 0 : variants[static_cast<size_t>(i)].Id;

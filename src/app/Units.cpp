@@ -105,7 +105,7 @@ void InitProgramUnits()
     // --- the equipment catalogs, after the material and underfloor modules, in this order:
     // flat stations, pumps, pump modules, hot-water tanks, heat buffers, low-loss headers, the
     // pump selection, then the project's equipment data.
-    DM_CatFlatStations();
+    CreateFlatStationsDataModule();
     CreatePumpsDataModule();
     CreatePumpModulesDataModule();
     CreateHotWaterTanksDataModule();
@@ -132,6 +132,7 @@ void DoneProgramUnits()
     FreeHotWaterTanksDataModule();
     FreePumpModulesDataModule();
     FreePumpsDataModule();
+    FreeFlatStationsDataModule();
     // ---
     FreeUFRadiatorsDataModule();
     FreeBCMatDataModules();

@@ -5,6 +5,7 @@
 #include "catalog/CatItemBlocks.h"
 #include "catalog/CatItems.h"
 #include "catalog/DMCatProducers.h"
+#include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/DocItemsPane.h"
 #include "catalog/CatItemPages.h"
@@ -374,6 +375,16 @@ TF_CustomSDPPicBloTabCatItem::TF_CustomSDPPicBloTabCatItem(TComponent* AOwner, T
     SetTabs({{"Общие данные|Общие данные об элементе.", "TI_BASICDATA"},
              {"Рисунки|Рисунки", "TI_BLOCKS"},
              {"Документация|Техническая документация элемента.", "TI_PDFDOCUMENTATION"}});
+}
+
+void TF_CustomSDPPicBloTabCatItem::BindEquipmentHead(TDM_CatCustomWithBloAndPic& Module)
+{
+    SetTabs({{"Общие данные|Основные данные", "TI_BASICDATA"},
+             {"Рисунки|Рисунки", "TI_BLOCKS"},
+             {"Документация|Документация", "TI_PDFDOCUMENTATION"}});
+    BindCatalogFields(Module, "Видимый ", "Заранее определенный", "На заказ", "Изъят из производства");
+    ED_PictureSymbol->SetJwField(Module.PF_PictureSymbol);
+    Pic_CatItem->SetJwField(Module.PF_PictureSymbol);
 }
 
 void TF_CustomSDPPicBloTabCatItem::FormCreate()

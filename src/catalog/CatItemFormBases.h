@@ -126,6 +126,8 @@ public:
     TJwDBEdit* ED_PictureSymbol = nullptr;
 };
 
+class TDM_CatCustomWithBloAndPic;
+
 class TF_CustomSDPPicBloTabCatItem : public TF_CustomSDPPicTabCatItem {
 public:
     explicit TF_CustomSDPPicBloTabCatItem(TComponent* AOwner, TCustomCat* Catalog = nullptr);
@@ -141,6 +143,9 @@ public:
 protected:
     void FormCreate() override;
     void Notification(TComponent* AComponent, TOperation Operation) override;
+    // The equipment forms' pages (basic data, pictures, documentation) and their head and
+    // picture bound to the module's fields.
+    void BindEquipmentHead(TDM_CatCustomWithBloAndPic& Module);
 
 private:
     TRect BlocksPaneBounds();

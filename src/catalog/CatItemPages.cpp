@@ -9,6 +9,16 @@
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Notebooks.h"
 
+TJwDBEdit* NewItemFormEdit(TWinControl* Parent, const std::string& Name, TCustomJwField* Field, int Left, int Top,
+                           int LabelWidth, int EditWidth)
+{
+    auto* label = NewItemFormControl<TJwDBCaptionLabel>(Parent, ("L_" + Name).c_str(), Left, Top + 3, LabelWidth, 16);
+    label->SetJwField(Field);
+    auto* edit = NewItemFormControl<TJwDBEdit>(Parent, ("ED_" + Name).c_str(), Left + LabelWidth + 4, Top, EditWidth, 21);
+    edit->SetJwField(Field);
+    return edit;
+}
+
 TItemFormHead NewItemFormHead(TWinControl* Parent)
 {
     TItemFormHead h;

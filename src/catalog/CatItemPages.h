@@ -37,6 +37,11 @@ struct TItemFormHead {
 };
 TItemFormHead NewItemFormHead(TWinControl* Parent);
 
+// A field's caption label ("L_" + Name) at Left, Top, LabelWidth wide, and its edit ("ED_" +
+// Name) after it, EditWidth wide; answers the edit.
+TJwDBEdit* NewItemFormEdit(TWinControl* Parent, const std::string& Name, TCustomJwField* Field, int Left, int Top,
+                           int LabelWidth, int EditWidth);
+
 // A state box of an item (withdrawn, on order, recommended): ticked it shows the colour, else the
 // button face. The colour is the catalog colour of the state unless one is given.
 class TCatStateCheckBox : public TJwDBCheckBox {

@@ -138,7 +138,7 @@ TCatCubicSplineItem* TDM_CatCubicSplines::FindCurve(const std::string& Symbol)
 void TDM_CatCubicSplines::AttachCurves()
 {
     // Made first, so that its creation does not look the curves up a second time.
-    TDM_CatFlatStations& stations = DM_CatFlatStations();
+    TFlatStationTables& stations = FlatStationTables();
     FindSimultaneityCurve = [this](const std::string& Symbol) -> const TSimultaneityCurve* { return FindCurve(Symbol); };
     gCurvesAttachedFrom = this;
     stations.DataModuleCreate(FindSimultaneityCurve);
@@ -149,7 +149,7 @@ void TDM_CatCubicSplines::DetachCurves()
     if (gCurvesAttachedFrom != this) return;
     gCurvesAttachedFrom = nullptr;
     FindSimultaneityCurve = nullptr;
-    DM_CatFlatStations().DataModuleCreate(FindSimultaneityCurve);
+    FlatStationTables().DataModuleCreate(FindSimultaneityCurve);
 }
 
 void TDM_CatCubicSplines::CurveItemSelChange(TObject* Sender, TCatItem* NewItem, bool GetDataFromItem)

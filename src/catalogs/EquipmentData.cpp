@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "catalogs/DMCatFlatStations.h"
+#include "catalogs/RecordFields.h"
+#include "datafw/JwDBString.h"
+#include "platform/gui/Controls.h"
+#include "tables/TabRecord.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBBoolean.h"
 #include "datafw/JwDBInteger.h"
@@ -141,7 +145,7 @@ void TDM_DatFlatStation::SystemChanged()
 void TDM_DatFlatStation::SystemLimits(int32_t system, TFlatStationTemperatureLimits (&limits)[3])
 {
     double t[9];
-    if (DM_CatFlatStations().SystemTemperatures(system, t)) {
+    if (FlatStationTables().SystemTemperatures(system, t)) {
         for (int i = 0; i < 3; ++i) limits[i] = {t[3 * i], t[3 * i + 1], t[3 * i + 2]};
     } else {
         std::copy(std::begin(FieldLimits), std::end(FieldLimits), std::begin(limits));
@@ -153,12 +157,12 @@ int32_t TDM_DatFlatStation::SystemKind() const
     return ForcedFlatStationSystem != EmptyInt ? ForcedFlatStationSystem : Settings.System;
 }
 
-bool TDM_DatFlatStation::IsLeftSupplySystem() const { return DM_CatFlatStations().IsLeftSupplySystem(SystemKind()); }
+bool TDM_DatFlatStation::IsLeftSupplySystem() const { return FlatStationTables().IsLeftSupplySystem(SystemKind()); }
 
 bool TDM_DatFlatStation::HWPriorityOn() const
 {
     if (Settings.HWPriority >= 0) return Settings.HWPriority > 0;
-    return DM_CatFlatStations().IsHWPrioritySystem(SystemKind());
+    return FlatStationTables().IsHWPrioritySystem(SystemKind());
 }
 
 void TDM_DatFlatStation::LoadSettings(TObjectStream16& s)
@@ -242,6 +246,131 @@ int32_t TDM_DatPumpModule::TMixedCellStyle(TPumpModuleObject& module, int32_t st
 {
     return module.IsMixing() ? style : DatCellDisabledStyle;
 }
+
+namespace {
+
+TFlatStation* EqDataStationOf(TCustomJwField* field) { return RecordLinked<TFlatStation>(field); }
+
+// A pump cell: the station's pump text, its check, its pull-down (also as help) and its style.
+TEventStringField* EqDataPumpField(TJwDBRecord* record, const char* name, const char* caption, bool circulation)
+{
+    auto* f = NewRecordField<TEventStringField>(record, name, caption);
+    f->OnGetText = [circulation](TCustomJwField* Sender, std::string& Text, bool DisplayText, bool& UseDefault) {
+        const TFlatStation* s = EqDataStationOf(Sender);
+        UseDefault = false;
+        if (!s) return;
+        // Shown: the effective text; edited: what was entered.
+        if (DisplayText)
+            Text = circulation ? s->SymbolPumpHWcir() : s->SymbolPumpHv();
+        else
+            Text = circulation ? s->D_SymbolPumpHWcir : s->D_SymbolPumpHv;
+    };
+    f->OnSetText = [circulation](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        UseDefault = false;
+        if (TFlatStation* s = EqDataStationOf(Sender)) (circulation ? s->D_SymbolPumpHWcir : s->D_SymbolPumpHv) = Trim(Text);
+    };
+    f->OnCheckText = [circulation](TCustomJwField* Sender, bool ShowErrMsg, bool, const std::string& Text,
+                                   uint8_t& Result, bool& UseDefault) {
+        Result = EquipmentData().FlatStations.CheckPumpText(EqDataStationOf(Sender), Text, circulation, ShowErrMsg);
+        UseDefault = Result == 0;
+    };
+    const auto pull = [circulation, f](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text) {
+        const TFlatStation* s = EqDataStationOf(f);
+        if (!s) return;
+        auto* control = dynamic_cast<TControl*>(Sender);
+        if (circulation)
+            s->FillPumpHWcirList(control, Text, OnSetText);
+        else
+            s->FillPumpHvList(control, Text, OnSetText);
+    };
+    f->OnPullDown = [pull](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int, int,
+                           int) { pull(Sender, OnSetText, Text); };
+    f->OnHelp = pull;
+    f->OnGetTabCellStyle = [circulation](TCustomJwField* Sender, char& Style) {
+        if (const TFlatStation* s = EqDataStationOf(Sender))
+            Style = static_cast<char>(TDM_DatFlatStation::PumpCellStyle(*s, circulation, Style));
+    };
+    return f;
+}
+
+} // namespace
+
+TDatFlatStationTable::TDatFlatStationTable() : FOwner(std::make_unique<TComponent>(nullptr))
+{
+    R_DatItem = new TJwDBRecord(FOwner.get());
+    R_DatItem->SetName("R_DatItem");
+    auto* symbol = NewRecordField<TEventStringField>(R_DatItem, "PF_Symbol", "Символ");
+    symbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        const TFlatStation* s = EqDataStationOf(Sender);
+        Text = s ? s->Symbol : std::string();
+        UseDefault = false;
+    };
+    symbol->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (TFlatStation* s = EqDataStationOf(Sender)) s->SetSymbol(Trim(Text));
+        UseDefault = false;
+    };
+    PF_Symbol = symbol;
+    auto* qhw = NewRecordField<TEventFloatField>(R_DatItem, "PF_QHW", TDM_DatFlatStation::QHWCaption);
+    qhw->SetUnits(TDM_DatFlatStation::QHWUnits);
+    qhw->SetNumFp(TDM_DatFlatStation::QHWDecimals);
+    qhw->SetMinValue(1);
+    qhw->SetMaxValue(30);
+    qhw->OnGetValue = [](TCustomJwField* Sender, double& Value) {
+        const TFlatStation* s = EqDataStationOf(Sender);
+        Value = s ? s->D_QHW_lmin : EmptyReal;
+    };
+    qhw->OnGetDefaultValue = [](TCustomJwField* Sender, double& Value) {
+        const TFlatStation* s = EqDataStationOf(Sender);
+        Value = s ? s->QHW_lmin() : EmptyReal;
+    };
+    qhw->OnSetValue = [](TCustomJwField* Sender, double Value) {
+        if (TFlatStation* s = EqDataStationOf(Sender)) s->D_QHW_lmin = Value;
+    };
+    PF_QHW = qhw;
+    PF_SymbolPumpHv = EqDataPumpField(R_DatItem, "PF_SymbolPumpHv", "Насос H.V.", false);
+    auto* tmix = NewRecordField<TEventFloatField>(R_DatItem, "PF_Tmix", "Tпс");
+    tmix->SetUnits("°C");
+    tmix->SetMinValue(25);
+    tmix->SetMaxValue(150);
+    tmix->OnGetValue = [](TCustomJwField* Sender, double& Value) {
+        const TFlatStation* s = EqDataStationOf(Sender);
+        Value = s ? s->Tmix : EmptyReal;
+    };
+    tmix->OnSetValue = [](TCustomJwField* Sender, double Value) {
+        if (TFlatStation* s = EqDataStationOf(Sender)) s->Tmix = Value;
+    };
+    tmix->OnGetTabCellStyle = [](TCustomJwField* Sender, char& Style) {
+        if (const TFlatStation* s = EqDataStationOf(Sender))
+            Style = static_cast<char>(TDM_DatFlatStation::PumpCellStyle(*s, false, Style));
+    };
+    PF_Tmix = tmix;
+    PF_SymbolPumpHWcir = EqDataPumpField(R_DatItem, "PF_SymbolPumpHWcir", "Цир. насос гв.", true);
+    PF_SymbolPumpHWcir->SetVisible(false);
+    auto* cyr = NewRecordField<TEventFloatField>(R_DatItem, "PF_QvlsCyr", "Qцир");
+    cyr->SetUnits("л/с");
+    cyr->SetNumFp(2);
+    cyr->SetReadOnly(true);
+    cyr->SetVisible(false);
+    cyr->OnGetValue = [](TCustomJwField* Sender, double& Value) {
+        const TFlatStation* s = EqDataStationOf(Sender);
+        Value = s ? s->QvlsCyr : EmptyReal;
+    };
+    PF_QvlsCyr = cyr;
+
+    TD_DatItems = new TDBTabData(FOwner.get());
+    TD_DatItems->SetName("TD_DatItems");
+    TD_DatItems->SetJwDBRecord(R_DatItem);
+    TD_DatItems->SetJwDBRowRecord(R_DatItem);
+    TD_DatItems->OnGetCount = [](TObject*, int32_t& Count) {
+        Count = static_cast<int32_t>(EquipmentData().FlatStations.Stations.Objects.size());
+    };
+    TD_DatItems->OnGetRecordLinkedObject = [](TObject*, int32_t Row, TObject*& Object) {
+        const auto& objects = EquipmentData().FlatStations.Stations.Objects;
+        Object = Row >= 0 && static_cast<size_t>(Row) < objects.size() ? objects[static_cast<size_t>(Row)] : nullptr;
+    };
+}
+
+TDatFlatStationTable::~TDatFlatStationTable() { R_DatItem->LinkObjectQuiet(nullptr); }
 
 TEquipmentData& EquipmentData()
 {

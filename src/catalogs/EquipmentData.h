@@ -3,6 +3,7 @@
 // headers, heat buffers, equipment and accessories, pump modules, hot-water tanks), and the
 // project-wide flat-station settings that the project file carries.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,12 +87,42 @@ public:
     // cell are disabled (style 45) where the station's item has no such pump; else the style stays.
     static int32_t PumpCellStyle(const TFlatStation& station, bool circulation, int32_t style);
 
+    // The draw-off cell of the station table: caption, units and decimals.
+    static constexpr const char* QHWCaption = "Q!-ГВ";
+    static constexpr const char* QHWUnits = "л/мин";
+    static constexpr int32_t QHWDecimals = 1;
+
     TObjectRefList Stations;
     TFlatStationSettings Settings;
 };
 
 // The style of a table cell that takes no input.
 constexpr int32_t DatCellDisabledStyle = 45;
+
+class TComponent;
+class TCustomJwField;
+class TDBTabData;
+class TJwDBRecord;
+
+// The flat stations' table of the data window: the record of one station's cells and the rows
+// over the project's stations. Made by the window that shows it.
+class TDatFlatStationTable {
+public:
+    TDatFlatStationTable();
+    ~TDatFlatStationTable();
+    TJwDBRecord* R_DatItem = nullptr;
+    TDBTabData* TD_DatItems = nullptr;
+    TCustomJwField* PF_Symbol = nullptr;
+    TCustomJwField* PF_QHW = nullptr;
+    // Checked against the station's item, pulled down from its pumps, disabled where it has none.
+    TCustomJwField* PF_SymbolPumpHv = nullptr;
+    TCustomJwField* PF_Tmix = nullptr;
+    TCustomJwField* PF_SymbolPumpHWcir = nullptr;
+    TCustomJwField* PF_QvlsCyr = nullptr;
+
+private:
+    std::unique_ptr<TComponent> FOwner;
+};
 
 // The table of low-loss headers: a size the header's item lacks gives 1200.
 struct TDM_DatLowLossHeader : TObjectRefList {

@@ -16,12 +16,7 @@ TF_CatPumpModuleItem::TF_CatPumpModuleItem(TComponent* AOwner, TDM_CatPumpModule
     SetName("F_CatPumpModuleItem");
     Tag = TCatPumpModuleItem::GetRegistrationCode();
     SetClientSize(717, 440);
-    SetTabs({{"Общие данные|Основные данные", "TI_BASICDATA"},
-             {"Рисунки|Рисунки", "TI_BLOCKS"},
-             {"Документация|Документация", "TI_PDFDOCUMENTATION"}});
-    BindCatalogFields(*Module, "Видимый ", "Заранее определенный", "На заказ", "Изъят из производства");
-    ED_PictureSymbol->SetJwField(Module->PF_PictureSymbol);
-    Pic_CatItem->SetJwField(Module->PF_PictureSymbol);
+    BindEquipmentHead(*Module);
     L_TypExt = NewItemFormControl<TJwDBCaptionLabel>(this, "L_TypExt", 510, 6, 40, 16);
     L_TypExt->SetJwField(Module->PF_TypExt);
     CB_TypExt = NewItemFormControl<TJwDBEdit>(this, "CB_TypExt", 552, 4, 160, 21);
@@ -43,11 +38,7 @@ TF_CatPumpModuleItem::TF_CatPumpModuleItem(TComponent* AOwner, TDM_CatPumpModule
     };
     int top = 130;
     for (const TRow& r : rows) {
-        auto* label = NewItemFormControl<TJwDBCaptionLabel>(this, (std::string("L_") + r.Name).c_str(), 212, top + 3,
-                                                            180, 16);
-        label->SetJwField(r.Field);
-        *r.Edit = NewItemFormControl<TJwDBEdit>(this, (std::string("ED_") + r.Name).c_str(), 396, top, 180, 21);
-        (*r.Edit)->SetJwField(r.Field);
+        *r.Edit = NewItemFormEdit(this, r.Name, r.Field, 212, top, 180, 180);
         top += 26;
     }
     L_HvPumps = NewItemFormControl<TJwDBCaptionLabel>(this, "L_HvPumps", 212, top + 6, 180, 16);

@@ -85,10 +85,9 @@ const char* const A0A6Sample =
 void FitFlatStationCharacteristics(TCatFlatStationItem& item, const std::string& text, int32_t degree)
 {
     degree = std::clamp(degree, 0, A0A6MaxDegree);
-    item.Characteristic.clear();
+    item.ClearHeatExchangerCharItems();
     std::unique_ptr<TA0A6Block> block;
     enum { stData, stTemperatures, stSkip } state = stData;
-    std::vector<std::unique_ptr<THeatExchangerCharItem>> items;
     for (const std::string& raw : A0A6Split(text, '\n')) {
         const std::string line = Trim(raw);
         if (line.empty()) continue;
@@ -101,15 +100,14 @@ void FitFlatStationCharacteristics(TCatFlatStationItem& item, const std::string&
             state = stData;
         } else if (line[0] == '*') {
             if (block) block->Close();
-            items.push_back(std::make_unique<THeatExchangerCharItem>());
-            block = std::make_unique<TA0A6Block>(*items.back(), degree);
+            block = std::make_unique<TA0A6Block>(
+                *item.InsertHeatExchangerCharItem(item.HeatExchangerCharItemCount()), degree);
             state = stTemperatures;
         } else if (block) {
             block->DataLine(line);
         }
     }
     if (block) block->Close();
-    for (const auto& c : items) item.Characteristic.push_back(*c);
 }
 
 TF_FFlatStationA0_A6Calculator::TF_FFlatStationA0_A6Calculator(TComponent* owner, TCatFlatStationItem& item)

@@ -11,7 +11,7 @@ class TButton;
 class TLabel;
 class TMemo;
 class TNumEdit;
-struct TCatFlatStationItem;
+class TCatFlatStationItem;
 
 // The highest degree of a characteristic's polynomial.
 constexpr int32_t A0A6MaxDegree = 6;

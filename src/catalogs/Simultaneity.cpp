@@ -22,7 +22,7 @@ double SimCurve(const TSimultaneityCurve& curve, int32_t n, double beyond)
 }
 } // namespace
 
-double SimultaneityFactor(int32_t n, int32_t system, int32_t variant, const TDM_CatFlatStations& catalog)
+double SimultaneityFactor(int32_t n, int32_t system, int32_t variant, const TFlatStationTables& catalog)
 {
     if (n < 1) return 0;
     if (system == 3) {
@@ -37,5 +37,5 @@ double SimultaneityFactor(int32_t n, int32_t system, int32_t variant, const TDM_
 
 double SimultaneityFactor(int32_t n, int32_t system, int32_t variant)
 {
-    return SimultaneityFactor(n, system, variant, DM_CatFlatStations());
+    return SimultaneityFactor(n, system, variant, FlatStationTables());
 }

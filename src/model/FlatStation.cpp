@@ -8,13 +8,19 @@
 #include "catalog16/Dzt0.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/EquipmentData.h"
+#include "foundation/Formatting.h"
+#include "foundation/MsgBox.h"
+#include "foundation/SharedUtils.h"
 #include "foundation/StreamValues16.h"
 #include "model/Zcgrz.h"
 #include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 // "Подобрать": the pump is chosen by the calculation.
 constexpr int FlatPickPumpText = 3057;
+// "Не указан символ квартирной станции."
+constexpr int FlatStationNoSymbolMsg = 1152;
 } // namespace
 
 TFlatStation::TFlatStation() { ObjectKind = Kind; }
@@ -63,7 +69,7 @@ void TFlatStation::CopyTo(std::vector<TLayer16*>* layers, TLayer16* refLayer, TG
 
 void TFlatStation::GetDescription(std::string& text)
 {
-    text = DM_CatFlatStations().TypeName(ObjectSubtype) + PositionText();
+    text = FlatStationTables().TypeName(ObjectSubtype) + PositionText();
 }
 
 bool TFlatStation::LeftSupplied() const
@@ -94,7 +100,7 @@ const void* TFlatStation::GetCatalogItem()
 
 uint8_t TFlatStation::CatalogItemSubtype(const void* item)
 {
-    return item ? static_cast<const TCatFlatStationItem*>(item)->Typ : ObjectSubtype;
+    return item ? static_cast<const TCatFlatStationItem*>(item)->Type() : ObjectSubtype;
 }
 
 bool TFlatStation::HasMixModule() const
@@ -119,6 +125,36 @@ bool TFlatStation::AcceptsHwCirPump(const std::string& symbol) const
 {
     const TCatFlatStationItem* item = FlatStationItem();
     return !item || item->IsValidHwCirPumpSymbol(symbol);
+}
+
+bool TFlatStation::FillPumpHvList(TControl* control, const std::string& text, const TSetTextEvent& onSetText) const
+{
+    const TCatFlatStationItem* item = FlatStationItem();
+    if (!item) {
+        ShowError(LoadStr(FlatStationNoSymbolMsg));
+        return false;
+    }
+    item->ShowHeatingPumpList(control, text, onSetText);
+    return true;
+}
+
+bool TFlatStation::FillPumpHWcirList(TControl* control, const std::string& text, const TSetTextEvent& onSetText) const
+{
+    const TCatFlatStationItem* item = FlatStationItem();
+    if (!item) {
+        ShowError(LoadStr(FlatStationNoSymbolMsg));
+        return false;
+    }
+    item->ShowHwCirPumpList(control, text, onSetText);
+    return true;
+}
+
+void TFlatStation::GetLabelText(std::string& text)
+{
+    const double q = QHW_lmin();
+    const std::string value = q == EmptyReal ? std::string() : Trim(RealToText(0, TDM_DatFlatStation::QHWDecimals, q));
+    text = Symbol + " " + StripTextMarkup(TDM_DatFlatStation::QHWCaption) + "=" + value +
+           StripTextMarkup(TDM_DatFlatStation::QHWUnits);
 }
 
 bool TFlatStation::HasBallValve() const

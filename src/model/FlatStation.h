@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "controls/EditTypes.h"
 #include "model/Odbior.h"
 #include "platform/gui/Types.h"
 
 class TCatFlatStationItem;
 class TCatPumpItem;
+class TControl;
 class TArmObject;
 class TDKSetKVDztDat;
 class TZmieszObject;
@@ -121,6 +123,12 @@ public:
     void CheckPump();
     // The display symbol of the chosen pump; empty without one.
     std::string GetPumpDisplaySymbol() const;
+    // The pump cells of the station table: the item's pumps pulled down under the control;
+    // without an item message 1152 is shown and nothing opens (false).
+    bool FillPumpHvList(TControl* control, const std::string& text, const TSetTextEvent& onSetText) const;
+    bool FillPumpHWcirList(TControl* control, const std::string& text, const TSetTextEvent& onSetText) const;
+    // The symbol and the draw-off: "symbol QГВ=value units".
+    void GetLabelText(std::string& text) override;
     // The station's catalog item (not owned); none for an unknown symbol.
     const TCatFlatStationItem* FlatStationItem() const;
     // The project's cold-water, hot-water and station supply temperatures (°C) and the draw-off

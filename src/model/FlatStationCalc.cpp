@@ -41,7 +41,7 @@ void FlatCalcPost(TFlatStation& station, uint8_t kind, uint16_t message, const s
 
 } // namespace
 
-const TCatFlatStationItem* TFlatStation::FlatStationItem() const { return DM_CatFlatStations().FindItem(Symbol); }
+const TCatFlatStationItem* TFlatStation::FlatStationItem() const { return FindCatFlatStation(Symbol); }
 
 std::string TFlatStation::GetPumpDisplaySymbol() const { return Pump ? Pump->GetDisplaySymbol() : std::string(); }
 

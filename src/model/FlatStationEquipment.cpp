@@ -110,11 +110,11 @@ void TFlatStation::BuildInternalEquipment()
         Module = module;
         module->SetupFittings(true, EmptyInt);
         if (TArmObject* valve = FlatEqArm(module->Valve))
-            valve->SetSymbol(mix ? item->MixModuleHvValveSymbol : std::string(FlatEqOpenValve));
+            valve->SetSymbol(mix ? item->MixModuleHvValveSymbol() : std::string(FlatEqOpenValve));
         if (mix)
             if (TArmObject* second = FlatEqArm(module->SecondValve))
-                second->SetSymbol(item->MixModuleHvByPasValveSymbol.empty() ? std::string(FlatEqOpenValve)
-                                                                           : item->MixModuleHvByPasValveSymbol);
+                second->SetSymbol(item->MixModuleHvByPasValveSymbol().empty() ? std::string(FlatEqOpenValve)
+                                                                           : item->MixModuleHvByPasValveSymbol());
         if (mix) module->SetTZmieszDane(Tmix);
         module->ResetState();
         module->ObjectNumber = ObjectNumber;
@@ -158,14 +158,14 @@ void TFlatStation::BuildInternalEquipment()
         pipe->AttachObject(f);
         return f;
     };
-    if (!item->ZoneHvValveSymbol.empty()) {
-        ZoneValve = fitting(0, item->ZoneHvValveSymbol, 0, ZoneReturnPipe);
+    if (!item->ZoneHvValveSymbol().empty()) {
+        ZoneValve = fitting(0, item->ZoneHvValveSymbol(), 0, ZoneReturnPipe);
         // The item's ball valve where it names one, else the kind's own name.
         const std::string ball =
-            item->BallValveSymbol.empty() ? FittingKindName(FlatEqBallValveKind) : item->BallValveSymbol;
+            item->BallValveSymbol().empty() ? FittingKindName(FlatEqBallValveKind) : item->BallValveSymbol();
         ZoneBallValve = fitting(10, ball, FlatEqBallValveKind, ZoneSupplyPipe);
     }
-    if (!item->ZoneHvValveAddSymbol.empty()) ZoneValveAdd = fitting(15, item->ZoneHvValveAddSymbol, 0, ZoneReturnPipe);
+    if (!item->ZoneHvValveAddSymbol().empty()) ZoneValveAdd = fitting(15, item->ZoneHvValveAddSymbol(), 0, ZoneReturnPipe);
 }
 
 void TFlatStation::ResetStatePartly()

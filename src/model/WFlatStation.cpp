@@ -151,9 +151,9 @@ void RegisterWFlatStationProperties()
     const auto item = [](const S& s) { return s.FlatStationItem(); };
     RegisterPublishedProperties<S>({
         MakeProp<S>("CatSymbol", [](const S& s) { return s.Symbol; }, [](S&, const std::string&) {}),
-        MakeProp<S>("Description", [item](const S& s) { return item(s) ? item(s)->Description : std::string(); },
+        MakeProp<S>("Description", [item](const S& s) { return item(s) ? item(s)->Description() : std::string(); },
                     [](S&, const std::string&) {}),
-        MakeProp<S>("Producer", [item](const S& s) { return item(s) ? item(s)->Producer : std::string(); },
+        MakeProp<S>("Producer", [item](const S& s) { return item(s) ? item(s)->Producer() : std::string(); },
                     [](S&, const std::string&) {}),
         MakeProp<S>("GH2O", [](const S& s) { return s.Flow; }, [](S&, double) {}),
         MakeProp<S>("GHv", [](const S& s) { return s.BaseFlow; }, [](S&, double) {}),

@@ -14,8 +14,8 @@ void TDM_ResFlatStation::ReportMaterials(TDM_ResAddMatItems& materials) const
     for (TWFlatStation* s : Items) {
         const TCatFlatStationItem* item = s->FlatStationItem();
         // A result station's catalog number is its symbol.
-        materials.AddItem(s->Symbol, item ? item->Description : std::string(), EmptyReal, s->Symbol, {},
-                          item ? item->Producer : std::string());
+        materials.AddItem(s->Symbol, item ? item->Description() : std::string(), EmptyReal, s->Symbol, {},
+                          item ? item->Producer() : std::string());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "catalog/CustomCat.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
+#include "catalogs/DMCatFlatStations.h"
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"
 #include "controls/JwTabsExt.h"
@@ -30,6 +31,7 @@
 #include "drawing16/Layer16.h"
 #include "graph/ToolCursors.h"
 #include "model/ArmAkces.h"
+#include "model/FlatStation.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
 #include "model/Przew.h"
@@ -506,6 +508,35 @@ TEST(DrawToolBar, EquipmentButtonsPlaceTheItemChosenInTheirCatalogLookUp)
         EXPECT_EQ(element->ObjectSubtype, c.subtype);
         Application->ProcessMessages();
     }
+
+    // The flat-station button offers the standard stations (types 0 and 1) of its catalog; the
+    // station placed takes the chosen symbol, the kind is the button's tag.
+    TDM_CatFlatStations stations(nullptr);
+    ASSERT_EQ(DM_CatFlatStations, &stations);
+    for (const auto& [symbol, type] : {std::pair{"FS-HW", 1}, std::pair{"FS-MIX", 4}}) {
+        auto* item = new TCatFlatStationItem;
+        item->SetSymbol(symbol);
+        item->SetTyp(type);
+        stations.IndCat->AddItem(item, false);
+    }
+    stations.CatLUp_Standard->RefillFromCat();
+    ChoosePage(w.bar(), 6);
+    static_cast<TPullDownSBtn16*>(w.button("PSbtn_FlatStation"))->PullDown();
+    TCustomLookUpList* list = CurrentLookUpList();
+    ASSERT_NE(list, nullptr) << "the flat stations' look-up opens under the button";
+    ASSERT_EQ(list->Count(), 1) << "only the standard types";
+    list->SelectItem(0);
+    EXPECT_EQ(SelMode, 73);
+    EXPECT_EQ(sel.FlatStationSymbol, "FS-HW");
+    EXPECT_EQ(sel.FlatStationKind, w.button("PSbtn_FlatStation")->Tag);
+    ClickIn(wnd, {x, 200});
+    std::vector<TGraphObject16*> placed = ObjectsOfKind(*picture, 73);
+    ASSERT_EQ(placed.size(), 1u);
+    auto* station = dynamic_cast<TFlatStation*>(placed.back());
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->Symbol, "FS-HW");
+    EXPECT_EQ(station->FlatStationItem(), stations.IndCat->FindBySymbol("FS-HW", true)) << "its catalog item";
+    Application->ProcessMessages();
 }
 
 // The data drawings show the cursor of the tool chosen on the bar: a tool's numbered cursor, the

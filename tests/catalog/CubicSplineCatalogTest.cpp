@@ -143,7 +143,7 @@ TEST_F(CubicSplineCatalog, LoadedCurvesServeTheFlatStationsUntilTheyGo)
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find("TU_DRESDEN"), std::string::npos) << boxes[0];
         ASSERT_TRUE(FindSimultaneityCurve);
-        EXPECT_EQ(FindSimultaneityCurve("ds439"), DM_CatFlatStations().VariantCurve(1));
+        EXPECT_EQ(FindSimultaneityCurve("ds439"), FlatStationTables().VariantCurve(1));
         struct Case {
             const char* What;
             int32_t N, System, Variant;
@@ -164,6 +164,6 @@ TEST_F(CubicSplineCatalog, LoadedCurvesServeTheFlatStationsUntilTheyGo)
     // catalog (without curves here) serves again.
     EXPECT_TRUE(FindSimultaneityCurve);
     EXPECT_EQ(FindSimultaneityCurve("DS439"), nullptr);
-    EXPECT_EQ(DM_CatFlatStations().VariantCurve(1), nullptr);
+    EXPECT_EQ(FlatStationTables().VariantCurve(1), nullptr);
     EXPECT_DOUBLE_EQ(SimultaneityFactor(50, 17, 1), 4);
 }

@@ -177,12 +177,13 @@ TEST(EquipmentItems, FlatStationItem)
     EXPECT_DOUBLE_EQ(item.KvH2OAt(2), 3);
     item.KvH2O = 2.5;
     EXPECT_DOUBLE_EQ(item.KvH2OAt(2), 2.5);
-    for (const char* producer : {"DANFOSS", "HERZ"}) {
-        item.Producer = producer;
+    // The catalog keeps a producer trimmed.
+    for (const char* producer : {"DANFOSS", "HERZ", "HERZ "}) {
+        item.SetProducer(producer);
         EXPECT_TRUE(item.LeftSupplied()) << producer;
     }
-    for (const char* producer : {"OTHER", "Danfoss", "danfoss", "Herz", "HERZ "}) {
-        item.Producer = producer;
+    for (const char* producer : {"OTHER", "Danfoss", "danfoss", "Herz", "HER Z"}) {
+        item.SetProducer(producer);
         EXPECT_FALSE(item.LeftSupplied()) << producer;
     }
 }
@@ -235,8 +236,8 @@ TEST(EquipmentItems, HeatingPumpChoiceOfAFlatStation)
     pumps->Add(MakeTestPump("P2", {{"I", TestPumpParabola(6, -0.2, 4)}}));
     pumps->Add(MakeTestPump("P9", {{"I", TestPumpParabola(9, -0.2, 6)}}));
     TCatFlatStationItem station;
-    station.Typ = TCatFlatStationItem::H2OPumpHv;
-    station.Pumps = {"P-UNKNOWN", "p2", "P1"};
+    station.SetTyp(TCatFlatStationItem::H2OPumpHv);
+    for (const char* symbol : {"P-UNKNOWN", "p2", "P1"}) station.AddHeatingPump(symbol);
     const auto select = [&](const std::string& Symbol, double Flow, double Head) {
         return station.SelectHeatingPump(Symbol, Flow, Head);
     };

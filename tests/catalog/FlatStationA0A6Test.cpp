@@ -46,7 +46,7 @@ TEST(FlatStationA0A6, FitsTheSampleBlock)
 {
     TCatFlatStationItem item;
     // What the station had is replaced.
-    item.Characteristic.resize(3);
+    for (int i = 0; i < 3; ++i) item.InsertHeatExchangerCharItem(0);
     struct TCase {
         const char* Name;
         double Degree;
@@ -62,8 +62,8 @@ TEST(FlatStationA0A6, FitsTheSampleBlock)
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
         EXPECT_EQ(A0A6Run(item, std::string("TS\tTCW\nignored before the first block\n") + A0A6Block, c.Degree), 1);
-        ASSERT_EQ(item.Characteristic.size(), 1u);
-        const THeatExchangerCharItem& ch = item.Characteristic[0];
+        ASSERT_EQ(item.HeatExchangerCharItemCount(), 1);
+        const THeatExchangerCharItem& ch = *item.HeatExchangerCharItem(0);
         EXPECT_EQ(ch.TCW, 5);
         EXPECT_EQ(ch.THW, 45);
         EXPECT_EQ(ch.TS, 50);
@@ -88,9 +88,9 @@ TEST(FlatStationA0A6, BlocksKeepTheirOrderUntilPacking)
         "50\t5\t20\t45\t600\t120\t1\n";
     TCatFlatStationItem item;
     EXPECT_EQ(A0A6Run(item, text, 2), 1);
-    ASSERT_EQ(item.Characteristic.size(), 2u);
-    const THeatExchangerCharItem& first = item.Characteristic[0];
-    const THeatExchangerCharItem& second = item.Characteristic[1];
+    ASSERT_EQ(item.HeatExchangerCharItemCount(), 2);
+    const THeatExchangerCharItem& first = *item.HeatExchangerCharItem(0);
+    const THeatExchangerCharItem& second = *item.HeatExchangerCharItem(1);
     EXPECT_EQ(first.TCW, 15);
     EXPECT_EQ(first.THW, 50.5);
     EXPECT_EQ(first.TS, 70);
@@ -110,9 +110,9 @@ TEST(FlatStationA0A6, BlocksKeepTheirOrderUntilPacking)
     EXPECT_EQ(shown.HvParamsStr(), "50/??  45/5") << "no decimals";
 
     // Packing sorts them by cold water, hot water, supply.
-    PackCharacteristic(item.Characteristic);
-    EXPECT_EQ(item.Characteristic[0].TCW, 5);
-    EXPECT_EQ(item.Characteristic[1].TCW, 15);
+    item.Pack();
+    EXPECT_EQ(item.HeatExchangerCharItem(0)->TCW, 5);
+    EXPECT_EQ(item.HeatExchangerCharItem(1)->TCW, 15);
 }
 
 TEST(FlatStationA0A6, UnusableBlocksEndOrderly)
@@ -137,9 +137,9 @@ TEST(FlatStationA0A6, UnusableBlocksEndOrderly)
         SCOPED_TRACE(c.Name);
         TCatFlatStationItem item;
         A0A6Run(item, c.Text, 2);
-        ASSERT_EQ(item.Characteristic.size(), c.Items);
-        for (const THeatExchangerCharItem& ch : item.Characteristic)
-            for (int k = 0; k < 7; ++k) EXPECT_EQ(ch.A[k], c.A[k]) << "A" << k;
+        ASSERT_EQ(static_cast<size_t>(item.HeatExchangerCharItemCount()), c.Items);
+        for (int32_t i = 0; i < item.HeatExchangerCharItemCount(); ++i)
+            for (int k = 0; k < 7; ++k) EXPECT_EQ(item.HeatExchangerCharItem(i)->A[k], c.A[k]) << "A" << k;
     }
 }
 

@@ -72,7 +72,7 @@ std::vector<int32_t> FscIds(const std::vector<TFlatStationLookUpRow>& rows)
 TEST(FlatStationCatalog, SimultaneityFactorAcrossSystemsAndVariants)
 {
     FscCurves curves;
-    TDM_CatFlatStations catalog;
+    TFlatStationTables catalog;
     catalog.DataModuleCreate(curves.Finder());
     struct TCase {
         const char* Name;
@@ -108,7 +108,7 @@ TEST(FlatStationCatalog, SimultaneityFactorAcrossSystemsAndVariants)
 TEST(FlatStationCatalog, MissingCurveIsReportedOnceAndFallsBackToTheClasses)
 {
     FscCurves curves({"DS439"});
-    TDM_CatFlatStations catalog;
+    TFlatStationTables catalog;
     const std::vector<std::string> boxes =
         AnswerMessageBoxes(mbrOk, [&] { catalog.DataModuleCreate(curves.Finder()); });
     ASSERT_EQ(boxes.size(), 1u);
@@ -124,11 +124,11 @@ TEST(FlatStationCatalog, MissingCurveIsReportedOnceAndFallsBackToTheClasses)
 
 TEST(FlatStationCatalog, SystemsAndTheirTemperatures)
 {
-    TDM_CatFlatStations catalog;
+    TFlatStationTables catalog;
     EXPECT_EQ(FscIds(catalog.LUp_Systems), (std::vector<int32_t>{0, 17, 36, 3, 11}));
     catalog.DataModuleCreate(nullptr);
     EXPECT_EQ(FscIds(catalog.LUp_Systems), (std::vector<int32_t>{0, 36, 3, 11}));
-    EXPECT_EQ(FscIds(DM_CatFlatStations().LUp_Systems), (std::vector<int32_t>{0, 36, 3, 11}))
+    EXPECT_EQ(FscIds(FlatStationTables().LUp_Systems), (std::vector<int32_t>{0, 36, 3, 11}))
         << "the program's catalog after its creation";
     EXPECT_EQ(FscIds(catalog.LUp_Types), (std::vector<int32_t>{0, 1, 2, 3, 4}));
     EXPECT_EQ(catalog.TypeName(4), "Квартирная станция H.V. со смесительной установкой и H!-2!=O");
@@ -200,7 +200,7 @@ TEST(FlatStationCatalog, CoefficientsAreEditedInExponentForm)
         {-7.415858765, "-7.415859E+0000"}, {1.5e-12, " 1.500000E-0012"},   {EmptyReal, ""},
     };
     for (const auto& [value, text] : cases) {
-        const std::string shown = TDM_CatFlatStations::CoefficientEditText(value);
+        const std::string shown = TFlatStationTables::CoefficientEditText(value);
         EXPECT_EQ(shown, text) << value;
         if (value != EmptyReal) EXPECT_EQ(shown.size(), 15u) << value;
     }

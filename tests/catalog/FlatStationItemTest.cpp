@@ -7,7 +7,9 @@
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDzt.h"
 #include "catalogs/DMCatFlatStations.h"
+#include "catalogs/CatPumps.h"
 #include "catalogs/DztKinds.h"
+#include "common/TestFlatStations.h"
 
 namespace {
 
@@ -22,15 +24,22 @@ THeatExchangerCharItem FlatItemChar(double tcw, double thw, double ts, double a0
     return c;
 }
 
+// Replaces the station's characteristic.
+void FlatItemSetChars(TCatFlatStationItem& item, std::initializer_list<THeatExchangerCharItem> chars)
+{
+    item.ClearHeatExchangerCharItems();
+    for (const THeatExchangerCharItem& c : chars) *item.InsertHeatExchangerCharItem(item.HeatExchangerCharItemCount()) = c;
+}
+
 } // namespace
 
 TEST(FlatStationItem, CharacteristicWalksTheTemperatures)
 {
     TCatFlatStationItem item;
     // Sorted by cold water, hot water, supply; the second cold-water group doubles the flow.
-    item.Characteristic = {FlatItemChar(5, 50, 60, 100), FlatItemChar(5, 50, 70, 200), FlatItemChar(5, 55, 60, 300),
+    FlatItemSetChars(item, {FlatItemChar(5, 50, 60, 100), FlatItemChar(5, 50, 70, 200), FlatItemChar(5, 55, 60, 300),
                            FlatItemChar(15, 50, 60, 200), FlatItemChar(15, 50, 70, 400),
-                           FlatItemChar(15, 55, 60, 600)};
+                           FlatItemChar(15, 55, 60, 600)});
     struct TCase {
         const char* Name;
         double Tcw, Thw, Ts;
@@ -79,7 +88,7 @@ TEST(FlatStationItem, PolynomialAndKvSkipEmptyTerms)
 TEST(FlatStationItem, ExchangerBalancesHotWaterHeatAndPrimarySide)
 {
     TCatFlatStationItem item;
-    item.Characteristic = {FlatItemChar(10, 50, 70, 900)};
+    FlatItemSetChars(item, {FlatItemChar(10, 50, 70, 900)});
     double qhw = 0, tr = 0, vdh = 0;
     ASSERT_TRUE(item.CalcHeatExchanger(qhw, tr, 10, 50, 70, 12, vdh));
     EXPECT_DOUBLE_EQ(vdh, 900);
@@ -92,26 +101,28 @@ TEST(FlatStationItem, ExchangerBalancesHotWaterHeatAndPrimarySide)
     EXPECT_GT(tr, 10);
 
     // A characteristic without primary flow cannot carry the heat.
-    item.Characteristic = {FlatItemChar(10, 50, 70, 0)};
+    FlatItemSetChars(item, {FlatItemChar(10, 50, 70, 0)});
     EXPECT_FALSE(item.CalcHeatExchanger(qhw, tr, 10, 50, 70, 12, vdh));
 }
 
 TEST(FlatStationItem, CatalogFindsBySymbolIgnoringCase)
 {
-    TDM_CatFlatStations catalog;
-    auto item = std::make_unique<TCatFlatStationItem>();
-    item->Symbol = "FS-1";
-    const TCatFlatStationItem* p = &catalog.Add(std::move(item));
-    EXPECT_EQ(catalog.FindItem("fs-1"), p);
-    EXPECT_EQ(catalog.FindItem("FS-2"), nullptr);
-    catalog.Clear();
-    EXPECT_EQ(catalog.FindItem("FS-1"), nullptr);
+    const TCatFlatStationItem* p = nullptr;
+    {
+        TTestFlatStations catalog;
+        p = &catalog.Add("FS-1", TCatFlatStationItem::HvH2O);
+        EXPECT_EQ(FindCatFlatStation("fs-1"), p);
+        EXPECT_EQ(FindCatFlatStation(" FS-1 "), p);
+        EXPECT_EQ(FindCatFlatStation("FS-2"), nullptr);
+        EXPECT_EQ(FindCatFlatStation(""), nullptr);
+    }
+    EXPECT_EQ(FindCatFlatStation("FS-1"), nullptr) << "the start-up catalog serves again";
 }
 
 TEST(FlatStationItem, ExchangerOfAMeasuredStation)
 {
     TCatFlatStationItem item;
-    item.Characteristic = {FlatItemChar(10, 50, 60, 600), FlatItemChar(10, 50, 70, 800)};
+    FlatItemSetChars(item, {FlatItemChar(10, 50, 60, 600), FlatItemChar(10, 50, 70, 800)});
     double qhw = 0, tr = 0, vdh = 0;
     ASSERT_TRUE(item.CalcHeatExchanger(qhw, tr, 10, 50, 65, 10, vdh));
     EXPECT_NEAR(vdh, 700, 1e-9);
@@ -134,7 +145,7 @@ TEST(FlatStationItem, ExchangerOfAMeasuredStation)
         EXPECT_EQ(tr, EmptyReal);
     }
     // No primary flow at the point: no return temperature either.
-    item.Characteristic = {FlatItemChar(10, 50, 60, 0), FlatItemChar(10, 50, 70, -100)};
+    FlatItemSetChars(item, {FlatItemChar(10, 50, 60, 0), FlatItemChar(10, 50, 70, -100)});
     EXPECT_FALSE(item.CalcHeatExchanger(qhw, tr, 10, 50, 65, 10, vdh));
     EXPECT_EQ(tr, EmptyReal);
     EXPECT_NEAR(vdh, -50, 1e-9);
@@ -143,14 +154,15 @@ TEST(FlatStationItem, ExchangerOfAMeasuredStation)
 TEST(FlatStationItem, PumpLists)
 {
     TCatFlatStationItem item;
-    item.Typ = TCatFlatStationItem::HvH2O;
-    item.Pumps = {"Hv-1", "HV-2"};
+    item.SetTyp(TCatFlatStationItem::HvH2O);
+    item.AddHeatingPump("Hv-1");
+    item.AddHeatingPump("HV-2");
     EXPECT_FALSE(item.HasHeatingPump()) << "a station of this type carries no heating pump";
     EXPECT_FALSE(item.HasHwCirPump());
-    item.Typ = TCatFlatStationItem::H2OPumpHv;
+    item.SetTyp(TCatFlatStationItem::H2OPumpHv);
     EXPECT_TRUE(item.HasHeatingPump());
     ASSERT_NE(item.FindHeatingPump("hv-1"), nullptr);
-    EXPECT_EQ(*item.FindHeatingPump("hv-1"), "Hv-1");
+    EXPECT_EQ(item.FindHeatingPump("hv-1")->GetProdSymbol(), "Hv-1");
     EXPECT_EQ(item.FindHeatingPump("HV-3"), nullptr);
     EXPECT_EQ(item.FindHwCirPump("HV-1"), nullptr);
     for (const char* text : {"Подобрать", "подобрать", "ПОДОБРАТЬ"}) {
@@ -159,20 +171,26 @@ TEST(FlatStationItem, PumpLists)
     }
     EXPECT_TRUE(item.IsValidHeatingPumpSymbol("hv-2"));
     EXPECT_FALSE(item.IsValidHwCirPumpSymbol("hv-2"));
-    item.HwCirPumps = {"C-1"};
+    item.AddHwCirPump("C-1");
     EXPECT_TRUE(item.HasHwCirPump());
     EXPECT_TRUE(item.IsValidHwCirPumpSymbol("c-1"));
 }
 
 TEST(FlatStationItem, PackingSortsTheCharacteristicStably)
 {
-    std::vector<THeatExchangerCharItem> items = {FlatItemChar(10, 50, 70, 1), FlatItemChar(5, 55, 60, 2),
-                                                 FlatItemChar(10, 45, 80, 3), FlatItemChar(10, 50, 60, 4),
-                                                 FlatItemChar(5, 55, 60, 5)};
-    PackCharacteristic(items);
-    std::vector<double> order;
-    for (const THeatExchangerCharItem& c : items) order.push_back(c.A[0]);
-    EXPECT_EQ(order, (std::vector<double>{2, 5, 3, 4, 1}));
+    TCatFlatStationItem item;
+    FlatItemSetChars(item, {FlatItemChar(10, 50, 70, 1), FlatItemChar(5, 55, 60, 2), FlatItemChar(10, 45, 80, 3),
+                            FlatItemChar(10, 50, 60, 4), FlatItemChar(5, 55, 60, 5)});
+    const auto order = [&item] {
+        std::vector<double> a0;
+        for (int32_t i = 0; i < item.HeatExchangerCharItemCount(); ++i) a0.push_back(item.HeatExchangerCharItem(i)->A[0]);
+        return a0;
+    };
+    EXPECT_EQ(order(), (std::vector<double>{1, 2, 3, 4, 5})) << "kept in the order of insertion until packed";
+    item.Pack();
+    EXPECT_EQ(order(), (std::vector<double>{2, 5, 3, 4, 1}));
+    item.InsertHeatExchangerCharItem(item.HeatExchangerCharItemCount())->A[0] = 6;
+    EXPECT_EQ(order().back(), 6) << "a new one is appended unsorted";
 }
 
 // The zone valves as the station object draws them: a valve the fittings catalog knows as a
@@ -202,17 +220,17 @@ TEST(FlatStationItem, ZoneValvesByTheirFittingType)
     };
     for (const Case& c : cases) {
         TCatFlatStationItem item;
-        item.Typ = c.Typ;
-        item.ZoneHvValveSymbol = c.Zone;
-        item.ZoneHvValveAddSymbol = c.ZoneAdd;
+        item.SetTyp(c.Typ);
+        item.SetZoneHvValveSymbol(c.Zone);
+        item.SetZoneHvValveAddSymbol(c.ZoneAdd);
         EXPECT_EQ(item.HasZoneHvValve(), c.HasZone) << c.What;
         EXPECT_EQ(item.ZoneHvValveIsDpStabiliser(), c.ZoneIsStab) << c.What;
         EXPECT_EQ(item.HasZoneHvValveAdd(), c.HasZoneAdd) << c.What;
         EXPECT_EQ(item.ZoneHvValveAddIsDpStabiliser(), c.ZoneAddIsStab) << c.What;
     }
     TCatFlatStationItem item;
-    item.BallValveSymbol = "  ";
+    item.SetBallValveSymbol("  ");
     EXPECT_FALSE(item.HasBallValves()) << "a blank symbol names no ball valves";
-    item.BallValveSymbol = "BV";
+    item.SetBallValveSymbol("BV");
     EXPECT_TRUE(item.HasBallValves());
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/CatPumpModules.h"
@@ -14,8 +15,12 @@
 #include "catalogs/DMCatLowLossHeaders.h"
 #include "catalogs/DMCatPumpModules.h"
 #include "common/PumpTestItems.h"
+#include "common/TestFlatStations.h"
 #include "common/TestUtil.h"
+#include "datafw/JwDB.h"
+#include "foundation/MsgBox.h"
 #include "foundation/TextToValue.h"
+#include "tables/TabRecord.h"
 #include "model/FlatStation.h"
 #include "model/Zmiesz.h"
 
@@ -26,14 +31,10 @@ class EquipmentTables : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        auto& pumped = DM_CatFlatStations().Add(std::make_unique<TCatFlatStationItem>());
-        pumped.Symbol = "FS-P";
-        pumped.Typ = TCatFlatStationItem::H2OPumpHvPumpHWCir;
-        pumped.Pumps = {"Hv-1"};
-        pumped.HwCirPumps = {"CIR-1"};
-        auto& plain = DM_CatFlatStations().Add(std::make_unique<TCatFlatStationItem>());
-        plain.Symbol = "FS-H";
-        plain.Typ = TCatFlatStationItem::HvH2O;
+        auto& pumped = Stations.Add("FS-P", TCatFlatStationItem::H2OPumpHvPumpHWCir);
+        pumped.AddHeatingPump("Hv-1");
+        pumped.AddHwCirPump("CIR-1");
+        Stations.Add("FS-H", TCatFlatStationItem::HvH2O);
         auto& header = Headers.Add(std::make_unique<TCatLowLossHeaderItem>());
         header.SetSymbol("LLH");
         auto* headerSize = static_cast<TLowLossHeaderItemSize*>(header.InsertItemSize(0));
@@ -51,10 +52,7 @@ protected:
         pump->ModulePumpCatSymbol = "PM-L";
         Pumps.Add(MakeTestPump("P-LOW", {{"I", TestPumpParabola(4, -0.1, 6)}}));
     }
-    void TearDown() override
-    {
-        DM_CatFlatStations().Clear();
-    }
+    TTestFlatStations Stations;
     TTestCatalogModule<TDM_CatLowLossHeaders, TCatLowLossHeaderItem> Headers;
     TTestCatalogModule<TDM_CatHeatBuffers, TCatHeatBufferItem> Buffers;
     TTestCatalogModule<TDM_CatPumpModules, TCatPumpModuleItem> PumpModules;
@@ -157,4 +155,55 @@ TEST_F(EquipmentTables, CellsWithoutInput)
     EXPECT_EQ(TDM_DatPumpModule::TMixedCellStyle(module, 3), DatCellDisabledStyle);
     module.ObjectSubtype = 9;
     EXPECT_EQ(TDM_DatPumpModule::TMixedCellStyle(module, 3), 3);
+}
+
+// The stations' table of the data window: a row per listed station; the pump cells check, pull
+// down and grey out through the station's item; the draw-off shows the item's maximum until one
+// is entered.
+TEST_F(EquipmentTables, FlatStationTableServesTheListedStations)
+{
+    TFlatStation pumped(0, 0), unknown(0, 0);
+    pumped.SetSymbol("FS-P");
+    unknown.SetSymbol("NONE");
+    Stations.Add("FS-Q", TCatFlatStationItem::H2O).QHWmax_ls = 0.2;
+    TFlatStation limited(0, 0);
+    limited.SetSymbol("FS-Q");
+    TObjectRefList& list = EquipmentData().FlatStations.Stations;
+    const std::vector<TGraphObject16*> saved = list.Objects;
+    list.Objects = {&pumped, &unknown, &limited};
+    {
+        TDatFlatStationTable table;
+        ASSERT_EQ(table.TD_DatItems->GetCount(), 3);
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
+        EXPECT_EQ(table.R_DatItem->GetLinkedObject(), &pumped);
+        EXPECT_EQ(table.PF_Symbol->GetText(), "FS-P");
+        // A pump the item lists passes; another gives 1153.
+        EXPECT_EQ(table.PF_SymbolPumpHv->CheckText("HV-1", false, false), 0);
+        EXPECT_NE(table.PF_SymbolPumpHv->CheckText("CIR-1", false, false), 0);
+        table.PF_SymbolPumpHv->SetAsString(" Hv-1 ");
+        EXPECT_EQ(pumped.D_SymbolPumpHv, "Hv-1");
+        EXPECT_FALSE(table.PF_SymbolPumpHWcir->GetVisible());
+        EXPECT_FALSE(table.PF_QvlsCyr->GetVisible());
+
+        // The second station has no item: its cells are greyed and its pump list says why.
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(1));
+        char style = 0;
+        table.PF_SymbolPumpHv->OnGetTabCellStyle(table.PF_SymbolPumpHv, style);
+        EXPECT_EQ(style, DatCellDisabledStyle);
+        style = 0;
+        table.PF_Tmix->OnGetTabCellStyle(table.PF_Tmix, style);
+        EXPECT_EQ(style, DatCellDisabledStyle);
+        const std::vector<std::string> boxes =
+            AnswerMessageBoxes(mbrOk, [&] { table.PF_SymbolPumpHv->PullDownAt(nullptr, "", nullptr, 0, 0, 100, 20); });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find("Не указан символ квартирной станции."), std::string::npos);
+
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(2));
+        EXPECT_EQ(table.PF_QHW->GetDisplayText().find("12.0"), table.PF_QHW->GetDisplayText().find_first_not_of(' '))
+            << table.PF_QHW->GetDisplayText();
+        table.PF_QHW->SetAsFloat(8);
+        EXPECT_EQ(limited.D_QHW_lmin, 8);
+        EXPECT_EQ(limited.QHW_lmin(), 8);
+    }
+    list.Objects = saved;
 }

@@ -12,6 +12,7 @@
 #include "catalogs/DMCatFlatStations.h"
 #include "model/DOgol.h"
 #include "model/FlatStation.h"
+#include "common/TestFlatStations.h"
 #include "model/Przew.h"
 
 namespace {
@@ -22,15 +23,15 @@ protected:
     TCatFlatStationItem& Item(const char* symbol, uint8_t type, double flow)
     {
         auto item = std::make_unique<TCatFlatStationItem>();
-        item->Symbol = symbol;
-        item->Typ = type;
+        item->SetSymbol(symbol);
+        item->SetTyp(type);
         THeatExchangerCharItem c;
         c.TCW = 10;
         c.THW = 50;
         c.TS = 65;
         c.A[0] = flow;
-        item->Characteristic.push_back(c);
-        return DM_CatFlatStations().Add(std::move(item));
+        AddTestCharacteristic(*item, c);
+        return Stations->Add(std::move(item));
     }
     TFlatStation* Station(const char* symbol, uint8_t subtype = 1)
     {

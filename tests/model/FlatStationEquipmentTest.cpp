@@ -45,9 +45,9 @@ protected:
     TCatFlatStationItem& Item(const char* symbol, uint8_t type)
     {
         auto item = std::make_unique<TCatFlatStationItem>();
-        item->Symbol = symbol;
-        item->Typ = type;
-        return DM_CatFlatStations().Add(std::move(item));
+        item->SetSymbol(symbol);
+        item->SetTyp(type);
+        return Stations->Add(std::move(item));
     }
     TFlatStation* Station(const char* symbol)
     {
@@ -101,13 +101,13 @@ TEST_F(FlatStationEquipment, RunEquipmentIsBuiltByTypeAndFreedAfterTheRun)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        DM_CatFlatStations().Clear();
+        ClearStations();
         TCatFlatStationItem& item = Item("FS", c.Type);
-        if (c.Pumps) item.Pumps = {"P1"};
-        item.ZoneHvValveSymbol = c.ZoneValve;
-        item.ZoneHvValveAddSymbol = c.ZoneValveAdd;
-        item.MixModuleHvValveSymbol = "MV";
-        item.MixModuleHvByPasValveSymbol = c.ByPass;
+        if (c.Pumps) item.AddHeatingPump("P1");
+        item.SetZoneHvValveSymbol(c.ZoneValve);
+        item.SetZoneHvValveAddSymbol(c.ZoneValveAdd);
+        item.SetMixModuleHvValveSymbol("MV");
+        item.SetMixModuleHvByPasValveSymbol(c.ByPass);
         TFlatStation* s = Station("FS");
         s->Tmix = 45;
         const std::vector<int> before = LayerCounts();
@@ -198,7 +198,7 @@ TEST_F(FlatStationEquipment, RunEquipmentIsBuiltByTypeAndFreedAfterTheRun)
 TEST_F(FlatStationEquipment, ResultsRecordNamesTheRunEquipment)
 {
     TCatFlatStationItem& item = Item("FS", TCatFlatStationItem::HvMIXH2O);
-    item.ZoneHvValveSymbol = "ZV";
+    item.SetZoneHvValveSymbol("ZV");
     TFlatStation* s = Station("FS");
     s->ResetState();
     TObjectStream16 full;
@@ -236,9 +236,9 @@ TEST_F(FlatStationEquipment, ZoneValvesAndResistances)
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Name);
-        DM_CatFlatStations().Clear();
+        ClearStations();
         TCatFlatStationItem& item = Item("FS", c.Type);
-        item.ZoneHvValveSymbol = "ZV";
+        item.SetZoneHvValveSymbol("ZV");
         item.KvHv = c.KvHv;
         TFlatStation* s = Station("FS");
         s->ResetState();
@@ -331,7 +331,8 @@ TEST_F(FlatStationEquipment, PumpOfTheModuleChosenAndChecked)
     pumps.Add(MakeTestPump("P-LOW", {{"I", TestPumpParabola(4, -0.1, 5)}}));
     pumps.Add(MakeTestPump("P-HIGH", {{"I", TestPumpParabola(8, 0, 5)}}));
     TCatFlatStationItem& item = Item("FS", TCatFlatStationItem::H2OPumpHv);
-    item.Pumps = {"P-LOW", "P-HIGH"};
+    item.AddHeatingPump("P-LOW");
+    item.AddHeatingPump("P-HIGH");
     TFlatStation* s = Station("FS");
     s->D_SymbolPumpHv = "P-LOW";
     s->ResetState();
@@ -394,7 +395,7 @@ TEST_F(FlatStationEquipment, PumpOfTheModuleChosenAndChecked)
 
     // A station without a module gets no pump and no check.
     TCatFlatStationItem& plain = Item("PLAIN", TCatFlatStationItem::HvH2O);
-    plain.Pumps = {"P-LOW"};
+    plain.AddHeatingPump("P-LOW");
     TFlatStation* other = Station("PLAIN");
     other->ResetState();
     other->SelectPump();
@@ -407,7 +408,7 @@ TEST_F(FlatStationEquipment, PumpOfTheModuleChosenAndChecked)
 TEST_F(FlatStationEquipment, DataCheckNamesAPumpTheItemDoesNotList)
 {
     TCatFlatStationItem& item = Item("FS", TCatFlatStationItem::H2OPumpHv);
-    item.Pumps = {"P-LOW"};
+    item.AddHeatingPump("P-LOW");
     item.QHWmax_ls = 0.2;
     TCalcErrors errors;
     struct TCase {
@@ -436,9 +437,9 @@ TEST_F(FlatStationEquipment, DataCheckNamesAPumpTheItemDoesNotList)
 
 TEST_F(FlatStationEquipment, DescriptionNamesTheCatalogTypeAndPosition)
 {
-    TDM_CatFlatStations& catalog = DM_CatFlatStations();
-    const std::vector<std::string> saved = catalog.TypeNames;
-    catalog.TypeNames = {"Stacja CO i CWU", "Stacja CWU"};
+    std::vector<TFlatStationLookUpRow>& types = FlatStationTables().LUp_Types;
+    const std::vector<TFlatStationLookUpRow> saved = types;
+    types = {{0, "Stacja CO i CWU", "HvH2O"}, {1, "Stacja CWU", "H2O"}};
     TFlatStation* s = Station("");
     s->ObjectSubtype = 1;
     std::string text;
@@ -448,7 +449,7 @@ TEST_F(FlatStationEquipment, DescriptionNamesTheCatalogTypeAndPosition)
     s->ObjectSubtype = 4;
     s->GetDescription(text);
     EXPECT_EQ(text.rfind("  X=", 0), 0u) << "a type the catalog does not list has no name";
-    catalog.TypeNames = saved;
+    types = saved;
 }
 
 // In a run the zone's valves go on once the flows are known, the module's pump is chosen with the
@@ -459,7 +460,7 @@ TEST_F(FlatStationEquipment, TheRunPreparesTheZoneAndChoosesAndChecksThePump)
     pumps.Add(MakeTestPump("P-HIGH", {{"I", TestPumpParabola(8, 0, 5)}}));
     TCatFlatStationItem& item = Item("FS", TCatFlatStationItem::HvMIXH2O);
     item.KvHv = 2;
-    item.Pumps = {"P-HIGH"};
+    item.AddHeatingPump("P-HIGH");
     TFlatStation* s = Station("FS");
     s->ResetState();
     ASSERT_NE(s->Module, nullptr);

@@ -4,6 +4,9 @@
 #include "RiserFixture.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/DMCatFlatStations.h"
+#include "common/TestFlatStations.h"
+
+#include <memory>
 
 class FlatStationDocument : public RiserDocument {
 protected:
@@ -11,12 +14,19 @@ protected:
     {
         RiserDocument::SetUp();
         EquipmentData().FlatStations.ResetProject();
-        DM_CatFlatStations().Clear();
+        ClearStations();
     }
     void TearDown() override
     {
-        DM_CatFlatStations().Clear();
+        Stations.reset();
         EquipmentData().FlatStations.ResetProject();
         RiserDocument::TearDown();
     }
+    // A new empty catalog in place of the test's.
+    void ClearStations()
+    {
+        Stations.reset();
+        Stations = std::make_unique<TTestFlatStations>();
+    }
+    std::unique_ptr<TTestFlatStations> Stations;
 };

@@ -13,6 +13,7 @@
 #include "catalogs/DMCatFlatStations.h"
 #include "common/TestUtil.h"
 #include "drawing16/DxfRead16.h"
+#include "foundation/MsgBox.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
 #include "model/FlatStation.h"
@@ -29,9 +30,9 @@ protected:
     TCatFlatStationItem& Item(const char* symbol, uint8_t type)
     {
         auto item = std::make_unique<TCatFlatStationItem>();
-        item->Symbol = symbol;
-        item->Typ = type;
-        return DM_CatFlatStations().Add(std::move(item));
+        item->SetSymbol(symbol);
+        item->SetTyp(type);
+        return Stations->Add(std::move(item));
     }
     // A station at (400, 600) of that style on the other receivers' layer.
     TFlatStation* Station(uint8_t style, bool mirrored = false, const char* symbol = "")
@@ -104,7 +105,7 @@ TEST_F(FlatStationObject, SupplySideComesFromTheItemBeforeTheProjectSystem)
 {
     LeftSupplySystem(true);
     TCatFlatStationItem& item = Item("FS-R", 1);
-    item.Producer = "OTHER";
+    item.SetProducer("OTHER");
     TFlatStation* s = Station(1, true, "fs-r");
     EXPECT_FALSE(s->LeftSupplied()) << "the item's producer decides";
     int32_t x = 426, y = 600;
@@ -223,12 +224,12 @@ TEST_F(FlatStationObject, PumpAndZoneValvesStandAboveTheBox)
 {
     // Fittings catalog absent: the zone valves are of the ordinary kind.
     TCatFlatStationItem& mix = Item("MIX", TCatFlatStationItem::HvMIXH2O);
-    mix.ZoneHvValveSymbol = "ZV";
+    mix.SetZoneHvValveSymbol("ZV");
     TCatFlatStationItem& pump = Item("PUMP", TCatFlatStationItem::H2OPumpHv);
-    pump.Pumps = {"P1"};
+    pump.AddHeatingPump("P1");
     TCatFlatStationItem& plain = Item("PLAIN", TCatFlatStationItem::HvH2O);
-    plain.ZoneHvValveAddSymbol = "ZVA";
-    plain.BallValveSymbol = "BV";
+    plain.SetZoneHvValveAddSymbol("ZVA");
+    plain.SetBallValveSymbol("BV");
     struct Case {
         const char* Symbol;
         bool Mirrored;
@@ -272,7 +273,7 @@ TEST_F(FlatStationObject, PumpAndZoneValvesStandAboveTheBox)
 TEST_F(FlatStationObject, DxfLeavesTheInnerMarksOut)
 {
     TCatFlatStationItem& item = Item("MIX", TCatFlatStationItem::HvMIXH2O);
-    item.ZoneHvValveSymbol = "ZV";
+    item.SetZoneHvValveSymbol("ZV");
     TFlatStation* s = Station(0, false, "MIX");
     const auto entities = DxfEntities16(*s, nullptr);
     int lines = 0, circles = 0, polylines = 0;
@@ -291,10 +292,10 @@ TEST_F(FlatStationObject, DxfLeavesTheInnerMarksOut)
 TEST_F(FlatStationObject, EveryStyleDraws)
 {
     TCatFlatStationItem& mix = Item("MIX", TCatFlatStationItem::HvMIXH2O);
-    mix.ZoneHvValveSymbol = "ZV";
-    mix.BallValveSymbol = "BV";
-    Item("PUMP", TCatFlatStationItem::H2OPumpHv).Pumps = {"P1"};
-    Item("PLAIN", TCatFlatStationItem::HvH2O).ZoneHvValveAddSymbol = "ZVA";
+    mix.SetZoneHvValveSymbol("ZV");
+    mix.SetBallValveSymbol("BV");
+    Item("PUMP", TCatFlatStationItem::H2OPumpHv).AddHeatingPump("P1");
+    Item("PLAIN", TCatFlatStationItem::HvH2O).SetZoneHvValveAddSymbol("ZVA");
     Item("HW", TCatFlatStationItem::H2O);
     TBitmap b(760, 420);
     TCanvas& dc = *b.GetCanvas();
@@ -320,4 +321,37 @@ TEST_F(FlatStationObject, EveryStyleDraws)
     b.SaveToFile(ScreenshotPath("model-flat-stations.png"));
     // The layers' colours reach the picture: more than black on white.
     EXPECT_LT(CountColor(b, {0, 0, 760, 420}, clWhite) + CountColor(b, {0, 0, 760, 420}, clBlack), 760 * 420);
+}
+
+// The station's label: its symbol and draw-off, the entered one or the item's maximum.
+TEST_F(FlatStationObject, LabelTextShowsTheDrawOff)
+{
+    Stations->Add("FS-L", TCatFlatStationItem::H2O).QHWmax_ls = 0.2;
+    TFlatStation* s = Station(1, false, "FS-L");
+    std::string text;
+    s->GetLabelText(text);
+    EXPECT_EQ(text, "FS-L QГВ=12.0л/мин") << "the item's maximum";
+    s->D_QHW_lmin = 8.25;
+    s->GetLabelText(text);
+    EXPECT_EQ(text, "FS-L QГВ=8.3л/мин") << "the entered draw-off, one decimal";
+    s = Station(1, false, "UNKNOWN");
+    s->GetLabelText(text);
+    EXPECT_EQ(text, "UNKNOWN QГВ=л/мин") << "no item, no value";
+}
+
+// Without a catalog item the pump lists say so and open nothing.
+TEST_F(FlatStationObject, PumpListsWithoutAnItemReport1152)
+{
+    TFlatStation* s = Station(2, false, "UNKNOWN");
+    bool opened = true;
+    const std::vector<std::string> boxes = AnswerMessageBoxes(mbrOk, [&] { opened = s->FillPumpHvList(nullptr, "", nullptr); });
+    EXPECT_FALSE(opened);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Не указан символ квартирной станции."), std::string::npos) << boxes[0];
+    EXPECT_EQ(AnswerMessageBoxes(mbrOk, [&] { opened = s->FillPumpHWcirList(nullptr, "", nullptr); }).size(), 1u);
+    EXPECT_FALSE(opened);
+    Stations->Add("FS-P", TCatFlatStationItem::H2OPumpHv);
+    s = Station(2, false, "FS-P");
+    EXPECT_TRUE(AnswerMessageBoxes(mbrOk, [&] { opened = s->FillPumpHvList(nullptr, "", nullptr); }).empty());
+    EXPECT_TRUE(opened) << "with an item its list is filled";
 }

@@ -34,16 +34,16 @@ protected:
     void SetUp() override
     {
         FlatStationDocument::SetUp();
-        Item("MIX", TCatFlatStationItem::HvMIXH2O).ZoneHvValveSymbol = "ZV";
-        Item("PLAIN", TCatFlatStationItem::HvH2O).ZoneHvValveSymbol = "ZV";
-        Item("PUMP", TCatFlatStationItem::H2OPumpHv).Pumps = {"P1"};
+        Item("MIX", TCatFlatStationItem::HvMIXH2O).SetZoneHvValveSymbol("ZV");
+        Item("PLAIN", TCatFlatStationItem::HvH2O).SetZoneHvValveSymbol("ZV");
+        Item("PUMP", TCatFlatStationItem::H2OPumpHv).AddHeatingPump("P1");
     }
     TCatFlatStationItem& Item(const char* symbol, uint8_t type)
     {
         auto item = std::make_unique<TCatFlatStationItem>();
-        item->Symbol = symbol;
-        item->Typ = type;
-        return DM_CatFlatStations().Add(std::move(item));
+        item->SetSymbol(symbol);
+        item->SetTyp(type);
+        return Stations->Add(std::move(item));
     }
     // A result station at (x, 600) whose zone valves (ids 31 and 32) carry the given settings; a
     // preset style makes the first valve preset.

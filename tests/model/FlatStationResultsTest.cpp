@@ -9,6 +9,7 @@
 #include "RiserFixture.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/DMCatFlatStations.h"
+#include "common/TestFlatStations.h"
 #include "foundation/ObjStream16.h"
 #include "results/Materialy.h"
 #include "model/Przew.h"
@@ -194,10 +195,10 @@ TEST_F(FlatStationResults, ChosenPumpIsWrittenUntilTheNextRunResetsIt)
 
 TEST_F(FlatStationResults, PropertiesPublishTheResultValues)
 {
-    TCatFlatStationItem& item = *DM_CatFlatStations().Items.emplace_back(std::make_unique<TCatFlatStationItem>());
-    item.Symbol = "FS-PROP";
-    item.Description = "Stacja mieszkaniowa";
-    item.Producer = "PRODUCENT";
+    TTestFlatStations stations;
+    TCatFlatStationItem& item = stations.Add("FS-PROP", TCatFlatStationItem::HvH2O);
+    item.SetDescription("Stacja mieszkaniowa");
+    item.SetProducer("PRODUCENT");
     TWFlatStation* s = ResultStation(4);
     s->Symbol = "FS-PROP";
     s->Flow = 0.2;
@@ -223,5 +224,4 @@ TEST_F(FlatStationResults, PropertiesPublishTheResultValues)
     s->Symbol = "UNKNOWN";
     EXPECT_EQ(GetPropValue(s, "Description").AsString(), "") << "an unknown item gives empty texts";
     EXPECT_EQ(GetPropValue(s, "Producer").AsString(), "");
-    DM_CatFlatStations().Items.pop_back();
 }

@@ -29,6 +29,7 @@
 #include "catalog16/Katalog.h"
 #include "common/JoinedSections.h"
 #include "common/TestCatalogModule.h"
+#include "common/TestFlatStations.h"
 #include "common/TestUtil.h"
 #include "drawing16/GraphCon.h"
 #include "drawing16/Layer16.h"
@@ -52,6 +53,9 @@
 #include "results/Wyniki.h"
 
 namespace {
+
+// The flat-station catalog a test made; freed when the test ends.
+std::unique_ptr<TTestFlatStations> WholeRunStations;
 
 class TWrunForms : public TDocumentForms {
 public:
@@ -85,6 +89,7 @@ protected:
     }
     void TearDown() override
     {
+        WholeRunStations.reset();
         Joined.reset();
         Project.reset();
         SetDocumentForms(std::move(FSaved));
@@ -163,17 +168,18 @@ protected:
     static void FlatStationItem(const char* symbol, uint8_t type)
     {
         EquipmentData().FlatStations.ResetProject();
-        DM_CatFlatStations().Clear();
+        WholeRunStations.reset();
+        WholeRunStations = std::make_unique<TTestFlatStations>();
         auto item = std::make_unique<TCatFlatStationItem>();
-        item->Symbol = symbol;
-        item->Typ = type;
+        item->SetSymbol(symbol);
+        item->SetTyp(type);
         THeatExchangerCharItem c;
         c.TCW = 10;
         c.THW = 50;
         c.TS = 65;
         c.A[0] = 600;
-        item->Characteristic.push_back(c);
-        DM_CatFlatStations().Add(std::move(item));
+        AddTestCharacteristic(*item, c);
+        WholeRunStations->Add(std::move(item));
     }
     // The radiator series "P22" of the catalog: 10, 20 and 30 elements, its output worked by
     // WrunRadiatorOutput.
@@ -417,7 +423,7 @@ TEST_F(WholeRunTest, FlatStationsOnARiser)
         EXPECT_GT(stations[0]->QHW, 0);
         EXPECT_EQ(riser.front()->FlatStationCount(), 2);
     }
-    DM_CatFlatStations().Clear();
+    WholeRunStations.reset();
     EquipmentData().FlatStations.ResetProject();
 }
 
@@ -449,7 +455,7 @@ TEST_F(WholeRunTest, FlatStationLoadsReachTheResultsFile)
     EXPECT_DOUBLE_EQ(general.ValueB, std::nearbyint(phi * 100) / 100);
     FreeResults();
     ProjectDocument = saved;
-    DM_CatFlatStations().Clear();
+    WholeRunStations.reset();
     EquipmentData().FlatStations.ResetProject();
 }
 
@@ -573,7 +579,7 @@ TEST_F(WholeRunTest, AFlatStationFeedsItsFlatThroughItsZonePipes)
     EXPECT_EQ(withZone, 1);
     FreeResults();
     ProjectDocument = saved;
-    DM_CatFlatStations().Clear();
+    WholeRunStations.reset();
     EquipmentData().FlatStations.ResetProject();
 }
 
@@ -811,7 +817,7 @@ TEST_F(WholeRunTest, FlatStationsBehindAHeatBuffer)
         ~TBufferSystem()
         {
             EquipmentData().FlatStations.Settings.System = Saved;
-            DM_CatFlatStations().Clear();
+            WholeRunStations.reset();
             EquipmentData().FlatStations.ResetProject();
         }
     } system;
