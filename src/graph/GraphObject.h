@@ -309,6 +309,14 @@ public:
     virtual bool LeavesOwnerOnSelect() const;
     virtual void LabelChanged(TGraphObject*) {}
     virtual void LabelRemoved(TGraphObject*) {}
+    // An owner's side of its labels: the text they show, painting or writing a label's text
+    // itself (true when it did), the layer they belong on (nil: any) and the anchor moved onto
+    // the owner (kept here).
+    virtual std::string GetDisplayText() { return {}; }
+    virtual bool DrawLabelFor(TCanvas&, TGraphObject*) { return false; }
+    virtual bool WriteLabelFor(TDXFDWGCanvas&, TGraphObject*) { return false; }
+    virtual TLayer* GetLabelLayer() { return nullptr; }
+    virtual void GetLabelAnchor(int32_t&, int32_t&) {}
     bool CanHighlight() const { return !GetLocked(); }
     bool IsUnlocked() const { return !GetLocked(); }
     bool CanEdit() const;
