@@ -210,6 +210,13 @@ bool RoundLeavesOnDeselect(TLineObject& o)
     return o.DX == 0 && o.DY == 0 && o.GetPicture() && !drawn;
 }
 
+void RoundClampExtent(TLineObject& o)
+{
+    o.DX = static_cast<int32_t>(ClampToLimit(o.DX, RoundExtentLimit));
+    o.DY = static_cast<int32_t>(ClampToLimit(o.DY, RoundExtentLimit));
+    o.RecalcLine();
+}
+
 void RoundRepairZeroSides(TLineObject& o)
 {
     if (o.DX == 0) o.DX = 1;
@@ -272,17 +279,10 @@ int32_t TEllipseObject::DistanceTo(int32_t PX, int32_t PY, bool Option, bool Wit
     return MinIntNotEmpty(B, EllipseCrossingDistance(PX, PY, cx, cy, cx, cy, rx, ry));
 }
 
-void TEllipseObject::ClampExtent()
-{
-    DX = static_cast<int32_t>(ClampToLimit(DX, RoundExtentLimit));
-    DY = static_cast<int32_t>(ClampToLimit(DY, RoundExtentLimit));
-    RecalcLine();
-}
-
 void TEllipseObject::MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DDX, int32_t DDY)
 {
     TRectangleObject::MoveSelector(Index, NX, NY, Direction, DDX, DDY);
-    ClampExtent();
+    RoundClampExtent(*this);
 }
 
 std::unique_ptr<TGraphObject> TEllipseObject::NewOfClass(int32_t AX, int32_t AY) const
@@ -432,9 +432,7 @@ TSelector* TArcObject::GetCreationGrip() const
 void TArcObject::MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DDX, int32_t DDY)
 {
     TRectangleObject::MoveSelector(Index == -1 ? 3 : Index, NX, NY, Direction, DDX, DDY);
-    DX = static_cast<int32_t>(ClampToLimit(DX, RoundExtentLimit));
-    DY = static_cast<int32_t>(ClampToLimit(DY, RoundExtentLimit));
-    RecalcLine();
+    RoundClampExtent(*this);
 }
 
 std::unique_ptr<TGraphObject> TArcObject::NewOfClass(int32_t AX, int32_t AY) const

@@ -39,7 +39,6 @@ public:
 
 protected:
     std::string HintTextSigned(bool NegateDX) const;
-    void ClampExtent();
     bool FilledLook() const { return FFilled && GetDrawMode() != dmMoving; }
 };
 
