@@ -317,6 +317,8 @@ public:
     virtual bool WriteLabelFor(TDXFDWGCanvas&, TGraphObject*) { return false; }
     virtual TLayer* GetLabelLayer() { return nullptr; }
     virtual void GetLabelAnchor(int32_t&, int32_t&) {}
+    // Where a zone puts the label it makes for itself.
+    virtual TPoint GetLabelPoint() { return {X, Y}; }
     bool CanHighlight() const { return !GetLocked(); }
     bool IsUnlocked() const { return !GetLocked(); }
     bool CanEdit() const;

@@ -621,3 +621,172 @@ std::unique_ptr<TGraphObject> TTextLabelObject::NewOfClass(int32_t AX, int32_t A
 {
     return std::make_unique<TTextLabelObject>(AX, AY, AX, AY);
 }
+
+// --- TZoneLabelObject ---
+
+namespace {
+
+int LayerPaintDepth = 0;
+// Zone labels a paint found without their zone, to leave their pictures after it.
+std::vector<TZoneLabelObject*>& OrphanZoneLabels()
+{
+    static std::vector<TZoneLabelObject*> list;
+    return list;
+}
+
+void RemoveOrphanZoneLabels()
+{
+    auto& list = OrphanZoneLabels();
+    while (!list.empty()) {
+        TZoneLabelObject* l = list.back();
+        list.pop_back();
+        if (l->GetZone()) continue;
+        try {
+            if (TVectPicture* p = l->GetPicture())
+                p->DeleteObject(l);
+        } catch (...) {
+            // It stays where it is and is found again by the next paint.
+        }
+    }
+}
+
+TPoint ZoneLabelPoint(TGraphObject* Zone) { return Zone ? Zone->GetLabelPoint() : TPoint{0, 0}; }
+
+}  // namespace
+
+TLayerPaintScope::TLayerPaintScope() { ++LayerPaintDepth; }
+
+TLayerPaintScope::~TLayerPaintScope()
+{
+    if (--LayerPaintDepth == 0) RemoveOrphanZoneLabels();
+}
+
+TZoneLabelObject::TZoneLabelObject(TGraphObject* Zone)
+    : TLabelObject(ZoneLabelPoint(Zone).X, ZoneLabelPoint(Zone).Y, ZoneLabelPoint(Zone).X, ZoneLabelPoint(Zone).Y, lpRight)
+{
+    LabelStyle = 3;
+    ObjClass = 62;
+}
+
+TZoneLabelObject::TZoneLabelObject(TObjectStream& S) : TLabelObject(S)
+{
+    Outside = S.ReadByte() != 0;
+    ObjClass = 62;
+}
+
+TZoneLabelObject::TZoneLabelObject(TObjectStream& S, TLoad16 t) : TLabelObject(S, t)
+{
+    Outside = S.ReadByte() != 0;
+    ObjClass = 62;
+}
+
+TZoneLabelObject::~TZoneLabelObject()
+{
+    std::erase(OrphanZoneLabels(), this);
+    // The base would detach it as a plain label and leave the zone holding it.
+    if (!(State & gsDetached)) {
+        try {
+            Detach();
+        } catch (...) {
+        }
+    }
+}
+
+void TZoneLabelObject::OwnerMoved(TGraphObject* Zone)
+{
+    if (Zone) Zone->SetZoneLabel(this);
+}
+
+void TZoneLabelObject::Store(TObjectStream& S)
+{
+    TLabelObject::Store(S);
+    S.WriteByte(Outside ? 1 : 0);
+}
+
+void TZoneLabelObject::UpdateOutside()
+{
+    TGraphObject* zone = GetZone();
+    Outside = zone && !zone->HitsPoint(GetTextX(), GetTextY());
+    if (!Outside) {
+        LabelStyle = 3;
+        return;
+    }
+    LabelStyle = 255;
+    if (zone->HitsPoint(X, Y)) return;
+    const int32_t tx = GetTextX(), ty = GetTextY();
+    int32_t ax = X, ay = Y;
+    zone->GetLabelAnchor(ax, ay);
+    DX = CheckedIntSub(tx, ax);
+    DY = CheckedIntSub(ty, ay);
+    X = ax;
+    Y = ay;
+    RecalcLine();
+}
+
+void TZoneLabelObject::CreateSelectors()
+{
+    TVectPicture* p = GetPicture();
+    if (p && Outside) p->SetSelector(1, new TSelector(this, X, Y, 1, 0, EmptyReal));
+}
+
+void TZoneLabelObject::MoveBy(int32_t NewX, int32_t NewY, int32_t ByX, int32_t ByY)
+{
+    TLabelObject::MoveBy(NewX, NewY, ByX, ByY);
+    UpdateOutside();
+}
+
+void TZoneLabelObject::Detach()
+{
+    if (TGraphObject* zone = GetZone()) {
+        zone->LabelRemoved(this);
+        if (zone->GetZoneLabel() == this) zone->SetZoneLabel(nullptr);
+        zone->RemoveSubObject(this);
+    }
+    TLabelObject::Detach();
+}
+
+TGraphObject* TZoneLabelObject::CopyTo(std::vector<TLayer*>*, TVectPicture*, TGraphObject*&) { return nullptr; }
+
+void TZoneLabelObject::Draw(TCanvas& DC, double Scale)
+{
+    Placement = lpCentred;
+    const int32_t largest = GlobalDrawConfig ? GlobalDrawConfig->MinSimpleScale : 5;
+    if (std::fabs(Scale) > largest) return;
+    if (Outside) {
+        TCustomLabelObject::Draw(DC, Scale);
+        return;
+    }
+    const int bk = SetBkMode(DC, TRANSPARENT);
+    struct TBack {
+        TCanvas& DC;
+        int Bk;
+        ~TBack() { SetBkMode(DC, Bk); }
+    } back{DC, bk};
+    TGraphObject* zone = GetZone();
+    if (!zone) {
+        auto& list = OrphanZoneLabels();
+        if (std::find(list.begin(), list.end(), this) == list.end()) list.push_back(this);
+        return;
+    }
+    if (GetDrawMode() == dmMoving) {
+        TRect r{};
+        CalcFrame(r);
+        DC.Polyline({{r.Left, r.Top}, {r.Left, r.Bottom}, {r.Right, FarEnd(r.Bottom, -1)}, {r.Right, r.Top}, {r.Left, r.Top}});
+        return;
+    }
+    zone->DrawLabelFor(DC, this);
+}
+
+void TZoneLabelObject::ExportToCanvas(TDXFDWGCanvas& Canvas)
+{
+    if (Outside)
+        TCustomLabelObject::WriteLabel(Canvas);
+    else if (TGraphObject* zone = GetZone())
+        zone->WriteLabelFor(Canvas, this);
+}
+
+int32_t TZoneLabelObject::DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels)
+{
+    if (Outside) return TCustomLabelObject::DistanceTo(PX, PY, Option, WithLabels);
+    return FrameDistance(PX, PY);
+}

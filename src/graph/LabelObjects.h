@@ -137,3 +137,50 @@ public:
 private:
     std::string FIdStr;
 };
+
+// The label a zone makes for itself (kind 62). While its text point lies inside the zone the
+// zone paints and writes it; outside, it draws itself with a leader to the zone's border.
+class TZoneLabelObject : public TLabelObject {
+public:
+    // At the zone's label point (the origin without a zone), placement 2, style 3.
+    explicit TZoneLabelObject(TGraphObject* Zone);
+    explicit TZoneLabelObject(TObjectStream& S);
+    TZoneLabelObject(TObjectStream& S, TLoad16 t);
+    TZoneLabelObject(TObjectStream& S, TLoadVersioned) : TZoneLabelObject(S) {}
+    ~TZoneLabelObject() override;
+    static int32_t GetRegistrationCode() { return 905; }
+    // The room label of the older engine.
+    static int32_t GetOldRegistrationCode() { return 806; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+    void Store(TObjectStream& S) override;
+
+    bool Outside = false;
+    TGraphObject* GetZone() const { return FOwner; }
+    // Outside the zone: style 255 and the anchor on the zone's border; inside: style 3.
+    void UpdateOutside();
+
+    bool LeavesOwnerOnSelect() const override { return false; }
+    void CreateSelectors() override;
+    void MoveBy(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY) override;
+    void Detach() override;
+    // Zone labels are never copied: a copied zone makes its own.
+    TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
+    void MirrorX(int32_t) override {}
+    void MirrorY(int32_t) override {}
+    // Nothing moves; the zone that takes the label on keeps it as its zone label.
+    void OwnerMoved(TGraphObject* Zone) override;
+    void Draw(TCanvas& DC, double Scale) override;
+    // Outside its zone the label has the ordinary look, without asking the zone.
+    void DrawLabel(TCanvas& DC, double Scale) override { TCustomLabelObject::DrawLabel(DC, Scale); }
+    void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
+    int32_t DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels) override;
+};
+
+// Layers being painted: a zone label found without its zone leaves its picture once no layer
+// is painted any more (never while one walks its objects).
+struct TLayerPaintScope {
+    TLayerPaintScope();
+    ~TLayerPaintScope();
+    TLayerPaintScope(const TLayerPaintScope&) = delete;
+    TLayerPaintScope& operator=(const TLayerPaintScope&) = delete;
+};

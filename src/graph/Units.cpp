@@ -66,6 +66,7 @@ void InitGraphUnits()
     RegisterStreamClass<TTextObject>();
     RegisterStreamClass<TLabelObject>();
     RegisterStreamClass<TTextLabelObject>();
+    RegisterStreamClass<TZoneLabelObject>();
     RegisterStreamClass<TDimObject>();
     RegisterStreamClass<TOrdinateObject>();
     RegisterStreamClass<TOrdinate0Object>();

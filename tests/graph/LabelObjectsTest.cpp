@@ -14,6 +14,8 @@
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/LabelObjects.h"
+#include "graph/Layer.h"
+#include "graph/VectPicture.h"
 #include "graph/TextObjects.h"
 #include "printing/DXFDWGCanvas.h"
 
@@ -50,6 +52,49 @@ public:
     using TLabelObject::TLabelObject;
     double Angle = 0;
     double GetLabelAngle() const override { return Angle; }
+};
+
+// A square zone of 100 at its point that keeps its zone label, paints it as a small cross and
+// puts outside anchors on its nearest border.
+class TTestZone : public TGraphObject {
+public:
+    TTestZone(int32_t x, int32_t y) : TGraphObject(x, y) {}
+    TGraphObject* Label = nullptr;
+    int Painted = 0, Written = 0;
+    TPoint GetLabelPoint() override { return {X + 50, Y + 50}; }
+    bool HitsPoint(int32_t PX, int32_t PY) override { return PX >= X && PX <= X + 100 && PY >= Y && PY <= Y + 100; }
+    void GetLabelAnchor(int32_t& AX, int32_t& AY) override
+    {
+        AX = std::clamp(AX, X, X + 100);
+        AY = std::clamp(AY, Y, Y + 100);
+    }
+    TGraphObject* GetZoneLabel() const override { return Label; }
+    void SetZoneLabel(TGraphObject* L) override { Label = L; }
+    bool DrawLabelFor(TCanvas& DC, TGraphObject* L) override
+    {
+        ++Painted;
+        DC.Rectangle(L->X - 2, L->Y - 2, L->X + 3, L->Y + 3);
+        return true;
+    }
+    bool WriteLabelFor(TDXFDWGCanvas& C, TGraphObject* L) override
+    {
+        ++Written;
+        C.PointEntity(L->X, L->Y);
+        return true;
+    }
+};
+
+// An object that notes, when painted, whether the layer still holds an object.
+class TLayerProbe : public TGraphObject {
+public:
+    TLayerProbe(TGraphObject* Watched) : TGraphObject(10, 10), Watched(Watched) {}
+    TGraphObject* Watched;
+    bool SeenHeld = false;
+    void Draw(TCanvas&, double) override
+    {
+        for (int32_t i = 0; i < GetLayer()->Count(); ++i) SeenHeld |= GetLayer()->Object(i) == Watched;
+    }
+    bool IntersectsRect(int32_t, int32_t, int32_t, int32_t, bool) override { return true; }
 };
 
 TRect LabelFrameOf(const TCustomLabelObject& l)
@@ -391,4 +436,96 @@ TEST(LabelObjects, ExportOfPlacementsAndStyles)
         EXPECT_EQ(c.Lines.size(), k.Underline ? 1u : 0u);
     }
     EngineTextDC = nullptr;
+}
+
+TEST(ZoneLabels, InsideTheZonePaintedByItOutsideByThemselves)
+{
+    TTestZone zone(0, 0);
+    auto* l = new TZoneLabelObject(&zone);
+    EXPECT_EQ((std::vector<int>{l->X, l->Y, l->DX, l->DY, l->LabelStyle, l->ObjClass}), (std::vector<int>{50, 50, 0, 0, 3, 62}));
+    zone.AddSubObject(l);
+    EXPECT_EQ(zone.Label, l);
+    EXPECT_EQ(l->GetZone(), &zone);
+
+    TInkSheet s(300, 300);
+    l->Draw(s.Dc, 1.0);
+    EXPECT_EQ(zone.Painted, 1);
+    EXPECT_EQ(l->Placement, lpCentred);
+
+    // Moved out: the text point stays where it went, the anchor goes onto the border.
+    l->MoveBy(0, 0, 150, 20);
+    EXPECT_TRUE(l->Outside);
+    EXPECT_EQ(l->LabelStyle, 255);
+    EXPECT_EQ((std::vector<int>{l->X, l->Y, l->GetTextX(), l->GetTextY()}), (std::vector<int>{100, 70, 200, 70}));
+    TInkSheet out(300, 300);
+    l->Draw(out.Dc, 1.0);
+    EXPECT_EQ(zone.Painted, 1);  // it painted itself
+    EXPECT_GT(out.InkCount(120, 70, 180, 70), 30);  // its leader
+    TRecordingDXFDWGCanvas c;
+    l->ExportToCanvas(c);
+    EXPECT_EQ(zone.Written, 0);
+    EXPECT_FALSE(c.Entities.empty());
+
+    // Back inside: the zone paints it again.
+    l->MoveBy(0, 0, -150, -20);
+    EXPECT_FALSE(l->Outside);
+    EXPECT_EQ(l->LabelStyle, 3);
+    l->Draw(s.Dc, 1.0);
+    EXPECT_EQ(zone.Painted, 2);
+    l->ExportToCanvas(c);
+    EXPECT_EQ(zone.Written, 1);
+
+    // Above the largest zone-label scale nothing is painted.
+    TInkSheet far(300, 300);
+    l->Draw(far.Dc, GlobalDrawConfig->MinSimpleScale + 1.0);
+    EXPECT_EQ(zone.Painted, 2);
+    EXPECT_EQ(far.InkCount(0, 0, 299, 299), 0);
+
+    // Never copied.
+    TGraphObject* copy = nullptr;
+    EXPECT_EQ(l->CopyTo(nullptr, nullptr, copy), nullptr);
+    EXPECT_EQ(copy, nullptr);
+
+    // Freed, it leaves its zone.
+    delete l;
+    EXPECT_EQ(zone.Label, nullptr);
+    EXPECT_TRUE(zone.SubObjects().empty());
+}
+
+TEST(ZoneLabels, WithoutZoneRemovedAfterThePaintNotDuringIt)
+{
+    TVectPicture p;
+    auto* layer = new TLayer();
+    layer->SetName("Rooms");
+    p.AddLayer(layer);
+    auto* orphan = new TZoneLabelObject(nullptr);
+    orphan->DX = 30;
+    layer->Add(orphan);
+    auto* probe = new TLayerProbe(orphan);
+    layer->Add(probe);
+    TInkSheet s(100, 100);
+    layer->Draw(s.Dc, 1.0);
+    EXPECT_TRUE(probe->SeenHeld);
+    EXPECT_EQ(layer->Count(), 1);
+    EXPECT_EQ(layer->Object(0), probe);
+    EXPECT_EQ(s.InkCount(0, 0, 99, 99), 0);
+}
+
+TEST(ZoneLabels, Record)
+{
+    EXPECT_EQ(OldRegistrationCodeOf<TZoneLabelObject>(), 806);
+    EXPECT_EQ(OldRegistrationCodeOf<TTextLabelObject>(), 707);
+    TZoneLabelObject l(nullptr);
+    l.Outside = true;
+    l.DX = 40;
+    TObjectStream s;
+    s.Put(l);
+    s.SetPosition(0);
+    auto back = s.Get();
+    auto* z = dynamic_cast<TZoneLabelObject*>(back.get());
+    ASSERT_TRUE(z);
+    EXPECT_TRUE(z->Outside);
+    EXPECT_EQ(z->DX, 40);
+    EXPECT_EQ(z->ObjClass, 62);
+    EXPECT_EQ(s.GetPosition(), s.GetSize());
 }
