@@ -505,6 +505,7 @@ TEST(ZoneLabels, WithoutZoneRemovedAfterThePaintNotDuringIt)
     layer->Add(probe);
     TInkSheet s(100, 100);
     layer->Draw(s.Dc, 1.0);
+    RestoreGDIObjects(s.Dc);
     EXPECT_TRUE(probe->SeenHeld);
     EXPECT_EQ(layer->Count(), 1);
     EXPECT_EQ(layer->Object(0), probe);
