@@ -607,6 +607,11 @@ void TTextLabelObject::SetText(const std::string& Value)
     LabelRepaint(*this);
 }
 
+bool TTextLabelObject::EditText()
+{
+    return EditObjectText(*this, false, Text, [this](const std::string& t) { SetText(t); });
+}
+
 TGraphObject* TTextLabelObject::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target)
 {
     if (!TLabelObject::CopyTo(Layers, Picture, Target)) return nullptr;

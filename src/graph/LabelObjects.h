@@ -130,6 +130,8 @@ public:
     // Repaints when the text changes.
     void SetText(const std::string& Value);
     int32_t GetAlign() const { return 1; }
+    // The text editor in single-line mode; true when the user confirmed.
+    bool EditText();
     std::string GetDisplayText() override { return Text; }
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;

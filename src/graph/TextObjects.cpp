@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "app/TextEditor.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"
@@ -516,6 +517,25 @@ void TTextObject::SetText(const std::string& Value)
 }
 
 std::string TTextObject::HintText() { return PointHintText(*this); }
+
+bool EditObjectText(TGraphObject& Object, bool MultiLine, const std::string& Text,
+                    const std::function<void(const std::string&)>& SetText)
+{
+    const TVectPicture* p = Object.GetPicture();
+    const TLayer* layer = Object.GetLayer();
+    const bool readOnly = (p && p->GetReadOnly()) || (layer && layer->GetFrozen());
+    const TPenFontBrush* own = Object.GetPenFontBrush();
+    int32_t charSet = own && own->FontCharSet != -1 ? own->FontCharSet : layer ? layer->GetFontCharSet() : 1;
+    if (charSet < 0 || charSet > 255) charSet = 1;
+    return EditTextInEditor(nullptr, MultiLine, readOnly,
+                            [&](TObject*, const std::string& Edited, const std::string&) { SetText(Edited); }, Text,
+                            charSet, 2048);
+}
+
+bool TTextObject::EditText()
+{
+    return EditObjectText(*this, true, GetText(), [this](const std::string& t) { SetText(t); });
+}
 
 TGraphObject* TTextObject::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target)
 {

@@ -3,6 +3,7 @@
 // aligned left, centred or right about the point, optionally framed and filled. The box is
 // measured from the text at every full paint and export.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,12 @@ std::string JoinIdAndText(const std::string& IdStr, const std::string& Text);
 // Splits a stored string into the upper-cased id and the text (without a closing mark the id
 // is empty and the first character becomes a blank).
 void SplitIdAndText(std::string Stored, std::string& IdStr, std::string& Text);
+
+// Opens the text editor on a text object's text (multi-line: lines joined by "|"), read-only
+// when its picture is or its layer is frozen, in the character set of its font; a confirmed
+// text goes to SetText. True when confirmed.
+bool EditObjectText(TGraphObject& Object, bool MultiLine, const std::string& Text,
+                    const std::function<void(const std::string&)>& SetText);
 
 // The context texts are measured on: the paint's when one is in progress, else one of our own.
 TCanvas& TextMeasureDC();
@@ -120,6 +127,8 @@ public:
     std::string GetLine(int32_t i) const override { return Lines.at(static_cast<size_t>(i)); }
     // Kind name, position and layer.
     virtual std::string HintText();
+    // The text editor on the lines; true when the user confirmed.
+    bool EditText();
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
 

@@ -8,9 +8,13 @@
 #include <numbers>
 #include <vector>
 
+#include "app/FormSteps.h"
+#include "app/TextEditor.h"
 #include "common/TestUtil.h"
 #include "graph/InkSheet.h"
 #include "foundation/ObjStream.h"
+#include "graph/LabelObjects.h"
+#include "graph/Layer.h"
 #include "graph/TextObjects.h"
 #include "printing/DXFDWGCanvas.h"
 
@@ -285,4 +289,45 @@ TEST(TextObjects, PaintingAndExport)
     EXPECT_EQ(c.Entities[4].Text, "Upward");
     EXPECT_DOUBLE_EQ(c.Entities[4].Values[6], std::numbers::pi / 2);
     EXPECT_EQ(c.Entities[4].Values[0], 3);
+}
+
+TEST(TextObjects, TheEditorChangesTextsAndTextLabels)
+{
+    TTextObject t(0, 0);
+    t.SetText("one|two");
+    bool confirmed = false;
+    RunFormSteps<TF_TextEditor>(
+        {[](TF_TextEditor& f) {
+             EXPECT_EQ(f.M_Text->GetText(), "one\ntwo");
+             EXPECT_FALSE(f.M_Text->GetReadOnly());
+             TypeOver(f.M_Text, "new");
+         },
+         [](TF_TextEditor& f) { ClickControl(f.Btn_OK); }},
+        [](TF_TextEditor& f) { f.Close(); }, [&] { confirmed = t.EditText(); });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(t.GetText(), "new");
+
+    // On a frozen layer the text can be read but not changed.
+    TLayer frozen;
+    frozen.SetFrozen(true);
+    auto* locked = new TTextObject(0, 0);
+    frozen.Add(locked);
+    locked->SetText("kept");
+    RunFormSteps<TF_TextEditor>({[](TF_TextEditor& f) { EXPECT_TRUE(f.M_Text->GetReadOnly()); }},
+                                [](TF_TextEditor& f) { f.Close(); }, [&] { confirmed = locked->EditText(); });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(locked->GetText(), "kept");
+
+    // A text label is edited on one line.
+    TTextLabelObject l(0, 0, 10, 10);
+    l.SetText("Kp 1");
+    RunFormSteps<TF_TextEditor>(
+        {[](TF_TextEditor& f) {
+             EXPECT_EQ(f.M_Text->GetText(), "Kp 1");
+             TypeOver(f.M_Text, "Kp 2");
+         },
+         [](TF_TextEditor& f) { ClickControl(f.Btn_OK); }},
+        [](TF_TextEditor& f) { f.Close(); }, [&] { confirmed = l.EditText(); });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(l.Text, "Kp 2");
 }
