@@ -26,6 +26,7 @@ TEST(DimensionObject, ValueTextAndGeometry)
     const std::string v = h.GetObjectText();
     EXPECT_TRUE(v == "2.50" || v == "2,50") << v;
     EXPECT_EQ(h.ObjClass, dkHorizontal);
+    EXPECT_NE(h.HintText().find(" L = " + v + "\xD0\xBC  "), std::string::npos) << h.HintText();
     EXPECT_EQ(h.DimDistance, GlobalDrawConfig->DimLineDist);
 
     TPoint a, b;
