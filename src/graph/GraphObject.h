@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/DatObjects.h"
+#include "graph/ProjectGraphItems.h"
 #include "platform/gui/Graphics.h"
 
 class TLayer;
@@ -106,14 +107,6 @@ public:
 
 private:
     std::string FMoveScaleIdStr;
-};
-
-// The project item a picture object stands for, with the up to three graphics that show it
-// (none owned); the first one set is the primary graphic, which stores and frees the item.
-// The least the objects need of it; the project-item graphics complete it.
-class TDatProjectGraphItem : public TDatObject {
-public:
-    TGraphObject* Graphic[3] = {nullptr, nullptr, nullptr};
 };
 
 class TGraphObject : public TLinesItem {
