@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/DatObjects.h"
+#include "graph/ProjectGraphItems.h"
 #include "platform/gui/Graphics.h"
 
 class TLayer;
@@ -106,14 +107,6 @@ public:
 
 private:
     std::string FMoveScaleIdStr;
-};
-
-// The project item a picture object stands for, with the up to three graphics that show it
-// (none owned); the first one set is the primary graphic, which stores and frees the item.
-// The least the objects need of it; the project-item graphics complete it.
-class TDatProjectGraphItem : public TDatObject {
-public:
-    TGraphObject* Graphic[3] = {nullptr, nullptr, nullptr};
 };
 
 class TGraphObject : public TLinesItem {
@@ -309,6 +302,16 @@ public:
     virtual bool LeavesOwnerOnSelect() const;
     virtual void LabelChanged(TGraphObject*) {}
     virtual void LabelRemoved(TGraphObject*) {}
+    // An owner's side of its labels: the text they show, painting or writing a label's text
+    // itself (true when it did), the layer they belong on (nil: any) and the anchor moved onto
+    // the owner (kept here).
+    virtual std::string GetDisplayText() { return {}; }
+    virtual bool DrawLabelFor(TCanvas&, TGraphObject*) { return false; }
+    virtual bool WriteLabelFor(TDXFDWGCanvas&, TGraphObject*) { return false; }
+    virtual TLayer* GetLabelLayer() { return nullptr; }
+    virtual void GetLabelAnchor(int32_t&, int32_t&) {}
+    // Where a zone puts the label it makes for itself.
+    virtual TPoint GetLabelPoint() { return {X, Y}; }
     bool CanHighlight() const { return !GetLocked(); }
     bool IsUnlocked() const { return !GetLocked(); }
     bool CanEdit() const;

@@ -12,6 +12,7 @@
 #include "foundation/TextToValue.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GraphObject.h"
+#include "graph/LabelObjects.h"
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
 #include "printing/DXFDWGCanvas.h"
@@ -428,6 +429,7 @@ void TLayer::RenumberObjects(int32_t& Counter)
 void TLayer::Draw(TCanvas& DC, double Factor)
 {
     if (!GetFVisible() || Count() == 0) return;
+    TLayerPaintScope painting;
     struct TKeepOverride {
         int32_t Saved = DrawModeOverride;
         ~TKeepOverride() { DrawModeOverride = Saved; }

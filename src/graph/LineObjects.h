@@ -4,12 +4,16 @@
 
 #include "graph/GraphObject.h"
 
+// Loads only the object record of an older layout that keeps its extent in its own fields.
+struct TNoExtent {};
+
 class TLineObject : public TGraphObject {
 public:
     TLineObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2);
     explicit TLineObject(TObjectStream& S);
     TLineObject(TObjectStream& S, TLoad16 t);
     TLineObject(TObjectStream& S, TLoadVersioned) : TLineObject(S) {}
+    TLineObject(TObjectStream& S, TLoad16 t, TNoExtent) : TGraphObject(S, t) { ObjClass = 2; }
     static int32_t GetRegistrationCode() { return 701; }
     int32_t RegistrationCode() const override { return GetRegistrationCode(); }
     void Store(TObjectStream& S) override;
@@ -69,6 +73,7 @@ public:
     explicit TRectangleObject(TObjectStream& S);
     TRectangleObject(TObjectStream& S, TLoad16 t);
     TRectangleObject(TObjectStream& S, TLoadVersioned) : TRectangleObject(S) {}
+    TRectangleObject(TObjectStream& S, TLoad16 t, TNoExtent n) : TLineObject(S, t, n) { ObjClass = 5; }
     static int32_t GetRegistrationCode() { return 702; }
     int32_t RegistrationCode() const override { return GetRegistrationCode(); }
     void Store(TObjectStream& S) override;

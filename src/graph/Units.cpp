@@ -2,13 +2,18 @@
 
 #include "foundation/ObjStream.h"
 #include "graph/DMGraph.h"
+#include "graph/DimensionObject.h"
 #include "graph/DrawWndConfig.h"
+#include "graph/EllipseObjects.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/BlockObjects.h"
+#include "graph/TextObjects.h"
 #include "graph/ToolCursors.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
 #include "graph/JwColor.h"
+#include "graph/LabelObjects.h"
+#include "graph/LevelMarkObjects.h"
 #include "graph/LineObjects.h"
 #include "graph/PictureObject.h"
 #include "graph/PlaneGeometry.h"
@@ -55,6 +60,16 @@ void InitGraphUnits()
     RegisterStreamClass<TDatMoveScaleObject>();
     RegisterStreamClass<TLineObject>();
     RegisterStreamClass<TRectangleObject>();
+    RegisterStreamClass<TEllipseObject>();
+    RegisterStreamClass<TArcObject>();
+    RegisterStreamClass<TArc2Object>();
+    RegisterStreamClass<TTextObject>();
+    RegisterStreamClass<TLabelObject>();
+    RegisterStreamClass<TTextLabelObject>();
+    RegisterStreamClass<TZoneLabelObject>();
+    RegisterStreamClass<TDimObject>();
+    RegisterStreamClass<TOrdinateObject>();
+    RegisterStreamClass<TOrdinate0Object>();
     RegisterStreamClass<TGroupObject>();
     RegisterStreamClass<TPointObject>();
     RegisterStreamClass<TConnector>();

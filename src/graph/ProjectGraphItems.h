@@ -1,0 +1,48 @@
+#pragma once
+// The project item that knows the up to three graphics showing it in pictures at once. It adds
+// no stream fields: it is written and read as the project item it is.
+#include <cstdint>
+#include <string>
+
+#include "model/DatProjectItem.h"
+#include "platform/gui/Graphics.h"
+
+class TGraphObject;
+
+class TDatProjectGraphItem : public TDatProjectItem {
+public:
+    TDatProjectGraphItem() = default;
+    explicit TDatProjectGraphItem(TObjectStream& S) : TDatProjectItem(S) {}
+    TDatProjectGraphItem(TObjectStream& S, TLoad16 t) : TDatProjectItem(S, t) {}
+    // The graphics still showing the item let go of it.
+    ~TDatProjectGraphItem() override;
+
+    // Graphics 1 to 3 (not owned here: the primary graphic stores and frees the item).
+    TGraphObject* Graphic[3] = {nullptr, nullptr, nullptr};
+
+    // Graphic 1, else 2, else 3.
+    virtual TGraphObject* MainGraphic();
+    // Model items may paint their graphics' labels themselves (true when they did).
+    virtual bool LabelPaintHook(TCanvas&, TGraphObject*) { return false; }
+    virtual bool LabelPaintHook2(TCanvas&, TGraphObject*) { return false; }
+    TGraphObject* Graphic1() const { return Graphic[0]; }
+    TGraphObject* Graphic2() const { return Graphic[1]; }
+    // Graphic 3, else the third graphic of graphic 2's own item.
+    TGraphObject* Graphic3() const;
+    // The object becomes the graphic with this item as its data object; the graphic it replaces
+    // lets go of the item (graphic 3's whatever its data object).
+    void SetGraphic1(TGraphObject* Object);
+    void SetGraphic2(TGraphObject* Object);
+    void SetGraphic3(TGraphObject* Object);
+
+    int32_t GetDataEnterSource() override;
+    int32_t GetObjectNumber() override;
+    // Passed on to the graphics when it changes.
+    void SetTyp(int32_t Value) override;
+    // A symbol that differs only by blanks changes nothing; graphic 2 of a kind that shows the
+    // symbol tells its attached objects.
+    void SetD_DisplaySymbol(const std::string& Value) override;
+
+private:
+    void SetGraphicAt(int32_t i, TGraphObject* Object, bool OnlyOwnItem);
+};
