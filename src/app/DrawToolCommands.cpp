@@ -23,6 +23,7 @@
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/Controls.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 #include "results/Wyniki.h"
