@@ -11,6 +11,7 @@
 #include "printing/PrintData.h"
 
 class TCanvas;
+class TCustomForm;
 class TObjectStream16;
 class TF_Plot;
 class TPlotPrev;

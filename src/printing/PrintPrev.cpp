@@ -24,26 +24,6 @@ constexpr uint32_t PreviewDataInUseMsg = 2633;
 constexpr int PrevMargin = 12;
 constexpr int PrevShadow = 4;
 
-// The page bitmap fitted into the client area, on a white sheet with frame and shadow.
-void PaintSheet(TCanvas& c, const TRect& client, TColor background, const TBitmap* page, int percent)
-{
-    c.Brush->SetColor(background);
-    c.FillRect(client);
-    if (!page || page->GetWidth() <= 0 || page->GetHeight() <= 0) return;
-    const int w = client.Width() - 2 * PrevMargin - PrevShadow, h = client.Height() - 2 * PrevMargin - PrevShadow;
-    if (w <= 0 || h <= 0) return;
-    const double fit = std::min(double(w) / page->GetWidth(), double(h) / page->GetHeight()) * percent / 100.0;
-    const int pw = std::max(1, static_cast<int>(page->GetWidth() * fit));
-    const int ph = std::max(1, static_cast<int>(page->GetHeight() * fit));
-    const int x = client.Left + std::max(PrevMargin, (client.Width() - pw) / 2);
-    const int y = client.Top + std::max(PrevMargin, (client.Height() - ph) / 2);
-    c.Brush->SetColor(clGray);
-    c.FillRect(TRect{x + PrevShadow, y + PrevShadow, x + pw + PrevShadow, y + ph + PrevShadow});
-    c.StretchDraw(TRect{x, y, x + pw, y + ph}, *page);
-    c.Brush->SetColor(clBlack);
-    c.FrameRect(TRect{x - 1, y - 1, x + pw + 1, y + ph + 1});
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------- print preview
