@@ -5,6 +5,7 @@
 #include "graph/DrawWndConfig.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/BlockObjects.h"
+#include "graph/Blocks.h"
 #include "graph/ToolCursors.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
@@ -65,6 +66,9 @@ void InitGraphUnits()
     RegisterStreamClass<TRelativeMirrorVPointObject>();
     RegisterStreamClass<TRelativeRotatePointObject>();
     RegisterStreamClass<TRelativeSelectorPointObject>();
+    RegisterStreamClass<TCatBlockItem>();
+    RegisterStreamClass<TCustomLinkedBlockObject>();
+    RegisterStreamClass<TBlockObject>();
     RegisterStreamClass<TPictureObject>();
     ScratchGraphObject = new TGraphObject(0, 0);
     ScratchConnectionPoint = new TRelativeConnectionPointObject(0, 0);
