@@ -6,6 +6,7 @@
 
 #include "graph/BlockObjects.h"
 
+class TCatItem;
 class TCustomCat;
 
 // Rotation and mirroring of a block, its grips and its export. Not stored by itself.

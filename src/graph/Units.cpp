@@ -5,8 +5,10 @@
 #include "graph/DrawWndConfig.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/BlockObjects.h"
+#include "graph/BlockGroups.h"
 #include "graph/Blocks.h"
 #include "graph/ToolCursors.h"
+#include "graph/VectPicture.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
 #include "graph/JwColor.h"
@@ -69,6 +71,8 @@ void InitGraphUnits()
     RegisterStreamClass<TCatBlockItem>();
     RegisterStreamClass<TCustomLinkedBlockObject>();
     RegisterStreamClass<TBlockObject>();
+    RegisterStreamClass<TConnectableBlockObject>();
+    RegisterStreamClass<TConnectableBlocksGroup>();
     RegisterStreamClass<TPictureObject>();
     ScratchGraphObject = new TGraphObject(0, 0);
     ScratchConnectionPoint = new TRelativeConnectionPointObject(0, 0);

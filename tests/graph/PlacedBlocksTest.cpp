@@ -9,6 +9,7 @@
 
 #include "catalog/CustomCat.h"
 #include "foundation/ObjStream.h"
+#include "graph/BlockGroups.h"
 #include "graph/Blocks.h"
 #include "graph/DMGraph.h"
 #include "graph/EngineDrawing.h"
@@ -282,4 +283,100 @@ TEST(PlacedBlocks, PictureOfTurnedAndMirroredBlocksWithGrips)
     }
     EXPECT_GT(left, 20);
     EXPECT_LT(right, left);
+}
+
+TEST(ConnectableBlocks, RecordAndRelativeRotation)
+{
+    TBlockScene scene(TCatBlockItem::bfSmoothRotation);
+    auto* b = new TConnectableBlockObject(10, false, 20);
+    scene.Picture.GetDefaultLayer()->Add(b);
+    b->SetCatItem(scene.Item);
+    b->ConnectionOffset = {5, -3};
+    b->SetRelativeRotation(7.0);
+    EXPECT_NEAR(b->RelativeRotation, 7.0 - 2 * std::numbers::pi, 1e-12);
+    b->SetRotation(0.25);
+    EXPECT_NEAR(b->GetAngle(), 0.25 + b->RelativeRotation, 1e-12);
+    EXPECT_NEAR(b->SinAngle, std::sin(b->GetAngle()), 1e-12);
+    EXPECT_EQ(b->GetAttachPoint().X, 15);
+    EXPECT_EQ(b->GetAttachPoint().Y, 17);
+    b->PartnerId = 42;
+    TObjectStream s;
+    s.Put(*b);
+    s.SetPosition(0);
+    auto read = s.Get();
+    auto* back = dynamic_cast<TConnectableBlockObject*>(read.get());
+    ASSERT_NE(back, nullptr);
+    // Without a partner -1 is written.
+    EXPECT_EQ(back->PartnerId, -1);
+    EXPECT_EQ(back->ConnectionOffset.X, 5);
+    EXPECT_EQ(back->ConnectionOffset.Y, -3);
+    EXPECT_EQ(back->RelativeRotation, b->RelativeRotation);
+    EXPECT_EQ(back->Rotation, 0.25);
+    // An item that does not turn freely keeps the relative rotation at 0.
+    scene.Item->Flags = 0;
+    b->SetRelativeRotation(1.0);
+    EXPECT_EQ(b->RelativeRotation, 0.0);
+}
+
+TEST(BlockGroups, BoundsGripsAndRecord)
+{
+    TBlockScene scene(TCatBlockItem::bfSmoothRotation);
+    // Without members that have items: no bounds.
+    TConnectableBlocksGroup empty(0, 0);
+    auto* bare = new TCustomLinkedBlockObject(5, true, 5);
+    empty.AddMember(bare);
+    empty.UpdateMemberBounds();
+    EXPECT_EQ(empty.Bounds.Left, 0);
+    EXPECT_EQ(empty.Bounds.Top, 0);
+    EXPECT_EQ(empty.Bounds.Right, 0);
+    EXPECT_EQ(empty.Bounds.Bottom, 0);
+
+    auto* g = new TConnectableBlocksGroup(100, 100);
+    scene.Picture.GetDefaultLayer()->Add(g);
+    // Two members relative to the group, one in picture coordinates.
+    auto* first = new TCustomLinkedBlockObject(0, true, 0);
+    auto* second = new TCustomLinkedBlockObject(50, true, 0);
+    auto* fixed = new TCustomLinkedBlockObject(300, false, 300);
+    for (auto* m : {first, second, fixed}) {
+        m->SetCatItem(scene.Item);
+        g->AddMember(m);
+    }
+    g->UpdateMemberBounds();
+    EXPECT_EQ(g->Bounds.Left, 100);
+    EXPECT_EQ(g->Bounds.Top, 100);
+    EXPECT_EQ(g->Bounds.Right, 340);
+    EXPECT_EQ(g->Bounds.Bottom, 320);
+    // Grip 1: the group's point moves with only the first member.
+    g->MoveSelector(1, 110, 120, 0, 10, 20);
+    EXPECT_EQ(g->X, 110);
+    EXPECT_EQ(g->ToWorld({first->X, first->Y}).X, 110);
+    EXPECT_EQ(g->ToWorld({second->X, second->Y}).X, 150);
+    EXPECT_EQ(g->ToWorld({second->X, second->Y}).Y, 100);
+    EXPECT_EQ(fixed->X, 300);
+    // Grip 2 moves the second member within the group, grip 3 the third.
+    g->MoveSelector(2, 0, 0, 0, 0, 7);
+    EXPECT_EQ(g->ToWorld({second->X, second->Y}).Y, 107);
+    EXPECT_EQ(g->Bounds.Top, 107);
+    g->MoveSelector(3, 0, 0, 0, 5, 0);
+    EXPECT_EQ(fixed->X, 305);
+    EXPECT_EQ(g->Bounds.Right, 345);
+    // Turned a quarter, a relative member turns about the group's point the way ToWorld does.
+    g->SetRotation(std::numbers::pi / 2);
+    const TPoint turned = g->ToWorld({second->X, second->Y});
+    EXPECT_EQ(turned.X, 110 - second->Y);
+    EXPECT_EQ(turned.Y, 120 + second->X);
+
+    g->ConnectionOffset = {1, 2};
+    TObjectStream s;
+    s.Put(*g);
+    s.SetPosition(0);
+    auto read = s.Get();
+    auto* back = dynamic_cast<TConnectableBlocksGroup*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->GetMemberCount(), 3);
+    EXPECT_EQ(back->GetPoint(1).X, second->X);
+    EXPECT_EQ(back->PartnerId, -1);
+    EXPECT_EQ(back->ConnectionOffset.Y, 2);
+    EXPECT_NEAR(back->Rotation, std::numbers::pi / 2, 1e-12);
+    EXPECT_EQ(back->GetMember(3), nullptr);
 }
