@@ -221,3 +221,36 @@ TEST(RasterPicture, DrawsMirroredAndInEveryColourMode)
     }
     RasterPaintState = saved;
 }
+
+TEST(RasterPicture, ScanInModesOneFourAndSeven)
+{
+    // A small "scan": a grey ramp with dark plan lines.
+    TRasterImage& img = RIPCurrentImage();
+    img.Reset(160, 120);
+    img.Bpp = 24;
+    for (int32_t y = 0; y < 120; ++y)
+        for (int32_t x = 0; x < 160; ++x) {
+            const uint32_t v = static_cast<uint32_t>(255 - x);
+            img.At(x, y) = x % 40 < 3 || y % 40 < 3 ? 0x202060u : (v << 16) | (v << 8) | v;
+        }
+    TRIPImage scan;
+    scan.Format = 5;
+    scan.StoreFromLibrary();
+    ASSERT_EQ(scan.GetWidth(), 160);
+    const TRasterPaintState saved = RasterPaintState;
+    TBitmap sheet(3 * 170, 130);
+    sheet.GetCanvas()->Brush->SetColor(clWhite);
+    sheet.GetCanvas()->FillRect(Rect(0, 0, 3 * 170, 130));
+    const int32_t modes[3] = {1, 4, 7};
+    for (int i = 0; i < 3; ++i) {
+        RasterPaintState = {modes[i], true, false, 1, clBlue};
+        scan.DrawScaled(*sheet.GetCanvas(), 5 + i * 170, 5, 1, 160, 120);
+    }
+    RasterPaintState = saved;
+    sheet.SaveToFile(ScreenshotPath("raster-scan-modes-1-4-7.png"));
+    // Mode 1 keeps the colour of the lines, mode 4 makes them black, mode 7 draws them in the
+    // picture's mono colour.
+    EXPECT_EQ(sheet.GetPixel(6, 50), RGB(0x20, 0x20, 0x60));
+    EXPECT_EQ(sheet.GetPixel(176, 50), clBlack);
+    EXPECT_EQ(sheet.GetPixel(346, 50), clBlue);
+}
