@@ -198,3 +198,22 @@ TEST(BlockCells, PictureBelowTheCaption)
         for (int x = x0 + 2; x < x0 + cell - 2; ++x) ink += sheet.GetPixel(x, y) != clWhite;
     EXPECT_GT(ink, 40);
 }
+
+TEST(BlockCells, TallGlyphSetsTheCaption)
+{
+    // An item with a 40 pixel glyph: the caption is 42 high and the picture (here the diagonal
+    // of an item without one) starts below it.
+    struct TGlyphItem : TCatBlockItem {
+        TBitmap Glyph{16, 40};
+        TObject* GetBitmap() override { return &Glyph; }
+    } item;
+    item.SetProdSymbol("WYSOKI");
+    TBitmap b(101, 101);
+    DrawBlockItemCell(nullptr, *b.GetCanvas(), &item, true, 0, Rect(0, 0, 101, 100));
+    // The diagonal runs from (1, 43) to (99, 98): at x = 50 it is near y = 70.
+    int near = 0;
+    for (int y = 68; y <= 73; ++y) near += b.GetPixel(50, y) != clWhite;
+    EXPECT_GT(near, 0);
+    // Where a caption of one text line would have let it pass, the cell stays white.
+    for (int y = 54; y <= 60; ++y) EXPECT_EQ(b.GetPixel(50, y), clWhite) << y;
+}
