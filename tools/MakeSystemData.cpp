@@ -1,5 +1,6 @@
 // Writes the data files the program ships and makes itself, through its own catalog streams:
-// the standard colours of the drawings ("SystemKolory.col"). Usage: MakeSystemData <folder>.
+// the standard colours of the drawings ("SystemKolory.col") and the system blocks the drawings
+// draw their special points with ("System.sbl"). Usage: MakeSystemData <folder>.
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -13,6 +14,9 @@
 #include "foundation/Units.h"
 #include "graph/DMGraph.h"
 #include "graph/JwColor.h"
+#include "graph/Layer.h"
+#include "graph/LineObjects.h"
+#include "graph/VectPicture.h"
 #include "graph/Units.h"
 #include "platform/gui/Forms.h"
 
@@ -53,6 +57,72 @@ bool WriteColors(const std::string& FileName)
     return cat.SaveToFile(FileName, SystemColorsFileSignatures);
 }
 
+// The shapes of the system blocks, drawn around their insertion point.
+enum TShape { shCross, shBox, shCrossBox, shHArrow, shVArrow, shTurn, shDiamond, shHBar, shVBar, shDot, shEmptyBox };
+
+struct TSystemBlock {
+    const char* Symbol;
+    TShape Shape;
+    const char* Description;
+};
+
+const TSystemBlock SystemBlocks[] = {
+    {"HALIGN", shHBar, "Wyrownanie poziome"},
+    {"VALIGN", shVBar, "Wyrownanie pionowe"},
+    {"SCALE", shCross, "Skala"},
+    {"SCALEEND", shBox, "Koniec skali"},
+    {"GLUE1", shHArrow, "Linia klejenia 1"},
+    {"GLUE2", shVArrow, "Linia klejenia 2"},
+    {"GLUEEND", shDot, "Koniec linii klejenia"},
+    {"INSERTIONPOINT", shCross, "Punkt wstawienia"},
+    {"CONNECTIONPOINT", shBox, "Punkt polaczenia"},
+    {"RELATIVEINSERTIONPOINT", shCrossBox, "Punkt przylaczenia"},
+    {"MIRRORHPOINT", shHArrow, "Punkt odbicia poziomego"},
+    {"MIRRORVPOINT", shVArrow, "Punkt odbicia pionowego"},
+    {"ROTATEPOINT", shTurn, "Punkt obrotu"},
+    {"ALIGNPOINT", shDiamond, "Punkt wyrownania"},
+    {"HMOVEONLYPOINT", shHBar, "Punkt przesuwany poziomo"},
+    {"VMOVEONLYPOINT", shVBar, "Punkt przesuwany pionowo"},
+    {"STANDARDPOINT", shDot, "Punkt"},
+    {"NOBLOCK", shEmptyBox, "Brak bloku"},
+};
+
+void DrawShape(TLayer& L, TShape Shape)
+{
+    constexpr int32_t r = 5;
+    const auto line = [&L](int32_t x1, int32_t y1, int32_t x2, int32_t y2) { L.Add(new TLineObject(x1, y1, x2, y2)); };
+    switch (Shape) {
+    case shCross: line(-r, 0, r, 0); line(0, -r, 0, r); break;
+    case shBox: L.Add(new TRectangleObject(-r, -r, r, r)); break;
+    case shCrossBox: L.Add(new TRectangleObject(-r, -r, r, r)); line(-r, 0, r, 0); line(0, -r, 0, r); break;
+    case shHArrow: line(-r, 0, r, 0); line(r - 2, -2, r, 0); line(r - 2, 2, r, 0); line(-r + 2, -2, -r, 0); line(-r + 2, 2, -r, 0); break;
+    case shVArrow: line(0, -r, 0, r); line(-2, r - 2, 0, r); line(2, r - 2, 0, r); line(-2, -r + 2, 0, -r); line(2, -r + 2, 0, -r); break;
+    case shTurn: line(-r, 0, 0, -r); line(0, -r, r, 0); line(r, 0, 0, r); line(r, 0, r - 2, -2); break;
+    case shDiamond: line(-r, 0, 0, -r); line(0, -r, r, 0); line(r, 0, 0, r); line(0, r, -r, 0); break;
+    case shHBar: line(-r, 0, r, 0); line(-r, -2, -r, 2); line(r, -2, r, 2); break;
+    case shVBar: line(0, -r, 0, r); line(-2, -r, 2, -r); line(-2, r, 2, r); break;
+    case shDot: L.Add(new TRectangleObject(-1, -1, 1, 1)); break;
+    case shEmptyBox: L.Add(new TRectangleObject(-10, -10, 10, 10)); line(-10, -10, 10, 10); line(-10, 10, 10, -10); break;
+    }
+}
+
+bool WriteSystemBlocks(const std::string& FileName)
+{
+    TCat cat(nullptr);
+    cat.SetSortMode(0);
+    for (const TSystemBlock& b : SystemBlocks) {
+        auto* item = new TCatBlockItem(uint8_t{0});
+        item->SetProdSymbol(b.Symbol);
+        item->SetDescription(b.Description);
+        item->Flags = TCatBlockItem::bfSystem | TCatBlockItem::bfForDiagram | TCatBlockItem::bfForPlan;
+        item->Picture->EnsureDefaultLayer();
+        DrawShape(*item->Picture->GetDefaultLayer(), b.Shape);
+        item->ExtractPoints();
+        cat.AddItem(item, false);
+    }
+    return cat.SaveToFile(FileName, SystemBlocksFileSignatures);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -75,7 +145,8 @@ int main(int argc, char** argv)
     InitGraphUnits();
     std::error_code ec;
     fs::create_directories(folder, ec);
-    const bool ok = WriteColors((folder / "SystemKolory.col").string());
+    const bool ok = WriteColors((folder / "SystemKolory.col").string()) &&
+                    WriteSystemBlocks((folder / "System.sbl").string());
     DoneGraphUnits();
     DoneCatalogUnits();
     DoneDatafwUnits();

@@ -40,6 +40,7 @@
 #include "datafw/Units.h"
 #include "drawing16/Units.h"
 #include "foundation/Units.h"
+#include "graph/DMBlocks.h"
 #include "graph/DMGraph.h"
 #include "graph/Units.h"
 #include "model/Units.h"
@@ -86,6 +87,7 @@ void InitProgramUnits()
     CreateDocItemDataModule();
     // The producers' pictures show through the drawing module's block record.
     CreateGraphDataModule();
+    CreateBlocksDataModule();
     CreateProducersDataModule();
     // Documentation items name their producers.
     CreateCatDocDataModule();
@@ -117,6 +119,9 @@ void InitProgramUnits()
     CreateResourceForm();
     // The shared pop-up menus come last: the controls made from now on take them.
     CreatePopUpMenusDataModule();
+    // All data modules exist: the block catalogs are set up, twice as the shell always did.
+    DM_Blocks->SetUpBlockCatalogs();
+    DM_Blocks->SetUpBlockCatalogs();
     InitMessageTitles();
 }
 
@@ -144,6 +149,7 @@ void DoneProgramUnits()
     DM_Errors().FreeDiagnosisWindow();
     FreeCatDocDataModule();
     FreeProducersDataModule();
+    FreeBlocksDataModule();
     FreeGraphDataModule();
     FreeDocItemDataModule();
     DoneStyleOperations();

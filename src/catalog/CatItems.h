@@ -252,10 +252,11 @@ protected:
     void ReadHeader(TObjectStream& S, bool Form16);
     int32_t FRecordPos = -1;
     int32_t FTypExt;
-
-private:
+    // The stored type word split into Typ and TypExt, and made again from them.
     void SplitStoredType(uint16_t Stored);
     uint16_t StoredType();
+
+private:
 
     std::unique_ptr<std::vector<TLinesItem*>> FUsers;  // sorted by address, members not owned
     std::string FSecondSymbol;

@@ -1,9 +1,13 @@
 #include "graph/DMGraph.h"
 
+#include <algorithm>
+#include "foundation/DrawRoutines.h"
+
 #include <map>
 #include <memory>
 
 #include "catalog/CatItems.h"
+#include "graph/BlockObjects.h"
 #include "graph/GraphObject.h"
 #include "graph/VectPicture.h"
 #include "datafw/LookUp.h"
@@ -53,6 +57,7 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     ColorDialog = new TColorDialog(this);
     CreateGlobalDrawConfigRecord();
     CreateClassesLookUp();
+    CreateSystemBlocks();
     CreateSystemColors();
     CreateRIPVIPConfigRecord();
     CreateLayerRecord();
@@ -67,6 +72,7 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     TD_TxtItems->SetName("TD_TxtItems");
     TD_TxtItems->OnGetCount = [this](TObject*, int32_t& Count) { Count = static_cast<int32_t>(ListedTextItems.size()); };
     LoadSettings();
+    LoadSystemBlocks(IncludeTrailingPathDelimiter(CatalogDataFolder()) + "System.sbl");
     LoadSystemColors(IncludeTrailingPathDelimiter(CatalogDataFolder()) + "SystemKolory.col");
     FetchPointKindBlocks();
 }
@@ -143,6 +149,35 @@ void TDM_Graph::CreateRIPVIPConfigRecord()
     warning->SetAsInteger(20);
 }
 
+void TDM_Graph::CreateSystemBlocks()
+{
+    Cat_SystemBlocks = new TCat(this);
+    Cat_SystemBlocks->SetName("Cat_SystemBlocks");
+    Cat_SystemBlocks->Caption = "Bloki Systemowe";
+    Cat_SystemBlocks->DefaultExt = "sbl";
+    Cat_SystemBlocks->Filter = "Wszystkie pliki (*.*)|*.*|Bloki systemowe (*.sbl)|*.sbl";
+    Cat_SystemBlocks->FilterIndex = 2;
+    Cat_SystemBlocks->Id = 101;
+    Cat_SystemBlocks->AllowEmptySymbols = true;
+    Cat_SystemBlocks->AllowDuplicates = false;
+    Cat_SystemBlocks->System = true;
+    Cat_SystemBlocks->OnGetNewItem = [](TObject*, TCatItem*& Item) { Item = new TCatBlockItem(uint8_t{0}); };
+}
+
+void TDM_Graph::LoadSystemBlocks(const std::string& FileName)
+{
+    // Entries of another kind make the file a foreign one: nothing of it is kept.
+    bool sound = Cat_SystemBlocks->LoadFromFile(FileName, SystemBlocksFileSignatures, 0, false);
+    for (int32_t i = 0; sound && i < Cat_SystemBlocks->GetCount(); ++i)
+        sound = dynamic_cast<TCatBlockItem*>(Cat_SystemBlocks->GetItem(i));
+    if (!sound) Cat_SystemBlocks->FreeItems();
+    // Blocks on drawings never free a system block when they let go of it.
+    for (int32_t i = 0; i < Cat_SystemBlocks->GetCount(); ++i) Cat_SystemBlocks->GetItem(i)->SetPredefinied(true);
+    Cat_SystemBlocks->AttachItems();
+    // The references must never outlive the items they were taken from.
+    FetchPointKindBlocks();
+}
+
 void TDM_Graph::LoadSystemColors(const std::string& FileName)
 {
     LoadColorsCatalog(*CatSystemColors, FileName, SystemColorsFileSignatures);
@@ -194,6 +229,9 @@ const char* const TDM_Graph::PointKindSymbols[TDM_Graph::PointKindCount] = {
 void TDM_Graph::FetchPointKindBlocks()
 {
     for (int i = 0; i < PointKindCount; ++i) PointKindBlocks[i] = FindSystemBlock(PointKindSymbols[i]);
+    // The engine draws its relative points with them.
+    static constexpr int slots[rpsCount] = {8, 7, 9, 10, 11, 12, 16, 13, 14, 15, 17};
+    for (int i = 0; i < rpsCount; ++i) RelativePointSymbols[i] = PointKindBlocks[slots[i]];
 }
 
 TCatBlockItem* TDM_Graph::GetSelectorPointBlock(int32_t SelectorType) const
@@ -459,6 +497,7 @@ TDM_Graph::~TDM_Graph()
     R_GlobalDrawConfig->LinkObjectQuiet(nullptr);
     if (R_JwColor) R_JwColor->LinkObjectQuiet(nullptr);
     R_Layer->LinkObjectQuiet(nullptr);
+    for (TCatBlockItem*& symbol : RelativePointSymbols) symbol = nullptr;
     if (DM_Graph == this) DM_Graph = nullptr;
 }
 
@@ -493,6 +532,12 @@ TCustomCat* FindPictureCatalog(const std::string& Name)
 
 TCatBlockItem* FindSystemBlock(const std::string& Name)
 {
+    if (DM_Graph && DM_Graph->Cat_SystemBlocks)
+        if (TCatItem* found = DM_Graph->Cat_SystemBlocks->FindBySymbol(Name, true)) {
+            auto* block = dynamic_cast<TCatBlockItem*>(found);
+            if (!block) throw EInvalidCast("Invalid class typecast");
+            return block;
+        }
     static const std::unique_ptr<TCatBlockItem> noBlock = [] {
         auto block = std::make_unique<TCatBlockItem>();
         block->SetProdSymbol("NOBLOCK");
@@ -513,21 +558,36 @@ void FreeGraphDataModule()
     delete DM_Graph;
 }
 
-void DrawBlockItemCell(TControl*, TCanvas& Canvas, TCatItem* Item, bool, uint32_t State, const TRect& Rect)
+void DrawBlockItemCell(TControl*, TCanvas& Canvas, TCatItem* Item, bool ShowPicture, uint32_t State, const TRect& Rect)
 {
     const bool selected = (State & odSelected) != 0;
     Canvas.Brush->SetColor(selected ? clHighlight : clWindow);
     Canvas.FillRect(Rect);
     if (!selected) {
-        Canvas.Pen->SetColor(clBtnShadow);
-        Canvas.MoveTo(Rect.Left, Rect.Bottom - 1);
-        Canvas.LineTo(Rect.Right, Rect.Bottom - 1);
+        Canvas.Pen->SetColor(clBtnFace);
+        Canvas.MoveTo(Rect.Left, Rect.Bottom);
+        Canvas.LineTo(Rect.Right, Rect.Bottom);
+        Canvas.Pen->SetColor((State & 0x40) ? clBtnHighlight : clWindow);
+    } else {
+        Canvas.Pen->SetColor(clHighlight);
     }
     if (!Item) return;
+    const TRect r{Rect.Left + 1, Rect.Top + 1, Rect.Right - 1, Rect.Bottom - 1};
+    const auto* glyph = dynamic_cast<const TBitmap*>(Item->GetBitmap());
+    int caption = Canvas.TextHeight("Wy");
+    if (glyph && !glyph->GetEmpty()) caption = std::max(caption, glyph->GetHeight() + 2);
+    if (ShowPicture) {
+        const TRect picture{r.Left, r.Top + caption, r.Right, r.Bottom};
+        if (picture.Bottom > picture.Top && picture.Right > picture.Left) {
+            Canvas.Pen->SetColor(selected ? clHighlightText : clWindowText);
+            DrawCatBlockPicture(dynamic_cast<TCatBlockItem*>(Item->GetBlockItem()), Canvas, picture, 10);
+        }
+    }
     Canvas.Font->SetColor(selected ? clHighlightText : clWindowText);
-    const int line = Canvas.TextHeight("Wy");
-    const TRect caption{Rect.Left, Rect.Top, Rect.Right, Rect.Top + line};
-    Canvas.TextRect(caption, caption.Left + 2, caption.Top, Item->GetCaption());
+    Canvas.Brush->SetStyle(bsClear);
+    const TRect text{r.Left, r.Top, r.Right, r.Top + caption};
+    DrawGlyphAndCaption(Canvas, 2, text, 0, glyph ? glyph->GetWidth() : 0, 0, 2, Item->GetProdSymbol(), glyph);
+    Canvas.Brush->SetStyle(bsSolid);
 }
 
 TLayer* TDM_Graph::ShowLayersDialog(TVectPicture*, const std::string&, int32_t) { return nullptr; }

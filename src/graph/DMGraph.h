@@ -88,6 +88,11 @@ public:
     // Reads the colours file ("SystemKolory.col" of the catalog data folder at start); a missing,
     // damaged or foreign file leaves the catalog empty without a message. Then pads and numbers.
     void LoadSystemColors(const std::string& FileName);
+    // The system blocks ("System.sbl" of the catalog data folder at start): the special-point
+    // blocks and NOBLOCK. A missing, damaged or foreign file leaves the catalog empty without a
+    // message.
+    TCat* Cat_SystemBlocks = nullptr;
+    void LoadSystemBlocks(const std::string& FileName);
     // The object kinds by the kind byte of a graph object, which is also the drawing tools' code.
     std::unique_ptr<TCustomLookUp> LUp_Classes;
     // The kind's caption; empty for a kind not listed.
@@ -127,6 +132,7 @@ private:
     void CreateGlobalDrawConfigRecord();
     void CreateClassesLookUp();
     void CreateSystemColors();
+    void CreateSystemBlocks();
     void CreateRIPVIPConfigRecord();
     void CreateLayerRecord();
 };
@@ -169,8 +175,8 @@ std::string GetKindHint(int32_t Kind);
 // The height of every row of the system-block lists and of the picture and block catalogs.
 extern int32_t SystemBlockRowHeight;
 
-// Owner-draws one block item in a list cell: the highlight (selected) or a separator line at the
-// bottom, and the caption in a line as high as the text "Wy". The picture preview below it comes
-// with the drawing module.
+// Owner-draws one block item in a list cell: the highlight (selected) or a separator line below
+// the row, the glyph and product symbol in a caption as high as the text "Wy" (at least the
+// glyph's height plus 2), and, asked for, the item's picture below it.
 void DrawBlockItemCell(TControl* Control, TCanvas& Canvas, TCatItem* Item, bool ShowPicture, uint32_t State,
                        const TRect& Rect);

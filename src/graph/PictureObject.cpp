@@ -94,147 +94,6 @@ std::unique_ptr<TGraphic> TNewBitmap::Clone() const
     return c;
 }
 
-TRIPImage::TRIPImage() : FData(std::make_unique<TSharedBufferWithNameTimeDate>()) {}
-
-TRIPImage::~TRIPImage() = default;
-
-bool TRIPImage::RecordFits(TObjectStream& S, int32_t Format)
-{
-    const int64_t start = S.GetPosition();
-    bool fits = false;
-    try {
-        if (Left(S) >= 4 + 4 + 4 + 8 + 1 + 4) {
-            const int32_t w = S.ReadInteger(), h = S.ReadInteger();
-            S.ReadInteger();
-            S.ReadDouble();
-            const uint8_t format = S.ReadByte();
-            const int32_t size = S.ReadInteger();
-            // A raster image holds one of the raster formats (BMP to PNG).
-            const bool formatFits = Format < 0 ? format >= 3 && format <= 8 : format == Format;
-            fits = w > 0 && h > 0 && formatFits && size >= 0 && size <= Left(S);
-            if (fits) {
-                S.SetPosition(S.GetPosition() + size);
-                const int32_t nameLength = S.ReadWord();
-                fits = nameLength + 8 <= Left(S);
-            }
-        }
-    } catch (const Exception&) {
-        fits = false;
-    }
-    S.SetPosition(start);
-    return fits;
-}
-
-void TRIPImage::Load(TObjectStream& S)
-{
-    if (!RecordFits(S)) Damaged();
-    FWidth = S.ReadInteger();
-    FHeight = S.ReadInteger();
-    SpareInt = S.ReadInteger();
-    SpareReal = S.ReadDouble();
-    Format = S.ReadByte();
-    FData = std::make_unique<TSharedBufferWithNameTimeDate>(S);
-    FullImage = false;
-}
-
-void TRIPImage::Store(TObjectStream& S) const
-{
-    S.WriteInteger(FWidth);
-    S.WriteInteger(FHeight);
-    S.WriteInteger(SpareInt);
-    S.WriteDouble(SpareReal);
-    S.WriteByte(Format);
-    FData->Store(S);
-}
-
-bool TRIPImage::GetEmpty() const { return FData->IsDataEmpty(); }
-std::string TRIPImage::GetFileName() const { return FData->Name; }
-void TRIPImage::SetFileName(const std::string& Value) { FData->Name = Value; }
-int32_t TRIPImage::GetDataSize() const { return FData->Size(); }
-
-void TRIPImage::SetBytes(const std::vector<uint8_t>& Value) { FData->SetData(Value.data(), static_cast<int32_t>(Value.size())); }
-
-void TRIPImage::Clear()
-{
-    const std::string name = FData->Name;
-    FData = std::make_unique<TSharedBufferWithNameTimeDate>();
-    FData->Name = name;
-    FWidth = FHeight = 10;
-    SpareInt = EmptyColor;
-    SpareReal = EmptyReal;
-    FullImage = true;
-}
-
-std::unique_ptr<TBitmap> TRIPImage::Decode() const
-{
-    if (GetEmpty()) return nullptr;
-    try {
-        TMemoryStream m;
-        m.Write(FData->Data(), FData->Size());
-        m.SetPosition(0);
-        auto b = std::make_unique<TBitmap>();
-        b->LoadFromStream(m);
-        if (b->GetWidth() <= 0 || b->GetHeight() <= 0 ||
-            int64_t{b->GetWidth()} * b->GetHeight() > MaxRasterPixels)
-            return nullptr;
-        return b;
-    } catch (const Exception&) {
-        return nullptr;
-    }
-}
-
-void TRIPImage::Draw(TCanvas& Canvas, const TRect& Rect) const
-{
-    if (auto b = Decode()) {
-        const int saved = SaveDC(Canvas);
-        Canvas.StretchDraw(Rect, *b);
-        RestoreDC(Canvas, saved);
-    }
-}
-
-void TRIPImage::LoadFromFile(const std::string& Name)
-{
-    std::ifstream in(Name, std::ios::binary);
-    if (!in) throw EFOpenError("Cannot open file \"" + Name + "\"");
-    const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    Clear();
-    SetBytes(bytes);
-    FData->Name = Name;
-    const std::string ext = UpperCase(ExtractFileExt(Name));
-    Format = 0;
-    for (uint8_t i = 3; i <= 8; ++i)
-        if (ext == std::string(".") + FormatTexts[i] || (i == 6 && ext == ".JPEG") || (i == 5 && ext == ".TIFF")) Format = i;
-    auto b = Decode();
-    if (!b) {
-        Clear();
-        throw EInvalidGraphic(LoadStr(2256));
-    }
-    FWidth = b->GetWidth();
-    FHeight = b->GetHeight();
-}
-
-void TRIPImage::SaveToFile(const std::string& Name) const
-{
-    std::ofstream out(Name, std::ios::binary | std::ios::trunc);
-    if (!out) throw EFCreateError("Cannot create file \"" + Name + "\"");
-    out.write(reinterpret_cast<const char*>(FData->Data()), FData->Size());
-}
-
-std::unique_ptr<TGraphic> TRIPImage::Clone() const
-{
-    auto c = std::make_unique<TRIPImage>();
-    c->FWidth = FWidth;
-    c->FHeight = FHeight;
-    c->SpareInt = SpareInt;
-    c->SpareReal = SpareReal;
-    c->Format = Format;
-    c->FullImage = FullImage;
-    c->FData->SetData(FData->Data(), FData->Size());
-    c->FData->Name = FData->Name;
-    c->FData->TimeDate = FData->TimeDate;
-    return c;
-}
-
 // --- the picture object ---
 
 TPictureObject::TPictureObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) : TRectangleObject(X1, Y1, X2, Y2)
@@ -765,17 +624,14 @@ void DrawBitmapInRect(const TBitmap& Bitmap, TCanvas& DC, const TRect& Rect)
     RestoreDC(DC, saved);
 }
 
-// A raster recoloured by the colour mode before it is stretched into the frame.
-void DrawRasterInRect(const TRIPImage& Image, TCanvas& DC, const TRect& Rect)
+// A raster drawn by the library in the colour mode, fill and paint mode of its object.
+void DrawRasterInRect(const TRIPImage& Image, TCanvas& DC, const TRect& Rect, double Scale, bool Filled,
+                      int32_t PaintMode)
 {
-    std::unique_ptr<TBitmap> b = Image.Decode();
-    if (!b) return;
-    if (DrawModeOverride >= 2 && DrawModeOverride <= 9) {
-        TCanvas& c = *b->GetCanvas();
-        for (int y = 0; y < b->GetHeight(); ++y)
-            for (int x = 0; x < b->GetWidth(); ++x) c.SetPixel(x, y, MapDrawColor(c.GetPixel(x, y), false));
-    }
-    DrawBitmapInRect(*b, DC, Rect);
+    const TRasterPaintState saved = RasterPaintState;
+    RasterPaintState = {DrawModeOverride, Filled, false, PaintMode, DrawMonoColor};
+    Image.DrawScaled(DC, Rect.Left, Rect.Top, Scale, Rect.Right - Rect.Left, Rect.Bottom - Rect.Top);
+    RasterPaintState = saved;
 }
 
 }  // namespace
@@ -809,7 +665,7 @@ void TPictureObject::Draw(TCanvas& DC, double Scale)
     if (ShowFrame || !(EngineMetafileOutput || EnginePrinting)) DrawFrame(DC);
 }
 
-void TPictureObject::DrawGraphic(TCanvas& DC, double)
+void TPictureObject::DrawGraphic(TCanvas& DC, double Scale)
 {
     const TRect rect{X, Y, FarEnd(X, DX), FarEnd(Y, DY)};
     if (auto* mf = dynamic_cast<TMetafile*>(FGraphic.get()))
@@ -817,7 +673,7 @@ void TPictureObject::DrawGraphic(TCanvas& DC, double)
     else if (auto* bm = dynamic_cast<TBitmap*>(FGraphic.get()))
         DrawBitmapInRect(*bm, DC, rect);
     else if (auto* ri = dynamic_cast<TRIPImage*>(FGraphic.get()))
-        DrawRasterInRect(*ri, DC, rect);
+        DrawRasterInRect(*ri, DC, rect, Scale, FFilled, GetRipPaintMode());
 }
 
 void TPictureObject::DrawFrame(TCanvas& DC)

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "graph/LineObjects.h"
+#include "graph/RIPImage.h"
 #include "platform/gui/Metafile.h"
 
 class TSharedBufferWithNameTimeDate;
@@ -25,48 +26,6 @@ public:
     std::string FileName;
     void LoadFromFile(const std::string& Name) override;
     std::unique_ptr<TGraphic> Clone() const override;
-};
-
-// A raster picture kept as its encoded file bytes (TIF, JPG, BMP ...), decoded when drawn.
-class TRIPImage : public TGraphic {
-public:
-    TRIPImage();
-    ~TRIPImage() override;
-    // Its stream form: width, height, two spare values, the format code and the bytes with
-    // their file name and time stamp. Counts beyond the bytes left raise EObjectStream.
-    void Load(TObjectStream& S);
-    void Store(TObjectStream& S) const;
-    // Whether a raster record of a sound shape starts at the stream's position (kept there),
-    // holding the format given (any raster format for -1).
-    static bool RecordFits(TObjectStream& S, int32_t Format = -1);
-
-    int GetWidth() const override { return FWidth; }
-    int GetHeight() const override { return FHeight; }
-    void SetWidth(int v) override { FWidth = v; }
-    void SetHeight(int v) override { FHeight = v; }
-    bool GetEmpty() const override;
-    void Draw(TCanvas& Canvas, const TRect& Rect) const override;
-    // Takes the file's bytes as they are; the format from its name's extension.
-    void LoadFromFile(const std::string& Name) override;
-    void SaveToFile(const std::string& Name) const override;
-    std::unique_ptr<TGraphic> Clone() const override;
-
-    uint8_t Format = 0;
-    int32_t SpareInt = static_cast<int32_t>(0x80000001u);
-    double SpareReal = -1e17;
-    bool FullImage = true;
-    bool UpdateMark = false;
-    std::string GetFileName() const;
-    void SetFileName(const std::string& Value);
-    int32_t GetDataSize() const;
-    void SetBytes(const std::vector<uint8_t>& Value);
-    void Clear();
-    // The decoded pixels; nil when the bytes do not decode (or decode beyond the size bound).
-    std::unique_ptr<TBitmap> Decode() const;
-
-private:
-    int32_t FWidth = 10, FHeight = 10;
-    std::unique_ptr<TSharedBufferWithNameTimeDate> FData;
 };
 
 // Combined colour mode of the engine's current mode and an object's own (1 to 9 each).

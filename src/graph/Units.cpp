@@ -8,7 +8,10 @@
 #include "graph/GlobalDrawConfig.h"
 #include "graph/BlockObjects.h"
 #include "graph/TextObjects.h"
+#include "graph/BlockGroups.h"
+#include "graph/Blocks.h"
 #include "graph/ToolCursors.h"
+#include "graph/VectPicture.h"
 #include "graph/GraphObject.h"
 #include "graph/GroupObject.h"
 #include "graph/JwColor.h"
@@ -80,6 +83,11 @@ void InitGraphUnits()
     RegisterStreamClass<TRelativeMirrorVPointObject>();
     RegisterStreamClass<TRelativeRotatePointObject>();
     RegisterStreamClass<TRelativeSelectorPointObject>();
+    RegisterStreamClass<TCatBlockItem>();
+    RegisterStreamClass<TCustomLinkedBlockObject>();
+    RegisterStreamClass<TBlockObject>();
+    RegisterStreamClass<TConnectableBlockObject>();
+    RegisterStreamClass<TConnectableBlocksGroup>();
     RegisterStreamClass<TPictureObject>();
     ScratchGraphObject = new TGraphObject(0, 0);
     ScratchConnectionPoint = new TRelativeConnectionPointObject(0, 0);

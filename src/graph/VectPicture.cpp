@@ -33,17 +33,19 @@ std::unique_ptr<TCatBlockItem> TCatBlockItem::CopyBlock()
     return copy;
 }
 
-TCatBlockItem* TCatBlockItem::GetMirrorVariant(bool Horizontally, bool Vertically)
-{
-    TCatBlockItem* variant = Horizontally && Vertically ? MirrorHV : Horizontally ? MirrorH : Vertically ? MirrorV : nullptr;
-    return variant ? variant : this;
-}
-
 void TCatBlockItem::RemoveUser(TLinesItem* User)
 {
     const bool had = HasUser(User);
+    const bool release = had && !GetPredefinied() && CatReleaseEnabled && (!SourceItem || SourceItem->UserCount() <= 1);
     TCatItem::RemoveUser(User);
-    if (!had || UserCount() > 0 || GetPredefinied() || !CatReleaseEnabled) return;
+    if (!release || UserCount() > 0) return;
+    if (TCatBlockItem* source = SourceItem) {
+        // A variant leaves its source first: the source no longer holds or names it.
+        source->DetachVariant(this);
+        SourceItem = nullptr;
+        delete this;
+        return;
+    }
     if (TCustomCat* cat = GetCat()) cat->Delete(this);
     delete this;
 }

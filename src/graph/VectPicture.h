@@ -346,11 +346,34 @@ private:
 
 // A catalog item drawn by a block picture: its symbol, fit, mirror variants, the views it may be
 // drawn in, its width and the composition of a block from others (the scale of its picture and
-// the pictures inserted into it, recorded), and its self-freeing rule, until the drawing module
-// completes it.
-class TCatBlockItem : public TSCatItem {
+// the pictures inserted into it, recorded), its stored record and its self-freeing rule.
+class TCatBlockItem : public TSDPCatItem {
 public:
+    TCatBlockItem() = default;
+    // A new item of the picture kind: an empty picture, no measures, no default layer, usable on
+    // riser diagrams.
+    explicit TCatBlockItem(uint8_t APictureKind);
+    // The record of the stream's layout (its version index picks the older heads); a point
+    // collection that cannot be read fails the whole record.
+    explicit TCatBlockItem(TObjectStream& S);
+    TCatBlockItem(TObjectStream& S, TLoad16);
+    static int32_t GetRegistrationCode() { return 817; }
+    static int32_t GetOldRegistrationCode() { return 817; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+    void Store(TObjectStream& S) override;
+    void GetCopy(TStreamableObject*& Target) const override;
+    void SetPredefinied(bool On) override;
+    // The picture shown; owned when the item made or read it (see OwnPicture).
     TVectPicture* Picture = nullptr;
+    // Gives the item a picture of its own (the old one, if owned, freed).
+    void OwnPicture(std::unique_ptr<TVectPicture> Value);
+    // 0 read from a catalog; 1 mirrored about the horizontal axis, 2 the vertical, 3 both.
+    uint8_t VariantKind = 0;
+    int32_t MeasureX = 0, MeasureY = 0;
+    int32_t DefaulLayerId = -1;
+    uint8_t PictureKind = 0;
+    // For a variant: the item it was made from.
+    TCatBlockItem* SourceItem = nullptr;
     // The views the block may be drawn in: bit 0 riser diagrams, bit 1 plans, bit 2 cross-sections.
     enum : uint8_t { bvDiagram = 1, bvPlan = 2, bvCross = 4 };
     uint8_t Views = bvDiagram | bvPlan | bvCross;
@@ -377,10 +400,27 @@ public:
     // A new block of the same symbol, type, picture, views, width and link, without mirror
     // variants, added data or composition.
     std::unique_ptr<TCatBlockItem> CopyBlock();
-    // The items that draw the block mirrored horizontally, vertically and both ways (not owned).
-    TCatBlockItem* MirrorH = nullptr;
-    TCatBlockItem* MirrorV = nullptr;
-    TCatBlockItem* MirrorHV = nullptr;
+    // The items that draw the block mirrored about the horizontal axis, the vertical axis and
+    // both (the ones SetCat makes are owned by the item; others may be linked in).
+    TCatBlockItem* VariantH = nullptr;
+    TCatBlockItem* VariantV = nullptr;
+    TCatBlockItem* VariantHV = nullptr;
+    // Remakes the mirror variants the flags ask for, then the extents.
+    void SetCat(TCustomCat* Value) override;
+    // SetCat and the extents again with the item's own catalog.
+    void Rebuild();
+    // The source lets go of the variant (now owned by whoever holds it).
+    void DetachVariant(TCatBlockItem* Variant);
+    // A full copy into Target (a new item when nil): fields, flags, picture and its points.
+    void CopyItemInto(TCatBlockItem*& Target) const;
+    bool GetForDiagram() const { return Flags & bfForDiagram; }
+    bool GetForPlan() const { return Flags & bfForPlan; }
+    bool GetForCross() const { return Flags & bfForDiagram; }
+    void SetLongFlags(int32_t Mask, bool On) { Flags = On ? Flags | Mask : Flags & ~Mask; }
+    double GetTexScale() const { return 100.0; }
+    void SetTexScale(double) {}
+    int32_t GetTexQuality() const { return 100; }
+    void SetTexQuality(int32_t) {}
     TCatItem* GetBlockItem() override { return this; }
     TVectPicture* GetPicture() const { return Picture; }
     // Shrinks the rectangle to the proportions of the block's picture.
@@ -393,7 +433,10 @@ public:
     ~TCatBlockItem() override;
 
     // ---- the block's geometry
-    enum : int32_t { bfDrawByLayer = 0x2, bfSystem = 0x4, bfPrecDistCalc = 0x8, bfDrawGrayed = 0x80 };
+    enum : int32_t {
+        bfDrawByLayer = 0x2, bfSystem = 0x4, bfPrecDistCalc = 0x8, bfHasMirrorV = 0x10, bfHasMirrorH = 0x20,
+        bfSmoothRotation = 0x40, bfDrawGrayed = 0x80, bfForDiagram = 0x100, bfForPlan = 0x200, bfLogPointsIncm10 = 0x400
+    };
     int32_t Flags = 0x100;
     std::string DXFDWGName;
     // The picture's objects around the origin, and that grown by the insertion points.
@@ -405,7 +448,8 @@ public:
     // (both by ascending Order), and the mirror, rotation and selector points.
     std::vector<TGraphObject*> InsertionPoints, ConnectionPoints, GripPoints;
     bool GetDrawGrayed() const { return Flags & bfDrawGrayed; }
-    std::string GetDXFDWGName() const { return DXFDWGName; }
+    // A variant writes under its source's name.
+    std::string GetDXFDWGName() const { return SourceItem ? SourceItem->DXFDWGName : DXFDWGName; }
     // Takes the relative points out of the picture (moving it so that the origin point lies at
     // (0, 0)) and measures the extents.
     void ExtractPoints();
@@ -428,6 +472,14 @@ public:
     bool CanConnect(TGraphObject* Block, TGraphObject* Object);
     // The items used inside the picture, then this one (a variant's source), each once.
     void CollectBlockItems(std::vector<TCatBlockItem*>& Items);
+
+private:
+    void ReadRecord(TObjectStream& S);
+    void ReadPointCollections(TObjectStream& S);
+    void FreeVariants();
+    std::unique_ptr<TCatBlockItem> MakeVariant(bool MirrorX, bool MirrorY, uint8_t Kind) const;
+    std::unique_ptr<TVectPicture> FOwnedPicture;
+    std::unique_ptr<TCatBlockItem> FOwnH, FOwnV, FOwnHV;
 };
 
 // Shrinks Rect (top-left kept) to the picture's proportions; answers the new bottom.

@@ -196,7 +196,7 @@ TEST(CatComponents, BlockItemLeftWithoutUsersFreesItselfUnlessReleaseIsOff)
     EXPECT_EQ(cat.GetCount(), 1);
     // Mirror variants.
     TCatBlockItem mirrored;
-    fixed->MirrorH = &mirrored;
+    fixed->VariantH = &mirrored;
     EXPECT_EQ(fixed->GetMirrorVariant(true, false), &mirrored);
     EXPECT_EQ(fixed->GetMirrorVariant(false, true), fixed);
     EXPECT_EQ(fixed->GetMirrorVariant(false, false), fixed);

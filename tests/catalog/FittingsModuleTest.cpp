@@ -157,7 +157,7 @@ TEST(FittingsModule, FindsBlocksBySymbolViewAndType)
     TCat& blocks = *module.CatBlocks();
     TCatBlockItem* plain = FittingsModuleBlock(blocks, "Zaw", 10);
     TCatBlockItem* mirrored = FittingsModuleBlock(blocks, "ZAW_H", 10);
-    plain->MirrorH = mirrored;
+    plain->VariantH = mirrored;
     TCatBlockItem* planOnly = FittingsModuleBlock(blocks, "PLANONLY", 10, TCatBlockItem::bvPlan);
     TCatBlockItem* noBlock = FindSystemBlock("NOBLOCK");
     ASSERT_NE(noBlock, nullptr);

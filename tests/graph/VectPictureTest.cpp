@@ -38,7 +38,7 @@
 
 namespace {
 
-std::vector<uint8_t> Bytes(TObjectStream& s)
+std::vector<uint8_t> PictureStreamBytes(TObjectStream& s)
 {
     std::vector<uint8_t> b(static_cast<size_t>(s.GetSize()));
     s.SetPosition(0);
@@ -365,7 +365,7 @@ TEST(PictureRecord, DamagedRecordsAreRefusedWithoutLeaks)
     auto p = SamplePicture();
     TObjectStream s;
     p->Store(s);
-    const std::vector<uint8_t> whole = Bytes(s);
+    const std::vector<uint8_t> whole = PictureStreamBytes(s);
     // Every cut of the record is refused by the stream error (and the half-built picture freed).
     for (size_t cut = 0; cut < whole.size(); cut += 7) {
         auto in = StreamOf(std::vector<uint8_t>(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));

@@ -1,0 +1,98 @@
+#pragma once
+// Blocks that meet a partner object at one of their insertion points, and groups of linked
+// blocks placed as one point with one rotation and one pair of mirror flags.
+#include <cstdint>
+#include <vector>
+
+#include "graph/Blocks.h"
+
+class TConnectableBlockObject : public TCustomLinkedBlockObject {
+public:
+    TConnectableBlockObject(int32_t AX, bool OptionBit, int32_t AY) : TCustomLinkedBlockObject(AX, OptionBit, AY) {}
+    explicit TConnectableBlockObject(TObjectStream& S);
+    static int32_t GetRegistrationCode() { return 875; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+    // No partner is linked yet: -1 is stored.
+    void Store(TObjectStream& S) override;
+
+    // Where, in the block's own frame, it meets its partner; (0, 0) unconnected.
+    TPoint ConnectionOffset{0, 0};
+    // The direction of the meeting point at the partner: added to the own rotation.
+    double RelativeRotation = 0;
+    int32_t PartnerId = -1;
+
+    double GetOwnerRotation() const override { return RelativeRotation; }
+    // Normalised; 0 for an item that does not turn freely.
+    void SetRelativeRotation(double Angle);
+    TPoint GetAttachPoint() const { return {X + ConnectionOffset.X, Y + ConnectionOffset.Y}; }
+    // Kind code 130 and, for kinds up to 185, the block's kind plus 70.
+    std::vector<int32_t> GetConnectableKinds() const;
+    bool UsesPreciseDistance() const;
+    TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
+    std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
+};
+
+// Linked blocks held as one point object. Members with the option bit keep their position and
+// angle relative to the group; the others keep picture coordinates. A turned group turns its
+// members' positions the way ToWorld does, in every operation.
+class TCustomBlocksGroup : public TPointObject {
+public:
+    TCustomBlocksGroup(int32_t AX, int32_t AY) : TPointObject(AX, AY) {}
+    explicit TCustomBlocksGroup(TObjectStream& S);
+    ~TCustomBlocksGroup() override;
+    void Store(TObjectStream& S) override;
+
+    double SinAngle = 0, CosAngle = 1, Rotation = 0;
+    bool MirrorH = false, MirrorV = false;
+    // Union of the members' bounds in picture coordinates; (0, 0, 0, 0) when none has an item.
+    TRect Bounds{0, 0, 0, 0};
+
+    // Takes the member (owned from now on).
+    void AddMember(TCustomLinkedBlockObject* Member);
+    int32_t GetMemberCount() const { return static_cast<int32_t>(FMembers.size()); }
+    // Nil when I is not below the count.
+    TCustomLinkedBlockObject* GetMember(int32_t I) const;
+    int32_t GetPointCount() const override { return GetMemberCount(); }
+    TPoint GetPoint(int32_t I) const override;
+
+    double GetRotation() const override { return Rotation; }
+    double GetRotationSin() const override { return SinAngle; }
+    double GetRotationCos() const override { return CosAngle; }
+    // 0 when the first member's item does not turn freely.
+    void SetRotation(double Angle) override;
+    void SetRotationAboutCentre(double Angle) override { SetRotation(Angle); }
+    bool GetMirroredH() const override { return MirrorH; }
+    bool GetMirroredV() const override { return MirrorV; }
+
+    void UpdateMemberBounds();
+    void Draw(TCanvas& DC, double Scale) override;
+    void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
+    void AddBounds(TUpdateRegion& Region) override;
+    bool IsInsideRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
+    void MoveBy(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY) override;
+    // Grip 1 moves the group's point with only the first member; grip k moves member k - 1.
+    void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;
+
+protected:
+    // Runs Fn with the member in picture coordinates (position, angle, option bit put back after,
+    // also on failure).
+    template <class F>
+    void InPicture(TCustomLinkedBlockObject& Member, F&& Fn);
+
+private:
+    void UpdateSinCos();
+    std::vector<TCustomLinkedBlockObject*> FMembers;  // owned
+};
+
+class TConnectableBlocksGroup : public TCustomBlocksGroup {
+public:
+    TConnectableBlocksGroup(int32_t AX, int32_t AY) : TCustomBlocksGroup(AX, AY) {}
+    explicit TConnectableBlocksGroup(TObjectStream& S);
+    static int32_t GetRegistrationCode() { return 877; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+    void Store(TObjectStream& S) override;
+    TPoint ConnectionOffset{0, 0};
+    double RelativeRotation = 0;
+    int32_t PartnerId = -1;
+    void SetRelativeRotation(double Angle);
+};
