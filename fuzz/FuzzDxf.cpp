@@ -4,6 +4,9 @@
 #include <cstdint>
 
 #include "DxfHarness.h"
-#include "FuzzSetup.h"
 
-HV_FUZZ_TARGET(fuzzdxf)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzzdxf::RunInput(data, size);
+    return 0;
+}

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string_view>
 
-namespace {
+namespace dxfr {
 
 constexpr double Pi = 3.14159265358979323846;
 // Inserts within inserts, and references within references, deeper than this are refused.
@@ -751,12 +751,12 @@ std::string GroupText(int32_t code, const std::string& value, const std::string&
     return c + eol + value + eol;
 }
 
-}  // namespace
+}  // namespace dxfr
 
 const TDxfLayer* TDxfDrawing::FindLayer(const std::string& Name) const
 {
     for (const TDxfLayer& l : Layers)
-        if (Upper(l.Name) == Upper(Name)) return &l;
+        if (dxfr::Upper(l.Name) == dxfr::Upper(Name)) return &l;
     return nullptr;
 }
 
@@ -767,53 +767,53 @@ bool IsDwgBytes(const std::vector<uint8_t>& Bytes)
 
 TDxfDrawing ReadDxf(const std::vector<uint8_t>& Bytes, const TDxfXRefReader& XRefs)
 {
-    TBudget budget;
-    TReader reader(XRefs, 0, budget);
+    dxfr::TBudget budget;
+    dxfr::TReader reader(XRefs, 0, budget);
     return reader.Read(Bytes);
 }
 
 std::vector<uint8_t> RewriteDxfLayers(const std::vector<uint8_t>& Bytes, const std::vector<TDxfLayer>& Layers)
 {
-    const std::vector<TPair> pairs = Tokenize(Bytes);
-    const std::vector<TRecord> recs = Records(pairs);
+    const std::vector<dxfr::TPair> pairs = dxfr::Tokenize(Bytes);
+    const std::vector<dxfr::TRecord> recs = dxfr::Records(pairs);
     const std::string_view text(reinterpret_cast<const char*>(Bytes.data()), Bytes.size());
     const std::string eol = text.find("\r\n") != std::string_view::npos ? "\r\n" : "\n";
     std::string version;
-    for (const TPair& p : pairs)
-        if (p.Code == 9 && Trim(p.Value) == "$ACADVER" && &p + 1 < pairs.data() + pairs.size()) version = std::string(Trim((&p)[1].Value));
+    for (const dxfr::TPair& p : pairs)
+        if (p.Code == 9 && dxfr::Trim(p.Value) == "$ACADVER" && &p + 1 < pairs.data() + pairs.size()) version = std::string(dxfr::Trim((&p)[1].Value));
     // Line weights and plot flags exist from release 2000 on.
     const bool modern = version >= "AC1015";
     std::string out;
     size_t copied = 0;
     std::string section, table;
-    for (const TRecord& r : recs) {
+    for (const dxfr::TRecord& r : recs) {
         if (r.Type == "SECTION") section = r.Str(2);
         else if (r.Type == "TABLE") table = r.Str(2);
         if (section != "TABLES" || table != "LAYER" || r.Type != "LAYER") continue;
         const std::string name = r.Str(2);
-        auto l = std::find_if(Layers.begin(), Layers.end(), [&](const TDxfLayer& x) { return Upper(x.Name) == Upper(name); });
+        auto l = std::find_if(Layers.begin(), Layers.end(), [&](const TDxfLayer& x) { return dxfr::Upper(x.Name) == dxfr::Upper(name); });
         if (l == Layers.end()) continue;
         out.append(text.substr(copied, r.First->Begin - copied));
         const std::string color = std::to_string(l->On ? std::max(l->Color, 1) : -std::max(l->Color, 1));
         bool hadColor = false, hadWeight = false, hadPlot = false;
-        for (const TPair* q = r.First; q < r.Last; ++q) {
+        for (const dxfr::TPair* q = r.First; q < r.Last; ++q) {
             if (q->Code == 62) {
-                out += GroupText(62, color, eol);
+                out += dxfr::GroupText(62, color, eol);
                 hadColor = true;
             } else if (q->Code == 370 && modern) {
-                out += GroupText(370, std::to_string(l->LineWeight), eol);
+                out += dxfr::GroupText(370, std::to_string(l->LineWeight), eol);
                 hadWeight = true;
             } else if (q->Code == 290 && modern) {
-                out += GroupText(290, l->Plot ? "1" : "0", eol);
+                out += dxfr::GroupText(290, l->Plot ? "1" : "0", eol);
                 hadPlot = true;
             } else {
                 out.append(text.substr(q->Begin, q->End - q->Begin));
                 if (q->End == Bytes.size() && (text.empty() || text.back() != '\n')) out += eol;
             }
         }
-        if (!hadColor) out += GroupText(62, color, eol);
-        if (modern && !hadPlot) out += GroupText(290, l->Plot ? "1" : "0", eol);
-        if (modern && !hadWeight) out += GroupText(370, std::to_string(l->LineWeight), eol);
+        if (!hadColor) out += dxfr::GroupText(62, color, eol);
+        if (modern && !hadPlot) out += dxfr::GroupText(290, l->Plot ? "1" : "0", eol);
+        if (modern && !hadWeight) out += dxfr::GroupText(370, std::to_string(l->LineWeight), eol);
         copied = r.Last < pairs.data() + pairs.size() ? r.Last->Begin : Bytes.size();
     }
     out.append(text.substr(copied));
