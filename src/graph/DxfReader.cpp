@@ -597,9 +597,28 @@ void TReader::Emit(const TEntity& e, const TMap& given, const std::string& insLa
             p.Points = {{r.Real(10), r.Real(20)}};
         }
         if (p.Text.empty() || !std::isfinite(angle)) return;
-        p.Height *= m.YScale();
-        p.Angle = angle + m.Angle();
-        finish(TDxfPrimitive::pkText);
+        // Paragraphs of a multi-line text go one under another.
+        std::vector<std::string> lines;
+        for (size_t at = 0;;) {
+            const size_t nl = p.Text.find('\n', at);
+            lines.push_back(p.Text.substr(at, nl == std::string::npos ? std::string::npos : nl - at));
+            if (nl == std::string::npos) break;
+            at = nl + 1;
+        }
+        const TDxfPoint first = p.Points[0];
+        const double step = p.Height * 5 / 3;
+        for (size_t i = 0; i < lines.size(); ++i) {
+            if (lines[i].empty()) continue;
+            TDxfPrimitive q;
+            q.Kind = TDxfPrimitive::pkText;
+            q.Layer = p.Layer;
+            q.Color = p.Color;
+            q.Text = lines[i];
+            q.Points = {m({first.X + std::sin(angle) * step * i, first.Y - std::cos(angle) * step * i})};
+            q.Height = p.Height * m.YScale();
+            q.Angle = angle + m.Angle();
+            Add(std::move(q));
+        }
     } else if (t == "INSERT" || t == "DIMENSION") {
         const std::string name = r.Str(2);
         if (t == "DIMENSION") {

@@ -176,7 +176,7 @@ TEST(DxfReader, LayerTableRewrittenAndEverythingElseKept)
     walls.On = false;
     const std::vector<uint8_t> r12out = RewriteDxfLayers(r12, {walls});
     const std::string text(r12out.begin(), r12out.end());
-    EXPECT_EQ(text.find("370"), std::string::npos);
+    EXPECT_EQ(text.find("\n370\n"), std::string::npos);
     EXPECT_FALSE(ReadDxf(r12out).FindLayer("Walls")->On);
     EXPECT_EQ(r12out.size(), r12.size() + 1) << "only the sign of one colour is added";
 }

@@ -16,6 +16,7 @@
 #include "common/TestUtil.h"
 #include "foundation/ObjStream.h"
 #include "foundation/Settings.h"
+#include "foundation/SharedBuffers.h"
 #include "graph/DxfReader.h"
 #include "graph/EngineDrawing.h"
 #include "graph/FPictureUnits.h"
@@ -327,6 +328,9 @@ TEST(VIPImage, PictureObjectStoresTheDrawingAndShowsItInTheColourModes)
     EXPECT_EQ(vip->Units, 0);
     EXPECT_EQ(vip->Version, 1015);
     EXPECT_EQ(vip->CachedMetafile(), nullptr) << "rendered when first painted";
+    // Shown smaller than its own size, in a frame of the drawing's proportions.
+    back.DX = 600;
+    back.DY = 330;
     for (int mode : {1, 2, 4, 7}) {
         TBitmap shot(620, 340);
         shot.GetCanvas()->Brush->SetColor(clWhite);
@@ -336,6 +340,7 @@ TEST(VIPImage, PictureObjectStoresTheDrawingAndShowsItInTheColourModes)
         back.Draw(*shot.GetCanvas(), 1.0);
         RestoreGDIObjects(*shot.GetCanvas());
         EngineTextDC = nullptr;
+        ASSERT_NE(vip->CachedMetafile(), nullptr);
         shot.SaveToFile(ScreenshotPath("dxf_picture_mode" + std::to_string(mode) + ".png"));
         const int red = CountColor(shot, TRect(0, 0, 620, 340), ColorIndexToRGB(1));
         if (mode == 1) EXPECT_GT(red, 50) << "the walls in their own colour";
