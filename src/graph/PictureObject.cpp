@@ -1,5 +1,6 @@
 #include "graph/PictureObject.h"
 #include "graph/VIPImage.h"
+#include "printing/DXFDWGCanvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -881,6 +882,14 @@ void TPictureObject::DrawGraphic(TCanvas& DC, double)
         if (!vi->CachedMetafile()) vi->RenderMetafile();
         if (vi->CachedMetafile()) DrawMetafileInRect(*vi->CachedMetafile(), DC, rect, FFilled, &EngineClipRect);
     }
+}
+
+void TPictureObject::ExportToCanvas(TDXFDWGCanvas& Canvas)
+{
+    auto* vip = dynamic_cast<TVIPImage*>(FGraphic.get());
+    if (!vip || vip->GetEmpty() || vip->IsDwg()) return;
+    const double extents[4] = {vip->XMin, vip->YMin, vip->XMax, vip->YMax};
+    Canvas.AttachPicture(vip->GetFileName(), X, Y, DX, DY, extents);
 }
 
 void TPictureObject::DrawFrame(TCanvas& DC)

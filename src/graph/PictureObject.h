@@ -118,7 +118,8 @@ public:
 
     std::string HintText();
     void Draw(TCanvas& DC, double Scale) override;
-    void ExportToCanvas(TDXFDWGCanvas&) override {}
+    // A CAD drawing is referred to by its file; other graphics are not exported.
+    void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     void CreateSelectors() override;
     void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "graph/EngineDrawing.h"
 #include "graph/Layer.h"
+#include "graph/PictureObject.h"
+#include "graph/VIPImage.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
@@ -444,5 +447,19 @@ bool ExportPictureDXFDWG(TVectPicture& Picture, int32_t Units, const std::string
         DeleteFile(temp);
         return false;
     }
+    // The CAD drawings the picture shows go beside it under their own names; a drawing whose
+    // source lies there already is left alone.
+    for (TLayer* l : layers)
+        for (int32_t i = 0; i < l->Count(); ++i) {
+            auto* o = dynamic_cast<TPictureObject*>(l->Object(i));
+            auto* vip = o ? dynamic_cast<TVIPImage*>(o->GetGraphic()) : nullptr;
+            if (!vip || vip->GetEmpty() || vip->IsDwg()) continue;
+            const std::string name = vip->GetFileName();
+            const size_t cut = name.find_last_of("/\\");
+            const std::string beside = canvas.OutputFolder + (cut == std::string::npos ? name : name.substr(cut + 1));
+            if (beside == name || (FileExists(name) && FileExists(beside) && std::filesystem::equivalent(name, beside)))
+                continue;
+            vip->SaveAs(beside, -1, MakeBackup);
+        }
     return true;
 }
