@@ -312,7 +312,7 @@ struct TBudget {
     size_t Inserts = 0;
     size_t XRefs = 0;
 };
-constexpr size_t MaxInserts = 2'000'000;
+constexpr size_t MaxInserts = 500'000;
 constexpr size_t MaxXRefReads = 64;
 
 class TReader {

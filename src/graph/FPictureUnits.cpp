@@ -38,19 +38,19 @@ TF_PictureUnits::TF_PictureUnits(TComponent* AOwner) : TdxBar_Form(AOwner)
     SetBorderIcons(biSystemMenu);
     SetPosition(poScreenCenter);
     HelpContext = 62210;
-    SetClientWidth(330);
+    SetClientWidth(400);
     SetClientHeight(150);
 
     Label1 = new TLabel(this);
     Label1->SetName("Label1");
     Label1->SetParent(this);
     Label1->SetCaption("Выбор единиц измерения, в которых нарисован рисунок");
-    Label1->SetBounds(8, 8, 314, 16);
+    Label1->SetBounds(8, 8, 384, 16);
     CB_Units = new TComboBox(this);
     CB_Units->SetName("CB_Units");
     CB_Units->SetParent(this);
     CB_Units->SetStyle(csDropDownList);
-    CB_Units->SetBounds(8, 28, 314, 24);
+    CB_Units->SetBounds(8, 28, 384, 24);
     for (const char* caption : {"Милиметры [мм]", "Сантиметры [см]", "Метры [м]", "Дюймы [\"]", "Футы [ft]"})
         CB_Units->Items->Add(caption);
     CB_Units->OnChange = [this](TObject*) { CB_UnitsChange(); };
@@ -64,7 +64,7 @@ TF_PictureUnits::TF_PictureUnits(TComponent* AOwner) : TdxBar_Form(AOwner)
     L_Dim2->SetParent(this);
     L_Dim2->SetAutoSize(false);
     L_Dim2->SetCaption("[м]");
-    L_Dim2->SetBounds(8, 82, 314, 16);
+    L_Dim2->SetBounds(8, 82, 384, 16);
 
     auto button = [this](const std::string& Name, const std::string& Caption, int Left, int Result) {
         auto* b = new TButton(this);
@@ -124,6 +124,7 @@ TF_LoadDWGWait::TF_LoadDWGWait(TComponent* AOwner) : TForm(AOwner)
     Panel1->SetBevelInner(bvRaised);
     Panel1->SetBevelOuter(bvLowered);
     Panel1->Font->SetStyle(fsBold);
+    Panel1->SetColor(clInfoBk);
     Panel1->SetCaption("Считывание рисунка. Пожалуйста ожидайте.");
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/SharedBuffers.h"
 #include "graph/DrawWndConfig.h"
 #include "graph/EngineDrawing.h"
+#include "graph/FLayers.h"
 #include "graph/FPictureUnits.h"
 #include "graph/Layer.h"
 #include "graph/PictureObject.h"
@@ -461,7 +462,6 @@ void TVIPImage::ApplyLayers()
 
 bool TVIPImage::EditLayers()
 {
-    if (!VIPEditLayers) return false;
     std::vector<std::unique_ptr<TCustomLayer>> work;
     const auto& from = EditedLayers.empty() ? Layers : EditedLayers;
     for (const auto& l : from) {
@@ -469,7 +469,7 @@ bool TVIPImage::EditLayers()
         l->GetCopy(t);
         work.emplace_back(static_cast<TCustomLayer*>(t));
     }
-    if (!VIPEditLayers(work, Layers)) return false;
+    if (!(VIPEditLayers ? VIPEditLayers(work, Layers) : EditDrawingLayers(work, Layers))) return false;
     EditedLayers = std::move(work);
     DropUnchangedLayers();
     ApplyLayers();

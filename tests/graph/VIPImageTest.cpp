@@ -19,6 +19,7 @@
 #include "foundation/SharedBuffers.h"
 #include "graph/DxfReader.h"
 #include "graph/EngineDrawing.h"
+#include "graph/FLayers.h"
 #include "graph/FPictureUnits.h"
 #include "graph/Layer.h"
 #include "graph/PictureObject.h"
@@ -542,6 +543,64 @@ TEST(PictureUnitsWindow, WaitNoticeShowsWhileLoading)
     EXPECT_GE(shown, 2) << "while reading and while rendering";
     EXPECT_FALSE(image.ShowWaitWindow);
     for (int i = 0; i < Screen->FormCount(); ++i) EXPECT_EQ(dynamic_cast<TF_LoadDWGWait*>(Screen->Forms(i)), nullptr);
+}
+
+TEST(LayersWindow, DrawingLayersEditedAndPutBackToTheirOwnSettings)
+{
+    const std::string source = TempPath("layers_window.dxf");
+    WriteText(source, Frame(100, 50, "AC1015"));
+    auto image = Loaded(source, 2);
+    // Through the window: the walls chosen, coloured 5 and hidden from plotting, then OK.
+    int rows = -1;
+    bool noAdding = false;
+    RunModal([&] { return image->EditLayers() ? mrOk : mrCancel; },
+             {[&] {
+                  auto* f = dynamic_cast<TF_Layers*>(Screen->ActiveForm());
+                  ASSERT_NE(f, nullptr);
+                  rows = f->Tab1->Count();
+                  noAdding = f->FindComponent("Btn_Add") == nullptr && f->Btn_Ok->GetVisible() && f->Btn_Cancel->GetVisible();
+                  f->Tab1->SetItemIndex(1);
+                  f->Tab1->OnClick(f->Tab1);
+                  EXPECT_EQ(f->CB_Color->GetItemIndex(), 0) << "the walls' own colour 1";
+                  f->CB_Color->SetItemIndex(4);
+                  f->CB_Color->OnChange(f->CB_Color);
+                  f->CB_Printable->SetChecked(false);
+                  TBitmap shot;
+                  f->PaintTo(shot);
+                  shot.SaveToFile(ScreenshotPath("layers_window_drawing.png"));
+                  f->Btn_Ok->Click();
+              }});
+    EXPECT_EQ(rows, 2);
+    EXPECT_TRUE(noAdding);
+    ASSERT_EQ(image->EditedLayers.size(), 2u);
+    EXPECT_EQ(image->EditedLayers[1]->GetPenColor(), 5);
+    EXPECT_FALSE(image->EditedLayers[1]->GetPrintable());
+
+    // Closed without OK, nothing changes.
+    RunModal([&] { return image->EditLayers() ? mrOk : mrCancel; },
+             {[&] {
+                  auto* f = dynamic_cast<TF_Layers*>(Screen->ActiveForm());
+                  ASSERT_NE(f, nullptr);
+                  f->Tab1->SetItemIndex(1);
+                  f->Tab1->OnClick(f->Tab1);
+                  f->CB_Color->SetItemIndex(2);
+                  f->CB_Color->OnChange(f->CB_Color);
+                  f->Btn_Cancel->Click();
+              }});
+    EXPECT_EQ(image->EditedLayers[1]->GetPenColor(), 5);
+
+    // "Стандартные" (the question answered Yes) puts the drawing's own settings back; with
+    // nothing changed left, the settings are dropped.
+    const size_t log = SilentLogText().size();
+    RunModal([&] { return image->EditLayers() ? mrOk : mrCancel; },
+             {[&] {
+                  auto* f = dynamic_cast<TF_Layers*>(Screen->ActiveForm());
+                  ASSERT_NE(f, nullptr);
+                  f->Btn_StandardLayers->Click();
+                  f->Btn_Ok->Click();
+              }});
+    EXPECT_NE(SilentLogText().find("восстановлению стандартных настроек", log), std::string::npos);
+    EXPECT_TRUE(image->EditedLayers.empty());
 }
 
 }  // namespace
