@@ -1,4 +1,5 @@
 #include "app/FDogol.h"
+#include "app/FPictureList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -852,6 +853,10 @@ public:
                                                       TErrorItem16* error, const std::string& symbol) override
     {
         return RunFloorConstructionsForm(owner, document, !readOnly, error, symbol);
+    }
+    bool EditPictureList(TComponent* owner, TDane& document) override
+    {
+        return EditProjectPictures(owner, document.Pictures, [&document] { return document.NewPicture(); });
     }
 };
 

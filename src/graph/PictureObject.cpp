@@ -1,4 +1,6 @@
 #include "graph/PictureObject.h"
+#include "graph/VIPImage.h"
+#include "printing/DXFDWGCanvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -188,10 +190,12 @@ void TPictureObject::ReadGraphic(TObjectStream& S, int32_t Format)
         }
         case 4: case 5: case 6: case 7: case 8: break;
         case 9:
-        case 10:
-            // Drawings of a CAD format cannot be read here; their record has no length that
-            // would let the rest of the picture be found.
-            Damaged();
+        case 10: {
+            auto image = std::make_unique<TVIPImage>();
+            image->Load(S);
+            FGraphic = std::move(image);
+            return;
+        }
         default: return;
         }
         auto image = std::make_unique<TRIPImage>();
@@ -240,6 +244,8 @@ void TPictureObject::Store(TObjectStream& S)
         if (n) S.Write(bytes.data(), n);
     } else if (raster) {
         raster->Store(S);
+    } else if (auto* vip = dynamic_cast<TVIPImage*>(FGraphic.get()); vip && (format == 9 || format == 10)) {
+        vip->Store(S);
     }
 }
 
@@ -250,6 +256,7 @@ int32_t TPictureObject::GetPicFormat() const
     if (auto* mf = dynamic_cast<TMetafile*>(FGraphic.get())) return mf->GetEnhanced() ? 1 : 2;
     if (dynamic_cast<TNewBitmap*>(FGraphic.get())) return 3;
     if (auto* r = dynamic_cast<TRIPImage*>(FGraphic.get())) return r->Format;
+    if (auto* v = dynamic_cast<TVIPImage*>(FGraphic.get())) return v->Format == 9 || v->Format == 10 ? v->Format : 0;
     return 0;
 }
 
@@ -572,14 +579,63 @@ void PlayHollow(TEnhMetaPlayer& Player, const TEnhMetaRecord& R)
     brush.SetStyle(style);
 }
 
-void DrawMetafileInRect(const TMetafile& Metafile, TCanvas& DC, const TRect& Rect, bool Filled)
+// Whether a point, line or polygon record lies wholly outside the clip rectangle (canvas
+// units); a move only moves the current point and is not played.
+bool OutsideCull(const TEnhMetaPlayer& Player, const TEnhMetaRecord& R, const TRect& Cull, TPoint& Current)
+{
+    const uint32_t t = R.Type();
+    auto inside = [&](TPoint p) { return p.X >= Cull.Left && p.X <= Cull.Right && p.Y >= Cull.Top && p.Y <= Cull.Bottom; };
+    auto overlaps = [&](TPoint a, TPoint b) {
+        return std::max(a.X, b.X) >= Cull.Left && std::min(a.X, b.X) <= Cull.Right && std::max(a.Y, b.Y) >= Cull.Top &&
+               std::min(a.Y, b.Y) <= Cull.Bottom;
+    };
+    switch (t) {
+    case EMR_SETPIXELV:
+        return R.Has(8, 8) && !inside(Player.ToCanvas(R.I32(8), R.I32(12)));
+    case EMR_MOVETOEX:
+        if (R.Has(8, 8)) Current = Player.ToCanvas(R.I32(8), R.I32(12));
+        return false;
+    case EMR_LINETO: {
+        if (!R.Has(8, 8)) return false;
+        const TPoint to = Player.ToCanvas(R.I32(8), R.I32(12));
+        const bool out = !overlaps(Current, to);
+        Current = to;
+        return out;
+    }
+    case EMR_POLYLINE16:
+    case EMR_POLYGON16:
+    case EMR_POLYLINE:
+    case EMR_POLYGON: {
+        const bool small = t == EMR_POLYLINE16 || t == EMR_POLYGON16;
+        if (!R.Has(24, 4)) return false;
+        const uint32_t n = R.U32(24);
+        const size_t step = small ? 4 : 8;
+        if (n == 0 || !R.Has(28, n * step)) return false;
+        int32_t x0 = INT32_MAX, y0 = INT32_MAX, x1 = INT32_MIN, y1 = INT32_MIN;
+        for (uint32_t i = 0; i < n; ++i) {
+            const size_t at = 28 + i * step;
+            const int32_t x = small ? R.I16(at) : R.I32(at), y = small ? R.I16(at + 2) : R.I32(at + 4);
+            x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+        return !overlaps(Player.ToCanvas(x0, y0), Player.ToCanvas(x1, y1));
+    }
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void DrawMetafileInRect(const TMetafile& Metafile, TCanvas& DC, const TRect& Rect, bool Filled, const TRect* Cull)
 {
     if (Metafile.GetEmpty()) return;
     const int saved = SaveDC(DC);
     const int32_t mode = DrawModeOverride;
     const bool recolour = mode >= 2 && mode <= 9;
+    const bool culling = Cull && Cull->Right > Cull->Left && Cull->Bottom > Cull->Top;
+    TPoint current{0, 0};
     EnumEnhMetaFile(DC, Metafile, Rect, [&](TEnhMetaPlayer& player, TEnhMetaRecord& r) {
         const uint32_t t = r.Type();
+        if (culling && OutsideCull(player, r, *Cull, current)) return;
         if (t == EMR_SCALEVIEWPORTEXTEX || t == EMR_SCALEWINDOWEXTEX) return;
         if (recolour && t == EMR_SETBKCOLOR) return;
         if (IsFillRecord(t)) {
@@ -614,6 +670,8 @@ void DrawMetafileInRect(const TMetafile& Metafile, TCanvas& DC, const TRect& Rec
     });
     RestoreDC(DC, saved);
 }
+
+namespace {
 
 void DrawBitmapInRect(const TBitmap& Bitmap, TCanvas& DC, const TRect& Rect)
 {
@@ -662,7 +720,8 @@ void TPictureObject::Draw(TCanvas& DC, double Scale)
     DrawModeOverride = mode;
     if (GetDrawMode() != dmMoving && FGraphic) DrawGraphic(DC, Scale);
     DrawModeOverride = keep.Mode;
-    if (ShowFrame || !(EngineMetafileOutput || EnginePrinting)) DrawFrame(DC);
+    auto* vip = dynamic_cast<TVIPImage*>(FGraphic.get());
+    if (ShowFrame || (vip && vip->IsDwg()) || !(EngineMetafileOutput || EnginePrinting)) DrawFrame(DC);
 }
 
 void TPictureObject::DrawGraphic(TCanvas& DC, double Scale)
@@ -674,6 +733,19 @@ void TPictureObject::DrawGraphic(TCanvas& DC, double Scale)
         DrawBitmapInRect(*bm, DC, rect);
     else if (auto* ri = dynamic_cast<TRIPImage*>(FGraphic.get()))
         DrawRasterInRect(*ri, DC, rect, Scale, FFilled, GetRipPaintMode());
+    else if (auto* vi = dynamic_cast<TVIPImage*>(FGraphic.get()); vi && !vi->IsDwg()) {
+        // A DWG image kept from a stored picture shows its frame only.
+        if (!vi->CachedMetafile()) vi->RenderMetafile();
+        if (vi->CachedMetafile()) DrawMetafileInRect(*vi->CachedMetafile(), DC, rect, FFilled, &EngineClipRect);
+    }
+}
+
+void TPictureObject::ExportToCanvas(TDXFDWGCanvas& Canvas)
+{
+    auto* vip = dynamic_cast<TVIPImage*>(FGraphic.get());
+    if (!vip || vip->GetEmpty() || vip->IsDwg()) return;
+    const double extents[4] = {vip->XMin, vip->YMin, vip->XMax, vip->YMax};
+    Canvas.AttachPicture(vip->GetFileName(), X, Y, DX, DY, extents);
 }
 
 void TPictureObject::DrawFrame(TCanvas& DC)

@@ -77,7 +77,8 @@ public:
 
     std::string HintText();
     void Draw(TCanvas& DC, double Scale) override;
-    void ExportToCanvas(TDXFDWGCanvas&) override {}
+    // A CAD drawing is referred to by its file; other graphics are not exported.
+    void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     void CreateSelectors() override;
     void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
@@ -106,5 +107,9 @@ private:
 // Whether a format-3 record is read as a raster image when its shape alone cannot tell
 // (the drawing module's option; off: a bitmap).
 extern bool RIPConvertBMPICOtoTIF;
+// A metafile played into the rectangle in the engine's colour mode; unfilled polygons hollow.
+// With a clip rectangle (canvas units), points, lines and polygons wholly outside it are skipped.
+void DrawMetafileInRect(const TMetafile& Metafile, TCanvas& DC, const TRect& Rect, bool Filled,
+                        const TRect* Cull = nullptr);
 // Rotated bounds of a w x h rectangle turned about its centre by the angle in degrees.
 void RotatedBoundsSize(double W, double H, double Angle, int32_t& NW, int32_t& NH);

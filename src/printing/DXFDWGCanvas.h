@@ -48,6 +48,12 @@ public:
     virtual void LineEntity(double X1, double Y1, double X2, double Y2) = 0;
     // The width a text of that height takes.
     virtual double TextWidth(const std::string& Text, double Height) = 0;
+    // A CAD drawing of its own extents (least x, least y, greatest x, greatest y) placed in the
+    // rectangle at (X, Y) of that size, referred to by its file name.
+    virtual void AttachPicture(const std::string& FileName, double X, double Y, double Width, double Height,
+                               const double (&Extents)[4])
+    {
+    }
 };
 
 class TRecordingDXFDWGCanvas : public TDXFDWGCanvas {
