@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "graph/EngineDrawing.h"
 #include "graph/InkSheet.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"

@@ -11,6 +11,7 @@
 #include "app/FormSteps.h"
 #include "app/TextEditor.h"
 #include "common/TestUtil.h"
+#include "graph/EngineDrawing.h"
 #include "graph/InkSheet.h"
 #include "foundation/ObjStream.h"
 #include "graph/LabelObjects.h"
