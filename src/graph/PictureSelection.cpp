@@ -164,7 +164,8 @@ void TVectPicture::SelectInRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, 
             if (OnlyVisibleActive && (!layer->GetFVisible() || !layer->GetFActive())) continue;
             for (int32_t i = 0; i < layer->Count(); ++i) {
                 TGraphObject* o = layer->Object(i);
-                if (o->GetGroup()) continue;
+                // Grouped objects come with their group; the tools' own objects never do.
+                if (o->GetGroup() || o->IsTransient()) continue;
                 const bool hit = enclosed ? o->IsInsideRect(l, t, r, b) : o->IntersectsRect(l, t, r, b, true);
                 if (!hit) continue;
                 SelectObjectRaw(o, Toggle);
