@@ -179,18 +179,9 @@ int32_t TPolyLineObject::DistanceTo(int32_t PX, int32_t PY, bool Option, bool Wi
 
 TGraphObject* TPolyLineObject::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target)
 {
-    std::unique_ptr<TGraphObject> made;
-    if (!Target) {
-        made = NewOfClass(X, Y);
-        Target = made.get();
-    }
-    if (!TGraphObject::CopyTo(Layers, Picture, Target)) {
-        made.release();  // the base freed the refused copy
-        return nullptr;
-    }
-    made.release();
-    if (auto* t = dynamic_cast<TPolyLineObject*>(Target)) t->FPoints = FPoints;
-    return Target;
+    TGraphObject* copy = TGraphObject::CopyTo(Layers, Picture, Target);
+    if (auto* poly = dynamic_cast<TPolyLineObject*>(copy)) poly->FPoints = FPoints;
+    return copy;
 }
 
 std::unique_ptr<TGraphObject> TPolyLineObject::NewOfClass(int32_t AX, int32_t AY) const

@@ -23,6 +23,7 @@
 #include "graph/VectPicture.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Forms.h"
+#include "tables/TabData.h"
 
 using jwgraph::TPictureUndo;
 using jwgraph::TUndoItem;
@@ -742,4 +743,55 @@ TEST(PictureUndoFreed, AFreedLayerTakesTheDeletedObjectsThatWouldReturnToIt)
     delete l;
     p.GetUndo()->Undo();  // nothing comes back onto the freed layer
     EXPECT_EQ(p.FindLayer("Going"), nullptr);
+}
+
+// ---------------------------------------------------------------- table cells
+
+namespace {
+// The property table of the selected objects: one row per object, its texts kept here.
+class TCellTable : public TTabData {
+public:
+    explicit TCellTable(std::vector<std::string> Texts) : TTabData(nullptr), Texts(std::move(Texts)) {}
+    std::vector<std::string> Texts;
+    void GetCellEditText(int32_t Row, int32_t, std::string& Text) override
+    {
+        Text = Row < static_cast<int32_t>(Texts.size()) ? Texts[static_cast<size_t>(Row)] : std::string();
+    }
+    bool CheckCell(int32_t Row, int32_t, const std::string&, const std::string& Cell) override
+    {
+        if (Row >= static_cast<int32_t>(Texts.size())) return false;
+        Texts[static_cast<size_t>(Row)] = Cell;
+        return true;
+    }
+};
+}  // namespace
+
+TEST(PictureUndoCells, JoinedCellChangesComeBackAndTheirInversesJoinTheRedoList)
+{
+    TVectPicture p;
+    TLineObject* a = AddLine(p.GetDefaultLayer(), 0, 0, 10, 0);
+    TLineObject* b = AddLine(p.GetDefaultLayer(), 0, 10, 10, 10);
+    TCellTable table({"new a", "new b"});
+    std::vector<TGraphObject*> rows{a, b};
+    TGlobalOverride<TCustomTabData> data(jwgraph::ObjectTableData, &table);
+    TGlobalOverride<std::vector<TGraphObject*>> listed(jwgraph::ObjectTableRows, &rows);
+    p.GetUndo()->Add(new jwgraph::TUndoChangeCell(a, 1, "old a"));
+    p.GetUndo()->AddToLast(new jwgraph::TUndoChangeCell(b, 1, "old b"));
+    ASSERT_EQ(p.GetUndo()->Count(), 1);
+    EXPECT_EQ(p.GetUndo()->Last()->GetCaption(), "Ввод текста");
+
+    p.GetUndo()->Undo();
+    EXPECT_EQ(table.Texts, (std::vector<std::string>{"old a", "old b"}));
+    // The compound had no inverse of its own: the cells' inverses became one joined step.
+    ASSERT_EQ(p.GetRedo()->Count(), 1);
+    auto* joined = dynamic_cast<jwgraph::TUndoSubItems*>(p.GetRedo()->Last());
+    ASSERT_NE(joined, nullptr);
+    EXPECT_EQ(joined->Steps.size(), 2u);
+    EXPECT_FALSE(jwgraph::NoReverseMade);
+
+    p.GetRedo()->Redo();
+    EXPECT_EQ(table.Texts, (std::vector<std::string>{"new a", "new b"}));
+    EXPECT_EQ(p.GetUndo()->Count(), 1);
+    p.GetUndo()->Undo();
+    EXPECT_EQ(table.Texts, (std::vector<std::string>{"old a", "old b"}));
 }
