@@ -92,7 +92,7 @@ void TDM_CatDzt::CreateSeriesRecords()
           std::tuple<const char*, const char*, TDztItemFlag>{"PF_SeriesNotUpdated", "не обновляемый",
                                                           [](TCatItem& i) { return i.GetNotUpdated(); }}}) {
         auto* f = NewRecordField<TEventBooleanField>(r, name, caption);
-        f->OnGetValue = [get](TCustomJwField* Sender, bool& Value) {
+        f->OnGetValue = [get = get](TCustomJwField* Sender, bool& Value) {
             auto* item = RecordLinked<TCatItem>(Sender);
             Value = item && get(*item);
         };

@@ -116,7 +116,7 @@ public:
     void PrepareDC(TCanvas& dc);
     void ReleaseDCView();
     void DrawCursor(int32_t X, int32_t Y, const TRect& ClipRect, bool Erasing);
-    void DrawCursorAt(int32_t X, int32_t Y, bool Erasing) { DrawCursor(X, Y, TRect(0, 0, -1, -1), Erasing); }
+    void DrawCursorAt(int32_t X, int32_t Y, bool Erasing) { DrawCursor(X, Y, TRect{0, 0, -1, -1}, Erasing); }
     void HideCursor();
     void SuspendCursor();
     void RefreshCursor(bool ReplayMove);

@@ -20,7 +20,7 @@ bool DrawWndPaintingReadOnly = false;
 
 namespace {
 
-const TRect DrawWndNoEngineClip(-64000, -64000, 64000, 64000);
+const TRect DrawWndNoEngineClip{-64000, -64000, 64000, 64000};
 
 // Puts the canvas, the engine's drawing state and its tools back however a drawing ends.
 struct TDrawWndDCGuard {
@@ -59,7 +59,7 @@ void TDrawWnd::PrepareDC(TCanvas& dc)
 
 void TDrawWnd::ReleaseDCView() { FScroller->EndView(); }
 
-TRect TDrawWnd::ClientAreaRect() const { return TRect(0, 0, ClientWidth(), ClientHeight()); }
+TRect TDrawWnd::ClientAreaRect() const { return TRect{0, 0, ClientWidth(), ClientHeight()}; }
 
 void TDrawWnd::Repaint()
 {
@@ -71,7 +71,7 @@ void TDrawWnd::Repaint()
 
 void TDrawWnd::PaintPicture(TCanvas& dc, const TViewRect& R)
 {
-    EngineClipRect = TRect(R.Left - 18, R.Top - 18, R.Right + 18, R.Bottom + 18);
+    EngineClipRect = TRect{R.Left - 18, R.Top - 18, R.Right + 18, R.Bottom + 18};
     DrawWndPaintingReadOnly = GetReadOnly();
     try {
         for (TLayer* layer : FPicture->Layers()) layer->Draw(dc, Scale);
