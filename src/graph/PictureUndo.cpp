@@ -568,7 +568,8 @@ TUndoDelete::~TUndoDelete()
     Layers.clear();
     Groups.clear();
     for (TGraphObject* o : Objects.Release()) {
-        if (o->FlagWord & gfPart) continue;
+        // A part still held by its container goes with it.
+        if (o->IsHeldPart()) continue;
         if (o->GetLayer()) o->GetLayer()->Remove(o);
         o->AssignLayer(nullptr);
         o->SetLinkedObjectQuiet(nullptr);

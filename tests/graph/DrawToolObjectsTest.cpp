@@ -200,6 +200,24 @@ TEST(GroupObject, MembersBoundsAndRecord)
     EXPECT_EQ((std::vector<int32_t>{first->X, first->Y, first->Width, first->Height}), (std::vector<int32_t>{0, 0, 0, 0}));
 }
 
+TEST(GroupObject, AMemberCountBeyondTheBytesLeftIsAStreamError)
+{
+    TVectPicture p;
+    TLineObject* a = AddLine(p.GetDefaultLayer(), 0, 0, 10, 0);
+    TGroupObject g({a});
+    TObjectStream s;
+    g.Store(s);
+    // The count stands before the one member id.
+    s.SetPosition(s.GetSize() - 8);
+    s.WriteInteger(0x10000000);
+    s.SetPosition(0);
+    EXPECT_THROW({ TGroupObject read(s); }, EReadError);
+    s.SetPosition(s.GetSize() - 8);
+    s.WriteInteger(-1);
+    s.SetPosition(0);
+    EXPECT_THROW({ TGroupObject read(s); }, EReadError);
+}
+
 TEST(GroupObject, MirrorsAboutALineAndALockedMemberLocksTheGroup)
 {
     TVectPicture p;
