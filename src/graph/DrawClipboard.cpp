@@ -27,6 +27,17 @@ void SetDrawClipboard(TGraphClipBoard* Clipboard)
 
 namespace {
 
+// The object copied with a copy mode set on it for the copy, and onto the groups layer given.
+TGraphObject* CopyInMode(TGraphObject* Object, uint32_t Mode, TLayer* Groups, std::vector<TLayer*>& Layers,
+                         TVectPicture* Picture)
+{
+    jwgraph::TKeepValue<TLayer*> groups(CopyGroupsLayer, Groups);
+    jwgraph::TKeepValue<uint32_t> state(Object->State, Object->State | Mode);
+    TGraphObject* copy = nullptr;
+    Object->CopyTo(&Layers, Picture, copy);
+    return copy;
+}
+
 // Copied or pasted by their group, their container or the object they refer to.
 bool CopiedByOther(TGraphObject* O) { return O->GetGroup() || O->GetContainer() || O->GetOwner(); }
 
@@ -62,18 +73,8 @@ TGraphClipBoard::~TGraphClipBoard()
 void TGraphClipBoard::CopyObject(TGraphObject* Object)
 {
     if (CopiedByOther(Object)) return;
-    jwgraph::TKeepValue<TLayer*> groups(CopyGroupsLayer, FGroups.get());
-    const uint32_t state = Object->State;
-    Object->State |= gsOffsetToZoneLabel;
-    TGraphObject* copy = nullptr;
-    try {
-        Object->CopyTo(&FLayers, nullptr, copy);
-    } catch (...) {
-        Object->State = state;
-        throw;
-    }
-    Object->State = state;
-    if (copy) copy->AddBounds(Extent);
+    if (TGraphObject* copy = CopyInMode(Object, gsOffsetToZoneLabel, FGroups.get(), FLayers, nullptr))
+        copy->AddBounds(Extent);
 }
 
 void TGraphClipBoard::Copy(TVectPicture* Picture)
@@ -128,18 +129,13 @@ void TGraphClipBoard::Paste(TVectPicture* Picture, bool JoinUndo, bool NoUndo, b
     };
     const auto pasteOne = [&](TGraphObject* Object, bool ListLayer) {
         if (CopiedByOther(Object)) return;
-        jwgraph::TKeepValue<TLayer*> groups(CopyGroupsLayer, Picture->GetGroupsLayer());
-        const uint32_t state = Object->State;
-        Object->State |= gsOffsetUnchanged;
         TGraphObject* copy = nullptr;
         try {
-            Object->CopyTo(&into, Picture, copy);
+            copy = CopyInMode(Object, gsOffsetUnchanged, Picture->GetGroupsLayer(), into, Picture);
         } catch (...) {
-            Object->State = state;
             adopt();
             throw;
         }
-        Object->State = state;
         adopt();
         if (!copy) return;
         if (step) step->AddObject(copy);
@@ -147,7 +143,8 @@ void TGraphClipBoard::Paste(TVectPicture* Picture, bool JoinUndo, bool NoUndo, b
         copy->Deselect();
         if (ListLayer && copy->HasOffset() && copy->GetPointCount() > 1 && !copy->GetZoneLabel())
             copy->RelayoutOwnedLabels();
-        if ((Object->State & gsSelected ? false : Object->GetDrawMode() == dmNormal && false) || (ListLayer && PlaceOnly))
+        // A source that asks for it, and copies only placed, are drawn plainly and not selected.
+        if ((Object->State & 0x2) || (ListLayer && PlaceOnly))
             copy->SetDrawMode(dmNormal);
         else {
             copy->AssignDrawMode(Object->GetDrawMode());

@@ -182,35 +182,47 @@ void TPictureUndo::FreeOldest()
     }
 }
 
-void TPictureUndo::Add(TUndoItem* Step)
+bool TPictureUndo::Refused(TUndoItem* Step, bool ClearsRedo)
 {
     if (Busy) {
         delete Step;
-        return;
+        return true;
     }
-    if (Picture && Picture->GetUndo() == this) Picture->ClearRedo();
-    AddReverse(Step);
+    if (ClearsRedo && Picture && Picture->GetUndo() == this) Picture->ClearRedo();
+    return false;
+}
+
+void TPictureUndo::Add(TUndoItem* Step)
+{
+    if (!Refused(Step, true)) Append(Step);
 }
 
 void TPictureUndo::AddReverse(TUndoItem* Step)
 {
-    if (Busy) {
-        delete Step;
-        return;
-    }
+    if (!Refused(Step, false)) Append(Step);
+}
+
+void TPictureUndo::AddToLast(TUndoItem* Step)
+{
+    if (!Refused(Step, true)) AppendToLast(Step);
+}
+
+void TPictureUndo::AddReverseToLast(TUndoItem* Step)
+{
+    if (!Refused(Step, false)) AppendToLast(Step);
+}
+
+void TPictureUndo::Append(TUndoItem* Step)
+{
     FreeOldest();
     TCustomUndoRedo::Add(Step);
 }
 
 void TPictureUndo::AppendToLast(TUndoItem* Step)
 {
-    if (Count() == 0) {
-        AddReverse(Step);
-        return;
-    }
     FreeOldest();
     if (Count() == 0) {
-        AddReverse(Step);
+        Append(Step);
         return;
     }
     auto* last = dynamic_cast<TUndoSubItems*>(Last());
@@ -223,25 +235,6 @@ void TPictureUndo::AppendToLast(TUndoItem* Step)
         TCustomUndoRedo::Add(compound.release());
     }
     last->Steps.push_back(Step);
-}
-
-void TPictureUndo::AddToLast(TUndoItem* Step)
-{
-    if (Busy) {
-        delete Step;
-        return;
-    }
-    if (Picture && Picture->GetUndo() == this) Picture->ClearRedo();
-    AppendToLast(Step);
-}
-
-void TPictureUndo::AddReverseToLast(TUndoItem* Step)
-{
-    if (Busy) {
-        delete Step;
-        return;
-    }
-    AppendToLast(Step);
 }
 
 void TPictureUndo::RemoveStepOf(TGraphObject* Object)
@@ -435,14 +428,14 @@ std::string TUndoGroup::GetSecondCaption() { return LoadStr(2259); }
 std::unique_ptr<TUndoItem> TUndoGroup::CreateReverse(TVectPicture*)
 {
     auto r = std::make_unique<TUndoUnGroup>();
-    if (auto* g = dynamic_cast<TGroupObject*>(Group.Get())) r->AddGroup(g);
+    if (auto* g = dynamic_cast<TGroupObject*>(Object.Get())) r->AddGroup(g);
     return r;
 }
 
 void TUndoGroup::Execute(bool, TVectPicture* Picture)
 {
     Picture->ClearSelection(nullptr, false);
-    TGraphObject* group = Group.Get();
+    TGraphObject* group = Object.Get();
     if (!group || group->GetLayer() != Picture->GetGroupsLayer()) return;
     Picture->SelectObject(group, false);
     Picture->UngroupSelected();

@@ -101,7 +101,10 @@ public:
     void Clear() override;
 
 private:
+    // A busy list frees what it is given; a new step ends what could be redone.
+    bool Refused(TUndoItem* Step, bool ClearsRedo);
     void FreeOldest();
+    void Append(TUndoItem* Step);
     void AppendToLast(TUndoItem* Step);
     void Perform(bool Undoing);
 };
@@ -158,6 +161,15 @@ void UndoLayerFreed(TLayer* Layer);
 
 // ---- the steps
 
+// A step about one object.
+class TUndoObjectItem : public TUndoItem {
+public:
+    explicit TUndoObjectItem(TGraphObject* AObject) : Object(AObject) {}
+    bool RefersTo(TGraphObject* O) const override { return O && Object.Get() == O; }
+    void ForgetObject(TGraphObject* O) override { Object.Forget(O); }
+    TUndoRef Object;
+};
+
 class TUndoSynchroObject : public TUndoItem {
 public:
     TUndoSynchroObject(TGraphObject* AFirst, TGraphObject* ASecond) : First(AFirst), Second(ASecond) {}
@@ -183,16 +195,14 @@ public:
     int32_t DX, DY;
 };
 
-class TUndoGroup : public TUndoItem {
+// A grouping; its object is the group.
+class TUndoGroup : public TUndoObjectItem {
 public:
-    explicit TUndoGroup(TGraphObject* AGroup) : Group(AGroup) {}
+    explicit TUndoGroup(TGraphObject* AGroup) : TUndoObjectItem(AGroup) {}
     std::string GetCaption() override;
     std::string GetSecondCaption() override;
     std::unique_ptr<TUndoItem> CreateReverse(TVectPicture* Picture) override;
-    bool RefersTo(TGraphObject* Object) const override { return Group.Get() == Object; }
     void Execute(bool Undoing, TVectPicture* Picture) override;
-    void ForgetObject(TGraphObject* Object) override { Group.Forget(Object); }
-    TUndoRef Group;
 };
 
 // An ungrouping: the groups taken apart, which the step keeps (it frees those still off the
@@ -260,78 +270,65 @@ private:
     void Take(TGraphObject* Object, TGraphObject* Group);
 };
 
-class TUndoMovePoint : public TUndoItem {
+class TUndoMovePoint : public TUndoObjectItem {
 public:
     TUndoMovePoint(TGraphObject* AObject, int32_t AIndex, double AValue, int32_t AX, int32_t AY, int32_t ADX,
                    int32_t ADY)
-        : Object(AObject), Index(AIndex), Value(AValue), StartX(AX), StartY(AY), DX(ADX), DY(ADY)
+        : TUndoObjectItem(AObject), Index(AIndex), Value(AValue), StartX(AX), StartY(AY), DX(ADX), DY(ADY)
     {
     }
     std::string GetCaption() override;
     std::unique_ptr<TUndoItem> CreateReverse(TVectPicture* Picture) override;
-    bool RefersTo(TGraphObject* O) const override { return Object.Get() == O; }
     void Execute(bool Undoing, TVectPicture* Picture) override;
-    void ForgetObject(TGraphObject* O) override { Object.Forget(O); }
-    TUndoRef Object;
     int32_t Index;
     double Value;
     int32_t StartX, StartY, DX, DY;
 };
 
-class TUndoRotate : public TUndoItem {
+class TUndoRotate : public TUndoObjectItem {
 public:
-    TUndoRotate(TGraphObject* AObject, double AOwn, double AOwner) : Object(AObject), Own(AOwn), OfOwner(AOwner) {}
+    TUndoRotate(TGraphObject* AObject, double AOwn, double AOwner) : TUndoObjectItem(AObject), Own(AOwn), OfOwner(AOwner)
+    {
+    }
     std::unique_ptr<TUndoItem> CreateReverse(TVectPicture* Picture) override;
-    bool RefersTo(TGraphObject* O) const override { return Object.Get() == O; }
     void Execute(bool Undoing, TVectPicture* Picture) override;
-    void ForgetObject(TGraphObject* O) override { Object.Forget(O); }
-    TUndoRef Object;
     double Own, OfOwner;
 };
 
 // A vertex was inserted into a polyline: undoing removes it.
-class TUndoCatObject : public TUndoItem {
+class TUndoCatObject : public TUndoObjectItem {
 public:
-    TUndoCatObject(TGraphObject* AObject, int32_t AIndex) : Object(AObject), Index(AIndex) {}
+    TUndoCatObject(TGraphObject* AObject, int32_t AIndex) : TUndoObjectItem(AObject), Index(AIndex) {}
     std::string GetCaption() override;
     std::string GetSecondCaption() override;
     std::unique_ptr<TUndoItem> CreateReverse(TVectPicture* Picture) override;
-    bool RefersTo(TGraphObject* O) const override { return Object.Get() == O; }
     void Execute(bool Undoing, TVectPicture* Picture) override;
-    void ForgetObject(TGraphObject* O) override { Object.Forget(O); }
-    TUndoRef Object;
     int32_t Index;
 };
 
 // A vertex was removed from a polyline: undoing puts it back (relative to the insertion point).
-class TUndoGlueObject : public TUndoItem {
+class TUndoGlueObject : public TUndoObjectItem {
 public:
     TUndoGlueObject(TGraphObject* AObject, int32_t AIndex, int32_t AX, int32_t AY)
-        : Object(AObject), Index(AIndex), X(AX), Y(AY)
+        : TUndoObjectItem(AObject), Index(AIndex), X(AX), Y(AY)
     {
     }
     std::string GetCaption() override;
     std::string GetSecondCaption() override;
     std::unique_ptr<TUndoItem> CreateReverse(TVectPicture* Picture) override;
-    bool RefersTo(TGraphObject* O) const override { return Object.Get() == O; }
     void Execute(bool Undoing, TVectPicture* Picture) override;
-    void ForgetObject(TGraphObject* O) override { Object.Forget(O); }
-    TUndoRef Object;
     int32_t Index, X, Y;
 };
 
 // A cell of an object's row in the property table was edited: the text before the change.
-class TUndoChangeCell : public TUndoItem {
+class TUndoChangeCell : public TUndoObjectItem {
 public:
     TUndoChangeCell(TGraphObject* AObject, int32_t AColumn, std::string AText)
-        : Object(AObject), Column(AColumn), Text(std::move(AText))
+        : TUndoObjectItem(AObject), Column(AColumn), Text(std::move(AText))
     {
     }
     std::string GetCaption() override;
-    bool RefersTo(TGraphObject* O) const override { return Object.Get() == O; }
     void Execute(bool Undoing, TVectPicture* Picture) override;
-    void ForgetObject(TGraphObject* O) override { Object.Forget(O); }
-    TUndoRef Object;
     int32_t Column;
     std::string Text;
 };
