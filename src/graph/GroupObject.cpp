@@ -16,12 +16,19 @@
 TGroupObject::TGroupObject(const std::vector<TGraphObject*>& Objects) : TGraphObject(0, 0)
 {
     ObjClass = 40;
-    for (TGraphObject* o : Objects)
-        if (o && !o->GetGroup() && o->CanBeSelectedAlone()) {
-            o->AssignDrawMode(dmNormal);
-            AddMember(o);
-        }
-    RecalcBounds();
+    try {
+        for (TGraphObject* o : Objects)
+            if (o && !o->GetGroup() && o->CanBeSelectedAlone()) {
+                o->AssignDrawMode(dmNormal);
+                AddMember(o);
+            }
+        RecalcBounds();
+    } catch (...) {
+        // A group that fails to come about lets its members go again (bounds beyond the range).
+        for (TGraphObject* m : FMembers) m->SetGroup(nullptr);
+        FMembers.clear();
+        throw;
+    }
 }
 
 TGroupObject::TGroupObject(TObjectStream& S) : TGraphObject(S)
