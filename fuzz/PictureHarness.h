@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/ObjStream.h"
+#include "graph/PictureUndo.h"
 #include "graph/Units.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/Exceptions.h"
@@ -45,6 +46,34 @@ inline std::unique_ptr<TVectPicture> ReadPicture(const uint8_t* data, size_t siz
 
 inline void Setup(const std::string&) { InitGraphUnits(); }
 
+// The edits of a user on what was read: copy, delete, paste, group, ungroup, each undone and
+// redone; no step may touch an object that is gone.
+inline void Edit(TVectPicture& p)
+{
+    try {
+        p.SetUndoEnabled(true);
+        p.SetRedoEnabled(true);
+        p.SelectAll(false);
+        p.Copy();
+        p.DeleteSelection();
+        p.GetUndo()->Undo();
+        p.GetRedo()->Redo();
+        p.GetUndo()->Undo();
+        p.PlacePaste(static_cast<int32_t>(0x80000001), static_cast<int32_t>(0x80000001));
+        p.SelectAll(false);
+        p.Group();
+        p.Ungroup();
+        p.GetUndo()->Undo();
+        p.GetUndo()->Undo();
+        p.GetRedo()->Redo();
+        p.SelectAll(false);
+        p.Cut();
+        while (p.CanUndo()) p.GetUndo()->Undo();
+        while (p.CanRedo()) p.GetRedo()->Redo();
+    } catch (const Exception&) {
+    }
+}
+
 inline void RunInput(const uint8_t* data, size_t size)
 {
     if (size == 0) return;
@@ -68,6 +97,7 @@ inline void RunInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t> second = PictureBytes(*again);
     auto third = ReadPicture(second.data(), second.size(), 0);
     if (PictureBytes(*third) != second) std::abort();
+    Edit(*third);
 }
 
 }  // namespace fuzzpicture

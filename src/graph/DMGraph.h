@@ -75,9 +75,16 @@ public:
     // drawing windows come); the object's picture marks it as found in every case.
     bool SyncPlanAndDiagram = false;
     void SyncObject(TGraphObject* Object, bool Flag);
-    // The polyline and Bezier curve objects, not built yet: no object is one.
-    static bool IsPolyLineObject(const TGraphObject*) { return false; }
+    // The polyline objects (the polygons with them); no Bezier curve exists yet.
+    static bool IsPolyLineObject(const TGraphObject* Object);
     static bool IsPolyBezierObject(const TGraphObject*) { return false; }
+    // Finishes the object under construction and goes back to the select tool.
+    void CancelTool();
+    // Back to the select tool when another one is active.
+    void CheckSelectTool();
+    // The pictures gluer on a picture object: true after the user confirmed; the gluer comes
+    // with the picture manager, so nothing is glued yet.
+    bool ProcessWithGluer(TGraphObject*) { return false; }
     // The system colours: at least 256 entries after start, numbered 0, 1, 2 ... in catalog
     // order; the colour index graph objects store is that number. R_JwColor (the graph units'
     // colour record, not owned) shows and streams an entry.

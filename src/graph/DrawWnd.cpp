@@ -112,6 +112,7 @@ TDrawWnd::~TDrawWnd()
     if (GlobalDrawConfig) {
         for (auto* list : {&GlobalDrawConfig->DataDrawWindows, &GlobalDrawConfig->ResDrawWindows})
             list->erase(std::remove(list->begin(), list->end(), static_cast<TObject*>(this)), list->end());
+        GlobalDrawConfig->ForgetWindow(this);
     }
     if (ActiveDrawWnd == this) ActiveDrawWnd = nullptr;
     SetHRuler(nullptr);
@@ -499,6 +500,7 @@ void TDrawWnd::Dispatch(TMessage& m)
         break;
     case WM_SETFOCUS:
         ActiveDrawWnd = this;
+        if (GlobalDrawConfig) GlobalDrawConfig->SetActiveWindow(this);
         TWindow::Dispatch(m);
         break;
     case CM_MOUSELEAVE:

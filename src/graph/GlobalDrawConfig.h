@@ -7,7 +7,9 @@
 
 #include "platform/gui/Graphics.h"
 
+class TCommandGraphObject;
 class TCustomComboBox;
+class TDrawWnd;
 class TGraphObject;
 class TVectPicture;
 
@@ -102,6 +104,55 @@ public:
 
     // Called when the cross-hair switch changes, to reload the tool cursors.
     void (*OnThreadCursorChanged)() = nullptr;
+
+    // ---- the state of the drawing tools (not stored)
+    // The object whose construction step was finished last (SetCurrentObject replaces it).
+    TGraphObject* CurrentObject = nullptr;
+    // The object following the pointer before it is placed, and its counterpart in the partner
+    // picture: owned unless they are the shared picture object.
+    TGraphObject* InsertingObject = nullptr;
+    TGraphObject* PartnerInsertingObject = nullptr;
+    // The command object of the current tool; it sets and clears this reference itself.
+    TCommandGraphObject* CurrentCommandObject = nullptr;
+    // The object under the pointer at the last right-button press.
+    TGraphObject* ContextObject = nullptr;
+    TDrawWnd* ActiveWindow = nullptr;
+    // The last active window of a kind-3 picture, and of each combination of (results picture
+    // or not) and (kind 3 or not): [results][kind 3].
+    TDrawWnd* LastKind3Window = nullptr;
+    TDrawWnd* LastWindows[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+    TDrawWnd* CursorWindow = nullptr;
+    TGraphObject* GlueTargetFound = nullptr;
+    TGraphObject* GlueTargetAtCreation = nullptr;
+    bool LeftAltDown = false;
+    bool SnapSuspended = false;
+    TPoint SnappedPoint{static_cast<int32_t>(0x80000001), static_cast<int32_t>(0x80000001)};
+    TPoint ZoomAnchor{static_cast<int32_t>(0x80000001), 0};
+    double ZoomAnchorRelX = 0, ZoomAnchorRelY = 0;
+    // Construction pending, polyline point pending, polyline point added, repainted on leave.
+    bool ConstructionPending = false;
+    bool PolyPointPending = false;
+    bool PolyPointAdded = false;
+    bool RepaintedOnLeave = false;
+    uint8_t HostCommandCode = 0;
+    TGraphObject* DivideLine = nullptr;
+
+    TDrawWnd* FindDataWindow(TDrawWnd* Except) const;
+    TDrawWnd* FindResWindow(TDrawWnd* Except) const;
+    TVectPicture* GetActivePicture() const;
+    void SetActiveWindow(TDrawWnd* Window);
+    void SetConstructionObject(TGraphObject* Object) { ConstructionObject = Object; }
+    void SetCurrentObject(TGraphObject* Object);
+    void SetLayerBox(TCustomComboBox* Box);
+    // Ends the command object and the construction (kept on the way into zoom and pan).
+    void SetSelMode(uint8_t Mode);
+    void FinishConstruction();
+    // The object under construction is going: the tool forgets it and its flags.
+    void ForgetToolObject();
+    // Every reference of the tool state to an object that is going.
+    void ForgetObject(TGraphObject* Object);
+    // A window that is going leaves every place of the tool state.
+    void ForgetWindow(TDrawWnd* Window);
 
 private:
     int32_t FConSize;

@@ -14,6 +14,7 @@
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
+#include "graph/PictureUndo.h"
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "graph/Units.h"
@@ -151,6 +152,8 @@ TGraphObject::TGraphObject(TObjectStream& S, TLoad16 t) : TLinesItem(S, t)
 
 TGraphObject::~TGraphObject()
 {
+    jwgraph::UndoObjectFreed(this);
+    if (GlobalDrawConfig) GlobalDrawConfig->ForgetObject(this);
     ForgetConnections(this);
     if (!(State & gsDetached)) {
         try {

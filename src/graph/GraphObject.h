@@ -284,12 +284,15 @@ public:
     virtual void Select();
     virtual void Deselect();
     virtual void UpdateAfterEdit() {}
+    // Brings the object up to date after it changed (its connections); true when its bounds
+    // changed. Nothing in the base.
+    virtual bool UpdateAfterChange(TUpdateRegion*) { return false; }
     // Highlighted objects are the picture's selection: highlighting reports the object selected
     // and puts it into the selection (grips excepted), unhighlighting the reverse.
     virtual void Highlight();
     virtual void Unhighlight();
     // Highlight, the picture's grips cleared (unless a grip) and the object repainted.
-    void HighlightAndRefresh();
+    virtual void HighlightAndRefresh();
     void UnhighlightAndRedraw() { Unhighlight(); }
     // The grips of the single selected object, put into the picture's grip list; nothing in the
     // base. A grip moves point Index of its owner to (NX, NY) by (DX, DY).
@@ -314,8 +317,10 @@ public:
     virtual TPoint GetLabelPoint() { return {X, Y}; }
     bool CanHighlight() const { return !GetLocked(); }
     bool IsUnlocked() const { return !GetLocked(); }
-    bool CanEdit() const;
-    bool CanBeSelectedAlone() const;
+    virtual bool CanEdit() const;
+    // Objects of the interactive tools: never stored with their layer.
+    virtual bool IsTransient() const { return false; }
+    virtual bool CanBeSelectedAlone() const;
     bool IsMovable() const;
     bool CanResize() const;
     bool CanMoveOrResize() const { return IsMovable() || CanResize(); }
@@ -363,6 +368,8 @@ public:
     virtual void SetZoneLabel(TGraphObject*) {}
     TGraphObject* GetLinkedObject() override { return FLinkedObject; }
     void SetLinkedObject(TObject* Object) override;
+    // Sets the reference alone (the other side is not told).
+    void SetLinkedObjectQuiet(TGraphObject* Object) { FLinkedObject = Object; }
 
     int32_t GetOwnerId() const { return FOwnerId; }
     void SetOwnerId(int32_t Value) { FOwnerId = Value; }
@@ -386,6 +393,8 @@ public:
     // Ends the object's life on its layer and with its owner, parts and links.
     virtual void Detach();
     virtual bool DoCommand(int32_t) { return false; }
+    // The tool made another object the current one.
+    virtual void CurrentObjectReleased() {}
 
 protected:
     uint8_t FDrawMode = dmNormal;

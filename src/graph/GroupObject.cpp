@@ -4,6 +4,10 @@
 
 #include "foundation/TextToValue.h"
 #include "foundation/ObjStream.h"
+#include "graph/DrawClipboard.h"
+#include "graph/Layer.h"
+#include "graph/VectPicture.h"
+#include "platform/rtl/StrTables.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/Units.h"
 #include "graph/VectorSettings.h"
@@ -12,12 +16,19 @@
 TGroupObject::TGroupObject(const std::vector<TGraphObject*>& Objects) : TGraphObject(0, 0)
 {
     ObjClass = 40;
-    for (TGraphObject* o : Objects)
-        if (o && !o->GetGroup() && o->CanBeSelectedAlone()) {
-            o->AssignDrawMode(dmNormal);
-            AddMember(o);
-        }
-    RecalcBounds();
+    try {
+        for (TGraphObject* o : Objects)
+            if (o && !o->GetGroup() && o->CanBeSelectedAlone()) {
+                o->AssignDrawMode(dmNormal);
+                AddMember(o);
+            }
+        RecalcBounds();
+    } catch (...) {
+        // A group that fails to come about lets its members go again (bounds beyond the range).
+        for (TGraphObject* m : FMembers) m->SetGroup(nullptr);
+        FMembers.clear();
+        throw;
+    }
 }
 
 TGroupObject::TGroupObject(TObjectStream& S) : TGraphObject(S)
@@ -86,6 +97,98 @@ void TGroupObject::RecalcBounds()
     Y = region.MinY;
     Width = FarEnd(0, int64_t(region.MaxX) - region.MinX);
     Height = FarEnd(0, int64_t(region.MaxY) - region.MinY);
+}
+
+std::string TGroupObject::HintText() const { return LoadStr(67737); }
+
+bool TGroupObject::CanEdit() const
+{
+    for (TGraphObject* m : FMembers) {
+        TGraphObject* group = m->GetGroup();
+        m->SetGroup(nullptr);
+        bool editable = false;
+        try {
+            editable = m->CanEdit();
+        } catch (...) {
+            m->SetGroup(group);
+            throw;
+        }
+        m->SetGroup(group);
+        if (!editable) return false;
+    }
+    return true;
+}
+
+void TGroupObject::RedrawMembers()
+{
+    for (TGraphObject* m : FMembers)
+        if (auto* g = dynamic_cast<TGroupObject*>(m))
+            g->RedrawMembers();
+    if (TVectPicture* picture = GetPicture()) picture->RepaintWindows();
+}
+
+void TGroupObject::HighlightAndRefresh()
+{
+    TVectPicture* picture = GetPicture();
+    const bool own = picture && !picture->InMulSelect();
+    if (own) picture->BeginMulSelect();
+    struct TEnd {
+        TVectPicture* P;
+        bool On;
+        ~TEnd()
+        {
+            if (On) P->EndMulSelect();
+        }
+    } end{picture, own};
+    TGraphObject::HighlightAndRefresh();
+    if (SelectsAsWhole()) RedrawMembers();
+}
+
+TGraphObject* TGroupObject::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target)
+{
+    std::vector<TGraphObject*> copies;
+    for (TGraphObject* m : FMembers) {
+        const uint32_t modes = State & (gsOffsetToZoneLabel | gsOffsetUnchanged);
+        const uint32_t saved = m->State;
+        m->State |= modes;
+        TGraphObject* copy = nullptr;
+        try {
+            m->CopyTo(Layers, Picture, copy);
+        } catch (...) {
+            m->State = saved;
+            throw;
+        }
+        m->State = saved;
+        if (copy) copies.push_back(copy);
+    }
+    std::unique_ptr<TGroupObject> made;
+    auto* target = dynamic_cast<TGroupObject*>(Target);
+    if (!target) {
+        made = std::make_unique<TGroupObject>(copies);
+        target = made.get();
+    } else {
+        for (TGraphObject* m : std::vector<TGraphObject*>(target->FMembers)) target->RemoveMember(m);
+        for (TGraphObject* c : copies)
+            if (!c->GetGroup() && c->CanBeSelectedAlone()) target->AddMember(c);
+    }
+    TGraphObject* base = target;
+    TGraphObject::CopyTo(nullptr, Picture, base);
+    target->Width = Width;
+    target->Height = Height;
+    target->RecalcBounds();
+    TLayer* layer = CopyGroupsLayer;
+    if (!layer && Layers)
+        for (TLayer* l : *Layers)
+            if (l->GetName() == GetLayerName()) layer = l;
+    if (!layer || !layer->Add(target)) {
+        // Without a layer the copy cannot live: its members stay ungrouped.
+        made.reset();
+        Target = nullptr;
+        return nullptr;
+    }
+    made.release();
+    Target = target;
+    return target;
 }
 
 void TGroupObject::Highlight()

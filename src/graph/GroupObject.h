@@ -1,7 +1,8 @@
 #pragma once
-// The group: binds objects that stay on their own layers so that they are picked, highlighted
-// and moved as one. The least the picture needs: its record, its members and its bounds.
+// The group: binds objects that stay on their own layers so that they are picked, highlighted,
+// moved, mirrored and copied as one. It draws nothing and keeps their common bounds.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graph/GraphObject.h"
@@ -28,6 +29,16 @@ public:
     void RecalcBounds();
     bool SelectsAsWhole() const { return true; }
 
+    // "Группа объектов."
+    std::string HintText() const;
+    // Every member may be edited, each judged on its own.
+    bool CanEdit() const override;
+    // Repaints the members, descending into member groups.
+    void RedrawMembers();
+    void HighlightAndRefresh() override;
+    // The members are copied onto the layers of the list, the group onto the groups layer of the
+    // copy (CopyGroupsLayer), made of the member copies.
+    TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     void Highlight() override;
     void Unhighlight() override;
     void Detach() override;

@@ -1,4 +1,5 @@
 #include "graph/Layer.h"
+#include "graph/PictureUndo.h"
 
 #include <cmath>
 #include <iterator>
@@ -267,6 +268,7 @@ void TLayer::AdoptLoaded()
 
 TLayer::~TLayer()
 {
+    jwgraph::UndoLayerFreed(this);
     // A layer freed while on a picture leaves it first.
     if (FPicture) FPicture->RemoveLayer(this);
     while (FObjects->Count() > 0) {
@@ -277,20 +279,44 @@ TLayer::~TLayer()
     }
 }
 
+namespace {
+// The tools' objects stay out of the record: they are taken off the list for the writing.
+template <class F>
+void StoreWithoutTransient(TCustomSortedCollection& List, F Write)
+{
+    std::vector<TGraphObject*> transient;
+    for (int32_t i = 0; i < List.Count(); ++i)
+        if (auto* o = static_cast<TGraphObject*>(List.Get(i)); o->IsTransient()) transient.push_back(o);
+    for (TGraphObject* o : transient) List.Delete(o);
+    struct TPutBack {
+        TCustomSortedCollection& L;
+        std::vector<TGraphObject*>& Objects;
+        ~TPutBack()
+        {
+            for (TGraphObject* o : Objects) L.Insert(o);
+        }
+    } putBack{List, transient};
+    Write();
+}
+}  // namespace
+
 void TLayer::Store(TObjectStream& S)
 {
     TCustomLayer::Store(S);
-    if (GetStoreGraphObjects()) FObjects->Store(S);
+    if (!GetStoreGraphObjects()) return;
+    StoreWithoutTransient(*FObjects, [&] { FObjects->Store(S); });
 }
 
 void TLayer::StoreVersioned(TObjectStream& S)
 {
     TCustomLayer::Store(S);
     if (!GetStoreGraphObjects()) return;
-    if (GetNeedStoreForRes())
-        FObjects->StoreVersioned(S);
-    else
-        FObjects->Store(S);
+    StoreWithoutTransient(*FObjects, [&] {
+        if (GetNeedStoreForRes())
+            FObjects->StoreVersioned(S);
+        else
+            FObjects->Store(S);
+    });
 }
 
 void TLayer::GetCopy(TStreamableObject*& Target) const

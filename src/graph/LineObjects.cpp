@@ -388,7 +388,8 @@ void TRectangleObject::CreateSelectors()
     PutGrip(this, 8, r, my, 11);
 }
 
-void TRectangleObject::MoveSelector(int32_t Index, int32_t NX, int32_t NY, double, int32_t DDX, int32_t DDY)
+bool MoveRectangleGrip(int32_t Index, int32_t NX, int32_t NY, int32_t DDX, int32_t DDY, int32_t& X, int32_t& Y,
+                       int32_t& DX, int32_t& DY)
 {
     const bool square = IsKeyHeld(VK_SHIFT);
     const auto lengthen = [](int32_t v, int32_t to) { return v < 0 ? -std::abs(to) : std::abs(to); };
@@ -459,13 +460,18 @@ void TRectangleObject::MoveSelector(int32_t Index, int32_t NX, int32_t NY, doubl
         dx = CheckedIntAdd(dx, DDX);
         break;
     default:
-        return;
+        return false;
     }
     X = x;
     Y = y;
     DX = dx;
     DY = dy;
-    RecalcLine();
+    return true;
+}
+
+void TRectangleObject::MoveSelector(int32_t Index, int32_t NX, int32_t NY, double, int32_t DDX, int32_t DDY)
+{
+    if (MoveRectangleGrip(Index, NX, NY, DDX, DDY, X, Y, DX, DY)) RecalcLine();
 }
 
 TGraphObject* TRectangleObject::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target)

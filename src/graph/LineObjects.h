@@ -96,3 +96,8 @@ public:
     bool HitsPoint(int32_t PX, int32_t PY) override;
     bool IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels) override;
 };
+
+// The rectangle's grip moves: corners 1 to 4 keep the opposite corner (square while Shift is
+// held), sides 5 to 8 move by the drag offset; index -1 is grip 2. False for another index.
+bool MoveRectangleGrip(int32_t Index, int32_t NX, int32_t NY, int32_t DDX, int32_t DDY, int32_t& X, int32_t& Y,
+                       int32_t& DX, int32_t& DY);

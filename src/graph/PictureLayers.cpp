@@ -191,7 +191,7 @@ void TVectPicture::ClearCommandLayer()
 {
     if (DM_Graph) DM_Graph->ResetCommandTool();
     if (!FCommandLayer) return;
-    while (FCommandLayer->Count() > 0) DeleteObject(FCommandLayer->Object(0));
+    while (FCommandLayer->Count() > 0) FreeObject(FCommandLayer->Object(0));
 }
 
 void TVectPicture::RemoveEmptyLayers()

@@ -95,7 +95,36 @@ public:
     bool ScaleWidthAbout(double A, double& Shift, double Factor);
     bool ScaleHeightAbout(double A, double& Shift, double Factor);
 
+    // ---- files, the system clipboard and raster conversion
+    // The graphic replaced by a raster image of the given one.
+    bool SetRasterFrom(const TGraphic& Graphic);
+    bool LoadFile(const std::string& Name, bool VectorFlag, bool NaturalSizeFlag)
+    {
+        return LoadVectorFile(Name, NaturalSizeFlag, VectorFlag);
+    }
+    // Reads a DXF or DWG file; any other extension, or a file that cannot be read, is reported
+    // (198862) and answered false with an empty graphic.
+    bool LoadVectorFile(const std::string& Name, bool NaturalSizeFlag, bool VectorFlag);
+    // Asks for a file (starting from the name, the last picture folder or the program's data
+    // folder) and loads it; false when cancelled.
+    bool LoadViaDialog(const std::string& Name, bool OpenProperties);
+    bool ReloadFile(bool OpenProperties);
+    void UpdateFromFile();
+    bool SaveViaDialog();
+    void SaveGraphicToFile(const std::string& Name, bool Flag);
+    // A picture from the system clipboard: mode 0 any, 1 and 2 a metafile, 3 a bitmap.
+    bool PasteFromClipboard(int32_t Mode);
+    bool GlueNew();
+    // Turns a raster image's pixels; false for any other graphic.
+    bool RotateRaster(double Angle);
+    // Replaces a graphic of at least ByteLimit bytes by a JPG raster whose longer side has
+    // LongestSide pixels; metafiles and DXF/DWG only when forced. The frame stays.
+    void RasterizeIfLarger(int32_t ByteLimit, int32_t LongestSide, bool Force);
+    // Re-encodes the graphic as TIF (5) or JPG (6); false for other codes or nothing to do.
+    bool ConvertToRasterFormat(int32_t Code);
+
 private:
+    void TakeRaster(std::unique_ptr<TRIPImage> Image);
     std::unique_ptr<TGraphic> FGraphic;
     int32_t FColorMode = 0, FRipPaintMode = 0;
     int32_t FMonoColor = static_cast<int32_t>(0x80000001u);
@@ -113,3 +142,12 @@ void DrawMetafileInRect(const TMetafile& Metafile, TCanvas& DC, const TRect& Rec
                         const TRect* Cull = nullptr);
 // Rotated bounds of a w x h rectangle turned about its centre by the angle in degrees.
 void RotatedBoundsSize(double W, double H, double Angle, int32_t& NW, int32_t& NH);
+// The raster library's encoder: the pixels written in a raster format (5 TIF, 6 JPG ...);
+// false when it cannot. Bound by the raster library; BMP needs none.
+extern bool (*RasterEncoder)(const TBitmap& Pixels, uint8_t Format, std::vector<uint8_t>& Bytes);
+// The picture properties form (bound by it): true after OK.
+extern bool (*EditPictureProperties)(TPictureObject* Object);
+// The pictures gluer on an object (bound by it): true after the user confirmed.
+extern bool (*GluePictures)(TPictureObject* Object);
+// The last picture file used in this run.
+extern std::string LastPictureFile;

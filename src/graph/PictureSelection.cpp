@@ -7,6 +7,7 @@
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GroupObject.h"
 #include "graph/Layer.h"
+#include "graph/PictureUndo.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/Selector.h"
 #include "graph/Units.h"
@@ -53,6 +54,8 @@ void TVectPicture::ForgetObject(TGraphObject* Object)
 {
     std::erase(FSelection, Object);
     std::erase(FChangeList, Object);
+    std::erase(FChanged, Object);
+    if (GlobalDrawConfig) GlobalDrawConfig->ForgetObject(Object);
     if (FFoundObject == Object) FFoundObject = nullptr;
     if (FPasteAnchor == Object) FPasteAnchor = nullptr;
     if (FHotSelector == Object) FHotSelector = nullptr;
@@ -161,7 +164,8 @@ void TVectPicture::SelectInRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, 
             if (OnlyVisibleActive && (!layer->GetFVisible() || !layer->GetFActive())) continue;
             for (int32_t i = 0; i < layer->Count(); ++i) {
                 TGraphObject* o = layer->Object(i);
-                if (o->GetGroup()) continue;
+                // Grouped objects come with their group; the tools' own objects never do.
+                if (o->GetGroup() || o->IsTransient()) continue;
                 const bool hit = enclosed ? o->IsInsideRect(l, t, r, b) : o->IntersectsRect(l, t, r, b, true);
                 if (!hit) continue;
                 SelectObjectRaw(o, Toggle);
@@ -309,8 +313,8 @@ void TVectPicture::SetHotSelector(TSelector* Grip)
 
 // --- command tests ---
 
-bool TVectPicture::CanUndo() const { return !FForResults && !FReadOnly && FUndo && FUndo->Steps > 0; }
-bool TVectPicture::CanRedo() const { return !FForResults && !FReadOnly && FRedo && FRedo->Steps > 0; }
+bool TVectPicture::CanUndo() const { return !FForResults && !FReadOnly && FUndo && FUndo->Count() > 0; }
+bool TVectPicture::CanRedo() const { return !FForResults && !FReadOnly && FRedo && FRedo->Count() > 0; }
 
 bool TVectPicture::CanCopy() const
 {
@@ -368,6 +372,7 @@ bool TVectPicture::CanGroup() const
 bool TVectPicture::CanUngroup() const
 {
     if (FReadOnly || !FGroups) return false;
+    // The selection holds the groups themselves, never their members.
     return std::any_of(FSelection.begin(), FSelection.end(),
-                       [](TGraphObject* o) { return o->GetGroup() && o->CanBeSelectedAlone(); });
+                       [](TGraphObject* o) { return o->ObjClass == 40 && !o->GetGroup(); });
 }

@@ -20,6 +20,9 @@
 #include "graph/LineObjects.h"
 #include "graph/PictureObject.h"
 #include "graph/PlaneGeometry.h"
+#include "graph/PolyLineObjects.h"
+#include "graph/DrawClipboard.h"
+#include "graph/DrawToolState.h"
 
 int32_t DrawAreaLimit = 0;
 int32_t DrawAreaHalfLimit = 0;
@@ -89,6 +92,8 @@ void InitGraphUnits()
     RegisterStreamClass<TConnectableBlockObject>();
     RegisterStreamClass<TConnectableBlocksGroup>();
     RegisterStreamClass<TPictureObject>();
+    RegisterStreamClass<TPolyLineObject>();
+    RegisterStreamClass<TPolygonObject>();
     ScratchGraphObject = new TGraphObject(0, 0);
     ScratchConnectionPoint = new TRelativeConnectionPointObject(0, 0);
 }
@@ -96,6 +101,8 @@ void InitGraphUnits()
 void DoneGraphUnits()
 {
     if (Nesting == 0 || --Nesting > 0) return;
+    SetDrawClipboard(nullptr);
+    ReleaseToolObjects();
     delete ScratchConnectionPoint;
     ScratchConnectionPoint = nullptr;
     delete ScratchGraphObject;

@@ -20,6 +20,11 @@ class TLayer;
 class TObjectStream;
 class TSelector;
 class TTimer;
+namespace jwgraph {
+class TPictureUndo;
+class TUndoItem;
+}  // namespace jwgraph
+class TUpdateRegion;
 class TVectPicture;
 class TVectPicturesPlotData;
 
@@ -32,17 +37,6 @@ struct TView {
     explicit TView(TObjectStream& S);
     void Store(TObjectStream& S) const;
     bool operator==(const TView&) const = default;
-};
-
-// The undo or redo list of a picture: the least the document needs (whose list it is, whether
-// it is busy, how many steps it holds) until the undo steps are built.
-class TPictureUndo : public TObject {
-public:
-    explicit TPictureUndo(TVectPicture* AOwner) : Owner(AOwner) {}
-    TVectPicture* Owner;
-    bool Busy = false;
-    int32_t Steps = 0;
-    void Clear() { Steps = 0; }
 };
 
 using TObjectSelChangeEvent = std::function<void(TVectPicture* Sender, TGraphObject* Object, bool Selected,
@@ -140,12 +134,12 @@ public:
     void SetUndoEnabled(bool Value);
     bool GetRedoEnabled() const { return FRedo != nullptr; }
     void SetRedoEnabled(bool Value);
-    TPictureUndo* GetUndo() const { return FUndo; }
-    TPictureUndo* GetRedo() const { return FRedo; }
+    jwgraph::TPictureUndo* GetUndo() const { return FUndo; }
+    jwgraph::TPictureUndo* GetRedo() const { return FRedo; }
     void ClearUndo();
     void ClearRedo();
-    bool IsUndoRecording() const { return FUndo && !FUndo->Busy; }
-    bool IsUndoBusy() const { return FUndo && FUndo->Busy; }
+    bool IsUndoRecording() const;
+    bool IsUndoBusy() const;
     bool GetStoreViews() const { return FViews != nullptr; }
     void SetStoreViews(bool Value);
     std::vector<TView>* GetViews() const { return FViews.get(); }
@@ -177,6 +171,7 @@ public:
     void AddWindow(TObject* Window);
     void RemoveWindow(TObject* Window);
     int32_t WindowCount() const { return static_cast<int32_t>(FWindows.size()); }
+    const std::vector<TObject*>& Windows() const { return FWindows; }
     bool HasTimers() const { return FDrawDelayTimer != nullptr; }
     void RepaintWindows();
     // Window repaints asked (the picture unlocked, outside a batch), and window layouts asked
@@ -283,8 +278,50 @@ public:
     bool CanGroup() const;
     bool CanUngroup() const;
     bool CanMirrorCopy() const { return CanDelete(); }
-    // Takes an object off its layer and frees it (the selection forgets it first).
-    void DeleteObject(TGraphObject* Object);
+    bool CanPaste() const;
+
+    // ---- editing: moving, deleting, the drawing clipboard, grouping (each edit one undo step)
+    virtual std::unique_ptr<jwgraph::TUndoItem> CreateDeleteStep(int32_t Count);
+    virtual std::unique_ptr<jwgraph::TUndoItem> CreatePasteStep(int32_t Count);
+    // Takes an object off its layer and frees it, or puts it into the deletion step that
+    // collects (one made when RecordUndo asks and the picture records).
+    void DeleteObject(TGraphObject* Object, bool JoinToLast = false, bool RecordUndo = false, bool ClearGrips = true);
+    void DeleteSelectedObjects();
+    void DeleteSelection();
+    bool Cut();
+    bool Copy();
+    // Pastes the drawing clipboard with its bottom-left corner at (X, Y) (the empty integer: in
+    // place), kept inside the drawing area.
+    void PlacePaste(int32_t X, int32_t Y);
+    bool MirrorCopyToLeft(int32_t Option = 0);
+    bool MirrorCopyToRight(int32_t Option = 0);
+    bool MirrorCopyToTop(int32_t Option = 0);
+    bool MirrorCopyToBottom(int32_t Option = 0);
+    void Group();
+    void Ungroup();
+    // Takes the selected groups apart without the command test and without a step of its own.
+    void UngroupSelected();
+    void MoveSelectionToLayer();
+    // The object under construction when it lies on this picture.
+    TGraphObject* GetToolObject() const;
+    // The move cycle of the selection (or of the tool object).
+    void MoveSelectionLive();
+    void FinishMove();
+    void ClampMoveOffset(int32_t& DX, int32_t& DY);
+    TRect GetMoveLimits() const { return FMoveLimits; }
+    // An object enters the moving mode and joins the change list.
+    void BeginMoveObject(TGraphObject* Object);
+    void EmptyChangeList() { FChangeList.clear(); }
+    // The move step of the selection moved by (DX, DY), recorded unless the offset is zero.
+    void RecordMove(int32_t DX, int32_t DY);
+    // The index of changed objects waiting for their update, by ascending kind.
+    void AddChanged(TGraphObject* Object);
+    void RemoveChanged(TGraphObject* Object);
+    void UpdateChanged(TUpdateRegion* Region);
+    const std::vector<TGraphObject*>& ChangedObjects() const { return FChanged; }
+    TGraphObject* GetPasteAnchor() const { return FPasteAnchor; }
+    // Set while the selection is deleted object by object.
+    bool Deleting = false;
 
     // Events.
     TGetConnectedToObjectForObjectEvent OnGetConnectedToObjectForObject;
@@ -330,8 +367,8 @@ private:
     TGraphObject* FFoundObject = nullptr;
     TGraphObject* FPasteAnchor = nullptr;
     TVectPicturesPlotData* FPlotData = nullptr;
-    TPictureUndo* FUndo = nullptr;
-    TPictureUndo* FRedo = nullptr;
+    jwgraph::TPictureUndo* FUndo = nullptr;
+    jwgraph::TPictureUndo* FRedo = nullptr;
     TTimer* FDrawDelayTimer = nullptr;
     TTimer* FPanTimer = nullptr;
     std::unique_ptr<std::vector<TView>> FViews;
@@ -339,7 +376,12 @@ private:
     std::vector<TLayer*> FLayers;       // owned
     std::vector<TLayer*> FNumberIndex;  // layers numbered above 0, by number
     std::vector<TSelector*> FGrips;
-    std::vector<TGraphObject*> FSelection, FChangeList;
+    std::vector<TGraphObject*> FSelection, FChangeList, FChanged;
+    TRect FMoveLimits{0, 0, 0, 0};
+    TPoint FPendingMove{0, 0};
+    bool FGripsFrozen = false;
+    bool MirrorCopy(int32_t Side);
+    void FreeObject(TGraphObject* Object);
     std::vector<TObject*> FWindows;
 };
 
@@ -512,3 +554,7 @@ bool ParseItemWithFactor(const std::string& Text, TCatItem*& Item, double& Facto
 // looked up as named pictures. The factor is 1 when empty.
 bool ParsePictureWithFactor(const std::string& Text, std::unique_ptr<TGraphic>& Loaded, TObject*& Picture,
                             double& Factor);
+
+// Frees an object through its picture (the undo list forgets it and no step collects it), or
+// plainly when it lies on no picture with undo.
+void FreeGraphObjectViaPicture(TGraphObject* Object);

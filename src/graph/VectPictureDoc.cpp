@@ -14,6 +14,7 @@
 #include "graph/Layer.h"
 #include "graph/Selector.h"
 #include "graph/Units.h"
+#include "graph/PictureUndo.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/RtlMath.h"
@@ -75,8 +76,8 @@ TVectPicture::TVectPicture(TComponent* AOwner) : TComponent(AOwner)
     }
     EndUpdate();
     FXLimit = FYLimit = DrawAreaLimit > 0 ? DrawAreaLimit : 32000;
-    FUndo = new TPictureUndo(this);
-    FRedo = new TPictureUndo(this);
+    FUndo = new jwgraph::TPictureUndo(this, this);
+    FRedo = new jwgraph::TPictureUndo(this, this);
 }
 
 void TVectPicture::DestroyContents()
@@ -142,9 +143,9 @@ void TVectPicture::SetReadOnly(bool Value)
 }
 
 namespace {
-void SetUndoList(TVectPicture* Picture, TPictureUndo*& List, bool Wanted)
+void SetUndoList(TVectPicture* Picture, jwgraph::TPictureUndo*& List, bool Wanted)
 {
-    if (Wanted && !List) List = new TPictureUndo(Picture);
+    if (Wanted && !List) List = new jwgraph::TPictureUndo(Picture, Picture);
     if (!Wanted && List) {
         if (List->Owner == Picture) delete List;
         List = nullptr;
@@ -154,6 +155,9 @@ void SetUndoList(TVectPicture* Picture, TPictureUndo*& List, bool Wanted)
 
 void TVectPicture::SetUndoEnabled(bool Value) { SetUndoList(this, FUndo, Value && !FReadOnly); }
 void TVectPicture::SetRedoEnabled(bool Value) { SetUndoList(this, FRedo, Value && !FReadOnly); }
+
+bool TVectPicture::IsUndoRecording() const { return FUndo && !FUndo->Busy; }
+bool TVectPicture::IsUndoBusy() const { return FUndo && FUndo->Busy; }
 
 void TVectPicture::ClearUndo()
 {
@@ -417,11 +421,4 @@ void TVectPicture::ShiftAllObjects(int32_t DX, int32_t DY)
         }
 }
 
-void TVectPicture::DeleteObject(TGraphObject* Object)
-{
-    if (!Object) return;
-    ForgetObject(Object);
-    Object->Detach();
-    delete Object;
-    Modified = true;
-}
+

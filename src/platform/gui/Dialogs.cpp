@@ -51,8 +51,11 @@ int MessageBox(const std::string& text, const std::string& caption, uint32_t fla
     return IDCANCEL;
 }
 
+int32_t MessageBeeps = 0;
+
 void MessageBeep(uint32_t)
 {
+    ++MessageBeeps;
     EnsureQtApplication();
     QApplication::beep();
 }

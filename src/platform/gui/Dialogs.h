@@ -24,3 +24,5 @@ void SetSystemMessageBoxHandler(TSystemMessageBoxHandler handler);
 
 // Rings the system's sound for a kind of message (MB_ICON... value, or 0xFFFFFFFF for a beep).
 void MessageBeep(uint32_t type);
+// The beeps sounded so far.
+extern int32_t MessageBeeps;
