@@ -295,6 +295,7 @@ std::string TPictureObject::GetFileName() const
     if (auto* mf = dynamic_cast<TNewMetaFile*>(FGraphic.get())) return mf->FileName;
     if (auto* b = dynamic_cast<TNewBitmap*>(FGraphic.get())) return b->FileName;
     if (auto* r = dynamic_cast<TRIPImage*>(FGraphic.get())) return r->GetFileName();
+    if (auto* v = dynamic_cast<TVIPImage*>(FGraphic.get())) return v->GetFileName();
     return {};
 }
 

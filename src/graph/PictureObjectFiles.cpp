@@ -9,15 +9,32 @@
 #include "foundation/Settings.h"
 #include "graph/PictureObject.h"
 #include "graph/ToolCursors.h"
+#include "graph/VIPImage.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Metafile.h"
+#include "platform/gui/RasterLib.h"
 #include "platform/rtl/Classes.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
-bool (*RasterEncoder)(const TBitmap& Pixels, uint8_t Format, std::vector<uint8_t>& Bytes) = nullptr;
+namespace {
+
+// The pixels encoded by the raster library in the format (TIF, JPG ...).
+bool EncodeWithRasterLibrary(const TBitmap& Pixels, uint8_t Format, std::vector<uint8_t>& Bytes)
+{
+    if (!RIPCreateFromHBITMAP(Pixels)) return false;
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+    if (!RIPSaveMemory(&data, &size, PicFormatText(Format).c_str()) || !data || size <= 0) return false;
+    Bytes.assign(data, data + size);
+    return true;
+}
+
+}  // namespace
+
+bool (*RasterEncoder)(const TBitmap& Pixels, uint8_t Format, std::vector<uint8_t>& Bytes) = EncodeWithRasterLibrary;
 bool (*EditPictureProperties)(TPictureObject* Object) = nullptr;
 bool (*GluePictures)(TPictureObject* Object) = nullptr;
 std::string LastPictureFile;
@@ -113,15 +130,37 @@ bool TPictureObject::SetRasterFrom(const TGraphic& Graphic)
     return true;
 }
 
-bool TPictureObject::LoadVectorFile(const std::string& Name, bool, bool)
+bool TPictureObject::LoadVectorFile(const std::string& Name, bool NaturalSizeFlag, bool)
 {
     try {
         const std::string ext = UpperCase(ExtractFileExt(Name));
         if (ext != ".DXF" && ext != ".DWG")
             throw EInvalidGraphic("Nieznane rozszerzenie pliku rysunkowego (" + ext + ")");
-        // The DXF/DWG picture library is not part of the program yet: such files are not read.
-        SetGraphic(nullptr);
-        throw EInvalidGraphic(LoadStr(2266));
+        auto image = std::make_unique<TVIPImage>();
+        image->SetUnits(LoadUnits);
+        try {
+            image->LoadFromFile(Name);
+        } catch (...) {
+            SetGraphic(nullptr);
+            throw;
+        }
+        const int32_t x = X, y = Y, dx = DX, dy = DY;
+        SetGraphic(image.get());
+        if (!NaturalSizeFlag) {
+            X = x;
+            Y = y;
+            DX = dx;
+            DY = dy;
+        } else {
+            // Logical units times the drawing's centimetres per unit.
+            DX = std::max<int32_t>(static_cast<int32_t>(std::lround(image->GetWidth() * image->Scale)), 1);
+            DY = std::max<int32_t>(static_cast<int32_t>(std::lround(image->GetHeight() * image->Scale)), 1);
+        }
+        AspectRatio = DY != 0 ? std::fabs(static_cast<double>(DX) / DY) : 1.0;
+        RecalcLine();
+        double age = 0;
+        DateTime = FileAge(Name, age) ? age : 0;
+        return true;
     } catch (const EAbort&) {
     } catch (const EInvalidGraphic& e) {
         SetGraphic(nullptr);

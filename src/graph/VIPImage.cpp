@@ -30,8 +30,8 @@ namespace {
 constexpr int32_t VipLogicalSize = 32000;
 constexpr uint32_t vipMsgLoadError = 2255;
 constexpr uint32_t vipMsgBadPicture = 2256;
-constexpr uint32_t vipMsgDwgNotRead = 2258;
-constexpr uint32_t vipMsgDwgNotSaved = 2259;
+constexpr uint32_t vipMsgDwgNotRead = 2290;
+constexpr uint32_t vipMsgDwgNotSaved = 2291;
 
 [[noreturn]] void VipDamaged() { throw EReadError("Stream read error"); }
 int64_t VipLeft(TObjectStream& S) { return S.GetSize() - S.GetPosition(); }
@@ -380,7 +380,7 @@ void TVIPImage::DrawInRect(TCanvas& DC, int32_t X, int32_t Y, int32_t W, int32_t
     if (W == 0 || H == 0) return;
     if (!FMetafile) const_cast<TVIPImage*>(this)->RenderMetafile();
     if (!FMetafile) return;
-    DrawMetafileInRect(*FMetafile, DC, TRect(X, Y, X + W, Y + H), true, &EngineClipRect);
+    DrawMetafileInRect(*FMetafile, DC, TRect{X, Y, X + W, Y + H}, true, &EngineClipRect);
 }
 
 void TVIPImage::SetUnits(uint8_t Value)

@@ -20,7 +20,7 @@
 namespace {
 
 constexpr uint32_t msgDuplicateLayerNames = 2172;
-constexpr uint32_t msgDwgNotWritten = 2260;
+constexpr uint32_t msgDwgNotWritten = 2292;
 constexpr double DwgPi = 3.14159265358979323846;
 // The slant of italic texts: 12 degrees.
 constexpr double ItalicSlant = 12;

@@ -78,7 +78,7 @@ int32_t DXFDWGColorIndex(int32_t Color);
 std::string DXFDWGLinetypeName(int32_t PenStyle);
 // Output units per centimetre: 0 mm, 1 cm, 2 m, 3 inches, 4 feet (of 30.4 cm); 1 otherwise.
 double DXFDWGUnitFactor(int32_t Units);
-// The picture written to the target in the units: refused for a ".dwg" target (2260) and for
+// The picture written to the target in the units: refused for a ".dwg" target (2292) and for
 // two layers of one name (2172); written to a temporary file that replaces the target in one
 // step (the old one kept as a backup copy when asked); CAD drawings placed on the picture saved
 // beside it, never over their own source. False when nothing was replaced.

@@ -23,6 +23,7 @@
 #include "graph/VectPicture.h"
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/FileDialogs.h"
+#include "platform/gui/RasterLib.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Classes.h"
@@ -453,10 +454,18 @@ std::vector<uint8_t> BitmapBytes(int W, int H)
     return bytes;
 }
 
+// A raster picture of the size truly encoded in the format by the raster library.
 std::unique_ptr<TRIPImage> RasterOf(int W, int H, uint8_t Format)
 {
+    TBitmap b;
+    b.SetPixelFormat(pf24bit);
+    b.SetSize(W, H);
+    b.GetCanvas()->FillRect(TRect{0, 0, W, H});
+    const uint8_t* data = nullptr;
+    int32_t size = 0;
+    EXPECT_TRUE(RIPCreateFromHBITMAP(b) && RIPSaveMemory(&data, &size, PicFormatText(Format).c_str()));
     auto r = std::make_unique<TRIPImage>();
-    r->SetBytes(BitmapBytes(W, H));
+    r->SetBytes(data ? std::vector<uint8_t>(data, data + size) : BitmapBytes(W, H));
     r->Format = Format;
     r->SetWidth(W);
     r->SetHeight(H);
@@ -478,12 +487,13 @@ bool TestEncoder(const TBitmap& Pixels, uint8_t Format, std::vector<uint8_t>& By
 }
 
 struct TEncoderGuard {
+    decltype(RasterEncoder) Former = RasterEncoder;
     explicit TEncoderGuard(bool On)
     {
         EncodedFormats.clear();
         RasterEncoder = On ? TestEncoder : nullptr;
     }
-    ~TEncoderGuard() { RasterEncoder = nullptr; }
+    ~TEncoderGuard() { RasterEncoder = Former; }
 };
 
 int32_t RasterFormat(const TPictureObject& o)
@@ -603,6 +613,30 @@ TEST(PictureObjectFiles, ConvertingToARasterFormat)
     o.SetGraphic(RasterOf(8, 4, 8).get());
     EXPECT_FALSE(o.ConvertToRasterFormat(5));
     EXPECT_EQ(RasterFormat(o), 8);
+}
+
+TEST(PictureObjectFiles, TheRasterLibraryEncodesAConvertedPicture)
+{
+    // The program's own encoder: a metafile made a TIF, a TIF made a JPG, each readable again.
+    TPictureObject o(30, 40, 130, 90);
+    o.SetGraphic(SampleMetafile().get());
+    o.X = 30;
+    o.Y = 40;
+    o.DX = 100;
+    o.DY = 50;
+    ASSERT_TRUE(o.ConvertToRasterFormat(5));
+    for (const uint8_t format : {uint8_t(5), uint8_t(6)}) {
+        if (format == 6) ASSERT_TRUE(o.ConvertToRasterFormat(6));
+        auto* r = dynamic_cast<TRIPImage*>(o.GetGraphic());
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->Format, format);
+        ASSERT_GT(r->GetDataSize(), 0);
+        ASSERT_TRUE(r->SelectInLibrary());
+        EXPECT_EQ(RIPGetWidth(), 100);
+        EXPECT_EQ(RIPGetHeight(), 50);
+        EXPECT_EQ(o.X, 30);
+        EXPECT_EQ(o.DX, 100);
+    }
 }
 
 TEST(PictureObjectFiles, RasterizingOnlyAboveItsLimitsAndKeepingTheFrame)

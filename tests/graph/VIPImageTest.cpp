@@ -26,6 +26,7 @@
 #include "graph/Units.h"
 #include "graph/VIPImage.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Files.h"
@@ -347,6 +348,40 @@ TEST(VIPImage, PictureObjectStoresTheDrawingAndShowsItInTheColourModes)
         if (mode == 1) EXPECT_GT(red, 50) << "the walls in their own colour";
         else EXPECT_EQ(red, 0) << "mode " << mode;
     }
+}
+
+TEST(VIPImage, APictureObjectLoadsADrawingThroughTheDialogAtItsSizeInCentimetres)
+{
+    const std::string name = TempPath("hall-object.dxf");
+    WriteText(name, Frame(100, 50));
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        d.FileName = name;
+        return true;
+    });
+    {
+        UnitsAnswer metres(2);
+        TPictureObject o(300, 400, 10, 10);
+        ASSERT_TRUE(o.LoadViaDialog("hall-object.dxf", false));
+        auto* image = dynamic_cast<TVIPImage*>(o.GetGraphic());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(o.GetPicFormat(), 9);
+        EXPECT_EQ(o.X, 300);
+        EXPECT_EQ(o.Y, 400);
+        EXPECT_EQ(o.DX, 10000);  // 100 m
+        EXPECT_EQ(o.DY, 5000);
+        EXPECT_NE(o.DateTime, 0);
+        EXPECT_EQ(o.GetFileName(), name);
+    }
+    {
+        // A cancelled units question loads nothing and says nothing.
+        UnitsAnswer cancelled(-1);
+        TPictureObject o(0, 0, 10, 10);
+        const std::string before = SilentLogText();
+        EXPECT_FALSE(o.LoadViaDialog("hall-object.dxf", false));
+        EXPECT_EQ(o.GetGraphic(), nullptr);
+        EXPECT_EQ(SilentLogText(), before);
+    }
+    SetFileDialogRunner(nullptr);
 }
 
 TEST(VIPImage, RecordsWithCountsBeyondTheBytesAreRefused)
