@@ -1,15 +1,27 @@
 #include "graph/BlockGroups.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "foundation/ObjCollection.h"
 #include "foundation/ObjStream.h"
+#include "foundation/TextToValue.h"
+#include "graph/GlobalDrawConfig.h"
+#include "graph/PictureUndo.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/VectorSettings.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/RtlMath.h"
 
 namespace {
+
+// The turn of the drawn blocks: (x cos - y sin, x sin + y cos).
+TPoint TurnedBy(const TPoint& P, double Angle)
+{
+    if (Angle == 0) return P;
+    const double c = std::cos(Angle), s = std::sin(Angle);
+    return {RoundRealToInt(P.X * c - P.Y * s), RoundRealToInt(P.X * s + P.Y * c)};
+}
 
 bool TurnsFreely(const TCatBlockItem* Item)
 {
@@ -26,10 +38,8 @@ void ReadConnection(TObjectStream& S, TPoint& Offset, int32_t& PartnerId, double
     if (!std::isfinite(RelativeRotation)) RelativeRotation = 0;
 }
 
-void WriteConnection(TObjectStream& S, const TPoint& Offset, int32_t& PartnerId, double RelativeRotation)
+void WriteConnection(TObjectStream& S, const TPoint& Offset, int32_t PartnerId, double RelativeRotation)
 {
-    // No partner is ever linked here.
-    PartnerId = -1;
     S.WriteInteger(Offset.X);
     S.WriteInteger(Offset.Y);
     S.WriteInteger(PartnerId);
@@ -44,12 +54,190 @@ TConnectableBlockObject::TConnectableBlockObject(TObjectStream& S) : TCustomLink
 {
     ReadConnection(S, ConnectionOffset, PartnerId, RelativeRotation);
     UpdateSinCos();
+    // The picture links the block to its partner when it has read every object.
+    if (PartnerId >= 0) SetOwnerId(PartnerId);
 }
 
 void TConnectableBlockObject::Store(TObjectStream& S)
 {
     TCustomLinkedBlockObject::Store(S);
+    PartnerId = GetPartner() ? GetPartner()->Id : -1;
     WriteConnection(S, ConnectionOffset, PartnerId, RelativeRotation);
+}
+
+TPoint TConnectableBlockObject::GetAttachPoint() const
+{
+    return {CheckedIntAdd(X, ConnectionOffset.X), CheckedIntAdd(Y, ConnectionOffset.Y)};
+}
+
+TGraphObject* TConnectableBlockObject::FindConnectionTarget(TPoint& Point)
+{
+    TCatBlockItem* item = GetCatBlockItem();
+    if (!item || !GetPicture()) return nullptr;
+    const int32_t step = GlobalDrawConfig ? GlobalDrawConfig->GetSnapStep() : 1;
+    const int32_t autoDist = GlobalDrawConfig ? GlobalDrawConfig->DefaultAutoConnectDist : 0;
+    int32_t options = 0;
+    TPoint found{0, 0};
+    TGraphObject* partner = item->FindInsertionPoint(this, step, CosAngle, SinAngle, found, options);
+    if (!partner && step < autoDist) partner = item->FindInsertionPoint(this, autoDist, CosAngle, SinAngle, found, options);
+    if (!partner) return nullptr;
+    ConnectionOffset = found;
+    Point = found;
+    return partner;
+}
+
+namespace {
+
+// The partner's nearest connection point to Place (moved onto it) and its direction; the
+// partner's own angle as Angle. Non-blocks meet the block where it stands.
+TRelativeInsertionPointObject* PartnerPoint(TGraphObject* Partner, TGraphObject* Block, TPoint& Place, double& Angle)
+{
+    Angle = Partner->GetAngle();
+    auto* block = dynamic_cast<TSimpleBlockObject*>(Partner);
+    if (!block) return nullptr;
+    return dynamic_cast<TRelativeInsertionPointObject*>(block->FindAttachPoint(Block, Place, Angle));
+}
+
+}  // namespace
+
+bool TConnectableBlockObject::Connect()
+{
+    TCatBlockItem* item = GetCatBlockItem();
+    TVectPicture* picture = GetPicture();
+    if (GetPartner() || !item || !picture) return true;
+    const double oldAngle = GetAngle(), oldRelative = RelativeRotation, oldRotation = Rotation;
+
+    const int32_t step = GlobalDrawConfig ? GlobalDrawConfig->GetSnapStep() : 1;
+    const int32_t autoDist = GlobalDrawConfig ? GlobalDrawConfig->DefaultAutoConnectDist : 0;
+    int32_t options = 0;
+    TPoint found{0, 0};
+    TGraphObject* partner = nullptr;
+    auto search = [&](int32_t Radius) {
+        if (!partner) partner = item->FindInsertionPoint(this, Radius, CosAngle, SinAngle, found, options);
+    };
+    if (step >= 2) search(RoundRealToInt(step / 2.0));
+    search(step);
+    if (step < autoDist) search(autoDist);
+    if (partner && (options & 0x80)) partner = nullptr;
+    ConnectionOffset = found;
+
+    if (partner) {
+        TPoint place = TurnedBy(found, GetAngle());
+        place = {CheckedIntAdd(X, place.X), CheckedIntAdd(Y, place.Y)};
+        double partnerAngle = 0;
+        double s = 0;
+        if (TRelativeInsertionPointObject* point = PartnerPoint(partner, this, place, partnerAngle)) {
+            auto* other = dynamic_cast<TCustomBlockObject*>(partner);
+            if (other) {
+                if (point->Options & 0x10) other->SetMirrored(true);
+                if (point->Options & 0x20) other->SetMirroredH(true);
+                if (point->Options & 0x200) SetMirrored(!other->IsMirroredV());
+                if (point->Options & 0x400) SetMirroredH(!other->IsMirroredH());
+            }
+            s = point->RotAngleRad;
+            if (!std::isfinite(s)) s = 0;
+            if (other) {
+                if (IsMirroredH()) s = std::numbers::pi - s;
+                if (IsMirroredV()) s = -s;
+            }
+        }
+        SetRelativeRotation(s);
+        FollowRotation(partnerAngle);
+        // The offset is kept as it lies on the picture: turned by the whole angle.
+        ConnectionOffset = TurnedBy(found, s + Rotation);
+        const int32_t nx = CheckedIntSub(place.X, ConnectionOffset.X), ny = CheckedIntSub(place.Y, ConnectionOffset.Y);
+        if (nx != X || ny != Y) MoveAll(nx, ny, CheckedIntSub(nx, X), CheckedIntSub(ny, Y));
+        SetOwnerObject(partner);
+        RememberPartnerPlace(partner, place);
+    } else {
+        SetRelativeRotation(0);
+        ConnectionOffset = {0, 0};
+    }
+
+    if (std::fabs(GetAngle() - oldAngle) <= 0.00001 && std::fabs(RelativeRotation - oldRelative) <= 0.00001) return true;
+    if (jwgraph::TPictureUndo* undo = picture->GetUndo(); undo && !picture->IsUndoBusy())
+        undo->Add(new jwgraph::TUndoRotate(this, oldRotation, oldRelative));
+    return true;
+}
+
+void TConnectableBlockObject::RememberPartnerPlace(TGraphObject* Partner, const TPoint& Place)
+{
+    FPartnerPlace = TurnedBy({CheckedIntSub(Place.X, Partner->X), CheckedIntSub(Place.Y, Partner->Y)},
+                             -Partner->GetAngle());
+    FPartnerPlaceKnown = true;
+}
+
+void TConnectableBlockObject::FollowRotation(double PartnerAngle)
+{
+    TCustomBlockObject::SetRotationAboutCentre(PartnerAngle);
+}
+
+void TConnectableBlockObject::FollowOwnerRotation()
+{
+    TGraphObject* partner = GetPartner();
+    if (!partner) return;
+    FollowRotation(partner->GetAngle());
+}
+
+void TConnectableBlockObject::FollowPartner(TGraphObject* Partner)
+{
+    if (!Partner || Partner != GetPartner()) return;
+    // A block read from a file meets its partner where it stands now.
+    if (!FPartnerPlaceKnown) RememberPartnerPlace(Partner, GetAttachPoint());
+    const double oldRotation = Rotation, oldRelative = RelativeRotation;
+    FollowRotation(Partner->GetAngle());
+    const bool turned = Rotation != oldRotation;
+    const TPoint onPartner = TurnedBy(FPartnerPlace, Partner->GetAngle());
+    const int32_t nx = CheckedIntSub(CheckedIntAdd(Partner->X, onPartner.X), ConnectionOffset.X);
+    const int32_t ny = CheckedIntSub(CheckedIntAdd(Partner->Y, onPartner.Y), ConnectionOffset.Y);
+    if (nx == X && ny == Y && !turned) return;
+    TVectPicture* picture = GetPicture();
+    if (!picture) return;
+    TUpdateRegion region(true);
+    AddBounds(region);
+    jwgraph::TPictureUndo* undo = picture->GetUndo();
+    const bool undoing = picture->IsUndoBusy();
+    if (undo && !undoing) {
+        // Joined to the partner's step: one undo puts both back.
+        if (turned) undo->AddToLast(new jwgraph::TUndoRotate(this, oldRotation, oldRelative));
+        if (nx != X || ny != Y) {
+            auto* move = new jwgraph::TUndoMove(CheckedIntSub(X, nx), CheckedIntSub(Y, ny));
+            move->Objects.Add(this);
+            undo->AddToLast(move);
+        }
+    }
+    if (!undoing && (nx != X || ny != Y)) MoveAll(nx, ny, CheckedIntSub(nx, X), CheckedIntSub(ny, Y));
+    AddBounds(region);
+    picture->RepaintWindows();
+}
+
+void TConnectableBlockObject::SetRotation(double Angle)
+{
+    const double old = Rotation;
+    TCustomLinkedBlockObject::SetRotation(Angle);
+    if (GetPartner() && Rotation != old) ConnectionOffset = TurnedBy(ConnectionOffset, Rotation - old);
+}
+
+void TConnectableBlockObject::SetRotationAboutCentre(double Angle)
+{
+    const double old = Rotation;
+    TCustomLinkedBlockObject::SetRotationAboutCentre(Angle);
+    if (GetPartner() && Rotation != old) ConnectionOffset = TurnedBy(ConnectionOffset, Rotation - old);
+}
+
+void TConnectableBlockObject::Rotate(int32_t OX, int32_t OY, double S, double C)
+{
+    // Turned with its partner: it keeps meeting the partner instead of turning about the centre.
+    if (TGraphObject* partner = GetPartner())
+        FollowPartner(partner);
+    else
+        TCustomLinkedBlockObject::Rotate(OX, OY, S, C);
+}
+
+void TConnectableBlockObject::OwnerReleased(TGraphObject* Object)
+{
+    if (Object == GetPartner()) FPartnerPlaceKnown = false;
+    TCustomLinkedBlockObject::OwnerReleased(Object);
 }
 
 std::unique_ptr<TGraphObject> TConnectableBlockObject::NewOfClass(int32_t AX, int32_t AY) const

@@ -15,7 +15,8 @@ public:
     // No partner is linked yet: -1 is stored.
     void Store(TObjectStream& S) override;
 
-    // Where, in the block's own frame, it meets its partner; (0, 0) unconnected.
+    // Where, from the insertion point, it meets its partner: the insertion point's position
+    // turned as the block lies on the picture; (0, 0) unconnected.
     TPoint ConnectionOffset{0, 0};
     // The direction of the meeting point at the partner: added to the own rotation.
     double RelativeRotation = 0;
@@ -24,12 +25,44 @@ public:
     double GetOwnerRotation() const override { return RelativeRotation; }
     // Normalised; 0 for an item that does not turn freely.
     void SetRelativeRotation(double Angle);
-    TPoint GetAttachPoint() const { return {X + ConnectionOffset.X, Y + ConnectionOffset.Y}; }
+    // The undo of a turn puts the relative rotation back through this slot.
+    void AssignRotation(double Angle) override { SetRelativeRotation(Angle); }
+    // Where the block meets its partner on the picture.
+    TPoint GetAttachPoint() const;
+    // The object the block is attached to (it holds the block as a sub-object); nil when none.
+    TGraphObject* GetPartner() const { return GetOwner(); }
+    // The object under one of the item's insertion points within the snap step (or, failing that,
+    // the automatic connection distance); Point takes that insertion point's position. Nil
+    // without an item, a picture or a find.
+    TGraphObject* FindConnectionTarget(TPoint& Point);
+    // Attaches the block to the object under one of its insertion points: turned to the
+    // partner's direction and moved so that the meeting points coincide. A point with the
+    // option 0x80 connects only on request: it gives its position but no partner. A change of
+    // angle is one undo step. Always true.
+    bool Connect();
+    // Called when the partner moved or turned: the block turns with the partner and keeps
+    // meeting it at the same place of the partner; the move joins the partner's undo step.
+    void FollowPartner(TGraphObject* Partner);
+    // The own rotation taken from the partner's angle (the own one without a partner).
+    void FollowOwnerRotation();
+    // Attached, the offset to the meeting point turns with the block.
+    void SetRotation(double Angle) override;
+    void SetRotationAboutCentre(double Angle) override;
+    void Rotate(int32_t OX, int32_t OY, double S, double C) override;
+    void OwnerReleased(TGraphObject* Object) override;
     // Kind code 130 and, for kinds up to 185, the block's kind plus 70.
     std::vector<int32_t> GetConnectableKinds() const;
     bool UsesPreciseDistance() const;
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
+
+private:
+    // The meeting place in the partner's own frame, fixed while the block stays attached.
+    TPoint FPartnerPlace{0, 0};
+    bool FPartnerPlaceKnown = false;
+    void RememberPartnerPlace(TGraphObject* Partner, const TPoint& Place);
+    // The own rotation becomes the partner's angle (the item's rule applies; sub-objects turn).
+    void FollowRotation(double PartnerAngle);
 };
 
 // Linked blocks held as one point object. Members with the option bit keep their position and

@@ -293,6 +293,50 @@ TGraphObject* TCatBlockItem::FindConnectionPoint(TGraphObject*, TGraphObject* Ob
     return best;
 }
 
+TGraphObject* TCatBlockItem::FindInsertionPoint(TGraphObject* Block, int32_t Radius, double C, double S, TPoint& Point,
+                                               int32_t& Options)
+{
+    TVectPicture* picture = Block ? Block->GetPicture() : nullptr;
+    if (!picture) return nullptr;
+    const int32_t blockType = Block->GetTypWord();
+    for (TGraphObject* o : InsertionPoints) {
+        auto* p = dynamic_cast<TRelativeInsertionPointObject*>(o);
+        if (!p) continue;
+        TLayer* layer = p->FindTargetLayer(picture);
+        if (!layer) continue;
+        const TPoint t = Turned(p->X, p->Y, C, S);
+        const int32_t px = CheckedIntAdd(Block->X, t.X), py = CheckedIntAdd(Block->Y, t.Y);
+        TGraphObject* found = nullptr;
+        int32_t best = Radius;
+        for (int32_t i = 0; i < layer->Count(); ++i) {
+            TGraphObject* candidate = layer->Object(i);
+            if (candidate == Block) continue;
+            const int32_t d = candidate->DistanceTo(px, py, false, false);
+            if (d > best) continue;
+            best = d;
+            found = candidate;
+        }
+        if (!found) continue;
+        if (p->RelatedClass >= 0 && p->RelatedClass != EmptyInt && p->RelatedClass != found->ObjClass) continue;
+        if (blockType != 255 && p->ObjectType != TRelativeInsertionPointObject::EmptyOrder &&
+            found->GetTypWord() != p->ObjectType)
+            continue;
+        TRelativeInsertionPointObject* chosen = p;
+        if (!(p->Options & 0x3))
+            for (TGraphObject* other : InsertionPoints) {
+                auto* q = dynamic_cast<TRelativeInsertionPointObject*>(other);
+                if (q && q->LayerId == p->LayerId && q->RelatedClass == p->RelatedClass && (q->Options & 0x3)) {
+                    chosen = q;
+                    break;
+                }
+            }
+        Point = {chosen->X, chosen->Y};
+        Options = chosen->Options;
+        return found;
+    }
+    return nullptr;
+}
+
 bool TCatBlockItem::CanConnect(TGraphObject*, TGraphObject* Object)
 {
     if (!Object) return false;

@@ -9,6 +9,7 @@
 #include "graph/BlockObjects.h"
 #include "graph/TextObjects.h"
 #include "graph/BlockGroups.h"
+#include "graph/SheetTables.h"
 #include "graph/Blocks.h"
 #include "graph/ToolCursors.h"
 #include "graph/VectPicture.h"
@@ -91,6 +92,8 @@ void InitGraphUnits()
     RegisterStreamClass<TBlockObject>();
     RegisterStreamClass<TConnectableBlockObject>();
     RegisterStreamClass<TConnectableBlocksGroup>();
+    RegisterStreamClass<TTabObject>();
+    RegisterStreamClass<TTabLabelObject>();
     RegisterStreamClass<TPictureObject>();
     RegisterStreamClass<TPolyLineObject>();
     RegisterStreamClass<TPolygonObject>();

@@ -512,6 +512,13 @@ public:
     // The nearest connection point accepting the object; Point (relative) is moved onto it.
     TGraphObject* FindConnectionPoint(TGraphObject* Block, TGraphObject* Object, TPoint& Point, double C, double S);
     bool CanConnect(TGraphObject* Block, TGraphObject* Object);
+    // The partner of a connectable block: the first insertion point whose place (turned by (C, S)
+    // about the block's point) lies within Radius of another object on the point's layer that the
+    // point accepts. Point takes the chosen point's position in the block's frame, Options its
+    // option flags (a point without the flags 0x1 and 0x2 hands over to the first point of its
+    // layer and kind that has one). Nil when nothing is found.
+    TGraphObject* FindInsertionPoint(TGraphObject* Block, int32_t Radius, double C, double S, TPoint& Point,
+                                     int32_t& Options);
     // The items used inside the picture, then this one (a variant's source), each once.
     void CollectBlockItems(std::vector<TCatBlockItem*>& Items);
 

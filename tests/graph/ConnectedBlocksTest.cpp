@@ -1,0 +1,231 @@
+// Connectable blocks finding their partner under an insertion point, meeting it at its nearest
+// connection point and following it when it moves or turns.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+
+#include "catalog/CustomCat.h"
+#include "foundation/ObjStream.h"
+#include "graph/BlockGroups.h"
+#include "graph/Blocks.h"
+#include "graph/EngineDrawing.h"
+#include "graph/GlobalDrawConfig.h"
+#include "graph/Layer.h"
+#include "graph/LineObjects.h"
+#include "graph/PictureUndo.h"
+#include "graph/VectPicture.h"
+#include "common/TestUtil.h"
+#include "platform/gui/Graphics.h"
+
+namespace {
+
+// The snap step and the automatic connection distance for one test.
+struct TSnapSettings {
+    bool Support;
+    int32_t Dist;
+    TSnapSettings(int32_t Step, int32_t AutoDist)
+        : Support(GlobalDrawConfig->GetConnSupport()), Dist(GlobalDrawConfig->DefaultAutoConnectDist)
+    {
+        GlobalDrawConfig->SetConnSupport(true);
+        GlobalDrawConfig->SetSnapStep(Step);
+        GlobalDrawConfig->DefaultAutoConnectDist = AutoDist;
+    }
+    ~TSnapSettings()
+    {
+        GlobalDrawConfig->DefaultAutoConnectDist = Dist;
+        GlobalDrawConfig->SetConnSupport(Support);
+    }
+};
+
+TRelativeInsertionPointObject* InsertionPoint(int32_t X, int32_t Y, int32_t Order, int32_t Options)
+{
+    auto* p = new TRelativeInsertionPointObject(X, Y);
+    p->Order = Order;
+    p->Options = Options;
+    p->LayerId = 0;
+    return p;
+}
+
+// A catalog with a valve "ZAW" (10 x 10, smooth rotation) whose insertion points are given by
+// each test, and a boiler "KOC" (40 x 20) with one connection point on its right side, (40, 10).
+struct TConnectScene {
+    TCat Cat{nullptr};
+    TVectPicture Picture{nullptr};
+    TCatBlockItem* Valve = nullptr;
+    TCatBlockItem* Boiler = nullptr;
+
+    explicit TConnectScene(std::initializer_list<TRelativeInsertionPointObject*> Points)
+    {
+        auto valve = std::make_unique<TCatBlockItem>(uint8_t{0});
+        valve->SetProdSymbol("ZAW");
+        valve->Flags = TCatBlockItem::bfSmoothRotation;
+        valve->Picture->GetDefaultLayer()->Add(new TRectangleObject(0, -5, 10, 10));
+        for (TRelativeInsertionPointObject* p : Points) valve->Picture->GetDefaultLayer()->Add(p);
+        valve->ExtractPoints();
+        auto boiler = std::make_unique<TCatBlockItem>(uint8_t{0});
+        boiler->SetProdSymbol("KOC");
+        boiler->Flags = TCatBlockItem::bfSmoothRotation;
+        boiler->Picture->GetDefaultLayer()->Add(new TRectangleObject(0, 0, 40, 20));
+        boiler->Picture->GetDefaultLayer()->Add(new TRelativeConnectionPointObject(40, 10));
+        boiler->ExtractPoints();
+        Valve = valve.get();
+        Boiler = boiler.get();
+        Cat.SetSortMode(0);
+        Cat.AddItem(valve.release(), false);
+        Cat.AddItem(boiler.release(), false);
+        Cat.AttachItems();
+        Picture.Catalog = &Cat;
+        Picture.EnsureDefaultLayer();
+        Picture.SetUndoEnabled(true);
+    }
+    TConnectableBlockObject* PlaceValve(int32_t X, int32_t Y)
+    {
+        auto* b = new TConnectableBlockObject(X, false, Y);
+        Picture.GetDefaultLayer()->Add(b);
+        b->SetCatItem(Valve);
+        return b;
+    }
+    TBlockObject* PlaceBoiler(int32_t X, int32_t Y)
+    {
+        auto* b = new TBlockObject(X, false, Y);
+        Picture.GetDefaultLayer()->Add(b);
+        b->SetBlockSymbol("KOC");
+        return b;
+    }
+};
+
+}  // namespace
+
+// Point A (0, 0) lies 5 from one line, point B (0, 30) 2 from another: which line becomes the
+// partner tells which search radii were tried in which order.
+TEST(ConnectedBlocks, SearchRadiiAndPointsThatConnectOnlyOnRequest)
+{
+    struct Case {
+        int32_t Step, AutoDist, OptionsB;
+        int Partner;  // 0 none, 1 the line at A, 2 the line at B
+        TPoint Offset;
+    } cases[] = {
+        {6, 6, 3, 2, {0, 30}},     // 3 first: only B's line is that near
+        {1, 6, 3, 1, {0, 0}},      // 1 finds nothing, the automatic distance 6 finds A's line first
+        {1, 1, 3, 0, {0, 0}},      // nothing within 1
+        {12, 12, 3, 1, {0, 0}},    // 6 first: A's line
+        {6, 6, 0x83, 0, {0, 30}},  // B connects only on request: its position, no partner
+    };
+    for (const Case& c : cases) {
+        TSnapSettings snap(c.Step, c.AutoDist);
+        TConnectScene scene({InsertionPoint(0, 0, 1, 3), InsertionPoint(0, 30, 2, c.OptionsB)});
+        auto* lineA = new TLineObject(90, 105, 20, 0);
+        auto* lineB = new TLineObject(90, 132, 20, 0);
+        scene.Picture.GetDefaultLayer()->Add(lineA);
+        scene.Picture.GetDefaultLayer()->Add(lineB);
+        TConnectableBlockObject* valve = scene.PlaceValve(100, 100);
+        EXPECT_TRUE(valve->Connect());
+        TGraphObject* expected = c.Partner == 1 ? lineA : c.Partner == 2 ? lineB : nullptr;
+        EXPECT_EQ(valve->GetPartner(), expected) << c.Step << " " << c.AutoDist << " " << c.OptionsB;
+        EXPECT_EQ(valve->ConnectionOffset.X, c.Offset.X) << c.Step;
+        EXPECT_EQ(valve->ConnectionOffset.Y, c.Offset.Y) << c.Step;
+        // A line has no connection points: the valve stays where it was.
+        EXPECT_EQ(valve->X, 100);
+        EXPECT_EQ(valve->Y, 100);
+        EXPECT_EQ(valve->RelativeRotation, 0.0);
+    }
+}
+
+TEST(ConnectedBlocks, NothingConnectsWithoutItemOrPicture)
+{
+    TSnapSettings snap(6, 6);
+    TConnectScene scene({InsertionPoint(0, 0, 1, 3)});
+    scene.Picture.GetDefaultLayer()->Add(new TLineObject(90, 101, 20, 0));
+    auto* bare = new TConnectableBlockObject(100, false, 100);
+    scene.Picture.GetDefaultLayer()->Add(bare);
+    EXPECT_TRUE(bare->Connect());
+    EXPECT_EQ(bare->GetPartner(), nullptr);
+    TPoint at{0, 0};
+    EXPECT_EQ(bare->FindConnectionTarget(at), nullptr);
+    TConnectableBlockObject off(100, false, 100);
+    off.SetCatItem(scene.Valve);
+    EXPECT_TRUE(off.Connect());
+    EXPECT_EQ(off.GetPartner(), nullptr);
+    EXPECT_EQ(off.FindConnectionTarget(at), nullptr);
+    off.SetCatItem(nullptr);
+}
+
+// The valve meets the boiler's connection point, keeps its partner through a record, and
+// follows the boiler's move and turn, each undone in one step together with the boiler's edit.
+TEST(ConnectedBlocks, BlockMeetsAndFollowsItsPartner)
+{
+    TSnapSettings snap(6, 6);
+    TConnectScene scene({InsertionPoint(0, 5, 1, 3)});
+    TBlockObject* boiler = scene.PlaceBoiler(200, 100);
+    ASSERT_EQ(boiler->GetCatBlockItem(), scene.Boiler);
+    // The valve's point lies at (242, 112), 2 from the boiler's right side.
+    TConnectableBlockObject* valve = scene.PlaceValve(242, 107);
+    TPoint found{0, 0};
+    EXPECT_EQ(valve->FindConnectionTarget(found), boiler);
+    EXPECT_EQ(found.Y, 5);
+    valve->Connect();
+    ASSERT_EQ(valve->GetPartner(), boiler);
+    // The points meet at the boiler's (240, 110).
+    EXPECT_EQ(valve->X, 240);
+    EXPECT_EQ(valve->Y, 105);
+    EXPECT_EQ(valve->GetAttachPoint().X, 240);
+    EXPECT_EQ(valve->GetAttachPoint().Y, 110);
+
+    // Stored with the boiler's id as its partner and linked again when read.
+    TObjectStream s;
+    s.Put(*valve);
+    s.SetPosition(0);
+    auto read = s.Get();
+    auto* back = dynamic_cast<TConnectableBlockObject*>(read.get());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->PartnerId, boiler->Id);
+    EXPECT_EQ(back->GetOwnerId(), boiler->Id);
+
+    jwgraph::TPictureUndo* undo = scene.Picture.GetUndo();
+    ASSERT_NE(undo, nullptr);
+    undo->Clear();
+
+    // The boiler is dragged by its point alone (the valve is not moved along): the valve follows.
+    auto* drag = new jwgraph::TUndoMove(-20, 0);
+    drag->Objects.Add(boiler);
+    undo->Add(drag);
+    boiler->MoveBy(220, 100, 20, 0);
+    valve->FollowPartner(boiler);
+    EXPECT_EQ(valve->X, 260);
+    EXPECT_EQ(valve->Y, 105);
+    EXPECT_EQ(undo->Count(), 1);
+    undo->Undo();
+    EXPECT_EQ(boiler->X, 200);
+    EXPECT_EQ(valve->X, 240);
+    EXPECT_EQ(valve->Y, 105);
+
+    // A quarter turn of the boiler: its point (40, 10) lies at (190, 140) now and the valve,
+    // turned with it, meets it there.
+    undo->Clear();
+    undo->Add(new jwgraph::TUndoRotate(boiler, boiler->GetRotation(), boiler->GetOwnerRotation()));
+    boiler->SetRotationAboutCentre(std::numbers::pi / 2);
+    EXPECT_NEAR(valve->Rotation, std::numbers::pi / 2, 1e-12);
+    EXPECT_EQ(valve->GetAttachPoint().X, 190);
+    EXPECT_EQ(valve->GetAttachPoint().Y, 140);
+    EXPECT_EQ(valve->X, 195);
+    EXPECT_EQ(valve->Y, 140);
+    EXPECT_EQ(undo->Count(), 1);
+
+    TBitmap b(300, 220);
+    b.GetCanvas()->Brush->SetColor(clWhite);
+    b.GetCanvas()->FillRect(Rect(0, 0, 300, 220));
+    scene.Picture.PaintTo(*b.GetCanvas(), false, 1);
+    RestoreGDIObjects(*b.GetCanvas());
+    b.SaveToFile(ScreenshotPath("block-connected-to-turned-partner.png"));
+
+    undo->Undo();
+    EXPECT_EQ(boiler->Rotation, 0.0);
+    EXPECT_EQ(valve->Rotation, 0.0);
+    EXPECT_EQ(valve->X, 240);
+    EXPECT_EQ(valve->Y, 105);
+    EXPECT_EQ(valve->GetAttachPoint().X, 240);
+    EXPECT_EQ(valve->GetAttachPoint().Y, 110);
+}
