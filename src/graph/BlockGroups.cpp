@@ -118,7 +118,9 @@ bool TConnectableBlockObject::Connect()
     if (step >= 2) search(RoundRealToInt(step / 2.0));
     search(step);
     if (step < autoDist) search(autoDist);
-    if (partner && (options & 0x80)) partner = nullptr;
+    // Such a point connects only on request: it gives its position, not its partner.
+    const bool onRequest = partner && (options & 0x80);
+    if (onRequest) partner = nullptr;
     ConnectionOffset = found;
 
     if (partner) {
@@ -151,7 +153,7 @@ bool TConnectableBlockObject::Connect()
         RememberPartnerPlace(partner, place);
     } else {
         SetRelativeRotation(0);
-        ConnectionOffset = {0, 0};
+        if (!onRequest) ConnectionOffset = {0, 0};
     }
 
     if (std::fabs(GetAngle() - oldAngle) <= 0.00001 && std::fabs(RelativeRotation - oldRelative) <= 0.00001) return true;
@@ -167,10 +169,7 @@ void TConnectableBlockObject::RememberPartnerPlace(TGraphObject* Partner, const 
     FPartnerPlaceKnown = true;
 }
 
-void TConnectableBlockObject::FollowRotation(double PartnerAngle)
-{
-    TCustomBlockObject::SetRotationAboutCentre(PartnerAngle);
-}
+void TConnectableBlockObject::FollowRotation(double PartnerAngle) { SetRotationAboutCentre(PartnerAngle); }
 
 void TConnectableBlockObject::FollowOwnerRotation()
 {
@@ -232,6 +231,13 @@ void TConnectableBlockObject::Rotate(int32_t OX, int32_t OY, double S, double C)
         FollowPartner(partner);
     else
         TCustomLinkedBlockObject::Rotate(OX, OY, S, C);
+}
+
+bool TConnectableBlockObject::LeavesOwnerOnSelect() const
+{
+    const TVectPicture* picture = GetPicture();
+    if (picture && picture->IsUndoBusy()) return false;
+    return TCustomLinkedBlockObject::LeavesOwnerOnSelect();
 }
 
 void TConnectableBlockObject::OwnerReleased(TGraphObject* Object)

@@ -50,6 +50,8 @@ public:
     void SetRotationAboutCentre(double Angle) override;
     void Rotate(int32_t OX, int32_t OY, double S, double C) override;
     void OwnerReleased(TGraphObject* Object) override;
+    // Selected alone the block leaves its partner, but not while an edit is undone or redone.
+    bool LeavesOwnerOnSelect() const override;
     // Kind code 130 and, for kinds up to 185, the block's kind plus 70.
     std::vector<int32_t> GetConnectableKinds() const;
     bool UsesPreciseDistance() const;

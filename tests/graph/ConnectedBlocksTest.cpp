@@ -117,8 +117,8 @@ TEST(ConnectedBlocks, SearchRadiiAndPointsThatConnectOnlyOnRequest)
     for (const Case& c : cases) {
         TSnapSettings snap(c.Step, c.AutoDist);
         TConnectScene scene({InsertionPoint(0, 0, 1, 3), InsertionPoint(0, 30, 2, c.OptionsB)});
-        auto* lineA = new TLineObject(90, 105, 20, 0);
-        auto* lineB = new TLineObject(90, 132, 20, 0);
+        auto* lineA = new TLineObject(90, 105, 110, 105);
+        auto* lineB = new TLineObject(90, 132, 110, 132);
         scene.Picture.GetDefaultLayer()->Add(lineA);
         scene.Picture.GetDefaultLayer()->Add(lineB);
         TConnectableBlockObject* valve = scene.PlaceValve(100, 100);
@@ -138,7 +138,7 @@ TEST(ConnectedBlocks, NothingConnectsWithoutItemOrPicture)
 {
     TSnapSettings snap(6, 6);
     TConnectScene scene({InsertionPoint(0, 0, 1, 3)});
-    scene.Picture.GetDefaultLayer()->Add(new TLineObject(90, 101, 20, 0));
+    scene.Picture.GetDefaultLayer()->Add(new TLineObject(90, 101, 110, 101));
     auto* bare = new TConnectableBlockObject(100, false, 100);
     scene.Picture.GetDefaultLayer()->Add(bare);
     EXPECT_TRUE(bare->Connect());
@@ -174,15 +174,25 @@ TEST(ConnectedBlocks, BlockMeetsAndFollowsItsPartner)
     EXPECT_EQ(valve->GetAttachPoint().X, 240);
     EXPECT_EQ(valve->GetAttachPoint().Y, 110);
 
-    // Stored with the boiler's id as its partner and linked again when read.
-    TObjectStream s;
-    s.Put(*valve);
-    s.SetPosition(0);
-    auto read = s.Get();
-    auto* back = dynamic_cast<TConnectableBlockObject*>(read.get());
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->PartnerId, boiler->Id);
-    EXPECT_EQ(back->GetOwnerId(), boiler->Id);
+    // Stored with the boiler's id as its partner and linked to it again when the picture is read.
+    {
+        TObjectStream s;
+        scene.Picture.Store(s);
+        s.SetPosition(0);
+        std::unique_ptr<TVectPicture> q = TVectPicture::Load(nullptr, s);
+        q->AfterLoadFirst();
+        q->AfterLoadSecond();
+        TConnectableBlockObject* readValve = nullptr;
+        for (TLayer* l : q->Layers())
+            for (int32_t i = 0; i < l->Count(); ++i)
+                if (auto* v = dynamic_cast<TConnectableBlockObject*>(l->Object(i))) readValve = v;
+        ASSERT_NE(readValve, nullptr);
+        EXPECT_GE(readValve->PartnerId, 0);
+        ASSERT_NE(readValve->GetPartner(), nullptr);
+        EXPECT_EQ(readValve->GetPartner()->Id, readValve->PartnerId);
+        EXPECT_NE(dynamic_cast<TBlockObject*>(readValve->GetPartner()), nullptr);
+        EXPECT_EQ(readValve->ConnectionOffset.Y, 5);
+    }
 
     jwgraph::TPictureUndo* undo = scene.Picture.GetUndo();
     ASSERT_NE(undo, nullptr);
@@ -201,6 +211,7 @@ TEST(ConnectedBlocks, BlockMeetsAndFollowsItsPartner)
     EXPECT_EQ(boiler->X, 200);
     EXPECT_EQ(valve->X, 240);
     EXPECT_EQ(valve->Y, 105);
+    ASSERT_EQ(valve->GetPartner(), boiler);
 
     // A quarter turn of the boiler: its point (40, 10) lies at (190, 140) now and the valve,
     // turned with it, meets it there.
