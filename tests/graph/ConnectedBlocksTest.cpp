@@ -173,6 +173,19 @@ TEST(ConnectedBlocks, BlockMeetsAndFollowsItsPartner)
     EXPECT_EQ(valve->Y, 105);
     EXPECT_EQ(valve->GetAttachPoint().X, 240);
     EXPECT_EQ(valve->GetAttachPoint().Y, 110);
+    {
+        TBitmap b(300, 200);
+        b.GetCanvas()->Brush->SetColor(clWhite);
+        b.GetCanvas()->FillRect(Rect(0, 0, 300, 200));
+        scene.Picture.PaintTo(*b.GetCanvas(), false, 1);
+        RestoreGDIObjects(*b.GetCanvas());
+        b.SaveToFile(ScreenshotPath("block-connected.png"));
+        // The valve (240..250, 100..115) stands against the boiler's right side at x = 240.
+        EXPECT_NE(b.GetPixel(250, 108), ColorToRGB(clWhite));
+        EXPECT_NE(b.GetPixel(245, 100), ColorToRGB(clWhite));
+        EXPECT_NE(b.GetPixel(240, 112), ColorToRGB(clWhite));
+        EXPECT_EQ(b.GetPixel(255, 108), ColorToRGB(clWhite));
+    }
 
     // Stored with the boiler's id as its partner and linked to it again when the picture is read.
     {
@@ -224,13 +237,6 @@ TEST(ConnectedBlocks, BlockMeetsAndFollowsItsPartner)
     EXPECT_EQ(valve->X, 195);
     EXPECT_EQ(valve->Y, 140);
     EXPECT_EQ(undo->Count(), 1);
-
-    TBitmap b(300, 220);
-    b.GetCanvas()->Brush->SetColor(clWhite);
-    b.GetCanvas()->FillRect(Rect(0, 0, 300, 220));
-    scene.Picture.PaintTo(*b.GetCanvas(), false, 1);
-    RestoreGDIObjects(*b.GetCanvas());
-    b.SaveToFile(ScreenshotPath("block-connected-to-turned-partner.png"));
 
     undo->Undo();
     EXPECT_EQ(boiler->Rotation, 0.0);
