@@ -26,6 +26,15 @@ public:
     TCustomDBTabData* Data;
 };
 
+// The object written to a stream and read back by its registration code.
+std::unique_ptr<TStreamableObject> ReadBack(TGraphObject& Object)
+{
+    TObjectStream st;
+    st.Put(Object);
+    st.SetPosition(0);
+    return st.Get();
+}
+
 struct TSheet {
     TSheet()
     {
@@ -64,10 +73,7 @@ TEST(SheetTables, TableObjectWithoutTableIsItsRectangle)
     EXPECT_EQ(dxf.Entities.front().Kind, "polyline");
     EXPECT_TRUE(dxf.Texts.empty());
     // Stored as its rectangle, read back as a table object.
-    TObjectStream st;
-    st.Put(*t);
-    st.SetPosition(0);
-    auto back = st.Get();
+    auto back = ReadBack(*t);
     auto* read = dynamic_cast<TTabObject*>(back.get());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->DX, 10);
@@ -168,10 +174,7 @@ TEST(SheetTables, TableLabelWithoutTableIsAnOrdinaryLabel)
     // The table's size is stored and copied.
     table->TabWidth = 70;
     table->TabHeight = 33;
-    TObjectStream st;
-    st.Put(*table);
-    st.SetPosition(0);
-    auto back = st.Get();
+    auto back = ReadBack(*table);
     auto* read = dynamic_cast<TTabLabelObject*>(back.get());
     ASSERT_NE(read, nullptr);
     EXPECT_EQ(read->TabWidth, 70);
