@@ -21,6 +21,7 @@
 #include "graph/PictureObject.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/PolyLineObjects.h"
+#include "graph/TriangleObjects.h"
 #include "graph/DrawClipboard.h"
 #include "graph/DrawToolState.h"
 
@@ -92,6 +93,8 @@ void InitGraphUnits()
     RegisterStreamClass<TConnectableBlockObject>();
     RegisterStreamClass<TConnectableBlocksGroup>();
     RegisterStreamClass<TPictureObject>();
+    RegisterStreamClass<TTrapeziumObject>();
+    RegisterStreamClass<TTriangleObject>();
     RegisterStreamClass<TPolyLineObject>();
     RegisterStreamClass<TPolygonObject>();
     ScratchGraphObject = new TGraphObject(0, 0);
