@@ -15,6 +15,10 @@
 #include "graph/GlobalDrawConfig.h"
 #include "graph/PictureUndo.h"
 #include "graph/PlaneGeometry.h"
+#include "graph/PolygonSplitting.h"
+#include "graph/Layer.h"
+#include "foundation/MessageTexts.h"
+#include "foundation/MsgBox.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 #include "platform/rtl/RtlMath.h"
@@ -519,6 +523,63 @@ void TPolygonObject::GetLabelAnchor(int32_t& AX, int32_t& AY)
     const double h = static_cast<double>(maxY) - minY;
     AX = CheckedIntAdd(X, RoundRealToInt(c.x));
     AY = CheckedIntAdd(Y, RoundRealToInt(c.y - h / 4));
+}
+
+bool TPolygonObject::CutByPolyline(TPolyLineObject* Line, std::vector<TGraphObject*>& NewObjects)
+{
+    std::vector<std::vector<TPoint>> pieces;
+    std::vector<TPoint> line;
+    for (int32_t i = 0; i < Line->GetPointCount(); ++i) line.push_back(Line->TPolyLineObject::GetPoint(i));
+    try {
+        if (!SplitPolygonByPolyline(FPoints, {X, Y}, line, {Line->X, Line->Y}, pieces)) return false;
+    } catch (const ESplitPolylineOut&) {
+        ShowMessageBoxExt(LoadMessage(10610), MessageTitles[mtPlain], mbsOk);
+        return false;
+    }
+    ClearPoints();
+    const auto appendFrom = [](TPolygonObject* To, const std::vector<TPoint>& Piece, int32_t OX, int32_t OY) {
+        for (size_t k = 1; k < Piece.size(); ++k) {
+            const TPoint p{CheckedIntAdd(Piece[k].X, OX), CheckedIntAdd(Piece[k].Y, OY)};
+            if (To->GetAbsPoint(To->GetPointCount() - 1) == p) continue;
+            To->AppendPoint(p.X, p.Y);
+        }
+    };
+    TVectPicture* picture = GetPicture();
+    for (size_t i = pieces.size(); i-- > 0;) {
+        if (i == 0) {
+            appendFrom(this, pieces[0], X, Y);
+            continue;
+        }
+        if (pieces[i].size() < 3) continue;
+        TGraphObject* target = nullptr;
+        auto* copy = dynamic_cast<TPolygonObject*>(CopyTo(nullptr, picture, target));
+        if (!copy) continue;
+        std::unique_ptr<TGraphObject> owned(copy);
+        copy->X = CheckedIntAdd(pieces[i][0].X, X);
+        copy->Y = CheckedIntAdd(pieces[i][0].Y, Y);
+        copy->ClearPoints();
+        appendFrom(copy, pieces[i], X, Y);
+        TLayer* layer = picture ? picture->GetCurLayer() : nullptr;
+        if (!layer) layer = GetLayer();
+        if (layer && layer->Add(copy)) {
+            owned.release();
+            NewObjects.push_back(copy);
+        }
+    }
+    return true;
+}
+
+int32_t CutPolygonsByPolyline(const std::vector<TPolygonObject*>& Polygons, TPolyLineObject* Line,
+                              std::vector<TGraphObject*>& NewObjects)
+{
+    if (!Line) return 0;
+    int32_t cut = 0;
+    for (TPolygonObject* p : Polygons)
+        if (p->CutByPolyline(Line, NewObjects)) ++cut;
+    // The line serves every polygon of the command before it goes.
+    if (cut > 0)
+        if (TVectPicture* picture = Line->GetPicture()) picture->DeleteObject(Line, false, true);
+    return cut;
 }
 
 TDividePolyLineObject::TDividePolyLineObject(int32_t AX, int32_t AY) : TPolyLineObject(AX, AY) { ObjClass = 56; }

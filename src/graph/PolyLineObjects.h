@@ -115,6 +115,16 @@ public:
     // Near the centroid; a polygon of no area takes its bounding box's centre.
     void GetLabelAnchor(int32_t& AX, int32_t& AY) override;
 
+    // Splits the polygon along the line: it keeps the first piece, copies of it on the picture's
+    // current layer take the others (added to NewObjects). A line that does not cut it leaves
+    // it unchanged with a message; false then.
+    virtual bool CutByPolyline(TPolyLineObject* Line, std::vector<TGraphObject*>& NewObjects);
+
 protected:
     std::vector<TPoint> Outline() const override;
 };
+
+// The cut command: every polygon cut by the line in turn, then the line deleted from its picture
+// once, when at least one was cut. The number of polygons cut.
+int32_t CutPolygonsByPolyline(const std::vector<TPolygonObject*>& Polygons, TPolyLineObject* Line,
+                              std::vector<TGraphObject*>& NewObjects);
