@@ -1,0 +1,465 @@
+// Outlines made of vertices: polylines and polygons with their grips and vertex editing, the
+// fixed shapes (triangle, four-point polygon, trapezium) and cutting polygons by a polyline.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "common/TestUtil.h"
+#include "foundation/ObjStream.h"
+#include "graph/GlobalDrawConfig.h"
+#include "graph/Layer.h"
+#include "graph/PictureUndo.h"
+#include "graph/PolyLineObjects.h"
+#include "graph/PolygonSplitting.h"
+#include "graph/Selector.h"
+#include "graph/TriangleObjects.h"
+#include "graph/VectPicture.h"
+#include "printing/DXFDWGCanvas.h"
+
+namespace {
+
+std::vector<TPoint> AbsPoints(const TGraphObject& O)
+{
+    std::vector<TPoint> r;
+    for (int32_t i = 0; i < O.GetPointCount(); ++i) r.push_back(O.GetAbsPoint(i));
+    return r;
+}
+
+template <class T>
+T* AddOutline(TVectPicture& P, const std::vector<TPoint>& Abs)
+{
+    auto* o = new T(Abs[0].X, Abs[0].Y);
+    for (size_t i = 1; i < Abs.size(); ++i) o->AppendPoint(Abs[i].X, Abs[i].Y);
+    P.GetDefaultLayer()->Add(o);
+    return o;
+}
+
+std::unique_ptr<TVectPicture> ReadBack(TVectPicture& P)
+{
+    TObjectStream s;
+    P.Store(s);
+    s.SetPosition(0);
+    std::unique_ptr<TVectPicture> q = TVectPicture::Load(nullptr, s);
+    q->AfterLoadFirst();
+    q->AfterLoadSecond();
+    return q;
+}
+
+const std::vector<TPoint> Square100{{0, 0}, {100, 0}, {100, 100}, {0, 100}};
+
+}  // namespace
+
+// ---------------------------------------------------------------- polylines and polygons
+
+TEST(Outlines, VertexListsAndIndexes)
+{
+    TPolyLineObject line(5, 7);
+    EXPECT_EQ(AbsPoints(line), (std::vector<TPoint>{{5, 7}}));
+    line.AppendPoint(50, 7);
+    line.AppendPoint(50, 70);
+    line.ClearPoints();
+    ASSERT_EQ(line.GetPointCount(), 1);
+    EXPECT_EQ(line.GetPoint(0), (TPoint{0, 0}));
+
+    TVectPicture p;
+    auto* poly = AddOutline<TPolygonObject>(p, {{10, 10}, {20, 10}, {20, 30}});
+    auto* open = AddOutline<TPolyLineObject>(p, {{10, 10}, {20, 10}, {20, 30}});
+    EXPECT_EQ(poly->GetPoint(3), (TPoint{0, 0}));  // the count closes the ring
+    EXPECT_EQ(poly->GetSegmentCount(), 3);
+    EXPECT_EQ(open->GetSegmentCount(), 2);
+    try {
+        open->GetPoint(3);
+        FAIL() << "no error";
+    } catch (const Exception& e) {
+        EXPECT_EQ(std::string(e.what()), "Index out of range");
+    }
+    EXPECT_THROW(poly->GetPoint(4), Exception);
+}
+
+TEST(Outlines, GripPointsAtVerticesAndHalfway)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<TPoint> Points;
+        bool Polygon;
+        int32_t Grip;
+        TPoint Expected;
+    };
+    const TCase cases[] = {
+        {"midpoint of an even length", {{0, 0}, {6, 0}}, false, 1, {3, 0}},
+        {"half rounds to even (down)", {{0, 0}, {5, 0}}, false, 1, {2, 0}},
+        {"half rounds to even (up)", {{0, 0}, {7, 0}}, false, 1, {4, 0}},
+        {"vertex", {{0, 0}, {6, 0}, {6, 8}}, false, 4, {6, 8}},
+        {"closing edge of a polygon", {{0, 0}, {10, 0}, {10, 20}}, true, 5, {5, 10}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVectPicture p;
+        TPolyLineObject* o = c.Polygon ? AddOutline<TPolygonObject>(p, c.Points) : AddOutline<TPolyLineObject>(p, c.Points);
+        EXPECT_EQ(o->GetGripPoint(c.Grip), c.Expected);
+        EXPECT_THROW(o->GetGripPoint(o->GetGripPointCount()), Exception);
+    }
+    TVectPicture p;
+    EXPECT_EQ(AddOutline<TPolyLineObject>(p, {{0, 0}, {6, 0}, {6, 8}})->GetGripPointCount(), 5);
+    EXPECT_EQ(AddOutline<TPolygonObject>(p, {{0, 0}, {6, 0}, {6, 8}})->GetGripPointCount(), 6);
+}
+
+TEST(Outlines, InsertingVerticesIntoSegmentsAndTheClosingEdge)
+{
+    TVectPicture p;
+    auto* line = AddOutline<TPolyLineObject>(p, {{0, 0}, {100, 0}, {100, 100}});
+    EXPECT_FALSE(line->InsertPointAt(100, 0));  // on a vertex
+    EXPECT_EQ(line->GetPointCount(), 3);
+
+    auto* poly = AddOutline<TPolygonObject>(p, {{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    const int32_t steps = p.GetUndo()->Count();
+    ASSERT_TRUE(poly->InsertPointAt(-3, 40));  // nearest the closing edge
+    EXPECT_EQ(AbsPoints(*poly), (std::vector<TPoint>{{0, 0}, {100, 0}, {100, 100}, {0, 100}, {0, 40}}));
+    EXPECT_EQ(p.GetUndo()->Count(), steps + 1);
+    p.GetUndo()->Undo();
+    EXPECT_EQ(poly->GetPointCount(), 4);
+    EXPECT_FALSE(poly->InsertPointAt(0, 0));
+    EXPECT_EQ(poly->GetPointCount(), 4);
+}
+
+TEST(Outlines, DeletingVertices)
+{
+    struct TGlue {
+        int32_t Saved = GlobalDrawConfig->MaxGluDist;
+        ~TGlue() { GlobalDrawConfig->MaxGluDist = Saved; }
+    } glue;
+    GlobalDrawConfig->MaxGluDist = 3;
+    TVectPicture p;
+    auto* line = AddOutline<TPolyLineObject>(p, {{0, 0}, {100, 0}, {100, 100}});
+    EXPECT_FALSE(line->CanDeletePointAt(0, 0));
+    EXPECT_FALSE(line->DeletePointAt(100, 100));
+    EXPECT_TRUE(line->CanDeletePointAt(102, 1));
+    EXPECT_FALSE(line->CanDeletePointAt(110, 0));  // beyond the glue distance
+
+    auto* triangle = AddOutline<TPolygonObject>(p, {{0, 0}, {100, 0}, {100, 100}});
+    EXPECT_FALSE(triangle->CanDeletePointAt(100, 0));
+    EXPECT_FALSE(triangle->DeletePointAt(100, 0));
+
+    // Any vertex of a polygon goes, vertex 0 too: the outline keeps its place on the drawing.
+    auto* poly = AddOutline<TPolygonObject>(p, {{10, 10}, {100, 10}, {100, 100}, {10, 100}});
+    EXPECT_TRUE(poly->CanDeletePointAt(10, 10));
+    ASSERT_TRUE(poly->DeletePointAt(11, 10));
+    EXPECT_EQ(AbsPoints(*poly), (std::vector<TPoint>{{100, 10}, {100, 100}, {10, 100}}));
+    EXPECT_EQ(poly->GetPoint(0), (TPoint{0, 0}));
+}
+
+TEST(Outlines, GripsAndTheirMoves)
+{
+    TVectPicture p;
+    auto* line = AddOutline<TPolyLineObject>(p, {{10, 10}, {50, 10}, {50, 60}});
+    line->CreateSelectors();
+    ASSERT_NE(p.GetSelector(3), nullptr);
+    EXPECT_EQ(p.GetSelector(3)->X, 50);
+    EXPECT_EQ(p.GetSelector(3)->Y, 60);
+    p.ClearSelectors();
+
+    // Grip 1 moves vertex 0 only; other grips their own vertex.
+    line->MoveSelector(1, 0, 0, 0, -5, 4);
+    EXPECT_EQ(AbsPoints(*line), (std::vector<TPoint>{{5, 14}, {50, 10}, {50, 60}}));
+    line->MoveSelector(3, 0, 0, 0, 2, 2);
+    EXPECT_EQ(line->GetAbsPoint(2), (TPoint{52, 62}));
+
+    auto* cutter = new TDividePolyLineObject(0, 0);
+    cutter->AppendPoint(100, 100);
+    p.GetDefaultLayer()->Add(cutter);
+    cutter->CreateSelectors();
+    EXPECT_EQ(p.SelectorCount(), 0);
+    cutter->SetFilled(true);
+    EXPECT_EQ(cutter->ObjClass, 56);
+}
+
+TEST(Outlines, PolygonsOfTwoVerticesLeaveWhenDeselected)
+{
+    TVectPicture p;
+    auto* thin = AddOutline<TPolygonObject>(p, {{0, 0}, {10, 0}});
+    auto* kept = AddOutline<TPolygonObject>(p, {{0, 0}, {10, 0}, {10, 10}});
+    thin->Deselect();
+    kept->Deselect();
+    EXPECT_FALSE(p.GetDefaultLayer()->Contains(thin));
+    EXPECT_TRUE(p.GetDefaultLayer()->Contains(kept));
+}
+
+TEST(Outlines, LabelAnchors)
+{
+    struct TCase {
+        const char* Name;
+        std::vector<TPoint> Points;
+        TPoint Expected;
+    };
+    const TCase cases[] = {
+        {"square: centroid raised by a quarter of the height", {{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {50, 25}},
+        {"moved", {{10, 20}, {110, 20}, {110, 120}, {10, 120}}, {60, 45}},
+        {"no area: the bounding box's centre", {{0, 0}, {10, 0}, {30, 0}}, {15, 0}},
+        {"no area, upright", {{5, 5}, {5, 25}, {5, 45}}, {5, 25}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVectPicture p;
+        auto* poly = AddOutline<TPolygonObject>(p, c.Points);
+        int32_t x = -1, y = -1;
+        poly->GetLabelAnchor(x, y);
+        EXPECT_EQ((TPoint{x, y}), c.Expected);
+    }
+}
+
+TEST(Outlines, InteriorSideAndEdgeAngles)
+{
+    TVectPicture p;
+    // y grows downward: (0,0)->(100,0)->(100,100) turns so that the interior is on the left of
+    // the first edge in the (x, y) frame.
+    auto* a = AddOutline<TPolygonObject>(p, Square100);
+    auto* b = AddOutline<TPolygonObject>(p, {{0, 0}, {0, 100}, {100, 100}, {100, 0}});
+    EXPECT_NE(a->IsInteriorLeft(), b->IsInteriorLeft());
+    for (TPolygonObject* o : {a, b})
+        for (int32_t i = 0; i < 4; ++i) {
+            const double e = o->GetEdgeAngle(i);
+            EXPECT_GE(e, 0);
+            EXPECT_LT(e, 2 * std::numbers::pi);
+        }
+    // Opposite walks of one edge give the same angle once turned to their interiors.
+    EXPECT_NEAR(a->GetEdgeAngle(0), b->GetEdgeAngle(2), 1e-9);
+}
+
+TEST(Outlines, ExportedAsOutlinesAndFills)
+{
+    TVectPicture p;
+    auto* line = AddOutline<TPolyLineObject>(p, {{0, 0}, {10, 0}, {10, 10}});
+    auto* poly = AddOutline<TPolygonObject>(p, {{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+    TRecordingDXFDWGCanvas c;
+    line->ExportToCanvas(c);
+    poly->ExportToCanvas(c);
+    ASSERT_EQ(c.Entities.size(), 2u);
+    EXPECT_EQ(c.Entities[0].Kind, "polyline");
+    EXPECT_EQ(c.Entities[0].Values.size(), 6u);
+    EXPECT_EQ(c.Entities[1].Values.size(), 10u);  // closed: vertex 0 again
+    c.Entities.clear();
+    poly->SetFilled(true);
+    poly->ExportToCanvas(c);
+    int solids = 0;
+    for (const auto& e : c.Entities) solids += e.Kind == "solid";
+    EXPECT_EQ(solids, 2);  // the square as two triangles
+    EXPECT_EQ(c.Entities.back().Kind, "polyline");
+}
+
+TEST(Outlines, StoredAndReadBack)
+{
+    TVectPicture p;
+    AddOutline<TPolygonObject>(p, {{10, 10}, {50, 10}, {50, 60}})->SetFilled(true);
+    auto* tri = new TTriangleObject(5, 5);
+    tri->MoveSelector(2, 40, 5, 0, 0, 0);
+    tri->MoveSelector(3, 20, 30, 0, 0, 0);
+    tri->SetFilled(true);
+    p.GetDefaultLayer()->Add(tri);
+    auto* trap = new TTrapeziumObject(100, 100);
+    p.GetDefaultLayer()->Add(trap);
+    std::unique_ptr<TVectPicture> q = ReadBack(p);
+    TLayer* l = q->GetDefaultLayer();
+    ASSERT_EQ(l->Count(), 3);
+    auto* poly = dynamic_cast<TPolygonObject*>(l->Object(0));
+    ASSERT_NE(poly, nullptr);
+    EXPECT_EQ(poly->ObjClass, 52);
+    EXPECT_TRUE(poly->GetFilled());
+    EXPECT_EQ(AbsPoints(*poly), (std::vector<TPoint>{{10, 10}, {50, 10}, {50, 60}}));
+    auto* t = dynamic_cast<TTriangleObject*>(l->Object(1));
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(AbsPoints(*t), (std::vector<TPoint>{{5, 5}, {40, 5}, {20, 30}}));
+    EXPECT_EQ(t->ObjClass, 4);
+    auto* z = dynamic_cast<TTrapeziumObject*>(l->Object(2));
+    ASSERT_NE(z, nullptr);
+    EXPECT_EQ(AbsPoints(*z), AbsPoints(*trap));
+    EXPECT_EQ(z->ObjClass, 54);
+}
+
+// ---------------------------------------------------------------- triangles and trapezia
+
+TEST(FixedShapes, TrianglesOnDeselecting)
+{
+    TVectPicture p;
+    auto* unmoved = new TTriangleObject(10, 10);
+    p.GetDefaultLayer()->Add(unmoved);
+    unmoved->Deselect();
+    EXPECT_FALSE(p.GetDefaultLayer()->Contains(unmoved));
+
+    auto* upright = new TTriangleObject(10, 10);
+    p.GetDefaultLayer()->Add(upright);
+    upright->MoveSelector(2, 10, 50, 0, 0, 0);
+    upright->MoveSelector(3, 10, 30, 0, 0, 0);
+    upright->Deselect();
+    ASSERT_TRUE(p.GetDefaultLayer()->Contains(upright));
+    EXPECT_EQ(upright->X3, 1);
+    EXPECT_EQ(upright->Y3, 20);
+
+    // Grip 1 keeps the other two corners; coordinates stay within the limit.
+    upright->MoveSelector(1, 0, 0, 0, 0, 0);
+    EXPECT_EQ(AbsPoints(*upright), (std::vector<TPoint>{{0, 0}, {10, 50}, {11, 30}}));
+    upright->MoveSelector(3, 90000, 0, 0, 0, 0);
+    EXPECT_EQ(upright->X3, 32000);
+}
+
+TEST(FixedShapes, TrapeziumGrips)
+{
+    TVectPicture p;
+    auto* t = new TTrapeziumObject(0, 0);
+    p.GetDefaultLayer()->Add(t);
+    EXPECT_EQ(AbsPoints(*t), (std::vector<TPoint>{{0, 0}, {10, -20}, {30, -20}, {40, 0}}));
+    t->CreateSelectors();
+    EXPECT_NE(p.GetSelector(1), nullptr);
+    EXPECT_EQ(p.GetSelector(2), nullptr);
+    EXPECT_NE(p.GetSelector(3), nullptr);
+    p.ClearSelectors();
+
+    // Grip 1 keeps the top symmetric; past the middle the top ends meet at half the base.
+    t->MoveSelector(1, 5, -30, 0, 0, 0);
+    EXPECT_EQ(AbsPoints(*t), (std::vector<TPoint>{{0, 0}, {5, -30}, {35, -30}, {40, 0}}));
+    t->MoveSelector(1, 30, -30, 0, 0, 0);
+    EXPECT_EQ(AbsPoints(*t), (std::vector<TPoint>{{0, 0}, {20, -30}, {20, -30}, {40, 0}}));
+
+    // Grip 3 turns the base about vertex 0 and keeps the shape symmetric.
+    t->MoveSelector(1, 10, -20, 0, 0, 0);
+    t->MoveSelector(3, 0, -40, 0, 0, 0);
+    EXPECT_NEAR(t->GetAngle(), std::numbers::pi / 2, 1e-9);
+    EXPECT_EQ(AbsPoints(*t), (std::vector<TPoint>{{0, 0}, {-20, -10}, {-20, -30}, {0, -40}}));
+    t->SetPoint(2, {-25, -33});  // lopsided
+    t->MoveSelector(3, 60, 0, 0, 0, 0);
+    const std::vector<TPoint> v = AbsPoints(*t);
+    EXPECT_EQ(v[3], (TPoint{60, 0}));
+    EXPECT_EQ(v[1].Y, v[2].Y);
+    EXPECT_EQ(v[1].X - v[0].X, v[3].X - v[2].X);
+}
+
+TEST(FixedShapes, FourPointPolygonsRefuseVertexEdits)
+{
+    TVectPicture p;
+    auto* t = new TTrapeziumObject(0, 0);
+    p.GetDefaultLayer()->Add(t);
+    EXPECT_FALSE(t->CanDeletePointAt(0, 0));
+    EXPECT_FALSE(t->DeletePointAt(0, 0));
+    EXPECT_FALSE(t->InsertPointAt(20, 0));
+    EXPECT_EQ(t->GetPointCount(), 4);
+    TPolygon4Object four(3, 4);
+    EXPECT_EQ(AbsPoints(four), (std::vector<TPoint>(4, TPoint{3, 4})));
+}
+
+TEST(FixedShapes, MirroredTrapeziumKeepsItsBaseFromVertexZero)
+{
+    TVectPicture p;
+    auto* t = new TTrapeziumObject(100, 100);
+    p.GetDefaultLayer()->Add(t);
+    t->MirrorX(100);
+    // The outline is the mirror image; the base runs from the insertion point to vertex 3.
+    EXPECT_EQ(AbsPoints(*t), (std::vector<TPoint>{{60, 100}, {70, 80}, {90, 80}, {100, 100}}));
+    EXPECT_NEAR(t->GetAngle(), 0, 1e-9);
+    t->MoveSelector(1, 65, 70, 0, 0, 0);
+    EXPECT_EQ(AbsPoints(*t), (std::vector<TPoint>{{60, 100}, {65, 70}, {95, 70}, {100, 100}}));
+}
+
+// ---------------------------------------------------------------- cutting by a polyline
+
+namespace {
+
+struct TCutCase {
+    const char* Name;
+    std::vector<TPoint> Polygon;
+    std::vector<TPoint> Line;
+    bool Cut;
+    std::vector<std::vector<TPoint>> Pieces;  // absolute, the polygon's own first
+};
+
+}  // namespace
+
+TEST(Cutting, PolygonsCutByAPolyline)
+{
+    const TCutCase cases[] = {
+        {"square across", Square100, {{-10, 50}, {110, 50}}, true,
+         {{{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {{100, 100}, {0, 100}, {0, 50}, {100, 50}}}},
+        {"start inside extended backward", Square100, {{30, 50}, {110, 50}}, true,
+         {{{0, 0}, {100, 0}, {100, 50}, {0, 50}}, {{100, 100}, {0, 100}, {0, 50}, {100, 50}}}},
+        {"notch through one edge twice", Square100, {{20, -10}, {20, 50}, {80, 50}, {80, -10}}, true,
+         {{{0, 0}, {20, 0}, {20, 50}, {80, 50}, {80, 0}, {100, 0}, {100, 100}, {0, 100}},
+          {{80, 50}, {20, 50}, {20, 0}, {80, 0}}}},
+        {"zigzag: three pieces", Square100, {{-10, 30}, {110, 30}, {110, 70}, {-10, 70}}, true,
+         {{{0, 0}, {100, 0}, {100, 30}, {0, 30}},
+          {{100, 70}, {100, 100}, {0, 100}, {0, 70}},
+          {{0, 70}, {0, 30}, {100, 30}, {100, 70}}}},
+        {"wholly inside", Square100, {{20, 20}, {80, 80}}, false, {}},
+        {"wholly outside", Square100, {{200, 20}, {280, 80}}, false, {}},
+        {"along an edge", Square100, {{-10, 0}, {110, 0}}, false, {}},
+    };
+    for (const TCutCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVectPicture p;
+        auto* poly = AddOutline<TPolygonObject>(p, c.Polygon);
+        auto* line = AddOutline<TDividePolyLineObject>(p, c.Line);
+        std::vector<TGraphObject*> made;
+        int32_t cut = -1;
+        const std::vector<std::string> shown =
+            AnswerMessageBoxes(1, [&] { cut = CutPolygonsByPolyline({poly}, line, made); });
+        EXPECT_EQ(cut, c.Cut ? 1 : 0);
+        if (!c.Cut) {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_NE(shown[0].find("Łamana tnąca jest poza poligonem który ma zostac pocięty!"), std::string::npos);
+            EXPECT_EQ(AbsPoints(*poly), c.Polygon);
+            EXPECT_TRUE(p.GetDefaultLayer()->Contains(line));
+            continue;
+        }
+        EXPECT_TRUE(shown.empty());
+        EXPECT_FALSE(p.GetDefaultLayer()->Contains(line));
+        std::vector<std::vector<TPoint>> pieces{AbsPoints(*poly)};
+        // New polygons were made from the last piece backward.
+        for (size_t i = made.size(); i-- > 0;) pieces.push_back(AbsPoints(*made[i]));
+        EXPECT_EQ(pieces, c.Pieces);
+        for (TGraphObject* m : made) EXPECT_NE(dynamic_cast<TPolygonObject*>(m), nullptr);
+    }
+}
+
+TEST(Cutting, OneLineCutsEverySelectedPolygon)
+{
+    TVectPicture p;
+    auto* left = AddOutline<TPolygonObject>(p, Square100);
+    auto* right = AddOutline<TPolygonObject>(p, {{200, 0}, {300, 0}, {300, 100}, {200, 100}});
+    auto* line = AddOutline<TDividePolyLineObject>(p, {{-10, 50}, {310, 50}});
+    std::vector<TGraphObject*> made;
+    EXPECT_EQ(CutPolygonsByPolyline({left, right}, line, made), 2);
+    EXPECT_EQ(made.size(), 2u);
+    EXPECT_EQ(left->GetPointCount(), 4);
+    EXPECT_EQ(right->GetAbsPoint(2), (TPoint{300, 50}));
+    EXPECT_FALSE(p.GetDefaultLayer()->Contains(line));
+    // Deleting the line is one undo step that brings it back.
+    p.GetUndo()->Undo();
+    EXPECT_EQ(p.GetDefaultLayer()->Count(), 5);
+}
+
+TEST(Cutting, DegenerateLinesEndWithoutLooping)
+{
+    // A self-crossing line and lines through vertices: each either cuts into closed pieces or
+    // leaves the polygon as it was.
+    const std::vector<std::vector<TPoint>> lines = {
+        {{-10, 20}, {110, 80}, {110, 20}, {-10, 80}},
+        {{-10, 50}, {60, 50}, {60, 20}, {40, 20}, {40, 80}, {110, 80}},
+        {{-10, -10}, {110, 110}},
+        {{50, -10}, {50, 110}, {60, -10}},
+    };
+    for (const auto& l : lines) {
+        TVectPicture p;
+        auto* poly = AddOutline<TPolygonObject>(p, Square100);
+        auto* line = AddOutline<TDividePolyLineObject>(p, l);
+        std::vector<TGraphObject*> made;
+        int32_t cut = -1;
+        AnswerMessageBoxes(1, [&] { cut = CutPolygonsByPolyline({poly}, line, made); });
+        if (cut == 0) {
+            EXPECT_EQ(AbsPoints(*poly), Square100);
+        } else {
+            EXPECT_GE(poly->GetPointCount(), 3);
+        }
+        for (TGraphObject* m : made) EXPECT_GE(m->GetPointCount(), 3);
+    }
+}
