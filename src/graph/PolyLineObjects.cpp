@@ -321,6 +321,15 @@ void ExportFilled(TDXFDWGCanvas& Canvas, const std::vector<TPoint>& Ring)
 
 }  // namespace
 
+void ExportFilledRing(TDXFDWGCanvas& Canvas, const std::vector<TPoint>& Ring)
+{
+    if (Ring.size() < 3) return;
+    ExportFilled(Canvas, Ring);
+    std::vector<TDXFDWGPoint> e = ExportPoints(Ring);
+    e.push_back(e.front());
+    Canvas.PolylineEntity(e.data(), static_cast<int32_t>(e.size()) - 1);
+}
+
 void TPolyLineObject::Draw(TCanvas& DC, double)
 {
     const std::vector<TPoint> pts = Outline();

@@ -22,11 +22,11 @@ public:
     TPoint GetPoint(int32_t i) const override;
     void SetPoint(int32_t i, const TPoint& P) override;
     // (X, Y) absolute; an index beyond the count is the count.
-    void InsertPoint(int32_t Index, int32_t AX, int32_t AY);
+    virtual void InsertPoint(int32_t Index, int32_t AX, int32_t AY);
     void AppendPoint(int32_t AX, int32_t AY) { InsertPoint(GetPointCount(), AX, AY); }
     // Nothing at or beyond the count.
-    void DeletePoint(int32_t Index);
-    void ResetPoints() { FPoints.assign(1, TPoint{0, 0}); }
+    virtual void DeletePoint(int32_t Index);
+    virtual void ResetPoints() { FPoints.assign(1, TPoint{0, 0}); }
     void ClearPoints() { ResetPoints(); }
     virtual int32_t GetSegmentCount() const { return GetPointCount() - 1; }
 
@@ -123,6 +123,9 @@ public:
 protected:
     std::vector<TPoint> Outline() const override;
 };
+
+// A closed ring of absolute points filled (as triangles) and outlined.
+void ExportFilledRing(TDXFDWGCanvas& Canvas, const std::vector<TPoint>& Ring);
 
 // The cut command: every polygon cut by the line in turn, then the line deleted from its picture
 // once, when at least one was cut. The number of polygons cut.

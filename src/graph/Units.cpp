@@ -22,6 +22,7 @@
 #include "graph/PlaneGeometry.h"
 #include "graph/PolyLineObjects.h"
 #include "graph/TriangleObjects.h"
+#include "graph/ZoneObjects.h"
 #include "graph/DrawClipboard.h"
 #include "graph/DrawToolState.h"
 
@@ -97,6 +98,8 @@ void InitGraphUnits()
     RegisterStreamClass<TTriangleObject>();
     RegisterStreamClass<TPolyLineObject>();
     RegisterStreamClass<TPolygonObject>();
+    RegisterStreamClass<TZoneWithBorderArea>();
+    RegisterStreamClass<TBorderAreaData>();
     ScratchGraphObject = new TGraphObject(0, 0);
     ScratchConnectionPoint = new TRelativeConnectionPointObject(0, 0);
 }
