@@ -18,6 +18,8 @@
 #include "graph/Selector.h"
 #include "graph/TriangleObjects.h"
 #include "graph/VectPicture.h"
+#include "graph/ZoneObjects.h"
+#include "foundation/EmptyValues.h"
 #include "printing/DXFDWGCanvas.h"
 
 namespace {
@@ -462,4 +464,166 @@ TEST(Cutting, DegenerateLinesEndWithoutLooping)
         }
         for (TGraphObject* m : made) EXPECT_GE(m->GetPointCount(), 3);
     }
+}
+
+// ---------------------------------------------------------------- zones with border strips
+
+namespace {
+
+TZoneWithBorderArea* AddZone(TVectPicture& P, const std::vector<TPoint>& Abs)
+{
+    auto* z = AddOutline<TZoneWithBorderArea>(P, Abs);
+    EXPECT_EQ(z->RecordCount(), z->GetPointCount());
+    return z;
+}
+
+}  // namespace
+
+TEST(Zones, StripsAndTheirWidths)
+{
+    TVectPicture p;
+    for (const auto& outline : {Square100, std::vector<TPoint>{{0, 0}, {0, 100}, {100, 100}, {100, 0}}}) {
+        SCOPED_TRACE(outline[1].X);
+        auto* z = AddZone(p, outline);
+        for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(z->SetBorderAreaWidth(i, 10), 10);
+        for (int32_t i = 0; i < 4; ++i) EXPECT_NEAR(z->GetBorderAreaArea(i), 900, 1e-9);
+        EXPECT_NEAR(z->GetBorderAreasArea(), 3600, 1e-9);
+        // The strips lie inside: the inner corner of a square's corner is 10 in along both edges.
+        const std::vector<TPoint> c = z->GetBorderAreaCorners(0);
+        ASSERT_EQ(c.size(), 4u);
+        EXPECT_TRUE(z->ContainsPoint(c[1].X, c[1].Y));
+        EXPECT_TRUE(z->ContainsPoint(c[2].X, c[2].Y));
+    }
+
+    auto* z = AddZone(p, Square100);
+    EXPECT_EQ(z->SetBorderAreaWidth(1, 80), 50);  // the bisectors of the right angles meet at 50
+    EXPECT_EQ(z->SetBorderAreaWidth(2, 0), 0);
+    EXPECT_TRUE(z->GetBorderAreaCorners(2).empty());
+    EXPECT_EQ(z->GetBorderAreaWidth(9), EmptyInt);
+}
+
+TEST(Zones, StraightCornersSetNoLimitFromDividingByZero)
+{
+    TVectPicture p;
+    // (50, 0) is a 180 degree corner between two edges of one line.
+    auto* z = AddZone(p, {{0, 0}, {50, 0}, {100, 0}, {100, 100}, {0, 100}});
+    const int32_t first = 0;
+    EXPECT_TRUE(std::isfinite(z->GetMaxBorderAreaWidth(first)));
+    EXPECT_EQ(z->SetBorderAreaWidth(first, 10), 10);
+    EXPECT_NEAR(z->GetBorderAreaArea(first), 450, 1.0);
+    const int32_t w = z->SetBorderAreaWidth(first, 200);
+    EXPECT_GT(w, 0);
+    EXPECT_LE(w, 100);
+}
+
+TEST(Zones, GripsDragEdgesAndStrips)
+{
+    TVectPicture p;
+    auto* z = AddZone(p, Square100);
+    const int32_t n = 4;
+    z->SetBorderAreaWidth(0, 10);
+    z->CreateSelectors();
+    ASSERT_NE(p.GetSelector(n + 1), nullptr);  // edge 0
+    EXPECT_EQ(p.GetSelector(n + 1)->X, 50);
+    ASSERT_NE(p.GetSelector(2 * n + 2), nullptr);  // strip of edge 0, on its inner side
+    EXPECT_NE(p.GetSelector(2 * n + 2)->Y, 0);
+    p.ClearSelectors();
+
+    // A strip grip dragged inside sets the distance to the edge's line; outside, no strip.
+    const int32_t strip = 2 * n + 2 + 0;
+    z->MoveSelector(strip, 40, 25, 0, 0, 0);
+    EXPECT_EQ(z->GetBorderAreaWidth(0), 25);
+    z->MoveSelector(strip, 40, -25, 0, 0, 0);
+    EXPECT_EQ(z->GetBorderAreaWidth(0), 0);
+
+    // Edge grip of the closing edge (vertex 3 to vertex 0) moves both ends; vertex 0 is the
+    // insertion point.
+    z->MoveSelector(2 * n, -10, 50, 0, -10, 0);
+    EXPECT_EQ(AbsPoints(*z), (std::vector<TPoint>{{-10, 0}, {100, 0}, {100, 100}, {-10, 100}}));
+    EXPECT_EQ(z->GetPoint(0), (TPoint{0, 0}));
+
+    // Constrained, a drag along the edge leaves it where it is.
+    z->EdgeMoveConstrained = true;
+    z->MoveSelector(n + 2, 100, 70, 0, 0, 20);
+    EXPECT_EQ(AbsPoints(*z), (std::vector<TPoint>{{-10, 0}, {100, 0}, {100, 100}, {-10, 100}}));
+    z->MoveSelector(n + 2, 130, 70, 0, 30, 20);
+    EXPECT_EQ(z->GetAbsPoint(1), (TPoint{130, 0}));
+}
+
+TEST(Zones, WidthsShrinkWhenTheOutlineNarrows)
+{
+    TVectPicture p;
+    auto* z = AddZone(p, Square100);
+    z->SetBorderAreaWidth(0, 40);
+    // The top edge comes down to 60 below the bottom one: 40 no longer fits.
+    z->MoveSelector(4 + 1 + 2, 50, 60, 0, 0, -40);
+    EXPECT_EQ(z->GetBorderAreaWidth(0), 30);
+}
+
+TEST(Zones, CutKeepsWidthsOnFormerEdgesOnly)
+{
+    TVectPicture p;
+    auto* z = AddZone(p, Square100);
+    for (int32_t i = 0; i < 4; ++i) z->SetBorderAreaWidth(i, 10 + i);
+    auto* line = AddOutline<TDividePolyLineObject>(p, {{-10, 50}, {110, 50}});
+    std::vector<TGraphObject*> made;
+    ASSERT_EQ(CutPolygonsByPolyline({z}, line, made), 1);
+    ASSERT_EQ(made.size(), 1u);
+    auto* other = dynamic_cast<TZoneWithBorderArea*>(made[0]);
+    ASSERT_NE(other, nullptr);
+    for (TZoneWithBorderArea* piece : {z, other}) {
+        ASSERT_EQ(piece->RecordCount(), piece->GetPointCount());
+        for (int32_t i = 0; i < piece->RecordCount(); ++i) {
+            const TPoint a = piece->GetAbsPoint(i), b = piece->GetAbsPoint(piece->NeighbourIndex(i, 1));
+            int32_t expected = 0;  // along the cut
+            if (a.Y == 0 && b.Y == 0) expected = 10;
+            if (a.X == 100 && b.X == 100) expected = 11;
+            if (a.Y == 100 && b.Y == 100) expected = 12;
+            if (a.X == 0 && b.X == 0) expected = 13;
+            EXPECT_EQ(piece->GetBorderAreaWidth(i), expected) << a.X << "," << a.Y << " " << b.X << "," << b.Y;
+        }
+    }
+}
+
+TEST(Zones, StoredAndReadBackWithTheirRecords)
+{
+    TVectPicture p;
+    auto* z = AddZone(p, Square100);
+    z->SetBorderAreaWidth(2, 15);
+    z->EdgeMoveConstrained = true;
+    std::unique_ptr<TVectPicture> q = ReadBack(p);
+    auto* r = dynamic_cast<TZoneWithBorderArea*>(q->GetDefaultLayer()->Object(0));
+    ASSERT_NE(r, nullptr);
+    EXPECT_TRUE(r->EdgeMoveConstrained);
+    EXPECT_EQ(AbsPoints(*r), Square100);
+    ASSERT_EQ(r->RecordCount(), 4);
+    EXPECT_EQ(r->GetBorderAreaWidth(2), 15);
+    EXPECT_EQ(r->Record(0).DefaultValue, EmptyInt);
+
+    // A vertex count beyond the bytes of the records is refused before anything is made.
+    TObjectStream whole;
+    z->Store(whole);
+    std::vector<char> bytes(static_cast<size_t>(whole.GetSize()));
+    whole.SetPosition(0);
+    whole.Read(bytes.data(), static_cast<int32_t>(bytes.size()));
+    TObjectStream cut;
+    cut.Write(bytes.data(), static_cast<int32_t>(bytes.size()) - 4);
+    cut.SetPosition(0);
+    EXPECT_THROW({ TZoneWithBorderArea bad(cut); }, Exception);
+}
+
+TEST(Zones, ExportedWithTheirStrips)
+{
+    TVectPicture p;
+    auto* z = AddZone(p, Square100);
+    z->SetBorderAreaWidth(0, 10);
+    TRecordingDXFDWGCanvas c;
+    z->ExportToCanvas(c);
+    int polylines = 0, solids = 0;
+    for (const auto& e : c.Entities) {
+        polylines += e.Kind == "polyline";
+        solids += e.Kind == "solid";
+    }
+    EXPECT_EQ(polylines, 2);  // the outline and the strip's
+    EXPECT_EQ(solids, 2);
 }
