@@ -23,6 +23,7 @@
 #include "graph/PolyLineObjects.h"
 #include "graph/TriangleObjects.h"
 #include "graph/ZoneObjects.h"
+#include "graph/CurveObjects.h"
 #include "graph/DrawClipboard.h"
 #include "graph/DrawToolState.h"
 
@@ -98,6 +99,7 @@ void InitGraphUnits()
     RegisterStreamClass<TTriangleObject>();
     RegisterStreamClass<TPolyLineObject>();
     RegisterStreamClass<TPolygonObject>();
+    RegisterStreamClass<TPolyBezierObject>();
     RegisterStreamClass<TZoneWithBorderArea>();
     RegisterStreamClass<TBorderAreaData>();
     ScratchGraphObject = new TGraphObject(0, 0);
