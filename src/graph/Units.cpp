@@ -24,6 +24,7 @@
 #include "graph/TriangleObjects.h"
 #include "graph/ZoneObjects.h"
 #include "graph/CurveObjects.h"
+#include "graph/DimAidObjects.h"
 #include "graph/DrawClipboard.h"
 #include "graph/DrawToolState.h"
 
@@ -102,6 +103,8 @@ void InitGraphUnits()
     RegisterStreamClass<TPolyBezierObject>();
     RegisterStreamClass<TZoneWithBorderArea>();
     RegisterStreamClass<TBorderAreaData>();
+    RegisterStreamClass<TDimAidGrid>();
+    RegisterStreamClass<TDimAidLine>();
     ScratchGraphObject = new TGraphObject(0, 0);
     ScratchConnectionPoint = new TRelativeConnectionPointObject(0, 0);
 }
