@@ -10,6 +10,8 @@
 
 #include "common/TestUtil.h"
 #include "foundation/ObjStream.h"
+#include "graph/CurveObjects.h"
+#include "graph/DimAidObjects.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
@@ -626,4 +628,166 @@ TEST(Zones, ExportedWithTheirStrips)
     }
     EXPECT_EQ(polylines, 2);  // the outline and the strip's
     EXPECT_EQ(solids, 2);
+}
+
+// ---------------------------------------------------------------- Bezier curves
+
+TEST(Curves, SegmentsAndNodes)
+{
+    TVectPicture p;
+    auto* c = new TPolyBezierObject(0, 0);
+    p.GetDefaultLayer()->Add(c);
+    EXPECT_EQ(c->GetPointCount(), 1);
+    c->AppendPoint(30, 0);
+    EXPECT_EQ(AbsPoints(*c), (std::vector<TPoint>{{0, 0}, {9, 0}, {21, 0}, {30, 0}}));
+    c->AppendPoint(60, 30);
+    EXPECT_EQ(c->GetPointCount(), 7);
+    EXPECT_EQ(c->GetNodeCount(), 3);
+    EXPECT_EQ(c->ObjClass, 9);
+    c->SetFilled(true);
+    EXPECT_EQ(c->ObjClass, 10);
+
+    // The bounds hold the sampled curve.
+    EXPECT_EQ(c->Bounds.Left, 0);
+    EXPECT_EQ(c->Bounds.Right, 60);
+    EXPECT_EQ(c->Bounds.Bottom, 30);
+
+    struct TGlue {
+        int32_t Saved = GlobalDrawConfig->MaxGluDist;
+        ~TGlue() { GlobalDrawConfig->MaxGluDist = Saved; }
+    } glue;
+    GlobalDrawConfig->MaxGluDist = 3;
+    EXPECT_FALSE(c->CanDeletePointAt(0, 0));   // the first anchor
+    EXPECT_FALSE(c->CanDeletePointAt(60, 30));  // the last
+    EXPECT_TRUE(c->CanDeletePointAt(31, 1));
+    // Deleting the last anchor drops the last segment's three points.
+    c->DeletePoint(6);
+    EXPECT_EQ(AbsPoints(*c), (std::vector<TPoint>{{0, 0}, {9, 0}, {21, 0}, {30, 0}}));
+}
+
+TEST(Curves, InsertedNodesAreSmooth)
+{
+    TVectPicture p;
+    auto* straight = new TPolyBezierObject(0, 0);
+    p.GetDefaultLayer()->Add(straight);
+    straight->AppendPoint(300, 0);
+    ASSERT_TRUE(straight->InsertPointAt(150, 0));
+    ASSERT_EQ(straight->GetPointCount(), 7);
+    EXPECT_EQ(straight->GetAbsPoint(3), (TPoint{150, 0}));
+    EXPECT_EQ(straight->GetAbsPoint(2).Y, 0);  // controls on the chord's line
+    EXPECT_EQ(straight->GetAbsPoint(4).Y, 0);
+    EXPECT_LT(straight->GetAbsPoint(2).X, 150);
+    EXPECT_GT(straight->GetAbsPoint(4).X, 150);
+    // One undo step takes the node away again.
+    p.GetUndo()->Undo();
+    EXPECT_EQ(straight->GetPointCount(), 4);
+
+    // Going up to the node and on up: a vertical tangent, controls straight above and below.
+    auto* upright = new TPolyBezierObject(0, 0);
+    p.GetDefaultLayer()->Add(upright);
+    upright->AppendPoint(0, 300);
+    ASSERT_TRUE(upright->InsertPointAt(0, 100));
+    const TPoint node = upright->GetAbsPoint(3);
+    EXPECT_EQ(node, (TPoint{0, 100}));
+    EXPECT_EQ(upright->GetAbsPoint(2).X, 0);
+    EXPECT_EQ(upright->GetAbsPoint(4).X, 0);
+    EXPECT_NE(upright->GetAbsPoint(2).Y, upright->GetAbsPoint(4).Y);
+    EXPECT_FALSE(upright->InsertPointAt(0, 0));  // on an anchor
+}
+
+TEST(Curves, GripsMoveAnchorsWithTheirControls)
+{
+    TVectPicture p;
+    auto* c = new TPolyBezierObject(0, 0);
+    p.GetDefaultLayer()->Add(c);
+    c->AppendPoint(30, 0);
+    c->AppendPoint(60, 0);
+    c->CreateSelectors();
+    EXPECT_EQ(p.SelectorCount() > 0, true);
+    p.ClearSelectors();
+    c->MoveSelector(4, 0, 0, 0, 0, 10);  // anchor 3 with controls 2 and 4
+    EXPECT_EQ(AbsPoints(*c), (std::vector<TPoint>{{0, 0}, {9, 0}, {21, 10}, {30, 10}, {39, 10}, {51, 0}, {60, 0}}));
+    c->MoveSelector(3, 0, 0, 0, 0, 5);  // a control alone
+    EXPECT_EQ(c->GetAbsPoint(2), (TPoint{21, 15}));
+    EXPECT_EQ(c->GetAbsPoint(3), (TPoint{30, 10}));
+}
+
+TEST(Curves, StoredReadBackAndExported)
+{
+    TVectPicture p;
+    auto* c = new TPolyBezierObject(10, 10);
+    p.GetDefaultLayer()->Add(c);
+    c->AppendPoint(40, 10);
+    c->AppendPoint(40, 50);
+    std::unique_ptr<TVectPicture> q = ReadBack(p);
+    auto* r = dynamic_cast<TPolyBezierObject*>(q->GetDefaultLayer()->Object(0));
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(AbsPoints(*r), AbsPoints(*c));
+    EXPECT_EQ(r->Bounds, c->Bounds);
+    TRecordingDXFDWGCanvas canvas;
+    r->ExportToCanvas(canvas);
+    ASSERT_EQ(canvas.Entities.size(), 1u);
+    EXPECT_EQ(canvas.Entities[0].Kind, "polyline");
+    EXPECT_GT(canvas.Entities[0].Values.size(), 8u);  // the curve's samples
+}
+
+// ---------------------------------------------------------------- dimension aids
+
+TEST(DimAids, GridPositionsNodesAndSnapping)
+{
+    EXPECT_EQ(TDimAidGrid::GridPositions(250, 100), (std::vector<int32_t>{0, 100, 200, 250}));
+    EXPECT_EQ(TDimAidGrid::GridPositions(-250, 100), (std::vector<int32_t>{0, -100, -200, -250}));
+    EXPECT_EQ(TDimAidGrid::GridPositions(200, 100), (std::vector<int32_t>{0, 100, 200}));
+
+    TDimAidGrid g(0, 0, 250, 150);
+    EXPECT_EQ(g.ObjClass, 59);
+    g.SetGridDeltaXm(1.5);
+    EXPECT_EQ(g.GridDeltaX, 150);
+    EXPECT_DOUBLE_EQ(g.GetGridDeltaXm(), 1.5);
+    g.SetGridDeltaXm(1.0);
+
+    int32_t nx = -1, ny = -1;
+    EXPECT_EQ(g.NearestGridPoint(98, 103, nx, ny), 4);
+    EXPECT_EQ(nx, 100);
+    EXPECT_EQ(ny, 100);
+
+    struct TCase {
+        const char* Name;
+        TPoint Mouse;
+        bool Snaps;
+        TPoint At;
+    };
+    const TCase cases[] = {
+        {"near a node", {203, 98}, true, {200, 100}},
+        {"near a vertical line", {102, 50}, true, {100, 50}},
+        {"near a horizontal line", {150, 104}, true, {150, 100}},
+        {"far from lines and nodes", {150, 50}, false, {150, 50}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        int32_t x = c.Mouse.X, y = c.Mouse.Y;
+        EXPECT_EQ(g.SnapToGrid(x, y, 8, 5), c.Snaps);
+        EXPECT_EQ((TPoint{x, y}), c.At);
+    }
+    EXPECT_EQ(g.DistanceTo(150, 60, false, false), 40);
+    EXPECT_EQ(g.DistanceTo(300, 60, false, false), 50);
+}
+
+TEST(DimAids, StoredAndReadBack)
+{
+    TVectPicture p;
+    auto* g = new TDimAidGrid(10, 10, 260, 110);
+    g->GridDeltaY = 50;
+    p.GetDefaultLayer()->Add(g);
+    p.GetDefaultLayer()->Add(new TDimAidLine(0, 0, 100, 0));
+    std::unique_ptr<TVectPicture> q = ReadBack(p);
+    auto* rg = dynamic_cast<TDimAidGrid*>(q->GetDefaultLayer()->Object(0));
+    ASSERT_NE(rg, nullptr);
+    EXPECT_EQ(rg->GridDeltaX, 100);
+    EXPECT_EQ(rg->GridDeltaY, 50);
+    EXPECT_EQ(rg->DX, 250);
+    auto* rl = dynamic_cast<TDimAidLine*>(q->GetDefaultLayer()->Object(1));
+    ASSERT_NE(rl, nullptr);
+    EXPECT_EQ(rl->ObjClass, 59);
+    EXPECT_EQ(rl->GetConnectionClasses(), (std::set<uint8_t>{59}));
 }
