@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -22,6 +23,7 @@
 #include "graph/VectPicture.h"
 #include "graph/ZoneObjects.h"
 #include "foundation/EmptyValues.h"
+#include "platform/gui/Graphics.h"
 #include "printing/DXFDWGCanvas.h"
 
 namespace {
@@ -790,4 +792,110 @@ TEST(DimAids, StoredAndReadBack)
     ASSERT_NE(rl, nullptr);
     EXPECT_EQ(rl->ObjClass, 59);
     EXPECT_EQ(rl->GetConnectionClasses(), (std::set<uint8_t>{59}));
+}
+
+// ---------------------------------------------------------------- painting
+
+namespace {
+
+struct TSheet {
+    TBitmap Bitmap{120, 120};
+    TCanvas& Dc = *Bitmap.GetCanvas();
+    TSheet()
+    {
+        Dc.Brush->SetColor(clWhite);
+        Dc.FillRect(Rect(0, 0, 120, 120));
+    }
+    bool Ink(int X, int Y) { return (Dc.GetPixel(X, Y) & 0xFFFFFF) != 0xFFFFFFu; }
+    int InkIn(const TRect& R)
+    {
+        int n = 0;
+        for (int y = R.Top; y < R.Bottom; ++y)
+            for (int x = R.Left; x < R.Right; ++x) n += Ink(x, y);
+        return n;
+    }
+};
+
+}  // namespace
+
+TEST(OutlinePainting, ShapesFilledUnfilledAndSelected)
+{
+    struct TCase {
+        const char* Name;
+        std::function<TGraphObject*(TLayer*)> Make;
+    };
+    const auto polygon = [](TLayer* l) {
+        auto* o = new TPolygonObject(10, 10);
+        for (TPoint p : {TPoint{100, 10}, TPoint{100, 100}, TPoint{10, 100}}) o->AppendPoint(p.X, p.Y);
+        l->Add(o);
+        return o;
+    };
+    const TCase cases[] = {
+        {"polygon", polygon},
+        {"polyline", [](TLayer* l) {
+             auto* o = new TPolyLineObject(10, 10);
+             for (TPoint p : {TPoint{100, 10}, TPoint{100, 100}, TPoint{10, 100}}) o->AppendPoint(p.X, p.Y);
+             l->Add(o);
+             return o;
+         }},
+        {"triangle", [](TLayer* l) {
+             auto* o = new TTriangleObject(10, 10);
+             o->MoveSelector(2, 100, 10, 0, 0, 0);
+             o->MoveSelector(3, 55, 100, 0, 0, 0);
+             l->Add(o);
+             return o;
+         }},
+        {"trapezium", [](TLayer* l) {
+             auto* o = new TTrapeziumObject(10, 100);
+             o->MoveSelector(3, 100, 100, 0, 0, 0);
+             o->MoveSelector(1, 30, 20, 0, 0, 0);
+             l->Add(o);
+             return o;
+         }},
+        {"curve", [](TLayer* l) {
+             auto* o = new TPolyBezierObject(10, 100);
+             o->AppendPoint(55, 10);
+             o->AppendPoint(100, 100);
+             l->Add(o);
+             return o;
+         }},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TVectPicture p;
+        TGraphObject* o = c.Make(p.GetDefaultLayer());
+        p.GetDefaultLayer()->SetBrushColor(clRed);
+        const TRect middle = Rect(50, 60, 60, 70);
+        TSheet open;
+        o->PaintObject(open.Dc, 1);
+        EXPECT_EQ(open.InkIn(middle), 0);
+        EXPECT_GT(open.InkIn(Rect(0, 0, 120, 120)), 100);
+        open.Bitmap.SaveToFile(ScreenshotPath(std::string("outline-") + c.Name + ".png"));
+        o->SetFilled(true);
+        TSheet filled;
+        o->PaintObject(filled.Dc, 1);
+        EXPECT_EQ(filled.InkIn(middle), 100);
+        filled.Bitmap.SaveToFile(ScreenshotPath(std::string("outline-") + c.Name + "-filled.png"));
+        o->SetFilled(false);
+        o->SetDrawMode(dmSelected);
+        TSheet selected;
+        o->PaintObject(selected.Dc, 1);
+        EXPECT_NE(selected.Dc.GetPixel(10, 100) & 0xFFFFFF, open.Dc.GetPixel(10, 100) & 0xFFFFFF);
+        selected.Bitmap.SaveToFile(ScreenshotPath(std::string("outline-") + c.Name + "-selected.png"));
+    }
+}
+
+TEST(OutlinePainting, ZoneStripsAreHatched)
+{
+    TVectPicture p;
+    auto* z = AddZone(p, {{10, 10}, {110, 10}, {110, 110}, {10, 110}});
+    z->SetFilled(true);
+    z->SetBorderAreaWidth(0, 20);
+    TSheet s;
+    z->PaintObject(s.Dc, 1);
+    s.Bitmap.SaveToFile(ScreenshotPath("outline-zone-strips.png"));
+    // The strip along the top edge carries its hatch and its inner side.
+    const TPoint q = z->GetBorderAreaCorners(0)[1];
+    EXPECT_GT(s.InkIn(Rect(40, 12, 80, 28)), 20);
+    EXPECT_TRUE(s.Ink(60, q.Y) || s.Ink(60, q.Y - 1) || s.Ink(60, q.Y + 1));
 }
