@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -24,6 +26,7 @@
 #include "graph/ZoneObjects.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Graphics.h"
+#include "printing/DWGCanvas.h"
 #include "printing/DXFDWGCanvas.h"
 
 namespace {
@@ -898,4 +901,36 @@ TEST(OutlinePainting, ZoneStripsAreHatched)
     const TPoint q = z->GetBorderAreaCorners(0)[1];
     EXPECT_GT(s.InkIn(Rect(40, 12, 80, 28)), 20);
     EXPECT_TRUE(s.Ink(60, q.Y) || s.Ink(60, q.Y - 1) || s.Ink(60, q.Y + 1));
+}
+
+// ---------------------------------------------------------------- export files
+
+TEST(OutlineExport, EveryShapeReadsBackFromTheDxfFile)
+{
+    if (std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") != 0) GTEST_SKIP() << "no ezdxf";
+    TVectPicture p;
+    TLayer* l = p.GetDefaultLayer();
+    AddOutline<TPolyLineObject>(p, {{0, 0}, {100, 0}, {100, 50}});
+    AddOutline<TPolygonObject>(p, {{0, 100}, {100, 100}, {100, 150}})->SetFilled(true);
+    auto* tri = new TTriangleObject(200, 0);
+    tri->MoveSelector(2, 300, 0, 0, 0, 0);
+    l->Add(tri);
+    l->Add(new TTrapeziumObject(200, 200));
+    auto* curve = new TPolyBezierObject(400, 0);
+    curve->AppendPoint(500, 100);
+    l->Add(curve);
+    AddZone(p, {{600, 0}, {700, 0}, {700, 100}, {600, 100}})->SetBorderAreaWidth(0, 10);
+    l->Add(new TDimAidGrid(800, 0, 1000, 100));
+    const std::string target = TempPath("outlines.dxf");
+    ASSERT_TRUE(ExportPictureDXFDWG(p, 1, target, false));
+    const std::string out = TempPath("outlines.txt");
+    const std::string cmd = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+                            "t=[e.dxftype() for e in d.modelspace()]; print(t.count('POLYLINE'), t.count('SOLID'))\" " +
+                            target + " > " + out + " 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out);
+    int polylines = 0, solids = 0;
+    ASSERT_EQ(std::sscanf(ReadAll(out).c_str(), "%d %d", &polylines, &solids), 2) << ReadAll(out);
+    // One outline each and one more for the zone's strip; fills as solids.
+    EXPECT_GE(polylines, 8);
+    EXPECT_GE(solids, 1 + 2 + 2);
 }
