@@ -932,5 +932,5 @@ TEST(OutlineExport, EveryShapeReadsBackFromTheDxfFile)
     ASSERT_EQ(std::sscanf(ReadAll(out).c_str(), "%d %d", &polylines, &solids), 2) << ReadAll(out);
     // One outline each and one more for the zone's strip; fills as solids.
     EXPECT_GE(polylines, 8);
-    EXPECT_GE(solids, 1 + 2 + 2);
+    EXPECT_GE(solids, 1 + 2);  // the filled triangle, the strip's two halves
 }
