@@ -426,9 +426,18 @@ bool TPolygonObject::DeletePointAt(int32_t PX, int32_t PY)
     if (GetPointCount() < 4) return false;
     const int32_t best = NearestVertex(PX, PY, 0, GetPointCount() - 1);
     if (best < 0) return false;
-    DeleteVertexWithUndo(best);
-    if (best == 0) {
-        // Vertex 0 is the insertion point: the next one takes its place.
+    if (best != 0) {
+        DeleteVertexWithUndo(best);
+        return true;
+    }
+    // Vertex 0 is the insertion point: the next one takes its place, and the undo step keeps
+    // the removed vertex relative to that new place.
+    const TPoint next = FPoints[1];
+    TVectPicture* picture = GetPicture();
+    if (picture && picture->IsUndoRecording())
+        picture->GetUndo()->Add(new jwgraph::TUndoGlueObject(this, 0, CheckedIntSub(0, next.X), CheckedIntSub(0, next.Y)));
+    DeletePoint(0);
+    {
         const TPoint first = FPoints[0];
         X = CheckedIntAdd(X, first.X);
         Y = CheckedIntAdd(Y, first.Y);

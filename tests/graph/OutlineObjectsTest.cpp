@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <functional>
 #include <memory>
 #include <numbers>
@@ -159,6 +160,9 @@ TEST(Outlines, DeletingVertices)
     ASSERT_TRUE(poly->DeletePointAt(11, 10));
     EXPECT_EQ(AbsPoints(*poly), (std::vector<TPoint>{{100, 10}, {100, 100}, {10, 100}}));
     EXPECT_EQ(poly->GetPoint(0), (TPoint{0, 0}));
+    // Undone, the vertex is back where it was on the drawing.
+    p.GetUndo()->Undo();
+    EXPECT_EQ(AbsPoints(*poly), (std::vector<TPoint>{{10, 10}, {100, 10}, {100, 100}, {10, 100}}));
 }
 
 TEST(Outlines, GripsAndTheirMoves)
@@ -933,4 +937,20 @@ TEST(OutlineExport, EveryShapeReadsBackFromTheDxfFile)
     // One outline each and one more for the zone's strip; fills as solids.
     EXPECT_GE(polylines, 8);
     EXPECT_GE(solids, 1 + 2);  // the filled triangle, the strip's two halves
+}
+
+// ---------------------------------------------------------------- the fuzz seed
+
+TEST(OutlineSeed, ReadsWithEveryShape)
+{
+    const std::string bytes = ReadAll(TestDataPath("../../fuzz/seeds/picture/outlines"));
+    ASSERT_GT(bytes.size(), 1u);
+    ASSERT_EQ(bytes[0], 0);
+    TObjectStream s;
+    s.Write(bytes.data() + 1, static_cast<int32_t>(bytes.size() - 1));
+    s.SetPosition(0);
+    std::unique_ptr<TVectPicture> p = TVectPicture::Load(nullptr, s);
+    std::set<int32_t> codes;
+    for (int32_t i = 0; i < p->GetDefaultLayer()->Count(); ++i) codes.insert(p->GetDefaultLayer()->Object(i)->RegistrationCode());
+    EXPECT_EQ(codes, (std::set<int32_t>{720, 721, 726, 733, 735, 739, 740, 741}));
 }
