@@ -229,7 +229,6 @@ private:
 
     bool CollectPieces(std::vector<std::vector<TPoint>>& Pieces)
     {
-        bool formed = false;
         while (!FBoundary.empty()) {
             std::unordered_map<const TOrderedPoint*, size_t> index;
             for (size_t i = 0; i < FBoundary.size(); ++i) index[FBoundary[i]] = i;
@@ -250,9 +249,9 @@ private:
             }
             std::erase_if(FBoundary, [&](const TOrderedPoint* p) { return visited.count(p) != 0; });
             Pieces.push_back(std::move(piece));
-            formed = true;
         }
-        return formed;
+        // One piece is the polygon as it was: nothing was cut.
+        return Pieces.size() > 1;
     }
 };
 

@@ -11,7 +11,7 @@
 HV_DECLARE_EXCEPTION(ESplitPolylineOut, Exception)
 
 // The pieces of the polygon (vertices relative to PolygonOrigin) cut by the polyline (vertices
-// relative to LineOrigin); the first piece is the one the polygon keeps. False when no piece
-// formed. Raises ESplitPolylineOut.
+// relative to LineOrigin); the first piece is the one the polygon keeps. False when the line
+// cut nothing off (it runs along the outline). Raises ESplitPolylineOut.
 bool SplitPolygonByPolyline(const std::vector<TPoint>& Polygon, TPoint PolygonOrigin, const std::vector<TPoint>& Line,
                             TPoint LineOrigin, std::vector<std::vector<TPoint>>& Pieces);

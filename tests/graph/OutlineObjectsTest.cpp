@@ -385,6 +385,7 @@ struct TCutCase {
     std::vector<TPoint> Line;
     bool Cut;
     std::vector<std::vector<TPoint>> Pieces;  // absolute, the polygon's own first
+    bool Message = false;                     // the "outside" message
 };
 
 }  // namespace
@@ -401,11 +402,11 @@ TEST(Cutting, PolygonsCutByAPolyline)
           {{80, 50}, {20, 50}, {20, 0}, {80, 0}}}},
         {"zigzag: three pieces", Square100, {{-10, 30}, {110, 30}, {110, 70}, {-10, 70}}, true,
          {{{0, 0}, {100, 0}, {100, 30}, {0, 30}},
-          {{100, 70}, {100, 100}, {0, 100}, {0, 70}},
-          {{0, 70}, {0, 30}, {100, 30}, {100, 70}}}},
-        {"wholly inside", Square100, {{20, 20}, {80, 80}}, false, {}},
-        {"wholly outside", Square100, {{200, 20}, {280, 80}}, false, {}},
-        {"along an edge", Square100, {{-10, 0}, {110, 0}}, false, {}},
+          {{100, 70}, {0, 70}, {0, 30}, {100, 30}},
+          {{100, 70}, {100, 100}, {0, 100}, {0, 70}}}},
+        {"wholly inside", Square100, {{20, 20}, {80, 80}}, false, {}, true},
+        {"wholly outside", Square100, {{200, 20}, {280, 80}}, false, {}, true},
+        {"along an edge: nothing cut, the line stays", Square100, {{-10, 0}, {110, 0}}, false, {}, false},
     };
     for (const TCutCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -418,8 +419,9 @@ TEST(Cutting, PolygonsCutByAPolyline)
             AnswerMessageBoxes(1, [&] { cut = CutPolygonsByPolyline({poly}, line, made); });
         EXPECT_EQ(cut, c.Cut ? 1 : 0);
         if (!c.Cut) {
-            ASSERT_EQ(shown.size(), 1u);
-            EXPECT_NE(shown[0].find("Łamana tnąca jest poza poligonem który ma zostac pocięty!"), std::string::npos);
+            ASSERT_EQ(shown.size(), c.Message ? 1u : 0u);
+            if (c.Message)
+                EXPECT_NE(shown[0].find("Łamana tnąca jest poza poligonem który ma zostac pocięty!"), std::string::npos);
             EXPECT_EQ(AbsPoints(*poly), c.Polygon);
             EXPECT_TRUE(p.GetDefaultLayer()->Contains(line));
             continue;
