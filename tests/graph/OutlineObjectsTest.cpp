@@ -568,9 +568,10 @@ TEST(Zones, WidthsShrinkWhenTheOutlineNarrows)
     TVectPicture p;
     auto* z = AddZone(p, Square100);
     z->SetBorderAreaWidth(0, 40);
-    // The top edge comes down to 60 below the bottom one: 40 no longer fits.
-    z->MoveSelector(4 + 1 + 2, 50, 60, 0, 0, -40);
-    EXPECT_EQ(z->GetBorderAreaWidth(0), 30);
+    // The right edge comes in to make the bottom one 70 long: the corners' bisectors meet at 35.
+    z->MoveSelector(4 + 1 + 1, 70, 50, 0, -30, 0);
+    EXPECT_EQ(z->GetAbsPoint(1), (TPoint{70, 0}));
+    EXPECT_EQ(z->GetBorderAreaWidth(0), 35);
 }
 
 TEST(Zones, CutKeepsWidthsOnFormerEdgesOnly)
