@@ -223,6 +223,8 @@ double TPolyLineObject::GetEdgeAngle(int32_t i) const
     double angle = VectorAngle(static_cast<double>(b.X) - a.X, static_cast<double>(b.Y) - a.Y);
     if (!IsInteriorLeft()) angle += std::numbers::pi;
     NormalizeAngle(angle);
+    if (angle < 0) angle += 2 * std::numbers::pi;
+    if (angle >= 2 * std::numbers::pi) angle = 0;
     return angle;
 }
 

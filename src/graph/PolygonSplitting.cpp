@@ -137,8 +137,23 @@ private:
         }
     }
 
+    // Whether the line as drawn meets the outline anywhere.
+    bool LineMeetsOutline() const
+    {
+        for (size_t i = 0; i + 1 < FCut.size(); ++i)
+            for (int32_t k = 0; k < Count(); ++k) {
+                const TPoint a = Vertex(k), b = Vertex(k + 1);
+                double ix, iy;
+                if (SegmentsMeet(FCut[i].X, FCut[i].Y, FCut[i + 1].X, FCut[i + 1].Y, a.X, a.Y, b.X, b.Y, ix, iy))
+                    return true;
+            }
+        return false;
+    }
+
     void PreparePath()
     {
+        // A line wholly inside (or outside) is not stretched to the outline: it cuts nothing.
+        if (!LineMeetsOutline()) throw ESplitPolylineOut("");
         const int32_t m = static_cast<int32_t>(FCut.size());
         for (int32_t i = 0; i + 1 < m; ++i) {
             if (i == 0 && IsStrictlyInside(FCut[0].X, FCut[0].Y) && !ExtendToBoundary(FCut[0], FCut[1])) break;
