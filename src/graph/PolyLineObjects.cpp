@@ -470,7 +470,9 @@ void TPolygonObject::Deselect()
 {
     TVectPicture* p = GetPicture();
     const bool drawn = GlobalDrawConfig && GlobalDrawConfig->ConstructionObject == this;
-    if (GetPointCount() < 3 && !drawn && p) {
+    // An undo or redo step puts objects back as they were; it is not the user letting go.
+    const bool replaying = p && ((p->GetUndo() && p->GetUndo()->Busy) || (p->GetRedo() && p->GetRedo()->Busy));
+    if (GetPointCount() < 3 && !drawn && !replaying && p) {
         p->DeleteObject(this);
         return;
     }
