@@ -915,6 +915,28 @@ TEST(OutlinePainting, ZoneStripsAreHatched)
     EXPECT_TRUE(s.Ink(60, q.Y) || s.Ink(60, q.Y - 1) || s.Ink(60, q.Y + 1));
 }
 
+TEST(Curves, AStoredCountOutsideTheSegmentsIsKept)
+{
+    // A record of five points (not 3k + 1) and one of two: kept as read, drawn and measured
+    // without reading past the points; under four points nothing is drawn.
+    for (int32_t count : {5, 2}) {
+        SCOPED_TRACE(count);
+        TPolyLineObject line(0, 0);
+        for (int32_t i = 1; i < count; ++i) line.AppendPoint(i * 20, (i % 2) * 30);
+        TObjectStream s;
+        line.Store(s);
+        for (int i = 0; i < 4; ++i) s.WriteInteger(0);  // the bounds
+        s.SetPosition(0);
+        TPolyBezierObject curve(s);
+        EXPECT_EQ(curve.GetPointCount(), count);
+        TSheet sheet;
+        curve.Draw(sheet.Dc, 1);
+        EXPECT_EQ(sheet.InkIn(Rect(0, 0, 120, 120)) > 0, count >= 4);
+        curve.UpdateBounds();
+        EXPECT_GE(curve.DistanceTo(200, 200, false, false), 0);
+    }
+}
+
 // ---------------------------------------------------------------- export files
 
 TEST(OutlineExport, EveryShapeReadsBackFromTheDxfFile)
