@@ -22,19 +22,39 @@ public:
     TPoint GetPoint(int32_t i) const override;
     void SetPoint(int32_t i, const TPoint& P) override;
     // (X, Y) absolute; an index beyond the count is the count.
-    void InsertPoint(int32_t Index, int32_t AX, int32_t AY);
+    virtual void InsertPoint(int32_t Index, int32_t AX, int32_t AY);
     void AppendPoint(int32_t AX, int32_t AY) { InsertPoint(GetPointCount(), AX, AY); }
     // Nothing at or beyond the count.
-    void DeletePoint(int32_t Index);
-    void ResetPoints() { FPoints.assign(1, TPoint{0, 0}); }
+    virtual void DeletePoint(int32_t Index);
+    virtual void ResetPoints() { FPoints.assign(1, TPoint{0, 0}); }
+    void ClearPoints() { ResetPoints(); }
+    virtual int32_t GetSegmentCount() const { return GetPointCount() - 1; }
+
+    // Grips at the vertices (even indexes) and at the midpoints of the segments (odd ones).
+    virtual int32_t GetGripPointCount() const { return 2 * GetPointCount() - 1; }
+    TPoint GetGripPoint(int32_t Index) const;
+    void CreateSelectors() override;
+    void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;
+
+    // Whether the drawing window may remove a vertex near the point (absolute).
+    virtual bool CanDeletePointAt(int32_t PX, int32_t PY);
 
     // The drawing window's vertex editing at a point (absolute), each one undo step: a vertex put
     // at the foot of the point on the nearest segment, and the nearest inner vertex removed.
     virtual bool InsertPointAt(int32_t PX, int32_t PY);
     virtual bool DeletePointAt(int32_t PX, int32_t PY);
 
+    // The interior lies on the left of the first edge (vertex 0 to 1).
+    bool IsInteriorLeft() const;
+    // The direction of edge i (0..2 pi), turned so that the interior lies on its left.
+    double GetEdgeAngle(int32_t i) const;
+
     void AddBounds(TUpdateRegion& Region) override;
     void Draw(TCanvas& DC, double Scale) override;
+    void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
+    void Rotate(int32_t OX, int32_t OY, double S, double C) override;
+    bool IsInsideRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
+    bool IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels) override;
     void Scale(double FX, double FY) override;
     void MirrorX(int32_t A) override;
     void MirrorY(int32_t A) override;
@@ -45,7 +65,26 @@ public:
 protected:
     // The vertices as absolute points; a polygon closes the ring.
     virtual std::vector<TPoint> Outline() const;
+    // Filled, not being dragged, and the picture draws fills.
+    bool ShowsFill();
+    // The nearest vertex among First..Last within the glue distance; -1 when none.
+    int32_t NearestVertex(int32_t PX, int32_t PY, int32_t First, int32_t Last) const;
+    // Removes vertex i as one undo step.
+    void DeleteVertexWithUndo(int32_t i);
+    // Puts the foot of the point on the nearest segment after that segment's first vertex; its
+    // index, or -1 when the foot is an end of the segment.
+    int32_t InsertAtNearestSegment(int32_t PX, int32_t PY);
+    void AddInsertStep(int32_t i);
+    void PutVertexGrips();
     std::vector<TPoint> FPoints;
+};
+
+// The polyline drawn only to cut polygons: a tool object, never stored on its own.
+class TDividePolyLineObject : public TPolyLineObject {
+public:
+    TDividePolyLineObject(int32_t AX, int32_t AY);
+    void SetFilled(bool Value) override;
+    std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
 };
 
 class TPolygonObject : public TPolyLineObject {
@@ -58,6 +97,37 @@ public:
     void SetFilled(bool Value) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
 
+    // Index count is vertex 0 again.
+    TPoint GetPoint(int32_t i) const override;
+    void SetPoint(int32_t i, const TPoint& P) override;
+    int32_t GetSegmentCount() const override { return GetPointCount(); }
+    int32_t GetGripPointCount() const override { return 2 * GetPointCount(); }
+    void CreateSelectors() override;
+    bool CanDeletePointAt(int32_t PX, int32_t PY) override;
+    bool InsertPointAt(int32_t PX, int32_t PY) override;
+    bool DeletePointAt(int32_t PX, int32_t PY) override;
+    void Deselect() override;
+    void Draw(TCanvas& DC, double Scale) override;
+    void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
+    bool IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels) override;
+    // Inside by ray crossing (absolute point).
+    bool ContainsPoint(int32_t PX, int32_t PY) const;
+    // Near the centroid; a polygon of no area takes its bounding box's centre.
+    void GetLabelAnchor(int32_t& AX, int32_t& AY) override;
+
+    // Splits the polygon along the line: it keeps the first piece, copies of it on the picture's
+    // current layer take the others (added to NewObjects). A line that does not cut it leaves
+    // it unchanged with a message; false then.
+    virtual bool CutByPolyline(TPolyLineObject* Line, std::vector<TGraphObject*>& NewObjects);
+
 protected:
     std::vector<TPoint> Outline() const override;
 };
+
+// A closed ring of absolute points filled (as triangles) and outlined.
+void ExportFilledRing(TDXFDWGCanvas& Canvas, const std::vector<TPoint>& Ring);
+
+// The cut command: every polygon cut by the line in turn, then the line deleted from its picture
+// once, when at least one was cut. The number of polygons cut.
+int32_t CutPolygonsByPolyline(const std::vector<TPolygonObject*>& Polygons, TPolyLineObject* Line,
+                              std::vector<TGraphObject*>& NewObjects);

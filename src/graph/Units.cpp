@@ -22,6 +22,10 @@
 #include "graph/PictureObject.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/PolyLineObjects.h"
+#include "graph/TriangleObjects.h"
+#include "graph/ZoneObjects.h"
+#include "graph/CurveObjects.h"
+#include "graph/DimAidObjects.h"
 #include "graph/DrawClipboard.h"
 #include "graph/DrawToolState.h"
 
@@ -95,8 +99,15 @@ void InitGraphUnits()
     RegisterStreamClass<TTabObject>();
     RegisterStreamClass<TTabLabelObject>();
     RegisterStreamClass<TPictureObject>();
+    RegisterStreamClass<TTrapeziumObject>();
+    RegisterStreamClass<TTriangleObject>();
     RegisterStreamClass<TPolyLineObject>();
     RegisterStreamClass<TPolygonObject>();
+    RegisterStreamClass<TPolyBezierObject>();
+    RegisterStreamClass<TZoneWithBorderArea>();
+    RegisterStreamClass<TBorderAreaData>();
+    RegisterStreamClass<TDimAidGrid>();
+    RegisterStreamClass<TDimAidLine>();
     ScratchGraphObject = new TGraphObject(0, 0);
     ScratchConnectionPoint = new TRelativeConnectionPointObject(0, 0);
 }
