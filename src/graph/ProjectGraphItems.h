@@ -46,3 +46,34 @@ public:
 private:
     void SetGraphicAt(int32_t i, TGraphObject* Object, bool OnlyOwnItem);
 };
+
+// The results-side project item with its graphics, on the same terms as the data side's.
+class TResProjectGraphItem : public TResProjectItem {
+public:
+    TResProjectGraphItem() = default;
+    explicit TResProjectGraphItem(TObjectStream& S) : TResProjectItem(S) {}
+    ~TResProjectGraphItem() override;
+
+    TGraphObject* Graphic[3] = {nullptr, nullptr, nullptr};
+
+    // Graphic 1, else 2, else 3.
+    virtual TGraphObject* MainGraphic();
+    virtual bool LabelPaintHook(TCanvas&, TGraphObject*) { return false; }
+    virtual bool LabelPaintHook2(TCanvas&, TGraphObject*) { return false; }
+    TGraphObject* Graphic1() const { return Graphic[0]; }
+    TGraphObject* Graphic2() const { return Graphic[1]; }
+    TGraphObject* Graphic3() const { return Graphic[2]; }
+    // The object becomes graphic 3 with this item as its data object; the graphic it replaces
+    // is left as it is.
+    void SetGraphic3(TGraphObject* Object);
+
+    int32_t GetObjectNumber() override;
+    // The item's fields; then, only when this item has a graphic 3, the target's graphic 3 is
+    // replaced by a copy of it. Graphics 1 and 2 are not copied.
+    void GetCopy(TStreamableObject*& Target) const override;
+};
+
+// The graphics of a project item of either side that knows them; nil for any other object.
+TGraphObject* const* ProjectItemGraphics(const TDatOrResObject* Item);
+TGraphObject** ProjectItemGraphics(TDatOrResObject* Item);
+

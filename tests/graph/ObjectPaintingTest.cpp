@@ -9,6 +9,7 @@
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/Units.h"
 #include "graph/VectorSettings.h"
@@ -43,7 +44,7 @@ public:
 // An owned label that counts how often it is drawn.
 class TCountedLabel : public TLabelOwnedByGraphObject {
 public:
-    TCountedLabel() : TLabelOwnedByGraphObject(0, 0) {}
+    TCountedLabel() : TLabelOwnedByGraphObject(0, 0, 0, 0) {}
     int Drawn = 0;
     void Draw(TCanvas&, double) override { ++Drawn; }
 };
