@@ -4,20 +4,22 @@
 #include "graph/GraphObject.h"
 #include "platform/rtl/SysUtils.h"
 
-TDatProjectGraphItem::~TDatProjectGraphItem()
+void TItemGraphics::LetGo(const TDatOrResObject* Item)
 {
     for (TGraphObject*& g : Graphic) {
-        if (g && g->GetDataObject() == this) g->SetDataObject(nullptr);
+        if (g && g->GetDataObject() == Item) g->SetDataObject(nullptr);
         g = nullptr;
     }
 }
 
-TGraphObject* TDatProjectGraphItem::MainGraphic()
+TGraphObject* TItemGraphics::MainGraphic()
 {
     for (TGraphObject* g : Graphic)
         if (g) return g;
     return nullptr;
 }
+
+TDatProjectGraphItem::~TDatProjectGraphItem() { LetGo(this); }
 
 TGraphObject* TDatProjectGraphItem::Graphic3() const
 {
@@ -77,21 +79,6 @@ void TDatProjectGraphItem::SetD_DisplaySymbol(const std::string& Value)
 
 // --- results side ---
 
-TResProjectGraphItem::~TResProjectGraphItem()
-{
-    for (TGraphObject*& g : Graphic) {
-        if (g && g->GetDataObject() == this) g->SetDataObject(nullptr);
-        g = nullptr;
-    }
-}
-
-TGraphObject* TResProjectGraphItem::MainGraphic()
-{
-    for (TGraphObject* g : Graphic)
-        if (g) return g;
-    return nullptr;
-}
-
 void TResProjectGraphItem::SetGraphic3(TGraphObject* Object)
 {
     if (Graphic[2] == Object) return;
@@ -134,9 +121,8 @@ void TResProjectGraphItem::GetCopy(TStreamableObject*& Target) const
 
 TGraphObject** ProjectItemGraphics(TDatOrResObject* Item)
 {
-    if (auto* d = dynamic_cast<TDatProjectGraphItem*>(Item)) return d->Graphic;
-    if (auto* r = dynamic_cast<TResProjectGraphItem*>(Item)) return r->Graphic;
-    return nullptr;
+    auto* g = dynamic_cast<TItemGraphics*>(Item);
+    return g ? g->Graphic : nullptr;
 }
 
 TGraphObject* const* ProjectItemGraphics(const TDatOrResObject* Item)
