@@ -131,8 +131,7 @@ void TCatBlockItem::DrawTurned(TCanvas& DC, int32_t X, int32_t Y, bool TopLevel,
         bool& Flag;
         ~TBusy() { Flag = false; }
     } busy{Drawing = true};
-    // Point-like objects turn themselves; the other kinds are drawn about the origin unturned
-    // until they learn their transformed drawing.
+    // Each object draws itself turned and moved; the picture's objects do not change.
     for (TLayer* l : Picture->Layers()) {
         if (!l->GetFVisible()) continue;
         for (int32_t i = 0; i < l->Count(); ++i) {
@@ -141,18 +140,7 @@ void TCatBlockItem::DrawTurned(TCanvas& DC, int32_t X, int32_t Y, bool TopLevel,
             const uint8_t mode = o->GetDrawMode();
             o->AssignDrawMode(Mode);
             try {
-                if (auto* p = dynamic_cast<TPointObject*>(o))
-                    p->DrawTransformed(DC, X, Y, Angle, S, C, -Scale);
-                else {
-                    o->ShiftBy(X, Y);
-                    try {
-                        o->PaintObject(DC, -Scale);
-                    } catch (...) {
-                        o->ShiftBy(-X, -Y);
-                        throw;
-                    }
-                    o->ShiftBy(-X, -Y);
-                }
+                o->PaintTransformed(DC, X, Y, Angle, S, C, -Scale);
             } catch (...) {
                 o->AssignDrawMode(mode);
                 throw;

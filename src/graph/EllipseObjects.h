@@ -29,8 +29,8 @@ public:
     void Draw(TCanvas& DC, double Scale) override;
     // Drawn turned by (S, C) about the block's origin and moved to (OX, OY); the object is not
     // changed. A circle keeps the plain ellipse; an ellipse becomes four Bezier pieces.
-    virtual void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C,
-                                 double Scale);
+    void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C,
+                         double Scale) override;
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     int32_t DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels) override;
     // As the rectangle, the extent kept within +-32000.
@@ -58,8 +58,8 @@ public:
     void SetFilled(bool Value) override;
     void Deselect() override;
     void Draw(TCanvas& DC, double Scale) override;
-    virtual void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C,
-                                 double Scale);
+    void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C,
+                         double Scale) override;
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     int32_t DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels) override;
     // The grip that drags the shape out while it is made (position 3).

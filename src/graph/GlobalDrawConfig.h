@@ -101,6 +101,8 @@ public:
     // key is held.
     int32_t GetSnapStep() const;
     void SetSnapStep(int32_t Value) { FSnapStep = Value; }
+    // The step as set, whatever the keys and the connection support say.
+    int32_t SnapStepSetting() const { return FSnapStep; }
 
     // Called when the cross-hair switch changes, to reload the tool cursors.
     void (*OnThreadCursorChanged)() = nullptr;
@@ -127,6 +129,8 @@ public:
     bool LeftAltDown = false;
     bool SnapSuspended = false;
     TPoint SnappedPoint{static_cast<int32_t>(0x80000001), static_cast<int32_t>(0x80000001)};
+    // Where the last label (or block) was placed.
+    TPoint LastPlacePoint{static_cast<int32_t>(0x80000001), static_cast<int32_t>(0x80000001)};
     TPoint ZoomAnchor{static_cast<int32_t>(0x80000001), 0};
     double ZoomAnchorRelX = 0, ZoomAnchorRelY = 0;
     // Construction pending, polyline point pending, polyline point added, repainted on leave.

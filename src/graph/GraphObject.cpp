@@ -13,6 +13,7 @@
 #include "foundation/TextToValue.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/PictureUndo.h"
 #include "graph/Selector.h"
@@ -116,8 +117,8 @@ TGraphObject::TGraphObject(TObjectStream& S) : TLinesItem(S)
         if (FlagWord & gfDataObjectStored) FDataObject = Take<TDatOrResObject>(S.Get());
         if (FlagWord & gfHasOwnedLabels) {
             const int32_t n = S.ReadInteger();
-            // Every label record takes at least its code and the bare record.
-            if (n < 0 || static_cast<int64_t>(n) * 21 > S.GetSize() - S.GetPosition())
+            // Every label record takes at least its code and a label's bare record.
+            if (n < 0 || static_cast<int64_t>(n) * OwnedLabelLeastRecord > S.GetSize() - S.GetPosition())
                 throw EReadError("Stream read error");
             for (int32_t i = 0; i < n; ++i) AddSubObject(Take<TLabelOwnedByGraphObject>(S.Get()));
         }
@@ -172,10 +173,10 @@ TGraphObject::~TGraphObject()
         SetZoneLabel(nullptr);
         delete zone;
     }
-    auto* item = dynamic_cast<TDatProjectGraphItem*>(FDataObject);
-    if (item && item->Graphic[2] && item->Graphic[2] != this) {
-        TGraphObject* third = item->Graphic[2];
-        item->Graphic[2] = nullptr;
+    TGraphObject** graphics = ProjectItemGraphics(FDataObject);
+    if (graphics && graphics[2] && graphics[2] != this) {
+        TGraphObject* third = graphics[2];
+        graphics[2] = nullptr;
         delete third;
     }
     // Detaching told the linked object already; the reference kept for an undo is dropped.
@@ -190,10 +191,10 @@ TGraphObject::~TGraphObject()
     if (FGroup) FGroup->GroupMemberLeft(this);
     SetGroup(nullptr);
     const bool freeData = OwnsDataObject() || DataObjectHasNoGraphic();
-    if (item) {
-        for (auto*& g : item->Graphic)
-            if (g == this) {
-                g = nullptr;
+    if (graphics) {
+        for (int32_t i = 0; i < 3; ++i)
+            if (graphics[i] == this) {
+                graphics[i] = nullptr;
                 break;
             }
     }
@@ -291,10 +292,10 @@ TGraphObject* TGraphObject::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* P
         FDataObject->GetCopy(data);
         t->FDataObject = static_cast<TDatOrResObject*>(data);
     } else if (t->FDataObject) {
-        if (auto* item = dynamic_cast<TDatProjectGraphItem*>(t->FDataObject))
-            for (auto*& g : item->Graphic)
-                if (g == t) {
-                    g = nullptr;
+        if (TGraphObject** graphics = ProjectItemGraphics(t->FDataObject))
+            for (int32_t i = 0; i < 3; ++i)
+                if (graphics[i] == t) {
+                    graphics[i] = nullptr;
                     break;
                 }
         t->FreeDataObject();
@@ -607,6 +608,33 @@ void TGraphObject::PaintObject(TCanvas& DC, double Scale)
     LastDrawMode = ownTools || DrawModeOverride != keep.Saved ? -1 : mode;
 }
 
+void TGraphObject::PaintTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C,
+                                    double Scale)
+{
+    ApplyDrawTools(DC);
+    if (State & gsNotPainted) return;
+    DrawTransformed(DC, OX, OY, Angle, S, C, Scale);
+    if (!OwnedLabelsActive()) return;
+    const int32_t n = OwnedLabelCount();
+    for (int32_t i = 0; i < n; ++i) FSubObjects[static_cast<size_t>(i)]->DrawTransformed(DC, OX, OY, Angle, S, C, Scale);
+}
+
+void TGraphObject::DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double, double S, double C, double Scale)
+{
+    struct TPutBack {
+        TGraphObject& O;
+        int32_t X, Y;
+        ~TPutBack()
+        {
+            O.X = X;
+            O.Y = Y;
+        }
+    } putBack{*this, X, Y};
+    // The insertion point alone: the shape's own turn would change the object.
+    TGraphObject::Rotate(OX, OY, S, C);
+    Draw(DC, Scale);
+}
+
 void TGraphObject::PaintOwnedLabels(TCanvas& DC, double Scale)
 {
     if (!OwnedLabelsActive()) return;
@@ -637,17 +665,17 @@ void TGraphObject::PaintOwnedLabels(TCanvas& DC, double Scale)
 
 bool TGraphObject::IsPrimaryGraphic() const
 {
-    auto* item = dynamic_cast<TDatProjectGraphItem*>(FDataObject);
-    if (!item) return true;
-    for (TGraphObject* g : item->Graphic)
-        if (g) return g == this;
+    TGraphObject* const* graphics = ProjectItemGraphics(FDataObject);
+    if (!graphics) return true;
+    for (int32_t i = 0; i < 3; ++i)
+        if (graphics[i]) return graphics[i] == this;
     return false;
 }
 
 bool TGraphObject::DataObjectHasNoGraphic() const
 {
-    auto* item = dynamic_cast<TDatProjectGraphItem*>(FDataObject);
-    return item && !item->Graphic[0] && !item->Graphic[1] && !item->Graphic[2];
+    TGraphObject* const* graphics = ProjectItemGraphics(FDataObject);
+    return graphics && !graphics[0] && !graphics[1] && !graphics[2];
 }
 
 std::string TGraphObject::GetMoveScaleIdStr() const
@@ -714,6 +742,8 @@ std::string TGraphObject::GetLayerName() const { return FLayer ? FLayer->GetName
 
 bool TGraphObject::IsReadOnly() const
 {
+    // An owned label answers as its owner.
+    if (FOwner && IsOwnedLabel()) return FOwner->IsReadOnly();
     TVectPicture* p = GetPicture();
     return p && p->GetReadOnly();
 }
@@ -1179,15 +1209,3 @@ void TGraphObject::ExportWithLabels(TDXFDWGCanvas& Canvas)
     for (int32_t i = 0; i < n; ++i) FSubObjects[i]->ExportWithLabels(Canvas);
 }
 
-// --- owned label ---
-
-TLabelOwnedByGraphObject::TLabelOwnedByGraphObject(int32_t AX, int32_t AY) : TGraphObject(AX, AY) { ObjClass = 22; }
-
-TLabelOwnedByGraphObject::TLabelOwnedByGraphObject(TObjectStream& S) : TGraphObject(S) { ObjClass = 22; }
-
-TLabelOwnedByGraphObject::TLabelOwnedByGraphObject(TObjectStream& S, TLoad16 t) : TGraphObject(S, t) { ObjClass = 22; }
-
-std::unique_ptr<TGraphObject> TLabelOwnedByGraphObject::NewOfClass(int32_t AX, int32_t AY) const
-{
-    return std::make_unique<TLabelOwnedByGraphObject>(AX, AY);
-}

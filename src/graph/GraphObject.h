@@ -334,6 +334,8 @@ public:
     void SetOwnerObject(TGraphObject* NewOwner);
     virtual void OwnerReleased(TGraphObject* Object);
     virtual void OwnerMoved(TGraphObject*) {}
+    // Places the object at (AX, AY) and the angle on the picture; nothing in the base.
+    virtual void PlaceAt(TVectPicture*, int32_t, int32_t, double) {}
     virtual void LinkChanged(TGraphObject* Object, int32_t Code);
     virtual void SetChildNumber(int32_t) {}
     virtual int32_t GetChildNumber(TGraphObject*) const;
@@ -386,6 +388,12 @@ public:
     // configuration's colours for the highlighted, erased and moving looks), then draws the
     // object and its owned labels.
     void PaintObject(TCanvas& DC, double Scale);
+    // Painted as PaintObject does, but turned by (S, C) and moved to (OX, OY) (inside a turned
+    // block): the object itself does not change.
+    void PaintTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C, double Scale);
+    // Drawn as if turned by Rotate(OX, OY, S, C); the base moves the insertion point alone and
+    // puts it back. Shapes of more points turn them all.
+    virtual void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C, double Scale);
     void PaintOwnedLabels(TCanvas& DC, double Scale);
     // The object, then its owned labels.
     void ExportWithLabels(TDXFDWGCanvas& Canvas);
@@ -418,15 +426,3 @@ private:
     void FreeDataObject();
 };
 
-// A label that belongs to its object: stored, moved, mirrored and drawn with it. The least the
-// objects need; the labels complete it.
-class TLabelOwnedByGraphObject : public TGraphObject {
-public:
-    TLabelOwnedByGraphObject(int32_t AX, int32_t AY);
-    explicit TLabelOwnedByGraphObject(TObjectStream& S);
-    TLabelOwnedByGraphObject(TObjectStream& S, TLoad16 t);
-    TLabelOwnedByGraphObject(TObjectStream& S, TLoadVersioned) : TLabelOwnedByGraphObject(S) {}
-    static int32_t GetRegistrationCode() { return 941; }
-    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
-    std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
-};

@@ -436,6 +436,35 @@ void TCustomLabelObject::OwnerReleased(TGraphObject* Object)
     AssignDrawMode(mode);
 }
 
+void TCustomLabelObject::Detach()
+{
+    if (TVectPicture* p = GetPicture()) p->RemoveChanged(this);
+    TLineObject::Detach();
+}
+
+void TCustomLabelObject::PlaceAt(TVectPicture* Picture, int32_t AX, int32_t AY, double Angle)
+{
+    if (GlobalDrawConfig && GlobalDrawConfig->ConstructionObject) return;
+    if (AX == X && AY == Y) return;
+    TLineObject::PlaceAt(Picture, AX, AY, Angle);
+    // On the picture's default layer meanwhile, so the picture is found while it moves.
+    TLayer* own = FLayer;
+    TLayer* lent = !own && Picture ? Picture->GetDefaultLayer() : nullptr;
+    if (lent) FLayer = lent;
+    struct TGiveBack {
+        TCustomLabelObject& L;
+        TLayer* Lent;
+        ~TGiveBack()
+        {
+            if (Lent && L.FLayer == Lent) L.FLayer = nullptr;
+        }
+    } giveBack{*this, lent};
+    if (GlobalDrawConfig) GlobalDrawConfig->LastPlacePoint = {AX, AY};
+    X = AX;
+    Y = AY;
+    RecalcLine();
+}
+
 // --- TLabelObject ---
 
 TLabelObject::TLabelObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, uint8_t APlacement)
@@ -522,6 +551,40 @@ void TLabelObject::Highlight()
 {
     TCustomLabelObject::Highlight();
     if (GetContainer()) HitPart = lhNone;
+}
+
+void TLabelObject::Deselect()
+{
+    TCustomLabelObject::Deselect();
+    if (FOwner) return;
+    TVectPicture* p = GetPicture();
+    if (p && !p->IsForResults()) p->AddChanged(this);
+}
+
+bool TLabelObject::UpdateAfterChange(TUpdateRegion*)
+{
+    FindOwner();
+    return true;
+}
+
+void TLabelObject::FindOwner()
+{
+    if (FOwner) return;
+    TVectPicture* p = GetPicture();
+    if (!p) return;
+    TGraphObject* found = p->GetConnectedToObjectForObject(this, X, Y);
+    const int32_t reach = GlobalDrawConfig ? GlobalDrawConfig->DefaultAutoConnectDist : 6;
+    if (!found && GlobalDrawConfig && GlobalDrawConfig->GetSnapStep() < reach) {
+        // Searched again with the wider reach; the step in force comes back whatever happens.
+        struct TRestore {
+            int32_t Step;
+            ~TRestore() { GlobalDrawConfig->SetSnapStep(Step); }
+        } restore{GlobalDrawConfig->SnapStepSetting()};
+        GlobalDrawConfig->SetSnapStep(reach);
+        found = p->GetConnectedToObjectForObject(this, X, Y);
+    }
+    if (found && found != this) SetOwnerObject(found);
+    RecalcLine();
 }
 
 void TLabelObject::OwnerMoved(TGraphObject* Owner)
@@ -794,4 +857,62 @@ int32_t TZoneLabelObject::DistanceTo(int32_t PX, int32_t PY, bool Option, bool W
 {
     if (Outside) return TCustomLabelObject::DistanceTo(PX, PY, Option, WithLabels);
     return FrameDistance(PX, PY);
+}
+
+// --- TLabelOwnedByGraphObject ---
+
+TLabelOwnedByGraphObject::TLabelOwnedByGraphObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t ATag,
+                                                   uint8_t APlacement)
+    : TLabelObject(X1, Y1, X2, Y2, APlacement), Tag(ATag)
+{
+}
+
+TLabelOwnedByGraphObject::TLabelOwnedByGraphObject(TObjectStream& S) : TLabelObject(S)
+{
+    Tag = S.ReadInteger();
+    Angle = S.ReadDouble();
+    // Painting turns the frame's corners by the angle: only a real number will do.
+    if (!std::isfinite(Angle)) throw EReadError("Stream read error");
+}
+
+void TLabelOwnedByGraphObject::Store(TObjectStream& S)
+{
+    TLabelObject::Store(S);
+    S.WriteInteger(Tag);
+    S.WriteDouble(Angle);
+}
+
+void TLabelOwnedByGraphObject::SetLabelAngle(double Value)
+{
+    if (std::fabs(Value - GetLabelAngle()) <= LabelAngleTolerance) return;
+    if (GetDrawMode() == dmMoving) {
+        AssignLabelAngle(Value);
+        return;
+    }
+    AssignLabelAngle(Value);
+    LabelRepaint(*this);
+}
+
+void TLabelOwnedByGraphObject::OwnerMoved(TGraphObject* Owner)
+{
+    if (!Owner) return;
+    HitPart = lhNone;
+    Owner->GetLabelAnchor(X, Y);
+    RecalcLine();
+}
+
+TGraphObject* TLabelOwnedByGraphObject::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture,
+                                               TGraphObject*& Target)
+{
+    if (!TLabelObject::CopyTo(Layers, Picture, Target)) return nullptr;
+    if (auto* t = dynamic_cast<TLabelOwnedByGraphObject*>(Target)) {
+        t->Tag = Tag;
+        t->Angle = Angle;
+    }
+    return Target;
+}
+
+std::unique_ptr<TGraphObject> TLabelOwnedByGraphObject::NewOfClass(int32_t AX, int32_t AY) const
+{
+    return std::make_unique<TLabelOwnedByGraphObject>(AX, AY, AX, AY);
 }

@@ -79,6 +79,11 @@ public:
     void AddBounds(TUpdateRegion& Region) override;
     void OwnerReleased(TGraphObject* Object) override;
     bool DeleteWhenEmpty() const override { return false; }
+    // Leaves the picture's index of changed objects, then its layer.
+    void Detach() override;
+    // Moves the anchor to (AX, AY), the text point keeping its offset; nothing while the tools
+    // are creating an object or when the anchor is there already.
+    void PlaceAt(TVectPicture* Picture, int32_t AX, int32_t AY, double Angle) override;
 
 protected:
     // The frame drawn as lines (moving, or a text too small to read).
@@ -106,6 +111,11 @@ public:
     // Picked by its frame as the only selected object, only the text point moves.
     void MoveAll(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY) override;
     void Highlight() override;
+    // An ownerless label is listed for the owner search once the edit ends.
+    void Deselect() override;
+    // The owner search: the object the picture finds under the anchor becomes the owner.
+    bool UpdateAfterChange(TUpdateRegion* Region) override;
+    void FindOwner();
     void OwnerMoved(TGraphObject* Owner) override;
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
@@ -164,6 +174,12 @@ public:
     bool LeavesOwnerOnSelect() const override { return false; }
     void CreateSelectors() override;
     void MoveBy(int32_t NewX, int32_t NewY, int32_t DX, int32_t DY) override;
+    // The picture's update of changed objects: inside or outside the zone again.
+    bool UpdateAfterChange(TUpdateRegion*) override
+    {
+        UpdateOutside();
+        return true;
+    }
     void Detach() override;
     // Zone labels are never copied: a copied zone makes its own.
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
@@ -176,6 +192,42 @@ public:
     void DrawLabel(TCanvas& DC, double Scale) override { TCustomLabelObject::DrawLabel(DC, Scale); }
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     int32_t DistanceTo(int32_t PX, int32_t PY, bool Option, bool WithLabels) override;
+};
+
+// Every owned label record holds at least its code, the bare object and line, the label's fields,
+// the owner's id, the tag and the angle.
+constexpr int64_t OwnedLabelLeastRecord = 4 + 17 + 8 + 14 + 4 + 4 + 8;
+
+// A label that belongs to its owner (kind 22): it heads the owner's sub-objects, is stored in
+// the owner's record, painted and moved by the owner, and turns its frame about the text point.
+class TLabelOwnedByGraphObject : public TLabelObject {
+public:
+    TLabelOwnedByGraphObject(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, int32_t ATag = 0,
+                             uint8_t APlacement = lpRight);
+    explicit TLabelOwnedByGraphObject(TObjectStream& S);
+    // The older record is an ordinary label's.
+    TLabelOwnedByGraphObject(TObjectStream& S, TLoad16 t) : TLabelObject(S, t) {}
+    TLabelOwnedByGraphObject(TObjectStream& S, TLoadVersioned) : TLabelOwnedByGraphObject(S) {}
+    static int32_t GetRegistrationCode() { return 941; }
+    int32_t RegistrationCode() const override { return GetRegistrationCode(); }
+    void Store(TObjectStream& S) override;
+
+    // Given by the owner that made the label; kept, not interpreted.
+    int32_t Tag = 0;
+    double GetLabelAngle() const override { return Angle; }
+    void AssignLabelAngle(double Value) override { Angle = Value; }
+    // Nothing within 0.01 degree of the current angle; repaints unless moving.
+    void SetLabelAngle(double Value) override;
+
+    // The owner deselects it.
+    void Deselect() override {}
+    // The owner places it: it never joins a layer of its own.
+    void OwnerMoved(TGraphObject* Owner) override;
+    TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
+    std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
+
+private:
+    double Angle = 0;
 };
 
 // Layers being painted: a zone label found without its zone leaves its picture once no layer

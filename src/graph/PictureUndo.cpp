@@ -9,6 +9,7 @@
 #include "foundation/NumUtils.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GroupObject.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/PolyLineObjects.h"
 #include "graph/VectPicture.h"

@@ -22,7 +22,7 @@ public:
     virtual std::string HintText();
     void Draw(TCanvas& DC, double Scale) override;
     // Drawn turned by (S, C) and moved to (OX, OY); the object is not changed.
-    virtual void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C, double Scale);
+    void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C, double Scale) override;
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     // The grip CreateSelectors made (position 1 of the picture's grips), nil when none.
     TSelector* GetCreationGrip() const;

@@ -4,20 +4,22 @@
 #include "graph/GraphObject.h"
 #include "platform/rtl/SysUtils.h"
 
-TDatProjectGraphItem::~TDatProjectGraphItem()
+void TItemGraphics::LetGo(const TDatOrResObject* Item)
 {
     for (TGraphObject*& g : Graphic) {
-        if (g && g->GetDataObject() == this) g->SetDataObject(nullptr);
+        if (g && g->GetDataObject() == Item) g->SetDataObject(nullptr);
         g = nullptr;
     }
 }
 
-TGraphObject* TDatProjectGraphItem::MainGraphic()
+TGraphObject* TItemGraphics::MainGraphic()
 {
     for (TGraphObject* g : Graphic)
         if (g) return g;
     return nullptr;
 }
+
+TDatProjectGraphItem::~TDatProjectGraphItem() { LetGo(this); }
 
 TGraphObject* TDatProjectGraphItem::Graphic3() const
 {
@@ -74,3 +76,57 @@ void TDatProjectGraphItem::SetD_DisplaySymbol(const std::string& Value)
     default: break;
     }
 }
+
+// --- results side ---
+
+void TResProjectGraphItem::SetGraphic3(TGraphObject* Object)
+{
+    if (Graphic[2] == Object) return;
+    Graphic[2] = Object;
+    if (Object) Object->SetDataObject(this);
+}
+
+int32_t TResProjectGraphItem::GetObjectNumber()
+{
+    TGraphObject* g = MainGraphic();
+    return g ? g->GetObjectNumber() : TResProjectItem::GetObjectNumber();
+}
+
+void TResProjectGraphItem::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) Target = new TResProjectGraphItem;
+    TResProjectItem::GetCopy(Target);
+    TGraphObject* g = Graphic[2];
+    auto* t = dynamic_cast<TResProjectGraphItem*>(Target);
+    if (!g || !t || t == this) return;
+    if (TGraphObject* old = t->Graphic[2]) {
+        t->Graphic[2] = nullptr;
+        // The item stays: only the graphic goes.
+        if (old->GetDataObject() == t) old->SetDataObject(nullptr);
+        delete old;
+    }
+    // Copied without its item, which would copy this graphic again.
+    TDatOrResObject* item = g->GetDataObject();
+    g->SetDataObject(nullptr);
+    TGraphObject* copy = nullptr;
+    try {
+        g->CopyTo(nullptr, nullptr, copy);
+    } catch (...) {
+        g->SetDataObject(item);
+        throw;
+    }
+    g->SetDataObject(item);
+    t->SetGraphic3(copy);
+}
+
+TGraphObject** ProjectItemGraphics(TDatOrResObject* Item)
+{
+    auto* g = dynamic_cast<TItemGraphics*>(Item);
+    return g ? g->Graphic : nullptr;
+}
+
+TGraphObject* const* ProjectItemGraphics(const TDatOrResObject* Item)
+{
+    return ProjectItemGraphics(const_cast<TDatOrResObject*>(Item));
+}
+

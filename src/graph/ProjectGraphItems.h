@@ -9,17 +9,12 @@
 
 class TGraphObject;
 
-class TDatProjectGraphItem : public TDatProjectItem {
+// The up to three graphics of a project item of either side.
+class TItemGraphics {
 public:
-    TDatProjectGraphItem() = default;
-    explicit TDatProjectGraphItem(TObjectStream& S) : TDatProjectItem(S) {}
-    TDatProjectGraphItem(TObjectStream& S, TLoad16 t) : TDatProjectItem(S, t) {}
-    // The graphics still showing the item let go of it.
-    ~TDatProjectGraphItem() override;
-
+    virtual ~TItemGraphics() = default;
     // Graphics 1 to 3 (not owned here: the primary graphic stores and frees the item).
     TGraphObject* Graphic[3] = {nullptr, nullptr, nullptr};
-
     // Graphic 1, else 2, else 3.
     virtual TGraphObject* MainGraphic();
     // Model items may paint their graphics' labels themselves (true when they did).
@@ -27,6 +22,20 @@ public:
     virtual bool LabelPaintHook2(TCanvas&, TGraphObject*) { return false; }
     TGraphObject* Graphic1() const { return Graphic[0]; }
     TGraphObject* Graphic2() const { return Graphic[1]; }
+
+protected:
+    // The graphics still showing the item let go of it.
+    void LetGo(const TDatOrResObject* Item);
+};
+
+class TDatProjectGraphItem : public TDatProjectItem, public TItemGraphics {
+public:
+    TDatProjectGraphItem() = default;
+    explicit TDatProjectGraphItem(TObjectStream& S) : TDatProjectItem(S) {}
+    TDatProjectGraphItem(TObjectStream& S, TLoad16 t) : TDatProjectItem(S, t) {}
+    // The graphics still showing the item let go of it.
+    ~TDatProjectGraphItem() override;
+
     // Graphic 3, else the third graphic of graphic 2's own item.
     TGraphObject* Graphic3() const;
     // The object becomes the graphic with this item as its data object; the graphic it replaces
@@ -46,3 +55,26 @@ public:
 private:
     void SetGraphicAt(int32_t i, TGraphObject* Object, bool OnlyOwnItem);
 };
+
+// The results-side project item with its graphics, on the same terms as the data side's.
+class TResProjectGraphItem : public TResProjectItem, public TItemGraphics {
+public:
+    TResProjectGraphItem() = default;
+    explicit TResProjectGraphItem(TObjectStream& S) : TResProjectItem(S) {}
+    ~TResProjectGraphItem() override { LetGo(this); }
+
+    TGraphObject* Graphic3() const { return Graphic[2]; }
+    // The object becomes graphic 3 with this item as its data object; the graphic it replaces
+    // is left as it is.
+    void SetGraphic3(TGraphObject* Object);
+
+    int32_t GetObjectNumber() override;
+    // The item's fields; then, only when this item has a graphic 3, the target's graphic 3 is
+    // replaced by a copy of it. Graphics 1 and 2 are not copied.
+    void GetCopy(TStreamableObject*& Target) const override;
+};
+
+// The graphics of a project item of either side that knows them; nil for any other object.
+TGraphObject* const* ProjectItemGraphics(const TDatOrResObject* Item);
+TGraphObject** ProjectItemGraphics(TDatOrResObject* Item);
+

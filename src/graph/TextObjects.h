@@ -80,8 +80,8 @@ public:
     TPoint GetTextGripPoint() const;
 
     void Draw(TCanvas& DC, double Scale) override;
-    virtual void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C,
-                                 double Scale);
+    void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C,
+                         double Scale) override;
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     void Rotate(int32_t OX, int32_t OY, double S, double C) override;
     void Scale(double FX, double FY) override;

@@ -103,3 +103,45 @@ int32_t TDatProjectItem::GetTyp()
         if (TCatItem* item = GetCatItem()) FTyp = item->GetTyp();
     return FTyp;
 }
+
+// --- result side ---
+
+TResProjectItem::TResProjectItem(TObjectStream& S) : TResObject(S)
+{
+    DisplaySymbol = S.ReadStr();
+    ItemPrice = S.ReadDouble();
+    Typ = S.ReadInteger();
+    State = S.ReadByte();
+    Remarks = S.ReadStr();
+    CatSymbol = S.ReadStr();
+}
+
+void TResProjectItem::Store(TObjectStream& S)
+{
+    TResObject::Store(S);
+    S.WriteStr(DisplaySymbol);
+    S.WriteDouble(ItemPrice);
+    S.WriteInteger(Typ);
+    S.WriteByte(State);
+    S.WriteStr(Remarks);
+    S.WriteStr(CatSymbol);
+}
+
+void TResProjectItem::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) Target = new TResProjectItem;
+    TResObject::GetCopy(Target);
+    auto& t = static_cast<TResProjectItem&>(*Target);
+    t.DisplaySymbol = DisplaySymbol;
+    t.ItemPrice = ItemPrice;
+    t.Typ = Typ;
+    t.State = State;
+    t.Remarks = Remarks;
+    t.CatSymbol = CatSymbol;
+}
+
+bool TResProjectItem::IsEmpty() const
+{
+    return Trim(DisplaySymbol).empty() && ItemPrice == EmptyReal && Trim(Remarks).empty();
+}
+

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/DatObjects.h"
+#include "foundation/EmptyValues.h"
 
 class TCatItem;
 
@@ -73,3 +74,28 @@ protected:
     std::string FRemarks;
     int32_t FTyp = EmptyInt;
 };
+
+// The result side of the generic project item: a display symbol and an item price, then the
+// type, state, remarks and catalog symbol of the result.
+class TResProjectItem : public TResObject {
+public:
+    TResProjectItem() = default;
+    explicit TResProjectItem(TObjectStream& S);
+    void Store(TObjectStream& S) override;
+    void GetCopy(TStreamableObject*& Target) const override;
+    bool IsEmpty() const override;
+
+    std::string DisplaySymbol;
+    double ItemPrice = EmptyReal;
+    int32_t Typ = EmptyInt;
+    // 255: unset.
+    uint8_t State = 255;
+    std::string Remarks;
+    std::string CatSymbol;
+    int32_t GetTyp() override { return Typ; }
+    void SetTyp(int32_t Value) override { Typ = Value; }
+    int32_t GetState() override { return State == 255 ? EmptyInt : State; }
+    std::string GetRemarks() override { return Remarks; }
+    std::string GetCatSymbol() override { return CatSymbol; }
+};
+

@@ -8,6 +8,7 @@
 #include "graph/DMGraph.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
+#include "graph/LabelObjects.h"
 #include "graph/Units.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"

@@ -9,6 +9,7 @@
 #include "drawing16/GraphCon.h"
 #include "foundation/EmptyValues.h"
 #include "graph/GraphObject.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/VectorSettings.h"
 
@@ -156,7 +157,7 @@ TEST(GraphObjectGeometry, EdgeCases)
              block.FlagWord |= gfHasOwnedLabels;
              TGraphObject attached(0, 0);
              block.AddSubObject(&attached);
-             block.AddSubObject(new TLabelOwnedByGraphObject(0, 0));
+             block.AddSubObject(new TLabelOwnedByGraphObject(0, 0, 0, 0));
              auto* part = new TGraphObject(1, 1);
              block.SetSubObject(1, part);
              block.Detach();
@@ -221,7 +222,7 @@ TEST(GraphObjectLinks, LinkedObjectsAndOwnedLabelsMoveAlong)
 
     TGraphObject o(10, 10);
     o.FlagWord |= gfHasOwnedLabels;
-    auto* label = new TLabelOwnedByGraphObject(0, 0);
+    auto* label = new TLabelOwnedByGraphObject(0, 0, 0, 0);
     o.AddSubObject(label);
     o.MoveBy(0, 0, 5, -5);
     EXPECT_EQ(label->X, 15);

@@ -10,6 +10,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "graph/GraphObject.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 
 namespace {
@@ -157,7 +158,7 @@ TEST(GraphObjectRecord, OwnedLabelsKeepTheirOrderAndStayInFront)
     auto plain = std::make_unique<TPlainLabel>();
     o.AddSubObject(plain.get());
     for (int i = 1; i <= 3; ++i) {
-        auto* l = new TLabelOwnedByGraphObject(i, 0);
+        auto* l = new TLabelOwnedByGraphObject(i, 0, i, 0);
         l->Id = 10 * i;
         o.AddSubObject(l);
     }
@@ -208,9 +209,21 @@ TEST(GraphObjectRecord, DamagedRecordsRaiseAndFreeWhatWasRead)
         const auto bare = header(0);
         Append(b, bare.data(), bare.size());
         Append<uint8_t>(b, 0);
+        Append<int32_t>(b, 10);  // the leader line
+        Append<int32_t>(b, 0);
+        Append<int8_t>(b, 2);  // placement, frame, style
+        Append<int32_t>(b, 20);
+        Append<int32_t>(b, 3);
+        Append<int32_t>(b, 0);
+        Append<int8_t>(b, -1);
+        Append<int32_t>(b, -1);  // no owner id
+        Append<int32_t>(b, 7);   // tag and angle
+        Append<double>(b, 0.5);
         Append<int32_t>(b, 12345);
         Append(b, bare.data(), bare.size());
         Append<uint8_t>(b, 0);
+        // Room for a second label record, so the count passes.
+        for (int i = 0; i < 40; ++i) Append<uint8_t>(b, 0);
         TObjectStream s;
         EXPECT_THROW(TGraphObject o(Fill(s, b)), EObjectStream);
     }

@@ -530,3 +530,173 @@ TEST(ZoneLabels, Record)
     EXPECT_EQ(z->ObjClass, 62);
     EXPECT_EQ(s.GetPosition(), s.GetSize());
 }
+
+TEST(OwnedLabels, RecordInsideTheOwnersRecord)
+{
+    TGraphObject owner(10, 20);
+    owner.FlagWord |= gfHasOwnedLabels;
+    auto* label = new TLabelOwnedByGraphObject(10, 20, 40, -10, 7, lpBelow);
+    label->AssignLabelAngle(0.25);
+    label->LabelStyle = 4;
+    owner.AddSubObject(label);
+    TObjectStream s;
+    owner.Store(s);
+    s.SetPosition(0);
+    TGraphObject back(s);
+    EXPECT_EQ(s.GetPosition(), s.GetSize());
+    ASSERT_EQ(back.OwnedLabelCount(), 1);
+    auto* l = dynamic_cast<TLabelOwnedByGraphObject*>(back.SubObjects()[0]);
+    ASSERT_TRUE(l);
+    EXPECT_EQ(l->GetOwner(), &back);
+    EXPECT_EQ(l->Tag, 7);
+    EXPECT_DOUBLE_EQ(l->GetLabelAngle(), 0.25);
+    EXPECT_EQ(l->Placement, lpBelow);
+    EXPECT_EQ(l->LabelStyle, 4);
+    EXPECT_EQ(l->GetTextX(), 40);
+    EXPECT_EQ(l->GetTextY(), -10);
+    EXPECT_EQ(l->ObjClass, 22);
+    // Written inside the owner, the label names no owner of its own.
+    EXPECT_EQ(l->GetOwnerId(), -1);
+}
+
+TEST(OwnedLabels, AnglesThatAreNoNumbersAreRefused)
+{
+    for (double bad : {std::nan(""), double(INFINITY), -double(INFINITY)}) {
+        TLabelOwnedByGraphObject l(0, 0, 10, 0);
+        TObjectStream s;
+        l.Store(s);
+        s.SetPosition(s.GetSize() - 8);
+        s.WriteDouble(bad);
+        s.SetPosition(0);
+        EXPECT_THROW(TLabelOwnedByGraphObject back(s), EReadError) << bad;
+    }
+}
+
+TEST(OwnedLabels, AngleKeptWithinAHundredthOfADegree)
+{
+    TLabelOwnedByGraphObject l(0, 0, 10, 0);
+    l.SetLabelAngle(0.5);
+    EXPECT_DOUBLE_EQ(l.GetLabelAngle(), 0.5);
+    l.SetLabelAngle(0.5 + 0.00017);  // within 0.01 degree
+    EXPECT_DOUBLE_EQ(l.GetLabelAngle(), 0.5);
+    l.SetLabelAngle(0.5 - 0.00018);
+    EXPECT_DOUBLE_EQ(l.GetLabelAngle(), 0.5 - 0.00018);
+    l.AssignDrawMode(dmMoving);
+    l.SetLabelAngle(1.0);
+    EXPECT_DOUBLE_EQ(l.GetLabelAngle(), 1.0);
+}
+
+TEST(OwnedLabels, CopiesTagAngleAndPlacement)
+{
+    TLabelOwnedByGraphObject l(5, 5, 25, 15, 3, lpLeft);
+    l.AssignLabelAngle(0.75);
+    l.LabelStyle = 1;
+    TGraphObject* copy = nullptr;
+    ASSERT_TRUE(l.CopyTo(nullptr, nullptr, copy));
+    std::unique_ptr<TGraphObject> owned(copy);
+    auto* c = dynamic_cast<TLabelOwnedByGraphObject*>(copy);
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->Tag, 3);
+    EXPECT_DOUBLE_EQ(c->GetLabelAngle(), 0.75);
+    EXPECT_EQ(c->Placement, lpLeft);
+    EXPECT_EQ(c->LabelStyle, 255);
+    EXPECT_EQ(c->GetTextX(), 25);
+    EXPECT_EQ(c->GetTextY(), 15);
+}
+
+TEST(OwnedLabels, OwnerAnswersAndKeepsThemOffItsLayers)
+{
+    TVectPicture p;
+    auto* layer = new TLayer();
+    layer->SetName("Pumps");
+    p.AddLayer(layer);
+    auto* owner = new TLabelTestOwner(50, 50);
+    owner->FlagWord |= gfHasOwnedLabels;
+    layer->Add(owner);
+    auto* label = new TLabelOwnedByGraphObject(0, 0, 20, 0);
+    owner->AddSubObject(label);
+    // Attached, the label sits on the owner's anchor and on no layer.
+    EXPECT_EQ(label->X, 50);
+    EXPECT_EQ(label->GetTextX(), 70);
+    EXPECT_EQ(label->GetLayer(), nullptr);
+    EXPECT_EQ(layer->Count(), 1);
+    EXPECT_FALSE(label->IsReadOnly());
+    p.SetReadOnly(true);
+    EXPECT_TRUE(label->IsReadOnly());
+    p.SetReadOnly(false);
+    // Deselecting is the owner's business: the label is not listed for an owner search.
+    label->Deselect();
+    EXPECT_TRUE(p.ChangedObjects().empty());
+}
+
+TEST(LabelEditing, OwnerSearchThroughTheChangedObjects)
+{
+    TVectPicture p;
+    auto* layer = new TLayer();
+    layer->SetName("Labels");
+    p.AddLayer(layer);
+    auto* pump = new TLabelTestOwner(100, 100);
+    layer->Add(pump);
+    // The picture finds the pump only with a reach of 6 or more.
+    std::vector<int32_t> reaches;
+    p.OnGetConnectedToObjectForObject = [&](TVectPicture*, TGraphObject*, int32_t x, int32_t y, TGraphObject*& found) {
+        const int32_t reach = GlobalDrawConfig->GetSnapStep();
+        reaches.push_back(reach);
+        if (std::abs(x - 100) <= reach && std::abs(y - 100) <= reach) found = pump;
+    };
+    auto* label = new TLabelObject(104, 100, 140, 80);
+    layer->Add(label);
+    const int32_t step = GlobalDrawConfig->SnapStepSetting();
+    const bool support = GlobalDrawConfig->GetConnSupport();
+    GlobalDrawConfig->SetConnSupport(true);
+    GlobalDrawConfig->SetSnapStep(2);
+    label->Deselect();
+    ASSERT_EQ(p.ChangedObjects().size(), 1u);
+    p.UpdateChanged(nullptr);
+    EXPECT_TRUE(p.ChangedObjects().empty());
+    EXPECT_EQ(label->GetOwner(), pump);
+    EXPECT_EQ(reaches, (std::vector<int32_t>{2, 6}));
+    EXPECT_EQ(GlobalDrawConfig->SnapStepSetting(), 2);
+    // With its owner, an edited label is not listed again; removed, it leaves the index.
+    label->Deselect();
+    EXPECT_TRUE(p.ChangedObjects().empty());
+    auto* stray = new TLabelObject(500, 500, 520, 500);
+    layer->Add(stray);
+    stray->Deselect();
+    ASSERT_EQ(p.ChangedObjects().size(), 1u);
+    stray->Detach();
+    EXPECT_TRUE(p.ChangedObjects().empty());
+    delete stray;
+    // Found nowhere, a label stays ownerless and is searched again after its next edit.
+    auto* far = new TLabelObject(300, 300, 320, 300);
+    layer->Add(far);
+    far->Deselect();
+    p.UpdateChanged(nullptr);
+    EXPECT_EQ(far->GetOwner(), nullptr);
+    far->Deselect();
+    EXPECT_EQ(p.ChangedObjects().size(), 1u);
+    GlobalDrawConfig->SetSnapStep(step);
+    GlobalDrawConfig->SetConnSupport(support);
+}
+
+TEST(LabelEditing, PlaceAtMovesTheAnchorAndKeepsTheOffset)
+{
+    TVectPicture p;
+    p.EnsureDefaultLayer();
+    TLabelObject l(0, 0, 30, -20);
+    l.PlaceAt(&p, 100, 50, 0);
+    EXPECT_EQ(l.X, 100);
+    EXPECT_EQ(l.Y, 50);
+    EXPECT_EQ(l.GetTextX(), 130);
+    EXPECT_EQ(l.GetTextY(), 30);
+    EXPECT_EQ(GlobalDrawConfig->LastPlacePoint.X, 100);
+    EXPECT_EQ(GlobalDrawConfig->LastPlacePoint.Y, 50);
+    // The default layer was only lent.
+    EXPECT_EQ(l.GetLayer(), nullptr);
+    // Nothing while an object is being drawn.
+    TLineObject drawn(0, 0, 1, 1);
+    GlobalDrawConfig->SetConstructionObject(&drawn);
+    l.PlaceAt(&p, 7, 7, 0);
+    GlobalDrawConfig->SetConstructionObject(nullptr);
+    EXPECT_EQ(l.X, 100);
+}

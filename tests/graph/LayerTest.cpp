@@ -9,6 +9,7 @@
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream.h"
 #include "graph/GraphObject.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/VectorSettings.h"
 #include "platform/rtl/StrTables.h"
@@ -135,10 +136,10 @@ TEST(Layer, RecordReadsBackEqual)
     // Objects are written by their class codes; the base class has none, so put owned labels.
     TLayer labels;
     labels.SetName("Labels");
-    auto* la = new TLabelOwnedByGraphObject(5, 6);
+    auto* la = new TLabelOwnedByGraphObject(5, 6, 5, 6);
     la->Id = 1;
     ASSERT_TRUE(labels.Add(la));
-    auto* lb = new TLabelOwnedByGraphObject(7, 8);
+    auto* lb = new TLabelOwnedByGraphObject(7, 8, 7, 8);
     lb->Id = 2;
     lb->SetFontName("Courier");
     ASSERT_TRUE(labels.Add(lb));
@@ -272,13 +273,15 @@ TEST(Layer, MembershipAndDamagedRecords)
     // A stored object of a class nobody registered: the error reaches the caller, the objects
     // read before it are freed (the sanitizer checks).
     TLayer good;
-    good.Add(new TLabelOwnedByGraphObject(1, 1));
-    good.Add(new TLabelOwnedByGraphObject(2, 2));
+    good.Add(new TLabelOwnedByGraphObject(1, 1, 1, 1));
+    good.Add(new TLabelOwnedByGraphObject(2, 2, 2, 2));
     TObjectStream s;
     good.Store(s);
     const int64_t size = s.GetSize();
     // Overwrite the second object's code.
-    const int64_t second = size - 2 - 17 - 4;
+    TObjectStream one;
+    TLabelOwnedByGraphObject(2, 2, 2, 2).Store(one);
+    const int64_t second = size - 2 - one.GetSize() - 4;
     s.SetPosition(second);
     s.WriteInteger(4242);
     s.SetPosition(0);
@@ -321,7 +324,7 @@ TEST(Layer, ExportTakesTheLayersAttributesWhereTheObjectHasNone)
     hidden->State |= gsNotPainted;
     l.Add(hidden);
     // A label the object owns is written with it.
-    own->AddSubObject(new TLabelExport(7, 8));
+    own->AddSubObject(new TLabelExport(7, 8, 7, 8));
 
     TRecordingDXFDWGCanvas c;
     l.ExportToDXFDWG(c);

@@ -2,6 +2,8 @@
 // from their own record, the layer and the configuration, and the colour mode of a layer.
 #include <gtest/gtest.h>
 
+#include <numbers>
+
 #include <stdexcept>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
+#include "graph/LabelObjects.h"
 #include "graph/Layer.h"
 #include "graph/Units.h"
 #include "graph/VectorSettings.h"
@@ -43,7 +46,7 @@ public:
 // An owned label that counts how often it is drawn.
 class TCountedLabel : public TLabelOwnedByGraphObject {
 public:
-    TCountedLabel() : TLabelOwnedByGraphObject(0, 0) {}
+    TCountedLabel() : TLabelOwnedByGraphObject(0, 0, 0, 0) {}
     int Drawn = 0;
     void Draw(TCanvas&, double) override { ++Drawn; }
 };
@@ -242,4 +245,28 @@ TEST_F(TPainting, MetafileAndPrintWalks)
     Square->Fail = false;
     RestoreGDIObjects(Dc);
     EngineOutputOffset = {0, 0};
+}
+
+TEST_F(TPainting, TransformedPaintingTurnsTheInsertionPointAndPutsItBack)
+{
+    // Square at (10, 10); a quarter turn (sine 1) about the origin, then moved to (20, 5).
+    Square->FlagWord |= gfHasOwnedLabels;
+    auto* label = new TCountedLabel;
+    Square->AddSubObject(label);
+    Square->PaintTransformed(Dc, 20, 5, std::numbers::pi / 2, 1, 0, 1.0);
+    RestoreGDIObjects(Dc);
+    ASSERT_EQ(Square->At.size(), 1u);
+    EXPECT_EQ(Square->At[0].X, 20 + 10 * 0 - 10 * 1);
+    EXPECT_EQ(Square->At[0].Y, 5 + 10 * 1 + 10 * 0);
+    EXPECT_EQ(Square->X, 10);
+    EXPECT_EQ(Square->Y, 10);
+    // Drawn with the layer's pen, and its owned labels with it.
+    EXPECT_EQ(Bitmap.GetCanvas()->GetPixel(10, 20), clRed);
+    EXPECT_EQ(label->Drawn, 1);
+    // A failing drawing still puts the point back.
+    Square->Fail = true;
+    EXPECT_THROW(Square->PaintTransformed(Dc, 20, 5, 0, 1, 0, 1.0), std::runtime_error);
+    RestoreGDIObjects(Dc);
+    EXPECT_EQ(Square->X, 10);
+    EXPECT_EQ(Square->Y, 10);
 }

@@ -38,7 +38,7 @@ TEST(PictureFuzzReplay, SeedsAndKeptInputsAreReadOrRefused)
 TEST(PictureFuzzReplay, SeedsReadWhole)
 {
     // The seeds are sound records: each reads as a picture with layers and objects.
-    for (const char* name : {"current", "results", "older"}) {
+    for (const char* name : {"current", "results", "older", "owned-labels"}) {
         const std::vector<uint8_t> data = FileBytes(TestDataPath(std::string("../../fuzz/seeds/picture/") + name));
         ASSERT_FALSE(data.empty()) << name;
         std::unique_ptr<TVectPicture> p;

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "foundation/ObjStream.h"
 #include "graph/GraphObject.h"
 #include "graph/ProjectGraphItems.h"
 
@@ -107,4 +108,73 @@ TEST(ProjectGraphItems, ThirdGraphicThroughTheSecondsItem)
     delete third;
     g1.reset();
     keeper.reset();  // frees the item's third graphic, then the item
+}
+
+TEST(ProjectGraphItems, ResultsCopyReplacesGraphicThreeOnlyWhenItHasOne)
+{
+    TResProjectGraphItem source;
+    source.DisplaySymbol = "P1";
+    source.Typ = 4;
+    TResProjectGraphItem target;
+    auto* kept = new TItemGraphic(7);
+    target.SetGraphic3(kept);
+    // Without a graphic 3 of its own the copy leaves the target's as it was.
+    TStreamableObject* into = &target;
+    source.GetCopy(into);
+    EXPECT_EQ(target.DisplaySymbol, "P1");
+    EXPECT_EQ(target.Typ, 4);
+    EXPECT_EQ(target.Graphic3(), kept);
+    EXPECT_EQ(kept->GetDataObject(), &target);
+
+    // With one, the target's graphic 3 is freed (ASan) and a copy, pointing at the target, takes
+    // its place; graphics 1 and 2 are not copied.
+    TItemGraphic first(1);
+    auto third = std::make_unique<TItemGraphic>(9);
+    source.Graphic[0] = &first;
+    first.SetDataObject(&source);
+    source.SetGraphic3(third.get());
+    source.GetCopy(into);
+    ASSERT_NE(target.Graphic3(), nullptr);
+    EXPECT_NE(target.Graphic3(), third.get());
+    EXPECT_EQ(target.Graphic3()->ObjClass, 9);
+    EXPECT_EQ(target.Graphic3()->GetDataObject(), &target);
+    EXPECT_EQ(target.Graphic1(), nullptr);
+    EXPECT_EQ(third->GetDataObject(), &source);
+    // The copy would free its item with it: the item here lives on the stack.
+    std::unique_ptr<TGraphObject> copy(target.Graphic[2]);
+    target.Graphic[2] = nullptr;
+    copy->SetDataObject(nullptr);
+    source.Graphic[0] = nullptr;
+    first.SetDataObject(nullptr);
+    third->SetDataObject(nullptr);
+    source.Graphic[2] = nullptr;
+}
+
+TEST(ProjectGraphItems, ResultsItemRecordAndMainGraphic)
+{
+    TResProjectGraphItem item;
+    item.DisplaySymbol = "R 12";
+    item.ItemPrice = 12.5;
+    item.Typ = 3;
+    item.State = 2;
+    item.Remarks = "north";
+    item.CatSymbol = "C-1";
+    TObjectStream s;
+    item.Store(s);
+    s.SetPosition(0);
+    TResProjectGraphItem back(s);
+    EXPECT_EQ(s.GetPosition(), s.GetSize());
+    EXPECT_EQ(back.DisplaySymbol, "R 12");
+    EXPECT_DOUBLE_EQ(back.ItemPrice, 12.5);
+    EXPECT_EQ(back.GetTyp(), 3);
+    EXPECT_EQ(back.GetState(), 2);
+    EXPECT_EQ(back.GetRemarks(), "north");
+    EXPECT_EQ(back.GetCatSymbol(), "C-1");
+    TItemGraphic g(1);
+    g.SetObjectNumber(42);
+    back.SetGraphic3(&g);
+    EXPECT_EQ(back.MainGraphic(), &g);
+    EXPECT_EQ(back.GetObjectNumber(), 42);
+    back.Graphic[2] = nullptr;
+    g.SetDataObject(nullptr);
 }
