@@ -166,6 +166,9 @@ public:
     // Drags the selection (or the dragged grip) from F to the pointer point P.
     void DragSelection(TPoint From, TPoint P);
     void MoveSelectionBy(int32_t X, int32_t Y, int32_t DX, int32_t DY);
+    // Ctrl and an arrow: the selection (or the hot grip) by one snap step, by one unit with the
+    // left Alt key; one undo step.
+    void NudgeSelection(int DX, int DY, bool LeftAlt);
 
     // ---- fields
     // Set by a double click: the next button-down only fires the event.

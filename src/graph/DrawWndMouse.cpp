@@ -18,6 +18,7 @@
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/StringList.h"
@@ -399,15 +400,86 @@ void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 void TDrawWnd::KeyDown(uint16_t& Key, TShiftState Shift)
 {
-    if (Key == VK_SPACE && !(Shift & ssCtrl) && !TempZoomActive) StartTempZoom();
-    else if (Key == VK_ESCAPE) {
-        InEscape = true;
-        if (Construction() && Cfg()) Cfg()->FinishConstruction();
-        else if (DrawToolMode() != 42) SetMode(42);
-        InEscape = false;
-        if (FPicture) FPicture->RepaintWindows();
-    }
+    // Tab only serves a magnifier; there is none here.
+    if (Key == VK_TAB) return;
     TWindow::KeyDown(Key, Shift);
+    switch (Key) {
+    case VK_ESCAPE: {
+        Application->ProcessMessages();
+        InEscape = true;
+        struct TEnd {
+            bool& F;
+            ~TEnd() { F = false; }
+        } end{InEscape};
+        const uint8_t mode = static_cast<uint8_t>(DrawToolMode());
+        if (mode == 45 || mode == 46) {
+            if (Cfg()) Cfg()->SelMode = SavedSelMode;
+            SavedSelMode = 42;
+            PanStart = TPoint{EmptyInt, EmptyInt};
+        } else {
+            if (Construction() && Cfg()) Cfg()->FinishConstruction();
+            if (DrawToolMode() != 42) SetMode(42);
+        }
+        if (FPicture) {
+            if (!GetReadOnly()) FPicture->CreateSelectorsForSingle();
+            FPicture->RepaintWindows();
+        }
+        break;
+    }
+    case VK_SPACE:
+        if (!(Shift & ssCtrl) && !TempZoomActive) StartTempZoom();
+        break;
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN: {
+        const int dx = Key == VK_LEFT ? -1 : Key == VK_RIGHT ? 1 : 0;
+        const int dy = Key == VK_UP ? -1 : Key == VK_DOWN ? 1 : 0;
+        if (Shift & ssCtrl) NudgeSelection(dx, dy, (Shift & ssAlt) && !IsKeyHeld(VK_RMENU));
+        else {
+            TDrawWndScroller& s = DrawScroller();
+            s.ScrollTo(s.XPos + dx * s.XLine, s.YPos + dy * s.YLine);
+        }
+        break;
+    }
+    case 'A':
+        if ((Shift & ssCtrl) && FPicture) {
+            HideCursor();
+            FPicture->SelectAll(true);
+        }
+        break;
+    case VK_ADD:
+        if (Shift & ssCtrl) ZoomIn();
+        break;
+    case VK_SUBTRACT:
+        if (Shift & ssCtrl) ZoomOut();
+        break;
+    default: break;
+    }
+    if (HotObject) UpdateToolCursor();
+}
+
+void TDrawWnd::NudgeSelection(int DX, int DY, bool LeftAlt)
+{
+    if (!FPicture || !FPicture->CanMoveOrResizeSelection() || Construction()) return;
+    const int32_t snap = GetSnapStep();
+    if (snap >= 2 && GetSnapOn() && !LeftAlt) {
+        DX = CheckedIntMul(DX, snap);
+        DY = CheckedIntMul(DY, snap);
+    }
+    HideCursor();
+    if (TSelector* grip = FPicture->GetHotSelector()) {
+        grip->MoveAll(CheckedIntAdd(grip->X, DX), CheckedIntAdd(grip->Y, DY), DX, DY);
+        FPicture->ClearSelectors();
+        FPicture->RepaintWindows();
+    } else {
+        FPicture->MoveSelectionLive();
+        DragMoved = TPoint{0, 0};
+        MoveSelectionBy(0, 0, DX, DY);
+        FPicture->RecordMove(DragMoved.X, DragMoved.Y);
+        FPicture->FinishMove();
+    }
+    if (!GetReadOnly()) FPicture->CreateSelectorsForSingle();
 }
 
 void TDrawWnd::KeyUp(uint16_t& Key, TShiftState Shift)

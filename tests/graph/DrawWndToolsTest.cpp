@@ -338,3 +338,50 @@ TEST_F(DrawWndToolsTest, PanAndZoomWindowTools)
     EXPECT_EQ(Wnd->PrevView, old);
     EXPECT_EQ(GlobalDrawConfig->SelMode, 42);
 }
+
+TEST_F(DrawWndToolsTest, CtrlArrowsNudgeTheSelectionByTheSnapStep)
+{
+    Config->SetSnap(10);
+    auto* line = new TLineObject(0, 0, 100, 0);
+    Layer()->Add(line);
+    Click({50, 0});
+    ASSERT_TRUE(Picture->IsSelected(line));
+    Picture->SetHotSelector(nullptr);
+    struct {
+        uint16_t key;
+        TShiftState shift;
+        TPoint at;
+    } cases[] = {{VK_RIGHT, ssCtrl, {10, 0}}, {VK_RIGHT, ssCtrl | ssAlt, {11, 0}}, {VK_DOWN, ssCtrl, {11, 10}},
+                 {VK_LEFT, ssCtrl | ssAlt, {10, 10}}};
+    int steps = UndoCount();
+    for (auto& c : cases) {
+        SendKeyEvent(Wnd, c.key, c.shift);
+        EXPECT_EQ((TPoint{line->X, line->Y}), c.at) << c.key << " " << c.shift;
+        EXPECT_EQ(UndoCount(), ++steps);
+    }
+    Picture->GetUndo()->Undo();
+    EXPECT_EQ((TPoint{line->X, line->Y}), (TPoint{11, 10}));
+    // Without Ctrl an arrow scrolls the view.
+    const TViewRect v = Wnd->CalcViewRect();
+    SendKeyEvent(Wnd, VK_RIGHT);
+    EXPECT_GT(Wnd->CalcViewRect().Left, v.Left);
+    EXPECT_EQ((TPoint{line->X, line->Y}), (TPoint{11, 10}));
+}
+
+TEST_F(DrawWndToolsTest, EscapeEndsAPanAndTabDoesNotReachTheEvent)
+{
+    Wnd->SavedSelMode = 2;
+    GlobalDrawConfig->SelMode = 46;
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {250, 200});
+    SendMouseEvent(Wnd, WM_LBUTTONDOWN, {250, 200}, ssLeft);
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {270, 210}, ssLeft);
+    SendKeyEvent(Wnd, VK_ESCAPE);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 2);
+    SendMouseEvent(Wnd, WM_LBUTTONUP, {270, 210});
+    int keys = 0;
+    Wnd->OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { ++keys; };
+    SendKeyEvent(Wnd, VK_TAB);
+    EXPECT_EQ(keys, 0);
+    SendKeyEvent(Wnd, VK_LEFT);
+    EXPECT_EQ(keys, 1);
+}
