@@ -459,6 +459,27 @@ void TDrawWnd::KeyDown(uint16_t& Key, TShiftState Shift)
     if (HotObject) UpdateToolCursor();
 }
 
+void TDrawWnd::DblClick()
+{
+    if (!FPicture || FPicture->GetHotSelector()) {
+        TWindow::DblClick();
+        return;
+    }
+    HideCursor();
+    const TPoint P = ScreenToDrawing(GetCursorPos());
+    const bool single = FPicture->Selection().size() == 1;
+    for (TGraphObject* o : FPicture->Selection()) {
+        if (!single && o->GetDrawMode() != 16) continue;
+        if (o->DistanceTo(P.X, P.Y, true, true) < 5) {
+            // The button-down that follows the double click is no click.
+            SkipNextMouseDown = true;
+            break;
+        }
+    }
+    TWindow::DblClick();
+    Update();
+}
+
 void TDrawWnd::NudgeSelection(int DX, int DY, bool LeftAlt)
 {
     if (!FPicture || !FPicture->CanMoveOrResizeSelection() || Construction()) return;

@@ -385,3 +385,28 @@ TEST_F(DrawWndToolsTest, EscapeEndsAPanAndTabDoesNotReachTheEvent)
     SendKeyEvent(Wnd, VK_LEFT);
     EXPECT_EQ(keys, 1);
 }
+
+TEST_F(DrawWndToolsTest, ADoubleClickOnTheSelectionSkipsTheNextButtonDown)
+{
+    auto* line = new TLineObject(0, 0, 100, 0);
+    Layer()->Add(line);
+    Click({50, 0});
+    Picture->SetHotSelector(nullptr);
+    ASSERT_TRUE(Picture->IsSelected(line));
+    int downs = 0;
+    Wnd->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    // The button-down the double click brings reaches only the event: no gesture starts.
+    SetCursorPos(Wnd->ClientToScreen(At(50, 0)));
+    SendMouseEvent(Wnd, WM_LBUTTONDBLCLK, At(50, 0), ssLeft);
+    EXPECT_EQ(downs, 1);
+    EXPECT_FALSE(Wnd->SkipNextMouseDown);
+    EXPECT_FALSE(Wnd->LeftDown);
+    SendMouseEvent(Wnd, WM_LBUTTONUP, At(50, 0));
+    EXPECT_TRUE(Picture->IsSelected(line));
+    // Away from the selection the double click's button-down is a click.
+    SetCursorPos(Wnd->ClientToScreen(At(50, -150)));
+    SendMouseEvent(Wnd, WM_LBUTTONDBLCLK, At(50, -150), ssLeft);
+    EXPECT_TRUE(Wnd->LeftDown);
+    SendMouseEvent(Wnd, WM_LBUTTONUP, At(50, -150));
+    EXPECT_FALSE(Picture->IsSelected(line));
+}
