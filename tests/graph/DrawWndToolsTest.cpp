@@ -190,6 +190,7 @@ TEST_F(DrawWndToolsTest, RubberBandSelectsWhatItEncloses)
     Layer()->Add(in1);
     Layer()->Add(in2);
     Layer()->Add(out);
+    Wnd->Repaint();
     Move({-100, -100});
     Down({-100, -100});
     Move({0, 0}, ssLeft);
