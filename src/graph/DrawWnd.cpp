@@ -513,62 +513,6 @@ void TDrawWnd::Dispatch(TMessage& m)
     }
 }
 
-// ---------------------------------------------------------------- mouse
-
-void TDrawWnd::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    TWindow::MouseDown(Button, Shift, X, Y);
-    const TPoint p = ClientToDrawing({X, Y});
-    LastPoint = p;
-    if (Button == mbLeft) {
-        LeftDown = true;
-        DownPoint = p;
-    }
-}
-
-void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
-{
-    TWindow::MouseMove(Shift, X, Y);
-    const TPoint p = ClientToDrawing({X, Y});
-    if (LeftDown && RubberBandShown()) {
-        DrawRubberBand(DownPoint.X, DownPoint.Y, LastPoint.X, LastPoint.Y);
-        DrawRubberBand(DownPoint.X, DownPoint.Y, p.X, p.Y);
-    }
-    LastPoint = p;
-    if (!FPicture) return;
-    if (DrawAutoScrolling) {
-        // The step that scrolls draws the cross-hair when it ends.
-        CursorPos = p;
-        return;
-    }
-    if (CursorPos.X != EmptyInt && !CursorHidden) DrawCursorAt(CursorPos.X, CursorPos.Y, true);
-    CursorHidden = false;
-    DrawCursorAt(p.X, p.Y, false);
-    if (FHRuler) FHRuler->SetCursorPos(p.X - FPicture->ZeroX);
-    if (FVRuler) FVRuler->SetCursorPos(p.Y - FPicture->ZeroY);
-}
-
-void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
-{
-    if (Button == mbLeft && LeftDown) {
-        if (RubberBandShown()) DrawRubberBand(DownPoint.X, DownPoint.Y, LastPoint.X, LastPoint.Y);
-        LeftDown = false;
-    }
-    TWindow::MouseUp(Button, Shift, X, Y);
-}
-
-void TDrawWnd::KeyDown(uint16_t& Key, TShiftState Shift)
-{
-    if (Key == VK_SPACE && !(Shift & ssCtrl) && !TempZoomActive) StartTempZoom();
-    TWindow::KeyDown(Key, Shift);
-}
-
-void TDrawWnd::KeyUp(uint16_t& Key, TShiftState Shift)
-{
-    if (Key == VK_SPACE && TempZoomActive) EndTempZoom();
-    TWindow::KeyUp(Key, Shift);
-}
-
 // ---------------------------------------------------------------- picking a window
 
 TDrawWnd* FindDrawWnd(const std::vector<TObject*>& List, TDrawWnd* Except)

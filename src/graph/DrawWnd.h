@@ -16,6 +16,7 @@ class TDrawWndRuler;
 class TDrawWndScrollBar;
 class TGraphObject;
 class TLayer;
+class TSelector;
 class TUpdateRegion;
 class TVectPicture;
 
@@ -148,7 +149,43 @@ public:
     void EndTempZoom();
     bool TempZoomActive = false;
 
+    // ---- tools: picking, snapping, dragging (DrawWndTools.cpp)
+    // About MaxSelectDist pixels in drawing units, at least 3.
+    int32_t GetPickTolerance() const;
+    TGraphObject* FindObjectAt(int32_t X, int32_t Y, bool OnlyActive, bool PreferAtPoint) const;
+    TGraphObject* FindObjectAtEx(int32_t X, int32_t Y, bool OnlyActive, bool PreferAtPoint) const;
+    // The grip of the picture under a point; nil when none.
+    TSelector* FindSelector(int32_t X, int32_t Y) const;
+    // To the snap grid about the picture's origin (not while Alt is held or snapping is off).
+    void SnapPoint(int32_t& X, int32_t& Y) const;
+    // Along an axis or a diagonal from DownPoint; the switch lies at a ratio of one half.
+    void ApplyOrtho(int32_t& X, int32_t& Y) const;
+    // DownPoint: the last point of the object under construction, else (X, Y).
+    void SetDownPoint(int32_t X, int32_t Y);
+    void UpdateToolCursor();
+    // Drags the selection (or the dragged grip) from F to the pointer point P.
+    void DragSelection(TPoint From, TPoint P);
+    void MoveSelectionBy(int32_t X, int32_t Y, int32_t DX, int32_t DY);
+    // Ctrl and an arrow: the selection (or the hot grip) by one snap step, by one unit with the
+    // left Alt key; one undo step.
+    void NudgeSelection(int DX, int DY, bool LeftAlt);
+
     // ---- fields
+    // Set by a double click: the next button-down only fires the event.
+    bool SkipNextMouseDown = false;
+    bool InEscape = false;
+    // Alt was held at the mouse event being handled (no grid snapping for that event).
+    bool AltInEvent = false;
+    bool InMouseMove = false;
+    // The grip being dragged (a grip of the picture's grips layer) and the object hit at the last
+    // button-down.
+    TSelector* DraggedGrip = nullptr;
+    TGraphObject* CurObject = nullptr;
+    // The offset the selection moved by in the running drag (for its undo step).
+    TPoint DragMoved{0, 0};
+    bool DragMoving = false;
+    // The tool, cursor id and glue kinds a temporary tool (zoom window, dynamic zoom) returns to.
+    uint8_t SavedSelMode = 42;
     TDrawWndDisplayStyle DisplayStyle = dws_Standatd;
     // 0 the mouse is over the window, 1 over a horizontal ruler or bar, 2 over a vertical one.
     uint8_t WheelTarget = 0;
@@ -190,6 +227,7 @@ protected:
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyUp(uint16_t& Key, TShiftState Shift) override;
+    void DblClick() override;
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void CreateWnd() override;
     void Resize() override;
@@ -199,6 +237,9 @@ private:
     void HPosChanged(int32_t Value);
     void VPosChanged(int32_t Value);
     void WMSize();
+    // Puts an object a creation tool made onto its layer, selected, as one paste step; P becomes
+    // its insertion point.
+    void PlaceNewObject(TGraphObject* Object, TLayer* Layer, bool Extended, TPoint& P);
     void DrawGrid(TCanvas& dc, const TViewRect& R);
     void PaintPicture(TCanvas& dc, const TViewRect& R);
     void RubberBandOn(TCanvas& dc, int32_t DownX, int32_t DownY, int32_t LastX, int32_t LastY);
@@ -217,6 +258,13 @@ private:
     bool FInSize = false;
 };
 
+// The grip size factor at a zoom in per cent: SelectorScale below 200 %, growing with the
+// square of the zoom from there.
+double GripZoomFactor(double ZoomPercent);
+// The new-object handler of the engine's own tools (point, line, rectangles, polyline): the
+// object for the tool at (X, Y) on the picture's current layer; none for other tools.
+void CreateNewGraphObject(TVectPicture* Picture, int32_t Tool, int32_t X, int32_t Y, TLayer*& Layer,
+                          TGraphObject*& Object, bool& ExtendedDraw, int32_t Typ);
 // The tool mode of the drawing tools (the engine configuration's; 42 select when none).
 int32_t DrawToolMode();
 // The drawing window of a list that serves best (see the source); nil when none.

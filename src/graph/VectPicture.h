@@ -323,7 +323,11 @@ public:
     // Set while the selection is deleted object by object.
     bool Deleting = false;
 
-    // Events.
+    // Events. The new-object handler answers the object a creation tool places at (X, Y) and its
+    // layer; ExtendedDraw asks for drawing it point by point.
+    std::function<void(TVectPicture* Sender, int32_t SelMode, int32_t X, int32_t Y, TLayer*& Layer,
+                       TGraphObject*& Object, bool& ExtendedDraw, int32_t Typ)>
+        OnGetNewGraphObject;
     TGetConnectedToObjectForObjectEvent OnGetConnectedToObjectForObject;
     TObjectSelChangeEvent OnObjectSelChange;
     TCurLayerChangeEvent OnCurLayerChange;

@@ -341,11 +341,12 @@ TEST_F(DrawWndTest, CrossWithoutThreadsOnlyOutsideTheSelectTool)
     EXPECT_TRUE(SamePixels(*clean, *select));
     Wnd->HideCursor();
     GlobalDrawConfig->SelMode = 1;
-    SendMouseEvent(Wnd, WM_MOUSEMOVE, {101, 123});
+    // A point on the snap grid, where the cross-hair is drawn.
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {100, 125});
     auto other = Pixels();
-    EXPECT_EQ(other->GetPixel(103, 123), clBlack);
-    EXPECT_EQ(other->GetPixel(101, 125), clBlack);
-    EXPECT_EQ(other->GetPixel(0, 123), clWhite);
+    EXPECT_EQ(other->GetPixel(102, 125), clBlack);
+    EXPECT_EQ(other->GetPixel(100, 127), clBlack);
+    EXPECT_EQ(other->GetPixel(0, 125), clWhite);
     Wnd->HideCursor();
     GlobalDrawConfig->SetThreadCursor(true);
 }
@@ -759,10 +760,13 @@ TEST_F(DrawWndTest, AutoScrollStepsTowardsThePointerAndKeepsTheFeedback)
     EXPECT_FALSE(DrawAutoScrolling);
     // The cross-hair shows at the pointer; taken away, the window shows what a full paint shows.
     // The last step left the pointer below the window: its vertical thread shows.
-    EXPECT_EQ(Wnd->CursorPos, Wnd->ClientToDrawing({250, 460}));
+    // (The cross-hair stands on the snap grid.)
+    TPoint pointer = Wnd->ClientToDrawing({250, 460});
+    Wnd->SnapPoint(pointer.X, pointer.Y);
+    EXPECT_EQ(Wnd->CursorPos, pointer);
     EXPECT_FALSE(Wnd->IsCursorHidden());
     auto shown = Pixels();
-    EXPECT_EQ(shown->GetPixel(250, 11), GlobalDrawConfig->ThreadCursorColor);
+    EXPECT_EQ(shown->GetPixel(Wnd->DrawingToClient(pointer).X, 11), GlobalDrawConfig->ThreadCursorColor);
     Wnd->HideCursor();
     auto scrolled = Pixels();
     Wnd->Invalidate();

@@ -1,0 +1,413 @@
+// The drawing window's tools and mouse gestures, driven by toolkit mouse and key events: picking
+// and snapping, the orthogonal constraint, selecting by click and rubber band, dragging with its
+// undo step, drawing lines, rectangles and polylines point by point, pan and zoom window.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "common/TestUtil.h"
+#include "foundation/EmptyValues.h"
+#include "graph/DrawToolState.h"
+#include "graph/DrawWnd.h"
+#include "graph/DrawWndConfig.h"
+#include "graph/GlobalDrawConfig.h"
+#include "graph/Layer.h"
+#include "graph/LineObjects.h"
+#include "graph/PictureUndo.h"
+#include "graph/PlaneGeometry.h"
+#include "graph/PolyLineObjects.h"
+#include "graph/Selector.h"
+#include "graph/VectPicture.h"
+#include "platform/gui/DeviceContext.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+
+namespace {
+
+struct DrawWndToolsTest : ::testing::Test {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TDrawWnd* Wnd = nullptr;
+    std::unique_ptr<TVectPicture> Picture = std::make_unique<TVectPicture>(nullptr);
+    std::unique_ptr<TDrawWndConfig> Config = std::make_unique<TDrawWndConfig>(nullptr);
+    uint8_t SavedMode = GlobalDrawConfig->SelMode;
+    bool SavedOrto = GlobalDrawConfig->Orto;
+    bool SavedBand = RubberBandSelecting;
+
+    void SetUp() override
+    {
+        GlobalDrawConfig->SelMode = 42;
+        GlobalDrawConfig->Orto = false;
+        Form->SetBounds(0, 0, 640, 520);
+        Wnd = new TDrawWnd(Form.get());
+        Wnd->SetParent(Form.get());
+        Wnd->SetBounds(0, 0, 500, 400);
+        Wnd->SetDrawConfig(Config.get());
+        Wnd->SetPicture(Picture.get());
+        Picture->SetUndoEnabled(true);
+        Picture->EnsureDefaultLayer();
+        Picture->SetCurLayer(Picture->GetDefaultLayer());
+        Form->Show();
+        Application->ProcessMessages();
+        // Scale 1 with drawing point (0, 0) at client (250, 200).
+        Wnd->SetView(-250, -200, 250, 200);
+    }
+    void TearDown() override
+    {
+        GlobalDrawConfig->FinishConstruction();
+        GlobalDrawConfig->ForgetToolObject();
+        GlobalDrawConfig->SelMode = SavedMode;
+        GlobalDrawConfig->Orto = SavedOrto;
+        RubberBandSelecting = SavedBand;
+    }
+    TPoint At(int32_t x, int32_t y) const { return Wnd->DrawingToClient({x, y}); }
+    void Down(TPoint d, TShiftState s = 0) { SendMouseEvent(Wnd, WM_LBUTTONDOWN, At(d.X, d.Y), s | ssLeft); }
+    void Move(TPoint d, TShiftState s = 0) { SendMouseEvent(Wnd, WM_MOUSEMOVE, At(d.X, d.Y), s); }
+    void Up(TPoint d, TShiftState s = 0) { SendMouseEvent(Wnd, WM_LBUTTONUP, At(d.X, d.Y), s); }
+    void Click(TPoint d, TShiftState s = 0)
+    {
+        Move(d, s);
+        Down(d, s);
+        Up(d, s);
+    }
+    void Drag(TPoint from, TPoint to, TShiftState s = 0)
+    {
+        Move(from, s);
+        Down(from, s);
+        Move({(from.X + to.X) / 2, (from.Y + to.Y) / 2}, s | ssLeft);
+        Move(to, s | ssLeft);
+        Up(to, s);
+    }
+    TLayer* Layer() const { return Picture->GetDefaultLayer(); }
+    int UndoCount() const { return Picture->GetUndo() ? Picture->GetUndo()->Count() : 0; }
+    void UseEngineTools()
+    {
+        Picture->OnGetNewGraphObject = [](TVectPicture* p, int32_t mode, int32_t x, int32_t y, TLayer*& l, TGraphObject*& o,
+                                          bool& ext, int32_t typ) { CreateNewGraphObject(p, mode, x, y, l, o, ext, typ); };
+    }
+};
+
+}  // namespace
+
+TEST_F(DrawWndToolsTest, OrthoSnapAndPickTolerance)
+{
+    struct {
+        TPoint in, out;
+    } ortho[] = {{{10, 4}, {10, 0}}, {{10, 6}, {10, 10}}, {{4, 10}, {0, 10}}, {{-10, 6}, {-10, 10}}, {{3, -10}, {0, -10}}};
+    Wnd->DownPoint = {0, 0};
+    for (auto& c : ortho) {
+        TPoint p = c.in;
+        Wnd->ApplyOrtho(p.X, p.Y);
+        EXPECT_EQ(p, c.out) << c.in.X << "," << c.in.Y;
+    }
+    Wnd->DownPoint = {EmptyInt, EmptyInt};
+    TPoint free{10, 4};
+    Wnd->ApplyOrtho(free.X, free.Y);
+    EXPECT_EQ(free, (TPoint{10, 4}));
+
+    struct {
+        int32_t step, origin, in, out;
+    } snaps[] = {{5, 3, 9, 8}, {10, 0, 15, 20}, {10, 0, 25, 20}, {10, 0, -15, -20}, {1, 0, 7, 7}};
+    for (auto& c : snaps) {
+        Config->SetSnap(c.step);
+        Picture->ZeroX = c.origin;
+        int32_t x = c.in, y = 0;
+        Wnd->SnapPoint(x, y);
+        EXPECT_EQ(x, c.out) << "step " << c.step << " x " << c.in;
+    }
+    Picture->ZeroX = 0;
+    Config->SnapOn = false;
+    int32_t x = 9, y = 0;
+    Wnd->SnapPoint(x, y);
+    EXPECT_EQ(x, 9);
+    Config->SnapOn = true;
+
+    Wnd->SetScale(0.125);
+    EXPECT_EQ(Wnd->GetPickTolerance(), 3);
+    Wnd->SetScale(2);
+    EXPECT_EQ(Wnd->GetPickTolerance(), 11);
+}
+
+TEST_F(DrawWndToolsTest, AltSwitchesSnappingOffForOneEvent)
+{
+    Config->SetSnap(10);
+    Move({13, 0});
+    EXPECT_EQ(Wnd->LastPoint, (TPoint{10, 0}));
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, At(27, 0), ssAlt);
+    EXPECT_EQ(Wnd->LastPoint, (TPoint{27, 0}));
+    Move({33, 0});
+    EXPECT_EQ(Wnd->LastPoint, (TPoint{30, 0}));
+}
+
+TEST_F(DrawWndToolsTest, GripToleranceGrowsFromTwoHundredPerCent)
+{
+    EXPECT_DOUBLE_EQ(GripZoomFactor(100), GlobalDrawConfig->SelectorScale);
+    EXPECT_NEAR(GripZoomFactor(400), 1.32, 1e-9);
+    auto* line = new TLineObject(0, 0, 100, 0);
+    Layer()->Add(line);
+    Picture->SelectObject(line, false);
+    Picture->CreateSelectorsForSingle();
+    ASSERT_GT(Picture->SelectorCount(), 0);
+    // At 400 % the tolerance of 2 is raised to the grip size 5.
+    Wnd->SetScale(0.25);
+    EXPECT_NE(Wnd->FindSelector(0, 4), nullptr);
+    EXPECT_EQ(Wnd->FindSelector(0, 6), nullptr);
+    TSelector* g = Wnd->FindSelector(99, 1);
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->GetGripOwner(), line);
+}
+
+TEST_F(DrawWndToolsTest, ClickSelectsAndClickOnEmptySpaceClears)
+{
+    auto* a = new TLineObject(-100, 0, -20, 0);
+    auto* b = new TLineObject(20, 50, 100, 50);
+    Layer()->Add(a);
+    Layer()->Add(b);
+    Click({-60, 0});
+    EXPECT_TRUE(Picture->IsSelected(a));
+    Click({60, 50});
+    EXPECT_TRUE(Picture->IsSelected(b));
+    EXPECT_FALSE(Picture->IsSelected(a));
+    // Empty space: with Shift while rubber-band selection is on the selection stays.
+    RubberBandSelecting = true;
+    Click({0, -150}, ssShift);
+    EXPECT_TRUE(Picture->IsSelected(b));
+    Click({0, -150});
+    EXPECT_TRUE(Picture->Selection().empty());
+    RubberBandSelecting = false;
+    Click({60, 50});
+    Click({0, -150}, ssShift);
+    EXPECT_TRUE(Picture->Selection().empty());
+}
+
+TEST_F(DrawWndToolsTest, RubberBandSelectsWhatItEncloses)
+{
+    RubberBandSelecting = true;
+    auto* in1 = new TLineObject(-50, -50, -10, -10);
+    auto* in2 = new TRectangleObject(10, 10, 40, 40);
+    auto* out = new TLineObject(150, 150, 200, 160);
+    Layer()->Add(in1);
+    Layer()->Add(in2);
+    Layer()->Add(out);
+    Wnd->Repaint();
+    Move({-100, -100});
+    Down({-100, -100});
+    Move({0, 0}, ssLeft);
+    Move({80, 80}, ssLeft);
+    TBitmap shot;
+    CopyClientPixels(Wnd, shot);
+    shot.SaveToFile(ScreenshotPath("drawing-window-rubber-band.png"));
+    Up({80, 80});
+    EXPECT_TRUE(Picture->IsSelected(in1));
+    EXPECT_TRUE(Picture->IsSelected(in2));
+    EXPECT_FALSE(Picture->IsSelected(out));
+    EXPECT_EQ(UndoCount(), 0);
+}
+
+TEST_F(DrawWndToolsTest, DraggingMovesTheSelectionAsOneUndoStep)
+{
+    auto* line = new TLineObject(0, 0, 100, 0);
+    Layer()->Add(line);
+    Click({50, 0});
+    ASSERT_TRUE(Picture->IsSelected(line));
+    Drag({50, 0}, {80, 40});
+    EXPECT_EQ(line->X, 30);
+    EXPECT_EQ(line->Y, 40);
+    EXPECT_EQ(line->DX, 100);
+    ASSERT_EQ(UndoCount(), 1);
+    Picture->GetUndo()->Undo();
+    EXPECT_EQ(line->X, 0);
+    EXPECT_EQ(line->Y, 0);
+    // A drag back to its start leaves no step.
+    const int before = UndoCount();
+    Move({50, 0});
+    Down({50, 0});
+    Move({90, 30}, ssLeft);
+    Move({50, 0}, ssLeft);
+    Up({50, 0});
+    EXPECT_EQ(line->X, 0);
+    EXPECT_EQ(UndoCount(), before);
+}
+
+TEST_F(DrawWndToolsTest, AMoveToTheLastPointFiresNothing)
+{
+    int moves = 0;
+    Wnd->OnMouseMove = [&](TObject*, TShiftState, int, int) { ++moves; };
+    Move({10, 10});
+    EXPECT_EQ(moves, 1);
+    Move({10, 10});
+    EXPECT_EQ(moves, 1);
+    Move({20, 10});
+    EXPECT_EQ(moves, 2);
+}
+
+TEST_F(DrawWndToolsTest, LineAndRectangleAreDrawnWithTheMouse)
+{
+    UseEngineTools();
+    GlobalDrawConfig->SelMode = 2;
+    Drag({-100, -50}, {50, 30});
+    ASSERT_EQ(Layer()->Count(), 1);
+    auto* line = dynamic_cast<TLineObject*>(Layer()->Object(0));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ((TPoint{line->X, line->Y}), (TPoint{-100, -50}));
+    EXPECT_EQ((TPoint{line->GetEndX(), line->GetEndY()}), (TPoint{50, 30}));
+    EXPECT_EQ(GlobalDrawConfig->ConstructionObject, nullptr);
+    EXPECT_TRUE(Picture->IsSelected(line));
+    // Undo takes the new line away.
+    Picture->GetUndo()->Undo();
+    EXPECT_EQ(Layer()->Count(), 0);
+
+    // A rectangle whose first click has no width waits for the second corner.
+    GlobalDrawConfig->SelMode = 5;
+    Click({0, 0});
+    ASSERT_EQ(Layer()->Count(), 1);
+    auto* rect = dynamic_cast<TRectangleObject*>(Layer()->Object(0));
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(GlobalDrawConfig->ConstructionObject, rect);
+    Move({60, 20});
+    Move({70, 40});
+    Click({70, 40});
+    EXPECT_EQ(GlobalDrawConfig->ConstructionObject, nullptr);
+    EXPECT_EQ(rect->DX, 70);
+    EXPECT_EQ(rect->DY, 40);
+    EXPECT_EQ(Layer()->Count(), 1);
+}
+
+TEST_F(DrawWndToolsTest, PolylineIsDrawnPointByPointAndEndsWithEscape)
+{
+    UseEngineTools();
+    GlobalDrawConfig->SelMode = 7;
+    Config->SetSnap(10);
+    Click({-100, -100});
+    auto* poly = dynamic_cast<TPolyLineObject*>(GlobalDrawConfig->ConstructionObject);
+    ASSERT_NE(poly, nullptr);
+    Move({0, -100});
+    Click({0, -100});
+    Move({50, 40});
+    Click({50, 40});
+    Move({-100, 80});
+    TBitmap shot;
+    CopyClientPixels(Wnd, shot);
+    shot.SaveToFile(ScreenshotPath("drawing-window-polyline-under-construction.png"));
+    SendKeyEvent(Wnd, VK_ESCAPE);
+    EXPECT_EQ(GlobalDrawConfig->ConstructionObject, nullptr);
+    ASSERT_EQ(Layer()->Count(), 1);
+    // The points clicked stay; the one following the pointer goes.
+    ASSERT_EQ(poly->GetPointCount(), 3);
+    const TPoint want[] = {{-100, -100}, {0, -100}, {50, 40}};
+    for (int i = 0; i < 3; ++i) {
+        const TPoint p = poly->GetPoint(i);
+        EXPECT_EQ((TPoint{p.X + poly->X, p.Y + poly->Y}), want[i]) << i;
+    }
+}
+
+TEST_F(DrawWndToolsTest, DraggedGripMovesTheLineEnd)
+{
+    auto* line = new TLineObject(0, 0, 100, 0);
+    Layer()->Add(line);
+    Click({50, 0});
+    ASSERT_GT(Picture->SelectorCount(), 0);
+    Drag({100, 0}, {100, 60});
+    EXPECT_EQ((TPoint{line->X, line->Y}), (TPoint{0, 0}));
+    EXPECT_EQ((TPoint{line->GetEndX(), line->GetEndY()}), (TPoint{100, 60}));
+}
+
+TEST_F(DrawWndToolsTest, PanAndZoomWindowTools)
+{
+    GlobalDrawConfig->SelMode = 46;
+    const TViewRect before = Wnd->CalcViewRect();
+    // The pointer dragged 40 pixels right and 20 down pulls the drawing with it.
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {250, 200});
+    SendMouseEvent(Wnd, WM_LBUTTONDOWN, {250, 200}, ssLeft);
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {270, 210}, ssLeft);
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {290, 220}, ssLeft);
+    SendMouseEvent(Wnd, WM_LBUTTONUP, {290, 220});
+    const TViewRect after = Wnd->CalcViewRect();
+    EXPECT_EQ(after.Left, before.Left - 40);
+    EXPECT_EQ(after.Top, before.Top - 20);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 46);
+
+    GlobalDrawConfig->SelMode = 43;
+    const TViewRect old = Wnd->CalcViewRect();
+    const TPoint a = {old.Left + 50, old.Top + 50}, b = {old.Left + 150, old.Top + 130};
+    Drag(a, b);
+    const TViewRect zoomed = Wnd->CalcViewRect();
+    EXPECT_LT(zoomed.Right - zoomed.Left, old.Right - old.Left);
+    EXPECT_LE(zoomed.Left, a.X);
+    EXPECT_GE(zoomed.Right, b.X);
+    EXPECT_EQ(Wnd->PrevView, old);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 42);
+}
+
+TEST_F(DrawWndToolsTest, CtrlArrowsNudgeTheSelectionByTheSnapStep)
+{
+    Config->SetSnap(10);
+    auto* line = new TLineObject(0, 0, 100, 0);
+    Layer()->Add(line);
+    Click({50, 0});
+    ASSERT_TRUE(Picture->IsSelected(line));
+    Picture->SetHotSelector(nullptr);
+    struct {
+        uint16_t key;
+        TShiftState shift;
+        TPoint at;
+    } cases[] = {{VK_RIGHT, ssCtrl, {10, 0}}, {VK_RIGHT, ssCtrl | ssAlt, {11, 0}}, {VK_DOWN, ssCtrl, {11, 10}},
+                 {VK_LEFT, ssCtrl | ssAlt, {10, 10}}};
+    int steps = UndoCount();
+    for (auto& c : cases) {
+        SendKeyEvent(Wnd, c.key, c.shift);
+        EXPECT_EQ((TPoint{line->X, line->Y}), c.at) << c.key << " " << c.shift;
+        EXPECT_EQ(UndoCount(), ++steps);
+    }
+    Picture->GetUndo()->Undo();
+    EXPECT_EQ((TPoint{line->X, line->Y}), (TPoint{11, 10}));
+    // Without Ctrl an arrow scrolls the view.
+    const TViewRect v = Wnd->CalcViewRect();
+    SendKeyEvent(Wnd, VK_RIGHT);
+    EXPECT_GT(Wnd->CalcViewRect().Left, v.Left);
+    EXPECT_EQ((TPoint{line->X, line->Y}), (TPoint{11, 10}));
+}
+
+TEST_F(DrawWndToolsTest, EscapeEndsAPanAndTabDoesNotReachTheEvent)
+{
+    Wnd->SavedSelMode = 2;
+    GlobalDrawConfig->SelMode = 46;
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {250, 200});
+    SendMouseEvent(Wnd, WM_LBUTTONDOWN, {250, 200}, ssLeft);
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {270, 210}, ssLeft);
+    SendKeyEvent(Wnd, VK_ESCAPE);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 2);
+    SendMouseEvent(Wnd, WM_LBUTTONUP, {270, 210});
+    int keys = 0;
+    Wnd->OnKeyDown = [&](TObject*, uint16_t&, TShiftState) { ++keys; };
+    SendKeyEvent(Wnd, VK_TAB);
+    EXPECT_EQ(keys, 0);
+    SendKeyEvent(Wnd, VK_LEFT);
+    EXPECT_EQ(keys, 1);
+}
+
+TEST_F(DrawWndToolsTest, ADoubleClickOnTheSelectionSkipsTheNextButtonDown)
+{
+    auto* line = new TLineObject(0, 0, 100, 0);
+    Layer()->Add(line);
+    Click({50, 0});
+    Picture->SetHotSelector(nullptr);
+    ASSERT_TRUE(Picture->IsSelected(line));
+    int downs = 0;
+    Wnd->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++downs; };
+    // The button-down the double click brings reaches only the event: no gesture starts.
+    SetCursorPos(Wnd->ClientToScreen(At(50, 0)));
+    SendMouseEvent(Wnd, WM_LBUTTONDBLCLK, At(50, 0), ssLeft);
+    EXPECT_EQ(downs, 1);
+    EXPECT_FALSE(Wnd->SkipNextMouseDown);
+    EXPECT_FALSE(Wnd->LeftDown);
+    SendMouseEvent(Wnd, WM_LBUTTONUP, At(50, 0));
+    EXPECT_TRUE(Picture->IsSelected(line));
+    // Away from the selection the double click's button-down is a click.
+    SetCursorPos(Wnd->ClientToScreen(At(50, -150)));
+    SendMouseEvent(Wnd, WM_LBUTTONDBLCLK, At(50, -150), ssLeft);
+    EXPECT_TRUE(Wnd->LeftDown);
+    SendMouseEvent(Wnd, WM_LBUTTONUP, At(50, -150));
+    EXPECT_FALSE(Picture->IsSelected(line));
+}
