@@ -1,5 +1,7 @@
 #include "graph/DMGraph.h"
 
+#include "graph/FLayers.h"
+
 #include <algorithm>
 #include "foundation/DrawRoutines.h"
 
@@ -590,4 +592,19 @@ void DrawBlockItemCell(TControl*, TCanvas& Canvas, TCatItem* Item, bool ShowPict
     Canvas.Brush->SetStyle(bsSolid);
 }
 
-TLayer* TDM_Graph::ShowLayersDialog(TVectPicture*, const std::string&, int32_t) { return nullptr; }
+TLayer* TDM_Graph::ShowLayersDialog(TVectPicture* Picture, const std::string& LayerName, int32_t Mode)
+{
+    if (!Picture) return nullptr;
+    TLayer* start = Mode == 0 ? Picture->GetCurLayer() : Picture->FindLayer(LayerName);
+    // A system block's picture only chooses; a results picture neither adds nor removes.
+    const int32_t mode = Picture->SystemPicture ? 3 : Picture->IsForResults() && Mode < 3 ? 4 : Mode;
+    TLayer* answer = start;
+    {
+        TF_Layers form(nullptr, static_cast<uint8_t>(std::clamp(mode, 0, 255)), *Picture, start);
+        if (form.ShowModal() == mrOk) answer = form.ChosenLayer;
+    }
+    Picture->FillLayerBox();
+    Picture->RepaintWindows();
+    if (answer && Mode == 0) Picture->SetCurLayer(answer);
+    return answer;
+}

@@ -63,6 +63,15 @@ std::string TVectPicture::UniqueLayerName(const std::string& Name) const
     return candidate;
 }
 
+void TVectPicture::MoveLayer(int32_t From, int32_t To)
+{
+    const auto n = static_cast<int32_t>(FLayers.size());
+    if (From < 0 || To < 0 || From >= n || To >= n || From == To) return;
+    TLayer* layer = FLayers[static_cast<size_t>(From)];
+    FLayers.erase(FLayers.begin() + From);
+    FLayers.insert(FLayers.begin() + To, layer);
+}
+
 void TVectPicture::CheckLayerName(TLayer* Layer)
 {
     TLayer* existing = FindLayer(Layer->GetName());

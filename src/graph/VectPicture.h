@@ -207,6 +207,8 @@ public:
     TLayer* GetSelectorsLayer() const { return FSelectors.get(); }
     void AddLayer(TLayer* Layer);
     void RemoveLayer(TLayer* Layer);
+    // The layer at From goes to place To (both within the layer list; else nothing).
+    void MoveLayer(int32_t From, int32_t To);
     void CheckLayerName(TLayer* Layer);
     std::string UniqueLayerName(const std::string& Name) const;
     TLayer* FindLayer(const std::string& Name) const;

@@ -593,7 +593,8 @@ TEST(LayersWindow, DrawingLayersEditedAndPutBackToTheirOwnSettings)
                   auto* f = dynamic_cast<TF_Layers*>(Screen->ActiveForm());
                   ASSERT_NE(f, nullptr);
                   rows = f->Tab1->Count();
-                  noAdding = f->FindComponent("Btn_Add") == nullptr && f->Btn_Ok->GetVisible() && f->Btn_Cancel->GetVisible();
+                  noAdding = !f->Btn_Add->GetVisible() && !f->Btn_Remove->GetVisible() && !f->SBtn_Up->GetVisible() &&
+                             !f->SBtn_Down->GetVisible() && f->Btn_Ok->GetVisible() && f->Btn_Cancel->GetVisible();
                   f->Tab1->SetItemIndex(1);
                   f->Tab1->OnClick(f->Tab1);
                   EXPECT_EQ(f->CB_Color->GetItemIndex(), 0) << "the walls' own colour 1";

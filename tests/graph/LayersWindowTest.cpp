@@ -1,0 +1,178 @@
+// The layers window over a picture's own layers, opened by the picture's layer command: what
+// each mode offers, removing (refused for a fixed layer, asked for the others), adding after
+// the cursor, moving, choosing, and the mode a system or results picture forces.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/FormSteps.h"
+#include "common/TestUtil.h"
+#include "foundation/MsgBox.h"
+#include "graph/DMGraph.h"
+#include "graph/FLayers.h"
+#include "graph/Layer.h"
+#include "graph/VectPicture.h"
+#include "platform/gui/StdCtrls.h"
+
+namespace {
+
+using TStep = TFormStep<TF_Layers>;
+
+struct TPictureWithLayers {
+    std::unique_ptr<TVectPicture> picture = std::make_unique<TVectPicture>(nullptr);
+    TPictureWithLayers()
+    {
+        picture->EnsureDefaultLayer();
+        for (auto [name, removable] : {std::pair{"Walls", true}, std::pair{"Fixed", false}, std::pair{"Pipes", true}}) {
+            auto* l = new TLayer();
+            l->SetName(name);
+            l->SetCanRemove(removable);
+            picture->AddLayer(l);
+        }
+    }
+    std::vector<std::string> Names() const
+    {
+        std::vector<std::string> out;
+        for (TLayer* l : picture->Layers()) out.push_back(l->GetName());
+        return out;
+    }
+    int Row(const std::string& name) const
+    {
+        const auto n = Names();
+        return static_cast<int>(std::find(n.begin(), n.end(), name) - n.begin());
+    }
+};
+
+void GoTo(TF_Layers& f, int row)
+{
+    f.Tab1->SetItemIndex(row);
+    f.Tab1->OnClick(f.Tab1);
+}
+
+// The picture's layer command; a window still open after the steps is closed.
+TLayer* RunLayers(TVectPicture& picture, const std::string& name, int mode, const std::vector<TStep>& steps,
+                  std::vector<std::string>* messages = nullptr, int answer = mrYes)
+{
+    TLayer* chosen = nullptr;
+    auto shown = AnswerMessageBoxes(answer, [&] {
+        RunFormSteps<TF_Layers>(steps, [](TF_Layers& f) { ClickControl(f.Btn_Close); },
+                                [&] { chosen = picture.EditLayers(name, mode); });
+    });
+    if (messages) *messages = shown;
+    return chosen;
+}
+
+TEST(PictureLayersWindow, ModesOfferWhatTheyAllow)
+{
+    struct TCase {
+        int mode;
+        bool adding, select, close, okCancel, editors;
+    };
+    const TCase cases[] = {
+        {0, true, true, true, false, true},  {1, true, true, true, false, true},
+        {2, true, false, true, false, true}, {3, true, true, true, false, true},
+        {4, false, false, true, false, true}, {5, false, false, true, false, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.mode);
+        TPictureWithLayers p;
+        RunLayers(*p.picture, "Walls", c.mode, {[&](TF_Layers& f) {
+                      EXPECT_EQ(f.Mode, c.mode);
+                      // Mode 0 starts at the current layer, the others at the named one.
+                      if (c.mode != 0) EXPECT_EQ(f.Tab1->GetItemIndex(), p.Row("Walls")) << "the cursor on the named layer";
+                      for (TControl* b : std::initializer_list<TControl*>{f.Btn_Add, f.Btn_Remove, f.SBtn_Up, f.SBtn_Down})
+                          EXPECT_EQ(b->GetVisible(), c.adding) << b->GetName();
+                      EXPECT_EQ(f.Btn_Select->GetVisible(), c.select);
+                      EXPECT_EQ(f.Btn_Close->GetVisible(), c.close);
+                      EXPECT_EQ(f.Btn_Ok->GetVisible(), c.okCancel);
+                      EXPECT_EQ(f.CB_Color->GetVisible(), c.editors);
+                      if (c.mode == 1) {
+                          TBitmap shot;
+                          f.PaintTo(shot);
+                          shot.SaveToFile(ScreenshotPath("layers_window_picture.png"));
+                      }
+                  }});
+    }
+}
+
+TEST(PictureLayersWindow, FixedLayerIsNotRemovedOthersAfterTheQuestion)
+{
+    TPictureWithLayers p;
+    std::vector<std::string> messages;
+    RunLayers(*p.picture, "Fixed", 1, {[&](TF_Layers& f) {
+                  EXPECT_FALSE(f.Btn_Remove->GetEnabled());
+                  // The list's delete key reaches the check with the button off.
+                  KeyboardKeyDown(f.Tab1, VK_DELETE, 0);
+              }},
+              &messages, mrOk);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Слой 'Fixed' нельзя удалить."), std::string::npos) << messages[0];
+    EXPECT_EQ(p.Row("Fixed"), 2);
+
+    // "Pipes" with an answer No stays; with Yes it goes.
+    for (int answer : {mrNo, mrYes}) {
+        RunLayers(*p.picture, "Pipes", 1, {[&](TF_Layers& f) { ClickControl(f.Btn_Remove); }}, &messages, answer);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("объекты, то они будут удалены"), std::string::npos);
+        EXPECT_NE(messages[0].find("'Pipes' находятся"), std::string::npos);
+        EXPECT_NE(messages[0].find("удалить слой 'Pipes'?"), std::string::npos);
+        EXPECT_EQ(p.picture->FindLayer("Pipes") != nullptr, answer == mrNo);
+    }
+}
+
+TEST(PictureLayersWindow, AddingInsertsAtTheCursorAndMovingFollowsTheLayer)
+{
+    TPictureWithLayers p;
+    const std::vector<std::string> before = p.Names();
+    RunLayers(*p.picture, "Walls", 1, {[&](TF_Layers& f) {
+                  ClickControl(f.Btn_Add);
+                  EXPECT_EQ(f.Tab1->Count(), static_cast<int>(before.size()) + 1);
+              }});
+    std::vector<std::string> names = p.Names();
+    const int walls = static_cast<int>(std::find(before.begin(), before.end(), "Walls") - before.begin());
+    ASSERT_EQ(names.size(), before.size() + 1);
+    const std::string added = names[static_cast<size_t>(walls)];
+    EXPECT_EQ(added.rfind("Новый слой", 0), 0u) << added;
+    EXPECT_EQ(names[static_cast<size_t>(walls) + 1], "Walls");
+    ASSERT_NE(p.picture->FindLayer(added), nullptr);
+    EXPECT_EQ(p.picture->FindLayer(added)->GetPicture(), p.picture.get());
+
+    // Down twice, then up once: one place down in all; the cursor follows.
+    RunLayers(*p.picture, added, 1, {[&](TF_Layers& f) {
+                  ClickControl(f.SBtn_Down);
+                  ClickControl(f.SBtn_Down);
+                  ClickControl(f.SBtn_Up);
+                  EXPECT_EQ(f.Tab1->GetItemIndex(), walls + 1);
+              }});
+    names = p.Names();
+    EXPECT_EQ(names[static_cast<size_t>(walls)], "Walls");
+    EXPECT_EQ(names[static_cast<size_t>(walls) + 1], added);
+}
+
+TEST(PictureLayersWindow, ChoosingAnswersTheLayerAndModeZeroMakesItCurrent)
+{
+    TPictureWithLayers p;
+    TLayer* chosen = RunLayers(*p.picture, "", 0, {[&](TF_Layers& f) {
+                                   GoTo(f, p.Row("Pipes"));
+                                   ClickControl(f.Btn_Select);
+                               }});
+    EXPECT_EQ(chosen, p.picture->FindLayer("Pipes"));
+    EXPECT_EQ(p.picture->GetCurLayer(), chosen);
+    // Closed without choosing, the starting layer comes back; mode 1 leaves the current layer.
+    chosen = RunLayers(*p.picture, "Walls", 1, {[&](TF_Layers& f) { GoTo(f, p.Row("Fixed")); }});
+    EXPECT_EQ(chosen, p.picture->FindLayer("Walls"));
+    EXPECT_EQ(p.picture->GetCurLayer(), p.picture->FindLayer("Pipes"));
+}
+
+TEST(PictureLayersWindow, SystemPictureChoosesOnly)
+{
+    TPictureWithLayers p;
+    p.picture->SetSystemPicture(true);
+    int mode = -1;
+    RunLayers(*p.picture, "Walls", 1, {[&](TF_Layers& f) { mode = f.Mode; }});
+    EXPECT_EQ(mode, 3);
+}
+
+}  // namespace
