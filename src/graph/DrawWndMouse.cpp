@@ -25,13 +25,12 @@
 #include "platform/rtl/RtlMath.h"
 
 namespace {
-TGlobalDrawConfig* Cfg() { return GlobalDrawConfig; }
-TGraphObject* Construction() { return Cfg() ? Cfg()->ConstructionObject : nullptr; }
-bool OrtoOn() { return Cfg() && Cfg()->Orto; }
-bool CropOn() { return Cfg() && Cfg()->CropSelMode; }
+TGraphObject* Construction() { return GlobalDrawConfig ? GlobalDrawConfig->ConstructionObject : nullptr; }
+bool OrtoOn() { return GlobalDrawConfig && GlobalDrawConfig->Orto; }
+bool CropOn() { return GlobalDrawConfig && GlobalDrawConfig->CropSelMode; }
 void SetMode(uint8_t Mode)
 {
-    if (Cfg()) Cfg()->SetSelMode(Mode);
+    if (GlobalDrawConfig) GlobalDrawConfig->SetSelMode(Mode);
 }
 // A rectangle whose width or height is still 0 waits for its second corner.
 bool IsRectangle(const TGraphObject* o) { return dynamic_cast<const TRectangleObject*>(o) != nullptr; }
@@ -67,7 +66,7 @@ struct TMouseRun {
 void TDrawWnd::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     AltInEvent = Shift & ssAlt;
-    if (Cfg()) Cfg()->LeftAltDown = IsKeyHeld(VK_LMENU);
+    if (GlobalDrawConfig) GlobalDrawConfig->LeftAltDown = IsKeyHeld(VK_LMENU);
     if (SkipNextMouseDown) {
         SkipNextMouseDown = false;
         TWindow::MouseDown(Button, Shift, X, Y);
@@ -90,7 +89,7 @@ void TDrawWnd::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     TPoint p = ClientToDrawing({X, Y});
     const TPoint U = p;
     TWindow::MouseDown(Button, Shift, p.X, p.Y);
-    if ((Shift & ssCtrl) && DrawToolMode() == 42 && !CropOn() && Cfg()) Cfg()->SelMode = 47;
+    if ((Shift & ssCtrl) && DrawToolMode() == 42 && !CropOn() && GlobalDrawConfig) GlobalDrawConfig->SelMode = 47;
     if (!FPicture) {
         CursorHidden = false;
         return;
@@ -136,7 +135,7 @@ void TDrawWnd::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
                 TGraphObject* made = nullptr;
                 bool extended = false;
                 pic->OnGetNewGraphObject(pic, mode, p.X, p.Y, layer, made, extended, EmptyInt);
-                if (Cfg()) Cfg()->GlueTargetAtCreation = nullptr;
+                if (GlobalDrawConfig) GlobalDrawConfig->GlueTargetAtCreation = nullptr;
                 if (made && !layer) delete made;
                 else if (made) PlaceNewObject(made, layer, extended, p);
             }
@@ -151,7 +150,7 @@ void TDrawWnd::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
             }
             CurObject = HotObject;
             const bool selected = CurObject && pic->IsSelected(CurObject);
-            if (!Cfg() || !Cfg()->InsertingObject) {
+            if (!GlobalDrawConfig || !GlobalDrawConfig->InsertingObject) {
                 if (selected) {
                     if (!RubberBandSelecting) pic->ClearSelection(CurObject, true);
                 } else if (!(Shift & ssShift) || !RubberBandSelecting) pic->ClearSelection(nullptr, true);
@@ -173,7 +172,7 @@ void TDrawWnd::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
 void TDrawWnd::PlaceNewObject(TGraphObject* Object, TLayer* Layer, bool Extended, TPoint& P)
 {
     TVectPicture* pic = FPicture;
-    ParkInsertingObject(Cfg() ? Cfg()->InsertingObject : nullptr, false);
+    ParkInsertingObject(GlobalDrawConfig ? GlobalDrawConfig->InsertingObject : nullptr, false);
     P = TPoint{Object->X, Object->Y};
     Object->RelayoutOwnedLabels();
     if (!Layer->Add(Object)) {
@@ -188,9 +187,9 @@ void TDrawWnd::PlaceNewObject(TGraphObject* Object, TLayer* Layer, bool Extended
     }
     pic->ClearSelection(nullptr, true);
     CurObject = Object;
-    if (Cfg()) {
-        Cfg()->ConstructionObject = Extended ? Object : nullptr;
-        if (Extended && dynamic_cast<TPolyLineObject*>(Object)) Cfg()->PolyPointPending = true;
+    if (GlobalDrawConfig) {
+        GlobalDrawConfig->ConstructionObject = Extended ? Object : nullptr;
+        if (Extended && dynamic_cast<TPolyLineObject*>(Object)) GlobalDrawConfig->PolyPointPending = true;
     }
     NewObjectNotSelected = pic->SelectObject(Object, false) == nullptr;
     DownPoint = P;
@@ -203,14 +202,14 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
         return;
     }
     AltInEvent = Shift & ssAlt;
-    if (Cfg()) {
-        Cfg()->LeftAltDown = IsKeyHeld(VK_LMENU);
-        Cfg()->GlueTargetFound = nullptr;
+    if (GlobalDrawConfig) {
+        GlobalDrawConfig->LeftAltDown = IsKeyHeld(VK_LMENU);
+        GlobalDrawConfig->GlueTargetFound = nullptr;
     }
     TVectPicture* pic = FPicture;
     TPoint U = ClientToDrawing({X, Y});
     TPoint P = U;
-    if (!Cfg() || !Cfg()->SnapSuspended) SnapPoint(P.X, P.Y);
+    if (!GlobalDrawConfig || !GlobalDrawConfig->SnapSuspended) SnapPoint(P.X, P.Y);
     const uint8_t mode = static_cast<uint8_t>(DrawToolMode());
     const bool viewOnly = pic->GetDisplayMode() == 1;
     if ((mode == 42 || mode == 51) && !viewOnly && !LeftDown) pic->SetHotSelector(FindSelector(U.X, U.Y));
@@ -223,16 +222,16 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
     if (CursorPos.X != EmptyInt && !CursorHidden) DrawCursorAt(CursorPos.X, CursorPos.Y, true);
     bool scrolled = false;
     if (c && mode != 43 && mode != 45 && mode != 46) {
-        if (auto* poly = dynamic_cast<TPolyLineObject*>(c); poly && Cfg()->PolyPointPending) {
+        if (auto* poly = dynamic_cast<TPolyLineObject*>(c); poly && GlobalDrawConfig->PolyPointPending) {
             const TPoint last = poly->GetPoint(poly->GetPointCount() - 1);
             poly->AppendPoint(last.X, last.Y);
-            Cfg()->PolyPointPending = Cfg()->PolyPointAdded = false;
+            GlobalDrawConfig->PolyPointPending = GlobalDrawConfig->PolyPointAdded = false;
         }
         pic->SetFoundObject(nullptr);
         HotObject = nullptr;
         MoveConstructionPoint(c, P);
         if (!DrawAutoScrolling) pic->RepaintWindows();
-        Cfg()->ConstructionPending = true;
+        GlobalDrawConfig->ConstructionPending = true;
         Dragging = true;
     } else if (drag) {
         if (mode == 46 && PanStart.X != EmptyInt) {
@@ -258,7 +257,7 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
             if (LastPoint != P) DragSelection(LastPoint, P);
         } else {
             SuspendCursor();
-            if (!DraggedGrip && pic->CanMoveOrResizeSelection() && !(Cfg() && Cfg()->InsertingObject)) {
+            if (!DraggedGrip && pic->CanMoveOrResizeSelection() && !(GlobalDrawConfig && GlobalDrawConfig->InsertingObject)) {
                 pic->MoveSelectionLive();
                 DragMoving = true;
             }
@@ -270,7 +269,7 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
         if (scrolled) {
             U = ClientToDrawing({X, Y});
             P = U;
-            if (!Cfg() || !Cfg()->SnapSuspended) SnapPoint(P.X, P.Y);
+            if (!GlobalDrawConfig || !GlobalDrawConfig->SnapSuspended) SnapPoint(P.X, P.Y);
         }
     } else if (mode == 43) {
         UpdateToolCursor();
@@ -295,14 +294,14 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
 void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     AltInEvent = Shift & ssAlt;
-    if (Cfg()) Cfg()->LeftAltDown = IsKeyHeld(VK_LMENU);
+    if (GlobalDrawConfig) GlobalDrawConfig->LeftAltDown = IsKeyHeld(VK_LMENU);
     HideCursor();
     if (Button == mbMiddle) {
         TWindow::MouseUp(Button, Shift, X, Y);
         return;
     }
-    if (Button == mbLeft && !Construction() && Cfg()) Cfg()->Orto = SavedOrto;
-    if (DrawToolMode() == 47 && Cfg()) Cfg()->SelMode = 42;
+    if (Button == mbLeft && !Construction() && GlobalDrawConfig) GlobalDrawConfig->Orto = SavedOrto;
+    if (DrawToolMode() == 47 && GlobalDrawConfig) GlobalDrawConfig->SelMode = 42;
     DrawAutoScrolling = false;
     TPoint p = ClientToDrawing({X, Y});
     TWindow::MouseUp(Button, Shift, p.X, p.Y);
@@ -347,23 +346,23 @@ void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         if (Dragging || pic->HasSingleSelected() || c) {
             pic->SetFoundObject(nullptr);
             if (c && dynamic_cast<TPolyLineObject*>(c)) {
-                Cfg()->PolyPointPending = Cfg()->PolyPointAdded = true;
-                Cfg()->ConstructionPending = false;
+                GlobalDrawConfig->PolyPointPending = GlobalDrawConfig->PolyPointAdded = true;
+                GlobalDrawConfig->ConstructionPending = false;
                 CursorHidden = false;
                 return;
             }
             if (c && IsEmptyRectangle(c)) {
-                Cfg()->ConstructionPending = false;
+                GlobalDrawConfig->ConstructionPending = false;
                 CursorHidden = false;
                 return;
             }
             if (Dragging && !c) pic->FinishMove();
-            if (c && Cfg()->ConstructionPending) {
-                Cfg()->ConstructionPending = false;
-                Cfg()->ConstructionObject = nullptr;
+            if (c && GlobalDrawConfig->ConstructionPending) {
+                GlobalDrawConfig->ConstructionPending = false;
+                GlobalDrawConfig->ConstructionObject = nullptr;
                 c->Deselect();
                 pic->SelectObject(c, false);
-                Cfg()->Orto = SavedOrto;
+                GlobalDrawConfig->Orto = SavedOrto;
                 pic->RepaintWindows();
             }
             if (!GetReadOnly()) pic->CreateSelectorsForSingle();
@@ -413,11 +412,11 @@ void TDrawWnd::KeyDown(uint16_t& Key, TShiftState Shift)
         } end{InEscape};
         const uint8_t mode = static_cast<uint8_t>(DrawToolMode());
         if (mode == 45 || mode == 46) {
-            if (Cfg()) Cfg()->SelMode = SavedSelMode;
+            if (GlobalDrawConfig) GlobalDrawConfig->SelMode = SavedSelMode;
             SavedSelMode = 42;
             PanStart = TPoint{EmptyInt, EmptyInt};
         } else {
-            if (Construction() && Cfg()) Cfg()->FinishConstruction();
+            if (Construction() && GlobalDrawConfig) GlobalDrawConfig->FinishConstruction();
             if (DrawToolMode() != 42) SetMode(42);
         }
         if (FPicture) {

@@ -22,14 +22,13 @@
 #include "platform/rtl/RtlMath.h"
 
 namespace {
-TGlobalDrawConfig* Cfg() { return GlobalDrawConfig; }
-int32_t MaxSelectDistNow() { return Cfg() ? Cfg()->MaxSelectDist : 5; }
-int32_t SelectorSizeNow() { return Cfg() ? Cfg()->SelectorSize : 5; }
+int32_t MaxSelectDistNow() { return GlobalDrawConfig ? GlobalDrawConfig->MaxSelectDist : 5; }
+int32_t SelectorSizeNow() { return GlobalDrawConfig ? GlobalDrawConfig->SelectorSize : 5; }
 }  // namespace
 
 double GripZoomFactor(double ZoomPercent)
 {
-    const double base = Cfg() ? Cfg()->SelectorScale : 1.0;
+    const double base = GlobalDrawConfig ? GlobalDrawConfig->SelectorScale : 1.0;
     if (ZoomPercent < 200) return base;
     const double z = ZoomPercent / 10;
     return z * z * 2 / 10000 + base;
@@ -98,7 +97,7 @@ void TDrawWnd::ApplyOrtho(int32_t& X, int32_t& Y) const
 
 void TDrawWnd::SetDownPoint(int32_t X, int32_t Y)
 {
-    TGraphObject* c = Cfg() ? Cfg()->ConstructionObject : nullptr;
+    TGraphObject* c = GlobalDrawConfig ? GlobalDrawConfig->ConstructionObject : nullptr;
     if (c && c->GetPointCount() > 0) {
         const TPoint last = c->GetPoint(c->GetPointCount() - 1);
         DownPoint = TPoint{CheckedIntAdd(last.X, c->X), CheckedIntAdd(last.Y, c->Y)};
@@ -109,7 +108,7 @@ void TDrawWnd::UpdateToolCursor()
 {
     const uint8_t mode = static_cast<uint8_t>(DrawToolMode());
     const bool ctrl = IsKeyHeld(VK_CONTROL);
-    const bool crop = Cfg() && Cfg()->CropSelMode;
+    const bool crop = GlobalDrawConfig && GlobalDrawConfig->CropSelMode;
     if (FPicture && FPicture->GetHotSelector()) {
         if (!ctrl && mode != 42) {
             SelectToolCursor(ToolCursorId);
@@ -205,7 +204,7 @@ void CreateNewGraphObject(TVectPicture* Picture, int32_t Tool, int32_t X, int32_
     case 6:
         made = make((TRectangleObject*)nullptr, [&] { return new TRectangleObject(X, Y, X, Y); });
         if (Tool == 6) made->SetFilled(true);
-        if (Cfg()) Cfg()->Orto = false;
+        if (GlobalDrawConfig) GlobalDrawConfig->Orto = false;
         ExtendedDraw = true;
         break;
     case 7:
