@@ -290,6 +290,8 @@ TEST_F(DrawWndToolsTest, PolylineIsDrawnPointByPointAndEndsWithEscape)
     TBitmap shot;
     CopyClientPixels(Wnd, shot);
     shot.SaveToFile(ScreenshotPath("drawing-window-polyline-under-construction.png"));
+    // The polyline is painted while it is built (the layer's clip test once passed over it).
+    EXPECT_GT(CountColor(shot, TRect{0, 0, shot.GetWidth(), shot.GetHeight()}, clGreen), 100);
     SendKeyEvent(Wnd, VK_ESCAPE);
     EXPECT_EQ(GlobalDrawConfig->ConstructionObject, nullptr);
     ASSERT_EQ(Layer()->Count(), 1);
