@@ -223,7 +223,7 @@ void TF_DrawProperties::SetDrawWnd(TDrawWnd* Value)
 {
     if (FDrawWnd || !Value) return;
     FDrawWnd = Value;
-    DM_Graph->R_DrawWndConfig->LinkObject(Value->GetDrawConfig());
+    DM_Graph->R_DrawWndConfig->LinkObjectAndUpdate(Value->GetDrawConfig());
     const bool readOnly = Value->GetReadOnly();
     for (TControl* c : std::initializer_list<TControl*>{CB_SnapOn, ED_Snap, CB_Orto, CB_ConnSupport, CB_DrawInsertingObject})
         if (readOnly) c->SetEnabled(false);
@@ -348,7 +348,7 @@ void TF_DrawProperties::Apply()
 
 bool ShowDrawProperties(TDrawWnd* Wnd)
 {
-    TF_DrawProperties form(Wnd);
+    TF_DrawProperties form(nullptr);
     form.SetDrawWnd(Wnd);
     return form.ShowModal() == mrOk;
 }
