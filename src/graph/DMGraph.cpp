@@ -58,6 +58,7 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     PF_Symbol = symbol;
     ColorDialog = new TColorDialog(this);
     CreateGlobalDrawConfigRecord();
+    CreateDrawWndConfigRecord();
     CreateClassesLookUp();
     CreateSystemBlocks();
     CreateSystemColors();
@@ -383,6 +384,50 @@ const TDrawConfigFieldDef DrawConfigFields[] = {
     {"PF_DimTextDist", "Odległość wymiaru od linii", "DimTextDist", 0, 0, 100},
 };
 
+// The editor's own switches kept in the settings record: name, caption, value at start.
+struct TDrawSwitchDef {
+    const char* Name;
+    const char* Caption;
+    bool Start;
+};
+const TDrawSwitchDef DrawSwitchFields[] = {
+    {"PF_SelCross", "Выделять разрезанные объекты", false},
+    {"PF_DiagramPlanSynchro", "Synchronizacja rzutu z rozwinięciem", true},
+    {"PF_SynchroPanDataSelect", "Umieszczaj w tabeli danych elementy zaznaczone na rzucie", true},
+    {"PF_SynchroDiagrams", "Синхронизировать плоские схемы", true},
+    {"PF_SynchroPlans", "Синхронизировать планы", true},
+    {"PF_SynchroPictures", "Синхронизировать чертежи", false},
+    {"PF_SynchroDataRes", "Синхронизировать данные с итогами", true},
+    {"PF_GrayTypeEQPrevPicture", "Рисовать, если такой же по типу", true},
+    {"PF_DrawBlocksInCatListBox", "Maluj minatury bloków", true},
+    {"PF_ContinuePipesDraw", "Рисование трубопроводов как ломаных", true},
+    {"PF_ContinueWallsDraw", "Рисование стен как ломаных", true},
+    {"PF_ShowGraphObjectHint", "Отображать подсказки для объектов чертежа", true},
+    {"PF_ZeroPenWidth", "Тонкие линии", false},
+};
+
+// The fields of a window group's settings: name, caption, bound property, Boolean or not,
+// limits.
+struct TDrawWndFieldDef {
+    const char* Name;
+    const char* Caption;
+    const char* Property;
+    bool Switch;
+    int32_t Min, Max;
+};
+const TDrawWndFieldDef DrawWndFields[] = {
+    {"PF_Scale", "Масштаб", "Scale", false, 1, 800},
+    {"PF_Grid", "Размер сетки", "Grid_cm", false, 5, 1000},
+    {"PF_Snap", "Шаг крсора ", "Snap_cm", false, 1, 1000},
+    {"PF_ShowGrid", "Отобразить сетку", "ShowGrid", true, 0, 0},
+    {"PF_HRulerVisible", "Отобразить горизонтальную линейку", "HRulerVisible", true, 0, 0},
+    {"PF_VRulerVisible", "Отобразить вертикальную линейку", "VRulerVisible", true, 0, 0},
+    {"PF_SnapOn", "Включить шаг", "SnapOn", true, 0, 0},
+    {"PF_ShowCords", "Отображать координаты", "ShowCords", true, 0, 0},
+    {"PF_GrayPrevPicture", "Отобразить предыдущий этаж", "GrayPrevPicture", true, 0, 0},
+    {"PF_SynchroPrevPicture", "Синхронизировать с предыдущим", "SynchroPrevPicture", true, 0, 0},
+};
+
 }  // namespace
 
 void TDM_Graph::CreateGlobalDrawConfigRecord()
@@ -413,6 +458,16 @@ void TDM_Graph::CreateGlobalDrawConfigRecord()
         field->SetCaption(d.Caption);
         field->SetRecord(R_GlobalDrawConfig);
     }
+    for (const TDrawSwitchDef& d : DrawSwitchFields) {
+        auto* f = new TDataBooleanField(R_GlobalDrawConfig);
+        f->SetName(d.Name);
+        f->SetCaption(d.Caption);
+        f->SetRecord(R_GlobalDrawConfig);
+        f->SetAsBoolean(d.Start);
+    }
+    // Selecting in the window and selecting what the frame cuts exclude each other.
+    static_cast<TCustomBooleanField*>(R_GlobalDrawConfig->FieldByName("PF_SelInWindow"))->GroupIndex = 1;
+    static_cast<TCustomBooleanField*>(R_GlobalDrawConfig->FieldByName("PF_SelCross"))->GroupIndex = 1;
     static_cast<TPropertyIntegerField*>(R_GlobalDrawConfig->FieldByName("PF_DefMonoColor"))
         ->SetFormulaProperty("ForDefMonoColor");
     TCustomJwField* penStyle = R_GlobalDrawConfig->FieldByName("PF_MovingObjectPenStyle");
@@ -449,6 +504,29 @@ void TDM_Graph::CreateGlobalDrawConfigRecord()
             this->*flag = Value;
             RepaintPictureWindows();
         };
+    }
+}
+
+void TDM_Graph::CreateDrawWndConfigRecord()
+{
+    R_DrawWndConfig = new TJwDBRecord(this);
+    R_DrawWndConfig->SetName("R_DrawWndConfig");
+    for (const TDrawWndFieldDef& d : DrawWndFields) {
+        TCustomJwField* field = nullptr;
+        if (d.Switch) {
+            auto* f = new TPropertyBooleanField(R_DrawWndConfig);
+            f->ValueProperty = d.Property;
+            field = f;
+        } else {
+            auto* f = new TPropertyIntegerField(R_DrawWndConfig);
+            f->ValueProperty = d.Property;
+            f->SetMinValue(d.Min);
+            f->SetMaxValue(d.Max);
+            field = f;
+        }
+        field->SetName(d.Name);
+        field->SetCaption(d.Caption);
+        field->SetRecord(R_DrawWndConfig);
     }
 }
 
@@ -497,6 +575,7 @@ TDM_Graph::~TDM_Graph()
     SaveSettings();
     R_Block->LinkObjectQuiet(nullptr);
     R_GlobalDrawConfig->LinkObjectQuiet(nullptr);
+    R_DrawWndConfig->LinkObjectQuiet(nullptr);
     if (R_JwColor) R_JwColor->LinkObjectQuiet(nullptr);
     R_Layer->LinkObjectQuiet(nullptr);
     for (TCatBlockItem*& symbol : RelativePointSymbols) symbol = nullptr;

@@ -37,6 +37,9 @@ public:
     TCustomJwField* PF_Symbol = nullptr;
     // The engine's drawing settings, bound to the global drawing configuration.
     TJwDBRecord* R_GlobalDrawConfig = nullptr;
+    // The settings of one group of drawing windows (scale, grid, snap step, rulers); the
+    // settings dialog links it to the configuration of the window it edits.
+    TJwDBRecord* R_DrawWndConfig = nullptr;
     // The picture export and raster settings (data fields kept in the settings store): layers
     // switched off on export, text alignment, how attached DXF/DWG files are stored (the
     // look-up's ids 0 to 2), BMP and ICO turned into TIF, the suggested picture size limit.
@@ -137,6 +140,7 @@ public:
 
 private:
     void CreateGlobalDrawConfigRecord();
+    void CreateDrawWndConfigRecord();
     void CreateClassesLookUp();
     void CreateSystemColors();
     void CreateSystemBlocks();
