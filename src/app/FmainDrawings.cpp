@@ -6,6 +6,7 @@
 
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
+#include "app/FPicPropEdit.h"
 #include "app/FRRozwin.h"
 #include "app/FileKindDialogs.h"
 #include "app/Fmain.h"
@@ -198,6 +199,15 @@ void CopyPullDownButton(const TPullDownSBtn16& source, TPullDownSBtn16& target)
 
 // ---- menu commands
 
+// "Свойства рисунка": the view properties of the focused drawing window, else of the one last entered.
+void EditFocusedPictureProperties()
+{
+    TDrawWnd16* wnd = LastEnteredDrawWnd;
+    for (TDrawWnd16* w : {ActiveDataDrawWnd, ActiveResDrawWnd, LastEnteredDrawWnd})
+        if (w && w->Focused()) wnd = w;
+    if (wnd) EditPictureProperties(wnd, wnd == ActiveResDrawWnd);
+}
+
 void BindDrawingCommands(TF_MainForm& form)
 {
     const std::pair<const char*, void (*)()> commands[] = {
@@ -206,6 +216,7 @@ void BindDrawingCommands(TF_MainForm& form)
         {"ResErrorsList", OpenErrorList},
         {"Calc", RunCalculation},
         {"DatWarstwy", LayersDialog},
+        {"PicProp", EditFocusedPictureProperties},
         {"File_SaveDXF", ExportDxfDwg},
         {"Edit_ChangeLayer", [] { ChangeLayerOfSelection(); }},
     };

@@ -10,6 +10,9 @@
 #include "app/Config.h"
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
+#include "app/FPicPropEdit.h"
+#include "app/FormSteps.h"
+#include "controls/Edit16.h"
 #include "app/FRRozwin.h"
 #include "app/Fmain.h"
 #include "app/Fmainadd.h"
@@ -649,4 +652,22 @@ TEST(DataDrawings, ObjectsOnFixedLayersKeepTheirLayer)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("не могут быть перенесены"), std::string::npos);
     EXPECT_EQ(obj->Layer, layer);
+}
+
+TEST(DrawingMenuCommands, PicturePropertiesOpenForTheFocusedDrawingWindow)
+{
+    TCalcWindow w("picture-properties.grd");
+    auto* drawings = dynamic_cast<TF_DaneRozw*>(w.form->FindChild(DataDrawingsTag));
+    ASSERT_NE(drawings, nullptr);
+    TDrawWnd16* wnd = drawings->R.DrawWnd;
+    wnd->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wnd->Focused(); }, 2000));
+    const double leftScale = drawings->L.DrawWnd->Scale;
+    ASSERT_NE(wnd->Scale, 2.0);
+    RunFormSteps<TFPicPropEdit>(
+        {[](TFPicPropEdit& f) { TypeOver(f.ED_Zoom, "50"); }, [](TFPicPropEdit& f) { ClickControl(f.Btn_Ok); }},
+        [](TFPicPropEdit& f) { ClickControl(f.Btn_Cancel); }, [&] { w.form->MenuItem("PicProp")->Click(); });
+    // The focused pane took the scale; the other pane kept its own.
+    EXPECT_DOUBLE_EQ(wnd->Scale, 2.0);
+    EXPECT_DOUBLE_EQ(drawings->L.DrawWnd->Scale, leftScale);
 }

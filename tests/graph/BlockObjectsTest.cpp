@@ -608,6 +608,7 @@ TEST(PictureExtent, DrawInRectFillsTheRectangleCentred)
     TCanvas& dc = *b.GetCanvas();
     dc.Brush->SetColor(clWhite);
     dc.FillRect(Rect(0, 0, 120, 120));
+    const TRect clipBefore = EngineClipRect;
     p.DrawInRect(dc, Rect(10, 10, 110, 110), 0);
     int32_t left = 999, right = -1, top = 999, bottom = -1;
     for (int y = 0; y < 120; ++y)
@@ -622,7 +623,7 @@ TEST(PictureExtent, DrawInRectFillsTheRectangleCentred)
     EXPECT_NEAR(top, 35, 1);
     EXPECT_NEAR(bottom, 85, 1);
     // The engine's clip rectangle and the canvas mapping are put back.
-    EXPECT_EQ(EngineClipRect, (TRect{-32000, -32000, 32000, 32000}));
+    EXPECT_EQ(EngineClipRect, clipBefore);
     dc.Pen->SetColor(clBlack);
     dc.MoveTo(0, 119);
     dc.LineTo(5, 119);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/TestUtil.h"
+#include "platform/gui/Scrolling.h"
 #include "foundation/EmptyValues.h"
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
