@@ -44,8 +44,8 @@ TF_DrawProperties::TF_DrawProperties(TComponent* AOwner) : TdxBar_Form(AOwner)
     SetBorderIcons(biSystemMenu);
     SetPosition(poScreenCenter);
     HelpContext = 62180;
-    SetClientWidth(760);
-    SetClientHeight(560);
+    SetClientWidth(920);
+    SetClientHeight(574);
 
     TJwDBRecord* view = DM_Graph->R_DrawWndConfig;
     TJwDBRecord* global = DM_Graph->R_GlobalDrawConfig;
@@ -144,27 +144,27 @@ TF_DrawProperties::TF_DrawProperties(TComponent* AOwner) : TdxBar_Form(AOwner)
     CB_DefRipPaintMode = edit(GB_Pictures, "CB_DefRipPaintMode", global, "PF_DefRipPaintMode", 8, 46, 354);
     CB_DefColorMode = edit(GB_Pictures, "CB_DefColorMode", global, "PF_DefColorMode", 8, 72, 354);
 
-    GB_Global = group("GB_Global", "Глобальные настройки рисования", 386, 8, 366, 330);
-    CB_MoveingObjectPenStyle = edit(GB_Global, "CB_MoveingObjectPenStyle", global, "PF_MovingObjectPenStyle", 8, 20, 350);
-    CB_MovingObjectLineWidth = edit(GB_Global, "CB_MovingObjectLineWidth", global, "PF_MovingObjectLineWidth", 8, 46, 350);
-    CB_MovingObjectColor = edit(GB_Global, "CB_MovingObjectColor", global, "PF_MovingObjectColor", 8, 72, 350);
-    ED_MaxUndoLimit = edit(GB_Global, "ED_MaxUndoLimit", global, "PF_MaxUndoLimit", 8, 98, 350);
-    CB_ThreadCursor = check(GB_Global, "CB_ThreadCursor", global, "PF_ThreadCursor", 8, 124, 170);
-    CB_ZeroPenWidth = check(GB_Global, "CB_ZeroPenWidth", global, "PF_ZeroPenWidth", 186, 124, 170);
-    CB_ThreadCursorColor = edit(GB_Global, "CB_ThreadCursorColor", global, "PF_ThreadCursorColor", 8, 148, 350);
-    CB_GridColor = edit(GB_Global, "CB_GridColor", global, "PF_GridColor", 8, 174, 350);
-    ED_MinScreenTextHeigh = edit(GB_Global, "ED_MinScreenTextHeigh", global, "PF_MinScreenTextHeigh", 8, 200, 350);
-    ED_LightGrayLevel = edit(GB_Global, "ED_LightGrayLevel", global, "PF_LightGrayLevel", 8, 226, 290);
+    GB_Global = group("GB_Global", "Глобальные настройки рисования", 386, 8, 526, 330);
+    CB_MoveingObjectPenStyle = edit(GB_Global, "CB_MoveingObjectPenStyle", global, "PF_MovingObjectPenStyle", 8, 20, 510);
+    CB_MovingObjectLineWidth = edit(GB_Global, "CB_MovingObjectLineWidth", global, "PF_MovingObjectLineWidth", 8, 46, 510);
+    CB_MovingObjectColor = edit(GB_Global, "CB_MovingObjectColor", global, "PF_MovingObjectColor", 8, 72, 510);
+    ED_MaxUndoLimit = edit(GB_Global, "ED_MaxUndoLimit", global, "PF_MaxUndoLimit", 8, 98, 510);
+    CB_ThreadCursor = check(GB_Global, "CB_ThreadCursor", global, "PF_ThreadCursor", 8, 124, 250);
+    CB_ZeroPenWidth = check(GB_Global, "CB_ZeroPenWidth", global, "PF_ZeroPenWidth", 266, 124, 250);
+    CB_ThreadCursorColor = edit(GB_Global, "CB_ThreadCursorColor", global, "PF_ThreadCursorColor", 8, 148, 510);
+    CB_GridColor = edit(GB_Global, "CB_GridColor", global, "PF_GridColor", 8, 174, 510);
+    ED_MinScreenTextHeigh = edit(GB_Global, "ED_MinScreenTextHeigh", global, "PF_MinScreenTextHeigh", 8, 200, 510);
+    ED_LightGrayLevel = edit(GB_Global, "ED_LightGrayLevel", global, "PF_LightGrayLevel", 8, 226, 444);
     CB_GrayTypeEQPrevPicture =
-        check(GB_Global, "CB_GrayTypeEQPrevPicture", global, "PF_GrayTypeEQPrevPicture", 8, 252, 350);
-    ED_InactiveLevel = edit(GB_Global, "ED_InactiveLevel", global, "PF_InactiveLevel", 8, 278, 290);
+        check(GB_Global, "CB_GrayTypeEQPrevPicture", global, "PF_GrayTypeEQPrevPicture", 8, 252, 510);
+    ED_InactiveLevel = edit(GB_Global, "ED_InactiveLevel", global, "PF_InactiveLevel", 8, 278, 444);
     for (int i = 0; i < 3; ++i) {
         auto sample = [this, i](const std::string& Name, int Top) {
             auto* s = new TShape(this);
             s->SetName(Name + std::to_string(i + 1));
             s->SetParent(GB_Global);
             s->SetShape(i == 1 ? TShapeType::stEllipse : TShapeType::stRectangle);
-            s->SetBounds(304 + i * 18, Top, 14, 18);
+            s->SetBounds(458 + i * 18, Top, 14, 18);
             return s;
         };
         SH_LightGray[i] = sample("SH_LightGray", 228);
@@ -174,38 +174,38 @@ TF_DrawProperties::TF_DrawProperties(TComponent* AOwner) : TdxBar_Form(AOwner)
     ED_MinScreenTextHeigh->OnChange = [this](TObject*) { LightGrayLevelChanged(); };
     ED_InactiveLevel->OnChange = [this](TObject*) { InactiveLevelChanged(); };
 
-    GB_Synchro = group("GB_Synchro", "Синхронизация рисунков", 386, 344, 366, 70);
-    CB_SynchroDiagrams = check(GB_Synchro, "CB_SynchroDiagrams", global, "PF_SynchroDiagrams", 8, 20, 170);
-    CB_SynchroPlans = check(GB_Synchro, "CB_SynchroPlans", global, "PF_SynchroPlans", 186, 20, 170);
-    CB_SynchroPictures = check(GB_Synchro, "CB_SynchroPictures", global, "PF_SynchroPictures", 8, 42, 170);
-    CB_SynchroDataRes = check(GB_Synchro, "CB_SynchroDataRes", global, "PF_SynchroDataRes", 186, 42, 170);
+    GB_Synchro = group("GB_Synchro", "Синхронизация рисунков", 386, 344, 526, 70);
+    CB_SynchroDiagrams = check(GB_Synchro, "CB_SynchroDiagrams", global, "PF_SynchroDiagrams", 8, 20, 250);
+    CB_SynchroPlans = check(GB_Synchro, "CB_SynchroPlans", global, "PF_SynchroPlans", 266, 20, 250);
+    CB_SynchroPictures = check(GB_Synchro, "CB_SynchroPictures", global, "PF_SynchroPictures", 8, 42, 250);
+    CB_SynchroDataRes = check(GB_Synchro, "CB_SynchroDataRes", global, "PF_SynchroDataRes", 266, 42, 250);
 
-    GB_Drawing = group("GB_Drawing", "Рисование", 386, 420, 366, 100);
-    CB_ContinuePipesDraw = check(GB_Drawing, "CB_ContinuePipesDraw", global, "PF_ContinuePipesDraw", 8, 20, 170);
-    CB_ContinueWallsDraw = check(GB_Drawing, "CB_ContinueWallsDraw", global, "PF_ContinueWallsDraw", 186, 20, 170);
-    CB_Orto = check(GB_Drawing, "CB_Orto", global, "PF_Orto", 8, 42, 170);
-    CB_ConnSupport = check(GB_Drawing, "CB_ConnSupport", global, "PF_ConnSupport", 186, 42, 170);
-    CB_DrawInsertingObject = check(GB_Drawing, "CB_DrawInsertingObject", global, "PF_DrawInsertingObject", 8, 64, 170);
-    CB_MouseWheelScroll = check(GB_Drawing, "CB_MouseWheelScroll", global, "PF_MouseWheelScroll", 186, 64, 170);
+    GB_Drawing = group("GB_Drawing", "Рисование", 386, 420, 526, 114);
+    CB_ContinuePipesDraw = check(GB_Drawing, "CB_ContinuePipesDraw", global, "PF_ContinuePipesDraw", 8, 20, 250);
+    CB_ContinueWallsDraw = check(GB_Drawing, "CB_ContinueWallsDraw", global, "PF_ContinueWallsDraw", 266, 20, 250);
+    CB_Orto = check(GB_Drawing, "CB_Orto", global, "PF_Orto", 8, 42, 250);
+    CB_ConnSupport = check(GB_Drawing, "CB_ConnSupport", global, "PF_ConnSupport", 266, 42, 250);
+    CB_DrawInsertingObject = check(GB_Drawing, "CB_DrawInsertingObject", global, "PF_DrawInsertingObject", 8, 64, 250);
+    CB_MouseWheelScroll = check(GB_Drawing, "CB_MouseWheelScroll", global, "PF_MouseWheelScroll", 266, 64, 250);
     CB_ShowGraphObjectHint =
-        check(GB_Drawing, "CB_ShowGraphObjectHint", global, "PF_ShowGraphObjectHint", 8, 82, 350);
+        check(GB_Drawing, "CB_ShowGraphObjectHint", global, "PF_ShowGraphObjectHint", 8, 86, 500);
 
     auto button = [this](const std::string& Name, const std::string& Caption, int Left, int Width, int Result) {
         auto* b = new TButton(this);
         b->SetName(Name);
         b->SetParent(this);
         b->SetCaption(Caption);
-        b->SetBounds(Left, 528, Width, 25);
+        b->SetBounds(Left, 542, Width, 25);
         b->ModalResult = Result;
         return b;
     };
     Btn_SetDefaultProperites = button("Btn_SetDefaultProperites", "Стандартные настройки", 8, 180, mrNone);
     Btn_SetDefaultProperites->OnClick = [this](TObject*) { SetDefaultProperties(); };
-    Btn_Ok = button("Btn_Ok", "OK", 440, 96, mrOk);
+    Btn_Ok = button("Btn_Ok", "OK", 600, 96, mrOk);
     Btn_Ok->SetDefault(true);
-    Btn_Cancel = button("Btn_Cancel", "Отмена", 546, 96, mrCancel);
+    Btn_Cancel = button("Btn_Cancel", "Отмена", 706, 96, mrCancel);
     Btn_Cancel->Cancel = true;
-    Btn_Help = button("Btn_Help", "Справка", 652, 96, mrNone);
+    Btn_Help = button("Btn_Help", "Справка", 812, 96, mrNone);
 
     InactiveLevelChanged();
     LightGrayLevelChanged();
