@@ -53,6 +53,7 @@ int CountColor(const TBitmap& b, const TRect& r, int32_t c)
 std::string TempPath(const std::string& name) { return TestTempDir() + "/" + name; }
 
 std::string TestDataPath(const std::string& name) { return std::string(HV_TEST_DATA_DIR) + "/" + name; }
+std::string BuiltTestDataPath(const std::string& name) { return std::string(HV_BUILD_DIR) + "/testdata/" + name; }
 
 std::string ScreenshotPath(const std::string& name)
 {

@@ -14,6 +14,8 @@ const std::string& TestTempDir();
 std::string TempPath(const std::string& name);
 // The folder of test fixtures (tests/data).
 std::string TestDataPath(const std::string& name);
+// Test data the build writes (the DXF drawings, "dxf/...").
+std::string BuiltTestDataPath(const std::string& name);
 // Where tests save pictures to look at (the build folder's "screenshots").
 std::string ScreenshotPath(const std::string& name);
 // The whole content of a file (empty when it cannot be read).

@@ -15,7 +15,7 @@ std::vector<uint8_t> Bytes(const std::string& Text) { return std::vector<uint8_t
 
 std::vector<uint8_t> Fixture(const std::string& Name)
 {
-    const std::string t = ReadAll(TestDataPath("dxf/" + Name));
+    const std::string t = ReadAll(BuiltTestDataPath("dxf/" + Name));
     return Bytes(t);
 }
 

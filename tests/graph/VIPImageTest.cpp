@@ -171,8 +171,8 @@ TEST(VIPImage, ReferencesResolveBesideTheDrawingAndTheCurrentFolderStays)
 {
     const std::string dir = TempPath("xref");
     fs::create_directories(dir);
-    fs::copy_file(TestDataPath("dxf/with_xref.dxf"), dir + "/with_xref.dxf", fs::copy_options::overwrite_existing);
-    fs::copy_file(TestDataPath("dxf/part.dxf"), dir + "/part.dxf", fs::copy_options::overwrite_existing);
+    fs::copy_file(BuiltTestDataPath("dxf/with_xref.dxf"), dir + "/with_xref.dxf", fs::copy_options::overwrite_existing);
+    fs::copy_file(BuiltTestDataPath("dxf/part.dxf"), dir + "/part.dxf", fs::copy_options::overwrite_existing);
     const fs::path before = fs::current_path();
     auto image = Loaded(dir + "/with_xref.dxf", 1);
     EXPECT_EQ(fs::current_path(), before);
@@ -316,7 +316,7 @@ TEST(VIPImage, PaintingMirrorsCullsAndSkipsEmptyRectangles)
 
 TEST(VIPImage, PictureObjectStoresTheDrawingAndShowsItInTheColourModes)
 {
-    auto image = Loaded(TestDataPath("dxf/plan_2000.dxf"), 0);
+    auto image = Loaded(BuiltTestDataPath("dxf/plan_2000.dxf"), 0);
     TPictureObject pic(0, 0, 600, 320);
     pic.SetGraphic(image.get());
     EXPECT_EQ(pic.GetPicFormat(), 9);
@@ -387,7 +387,7 @@ TEST(VIPImage, APictureObjectLoadsADrawingThroughTheDialogAtItsSizeInCentimetres
 
 TEST(VIPImage, RecordsWithCountsBeyondTheBytesAreRefused)
 {
-    auto image = Loaded(TestDataPath("dxf/plan_r12.dxf"), 0);
+    auto image = Loaded(BuiltTestDataPath("dxf/plan_r12.dxf"), 0);
     TObjectStream s;
     image->Store(s);
     const int64_t size = s.GetSize();
@@ -424,7 +424,7 @@ TEST(VIPImage, RecordsWithCountsBeyondTheBytesAreRefused)
 TEST(VIPImage, StoredDwgDrawingKeepsItsBytesAndIsNotSaved)
 {
     // A stored picture of the other CAD format: its bytes kept as they are.
-    auto image = Loaded(TestDataPath("dxf/plan_r12.dxf"), 0);
+    auto image = Loaded(BuiltTestDataPath("dxf/plan_r12.dxf"), 0);
     TObjectStream s;
     image->Store(s);
     std::vector<uint8_t> bytes(static_cast<size_t>(s.GetSize()));

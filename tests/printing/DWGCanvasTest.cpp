@@ -193,7 +193,7 @@ TEST(DWGCanvas, TextsTakeTheLayersSlantAndPlacedDrawingsAreReferred)
     fs::remove_all(outDir);
     fs::create_directories(srcDir);
     fs::create_directories(outDir);
-    fs::copy_file(TestDataPath("dxf/plan_r12.dxf"), srcDir + "/under.dxf");
+    fs::copy_file(BuiltTestDataPath("dxf/plan_r12.dxf"), srcDir + "/under.dxf");
     TVIPImage image;
     image.LoadFromFile(srcDir + "/under.dxf");
     VIPAskUnits = nullptr;

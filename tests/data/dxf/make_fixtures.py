@@ -1,5 +1,11 @@
-# Writes the DXF fixtures of the picture tests (run by hand; the files are kept in the tree).
+# Writes the DXF fixtures of the picture tests into the folder given (the test build runs it).
+import os
+import sys
+
 import ezdxf
+
+os.makedirs(sys.argv[1], exist_ok=True)
+os.chdir(sys.argv[1])
 
 def fill(doc, nested=True):
     msp = doc.modelspace()
