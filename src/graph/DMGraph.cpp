@@ -13,6 +13,8 @@
 #include "graph/GraphObject.h"
 #include "graph/VectPicture.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
+#include "platform/gui/ActnList.h"
 #include "platform/rtl/StrTables.h"
 #include "tables/TabData.h"
 #include "platform/rtl/SysUtils.h"
@@ -22,6 +24,8 @@
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBString.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/DrawToolState.h"
+#include "graph/PictureObject.h"
 #include "graph/Layer.h"
 #include "graph/JwColor.h"
 #include "foundation/FileVerInfo.h"
@@ -64,6 +68,7 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     CreateSystemColors();
     CreateRIPVIPConfigRecord();
     CreateLayerRecord();
+    CreateDrawActions();
     LUp_PictureType = std::make_unique<TCustomLookUp>();
     LUp_PictureType->SetName("LUp_PictureType");
     LUp_PictureType->Add(std::make_unique<TCustomLookUpItem>(LoadStr(950101), 0, LoadStr(950102)));
@@ -579,6 +584,20 @@ TDM_Graph::~TDM_Graph()
     if (R_JwColor) R_JwColor->LinkObjectQuiet(nullptr);
     R_Layer->LinkObjectQuiet(nullptr);
     for (TCatBlockItem*& symbol : RelativePointSymbols) symbol = nullptr;
+    // The actions and the kind look-ups go before the kinds they list.
+    delete ActionList;
+    ActionList = nullptr;
+    for (TSubLookUp** sub : {&SLUp_Traingle, &SLUp_Rectangle, &SLUp_PolyLine, &SLUp_PolyBezier, &SLUp_Arc, &SLUp_Arc2,
+                             &SLUp_Elipse, &SLUp_Text, &SLUp_Trapezium}) {
+        delete *sub;
+        *sub = nullptr;
+    }
+    // The pending picture leaves the tool state before it goes.
+    if (FPendingPicture) {
+        if (GlobalDrawConfig) GlobalDrawConfig->ForgetObject(FPendingPicture.get());
+        if (SharedPictureObject == FPendingPicture.get()) SharedPictureObject = nullptr;
+        FPendingPicture.reset();
+    }
     if (DM_Graph == this) DM_Graph = nullptr;
 }
 

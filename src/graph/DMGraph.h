@@ -3,6 +3,7 @@
 // picture item, the row height of the system-block lists and the cell drawing of a block item.
 // The least they need; the drawing module completes it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,11 @@ class TCustomLookUp;
 class TCustomTabData;
 class TGraphObject;
 class TVectPicture;
+class TActionList;
+class TCustomAction;
+class TSubLookUp;
+class TCatLookUp;
+class TPictureObject;
 
 class TDM_Graph : public TComponent {
 public:
@@ -88,6 +94,50 @@ public:
     // The pictures gluer on a picture object: true after the user confirmed; the gluer comes
     // with the picture manager, so nothing is glued yet.
     bool ProcessWithGluer(TGraphObject*) { return false; }
+    // The picture manager and the raster correction window on a picture object: true after the
+    // user confirmed; until those windows come nothing is changed.
+    bool ProcessWithPictureManager(TGraphObject*) { return false; }
+    bool ProcessWithRasterProgram(TGraphObject*) { return false; }
+
+    // ---- the drawing tools' actions (DMGraphActions.cpp)
+    TActionList* ActionList = nullptr;
+    // The action of that name; nil when there is none.
+    TCustomAction* FindAction(const std::string& Name) const;
+    // The kinds the shape tools offer, the selector types and the paste formats.
+    TSubLookUp *SLUp_Traingle = nullptr, *SLUp_Rectangle = nullptr, *SLUp_PolyLine = nullptr,
+               *SLUp_PolyBezier = nullptr, *SLUp_Arc = nullptr, *SLUp_Arc2 = nullptr, *SLUp_Elipse = nullptr,
+               *SLUp_Text = nullptr, *SLUp_Trapezium = nullptr;
+    TCustomLookUp* LUp_Selectors = nullptr;
+    TCustomLookUp* LUp_PicturePasteFormat = nullptr;
+    // The blocks the insert-block tool offers; whoever shows blocks sets its catalog.
+    TCatLookUp* CLUP_Blocks = nullptr;
+    // Told (with 105) when a drawing tool is chosen.
+    std::function<void(TObject* Sender, int32_t Code)> OnGraphicsMode;
+    // The picture the insert-picture actions prepare; the picture tool places copies of it.
+    TPictureObject* PendingPicture();
+    // What the "from the clipboard" action does with the bitmap it takes: the picture manager,
+    // a correction program (in its window or the first one at once), the format kept (5 TIF,
+    // 6 JPG).
+    bool ClipboardPictureRunManager = false;
+    bool ClipboardPictureRunProgram = false;
+    bool ClipboardPictureShowProgram = false;
+    int32_t ClipboardPictureFormat = 5;
+    // The name the DXF/DWG and metafile exports start from.
+    std::string DXFDWGFileName, MetafileFileName;
+    // Arms the command tool: the next click makes a command object of that command.
+    void StartCommand(uint8_t Command, TCustomAction* Action);
+    void ClearCommand() { ResetCommandTool(); }
+    // The insert-picture workers: true when a picture is ready to be placed (the picture tool
+    // armed); otherwise back to selection.
+    bool Doact_DrawFilePictureExecute();
+    bool Doact_DrawCipboardWMFPictureExecute();
+    bool Doact_DrawCipboardEMFPictureExecute();
+    bool Doact_DrawCipboardTIFPictureExecute();
+    bool Doact_DrawCipboardPictureExtExecute();
+    bool Doact_DrawPicturesGluerExecute();
+    // Cuts every selected polygon of the active window's picture by the first selected cutting
+    // polyline.
+    void DivideSelectedPolygons();
     // The system colours: at least 256 entries after start, numbered 0, 1, 2 ... in catalog
     // order; the colour index graph objects store is that number. R_JwColor (the graph units'
     // colour record, not owned) shows and streams an entry.
@@ -146,6 +196,10 @@ private:
     void CreateSystemBlocks();
     void CreateRIPVIPConfigRecord();
     void CreateLayerRecord();
+    void CreateDrawActions();
+    void ArmTool(TCustomAction* Action, uint8_t Mode, uint32_t CursorMasks);
+    bool PictureReady(bool Ready);
+    std::unique_ptr<TPictureObject> FPendingPicture;
 };
 
 // The signature sets of "System.sbl" and "SystemKolory.col" (made with the graph units).
@@ -153,6 +207,11 @@ extern TFileVerInfo* SystemBlocksFileSignatures;
 extern TFileVerInfo* SystemColorsFileSignatures;
 void InitDrawingDataUnit();
 void DoneDrawingDataUnit();
+
+// The stored raster correction programs as the "from the clipboard" picture action uses them:
+// how many there are, and running the first on a picture without a window (unset: none).
+extern std::function<int32_t()> CatRipProgramCount;
+extern std::function<void(TPictureObject*)> RunFirstRipProgram;
 
 // The one drawing data module (created by the application; nullptr until then).
 extern TDM_Graph* DM_Graph;

@@ -115,6 +115,7 @@ TDrawWnd::~TDrawWnd()
         GlobalDrawConfig->ForgetWindow(this);
     }
     if (ActiveDrawWnd == this) ActiveDrawWnd = nullptr;
+    if (DrawWndLoupeForget) DrawWndLoupeForget(this);
     SetHRuler(nullptr);
     SetVRuler(nullptr);
     SetHScrollBar(nullptr);

@@ -261,14 +261,25 @@ private:
 // The grip size factor at a zoom in per cent: SelectorScale below 200 %, growing with the
 // square of the zoom from there.
 double GripZoomFactor(double ZoomPercent);
-// The new-object handler of the engine's own tools (point, line, rectangles, polyline): the
-// object for the tool at (X, Y) on the picture's current layer; none for other tools.
+// The new-object handler of the drawing tools: the object the tool (the kind it makes, 24 the
+// pending picture, 25 the pending command) places at (X, Y), on the picture's current layer (the
+// base layer for block points and selectors, the command layer for a command). None for a tool
+// that makes nothing, and none (with a message) on a frozen layer.
 void CreateNewGraphObject(TVectPicture* Picture, int32_t Tool, int32_t X, int32_t Y, TLayer*& Layer,
                           TGraphObject*& Object, bool& ExtendedDraw, int32_t Typ);
+// Makes the command object of the command tool (the picture manager's; nil: a plain one).
+class TCommandGraphObject;
+extern TCommandGraphObject* (*NewPictureCommandObject)(int32_t X, int32_t Y, uint8_t Command);
 // The tool mode of the drawing tools (the engine configuration's; 42 select when none).
 int32_t DrawToolMode();
 // The drawing window of a list that serves best (see the source); nil when none.
 TDrawWnd* FindDrawWnd(const std::vector<TObject*>& List, TDrawWnd* Except);
+// The loupe's hooks (nil while there is no loupe): a mouse move hands it the window and the point,
+// Tab asks it to take the work over or give it back (true when it did), a window that goes is
+// forgotten.
+extern void (*DrawWndLoupeFollow)(TDrawWnd* Window, TPoint P);
+extern bool (*DrawWndLoupeTab)(TDrawWnd* Window);
+extern void (*DrawWndLoupeForget)(TDrawWnd* Window);
 // The active drawing window (nil when none).
 extern TDrawWnd* ActiveDrawWnd;
 // Set while a read-only window paints its picture.

@@ -195,6 +195,10 @@ void TDrawWnd::PlaceNewObject(TGraphObject* Object, TLayer* Layer, bool Extended
     DownPoint = P;
 }
 
+void (*DrawWndLoupeFollow)(TDrawWnd* Window, TPoint P) = nullptr;
+bool (*DrawWndLoupeTab)(TDrawWnd* Window) = nullptr;
+void (*DrawWndLoupeForget)(TDrawWnd* Window) = nullptr;
+
 void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
 {
     if (InEscape || InMouseMove || !FPicture) {
@@ -210,6 +214,7 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
     TPoint U = ClientToDrawing({X, Y});
     TPoint P = U;
     if (!GlobalDrawConfig || !GlobalDrawConfig->SnapSuspended) SnapPoint(P.X, P.Y);
+    if (DrawWndLoupeFollow) DrawWndLoupeFollow(this, P);
     const uint8_t mode = static_cast<uint8_t>(DrawToolMode());
     const bool viewOnly = pic->GetDisplayMode() == 1;
     if ((mode == 42 || mode == 51) && !viewOnly && !LeftDown) pic->SetHotSelector(FindSelector(U.X, U.Y));
@@ -399,8 +404,11 @@ void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 
 void TDrawWnd::KeyDown(uint16_t& Key, TShiftState Shift)
 {
-    // Tab only serves a magnifier; there is none here.
-    if (Key == VK_TAB) return;
+    // Tab only moves the work between this window and the loupe.
+    if (Key == VK_TAB) {
+        if (DrawWndLoupeTab) DrawWndLoupeTab(this);
+        return;
+    }
     TWindow::KeyDown(Key, Shift);
     switch (Key) {
     case VK_ESCAPE: {

@@ -1,13 +1,28 @@
 // The drawing window's tools: the pick tolerance and the searches, snapping to the grid, the
 // orthogonal constraint, dragging the selection or a grip, the window cursor, and the objects
-// the engine's own creation tools make.
+// the creation tools make at a click.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
 #include "foundation/EmptyValues.h"
+#include "foundation/MsgBox.h"
+#include "graph/Blocks.h"
+#include "graph/BlockObjects.h"
+#include "graph/CommandObjects.h"
+#include "graph/CurveObjects.h"
+#include "graph/DimensionObject.h"
+#include "graph/DMGraph.h"
 #include "graph/DrawToolState.h"
+#include "graph/EllipseObjects.h"
+#include "graph/LabelObjects.h"
+#include "graph/PictureObject.h"
+#include "graph/RIPImage.h"
+#include "graph/TextObjects.h"
+#include "graph/TriangleObjects.h"
+#include "graph/VIPImage.h"
+#include "platform/gui/Forms.h"
 #include "graph/DrawWnd.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
@@ -165,6 +180,75 @@ void TDrawWnd::MoveSelectionBy(int32_t X, int32_t Y, int32_t DX, int32_t DY)
     if (!DrawAutoScrolling) FPicture->RepaintWindows();
 }
 
+namespace {
+// The room kept free along the drawing's right and lower edges when a picture is placed.
+constexpr int32_t PictureBorderMargin = 10;
+constexpr int32_t MaxPictureExtent = 64000;
+
+TDrawWnd* WindowOf(TVectPicture* Picture)
+{
+    for (TObject* w : Picture->Windows())
+        if (auto* wnd = dynamic_cast<TDrawWnd*>(w)) return wnd;
+    return nullptr;
+}
+
+// A DXF/DWG drawing placed on a plan may tie its zero point to the plan's origin: asked when the
+// zero point lies in the drawing's extent or near it. On Yes the place moves to the origin and the
+// plan's window shows the drawing.
+void TieDrawingZeroPoint(TVectPicture* Picture, const TPictureObject& Object, int32_t& X, int32_t& Y)
+{
+    const auto* vip = dynamic_cast<const TVIPImage*>(Object.GetGraphic());
+    if (!vip || !Picture->IsKind1Or4()) return;
+    const double s = vip->Scale > 0 ? vip->Scale : 1.0;
+    const double dx = std::max({vip->XMin, 0.0, -vip->XMax}), dy = std::max({vip->YMin, 0.0, -vip->YMax});
+    const bool inside = dx == 0 && dy == 0;
+    if (!inside && std::hypot(dx, dy) >= 5000 / s) return;
+    if (ConfirmFmtById(2277, {Object.GetPicFormatName()}) != mrYes) return;
+    X = static_cast<int32_t>(std::lround(Picture->ZeroX + vip->XMin * s));
+    Y = static_cast<int32_t>(std::lround(Picture->ZeroY - vip->YMax * s));
+    if (TDrawWnd* wnd = WindowOf(Picture)) {
+        const double mx = (vip->XMax - vip->XMin) * 0.05, my = (vip->YMax - vip->YMin) * 0.05;
+        auto at = [](double v) { return static_cast<int32_t>(std::lround(v)); };
+        wnd->SetView(at(Picture->ZeroX + (vip->XMin - mx) * s), at(Picture->ZeroY - (vip->YMax + my) * s),
+                     at(Picture->ZeroX + (vip->XMax + mx) * s), at(Picture->ZeroY - (vip->YMin - my) * s));
+    }
+}
+
+// Width and height cut to the largest picture; a picture that would reach past the limit
+// (less the margin) is pushed back inside.
+void FitPlacedPicture(TVectPicture* Picture, TPictureObject& Object)
+{
+    auto fit = [](int32_t& p, int32_t& d, int32_t limit) {
+        d = std::clamp(d, -MaxPictureExtent, MaxPictureExtent);
+        if (int64_t{p} + std::abs(d) >= int64_t{limit} - PictureBorderMargin)
+            p = static_cast<int32_t>(int64_t{limit} - PictureBorderMargin - std::abs(d) - 1);
+    };
+    fit(Object.X, Object.DX, Picture->GetXLimit());
+    fit(Object.Y, Object.DY, Picture->GetYLimit());
+    Object.RecalcLine();
+}
+
+TGraphObject* NewPictureObject(TVectPicture* Picture, int32_t X, int32_t Y)
+{
+    TPictureObject* made = nullptr;
+    if (auto* pending = dynamic_cast<TPictureObject*>(SharedPictureObject)) {
+        TGraphObject* copy = nullptr;
+        pending->CopyTo(nullptr, nullptr, copy);
+        made = dynamic_cast<TPictureObject*>(copy);
+        if (!made) delete copy;
+        else if (auto* rip = dynamic_cast<TRIPImage*>(made->GetGraphic())) rip->FreeReducedCopy();
+    }
+    if (!made) made = new TPictureObject(X, Y, CheckedIntAdd(X, 100), CheckedIntAdd(Y, 100));
+    TieDrawingZeroPoint(Picture, *made, X, Y);
+    made->X = X;
+    made->Y = Y;
+    FitPlacedPicture(Picture, *made);
+    return made;
+}
+}  // namespace
+
+TCommandGraphObject* (*NewPictureCommandObject)(int32_t X, int32_t Y, uint8_t Command) = nullptr;
+
 void CreateNewGraphObject(TVectPicture* Picture, int32_t Tool, int32_t X, int32_t Y, TLayer*& Layer,
                           TGraphObject*& Object, bool& ExtendedDraw, int32_t)
 {
@@ -178,6 +262,13 @@ void CreateNewGraphObject(TVectPicture* Picture, int32_t Tool, int32_t X, int32_
         Picture->EnsureDefaultLayer();
         Layer = Picture->GetDefaultLayer();
     }
+    auto baseLayer = [&] {
+        Picture->EnsureDefaultLayer();
+        Layer = Picture->GetDefaultLayer();
+    };
+    auto ortoOff = [] {
+        if (GlobalDrawConfig) GlobalDrawConfig->Orto = false;
+    };
     // A template of the tool's class (the pending command object) is copied.
     TGraphObject* pending = GetCommandObject();
     auto make = [&](auto* proto, auto makeNew) -> TGraphObject* {
@@ -200,20 +291,120 @@ void CreateNewGraphObject(TVectPicture* Picture, int32_t Tool, int32_t X, int32_
         made = make((TLineObject*)nullptr, [&] { return new TLineObject(X, Y, X, Y); });
         ExtendedDraw = true;
         break;
+    case 3:
+    case 4:
+        made = make((TTriangleObject*)nullptr, [&] { return new TTriangleObject(X, Y); });
+        if (Tool == 4) made->SetFilled(true);
+        ortoOff();
+        ExtendedDraw = true;
+        break;
     case 5:
     case 6:
         made = make((TRectangleObject*)nullptr, [&] { return new TRectangleObject(X, Y, X, Y); });
         if (Tool == 6) made->SetFilled(true);
-        if (GlobalDrawConfig) GlobalDrawConfig->Orto = false;
+        ortoOff();
         ExtendedDraw = true;
         break;
     case 7:
+    case 8:
         made = make((TPolyLineObject*)nullptr, [&] { return new TPolyLineObject(X, Y); });
+        if (Tool == 8) made->SetFilled(true);
         ExtendedDraw = true;
         break;
+    case 9:
+    case 10:
+        made = make((TPolyBezierObject*)nullptr, [&] { return new TPolyBezierObject(X, Y); });
+        if (Tool == 10) made->SetFilled(true);
+        ExtendedDraw = true;
+        break;
+    case 11:
+    case 12:
+        made = make((TArcObject*)nullptr, [&] { return new TArcObject(X, Y, X, Y); });
+        if (Tool == 12) made->SetFilled(true);
+        ortoOff();
+        ExtendedDraw = true;
+        break;
+    case 13:
+    case 14:
+    case 15:
+    case 16: {
+        auto* arc = static_cast<TArc2Object*>(make((TArc2Object*)nullptr, [&] { return new TArc2Object(X, Y, X, Y); }));
+        arc->SetVerticalChord(Tool == 14 || Tool == 16);
+        arc->SetFilled(Tool == 15 || Tool == 16);
+        made = arc;
+        ortoOff();
+        ExtendedDraw = true;
+        break;
+    }
+    case 17:
+    case 18:
+        made = make((TEllipseObject*)nullptr, [&] { return new TEllipseObject(X, Y, X, Y); });
+        if (Tool == 18) made->SetFilled(true);
+        ortoOff();
+        ExtendedDraw = true;
+        break;
+    case 19:
+    case 20:
+    case 21: {
+        auto* text = static_cast<TTextObject*>(make((TTextObject*)nullptr, [&] { return new TTextObject(X, Y); }));
+        if (Tool != 19) text->SetFramed(true);
+        if (Tool == 21) text->SetFilled(true);
+        made = text;
+        break;
+    }
+    case 23:
+        made = make((TTextLabelObject*)nullptr, [&] { return new TTextLabelObject(X, Y, X, Y); });
+        ortoOff();
+        ExtendedDraw = true;
+        break;
+    case 24: made = NewPictureObject(Picture, X, Y); break;
+    case 25: {
+        if (!GlobalDrawConfig || GlobalDrawConfig->NewObjectTyp != 13) break;
+        Picture->ClearCommandLayer();
+        GlobalDrawConfig->SelMode = 42;
+        Layer = Picture->GetCommandLayer();
+        Object = NewPictureCommandObject ? NewPictureCommandObject(X, Y, 13) : new TCommandGraphObject(X, Y, X, Y, 13, false);
+        ExtendedDraw = true;
+        return;
+    }
+    case 27:
+        made = make((TBlockObject*)nullptr, [&] { return new TBlockObject(X, false, Y); });
+        ortoOff();
+        ExtendedDraw = false;
+        break;
+    case 30:
+    case 31:
+        made = new TDimObject(X, Y, X, Y, static_cast<uint8_t>(Tool));
+        ortoOff();
+        ExtendedDraw = true;
+        break;
+    case 34: made = new TRelativeConnectionPointObject(X, Y); break;
+    case 35: made = new TRelativeSimpleInsertionPointObject(X, Y); break;
+    case 36: made = new TRelativeInsertionPointObject(X, Y); break;
+    case 37: made = new TRelativeMirrorHPointObject(X, Y); break;
+    case 38: made = new TRelativeMirrorVPointObject(X, Y); break;
+    case 39: made = new TRelativeRotatePointObject(X, Y); break;
+    case 44: Picture->PlacePaste(X, Y); break;
+    case 54:
+    case 55:
+        made = make((TTrapeziumObject*)nullptr, [&] { return new TTrapeziumObject(X, Y); });
+        if (Tool == 55) made->SetFilled(true);
+        break;
+    case 56:
+        made = make((TDividePolyLineObject*)nullptr, [&] { return new TDividePolyLineObject(X, Y); });
+        ExtendedDraw = true;
+        break;
+    case 57: {
+        auto* point = new TRelativeSelectorPointObject(X, Y);
+        if (GlobalDrawConfig) point->SetTyp(GlobalDrawConfig->NewObjectTyp);
+        made = point;
+        break;
+    }
     default: break;
     }
+    if ((Tool >= 34 && Tool <= 39) || Tool == 57) baseLayer();
     if (made && Layer && Layer->GetFrozen()) {
+        ShowErrorFmtById(2233, {DM_Graph ? DM_Graph->GetKindCaption(made->ObjClass) : std::string(), Layer->GetName()});
         delete made;
         made = nullptr;
     }

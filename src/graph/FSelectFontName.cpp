@@ -1,0 +1,88 @@
+#include "graph/FSelectFontName.h"
+
+#include "datafw/LookUpCombo.h"
+#include "datafw/LookUpKinds.h"
+#include "foundation/Settings.h"
+#include "platform/gui/Edits.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/StdCtrls.h"
+
+TF_SelectFontName::TF_SelectFontName(TComponent* AOwner) : TdxBar_Form(AOwner)
+{
+    SetName("F_SelectFontName");
+    SetCaption("Выбор названия шрифта");
+    SetBorderStyle(bsDialog);
+    SetBorderIcons(biSystemMenu);
+    SetPosition(poScreenCenter);
+    SetClientWidth(420);
+    SetClientHeight(300);
+    FontLookUp = new TFontLookUp(this);
+    FontLookUp->SetName("FontLookUp");
+    FontLookUp->SetAddByLayer(true);
+    FontLookUp->FillItems();
+    LB_FontNames = new TLookUpListBox(this);
+    LB_FontNames->SetName("LB_FontNames");
+    LB_FontNames->SetParent(this);
+    LB_FontNames->SetDisplayStyle(dsCaptionGlyph);
+    LB_FontNames->SetLookUp(FontLookUp);
+    LB_FontNames->SetBounds(8, 8, 200, 250);
+    LB_FontNames->OnClick = [this](TObject*) { SelectEntry(LB_FontNames->GetItemIndex()); };
+    LB_FontNames->OnDblClick = [this](TObject*) {
+        SelectEntry(LB_FontNames->GetItemIndex());
+        SetModalResult(mrOk);
+    };
+    Mem_FontPreview = new TMemo(this);
+    Mem_FontPreview->SetName("Mem_FontPreview");
+    Mem_FontPreview->SetParent(this);
+    Mem_FontPreview->SetReadOnly(true);
+    Mem_FontPreview->SetBounds(216, 8, 196, 250);
+    Mem_FontPreview->SetText("AaBbCcDdEeFfGgHhIiJjK\nk\nLlMmNnOoPpQqRr");
+    Mem_FontPreview->Font->SetSize(14);
+    auto button = [this](const char* Name, const char* Caption, int Left, int Result) {
+        auto* b = new TButton(this);
+        b->SetName(Name);
+        b->SetParent(this);
+        b->SetCaption(Caption);
+        b->SetBounds(Left, 266, 96, 25);
+        b->ModalResult = Result;
+        return b;
+    };
+    Btn_Ok = button("Btn_Ok", "OK", 212, mrOk);
+    Btn_Ok->SetDefault(true);
+    Btn_Cancel = button("Btn_Cancel", "Anuluj", 316, mrCancel);
+    Btn_Cancel->Cancel = true;
+    RestoreFormPosition(this, 1);
+}
+
+TF_SelectFontName::~TF_SelectFontName()
+{
+    SaveFormPosition(this, 1);
+    // The list goes before the look-up it shows.
+    delete LB_FontNames;
+}
+
+void TF_SelectFontName::SelectEntry(int Index)
+{
+    if (Index < 0 || Index >= FontLookUp->Count()) return;
+    FontName = FontLookUp->GetItem(Index)->Caption;
+    Mem_FontPreview->SetVisible(Index > 0);
+    if (Index > 0) Mem_FontPreview->Font->SetName(FontName);
+}
+
+void TF_SelectFontName::Activate()
+{
+    TdxBar_Form::Activate();
+    int index = FontLookUp->IndexOfCaption(FontName);
+    if (index < 0 && FontLookUp->Count() > 0) index = 0;
+    LB_FontNames->SetItemIndex(index);
+    SelectEntry(index);
+}
+
+bool SelectFontName(std::string& Name)
+{
+    TF_SelectFontName form(nullptr);
+    form.FontName = Name;
+    if (form.ShowModal() != mrOk) return false;
+    Name = form.FontName;
+    return true;
+}
