@@ -1,11 +1,15 @@
 #include "graph/FSelectFontName.h"
 
+#include "datafw/JwDBCheck.h"
+#include "datafw/LookUp.h"
 #include "datafw/LookUpCombo.h"
 #include "datafw/LookUpKinds.h"
 #include "foundation/Settings.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/StringList.h"
 
 TF_SelectFontName::TF_SelectFontName(TComponent* AOwner) : TdxBar_Form(AOwner)
 {
@@ -84,5 +88,63 @@ bool SelectFontName(std::string& Name)
     form.FontName = Name;
     if (form.ShowModal() != mrOk) return false;
     Name = form.FontName;
+    return true;
+}
+
+namespace {
+constexpr int OptionsButtonPanel = 41;
+}  // namespace
+
+TF_MoveScaleOptions::TF_MoveScaleOptions(TComponent* AOwner, TCustomLookUp* Options) : TdxBar_Form(AOwner)
+{
+    SetName("F_MoveScaleOptions");
+    SetCaption("Opcje przesuwania i skalowania");
+    SetBorderStyle(bsDialog);
+    SetBorderIcons(biSystemMenu);
+    SetPosition(poScreenCenter);
+    SetClientWidth(380);
+    const int count = Options ? Options->Count() : 0;
+    TBitmap probe(1, 1);
+    TCanvas& c = *probe.GetCanvas();
+    c.Font->Assign(*Font);
+    const int listHeight = static_cast<int>((count + 1) * 1.5 * c.TextHeight("W"));
+    SetClientHeight(listHeight + OptionsButtonPanel);
+    DB_CheckBoxGroup = new TJwDBCheckBoxGroup(this);
+    DB_CheckBoxGroup->SetName("DB_CheckBoxGroup");
+    DB_CheckBoxGroup->SetParent(this);
+    DB_CheckBoxGroup->SetBounds(0, 0, ClientWidth(), listHeight);
+    // The field is written once, on OK.
+    DB_CheckBoxGroup->SetFieldDataOnClick = false;
+    DB_CheckBoxGroup->SetFieldDataOnExit = false;
+    TStringList items;
+    for (int i = 0; i < count; ++i) {
+        const TCustomLookUpItem* item = Options->GetItem(i);
+        items.Add(item->Caption + "|" + item->GetHint());
+    }
+    DB_CheckBoxGroup->SetItems(items);
+    auto button = [this, listHeight](const char* Name, const char* Caption, int Left, int Result) {
+        auto* b = new TButton(this);
+        b->SetName(Name);
+        b->SetParent(this);
+        b->SetCaption(Caption);
+        b->SetBounds(Left, listHeight + 8, 96, 25);
+        b->ModalResult = Result;
+        return b;
+    };
+    Btn_Ok = button("Btn_Ok", "OK", 172, mrOk);
+    Btn_Ok->SetDefault(true);
+    Btn_Cancel = button("Btn_Cancel", "Anuluj", 276, mrCancel);
+    Btn_Cancel->Cancel = true;
+    RestoreFormPosition(this, 1);
+}
+
+TF_MoveScaleOptions::~TF_MoveScaleOptions() { SaveFormPosition(this, 1); }
+
+bool EditMoveScaleOptions(TComponent* Owner, TCustomLookUp* Options, TJwField0* Field)
+{
+    TF_MoveScaleOptions form(Owner, Options);
+    form.DB_CheckBoxGroup->SetJwField(Field);
+    if (form.ShowModal() != mrOk) return false;
+    form.DB_CheckBoxGroup->PostValue();
     return true;
 }

@@ -1,12 +1,16 @@
 #pragma once
-// The window in which a font name is picked for the font fields of text items and layers: the
-// installed fonts after a "by layer" entry, with a sample of the chosen font.
+// Two small windows of the drawing fields: the one in which a font name is picked for the font
+// fields of text items and layers (the installed fonts after a "by layer" entry, with a sample of
+// the chosen font), and the one that edits a move/scale option set as check boxes.
 #include <string>
 
 #include "controls/dxBarForm.h"
 
 class TButton;
+class TCustomLookUp;
 class TFontLookUp;
+class TJwDBCheckBoxGroup;
+class TJwField0;
 class TLookUpListBox;
 class TMemo;
 
@@ -31,3 +35,17 @@ protected:
 // Lets the user pick a font name starting from Name (the by-layer entry offered): true after OK,
 // with Name the choice.
 bool SelectFontName(std::string& Name);
+
+class TF_MoveScaleOptions : public TdxBar_Form {
+public:
+    // One check box per option of the look-up ("caption|hint"), the window as high as they need.
+    TF_MoveScaleOptions(TComponent* AOwner, TCustomLookUp* Options);
+    ~TF_MoveScaleOptions() override;
+    TJwDBCheckBoxGroup* DB_CheckBoxGroup = nullptr;
+    TButton* Btn_Ok = nullptr;
+    TButton* Btn_Cancel = nullptr;
+};
+
+// Edits the option set of the field (its bits, named by the look-up) in the window, modally:
+// written back only on OK; answers whether it was.
+bool EditMoveScaleOptions(TComponent* Owner, TCustomLookUp* Options, TJwField0* Field);

@@ -24,6 +24,8 @@
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBCheck.h"
+#include "datafw/JwDBInteger.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpCombo.h"
 #include "datafw/LookUpKinds.h"
@@ -455,6 +457,36 @@ TEST(SelectFontNameTest, UnknownNameSelectsByLayerAndHidesTheSample)
         }
         form.Hide();
     }
+}
+
+TEST(MoveScaleOptionsTest, OneBoxPerOptionAndTheFieldWrittenOnlyOnOk)
+{
+    TForm owner(nullptr);
+    auto* options = new TLookUp(&owner);
+    options->Add("MX", "Przesuwanie w osi X", 0);
+    options->Add("MY", "", 1);
+    options->Add("SC", "Skalowanie", 2);
+    auto* record = new TJwDBRecord(&owner);
+    auto* field = new TDataIntegerField(&owner);
+    field->SetName("PF_MoveScaleOptions");
+    field->SetRecord(record);
+    field->SetAsInteger(4);
+    TF_MoveScaleOptions two(nullptr, options);
+    options->Add("RT", "", 3);
+    TF_MoveScaleOptions form(nullptr, options);
+    // One more option, one and a half lines more.
+    EXPECT_GT(form.ClientHeight(), two.ClientHeight());
+    form.DB_CheckBoxGroup->SetJwField(field);
+    ASSERT_EQ(form.DB_CheckBoxGroup->ItemCount(), 4);
+    EXPECT_EQ(form.DB_CheckBoxGroup->Item(0)->GetCaption(), "MX");
+    EXPECT_EQ(form.DB_CheckBoxGroup->Item(0)->Hint, "Przesuwanie w osi X");
+    EXPECT_TRUE(form.DB_CheckBoxGroup->Item(2)->GetChecked());
+    form.Show();
+    form.DB_CheckBoxGroup->Item(0)->Click();
+    EXPECT_EQ(field->GetAsInteger(), 4) << "nothing written before OK";
+    form.DB_CheckBoxGroup->PostValue();
+    EXPECT_EQ(field->GetAsInteger(), 5);
+    form.Hide();
 }
 
 }  // namespace
