@@ -138,37 +138,39 @@ TEST_F(DrawToolActionsTest, EveryToolCodeMakesItsClassOnItsLayer)
     struct Row {
         int32_t Tool;
         const std::type_info& Class;
-        bool Filled, Extended, BaseLayer;
+        bool Filled, Extended, BaseLayer, OrthoOff;
     };
     const Row rows[] = {
-        {1, typeid(TPointObject), false, false, false},
-        {2, typeid(TLineObject), false, true, false},
-        {3, typeid(TTriangleObject), false, true, false},
-        {4, typeid(TTriangleObject), true, true, false},
-        {6, typeid(TRectangleObject), true, true, false},
-        {8, typeid(TPolyLineObject), true, true, false},
-        {10, typeid(TPolyBezierObject), true, true, false},
-        {12, typeid(TArcObject), true, true, false},
-        {16, typeid(TArc2Object), true, true, false},
-        {18, typeid(TEllipseObject), true, true, false},
-        {21, typeid(TTextObject), true, false, false},
-        {23, typeid(TTextLabelObject), false, true, false},
-        {27, typeid(TBlockObject), false, false, false},
-        {31, typeid(TDimObject), false, true, false},
-        {34, typeid(TRelativeConnectionPointObject), false, false, true},
-        {35, typeid(TRelativeSimpleInsertionPointObject), false, false, true},
-        {36, typeid(TRelativeInsertionPointObject), false, false, true},
-        {37, typeid(TRelativeMirrorHPointObject), false, false, true},
-        {38, typeid(TRelativeMirrorVPointObject), false, false, true},
-        {39, typeid(TRelativeRotatePointObject), false, false, true},
-        {55, typeid(TTrapeziumObject), true, false, false},
-        {56, typeid(TDividePolyLineObject), false, true, false},
-        {57, typeid(TRelativeSelectorPointObject), false, false, true},
+        {1, typeid(TPointObject), false, false, false, false},
+        {2, typeid(TLineObject), false, true, false, false},
+        {3, typeid(TTriangleObject), false, true, false, true},
+        {4, typeid(TTriangleObject), true, true, false, true},
+        {6, typeid(TRectangleObject), true, true, false, true},
+        {8, typeid(TPolyLineObject), true, true, false, false},
+        {10, typeid(TPolyBezierObject), true, true, false, false},
+        {12, typeid(TArcObject), true, true, false, true},
+        {16, typeid(TArc2Object), true, true, false, true},
+        {18, typeid(TEllipseObject), true, true, false, true},
+        {21, typeid(TTextObject), true, false, false, false},
+        {23, typeid(TTextLabelObject), false, true, false, true},
+        {27, typeid(TBlockObject), false, false, false, true},
+        {31, typeid(TDimObject), false, true, false, true},
+        {34, typeid(TRelativeConnectionPointObject), false, false, true, false},
+        {35, typeid(TRelativeSimpleInsertionPointObject), false, false, true, false},
+        {36, typeid(TRelativeInsertionPointObject), false, false, true, false},
+        {37, typeid(TRelativeMirrorHPointObject), false, false, true, false},
+        {38, typeid(TRelativeMirrorVPointObject), false, false, true, false},
+        {39, typeid(TRelativeRotatePointObject), false, false, true, false},
+        {55, typeid(TTrapeziumObject), true, false, false, false},
+        {56, typeid(TDividePolyLineObject), false, true, false, false},
+        {57, typeid(TRelativeSelectorPointObject), false, false, true, false},
     };
     for (const Row& r : rows) {
         TLayer* layer = nullptr;
         bool extended = false;
+        GlobalDrawConfig->Orto = true;
         std::unique_ptr<TGraphObject> o(Make(r.Tool, 40, -30, layer, extended));
+        EXPECT_EQ(GlobalDrawConfig->Orto, !r.OrthoOff) << r.Tool;
         ASSERT_NE(o, nullptr) << r.Tool;
         EXPECT_EQ(typeid(*o), r.Class) << r.Tool;
         EXPECT_EQ(o->X, 40) << r.Tool;
@@ -299,6 +301,36 @@ TEST_F(DrawToolActionsTest, MoveArmsTheCommandToolAndAClickMakesOneCommandObject
     GlobalDrawConfig->NewObjectTyp = 7;
     std::unique_ptr<TGraphObject> none(Make(25, 10, 20, layer, extended));
     EXPECT_EQ(none, nullptr);
+}
+
+TEST_F(DrawToolActionsTest, BlockAndSelectorToolsPlaceTheirArmedObjects)
+{
+    auto* user = new TLayer();
+    user->SetName("symbols");
+    Picture->AddLayer(user);
+    Picture->SetCurLayer(user);
+    // The block tool arms a block template; a click places a copy on the current layer.
+    Act("act_DrawInsertBlock")->Execute();
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 27);
+    ASSERT_NE(dynamic_cast<TBlockObject*>(GetCommandObject()), nullptr);
+    Click({30, 40});
+    ASSERT_EQ(user->Count(), 1);
+    auto* block = dynamic_cast<TBlockObject*>(user->Object(0));
+    ASSERT_NE(block, nullptr);
+    EXPECT_NE(static_cast<TGraphObject*>(block), GetCommandObject());
+    EXPECT_EQ(block->X, 30);
+    // A selector of the type chosen goes to the base layer.
+    auto* selector = dynamic_cast<TLookUpAction*>(Act("act_DrawSelectorPoint"));
+    ASSERT_NE(selector, nullptr);
+    selector->SetSelectedText(nullptr, "Obracanie 90", "");
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 57);
+    EXPECT_EQ(GlobalDrawConfig->NewObjectTyp, 1);
+    Click({-60, 20});
+    TLayer* base = Picture->GetDefaultLayer();
+    ASSERT_EQ(base->Count(), 1);
+    auto* point = dynamic_cast<TRelativeSelectorPointObject*>(base->Object(0));
+    ASSERT_NE(point, nullptr);
+    EXPECT_EQ(point->GetTyp(), 1);
 }
 
 TEST_F(DrawToolActionsTest, ReadOnlyWindowDisablesEveryTool)
