@@ -28,10 +28,7 @@ TF_Magnifier::TF_Magnifier(TComponent* AOwner) : TdxBar_Form(AOwner)
     DrawWnd = new TDrawWnd(this);
     DrawWnd->SetParent(this);
     DrawWnd->SetAlign(alClient);
-    ZoomPercent = SettingsReadInteger("Magnifier", "Zoom", 1, 200);
-    if (ZoomPercent < 100 || ZoomPercent > 3200) ZoomPercent = 200;
-    const int32_t w = SettingsReadInteger("Magnifier", "Width", 1, 300), h = SettingsReadInteger("Magnifier", "Height", 1, 240);
-    if (w >= 100 && h >= 80 && w <= 4000 && h <= 4000) SetBounds(GetLeft(), GetTop(), w, h);
+    RestoreFormSize(this, 1);
     DrawWndLoupeFollow = LoupeFollow;
     DrawWndLoupeTab = LoupeTab;
     DrawWndLoupeForget = LoupeForget;
@@ -40,8 +37,7 @@ TF_Magnifier::TF_Magnifier(TComponent* AOwner) : TdxBar_Form(AOwner)
 
 TF_Magnifier::~TF_Magnifier()
 {
-    SettingsWriteInteger(GetWidth(), "Magnifier", "Width", 1);
-    SettingsWriteInteger(GetHeight(), "Magnifier", "Height", 1);
+    SaveFormSize(this, 1);
     if (Magnifier == this) {
         Magnifier = nullptr;
         DrawWndLoupeFollow = nullptr;

@@ -18,7 +18,7 @@ public:
     TDrawWnd* SourceWindow = nullptr;
     bool InUse = false;
     bool FirstActivation = true;
-    // The zoom the loupe shows, per cent.
+    // The zoom the loupe shows, per cent (the drawing settings' default loupe scale).
     int32_t ZoomPercent = 200;
     // The mouse moved in a drawing window: the loupe shows its picture (hidden without one) and,
     // unless in use, centres on the point.
