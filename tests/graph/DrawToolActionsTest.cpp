@@ -276,6 +276,13 @@ TEST_F(DrawToolActionsTest, DxfZeroPointIsAskedAboutOnPlansOnly)
     EXPECT_NE(boxes[0].find("Связать ли нулевую точку"), std::string::npos) << boxes[0];
     EXPECT_EQ(o->X, 1000 - 10);
     EXPECT_EQ(o->Y, 2000 - 400);
+    // The plan's window shows the whole drawing with a little room around it.
+    const TViewRect v = Wnd->GetViewRect();
+    EXPECT_LT(v.Left, 1000 - 10);
+    EXPECT_GT(v.Right, 1000 + 300);
+    EXPECT_LT(v.Top, 2000 - 400);
+    EXPECT_GT(v.Bottom, 2000 + 20);
+    EXPECT_LT(v.Right - v.Left, 3 * 420);
     // No: placed where clicked.
     boxes = AnswerMessageBoxes(mrNo, [&] { o.reset(Make(24, 50, 60, layer, extended)); });
     EXPECT_EQ(boxes.size(), 1u);
