@@ -464,6 +464,17 @@ TEST_F(DrawToolActionsTest, LoupeOpensClosesAndTakesTheWorkOnTab)
     SendKeyEvent(Magnifier->DrawWnd, VK_TAB);
     Application->ProcessMessages();
     EXPECT_FALSE(Magnifier->InUse);
+    // A source window that goes leaves the loupe empty and hidden.
+    auto* other = new TDrawWnd(Form.get());
+    other->SetParent(Form.get());
+    other->SetBounds(500, 0, 140, 140);
+    other->SetPicture(Picture.get());
+    SendMouseEvent(other, WM_MOUSEMOVE, {20, 20});
+    EXPECT_EQ(Magnifier->SourceWindow, other);
+    delete other;
+    EXPECT_EQ(Magnifier->SourceWindow, nullptr);
+    EXPECT_EQ(Magnifier->DrawWnd->GetPicture(), nullptr);
+    EXPECT_FALSE(Magnifier->GetVisible());
     // A second command closes it.
     loupe->Execute();
     EXPECT_EQ(Magnifier, nullptr);
