@@ -99,6 +99,7 @@ TDrawWnd::TDrawWnd(TComponent* AOwner) : TWindow(AOwner), MaxZoomPercent(Default
 
 TDrawWnd::~TDrawWnd()
 {
+    SetHookRegistered(false);
     if (FPicture) {
         FPicture->RemoveFreeNotification(this);
         FPicture->RemoveWindow(this);
@@ -303,7 +304,7 @@ bool TDrawWnd::GetSnapOn() const { return FDrawConfig ? FDrawConfig->SnapOn : tr
 bool TDrawWnd::GetShowGrid() const { return FDrawConfig ? FDrawConfig->GetShowGrid() : true; }
 int32_t TDrawWnd::GetGridStep() const { return FDrawConfig ? FDrawConfig->GetGrid() : 10; }
 bool TDrawWnd::GetShowCords() const { return FDrawConfig ? FDrawConfig->ShowCords : true; }
-bool TDrawWnd::GetReadOnly() const { return FPicture && FPicture->GetReadOnly(); }
+bool TDrawWnd::GetReadOnly() const { return OwnReadOnly || (FPicture && FPicture->GetReadOnly()); }
 TLayer* TDrawWnd::FindLayer(const std::string& Name) const { return FPicture ? FPicture->FindLayer(Name) : nullptr; }
 bool TDrawWnd::IsResultsPicture() const { return FPicture && FPicture->IsForResults(); }
 bool TDrawWnd::IsKind3Picture() const { return FPicture && FPicture->IsKind3(); }
@@ -504,11 +505,26 @@ void TDrawWnd::Dispatch(TMessage& m)
         TWindow::Dispatch(m);
         break;
     case CM_MOUSELEAVE:
+    case WM_MOUSELEAVE:
+        SetHookRegistered(false);
         TWindow::Dispatch(m);
         HideCursor();
         break;
-    default:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        SetHookRegistered(false);
         TWindow::Dispatch(m);
+        break;
+    case WM_RBUTTONDOWN: WMRButtonDown(m); break;
+    case WM_MBUTTONDOWN: WMMButtonDown(m); break;
+    case WM_MBUTTONUP: WMMButtonUp(m); break;
+    case WM_MBUTTONDBLCLK:
+        TWindow::Dispatch(m);
+        RefreshView(0.02);
+        break;
+    default:
+        if (!DispatchCommand(m)) TWindow::Dispatch(m);
         break;
     }
 }
