@@ -304,6 +304,8 @@ private:
     bool FHookRegistered = false;
     // A pan or dynamic zoom saved the tool cursor and glue kinds.
     bool FPanZoomSaved = false;
+    // Keeps the tool, cursor id and glue kinds for EndPanZoom (not when a pan or zoom runs).
+    void SavePanZoomTool();
     void WMRButtonDown(TMessage& Message);
     void WMMButtonDown(TMessage& Message);
     void WMMButtonUp(TMessage& Message);

@@ -155,18 +155,22 @@ void TDrawWnd::ZoomWindow()
     UpdateToolCursor();
 }
 
+void TDrawWnd::SavePanZoomTool()
+{
+    const uint8_t mode = GlobalDrawConfig->SelMode;
+    if (mode == 45 || mode == 46) return;
+    SavedSelMode = mode;
+    SavedToolCursorId = ToolCursorId;
+    SavedConnectableKinds = ConnectableKinds;
+    FPanZoomSaved = true;
+}
+
 void TDrawWnd::ZoomDynamic()
 {
     if (!GlobalDrawConfig) return;
     PrevView = CalcViewRect();
     HideCursor();
-    const uint8_t mode = GlobalDrawConfig->SelMode;
-    if (mode != 45 && mode != 46) {
-        SavedSelMode = mode;
-        SavedToolCursorId = ToolCursorId;
-        SavedConnectableKinds = ConnectableKinds;
-        FPanZoomSaved = true;
-    }
+    SavePanZoomTool();
     GlobalDrawConfig->SetSelMode(45);
     DrawWndZoomAnchor = TZoomAnchor{};
     ToolCursorId = 11;
@@ -178,13 +182,7 @@ void TDrawWnd::Pan()
 {
     if (!GlobalDrawConfig) return;
     HideCursor();
-    const uint8_t mode = GlobalDrawConfig->SelMode;
-    if (mode != 45 && mode != 46) {
-        SavedSelMode = mode;
-        SavedToolCursorId = ToolCursorId;
-        SavedConnectableKinds = ConnectableKinds;
-        FPanZoomSaved = true;
-    }
+    SavePanZoomTool();
     // Written directly: the tool's pending objects stay for when the pan ends.
     GlobalDrawConfig->SelMode = 46;
     ToolCursorId = 9;
