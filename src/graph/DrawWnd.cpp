@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/ApplProgress.h"
 #include "controls/ScrollMath.h"
 #include "graph/DrawWndBars.h"
 #include "graph/DrawWndConfig.h"
@@ -503,6 +504,14 @@ void TDrawWnd::Dispatch(TMessage& m)
         ActiveDrawWnd = this;
         if (GlobalDrawConfig) GlobalDrawConfig->SetActiveWindow(this);
         TWindow::Dispatch(m);
+        break;
+    case WM_KILLFOCUS:
+        TWindow::Dispatch(m);
+        HideCursor();
+        // A rubber band the lost button-up would have ended goes now.
+        if (LeftDown && RubberBandShown()) ToggleDragFeedback(DownPoint.X, DownPoint.Y, LastPoint.X, LastPoint.Y, false);
+        LeftDown = false;
+        if (GetShowCords() && ApplPosLine) ApplPosLine->SetText({});
         break;
     case CM_MOUSELEAVE:
     case WM_MOUSELEAVE:

@@ -688,6 +688,12 @@ TEST_F(DrawWndToolsTest, TheHoverShowsThePositionAndTheKindOfDrawing)
         Move({50, -150});
         EXPECT_EQ(Application->GetHint(), k.hint) << int(k.kind);
     }
+    // Losing the focus empties the position line and ends a button held down.
+    Down({50, -150});
+    EXPECT_TRUE(Wnd->LeftDown);
+    SendFocusEvent(Wnd, false);
+    EXPECT_FALSE(Wnd->LeftDown);
+    EXPECT_EQ(line.Text(), "");
     Picture->Kind = 0;
     Picture->ZeroX = 0;
     ApplPosLine = saved;
