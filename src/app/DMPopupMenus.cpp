@@ -8,16 +8,6 @@
 
 TDM_dxBarPopUpMenus* DM_dxBarPopUpMenus = nullptr;
 
-void TBarPopupMenuContainer::Popup(int X, int Y)
-{
-    if (!FBarMenu) {
-        TPopupMenu::Popup(X, Y);
-        return;
-    }
-    if (OnPopup) OnPopup(this);
-    FBarMenu->Popup(X, Y);
-}
-
 TDM_dxBarPopUpMenus::TDM_dxBarPopUpMenus()
     : FEdit(std::make_unique<TBarPopupMenuContainer>(nullptr)), FTab(std::make_unique<TBarPopupMenuContainer>(nullptr)),
       FErrList(std::make_unique<TPopupMenu>(nullptr)), FPrnPrev(std::make_unique<TPopupMenu>(nullptr)),
@@ -46,6 +36,16 @@ TDM_dxBarPopUpMenus::TDM_dxBarPopUpMenus()
 }
 
 TDM_dxBarPopUpMenus::~TDM_dxBarPopUpMenus() = default;
+
+TBarPopupMenuContainer* TDM_dxBarPopUpMenus::CombinedContainer(TdxBarManager* Manager)
+{
+    if (!FCombined) FCombined = std::make_unique<TBarPopupMenuContainer>(nullptr);
+    if (!FCombinedBarMenu && Manager) {
+        FCombinedBarMenu = std::make_unique<TdxBarPopupMenu>(nullptr, Manager);
+        FCombined->SetdxBarPopupMenu(FCombinedBarMenu.get());
+    }
+    return FCombined.get();
+}
 
 namespace {
 std::unique_ptr<TDM_dxBarPopUpMenus> ThePopUpMenusModule;

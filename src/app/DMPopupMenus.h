@@ -4,22 +4,11 @@
 // module.
 #include <memory>
 
+#include "controls/BarMenus.h"
 #include "platform/gui/Menus.h"
 
+class TdxBarManager;
 class TdxBarPopupMenu;
-
-// A pop-up menu that shows an assigned bar pop-up menu in place of items of its own; OnPopup
-// runs first, so the bar menu's items can take their state.
-class TBarPopupMenuContainer : public TPopupMenu {
-public:
-    using TPopupMenu::TPopupMenu;
-    TdxBarPopupMenu* GetdxBarPopupMenu() const { return FBarMenu; }
-    void SetdxBarPopupMenu(TdxBarPopupMenu* Value) { FBarMenu = Value; }
-    void Popup(int X, int Y) override;
-
-private:
-    TdxBarPopupMenu* FBarMenu = nullptr;  // not owned
-};
 
 class TDM_dxBarPopUpMenus {
 public:
@@ -34,6 +23,9 @@ public:
     // The containers of the edit and table menus, which the main window fills with its bar menus.
     TBarPopupMenuContainer* EditContainer() const { return FEdit.get(); }
     TBarPopupMenuContainer* TabContainer() const { return FTab.get(); }
+    // The container into which a drawing window merges an object's bar menu with its own; its
+    // bar menu is made with the first manager asked for.
+    TBarPopupMenuContainer* CombinedContainer(TdxBarManager* Manager);
     // The table windows' menu: items "Cut", "Copy", "Paste", "Del", "Vars" and "Sep", which the
     // table editor switches on and off; each sends its command to the focused control.
     TPopupMenu* PMC_Tab = nullptr;
@@ -46,6 +38,8 @@ public:
 private:
     std::unique_ptr<TBarPopupMenuContainer> FEdit;
     std::unique_ptr<TBarPopupMenuContainer> FTab;
+    std::unique_ptr<TBarPopupMenuContainer> FCombined;
+    std::unique_ptr<TdxBarPopupMenu> FCombinedBarMenu;
     std::unique_ptr<TPopupMenu> FErrList;
     std::unique_ptr<TPopupMenu> FPrnPrev;
     std::unique_ptr<TPopupMenu> FPlotPrev;

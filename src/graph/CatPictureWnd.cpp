@@ -1,17 +1,30 @@
 #include "graph/CatPictureWnd.h"
 
+#include "catalog/CustomCat.h"
+#include "graph/VectPicture.h"
+#include "platform/rtl/SysUtils.h"
+
 TCatPictureWnd::TCatPictureWnd(TComponent* AOwner) : TCustomPictureWnd(AOwner) { SetBounds(0, 0, 100, 100); }
 
 void TCatPictureWnd::SetCat(TCustomCat* Catalog)
 {
     if (Catalog == FCat) return;
     FCat = Catalog;
-    Invalidate();
+    Refresh();
 }
 
 void TCatPictureWnd::SetSymbol(const std::string& Symbol)
 {
-    if (Symbol == FSymbol) return;
-    FSymbol = Symbol;
+    const std::string trimmed = Trim(Symbol);
+    if (trimmed == FSymbol) return;
+    FSymbol = trimmed;
+    Refresh();
+}
+
+void TCatPictureWnd::Refresh()
+{
+    TCatItem* item = FCat && !FSymbol.empty() ? FCat->FindBySymbol(FSymbol, false) : nullptr;
+    auto* block = dynamic_cast<TCatBlockItem*>(item);
+    FPicture = block ? block->GetPicture() : nullptr;
     Invalidate();
 }

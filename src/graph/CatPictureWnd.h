@@ -1,6 +1,6 @@
 #pragma once
-// The picture control of a catalog item's block: the least the catalog windows ask of it until
-// the drawing engine draws blocks; it keeps the catalog and symbol and shows its empty frame.
+// The picture control of a catalog item: the block picture of the item with the symbol in the
+// catalog; no picture for another kind of item, a blank symbol or no catalog.
 #include <string>
 
 #include "graph/PictureWnd.h"
@@ -13,9 +13,11 @@ public:
     TCustomCat* GetCat() const { return FCat; }
     void SetCat(TCustomCat* Catalog);
     const std::string& GetSymbol() const { return FSymbol; }
+    // Kept trimmed.
     void SetSymbol(const std::string& Symbol);
 
 private:
+    void Refresh();
     TCustomCat* FCat = nullptr;
     std::string FSymbol;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/ApplProgress.h"
 #include "controls/ScrollMath.h"
 #include "graph/DrawWndBars.h"
 #include "graph/DrawWndConfig.h"
@@ -99,6 +100,7 @@ TDrawWnd::TDrawWnd(TComponent* AOwner) : TWindow(AOwner), MaxZoomPercent(Default
 
 TDrawWnd::~TDrawWnd()
 {
+    SetHookRegistered(false);
     if (FPicture) {
         FPicture->RemoveFreeNotification(this);
         FPicture->RemoveWindow(this);
@@ -304,7 +306,7 @@ bool TDrawWnd::GetSnapOn() const { return FDrawConfig ? FDrawConfig->SnapOn : tr
 bool TDrawWnd::GetShowGrid() const { return FDrawConfig ? FDrawConfig->GetShowGrid() : true; }
 int32_t TDrawWnd::GetGridStep() const { return FDrawConfig ? FDrawConfig->GetGrid() : 10; }
 bool TDrawWnd::GetShowCords() const { return FDrawConfig ? FDrawConfig->ShowCords : true; }
-bool TDrawWnd::GetReadOnly() const { return FPicture && FPicture->GetReadOnly(); }
+bool TDrawWnd::GetReadOnly() const { return OwnReadOnly || (FPicture && FPicture->GetReadOnly()); }
 TLayer* TDrawWnd::FindLayer(const std::string& Name) const { return FPicture ? FPicture->FindLayer(Name) : nullptr; }
 bool TDrawWnd::IsResultsPicture() const { return FPicture && FPicture->IsForResults(); }
 bool TDrawWnd::IsKind3Picture() const { return FPicture && FPicture->IsKind3(); }
@@ -504,12 +506,35 @@ void TDrawWnd::Dispatch(TMessage& m)
         if (GlobalDrawConfig) GlobalDrawConfig->SetActiveWindow(this);
         TWindow::Dispatch(m);
         break;
+    case WM_KILLFOCUS:
+        TWindow::Dispatch(m);
+        HideCursor();
+        // A rubber band the lost button-up would have ended goes now.
+        if (LeftDown && RubberBandShown()) ToggleDragFeedback(DownPoint.X, DownPoint.Y, LastPoint.X, LastPoint.Y, false);
+        LeftDown = false;
+        if (GetShowCords() && ApplPosLine) ApplPosLine->SetText({});
+        break;
     case CM_MOUSELEAVE:
+    case WM_MOUSELEAVE:
+        SetHookRegistered(false);
         TWindow::Dispatch(m);
         HideCursor();
         break;
-    default:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+        SetHookRegistered(false);
         TWindow::Dispatch(m);
+        break;
+    case WM_RBUTTONDOWN: WMRButtonDown(m); break;
+    case WM_MBUTTONDOWN: WMMButtonDown(m); break;
+    case WM_MBUTTONUP: WMMButtonUp(m); break;
+    case WM_MBUTTONDBLCLK:
+        TWindow::Dispatch(m);
+        RefreshView(0.02);
+        break;
+    default:
+        if (!DispatchCommand(m)) TWindow::Dispatch(m);
         break;
     }
 }

@@ -2,6 +2,7 @@
 // The window in which a vector picture is shown and edited: the mapping of client pixels to
 // drawing units at a scale, scrolling over the drawing area, painting with the grid, grips and
 // the inverted feedback (cross-hair, rubber band), and the zoom operations.
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -16,6 +17,7 @@ class TDrawWndRuler;
 class TDrawWndScrollBar;
 class TGraphObject;
 class TLayer;
+class TPopupMenu;
 class TSelector;
 class TUpdateRegion;
 class TVectPicture;
@@ -170,6 +172,48 @@ public:
     // left Alt key; one undo step.
     void NudgeSelection(int DX, int DY, bool LeftAlt);
 
+    // ---- commands, with the tests that enable them (DrawWndCommands.cpp); each command does
+    // nothing when its test fails
+    bool CanUndo() const;
+    bool CanRedo() const;
+    bool CanCopy() const;
+    bool CanPaste() const;
+    bool CanCut() const;
+    bool CanSelectAll() const { return FPicture != nullptr; }
+    bool CanChangeLayer() const;
+    bool CanGroup() const;
+    bool CanUnGroup() const;
+    bool CanMirror() const { return CanCut(); }
+    void CutSelection();
+    void CopySelection();
+    // The next left click places the drawing clipboard.
+    void StartPaste();
+    // Deletes the selection; while a polyline is drawn its last point goes instead.
+    void DeleteSelection();
+    void SelectAll();
+    void ChangeLayer();
+    void Group();
+    void UnGroup();
+    void MirrorL();
+    void MirrorR();
+    void MirrorT();
+    void MirrorB();
+    void WMUndo();
+    void CMRedo();
+    // The temporary tools: the next rubber band gives the view; dragging zooms; dragging moves
+    // the view. EndPanZoom returns to the tool before a pan or dynamic zoom.
+    void ZoomWindow();
+    void ZoomDynamic();
+    void Pan();
+    void EndPanZoom();
+    // A right click during a construction ends it; its release is dropped so that no menu opens.
+    bool GetHookRegistered() const { return FHookRegistered; }
+    void SetHookRegistered(bool Value);
+    // The window's own context menu, shown where no object offers one.
+    TPopupMenu* DefaultPopupMenu = nullptr;
+    // Read only for this window alone (the picture may be writable).
+    bool OwnReadOnly = false;
+
     // ---- fields
     // Set by a double click: the next button-down only fires the event.
     bool SkipNextMouseDown = false;
@@ -184,8 +228,11 @@ public:
     // The offset the selection moved by in the running drag (for its undo step).
     TPoint DragMoved{0, 0};
     bool DragMoving = false;
-    // The tool, cursor id and glue kinds a temporary tool (zoom window, dynamic zoom) returns to.
+    // The tool, cursor id and glue kinds a temporary tool (zoom window, dynamic zoom, pan, paste)
+    // returns to.
     uint8_t SavedSelMode = 42;
+    int16_t SavedToolCursorId = 6;
+    std::bitset<256> SavedConnectableKinds;
     TDrawWndDisplayStyle DisplayStyle = dws_Standatd;
     // 0 the mouse is over the window, 1 over a horizontal ruler or bar, 2 over a vertical one.
     uint8_t WheelTarget = 0;
@@ -254,6 +301,19 @@ private:
     TDrawWndScrollBar* FVScrollBar = nullptr;
     TDrawWndScroller* FScroller = nullptr;
     TPoint FTempZoomPoint{EmptyInt, EmptyInt};
+    bool FHookRegistered = false;
+    // A pan or dynamic zoom saved the tool cursor and glue kinds.
+    bool FPanZoomSaved = false;
+    // Keeps the tool, cursor id and glue kinds for EndPanZoom (not when a pan or zoom runs).
+    void SavePanZoomTool();
+    void WMRButtonDown(TMessage& Message);
+    void WMMButtonDown(TMessage& Message);
+    void WMMButtonUp(TMessage& Message);
+    // The hint and the position line for a hover at P.
+    void ShowHoverHint(TGraphObject* Object);
+    void ShowPosition(TPoint P);
+    // Answers a command message; false when it is none.
+    bool DispatchCommand(TMessage& Message);
     int FSavedDC = 0;
     bool FInSize = false;
 };

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controls/ApplProgress.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/Formatting.h"
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndBars.h"
@@ -19,10 +21,13 @@
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
 #include "platform/gui/Forms.h"
+#include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/StringList.h"
 #include "platform/rtl/RtlMath.h"
+#include "platform/rtl/StrTables.h"
+#include "platform/rtl/SysUtils.h"
 
 namespace {
 TGraphObject* Construction() { return GlobalDrawConfig ? GlobalDrawConfig->ConstructionObject : nullptr; }
@@ -283,8 +288,12 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
         else if (mode == 42 || mode == 48 || mode == 49 || GetReadOnly()) HotObject = FindObjectAtEx(U.X, U.Y, true, true);
         else HotObject = nullptr;
         UpdateToolCursor();
-        if (HotObject != pic->GetFoundObject() && DisplayStyle != ds_ViewOnly) pic->SetFoundObject(HotObject);
+        if (HotObject != pic->GetFoundObject()) {
+            ShowHoverHint(HotObject);
+            if (DisplayStyle != ds_ViewOnly) pic->SetFoundObject(HotObject);
+        }
     }
+    ShowPosition(P);
     if (FHRuler) FHRuler->SetCursorPos(P.X - pic->ZeroX);
     if (FVRuler) FVRuler->SetCursorPos(P.Y - pic->ZeroY);
     TWindow::MouseMove(Shift, P.X, P.Y);
@@ -300,6 +309,7 @@ void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
 {
     AltInEvent = Shift & ssAlt;
     if (GlobalDrawConfig) GlobalDrawConfig->LeftAltDown = IsKeyHeld(VK_LMENU);
+    SetHookRegistered(false);
     HideCursor();
     if (Button == mbMiddle) {
         TWindow::MouseUp(Button, Shift, X, Y);
@@ -331,7 +341,13 @@ void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         UpdateToolCursor();
     };
     if (mode == 45) restoreTool();
-    else if (mode == 43) {
+    else if (mode == 44 && !pic->Selection().empty() && ToolCursorId == 8) {
+        // The paste is placed: back to the tool before it.
+        SetMode(SavedSelMode);
+        SavedSelMode = 42;
+        ToolCursorId = 5;
+        UpdateToolCursor();
+    } else if (mode == 43) {
         const TViewRect old = CalcViewRect();
         if (SetView(std::min(D.X, U.X), std::min(D.Y, U.Y), std::max(D.X, U.X), std::max(D.Y, U.Y)) || !(old == CalcViewRect()))
             PrevView = old;
@@ -419,11 +435,8 @@ void TDrawWnd::KeyDown(uint16_t& Key, TShiftState Shift)
             ~TEnd() { F = false; }
         } end{InEscape};
         const uint8_t mode = static_cast<uint8_t>(DrawToolMode());
-        if (mode == 45 || mode == 46) {
-            if (GlobalDrawConfig) GlobalDrawConfig->SelMode = SavedSelMode;
-            SavedSelMode = 42;
-            PanStart = TPoint{EmptyInt, EmptyInt};
-        } else {
+        if (mode == 45 || mode == 46) EndPanZoom();
+        else {
             if (Construction() && GlobalDrawConfig) GlobalDrawConfig->FinishConstruction();
             if (DrawToolMode() != 42) SetMode(42);
         }
@@ -450,9 +463,17 @@ void TDrawWnd::KeyDown(uint16_t& Key, TShiftState Shift)
         break;
     }
     case 'A':
-        if ((Shift & ssCtrl) && FPicture) {
-            HideCursor();
-            FPicture->SelectAll(true);
+        if (Shift & ssCtrl) SelectAll();
+        break;
+    case VK_RETURN:
+        // Enter adds a point as a click at the pointer would.
+        if (Construction()) {
+            const TPoint c = ScreenToClient(GetCursorPos());
+            if (c.X >= 0 && c.Y >= 0) {
+                PostMouseEvent(this, WM_LBUTTONDOWN, c, ssLeft);
+                PostMouseEvent(this, WM_LBUTTONUP, c, 0);
+                Application->ProcessMessages();
+            }
         }
         break;
     case VK_ADD:
@@ -514,4 +535,22 @@ void TDrawWnd::KeyUp(uint16_t& Key, TShiftState Shift)
 {
     if (Key == VK_SPACE && TempZoomActive) EndTempZoom();
     TWindow::KeyUp(Key, Shift);
+}
+
+void TDrawWnd::ShowHoverHint(TGraphObject* Object)
+{
+    if (Object || Construction() || !FPicture) return;
+    // Over no object the hint names the kind of drawing.
+    const int32_t kind = FPicture->Kind;
+    const uint32_t id = kind == 0 ? 67718 : kind == 2 || kind == 3 ? 67717 : kind == 1 || kind == 4 ? 67719 : 67720;
+    Hint = LoadStr(id);
+    if (Application) Application->SetHint(Hint);
+}
+
+void TDrawWnd::ShowPosition(TPoint P)
+{
+    if (!GetShowCords() || !ApplPosLine) return;
+    const double zx = FPicture ? FPicture->ZeroX : 0, zy = FPicture ? FPicture->ZeroY : 0;
+    // Metres from the picture's origin, the y axis upwards.
+    ApplPosLine->SetText(Trim(RealToText(7, 2, (P.X - zx) / 100)) + "  " + Trim(RealToText(7, 2, -(P.Y - zy) / 100)));
 }

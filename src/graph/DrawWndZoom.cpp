@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "graph/DrawWnd.h"
+#include "graph/DrawToolState.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GraphObject.h"
 #include "graph/Layer.h"
@@ -137,6 +138,73 @@ void TDrawWnd::ZoomPrev()
     const TViewRect current = CalcViewRect();
     RestoreView(PrevView);
     PrevView = current;
+}
+
+// ---------------------------------------------------------------- temporary tools
+
+void TDrawWnd::ZoomWindow()
+{
+    if (!GlobalDrawConfig) return;
+    HideCursor();
+    if (GlobalDrawConfig->SelMode != 43) {
+        SavedSelMode = GlobalDrawConfig->SelMode;
+        SavedToolCursorId = ToolCursorId;
+    }
+    GlobalDrawConfig->SetSelMode(43);
+    ToolCursorId = 10;
+    UpdateToolCursor();
+}
+
+void TDrawWnd::SavePanZoomTool()
+{
+    const uint8_t mode = GlobalDrawConfig->SelMode;
+    if (mode == 45 || mode == 46) return;
+    SavedSelMode = mode;
+    SavedToolCursorId = ToolCursorId;
+    SavedConnectableKinds = ConnectableKinds;
+    FPanZoomSaved = true;
+}
+
+void TDrawWnd::ZoomDynamic()
+{
+    if (!GlobalDrawConfig) return;
+    PrevView = CalcViewRect();
+    HideCursor();
+    SavePanZoomTool();
+    GlobalDrawConfig->SetSelMode(45);
+    DrawWndZoomAnchor = TZoomAnchor{};
+    ToolCursorId = 11;
+    ConnectableKinds.reset();
+    UpdateToolCursor();
+}
+
+void TDrawWnd::Pan()
+{
+    if (!GlobalDrawConfig) return;
+    HideCursor();
+    SavePanZoomTool();
+    // Written directly: the tool's pending objects stay for when the pan ends.
+    GlobalDrawConfig->SelMode = 46;
+    ToolCursorId = 9;
+    ConnectableKinds.reset();
+    UpdateToolCursor();
+}
+
+void TDrawWnd::EndPanZoom()
+{
+    if (!GlobalDrawConfig) return;
+    const uint8_t mode = GlobalDrawConfig->SelMode;
+    if (mode == 45 || mode == 46) {
+        GlobalDrawConfig->SelMode = SavedSelMode;
+        SavedSelMode = 42;
+    }
+    if (FPanZoomSaved) {
+        ToolCursorId = SavedToolCursorId;
+        if (GlobalDrawConfig->SelMode != 49) ConnectableKinds = SavedConnectableKinds;
+        FPanZoomSaved = false;
+    }
+    PanStart = TPoint{EmptyInt, EmptyInt};
+    UpdateToolCursor();
 }
 
 void TDrawWnd::ZoomAt(int32_t X, int32_t Y, double Factor)

@@ -15,6 +15,7 @@ class TVectPicture;
 class TUpdateRegion;
 class TDXFDWGCanvas;
 class TGraphObject;
+class TPopupMenu;
 
 // State flags (never stored).
 enum : uint32_t {
@@ -318,6 +319,8 @@ public:
     bool CanHighlight() const { return !GetLocked(); }
     bool IsUnlocked() const { return !GetLocked(); }
     virtual bool CanEdit() const;
+    // The context menu the object offers in a drawing window; none in the base.
+    virtual TPopupMenu* GetPopupMenu() { return nullptr; }
     // Objects of the interactive tools: never stored with their layer.
     virtual bool IsTransient() const { return false; }
     virtual bool CanBeSelectedAlone() const;

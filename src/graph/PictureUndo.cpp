@@ -423,6 +423,13 @@ void TUndoMove::Execute(bool, TVectPicture* Picture)
     if (TGraphObject* single = Picture->GetSingleSelected()) single->HighlightAndRefresh();
 }
 
+TUndoGroup::~TUndoGroup()
+{
+    TGraphObject* group = Object.Get();
+    Object.Set(nullptr);
+    if (group && !group->GetLayer() && !UndoHolds(group)) delete group;
+}
+
 std::string TUndoGroup::GetCaption() { return LoadStr(2258); }
 std::string TUndoGroup::GetSecondCaption() { return LoadStr(2259); }
 

@@ -199,6 +199,8 @@ public:
 class TUndoGroup : public TUndoObjectItem {
 public:
     explicit TUndoGroup(TGraphObject* AGroup) : TUndoObjectItem(AGroup) {}
+    // A group that a later step took apart and that no step keeps any more is freed here.
+    ~TUndoGroup() override;
     std::string GetCaption() override;
     std::string GetSecondCaption() override;
     std::unique_ptr<TUndoItem> CreateReverse(TVectPicture* Picture) override;

@@ -1,19 +1,34 @@
 #include "graph/PictureWnd.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
+#include "controls/BarMenus.h"
 #include "graph/VectPicture.h"
+#include "platform/gui/Graphics.h"
+
+double PictureWndFactor(int32_t ExtentW, int32_t ExtentH, int Width, int Height, int32_t Scale, int32_t Margin)
+{
+    if (Scale != 0) return 100.0 / Scale;
+    const double s = std::max(static_cast<double>(ExtentW) / std::max(Width, 1), static_cast<double>(ExtentH) / std::max(Height, 1));
+    return std::max(s, 0.1) * (1 + Margin / 100.0);
+}
 
 TCustomPictureWnd::TCustomPictureWnd(TComponent* AOwner) : TGraphicControl(AOwner)
 {
-    FColor = clWindow;
+    FColor = clBtnFace;
     FParentColor = false;
-    FWidth = 105;
-    FHeight = 105;
+    FWidth = 100;
+    FHeight = 100;
 }
 
-void TCustomPictureWnd::SetMargin(int Value)
+TCustomPictureWnd::~TCustomPictureWnd()
+{
+    if (PopupMenuComponent == this) PopupMenuComponent = nullptr;
+}
+
+void TCustomPictureWnd::SetMargin(int32_t Value)
 {
     if (Value == FMargin) return;
     FMargin = Value;
@@ -27,8 +42,9 @@ void TCustomPictureWnd::SetBorderColor(TColor Value)
     Invalidate();
 }
 
-void TCustomPictureWnd::SetScale(double Value)
+void TCustomPictureWnd::SetScale(int32_t Value)
 {
+    Value = Value == INT32_MIN ? 0 : std::abs(Value);
     if (Value == FScale) return;
     FScale = Value;
     Invalidate();
@@ -43,21 +59,18 @@ void TCustomPictureWnd::SetGrayed(bool Value)
 
 TRect TCustomPictureWnd::PictureRect() const
 {
-    if (!FPicture) return {};
-    TRect area = GetClientRect();
-    InflateRect(area, -1 - std::max(FMargin, 0), -1 - std::max(FMargin, 0));
-    if (area.Width() < 2 || area.Height() < 2) return {};
-    TRect r = area;
-    if (FScale > 0) {
-        const TSize e = FPicture->Extent();
-        r.Right = r.Left + static_cast<int>(std::nearbyint(e.cx * FScale));
-        r.Bottom = r.Top + static_cast<int>(std::nearbyint(e.cy * FScale));
-    } else {
-        FitPictureRect(FPicture, *Canvas(), r, 0);
-    }
-    // Centred in the area; a scaled picture larger than the area is cut by the border.
-    OffsetRect(r, (area.Width() - r.Width()) / 2, (area.Height() - r.Height()) / 2);
-    return r;
+    if (!FPicture || FPicture->IsUpdateLocked()) return {};
+    const TSize e = FPicture->Extent();
+    if (e.cx <= 0 && e.cy <= 0) return {};
+    // The client area less its last column and row.
+    const int w = GetWidth() - 1, h = GetHeight() - 1;
+    if (w < 1 || h < 1) return {};
+    const double s = PictureWndFactor(e.cx, e.cy, w, h, FScale, FMargin);
+    // The extent's centre on the control's centre.
+    const double pw = e.cx / s, ph = e.cy / s;
+    const double left = (w - pw) / 2, top = (h - ph) / 2;
+    return Rect(static_cast<int>(std::lround(left)), static_cast<int>(std::lround(top)),
+                static_cast<int>(std::lround(left + pw)), static_cast<int>(std::lround(top + ph)));
 }
 
 void TCustomPictureWnd::Paint()
@@ -70,11 +83,12 @@ void TCustomPictureWnd::Paint()
     c.Brush->SetColor(FBorderColor);
     c.FrameRect(client);
     const TRect r = PictureRect();
-    if (r.Width() <= 0 || r.Height() <= 0) return;
-    // Drawn off-screen inside the border, so that a scaled picture larger than the window
-    // stays inside it.
+    if (r.Width() <= 0 && r.Height() <= 0) return;
+    // Drawn off-screen inside the frame, so that a zoomed picture larger than the control is
+    // cut at the frame.
     TRect inner = client;
     InflateRect(inner, -1, -1);
+    if (inner.Width() <= 0 || inner.Height() <= 0) return;
     TBitmap bmp;
     bmp.SetSize(inner.Width(), inner.Height());
     TCanvas& bc = *bmp.GetCanvas();
@@ -88,11 +102,11 @@ void TCustomPictureWnd::Paint()
         c.Draw(inner.Left, inner.Top, bmp);
         return;
     }
-    // Every drawn pixel takes the shadow colour.
-    const TColor shadow = ColorToRGB(clBtnShadow);
+    // Every drawn pixel takes the grey of a disabled picture.
+    const TColor grey = TColor(0xC8C8C8);
     for (int y = 0; y < bmp.GetHeight(); ++y)
         for (int x = 0; x < bmp.GetWidth(); ++x)
-            if (bmp.GetPixel(x, y) != clWhite) bmp.SetPixel(x, y, shadow);
+            if (bmp.GetPixel(x, y) != clWhite) bmp.SetPixel(x, y, grey);
     c.DrawTransparent(inner.Left, inner.Top, bmp, clWhite);
 }
 
@@ -100,4 +114,14 @@ void TPictureWnd::SetPicture(TVectPicture* Picture)
 {
     FPicture = Picture;
     Invalidate();
+}
+
+void TPictureWnd::SetPictureSymbol(const std::string& Value)
+{
+    if (Value == FPictureSymbol) return;
+    FPictureSymbol = Value;
+    TVectPicture* picture = nullptr;
+    double factor = 1;
+    FindTextDrawing("\u00a4" + Value + "\u00a4", picture, factor);
+    SetPicture(picture);
 }

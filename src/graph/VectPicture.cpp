@@ -88,11 +88,13 @@ void DrawCatItemPicture(TCanvas& Canvas, int Spacing, const TRect& Rect, TObject
     DrawGlyphAndCaption(Canvas, Spacing, text, TextFlags, 0, (State & 6) ? 2 : 0, Alignment, Text, nullptr);
 }
 
-bool FindTextDrawing(const std::string&, TVectPicture*& Picture, double& Factor)
+bool FindTextDrawing(const std::string& Text, TVectPicture*& Picture, double& Factor)
 {
     Picture = nullptr;
-    Factor = 1;
-    return false;
+    TCatItem* item = nullptr;
+    if (!ParseItemWithFactor(Text, item, Factor)) return false;
+    if (auto* block = dynamic_cast<TCatBlockItem*>(item)) Picture = block->GetPicture();
+    return Picture != nullptr;
 }
 
 TCustomCat* DrawingBlocksCat = nullptr;

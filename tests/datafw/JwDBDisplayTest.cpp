@@ -406,19 +406,22 @@ TEST_F(JwDBDisplay, PictureWindowShowsTheBlockNamedByTheHint)
     wnd->SetJwField(f);
     EXPECT_TRUE(wnd->GetVisible());
     EXPECT_EQ(wnd->GetPicture(), &picture);
-    // Fitted inside the margin of 10, in the picture's proportions and centred.
+    // Fitted with a margin of 10 per cent, in the picture's proportions and centred: 200 units
+    // on 119 pixels, 1.68 units a pixel, 1.85 with the margin.
     const TRect r = wnd->PictureRect();
-    EXPECT_EQ(r.Width(), 98);
-    EXPECT_EQ(r.Height(), 49);
-    EXPECT_EQ(r.Left, 11);
+    EXPECT_EQ(r.Width(), 109);
+    EXPECT_EQ(r.Height(), 55);
+    EXPECT_EQ(r.Left, 5);
+    EXPECT_EQ(r.Top, 32);
     const auto b = Shot();
-    EXPECT_EQ(CountColor(*b, Rect(10, 10, 130, 130), ColorToRGB(clRed)), 98 * 49);
+    EXPECT_EQ(CountColor(*b, Rect(10, 10, 130, 130), ColorToRGB(clRed)), 109 * 55);
     EXPECT_EQ(CountColor(*b, Rect(10, 10, 130, 130), ColorToRGB(clBlack)), 4 * 119) << "the border";
-    // A scale sets the size; a picture larger than the window is cut at its border.
-    wnd->SetScale(0.25);
+    // A zoom in per cent sets the size; a picture larger than the window is cut at its border.
+    wnd->SetScale(25);
     EXPECT_EQ(wnd->PictureRect().Width(), 50);
     EXPECT_EQ(wnd->PictureRect().Height(), 25);
-    wnd->SetScale(2);
+    wnd->SetScale(-200);
+    EXPECT_EQ(wnd->GetScale(), 200);
     const auto big = Shot();
     EXPECT_EQ(CountColor(*big, Rect(10, 10, 130, 130), ColorToRGB(clRed)), 118 * 118);
     EXPECT_EQ(CountColor(*big, Rect(10, 10, 130, 130), ColorToRGB(clBlack)), 4 * 119);
@@ -426,7 +429,7 @@ TEST_F(JwDBDisplay, PictureWindowShowsTheBlockNamedByTheHint)
     wnd->SetGrayed(true);
     const auto grey = Shot();
     EXPECT_EQ(CountColor(*grey, Rect(10, 10, 130, 130), ColorToRGB(clRed)), 0);
-    EXPECT_EQ(CountColor(*grey, Rect(10, 10, 130, 130), ColorToRGB(clBtnShadow)), 98 * 49);
+    EXPECT_EQ(CountColor(*grey, Rect(10, 10, 130, 130), TColor(0xC8C8C8)), 109 * 55);
     // A name that finds nothing: no picture, and hidden with HideIfEmpty.
     f->SetHint("Valve¤Valve.B");
     f->UpdateControls(false, false, true);

@@ -6,6 +6,13 @@
 #include <memory>
 
 #include "common/TestUtil.h"
+#include "app/DMPopupMenus.h"
+#include "controls/ApplProgress.h"
+#include "controls/BarMenus.h"
+#include "graph/DrawClipboard.h"
+#include "graph/GroupObject.h"
+#include "platform/gui/Bars.h"
+#include "platform/gui/Menus.h"
 #include "platform/gui/Scrolling.h"
 #include "foundation/EmptyValues.h"
 #include "graph/DrawToolState.h"
@@ -20,6 +27,7 @@
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/DeviceContext.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
@@ -413,4 +421,280 @@ TEST_F(DrawWndToolsTest, ADoubleClickOnTheSelectionSkipsTheNextButtonDown)
     EXPECT_TRUE(Wnd->LeftDown);
     SendMouseEvent(Wnd, WM_LBUTTONUP, At(50, -150));
     EXPECT_FALSE(Picture->IsSelected(line));
+}
+
+namespace {
+
+// A line that offers a context menu of its own.
+struct TMenuLine : TLineObject {
+    using TLineObject::TLineObject;
+    TPopupMenu* Menu = nullptr;
+    TPopupMenu* GetPopupMenu() override { return Menu; }
+};
+
+struct TBarMenuFixture {
+    TdxBarManager Manager{nullptr};
+    TdxBarButton* ObjectItem = new TdxBarButton(&Manager, &Manager);
+    TdxBarButton* WindowItem = new TdxBarButton(&Manager, &Manager);
+    TdxBarPopupMenu ObjectBar{nullptr, &Manager}, WindowBar{nullptr, &Manager};
+    TBarPopupMenuContainer ObjectMenu{nullptr}, WindowMenu{nullptr};
+    TBarMenuFixture()
+    {
+        ObjectItem->Caption = "Line item";
+        WindowItem->Caption = "Window item";
+        ObjectBar.ItemLinks()->Add()->SetItem(ObjectItem);
+        WindowBar.ItemLinks()->Add()->SetItem(WindowItem);
+        ObjectMenu.SetdxBarPopupMenu(&ObjectBar);
+        WindowMenu.SetdxBarPopupMenu(&WindowBar);
+    }
+};
+
+}  // namespace
+
+TEST_F(DrawWndToolsTest, ARightClickEndingAConstructionOpensNoMenuTheNextOneTheMergedMenu)
+{
+    const bool ownModule = !DM_dxBarPopUpMenus;
+    if (ownModule) CreatePopUpMenusDataModule();
+    {
+        TBarMenuFixture menus;
+        Wnd->DefaultPopupMenu = &menus.WindowMenu;
+        std::vector<std::vector<std::string>> shown;
+        SetPopupMenuHandler([&](TPopupMenu* m, TPoint) -> TMenuItem* {
+            std::vector<std::string> captions;
+            for (int i = 0; i < m->Items->Count(); ++i) captions.push_back(m->Items->Items(i)->Caption);
+            shown.push_back(captions);
+            return nullptr;
+        });
+        auto rightClick = [&](TPoint d) {
+            SendMouseEvent(Wnd, WM_RBUTTONDOWN, At(d.X, d.Y), ssRight);
+            SendMouseEvent(Wnd, WM_RBUTTONUP, At(d.X, d.Y));
+        };
+        UseEngineTools();
+        GlobalDrawConfig->SelMode = 7;
+        Config->SetSnap(10);
+        Click({-100, -100});
+        Move({0, -100});
+        Click({0, -100});
+        Move({50, 40});
+        ASSERT_NE(GlobalDrawConfig->ConstructionObject, nullptr);
+        rightClick({50, 40});
+        EXPECT_EQ(GlobalDrawConfig->ConstructionObject, nullptr);
+        EXPECT_TRUE(shown.empty());
+        ASSERT_EQ(Layer()->Count(), 1);
+        EXPECT_EQ(dynamic_cast<TPolyLineObject*>(Layer()->Object(0))->GetPointCount(), 2);
+
+        GlobalDrawConfig->SelMode = 42;
+        auto* line = new TMenuLine(0, 100, 100, 100);
+        line->Menu = &menus.ObjectMenu;
+        Layer()->Add(line);
+        const struct {
+            TPoint at;
+            std::vector<std::string> menu;
+        } cases[] = {{{50, 100}, {"Line item", "Window item"}}, {{50, 180}, {"Window item"}}};
+        for (const auto& c : cases) {
+            shown.clear();
+            rightClick(c.at);
+            ASSERT_EQ(shown.size(), 1u) << c.at.Y;
+            EXPECT_EQ(shown[0], c.menu);
+        }
+        EXPECT_EQ(GlobalDrawConfig->ContextObject, nullptr);
+        // The merged menu is made anew each time: the links do not pile up.
+        shown.clear();
+        rightClick({50, 100});
+        rightClick({50, 100});
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[1], (std::vector<std::string>{"Line item", "Window item"}));
+        EXPECT_EQ(GlobalDrawConfig->ContextObject, line);
+        SetPopupMenuHandler(nullptr);
+        Wnd->SetPopupMenu(nullptr);
+        Wnd->DefaultPopupMenu = nullptr;
+    }
+    if (ownModule) FreePopUpMenusDataModule();
+}
+
+TEST_F(DrawWndToolsTest, EditingMessagesAndCommandsReachThePicture)
+{
+    auto* a = new TLineObject(-100, 0, -20, 0);
+    auto* b = new TLineObject(20, 50, 100, 50);
+    Layer()->Add(a);
+    Layer()->Add(b);
+    Picture->SelectAll(true);
+    ASSERT_EQ(Picture->Selection().size(), 2u);
+
+    auto held = [] {
+        int n = 0;
+        if (DrawClipboard)
+            for (TLayer* l : DrawClipboard->Layers()) n += l->Count();
+        return n;
+    };
+    // Copying with copying switched off leaves the clipboard as it was.
+    SetDrawClipboard(nullptr);
+    Wnd->EnableCopy = false;
+    SendMessage(Wnd, WM_COPY, 0, 0);
+    EXPECT_EQ(held(), 0);
+    Wnd->EnableCopy = true;
+    SendMessage(Wnd, WM_COPY, 0, 0);
+    EXPECT_EQ(held(), 2);
+
+    // Pasting into a window that is read only does nothing; otherwise the next click places it.
+    Wnd->OwnReadOnly = true;
+    SendMessage(Wnd, WM_PASTE, 0, 0);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 42);
+    Wnd->OwnReadOnly = false;
+    SendMessage(Wnd, WM_PASTE, 0, 0);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 44);
+    Click({0, -150});
+    EXPECT_EQ(Layer()->Count(), 4);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 42);
+
+    Picture->ClearSelection(nullptr, true);
+    Picture->SelectObject(a, false);
+    Picture->SelectObject(b, true);
+    SendMessage(Wnd, 4061, 0, 0);
+    ASSERT_EQ(Picture->Selection().size(), 1u);
+    EXPECT_NE(dynamic_cast<TGroupObject*>(Picture->Selection().front()), nullptr);
+    SendMessage(Wnd, 4062, 0, 0);
+    EXPECT_EQ(Picture->Selection().size(), 2u);
+    const int before = Layer()->Count();
+    SendMessage(Wnd, 4065, 0, 0);
+    EXPECT_EQ(Layer()->Count(), before + 2);
+    SendMessage(Wnd, WM_UNDO, 0, 0);
+    EXPECT_EQ(Layer()->Count(), before);
+    SendMessage(Wnd, 4045, 0, 0);
+    EXPECT_EQ(Layer()->Count(), before + 2);
+
+    // The view commands.
+    const double scale = Wnd->Scale;
+    SendMessage(Wnd, 4083, 0, 0);
+    EXPECT_LT(Wnd->Scale, scale);
+    SendMessage(Wnd, 4088, 0, 0);
+    EXPECT_DOUBLE_EQ(Wnd->Scale, scale);
+    SendMessage(Wnd, 4084, 0, 0);
+    EXPECT_GT(Wnd->Scale, scale);
+    SendMessage(Wnd, 4085, 0, 0);
+    const TViewRect ext = Wnd->CalcViewRect();
+    EXPECT_LE(ext.Left, -100);
+    EXPECT_GE(ext.Right, 100);
+    SendMessage(Wnd, 4089, 0, 0);
+    SendMessage(Wnd, 4087, 0, 0);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 43);
+    EXPECT_EQ(ToolCursorId, 10);
+}
+
+TEST_F(DrawWndToolsTest, TheMiddleButtonPansInsideAnyToolAndItsDoubleClickShowsTheExtent)
+{
+    GlobalDrawConfig->SelMode = 7;
+    const TViewRect before = Wnd->CalcViewRect();
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {250, 200});
+    SendMouseEvent(Wnd, WM_MBUTTONDOWN, {250, 200}, ssMiddle);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 46);
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {270, 210}, ssMiddle);
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {290, 220}, ssMiddle);
+    SendMouseEvent(Wnd, WM_MBUTTONUP, {290, 220});
+    const TViewRect after = Wnd->CalcViewRect();
+    EXPECT_EQ(after.Left, before.Left - 40);
+    EXPECT_EQ(after.Top, before.Top - 20);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 7);
+    EXPECT_EQ(Layer()->Count(), 0);
+
+    Layer()->Add(new TLineObject(-1000, -800, 1000, 800));
+    SendMouseEvent(Wnd, WM_MBUTTONDOWN, {250, 200}, ssMiddle);
+    SendMouseEvent(Wnd, WM_MBUTTONUP, {250, 200});
+    SendMouseEvent(Wnd, WM_MBUTTONDBLCLK, {250, 200}, ssMiddle);
+    SendMouseEvent(Wnd, WM_MBUTTONUP, {250, 200});
+    const TViewRect ext = Wnd->CalcViewRect();
+    EXPECT_LE(ext.Left, -1000);
+    EXPECT_GE(ext.Right, 1000);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 7);
+}
+
+TEST_F(DrawWndToolsTest, DynamicZoomAndPanCommandsReturnToTheToolBefore)
+{
+    GlobalDrawConfig->SelMode = 2;
+    Wnd->ZoomDynamic();
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 45);
+    EXPECT_EQ(ToolCursorId, 11);
+    const double scale = Wnd->Scale;
+    // Dragging down zooms out.
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {250, 200});
+    SendMouseEvent(Wnd, WM_LBUTTONDOWN, {250, 200}, ssLeft);
+    SendMouseEvent(Wnd, WM_MOUSEMOVE, {250, 230}, ssLeft);
+    SendMouseEvent(Wnd, WM_LBUTTONUP, {250, 230});
+    EXPECT_GT(Wnd->Scale, scale);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 2);
+
+    const int16_t cursor = ToolCursorId;
+    Wnd->Pan();
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 46);
+    EXPECT_EQ(ToolCursorId, 9);
+    SendKeyEvent(Wnd, VK_ESCAPE);
+    EXPECT_EQ(GlobalDrawConfig->SelMode, 2);
+    EXPECT_EQ(ToolCursorId, cursor);
+}
+
+TEST_F(DrawWndToolsTest, EnterAndDeleteWhileAPolylineIsDrawn)
+{
+    UseEngineTools();
+    GlobalDrawConfig->SelMode = 7;
+    Config->SetSnap(10);
+    Click({-100, -100});
+    auto* poly = dynamic_cast<TPolyLineObject*>(GlobalDrawConfig->ConstructionObject);
+    ASSERT_NE(poly, nullptr);
+    // Enter clicks at the pointer.
+    Move({0, -100});
+    SetCursorPos(Wnd->ClientToScreen(At(0, -100)));
+    SendKeyEvent(Wnd, VK_RETURN);
+    Move({50, 40});
+    SetCursorPos(Wnd->ClientToScreen(At(50, 40)));
+    SendKeyEvent(Wnd, VK_RETURN);
+    Move({-100, 80});
+    EXPECT_EQ(poly->GetPointCount(), 4);
+    // Delete takes the last point away while the polyline is drawn: the point before it now
+    // follows the pointer, and Escape drops it as it drops any point following the pointer.
+    SendMessage(Wnd, WM_CLEAR, 0, 0);
+    EXPECT_EQ(poly->GetPointCount(), 3);
+    EXPECT_EQ(GlobalDrawConfig->ConstructionObject, poly);
+    Move({-50, 60});
+    const TPoint last = poly->GetPoint(2);
+    EXPECT_EQ((TPoint{last.X + poly->X, last.Y + poly->Y}), (TPoint{-50, 60}));
+    SendKeyEvent(Wnd, VK_ESCAPE);
+    ASSERT_EQ(poly->GetPointCount(), 2);
+    const TPoint want[] = {{-100, -100}, {0, -100}};
+    for (int i = 0; i < 2; ++i) {
+        const TPoint p = poly->GetPoint(i);
+        EXPECT_EQ((TPoint{p.X + poly->X, p.Y + poly->Y}), want[i]) << i;
+    }
+}
+
+TEST_F(DrawWndToolsTest, TheHoverShowsThePositionAndTheKindOfDrawing)
+{
+    TApplPosLine line;
+    TApplPosLine* saved = ApplPosLine;
+    ApplPosLine = &line;
+    Picture->ZeroX = 50;
+    Picture->ZeroY = 0;
+    Config->SetSnap(10);
+    Move({150, -250});
+    EXPECT_EQ(line.Text(), "1.00  2.50");
+    const struct {
+        uint8_t kind;
+        const char* hint;
+    } kinds[] = {{0, "Область развернутой плоской схемы."}, {1, "Область плана."}, {3, "Область рисунка."}, {5, "Область разреза."}};
+    auto* l = new TLineObject(0, 0, 100, 0);
+    Layer()->Add(l);
+    for (const auto& k : kinds) {
+        Picture->Kind = k.kind;
+        Move({50, 0});
+        Move({50, -150});
+        EXPECT_EQ(Application->GetHint(), k.hint) << int(k.kind);
+    }
+    // Losing the focus empties the position line and ends a button held down.
+    Down({50, -150});
+    EXPECT_TRUE(Wnd->LeftDown);
+    SendFocusEvent(Wnd, false);
+    EXPECT_FALSE(Wnd->LeftDown);
+    EXPECT_EQ(line.Text(), "");
+    Picture->Kind = 0;
+    Picture->ZeroX = 0;
+    ApplPosLine = saved;
 }

@@ -422,6 +422,11 @@ void PostMessage(TControl* Control, uint32_t Msg, intptr_t WParam, intptr_t LPar
 // true means the message was handled (it goes no further). The hook removes itself.
 void SetCallWndProcHook(std::function<bool(TMessage&)> hook);
 bool CallWndProcHookInstalled();
+// While a control is registered, a right-button release whose screen point lies on it (left and
+// top edges inside, right and bottom outside) is dropped before any control sees it, so no
+// context menu follows. An application-wide filter is installed exactly while one is registered.
+void SetRightButtonUpSwallowed(TControl* Control, bool On);
+bool RightButtonUpSwallowed(const TControl* Control);
 
 // ---- input as it comes from the keyboard and the mouse
 // A key press as the keyboard delivers it to the focused control: menu shortcuts, dialog keys

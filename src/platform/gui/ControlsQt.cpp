@@ -1,6 +1,9 @@
 // The seam between the control model and Qt: every windowed control owns one widget whose
 // events become the control's messages.
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 #include <utility>
 
 #include <QAbstractScrollArea>
@@ -454,4 +457,57 @@ QImage TWidgetBridge::Grab()
     Widget->ensurePolished();
     Widget->render(&img, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
     return img;
+}
+
+// ================================================================ right-button releases dropped
+
+namespace {
+
+class TRightUpSwallower : public QObject {
+public:
+    std::vector<TControl*> Controls;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() != QEvent::MouseButtonRelease) return false;
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() != Qt::RightButton) return false;
+        const QPoint g = me->globalPosition().toPoint();
+        for (TControl* c : Controls) {
+            const TPoint o = c->ClientToScreen({0, 0});
+            if (g.x() >= o.X && g.y() >= o.Y && g.x() < o.X + c->GetWidth() && g.y() < o.Y + c->GetHeight()) return true;
+        }
+        return false;
+    }
+};
+
+std::unique_ptr<TRightUpSwallower> RightUpSwallower;
+
+} // namespace
+
+void SetRightButtonUpSwallowed(TControl* Control, bool On)
+{
+    if (On == RightButtonUpSwallowed(Control)) return;
+    if (On) {
+        if (!RightUpSwallower) {
+            RightUpSwallower = std::make_unique<TRightUpSwallower>();
+            if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(RightUpSwallower.get());
+        }
+        RightUpSwallower->Controls.push_back(Control);
+        return;
+    }
+    auto& list = RightUpSwallower->Controls;
+    list.erase(std::find(list.begin(), list.end(), Control));
+    if (list.empty()) {
+        if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(RightUpSwallower.get());
+        RightUpSwallower.reset();
+    }
+}
+
+bool RightButtonUpSwallowed(const TControl* Control)
+{
+    if (!RightUpSwallower) return false;
+    const auto& list = RightUpSwallower->Controls;
+    return std::find(list.begin(), list.end(), Control) != list.end();
 }
