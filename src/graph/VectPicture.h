@@ -469,6 +469,9 @@ public:
     void SetTexScale(double) {}
     int32_t GetTexQuality() const { return 100; }
     void SetTexQuality(int32_t) {}
+    // The three-dimensional view's scale (percent) and turns (degrees); kept for the run only,
+    // the stored record has no place for them.
+    double GLPictureScale = 100, GLRotXAngle = 0, GLRotYAngle = 0, GLRotZAngle = 0;
     TCatItem* GetBlockItem() override { return this; }
     TVectPicture* GetPicture() const { return Picture; }
     // Shrinks the rectangle to the proportions of the block's picture.
