@@ -173,10 +173,11 @@ TF_CatBlockItem::TF_CatBlockItem(TComponent* AOwner) : TCustomCatItemForm0(AOwne
     JwTabSetExt->SetTabIndex(0);
     JwTabSetExt->OnChange = [this](TObject*, int tab) { JwTabSetExtChange(tab); };
 
-    L_AvaiableBlocks = NewItemFormControl<TLabel>(oxP_Properties, "L_AvaiableBlocks", 0, 0, 360, 16);
+    L_AvaiableBlocks = NewItemFormControl<TLabel>(oxP_Properties, "L_AvaiableBlocks", 0, 450, 360, 16);
     L_AvaiableBlocks->SetCaption("Available blocks");
     L_AvaiableBlocks->SetAlign(alTop);
-    CB_SelAvaiableBlocksTyp = NewItemFormControl<TTypesComboBox>(oxP_Properties, "CB_SelAvaiableBlocksTyp", 0, 0, 360, 21);
+    CB_SelAvaiableBlocksTyp =
+        NewItemFormControl<TTypesComboBox>(oxP_Properties, "CB_SelAvaiableBlocksTyp", 0, 470, 360, 21);
     CB_SelAvaiableBlocksTyp->SetAlign(alTop);
     CB_SelAvaiableBlocksTyp->Hint = "|Wybierz z listy typ urządzeń.";
     LB_Blocks = NewItemFormControl<TCatListBox>(oxP_Properties, "LB_Blocks", 0, 0, 360, 100);
@@ -363,6 +364,7 @@ void TF_CatBlockItem::BuildDefaultPage(TWinControl* Page)
     LookUp1->SetName("LookUp1");
     LookUp1->Add(std::make_unique<TCustomLookUpItem>("Rysunek", 0));
     LookUp1->GetItem(0)->SetIdStr("Rys");
+    LookUp1->SetDrawStyle(ldsLookUpDraw);
     LookUp1->OnDrawItem = [this](TControl*, TCanvas& Canvas, TDisplayStyle, int, int, const TRect& Rect, int,
                                  TOwnerDrawState, int) { DrawBlockSample(LookUp1GetPicture(), Canvas, Rect); };
     NumEdit1 = NewItemFormControl<TNumEdit>(Page, "NumEdit1", 4, top, 60, 21);

@@ -53,6 +53,8 @@ const char* const RipPaintModes[] = {"По умолчанию", "Стандар�
 
 }  // namespace
 
+bool (*PicturePropAlignScale)(TPictureObject* Object) = nullptr;
+
 TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : TdxBar_Form(AOwner), FObject(Object)
 {
     SetName("F_PictureProp");
@@ -70,6 +72,7 @@ TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : Tdx
         l->SetParent(this);
         l->SetCaption(Caption);
         l->SetBounds(Left, Top, Width, 16);
+        l->SetAnchors(akRight | akTop);
         return l;
     };
     auto button = [this](const char* Name, const std::string& Caption, int Left, int Top, int Result = mrNone) {
@@ -77,14 +80,15 @@ TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : Tdx
         b->SetName(Name);
         b->SetParent(this);
         b->SetCaption(Caption);
-        b->SetBounds(Left, Top, 180, 25);
+        b->SetBounds(Left, Top, 228, 25);
         b->ModalResult = Result;
+        b->SetAnchors(akRight | akTop);
         return b;
     };
     P_Draw = new TPanel(this);
     P_Draw->SetName("P_Draw");
     P_Draw->SetParent(this);
-    P_Draw->SetBounds(4, 4, 620, 472);
+    P_Draw->SetBounds(4, 4, 592, 472);
     P_Draw->SetAnchors(akLeft | akTop | akRight | akBottom);
     VectPicture = std::make_unique<TVectPicture>(nullptr);
     VectPicture->SetXLimit(PreviewLimit);
@@ -100,13 +104,15 @@ TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : Tdx
     DrawWndConfig->ShowCords = true;
     M_Scale = label("M_Scale", "100 %", 4, 4, 80);
     M_Scale->SetParent(P_Draw);
+    M_Scale->SetAnchors(akLeft | akTop);
     Btn_Zoom = button("Btn_Zoom", "100", 90, 2);
     Btn_Zoom->SetParent(P_Draw);
     Btn_Zoom->SetBounds(90, 2, 60, 20);
+    Btn_Zoom->SetAnchors(akLeft | akTop);
     DrawWnd = new TDrawWnd(this);
     DrawWnd->SetName("DrawWnd");
     DrawWnd->SetParent(P_Draw);
-    DrawWnd->SetBounds(0, 24, 620, 448);
+    DrawWnd->SetBounds(0, 24, 592, 448);
     DrawWnd->SetAnchors(akLeft | akTop | akRight | akBottom);
     DrawWnd->SetDrawConfig(DrawWndConfig.get());
     P_Converting = new TPanel(this);
@@ -116,11 +122,11 @@ TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : Tdx
     P_Converting->SetBounds(160, 200, 300, 48);
     P_Converting->SetVisible(false);
 
-    const int x = 632;
-    L_PictureFileName = label("L_PictureFileName", "", x, 8, 204);
-    L_PicFormatName = label("L_PicFormatName", "", x, 28, 204);
-    L_DateTime = label("L_DateTime", "", x, 48, 204);
-    L_FormScaner = label("L_FormScaner", "(Сканированный)", x, 68, 204);
+    const int x = 604;
+    L_PictureFileName = label("L_PictureFileName", "", x, 8, 228);
+    L_PicFormatName = label("L_PicFormatName", "", x, 28, 228);
+    L_DateTime = label("L_DateTime", "", x, 48, 228);
+    L_FormScaner = label("L_FormScaner", "(Сканированный)", x, 68, 228);
     Btn_Open = button("Btn_Open", "Открыть", x, 90);
     Btn_FromClipboard = button("Btn_FromClipboard", "Из буфера обмена", x, 118);
     Btn_Save = button("Btn_Save", "Сохранить", x, 146);
@@ -184,6 +190,11 @@ TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : Tdx
         M_PictureFomClipbord->Popup(p.X, p.Y);
     };
     Btn_EditLayers->OnClick = [this](TObject*) { Btn_EditLayersClick(); };
+    Btn_CropRotate->OnClick = [this](TObject*) {
+        if (!FCopy || !PicturePropAlignScale) return;
+        if (PicturePropAlignScale(FCopy.get())) ShowPictureObject(FCopy.get());
+        ZoomToExtents();
+    };
     Btn_Zoom->OnClick = [this](TObject*) { ZoomToExtents(); };
     CB_PctureFilled->OnClick = [this](TObject*) { PostControls(); };
     CB_PictureColorMode->OnChange = [this](TObject*) { PostControls(); };
@@ -285,6 +296,7 @@ void TF_PictureProp::BindControls()
     L_FormScaner->SetVisible(!fromFile);
     Btn_EditLayers->SetEnabled(VipOf(FCopy.get()) != nullptr);
     Btn_Corect->SetEnabled(FCopy && FCopy->IsRasterImage());
+    Btn_CropRotate->SetEnabled(FCopy && PicturePropAlignScale);
 }
 
 void TF_PictureProp::RefreshValues()

@@ -14,6 +14,7 @@
 #include "controls/NumEdit.h"
 #include "controls/oxSplits.h"
 #include "datafw/JwDB.h"
+#include "datafw/JwDBEdit.h"
 #include "datafw/LookUpList.h"
 #include "foundation/Settings.h"
 #include "graph/BlockObjects.h"
@@ -25,6 +26,7 @@
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
 #include "graph/VectPicture.h"
+#include "platform/gui/ActnList.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
@@ -218,6 +220,29 @@ TEST_F(BlockItemFormTest, PointButtonsArmTheirTools)
     }
 }
 
+// The tool bar binds the actions it finds by name and leaves out the ones nobody provides.
+TEST(BlockItemFormToolBar, BindsTheActionsFound)
+{
+    TComponent module(nullptr);
+    auto* line = new TAction(&module);
+    line->SetName("act_DrawLine");
+    line->Caption = "Line";
+    int runs = 0;
+    line->OnExecute = [&](TObject*) { ++runs; };
+    BlockFormActionSources.push_back(&module);
+    TF_CatBlockItem form(nullptr);
+    BlockFormActionSources.pop_back();
+    EXPECT_EQ(form.BoundActions, std::vector<std::string>{"act_DrawLine"});
+    TdxBarItemLinks* links = form.ToolBar->ItemLinks();
+    // The line button, then the six point buttons.
+    ASSERT_EQ(links->Count(), 7);
+    TdxBarItem* button = links->Items(0)->GetItem();
+    EXPECT_EQ(button->Caption, "Line");
+    button->Click();
+    EXPECT_EQ(runs, 1);
+    EXPECT_TRUE(links->Items(1)->GetBeginGroup());
+}
+
 TEST_F(BlockItemFormTest, LastLayerEntryOpensTheLayersDialogOnlyWhenDroppedDown)
 {
     TComboBox* box = Form->dxCB_Layers;
@@ -254,6 +279,19 @@ TEST_F(BlockItemFormTest, LastLayerEntryOpensTheLayersDialogOnlyWhenDroppedDown)
     });
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(Form->GetLayersDroppedDown());
+}
+
+TEST_F(BlockItemFormTest, SymbolIsTakenUpperCasedUpTo64Characters)
+{
+    DM_Graph->R_Block->LinkObject(Block.Item.get());
+    TypeOver(Form->ED_Symbol, "ab-1 " + std::string(70, 'q'));
+    EXPECT_EQ(Form->ED_Symbol->GetText().size(), 64u);
+    // Leaving the edit posts the text.
+    Form->NumEdit2->SetFocus();
+    Application->ProcessMessages();
+    const std::string symbol = DM_Graph->PF_Symbol->GetAsString();
+    DM_Graph->R_Block->LinkObject(nullptr);
+    EXPECT_EQ(symbol, "AB-1 " + std::string(59, 'Q'));
 }
 
 TEST_F(BlockItemFormTest, SplitterIsKeptInTheSettings)
