@@ -39,7 +39,6 @@
 
 std::vector<TComponent*> BlockFormActionSources;
 
-extern bool LayerBoxFilling;
 
 namespace {
 
@@ -305,28 +304,25 @@ void TF_CatBlockItem::BuildDefaultPage(TWinControl* Page)
                                                          110, 16);
         l->SetJwField(field(Field));
     };
-    label("PF_Symbol", top);
-    ED_Symbol = NewItemFormControl<TJwDBEdit>(Page, "ED_Symbol", 118, top, 200, 21);
-    ED_Symbol->SetJwField(field("PF_Symbol"));
-    Sbtn_Rename = NewSpeedButton(Page, "Sbtn_Rename", "Zmień symbol bloku", 322, top);
+    // A control bound to the field, at the right of its caption label.
+    auto bound = [&]<class C>(C*, const char* Field, const char* Name, int Width, int Height) {
+        label(Field, top);
+        auto* c = NewItemFormControl<C>(Page, Name, 118, top, Width, Height);
+        c->SetJwField(field(Field));
+        top += Height + 4;
+        return c;
+    };
+    ED_Symbol = bound(static_cast<TJwDBEdit*>(nullptr), "PF_Symbol", "ED_Symbol", 200, 21);
+    Sbtn_Rename = NewSpeedButton(Page, "Sbtn_Rename", "Zmień symbol bloku", 322, 4);
     Sbtn_Rename->OnClick = [this](TObject*) { Sbtn_RenameClick(); };
-    Sbtn_Scale = NewSpeedButton(Page, "Sbtn_Scale", "Skaluj blok", 322, top + 24);
+    Sbtn_Scale = NewSpeedButton(Page, "Sbtn_Scale", "Skaluj blok", 322, 28);
     Sbtn_Scale->OnClick = [this](TObject*) { Sbtn_ScaleClick(); };
-    Sbtn_Test = NewSpeedButton(Page, "Sbtn_Test", "Testuj blok", 322, top + 48);
-    top += 24;
-    label("PF_Typ", top);
-    auto* typ = NewItemFormControl<TJwDBLookUpComboBox>(Page, "CB_BlockTyp", 118, top, 200, 21);
-    typ->SetJwField(field("PF_Typ"));
-    top += 24;
-    label("PF_Description", top);
-    auto* description = NewItemFormControl<TJwDBMemo>(Page, "MB_Description", 118, top, 200, 42);
-    description->SetJwField(field("PF_Description"));
-    top += 46;
-    label("PF_DefaulLayerId", top);
-    auto* layer = NewItemFormControl<TJwDBLookUpComboBox>(Page, "CB_DefaulLayerId", 118, top, 200, 21);
-    layer->DropDownCount = 16;
-    layer->SetJwField(field("PF_DefaulLayerId"));
-    top += 26;
+    Sbtn_Test = NewSpeedButton(Page, "Sbtn_Test", "Testuj blok", 322, 52);
+    bound(static_cast<TJwDBLookUpComboBox*>(nullptr), "PF_Typ", "CB_BlockTyp", 200, 21);
+    bound(static_cast<TJwDBMemo*>(nullptr), "PF_Description", "MB_Description", 200, 42);
+    bound(static_cast<TJwDBLookUpComboBox*>(nullptr), "PF_DefaulLayerId", "CB_DefaulLayerId", 200, 21)
+        ->DropDownCount = 16;
+    top += 2;
     const struct {
         const char* Name;
         const char* Field;
@@ -345,14 +341,9 @@ void TF_CatBlockItem::BuildDefaultPage(TWinControl* Page)
         ++i;
     }
     top += ((i + 1) / 2) * 20 + 4;
-    label("PF_TexScale", top);
-    auto* texScale = NewItemFormControl<TJwDBEdit>(Page, "JwDBEdit1", 118, top, 100, 21);
-    texScale->SetJwField(field("PF_TexScale"));
-    top += 24;
-    label("PF_TexQuality", top);
-    auto* texQuality = NewItemFormControl<TJwDBLookUpComboBox>(Page, "JwDBLookUpComboBox1", 118, top, 150, 21);
-    texQuality->SetJwField(field("PF_TexQuality"));
-    top += 26;
+    bound(static_cast<TJwDBEdit*>(nullptr), "PF_TexScale", "JwDBEdit1", 100, 21);
+    bound(static_cast<TJwDBLookUpComboBox*>(nullptr), "PF_TexQuality", "JwDBLookUpComboBox1", 150, 21);
+    top += 2;
     PF_AutoScale = NewItemFormControl<TCheckBox>(Page, "PF_AutoScale", 4, top, 160, 18);
     PF_AutoScale->SetCaption("Scale automatically");
     CB_DKEDITDrawMode = NewItemFormControl<TCheckBox>(Page, "CB_DKEDITDrawMode", 174, top, 160, 18);
@@ -441,12 +432,7 @@ void TF_CatBlockItem::ShowItem(TCatItem* Item)
 
 void TF_CatBlockItem::ShowItemPicture()
 {
-    const bool keep = LayerBoxFilling;
-    LayerBoxFilling = true;
-    struct TRestore {
-        bool Value;
-        ~TRestore() { LayerBoxFilling = Value; }
-    } restore{keep};
+    const TLayerBoxFillingMark filling;
     if (GlobalDrawConfig) GlobalDrawConfig->SetLayerBox(dxCB_Layers);
     TVectPicture* picture = FItem ? FItem->Picture : nullptr;
     if (!picture) {

@@ -392,6 +392,20 @@ private:
 };
 
 
+// Set while a layer box is being filled (its changes are then no user's choice). The mark sets it
+// for its lifetime and puts the former value back.
+extern bool LayerBoxFilling;
+class TLayerBoxFillingMark {
+public:
+    TLayerBoxFillingMark() : FSaved(LayerBoxFilling) { LayerBoxFilling = true; }
+    ~TLayerBoxFillingMark() { LayerBoxFilling = FSaved; }
+    TLayerBoxFillingMark(const TLayerBoxFillingMark&) = delete;
+    TLayerBoxFillingMark& operator=(const TLayerBoxFillingMark&) = delete;
+
+private:
+    bool FSaved;
+};
+
 // A catalog item drawn by a block picture: its symbol, fit, mirror variants, the views it may be
 // drawn in, its width and the composition of a block from others (the scale of its picture and
 // the pictures inserted into it, recorded), its stored record and its self-freeing rule.
