@@ -15,6 +15,7 @@
 #include "controls/oxSplits.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBEdit.h"
+#include "datafw/LookUpCombo.h"
 #include "datafw/LookUpList.h"
 #include "foundation/Settings.h"
 #include "graph/BlockObjects.h"
@@ -197,6 +198,33 @@ TEST_F(BlockItemFormTest, SamplePreviewHidesSimpleInsertionPointsAndKeepsTheObje
     EXPECT_EQ(static_cast<size_t>(base->Count()), points.size() + others.size());
     EXPECT_EQ(nowPoints.size(), points.size());
     EXPECT_EQ(base->Object(base->Count() - 1), nowPoints.back());
+}
+
+// The list preview shows the block's picture in its row, as the sample drawing draws it.
+TEST_F(BlockItemFormTest, ListPreviewDrawsTheBlock)
+{
+    TypeReplacing(Form->NumEdit1, "100");
+    Application->ProcessMessages();
+    TLookUpList* list = Form->LUpL_SamplePicture;
+    TBitmap shot;
+    list->PaintTo(shot);
+    const TRect row = list->ItemRect(0);
+    const TRect inner{row.Left + 2, row.Top + 2, row.Right - 2, row.Bottom - 2};
+    TBitmap expected;
+    expected.SetWidth(shot.GetWidth());
+    expected.SetHeight(shot.GetHeight());
+    expected.GetCanvas()->Brush->SetColor(clWindow);
+    expected.GetCanvas()->FillRect(TRect{0, 0, shot.GetWidth(), shot.GetHeight()});
+    DrawBlockSample(Block.Item->Picture, *expected.GetCanvas(), inner);
+    int drawn = 0, matching = 0;
+    for (int y = inner.Top; y < inner.Bottom; ++y)
+        for (int x = inner.Left; x < inner.Right; ++x)
+            if (expected.GetPixel(x, y) == clBlack) {
+                ++drawn;
+                matching += shot.GetPixel(x, y) == clBlack;
+            }
+    ASSERT_GT(drawn, 50);
+    EXPECT_GT(matching, drawn * 9 / 10);
 }
 
 TEST_F(BlockItemFormTest, PointButtonsArmTheirTools)
