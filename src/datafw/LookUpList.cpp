@@ -695,3 +695,16 @@ TLookUpList* PullDownBooleanList(TControl* Control, const std::string& Texts, co
     list->Popup();
     return list;
 }
+
+void TLookUpList::DrawListItem(TCanvas& Canvas, int Index, const TRect& R, bool Selected, bool Disabled)
+{
+    if (!InLookUp(Index) || FLookUp->GetDrawStyle() != ldsLookUpDraw) {
+        TCustomLookUpList::DrawListItem(Canvas, Index, R, Selected, Disabled);
+        return;
+    }
+    Canvas.Brush->SetColor(Selected ? clHighlight : clWindow);
+    Canvas.FillRect(R);
+    const TOwnerDrawState state = (Selected ? odSelected : 0) | (Disabled ? odDisabled : 0);
+    FLookUp->DrawItem(this, Canvas, FLookUp->GetDisplayStyle(), Index, 2,
+                      Rect(R.Left + 2, R.Top + 2, R.Right - 2, R.Bottom - 2), 0, state, 0);
+}

@@ -96,7 +96,7 @@ protected:
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void MouseMove(TShiftState Shift, int X, int Y) override;
     void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) override;
-    void DrawListItem(TCanvas& Canvas, int Index, const TRect& R, bool Selected, bool Disabled);
+    virtual void DrawListItem(TCanvas& Canvas, int Index, const TRect& R, bool Selected, bool Disabled);
     bool HasText() const;
     bool HasImages() const;
     void MoveHot(int Index);
@@ -150,6 +150,8 @@ public:
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void CreateWnd() override;
+    // A look-up that draws its entries itself draws them here too.
+    void DrawListItem(TCanvas& Canvas, int Index, const TRect& R, bool Selected, bool Disabled) override;
 
 private:
     bool InLookUp(int Index) const { return FLookUp && Index >= 0 && Index < FLookUp->Count(); }

@@ -219,6 +219,10 @@ void TCatBlockItem::CopyItemInto(TCatBlockItem*& Target) const
     Target->PaintExtent = PaintExtent;
     Target->DefaulLayerId = DefaulLayerId;
     Target->DXFDWGName = DXFDWGName;
+    Target->GLPictureScale = GLPictureScale;
+    Target->GLRotXAngle = GLRotXAngle;
+    Target->GLRotYAngle = GLRotYAngle;
+    Target->GLRotZAngle = GLRotZAngle;
     if (!Picture) return;
     self.RestorePoints();
     try {

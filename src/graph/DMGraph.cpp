@@ -60,6 +60,7 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     symbol->ValueProperty = "D_DisplaySymbol";
     symbol->DefaultValueProperty = "DisplaySymbol";
     PF_Symbol = symbol;
+    CreateBlockFields();
     ColorDialog = new TColorDialog(this);
     CreateGlobalDrawConfigRecord();
     CreateDrawWndConfigRecord();

@@ -41,6 +41,11 @@ public:
     TJwDBRecord* R_Block = nullptr;
     TCustomJwField* PF_Typ = nullptr;
     TCustomJwField* PF_Symbol = nullptr;
+    // The block's description, and the quality look-up of the texture fields.
+    TCustomJwField* PF_Description = nullptr;
+    std::unique_ptr<TCustomLookUp> LUp_Quality;
+    // The texture fields are shown and editable for a texture item only.
+    void ShowBlockTextureFields(bool Texture);
     // The engine's drawing settings, bound to the global drawing configuration.
     TJwDBRecord* R_GlobalDrawConfig = nullptr;
     // The settings of one group of drawing windows (scale, grid, snap step, rulers); the
@@ -189,6 +194,7 @@ public:
     void ResetCommandTool() { CommandTool = 255; }
 
 private:
+    void CreateBlockFields();
     void CreateGlobalDrawConfigRecord();
     void CreateDrawWndConfigRecord();
     void CreateClassesLookUp();

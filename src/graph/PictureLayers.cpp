@@ -257,12 +257,7 @@ bool LayerBoxFilling = false;
 
 void TVectPicture::FillLayerBox()
 {
-    const bool keep = LayerBoxFilling;
-    LayerBoxFilling = true;
-    struct TRestore {
-        bool Value;
-        ~TRestore() { LayerBoxFilling = Value; }
-    } restore{keep};
+    const TLayerBoxFillingMark filling;
     TGlobalDrawConfig* cfg = GlobalDrawConfig;
     if (!cfg || !cfg->LayerBox || FReadOnly) return;
     cfg->LayerBoxPicture = this;

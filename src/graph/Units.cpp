@@ -5,6 +5,7 @@
 #include "graph/DimensionObject.h"
 #include "graph/DrawWndConfig.h"
 #include "graph/EllipseObjects.h"
+#include "graph/FPictureProp.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/BlockObjects.h"
 #include "graph/TextObjects.h"
@@ -56,6 +57,7 @@ void InitGraphUnits()
     RegisterGlobalDrawConfigProperties();
     RegisterDrawWndConfigProperties();
     GlobalDrawConfig->OnThreadCursorChanged = LoadToolCursors;
+    EditPictureProperties = EditPictureObjectProperties;
     LoadToolCursors();
     DrawAreaHalfLimit = 16000;
     DrawAreaLimit = 32000;

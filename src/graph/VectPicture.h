@@ -392,6 +392,20 @@ private:
 };
 
 
+// Set while a layer box is being filled (its changes are then no user's choice). The mark sets it
+// for its lifetime and puts the former value back.
+extern bool LayerBoxFilling;
+class TLayerBoxFillingMark {
+public:
+    TLayerBoxFillingMark() : FSaved(LayerBoxFilling) { LayerBoxFilling = true; }
+    ~TLayerBoxFillingMark() { LayerBoxFilling = FSaved; }
+    TLayerBoxFillingMark(const TLayerBoxFillingMark&) = delete;
+    TLayerBoxFillingMark& operator=(const TLayerBoxFillingMark&) = delete;
+
+private:
+    bool FSaved;
+};
+
 // A catalog item drawn by a block picture: its symbol, fit, mirror variants, the views it may be
 // drawn in, its width and the composition of a block from others (the scale of its picture and
 // the pictures inserted into it, recorded), its stored record and its self-freeing rule.
@@ -469,6 +483,9 @@ public:
     void SetTexScale(double) {}
     int32_t GetTexQuality() const { return 100; }
     void SetTexQuality(int32_t) {}
+    // The three-dimensional view's scale (percent) and turns (degrees); kept for the run only,
+    // the stored record has no place for them.
+    double GLPictureScale = 100, GLRotXAngle = 0, GLRotYAngle = 0, GLRotZAngle = 0;
     TCatItem* GetBlockItem() override { return this; }
     TVectPicture* GetPicture() const { return Picture; }
     // Shrinks the rectangle to the proportions of the block's picture.

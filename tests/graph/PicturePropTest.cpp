@@ -1,0 +1,211 @@
+// The properties window of a placed picture: a CAD drawing shown at its origin with the origin
+// mark (or where it is when the origin is far), OK keeping the drawing's origin in place after
+// the units changed, Cancel leaving the object, and the clipboard menu following the clipboard.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/FormSteps.h"
+#include "common/TestUtil.h"
+#include "graph/FPictureProp.h"
+#include "graph/Layer.h"
+#include "graph/PictureObject.h"
+#include "graph/VIPImage.h"
+#include "graph/VectPicture.h"
+#include "platform/gui/Clipbrd.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/Menus.h"
+#include "platform/gui/Metafile.h"
+#include "platform/gui/StdCtrls.h"
+
+namespace {
+
+// A rectangle outline from (X1, Y1) to (X2, Y2) in the drawing's own units.
+std::string PicPropFrameDrawing(double X1, double Y1, double X2, double Y2)
+{
+    auto line = [](double a, double b, double c, double d) {
+        return "0\nLINE\n8\nWalls\n10\n" + std::to_string(a) + "\n20\n" + std::to_string(b) + "\n11\n" +
+               std::to_string(c) + "\n21\n" + std::to_string(d) + "\n";
+    };
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1009\n0\nENDSEC\n0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLAYER\n"
+           "0\nLAYER\n2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n"
+           "0\nLAYER\n2\nWalls\n70\n0\n62\n1\n6\nCONTINUOUS\n0\nENDTAB\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n" +
+           line(X1, Y1, X2, Y1) + line(X2, Y1, X2, Y2) + line(X2, Y2, X1, Y2) + line(X1, Y2, X1, Y1) +
+           "0\nENDSEC\n0\nEOF\n";
+}
+
+struct TPicPropUnits {
+    explicit TPicPropUnits(uint8_t Unit)
+    {
+        VIPAskUnits = [Unit](uint8_t& U, double, double) {
+            U = Unit;
+            return true;
+        };
+    }
+    ~TPicPropUnits() { VIPAskUnits = nullptr; }
+};
+
+// A picture object at (300, 400) showing the drawing, in metres.
+std::unique_ptr<TPictureObject> PicPropDrawingObject(const std::string& Name, double X1, double Y1, double X2, double Y2)
+{
+    const std::string file = TempPath(Name);
+    std::ofstream(file, std::ios::binary) << PicPropFrameDrawing(X1, Y1, X2, Y2);
+    TPicPropUnits metres(2);
+    auto o = std::make_unique<TPictureObject>(300, 400, 310, 410);
+    EXPECT_TRUE(o->LoadVectorFile(file, true, true));
+    o->X = 300;
+    o->Y = 400;
+    return o;
+}
+
+// Where the drawing's origin lies on the object.
+TPoint PicPropOriginOn(const TPictureObject& o)
+{
+    auto* vip = dynamic_cast<TVIPImage*>(o.GetGraphic());
+    return {static_cast<int32_t>(std::lround(o.X + -vip->XMin / (vip->XMax - vip->XMin) * o.DX)),
+            static_cast<int32_t>(std::lround(o.Y + vip->YMax / (vip->YMax - vip->YMin) * o.DY))};
+}
+
+TEST(PicturePropWindow, DrawingNearItsOriginIsMarkedAndPlacedThere)
+{
+    const struct {
+        const char* What;
+        double X1, Y1, X2, Y2;
+        bool Marked;
+    } cases[] = {
+        {"origin inside", -20, -10, 80, 40, true},
+        {"origin 14 m away", 10, 10, 110, 60, true},
+        {"origin 1.4 km away", 1000, 1000, 1100, 1050, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        auto object = PicPropDrawingObject("near.dxf", c.X1, c.Y1, c.X2, c.Y2);
+        TF_PictureProp form(nullptr, object.get());
+        TPictureObject* copy = form.GetCopy();
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(form.HasOriginMark(), c.Marked);
+        EXPECT_EQ(form.GetPreviewLayer()->Count(), c.Marked ? 7 : 1);
+        EXPECT_TRUE(form.GetPreviewLayer()->Contains(copy));
+        if (c.Marked) {
+            // The drawing's origin falls on the preview's origin.
+            const TPoint o = PicPropOriginOn(*copy);
+            EXPECT_NEAR(o.X, form.VectPicture->ZeroX, 1);
+            EXPECT_NEAR(o.Y, form.VectPicture->ZeroY, 1);
+        } else {
+            // Where holding the copy inside the drawing limits put it.
+            TGraphObject* held = nullptr;
+            object->CopyTo(nullptr, nullptr, held);
+            std::unique_ptr<TPictureObject> expected(static_cast<TPictureObject*>(held));
+            expected->ClampPictureToLimits();
+            EXPECT_EQ(copy->X, expected->X);
+            EXPECT_EQ(copy->Y, expected->Y);
+        }
+        EXPECT_TRUE(form.Btn_EditLayers->GetEnabled());
+        EXPECT_TRUE(form.Btn_Update->GetEnabled());
+        EXPECT_FALSE(form.L_FormScaner->GetVisible());
+    }
+}
+
+TEST(PicturePropWindow, OkKeepsTheDrawingOriginWhenTheUnitsChange)
+{
+    auto object = PicPropDrawingObject("units.dxf", 10, 10, 110, 60);
+    const TPoint before = PicPropOriginOn(*object);
+    const int32_t width = object->DX;
+    bool confirmed = false;
+    RunFormSteps<TF_PictureProp>({[](TF_PictureProp& f) {
+                                     // The drawing turns out to be in centimetres: a hundredth of the size.
+                                     auto* vip = dynamic_cast<TVIPImage*>(f.GetCopy()->GetGraphic());
+                                     vip->SetUnits(1);
+                                     f.GetCopy()->DX = static_cast<int32_t>(std::lround(vip->GetWidth() * vip->Scale));
+                                     f.GetCopy()->DY = static_cast<int32_t>(std::lround(vip->GetHeight() * vip->Scale));
+                                     ClickControl(f.Btn_Ok);
+                                 }},
+                                 [](TF_PictureProp& f) { ClickControl(f.Btn_Close); },
+                                 [&] { confirmed = EditPictureProperties(object.get()); });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(object->DX, width / 100);
+    const TPoint after = PicPropOriginOn(*object);
+    EXPECT_NEAR(after.X, before.X, 1);
+    EXPECT_NEAR(after.Y, before.Y, 1);
+}
+
+TEST(PicturePropWindow, CancelLeavesTheObject)
+{
+    auto object = PicPropDrawingObject("cancel.dxf", 10, 10, 110, 60);
+    const int32_t x = object->X, y = object->Y, dx = object->DX, dy = object->DY;
+    const bool filled = object->GetFilled();
+    const int32_t mode = object->GetColorModeF();
+    bool confirmed = true;
+    RunFormSteps<TF_PictureProp>({[](TF_PictureProp& f) {
+                                     ClickControl(f.CB_PctureFilled);
+                                     f.CB_PictureColorMode->SetItemIndex(4);
+                                     f.CB_PictureColorMode->OnChange(f.CB_PictureColorMode);
+                                     EXPECT_EQ(f.GetCopy()->GetColorModeF(), 4);
+                                     ClickControl(f.Btn_Close);
+                                 }},
+                                 [](TF_PictureProp& f) { ClickControl(f.Btn_Close); },
+                                 [&] { confirmed = EditPictureProperties(object.get()); });
+    EXPECT_FALSE(confirmed);
+    EXPECT_EQ(object->X, x);
+    EXPECT_EQ(object->Y, y);
+    EXPECT_EQ(object->DX, dx);
+    EXPECT_EQ(object->DY, dy);
+    EXPECT_EQ(object->GetFilled(), filled);
+    EXPECT_EQ(object->GetColorModeF(), mode);
+}
+
+TEST(PicturePropWindow, ClipboardItemsFollowTheClipboard)
+{
+    TBitmap bitmap;
+    bitmap.SetWidth(8);
+    bitmap.SetHeight(8);
+    TPictureObject object(0, 0, 100, 100);
+    object.SetGraphic(&bitmap);
+    TF_PictureProp form(nullptr, &object);
+    Clipboard()->Clear();
+    PutBitmapOnClipboard(bitmap);
+    form.M_PictureFomClipbord->OnPopup(form.M_PictureFomClipbord);
+    EXPECT_FALSE(form.M_DrawCipboardWMFPicture->Enabled);
+    EXPECT_FALSE(form.M_DrawCipboardEMFPicture->Enabled);
+    EXPECT_TRUE(form.M_DrawCipboardTIFPicture->Enabled);
+    Clipboard()->Clear();
+    form.M_PictureFomClipbord->OnPopup(form.M_PictureFomClipbord);
+    EXPECT_FALSE(form.M_DrawCipboardTIFPicture->Enabled);
+    // A picture that came from no file: a scan.
+    EXPECT_FALSE(form.Btn_Update->GetEnabled());
+    EXPECT_TRUE(form.L_FormScaner->GetVisible());
+    EXPECT_FALSE(form.Btn_EditLayers->GetEnabled());
+}
+
+TEST(PicturePropWindow, Screenshots)
+{
+    auto object = PicPropDrawingObject("shot.dxf", -20, -10, 80, 40);
+    {
+        TF_PictureProp form(nullptr, object.get());
+        form.Show();
+        Application->ProcessMessages();
+        TBitmap shot;
+        form.PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath("picture-properties-dxf.png"));
+    }
+    TBitmap scan;
+    scan.SetWidth(64);
+    scan.SetHeight(48);
+    scan.GetCanvas()->Brush->SetColor(clNavy);
+    scan.GetCanvas()->FillRect(TRect{8, 8, 56, 40});
+    TPictureObject picture(0, 0, 640, 480);
+    picture.SetGraphic(&scan);
+    TF_PictureProp form(nullptr, &picture);
+    form.Show();
+    Application->ProcessMessages();
+    TBitmap shot;
+    form.PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("picture-properties-scan.png"));
+}
+
+}  // namespace
