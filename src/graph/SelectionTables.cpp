@@ -27,6 +27,7 @@
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/TypInfo.h"
+#include "platform/rtl/Utf8.h"
 #include "tables/TabRecord.h"
 #include "tables/Tab.h"
 
@@ -434,6 +435,18 @@ void TDM_Graph::CreateSelectionTables()
     CreateGraphItemRecord();
     CreateRefPointRecord();
     CreateDrawAidRecord();
+    // Columns as wide as their captions, the texts and layer names wider.
+    for (TJwDBRecord* r : {R_TextItem, R_GraphItem, R_RefPoint, R_DrawAidGraphItem})
+        for (int i = 0; i < r->GetFieldCount(); ++i) {
+            TCustomJwField* f = r->GetField(i);
+            int width = std::max<int>(5, static_cast<int>(Utf8Length(f->GetTabCaption())) + 1);
+            if (f->GetName() == "PF_TText") width = 30;
+            if (f->GetName() == "PF_TFontName") width = 14;
+            if (f->GetName() == "PF_TFontSize") width = 9;  // room for the by-layer text
+            if (f->GetName().find("Layer") != std::string::npos) width = 16;
+            f->SetDisplayLength(width);
+            f->SetTabDisplayLength(width);
+        }
     TD_TxtItems = MakeSelectionTable("TD_TxtItems", R_TextItem, TextSelection, kText);
     TD_TxtItems->TabTitle = "Elementy tekstowe";
     TD_GraphItems = MakeSelectionTable("TD_GraphItems", R_GraphItem, GraphicSelection, kGraphic);

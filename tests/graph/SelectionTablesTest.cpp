@@ -251,7 +251,7 @@ TEST_F(SelectionTables, FontSizeAndColourCells)
     table->GetCellEditText(0, size, cell);
     EXPECT_EQ(cell, "");
     DM_Graph->R_TextItem->LinkObject(text);
-    EXPECT_EQ(DM_Graph->R_TextItem->FindField("PF_TFontSize")->GetDisplayText(), byLayer);
+    EXPECT_EQ(Trim(DM_Graph->R_TextItem->FindField("PF_TFontSize")->GetDisplayText()), byLayer);
 
     for (const char* bad : {"600", "1"}) {
         SCOPED_TRACE(bad);
