@@ -83,7 +83,7 @@ void FollowSize(TDrawWnd* Wnd, bool& Collapsed)
 std::string ZoomCaption(double Scale, bool Fine)
 {
     if (Scale <= 0) return "100";
-    return Trim(RealToText(3, Fine && 1 / Scale <= 10 ? 1 : 0, 100 / Scale));
+    return Trim(RealToText(0, Fine && 1 / Scale <= 10 ? 1 : 0, 100 / Scale));
 }
 
 // ---- the light pane
@@ -110,6 +110,26 @@ TF_DrawWnd::TF_DrawWnd(TComponent* AOwner) : TdxBar_Form(AOwner)
     Btn_Zoom->OnClick = [this](TObject*) {
         if (DrawWindow->CanFocus()) DrawWindow->SetFocus();
     };
+}
+
+void TF_DrawWnd::Resize()
+{
+    TdxBar_Form::Resize();
+    if (!DrawWindow) return;
+    // Zoom button in the top-left corner between the rulers; the three toggles at the right
+    // edge above the horizontal scroll bar.
+    const int w = ClientWidth(), h = ClientHeight(), side = 22, ruler = 20, bar = 16;
+    Btn_Zoom->SetBounds(0, 0, 30, ruler);
+    RulerH->SetBounds(30, 0, std::max(0, w - 30 - side), ruler);
+    RulerV->SetBounds(0, ruler, 30, std::max(0, h - ruler - bar));
+    ScrollBarH->SetBounds(30, h - bar, std::max(0, w - 30 - side), bar);
+    int y = h - bar;
+    for (TSpeedButton* b : {Btn_TempZoom, Btn_Orto, Btn_Grid}) {
+        y -= side;
+        b->SetBounds(w - side, y, side, side);
+    }
+    ScrollBarV->SetBounds(w - side, ruler, side, std::max(0, y - ruler));
+    DrawWindow->SetBounds(30, ruler, std::max(0, w - 30 - side), std::max(0, h - ruler - bar));
 }
 
 void TF_DrawWnd::DoShow()

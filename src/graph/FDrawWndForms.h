@@ -36,6 +36,7 @@ public:
 
 protected:
     void DoShow() override;
+    void Resize() override;
 
 private:
     bool FCollapsed = false;
