@@ -195,6 +195,7 @@ private:
     void CreateDrawAidRecord();
     TCustomTabData* MakeSelectionTable(const char* Name, TJwDBRecord* Record, std::vector<TGraphObject*>& List, int32_t Kind);
     void ShowTable(int32_t Kind);
+    void AddItem(TGraphObject* Object, std::vector<TGraphObject*>& List, TCustomTabData* Table, int32_t Kind);
     bool UpdateAllowed() const { return FirstInUpdate || UpdateDepth < 2; }
     void RemoveFromList(TGraphObject* Object, std::vector<TGraphObject*>& List, TCustomTabData* Table, int32_t Index,
                         bool ApplyEdit);

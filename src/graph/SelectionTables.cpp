@@ -577,40 +577,23 @@ void TDM_Graph::AddToSelection(TGraphObject* Object, std::vector<TGraphObject*>&
     }
 }
 
-void TDM_Graph::AddTextItem(TGraphObject* Object)
+void TDM_Graph::AddItem(TGraphObject* Object, std::vector<TGraphObject*>& List, TCustomTabData* Table, int32_t Kind)
 {
-    if (UpdateAllowed()) ShowTable(kText);
-    AddToSelection(Object, TextSelection, TD_TxtItems);
-    CurrentSelectionList = &TextSelection;
-    CurrentSelectionTable = TD_TxtItems;
-    TD_TxtItems->SetCompareKey(-1);
+    if (UpdateAllowed()) ShowTable(Kind);
+    AddToSelection(Object, List, Table);
+    CurrentSelectionList = &List;
+    CurrentSelectionTable = Table;
+    // The reference points keep their sort column; the others go back to selection order.
+    if (Kind != kRefPoint) Table->SetCompareKey(-1);
 }
 
-void TDM_Graph::AddGraphicItem(TGraphObject* Object)
-{
-    if (UpdateAllowed()) ShowTable(kGraphic);
-    AddToSelection(Object, GraphicSelection, TD_GraphItems);
-    CurrentSelectionList = &GraphicSelection;
-    CurrentSelectionTable = TD_GraphItems;
-    TD_GraphItems->SetCompareKey(-1);
-}
-
+void TDM_Graph::AddTextItem(TGraphObject* Object) { AddItem(Object, TextSelection, TD_TxtItems, kText); }
+void TDM_Graph::AddGraphicItem(TGraphObject* Object) { AddItem(Object, GraphicSelection, TD_GraphItems, kGraphic); }
 void TDM_Graph::AddDrawAidItem(TGraphObject* Object)
 {
-    if (UpdateAllowed()) ShowTable(kDrawAid);
-    AddToSelection(Object, DrawAidSelection, TD_DrawAidGraphItems);
-    CurrentSelectionList = &DrawAidSelection;
-    CurrentSelectionTable = TD_DrawAidGraphItems;
-    TD_DrawAidGraphItems->SetCompareKey(-1);
+    AddItem(Object, DrawAidSelection, TD_DrawAidGraphItems, kDrawAid);
 }
-
-void TDM_Graph::AddRefPoint(TGraphObject* Object)
-{
-    if (UpdateAllowed()) ShowTable(kRefPoint);
-    AddToSelection(Object, RefPointSelection, TD_RefPoints);
-    CurrentSelectionList = &RefPointSelection;
-    CurrentSelectionTable = TD_RefPoints;
-}
+void TDM_Graph::AddRefPoint(TGraphObject* Object) { AddItem(Object, RefPointSelection, TD_RefPoints, kRefPoint); }
 
 void TDM_Graph::RemoveFromList(TGraphObject* Object, std::vector<TGraphObject*>& List, TCustomTabData* Table,
                                int32_t Index, bool ApplyEdit)
