@@ -428,6 +428,32 @@ void TDM_Graph::CreateDrawAidRecord()
     layer->SetMaxLength(64);
 }
 
+namespace {
+
+// Which fields do not apply to a row's object: its cell gets the "not applicable" style.
+bool FieldNotApplicable(const std::string& Field, TGraphObject& O)
+{
+    const int kind = O.ObjClass;
+    const bool pictureOrBlock = kind == 24 || kind == 27;
+    if (Field == "PF_TAlign") return kind < 19 || kind > 21;
+    if (Field == "PF_TText") return kind >= 28 && kind <= 32;
+    if (Field == "PF_TFontColor") return kind == 28;
+    if (Field == "PF_GPenStyle" || Field == "PF_GPenWidth" || Field == "PF_GPenColor") return pictureOrBlock;
+    if (Field == "PF_GBrushColor") return pictureOrBlock || !O.CanFill();
+    if (Field == "PF_GFilled") return !O.CanFill();
+    if (Field == "PF_GPictureProp") return kind != 24;
+    if (Field == "PF_BlockSymbol") return kind != 27;
+    if (Field == "PF_ConnPointsGroup" || Field == "PF_LayerId" || Field == "PF_RelatedClass" ||
+        Field == "PF_ObjectType" || Field == "PF_PointId" || Field == "PF_RotAngleRad" || Field == "PF_Options")
+        return kind != 34 && kind != 36;
+    if (Field == "PF_GridDeltaXm" || Field == "PF_GridDeltaYm") return !dynamic_cast<TDimAidGrid*>(&O);
+    return false;
+}
+
+constexpr char NotApplicableStyle = 45;
+
+}  // namespace
+
 void TDM_Graph::CreateSelectionTables()
 {
     RegisterObjectProperties();
@@ -446,6 +472,10 @@ void TDM_Graph::CreateSelectionTables()
             if (f->GetName().find("Layer") != std::string::npos) width = 16;
             f->SetDisplayLength(width);
             f->SetTabDisplayLength(width);
+            f->OnGetTabCellStyle = [](TCustomJwField* Sender, char& Style) {
+                if (TGraphObject* o = ObjectOf(Sender); o && FieldNotApplicable(Sender->GetName(), *o))
+                    Style = NotApplicableStyle;
+            };
         }
     TD_TxtItems = MakeSelectionTable("TD_TxtItems", R_TextItem, TextSelection, kText);
     TD_TxtItems->TabTitle = "Elementy tekstowe";

@@ -348,3 +348,32 @@ TEST_F(SelectionTables, TablesWindowFollowsTheTablesAndItsTabs)
     DM_Graph->ShowTableCallback(DM_Graph, 2);
     EXPECT_EQ(earlier, 2);
 }
+
+TEST_F(SelectionTables, CellsThatDoNotApplyAreMarked)
+{
+    struct TCase {
+        TJwDBRecord* Record;
+        const char* Field;
+        uint8_t Kind;
+        bool Marked;
+    };
+    const TCase cases[] = {
+        {DM_Graph->R_GraphItem, "PF_GPenColor", 24, true},    {DM_Graph->R_GraphItem, "PF_GPenColor", 2, false},
+        {DM_Graph->R_GraphItem, "PF_GBrushColor", 2, true},   // a line cannot be filled
+        {DM_Graph->R_GraphItem, "PF_GBrushColor", 3, false},  {DM_Graph->R_GraphItem, "PF_BlockSymbol", 2, true},
+        {DM_Graph->R_GraphItem, "PF_BlockSymbol", 27, false}, {DM_Graph->R_TextItem, "PF_TAlign", 28, true},
+        {DM_Graph->R_TextItem, "PF_TAlign", 20, false},       {DM_Graph->R_TextItem, "PF_TText", 30, true},
+        {DM_Graph->R_RefPoint, "PF_Options", 57, true},       {DM_Graph->R_RefPoint, "PF_Options", 36, false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(std::string(c.Field) + " " + std::to_string(c.Kind));
+        TLineObject* o = Line(c.Kind);
+        c.Record->LinkObject(o);
+        TCustomJwField* f = c.Record->FindField(c.Field);
+        ASSERT_NE(f, nullptr);
+        char style = 0;
+        f->OnGetTabCellStyle(f, style);
+        EXPECT_EQ(style == 45, c.Marked);
+        c.Record->LinkObjectQuiet(nullptr);
+    }
+}
