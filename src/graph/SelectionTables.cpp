@@ -51,25 +51,25 @@ std::string OptionsToText(uint32_t Value, const std::vector<std::string>& Keys)
     return text;
 }
 
-int KeyIndex(const std::string& Piece, const std::vector<std::string>& Keys)
+int KeyIndex(const std::string& Word, const std::vector<std::string>& Keys)
 {
-    const auto it = std::find(Keys.begin(), Keys.end(), Piece);
+    const auto it = std::find(Keys.begin(), Keys.end(), Word);
     return it == Keys.end() ? -1 : static_cast<int>(it - Keys.begin());
 }
 
 std::vector<std::string> SplitOptions(const std::string& Text)
 {
-    std::vector<std::string> pieces;
-    std::string piece;
+    std::vector<std::string> words;
+    std::string word;
     for (char c : Text + ";") {
         if (c != ';') {
-            piece += c;
+            word += c;
             continue;
         }
-        pieces.push_back(Trim(piece));
-        piece.clear();
+        words.push_back(Trim(word));
+        word.clear();
     }
-    return pieces;
+    return words;
 }
 
 // An integer property field shown as option keys joined by ";".
@@ -84,8 +84,8 @@ void MakeOptionsField(TCustomJwField* Field, const std::vector<std::string>* Key
     };
     Field->OnSetText = [Keys](TCustomJwField* Sender, const std::string& Text, bool&) {
         uint32_t value = 0;
-        for (const std::string& piece : SplitOptions(AnsiUpperCase(Text)))
-            if (const int bit = KeyIndex(piece, *Keys); bit >= 0) value |= uint32_t(1) << bit;
+        for (const std::string& word : SplitOptions(AnsiUpperCase(Text)))
+            if (const int bit = KeyIndex(word, *Keys); bit >= 0) value |= uint32_t(1) << bit;
         Sender->SetAsInteger(static_cast<int32_t>(value));
     };
     Field->OnCheckText = [Keys](TCustomJwField*, bool ShowErrMsg, bool, const std::string& Text, uint8_t& Result,
@@ -93,11 +93,11 @@ void MakeOptionsField(TCustomJwField* Field, const std::vector<std::string>* Key
         UseDefaultProc = false;
         const std::string text = AnsiUpperCase(Trim(Text));
         if (text.empty()) return;
-        for (const std::string& piece : SplitOptions(text)) {
-            if (KeyIndex(piece, *Keys) >= 0) continue;
-            CheckResult->SetMessage(0, 2916, {piece});
+        for (const std::string& word : SplitOptions(text)) {
+            if (KeyIndex(word, *Keys) >= 0) continue;
+            CheckResult->SetMessage(0, 2916, {word});
             Result = ckMessage;
-            if (ShowErrMsg) ShowErrorFmtById(2916, {piece});
+            if (ShowErrMsg) ShowErrorFmtById(2916, {word});
             return;
         }
     };
