@@ -74,16 +74,12 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     LUp_PictureType->SetName("LUp_PictureType");
     LUp_PictureType->Add(std::make_unique<TCustomLookUpItem>(LoadStr(950101), 0, LoadStr(950102)));
     LUp_PictureType->Add(std::make_unique<TCustomLookUpItem>(LoadStr(950103), 1, LoadStr(950104)));
-    TD_GraphItems = new TTabData(this);
-    TD_GraphItems->SetName("TD_GraphItems");
-    TD_GraphItems->OnGetCount = [this](TObject*, int32_t& Count) { Count = static_cast<int32_t>(ListedGraphItems.size()); };
-    TD_TxtItems = new TTabData(this);
-    TD_TxtItems->SetName("TD_TxtItems");
-    TD_TxtItems->OnGetCount = [this](TObject*, int32_t& Count) { Count = static_cast<int32_t>(ListedTextItems.size()); };
+    CreateSelectionTables();
     LoadSettings();
     LoadSystemBlocks(IncludeTrailingPathDelimiter(CatalogDataFolder()) + "System.sbl");
     LoadSystemColors(IncludeTrailingPathDelimiter(CatalogDataFolder()) + "SystemKolory.col");
     FetchPointKindBlocks();
+    ResetSelection();
 }
 
 TFileVerInfo* SystemBlocksFileSignatures = nullptr;
@@ -317,14 +313,6 @@ TJwField0* TDM_Graph::ResolveFieldReference(const std::string& Text)
     uint32_t number = 0;
     if (!ReadLiveNumber(digits, number)) return nullptr;
     return dynamic_cast<TJwField0*>(FindLiveObject(number));
-}
-
-void TDM_Graph::ClearListedItems()
-{
-    ListedGraphItems.clear();
-    ListedTextItems.clear();
-    TD_GraphItems->DataChanged();
-    TD_TxtItems->DataChanged();
 }
 
 void TDM_Graph::SyncObject(TGraphObject* Object, bool)
@@ -579,6 +567,7 @@ void TDM_Graph::ConnectionSupportChanged()
 TDM_Graph::~TDM_Graph()
 {
     SaveSettings();
+    ResetSelection();
     R_Block->LinkObjectQuiet(nullptr);
     R_GlobalDrawConfig->LinkObjectQuiet(nullptr);
     R_DrawWndConfig->LinkObjectQuiet(nullptr);

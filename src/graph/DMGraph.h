@@ -79,12 +79,60 @@ public:
     TLayer* ShowLayersDialog(TVectPicture* Picture, const std::string& LayerName, int32_t Mode);
     // The picture kinds, by the kind a picture holds: 0 the unfolded diagram, 1 the plan.
     std::unique_ptr<TCustomLookUp> LUp_PictureType;
-    // The tables of the listed graph objects and text objects, and their lists (not owned);
-    // a picture whose selection is cleared empties both.
-    TCustomTabData* TD_GraphItems = nullptr;
+    // The property tables of the selected objects (SelectionTables.cpp): one row per listed object,
+    // one column per property of its row record. The lists reference objects their pictures own;
+    // an object that goes leaves every list at once (ForgetListedObject).
     TCustomTabData* TD_TxtItems = nullptr;
-    std::vector<TGraphObject*> ListedGraphItems, ListedTextItems;
-    void ClearListedItems();
+    TCustomTabData* TD_GraphItems = nullptr;
+    TCustomTabData* TD_RefPoints = nullptr;
+    TCustomTabData* TD_DrawAidGraphItems = nullptr;
+    TJwDBRecord* R_TextItem = nullptr;
+    TJwDBRecord* R_GraphItem = nullptr;
+    TJwDBRecord* R_RefPoint = nullptr;
+    TJwDBRecord* R_DrawAidGraphItem = nullptr;
+    std::vector<TGraphObject*> TextSelection, GraphicSelection, DrawAidSelection, RefPointSelection;
+    // The current row of a table's window when an object last left its list (0 after clearing).
+    int32_t RememberedRow[4] = {};
+    // Brings a table's tab to the front: 1 texts, 2 graphics, 3 reference points, 5 drawing aids.
+    std::function<void(TDM_Graph* Sender, int32_t Kind)> ShowTableCallback;
+    int32_t UpdateDepth = 0;
+    bool FirstInUpdate = false, CursorMoved = false, SelectionBusy = false;
+    int32_t LastSelKind = -1;
+    std::vector<TGraphObject*>* CurrentSelectionList = nullptr;
+    TCustomTabData* CurrentSelectionTable = nullptr;
+    // A picture's selection change and its update brackets, bound by BindSelectionTables.
+    void ObjectSelChange(TVectPicture* Sender, TGraphObject* Object, bool Selected, int32_t Extra);
+    void BeginSelectionUpdate();
+    void EndSelectionUpdate();
+    void BindSelectionTables(TVectPicture* Picture);
+    void AddToSelection(TGraphObject* Object, std::vector<TGraphObject*>& List, TCustomTabData* Table);
+    void AddTextItem(TGraphObject* Object);
+    void RemoveTextItem(TGraphObject* Object);
+    void AddGraphicItem(TGraphObject* Object);
+    void RemoveGraphicItem(TGraphObject* Object);
+    void AddDrawAidItem(TGraphObject* Object);
+    void RemoveDrawAidItem(TGraphObject* Object);
+    void AddRefPoint(TGraphObject* Object);
+    void RemoveRefPoint(TGraphObject* Object);
+    // Empties the four lists and refreshes the tables.
+    void ClearSelectionTables();
+    void ResetSelection();
+    // The object leaves every list (it is being freed or taken off its picture).
+    void ForgetListedObject(TGraphObject* Object);
+    // Shows the object in the engine's display window and selects it alone there; the
+    // counterpart follows in the other view when plans and diagrams are synchronised.
+    void ShowObjectInWindow(TGraphObject* Object, int32_t Extra);
+    void ShowCounterpart(TGraphObject* Object, int32_t Extra);
+    // Shows or hides the block symbol, id and move-and-scale columns together.
+    void ShowAdvancedObjectFields(bool Visible);
+    TGraphObject* CurrentGraphItem() const;
+    TGraphObject* CurrentDrawAid() const;
+    TGraphObject* CurrentRefPoint() const;
+    // The point identifier's caption: empty while no captions are given.
+    std::string GetPointIdCaption(int32_t Id) const;
+    // The option keys of the set bits joined by ";" (the bit number where no key exists).
+    std::string PointOptionsText() const;
+    std::string MoveScaleOptionsText(TCustomJwField* Field) const;
     // Plans and diagrams follow the object shown in the other while this is on (off until the
     // drawing windows come); the object's picture marks it as found in every case.
     bool SyncPlanAndDiagram = false;
@@ -195,6 +243,18 @@ public:
 
 private:
     void CreateBlockFields();
+    void CreateSelectionTables();
+    void CreateTextItemRecord();
+    void CreateGraphItemRecord();
+    void CreateRefPointRecord();
+    void CreateDrawAidRecord();
+    TCustomTabData* MakeSelectionTable(const char* Name, TJwDBRecord* Record, std::vector<TGraphObject*>& List, int32_t Kind);
+    void ShowTable(int32_t Kind);
+    void AddItem(TGraphObject* Object, std::vector<TGraphObject*>& List, TCustomTabData* Table, int32_t Kind);
+    bool UpdateAllowed() const { return FirstInUpdate || UpdateDepth < 2; }
+    void RemoveFromList(TGraphObject* Object, std::vector<TGraphObject*>& List, TCustomTabData* Table, int32_t Index,
+                        bool ApplyEdit);
+    std::vector<TCustomJwField*> FAdvancedFields;
     void CreateGlobalDrawConfigRecord();
     void CreateDrawWndConfigRecord();
     void CreateClassesLookUp();

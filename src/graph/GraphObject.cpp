@@ -1,5 +1,7 @@
 #include "graph/GraphObject.h"
 
+#include "graph/DMGraph.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -155,6 +157,7 @@ TGraphObject::~TGraphObject()
 {
     jwgraph::UndoObjectFreed(this);
     if (GlobalDrawConfig) GlobalDrawConfig->ForgetObject(this);
+    if (DM_Graph) DM_Graph->ForgetListedObject(this);
     ForgetConnections(this);
     if (!(State & gsDetached)) {
         try {

@@ -52,6 +52,7 @@ void TVectPicture::RemoveFromSelection(TGraphObject* Object) { std::erase(FSelec
 
 void TVectPicture::ForgetObject(TGraphObject* Object)
 {
+    if (DM_Graph) DM_Graph->ForgetListedObject(Object);
     std::erase(FSelection, Object);
     std::erase(FChangeList, Object);
     std::erase(FChanged, Object);
@@ -122,7 +123,7 @@ void TVectPicture::DeselectObject(TGraphObject* Object)
 void TVectPicture::ClearSelection(TGraphObject* Except, bool ClearTables)
 {
     ClearSelectors();
-    if (!Except && ClearTables && DM_Graph) DM_Graph->ClearListedItems();
+    if (!Except && ClearTables && DM_Graph) DM_Graph->ClearSelectionTables();
     TFlag changing(SelectionChanging);
     const bool excepted = Except && IsSelected(Except);
     if (excepted) RemoveFromSelection(Except);

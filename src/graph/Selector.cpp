@@ -13,7 +13,7 @@
 
 namespace {
 
-double GripZoomFactor(double V)
+double SelectorZoomFactor(double V)
 {
     const double scale = GlobalDrawConfig ? GlobalDrawConfig->SelectorScale : 1.0;
     const double a = std::fabs(V);
@@ -55,7 +55,7 @@ void TSelector::ComputeSize(double Factor, int32_t& Half, int32_t& Quarter)
     const double f = std::fabs(Factor);
     const int32_t size = GlobalDrawConfig ? GlobalDrawConfig->SelectorSize : 3;
     int32_t s = NearestInt(f * size);
-    s = NearestInt(s * GripZoomFactor(Factor != 0 ? 100 / Factor : 0));
+    s = NearestInt(s * SelectorZoomFactor(Factor != 0 ? 100 / Factor : 0));
     if (s < 1) s = 1;
     Quarter = std::max(NearestInt(s / 4.0L), 1);
     s = 4 * Quarter;

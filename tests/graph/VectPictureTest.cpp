@@ -963,13 +963,13 @@ TEST(PictureDataModule, KindsListsAndFoundObject)
 
     // Clearing the selection (no object excepted) empties the listed objects and tells their tables.
     auto* line = Put(p.GetLayer(0), new TLineObject(0, 0, 9, 9));
-    DM_Graph->ListedGraphItems.push_back(line);
-    DM_Graph->ListedTextItems.push_back(line);
+    DM_Graph->GraphicSelection.push_back(line);
+    DM_Graph->TextSelection.push_back(line);
     p.ClearSelection(line, true);
-    EXPECT_EQ(DM_Graph->ListedGraphItems.size(), 1u);
+    EXPECT_EQ(DM_Graph->GraphicSelection.size(), 1u);
     p.ClearSelection(nullptr, true);
-    EXPECT_TRUE(DM_Graph->ListedGraphItems.empty());
-    EXPECT_TRUE(DM_Graph->ListedTextItems.empty());
+    EXPECT_TRUE(DM_Graph->GraphicSelection.empty());
+    EXPECT_TRUE(DM_Graph->TextSelection.empty());
     int32_t rows = -1;
     DM_Graph->TD_GraphItems->OnGetCount(nullptr, rows);
     EXPECT_EQ(rows, 0);

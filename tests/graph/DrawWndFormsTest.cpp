@@ -1,0 +1,149 @@
+// The embedded drawing panes: the zoom caption, the toggles and their questions, panes kept in
+// step with each other, the results picture's shorter column and the temporary zoom button.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "common/TestUtil.h"
+#include "graph/DrawWnd.h"
+#include "graph/DrawWndConfig.h"
+#include "graph/FDrawWndForms.h"
+#include "graph/GlobalDrawConfig.h"
+#include "graph/VectPicture.h"
+#include "platform/gui/Buttons.h"
+#include "platform/gui/Controls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
+#include "controls/Pulldbtn.h"
+#include "platform/gui/ExtCtrls.h"
+#include "foundation/ObjStream.h"
+
+namespace {
+
+// A left click in the middle of a button, as the window system delivers it to its parent.
+void ClickButton(TControl* B)
+{
+    auto* parent = B->GetParent();
+    const TPoint at{B->GetLeft() + B->GetWidth() / 2, B->GetTop() + B->GetHeight() / 2};
+    SendMouseEvent(parent, WM_LBUTTONDOWN, at, ssLeft);
+    SendMouseEvent(parent, WM_LBUTTONUP, at);
+}
+
+}  // namespace
+
+struct DrawPanes : ::testing::Test {
+    TGlobalDrawConfig Global;
+    TGlobalOverride<TGlobalDrawConfig> GlobalGuard{GlobalDrawConfig, &Global};
+    std::unique_ptr<TForm> Host = std::make_unique<TForm>(nullptr);
+    TVectPicture Picture;
+    TF_GraphDrawWnd* Pane[2] = {};
+    TDrawWndConfig* Config[2] = {};
+
+    void SetUp() override
+    {
+        Host->SetBounds(0, 0, 700, 400);
+        for (int i = 0; i < 2; ++i) {
+            auto* panel = new TPanel(Host.get());
+            panel->SetParent(Host.get());
+            panel->SetBounds(i * 350, 0, 340, 380);
+            Pane[i] = CreateGraphDrawPane(Host.get(), "DrawRight" + std::to_string(i), panel);
+            Config[i] = new TDrawWndConfig(Host.get());
+            Pane[i]->DrawWindow->SetDrawConfig(Config[i]);
+            Pane[i]->DrawWindow->SetPicture(&Picture);
+        }
+        Host->Show();
+        Application->ProcessMessages();
+    }
+};
+
+TEST(DrawPaneZoom, CaptionOfTheScale)
+{
+    struct TCase {
+        double Scale;
+        bool Fine;
+        const char* Text;
+    };
+    for (const TCase& c : {TCase{0.05, true, "2000"}, TCase{2, true, "50.0"}, TCase{2, false, "50"},
+                           TCase{0.05, false, "2000"}, TCase{1, true, "100.0"}}) {
+        SCOPED_TRACE(c.Scale);
+        EXPECT_EQ(ZoomCaption(c.Scale, c.Fine), c.Text);
+    }
+    // The light pane shows it as its window's scale changes.
+    TVectPicture picture;
+    TF_DrawWnd pane(nullptr);
+    pane.SetBounds(0, 0, 300, 200);
+    pane.DrawWindow->SetPicture(&picture);
+    pane.Show();
+    pane.DrawWindow->SetScale(2);
+    EXPECT_EQ(pane.Btn_Zoom->GetCaption(), "50.0");
+}
+
+TEST(DrawPaneZoom, TemporaryZoomCycles)
+{
+    TF_DrawWnd pane(nullptr);
+    pane.SetBounds(0, 0, 300, 200);
+    pane.Show();
+    const int32_t saved = TempZoomState;
+    TempZoomState = 0;
+    std::vector<int32_t> seen;
+    for (int i = 0; i < 3; ++i) {
+        ClickButton(pane.Btn_TempZoom);
+        seen.push_back(TempZoomState);
+    }
+    EXPECT_EQ(seen, (std::vector<int32_t>{1, 2, 0}));
+    TempZoomState = saved;
+}
+
+TEST_F(DrawPanes, SnapAnsweredNoStaysOff)
+{
+    Config[0]->SnapOn = false;
+    Pane[0]->SyncButtons();
+    const auto asked = AnswerMessageBoxes(mrNo, [&] { ClickButton(Pane[0]->Btn_Snap); });
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_FALSE(Pane[0]->Btn_Snap->GetDown());
+    EXPECT_FALSE(Config[0]->SnapOn);
+    AnswerMessageBoxes(mrYes, [&] { ClickButton(Pane[0]->Btn_Snap); });
+    EXPECT_TRUE(Config[0]->SnapOn);
+    // Turning it off asks nothing.
+    EXPECT_TRUE(AnswerMessageBoxes(mrNo, [&] { ClickButton(Pane[0]->Btn_Snap); }).empty());
+    EXPECT_FALSE(Config[0]->SnapOn);
+}
+
+TEST_F(DrawPanes, OrthoMovesEveryPane)
+{
+    Global.Orto = false;
+    Pane[0]->SyncButtons();
+    ClickButton(Pane[0]->Btn_Orto);
+    EXPECT_TRUE(Global.Orto);
+    EXPECT_TRUE(Pane[1]->Btn_Orto->GetDown());
+    ClickButton(Pane[1]->Btn_Orto);
+    EXPECT_FALSE(Global.Orto);
+    EXPECT_FALSE(Pane[0]->Btn_Orto->GetDown());
+    TBitmap shot;
+    Host->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("draw_panes.png"));
+}
+
+TEST_F(DrawPanes, ResultsPictureHidesFourToggles)
+{
+    TObjectStream s;
+    Picture.StoreForResults(s);
+    s.SetPosition(0);
+    std::unique_ptr<TVectPicture> results = TVectPicture::LoadForResults(nullptr, s);
+    Pane[1]->DrawWindow->SetPicture(results.get());
+    Pane[1]->SyncButtons();
+    for (TSpeedButton* b : {Pane[1]->Btn_Snap, Pane[1]->Btn_AutoConn, Pane[1]->Btn_Orto, Pane[1]->Btn_SelCross})
+        EXPECT_FALSE(b->GetVisible()) << b->GetName();
+    for (TSpeedButton* b : {Pane[1]->Btn_Grid, Pane[1]->Btn_GrayPrevPicture, Pane[1]->SB_PicPropR})
+        EXPECT_TRUE(b->GetVisible()) << b->GetName();
+    // The grid button sits directly above the grey-picture button once the four are gone.
+    EXPECT_EQ(Pane[1]->Btn_Grid->GetTop() + Pane[1]->Btn_Grid->GetHeight(), Pane[1]->Btn_GrayPrevPicture->GetTop());
+    EXPECT_TRUE(Pane[0]->Btn_Orto->GetVisible());
+    TBitmap shot;
+    Host->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("draw_panes_results.png"));
+    Pane[1]->DrawWindow->SetPicture(&Picture);
+}
