@@ -403,7 +403,7 @@ void TF_CatBlockItem::DoShow()
 
 void TF_CatBlockItem::ShowItem(TCatItem* Item)
 {
-    if (DM_Graph) DM_Graph->ClearListedItems();
+    if (DM_Graph) DM_Graph->ClearSelectionTables();
     FItem = dynamic_cast<TCatBlockItem*>(Item);
     if (DM_Graph) DM_Graph->ShowBlockTextureFields(false);
     if (FItem) {
@@ -488,7 +488,7 @@ void TF_CatBlockItem::JwTabSetExtChange(int NewTab)
 {
     TVectPicture* picture = FItem ? FItem->Picture : nullptr;
     if (picture && Notebook->GetPageIndex() == 0) picture->ClearSelection(nullptr, true);
-    if (DM_Graph) DM_Graph->ClearListedItems();
+    if (DM_Graph) DM_Graph->ClearSelectionTables();
     Notebook->SetPageIndex(NewTab);
 }
 

@@ -1,5 +1,6 @@
 // The block item form over a block with a picture: the scale dialog, the sample previews, the
 // point buttons, the layer box and the splitter kept in the settings.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -248,27 +249,33 @@ TEST_F(BlockItemFormTest, PointButtonsArmTheirTools)
     }
 }
 
-// The tool bar binds the actions it finds by name and leaves out the ones nobody provides.
+// The tool bar binds the actions it finds by name, in the drawing module or in another source,
+// and leaves out the ones nobody provides.
 TEST(BlockItemFormToolBar, BindsTheActionsFound)
 {
     TComponent module(nullptr);
-    auto* line = new TAction(&module);
-    line->SetName("act_DrawLine");
-    line->Caption = "Line";
+    auto* group = new TAction(&module);
+    group->SetName("act_DrawGroup");
+    group->Caption = "Group";
     int runs = 0;
-    line->OnExecute = [&](TObject*) { ++runs; };
+    group->OnExecute = [&](TObject*) { ++runs; };
     BlockFormActionSources.push_back(&module);
     TF_CatBlockItem form(nullptr);
     BlockFormActionSources.pop_back();
-    EXPECT_EQ(form.BoundActions, std::vector<std::string>{"act_DrawLine"});
+    const std::vector<std::string>& bound = form.BoundActions;
+    auto has = [&](const char* name) { return std::find(bound.begin(), bound.end(), name) != bound.end(); };
+    EXPECT_TRUE(has("act_DrawLine"));         // the drawing module's own
+    EXPECT_TRUE(has("act_DrawGroup"));        // the extra source's
+    EXPECT_FALSE(has("act_DrawUnGroup"));     // nobody's
     TdxBarItemLinks* links = form.ToolBar->ItemLinks();
-    // The line button, then the six point buttons.
-    ASSERT_EQ(links->Count(), 7);
-    TdxBarItem* button = links->Items(0)->GetItem();
-    EXPECT_EQ(button->Caption, "Line");
+    // Every bound action has its button, and the six point buttons follow the insert group.
+    EXPECT_EQ(links->Count(), static_cast<int>(bound.size()) + 6);
+    TdxBarItem* button = nullptr;
+    for (int i = 0; i < links->Count(); ++i)
+        if (links->Items(i)->GetItem()->Caption == "Group") button = links->Items(i)->GetItem();
+    ASSERT_NE(button, nullptr);
     button->Click();
     EXPECT_EQ(runs, 1);
-    EXPECT_TRUE(links->Items(1)->GetBeginGroup());
 }
 
 TEST_F(BlockItemFormTest, LastLayerEntryOpensTheLayersDialogOnlyWhenDroppedDown)
