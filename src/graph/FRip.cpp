@@ -347,23 +347,19 @@ void TF_Rip::RunLine(int Index)
     c->Execute();
 }
 
-void TF_Rip::RunFrom(int Index)
+void TF_Rip::RunFrom(int Index, bool ShowParams)
 {
     for (int i = std::max(Index, 0); i < LB_Commands->Count(); ++i) RunLine(i);
     PB_Command->Invalidate();
     PB_End->Invalidate();
     PB_Begin->Invalidate();
-    ShowParam();
+    if (ShowParams) ShowParam();
 }
 
-void TF_Rip::ExecuteSelected()
+void TF_Rip::ExecuteSelected(bool ShowParams)
 {
     const int i = LB_Commands->GetItemIndex();
-    if (i < 0) {
-        RunFrom(LB_Commands->Count());
-        return;
-    }
-    RunFrom(i);
+    RunFrom(i < 0 ? LB_Commands->Count() : i, ShowParams);
 }
 
 void TF_Rip::Selected()
@@ -450,7 +446,8 @@ void TF_Rip::ParamChanged()
         }
         c->IntParam = v;
     }
-    ExecuteSelected();
+    // The text being typed stays as it is.
+    ExecuteSelected(false);
 }
 
 void TF_Rip::CommandChanged()

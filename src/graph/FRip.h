@@ -71,7 +71,8 @@ public:
 
     // The commands of the form's tool bar and command panel.
     void InsertCommand(int32_t Id);
-    void ExecuteSelected();
+    // Runs the selected command and every later one; the parameter shown follows unless told.
+    void ExecuteSelected(bool ShowParams = true);
     void DeleteSelected();
     void MoveSelected(int Delta);
     void TurnBy(double Degrees);
@@ -94,7 +95,7 @@ private:
     void CropBegin();
     // Runs the command of the line on its input (the sample or the result before it).
     void RunLine(int Index);
-    void RunFrom(int Index);
+    void RunFrom(int Index, bool ShowParams = true);
     void Selected();
     void ShowParam();
     void ParamChanged();
