@@ -571,6 +571,9 @@ void TF_Rip::Closing()
     SaveFormPosition(this, 1);
     if (GetModalResult() == mrOk && FProgram->GetCommandCount() > 0)
         if (TRIPImage* r = RasterOf(FPicture)) {
+            P_Converting->SetBounds((ClientWidth() - P_Converting->GetWidth()) / 2,
+                                    (ClientHeight() - P_Converting->GetHeight()) / 2, P_Converting->GetWidth(),
+                                    P_Converting->GetHeight());
             P_Converting->SetVisible(true);
             P_Converting->Repaint();
             const uint8_t format = r->Format;
