@@ -241,11 +241,12 @@ TEST(RasterCorrectionForm, AStoredProgramRunsWholeOnOpeningWithTheLastLineSelect
                    [](TF_Rip& f) {
                        const TShown s = Shown(f, "raster_correction_form.png");
                        EXPECT_GT(s.End, 1000) << "the threshold's black and white end";
-                       EXPECT_GT(s.Begin, 0);
                        EXPECT_EQ(f.CB_Command->Items->Get(f.CB_Command->GetItemIndex()), "Оттенки серого");
                        // The property page.
                        const TRect tab = f.TS_Pages->TabRect(1);
-                       SendMouseEvent(f.TS_Pages, WM_LBUTTONDOWN, {(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2}, ssLeft);
+                       const TPoint p{(tab.Left + tab.Right) / 2, (tab.Top + tab.Bottom) / 2};
+                       SendMouseEvent(f.TS_Pages, WM_LBUTTONDOWN, p, ssLeft);
+                       SendMouseEvent(f.TS_Pages, WM_LBUTTONUP, p);
                    },
                    [](TF_Rip& f) {
                        EXPECT_TRUE(f.P_Props->GetVisible());

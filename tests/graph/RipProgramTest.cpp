@@ -103,10 +103,10 @@ TEST(RipCommand, UnsetAndStrayParametersRunWithTheirDefaultsAndKeepThem)
 TEST(RipCommand, ThresholdKeepsTheMeanOfItsFirstInput)
 {
     auto cmd = Command(4);
-    auto dark = Picture(4, 4, [](int x, int) { return x == 0 ? 0xFFFFFFu : 0x101010u; });  // mean 75.25
+    auto dark = Picture(4, 4, [](int x, int) { return x == 0 ? 0xFFFFFFu : 0x101010u; });  // mean 75.75
     ASSERT_TRUE(dark->SelectInLibrary());
     cmd->Execute();
-    EXPECT_EQ(cmd->IntParam, 75);
+    EXPECT_EQ(cmd->IntParam, 76);
     ASSERT_TRUE(cmd->GetResult().SelectInLibrary());
     EXPECT_EQ(RIPCurrentImage().At(0, 0) & 0xFFFFFF, 0xFFFFFFu);
     EXPECT_EQ(RIPCurrentImage().At(1, 0) & 0xFFFFFF, 0u);
@@ -114,7 +114,7 @@ TEST(RipCommand, ThresholdKeepsTheMeanOfItsFirstInput)
     auto light = Picture(4, 4, [](int, int) { return 0xC0C0C0u; });
     ASSERT_TRUE(light->SelectInLibrary());
     cmd->Execute();
-    EXPECT_EQ(cmd->IntParam, 75);
+    EXPECT_EQ(cmd->IntParam, 76);
 }
 
 TEST(RipCommand, ResolutionChangesDotsPerInchNotPixels)
