@@ -15,6 +15,7 @@
 #include "graph/FRip.h"
 #include "graph/PictureObject.h"
 #include "graph/RIPImage.h"
+#include "graph/RasterSamples.h"
 #include "graph/RipProgram.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/Notebooks.h"
@@ -29,16 +30,9 @@ using TStep = TFormStep<TF_Rip>;
 std::unique_ptr<TPictureObject> PictureOf(int32_t W, int32_t H, const std::function<uint32_t(int, int)>& Pixel,
                                           uint8_t Format = 5)
 {
-    TRasterImage& img = RIPCurrentImage();
-    img.Reset(W, H);
-    img.Bpp = 24;
-    for (int32_t y = 0; y < H; ++y)
-        for (int32_t x = 0; x < W; ++x) img.At(x, y) = Pixel(x, y);
-    TRIPImage r;
-    r.Format = Format;
-    r.StoreFromLibrary();
+    const auto r = RasterFromPixels(W, H, Pixel, Format);
     auto p = std::make_unique<TPictureObject>(0, 0, W * 10, H * 10);
-    p->SetGraphic(&r);
+    p->SetGraphic(r.get());
     p->DX = W * 10;
     p->DY = H * 10;
     return p;

@@ -17,6 +17,7 @@
 #include "foundation/ObjStream.h"
 #include "graph/DMGraph.h"
 #include "graph/RIPImage.h"
+#include "graph/RasterSamples.h"
 #include "graph/RipProgram.h"
 #include "platform/gui/RasterLib.h"
 #include "platform/gui/StdCtrls.h"
@@ -33,19 +34,9 @@ std::vector<uint8_t> Bytes(TObjectStream& S)
     return b;
 }
 
-// A W x H picture (encoded as the format) whose pixels come from Pixel(x, y).
-std::unique_ptr<TRIPImage> Picture(int32_t W, int32_t H, const std::function<uint32_t(int, int)>& Pixel,
-                                   uint8_t Format = 5)
+std::unique_ptr<TRIPImage> Picture(int32_t W, int32_t H, const std::function<uint32_t(int, int)>& Pixel)
 {
-    TRasterImage& img = RIPCurrentImage();
-    img.Reset(W, H);
-    img.Bpp = 24;
-    for (int32_t y = 0; y < H; ++y)
-        for (int32_t x = 0; x < W; ++x) img.At(x, y) = Pixel(x, y);
-    auto r = std::make_unique<TRIPImage>();
-    r->Format = Format;
-    r->StoreFromLibrary();
-    return r;
+    return RasterFromPixels(W, H, Pixel);
 }
 
 // Left half black, right half white: mean brightness 127.5.
