@@ -1,4 +1,5 @@
 #include "graph/DMGraph.h"
+#include "graph/RipProgram.h"
 
 #include "graph/FLayers.h"
 
@@ -70,6 +71,7 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     CreateRIPVIPConfigRecord();
     CreateLayerRecord();
     CreateDrawActions();
+    CreateRipProgramCatalog();
     LUp_PictureType = std::make_unique<TCustomLookUp>();
     LUp_PictureType->SetName("LUp_PictureType");
     LUp_PictureType->Add(std::make_unique<TCustomLookUpItem>(LoadStr(950101), 0, LoadStr(950102)));
@@ -84,6 +86,7 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
 
 TFileVerInfo* SystemBlocksFileSignatures = nullptr;
 TFileVerInfo* SystemColorsFileSignatures = nullptr;
+TFileVerInfo* RipProgramFileSignatures = nullptr;
 
 void InitDrawingDataUnit()
 {
@@ -91,6 +94,7 @@ void InitDrawingDataUnit()
         SystemBlocksFileSignatures =
             new TFileVerInfo(true, "SYSBLOCK4.00", "SYSBLOCK1.50", "SYSBLOCK1.10", "SYSBLOCK1.00");
     if (!SystemColorsFileSignatures) SystemColorsFileSignatures = new TFileVerInfo(true, "SYCOLOR4.00 ");
+    if (!RipProgramFileSignatures) RipProgramFileSignatures = new TFileVerInfo(true, "W2QRIPPR1.00");
     CreateJwColorRecord();
 }
 
@@ -100,6 +104,8 @@ void DoneDrawingDataUnit()
     SystemBlocksFileSignatures = nullptr;
     delete SystemColorsFileSignatures;
     SystemColorsFileSignatures = nullptr;
+    delete RipProgramFileSignatures;
+    RipProgramFileSignatures = nullptr;
     FreeJwColorRecord();
 }
 
@@ -152,6 +158,20 @@ void TDM_Graph::CreateRIPVIPConfigRecord()
     warning->SetMaxValue(500);
     warning->SetUnits("MB");
     warning->SetAsInteger(20);
+}
+
+void TDM_Graph::CreateRipProgramCatalog()
+{
+    Cat_RipProg = new TCat(this);
+    Cat_RipProg->SetName("Cat_RipProg");
+    Cat_RipProg->Caption = "Programy korekcji rysunków";
+    Cat_RipProg->DefaultExt = "pkr";
+    Cat_RipProg->Filter = "Wszystkie pliki (*.*)|*.*|Programy korekcji (*.pkr)|*.pkr";
+    Cat_RipProg->OpenTitle = "Otwórz program korekcji";
+    Cat_RipProg->StoreTitle = "Zachowaj program korekcji";
+    Cat_RipProg->AllowDuplicates = false;
+    Cat_RipProg->AllowEmptySymbols = false;
+    Cat_RipProg->OnGetNewItem = [](TObject*, TCatItem*& Item) { Item = new TRipProgram; };
 }
 
 void TDM_Graph::CreateSystemBlocks()

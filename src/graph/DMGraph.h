@@ -237,6 +237,9 @@ public:
     // A stored field reference: "@" signs and the live number of a record field; nil when the
     // number names no living field.
     TJwField0* ResolveFieldReference(const std::string& Text);
+    // The raster correction programs; the first is the current one. Kept for the run of the
+    // program only (no file is read or written).
+    TCat* Cat_RipProg = nullptr;
     // The command tool remembered for the next command; 255 none.
     uint8_t CommandTool = 255;
     void ResetCommandTool() { CommandTool = 255; }
@@ -266,11 +269,14 @@ private:
     void ArmTool(TCustomAction* Action, uint8_t Mode, uint32_t CursorMasks);
     bool PictureReady(bool Ready);
     std::unique_ptr<TPictureObject> FPendingPicture;
+    void CreateRipProgramCatalog();
 };
 
 // The signature sets of "System.sbl" and "SystemKolory.col" (made with the graph units).
 extern TFileVerInfo* SystemBlocksFileSignatures;
 extern TFileVerInfo* SystemColorsFileSignatures;
+// The signature of files of the correction programs.
+extern TFileVerInfo* RipProgramFileSignatures;
 void InitDrawingDataUnit();
 void DoneDrawingDataUnit();
 

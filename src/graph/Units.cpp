@@ -29,6 +29,7 @@
 #include "graph/DimAidObjects.h"
 #include "graph/DrawClipboard.h"
 #include "graph/DrawToolState.h"
+#include "graph/RipProgram.h"
 
 int32_t DrawAreaLimit = 0;
 int32_t DrawAreaHalfLimit = 0;
@@ -110,6 +111,9 @@ void InitGraphUnits()
     RegisterStreamClass<TBorderAreaData>();
     RegisterStreamClass<TDimAidGrid>();
     RegisterStreamClass<TDimAidLine>();
+    RegisterRipCommandProperties();
+    RegisterStreamClass<TRipCommand>();
+    RegisterStreamClass<TRipProgram>();
     ScratchGraphObject = new TGraphObject(0, 0);
     ScratchConnectionPoint = new TRelativeConnectionPointObject(0, 0);
 }

@@ -62,19 +62,21 @@ void OrderedToMono()
     Current.Bpp = 1;
 }
 
-// The darkest or lightest value of each channel in the square around each pixel.
+// The darkest or lightest value of each channel in the square around each pixel (cut to the
+// image). The square is taken as a row pass and a column pass, and a square wider than the
+// image covers no more than the image, so a huge stored size costs no more than the image.
 void MinMaxFilter(int32_t Size, bool Darkest)
 {
     if (Size < 1) Size = 1;
-    const int32_t r = Size / 2;
-    const TRasterImage src = Current;
-    for (int32_t y = 0; y < src.Height; ++y)
-        for (int32_t x = 0; x < src.Width; ++x) {
-            int cr = Darkest ? 255 : 0, cg = cr, cb = cr;
-            for (int32_t dy = -r; dy <= r; ++dy)
-                for (int32_t dx = -r; dx <= r; ++dx) {
-                    const int32_t sx = std::clamp(x + dx, 0, src.Width - 1), sy = std::clamp(y + dy, 0, src.Height - 1);
-                    const uint32_t p = src.At(sx, sy);
+    const int32_t r = std::min(Size / 2, std::max(Current.Width, Current.Height));
+    const auto pass = [&](bool Rows) {
+        const TRasterImage src = Current;
+        for (int32_t y = 0; y < src.Height; ++y)
+            for (int32_t x = 0; x < src.Width; ++x) {
+                int cr = Darkest ? 255 : 0, cg = cr, cb = cr;
+                for (int32_t d = -r; d <= r; ++d) {
+                    const uint32_t p = Rows ? src.At(std::clamp(x + d, 0, src.Width - 1), y)
+                                            : src.At(x, std::clamp(y + d, 0, src.Height - 1));
                     if (Darkest) {
                         cr = std::min(cr, Red(p));
                         cg = std::min(cg, Green(p));
@@ -85,8 +87,11 @@ void MinMaxFilter(int32_t Size, bool Darkest)
                         cb = std::max(cb, Blue(p));
                     }
                 }
-            Current.At(x, y) = Rgb(cr, cg, cb);
-        }
+                Current.At(x, y) = Rgb(cr, cg, cb);
+            }
+    };
+    pass(true);
+    pass(false);
 }
 
 }  // namespace
