@@ -3,6 +3,7 @@
 // picture item, the row height of the system-block lists and the cell drawing of a block item.
 // The least they need; the drawing module completes it.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/gui/Graphics.h"
 
 class TCatBlockItem;
+class TCustomForm;
+class TPictureObject;
 class TCatItem;
 class TCustomCat;
 class TCat;
@@ -85,9 +88,19 @@ public:
     void CancelTool();
     // Back to the select tool when another one is active.
     void CheckSelectTool();
-    // The pictures gluer on a picture object: true after the user confirmed; the gluer comes
-    // with the picture manager, so nothing is glued yet.
-    bool ProcessWithGluer(TGraphObject*) { return false; }
+    // A picture processed in a modal window on a working copy moved to 0, 0 (ortho off while
+    // it is open): after OK the result replaces the picture at its place and is kept in the
+    // drawing limits; true then. MakeWindow makes the window on the copy; TakeResult (nil:
+    // the copy itself) copies the result into the picture and answers whether there was one.
+    using TPictureWindowMaker = std::function<std::unique_ptr<TCustomForm>(TPictureObject* Work)>;
+    using TPictureResultTaker = std::function<bool(TPictureObject* Work, TPictureObject* Picture)>;
+    bool ProcessPictureInWindow(TGraphObject* Object, const TPictureWindowMaker& MakeWindow,
+                                const TPictureResultTaker& TakeResult = nullptr);
+    // The picture manager: straightened, scaled, cropped, mirrored, turned.
+    bool ProcessWithPictureManager(TGraphObject* Object);
+    // The pictures gluer (reset first; the picture enters as the base sheet), then the glue
+    // result dialog.
+    bool ProcessWithGluer(TGraphObject* Object);
     // The system colours: at least 256 entries after start, numbered 0, 1, 2 ... in catalog
     // order; the colour index graph objects store is that number. R_JwColor (the graph units'
     // colour record, not owned) shows and streams an entry.
