@@ -7,6 +7,8 @@
 #include "graph/FPicMan.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GluerData.h"
+#include "graph/GluerSheets.h"
+#include "catalog/CustomCat.h"
 #include "graph/PicManData.h"
 #include "graph/PictureObject.h"
 #include "graph/RIPImage.h"
@@ -69,7 +71,8 @@ bool TDM_Graph::ProcessWithGluer(TGraphObject* Object)
         Object,
         [gluer](TPictureObject* Work) -> std::unique_ptr<TCustomForm> {
             // The picture the gluer opens for is the first sheet and the base of the assembly.
-            if (gluer->AddPicture(*Work, "1")) gluer->PlaceSheet(gluer->Sheet(gluer->SheetCount() - 1));
+            if (gluer->AddPicture(*Work, "1"))
+                gluer->PlaceSheet(dynamic_cast<TCatPictureForGlueBlockItem*>(gluer->CatPictures->FindBySymbol("1", false)));
             return std::make_unique<TF_GraphPicturesGluer>(nullptr);
         },
         [](TPictureObject* Work, TPictureObject* Picture) {

@@ -205,9 +205,9 @@ void TF_PicMan::SetPicture(TPictureObject* Value)
         const int32_t f = FPicture->GetPicFormat();
         Btn_ConvertToJPG->SetEnabled(f == 3 || f == 4 || f == 5 || f == 7 || f == 8);
         Btn_ConvertToTif->SetEnabled(f == 3 || f == 4 || f == 6 || f == 7 || f == 8);
-        std::string caption = GetCaption();
+        // The caption's own part stays; the format follows it.
+        std::string caption = "Выравнивание, масштабирование, обрезка рисунка";
         if (const size_t dash = caption.find('-'); dash != std::string::npos) caption.erase(dash);
-        else caption += " ";
         SetCaption(caption + " " + FPicture->GetPicFormatStr());
     }
     UpdateControls();

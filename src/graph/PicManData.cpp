@@ -10,6 +10,7 @@
 #include "foundation/TextToValue.h"
 #include "foundation/Settings.h"
 #include "graph/DrawWndConfig.h"
+#include "graph/EngineDrawing.h"
 #include "graph/FGlueResult.h"
 #include "graph/GluerData.h"
 #include "graph/GluerSheets.h"
@@ -247,6 +248,8 @@ bool TDM_GraphPictureManager::RenderGlueResult()
         cancelled = !progress(RoundRealToInt(double(n + 1) / sheets.size() * 60));
     }
     EnginePrinting = printing;
+    // The bitmap's own pens and brushes come back before it goes.
+    RestoreGDIObjects(*bitmap.GetCanvas());
     if (cancelled) return false;
     TPictureObject* result = ResultPicture();
     if (!result) return false;
