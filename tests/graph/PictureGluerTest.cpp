@@ -574,3 +574,29 @@ TEST(PictureProcessing, PictureManagerResultReplacesThePictureInPlace)
     EXPECT_EQ(picture->DY, 300);
     GlobalDrawConfig->Orto = orto;
 }
+
+TEST_F(GluerTest, TurnedSheetDrawsItsPixelsInsideItsCorners)
+{
+    TCatPictureForGlueBlockItem* a = AddSheet(40, 20);
+    Gluer->PlaceSheet(a);
+    TPictureForGlueObject* p = a->Placed;
+    p->X = 10;
+    p->Y = 10;
+    p->RecalcLine();
+    TBitmap shot;
+    shot.SetSize(80, 80);
+    const auto paint = [&] {
+        shot.GetCanvas()->Brush->SetColor(clWhite);
+        shot.GetCanvas()->FillRect(TRect{0, 0, 80, 80});
+        p->PaintObject(*shot.GetCanvas(), 1);
+        RestoreGDIObjects(*shot.GetCanvas());
+    };
+    paint();
+    EXPECT_GT(CountColor(shot, TRect{10, 10, 50, 30}, clRed), 200);
+    p->TurnAbout(30, 20, 30);
+    ASSERT_TRUE(p->CornersSet());
+    paint();
+    shot.SaveToFile(ScreenshotPath("picture-gluer-turned-sheet.png"));
+    // The white corners of the turned raster stay outside the clip: only the sheet shows.
+    EXPECT_GT(CountColor(shot, TRect{0, 0, 80, 80}, clRed) + CountColor(shot, TRect{0, 0, 80, 80}, clBlue), 400);
+}
