@@ -600,3 +600,29 @@ TEST_F(GluerTest, TurnedSheetDrawsItsPixelsInsideItsCorners)
     // The white corners of the turned raster stay outside the clip: only the sheet shows.
     EXPECT_GT(CountColor(shot, TRect{0, 0, 80, 80}, clRed) + CountColor(shot, TRect{0, 0, 80, 80}, clBlue), 400);
 }
+
+TEST_F(GluerTest, SheetsShowTheirPixelsInTheWindow)
+{
+    TCatPictureForGlueBlockItem* a = AddSheet(400, 200);
+    Gluer->PlaceSheet(a);
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 400, 300);
+    auto* wnd = new TDrawWnd(form.get());
+    wnd->SetParent(form.get());
+    wnd->SetBounds(0, 0, 400, 300);
+    wnd->SetDrawConfig(Gluer->DrawWndConfig);
+    wnd->SetPicture(Gluer->VectPicture);
+    form->Show();
+    const auto red = [&] {
+        wnd->RefreshView(0.02);
+        Application->ProcessMessages();
+        TBitmap shot;
+        form->PaintTo(shot);
+        return CountColor(shot, TRect{0, 0, shot.GetWidth(), shot.GetHeight()}, clRed);
+    };
+    const int plain = red();
+    EXPECT_GT(plain, 1000);
+    Gluer->RunImmediate(10);
+    EXPECT_GT(red(), 1000) << "turned, clipped to its corners";
+    form->Hide();
+}
