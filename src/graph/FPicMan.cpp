@@ -29,8 +29,6 @@ namespace {
 
 constexpr uint8_t SegmentMode = 25, SelectMode = 42;
 
-double Degrees(double Radians) { return Radians * 180 / std::numbers::pi; }
-
 bool IsVectorLike(const TPictureObject* P)
 {
     const int32_t f = P->GetPicFormat();
@@ -368,14 +366,7 @@ bool TF_PicMan::AlignPicture(bool Horizontal, double DX, double DY)
     }
     const double side = Horizontal ? FPicture->DX : FPicture->DY;
     if (0.2 * std::fabs(side) > L && ConfirmById(Horizontal ? 2280 : 2281) != mbrYes) return false;
-    double a;
-    if (Horizontal) {
-        const double s = Degrees(std::asin(std::fabs(DX) / L));
-        a = DX * DY >= 0 ? s - 90 : 90 - s;
-    } else {
-        const double s = Degrees(std::asin(std::fabs(DY) / L));
-        a = DX * DY >= 0 ? 90 - s : s - 90;
-    }
+    const double a = TDM_GraphPictureManager::AlignAngle(Horizontal, DX, DY);
     return FPicture->RotateRaster(a);
 }
 

@@ -423,14 +423,7 @@ bool TDM_GraphPicturesGluer::AlignSheets(bool Horizontal, TPicManCommandObject* 
     if (L < 0.2 * std::fabs(double(Horizontal ? firstSheet->DX : firstSheet->DY)) &&
         ConfirmById(Horizontal ? 2280 : 2281) != mbrYes)
         return false;
-    double a;
-    if (Horizontal) {
-        const double asn = Degrees(std::asin(std::fabs(dx) / L));
-        a = dx * dy >= 0 ? asn - 90 : 90 - asn;
-    } else {
-        const double asn = Degrees(std::asin(std::fabs(dy) / L));
-        a = dx * dy >= 0 ? 90 - asn : asn - 90;
-    }
+    const double a = TDM_GraphPictureManager::AlignAngle(Horizontal, dx, dy);
     for (TPictureForGlueObject* s : Selection) s->TurnAbout(Segment->X, Segment->Y, a);
     return true;
 }

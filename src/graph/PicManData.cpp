@@ -112,6 +112,14 @@ TDM_GraphPictureManager::TCommandBinding TDM_GraphPictureManager::BindCommandFie
     return b;
 }
 
+double TDM_GraphPictureManager::AlignAngle(bool Horizontal, double DX, double DY)
+{
+    const double L = std::sqrt(DX * DX + DY * DY);
+    const double s = std::asin(std::fabs(Horizontal ? DX : DY) / L) * 180 / 3.14159265358979323846;
+    if (Horizontal) return DX * DY >= 0 ? s - 90 : 90 - s;
+    return DX * DY >= 0 ? 90 - s : s - 90;
+}
+
 void TDM_GraphPictureManager::LoadPictureSettings()
 {
     const auto rd = [](const char* Name, int32_t Def, int32_t Lo, int32_t Hi) {

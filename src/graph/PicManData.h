@@ -36,6 +36,8 @@ public:
         bool Check = false;
     };
     static TCommandBinding BindCommandFields(uint8_t Code);
+    // The turn (degrees) that makes a segment of extent (DX, DY) level (Horizontal) or upright.
+    static double AlignAngle(bool Horizontal, double DX, double DY);
 
     // ---- the glue result's settings (kept in settings store 1 between runs)
     int32_t OriginalScale = 50, DestinationScale = 50;

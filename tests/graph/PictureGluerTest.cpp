@@ -626,3 +626,19 @@ TEST_F(GluerTest, SheetsShowTheirPixelsInTheWindow)
     EXPECT_GT(red(), 1000) << "turned, clipped to its corners";
     form->Hide();
 }
+
+TEST(PictureManagerData, AlignAngleLevelsOrUprightsTheSegment)
+{
+    struct Row {
+        bool Horizontal;
+        double DX, DY;
+    } rows[] = {{true, 100, 10}, {true, 100, -10}, {true, -80, 30}, {true, 5, 200},
+                {false, 10, 100}, {false, -10, 100}, {false, 30, -80}, {false, 200, 5}};
+    for (const Row& r : rows) {
+        const double a = TDM_GraphPictureManager::AlignAngle(r.Horizontal, r.DX, r.DY) * std::acos(-1.0) / 180;
+        // The segment turned as the pictures turn: x' = x cos a - y sin a, y' = x sin a + y cos a.
+        const double x = r.DX * std::cos(a) - r.DY * std::sin(a), y = r.DX * std::sin(a) + r.DY * std::cos(a);
+        EXPECT_NEAR(r.Horizontal ? y : x, 0, 1e-9) << r.DX << " " << r.DY;
+        EXPECT_LE(std::fabs(a), std::acos(-1.0) / 2 + 1e-12) << "never more than a quarter turn";
+    }
+}
