@@ -12,6 +12,8 @@
 #include "platform/gui/Graphics.h"
 
 class TCatBlockItem;
+class TCustomForm;
+class TPictureObject;
 class TCatItem;
 class TCustomCat;
 class TCat;
@@ -144,13 +146,21 @@ public:
     void CancelTool();
     // Back to the select tool when another one is active.
     void CheckSelectTool();
-    // The pictures gluer on a picture object: true after the user confirmed; the gluer comes
-    // with the picture manager, so nothing is glued yet.
-    bool ProcessWithGluer(TGraphObject*) { return false; }
-    // The picture manager and the raster correction window on a picture object: true after the
-    // user confirmed; until those windows come nothing is changed.
-    bool ProcessWithPictureManager(TGraphObject*) { return false; }
-    bool ProcessWithRasterProgram(TGraphObject*) { return false; }
+    // A picture processed in a modal window on a working copy moved to 0, 0 (ortho off while
+    // it is open): after OK the result replaces the picture at its place and is kept in the
+    // drawing limits; true then. MakeWindow makes the window on the copy; TakeResult (nil:
+    // the copy itself) copies the result into the picture and answers whether there was one.
+    using TPictureWindowMaker = std::function<std::unique_ptr<TCustomForm>(TPictureObject* Work)>;
+    using TPictureResultTaker = std::function<bool(TPictureObject* Work, TPictureObject* Picture)>;
+    bool ProcessPictureInWindow(TGraphObject* Object, const TPictureWindowMaker& MakeWindow,
+                                const TPictureResultTaker& TakeResult = nullptr);
+    // The picture manager: straightened, scaled, cropped, mirrored, turned.
+    bool ProcessWithPictureManager(TGraphObject* Object);
+    // The pictures gluer (reset first; the picture enters as the base sheet), then the glue
+    // result dialog.
+    bool ProcessWithGluer(TGraphObject* Object);
+    // The raster correction window on a raster picture (false at once for any other).
+    bool ProcessWithRasterProgram(TGraphObject* Object);
 
     // ---- the drawing tools' actions (DMGraphActions.cpp)
     TActionList* ActionList = nullptr;
@@ -280,10 +290,6 @@ extern TFileVerInfo* RipProgramFileSignatures;
 void InitDrawingDataUnit();
 void DoneDrawingDataUnit();
 
-// The stored raster correction programs as the "from the clipboard" picture action uses them:
-// how many there are, and running the first on a picture without a window (unset: none).
-extern std::function<int32_t()> CatRipProgramCount;
-extern std::function<void(TPictureObject*)> RunFirstRipProgram;
 
 // The one drawing data module (created by the application; nullptr until then).
 extern TDM_Graph* DM_Graph;

@@ -19,15 +19,13 @@
 #include "graph/PictureObject.h"
 #include "graph/PolyLineObjects.h"
 #include "graph/RIPImage.h"
+#include "graph/RipProgram.h"
 #include "graph/ToolCursors.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/Metafile.h"
 #include "printing/DWGCanvas.h"
-
-std::function<int32_t()> CatRipProgramCount;
-std::function<void(TPictureObject*)> RunFirstRipProgram;
 
 namespace {
 constexpr uint32_t Overlays(std::initializer_list<int> Numbers)
@@ -120,9 +118,10 @@ bool TDM_Graph::Doact_DrawCipboardPictureExtExecute()
     if (ClipboardPictureRunProgram) {
         // Without stored programs, or when asked to, the correction window opens; otherwise the
         // first program runs on the picture at once.
-        const bool programs = CatRipProgramCount && CatRipProgramCount() > 0;
-        if (!programs || ClipboardPictureShowProgram) ProcessWithRasterProgram(p);
-        else if (RunFirstRipProgram) RunFirstRipProgram(p);
+        auto* first = Cat_RipProg && Cat_RipProg->GetCount() > 0 ? dynamic_cast<TRipProgram*>(Cat_RipProg->GetItem(0)) : nullptr;
+        auto* raster = dynamic_cast<TRIPImage*>(p->GetGraphic());
+        if (!first || ClipboardPictureShowProgram) ProcessWithRasterProgram(p);
+        else if (raster) first->Run(*raster);
     }
     p->ConvertToRasterFormat(ClipboardPictureFormat);
     return PictureReady(p->GetGraphic() != nullptr);

@@ -200,6 +200,9 @@ public:
     void MirrorB();
     void WMUndo();
     void CMRedo();
+    // The window's settings: the owner's OnEditProperties decides; when it leaves the default in
+    // place the drawing settings dialog opens for this window. Nothing without a handler.
+    void EditProperties();
     // The temporary tools: the next rubber band gives the view; dragging zooms; dragging moves
     // the view. EndPanZoom returns to the tool before a pan or dynamic zoom.
     void ZoomWindow();
@@ -327,9 +330,6 @@ double GripZoomFactor(double ZoomPercent);
 // that makes nothing, and none (with a message) on a frozen layer.
 void CreateNewGraphObject(TVectPicture* Picture, int32_t Tool, int32_t X, int32_t Y, TLayer*& Layer,
                           TGraphObject*& Object, bool& ExtendedDraw, int32_t Typ);
-// Makes the command object of the command tool (the picture manager's; nil: a plain one).
-class TCommandGraphObject;
-extern TCommandGraphObject* (*NewPictureCommandObject)(int32_t X, int32_t Y, uint8_t Command);
 // The tool mode of the drawing tools (the engine configuration's; 42 select when none).
 int32_t DrawToolMode();
 // The drawing window of a list that serves best (see the source); nil when none.

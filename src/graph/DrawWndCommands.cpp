@@ -8,6 +8,7 @@
 #include "foundation/EmptyValues.h"
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
+#include "graph/FDrawProperties.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/PictureUndo.h"
 #include "platform/gui/Controls.h"
@@ -159,6 +160,15 @@ void TDrawWnd::CMRedo()
     if (GlobalDrawConfig && GlobalDrawConfig->ConstructionObject) GlobalDrawConfig->FinishConstruction();
     HideCursor();
     FPicture->GetRedo()->Redo();
+}
+
+void TDrawWnd::EditProperties()
+{
+    if (!OnEditProperties) return;
+    bool useDefault = false;
+    OnEditProperties(this, useDefault);
+    if (!useDefault) DrawParamsChanged();
+    else if (ShowDrawProperties(this)) DrawParamsChanged();
 }
 
 bool TDrawWnd::DispatchCommand(TMessage& m)

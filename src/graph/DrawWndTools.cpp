@@ -24,6 +24,7 @@
 #include "graph/VIPImage.h"
 #include "platform/gui/Forms.h"
 #include "graph/DrawWnd.h"
+#include "graph/PicCommandObject.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/LineObjects.h"
@@ -247,7 +248,6 @@ TGraphObject* NewPictureObject(TVectPicture* Picture, int32_t X, int32_t Y)
 }
 }  // namespace
 
-TCommandGraphObject* (*NewPictureCommandObject)(int32_t X, int32_t Y, uint8_t Command) = nullptr;
 
 void CreateNewGraphObject(TVectPicture* Picture, int32_t Tool, int32_t X, int32_t Y, TLayer*& Layer,
                           TGraphObject*& Object, bool& ExtendedDraw, int32_t)
@@ -363,7 +363,7 @@ void CreateNewGraphObject(TVectPicture* Picture, int32_t Tool, int32_t X, int32_
         Picture->ClearCommandLayer();
         GlobalDrawConfig->SelMode = 42;
         Layer = Picture->GetCommandLayer();
-        Object = NewPictureCommandObject ? NewPictureCommandObject(X, Y, 13) : new TCommandGraphObject(X, Y, X, Y, 13, false);
+        Object = new TPicManCommandObject(X, Y, X, Y, 13);
         ExtendedDraw = true;
         return;
     }

@@ -10,7 +10,6 @@
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndBars.h"
 #include "graph/DrawWndConfig.h"
-#include "graph/FDrawProperties.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Buttons.h"
@@ -167,11 +166,7 @@ TF_GraphDrawWnd::TF_GraphDrawWnd(TComponent* AOwner) : TdxBar_Form(AOwner)
     DrawWindow->OnEnter = [this](TObject*) { DrawWindowEnter(); };
     for (TSpeedButton* b : {Btn_Grid, Btn_Snap, Btn_AutoConn, Btn_Orto, Btn_SelCross, Btn_GrayPrevPicture})
         b->OnClick = [this, b](TObject*) { ToggleClick(b); };
-    SB_PicPropR->OnClick = [this](TObject*) {
-        bool useDefault = false;
-        if (DrawWindow->OnEditProperties) DrawWindow->OnEditProperties(DrawWindow, useDefault);
-        if (useDefault) ShowDrawProperties(DrawWindow);
-    };
+    SB_PicPropR->OnClick = [this](TObject*) { DrawWindow->EditProperties(); };
     Btn_Zoom->OnClick = [this](TObject*) { DrawWindowEnter(); };
     OpenPanes.push_back(this);
 }

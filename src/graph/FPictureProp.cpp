@@ -5,6 +5,7 @@
 
 #include "foundation/Formatting.h"
 #include "foundation/Settings.h"
+#include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndConfig.h"
 #include "graph/EllipseObjects.h"
@@ -52,8 +53,6 @@ const struct {
 const char* const RipPaintModes[] = {"По умолчанию", "Стандартный (быстрый)", "Жирный", "Сглаженный"};
 
 }  // namespace
-
-bool (*PicturePropAlignScale)(TPictureObject* Object) = nullptr;
 
 TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : TdxBar_Form(AOwner), FObject(Object)
 {
@@ -191,8 +190,8 @@ TF_PictureProp::TF_PictureProp(TComponent* AOwner, TPictureObject* Object) : Tdx
     };
     Btn_EditLayers->OnClick = [this](TObject*) { Btn_EditLayersClick(); };
     Btn_CropRotate->OnClick = [this](TObject*) {
-        if (!FCopy || !PicturePropAlignScale) return;
-        if (PicturePropAlignScale(FCopy.get())) ShowPictureObject(FCopy.get());
+        if (!FCopy) return;
+        if (DM_Graph->ProcessWithPictureManager(FCopy.get())) ShowPictureObject(FCopy.get());
         ZoomToExtents();
     };
     Btn_Zoom->OnClick = [this](TObject*) { ZoomToExtents(); };
@@ -296,7 +295,7 @@ void TF_PictureProp::BindControls()
     L_FormScaner->SetVisible(!fromFile);
     Btn_EditLayers->SetEnabled(VipOf(FCopy.get()) != nullptr);
     Btn_Corect->SetEnabled(FCopy && FCopy->IsRasterImage());
-    Btn_CropRotate->SetEnabled(FCopy && PicturePropAlignScale);
+    Btn_CropRotate->SetEnabled(FCopy != nullptr);
 }
 
 void TF_PictureProp::RefreshValues()

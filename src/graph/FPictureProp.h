@@ -88,9 +88,5 @@ private:
     bool FBinding = false;
 };
 
-// The align/scale command of the drawing data module on a picture object (the picture manager's
-// window), true after the user confirmed; bound by the module, the button is disabled while unset.
-extern bool (*PicturePropAlignScale)(TPictureObject* Object);
-
 // The window over the object, modally: true after OK.
 bool EditPictureObjectProperties(TPictureObject* Object);

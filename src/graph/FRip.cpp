@@ -585,9 +585,3 @@ void TF_Rip::Closing()
     FPicture.SetColorMode(FSavedColorMode);
 }
 
-bool ShowRasterCorrection(TPictureObject& Picture)
-{
-    if (!RasterOf(Picture)) return false;
-    TF_Rip form(nullptr, Picture);
-    return form.ShowModal() == mrOk;
-}

@@ -107,7 +107,3 @@ private:
     void BeginMouseMove(int X, int Y);
     void BeginMouseUp();
 };
-
-// Shows the window modally on the picture object: true after OK (the program then ran on the
-// picture). A picture whose graphic is no raster picture is left alone (false).
-bool ShowRasterCorrection(TPictureObject& Picture);

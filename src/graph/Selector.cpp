@@ -4,25 +4,13 @@
 #include <cstdlib>
 
 #include "foundation/EmptyValues.h"
+#include "graph/DrawWnd.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
-
-namespace {
-
-double SelectorZoomFactor(double V)
-{
-    const double scale = GlobalDrawConfig ? GlobalDrawConfig->SelectorScale : 1.0;
-    const double a = std::fabs(V);
-    if (a < 200) return scale;
-    const double t = a / 10;
-    return scale + 2 * t * t / 10000;
-}
-
-}  // namespace
 
 TSelector::TSelector(TGraphObject* AOwner, int32_t AX, int32_t AY, int32_t APointIndex, int32_t AKind, double AAngle)
     : TGraphObject(AX, AY), PointIndex(APointIndex), Angle(AAngle), FGripOwner(AOwner)
@@ -55,7 +43,7 @@ void TSelector::ComputeSize(double Factor, int32_t& Half, int32_t& Quarter)
     const double f = std::fabs(Factor);
     const int32_t size = GlobalDrawConfig ? GlobalDrawConfig->SelectorSize : 3;
     int32_t s = NearestInt(f * size);
-    s = NearestInt(s * SelectorZoomFactor(Factor != 0 ? 100 / Factor : 0));
+    s = NearestInt(s * GripZoomFactor(std::fabs(Factor != 0 ? 100 / Factor : 0)));
     if (s < 1) s = 1;
     Quarter = std::max(NearestInt(s / 4.0L), 1);
     s = 4 * Quarter;

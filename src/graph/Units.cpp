@@ -1,5 +1,8 @@
 #include "graph/Units.h"
 
+#include "graph/GluerData.h"
+#include "graph/PicManData.h"
+
 #include "foundation/ObjStream.h"
 #include "graph/DMGraph.h"
 #include "graph/DimensionObject.h"
@@ -122,6 +125,9 @@ void DoneGraphUnits()
 {
     if (Nesting == 0 || --Nesting > 0) return;
     SetDrawClipboard(nullptr);
+    // The gluer's sheets and the picture manager's preview go before the drawing settings.
+    FreeGluerModules();
+    FreePictureManagerModule();
     ReleaseToolObjects();
     delete ScratchConnectionPoint;
     ScratchConnectionPoint = nullptr;

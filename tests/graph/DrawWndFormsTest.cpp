@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndConfig.h"
+#include "graph/FDrawProperties.h"
 #include "graph/FDrawWndForms.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/VectPicture.h"
@@ -146,4 +148,37 @@ TEST_F(DrawPanes, ResultsPictureHidesFourToggles)
     Host->PaintTo(shot);
     shot.SaveToFile(ScreenshotPath("draw_panes_results.png"));
     Pane[1]->DrawWindow->SetPicture(&Picture);
+}
+
+// The pane's properties button asks its window to edit its settings: the pane leaves the default
+// in place, so the drawing settings dialog opens for that window, and OK reaches its settings and
+// the pane's toggles. A window nobody handles opens nothing.
+TEST_F(DrawPanes, PropertiesButtonOpensTheDrawingSettingsOfItsWindow)
+{
+    Config[0]->SetShowGrid(true);
+    Pane[0]->Btn_Grid->SetDown(true);
+    int shown = 0;
+    RunFormSteps<TF_DrawProperties>(
+        {[&](TF_DrawProperties& f) {
+            ++shown;
+            EXPECT_EQ(f.GetCaption(), "Настройки рисования");
+            ClickControl(f.CB_ShowGrid);
+        }},
+        [](TF_DrawProperties& f) { ClickControl(f.Btn_Ok); }, [&] { ClickControl(Pane[0]->SB_PicPropR); });
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(Config[0]->GetShowGrid());
+    EXPECT_TRUE(Config[1]->GetShowGrid());
+    EXPECT_FALSE(Pane[0]->Btn_Grid->GetDown());
+
+    TDrawWnd bare(Host.get());
+    bare.SetParent(Host.get());
+    bare.SetDrawConfig(Config[1]);
+    int steps = 0;
+    RunFormSteps<TF_DrawProperties>({}, [](TF_DrawProperties& f) { ClickControl(f.Btn_Cancel); },
+                                    [&] {
+                                        bare.EditProperties();
+                                        Pause(50);
+                                    },
+                                    &steps);
+    EXPECT_EQ(steps, 0);
 }

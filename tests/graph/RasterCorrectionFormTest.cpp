@@ -67,7 +67,7 @@ bool RunRip(TPictureObject& Picture, const std::vector<TStep>& Steps, TButton* T
 {
     bool answer = false;
     RunFormSteps<TF_Rip>(Steps, [Finish](TF_Rip& f) { ClickControl(f.*Finish); },
-                         [&] { answer = ShowRasterCorrection(Picture); });
+                         [&] { answer = DM_Graph->ProcessWithRasterProgram(&Picture); });
     return answer;
 }
 
