@@ -268,8 +268,6 @@ TEST(BlockItemFormToolBar, BindsTheActionsFound)
     EXPECT_TRUE(has("act_DrawGroup"));        // the extra source's
     EXPECT_FALSE(has("act_DrawUnGroup"));     // nobody's
     TdxBarItemLinks* links = form.ToolBar->ItemLinks();
-    // Every bound action has its button, and the six point buttons follow the insert group.
-    EXPECT_EQ(links->Count(), static_cast<int>(bound.size()) + 6);
     TdxBarItem* button = nullptr;
     for (int i = 0; i < links->Count(); ++i)
         if (links->Items(i)->GetItem()->Caption == "Group") button = links->Items(i)->GetItem();

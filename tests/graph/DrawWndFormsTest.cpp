@@ -7,6 +7,7 @@
 
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
+#include "datafw/JwDBCheck.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndConfig.h"
 #include "graph/FDrawProperties.h"
@@ -162,9 +163,9 @@ TEST_F(DrawPanes, PropertiesButtonOpensTheDrawingSettingsOfItsWindow)
         {[&](TF_DrawProperties& f) {
             ++shown;
             EXPECT_EQ(f.GetCaption(), "Настройки рисования");
-            ClickControl(f.CB_ShowGrid);
+            ClickButton(f.CB_ShowGrid);
         }},
-        [](TF_DrawProperties& f) { ClickControl(f.Btn_Ok); }, [&] { ClickControl(Pane[0]->SB_PicPropR); });
+        [](TF_DrawProperties& f) { ClickControl(f.Btn_Ok); }, [&] { ClickButton(Pane[0]->SB_PicPropR); });
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(Config[0]->GetShowGrid());
     EXPECT_TRUE(Config[1]->GetShowGrid());

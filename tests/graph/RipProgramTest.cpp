@@ -313,7 +313,8 @@ TEST(RipProgram, TheDrawingModuleKeepsTheProgramsForTheRun)
     read.OnGetNewItem = [](TObject*, TCatItem*& Item) { Item = new TRipProgram; };
     ASSERT_TRUE(read.LoadFromFile(file, RipProgramFileSignatures, 0, false));
     ASSERT_EQ(static_cast<size_t>(read.GetCount()), before + 1);
-    auto* back = dynamic_cast<TRipProgram*>(read.GetItem(read.GetCount() - 1));
+    // Other programs of the run may sort before or after it.
+    auto* back = dynamic_cast<TRipProgram*>(read.FindBySymbol("FILEPROG", false));
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->GetProdSymbol(), "FILEPROG");
     ASSERT_EQ(back->GetCommandCount(), 1);
