@@ -3,6 +3,10 @@
 #include "catalog/CatListBoxes.h"
 #include "controls/Edit.h"
 #include "foundation/WebLinks.h"
+#include "graph/DrawWnd.h"
+#include "graph/GlobalDrawConfig.h"
+#include "graph/Layer.h"
+#include "graph/VectPicture.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
@@ -71,7 +75,7 @@ void TJwAction::CopyState(bool OnlyEmpty)
 
 namespace {
 
-enum class TTargetKind { None, Edit, Combo, CellEditor, Table };
+enum class TTargetKind { None, Edit, Combo, CellEditor, Table, Drawing };
 
 struct TTarget {
     TTargetKind Kind = TTargetKind::None;
@@ -80,7 +84,15 @@ struct TTarget {
     TCustomComboBox* Combo = nullptr;
     TTabEdit* CellEditor = nullptr;
     TTab* Table = nullptr;
+    TDrawWnd* Drawing = nullptr;
 };
+
+// The active drawing window of the drawing settings when it can take the focus.
+TDrawWnd* ActiveDrawingWindow()
+{
+    TDrawWnd* w = GlobalDrawConfig ? GlobalDrawConfig->ActiveWindow : nullptr;
+    return w && w->CanFocus() ? w : nullptr;
+}
 
 TTarget Classify(TObject* Target)
 {
@@ -92,9 +104,17 @@ TTarget Classify(TObject* Target)
         else if ((t.Table = dynamic_cast<TTab*>(Target))) t.Kind = TTargetKind::Table;
         else if ((t.Edit = dynamic_cast<TCustomEdit*>(Target))) t.Kind = TTargetKind::Edit;
         else if ((t.Combo = dynamic_cast<TCustomComboBox*>(Target))) t.Kind = TTargetKind::Combo;
+        else if ((t.Drawing = dynamic_cast<TDrawWnd*>(Target))) t.Kind = TTargetKind::Drawing;
     } catch (...) {
         t = TTarget{};
     }
+    // A control no action knows: the actions work on the active drawing window instead.
+    if (t.Kind == TTargetKind::None)
+        if (TDrawWnd* w = ActiveDrawingWindow()) {
+            t = TTarget{};
+            t.Kind = TTargetKind::Drawing;
+            t.Control = t.Drawing = w;
+        }
     return t;
 }
 
@@ -138,8 +158,17 @@ bool CanRemoveSelection(const TTarget& t)
     case TTargetKind::Combo: return ComboEditable(t.Combo) && ComboSelLength(t.Combo) > 0;
     case TTargetKind::CellEditor: return !t.CellEditor->GetReadOnly() && t.CellEditor->GetSelLength() >= 1;
     case TTargetKind::Table: return !t.Table->GetReadOnly() && TableHasSelection(t.Table);
+    case TTargetKind::Drawing: return t.Drawing->CanCut();
     default: return false;
     }
+}
+
+bool PictureHasObjects(TVectPicture* Picture)
+{
+    if (!Picture) return false;
+    for (TLayer* layer : Picture->Layers())
+        if (layer->Count() > 0) return true;
+    return false;
 }
 
 void Send(const TTarget& t, uint32_t Msg)
@@ -149,9 +178,24 @@ void Send(const TTarget& t, uint32_t Msg)
 
 }  // namespace
 
+namespace {
+
+// The edit actions that also work on a drawing window.
+bool TakesDrawingWindow(const TEditExAction* Action)
+{
+    if (dynamic_cast<const TEditGoogleSearch*>(Action)) return false;
+    return dynamic_cast<const TEditExCopy*>(Action) || dynamic_cast<const TEditExCut*>(Action) ||
+           dynamic_cast<const TEditExDelete*>(Action) || dynamic_cast<const TEditExPaste*>(Action) ||
+           dynamic_cast<const TEditExUndo*>(Action) || dynamic_cast<const TEditExRedo*>(Action) ||
+           dynamic_cast<const TEditExSelectAll*>(Action);
+}
+
+}  // namespace
+
 bool TEditExAction::HandlesTarget(TObject* Target)
 {
     const TTarget t = Classify(Target);
+    if (t.Kind == TTargetKind::Drawing) return TakesDrawingWindow(this);
     return t.Kind != TTargetKind::None && t.Control->Focused();
 }
 
@@ -163,6 +207,7 @@ void TEditExCopy::UpdateTarget(TObject* Target)
     case TTargetKind::Combo: Enabled = ComboSelLength(t.Combo) > 0; break;
     case TTargetKind::CellEditor: Enabled = t.CellEditor->GetSelLength() > 0; break;
     case TTargetKind::Table: Enabled = TableHasSelection(t.Table); break;
+    case TTargetKind::Drawing: Enabled = t.Drawing->CanCopy(); break;
     default: Enabled = false;
     }
 }
@@ -196,7 +241,13 @@ void TEditExCut::UpdateTarget(TObject* Target) { Enabled = CanRemoveSelection(Cl
 void TEditExCut::ExecuteTarget(TObject* Target) { Send(Classify(Target), WM_CUT); }
 
 void TEditExDelete::UpdateTarget(TObject* Target) { Enabled = CanRemoveSelection(Classify(Target)); }
-void TEditExDelete::ExecuteTarget(TObject* Target) { Send(Classify(Target), WM_CLEAR); }
+void TEditExDelete::ExecuteTarget(TObject* Target)
+{
+    const TTarget t = Classify(Target);
+    // A drawing window deletes only while it has the focus.
+    if (t.Kind == TTargetKind::Drawing && !t.Drawing->Focused()) return;
+    Send(t, WM_CLEAR);
+}
 
 void TEditExPaste::UpdateTarget(TObject* Target)
 {
@@ -206,6 +257,7 @@ void TEditExPaste::UpdateTarget(TObject* Target)
     case TTargetKind::Combo: Enabled = ClipboardHasText() && ComboEditable(t.Combo); break;
     case TTargetKind::CellEditor: Enabled = ClipboardHasText() && !t.CellEditor->GetReadOnly(); break;
     case TTargetKind::Table: Enabled = t.Table->CanPaste(); break;
+    case TTargetKind::Drawing: Enabled = t.Drawing->CanPaste(); break;
     default: Enabled = false;
     }
 }
@@ -220,6 +272,7 @@ void TEditExUndo::UpdateTarget(TObject* Target)
     // A cell editor undoes its own typing first, then passes undo on to its table.
     case TTargetKind::CellEditor: Enabled = t.CellEditor->CanUndo() || (TableOf(t) && TableOf(t)->CanUndo()); break;
     case TTargetKind::Table: Enabled = t.Table->CanUndo(); break;
+    case TTargetKind::Drawing: Enabled = t.Drawing->CanUndo(); break;
     default: Enabled = false;
     }
 }
@@ -228,25 +281,29 @@ void TEditExUndo::ExecuteTarget(TObject* Target) { Send(Classify(Target), WM_UND
 bool TEditExRedo::HandlesTarget(TObject* Target)
 {
     const TTarget t = Classify(Target);
+    if (t.Kind == TTargetKind::Drawing) return true;
     return (t.Kind == TTargetKind::CellEditor || t.Kind == TTargetKind::Table) && t.Control->Focused();
 }
 void TEditExRedo::UpdateTarget(TObject* Target)
 {
     const TTarget t = Classify(Target);
-    Enabled = (t.CellEditor && t.CellEditor->CanRedo()) || (TableOf(t) && TableOf(t)->CanRedo());
+    Enabled = (t.CellEditor && t.CellEditor->CanRedo()) || (TableOf(t) && TableOf(t)->CanRedo()) ||
+              (t.Drawing && t.Drawing->CanRedo());
 }
 void TEditExRedo::ExecuteTarget(TObject* Target) { Send(Classify(Target), RedoCommand); }
 
 void TEditExSelectAll::UpdateTarget(TObject* Target)
 {
     const TTarget t = Classify(Target);
-    if (t.CellEditor) Enabled = !t.CellEditor->GetControlText().empty();
+    if (t.Drawing) Enabled = t.Drawing->CanSelectAll() && PictureHasObjects(t.Drawing->GetPicture());
+    else if (t.CellEditor) Enabled = !t.CellEditor->GetControlText().empty();
     else Enabled = t.Control && !t.Control->GetText().empty();
 }
 void TEditExSelectAll::ExecuteTarget(TObject* Target)
 {
     const TTarget t = Classify(Target);
-    if (t.Control) t.Control->Perform(EM_SETSEL, 0, -1);
+    if (t.Drawing) t.Drawing->SelectAll();
+    else if (t.Control) t.Control->Perform(EM_SETSEL, 0, -1);
 }
 
 void TEditExSearch::UpdateTarget(TObject* Target)
@@ -323,3 +380,100 @@ void TEditPullDown::ExecuteTarget(TObject* Target)
 }
 
 TWinControl* FocusedControl() { return Screen ? Screen->ActiveControl() : nullptr; }
+
+// ---------------------------------------------------------------------------------------------
+// Drawing actions
+
+namespace {
+
+TDrawWnd* DrawingTarget(TObject* Target)
+{
+    try {
+        if (auto* w = dynamic_cast<TDrawWnd*>(Target)) return w;
+    } catch (...) {
+        return nullptr;
+    }
+    return ActiveDrawingWindow();
+}
+
+// The commands a drawing window answers (both parameters 0).
+enum : uint32_t {
+    DrawCmdGroup = 4061,
+    DrawCmdUnGroup = 4062,
+    DrawCmdMirrorL = 4065,
+    DrawCmdMirrorR = 4066,
+    DrawCmdMirrorT = 4067,
+    DrawCmdMirrorB = 4068,
+    DrawCmdZoomIn = 4083,
+    DrawCmdZoomOut = 4084,
+    DrawCmdZoomExt = 4085,
+    DrawCmdZoomAll = 4086,
+    DrawCmdZoomWindow = 4087,
+    DrawCmdZoomPrev = 4088,
+    DrawCmdRepaint = 4089
+};
+
+void SendDrawCommand(TDrawWnd& Window, uint32_t Command) { Window.Perform(Command, 0, 0); }
+
+}  // namespace
+
+bool TDrawAction::HandlesTarget(TObject* Target)
+{
+    try {
+        TDrawWnd* w = DrawingTarget(Target);
+        return w && Handles(*w);
+    } catch (...) {
+        return false;
+    }
+}
+
+void TDrawAction::UpdateTarget(TObject* Target)
+{
+    if (TDrawWnd* w = DrawingTarget(Target)) Enabled = EnabledFor(*w);
+}
+
+void TDrawAction::ExecuteTarget(TObject* Target)
+{
+    if (TDrawWnd* w = DrawingTarget(Target)) Run(*w);
+}
+
+bool TDrawZoomIn::EnabledFor(TDrawWnd&) { return true; }
+void TDrawZoomIn::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdZoomIn); }
+bool TDrawZoomOut::EnabledFor(TDrawWnd&) { return true; }
+void TDrawZoomOut::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdZoomOut); }
+bool TDrawZoomExt::EnabledFor(TDrawWnd&) { return true; }
+void TDrawZoomExt::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdZoomExt); }
+bool TDrawZoomAll::EnabledFor(TDrawWnd&) { return true; }
+void TDrawZoomAll::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdZoomAll); }
+bool TDrawZoomWindow::EnabledFor(TDrawWnd&) { return true; }
+void TDrawZoomWindow::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdZoomWindow); }
+bool TDrawZoomDynamic::EnabledFor(TDrawWnd&) { return true; }
+void TDrawZoomDynamic::Run(TDrawWnd& Window) { Window.ZoomDynamic(); }
+bool TDrawPan::EnabledFor(TDrawWnd&) { return true; }
+void TDrawPan::Run(TDrawWnd& Window) { Window.Pan(); }
+bool TDrawRepaint::EnabledFor(TDrawWnd&) { return true; }
+void TDrawRepaint::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdRepaint); }
+bool TDrawEditProperties::EnabledFor(TDrawWnd& Window) { return static_cast<bool>(Window.OnEditProperties); }
+void TDrawEditProperties::Run(TDrawWnd& Window) { Window.EditProperties(); }
+bool TDrawChangeLayer::EnabledFor(TDrawWnd& Window) { return Window.CanChangeLayer(); }
+void TDrawChangeLayer::Run(TDrawWnd& Window) { Window.ChangeLayer(); }
+bool TDrawGroup::EnabledFor(TDrawWnd& Window) { return Window.CanGroup(); }
+void TDrawGroup::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdGroup); }
+bool TDrawUnGroup::EnabledFor(TDrawWnd& Window) { return Window.CanUnGroup(); }
+void TDrawUnGroup::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdUnGroup); }
+bool TDrawMirrorL::EnabledFor(TDrawWnd& Window) { return Window.CanMirror(); }
+void TDrawMirrorL::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdMirrorL); }
+bool TDrawMirrorR::EnabledFor(TDrawWnd& Window) { return Window.CanMirror(); }
+void TDrawMirrorR::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdMirrorR); }
+bool TDrawMirrorT::EnabledFor(TDrawWnd& Window) { return Window.CanMirror(); }
+void TDrawMirrorT::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdMirrorT); }
+bool TDrawMirrorB::EnabledFor(TDrawWnd& Window) { return Window.CanMirror(); }
+void TDrawMirrorB::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdMirrorB); }
+
+bool TDrawZoomPrev::Handles(TDrawWnd& Window) { return Window.HasPrevView(); }
+void TDrawZoomPrev::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdZoomPrev); }
+
+void TDrawZoomValue::Run(TDrawWnd& Window)
+{
+    if (ZoomValue > 0) Window.SetScale(100.0 / ZoomValue);
+}

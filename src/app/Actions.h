@@ -100,6 +100,73 @@ HV_TARGET_ACTION(TEditExInsRow, TEditExAction)
 // Opens the pull-down of an own edit or of a cell editor that has one.
 HV_TARGET_ACTION(TEditPullDown, TCustomAction)
 
+// ---- drawing actions
+
+class TDrawWnd;
+
+// An action on a drawing window: the target when it is one, else the active drawing window of the
+// drawing settings when it can take the focus. The update asks the window's enabling test.
+class TDrawAction : public TCustomAction {
+public:
+    using TCustomAction::TCustomAction;
+    bool HandlesTarget(TObject* Target) override;
+    void UpdateTarget(TObject* Target) override;
+    void ExecuteTarget(TObject* Target) override;
+
+protected:
+    virtual bool Handles(TDrawWnd&) { return true; }
+    virtual bool EnabledFor(TDrawWnd&) { return true; }
+    virtual void Run(TDrawWnd& Window) = 0;
+};
+
+#define HV_DRAW_ACTION(Name)                                                                                           \
+    class Name : public TDrawAction {                                                                                  \
+    public:                                                                                                            \
+        using TDrawAction::TDrawAction;                                                                                \
+                                                                                                                       \
+    protected:                                                                                                         \
+        bool EnabledFor(TDrawWnd& Window) override;                                                                    \
+        void Run(TDrawWnd& Window) override;                                                                           \
+    };
+
+HV_DRAW_ACTION(TDrawZoomIn)
+HV_DRAW_ACTION(TDrawZoomOut)
+HV_DRAW_ACTION(TDrawZoomExt)
+HV_DRAW_ACTION(TDrawZoomAll)
+HV_DRAW_ACTION(TDrawZoomWindow)
+HV_DRAW_ACTION(TDrawZoomDynamic)
+HV_DRAW_ACTION(TDrawPan)
+HV_DRAW_ACTION(TDrawRepaint)
+HV_DRAW_ACTION(TDrawEditProperties)
+HV_DRAW_ACTION(TDrawChangeLayer)
+HV_DRAW_ACTION(TDrawGroup)
+HV_DRAW_ACTION(TDrawUnGroup)
+HV_DRAW_ACTION(TDrawMirrorL)
+HV_DRAW_ACTION(TDrawMirrorR)
+HV_DRAW_ACTION(TDrawMirrorT)
+HV_DRAW_ACTION(TDrawMirrorB)
+
+// Back to the previous view; taken only by a window that has one.
+class TDrawZoomPrev : public TDrawAction {
+public:
+    using TDrawAction::TDrawAction;
+
+protected:
+    bool Handles(TDrawWnd& Window) override;
+    void Run(TDrawWnd& Window) override;
+};
+
+// Shows the drawing at ZoomValue per cent.
+class TDrawZoomValue : public TDrawZoomIn {
+public:
+    using TDrawZoomIn::TDrawZoomIn;
+    int32_t ZoomValue = 100;
+
+protected:
+    void Run(TDrawWnd& Window) override;
+};
+
+#undef HV_DRAW_ACTION
 #undef HV_EDIT_ACTION
 #undef HV_TARGET_ACTION
 

@@ -1,5 +1,6 @@
 #include "app/DMAction.h"
 
+#include <string>
 #include <vector>
 
 #include "app/Actions.h"
@@ -140,6 +141,39 @@ void TDM_Actions::AddSharedActions()
     act_ViewEditFormat =
         add(new TEditExFormat(this), "act_ViewEditFormat", "View", "Форматировать таблицу ...", scNone, 1860);
     act_ViewSort = add(new TEditExSort(this), "act_ViewSort", "View", "Сортировать таблицу ...", scNone, 1870);
+    // Drawing: the focused drawing window, else the active one.
+    act_ViewZoomIn = add(new TDrawZoomIn(this), "act_ViewZoomIn", "View", "Zoom +", key(VK_F7), 1750);
+    act_ViewZoomOut = add(new TDrawZoomOut(this), "act_ViewZoomOut", "View", "Zoom -", key(VK_F8), 1760);
+    act_ViewZoomExt = add(new TDrawZoomExt(this), "act_ViewZoomExt", "View", "Zoom - весь рисунок", ctrl('R'), 1770);
+    act_ViewZoomAll =
+        add(new TDrawZoomAll(this), "act_ViewZoomAll", "View", "Zoom - вся область рисования", ctrl('P'), 1780);
+    act_ViewZoomWindow =
+        add(new TDrawZoomWindow(this), "act_ViewZoomWindow", "View", "Zoom - фрагмент рисунка", ctrl('W'), 1790);
+    act_ViewZoomPrev = add(new TDrawZoomPrev(this), "act_ViewZoomPrev", "View", "Предыдущий масштаб", key(VK_F6), 1800);
+    act_ViewZoomDynamic = add(new TDrawZoomDynamic(this), "act_ViewZoomDynamic", "View", "Zoom плавно", ctrl('E'), 1810);
+    act_ViewRepaint = add(new TDrawRepaint(this), "act_ViewRepaint", "View", "Подчистить рисунок", key(VK_F5), 1830);
+    act_ViewPan = add(new TDrawPan(this), "act_ViewPan", "View", "Перемещение рисунка", scNone, 1820);
+    act_ViewDrawProperties =
+        add(new TDrawEditProperties(this), "act_ViewDrawProperties", "View", "Свойства рисования ...", scNone, 1730);
+    {
+        static constexpr const char* values[] = {"1", "5", "10", "25", "50", "75", "100", "150", "200", "400", "600", "800"};
+        for (const char* v : values) {
+            const int32_t value = std::stoi(v);
+            auto* a = new TDrawZoomValue(this);
+            a->ZoomValue = value;
+            const std::string name = std::string("act_ViewZoom") + v;
+            const std::string caption = std::string(value >= 400 ? "Skala " : "Масштаб ") + v + "%";
+            add(a, name.c_str(), "View", caption.c_str(), scNone, 1950);
+        }
+    }
+    act_DrawChangeLayer = add(new TDrawChangeLayer(this), "act_DrawChangeLayer", "Draw", "Перенести на &другой слой ...", scNone, 1590);
+    act_DrawGroup = add(new TDrawGroup(this), "act_DrawGroup", "Draw", "С&группировать", scNone, 1600);
+    act_DrawUnGroup = add(new TDrawUnGroup(this), "act_DrawUnGroup", "Draw", "&Разгруппировать", scNone, 1610);
+    act_DrawMirrorL = add(new TDrawMirrorL(this), "act_DrawMirrorL", "Draw", "Отобразить влево", scNone, 1620);
+    act_DrawMirrorR = add(new TDrawMirrorR(this), "act_DrawMirrorR", "Draw", "Отобразить вправо", scNone, 1630);
+    act_DrawMirrorT = add(new TDrawMirrorT(this), "act_DrawMirrorT", "Draw", "Отобразить вверх", scNone, 1640);
+    act_DrawMirrorB = add(new TDrawMirrorB(this), "act_DrawMirrorB", "Draw", "Отобразить вниз", scNone, 1650);
+
     const auto handler = [this, &add](TDMAction*& field, const char* name, const char* category, const char* caption,
                                       TShortCut shortCut, int32_t helpContext, std::function<void()> execute) {
         field = new TDMAction(this);

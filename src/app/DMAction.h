@@ -57,10 +57,28 @@ public:
     // View
     TCustomAction* act_ViewEditFormat = nullptr;
     TCustomAction* act_ViewSort = nullptr;
+    TCustomAction* act_ViewZoomIn = nullptr;
+    TCustomAction* act_ViewZoomOut = nullptr;
+    TCustomAction* act_ViewZoomExt = nullptr;
+    TCustomAction* act_ViewZoomAll = nullptr;
+    TCustomAction* act_ViewZoomWindow = nullptr;
+    TCustomAction* act_ViewZoomPrev = nullptr;
+    TCustomAction* act_ViewZoomDynamic = nullptr;
+    TCustomAction* act_ViewRepaint = nullptr;
+    TCustomAction* act_ViewPan = nullptr;
+    TCustomAction* act_ViewDrawProperties = nullptr;
     TDMAction* act_ViewScrollLeft = nullptr;
     TDMAction* act_ViewScrollRight = nullptr;
     TDMAction* act_ViewScrollUp = nullptr;
     TDMAction* act_ViewScrollDown = nullptr;
+    // Draw
+    TCustomAction* act_DrawChangeLayer = nullptr;
+    TCustomAction* act_DrawGroup = nullptr;
+    TCustomAction* act_DrawUnGroup = nullptr;
+    TCustomAction* act_DrawMirrorL = nullptr;
+    TCustomAction* act_DrawMirrorR = nullptr;
+    TCustomAction* act_DrawMirrorT = nullptr;
+    TCustomAction* act_DrawMirrorB = nullptr;
     // Help
     TDMAction* act_HelpOnHelp = nullptr;
     TDMAction* act_HelpIndex = nullptr;

@@ -24,6 +24,7 @@
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
+#include "graph/DMGraph.h"
 #include "model/Dane.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/Bars.h"
@@ -248,7 +249,8 @@ void TF_MainForm::BuildMenu()
           {"ViewZoomDynamic", "Zoom плавно", shortCut('E', ssCtrl), 310, false},
           {"ViewZoomPrev", "Предыдущий масштаб", shortCut(VK_F6, 0), 311, false},
           {"ViewPan", "Перемещение рисунка", shortCut('1', ssCtrl), 312, false},
-          {"ViewRepaint", "Подчистить рисунок", shortCut(VK_F5, 0), 308, true}}},
+          {"ViewRepaint", "Подчистить рисунок", shortCut(VK_F5, 0), 308, true},
+          {"ViewMagnifier", "Лупа", shortCut('Q', ssCtrl), 0, false}}},
         {"Dat", "&Данные", 400,
          {{"DatOglne", "&Общие ...", shortCut('Y', ssCtrl), 401, false},
           {"DatPom", "&Помещения", shortCut('P', ssCtrl), 402, false},
@@ -501,6 +503,25 @@ void TF_MainForm::BindToolBarCommands()
     bind("ViewZoomPrev", [this] { DrawBar->ZoomPrevClick(); });
     bind("ViewPan", [this] { DrawBar->PanClick(); });
     bind("ViewRepaint", [this] { DrawBar->RepaintClick(); });
+    // The loupe of the drawing module's action: a second click closes it.
+    bind("ViewMagnifier", [this] {
+        if (TCustomAction* a = DM_Graph ? DM_Graph->FindAction("act_ViewMagnifier") : nullptr) a->Execute();
+        RefreshMagnifierItem();
+    });
+    RefreshMagnifierItem();
+}
+
+void TF_MainForm::RefreshMagnifierItem()
+{
+    TdxBarButton* item = MenuItem("ViewMagnifier");
+    TCustomAction* a = DM_Graph ? DM_Graph->FindAction("act_ViewMagnifier") : nullptr;
+    if (!item) return;
+    item->Enabled = a != nullptr;
+    if (!a) return;
+    a->Update();
+    item->Enabled = a->Enabled;
+    item->SetButtonStyle(bsChecked);
+    item->SetDown(a->Checked);
 }
 
 void TF_MainForm::RefillLayersBox()

@@ -93,6 +93,8 @@ public:
     TTimer* Timer1 = nullptr;
     // The menu items by their names (File_New, File_Open ...).
     TdxBarButton* MenuItem(const std::string& name) const;
+    // The loupe item follows the drawing module's loupe action (enabled, ticked while open).
+    void RefreshMagnifierItem();
     // The help context of a menu item, 0 when it has none.
     int MenuHelpContext(const std::string& name) const;
     bool IsShortCut(uint16_t Key, TShiftState Shift) override;

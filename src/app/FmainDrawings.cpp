@@ -229,6 +229,7 @@ void BindDrawingCommands(TF_MainForm& form)
 
 void TF_MainForm::RefreshEditMenu()
 {
+    RefreshMagnifierItem();
     // Items without a command of their own stay as they are.
     const auto set = [this](const char* name, bool on) {
         if (TdxBarButton* item = MenuItem(name); item && item->OnClick) item->Enabled = on;

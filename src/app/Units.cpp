@@ -1,5 +1,7 @@
 #include "app/Units.h"
 
+#include <algorithm>
+
 #include "app/DMAction.h"
 #include "app/DMFirms.h"
 #include "app/DMGlyphs.h"
@@ -9,6 +11,7 @@
 #include "app/FGlyphs.h"
 #include "app/MsgTitles.h"
 #include "app/MultInst.h"
+#include "catalog/FCatBlockItem.h"
 #include "calc/DMErrors.h"
 #include "calc/Obieg.h"
 #include "catalog/DMCatDoc.h"
@@ -79,6 +82,9 @@ void InitProgramUnits()
     CreateFirmsDataModules();
     CreateGlyphsDataModule();
     DM_Actions();
+    // The block item form's tool bar takes the edit, group, layer and mirror actions from here.
+    if (std::find(BlockFormActionSources.begin(), BlockFormActionSources.end(), DM_Actions()) == BlockFormActionSources.end())
+        BlockFormActionSources.push_back(DM_Actions());
     CreateSystemDataModule();
     CreatePrintingDataModule();
     // The pump curve points, shown by the pump catalog.

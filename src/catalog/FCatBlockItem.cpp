@@ -17,12 +17,15 @@
 #include "datafw/LookUp.h"
 #include "datafw/LookUpCombo.h"
 #include "datafw/LookUpList.h"
+#include "foundation/FileRoutines.h"
 #include "foundation/Settings.h"
 #include "graph/BlockObjects.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawToolState.h"
 #include "graph/DrawWnd.h"
 #include "graph/DrawWndConfig.h"
+#include "graph/FDrawWndForms.h"
+#include "graph/FSelectionTables.h"
 #include "graph/FBlockScale.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
@@ -61,9 +64,9 @@ constexpr const char* ToolBarActions[] = {
     "act_DrawTrapezium", "act_DrawPolyLine", "act_DrawPolyBezier", "act_DrawArc", "act_DrawArc2", "act_DrawEllipse",
     "|", "act_DrawText", "act_DrawTextlabel", "act_DrawDimH", "act_DrawDimV", "|", "act_DrawInsertBlock",
     "act_DrawInsertPicture", "act_DrawCipboardPictureExt", "|", "*points", "act_DrawSelectorPoint", "|",
-    "act_DrawGroup", "act_DrawUnGroup", "|", "", "act_DrawEditLayers", "act_DrawChangeLayer", "|",
-    "act_DrawCutObject", "act_DrawGlueObject", "|", "act_DrawMirrorLeft", "act_DrawMirrorRight",
-    "act_DrawMirrorTop", "act_DrawMirrorBottom", "|", "act_FileSaveEMF", "act_FileSaveDXF",
+    "act_DrawGroup", "act_DrawUnGroup", "|", "", "act_ViewEditLayers", "act_DrawChangeLayer", "|",
+    "act_DrawCutObject", "act_DrawGlueObject", "|", "act_DrawMirrorL", "act_DrawMirrorR",
+    "act_DrawMirrorT", "act_DrawMirrorB", "|", "act_FileSaveEMF", "act_FileSaveDXF",
     "act_FileCopyEMFToClipboard"};
 
 // The point buttons: name, hint, tool and cursor overlays.
@@ -184,11 +187,12 @@ TF_CatBlockItem::TF_CatBlockItem(TComponent* AOwner) : TCustomCatItemForm0(AOwne
     CB_SelAvaiableBlocksTyp->SetCatListBox(LB_Blocks);
 
     DrawConfig = std::make_unique<TDrawWndConfig>(nullptr);
-    DrawWnd = new TDrawWnd(this);
-    DrawWnd->SetName("DrawRight2");
-    DrawWnd->SetParent(oxPane3);
-    DrawWnd->SetAlign(alClient);
+    DrawRight2 = CreateGraphDrawPane(this, "DrawRight2", oxPane3);
+    DrawWnd = DrawRight2->DrawWindow;
     DrawWnd->SetDrawConfig(DrawConfig.get());
+    DrawTabData2 = new TF_GraphTables(this);
+    DrawTabData2->SetName("DrawTabData2");
+    DockFormInto(DrawTabData2, oxP_Tab, true);
 
     // Bar style, splitter and tables: the splitter's shares come from the settings.
     const std::string section = "ControlSize\\" + GetName();
@@ -397,8 +401,13 @@ void TF_CatBlockItem::BuildGLPage(TWinControl* Page)
 void TF_CatBlockItem::DoShow()
 {
     TCustomCatItemForm0::DoShow();
+    DrawRight2->Show();
+    DrawTabData2->Show();
     if (DrawWnd->GetPicture()) DrawWnd->RefreshView(0.02);
     DrawWnd->Repaint();
+    // The graphics table, then the texts in front.
+    DrawTabData2->ShowTable(DM_Graph, 2);
+    DrawTabData2->ShowTable(DM_Graph, 1);
 }
 
 void TF_CatBlockItem::ShowItem(TCatItem* Item)
@@ -447,6 +456,7 @@ void TF_CatBlockItem::ShowItemPicture()
     if (current) picture->SetCurLayer(current);
     picture->SetDrawingLayer(current);
     FItem->RestorePoints();
+    if (DM_Graph && !picture->OnObjectSelChange) DM_Graph->BindSelectionTables(picture);
     picture->OnGetNewGraphObject = [](TVectPicture* Sender, int32_t SelMode, int32_t X, int32_t Y, TLayer*& Layer,
                                       TGraphObject*& Object, bool& ExtendedDraw, int32_t Typ) {
         CreateNewGraphObject(Sender, SelMode, X, Y, Layer, Object, ExtendedDraw, Typ);

@@ -19,6 +19,8 @@ class TCustomAction;
 class TCustomLookUp;
 class TDrawWnd;
 class TDrawWndConfig;
+class TF_GraphDrawWnd;
+class TF_GraphTables;
 class TJwDBEdit;
 class TJwTabSetExt;
 class TLabel;
@@ -88,8 +90,12 @@ public:
     // The names of the actions the tool bar found and bound.
     std::vector<std::string> BoundActions;
 
+    // The drawing pane "DrawRight2" in oxPane3 and its window; the selection tables "DrawTabData2"
+    // in oxP_Tab.
+    TF_GraphDrawWnd* DrawRight2;
     TDrawWnd* DrawWnd;
     std::unique_ptr<TDrawWndConfig> DrawConfig;
+    TF_GraphTables* DrawTabData2;
 
     TCatBlockItem* GetItem() const { return FItem; }
     // The catalog window shows another item (nil: none).

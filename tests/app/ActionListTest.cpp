@@ -8,6 +8,13 @@
 #include "app/DMAction.h"
 #include "common/TestUtil.h"
 #include "controls/Edit.h"
+#include "graph/DrawWnd.h"
+#include "graph/DrawWndConfig.h"
+#include "graph/GlobalDrawConfig.h"
+#include "graph/GraphObject.h"
+#include "graph/Layer.h"
+#include "graph/LineObjects.h"
+#include "graph/VectPicture.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Messages.h"
@@ -207,3 +214,71 @@ TEST(SharedActionList, EditActionsFindTheFocusedEdit)
 }
 
 }  // namespace
+
+// The drawing actions and the drawing window's edit actions: on the focused drawing window, and on
+// the active one while the focus is in a control no action knows.
+TEST(SharedActionList, DrawingActionsWorkOnTheFocusedOrTheActiveDrawingWindow)
+{
+    TDM_Actions& m = *DM_Actions();
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 520, 400);
+    auto* wnd = new TDrawWnd(&form);
+    wnd->SetParent(&form);
+    wnd->SetBounds(0, 0, 400, 300);
+    auto* button = new TButton(&form);
+    button->SetParent(&form);
+    button->SetBounds(420, 10, 80, 24);
+    TDrawWndConfig config(nullptr);
+    TVectPicture picture(nullptr);
+    picture.EnsureDefaultLayer();
+    picture.SetCurLayer(picture.GetDefaultLayer());
+    TLayer* layer = picture.GetDefaultLayer();
+    layer->Add(new TLineObject(-50, -20, 50, 20));
+    layer->Add(new TLineObject(-50, 20, 50, -20));
+    wnd->SetDrawConfig(&config);
+    wnd->SetPicture(&picture);
+    form.Show();
+    Application->ProcessMessages();
+    wnd->SetView(-200, -150, 200, 150);
+    wnd->SetFocus();
+    Application->ProcessMessages();
+    TDrawWnd* savedActive = GlobalDrawConfig->ActiveWindow;
+
+    const double scale = wnd->Scale;
+    ASSERT_TRUE(EnabledAfterUpdate(m.act_ViewZoomIn));
+    ASSERT_TRUE(m.act_ViewZoomIn->Execute());
+    EXPECT_LT(wnd->Scale, scale);
+    ASSERT_TRUE(m.act_ViewZoomOut->Execute());
+    EXPECT_NEAR(wnd->Scale, scale, scale * 1e-6);
+    ASSERT_TRUE(m.FindAction("act_ViewZoom200")->Execute());
+    EXPECT_DOUBLE_EQ(wnd->Scale, 0.5);
+
+    // Group waits for a selection; select all, group, undo and redo go through the window.
+    EXPECT_FALSE(EnabledAfterUpdate(m.act_DrawGroup));
+    EXPECT_FALSE(EnabledAfterUpdate(m.act_EditExUndo));
+    ASSERT_TRUE(EnabledAfterUpdate(m.act_EditExSelectAll));
+    m.act_EditExSelectAll->Execute();
+    ASSERT_TRUE(EnabledAfterUpdate(m.act_DrawGroup));
+    m.act_DrawGroup->Execute();
+    TGraphObject* first = layer->Object(0);
+    ASSERT_NE(first->GetGroup(), nullptr);
+    EXPECT_EQ(first->GetGroup(), layer->Object(1)->GetGroup());
+    ASSERT_TRUE(EnabledAfterUpdate(m.act_EditExUndo));
+    m.act_EditExUndo->Execute();
+    EXPECT_EQ(first->GetGroup(), nullptr);
+
+    // The focus on a plain button: the active drawing window takes the actions.
+    button->SetFocus();
+    Application->ProcessMessages();
+    GlobalDrawConfig->SetActiveWindow(wnd);
+    ASSERT_TRUE(EnabledAfterUpdate(m.act_EditExRedo));
+    m.act_EditExRedo->Execute();
+    EXPECT_NE(first->GetGroup(), nullptr);
+    // No active drawing window: nothing takes them.
+    GlobalDrawConfig->SetActiveWindow(nullptr);
+    EXPECT_FALSE(m.act_ViewZoomIn->Execute());
+    EXPECT_FALSE(m.act_EditExUndo->Execute());
+    EXPECT_NE(first->GetGroup(), nullptr);
+    GlobalDrawConfig->SetActiveWindow(savedActive);
+    wnd->SetPicture(nullptr);
+}

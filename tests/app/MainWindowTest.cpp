@@ -14,6 +14,7 @@
 #include "drawing16/DrawWnd.h"
 #include "foundation/Internet.h"
 #include "foundation/MsgBox.h"
+#include "graph/Magnifier.h"
 #include "model/Dane.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/Clipbrd.h"
@@ -429,3 +430,30 @@ TEST(MainWindow, ChildrenMessagesHintsAndHelp)
 }
 
 }  // namespace
+
+TEST(MainWindow, TheViewMenusLoupeOpensAndClosesTheLoupe)
+{
+    TMainWindow w({});
+    TdxBarButton* item = w.form->MenuItem("ViewMagnifier");
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Caption, "Лупа");
+    EXPECT_EQ(item->ShortCut, ShortCut('Q', ssCtrl));
+    ASSERT_TRUE(item->Enabled);
+    ASSERT_EQ(Magnifier, nullptr);
+    item->Click();
+    Application->ProcessMessages();
+    ASSERT_NE(Magnifier, nullptr);
+    EXPECT_TRUE(item->GetDown());
+    // A second choice closes it; the key does the same as the item.
+    item->Click();
+    Application->ProcessMessages();
+    EXPECT_EQ(Magnifier, nullptr);
+    EXPECT_FALSE(item->GetDown());
+    w.form->SetFocus();
+    SendKeyEvent(w.form.get(), 'Q', ssCtrl);
+    Application->ProcessMessages();
+    EXPECT_NE(Magnifier, nullptr);
+    SendKeyEvent(w.form.get(), 'Q', ssCtrl);
+    Application->ProcessMessages();
+    EXPECT_EQ(Magnifier, nullptr);
+}

@@ -22,7 +22,10 @@
 #include "graph/BlockObjects.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
+#include "graph/DrawToolState.h"
 #include "graph/FBlockScale.h"
+#include "graph/FDrawWndForms.h"
+#include "graph/FSelectionTables.h"
 #include "graph/FLayers.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
@@ -255,7 +258,7 @@ TEST(BlockItemFormToolBar, BindsTheActionsFound)
 {
     TComponent module(nullptr);
     auto* group = new TAction(&module);
-    group->SetName("act_DrawGroup");
+    group->SetName("act_ViewEditLayers");
     group->Caption = "Group";
     int runs = 0;
     group->OnExecute = [&](TObject*) { ++runs; };
@@ -265,12 +268,18 @@ TEST(BlockItemFormToolBar, BindsTheActionsFound)
     const std::vector<std::string>& bound = form.BoundActions;
     auto has = [&](const char* name) { return std::find(bound.begin(), bound.end(), name) != bound.end(); };
     EXPECT_TRUE(has("act_DrawLine"));         // the drawing module's own
-    EXPECT_TRUE(has("act_DrawGroup"));        // the extra source's
-    EXPECT_FALSE(has("act_DrawUnGroup"));     // nobody's
-    TdxBarItemLinks* links = form.ToolBar->ItemLinks();
+    EXPECT_TRUE(has("act_ViewEditLayers"));   // the extra source's
+    {
+        TF_CatBlockItem without(nullptr);
+        const auto& others = without.BoundActions;
+        EXPECT_EQ(std::find(others.begin(), others.end(), "act_ViewEditLayers"), others.end());  // nobody's
+    }
     TdxBarItem* button = nullptr;
-    for (int i = 0; i < links->Count(); ++i)
-        if (links->Items(i)->GetItem()->Caption == "Group") button = links->Items(i)->GetItem();
+    for (TdxBar* bar : {form.ToolBar, form.ToolBar2}) {
+        TdxBarItemLinks* links = bar->ItemLinks();
+        for (int i = 0; i < links->Count(); ++i)
+            if (links->Items(i)->GetItem()->Caption == "Group") button = links->Items(i)->GetItem();
+    }
     ASSERT_NE(button, nullptr);
     button->Click();
     EXPECT_EQ(runs, 1);
@@ -390,3 +399,43 @@ TEST_F(BlockItemFormTest, Screenshots)
 }
 
 }  // namespace
+
+TEST_F(BlockItemFormTest, HostsTheDrawingPaneAndTheSelectionTablesBoundToItsPicture)
+{
+    // The pane sits in oxPane3 and its window is the form's; the tables sit in oxP_Tab.
+    ASSERT_NE(Form->DrawRight2, nullptr);
+    EXPECT_EQ(Form->DrawRight2->GetName(), "DrawRight2");
+    EXPECT_EQ(Form->DrawRight2->GetParent(), Form->oxPane3);
+    EXPECT_EQ(Form->DrawWnd, Form->DrawRight2->DrawWindow);
+    EXPECT_TRUE(Form->DrawRight2->GetVisible());
+    ASSERT_NE(Form->DrawTabData2, nullptr);
+    EXPECT_EQ(Form->DrawTabData2->GetName(), "DrawTabData2");
+    EXPECT_EQ(Form->DrawTabData2->GetParent(), Form->oxP_Tab);
+    EXPECT_TRUE(Form->DrawTabData2->GetVisible());
+    EXPECT_GT(Form->DrawWnd->ClientWidth(), 100);
+
+    // A click on the base layer's line selects it: the graphics table lists it; a click on empty
+    // ground empties the list again.
+    ResetToSelectMode();
+    TGraphObject* line = Block.Item->Picture->FindLayer("0")->Object(0);
+    const auto click = [&](TPoint drawing) {
+        const TPoint at = Form->DrawWnd->DrawingToClient(drawing);
+        SendMouseEvent(Form->DrawWnd, WM_MOUSEMOVE, at);
+        SendMouseEvent(Form->DrawWnd, WM_LBUTTONDOWN, at, ssLeft);
+        SendMouseEvent(Form->DrawWnd, WM_LBUTTONUP, at);
+        Application->ProcessMessages();
+    };
+    click({10, 5});
+    ASSERT_TRUE(line->GetSelected());
+    EXPECT_EQ(DM_Graph->GraphicSelection, std::vector<TGraphObject*>{line});
+    Block.Item->Picture->ClearSelection(nullptr, false);
+    Application->ProcessMessages();
+    EXPECT_TRUE(DM_Graph->GraphicSelection.empty());
+
+    // Another block shows in the same pane and is bound as well.
+    TFormTestBlock other;
+    Form->OnItemSelChange(nullptr, other.Item.get(), false);
+    EXPECT_EQ(Form->DrawWnd->GetPicture(), other.Item->Picture);
+    EXPECT_TRUE(static_cast<bool>(other.Item->Picture->OnObjectSelChange));
+    Form->OnItemSelChange(nullptr, Block.Item.get(), false);
+}

@@ -13,6 +13,7 @@
 #include "foundation/MsgBox.h"
 #include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
+#include "graph/DrawWndConfig.h"
 #include "graph/EngineDrawing.h"
 #include "graph/FGlueResult.h"
 #include "graph/FGraphPicturesGluer.h"
@@ -625,6 +626,56 @@ TEST_F(GluerTest, SheetsShowTheirPixelsInTheWindow)
     Gluer->RunImmediate(10);
     EXPECT_GT(red(), 1000) << "turned, clipped to its corners";
     form->Hide();
+}
+
+// A raster picture fitted into windows of every size shows its pixels: at 1:1, zoomed far out, through
+// the reduced copy of a large picture, and a small raster stretched over a huge extent.
+TEST(RasterPictureInWindow, ShowsItsPixelsAtEveryZoom)
+{
+    struct Row {
+        int PixW, PixH;     // raster pixels
+        int32_t DX, DY;     // size on the drawing
+        int WndW, WndH;     // window
+    } rows[] = {{400, 200, 400, 200, 400, 300},
+                {400, 200, 400, 200, 100, 75},
+                {1200, 600, 1200, 600, 120, 90},
+                {200, 100, 20000, 10000, 200, 150}};
+    for (const Row& r : rows) {
+        TVectPicture picture(nullptr);
+        TDrawWndConfig config(nullptr);
+        picture.EnsureDefaultLayer();
+        std::unique_ptr<TPictureObject> object = RasterPicture(r.PixW, r.PixH);
+        object->DX = r.DX;
+        object->DY = r.DY;
+        object->RecalcLine();
+        picture.GetDefaultLayer()->Add(object.release());
+        auto form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, r.WndW, r.WndH);
+        auto* wnd = new TDrawWnd(form.get());
+        wnd->SetParent(form.get());
+        wnd->SetBounds(0, 0, r.WndW, r.WndH);
+        wnd->SetDrawConfig(&config);
+        wnd->SetPicture(&picture);
+        form->Show();
+        Application->ProcessMessages();
+        wnd->RefreshView(0.02);
+        Application->ProcessMessages();
+        TBitmap shot;
+        form->PaintTo(shot);
+        const TRect all{0, 0, shot.GetWidth(), shot.GetHeight()};
+        const int red = CountColor(shot, all, clRed), blue = CountColor(shot, all, clBlue);
+        // Without the mapping to the device the picture showed no pixels at all zoomed out.
+        // Each half of the picture shows in its colour over most of the place the picture takes in
+        // the window (the black corner and the grid dots aside).
+        const TPoint a = wnd->DrawingToClient({0, 0}), b = wnd->DrawingToClient({r.DX, r.DY});
+        const int half = std::abs(b.X - a.X) * std::abs(b.Y - a.Y) / 2;
+        EXPECT_GT(half, r.WndW * r.WndH / 10) << "the picture fills a good part of the window";
+        EXPECT_GT(red, half / 2) << r.PixW << " px in " << r.WndW << " x " << r.WndH;
+        EXPECT_GT(blue, half / 2) << r.PixW << " px in " << r.WndW << " x " << r.WndH;
+        shot.SaveToFile(ScreenshotPath("raster-picture-in-window-" + std::to_string(r.DX) + "-" + std::to_string(r.WndW) + ".png"));
+        form->Hide();
+        wnd->SetPicture(nullptr);
+    }
 }
 
 TEST(PictureManagerData, AlignAngleLevelsOrUprightsTheSegment)

@@ -475,6 +475,16 @@ void DcFillRect(TCanvas& c, const TRect& r, bool frame)
     else c.FillRect(d);
 }
 
+void DcDrawImageRect(TCanvas& c, int x, int y, int w, int h, const std::function<void(int, int, int, int)>& draw)
+{
+    const TDcMapping& m = DcStateOf(c).Map;
+    const TPoint a = DcToDevice(c, m, {x, y}), b = DcToDevice(c, m, {x + w, y + h});
+    const auto side = [](int logical, int device) { return device == 0 && logical != 0 ? (logical < 0 ? -1 : 1) : device; };
+    const int dw = side(w, b.X - a.X), dh = side(h, b.Y - a.Y);
+    TDcDeviceUnits units(c);
+    draw(a.X, a.Y, dw, dh);
+}
+
 void DcSetPixel(TCanvas& c, int x, int y, TColor color)
 {
     const TPoint d = DcToDevice(c, DcStateOf(c).Map, {x, y});

@@ -3,6 +3,7 @@
 // which the canvas's drawing operations take logical coordinates under a mapping mode. The
 // canvas's own code draws in device units; these calls map what they are given and run the
 // same operation again in device units.
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -62,6 +63,9 @@ void DcEllipse(TCanvas& c, int x1, int y1, int x2, int y2);
 // kind: 0 arc, 1 pie, 2 chord.
 void DcArc(TCanvas& c, int kind, int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4);
 void DcFillRect(TCanvas& c, const TRect& r, bool frame);
+// The logical rectangle X, Y, W, H (negative sizes mirror) in device pixels, the signs kept and
+// a side that maps below one pixel kept at one; Draw runs with the canvas in device units.
+void DcDrawImageRect(TCanvas& c, int x, int y, int w, int h, const std::function<void(int, int, int, int)>& draw);
 void DcSetPixel(TCanvas& c, int x, int y, TColor color);
 TColor DcGetPixel(TCanvas& c, int x, int y);
 void DcExtTextOut(TCanvas& c, int x, int y, uint32_t options, const TRect* rect, std::string_view text);

@@ -1809,6 +1809,11 @@ void TBitmap::Mask(TColor transparentColor)
 void TBitmap::Draw(TCanvas& canvas, const TRect& rect) const
 {
     if (GetEmpty() || IsRectEmpty(rect)) return;
+    if (DcMapped(canvas)) {
+        DcDrawImageRect(canvas, rect.Left, rect.Top, rect.Width(), rect.Height(),
+                        [&](int x, int y, int w, int h) { Draw(canvas, TRect{x, y, x + w, y + h}); });
+        return;
+    }
     QImage img = BitmapImage(*this);
     if (img.width() != rect.Width() || img.height() != rect.Height())
         img = img.scaled(rect.Width(), rect.Height(), Qt::IgnoreAspectRatio, Qt::FastTransformation);

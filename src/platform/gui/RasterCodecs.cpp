@@ -12,6 +12,7 @@
 
 #include <tiffio.h>
 
+#include "platform/gui/DeviceContextInternal.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/RasterLib.h"
 
@@ -300,6 +301,14 @@ void RIPSetMonoColor(TColor Color) { MonoColor = Color; }
 int RIPDraw(TCanvas& DC, int32_t X, int32_t Y, int32_t W, int32_t H, int32_t SX, int32_t SY, int32_t SW, int32_t SH,
             int32_t Mode)
 {
+    // Under a mapping mode the picture is sampled at the size it takes on the device.
+    if (DcMapped(DC)) {
+        int result = 0;
+        DcDrawImageRect(DC, X, Y, W, H, [&](int x, int y, int w, int h) {
+            result = RIPDraw(DC, x, y, w, h, SX, SY, SW, SH, Mode);
+        });
+        return result;
+    }
     const bool transparent = TransparencySet;
     TransparencySet = false;
     const TRasterImage& img = RIPCurrentImage();
