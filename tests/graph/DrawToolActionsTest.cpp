@@ -33,6 +33,7 @@
 #include "graph/Magnifier.h"
 #include "platform/gui/Edits.h"
 #include "graph/PictureObject.h"
+#include "graph/PictureUndo.h"
 #include "graph/PointObjects.h"
 #include "graph/PolyLineObjects.h"
 #include "graph/TextObjects.h"
@@ -423,6 +424,11 @@ TEST_F(DrawToolActionsTest, HiddenCutActionCutsEverySelectedPolygon)
     for (int i = 0; i < l->Count(); ++i)
         if (dynamic_cast<TPolygonObject*>(l->Object(i))) ++polygons;
     EXPECT_EQ(polygons, 4);
+    // The line served both polygons and then went, as one undo step.
+    EXPECT_FALSE(l->Contains(line));
+    EXPECT_EQ(b->GetAbsPoint(2), (TPoint{140, 20}));
+    Picture->GetUndo()->Undo();
+    EXPECT_TRUE(l->Contains(line));
 }
 
 TEST_F(DrawToolActionsTest, SwitchActionsWriteAndMirrorTheirSettings)
