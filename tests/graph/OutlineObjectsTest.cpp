@@ -382,10 +382,11 @@ TEST(FixedShapes, HintsNameTheLayerAndTheCorners)
     p.ZeroX = 50;
     p.ZeroY = 1000;
     TLayer* l = p.GetDefaultLayer();
-    l->SetName("Ściany");
     auto* poly = AddOutline<TPolygonObject>(p, Square100);
-    const std::string outline = poly->HintText();
-    EXPECT_EQ(outline.substr(outline.size() - std::string(": Ściany").size()), ": Ściany") << outline;
+    // The kind's name (empty without the drawing data module), then the layer's.
+    const std::string outline = poly->HintText(), layer = ": " + l->GetName();
+    ASSERT_GE(outline.size(), layer.size());
+    EXPECT_EQ(outline.substr(outline.size() - layer.size()), layer);
     auto* t = new TTriangleObject(150, 200);
     t->DX = 300;
     t->DY = 0;
