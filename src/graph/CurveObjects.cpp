@@ -249,14 +249,27 @@ bool TPolyBezierObject::InsertPointAt(int32_t PX, int32_t PY)
 void TPolyBezierObject::Draw(TCanvas& DC, double)
 {
     if (GetPointCount() < 4) return;
-    const std::vector<TPoint> pts = TPolyLineObject::Outline();
+    DrawCurve(DC, TPolyLineObject::Outline(), Samples());
+}
+
+void TPolyBezierObject::DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double, double S, double C, double)
+{
+    if (GetPointCount() < 4) return;
+    std::vector<TPoint> pts = TPolyLineObject::Outline(), fill = Samples();
+    for (std::vector<TPoint>* v : {&pts, &fill})
+        for (TPoint& p : *v) p = RoundMapPoint(p.X, p.Y, OX, OY, S, C);
+    DrawCurve(DC, pts, fill);
+}
+
+void TPolyBezierObject::DrawCurve(TCanvas& DC, const std::vector<TPoint>& Pts, const std::vector<TPoint>& Fill)
+{
     if (ShowsFill()) {
         const TColor pen = DC.Pen->GetColor();
         DC.Pen->SetColor(DC.Brush->GetColor());
-        DC.Polygon(Samples());
+        DC.Polygon(Fill);
         DC.Pen->SetColor(pen);
     }
-    DC.PolyBezier(pts);
+    DC.PolyBezier(Pts);
 }
 
 void TPolyBezierObject::ExportToCanvas(TDXFDWGCanvas& Canvas)

@@ -36,6 +36,8 @@ public:
     bool DeletePointAt(int32_t PX, int32_t PY) override;
 
     void Draw(TCanvas& DC, double Scale) override;
+    void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C,
+                         double Scale) override;
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     void Rotate(int32_t OX, int32_t OY, double S, double C) override;
     void Scale(double FX, double FY) override;
@@ -52,4 +54,8 @@ public:
 
     // The curve sampled (absolute), each segment in Steps(chord) parts, and the last anchor.
     std::vector<TPoint> Samples(int32_t MaxSteps = 0) const;
+
+private:
+    // The curve through its points and its fill through its samples, both placed on the canvas.
+    void DrawCurve(TCanvas& DC, const std::vector<TPoint>& Pts, const std::vector<TPoint>& Fill);
 };

@@ -148,10 +148,9 @@ void TDM_Graph::DivideSelectedPolygons()
         else if (auto* l = dynamic_cast<TDividePolyLineObject*>(o); l && !line) line = l;
     }
     if (!line) return;
-    for (TPolygonObject* polygon : polygons) {
-        std::vector<TGraphObject*> pieces;
-        polygon->CutByPolyline(line, pieces);
-    }
+    // The new polygons already live on the picture's layer; the list only collects them.
+    std::vector<TGraphObject*> pieces;
+    CutPolygonsByPolyline(polygons, line, pieces);
     pic->RepaintWindows();
 }
 

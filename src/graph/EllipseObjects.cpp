@@ -55,12 +55,6 @@ struct TRoundFillPen {
     TRoundFillPen& operator=(const TRoundFillPen&) = delete;
 };
 
-// A point of a block's picture turned by (S, C) and moved to the block's point (OX, OY).
-TPoint RoundMapPoint(double PX, double PY, int32_t OX, int32_t OY, double S, double C)
-{
-    return {RoundRealToInt(PX * C - PY * S + OX), RoundRealToInt(PY * C + PX * S + OY)};
-}
-
 void RoundZeroSizeToOne(TLineObject& o)
 {
     if (o.DX == 0 && o.DY == 0) o.DX = 1;

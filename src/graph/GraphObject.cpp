@@ -44,6 +44,11 @@ T* Take(std::unique_ptr<TStreamableObject> Obj)
 
 int32_t KindFilterCode(int32_t Kind) { return Kind >= 130 ? Kind - 70 : Kind; }
 
+TPoint RoundMapPoint(double PX, double PY, int32_t OX, int32_t OY, double S, double C)
+{
+    return {RoundRealToInt(PX * C - PY * S + OX), RoundRealToInt(PY * C + PX * S + OY)};
+}
+
 // --- TPenFontBrush ---
 
 void TPenFontBrush::Load(TObjectStream& S)

@@ -63,6 +63,10 @@ inline int32_t FarEnd(int32_t A, int64_t D)
 // An object being freed leaves every connector that holds it.
 void ForgetConnections(TGraphObject* Object);
 
+// A point turned by (S, C) about the origin and moved by (OX, OY), rounded; the placement of a
+// shape drawn inside a turned block.
+TPoint RoundMapPoint(double PX, double PY, int32_t OX, int32_t OY, double S, double C);
+
 // The kind code as kinds are compared: codes of 130 and more count 70 less.
 int32_t KindFilterCode(int32_t Kind);
 

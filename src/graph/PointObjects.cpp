@@ -43,14 +43,16 @@ int32_t RoundCoordinate(double v) { return RoundRealToInt(v); }
 
 }  // namespace
 
-std::string HintPositionText(const TGraphObject& Object)
+std::string HintPositionText(const TGraphObject& Object) { return HintPointText(Object, "", Object.X, Object.Y); }
+
+std::string HintPointText(const TGraphObject& Object, const std::string& Suffix, int32_t AX, int32_t AY)
 {
     const TLayer* layer = Object.GetLayer();
     const TVectPicture* picture = layer ? layer->GetPicture() : nullptr;
     const bool hasX = picture && picture->ZeroX != EmptyInt, hasY = picture && picture->ZeroY != EmptyInt;
-    const double x = hasX ? static_cast<double>(Object.X) - picture->ZeroX : Object.X;
-    const double y = hasY ? static_cast<double>(picture->ZeroY) - Object.Y : -static_cast<double>(Object.Y);
-    return "  X=" + RealToText(0, 2, x / 100) + "  Y=" + RealToText(0, 2, y / 100);
+    const double x = hasX ? static_cast<double>(AX) - picture->ZeroX : AX;
+    const double y = hasY ? static_cast<double>(picture->ZeroY) - AY : -static_cast<double>(AY);
+    return "  X" + Suffix + "=" + RealToText(0, 2, x / 100) + "  Y" + Suffix + "=" + RealToText(0, 2, y / 100);
 }
 
 std::string HintLayerText(const TGraphObject& Object)

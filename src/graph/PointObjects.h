@@ -41,6 +41,8 @@ std::string PointHintText(const TGraphObject& Object);
 // Its parts: "  X=", "  Y=" from the picture's origin (y upward) in units of 100, and the
 // layer's name and state in bold.
 std::string HintPositionText(const TGraphObject& Object);
+// One point's part, "  X<Suffix>=" and "  Y<Suffix>=", for an absolute point of the object's picture.
+std::string HintPointText(const TGraphObject& Object, const std::string& Suffix, int32_t AX, int32_t AY);
 std::string HintLayerText(const TGraphObject& Object);
 
 // A junction: the sub-objects are the connected objects (not owned, never told they are owned).

@@ -217,6 +217,25 @@ bool TPolyLineObject::IsInteriorLeft() const
     return PointInPolygon(RoundRealToInt(tx), RoundRealToInt(ty), FPoints.data(), GetPointCount());
 }
 
+int32_t TPolyLineObject::SnapToPoints(int32_t& PX, int32_t& PY, int32_t Tolerance) const
+{
+    int32_t best = -1, bestDist = Tolerance;
+    for (int32_t i = 0; i < GetPointCount() && bestDist > 0; ++i) {
+        const TPoint v = GetAbsPoint(i);
+        const int32_t d = PointDistance(PX, PY, v.X, v.Y);
+        if (d < bestDist) {
+            bestDist = d;
+            best = i;
+        }
+    }
+    if (best >= 0) {
+        const TPoint v = GetAbsPoint(best);
+        PX = v.X;
+        PY = v.Y;
+    }
+    return best;
+}
+
 double TPolyLineObject::GetEdgeAngle(int32_t i) const
 {
     const TPoint a = GetPoint(i), b = GetPoint(i + 1);
@@ -332,12 +351,26 @@ void ExportFilledRing(TDXFDWGCanvas& Canvas, const std::vector<TPoint>& Ring)
     Canvas.PolylineEntity(e.data(), static_cast<int32_t>(e.size()) - 1);
 }
 
-void TPolyLineObject::Draw(TCanvas& DC, double)
+std::string TPolyLineObject::HintText()
 {
-    const std::vector<TPoint> pts = Outline();
-    if (pts.size() < 2) return;
-    if (ShowsFill()) FillOutline(DC, pts);
-    DC.Polyline(pts);
+    const TLayer* layer = GetLayer();
+    return GetKindCaption(ObjClass) + ": " + (layer ? layer->GetName() : std::string());
+}
+
+void TPolyLineObject::Draw(TCanvas& DC, double) { DrawOutline(DC, TPolyLineObject::Outline()); }
+
+void TPolyLineObject::DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double, double S, double C, double)
+{
+    std::vector<TPoint> pts = TPolyLineObject::Outline();
+    for (TPoint& p : pts) p = RoundMapPoint(p.X, p.Y, OX, OY, S, C);
+    DrawOutline(DC, std::move(pts));
+}
+
+void TPolyLineObject::DrawOutline(TCanvas& DC, std::vector<TPoint> Pts)
+{
+    if (Pts.size() < 2) return;
+    if (ShowsFill()) FillOutline(DC, Pts);
+    DC.Polyline(Pts);
 }
 
 void TPolyLineObject::ExportToCanvas(TDXFDWGCanvas& Canvas)
@@ -479,9 +512,8 @@ void TPolygonObject::Deselect()
     TPolyLineObject::Deselect();
 }
 
-void TPolygonObject::Draw(TCanvas& DC, double)
+void TPolygonObject::DrawOutline(TCanvas& DC, std::vector<TPoint> pts)
 {
-    std::vector<TPoint> pts = TPolyLineObject::Outline();
     if (pts.size() < 2) return;
     if (ShowsFill() && pts.size() > 2) FillOutline(DC, pts);
     if (pts.size() == 2) {
@@ -514,7 +546,7 @@ bool TPolygonObject::IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t 
     return ShowsFill() && (ContainsPoint(X1, Y1) || ContainsPoint(X2, Y2));
 }
 
-void TPolygonObject::GetLabelAnchor(int32_t& AX, int32_t& AY)
+TPolyLoop2D TPolygonObject::RelativeLoop() const
 {
     std::vector<int32_t> xy;
     xy.reserve(FPoints.size() * 2);
@@ -522,7 +554,25 @@ void TPolygonObject::GetLabelAnchor(int32_t& AX, int32_t& AY)
         xy.push_back(p.X);
         xy.push_back(p.Y);
     }
-    const TPolyLoop2D loop = PointsToLoop(xy.data(), GetPointCount());
+    return PointsToLoop(xy.data(), GetPointCount());
+}
+
+bool TPolygonObject::GetConnectionPoint(int32_t& PX, int32_t& PY, double& Angle, const TGraphObject*, int32_t)
+{
+    if (FPoints.empty()) return false;
+    int32_t edge = -1;
+    const TPoint2D rel{static_cast<float>(static_cast<double>(PX) - X), static_cast<float>(static_cast<double>(PY) - Y)};
+    const TPoint2D p = NearestPointOnPolygon(RelativeLoop(), rel, edge);
+    if (edge < 0) return false;
+    PX = CheckedIntAdd(X, RoundRealToInt(p.x));
+    PY = CheckedIntAdd(Y, RoundRealToInt(p.y));
+    Angle = GetEdgeAngle(edge);
+    return true;
+}
+
+void TPolygonObject::GetLabelAnchor(int32_t& AX, int32_t& AY)
+{
+    const TPolyLoop2D loop = RelativeLoop();
     TPoint2D c = FarPoint;
     try {
         c = PolygonCentroid(loop);

@@ -7,6 +7,8 @@
 
 #include "graph/GraphObject.h"
 
+struct TPolyLoop2D;
+
 class TPolyLineObject : public TGraphObject {
 public:
     TPolyLineObject(int32_t AX, int32_t AY);
@@ -48,9 +50,17 @@ public:
     bool IsInteriorLeft() const;
     // The direction of edge i (0..2 pi), turned so that the interior lies on its left.
     double GetEdgeAngle(int32_t i) const;
+    // The vertex nearest to (PX, PY) closer than Tolerance (the first of equally near ones):
+    // PX, PY move onto it and its index is returned; -1, the point unchanged, when none.
+    int32_t SnapToPoints(int32_t& PX, int32_t& PY, int32_t Tolerance) const;
 
     void AddBounds(TUpdateRegion& Region) override;
+    // The kind's name and the layer's: "<kind>: <layer>".
+    virtual std::string HintText();
     void Draw(TCanvas& DC, double Scale) override;
+    // Drawn with every vertex turned by (S, C) and moved by (OX, OY), as inside a turned block.
+    void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C,
+                         double Scale) override;
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     void Rotate(int32_t OX, int32_t OY, double S, double C) override;
     bool IsInsideRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) override;
@@ -65,6 +75,8 @@ public:
 protected:
     // The vertices as absolute points; a polygon closes the ring.
     virtual std::vector<TPoint> Outline() const;
+    // Draws the shape through its vertices already placed on the canvas.
+    virtual void DrawOutline(TCanvas& DC, std::vector<TPoint> Pts);
     // Filled, not being dragged, and the picture draws fills.
     bool ShowsFill();
     // The nearest vertex among First..Last within the glue distance; -1 when none.
@@ -107,13 +119,17 @@ public:
     bool InsertPointAt(int32_t PX, int32_t PY) override;
     bool DeletePointAt(int32_t PX, int32_t PY) override;
     void Deselect() override;
-    void Draw(TCanvas& DC, double Scale) override;
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     bool IntersectsRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2, bool WithLabels) override;
     // Inside by ray crossing (absolute point).
     bool ContainsPoint(int32_t PX, int32_t PY) const;
     // Near the centroid; a polygon of no area takes its bounding box's centre.
     void GetLabelAnchor(int32_t& AX, int32_t& AY) override;
+    // Where Connecting attaches near (PX, PY): the nearest point of the outline. PX, PY move to
+    // it and Angle takes its edge's direction (interior on the left); false for no outline.
+    // Tolerance is the pick distance for snapping to vertices, where the shape does.
+    virtual bool GetConnectionPoint(int32_t& PX, int32_t& PY, double& Angle, const TGraphObject* Connecting,
+                                    int32_t Tolerance);
 
     // Splits the polygon along the line: it keeps the first piece, copies of it on the picture's
     // current layer take the others (added to NewObjects). A line that does not cut it leaves
@@ -122,6 +138,11 @@ public:
 
 protected:
     std::vector<TPoint> Outline() const override;
+    void DrawOutline(TCanvas& DC, std::vector<TPoint> Pts) override;
+
+private:
+    // The vertices relative to the insertion point as a loop of the plane geometry.
+    TPolyLoop2D RelativeLoop() const;
 };
 
 // A closed ring of absolute points filled (as triangles) and outlined.

@@ -8,7 +8,9 @@
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
 #include "graph/GlobalDrawConfig.h"
+#include "graph/Layer.h"
 #include "graph/PlaneGeometry.h"
+#include "graph/PointObjects.h"
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
@@ -40,6 +42,14 @@ TTriangleObject::TTriangleObject(TObjectStream& S) : TLineObject(S)
     Y3 = S.ReadInteger();
     FFilled = S.ReadByte() != 0;
     ObjClass = FFilled ? 4 : 3;
+}
+
+TTriangleObject::TTriangleObject(TObjectStream& S, TLoad16 t) : TLineObject(S, t)
+{
+    X3 = S.ReadInteger();
+    Y3 = S.ReadInteger();
+    FFilled = true;
+    ObjClass = 4;
 }
 
 void TTriangleObject::Store(TObjectStream& S)
@@ -80,13 +90,23 @@ void TTriangleObject::Deselect()
     TLineObject::Deselect();
 }
 
-void TTriangleObject::Draw(TCanvas& DC, double)
+std::string TTriangleObject::HintText()
 {
-    const TPoint p1{X, Y}, p2{FarEnd(X, DX), FarEnd(Y, DY)}, p3{FarEnd(X, X3), FarEnd(Y, Y3)};
+    return GetKindCaption(ObjClass) + HintPointText(*this, "1", X, Y) +
+           HintPointText(*this, "2", FarEnd(X, DX), FarEnd(Y, DY)) +
+           HintPointText(*this, "3", FarEnd(X, X3), FarEnd(Y, Y3)) + HintLayerText(*this);
+}
+
+void TTriangleObject::Draw(TCanvas& DC, double) { DrawTransformed(DC, 0, 0, 0, 0, 1, 1); }
+
+void TTriangleObject::DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double, double S, double C, double)
+{
+    TPoint p[3] = {{X, Y}, {FarEnd(X, DX), FarEnd(Y, DY)}, {FarEnd(X, X3), FarEnd(Y, Y3)}};
+    for (TPoint& q : p) q = RoundMapPoint(q.X, q.Y, OX, OY, S, C);
     if (FFilled)
-        DC.Polygon({p1, p2, p3});
+        DC.Polygon({p[0], p[1], p[2]});
     else
-        DC.Polyline({p1, p2, p3, p1});
+        DC.Polyline({p[0], p[1], p[2], p[0]});
 }
 
 void TTriangleObject::ExportToCanvas(TDXFDWGCanvas& Canvas)

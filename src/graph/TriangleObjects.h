@@ -11,6 +11,8 @@ public:
     // P1 = P2 at the point, P3 = P1 + (10, 10).
     TTriangleObject(int32_t AX, int32_t AY);
     explicit TTriangleObject(TObjectStream& S);
+    // The older record: the older line record, then the third point; always filled.
+    TTriangleObject(TObjectStream& S, TLoad16 t);
     TTriangleObject(TObjectStream& S, TLoadVersioned) : TTriangleObject(S) {}
     static int32_t GetRegistrationCode() { return 721; }
     int32_t RegistrationCode() const override { return GetRegistrationCode(); }
@@ -25,7 +27,11 @@ public:
     void SetPoint(int32_t i, const TPoint& P) override;
 
     void Deselect() override;
+    // The kind's name, the three corners from the picture's origin and the layer.
+    virtual std::string HintText();
     void Draw(TCanvas& DC, double Scale) override;
+    void DrawTransformed(TCanvas& DC, int32_t OX, int32_t OY, double Angle, double S, double C,
+                         double Scale) override;
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     void Rotate(int32_t OX, int32_t OY, double S, double C) override;
     void Scale(double FX, double FY) override;

@@ -183,6 +183,17 @@ void TZoneCustom_Plan::MoveSelector(int32_t Index, int32_t NX, int32_t NY, doubl
                                            CheckedIntSub(abs[static_cast<size_t>(i)].Y, Y)};
 }
 
+bool TZoneCustom_Plan::GetConnectionPoint(int32_t& PX, int32_t& PY, double& Angle, const TGraphObject* Connecting,
+                                          int32_t Tolerance)
+{
+    if (!TPolygonObject::GetConnectionPoint(PX, PY, Angle, Connecting, Tolerance)) return false;
+    // These kinds take any point of the edge.
+    static constexpr int32_t anywhere[] = {86, 87, 88, 89, 90, 110, 111, 115};
+    if (!Connecting || std::find(std::begin(anywhere), std::end(anywhere), Connecting->ObjClass) == std::end(anywhere))
+        SnapToPoints(PX, PY, Tolerance);
+    return true;
+}
+
 TGraphObject* TZoneCustom_Plan::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target)
 {
     TGraphObject* copy = TPolygonObject::CopyTo(Layers, Picture, Target);

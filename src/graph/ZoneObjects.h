@@ -39,6 +39,10 @@ public:
     void MoveSelector(int32_t Index, int32_t NX, int32_t NY, double Direction, int32_t DX, int32_t DY) override;
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
+    // The outline's point, then a zone vertex within Tolerance, except for the kinds that sit
+    // anywhere on the edge.
+    bool GetConnectionPoint(int32_t& PX, int32_t& PY, double& Angle, const TGraphObject* Connecting,
+                            int32_t Tolerance) override;
 
     // i + Step when the interior lies left of the first edge, else i - Step, modulo the count.
     int32_t NeighbourIndex(int32_t i, int32_t Step) const;

@@ -33,6 +33,7 @@
 #include "graph/Magnifier.h"
 #include "platform/gui/Edits.h"
 #include "graph/PictureObject.h"
+#include "graph/PictureUndo.h"
 #include "graph/PointObjects.h"
 #include "graph/PolyLineObjects.h"
 #include "graph/TextObjects.h"
@@ -423,6 +424,48 @@ TEST_F(DrawToolActionsTest, HiddenCutActionCutsEverySelectedPolygon)
     for (int i = 0; i < l->Count(); ++i)
         if (dynamic_cast<TPolygonObject*>(l->Object(i))) ++polygons;
     EXPECT_EQ(polygons, 4);
+    // The line served both polygons and then went, as one undo step.
+    EXPECT_FALSE(l->Contains(line));
+    EXPECT_EQ(b->GetAbsPoint(2), (TPoint{140, 20}));
+    Picture->GetUndo()->Undo();
+    EXPECT_TRUE(l->Contains(line));
+}
+
+TEST_F(DrawToolActionsTest, ACuttingLineDrawnInTheWindowCutsThePolygon)
+{
+    TLayer* l = Picture->GetDefaultLayer();
+    auto* square = new TPolygonObject(-100, -100);
+    square->AppendPoint(100, -100);
+    square->AppendPoint(100, 100);
+    square->AppendPoint(-100, 100);
+    l->Add(square);
+    Act("act_DrawDivideObject")->Execute();
+    Click({-150, 0});
+    Click({150, 0});
+    SendMouseEvent(Wnd, WM_RBUTTONDOWN, At(150, 0), ssRight);
+    SendMouseEvent(Wnd, WM_RBUTTONUP, At(150, 0));
+    TDividePolyLineObject* line = nullptr;
+    for (int i = 0; i < l->Count(); ++i)
+        if (auto* d = dynamic_cast<TDividePolyLineObject*>(l->Object(i))) line = d;
+    ASSERT_NE(line, nullptr);
+    ResetToSelectMode();
+    Picture->SelectObject(square, false);
+    Picture->SelectObject(line, false);
+    Act("act_DivideObject")->Execute();
+    ASSERT_EQ(l->Count(), 2);
+    EXPECT_FALSE(l->Contains(line));
+    std::vector<int32_t> heights;
+    for (int i = 0; i < l->Count(); ++i) {
+        auto* piece = dynamic_cast<TPolygonObject*>(l->Object(i));
+        ASSERT_NE(piece, nullptr);
+        int32_t top = INT32_MAX, bottom = INT32_MIN;
+        for (int32_t k = 0; k < piece->GetPointCount(); ++k) {
+            top = std::min(top, piece->GetAbsPoint(k).Y);
+            bottom = std::max(bottom, piece->GetAbsPoint(k).Y);
+        }
+        heights.push_back(bottom - top);
+    }
+    EXPECT_EQ(heights, (std::vector<int32_t>{100, 100}));
 }
 
 TEST_F(DrawToolActionsTest, SwitchActionsWriteAndMirrorTheirSettings)

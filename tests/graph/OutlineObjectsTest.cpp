@@ -243,6 +243,61 @@ TEST(Outlines, InteriorSideAndEdgeAngles)
     EXPECT_NEAR(a->GetEdgeAngle(0), b->GetEdgeAngle(3), 1e-9);  // the bottom side, both ways
 }
 
+TEST(Outlines, SnappingToVertices)
+{
+    TVectPicture p;
+    auto* line = AddOutline<TPolyLineObject>(p, {{100, 100}, {110, 100}, {120, 100}});
+    struct TCase {
+        TPoint Mouse;
+        int32_t Tolerance, Vertex;
+    };
+    const TCase cases[] = {
+        {{109, 103}, 5, 1},   // the nearest vertex
+        {{105, 100}, 6, 0},   // equally near: the first
+        {{113, 104}, 5, -1},  // at the tolerance: not closer
+        {{115, 109}, 5, -1},
+        {{120, 100}, 1, 2},   // on the vertex
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Mouse.X);
+        int32_t x = c.Mouse.X, y = c.Mouse.Y;
+        EXPECT_EQ(line->SnapToPoints(x, y, c.Tolerance), c.Vertex);
+        EXPECT_EQ((TPoint{x, y}), c.Vertex < 0 ? c.Mouse : line->GetAbsPoint(c.Vertex));
+    }
+}
+
+TEST(Outlines, ConnectionPointsOnTheOutline)
+{
+    struct TCase {
+        bool Zone;
+        int32_t ConnectingKind;  // 0: nothing offered
+        TPoint Mouse, Point;
+        int32_t Edge;
+    };
+    const TCase cases[] = {
+        {false, 0, {1050, 1993}, {1050, 2000}, 0},
+        {false, 0, {1107, 2050}, {1100, 2050}, 1},
+        {false, 0, {1050, 2040}, {1050, 2000}, 0},  // inside: the nearest edge
+        {false, 0, {1097, 2004}, {1100, 2004}, 1},  // a polygon keeps the edge's point
+        {true, 0, {1097, 2004}, {1100, 2000}, 1},   // a zone takes its vertex nearby
+        {true, 86, {1097, 2004}, {1100, 2004}, 1},  // except for kinds that sit anywhere
+        {true, 0, {1050, 1995}, {1050, 2000}, 0},   // no vertex near
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.Zone << " " << c.Mouse.X << "," << c.Mouse.Y);
+        TVectPicture p;
+        const std::vector<TPoint> square{{1000, 2000}, {1100, 2000}, {1100, 2100}, {1000, 2100}};
+        TPolygonObject* o = c.Zone ? AddOutline<TZoneWithBorderArea>(p, square) : AddOutline<TPolygonObject>(p, square);
+        TPolyLineObject connecting(0, 0);
+        connecting.ObjClass = static_cast<uint8_t>(c.ConnectingKind);
+        int32_t x = c.Mouse.X, y = c.Mouse.Y;
+        double angle = -1;
+        ASSERT_TRUE(o->GetConnectionPoint(x, y, angle, c.ConnectingKind ? &connecting : nullptr, 10));
+        EXPECT_EQ((TPoint{x, y}), c.Point);
+        EXPECT_DOUBLE_EQ(angle, o->GetEdgeAngle(c.Edge));
+    }
+}
+
 TEST(Outlines, ExportedAsOutlinesAndFills)
 {
     TVectPicture p;
@@ -262,6 +317,32 @@ TEST(Outlines, ExportedAsOutlinesAndFills)
     for (const auto& e : c.Entities) solids += e.Kind == "solid";
     EXPECT_EQ(solids, 2);  // the square as two triangles
     EXPECT_EQ(c.Entities.back().Kind, "polyline");
+}
+
+TEST(FixedShapes, OlderTriangleRecordsLoadFilled)
+{
+    // The older object record (id, group, type, x, y, a word), then the given numbers.
+    const auto older = [](TObjectStream& s, std::initializer_list<int32_t> Tail) {
+        s.WriteInteger(3);
+        s.WriteSmallIntEx(-1);
+        s.WriteByte(255);
+        s.WriteInteger(100);
+        s.WriteInteger(200);
+        s.WriteWord(0);
+        for (int32_t v : Tail) s.WriteInteger(v);
+        s.SetPosition(0);
+    };
+    TObjectStream s;
+    older(s, {40, 0, 20, 30});  // the line's extent, the third point
+    TTriangleObject t(s, TLoad16{});
+    EXPECT_EQ(s.GetPosition(), s.GetSize());
+    EXPECT_EQ(AbsPoints(t), (std::vector<TPoint>{{100, 200}, {140, 200}, {120, 230}}));
+    EXPECT_TRUE(t.GetFilled());
+    EXPECT_EQ(t.ObjClass, 4);
+    // A record cut before the third point's y raises the stream error.
+    TObjectStream cut;
+    older(cut, {40, 0, 20});
+    EXPECT_ANY_THROW(TTriangleObject(cut, TLoad16{}));
 }
 
 TEST(Outlines, StoredAndReadBack)
@@ -294,6 +375,29 @@ TEST(Outlines, StoredAndReadBack)
 }
 
 // ---------------------------------------------------------------- triangles and trapezia
+
+TEST(FixedShapes, HintsNameTheLayerAndTheCorners)
+{
+    TVectPicture p;
+    p.ZeroX = 50;
+    p.ZeroY = 1000;
+    TLayer* l = p.GetDefaultLayer();
+    auto* poly = AddOutline<TPolygonObject>(p, Square100);
+    // The kind's name (empty without the drawing data module), then the layer's.
+    const std::string outline = poly->HintText(), layer = ": " + l->GetName();
+    ASSERT_GE(outline.size(), layer.size());
+    EXPECT_EQ(outline.substr(outline.size() - layer.size()), layer);
+    auto* t = new TTriangleObject(150, 200);
+    t->DX = 300;
+    t->DY = 0;
+    t->X3 = 150;
+    t->Y3 = -100;
+    l->Add(t);
+    // Corners (150, 200), (450, 200), (300, 100) from the origin (50, 1000), y upward, in hundreds.
+    const std::string hint = t->HintText();
+    EXPECT_NE(hint.find("  X1=1.00  Y1=8.00  X2=4.00  Y2=8.00  X3=2.50  Y3=9.00  "), std::string::npos) << hint;
+    EXPECT_NE(hint.find(": !B" + l->GetNameAndState() + "!b"), std::string::npos) << hint;
+}
 
 TEST(FixedShapes, TrianglesOnDeselecting)
 {
@@ -829,19 +933,23 @@ struct TSheet {
 
 }  // namespace
 
-TEST(OutlinePainting, ShapesFilledUnfilledAndSelected)
+namespace {
+
+struct TShapeCase {
+    const char* Name;
+    std::function<TGraphObject*(TLayer*)> Make;
+};
+
+// Each drawn shape spread over (10, 10)-(100, 100) of a 120 square sheet.
+std::vector<TShapeCase> PaintedShapes()
 {
-    struct TCase {
-        const char* Name;
-        std::function<TGraphObject*(TLayer*)> Make;
-    };
     const auto polygon = [](TLayer* l) {
         auto* o = new TPolygonObject(10, 10);
         for (TPoint p : {TPoint{100, 10}, TPoint{100, 100}, TPoint{10, 100}}) o->AppendPoint(p.X, p.Y);
         l->Add(o);
         return o;
     };
-    const TCase cases[] = {
+    return {
         {"polygon", polygon},
         {"polyline", [](TLayer* l) {
              auto* o = new TPolyLineObject(10, 10);
@@ -871,7 +979,14 @@ TEST(OutlinePainting, ShapesFilledUnfilledAndSelected)
              return o;
          }},
     };
-    for (const TCase& c : cases) {
+}
+
+}  // namespace
+
+TEST(OutlinePainting, ShapesFilledUnfilledAndSelected)
+{
+    const std::vector<TShapeCase> cases = PaintedShapes();
+    for (const TShapeCase& c : cases) {
         SCOPED_TRACE(c.Name);
         TVectPicture p;
         TGraphObject* o = c.Make(p.GetDefaultLayer());
@@ -985,3 +1100,31 @@ TEST(OutlineSeed, ReadsWithEveryShape)
     EXPECT_EQ(codes, (std::set<int32_t>{720, 721, 726, 733, 735, 739, 740, 741}));
 }
 
+TEST(OutlinePainting, TurnedShapesDrawEveryVertexTurned)
+{
+    // A quarter turn and a shift, as a turned block draws its shapes: (x, y) goes to (119 - y, x).
+    for (const TShapeCase& c : PaintedShapes()) {
+        SCOPED_TRACE(c.Name);
+        TVectPicture p;
+        TGraphObject* o = c.Make(p.GetDefaultLayer());
+        p.GetDefaultLayer()->SetBrushColor(clRed);
+        o->SetFilled(true);
+        const std::vector<TPoint> before = AbsPoints(*o);
+        TSheet plain, turned;
+        o->PaintObject(plain.Dc, 1);
+        RestoreGDIObjects(plain.Dc);
+        o->PaintTransformed(turned.Dc, 119, 0, std::numbers::pi / 2, 1, 0, 1);
+        RestoreGDIObjects(turned.Dc);
+        int ink = 0, differ = 0;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 120; ++x) {
+                ink += plain.Ink(x, y);
+                differ += plain.Ink(x, y) != turned.Ink(119 - y, x);
+            }
+        EXPECT_GT(ink, 1000);
+        // Only the rasterised edges may land a pixel apart.
+        EXPECT_LT(differ, ink / 20);
+        // The shape itself stays where it was.
+        EXPECT_EQ(AbsPoints(*o), before);
+    }
+}
