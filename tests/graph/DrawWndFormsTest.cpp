@@ -2,10 +2,11 @@
 // step with each other, the results picture's shorter column and the temporary zoom button.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "datafw/JwDBCheck.h"
 #include "graph/DrawWnd.h"
@@ -156,30 +157,50 @@ TEST_F(DrawPanes, ResultsPictureHidesFourToggles)
 // the pane's toggles. A window nobody handles opens nothing.
 TEST_F(DrawPanes, PropertiesButtonOpensTheDrawingSettingsOfItsWindow)
 {
+    // Acts on the settings dialog shown, one step a tick; a dialog still up after the steps
+    // is a failure and is cancelled, so the test never waits on it.
+    auto drive = [](const std::function<void()>& Act, std::vector<std::function<void(TF_DrawProperties&)>> Steps) {
+        int seen = 0;
+        size_t next = 0;
+        TTimer timer(nullptr);
+        timer.SetInterval(10);
+        timer.OnTimer = [&](TObject*) {
+            TF_DrawProperties* f = nullptr;
+            for (int i = 0; i < Screen->FormCount() && !f; ++i)
+                if (auto* d = dynamic_cast<TF_DrawProperties*>(Screen->Forms(i)); d && d->GetVisible()) f = d;
+            if (!f) return;
+            if (next == 0) ++seen;
+            if (next < Steps.size()) {
+                Steps[next++](*f);
+            } else {
+                ADD_FAILURE() << "the settings dialog stayed up";
+                f->SetModalResult(mrCancel);
+            }
+        };
+        Act();
+        return seen;
+    };
     Config[0]->SetShowGrid(true);
     Pane[0]->Btn_Grid->SetDown(true);
-    int shown = 0;
-    RunFormSteps<TF_DrawProperties>(
-        {[&](TF_DrawProperties& f) {
-            ++shown;
-            EXPECT_EQ(f.GetCaption(), "Настройки рисования");
-            ClickButton(f.CB_ShowGrid);
-        }},
-        [](TF_DrawProperties& f) { ClickControl(f.Btn_Ok); }, [&] { ClickButton(Pane[0]->SB_PicPropR); });
+    const int shown = drive([&] { ClickButton(Pane[0]->SB_PicPropR); },
+                            {[&](TF_DrawProperties& f) {
+                                 EXPECT_EQ(f.GetCaption(), "Настройки рисования");
+                                 f.CB_ShowGrid->SetChecked(false);
+                             },
+                             [](TF_DrawProperties& f) { f.Btn_Ok->Click(); }});
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(Config[0]->GetShowGrid());
     EXPECT_TRUE(Config[1]->GetShowGrid());
     EXPECT_FALSE(Pane[0]->Btn_Grid->GetDown());
 
+    // A window nobody handles opens nothing.
     TDrawWnd bare(Host.get());
     bare.SetParent(Host.get());
     bare.SetDrawConfig(Config[1]);
-    int steps = 0;
-    RunFormSteps<TF_DrawProperties>({}, [](TF_DrawProperties& f) { ClickControl(f.Btn_Cancel); },
-                                    [&] {
-                                        bare.EditProperties();
-                                        Pause(50);
-                                    },
-                                    &steps);
-    EXPECT_EQ(steps, 0);
+    EXPECT_EQ(drive([&] {
+                  bare.EditProperties();
+                  Pause(50);
+              },
+                    {}),
+              0);
 }
