@@ -76,6 +76,7 @@ TDM_Graph::TDM_Graph(TComponent* AOwner) : TComponent(AOwner)
     LUp_PictureType->SetName("LUp_PictureType");
     LUp_PictureType->Add(std::make_unique<TCustomLookUpItem>(LoadStr(950101), 0, LoadStr(950102)));
     LUp_PictureType->Add(std::make_unique<TCustomLookUpItem>(LoadStr(950103), 1, LoadStr(950104)));
+    CreatePlotLookUps();
     CreateSelectionTables();
     LoadSettings();
     LoadSystemBlocks(IncludeTrailingPathDelimiter(CatalogDataFolder()) + "System.sbl");
@@ -598,7 +599,8 @@ TDM_Graph::~TDM_Graph()
     delete ActionList;
     ActionList = nullptr;
     for (TSubLookUp** sub : {&SLUp_Traingle, &SLUp_Rectangle, &SLUp_PolyLine, &SLUp_PolyBezier, &SLUp_Arc, &SLUp_Arc2,
-                             &SLUp_Elipse, &SLUp_Text, &SLUp_Trapezium}) {
+                             &SLUp_Elipse, &SLUp_Text, &SLUp_Trapezium, &SLUp_ColorMode, &SLUp_PlotColorMode,
+                             &SLUp_PlotColorMode16}) {
         delete *sub;
         *sub = nullptr;
     }
@@ -655,6 +657,34 @@ TCatBlockItem* FindSystemBlock(const std::string& Name)
         return block;
     }();
     return AnsiSameText(Name, "NOBLOCK") ? noBlock.get() : nullptr;
+}
+
+void TDM_Graph::CreatePlotLookUps()
+{
+    LUp_PlotScale = std::make_unique<TCustomLookUp>();
+    LUp_PlotScale->SetName("LUp_PlotScale");
+    for (int32_t scale : {10, 20, 50, 100, 200, 500, 1000})
+        LUp_PlotScale->Add(std::make_unique<TCustomLookUpItem>("1:" + IntToStr(scale), scale));
+    LUp_PlotScale->Add(std::make_unique<TCustomLookUpItem>("Пользовательский масштаб", -1));
+    LUp_PlotScale->Add(std::make_unique<TCustomLookUpItem>("Подогнать под формат листа", -2));
+    LUp_ColorMode = std::make_unique<TCustomLookUp>();
+    LUp_ColorMode->SetName("LUp_ColorMode");
+    const std::pair<const char*, int32_t> modes[] = {
+        {"По умолчанию", 0},          {"Цветной", 1},    {"С оттенками серого", 2}, {"С оттенками серого темнее", 3},
+        {"Черно-белый", 4},           {"Монохромный", 7}, {"Монохромный все", 8}};
+    for (auto [caption, id] : modes) LUp_ColorMode->Add(std::make_unique<TCustomLookUpItem>(caption, id));
+    SLUp_ColorMode = NewSubLookUp("SLUp_ColorMode", LUp_ColorMode.get(), {1, 2, 3, 4, 7, 8});
+    SLUp_PlotColorMode = NewSubLookUp("SLUp_PlotColorMode", LUp_ColorMode.get(), {1, 2, 3, 4});
+    SLUp_PlotColorMode16 = NewSubLookUp("SLUp_PlotColorMode16", LUp_ColorMode.get(), {1, 2});
+}
+
+TSubLookUp* TDM_Graph::NewSubLookUp(const char* Name, TCustomLookUp* Base, std::initializer_list<int32_t> Ids)
+{
+    auto* s = new TSubLookUp(this);
+    s->SetName(Name);
+    s->SetLookUp(Base);
+    for (int32_t id : Ids) s->AddId(id);
+    return s;
 }
 
 void CreateGraphDataModule()

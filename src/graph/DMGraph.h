@@ -4,6 +4,7 @@
 // The least they need; the drawing module completes it.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,11 @@ public:
     TLayer* ShowLayersDialog(TVectPicture* Picture, const std::string& LayerName, int32_t Mode);
     // The picture kinds, by the kind a picture holds: 0 the unfolded diagram, 1 the plan.
     std::unique_ptr<TCustomLookUp> LUp_PictureType;
+    // The plot scales by id (the scale's denominator; -1 the user's own scale, -2 fitted to the
+    // sheet) and the colour modes by id, with the modes a picture, a plot and an older plot offer.
+    std::unique_ptr<TCustomLookUp> LUp_PlotScale;
+    std::unique_ptr<TCustomLookUp> LUp_ColorMode;
+    TSubLookUp *SLUp_ColorMode = nullptr, *SLUp_PlotColorMode = nullptr, *SLUp_PlotColorMode16 = nullptr;
     // The property tables of the selected objects (SelectionTables.cpp): one row per listed object,
     // one column per property of its row record. The lists reference objects their pictures own;
     // an object that goes leaves every list at once (ForgetListedObject).
@@ -271,6 +277,9 @@ private:
     void CreateGlobalDrawConfigRecord();
     void CreateDrawWndConfigRecord();
     void CreateClassesLookUp();
+    void CreatePlotLookUps();
+    // A subset of Base holding the items of Ids, owned by the module.
+    TSubLookUp* NewSubLookUp(const char* Name, TCustomLookUp* Base, std::initializer_list<int32_t> Ids);
     void CreateSystemColors();
     void CreateSystemBlocks();
     void CreateRIPVIPConfigRecord();

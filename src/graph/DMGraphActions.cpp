@@ -159,11 +159,7 @@ void TDM_Graph::CreateDrawActions()
     ActionList = new TActionList(this);
     ActionList->SetName("ActionList");
     auto sub = [this](const char* Name, std::initializer_list<int32_t> Kinds) {
-        auto* s = new TSubLookUp(this);
-        s->SetName(Name);
-        s->SetLookUp(LUp_Classes.get());
-        for (int32_t k : Kinds) s->AddId(k);
-        return s;
+        return NewSubLookUp(Name, LUp_Classes.get(), Kinds);
     };
     SLUp_Traingle = sub("SLUp_Traingle", {3, 4});
     SLUp_Rectangle = sub("SLUp_Rectangle", {5, 6});

@@ -4,6 +4,7 @@
 
 #include "app/DialogControls.h"
 #include "controls/JwTabsClassic.h"
+#include "drawing16/VectPicture16.h"
 #include "foundation/Settings.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
@@ -16,10 +17,67 @@
 namespace {
 constexpr uint32_t PreviewTabTextOptions = 3;
 constexpr int PlotPrevTabsHeight = 24;
+constexpr int PlotPrevDataTabsWidth = 220;
 }  // namespace
 
+TPlotPrevPane::TPlotPrevPane(TCustomForm* Form, const std::string& DataTabsName, TAlign DataTabsAlign,
+                             std::function<void(int Tab)> DataTabChosen, std::function<void(int Tab)> PictureTabChosen)
+{
+    P_Tabs = NewPanel(Form, Form, "P_Tabs", alBottom);
+    P_Tabs->SetHeight(PlotPrevTabsHeight);
+    auto tabs = [&](const std::string& Name, TAlign Align, std::function<void(int Tab)> Chosen) {
+        auto* t = new TJwTabSet(Form);
+        t->SetName(Name);
+        t->SetParent(P_Tabs);
+        t->SetAlign(Align);
+        t->OnChange = [this, chosen = std::move(Chosen)](TObject*, int tab) {
+            if (!Filling && chosen) chosen(tab);
+        };
+        return t;
+    };
+    TS_PlotDatas = tabs(DataTabsName, DataTabsAlign, std::move(DataTabChosen));
+    TS_PlotDatas->SetWidth(PlotPrevDataTabsWidth);
+    TS_Pictures = tabs("TS_Pictures", alClient, std::move(PictureTabChosen));
+
+    PlotPrev = new TPlotPrev(Form);
+    PlotPrev->SetName("PlotPrev");
+    PlotPrev->SetParent(Form);
+    PlotPrev->SetAlign(alClient);
+}
+
+TPanel* TPlotPrevPane::NewPanel(TComponent* Owner, TWinControl* Parent, const std::string& Name, TAlign Align)
+{
+    auto* p = new TPanel(Owner);
+    p->SetName(Name);
+    p->SetParent(Parent);
+    p->SetCaption({});
+    p->SetBevelOuter(bvNone);
+    p->SetAlign(Align);
+    return p;
+}
+
+void TPlotPrevPane::SetTabQuietly(TJwTabSet* Tabs, int Index)
+{
+    const bool filling = Filling;
+    Filling = true;
+    Tabs->SetTabIndex(Index);
+    Filling = filling;
+}
+
+void TPlotPrevPane::PaintTabColours(bool ResultsDrawing)
+{
+    FTabsColour = ResultsDrawing ? PlotDataTabColor : clBtnFace;
+    TS_Pictures->SetBackgroundColor(FTabsColour);
+    TS_PlotDatas->SetBackgroundColor(FTabsColour);
+    TS_PlotDatas->SetUnselectedColor(ResultsDrawing ? clBtnFace : PlotDataTabColor);
+}
+
 TF_CustomPlotPrev::TF_CustomPlotPrev(TComponent* AOwner, TCustomPicturePlotData* Data, TPictureLayOut* KeptLayOut)
-    : TdxBar_Form(AOwner), FData(Data), FSelected(Data), FKept(KeptLayOut)
+    : TdxBar_Form(AOwner),
+      Pane(this, "TS_PlotDatas", alLeft, [this](int tab) { SelectPlotDataTab(tab); },
+           [this](int tab) { SelectPictureTab(tab); }),
+      P_Tabs(Pane.P_Tabs), TS_PlotDatas(Pane.TS_PlotDatas), TS_Pictures(Pane.TS_Pictures), PlotPrev(Pane.PlotPrev),
+      FData(Data), FSelected(Data), FKept(KeptLayOut)
 {
     SetName("F_CustomPlotPrev");
     SetCaption("Podgląd plotowania rysunku");
@@ -51,33 +109,6 @@ TF_CustomPlotPrev::TF_CustomPlotPrev(TComponent* AOwner, TCustomPicturePlotData*
     B_ShowPageNumbers = button("1..", {}, 36);
     M_Close = button("Zamknij", "Zamknij|Zamyka okno podglądu plotowania.", 80);
 
-    P_Tabs = new TPanel(this);
-    P_Tabs->SetParent(this);
-    P_Tabs->SetAlign(alBottom);
-    P_Tabs->SetHeight(PlotPrevTabsHeight);
-    P_Tabs->SetBevelOuter(bvNone);
-    P_Tabs->SetCaption({});
-    TS_PlotDatas = new TJwTabSet(this);
-    TS_PlotDatas->SetName("TS_PlotDatas");
-    TS_PlotDatas->SetParent(P_Tabs);
-    TS_PlotDatas->SetAlign(alLeft);
-    TS_PlotDatas->SetWidth(220);
-    TS_PlotDatas->OnChange = [this](TObject*, int tab) {
-        if (!FFilling) SelectPlotDataTab(tab);
-    };
-    TS_Pictures = new TJwTabSet(this);
-    TS_Pictures->SetName("TS_Pictures");
-    TS_Pictures->SetParent(P_Tabs);
-    TS_Pictures->SetAlign(alClient);
-    TS_Pictures->OnChange = [this](TObject*, int tab) {
-        if (!FFilling) SelectPictureTab(tab);
-    };
-
-    PlotPrev = new TPlotPrev(this);
-    PlotPrev->SetName("PlotPrev");
-    PlotPrev->SetParent(this);
-    PlotPrev->SetAlign(alClient);
-
     M_PlotFormat->OnClick = [this](TObject*) {
         if (FData) FData->PlotFormat();
     };
@@ -106,19 +137,15 @@ TF_CustomPlotPrev::~TF_CustomPlotPrev() { PlotPrev->SetPlotData(nullptr); }
 
 void TF_CustomPlotPrev::DoShow()
 {
-    FFilling = true;
+    Pane.Filling = true;
     TS_PlotDatas->GetTabs()->Clear();
     int count = 0;
     for (TCustomPicturePlotData* d = FData; d && count < 100; d = d->GetNextPicturePlotData(), ++count)
         TS_PlotDatas->GetTabs()->Add(d->GetName().empty() ? d->Caption : d->GetName());
-    FFilling = false;
+    Pane.Filling = false;
     PlotPrev->SetPlotData(FData);
     SelectPlotDataTab(0);
-    if (count > 0) {
-        FFilling = true;
-        TS_PlotDatas->SetTabIndex(0);
-        FFilling = false;
-    }
+    if (count > 0) Pane.SetTabQuietly(TS_PlotDatas, 0);
     TdxBar_Form::DoShow();
 }
 
@@ -136,12 +163,12 @@ void TF_CustomPlotPrev::SelectPlotDataTab(int Tab)
     TCustomPicturePlotData* d = FData;
     for (int i = 0; i < Tab && d && d->GetNextPicturePlotData(); ++i) d = d->GetNextPicturePlotData();
     FSelected = d;
-    FFilling = true;
+    Pane.Filling = true;
     TS_Pictures->GetTabs()->Clear();
     const int32_t count = d ? d->GetPictureCount() : 0;
     for (int32_t j = 0; j < count; ++j) TS_Pictures->GetTabs()->Add(d->GetPictureText(j, PreviewTabTextOptions));
     if (count > 0) TS_Pictures->SetTabIndex(0);
-    FFilling = false;
+    Pane.Filling = false;
     UpdateTabsVisible();
     SelectPictureTab(0);
     if (PlotPrev->CanFocus()) PlotPrev->SetFocus();
@@ -154,6 +181,10 @@ void TF_CustomPlotPrev::SelectPictureTab(int Tab)
     for (TCustomPicturePlotData* d = FData; d && d != FSelected; d = d->GetNextPicturePlotData())
         before += d->GetPictureCount();
     FData->SetPictureIndex(before + std::max(Tab, 0));
+    const TComponent* picture = FData->GetPicture(FData->GetPictureIndex());
+    const auto* vector = dynamic_cast<const TVectPicture*>(picture);
+    const auto* older = dynamic_cast<const TVectPicture16*>(picture);
+    Pane.PaintTabColours((vector && vector->IsForResults()) || (older && older->ResultsPicture));
     PlotPrev->PictureChanged();
 }
 

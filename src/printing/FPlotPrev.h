@@ -2,6 +2,7 @@
 // The plot preview window: the preview of a chain of plot data, a tab set for the plot data of
 // the chain and one for the drawings of the chosen data, and the commands to zoom, format and
 // plot. The window keeps the plotting layout in the settings section "SysPlotLayout".
+#include <functional>
 #include <string>
 
 #include "controls/dxBarForm.h"
@@ -14,6 +15,36 @@ class TPictureLayOut;
 class TPlotPrev;
 class TVectPicture;
 class TVectPicturesPlotData;
+
+// The tab colour of results drawings; data drawings show the button face.
+constexpr TColor PlotDataTabColor = 14803375;
+
+// What every plot preview window is made of: a row of two tab sets at the bottom (one tab per plot
+// data of the chain, one per drawing of the chosen data) over the preview itself. A tab set tells
+// its handler of a change only outside the window's own filling (Filling).
+struct TPlotPrevPane {
+    // The data tabs are aligned by DataTabsAlign and named DataTabsName; the drawing tabs take the
+    // rest of the row.
+    TPlotPrevPane(TCustomForm* Form, const std::string& DataTabsName, TAlign DataTabsAlign,
+                  std::function<void(int Tab)> DataTabChosen, std::function<void(int Tab)> PictureTabChosen);
+    TPanel* P_Tabs;
+    TJwTabSet* TS_PlotDatas;
+    TJwTabSet* TS_Pictures;
+    TPlotPrev* PlotPrev;
+    bool Filling = false;
+    // A plain panel of the row.
+    static TPanel* NewPanel(TComponent* Owner, TWinControl* Parent, const std::string& Name, TAlign Align);
+    // Selects a tab without telling the handler.
+    void SetTabQuietly(TJwTabSet* Tabs, int Index);
+    // The tab sets stand on the results colour for a results drawing, else on the button face;
+    // the data tabs that are not chosen take the other colour.
+    void PaintTabColours(bool ResultsDrawing);
+    // The colour PaintTabColours gave the tab sets.
+    TColor TabsColour() const { return FTabsColour; }
+
+private:
+    TColor FTabsColour = clBtnFace;
+};
 
 class TF_CustomPlotPrev : public TdxBar_Form {
 public:
@@ -32,6 +63,7 @@ public:
     TButton* B_Repaint;
     TButton* B_ShowPagination;
     TButton* B_ShowPageNumbers;
+    TPlotPrevPane Pane;
     TPanel* P_Tabs;
     TJwTabSet* TS_PlotDatas;
     TJwTabSet* TS_Pictures;
@@ -52,7 +84,6 @@ private:
     TCustomPicturePlotData* FData;
     TCustomPicturePlotData* FSelected = nullptr;
     TPictureLayOut* FKept;
-    bool FFilling = false;
 };
 
 // The plot preview of the current drawing of the vector engine.

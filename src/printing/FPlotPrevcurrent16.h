@@ -1,25 +1,19 @@
 #pragma once
-// The plot preview of the current drawing: the pictures of the server's current-picture plot
-// data, fitted into the window on white paper.
-#include "platform/gui/Forms.h"
+// The plot preview of the older engine's current drawing: the plot preview window over the
+// server's current-picture plot data, its drawings on the plotted sheets.
+#include "printing/FPlotPrev.h"
 
 class TButton;
-class TPaintBox;
-class TPanel;
 class TVectPicturesPlotData16;
 
-class TF_PlotPrevcurrent16 : public TForm {
+class TF_PlotPrevcurrent16 : public TF_CustomPlotPrev {
 public:
     explicit TF_PlotPrevcurrent16(TComponent* owner);
 
-    TPaintBox* PB_Preview;
-    TPanel* P_Buttons;
+    // The window's close, plot-format and plot commands.
     TButton* B_Close;
-    // The plot-format and plot commands of the server's current-picture plot data.
     TButton* B_PlotFormat;
     TButton* B_Plot;
     // The server's current-picture plot data.
-    TVectPicturesPlotData16* PlotPrev;
-
-    void PB_PreviewPaint(TObject* Sender);
+    TVectPicturesPlotData16* PlotData;
 };

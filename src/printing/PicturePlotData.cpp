@@ -347,6 +347,31 @@ void TCustomPicturePlotData::SetPictureIndex(int32_t Index)
     }
 }
 
+TLayer* TCustomPicturePlotData::EditLayers(const std::string& LayerName, int32_t Mode)
+{
+    if (!OnEditLayers) return nullptr;
+    bool useDefault = true;
+    TLayer* chosen = nullptr;
+    OnEditLayers(this, LayerName, Mode, useDefault, chosen);
+    EditLayersDone();
+    return chosen;
+}
+
+void TCustomPicturePlotData::EditLayersDone()
+{
+    if (OnEditLayersEnd) OnEditLayersEnd(this);
+    if (FPreview) FPreview->Repaint();
+}
+
+void TCustomPicturePlotData::EditLabels()
+{
+    if (!OnEditLabels) return;
+    bool useDefault = true;
+    OnEditLabels(this, GetPicture(FPictureIndex), useDefault);
+    if (OnEditLabelsEnd) OnEditLabelsEnd(this);
+    if (FPreview) FPreview->Repaint();
+}
+
 int32_t TCustomPicturePlotData::GetPictureCount()
 {
     int32_t count = 0;

@@ -12,6 +12,7 @@
 
 class TCanvas;
 class TCustomForm;
+class TLayer;
 class TObjectStream16;
 class TF_Plot;
 class TPlotPrev;
@@ -102,6 +103,15 @@ public:
     std::function<void(TObject* Sender, bool& UseDefaultProc)> OnPlot;
     // The plot dialog switched to the data tab Index.
     std::function<void(TObject* Sender, int32_t Index)> OnPictureGroupChange;
+    // Layer editing from a preview, starting at LayerName in the layer window's Mode; SelLayer is
+    // the layer chosen. Clearing UseDefaultProc keeps the data's own editing from running.
+    std::function<void(TObject* Sender, const std::string& LayerName, int32_t Mode, bool& UseDefaultProc,
+                       TLayer*& SelLayer)>
+        OnEditLayers;
+    // Label editing of the drawing LabelObject from a preview.
+    std::function<void(TObject* Sender, TComponent* LabelObject, bool& UseDefaultProc)> OnEditLabels;
+    std::function<void(TObject* Sender)> OnEditLayersEnd;
+    std::function<void(TObject* Sender)> OnEditLabelsEnd;
 
     TPictureLayOut* GetPictureLayOut() const { return FPictureLayOut; }
     void SetPictureLayOut(TPictureLayOut* Value);
@@ -136,6 +146,13 @@ public:
     // Draws the current drawing (PictureIndex over the chain) on the device context.
     void DrawPicture(TCanvas& DC);
 
+    // Edits the layers through OnEditLayers (nothing without it) and repaints the preview; the
+    // layer chosen.
+    virtual TLayer* EditLayers(const std::string& LayerName, int32_t Mode);
+    // Edits the labels of the current drawing through OnEditLabels (nothing without it) and
+    // repaints the preview.
+    void EditLabels();
+
     // The plot-format command: 2944 without a printer driver; OnPlotFormat, else the dialog on
     // the layout. The previews of the chain measure anew; an OK fires OnFormatChanged.
     void PlotFormat();
@@ -151,6 +168,8 @@ public:
 protected:
     void Notification(TComponent* AComponent, TOperation Operation) override;
     void DefaultPlot();
+    // OnEditLayersEnd and a preview repaint.
+    void EditLayersDone();
     // Sends the chosen sheets of this data's drawings, as the dialog says.
     void PlotPages(TF_Plot& Dialog, int32_t TotalPages);
 

@@ -6,10 +6,13 @@
 #include "app/DialogControls.h"
 #include "app/PrintDialogs.h"
 #include "controls/JwTabsClassic.h"
+#include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
 #include "foundation/TextToValue.h"
+#include "graph/DMGraph.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Printers.h"
@@ -262,17 +265,18 @@ TF_PlotAbort::TF_PlotAbort(TComponent* AOwner) : TdxBar_Form(AOwner)
 
 // ---------------------------------------------------------------- plot format
 
-const std::vector<int32_t>& TF_PlotFormat::StandardScales()
+namespace {
+// Fills the list with the look-up's captions and Ids with their ids (nothing without a look-up).
+void FillFromLookUp(TComboBox* Box, const TCustomLookUp* LookUp, std::vector<int32_t>& Ids)
 {
-    static const std::vector<int32_t> scales{10, 20, 50, 100, 200, 500, 1000, -1, -2};
-    return scales;
+    if (!LookUp) return;
+    for (int i = 0; i < LookUp->Count(); ++i) {
+        const TCustomLookUpItem* item = LookUp->GetItem(i);
+        Box->Items->Add(item->Caption);
+        Ids.push_back(item->GetId());
+    }
 }
-
-const std::vector<int32_t>& TF_PlotFormat::ColorModes()
-{
-    static const std::vector<int32_t> modes{1, 2, 3, 4, 7, 8};
-    return modes;
-}
+}  // namespace
 
 TF_PlotFormat::TF_PlotFormat(TComponent* AOwner, TPictureLayOut* LayOut) : TdxBar_Form(AOwner), PictureLayOut(LayOut)
 {
@@ -312,19 +316,14 @@ TF_PlotFormat::TF_PlotFormat(TComponent* AOwner, TPictureLayOut* LayOut) : TdxBa
     ED_PlotScale = PutControl<TEdit>(this, GroupBox1, 26, 22, 70, 21);
     CB_StandardScale = PutControl<TComboBox>(this, GroupBox1, 106, 22, 338, 21);
     CB_StandardScale->SetStyle(csDropDownList);
-    for (int32_t s : StandardScales())
-        CB_StandardScale->Items->Add(s == -1   ? std::string("Пользовательский масштаб")
-                                     : s == -2 ? std::string("Подогнать под формат листа")
-                                               : "1:" + IntToStr(s));
+    FillFromLookUp(CB_StandardScale, DM_Graph ? DM_Graph->LUp_PlotScale.get() : nullptr, FScales);
 
     GroupBox2 = PutControl<TGroupBox>(this, this, 8, 268, 454, 88, "Печатать ");
     RB_PlotAll = PutControl<TRadioButton>(this, GroupBox2, 10, 20, 220, 19, "Весь рисунок");
     RB_PlotWindow = PutControl<TRadioButton>(this, GroupBox2, 10, 44, 220, 19, "Фрагмент, видимый в окне");
     CB_PlotColorMode = PutControl<TComboBox>(this, GroupBox2, 240, 20, 204, 21);
     CB_PlotColorMode->SetStyle(csDropDownList);
-    for (const char* m : {"Цветной", "С оттенками серого", "С оттенками серого темнее", "Черно-белый", "Монохромный",
-                          "Монохромный все"})
-        CB_PlotColorMode->Items->Add(m);
+    FillFromLookUp(CB_PlotColorMode, DM_Graph ? DM_Graph->SLUp_ColorMode : nullptr, FColorModes);
 
     Btn_Ok = PutControl<TButton>(this, this, 172, 366, 90, 25, "Ok");
     Btn_Ok->ModalResult = mrOk;

@@ -125,8 +125,9 @@ public:
     bool CloseQuery() override;
 
     // The standard scales offered and the colour modes, in the lists' order.
-    static const std::vector<int32_t>& StandardScales();
-    static const std::vector<int32_t>& ColorModes();
+    // The ids of the scale and colour-mode lists, as the drawing module's look-ups offer them.
+    const std::vector<int32_t>& StandardScales() const { return FScales; }
+    const std::vector<int32_t>& ColorModes() const { return FColorModes; }
 
 protected:
     void DoShow() override;
@@ -137,4 +138,5 @@ private:
     int32_t SavedPrinterIndex = -1, SavedPaperSize = 9, SavedPaperSource = 1;
     std::vector<int16_t> FPapers, FBins;
     bool FScaleGuard = false;
+    std::vector<int32_t> FScales, FColorModes;
 };

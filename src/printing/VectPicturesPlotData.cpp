@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graph/DMGraph.h"
 #include "graph/DrawWnd.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/Graphics.h"
@@ -86,4 +87,27 @@ std::string TVectPicturesPlotData::GetPictureText(int32_t Index, uint32_t Option
     const TVectPicture* p = Picture(Index);
     if (!p) return {};
     return PlotPictureText(p->GetNameStr(), p->IsForResults(), Options);
+}
+
+TLayer* TVectPicturesPlotData::EditLayers(const std::string& LayerName, int32_t Mode)
+{
+    bool useDefault = true;
+    TLayer* chosen = nullptr;
+    if (OnEditLayers) OnEditLayers(this, LayerName, Mode, useDefault, chosen);
+    if (useDefault && !FPictures.empty() && DM_Graph) {
+        TVectPicture* edited = nullptr;
+        if (chosen)
+            for (TVectPicture* p : FPictures)
+                if (std::find(p->Layers().begin(), p->Layers().end(), chosen) != p->Layers().end()) edited = p;
+        if (!edited) edited = Picture(GetPictureIndex());
+        if (!edited) edited = FPictures.front();
+        chosen = DM_Graph->ShowLayersDialog(edited, LayerName, Mode);
+        for (TVectPicture* p : FPictures)
+            if (p != edited) {
+                edited->SyncLayersTo(p);
+                p->RepaintWindows();
+            }
+    }
+    EditLayersDone();
+    return chosen;
 }

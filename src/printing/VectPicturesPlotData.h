@@ -21,6 +21,10 @@ public:
     const std::vector<TVectPicture*>& Pictures() const { return FPictures; }
     // The index-th of the pictures that can plot, none past them.
     TVectPicture* Picture(int32_t Index) const;
+    // OnEditLayers, then (unless it cleared UseDefaultProc) the layer window on the picture that
+    // holds the layer the handler chose, or on the current drawing; the other pictures take over
+    // that picture's layers. The layer chosen.
+    TLayer* EditLayers(const std::string& LayerName, int32_t Mode) override;
     // As the older data's texts, with the picture's name and results flag.
     std::string GetPictureText(int32_t Index, uint32_t Options) override;
 

@@ -19,7 +19,6 @@ TVectPicture16* SelectedPlotPicture = nullptr;
 
 namespace {
 
-constexpr int PlotTabsHeight = 24;
 constexpr int PlotSeparatorWidth = 6;
 // Picture texts of the tabs: the picture's name as the tabs show it.
 constexpr uint32_t PlotTabTextOptions = 3;
@@ -45,7 +44,11 @@ std::vector<TVectPicturesPlotData16*> Chain(TVectPicturesPlotData16* first)
 
 const std::vector<TF_PlotPrevHv*>& PlotPreviewWindows() { return OpenPlotPreviews(); }
 
-TF_PlotPrevHv::TF_PlotPrevHv(TComponent* AOwner) : TForm(AOwner)
+TF_PlotPrevHv::TF_PlotPrevHv(TComponent* AOwner)
+    : TForm(AOwner),
+      Pane(this, "TS_PlotData", alRight, [this](int tab) { SelectPlotDataTab(tab); },
+           [this](int tab) { SelectPictureTab(tab); }),
+      PlotPrev(Pane.PlotPrev), P_Tabs(Pane.P_Tabs), TS_Pictures(Pane.TS_Pictures), TS_PlotData(Pane.TS_PlotDatas)
 {
     SetName("F_PlotPrevHv");
     SetCaption("Предварительный просмотр рисунка");
@@ -61,40 +64,9 @@ TF_PlotPrevHv::TF_PlotPrevHv(TComponent* AOwner) : TForm(AOwner)
     St_NoPictures->SetParent(this);
     St_NoPictures->SetCaption("Brak rysunkуw");
 
-    P_Tabs = new TPanel(this);
-    P_Tabs->SetName("P_Tabs");
-    P_Tabs->SetParent(this);
-    P_Tabs->SetCaption({});
-    P_Tabs->SetBevelOuter(bvNone);
-    P_Tabs->SetAlign(alBottom);
-    P_Tabs->SetHeight(PlotTabsHeight);
-
-    TS_PlotData = new TJwTabSet(this);
-    TS_PlotData->SetName("TS_PlotData");
-    TS_PlotData->SetParent(P_Tabs);
-    TS_PlotData->SetAlign(alRight);
-    TS_PlotData->OnChange = [this](TObject*, int tab) {
-        if (!FFilling) SelectPlotDataTab(tab);
-    };
-    P_TabsSeparator = new TPanel(this);
-    P_TabsSeparator->SetName("P_TabsSeparator");
-    P_TabsSeparator->SetParent(P_Tabs);
-    P_TabsSeparator->SetCaption({});
-    P_TabsSeparator->SetBevelOuter(bvNone);
-    P_TabsSeparator->SetAlign(alRight);
+    P_TabsSeparator = TPlotPrevPane::NewPanel(this, P_Tabs, "P_TabsSeparator", alRight);
     P_TabsSeparator->SetWidth(PlotSeparatorWidth);
-    TS_Pictures = new TJwTabSet(this);
-    TS_Pictures->SetName("TS_Pictures");
-    TS_Pictures->SetParent(P_Tabs);
-    TS_Pictures->SetAlign(alClient);
-    TS_Pictures->OnChange = [this](TObject*, int tab) {
-        if (!FFilling) SelectPictureTab(tab);
-    };
 
-    PlotPrev = new TPlotPrev(this);
-    PlotPrev->SetName("PlotPrev");
-    PlotPrev->SetParent(this);
-    PlotPrev->SetAlign(alClient);
     if (DM_dxBarPopUpMenus) PlotPrev->SetPopupMenu(DM_dxBarPopUpMenus->PMC_PlotPrev);
     PlotPrev->SetScale(97);
 
@@ -124,14 +96,14 @@ void TF_PlotPrevHv::UpdateComponetsBounds()
 void TF_PlotPrevHv::Resize()
 {
     TForm::Resize();
-    if (PlotPrev) UpdateComponetsBounds();
+    if (St_NoPictures) UpdateComponetsBounds();
 }
 
 void TF_PlotPrevHv::SetPlotData(TVectPicturesPlotData16* Value)
 {
     if (Value == FFirstPlotData) return;
     PlotPrev->SetPlotData(nullptr);
-    FFilling = true;
+    Pane.Filling = true;
     TS_PlotData->Clear();
     FFirstPlotData = Value;
     const std::vector<TVectPicturesPlotData16*> chain = Chain(Value);
@@ -157,7 +129,7 @@ void TF_PlotPrevHv::SetPlotData(TVectPicturesPlotData16* Value)
     }
     if (chain.size() > 1) TS_PlotData->SetTabIndex(select);
     FPlotData = chain.empty() ? nullptr : chain[static_cast<size_t>(select)];
-    FFilling = false;
+    Pane.Filling = false;
     PaintTabColours();
     FillPictures();
     UpdateComponetsBounds();
@@ -165,18 +137,13 @@ void TF_PlotPrevHv::SetPlotData(TVectPicturesPlotData16* Value)
 
 void TF_PlotPrevHv::PaintTabColours()
 {
-    TColor face = clBtnFace, tabs = PlotDataTabColor;
-    // Result pictures are shown on the tabs' colour.
-    if (FPlotData && FPlotData->GetPictureCount() > 0 && FPlotData->Picture(0)->ResultsPicture) std::swap(face, tabs);
-    TS_Pictures->SetBackgroundColor(face);
-    TS_PlotData->SetBackgroundColor(face);
-    P_TabsSeparator->SetColor(face);
-    TS_PlotData->SetUnselectedColor(tabs);
+    Pane.PaintTabColours(FPlotData && FPlotData->GetPictureCount() > 0 && FPlotData->Picture(0)->ResultsPicture);
+    P_TabsSeparator->SetColor(Pane.TabsColour());
 }
 
 void TF_PlotPrevHv::FillPictures()
 {
-    FFilling = true;
+    Pane.Filling = true;
     TS_Pictures->Clear();
     const int count = FPlotData ? FPlotData->GetPictureCount() : 0;
     PlotPrev->SetVisible(count > 0);
@@ -184,7 +151,7 @@ void TF_PlotPrevHv::FillPictures()
     P_Tabs->SetVisible(!(Chain(FFirstPlotData).size() <= 1 && count <= 1));
     if (count == 0) {
         PlotPrev->SetPlotData(nullptr);
-        FFilling = false;
+        Pane.Filling = false;
         return;
     }
     for (int i = 0; i < count; ++i) {
@@ -202,7 +169,7 @@ void TF_PlotPrevHv::FillPictures()
     FPlotData->SetPictureIndex(shown);
     PlotPrev->SetPlotData(FPlotData);
     TS_Pictures->SetTabIndex(shown);
-    FFilling = false;
+    Pane.Filling = false;
 }
 
 void TF_PlotPrevHv::SelectPictureTab(int Index)
@@ -210,11 +177,7 @@ void TF_PlotPrevHv::SelectPictureTab(int Index)
     if (!FPlotData || !FPlotData->Picture(Index)) return;
     FPlotData->SetPictureIndex(Index);
     SelectedPlotPicture = FPlotData->Picture(Index);
-    if (TS_Pictures->GetTabIndex() != Index) {
-        FFilling = true;
-        TS_Pictures->SetTabIndex(Index);
-        FFilling = false;
-    }
+    if (TS_Pictures->GetTabIndex() != Index) Pane.SetTabQuietly(TS_Pictures, Index);
 }
 
 void TF_PlotPrevHv::SelectPlotDataTab(int Index)

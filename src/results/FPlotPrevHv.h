@@ -5,16 +5,11 @@
 #include <vector>
 
 #include "platform/gui/Forms.h"
+#include "printing/FPlotPrev.h"
 
-class TJwTabSet;
 class TLabel;
-class TPanel;
-class TPlotPrev;
 class TVectPicture16;
 class TVectPicturesPlotData16;
-
-// The colour of the plot-data tabs that are not selected.
-constexpr TColor PlotDataTabColor = 14803375;
 
 class TF_PlotPrevHv : public TForm {
 public:
@@ -22,6 +17,7 @@ public:
     explicit TF_PlotPrevHv(TComponent* AOwner);
     ~TF_PlotPrevHv() override;
 
+    TPlotPrevPane Pane;
     TLabel* St_NoPictures = nullptr;
     TPlotPrev* PlotPrev = nullptr;
     TPanel* P_Tabs = nullptr;
@@ -51,7 +47,6 @@ private:
     TVectPicturesPlotData16* FFirstPlotData = nullptr;  // not owned
     TVectPicturesPlotData16* FPlotData = nullptr;       // not owned
     int FRestoreTab = -1;
-    bool FFilling = false;
 };
 
 // The open plot previews.

@@ -30,6 +30,7 @@
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
 #include "printing/FPlotPrevcurrent16.h"
+#include "printing/PrintPrev.h"
 #include "printing/VectPlotData16.h"
 #include "results/DMHv16_32Server.h"
 
@@ -394,6 +395,10 @@ TEST_F(PictureExport16Test, PlotPreviewShowsThePictureAloneAndPutsItsPlotDataBac
         ++asked;
     };
     TVectPicturesPlotData16& current = DM_Hv16_32Server().currentPicturePlotData();
+    // The drawing fitted to the sheet, so that it fills the previewed page.
+    TPictureLayOut& layout = *current.GetPictureLayOut();
+    const int32_t standardScale = layout.StandardScale;
+    layout.StandardScale = -2;
     bool shown = false;
     TTimer timer(nullptr);
     timer.SetInterval(30);
@@ -402,7 +407,8 @@ TEST_F(PictureExport16Test, PlotPreviewShowsThePictureAloneAndPutsItsPlotDataBac
         if (!form || shown) return;
         shown = true;
         EXPECT_EQ(form->GetCaption(), "Предварительный просмотр рисунка ");
-        EXPECT_EQ(form->PlotPrev, &current);
+        EXPECT_EQ(form->PlotData, &current);
+        EXPECT_EQ(form->PlotPrev->GetPlotData(), &current) << "the plotted sheets of the drawing";
         EXPECT_EQ(current.Pictures(), std::vector<TVectPicture16*>{Picture.get()});
         EXPECT_EQ(Picture->PlotData, &current);
         EXPECT_EQ(CurrentPreviewPicture16, Picture.get());
@@ -416,6 +422,7 @@ TEST_F(PictureExport16Test, PlotPreviewShowsThePictureAloneAndPutsItsPlotDataBac
     };
     EXPECT_TRUE(ShowPlotPreview16(*Picture));
     timer.SetEnabled(false);
+    layout.StandardScale = standardScale;
     EXPECT_TRUE(shown);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Picture->PlotData, &own);

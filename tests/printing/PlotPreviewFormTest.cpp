@@ -10,6 +10,8 @@
 #include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "controls/JwTabsClassic.h"
+#include "graph/FLayers.h"
+#include "graph/Layer.h"
 #include "graph/VectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
@@ -117,4 +119,119 @@ TEST_F(PlotPreviewFormTest, TheTabsChooseThePlotDataAndTheDrawing)
     form.PaintTo(shot);
     shot.SaveToFile(ScreenshotPath("plot-preview-form.png"));
     form.Close();
+}
+
+// A preview's layer and label editing: the data's handlers, then (for vector pictures) the layer
+// window on the picture the handler chose or on the current drawing, whose layers the other
+// pictures take over.
+TEST_F(PlotPreviewFormTest, EditingLayersAndLabelsFromThePreview)
+{
+    // Without handlers the generic data edits nothing.
+    TSheetDrawings first({Wide(1)}), next({Wide(1), Wide(2)});
+    first.SetNextPicturePlotData(&next);
+    int ends = 0;
+    first.OnEditLayersEnd = first.OnEditLabelsEnd = [&](TObject*) { ++ends; };
+    EXPECT_EQ(first.EditLayers("0", 1), nullptr);
+    first.EditLabels();
+    EXPECT_EQ(ends, 0);
+    // The labels of the current drawing, counted over the chain.
+    TComponent* labelled = nullptr;
+    first.OnEditLabels = [&](TObject*, TComponent* drawing, bool&) { labelled = drawing; };
+    first.SetPictureIndex(2);
+    first.EditLabels();
+    EXPECT_EQ(labelled, next.Pictures[1].get());
+    EXPECT_EQ(ends, 1);
+
+    struct TCase {
+        const char* name;
+        bool handler, keepDefault, chooseInSecond;
+        int32_t current;
+        int windows;          // layer windows shown
+        int editedPicture;    // the picture whose layer comes back (0: none)
+    };
+    const TCase cases[] = {
+        {"the handler takes over", true, false, true, 0, 0, 0},
+        {"the window on the handler's picture", true, true, true, 0, 1, 2},
+        {"the window on the current drawing", false, true, false, 1, 1, 2},
+        {"the window on the first drawing, the current one", false, true, false, 0, 1, 1},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVectPicture a, b;
+        a.SetNameStr("PPlan");
+        b.SetNameStr("PRys");
+        for (TVectPicture* p : {&a, &b}) p->EnsureDefaultLayer();
+        for (auto [picture, name] : {std::pair{&a, "Walls"}, std::pair{&b, "Pipes"}}) {
+            auto* own = new TLayer();
+            own->SetName(name);
+            picture->AddLayer(own);
+        }
+        TVectPicturesPlotData data;
+        data.AddPicture(&a);
+        data.AddPicture(&b);
+        data.SetPictureIndex(c.current);
+        int handled = 0, ended = 0;
+        if (c.handler)
+            data.OnEditLayers = [&](TObject*, const std::string& name, int32_t mode, bool& useDefault, TLayer*& layer) {
+                ++handled;
+                EXPECT_EQ(name, "0");
+                EXPECT_EQ(mode, 1);
+                useDefault = c.keepDefault;
+                layer = c.chooseInSecond ? b.FindLayer("0") : nullptr;
+            };
+        data.OnEditLayersEnd = [&](TObject*) { ++ended; };
+        int windows = 0;
+        TLayer* chosen = nullptr;
+        RunFormSteps<TF_Layers>(c.windows ? std::vector<TFormStep<TF_Layers>>{[&](TF_Layers& f) {
+                                    ++windows;
+                                    ClickControl(f.Btn_Close);
+                                }}
+                                          : std::vector<TFormStep<TF_Layers>>{},
+                                [](TF_Layers& f) { ClickControl(f.Btn_Close); },
+                                [&] { chosen = data.EditLayers("0", 1); });
+        EXPECT_EQ(windows, c.windows);
+        EXPECT_EQ(handled, c.handler ? 1 : 0);
+        EXPECT_EQ(ended, 1);
+        if (c.editedPicture == 0) {
+            EXPECT_EQ(chosen, b.FindLayer("0")) << "the handler's layer";
+            EXPECT_EQ(a.FindLayer("Pipes"), nullptr) << "no layers handed over";
+            EXPECT_EQ(b.FindLayer("Walls"), nullptr);
+        } else {
+            TVectPicture& edited = c.editedPicture == 1 ? a : b;
+            TVectPicture& other = c.editedPicture == 1 ? b : a;
+            EXPECT_EQ(chosen, edited.FindLayer("0")) << "the window started on the edited picture's layer";
+            EXPECT_NE(other.FindLayer(c.editedPicture == 1 ? "Walls" : "Pipes"), nullptr)
+                << "the other picture takes over the edited one's layers";
+            EXPECT_EQ(edited.FindLayer(c.editedPicture == 1 ? "Pipes" : "Walls"), nullptr)
+                << "and not the other way round";
+        }
+        data.Clear();
+    }
+}
+
+TEST_F(PlotPreviewFormTest, TheTabsStandOnTheResultsColourForAResultsDrawing)
+{
+    TVectPicture data;
+    data.SetNameStr("PPlan");
+    TObjectStream stream;
+    data.StoreForResults(stream);
+    stream.SetPosition(0);
+    std::unique_ptr<TVectPicture> results = TVectPicture::LoadForResults(nullptr, stream);
+    results->SetNameStr("PWyniki");
+    ASSERT_TRUE(results->IsForResults());
+    TVectPicturesPlotData plot;
+    plot.AddPicture(&data);
+    plot.AddPicture(results.get());
+    TF_CustomPlotPrev form(nullptr, &plot, nullptr);
+    form.SetBounds(0, 0, 700, 500);
+    form.Show();
+    EXPECT_EQ(Tabs(*form.TS_Pictures), (std::vector<std::string>{"PPlan", "PWyniki"}));
+    for (auto [tab, colour] : {std::pair{1, PlotDataTabColor}, std::pair{0, clBtnFace}}) {
+        form.TS_Pictures->SetTabIndex(tab);
+        EXPECT_EQ(plot.GetPictureIndex(), tab);
+        EXPECT_EQ(form.TS_Pictures->GetBackgroundColor(), colour) << tab;
+        EXPECT_EQ(form.TS_PlotDatas->GetBackgroundColor(), colour) << tab;
+    }
+    form.Close();
+    plot.Clear();
 }

@@ -504,20 +504,20 @@ TEST(PlotPreviewTest, TheTabsFollowThePlotDataAndTheirPictures)
 TEST(PlotPreviewTest, TheCurrentDrawingsPreviewPlotsThroughTheServersPlotData)
 {
     TF_PlotPrevcurrent16 form(nullptr);
-    EXPECT_EQ(form.PlotPrev, &DM_Hv16_32Server().currentPicturePlotData());
+    EXPECT_EQ(form.PlotData, &DM_Hv16_32Server().currentPicturePlotData());
     EXPECT_EQ(form.Tag, 110);
     // Without a printer driver the plot says so and prints nothing.
     const bool saved = NoPrinter;
     NoPrinter = true;
     auto picture = PlotPicture("KK 1");
-    form.PlotPrev->AddPicture(picture.get());
+    form.PlotData->AddPicture(picture.get());
     form.SetVisible(true);
     const auto boxes = AnswerMessageBoxes(mrOk, [&] {
         SendMouseEvent(form.B_Plot, WM_LBUTTONDOWN, {5, 5}, ssLeft);
         SendMouseEvent(form.B_Plot, WM_LBUTTONUP, {5, 5});
     });
     NoPrinter = saved;
-    form.PlotPrev->Clear();
+    form.PlotData->Clear();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find(LoadStr(2944).substr(0, 20)), std::string::npos);
 }
