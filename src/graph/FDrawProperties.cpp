@@ -1,4 +1,5 @@
 #include "graph/FDrawProperties.h"
+#include "graph/GlobalDrawConfig.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,6 +208,8 @@ TF_DrawProperties::TF_DrawProperties(TComponent* AOwner) : TdxBar_Form(AOwner)
     Btn_Cancel->Cancel = true;
     Btn_Help = button("Btn_Help", "Справка", 812, 96, mrNone);
 
+    // The global settings shown are the running engine's.
+    if (GlobalDrawConfig) global->LinkObjectAndUpdate(GlobalDrawConfig);
     InactiveLevelChanged();
     LightGrayLevelChanged();
     OnCloseQuery = [this](TObject*, bool& CanClose) { FormCloseQuery(CanClose); };
@@ -216,7 +219,10 @@ TF_DrawProperties::TF_DrawProperties(TComponent* AOwner) : TdxBar_Form(AOwner)
 
 TF_DrawProperties::~TF_DrawProperties()
 {
-    if (DM_Graph) DM_Graph->R_DrawWndConfig->LinkObjectQuiet(nullptr);
+    if (DM_Graph) {
+        DM_Graph->R_DrawWndConfig->LinkObjectQuiet(nullptr);
+        DM_Graph->R_GlobalDrawConfig->LinkObjectQuiet(nullptr);
+    }
 }
 
 void TF_DrawProperties::SetDrawWnd(TDrawWnd* Value)

@@ -29,6 +29,8 @@ public:
     // drawing module's program catalog, made when the catalog is empty.
     TF_Rip(TComponent* AOwner, TPictureObject& Picture);
     ~TF_Rip() override;
+    // The picture the window works on.
+    TPictureObject& GetPicture() const { return FPicture; }
 
     TListBox* LB_Commands;
     TButton* Btn_AddCommand;

@@ -197,7 +197,9 @@ TEST(RasterCorrectionForm, OkRunsTheProgramOnTheWholePictureInItsOwnFormat)
     picture->SetColorMode(4);
     EXPECT_TRUE(RunRip(*picture, {[&](TF_Rip& f) {
                         EXPECT_EQ(f.LB_Commands->GetItemIndex(), 0);
-                        EXPECT_EQ(picture->GetColorModeF(), 1);
+                        // The window works on a copy, in colour while it is open.
+                        EXPECT_NE(&f.GetPicture(), picture.get());
+                        EXPECT_EQ(f.GetPicture().GetColorModeF(), 1);
                     }},
                     &TF_Rip::Btn_Ok));
     auto* r = dynamic_cast<TRIPImage*>(picture->GetGraphic());
