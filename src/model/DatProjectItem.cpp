@@ -120,36 +120,29 @@ bool TDatCustomProjectItem::HasProducer()
     return item && item->HasProducer();
 }
 
-std::string TDatCustomProjectItem::GetR_DisplaySymbol()
+bool TDatCustomProjectItem::AskDisplayCatItem(std::string (TCatItem::*Ask)(), std::string& Answer)
 {
     TCatItem* item = FAnswering ? nullptr : GetDisplayCatItem();
-    if (!item) return TDatObject::GetR_DisplaySymbol();
+    if (!item) return false;
+    struct TAnswering {
+        bool& Flag;
+        ~TAnswering() { Flag = false; }
+    } answering{FAnswering};
     FAnswering = true;
+    Answer = (item->*Ask)();
+    return true;
+}
+
+std::string TDatCustomProjectItem::GetR_DisplaySymbol()
+{
     std::string symbol;
-    try {
-        symbol = item->GetDisplaySymbol();
-    } catch (...) {
-        FAnswering = false;
-        throw;
-    }
-    FAnswering = false;
-    return symbol;
+    return AskDisplayCatItem(&TCatItem::GetDisplaySymbol, symbol) ? symbol : TDatObject::GetR_DisplaySymbol();
 }
 
 std::string TDatCustomProjectItem::GetSortSymbol()
 {
-    TCatItem* item = FAnswering ? nullptr : GetDisplayCatItem();
-    if (!item) return TDatObject::GetSortSymbol();
-    FAnswering = true;
     std::string symbol;
-    try {
-        symbol = item->GetProdSymbol();
-    } catch (...) {
-        FAnswering = false;
-        throw;
-    }
-    FAnswering = false;
-    return symbol;
+    return AskDisplayCatItem(&TCatItem::GetProdSymbol, symbol) ? symbol : TDatObject::GetSortSymbol();
 }
 
 void TDatCustomProjectItem::NotifyRootChanged()

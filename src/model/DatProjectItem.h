@@ -91,6 +91,8 @@ protected:
     std::string StoredSymbolLine;
 
 private:
+    // The display catalog item's answer; false without one or while already asking it.
+    bool AskDisplayCatItem(std::string (TCatItem::*Ask)(), std::string& Answer);
     bool FAnswering = false;
 };
 
