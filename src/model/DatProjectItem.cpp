@@ -1,8 +1,19 @@
 #include "model/DatProjectItem.h"
 
 #include "catalog/CatItems.h"
+#include "catalog/CustomCat.h"
+#include "datafw/LookUp.h"
+#include "foundation/Formatting.h"
+#include "foundation/LiveObjects.h"
 #include "foundation/TextToValue.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
+
+namespace {
+
+enum : int { ProjectItemLayerStr = 2234, ProjectItemSymbolStr = 2930, ProjectItemDescriptionStr = 2931, ProjectItemProducerStr = 2932 };
+
+} // namespace
 
 TDatCustomProjectItem::TDatCustomProjectItem(TObjectStream& S) : TDatObject(S)
 {
@@ -49,6 +60,123 @@ void TDatCustomProjectItem::SetD_DisplaySymbol(const std::string& Value)
     Changed();
 }
 
+TCustomCat* TDatCustomProjectItem::GetCatalog()
+{
+    TCatItem* item = GetCatItem();
+    return item ? item->GetCat() : nullptr;
+}
+
+std::string TDatCustomProjectItem::GetDescription()
+{
+    TCatItem* item = GetCatItem();
+    return item ? item->GetDescription() : GetD_Description();
+}
+
+std::string TDatCustomProjectItem::GetProducerSymbol()
+{
+    TCatItem* item = GetCatItem();
+    return item ? item->GetProducer() : std::string();
+}
+
+std::string TDatCustomProjectItem::GetProducerDisplaySymbol()
+{
+    TCatItem* item = GetCatItem();
+    return item ? item->GetDisplayProducer() : GetD_ProducerDisplaySymbol();
+}
+
+int32_t TDatCustomProjectItem::GetTyp()
+{
+    TCatItem* item = GetCatItem();
+    return item ? item->GetTyp() : EmptyInt;
+}
+
+bool TDatCustomProjectItem::GetFVisible()
+{
+    TCatItem* item = GetCatItem();
+    return item ? item->GetFVisible() : TDatObject::GetFVisible();
+}
+
+TObject* TDatCustomProjectItem::GetDisplayBitmap()
+{
+    TCatItem* item = GetCatItem();
+    return item ? item->GetDisplayBitmap() : TDatObject::GetDisplayBitmap();
+}
+
+TObject* TDatCustomProjectItem::GetSecondBitmap()
+{
+    TCatItem* item = GetCatItem();
+    return item ? item->GetSecondBitmap() : TDatObject::GetSecondBitmap();
+}
+
+bool TDatCustomProjectItem::HasItemInfo()
+{
+    TCatItem* item = GetCatItem();
+    return item && item->HasItemInfo();
+}
+
+bool TDatCustomProjectItem::HasProducer()
+{
+    TCatItem* item = GetCatItem();
+    return item && item->HasProducer();
+}
+
+bool TDatCustomProjectItem::AskDisplayCatItem(std::string (TCatItem::*Ask)(), std::string& Answer)
+{
+    TCatItem* item = FAnswering ? nullptr : GetDisplayCatItem();
+    if (!item) return false;
+    struct TAnswering {
+        bool& Flag;
+        ~TAnswering() { Flag = false; }
+    } answering{FAnswering};
+    FAnswering = true;
+    Answer = (item->*Ask)();
+    return true;
+}
+
+std::string TDatCustomProjectItem::GetR_DisplaySymbol()
+{
+    std::string symbol;
+    return AskDisplayCatItem(&TCatItem::GetDisplaySymbol, symbol) ? symbol : TDatObject::GetR_DisplaySymbol();
+}
+
+std::string TDatCustomProjectItem::GetSortSymbol()
+{
+    std::string symbol;
+    return AskDisplayCatItem(&TCatItem::GetProdSymbol, symbol) ? symbol : TDatObject::GetSortSymbol();
+}
+
+void TDatCustomProjectItem::NotifyRootChanged()
+{
+    TDatObject::NotifyRootChanged();
+    R_Price = EmptyReal;
+}
+
+void TDatCustomProjectItem::Clear()
+{
+    TDatObject::Clear();
+    FDisplaySymbol.clear();
+}
+
+std::string TDatCustomProjectItem::GetObjectHint(const TProjectItemPlace* place)
+{
+    TCustomCat* catalog = GetCatalog();
+    std::string text;
+    if (catalog && catalog->ItemsTypeLookUp)
+        if (TCustomLookUpItem* type = catalog->ItemsTypeLookUp->FindItemById(GetTyp())) text = type->GetHint() + "\r\n";
+    text += LoadStr(ProjectItemSymbolStr) + ": !B" + GetDisplaySymbol() + "!b";
+    if (place) {
+        text += "\r\n\r\nX=" + RealToText(0, 2, place->X) + "\r\nY=" + RealToText(0, 2, place->Y) +
+                "\r\n" + LoadStr(ProjectItemLayerStr) + ":  !B" + place->Layer + "!b";
+    }
+    const std::string producer = GetProducerDisplaySymbol();
+    if (!Trim(producer).empty()) text += "\r\n\r\n" + LoadStr(ProjectItemProducerStr) + ": !B" + producer + "!b";
+    const std::string description = GetDescription();
+    if (!Trim(description).empty()) text += "\r\n" + LoadStr(ProjectItemDescriptionStr) + ": \r\n" + description;
+    // The hint window finds the catalog by its live number and shows the item's picture.
+    if (catalog) text = "¤@P" + std::to_string(catalog->GetLiveId()) + "." + GetDisplaySymbol() + "¤" + text;
+    return text;
+}
+
 void TDatCustomProjectItem::AcquireCatItem(TCatItem* Item)
 {
     if (Item) Item->AddUser(this);
@@ -80,7 +208,7 @@ void TDatProjectItem::StoreVersioned(TObjectStream& S)
     S.WriteInteger(GetTyp());
     S.WriteByte(IntToByte(GetState()));
     S.WriteStr(GetRemarks());
-    S.WriteStr(Trim(R_CatSymbol).empty() ? GetCatSymbol() : R_CatSymbol);
+    S.WriteStr(GetR_CatSymbol());
 }
 
 bool TDatProjectItem::IsEmpty() const { return TDatCustomProjectItem::IsEmpty() && Trim(FRemarks).empty(); }
@@ -95,6 +223,27 @@ void TDatProjectItem::GetCopy(TStreamableObject*& Target) const
     t.R_CatSymbol = R_CatSymbol;
 }
 
+void TDatProjectItem::SetTyp(int32_t Value)
+{
+    if (Value == FTyp) return;
+    FTyp = Value;
+    UpdateIfNeeded();
+}
+
+void TDatProjectItem::NotifyRootChanged()
+{
+    TDatCustomProjectItem::NotifyRootChanged();
+    R_CatSymbol.clear();
+}
+
+void TDatProjectItem::Clear()
+{
+    TDatCustomProjectItem::Clear();
+    FState = 255;
+    FRemarks.clear();
+    FTyp = EmptyInt;
+}
+
 void TDatProjectItem::SetD_State(int32_t Value) { FState = IntToByte(Value); }
 
 int32_t TDatProjectItem::GetTyp()
@@ -106,10 +255,40 @@ int32_t TDatProjectItem::GetTyp()
 
 // --- result side ---
 
-TResProjectItem::TResProjectItem(TObjectStream& S) : TResObject(S)
+void TResCustomProjectItem::ReadFields(TObjectStream& S)
 {
     DisplaySymbol = S.ReadStr();
     ItemPrice = S.ReadDouble();
+}
+
+void TResCustomProjectItem::Store(TObjectStream& S)
+{
+    TResObject::Store(S);
+    S.WriteStr(DisplaySymbol);
+    S.WriteDouble(ItemPrice);
+}
+
+void TResCustomProjectItem::GetCopy(TStreamableObject*& Target) const
+{
+    if (!Target) Target = new TResCustomProjectItem;
+    TResObject::GetCopy(Target);
+    auto& t = static_cast<TResCustomProjectItem&>(*Target);
+    t.DisplaySymbol = DisplaySymbol;
+    t.ItemPrice = ItemPrice;
+}
+
+bool TResCustomProjectItem::IsEmpty() const { return Trim(DisplaySymbol).empty() && ItemPrice == EmptyReal; }
+
+TCustomCat* TResCustomProjectItem::GetCatalog()
+{
+    if (TDatCustomProjectItem* data = GetDataObject())
+        if (TCustomCat* catalog = data->GetCatalog()) return catalog;
+    TCatItem* item = GetCatItem();
+    return item ? item->GetCat() : nullptr;
+}
+
+void TResProjectItem::ReadFields(TObjectStream& S)
+{
     Typ = S.ReadInteger();
     State = S.ReadByte();
     Remarks = S.ReadStr();
@@ -118,9 +297,7 @@ TResProjectItem::TResProjectItem(TObjectStream& S) : TResObject(S)
 
 void TResProjectItem::Store(TObjectStream& S)
 {
-    TResObject::Store(S);
-    S.WriteStr(DisplaySymbol);
-    S.WriteDouble(ItemPrice);
+    TResCustomProjectItem::Store(S);
     S.WriteInteger(Typ);
     S.WriteByte(State);
     S.WriteStr(Remarks);
@@ -130,18 +307,12 @@ void TResProjectItem::Store(TObjectStream& S)
 void TResProjectItem::GetCopy(TStreamableObject*& Target) const
 {
     if (!Target) Target = new TResProjectItem;
-    TResObject::GetCopy(Target);
+    TResCustomProjectItem::GetCopy(Target);
     auto& t = static_cast<TResProjectItem&>(*Target);
-    t.DisplaySymbol = DisplaySymbol;
-    t.ItemPrice = ItemPrice;
     t.Typ = Typ;
     t.State = State;
     t.Remarks = Remarks;
     t.CatSymbol = CatSymbol;
 }
 
-bool TResProjectItem::IsEmpty() const
-{
-    return Trim(DisplaySymbol).empty() && ItemPrice == EmptyReal && Trim(Remarks).empty();
-}
-
+bool TResProjectItem::IsEmpty() const { return TResCustomProjectItem::IsEmpty() && Trim(Remarks).empty(); }

@@ -7,8 +7,18 @@
 
 #include "foundation/DatObjects.h"
 #include "foundation/EmptyValues.h"
+#include "platform/rtl/SysUtils.h"
 
 class TCatItem;
+class TCustomCat;
+
+// Where a drawn item stands, for its hint: X and Y in metres of its layer, and its layer's name
+// and state.
+struct TProjectItemPlace {
+    double X = 0;
+    double Y = 0;
+    std::string Layer;
+};
 
 class TDatCustomProjectItem : public TDatObject {
 public:
@@ -38,12 +48,52 @@ public:
     void AcquireCatItem(TCatItem* Item);
     void ReleaseCatItem(TCatItem* Item);
 
+    // The catalog of the catalog item; none without one.
+    TCustomCat* GetCatalog();
+    // The item whose symbols the item shows.
+    virtual TCatItem* GetDisplayCatItem() { return GetCatItem(); }
+    // The item's own values, for descendants that keep them; empty here.
+    virtual std::string GetD_Description() { return {}; }
+    virtual std::string GetD_ProducerDisplaySymbol() { return {}; }
+    virtual std::string GetD_CatSymbol() { return {}; }
+    virtual std::string GetD_Size() { return {}; }
+    // The catalog item's values when linked, else the item's own.
+    std::string GetDescription();
+    std::string GetProducerSymbol();
+    std::string GetProducerDisplaySymbol();
+    std::string GetCatSymbol() override { return GetD_CatSymbol(); }
+    std::string GetSize() override { return GetD_Size(); }
+    int32_t GetTyp() override;
+    bool GetFVisible() override;
+    std::string GetPlainCaption() override { return GetDisplaySymbol(); }
+    std::string GetPlainHint() override { return GetDescription(); }
+    TObject* GetDisplayBitmap() override;
+    TObject* GetSecondBitmap() override;
+    bool HasItemInfo() override;
+    bool HasProducer() override;
+    // Asked of the display catalog item when there is one; a call arriving while the item is
+    // already answering gets the plain answer.
+    std::string GetR_DisplaySymbol() override;
+    std::string GetSortSymbol() override;
+    // A change drops the results: no price.
+    void NotifyRootChanged() override;
+    // Emptied: no display symbol.
+    void Clear() override;
+    // The hint text: the symbol, the place (for a drawn item), producer and description; with a
+    // catalog, prefixed by the picture reference that names the catalog by its live number.
+    std::string GetObjectHint(const TProjectItemPlace* place = nullptr);
+
     double R_ItemPrice = 0;
     double R_Price = EmptyReal;
 
 protected:
     std::string FDisplaySymbol;
     std::string StoredSymbolLine;
+
+private:
+    // The display catalog item's answer; false without one or while already asking it.
+    bool AskDisplayCatItem(std::string (TCatItem::*Ask)(), std::string& Answer);
+    bool FAnswering = false;
 };
 
 class TDatProjectItem : public TDatCustomProjectItem {
@@ -65,7 +115,13 @@ public:
     std::string GetRemarks() override { return FRemarks; }
     // The own type; while unset, the catalog item's, which is then kept.
     int32_t GetTyp() override;
-    void SetTyp(int32_t Value) override { FTyp = Value; }
+    // A changed type is kept and the item brought up to date.
+    void SetTyp(int32_t Value) override;
+    void NotifyRootChanged() override;
+    // The result's catalog symbol when not blank, else the catalog symbol.
+    std::string GetR_CatSymbol() { return Trim(R_CatSymbol).empty() ? GetCatSymbol() : R_CatSymbol; }
+    // Emptied: no symbol, state, remarks or type.
+    void Clear() override;
 
     std::string R_CatSymbol;
 
@@ -75,18 +131,43 @@ protected:
     int32_t FTyp = EmptyInt;
 };
 
-// The result side of the generic project item: a display symbol and an item price, then the
-// type, state, remarks and catalog symbol of the result.
-class TResProjectItem : public TResObject {
+// The result side of the generic project item: a display symbol and an item price.
+class TResCustomProjectItem : public TResObject {
 public:
-    TResProjectItem() = default;
-    explicit TResProjectItem(TObjectStream& S);
+    TResCustomProjectItem() = default;
+    explicit TResCustomProjectItem(TObjectStream& S) : TResObject(S) { ReadFields(S); }
+    TResCustomProjectItem(TObjectStream& S, TLoadVersioned t) : TResObject(S, t) { ReadFields(S); }
     void Store(TObjectStream& S) override;
     void GetCopy(TStreamableObject*& Target) const override;
     bool IsEmpty() const override;
 
+    // The catalog item and the data object a descendant may stand for; none here.
+    virtual TCatItem* GetCatItem() { return nullptr; }
+    virtual TDatCustomProjectItem* GetDataObject() { return nullptr; }
+    TCustomCat* GetCatalog();
+    std::string GetD_DisplaySymbol() override { return DisplaySymbol; }
+    double GetItemPrice() override { return ItemPrice; }
+    void SetItemPrice(double Value) override { ItemPrice = Value; }
+
     std::string DisplaySymbol;
     double ItemPrice = EmptyReal;
+
+private:
+    void ReadFields(TObjectStream& S);
+};
+
+// The type, state, remarks and catalog symbol of a result.
+class TResProjectItem : public TResCustomProjectItem {
+public:
+    TResProjectItem() = default;
+    explicit TResProjectItem(TObjectStream& S) : TResCustomProjectItem(S) { ReadFields(S); }
+    // A data item's result record (StoreVersioned) read back: its display symbol, price, type,
+    // state, remarks and result catalog symbol.
+    TResProjectItem(TObjectStream& S, TLoadVersioned t) : TResCustomProjectItem(S, t) { ReadFields(S); }
+    void Store(TObjectStream& S) override;
+    void GetCopy(TStreamableObject*& Target) const override;
+    bool IsEmpty() const override;
+
     int32_t Typ = EmptyInt;
     // 255: unset.
     uint8_t State = 255;
@@ -97,5 +178,7 @@ public:
     int32_t GetState() override { return State == 255 ? EmptyInt : State; }
     std::string GetRemarks() override { return Remarks; }
     std::string GetCatSymbol() override { return CatSymbol; }
-};
 
+private:
+    void ReadFields(TObjectStream& S);
+};

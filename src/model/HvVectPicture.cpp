@@ -472,3 +472,20 @@ void ReportLabelSelChange(TGraphObject16& owner, TGraphObject16* obj, bool selec
     if (!dynamic_cast<v16::TLabelObject*>(obj) || (selected && owner.DrawState == dsSelected16)) return;
     if (TVectPicture16* picture = owner.GetPicture()) picture->DoObjectSelChange(&owner, selected);
 }
+
+std::function<void(int32_t, TGraphObject16&)> OnResultObjectSelected;
+
+void SelectResultObject(TGraphObject16& object, int32_t tab)
+{
+    if (OnResultObjectSelected) OnResultObjectSelected(tab, object);
+    for (int32_t i = 0; i < object.AttachedCount(); ++i)
+        if (auto* label = dynamic_cast<v16::TLabelObject*>(object.GetAttached(i))) {
+            label->Highlight();
+            break;
+        }
+}
+
+void SelectResultObjectByLabel(TGraphObject16& object, TGraphObject16* label, int32_t tab)
+{
+    if (dynamic_cast<v16::TLabelObject*>(label)) SelectResultObject(object, tab);
+}

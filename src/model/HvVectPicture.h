@@ -2,6 +2,7 @@
 // The installation picture: a picture of the older drawing engine with the typed layers that the
 // installation objects live on and the list of the rooms its room rectangles belong to.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -187,6 +188,17 @@ private:
 // A label of the owner picked or let go counts as the owner's own selection change; an owner
 // that is selected itself is not reported again.
 void ReportLabelSelChange(TGraphObject16& owner, TGraphObject16* obj, bool selected);
+
+// Result objects that stand for rows of the results window's equipment tables. Selecting one
+// tells the results window, which shows the tab of its table and puts that table's cursor on the
+// object's row; set by the results window, nothing while unset.
+enum : int32_t { FlatStationResultTab = 3, LowLossHeaderResultTab = 7, HeatBufferResultTab = 8, PumpModuleResultTab = 9 };
+extern std::function<void(int32_t Tab, TGraphObject16& Object)> OnResultObjectSelected;
+// The window told, then the object's label (when it has one) highlighted. The data object's own
+// selection notice is not given.
+void SelectResultObject(TGraphObject16& object, int32_t tab);
+// A label of the result object picked selects the object as above.
+void SelectResultObjectByLabel(TGraphObject16& object, TGraphObject16* label, int32_t tab);
 
 // Names of the typed layers as this program spells them (UTF-8 of the names' stored form).
 namespace hvlayer {

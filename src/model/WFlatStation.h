@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "model/FlatStation.h"
+#include "model/HvVectPicture.h"
 
 class TWFlatStation : public TFlatStation {
 public:
@@ -22,6 +23,11 @@ public:
     // The four-connector receiver's links, then the ids of the circuit pipes and the internal
     // equipment; what is found takes the station's number and is hidden behind it.
     void ResolveLinks() override;
+    // Selected on the results drawing: the results window's flat-station tab and row, and the
+    // label highlighted; letting go tells nobody. A picked label selects the station.
+    void OnSelect() override { SelectResultObject(*this, FlatStationResultTab); }
+    void DoUnselect() override {}
+    void AttachedSelected(TGraphObject16* obj) override { SelectResultObjectByLabel(*this, obj, FlatStationResultTab); }
     double WaterVolume() override { return 0; }
     // The older lines item's text: none for a result station.
     using TFlatStation::GetText;

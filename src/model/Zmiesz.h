@@ -10,6 +10,7 @@
 
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/EmptyValues.h"
+#include "model/HvVectPicture.h"
 
 class TArmObject;
 class TAkcesObject;
@@ -494,6 +495,11 @@ public:
     void Load(TObjectStream16& s) override;
     // Writes what Load reads, so that a result header saved again reads back the same.
     void Store(TObjectStream16& s) override;
+    // Selected on the results drawing: the results window's tab and row of the object, and the
+    // label highlighted; letting go tells nobody. A picked label selects the object.
+    void OnSelect() override { SelectResultObject(*this, LowLossHeaderResultTab); }
+    void DoUnselect() override {}
+    void AttachedSelected(TGraphObject16* obj) override { SelectResultObjectByLabel(*this, obj, LowLossHeaderResultTab); }
     void ResolveLinks() override;
 
     double Vmax = EmptyReal;
@@ -515,6 +521,10 @@ public:
     void Load(TObjectStream16& s) override;
     // Writes what Load reads, the reserve and simultaneity as they were read.
     void Store(TObjectStream16& s) override;
+    // Selected, let go and picked by its label as the result header.
+    void OnSelect() override { SelectResultObject(*this, HeatBufferResultTab); }
+    void DoUnselect() override {}
+    void AttachedSelected(TGraphObject16* obj) override { SelectResultObjectByLabel(*this, obj, HeatBufferResultTab); }
     void ResolveLinks() override;
 
     double V = EmptyReal;
@@ -536,6 +546,10 @@ public:
     void Load(TObjectStream16& s) override;
     // Writes what Load reads, so that a result module saved again reads back the same.
     void Store(TObjectStream16& s) override;
+    // Selected, let go and picked by its label as the result header.
+    void OnSelect() override { SelectResultObject(*this, PumpModuleResultTab); }
+    void DoUnselect() override {}
+    void AttachedSelected(TGraphObject16* obj) override { SelectResultObjectByLabel(*this, obj, PumpModuleResultTab); }
     void ResolveLinks() override;
 
     std::string CatSymbol;

@@ -18,6 +18,8 @@
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/EquipmentData.h"
 #include "catalogs/EquipmentItems.h"
+#include "drawing16/BasgrobjLabels.h"
+#include "drawing16/DrawWnd.h"
 #include "drawing16/GraphCon.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ObjStream16.h"
@@ -27,6 +29,7 @@
 #include "model/Przew.h"
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
+#include "platform/gui/Forms.h"
 #include "results/WGrzejnik.h"
 #include "results/WOdbInny.h"
 
@@ -465,4 +468,74 @@ TEST_F(ResultVariants, LinksFollowTheirObjectsThroughAProject)
     EXPECT_EQ(st2->Links[TWFlatStation::CircuitSupplyLink], s2);
     EXPECT_EQ(st2->Links[TWFlatStation::CircuitReturnLink], r2);
     EXPECT_EQ(StorePictureBytes(*again), savedBytes);
+}
+
+// A result object that stands for a row of an equipment table, picked on a shown results picture
+// (or by its label), tells the results window its tab and itself, highlights its label and gives
+// none of the data objects' selection notices; letting it go tells nobody.
+TEST_F(ResultVariants, SelectionTellsTheResultsWindowItsTab)
+{
+    auto form = std::make_unique<TForm>(nullptr);
+    form->SetBounds(0, 0, 420, 320);
+    auto* wnd = new TDrawWnd16(form.get());
+    wnd->SetParent(form.get());
+    wnd->SetBounds(0, 0, 400, 300);
+    wnd->SetPicture(picture);
+    form->Show();
+    std::vector<std::pair<int32_t, TGraphObject16*>> told;
+    OnResultObjectSelected = [&told](int32_t tab, TGraphObject16& obj) { told.emplace_back(tab, &obj); };
+    int notices = 0;
+    picture->OnObjectSelChange = [&notices](TObject*, TGraphObject16*, bool) { ++notices; };
+
+    auto* station = new TWFlatStation;
+    station->SetGeometry(100, 300, 70, -100);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(station));
+    auto* header = new TWLowLossHeaderObject;
+    header->SetGeometry(300, 100, 75, 75);
+    auto* buffer = new TWHeatBufferObject;
+    buffer->SetGeometry(500, 100, 75, 75);
+    auto* module = new TWPumpModuleObject;
+    module->SetGeometry(700, 100, 75, 75);
+    for (TGraphObject16* obj : {static_cast<TGraphObject16*>(header), static_cast<TGraphObject16*>(buffer),
+                                static_cast<TGraphObject16*>(module)})
+        ASSERT_TRUE(picture->TypedLayer(hvlayer::MixingSystems)->AddObject(obj));
+    struct TCase {
+        TGraphObject16* Object;
+        int32_t Tab;
+    };
+    const TCase cases[] = {{station, 3}, {header, 7}, {buffer, 8}, {module, 9}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Tab);
+        auto* label = new v16::TLabelObject(c.Object->X + 10, c.Object->Y, c.Object->X + 40, c.Object->Y - 30);
+        ASSERT_TRUE(picture->TypedLayer(hvlayer::RoomLabels)->AddObject(label));
+        c.Object->AttachObject(label);
+        using TTold = std::vector<std::pair<int32_t, TGraphObject16*>>;
+
+        told.clear();
+        notices = 0;
+        wnd->AddToSelection(c.Object, false);
+        EXPECT_EQ(told, (TTold{{c.Tab, c.Object}}));
+        EXPECT_EQ(label->DrawState, dsHighlighted16);
+        EXPECT_EQ(picture->Highlighted, label);
+        wnd->AddToSelection(c.Object, true);
+        EXPECT_EQ(told.size(), 1u) << "letting go tells nobody";
+        EXPECT_EQ(notices, 0) << "no data object's selection notice";
+
+        // Picking the label selects the object it belongs to.
+        told.clear();
+        label->DrawState = dsNormal16;
+        wnd->AddToSelection(label, false);
+        EXPECT_EQ(told, (TTold{{c.Tab, c.Object}}));
+        // Letting the label go is the label's own notice, as for the data objects.
+        wnd->AddToSelection(label, true);
+        picture->ClearSelection();
+    }
+
+    // Without the results window nothing is told and the label is still highlighted.
+    OnResultObjectSelected = nullptr;
+    wnd->AddToSelection(station, false);
+    EXPECT_EQ(picture->Highlighted, station->GetAttached(0));
+    picture->OnObjectSelChange = nullptr;
+    picture->ClearSelection();
+    form.reset();
 }

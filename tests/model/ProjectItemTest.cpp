@@ -1,0 +1,267 @@
+// The generic project item of the newer object model: its symbol and catalog link, its state,
+// its stored records, its hint and the result item its result record reads into.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "catalog/CatItemKinds.h"
+#include "catalog/CustomCat.h"
+#include "datafw/LookUp.h"
+#include "foundation/EmptyValues.h"
+#include "foundation/ObjStream.h"
+#include "model/DatProjectItem.h"
+
+namespace {
+
+// A project item that links one catalog item, as the descendants link theirs.
+class TLinkedItem : public TDatProjectItem {
+public:
+    TLinkedItem() = default;
+    explicit TLinkedItem(TObjectStream& S) : TDatProjectItem(S) {}
+    TCatItem* GetCatItem() override { return Linked; }
+    void SetCatItem(TObject* Item) override
+    {
+        ++LinkChanges;
+        Linked = dynamic_cast<TCatItem*>(Item);
+    }
+    std::string GetD_Description() override { return OwnDescription; }
+    std::string GetD_CatSymbol() override { return "CAT-" + FDisplaySymbol; }
+    std::string Line() const { return StoredSymbolLine; }
+
+    TCatItem* Linked = nullptr;
+    int LinkChanges = 0;
+    std::string OwnDescription;
+};
+
+// A catalog item that asks the project item back for its display symbol.
+class TAskingBackItem : public TSDPCatItem {
+public:
+    std::string GetDisplaySymbol() override { return Asker ? "via " + Asker->GetR_DisplaySymbol() : "none"; }
+    TDatCustomProjectItem* Asker = nullptr;
+};
+
+class ProjectItem : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        catItem.SetProdSymbol("VX-20");
+        catItem.SetDescription("Valve");
+        catItem.SetProducer("ACME");
+        catItem.SetTyp(2);
+        catItem.SetCat(&catalog);
+        types.Add("valves", "Valves of the catalog", 2);
+    }
+
+    TCustomCat catalog{nullptr};
+    TCustomLookUp types;
+    TSDPCatItem catItem;
+};
+
+} // namespace
+
+TEST_F(ProjectItem, SymbolIsTrimmedAndARepeatKeepsTheLink)
+{
+    TLinkedItem item;
+    item.SetD_DisplaySymbol("  A1  ");
+    EXPECT_EQ(item.GetD_DisplaySymbol(), "A1");
+    item.Linked = &catItem;
+    item.LinkChanges = 0;
+    item.SetD_DisplaySymbol(" A1");
+    EXPECT_EQ(item.Linked, &catItem) << "the same symbol changes nothing";
+    EXPECT_EQ(item.LinkChanges, 0);
+    item.SetSymbol("B2");
+    EXPECT_EQ(item.GetD_DisplaySymbol(), "B2");
+    EXPECT_EQ(item.Linked, nullptr) << "a new symbol drops the catalog item";
+}
+
+TEST_F(ProjectItem, DisplayTextIsStoredWithTheCatalogSymbolWhenTheyDiffer)
+{
+    struct TCase {
+        const char* Display;
+        bool Linked;
+        std::string Stored;
+    };
+    const TCase cases[] = {
+        {"MY-1", true, "VX-20\tMY-1"},
+        {"VX-20", true, "VX-20"},
+        {"MY-1", false, "MY-1"},
+        {"", true, ""},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Display);
+        TLinkedItem item;
+        item.SetD_DisplaySymbol(c.Display);
+        item.Linked = c.Linked ? &catItem : nullptr;
+        item.SetTyp(5);
+        item.SetD_State(1);
+        item.SetD_Remarks("note");
+        TObjectStream s;
+        item.Store(s);
+        s.SetPosition(0);
+        TLinkedItem back(s);
+        EXPECT_EQ(back.Line(), c.Stored);
+        EXPECT_EQ(back.GetD_DisplaySymbol(), c.Display) << "the part after the tab is the display symbol";
+        EXPECT_EQ(back.GetTyp(), 5);
+        EXPECT_EQ(back.GetD_State(), 1);
+        EXPECT_EQ(back.GetRemarks(), "note");
+        EXPECT_EQ(s.GetPosition(), s.GetSize()) << "the whole record is read";
+    }
+}
+
+TEST_F(ProjectItem, StateByte)
+{
+    struct TCase {
+        int32_t Written;
+        int32_t Read;
+    };
+    const TCase cases[] = {{-5, EmptyInt}, {3, 3}, {0, 0}, {254, 254}, {255, EmptyInt}, {300, EmptyInt},
+                           {EmptyInt, EmptyInt}};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Written);
+        TDatProjectItem item;
+        item.SetD_State(c.Written);
+        EXPECT_EQ(item.GetD_State(), c.Read);
+        EXPECT_EQ(item.GetState(), c.Read);
+    }
+}
+
+TEST_F(ProjectItem, NewItemsHaveNoResultsAndAChangeDropsThem)
+{
+    TDatProjectItem item;
+    EXPECT_EQ(item.R_Price, EmptyReal);
+    EXPECT_EQ(item.GetTyp(), EmptyInt);
+    EXPECT_EQ(item.GetD_State(), EmptyInt);
+    TResProjectItem result;
+    EXPECT_EQ(result.GetTyp(), EmptyInt);
+    EXPECT_EQ(result.GetState(), EmptyInt);
+
+    item.R_Price = 120;
+    item.R_CatSymbol = "R-1";
+    item.Changed();
+    EXPECT_EQ(item.R_Price, EmptyReal);
+    EXPECT_EQ(item.R_CatSymbol, "");
+}
+
+TEST_F(ProjectItem, ValuesComeFromTheCatalogItemWhenLinked)
+{
+    TLinkedItem item;
+    item.SetD_DisplaySymbol("MY-1");
+    item.OwnDescription = "own";
+    EXPECT_EQ(item.GetDescription(), "own");
+    EXPECT_EQ(item.GetProducerSymbol(), "");
+    EXPECT_EQ(item.GetTyp(), EmptyInt);
+    EXPECT_EQ(item.GetCatalog(), nullptr);
+    EXPECT_FALSE(item.HasItemInfo());
+    EXPECT_FALSE(item.HasProducer());
+    EXPECT_EQ(item.GetR_CatSymbol(), "CAT-MY-1") << "a blank result catalog symbol gives the catalog symbol";
+    item.R_CatSymbol = "R-7";
+    EXPECT_EQ(item.GetR_CatSymbol(), "R-7");
+
+    item.Linked = &catItem;
+    EXPECT_EQ(item.GetDescription(), "Valve");
+    EXPECT_EQ(item.GetProducerSymbol(), "ACME");
+    EXPECT_EQ(item.GetProducerDisplaySymbol(), "ACME");
+    EXPECT_EQ(item.GetCatalog(), &catalog);
+    EXPECT_EQ(item.GetTyp(), 2) << "an unset type takes the catalog item's";
+    item.Linked = nullptr;
+    EXPECT_EQ(item.GetTyp(), 2) << "and keeps it";
+    EXPECT_EQ(item.GetPlainCaption(), "MY-1");
+}
+
+TEST_F(ProjectItem, ResultSymbolAskedOfTheCatalogItemOnce)
+{
+    TAskingBackItem asking;
+    TLinkedItem item;
+    item.SetD_DisplaySymbol("MY-1");
+    asking.Asker = &item;
+    item.Linked = &asking;
+    // The catalog item asks back; the second call gets the plain answer instead of recursing.
+    EXPECT_EQ(item.GetR_DisplaySymbol(), "via MY-1");
+    item.Linked = nullptr;
+    EXPECT_EQ(item.GetR_DisplaySymbol(), "MY-1");
+}
+
+TEST_F(ProjectItem, Hint)
+{
+    TLinkedItem item;
+    item.SetD_DisplaySymbol("MY-1");
+    EXPECT_EQ(item.GetObjectHint(), "Символ: !BMY-1!b") << "no catalog, no picture prefix";
+    item.OwnDescription = "own";
+    const TProjectItemPlace place{12.5, -3, "Trasy (1)"};
+    EXPECT_EQ(item.GetObjectHint(&place),
+              "Символ: !BMY-1!b\r\n\r\nX=12.50\r\nY=-3.00\r\nСлой:  !BTrasy (1)!b\r\nОписание: \r\nown");
+
+    item.Linked = &catItem;
+    catalog.ItemsTypeLookUp = &types;
+    const std::string prefix = "¤@P" + std::to_string(catalog.GetLiveId()) + ".MY-1¤";
+    EXPECT_EQ(item.GetObjectHint(),
+              prefix + "Valves of the catalog\r\nСимвол: !BMY-1!b\r\n\r\nПроизводитель: !BACME!b\r\nОписание: \r\nValve");
+    catalog.ItemsTypeLookUp = nullptr;
+}
+
+TEST_F(ProjectItem, CopyClearAndEmpty)
+{
+    TDatProjectItem item;
+    EXPECT_TRUE(item.IsEmpty());
+    item.SetD_DisplaySymbol("P-1");
+    item.SetTyp(4);
+    item.SetD_State(2);
+    item.SetD_Remarks("r");
+    item.R_Price = 10;
+    item.R_CatSymbol = "C";
+    EXPECT_FALSE(item.IsEmpty());
+    TStreamableObject* target = new TDatProjectItem;
+    item.GetCopy(target);
+    std::unique_ptr<TDatProjectItem> copy(dynamic_cast<TDatProjectItem*>(target));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetD_DisplaySymbol(), "P-1");
+    EXPECT_EQ(copy->GetTyp(), 4);
+    EXPECT_EQ(copy->GetD_State(), 2);
+    EXPECT_EQ(copy->GetRemarks(), "r");
+    EXPECT_EQ(copy->R_Price, 10);
+    EXPECT_EQ(copy->R_CatSymbol, "C");
+
+    item.Clear();
+    EXPECT_EQ(item.GetD_DisplaySymbol(), "");
+    EXPECT_EQ(item.GetD_State(), EmptyInt);
+    EXPECT_EQ(item.GetRemarks(), "");
+    EXPECT_EQ(item.GetTyp(), EmptyInt);
+    EXPECT_TRUE(item.IsEmpty());
+
+    TResProjectItem result;
+    EXPECT_TRUE(result.IsEmpty());
+    result.Remarks = "x";
+    EXPECT_FALSE(result.IsEmpty());
+}
+
+TEST_F(ProjectItem, ResultRecordReadsIntoAResultItem)
+{
+    TLinkedItem item;
+    item.SetD_DisplaySymbol("MY-1");
+    item.SetTyp(6);
+    item.SetD_State(3);
+    item.SetD_Remarks("rem");
+    item.R_Price = 99.5;
+    TObjectStream s;
+    item.StoreVersioned(s);
+    s.SetPosition(0);
+    TResProjectItem result(s, TLoadVersioned{});
+    EXPECT_EQ(s.GetPosition(), s.GetSize());
+    EXPECT_EQ(result.DisplaySymbol, "MY-1");
+    EXPECT_EQ(result.ItemPrice, 99.5);
+    EXPECT_EQ(result.GetTyp(), 6);
+    EXPECT_EQ(result.GetState(), 3);
+    EXPECT_EQ(result.GetRemarks(), "rem");
+    EXPECT_EQ(result.GetCatSymbol(), "CAT-MY-1");
+
+    // A result item saved and read again keeps its values.
+    TObjectStream again;
+    result.Store(again);
+    again.SetPosition(0);
+    TResProjectItem back(again);
+    EXPECT_EQ(back.DisplaySymbol, "MY-1");
+    EXPECT_EQ(back.GetState(), 3);
+    EXPECT_EQ(back.CatSymbol, "CAT-MY-1");
+}
