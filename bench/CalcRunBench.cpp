@@ -1,13 +1,16 @@
 // Whole calculation runs of a generated two-pipe installation (risers of 50 receivers on one
 // steel series, a supply and a return connection pipe each), variant 0 with and without the
 // diameter correction, from the numbering to the results file in a temporary folder, at about
-// 1,000, 5,000 and 10,000 sections; beside a plain walk over trees of the same shape:
+// 1,000, 5,000 and 10,000 sections; beside a plain walk over trees of the same shape. Then the
+// results file of the run read back with the steps after reading, beside a plain read of its bytes:
 //     bench_calcrun --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 #include <algorithm>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -37,6 +40,7 @@
 #include "model/Pom.h"
 #include "model/Przew.h"
 #include "model/ZCObject.h"
+#include "results/Wyniki.h"
 
 namespace {
 
@@ -301,6 +305,41 @@ void BM_PlainWalk(benchmark::State& state)
     state.counters["sections"] = static_cast<double>(nodes.size());
 }
 BENCHMARK(BM_PlainWalk)->Arg(4)->Arg(20)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// The results file of the 10,000-section run: read and finished as the shell loads it.
+void BM_ResultsRead(benchmark::State& state)
+{
+    TBenchInstallation& project = BenchInstallation(static_cast<int>(state.range(0)));
+    if (project.Run(false) == roStopped) {
+        state.SkipWithError("the run wrote no results");
+        return;
+    }
+    for (auto _ : state) {
+        TWyniki results;
+        results.ReadResults(ProjectFileName);
+        if (!results.Loaded) {
+            state.SkipWithError("the results file did not read");
+            break;
+        }
+        results.Finish(nullptr, {});
+        benchmark::DoNotOptimize(results.PipeLines.size());
+    }
+    state.counters["sections"] = project.Sections;
+}
+BENCHMARK(BM_ResultsRead)->Arg(40)->Unit(benchmark::kMillisecond);
+
+// The yardstick: the same file's bytes read into memory.
+void BM_ResultsPlainRead(benchmark::State& state)
+{
+    BenchInstallation(static_cast<int>(state.range(0))).Run(false);
+    const std::string file = ResultsFileNameOf(ProjectFileName);
+    for (auto _ : state) {
+        std::ifstream in(file, std::ios::binary);
+        const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        benchmark::DoNotOptimize(bytes.data());
+    }
+}
+BENCHMARK(BM_ResultsPlainRead)->Arg(40)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -52,3 +52,30 @@ template <>
 void TDM_ResHotWaterTank::ReportMaterials(TDM_ResAddMatItems&) const
 {
 }
+
+TDM_ResFlatStation DM_ResFlatStation;
+TDM_ResLowLossHeader DM_ResLowLossHeader;
+TDM_ResHeatBuffer DM_ResHeatBuffer;
+TDM_ResPumpModule DM_ResPumpModule;
+TDM_ResEquipment DM_ResEquipment;
+TDM_ResHotWaterTank DM_ResHotWaterTank;
+
+void ClearResEquipment()
+{
+    DM_ResFlatStation.Clear();
+    DM_ResLowLossHeader.Clear();
+    DM_ResHeatBuffer.Clear();
+    DM_ResPumpModule.Clear();
+    DM_ResEquipment.Clear();
+    DM_ResHotWaterTank.Clear();
+}
+
+void ReportResEquipment(TDM_ResAddMatItems& materials)
+{
+    DM_ResFlatStation.ReportMaterials(materials);
+    DM_ResLowLossHeader.ReportMaterials(materials);
+    DM_ResHeatBuffer.ReportMaterials(materials);
+    DM_ResPumpModule.ReportMaterials(materials);
+    DM_ResEquipment.ReportMaterials(materials);
+    DM_ResHotWaterTank.ReportMaterials(materials);
+}

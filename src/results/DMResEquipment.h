@@ -44,3 +44,17 @@ template <> void TDM_ResHeatBuffer::ReportMaterials(TDM_ResAddMatItems&) const;
 template <> void TDM_ResPumpModule::ReportMaterials(TDM_ResAddMatItems&) const;
 template <> void TDM_ResEquipment::ReportMaterials(TDM_ResAddMatItems&) const;
 template <> void TDM_ResHotWaterTank::ReportMaterials(TDM_ResAddMatItems&) const;
+
+// The program's equipment result modules. The reader fills them from the first results picture
+// and empties them when the results go; they never own the objects.
+extern TDM_ResFlatStation DM_ResFlatStation;
+extern TDM_ResLowLossHeader DM_ResLowLossHeader;
+extern TDM_ResHeatBuffer DM_ResHeatBuffer;
+extern TDM_ResPumpModule DM_ResPumpModule;
+extern TDM_ResEquipment DM_ResEquipment;
+extern TDM_ResHotWaterTank DM_ResHotWaterTank;
+
+// Empties every equipment module.
+void ClearResEquipment();
+// Every equipment module reports its objects to the module of other equipment.
+void ReportResEquipment(TDM_ResAddMatItems& materials);

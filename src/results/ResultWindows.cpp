@@ -100,6 +100,8 @@ TFWResult* OpenResultWindow(TResultWindow Kind, TComponent* Owner, TTabData16* D
     return w;
 }
 
+TDM_ResOtherReceivers* DM_ResOtherReceivers = nullptr;
+
 TDM_ResOtherReceivers::TDM_ResOtherReceivers(TComponent* AOwner) : TComponent(AOwner)
 {
     SetName("DM_ResOtherReceivers");

@@ -97,3 +97,6 @@ public:
     // The receivers, in picture order; not owned.
     std::vector<TObject*> Items;
 };
+
+// The program's module of other receivers; none until the shell makes one.
+extern TDM_ResOtherReceivers* DM_ResOtherReceivers;

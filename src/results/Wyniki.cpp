@@ -18,11 +18,16 @@
 #include "foundation/StreamValues16.h"
 #include "foundation/TextToValue.h"
 #include "foundation/Utils16.h"
+#include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
+#include "model/WFlatStation.h"
+#include "model/Zmiesz.h"
 #include "platform/gui/Forms.h"
 #include "platform/rtl/Exceptions.h"
 #include "calc/Errors16.h"
 #include "results/DMResAddMatItems.h"
+#include "results/DMResEquipment.h"
+#include "results/ResultWindows.h"
 #include "results/WArm.h"
 #include "results/WPompa.h"
 #include "results/WNast.h"
@@ -116,14 +121,57 @@ void TWyniki::Reset()
     General.reset();
     Materials = TMaterialy();
     Loaded = false;
+    // The modules list objects of these pictures.
+    if (Wyniki == this) ClearResultModules();
+}
+
+void TWyniki::ClearResultModules()
+{
+    ClearResEquipment();
+    if (DM_ResOtherReceivers) DM_ResOtherReceivers->Items.clear();
+    if (DM_ResAddMatItems) DM_ResAddMatItems->Clear();
+}
+
+void TWyniki::DistributeEquipment()
+{
+    if (!Picture) return;
+    auto visit = [this](const char* name, auto&& routine) {
+        const TLayer16* layer = Picture->TypedLayer(name);
+        if (!layer) return;
+        for (int32_t i = 0; i < layer->Count(); ++i) routine(layer->At(i));
+    };
+    visit(hvlayer::Equipment, [](TGraphObject16* o) {
+        if (auto* a = dynamic_cast<TAkcesObject*>(o)) DM_ResEquipment.Add(a);
+    });
+    visit(hvlayer::MixingSystems, [](TGraphObject16* o) {
+        switch (o->ObjectKind) {
+        case 79:
+            if (auto* h = dynamic_cast<TWLowLossHeaderObject*>(o)) DM_ResLowLossHeader.Add(h);
+            break;
+        case 80:
+            if (auto* b = dynamic_cast<TWHeatBufferObject*>(o)) DM_ResHeatBuffer.Add(b);
+            break;
+        case 81:
+            if (auto* m = dynamic_cast<TWPumpModuleObject*>(o)) DM_ResPumpModule.Add(m);
+            break;
+        default: break;
+        }
+    });
+    visit(hvlayer::OtherReceivers, [](TGraphObject16* o) {
+        auto* station = o->ObjectKind == 73 ? dynamic_cast<TWFlatStation*>(o) : nullptr;
+        if (station)
+            DM_ResFlatStation.Add(station);
+        else if (DM_ResOtherReceivers)
+            DM_ResOtherReceivers->Items.push_back(o);
+    });
 }
 
 void TWyniki::ReadResults(const std::string& projectFileName)
 {
     Reset();
-    // What the other equipment collected from earlier results goes; result objects find this
-    // manager while they read.
-    if (DM_ResAddMatItems) DM_ResAddMatItems->Items.clear();
+    // What the modules collected from earlier results goes; result objects find this manager
+    // while they read.
+    ClearResultModules();
     Wyniki = this;
     const TKatalog* layered = nullptr;
     const TKatalog* materials = nullptr;
@@ -182,6 +230,7 @@ void TWyniki::ReadResults(const std::string& projectFileName)
             p->AfterLoad();
         }
         Picture = Pictures.empty() ? nullptr : Pictures.front().get();
+        DistributeEquipment();
         Cooling = General->SupplyTemperature < 19;
         Loaded = true;
     } catch (const Exception&) {

@@ -124,6 +124,10 @@ public:
 
 private:
     void Reset();
+    // The equipment, other-receiver and added-material modules emptied.
+    static void ClearResultModules();
+    // The first picture's equipment, mixing systems and other receivers into their modules.
+    void DistributeEquipment();
     void WalkTree(TDzialka* root, uint8_t pipeKind);
     void RecountCircuits();
 

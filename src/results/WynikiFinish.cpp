@@ -20,6 +20,9 @@
 #include "model/Przew.h"
 #include "model/Zcgrz.h"
 #include "model/Zmiesz.h"
+#include "results/DMResAddMatItems.h"
+#include "results/DMResEquipment.h"
+#include "results/WArm.h"
 #include "results/WObieg.h"
 #include "results/WOgol.h"
 #include "results/WPompa.h"
@@ -224,13 +227,36 @@ void TWyniki::RecountCircuits()
 
 void TWyniki::ComputeTotals()
 {
+    // Worked out afresh: nothing reported before counts twice.
+    Materials = TMaterialy();
+    Settings.clear();
+    if (DM_ResAddMatItems) DM_ResAddMatItems->Clear();
     if (General) General->InstallationWaterVolume = General->WaterVolume;
     for (auto& picture : Pictures) {
+        WynikiForEach(*picture, hvlayer::Fittings, [this](TGraphObject16* obj) {
+            if (auto* fitting = dynamic_cast<TWArmObject*>(obj))
+                fitting->AddToMaterials(Materials);
+            else if (auto* set = dynamic_cast<TWZawZespObject*>(obj))
+                set->AddToMaterials(Materials);
+            else if (auto* manifold = dynamic_cast<TWRozdzielaczObject*>(obj))
+                manifold->AddToMaterials(Materials);
+        });
+        for (const char* name : {hvlayer::SupplyPipes, hvlayer::ReturnPipes, hvlayer::OnePipePipes})
+            WynikiForEach(*picture, name, [this](TGraphObject16* obj) {
+                if (auto* pipe = dynamic_cast<TPrzewod*>(obj)) pipe->AddToMaterials(Materials, *this);
+            });
         for (const char* name : {hvlayer::Radiators, hvlayer::FloorHeating, hvlayer::OtherReceivers})
             WynikiForEach(*picture, name, [this](TGraphObject16* obj) {
                 if (auto* receiver = dynamic_cast<TOdbiornik*>(obj)) receiver->CompleteResults(*this);
             });
         Materials.AddSysGroups(*picture);
+    }
+    if (DM_ResAddMatItems) ReportResEquipment(*DM_ResAddMatItems);
+    Materials.Finish();
+    if (General) {
+        double& total = General->InstallationWaterVolume;
+        if (IsEmptyReal(total)) total = 0;
+        total += Materials.Radiators->WaterVolume + Materials.Pipes->WaterVolume + Materials.Fittings->WaterVolume;
     }
 }
 

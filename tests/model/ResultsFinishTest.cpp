@@ -23,6 +23,12 @@
 #include "model/Odbior.h"
 #include "model/Przew.h"
 #include "model/ZCObject.h"
+#include "model/FlatStation.h"
+#include "model/Zmiesz.h"
+#include "results/DMResAddMatItems.h"
+#include "results/DMResEquipment.h"
+#include "results/Materialy.h"
+#include "results/ResultWindows.h"
 #include "results/WObieg.h"
 #include "results/WOgol.h"
 #include "results/WPompa.h"
@@ -176,6 +182,70 @@ TEST_F(ResultsFinishTest, TheTreesPumpAndTotalsAreRebuiltFromWhatWasRead)
     EXPECT_DOUBLE_EQ(results.General->QWinter, 5000);
     // Marks of the walks are gone.
     for (TDzialka* s : {supply1, supply2, return1, return2, receiver}) EXPECT_EQ(s->StateFlags, 0u);
+}
+
+TEST_F(ResultsFinishTest, EquipmentGoesToItsModulesAndIntoTheTotals)
+{
+    // A second pump of the same product; a low-loss header and a flat station beside the net.
+    auto* pump = dynamic_cast<TAkcesObject*>(picture->TypedLayer(hvlayer::Equipment)->At(0));
+    ASSERT_TRUE(pump);
+    auto* other = new TAkcesObject(150, 0);
+    other->Owner = objects[s2];
+    objects[s2]->AttachObject(other);
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Equipment)->AddObject(other));
+    for (TAkcesObject* a : {pump, other}) {
+        a->Symbol = "PMP-1";
+        a->CatSymbol = "PMP-1";
+    }
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::MixingSystems)->AddObject(new TLowLossHeaderObject(300, 300)));
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::OtherReceivers)->AddObject(new TFlatStation(400, 300)));
+    // The source's water and the pipes' lengths for the bill.
+    doc.General->WaterVolume = 40;
+    const std::map<int32_t, double> lengths{{s1, 2}, {s2, 3}, {r1, 4}, {r2, 5}};
+    for (const auto& [number, length] : lengths) dynamic_cast<TPrzewod*>(objects[number])->CalculatedLength = length;
+    Write();
+
+    TDM_ResAddMatItems added;
+    TDM_ResOtherReceivers receivers(nullptr);
+    DM_ResAddMatItems = &added;
+    DM_ResOtherReceivers = &receivers;
+    // What an earlier result set left in the modules goes when results are read.
+    TAkcesObject stale(0, 0);
+    DM_ResEquipment.Add(&stale);
+    {
+        TWyniki results;
+        results.ReadResults(project);
+        ASSERT_TRUE(results.Loaded);
+        ASSERT_EQ(DM_ResEquipment.Count(), 2);
+        EXPECT_EQ(DM_ResEquipment.Item(0), results.Picture->TypedLayer(hvlayer::Equipment)->At(0));
+        EXPECT_EQ(DM_ResLowLossHeader.Count(), 1);
+        EXPECT_EQ(DM_ResFlatStation.Count(), 1);
+        ASSERT_EQ(receivers.Items.size(), 1u) << "the station is no other receiver";
+        EXPECT_EQ(receivers.Items[0], results.FindObjectById(2));
+
+        // Run twice, the totals come out the same: nothing is counted twice.
+        for (int pass = 0; pass < 2; ++pass) {
+            results.Finish(nullptr, {});
+            double length = 0;
+            for (int32_t i = 0; i < results.Materials.Pipes->GetCount(); ++i)
+                if (auto* entry = dynamic_cast<TMRury*>(results.Materials.Pipes->At(i))) length += entry->Length;
+            EXPECT_DOUBLE_EQ(length, 14) << "every pipe's calculated length is in the bill";
+            // Without a catalog series the pipes hold no known water: the source's alone.
+            EXPECT_DOUBLE_EQ(results.General->InstallationWaterVolume, 40);
+            const auto product = std::find_if(added.Items.begin(), added.Items.end(),
+                                              [](const auto& item) { return item->Symbol == "PMP-1"; });
+            ASSERT_NE(product, added.Items.end());
+            EXPECT_EQ((*product)->CountPro, 2) << "both pumps, once each";
+        }
+    }
+    // The results gone, the modules list none of their objects.
+    EXPECT_EQ(DM_ResEquipment.Count(), 0);
+    EXPECT_EQ(DM_ResLowLossHeader.Count(), 0);
+    EXPECT_EQ(DM_ResFlatStation.Count(), 0);
+    EXPECT_TRUE(receivers.Items.empty());
+    EXPECT_TRUE(added.Items.empty());
+    DM_ResAddMatItems = nullptr;
+    DM_ResOtherReceivers = nullptr;
 }
 
 TEST_F(ResultsFinishTest, RingsAndLongChainsAreWalkedOnce)
