@@ -20,19 +20,20 @@ TF_CatMultiSizeItemCommon::TF_CatMultiSizeItemCommon(TComponent* AOwner, TDM_Cat
     SetClientSize(717, 440);
     BindEquipmentHead(*Module);
     L_NotUpdated->SetJwField(Module->PF_NotUpdated);
-    L_Typ = NewItemFormControl<TJwDBCaptionLabel>(this, "L_Typ", 590, 30, 40, 16);
+    // The type and both connection types in a column beside the picture, the additional
+    // description and the sizes table below them.
+    L_Typ = NewItemFormControl<TJwDBCaptionLabel>(this, "L_Typ", 212, 132, 200, 16);
     L_Typ->SetJwField(Module->PF_Typ);
-    CB_Typ = NewItemFormControl<TJwDBEdit>(this, "CB_Typ", 590, 48, 120, 21);
+    CB_Typ = NewItemFormControl<TJwDBEdit>(this, "CB_Typ", 416, 130, 292, 21);
     CB_Typ->SetJwField(Module->PF_Typ);
-
-    CB_BoilerSideConnType = NewItemFormEdit(this, "BoilerSideConnType", Module->PF_BoilerSideConnType, 212, 130, 200, 200);
+    CB_BoilerSideConnType = NewItemFormEdit(this, "BoilerSideConnType", Module->PF_BoilerSideConnType, 212, 156, 200, 292);
     CB_InstallationSideConnType =
-        NewItemFormEdit(this, "InstallationSideConnType", Module->PF_InstallationSideConnType, 212, 156, 200, 200);
-    L_AddDescription = NewItemFormControl<TJwDBCaptionLabel>(this, "L_AddDescription", 212, 184, 300, 16);
+        NewItemFormEdit(this, "InstallationSideConnType", Module->PF_InstallationSideConnType, 212, 182, 200, 292);
+    L_AddDescription = NewItemFormControl<TJwDBCaptionLabel>(this, "L_AddDescription", 212, 208, 300, 16);
     L_AddDescription->SetJwField(Module->PF_AddDescription);
-    MB_AddDescription = NewItemFormControl<TJwDBMemo>(this, "MB_AddDescription", 212, 202, 496, 40);
+    MB_AddDescription = NewItemFormControl<TJwDBMemo>(this, "MB_AddDescription", 212, 226, 496, 40);
     MB_AddDescription->SetJwField(Module->PF_AddDescription);
-    Tab1 = NewItemFormControl<TTab>(this, "Tab1", 212, 250, 496, 150);
+    Tab1 = NewItemFormControl<TTab>(this, "Tab1", 212, 272, 496, 130);
     Tab1->SetTabData(Module->TD_ItemSizes);
     FormCreate();
 }
