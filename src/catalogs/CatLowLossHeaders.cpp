@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "calc/HeatCarrier.h"
+#include "catalogs/DMCatLowLossHeaders.h"
 #include "foundation/FileVerInfo.h"
 #include "foundation/ObjStream.h"
 #include "platform/rtl/StrTables.h"
@@ -118,6 +119,12 @@ TLowLossHeaderItemSize* TCatLowLossHeaderItem::SelectSize(const std::string& Tex
     return SelectSizeRow(*this, Text, Value, &TLowLossHeaderItemSize::Vmax);
 }
 
+void TCatLowLossHeaderItem::ShowSizePullDown(TControl* Control, const std::string& Text, int X, int Y,
+                                             const TSetTextEvent& OnSetText) const
+{
+    if (DM_CatLowLossHeaders) DM_CatLowLossHeaders->ShowSizePullDown(this, Control, Text, X, Y, OnSetText);
+}
+
 TCatHeatBufferItem::TCatHeatBufferItem(TObjectStream& S)
     : TCatMultiSize2ConnItemCommon(S, &ReadSizeRow<THeatBufferItemSize>)
 {
@@ -144,6 +151,12 @@ bool TCatHeatBufferItem::IsValidSize(const std::string& Text) const { return Val
 THeatBufferItemSize* TCatHeatBufferItem::SelectSize(const std::string& Text, double Value) const
 {
     return SelectSizeRow(*this, Text, Value, &THeatBufferItemSize::V);
+}
+
+void TCatHeatBufferItem::ShowSizePullDown(TControl* Control, const std::string& Text, int X, int Y,
+                                          const TSetTextEvent& OnSetText) const
+{
+    if (DM_CatHeatBuffers) DM_CatHeatBuffers->ShowSizePullDown(this, Control, Text, X, Y, OnSetText);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -7,6 +7,9 @@
 #include <string>
 
 #include "catalogs/CatDnConnData.h"
+#include "controls/EditTypes.h"
+
+class TControl;
 
 // The text that leaves a size or a pump to the program (message 3057).
 std::string AutoChoiceText();
@@ -52,6 +55,10 @@ public:
     // The row named by the text; else the first row whose Vmax reaches 0.99 of the value (an
     // empty value takes the first row); else the last row; none without rows.
     TLowLossHeaderItemSize* SelectSize(const std::string& Text, double Value) const;
+    // Fills the header catalog's size look-up with the item's rows and pulls it down at X, Y as
+    // wide as the control, the text's row selected; the chosen size goes to OnSetText.
+    void ShowSizePullDown(TControl* Control, const std::string& Text, int X, int Y,
+                          const TSetTextEvent& OnSetText) const;
 };
 
 class TCatHeatBufferItem : public TCatMultiSize2ConnItemCommon {
@@ -67,6 +74,9 @@ public:
     bool IsValidSize(const std::string& Text) const;
     // As the header's, by capacity.
     THeatBufferItemSize* SelectSize(const std::string& Text, double Value) const;
+    // As the header's, in the buffer catalog's size look-up.
+    void ShowSizePullDown(TControl* Control, const std::string& Text, int X, int Y,
+                          const TSetTextEvent& OnSetText) const;
 };
 
 // The buffer a flat-station installation needs. System: the project's flat-station system.

@@ -5,12 +5,14 @@
 #include "catalog/CustomCat.h"
 #include "catalogs/CatDnConnData.h"
 #include "catalogs/DMCatPipes.h"
+#include "catalogs/FSelectDnAl.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
+#include "platform/gui/Controls.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/TabRecord.h"
 
@@ -20,6 +22,30 @@ namespace {
 TItemSize2DnConnDataCommon* DnConnRowOf(TCustomJwField* Field) { return RecordLinked<TItemSize2DnConnDataCommon>(Field); }
 TCatMultiSize2ConnItemCommon* DnConnItemOf(TCustomJwField* Field) { return RecordLinked<TCatMultiSize2ConnItemCommon>(Field); }
 TCatDnConnDataItemCommon* DnConnSingleOf(TCustomJwField* Field) { return RecordLinked<TCatDnConnDataItemCommon>(Field); }
+
+// The pipe catalog's connection pull-down under the control, with no pipe series; the chosen
+// connection text goes back to the control.
+void PullDownConnection(TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, TPoint At)
+{
+    auto* control = dynamic_cast<TWinControl*>(Sender);
+    if (!DM_CatPipes || !control) return;
+    TF_SelectDnAl* form = DM_CatPipes->ShowSelectDn(control, At.X, At.Y, Text, {});
+    form->OnSelect = [OnSetText, control](TObject*, const std::string& Chosen, intptr_t) {
+        if (OnSetText) OnSetText(control, Chosen, {});
+    };
+}
+
+// Both the field's button and its help open the connection pull-down.
+void SetConnectionPullDown(TCustomJwField* Field)
+{
+    Field->OnPullDown = [](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int X, int Y, int,
+                           int) { PullDownConnection(Sender, OnSetText, Text, {X, Y}); };
+    Field->OnHelp = [](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text) {
+        const auto* control = dynamic_cast<TControl*>(Sender);
+        const TPoint below = control ? control->ClientToScreen({0, control->GetHeight()}) : TPoint{};
+        PullDownConnection(Sender, OnSetText, Text, below);
+    };
+}
 
 }  // namespace
 
@@ -70,6 +96,7 @@ TDM_CatDnConnDataCommon::TDM_CatDnConnDataCommon(TComponent* AOwner) : TDM_CatCu
             Glyph = item ? item->GetConnTypeGlyph(side) : nullptr;
             UseDefault = false;
         };
+        SetConnectionPullDown(f);
         *d.Field = f;
     }
     auto* catSymbol = NewRecordField<TEventStringField>(R_CatItem, "PF_CatSymbol", "Каталожный номер");
@@ -204,6 +231,7 @@ void TDM_CatDnConnDataMultiSizeCommon::CreateSizeRecord()
             Glyph = row ? row->GetConnTypeGlyph(side) : nullptr;
             UseDefault = false;
         };
+        SetConnectionPullDown(f);
         *d.Field = f;
     }
 

@@ -7,6 +7,7 @@
 #include "catalog/CustomCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatHotWaterTanks.h"
+#include "catalogs/FCatMultiSizeItems.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/LookUp.h"
@@ -130,4 +131,10 @@ void TDM_CatHotWaterTanks::R_CatItemLinkObject(TCustomJwDBRecord* Sender)
 {
     auto* item = dynamic_cast<TCatItem*>(Sender->GetLinkedObject());
     ShowNotUpdatedState(*Sender, item && item->GetNotUpdated());
+}
+
+TCustomCatItemForm0* TDM_CatHotWaterTanks::CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0*,
+                                                          TCatDisplayMode)
+{
+    return dynamic_cast<TCatHotWaterTankItem*>(Item) ? new TF_CatHotWaterTankItem(Owner, this) : nullptr;
 }

@@ -24,6 +24,10 @@ public:
     // does not list.
     std::string TypeName(int32_t Type) const;
 
+protected:
+    TCustomCatItemForm0* CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0* Old,
+                                        TCatDisplayMode Mode) override;
+
 private:
     void R_CatItemLinkObject(TCustomJwDBRecord* Sender);
 };

@@ -5,11 +5,13 @@
 #include "catalog/CustomCat.h"
 #include "catalog/StartUpModule.h"
 #include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/FCatMultiSizeItems.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/LookUp.h"
 #include "datafw/LookUpGroup.h"
 #include "foundation/EmptyValues.h"
+#include "platform/gui/Controls.h"
 #include "platform/rtl/SysUtils.h"
 
 namespace {
@@ -150,7 +152,7 @@ TDM_CatSizeValueCommon::TDM_CatSizeValueCommon(TComponent* AOwner, const TSizeVa
     DataModuleCreate();
 }
 
-void TDM_CatSizeValueCommon::FillSizeSelection(TCatMultiSize2ConnItemCommon* Item)
+void TDM_CatSizeValueCommon::FillSizeSelection(const TCatMultiSize2ConnItemCommon* Item)
 {
     LUp_SizeSelection->Clear();
     if (!Item) return;
@@ -169,6 +171,13 @@ void TDM_CatSizeValueCommon::FillSizeSelection(TCatMultiSize2ConnItemCommon* Ite
         throw;
     }
     R_ItemSize->PopLinkedObjectQuiet();
+}
+
+void TDM_CatSizeValueCommon::ShowSizePullDown(const TCatMultiSize2ConnItemCommon* Item, TControl* Control,
+                                              const std::string& Text, int X, int Y, const TSetTextEvent& OnSetText)
+{
+    FillSizeSelection(Item);
+    LUp_SizeSelection->PullDownAt(X, Y, Control ? Control->GetWidth() : 0, 0, rsIdStr, OnSetText, Trim(Text));
 }
 
 TDM_CatLowLossHeaders* DM_CatLowLossHeaders = nullptr;
@@ -236,4 +245,16 @@ TCatLowLossHeaderItem* FindCatLowLossHeader(const std::string& Symbol)
 TCatHeatBufferItem* FindCatHeatBuffer(const std::string& Symbol)
 {
     return SizeValueCatItem<TCatHeatBufferItem>(DM_CatHeatBuffers, Symbol);
+}
+
+TCustomCatItemForm0* TDM_CatLowLossHeaders::CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0*,
+                                                           TCatDisplayMode)
+{
+    return dynamic_cast<TCatLowLossHeaderItem*>(Item) ? new TF_CatLowLossHeaderItem(Owner, this) : nullptr;
+}
+
+TCustomCatItemForm0* TDM_CatHeatBuffers::CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0*,
+                                                        TCatDisplayMode)
+{
+    return dynamic_cast<TCatHeatBufferItem*>(Item) ? new TF_CatHeatBufferItem(Owner, this) : nullptr;
 }

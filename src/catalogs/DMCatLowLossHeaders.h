@@ -7,8 +7,10 @@
 #include <string>
 
 #include "catalogs/DMCatDnConnData.h"
+#include "controls/EditTypes.h"
 
 class TCatLookUp;
+class TControl;
 class TLookUp;
 class TSubLookUp;
 class TCatMultiSize2ConnItemCommon;
@@ -62,7 +64,11 @@ public:
 
     // One entry per size row of the item: the trimmed size, two blanks, the size field's tab
     // caption and its value with the unit; the entry's symbol is the trimmed size.
-    void FillSizeSelection(TCatMultiSize2ConnItemCommon* Item);
+    void FillSizeSelection(const TCatMultiSize2ConnItemCommon* Item);
+    // Fills the size look-up with the item's rows and pulls it down at X, Y as wide as the
+    // control, the row of the text selected; the chosen size goes to OnSetText.
+    void ShowSizePullDown(const TCatMultiSize2ConnItemCommon* Item, TControl* Control, const std::string& Text, int X, int Y,
+                          const TSetTextEvent& OnSetText);
 
     TLookUp* LUp_Types = nullptr;
     // The types without pump (offered for an item), the same as the standard ones, and those
@@ -86,6 +92,10 @@ class TDM_CatLowLossHeaders : public TDM_CatSizeValueCommon {
 public:
     explicit TDM_CatLowLossHeaders(TComponent* AOwner);
     ~TDM_CatLowLossHeaders() override;
+
+protected:
+    TCustomCatItemForm0* CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0* Old,
+                                        TCatDisplayMode Mode) override;
 };
 
 // The heat buffer catalog ("Bufory cieplne.hbuf"); becomes DM_CatHeatBuffers while it lives.
@@ -93,6 +103,10 @@ class TDM_CatHeatBuffers : public TDM_CatSizeValueCommon {
 public:
     explicit TDM_CatHeatBuffers(TComponent* AOwner);
     ~TDM_CatHeatBuffers() override;
+
+protected:
+    TCustomCatItemForm0* CreateItemForm(TCatItem* Item, TComponent* Owner, TCustomCatItemForm0* Old,
+                                        TCatDisplayMode Mode) override;
 };
 
 // The program-wide modules; nil while none exists. One of each is made at start-up, its unit

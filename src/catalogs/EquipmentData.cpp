@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/CatPumpModules.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDBString.h"
@@ -22,6 +24,7 @@
 #include "results/Object16To32Stream.h"
 
 int32_t ForcedFlatStationSystem = EmptyInt;
+std::function<void(TGraphObject16*)> MarkCurrentObject;
 
 bool TObjectRefList::Contains(TGraphObject16* obj) const
 {
@@ -293,23 +296,84 @@ TEventStringField* EqDataPumpField(TJwDBRecord* record, const char* name, const 
     return f;
 }
 
+// The symbol cell of the row's object.
+template <class TObj>
+TEventStringField* EqDataSymbolField(TJwDBRecord* record)
+{
+    auto* f = NewRecordField<TEventStringField>(record, "PF_Symbol", "Символ");
+    f->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        const TObj* o = RecordLinked<TObj>(Sender);
+        Text = o ? o->Symbol : std::string();
+        UseDefault = false;
+    };
+    f->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (TObj* o = RecordLinked<TObj>(Sender)) o->SetSymbol(Trim(Text));
+        UseDefault = false;
+    };
+    return f;
+}
+
+// The table data over the list: a row per object.
+TDBTabData* EqDataRows(TComponent* owner, TJwDBRecord* record, TObjectRefList& list)
+{
+    auto* data = new TDBTabData(owner);
+    data->SetName("TD_DatItems");
+    data->SetJwDBRecord(record);
+    data->SetJwDBRowRecord(record);
+    data->OnGetCount = [&list](TObject*, int32_t& Count) { Count = static_cast<int32_t>(list.Objects.size()); };
+    data->OnCellEnter = [&list](TObject*, int32_t Row, int32_t) {
+        if (MarkCurrentObject && Row >= 0 && static_cast<size_t>(Row) < list.Objects.size())
+            MarkCurrentObject(list.Objects[static_cast<size_t>(Row)]);
+    };
+    data->OnGetRecordLinkedObject = [&list](TObject*, int32_t Row, TObject*& Object) {
+        Object = Row >= 0 && static_cast<size_t>(Row) < list.Objects.size() ? list.Objects[static_cast<size_t>(Row)]
+                                                                             : nullptr;
+    };
+    return data;
+}
+
+// The sizes of the object's catalog item pulled down under the control; nothing without an item.
+void EqDataPullDownSize(TSymbolSizeZmieszObject* object, TObject* sender, const TSetTextEvent& onSetText,
+                        const std::string& text, TPoint at)
+{
+    auto* control = dynamic_cast<TControl*>(sender);
+    if (!object || !control) return;
+    TCatMultiSize2ConnItemCommon* item = object->MultiSizeItem();
+    if (auto* header = dynamic_cast<TCatLowLossHeaderItem*>(item))
+        header->ShowSizePullDown(control, text, at.X, at.Y, onSetText);
+    else if (auto* buffer = dynamic_cast<TCatHeatBufferItem*>(item))
+        buffer->ShowSizePullDown(control, text, at.X, at.Y, onSetText);
+}
+
+// The pumps of the module's catalog item pulled down under the control; nothing without an item.
+void EqDataPullDownModulePump(TPumpModuleObject* module, TObject* sender, const TSetTextEvent& onSetText,
+                              const std::string& text, TPoint at)
+{
+    auto* control = dynamic_cast<TControl*>(sender);
+    if (!module || !control) return;
+    if (auto* item = dynamic_cast<TCatPumpModuleItem*>(module->GetCatItem()))
+        item->ShowPumpPullDown(control, at.X, at.Y, text, onSetText);
+}
+
+// A field's pull-down and help both handled by the routine, the help under the control.
+template <class TPull>
+void EqDataSetPullDown(TCustomJwField* field, TPull pull)
+{
+    field->OnPullDown = [pull](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int X, int Y,
+                               int, int) { pull(Sender, OnSetText, Text, TPoint{X, Y}); };
+    field->OnHelp = [pull](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text) {
+        const auto* control = dynamic_cast<TControl*>(Sender);
+        pull(Sender, OnSetText, Text, control ? control->ClientToScreen({0, control->GetHeight()}) : TPoint{});
+    };
+}
+
 } // namespace
 
 TDatFlatStationTable::TDatFlatStationTable() : FOwner(std::make_unique<TComponent>(nullptr))
 {
     R_DatItem = new TJwDBRecord(FOwner.get());
     R_DatItem->SetName("R_DatItem");
-    auto* symbol = NewRecordField<TEventStringField>(R_DatItem, "PF_Symbol", "Символ");
-    symbol->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
-        const TFlatStation* s = EqDataStationOf(Sender);
-        Text = s ? s->Symbol : std::string();
-        UseDefault = false;
-    };
-    symbol->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
-        if (TFlatStation* s = EqDataStationOf(Sender)) s->SetSymbol(Trim(Text));
-        UseDefault = false;
-    };
-    PF_Symbol = symbol;
+    PF_Symbol = EqDataSymbolField<TFlatStation>(R_DatItem);
     auto* qhw = NewRecordField<TEventFloatField>(R_DatItem, "PF_QHW", TDM_DatFlatStation::QHWCaption);
     qhw->SetUnits(TDM_DatFlatStation::QHWUnits);
     qhw->SetNumFp(TDM_DatFlatStation::QHWDecimals);
@@ -357,20 +421,122 @@ TDatFlatStationTable::TDatFlatStationTable() : FOwner(std::make_unique<TComponen
     };
     PF_QvlsCyr = cyr;
 
-    TD_DatItems = new TDBTabData(FOwner.get());
-    TD_DatItems->SetName("TD_DatItems");
-    TD_DatItems->SetJwDBRecord(R_DatItem);
-    TD_DatItems->SetJwDBRowRecord(R_DatItem);
-    TD_DatItems->OnGetCount = [](TObject*, int32_t& Count) {
-        Count = static_cast<int32_t>(EquipmentData().FlatStations.Stations.Objects.size());
-    };
-    TD_DatItems->OnGetRecordLinkedObject = [](TObject*, int32_t Row, TObject*& Object) {
-        const auto& objects = EquipmentData().FlatStations.Stations.Objects;
-        Object = Row >= 0 && static_cast<size_t>(Row) < objects.size() ? objects[static_cast<size_t>(Row)] : nullptr;
-    };
+    TD_DatItems = EqDataRows(FOwner.get(), R_DatItem, EquipmentData().FlatStations.Stations);
 }
 
 TDatFlatStationTable::~TDatFlatStationTable() { R_DatItem->LinkObjectQuiet(nullptr); }
+
+TDatSizedEquipmentTable::TDatSizedEquipmentTable(bool HeatBuffers) : FOwner(std::make_unique<TComponent>(nullptr))
+{
+    R_DatItem = new TJwDBRecord(FOwner.get());
+    R_DatItem->SetName("R_DatItem");
+    PF_Symbol = EqDataSymbolField<TSymbolSizeZmieszObject>(R_DatItem);
+    auto* size = NewRecordField<TEventStringField>(R_DatItem, "PF_Size", "Размер");
+    // Shown: the size the object goes by; edited: what was entered.
+    size->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool DisplayText, bool& UseDefault) {
+        const auto* o = RecordLinked<TSymbolSizeZmieszObject>(Sender);
+        Text = !o ? std::string() : DisplayText ? o->Size() : o->D_Size;
+        UseDefault = false;
+    };
+    size->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (auto* o = RecordLinked<TSymbolSizeZmieszObject>(Sender)) o->SetSize(Text);
+        UseDefault = false;
+    };
+    size->OnCheckText = [HeatBuffers](TCustomJwField* Sender, bool ShowErrMsg, bool, const std::string& Text,
+                                      uint8_t& Result, bool& UseDefault) {
+        TEquipmentData& data = EquipmentData();
+        Result = HeatBuffers
+                     ? data.HeatBuffers.CheckSizeText(RecordLinked<THeatBufferObject>(Sender), Text, ShowErrMsg)
+                     : data.LowLossHeaders.CheckSizeText(RecordLinked<TLowLossHeaderObject>(Sender), Text, ShowErrMsg);
+        UseDefault = Result == 0;
+    };
+    EqDataSetPullDown(size, [size](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, TPoint At) {
+        EqDataPullDownSize(RecordLinked<TSymbolSizeZmieszObject>(size), Sender, OnSetText, Text, At);
+    });
+    PF_Size = size;
+    if (!HeatBuffers) {
+        auto* ratio = NewRecordField<TEventFloatField>(R_DatItem, "PF_DefPrimLowLossHeaderMInc", "Gит/Gсис");
+        ratio->SetNumFp(2);
+        ratio->SetMinValue(1);
+        ratio->SetMaxValue(2);
+        ratio->OnGetValue = [](TCustomJwField* Sender, double& Value) {
+            const auto* h = RecordLinked<TLowLossHeaderObject>(Sender);
+            Value = h ? h->D_PrimLowLossHeaderMInc : EmptyReal;
+        };
+        ratio->OnGetDefaultValue = [](TCustomJwField* Sender, double& Value) {
+            const auto* h = RecordLinked<TLowLossHeaderObject>(Sender);
+            Value = h ? h->GetPrimLowLossHeaderMInc() : EmptyReal;
+        };
+        ratio->OnSetValue = [](TCustomJwField* Sender, double Value) {
+            if (auto* h = RecordLinked<TLowLossHeaderObject>(Sender)) h->D_PrimLowLossHeaderMInc = Value;
+        };
+        PF_DefPrimLowLossHeaderMInc = ratio;
+    }
+    TEquipmentData& data = EquipmentData();
+    TObjectRefList& list = HeatBuffers ? static_cast<TObjectRefList&>(data.HeatBuffers) : data.LowLossHeaders;
+    TD_DatItems = EqDataRows(FOwner.get(), R_DatItem, list);
+}
+
+TDatSizedEquipmentTable::~TDatSizedEquipmentTable() { R_DatItem->LinkObjectQuiet(nullptr); }
+
+TDatPumpModuleTable::TDatPumpModuleTable() : FOwner(std::make_unique<TComponent>(nullptr))
+{
+    R_DatItem = new TJwDBRecord(FOwner.get());
+    R_DatItem->SetName("R_DatItem");
+    PF_Symbol = EqDataSymbolField<TPumpModuleObject>(R_DatItem);
+    auto* tmixed = NewRecordField<TEventFloatField>(R_DatItem, "PF_TMixed", "tпс");
+    tmixed->SetUnits("°C");
+    tmixed->SetNumFp(1);
+    tmixed->SetMinValue(25);
+    tmixed->SetMaxValue(150);
+    tmixed->OnGetValue = [](TCustomJwField* Sender, double& Value) {
+        const auto* m = RecordLinked<TPumpModuleObject>(Sender);
+        Value = m ? m->TZmieszDane : EmptyReal;
+    };
+    tmixed->OnSetValue = [](TCustomJwField* Sender, double Value) {
+        if (auto* m = RecordLinked<TPumpModuleObject>(Sender)) m->TZmieszDane = Value;
+    };
+    tmixed->OnGetTabCellStyle = [](TCustomJwField* Sender, char& Style) {
+        if (auto* m = RecordLinked<TPumpModuleObject>(Sender))
+            Style = static_cast<char>(TDM_DatPumpModule::TMixedCellStyle(*m, Style));
+    };
+    PF_TMixed = tmixed;
+    auto* pump = NewRecordField<TEventStringField>(R_DatItem, "PF_SymbolPump", "Насос H.V.");
+    pump->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool DisplayText, bool& UseDefault) {
+        const auto* m = RecordLinked<TPumpModuleObject>(Sender);
+        Text = !m ? std::string() : DisplayText ? m->SymbolPump() : m->D_SymbolPump;
+        UseDefault = false;
+    };
+    pump->OnSetText = [](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        if (auto* m = RecordLinked<TPumpModuleObject>(Sender)) m->D_SymbolPump = Trim(Text);
+        UseDefault = false;
+    };
+    pump->OnCheckText = [](TCustomJwField* Sender, bool ShowErrMsg, bool, const std::string& Text, uint8_t& Result,
+                           bool& UseDefault) {
+        Result = EquipmentData().PumpModules.CheckPumpText(RecordLinked<TPumpModuleObject>(Sender), Text, ShowErrMsg);
+        UseDefault = Result == 0;
+    };
+    EqDataSetPullDown(pump, [pump](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, TPoint At) {
+        EqDataPullDownModulePump(RecordLinked<TPumpModuleObject>(pump), Sender, OnSetText, Text, At);
+    });
+    PF_SymbolPump = pump;
+    auto* dp = NewRecordField<TEventFloatField>(R_DatItem, "PF_dPpump", "dPнасос");
+    dp->SetUnits("Пa");
+    dp->SetNumFp(0);
+    dp->SetMinValue(1000);
+    dp->SetMaxValue(900000);
+    dp->OnGetValue = [](TCustomJwField* Sender, double& Value) {
+        const auto* m = RecordLinked<TPumpModuleObject>(Sender);
+        Value = m ? m->D_dPpump : EmptyReal;
+    };
+    dp->OnSetValue = [](TCustomJwField* Sender, double Value) {
+        if (auto* m = RecordLinked<TPumpModuleObject>(Sender)) m->D_dPpump = Value;
+    };
+    PF_dPpump = dp;
+    TD_DatItems = EqDataRows(FOwner.get(), R_DatItem, EquipmentData().PumpModules);
+}
+
+TDatPumpModuleTable::~TDatPumpModuleTable() { R_DatItem->LinkObjectQuiet(nullptr); }
 
 TEquipmentData& EquipmentData()
 {

@@ -3,6 +3,7 @@
 // headers, heat buffers, equipment and accessories, pump modules, hot-water tanks), and the
 // project-wide flat-station settings that the project file carries.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,11 @@ public:
 // The style of a table cell that takes no input.
 constexpr int32_t DatCellDisabledStyle = 45;
 
+// Marks the drawing object, and its counterpart in the other drawing, as the current one; the
+// shell sets it. Entering a cell of the stations', headers', buffers' or pump modules' table marks
+// the row's object.
+extern std::function<void(TGraphObject16*)> MarkCurrentObject;
+
 class TComponent;
 class TCustomJwField;
 class TDBTabData;
@@ -119,6 +125,42 @@ public:
     TCustomJwField* PF_Tmix = nullptr;
     TCustomJwField* PF_SymbolPumpHWcir = nullptr;
     TCustomJwField* PF_QvlsCyr = nullptr;
+
+private:
+    std::unique_ptr<TComponent> FOwner;
+};
+
+// The low-loss headers' or heat buffers' table of the data window: the record of one object's
+// cells and the rows over the project's objects. The size cell is checked against the object's
+// catalog item and pulls down that item's sizes. Made by the window that shows it.
+class TDatSizedEquipmentTable {
+public:
+    explicit TDatSizedEquipmentTable(bool HeatBuffers);
+    ~TDatSizedEquipmentTable();
+    TJwDBRecord* R_DatItem = nullptr;
+    TDBTabData* TD_DatItems = nullptr;
+    TCustomJwField* PF_Symbol = nullptr;
+    TCustomJwField* PF_Size = nullptr;
+    // Headers only: the boiler-side flow per heating-side flow.
+    TCustomJwField* PF_DefPrimLowLossHeaderMInc = nullptr;
+
+private:
+    std::unique_ptr<TComponent> FOwner;
+};
+
+// The pump modules' table of the data window: the mixing temperature (no input for a module that
+// does not mix), the pump checked against and pulled down from the module's item, and the pump
+// pressure. Made by the window that shows it.
+class TDatPumpModuleTable {
+public:
+    TDatPumpModuleTable();
+    ~TDatPumpModuleTable();
+    TJwDBRecord* R_DatItem = nullptr;
+    TDBTabData* TD_DatItems = nullptr;
+    TCustomJwField* PF_Symbol = nullptr;
+    TCustomJwField* PF_TMixed = nullptr;
+    TCustomJwField* PF_SymbolPump = nullptr;
+    TCustomJwField* PF_dPpump = nullptr;
 
 private:
     std::unique_ptr<TComponent> FOwner;

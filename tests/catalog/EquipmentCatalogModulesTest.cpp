@@ -27,7 +27,11 @@
 #include "catalogs/DMCatPumpModules.h"
 #include "catalogs/DMCatPumps.h"
 #include "catalogs/DMDatXYPoints.h"
+#include "catalogs/FCatMultiSizeItems.h"
 #include "catalogs/FCatPumpModuleItem.h"
+#include "catalogs/FSelectDnAl.h"
+#include "controls/Edit.h"
+#include "controls/JwTabsExt.h"
 #include "catalog/CatLookUp.h"
 #include "common/PumpTestItems.h"
 #include "common/TestUtil.h"
@@ -37,9 +41,12 @@
 #include "datafw/JwDB.h"
 #include "datafw/JwDBNumeric.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpCombo.h"
 #include "datafw/LookUpGroup.h"
 #include "foundation/FileVerInfo.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Messages.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
 #include "tables/Tab.h"
@@ -71,6 +78,27 @@ protected:
     TDM_CatPipes Pipes;  // the connection types
     std::string Folder;
 };
+
+// A left click in the middle of the rectangle, as the mouse gives it.
+void ClickAt(TWinControl* Control, const TRect& R)
+{
+    const TPoint at{(R.Left + R.Right) / 2, (R.Top + R.Bottom) / 2};
+    SendMouseEvent(Control, WM_MOUSEMOVE, at);
+    SendMouseEvent(Control, WM_LBUTTONDOWN, at, ssLeft);
+    SendMouseEvent(Control, WM_LBUTTONUP, at);
+}
+
+// Three size rows named and valued as given, in that order.
+template <class TRow>
+void AddSizeRows(TCatMultiSize2ConnItemCommon& Item, double TRow::*Value,
+                 std::initializer_list<std::pair<const char*, double>> Rows)
+{
+    for (const auto& [size, value] : Rows) {
+        auto* row = dynamic_cast<TRow*>(Item.InsertItemSize(Item.GetItemSizesCount()));
+        row->Size = size;
+        row->*Value = value;
+    }
+}
 
 template <class TItem>
 bool NewItemIs(TDM_CustomDatCat& M)
@@ -406,6 +434,146 @@ TEST_F(EquipmentCatalogModules, PumpModuleItemFormShowsTheChosenModule)
     shot.SaveToFile(ScreenshotPath("pump_module_item_form.png"));
     owned.reset();
     m->CatItemSelChange(m->Cat, nullptr, false);
+}
+
+// The catalog window asks each multi-size module for its item form: it shows the chosen item's
+// connection types and its size rows; the buffer's form has no page tabs.
+TEST_F(EquipmentCatalogModules, MultiSizeItemFormsShowTheChosenItemsSizes)
+{
+    auto header = Module<TDM_CatLowLossHeaders>();
+    auto buffer = Module<TDM_CatHeatBuffers>();
+    auto tank = Module<TDM_CatHotWaterTanks>();
+    auto* h = new TCatLowLossHeaderItem;
+    h->SetSymbol("LLH-3");
+    h->SetDescription("Sprzęgło trzech wielkości");
+    AddSizeRows(*h, &TLowLossHeaderItemSize::Vmax, {{"S2", 2}, {"S5", 5}, {"S10", 10}});
+    auto* b = new TCatHeatBufferItem;
+    b->SetSymbol("BUF");
+    AddSizeRows(*b, &THeatBufferItemSize::V, {{"B200", 0.2}, {"B500", 0.5}});
+    auto* t = new TCatHotWaterTankItem;
+    t->SetSymbol("ZAS");
+    AddSizeRows(*t, &THotWaterTankItemSize::V, {{"Z150", 0.15}});
+    struct TCase {
+        TDM_CatDnConnDataMultiSizeCommon* M;
+        TCatMultiSize2ConnItemCommon* Item;
+        int32_t BoilerType;
+        int32_t Tag;
+        bool Tabs;
+        const char* Png;
+    } cases[] = {
+        {header.get(), h, 105, 870, true, "low_loss_header_item_form.png"},
+        {buffer.get(), b, 101, 869, false, "heat_buffer_item_form.png"},
+        {tank.get(), t, 105, 861, true, "hot_water_tank_item_form.png"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Png);
+        c.Item->SetBoilerSideConnType(c.BoilerType);
+        c.M->Cat->DisplayMode = cdmEditItems;
+        c.M->Cat->AddItem(c.Item, true);
+        TCustomCatItemForm0* made = nullptr;
+        c.M->CatGetFormEx(nullptr, cdmEditItems, c.Item, made);
+        std::unique_ptr<TCustomCatItemForm0> owned(made);
+        c.M->CatItemSelChange(c.M->Cat, c.Item, false);
+        auto* form = dynamic_cast<TF_CatMultiSizeItemCommon*>(made);
+        ASSERT_NE(form, nullptr);
+        EXPECT_EQ(form->Tag, c.Tag);
+        EXPECT_EQ(form->JwTabSet->GetVisible(), c.Tabs);
+        form->SetBounds(0, 0, 717, 440);
+        form->Show();
+        EXPECT_EQ(form->ED_Symbol->GetText(), c.Item->GetSymbol());
+        EXPECT_EQ(form->CB_BoilerSideConnType->GetText(), LookUpCaptionOfId(c.BoilerType, DM_CatPipes->LUp_ConnTypes()));
+        EXPECT_EQ(form->Tab1->GetTabData(), c.M->TD_ItemSizes);
+        EXPECT_EQ(c.M->TD_ItemSizes->GetCount(), c.Item->GetItemSizesCount());
+        TBitmap shot;
+        form->PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath(c.Png));
+        owned.reset();
+        c.M->CatItemSelChange(c.M->Cat, nullptr, false);
+    }
+    // Another item's form is none of these modules' business.
+    TCatPumpModuleItem other;
+    TCustomCatItemForm0* none = nullptr;
+    header->CatGetFormEx(nullptr, cdmEditItems, &other, none);
+    EXPECT_EQ(none, nullptr);
+}
+
+// The size pull-down of a header or a buffer opens under the control; a click hands back the
+// size's name.
+TEST_F(EquipmentCatalogModules, TheSizePullDownOpensUnderTheControlAndHandsBackTheClickedSize)
+{
+    auto header = Module<TDM_CatLowLossHeaders>();
+    auto buffer = Module<TDM_CatHeatBuffers>();
+    TCatLowLossHeaderItem h;
+    AddSizeRows(h, &TLowLossHeaderItemSize::Vmax, {{" S2 ", 2}, {"S5", 5}, {"S10", 10}});
+    TCatHeatBufferItem b;
+    AddSizeRows(b, &THeatBufferItemSize::V, {{"B200", 0.2}, {"B500", 0.5}});
+
+    TEditForm f;
+    auto* edit = f.Add<TEdit>(8, 150);
+    f.Show();
+    edit->SetFocus();
+    std::string chosen;
+    const TSetTextEvent take = [&chosen](TObject*, const std::string& text, const std::string&) { chosen = text; };
+    h.ShowSizePullDown(edit, " S5", 8, 30, take);
+    TCustomLookUpList* open = CurrentLookUpList();
+    ASSERT_NE(open, nullptr) << "the list opens under the edit";
+    ASSERT_EQ(open->GetItemCount(), 3);
+    ClickAt(open, open->ItemRect(0));
+    EXPECT_EQ(chosen, "S2") << "the trimmed size, not the caption with its value";
+    if (TCustomLookUpList* still = CurrentLookUpList()) still->CloseList();
+
+    b.ShowSizePullDown(edit, "", 8, 30, take);
+    open = CurrentLookUpList();
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(buffer->LUp_SizeSelection->Count(), 2) << "the buffer catalog's own look-up";
+    EXPECT_EQ(header->LUp_SizeSelection->Count(), 3);
+    ClickAt(open, open->ItemRect(1));
+    EXPECT_EQ(chosen, "B500");
+    if (TCustomLookUpList* still = CurrentLookUpList()) still->CloseList();
+
+    // Without the catalog the header offers nothing: the buffer's look-up stays as it was.
+    header.reset();
+    h.ShowSizePullDown(edit, "", 8, 30, take);
+    EXPECT_EQ(buffer->LUp_SizeSelection->Count(), 2);
+    if (TCustomLookUpList* still = CurrentLookUpList()) still->CloseList();
+    Application->ProcessMessages();
+}
+
+// A connection field's pull-down is the pipe catalog's connection picker with the field's
+// text; the clicked size reaches the item.
+TEST_F(EquipmentCatalogModules, AConnectionFieldPullsDownTheConnectionPicker)
+{
+    auto m = Module<TDM_CatPumpModules>();
+    auto* item = new TCatPumpModuleItem;
+    item->SetSymbol("PM-25");
+    item->SetBoilerSideConnText("РВ 20");
+    m->Cat->DisplayMode = cdmEditItems;
+    m->Cat->AddItem(item, true);
+    TCustomCatItemForm0* made = nullptr;
+    m->CatGetFormEx(nullptr, cdmEditItems, item, made);
+    std::unique_ptr<TCustomCatItemForm0> owned(made);
+    m->CatItemSelChange(m->Cat, item, false);
+    auto* form = dynamic_cast<TF_CatPumpModuleItem*>(made);
+    ASSERT_NE(form, nullptr);
+    form->SetBounds(0, 0, 717, 440);
+    form->Show();
+    TJwDBEdit* edit = form->ED_BoilerSideConnText;
+    ASSERT_EQ(edit->GetText(), "РВ 20");
+    edit->SetFocus();
+    PullDownByKey(edit);
+    TF_SelectDnAl* picker = nullptr;
+    for (int i = 0; i < edit->ComponentCount() && !picker; ++i)
+        picker = dynamic_cast<TF_SelectDnAl*>(edit->Components(i));
+    ASSERT_NE(picker, nullptr) << "the picker belongs to the edit";
+    const int type = picker->LB_ConnTypes->GetItemIndex();
+    ASSERT_GE(type, 0);
+    EXPECT_EQ(picker->SLUp_ConnTypes()->GetItem(type)->Caption, "РВ") << "the field's type is selected";
+    ClickAt(picker->LUpL_Dn, picker->LUpL_Dn->ItemRect(2));  // "15 - 1/2"
+    edit->PostToField();
+    EXPECT_EQ(Trim(item->GetBoilerSideConnText()), "РВ 15");
+    owned.reset();
+    m->CatItemSelChange(m->Cat, nullptr, false);
+    Application->ProcessMessages();
 }
 
 // The pump pull-down of a module offers the module's pumps that the pump catalog holds.

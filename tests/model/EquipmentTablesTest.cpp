@@ -17,9 +17,15 @@
 #include "common/PumpTestItems.h"
 #include "common/TestFlatStations.h"
 #include "common/TestUtil.h"
+#include "controls/EditTestUtil.h"
+#include "datafw/LookUpList.h"
 #include "datafw/JwDB.h"
 #include "foundation/MsgBox.h"
 #include "foundation/TextToValue.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Messages.h"
+#include "platform/rtl/SysUtils.h"
+#include "tables/Tab.h"
 #include "tables/TabRecord.h"
 #include "model/FlatStation.h"
 #include "model/Zmiesz.h"
@@ -206,4 +212,136 @@ TEST_F(EquipmentTables, FlatStationTableServesTheListedStations)
         EXPECT_EQ(limited.QHW_lmin(), 8);
     }
     list.Objects = saved;
+}
+
+// The headers' and buffers' tables: a row per listed object, the size cell checked against the
+// object's item, entered trimmed, and pulled down from the item's sizes; the headers' flow ratio
+// with its default.
+TEST_F(EquipmentTables, SizedEquipmentTablesServeTheListedObjects)
+{
+    TCatLowLossHeaderItem* item = FindCatLowLossHeader("LLH");
+    ASSERT_NE(item, nullptr);
+    auto* second = static_cast<TLowLossHeaderItemSize*>(item->InsertItemSize(1));
+    second->Size = "H5";
+    second->Vmax = 5;
+    TLowLossHeaderObject header(0, 0), unknown(0, 0);
+    header.SetSymbol("LLH");
+    unknown.SetSymbol("NONE");
+    THeatBufferObject buffer(0, 0);
+    buffer.SetSymbol("HB");
+    TEquipmentData& data = EquipmentData();
+    const std::vector<TGraphObject16*> savedHeaders = data.LowLossHeaders.Objects;
+    const std::vector<TGraphObject16*> savedBuffers = data.HeatBuffers.Objects;
+    data.LowLossHeaders.Objects = {&header, &unknown};
+    data.HeatBuffers.Objects = {&buffer};
+
+    TEditForm f;
+    auto* edit = f.Add<TEdit>(8, 150);
+    f.Show();
+    edit->SetFocus();
+    std::string chosen;
+    const TSetTextEvent take = [&chosen](TObject*, const std::string& text, const std::string&) { chosen = text; };
+    {
+        TDatSizedEquipmentTable table(false);
+        ASSERT_EQ(table.TD_DatItems->GetCount(), 2);
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
+        EXPECT_EQ(table.PF_Symbol->GetText(), "LLH");
+        EXPECT_EQ(table.PF_Size->GetDisplayText(), "Подобрать") << "no size entered: the program picks it";
+        EXPECT_EQ(table.PF_Size->CheckText("h5", false, false), 0);
+        EXPECT_NE(table.PF_Size->CheckText("H9", false, false), 0);
+        EXPECT_EQ(CheckResult->GetText(), "Указан неправильный размер !BH9!b гидравлической стрелки !BLLH!b.");
+        table.PF_Size->SetAsString(" H5 ");
+        EXPECT_EQ(header.D_Size, "H5");
+        ASSERT_NE(table.PF_DefPrimLowLossHeaderMInc, nullptr);
+        EXPECT_DOUBLE_EQ(table.PF_DefPrimLowLossHeaderMInc->GetAsFloat(), 1.2) << "the default ratio";
+        table.PF_DefPrimLowLossHeaderMInc->SetAsFloat(1.5);
+        EXPECT_DOUBLE_EQ(header.GetPrimLowLossHeaderMInc(), 1.5);
+
+        // The pull-down lists the item's sizes; a choice enters one.
+        table.PF_Size->PullDownAt(edit, "H5", take, 8, 30, 150, 21);
+        TCustomLookUpList* open = CurrentLookUpList();
+        ASSERT_NE(open, nullptr);
+        ASSERT_EQ(open->GetItemCount(), 2);
+        open->SelectItem(0);
+        EXPECT_EQ(chosen, "H2");
+        if (TCustomLookUpList* still = CurrentLookUpList()) still->CloseList();
+
+        // Moving the table's cursor to a row marks that row's header on the drawing.
+        std::vector<TGraphObject16*> marked;
+        MarkCurrentObject = [&marked](TGraphObject16* o) { marked.push_back(o); };
+        auto* tab = new TTab(f.Form.get());
+        tab->SetParent(f.Form.get());
+        tab->SetBounds(0, 40, 340, 110);
+        tab->SetTabData(table.TD_DatItems);
+        tab->SetFocus();
+        KeyboardKeyDown(tab, VK_DOWN, 0);
+        MarkCurrentObject = nullptr;
+        ASSERT_FALSE(marked.empty());
+        EXPECT_EQ(marked.back(), &unknown);
+        delete tab;
+
+        // A header the catalog lacks takes any size and has nothing to pull down.
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(1));
+        EXPECT_EQ(table.PF_Size->CheckText("ANY", false, false), 0);
+        table.PF_Size->PullDownAt(edit, "", take, 8, 30, 150, 21);
+        EXPECT_EQ(CurrentLookUpList(), nullptr);
+    }
+    {
+        TDatSizedEquipmentTable table(true);
+        EXPECT_EQ(table.PF_DefPrimLowLossHeaderMInc, nullptr);
+        EXPECT_EQ(table.R_DatItem->FindField("PF_DefPrimLowLossHeaderMInc"), nullptr);
+        ASSERT_EQ(table.TD_DatItems->GetCount(), 1);
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
+        EXPECT_NE(table.PF_Size->CheckText("B7", false, false), 0);
+        EXPECT_EQ(CheckResult->GetText(), "Указан неправильный размер !BB7!b буферного накопителя тепла !BHB!b.");
+        chosen.clear();
+        table.PF_Size->PullDownAt(edit, "", take, 8, 30, 150, 21);
+        TCustomLookUpList* open = CurrentLookUpList();
+        ASSERT_NE(open, nullptr);
+        open->SelectItem(0);
+        EXPECT_EQ(chosen, "B1");
+        if (TCustomLookUpList* still = CurrentLookUpList()) still->CloseList();
+    }
+    data.LowLossHeaders.Objects = savedHeaders;
+    data.HeatBuffers.Objects = savedBuffers;
+    Application->ProcessMessages();
+}
+
+// The pump modules' table: the mixing temperature greyed for a module that does not mix, the
+// pump checked against the module's item, the pump pressure.
+TEST_F(EquipmentTables, PumpModuleTableServesTheListedModules)
+{
+    TPumpModuleObject module(0, 0);
+    module.SetSymbol("PM");
+    module.ObjectSubtype = 12;  // does not mix
+    TEquipmentData& data = EquipmentData();
+    const std::vector<TGraphObject16*> saved = data.PumpModules.Objects;
+    data.PumpModules.Objects = {&module};
+
+    {
+        TDatPumpModuleTable table;
+        ASSERT_EQ(table.TD_DatItems->GetCount(), 1);
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
+        EXPECT_EQ(table.PF_Symbol->GetText(), "PM");
+        char style = 3;
+        table.PF_TMixed->OnGetTabCellStyle(table.PF_TMixed, style);
+        EXPECT_EQ(style, DatCellDisabledStyle);
+        module.ObjectSubtype = 9;  // mixes
+        style = 3;
+        table.PF_TMixed->OnGetTabCellStyle(table.PF_TMixed, style);
+        EXPECT_EQ(style, 3);
+        table.PF_TMixed->SetAsFloat(55);
+        EXPECT_DOUBLE_EQ(module.TZmieszDane, 55);
+
+        EXPECT_EQ(table.PF_SymbolPump->CheckText("p-low", false, false), 0);
+        EXPECT_NE(table.PF_SymbolPump->CheckText("P-X", false, false), 0);
+        EXPECT_EQ(CheckResult->GetText(), "Насосная группа !BPM!b не работает с насосом !BP-X!b.");
+        table.PF_SymbolPump->SetAsString(" P-LOW ");
+        EXPECT_EQ(module.D_SymbolPump, "P-LOW");
+        table.PF_dPpump->SetAsFloat(25000);
+        EXPECT_DOUBLE_EQ(module.D_dPpump, 25000);
+
+    }
+    data.PumpModules.Objects = saved;
+    Application->ProcessMessages();
 }
