@@ -369,10 +369,16 @@ void EqDataSetPullDown(TCustomJwField* field, TPull pull)
 
 } // namespace
 
-TDatFlatStationTable::TDatFlatStationTable() : FOwner(std::make_unique<TComponent>(nullptr))
+TDatEquipmentTable::TDatEquipmentTable() : FOwner(std::make_unique<TComponent>(nullptr))
 {
     R_DatItem = new TJwDBRecord(FOwner.get());
     R_DatItem->SetName("R_DatItem");
+}
+
+TDatEquipmentTable::~TDatEquipmentTable() { R_DatItem->LinkObjectQuiet(nullptr); }
+
+TDatFlatStationTable::TDatFlatStationTable()
+{
     PF_Symbol = EqDataSymbolField<TFlatStation>(R_DatItem);
     auto* qhw = NewRecordField<TEventFloatField>(R_DatItem, "PF_QHW", TDM_DatFlatStation::QHWCaption);
     qhw->SetUnits(TDM_DatFlatStation::QHWUnits);
@@ -424,12 +430,8 @@ TDatFlatStationTable::TDatFlatStationTable() : FOwner(std::make_unique<TComponen
     TD_DatItems = EqDataRows(FOwner.get(), R_DatItem, EquipmentData().FlatStations.Stations);
 }
 
-TDatFlatStationTable::~TDatFlatStationTable() { R_DatItem->LinkObjectQuiet(nullptr); }
-
-TDatSizedEquipmentTable::TDatSizedEquipmentTable(bool HeatBuffers) : FOwner(std::make_unique<TComponent>(nullptr))
+TDatSizedEquipmentTable::TDatSizedEquipmentTable(bool HeatBuffers)
 {
-    R_DatItem = new TJwDBRecord(FOwner.get());
-    R_DatItem->SetName("R_DatItem");
     PF_Symbol = EqDataSymbolField<TSymbolSizeZmieszObject>(R_DatItem);
     auto* size = NewRecordField<TEventStringField>(R_DatItem, "PF_Size", "Размер");
     // Shown: the size the object goes by; edited: what was entered.
@@ -477,12 +479,8 @@ TDatSizedEquipmentTable::TDatSizedEquipmentTable(bool HeatBuffers) : FOwner(std:
     TD_DatItems = EqDataRows(FOwner.get(), R_DatItem, list);
 }
 
-TDatSizedEquipmentTable::~TDatSizedEquipmentTable() { R_DatItem->LinkObjectQuiet(nullptr); }
-
-TDatPumpModuleTable::TDatPumpModuleTable() : FOwner(std::make_unique<TComponent>(nullptr))
+TDatPumpModuleTable::TDatPumpModuleTable()
 {
-    R_DatItem = new TJwDBRecord(FOwner.get());
-    R_DatItem->SetName("R_DatItem");
     PF_Symbol = EqDataSymbolField<TPumpModuleObject>(R_DatItem);
     auto* tmixed = NewRecordField<TEventFloatField>(R_DatItem, "PF_TMixed", "tпс");
     tmixed->SetUnits("°C");
@@ -535,8 +533,6 @@ TDatPumpModuleTable::TDatPumpModuleTable() : FOwner(std::make_unique<TComponent>
     PF_dPpump = dp;
     TD_DatItems = EqDataRows(FOwner.get(), R_DatItem, EquipmentData().PumpModules);
 }
-
-TDatPumpModuleTable::~TDatPumpModuleTable() { R_DatItem->LinkObjectQuiet(nullptr); }
 
 TEquipmentData& EquipmentData()
 {

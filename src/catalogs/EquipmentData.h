@@ -110,60 +110,53 @@ class TCustomJwField;
 class TDBTabData;
 class TJwDBRecord;
 
-// The flat stations' table of the data window: the record of one station's cells and the rows
-// over the project's stations. Made by the window that shows it.
-class TDatFlatStationTable {
+// What every equipment table of the data window holds: its owner, the record of one object's
+// cells (unlinked when the table goes), the rows and the symbol cell.
+class TDatEquipmentTable {
 public:
-    TDatFlatStationTable();
-    ~TDatFlatStationTable();
+    TDatEquipmentTable();
+    virtual ~TDatEquipmentTable();
     TJwDBRecord* R_DatItem = nullptr;
     TDBTabData* TD_DatItems = nullptr;
     TCustomJwField* PF_Symbol = nullptr;
+
+protected:
+    std::unique_ptr<TComponent> FOwner;
+};
+
+// The flat stations' table of the data window: the record of one station's cells and the rows
+// over the project's stations. Made by the window that shows it.
+class TDatFlatStationTable : public TDatEquipmentTable {
+public:
+    TDatFlatStationTable();
     TCustomJwField* PF_QHW = nullptr;
     // Checked against the station's item, pulled down from its pumps, disabled where it has none.
     TCustomJwField* PF_SymbolPumpHv = nullptr;
     TCustomJwField* PF_Tmix = nullptr;
     TCustomJwField* PF_SymbolPumpHWcir = nullptr;
     TCustomJwField* PF_QvlsCyr = nullptr;
-
-private:
-    std::unique_ptr<TComponent> FOwner;
 };
 
 // The low-loss headers' or heat buffers' table of the data window: the record of one object's
 // cells and the rows over the project's objects. The size cell is checked against the object's
 // catalog item and pulls down that item's sizes. Made by the window that shows it.
-class TDatSizedEquipmentTable {
+class TDatSizedEquipmentTable : public TDatEquipmentTable {
 public:
     explicit TDatSizedEquipmentTable(bool HeatBuffers);
-    ~TDatSizedEquipmentTable();
-    TJwDBRecord* R_DatItem = nullptr;
-    TDBTabData* TD_DatItems = nullptr;
-    TCustomJwField* PF_Symbol = nullptr;
     TCustomJwField* PF_Size = nullptr;
     // Headers only: the boiler-side flow per heating-side flow.
     TCustomJwField* PF_DefPrimLowLossHeaderMInc = nullptr;
-
-private:
-    std::unique_ptr<TComponent> FOwner;
 };
 
 // The pump modules' table of the data window: the mixing temperature (no input for a module that
 // does not mix), the pump checked against and pulled down from the module's item, and the pump
 // pressure. Made by the window that shows it.
-class TDatPumpModuleTable {
+class TDatPumpModuleTable : public TDatEquipmentTable {
 public:
     TDatPumpModuleTable();
-    ~TDatPumpModuleTable();
-    TJwDBRecord* R_DatItem = nullptr;
-    TDBTabData* TD_DatItems = nullptr;
-    TCustomJwField* PF_Symbol = nullptr;
     TCustomJwField* PF_TMixed = nullptr;
     TCustomJwField* PF_SymbolPump = nullptr;
     TCustomJwField* PF_dPpump = nullptr;
-
-private:
-    std::unique_ptr<TComponent> FOwner;
 };
 
 // The table of low-loss headers: a size the header's item lacks gives 1200.
