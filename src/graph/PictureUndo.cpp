@@ -665,7 +665,7 @@ void TUndoDelete::Execute(bool, TVectPicture* Picture)
     const std::vector<TLayer*> layers(Layers);
     const auto n = static_cast<int32_t>(objects.size());
     std::vector<TGraphObject*> restored;
-    {
+    try {
         TKeepValue<bool> batch(Picture->BatchPaint, Picture->BatchPaint);
         struct TEnd {
             TVectPicture* P;
@@ -707,6 +707,12 @@ void TUndoDelete::Execute(bool, TVectPicture* Picture)
         Groups.clear();
         Linked.Clear();
         Picture->BatchPaint = false;
+    } catch (...) {
+        // What is back on a layer is the picture's again (and may be selected): the step must
+        // not free it when it is dropped for the failure.
+        for (TGraphObject* o : restored)
+            if (o->GetLayer()) ForgetObject(o);
+        throw;
     }
     Picture->RepaintWindows();
     if (TGraphObject* single = Picture->GetSingleSelected()) single->HighlightAndRefresh();
