@@ -263,13 +263,20 @@ protected:
     {
         for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) Project->AddCatalogFitting(symbol, 34);
     }
-    std::vector<int> Run()
+    // Saves and runs the project: the entries of its errors file.
+    std::vector<std::unique_ptr<TErrorItem16>> RunEntries()
     {
         EXPECT_TRUE(Doc->SaveProject());
         EXPECT_TRUE(CalculateProject(*Doc, nullptr));
-        std::vector<int> ids;
+        std::vector<std::unique_ptr<TErrorItem16>> entries;
         const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
-        for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) ids.push_back(ReadErrorsFileRecord(gre, i)->MessageId);
+        for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) entries.push_back(ReadErrorsFileRecord(gre, i));
+        return entries;
+    }
+    std::vector<int> Run()
+    {
+        std::vector<int> ids;
+        for (const auto& entry : RunEntries()) ids.push_back(entry->MessageId);
         return ids;
     }
 
@@ -369,10 +376,19 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
         return radiators.back();
     }, 200);
     // The radiators have no valves to throttle: those near the source tell their surplus
-    // pressure after the whole run, which is all the run has to say.
-    const std::vector<int> posted = Run();
-    EXPECT_FALSE(posted.empty());
-    EXPECT_EQ(std::count(posted.begin(), posted.end(), 60118), static_cast<long>(posted.size()));
+    // pressure after the whole run; the series' sizes are far apart, and the room balance tells
+    // each radiator that gives a tenth more than its room loses.
+    int pressure = 0;
+    std::map<int32_t, double> surplus;
+    for (const auto& entry : RunEntries()) {
+        if (entry->MessageId == 60118)
+            ++pressure;
+        else if (entry->MessageId == 57034)
+            surplus[entry->ObjectNo] = entry->Value1;
+        else
+            ADD_FAILURE() << entry->MessageId;
+    }
+    EXPECT_GT(pressure, 0);
     EXPECT_EQ(Doc->RunOutcome, roFinishedWithErrors);
     double total = 0;
     for (size_t j = 0; j < radiators.size(); ++j) {
@@ -390,6 +406,9 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
                 WrunRadiatorOutput(*catalog, r.SizeRow - 1, r.InletTemperature(), 20, r.Flow, r.OutputFactor);
             EXPECT_LT(smaller, 0.97 * losses[j]) << "the smallest size that serves";
         }
+        const double over = r.HeatOutput - losses[j];
+        ASSERT_EQ(surplus.count(r.ElementNumber()), over >= 0.1 * losses[j] ? 1u : 0u) << over;
+        if (over >= 0.1 * losses[j]) EXPECT_NEAR(surplus[r.ElementNumber()], over, 0.5);
     }
     EXPECT_NEAR(riser.front()->Flow, total, total * 1e-6);
 }
@@ -765,8 +784,17 @@ TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
         Pipe(false, p[2], p[3], x, 50);
         radiators.push_back(r);
     }
-    const std::vector<int> posted = Run();
-    for (int id : posted) ADD_FAILURE() << id;
+    // The loop hands each radiator only its share of the loop's water: even the largest size of
+    // the series gives less than its room loses, and the room balance says so for each of them
+    // (the final room pass once skipped every receiver that the output passes had worked out).
+    std::map<int32_t, std::unique_ptr<TErrorItem16>> deficits;
+    for (auto& item : RunEntries()) {
+        if (item->MessageId == 59068)
+            deficits[item->ObjectNo] = std::move(item);
+        else
+            ADD_FAILURE() << item->MessageId;
+    }
+    ASSERT_EQ(deficits.size(), 2u);
     const double g = (losses[0] + losses[1]) / (HeatCarrierSpecificHeat(60) * 20);
     for (TDzialka* s : {static_cast<TDzialka*>(main), static_cast<TDzialka*>(loopPipe), static_cast<TDzialka*>(back)})
         EXPECT_NEAR(s->Flow, g, g * 1e-3) << s->ObjectNumber;
@@ -779,7 +807,13 @@ TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
         EXPECT_LT(r.Flow, g) << "the bypass takes a share";
         const double q = WrunRadiatorOutput(*catalog, r.SizeRow, r.InletTemperature(), 20, r.Flow, r.OutputFactor);
         EXPECT_NEAR(r.HeatOutput, q, 0.5);
+        EXPECT_EQ(r.SizeRow, catalog->Rows.size() - 1) << "the largest size";
         given += r.HeatOutput;
+        ASSERT_TRUE(deficits.count(r.ElementNumber()));
+        const TErrorItem16& deficit = *deficits[r.ElementNumber()];
+        EXPECT_NEAR(deficit.Value1, losses[j] - r.HeatOutput, 0.5);
+        EXPECT_NEAR(deficit.Value2, deficit.Value1 / losses[j] * 100, 1e-9);
+        EXPECT_GT(deficit.Value2, 5);
     }
     EXPECT_DOUBLE_EQ(radiators[0]->InletTemperature(), 70);
     // The first node mixes the radiator's cooled water with the bypass's: the loop pipe carries
