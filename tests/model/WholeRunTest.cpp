@@ -501,6 +501,23 @@ double WrunUnitLoss(double d, double k, double v, double t)
     return lambda / d * HeatCarrierDensity(t) * v * v / 2;
 }
 
+// Every pipe of the results read back that carries water reports the unit loss of its velocity
+// and water temperature (the run settles λ to 0.1 %); counts the pipes in laminar and in turbulent
+// flow.
+void WrunCheckUnitLosses(const PipeCalcProject& project, int& laminar, int& turbulent)
+{
+    for (TDzialka* section : Wyniki->PipeLines) {
+        auto* pipe = dynamic_cast<TPrzewod*>(section);
+        if (!pipe || !(pipe->Velocity > 0)) continue;
+        const double d = project.Series->RowInnerDiameter(pipe->DiameterIndex);
+        const double t = pipe->InletTemperature();
+        const double r = WrunUnitLoss(d, DaneKat->SlotRoughness(pipe->SeriesIndex) / 1000, pipe->Velocity, t);
+        if (r == 0) continue;
+        EXPECT_NEAR(pipe->UnitLoss, r, 2e-3 * r) << pipe->ObjectNumber;
+        ++(pipe->Velocity * d / HeatCarrierViscosity(t) <= 2300 ? laminar : turbulent);
+    }
+}
+
 }  // namespace
 
 // The results of a run read back: the circuit has the pressure the source gives beyond its own
@@ -535,17 +552,7 @@ TEST_F(WholeRunTest, ResultsOfARunReadBack)
     const TObieg& circuit = *Wyniki->Circuits->Circuit(0);
     EXPECT_NEAR(circuit.CircuitPressureDrop, 50000 - 5000 + circuit.GravityPressure, 1e-6);
     int laminar = 0, turbulent = 0;
-    for (TDzialka* section : Wyniki->PipeLines) {
-        auto* pipe = dynamic_cast<TPrzewod*>(section);
-        if (!pipe || !(pipe->Velocity > 0)) continue;
-        const double d = Project->Series->RowInnerDiameter(pipe->DiameterIndex);
-        const double t = pipe->InletTemperature();
-        const double r = WrunUnitLoss(d, DaneKat->SlotRoughness(pipe->SeriesIndex) / 1000, pipe->Velocity, t);
-        if (r == 0) continue;
-        // The run settles λ to 0.1 %.
-        EXPECT_NEAR(pipe->UnitLoss, r, 2e-3 * r) << pipe->ObjectNumber;
-        ++(pipe->Velocity * d / HeatCarrierViscosity(t) <= 2300 ? laminar : turbulent);
-    }
+    WrunCheckUnitLosses(*Project, laminar, turbulent);
     EXPECT_EQ(laminar + turbulent, 4);
     FreeResults();
     ProjectDocument = saved;
@@ -826,6 +833,21 @@ TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
     EXPECT_LT(returned, mixed);
     EXPECT_NEAR(back->InletTemperature(), returned, 0.05);
     for (TByPass1PipeV* b : {first, second}) EXPECT_GT(b->Flow, 0);
+    // Read back, the loop's pipes and the radiators' connections report the unit loss of their
+    // velocity and temperature as the mains do.
+    TDane* saved = ProjectDocument;
+    ProjectDocument = Doc;
+    ASSERT_TRUE(LoadResults());
+    ASSERT_NE(Wyniki, nullptr);
+    int laminar = 0, turbulent = 0;
+    WrunCheckUnitLosses(*Project, laminar, turbulent);
+    // Nine pipes: the four radiator connections in laminar flow, three between laminar and
+    // turbulent flow (where the run blends the two) and two in turbulent flow.
+    EXPECT_EQ(Wyniki->PipeLines.size(), 9u);
+    EXPECT_EQ(laminar, 4);
+    EXPECT_EQ(turbulent, 2);
+    FreeResults();
+    ProjectDocument = saved;
 }
 
 // Two flat stations behind a heat buffer on the heat source, in the buffer system (kind 17): the
