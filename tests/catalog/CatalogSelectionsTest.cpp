@@ -171,3 +171,29 @@ TEST(CatalogSelections, RadiatorWindowOptionsFromTheSettings)
     EXPECT_DOUBLE_EQ(defaults.R_CatRadOptions.PF_Tz, 75);
     EXPECT_TRUE(defaults.R_CatRadOptions.PF_EditNelInTab);
 }
+
+// Each search field the dialogs offer searches the item's field of its caption: its id is the
+// bit of that field in the items' text search.
+TEST(CatalogSelections, ASearchFieldSearchesTheFieldItNames)
+{
+    TDM_CatRadiators radiators;
+    TCatRadiatorItem item;
+    item.SetSymbol("SYM-1");
+    item.SetDescription("PANEL");
+    item.SetProducer("MAKER");
+    struct Case {
+        const char* Caption;
+        const char* Text;
+    };
+    for (const Case& c : {Case{"Символ", "SYM-1"}, Case{"Описание", "PANEL"}, Case{"Производитель", "MAKER"}}) {
+        TCustomLookUpItem* field = nullptr;
+        for (int i = 0; i < radiators.SLUp_CatSearchFields->Count(); ++i)
+            if (radiators.SLUp_CatSearchFields->GetItem(i)->Caption == c.Caption)
+                field = radiators.SLUp_CatSearchFields->GetItem(i);
+        ASSERT_NE(field, nullptr) << c.Caption;
+        const uint64_t bit = uint64_t{1} << field->GetId();
+        EXPECT_TRUE(item.MatchesText(c.Text, 0, bit)) << c.Caption;
+        for (const Case& other : {Case{"", "SYM-1"}, Case{"", "PANEL"}, Case{"", "MAKER"}})
+            if (std::string(other.Text) != c.Text) EXPECT_FALSE(item.MatchesText(other.Text, 0, bit)) << c.Caption;
+    }
+}
