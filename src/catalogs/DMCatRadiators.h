@@ -4,6 +4,7 @@
 // window with the output they show, the text lists through which the catalog table edits the
 // rows of a radiator, and the services other windows call (load, find, show a card, choose).
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,9 @@
 class TCat;
 class TCatBlockItem;
 class TCatDlg;
+class TCatLookUp;
+class TLookUpGroup;
+class TSubLookUp;
 class TCatItem;
 class TCatRadiatorItem;
 class TCatRadiatorItem0;
@@ -52,10 +56,25 @@ public:
     // The default entry, then the variants by id.
     TLookUp* LUp_ConnTypes() const { return FConnTypes.get(); }
 
+    // As the user left them (read at creation); defaults where nothing valid was stored.
     TCatRadOptions R_CatRadOptions;
     // The choose and view dialogs of the index catalog and of the catalog (owned by the module).
     TCatDlg* IndCatDlg = nullptr;
     TCatDlg* CatDlg = nullptr;
+    // The fields the two dialogs search: symbol, description, producer, catalog number, other
+    // languages, the documents' description and file, the built-in valve's symbol and the
+    // visible symbols.
+    TSubLookUp* SLUp_CatSearchFields = nullptr;
+    // The radiator kinds other windows choose from ("SLUp_Plytowe" ..., "SLUp_All": every type
+    // but the vertical smooth pipes); nil for a name the module has none of.
+    TSubLookUp* SubLookUp(const std::string& Name) const;
+    // The radiators of the index catalog of one kind ("CatLUp_Plytowe" ...), or of every kind
+    // of "SLUp_All" ("LUp_All", "CatLUp_All1", "CatLUp_All2"); nil for a name the module has
+    // none of.
+    TCatLookUp* CatLookUp(const std::string& Name) const;
+    // Every catalog look-up of the module; emptied of its chosen radiators whenever the catalog
+    // is read again (owned by the module).
+    TLookUpGroup* LUpG_AllSelections = nullptr;
 
     // Opens the index catalog on "grzejnik.grz" of the catalog data folder (or of the folder
     // given), in either generation of the file.
@@ -88,6 +107,10 @@ public:
     double OptionsSizeFlow(const TCatRadiatorItem& Item, int32_t Row) const;
 
 private:
+    void CreateTypeSelections();
+    // R_CatRadOptions from the settings, where the options record keeps them.
+    void LoadOptions();
+
     std::unique_ptr<TLookUp> FTypes;
     std::unique_ptr<TLookUp> FConnTypes;
     std::unique_ptr<TIndCat> FIndCat;
@@ -96,6 +119,9 @@ private:
     std::unique_ptr<TCat> FCatPictures;
     std::unique_ptr<TIndCat> FIndCatBlocks;
     std::unique_ptr<TCat> FCatBlocks;
+    // After the look-ups and catalogs they show, so they go first.
+    std::map<std::string, std::unique_ptr<TSubLookUp>> FSubLookUps;
+    std::map<std::string, std::unique_ptr<TCatLookUp>> FCatLookUps;
 };
 
 // The program-wide module: the one made last, else the start-up one; nil while none exists.

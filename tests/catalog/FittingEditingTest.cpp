@@ -38,6 +38,7 @@
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Tab.h"
 #include "tables/TabRecord.h"
 
 namespace {
