@@ -58,50 +58,6 @@ uint8_t DztRowDn(const TDztDNOrPresetOrTcyrItem0* Row)
     return dn && owner ? owner->IndexOfRow(dn) : EmptyByte;
 }
 
-template <class Row>
-TEventFloatField* RowReal(TJwDBRecord* Record, const char* Name, const char* Caption, int Fp,
-                          std::function<double(Row&)> Get, std::function<void(Row&, double)> Set = {})
-{
-    auto* f = NewRecordField<TEventFloatField>(Record, Name, Caption);
-    f->SetNumFp(Fp);
-    f->OnGetValue = [Get](TCustomJwField* Sender, double& Value) {
-        Row* row = RecordLinked<Row>(Sender);
-        Value = row ? Get(*row) : EmptyReal;
-    };
-    if (Set)
-        f->OnSetValue = [Set](TCustomJwField* Sender, double Value) {
-            if (Row* row = RecordLinked<Row>(Sender)) Set(*row, Value);
-        };
-    else
-        f->SetReadOnly(true);
-    return f;
-}
-
-// A stored real of a row, optionally shown scaled (Pa as kPa, m as mm).
-template <class Row>
-TEventFloatField* RowMember(TJwDBRecord* Record, const char* Name, const char* Caption, int Fp, double Row::*Member,
-                            double Scale = 1)
-{
-    TEventFloatField* f = RowReal<Row>(
-        Record, Name, Caption, Fp, [Member](Row& r) { return r.*Member; }, [Member](Row& r, double v) { r.*Member = v; });
-    if (Scale != 1) f->SetDisplayScale(Scale);
-    return f;
-}
-
-template <class Row>
-TEventIntegerField* RowInteger(TJwDBRecord* Record, const char* Name, const char* Caption, int32_t Row::*Member)
-{
-    auto* f = NewRecordField<TEventIntegerField>(Record, Name, Caption);
-    f->OnGetValue = [Member](TCustomJwField* Sender, int32_t& Value) {
-        Row* row = RecordLinked<Row>(Sender);
-        Value = row ? row->*Member : EmptyInt;
-    };
-    f->OnSetValue = [Member](TCustomJwField* Sender, int32_t Value) {
-        if (Row* row = RecordLinked<Row>(Sender)) row->*Member = Value;
-    };
-    return f;
-}
-
 // The symbol, catalog symbol, price and the three state flags every row kind has.
 void RowCommonFields(TJwDBRecord* Record, const std::string& Prefix, bool Symbol)
 {
