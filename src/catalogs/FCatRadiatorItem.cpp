@@ -13,7 +13,6 @@
 #include "datafw/JwDBCombo.h"
 #include "datafw/JwDBEdit.h"
 #include "datafw/JwDBLabels.h"
-#include "foundation/MsgBox.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Notebooks.h"
@@ -33,42 +32,6 @@ constexpr int kRadDocumentsPage = 3;
 constexpr int kRadSeriesDocumentsPage = 1;
 // The height of the member's fields beneath the series table.
 constexpr int kRadMemberHeight = 106;
-
-TCatStateCheckBox* RadStateBox(TWinControl* Parent, const char* Name, TColor Colour, TCustomJwField* Field, int Left,
-                               int Top, int Width)
-{
-    auto* box = new TCatStateCheckBox(Parent, Colour);
-    box->SetName(Name);
-    box->SetParent(Parent);
-    box->SetBounds(Left, Top, Width, 18);
-    box->SetJwField(Field);
-    return box;
-}
-
-// The not-updated label with its button and the state boxes of the record's fields named by the
-// prefix ("PF_" for the item, "PF_Series" for a member), on one row from Left, Top. Names of the
-// controls take NamePrefix.
-TRadFormState NewRadFormState(TWinControl* Parent, TJwDBRecord* Record, const std::string& Prefix,
-                              const std::string& NamePrefix, int Left, int Top)
-{
-    TRadFormState s{};
-    TCustomJwField* notUpdated = Record->FieldByName(Prefix + "NotUpdated");
-    s.L_NotUpdated = NewItemFormControl<TJwDBCaptionLabel>(Parent, ("L_" + NamePrefix + "NotUpdated").c_str(), Left,
-                                                           Top + 24, 110, 16);
-    s.L_NotUpdated->SetJwField(notUpdated);
-    s.SBtn_NotUpdated = NewItemFormControl<TSpeedButton>(Parent, ("SBtn_" + NamePrefix + "NotUpdated").c_str(),
-                                                         Left + 112, Top + 21, 22, 21);
-    s.SBtn_NotUpdated->SetCaption("?");
-    s.SBtn_NotUpdated->OnClick = [notUpdated](TObject*) { ShowInfo(notUpdated->GetHint()); };
-    s.CB_NeedOrder = RadStateBox(Parent, ("CB_" + NamePrefix + "NeedOrder").c_str(), clFuchsia,
-                                 Record->FieldByName(Prefix + "NeedOrder"), Left, Top, 90);
-    s.CB_Removed = RadStateBox(Parent, ("CB_" + NamePrefix + "Removed").c_str(), clRed,
-                               Record->FieldByName(Prefix + "Removed"), Left + 92, Top, 170);
-    s.CB_Visible = NewItemFormControl<TJwDBCheckBox>(Parent, ("CB_" + NamePrefix + "Visible").c_str(), Left + 140,
-                                                     Top + 22, 90, 18);
-    s.CB_Visible->SetJwField(Record->FieldByName(Prefix + "Visible"));
-    return s;
-}
 
 // The producer's information button is enabled while the producer's edit holds a text.
 void RadProducerButton(TJwDBEdit* Producer, TSpeedButton* Info, TComponent* Owner)
@@ -112,7 +75,7 @@ TF_CatRadiatorItem::TF_CatRadiatorItem(TComponent* AOwner, TDM_CatRadiators* Mod
     SetCaption("Информация о отопительных приборах");
     SetClientSize(kRadFormWidth, kRadFormHeight);
     TJwDBRecord* r = Module->R_CatItem;
-    State = NewRadFormState(this, r, "PF_", "", 424, 4);
+    State = NewItemStateRow(this, r, "PF_", "", 424, 4, clFuchsia, clRed);
     for (const char* tab : {"Общие данные", "Размеры", "Рисунки", "Документация"}) JwTabSet->GetTabs()->AddTab(tab);
     Notebook = RadNotebook(this, {"General", "Sizes", "Pictures", "Documents"});
     TPage* general = Notebook->Pages(0);
@@ -210,7 +173,7 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(TComponent* AOwner, TDM_Cat
     for (TControl* c : {static_cast<TControl*>(L_Producer), static_cast<TControl*>(ED_Producer),
                         static_cast<TControl*>(SB_ProducerInfo)})
         c->SetVisible(false);
-    State = NewRadFormState(this, r, "PF_", "", 424, 4);
+    State = NewItemStateRow(this, r, "PF_", "", 424, 4, clFuchsia, clRed);
     for (const char* tab : {"Общие данные", "Документация"}) JwTabSet->GetTabs()->AddTab(tab);
     JwTabSet->SetHeight(0);
     JwTabSet->SetVisible(false);
@@ -238,7 +201,7 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(TComponent* AOwner, TDM_Cat
     typLabel->SetJwField(m->FieldByName("PF_SeriesTyp"));
     CB_SeriesTyp = NewItemFormControl<TJwDBLookUpComboBox>(member, "CB_SeriesTyp", 104, 56, 318, 21);
     CB_SeriesTyp->SetJwField(m->FieldByName("PF_SeriesTyp"));
-    const TRadFormState s = NewRadFormState(member, m, "PF_Series", "Series", 4, 82);
+    const TItemStateRow s = NewItemStateRow(member, m, "PF_Series", "Series", 4, 82, clFuchsia, clRed);
     SBtn_SeriesNotUpdated = s.SBtn_NotUpdated;
     CB_SeriesVisible = s.CB_Visible;
     CB_SeriesNeedOrder = s.CB_NeedOrder;

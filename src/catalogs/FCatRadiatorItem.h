@@ -4,6 +4,7 @@
 // outputs on the sizes page) and a radiator series (its members, with the radiator of the
 // member entered shown beneath, and its documents).
 #include "catalog/CatItemPages.h"
+#include "catalogs/FCatDztItem.h"
 
 class TDM_CatRadiators;
 class TF_DocItems;
@@ -14,15 +15,6 @@ class TPanel;
 class TSpeedButton;
 class TTab;
 
-// The head of both radiator forms: the not-updated label and its button, the state boxes.
-struct TRadFormState {
-    TJwDBCaptionLabel* L_NotUpdated;
-    TSpeedButton* SBtn_NotUpdated;
-    TCatStateCheckBox* CB_NeedOrder;
-    TCatStateCheckBox* CB_Removed;
-    TJwDBCheckBox* CB_Visible;
-};
-
 class TF_CatRadiatorItem : public TF_CustomCatItem {
 public:
     TF_CatRadiatorItem(TComponent* AOwner, TDM_CatRadiators* Module);
@@ -30,7 +22,7 @@ public:
     void ShowItem(TObject* Sender, TCatItem* Item, bool TakeData) override;
     void ArrangeControls() override;
 
-    TRadFormState State{};
+    TItemStateRow State{};
     TJwDBLookUpComboBox* CB_Typ = nullptr;
     TTab* T_RadConnItems = nullptr;
     TJwDBCheckBox* CB_PrefL = nullptr;
@@ -63,7 +55,7 @@ public:
     void JwTabSetChange(int OryginalNewTab) override;
     void ShowItem(TObject* Sender, TCatItem* Item, bool TakeData) override;
 
-    TRadFormState State{};
+    TItemStateRow State{};
     TTab* T_Series = nullptr;
     TJwDBEdit* ED_SeriesSymbol = nullptr;
     TJwDBEdit* ED_SeriesProducer = nullptr;

@@ -135,7 +135,9 @@ TEST(RadiatorForms, TablesEditOnlyWhileEditingAndWithinTheirRows)
         // Sizes: a row is inserted and linked, or nothing happens.
         EXPECT_EQ(m.TD_RadNItems->DoInsRow(1), c.Allowed);
         EXPECT_EQ(f.Small->GetSizeCount(), c.Allowed ? 4 : 3);
-        if (c.Allowed) EXPECT_EQ(m.CurrentSizeRow(), &f.Small->GetSizeRow(1));
+        if (c.Allowed) {
+            EXPECT_EQ(m.CurrentSizeRow(), &f.Small->GetSizeRow(1));
+        }
         EXPECT_EQ(m.TD_RadNItems->DoDelRow(1), c.Allowed);
         EXPECT_EQ(f.Small->GetSizeCount(), 3);
         // Hydraulic rows: one per DN of the table at most.
