@@ -51,9 +51,8 @@ constexpr double kZetaFlow = 0.1;
 // Row limits of a DN table by the size family of connection 1 (outside diameters: none).
 constexpr int32_t kDnFamilyRows = 19;
 constexpr int32_t kThreadFamilyRows = 10;
-// The cell style of an empty connection code, and of a document list of several documents.
+// The cell style of an empty connection code.
 constexpr char kDztCellEmpty = 71;
-constexpr char kDztCellSeveralDocs = 45;
 
 // The DN index of a row in its fitting's table; 255 outside one.
 uint8_t DztRowDn(const TDztDNOrPresetOrTcyrItem0* Row)
@@ -169,20 +168,31 @@ constexpr TDztOptionField kDztOptionFields[] = {
     {"PF_coValveInRad", "Клапан в радиаторе", 1, coValveInRad},
 };
 
-// The caption of the item's first document; empty without one.
-std::string FirstDocumentText(TCatItem& Item)
-{
-    TObjectCollection* docs = Item.GetDocItems();
-    auto* first = docs && docs->Count() > 0 ? dynamic_cast<TDocItem0*>(docs->At(0)) : nullptr;
-    return first ? first->GetCaption() : std::string();
-}
-
 bool DztEditMode(TCatItem* Item)
 {
     return Item && Item->GetCat() && Item->GetCat()->DisplayMode == cdmEditItems;
 }
 
 }  // namespace
+
+TEventStringField* NewDocItemField(TJwDBRecord* Record)
+{
+    auto* f = NewRecordField<TEventStringField>(Record, "PF_DocItem", "Документация");
+    f->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        auto* item = RecordLinked<TCatItem>(Sender);
+        TObjectCollection* docs = item ? item->GetDocItems() : nullptr;
+        auto* first = docs && docs->Count() > 0 ? dynamic_cast<TDocItem0*>(docs->At(0)) : nullptr;
+        Text = first ? first->GetCaption() : std::string();
+        UseDefault = false;
+    };
+    f->OnGetTabCellStyle = [](TCustomJwField* Sender, char& Style) {
+        auto* item = RecordLinked<TCatItem>(Sender);
+        TObjectCollection* docs = item ? item->GetDocItems() : nullptr;
+        if (docs && docs->Count() > 1) Style = kCellSeveralDocs;
+    };
+    f->SetReadOnly(true);
+    return f;
+}
 
 TCatDztOrFittItem0* TDM_CatDzt::CurrentFitting() const
 {
@@ -329,13 +339,7 @@ void TDM_CatDzt::CreateItemRecords()
          [](F& i, const std::string& t) { i.SetBlockForPlanSymbol(t); });
     text("PF_PictureSymbol", "Рисунок", [](F& i) { return i.GetPictureSymbol(); },
          [](F& i, const std::string& t) { i.SetPictureSymbol(t); });
-    // The first document's text; setting it does nothing.
-    auto* doc = text("PF_DocItem", "Документация", [](F& i) { return FirstDocumentText(i); }, nullptr);
-    doc->OnGetTabCellStyle = [](TCustomJwField* Sender, char& Style) {
-        F* item = RecordLinked<F>(Sender);
-        TObjectCollection* docs = item ? item->GetDocItems() : nullptr;
-        if (docs && docs->Count() > 1) Style = kDztCellSeveralDocs;
-    };
+    NewDocItemField(r);
     // The connections counted in the older catalog: 255 stands for the count of the type.
     auto* nConn16 = NewRecordField<TEventIntegerField>(r, "PF_NConn16", "Присоединений (16)");
     nConn16->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {

@@ -235,6 +235,7 @@ void TDM_CatRadiators::CreateItemRecords()
     RadFlag<I>(r, "PF_In16BitCat2", "В каталоге 16", [](I& i) { return i.GetIn16BitCat2(); },
                [](I& i, bool v) { i.SetIn16BitCat2(v); });
     radFlag("PF_MirrorValve", "Зеркальный клапан", I::rfMirrorDZT);
+    NewDocItemField(r);
     RadText<I>(r, "PF_BlockForPlanSymbol", "Блок для плана", [](I& i) { return i.GetBlockForPlanSymbol(); },
                [](I& i, const std::string& t) { i.SetBlockForPlanSymbol(t); });
     RadText<I>(r, "PF_BlockForDiagramSymbol", "Блок для схемы", [](I& i) { return i.GetBlockForDiagramSymbol(); },
@@ -533,6 +534,7 @@ void TDM_CatRadiators::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCa
     // Values worked out or given by the row's place stay read-only in every mode.
     for (const auto& [record, name] :
          {std::tuple{R_RadConnItem, "PF_ConVariant"}, std::tuple{R_RadKvDnItem, "PF_Dn"}, std::tuple{R_CatItem, "PF_Qo"},
+          std::tuple{R_CatItem, "PF_DocItem"},
           std::tuple{R_CatItem, "PF_NotUpdated"}, std::tuple{R_RadNItem, "PF_Lall"}, std::tuple{R_RadNItem, "PF_Hall"},
           std::tuple{R_RadNItem, "PF_Gall"}, std::tuple{R_RadNItem, "PF_NQo"}, std::tuple{R_RadNItem, "PF_G"},
           std::tuple{R_RadNItem, "PF_NM"}, std::tuple{R_RadNItem, "PF_NV"}})

@@ -29,7 +29,13 @@ T* RecordLinked(TCustomJwField* Field)
     return dynamic_cast<T*>(o);
 }
 
+class TEventStringField;
 class TLookUp;
+// The cell style of a document field whose item has several documents.
+constexpr char kCellSeveralDocs = 45;
+// PF_DocItem: the caption of the shown item's first document (empty without one), read-only,
+// in style kCellSeveralDocs when the item has more than one.
+TEventStringField* NewDocItemField(TJwDBRecord* Record);
 // The record of the item a series member stands for, read-only: symbol, description, producer,
 // picture symbol, type by the look-up and the state flags (PF_Series... fields); the withdrawn and
 // visible boxes take the captions given.
