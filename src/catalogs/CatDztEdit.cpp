@@ -170,7 +170,7 @@ constexpr TDztOptionField kDztOptionFields[] = {
 
 bool DztEditMode(TCatItem* Item)
 {
-    return Item && Item->GetCat() && Item->GetCat()->DisplayMode == cdmEditItems;
+    return Item && Item->GetCat() && Item->GetCat()->IsEditing();
 }
 
 }  // namespace
@@ -928,7 +928,7 @@ void TDM_CatDzt::ConfigureItemRecords(TCatItem* Item, int32_t DisplayMode)
     auto* typ = dynamic_cast<TCustomLookUpField*>(R_CatItem->FieldByName("PF_Typ"));
     typ->SetLookUp(FTypesExt.get());
     auto* fitting = dynamic_cast<TCatDztOrFittItem0*>(Item);
-    const bool editing = DisplayMode == cdmEditItems;
+    const bool editing = IsEditingMode(DisplayMode);
     auto show = [this](const char* Name, bool Visible) { R_CatItem->FieldByName(Name)->SetVisible(Visible); };
     if (dynamic_cast<TCatDztOrificeItem*>(Item)) {
         R_DnItemGroup->AddRecord(R_DnOrificeItem);
@@ -1044,7 +1044,7 @@ void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem*
         Form = form;
     }
     Form->Tag = Item->RegistrationCode();
-    const bool readOnly = DisplayMode != cdmEditItems;
+    const bool readOnly = !IsEditingMode(DisplayMode);
     R_CatItem->FieldByName("PF_PrefConnSymbol")->SetVisible(!readOnly);
     R_DnSDPItem->FieldByName("PF_DNSDPKvopt")->SetVisible(!readOnly);
     for (TJwDBRecord* record : {R_CatItem, R_Manifold2CatItem, R_Series, R_TPresetItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
@@ -1070,7 +1070,7 @@ void TDM_CatDzt::CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData
     if (TakeData) R_CatItem->PostControls();
     FCurrentPresetRow = nullptr;
     auto* cat = dynamic_cast<TCustomCat*>(Sender);
-    if (!cat || cat->GetViewEx() || cat->GetSelectEx() || cat->DisplayMode == cdmEditItems) {
+    if (!cat || cat->GetViewEx() || cat->GetSelectEx() || cat->IsEditing()) {
         if (!Item) {
             R_CatItem->LinkObjectAndUpdate(nullptr);
         } else if (dynamic_cast<TCustomMatCatItem*>(Item)) {

@@ -146,7 +146,7 @@ void TDM_CatDzt::SeriesCellEnter(int32_t Row)
 bool TDM_CatDzt::InsertSeriesMember(int32_t Row)
 {
     TCatDztSeriesItem* series = CurrentSeries();
-    if (!series || !series->GetCat() || series->GetCat()->DisplayMode != cdmEditItems) return false;
+    if (!series || !series->GetCat() || !series->GetCat()->IsEditing()) return false;
     series->InsertMember(Row, new TSeriesItem);
     return true;
 }
@@ -154,7 +154,7 @@ bool TDM_CatDzt::InsertSeriesMember(int32_t Row)
 bool TDM_CatDzt::DeleteSeriesMember(int32_t Row)
 {
     TCatDztSeriesItem* series = CurrentSeries();
-    if (!series || !series->GetCat() || series->GetCat()->DisplayMode != cdmEditItems) return false;
+    if (!series || !series->GetCat() || !series->GetCat()->IsEditing()) return false;
     if (Row < 0 || Row >= series->GetSubItemCount()) return false;
     if (R_SeriesCatItem->GetLinkedObject() == series->GetSeriesMember(Row)->GetCatItem())
         R_SeriesCatItem->LinkObjectAndUpdate(nullptr);

@@ -36,7 +36,7 @@ constexpr double kCubicMetreToLitre = 1000;
 
 using R = TCatRadiatorItem;
 
-bool RadEditMode(TCatItem* Item) { return Item && Item->GetCat() && Item->GetCat()->DisplayMode == cdmEditItems; }
+bool RadEditMode(TCatItem* Item) { return Item && Item->GetCat() && Item->GetCat()->IsEditing(); }
 
 // The empty real unless every value is set.
 bool RadSet(std::initializer_list<double> Values)
@@ -528,7 +528,7 @@ void TDM_CatRadiators::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCa
     for (TJwDBRecord* record : {R_CatItem, R_SeriesCatItem, R_Series, R_RadKvDnItem, R_RadConnItem, R_RadNItem})
         record->LinkObjectQuiet(nullptr);
     if (Form && Item && Form->Tag == Item->RegistrationCode()) return;
-    const bool readOnly = DisplayMode != cdmEditItems;
+    const bool readOnly = !IsEditingMode(DisplayMode);
     for (TJwDBRecord* record : {R_CatItem, R_Series, R_RadKvDnItem, R_RadConnItem, R_RadNItem})
         record->SetFieldsReadOnly(readOnly, true);
     // Values worked out or given by the row's place stay read-only in every mode.
@@ -567,9 +567,9 @@ void TDM_CatRadiators::CatItemSelChange(TObject* Sender, TCatItem* Item, bool Ta
 {
     if (TakeData) R_CatItem->PostControls();
     auto* cat = dynamic_cast<TCustomCat*>(Sender);
-    if (cat && !cat->GetViewEx() && !cat->GetSelectEx() && cat->DisplayMode != cdmEditItems) return;
+    if (cat && !cat->GetViewEx() && !cat->GetSelectEx() && !cat->IsEditing()) return;
     R_CatItem->LinkObjectAndUpdate(dynamic_cast<TCatRadiatorItem0*>(Item));
-    const bool editing = cat && cat->DisplayMode == cdmEditItems;
+    const bool editing = cat && cat->IsEditing();
     const TCatRadiatorItem* radiator = CurrentRadiator();
     const bool prefL = radiator && radiator->RadFlag(TCatRadiatorItem0::rfPrefL);
     // Outside editing a size shows by its length or by its elements, as the radiator prefers.

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "catalogs/CatDzt.h"
+#include "catalogs/RecordFields.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
@@ -252,7 +253,7 @@ void TF_CatDztItem::FormCreate()
 void TF_CatDztItem::SetDisplayMode(TCatDisplayMode Value)
 {
     TF_CustomCatItem::SetDisplayMode(Value);
-    if (GB_AddFeatures) GB_AddFeatures->SetVisible(Value == cdmEditItems);
+    if (GB_AddFeatures) GB_AddFeatures->SetVisible(IsEditingMode(Value));
 }
 
 void TF_CatDztItem::JwTabSetChange(int OryginalNewTab)

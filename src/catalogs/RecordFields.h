@@ -4,11 +4,15 @@
 #include <functional>
 
 #include "catalog/CatItems.h"
+#include "catalog/CustomCat.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBInteger.h"
 #include "datafw/JwDBNumeric.h"
 #include "foundation/EmptyValues.h"
 #include "platform/gui/Graphics.h"
+
+// Both editing modes of a catalog: its items may be changed.
+inline bool IsEditingMode(int32_t Mode) { return Mode == cdmEditItems || Mode == cdmEditandSelectItems; }
 
 // A new field of class F on Record, named and captioned.
 template <class F>

@@ -754,6 +754,7 @@ TEST(FittingEditing, ManifoldPairForm)
 
     // The distance typed by keys reaches the pair once the edit is left.
     f.Host.Show();
+    form->Show();
     form->ED_TopBoottomDist->SetFocus();
     SendKeyEvent(form->ED_TopBoottomDist, '2');
     SendKeyEvent(form->ED_TopBoottomDist, VK_TAB);
