@@ -43,9 +43,11 @@ void RadProducerButton(TJwDBEdit* Producer, TSpeedButton* Info, TComponent* Owne
     };
 }
 
+// Rows are added only by the insert command: a shown radiator is not filled with empty rows.
 TTab* RadFormTable(TWinControl* Parent, const char* Name, TCustomTabData* Data, int Left, int Top, int Width, int Height)
 {
     auto* tab = NewItemFormControl<TTab>(Parent, Name, Left, Top, Width, Height);
+    tab->NoAppend = true;
     tab->SetTabData(Data);
     return tab;
 }
@@ -186,9 +188,8 @@ TF_CatRadiatorsSeriesItem::TF_CatRadiatorsSeriesItem(TComponent* AOwner, TDM_Cat
     auto* label = NewItemFormControl<TLabel>(members, "L_Series", 0, 0, kRadFormWidth, 18);
     label->SetCaption("Элементы типоряда");
     label->SetAlign(alTop);
-    T_Series = NewItemFormControl<TTab>(members, "T_Series", 0, 0, kRadFormWidth, 200);
+    T_Series = RadFormTable(members, "T_Series", Module->TD_Series, 0, 0, kRadFormWidth, 200);
     T_Series->SetAlign(alClient);
-    T_Series->SetTabData(Module->TD_Series);
 
     TJwDBRecord* m = Module->R_SeriesCatItem;
     ED_SeriesSymbol = DztFormRow(member, m, "PF_SeriesSymbol", 4, 4, 124);

@@ -247,6 +247,8 @@ TEST(RadiatorForms, RadiatorFormShowsOnlyItsPagesAndWritesTemperaturesAtOnce)
     f.Host->Show();
     form->Show();
     form->JwTabSet->SetTabIndex(0);
+    EXPECT_EQ(f.Small->GetKvDnCount(), 0) << "showing the tables adds no rows";
+    EXPECT_EQ(f.Small->GetSizeCount(), 3);
     EXPECT_FALSE(form->State.CB_NeedOrder->GetChecked());
     ClickBox(form->State.CB_NeedOrder);
     EXPECT_TRUE(f.Small->GetNeedOrder());
