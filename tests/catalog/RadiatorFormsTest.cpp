@@ -124,7 +124,9 @@ TEST(RadiatorForms, TablesEditOnlyWhileEditingAndWithinTheirRows)
         TCatDisplayMode Mode;
         bool Allowed;
     };
-    for (const Case& c : {Case{"viewing", cdmViewItems, false}, Case{"editing", cdmEditItems, true}}) {
+    // The catalog window edits in the mode that also chooses.
+    for (const Case& c : {Case{"viewing", cdmViewItems, false}, Case{"editing", cdmEditItems, true},
+                          Case{"editing and choosing", cdmEditandSelectItems, true}}) {
         SCOPED_TRACE(c.Name);
         RadiatorForms f;
         f.Open(f.Small, c.Mode);
