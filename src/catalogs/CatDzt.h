@@ -215,6 +215,8 @@ public:
     // A member entry of the shown series, and the fitting of the member last entered.
     TJwDBRecord* R_Series = nullptr;
     TJwDBRecord* R_SeriesCatItem = nullptr;
+    // The two parts of a manifold pair and their distance.
+    TJwDBRecord* R_Manifold2CatItem = nullptr;
     // The DN rows (or an orifice's bores), the presets of the current preset row, and the
     // additional fittings (always empty).
     TDBTabData* TD_DnItems = nullptr;

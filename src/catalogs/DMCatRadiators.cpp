@@ -210,6 +210,15 @@ TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
     // Hints such as "¤RADPIC.AB¤" name the pictures through these names.
     RegisterPictureCatalog("RADBLO", FCatBlocks.get());
     RegisterPictureCatalog("RADPIC", FCatPictures.get());
+    CreateItemRecords();
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
+        cat->OnGetFormEx = [this](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
+            CatGetFormEx(Sender, Mode, Item, Form);
+        };
+        cat->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool TakeData) {
+            CatItemSelChange(Sender, Item, TakeData);
+        };
+    }
     DM_CatRadiators = this;
 }
 
@@ -223,6 +232,9 @@ TDM_CatRadiators::~TDM_CatRadiators()
     UnregisterPictureCatalog(FCatPictures.get());
     // The block record may show a picture of these catalogs.
     if (DM_Graph && DM_Graph->R_Block) DM_Graph->R_Block->LinkObjectQuiet(nullptr);
+    // The records show items of these catalogs.
+    for (TJwDBRecord* record : {R_CatItem, R_SeriesCatItem, R_Series, R_RadKvDnItem, R_RadConnItem, R_RadNItem})
+        record->LinkObjectQuiet(nullptr);
     FCat.reset();
     FIndCat.reset();
     FCatBlocks.reset();
@@ -310,7 +322,7 @@ TCatLookUp* TDM_CatRadiators::CatLookUp(const std::string& Name) const
 void TDM_CatRadiators::LoadOptions()
 {
     const std::string key = "CatCalcData\\" + GetName() + "\\R_CatRadOptions\\";
-    TCatRadOptions& o = R_CatRadOptions;
+    TCatRadOptions& o = CatRadOptions;
     struct TRange {
         const char* Name;
         double* Value;
@@ -392,7 +404,7 @@ std::string TDM_CatRadiators::ConnVariantHint(int32_t Variant)
 
 double TDM_CatRadiators::OptionsOutput(const TCatRadiatorItem& Item) const
 {
-    const TCatRadOptions& o = R_CatRadOptions;
+    const TCatRadOptions& o = CatRadOptions;
     if (!(o.PF_Tz - o.PF_Tp > 0.5 && o.PF_Tp - o.PF_Ti > 0.5)) return EmptyReal;
     return CalcRadiatorOutput(o.PF_Tz, o.PF_Tp, o.PF_Ti, Item.C1, Item.C2, Item.MC, Item.A0, Item.A1, o.PF_N, Item.F0,
                               Item.Fel);
@@ -400,7 +412,7 @@ double TDM_CatRadiators::OptionsOutput(const TCatRadiatorItem& Item) const
 
 double TDM_CatRadiators::OptionsSizeOutput(const TCatRadiatorItem& Item, int32_t Row) const
 {
-    const TCatRadOptions& o = R_CatRadOptions;
+    const TCatRadOptions& o = CatRadOptions;
     if (Row < 0 || Row >= Item.GetSizeCount() || Item.C1 == EmptyReal) return EmptyReal;
     const TRadNItem& row = Item.GetSizeRow(Row);
     if (row.Nel == EmptyInt || row.Nel <= 0) return EmptyReal;
@@ -413,7 +425,7 @@ double TDM_CatRadiators::OptionsSizeFlow(const TCatRadiatorItem& Item, int32_t R
 {
     const double q = OptionsSizeOutput(Item, Row);
     if (q == EmptyReal) return EmptyReal;
-    const TCatRadOptions& o = R_CatRadOptions;
+    const TCatRadOptions& o = CatRadOptions;
     return q / ((o.PF_Tz - o.PF_Tp) * HeatCarrierSpecificHeat((o.PF_Tz + o.PF_Tp) / 2));
 }
 

@@ -5,6 +5,7 @@
 // rows of a radiator, and the services other windows call (load, find, show a card, choose).
 #include <cstdint>
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -12,6 +13,11 @@
 
 class TCat;
 class TCatBlockItem;
+class TCatRadiatorsSeriesItem;
+class TCustomCatItemForm0;
+class TDBTabData;
+class TJwDBRecord;
+class TRadNItem;
 class TCatDlg;
 class TCatLookUp;
 class TLookUpGroup;
@@ -56,8 +62,40 @@ public:
     // The default entry, then the variants by id.
     TLookUp* LUp_ConnTypes() const { return FConnTypes.get(); }
 
-    // As the user left them (read at creation); defaults where nothing valid was stored.
-    TCatRadOptions R_CatRadOptions;
+    // The values of the window's options, as the user left them (read at creation; defaults
+    // where nothing valid was stored); R_CatRadOptions shows them.
+    TCatRadOptions CatRadOptions;
+
+    // The records of the item forms: the radiator or series shown, a member's radiator and its
+    // entry, the rows of the three tables of a radiator, and the window's options.
+    TJwDBRecord* R_CatItem = nullptr;
+    TJwDBRecord* R_SeriesCatItem = nullptr;
+    TJwDBRecord* R_Series = nullptr;
+    TJwDBRecord* R_RadKvDnItem = nullptr;
+    TJwDBRecord* R_RadConnItem = nullptr;
+    TJwDBRecord* R_RadNItem = nullptr;
+    TJwDBRecord* R_CatRadOptions = nullptr;
+    // The members of a series, the hydraulic rows by DN, the connection variants and the sizes.
+    TDBTabData* TD_Series = nullptr;
+    TDBTabData* TD_RadKvDnItems = nullptr;
+    TDBTabData* TD_RadConnItems = nullptr;
+    TDBTabData* TD_RadNItems = nullptr;
+
+    // The item linked to R_CatItem as a radiator or series, as a radiator, as a series; and the
+    // size row R_RadNItem shows while a radiator is shown.
+    TCatRadiatorItem0* CurrentItem() const;
+    TCatRadiatorItem* CurrentRadiator() const;
+    TCatRadiatorsSeriesItem* CurrentSeries() const;
+    TRadNItem* CurrentSizeRow() const;
+    // True while the item shown belongs to a catalog being edited.
+    bool IsEditing() const;
+
+    // The catalog's events: the form for the item (a series form or a radiator form, the records
+    // read-only outside edit mode) and the item shown.
+    void CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form);
+    void CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData);
+    // Called after the item shown changed, when set.
+    std::function<void()> ItemChangeNotify;
     // The choose and view dialogs of the index catalog and of the catalog (owned by the module).
     TCatDlg* IndCatDlg = nullptr;
     TCatDlg* CatDlg = nullptr;
@@ -108,9 +146,14 @@ public:
 
 private:
     void CreateTypeSelections();
-    // R_CatRadOptions from the settings, where the options record keeps them.
+    // CatRadOptions from the settings, where the options record keeps them.
     void LoadOptions();
 
+    void CreateItemRecords();
+    void CreateRowRecords();
+    void CreateSeriesRecords();
+    void CreateTables();
+    void SeriesCellEnter(int32_t Row);
     std::unique_ptr<TLookUp> FTypes;
     std::unique_ptr<TLookUp> FConnTypes;
     std::unique_ptr<TIndCat> FIndCat;

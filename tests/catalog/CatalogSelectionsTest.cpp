@@ -168,8 +168,8 @@ TEST(CatalogSelections, RadiatorWindowOptionsFromTheSettings)
     }
     for (const Stored& s : stored) SettingsWriteString("", key + s.Field, "F", 1);
     TDM_CatRadiators defaults;
-    EXPECT_DOUBLE_EQ(defaults.R_CatRadOptions.PF_Tz, 75);
-    EXPECT_TRUE(defaults.R_CatRadOptions.PF_EditNelInTab);
+    EXPECT_DOUBLE_EQ(defaults.CatRadOptions.PF_Tz, 75);
+    EXPECT_TRUE(defaults.CatRadOptions.PF_EditNelInTab);
 }
 
 // Each search field the dialogs offer searches the item's field of its caption: its id is the
