@@ -2,7 +2,9 @@
 
 #include "app/Config.h"
 #include "app/Fmain.h"
+#include "app/MainDataTables.h"
 #include "app/PullDownSBtnRes.h"
+#include "catalogs/EquipmentData.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
@@ -15,6 +17,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/StdCtrls.h"
+#include "tables/Tab16.h"
 
 TF_DaneRozw* F_DaneRozw = nullptr;
 TSplitterShares DaneRozwShares;
@@ -83,6 +86,7 @@ TF_DaneRozw::TF_DaneRozw(TComponent* AOwner) : TDrawingsFrame(AOwner, "F_DaneRoz
     BuildSwitches(R, SwR, "R");
 
     BuildTableTabs(DaneRozwTabs);
+    BuildTables();
 
     // Creation, in its order.
     TabSet->GetTabs()->Delete(14);
@@ -121,6 +125,8 @@ TF_DaneRozw::TF_DaneRozw(TComponent* AOwner) : TDrawingsFrame(AOwner, "F_DaneRoz
     };
     OnShow = [this](TObject*) { SyncToggleButtons(); };
     F_DaneRozw = this;
+    // The equipment tables mark their rows' objects here while the window is open.
+    MarkCurrentObject = [](TGraphObject16* obj) { TF_MainForm::MarkCurrentObject(obj); };
 }
 
 TF_DaneRozw::~TF_DaneRozw()
@@ -129,7 +135,33 @@ TF_DaneRozw::~TF_DaneRozw()
     StorePaneView(*L.DrawWnd, Config().Layout.Panes[0], L.RulerH, L.RulerV);
     StorePaneView(*R.DrawWnd, Config().Layout.Panes[1], R.RulerH, R.RulerV);
     if (ActiveDataDrawWnd == L.DrawWnd || ActiveDataDrawWnd == R.DrawWnd) ActiveDataDrawWnd = nullptr;
-    if (F_DaneRozw == this) F_DaneRozw = nullptr;
+    if (F_DaneRozw == this) {
+        F_DaneRozw = nullptr;
+        MarkCurrentObject = nullptr;
+    }
+}
+
+void TF_DaneRozw::BuildTables()
+{
+    TMainDataTables* d = MainDataTables;
+    const std::pair<int, const char*> names[] = {
+        {0, "Tab_Armatura"},      {1, "Tab_Grzejniki"}, {2, "Tab_GrzejnikiPodl"}, {4, "Tab_InneOdb"},
+        {5, "Tab_Pomieszczenia"}, {6, "Tab_Przewody"},  {10, "Tab_Zmiesz"},        {12, "Tab_Teksty"}};
+    TTabData16* const data[] = {
+        d ? d->TabData_Armatura : nullptr,      d ? d->TabData_Grzejniki : nullptr,
+        d ? d->TabData_GrzejnikiPodl : nullptr, d ? d->TabData_InneOdb : nullptr,
+        d ? d->TabData_Pomieszczenia : nullptr, d ? d->TabData_Przewody : nullptr,
+        d ? d->TabData_Zmiesz : nullptr,        d ? d->TabData_Teksty : nullptr};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        TTab16* table = AddTable(names[i].second);
+        table->SetTabData(data[i]);
+        TablesByTab[static_cast<size_t>(names[i].first)] = table;
+    }
+}
+
+TTab16* TF_DaneRozw::TableOfTab(int tab)
+{
+    return tab >= 0 && tab < static_cast<int>(TablesByTab.size()) ? TablesByTab[static_cast<size_t>(tab)] : nullptr;
 }
 
 void TF_DaneRozw::BuildSwitches(TDrawingPane& pane, TSwitches& sw, const std::string& suffix)
