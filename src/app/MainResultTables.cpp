@@ -741,6 +741,20 @@ void TMainResultTables::BindObjects(TTabData16* data, TTabFormat16* format, TTab
         int32_t inner = 0;
         if (TObject* o = at(row, inner)) layout->Line(*o, inner, line);
     };
+    // The line's object becomes the current one of the results drawings; a room's line marks the
+    // room's first radiator.
+    data->OnCellEnter = [at](TObject*, int32_t row, int32_t) {
+        int32_t inner = 0;
+        TObject* o = at(row, inner);
+        TGraphObject16* obj = dynamic_cast<TGraphObject16*>(o);
+        if (auto* room = dynamic_cast<TWPom*>(o))
+            for (TOdbiornik* r : room->Receivers)
+                if (auto* radiator = dynamic_cast<TWGrzejnik*>(r)) {
+                    obj = radiator;
+                    break;
+                }
+        if (obj) TF_MainForm::MarkCurrentResultObject(obj);
+    };
     data->OnGetMinPrnLines = [at, layout, firstOnly](int32_t row, int32_t& count) {
         int32_t inner = 0;
         TObject* o = at(row, inner);

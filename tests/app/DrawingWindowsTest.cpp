@@ -14,6 +14,8 @@
 #include "model/GrzRzut.h"
 #include "model/Grzejnik.h"
 #include "model/WFlatStation.h"
+#include "results/WGrzejnik.h"
+#include "results/WPom.h"
 #include "results/WPompa.h"
 #include "tables/Tab16.h"
 #include "app/DrawingsFrame.h"
@@ -741,6 +743,53 @@ TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
         }
     }
     EXPECT_FALSE(OnResultObjectSelected);
+    Wyniki = saved;
+}
+
+// Entering a line of a result table in the results drawings window marks the line's object on the
+// results drawing: a radiator's line the radiator, a room's line the room's first radiator.
+TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
+{
+    auto results = ResultsWithPictures(1);
+    THvVectPicture& picture = *results->Picture;
+    TWyniki* saved = Wyniki;
+    Wyniki = results.get();
+    TComponent owner(nullptr);
+    new TMainResultTables(&owner);
+    std::vector<TWGrzejnik*> radiators;
+    for (int32_t x : {100, 600}) {
+        auto* r = new TWGrzejnik;
+        r->SetX(x);
+        ASSERT_TRUE(picture.TypedLayer(hvlayer::Radiators)->AddObject(r));
+        radiators.push_back(r);
+    }
+    auto* room = new TWPom;
+    room->Symbol = "K1";
+    picture.RoomList->Insert(room);
+    room->Receivers = {radiators[0], radiators[1]};
+    {
+        TF_WynikiRozw form(nullptr);
+        form.SetBounds(0, 0, 800, 500);
+        form.Show();
+        Pause(50);
+        form.TabSet->SetTabIndex(1);
+        ASSERT_TRUE(form.Tab_All->GetVisible());
+        form.Tab_All->SetFocus();
+        SendKeyEvent(form.Tab_All, VK_HOME, ssCtrl);
+        SendKeyEvent(form.Tab_All, VK_DOWN);
+        Pause(20);
+        EXPECT_EQ(picture.CurrentObject, radiators[1]);
+        EXPECT_EQ(radiators[1]->DrawState, dsSelHighlighted16);
+        EXPECT_EQ(radiators[0]->DrawState, dsNormal16) << "the line entered before went back";
+
+        form.TabSet->SetTabIndex(5);
+        form.Tab_All->SetFocus();
+        SendKeyEvent(form.Tab_All, VK_HOME, ssCtrl);
+        Pause(20);
+        EXPECT_EQ(picture.CurrentObject, radiators[0]) << "the room's first radiator";
+        EXPECT_EQ(radiators[1]->DrawState, dsNormal16);
+        picture.SetCurrentObject(nullptr);
+    }
     Wyniki = saved;
 }
 
