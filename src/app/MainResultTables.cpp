@@ -603,6 +603,12 @@ void TMainResultTables::BindPipes(TTabData16* data, TTabFormat16* format, TTabFo
         const bool firstOnly = !data->GetTabFormat() || data->GetTabFormat()->GetFirstLineOnly();
         if (mrt::PipeLineAt(row, firstOnly, pipe, index)) pipe->GetResultTableLine(index, line);
     };
+    data->OnCellEnter = [data](TObject*, int32_t row, int32_t) {
+        TDzialka* pipe = nullptr;
+        int32_t index = 0;
+        const bool firstOnly = !data->GetTabFormat() || data->GetTabFormat()->GetFirstLineOnly();
+        if (mrt::PipeLineAt(row, firstOnly, pipe, index)) TF_MainForm::MarkCurrentResultObject(pipe);
+    };
     data->OnGetMinPrnLines = [data](int32_t row, int32_t& count) {
         TDzialka* pipe = nullptr;
         int32_t index = 0;

@@ -14,6 +14,7 @@
 #include "model/GrzRzut.h"
 #include "model/Grzejnik.h"
 #include "model/WFlatStation.h"
+#include "results/ResultPipes.h"
 #include "results/WGrzejnik.h"
 #include "results/WPom.h"
 #include "results/WPompa.h"
@@ -747,7 +748,8 @@ TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
 }
 
 // Entering a line of a result table in the results drawings window marks the line's object on the
-// results drawing: a radiator's line the radiator, a room's line the room's first radiator.
+// results drawing: a radiator's line the radiator, a room's line the room's first radiator, a
+// pipe's line the pipe.
 TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
 {
     auto results = ResultsWithPictures(1);
@@ -762,6 +764,14 @@ TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
         r->SetX(x);
         ASSERT_TRUE(picture.TypedLayer(hvlayer::Radiators)->AddObject(r));
         radiators.push_back(r);
+    }
+    for (int32_t section : {1, 2}) {
+        auto* pipe = new TWPrzewodZ;
+        pipe->ObjectKind = okSupplyPipe;
+        pipe->TypeLetter = 'A';
+        pipe->Designation = {1, section};
+        ASSERT_TRUE(picture.TypedLayer(hvlayer::SupplyPipes)->AddObject(pipe));
+        results->PipeLines.push_back(pipe);
     }
     auto* room = new TWPom;
     room->Symbol = "K1";
@@ -788,6 +798,13 @@ TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
         Pause(20);
         EXPECT_EQ(picture.CurrentObject, radiators[0]) << "the room's first radiator";
         EXPECT_EQ(radiators[1]->DrawState, dsNormal16);
+
+        form.TabSet->SetTabIndex(6);
+        form.Tab_All->SetFocus();
+        SendKeyEvent(form.Tab_All, VK_HOME, ssCtrl);
+        SendKeyEvent(form.Tab_All, VK_DOWN);
+        Pause(20);
+        EXPECT_EQ(picture.CurrentObject, results->PipeLines[1]) << "the second pipe's line";
         picture.SetCurrentObject(nullptr);
     }
     Wyniki = saved;
