@@ -1,5 +1,7 @@
 #include "app/FDRozwin.h"
 
+#include <algorithm>
+
 #include "app/Config.h"
 #include "app/Fmain.h"
 #include "app/MainDataTables.h"
@@ -283,6 +285,28 @@ void TF_DaneRozw::PaneKeyDown(TDrawingPane& pane, uint16_t& Key, TShiftState)
     }
 }
 
+void TF_DaneRozw::ShowErrorObjectLine(uint8_t kind, TGraphObject16* obj)
+{
+    if (!oxP_Tables->GetVisible() || !ProjectDocument) return;
+    // The older tables by the object kinds that error entries carry: tab and document list.
+    static const struct {
+        uint8_t Kind;
+        int Tab;
+        int List;
+    } tables[] = {{30, 5, dlRooms},          {40, 1, dlRadiators}, {45, 2, dlFloorHeating}, {80, 4, dlOtherReceivers},
+                  {50, 0, dlFittings},       {70, 6, dlPipes},     {75, 10, dlMixingSystems}};
+    for (const auto& t : tables) {
+        if (t.Kind != kind) continue;
+        const auto& objects = ProjectDocument->Lists[static_cast<size_t>(t.List)].Objects;
+        const auto at = std::find(objects.begin(), objects.end(), obj);
+        TTab16* table = TablesByTab[static_cast<size_t>(t.Tab)];
+        if (at == objects.end() || !table) return;
+        TabSet->SetTabIndex(t.Tab);
+        if (TTabData16* data = table->GetTabData()) data->GotoLine(static_cast<int32_t>(at - objects.begin()));
+        return;
+    }
+}
+
 bool TF_DaneRozw::ShowErrorObject(const TErrorItem16& item)
 {
     Update();
@@ -301,6 +325,7 @@ bool TF_DaneRozw::ShowErrorObject(const TErrorItem16& item)
         R.DrawWnd->ShowObject(obj);
         LocateZoom = zoom;
         EnterPane(R);
+        ShowErrorObjectLine(item.Place, obj);
         return true;
     }
     ShowErrorById(ObjectGoneMsg);

@@ -52,6 +52,8 @@ public:
     // Shows and selects the object of an error entry in the right pane; 52055 when no picture
     // holds it any more. True when it was found.
     bool ShowErrorObject(const TErrorItem16& item);
+    // With the tables pane shown, the older table of the object kind shows the object's line.
+    void ShowErrorObjectLine(uint8_t kind, TGraphObject16* obj);
 
     // The older tables by tab (nil for the tabs of the newer tables and the error list).
     std::array<TTab16*, 15> TablesByTab{};

@@ -482,6 +482,15 @@ TEST(DataDrawings, EnteredRowsMarkTheirObjectsOnBothDrawings)
     Pause(20);
     EXPECT_EQ(riser.CurrentObject, third) << "the row that followed the freed one";
 
+    // Locating an error's radiator shows the radiators' tab with the cursor on its line.
+    SendKeyEvent(table, VK_HOME, ssCtrl);
+    ASSERT_EQ(table->GetCursor().Row, 0);
+    f.TabSet->SetTabIndex(0);
+    third->ObjectNumber = 815;
+    EXPECT_TRUE(f.ShowErrorObject(TErrorItem16(40, 815, 0, 0, 1)));
+    EXPECT_EQ(f.TabSet->GetTabIndex(), 1);
+    EXPECT_EQ(table->GetCursor().Row, 1);
+
     // The equipment tables mark through the window's hook.
     ASSERT_TRUE(MarkCurrentObject);
     MarkCurrentObject(symbol);
