@@ -704,14 +704,27 @@ TEST(ResultDrawings, ReloadKeepsEachPanesPictureWhileItExists)
 // An object chosen on a results picture shows the page of its table in the results drawings
 // window: a flat station its own tab, a pump the pumps tab with the table's cursor on its line,
 // any other accessory the equipment tab. Closing the window unbinds it.
+namespace {
+
+// One results picture loaded, with the main window's result tables over it.
+struct TLoadedResults {
+    std::unique_ptr<TWyniki> results = ResultsWithPictures(1);
+    TWyniki* saved = Wyniki;
+    TComponent owner{nullptr};
+    TMainResultTables* tables = new TMainResultTables(&owner);
+    THvVectPicture& picture = *results->Picture;
+    TLoadedResults() { Wyniki = results.get(); }
+    ~TLoadedResults() { Wyniki = saved; }
+};
+
+}  // namespace
+
 TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
 {
-    auto results = ResultsWithPictures(1);
-    THvVectPicture& picture = *results->Picture;
-    TWyniki* saved = Wyniki;
-    Wyniki = results.get();
-    TComponent owner(nullptr);
-    auto* tables = new TMainResultTables(&owner);
+    TLoadedResults loaded;
+    auto& results = loaded.results;
+    THvVectPicture& picture = loaded.picture;
+    TMainResultTables* tables = loaded.tables;
     auto* station = new TWFlatStation;
     station->SetGeometry(100, 300, 70, -100);
     ASSERT_TRUE(picture.TypedLayer(hvlayer::OtherReceivers)->AddObject(station));
@@ -753,7 +766,6 @@ TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
         }
     }
     EXPECT_FALSE(OnResultObjectSelected);
-    Wyniki = saved;
 }
 
 // Entering a line of a result table in the results drawings window marks the line's object on the
@@ -761,12 +773,9 @@ TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
 // pipe's line the pipe.
 TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
 {
-    auto results = ResultsWithPictures(1);
-    THvVectPicture& picture = *results->Picture;
-    TWyniki* saved = Wyniki;
-    Wyniki = results.get();
-    TComponent owner(nullptr);
-    new TMainResultTables(&owner);
+    TLoadedResults loaded;
+    auto& results = loaded.results;
+    THvVectPicture& picture = loaded.picture;
     std::vector<TWGrzejnik*> radiators;
     for (int32_t x : {100, 600}) {
         auto* r = new TWGrzejnik;
@@ -816,7 +825,6 @@ TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
         EXPECT_EQ(picture.CurrentObject, results->PipeLines[1]) << "the second pipe's line";
         picture.SetCurrentObject(nullptr);
     }
-    Wyniki = saved;
 }
 
 TEST(DrawingExport, DxfOfASmallPictureAndRefusedTargets)
