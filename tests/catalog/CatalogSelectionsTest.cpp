@@ -159,7 +159,7 @@ TEST(CatalogSelections, RadiatorWindowOptionsFromTheSettings)
     for (const Stored& s : stored) SettingsWriteString(s.Text, key + s.Field, "F", 1);
     {
         TDM_CatRadiators module;
-        const TCatRadOptions& o = module.R_CatRadOptions;
+        const TCatRadOptions& o = module.CatRadOptions;
         EXPECT_DOUBLE_EQ(o.PF_Tz, 80);
         EXPECT_DOUBLE_EQ(o.PF_Tp, 65) << "200 °C is beyond the range";
         EXPECT_DOUBLE_EQ(o.PF_Ti, 18.5);
