@@ -239,7 +239,7 @@ void TDM_CatMessages::ShowNextMessage()
 {
     if (FSideWindow && FSideWindow->GetVisible()) return;
     NextMessageTimer->SetEnabled(false);
-    const int index = NextMessageCandidate(Catalog, Options.DisplayMsg, Now());
+    const int index = NextMessageCandidate(Catalog, Options.DisplayMsg, Date());
     if (index < 0) return;
     TMessageItem message = Catalog.Items[static_cast<size_t>(index)];
     const bool side = message.MsgType == 2;
@@ -260,7 +260,7 @@ void TDM_CatMessages::ShowNextMessage()
     Catalog.Items[static_cast<size_t>(index)].Displayed = true;
     SaveCatalog();
     if (Options.DisplayMsg) {
-        const int next = NextMessageCandidate(Catalog, true, Now());
+        const int next = NextMessageCandidate(Catalog, true, Date());
         if (next >= 0)
             NextMessageTimer->SetInterval(std::max(1000, Catalog.Items[static_cast<size_t>(next)].Interval * 60000));
     }
@@ -326,7 +326,7 @@ void TDM_CatMessages::FreeWindows()
 
 void TDM_CatMessages::LoadArchivePage()
 {
-    if (FArchive) FArchive->WebBrowser->Navigate(ArchiveRequest(ArchiveIds(Catalog, Options, Now())));
+    if (FArchive) FArchive->WebBrowser->Navigate(ArchiveRequest(ArchiveIds(Catalog, Options, Date())));
 }
 
 void TDM_CatMessages::ShowArchive()

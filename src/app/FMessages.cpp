@@ -27,7 +27,7 @@ TCheckBox* NewCheck(TWinControl* parent, const std::string& caption, int top, bo
     auto* c = new TCheckBox(parent);
     c->SetParent(parent);
     c->SetCaption(caption);
-    c->SetBounds(8, top, 200, 20);
+    c->SetBounds(8, top, 248, 20);
     c->SetChecked(value);
     c->OnClick = [c, &value, changed](TObject* sender) {
         if (value == c->GetChecked()) return;
@@ -43,11 +43,11 @@ TComboBox* NewLookUp(TWinControl* parent, const std::string& caption, int top, c
     auto* l = new TLabel(parent);
     l->SetParent(parent);
     l->SetCaption(caption);
-    l->SetBounds(8, top, 200, 18);
+    l->SetBounds(8, top, 248, 18);
     auto* box = new TComboBox(parent);
     box->SetParent(parent);
     box->SetStyle(csDropDownList);
-    box->SetBounds(8, top + 18, 200, 22);
+    box->SetBounds(8, top + 18, 248, 22);
     for (const auto& t : texts) box->Items->Add(t);
     const auto at = std::find(ids.begin(), ids.end(), value);
     box->SetItemIndex(at == ids.end() ? 0 : static_cast<int>(at - ids.begin()));
@@ -109,7 +109,7 @@ TF_MessagesArchive::TF_MessagesArchive(TComponent* AOwner, TMessagesOptions& Opt
     SettingsPanel = new TPanel(this);
     SettingsPanel->SetParent(this);
     SettingsPanel->SetCaption("");
-    SettingsPanel->SetWidth(216);
+    SettingsPanel->SetWidth(264);
     SettingsPanel->SetAlign(alRight);
     const TNotifyEvent changed = [this](TObject* sender) {
         if (OnSettingsChange) OnSettingsChange(sender);
@@ -130,8 +130,8 @@ TF_MessagesArchive::TF_MessagesArchive(TComponent* AOwner, TMessagesOptions& Opt
     for (int n : pageIds) pages.push_back(std::to_string(n));
     LUpCB_Msg4Page =
         NewLookUp(SettingsPanel, "Количество сообщений на странице", 212, pages, pageIds, FOptions.Msg4Page, changed);
-    b_CheckNew = NewButton(this, SettingsPanel, "Проверить новые", 8, 264, 200);
-    BitBtn1 = NewButton(this, SettingsPanel, "Закрыть", 8, 296, 200);
+    b_CheckNew = NewButton(this, SettingsPanel, "Проверить новые", 8, 264, 248);
+    BitBtn1 = NewButton(this, SettingsPanel, "Закрыть", 8, 296, 248);
     BitBtn1->ModalResult = mrCancel;
     BitBtn1->Cancel = true;
     WebBrowser = new TWebBrowser(this);

@@ -39,6 +39,24 @@ TFileVerInfo& MessagesSignature()
     return signature;
 }
 
+// The messages catalog takes a file whole or not at all: a damaged record would otherwise be
+// passed over and the rest saved back without it.
+class TMessagesCollection : public TCatCollection {
+public:
+    using TCatCollection::TCatCollection;
+
+protected:
+    bool SkipsDamagedEntries() const override { return false; }
+};
+
+class TMessagesCat : public TCat {
+public:
+    using TCat::TCat;
+
+protected:
+    TCatCollection* NewCollection(int32_t Capacity) const override { return new TMessagesCollection(Capacity); }
+};
+
 int ChoiceOr(int value, const int (&choices)[7], int fallback)
 {
     return std::find(std::begin(choices), std::end(choices), value) != std::end(choices) ? value : fallback;
@@ -129,7 +147,7 @@ bool LoadMessagesCatalog(const std::string& fileName, TMessagesCatalog& catalog,
     catalog.Items.clear();
     if (!FileExists(fileName)) return true;
     InitCatMessagesUnit();
-    TCat cat(nullptr);
+    TMessagesCat cat(nullptr);
     cat.Caption = "Komunikaty";
     if (!cat.LoadFromFile(fileName, &MessagesSignature(), 0, showMessages)) {
         cat.Close(true);
