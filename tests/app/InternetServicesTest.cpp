@@ -23,7 +23,9 @@
 #include "FormSteps.h"
 #include "app/Progress.h"
 #include "autoupdate/DMAutoUpdate.h"
+#include "autoupdate/FActuOptions.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Settings.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/WebBrowser.h"
 #include "platform/gui/Graphics.h"
@@ -380,6 +382,57 @@ TEST_F(AutoUpdate, StartGateChecksOnlyWhenDueInTheFirstCopy)
         EXPECT_TRUE(boxes.empty());
     }
     EXPECT_EQ(FServer.Connections(), 0);
+}
+
+TEST_F(AutoUpdate, OptionsDialogKeepsAcceptedChangesOnly)
+{
+    FUpdate.Options = {};
+    FUpdate.Options.Save();
+    // Changed and accepted: stored; the check-now button only where asked for.
+    RunFormSteps<TF_ActuOptions>(
+        {[](TF_ActuOptions& f) {
+             EXPECT_FALSE(f.Btn_CheckActuNow->GetVisible());
+             EXPECT_TRUE(f.LUpCB_AutoActuFrequency->GetEnabled());
+             f.LUpCB_AutoActuFrequency->ItemChosen(6);  // "10 дней"
+             SendMouseEvent(f.JwCB_AutoMaticActualization, WM_LBUTTONDOWN, {7, 10}, ssLeft);
+             SendMouseEvent(f.JwCB_AutoMaticActualization, WM_LBUTTONUP, {7, 10});
+             Pause(20);
+             EXPECT_FALSE(f.LUpCB_AutoActuFrequency->GetEnabled());
+             EXPECT_FALSE(f.L_ActuFrequency->GetEnabled());
+             TBitmap shot;
+             f.PaintTo(shot);
+             shot.SaveToFile(ScreenshotPath("update-options.png"));
+             ClickControl(f.Btn_Ok);
+         }},
+        [](TF_ActuOptions& f) { f.SetModalResult(mrCancel); }, [&] { FUpdate.ShowOptions(false); });
+    TAutoUpdateOptions stored;
+    stored.Load();
+    EXPECT_FALSE(stored.AutoAct);
+    EXPECT_EQ(stored.AutoActuTime, 10);
+    EXPECT_FALSE(FUpdate.Options.AutoAct);
+
+    // Changed and cancelled: nothing changes.
+    RunFormSteps<TF_ActuOptions>(
+        {[](TF_ActuOptions& f) {
+             EXPECT_FALSE(f.LUpCB_AutoActuFrequency->GetEnabled());
+             SendMouseEvent(f.JwCB_AutoMaticActualization, WM_LBUTTONDOWN, {7, 10}, ssLeft);
+             SendMouseEvent(f.JwCB_AutoMaticActualization, WM_LBUTTONUP, {7, 10});
+             f.LUpCB_AutoActuFrequency->ItemChosen(0);
+             ClickControl(f.Btn_Cancel);
+         }},
+        [](TF_ActuOptions& f) { f.SetModalResult(mrCancel); }, [&] { FUpdate.ShowOptions(true); });
+    stored.Load();
+    EXPECT_FALSE(stored.AutoAct);
+    EXPECT_EQ(stored.AutoActuTime, 10);
+    // The start-up gate reads the stored options: automatic checking is off.
+    Answer(AnswerXml("1", SetupUrl(), "20250201"));
+    const auto boxes = AnswerMessageBoxes(mbrNo, [&] { EXPECT_FALSE(FUpdate.CheckAtStart(true, false, false)); });
+    EXPECT_TRUE(boxes.empty());
+    // An interval off the list reads as one day.
+    SettingsWriteInteger(4, "MsgSystem\\MsgOptions", "PF_AutoActuTime", ssUserEdition);
+    stored.Load();
+    EXPECT_EQ(stored.AutoActuTime, 1);
+    TAutoUpdateOptions{}.Save();
 }
 
 TEST_F(AutoUpdate, DownloadAcceptedPreparesTheCommandWithoutRunningIt)
