@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "app/Edition.h"
+#include "app/CatMessages.h"
 #include "app/FMessages.h"
 #include "app/Fmain.h"
 #include "catalog/CustomCat.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/MessageItems.h"
+#include "app/CatMessages.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/WebBrowser.h"

@@ -9,7 +9,7 @@
 #include "app/DMSystem.h"
 #include "app/FDogol.h"
 #include "app/FGlyphs.h"
-#include "app/MessageItems.h"
+#include "app/CatMessages.h"
 #include "app/MsgTitles.h"
 #include "app/MultInst.h"
 #include "catalog/FCatBlockItem.h"

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDataCollector.h"
+#include "app/CatMessages.h"
 #include "app/DMCatMessages.h"
 #include "app/DMFirms.h"
 #include "app/FMessages.h"
