@@ -31,7 +31,6 @@ namespace {
 
 constexpr int DownloadMs = 1000;
 constexpr int32_t EmptyId = static_cast<int32_t>(0x80000001u);
-constexpr int ClosePanelHeight = 33;
 // A stalled download is given up after this long without data.
 constexpr int IdleTimeoutMs = 3000;
 
@@ -252,7 +251,8 @@ void TDM_CatMessages::ShowNextMessage()
     }
     // A message without a size still gets a window one can read and close.
     const int width = message.Width > 0 ? message.Width : 400, height = message.Height > 0 ? message.Height : 300;
-    window->SetClientSize(width, height + (side ? 0 : ClosePanelHeight));
+    auto* central = dynamic_cast<TF_ImportantMsg*>(window);
+    window->SetClientSize(width, height + (central ? central->ClosePanel->GetHeight() : 0));
     window->SetCaption(message.MsgTitle);
     CurrentMessage = message.Id;
     ShownWindow = side ? 1 : 2;

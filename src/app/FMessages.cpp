@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "app/CatMessages.h"
+#include "app/DialogControls.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/gui/WebBrowser.h"
@@ -14,11 +15,19 @@ constexpr int ClosePanelHeight = 33;
 
 TButton* NewButton(TComponent* owner, TWinControl* parent, const std::string& caption, int left, int top, int width)
 {
-    auto* b = new TButton(owner);
-    b->SetParent(parent);
-    b->SetCaption(caption);
-    b->SetBounds(left, top, width, 25);
-    return b;
+    return PutControl<TButton>(owner, parent, left, top, width, 25, caption);
+}
+
+// The panel under the page with the button that closes the window.
+void AddClosePanel(TF_WebBrowser* form, TPanel*& panel, TButton*& button)
+{
+    panel = new TPanel(form);
+    panel->SetParent(form);
+    panel->SetCaption("");
+    panel->SetHeight(ClosePanelHeight);
+    panel->SetAlign(alBottom);
+    button = NewButton(form, panel, "Закрыть", 8, 4, 75);
+    button->OnClick = [form](TObject*) { form->Close(); };
 }
 
 TCheckBox* NewCheck(TWinControl* parent, const std::string& caption, int top, bool& value,
@@ -77,26 +86,14 @@ TF_ImportantMsg::TF_ImportantMsg(TComponent* AOwner) : TF_WebBrowser(AOwner)
     SetCaption("e-info");
     SetBorderStyle(bsToolWindow);
     SetPosition(poScreenCenter);
-    ClosePanel = new TPanel(this);
-    ClosePanel->SetParent(this);
-    ClosePanel->SetCaption("");
-    ClosePanel->SetHeight(ClosePanelHeight);
-    ClosePanel->SetAlign(alBottom);
-    BtnClose = NewButton(this, ClosePanel, "Закрыть", 8, 4, 75);
-    BtnClose->OnClick = [this](TObject*) { Close(); };
+    AddClosePanel(this, ClosePanel, BtnClose);
 }
 
 TF_NormalMsg::TF_NormalMsg(TComponent* AOwner) : TF_WebBrowser(AOwner)
 {
     SetName("F_NormalMsg");
     SetBorderStyle(bsToolWindow);
-    ClosePanel = new TPanel(this);
-    ClosePanel->SetParent(this);
-    ClosePanel->SetCaption("");
-    ClosePanel->SetHeight(ClosePanelHeight);
-    ClosePanel->SetAlign(alBottom);
-    BtnClose = NewButton(this, ClosePanel, "Закрыть", 8, 4, 75);
-    BtnClose->OnClick = [this](TObject*) { Close(); };
+    AddClosePanel(this, ClosePanel, BtnClose);
 }
 
 TF_MessagesArchive::TF_MessagesArchive(TComponent* AOwner, TMessagesOptions& Options)

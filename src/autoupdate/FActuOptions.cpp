@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "app/DialogControls.h"
 #include "autoupdate/DMAutoUpdate.h"
 #include "platform/gui/StdCtrls.h"
 
@@ -14,11 +15,7 @@ namespace {
 
 TButton* NewButton(TForm* form, const std::string& caption, int left, int top, int width)
 {
-    auto* b = new TButton(form);
-    b->SetParent(form);
-    b->SetCaption(caption);
-    b->SetBounds(left, top, width, 25);
-    return b;
+    return PutControl<TButton>(form, form, left, top, width, 25, caption);
 }
 
 }  // namespace
