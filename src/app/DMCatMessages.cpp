@@ -251,8 +251,10 @@ void TDM_CatMessages::ShowNextMessage()
     }
     // A message without a size still gets a window one can read and close.
     const int width = message.Width > 0 ? message.Width : 400, height = message.Height > 0 ? message.Height : 300;
-    auto* central = dynamic_cast<TF_ImportantMsg*>(window);
-    window->SetClientSize(width, height + (central ? central->ClosePanel->GetHeight() : 0));
+    // The page gets the message's size; the closing panel comes below it.
+    TPanel* panel =
+        side ? static_cast<TF_NormalMsg*>(window)->ClosePanel : static_cast<TF_ImportantMsg*>(window)->ClosePanel;
+    window->SetClientSize(width, height + panel->GetHeight());
     window->SetCaption(message.MsgTitle);
     CurrentMessage = message.Id;
     ShownWindow = side ? 1 : 2;

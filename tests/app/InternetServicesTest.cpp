@@ -1004,6 +1004,7 @@ TEST_F(MessagesModule, MessagesPopUpInTheirWindowsAndTheirLinksAct)
     EXPECT_EQ(messages.ShownWindow, 2);
     EXPECT_EQ(central->GetCaption(), "Срочно");
     EXPECT_EQ(central->ClientWidth(), 400);
+    EXPECT_EQ(central->WebBrowser->GetHeight(), 300);
     EXPECT_EQ(central->WebBrowser->GetLocationURL(), messages.MessagePageRequest(5));
     EXPECT_NE(central->WebBrowser->GetDocumentText().find("Первая страница"), std::string::npos);
     EXPECT_TRUE(messages.Catalog.Find(5)->Displayed);
@@ -1036,6 +1037,7 @@ TEST_F(MessagesModule, MessagesPopUpInTheirWindowsAndTheirLinksAct)
     const TRect area = Screen->MonitorCount() > 1 ? Screen->Monitors(0)->WorkareaRect : Screen->WorkAreaRect();
     EXPECT_EQ(side->GetLeft() + side->GetWidth(), area.Right);
     EXPECT_EQ(side->GetTop() + side->GetHeight(), area.Bottom);
+    EXPECT_EQ(side->WebBrowser->GetHeight(), 60);  // the page gets the message's height
     Shot(*side, "message-side.png");
     // While it is up, no other message pops up; basic and outdated ones never do.
     messages.ShowNextMessage();
