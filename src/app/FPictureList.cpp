@@ -5,6 +5,7 @@
 #include "foundation/MsgBox16.h"
 #include "foundation/Utils16.h"
 #include "model/Dane.h"
+#include "model/HvVectPicture.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Utf8.h"

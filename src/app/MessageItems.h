@@ -34,8 +34,14 @@ struct TMessagesOptions {
     int Msg4Page = 5;
     bool ShowUrgent = true, ShowCentral = true, ShowSide = true, ShowBasic = true;
     bool ShowClosed = false;
-    int ArchiveRange = 3;  // days
+    int ArchiveRange = 3;              // days
+    double LastDateCheckMsg = -1e17;   // the last manual check, empty -1e17
+    // "Messages\Options" of the user's edition store; a value out of its list takes the default
+    // (an unset sort 0).
+    void Load();
+    void Save() const;
 };
+
 
 // The day of a yyyymmdd integer; one that makes no date gives today.
 double MessageDay(int32_t value, double today);

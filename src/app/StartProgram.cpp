@@ -64,6 +64,7 @@ TF_MainForm* StartProgram()
     bool testing = false;
     for (const auto& arg : CommandLineArguments()) testing = testing || arg.find("msgtest") != std::string::npos;
     DM_CatMessages = new TDM_CatMessages(testing);
+    BindMessagesCommands(*mainForm);
     DM_CatMessages->StartMessagesCheck(IsAppDataCommandLine(false), SilentMode);
     // Usage-data mode: the facts are sent or printed and the program ends.
     if (RunAppDataCollector(CommandLineArguments(), std::cout)) Application->Terminate();

@@ -9,6 +9,7 @@
 #include "app/DMSystem.h"
 #include "app/FDogol.h"
 #include "app/FGlyphs.h"
+#include "app/CatMessages.h"
 #include "app/MsgTitles.h"
 #include "app/MultInst.h"
 #include "catalog/FCatBlockItem.h"
@@ -72,6 +73,7 @@ void InitProgramUnits()
     InitCatalog16Units();
     InitCatInsulationsUnit();
     InitCatWaterSourcesUnit();
+    InitCatMessagesUnit();
     InitDrawing16Units();
     InitGraphUnits();
     InitModelUnits();

@@ -1,6 +1,8 @@
 #include "autoupdate/DMAutoUpdate.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <cstdio>
 #include <fstream>
 #include <spawn.h>
@@ -11,10 +13,13 @@
 #include "app/Edition.h"
 #include "app/FAbout.h"
 #include "app/Progress.h"
+#include "autoupdate/FActuOptions.h"
 #include "foundation/Internet.h"
 #include "foundation/MessageTexts.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Settings.h"
 #include "platform/gui/MainThread.h"
+#include "platform/gui/StdCtrls.h"
 #include "platform/net/Http.h"
 #include "platform/rtl/DateTime.h"
 #include "platform/rtl/Exceptions.h"
@@ -83,6 +88,24 @@ bool UrlOrigin(const std::string& url, std::string& scheme, std::string& hostPor
 }
 
 }  // namespace
+
+void TAutoUpdateOptions::Load()
+{
+    const char* key = "MsgSystem\\MsgOptions";
+    AutoAct = SettingsReadBool(key, "PF_AOAutoAct", ssUserEdition, true);
+    AutoActuTime = SettingsReadInteger(key, "PF_AutoActuTime", ssUserEdition, 1);
+    if (std::find(std::begin(CheckIntervalIds), std::end(CheckIntervalIds), AutoActuTime) == std::end(CheckIntervalIds))
+        AutoActuTime = 1;
+    LastDateActualization = SettingsReadFloat(key, "PF_LastDateActualization", ssUserEdition, -1e17);
+}
+
+void TAutoUpdateOptions::Save() const
+{
+    const char* key = "MsgSystem\\MsgOptions";
+    SettingsWriteBool(AutoAct, key, "PF_AOAutoAct", ssUserEdition);
+    SettingsWriteInteger(AutoActuTime, key, "PF_AutoActuTime", ssUserEdition);
+    SettingsWriteFloat(LastDateActualization, key, "PF_LastDateActualization", ssUserEdition);
+}
 
 TDM_AutoUpdate::TDM_AutoUpdate() = default;
 
@@ -153,6 +176,7 @@ bool TDM_AutoUpdate::IsTrustedSetupUrl(const std::string& url) const
 bool TDM_AutoUpdate::CheckAtStart(bool firstCopy, bool usageDataMode, bool silentMode)
 {
     if (usageDataMode || silentMode) return false;
+    Options.Load();
     if (firstCopy && IsCheckDue(Now())) CheckForUpdate(false, true);
     if (InstallRequested) StartSetup();
     return InstallRequested;
@@ -303,6 +327,20 @@ void TDM_AutoUpdate::CheckNow()
     } catch (const std::exception& e) {
         ShowErrorFmtById(MsgCheckFailed, {std::string(e.what())});
     }
+}
+
+void TDM_AutoUpdate::ShowOptions(bool showCheckNow)
+{
+    // Cancel leaves the options as they were.
+    TAutoUpdateOptions edited = Options;
+    TF_ActuOptions form(nullptr, edited);
+    form.Btn_CheckActuNow->SetVisible(showCheckNow);
+    form.Btn_CheckActuNow->OnClick = [this, &form](TObject*) {
+        CheckNow();
+        if (InstallRequested) form.SetModalResult(mrCancel);
+    };
+    if (form.ShowModal() == mrOk) Options = edited;
+    Options.Save();
 }
 
 void TDM_AutoUpdate::StartSetup()

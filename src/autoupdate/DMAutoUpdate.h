@@ -12,6 +12,9 @@ struct TAutoUpdateOptions {
     bool AutoAct = true;                  // check automatically
     int AutoActuTime = 1;                 // days between checks, 0 every start
     double LastDateActualization = -1e17; // empty
+    // "MsgSystem\MsgOptions" of the user's edition store; an interval off the list reads as 1.
+    void Load();
+    void Save() const;
 };
 
 class TDM_AutoUpdate {
@@ -45,6 +48,9 @@ public:
     bool CheckForUpdate(bool showNone, bool showExists);
     bool DownloadAndOffer(const std::string& url, bool download, const std::string& newDate);
     void CheckNow();
+    // The options dialog, its check-now button only when asked; the options are saved when it
+    // is accepted, and it closes itself once a setup was accepted.
+    void ShowOptions(bool showCheckNow);
     // Starts the prepared command as a new process; a failure raises EOSError.
     void StartSetup();
 

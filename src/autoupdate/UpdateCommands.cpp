@@ -14,7 +14,7 @@ void BindUpdateCommands(TF_MainForm& form)
     item->Enabled = true;
     item->OnClick = [&form](TObject*) {
         if (!DM_AutoUpdate) return;
-        DM_AutoUpdate->CheckNow();
+        DM_AutoUpdate->ShowOptions(true);
         CloseForUpdate(form);
     };
 }

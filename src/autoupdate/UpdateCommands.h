@@ -2,8 +2,8 @@
 // The main window's update command and the hand-over to the downloaded setup.
 class TF_MainForm;
 
-// Enables the Help menu's "Обновление": it asks the update service now and, when the user
-// accepted a downloaded setup, closes the main window (CloseForUpdate).
+// Enables the Help menu's "Обновление": the update options with their check-now button and,
+// when the user accepted a downloaded setup, closes the main window (CloseForUpdate).
 void BindUpdateCommands(TF_MainForm& form);
 // Closes the main window when the user accepted a downloaded setup.
 void CloseForUpdate(TF_MainForm& form);

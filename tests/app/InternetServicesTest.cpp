@@ -16,12 +16,20 @@
 #include <gtest/gtest.h>
 
 #include "app/AppDataCollector.h"
+#include "app/CatMessages.h"
 #include "app/DMCatMessages.h"
 #include "app/DMFirms.h"
+#include "app/FMessages.h"
+#include "app/Fmain.h"
+#include "FormSteps.h"
 #include "app/Progress.h"
 #include "autoupdate/DMAutoUpdate.h"
+#include "autoupdate/FActuOptions.h"
 #include "foundation/MsgBox.h"
+#include "foundation/Settings.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/gui/WebBrowser.h"
+#include "platform/gui/Graphics.h"
 #include "app/Edition.h"
 #include "app/PingMultiThread.h"
 #include "common/LocalHttpServer.h"
@@ -377,6 +385,57 @@ TEST_F(AutoUpdate, StartGateChecksOnlyWhenDueInTheFirstCopy)
     EXPECT_EQ(FServer.Connections(), 0);
 }
 
+TEST_F(AutoUpdate, OptionsDialogKeepsAcceptedChangesOnly)
+{
+    FUpdate.Options = {};
+    FUpdate.Options.Save();
+    // Changed and accepted: stored; the check-now button only where asked for.
+    RunFormSteps<TF_ActuOptions>(
+        {[](TF_ActuOptions& f) {
+             EXPECT_FALSE(f.Btn_CheckActuNow->GetVisible());
+             EXPECT_TRUE(f.LUpCB_AutoActuFrequency->GetEnabled());
+             f.LUpCB_AutoActuFrequency->ItemChosen(6);  // "10 дней"
+             SendMouseEvent(f.JwCB_AutoMaticActualization, WM_LBUTTONDOWN, {7, 10}, ssLeft);
+             SendMouseEvent(f.JwCB_AutoMaticActualization, WM_LBUTTONUP, {7, 10});
+             Pause(20);
+             EXPECT_FALSE(f.LUpCB_AutoActuFrequency->GetEnabled());
+             EXPECT_FALSE(f.L_ActuFrequency->GetEnabled());
+             TBitmap shot;
+             f.PaintTo(shot);
+             shot.SaveToFile(ScreenshotPath("update-options.png"));
+             ClickControl(f.Btn_Ok);
+         }},
+        [](TF_ActuOptions& f) { f.SetModalResult(mrCancel); }, [&] { FUpdate.ShowOptions(false); });
+    TAutoUpdateOptions stored;
+    stored.Load();
+    EXPECT_FALSE(stored.AutoAct);
+    EXPECT_EQ(stored.AutoActuTime, 10);
+    EXPECT_FALSE(FUpdate.Options.AutoAct);
+
+    // Changed and cancelled: nothing changes.
+    RunFormSteps<TF_ActuOptions>(
+        {[](TF_ActuOptions& f) {
+             EXPECT_FALSE(f.LUpCB_AutoActuFrequency->GetEnabled());
+             SendMouseEvent(f.JwCB_AutoMaticActualization, WM_LBUTTONDOWN, {7, 10}, ssLeft);
+             SendMouseEvent(f.JwCB_AutoMaticActualization, WM_LBUTTONUP, {7, 10});
+             f.LUpCB_AutoActuFrequency->ItemChosen(0);
+             ClickControl(f.Btn_Cancel);
+         }},
+        [](TF_ActuOptions& f) { f.SetModalResult(mrCancel); }, [&] { FUpdate.ShowOptions(true); });
+    stored.Load();
+    EXPECT_FALSE(stored.AutoAct);
+    EXPECT_EQ(stored.AutoActuTime, 10);
+    // The start-up gate reads the stored options: automatic checking is off.
+    Answer(AnswerXml("1", SetupUrl(), "20250201"));
+    const auto boxes = AnswerMessageBoxes(mbrNo, [&] { EXPECT_FALSE(FUpdate.CheckAtStart(true, false, false)); });
+    EXPECT_TRUE(boxes.empty());
+    // An interval off the list reads as one day.
+    SettingsWriteInteger(4, "MsgSystem\\MsgOptions", "PF_AutoActuTime", ssUserEdition);
+    stored.Load();
+    EXPECT_EQ(stored.AutoActuTime, 1);
+    TAutoUpdateOptions{}.Save();
+}
+
 TEST_F(AutoUpdate, DownloadAcceptedPreparesTheCommandWithoutRunningIt)
 {
     FServer.Serve("/files/setup.exe", {"HTTP/1.1 200 OK\r\nContent-Length: 9", "MZ setup!"});
@@ -706,6 +765,417 @@ TEST_F(InternetServices, MessagesRequestsAndTheDownloadOnAWorker)
         early.StartMessagesCheck(false, false);
     }
     Pause(300);
+}
+
+
+// The messages module with its catalog folder, the services on the local server and the pages it
+// serves.
+class MessagesModule : public InternetServices {
+protected:
+    void SetUp() override
+    {
+        InternetServices::SetUp();
+        FSavedCatalog = EditionFolders.LocalCatalog;
+        EditionFolders.LocalCatalog = FFolder + "/catalog/";
+        fs::create_directories(EditionFolders.LocalCatalog);
+        Base = "http://127.0.0.1:" + std::to_string(Server.Port());
+        Config("[internet]\nMessagesService=" + Base + "\nPublicHost=127.0.0.1:" + std::to_string(Server.Port()) +
+               "\nMakerHost=127.0.0.1:" + std::to_string(Server.Port()) + "\n");
+    }
+    void TearDown() override
+    {
+        EditionFolders.LocalCatalog = FSavedCatalog;
+        InternetServices::TearDown();
+    }
+    void Page(const std::string& url, const std::string& html)
+    {
+        Server.Serve(url.substr(Base.size()), {"HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                                                   std::to_string(html.size()),
+                                               html});
+    }
+    static void Shot(TWinControl& form, const std::string& name)
+    {
+        TBitmap shot;
+        form.PaintTo(shot);
+        shot.SaveToFile(ScreenshotPath(name));
+    }
+    TLocalHttpServer Server;
+    std::string Base;
+    std::string FSavedCatalog;
+};
+
+TEST_F(MessagesModule, TheCatalogFileKeepsTheMessagesAndTheirMarks)
+{
+    const std::string file = TDM_CatMessages::CatalogFileName();
+    EXPECT_EQ(file, FFolder + "/catalog/Messages.mes");
+    TMessagesCatalog catalog;
+    catalog.Items = {{12, 3, "Важно ✓ – €", 20260101, 20261231, 640, 480, 30, true, false},
+                     {7, 0, "", 20250101, 20250202, 0, 0, 0, false, true}};
+    ASSERT_TRUE(SaveMessagesCatalog(file, catalog));
+    EXPECT_NE(ReadAll(file).substr(0, 64).find("VORCDXM_1.60"), std::string::npos);
+    TMessagesCatalog back;
+    back.Items = {{99, 1, "old"}};
+    ASSERT_TRUE(LoadMessagesCatalog(file, back, true));
+    ASSERT_EQ(back.Items.size(), 2u);
+    for (size_t i = 0; i < 2; ++i) {
+        const TMessageItem &a = catalog.Items[i], &b = back.Items[i];
+        EXPECT_EQ(std::tie(a.Id, a.MsgType, a.MsgTitle, a.PublishDate, a.ValidDate, a.Width, a.Height, a.Interval,
+                           a.Closed, a.Displayed),
+                  std::tie(b.Id, b.MsgType, b.MsgTitle, b.PublishDate, b.ValidDate, b.Width, b.Height, b.Interval,
+                           b.Closed, b.Displayed));
+    }
+
+    // The module reads it at creation, so a message shown once is never shown again, and
+    // writes what it learnt when it ends.
+    {
+        TDM_CatMessages messages(false);
+        ASSERT_EQ(messages.Catalog.Items.size(), 2u);
+        EXPECT_EQ(messages.Catalog.HighestId(), 12);
+        EXPECT_NE(messages.NewMessagesRequest().find("&lastmsgid=12&"), std::string::npos);
+        messages.Catalog.Items[0].Displayed = true;
+    }
+    ASSERT_TRUE(LoadMessagesCatalog(file, back, false));
+    EXPECT_TRUE(back.Items[0].Displayed);
+
+    // No file yet: an empty catalog and nothing reported.
+    fs::remove(file);
+    const size_t before = SilentLogText().size();
+    EXPECT_TRUE(LoadMessagesCatalog(file, back, true));
+    EXPECT_TRUE(back.Items.empty());
+    EXPECT_EQ(SilentLogText().size(), before);
+}
+
+std::string Replaced(std::string text, const std::string& what, const std::string& by)
+{
+    const size_t at = text.find(what);
+    if (at != std::string::npos) text.replace(at, what.size(), by);
+    return text;
+}
+
+TEST_F(MessagesModule, ADamagedCatalogFileIsRefusedWithAMessage)
+{
+    const std::string file = TDM_CatMessages::CatalogFileName();
+    TMessagesCatalog catalog;
+    for (int id = 1; id <= 3; ++id) catalog.Items.push_back({id, 2, "Сообщение " + std::to_string(id), 20260101, 20261231});
+    ASSERT_TRUE(SaveMessagesCatalog(file, catalog));
+    const std::string good = ReadAll(file);
+    std::string title = good;
+    // A title length of 2 GB in the first record.
+    const size_t at = good.find("\xD0\xA1");  // the first title's first byte
+    ASSERT_NE(at, std::string::npos);
+    title.replace(at - 4, 4, std::string("\xff\xff\xff\x7f", 4));
+    std::string type = good;
+    type[at - 8] = 9;  // a message type the program does not know
+    const std::string cases[] = {
+        good.substr(0, good.size() / 2), good.substr(0, 20), title, type, Replaced(good, "VORCDXM_1.60", "VORCDXM_1.59"),
+        std::string(5000, '\xff'),
+    };
+    for (const std::string& bytes : cases) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        TMessagesCatalog back;
+        back.Items = {{99, 1, "old"}};
+        const size_t before = SilentLogText().size();
+        EXPECT_FALSE(LoadMessagesCatalog(file, back, true)) << bytes.size();
+        EXPECT_TRUE(back.Items.empty()) << bytes.size();
+        EXPECT_NE(SilentLogText().substr(before).find("Messages.mes"), std::string::npos) << bytes.size();
+        // The module starts with an empty catalog.
+        TDM_CatMessages messages(false);
+        EXPECT_TRUE(messages.Catalog.Items.empty());
+    }
+}
+
+TEST_F(MessagesModule, OptionsAreStoredAndAFirmEditionAlwaysShowsMessages)
+{
+    TMessagesOptions options;
+    options.DisplayMsg = false;
+    options.SortMsg = 1;
+    options.Msg4Page = 50;
+    options.ShowSide = false;
+    options.ShowClosed = true;
+    options.ArchiveRange = 90;
+    options.LastDateCheckMsg = 46000.5;
+    options.Save();
+    TMessagesOptions back;
+    back.Load();
+    EXPECT_EQ(std::tie(back.DisplayMsg, back.SortMsg, back.Msg4Page, back.ShowSide, back.ShowClosed, back.ArchiveRange,
+                       back.LastDateCheckMsg),
+              std::tie(options.DisplayMsg, options.SortMsg, options.Msg4Page, options.ShowSide, options.ShowClosed,
+                       options.ArchiveRange, options.LastDateCheckMsg));
+    // Values off their lists take the defaults.
+    options.Msg4Page = 7;
+    options.ArchiveRange = -1;
+    options.SortMsg = 5;
+    options.Save();
+    back.Load();
+    EXPECT_EQ(back.Msg4Page, 5);
+    EXPECT_EQ(back.ArchiveRange, 3);
+    EXPECT_EQ(back.SortMsg, 1);
+
+    options.DisplayMsg = false;
+    options.Save();
+    const int32_t firm = EditionFirmId;
+    EditionFirmId = static_cast<int32_t>(0x80000001u);
+    {
+        TDM_CatMessages plain(false);
+        EXPECT_FALSE(plain.Options.DisplayMsg);
+        EXPECT_FALSE(plain.DisplayMsgLocked);
+    }
+    EditionFirmId = firm;
+    TDM_CatMessages firmEdition(false);
+    EXPECT_TRUE(firmEdition.Options.DisplayMsg);
+    EXPECT_TRUE(firmEdition.DisplayMsgLocked);
+    TMessagesOptions defaults;
+    defaults.Save();
+}
+
+TEST_F(MessagesModule, CheckingForNewMessagesOnDemand)
+{
+    TDM_CatMessages messages(false);
+    const std::string list = MessagesXml(MessageXml(5, 2, "t", "20260101", "20261231") +
+                                         MessageXml(6, 0, "u", "20260101", "20261231"));
+    Page(messages.NewMessagesRequest(), list);
+    std::string ids;
+    auto boxes = AnswerMessageBoxes(mrOk, [&] { ids = messages.CheckNewMessages(); });
+    EXPECT_EQ(ids, "5,6");
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(ReadAll(messages.NewMessagesFileName()), list);
+    EXPECT_GT(messages.Options.LastDateCheckMsg, Now() - 1);
+    TMessagesOptions stored;
+    stored.Load();
+    EXPECT_EQ(stored.LastDateCheckMsg, messages.Options.LastDateCheckMsg);
+    TMessagesCatalog file;
+    ASSERT_TRUE(LoadMessagesCatalog(TDM_CatMessages::CatalogFileName(), file, false));
+    EXPECT_EQ(file.Items.size(), 2u);
+
+    // Nothing newer (the list is asked for from the highest id on): 3061.
+    Page(messages.NewMessagesRequest(), MessagesXml(""));
+    boxes = AnswerMessageBoxes(mrOk, [&] { ids = messages.CheckNewMessages(); });
+    EXPECT_EQ(ids, "");
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Нет новых сообщений"), std::string::npos);
+    // The service failing: 3061 too, the old file gone.
+    Server.Serve(messages.NewMessagesRequest().substr(Base.size()), {"HTTP/1.1 500 Oops\r\nContent-Length: 0", ""});
+    boxes = AnswerMessageBoxes(mrOk, [&] { ids = messages.CheckNewMessages(); });
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_FALSE(fs::exists(messages.NewMessagesFileName()));
+
+    // Internet use forbidden: 3060, nothing asked.
+    Config("[internet]\nBlockInternet=true\nMessagesService=" + Base + "\nPublicHost=127.0.0.1:" +
+           std::to_string(Server.Port()) + "\n");
+    const int asked = Server.Connections();
+    boxes = AnswerMessageBoxes(mrOk, [&] { ids = messages.CheckNewMessages(); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("существуют ли новые сообщения"), std::string::npos);
+    EXPECT_EQ(Server.Connections(), asked);
+}
+
+// A page whose first line is one big link.
+std::string LinkPage(const std::string& href, const std::string& text)
+{
+    return "<html><body style=\"margin:0\"><p style=\"margin:0\"><a href=\"" + href +
+           "\" style=\"font-size:40px\">XXXXXXXXXXXX</a></p><p>" + text + "</p></body></html>";
+}
+
+void ClickAt(TWinControl* control, TPoint p)
+{
+    SendMouseEvent(control, WM_LBUTTONDOWN, p, ssLeft);
+    SendMouseEvent(control, WM_LBUTTONUP, p);
+    Pause(20);
+}
+
+TEST_F(MessagesModule, MessagesPopUpInTheirWindowsAndTheirLinksAct)
+{
+    TDM_CatMessages messages(false);
+    const std::string today = FormatDateTime("yyyymmdd", Now());
+    ReadNewMessages(MessagesXml(MessageXml(3, 0, "Основное", "20200101", "20991231") +
+                                MessageXml(4, 2, "Сбоку", "20200101", "20991231") +
+                                MessageXml(5, 3, "Срочно", "20200101", today) +
+                                MessageXml(6, 1, "Устарело", "20200101", "20200102")),
+                    messages.Catalog);
+    messages.Catalog.Items[1].Height = 60;
+    Page(messages.MessagePageRequest(5), LinkPage("$$$5,2", "Первая страница"));
+    Page(messages.MessagePageRequest(4), LinkPage("https://elsewhere.example/offer", "Вторая"));
+
+    // The priority message first, in the central window, sized by the message.
+    messages.ShowNextMessage();
+    TF_WebBrowser* central = messages.CentralWindow();
+    ASSERT_NE(central, nullptr);
+    EXPECT_TRUE(central->GetVisible());
+    EXPECT_EQ(messages.ShownWindow, 2);
+    EXPECT_EQ(central->GetCaption(), "Срочно");
+    EXPECT_EQ(central->ClientWidth(), 400);
+    EXPECT_EQ(central->WebBrowser->GetHeight(), 300);
+    EXPECT_EQ(central->WebBrowser->GetLocationURL(), messages.MessagePageRequest(5));
+    EXPECT_NE(central->WebBrowser->GetDocumentText().find("Первая страница"), std::string::npos);
+    EXPECT_TRUE(messages.Catalog.Find(5)->Displayed);
+    // The side message follows after its predecessor's interval (5 minutes).
+    EXPECT_EQ(messages.NextMessageTimer->GetInterval(), 5 * 60000);
+    EXPECT_FALSE(messages.NextMessageTimer->GetEnabled());
+    Pause(100);
+    Shot(*central, "message-central.png");
+
+    // Its "$$$5,2" link closes message 5 and the page stays.
+    ClickAt(central->WebBrowser, {20, 20});
+    EXPECT_TRUE(messages.Catalog.Find(5)->Closed);
+    EXPECT_EQ(central->WebBrowser->GetLocationURL(), messages.MessagePageRequest(5));
+    TMessagesCatalog file;
+    ASSERT_TRUE(LoadMessagesCatalog(TDM_CatMessages::CatalogFileName(), file, false));
+    EXPECT_TRUE(file.Find(5)->Closed && file.Find(5)->Displayed);
+
+    // Closing the window frees it and lets the next message come.
+    ClickControl(static_cast<TF_ImportantMsg*>(central)->BtnClose);
+    ASSERT_TRUE(WaitFor([&] { return messages.CentralWindow() == nullptr; }, 2500));
+    EXPECT_EQ(messages.ShownWindow, 0);
+    EXPECT_TRUE(messages.NextMessageTimer->GetEnabled());
+
+    // The side message slides in at the lower right corner of the work area.
+    messages.ShowNextMessage();
+    TF_WebBrowser* side = messages.SideWindow();
+    ASSERT_NE(side, nullptr);
+    EXPECT_TRUE(side->GetVisible());
+    EXPECT_EQ(messages.ShownWindow, 1);
+    const TRect area = Screen->MonitorCount() > 1 ? Screen->Monitors(0)->WorkareaRect : Screen->WorkAreaRect();
+    EXPECT_EQ(side->GetLeft() + side->GetWidth(), area.Right);
+    EXPECT_EQ(side->GetTop() + side->GetHeight(), area.Bottom);
+    EXPECT_EQ(side->WebBrowser->GetHeight(), 60);  // the page gets the message's height
+    Shot(*side, "message-side.png");
+    // While it is up, no other message pops up; basic and outdated ones never do.
+    messages.ShowNextMessage();
+    EXPECT_EQ(messages.SideWindow(), side);
+    EXPECT_EQ(NextMessageCandidate(messages.Catalog, true, Date()), -1);
+    EXPECT_FALSE(messages.Catalog.Find(3)->Displayed);
+    EXPECT_FALSE(messages.Catalog.Find(6)->Displayed);
+}
+
+TEST_F(MessagesModule, TheBrowserAsksBeforeEveryAddressAndOpensNoOtherScheme)
+{
+    TDM_CatMessages messages(false);
+    TF_ImportantMsg window(nullptr);
+    std::vector<std::string> asked;
+    window.WebBrowser->OnBeforeNavigate2 = [&](TObject*, const std::string& url, bool& cancel) {
+        asked.push_back(url);
+        messages.BeforeNavigate(url, cancel);
+    };
+    window.SetClientSize(400, 200);
+    window.Show();
+    const std::string start = Base + "/messages/messages.php?rt=1&idsmsgs=8&language=2";
+    const std::string next = Base + "/messages/messages.php?rt=1&idsmsgs=9&language=2";
+    struct TCase {
+        std::string Href;
+        std::string Expected;  // the page shown after the click
+    };
+    const TCase cases[] = {
+        {"messages.php?rt=1&idsmsgs=9&language=2", next},  // relative: on the service
+        {"file:///etc/passwd", start},
+        {"javascript:alert(1)", start},
+        {"$$$8,0", start},
+    };
+    for (const TCase& c : cases) {
+        Page(start, LinkPage(c.Href, "start"));
+        Page(next, "<p>next</p>");
+        window.WebBrowser->Navigate(start);
+        ASSERT_EQ(window.WebBrowser->GetLocationURL(), start);
+        asked.clear();
+        ClickAt(window.WebBrowser, {20, 20});
+        ASSERT_EQ(asked.size(), 1u) << c.Href;
+        EXPECT_EQ(window.WebBrowser->GetLocationURL(), c.Expected) << c.Href;
+    }
+    // Nothing but the page is fetched.
+    const int before = Server.Connections();
+    Page(start, "<p>text</p><img src=\"/pic.png\"><link rel=\"stylesheet\" href=\"/s.css\">");
+    window.WebBrowser->Navigate(start);
+    Pause(50);
+    EXPECT_EQ(Server.Connections(), before + 1);
+}
+
+// Drives modal windows: each step acts on the active form once it is ready for it (pages load
+// while the message loop runs, so a fixed pace would act on a page still loading). Whatever is
+// still open after ten seconds is cancelled.
+struct TReadyStep {
+    std::function<bool(TCustomForm&)> Ready;
+    std::function<void(TCustomForm&)> Act;
+};
+
+size_t RunReadySteps(const std::vector<TReadyStep>& steps, const std::function<void()>& act)
+{
+    size_t next = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    TTimer timer(nullptr);
+    timer.SetInterval(10);
+    timer.OnTimer = [&](TObject*) {
+        TCustomForm* f = Screen->ActiveForm();
+        if (!f) return;
+        if (std::chrono::steady_clock::now() > deadline) {
+            f->SetModalResult(mrCancel);
+            return;
+        }
+        if (next < steps.size() && steps[next].Ready(*f)) steps[next++].Act(*f);
+    };
+    act();
+    return next;
+}
+
+template <class T>
+T* As(TCustomForm& f)
+{
+    return dynamic_cast<T*>(&f);
+}
+
+bool Shows(TCustomForm& f, const std::string& text)
+{
+    auto* archive = As<TF_MessagesArchive>(f);
+    return archive && archive->WebBrowser->GetDocumentText().find(text) != std::string::npos;
+}
+
+TEST_F(MessagesModule, TheArchiveListsByItsSettingsAndTheOptionsOpenIt)
+{
+    TDM_CatMessages messages(false);
+    const std::string day = FormatDateTime("yyyymmdd", Now());
+    ReadNewMessages(MessagesXml(MessageXml(3, 0, "basic", day, "20991231") + MessageXml(4, 2, "side", day, "20991231")),
+                    messages.Catalog);
+    messages.Options = TMessagesOptions{};
+    Page(messages.ArchiveRequest("3,4"), "<h3>Архив: 3 и 4</h3>");
+    Page(messages.ArchiveRequest("4"), "<h3>Архив: только 4</h3>");
+    Page(messages.ArchiveRequest("7"), "<h3>Архив: новое 7</h3>");
+    const std::vector<TReadyStep> steps = {
+        {[](TCustomForm& f) { return As<TF_MessagesOptions>(f) != nullptr; },
+         [&](TCustomForm& f) {
+             auto* options = As<TF_MessagesOptions>(f);
+             Shot(*options, "messages-options.png");
+             // Firm editions always show messages.
+             EXPECT_FALSE(options->CB_DisplMsg->GetEnabled());
+             // Queued, as the window system queues it: the archive's modal loop then runs outside
+             // of this step.
+             const TPoint p{options->B_HistMsg->GetWidth() / 2, options->B_HistMsg->GetHeight() / 2};
+             PostMouseEvent(options->B_HistMsg, WM_LBUTTONDOWN, p, ssLeft);
+             PostMouseEvent(options->B_HistMsg, WM_LBUTTONUP, p);
+         }},
+        {[](TCustomForm& f) { return Shows(f, "Архив: 3 и 4"); },
+         [&](TCustomForm& f) {
+             Shot(f, "messages-archive.png");
+             // On its box: a click beside a short caption misses it.
+             TCheckBox* box = As<TF_MessagesArchive>(f)->CB_ShowBasic;
+             SendMouseEvent(box, WM_LBUTTONDOWN, {7, box->GetHeight() / 2}, ssLeft);
+             SendMouseEvent(box, WM_LBUTTONUP, {7, box->GetHeight() / 2});
+         }},
+        {[](TCustomForm& f) { return Shows(f, "Архив: только 4"); },
+         [&](TCustomForm& f) {
+             EXPECT_FALSE(messages.Options.ShowBasic);
+             Page(messages.NewMessagesRequest(), MessagesXml(MessageXml(7, 1, "new", day, "20991231")));
+             ClickControl(As<TF_MessagesArchive>(f)->b_CheckNew);
+         }},
+        {[](TCustomForm& f) { return Shows(f, "Архив: новое 7"); },
+         [&](TCustomForm& f) { ClickControl(As<TF_MessagesArchive>(f)->BitBtn1); }},
+        {[](TCustomForm& f) { return As<TF_MessagesOptions>(f) != nullptr; },
+         [&](TCustomForm& f) { ClickControl(As<TF_MessagesOptions>(f)->B_Close); }},
+    };
+    EXPECT_EQ(RunReadySteps(steps, [&] { messages.ShowMessagesOptions(); }), steps.size());
+    EXPECT_EQ(messages.Catalog.HighestId(), 7);
+    // The archive's settings are kept.
+    TMessagesOptions stored;
+    stored.Load();
+    EXPECT_FALSE(stored.ShowBasic);
+    TMessagesOptions{}.Save();
 }
 
 }  // namespace

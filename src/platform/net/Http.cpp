@@ -151,7 +151,7 @@ bool HttpDownloadToFile(const std::string& url, const std::string& fileName, con
 
     QNetworkAccessManager manager;
     QNetworkRequest request(qurl);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(agent));
+    request.setRawHeader("User-Agent", QByteArray::fromStdString(agent));
     request.setTransferTimeout(idleTimeoutMs);
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
 
@@ -206,7 +206,7 @@ bool HttpGet(const std::string& url, const std::string& agent, std::string& body
                                        static_cast<quint16>(proxy->Port), QString::fromStdString(proxy->UserName),
                                        QString::fromStdString(proxy->Password)));
     QNetworkRequest request(qurl);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QString::fromStdString(agent));
+    request.setRawHeader("User-Agent", QByteArray::fromStdString(agent));
     request.setRawHeader("Accept", "text/html, */*");
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(idleTimeoutMs);
