@@ -13,6 +13,7 @@
 #include "drawing16/DrawWnd.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "foundation/EmptyValues.h"
 #include "foundation/MsgBox.h"
 #include "foundation/MsgBox16.h"
 #include "model/Dane.h"
