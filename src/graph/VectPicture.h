@@ -556,6 +556,10 @@ private:
 
 // Shrinks Rect (top-left kept) to the picture's proportions; answers the new bottom.
 int FitPictureRect(const TVectPicture* Picture, TCanvas& Canvas, TRect& Rect, int Margin);
+// The block items the picture's blocks use (mirror variants as their sources), nested ones before
+// those inserting them, each once; Skip is passed over.
+void CollectPictureBlockItems(const TVectPicture* Picture, std::vector<TCatBlockItem*>& Items,
+                              const TCatBlockItem* Skip = nullptr);
 // Draws the block item's picture into the rectangle; a diagonal line when it has none.
 void DrawCatBlockPicture(const TCatBlockItem* Item, TCanvas& Canvas, const TRect& Rect, int Margin);
 
