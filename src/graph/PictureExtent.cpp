@@ -116,6 +116,14 @@ void TVectPicture::PaintTo(TCanvas& DC, bool ActiveOnTop, double Scale) const
     RestoreGDIObjects(DC);
 }
 
+void TVectPicture::PaintGreyedStoreys(TCanvas& DC, double Scale) const
+{
+    std::vector<const TVectPicture*> storeys;
+    GetStoreyPictures(storeys);
+    // One storey below is shown: the first one listed.
+    if (!storeys.empty() && storeys.front() && storeys.front() != this) storeys.front()->PaintTo(DC, false, Scale);
+}
+
 void TVectPicture::PaintShifted(TCanvas& DC, uint8_t Mode, double Scale, int32_t DX, int32_t DY) const
 {
     for (TLayer* l : FLayers) {

@@ -75,6 +75,10 @@ public:
     virtual void DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) const;
     // Paints the shown layers (the active ones last when asked), then the group frames.
     void PaintTo(TCanvas& DC, bool ActiveOnTop, double Scale) const;
+    // The pictures of other storeys drawn under this one; the plain picture has none.
+    virtual void GetStoreyPictures(std::vector<const TVectPicture*>& Pictures) const { Pictures.clear(); }
+    // Paints the first storey picture (in the colour mode set by the caller).
+    void PaintGreyedStoreys(TCanvas& DC, double Scale) const;
     // Every object but origin points drawn in the mode, moved by (DX, DY) for the call.
     void PaintShifted(TCanvas& DC, uint8_t Mode, double Scale, int32_t DX, int32_t DY) const;
     // Every object of every layer written to the canvas, in list order.
