@@ -17,6 +17,7 @@
 #include "platform/gui/Printers.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "printing/DWGCanvas.h"
 
 namespace {
 
@@ -151,6 +152,12 @@ void TVectPicture::PaintShifted(TCanvas& DC, uint8_t Mode, double Scale, int32_t
 void TVectPicture::ExportToDWGCanvas(TDXFDWGCanvas& Canvas) const
 {
     for (TLayer* l : FLayers) l->ExportToDXFDWG(Canvas);
+}
+
+bool TVectPicture::ExportDXFDWG(const std::string& FileName, int32_t Units, bool MakeBackup)
+{
+    TWaitCursor wait;
+    return ExportPictureDXFDWG(*this, Units, FileName, MakeBackup);
 }
 
 void TVectPicture::PlotTo(TCanvas& DC, int32_t Mode) const

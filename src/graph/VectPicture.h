@@ -103,6 +103,9 @@ public:
     // into a new file that then replaces the old one in one rename (kept as its backup when
     // asked). Any failure leaves the old file, reports 68246 and answers false.
     bool ExportMetafile(std::string& FileName, bool KeepBackup) const;
+    // Written as a DXF drawing in the units (0 mm, 1 cm, 2 m, 3 inches, 4 feet) under the wait
+    // cursor; true when the file was replaced.
+    bool ExportDXFDWG(const std::string& FileName, int32_t Units, bool MakeBackup);
 
     // ---- record
     void Store(TObjectStream& S);

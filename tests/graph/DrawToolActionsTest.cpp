@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "common/TestUtil.h"
+#include "graph/DxfReader.h"
 #include "datafw/PullDownActions.h"
 #include "graph/BlockObjects.h"
 #include "graph/Blocks.h"
@@ -44,6 +45,7 @@
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Scrolling.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Metafile.h"
 #include "platform/gui/Graphics.h"
@@ -112,6 +114,26 @@ struct DrawToolActionsTest : ::testing::Test {
         return o;
     }
 };
+
+TEST_F(DrawToolActionsTest, SaveAsDxfWritesTheActivePictureInCentimetres)
+{
+    Picture->GetDefaultLayer()->Add(new TLineObject(0, 0, 120, 0));
+    const std::string target = TempPath("saved_by_action.dxf");
+    std::remove(target.c_str());
+    std::string ext;
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        ext = d.DefaultExt;
+        d.FileName = target;
+        return true;
+    });
+    Act("act_FileSaveDXF")->Execute();
+    SetFileDialogRunner(nullptr);
+    // DWG files are not written: the dialog proposes DXF.
+    EXPECT_EQ(ext, "dxf");
+    const std::string text = ReadAll(target);
+    const TDxfDrawing d = ReadDxf(std::vector<uint8_t>(text.begin(), text.end()));
+    EXPECT_NEAR(d.XMax - d.XMin, 120, 1e-6);
+}
 
 TEST_F(DrawToolActionsTest, FilledTriangleChosenInTheLookUpIsDrawnWithOrthoOff)
 {
