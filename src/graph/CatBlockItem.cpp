@@ -6,7 +6,9 @@
 
 #include "foundation/EmptyValues.h"
 #include "foundation/TextToValue.h"
+#include "graph/BlockGroups.h"
 #include "graph/BlockObjects.h"
+#include "graph/Blocks.h"
 #include "graph/Layer.h"
 #include "graph/PlaneGeometry.h"
 #include "graph/Selector.h"
@@ -333,14 +335,38 @@ bool TCatBlockItem::CanConnect(TGraphObject*, TGraphObject* Object)
     return false;
 }
 
+namespace {
+// An item as the drawing names it: a mirror variant stands for its source.
+TCatBlockItem* NamedItem(TCatBlockItem* Item) { return Item && Item->SourceItem ? Item->SourceItem : Item; }
+}  // namespace
+
+void CollectPictureBlockItems(const TVectPicture* Picture, std::vector<TCatBlockItem*>& Items,
+                              const TCatBlockItem* Skip)
+{
+    if (!Picture) return;
+    auto visit = [&](TCatBlockItem* item) {
+        item = NamedItem(item);
+        if (item && item != Skip) item->CollectBlockItems(Items);
+    };
+    for (TLayer* l : Picture->Layers())
+        for (int32_t i = 0; i < l->Count(); ++i) {
+            TGraphObject* o = l->Object(i);
+            if (auto* b = dynamic_cast<TSimpleBlockObject*>(o)) visit(b->GetCatBlockItem());
+            else if (auto* g = dynamic_cast<TCustomBlocksGroup*>(o))
+                for (int32_t m = 0; m < g->GetMemberCount(); ++m) visit(g->GetMember(m)->GetCatBlockItem());
+        }
+}
+
 void TCatBlockItem::CollectBlockItems(std::vector<TCatBlockItem*>& Items)
 {
+    TCatBlockItem* self = NamedItem(this);
+    if (self != this) return self->CollectBlockItems(Items);
     if (std::find(Items.begin(), Items.end(), this) != Items.end()) return;
-    if (Picture)
-        for (TLayer* l : Picture->Layers())
-            for (int32_t i = 0; i < l->Count(); ++i)
-                if (auto* b = dynamic_cast<TSimpleBlockObject*>(l->Object(i)))
-                    if (TCatBlockItem* nested = b->GetCatBlockItem(); nested && nested != this)
-                        nested->CollectBlockItems(Items);
-    if (std::find(Items.begin(), Items.end(), this) == Items.end()) Items.push_back(this);
+    // Marked while its own picture is walked, so that a picture inserting itself ends.
+    const size_t mark = Items.size();
+    Items.push_back(this);
+    CollectPictureBlockItems(Picture, Items, this);
+    // Nested items go before the one inserting them.
+    Items.erase(Items.begin() + static_cast<std::ptrdiff_t>(mark));
+    Items.push_back(this);
 }

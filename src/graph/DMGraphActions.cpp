@@ -425,7 +425,7 @@ void TDM_Graph::CreateDrawActions()
               "File");
     a->OnExecute = [this](TObject*) {
         TVectPicture* pic = CurrentVectPicture();
-        if (pic && SelectDXFDWGSaveFile(DXFDWGFileName)) ExportPictureDXFDWG(*pic, 1, DXFDWGFileName, true);
+        if (pic && SelectDXFDWGSaveFile(DXFDWGFileName)) pic->ExportDXFDWG(DXFDWGFileName, 1, true);
     };
     auto havePicture = [](TCustomAction* a) { a->OnUpdate = [a](TObject*) { a->Enabled = CurrentVectPicture() != nullptr; }; };
     a = plain("act_FileSaveEMF", "Сохранить в файле &EMF или WMF",

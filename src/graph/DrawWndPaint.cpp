@@ -72,6 +72,17 @@ void TDrawWnd::Repaint()
 void TDrawWnd::PaintPicture(TCanvas& dc, const TViewRect& R)
 {
     EngineClipRect = TRect{R.Left - 18, R.Top - 18, R.Right + 18, R.Bottom + 18};
+    if (FDrawConfig && FDrawConfig->GetGrayPrevPicture()) {
+        // The storey below, greyed, under the picture.
+        DrawModeOverride = 5;
+        try {
+            FPicture->PaintGreyedStoreys(dc, Scale);
+        } catch (...) {
+            DrawModeOverride = 1;
+            throw;
+        }
+        DrawModeOverride = 1;
+    }
     DrawWndPaintingReadOnly = GetReadOnly();
     try {
         for (TLayer* layer : FPicture->Layers()) layer->Draw(dc, Scale);

@@ -95,10 +95,22 @@ namespace {
 constexpr int OptionsButtonPanel = 41;
 }  // namespace
 
-TF_MoveScaleOptions::TF_MoveScaleOptions(TComponent* AOwner, TCustomLookUp* Options) : TdxBar_Form(AOwner)
+TF_MoveScaleOptions::TF_MoveScaleOptions(TComponent* AOwner, TCustomLookUp* Options)
+    : TF_MoveScaleOptions(AOwner, Options, "F_MoveScaleOptions", "Opcje przesuwania i skalowania")
 {
-    SetName("F_MoveScaleOptions");
-    SetCaption("Opcje przesuwania i skalowania");
+}
+
+TF_RefPointsOptions::TF_RefPointsOptions(TComponent* AOwner, TCustomLookUp* Options)
+    : TF_MoveScaleOptions(AOwner, Options, "F_RefPointsOptions", "Opcje punktów")
+{
+}
+
+TF_MoveScaleOptions::TF_MoveScaleOptions(TComponent* AOwner, TCustomLookUp* Options, const char* Name,
+                                         const char* Caption)
+    : TdxBar_Form(AOwner)
+{
+    SetName(Name);
+    SetCaption(Caption);
     SetBorderStyle(bsDialog);
     SetBorderIcons(biSystemMenu);
     SetPosition(poScreenCenter);
@@ -140,11 +152,43 @@ TF_MoveScaleOptions::TF_MoveScaleOptions(TComponent* AOwner, TCustomLookUp* Opti
 
 TF_MoveScaleOptions::~TF_MoveScaleOptions() { SaveFormPosition(this, 1); }
 
+namespace {
+bool EditOptions(TF_MoveScaleOptions& Form, TJwField0* Field)
+{
+    Form.DB_CheckBoxGroup->SetJwField(Field);
+    if (Form.ShowModal() != mrOk) return false;
+    Form.DB_CheckBoxGroup->PostValue();
+    return true;
+}
+}  // namespace
+
 bool EditMoveScaleOptions(TComponent* Owner, TCustomLookUp* Options, TJwField0* Field)
 {
     TF_MoveScaleOptions form(Owner, Options);
-    form.DB_CheckBoxGroup->SetJwField(Field);
-    if (form.ShowModal() != mrOk) return false;
-    form.DB_CheckBoxGroup->PostValue();
-    return true;
+    return EditOptions(form, Field);
+}
+
+bool EditRefPointsOptions(TComponent* Owner, TCustomLookUp* Options, TJwField0* Field)
+{
+    TF_RefPointsOptions form(Owner, Options);
+    return EditOptions(form, Field);
+}
+
+void AddPointsOptions(TCustomLookUp& LookUp)
+{
+    static const char* const keys[] = {"X", "Y", "C", "I", "V", "H", "M", "N", "O", "VO", "HO"};
+    static const char* const captions[] = {
+        "(X) - Равнять до X",
+        "(Y) - Равнять до Y",
+        "(C) - Создать связь (конектор) при подключении объекта. ",
+        "(I) - Равнять только при первой вставке.",
+        "(В) - Отобразить зеркально В.",
+        "(Г) - Отобразить зеркально Г.",
+        "(И) - Изобразить точку",
+        "(Н) - Не подключать к найденному объекту",
+        "(Р) - Учитывать точку при определении расстояния до объекта  ",
+        "(VO) - Wymuś lustrzane odbicie podłączanego obiektu V.",
+        "(HO) - Wymuś lustrzane odbicie podłączanego obiektu H.",
+    };
+    for (int32_t bit = 0; bit < static_cast<int32_t>(std::size(captions)); ++bit) LookUp.Add(captions[bit], {}, bit, keys[bit]);
 }

@@ -44,8 +44,23 @@ public:
     TJwDBCheckBoxGroup* DB_CheckBoxGroup = nullptr;
     TButton* Btn_Ok = nullptr;
     TButton* Btn_Cancel = nullptr;
+
+protected:
+    TF_MoveScaleOptions(TComponent* AOwner, TCustomLookUp* Options, const char* Name, const char* Caption);
 };
+
+// The options of a reference point ("Opcje punktów"), one check box per option of the points'
+// look-up.
+class TF_RefPointsOptions : public TF_MoveScaleOptions {
+public:
+    TF_RefPointsOptions(TComponent* AOwner, TCustomLookUp* Options);
+};
+
+// The options of reference points by bit: X, Y, C, I, V, H, M, N, O, VO, HO, each captioned.
+void AddPointsOptions(TCustomLookUp& LookUp);
 
 // Edits the option set of the field (its bits, named by the look-up) in the window, modally:
 // written back only on OK; answers whether it was.
 bool EditMoveScaleOptions(TComponent* Owner, TCustomLookUp* Options, TJwField0* Field);
+// The same for a reference point's options field.
+bool EditRefPointsOptions(TComponent* Owner, TCustomLookUp* Options, TJwField0* Field);

@@ -17,6 +17,7 @@
 #include "platform/gui/Printers.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/SysUtils.h"
+#include "printing/DWGCanvas.h"
 
 namespace {
 
@@ -116,6 +117,14 @@ void TVectPicture::PaintTo(TCanvas& DC, bool ActiveOnTop, double Scale) const
     RestoreGDIObjects(DC);
 }
 
+void TVectPicture::PaintGreyedStoreys(TCanvas& DC, double Scale) const
+{
+    std::vector<const TVectPicture*> storeys;
+    GetStoreyPictures(storeys);
+    // One storey below is shown: the first one listed.
+    if (!storeys.empty() && storeys.front() && storeys.front() != this) storeys.front()->PaintTo(DC, false, Scale);
+}
+
 void TVectPicture::PaintShifted(TCanvas& DC, uint8_t Mode, double Scale, int32_t DX, int32_t DY) const
 {
     for (TLayer* l : FLayers) {
@@ -143,6 +152,12 @@ void TVectPicture::PaintShifted(TCanvas& DC, uint8_t Mode, double Scale, int32_t
 void TVectPicture::ExportToDWGCanvas(TDXFDWGCanvas& Canvas) const
 {
     for (TLayer* l : FLayers) l->ExportToDXFDWG(Canvas);
+}
+
+bool TVectPicture::ExportDXFDWG(const std::string& FileName, int32_t Units, bool MakeBackup)
+{
+    TWaitCursor wait;
+    return ExportPictureDXFDWG(*this, Units, FileName, MakeBackup);
 }
 
 void TVectPicture::PlotTo(TCanvas& DC, int32_t Mode) const

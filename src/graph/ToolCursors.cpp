@@ -122,7 +122,8 @@ bool SelectDXFDWGSaveFile(std::string& FileName)
     TSaveDialog dialog(nullptr);
     const std::string filter = LoadMessage(2854) + " (*.*)|*.*|" + LoadMessage(2872) + " (*.dxf)|*.dxf|" +
                                LoadMessage(2873) + " (*.dwg)|*.dwg";
-    return ExecuteFileDialog(FileName, dialog, 60120, 0, filter, "dwg", LoadMessage(2871));
+    // DWG files are not written: DXF is proposed.
+    return ExecuteFileDialog(FileName, dialog, 60120, 0, filter, "dxf", LoadMessage(2871));
 }
 
 bool SelectMetafileSaveFile(std::string& FileName)

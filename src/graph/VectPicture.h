@@ -75,6 +75,10 @@ public:
     virtual void DrawInRect(TCanvas& Canvas, const TRect& Rect, int Margin) const;
     // Paints the shown layers (the active ones last when asked), then the group frames.
     void PaintTo(TCanvas& DC, bool ActiveOnTop, double Scale) const;
+    // The pictures of other storeys drawn under this one; the plain picture has none.
+    virtual void GetStoreyPictures(std::vector<const TVectPicture*>& Pictures) const { Pictures.clear(); }
+    // Paints the first storey picture (in the colour mode set by the caller).
+    void PaintGreyedStoreys(TCanvas& DC, double Scale) const;
     // Every object but origin points drawn in the mode, moved by (DX, DY) for the call.
     void PaintShifted(TCanvas& DC, uint8_t Mode, double Scale, int32_t DX, int32_t DY) const;
     // Every object of every layer written to the canvas, in list order.
@@ -99,6 +103,9 @@ public:
     // into a new file that then replaces the old one in one rename (kept as its backup when
     // asked). Any failure leaves the old file, reports 68246 and answers false.
     bool ExportMetafile(std::string& FileName, bool KeepBackup) const;
+    // Written as a DXF drawing in the units (0 mm, 1 cm, 2 m, 3 inches, 4 feet) under the wait
+    // cursor; true when the file was replaced.
+    bool ExportDXFDWG(const std::string& FileName, int32_t Units, bool MakeBackup);
 
     // ---- record
     void Store(TObjectStream& S);
@@ -556,6 +563,10 @@ private:
 
 // Shrinks Rect (top-left kept) to the picture's proportions; answers the new bottom.
 int FitPictureRect(const TVectPicture* Picture, TCanvas& Canvas, TRect& Rect, int Margin);
+// The block items the picture's blocks use (mirror variants as their sources), nested ones before
+// those inserting them, each once; Skip is passed over.
+void CollectPictureBlockItems(const TVectPicture* Picture, std::vector<TCatBlockItem*>& Items,
+                              const TCatBlockItem* Skip = nullptr);
 // Draws the block item's picture into the rectangle; a diagonal line when it has none.
 void DrawCatBlockPicture(const TCatBlockItem* Item, TCanvas& Canvas, const TRect& Rect, int Margin);
 

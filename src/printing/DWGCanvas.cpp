@@ -151,7 +151,11 @@ double DXFDWGUnitFactor(int32_t Units)
     }
 }
 
-TDWGCanvas::TDWGCanvas() : FBody(std::make_unique<TMemoryStream>()), FOut(std::make_unique<TDXFCanvas>(*FBody)) {}
+TDWGCanvas::TDWGCanvas()
+    : FBody(std::make_unique<TMemoryStream>()), FBlockBody(std::make_unique<TMemoryStream>()),
+      FOut(std::make_unique<TDXFCanvas>(*FBody)), FBlockOut(std::make_unique<TDXFCanvas>(*FBlockBody))
+{
+}
 
 TDWGCanvas::~TDWGCanvas() = default;
 
@@ -165,12 +169,15 @@ void TDWGCanvas::SetCurrentLayer(const std::string& Name)
 void TDWGCanvas::Vertex(int Code, double X, double Y)
 {
     const double x = X * UnitFactor, y = -Y * UnitFactor;
-    if (!FAny) {
-        FMinX = FMaxX = x;
-        FMinY = FMaxY = y;
-        FAny = true;
+    // A block's own coordinates do not count for the drawing's extents.
+    if (!FInBlock) {
+        if (!FAny) {
+            FMinX = FMaxX = x;
+            FMinY = FMaxY = y;
+            FAny = true;
+        }
+        FMinX = std::min(FMinX, x), FMaxX = std::max(FMaxX, x), FMinY = std::min(FMinY, y), FMaxY = std::max(FMaxY, y);
     }
-    FMinX = std::min(FMinX, x), FMaxX = std::max(FMaxX, x), FMinY = std::min(FMinY, y), FMaxY = std::max(FMaxY, y);
     FOut->WriteGroups({{Code, DwgReal(x)}, {Code + 10, DwgReal(y)}, {Code + 20, "0.0"}});
 }
 
@@ -356,6 +363,72 @@ void TDWGCanvas::AttachPicture(const std::string& FileName, double X, double Y, 
                        {43, "1.0"}});
 }
 
+void TDWGCanvas::Prepare(const TVectPicture& Picture)
+{
+    ExportBlocks.clear();
+    CollectPictureBlockItems(&Picture, ExportBlocks);
+    std::vector<std::string> names;
+    for (TCatBlockItem* item : ExportBlocks) {
+        std::string base = NormalizeDXFDWGName(item->GetProdSymbol());
+        // A block needs a name: an item without a symbol is written as a block all the same.
+        if (base.empty()) base = "BLOCK";
+        std::string name = base;
+        for (int j = 1; std::find(names.begin(), names.end(), name) != names.end(); ++j) name = base + std::to_string(j);
+        names.push_back(name);
+        item->DXFDWGName = name;
+    }
+}
+
+std::vector<TLayer*> TDWGCanvas::ExportLayers(const TVectPicture& Picture) const
+{
+    std::vector<TLayer*> layers;
+    std::vector<std::string> names;
+    auto collect = [&](const TVectPicture* p) {
+        if (!p) return;
+        for (TLayer* l : p->Layers()) {
+            const std::string name = NormalizeDXFDWGName(l->GetName());
+            if (l->Count() == 0 || std::find(names.begin(), names.end(), name) != names.end()) continue;
+            names.push_back(name);
+            layers.push_back(l);
+        }
+    };
+    collect(&Picture);
+    for (const TCatBlockItem* item : ExportBlocks) collect(item->Picture);
+    return layers;
+}
+
+void TDWGCanvas::WriteBlocks()
+{
+    struct TKeep {
+        TDWGCanvas& C;
+        double Factor = C.UnitFactor;
+        std::string Layer = C.LayerName;
+        TDXFDWGAttributes LayerAttributes = C.LayerAttributes;
+        ~TKeep()
+        {
+            std::swap(C.FOut, C.FBlockOut);
+            C.FInBlock = false;
+            C.UnitFactor = Factor;
+            C.LayerAttributes = LayerAttributes;
+            C.SetCurrentLayer(Layer);
+        }
+    } keep{*this};
+    std::swap(FOut, FBlockOut);
+    FInBlock = true;
+    UnitFactor = 1.0;
+    for (TCatBlockItem* item : ExportBlocks) {
+        const std::string name = DXFName(NormalizeDXFDWGName(item->GetDXFDWGName()));
+        if (name.empty() || std::find(FDefinedBlocks.begin(), FDefinedBlocks.end(), name) != FDefinedBlocks.end())
+            continue;
+        FDefinedBlocks.push_back(name);
+        FOut->WriteGroups({{0, "BLOCK"}, {8, "0"}, {2, name}, {70, "0"}, {10, "0.0"}, {20, "0.0"}, {30, "0.0"}, {3, name}});
+        if (item->Picture)
+            for (TLayer* l : item->Picture->Layers())
+                if (l->Count() > 0) l->ExportToDXFDWG(*this);
+        FOut->WriteGroups({{0, "ENDBLK"}, {8, "0"}});
+    }
+}
+
 void TDWGCanvas::WriteDrawing(TMemoryStream& Output, const TVectPicture& Picture)
 {
     TDXFCanvas out(Output);
@@ -373,9 +446,7 @@ void TDWGCanvas::WriteDrawing(TMemoryStream& Output, const TVectPicture& Picture
         for (double d : t.Pattern) out.WriteGroups({{49, DwgReal(d)}});
     }
     out.WriteGroups({{0, "ENDTAB"}});
-    std::vector<TLayer*> layers;
-    for (TLayer* l : Picture.Layers())
-        if (l->Count() > 0) layers.push_back(l);
+    const std::vector<TLayer*> layers = ExportLayers(Picture);
     out.BeginLayerTable(static_cast<int32_t>(1 + 2 * layers.size()));
     out.WriteLayer("0", 7, true, "CONTINUOUS");
     for (TLayer* l : layers) {
@@ -391,7 +462,10 @@ void TDWGCanvas::WriteDrawing(TMemoryStream& Output, const TVectPicture& Picture
     for (TLayer* l : layers)
         out.WriteStyle(NormalizeDXFDWGName(l->GetName()), "", ItalicStyle(l->GetFontStyle()), std::max(l->GetFontSize(), 0));
     out.WriteGroups({{0, "ENDTAB"}, {0, "ENDSEC"}, {0, "SECTION"}, {2, "BLOCKS"}});
+    FBlockBody->SetPosition(0);
+    if (FBlockBody->GetSize() > 0) Output.CopyFrom(*FBlockBody, FBlockBody->GetSize());
     for (const std::string& b : InsertedBlocks) {
+        if (std::find(FDefinedBlocks.begin(), FDefinedBlocks.end(), b) != FDefinedBlocks.end()) continue;
         if (b.rfind("*XREF*", 0) == 0) {
             const size_t bar = b.find('|');
             const std::string name = b.substr(6, bar - 6), file = b.substr(bar + 1);
@@ -427,6 +501,8 @@ bool ExportPictureDXFDWG(TVectPicture& Picture, int32_t Units, const std::string
     canvas.UnitFactor = DXFDWGUnitFactor(Units);
     const size_t slash = Target.find_last_of('/');
     canvas.OutputFolder = slash == std::string::npos ? std::string() : Target.substr(0, slash + 1);
+    canvas.Prepare(Picture);
+    canvas.WriteBlocks();
     Picture.ExportToDWGCanvas(canvas);
     TMemoryStream file;
     canvas.WriteDrawing(file, Picture);

@@ -11,7 +11,9 @@
 
 #include "printing/DXFDWGCanvas.h"
 
+class TCatBlockItem;
 class TDXFCanvas;
+class TLayer;
 class TMemoryStream;
 class TVectPicture;
 
@@ -30,6 +32,18 @@ public:
     std::vector<std::string> InsertedBlocks;
     // CAD drawings placed on the picture: the file name each is referred to by.
     std::vector<std::string> AttachedFiles;
+    // The block catalog items the picture uses, each defined once as a block of its DXF name.
+    std::vector<TCatBlockItem*> ExportBlocks;
+
+    // Collects the items the picture's blocks use and gives each its block name: its normalized
+    // product symbol, followed by 1, 2, ... when an earlier item has that name already.
+    void Prepare(const TVectPicture& Picture);
+    // Writes the definition of every collected item: its picture's layers, in drawing units
+    // (inserts scale them to the output's).
+    void WriteBlocks();
+    // The drawing layers the export writes: the picture's layers holding objects, then those of
+    // the collected items' pictures, each name once.
+    std::vector<TLayer*> ExportLayers(const TVectPicture& Picture) const;
 
     void SetCurrentLayer(const std::string& Name) override;
     void PointEntity(double X, double Y) override;
@@ -54,8 +68,11 @@ public:
     void WriteDrawing(TMemoryStream& Output, const TVectPicture& Picture);
 
 private:
-    std::unique_ptr<TMemoryStream> FBody;
-    std::unique_ptr<TDXFCanvas> FOut;
+    std::unique_ptr<TMemoryStream> FBody, FBlockBody;
+    std::unique_ptr<TDXFCanvas> FOut, FBlockOut;
+    // Names of the blocks written with their contents.
+    std::vector<std::string> FDefinedBlocks;
+    bool FInBlock = false;
     std::string FOutline, FFill;
     double FMinX = 0, FMinY = 0, FMaxX = 0, FMaxY = 0;
     bool FAny = false;

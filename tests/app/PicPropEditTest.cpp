@@ -21,6 +21,7 @@
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
 #include "model/Dane.h"
+#include "platform/gui/Dialogs.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/RadioButton.h"
 #include "platform/gui/StdCtrls.h"
@@ -197,6 +198,54 @@ TEST(PicPropEdit, EngineSettingsAreTakenOverOnOkOnly)
     EXPECT_EQ(left.GetGrid(), 10);
     EXPECT_TRUE(left.SnapOn);
     EXPECT_EQ(left.Snap, 5);
+}
+
+TEST(PicPropEdit, TickingConnectionHelpOrTheStepAsksFirst)
+{
+    TDataWindow w;
+    TDrawWnd16& left = *w.form->L.DrawWnd;
+    // The questions come as system message boxes: each is answered with the answer of the round.
+    struct TBoxes {
+        std::vector<std::string> Texts;
+        int Answer = IDNO;
+        TBoxes()
+        {
+            SetSystemMessageBoxHandler([this](const std::string& text, const std::string&, uint32_t) {
+                Texts.push_back(text);
+                return Answer;
+            });
+        }
+        ~TBoxes() { SetSystemMessageBoxHandler(nullptr); }
+    } boxes;
+    // Clicked on their marks (a short caption leaves the middle of the box blank).
+    const TStep tickBoth = [](TFPicPropEdit& f) {
+        for (TCheckBox* box : {f.CB_ConnSupport, f.CB_Snap}) {
+            Pause(5);
+            const TPoint mark{6, box->GetHeight() / 2};
+            SendMouseEvent(box, WM_LBUTTONDOWN, mark, ssLeft);
+            SendMouseEvent(box, WM_LBUTTONUP, mark);
+        }
+    };
+    for (const int answer : {IDNO, IDYES}) {
+        Config().SetConnectionHelp(false);
+        left.SnapOn = false;
+        boxes.Texts.clear();
+        boxes.Answer = answer;
+        const TRun run = RunDialog(&left, false, {tickBoth, ClickOk});
+        ASSERT_TRUE(run.confirmed);
+        ASSERT_EQ(boxes.Texts.size(), 2u) << answer;
+        EXPECT_NE(boxes.Texts[0].find("помощь в соединении?"), std::string::npos) << boxes.Texts[0];
+        EXPECT_NE(boxes.Texts[1].find("включить шаг мыши?"), std::string::npos) << boxes.Texts[1];
+        EXPECT_EQ(Config().GetConnectionHelp(), answer == IDYES);
+        EXPECT_EQ(left.SnapOn, answer == IDYES);
+    }
+    // Switching them off asks nothing.
+    boxes.Texts.clear();
+    const TRun off = RunDialog(&left, false, {tickBoth, ClickOk});
+    EXPECT_TRUE(off.confirmed);
+    EXPECT_TRUE(boxes.Texts.empty());
+    EXPECT_FALSE(Config().GetConnectionHelp());
+    EXPECT_FALSE(left.SnapOn);
 }
 
 TEST(PicPropEdit, ResultsWindowKeepsGridAndRulersOffWithTheStandardProperties)

@@ -8,6 +8,7 @@
 #include <typeinfo>
 
 #include "common/TestUtil.h"
+#include "graph/DxfReader.h"
 #include "datafw/PullDownActions.h"
 #include "graph/BlockObjects.h"
 #include "graph/Blocks.h"
@@ -43,6 +44,8 @@
 #include "platform/gui/ActnList.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Scrolling.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/FileDialogs.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Metafile.h"
 #include "platform/gui/Graphics.h"
@@ -111,6 +114,26 @@ struct DrawToolActionsTest : ::testing::Test {
         return o;
     }
 };
+
+TEST_F(DrawToolActionsTest, SaveAsDxfWritesTheActivePictureInCentimetres)
+{
+    Picture->GetDefaultLayer()->Add(new TLineObject(0, 0, 120, 0));
+    const std::string target = TempPath("saved_by_action.dxf");
+    std::remove(target.c_str());
+    std::string ext;
+    SetFileDialogRunner([&](TOpenDialog& d) {
+        ext = d.DefaultExt;
+        d.FileName = target;
+        return true;
+    });
+    Act("act_FileSaveDXF")->Execute();
+    SetFileDialogRunner(nullptr);
+    // DWG files are not written: the dialog proposes DXF.
+    EXPECT_EQ(ext, "dxf");
+    const std::string text = ReadAll(target);
+    const TDxfDrawing d = ReadDxf(std::vector<uint8_t>(text.begin(), text.end()));
+    EXPECT_NEAR(d.XMax - d.XMin, 120, 1e-6);
+}
 
 TEST_F(DrawToolActionsTest, FilledTriangleChosenInTheLookUpIsDrawnWithOrthoOff)
 {
@@ -580,6 +603,44 @@ TEST(MoveScaleOptionsTest, OneBoxPerOptionAndTheFieldWrittenOnlyOnOk)
     form.DB_CheckBoxGroup->PostValue();
     EXPECT_EQ(field->GetAsInteger(), 5);
     form.Hide();
+}
+
+TEST(MoveScaleOptionsTest, ReferencePointOptionsAreWrittenOnOkOnly)
+{
+    TForm owner(nullptr);
+    auto* options = new TLookUp(&owner);
+    AddPointsOptions(*options);
+    auto* record = new TJwDBRecord(&owner);
+    auto* field = new TDataIntegerField(&owner);
+    field->SetName("PF_Options");
+    field->SetRecord(record);
+    // X and VO set.
+    field->SetAsInteger(1 | 1 << 9);
+    // Ticks H and unticks X in the window shown modally, then presses the button given.
+    auto run = [&](bool Ok) {
+        TTimer timer(nullptr);
+        timer.SetInterval(10);
+        timer.OnTimer = [&](TObject*) {
+            auto* form = dynamic_cast<TF_RefPointsOptions*>(Screen->ActiveForm());
+            if (!form) return;
+            timer.SetEnabled(false);
+            EXPECT_EQ(form->GetCaption(), "Opcje punktów");
+            TJwDBCheckBoxGroup& group = *form->DB_CheckBoxGroup;
+            EXPECT_EQ(group.ItemCount(), 11);
+            EXPECT_EQ(group.Item(5)->GetCaption(), "(Г) - Отобразить зеркально Г.");
+            EXPECT_TRUE(group.Item(0)->GetChecked());
+            EXPECT_TRUE(group.Item(9)->GetChecked());
+            EXPECT_FALSE(group.Item(5)->GetChecked());
+            group.Item(5)->Click();
+            group.Item(0)->Click();
+            (Ok ? form->Btn_Ok : form->Btn_Cancel)->Click();
+        };
+        return EditRefPointsOptions(nullptr, options, field);
+    };
+    EXPECT_FALSE(run(false));
+    EXPECT_EQ(field->GetAsInteger(), 1 | 1 << 9) << "Cancel writes nothing";
+    EXPECT_TRUE(run(true));
+    EXPECT_EQ(field->GetAsInteger(), 1 << 5 | 1 << 9);
 }
 
 }  // namespace

@@ -868,3 +868,59 @@ TEST_F(DrawWndTest, ClickingARulerFocusesOnlyAShownWindow)
         EXPECT_EQ(other->Focused(), !shown);
     }
 }
+
+namespace {
+// A picture that lists storey pictures to be shown under it.
+class TStoreyPicture : public TVectPicture {
+public:
+    TStoreyPicture() : TVectPicture(nullptr) {}
+    std::vector<const TVectPicture*> Storeys;
+    void GetStoreyPictures(std::vector<const TVectPicture*>& Pictures) const override { Pictures = Storeys; }
+};
+
+// A picture of one black horizontal line at height Y.
+std::unique_ptr<TVectPicture> LinePicture(int32_t Y)
+{
+    auto p = std::make_unique<TVectPicture>(nullptr);
+    p->EnsureDefaultLayer();
+    p->GetDefaultLayer()->SetPenColor(clBlack);
+    p->GetDefaultLayer()->Add(new TLineObject(-100, Y, 100, Y));
+    return p;
+}
+}  // namespace
+
+TEST_F(DrawWndTest, StoreyBelowIsPaintedGreyedWhenTheWindowAsks)
+{
+    TStoreyPicture picture;
+    picture.EnsureDefaultLayer();
+    picture.GetDefaultLayer()->SetPenColor(clBlack);
+    picture.GetDefaultLayer()->Add(new TLineObject(-100, 0, 100, 0));
+    auto first = LinePicture(50), second = LinePicture(-50);
+    picture.Storeys = {first.get(), second.get()};
+    TDrawWndConfig config(nullptr);
+    Wnd->SetDrawConfig(&config);
+    Wnd->SetPicture(&picture);
+    ViewAroundOrigin();
+    auto at = [&](TBitmap& b, int32_t y) {
+        const TPoint p = Wnd->DrawingToClient({5, y});
+        return b.GetPixel(p.X, p.Y);
+    };
+    for (const bool on : {false, true}) {
+        config.SetGrayPrevPicture(on);
+        Wnd->Invalidate();
+        auto b = Pixels();
+        EXPECT_EQ(at(*b, 0), clBlack) << on;
+        // Only the first storey listed, and greyed.
+        const TColor below = at(*b, 50);
+        if (on) {
+            EXPECT_NE(below, clWhite);
+            EXPECT_NE(below, clBlack);
+        } else {
+            EXPECT_EQ(below, clWhite);
+        }
+        EXPECT_EQ(at(*b, -50), clWhite) << on;
+        EXPECT_EQ(DrawModeOverride, 1);
+    }
+    Wnd->SetPicture(Picture.get());
+    Wnd->SetDrawConfig(nullptr);
+}

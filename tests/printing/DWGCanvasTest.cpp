@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "catalog/CustomCat.h"
 #include "common/TestUtil.h"
+#include "graph/Blocks.h"
 #include "graph/DxfReader.h"
 #include "graph/EngineDrawing.h"
 #include "graph/Layer.h"
@@ -38,6 +40,24 @@ TLayer* NewLayer(TVectPicture& P, const std::string& Name)
     P.AddLayer(l);
     return l;
 }
+
+// A catalog holding one block item of the symbol, drawn by the object given on its layer.
+struct TBlockCatalog {
+    TCat Cat{nullptr};
+    TCatBlockItem* Item = nullptr;
+    TBlockCatalog(const std::string& Symbol, const std::string& LayerName, TGraphObject* Drawing)
+    {
+        auto item = std::make_unique<TCatBlockItem>(uint8_t{0});
+        item->SetProdSymbol(Symbol);
+        item->Flags |= TCatBlockItem::bfHasMirrorV | TCatBlockItem::bfHasMirrorH;
+        NewLayer(*item->Picture, LayerName)->Add(Drawing);
+        item->ExtractPoints();
+        Item = item.get();
+        Cat.SetSortMode(0);
+        Cat.AddItem(item.release(), false);
+        Cat.AttachItems();
+    }
+};
 
 bool HaveEzdxf() { return std::system("/usr/bin/python3 -c 'import ezdxf' 2>/dev/null") == 0; }
 
@@ -212,6 +232,81 @@ TEST(DWGCanvas, TextsTakeTheLayersSlantAndPlacedDrawingsAreReferred)
     const auto before = fs::last_write_time(srcDir + "/under.dxf");
     ASSERT_TRUE(ExportPictureDXFDWG(withPicture, 1, srcDir + "/plan.dxf", false));
     EXPECT_EQ(fs::last_write_time(srcDir + "/under.dxf"), before);
+}
+
+TEST(DWGCanvas, BlocksDefinedWithTheirDrawingsUnderUniqueNames)
+{
+    // Two catalogs each with a block of the symbol ZV-1: a 40 x 20 rectangle and a 30 cm line.
+    TBlockCatalog first("ZV-1", "Zawory", new TRectangleObject(0, 0, 40, 20));
+    TBlockCatalog second("ZV-1", "Linie", new TLineObject(0, 0, 30, 0));
+    TVectPicture p;
+    p.Catalog = &first.Cat;
+    TLayer* valves = NewLayer(p, "Armatura");
+    auto place = [&](int32_t X, int32_t Y, TCustomCat* Other) {
+        auto* b = new TBlockObject(X, false, Y);
+        valves->Add(b);
+        b->SetBlockSymbol("ZV-1");
+        if (Other) b->SetBlockCatalog(Other);
+        return b;
+    };
+    place(100, 100, nullptr);
+    // Drawn mirrored through the item's variant, written as an insert of the item's own block.
+    TBlockObject* mirrored = place(300, 100, nullptr);
+    mirrored->SetMirrored(true);
+    ASSERT_NE(mirrored->GetCatBlockItem(), first.Item);
+    place(500, 100, &second.Cat);
+
+    const std::string target = TempPath("export_blocks.dxf");
+    fs::remove(target);
+    ASSERT_TRUE(ExportPictureDXFDWG(p, 0, target, false));
+    EXPECT_EQ(first.Item->DXFDWGName, "ZV_1");
+    EXPECT_EQ(second.Item->DXFDWGName, "ZV_11");
+    const TDxfDrawing d = ReadBack(target);
+    for (const char* name : {"ZV_1", "ZV_11"})
+        EXPECT_NE(std::find(d.BlockNames.begin(), d.BlockNames.end(), name), d.BlockNames.end()) << name;
+    EXPECT_EQ(d.BlockNames.size(), 2u) << "the mirrored block inserts its source's block";
+    // The layers of the blocks' pictures are written with the picture's own.
+    EXPECT_NE(d.FindLayer("VXL_ZAWORY"), nullptr);
+    EXPECT_NE(d.FindLayer("VXL_F_LINIE"), nullptr);
+    // Inserted, the blocks' drawings land where the blocks stand, in millimetres, y upward.
+    std::vector<std::pair<double, double>> rectangles, lines;
+    for (const TDxfPrimitive& q : d.Primitives) {
+        if (q.Kind == TDxfPrimitive::pkPolyline && q.Points.size() == 2 && q.Layer == "VXL_LINIE")
+            lines.push_back({std::min(q.Points[0].X, q.Points[1].X), std::max(q.Points[0].X, q.Points[1].X)});
+        if (q.Layer == "VXL_ZAWORY" && q.Points.size() >= 4) {
+            double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+            for (const TDxfPoint& pt : q.Points)
+                x0 = std::min(x0, pt.X), x1 = std::max(x1, pt.X), y0 = std::min(y0, pt.Y), y1 = std::max(y1, pt.Y);
+            EXPECT_NEAR(x1 - x0, 400, 1e-6);
+            EXPECT_NEAR(y1 - y0, 200, 1e-6);
+            EXPECT_NEAR(y1, -1000, 1e-6);
+            rectangles.push_back({x0, x1});
+        }
+    }
+    ASSERT_EQ(rectangles.size(), 2u);
+    std::sort(rectangles.begin(), rectangles.end());
+    EXPECT_NEAR(rectangles[0].first, 1000, 1e-6);
+    EXPECT_NEAR(rectangles[1].second, 3000, 1e-6) << "mirrored to the left of its point";
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NEAR(lines[0].first, 5000, 1e-6);
+    EXPECT_NEAR(lines[0].second, 5300, 1e-6);
+
+    if (HaveEzdxf()) {
+        const std::string out = TempPath("export_blocks.txt");
+        const std::string cmd =
+            "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+            "print(sorted((b.name, e.dxftype(), e.dxf.layer) for b in d.blocks if not b.name.startswith('*') "
+            "for e in b)); "
+            "print(sorted((e.dxf.name, e.dxf.xscale) for e in d.modelspace().query('INSERT')))\" " +
+            target + " > " + out + " 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadAll(out);
+        const std::string text = ReadAll(out);
+        EXPECT_NE(text.find("('ZV_1', 'POLYLINE', 'VXL_ZAWORY')"), std::string::npos) << text;
+        EXPECT_NE(text.find("('ZV_11', 'LINE', 'VXL_LINIE')"), std::string::npos) << text;
+        EXPECT_NE(text.find("('ZV_1', -10.0)"), std::string::npos) << text;
+        EXPECT_NE(text.find("('ZV_1', 10.0)"), std::string::npos) << text;
+        EXPECT_NE(text.find("('ZV_11', 10.0)"), std::string::npos) << text;
+    }
 }
 
 }  // namespace
