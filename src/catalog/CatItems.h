@@ -70,6 +70,9 @@ public:
     // Versioned records carry the plain code, so that the versioned readers find the class.
     uint32_t GetVersionOffset() const override { return 0; }
 
+    // The key this item gives the labels of its graphics; 0 here.
+    virtual int32_t GetLabelKey() { return 0; }
+
     // --- flags, types and date
     uint32_t GetFlags() const { return FFlags; }
     void SetFlags(uint32_t Value) { FFlags = Value; }

@@ -141,9 +141,8 @@ public:
     // The option keys of the set bits joined by ";" (the bit number where no key exists).
     std::string PointOptionsText() const;
     std::string MoveScaleOptionsText(TCustomJwField* Field) const;
-    // Plans and diagrams follow the object shown in the other while this is on (off until the
-    // drawing windows come); the object's picture marks it as found in every case.
-    bool SyncPlanAndDiagram = false;
+    // The object's picture marks the object as found (ShowCounterpart also has the other view's
+    // window follow it while the plan and diagram synchronisation is on).
     void SyncObject(TGraphObject* Object, bool Flag);
     // The polyline objects (the polygons with them); no Bezier curve exists yet.
     static bool IsPolyLineObject(const TGraphObject* Object);

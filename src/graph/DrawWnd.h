@@ -292,9 +292,15 @@ protected:
     void KeyDown(uint16_t& Key, TShiftState Shift) override;
     void KeyUp(uint16_t& Key, TShiftState Shift) override;
     void DblClick() override;
+    // The part of the object (a label, a sub-object, else the object) nearest to P below Best.
+    static TGraphObject* NearestPart(TGraphObject& Object, TPoint P, int32_t& Best);
     bool DoMouseWheel(TShiftState Shift, int WheelDelta, TPoint MousePos) override;
     void CreateWnd() override;
     void Resize() override;
+
+public:
+    // Runs the object's edit operation in this window (a double click or F1).
+    void EditObject(TGraphObject* Object);
 
 private:
     friend class TDrawWndScroller;

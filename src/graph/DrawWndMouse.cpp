@@ -484,6 +484,9 @@ void TDrawWnd::KeyDown(uint16_t& Key, TShiftState Shift)
     case VK_SUBTRACT:
         if (Shift & ssCtrl) ZoomOut();
         break;
+    case VK_F1:
+        if (FPicture && FPicture->Selection().size() == 1) EditObject(FPicture->Selection().front());
+        break;
     default: break;
     }
     if (HotObject) UpdateToolCursor();
@@ -500,14 +503,37 @@ void TDrawWnd::DblClick()
     const bool single = FPicture->Selection().size() == 1;
     for (TGraphObject* o : FPicture->Selection()) {
         if (!single && o->GetDrawMode() != 16) continue;
-        if (o->DistanceTo(P.X, P.Y, true, true) < 5) {
-            // The button-down that follows the double click is no click.
-            SkipNextMouseDown = true;
-            break;
-        }
+        int32_t best = 5;
+        TGraphObject* part = NearestPart(*o, P, best);
+        if (!part && o->DistanceTo(P.X, P.Y, true, true) >= 5) continue;
+        EditObject(part ? part : o);
+        // The button-down that follows the double click is no click.
+        SkipNextMouseDown = true;
+        break;
     }
     TWindow::DblClick();
     Update();
+}
+
+TGraphObject* TDrawWnd::NearestPart(TGraphObject& Object, TPoint P, int32_t& Best)
+{
+    TGraphObject* found = nullptr;
+    // Labels and parts first (through their own parts), then the object itself.
+    for (TGraphObject* sub : Object.SubObjects())
+        if (TGraphObject* f = NearestPart(*sub, P, Best)) found = f;
+    if (const int32_t d = Object.DistanceTo(P.X, P.Y, true, true); d < Best) {
+        Best = d;
+        found = &Object;
+    }
+    return found;
+}
+
+void TDrawWnd::EditObject(TGraphObject* Object)
+{
+    if (!Object) return;
+    const bool redraw = Object->Edit(this);
+    Object->SetDrawMode(dmSelected);
+    if (redraw && FPicture) FPicture->RepaintWindows();
 }
 
 void TDrawWnd::NudgeSelection(int DX, int DY, bool LeftAlt)

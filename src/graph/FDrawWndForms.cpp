@@ -1,6 +1,8 @@
 #include "graph/FDrawWndForms.h"
 
 #include <algorithm>
+#include <functional>
+#include <initializer_list>
 #include <vector>
 
 #include "controls/Pulldbtn.h"
@@ -66,6 +68,16 @@ void MakePaneParts(TCustomForm* Form, TDrawWnd*& Wnd, TDrawWndRuler*& RulerH, TD
     Wnd->OnEditProperties = [](TDrawWnd*, bool& UseDefaultProc) { UseDefaultProc = true; };
 }
 
+// A press on a ruler, the zoom button or a toggle and the focus entering a scroll bar activate
+// the pane, as the window's own focus does.
+void ActivateOnUse(std::initializer_list<TControl*> Pressed, std::initializer_list<TWinControl*> Entered,
+                   const std::function<void()>& Activate)
+{
+    for (TControl* c : Pressed)
+        c->OnMouseDown = [Activate](TObject*, TMouseButton, TShiftState, int, int) { Activate(); };
+    for (TWinControl* c : Entered) c->OnEnter = [Activate](TObject*) { Activate(); };
+}
+
 // A window that had no size gets the whole picture when it has one again.
 void FollowSize(TDrawWnd* Wnd, bool& Collapsed)
 {
@@ -109,6 +121,9 @@ TF_DrawWnd::TF_DrawWnd(TComponent* AOwner) : TdxBar_Form(AOwner)
     Btn_Zoom->OnClick = [this](TObject*) {
         if (DrawWindow->CanFocus()) DrawWindow->SetFocus();
     };
+    ActivateOnUse({RulerH, RulerV, Btn_Zoom, Btn_Grid, Btn_Orto, Btn_TempZoom}, {ScrollBarH, ScrollBarV}, [this] {
+        if (DrawWindow->CanFocus() && !DrawWindow->Focused()) DrawWindow->SetFocus();
+    });
 }
 
 void TF_DrawWnd::Resize()
@@ -168,6 +183,9 @@ TF_GraphDrawWnd::TF_GraphDrawWnd(TComponent* AOwner) : TdxBar_Form(AOwner)
         b->OnClick = [this, b](TObject*) { ToggleClick(b); };
     SB_PicPropR->OnClick = [this](TObject*) { DrawWindow->EditProperties(); };
     Btn_Zoom->OnClick = [this](TObject*) { DrawWindowEnter(); };
+    ActivateOnUse({RulerH, RulerV, Btn_Zoom, Btn_Grid, Btn_Snap, Btn_AutoConn, Btn_Orto, Btn_SelCross,
+                   Btn_GrayPrevPicture},
+                  {ScrollBarH, ScrollBarV}, [this] { DrawWindowEnter(); });
     OpenPanes.push_back(this);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The base of every object a vector picture holds: its record, its pen/font/brush, its data
 // object and owned labels, its geometry, and how it is selected, owned, grouped and linked.
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@ class TUpdateRegion;
 class TDXFDWGCanvas;
 class TGraphObject;
 class TPopupMenu;
+class TDrawWnd;
 
 // State flags (never stored).
 enum : uint32_t {
@@ -323,6 +325,13 @@ public:
     bool CanHighlight() const { return !GetLocked(); }
     bool IsUnlocked() const { return !GetLocked(); }
     virtual bool CanEdit() const;
+    // The object kinds a grip of this object may glue to, and those it glues to now (a dragged
+    // grip takes them as the connectable set). None in the base.
+    virtual std::bitset<256> ConnectKinds() const { return {}; }
+    virtual std::bitset<256> ActiveConnectKinds() const { return ConnectKinds(); }
+    // The edit a double click (or F1) on the object starts in the window; true when the object
+    // should be redrawn afterwards. Nothing in the base.
+    virtual bool Edit(TDrawWnd*) { return false; }
     // The context menu the object offers in a drawing window; none in the base.
     virtual TPopupMenu* GetPopupMenu() { return nullptr; }
     // Objects of the interactive tools: never stored with their layer.

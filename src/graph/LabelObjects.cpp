@@ -5,10 +5,13 @@
 #include <cstdlib>
 #include <numbers>
 
+#include "catalog/CatItems.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
+#include "graph/DrawToolState.h"
+#include "graph/DrawWnd.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
@@ -18,6 +21,7 @@
 #include "graph/TextObjects.h"
 #include "graph/VectPicture.h"
 #include "graph/VectorSettings.h"
+#include "model/DatProjectItem.h"
 #include "platform/gui/DeviceContext.h"
 #include "platform/rtl/RtlMath.h"
 #include "platform/rtl/SysUtils.h"
@@ -84,6 +88,25 @@ void TCustomLabelObject::SetPlacement(uint8_t Value)
     if (Value == Placement) return;
     Placement = Value;
     LabelRepaint(*this);
+}
+
+int32_t TCustomLabelObject::GetLabelOwnerKey() const
+{
+    TDatOrResObject* data = GetOwner() ? GetOwner()->GetDataObject() : nullptr;
+    if (auto* item = dynamic_cast<TDatCustomProjectItem*>(data)) return item->GetLabelKey();
+    if (auto* item = dynamic_cast<TResCustomProjectItem*>(data)) return item->GetLabelKey();
+    if (auto* item = dynamic_cast<TCatItem*>(data)) return item->GetLabelKey();
+    return 0;
+}
+
+bool TCustomLabelObject::Edit(TDrawWnd*)
+{
+    TVectPicture* p = GetPicture();
+    if (!p)
+        if (TGraphObject* c = GetContainer()) p = c->GetPicture();
+    if (!p && GetOwner()) p = GetOwner()->GetPicture();
+    if (p) p->EditLabels(this);
+    return false;
 }
 
 std::string TCustomLabelObject::HintText() { return PointHintText(*this); }
@@ -673,6 +696,35 @@ void TTextLabelObject::SetText(const std::string& Value)
 bool TTextLabelObject::EditText()
 {
     return EditObjectText(*this, false, Text, [this](const std::string& t) { SetText(t); });
+}
+
+std::bitset<256> TLabelObject::ConnectKinds() const
+{
+    std::bitset<256> kinds;
+    const auto range = [&](int From, int To) {
+        for (int k = From; k <= To; ++k) kinds.set(static_cast<size_t>(k));
+    };
+    range(63, 64);
+    range(66, 83);
+    range(85, 98);
+    range(100, 107);
+    range(109, 111);
+    for (int k : {113, 114, 117, 119, 121, 122, 132}) kinds.set(static_cast<size_t>(k));
+    const TDrawWnd* active = GlobalDrawConfig->ActiveWindow;
+    if (active && active->GetPicture() && !active->GetPicture()->IsKind1Or4()) kinds.reset(63);
+    return kinds;
+}
+
+std::bitset<256> TLabelObject::ActiveConnectKinds() const
+{
+    if (GlobalDrawConfig->ConstructionObject || !GetCommandObject()) return {};
+    return ConnectKinds();
+}
+
+bool TTextLabelObject::Edit(TDrawWnd*)
+{
+    EditText();
+    return false;
 }
 
 TGraphObject* TTextLabelObject::CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target)

@@ -84,6 +84,11 @@ public:
     // Moves the anchor to (AX, AY), the text point keeping its offset; nothing while the tools
     // are creating an object or when the anchor is there already.
     void PlaceAt(TVectPicture* Picture, int32_t AX, int32_t AY, double Angle) override;
+    // The key the owner's data object (a project item or a catalog item) gives its labels; 0
+    // without owner and for other data objects.
+    int32_t GetLabelOwnerKey() const;
+    // Asks the picture of the label (its own, else its container's, else its owner's) to edit it.
+    bool Edit(TDrawWnd* Window) override;
 
 protected:
     // The frame drawn as lines (moving, or a text too small to read).
@@ -117,6 +122,10 @@ public:
     bool UpdateAfterChange(TUpdateRegion* Region) override;
     void FindOwner();
     void OwnerMoved(TGraphObject* Owner) override;
+    // The owners a label may be glued to: element kinds, and 63 on data and block pictures only.
+    std::bitset<256> ConnectKinds() const override;
+    // Those kinds while a command object follows the pointer and nothing is being drawn.
+    std::bitset<256> ActiveConnectKinds() const override;
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
     void DrawLabel(TCanvas& DC, double Scale) override;
@@ -142,6 +151,7 @@ public:
     int32_t GetAlign() const { return 1; }
     // The text editor in single-line mode; true when the user confirmed.
     bool EditText();
+    bool Edit(TDrawWnd*) override;
     std::string GetDisplayText() override { return Text; }
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;

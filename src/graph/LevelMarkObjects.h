@@ -32,6 +32,8 @@ public:
     void Draw(TCanvas& DC, double Scale) override;
     void ExportToCanvas(TDXFDWGCanvas& Canvas) override;
     // Binds the mark to the owner under its point (moved onto it) and recomputes the level.
+    // A level mark's grips glue to kind 63 only, at any time.
+    std::bitset<256> ActiveConnectKinds() const override { return std::bitset<256>().set(63); }
     void Deselect() override;
     void Highlight() override;
     void MirrorX(int32_t A) override;

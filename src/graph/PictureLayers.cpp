@@ -9,6 +9,7 @@
 #include "graph/Layer.h"
 #include "graph/Selector.h"
 #include "graph/VectPicture.h"
+#include "printing/VectPicturesPlotData.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/Format.h"
 #include "platform/rtl/StrTables.h"
@@ -293,6 +294,15 @@ TLayer* TVectPicture::EditLayers(const std::string& Name, int32_t Mode)
     if (OnEditLayersEnd) OnEditLayersEnd(this);
     RepaintWindows();
     return chosen;
+}
+
+void TVectPicture::EditLabels(TCustomLabelObject* Label)
+{
+    bool useDefault = true;
+    if (OnEditLabels) OnEditLabels(this, Label, useDefault);
+    // Then the label editing of the plot data the picture belongs to (the label format).
+    if (useDefault && FPlotData && FPlotData->OnEditLabels) FPlotData->OnEditLabels(FPlotData, this, useDefault);
+    RepaintWindows();
 }
 
 void TVectPicture::CopyLayerSettingsTo(TVectPicture* Other)

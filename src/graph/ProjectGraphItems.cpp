@@ -1,6 +1,7 @@
 #include "graph/ProjectGraphItems.h"
 
 #include "foundation/EmptyValues.h"
+#include "graph/Blocks.h"
 #include "graph/GraphObject.h"
 #include "platform/rtl/SysUtils.h"
 
@@ -130,3 +131,26 @@ TGraphObject* const* ProjectItemGraphics(const TDatOrResObject* Item)
     return ProjectItemGraphics(const_cast<TDatOrResObject*>(Item));
 }
 
+
+namespace {
+
+void RefreshCatItemOf(TGraphObject* Graphic)
+{
+    if (auto* block = dynamic_cast<TCustomBlockObject*>(Graphic)) block->RefreshCatItem();
+}
+
+}  // namespace
+
+void TDatProjectGraphItem::RefreshGraphics()
+{
+    for (TGraphObject* g : {Graphic1(), Graphic2(), Graphic3()}) {
+        if (!g) continue;
+        RefreshCatItemOf(g);
+        g->RelayoutOwnedLabels();
+    }
+}
+
+void TResProjectGraphItem::RefreshGraphics()
+{
+    for (TGraphObject* g : {Graphic1(), Graphic2(), Graphic3()}) RefreshCatItemOf(g);
+}

@@ -51,6 +51,10 @@ public:
     // A symbol that differs only by blanks changes nothing; graphic 2 of a kind that shows the
     // symbol tells its attached objects.
     void SetD_DisplaySymbol(const std::string& Value) override;
+    // The item's refresh: graphics 1, 2 and 3 re-read their catalog items and re-place their
+    // owned labels (the item itself is not recomputed).
+    void UpdateIfNeeded() override { RefreshGraphics(); }
+    void RefreshGraphics();
 
 private:
     void SetGraphicAt(int32_t i, TGraphObject* Object, bool OnlyOwnItem);
@@ -72,6 +76,9 @@ public:
     // The item's fields; then, only when this item has a graphic 3, the target's graphic 3 is
     // replaced by a copy of it. Graphics 1 and 2 are not copied.
     void GetCopy(TStreamableObject*& Target) const override;
+    // The item's refresh: graphics 1, 2 and 3 re-read their catalog items.
+    void UpdateIfNeeded() override { RefreshGraphics(); }
+    void RefreshGraphics();
 };
 
 // The graphics of a project item of either side that knows them; nil for any other object.

@@ -348,7 +348,8 @@ void TDM_Graph::CreateGraphItemRecord()
     brushStyle->SetTabCaption("Стиль з.");
     brushStyle->SetRequired(false);
     NewField<TPropertyBooleanField>(R_GraphItem, "PF_GFilled", "Зал.", "Filled",
-                                    "Информация о том, должен ли быть залит выделенный объект.");
+                                    "Информация о том, должен ли быть залит выделенный объект.")
+        ->SetDisplayValues("Д;Н");
     NewField<TPropertyStringField>(R_GraphItem, "PF_GLayerName", "Слой", "FLayerName",
                                    "Название слоя, на котором расположен графический объект.")
         ->SetMaxLength(64);
@@ -719,7 +720,8 @@ void TDM_Graph::ShowCounterpart(TGraphObject* Object, int32_t)
 {
     TVectPicture* picture = Object ? Object->GetPicture() : nullptr;
     if (!picture || SelectionBusy) return;
-    if (SyncPlanAndDiagram && GlobalDrawConfig) {
+    TCustomJwField* synchro = R_GlobalDrawConfig ? R_GlobalDrawConfig->FindField("PF_DiagramPlanSynchro") : nullptr;
+    if (synchro && synchro->GetAsBoolean() && GlobalDrawConfig) {
         TDrawWnd* active = GlobalDrawConfig->ActiveWindow;
         TDrawWnd* other = picture->IsForResults() ? GlobalDrawConfig->FindResWindow(active)
                                                   : GlobalDrawConfig->FindDataWindow(active);

@@ -10,6 +10,9 @@
 #include "foundation/NumUtils.h"
 #include "foundation/ObjStream.h"
 #include "foundation/TextToValue.h"
+#include "datafw/JwDB.h"
+#include "graph/DMGraph.h"
+#include "tables/TabData.h"
 #include "graph/EngineDrawing.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
@@ -527,9 +530,20 @@ bool EditObjectText(TGraphObject& Object, bool MultiLine, const std::string& Tex
     const TPenFontBrush* own = Object.GetPenFontBrush();
     int32_t charSet = own && own->FontCharSet != -1 ? own->FontCharSet : layer ? layer->GetFontCharSet() : 1;
     if (charSet < 0 || charSet > 255) charSet = 1;
-    return EditTextInEditor(nullptr, MultiLine, readOnly,
-                            [&](TObject*, const std::string& Edited, const std::string&) { SetText(Edited); }, Text,
-                            charSet, 2048);
+    const bool confirmed =
+        EditTextInEditor(nullptr, MultiLine, readOnly,
+                         [&](TObject*, const std::string& Edited, const std::string&) { SetText(Edited); }, Text,
+                         charSet, 2048);
+    // The texts table shows the edited text when the object is its current row.
+    if (confirmed && DM_Graph && DM_Graph->R_TextItem && DM_Graph->R_TextItem->GetLinkedObject() == &Object)
+        DM_Graph->TD_TxtItems->DataChanged();
+    return confirmed;
+}
+
+bool TTextObject::Edit(TDrawWnd*)
+{
+    EditText();
+    return false;
 }
 
 bool TTextObject::EditText()

@@ -129,6 +129,7 @@ public:
     virtual std::string HintText();
     // The text editor on the lines; true when the user confirmed.
     bool EditText();
+    bool Edit(TDrawWnd*) override;
     TGraphObject* CopyTo(std::vector<TLayer*>* Layers, TVectPicture* Picture, TGraphObject*& Target) override;
     std::unique_ptr<TGraphObject> NewOfClass(int32_t AX, int32_t AY) const override;
 

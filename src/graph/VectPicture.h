@@ -46,6 +46,8 @@ using TPictureNotifyEvent = std::function<void(TVectPicture* Sender)>;
 using TZeroPosChangeEvent = std::function<void(TVectPicture* Sender, int32_t NewXPos, int32_t NewYPos)>;
 using TEditLayerEvent = std::function<void(TVectPicture* Sender, const std::string& LayerName, int32_t SelMode,
                                            bool& UseDefaultProc, TLayer*& SelLayer)>;
+class TCustomLabelObject;
+using TEditLabelEvent = std::function<void(TVectPicture* Sender, TCustomLabelObject* LabelObject, bool& UseDefaultProc)>;
 using TPictureUseDefaultEvent = std::function<void(TVectPicture* Sender, bool& UseDefaultProc)>;
 using TGetConnectedToObjectForObjectEvent =
     std::function<void(TVectPicture* Sender, TGraphObject* Object, int32_t X, int32_t Y, TGraphObject*& Found)>;
@@ -238,6 +240,10 @@ public:
     TLayer* EditLayers(const std::string& Name, int32_t Mode);
     TLayer* EditLayersByName(const std::string& Name) { return EditLayers(Name, 1); }
     void EditLayersAndSelect() { SetDrawingLayer(EditLayers({}, 0)); }
+    // A label asks to be edited: the host's OnEditLabels, then (unless it cleared UseDefaultProc)
+    // the label editing of the picture's plot data; there is no editor of labels here. The
+    // windows repaint afterwards.
+    void EditLabels(TCustomLabelObject* Label);
     void CopyLayerSettingsTo(TVectPicture* Other);
     void ResetDefaultLayerSettings();
     void SyncLayersTo(TVectPicture* Other);
@@ -345,6 +351,7 @@ public:
     TZeroPosChangeEvent OnZeroPosChange;
     TEditLayerEvent OnEditLayers;
     TNotifyEvent OnEditLayersEnd;
+    TEditLabelEvent OnEditLabels;
 
 protected:
     void Loaded() override;

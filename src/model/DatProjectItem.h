@@ -42,6 +42,8 @@ public:
 
     virtual TCatItem* GetCatItem() { return nullptr; }
     virtual void SetCatItem(TObject*) {}
+    // The key this item gives the labels of its graphics; 0 here.
+    virtual int32_t GetLabelKey() { return 0; }
     // Called after the symbol changed and the link was dropped.
     virtual void RefreshCatItem() {}
     // The catalog item's user list; nil is ignored.
@@ -144,6 +146,8 @@ public:
     // The catalog item and the data object a descendant may stand for; none here.
     virtual TCatItem* GetCatItem() { return nullptr; }
     virtual TDatCustomProjectItem* GetDataObject() { return nullptr; }
+    // The key this item gives the labels of its graphics; 0 here.
+    virtual int32_t GetLabelKey() { return 0; }
     TCustomCat* GetCatalog();
     std::string GetD_DisplaySymbol() override { return DisplaySymbol; }
     double GetItemPrice() override { return ItemPrice; }

@@ -10,6 +10,7 @@
 #include "common/TestUtil.h"
 #include "datafw/JwDBCheck.h"
 #include "graph/DrawWnd.h"
+#include "graph/DrawWndBars.h"
 #include "graph/DrawWndConfig.h"
 #include "graph/FDrawProperties.h"
 #include "graph/FDrawWndForms.h"
@@ -203,4 +204,43 @@ TEST_F(DrawPanes, PropertiesButtonOpensTheDrawingSettingsOfItsWindow)
               },
                     {}),
               0);
+}
+
+TEST_F(DrawPanes, RulersZoomButtonTogglesAndScrollBarsActivateTheirPane)
+{
+    // Each control of the second pane, then the first pane's window, which takes the focus back.
+    struct Case {
+        const char* Name;
+        std::function<void()> Use;
+    };
+    TF_GraphDrawWnd* p = Pane[1];
+    const auto press = [](TControl* C) {
+        return [C] {
+            auto* parent = C->GetParent();
+            const TPoint at{C->GetLeft() + C->GetWidth() / 2, C->GetTop() + C->GetHeight() / 2};
+            SendMouseEvent(parent, WM_LBUTTONDOWN, at, ssLeft);
+            SendMouseEvent(parent, WM_LBUTTONUP, at);
+        };
+    };
+    const Case cases[] = {
+        {"RulerH", press(p->RulerH)},
+        {"RulerV", press(p->RulerV)},
+        {"Btn_Zoom", press(p->Btn_Zoom)},
+        {"Btn_Grid", press(p->Btn_Grid)},
+        {"Btn_GrayPrevPicture", press(p->Btn_GrayPrevPicture)},
+        {"ScrollBarH", [p] { p->ScrollBarH->SetFocus(); }},
+        {"ScrollBarV", [p] { p->ScrollBarV->SetFocus(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Pane[0]->DrawWindow->SetFocus();
+        Application->ProcessMessages();
+        ASSERT_EQ(Global.ActiveWindow, Pane[0]->DrawWindow);
+        c.Use();
+        Application->ProcessMessages();
+        EXPECT_EQ(Global.ActiveWindow, p->DrawWindow);
+        EXPECT_TRUE(p->DrawWindow->Focused());
+        EXPECT_EQ(p->Selection->Pen->GetColor(), clHighlight);
+        EXPECT_EQ(Pane[0]->Selection->Pen->GetColor(), clBtnFace);
+    }
 }

@@ -8,6 +8,7 @@
 #include <numbers>
 #include <vector>
 
+#include "catalog/CatItems.h"
 #include "common/TestUtil.h"
 #include "graph/InkSheet.h"
 #include "foundation/ObjStream.h"
@@ -15,6 +16,7 @@
 #include "graph/GlobalDrawConfig.h"
 #include "graph/LabelObjects.h"
 #include "graph/Layer.h"
+#include "graph/ProjectGraphItems.h"
 #include "graph/VectPicture.h"
 #include "graph/TextObjects.h"
 #include "printing/DXFDWGCanvas.h"
@@ -699,4 +701,37 @@ TEST(LabelEditing, PlaceAtMovesTheAnchorAndKeepsTheOffset)
     l.PlaceAt(&p, 7, 7, 0);
     GlobalDrawConfig->SetConstructionObject(nullptr);
     EXPECT_EQ(l.X, 100);
+}
+
+namespace {
+
+// Items that give the labels of their graphics a key of their own.
+template <class TItem>
+class TKeyedItem : public TItem {
+public:
+    int32_t GetLabelKey() override { return 40; }
+};
+
+}  // namespace
+
+TEST(LabelEditing, OwnerKeyComesFromTheOwnersItem)
+{
+    struct Case {
+        TDatOrResObject* Data;
+        int32_t Key;
+        const char* Why;
+    };
+    for (const Case& c : {Case{new TKeyedItem<TDatProjectGraphItem>(), 40, "data-side project item"},
+                          Case{new TKeyedItem<TResProjectGraphItem>(), 40, "results-side project item"},
+                          Case{new TKeyedItem<TCatItem>(), 40, "catalog item"},
+                          Case{new TDatProjectGraphItem(), 0, "an item that gives no key"},
+                          Case{new TDatObject(), 0, "any other data object"}}) {
+        TLabelTestOwner owner(0, 0);
+        owner.SetDataObject(c.Data);  // the owner frees it
+        TLabelObject label(0, 0, 10, 10);
+        EXPECT_EQ(label.GetLabelOwnerKey(), 0) << "without owner";
+        owner.AddSubObject(&label);
+        EXPECT_EQ(label.GetLabelOwnerKey(), c.Key) << c.Why;
+        owner.RemoveSubObject(&label);
+    }
 }

@@ -6,6 +6,7 @@
 
 #include "foundation/ObjStream.h"
 #include "graph/GraphObject.h"
+#include "graph/LabelObjects.h"
 #include "graph/ProjectGraphItems.h"
 
 namespace {
@@ -177,4 +178,30 @@ TEST(ProjectGraphItems, ResultsItemRecordAndMainGraphic)
     EXPECT_EQ(back.GetObjectNumber(), 42);
     back.Graphic[2] = nullptr;
     g.SetDataObject(nullptr);
+}
+
+TEST(ProjectGraphItems, RefreshingADataItemReplacesTheLabelsOfItsGraphics)
+{
+    // The results side only re-reads catalog items: its graphics' labels stay where they are.
+    struct Case {
+        bool DataSide;
+        int32_t AnchorAfter;
+    };
+    for (const Case& c : {Case{true, 70}, Case{false, 10}}) {
+        TDatOrResObject* item = c.DataSide ? static_cast<TDatOrResObject*>(new TDatProjectGraphItem())
+                                           : new TResProjectGraphItem();
+        auto graphic = std::make_unique<TItemGraphic>();
+        graphic->X = 10;
+        graphic->FlagWord |= gfHasOwnedLabels;
+        auto* label = new TLabelOwnedByGraphObject(10, 0, 20, 0);
+        graphic->AddSubObject(label);
+        ProjectItemGraphics(item)[0] = graphic.get();
+        graphic->SetDataObject(item);
+        // Moved without its labels, as a catalog change would leave it.
+        graphic->X = 70;
+        item->UpdateIfNeeded();
+        EXPECT_EQ(label->X, c.AnchorAfter) << c.DataSide;
+        EXPECT_EQ(label->GetTextX(), c.AnchorAfter + 10);
+        graphic.reset();  // the primary graphic frees the item
+    }
 }

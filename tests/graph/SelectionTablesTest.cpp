@@ -13,6 +13,7 @@
 #include "graph/BlockObjects.h"
 #include "graph/CommandObjects.h"
 #include "graph/DMGraph.h"
+#include "graph/DrawWnd.h"
 #include "graph/FSelectionTables.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/Layer.h"
@@ -21,6 +22,7 @@
 #include "graph/TextObjects.h"
 #include "graph/VectPicture.h"
 #include "controls/JwTabsExt.h"
+#include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/Messages.h"
@@ -376,4 +378,69 @@ TEST_F(SelectionTables, CellsThatDoNotApplyAreMarked)
         EXPECT_EQ(style == 45, c.Marked);
         c.Record->LinkObjectQuiet(nullptr);
     }
+}
+
+TEST_F(SelectionTables, EnteringARowHasTheOtherViewFollowOnlyWithPlanAndDiagramSynchronisation)
+{
+    TVectPicture elsewhere;
+    elsewhere.EnsureDefaultLayer();
+    TForm host(nullptr);
+    host.SetBounds(0, 0, 640, 260);
+    auto* active = new TDrawWnd(&host);
+    auto* other = new TDrawWnd(&host);
+    active->SetParent(&host);
+    other->SetParent(&host);
+    active->SetBounds(0, 0, 300, 200);
+    other->SetBounds(320, 0, 300, 200);
+    active->SetPicture(&P);
+    host.Show();
+    const std::vector<TObject*> savedWindows = GlobalDrawConfig->DataDrawWindows;
+    TDrawWnd* savedActive = GlobalDrawConfig->ActiveWindow;
+    GlobalDrawConfig->DataDrawWindows = {active, other};
+    GlobalDrawConfig->SetActiveWindow(active);
+    TCustomJwField* synchro = DM_Graph->R_GlobalDrawConfig->FieldByName("PF_DiagramPlanSynchro");
+    const bool savedSynchro = synchro->GetAsBoolean();
+    TLineObject* first = Line(2);
+    TLineObject* second = Line(2);
+
+    TF_GraphTables form(nullptr);
+    form.SetBounds(0, 300, 500, 240);
+    form.Show();
+    form.T_Data->SetFocus();
+    Application->ProcessMessages();
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        synchro->SetAsBoolean(on);
+        other->SetPicture(&elsewhere);
+        P.ClearSelection(nullptr, true);
+        P.SelectObject(first, true);
+        P.SelectObject(second, true);
+        ASSERT_EQ(DM_Graph->GraphicSelection.size(), 2u);
+        ASSERT_EQ(form.T_Data->GetTabData(), DM_Graph->TD_GraphItems);
+        Application->ProcessMessages();
+        // A click on the row the cursor is not on enters it.
+        const int32_t row = form.T_Data->FCursor.Y == 0 ? 1 : 0;
+        TGraphObject* entered = DM_Graph->GraphicSelection[static_cast<size_t>(row)];
+        const TRect cell = form.T_Data->GetCellRange(1, row, row, 1);
+        const TPoint at{(cell.Left + cell.Right) / 2, (cell.Top + cell.Bottom) / 2};
+        SendMouseEvent(form.T_Data, WM_LBUTTONDOWN, at, ssLeft);
+        SendMouseEvent(form.T_Data, WM_LBUTTONUP, at);
+        EXPECT_TRUE(P.IsSelected(entered));
+        EXPECT_EQ(active->GetPicture(), &P);
+        EXPECT_EQ(other->GetPicture(), on ? &P : &elsewhere);
+    }
+    P.ClearSelection(nullptr, true);
+    synchro->SetAsBoolean(savedSynchro);
+    GlobalDrawConfig->SetActiveWindow(savedActive);
+    GlobalDrawConfig->DataDrawWindows = savedWindows;
+}
+
+TEST_F(SelectionTables, TheFillColumnShowsYesForAFilledObject)
+{
+    TLineObject* o = Line(3);
+    TCustomJwField* filled = DM_Graph->R_GraphItem->FindField("PF_GFilled");
+    o->SetFilled(true);
+    DM_Graph->R_GraphItem->LinkObject(o);
+    EXPECT_EQ(Trim(filled->GetDisplayText()), "Д");
+    DM_Graph->R_GraphItem->LinkObjectQuiet(nullptr);
 }
