@@ -389,7 +389,7 @@ void TOnePipeBuilder::CheckBypass(TOpcInstallation& made, const TOpcBypass& entr
     auto* zz = c.ObjectKind == okBypassZZ ? dynamic_cast<TByPass1PipeZZ*>(&c) : nullptr;
     bool attached = false;
     if (zz && zz->ValveSet) {
-        // The set's own valves come into the loop pipe's fitting list with the pipe's valve sets.
+        // The set's own valves join the loop pipe before it once the pipes know their series.
         attached = true;
     } else if (zz && zz->DirectRadiator) {
         attached = true;
@@ -481,4 +481,21 @@ void BuildOnePipeInstallations(TDane& document, std::vector<TDzialka*>& loopPipe
                                int32_t& number)
 {
     TOnePipeBuilder(document, loopPipes, traces, number).Run();
+}
+
+void PrepareOnePipeLoop(TOnePipeOdb& loop)
+{
+    TPrzewod* current = nullptr;
+    for (TPrzewod* e : loop.Elements) {
+        if (!e) continue;
+        // A valve set's bypass is no drawn pipe: it has nothing to prepare.
+        if (e->ObjectKind != okBypassZZ) e->PrepareForCalculation();
+        if (e->ObjectKind == okOnePipe) {
+            current = e;
+            continue;
+        }
+        auto* bypass = e->ObjectKind == okBypassZZ ? dynamic_cast<TByPass1PipeZZ*>(e) : nullptr;
+        auto* set = bypass ? dynamic_cast<TZawZespObject*>(bypass->ValveSet) : nullptr;
+        if (set && current) current->TakeValveSet(*set);
+    }
 }

@@ -8,6 +8,7 @@
 
 class TDane;
 class TDzialka;
+class TOnePipeOdb;
 
 // The traces of the connection stage: each takes the pipe off its work list and traces it as a
 // root of its own (depth 0).
@@ -24,3 +25,8 @@ void CheckOnePipeBypassNodes(const std::vector<TDzialka*>& loopPipes);
 // chain section off the work list.
 void BuildOnePipeInstallations(TDane& document, std::vector<TDzialka*>& loopPipes, const TOnePipeTraces& traces,
                                int32_t& number);
+
+// The installation's own preparation, once its pipes have taken the data left open: every loop
+// pipe and drawn bypass is prepared as a pipe (series, length, fittings), and the valves of each
+// valve set whose bypass stands in the chain join the fittings of the loop pipe last met before it.
+void PrepareOnePipeLoop(TOnePipeOdb& loop);

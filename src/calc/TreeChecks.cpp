@@ -8,6 +8,7 @@
 #include "calc/CalcRun.h"
 #include "calc/CalcWalks.h"
 #include "calc/Errors16.h"
+#include "calc/OnePipeCheck.h"
 #include "calc/Obieg.h"
 #include "drawing16/Layer16.h"
 #include "foundation/IntSets.h"
@@ -409,10 +410,12 @@ bool TCalcObject::PairCheck()
         for (auto& zone : *zones) zone->DetachSubNetwork();
     for (auto* zones : {&Variant34Zones, &OrdinaryZones})
         for (auto& zone : *zones) CheckFittingPlacement(zone->SupplySection, zone->ReturnSection);
-    // Each receiver branch of a one-pipe loop's bypass is a pair of its own.
+    // Each loop's own pipes are prepared as the trees' pipes are by the checks below; each receiver
+    // branch of a one-pipe loop's bypass is a pair of its own.
     TreeForEachOnLayer(Document, hvlayer::OnePipeInstallations, [this](TGraphObject16& obj) {
         auto* loop = dynamic_cast<TOnePipeOdb*>(&obj);
         if (!loop) return;
+        PrepareOnePipeLoop(*loop);
         for (TByPass1PipeV* bypass : loop->Bypasses)
             for (size_t i = 0; bypass && i < bypass->ConnectionPipes.size(); i += 2)
                 if (bypass->ConnectionPipes[i] && bypass->ConnectionPipes[i + 1])

@@ -7,6 +7,7 @@
 
 #include "calc/CalcWalks.h"
 #include "calc/HeatCarrier.h"
+#include "calc/PressureWalks.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/DztInfo.h"
 #include "catalog16/DztOnePipe.h"
@@ -26,12 +27,20 @@ constexpr double BalanceGoodEnough = 0.5;
 double BalanceValue(double v) { return v == EmptyReal ? 0 : v; }
 
 // The section's gravity pressure; nothing while its level difference or temperature is unknown.
+// A pipe's level difference is its static height (a loop's pieces take theirs from the chain), a
+// receiver's its own.
 double BalanceGravity(TDzialka& s)
 {
-    const double h = s.HeightDifference();
-    if (h == 0 || h == EmptyReal || s.InletTemperature() == EmptyReal) return 0;
-    if (s.OutletTemperature() == EmptyReal) return 0;
-    return s.GravityPressure();
+    if (!dynamic_cast<TPrzewod*>(&s)) {
+        const double h = s.HeightDifference();
+        if (h == 0 || h == EmptyReal || s.InletTemperature() == EmptyReal) return 0;
+        if (s.OutletTemperature() == EmptyReal) return 0;
+        return s.GravityPressure();
+    }
+    const double h = s.StaticHeight;
+    const double t1 = s.InletTemperature(), t2 = s.OutletTemperature();
+    if (h == 0 || h == EmptyReal || t1 == EmptyReal || t2 == EmptyReal) return 0;
+    return h * 9.81 * HeatCarrierDensity((t1 + t2) / 2);
 }
 
 int BalanceGravityPercent()
@@ -126,7 +135,9 @@ double TByPass1PipeV::ComputeNodePressure()
             gravity += BalanceGravity(s);
         };
         BalanceForChain(r->Parent, r, add);
-        BalanceForChain(r->Children.empty() ? nullptr : r->Children.front(), r, add);
+        // A radiator hangs below its return section as below its supply section: its return
+        // connection pipes are the parents from that section on.
+        BalanceForChain(PressureReturnOf(*r), r, add);
         r->CalcValues[2] = (gravity - ownGravity) * (-k / 100);
         branch[i] = loss - r->CalcValues[2];
         pressure = std::max(pressure, branch[i]);

@@ -15,6 +15,7 @@ class TDztInfo;
 class TMaterialy;
 class TNastDztItems;
 class TRozdzielaczObject;
+class TZawZespObject;
 class TWyniki;
 class TZmieszObject0;
 struct TDztInfoItem;
@@ -139,6 +140,11 @@ public:
     void FillFittingList();
     // The radiator valve sets whose supply connection is one of the pipe's nodes.
     void CollectValveSets(bool collect);
+    // A valve set's valve, with a lower set's second valve.
+    void CollectValveSet(TZawZespObject& set, bool collect);
+    // A one-pipe valve set whose bypass follows this loop pipe: its valves join the pipe's
+    // fittings once (the pipe's series known).
+    void TakeValveSet(TZawZespObject& set);
     void CollectFitting(TArmObject& fitting, bool collect);
     // A fitting of another object that acts on this pipe in a run (a mixing system's valve): it
     // takes the pipe's DN, is checked and entered like a fitting on the pipe, and knows the pipe

@@ -129,15 +129,28 @@ void TPrzewod::CollectValveSets(bool collect)
         for (TGraphObject16* obj : std::vector<TGraphObject16*>(node->Attached)) {
             auto* set = dynamic_cast<TZawZespObject*>(obj);
             if (!set || set->ObjectKind < 55 || set->ObjectKind > 57 || set->SupplyNode != node) continue;
-            const int subtype = set->ObjectSubtype;
-            if ((subtype >= 65 && subtype <= 70) || subtype == 83 || subtype == 84) continue;
-            CollectFitting(*set, collect);
-            if (set->ObjectKind != 56) continue;
-            for (TGraphObject16* part : set->Attached)
-                if (auto* second = dynamic_cast<TArmObject*>(part); second && (second->Flags & FitSecondValveFlag))
-                    CollectFitting(*second, collect);
+            // A one-pipe set's valves belong to the loop pipe before its bypass.
+            if (set->IsOnePipeStyle()) continue;
+            CollectValveSet(*set, collect);
         }
     }
+}
+
+void TPrzewod::CollectValveSet(TZawZespObject& set, bool collect)
+{
+    CollectFitting(set, collect);
+    if (set.ObjectKind != 56) return;
+    for (TGraphObject16* part : set.Attached)
+        if (auto* second = dynamic_cast<TArmObject*>(part); second && (second->Flags & FitSecondValveFlag))
+            CollectFitting(*second, collect);
+}
+
+void TPrzewod::TakeValveSet(TZawZespObject& set)
+{
+    if (!FittingList) FittingList = std::make_unique<TDztInfo>();
+    for (int i = 0; i < FittingList->Count(); ++i)
+        if ((*FittingList)[i].PlacedObject == &set) return;
+    CollectValveSet(set, FitSeries(SeriesIndex) != nullptr);
 }
 
 void TPrzewod::CollectFitting(TArmObject& fitting, bool collect)

@@ -393,7 +393,8 @@ TEST(OnePipeLoopPressure, LoopLosesItsPipesAndItsBypassesNodePressures)
     TOnePipeOdb loop;
     TPipe1Pipe pipe(0, 0, 100, 0);
     pipe.SeriesIndex = 255;
-    pipe.FHeightDifference = 1;
+    // A loop pipe rises as the chain gives it (its static height).
+    pipe.StaticHeight = 1;
     pipe.FInletTemperature = 80;
     TByPass1PipeV b1(100, 0, 100, 100), b2(200, 0, 200, 100);
     b1.SeriesIndex = b2.SeriesIndex = 255;

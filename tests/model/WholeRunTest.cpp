@@ -21,6 +21,7 @@
 #include "calc/Obieg.h"
 #include "calc/HeatCarrier.h"
 #include "catalog16/DKGrz.h"
+#include "catalog16/DztInfo.h"
 #include "catalogs/CatLowLossHeaders.h"
 #include "catalogs/DMCatFlatStations.h"
 #include "catalogs/DMCatLowLossHeaders.h"
@@ -35,6 +36,7 @@
 #include "drawing16/Layer16.h"
 #include "foundation/ErrorItem16.h"
 #include "model/ArmAkces.h"
+#include "model/Armakce2.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
 #include "model/FlatStation.h"
@@ -262,6 +264,49 @@ protected:
     void BranchPieces()
     {
         for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) Project->AddCatalogFitting(symbol, 34);
+    }
+    // A one-pipe loop on the main supply: bypasses 0.5 m high at x = 200 and 400 joined by a loop
+    // pipe, the loop's return going back to the source. Above each bypass a "P22" radiator in a
+    // room of its own (losses[j]) hangs on a supply pipe rising 2.95 m from the bypass's upper
+    // node and a return pipe falling 2.95 m to its lower node; the radiator itself falls 0.5 m.
+    struct TOnePipeLoop {
+        TPrzewod* Main = nullptr;
+        TPrzewod* LoopPipe = nullptr;
+        TPrzewod* Back = nullptr;
+        std::array<TByPass1PipeV*, 2> Bypasses{};
+        std::vector<TGrzejnik*> Radiators;
+        std::array<TPrzewod*, 2> Supplies{};
+        std::array<TPrzewod*, 2> Returns{};
+    };
+    TOnePipeLoop DrawOnePipeLoop(const int32_t (&losses)[2])
+    {
+        TOnePipeLoop loop;
+        RoomAndSource();
+        loop.Main = Pipe(true, 0, 0, 200, 0);
+        PumpOn(loop.Main, 100, 0);
+        const auto bypass = [this](int32_t x) {
+            auto* b = Add(hvlayer::OnePipePipes, new TByPass1PipeV(x, 0, x, 50));
+            Join(b, x, 0, x, 50);
+            b->TypeLetter = 'A';
+            return b;
+        };
+        loop.Bypasses[0] = bypass(200);
+        auto* loopPipe = Add(hvlayer::OnePipePipes, new TPipe1Pipe(200, 50, 400, 0));
+        Join(loopPipe, 200, 50, 400, 0);
+        loopPipe->TypeLetter = 'A';
+        loop.LoopPipe = loopPipe;
+        loop.Bypasses[1] = bypass(400);
+        loop.Back = Pipe(false, 400, 50, 10, 0);
+        for (int32_t x : {200, 400}) {
+            const size_t j = loop.Radiators.size();
+            std::array<int32_t, 4> p{};
+            TGrzejnik* r = Radiator(x + 50, -300, losses[j], j + 1, p);
+            Join(r, p[0], p[1], p[2], p[3]);
+            loop.Supplies[j] = Pipe(true, x, 0, p[0], p[1]);
+            loop.Returns[j] = Pipe(false, p[2], p[3], x, 50);
+            loop.Radiators.push_back(r);
+        }
+        return loop;
     }
     // Saves and runs the project: the entries of its errors file.
     std::vector<std::unique_ptr<TErrorItem16>> RunEntries()
@@ -766,31 +811,14 @@ TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
 {
     const TCDKGrz* catalog = RadiatorItem();
     ASSERT_NE(catalog, nullptr);
-    RoomAndSource();
-    TPrzewod* main = Pipe(true, 0, 0, 200, 0);
-    PumpOn(main, 100, 0);
-    const auto bypass = [this](int32_t x) {
-        auto* b = Add(hvlayer::OnePipePipes, new TByPass1PipeV(x, 0, x, 50));
-        Join(b, x, 0, x, 50);
-        b->TypeLetter = 'A';
-        return b;
-    };
-    TByPass1PipeV* first = bypass(200);
-    auto* loopPipe = Add(hvlayer::OnePipePipes, new TPipe1Pipe(200, 50, 400, 0));
-    Join(loopPipe, 200, 50, 400, 0);
-    loopPipe->TypeLetter = 'A';
-    TByPass1PipeV* second = bypass(400);
-    TPrzewod* back = Pipe(false, 400, 50, 10, 0);
     const int32_t losses[] = {800, 1200};
-    std::vector<TGrzejnik*> radiators;
-    for (int32_t x : {200, 400}) {
-        std::array<int32_t, 4> p{};
-        TGrzejnik* r = Radiator(x + 50, -300, losses[radiators.size()], radiators.size() + 1, p);
-        Join(r, p[0], p[1], p[2], p[3]);
-        Pipe(true, x, 0, p[0], p[1]);
-        Pipe(false, p[2], p[3], x, 50);
-        radiators.push_back(r);
-    }
+    const TOnePipeLoop loop = DrawOnePipeLoop(losses);
+    TPrzewod* main = loop.Main;
+    TPrzewod* loopPipe = loop.LoopPipe;
+    TPrzewod* back = loop.Back;
+    TByPass1PipeV* first = loop.Bypasses[0];
+    TByPass1PipeV* second = loop.Bypasses[1];
+    const std::vector<TGrzejnik*>& radiators = loop.Radiators;
     // The loop hands each radiator only its share of the loop's water: even the largest size of
     // the series gives less than its room loses, and the room balance says so for each of them
     // (the final room pass once skipped every receiver that the output passes had worked out).
@@ -850,6 +878,106 @@ TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
     ProjectDocument = saved;
 }
 
+// The pressure between a bypass's nodes after a run of the loop above, worked by hand: the
+// radiator's branch loses what the radiator, its supply pipe and its return pipe lose, less its
+// gravity share 0.75 × (G1 − Gb). Level differences are the run's: the radiator falls 0.5 m from
+// its supply to its return point and the bypass 0.5 m along the chain; the connection pipes, drawn
+// pipes that cross no distant-pipe connector, stay level. So G1 = 9.81 × −0.5 ρr and Gb = 9.81 ×
+// −0.5 ρb, each ρ at the section's mean temperature, and the node pressure is the larger of the
+// branch's and the bypass's own loss. (The balance once found no return pipe for the radiator and
+// weighed the bypass as level: a share of some 3.6 kPa from the radiator's half metre alone.)
+TEST_F(WholeRunTest, ABypassWeighsItsRadiatorsWholeBranch)
+{
+    ASSERT_NE(RadiatorItem(), nullptr);
+    const int32_t losses[] = {800, 1200};
+    const TOnePipeLoop loop = DrawOnePipeLoop(losses);
+    for (const auto& entry : RunEntries()) EXPECT_EQ(entry->MessageId, 59068);
+    const auto rho = [](TDzialka& s) { return HeatCarrierDensity((s.InletTemperature() + s.OutletTemperature()) / 2); };
+    for (size_t j = 0; j < 2; ++j) {
+        SCOPED_TRACE(j);
+        TByPass1PipeV& b = *loop.Bypasses[j];
+        TGrzejnik& r = *loop.Radiators[j];
+        TPrzewod& supply = *loop.Supplies[j];
+        TPrzewod& back = *loop.Returns[j];
+        ASSERT_EQ(b.Receiver1, &r);
+        EXPECT_EQ(b.ConnectionPipes[0], &supply);
+        EXPECT_EQ(b.ConnectionPipes[1], &back);
+        // Prepared as pipes: they lose pressure over their drawn lengths (they once kept no length
+        // and lost nothing).
+        EXPECT_NEAR(b.CalculatedLength, 0.5, 1e-9);
+        EXPECT_NEAR(loop.LoopPipe->CalculatedLength, std::hypot(200.0, 50.0) / 100, 1e-9);
+        EXPECT_GT(loop.LoopPipe->PressureLoss(), 0);
+        const double own = b.PressureLoss();
+        EXPECT_GT(own, 0);
+        const double branch = r.PressureLoss() + supply.PressureLoss() + back.PressureLoss();
+        EXPECT_GT(back.PressureLoss(), 0);
+        const double g1 = 9.81 * -0.5 * rho(r);
+        const double gb = 9.81 * -0.5 * rho(b);
+        const double share = (g1 - gb) * -0.75;
+        const double p = std::max(own, branch - share);
+        EXPECT_NEAR(b.ComputeNodePressure(), p, 1e-3);
+        EXPECT_NEAR(b.NodePressure, p, 1e-3);
+        EXPECT_NEAR(r.CalcValues[2], share, 1e-3);
+        EXPECT_NEAR(r.CalcValues[0], p - (branch - share), 1e-3);
+        EXPECT_NEAR(b.RequiredResistance, p - own, 1e-3);
+    }
+}
+
+// A one-pipe valve set in place of the loop's second bypass, through the run's connection stages
+// up to the placement check: the set's valve joins the fittings of the loop pipe that leads to
+// its bypass, once, and no other pipe's; the loop's pipes are prepared with their drawn lengths.
+TEST_F(WholeRunTest, AOnePipeValveSetJoinsTheLoopPipeBeforeIt)
+{
+    RoomAndSource();
+    Pipe(true, 0, 0, 200, 0);
+    auto* first = Add(hvlayer::OnePipePipes, new TByPass1PipeV(200, 0, 200, 50));
+    Join(first, 200, 0, 200, 50);
+    first->TypeLetter = 'A';
+    auto* loopPipe = Add(hvlayer::OnePipePipes, new TPipe1Pipe(200, 50, 400, 0));
+    Join(loopPipe, 200, 50, 400, 0);
+    loopPipe->TypeLetter = 'A';
+    auto* set = Add(hvlayer::Fittings, new TZawZespObject(400, 0));
+    set->ObjectSubtype = 83;
+    set->Symbol = "KV=2.5";
+    set->SupplyNode = Joined->Node(400, 0);
+    set->SupplyNode->AttachObject(set);
+    set->ReturnNode = Joined->Node(400, 50);
+    set->ReturnNode->AttachObject(set);
+    TPrzewod* back = Pipe(false, 400, 50, 10, 0);
+    std::array<int32_t, 4> p{};
+    TGrzejnik* r = Radiator(250, -300, 800, 1, p);
+    Join(r, p[0], p[1], p[2], p[3]);
+    Pipe(true, 200, 0, p[0], p[1]);
+    Pipe(false, p[2], p[3], 200, 50);
+    // The run's set-up gives the set its bypass.
+    set->ResetState();
+    ASSERT_NE(set->BypassPipe, nullptr);
+    SetErrorsMode(ErrorsCalculationMode);
+    Errors16().OpenFile(TempPath("valve-set-loop.gre"));
+    {
+        TSilentCalcReporter reporter;
+        TCalcObject calc(*Doc, reporter);
+        EXPECT_TRUE(calc.LinkReceivers());
+        EXPECT_TRUE(calc.CheckConnections());
+        calc.LinkSupplyReturn();
+        calc.OnePipeConnections();
+        calc.PairCheck();
+        const auto holds = [set](const TPrzewod& pipe) {
+            int n = 0;
+            for (int i = 0; pipe.FittingList && i < pipe.FittingList->Count(); ++i)
+                if ((*pipe.FittingList)[i].PlacedObject == set) ++n;
+            return n;
+        };
+        EXPECT_EQ(holds(*loopPipe), 1);
+        for (const TPrzewod* other : {static_cast<TPrzewod*>(first), back}) EXPECT_EQ(holds(*other), 0);
+        EXPECT_NEAR(loopPipe->CalculatedLength, std::hypot(200.0, 50.0) / 100, 1e-9);
+        EXPECT_NEAR(first->CalculatedLength, 0.5, 1e-9);
+        calc.CleanUp();
+    }
+    Errors16().CloseFile();
+    SetErrorsMode(0);
+}
+
 // Two flat stations behind a heat buffer on the heat source, in the buffer system (kind 17): the
 // run counts the stations behind the buffer, sizes it for them (the smallest catalog volume not
 // below its least volume) with its charging load, and the stations take their heat exchangers'
@@ -860,7 +988,7 @@ TEST_F(WholeRunTest, FlatStationsBehindAHeatBuffer)
     auto& item = buffers.Add(std::make_unique<TCatHeatBufferItem>());
     item.SetSymbol("HB");
     item.SetTyp(0);
-    for (auto [size, v] : {std::pair{"B01", 0.1}, std::pair{"B04", 0.4}, std::pair{"B5", 5.0}}) {
+    for (auto [size, v] : {std::pair{"B01", 0.1}, std::pair{"B04", 0.4}, std::pair{"B08", 0.8}, std::pair{"B5", 5.0}}) {
         auto* row = static_cast<THeatBufferItemSize*>(item.InsertItemSize(item.GetItemSizesCount()));
         row->Size = size;
         row->CatSymbol = std::string("HB-") + size;
@@ -876,8 +1004,10 @@ TEST_F(WholeRunTest, FlatStationsBehindAHeatBuffer)
             WholeRunStations.reset();
             EquipmentData().FlatStations.ResetProject();
         }
-    } system;
+    };
+    // The catalog first: making it resets the project's flat-station settings.
     FlatStationItem("FS", TCatFlatStationItem::H2O);
+    const TBufferSystem system;
     RoomAndSource();
     BranchPieces();
     TPrzewod* in = Pipe(true, 0, 0, 200, 0);
@@ -904,17 +1034,33 @@ TEST_F(WholeRunTest, FlatStationsBehindAHeatBuffer)
         Pipe(false, x + 50, 350, x + 10, 310);
         stations.push_back(s);
     }
-    const std::vector<int> posted = Run();
-    for (int id : posted) ADD_FAILURE() << id;
+    // Only the results' warnings of water too fast for the test series' small sizes (59178, 59180)
+    // may come.
+    for (int id : Run())
+        if (id != 59178 && id != 59180) ADD_FAILURE() << id;
     EXPECT_EQ(secondary->FlatStationCount(), 2);
     const double g = HeatCarrierDensity(60) * 600 / 3600000;
     for (TFlatStation* s : stations) EXPECT_NEAR(s->Flow, g, g * 1e-6);
+    // The least volume by hand: 1.5 (In4 t / ρ(tm) − In8) with tm the mean of 70 and 50 °C, In4
+    // the stations' flow at the same time (the mean flow times the simultaneity of two stations,
+    // never below the largest station's flow), t the buffer's run time from the ratio r of the
+    // simultaneous hot-water load to the heating load (600 s up to r = 1, 1800 s from r = 7,
+    // 60 (10 r / 3 + 20 / 3) s between; the stations only heat water, so the heating load is 0
+    // and r as large as it gets) and In8 the water of the pipes to the stations with the
+    // project's extra 100 l.
+    const double k = SimultaneityFactor(2, 17, EquipmentData().FlatStations.Settings.SimultaneityVariant);
+    EXPECT_NEAR(buffer->SimultAptStNo, k, 1e-12);
+    const double in4 = std::max(g * k, g);
+    EXPECT_EQ(buffer->QHv, 0);
+    const double r = buffer->QHv > 0 ? buffer->QhwSim / buffer->QHv : 1e30;
+    const double t = r >= 7 ? 1800 : r > 1 ? 60 * (10 * r / 3 + 20.0 / 3) : 600;
+    EXPECT_GE(buffer->AllFlatStationPipeVolume, 0.1);
+    const double vmin = 1.5 * (in4 * t / HeatCarrierDensity(60) - buffer->AllFlatStationPipeVolume);
+    EXPECT_NEAR(buffer->Vmin, vmin, 1e-9 * vmin);
     // Sized for the two stations: the smallest volume of the catalog that is not below the least
     // volume (and not so far above it that the run would call it too big, 60104).
-    EXPECT_GT(buffer->Vmin, 0.1);
-    EXPECT_LE(buffer->Vmin, 0.4);
     ASSERT_NE(buffer->SizeItem, nullptr);
-    EXPECT_EQ(buffer->SizeItem->Size, "B04");
+    EXPECT_EQ(buffer->SizeItem->Size, "B08");
     EXPECT_GT(buffer->PowerReserve, 0);
     EXPECT_EQ(buffer->HeatLoad, buffer->PowerReserve) << "the buffer's charging load is its reserve";
 }
