@@ -2,6 +2,7 @@
 
 #include "app/Config.h"
 #include "app/FDRozwin.h"
+#include "app/MainResultTables.h"
 #include "app/Fmain.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Rulers.h"
@@ -95,6 +96,11 @@ TF_WynikiRozw::TF_WynikiRozw(TComponent* AOwner)
     R.TabSet_Pic->SetTabIndex(0);
     OnShow = [this](TObject*) { SyncGridButtons(); };
     F_WynikiRozw = this;
+    // A result object picked on a picture shows its table here and in the main window.
+    OnResultObjectSelected = [this](int32_t tab, TGraphObject16& object) {
+        if (tab < TabSet->GetTabs()->Count()) TabSet->SetTabIndex(tab);
+        if (MainResultTables) MainResultTables->GotoObject(tab, object);
+    };
 }
 
 TF_WynikiRozw::~TF_WynikiRozw()
@@ -103,7 +109,10 @@ TF_WynikiRozw::~TF_WynikiRozw()
     StorePaneView(*L.DrawWnd, Config().Layout.Panes[2], L.RulerH, L.RulerV);
     StorePaneView(*R.DrawWnd, Config().Layout.Panes[3], R.RulerH, R.RulerV);
     if (ActiveResDrawWnd == L.DrawWnd || ActiveResDrawWnd == R.DrawWnd) ActiveResDrawWnd = nullptr;
-    if (F_WynikiRozw == this) F_WynikiRozw = nullptr;
+    if (F_WynikiRozw == this) {
+        F_WynikiRozw = nullptr;
+        OnResultObjectSelected = nullptr;
+    }
 }
 
 std::vector<TVectPicture16*> TF_WynikiRozw::PictureList() const
