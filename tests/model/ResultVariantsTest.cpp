@@ -120,6 +120,25 @@ protected:
         RiserDocument::TearDown();
     }
 
+    // The picture in a drawing window of a shown form; what the results window is told and the
+    // picture's selection notices are kept.
+    TDrawWnd16* ShowPicture(std::unique_ptr<TForm>& form)
+    {
+        OnResultObjectSelected = [this](int32_t tab, TGraphObject16& obj) { told.emplace_back(tab, &obj); };
+        picture->OnObjectSelChange = [this](TObject*, TGraphObject16*, bool) { ++notices; };
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 420, 320);
+        auto* wnd = new TDrawWnd16(form.get());
+        wnd->SetParent(form.get());
+        wnd->SetBounds(0, 0, 400, 300);
+        wnd->SetPicture(picture);
+        form->Show();
+        return wnd;
+    }
+
+    std::vector<std::pair<int32_t, TGraphObject16*>> told;
+    int notices = 0;
+
     // The valve pipe of a run: values a 6-byte real keeps exactly.
     static std::unique_ptr<TPrzewod> ValvePipe()
     {
@@ -479,17 +498,8 @@ TEST_F(ResultVariants, LinksFollowTheirObjectsThroughAProject)
 // none of the data objects' selection notices; letting it go tells nobody.
 TEST_F(ResultVariants, SelectionTellsTheResultsWindowItsTab)
 {
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(0, 0, 420, 320);
-    auto* wnd = new TDrawWnd16(form.get());
-    wnd->SetParent(form.get());
-    wnd->SetBounds(0, 0, 400, 300);
-    wnd->SetPicture(picture);
-    form->Show();
-    std::vector<std::pair<int32_t, TGraphObject16*>> told;
-    OnResultObjectSelected = [&told](int32_t tab, TGraphObject16& obj) { told.emplace_back(tab, &obj); };
-    int notices = 0;
-    picture->OnObjectSelChange = [&notices](TObject*, TGraphObject16*, bool) { ++notices; };
+    std::unique_ptr<TForm> form;
+    TDrawWnd16* wnd = ShowPicture(form);
 
     auto* station = new TWFlatStation;
     station->SetGeometry(100, 300, 70, -100);
@@ -550,17 +560,8 @@ TEST_F(ResultVariants, SelectionTellsTheResultsWindowItsTab)
 // highlighted; the ZZ bypass moves no table. None gives the data objects' selection notice.
 TEST_F(ResultVariants, PickedPipesAndReceiversTellTheirTable)
 {
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(0, 0, 420, 320);
-    auto* wnd = new TDrawWnd16(form.get());
-    wnd->SetParent(form.get());
-    wnd->SetBounds(0, 0, 400, 300);
-    wnd->SetPicture(picture);
-    form->Show();
-    std::vector<std::pair<int32_t, TGraphObject16*>> told;
-    OnResultObjectSelected = [&told](int32_t tab, TGraphObject16& obj) { told.emplace_back(tab, &obj); };
-    int notices = 0;
-    picture->OnObjectSelChange = [&notices](TObject*, TGraphObject16*, bool) { ++notices; };
+    std::unique_ptr<TForm> form;
+    TDrawWnd16* wnd = ShowPicture(form);
 
     int32_t y = 100;
     auto place = [&](TGraphObject16* obj, const char* layer) {
