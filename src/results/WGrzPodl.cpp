@@ -147,3 +147,9 @@ void TWGrzPodl::CompleteResults(TWyniki& results)
 void TWGrzPodl::OnSelect() { TellResultObjectSelected(FloorHeatingResultTab, *this); }
 
 void TWGrzPodl::AttachedSelected(TGraphObject16* obj) { TellResultObjectSelectedByLabel(FloorHeatingResultTab, *this, obj); }
+
+void TWGrzPodlRzut::OnSelect()
+{
+    TGrzPodlRzut::OnSelect();
+    if (TGraphObject16* heater = GetLinkedObject()) TellResultObjectSelected(FloorHeatingResultTab, *heater);
+}

@@ -77,4 +77,6 @@ public:
     void Load(TObjectStream16& s) override;
     // Links the result heater named by LinkedId; an id naming none leaves the link empty.
     void ResolveLinks() override;
+    // Selected as on the data drawing; then the floor-heating tables go to its heater's first line.
+    void OnSelect() override;
 };

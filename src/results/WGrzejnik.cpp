@@ -206,3 +206,9 @@ void TWGrzejnik::OnSelect()
 void TWGrzejnik::AttachedSelected(TGraphObject16* obj) { TellResultObjectSelectedByLabel(RadiatorsResultTab, *this, obj); }
 
 std::string TWGrzejnik::GetPresetDescription() { return LoadStr(56067); }
+
+void TWGrzRzut::OnSelect()
+{
+    TGrzRzut::OnSelect();
+    if (TGraphObject16* radiator = GetLinkedObject()) TellResultObjectSelected(RadiatorsResultTab, *radiator);
+}

@@ -85,4 +85,6 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void ResolveLinks() override;
+    // Selected as on the data drawing; then the radiator tables go to its radiator's first line.
+    void OnSelect() override;
 };

@@ -3,6 +3,7 @@
 // on a picture, the ids they keep of other objects follow those objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -556,8 +557,8 @@ TEST_F(ResultVariants, SelectionTellsTheResultsWindowItsTab)
 
 // Pipes and receivers of the results picked on a results picture, or by their labels, tell the
 // results window the tab of their table and the object whose first line the tables go to: a
-// plan-view pipe the pipe it stands for (highlighted), a radiator itself with its plan symbol
-// highlighted; the ZZ bypass moves no table. None gives the data objects' selection notice.
+// plan-view pipe, radiator symbol or floor-heating area the object it stands for (a pipe
+// highlighted), a radiator itself with its plan symbol highlighted; the ZZ bypass moves no table. None gives the data objects' selection notice.
 TEST_F(ResultVariants, PickedPipesAndReceiversTellTheirTable)
 {
     std::unique_ptr<TForm> form;
@@ -585,6 +586,9 @@ TEST_F(ResultVariants, PickedPipesAndReceiversTellTheirTable)
     ASSERT_EQ(radiator->GetLinkedObject(), radiatorSymbol);
     auto* floorHeater = place(new TWGrzPodl, hvlayer::FloorHeating);
     auto* other = place(new TWOdbInny, hvlayer::OtherReceivers);
+    auto* floorArea = place(new TWGrzPodlRzut, hvlayer::FloorHeating);
+    floorArea->SetLinkedObject(floorHeater);
+    ASSERT_EQ(floorArea->GetLinkedObject(), floorHeater);
     auto* planPipe = place(new TWPrzewodZRzut, hvlayer::SupplyPipes);
     planPipe->SetLinkedObject(supply);
     ASSERT_EQ(planPipe->GetLinkedObject(), supply);
@@ -605,7 +609,11 @@ TEST_F(ResultVariants, PickedPipesAndReceiversTellTheirTable)
         {floorHeater, {{2, floorHeater}}, nullptr},
         {other, {{4, other}}, nullptr},
         {planPipe, {{6, supply}}, supply},
+        {radiatorSymbol, {{1, radiator}}, nullptr},
+        {floorArea, {{2, floorHeater}}, nullptr},
     };
+    // Plan views are selected as on the data drawing first.
+    const std::vector<TGraphObject16*> planViews{planPipe, radiatorSymbol, floorArea};
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Picked->GetRegistrationCode());
         told.clear();
@@ -618,7 +626,7 @@ TEST_F(ResultVariants, PickedPipesAndReceiversTellTheirTable)
         EXPECT_EQ(told.size(), c.Told.size()) << "letting go tells nobody";
         picture->ClearSelection();
         c.Picked->DrawState = dsNormal16;
-        if (c.Picked == planPipe) continue;
+        if (std::ranges::find(planViews, c.Picked) != planViews.end()) continue;
         EXPECT_EQ(notices, 0) << "no data object's selection notice";
 
         // Its label picked tells the same.
