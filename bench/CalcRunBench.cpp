@@ -122,6 +122,16 @@ TDKRur& BenchSeries()
     return *series;
 }
 
+// The series lent to the catalogs' cache, where the calculation and the results reader find a pipe
+// type's series by symbol; a new project empties that cache, so the series is taken back after.
+class TLentSeries {
+public:
+    TLentSeries() { DaneKat->PipeCache->Insert(&BenchSeries()); }
+    ~TLentSeries() { DaneKat->PipeCache->Delete(&BenchSeries()); }
+    TLentSeries(const TLentSeries&) = delete;
+    TLentSeries& operator=(const TLentSeries&) = delete;
+};
+
 // A project of `risers` risers drawn on one picture and saved: the main supply and return run down
 // from the source, each riser leaves them to the right with its receivers above it.
 class TBenchInstallation {
@@ -140,6 +150,8 @@ public:
         g.Zone = 20;
         g.SourcePressureLoss = 5000;
         g.WaterVolume = 100;
+        // The pipe type the run's series stands for, by the series' symbol.
+        g.PipeTypes[0] = {BenchSeries().GetSymbol(), 15, 200, 0, 1, 0, 1};
         const int32_t width = (kPerRiser + 2) * 100, height = (risers + 2) * 200;
         auto* rect = new TPomObject(-500, -500, width + 1000, height + 1000);
         Picture->TypedLayer(hvlayer::Rooms)->AddObject(rect);
@@ -185,6 +197,7 @@ public:
         DaneKat->SetSlotSeries(17, &BenchSeries());
         ProjectFileName = BenchFolder() + "/installation.grd";
         Doc->SaveProject();
+        const TLentSeries lent;
         CalculateProject(*Doc, nullptr);
         return Doc->RunOutcome;
     }
@@ -314,6 +327,7 @@ void BM_ResultsRead(benchmark::State& state)
         state.SkipWithError("the run wrote no results");
         return;
     }
+    const TLentSeries lent;
     for (auto _ : state) {
         TWyniki results;
         results.ReadResults(ProjectFileName);

@@ -141,6 +141,8 @@ void TF_WynikiRozw::ResultObjectSelected(int32_t tab, TGraphObject16& obj)
 {
     if (tab < 0 || tab >= TabSet->GetTabs()->Count()) return;
     if (TabSet->GetTabIndex() != tab) TabSet->SetTabIndex(tab);
+    // The tables of the tab, here and in the main window, go to the object's first line.
+    if (MainResultTables) MainResultTables->GotoObject(tab, obj);
     // A pump's line is the line of its calculated pump.
     TTabData16* data = Tab_All->GetVisible() ? Tab_All->GetTabData() : nullptr;
     if (tab == PumpsResultTab && Wyniki && data) {

@@ -11,6 +11,7 @@
 #include "foundation/Formatting.h"
 #include "foundation/Lines16.h"
 #include "model/Dzialka.h"
+#include "model/Pom.h"
 #include "model/Przew.h"
 #include "platform/rtl/SysUtils.h"
 #include "results/Materialy.h"
@@ -548,6 +549,8 @@ TMainResultTables::TMainResultTables(TComponent* AOwner) : TComponent(AOwner)
         {server.TD_WNast, TD_WNast},         {server.TD_WMRur, TD_WMRur},       {server.TD_WMGrz, TD_WMGrz},
         {server.TD_WMArm, TD_WMArm}};
     for (const auto& [print, data] : printed) print->SetTabData16(data);
+    // The results reader puts the other receivers of a read into this module.
+    if (!DM_ResOtherReceivers) DM_ResOtherReceivers = FOtherReceivers = new TDM_ResOtherReceivers(this);
     MainResultTables = this;
 }
 
@@ -585,6 +588,7 @@ TFWResult* TMainResultTables::OpenTable(TResultWindow kind)
 TMainResultTables::~TMainResultTables()
 {
     if (MainResultTables == this) MainResultTables = nullptr;
+    if (DM_ResOtherReceivers == FOtherReceivers) DM_ResOtherReceivers = nullptr;
 }
 
 void TMainResultTables::BindPipes(TTabData16* data, TTabFormat16* format, TTabFormat16* twin)
@@ -609,6 +613,16 @@ void TMainResultTables::BindPipes(TTabData16* data, TTabFormat16* format, TTabFo
         const bool firstOnly = !data->GetTabFormat() || data->GetTabFormat()->GetFirstLineOnly();
         if (mrt::PipeLineAt(row, firstOnly, pipe, index)) TF_MainForm::MarkCurrentResultObject(pipe);
     };
+    FFirstRow[data] = [data](TObject& object) {
+        if (!Wyniki) return -1;
+        const bool firstOnly = !data->GetTabFormat() || data->GetTabFormat()->GetFirstLineOnly();
+        int32_t row = 0;
+        for (TDzialka* p : Wyniki->PipeLines) {
+            if (p == &object) return row;
+            row += firstOnly ? 1 : std::max<int32_t>(1, p->GetLineCount());
+        }
+        return -1;
+    };
     data->OnGetMinPrnLines = [data](int32_t row, int32_t& count) {
         TDzialka* pipe = nullptr;
         int32_t index = 0;
@@ -623,6 +637,35 @@ void TMainResultTables::BindPipes(TTabData16* data, TTabFormat16* format, TTabFo
     format->OnEditFormat = [this, twin](TObject*, TTabFormat16* f, uint8_t kind) {
         if (f) EditFormat(TResultTable::Pipes, kind, *f, twin);
     };
+}
+
+int32_t TMainResultTables::FirstRowOf(const TTabData16* data, TObject& object) const
+{
+    const auto found = FFirstRow.find(data);
+    return found == FFirstRow.end() ? -1 : found->second(object);
+}
+
+void TMainResultTables::GotoObject(int32_t tab, TGraphObject16& object)
+{
+    std::vector<TTabData16*> tables;
+    TObject* listed = &object;
+    switch (tab) {
+    case FittingsResultTab: tables = {TD_WArm_Rozw}; break;
+    case RadiatorsResultTab: tables = {TD_WGrz, TD_WGrz_Rozw}; break;
+    case FloorHeatingResultTab: tables = {TD_WGrzPodl, TD_WGrzPodl_Rozw}; break;
+    case OtherReceiversResultTab: tables = {TD_WInneOdb, TD_WInneOdb_Rozw}; break;
+    case RoomsResultTab:
+        // A room rectangle stands for its room.
+        if (auto* rectangle = dynamic_cast<TPomObject*>(&object)) listed = rectangle->Room;
+        tables = {TD_WPom, TD_WPom_Rozw};
+        break;
+    case PipesResultTab: tables = {TD_WPrz, TD_WPrz_Rozw}; break;
+    default: break;
+    }
+    for (TTabData16* data : tables) {
+        const int32_t row = listed ? FirstRowOf(data, *listed) : -1;
+        if (row >= 0) data->GotoLine(row);
+    }
 }
 
 void TMainResultTables::SortPipes(int32_t key)
@@ -760,6 +803,15 @@ void TMainResultTables::BindObjects(TTabData16* data, TTabFormat16* format, TTab
                     break;
                 }
         if (obj) TF_MainForm::MarkCurrentResultObject(obj);
+    };
+    FFirstRow[data] = [shown, layout, firstOnly](TObject& object) {
+        const bool first = firstOnly();
+        int32_t row = 0;
+        for (TObject* o : shown()) {
+            if (o == &object) return row;
+            row += layout->LineCount(*o, first);
+        }
+        return -1;
     };
     data->OnGetMinPrnLines = [at, layout, firstOnly](int32_t row, int32_t& count) {
         int32_t inner = 0;

@@ -6,6 +6,7 @@
 // orders, and the print server's tables bound to them.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 
 class TArmObject;
 class TDzialka;
+class TGraphObject16;
 class TFWResult;
 class TObject;
 class TTabData16;
@@ -86,6 +88,12 @@ public:
     static int CompareCircuits(int32_t key, TObject& a, TObject& b);
     static int CompareFittings(int32_t key, TArmObject& a, TArmObject& b);
 
+    // The tables of the results drawing window's tab (and their main-window twins) to the result
+    // object's first line; a table that does not list it stays where it is.
+    void GotoObject(int32_t tab, TGraphObject16& object);
+    // The object's first row in the table; -1 when the table does not list it.
+    int32_t FirstRowOf(const TTabData16* data, TObject& object) const;
+
     // After a project is opened or created: the print server's tables of rooms, pipes, radiators,
     // floor heating, other receivers, pumps and presets show the columns of the matching
     // formats here (at least one column).
@@ -114,6 +122,10 @@ private:
     void BindPresets(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);
     void BindPumps(TTabData16* data, TTabFormat16* format, TTabFormat16* twin);
     void SortPipes(int32_t key);
+    // Per table: the first row of an object in the table's present order.
+    std::map<const TTabData16*, std::function<int32_t(TObject&)>> FFirstRow;
+    // The program's module of other receivers, made with the tables.
+    TDM_ResOtherReceivers* FOtherReceivers = nullptr;
 };
 
 // The main window's result tables while it exists.

@@ -475,9 +475,19 @@ void ReportLabelSelChange(TGraphObject16& owner, TGraphObject16* obj, bool selec
 
 std::function<void(int32_t, TGraphObject16&)> OnResultObjectSelected;
 
-void SelectResultObject(TGraphObject16& object, int32_t tab)
+void TellResultObjectSelected(int32_t tab, TGraphObject16& object)
 {
     if (OnResultObjectSelected) OnResultObjectSelected(tab, object);
+}
+
+void TellResultObjectSelectedByLabel(int32_t tab, TGraphObject16& object, TGraphObject16* label)
+{
+    if (dynamic_cast<v16::TLabelObject*>(label)) TellResultObjectSelected(tab, object);
+}
+
+void SelectResultObject(TGraphObject16& object, int32_t tab)
+{
+    TellResultObjectSelected(tab, object);
     for (int32_t i = 0; i < object.AttachedCount(); ++i)
         if (auto* label = dynamic_cast<v16::TLabelObject*>(object.GetAttached(i))) {
             label->Highlight();

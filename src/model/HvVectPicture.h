@@ -193,10 +193,15 @@ void ReportLabelSelChange(TGraphObject16& owner, TGraphObject16* obj, bool selec
 // tells the results window, which shows the tab of its table and puts that table's cursor on the
 // object's row; set by the results window, nothing while unset.
 enum : int32_t {
-    FlatStationResultTab = 3, LowLossHeaderResultTab = 7, HeatBufferResultTab = 8, PumpModuleResultTab = 9,
-    PumpsResultTab = 10, EquipmentResultTab = 11
+    FittingsResultTab = 0, RadiatorsResultTab = 1, FloorHeatingResultTab = 2, FlatStationResultTab = 3,
+    OtherReceiversResultTab = 4, RoomsResultTab = 5, PipesResultTab = 6, LowLossHeaderResultTab = 7,
+    HeatBufferResultTab = 8, PumpModuleResultTab = 9, PumpsResultTab = 10, EquipmentResultTab = 11
 };
 extern std::function<void(int32_t Tab, TGraphObject16& Object)> OnResultObjectSelected;
+// Only the window told (pipes and receivers of the results); for a picked label, when it is a
+// label.
+void TellResultObjectSelected(int32_t tab, TGraphObject16& object);
+void TellResultObjectSelectedByLabel(int32_t tab, TGraphObject16& object, TGraphObject16* label);
 // The window told, then the object's label (when it has one) highlighted. The data object's own
 // selection notice is not given.
 void SelectResultObject(TGraphObject16& object, int32_t tab);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "drawing16/BasgrobjLabels.h"
+#include "model/HvVectPicture.h"
 #include "model/Pipe1.h"
 #include "model/Pom.h"
 #include "model/PrzewCon.h"
@@ -44,6 +46,14 @@ public:
     }
     // m as the calculation took it.
     double Length() override { return this->CalculatedLength; }
+    // Picked on the results drawing, or by its label: the pipe tables go to its first line. None
+    // of the data pipe's selection notices is given.
+    void OnSelect() override { TellResultObjectSelected(PipesResultTab, *this); }
+    void DoUnselect() override {}
+    void AttachedSelected(TGraphObject16* obj) override
+    {
+        if (dynamic_cast<v16::TLabelObject*>(obj)) OnSelect();
+    }
 
 protected:
     void LoadDataRecord(TObjectStream16& s) override { Model::Load(s); }
@@ -61,15 +71,46 @@ public:
     static constexpr int32_t Shift = 5;
     void Load(TObjectStream16& s) override;
     void Store(TObjectStream16& s) override;
+    // Selected as the data bypass is: it moves no table.
+    void OnSelect() override { TByPass1PipeV::OnSelect(); }
+    void DoUnselect() override { TByPass1PipeV::DoUnselect(); }
+    void AttachedSelected(TGraphObject16* obj) override { TByPass1PipeV::AttachedSelected(obj); }
+};
+
+// A plan-view pipe of the results: selected as on the data drawing, then the pipe it stands for
+// is highlighted and the pipe tables go to that pipe's first line.
+template <class Model, uint16_t Code>
+class TWResultPipeView : public TWSameRecord<Model, Code> {
+public:
+    void OnSelect() override
+    {
+        Model::OnSelect();
+        if (TGraphObject16* linked = this->GetLinkedObject()) {
+            linked->Highlight();
+            TellResultObjectSelected(PipesResultTab, *linked);
+        }
+    }
 };
 
 class TWPrzewCONObject : public TWSameRecord<TPrzewCONObject, 10802> {};
-class TWPrzewodZRzut : public TWSameRecord<TPrzewodZRzut, 10825> {};
-class TWPrzewodPRzut : public TWSameRecord<TPrzewodPRzut, 10826> {};
-class TWPipe1PipeView : public TWSameRecord<TPipe1PipeView, 10829> {};
+class TWPrzewodZRzut : public TWResultPipeView<TPrzewodZRzut, 10825> {};
+class TWPrzewodPRzut : public TWResultPipeView<TPrzewodPRzut, 10826> {};
+class TWPipe1PipeView : public TWResultPipeView<TPipe1PipeView, 10829> {};
 class TWZCObject : public TWSameRecord<TZCObject, 10810> {};
 // A room rectangle; it joins the room of its stored number in its picture's room list.
-class TWPomObject : public TWSameRecord<TPomObject, 10804> {};
+class TWPomObject : public TWSameRecord<TPomObject, 10804> {
+public:
+    // Picked on the results drawing, or by its label: the rooms tables go to its room's row. A
+    // rectangle without a room moves nothing and gets none.
+    void OnSelect() override
+    {
+        if (Room) TellResultObjectSelected(RoomsResultTab, *this);
+    }
+    void AttachedSelected(TGraphObject16* obj) override
+    {
+        if (dynamic_cast<v16::TLabelObject*>(obj)) OnSelect();
+    }
+};
 
 // A one-pipe loop read back: its record, the ids of its members and of its supply and return
 // sections; the links come once the picture is read.

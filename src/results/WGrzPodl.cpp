@@ -8,6 +8,7 @@
 #include "foundation/Symbols16.h"
 #include "foundation/Utils16.h"
 #include "model/Dzialka.h"
+#include "model/HvVectPicture.h"
 #include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "results/ReceiverShares.h"
@@ -141,4 +142,14 @@ void TWGrzPodl::CompleteResults(TWyniki& results)
     if (slot < 0) return;
     SeriesIndex = static_cast<uint8_t>(slot);
     if (LoopLength != EmptyReal) results.Materials.AddPipe(SeriesIndex, DiameterIndex, LoopLength);
+}
+
+void TWGrzPodl::OnSelect() { TellResultObjectSelected(FloorHeatingResultTab, *this); }
+
+void TWGrzPodl::AttachedSelected(TGraphObject16* obj) { TellResultObjectSelectedByLabel(FloorHeatingResultTab, *this, obj); }
+
+void TWGrzPodlRzut::OnSelect()
+{
+    TGrzPodlRzut::OnSelect();
+    if (TGraphObject16* heater = GetLinkedObject()) TellResultObjectSelected(FloorHeatingResultTab, *heater);
 }

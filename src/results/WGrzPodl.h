@@ -27,6 +27,11 @@ public:
     // Line 0: the floor-heating table line; other lines are empty.
     void GetLine(int32_t line, std::string& text);
     void GetText(int32_t line, int32_t, std::string& text) override { GetLine(line, text); }
+    // Picked on the results drawing, or by its label: the results window shows the floor-heating table
+    // at its first line. None of the data receiver's selection notices is given.
+    void OnSelect() override;
+    void DoUnselect() override {}
+    void AttachedSelected(TGraphObject16* obj) override;
     // The three lines of the drawing's hint: construction and dn, then the whole area and the
     // border zone (empty without a border zone).
     void GetHintLine(int32_t line, std::string& text);
@@ -72,4 +77,6 @@ public:
     void Load(TObjectStream16& s) override;
     // Links the result heater named by LinkedId; an id naming none leaves the link empty.
     void ResolveLinks() override;
+    // Selected as on the data drawing; then the floor-heating tables go to its heater's first line.
+    void OnSelect() override;
 };

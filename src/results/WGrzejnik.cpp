@@ -196,3 +196,19 @@ void TWGrzRzut::ResolveLinks()
     // A length no radiator has leaves the symbol as drawn.
     if (radiator && radiator->ResultLength > 0 && radiator->ResultLength < 100) SetLength(radiator->ResultLength);
 }
+
+void TWGrzejnik::OnSelect()
+{
+    TellResultObjectSelected(RadiatorsResultTab, *this);
+    if (TGraphObject16* symbol = GetLinkedObject()) symbol->Highlight();
+}
+
+void TWGrzejnik::AttachedSelected(TGraphObject16* obj) { TellResultObjectSelectedByLabel(RadiatorsResultTab, *this, obj); }
+
+std::string TWGrzejnik::GetPresetDescription() { return LoadStr(56067); }
+
+void TWGrzRzut::OnSelect()
+{
+    TGrzRzut::OnSelect();
+    if (TGraphObject16* radiator = GetLinkedObject()) TellResultObjectSelected(RadiatorsResultTab, *radiator);
+}

@@ -33,6 +33,13 @@ public:
     // The radiator's line under its room.
     void GetRoomTableLine(std::string& text);
     void GetCircuitHeaderText(std::string& text) override;
+    // Picked on the results drawing, or by its label: the results window shows the radiators table
+    // at its first line. Its plan symbol is highlighted. None of the data receiver's selection notices is given.
+    void OnSelect() override;
+    void DoUnselect() override {}
+    void AttachedSelected(TGraphObject16* obj) override;
+    // Where its valve sits, for the preset and fitting tables.
+    std::string GetPresetDescription() override;
     // The heat the room asks of the radiator and its part of the usable gains: its share (%)
     // of the room's required output and of the gains.
     void SetRoomShare(double required, double gains);
@@ -78,4 +85,6 @@ public:
     uint16_t GetRegistrationCode() const override { return ClassCode; }
     void Load(TObjectStream16& s) override;
     void ResolveLinks() override;
+    // Selected as on the data drawing; then the radiator tables go to its radiator's first line.
+    void OnSelect() override;
 };

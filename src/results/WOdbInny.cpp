@@ -2,6 +2,7 @@
 
 #include "foundation/Symbols16.h"
 #include "foundation/Utils16.h"
+#include "model/HvVectPicture.h"
 #include "platform/rtl/StrTables.h"
 #include "results/DMResAddMatItems.h"
 #include "results/WOgol.h"
@@ -58,3 +59,7 @@ void TWOdbInny::CompleteResults(TWyniki& results)
     if (DM_ResAddMatItems)
         DM_ResAddMatItems->AddItem(DisplaySymbol, Description, EmptyReal, CatSymbol, Size, DisplayProducer);
 }
+
+void TWOdbInny::OnSelect() { TellResultObjectSelected(OtherReceiversResultTab, *this); }
+
+void TWOdbInny::AttachedSelected(TGraphObject16* obj) { TellResultObjectSelectedByLabel(OtherReceiversResultTab, *this, obj); }

@@ -23,6 +23,11 @@ public:
     void GetText(int32_t line, int32_t, std::string& text) override { GetLine(line, text); }
     void GetResultTableLine(int32_t line, std::string& text) override;
     void GetCircuitHeaderText(std::string& text) override;
+    // Picked on the results drawing, or by its label: the results window shows the other-receivers table
+    // at its first line. None of the data receiver's selection notices is given.
+    void OnSelect() override;
+    void DoUnselect() override {}
+    void AttachedSelected(TGraphObject16* obj) override;
     // Adds its water to the installation's volume and its catalog data to the added materials.
     void CompleteResults(TWyniki& results) override;
     // l; empty when not given.

@@ -452,6 +452,52 @@ TEST_F(MainResultObjectTablesTest, TheRoomsFormatDialogShowsHeaterLinesAndPrints
     tables->SetResultColumnMasks();
 }
 
+// A result object picked on the results drawing puts the cursor of the window showing its table
+// on its first line, in the table's own order; a table not listing it stays.
+TEST_F(MainResultObjectTablesTest, APickedObjectMovesItsTablesToItsFirstLine)
+{
+    Room("K1", 20);
+    TWPom* bath = Room("B1", 24);
+    auto* bathRectangle = new TWPomObject;
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Rooms)->AddObject(bathRectangle));
+    bath->AddRoomObject(bathRectangle);
+    Radiator(7, "R2", "RAD-B");
+    TWGrzejnik* picked = Radiator(2, "R9", "RAD-Z");
+    Radiator(9, "R1", "RAD-C");
+    results.PipeLines = {Pipe(true, 'A', -1, 1), Pipe(true, 'A', -1, 2), Pipe(true, 'A', -1, 3)};
+    tables->TabForm_WGrz->SetSortKey(1);
+    tables->TabForm_WGrz->SetSortKey(0);
+    const int32_t row = tables->FirstRowOf(tables->TD_WGrz, *picked);
+    ASSERT_GE(row, 0);
+    EXPECT_NE(Rows(tables->TD_WGrz)[static_cast<size_t>(row)].find("RAD-Z"), std::string::npos);
+    EXPECT_EQ(tables->FirstRowOf(tables->TD_WPrz, *picked), -1);
+    EXPECT_EQ(tables->FirstRowOf(tables->TD_WPrz, *results.PipeLines[2]), 2);
+
+    struct TCase {
+        TResultWindow Window;
+        int32_t Tab;
+        TGraphObject16* Object;
+        int32_t Row;
+    };
+    const TCase cases[] = {{TResultWindow::Radiators, RadiatorsResultTab, picked, row},
+                           {TResultWindow::Pipes, PipesResultTab, results.PipeLines[2], 2},
+                           // By symbol: B1 before K1; the rectangle stands for its room.
+                           {TResultWindow::Rooms, RoomsResultTab, bathRectangle, 0}};
+    for (const TCase& c : cases) {
+        TFWResult* window = tables->OpenTable(c.Window);
+        ASSERT_NE(window, nullptr);
+        auto* tab = static_cast<TTab16*>(window->Tab_Ogol);
+        const int32_t before = tab->GetCursor().Row;
+        // A table of another tab does not move.
+        tables->GotoObject(FloorHeatingResultTab, *c.Object);
+        EXPECT_EQ(tab->GetCursor().Row, before);
+        tables->GotoObject(c.Tab, *c.Object);
+        EXPECT_EQ(tab->GetCursor().Row, c.Row);
+        window->Close();
+        Application->ProcessMessages();
+    }
+}
+
 TEST_F(MainResultObjectTablesTest, ResultWindowsShowTheObjectTables)
 {
     TWPom* kitchen = Room("K1", 20);

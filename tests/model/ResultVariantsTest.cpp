@@ -3,6 +3,7 @@
 // on a picture, the ids they keep of other objects follow those objects.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -30,7 +31,11 @@
 #include "model/WFlatStation.h"
 #include "model/Zmiesz.h"
 #include "platform/gui/Forms.h"
+#include "results/ResultPipes.h"
+#include "results/WGrzPodl.h"
 #include "results/WGrzejnik.h"
+#include "results/WNast.h"
+#include "results/WPom.h"
 #include "results/WOdbInny.h"
 
 namespace {
@@ -115,6 +120,25 @@ protected:
         ResultsReserveHeat = EmptyReal;
         RiserDocument::TearDown();
     }
+
+    // The picture in a drawing window of a shown form; what the results window is told and the
+    // picture's selection notices are kept.
+    TDrawWnd16* ShowPicture(std::unique_ptr<TForm>& form)
+    {
+        OnResultObjectSelected = [this](int32_t tab, TGraphObject16& obj) { told.emplace_back(tab, &obj); };
+        picture->OnObjectSelChange = [this](TObject*, TGraphObject16*, bool) { ++notices; };
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 420, 320);
+        auto* wnd = new TDrawWnd16(form.get());
+        wnd->SetParent(form.get());
+        wnd->SetBounds(0, 0, 400, 300);
+        wnd->SetPicture(picture);
+        form->Show();
+        return wnd;
+    }
+
+    std::vector<std::pair<int32_t, TGraphObject16*>> told;
+    int notices = 0;
 
     // The valve pipe of a run: values a 6-byte real keeps exactly.
     static std::unique_ptr<TPrzewod> ValvePipe()
@@ -475,17 +499,8 @@ TEST_F(ResultVariants, LinksFollowTheirObjectsThroughAProject)
 // none of the data objects' selection notices; letting it go tells nobody.
 TEST_F(ResultVariants, SelectionTellsTheResultsWindowItsTab)
 {
-    auto form = std::make_unique<TForm>(nullptr);
-    form->SetBounds(0, 0, 420, 320);
-    auto* wnd = new TDrawWnd16(form.get());
-    wnd->SetParent(form.get());
-    wnd->SetBounds(0, 0, 400, 300);
-    wnd->SetPicture(picture);
-    form->Show();
-    std::vector<std::pair<int32_t, TGraphObject16*>> told;
-    OnResultObjectSelected = [&told](int32_t tab, TGraphObject16& obj) { told.emplace_back(tab, &obj); };
-    int notices = 0;
-    picture->OnObjectSelChange = [&notices](TObject*, TGraphObject16*, bool) { ++notices; };
+    std::unique_ptr<TForm> form;
+    TDrawWnd16* wnd = ShowPicture(form);
 
     auto* station = new TWFlatStation;
     station->SetGeometry(100, 300, 70, -100);
@@ -538,4 +553,128 @@ TEST_F(ResultVariants, SelectionTellsTheResultsWindowItsTab)
     picture->OnObjectSelChange = nullptr;
     picture->ClearSelection();
     form.reset();
+}
+
+// Pipes and receivers of the results picked on a results picture, or by their labels, tell the
+// results window the tab of their table and the object whose first line the tables go to: a
+// plan-view pipe, radiator symbol or floor-heating area the object it stands for (a pipe
+// highlighted), a radiator itself with its plan symbol highlighted; the ZZ bypass moves no table. None gives the data objects' selection notice.
+TEST_F(ResultVariants, PickedPipesAndReceiversTellTheirTable)
+{
+    std::unique_ptr<TForm> form;
+    TDrawWnd16* wnd = ShowPicture(form);
+
+    int32_t y = 100;
+    auto place = [&](TGraphObject16* obj, const char* layer) {
+        static_cast<v16::TLineObject*>(obj)->SetGeometry(100, y, 200, 0);
+        y += 200;
+        EXPECT_TRUE(picture->TypedLayer(layer)->AddObject(obj));
+        return obj;
+    };
+    auto* supply = place(new TWPrzewodZ, hvlayer::SupplyPipes);
+    auto* ret = place(new TWPrzewodP, hvlayer::ReturnPipes);
+    auto* onePipe = place(new TWPipe1Pipe, hvlayer::OnePipePipes);
+    auto* bypassV = place(new TWByPass1PipeV, hvlayer::OnePipePipes);
+    auto* bypassH = place(new TWByPass1PipeH, hvlayer::OnePipePipes);
+    auto* bypassZZ = place(new TWByPass1PipeZZ, hvlayer::OnePipePipes);
+    auto* radiator = place(new TWGrzejnik, hvlayer::Radiators);
+    auto* radiatorSymbol = new TWGrzRzut;
+    radiatorSymbol->X = 150;
+    radiatorSymbol->Y = y;
+    ASSERT_TRUE(picture->TypedLayer(hvlayer::Radiators)->AddObject(radiatorSymbol));
+    radiator->SetLinkedObject(radiatorSymbol);
+    ASSERT_EQ(radiator->GetLinkedObject(), radiatorSymbol);
+    auto* floorHeater = place(new TWGrzPodl, hvlayer::FloorHeating);
+    auto* other = place(new TWOdbInny, hvlayer::OtherReceivers);
+    auto* floorArea = place(new TWGrzPodlRzut, hvlayer::FloorHeating);
+    floorArea->SetLinkedObject(floorHeater);
+    ASSERT_EQ(floorArea->GetLinkedObject(), floorHeater);
+    auto* planPipe = place(new TWPrzewodZRzut, hvlayer::SupplyPipes);
+    planPipe->SetLinkedObject(supply);
+    ASSERT_EQ(planPipe->GetLinkedObject(), supply);
+
+    using TTold = std::vector<std::pair<int32_t, TGraphObject16*>>;
+    struct TCase {
+        TGraphObject16* Picked;
+        TTold Told;
+        TGraphObject16* Highlighted;
+    };
+    const TCase cases[] = {
+        {supply, {{6, supply}}, nullptr},
+        {ret, {{6, ret}}, nullptr},
+        {onePipe, {{6, onePipe}}, nullptr},
+        {bypassV, {{6, bypassV}}, nullptr},
+        {bypassH, {{6, bypassH}}, nullptr},
+        {radiator, {{1, radiator}}, radiatorSymbol},
+        {floorHeater, {{2, floorHeater}}, nullptr},
+        {other, {{4, other}}, nullptr},
+        {planPipe, {{6, supply}}, supply},
+        {radiatorSymbol, {{1, radiator}}, nullptr},
+        {floorArea, {{2, floorHeater}}, nullptr},
+    };
+    // Plan views are selected as on the data drawing first.
+    const std::vector<TGraphObject16*> planViews{planPipe, radiatorSymbol, floorArea};
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Picked->GetRegistrationCode());
+        told.clear();
+        notices = 0;
+        picture->Highlighted = nullptr;
+        wnd->AddToSelection(c.Picked, false);
+        EXPECT_EQ(told, c.Told);
+        if (c.Highlighted) EXPECT_EQ(picture->Highlighted, c.Highlighted);
+        wnd->AddToSelection(c.Picked, true);
+        EXPECT_EQ(told.size(), c.Told.size()) << "letting go tells nobody";
+        picture->ClearSelection();
+        c.Picked->DrawState = dsNormal16;
+        if (std::ranges::find(planViews, c.Picked) != planViews.end()) continue;
+        EXPECT_EQ(notices, 0) << "no data object's selection notice";
+
+        // Its label picked tells the same.
+        auto* label = new v16::TLabelObject(c.Picked->X + 10, c.Picked->Y, c.Picked->X + 40, c.Picked->Y - 30);
+        ASSERT_TRUE(picture->TypedLayer(hvlayer::RoomLabels)->AddObject(label));
+        c.Picked->AttachObject(label);
+        told.clear();
+        wnd->AddToSelection(label, false);
+        EXPECT_EQ(told, c.Told);
+        wnd->AddToSelection(label, true);
+        picture->ClearSelection();
+    }
+
+    // A room rectangle tells the rooms tab when it has a room; one without gets none.
+    auto* room = new TWPom;
+    picture->RoomList->Insert(room);
+    auto* roomed = static_cast<TWPomObject*>(place(new TWPomObject, hvlayer::Rooms));
+    room->AddRoomObject(roomed);
+    auto* roomless = static_cast<TWPomObject*>(place(new TWPomObject, hvlayer::Rooms));
+    for (const auto& [rect, expected] : {std::pair{roomed, TTold{{5, roomed}}}, std::pair{roomless, TTold{}}}) {
+        told.clear();
+        wnd->AddToSelection(rect, false);
+        EXPECT_EQ(told, expected);
+        picture->ClearSelection();
+    }
+    EXPECT_EQ(roomless->Room, nullptr);
+
+    // The ZZ bypass is selected as the data bypass: no table moves, the data notice is given.
+    told.clear();
+    notices = 0;
+    wnd->AddToSelection(bypassZZ, false);
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(notices, 1);
+    picture->ClearSelection();
+
+    OnResultObjectSelected = nullptr;
+    picture->OnObjectSelChange = nullptr;
+    form.reset();
+}
+
+// A radiator's valve sits in the radiator: the preset and fitting tables say so, unless the
+// valve is in a flat station.
+TEST_F(ResultVariants, RadiatorValveLocation)
+{
+    TWGrzejnik radiator;
+    EXPECT_EQ(radiator.GetPresetDescription(), "Вентиль в отопит.приборе ");
+    const std::string kv = "  1.000";
+    const std::string line = ValveLineTail(valve, 15, 0.1, kv, 1000, false, &radiator);
+    EXPECT_TRUE(line.ends_with("¦Вентиль в отопит.приборе ")) << line;
+    EXPECT_FALSE(ValveLineTail(valve, 15, 0.1, kv, 1000, true, &radiator).ends_with("Вентиль в отопит.приборе "));
 }
