@@ -3,8 +3,8 @@
 #include "app/DMAction.h"
 #include "controls/BarMenus.h"
 #include "platform/gui/Bars.h"
-#include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/StrTables.h"
+#include "printing/PicturePlotData.h"
 #include "printing/PrintPrev.h"
 #include "printing/VectPlotData16.h"
 #include "results/DMHv16_32Server.h"
@@ -66,6 +66,8 @@ TF_PlotPrevcurrent16::TF_PlotPrevcurrent16(TComponent* owner)
                              TShared{shared->act_PlotPrevShowPagination, true, true},
                              TShared{shared->act_PlotPrevShowPageNumbers, true, false}}) {
         TdxBarButton* b = button(s.Action, s.Checked);
+        if (s.Action == shared->act_PlotPrevShowPagination) B_ShowPagination = b;
+        if (s.Action == shared->act_PlotPrevShowPageNumbers) B_ShowPageNumbers = b;
         add(MenuBar->ItemLinks(), b, s.BeginGroup);
         add(PopupMenu->ItemLinks(), b, s.BeginGroup);
     }
@@ -90,9 +92,8 @@ TF_PlotPrevcurrent16::TF_PlotPrevcurrent16(TComponent* owner)
         first = false;
     }
 
-    auto* menuPanel = TPlotPrevPane::NewPanel(this, this, "P_Menu", alTop);
-    menuPanel->SetHeight(BarManager->ButtonHeight + 4);
-    MenuBar->CreateControl(menuPanel)->SetAlign(alClient);
+    // The bar wraps its buttons into further rows on a narrow window.
+    MenuBar->CreateControl(this)->SetAlign(alTop);
 
     PopupContainer = new TBarPopupMenuContainer(this);
     PopupContainer->SetName("PMC_PlotPrevcurrent");
@@ -104,6 +105,11 @@ TF_PlotPrevcurrent16::TF_PlotPrevcurrent16(TComponent* owner)
 void TF_PlotPrevcurrent16::RefreshMenuBar()
 {
     RefreshActionButtons(MenuBar->ItemLinks());
+    if (const TPictureLayOut* layout = PlotData->GetPictureLayOut()) {
+        B_ShowPagination->SetDown(layout->ShowPagenation);
+        B_ShowPageNumbers->SetDown(layout->ShowPageNumbers);
+        B_ShowPageNumbers->Enabled = layout->ShowPagenation;
+    }
     if (MenuBar->GetControl()) MenuBar->GetControl()->Invalidate();
 }
 
@@ -111,4 +117,10 @@ void TF_PlotPrevcurrent16::DoShow()
 {
     TF_CustomPlotPrev::DoShow();
     RefreshMenuBar();
+}
+
+void TF_PlotPrevcurrent16::Resize()
+{
+    TF_CustomPlotPrev::Resize();
+    if (MenuBar && MenuBar->GetControl()) MenuBar->RebuildControl();
 }

@@ -17,22 +17,28 @@ class TF_PlotPrevcurrent16 : public TF_CustomPlotPrev {
 public:
     explicit TF_PlotPrevcurrent16(TComponent* owner);
 
-    TdxBarManager* BarManager;
-    TdxBar* MenuBar;
-    TdxBarPopupMenu* PopupMenu;
-    TBarPopupMenuContainer* PopupContainer;
+    TdxBarManager* BarManager = nullptr;
+    TdxBar* MenuBar = nullptr;
+    TdxBarPopupMenu* PopupMenu = nullptr;
+    TBarPopupMenuContainer* PopupContainer = nullptr;
     // The window's own plot-format and plot actions.
-    TAction* Act_PlotFormat;
-    TAction* act_Plot;
+    TAction* Act_PlotFormat = nullptr;
+    TAction* act_Plot = nullptr;
     // The menu bar's close, plot-format and plot buttons.
-    TdxBarButton* B_Close;
-    TdxBarButton* B_PlotFormat;
-    TdxBarButton* B_Plot;
+    TdxBarButton* B_Close = nullptr;
+    TdxBarButton* B_PlotFormat = nullptr;
+    TdxBarButton* B_Plot = nullptr;
+    // The page-division and page-number check buttons.
+    TdxBarButton* B_ShowPagination = nullptr;
+    TdxBarButton* B_ShowPageNumbers = nullptr;
     // The server's current-picture plot data.
     TVectPicturesPlotData16* PlotData;
-    // Brings the action buttons of the bar up to date.
+    // Brings the action buttons of the bar up to date; the check buttons show the layout's
+    // switches also while no control of the window has the focus.
     void RefreshMenuBar();
 
 protected:
     void DoShow() override;
+    // The menu bar wraps its buttons anew for the window's width.
+    void Resize() override;
 };

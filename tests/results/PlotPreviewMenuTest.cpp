@@ -119,6 +119,19 @@ TEST(CurrentPlotPreviewMenus, TheMenuBarZoomsAndSwitchesThePageMarksOfThePreview
         TBitmap shot;
         form.PaintTo(shot);
         shot.SaveToFile(ScreenshotPath("current-plot-preview-menu-bar.png"));
+        // Every button of the bar lies inside the window: the bar wraps into rows (narrower too).
+        for (int width : {900, 420}) {
+            form.SetBounds(0, 0, width, 600);
+            Application->ProcessMessages();
+            const int client = form.ClientWidth();
+            for (int i = 0; i < form.MenuBar->ItemLinks()->Count(); ++i) {
+                const TRect r = form.MenuBar->ItemLinks()->Items(i)->ItemRect;
+                EXPECT_GT(r.Width(), 0) << i;
+                EXPECT_LE(r.Right, client) << width << ": " << form.MenuBar->ItemLinks()->Items(i)->GetItem()->Caption;
+                EXPECT_LE(r.Bottom, form.MenuBar->GetControl()->GetHeight()) << width << ": row " << r.Top;
+            }
+        }
+        form.SetBounds(0, 0, 900, 600);
 
         // The zoom buttons act on the preview, whatever the click did to the focus.
         struct Zoom {
