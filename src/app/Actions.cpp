@@ -1,5 +1,8 @@
 #include "app/Actions.h"
 
+#include <vector>
+
+#include "app/PrintDialogs.h"
 #include "catalog/CatListBoxes.h"
 #include "controls/Edit.h"
 #include "foundation/WebLinks.h"
@@ -11,6 +14,10 @@
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
+#include "printing/PicturePlotData.h"
+#include "printing/VectPicturesPlotData.h"
+#include "printing/PrintData.h"
+#include "printing/PrintPrev.h"
 #include "tables/Tab.h"
 #include "tables/TabData.h"
 #include "tables/TabEdit.h"
@@ -341,6 +348,31 @@ void TEditExFormat::UpdateTarget(TObject* Target)
 }
 void TEditExFormat::ExecuteTarget(TObject* Target) { Send(Classify(Target), 4081); }
 
+void TTabPrint::UpdateTarget(TObject* Target)
+{
+    const TTab* table = TableOf(Classify(Target));
+    Enabled = table && table->GetTabData();
+}
+void TTabPrint::ExecuteTarget(TObject* Target)
+{
+    if (TTab* table = TableOf(Classify(Target))) table->PrintTable();
+}
+
+bool TExcelExportAction::HandlesTarget(TObject* Target)
+{
+    const TTarget t = Classify(Target);
+    return t.Kind == TTargetKind::CellEditor || t.Kind == TTargetKind::Table;
+}
+void TExcelExportAction::UpdateTarget(TObject* Target)
+{
+    const TTab* table = TableOf(Classify(Target));
+    Enabled = table && table->GetTabData();
+}
+void TExcelExportAction::ExecuteTarget(TObject* Target)
+{
+    if (TTab* table = TableOf(Classify(Target))) table->ExportToExcel();
+}
+
 bool TEditExInsRow::HandlesTarget(TObject* Target)
 {
     if (dynamic_cast<TEditCatListBox*>(Target)) return true;
@@ -417,11 +449,62 @@ void SendDrawCommand(TDrawWnd& Window, uint32_t Command) { Window.Perform(Comman
 
 }  // namespace
 
+namespace {
+
+// The control of type T that is the target or holds it; else the first one on the active form.
+template <class T> T* PreviewTarget(TObject* Target)
+{
+    try {
+        for (auto* c = dynamic_cast<TControl*>(Target); c; c = c->GetParent())
+            if (auto* p = dynamic_cast<T*>(c)) return p;
+        TCustomForm* form = Screen ? Screen->ActiveForm() : nullptr;
+        std::vector<TWinControl*> pending;
+        if (form) pending.push_back(form);
+        while (!pending.empty()) {
+            TWinControl* w = pending.back();
+            pending.pop_back();
+            for (int i = 0; i < w->ControlCount(); ++i) {
+                if (auto* p = dynamic_cast<T*>(w->Controls(i)); p && p->GetVisible()) return p;
+                if (auto* child = dynamic_cast<TWinControl*>(w->Controls(i))) pending.push_back(child);
+            }
+        }
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+// A drawing action's object: a drawing window, else a plot preview.
+struct TDrawTarget {
+    TDrawWnd* Window = nullptr;
+    TPlotPrev* Preview = nullptr;
+};
+
+}  // namespace
+
+TPlotPrev* PlotPreviewTarget(TObject* Target) { return PreviewTarget<TPlotPrev>(Target); }
+TPrintPrev* PrintPreviewTarget(TObject* Target) { return PreviewTarget<TPrintPrev>(Target); }
+
+namespace {
+
+TDrawTarget ResolveDrawTarget(TObject* Target, bool KnowsPreviews)
+{
+    try {
+        if (auto* w = dynamic_cast<TDrawWnd*>(Target)) return {w, nullptr};
+        // A preview in front hides the drawing windows from the actions it does not know.
+        if (TPlotPrev* p = PlotPreviewTarget(Target)) return {nullptr, KnowsPreviews ? p : nullptr};
+    } catch (...) {
+        return {};
+    }
+    return {ActiveDrawingWindow(), nullptr};
+}
+
+}  // namespace
+
 bool TDrawAction::HandlesTarget(TObject* Target)
 {
     try {
-        TDrawWnd* w = DrawingTarget(Target);
-        return w && Handles(*w);
+        const TDrawTarget t = ResolveDrawTarget(Target, HandlesPreview());
+        return t.Preview || (t.Window && Handles(*t.Window));
     } catch (...) {
         return false;
     }
@@ -429,30 +512,127 @@ bool TDrawAction::HandlesTarget(TObject* Target)
 
 void TDrawAction::UpdateTarget(TObject* Target)
 {
-    if (TDrawWnd* w = DrawingTarget(Target)) Enabled = EnabledFor(*w);
+    const TDrawTarget t = ResolveDrawTarget(Target, HandlesPreview());
+    if (t.Preview) Enabled = EnabledForPreview(*t.Preview);
+    else if (t.Window) Enabled = EnabledFor(*t.Window);
 }
 
 void TDrawAction::ExecuteTarget(TObject* Target)
 {
-    if (TDrawWnd* w = DrawingTarget(Target)) Run(*w);
+    const TDrawTarget t = ResolveDrawTarget(Target, HandlesPreview());
+    if (t.Preview) RunOnPreview(*t.Preview);
+    else if (t.Window) Run(*t.Window);
 }
 
+bool TDrawZoomIn::Handles(TDrawWnd&) { return true; }
 bool TDrawZoomIn::EnabledFor(TDrawWnd&) { return true; }
 void TDrawZoomIn::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdZoomIn); }
+bool TDrawZoomIn::EnabledForPreview(TPlotPrev&) { return true; }
+void TDrawZoomIn::RunOnPreview(TPlotPrev& Preview) { Preview.ZoomIn(); }
+bool TDrawZoomOut::Handles(TDrawWnd&) { return true; }
 bool TDrawZoomOut::EnabledFor(TDrawWnd&) { return true; }
 void TDrawZoomOut::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdZoomOut); }
+bool TDrawZoomOut::EnabledForPreview(TPlotPrev&) { return true; }
+void TDrawZoomOut::RunOnPreview(TPlotPrev& Preview) { Preview.ZoomOut(); }
 bool TDrawZoomExt::EnabledFor(TDrawWnd&) { return true; }
 void TDrawZoomExt::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdZoomExt); }
+bool TDrawZoomAll::Handles(TDrawWnd&) { return true; }
 bool TDrawZoomAll::EnabledFor(TDrawWnd&) { return true; }
 void TDrawZoomAll::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdZoomAll); }
+bool TDrawZoomAll::EnabledForPreview(TPlotPrev&) { return true; }
+void TDrawZoomAll::RunOnPreview(TPlotPrev& Preview) { Preview.ZoomReset(); }
 bool TDrawZoomWindow::EnabledFor(TDrawWnd&) { return true; }
 void TDrawZoomWindow::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdZoomWindow); }
 bool TDrawZoomDynamic::EnabledFor(TDrawWnd&) { return true; }
 void TDrawZoomDynamic::Run(TDrawWnd& Window) { Window.ZoomDynamic(); }
 bool TDrawPan::EnabledFor(TDrawWnd&) { return true; }
 void TDrawPan::Run(TDrawWnd& Window) { Window.Pan(); }
+bool TDrawRepaint::Handles(TDrawWnd&) { return true; }
 bool TDrawRepaint::EnabledFor(TDrawWnd&) { return true; }
 void TDrawRepaint::Run(TDrawWnd& Window) { SendDrawCommand(Window, DrawCmdRepaint); }
+bool TDrawRepaint::EnabledForPreview(TPlotPrev&) { return true; }
+void TDrawRepaint::RunOnPreview(TPlotPrev& Preview) { Preview.PictureChanged(); }
+
+namespace {
+TCustomPicturePlotData* PreviewData(TPlotPrev& Preview) { return Preview.GetPlotData(); }
+}  // namespace
+
+bool TDrawPlot::Handles(TDrawWnd&) { return true; }
+bool TDrawPlot::EnabledFor(TDrawWnd& Window) { return Window.GetPicture() != nullptr; }
+void TDrawPlot::Run(TDrawWnd& Window)
+{
+    if (TVectPicture* p = Window.GetPicture()) p->Plot();
+}
+bool TDrawPlot::EnabledForPreview(TPlotPrev& Preview)
+{
+    TCustomPicturePlotData* d = PreviewData(Preview);
+    return d && d->GetPictureLayOut() && d->GetPictureCount() > 0;
+}
+void TDrawPlot::RunOnPreview(TPlotPrev& Preview)
+{
+    // The preview's current drawing stays the shown one, also when plotting fails.
+    TCustomPicturePlotData* d = PreviewData(Preview);
+    if (!d) return;
+    const int32_t index = d->GetPictureIndex();
+    struct TRestore {
+        TCustomPicturePlotData* Data;
+        int32_t Index;
+        ~TRestore() { Data->SetPictureIndex(Index); }
+    } restore{d, index};
+    d->Plot();
+}
+
+bool TDrawPlotPrev::EnabledFor(TDrawWnd& Window) { return Window.GetPicture() && Window.GetPicture()->CanPlot(); }
+void TDrawPlotPrev::Run(TDrawWnd& Window)
+{
+    if (TVectPicture* p = Window.GetPicture()) p->PlotPrev();
+}
+
+bool TDrawPlotFormat::Handles(TDrawWnd&) { return true; }
+bool TDrawPlotFormat::EnabledFor(TDrawWnd& Window)
+{
+    TVectPicture* p = Window.GetPicture();
+    return p && p->GetPlotData() && p->GetPlotData()->GetPictureLayOut();
+}
+void TDrawPlotFormat::Run(TDrawWnd& Window)
+{
+    if (EnabledFor(Window)) Window.GetPicture()->GetPlotData()->PlotFormat();
+}
+bool TDrawPlotFormat::EnabledForPreview(TPlotPrev& Preview)
+{
+    TCustomPicturePlotData* d = PreviewData(Preview);
+    return d && (d->GetPictureLayOut() || d->OnPlotFormat);
+}
+void TDrawPlotFormat::RunOnPreview(TPlotPrev& Preview)
+{
+    if (TCustomPicturePlotData* d = PreviewData(Preview)) d->PlotFormat();
+}
+
+bool TDrawEditLayers::Handles(TDrawWnd&) { return false; }
+bool TDrawEditLayers::EnabledFor(TDrawWnd&) { return false; }
+void TDrawEditLayers::Run(TDrawWnd&) {}
+bool TDrawEditLayers::EnabledForPreview(TPlotPrev& Preview)
+{
+    TCustomPicturePlotData* d = PreviewData(Preview);
+    return d && d->OnEditLayers;
+}
+void TDrawEditLayers::RunOnPreview(TPlotPrev& Preview)
+{
+    if (TCustomPicturePlotData* d = PreviewData(Preview)) d->EditLayers({}, 0);
+}
+
+bool TDrawEditLabels::Handles(TDrawWnd&) { return false; }
+bool TDrawEditLabels::EnabledFor(TDrawWnd&) { return false; }
+void TDrawEditLabels::Run(TDrawWnd&) {}
+bool TDrawEditLabels::EnabledForPreview(TPlotPrev& Preview)
+{
+    TCustomPicturePlotData* d = PreviewData(Preview);
+    return d && d->OnEditLabels;
+}
+void TDrawEditLabels::RunOnPreview(TPlotPrev& Preview)
+{
+    if (TCustomPicturePlotData* d = PreviewData(Preview)) d->EditLabels();
+}
 bool TDrawEditProperties::EnabledFor(TDrawWnd& Window) { return static_cast<bool>(Window.OnEditProperties); }
 void TDrawEditProperties::Run(TDrawWnd& Window) { Window.EditProperties(); }
 bool TDrawChangeLayer::EnabledFor(TDrawWnd& Window) { return Window.CanChangeLayer(); }
@@ -477,3 +657,96 @@ void TDrawZoomValue::Run(TDrawWnd& Window)
 {
     if (ZoomValue > 0) Window.SetScale(100.0 / ZoomValue);
 }
+
+void TDrawZoomValue::RunOnPreview(TPlotPrev& Preview) { Preview.SetScale(ZoomValue); }
+
+// ---------------------------------------------------------------------------------------------
+// Preview actions
+
+namespace {
+TPlotPrev* PreviewWithLayOut(TObject* Target)
+{
+    TPlotPrev* p = PlotPreviewTarget(Target);
+    return p && p->GetPlotData() && p->GetPlotData()->GetPictureLayOut() ? p : nullptr;
+}
+}  // namespace
+
+bool TPlotPrevShowPagination::HandlesTarget(TObject* Target) { return PreviewWithLayOut(Target) != nullptr; }
+
+bool& TPlotPrevShowPagination::Switch(TPlotPrev& Preview)
+{
+    return Preview.GetPlotData()->GetPictureLayOut()->ShowPagenation;
+}
+
+void TPlotPrevShowPagination::UpdateTarget(TObject* Target)
+{
+    if (TPlotPrev* p = PreviewWithLayOut(Target)) {
+        Enabled = true;
+        Checked = Switch(*p);
+    }
+}
+
+void TPlotPrevShowPagination::ExecuteTarget(TObject* Target)
+{
+    if (TPlotPrev* p = PreviewWithLayOut(Target)) {
+        bool& on = Switch(*p);
+        on = !on;
+        Checked = on;
+        p->Repaint();
+    }
+}
+
+bool& TPlotPrevShowPageNumbers::Switch(TPlotPrev& Preview)
+{
+    return Preview.GetPlotData()->GetPictureLayOut()->ShowPageNumbers;
+}
+
+void TPlotPrevShowPageNumbers::UpdateTarget(TObject* Target)
+{
+    TPlotPrevShowPagination::UpdateTarget(Target);
+    if (TPlotPrev* p = PreviewWithLayOut(Target)) Enabled = p->GetPlotData()->GetPictureLayOut()->ShowPagenation;
+}
+
+bool TPrintPrevAction::HandlesTarget(TObject* Target) { return PrintPreviewTarget(Target) != nullptr; }
+
+void TPrintPrevAction::UpdateTarget(TObject* Target)
+{
+    if (TPrintPrev* p = PrintPreviewTarget(Target)) Enabled = EnabledFor(*p);
+}
+
+void TPrintPrevAction::ExecuteTarget(TObject* Target)
+{
+    if (TPrintPrev* p = PrintPreviewTarget(Target)) Run(*p);
+}
+
+namespace {
+bool NotFirstPage(TPrintPrev& Preview) { return Preview.HasData() && Preview.GetPage() > 0; }
+bool NotLastPage(TPrintPrev& Preview) { return Preview.HasData() && Preview.GetPage() < Preview.PageCount() - 1; }
+}  // namespace
+
+// The page steps of the preview's Page Up, Page Down, Home and End keys. The keys themselves are
+// the actions' shortcuts, so sending them would come back here.
+bool TPrintPrevPageUp::EnabledFor(TPrintPrev& Preview) { return NotFirstPage(Preview); }
+void TPrintPrevPageUp::Run(TPrintPrev& Preview) { Preview.SetPage(Preview.GetPage() - 1); }
+bool TPrintPrevFirstPage::EnabledFor(TPrintPrev& Preview) { return NotFirstPage(Preview); }
+void TPrintPrevFirstPage::Run(TPrintPrev& Preview) { Preview.SetPage(0); }
+bool TPrintPrevPageDown::EnabledFor(TPrintPrev& Preview) { return NotLastPage(Preview); }
+void TPrintPrevPageDown::Run(TPrintPrev& Preview) { Preview.SetPage(Preview.GetPage() + 1); }
+bool TPrintPrevLastPage::EnabledFor(TPrintPrev& Preview) { return NotLastPage(Preview); }
+void TPrintPrevLastPage::Run(TPrintPrev& Preview) { Preview.SetPage(Preview.PageCount() - 1); }
+
+bool TPrintPrevGoToPage::EnabledFor(TPrintPrev&) { return true; }
+void TPrintPrevGoToPage::Run(TPrintPrev& Preview)
+{
+    TF_GoToPage dialog(nullptr);
+    if (dialog.ShowModal() == mrOk) Preview.SetPage(dialog.PageNo() - 1);
+}
+
+bool TPrintPrevPrint::EnabledFor(TPrintPrev& Preview) { return Preview.CanPrint(); }
+void TPrintPrevPrint::Run(TPrintPrev& Preview)
+{
+    if (TPrintData* d = Preview.GetPrintData()) d->ExecutePrint();
+}
+
+bool TPrintPrevFormat::EnabledFor(TPrintPrev& Preview) { return Preview.GetPrintData() != nullptr; }
+void TPrintPrevFormat::Run(TPrintPrev& Preview) { Preview.PrintFormat(); }

@@ -81,6 +81,8 @@ HV_EDIT_ACTION(TEditExReplace, TEditExAction)
 HV_EDIT_ACTION(TEditExDelRow, TEditExAction)
 HV_EDIT_ACTION(TEditExSort, TEditExAction)
 HV_EDIT_ACTION(TEditExFormat, TEditExAction)
+// The table of the focused control prints itself.
+HV_EDIT_ACTION(TTabPrint, TEditExAction)
 
 // A web search for the selected text of an edit or a cell editor, or for its whole text when
 // nothing is selected; the Skype call dials that text.
@@ -97,14 +99,26 @@ HV_TARGET_ACTION(TEditExRedo, TEditExAction)
 // Adds a line to a table, or an item to a catalog edit list.
 HV_TARGET_ACTION(TEditExInsRow, TEditExAction)
 
+// The table of the focused table or cell editor exports itself to a spreadsheet.
+HV_TARGET_ACTION(TExcelExportAction, TCustomAction)
+
 // Opens the pull-down of an own edit or of a cell editor that has one.
 HV_TARGET_ACTION(TEditPullDown, TCustomAction)
 
 // ---- drawing actions
 
 class TDrawWnd;
+class TPlotPrev;
+class TPrintPrev;
 
-// An action on a drawing window: the target when it is one, else the active drawing window of the
+// The plot preview an action acts on: the target or the control that holds it, else the one of
+// the active form; nil when none.
+TPlotPrev* PlotPreviewTarget(TObject* Target);
+// The same for the print preview.
+TPrintPrev* PrintPreviewTarget(TObject* Target);
+
+// An action on a drawing window: the target when it is one; else a plot preview (the target's or
+// the active form's) when the action knows previews; else the active drawing window of the
 // drawing settings when it can take the focus. The update asks the window's enabling test.
 class TDrawAction : public TCustomAction {
 public:
@@ -117,26 +131,55 @@ protected:
     virtual bool Handles(TDrawWnd&) { return true; }
     virtual bool EnabledFor(TDrawWnd&) { return true; }
     virtual void Run(TDrawWnd& Window) = 0;
+    // Whether the action works on a plot preview, when it is enabled there and what it does.
+    virtual bool HandlesPreview() const { return false; }
+    virtual bool EnabledForPreview(TPlotPrev&) { return true; }
+    virtual void RunOnPreview(TPlotPrev&) {}
 };
 
-#define HV_DRAW_ACTION(Name)                                                                                           \
+// A drawing action that also works on a plot preview.
+#define HV_PREVIEW_DRAW_ACTION(Name)                                                                                   \
     class Name : public TDrawAction {                                                                                  \
     public:                                                                                                            \
         using TDrawAction::TDrawAction;                                                                                \
                                                                                                                        \
     protected:                                                                                                         \
+        bool Handles(TDrawWnd& Window) override;                                                                       \
         bool EnabledFor(TDrawWnd& Window) override;                                                                    \
         void Run(TDrawWnd& Window) override;                                                                           \
+        bool HandlesPreview() const override { return true; }                                                          \
+        bool EnabledForPreview(TPlotPrev& Preview) override;                                                           \
+        void RunOnPreview(TPlotPrev& Preview) override;                                                                \
     };
 
-HV_DRAW_ACTION(TDrawZoomIn)
-HV_DRAW_ACTION(TDrawZoomOut)
+// An action of a family whose base asks EnabledFor and Run of a target of type Target.
+#define HV_ENABLED_RUN_ACTION(Name, Base, Target)                                                                      \
+    class Name : public Base {                                                                                         \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+                                                                                                                       \
+    protected:                                                                                                         \
+        bool EnabledFor(Target& Object) override;                                                                      \
+        void Run(Target& Object) override;                                                                             \
+    };
+#define HV_DRAW_ACTION(Name) HV_ENABLED_RUN_ACTION(Name, TDrawAction, TDrawWnd)
+
+HV_PREVIEW_DRAW_ACTION(TDrawZoomIn)
+HV_PREVIEW_DRAW_ACTION(TDrawZoomOut)
 HV_DRAW_ACTION(TDrawZoomExt)
-HV_DRAW_ACTION(TDrawZoomAll)
+HV_PREVIEW_DRAW_ACTION(TDrawZoomAll)
 HV_DRAW_ACTION(TDrawZoomWindow)
 HV_DRAW_ACTION(TDrawZoomDynamic)
 HV_DRAW_ACTION(TDrawPan)
-HV_DRAW_ACTION(TDrawRepaint)
+HV_PREVIEW_DRAW_ACTION(TDrawRepaint)
+// Plot, plot preview and plot format of the window's picture; on a plot preview, plot and plot
+// format of its data.
+HV_PREVIEW_DRAW_ACTION(TDrawPlot)
+HV_DRAW_ACTION(TDrawPlotPrev)
+HV_PREVIEW_DRAW_ACTION(TDrawPlotFormat)
+// The layers and labels of the preview's current drawing (drawing windows have their own).
+HV_PREVIEW_DRAW_ACTION(TDrawEditLayers)
+HV_PREVIEW_DRAW_ACTION(TDrawEditLabels)
 HV_DRAW_ACTION(TDrawEditProperties)
 HV_DRAW_ACTION(TDrawChangeLayer)
 HV_DRAW_ACTION(TDrawGroup)
@@ -156,7 +199,7 @@ protected:
     void Run(TDrawWnd& Window) override;
 };
 
-// Shows the drawing at ZoomValue per cent.
+// Shows the drawing at ZoomValue per cent (a plot preview within its own range).
 class TDrawZoomValue : public TDrawZoomIn {
 public:
     using TDrawZoomIn::TDrawZoomIn;
@@ -164,8 +207,60 @@ public:
 
 protected:
     void Run(TDrawWnd& Window) override;
+    void RunOnPreview(TPlotPrev& Preview) override;
 };
 
+// ---- preview actions
+
+// Page division and page numbers of a plot preview whose data have a layout: the execution
+// toggles the layout's switch and the action's Checked and repaints.
+class TPlotPrevShowPagination : public TCustomAction {
+public:
+    using TCustomAction::TCustomAction;
+    bool HandlesTarget(TObject* Target) override;
+    void UpdateTarget(TObject* Target) override;
+    void ExecuteTarget(TObject* Target) override;
+
+protected:
+    virtual bool& Switch(TPlotPrev& Preview);
+};
+class TPlotPrevShowPageNumbers : public TPlotPrevShowPagination {
+public:
+    using TPlotPrevShowPagination::TPlotPrevShowPagination;
+    void UpdateTarget(TObject* Target) override;
+
+protected:
+    bool& Switch(TPlotPrev& Preview) override;
+};
+
+// The page commands of a print preview.
+class TPrintPrevAction : public TCustomAction {
+public:
+    using TCustomAction::TCustomAction;
+    bool HandlesTarget(TObject* Target) override;
+    void UpdateTarget(TObject* Target) override;
+    void ExecuteTarget(TObject* Target) override;
+
+protected:
+    virtual bool EnabledFor(TPrintPrev& Preview) = 0;
+    virtual void Run(TPrintPrev& Preview) = 0;
+};
+
+#define HV_PRINT_PREV_ACTION(Name) HV_ENABLED_RUN_ACTION(Name, TPrintPrevAction, TPrintPrev)
+
+// The previous, next, first and last page of the preview.
+HV_PRINT_PREV_ACTION(TPrintPrevPageUp)
+HV_PRINT_PREV_ACTION(TPrintPrevPageDown)
+HV_PRINT_PREV_ACTION(TPrintPrevFirstPage)
+HV_PRINT_PREV_ACTION(TPrintPrevLastPage)
+// Asks for a page number and shows that page.
+HV_PRINT_PREV_ACTION(TPrintPrevGoToPage)
+HV_PRINT_PREV_ACTION(TPrintPrevPrint)
+HV_PRINT_PREV_ACTION(TPrintPrevFormat)
+
+#undef HV_PRINT_PREV_ACTION
+#undef HV_ENABLED_RUN_ACTION
+#undef HV_PREVIEW_DRAW_ACTION
 #undef HV_DRAW_ACTION
 #undef HV_EDIT_ACTION
 #undef HV_TARGET_ACTION

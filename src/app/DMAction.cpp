@@ -166,6 +166,34 @@ void TDM_Actions::AddSharedActions()
             add(a, name.c_str(), "View", caption.c_str(), scNone, 1950);
         }
     }
+    act_ViewEditLayers =
+        add(new TDrawEditLayers(this), "act_ViewEditLayers", "View", "Формат слоев рисунка ...", scNone, 1850);
+    act_ViewEditLabels =
+        add(new TDrawEditLabels(this), "act_ViewEditLabels", "View", "Формат этикеток элементов ..", scNone, 1840);
+    act_FilePlot = add(new TDrawPlot(this), "act_FilePlot", "File", "Печать рисунка ...", scNone, 1211);
+    act_FilePlotPrev =
+        add(new TDrawPlotPrev(this), "act_FilePlotPrev", "File", "Предварительный просмотр рисунка", scNone, 1220);
+    act_FilePlotFormat = add(new TDrawPlotFormat(this), "act_FilePlotFormat", "File", "Формат печати", scNone, 1230);
+    act_PrintTab = add(new TTabPrint(this), "act_PrintTab", "File", "Печать таблицы", scNone, 1182);
+    act_ExcelExport = add(new TExcelExportAction(this), "act_ExcelExport", "File", "Экспортировать в Excel", scNone, 0);
+    act_PrintPrevPageUp = add(new TPrintPrevPageUp(this), "act_PrintPrevPageUp", "PrintPrev", "Предыду&щая страница",
+                              key(VK_PRIOR), 1191);
+    act_PrintPrevPageDown = add(new TPrintPrevPageDown(this), "act_PrintPrevPageDown", "PrintPrev",
+                                "С&ледующая страница", key(VK_NEXT), 1192);
+    act_PrintPrevFirstPage = add(new TPrintPrevFirstPage(this), "act_PrintPrevFirstPage", "PrintPrev",
+                                 "П&ервая страница", key(VK_HOME), 1193);
+    act_PrintPrevLastPage = add(new TPrintPrevLastPage(this), "act_PrintPrevLastPage", "PrintPrev",
+                                "П&оследняя страница", key(VK_END), 1194);
+    act_PrintPrevGoToPage =
+        add(new TPrintPrevGoToPage(this), "act_PrintPrevGoToPage", "PrintPrev", "Pokaż stronę ...", scNone, 1195);
+    act_PrintPrevPrint = add(new TPrintPrevPrint(this), "act_PrintPrevPrint", "PrintPrev", "&Печать ...", scNone, 1196);
+    act_PrintPrevPrint->Enabled = false;
+    act_PrintPrevFormat =
+        add(new TPrintPrevFormat(this), "act_PrintPrevFormat", "PrintPrev", "&Формат печати ...", scNone, 1197);
+    act_PlotPrevShowPagination = add(new TPlotPrevShowPagination(this), "act_PlotPrevShowPagination", "PlotPrev",
+                                     "Показать разбивку на страницы", scNone, 1224);
+    act_PlotPrevShowPageNumbers = add(new TPlotPrevShowPageNumbers(this), "act_PlotPrevShowPageNumbers", "PlotPrev",
+                                      "Показать номер страницы", scNone, 1222);
     act_DrawChangeLayer = add(new TDrawChangeLayer(this), "act_DrawChangeLayer", "Draw", "Перенести на &другой слой ...", scNone, 1590);
     act_DrawGroup = add(new TDrawGroup(this), "act_DrawGroup", "Draw", "С&группировать", scNone, 1600);
     act_DrawUnGroup = add(new TDrawUnGroup(this), "act_DrawUnGroup", "Draw", "&Разгруппировать", scNone, 1610);
@@ -238,6 +266,76 @@ void TDM_Actions::AddSharedActions()
     // Help: the help pages' contents.
     handler(act_HelpIndex, "act_HelpIndex", "Help", "&Содержание", scNone, 3520, [] { Application->HelpContext(0); });
     handler(act_HelpContents, "act_HelpContents", "Help", "Справк&а", scNone, 0, [] { Application->HelpContext(0); });
+}
+
+TActionBarButton::TActionBarButton(TComponent* Owner, TdxBarManager* Manager, TCustomAction* Action)
+    : TdxBarButton(Owner, Manager), FAction(Action)
+{
+    Caption = Action->Caption;
+    ShortCut = Action->ShortCut;
+    Hint = Action->Hint;
+    OnClick = [this](TObject*) {
+        FAction->Update();
+        FAction->Execute();
+        Refresh();
+    };
+    Refresh();
+}
+
+void TActionBarButton::Refresh()
+{
+    FAction->Update();
+    Enabled = FAction->Enabled;
+    if (GetButtonStyle() == bsChecked) SetDown(FAction->Checked);
+}
+
+void RefreshActionButtons(TdxBarItemLinks* Links)
+{
+    for (int i = 0; Links && i < Links->Count(); ++i)
+        if (auto* b = dynamic_cast<TActionBarButton*>(Links->Items(i)->GetItem())) b->Refresh();
+}
+
+namespace {
+// A menu item's action, kept where the refresh finds it.
+class TActionMenuItem : public TMenuItem {
+public:
+    TActionMenuItem(TComponent* Owner, TCustomAction* Action) : TMenuItem(Owner), Action(Action)
+    {
+        Caption = Action->Caption;
+        Hint = Action->Hint;
+        ShortCut = Action->ShortCut;
+        HelpContext = Action->HelpContext;
+        OnClick = [Action](TObject*) {
+            Action->Update();
+            Action->Execute();
+        };
+    }
+    TCustomAction* const Action;
+};
+
+void RefreshItems(TMenuItem* Parent)
+{
+    for (int i = 0; i < Parent->Count(); ++i) {
+        if (auto* item = dynamic_cast<TActionMenuItem*>(Parent->Items(i))) {
+            item->Action->Update();
+            item->Enabled = item->Action->Enabled;
+            item->Checked = item->Action->Checked;
+        }
+        RefreshItems(Parent->Items(i));
+    }
+}
+}  // namespace
+
+TMenuItem* NewActionMenuItem(TComponent* Owner, const std::string& Name, TCustomAction* Action)
+{
+    auto* item = new TActionMenuItem(Owner, Action);
+    item->SetName(Name);
+    return item;
+}
+
+void RefreshActionItems(TPopupMenu* Menu)
+{
+    if (Menu) RefreshItems(Menu->Items);
 }
 
 TCustomAction* TDM_Actions::FindAction(const std::string& Name) const

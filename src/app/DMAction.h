@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/gui/ActnList.h"
+#include "platform/gui/Bars.h"
 #include "platform/gui/Menus.h"
 
 class TCustomForm;
@@ -71,6 +72,26 @@ public:
     TDMAction* act_ViewScrollRight = nullptr;
     TDMAction* act_ViewScrollUp = nullptr;
     TDMAction* act_ViewScrollDown = nullptr;
+    TCustomAction* act_ViewEditLayers = nullptr;
+    TCustomAction* act_ViewEditLabels = nullptr;
+    // File: plotting of drawing windows and plot previews
+    TCustomAction* act_FilePlot = nullptr;
+    TCustomAction* act_FilePlotPrev = nullptr;
+    TCustomAction* act_FilePlotFormat = nullptr;
+    // File: table print and spreadsheet export
+    TCustomAction* act_PrintTab = nullptr;
+    TCustomAction* act_ExcelExport = nullptr;
+    // PrintPrev
+    TCustomAction* act_PrintPrevPageUp = nullptr;
+    TCustomAction* act_PrintPrevPageDown = nullptr;
+    TCustomAction* act_PrintPrevFirstPage = nullptr;
+    TCustomAction* act_PrintPrevLastPage = nullptr;
+    TCustomAction* act_PrintPrevGoToPage = nullptr;
+    TCustomAction* act_PrintPrevPrint = nullptr;
+    TCustomAction* act_PrintPrevFormat = nullptr;
+    // PlotPrev
+    TCustomAction* act_PlotPrevShowPagination = nullptr;
+    TCustomAction* act_PlotPrevShowPageNumbers = nullptr;
     // Draw
     TCustomAction* act_DrawChangeLayer = nullptr;
     TCustomAction* act_DrawGroup = nullptr;
@@ -102,6 +123,24 @@ public:
 private:
     void AddSharedActions();
 };
+
+// A bar button that takes its caption, key, hint, enabling and check from an action and runs it
+// when clicked. Refresh brings its state up to date for the focused control.
+class TActionBarButton : public TdxBarButton {
+public:
+    TActionBarButton(TComponent* Owner, TdxBarManager* Manager, TCustomAction* Action);
+    void Refresh();
+    TCustomAction* GetAction() const { return FAction; }
+
+private:
+    TCustomAction* FAction;
+};
+// Refreshes the action buttons among the links.
+void RefreshActionButtons(TdxBarItemLinks* Links);
+// A menu item that shows an action and runs it; RefreshActionItems brings the items of a menu up
+// to date before it shows.
+TMenuItem* NewActionMenuItem(TComponent* Owner, const std::string& Name, TCustomAction* Action);
+void RefreshActionItems(TPopupMenu* Menu);
 
 // The main window's child windows, the newest first.
 std::vector<TCustomForm*> ChildWindows();

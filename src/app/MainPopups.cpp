@@ -9,31 +9,6 @@
 
 namespace {
 
-// A menu button that takes its caption, key, hint and enabling from an action and runs it.
-class TActionBarButton : public TdxBarButton {
-public:
-    TActionBarButton(TComponent* Owner, TdxBarManager* Manager, TCustomAction* Action)
-        : TdxBarButton(Owner, Manager), FAction(Action)
-    {
-        Caption = Action->Caption;
-        ShortCut = Action->ShortCut;
-        Hint = Action->Hint;
-        OnClick = [this](TObject*) {
-            FAction->Update();
-            FAction->Execute();
-        };
-        Refresh();
-    }
-    void Refresh()
-    {
-        FAction->Update();
-        Enabled = FAction->Enabled;
-    }
-
-private:
-    TCustomAction* FAction;
-};
-
 struct TEntry {
     const char* Name;
     TCustomAction* TDM_Actions::*Action;
@@ -54,18 +29,11 @@ TdxBarPopupMenu* MakeMenu(TComponent* Owner, TdxBarManager* Manager, const char*
     return menu;
 }
 
-// Before the menu shows, its buttons take the state their actions have for the focused control.
-void RefreshButtons(TdxBarPopupMenu* Menu)
-{
-    for (int i = 0; i < Menu->ItemLinks()->Count(); ++i)
-        if (auto* b = dynamic_cast<TActionBarButton*>(Menu->ItemLinks()->Items(i)->GetItem())) b->Refresh();
-}
-
 void Attach(TBarPopupMenuContainer* Container, TdxBarPopupMenu* Menu)
 {
     Container->SetdxBarPopupMenu(Menu);
     Container->OnPopup = [Container](TObject*) {
-        if (TdxBarPopupMenu* m = Container->GetdxBarPopupMenu()) RefreshButtons(m);
+        if (TdxBarPopupMenu* m = Container->GetdxBarPopupMenu()) RefreshActionButtons(m->ItemLinks());
     };
 }
 

@@ -1,19 +1,44 @@
 #pragma once
 // The plot preview of the older engine's current drawing: the plot preview window over the
-// server's current-picture plot data, its drawings on the plotted sheets.
+// server's current-picture plot data, its drawings on the plotted sheets. Its menu bar holds the
+// shared zoom and page actions and its own plot-format, plot and close commands; its pop-up menu
+// the same without close, with the scrolling actions.
 #include "printing/FPlotPrev.h"
 
-class TButton;
+class TAction;
+class TBarPopupMenuContainer;
+class TdxBar;
+class TdxBarButton;
+class TdxBarManager;
+class TdxBarPopupMenu;
 class TVectPicturesPlotData16;
 
 class TF_PlotPrevcurrent16 : public TF_CustomPlotPrev {
 public:
     explicit TF_PlotPrevcurrent16(TComponent* owner);
 
-    // The window's close, plot-format and plot commands.
-    TButton* B_Close;
-    TButton* B_PlotFormat;
-    TButton* B_Plot;
+    TdxBarManager* BarManager = nullptr;
+    TdxBar* MenuBar = nullptr;
+    TdxBarPopupMenu* PopupMenu = nullptr;
+    TBarPopupMenuContainer* PopupContainer = nullptr;
+    // The window's own plot-format and plot actions.
+    TAction* Act_PlotFormat = nullptr;
+    TAction* act_Plot = nullptr;
+    // The menu bar's close, plot-format and plot buttons.
+    TdxBarButton* B_Close = nullptr;
+    TdxBarButton* B_PlotFormat = nullptr;
+    TdxBarButton* B_Plot = nullptr;
+    // The page-division and page-number check buttons.
+    TdxBarButton* B_ShowPagination = nullptr;
+    TdxBarButton* B_ShowPageNumbers = nullptr;
     // The server's current-picture plot data.
     TVectPicturesPlotData16* PlotData;
+    // Brings the action buttons of the bar up to date; the check buttons show the layout's
+    // switches also while no control of the window has the focus.
+    void RefreshMenuBar();
+
+protected:
+    void DoShow() override;
+    // The menu bar wraps its buttons anew for the window's width.
+    void Resize() override;
 };

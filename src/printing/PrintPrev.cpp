@@ -32,6 +32,7 @@ TPrintPrev::TPrintPrev(TComponent* AOwner) : TCustomControl(AOwner)
 {
     SetTabStop(true);
     SetColor(clBtnFace);
+    if (DM_dxBarPopUpMenus) SetPopupMenu(DM_dxBarPopUpMenus->PMC_PrnPrev);
 }
 
 TPrintPrev::~TPrintPrev()

@@ -647,6 +647,16 @@ bool TTab::CanSort() const { return FTabData && FTabData->SortEnabled && GetRowC
 
 bool TTab::CanFormat() const { return FTabData && FTabData->FormatEnabled; }
 
+void TTab::PrintTable()
+{
+    if (FTabData) FTabData->PrintPreview(FTabData->ShowsHeader() ? 1 : 0, {});
+}
+
+void TTab::ExportToExcel()
+{
+    if (FTabData) FTabData->ExportToExcel(FTabData->ShowsHeader() ? 1 : 0, {});
+}
+
 void TTab::MoveRows(int32_t Delta)
 {
     if (!FTabData || !FTabData->OnMoveRows) return;

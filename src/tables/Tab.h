@@ -130,6 +130,10 @@ public:
     bool CanMoveRowsDown() const;
     bool CanSort() const;
     bool CanFormat() const;
+    // Hand the data to its print preview and to the spreadsheet export; the mode tells whether
+    // the header is shown. Nothing without data.
+    void PrintTable();
+    void ExportToExcel();
     // The header button of a column under a client point (only with ShowFormatBtn).
     int HeaderButtonAt(int32_t Col, int X, int Y);
     // The header cell whose buttons are drawn; empty (right edge 0) when none.

@@ -4,11 +4,15 @@
 #include <memory>
 
 #include "app/Actions.h"
+#include "app/FormSteps.h"
 #include "common/TestUtil.h"
 #include "platform/gui/Clipbrd.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/StrTables.h"
+#include "datafw/ViewFormat.h"
+#include "printing/PrintForms.h"
 #include "tables/TabEdit.h"
 #include "tables/TabRecordTestUtil.h"
 #include "tables/TabWndTestUtil.h"
@@ -223,3 +227,52 @@ TEST(JwAction, MirrorsTheLinkedAction)
 }
 
 }  // namespace
+
+TEST(TableActions, PrintAndSpreadsheetExportOpenTheirFormsOnTheFocusedTable)
+{
+    TTabPrint print(nullptr);
+    TExcelExportAction excel(nullptr);
+    TFocusForm other;
+    TEdit* edit = other.Add<TEdit>();
+    other.Focus(edit);
+    EXPECT_TRUE(print.Update()) << "print takes an edit as the other edit actions do";
+    EXPECT_FALSE(print.Enabled) << "an edit has no table";
+    EXPECT_FALSE(excel.Update()) << "the export takes tables only";
+    other.form->Hide();
+
+    TabRecordFixture f(3);
+    f.Data->TabTitle = "!BТрубы";
+    f.ShowWindow();
+    f.Window->SetFocus();
+    Pause(10);
+    for (TCustomAction* a : {static_cast<TCustomAction*>(&print), static_cast<TCustomAction*>(&excel)}) {
+        ASSERT_TRUE(a->Update());
+        EXPECT_TRUE(a->Enabled);
+    }
+    // Without a printer driver the print says so; the export needs none.
+    const bool saved = NoPrinter;
+    NoPrinter = true;
+    const auto boxes = AnswerMessageBoxes(mrOk, [&] { EXPECT_TRUE(print.Execute()); });
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(LoadStr(2944).substr(0, 20)), std::string::npos);
+    NoPrinter = false;
+    TCustomTabData* printed = nullptr;
+    std::string header;
+    RunFormSteps<TF_PrintPrev>({[&](TF_PrintPrev& p) {
+                                   printed = p.GetPrintData().TabSource;
+                                   header = p.GetPrintData().GetHeader();
+                                   p.Close();
+                               }},
+                               [](TF_PrintPrev& p) { p.Close(); }, [&] { print.Execute(); });
+    EXPECT_EQ(printed, f.Data);
+    EXPECT_EQ(header, "Трубы");
+    NoPrinter = true;
+    TCustomTabData* exported = nullptr;
+    RunFormSteps<TF_ExcelExport>({[&](TF_ExcelExport& x) {
+                                     exported = x.GetPrintData().TabSource;
+                                     x.Close();
+                                 }},
+                                 [](TF_ExcelExport& x) { x.Close(); }, [&] { excel.Execute(); });
+    NoPrinter = saved;
+    EXPECT_EQ(exported, f.Data);
+}

@@ -13,7 +13,9 @@
 #include "foundation/CustomMessage.h"
 #include "foundation/MsgBox.h"
 #include "foundation/MsgBoxExt.h"
+#include "platform/gui/Bars.h"
 #include "platform/gui/ExtCtrls.h"
+#include "platform/gui/InputEvents.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/StdCtrls.h"
@@ -123,4 +125,23 @@ std::vector<std::string> AnswerMessageBoxesInTurn(const std::vector<int>& Codes,
     }
     SilentMode = silent;
     return asked;
+}
+
+bool ClickBarItem(TdxBarItem* Item)
+{
+    for (TdxBarItemLink* link : Item->Links()) {
+        TdxBarControl* bar = nullptr;
+        for (int i = 0; !bar && i < Item->GetBarManager()->BarCount(); ++i) {
+            TdxBar* b = Item->GetBarManager()->Bars(i);
+            if (b->ItemLinks() == link->Owner()) bar = b->GetControl();
+        }
+        if (!bar || link->ItemRect.Width() <= 0) continue;
+        const TPoint at{(link->ItemRect.Left + link->ItemRect.Right) / 2, (link->ItemRect.Top + link->ItemRect.Bottom) / 2};
+        SendMouseEvent(bar, WM_MOUSEMOVE, at);
+        SendMouseEvent(bar, WM_LBUTTONDOWN, at, ssLeft);
+        SendMouseEvent(bar, WM_LBUTTONUP, at);
+        Application->ProcessMessages();
+        return true;
+    }
+    return false;
 }

@@ -41,6 +41,10 @@ bool WaitFor(const std::function<bool()>& done, int ms);
 void Pause(int ms);
 // Runs Act with the message boxes shown and answers each by clicking its button of Code;
 // answers the texts of the boxes shown.
+class TdxBarItem;
+// Clicks the item's first link on its shown bar with real mouse events (false when not shown).
+bool ClickBarItem(TdxBarItem* Item);
+
 std::vector<std::string> AnswerMessageBoxes(int Code, const std::function<void()>& Act);
 // The same, answering the boxes in turn with Codes (the last code for any further box).
 std::vector<std::string> AnswerMessageBoxesInTurn(const std::vector<int>& Codes, const std::function<void()>& Act);

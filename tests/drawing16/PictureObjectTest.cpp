@@ -29,6 +29,7 @@
 #include "platform/gui/Metafile.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/Streams.h"
+#include "platform/gui/Bars.h"
 #include "printing/FPlotPrevcurrent16.h"
 #include "printing/PrintPrev.h"
 #include "printing/VectPlotData16.h"
@@ -416,9 +417,7 @@ TEST_F(PictureExport16Test, PlotPreviewShowsThePictureAloneAndPutsItsPlotDataBac
         form->PaintTo(shot);
         shot.SaveToFile(ScreenshotPath("drawing16-plot-preview.png"));
         EXPECT_GT(CountColor(shot, {0, 0, shot.GetWidth(), shot.GetHeight()}, clBlue), 10000);
-        const TPoint at{10, 10};
-        SendMouseEvent(form->B_Close, WM_LBUTTONDOWN, at);
-        SendMouseEvent(form->B_Close, WM_LBUTTONUP, at);
+        EXPECT_TRUE(ClickBarItem(form->B_Close));
     };
     EXPECT_TRUE(ShowPlotPreview16(*Picture));
     timer.SetEnabled(false);

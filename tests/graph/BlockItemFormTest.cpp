@@ -262,9 +262,12 @@ TEST(BlockItemFormToolBar, BindsTheActionsFound)
     group->Caption = "Group";
     int runs = 0;
     group->OnExecute = [&](TObject*) { ++runs; };
-    BlockFormActionSources.push_back(&module);
+    // Only the test's module provides the layers action (the application's action list, which
+    // has one too, is set aside).
+    const std::vector<TComponent*> sources = BlockFormActionSources;
+    BlockFormActionSources = {&module};
     TF_CatBlockItem form(nullptr);
-    BlockFormActionSources.pop_back();
+    BlockFormActionSources.clear();
     const std::vector<std::string>& bound = form.BoundActions;
     auto has = [&](const char* name) { return std::find(bound.begin(), bound.end(), name) != bound.end(); };
     EXPECT_TRUE(has("act_DrawLine"));         // the drawing module's own
@@ -274,6 +277,7 @@ TEST(BlockItemFormToolBar, BindsTheActionsFound)
         const auto& others = without.BoundActions;
         EXPECT_EQ(std::find(others.begin(), others.end(), "act_ViewEditLayers"), others.end());  // nobody's
     }
+    BlockFormActionSources = sources;
     TdxBarItem* button = nullptr;
     for (TdxBar* bar : {form.ToolBar, form.ToolBar2}) {
         TdxBarItemLinks* links = bar->ItemLinks();

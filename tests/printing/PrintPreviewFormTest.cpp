@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "app/DMPopupMenus.h"
 #include "app/FormSteps.h"
+#include "app/PrintDialogs.h"
 #include "common/TestUtil.h"
 #include "datafw/ViewFormat.h"
 #include "foundation/Settings.h"
@@ -13,6 +16,8 @@
 #include "platform/gui/Edits.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
+#include "platform/gui/Menus.h"
 #include "platform/gui/Messages.h"
 #include "platform/gui/Printers.h"
 #include "platform/gui/RadioButton.h"
@@ -295,4 +300,61 @@ TEST(PrintPreviewFormTest, ThePreviewKeepsItsLayoutUnderItsSettingsName)
     SettingsWriteString("Gone", "KeepTestPageLayOut", "Printer", ssUserVersion);
     EXPECT_EQ(TF_PrintPrev(nullptr, "KeepTest").GetDefPageLayOut().PrinterIndex, -1);
     SetPrinterSystem(nullptr);
+}
+
+TEST(PrintPreviewFormTest, TheRightClickMenuTurnsThePagesThroughTheSharedActions)
+{
+    TDM_dxBarPopUpMenus menus;
+    TGlobalOverride<TDM_dxBarPopUpMenus> shared(DM_dxBarPopUpMenus, &menus);
+    PreviewFixture f;
+    ASSERT_EQ(f.Form.PrintPrev->GetPopupMenu(), menus.PMC_PrnPrev);
+    f.Form.PrintPrev->SetFocus();
+    Pause(10);
+    std::vector<std::string> shown;
+    std::string choose;
+    SetPopupMenuHandler([&](TPopupMenu* menu, TPoint) {
+        shown.clear();
+        TMenuItem* chosen = nullptr;
+        for (int i = 0; i < menu->Items->Count(); ++i) {
+            TMenuItem* item = menu->Items->Items(i);
+            shown.push_back(item->Caption + (item->IsLine() || item->Enabled ? "" : " (off)"));
+            if (item->GetName() == choose) chosen = item;
+        }
+        return chosen;
+    });
+    const auto rightClick = [&](const std::string& item) {
+        choose = item;
+        SendMouseEvent(f.Form.PrintPrev, WM_RBUTTONDOWN, {20, 20}, ssRight);
+        SendMouseEvent(f.Form.PrintPrev, WM_RBUTTONUP, {20, 20}, 0);
+        Pause(10);
+    };
+    rightClick({});
+    EXPECT_EQ(shown, (std::vector<std::string>{"Предыду&щая страница (off)", "С&ледующая страница",
+                                               "П&ервая страница (off)", "П&оследняя страница", "Pokaż stronę ...",
+                                               "-", "&Печать ...", "&Формат печати ..."}));
+    // Each choice turns the page; the items then follow the page shown.
+    struct Step {
+        const char* Item;
+        int32_t Page;
+    };
+    for (const Step& s : {Step{"MPrnPrev_NextPage", 1}, Step{"MPrnPrev_LastPage", 2}, Step{"MPrnPrev_Prevpage", 1},
+                          Step{"MPrnPrev_FirstPage", 0}, Step{"MPrnPrev_LastPage", 2}}) {
+        rightClick(s.Item);
+        EXPECT_EQ(f.Form.PrintPrev->GetPage(), s.Page) << s.Item;
+        EXPECT_EQ(f.Form.ED_Page->GetText(), std::to_string(s.Page + 1)) << "the form's page box follows";
+    }
+    rightClick({});
+    ASSERT_EQ(shown.size(), 8u);
+    EXPECT_EQ(shown[0], "Предыду&щая страница");
+    EXPECT_EQ(shown[1], "С&ледующая страница (off)") << "the last page has no next one";
+    EXPECT_EQ(shown[3], "П&оследняя страница (off)");
+
+    // Going to a page asks for its number.
+    RunFormSteps<TF_GoToPage>({[](TF_GoToPage& d) {
+                                  TypeOver(d.ED_pageNo, "2");
+                                  ClickControl(d.Btn_OK);
+                              }},
+                              [](TF_GoToPage& d) { d.Close(); }, [&] { rightClick("MPrnPrev_GoToPage"); });
+    EXPECT_EQ(f.Form.PrintPrev->GetPage(), 1);
+    SetPopupMenuHandler(nullptr);
 }

@@ -34,6 +34,7 @@
 #include "platform/gui/Printers.h"
 #include "platform/rtl/Files.h"
 #include "platform/rtl/StrTables.h"
+#include "platform/gui/Bars.h"
 #include "printing/FPlotPrevcurrent16.h"
 #include "printing/PrintData.h"
 #include "printing/PrintPrev.h"
@@ -513,8 +514,7 @@ TEST(PlotPreviewTest, TheCurrentDrawingsPreviewPlotsThroughTheServersPlotData)
     form.PlotData->AddPicture(picture.get());
     form.SetVisible(true);
     const auto boxes = AnswerMessageBoxes(mrOk, [&] {
-        SendMouseEvent(form.B_Plot, WM_LBUTTONDOWN, {5, 5}, ssLeft);
-        SendMouseEvent(form.B_Plot, WM_LBUTTONUP, {5, 5});
+        EXPECT_TRUE(ClickBarItem(form.B_Plot));
     });
     NoPrinter = saved;
     form.PlotData->Clear();
