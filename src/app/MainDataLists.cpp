@@ -2,6 +2,7 @@
 // A list hands its choice to the cell, which takes it through the cell's check; a dialog puts
 // its choice into the cell's editor.
 #include <optional>
+#include <vector>
 
 #include "app/MainDataTables.h"
 #include "app/PullDownSBtnRes.h"
@@ -15,6 +16,7 @@
 #include "catalogs/EquipmentData.h"
 #include "drawing16/BasgrobjText.h"
 #include "drawing16/Layer16.h"
+#include "foundation/IntSets.h"
 #include "foundation/MsgBox16.h"
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
@@ -120,6 +122,33 @@ int RadiatorPaletteList(int kind)
     case 11: case 12: case 13: case 14: return 7;
     case 22: return 9;
     default: return 0;
+    }
+}
+
+std::optional<std::vector<int>> FittingCatalogKinds(int kind, int mixingVariant)
+{
+    using TKinds = std::vector<int>;
+    if (mixingVariant >= 0) {
+        switch (mixingVariant) {
+        case 0: case 3: return TKinds{0, 1, 2, 3, 4, 5, 6, 12, 13, 14, 16, 60, 61, 106};
+        case 1: case 9: return TKinds{56, 57, 74, 75};
+        case 2: case 10: return TKinds{58, 59, 76, 77};
+        case 6: case 11: return TKinds{56, 57};
+        case 7: case 8: return TKinds{72, 73};
+        default: return std::nullopt;
+        }
+    }
+    switch (kind) {
+    case 17: case 18: return TKinds{17, 18};
+    case 31: case 32: return TKinds{31, 32};
+    case 40: case 41: case 42: case 43: case 67: case 68: case 69: case 70: case 181: case 183: case 184:
+        return TKinds{kind};
+    case 56: case 57: return TKinds{56, 57};
+    case 58: case 59: return TKinds{58, 59};
+    case 65: case 66: return TKinds{65, 66};
+    case 80: case 81: return TKinds{80, 81};
+    case 182: case 188: return TKinds{182, 188};
+    default: return TKinds{};
     }
 }
 
@@ -274,10 +303,16 @@ void TMainDataTables::BindListsAndHelp()
             TPullDownSBtnRes::ShowFittingSizeList(window, true, CellChoice(TabData_Armatura, row, 1),
                                                   fitting.GetCatSymbol());
     };
-    const auto fittingCatalog = [](std::string& cell) {
-        if (DaneKat && DaneKat->FittingIndex)
-            Take(cell, ChooseKatalogSymbol(DialogOwner(), *DaneKat->FittingIndex,
-                                           FResource ? FResource->KatalogDlg_Armatura : nullptr, Trim(cell)));
+    const auto fittingCatalog = [](TArmObject& fitting, std::string& cell) {
+        auto* mixing = dynamic_cast<TZmieszObject*>(fitting.Owner);
+        const std::optional<std::vector<int>> kinds =
+            FittingCatalogKinds(fitting.ObjectSubtype, mixing ? mixing->ObjectSubtype : -1);
+        if (!kinds || !DaneKat || !DaneKat->FittingIndex) return;
+        TIntSet set;
+        for (int k : *kinds) set.Include(k);
+        Take(cell, ChooseKatalogSymbol(DialogOwner(), *DaneKat->FittingIndex,
+                                       FResource ? FResource->KatalogDlg_Armatura : nullptr, Trim(cell),
+                                       kinds->empty() ? nullptr : &set));
     };
     TabData_Armatura->OnCellPullDown = [this, fittingSizes, fittingCatalog](
                                            TObject*, int32_t row, int32_t col, int32_t, int32_t, int32_t, int32_t,
@@ -296,7 +331,7 @@ void TMainDataTables::BindListsAndHelp()
             ShowPullDownKatalog(window, &ProjectDocument->Palettes->List(list), {},
                                 CellChoice(TabData_Armatura, row, col));
         else
-            fittingCatalog(cell);
+            fittingCatalog(*fitting, cell);
     };
     TabData_Armatura->OnHelp = [this, fittingSizes, fittingCatalog](TObject*, int32_t row, int32_t col,
                                                                     std::string& cell, bool& contextHelp) {
@@ -304,7 +339,7 @@ void TMainDataTables::BindListsAndHelp()
         if (!fitting || col > 1) return;
         contextHelp = false;
         if (col == 1) fittingSizes(*fitting, row, cell);
-        else fittingCatalog(cell);
+        else fittingCatalog(*fitting, cell);
     };
 
     // Other receivers: pulling a cell down makes the row's object the current one.

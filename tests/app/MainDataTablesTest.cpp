@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@
 #include "catalog16/Katalog.h"
 #include "catalog16/FPullKat.h"
 #include "catalog16/FPullList.h"
+#include "catalog16/FKatalog16.h"
+#include "catalog16/KatLists16.h"
+#include "catalog16/Dzt0.h"
 #include "catalog16/PipeFixtures.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjText.h"
@@ -891,6 +895,62 @@ TEST_F(MainDataListsTest, ListsAndDialogsByKind)
     SendKeyEvent(tab->GetEditor(), VK_RETURN);
     Pause(20);
     EXPECT_EQ(pipe->TypeLetter, 'D');
+}
+
+class TListedFitting : public TDKDzt {
+public:
+    uint16_t GetRegistrationCode() const override { return 0; }
+};
+
+// F1 on a fitting's symbol opens the fittings catalog window offering only the kinds the
+// fitting may take; the chosen symbol goes into the cell.
+TEST_F(MainDataListsTest, FittingsCatalogWindowOffersTheKindsTheFittingMayTake)
+{
+    struct TKinds {
+        int Kind, Variant;
+        std::optional<std::vector<int>> Offered;
+    };
+    const TKinds table[] = {
+        {17, -1, std::vector<int>{17, 18}}, {43, -1, std::vector<int>{43}}, {184, -1, std::vector<int>{184}},
+        {57, -1, std::vector<int>{56, 57}}, {81, -1, std::vector<int>{80, 81}}, {188, -1, std::vector<int>{182, 188}},
+        {14, -1, std::vector<int>{}},       {14, 9, std::vector<int>{56, 57, 74, 75}},
+        {14, 11, std::vector<int>{56, 57}}, {72, 8, std::vector<int>{72, 73}}, {14, 4, std::nullopt},
+    };
+    for (const TKinds& k : table)
+        EXPECT_EQ(FittingCatalogKinds(k.Kind, k.Variant), k.Offered) << "kind " << k.Kind << " variant " << k.Variant;
+
+    TDaneKat holder("");
+    DaneKat = &holder;
+    for (const auto& [symbol, kind] : {std::pair{"ZW-56", 56}, std::pair{"TV-14", 14}, std::pair{"ZW-57", 57}}) {
+        auto* item = new TListedFitting();
+        item->SetSymbol(symbol);
+        item->TypeCode = static_cast<uint8_t>(kind);
+        holder.FittingIndex->Insert(item);
+    }
+    auto* fitting = static_cast<TArmObject*>(Add(hvlayer::Fittings, new TArmObject(50, 0)));
+    fitting->ObjectSubtype = 56;
+    tab->SetTabData(tables->TabData_Armatura);
+    Settle();
+    std::vector<std::string> offered;
+    RunFormSteps<TFKatalog16>({[&](TFKatalog16& f) {
+                                  for (int i = 0; i < f.LB_Items->Count(); ++i) {
+                                      f.LB_Items->SetItemIndex(i);
+                                      offered.push_back(f.SelectedSymbol());
+                                  }
+                                  const TPoint p{f.Btn_Select->GetWidth() / 2, f.Btn_Select->GetHeight() / 2};
+                                  SendMouseEvent(f.Btn_Select, WM_LBUTTONDOWN, p, ssLeft);
+                                  SendMouseEvent(f.Btn_Select, WM_LBUTTONUP, p);
+                              }},
+                              [](TFKatalog16& f) { f.SetModalResult(mrCancel); },
+                              [&] {
+                                  tab->MoveCursor({0, 0}, true);
+                                  ASSERT_NE(tab->GetEditor(), nullptr);
+                                  SendKeyEvent(tab, VK_F1);
+                                  Pause(50);
+                              });
+    EXPECT_EQ(offered, (std::vector<std::string>{"ZW-56", "ZW-57"}));
+    ASSERT_NE(tab->GetEditor(), nullptr);
+    EXPECT_EQ(Trim(tab->GetEditor()->GetText()), "ZW-57");
 }
 
 } // namespace
