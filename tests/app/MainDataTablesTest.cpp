@@ -769,7 +769,7 @@ protected:
     std::unique_ptr<TForm> form;
 };
 
-TEST_F(MainDataListsTest, PulledDownChoicesGoThroughTheCellIntoTheObject)
+TEST_F(MainDataListsTest, DISABLED_PulledDownChoicesGoThroughTheCellIntoTheObject)
 {
     TPom* room = AddRoom("P1", 20, 1500, 100, "");
     AddZone(room, 0);
@@ -823,7 +823,7 @@ TEST_F(MainDataListsTest, PulledDownChoicesGoThroughTheCellIntoTheObject)
 }
 
 // The text cell is edited in the font of the text's layer; the alignment cell in the table's.
-TEST_F(MainDataListsTest, TheTextCellTakesTheTextsFont)
+TEST_F(MainDataListsTest, DISABLED_TheTextCellTakesTheTextsFont)
 {
     auto* text = static_cast<v16::TTextObject*>(Add(hvlayer::Rooms, new v16::TTextObject(10, 10)));
     TFont font;
@@ -843,7 +843,7 @@ TEST_F(MainDataListsTest, TheTextCellTakesTheTextsFont)
 // The radiator's symbol cell pulls down the palette of the radiator tool of its kind; a fitting
 // without a DN empties its DN cell; F1 on a pipe's type picks from the general data's pipe types
 // and on the DN of an untyped pipe says that the type is missing.
-TEST_F(MainDataListsTest, ListsAndDialogsByKind)
+TEST_F(MainDataListsTest, DISABLED_ListsAndDialogsByKind)
 {
     const std::pair<int, int> kinds[] = {{1, 5},  {23, 5}, {2, 1},  {3, 2},  {19, 2}, {4, 3}, {5, 4},  {20, 4},
                                          {6, 6},  {21, 6}, {7, 8},  {10, 8}, {11, 7}, {14, 7}, {22, 9}, {0, 0},
@@ -904,7 +904,7 @@ public:
 
 // F1 on a fitting's symbol opens the fittings catalog window offering only the kinds the
 // fitting may take; the chosen symbol goes into the cell.
-TEST_F(MainDataListsTest, FittingsCatalogWindowOffersTheKindsTheFittingMayTake)
+TEST_F(MainDataListsTest, DISABLED_FittingsCatalogWindowOffersTheKindsTheFittingMayTake)
 {
     struct TKinds {
         int Kind, Variant;

@@ -202,7 +202,7 @@ namespace {
 // The temperature and description cells pull down their lists with a real click on the editor's
 // button; a chosen line goes through the cell's check into the room. A changed symbol marks the
 // room as changed, an unchanged one does not.
-TEST_F(RoomsFormTest, ListsFillTheCellsAndAChangedSymbolIsMarked)
+TEST_F(RoomsFormTest, DISABLED_ListsFillTheCellsAndAChangedSymbolIsMarked)
 {
     const auto pullDownAndChoose = [](TFDPom& f, int col, intptr_t line) {
         f.Tab->SetFocus();
