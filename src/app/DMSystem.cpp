@@ -48,8 +48,13 @@ TDM_System::TDM_System()
     ConfigField("PF_CompressDataFiles")->SetVisible(false);
     ConfigField("PF_CompressResFiles")->SetVisible(false);
     LUp_CatSearchFields->SetName("LUp_CatSearchFields");
-    for (const auto& [caption, id] : {std::pair<const char*, int32_t>{"Символ", 0}, {"Описание", 1},
-                                      {"Дополнительное описание", 2}, {"Производитель", 3}})
+    // Each id is the bit of the field in the items' text search.
+    for (const auto& [caption, id] :
+         {std::pair<const char*, int32_t>{"Символ", 0}, {"Описание", 1}, {"Производитель", 2}, {"Numer Katalogowy", 3},
+          {"Inne języki", 4}, {"Doc - Opis", 5}, {"Doc - Plik", 6}, {"Katalog armatury", 10},
+          {"Katalog kształtek", 11}, {"Katalog połączeń", 12}, {"Katalog zestawów", 13},
+          {"Symbol wbudowanego zaworu", 20}, {"Адрес", 30}, {"Telefon", 31}, {"Fax", 32}, {"Strona WWW", 33},
+          {"E-mail", 34}, {"NIP", 35}, {"Kraj", 36}, {"Widoczny symbol", 37}, {"Widoczny symbol 16", 38}})
         LUp_CatSearchFields->Add(std::make_unique<TCustomLookUpItem>(caption, id));
 
     LUp_ErrMsgLevels->SetName("LUp_ErrMsgLevels");

@@ -14,6 +14,7 @@
 #include "drawing16/GrobjScrollBar.h"
 #include "drawing16/VectPicture16.h"
 #include "foundation/Settings.h"
+#include "tables/Tab16.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Messages.h"
@@ -199,8 +200,33 @@ void TDrawingsFrame::BuildTableTabs(std::span<const char* const> captions)
 {
     TabSet = PlaceControl<TJwTabSetExt>(this, "TabSet", oxP_Tables, alTop, 22);
     for (const char* caption : captions) TabSet->GetTabs()->Add(caption);
-    TabSet->OnChange = [this](TObject*, int tab) { FocusKind = TableFocusKind(tab); };
+    TabSet->OnChange = [this](TObject*, int tab) {
+        FocusKind = TableFocusKind(tab);
+        TableTabChanged(tab);
+    };
     TabSet->OnEnter = [this](TObject*) { FocusKind = TableFocusKind(TabSet->GetTabIndex()); };
+}
+
+TTab16* TDrawingsFrame::AddTable(const std::string& name)
+{
+    auto* table = PlaceControl<TTab16>(this, name, oxP_Tables, alClient);
+    table->SetVisible(false);
+    table->OnEnter = [this](TObject*) { FocusKind = TableFocusKind(TabSet->GetTabIndex()); };
+    Tables.push_back(table);
+    return table;
+}
+
+void TDrawingsFrame::TableTabChanged(int tab)
+{
+    TTab16* shown = TableOfTab(tab);
+    for (TTab16* t : Tables) t->SetVisible(t == shown);
+    if (shown && shown->GetTabData()) shown->GetTabData()->DataChanged();
+}
+
+void TDrawingsFrame::RepaintTable()
+{
+    for (TTab16* t : Tables)
+        if (t->GetVisible()) t->Invalidate();
 }
 
 void TDrawingsFrame::ReadShares()
@@ -358,6 +384,44 @@ void TDrawingsFrame::DetachPictures()
         picture->SetUpdating(false);
         p->DrawWnd->SetPicture(nullptr);
     }
+}
+
+void TDrawingsFrame::ShowObjectInPanes(TGraphObject16* obj, TGraphObject16* counterpart)
+{
+    if (!obj) return;
+    const std::vector<TVectPicture16*> pictures = PictureList();
+    auto visible = [](const TDrawingPane& p) { return p.Pane->GetVisible(); };
+    auto shows = [](const TDrawingPane& p, const TGraphObject16* o) {
+        return o->GetPicture() && p.DrawWnd->GetPicture() == o->GetPicture();
+    };
+    TDrawingPane* focused = L.DrawWnd->Focused() ? &L : R.DrawWnd->Focused() ? &R : nullptr;
+    TDrawingPane* chosen = nullptr;
+    if (focused && visible(*focused)) {
+        if (shows(*focused, obj)) chosen = focused;
+        else if (shows(L, obj) && visible(L)) chosen = &L;
+        else if (shows(R, obj) && visible(R)) chosen = &R;
+        else chosen = focused;
+    } else if (shows(L, obj) && visible(L)) {
+        chosen = &L;
+    } else if (visible(R)) {
+        chosen = &R;
+    } else if (visible(L)) {
+        chosen = &L;
+    }
+    auto showIn = [&](TDrawingPane& pane, TGraphObject16* o) {
+        const auto at = std::find(pictures.begin(), pictures.end(), o->GetPicture());
+        if (at == pictures.end()) return;
+        const int index = static_cast<int>(at - pictures.begin());
+        if (pane.TabSet_Pic->GetTabIndex() != index) pane.TabSet_Pic->SetTabIndex(index);
+        pane.DrawWnd->ShowObject(o);
+    };
+    if (chosen) {
+        showIn(*chosen, obj);
+        TDrawingPane& other = chosen == &L ? R : L;
+        if (counterpart && visible(other)) showIn(other, counterpart);
+    }
+    obj->Redraw();
+    if (counterpart) counterpart->Redraw();
 }
 
 void TDrawingsFrame::PictureTabChanged(TDrawingPane& pane, int newIndex)

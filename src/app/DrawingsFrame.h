@@ -12,12 +12,14 @@
 #include "platform/gui/Controls.h"
 
 class TDrawWnd16;
+class TGraphObject16;
 class TDrawWndScrollBar16;
 class TJwTabSetExt;
 class TPanel;
 class TPullDownSBtn16;
 class TRuler16;
 class TSpeedButton;
+class TTab16;
 class TTimer;
 class TVectPicture16;
 class ToxScrollPane;
@@ -85,6 +87,8 @@ public:
     ToxScrollPane* oxP_Tables = nullptr;
     // The table tabs over the tables pane.
     TJwTabSetExt* TabSet = nullptr;
+    // The older-generation tables of the tables pane; the one of the tab shown fills the pane.
+    std::vector<TTab16*> Tables;
     TDrawingPane L;
     TDrawingPane R;
     TTimer* Timer = nullptr;
@@ -112,6 +116,11 @@ public:
     void EnterPane(TDrawingPane& pane);
     virtual void ExitPane(TDrawingPane& pane);
     TDrawingPane& PaneOf(const TDrawWnd16* wnd) { return wnd == R.DrawWnd ? R : L; }
+    // Brings the object into view in the pane that suits it (the focused pane when it shows the
+    // object's picture, else a visible pane showing it, else the focused or a visible pane), on its
+    // picture's tab; the counterpart likewise in the other pane when that one is visible. Both are
+    // drawn again.
+    void ShowObjectInPanes(TGraphObject16* obj, TGraphObject16* counterpart);
     // How often the timer repainted the panes.
     int RepaintCount = 0;
 
@@ -123,6 +132,12 @@ protected:
     void BuildTableTabs(std::span<const char* const> captions);
     // What a table tab shows, as a focus kind.
     virtual uint8_t TableFocusKind(int tab) const = 0;
+    // The table that shows the tab's data, bound to it; nil for a tab without an older table.
+    virtual TTab16* TableOfTab(int tab) { return nullptr; }
+    // A table of the tables pane, named, filling the pane while its tab is shown.
+    TTab16* AddTable(const std::string& name);
+    // Shows the tab's table alone and lets its data know that the data may have changed.
+    void TableTabChanged(int tab);
     void ReadShares();
     void WriteShares();
     void Resize() override;
@@ -130,7 +145,7 @@ protected:
     void DoShow() override;
     void DoClose(TCloseAction& Action) override;
     // The table shown by the tables pane is repainted on the timer tick.
-    virtual void RepaintTable() {}
+    virtual void RepaintTable();
     // The active pane's own global (data or results).
     virtual void SetActiveDrawWnd(TDrawWnd16* wnd) = 0;
     // Whether the timer zooms a pane on its first tick (the results window zooms on its first paint).

@@ -1,8 +1,12 @@
 #include "app/FDRozwin.h"
 
+#include <algorithm>
+
 #include "app/Config.h"
 #include "app/Fmain.h"
+#include "app/MainDataTables.h"
 #include "app/PullDownSBtnRes.h"
+#include "catalogs/EquipmentData.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
@@ -15,6 +19,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/StdCtrls.h"
+#include "tables/Tab16.h"
 
 TF_DaneRozw* F_DaneRozw = nullptr;
 TSplitterShares DaneRozwShares;
@@ -83,6 +88,7 @@ TF_DaneRozw::TF_DaneRozw(TComponent* AOwner) : TDrawingsFrame(AOwner, "F_DaneRoz
     BuildSwitches(R, SwR, "R");
 
     BuildTableTabs(DaneRozwTabs);
+    BuildTables();
 
     // Creation, in its order.
     TabSet->GetTabs()->Delete(14);
@@ -121,6 +127,8 @@ TF_DaneRozw::TF_DaneRozw(TComponent* AOwner) : TDrawingsFrame(AOwner, "F_DaneRoz
     };
     OnShow = [this](TObject*) { SyncToggleButtons(); };
     F_DaneRozw = this;
+    // The equipment tables mark their rows' objects here while the window is open.
+    MarkCurrentObject = [](TGraphObject16* obj) { TF_MainForm::MarkCurrentObject(obj); };
 }
 
 TF_DaneRozw::~TF_DaneRozw()
@@ -129,7 +137,33 @@ TF_DaneRozw::~TF_DaneRozw()
     StorePaneView(*L.DrawWnd, Config().Layout.Panes[0], L.RulerH, L.RulerV);
     StorePaneView(*R.DrawWnd, Config().Layout.Panes[1], R.RulerH, R.RulerV);
     if (ActiveDataDrawWnd == L.DrawWnd || ActiveDataDrawWnd == R.DrawWnd) ActiveDataDrawWnd = nullptr;
-    if (F_DaneRozw == this) F_DaneRozw = nullptr;
+    if (F_DaneRozw == this) {
+        F_DaneRozw = nullptr;
+        MarkCurrentObject = nullptr;
+    }
+}
+
+void TF_DaneRozw::BuildTables()
+{
+    TMainDataTables* d = MainDataTables;
+    const std::pair<int, const char*> names[] = {
+        {0, "Tab_Armatura"},      {1, "Tab_Grzejniki"}, {2, "Tab_GrzejnikiPodl"}, {4, "Tab_InneOdb"},
+        {5, "Tab_Pomieszczenia"}, {6, "Tab_Przewody"},  {10, "Tab_Zmiesz"},        {12, "Tab_Teksty"}};
+    TTabData16* const data[] = {
+        d ? d->TabData_Armatura : nullptr,      d ? d->TabData_Grzejniki : nullptr,
+        d ? d->TabData_GrzejnikiPodl : nullptr, d ? d->TabData_InneOdb : nullptr,
+        d ? d->TabData_Pomieszczenia : nullptr, d ? d->TabData_Przewody : nullptr,
+        d ? d->TabData_Zmiesz : nullptr,        d ? d->TabData_Teksty : nullptr};
+    for (size_t i = 0; i < std::size(names); ++i) {
+        TTab16* table = AddTable(names[i].second);
+        table->SetTabData(data[i]);
+        TablesByTab[static_cast<size_t>(names[i].first)] = table;
+    }
+}
+
+TTab16* TF_DaneRozw::TableOfTab(int tab)
+{
+    return tab >= 0 && tab < static_cast<int>(TablesByTab.size()) ? TablesByTab[static_cast<size_t>(tab)] : nullptr;
 }
 
 void TF_DaneRozw::BuildSwitches(TDrawingPane& pane, TSwitches& sw, const std::string& suffix)
@@ -251,6 +285,28 @@ void TF_DaneRozw::PaneKeyDown(TDrawingPane& pane, uint16_t& Key, TShiftState)
     }
 }
 
+void TF_DaneRozw::ShowErrorObjectLine(uint8_t kind, TGraphObject16* obj)
+{
+    if (!oxP_Tables->GetVisible() || !ProjectDocument) return;
+    // The older tables by the object kinds that error entries carry: tab and document list.
+    static const struct {
+        uint8_t Kind;
+        int Tab;
+        int List;
+    } tables[] = {{30, 5, dlRooms},          {40, 1, dlRadiators}, {45, 2, dlFloorHeating}, {80, 4, dlOtherReceivers},
+                  {50, 0, dlFittings},       {70, 6, dlPipes},     {75, 10, dlMixingSystems}};
+    for (const auto& t : tables) {
+        if (t.Kind != kind) continue;
+        const auto& objects = ProjectDocument->Lists[static_cast<size_t>(t.List)].Objects;
+        const auto at = std::find(objects.begin(), objects.end(), obj);
+        TTab16* table = TablesByTab[static_cast<size_t>(t.Tab)];
+        if (at == objects.end() || !table) return;
+        TabSet->SetTabIndex(t.Tab);
+        if (TTabData16* data = table->GetTabData()) data->GotoLine(static_cast<int32_t>(at - objects.begin()));
+        return;
+    }
+}
+
 bool TF_DaneRozw::ShowErrorObject(const TErrorItem16& item)
 {
     Update();
@@ -269,6 +325,7 @@ bool TF_DaneRozw::ShowErrorObject(const TErrorItem16& item)
         R.DrawWnd->ShowObject(obj);
         LocateZoom = zoom;
         EnterPane(R);
+        ShowErrorObjectLine(item.Place, obj);
         return true;
     }
     ShowErrorById(ObjectGoneMsg);

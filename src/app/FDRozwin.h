@@ -1,6 +1,7 @@
 #pragma once
 // The data drawings window: the designer draws and edits the installation pictures in two panes,
 // with the data tables beside them. It is also the factory of every new drawing object.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -11,6 +12,7 @@ class THvVectPicture;
 class TLayer16;
 class TErrorItem16;
 class TSpeedButton;
+class TTab16;
 struct TToolBarSelections;
 
 constexpr int DataDrawingsTag = 1001;
@@ -50,12 +52,19 @@ public:
     // Shows and selects the object of an error entry in the right pane; 52055 when no picture
     // holds it any more. True when it was found.
     bool ShowErrorObject(const TErrorItem16& item);
+    // With the tables pane shown, the older table of the object kind shows the object's line.
+    void ShowErrorObjectLine(uint8_t kind, TGraphObject16* obj);
+
+    // The older tables by tab (nil for the tabs of the newer tables and the error list).
+    std::array<TTab16*, 15> TablesByTab{};
 
 protected:
     void SetActiveDrawWnd(TDrawWnd16* wnd) override;
     uint8_t TableFocusKind(int tab) const override { return FocusKindOfTab(tab); }
+    TTab16* TableOfTab(int tab) override;
 
 private:
+    void BuildTables();
     void BuildSwitches(TDrawingPane& pane, TSwitches& sw, const std::string& suffix);
     void SnapClicked(TDrawingPane& pane, TSwitches& sw);
     void ConnectionClicked(TSwitches& sw);

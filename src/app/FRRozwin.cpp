@@ -3,16 +3,20 @@
 #include "app/Config.h"
 #include "app/FDRozwin.h"
 #include "app/Fmain.h"
+#include "app/MainResultTables.h"
 #include "controls/JwTabsExt.h"
 #include "controls/Rulers.h"
 #include "controls/oxSplits.h"
 #include "drawing16/DrawWnd.h"
 #include "foundation/MsgBox.h"
+#include "model/ArmAkces.h"
 #include "model/HvVectPicture.h"
 #include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Messages.h"
+#include "results/WPompa.h"
 #include "results/Wyniki.h"
+#include "tables/Tab16.h"
 
 TF_WynikiRozw* F_WynikiRozw = nullptr;
 TSplitterShares WynikiRozwShares;
@@ -58,6 +62,9 @@ TF_WynikiRozw::TF_WynikiRozw(TComponent* AOwner)
     BuildFrame("Масштаб рисунка|Выбор масштаба активного рисунка.");
 
     BuildTableTabs(WynikiRozwTabs);
+    Tab_All = AddTable("Tab_All");
+    Tab_All->ReadOnly = true;
+    Tab_All->TabNextCell = false;
 
     TabSet->GetTabs()->Delete(15);
     ReadShares();
@@ -95,6 +102,7 @@ TF_WynikiRozw::TF_WynikiRozw(TComponent* AOwner)
     R.TabSet_Pic->SetTabIndex(0);
     OnShow = [this](TObject*) { SyncGridButtons(); };
     F_WynikiRozw = this;
+    OnResultObjectSelected = [this](int32_t tab, TGraphObject16& obj) { ResultObjectSelected(tab, obj); };
 }
 
 TF_WynikiRozw::~TF_WynikiRozw()
@@ -103,7 +111,43 @@ TF_WynikiRozw::~TF_WynikiRozw()
     StorePaneView(*L.DrawWnd, Config().Layout.Panes[2], L.RulerH, L.RulerV);
     StorePaneView(*R.DrawWnd, Config().Layout.Panes[3], R.RulerH, R.RulerV);
     if (ActiveResDrawWnd == L.DrawWnd || ActiveResDrawWnd == R.DrawWnd) ActiveResDrawWnd = nullptr;
-    if (F_WynikiRozw == this) F_WynikiRozw = nullptr;
+    if (F_WynikiRozw == this) {
+        F_WynikiRozw = nullptr;
+        OnResultObjectSelected = nullptr;
+    }
+}
+
+TTab16* TF_WynikiRozw::TableOfTab(int tab)
+{
+    TMainResultTables* t = MainResultTables;
+    TTabData16* data = nullptr;
+    if (t) switch (tab) {
+        case 0: data = t->TD_WArm_Rozw; break;
+        case 1: data = t->TD_WGrz_Rozw; break;
+        case 2: data = t->TD_WGrzPodl_Rozw; break;
+        case 4: data = t->TD_WInneOdb_Rozw; break;
+        case 5: data = t->TD_WPom_Rozw; break;
+        case 6: data = t->TD_WPrz_Rozw; break;
+        case 10: data = t->TD_WPompy_Rozw; break;
+        case 12: data = t->TD_WObieg_Rozw; break;
+        case 13: data = t->TD_WNast_Rozw; break;
+        default: break;
+        }
+    Tab_All->SetTabData(data);
+    return data ? Tab_All : nullptr;
+}
+
+void TF_WynikiRozw::ResultObjectSelected(int32_t tab, TGraphObject16& obj)
+{
+    if (tab < 0 || tab >= TabSet->GetTabs()->Count()) return;
+    if (TabSet->GetTabIndex() != tab) TabSet->SetTabIndex(tab);
+    // A pump's line is the line of its calculated pump.
+    TTabData16* data = Tab_All->GetVisible() ? Tab_All->GetTabData() : nullptr;
+    if (tab == PumpsResultTab && Wyniki && data) {
+        auto* pump = dynamic_cast<TAkcesObject*>(&obj);
+        for (size_t i = 0; pump && pump->PumpResult && i < Wyniki->Pumps.size(); ++i)
+            if (Wyniki->Pumps[i].get() == pump->PumpResult) data->GotoLine(static_cast<int32_t>(i));
+    }
 }
 
 std::vector<TVectPicture16*> TF_WynikiRozw::PictureList() const

@@ -5,7 +5,9 @@
 
 #include "app/DrawingsFrame.h"
 
+class TGraphObject16;
 class TJwTabSetExt;
+class TTab16;
 
 constexpr int ResultDrawingsTag = 1002;
 
@@ -23,10 +25,17 @@ public:
     // A press with a drawing tool is refused (52022) and the tool goes back to the pointer;
     // true when the press may go on.
     bool PaneMouseDownAllowed();
+    // An object chosen on a result picture: the tab of its table, with the table's cursor on the
+    // object's line where the table lists it.
+    void ResultObjectSelected(int32_t tab, TGraphObject16& obj);
+
+    // The one read-only table of the tables pane, bound to the result table of the tab shown.
+    TTab16* Tab_All = nullptr;
 
 protected:
     void SetActiveDrawWnd(TDrawWnd16* wnd) override;
     uint8_t TableFocusKind(int tab) const override { return FocusKindOfTab(tab); }
+    TTab16* TableOfTab(int tab) override;
     // Leaving a result pane changes no companion.
     void ExitPane(TDrawingPane&) override {}
     bool ZoomOnFirstTick() const override { return false; }

@@ -18,6 +18,8 @@ class TdxBar;
 class TdxBarButton;
 class TdxBarManager;
 class TdxBarPopupMenu;
+class TErrorItem16;
+class TGraphObject16;
 class TMainDataTables;
 class TMainResultTables;
 class TPanel;
@@ -61,6 +63,19 @@ public:
     // The application's help handler: the page of the context in the help pages.
     bool ShowHelp(uint16_t command, intptr_t data, bool& callHelp);
     void Timer1Timer();
+
+    // ---- the current object of the drawings (the tables and the error list point at it)
+    // The object, and its counterpart in the other view, become the current objects of their
+    // pictures and are brought into view in the data drawings window; nothing while that window
+    // is not open.
+    static void MarkCurrentObject(TGraphObject16* obj);
+    // The same on the results drawings window, for the station that stands for the object.
+    static void MarkCurrentResultObject(TGraphObject16* obj);
+    static void ShowObjectInDataDrawings(TGraphObject16* obj);
+    static void ShowObjectInResultDrawings(TGraphObject16* obj);
+    // The object of an error entry marked on the results drawings (inResults, while results load)
+    // or on the data drawings; only while a drawings window is open. True when it was found.
+    static bool MarkErrorElement(const TErrorItem16& item, bool inResults);
 
     // ---- the project commands
     // Opens the file into a new project document; false when the user cancelled at the save

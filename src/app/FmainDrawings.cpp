@@ -84,6 +84,7 @@ void OpenErrorList()
         form = new TFListaBledow(F_MainForm, true);
         auto* data = new TErrListData16(form);
         data->OnShowError = [](TObject*, TErrorItem16& item) { ShowErrorElement(item); };
+        data->OnRowEnter = ErrorListRowEntered;
         form->EL_ListaBledow->SetErrListData(data);
     }
     form->EL_ListaBledow->GetErrListData()->SetFilename(ErrorsFileNameOf(ProjectFileName));
@@ -91,20 +92,102 @@ void OpenErrorList()
     F_MainForm->BringChildToFront(ErrListFormTag);
 }
 
+namespace {
+
+// Entries of 100000000 and more name the element by the remainder while the guard lives; the
+// entry's own number comes back however the locating ends.
+struct TReducedErrorNumber {
+    TErrorItem16& item;
+    int32_t number;
+    explicit TReducedErrorNumber(TErrorItem16& entry) : item(entry), number(entry.ObjectNo)
+    {
+        if (item.ObjectNo >= ErrorNumberBase) item.ObjectNo %= ErrorNumberBase;
+    }
+    ~TReducedErrorNumber() { item.ObjectNo = number; }
+    TReducedErrorNumber(const TReducedErrorNumber&) = delete;
+    TReducedErrorNumber& operator=(const TReducedErrorNumber&) = delete;
+};
+
+}  // namespace
+
 void ShowErrorElement(TErrorItem16& item)
 {
     ResetToSelectTool();
     if (!IsDrawingPlace(item.Place)) return;
-    // The entry's own number comes back however the locating ends.
-    const int32_t number = item.ObjectNo;
-    struct TRestore {
-        TErrorItem16& item;
-        int32_t number;
-        ~TRestore() { item.ObjectNo = number; }
-    } restore{item, number};
-    if (item.ObjectNo >= ErrorNumberBase) item.ObjectNo %= ErrorNumberBase;
+    const TReducedErrorNumber reduced(item);
     OpenDataDrawings();
     if (F_DaneRozw) F_DaneRozw->ShowErrorObject(item);
+}
+
+void ErrorListRowEntered(TObject* Sender, TErrorItem16& item)
+{
+    // The results drawings' own list is told by its tag; without data drawings the results serve.
+    const auto* list = dynamic_cast<const TComponent*>(Sender);
+    const bool inResults = (list && list->Tag == 2) || !F_DaneRozw;
+    const TReducedErrorNumber reduced(item);
+    TF_MainForm::MarkErrorElement(item, inResults);
+}
+
+// ---- the current object
+
+namespace {
+
+// The object's view in the other drawing (a radiator and its plan symbol): its linked object when
+// that lies on another picture; a label on the same picture is no counterpart.
+TGraphObject16* CounterpartOf(TGraphObject16* obj)
+{
+    TGraphObject16* linked = obj ? obj->GetLinkedObject() : nullptr;
+    return linked && linked->GetPicture() && linked->GetPicture() != obj->GetPicture() ? linked : nullptr;
+}
+
+// The object that stands for this one on a results drawing.
+TGraphObject16* ResultStandIn(TGraphObject16* obj) { return obj && obj->HostObject ? obj->HostObject : obj; }
+
+void MarkCurrentIn(TDrawingsFrame* frame, TGraphObject16* obj)
+{
+    if (!frame || !frame->GetVisible() || !obj || !obj->GetPicture()) return;
+    TGraphObject16* counterpart = CounterpartOf(obj);
+    frame->ShowObjectInPanes(obj, counterpart);
+    obj->GetPicture()->SetCurrentObject(obj);
+    if (counterpart) counterpart->GetPicture()->SetCurrentObject(counterpart);
+}
+
+}  // namespace
+
+void TF_MainForm::MarkCurrentObject(TGraphObject16* obj) { MarkCurrentIn(F_DaneRozw, obj); }
+
+void TF_MainForm::MarkCurrentResultObject(TGraphObject16* obj) { MarkCurrentIn(F_WynikiRozw, ResultStandIn(obj)); }
+
+void TF_MainForm::ShowObjectInDataDrawings(TGraphObject16* obj)
+{
+    if (F_DaneRozw) F_DaneRozw->ShowObjectInPanes(obj, CounterpartOf(obj));
+}
+
+void TF_MainForm::ShowObjectInResultDrawings(TGraphObject16* obj)
+{
+    obj = ResultStandIn(obj);
+    if (F_WynikiRozw) F_WynikiRozw->ShowObjectInPanes(obj, CounterpartOf(obj));
+}
+
+bool TF_MainForm::MarkErrorElement(const TErrorItem16& item, bool inResults)
+{
+    const bool drawingsShown =
+        (F_DaneRozw && F_DaneRozw->GetVisible()) || (F_WynikiRozw && F_WynikiRozw->GetVisible());
+    if (!drawingsShown || !IsDrawingPlace(item.Place)) return false;
+    if (inResults && LoadResults()) {
+        if (item.Row == -100 || !Wyniki) return false;
+        TGraphObject16* obj = Wyniki->FindObjectById(item.ObjectNo);
+        if (obj) MarkCurrentResultObject(obj);
+        return obj != nullptr;
+    }
+    if (!ProjectDocument) return false;
+    const int32_t number = item.Row == -100 ? -item.ObjectNo : item.ObjectNo;
+    for (int i = 0; i < ProjectDocument->PictureCount(); ++i)
+        if (TGraphObject16* obj = ProjectDocument->Picture(i)->FindByElementNumber(number)) {
+            MarkCurrentObject(obj);
+            return true;
+        }
+    return false;
 }
 
 // ---- export of a drawing

@@ -33,6 +33,9 @@ class TErrorItem16;
 // Takes the user to the element of an error entry by its place code; entries of 100000000 and
 // more name the element by the remainder.
 void ShowErrorElement(TErrorItem16& item);
+class TObject;
+// The error list's row entered: its object marked on the drawings (numbers reduced as above).
+void ErrorListRowEntered(TObject* Sender, TErrorItem16& item);
 class TVectPicture16;
 // The picture's entities as a DXF file; a ".dwg" name is refused with a message and a read-only
 // target with 50661, both leaving the file as it was. True when the file was written.

@@ -12,6 +12,7 @@
 #include "foundation/FileRoutines.h"
 #include "foundation/MsgBox.h"
 #include "model/Dane.h"
+#include "model/HvVectPicture.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/Files.h"
 
@@ -48,8 +49,9 @@ void RunCalculation()
     // Named first, so that the results and errors files are those of the saved project.
     if (ProjectDocument->Untitled) F_MainForm->SaveProjectAs();
     for (TCustomForm* c : F_MainForm->Children()) c->SetWindowState(wsMinimized);
-    // The result pictures go with the old results.
+    // The result pictures go with the old results; no drawing keeps a current object.
     if (F_WynikiRozw) F_WynikiRozw->DetachPictures();
+    for (int i = 0; i < ProjectDocument->PictureCount(); ++i) ProjectDocument->Picture(i)->SetCurrentObject(nullptr);
     // Result windows whose results are gone are closed, the others come back; also when the run
     // did not end, so that no window keeps showing results that were freed.
     const auto restoreWindows = [active, activeState] {

@@ -9,6 +9,7 @@
 #include "drawing16/GraphObject16.h"
 #include "drawing16/Layer16.h"
 #include "drawing16/VectPicture16.h"
+#include "app/Fmain.h"
 #include "app/PullDownSBtnRes.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Expr16.h"
@@ -212,6 +213,10 @@ void TMainDataTables::BindSource(TTabData16* data, int list, const char* header,
             break;
         default: break;
         }
+    };
+    // The row's object becomes the current one on the drawings.
+    data->OnCellEnter = [this, list](TObject*, int32_t row, int32_t) {
+        TF_MainForm::MarkCurrentObject(RowObject(list, row));
     };
     std::vector<int> hintIds(hints, hints + hintCount);
     data->OnGetHint = [hintIds](TObject*, int32_t, int32_t col, std::string& hint) {

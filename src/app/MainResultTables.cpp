@@ -603,6 +603,12 @@ void TMainResultTables::BindPipes(TTabData16* data, TTabFormat16* format, TTabFo
         const bool firstOnly = !data->GetTabFormat() || data->GetTabFormat()->GetFirstLineOnly();
         if (mrt::PipeLineAt(row, firstOnly, pipe, index)) pipe->GetResultTableLine(index, line);
     };
+    data->OnCellEnter = [data](TObject*, int32_t row, int32_t) {
+        TDzialka* pipe = nullptr;
+        int32_t index = 0;
+        const bool firstOnly = !data->GetTabFormat() || data->GetTabFormat()->GetFirstLineOnly();
+        if (mrt::PipeLineAt(row, firstOnly, pipe, index)) TF_MainForm::MarkCurrentResultObject(pipe);
+    };
     data->OnGetMinPrnLines = [data](int32_t row, int32_t& count) {
         TDzialka* pipe = nullptr;
         int32_t index = 0;
@@ -740,6 +746,20 @@ void TMainResultTables::BindObjects(TTabData16* data, TTabFormat16* format, TTab
         line.clear();
         int32_t inner = 0;
         if (TObject* o = at(row, inner)) layout->Line(*o, inner, line);
+    };
+    // The line's object becomes the current one of the results drawings; a room's line marks the
+    // room's first radiator.
+    data->OnCellEnter = [at](TObject*, int32_t row, int32_t) {
+        int32_t inner = 0;
+        TObject* o = at(row, inner);
+        TGraphObject16* obj = dynamic_cast<TGraphObject16*>(o);
+        if (auto* room = dynamic_cast<TWPom*>(o))
+            for (TOdbiornik* r : room->Receivers)
+                if (auto* radiator = dynamic_cast<TWGrzejnik*>(r)) {
+                    obj = radiator;
+                    break;
+                }
+        if (obj) TF_MainForm::MarkCurrentResultObject(obj);
     };
     data->OnGetMinPrnLines = [at, layout, firstOnly](int32_t row, int32_t& count) {
         int32_t inner = 0;

@@ -154,7 +154,13 @@ void TCalcObject::ReceiverResults()
 
 void TCalcObject::ResultPasses()
 {
-    ForEachRoom([](TPom& room) { room.CheckBalance(); });
+    ForEachRoom([](TPom& room) {
+        // The output passes left every receiver marked done, and the final pass weighs only the
+        // receivers not done: each is weighed against its share of the room here, with the
+        // outputs of the last pass (the catalog item a receiver chose stays).
+        for (TOdbiornik* r : room.Receivers) r->OutputDone = 0;
+        room.CheckBalance();
+    });
     ForEachOnLayer(hvlayer::OtherReceivers, [](TGraphObject16& obj) {
         if (auto* receiver = dynamic_cast<TZCGrzObject*>(&obj)) receiver->AddToTotals();
     });

@@ -208,6 +208,14 @@ void TEditCatListBox::CommitEdit()
     if (CatEditIsEditing(FCat)) SelectionChanged(-1);
 }
 
+void TEditCatListBox::ApplyEdit()
+{
+    if (!CatEditIsEditing(FCat) || Items->Count() == 0) return;
+    const int row = FLastIndex >= 0 && FLastIndex < Items->Count() ? FLastIndex
+                                                                  : std::clamp(GetItemIndex(), 0, Items->Count() - 1);
+    SelectionChanged(row);
+}
+
 void TEditCatListBox::CommitAndReselect()
 {
     if (Items->Count() == 0) return;

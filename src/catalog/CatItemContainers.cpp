@@ -1,4 +1,5 @@
 #include "catalog/CatItemContainers.h"
+#include "catalog/DMCustomDatCat.h"
 
 #include "foundation/Settings.h"
 #include "platform/gui/ExtCtrls.h"
@@ -117,6 +118,9 @@ bool TF_CatItemEditContainer::CloseQuery()
     if (GetModalResult() != mrOk || !cat) return true;
     // Input that fails its check was not taken: closing with OK would drop it.
     if (!cat->GetDataFromControls(nullptr, true, vm_Validate, ItemModified)) return false;
+    // An item whose data check finds faults is not stored; the item's error list shows them.
+    if (auto* module = dynamic_cast<TDM_CustomDatCat*>(cat->GetOwner()))
+        if (!module->CheckItemBeforeStore(EditedItem)) return false;
     TCatItem* existing = SourceItem;
     const int32_t code = cat->CheckReplace(existing, EditedItem, true);
     // 0: refused, 3: the user keeps the existing item; either way the input stays.

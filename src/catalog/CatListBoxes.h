@@ -150,7 +150,10 @@ public:
     int InsertCatItem(int Index, TCatItem* Item);
     void ImportFromFile(int Index, const std::string& FileName);
     void ExportToFile(const std::string& FileName);
+    // Starts the current row's edit afresh from its stored item (what the edit held is dropped).
     void CommitEdit();
+    // Stores the pending edit into the row it belongs to and starts the next from the stored item.
+    void ApplyEdit();
     void CommitAndReselect();
     // The working copy of the selected item.
     TCatItem* GetSelectedItem() const { return FWorkItem.get(); }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/DMSystem.h"
 #include "calc/DMErrors.h"
 #include "catalog/CatCollection.h"
 #include "catalog/CatDlg.h"
@@ -151,6 +152,15 @@ void ShowNotUpdatedState(TCustomJwDBRecord& Record, bool NotUpdated, const std::
     field->SetVisible(NotUpdated);
     field->SetBackGroundColor(NotUpdated ? clRed : clBtnFace);
     Record.FieldByName(Prefix + "Producer")->SetBackGroundColor(NotUpdated ? clRed : clWindow);
+}
+
+TSubLookUp* NewCatSearchFields(TComponent* Owner, std::initializer_list<int32_t> Ids)
+{
+    auto* fields = new TSubLookUp(Owner);
+    fields->SetName("SLUp_CatSearchFields");
+    if (DM_System) fields->SetLookUp(DM_System->LUp_CatSearchFields.get());
+    for (const int32_t id : Ids) fields->AddId(id);
+    return fields;
 }
 
 TCatDlg* DatCatNewDlg(TComponent* Owner, const char* Name)
@@ -526,6 +536,15 @@ void TDM_CustomDatCat::CheckCurrentItem()
 {
     if (!R_CatItem->GetLinkedObject() || IsUpdating() || CatSelChangeCount() > 0 || !IsEditing()) return;
     RunItemCheck(false);
+}
+
+bool TDM_CustomDatCat::CheckItemBeforeStore(TCatItem* Item)
+{
+    if (!Item || Item->GetPredefinied()) return true;
+    TErrData& found = DM_Errors().ItemErrData;
+    found.CheckItem(Item, true, [&] { CheckItemData(Item); });
+    DM_Errors().RefreshErrorLevel();
+    return found.Count() == 0;
 }
 
 void TDM_CustomDatCat::CheckCurrentItemCalc()

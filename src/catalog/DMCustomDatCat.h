@@ -5,6 +5,7 @@
 // recalculation cycle of the current item). Product modules fill the hooks.
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "catalog/CustomCat.h"
@@ -117,6 +118,10 @@ public:
     // raises.
     void SaveUserItems();
     void DisableExtendedDialogs();
+    // The item's data check before the item is stored: what it finds goes to the errors
+    // module's item list, emptied first. True when the check found nothing; a predefined item
+    // and no item pass.
+    bool CheckItemBeforeStore(TCatItem* Item);
     // A catalog look-up over the index catalog restricted to the sub-look-up's types, kept with
     // the module's other chosen lists (LUpG_AllSelections).
     TCatLookUp* NewCatLookUp(const std::string& Name, TSubLookUp* Types);
@@ -189,6 +194,9 @@ protected:
 
 // A catalog's choose, view and edit dialog as the data modules set it up, owned by Owner.
 TCatDlg* DatCatNewDlg(TComponent* Owner, const char* Name);
+// The search fields of a catalog's dialogs ("SLUp_CatSearchFields"): those of the ids among the
+// program's catalog search fields, owned by Owner.
+TSubLookUp* NewCatSearchFields(TComponent* Owner, std::initializer_list<int32_t> Ids);
 // A catalog manager dialog as the data modules set it up (at most 48 chosen), owned by Owner.
 TCatManagerDlg* DatCatNewManagerDlg(TComponent* Owner, const char* Name);
 // An item record's not-updated state: PF_NotUpdated shown on red and PF_Producer red while the

@@ -464,7 +464,8 @@ void TF_CatEx::UpdateButtons()
 
 void TF_CatEx::Apply()
 {
-    LB_Items->CommitEdit();
+    // OK and closing keep what was edited: the pending edit is stored, not dropped.
+    LB_Items->ApplyEdit();
     if (!Cat) return;
     if (TCatItem* item = Cat->GetCurrentItem())
         if (TCatItem* found = Cat->FindBySymbol(item->GetProdSymbol(), true)) Cat->SetCurrentItemQuiet(found);

@@ -118,6 +118,10 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
     FCat->SetEditCatDlg(CatDlg);
     FCat->SetSelectCatDlg(CatDlg);
     FCat->SetViewCatDlg(CatDlg);
+    CatDlgDKEd = DatCatNewDlg(this, "CatDlgDKEd");
+    IndCatDlgDKEd = DatCatNewDlg(this, "IndCatDlgDKEd");
+    SLUp_CatSearchFields = NewCatSearchFields(this, {0, 1, 2, 3, 4, 5, 6, 37, 38});
+    for (TCatDlg* dlg : {CatDlg, IndCatDlg, CatDlgDKEd, IndCatDlgDKEd}) dlg->SearchFieldsLookUp = SLUp_CatSearchFields;
     for (TCustomCat* cat : {static_cast<TCustomCat*>(FCat.get()), static_cast<TCustomCat*>(FIndCat.get())}) {
         TCatManagerDlg* manager = DatCatNewManagerDlg(this, cat == FCat.get() ? "CatManDlg" : "IndCatManDlg");
         manager->SetCaption("Комплект арматуры");
@@ -139,6 +143,9 @@ TDM_CatDzt::TDM_CatDzt(TComponent* AOwner)
     pullDown->SetName("LUp_SelectPullDown");
     pullDown->SetCat(FIndCat.get());
     FCatLookUps["LUp_SelectPullDown"] = std::move(pullDown);
+    LUpG_AllSelections = new TLookUpGroup(this);
+    LUpG_AllSelections->SetName("LUpG_AllSelections");
+    for (const auto& [name, lookUp] : FCatLookUps) LUpG_AllSelections->AddLookUp(lookUp.get());
     FIndCat->OnFindCatItemEx = [this](const std::string& Symbol, const std::string& PipeSymbol, TCatItem*& Item) {
         IndCatFindCatItemEx(Symbol, PipeSymbol, Item);
     };
@@ -202,6 +209,8 @@ void TDM_CatDzt::LoadCatalog(const std::string& Folder)
             items.Items(i)->SetTyp(dztThermostatic);
     }
     FIndCat->AttachItems();
+    // Items chosen from the catalog read before are gone with it.
+    LUpG_AllSelections->RefreshLookUps();
 }
 
 bool TDM_CatDzt::FindFitting(const std::string& Symbol, TCatItem*& Item)

@@ -34,6 +34,7 @@ class TJwDBRecord;
 class TLookUp;
 class TCatLookUp;
 class TSubLookUp;
+class TLookUpGroup;
 class TObjectCollection;
 
 // Fitting type ids of the type look-up that the item rules name.
@@ -106,6 +107,15 @@ public:
     // The select and view dialogs of the catalog and of its index (owned by the module).
     TCatDlg* CatDlg = nullptr;
     TCatDlg* IndCatDlg = nullptr;
+    // Two more dialogs of the same kind that no catalog uses until one is given them.
+    TCatDlg* CatDlgDKEd = nullptr;
+    TCatDlg* IndCatDlgDKEd = nullptr;
+    // The fields the four dialogs search: symbol, description, producer, catalog number, other
+    // languages, the documents' description and file, and the visible symbols.
+    TSubLookUp* SLUp_CatSearchFields = nullptr;
+    // Every catalog look-up of the module; emptied of its chosen items whenever the catalog is
+    // read again (owned by the module).
+    TLookUpGroup* LUpG_AllSelections = nullptr;
 
     // The selection switches and limits; the fields hold the values (see CalcParams).
     TJwDBRecord* R_CalcParams = nullptr;
@@ -205,6 +215,8 @@ public:
     // A member entry of the shown series, and the fitting of the member last entered.
     TJwDBRecord* R_Series = nullptr;
     TJwDBRecord* R_SeriesCatItem = nullptr;
+    // The two parts of a manifold pair and their distance.
+    TJwDBRecord* R_Manifold2CatItem = nullptr;
     // The DN rows (or an orifice's bores), the presets of the current preset row, and the
     // additional fittings (always empty).
     TDBTabData* TD_DnItems = nullptr;

@@ -6,10 +6,12 @@
 #include <functional>
 #include <tuple>
 
+#include "catalog/CatDocItems.h"
 #include "catalog/CatExtraItems.h"
 #include "catalog/CatItemForm.h"
 #include "catalog/CatItems.h"
 #include "catalog/CustomCat.h"
+#include "catalog/DMCatProducers.h"
 #include "catalog/DMCustomDatCat.h"
 #include "catalog/FCatMatItem.h"
 #include "catalogs/CatDzt.h"
@@ -20,6 +22,7 @@
 #include "catalogs/DztOrifices.h"
 #include "catalogs/DztSeries.h"
 #include "catalogs/FCatDztItem.h"
+#include "catalogs/FCatDztManifold2Item.h"
 #include "catalogs/FCatDztSeriesItem.h"
 #include "catalogs/RecordFields.h"
 #include "datafw/JwDB.h"
@@ -33,6 +36,7 @@
 #include "datafw/LookUpGroup.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
+#include "foundation/ObjCollection.h"
 #include "platform/gui/Graphics.h"
 #include "tables/TabRecord.h"
 
@@ -56,50 +60,6 @@ uint8_t DztRowDn(const TDztDNOrPresetOrTcyrItem0* Row)
     auto* dn = dynamic_cast<const TDztDNItem0*>(Row);
     auto* owner = Row ? dynamic_cast<TCatDztDnItemsItem*>(Row->Owner) : nullptr;
     return dn && owner ? owner->IndexOfRow(dn) : EmptyByte;
-}
-
-template <class Row>
-TEventFloatField* RowReal(TJwDBRecord* Record, const char* Name, const char* Caption, int Fp,
-                          std::function<double(Row&)> Get, std::function<void(Row&, double)> Set = {})
-{
-    auto* f = NewRecordField<TEventFloatField>(Record, Name, Caption);
-    f->SetNumFp(Fp);
-    f->OnGetValue = [Get](TCustomJwField* Sender, double& Value) {
-        Row* row = RecordLinked<Row>(Sender);
-        Value = row ? Get(*row) : EmptyReal;
-    };
-    if (Set)
-        f->OnSetValue = [Set](TCustomJwField* Sender, double Value) {
-            if (Row* row = RecordLinked<Row>(Sender)) Set(*row, Value);
-        };
-    else
-        f->SetReadOnly(true);
-    return f;
-}
-
-// A stored real of a row, optionally shown scaled (Pa as kPa, m as mm).
-template <class Row>
-TEventFloatField* RowMember(TJwDBRecord* Record, const char* Name, const char* Caption, int Fp, double Row::*Member,
-                            double Scale = 1)
-{
-    TEventFloatField* f = RowReal<Row>(
-        Record, Name, Caption, Fp, [Member](Row& r) { return r.*Member; }, [Member](Row& r, double v) { r.*Member = v; });
-    if (Scale != 1) f->SetDisplayScale(Scale);
-    return f;
-}
-
-template <class Row>
-TEventIntegerField* RowInteger(TJwDBRecord* Record, const char* Name, const char* Caption, int32_t Row::*Member)
-{
-    auto* f = NewRecordField<TEventIntegerField>(Record, Name, Caption);
-    f->OnGetValue = [Member](TCustomJwField* Sender, int32_t& Value) {
-        Row* row = RecordLinked<Row>(Sender);
-        Value = row ? row->*Member : EmptyInt;
-    };
-    f->OnSetValue = [Member](TCustomJwField* Sender, int32_t Value) {
-        if (Row* row = RecordLinked<Row>(Sender)) row->*Member = Value;
-    };
-    return f;
 }
 
 // The symbol, catalog symbol, price and the three state flags every row kind has.
@@ -210,10 +170,29 @@ constexpr TDztOptionField kDztOptionFields[] = {
 
 bool DztEditMode(TCatItem* Item)
 {
-    return Item && Item->GetCat() && Item->GetCat()->DisplayMode == cdmEditItems;
+    return Item && Item->GetCat() && Item->GetCat()->IsEditing();
 }
 
 }  // namespace
+
+TEventStringField* NewDocItemField(TJwDBRecord* Record)
+{
+    auto* f = NewRecordField<TEventStringField>(Record, "PF_DocItem", "Документация");
+    f->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        auto* item = RecordLinked<TCatItem>(Sender);
+        TObjectCollection* docs = item ? item->GetDocItems() : nullptr;
+        auto* first = docs && docs->Count() > 0 ? dynamic_cast<TDocItem0*>(docs->At(0)) : nullptr;
+        Text = first ? first->GetCaption() : std::string();
+        UseDefault = false;
+    };
+    f->OnGetTabCellStyle = [](TCustomJwField* Sender, char& Style) {
+        auto* item = RecordLinked<TCatItem>(Sender);
+        TObjectCollection* docs = item ? item->GetDocItems() : nullptr;
+        if (docs && docs->Count() > 1) Style = kCellSeveralDocs;
+    };
+    f->SetReadOnly(true);
+    return f;
+}
 
 TCatDztOrFittItem0* TDM_CatDzt::CurrentFitting() const
 {
@@ -345,6 +324,55 @@ void TDM_CatDzt::CreateItemRecords()
         Value = item && item->GetNotUpdated();
     };
     notUpdated->SetReadOnly(true);
+    notUpdated->SetHint(TDM_CatProducers::GetNotUpdatedNotice());
+    auto* recommended = NewRecordField<TEventBooleanField>(r, "PF_Recommended", "Рекомендуемая");
+    recommended->OnGetValue = [](TCustomJwField* Sender, bool& Value) {
+        F* item = RecordLinked<F>(Sender);
+        Value = item && item->GetRecommended();
+    };
+    recommended->OnSetValue = [](TCustomJwField* Sender, bool Value) {
+        if (F* item = RecordLinked<F>(Sender)) item->SetRecommended(Value);
+    };
+    text("PF_BlockForDiagramSymbol", "Блок для схемы", [](F& i) { return i.GetBlockForDiagramSymbol(); },
+         [](F& i, const std::string& t) { i.SetBlockForDiagramSymbol(t); });
+    text("PF_BlockForPlanSymbol", "Блок для плана", [](F& i) { return i.GetBlockForPlanSymbol(); },
+         [](F& i, const std::string& t) { i.SetBlockForPlanSymbol(t); });
+    text("PF_PictureSymbol", "Рисунок", [](F& i) { return i.GetPictureSymbol(); },
+         [](F& i, const std::string& t) { i.SetPictureSymbol(t); });
+    NewDocItemField(r);
+    // The connections counted in the older catalog: 255 stands for the count of the type.
+    auto* nConn16 = NewRecordField<TEventIntegerField>(r, "PF_NConn16", "Присоединений (16)");
+    nConn16->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
+        auto* item = RecordLinked<TCatDztItem>(Sender);
+        Value = item && item->D_NConn16 != EmptyByte ? item->D_NConn16 : EmptyInt;
+    };
+    nConn16->OnSetValue = [](TCustomJwField* Sender, int32_t Value) {
+        if (auto* item = RecordLinked<TCatDztItem>(Sender))
+            item->D_NConn16 = Value == EmptyInt || Value < 0 || Value > 254 ? EmptyByte : static_cast<uint8_t>(Value);
+    };
+    nConn16->SetVisible(false);
+
+    R_Manifold2CatItem = NewDztRecord(this, "R_Manifold2CatItem");
+    using M2 = TCatDztManifold2Item;
+    auto part = [this](const char* Name, const char* Caption, std::string (M2::*Get)(),
+                       void (M2::*Set)(const std::string&)) {
+        auto* f = NewRecordField<TEventStringField>(R_Manifold2CatItem, Name, Caption);
+        f->SetMaxLength(20);
+        f->SetCharCase(ecUpperCase);
+        f->OnGetText = [Get](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+            M2* item = RecordLinked<M2>(Sender);
+            Text = item ? (item->*Get)() : std::string();
+            UseDefault = false;
+        };
+        f->OnSetText = [Set](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+            if (M2* item = RecordLinked<M2>(Sender)) (item->*Set)(Text);
+            UseDefault = false;
+        };
+    };
+    part("PF_TopManifoldSymbol", "Верхний коллектор", &M2::GetTopManifoldDisplaySymbol, &M2::SetTopManifoldSymbol);
+    part("PF_BottomManifoldSymbol", "Нижний коллектор", &M2::GetBottomManifoldDisplaySymbol,
+         &M2::SetBottomManifoldSymbol);
+    RowMember<M2>(R_Manifold2CatItem, "PF_TopBoottomDist", "Расстояние, м", 3, &M2::D_TopBoottomDist);
     // The preset row's size, shown above the preset table.
     auto* activeDn = NewRecordField<TEventIntegerField>(r, "PF_ActivePresetsDn", "DN");
     activeDn->OnGetValue = [this](TCustomJwField*, int32_t& Value) {
@@ -900,7 +928,7 @@ void TDM_CatDzt::ConfigureItemRecords(TCatItem* Item, int32_t DisplayMode)
     auto* typ = dynamic_cast<TCustomLookUpField*>(R_CatItem->FieldByName("PF_Typ"));
     typ->SetLookUp(FTypesExt.get());
     auto* fitting = dynamic_cast<TCatDztOrFittItem0*>(Item);
-    const bool editing = DisplayMode == cdmEditItems;
+    const bool editing = IsEditingMode(DisplayMode);
     auto show = [this](const char* Name, bool Visible) { R_CatItem->FieldByName(Name)->SetVisible(Visible); };
     if (dynamic_cast<TCatDztOrificeItem*>(Item)) {
         R_DnItemGroup->AddRecord(R_DnOrificeItem);
@@ -980,7 +1008,7 @@ void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem*
 {
     for (TJwDBRecord* record : {R_AddFittItem, R_AddDztCatItem, R_SeriesCatItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_TPresetItem,
                                 R_DnFMItem, R_DnTVCyrItem, R_Series, R_DnRKvItem, R_DnItemQ, R_DnManifoldItem, R_DnRQItem,
-                                R_DnCompensatorItem, R_DnItemPreg, R_DnItem, R_CatItem})
+                                R_DnCompensatorItem, R_DnItemPreg, R_DnItem, R_CatItem, R_Manifold2CatItem})
         record->LinkObjectQuiet(nullptr);
     FCurrentPresetRow = nullptr;
     if (Form && Item && Form->Tag == Item->RegistrationCode()) return;
@@ -1003,6 +1031,12 @@ void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem*
             Form = new TF_CatDztSeriesItem(Sender, this);
         }
         Form->SetDisplayMode(static_cast<TCatDisplayMode>(DisplayMode));
+    } else if (dynamic_cast<TCatDztManifold2Item*>(Item)) {
+        if (!dynamic_cast<TF_CatDztManifold2Item*>(Form)) {
+            delete Form;
+            Form = new TF_CatDztManifold2Item(Sender, this);
+        }
+        Form->SetDisplayMode(static_cast<TCatDisplayMode>(DisplayMode));
     } else if (!dynamic_cast<TF_CatDztItem*>(Form)) {
         delete Form;
         auto* form = new TF_CatDztItem(Sender, this);
@@ -1010,10 +1044,10 @@ void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem*
         Form = form;
     }
     Form->Tag = Item->RegistrationCode();
-    const bool readOnly = DisplayMode != cdmEditItems;
+    const bool readOnly = !IsEditingMode(DisplayMode);
     R_CatItem->FieldByName("PF_PrefConnSymbol")->SetVisible(!readOnly);
     R_DnSDPItem->FieldByName("PF_DNSDPKvopt")->SetVisible(!readOnly);
-    for (TJwDBRecord* record : {R_CatItem, R_Series, R_TPresetItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
+    for (TJwDBRecord* record : {R_CatItem, R_Manifold2CatItem, R_Series, R_TPresetItem, R_DnItem0, R_DnKvItem, R_DnKvFQItem, R_DnFMItem, R_DnTVCyrItem, R_DnRKvItem,
                                 R_DnItemQ, R_DnManifoldItem, R_DnRQItem, R_DnCompensatorItem, R_DnItemPreg, R_DnItem,
                                 R_DnSDPItem, R_DnOrificeItem, R_Presets, R_Presets1Pipe, R_PresetsRQ, R_PresetsRQT,
                                 R_PresetsdP, R_AddFittItem, R_AddDztCatItem, R_PresetsAdd})
@@ -1023,7 +1057,8 @@ void TDM_CatDzt::CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem*
          {std::tuple{R_DnItem0, "PF_Dn"}, std::tuple{R_DnCompensatorItem, "PF_dL"}, std::tuple{R_DnKvFQItem, "PF_KvMin"},
           std::tuple{R_DnKvFQItem, "PF_KvMax"}, std::tuple{R_DnRKvItem, "PF_DnKvMin"}, std::tuple{R_DnRKvItem, "PF_DnKvMax"},
           std::tuple{R_DnRKvItem, "PF_DnDzetaMin"}, std::tuple{R_DnRKvItem, "PF_DnDzetaMax"},
-          std::tuple{R_CatItem, "PF_NotUpdated"}, std::tuple{R_CatItem, "PF_ActivePresetsDn"}})
+          std::tuple{R_CatItem, "PF_NotUpdated"}, std::tuple{R_CatItem, "PF_ActivePresetsDn"},
+          std::tuple{R_CatItem, "PF_DocItem"}})
         record->FieldByName(name)->SetReadOnly(true);
     for (const char* name : {"PF_coGlobal", "PF_coRegdP", "PF_coRegQ", "PF_coFlowMeter", "PF_coRegKv", "PF_coNeedMatInfo",
                              "PF_coValveInRad"})
@@ -1035,7 +1070,7 @@ void TDM_CatDzt::CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData
     if (TakeData) R_CatItem->PostControls();
     FCurrentPresetRow = nullptr;
     auto* cat = dynamic_cast<TCustomCat*>(Sender);
-    if (!cat || cat->GetViewEx() || cat->GetSelectEx() || cat->DisplayMode == cdmEditItems) {
+    if (!cat || cat->GetViewEx() || cat->GetSelectEx() || cat->IsEditing()) {
         if (!Item) {
             R_CatItem->LinkObjectAndUpdate(nullptr);
         } else if (dynamic_cast<TCustomMatCatItem*>(Item)) {
@@ -1043,6 +1078,7 @@ void TDM_CatDzt::CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData
         } else {
             ConfigureItemRecords(Item, cat ? cat->DisplayMode : cdmViewItems);
             R_CatItem->LinkObjectAndUpdate(Item);
+            R_Manifold2CatItem->LinkObjectAndUpdate(dynamic_cast<TCatDztManifold2Item*>(Item));
             TD_Series->DataChanged();
             TD_DnItems->DataChanged();
             TD_TPresetItems->DataChanged();

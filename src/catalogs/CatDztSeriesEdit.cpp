@@ -20,48 +20,18 @@
 namespace {
 
 constexpr int32_t kDztSeriesRowMask = 268435455;
-constexpr int kDztSeriesSymbolLength = 20;
+constexpr int kSeriesSymbolLength = 20;
 
 using TDztItemText = std::function<std::string(TCatItem&)>;
 using TDztItemFlag = std::function<bool(TCatItem&)>;
 
 }  // namespace
 
-TCatDztSeriesItem* TDM_CatDzt::CurrentSeries() const
+TJwDBRecord* NewSeriesCatItemRecord(TComponent* Owner, TLookUp* Types, const char* RemovedCaption,
+                                    const char* VisibleCaption)
 {
-    return dynamic_cast<TCatDztSeriesItem*>(R_CatItem->GetLinkedObject());
-}
-
-void TDM_CatDzt::CreateSeriesRecords()
-{
-    R_Series = new TJwDBRecord(this);
-    R_Series->SetName("R_Series");
-    auto* member = NewRecordField<TEventStringField>(R_Series, "PF_SeriesItemSymbol", "Символ");
-    member->SetMaxLength(kDztSeriesSymbolLength);
-    member->SetCharCase(ecUpperCase);
-    member->SetDisplayLength(kDztSeriesSymbolLength + 2);
-    member->SetTabDisplayLength(kDztSeriesSymbolLength + 2);
-    member->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
-        auto* entry = RecordLinked<TSeriesItem>(Sender);
-        Text = entry ? entry->GetProdSymbol() : std::string();
-        UseDefault = false;
-    };
-    // A new symbol is resolved at once in the series' catalog, so the member's fitting shows.
-    member->OnSetText = [this](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
-        UseDefault = false;
-        auto* entry = RecordLinked<TSeriesItem>(Sender);
-        if (!entry) return;
-        entry->SetSymbol(Text);
-        TCatDztSeriesItem* series = CurrentSeries();
-        TCustomCat* cat = series ? series->GetCat() : nullptr;
-        TCatItem* item = cat ? cat->FindBySymbolExact(entry->GetProdSymbol(), false) : nullptr;
-        entry->SetCatItem(item != series ? item : nullptr);
-        R_SeriesCatItem->LinkObjectAndUpdate(entry->GetCatItem());
-    };
-
-    R_SeriesCatItem = new TJwDBRecord(this);
-    R_SeriesCatItem->SetName("R_SeriesCatItem");
-    TJwDBRecord* r = R_SeriesCatItem;
+    auto* r = new TJwDBRecord(Owner);
+    r->SetName("R_SeriesCatItem");
     auto text = [r](const char* Name, const char* Caption, TDztItemText Get) {
         auto* f = NewRecordField<TEventStringField>(r, Name, Caption);
         f->OnGetText = [Get](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
@@ -75,17 +45,17 @@ void TDM_CatDzt::CreateSeriesRecords()
     text("PF_SeriesProducer", "Производитель", [](TCatItem& i) { return i.GetDisplayProducer(); });
     text("PF_SeriesPictureSymbol", "Символ рисунка", [](TCatItem& i) { return i.GetPictureSymbol(); });
     auto* typ = NewRecordField<TEventLookUpField>(r, "PF_SeriesTyp", "Тип");
-    typ->SetLookUp(FTypes.get());
+    typ->SetLookUp(Types);
     typ->OnGetValue = [](TCustomJwField* Sender, int32_t& Value) {
         auto* item = RecordLinked<TCatItem>(Sender);
         Value = item ? item->GetTyp() : EmptyInt;
     };
     for (const auto& [name, caption, get] :
-         {std::tuple<const char*, const char*, TDztItemFlag>{"PF_SeriesRemoved", "Изъята из производства",
+         {std::tuple<const char*, const char*, TDztItemFlag>{"PF_SeriesRemoved", RemovedCaption,
                                                           [](TCatItem& i) { return i.GetRemoved(); }},
           std::tuple<const char*, const char*, TDztItemFlag>{"PF_SeriesNeedOrder", "На заказ",
                                                           [](TCatItem& i) { return i.GetNeedOrder(); }},
-          std::tuple<const char*, const char*, TDztItemFlag>{"PF_SeriesVisible", "Видимая",
+          std::tuple<const char*, const char*, TDztItemFlag>{"PF_SeriesVisible", VisibleCaption,
                                                           [](TCatItem& i) { return i.GetVisible(); }},
           std::tuple<const char*, const char*, TDztItemFlag>{"PF_SeriesRecommended", "Рекомендуемая",
                                                           [](TCatItem& i) { return i.GetRecommended(); }},
@@ -105,6 +75,47 @@ void TDM_CatDzt::CreateSeriesRecords()
     };
     r->OnLinkObject = linkItem;
     r->OnFLinkObject = linkItem;
+    return r;
+}
+
+TJwDBRecord* NewSeriesEntryRecord(TComponent* Owner, std::function<TCatItem*()> Series, TJwDBRecord* MemberItem)
+{
+    auto* r = new TJwDBRecord(Owner);
+    r->SetName("R_Series");
+    auto* member = NewRecordField<TEventStringField>(r, "PF_SeriesItemSymbol", "Символ");
+    member->SetMaxLength(kSeriesSymbolLength);
+    member->SetCharCase(ecUpperCase);
+    member->SetDisplayLength(kSeriesSymbolLength + 2);
+    member->SetTabDisplayLength(kSeriesSymbolLength + 2);
+    member->OnGetText = [](TCustomJwField* Sender, std::string& Text, bool, bool& UseDefault) {
+        auto* entry = RecordLinked<TSeriesItem>(Sender);
+        Text = entry ? entry->GetProdSymbol() : std::string();
+        UseDefault = false;
+    };
+    // A new symbol is resolved at once in the series' catalog, so the member's item shows.
+    member->OnSetText = [Series, MemberItem](TCustomJwField* Sender, const std::string& Text, bool& UseDefault) {
+        UseDefault = false;
+        auto* entry = RecordLinked<TSeriesItem>(Sender);
+        if (!entry) return;
+        entry->SetSymbol(Text);
+        TCatItem* series = Series();
+        TCustomCat* cat = series ? series->GetCat() : nullptr;
+        TCatItem* item = cat ? cat->FindBySymbolExact(entry->GetProdSymbol(), false) : nullptr;
+        entry->SetCatItem(item != series ? item : nullptr);
+        MemberItem->LinkObjectAndUpdate(entry->GetCatItem());
+    };
+    return r;
+}
+
+TCatDztSeriesItem* TDM_CatDzt::CurrentSeries() const
+{
+    return dynamic_cast<TCatDztSeriesItem*>(R_CatItem->GetLinkedObject());
+}
+
+void TDM_CatDzt::CreateSeriesRecords()
+{
+    R_SeriesCatItem = NewSeriesCatItemRecord(this, FTypes.get(), "Изъята из производства", "Видимая");
+    R_Series = NewSeriesEntryRecord(this, [this]() -> TCatItem* { return CurrentSeries(); }, R_SeriesCatItem);
 
     TD_Series = new TDBTabData(this);
     TD_Series->SetName("TD_Series");
@@ -135,7 +146,7 @@ void TDM_CatDzt::SeriesCellEnter(int32_t Row)
 bool TDM_CatDzt::InsertSeriesMember(int32_t Row)
 {
     TCatDztSeriesItem* series = CurrentSeries();
-    if (!series || !series->GetCat() || series->GetCat()->DisplayMode != cdmEditItems) return false;
+    if (!series || !series->GetCat() || !series->GetCat()->IsEditing()) return false;
     series->InsertMember(Row, new TSeriesItem);
     return true;
 }
@@ -143,7 +154,7 @@ bool TDM_CatDzt::InsertSeriesMember(int32_t Row)
 bool TDM_CatDzt::DeleteSeriesMember(int32_t Row)
 {
     TCatDztSeriesItem* series = CurrentSeries();
-    if (!series || !series->GetCat() || series->GetCat()->DisplayMode != cdmEditItems) return false;
+    if (!series || !series->GetCat() || !series->GetCat()->IsEditing()) return false;
     if (Row < 0 || Row >= series->GetSubItemCount()) return false;
     if (R_SeriesCatItem->GetLinkedObject() == series->GetSeriesMember(Row)->GetCatItem())
         R_SeriesCatItem->LinkObjectAndUpdate(nullptr);

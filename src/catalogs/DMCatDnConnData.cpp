@@ -13,7 +13,9 @@
 #include "datafw/JwDBString.h"
 #include "datafw/LookUp.h"
 #include "platform/gui/Controls.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
+#include "platform/rtl/Format.h"
 #include "tables/TabRecord.h"
 
 namespace {
@@ -335,18 +337,32 @@ void TDM_CatDnConnDataMultiSizeCommon::TD_ItemSizesDelRow(TObject*, int32_t Row,
 
 bool TDM_CatDnConnDataMultiSizeCommon::CheckCatItem(TCatItem* Item) { return CheckCatItemFields(*this, Item, 221); }
 
-bool CheckCatItemFields(TDM_CustomDatCat& Module, TCatItem* Item, int32_t Code)
+bool CheckCatItemFields(TDM_CustomDatCat& Module, TCatItem* Item, int32_t Code, uint32_t HeadingMsg)
 {
     if (!Item || Item->GetPredefinied()) return true;
     TCustomErrorsWriter* writer = GetErrorsWriter();
-    if (writer) writer->OverrideObjectRef = Module.Cat->IndexOfChain(Item);
-    bool ok = false;
+    TCustomJwDBRecord& record = *Module.R_CatItem;
+    writer->OverrideObjectRef = Module.Cat->IndexOfChain(Item);
+    const std::string symbol = Item->GetDisplaySymbol();
+    bool ok = true;
+    record.PushLinkedObject();
     try {
-        ok = Module.R_CatItem->CheckObject(Item, false, 0, 0, true, true, Code);
+        record.SetLinkedObject(Item);
+        for (int i = 0; i < record.GetFieldCount(); ++i) {
+            TCustomJwField* f = record.GetField(i);
+            if (!f || !f->GetVisible()) continue;
+            // Every field is checked, also after a failure.
+            const bool passed =
+                HeadingMsg ? f->CheckForErrors1(Code, 0, {Format(LoadStr(HeadingMsg), {symbol, f->GetCaption()})})
+                           : f->CheckForErrors(Code, 0, nullptr);
+            ok = passed && ok;
+        }
     } catch (...) {
-        if (writer) writer->OverrideObjectRef = -1;
+        record.PopLinkedObject();
+        writer->OverrideObjectRef = -1;
         throw;
     }
-    if (writer) writer->OverrideObjectRef = -1;
+    record.PopLinkedObject();
+    writer->OverrideObjectRef = -1;
     return ok;
 }

@@ -59,7 +59,7 @@ TDM_CatPumps::~TDM_CatPumps()
 
 TFileVerInfo* TDM_CatPumps::GetFileVerInfo() { return PumpsFileVerInfo(); }
 
-void TDM_CatPumps::CheckItemData(TCatItem* Item) { CheckCatItemFields(*this, Item, 606); }
+void TDM_CatPumps::CheckItemData(TCatItem* Item) { CheckCatItemFields(*this, Item, 606, 1892); }
 
 TCatPumpItem* FindCatPump(const std::string& Symbol)
 {

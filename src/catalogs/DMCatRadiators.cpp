@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "calc/HeatCarrier.h"
+#include "catalog/CatDlg.h"
+#include "catalog/CatLookUp.h"
 #include "catalog/CustomCat.h"
 #include "catalog/DMCatCustomWithPic.h"
 #include "catalog/DMCustomDatCat.h"
@@ -14,6 +16,7 @@
 #include "catalogs/CatRadiators.h"
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpGroup.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/Formatting.h"
 #include "foundation/MsgBox.h"
@@ -23,6 +26,7 @@
 #include "graph/DMGraph.h"
 #include "graph/VectPicture.h"
 #include "platform/rtl/Files.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 
 TDM_CatRadiators* DM_CatRadiators = nullptr;
@@ -48,6 +52,8 @@ void FreeRadiatorsDataModule()
 namespace {
 
 constexpr uint32_t kRadMsgNoRadiator = 1898;
+// The texts of "yes" and "no" that boolean fields show and store.
+constexpr uint32_t kBoolFieldTrueText = 2901, kBoolFieldFalseText = 2902;
 
 struct TRadTypeRow {
     std::string_view Caption, Code;
@@ -187,7 +193,14 @@ TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
     FCat->SetEditCatDlg(CatDlg);
     FCat->SetSelectCatDlg(CatDlg);
     FCat->SetViewCatDlg(CatDlg);
+    SLUp_CatSearchFields = NewCatSearchFields(this, {0, 1, 2, 3, 4, 5, 6, 20, 37, 38});
+    for (TCatDlg* dlg : {CatDlg, IndCatDlg}) {
+        dlg->SetListCaption("Символы отопительных приборов");
+        dlg->SearchFieldsLookUp = SLUp_CatSearchFields;
+    }
     for (const TRadTypeRow& row : kRadTypeRows) FTypes->Add(std::string(row.Caption), {}, row.Id, std::string(row.Code));
+    CreateTypeSelections();
+    LoadOptions();
     FConnTypes->Add("По умолчанию", {}, EmptyInt);
     for (int32_t id = 0; id < RadConnRowCount; ++id)
         FConnTypes->Add(std::string(kRadConnNames[id]), RadConnPictureHint(id), id);
@@ -197,6 +210,15 @@ TDM_CatRadiators::TDM_CatRadiators(TComponent* AOwner)
     // Hints such as "¤RADPIC.AB¤" name the pictures through these names.
     RegisterPictureCatalog("RADBLO", FCatBlocks.get());
     RegisterPictureCatalog("RADPIC", FCatPictures.get());
+    CreateItemRecords();
+    for (TCustomCat* cat : {static_cast<TCustomCat*>(FIndCat.get()), static_cast<TCustomCat*>(FCat.get())}) {
+        cat->OnGetFormEx = [this](TComponent* Sender, TCatDisplayMode Mode, TCatItem* Item, TCustomCatItemForm0*& Form) {
+            CatGetFormEx(Sender, Mode, Item, Form);
+        };
+        cat->OnItemSelChange = [this](TObject* Sender, TCatItem* Item, bool TakeData) {
+            CatItemSelChange(Sender, Item, TakeData);
+        };
+    }
     DM_CatRadiators = this;
 }
 
@@ -204,10 +226,15 @@ TDM_CatRadiators::~TDM_CatRadiators()
 {
     // A module made after the start-up one hands the program back to it.
     if (DM_CatRadiators == this) DM_CatRadiators = StartUpCatRadiators.After(this);
+    FCatLookUps.clear();
+    FSubLookUps.clear();
     UnregisterPictureCatalog(FCatBlocks.get());
     UnregisterPictureCatalog(FCatPictures.get());
     // The block record may show a picture of these catalogs.
     if (DM_Graph && DM_Graph->R_Block) DM_Graph->R_Block->LinkObjectQuiet(nullptr);
+    // The records show items of these catalogs.
+    for (TJwDBRecord* record : {R_CatItem, R_SeriesCatItem, R_Series, R_RadKvDnItem, R_RadConnItem, R_RadNItem})
+        record->LinkObjectQuiet(nullptr);
     FCat.reset();
     FIndCat.reset();
     FCatBlocks.reset();
@@ -225,6 +252,93 @@ void TDM_CatRadiators::LoadCatalogs(const std::string& Folder)
     const std::string path = FindFileNoCase(name);
     FIndCat->LoadFromFile(path.empty() ? name : path, RadiatorFileVerInfo(), 1, false);
     FIndCat->AttachItems();
+    // Radiators chosen from the catalog read before are gone with it.
+    LUpG_AllSelections->RefreshLookUps();
+}
+
+namespace {
+
+struct TRadTypeSelection {
+    const char* Name;
+    std::vector<std::pair<int32_t, int32_t>> Types;
+};
+
+// The kinds, each with the catalog look-up of the same name ("SLUp_" becomes "CatLUp_").
+const TRadTypeSelection kRadTypeSelections[] = {
+    {"SLUp_Plytowe", {{2, 2}}},
+    {"SLUp_PlytoweVK", {{3, 3}, {19, 19}}},
+    {"SLUp_Konwektorowe", {{4, 4}}},
+    {"SLUp_KonwektoroweVK", {{5, 5}, {20, 20}}},
+    {"SLUp_Czlonowe", {{1, 1}, {23, 24}}},
+    {"SLUp_Lazienkowe", {{6, 6}, {21, 21}}},
+    {"SLUp_RuryH", {{11, 14}}},
+    {"SLUp_RuryOzebrH", {{7, 10}}},
+    {"SLUp_Scienne", {{22, 22}}},
+    {"SLUp_All", {{0, 14}, {19, 24}}},
+};
+
+}  // namespace
+
+void TDM_CatRadiators::CreateTypeSelections()
+{
+    LUpG_AllSelections = new TLookUpGroup(this);
+    LUpG_AllSelections->SetName("LUpG_AllSelections");
+    const auto catLookUp = [this](const std::string& Name, TSubLookUp* Types) {
+        auto lookUp = std::make_unique<TCatLookUp>();
+        lookUp->SetName(Name);
+        lookUp->SetCat(FIndCat.get());
+        lookUp->SetSubLookUp(Types);
+        LUpG_AllSelections->AddLookUp(lookUp.get());
+        FCatLookUps[Name] = std::move(lookUp);
+    };
+    for (const TRadTypeSelection& selection : kRadTypeSelections) {
+        auto types = std::make_unique<TSubLookUp>();
+        types->SetName(selection.Name);
+        types->SetLookUp(FTypes.get());
+        for (const auto& [from, to] : selection.Types)
+            for (int32_t id = from; id <= to; ++id) types->AddId(id);
+        TSubLookUp* made = types.get();
+        FSubLookUps[selection.Name] = std::move(types);
+        const std::string name = selection.Name;
+        if (name == "SLUp_All")
+            for (const char* all : {"LUp_All", "CatLUp_All1", "CatLUp_All2"}) catLookUp(all, made);
+        else
+            catLookUp("CatLUp_" + name.substr(5), made);
+    }
+}
+
+TSubLookUp* TDM_CatRadiators::SubLookUp(const std::string& Name) const
+{
+    const auto at = FSubLookUps.find(Name);
+    return at == FSubLookUps.end() ? nullptr : at->second.get();
+}
+
+TCatLookUp* TDM_CatRadiators::CatLookUp(const std::string& Name) const
+{
+    const auto at = FCatLookUps.find(Name);
+    return at == FCatLookUps.end() ? nullptr : at->second.get();
+}
+
+void TDM_CatRadiators::LoadOptions()
+{
+    const std::string key = "CatCalcData\\" + GetName() + "\\R_CatRadOptions\\";
+    TCatRadOptions& o = CatRadOptions;
+    struct TRange {
+        const char* Name;
+        double* Value;
+        double Min, Max;
+    };
+    for (const TRange& r : {TRange{"PF_Tz", &o.PF_Tz, 25, 150}, TRange{"PF_Tp", &o.PF_Tp, 25, 150},
+                            TRange{"PF_Ti", &o.PF_Ti, 5, 30}, TRange{"PF_N", &o.PF_N, 1, 1000}}) {
+        const std::string text = Trim(SettingsReadString(key + r.Name, "F", 1, ""));
+        double value = EmptyReal;
+        if (!text.empty() && StrToFloatPlain(text, value) && value >= r.Min && value <= r.Max) *r.Value = value;
+    }
+    // Stored as the texts a boolean field shows.
+    const std::string edit = Trim(SettingsReadString(key + "PF_EditNelInTab", "F", 1, ""));
+    bool value = o.PF_EditNelInTab;
+    if (!edit.empty() && TextToBool(edit, LoadStr(kBoolFieldFalseText), LoadStr(kBoolFieldTrueText), value))
+        o.PF_EditNelInTab = value;
 }
 
 void TDM_CatRadiators::LoadBlocksCatalog() { LoadBlocksCatalog(CatalogDataFolder()); }
@@ -290,7 +404,7 @@ std::string TDM_CatRadiators::ConnVariantHint(int32_t Variant)
 
 double TDM_CatRadiators::OptionsOutput(const TCatRadiatorItem& Item) const
 {
-    const TCatRadOptions& o = R_CatRadOptions;
+    const TCatRadOptions& o = CatRadOptions;
     if (!(o.PF_Tz - o.PF_Tp > 0.5 && o.PF_Tp - o.PF_Ti > 0.5)) return EmptyReal;
     return CalcRadiatorOutput(o.PF_Tz, o.PF_Tp, o.PF_Ti, Item.C1, Item.C2, Item.MC, Item.A0, Item.A1, o.PF_N, Item.F0,
                               Item.Fel);
@@ -298,7 +412,7 @@ double TDM_CatRadiators::OptionsOutput(const TCatRadiatorItem& Item) const
 
 double TDM_CatRadiators::OptionsSizeOutput(const TCatRadiatorItem& Item, int32_t Row) const
 {
-    const TCatRadOptions& o = R_CatRadOptions;
+    const TCatRadOptions& o = CatRadOptions;
     if (Row < 0 || Row >= Item.GetSizeCount() || Item.C1 == EmptyReal) return EmptyReal;
     const TRadNItem& row = Item.GetSizeRow(Row);
     if (row.Nel == EmptyInt || row.Nel <= 0) return EmptyReal;
@@ -311,7 +425,7 @@ double TDM_CatRadiators::OptionsSizeFlow(const TCatRadiatorItem& Item, int32_t R
 {
     const double q = OptionsSizeOutput(Item, Row);
     if (q == EmptyReal) return EmptyReal;
-    const TCatRadOptions& o = R_CatRadOptions;
+    const TCatRadOptions& o = CatRadOptions;
     return q / ((o.PF_Tz - o.PF_Tp) * HeatCarrierSpecificHeat((o.PF_Tz + o.PF_Tp) / 2));
 }
 

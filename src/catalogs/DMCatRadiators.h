@@ -4,6 +4,8 @@
 // window with the output they show, the text lists through which the catalog table edits the
 // rows of a radiator, and the services other windows call (load, find, show a card, choose).
 #include <cstdint>
+#include <map>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -11,7 +13,15 @@
 
 class TCat;
 class TCatBlockItem;
+class TCatRadiatorsSeriesItem;
+class TCustomCatItemForm0;
+class TDBTabData;
+class TJwDBRecord;
+class TRadNItem;
 class TCatDlg;
+class TCatLookUp;
+class TLookUpGroup;
+class TSubLookUp;
 class TCatItem;
 class TCatRadiatorItem;
 class TCatRadiatorItem0;
@@ -52,10 +62,57 @@ public:
     // The default entry, then the variants by id.
     TLookUp* LUp_ConnTypes() const { return FConnTypes.get(); }
 
-    TCatRadOptions R_CatRadOptions;
+    // The values of the window's options, as the user left them (read at creation; defaults
+    // where nothing valid was stored); R_CatRadOptions shows them.
+    TCatRadOptions CatRadOptions;
+
+    // The records of the item forms: the radiator or series shown, a member's radiator and its
+    // entry, the rows of the three tables of a radiator, and the window's options.
+    TJwDBRecord* R_CatItem = nullptr;
+    TJwDBRecord* R_SeriesCatItem = nullptr;
+    TJwDBRecord* R_Series = nullptr;
+    TJwDBRecord* R_RadKvDnItem = nullptr;
+    TJwDBRecord* R_RadConnItem = nullptr;
+    TJwDBRecord* R_RadNItem = nullptr;
+    TJwDBRecord* R_CatRadOptions = nullptr;
+    // The members of a series, the hydraulic rows by DN, the connection variants and the sizes.
+    TDBTabData* TD_Series = nullptr;
+    TDBTabData* TD_RadKvDnItems = nullptr;
+    TDBTabData* TD_RadConnItems = nullptr;
+    TDBTabData* TD_RadNItems = nullptr;
+
+    // The item linked to R_CatItem as a radiator or series, as a radiator, as a series; and the
+    // size row R_RadNItem shows while a radiator is shown.
+    TCatRadiatorItem0* CurrentItem() const;
+    TCatRadiatorItem* CurrentRadiator() const;
+    TCatRadiatorsSeriesItem* CurrentSeries() const;
+    TRadNItem* CurrentSizeRow() const;
+    // True while the item shown belongs to a catalog being edited.
+    bool IsEditing() const;
+
+    // The catalog's events: the form for the item (a series form or a radiator form, the records
+    // read-only outside edit mode) and the item shown.
+    void CatGetFormEx(TComponent* Sender, int32_t DisplayMode, TCatItem* Item, TCustomCatItemForm0*& Form);
+    void CatItemSelChange(TObject* Sender, TCatItem* Item, bool TakeData);
+    // Called after the item shown changed, when set.
+    std::function<void()> ItemChangeNotify;
     // The choose and view dialogs of the index catalog and of the catalog (owned by the module).
     TCatDlg* IndCatDlg = nullptr;
     TCatDlg* CatDlg = nullptr;
+    // The fields the two dialogs search: symbol, description, producer, catalog number, other
+    // languages, the documents' description and file, the built-in valve's symbol and the
+    // visible symbols.
+    TSubLookUp* SLUp_CatSearchFields = nullptr;
+    // The radiator kinds other windows choose from ("SLUp_Plytowe" ..., "SLUp_All": every type
+    // but the vertical smooth pipes); nil for a name the module has none of.
+    TSubLookUp* SubLookUp(const std::string& Name) const;
+    // The radiators of the index catalog of one kind ("CatLUp_Plytowe" ...), or of every kind
+    // of "SLUp_All" ("LUp_All", "CatLUp_All1", "CatLUp_All2"); nil for a name the module has
+    // none of.
+    TCatLookUp* CatLookUp(const std::string& Name) const;
+    // Every catalog look-up of the module; emptied of its chosen radiators whenever the catalog
+    // is read again (owned by the module).
+    TLookUpGroup* LUpG_AllSelections = nullptr;
 
     // Opens the index catalog on "grzejnik.grz" of the catalog data folder (or of the folder
     // given), in either generation of the file.
@@ -88,6 +145,15 @@ public:
     double OptionsSizeFlow(const TCatRadiatorItem& Item, int32_t Row) const;
 
 private:
+    void CreateTypeSelections();
+    // CatRadOptions from the settings, where the options record keeps them.
+    void LoadOptions();
+
+    void CreateItemRecords();
+    void CreateRowRecords();
+    void CreateSeriesRecords();
+    void CreateTables();
+    void SeriesCellEnter(int32_t Row);
     std::unique_ptr<TLookUp> FTypes;
     std::unique_ptr<TLookUp> FConnTypes;
     std::unique_ptr<TIndCat> FIndCat;
@@ -96,6 +162,9 @@ private:
     std::unique_ptr<TCat> FCatPictures;
     std::unique_ptr<TIndCat> FIndCatBlocks;
     std::unique_ptr<TCat> FCatBlocks;
+    // After the look-ups and catalogs they show, so they go first.
+    std::map<std::string, std::unique_ptr<TSubLookUp>> FSubLookUps;
+    std::map<std::string, std::unique_ptr<TCatLookUp>> FCatLookUps;
 };
 
 // The program-wide module: the one made last, else the start-up one; nil while none exists.

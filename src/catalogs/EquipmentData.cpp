@@ -26,21 +26,28 @@
 int32_t ForcedFlatStationSystem = EmptyInt;
 std::function<void(TGraphObject16*)> MarkCurrentObject;
 
-bool TObjectRefList::Contains(TGraphObject16* obj) const
+const std::unordered_set<TGraphObject16*>& TObjectRefList::Index() const
 {
-    return std::find(Objects.begin(), Objects.end(), obj) != Objects.end();
+    // Every change through Add and Remove keeps both alike; only an emptied or refilled vector
+    // leaves them apart.
+    if (FIndex.size() != Objects.size()) FIndex = std::unordered_set<TGraphObject16*>(Objects.begin(), Objects.end());
+    return FIndex;
 }
+
+bool TObjectRefList::Contains(TGraphObject16* obj) const { return Index().count(obj) != 0; }
 
 void TObjectRefList::Add(TGraphObject16* obj)
 {
-    if (!Contains(obj)) Objects.push_back(obj);
+    if (Contains(obj)) return;
+    Objects.push_back(obj);
+    FIndex.insert(obj);
 }
 
 bool TObjectRefList::Remove(TGraphObject16* obj)
 {
-    const auto it = std::find(Objects.begin(), Objects.end(), obj);
-    if (it == Objects.end()) return false;
-    Objects.erase(it);
+    if (!Contains(obj)) return false;
+    Objects.erase(std::find(Objects.begin(), Objects.end(), obj));
+    FIndex.erase(obj);
     return true;
 }
 

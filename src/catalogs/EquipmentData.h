@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 class TFlatStation;
@@ -24,6 +25,12 @@ struct TObjectRefList {
     void Add(TGraphObject16* obj);
     // False when it was not listed.
     bool Remove(TGraphObject16* obj);
+
+private:
+    // The listed objects for the look-ups, a drawing's thousands of objects being added one by
+    // one; made again whenever Objects was changed around the routines above (emptied).
+    mutable std::unordered_set<TGraphObject16*> FIndex;
+    const std::unordered_set<TGraphObject16*>& Index() const;
 };
 
 // The default insulation of pipes, %.

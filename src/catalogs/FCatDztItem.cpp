@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "catalogs/CatDzt.h"
+#include "catalogs/RecordFields.h"
 #include "controls/JwTabsExt.h"
 #include "datafw/JwDB.h"
 #include "datafw/JwDBCheck.h"
@@ -14,7 +15,9 @@
 #include "datafw/LookUp.h"
 #include "datafw/LookUpCombo.h"
 #include "foundation/EmptyValues.h"
+#include "foundation/MsgBox.h"
 #include "foundation/Settings.h"
+#include "platform/gui/Buttons.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
@@ -66,6 +69,36 @@ TCatStateCheckBox* DztStateBox(TWinControl* Parent, const char* Name, TCatColor 
     box->SetBounds(Left, Top, Width, 18);
     box->SetJwField(Field);
     return box;
+}
+
+TItemStateRow NewItemStateRow(TWinControl* Parent, TJwDBRecord* Record, const std::string& Prefix,
+                              const std::string& NamePrefix, int Left, int Top, TColor NeedOrderColour,
+                              TColor RemovedColour)
+{
+    const auto box = [Parent, Record, &Prefix](const std::string& Name, const char* Field, TColor Colour, int X, int Y,
+                                               int Width) {
+        auto* b = new TCatStateCheckBox(Parent, Colour);
+        b->SetName(Name);
+        b->SetParent(Parent);
+        b->SetBounds(X, Y, Width, 18);
+        b->SetJwField(Record->FieldByName(Prefix + Field));
+        return b;
+    };
+    TItemStateRow s{};
+    TCustomJwField* notUpdated = Record->FieldByName(Prefix + "NotUpdated");
+    s.L_NotUpdated = NewItemFormControl<TJwDBCaptionLabel>(Parent, ("L_" + NamePrefix + "NotUpdated").c_str(), Left,
+                                                           Top + 24, 110, 16);
+    s.L_NotUpdated->SetJwField(notUpdated);
+    s.SBtn_NotUpdated = NewItemFormControl<TSpeedButton>(Parent, ("SBtn_" + NamePrefix + "NotUpdated").c_str(),
+                                                         Left + 112, Top + 21, 22, 21);
+    s.SBtn_NotUpdated->SetCaption("?");
+    s.SBtn_NotUpdated->OnClick = [notUpdated](TObject*) { ShowInfo(notUpdated->GetHint()); };
+    s.CB_NeedOrder = box("CB_" + NamePrefix + "NeedOrder", "NeedOrder", NeedOrderColour, Left, Top, 90);
+    s.CB_Removed = box("CB_" + NamePrefix + "Removed", "Removed", RemovedColour, Left + 92, Top, 170);
+    s.CB_Visible = NewItemFormControl<TJwDBCheckBox>(Parent, ("CB_" + NamePrefix + "Visible").c_str(), Left + 140,
+                                                     Top + 22, 90, 18);
+    s.CB_Visible->SetJwField(Record->FieldByName(Prefix + "Visible"));
+    return s;
 }
 
 TJwDBEdit* DztFormRow(TWinControl* Parent, TJwDBRecord* Record, const char* Field, int Left, int Top, int EditWidth)
@@ -220,7 +253,7 @@ void TF_CatDztItem::FormCreate()
 void TF_CatDztItem::SetDisplayMode(TCatDisplayMode Value)
 {
     TF_CustomCatItem::SetDisplayMode(Value);
-    if (GB_AddFeatures) GB_AddFeatures->SetVisible(Value == cdmEditItems);
+    if (GB_AddFeatures) GB_AddFeatures->SetVisible(IsEditingMode(Value));
 }
 
 void TF_CatDztItem::JwTabSetChange(int OryginalNewTab)

@@ -5,6 +5,7 @@
 // that asks for the kind of a new fitting.
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "catalog/CatItemPages.h"
 #include "platform/gui/Forms.h"
@@ -33,6 +34,21 @@ class TWinControl;
 // A state box of the field (withdrawn, on order) that takes the state's colour while ticked.
 TCatStateCheckBox* DztStateBox(TWinControl* Parent, const char* Name, TCatColor State, TCustomJwField* Field, int Left,
                                int Top, int Width);
+// The state row of an item form: the boxes on order (NeedOrderColour while ticked) and withdrawn
+// (RemovedColour) with the visible box and the not-updated label beneath; the not-updated button
+// shows the not-updated field's hint. The fields are the record's Prefix + "NeedOrder", "Removed",
+// "Visible", "NotUpdated"; the controls' names take NamePrefix after "CB_", "L_" or "SBtn_".
+class TSpeedButton;
+struct TItemStateRow {
+    TJwDBCaptionLabel* L_NotUpdated;
+    TSpeedButton* SBtn_NotUpdated;
+    TCatStateCheckBox* CB_NeedOrder;
+    TCatStateCheckBox* CB_Removed;
+    TJwDBCheckBox* CB_Visible;
+};
+TItemStateRow NewItemStateRow(TWinControl* Parent, TJwDBRecord* Record, const std::string& Prefix,
+                              const std::string& NamePrefix, int Left, int Top, TColor NeedOrderColour,
+                              TColor RemovedColour);
 TJwDBEdit* DztFormRow(TWinControl* Parent, TJwDBRecord* Record, const char* Field, int Left, int Top, int EditWidth = 70);
 
 class TF_CatDztItem : public TF_CustomCatItem {

@@ -20,7 +20,10 @@ TGraphObject16::TGraphObject16(int32_t AX, int32_t AY) : X(AX), Y(AY) { Attached
 TGraphObject16::~TGraphObject16()
 {
     // Whoever frees an object, the undo step of its picture lets go of it first.
-    if (TVectPicture16* p = GetPicture()) p->ForgetInUndo(this);
+    if (TVectPicture16* p = GetPicture()) {
+        p->ForgetInUndo(this);
+        p->ObjectLeft(this);
+    }
     if (LinkSource == this) LinkSource = nullptr;
     if (LinkedObject) {
         TGraphObject16* partner = LinkedObject;

@@ -265,6 +265,7 @@ void TLayer16::RemoveObject(TGraphObject16* obj)
     FObjects->Delete(obj);
     obj->Layer = nullptr;
     LayerIndexRemoved16(*this, obj);
+    if (Picture) Picture->ObjectLeft(obj);
     if (Picture && Picture->OnObjectChanged) Picture->OnObjectChanged(Picture, obj, false);
 }
 
@@ -273,6 +274,7 @@ void TLayer16::ReleaseAll()
     LayerIndexDrop16(*this);
     for (int32_t i = 0; i < Count(); ++i) {
         if (At(i)->CanRemoveFromLayer(this)) At(i)->Layer = nullptr;
+        if (Picture) Picture->ObjectLeft(At(i));
         if (Picture && Picture->OnObjectChanged) Picture->OnObjectChanged(Picture, At(i), false);
     }
     FObjects->DeleteAll();
@@ -287,6 +289,7 @@ void TLayer16::FreeAll()
         TGraphObject16* obj = At(Count() - 1);
         FObjects->AtDelete(Count() - 1);
         obj->Layer = nullptr;
+        if (Picture) Picture->ObjectLeft(obj);
         if (Picture && Picture->OnObjectChanged) Picture->OnObjectChanged(Picture, obj, false);
         delete obj;
     }

@@ -94,7 +94,7 @@ TVectPicture16::~TVectPicture16()
     Selection.clear();
     Dragged.clear();
     PendingConnections.clear();
-    Highlighted = PointedObject = nullptr;
+    Highlighted = PointedObject = CurrentObject = nullptr;
     GroupsLayer.reset();
     SelectorsLayer.reset();
     ConnectorsLayer.reset();
@@ -549,6 +549,25 @@ void TVectPicture16::ForgetInUndo(TGraphObject16* obj)
     if (Undo) Undo->Forget(obj);
 }
 
+void TVectPicture16::ObjectLeft(TGraphObject16* obj)
+{
+    if (CurrentObject == obj) CurrentObject = nullptr;
+}
+
+void TVectPicture16::SetCurrentObject(TGraphObject16* obj)
+{
+    TGraphObject16* previous = CurrentObject;
+    if (previous && previous != obj && previous->DrawState == dsSelHighlighted16) {
+        previous->DrawState = previous->IsSelected() ? dsSelected16 : dsNormal16;
+        previous->Redraw();
+    }
+    CurrentObject = obj;
+    if (!obj) return;
+    // Only the drawing state: the selection flag stays as it was, so the object goes back to it.
+    obj->DrawState = dsSelHighlighted16;
+    obj->Redraw();
+}
+
 int32_t TVectPicture16::AddToConnect(TGraphObject16* obj)
 {
     auto it = std::find(PendingConnections.begin(), PendingConnections.end(), obj);
@@ -638,6 +657,7 @@ void TVectPicture16::FreeGraphObject(TGraphObject16* obj)
     RemoveFromConnect(obj);
     if (Highlighted == obj) Highlighted = nullptr;
     if (PointedObject == obj) PointedObject = nullptr;
+    ObjectLeft(obj);
     for (TSelector16*& h : Handles)
         if (h && h->Target == obj) {
             delete h;

@@ -64,6 +64,9 @@ public:
     std::unique_ptr<TLayer16> SelectorsLayer;
     TGraphObject16* Highlighted = nullptr;
     TGraphObject16* PointedObject = nullptr;
+    // The object the tables and the error list point at (drawn in state 16); it is let go as soon
+    // as it leaves the picture's layers, so it never names a freed object.
+    TGraphObject16* CurrentObject = nullptr;
     bool ViewOnly = false;
     // Objects that must still run ConnectWithOthers, in ascending kind order.
     std::vector<TGraphObject16*> PendingConnections;
@@ -138,6 +141,11 @@ public:
     bool HasSelection() const { return !Selection.empty(); }
     bool CanUndo() const;
     void ForgetInUndo(TGraphObject16* obj);
+    // The object left the picture's layers (moved out or freed): nothing keeps pointing at it.
+    void ObjectLeft(TGraphObject16* obj);
+    // The object becomes the current one: the previous one is drawn as it was before (selected or
+    // normal) and the new one in state 16. Nil only lets the previous one go.
+    void SetCurrentObject(TGraphObject16* obj);
     int32_t AddToConnect(TGraphObject16* obj);
     void RemoveFromConnect(TGraphObject16* obj);
     void ConnectPending();

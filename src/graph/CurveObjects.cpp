@@ -217,8 +217,11 @@ bool TPolyBezierObject::DeletePointAt(int32_t PX, int32_t PY)
     if (best < 0) return false;
     TVectPicture* picture = GetPicture();
     if (picture && picture->IsUndoRecording()) {
-        const TPoint p = FPoints[static_cast<size_t>(best)];
-        picture->GetUndo()->Add(new jwgraph::TUndoGlueObject(this, best, p.X, p.Y));
+        const auto at = static_cast<size_t>(best);
+        auto* step = new jwgraph::TUndoGlueBezierObject(this, best, FPoints[at - 1], FPoints[at], FPoints[at + 1]);
+        step->HasFar = at + 2 < FPoints.size();
+        if (step->HasFar) step->Far = FPoints[at + 2];
+        picture->GetUndo()->Add(step);
     }
     DeletePoint(best);
     return true;
@@ -240,9 +243,19 @@ bool TPolyBezierObject::InsertPointAt(int32_t PX, int32_t PY)
     const TPoint a = GetAbsPoint(best), b = GetAbsPoint(best + 3);
     if ((PX == a.X && PY == a.Y) || (PX == b.X && PY == b.Y)) return false;
     InsertPoint(best + 3, PX, PY);
+    // Smoothing may turn the control before the next anchor too: undoing puts it back.
+    const int32_t far = best + 5;
+    const bool hasFar = far < GetPointCount();
+    const TPoint before = hasFar ? FPoints[static_cast<size_t>(far)] : TPoint{0, 0};
     SmoothNode(best + 3);
     UpdateBounds();
-    AddInsertStep(best + 3);
+    TVectPicture* picture = GetPicture();
+    if (picture && picture->IsUndoRecording()) {
+        auto* step = new jwgraph::TUndoCatObject(this, best + 3);
+        step->HasFar = hasFar;
+        step->Far = before;
+        picture->GetUndo()->Add(step);
+    }
     return true;
 }
 

@@ -21,6 +21,9 @@ class TPopupMenu;
 class TSelector;
 class TUpdateRegion;
 class TVectPicture;
+namespace jwgraph {
+class TUndoItem;
+}
 
 enum TDrawWndDisplayStyle { dws_Standatd = 0, ds_ViewOnly = 1 };
 
@@ -168,6 +171,13 @@ public:
     // Drags the selection (or the dragged grip) from F to the pointer point P.
     void DragSelection(TPoint From, TPoint P);
     void MoveSelectionBy(int32_t X, int32_t Y, int32_t DX, int32_t DY);
+    // The dragged grip follows the pointer point P.
+    void DragSelector(TPoint P);
+    // The undo step of a drag of a grip or of a label alone, put into the undo list as the drag
+    // starts; finishing gives it its offset (start minus end) and drops it when that is zero.
+    // False when the drag started no such step.
+    void StartDragStep();
+    bool FinishDragStep();
     // Ctrl and an arrow: the selection (or the hot grip) by one snap step, by one unit with the
     // left Alt key; one undo step.
     void NudgeSelection(int DX, int DY, bool LeftAlt);
@@ -231,6 +241,10 @@ public:
     // The offset the selection moved by in the running drag (for its undo step).
     TPoint DragMoved{0, 0};
     bool DragMoving = false;
+    // The undo step a drag of a label alone or of a grip put into the undo list at its start,
+    // with the point it started from; the release gives it its offset or takes it out again.
+    jwgraph::TUndoItem* PendingDragStep = nullptr;
+    TPoint PendingDragStart{EmptyInt, EmptyInt};
     // The tool, cursor id and glue kinds a temporary tool (zoom window, dynamic zoom, pan, paste)
     // returns to.
     uint8_t SavedSelMode = 42;

@@ -103,6 +103,7 @@ void TDrawWnd::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y)
     Dragging = false;
     DragMoved = TPoint{0, 0};
     DragMoving = false;
+    PendingDragStep = nullptr;
     SnapPoint(p.X, p.Y);
     TVectPicture* pic = FPicture;
     const uint8_t mode = static_cast<uint8_t>(DrawToolMode());
@@ -266,6 +267,7 @@ void TDrawWnd::MouseMove(TShiftState Shift, int X, int Y)
         } else if (Dragging) {
             if (LastPoint != P) DragSelection(LastPoint, P);
         } else {
+            if (!PendingDragStep) StartDragStep();
             SuspendCursor();
             if (!DraggedGrip && pic->CanMoveOrResizeSelection() && !(GlobalDrawConfig && GlobalDrawConfig->InsertingObject)) {
                 pic->MoveSelectionLive();
@@ -359,9 +361,9 @@ void TDrawWnd::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y)
         if ((Shift & ssShift) || OrtoOn()) ApplyOrtho(p.X, p.Y);
         SetDownPoint(p.X, p.Y);
         LastPoint = p;
-        if (DragMoving || DraggedGrip) {
+        if (DragMoving || DraggedGrip || PendingDragStep) {
             // A drag that ends where it began leaves no step.
-            if (!DraggedGrip) pic->RecordMove(DragMoved.X, DragMoved.Y);
+            if (!FinishDragStep() && !DraggedGrip) pic->RecordMove(DragMoved.X, DragMoved.Y);
             DragMoving = false;
         }
         if (Dragging || pic->HasSingleSelected() || c) {

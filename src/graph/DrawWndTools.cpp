@@ -30,6 +30,7 @@
 #include "graph/LineObjects.h"
 #include "graph/PointObjects.h"
 #include "graph/PolyLineObjects.h"
+#include "graph/PictureUndo.h"
 #include "graph/Selector.h"
 #include "graph/ToolCursors.h"
 #include "graph/VectPicture.h"
@@ -146,12 +147,101 @@ void TDrawWnd::UpdateToolCursor()
     SetCursor(ctrl && !crop && FPicture->CanCopy() ? crDrawMovePlus : crDrawMove);
 }
 
+namespace {
+// A label among the moved objects whose frame, widened by the tolerance, holds the point: it is
+// dragged by its text point. A zone's own label moves as a whole.
+TLabelObject* LabelFrameAt(TVectPicture* Picture, TPoint F, int32_t Tolerance)
+{
+    for (TGraphObject* o : Picture->ChangeList()) {
+        auto* label = dynamic_cast<TLabelObject*>(o);
+        if (!label || dynamic_cast<TZoneLabelObject*>(label)) continue;
+        TRect r = Rect(label->GetTextX(), label->GetTextY(), label->GetTextX(), label->GetTextY());
+        label->CalcFrame(r);
+        const int64_t l = std::min(r.Left, r.Right), t = std::min(r.Top, r.Bottom);
+        const int64_t rr = std::max(r.Left, r.Right), b = std::max(r.Top, r.Bottom);
+        if (F.X >= l - Tolerance && F.X <= rr + Tolerance && F.Y >= t - Tolerance && F.Y <= b + Tolerance) return label;
+    }
+    return nullptr;
+}
+}  // namespace
+
 void TDrawWnd::DragSelection(TPoint F, TPoint P)
 {
     if (!FPicture) return;
     if (!FPicture->CanMoveSelection()) P.Y = F.Y;
     if (!FPicture->CanResizeSelection()) P.X = F.X;
+    if (DraggedGrip) {
+        DragSelector(P);
+        return;
+    }
+    if (TLabelObject* label = LabelFrameAt(FPicture, F, GetPickTolerance())) {
+        if (FPicture->SelectorCount() == 0) label->CreateSelectors();
+        TSelector* grip = FPicture->GetSelector(2);
+        if (!grip || grip->GetGripOwner() != label) return;
+        FPicture->SetHotSelector(grip);
+        DraggedGrip = grip;
+        // The pointer stands on the text point from now on.
+        SetCursorToDrawingPoint(grip->X, grip->Y);
+        FPicture->RepaintWindows();
+        return;
+    }
     MoveSelectionBy(P.X, P.Y, CheckedIntSub(P.X, F.X), CheckedIntSub(P.Y, F.Y));
+}
+
+void TDrawWnd::DragSelector(TPoint P)
+{
+    if (!FPicture || !DraggedGrip) return;
+    MoveSelectionBy(P.X, P.Y, CheckedIntSub(P.X, DraggedGrip->X), CheckedIntSub(P.Y, DraggedGrip->Y));
+}
+
+void TDrawWnd::StartDragStep()
+{
+    PendingDragStep = nullptr;
+    TVectPicture* pic = FPicture;
+    if (!pic || !pic->IsUndoRecording()) return;
+    std::unique_ptr<jwgraph::TUndoItem> step;
+    if (DraggedGrip) {
+        TGraphObject* owner = DraggedGrip->GetGripOwner();
+        if (!owner || pic->GetSingleSelected() != owner) return;
+        PendingDragStart = TPoint{DraggedGrip->X, DraggedGrip->Y};
+        step = std::make_unique<jwgraph::TUndoMovePoint>(owner, DraggedGrip->PointIndex, DraggedGrip->Direction,
+                                                         DraggedGrip->X, DraggedGrip->Y, 0, 0);
+    } else if (DrawToolMode() != 47) {
+        auto* label = dynamic_cast<TLabelObject*>(pic->GetSingleSelected());
+        if (!label) return;
+        PendingDragStart = TPoint{label->GetTextX(), label->GetTextY()};
+        step = std::make_unique<jwgraph::TUndoMoveLabel>(label, label->HitPart, 0, 0, label->Placement);
+    }
+    if (!step) return;
+    PendingDragStep = step.get();
+    pic->GetUndo()->Add(step.release());
+}
+
+bool TDrawWnd::FinishDragStep()
+{
+    jwgraph::TUndoItem* step = PendingDragStep;
+    PendingDragStep = nullptr;
+    if (!step) return false;
+    jwgraph::TPictureUndo* undo = FPicture ? FPicture->GetUndo() : nullptr;
+    if (!undo || !undo->Holds(step)) return true;
+    TPoint end = PendingDragStart;
+    int32_t* dx = nullptr;
+    int32_t* dy = nullptr;
+    if (auto* point = dynamic_cast<jwgraph::TUndoMovePoint*>(step)) {
+        if (DraggedGrip) end = TPoint{DraggedGrip->X, DraggedGrip->Y};
+        dx = &point->DX;
+        dy = &point->DY;
+    } else if (auto* moved = dynamic_cast<jwgraph::TUndoMoveLabel*>(step)) {
+        if (auto* label = dynamic_cast<TLabelObject*>(moved->Object.Get())) end = TPoint{label->GetTextX(), label->GetTextY()};
+        dx = &moved->DX;
+        dy = &moved->DY;
+    }
+    if (!dx) return true;
+    *dx = CheckedIntSub(PendingDragStart.X, end.X);
+    *dy = CheckedIntSub(PendingDragStart.Y, end.Y);
+    // A drag that ends where it began leaves no step.
+    if (*dx == 0 && *dy == 0) undo->Discard(step);
+    return true;
 }
 
 void TDrawWnd::MoveSelectionBy(int32_t X, int32_t Y, int32_t DX, int32_t DY)

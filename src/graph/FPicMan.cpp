@@ -27,8 +27,6 @@
 
 namespace {
 
-constexpr uint8_t SegmentMode = 25, SelectMode = 42;
-
 bool IsVectorLike(const TPictureObject* P)
 {
     const int32_t f = P->GetPicFormat();

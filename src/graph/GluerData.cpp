@@ -31,9 +31,6 @@ namespace {
 
 TDM_GraphPicturesGluer* GluerModule = nullptr;
 
-// Segment drawing: the command tool's mode; plain selection.
-constexpr uint8_t SegmentMode = 25, SelectMode = 42;
-
 bool IsRasterExtension(const std::string& Name)
 {
     static const char* const exts[] = {".BMP", ".ICO", ".TIF", ".TIFF", ".JPG", ".JPEG", ".GIF", ".PNG"};

@@ -8,6 +8,9 @@
 
 class TCatBlockItem;
 
+// The drawing window's modes while a command segment is drawn, and of plain selection.
+inline constexpr uint8_t SegmentMode = 25, SelectMode = 42;
+
 class TPicManCommandObject : public TCommandGraphObject {
 public:
     // Codes: 1 scale horizontally, 2 vertically, 3 align horizontally, 4 vertically, 11 glue

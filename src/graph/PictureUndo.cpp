@@ -7,6 +7,7 @@
 #include "foundation/TextToValue.h"
 #include "controls/ApplProgress.h"
 #include "foundation/NumUtils.h"
+#include "graph/CurveObjects.h"
 #include "graph/GlobalDrawConfig.h"
 #include "graph/GroupObject.h"
 #include "graph/LabelObjects.h"
@@ -255,6 +256,24 @@ void TPictureUndo::ForgetObject(TGraphObject* Object)
         if (Step(i)->RefersTo(Object)) Step(i)->ForgetObject(Object);
 }
 
+bool TPictureUndo::Discard(TUndoItem* Item)
+{
+    for (int32_t i = Count() - 1; i >= 0; --i)
+        if (Step(i) == Item) {
+            AtDelete(i);
+            delete Item;
+            return true;
+        }
+    return false;
+}
+
+bool TPictureUndo::Holds(const TUndoItem* Item) const
+{
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Step(i) == Item) return true;
+    return false;
+}
+
 void TPictureUndo::Undo() { Perform(true); }
 void TPictureUndo::Redo() { Perform(false); }
 
@@ -284,14 +303,7 @@ void TPictureUndo::Perform(bool Undoing)
                 if (other) other->Busy = 1;
                 step->Execute(Undoing, picture);
             }
-            auto freeStep = [this, step] {
-                for (int32_t i = Count() - 1; i >= 0; --i)
-                    if (Step(i) == step) {
-                        AtDelete(i);
-                        delete step;
-                        return;
-                    }
-            };
+            auto freeStep = [this, step] { Discard(step); };
             if (Undoing) {
                 {
                     TKeepValue<uint8_t> lifted(Busy, 0);
@@ -665,7 +677,7 @@ void TUndoDelete::Execute(bool, TVectPicture* Picture)
     const std::vector<TLayer*> layers(Layers);
     const auto n = static_cast<int32_t>(objects.size());
     std::vector<TGraphObject*> restored;
-    {
+    try {
         TKeepValue<bool> batch(Picture->BatchPaint, Picture->BatchPaint);
         struct TEnd {
             TVectPicture* P;
@@ -707,6 +719,12 @@ void TUndoDelete::Execute(bool, TVectPicture* Picture)
         Groups.clear();
         Linked.Clear();
         Picture->BatchPaint = false;
+    } catch (...) {
+        // What is back on a layer is the picture's again (and may be selected): the step must
+        // not free it when it is dropped for the failure.
+        for (TGraphObject* o : restored)
+            if (o->GetLayer()) ForgetObject(o);
+        throw;
     }
     Picture->RepaintWindows();
     if (TGraphObject* single = Picture->GetSingleSelected()) single->HighlightAndRefresh();
@@ -752,10 +770,40 @@ void TUndoMovePoint::Execute(bool, TVectPicture* Picture)
         [&] {
             Picture->BeginMoveObject(o);
             o->Select();
-            o->MoveSelector(Index, StartX + DX, StartY + DY, Value, DX, DY);
+            // The grip goes back to where the step started it; the offset is that move.
+            o->MoveSelector(Index, StartX, StartY, Value, DX, DY);
             o->Deselect();
         },
         true);
+}
+
+std::string TUndoMoveLabel::GetCaption() { return LoadStr(2257); }
+
+std::unique_ptr<TUndoItem> TUndoMoveLabel::CreateReverse(TVectPicture*)
+{
+    auto* label = dynamic_cast<TLabelObject*>(Object.Get());
+    return std::make_unique<TUndoMoveLabel>(label, HitPart, -DX, -DY, label ? label->Placement : Placement);
+}
+
+void TUndoMoveLabel::Execute(bool, TVectPicture* Picture)
+{
+    auto* label = dynamic_cast<TLabelObject*>(Object.Get());
+    if (!label || label->GetPicture() != Picture) return;
+    Picture->ClearSelection(nullptr, false);
+    label->HitPart = HitPart;
+    {
+        struct TAfter {
+            TGraphObject* O;
+            ~TAfter() { O->AssignDrawMode(dmNormal); }
+        } after{label};
+        label->AssignDrawMode(dmMoving);
+        label->MoveAll(0, 0, DX, DY);
+        label->Placement = Placement;
+    }
+    label->RecalcLine();
+    Picture->RepaintWindows();
+    Picture->SelectObject(label, false);
+    label->Deselect();
 }
 
 std::unique_ptr<TUndoItem> TUndoRotate::CreateReverse(TVectPicture*)
@@ -780,6 +828,16 @@ std::unique_ptr<TUndoItem> TUndoCatObject::CreateReverse(TVectPicture*)
 {
     auto* poly = dynamic_cast<TPolyLineObject*>(Object.Get());
     if (!poly || Index < 0 || Index >= poly->GetPointCount()) return nullptr;
+    if (dynamic_cast<TPolyBezierObject*>(poly)) {
+        if (Index < 1 || Index + 1 >= poly->GetPointCount()) return nullptr;
+        auto glue = std::make_unique<TUndoGlueBezierObject>(poly, Index, poly->GetPoint(Index - 1), poly->GetPoint(Index),
+                                                            poly->GetPoint(Index + 1));
+        if (HasFar && Index + 2 < poly->GetPointCount()) {
+            glue->HasFar = true;
+            glue->Far = poly->GetPoint(Index + 2);
+        }
+        return glue;
+    }
     const TPoint p = poly->GetPoint(Index);
     return std::make_unique<TUndoGlueObject>(poly, Index, p.X, p.Y);
 }
@@ -788,7 +846,14 @@ void TUndoCatObject::Execute(bool, TVectPicture* Picture)
 {
     auto* poly = dynamic_cast<TPolyLineObject*>(Object.Get());
     if (!poly || poly->GetPicture() != Picture) return;
-    SingleObjectFrame(Picture, poly, [&] { poly->DeletePoint(Index); });
+    SingleObjectFrame(Picture, poly, [&] {
+        poly->DeletePoint(Index);
+        // The node's three points are gone: the far control now stands at Index - 1.
+        if (HasFar && Index - 1 >= 0 && Index - 1 < poly->GetPointCount()) {
+            poly->SetPoint(Index - 1, Far);
+            if (auto* curve = dynamic_cast<TPolyBezierObject*>(poly)) curve->UpdateBounds();
+        }
+    });
 }
 
 std::string TUndoGlueObject::GetCaption() { return LoadStr(2265); }
@@ -804,6 +869,33 @@ void TUndoGlueObject::Execute(bool, TVectPicture* Picture)
     auto* poly = dynamic_cast<TPolyLineObject*>(Object.Get());
     if (!poly || poly->GetPicture() != Picture) return;
     SingleObjectFrame(Picture, poly, [&] { poly->InsertPoint(Index, poly->X + X, poly->Y + Y); });
+}
+
+void TUndoGlueBezierObject::Execute(bool, TVectPicture* Picture)
+{
+    auto* curve = dynamic_cast<TPolyBezierObject*>(Object.Get());
+    if (!curve || curve->GetPicture() != Picture) return;
+    SingleObjectFrame(Picture, curve, [&] {
+        curve->InsertPoint(Index, curve->X + X, curve->Y + Y);
+        if (Index >= 1 && Index + 1 < curve->GetPointCount()) {
+            curve->SetPoint(Index - 1, Prev);
+            curve->SetPoint(Index + 1, Next);
+            if (HasFar && Index + 2 < curve->GetPointCount()) curve->SetPoint(Index + 2, Far);
+            curve->UpdateBounds();
+        }
+    });
+}
+
+std::unique_ptr<TUndoItem> TUndoGlueBezierObject::CreateReverse(TVectPicture*)
+{
+    auto cat = std::make_unique<TUndoCatObject>(Object.Get(), Index);
+    // Without the node the far control stands at Index - 1.
+    auto* curve = dynamic_cast<TPolyBezierObject*>(Object.Get());
+    if (HasFar && curve && Index - 1 >= 0 && Index - 1 < curve->GetPointCount()) {
+        cat->HasFar = true;
+        cat->Far = curve->GetPoint(Index - 1);
+    }
+    return cat;
 }
 
 // ---- table cells

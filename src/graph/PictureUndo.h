@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/UndoBase.h"
+#include "platform/gui/Types.h"
 
 class TWaitCursor;
 
@@ -95,6 +96,9 @@ public:
     void AddReverseToLast(TUndoItem* Step);
     void RemoveStepOf(TGraphObject* Object);
     void ForgetObject(TGraphObject* Object);
+    // Takes a step out of the list and frees it; false when the list no longer holds it.
+    bool Discard(TUndoItem* Step);
+    bool Holds(const TUndoItem* Step) const;
     TUndoItem* Step(int32_t Index) const;
     TUndoItem* Last() const { return Count() > 0 ? Step(Count() - 1) : nullptr; }
     // Frees every step; a step that fails to go is dropped.
@@ -287,6 +291,22 @@ public:
     int32_t StartX, StartY, DX, DY;
 };
 
+// A label dragged alone: its text point moved by the offset (start minus end), the hit part that
+// moved and the placement it had.
+class TUndoMoveLabel : public TUndoObjectItem {
+public:
+    TUndoMoveLabel(TGraphObject* ALabel, uint8_t AHitPart, int32_t ADX, int32_t ADY, uint8_t APlacement)
+        : TUndoObjectItem(ALabel), HitPart(AHitPart), DX(ADX), DY(ADY), Placement(APlacement)
+    {
+    }
+    std::string GetCaption() override;
+    std::unique_ptr<TUndoItem> CreateReverse(TVectPicture* Picture) override;
+    void Execute(bool Undoing, TVectPicture* Picture) override;
+    uint8_t HitPart;
+    int32_t DX, DY;
+    uint8_t Placement;
+};
+
 class TUndoRotate : public TUndoObjectItem {
 public:
     TUndoRotate(TGraphObject* AObject, double AOwn, double AOwner) : TUndoObjectItem(AObject), Own(AOwn), OfOwner(AOwner)
@@ -306,6 +326,10 @@ public:
     std::unique_ptr<TUndoItem> CreateReverse(TVectPicture* Picture) override;
     void Execute(bool Undoing, TVectPicture* Picture) override;
     int32_t Index;
+    // In a Bezier chain: the control point before the next anchor is smoothed with the
+    // node; HasFar gives it back the value it had without the node.
+    bool HasFar = false;
+    TPoint Far{0, 0};
 };
 
 // A vertex was removed from a polyline: undoing puts it back (relative to the insertion point).
@@ -320,6 +344,22 @@ public:
     std::unique_ptr<TUndoItem> CreateReverse(TVectPicture* Picture) override;
     void Execute(bool Undoing, TVectPicture* Picture) override;
     int32_t Index, X, Y;
+};
+
+// A vertex was removed from a Bezier chain: undoing puts it back with the two control points it
+// had (relative to the insertion point).
+class TUndoGlueBezierObject : public TUndoGlueObject {
+public:
+    TUndoGlueBezierObject(TGraphObject* AObject, int32_t AIndex, TPoint APrev, TPoint AAnchor, TPoint ANext)
+        : TUndoGlueObject(AObject, AIndex, AAnchor.X, AAnchor.Y), Prev(APrev), Next(ANext)
+    {
+    }
+    std::unique_ptr<TUndoItem> CreateReverse(TVectPicture* Picture) override;
+    void Execute(bool Undoing, TVectPicture* Picture) override;
+    TPoint Prev, Next;
+    // The control point two after the node, as it was with the node (see TUndoCatObject).
+    bool HasFar = false;
+    TPoint Far{0, 0};
 };
 
 // A cell of an object's row in the property table was edited: the text before the change.

@@ -16,6 +16,7 @@
 #include "foundation/MsgBox16.h"
 #include "foundation/Utils16.h"
 #include "model/ArmAkces.h"
+#include "model/HvVectPicture.h"
 #include "printing/DXFCanvas.h"
 #include "results/WPompa.h"
 
@@ -144,8 +145,13 @@ void TAkcesObject::MoveHandle(int16_t, int32_t AX, int32_t AY, int32_t, int32_t)
 void TAkcesObject::OnSelect()
 {
     TOnPrzewObject::OnSelect();
-    // The results window's pages of pumps and equipment follow the selection there.
-    if (InResults) return;
+    // On a results drawing the results window shows the page of pumps or of other equipment.
+    if (InResults) {
+        // Only single pumps have lines in the pumps table.
+        const int32_t tab = ObjectSubtype == AkcesPump ? PumpsResultTab : EquipmentResultTab;
+        if (OnResultObjectSelected) OnResultObjectSelected(tab, *this);
+        return;
+    }
     TVectPicture16* picture = GetPicture();
     if (picture && !(Owner && Owner->ObjectKind == 81)) picture->DoObjectSelChange(this, true);
 }

@@ -194,7 +194,10 @@ void ReportLabelSelChange(TGraphObject16& owner, TGraphObject16* obj, bool selec
 // Result objects that stand for rows of the results window's equipment tables. Selecting one
 // tells the results window, which shows the tab of its table and puts that table's cursor on the
 // object's row; set by the results window, nothing while unset.
-enum : int32_t { FlatStationResultTab = 3, LowLossHeaderResultTab = 7, HeatBufferResultTab = 8, PumpModuleResultTab = 9 };
+enum : int32_t {
+    FlatStationResultTab = 3, LowLossHeaderResultTab = 7, HeatBufferResultTab = 8, PumpModuleResultTab = 9,
+    PumpsResultTab = 10, EquipmentResultTab = 11
+};
 extern std::function<void(int32_t Tab, TGraphObject16& Object)> OnResultObjectSelected;
 // The window told, then the object's label (when it has one) highlighted. The data object's own
 // selection notice is not given.

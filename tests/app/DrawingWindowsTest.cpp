@@ -8,6 +8,17 @@
 #include <vector>
 
 #include "app/Config.h"
+#include "app/MainDataTables.h"
+#include "app/MainResultTables.h"
+#include "catalogs/EquipmentData.h"
+#include "model/GrzRzut.h"
+#include "model/Grzejnik.h"
+#include "model/WFlatStation.h"
+#include "results/ResultPipes.h"
+#include "results/WGrzejnik.h"
+#include "results/WPom.h"
+#include "results/WPompa.h"
+#include "tables/Tab16.h"
 #include "app/DrawingsFrame.h"
 #include "app/FDRozwin.h"
 #include "app/FPicPropEdit.h"
@@ -414,6 +425,94 @@ TEST(DataDrawings, ErrorEntriesFindTheirObject)
     EXPECT_TRUE(plan.HasSelection());
 }
 
+// Entering a row of a data table of the data drawings window makes the row's object the current
+// one of its picture, and its view on the other drawing the current one of that picture, each
+// brought into view in a pane; the object marked before goes back. A marked object that is freed
+// is let go; the equipment tables' hook and the error list mark through the same routine.
+TEST(DataDrawings, EnteredRowsMarkTheirObjectsOnBothDrawings)
+{
+    TComponent owner(nullptr);
+    auto* tables = new TMainDataTables(&owner);
+    auto w = std::make_unique<TDataWindow>();
+    TF_DaneRozw& f = *w->form;
+    THvVectPicture& riser = RiserOf(w->project);
+    THvVectPicture& plan = PlanOf(w->project);
+    auto* first = new TGrzejnik(100, 100);
+    auto* second = new TGrzejnik(900, 100);
+    auto* third = new TGrzejnik(1700, 100);
+    auto* symbol = new TGrzRzut(500, 500);
+    for (TGrzejnik* r : {first, second, third}) ASSERT_TRUE(riser.TypedLayer(hvlayer::Radiators)->AddObject(r));
+    ASSERT_TRUE(plan.TypedLayer("Grzejniki rzuty")->AddObject(symbol));
+    second->SetLinkedObject(symbol);
+    f.L.TabSet_Pic->SetTabIndex(0);
+    f.R.TabSet_Pic->SetTabIndex(0);
+
+    // The radiators' tab shows the main window's radiators table.
+    f.TabSet->SetTabIndex(1);
+    TTab16* table = f.TablesByTab[1];
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->GetTabData(), tables->TabData_Grzejniki);
+    EXPECT_TRUE(table->GetVisible());
+    EXPECT_FALSE(f.TablesByTab[0]->GetVisible());
+    table->SetFocus();
+    SendKeyEvent(table, VK_HOME, ssCtrl);
+    Pause(20);
+    EXPECT_EQ(riser.CurrentObject, first);
+    EXPECT_EQ(first->DrawState, dsSelHighlighted16);
+    EXPECT_EQ(plan.CurrentObject, nullptr) << "no counterpart";
+
+    SendKeyEvent(table, VK_DOWN);
+    Pause(20);
+    EXPECT_EQ(riser.CurrentObject, second);
+    EXPECT_EQ(first->DrawState, dsNormal16);
+    EXPECT_EQ(second->DrawState, dsSelHighlighted16);
+    EXPECT_EQ(plan.CurrentObject, symbol);
+    EXPECT_EQ(symbol->DrawState, dsSelHighlighted16);
+    // No pane has the focus: the left one that shows the riser, the counterpart in the right one.
+    EXPECT_EQ(f.L.DrawWnd->GetPicture(), &riser);
+    EXPECT_EQ(f.R.DrawWnd->GetPicture(), &plan);
+
+    // A marked object freed: its picture lets go, and the rows are marked as before.
+    riser.FreeGraphObject(second);
+    EXPECT_EQ(riser.CurrentObject, nullptr);
+    SendKeyEvent(table, VK_UP);
+    Pause(20);
+    EXPECT_EQ(riser.CurrentObject, first);
+    SendKeyEvent(table, VK_DOWN);
+    Pause(20);
+    EXPECT_EQ(riser.CurrentObject, third) << "the row that followed the freed one";
+
+    // Locating an error's radiator shows the radiators' tab with the cursor on its line.
+    SendKeyEvent(table, VK_HOME, ssCtrl);
+    ASSERT_EQ(table->GetCursor().Row, 0);
+    f.TabSet->SetTabIndex(0);
+    third->ObjectNumber = 815;
+    EXPECT_TRUE(f.ShowErrorObject(TErrorItem16(40, 815, 0, 0, 1)));
+    EXPECT_EQ(f.TabSet->GetTabIndex(), 1);
+    EXPECT_EQ(table->GetCursor().Row, 1);
+
+    // The equipment tables mark through the window's hook.
+    ASSERT_TRUE(MarkCurrentObject);
+    MarkCurrentObject(symbol);
+    EXPECT_EQ(plan.CurrentObject, symbol);
+
+    // The error list's row: numbers of 100000000 and more by the remainder, the entry keeps its own.
+    riser.SetCurrentObject(nullptr);
+    first->ObjectNumber = 4711;
+    TErrorItem16 entry(40, 300004711, 0, 0, 1);
+    ErrorListRowEntered(nullptr, entry);
+    EXPECT_EQ(riser.CurrentObject, first);
+    EXPECT_EQ(entry.ObjectNo, 300004711);
+    TErrorItem16 elsewhere(10, 4711, 0, 0, 1);
+    riser.SetCurrentObject(nullptr);
+    EXPECT_FALSE(TF_MainForm::MarkErrorElement(elsewhere, false)) << "not a drawing's place";
+    EXPECT_EQ(riser.CurrentObject, nullptr);
+
+    // Without the window nothing is marked and the hook is let go.
+    w.reset();
+    EXPECT_FALSE(MarkCurrentObject);
+}
+
 namespace {
 
 // The calculation as the test wants it to end.
@@ -600,6 +699,132 @@ TEST(ResultDrawings, ReloadKeepsEachPanesPictureWhileItExists)
         EXPECT_TRUE(form.PaneMouseDownAllowed());
     }
     Wyniki = saved;
+}
+
+// An object chosen on a results picture shows the page of its table in the results drawings
+// window: a flat station its own tab, a pump the pumps tab with the table's cursor on its line,
+// any other accessory the equipment tab. Closing the window unbinds it.
+namespace {
+
+// One results picture loaded, with the main window's result tables over it.
+struct TLoadedResults {
+    std::unique_ptr<TWyniki> results = ResultsWithPictures(1);
+    TWyniki* saved = Wyniki;
+    TComponent owner{nullptr};
+    TMainResultTables* tables = new TMainResultTables(&owner);
+    THvVectPicture& picture = *results->Picture;
+    TLoadedResults() { Wyniki = results.get(); }
+    ~TLoadedResults() { Wyniki = saved; }
+};
+
+}  // namespace
+
+TEST(ResultDrawings, ChosenObjectsShowTheirTablesPage)
+{
+    TLoadedResults loaded;
+    auto& results = loaded.results;
+    THvVectPicture& picture = loaded.picture;
+    TMainResultTables* tables = loaded.tables;
+    auto* station = new TWFlatStation;
+    station->SetGeometry(100, 300, 70, -100);
+    ASSERT_TRUE(picture.TypedLayer(hvlayer::OtherReceivers)->AddObject(station));
+    // Accessories read from a results file know they are on a results drawing.
+    auto accessory = [&](int32_t x, uint8_t kind) {
+        auto* a = new TAkcesObject(x, 100);
+        a->ObjectSubtype = kind;
+        a->InResults = 1;
+        EXPECT_TRUE(picture.TypedLayer(hvlayer::Equipment)->AddObject(a));
+        return a;
+    };
+    TAkcesObject* pumpA = accessory(300, 0);
+    TAkcesObject* pumpB = accessory(400, 0);
+    TAkcesObject* thermometer = accessory(500, 3);
+    for (TAkcesObject* p : {pumpA, pumpB}) results->Pumps.push_back(std::make_unique<TWPompa>(*p));
+    {
+        TF_WynikiRozw form(nullptr);
+        form.SetBounds(0, 0, 800, 500);
+        form.Show();
+        Pause(50);
+        TDrawWnd16& wnd = *form.R.DrawWnd;
+        ASSERT_EQ(wnd.GetPicture(), &picture);
+        struct TCase {
+            TGraphObject16* Object;
+            int Tab;
+            int32_t Row;  // -1: no table on the page
+        };
+        const TCase cases[] = {{station, 3, -1}, {pumpB, 10, 1}, {thermometer, 11, -1}, {pumpA, 10, 0}};
+        for (const TCase& c : cases) {
+            SCOPED_TRACE(c.Tab);
+            wnd.AddToSelection(c.Object, false);
+            EXPECT_EQ(form.TabSet->GetTabIndex(), c.Tab);
+            EXPECT_EQ(form.Tab_All->GetVisible(), c.Row >= 0);
+            if (c.Row >= 0) {
+                EXPECT_EQ(form.Tab_All->GetTabData(), tables->TD_WPompy_Rozw);
+                EXPECT_EQ(form.Tab_All->GetCursor().Row, c.Row);
+            }
+            picture.ClearSelection();
+        }
+    }
+    EXPECT_FALSE(OnResultObjectSelected);
+}
+
+// Entering a line of a result table in the results drawings window marks the line's object on the
+// results drawing: a radiator's line the radiator, a room's line the room's first radiator, a
+// pipe's line the pipe.
+TEST(ResultDrawings, EnteredLinesMarkTheirObjects)
+{
+    TLoadedResults loaded;
+    auto& results = loaded.results;
+    THvVectPicture& picture = loaded.picture;
+    std::vector<TWGrzejnik*> radiators;
+    for (int32_t x : {100, 600}) {
+        auto* r = new TWGrzejnik;
+        r->SetX(x);
+        ASSERT_TRUE(picture.TypedLayer(hvlayer::Radiators)->AddObject(r));
+        radiators.push_back(r);
+    }
+    for (int32_t section : {1, 2}) {
+        auto* pipe = new TWPrzewodZ;
+        pipe->ObjectKind = okSupplyPipe;
+        pipe->TypeLetter = 'A';
+        pipe->Designation = {1, section};
+        ASSERT_TRUE(picture.TypedLayer(hvlayer::SupplyPipes)->AddObject(pipe));
+        results->PipeLines.push_back(pipe);
+    }
+    auto* room = new TWPom;
+    room->Symbol = "K1";
+    picture.RoomList->Insert(room);
+    room->Receivers = {radiators[0], radiators[1]};
+    {
+        TF_WynikiRozw form(nullptr);
+        form.SetBounds(0, 0, 800, 500);
+        form.Show();
+        Pause(50);
+        form.TabSet->SetTabIndex(1);
+        ASSERT_TRUE(form.Tab_All->GetVisible());
+        form.Tab_All->SetFocus();
+        SendKeyEvent(form.Tab_All, VK_HOME, ssCtrl);
+        SendKeyEvent(form.Tab_All, VK_DOWN);
+        Pause(20);
+        EXPECT_EQ(picture.CurrentObject, radiators[1]);
+        EXPECT_EQ(radiators[1]->DrawState, dsSelHighlighted16);
+        EXPECT_EQ(radiators[0]->DrawState, dsNormal16) << "the line entered before went back";
+
+        form.TabSet->SetTabIndex(5);
+        form.Tab_All->SetFocus();
+        SendKeyEvent(form.Tab_All, VK_HOME, ssCtrl);
+        Pause(20);
+        EXPECT_EQ(picture.CurrentObject, radiators[0]) << "the room's first radiator";
+        EXPECT_EQ(radiators[1]->DrawState, dsNormal16);
+
+        form.TabSet->SetTabIndex(6);
+        form.Tab_All->SetFocus();
+        SendKeyEvent(form.Tab_All, VK_HOME, ssCtrl);
+        SendKeyEvent(form.Tab_All, VK_DOWN);
+        Pause(20);
+        EXPECT_EQ(picture.CurrentObject, results->PipeLines[1]) << "the second pipe's line";
+        picture.SetCurrentObject(nullptr);
+    }
 }
 
 TEST(DrawingExport, DxfOfASmallPictureAndRefusedTargets)

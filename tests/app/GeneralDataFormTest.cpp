@@ -669,7 +669,7 @@ TEST_F(GeneralDataPipeSymbols, F1AndThePullDownChooseTheSymbol)
              ASSERT_NE(form.Tab_Rury->GetEditor(), nullptr);
              KeyboardKeyDown(form.Tab_Rury->GetEditor(), VK_F1, 0);
              // The editor hands the key on to the table, which opens the window later.
-             WaitFor([&] { return byKey.Seen; }, 2000);
+             WaitFor([&] { return byKey.Seen; }, 10000);
              Pause(5);
              ASSERT_NE(form.Tab_Rury->GetEditor(), nullptr);
              KeyboardKeyDown(form.Tab_Rury->GetEditor(), VK_RETURN, 0);

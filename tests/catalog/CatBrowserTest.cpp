@@ -210,6 +210,41 @@ TEST_F(CatBrowser, ClosingTheSearchPanelKeepsTheCurrentRow)
     EXPECT_EQ(Dlg.SearchTexts.front(), "B1") << "the dialog keeps the text";
 }
 
+TEST_F(CatBrowser, OkAndClosingStoreTheEditedItemAndCancelDropsTheEdit)
+{
+    Fill(3, Head);
+    // What each way out leaves in the stored item A1 after its description was edited.
+    struct Case {
+        const char* Name;
+        std::function<void(TF_CatEx*)> Leave;
+        std::string Stored;
+    };
+    const std::vector<Case> cases = {
+        {"ok", [](TF_CatEx* W) { W->SB_Ok->Click(); }, "Edited"},
+        {"cancel", [](TF_CatEx* W) { W->SB_Cancel->Click(); }, "Item A1"},
+        {"close", [](TF_CatEx*) {}, "Edited"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Head.FindBySymbolExact("A1", false)->SetDescription("Item A1");
+        std::string working;
+        Browse(
+            cdmEditItems,
+            [&](TF_CatEx* W) {
+                TCatItem* copy = W->LB_Items->GetSelectedItem();
+                ASSERT_NE(copy, nullptr);
+                ASSERT_EQ(copy->GetProdSymbol(), "A1");
+                copy->SetDescription("Edited");
+                c.Leave(W);
+                if (TCatItem* next = W->LB_Items->GetSelectedItem()) working = next->GetDescription();
+            },
+            "A1");
+        EXPECT_EQ(Head.FindBySymbolExact("A1", false)->GetDescription(), c.Stored);
+        if (std::string(c.Name) != "close") EXPECT_EQ(working, c.Stored) << "the next edit starts from the stored item";
+        EXPECT_EQ(Head.GetCount(), 3);
+    }
+}
+
 // ---------------------------------------------------------------- the search panel
 
 TEST_F(CatBrowser, TheSearchHistoryKeepsTenTextsNewestFirst)

@@ -281,6 +281,12 @@ TEST_F(EquipmentCatalogModules, TheItemCheckLeavesTheWritersObjectAsItWas)
     auto* t = new TCatHotWaterTankItem;
     t->SetSymbol("T1");
     tank->Cat->AddItem(t, true);
+    // A tank names the connections on both sides; without them the check fails, and either
+    // way the writer's object comes back.
+    EXPECT_FALSE(tank->CheckCatItem(t));
+    if (TCustomErrorsWriter* w = GetErrorsWriter()) EXPECT_EQ(w->OverrideObjectRef, -1);
+    t->SetBoilerSideConnType(105);
+    t->SetInstallationSideConnType(105);
     EXPECT_TRUE(tank->CheckCatItem(t));
     EXPECT_TRUE(header->CheckCatItem(nullptr));
     if (TCustomErrorsWriter* w = GetErrorsWriter()) EXPECT_EQ(w->OverrideObjectRef, -1);

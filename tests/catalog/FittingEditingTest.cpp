@@ -19,6 +19,7 @@
 #include "catalogs/DztOrifices.h"
 #include "catalogs/DztSeries.h"
 #include "catalogs/FCatDztItem.h"
+#include "catalogs/FCatDztManifold2Item.h"
 #include "catalogs/FCatDztSeriesItem.h"
 #include "catalog/CatSeriesItems.h"
 #include "common/TestUtil.h"
@@ -38,6 +39,7 @@
 #include "platform/gui/Notebooks.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/SysUtils.h"
+#include "tables/Tab.h"
 #include "tables/TabRecord.h"
 
 namespace {
@@ -727,4 +729,70 @@ TEST(FittingEditing, KvPresetsOfAControllersValve)
         EXPECT_EQ(presets.DoDelRow(0), c.Edited) << c.Name;
         EXPECT_FALSE(presets.DoDelRow(4)) << c.Name << ": no such preset";
     }
+}
+
+TEST(FittingEditing, ManifoldPairForm)
+{
+    SettingsWriteInteger(3, "FCatDZT", "TabIndex", 1);
+    FittingForm f;
+    auto* top = FittingWithRows<TCatDztManifoldItem>("ROZ G", 1);
+    auto* bottom = FittingWithRows<TCatDztManifoldItem>("ROZ D", 1);
+    f.Module.Cat()->AddItem(top, false);
+    f.Module.Cat()->AddItem(bottom, false);
+    auto* pair = new TCatDztManifold2Item;
+    pair->SetProdSymbol("PARA");
+    pair->SetProducer("PR");
+    pair->SetTopManifoldSymbol("ROZ G");
+    pair->SetBottomManifoldSymbol("ROZ D");
+    auto* form = dynamic_cast<TF_CatDztManifold2Item*>(f.Open(pair, cdmEditItems));
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->Tag, pair->RegistrationCode());
+    EXPECT_EQ(form->ED_TopManifoldSymbol->GetText(), "ROZ G");
+    EXPECT_EQ(form->ED_BottomManifoldSymbol->GetText(), "ROZ D");
+    EXPECT_TRUE(form->SB_ProducerInfo->GetEnabled());
+    EXPECT_FALSE(form->JwTabSet->GetTabs()->GetTabAt(1)->GetVisible()) << "pictures";
+    EXPECT_FALSE(form->JwTabSet->GetTabs()->GetTabAt(2)->GetVisible()) << "documentation";
+
+    // The distance typed by keys reaches the pair once the edit is left.
+    f.Host.Show();
+    form->Show();
+    form->ED_TopBoottomDist->SetFocus();
+    SendKeyEvent(form->ED_TopBoottomDist, '2');
+    SendKeyEvent(form->ED_TopBoottomDist, VK_TAB);
+    EXPECT_NEAR(pair->TopBoottomDist(), 2, 1e-9);
+    ClickBox(form->CB_Recommended);
+    EXPECT_TRUE(pair->GetRecommended());
+    EXPECT_EQ(form->CB_Recommended->GetColor(), static_cast<TColor>(CatalogColors[ccRecommended]));
+    TBitmap shot;
+    form->PaintTo(shot);
+    shot.SaveToFile(ScreenshotPath("manifold_pair_form.png"));
+    f.Host.Hide();
+
+    // Its page is kept for itself; the fitting form's stored page follows the first tab.
+    form->JwTabSetChange(0);
+    EXPECT_EQ(SettingsReadInteger("FCatDZTSeries", "TabIndex", 1, -1), 0);
+    EXPECT_EQ(SettingsReadInteger("FCatDZT", "TabIndex", 1, -1), 0) << "a stored 3 goes back to 0";
+
+    // A fitting after the pair gets the fitting form.
+    ASSERT_NE(dynamic_cast<TF_CatDztItem*>(f.Open(top, cdmViewItems)), nullptr);
+    EXPECT_EQ(f.Host.FindComponent("F_CatDztManifold2Item"), nullptr);
+    EXPECT_EQ(f.Module.R_Manifold2CatItem->GetLinkedObject(), nullptr);
+}
+
+TEST(FittingEditing, OlderConnectionCountAndDocumentFields)
+{
+    FittingForm f;
+    auto* valve = FittingWithRows<TCatDztKvItem>("ZV", 1);
+    f.Open(valve, cdmEditItems);
+    TCustomJwField* count = f.Module.R_CatItem->FieldByName("PF_NConn16");
+    EXPECT_FALSE(count->GetVisible());
+    EXPECT_EQ(count->GetAsInteger(), EmptyInt) << "255: by the type";
+    const std::pair<int32_t, int32_t> cases[] = {{3, 3}, {300, EmptyInt}, {EmptyInt, EmptyInt}};
+    for (const auto& [typed, shown] : cases) {
+        count->SetAsInteger(typed);
+        EXPECT_EQ(count->GetAsInteger(), shown) << typed;
+    }
+    TCustomJwField* doc = f.Module.R_CatItem->FieldByName("PF_DocItem");
+    EXPECT_EQ(doc->GetAsString(), "") << "no documents";
+    EXPECT_TRUE(doc->GetReadOnly());
 }

@@ -65,11 +65,11 @@ TEST_F(RadiatorModule, WindowOutputNeedsTheTemperatureSteps)
     r->InsertSizeRow(0, std::move(row));
     EXPECT_NEAR(Module.OptionsSizeOutput(*r, 0), 2 * 965.246, 2e-3);
     EXPECT_GT(Module.OptionsSizeFlow(*r, 0), 0);
-    Module.R_CatRadOptions.PF_Tz = 65.4;
+    Module.CatRadOptions.PF_Tz = 65.4;
     EXPECT_EQ(Module.OptionsOutput(*r), EmptyReal) << "supply only 0.4 K above the return";
     EXPECT_EQ(Module.OptionsSizeOutput(*r, 0), EmptyReal);
-    Module.R_CatRadOptions.PF_Tz = 75;
-    Module.R_CatRadOptions.PF_Ti = 64.6;
+    Module.CatRadOptions.PF_Tz = 75;
+    Module.CatRadOptions.PF_Ti = 64.6;
     EXPECT_EQ(Module.OptionsOutput(*r), EmptyReal);
 }
 

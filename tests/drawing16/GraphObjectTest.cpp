@@ -3,6 +3,7 @@
 // leave the drawing space or refuse to connect.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -101,6 +102,55 @@ TEST_F(GraphObjects16, ObjectsDrawIntoTheWindowThroughTheirLayer)
     box->SetX(-63970);
     EXPECT_GT(box->Draws, draws);
     EXPECT_EQ(box->DrawState, dsNormal16);
+}
+
+// The current object is drawn in state 16 and hands the previous one back as it was (selected or
+// normal); however it leaves the picture, the picture lets go of it, so the next mark never meets
+// a freed object.
+TEST_F(GraphObjects16, CurrentObjectIsMarkedAndLetGoWhenItLeaves)
+{
+    TTestBox16* a = Add(-63980, -63980, 40, 30);
+    TTestBox16* b = Add(-63900, -63980, 40, 30);
+    b->SetDrawState(dsSelected16);
+    const int draws = a->Draws;
+    Picture->SetCurrentObject(a);
+    EXPECT_EQ(a->DrawState, dsSelHighlighted16);
+    EXPECT_GT(a->Draws, draws);
+    EXPECT_FALSE(a->IsSelected()) << "marking is no selection";
+    Picture->SetCurrentObject(b);
+    EXPECT_EQ(a->DrawState, dsNormal16);
+    EXPECT_EQ(b->DrawState, dsSelHighlighted16);
+    Picture->SetCurrentObject(a);
+    EXPECT_EQ(b->DrawState, dsSelected16) << "a selected object goes back to its selection";
+    Picture->SetCurrentObject(nullptr);
+    EXPECT_EQ(a->DrawState, dsNormal16);
+    EXPECT_EQ(Picture->CurrentObject, nullptr);
+
+    struct TWayOut {
+        const char* Name;
+        std::function<void(TTestBox16*)> Leave;
+    };
+    const TWayOut ways[] = {
+        {"freed on its layer", [](TTestBox16* o) { delete o; }},
+        {"taken off its layer",
+         [this](TTestBox16* o) {
+             Layer->RemoveObject(o);
+             delete o;
+         }},
+        {"freed by the picture", [this](TTestBox16* o) { Picture->FreeGraphObject(o); }},
+        {"freed with the layer's objects", [this](TTestBox16*) { Layer->FreeAll(); }},
+    };
+    for (const TWayOut& way : ways) {
+        SCOPED_TRACE(way.Name);
+        TTestBox16* current = Add(-63980, -63980, 40, 30);
+        Picture->SetCurrentObject(current);
+        way.Leave(current);
+        EXPECT_EQ(Picture->CurrentObject, nullptr);
+        TTestBox16* next = Add(-63900, -63900, 20, 20);
+        Picture->SetCurrentObject(next);
+        EXPECT_EQ(Picture->CurrentObject, next);
+        Picture->SetCurrentObject(nullptr);
+    }
 }
 
 TEST_F(GraphObjects16, HandlesAndDragOutlinesRedrawnTwiceLeaveTheWindowAsItWas)

@@ -23,6 +23,7 @@
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
 #include "platform/gui/Graphics.h"
+#include "platform/gui/InputEvents.h"
 #include "platform/gui/StdCtrls.h"
 #include "platform/rtl/StringList.h"
 
@@ -227,3 +228,38 @@ TEST_F(DrawPropertiesTest, LayerBoxListsRemovableLayersAndZeroAndOkMakesTheChoic
 }
 
 }  // namespace
+
+TEST_F(DrawPropertiesTest, CancelAfterARefusedOkClosesAndKeepsTheSettings)
+{
+    Global.MaxUndoLimit = 7;
+    auto click = [](TWinControl* b) {
+        SendMouseEvent(b, WM_LBUTTONDOWN, TPoint{4, 4}, ssLeft);
+        SendMouseEvent(b, WM_LBUTTONUP, TPoint{4, 4});
+    };
+    bool refused = false;
+    bool stuck = false;
+    const int result = RunModal([&] { return ShowDrawProperties(Wnd[0]) ? mrOk : mrCancel; },
+                                {[&] {
+                                     TF_DrawProperties* f = ShownDialog();
+                                     ASSERT_NE(f, nullptr);
+                                     f->ED_MaxUndoLimit->SetFocus();
+                                     SendKeyEvent(f->ED_MaxUndoLimit, 'A', ssCtrl);
+                                     SendKeyEvent(f->ED_MaxUndoLimit, '0');
+                                     click(f->Btn_Ok);
+                                 },
+                                 [] {},
+                                 [&] {
+                                     refused = ShownDialog() != nullptr;
+                                     if (refused) click(ShownDialog()->Btn_Cancel);
+                                 },
+                                 [&] {
+                                     // Only while the dialog is still up; never leave it waiting.
+                                     stuck = ShownDialog() != nullptr;
+                                     if (stuck) ShownDialog()->SetModalResult(mrCancel);
+                                 }});
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(stuck);
+    EXPECT_EQ(result, mrCancel);
+    EXPECT_EQ(Global.MaxUndoLimit, 7);
+    EXPECT_NE(SilentLogText().find("0 не входит в диапазон 1 .. 1000000"), std::string::npos);
+}

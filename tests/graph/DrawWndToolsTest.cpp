@@ -3,6 +3,7 @@
 // undo step, drawing lines, rectangles and polylines point by point, pan and zoom window.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "common/TestUtil.h"
@@ -11,6 +12,7 @@
 #include "controls/BarMenus.h"
 #include "graph/DrawClipboard.h"
 #include "graph/GroupObject.h"
+#include "graph/LabelObjects.h"
 #include "platform/gui/Bars.h"
 #include "platform/gui/Menus.h"
 #include "platform/gui/Scrolling.h"
@@ -322,6 +324,63 @@ TEST_F(DrawWndToolsTest, DraggedGripMovesTheLineEnd)
     Drag({100, 0}, {100, 60});
     EXPECT_EQ((TPoint{line->X, line->Y}), (TPoint{0, 0}));
     EXPECT_EQ((TPoint{line->GetEndX(), line->GetEndY()}), (TPoint{100, 60}));
+}
+
+// Dragging a grip or a label's frame is one undo step each: undo puts the point back, redo
+// repeats the drag, and a drag back to its start leaves nothing.
+TEST_F(DrawWndToolsTest, GripAndLabelDragsAreUndoneAndRedone)
+{
+    auto* line = new TLineObject(0, 0, 100, 0);
+    Layer()->Add(line);
+    auto* label = new TLabelObject(-100, 40, 0, 40);
+    Layer()->Add(label);
+    Wnd->Repaint();
+    Application->ProcessMessages();
+    auto lineEnd = [&] { return TPoint{line->GetEndX(), line->GetEndY()}; };
+    auto textPoint = [&] { return TPoint{label->GetTextX(), label->GetTextY()}; };
+    auto anchor = [&] { return TPoint{label->X, label->Y}; };
+
+    struct {
+        const char* name;
+        TPoint pick, from, to;
+        std::function<TPoint()> moved;
+        TPoint before, after;
+    } drags[] = {
+        {"line end grip", {50, 0}, {100, 0}, {100, 60}, lineEnd, {100, 0}, {100, 60}},
+        // Picked by its frame, the label moves its text point alone; the anchor stays.
+        {"label frame", {10, 40}, {0, 40}, {10, 100}, textPoint, {0, 40}, {10, 100}},
+    };
+    for (auto& d : drags) {
+        SCOPED_TRACE(d.name);
+        Click({300, 300});
+        Click(d.pick);
+        ASSERT_EQ(Picture->Selection().size(), 1u);
+        const int steps = UndoCount();
+        Drag(d.from, d.to);
+        EXPECT_EQ(d.moved(), d.after);
+        ASSERT_EQ(UndoCount(), steps + 1);
+        EXPECT_EQ(anchor(), (TPoint{-100, 40}));
+        EXPECT_EQ((TPoint{line->X, line->Y}), (TPoint{0, 0}));
+        Picture->GetUndo()->Undo();
+        EXPECT_EQ(d.moved(), d.before);
+        Picture->GetRedo()->Redo();
+        EXPECT_EQ(d.moved(), d.after);
+        Picture->GetUndo()->Undo();
+        EXPECT_EQ(d.moved(), d.before);
+        EXPECT_EQ(anchor(), (TPoint{-100, 40}));
+
+        // There and back again in one drag: no step.
+        Click({300, 300});
+        Click(d.pick);
+        const int kept = UndoCount();
+        Move(d.from);
+        Down(d.from);
+        Move(d.to, ssLeft);
+        Move(d.from, ssLeft);
+        Up(d.from);
+        EXPECT_EQ(d.moved(), d.before);
+        EXPECT_EQ(UndoCount(), kept);
+    }
 }
 
 TEST_F(DrawWndToolsTest, PanAndZoomWindowTools)

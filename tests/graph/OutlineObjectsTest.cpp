@@ -812,6 +812,44 @@ TEST(Curves, InsertedNodesAreSmooth)
     EXPECT_FALSE(upright->InsertPointAt(0, 0));  // on an anchor
 }
 
+// A node taken out or put in comes back through undo and redo with the very control points it
+// had, not with controls made up anew.
+TEST(Curves, NodeEditsKeepTheirControlsThroughUndo)
+{
+    TVectPicture p;
+    p.SetUndoEnabled(true);
+    struct TGlue {
+        int32_t Saved = GlobalDrawConfig->MaxGluDist;
+        ~TGlue() { GlobalDrawConfig->MaxGluDist = Saved; }
+    } glue;
+    GlobalDrawConfig->MaxGluDist = 3;
+    auto* c = new TPolyBezierObject(0, 0);
+    p.GetDefaultLayer()->Add(c);
+    c->AppendPoint(100, 0);
+    c->AppendPoint(200, 50);
+    // Controls of the middle node that no insertion would make.
+    c->SetPoint(2, {70, -40});
+    c->SetPoint(4, {140, 45});
+    const std::vector<TPoint> shaped = AbsPoints(*c);
+
+    ASSERT_TRUE(c->DeletePointAt(101, 1));
+    ASSERT_EQ(c->GetPointCount(), 4);
+    p.GetUndo()->Undo();
+    EXPECT_EQ(AbsPoints(*c), shaped);
+    p.GetRedo()->Redo();
+    EXPECT_EQ(c->GetPointCount(), 4);
+    p.GetUndo()->Undo();
+    EXPECT_EQ(AbsPoints(*c), shaped);
+
+    // An inserted node redone comes back smooth as it was inserted.
+    ASSERT_TRUE(c->InsertPointAt(150, 20));
+    const std::vector<TPoint> inserted = AbsPoints(*c);
+    p.GetUndo()->Undo();
+    EXPECT_EQ(AbsPoints(*c), shaped);
+    p.GetRedo()->Redo();
+    EXPECT_EQ(AbsPoints(*c), inserted);
+}
+
 TEST(Curves, GripsMoveAnchorsWithTheirControls)
 {
     TVectPicture p;

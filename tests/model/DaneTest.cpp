@@ -135,6 +135,33 @@ TEST(DaneTest, DrawnObjectsJoinTheListOfTheirKind)
     }
 }
 
+// A list keeps each object once and in the order added, answers for the objects it holds, also
+// after its objects were emptied out from under it (as a closed document's lists are).
+TEST(DaneTest, AnObjectListAnswersForWhatItHolds)
+{
+    std::vector<std::unique_ptr<v16::TLineObject>> objects;
+    for (int i = 0; i < 3; ++i) objects.emplace_back(DaneObject(60));
+    TGraphObject16* a = objects[0].get();
+    TGraphObject16* b = objects[1].get();
+    TGraphObject16* c = objects[2].get();
+    TObjectRefList list;
+    for (TGraphObject16* obj : {a, b, c, a}) list.Add(obj);
+    EXPECT_EQ(list.Objects, (std::vector<TGraphObject16*>{a, b, c}));
+    EXPECT_TRUE(list.Remove(b));
+    EXPECT_FALSE(list.Remove(b));
+    EXPECT_FALSE(list.Contains(b));
+    EXPECT_TRUE(list.Contains(c));
+    list.Objects.clear();
+    EXPECT_FALSE(list.Contains(a));
+    EXPECT_FALSE(list.Remove(c));
+    list.Add(c);
+    list.Add(b);
+    EXPECT_EQ(list.Objects, (std::vector<TGraphObject16*>{c, b}));
+    EXPECT_FALSE(list.Contains(a));
+    EXPECT_TRUE(list.Remove(c));
+    EXPECT_EQ(list.Objects, std::vector<TGraphObject16*>{b});
+}
+
 TEST(DaneTest, ObjectsOfAFreedPictureLeaveTheLists)
 {
     TDane doc;

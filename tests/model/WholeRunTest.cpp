@@ -263,13 +263,20 @@ protected:
     {
         for (const char* symbol : {"TRPZ", "TRPP", "TROZ", "TROP", "ROZGZ", "ROZGP"}) Project->AddCatalogFitting(symbol, 34);
     }
-    std::vector<int> Run()
+    // Saves and runs the project: the entries of its errors file.
+    std::vector<std::unique_ptr<TErrorItem16>> RunEntries()
     {
         EXPECT_TRUE(Doc->SaveProject());
         EXPECT_TRUE(CalculateProject(*Doc, nullptr));
-        std::vector<int> ids;
+        std::vector<std::unique_ptr<TErrorItem16>> entries;
         const std::string gre = ChangeFileExt(ProjectFileName, ".gre");
-        for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) ids.push_back(ReadErrorsFileRecord(gre, i)->MessageId);
+        for (int i = 0; i < ErrorsFileRecordCount(gre); ++i) entries.push_back(ReadErrorsFileRecord(gre, i));
+        return entries;
+    }
+    std::vector<int> Run()
+    {
+        std::vector<int> ids;
+        for (const auto& entry : RunEntries()) ids.push_back(entry->MessageId);
         return ids;
     }
 
@@ -369,10 +376,19 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
         return radiators.back();
     }, 200);
     // The radiators have no valves to throttle: those near the source tell their surplus
-    // pressure after the whole run, which is all the run has to say.
-    const std::vector<int> posted = Run();
-    EXPECT_FALSE(posted.empty());
-    EXPECT_EQ(std::count(posted.begin(), posted.end(), 60118), static_cast<long>(posted.size()));
+    // pressure after the whole run; the series' sizes are far apart, and the room balance tells
+    // each radiator that gives a tenth more than its room loses.
+    int pressure = 0;
+    std::map<int32_t, double> surplus;
+    for (const auto& entry : RunEntries()) {
+        if (entry->MessageId == 60118)
+            ++pressure;
+        else if (entry->MessageId == 57034)
+            surplus[entry->ObjectNo] = entry->Value1;
+        else
+            ADD_FAILURE() << entry->MessageId;
+    }
+    EXPECT_GT(pressure, 0);
     EXPECT_EQ(Doc->RunOutcome, roFinishedWithErrors);
     double total = 0;
     for (size_t j = 0; j < radiators.size(); ++j) {
@@ -390,6 +406,9 @@ TEST_F(WholeRunTest, ARiserOfRadiators)
                 WrunRadiatorOutput(*catalog, r.SizeRow - 1, r.InletTemperature(), 20, r.Flow, r.OutputFactor);
             EXPECT_LT(smaller, 0.97 * losses[j]) << "the smallest size that serves";
         }
+        const double over = r.HeatOutput - losses[j];
+        ASSERT_EQ(surplus.count(r.ElementNumber()), over >= 0.1 * losses[j] ? 1u : 0u) << over;
+        if (over >= 0.1 * losses[j]) EXPECT_NEAR(surplus[r.ElementNumber()], over, 0.5);
     }
     EXPECT_NEAR(riser.front()->Flow, total, total * 1e-6);
 }
@@ -482,6 +501,23 @@ double WrunUnitLoss(double d, double k, double v, double t)
     return lambda / d * HeatCarrierDensity(t) * v * v / 2;
 }
 
+// Every pipe of the results read back that carries water reports the unit loss of its velocity
+// and water temperature (the run settles λ to 0.1 %); counts the pipes in laminar and in turbulent
+// flow.
+void WrunCheckUnitLosses(const PipeCalcProject& project, int& laminar, int& turbulent)
+{
+    for (TDzialka* section : Wyniki->PipeLines) {
+        auto* pipe = dynamic_cast<TPrzewod*>(section);
+        if (!pipe || !(pipe->Velocity > 0)) continue;
+        const double d = project.Series->RowInnerDiameter(pipe->DiameterIndex);
+        const double t = pipe->InletTemperature();
+        const double r = WrunUnitLoss(d, DaneKat->SlotRoughness(pipe->SeriesIndex) / 1000, pipe->Velocity, t);
+        if (r == 0) continue;
+        EXPECT_NEAR(pipe->UnitLoss, r, 2e-3 * r) << pipe->ObjectNumber;
+        ++(pipe->Velocity * d / HeatCarrierViscosity(t) <= 2300 ? laminar : turbulent);
+    }
+}
+
 }  // namespace
 
 // The results of a run read back: the circuit has the pressure the source gives beyond its own
@@ -516,17 +552,7 @@ TEST_F(WholeRunTest, ResultsOfARunReadBack)
     const TObieg& circuit = *Wyniki->Circuits->Circuit(0);
     EXPECT_NEAR(circuit.CircuitPressureDrop, 50000 - 5000 + circuit.GravityPressure, 1e-6);
     int laminar = 0, turbulent = 0;
-    for (TDzialka* section : Wyniki->PipeLines) {
-        auto* pipe = dynamic_cast<TPrzewod*>(section);
-        if (!pipe || !(pipe->Velocity > 0)) continue;
-        const double d = Project->Series->RowInnerDiameter(pipe->DiameterIndex);
-        const double t = pipe->InletTemperature();
-        const double r = WrunUnitLoss(d, DaneKat->SlotRoughness(pipe->SeriesIndex) / 1000, pipe->Velocity, t);
-        if (r == 0) continue;
-        // The run settles λ to 0.1 %.
-        EXPECT_NEAR(pipe->UnitLoss, r, 2e-3 * r) << pipe->ObjectNumber;
-        ++(pipe->Velocity * d / HeatCarrierViscosity(t) <= 2300 ? laminar : turbulent);
-    }
+    WrunCheckUnitLosses(*Project, laminar, turbulent);
     EXPECT_EQ(laminar + turbulent, 4);
     FreeResults();
     ProjectDocument = saved;
@@ -765,8 +791,17 @@ TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
         Pipe(false, p[2], p[3], x, 50);
         radiators.push_back(r);
     }
-    const std::vector<int> posted = Run();
-    for (int id : posted) ADD_FAILURE() << id;
+    // The loop hands each radiator only its share of the loop's water: even the largest size of
+    // the series gives less than its room loses, and the room balance says so for each of them
+    // (the final room pass once skipped every receiver that the output passes had worked out).
+    std::map<int32_t, std::unique_ptr<TErrorItem16>> deficits;
+    for (auto& item : RunEntries()) {
+        if (item->MessageId == 59068)
+            deficits[item->ObjectNo] = std::move(item);
+        else
+            ADD_FAILURE() << item->MessageId;
+    }
+    ASSERT_EQ(deficits.size(), 2u);
     const double g = (losses[0] + losses[1]) / (HeatCarrierSpecificHeat(60) * 20);
     for (TDzialka* s : {static_cast<TDzialka*>(main), static_cast<TDzialka*>(loopPipe), static_cast<TDzialka*>(back)})
         EXPECT_NEAR(s->Flow, g, g * 1e-3) << s->ObjectNumber;
@@ -779,7 +814,13 @@ TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
         EXPECT_LT(r.Flow, g) << "the bypass takes a share";
         const double q = WrunRadiatorOutput(*catalog, r.SizeRow, r.InletTemperature(), 20, r.Flow, r.OutputFactor);
         EXPECT_NEAR(r.HeatOutput, q, 0.5);
+        EXPECT_EQ(r.SizeRow, catalog->Rows.size() - 1) << "the largest size";
         given += r.HeatOutput;
+        ASSERT_TRUE(deficits.count(r.ElementNumber()));
+        const TErrorItem16& deficit = *deficits[r.ElementNumber()];
+        EXPECT_NEAR(deficit.Value1, losses[j] - r.HeatOutput, 0.5);
+        EXPECT_NEAR(deficit.Value2, deficit.Value1 / losses[j] * 100, 1e-9);
+        EXPECT_GT(deficit.Value2, 5);
     }
     EXPECT_DOUBLE_EQ(radiators[0]->InletTemperature(), 70);
     // The first node mixes the radiator's cooled water with the bypass's: the loop pipe carries
@@ -792,6 +833,21 @@ TEST_F(WholeRunTest, AOnePipeLoopOfTwoRadiators)
     EXPECT_LT(returned, mixed);
     EXPECT_NEAR(back->InletTemperature(), returned, 0.05);
     for (TByPass1PipeV* b : {first, second}) EXPECT_GT(b->Flow, 0);
+    // Read back, the loop's pipes and the radiators' connections report the unit loss of their
+    // velocity and temperature as the mains do.
+    TDane* saved = ProjectDocument;
+    ProjectDocument = Doc;
+    ASSERT_TRUE(LoadResults());
+    ASSERT_NE(Wyniki, nullptr);
+    int laminar = 0, turbulent = 0;
+    WrunCheckUnitLosses(*Project, laminar, turbulent);
+    // Nine pipes: the four radiator connections in laminar flow, three between laminar and
+    // turbulent flow (where the run blends the two) and two in turbulent flow.
+    EXPECT_EQ(Wyniki->PipeLines.size(), 9u);
+    EXPECT_EQ(laminar, 4);
+    EXPECT_EQ(turbulent, 2);
+    FreeResults();
+    ProjectDocument = saved;
 }
 
 // Two flat stations behind a heat buffer on the heat source, in the buffer system (kind 17): the

@@ -400,6 +400,21 @@ TEST(Forms, ShowModalRunsUntilAModalResultIsSet)
     form.OnShow = [&](TObject*) { form.SetModalResult(mrYes); };
     EXPECT_EQ(form.ShowModal(), mrCancel);  // the first close was refused, the second one went
     EXPECT_EQ(asked, 2);
+
+    // OK refused while the messages ran and the user chose Cancel meanwhile: the Cancel is
+    // asked in its turn and closes, not lost with the refused OK.
+    std::vector<TModalResult> queried;
+    form.OnCloseQuery = [&](TObject*, bool& can) {
+        queried.push_back(form.GetModalResult());
+        can = form.GetModalResult() != mrOk;
+        if (!can) {
+            PostMessage(&form, WM_CLOSE, 0, 0);
+            Application->ProcessMessages();
+        }
+    };
+    form.OnShow = [&](TObject*) { form.SetModalResult(mrOk); };
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_EQ(queried, (std::vector<TModalResult>{mrOk, mrCancel}));
 }
 
 TEST(Forms, CloseHidesOrFreesAsTheCloseActionSays)

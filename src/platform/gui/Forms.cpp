@@ -276,13 +276,18 @@ void TCustomForm::Close()
 
 void TCustomForm::CloseModal()
 {
+    const TModalResult asked = FModalResult;
     TCloseAction action = caNone;
     if (CloseQuery()) {
         action = caHide;
         DoClose(action);
     }
     switch (action) {
-    case caNone: FModalResult = mrNone; break;
+    case caNone:
+        // A choice made while the last one was being asked (a handler let the messages run)
+        // stays to be asked in its turn.
+        if (FModalResult == asked) FModalResult = mrNone;
+        break;
     case caFree: Release(); break;
     default: break;
     }
@@ -318,12 +323,14 @@ int TCustomForm::ShowModal()
         SetVisible(true);
         while (alive()) {
             if (FModalResult != mrNone) {
+                const TModalResult asked = FModalResult;
                 CloseModal();
                 if (!alive()) break;
-                if (FModalResult != mrNone) {
+                if (FModalResult == asked) {
                     result = FModalResult;
                     break;
                 }
+                if (FModalResult != mrNone) continue;
             }
             Application->HandleMessage();
             if (alive() && Application->GetTerminated()) FModalResult = mrCancel;

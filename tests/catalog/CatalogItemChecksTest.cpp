@@ -1,0 +1,133 @@
+// The data check a product catalog runs on an item before storing it: each failing field of the
+// module's item record is posted under the module's error code, pointing at the item's place in
+// the catalog; an item with faults is refused when its edit window is closed with OK.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "calc/DMErrors.h"
+#include "calc/ErrorsWriter.h"
+#include "catalog/CatItemContainers.h"
+#include "catalog/CatItemForm.h"
+#include "catalog/CatItems.h"
+#include "catalog/CustomCat.h"
+#include "catalog/DMCustomDatCat.h"
+#include "catalogs/CatCubicSplines.h"
+#include "catalogs/CatPumps.h"
+#include "catalogs/CatLowLossHeaders.h"
+#include "catalogs/DMCatLowLossHeaders.h"
+#include "catalogs/DMCatPumps.h"
+#include "catalogs/DMDatXYPoints.h"
+#include "common/TestUtil.h"
+#include "foundation/EmptyValues.h"
+#include "platform/gui/ExtCtrls.h"
+#include "platform/gui/Forms.h"
+#include "platform/gui/Messages.h"
+#include "platform/gui/StdCtrls.h"
+
+namespace {
+
+struct TCheckedModule {
+    const char* Name;
+    std::function<std::unique_ptr<TDM_CustomDatCat>()> Make;
+    std::function<TCatItem*()> NewItem;
+    int32_t Code;
+    // The heading each entry carries for a blank symbol; empty: the field's caption as text.
+    std::string Heading;
+    // What is still reported once the item has its symbol.
+    std::vector<std::string> FaultsWithSymbol;
+};
+
+std::string EntryText(const TErrorItem& Entry)
+{
+    return Entry.TextCount() > 0 ? Entry.GetTextParam(0) : std::string();
+}
+
+}  // namespace
+
+TEST(CatalogItemChecks, FaultsArePostedUnderTheModulesCodeAtTheItemsPlace)
+{
+    InitCatPumpsUnit();
+    const TDM_DatXYPumpSplinePoints points(nullptr);
+    const TCheckedModule modules[] = {
+        {"pumps", [] { return std::make_unique<TDM_CatPumps>(nullptr); }, [] { return new TCatPumpItem; }, 606,
+         "Насосы '!B!b', поле '!BСимвол!b':", {}},
+        {"curves", [] { return std::make_unique<TDM_CatCubicSplines>(nullptr); },
+         [] { return new TCatCubicSplineItem; }, 221, "", {}},
+        // A header names the connections on both sides.
+        {"headers", [] { return std::make_unique<TDM_CatLowLossHeaders>(nullptr); },
+         [] { return new TCatLowLossHeaderItem; }, 221, "",
+         {"Соединение от источника тепла!_", "Соединение от системы!_"}},
+    };
+    TErrData& found = DM_Errors().ItemErrData;
+    for (const TCheckedModule& m : modules) {
+        std::unique_ptr<TDM_CustomDatCat> module = m.Make();
+        TCatItem* first = m.NewItem();
+        first->SetSymbol("FIRST");
+        module->Cat->AddItem(first, false);
+        TCatItem* blank = m.NewItem();
+        module->Cat->AddItem(blank, false);
+        const int32_t place = module->Cat->IndexOfChain(blank);
+
+        EXPECT_FALSE(module->CheckItemBeforeStore(blank)) << m.Name;
+        ASSERT_GT(found.Count(), 0) << m.Name;
+        bool symbolReported = false;
+        for (int i = 0; i < found.Count(); ++i) {
+            const TErrorItem& e = found.Items(i);
+            EXPECT_EQ(e.Code, m.Code) << m.Name;
+            EXPECT_EQ(e.ObjectRef, place) << m.Name << ": the entry points at the item";
+            const std::string text = EntryText(e);
+            if (m.Heading.empty())
+                symbolReported = symbolReported || text.rfind("Символ", 0) == 0;
+            else
+                symbolReported = symbolReported || text == m.Heading;
+        }
+        EXPECT_TRUE(symbolReported) << m.Name << ": " << EntryText(found.Items(0));
+        EXPECT_EQ(found.GetWriter().OverrideObjectRef, -1) << m.Name << ": the object is set back";
+
+        // With its symbol the item is refused only for what else it lacks; a predefined item
+        // passes without a symbol.
+        blank->SetSymbol("SECOND");
+        EXPECT_EQ(module->CheckItemBeforeStore(blank), m.FaultsWithSymbol.empty()) << m.Name;
+        std::vector<std::string> left;
+        for (int i = 0; i < found.Count(); ++i) left.push_back(EntryText(found.Items(i)));
+        EXPECT_EQ(left, m.FaultsWithSymbol) << m.Name;
+        blank->SetSymbol("");
+        blank->SetPredefinied(true);
+        EXPECT_TRUE(module->CheckItemBeforeStore(blank)) << m.Name;
+        found.Clear();
+    }
+    DoneCatPumpsUnit();
+}
+
+// Closing an item's edit window with OK stores nothing while the item fails its check; the
+// item's error list then shows why.
+TEST(CatalogItemChecks, OkInTheEditWindowIsRefusedForAnItemWithFaults)
+{
+    TDM_CatLowLossHeaders module(nullptr);
+    module.Cat->DisplayMode = cdmEditItems;
+    auto* source = new TCatLowLossHeaderItem;
+    source->SetSymbol("H-OLD");
+    module.Cat->AddItem(source, false);
+    TCatLowLossHeaderItem edited;
+    edited.SetSymbol("H-NEW");
+    struct Case {
+        int32_t Connection;  // the connection type of both sides
+        bool Closes;
+    };
+    // No connection type, then the inner thread of the pipes' list.
+    for (const Case& c : {Case{EmptyInt, false}, Case{105, true}}) {
+        edited.SetBoilerSideConnType(c.Connection);
+        edited.SetInstallationSideConnType(c.Connection);
+        TF_CatItemEditContainer window(nullptr, module.Cat);
+        window.EditedItem = &edited;
+        window.SourceItem = source;
+        window.SetModalResult(mrOk);
+        EXPECT_EQ(window.CloseQuery(), c.Closes) << c.Connection;
+        EXPECT_EQ(DM_Errors().ItemErrData.Count(), c.Closes ? 0 : 2) << c.Connection;
+    }
+    DM_Errors().ItemErrData.Clear();
+}
