@@ -141,14 +141,15 @@ TMainDataTables::TMainDataTables(TComponent* AOwner) : TComponent(AOwner)
     check(TabData_GrzejnikiPodl, &TMainDataTables::TabData_GrzejnikiPodlCheckCell);
     check(TabData_Zmiesz, &TMainDataTables::TabData_ZmieszCheckCell);
 
-    // The cells that offer a list get the editor's button.
+    // The cells that offer a list get the editor's button (the pipes' bend column too: its picker
+    // opens from the button only).
     TabData_Grzejniki->OnGetCellTextEven = [](TObject*, int32_t, int32_t col, std::string&, int32_t&, uint16_t& style,
                                               TVarKat*&) {
         if (col >= 0 && col <= 5) style |= teoButtonOutside;
     };
     TabData_Przewody->OnGetCellTextEven = [](TObject*, int32_t, int32_t col, std::string&, int32_t&, uint16_t& style,
                                              TVarKat*&) {
-        if (col == 1 || col == 4 || col == 5 || col == 8) style |= teoButtonOutside;
+        if (col == 1 || col == 4 || col == 5 || col == 8 || col == 9) style |= teoButtonOutside;
     };
     TabData_Armatura->OnGetCellTextEven = [](TObject*, int32_t, int32_t col, std::string&, int32_t&, uint16_t& style,
                                              TVarKat*&) {

@@ -13,6 +13,7 @@
 #include "app/Fgrzpodl.h"
 #include "app/FormSteps.h"
 #include "app/MainDataTables.h"
+#include "app/PanelClicks.h"
 #include "app/PullDownPickers.h"
 #include "app/PullDownSBtnRes.h"
 #include "catalog16/DKGrzPodl.h"
@@ -736,40 +737,27 @@ protected:
         tab->MoveCursor({col, row}, true);
         TTabEdit16* editor = tab->GetEditor();
         ASSERT_NE(editor, nullptr);
-        const TPoint p{editor->ClientWidth() - 2, editor->ClientHeight() / 2};
-        SendMouseEvent(editor, WM_LBUTTONDOWN, p, ssLeft);
-        SendMouseEvent(editor, WM_LBUTTONUP, p);
+        ClickEditorButton(editor);
         Settle();
     }
     // The visible panel the table holds now.
     template <class T>
     T* Open() const
     {
-        T* found = nullptr;
-        for (int i = 0; i < tab->ComponentCount(); ++i)
-            if (auto* f = dynamic_cast<T*>(tab->Components(i)); f && f->GetVisible()) found = f;
-        return found;
+        return VisiblePanel<T>(tab);
     }
     // Clicks the panel's button of that tag (a list's line number or a picker's tag).
     static bool Choose(TPullDownForm16* panel, intptr_t tag)
     {
-        if (!panel) return false;
-        for (int i = 0; i < panel->ComponentCount(); ++i) {
-            auto* button = dynamic_cast<TSpeedButton*>(panel->Components(i));
-            if (!button || button->Tag != tag) continue;
-            const TPoint p{button->GetLeft() + 4, button->GetTop() + button->GetHeight() / 2};
-            MouseInput(panel, WM_LBUTTONDOWN, p, ssLeft);
-            MouseInput(panel, WM_LBUTTONUP, p, 0);
-            Settle();
-            return true;
-        }
-        return false;
+        const bool clicked = ClickPanelTag(panel, tag);
+        Settle();
+        return clicked;
     }
 
     std::unique_ptr<TForm> form;
 };
 
-TEST_F(MainDataListsTest, DISABLED_PulledDownChoicesGoThroughTheCellIntoTheObject)
+TEST_F(MainDataListsTest, PulledDownChoicesGoThroughTheCellIntoTheObject)
 {
     TPom* room = AddRoom("P1", 20, 1500, 100, "");
     AddZone(room, 0);
@@ -823,7 +811,7 @@ TEST_F(MainDataListsTest, DISABLED_PulledDownChoicesGoThroughTheCellIntoTheObjec
 }
 
 // The text cell is edited in the font of the text's layer; the alignment cell in the table's.
-TEST_F(MainDataListsTest, DISABLED_TheTextCellTakesTheTextsFont)
+TEST_F(MainDataListsTest, TheTextCellTakesTheTextsFont)
 {
     auto* text = static_cast<v16::TTextObject*>(Add(hvlayer::Rooms, new v16::TTextObject(10, 10)));
     TFont font;
@@ -843,7 +831,7 @@ TEST_F(MainDataListsTest, DISABLED_TheTextCellTakesTheTextsFont)
 // The radiator's symbol cell pulls down the palette of the radiator tool of its kind; a fitting
 // without a DN empties its DN cell; F1 on a pipe's type picks from the general data's pipe types
 // and on the DN of an untyped pipe says that the type is missing.
-TEST_F(MainDataListsTest, DISABLED_ListsAndDialogsByKind)
+TEST_F(MainDataListsTest, ListsAndDialogsByKind)
 {
     const std::pair<int, int> kinds[] = {{1, 5},  {23, 5}, {2, 1},  {3, 2},  {19, 2}, {4, 3}, {5, 4},  {20, 4},
                                          {6, 6},  {21, 6}, {7, 8},  {10, 8}, {11, 7}, {14, 7}, {22, 9}, {0, 0},
@@ -904,7 +892,7 @@ public:
 
 // F1 on a fitting's symbol opens the fittings catalog window offering only the kinds the
 // fitting may take; the chosen symbol goes into the cell.
-TEST_F(MainDataListsTest, DISABLED_FittingsCatalogWindowOffersTheKindsTheFittingMayTake)
+TEST_F(MainDataListsTest, FittingsCatalogWindowOffersTheKindsTheFittingMayTake)
 {
     struct TKinds {
         int Kind, Variant;

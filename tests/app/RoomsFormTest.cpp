@@ -9,6 +9,7 @@
 #include "app/FDogol.h"
 #include "app/FormSteps.h"
 #include "app/Fpom.h"
+#include "app/PanelClicks.h"
 #include "catalog16/FPullList.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
@@ -202,7 +203,7 @@ namespace {
 // The temperature and description cells pull down their lists with a real click on the editor's
 // button; a chosen line goes through the cell's check into the room. A changed symbol marks the
 // room as changed, an unchanged one does not.
-TEST_F(RoomsFormTest, DISABLED_ListsFillTheCellsAndAChangedSymbolIsMarked)
+TEST_F(RoomsFormTest, ListsFillTheCellsAndAChangedSymbolIsMarked)
 {
     const auto pullDownAndChoose = [](TFDPom& f, int col, intptr_t line) {
         f.Tab->SetFocus();
@@ -210,21 +211,9 @@ TEST_F(RoomsFormTest, DISABLED_ListsFillTheCellsAndAChangedSymbolIsMarked)
         Pause(5);
         TTabEdit16* e = f.Tab->GetEditor();
         ASSERT_NE(e, nullptr);
-        const TPoint p{e->ClientWidth() - 2, e->ClientHeight() / 2};
-        SendMouseEvent(e, WM_LBUTTONDOWN, p, ssLeft);
-        SendMouseEvent(e, WM_LBUTTONUP, p);
+        ClickEditorButton(e);
         Pause(5);
-        TFPullDownlist* list = nullptr;
-        for (int i = 0; i < f.Tab->ComponentCount(); ++i)
-            if (auto* l = dynamic_cast<TFPullDownlist*>(f.Tab->Components(i)); l && l->GetVisible()) list = l;
-        ASSERT_NE(list, nullptr);
-        for (int i = 0; i < list->ComponentCount(); ++i) {
-            auto* b = dynamic_cast<TSpeedButton*>(list->Components(i));
-            if (!b || b->Tag != line) continue;
-            const TPoint at{b->GetLeft() + 4, b->GetTop() + b->GetHeight() / 2};
-            MouseInput(list, WM_LBUTTONDOWN, at, ssLeft);
-            MouseInput(list, WM_LBUTTONUP, at, 0);
-        }
+        ASSERT_TRUE(ClickPanelTag(VisiblePanel<TFPullDownlist>(f.Tab), line));
         Pause(5);
     };
     RoomsRun(FProject, nullptr, {[&](TFDPom& f) {

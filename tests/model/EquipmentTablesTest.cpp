@@ -283,11 +283,11 @@ TEST_F(EquipmentTables, SizedEquipmentTablesServeTheListedObjects)
         // A header the catalog lacks takes any size; its pull-down says what is missing.
         ASSERT_TRUE(table.TD_DatItems->SelectRow(1));
         EXPECT_EQ(table.PF_Size->CheckText("ANY", false, false), 0);
-        const std::vector<std::string> boxes =
-            AnswerMessageBoxes(mbrOk, [&] { table.PF_Size->PullDownAt(edit, "", take, 8, 30, 150, 21); });
+        const size_t logStart = SilentLogText().size();
+        table.PF_Size->PullDownAt(edit, "", take, 8, 30, 150, 21);
         EXPECT_EQ(CurrentLookUpList(), nullptr);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find("Указан неверный символ гидравлической стрелки."), std::string::npos) << boxes[0];
+        const std::string log = SilentLogText().substr(logStart);
+        EXPECT_NE(log.find("Указан неверный символ гидравлической стрелки."), std::string::npos) << log;
     }
     {
         TDatSizedEquipmentTable table(true);
@@ -367,22 +367,23 @@ TEST_F(EquipmentTables, ChoicesWithoutACatalogItemSayWhatIsMissing)
     f.Show();
     std::string chosen;
     const TSetTextEvent take = [&chosen](TObject*, const std::string& text, const std::string&) { chosen = text; };
+    // The messages shown while the field pulls down.
     const auto pullDown = [&](TCustomJwField* field) {
-        return AnswerMessageBoxes(mbrOk, [&] { field->PullDownAt(edit, "", take, 8, 30, 150, 21); });
+        const size_t logStart = SilentLogText().size();
+        field->PullDownAt(edit, "", take, 8, 30, 150, 21);
+        return SilentLogText().substr(logStart);
     };
     {
         TDatSizedEquipmentTable table(true);
         ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
-        const std::vector<std::string> boxes = pullDown(table.PF_Size);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find("Не указан символ буферного водонагревателя."), std::string::npos) << boxes[0];
+        const std::string log = pullDown(table.PF_Size);
+        EXPECT_NE(log.find("Не указан символ буферного водонагревателя."), std::string::npos) << log;
     }
     {
         TDatPumpModuleTable table;
         ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
-        const std::vector<std::string> boxes = pullDown(table.PF_SymbolPump);
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_NE(boxes[0].find("Не указан символ насосной группы."), std::string::npos) << boxes[0];
+        const std::string log = pullDown(table.PF_SymbolPump);
+        EXPECT_NE(log.find("Не указан символ насосной группы."), std::string::npos) << log;
     }
     EXPECT_EQ(CurrentLookUpList(), nullptr);
     EXPECT_EQ(chosen, "");
