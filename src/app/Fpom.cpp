@@ -5,6 +5,7 @@
 
 #include "app/Config.h"
 #include "app/FileKindDialogs.h"
+#include "app/MainDataTables.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "foundation/Expr16.h"
@@ -125,6 +126,7 @@ TFDPom::TFDPom(TComponent* owner, TDane& document, TErrorItem16* error)
         ok = true;
         if (Room(r)) FDocument.CurrentPicture->RoomList->AtFree(r);
     };
+    BindRoomCellLists(*TabData_Pomieszczenia);
     Tab = new TTab16(this);
     Tab->SetName("Tab");
     Tab->SetParent(this);
@@ -205,6 +207,7 @@ void TFDPom::TabDataCheckCell(int32_t row, int32_t col, const std::string& cell,
                 }
             }
         }
+        if (symbol != room->Symbol) room->Imported = 1;
         room->Symbol = symbol;
         break;
     }

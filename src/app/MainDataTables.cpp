@@ -141,19 +141,15 @@ TMainDataTables::TMainDataTables(TComponent* AOwner) : TComponent(AOwner)
     check(TabData_GrzejnikiPodl, &TMainDataTables::TabData_GrzejnikiPodlCheckCell);
     check(TabData_Zmiesz, &TMainDataTables::TabData_ZmieszCheckCell);
 
-    // The cells that offer a list get the editor's button; the room description may grow.
-    TabData_Pomieszczenia->OnGetCellTextEven = [](TObject*, int32_t, int32_t col, std::string&, int32_t&,
-                                                  uint16_t& style, TVarKat*&) {
-        if (col == 1) style |= teoButtonOutside;
-        if (col == 4) style |= teoPullDown;
-    };
+    // The cells that offer a list get the editor's button (the pipes' bend column too: its picker
+    // opens from the button only).
     TabData_Grzejniki->OnGetCellTextEven = [](TObject*, int32_t, int32_t col, std::string&, int32_t&, uint16_t& style,
                                               TVarKat*&) {
         if (col >= 0 && col <= 5) style |= teoButtonOutside;
     };
     TabData_Przewody->OnGetCellTextEven = [](TObject*, int32_t, int32_t col, std::string&, int32_t&, uint16_t& style,
                                              TVarKat*&) {
-        if (col == 1 || col == 4 || col == 5 || col == 8) style |= teoButtonOutside;
+        if (col == 1 || col == 4 || col == 5 || col == 8 || col == 9) style |= teoButtonOutside;
     };
     TabData_Armatura->OnGetCellTextEven = [](TObject*, int32_t, int32_t col, std::string&, int32_t&, uint16_t& style,
                                              TVarKat*&) {
@@ -163,55 +159,7 @@ TMainDataTables::TMainDataTables(TComponent* AOwner) : TComponent(AOwner)
                                                   uint16_t& style, TVarKat*&) {
         if (col == 0 || col == 7) style |= teoButtonOutside;
     };
-    // The pipe's sizes: its type must name a catalog pipe in the general data.
-    TabData_Przewody->OnCellPullDown = [this](TObject*, int32_t row, int32_t col, int32_t, int32_t, int32_t, int32_t,
-                                              std::string&) {
-        auto* pipe = dynamic_cast<TPrzewod*>(RowObject(dlPipes, row));
-        if (!pipe || col != 5) return;
-        if (pipe->TypeLetter < 'A' || pipe->TypeLetter > 'P') {
-            ShowErrorFmtId(55139);
-            return;
-        }
-        const std::string symbol = pipe->GetTypeName();
-        if (Trim(symbol).empty()) {
-            ShowErrorFmtId(55140, {std::string(1, pipe->TypeLetter)});
-            return;
-        }
-        TTab16* window = TabData_Przewody->GetWindow();
-        if (!window) return;
-        TPullDownSBtnRes::ShowDiameterList(
-            window, true,
-            [window, row](TObject*, const char* chosen) {
-                window->HideEditor();
-                window->PutCellText(row, 5, Utf8Decode(Trim(chosen ? chosen : "")));
-                if (TTabData16* data = window->GetTabData()) data->CellsChanged(5, row, 5, row, false);
-            },
-            symbol);
-    };
-    // A fitting's symbol from the palette of its kind (of its mixing system's variant).
-    TabData_Armatura->OnCellPullDown = [this](TObject*, int32_t row, int32_t col, int32_t, int32_t, int32_t, int32_t,
-                                              std::string&) {
-        auto* fitting = dynamic_cast<TArmObject*>(RowObject(dlFittings, row));
-        TTab16* window = TabData_Armatura->GetWindow();
-        if (!fitting || col != 0 || !window || !ProjectDocument->Palettes) return;
-        auto* mixing = dynamic_cast<TZmieszObject*>(fitting->Owner);
-        const int list = FittingPaletteList(fitting->ObjectSubtype, mixing ? mixing->ObjectSubtype : -1);
-        if (list == 0) return;
-        ShowPullDownKatalog(window, &ProjectDocument->Palettes->List(list), {},
-                            [window, row](TObject*, const char* chosen) {
-                                window->HideEditor();
-                                window->PutCellText(row, 0, Utf8Decode(Trim(chosen ? chosen : "")));
-                                if (TTabData16* data = window->GetTabData()) data->CellsChanged(0, row, 0, row, false);
-                            });
-    };
-    // F1 on a floor heater's construction: the project's constructions form picks one for the cell.
-    TabData_GrzejnikiPodl->OnHelp = [](TObject*, int32_t, int32_t col, std::string& cell, bool& contextHelp) {
-        if (col != 0 || !ProjectDocument) return;
-        contextHelp = false;
-        ProjectDocument->PickFloorConstructionCell(
-            Application ? Application->MainForm : nullptr, [&cell](const std::string& symbol) { cell = symbol; },
-            Trim(cell));
-    };
+    BindListsAndHelp();
     MainDataTables = this;
 }
 

@@ -4,7 +4,9 @@
 // systems) and write typed or pasted cells back into the objects, redrawing what changed. They
 // own no rows: row n is object n of the document's list, read at every event.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/gui/Forms.h"
 
@@ -51,6 +53,8 @@ private:
     void BindSource(TTabData16* data, int list, const char* header, const int* hints, int hintCount);
     void BulkChangeEnded(TTabData16* data, int list);
     void RoomRedraw(int32_t row);
+    // The cells' pull-down lists and F1 dialogs.
+    void BindListsAndHelp();
 };
 
 // The main window's data tables while it exists.
@@ -72,3 +76,13 @@ bool MainTableReal(const std::string& text, double& value);
 // The tool palette list (1 to 45) whose catalog pull-down serves the symbol cell of a fitting of
 // that kind, or of a fitting of a mixing system of that variant (-1 when it has none); 0 for none.
 int FittingPaletteList(int kind, int mixingVariant);
+// The rooms' temperature and description cells (columns 1 and 4): the editor's button and the
+// lists they pull down, the usual temperatures and the usual room names.
+void BindRoomCellLists(TTabData16& data);
+// The item kinds the fittings catalog window offers for the symbol cell of a fitting of that kind,
+// or of a fitting of a mixing system of that variant (-1 when it has none): empty for every kind,
+// nothing when the window does not open.
+std::optional<std::vector<int>> FittingCatalogKinds(int kind, int mixingVariant);
+// The tool palette list of the radiators of that kind (the list of the radiator tool that places
+// them); 0 for none.
+int RadiatorPaletteList(int kind);

@@ -45,8 +45,8 @@ public:
     // The pipe types under a tool button: it takes the chosen tag and hint, then onChosen runs.
     // Kind 1 shows the return-pipe glyph, 2 the one-pipe glyph, others the supply-pipe glyph.
     void ShowPipeTypes(TComponent* owner, TControl* button, int pipeKind, const std::function<void()>& onChosen);
-    // The pipe types under a cell editor, the letter to onSelect.
-    void ShowPipeTypesFor(TControl* owner, const TSelect& onSelect);
+    // The pipe types under a cell editor, the letter to onSelect; the glyph by kind as above.
+    void ShowPipeTypesFor(TControl* owner, const TSelect& onSelect, int pipeKind = 0);
     void ShowBendKinds(TControl* owner, const TSelect& onSelect);
     void ShowAlignments(TControl* owner, const TSelect& onSelect);
     void ShowBranchKinds(TControl* owner, const TSelect& onSelect);

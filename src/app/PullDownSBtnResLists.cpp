@@ -57,6 +57,14 @@ T* PalOpen(T* form)
 
 TFPullDownlist* PalListOpen(TControl* control) { return PalOpen(new TFPullDownlist(control, control)); }
 
+// The pipe types' first button shows the return pipe for kind 1, the one-pipe loop for 2, else
+// the supply pipe.
+void SetPipeTypesGlyph(TFPullDownRury& picker, int pipeKind)
+{
+    const char* glyph = pipeKind == 1 ? "gl_PrzewPow" : pipeKind == 2 ? "gl_Przew1Rur" : "gl_PrzewZas";
+    if (const TBitmap* g = GlyphsResGlyph(glyph)) picker.Buttons.front()->SetGlyph(*g);
+}
+
 void PalShowList(TFPullDownlist* list, const TPullDownSBtnRes::TSelect& onSelect)
 {
     list->OnSetSymbol = onSelect;
@@ -190,17 +198,16 @@ void TPullDownSBtnRes::ShowPipeTypes(TComponent* owner, TControl* button, int pi
 {
     CloseOpenPicker();
     auto* picker = PalOpen(new TFPullDownRury(owner, button));
-    const char* glyph = pipeKind == 1 ? "gl_PrzewPow" : pipeKind == 2 ? "gl_Przew1Rur" : "gl_PrzewZas";
-    if (const TBitmap* g = GlyphsResGlyph(glyph)) picker->Buttons.front()->SetGlyph(*g);
+    SetPipeTypesGlyph(*picker, pipeKind);
     picker->OnChosen = onChosen;
     picker->Show();
 }
 
-void TPullDownSBtnRes::ShowPipeTypesFor(TControl* owner, const TSelect& onSelect)
+void TPullDownSBtnRes::ShowPipeTypesFor(TControl* owner, const TSelect& onSelect, int pipeKind)
 {
     CloseOpenPicker();
     auto* picker = PalOpen(new TFPullDownRury(owner, owner));
-    if (const TBitmap* g = GlyphsResGlyph("gl_PrzewZas")) picker->Buttons.front()->SetGlyph(*g);
+    SetPipeTypesGlyph(*picker, pipeKind);
     picker->OnSetSymbol = onSelect;
     picker->Show();
 }

@@ -104,9 +104,10 @@ std::string TFKatalog16::SelectedSymbol() const
 }
 
 std::optional<std::string> ChooseKatalogSymbol(TComponent* owner, TKat0& catalog, const TKatalogDlg16* settings,
-                                               const std::string& current)
+                                               const std::string& current, const TIntSet* kinds)
 {
     TFKatalog16 form(owner, catalog, settings);
+    if (kinds) form.CB_Typ->SetKindSet(kinds);
     form.SelectSymbol(current);
     if (form.ShowModal() != mrOk) return std::nullopt;
     const std::string symbol = form.SelectedSymbol();

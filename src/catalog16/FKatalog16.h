@@ -8,6 +8,7 @@
 
 class TButton;
 class TEdit;
+class TIntSet;
 class TKat0;
 class TKatalogDlg16;
 class TKatItemsLB16;
@@ -41,7 +42,7 @@ public:
     TButton* Btn_Help;
 };
 
-// Runs the window over the catalog on the current symbol; the chosen symbol, nothing when
-// cancelled.
+// Runs the window over the catalog on the current symbol, offering only the items of the kinds
+// given (every kind without them); the chosen symbol, nothing when cancelled.
 std::optional<std::string> ChooseKatalogSymbol(TComponent* owner, TKat0& catalog, const TKatalogDlg16* settings,
-                                               const std::string& current);
+                                               const std::string& current, const TIntSet* kinds = nullptr);

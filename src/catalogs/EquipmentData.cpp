@@ -339,27 +339,20 @@ TDBTabData* EqDataRows(TComponent* owner, TJwDBRecord* record, TObjectRefList& l
     return data;
 }
 
-// The sizes of the object's catalog item pulled down under the control; nothing without an item.
+// The sizes of the object's catalog item pulled down under the control (an error box without one).
 void EqDataPullDownSize(TSymbolSizeZmieszObject* object, TObject* sender, const TSetTextEvent& onSetText,
                         const std::string& text, TPoint at)
 {
-    auto* control = dynamic_cast<TControl*>(sender);
-    if (!object || !control) return;
-    TCatMultiSize2ConnItemCommon* item = object->MultiSizeItem();
-    if (auto* header = dynamic_cast<TCatLowLossHeaderItem*>(item))
-        header->ShowSizePullDown(control, text, at.X, at.Y, onSetText);
-    else if (auto* buffer = dynamic_cast<TCatHeatBufferItem*>(item))
-        buffer->ShowSizePullDown(control, text, at.X, at.Y, onSetText);
+    if (auto* control = dynamic_cast<TControl*>(sender); object && control)
+        object->ShowSizeChoice(control, text, at.X, at.Y, onSetText);
 }
 
-// The pumps of the module's catalog item pulled down under the control; nothing without an item.
+// The pumps of the module's catalog item pulled down under the control (an error box without one).
 void EqDataPullDownModulePump(TPumpModuleObject* module, TObject* sender, const TSetTextEvent& onSetText,
                               const std::string& text, TPoint at)
 {
-    auto* control = dynamic_cast<TControl*>(sender);
-    if (!module || !control) return;
-    if (auto* item = dynamic_cast<TCatPumpModuleItem*>(module->GetCatItem()))
-        item->ShowPumpPullDown(control, at.X, at.Y, text, onSetText);
+    if (auto* control = dynamic_cast<TControl*>(sender); module && control)
+        module->ShowPumpChoice(control, text, at.X, at.Y, onSetText);
 }
 
 // A field's pull-down and help both handled by the routine, the help under the control.

@@ -45,6 +45,8 @@ public:
     int32_t HeatLoss = static_cast<int32_t>(0x80000001u);
     int32_t HeatGains = static_cast<int32_t>(0x80000001u);
     std::string Description;
+    // Set when the symbol was changed (typed in the rooms form or read from heat-load results);
+    // such a room stays in the list when its last rectangle leaves it.
     uint8_t Imported = 0;
     double DeliveredHeat = 0;
     // The room's rectangles (references).

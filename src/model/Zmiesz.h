@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "controls/EditTypes.h"
 #include "drawing16/BasgrobjShapes.h"
 #include "foundation/EmptyValues.h"
 #include "model/HvVectPicture.h"
+
+class TControl;
 
 class TArmObject;
 class TAkcesObject;
@@ -304,6 +307,9 @@ public:
     std::string Size() const;
     // Without a catalog item every size fits.
     bool SizeFits(const std::string& text);
+    // The catalog item's sizes pulled down under a data field at (x, y), the chosen size to
+    // onSetText; without an item an error box names what is missing.
+    void ShowSizeChoice(TControl* control, const std::string& text, int x, int y, const TSetTextEvent& onSetText);
     TCatMultiSize2ConnItemCommon* MultiSizeItem();
     double GetKvPrimarySupply() override;
     double GetKvSecondarySupply() override;
@@ -441,6 +447,9 @@ public:
     std::string SymbolPump() const;
     // Without a catalog item every pump fits.
     bool PumpFitsModule(const std::string& text);
+    // The module's pumps pulled down under a data field at (x, y), the chosen pump to onSetText;
+    // without an item an error box says the module's symbol is missing.
+    void ShowPumpChoice(TControl* control, const std::string& text, int x, int y, const TSetTextEvent& onSetText);
     // The module's price; empty without an item.
     double GetModulePrice();
     // The valve takes the module's mixing valve.

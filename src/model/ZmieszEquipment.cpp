@@ -15,6 +15,7 @@
 #include "catalogs/DMCatPumpModules.h"
 #include "catalogs/EquipmentItems.h"
 #include "catalogs/Simultaneity.h"
+#include "foundation/MsgBox16.h"
 #include "foundation/StreamValues16.h"
 #include "model/DOgol.h"
 #include "model/ArmAkces.h"
@@ -27,6 +28,11 @@ double CalcNearestStationPipeVolume = 0;
 double CalcAllStationPipeVolume = 0;
 
 namespace {
+
+// Data fields' choices of equipment without a catalog item.
+constexpr int ZmEqMsgHeaderWithoutItem = 1199;
+constexpr int ZmEqMsgBufferWithoutItem = 1170;
+constexpr int ZmEqMsgModuleWithoutItem = 1358;
 
 constexpr uint8_t ZmEqHeaderKind = 87, ZmEqBufferKind = 88;
 // Two equal pieces in series give the product's Kv.
@@ -159,6 +165,18 @@ bool TSymbolSizeZmieszObject::SizeFits(const std::string& text)
     if (const auto* header = dynamic_cast<const TCatLowLossHeaderItem*>(item)) return header->IsValidSize(text);
     if (const auto* buffer = dynamic_cast<const TCatHeatBufferItem*>(item)) return buffer->IsValidSize(text);
     return true;
+}
+
+void TSymbolSizeZmieszObject::ShowSizeChoice(TControl* control, const std::string& text, int x, int y,
+                                             const TSetTextEvent& onSetText)
+{
+    TCatMultiSize2ConnItemCommon* item = MultiSizeItem();
+    if (const auto* header = dynamic_cast<const TCatLowLossHeaderItem*>(item))
+        header->ShowSizePullDown(control, text, x, y, onSetText);
+    else if (const auto* buffer = dynamic_cast<const TCatHeatBufferItem*>(item))
+        buffer->ShowSizePullDown(control, text, x, y, onSetText);
+    else
+        ShowErrorFmtId(dynamic_cast<TLowLossHeaderObject*>(this) ? ZmEqMsgHeaderWithoutItem : ZmEqMsgBufferWithoutItem);
 }
 
 double TSymbolSizeZmieszObject::SizeItemValue() const
@@ -451,6 +469,15 @@ bool TPumpModuleObject::PumpFitsModule(const std::string& text)
 {
     const TCatPumpModuleItem* item = ZmEqModuleItem(*this);
     return !item || item->IsValidPump(text);
+}
+
+void TPumpModuleObject::ShowPumpChoice(TControl* control, const std::string& text, int x, int y,
+                                       const TSetTextEvent& onSetText)
+{
+    if (const TCatPumpModuleItem* item = ZmEqModuleItem(*this))
+        item->ShowPumpPullDown(control, x, y, text, onSetText);
+    else
+        ShowErrorFmtId(ZmEqMsgModuleWithoutItem);
 }
 
 int32_t TPumpModuleObject::ValveDn()

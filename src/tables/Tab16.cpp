@@ -555,6 +555,11 @@ void TTab16::ShowEditor()
             if (kind == U'-') options |= teoNoFill;
             if (!(options & teoVarKat)) catalog = nullptr;
             FEditor = new TTabEdit16(this, options, GetPopupMenu(), catalog, FCur, maxLen, r, text);
+            if (FTabData->OnGetCellFont) {
+                std::string fontName;
+                FTabData->OnGetCellFont(this, FCur.Row, FCur.Col, fontName);
+                if (!fontName.empty()) FEditor->Font->SetName(fontName);
+            }
             FEditor->SetReadOnly(kind == U'N' || kind == U'R' || kind == U'X' || (options & teoNoCaret) || ReadOnly);
             FEditor->SetVisible(true);
             try {

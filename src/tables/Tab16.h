@@ -171,6 +171,8 @@ public:
 
     v16::TGetLineEvent OnGetLine;
     v16::TGetCellTextEvent OnGetCellTextEven;
+    // The font name of a cell's editor; left empty, the editor keeps the table's font.
+    std::function<void(TObject* Sender, int32_t aRow, int32_t aCol, std::string& FontName)> OnGetCellFont;
     v16::TOwnerDrawCellEvent OnOwnerDrawCell;
     v16::TRowEvent OnInsRow;
     v16::TRowEvent OnDelRow;

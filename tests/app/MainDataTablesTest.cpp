@@ -2,19 +2,28 @@
 // check into the drawn objects of the open project, or are refused with their message.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/FDogol.h"
+#include "app/FGlyphs.h"
 #include "app/Fgrzpodl.h"
 #include "app/FormSteps.h"
 #include "app/MainDataTables.h"
+#include "app/PanelClicks.h"
+#include "app/PullDownPickers.h"
 #include "app/PullDownSBtnRes.h"
 #include "catalog16/DKGrzPodl.h"
 #include "catalog16/DaneKat.h"
 #include "catalog16/Katalog.h"
 #include "catalog16/FPullKat.h"
+#include "catalog16/FPullList.h"
+#include "catalog16/FKatalog16.h"
+#include "catalog16/KatLists16.h"
+#include "catalog16/Dzt0.h"
 #include "catalog16/PipeFixtures.h"
 #include "common/TestUtil.h"
 #include "drawing16/BasgrobjText.h"
@@ -23,6 +32,7 @@
 #include "model/ArmAkces.h"
 #include "model/DOgol.h"
 #include "model/Dane.h"
+#include "model/FSelTypRur.h"
 #include "model/GrzPodl.h"
 #include "model/Grzejnik.h"
 #include "model/HvVectPicture.h"
@@ -35,8 +45,11 @@
 #include "platform/gui/Forms.h"
 #include "platform/gui/InputEvents.h"
 #include "platform/gui/StdCtrls.h"
+#include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
+#include "platform/gui/Buttons.h"
 #include "tables/Tab16.h"
+#include "tables/TabEdit16.h"
 
 namespace {
 
@@ -684,6 +697,248 @@ TEST_F(MainDataTablesTest, HelpKeyOnTheConstructionPicksFromTheProjectsConstruct
     EXPECT_EQ(floor->ConstructionSymbol, "K2");
     form.Hide();
     tab->SetParent(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A cell's pull-down opened with a real click on its editor's button, the list's line or the
+// picker's button chosen with a real click: the choice goes through the cell's check into the
+// object.
+class MainDataListsTest : public MainDataTablesTest {
+protected:
+    void SetUp() override
+    {
+        MainDataTablesTest::SetUp();
+        form = std::make_unique<TForm>(nullptr);
+        form->SetBounds(0, 0, 900, 240);
+        tab->SetParent(form.get());
+        tab->SetAlign(alClient);
+        form->Show();
+    }
+    void TearDown() override
+    {
+        TPullDownSBtnRes::CloseOpenPicker();
+        Settle();
+        form->Hide();
+        tab->SetParent(nullptr);
+        MainDataTablesTest::TearDown();
+    }
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) Application->ProcessMessages();
+    }
+    // Clicks the button of the editor on the cell.
+    void PullDown(TTabData16* data, int32_t row, int32_t col)
+    {
+        tab->SetTabData(data);
+        Settle();
+        tab->MoveCursor({col, row}, true);
+        TTabEdit16* editor = tab->GetEditor();
+        ASSERT_NE(editor, nullptr);
+        ClickEditorButton(editor);
+        Settle();
+    }
+    // The visible panel the table holds now.
+    template <class T>
+    T* Open() const
+    {
+        return VisiblePanel<T>(tab);
+    }
+    // Clicks the panel's button of that tag (a list's line number or a picker's tag).
+    static bool Choose(TPullDownForm16* panel, intptr_t tag)
+    {
+        const bool clicked = ClickPanelTag(panel, tag);
+        Settle();
+        return clicked;
+    }
+
+    std::unique_ptr<TForm> form;
+};
+
+TEST_F(MainDataListsTest, PulledDownChoicesGoThroughTheCellIntoTheObject)
+{
+    TPom* room = AddRoom("P1", 20, 1500, 100, "");
+    AddZone(room, 0);
+    auto* pipe = new TPrzewod(0, 0, 100, 0);
+    pipe->ObjectKind = okReturnPipe;
+    pipe->TypeLetter = 'A';
+    Add(hvlayer::ReturnPipes, pipe);
+    auto* text = static_cast<v16::TTextObject*>(Add(hvlayer::Rooms, new v16::TTextObject(10, 10)));
+    auto* floor = static_cast<TGrzPodl*>(Add(hvlayer::FloorHeating, new TGrzPodl(400, 100)));
+    floor->SetStateBit(true);
+    ASSERT_TRUE(floor->CorrectsArea());
+
+    struct TCase {
+        const char* What;
+        TTabData16* Data;
+        int32_t Col;
+        bool List;  // a value list, else a picker of buttons
+        intptr_t Tag;
+        std::function<std::string()> Stored;
+        std::string Expected;
+    };
+    const TCase cases[] = {
+        {"room temperature", tables->TabData_Pomieszczenia, 1, true, 1,
+         [&] { return std::to_string(room->DesignTemperature); }, "8"},
+        {"room name", tables->TabData_Pomieszczenia, 4, true, 3, [&] { return room->Description; }, "Кухня"},
+        {"pipe type", tables->TabData_Przewody, 1, false, 15, [&] { return std::string(1, pipe->TypeLetter); }, "P"},
+        {"branch", tables->TabData_Przewody, 8, false, 4, [&] { return std::to_string(pipe->BranchCode); }, "4"},
+        {"bend", tables->TabData_Przewody, 9, false, 1, [&] { return std::to_string(pipe->BendCode); }, "1"},
+        {"alignment", tables->TabData_Teksty, 1, false, 2, [&] { return std::to_string(text->TextFlags & 0x30); }, "32"},
+        {"area correction", tables->TabData_GrzejnikiPodl, 10, true, 1,
+         [&] { return std::string(floor->CorrectsArea() ? "on" : "off"); }, "off"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.What);
+        PullDown(c.Data, 0, c.Col);
+        TPullDownForm16* panel = c.List ? static_cast<TPullDownForm16*>(Open<TFPullDownlist>())
+                                        : static_cast<TPullDownForm16*>(Open<TFPullDownChoice>());
+        ASSERT_NE(panel, nullptr);
+        ASSERT_TRUE(Choose(panel, c.Tag));
+        EXPECT_EQ(c.Stored(), c.Expected);
+        EXPECT_EQ(Open<TPullDownForm16>(), nullptr) << "the choice closes the panel";
+    }
+    // The return pipe's picker shows the return pipe's glyph on its first button.
+    PullDown(tables->TabData_Przewody, 0, 1);
+    auto* types = Open<TFPullDownRury>();
+    ASSERT_NE(types, nullptr);
+    const TBitmap* glyph = GlyphsResGlyph("gl_PrzewPow");
+    ASSERT_NE(glyph, nullptr);
+    ASSERT_NE(types->Buttons.front()->GetGlyph(), nullptr);
+    EXPECT_EQ(types->Buttons.front()->GetGlyph()->GetWidth(), glyph->GetWidth());
+}
+
+// The text cell is edited in the font of the text's layer; the alignment cell in the table's.
+TEST_F(MainDataListsTest, TheTextCellTakesTheTextsFont)
+{
+    auto* text = static_cast<v16::TTextObject*>(Add(hvlayer::Rooms, new v16::TTextObject(10, 10)));
+    TFont font;
+    font.SetName("DejaVu Serif");
+    text->Layer->SetFont(font);
+    ASSERT_NE(tab->Font->GetName(), "DejaVu Serif");
+    tab->SetTabData(tables->TabData_Teksty);
+    Settle();
+    const std::pair<int32_t, std::string> cells[] = {{0, "DejaVu Serif"}, {1, tab->Font->GetName()}};
+    for (const auto& [col, name] : cells) {
+        tab->MoveCursor({col, 0}, true);
+        ASSERT_NE(tab->GetEditor(), nullptr);
+        EXPECT_EQ(tab->GetEditor()->Font->GetName(), name) << "column " << col;
+    }
+}
+
+// The radiator's symbol cell pulls down the palette of the radiator tool of its kind; a fitting
+// without a DN empties its DN cell; F1 on a pipe's type picks from the general data's pipe types
+// and on the DN of an untyped pipe says that the type is missing.
+TEST_F(MainDataListsTest, ListsAndDialogsByKind)
+{
+    const std::pair<int, int> kinds[] = {{1, 5},  {23, 5}, {2, 1},  {3, 2},  {19, 2}, {4, 3}, {5, 4},  {20, 4},
+                                         {6, 6},  {21, 6}, {7, 8},  {10, 8}, {11, 7}, {14, 7}, {22, 9}, {0, 0},
+                                         {15, 0}, {24, 0}};
+    for (const auto& [kind, list] : kinds) EXPECT_EQ(RadiatorPaletteList(kind), list) << "kind " << kind;
+
+    auto* radiator = static_cast<TGrzejnik*>(Add(hvlayer::Radiators, new TGrzejnik(100, 100)));
+    radiator->ObjectSubtype = 2;
+    ASSERT_NE(doc->Palettes, nullptr);
+    PullDown(tables->TabData_Grzejniki, 0, 0);
+    ASSERT_NE(CurrentPullDownKat(), nullptr);
+    EXPECT_EQ(CurrentPullDownKat()->List, &doc->Palettes->List(1));
+    FreePullDownKat();
+
+    auto* fitting = static_cast<TArmObject*>(Add(hvlayer::Fittings, new TArmObject(50, 0)));
+    fitting->ObjectSubtype = 45;
+    fitting->SetSymbol("F45");
+    fitting->SetDn(20);
+    const size_t logStart = SilentLogText().size();
+    PullDown(tables->TabData_Armatura, 0, 1);
+    EXPECT_NE(SilentLogText().find("F45", logStart), std::string::npos) << SilentLogText().substr(logStart);
+    ASSERT_NE(tab->GetEditor(), nullptr);
+    EXPECT_EQ(tab->GetEditor()->GetText(), "");
+    EXPECT_EQ(Open<TFPullDownlist>(), nullptr);
+
+    auto* pipe = new TPrzewod(0, 0, 100, 0);
+    pipe->ObjectKind = okSupplyPipe;
+    Add(hvlayer::SupplyPipes, pipe);
+    tab->SetTabData(tables->TabData_Przewody);
+    Settle();
+    const auto pressHelp = [&](int32_t col) {
+        tab->MoveCursor({col, 0}, true);
+        ASSERT_NE(tab->GetEditor(), nullptr);
+        SendKeyEvent(tab, VK_F1);
+        Pause(50);
+    };
+    const size_t dnLog = SilentLogText().size();
+    pressHelp(5);
+    EXPECT_NE(SilentLogText().find("не задан тип труб", dnLog), std::string::npos) << SilentLogText().substr(dnLog);
+    RunFormSteps<TFSelTypRur>({[](TFSelTypRur& f) {
+                                  f.Items->MoveCursor({0, 3}, true);
+                                  const TPoint p{f.Btn_Wybor->GetWidth() / 2, f.Btn_Wybor->GetHeight() / 2};
+                                  SendMouseEvent(f.Btn_Wybor, WM_LBUTTONDOWN, p, ssLeft);
+                                  SendMouseEvent(f.Btn_Wybor, WM_LBUTTONUP, p);
+                              }},
+                              [](TFSelTypRur& f) { f.SetModalResult(mrCancel); }, [&] { pressHelp(1); });
+    ASSERT_NE(tab->GetEditor(), nullptr);
+    EXPECT_EQ(Trim(tab->GetEditor()->GetText()), "D");
+    SendKeyEvent(tab->GetEditor(), VK_RETURN);
+    Pause(20);
+    EXPECT_EQ(pipe->TypeLetter, 'D');
+}
+
+class TListedFitting : public TDKDzt {
+public:
+    uint16_t GetRegistrationCode() const override { return 0; }
+};
+
+// F1 on a fitting's symbol opens the fittings catalog window offering only the kinds the
+// fitting may take; the chosen symbol goes into the cell.
+TEST_F(MainDataListsTest, FittingsCatalogWindowOffersTheKindsTheFittingMayTake)
+{
+    struct TKinds {
+        int Kind, Variant;
+        std::optional<std::vector<int>> Offered;
+    };
+    const TKinds table[] = {
+        {17, -1, std::vector<int>{17, 18}}, {43, -1, std::vector<int>{43}}, {184, -1, std::vector<int>{184}},
+        {57, -1, std::vector<int>{56, 57}}, {81, -1, std::vector<int>{80, 81}}, {188, -1, std::vector<int>{182, 188}},
+        {14, -1, std::vector<int>{}},       {14, 9, std::vector<int>{56, 57, 74, 75}},
+        {14, 11, std::vector<int>{56, 57}}, {72, 8, std::vector<int>{72, 73}}, {14, 4, std::nullopt},
+    };
+    for (const TKinds& k : table)
+        EXPECT_EQ(FittingCatalogKinds(k.Kind, k.Variant), k.Offered) << "kind " << k.Kind << " variant " << k.Variant;
+
+    TDaneKat holder("");
+    DaneKat = &holder;
+    for (const auto& [symbol, kind] : {std::pair{"ZW-56", 56}, std::pair{"TV-14", 14}, std::pair{"ZW-57", 57}}) {
+        auto* item = new TListedFitting();
+        item->SetSymbol(symbol);
+        item->TypeCode = static_cast<uint8_t>(kind);
+        holder.FittingIndex->Insert(item);
+    }
+    auto* fitting = static_cast<TArmObject*>(Add(hvlayer::Fittings, new TArmObject(50, 0)));
+    fitting->ObjectSubtype = 56;
+    tab->SetTabData(tables->TabData_Armatura);
+    Settle();
+    std::vector<std::string> offered;
+    RunFormSteps<TFKatalog16>({[&](TFKatalog16& f) {
+                                  for (int i = 0; i < f.LB_Items->Count(); ++i) {
+                                      f.LB_Items->SetItemIndex(i);
+                                      offered.push_back(f.SelectedSymbol());
+                                  }
+                                  const TPoint p{f.Btn_Select->GetWidth() / 2, f.Btn_Select->GetHeight() / 2};
+                                  SendMouseEvent(f.Btn_Select, WM_LBUTTONDOWN, p, ssLeft);
+                                  SendMouseEvent(f.Btn_Select, WM_LBUTTONUP, p);
+                              }},
+                              [](TFKatalog16& f) { f.SetModalResult(mrCancel); },
+                              [&] {
+                                  tab->MoveCursor({0, 0}, true);
+                                  ASSERT_NE(tab->GetEditor(), nullptr);
+                                  SendKeyEvent(tab, VK_F1);
+                                  Pause(50);
+                              });
+    EXPECT_EQ(offered, (std::vector<std::string>{"ZW-56", "ZW-57"}));
+    ASSERT_NE(tab->GetEditor(), nullptr);
+    EXPECT_EQ(Trim(tab->GetEditor()->GetText()), "ZW-57");
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "calc/Obieg.h"
 #include "catalog/CustomCat.h"
 #include "catalog16/DKGrzPodl.h"
+#include "catalog16/DztPreset.h"
 #include "catalog16/Katalog.h"
 #include "common/TestUtil.h"
 #include "controls/GroupBtn16.h"
@@ -374,6 +375,40 @@ TEST_F(MainResultObjectTablesTest, CircuitsSortInTheResultsAndFittingsByKv)
     EXPECT_EQ(TMainResultTables::CompareFittings(8, *fittings[1], *fittings[0]), -1);
     EXPECT_EQ(TMainResultTables::CompareFittings(8, *fittings[0], *fittings[0]), 0);
     results.FittingLines.clear();
+}
+
+// Keys 4 and 5 of the fittings' and presets' sorts: the preset, then the valve authority, of the
+// catalog data the fitting or preset line works with.
+TEST_F(MainResultObjectTablesTest, FittingsAndPresetsSortByPresetAndAuthority)
+{
+    TDKRKvDzt valve;
+    valve.Symbol = "V";
+    struct TData {
+        double Setting, Authority;
+    };
+    const TData values[] = {{3.5, 0.2}, {1.0, 0.6}, {2.0, 0.4}};
+    std::vector<std::unique_ptr<TDKRKvDztDat>> data;
+    std::vector<std::unique_ptr<TWArmObject>> fittings;
+    std::vector<std::unique_ptr<TWNastawa>> presets;
+    for (const TData& v : values) {
+        data.push_back(std::make_unique<TDKRKvDztDat>(valve));
+        data.back()->Setting = v.Setting;
+        data.back()->Authority = v.Authority;
+        fittings.push_back(std::make_unique<TWArmObject>());
+        fittings.back()->AssignedItem = data.back().get();
+        presets.push_back(std::make_unique<TWNastawa>());
+        presets.back()->Data = data.back().get();
+    }
+    // {key, first, second, answer}
+    const int cases[][4] = {{4, 0, 1, 1}, {4, 1, 2, -1}, {5, 0, 1, -1}, {5, 1, 2, 1}, {4, 2, 2, 0}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(TMainResultTables::CompareFittings(c[0], *fittings[static_cast<size_t>(c[1])],
+                                                     *fittings[static_cast<size_t>(c[2])]), c[3])
+            << "fittings key " << c[0] << ": " << c[1] << " against " << c[2];
+        EXPECT_EQ(TMainResultTables::ComparePresets(c[0], *presets[static_cast<size_t>(c[1])],
+                                                    *presets[static_cast<size_t>(c[2])]), c[3])
+            << "presets key " << c[0] << ": " << c[1] << " against " << c[2];
+    }
 }
 
 TEST_F(MainResultObjectTablesTest, ConstructionsFirstLinesOnlyShowTheUsedOnes)

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/FDRozwin.h"
+#include "app/PanelClicks.h"
 #include "app/PullDownPickers.h"
 #include "app/PullDownSBtnRes.h"
 #include "catalog16/DKGrz.h"
@@ -68,19 +69,10 @@ struct PickerTest : ::testing::Test {
     template <class T>
     T* Open() const
     {
-        T* found = nullptr;
-        for (int i = 0; i < Anchor->ComponentCount(); ++i)
-            if (auto* f = dynamic_cast<T*>(Anchor->Components(i)); f && f->GetVisible()) found = f;
-        for (int i = 0; i < Host->ComponentCount(); ++i)
-            if (auto* f = dynamic_cast<T*>(Host->Components(i)); f && f->GetVisible()) found = f;
-        return found;
+        T* onHost = VisiblePanel<T>(Host.get());
+        return onHost ? onHost : VisiblePanel<T>(Anchor);
     }
-    static void Press(TWinControl* panel, TControl* button)
-    {
-        const TPoint p{button->GetLeft() + 4, button->GetTop() + button->GetHeight() / 2};
-        MouseInput(panel, WM_LBUTTONDOWN, p, ssLeft);
-        MouseInput(panel, WM_LBUTTONUP, p, 0);
-    }
+    static void Press(TWinControl* panel, TControl* button) { ClickPanelButton(panel, button); }
     TPullDownSBtnRes::TSelect Collect()
     {
         return [this](TObject*, const char* s) { Chosen.push_back(s ? s : "<nil>"); };

@@ -9,12 +9,15 @@
 #include "app/FDogol.h"
 #include "app/FormSteps.h"
 #include "app/Fpom.h"
+#include "app/PanelClicks.h"
+#include "catalog16/FPullList.h"
 #include "common/TestUtil.h"
 #include "foundation/EmptyValues.h"
 #include "foundation/ErrorItem16.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
 #include "model/HvVectPicture.h"
+#include "platform/gui/Buttons.h"
 #include "platform/gui/Controls.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
@@ -194,3 +197,37 @@ TEST_F(RoomsFormTest, TheFormOpensAgainAtItsLastSize)
     EXPECT_EQ(width, 700);
     EXPECT_EQ(height, 480);
 }
+
+namespace {
+
+// The temperature and description cells pull down their lists with a real click on the editor's
+// button; a chosen line goes through the cell's check into the room. A changed symbol marks the
+// room as changed, an unchanged one does not.
+TEST_F(RoomsFormTest, ListsFillTheCellsAndAChangedSymbolIsMarked)
+{
+    const auto pullDownAndChoose = [](TFDPom& f, int col, intptr_t line) {
+        f.Tab->SetFocus();
+        f.Tab->MoveCursor({col, 0}, true);
+        Pause(5);
+        TTabEdit16* e = f.Tab->GetEditor();
+        ASSERT_NE(e, nullptr);
+        ClickEditorButton(e);
+        Pause(5);
+        ASSERT_TRUE(ClickPanelTag(VisiblePanel<TFPullDownlist>(f.Tab), line));
+        Pause(5);
+    };
+    RoomsRun(FProject, nullptr, {[&](TFDPom& f) {
+        pullDownAndChoose(f, 1, 3);
+        pullDownAndChoose(f, 4, 2);
+        RoomsTypeCell(f, 0, 1, "b3");
+        RoomsTypeCell(f, 0, 2, "C8");
+    }});
+    EXPECT_EQ(FA1->DesignTemperature, 16);
+    EXPECT_EQ(FA1->Description, "Спальня");
+    EXPECT_EQ(FA1->Imported, 0);
+    EXPECT_EQ(FB3->Imported, 0) << "the same symbol typed again";
+    EXPECT_EQ(FC7->Symbol, "C8");
+    EXPECT_EQ(FC7->Imported, 1);
+}
+
+} // namespace

@@ -280,11 +280,14 @@ TEST_F(EquipmentTables, SizedEquipmentTablesServeTheListedObjects)
         EXPECT_EQ(marked.back(), &unknown);
         delete tab;
 
-        // A header the catalog lacks takes any size and has nothing to pull down.
+        // A header the catalog lacks takes any size; its pull-down says what is missing.
         ASSERT_TRUE(table.TD_DatItems->SelectRow(1));
         EXPECT_EQ(table.PF_Size->CheckText("ANY", false, false), 0);
+        const size_t logStart = SilentLogText().size();
         table.PF_Size->PullDownAt(edit, "", take, 8, 30, 150, 21);
         EXPECT_EQ(CurrentLookUpList(), nullptr);
+        const std::string log = SilentLogText().substr(logStart);
+        EXPECT_NE(log.find("Указан неверный символ гидравлической стрелки."), std::string::npos) << log;
     }
     {
         TDatSizedEquipmentTable table(true);
@@ -343,5 +346,48 @@ TEST_F(EquipmentTables, PumpModuleTableServesTheListedModules)
 
     }
     data.PumpModules.Objects = saved;
+    Application->ProcessMessages();
+}
+
+// Equipment whose symbol names no catalog item: the size and pump pull-downs of its table say
+// which symbol is missing and open nothing.
+TEST_F(EquipmentTables, ChoicesWithoutACatalogItemSayWhatIsMissing)
+{
+    THeatBufferObject buffer(0, 0);
+    buffer.SetSymbol("NONE");
+    TPumpModuleObject module(0, 0);
+    module.SetSymbol("NONE");
+    TEquipmentData& data = EquipmentData();
+    const std::vector<TGraphObject16*> savedBuffers = data.HeatBuffers.Objects;
+    const std::vector<TGraphObject16*> savedModules = data.PumpModules.Objects;
+    data.HeatBuffers.Objects = {&buffer};
+    data.PumpModules.Objects = {&module};
+    TEditForm f;
+    auto* edit = f.Add<TEdit>(8, 150);
+    f.Show();
+    std::string chosen;
+    const TSetTextEvent take = [&chosen](TObject*, const std::string& text, const std::string&) { chosen = text; };
+    // The messages shown while the field pulls down.
+    const auto pullDown = [&](TCustomJwField* field) {
+        const size_t logStart = SilentLogText().size();
+        field->PullDownAt(edit, "", take, 8, 30, 150, 21);
+        return SilentLogText().substr(logStart);
+    };
+    {
+        TDatSizedEquipmentTable table(true);
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
+        const std::string log = pullDown(table.PF_Size);
+        EXPECT_NE(log.find("Не указан символ буферного водонагревателя."), std::string::npos) << log;
+    }
+    {
+        TDatPumpModuleTable table;
+        ASSERT_TRUE(table.TD_DatItems->SelectRow(0));
+        const std::string log = pullDown(table.PF_SymbolPump);
+        EXPECT_NE(log.find("Не указан символ насосной группы."), std::string::npos) << log;
+    }
+    EXPECT_EQ(CurrentLookUpList(), nullptr);
+    EXPECT_EQ(chosen, "");
+    data.HeatBuffers.Objects = savedBuffers;
+    data.PumpModules.Objects = savedModules;
     Application->ProcessMessages();
 }

@@ -18,6 +18,7 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/gui/GuiInternal.h"
 #include "platform/gui/Menus.h"
+#include "platform/gui/Popups.h"
 #include "platform/rtl/Exceptions.h"
 
 TApplication* Application = nullptr;
@@ -866,7 +867,9 @@ void TScreen::RemoveForm(TCustomForm* f)
 
 void TScreen::SetActiveForm(TCustomForm* f)
 {
-    if (f == FActiveForm) return;
+    // A pop-up that takes no focus (a pull-down panel) never becomes the active form: the form
+    // beneath it stays active while it is open and after it has gone.
+    if (f == FActiveForm || IsNoActivatePopup(f)) return;
     if (FActiveForm && FActiveForm->GetActive()) FActiveForm->Perform(CM_DEACTIVATE);
     FActiveForm = f;
     // The active form goes last: it is the top-most.
