@@ -9,12 +9,25 @@
 #include "platform/gui/Dialogs.h"
 #include "platform/rtl/CodePages.h"
 #include "platform/rtl/StrTables.h"
+#include "foundation/Imprint.h"
 
 bool MessagesEnabled = true;
 bool SilentMode = false;
 bool SilentLogEnabled = false;
 std::string SilentLogFileName;
 std::string MessageTitles[6];
+std::string ImprintTexts[2];
+
+std::string ImprintLine()
+{
+    std::string line;
+    for (const std::string& part : {ImprintTexts[0], ImprintTexts[1], LoadStr(1002)}) {
+        if (part.empty()) continue;
+        if (!line.empty()) line += ' ';
+        line += part;
+    }
+    return line;
+}
 
 namespace {
 

@@ -11,6 +11,9 @@
 #include "printing/FPlotPrev.h"
 #include "datafw/JwDBLookUp.h"
 #include "datafw/LookUp.h"
+#include "datafw/LookUpKinds.h"
+#include "datafw/JwDBNumeric.h"
+#include "datafw/JwDBString.h"
 #include "printing/PrintData.h"
 #include "foundation/Tools.h"
 #include "platform/gui/Printers.h"
@@ -20,7 +23,8 @@ TDM_Printing* DM_Printing = nullptr;
 TDM_Printing::TDM_Printing()
     : LUp_DefPaperSize(new TLookUp(nullptr)), PLO_Print(std::make_unique<TPageLayOut>()),
       LUp_PaperSize(std::make_unique<TCustomLookUp>()), LUp_PaperSource(std::make_unique<TCustomLookUp>()),
-      LUp_Orientation(std::make_unique<TCustomLookUp>())
+      LUp_Orientation(std::make_unique<TCustomLookUp>()), LUp_Printer(std::make_unique<TCustomLookUp>()),
+      LUp_PenWidth(std::make_unique<TPenWidthLookUp>())
 {
     LUp_DefPaperSize->SetName("LUp_DefPaperSize");
     LUp_DefPaperSize->Add("A5", {}, 11);
@@ -31,8 +35,33 @@ TDM_Printing::TDM_Printing()
     LUp_Orientation->SetName("LUp_Orientation");
     LUp_Orientation->Add(std::make_unique<TCustomLookUpItem>("W pionie", 1, "Orientacja w pionie."));
     LUp_Orientation->Add(std::make_unique<TCustomLookUpItem>("W poziomie", 2, "Orientacja w poziomie."));
+    LUp_Printer->SetName("LUp_Printer");
+    LUp_PenWidth->SetName("LUp_PenWidth");
     PLO_Print->Reset();
     MakeRecord();
+    RefreshPrinters();
+}
+
+namespace {
+
+// The printers installed now; none when the print system fails to tell.
+std::vector<std::string> PrinterNamesOrNone()
+{
+    try {
+        return PrinterSystem().PrinterNames();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+}  // namespace
+
+void TDM_Printing::RefreshPrinters()
+{
+    LUp_Printer->Clear();
+    const std::vector<std::string> names = PrinterNamesOrNone();
+    for (size_t i = 0; i < names.size(); ++i)
+        LUp_Printer->Add(std::make_unique<TCustomLookUpItem>(names[i], static_cast<int32_t>(i)));
 }
 
 TCustomJwField* TDM_Printing::Field(const char* Name) const { return R_PLO_Print->FindField(Name); }
@@ -90,6 +119,51 @@ void TDM_Printing::MakeRecord()
         f->OnGetValue = [lp, member](TCustomJwField*, bool& v) { v = lp->*member; };
         f->OnSetValue = [lp, member](TCustomJwField*, bool v) { lp->*member = v; };
     }
+    struct {
+        const char* Name;
+        const char* Caption;
+        const char* Hint;
+        double TPageLayOut::*Member;
+        void (TPageLayOut::*Set)(double);
+    } margins[] = {
+        {"PF_MargL", "&Левое", "¤SYSPIC.PageMargL¤Левое поле страницы, [%u].", &TPageLayOut::MargL, &TPageLayOut::SetMargL},
+        {"PF_MargR", "&Правое", "¤SYSPIC.PageMargR¤Правое поле страницы, [%u].", &TPageLayOut::MargR, &TPageLayOut::SetMargR},
+        {"PF_MargT", "&Верхнее", "¤SYSPIC.PageMargT¤Верхнее поле страницы, [%u].", &TPageLayOut::MargT, &TPageLayOut::SetMargT},
+        {"PF_MargB", "&Нижнее", "¤SYSPIC.PageMargB¤Нижнее поле страницы, [%u].", &TPageLayOut::MargB, &TPageLayOut::SetMargB},
+        {"PF_Gutter", "Перепле&т", "¤SYSPIC.PageGutter¤Дополнительное поле для переплета, [%U].", &TPageLayOut::Gutter,
+         &TPageLayOut::SetGutter},
+    };
+    for (const auto& m : margins) {
+        auto* f = NewRecordField<TEventFloatField>(r, m.Name, m.Caption);
+        f->SetUnits("см");
+        f->SetHint(m.Hint);
+        f->SetNumFp(2);
+        f->Increment = 0.1;
+        f->SetMinValue(0);
+        f->SetMaxValue(100);
+        double TPageLayOut::*member = m.Member;
+        void (TPageLayOut::*set)(double) = m.Set;
+        f->OnGetValue = [lp, member](TCustomJwField*, double& v) { v = lp->*member; };
+        f->OnSetValue = [lp, set](TCustomJwField*, double v) { (lp->*set)(v); };
+    }
+    auto* pen = NewRecordField<TEventLookUpField>(r, "PF_PenWidth", "Толщина рамки таблицы");
+    pen->SetLookUp(LUp_PenWidth.get());
+    integer(pen, &TPageLayOut::PenWidth);
+    // The name the print code offers when it prints into a file.
+    auto* file = NewRecordField<TEventStringField>(r, "PF_PrintToFileName", "Plik wydruku");
+    file->OnGetText = [](TCustomJwField*, std::string& Text, bool, bool& UseDefault) {
+        Text = TPrintData::PrintFileName();
+        UseDefault = false;
+    };
+    file->OnSetText = [](TCustomJwField*, const std::string& Text, bool& UseDefault) {
+        TPrintData::PrintFileName() = Text;
+        UseDefault = false;
+    };
+    file->OnPullDown = [](TObject* Sender, const TSetTextEvent& OnSetText, const std::string& Text, int, int, int,
+                          int) {
+        std::string name = Text;
+        if (TPrintData::ExecutePrintFileDialog(name) && OnSetText) OnSetText(Sender, name, std::string());
+    };
     auto* first = NewRecordField<TEventIntegerField>(r, "PF_StartPageNo", "Номер первой");
     first->SetMinValue(0);
     first->SetMaxValue(1000000);

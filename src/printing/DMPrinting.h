@@ -28,6 +28,9 @@ public:
     std::unique_ptr<TCustomLookUp> LUp_PaperSize;
     std::unique_ptr<TCustomLookUp> LUp_PaperSource;
     std::unique_ptr<TCustomLookUp> LUp_Orientation;
+    // The installed printers (ids from 0 in the system's order) and the frame widths of tables.
+    std::unique_ptr<TCustomLookUp> LUp_Printer;
+    std::unique_ptr<TCustomLookUp> LUp_PenWidth;
     // Linked to PLO_Print.
     std::unique_ptr<TJwDBRecord> R_PLO_Print;
     TCustomJwField* Field(const char* Name) const;
@@ -36,6 +39,8 @@ public:
     // tray the printer lacks becomes its first one, and a printer without trays hides the tray
     // field and uses tray 1.
     void PrinterChanged();
+    // Lists the printers installed now; plotting asks for it before it takes a printer.
+    void RefreshPrinters();
 
 private:
     void MakeRecord();

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "controls/LinesDataSource.h"
+#include "foundation/MSUnicode.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
 #include "platform/gui/Graphics.h"
 #include "platform/rtl/Exceptions.h"
+#include "platform/rtl/StrTables.h"
 #include "platform/rtl/SysUtils.h"
 #include "platform/rtl/Utf8.h"
 #include "printing/PrintData.h"
@@ -21,6 +23,7 @@ namespace {
 
 constexpr uint32_t XlsSaveFailedMsg = 2713;
 constexpr int32_t PageLines = 56;
+constexpr uint32_t XlsFooterMsg = 2910;  // "Страница"
 
 struct TLineCells {
     std::vector<std::string> Texts;
@@ -58,7 +61,99 @@ bool CellNumber(const std::string& text, double& value)
     return end && *end == '\0';
 }
 
+// A header or footer text as the sheet's page set-up takes it: without the program's mark-up,
+// a plain "&" doubled so that it is not taken for a code.
+std::string PageText(const std::string& text)
+{
+    std::string out;
+    for (char c : StripTextMarkup(text)) {
+        out += c;
+        if (c == '&') out += '&';
+    }
+    return out;
+}
+
+TXlsPageSetup PageSetupOf(const TPrintData& data)
+{
+    TXlsPageSetup setup;
+    const TPageLayOut* layout = data.GetPageLayOut();
+    if (!layout) return setup;
+    if (layout->PrintHeader) setup.Header = PageText(data.GetHeader());
+    if (layout->PrintFooter) {
+        setup.Footer = PageText(data.Footer.empty() ? LoadStr(XlsFooterMsg) : data.Footer);
+        if (layout->PrintPageNumber) setup.Footer += " &P";
+    }
+    setup.MarginLeft = layout->MargL;
+    setup.MarginRight = layout->MargR;
+    setup.MarginTop = layout->MargT;
+    setup.MarginBottom = layout->MargB;
+    setup.PaperSize = static_cast<uint16_t>(std::clamp(layout->PaperSize, 0, 0xFFFF));
+    setup.Portrait = layout->Orientation == 1;
+    setup.StartPage = static_cast<uint16_t>(std::clamp(layout->StartPageNo, 0, 0xFFFF));
+    return setup;
+}
+
 }  // namespace
+
+TMarkupScript MarkupScript(const std::string& Text)
+{
+    TMarkupScript out;
+    std::u32string plain;
+    int level = 0;
+    bool symbol = false;
+    uint8_t state = 0;
+    size_t units = 0;  // UTF-16 units so far
+    auto append = [&](char32_t c) {
+        plain.push_back(c);
+        units += c >= 0x10000 ? 2 : 1;
+    };
+    const std::u32string text = Utf8Decode(Text);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        if (c == U'!' && i + 1 < text.size()) {
+            const char32_t code = text[++i];
+            switch (code) {
+            case U'!': append(U'!'); break;
+            case U'+': ++level; break;
+            case U'-': --level; break;
+            case U'=': level = 0; break;
+            case U'^': symbol = true; break;
+            case U'_':
+                symbol = false;
+                level = 0;
+                break;
+            case U'~': symbol = false; break;
+            default:
+                append(U'!');
+                append(code);
+            }
+            const uint8_t want = level > 0 ? 1 : level < 0 ? 2 : 0;
+            if (want != state) {
+                state = want;
+                const auto at = static_cast<uint16_t>(std::min<size_t>(units, 0xFFFF));
+                if (!out.Runs.empty() && out.Runs.back().first == at)
+                    out.Runs.back().second = state;
+                else
+                    out.Runs.emplace_back(at, state);
+            }
+            continue;
+        }
+        append(symbol ? static_cast<char32_t>(SymbolCharToUnicode(static_cast<uint8_t>(c & 0xFF), false)) : c);
+    }
+    // A change of script at the very end shows nothing.
+    while (!out.Runs.empty() && out.Runs.back().first >= units) out.Runs.pop_back();
+    // A run that leaves the script as it was says nothing.
+    std::vector<std::pair<uint16_t, uint8_t>> runs;
+    uint8_t last = 0;
+    for (const auto& run : out.Runs)
+        if (run.second != last) {
+            runs.push_back(run);
+            last = run.second;
+        }
+    out.Runs = std::move(runs);
+    out.Text = Utf8Encode(plain);
+    return out;
+}
 
 bool TExcelExport::ExportToFile(const std::string& FileName)
 {
@@ -87,8 +182,8 @@ bool TExcelExport::ExportToFile(const std::string& FileName)
         TXlsWorkbook book;
         uint16_t plain = 15;
         TXlsCellFormat bordered;
+        TXlsFont font;
         if (Font) {
-            TXlsFont font;
             font.Name = Font->GetName();
             font.HeightTwips = std::clamp(Font->GetSize(), 1, 409) * 20;
             font.Bold = (Font->GetStyle() & fsBold) != 0;
@@ -102,6 +197,20 @@ bool TExcelExport::ExportToFile(const std::string& FileName)
         const uint16_t cellFormat = book.AddCellFormat(bordered);
         TXlsSheet* sheet = nullptr;
         int32_t row = 0, linesUsed = 0, sheetCount = 0;
+        // A text with the program's mark-up: raised and lowered parts take fonts of their own.
+        auto writeMarkup = [&](int32_t col, const std::string& text) {
+            const TMarkupScript script = MarkupScript(text);
+            std::vector<TXlsRun> runs;
+            for (const auto& [at, escapement] : script.Runs) {
+                TXlsFont runFont = font;
+                runFont.Escapement = escapement;
+                runs.push_back(TXlsRun{at, book.AddFont(runFont)});
+            }
+            if (runs.empty())
+                sheet->SetText(row, col, script.Text, cellFormat);
+            else
+                sheet->SetRichText(row, col, script.Text, runs, cellFormat);
+        };
         auto writeLine = [&](const TLineCells& line) {
             int32_t start = 0;
             for (size_t k = 0; k < line.Texts.size(); ++k) {
@@ -114,6 +223,8 @@ bool TExcelExport::ExportToFile(const std::string& FileName)
                     sheet->SetNumber(row, c1, number, cellFormat);
                 else if (line.Texts[k].empty())
                     sheet->SetBlank(row, c1, cellFormat);
+                else if (line.Texts[k].find('!') != std::string::npos)
+                    writeMarkup(c1, line.Texts[k]);
                 else
                     sheet->SetText(row, c1, line.Texts[k], cellFormat);
                 if (c2 > c1) sheet->Merge(row, c1, row, c2);
@@ -125,6 +236,7 @@ bool TExcelExport::ExportToFile(const std::string& FileName)
             ++sheetCount;
             sheet = &book.AddSheet(sheetCount == 1 ? title : title + std::to_string(sheetCount));
             if (sheetCount == 1) SheetName = sheet->Name;
+            sheet->SetPageSetup(PageSetupOf(*PrintData));
             row = 2;
             linesUsed = 2;
             int32_t previous = 0;

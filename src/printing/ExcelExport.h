@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 class TFont;
 class TLinesPrintData;
@@ -19,6 +21,15 @@ struct TExcelExportProgress {
     int32_t ElapsedTime = 0;
     int32_t RemainingTime = 0;
 };
+
+// A text of the program's mark-up ("!+" raises, "!-" lowers, "!=" and "!_" end both, "!^" and
+// "!~" switch the symbol font's characters, "!!" is a "!") as plain text and the places where its
+// script changes: the UTF-16 position and 0 normal, 1 superscript, 2 subscript.
+struct TMarkupScript {
+    std::string Text;
+    std::vector<std::pair<uint16_t, uint8_t>> Runs;
+};
+TMarkupScript MarkupScript(const std::string& Text);
 
 class TExcelExport {
 public:

@@ -114,6 +114,9 @@ void CutExtentToWindow(TRect& Extent, const TRect& Visible)
 
 TPictureLayOut::TPictureLayOut(TComponent* AOwner) : TPageLayOut(AOwner)
 {
+    // Plots mark their pages in a bold fixed-pitch face.
+    WaterMarkFont->SetName("Courier New");
+    WaterMarkFont->SetStyle(fsBold);
     Reset();
     PlotAll = ShowPageNumbers = ShowPagenation = true;
 }

@@ -13,6 +13,7 @@
 #include "foundation/ObjStream16.h"
 #include "foundation/StreamValues16.h"
 #include "foundation/Tools.h"
+#include "foundation/Imprint.h"
 #include "foundation/MsgBox.h"
 #include "foundation/SharedUtils.h"
 #include "foundation/Settings.h"
@@ -112,6 +113,10 @@ bool ReportUnwritablePrintFile(const std::string& FileName)
 TPageLayOut::TPageLayOut(TComponent* AOwner)
     : TComponent(AOwner), Font(new TFont), WaterMarkFont(new TFont), FFont(Font), FWaterMarkFont(WaterMarkFont)
 {
+    WaterMarkFont->SetName("Tahoma");
+    WaterMarkFont->SetStyle(fsBold);
+    WaterMarkFont->SetColor(clSilver);
+    WaterMarkFont->SetCharset(EASTEUROPE_CHARSET);
     Reset();
 }
 
@@ -132,9 +137,8 @@ void TPageLayOut::Reset()
     Font->SetSize(9);
     Font->SetStyle(0);
     Font->SetColor(clBlack);
-    WaterMarkFont->Assign(*Font);
+    // The watermark keeps its face; only its size follows the font.
     WaterMarkFont->SetSize(4 * Font->GetSize());
-    WaterMarkFont->SetColor(clSilver);
     PrintPageNumber = PrintHeader = PrintFooter = true;
     StartPageNo = 1;
 }
@@ -794,7 +798,7 @@ void TDocPrintData::PrintFooterArea(int32_t PageIndex)
     if (PageIndex + FirstPageIndex == 0) {
         const int points = c.Font->GetSize();
         c.Font->SetSize(7);
-        CentredText(c, Rnd(BodyWidth / 2.0), 2 * RuleGap + LineHeight, MessageTitles[0]);
+        CentredText(c, Rnd(BodyWidth / 2.0), 2 * RuleGap + LineHeight, ImprintLine());
         c.Font->SetSize(points);
     }
 }

@@ -241,6 +241,8 @@ TF_ExcelExport::TF_ExcelExport(TComponent* AOwner, const std::string& ASettingsN
     buttons->SetBevelOuter(bvNone);
     Btn_Export = FormControl<TButton>(this, buttons, "Btn_Export", {250, 8, 110, 25}, "Экспортировать");
     Btn_Close = FormControl<TButton>(this, buttons, "Btn_Close", {370, 8, 80, 25}, "Закрыть");
+    Btn_FormatTable = FormControl<TButton>(this, buttons, "Btn_FormatTable", {8, 8, 115, 25}, "Formatuj tabelę");
+    Btn_SortTable = FormControl<TButton>(this, buttons, "Btn_SortTable", {128, 8, 115, 25}, "Sortuj tabelę");
     Notebook = new TNotebook(this);
     Notebook->SetName("Notebook");
     Notebook->SetParent(this);
@@ -284,11 +286,43 @@ TF_ExcelExport::TF_ExcelExport(TComponent* AOwner, const std::string& ASettingsN
     Btn_FileName->OnClick = [this](TObject*) { PickFileName(); };
     Btn_Export->OnClick = [this](TObject*) { Export(); };
     Btn_Close->OnClick = [this](TObject*) { Close(); };
+    Btn_FormatTable->OnClick = [this](TObject*) {
+        if (TCustomTabData* table = ShownTable(); table && table->FormatEnabled) table->EditFormat();
+    };
+    Btn_SortTable->OnClick = [this](TObject*) {
+        if (TCustomTabData* table = ShownTable(); table && table->SortEnabled) table->EditCompareKey();
+    };
+    UpdateTableButtons();
     ED_FontSize->OnKeyPress = [](TObject*, char32_t& Key) {
         if ((Key >= U'0' && Key <= U'9') || Key < 32 || Key == 127) return;
         MessageBeep(0);
         Key = 0;
     };
+}
+
+void TF_ExcelExport::SetPrintData(TLinesPrintData* Data)
+{
+    FShown = Data ? Data : FOwnData.get();
+    UpdateTableButtons();
+}
+
+TCustomTabData* TF_ExcelExport::ShownTable() const
+{
+    if (auto* table = dynamic_cast<TCustomTabData*>(FShown->GetLinesData())) return table;
+    return FShown->TabSource;
+}
+
+void TF_ExcelExport::DoShow()
+{
+    TForm::DoShow();
+    UpdateTableButtons();
+}
+
+void TF_ExcelExport::UpdateTableButtons()
+{
+    const TCustomTabData* table = ShownTable();
+    Btn_FormatTable->SetEnabled(table && table->FormatEnabled);
+    Btn_SortTable->SetEnabled(table && table->SortEnabled);
 }
 
 TF_ExcelExport::~TF_ExcelExport()

@@ -87,7 +87,7 @@ public:
     // The data exported: the form's own (the lines of the table set as its TabSource) until
     // another is given.
     TLinesPrintData& GetPrintData() { return *FShown; }
-    void SetPrintData(TLinesPrintData* Data) { FShown = Data ? Data : FOwnData.get(); }
+    void SetPrintData(TLinesPrintData* Data);
     TPageLayOut& GetPageLayOut() { return *FPageLayOut; }
     const std::string& GetSettingsName() const { return FSettingsName; }
 
@@ -107,15 +107,24 @@ public:
     TEdit* ED_FontSize;
     TButton* Btn_Export;
     TButton* Btn_Close;
+    // The table's format and sort edits, enabled as the table allows them.
+    TButton* Btn_FormatTable;
+    TButton* Btn_SortTable;
     TLabel* L_ExportName;
     TProgressBar* ProgressBar;
     TLabel* L_Progress;
     TLabel* L_Elapsed;
     TLabel* L_Remainig;
 
+protected:
+    void DoShow() override;
+
 private:
     void ShowFont();
     void TakeFont();
+    // The table under the exported lines; none when they come from elsewhere.
+    TCustomTabData* ShownTable() const;
+    void UpdateTableButtons();
     // The save dialog of the file name; false when cancelled.
     bool PickFileName();
     void ExportProgress(const TExcelExportProgress& Progress);

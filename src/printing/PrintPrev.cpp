@@ -11,8 +11,10 @@
 #include "foundation/Tools.h"
 #include "printing/PrintData.h"
 #include "app/DMPopupMenus.h"
+#include "app/PrintDialogs.h"
 #include "graph/Units.h"
 #include "platform/gui/DeviceContext.h"
+#include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/rtl/SysUtils.h"
 #include "printing/DMPrinting.h"
@@ -79,6 +81,15 @@ void TPrintPrev::SetPage(int32_t Page)
     FPage = p;
     Invalidate();
     if (OnPageChange) OnPageChange(this);
+}
+
+void TPrintPrev::GoToPageDialog()
+{
+    TF_GoToPage dialog(nullptr);
+    dialog.ED_pageNo->SetText(IntToStr(FPage + 1));
+    if (dialog.ShowModal() != mrOk) return;
+    const int32_t page = dialog.PageNo();
+    if (page > 0) SetPage(page - 1);
 }
 
 const TBitmap* TPrintPrev::PageBitmap(int32_t Page) const

@@ -27,6 +27,8 @@ public:
     int32_t GetPage() const { return FPage; }
     // Pages count from 0; the number is kept within the pages.
     void SetPage(int32_t Page);
+    // Asks for a page number (the shown page's number offered) and shows that page.
+    void GoToPageDialog();
     bool HasData() const { return !FPages.empty(); }
     const TBitmap* PageBitmap(int32_t Page) const;
     // Where the shown page's sheet lies: as wide as the window less 14 pixels, or as high when

@@ -86,11 +86,11 @@ std::string FontRecord(const TXlsFont& f)
 {
     std::string d;
     Put16(d, static_cast<uint32_t>(f.HeightTwips));
-    Put16(d, (f.Bold ? 1 : 0) | (f.Italic ? 2 : 0));
+    Put16(d, (f.Bold ? 1 : 0) | (f.Italic ? 2 : 0) | (f.StrikeOut ? 8 : 0));
     Put16(d, f.ColorIndex);
     Put16(d, f.Bold ? 700 : 400);
-    Put16(d, 0);
-    Put8(d, 0);
+    Put16(d, f.Escapement <= 2 ? f.Escapement : 0);
+    Put8(d, f.Underline ? 1 : 0);
     Put8(d, 0);
     Put8(d, 1);
     Put8(d, 0);
@@ -114,6 +114,46 @@ std::string XfRecord(const TXlsCellFormat& f, bool style)
     Put32(d, 8u | (8u << 7) | (pattern << 26));
     Put16(d, (f.Fill < 64 ? f.Fill : 64) | (65u << 7));
     return d;
+}
+
+// A header or footer text: at most 255 characters, none when empty.
+std::string HeaderFooterRecordData(const std::string& text)
+{
+    std::string d;
+    std::u16string t = Utf16(text);
+    if (t.empty()) return d;
+    if (t.size() > 255) t.resize(255);
+    PutText(d, t, 2);
+    return d;
+}
+
+void PutPageSetup(std::string& out, const TXlsPageSetup& p)
+{
+    Record(out, 0x0014, HeaderFooterRecordData(p.Header));
+    Record(out, 0x0015, HeaderFooterRecordData(p.Footer));
+    std::string d;
+    Put16(d, 0);
+    Record(out, 0x0083, d);  // not centred across
+    Record(out, 0x0084, d);  // nor down the page
+    const double margins[] = {p.MarginLeft, p.MarginRight, p.MarginTop, p.MarginBottom};
+    for (int i = 0; i < 4; ++i) {
+        d.clear();
+        PutDouble(d, std::max(margins[i], 0.0) / 2.54);  // inches
+        Record(out, static_cast<uint16_t>(0x0026 + i), d);
+    }
+    d.clear();
+    Put16(d, p.PaperSize);
+    Put16(d, 100);  // scale
+    Put16(d, p.StartPage);
+    Put16(d, 1);  // fit to one page wide
+    Put16(d, 1);  // and high, when fitting
+    Put16(d, (p.Portrait ? 0x02 : 0) | 0x80);  // the first page number is ours
+    Put16(d, 600);
+    Put16(d, 600);
+    PutDouble(d, 0.5);
+    PutDouble(d, 0.5);
+    Put16(d, 1);
+    Record(out, 0x00A1, d);
 }
 
 }  // namespace
@@ -163,6 +203,19 @@ void TXlsSheet::SetNumber(int32_t Row, int32_t Col, double Value, uint16_t Forma
 {
     Check(Row, Col);
     FCells[{Row, Col}] = TCell{1, Format, Value, {}};
+}
+
+void TXlsSheet::SetRichText(int32_t Row, int32_t Col, const std::string& Text, const std::vector<TXlsRun>& Runs,
+                            uint16_t Format)
+{
+    Check(Row, Col);
+    FCells[{Row, Col}] = TCell{3, Format, 0, Text, Runs};
+}
+
+void TXlsSheet::SetPageSetup(const TXlsPageSetup& Setup)
+{
+    FPageSetup = Setup;
+    FHasPageSetup = true;
 }
 
 void TXlsSheet::SetBlank(int32_t Row, int32_t Col, uint16_t Format)
@@ -349,6 +402,19 @@ std::string TXlsWorkbook::WorkbookStream() const
             Put16(d, 0);
             Record(out, 0x0200, d);
         }
+        if (!s.FBreaks.empty()) {
+            std::vector<int32_t> breaks = s.FBreaks;
+            std::sort(breaks.begin(), breaks.end());
+            std::string d;
+            Put16(d, static_cast<uint32_t>(breaks.size()));
+            for (int32_t row : breaks) {
+                Put16(d, static_cast<uint32_t>(row));
+                Put16(d, 0);
+                Put16(d, 255);
+            }
+            Record(out, 0x001B, d);
+        }
+        if (s.FHasPageSetup) PutPageSetup(out, s.FPageSetup);
         for (const auto& [col, width] : s.FWidths) {
             std::string d;
             Put16(d, static_cast<uint32_t>(col));
@@ -386,21 +452,30 @@ std::string TXlsWorkbook::WorkbookStream() const
                 if (text.size() > room) text.resize(room);
                 PutText(d, text, 2);
                 Record(out, 0x0204, d);
+            } else if (cell.Kind == 3) {
+                std::u16string text = Utf16(cell.Text);
+                std::vector<TXlsRun> runs;
+                for (const TXlsRun& run : cell.Runs)
+                    if (runs.empty() || run.First > runs.back().First) runs.push_back(run);
+                // Room for the characters and the runs that start within them.
+                size_t room = (MaxRecordData - d.size() - 3 - 2) / 2;
+                for (;;) {
+                    if (text.size() > room) text.resize(room);
+                    while (!runs.empty() && runs.back().First >= text.size()) runs.pop_back();
+                    const size_t need = d.size() + 3 + text.size() * 2 + 2 + runs.size() * 4;
+                    if (need <= MaxRecordData) break;
+                    room = text.size() - (need - MaxRecordData + 1) / 2;
+                }
+                PutText(d, text, 2);
+                Put16(d, static_cast<uint32_t>(runs.size()));
+                for (const TXlsRun& run : runs) {
+                    Put16(d, run.First);
+                    Put16(d, run.Font);
+                }
+                Record(out, 0x00D6, d);
             } else {
                 Record(out, 0x0201, d);
             }
-        }
-        if (!s.FBreaks.empty()) {
-            std::vector<int32_t> breaks = s.FBreaks;
-            std::sort(breaks.begin(), breaks.end());
-            std::string d;
-            Put16(d, static_cast<uint32_t>(breaks.size()));
-            for (int32_t row : breaks) {
-                Put16(d, static_cast<uint32_t>(row));
-                Put16(d, 0);
-                Put16(d, 255);
-            }
-            Record(out, 0x001B, d);
         }
         {
             std::string d;

@@ -2,7 +2,8 @@
 // A spreadsheet workbook in the binary format of the older spreadsheet files (".xls": the
 // workbook stream of records in a compound file): sheets with text, number and blank cells,
 // fonts, number formats, cell formats with alignment, wrap, borders and palette fills, merged
-// cells, column widths, row heights and page breaks.
+// cells, column widths, row heights, page breaks, rich-text cells (runs of fonts) and the page
+// set-up of each sheet (header, footer, margins, paper, orientation, first page number).
 #include <cstdint>
 #include <map>
 #include <string>
@@ -24,10 +25,15 @@ struct TXlsFont {
     bool Bold = false;
     bool Italic = false;
     uint16_t ColorIndex = 0x7FFF;  // automatic
+    bool StrikeOut = false;
+    bool Underline = false;
+    // 0 normal, 1 superscript, 2 subscript.
+    uint8_t Escapement = 0;
     bool operator<(const TXlsFont& o) const
     {
-        return std::tie(Name, HeightTwips, Bold, Italic, ColorIndex) <
-               std::tie(o.Name, o.HeightTwips, o.Bold, o.Italic, o.ColorIndex);
+        return std::tie(Name, HeightTwips, Bold, Italic, ColorIndex, StrikeOut, Underline, Escapement) <
+               std::tie(o.Name, o.HeightTwips, o.Bold, o.Italic, o.ColorIndex, o.StrikeOut, o.Underline,
+                        o.Escapement);
     }
 };
 
@@ -48,6 +54,24 @@ struct TXlsCellFormat {
     }
 };
 
+// From the character First (counted in UTF-16 units) on, the text takes the font Font (what
+// TXlsWorkbook::AddFont answered).
+struct TXlsRun {
+    uint16_t First = 0;
+    uint16_t Font = 0;
+};
+
+// How a sheet prints. Header and footer are texts with the spreadsheet's codes ("&P": the page
+// number; a plain "&" is written "&&"); margins in centimetres; the paper as the printer's paper
+// code (9: A4).
+struct TXlsPageSetup {
+    std::string Header, Footer;
+    double MarginLeft = 2, MarginRight = 2, MarginTop = 2, MarginBottom = 2;
+    uint16_t PaperSize = 9;
+    bool Portrait = true;
+    uint16_t StartPage = 1;
+};
+
 class TXlsSheet {
 public:
     explicit TXlsSheet(std::string name) : Name(std::move(name)) {}
@@ -56,6 +80,9 @@ public:
     void SetText(int32_t Row, int32_t Col, const std::string& Text, uint16_t Format);
     void SetNumber(int32_t Row, int32_t Col, double Value, uint16_t Format);
     void SetBlank(int32_t Row, int32_t Col, uint16_t Format);
+    // A text whose parts take the runs' fonts (before the first run, the cell format's font).
+    void SetRichText(int32_t Row, int32_t Col, const std::string& Text, const std::vector<TXlsRun>& Runs,
+                     uint16_t Format);
     void Merge(int32_t Row1, int32_t Col1, int32_t Row2, int32_t Col2);
     // Width in 1/256 of the default character's width.
     void SetColumnWidth(int32_t Col, uint16_t Width);
@@ -64,14 +91,17 @@ public:
     void AddPageBreak(int32_t Row);
     // Rows First..Last printed at the top of every page (the print titles); First -1: none.
     void SetPrintTitleRows(int32_t First, int32_t Last);
+    // Without one the sheet prints as the spreadsheet program's defaults say.
+    void SetPageSetup(const TXlsPageSetup& Setup);
 
 private:
     friend class TXlsWorkbook;
     struct TCell {
-        uint8_t Kind;  // 0 blank, 1 number, 2 text
+        uint8_t Kind;  // 0 blank, 1 number, 2 text, 3 rich text
         uint16_t Format;
         double Number;
         std::string Text;
+        std::vector<TXlsRun> Runs;
     };
     std::map<std::pair<int32_t, int32_t>, TCell> FCells;
     std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> FMerges;
@@ -79,6 +109,8 @@ private:
     std::map<int32_t, uint16_t> FHeights;
     std::vector<int32_t> FBreaks;
     int32_t FTitleFirst = -1, FTitleLast = -1;
+    bool FHasPageSetup = false;
+    TXlsPageSetup FPageSetup;
     void Check(int32_t Row, int32_t Col) const;
 };
 

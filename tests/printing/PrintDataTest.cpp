@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/TestUtil.h"
+#include "foundation/Imprint.h"
 #include "platform/gui/Graphics.h"
 #include "platform/gui/Printers.h"
 #include "platform/rtl/Files.h"
@@ -159,6 +160,45 @@ TEST(PrintDataTest, AGroupNumbersThePagesOfItsMembersOneAfterTheOther)
     }
     EXPECT_EQ(other.Members().size(), 1u);
     EXPECT_EQ(other.VisibleMembers(), std::vector<TPrintData*>{&a.Print}) << "only a member that is still there";
+}
+
+// The imprint joins the program's title, its legal line and the maker's address, and only the
+// job's first page carries it: not the first page of the group's second member.
+TEST(PrintDataTest, OnlyTheFirstPageOfAJobCarriesTheImprint)
+{
+    const std::string saved[2] = {ImprintTexts[0], ImprintTexts[1]};
+    ImprintTexts[0] = "Talden H.V. 3.8";
+    ImprintTexts[1] = LoadStr(1001);
+    EXPECT_EQ(ImprintLine(), "Talden H.V. 3.8 " + LoadStr(1001) + " " + LoadStr(1002));
+
+    TPageLayOut probeLayout;
+    TPrnTable probe(1);
+    TPrnLines measure(probe, probeLayout, "LPD_Probe");
+    measure.Print.Recount();
+    const int32_t c = Capacity(measure.Print);
+    TGroupPrintData group(nullptr);
+    TPageLayOut layout;
+    group.SetPageLayOut(&layout);
+    TPrnTable first(3 * c), second(2 * c);
+    TPrnLines a(first, layout, "LPD_A"), b(second, layout, "LPD_B");
+    group.AddPrintData(&a.Print);
+    group.AddPrintData(&b.Print);
+    group.UpdateVisibleMembers();
+    auto whites = [&] {
+        std::vector<int> counts;
+        for (const auto& page : group.RenderPages(72))
+            counts.push_back(CountColor(*page, TRect{0, 0, page->GetWidth(), page->GetHeight()}, clWhite));
+        return counts;
+    };
+    const std::vector<int> shortImprint = whites();
+    ImprintTexts[0] = std::string(40, 'W');
+    const std::vector<int> longImprint = whites();
+    ImprintTexts[0] = saved[0];
+    ImprintTexts[1] = saved[1];
+    ASSERT_EQ(shortImprint.size(), 5u);
+    ASSERT_EQ(longImprint.size(), 5u);
+    EXPECT_LT(longImprint[0], shortImprint[0]) << "the first page shows the imprint";
+    for (size_t i = 1; i < 5; ++i) EXPECT_EQ(longImprint[i], shortImprint[i]) << "page index " << i;
 }
 
 TEST(PrintDataTest, ALayoutThatLeavesNoPageIsReported)

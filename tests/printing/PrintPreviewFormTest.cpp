@@ -105,6 +105,37 @@ TEST(PrintPreviewFormTest, PagesNumberedFromTenShowTheirPrintedNumbersBesideThei
     EXPECT_EQ(f.Form.ED_Page->GetText(), "3") << "entering the box shows the plain number";
 }
 
+TEST(PrintPreviewFormTest, TheGoToPageDialogOffersTheShownPageAndShowsTheOneTyped)
+{
+    PreviewFixture f;
+    f.Key(VK_NEXT);
+    struct Case {
+        const char* Typed;  // nullptr: Cancel
+        int32_t Page;
+    };
+    // Above the last page the last one shows; Cancel keeps the page.
+    const Case cases[] = {{"3", 2}, {"1", 0}, {"99", 2}, {nullptr, 2}};
+    int32_t shown = f.Form.PrintPrev->GetPage();
+    for (const Case& c : cases) {
+        std::string offered;
+        RunFormSteps<TF_GoToPage>(
+            {[&](TF_GoToPage& d) {
+                offered = d.ED_pageNo->GetText();
+                if (c.Typed) {
+                    TypeOver(d.ED_pageNo, c.Typed);
+                    ClickControl(d.Btn_OK);
+                } else {
+                    ClickControl(d.Btn_Cancel);
+                }
+            }},
+            [](TF_GoToPage& d) { d.Close(); }, [&] { f.Form.PrintPrev->GoToPageDialog(); });
+        EXPECT_EQ(offered, std::to_string(shown + 1)) << (c.Typed ? c.Typed : "Cancel");
+        EXPECT_EQ(f.Form.PrintPrev->GetPage(), c.Page) << (c.Typed ? c.Typed : "Cancel");
+        EXPECT_EQ(f.Form.ED_Page->GetText(), std::to_string(c.Page + 1)) << "the form follows";
+        shown = c.Page;
+    }
+}
+
 TEST(PrintPreviewFormTest, TheSheetFillsTheWindowLessItsBorderAndIsCentred)
 {
     PreviewFixture f;

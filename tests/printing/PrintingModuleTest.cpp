@@ -6,6 +6,8 @@
 
 #include "datafw/JwDB.h"
 #include "datafw/LookUp.h"
+#include "foundation/EmptyValues.h"
+#include "platform/gui/Graphics.h"
 #include "platform/gui/Printers.h"
 #include "printing/DMPrinting.h"
 #include "printing/PrintData.h"
@@ -86,3 +88,54 @@ TEST_F(PrintingModuleTest, FooterOffDisablesThePageNumberFieldsAndKeepsTheirValu
 }
 
 }  // namespace
+
+TEST_F(PrintingModuleTest, MarginsPenWidthAndThePrintFileNameGoThroughTheRecord)
+{
+    m.RefreshPrinters();
+    ASSERT_EQ(m.LUp_Printer->Count(), 3);
+    EXPECT_EQ(m.LUp_Printer->GetItem(2)->GetId(), 2);
+    EXPECT_EQ(m.LUp_Printer->GetItem(1)->Caption, "Plain");
+
+    struct {
+        const char* Field;
+        double TPageLayOut::*Member;
+    } margins[] = {{"PF_MargL", &TPageLayOut::MargL}, {"PF_MargR", &TPageLayOut::MargR},
+                   {"PF_MargT", &TPageLayOut::MargT}, {"PF_MargB", &TPageLayOut::MargB},
+                   {"PF_Gutter", &TPageLayOut::Gutter}};
+    for (const auto& margin : margins) {
+        TCustomJwField* f = m.Field(margin.Field);
+        ASSERT_NE(f, nullptr) << margin.Field;
+        EXPECT_EQ(f->GetUnits(), "см") << margin.Field;
+        f->SetAsFloat(1.25);
+        EXPECT_DOUBLE_EQ(m.PLO_Print.get()->*margin.Member, 1.25) << margin.Field;
+        EXPECT_DOUBLE_EQ(f->GetAsFloat(), 1.25) << margin.Field;
+        f->SetAsFloat(EmptyReal);
+        EXPECT_DOUBLE_EQ(m.PLO_Print.get()->*margin.Member, 1.25) << margin.Field << ": the empty real keeps the margin";
+    }
+
+    m.Field("PF_PenWidth")->SetAsInteger(3);
+    EXPECT_EQ(m.PLO_Print->PenWidth, 3);
+
+    const std::string saved = TPrintData::PrintFileName();
+    TCustomJwField* file = m.Field("PF_PrintToFileName");
+    file->SetAsString("/tmp/out.prn");
+    EXPECT_EQ(TPrintData::PrintFileName(), "/tmp/out.prn") << "the print code offers this name";
+    TPrintData::PrintFileName() = "/tmp/other.prn";
+    EXPECT_EQ(file->GetAsString(), "/tmp/other.prn");
+    TPrintData::PrintFileName() = saved;
+}
+
+TEST(PageLayOutTest, AResetSizesTheWatermarkFontAndKeepsItsFace)
+{
+    TPageLayOut layout;
+    EXPECT_EQ(layout.WaterMarkFont->GetName(), "Tahoma");
+    EXPECT_NE(layout.WaterMarkFont->GetStyle() & fsBold, 0);
+    EXPECT_EQ(layout.WaterMarkFont->GetColor(), clSilver);
+    layout.WaterMarkFont->SetName("Arial");
+    layout.WaterMarkFont->SetColor(clRed);
+    layout.Font->SetSize(10);
+    layout.Reset();
+    EXPECT_EQ(layout.WaterMarkFont->GetSize(), 4 * layout.Font->GetSize());
+    EXPECT_EQ(layout.WaterMarkFont->GetName(), "Arial") << "only the size follows the font";
+    EXPECT_EQ(layout.WaterMarkFont->GetColor(), clRed);
+}

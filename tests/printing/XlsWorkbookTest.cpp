@@ -407,3 +407,179 @@ TEST(ExcelExportFormTest, TheProgressPageShowsWhileTheWorkbookIsWritten)
     EXPECT_EQ(form.Notebook->GetPageIndex(), 0);
     form.Hide();
 }
+
+namespace {
+
+// The page set-up records of every sheet as the workbook stream holds them, read through the
+// reader's own compound-file code: header, footer, the four margins in centimetres, and the
+// paper, first page number, portrait flag and own-first-page flag.
+const char* const PageSetupScript = R"(
+import struct, xlrd.compdoc
+stream = xlrd.compdoc.CompDoc(open(sys.argv[1], 'rb').read()).get_named_stream('Workbook')
+pos, sheet = 0, -1
+while pos + 4 <= len(stream):
+    rc, n = struct.unpack('<HH', stream[pos:pos + 4])
+    if rc == 0:
+        break  # the padding after the last record
+    d = stream[pos + 4:pos + 4 + n]
+    pos += 4 + n
+    if rc == 0x809 and struct.unpack('<H', d[2:4])[0] == 0x10:
+        sheet += 1
+    if sheet < 0:
+        continue
+    if rc in (0x14, 0x15):
+        print(sheet, 'header' if rc == 0x14 else 'footer', repr(d[3:].decode('utf-16-le') if d else ''))
+    elif 0x26 <= rc <= 0x29:
+        print(sheet, 'margin', round(struct.unpack('<d', d)[0] * 2.54, 3))
+    elif rc == 0xA1:
+        paper, scale, start, fw, fh, opt = struct.unpack('<6H', d[:12])
+        print(sheet, 'setup', paper, start, bool(opt & 2), bool(opt & 0x80))
+)";
+
+}  // namespace
+
+TEST(XlsWorkbookTest, RichTextRunsAndThePageSetupReadBack)
+{
+    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    TXlsWorkbook book;
+    TXlsFont raised;
+    raised.Escapement = 1;
+    TXlsFont lowered;
+    lowered.Escapement = 2;
+    lowered.Underline = true;
+    lowered.StrikeOut = true;
+    const uint16_t up = book.AddFont(raised), down = book.AddFont(lowered), normal = book.AddFont(TXlsFont{});
+    TXlsSheet& sheet = book.AddSheet("Rich");
+    // "m²" then "H₂O" after a character beyond the basic plane (two UTF-16 units).
+    sheet.SetRichText(0, 0, "m2 \xF0\x9D\x90\x80H2O", {{1, up}, {2, normal}, {5, down}, {6, normal}}, 15);
+    // Runs at or past the text's end, or not rising, are left out.
+    sheet.SetRichText(1, 0, "ab", {{1, up}, {1, down}, {0, normal}, {2, down}}, 15);
+    // A text longer than a record holds is cut, its runs with it.
+    sheet.SetRichText(2, 0, std::string(9000, 'x'), {{3, up}, {8999, down}}, 15);
+    TXlsPageSetup setup;
+    setup.Header = "Zestawienie";
+    setup.Footer = std::string(300, 'f');
+    setup.MarginLeft = 1.5;
+    setup.MarginTop = 0.4;
+    setup.PaperSize = 11;
+    setup.Portrait = false;
+    setup.StartPage = 5;
+    sheet.SetPageSetup(setup);
+    book.AddSheet("Plain").SetText(0, 0, "no set-up", 15);
+    const std::string file = TempPath("rich.xls");
+    book.SaveToFile(file);
+
+    const std::string out = ReadBack(file, R"(
+s = book.sheet_by_index(0)
+for r in range(2):
+    runs = s.rich_text_runlist_map[(r, 0)]
+    print(repr(s.cell_value(r, 0)), [(at, book.font_list[f].escapement, book.font_list[f].underline_type, book.font_list[f].struck_out) for at, f in runs])
+print(len(s.cell_value(2, 0)) > 4000, [(at, book.font_list[f].escapement) for at, f in s.rich_text_runlist_map[(2, 0)]])
+)");
+    EXPECT_EQ(out, "'m2 \U0001D400H2O' [(1, 1, 0, 0), (2, 0, 0, 0), (5, 2, 1, 1), (6, 0, 0, 0)]\n"
+                   "'ab' [(1, 1, 0, 0)]\n"
+                   "True [(3, 1)]\n");
+    EXPECT_EQ(ReadBack(file, PageSetupScript), "0 header 'Zestawienie'\n"
+                                               "0 footer '" + std::string(255, 'f') + "'\n"
+                                               "0 margin 1.5\n"
+                                               "0 margin 2.0\n"
+                                               "0 margin 0.4\n"
+                                               "0 margin 2.0\n"
+                                               "0 setup 11 5 False True\n");
+}
+
+TEST(ExcelExportTest, MarkedUpTextsGoOutAsRichTextAndTheLayoutAsThePageSetup)
+{
+    const struct {
+        const char* Markup;
+        const char* Text;
+        std::vector<std::pair<uint16_t, uint8_t>> Runs;
+    } cases[] = {
+        {"x!+2!=y", "x2y", {{1, 1}, {2, 0}}},
+        {"a!Bb", "a!Bb", {}},
+        {"H!-2!_O!!", "H2O!", {{1, 2}, {2, 0}}},
+        {"!+!-!=x!+", "x", {}},  // changes without characters between them show nothing
+        {"m!+!+3!-!-", "m3", {{1, 1}}},
+        {"end!", "end!", {}},
+    };
+    for (const auto& c : cases) {
+        const TMarkupScript script = MarkupScript(c.Markup);
+        EXPECT_EQ(script.Text, c.Text) << c.Markup;
+        EXPECT_EQ(script.Runs, c.Runs) << c.Markup;
+    }
+
+    if (!HaveReader()) GTEST_SKIP() << "python3-xlrd is not installed";
+    TPrintTable table(3);
+    table.Data.OnGetLine = [](TObject*, int32_t row, std::string& line) {
+        line = row == 0 ? "    1¦x!+2!=y   ¦1,5  " : "    2¦plain     ¦2,5  ";
+    };
+    table.Print.SetHeader("Zestawienie A & B");
+    table.Layout.Orientation = 2;
+    table.Layout.PaperSize = 11;
+    table.Layout.StartPageNo = 5;
+    table.Layout.MargL = 1.5;
+    table.Layout.MargB = 3;
+    TExcelExport exporter;
+    exporter.PrintData = &table.Print;
+    exporter.SheetName = "Rich";
+    const std::string file = TempPath("export-rich.xls");
+    ASSERT_TRUE(exporter.ExportToFile(file));
+    const std::string out = ReadBack(file, R"(
+s = book.sheet_by_index(0)
+for r in range(s.nrows):
+    for c in range(s.ncols):
+        if s.cell_value(r, c) in ('x2y', 'plain'):
+            runs = s.rich_text_runlist_map.get((r, c), [])
+            print(s.cell_value(r, c), [(at, book.font_list[f].escapement) for at, f in runs])
+)");
+    EXPECT_EQ(out, "x2y [(1, 1), (2, 0)]\nplain []\nplain []\n");
+    EXPECT_EQ(ReadBack(file, PageSetupScript), "0 header 'Zestawienie A && B'\n"
+                                               "0 footer 'Страница &P'\n"
+                                               "0 margin 1.5\n"
+                                               "0 margin 2.0\n"
+                                               "0 margin 2.0\n"
+                                               "0 margin 3.0\n"
+                                               "0 setup 11 5 False True\n");
+}
+
+namespace {
+
+// A table that counts the format and sort edits asked of it.
+class TCountingTable : public TTabData16Interface {
+public:
+    using TTabData16Interface::TTabData16Interface;
+    void EditFormat() override { ++Formats; }
+    void EditCompareKey() override { ++Sorts; }
+    int Formats = 0, Sorts = 0;
+};
+
+}  // namespace
+
+// The form's format and sort buttons follow what the table allows and call its edits.
+TEST(ExcelExportFormTest, TheTablesFormatAndSortButtonsFollowTheTable)
+{
+    const struct {
+        bool Format, Sort;
+    } cases[] = {{true, false}, {false, true}, {false, false}};
+    for (const auto& c : cases) {
+        TTabData16 data(nullptr);
+        TCountingTable table(nullptr);
+        table.SetTabData16(&data);
+        table.FormatEnabled = c.Format;
+        table.SortEnabled = c.Sort;
+        TF_ExcelExport form(nullptr, "");
+        // As a table opens the form: its lines are taken when the form shows.
+        form.GetPrintData().TabSource = &table;
+        form.Show();
+        Pause(10);
+        EXPECT_EQ(form.Btn_FormatTable->GetEnabled(), c.Format);
+        EXPECT_EQ(form.Btn_SortTable->GetEnabled(), c.Sort);
+        ClickControl(form.Btn_FormatTable);
+        ClickControl(form.Btn_SortTable);
+        EXPECT_EQ(table.Formats, c.Format ? 1 : 0);
+        EXPECT_EQ(table.Sorts, c.Sort ? 1 : 0);
+        form.Hide();
+    }
+    TF_ExcelExport own(nullptr, "");
+    EXPECT_FALSE(own.Btn_FormatTable->GetEnabled()) << "the form's own data has no table";
+}
