@@ -736,11 +736,7 @@ bool TPrintPrevLastPage::EnabledFor(TPrintPrev& Preview) { return NotLastPage(Pr
 void TPrintPrevLastPage::Run(TPrintPrev& Preview) { Preview.SetPage(Preview.PageCount() - 1); }
 
 bool TPrintPrevGoToPage::EnabledFor(TPrintPrev&) { return true; }
-void TPrintPrevGoToPage::Run(TPrintPrev& Preview)
-{
-    TF_GoToPage dialog(nullptr);
-    if (dialog.ShowModal() == mrOk) Preview.SetPage(dialog.PageNo() - 1);
-}
+void TPrintPrevGoToPage::Run(TPrintPrev& Preview) { Preview.GoToPageDialog(); }
 
 bool TPrintPrevPrint::EnabledFor(TPrintPrev& Preview) { return Preview.CanPrint(); }
 void TPrintPrevPrint::Run(TPrintPrev& Preview)
