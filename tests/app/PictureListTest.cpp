@@ -12,6 +12,7 @@
 #include "common/TestUtil.h"
 #include "model/Dane.h"
 #include "model/DocumentForms.h"
+#include "model/HvVectPicture.h"
 #include "platform/gui/Edits.h"
 #include "platform/gui/ExtCtrls.h"
 #include "platform/gui/Forms.h"
