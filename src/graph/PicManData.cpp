@@ -174,6 +174,10 @@ void TDM_GraphPictureManager::ComputeResolution()
 {
     static const int32_t q[] = {600, 300, 150, 75};
     const int32_t quality = DestinationQuality >= 0 && DestinationQuality <= 3 ? q[DestinationQuality] : 150;
+    // Pixels per inch of paper at 1:scale with the drawing in millimetres, the same measure the
+    // pixel size below is reckoned in.
+    if (SourceUnitsPerPixel > 0)
+        SourceResolutionCap = RoundRealToInt(25.4 * std::max(DestinationScale, 1) / SourceUnitsPerPixel);
     if (OriginalScale <= 0 || DestinationScale <= 0) YRes = SourceResolutionCap;
     else {
         YRes = RoundRealToInt(double(OriginalScale) * quality / DestinationScale);
@@ -297,12 +301,14 @@ bool TDM_GraphPictureManager::RunGlueResult(TPictureObject* Picture)
     LoadPictureSettings();
     TDM_GraphPicturesGluer* gluer = DM_GraphPicturesGluer();
     gluer->PrepareWorkingSet();
-    // The finest source: the largest drawing units per pixel among the sheets.
+    // The finest source: the fewest drawing units per pixel among the sheets.
     double ratio = 0;
     for (TPictureForGlueObject* s : gluer->PlacedSheets())
-        if (s->GetGraphic() && s->GetGraphic()->GetWidth() > 0)
-            ratio = std::max(ratio, std::fabs(double(s->DX)) / s->GetGraphic()->GetWidth());
-    SourceResolutionCap = RoundRealToInt(2.54 * ratio);
+        if (s->GetGraphic() && s->GetGraphic()->GetWidth() > 0 && s->DX != 0) {
+            const double r = std::fabs(double(s->DX)) / s->GetGraphic()->GetWidth();
+            ratio = ratio > 0 ? std::min(ratio, r) : r;
+        }
+    SourceUnitsPerPixel = ratio;
     GluedExtent = gluer->GluedExtent();
     ComputeResolution();
     while (EstimateMegabytes(PixelSize.cx, PixelSize.cy) > SizeLimitMB) {

@@ -52,6 +52,10 @@ public:
 
     // ---- working state of the result
     bool Busy = false;
+    // The sheets' finest source: drawing units per image pixel (0 when not known). When known,
+    // the cap is the dots per inch the sources give at the destination scale, so a result never
+    // takes more pixels than its sources hold.
+    double SourceUnitsPerPixel = 0;
     int32_t SourceResolutionCap = 0;
     TRect GluedExtent{0, 0, 1, 1};
     TSize PixelSize{0, 0};

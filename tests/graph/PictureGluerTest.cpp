@@ -145,10 +145,24 @@ TEST(PictureManagerData, ResolutionAndSize)
         pm->DestinationQuality = r.DestQuality;
         pm->OriginalScale = r.Orig;
         pm->DestinationScale = r.Dest;
+        pm->SourceUnitsPerPixel = 0;
         pm->SourceResolutionCap = r.Cap;
         pm->ComputeResolution();
         EXPECT_EQ(pm->YRes, r.YRes) << r.Label;
     }
+    // Sheets of 4 drawing units (mm) a pixel at 1:50 hold 25.4 * 50 / 4 = 317.5 dots per inch of
+    // paper: the 600 asked come down to what they hold, and finer sheets do not limit it.
+    pm->OriginalQuality = 1;
+    pm->DestinationQuality = 1;
+    pm->OriginalScale = 100;
+    pm->DestinationScale = 50;
+    pm->SourceUnitsPerPixel = 4;
+    pm->ComputeResolution();
+    EXPECT_EQ(pm->YRes, 318);
+    pm->SourceUnitsPerPixel = 1;
+    pm->ComputeResolution();
+    EXPECT_EQ(pm->YRes, 600);
+    pm->SourceUnitsPerPixel = 0;
     pm->PixelType = 2;
     EXPECT_NEAR(pm->EstimateMegabytes(6000, 9000), 154.5, 0.05);
     EXPECT_GT(pm->EstimateMegabytes(6000, 9000), TDM_GraphPictureManager::SizeLimitMB);
@@ -692,4 +706,63 @@ TEST(PictureManagerData, AlignAngleLevelsOrUprightsTheSegment)
         EXPECT_NEAR(r.Horizontal ? y : x, 0, 1e-9) << r.DX << " " << r.DY;
         EXPECT_LE(std::fabs(a), std::acos(-1.0) / 2 + 1e-12) << "never more than a quarter turn";
     }
+}
+
+TEST_F(GluerTest, GluingFromAPictureReplacesItWithTheAcceptedResult)
+{
+    ASSERT_NE(DM_Graph, nullptr);
+    auto picture = RasterPicture(300, 200);
+    picture->X = 5000;
+    picture->Y = 7000;
+    picture->RecalcLine();
+    const TGraphic* source = picture->GetGraphic();
+    const auto run = [&](bool Accept) {
+        int step = 0;
+        TTimer timer(nullptr);
+        timer.SetInterval(5);
+        timer.OnTimer = [&](TObject*) {
+            TF_GraphPicturesGluer* gluer = nullptr;
+            TF_GlueResult* result = nullptr;
+            for (int i = 0; i < Screen->FormCount(); ++i) {
+                if (auto* f = dynamic_cast<TF_GraphPicturesGluer*>(Screen->Forms(i)); f && f->GetVisible()) gluer = f;
+                if (auto* f = dynamic_cast<TF_GlueResult*>(Screen->Forms(i)); f && f->GetVisible()) result = f;
+            }
+            if (result) {
+                timer.SetEnabled(false);
+                (Accept ? result->Btn_Ok : result->Btn_Cancel)->Click();
+            } else if (gluer && step == 0) {
+                step = 1;
+                // The opened picture is the base sheet; a second one is glued beside it.
+                ASSERT_EQ(Gluer->PlacedSheets().size(), 1u);
+                TPictureForGlueObject* base = Gluer->Sheet(0)->Placed;
+                ASSERT_NE(base, nullptr);
+                TCatPictureForGlueBlockItem* b = AddSheet(300, 200);
+                Gluer->PlaceSheet(b);
+                Draw(11, b->Placed->X + 10, b->Placed->Y + 10, base->X + 290, base->Y + 10);
+                ASSERT_TRUE(Gluer->ExecuteCommand());
+                gluer->Btn_Ok->Click();
+            }
+        };
+        bool done = false;
+        const auto boxes = AnswerMessageBoxes(mbrYes, [&] { done = DM_Graph->ProcessWithGluer(picture.get()); });
+        EXPECT_EQ(step, 1) << "the gluer window was shown";
+        EXPECT_EQ(boxes.size(), 1u) << "only the finishing question";
+        return done;
+    };
+    EXPECT_FALSE(run(false));
+    EXPECT_EQ(picture->GetGraphic(), source) << "a declined result leaves the picture";
+    EXPECT_EQ(picture->DX, 300);
+
+    ASSERT_TRUE(run(true));
+    EXPECT_TRUE(picture->IsRasterImage());
+    EXPECT_EQ(picture->X, 5000) << "the result takes the picture's place";
+    EXPECT_EQ(picture->Y, 7000);
+    EXPECT_NEAR(picture->DX, 580, 2) << "both sheets, overlapping by ten units";
+    EXPECT_NEAR(picture->DY, 200, 2);
+    auto* image = dynamic_cast<TRIPImage*>(picture->GetGraphic());
+    ASSERT_NE(image, nullptr);
+    auto pixels = image->Decode();
+    ASSERT_TRUE(pixels);
+    EXPECT_GT(pixels->GetWidth(), pixels->GetHeight() * 2) << "the pixels hold the glued width too";
+    EXPECT_EQ(DM_GraphPictureManager()->ResultPicture()->GetGraphic(), nullptr) << "the result was handed over";
 }
