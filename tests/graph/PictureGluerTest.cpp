@@ -729,6 +729,11 @@ TEST_F(GluerTest, GluingFromAPictureReplacesItWithTheAcceptedResult)
             }
             if (result) {
                 timer.SetEnabled(false);
+                if (Accept) {
+                    TBitmap shot;
+                    result->PaintTo(shot);
+                    shot.SaveToFile(ScreenshotPath("glue-result.png"));
+                }
                 (Accept ? result->Btn_Ok : result->Btn_Cancel)->Click();
             } else if (gluer && step == 0) {
                 step = 1;
